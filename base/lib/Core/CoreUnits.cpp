@@ -1,0 +1,8 @@
+// Initialization order of this layer's units (link order).
+#include "UnitInit.h"
+
+static const TUnitEntry kUnits[] = {
+    {"", nullptr, nullptr},
+};
+
+TUnitTable CoreUnits() { return {kUnits + 1, 0}; }

@@ -1,0 +1,94 @@
+# Build conventions shared by every layer.
+find_package(Threads REQUIRED)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # The cache is keyed relative to the source root, so a fresh clone in
+  # another folder hits the cache of an earlier build.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Debug CACHE STRING "" FORCE)
+endif()
+# Lean debug builds: no debug information keeps compile and link times low.
+set(CMAKE_CXX_FLAGS_DEBUG "-O0")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(OLVAR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(OLVAR_TSAN)
+  add_compile_options(-fsanitize=thread -O1)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# olvar_layer(<target> <dir> <deps...>): a static library of every .cpp below
+# <dir>; every folder below <dir> that holds headers is on the include path,
+# so units include each other by their unit name ("uError.h").
+function(olvar_layer target dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/Olvar/")
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  set(incs ${CMAKE_SOURCE_DIR}/${dir})
+  foreach(h ${hdrs})
+    get_filename_component(d ${h} DIRECTORY)
+    list(APPEND incs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES incs)
+  if(NOT srcs)
+    set(stub ${CMAKE_BINARY_DIR}/stub_${target}.cpp)
+    file(WRITE ${stub} "// empty layer\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${incs})
+  target_link_libraries(${target} PUBLIC ${ARGN})
+endfunction()
+
+# Every folder tests/<name> becomes one test program test_<name>.
+function(olvar_test_dirs)
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+  foreach(d ${dirs})
+    if(IS_DIRECTORY ${d})
+      get_filename_component(name ${d} NAME)
+      file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+      if(srcs AND NOT name STREQUAL "support")
+        add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+        list(REMOVE_DUPLICATES srcs)
+        target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+        target_link_libraries(test_${name} PRIVATE olvar_multicash GTest::gtest GTest::gmock)
+        target_compile_definitions(test_${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                   OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+        set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "OLVAR_TEST=1")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+function(olvar_bench_dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  foreach(s ${srcs})
+    get_filename_component(name ${s} NAME_WE)
+    add_executable(${name} ${s})
+    target_link_libraries(${name} PRIVATE olvar_multicash benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()
+
+function(olvar_fuzz_dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(s ${srcs})
+    get_filename_component(name ${s} NAME_WE)
+    add_executable(${name} ${s})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE olvar_multicash)
+  endforeach()
+endfunction()

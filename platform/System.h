@@ -1,0 +1,63 @@
+// Basic types of the runtime platform the framework was written against.
+// Strings are UTF-16 (positions and lengths in UTF-16 code units); UTF-8 is
+// used only at the operating-system edge (file names, environment, logs).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Char = char16_t;
+using UnicodeString = std::u16string;
+using String = UnicodeString;
+using StringView = std::u16string_view;
+// An 8-bit string holding bytes of some code page (1250 unless said otherwise).
+using AnsiString = std::string;
+using RawByteString = std::string;
+using TBytes = std::vector<uint8_t>;
+
+using Byte = uint8_t;
+using Word = uint16_t;
+using Integer = int32_t;
+using Cardinal = uint32_t;
+using Int64 = int64_t;
+using UInt64 = uint64_t;
+using NativeInt = intptr_t;
+using NativeUInt = uintptr_t;
+using HRESULT = int32_t;
+
+// Days since 30.12.1899, fraction = time of day.
+using TDateTime = double;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+
+struct TGUID {
+  uint32_t D1 = 0;
+  uint16_t D2 = 0;
+  uint16_t D3 = 0;
+  uint8_t D4[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+  bool operator==(const TGUID& o) const {
+    return D1 == o.D1 && D2 == o.D2 && D3 == o.D3 && std::memcmp(D4, o.D4, 8) == 0;
+  }
+  bool operator!=(const TGUID& o) const { return !(*this == o); }
+  bool operator<(const TGUID& o) const { return std::memcmp(this, &o, sizeof(TGUID)) < 0; }
+  bool IsEmpty() const { return *this == TGUID{}; }
+};
+static_assert(sizeof(TGUID) == 16, "TGUID must have the Windows layout");
+
+// UTF-8 <-> UTF-16 at the operating-system edge. Invalid input is replaced
+// by U+FFFD, never dropped silently.
+UnicodeString UTF8ToString(std::string_view s);
+std::string StringToUTF8(StringView s);
+inline std::string U8(StringView s) { return StringToUTF8(s); }
+inline UnicodeString U16(std::string_view s) { return UTF8ToString(s); }
+
+// ASCII-only helpers for literals built at run time.
+UnicodeString AsciiToString(std::string_view s);

@@ -1,0 +1,31 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SysUtils.h"
+#include "UnitInit.h"
+
+// Runs the unit initializations once for the test program.
+class OlvarTestEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { InitializeUnits(); }
+  void TearDown() override { FinalizeUnits(); }
+};
+
+// Readable UTF-16 in assertion messages.
+inline std::string S8(const UnicodeString& s) { return StringToUTF8(s); }
+
+// Expects `stmt` to raise E with exactly the message `msg`.
+#define EXPECT_RAISES(stmt, E, msg)                                              \
+  do {                                                                           \
+    bool raised_ = false;                                                        \
+    try {                                                                        \
+      stmt;                                                                      \
+    } catch (const E& e_) {                                                      \
+      raised_ = true;                                                            \
+      EXPECT_EQ(StringToUTF8(e_.Message()), StringToUTF8(UnicodeString(msg)));   \
+    }                                                                            \
+    EXPECT_TRUE(raised_) << "expected " #E;                                      \
+  } while (0)
+
