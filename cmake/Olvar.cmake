@@ -23,6 +23,12 @@ if(OLVAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(OLVAR_FUZZ)
+  # Coverage instrumentation for the whole tree; the fuzz programs add the
+  # libFuzzer driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(OLVAR_TSAN)
   add_compile_options(-fsanitize=thread -O1)
   add_link_options(-fsanitize=thread)
