@@ -1,8 +1,10 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
+#include "aClasses.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
+    {"aClasses", aClassesInitialization, aClassesFinalization},
 };
 
-TUnitTable CoreUnits() { return {kUnits + 1, 0}; }
+TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -1,0 +1,84 @@
+// Constant data of the business core: the IBAN country tables, the record
+// that describes what happens to a processed statement file, the optional
+// value record and the localised caption tables.
+#pragma once
+
+#include <vector>
+
+#include "SysUtils.h"
+
+// Entry 0 ("--", empty pattern) stands for "no IBAN country".
+constexpr int IBANCountryCount = 74;
+extern const char16_t* const IBANCountryCodes[IBANCountryCount];
+// One letter per IBAN position: L country, X check digits, B bank, E branch,
+// F account prefix, N account number, Y national check digit(s), Z second
+// national check digit, O holder's id, C currency, R reserved; fixed check
+// digits stand as digits.
+extern const char16_t* const IBANPatterns[IBANCountryCount];
+
+// What the driver does with a statement file once it has been read.
+struct TZvStatementFileAction {
+  bool ProcessedAll = false;
+  UnicodeString StatementFileName;
+  UnicodeString StatementMoveFolder;
+  int32_t ActionType = 0;
+  UnicodeString ZipExt;
+  bool Zipped = false;
+  UnicodeString ZippedFileName;
+
+  // Strings compare exactly, letter case included.
+  bool operator==(const TZvStatementFileAction& o) const;
+  bool operator!=(const TZvStatementFileAction& o) const { return !(*this == o); }
+};
+
+// An optional value.
+template <class T>
+struct TMaybe {
+  bool fIsJust = false;
+  T fValue{};
+
+  static TMaybe Create(bool AIsNothing, T AValue) {
+    TMaybe m;
+    m.fIsJust = !AIsNothing;
+    m.fValue = std::move(AValue);
+    return m;
+  }
+  bool GetIsNothing() const { return !fIsJust; }
+  bool GetIsJust() const { return fIsJust; }
+  bool IsNothing() const { return !fIsJust; }
+  bool IsJust() const { return fIsJust; }
+  const T& Value() const { return fValue; }
+};
+
+namespace Maybe {
+template <class T>
+TMaybe<T> Just(T v) {
+  return TMaybe<T>::Create(false, std::move(v));
+}
+template <class T>
+TMaybe<T> Nothing() {
+  return TMaybe<T>::Create(true, T{});
+}
+}  // namespace Maybe
+
+// National localisation of the build: 0 Czech, 1 Slovak, 2 the third one.
+int ZvNationalLocalization();
+
+// Caption tables, filled by the unit initialization for the build's
+// localisation.
+extern UnicodeString EmploymentTypeCaptions[10];
+extern std::vector<UnicodeString> EmploymentTermCaptions;
+extern UnicodeString VATRateCaptions[6];
+extern int VATRateCount;
+extern std::vector<UnicodeString> IncomeCategoryCaptions;
+extern std::vector<UnicodeString> IncomeCategoryCodes;
+extern std::vector<UnicodeString> ExpenseCategoryCaptions;
+extern std::vector<UnicodeString> ExpenseCategoryCodes;
+
+// Fills the caption tables for a localisation (the unit initialization
+// calls it with the build's one); an unknown localisation is an internal
+// error.
+void aClassesLoadCaptions(int ALocalization);
+
+void aClassesInitialization();
+void aClassesFinalization();

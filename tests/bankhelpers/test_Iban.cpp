@@ -1,0 +1,100 @@
+#include "TestSupport.h"
+#include "aClasses.h"
+#include "uMixFunc.h"
+
+TEST(Iban, RecognisesIbanWithBlanksAndRejectsVariants) {
+  EXPECT_TRUE(ZvIsIBAN(u"CZ65 0800 0000 1920 0014 5399"));
+  EXPECT_TRUE(ZvIsIBAN(u"CZ6508000000192000145399"));
+  EXPECT_FALSE(ZvIsIBAN(u"cz65 0800 0000 1920 0014 5399"));  // country letters as written
+  EXPECT_FALSE(ZvIsIBAN(u"CZ66 0800 0000 1920 0014 5399"));
+  EXPECT_FALSE(ZvIsIBAN(u"CZ65"));
+  EXPECT_FALSE(ZvIsIBAN(u""));
+  EXPECT_FALSE(ZvIsIBAN(UnicodeString(u"CZ65") + UnicodeString(32, u'1')));  // 36 characters
+  // Andorra is not in the table; AN is.
+  EXPECT_FALSE(ZvIsIBAN(u"AD1200012030200359100100"));
+  EXPECT_EQ(ZvGetIBANCountry(u"AN"), 2);
+  EXPECT_EQ(ZvGetIBANCountry(u"--xx"), 0);
+  EXPECT_EQ(ZvGetIBANCountry(u"C"), 0);
+  EXPECT_TRUE(ZvIsIBAN(u"DE89370400440532013000"));
+  EXPECT_TRUE(ZvIsIBAN(u"GB82WEST12345698765432"));
+}
+
+TEST(Iban, CountryTableIsConsistent) {
+  EXPECT_EQ(UnicodeString(IBANCountryCodes[0]), u"--");
+  EXPECT_EQ(UnicodeString(IBANPatterns[0]), u"");
+  EXPECT_EQ(UnicodeString(IBANCountryCodes[12]), u"CZ");
+  EXPECT_EQ(UnicodeString(IBANCountryCodes[60]), u"SK");
+  EXPECT_EQ(UnicodeString(IBANCountryCodes[73]), u"TL");
+  for (int i = 1; i < IBANCountryCount; ++i) EXPECT_EQ(UnicodeString(IBANPatterns[i]).substr(0, 2), u"LL") << i;
+}
+
+TEST(Iban, NationalAccountParts) {
+  struct Case {
+    const char16_t* account;
+    const char16_t* parts[4];
+  } cases[] = {
+      {u"19-2000145399/0800", {u"000019", u"2000145399", u"0800", u"19-2000145399"}},
+      {u"2000145399/0800", {u"000000", u"2000145399", u"0800", u"2000145399"}},
+      {u"192000145399", {u"000019", u"2000145399", u"0000", u"192000145399"}},
+      // A hyphen four places before the slash belongs to the number.
+      {u"123-456/0800", {u"000000", u"0000123456", u"0800", u"123456"}},
+      {u"19-123-456/0800", {u"000019", u"0000123456", u"0800", u"19-123456"}},
+      {u"   ", {u"", u"", u"", u""}},
+      // IBANs, compact and in groups.
+      {u"CZ6508000000192000145399", {u"000019", u"2000145399", u"0800", u"0000192000145399"}},
+      {u"CZ65 0800 0000 1920 0014 5399", {u"000019", u"2000145399", u"0800", u"0000192000145399"}},
+      {u"DE89370400440532013000", {u"", u"0532013000", u"37040044", u"0532013000"}},
+  };
+  for (const auto& c : cases)
+    for (uint8_t part = 0; part < 4; ++part)
+      EXPECT_EQ(S8(ZvGetBankAccountPart(c.account, part)), S8(c.parts[part])) << S8(c.account) << " part " << int(part);
+  // National accounts have no country, check digits or branch.
+  EXPECT_EQ(ZvGetBankAccountPart(u"19-2000145399/0800", bapCountry), u"");
+  EXPECT_EQ(ZvGetBankAccountPart(u"19-2000145399/0800", 13), u"");
+}
+
+TEST(Iban, PrefixOfZerosGivesNumberAlone) {
+  UnicodeString iban = ZvConvertToIBAN(u"2000145399/0800", u"CZ");
+  EXPECT_TRUE(ZvIsIBAN(iban));
+  EXPECT_EQ(ZvGetBankAccountPart(iban, bapPrefixAndNumber), u"2000145399");
+}
+
+TEST(Iban, PartsByPattern) {
+  EXPECT_EQ(ZvGetIBANPartByPatern(u"CZ6508000000192000145399", bapCountry), u"CZ");
+  EXPECT_EQ(ZvGetIBANPartByPatern(u"CZ6508000000192000145399", bapCheckDigits), u"65");
+  EXPECT_EQ(ZvGetIBANPartByPatern(u"PT50000201231234567890154", bapFixedDigits), u"50");
+  EXPECT_EQ(ZvGetIBANPartByPatern(u"GB82WEST12345698765432", bapBranch), u"123456");
+  EXPECT_EQ(ZvGetIBANPartByPatern(u"GB82WEST12345698765432", bapPrefix), u"");
+  // Walk stops at the text's end, not the pattern's.
+  EXPECT_EQ(ZvGetIBANPartByPatern(u"CZ65080000001920", bapNumber), u"20");
+  EXPECT_EQ(ZvGetIBANPartByPatern(u"XX65080000001920", bapNumber), u"");
+}
+
+TEST(Iban, ConvertsNationalAccount) {
+  EXPECT_EQ(ZvConvertToIBAN(u"19-2000145399/0800", u"CZ"), u"CZ6508000000192000145399");
+  EXPECT_EQ(ZvConvertToIBAN(u"19-2000145399/0800", u"SK"), u"SK6308000000192000145399");
+  // An IBAN is returned as given, blanks included.
+  EXPECT_EQ(ZvConvertToIBAN(u"CZ65 0800 0000 1920 0014 5399", u"SK"), u"CZ65 0800 0000 1920 0014 5399");
+  EXPECT_EQ(ZvConvertToIBAN(u"", u"CZ"), u"CZ" + ZvIBANGetCheckSumNr(u"CZ00"));
+}
+
+TEST(Iban, CheckDigitArithmetic) {
+  EXPECT_EQ(ZvIBANGetCheckSumNr(u""), u"98");
+  EXPECT_EQ(ZvIBANStrMod97(u""), 0);
+  EXPECT_EQ(ZvIBANConvertAlphaChars(u"AZ9a-"), u"103590000");
+  // Long digit strings reduce piecewise exactly like one big number.
+  EXPECT_EQ(ZvIBANStrMod97(u"3214282912345698765432161182"), 1);
+  EXPECT_EQ(ZvIBANStrMod97(u"97"), 0);
+  EXPECT_EQ(ZvIBANStrMod97(u"970000000001"), 1);
+}
+
+TEST(Iban, CreditorReference) {
+  EXPECT_EQ(ZvAssembleISORefNumber(u"539007547034"), u"RF18539007547034");
+  EXPECT_TRUE(ZvIsISORefNumber(u"RF18539007547034"));
+  EXPECT_FALSE(ZvIsISORefNumber(u"RF19539007547034"));
+  EXPECT_FALSE(ZvIsISORefNumber(u"rf18539007547034"));
+  EXPECT_FALSE(ZvIsISORefNumber(u"R"));
+  // Lower-case letters count as "00", not as their upper-case value.
+  EXPECT_NE(ZvAssembleISORefNumber(u"abc"), u"RF" + ZvIBANGetCheckSumNr(u"ABCRF00") + u"abc");
+  EXPECT_TRUE(ZvIsISORefNumber(ZvAssembleISORefNumber(u"abc")));
+}
