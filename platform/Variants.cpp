@@ -83,8 +83,9 @@ Currency Currency::FromDouble(double v) {
 
 Variant::Variant(const Variant& o) { CopyFrom(o); }
 Variant::Variant(Variant&& o) noexcept
-    : FType(o.FType), FStr(std::move(o.FStr)), FIntf(std::move(o.FIntf)), FArray(std::move(o.FArray)) {
+    : FType(o.FType), FStr(std::move(o.FStr)), FIntf(std::move(o.FIntf)), FArray(o.FArray) {
   FInt = o.FInt;
+  o.FArray = nullptr;
   o.FType = varEmpty;
   o.FInt = 0;
 }
@@ -101,20 +102,22 @@ Variant& Variant::operator=(Variant&& o) noexcept {
     FInt = o.FInt;
     FStr = std::move(o.FStr);
     FIntf = std::move(o.FIntf);
-    FArray = std::move(o.FArray);
+    delete FArray;
+    FArray = o.FArray;
+    o.FArray = nullptr;
     o.FType = varEmpty;
     o.FInt = 0;
   }
   return *this;
 }
-Variant::~Variant() = default;
+Variant::~Variant() { delete FArray; }
 
 void Variant::CopyFrom(const Variant& o) {
   FType = o.FType;
   FInt = o.FInt;
   FStr = o.FStr;
   FIntf = o.FIntf;
-  if (o.FArray) FArray = std::make_unique<ArrayData>(*o.FArray);
+  FArray = o.FArray ? new ArrayData(*o.FArray) : nullptr;
 }
 
 void Variant::Clear() {
@@ -122,7 +125,8 @@ void Variant::Clear() {
   FInt = 0;
   FStr.clear();
   FIntf = nullptr;
-  FArray.reset();
+  delete FArray;
+  FArray = nullptr;
 }
 
 Variant Variant::Null() {
@@ -357,7 +361,7 @@ Variant VarArrayCreate(int low, int high, TVarType elementType) {
   if (high < low - 1) throw EVariantError(u"Invalid argument");
   Variant v;
   v.FType = static_cast<TVarType>(varArray | elementType);
-  v.FArray = std::make_unique<Variant::ArrayData>();
+  v.FArray = new Variant::ArrayData();
   v.FArray->Low = low;
   v.FArray->ElemType = elementType;
   size_t n = static_cast<size_t>(high - low + 1);

@@ -137,7 +137,7 @@ class Variant {
   };
   UnicodeString FStr;
   IRef<IInterface> FIntf;
-  std::unique_ptr<ArrayData> FArray;
+  ArrayData* FArray = nullptr;  // owned; kept opaque so the header stays light
 
   friend Variant VarArrayCreate(int low, int high, TVarType elementType);
 };
