@@ -1,0 +1,790 @@
+#include "uXML.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "iZRLXmlFunc.h"
+
+namespace {
+
+const char16_t* const kNoDocument = u"The XML document holds no document.";
+
+// ---------------------------------------------------------------------------
+// Text forms of values as they travel in the framework's XML: dates as
+// "yyyymmdd", floats in the general form of 15 significant digits.
+
+bool CivilFromSerial(TDateTime value, int& y, int& m, int& d) {
+  if (!(value > -693594.0 && value < 2958466.0)) return false;
+  // Days since 0001-01-01, counted from 0.
+  long long n = static_cast<long long>(std::trunc(value)) + 693593;
+  long long era400 = n / 146097, r = n % 146097;
+  long long c100 = r / 36524;
+  if (c100 == 4) c100 = 3;
+  r -= c100 * 36524;
+  long long y4 = r / 1461;
+  r %= 1461;
+  long long y1 = r / 365;
+  if (y1 == 4) y1 = 3;
+  r -= y1 * 365;
+  long long year = era400 * 400 + c100 * 100 + y4 * 4 + y1 + 1;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int month = 0;
+  while (true) {
+    int len = mdays[month] + (month == 1 && leap ? 1 : 0);
+    if (r < len) break;
+    r -= len;
+    ++month;
+  }
+  y = static_cast<int>(year);
+  m = month + 1;
+  d = static_cast<int>(r) + 1;
+  return year >= 1 && year <= 9999;
+}
+
+bool SerialFromCivil(int y, int m, int d, TDateTime& value) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > mdays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+  long long yy = y - 1;
+  long long days = yy * 365 + yy / 4 - yy / 100 + yy / 400;
+  for (int i = 0; i < m - 1; ++i) days += mdays[i] + (i == 1 && leap ? 1 : 0);
+  days += d;  // days since 0001-01-01, 1-based
+  value = static_cast<double>(days - 693594);
+  return true;
+}
+
+UnicodeString DateToCompact(TDateTime value) {
+  if (value == 0) return UnicodeString();
+  int y, m, d;
+  if (!CivilFromSerial(value, y, m, d)) return UnicodeString();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+  return AsciiToString(buf);
+}
+
+TDateTime CompactToDate(StringView s) {
+  if (s.size() != 8) return 0;
+  int parts[3] = {0, 0, 0};
+  const int widths[3] = {4, 2, 2};
+  size_t at = 0;
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < widths[k]; ++i, ++at) {
+      Char c = s[at];
+      if (c < u'0' || c > u'9') return 0;
+      parts[k] = parts[k] * 10 + (c - u'0');
+    }
+  }
+  TDateTime v;
+  return SerialFromCivil(parts[0], parts[1], parts[2], v) ? v : 0;
+}
+
+UnicodeString FloatToGeneral(double value, Char decimalSeparator) {
+  if (std::isnan(value)) return u"NAN";
+  if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
+  UnicodeString r;
+  for (const char* p = buf; *p; ++p) {
+    if (*p == '.') {
+      r.push_back(decimalSeparator);
+    } else if (*p == 'E') {
+      r.push_back(u'E');
+      ++p;
+      if (*p == '-') r.push_back(u'-');
+      if (*p == '+' || *p == '-') ++p;
+      while (*p == '0' && p[1]) ++p;
+      for (; *p; ++p) r.push_back(static_cast<Char>(*p));
+      break;
+    } else {
+      r.push_back(static_cast<Char>(*p));
+    }
+  }
+  if (r == u"-0") r = u"0";
+  return r;
+}
+
+bool TryReadFloat(StringView s, Char decimalSeparator, double& value) {
+  std::string a;
+  size_t i = 0, n = s.size();
+  while (i < n && s[i] <= u' ') ++i;
+  while (n > i && s[n - 1] <= u' ') --n;
+  if (i == n) return false;
+  bool digits = false;
+  if (s[i] == u'+' || s[i] == u'-') a.push_back(static_cast<char>(s[i++]));
+  while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+    a.push_back(static_cast<char>(s[i++]));
+    digits = true;
+  }
+  if (i < n && s[i] == decimalSeparator) {
+    a.push_back('.');
+    ++i;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+      a.push_back(static_cast<char>(s[i++]));
+      digits = true;
+    }
+  }
+  if (!digits) return false;
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    a.push_back('e');
+    ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) a.push_back(static_cast<char>(s[i++]));
+    bool ed = false;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+      a.push_back(static_cast<char>(s[i++]));
+      ed = true;
+    }
+    if (!ed) return false;
+  }
+  if (i != n) return false;
+  value = std::strtod(a.c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+// The interchange reading of a number: "." first, then the framework's
+// own decimal separator; blank or unreadable texts give 0.
+double InterchangeStrToFloat(StringView s) {
+  double v = 0;
+  if (TryReadFloat(s, u'.', v)) return v;
+  if (TryReadFloat(s, GlobalFormatSettings().DecimalSeparator, v)) return v;
+  return 0;
+}
+
+// Cuts the first token off text: leading separators go, the token runs to
+// the next separator, and the separators after it go as well.
+UnicodeString CutToken(UnicodeString& text, StringView separators) {
+  size_t i = 0;
+  while (i < text.size() && separators.find(text[i]) != StringView::npos) ++i;
+  size_t j = i;
+  while (j < text.size() && separators.find(text[j]) == StringView::npos) ++j;
+  UnicodeString token = text.substr(i, j - i);
+  while (j < text.size() && separators.find(text[j]) != StringView::npos) ++j;
+  text.erase(0, j);
+  return token;
+}
+
+bool IsBlankText(StringView s) {
+  for (Char c : s)
+    if (c != u' ') return false;
+  return true;
+}
+
+// Text of a node: a text node's value, else its direct text and CDATA
+// children joined.
+UnicodeString NodeText(const TZRLXmlNode* n) {
+  if (!n) return UnicodeString();
+  if (n->NodeType() == ntText) return n->NodeValue();
+  UnicodeString r;
+  for (const TZRLXmlNode* c : n->ChildNodes())
+    if (c->NodeType() == ntText || c->NodeType() == ntCData) r += c->NodeValue();
+  return r;
+}
+
+// Writes a file whole or not at all: a temporary file in the same folder,
+// renamed into place once complete.
+void WriteFileAtomically(const UnicodeString& fileName, const TBytes& data) {
+  std::string target = U8(fileName);
+  std::string tmpl = target + ".XXXXXX";
+  std::vector<char> path(tmpl.begin(), tmpl.end());
+  path.push_back('\0');
+  int fd = mkstemp(path.data());
+  if (fd < 0) throw EFCreateError(Format(SFCreateErrorEx, {fileName, AsciiToString(std::strerror(errno))}));
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(path.data());
+      throw EWriteError(Format(u"%s: %s", {fileName, AsciiToString(std::strerror(err))}));
+    }
+    done += static_cast<size_t>(w);
+  }
+  ::fchmod(fd, 0644);
+  if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(path.data(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(path.data());
+    throw EWriteError(Format(u"%s: %s", {fileName, AsciiToString(std::strerror(err))}));
+  }
+}
+
+struct TCodePageName {
+  int CodePage;
+  const char16_t* Name;
+};
+const TCodePageName kEncodings[] = {
+    {1200, u"UTF-16LE"},
+    {1250, u"windows-1250"},
+    {1252, u"windows-1252"},
+    {65001, u"UTF-8"},
+};
+
+}  // namespace
+
+IRef<IZvXMLDOMDocument> ZvCreateXMLDOMDocument() { return MakeObj<TZvXMLDOMDocument>(); }
+
+// ---------------------------------------------------------------------------
+// State
+
+HRESULT TZvXMLDOMDocument::QueryInterface(const TGUID& iid, void** obj) {
+  if (obj && iid == IZvXMLDOMDocument::IID) {
+    IZvXMLDOMDocument* p = this;
+    p->_AddRef();
+    *obj = p;
+    return S_OK;
+  }
+  return TZvInterfacedObject::QueryInterface(iid, obj);
+}
+
+void TZvXMLDOMDocument::Reset() {
+  fNode = nullptr;
+  fXMLDocument = nullptr;
+  fLastErrors.clear();
+}
+
+void TZvXMLDOMDocument::NewDocument() { fXMLDocument = ZRLXmlFunc::NewXmlDocument(u"1.0"); }
+
+IRef<IZRLXMLDocument>& TZvXMLDOMDocument::Dom() {
+  if (!fXMLDocument) throw EInvalidOperation(kNoDocument);
+  return fXMLDocument;
+}
+
+TZRLXmlNode* TZvXMLDOMDocument::Doc() {
+  TZRLXmlNode* d = Dom()->GetDocumentElement();
+  if (!d) throw EInvalidOperation(kNoDocument);
+  return d;
+}
+
+TZRLXmlNode* TZvXMLDOMDocument::CurrentNode() { return fNode ? fNode : Doc(); }
+
+TZRLXmlNode* TZvXMLDOMDocument::FindChild(StringView AName) {
+  for (TZRLXmlNode* c : CurrentNode()->ChildNodes())
+    if (XmlSameName(c->NodeName(), AName)) return c;
+  return nullptr;
+}
+
+IRef<IZvXMLDOMDocument> TZvXMLDOMDocument::CreateFrom(const TZvXMLDOMDocument& ADocument) {
+  auto d = MakeObj<TZvXMLDOMDocument>();
+  d->fXMLDocument = ADocument.fXMLDocument;
+  d->fNode = ADocument.fNode;
+  return d;
+}
+
+IRef<IZvXMLDOMDocument> TZvXMLDOMDocument::Clone() { return CreateFrom(*this); }
+
+// ---------------------------------------------------------------------------
+// Encodings
+
+UnicodeString TZvXMLDOMDocument::GetXMLEncodingName(int AEncodingCodePage) {
+  for (const auto& e : kEncodings)
+    if (e.CodePage == AEncodingCodePage) return e.Name;
+  ZRL_ASSERT_MSG(false, u"Not supported encoding code page by TZvXMLDOMDocument.");
+}
+
+int TZvXMLDOMDocument::GetXMLEncodingCodePage(StringView AEncodingName) {
+  for (const auto& e : kEncodings)
+    if (XmlSameName(AEncodingName, e.Name)) return e.CodePage;
+  ZRL_ASSERT_MSG(false, u"Not supported encoding encoding name by TZvXMLDOMDocument.");
+}
+
+UnicodeString TZvXMLDOMDocument::GetEncoding() { return Dom()->GetEncoding(); }
+void TZvXMLDOMDocument::SetEncoding(StringView Value) { Dom()->SetEncoding(Value); }
+TXMLStandAlone TZvXMLDOMDocument::GetStandAlone() { return Dom()->GetStandAlone(); }
+void TZvXMLDOMDocument::SetStandAlone(TXMLStandAlone Value) { Dom()->SetStandAlone(Value); }
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void TZvXMLDOMDocument::SaveToStream(TStream& AStream, int AEncodingCodePage) {
+  UnicodeString name = GetXMLEncodingName(AEncodingCodePage);
+  IRef<IZRLXMLDocument> dom = Dom();
+  UnicodeString previous = dom->GetEncoding();
+  dom->SetEncoding(name);
+  try {
+    dom->SaveToStream(AStream);
+  } catch (...) {
+    dom->SetEncoding(previous);
+    throw;
+  }
+  dom->SetEncoding(previous);
+}
+
+void TZvXMLDOMDocument::SaveToStream(TStream& AStream) { Dom()->SaveToStream(AStream); }
+
+void TZvXMLDOMDocument::SaveToFile(const UnicodeString& AFileName, int AEncodingCodePage) {
+  UnicodeString name = GetXMLEncodingName(AEncodingCodePage);
+  IRef<IZRLXMLDocument> dom = Dom();
+  UnicodeString previous = dom->GetEncoding();
+  dom->SetEncoding(name);
+  TBytes bytes;
+  try {
+    bytes = dom->SaveToBytes();
+  } catch (...) {
+    dom->SetEncoding(previous);
+    throw;
+  }
+  dom->SetEncoding(previous);
+  WriteFileAtomically(AFileName, bytes);
+}
+
+void TZvXMLDOMDocument::SaveToFile(const UnicodeString& AFileName) { WriteFileAtomically(AFileName, Dom()->SaveToBytes()); }
+
+void TZvXMLDOMDocument::SaveToBytes(TBytes& ABytes, int AEncodingCodePage) {
+  UnicodeString name = GetXMLEncodingName(AEncodingCodePage);
+  Dom()->SetEncoding(name);
+  ABytes = Dom()->SaveToBytes();
+}
+
+void TZvXMLDOMDocument::SaveToBytes(TBytes& ABytes) { ABytes = Dom()->SaveToBytes(); }
+
+UnicodeString TZvXMLDOMDocument::GetPreviewString() { return Dom()->GetXMLText(); }
+
+// ---------------------------------------------------------------------------
+// Loading and creating
+
+bool TZvXMLDOMDocument::LoadFromStream(TStream& AStream, bool ASkipWhiteSpace) {
+  Reset();
+  NewDocument();
+  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  fXMLDocument->LoadFromStream(AStream);
+  return true;
+}
+
+bool TZvXMLDOMDocument::LoadFromFile(const UnicodeString& AFile, bool ASkipWhiteSpace) {
+  Reset();
+  NewDocument();
+  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  fXMLDocument->LoadFromFile(AFile);
+  return true;
+}
+
+bool TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace) {
+  Reset();
+  NewDocument();
+  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  fXMLDocument->LoadFromBytes(ABytes.data(), ABytes.size());
+  return true;
+}
+
+void TZvXMLDOMDocument::CreateEmpty(StringView ADocumentElementName, StringView ANamespaceURI) {
+  Reset();
+  NewDocument();
+  fXMLDocument->SetEncoding(u"UTF-8");
+  fXMLDocument->SetVersion(u"1.0");
+  TZRLXmlNode* root = fXMLDocument->CreateElement(ADocumentElementName, ANamespaceURI);
+  fXMLDocument->SetDocumentElement(root);
+  OpenRoot();
+}
+
+namespace {
+
+// Copies source (of any document) with its subtree under target; the new
+// node, or nullptr for a skipped empty text or comment.
+TZRLXmlNode* CopyNode(const TZRLXmlNode* source, TZRLXmlNode* target) {
+  IZRLXMLDocument* doc = target->OwnerDocument();
+  TZRLXmlNode* n = nullptr;
+  switch (source->NodeType()) {
+    case ntElement: {
+      n = target->AddChild(source->NodeName());
+      for (const TZRLXmlNode* a : source->AttributeNodes()) {
+        // A declaration the append has just generated is the same one.
+        if (TZRLXmlNode* have = n->FindAttribute(a->NodeName())) {
+          have->SetNodeValue(a->NodeValue());
+          continue;
+        }
+        TZRLXmlNode* na = doc->CreateNode(a->NodeName(), ntAttribute, a->NodeValue());
+        na->SetNodeValue(a->NodeValue());
+        n->AppendAttribute(na);
+      }
+      for (const TZRLXmlNode* c : source->ChildNodes()) CopyNode(c, n);
+      return n;
+    }
+    case ntText:
+    case ntComment:
+      if (source->IsNullValue()) return nullptr;
+      n = doc->CreateNode(u"", source->NodeType(), source->NodeValue());
+      target->AppendChild(n);
+      return n;
+    case ntCData:
+    case ntEntityRef:
+    case ntProcessingInstr:
+      n = doc->CreateNode(source->NodeName(), source->NodeType(), source->NodeValue());
+      target->AppendChild(n);
+      return n;
+    case ntDocument:
+      n = doc->CreateNode(source->NodeName(), ntDocument, u"");
+      target->AppendChild(n);
+      for (const TZRLXmlNode* c : source->ChildNodes()) CopyNode(c, n);
+      return n;
+    default: throw EXMLDocError(u"Not supported node type.");
+  }
+}
+
+TZvXMLDOMDocument* Implementation(const IRef<IZvXMLDOMDocument>& d) {
+  auto* inst = dynamic_cast<IZvInstance*>(d.get());
+  auto* impl = inst ? dynamic_cast<TZvXMLDOMDocument*>(inst->GetInstance()) : nullptr;
+  if (!impl) throw EInvalidCast(u"Invalid class typecast");
+  return impl;
+}
+
+}  // namespace
+
+void TZvXMLDOMDocument::AppendDocument(const IRef<IZvXMLDOMDocument>& ADocument) {
+  TZvXMLDOMDocument* other = Implementation(ADocument);
+  if (!fNode) throw EInvalidOperation(u"The XML document has no current node.");
+  TZRLXmlNode* copy = CopyNode(other->Doc(), fNode);
+  if (copy) fNode = copy;
+}
+
+void TZvXMLDOMDocument::LoadFromDocument(const IRef<IZvXMLDOMDocument>& ADocument, bool AIntoRoot) {
+  TZvXMLDOMDocument* other = Implementation(ADocument);
+  // Keep the source alive: it may share this object's tree.
+  IRef<IZRLXMLDocument> keep = other->fXMLDocument;
+  TZRLXmlNode* source = other->CurrentNode();
+  if (AIntoRoot) {
+    CreateEmpty(u"Dummy", u"");
+    TZRLXmlNode* copy = CopyNode(source, Doc());
+    if (copy) fXMLDocument->ReplaceDocumentElement(copy);
+    OpenRoot();
+  } else {
+    if (!fNode) throw EInvalidOperation(u"The XML document has no current node.");
+    CopyNode(source, fNode);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reading the current node
+
+UnicodeString TZvXMLDOMDocument::GetElement(int AIndex) {
+  TZRLXmlNode* n = CurrentNode();
+  if (AIndex < 0 || AIndex >= n->ChildCount()) return UnicodeString();
+  TZRLXmlNode* c = n->Child(AIndex);
+  return c->NodeType() == ntText ? c->NodeValue() : c->NodeName();
+}
+
+TZvXMLElementType TZvXMLDOMDocument::GetElementType() {
+  TZRLXmlNode* n = CurrentNode();
+  if (n == Doc()) return xeRootElement;
+  if (n->NodeType() == ntElement) return xeSubElement;
+  if (n->NodeType() == ntText) return xeText;
+  return xeUnknown;
+}
+
+UnicodeString TZvXMLDOMDocument::GetElementText() { return NodeText(CurrentNode()); }
+UnicodeString TZvXMLDOMDocument::GetElementName() { return CurrentNode()->NodeName(); }
+int TZvXMLDOMDocument::GetElementCount() { return CurrentNode()->ChildCount(); }
+
+TBytes TZvXMLDOMDocument::GetElementData() {
+  int cp = GetXMLEncodingCodePage(Dom()->GetEncoding());
+  UnicodeString text = Dom()->GetNodeXML(CurrentNode());
+  TBytes bytes = XmlEncodeText(text, GetXMLEncodingName(cp), false);
+  if (bytes.size() > 1 && bytes[bytes.size() - 2] == 0x0D && bytes[bytes.size() - 1] == 0x0A) bytes.resize(bytes.size() - 2);
+  return bytes;
+}
+
+UnicodeString TZvXMLDOMDocument::GetAttribute(int AIndex) {
+  TZRLXmlNode* n = CurrentNode();
+  if (AIndex < 0 || AIndex >= n->AttributeCount()) return UnicodeString();
+  return n->Attribute(AIndex)->NodeName();
+}
+
+int TZvXMLDOMDocument::GetAttributeCount() { return CurrentNode()->AttributeCount(); }
+
+UnicodeString TZvXMLDOMDocument::GetAttributeValue(StringView AName) {
+  TZRLXmlNode* n = CurrentNode();
+  if (n->NodeType() != ntElement) return UnicodeString();
+  TZRLXmlNode* a = n->FindAttribute(AName);
+  return a ? a->NodeValue() : UnicodeString();
+}
+
+UnicodeString TZvXMLDOMDocument::GetComment() {
+  if (!fNode) throw EInvalidOperation(u"The XML document has no current node.");
+  UnicodeString r;
+  for (const TZRLXmlNode* c : fNode->ChildNodes())
+    if (c->NodeType() == ntComment) r += c->NodeValue();
+  return r;
+}
+
+bool TZvXMLDOMDocument::ReadElement(StringView AName, UnicodeString& AText) {
+  TZRLXmlNode* c = FindChild(AName);
+  AText = NodeText(c);
+  return c != nullptr;
+}
+
+bool TZvXMLDOMDocument::HasSubElements() { return CurrentNode()->HasChildNodes(); }
+
+bool TZvXMLDOMDocument::IsInDefaultNamespace() {
+  for (TZRLXmlNode* n = CurrentNode(); n && n->NodeType() == ntElement; n = n->ParentNode()) {
+    if (ZRLCustomXmlFunc::IsPrefixed(n->NodeName())) return false;
+    if (TZRLXmlNode* a = n->FindAttribute(u"xmlns")) return !a->IsNullValue();
+  }
+  return false;
+}
+
+UnicodeString TZvXMLDOMDocument::GetPath() {
+  if (!fNode) return UnicodeString();
+  UnicodeString path;
+  TZRLXmlNode* root = Doc();
+  for (TZRLXmlNode* n = fNode; n; n = n->ParentNode()) {
+    int k = 1;
+    for (TZRLXmlNode* p = n->PreviousSibling(); p; p = p->PreviousSibling())
+      if (p->NodeType() == ntElement && p->NodeName() == n->NodeName()) ++k;
+    path = u"\\" + n->NodeName() + u"[" + IntToStr(k) + u"]" + path;
+    if (n == root) break;
+  }
+  return path;
+}
+
+UnicodeString TZvXMLDOMDocument::GetFileName() {
+  UnicodeString rest = Dom()->GetDocTypeSystemId();
+  CutToken(rest, u":/");
+  for (Char& c : rest)
+    if (c == u'/') c = u'\\';
+  return rest;
+}
+
+// ---------------------------------------------------------------------------
+// Moving the cursor
+
+void TZvXMLDOMDocument::OpenRoot() { fNode = Doc(); }
+
+bool TZvXMLDOMDocument::OpenParent() {
+  TZRLXmlNode* n = CurrentNode();
+  if (n == Doc() || !n->ParentNode()) return false;
+  fNode = n->ParentNode();
+  return true;
+}
+
+bool TZvXMLDOMDocument::OpenElement(int AIndex) {
+  TZRLXmlNode* n = CurrentNode();
+  if (AIndex < 0 || AIndex >= n->ChildCount()) return false;
+  fNode = n->Child(AIndex);
+  return true;
+}
+
+bool TZvXMLDOMDocument::OpenElement(StringView AName) {
+  TZRLXmlNode* c = FindChild(AName);
+  if (!c) return false;
+  fNode = c;
+  return true;
+}
+
+void TZvXMLDOMDocument::OpenFirstChild() {
+  TZRLXmlNode* n = CurrentNode();
+  fNode = n->HasChildNodes() ? n->Child(0) : nullptr;
+}
+
+void TZvXMLDOMDocument::OpenLastChild() {
+  TZRLXmlNode* n = CurrentNode();
+  fNode = n->HasChildNodes() ? n->Child(n->ChildCount() - 1) : nullptr;
+}
+
+namespace {
+// Depth-first, one counter for every level: a node counts before its
+// descendants.
+TZRLXmlNode* FindBelow(TZRLXmlNode* node, StringView name, bool recursive, int& counter) {
+  for (TZRLXmlNode* c : node->ChildNodes()) {
+    if (XmlSameName(c->NodeName(), name)) --counter;
+    if (counter == 0) return c;
+    if (recursive && c->NodeType() != ntText)
+      if (TZRLXmlNode* f = FindBelow(c, name, recursive, counter)) return f;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool TZvXMLDOMDocument::FindElement(StringView AElementName, bool ARecursive, int APosition) {
+  int counter = APosition;
+  TZRLXmlNode* f = FindBelow(CurrentNode(), AElementName, ARecursive, counter);
+  if (!f) return false;
+  fNode = f;
+  return true;
+}
+
+bool TZvXMLDOMDocument::NextElement() {
+  TZRLXmlNode* s = CurrentNode()->NextSibling();
+  if (!s) return false;
+  fNode = s;
+  return true;
+}
+
+bool TZvXMLDOMDocument::PreviousElement() {
+  TZRLXmlNode* s = CurrentNode()->PreviousSibling();
+  if (!s) return false;
+  fNode = s;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+void TZvXMLDOMDocument::CreateChildElement(StringView AName) {
+  TZRLXmlNode* cur = CurrentNode();
+  TZRLXmlNode* child;
+  if (ZRLCustomXmlFunc::IsPrefixed(AName)) {
+    UnicodeString prefix = ZRLCustomXmlFunc::ExtractPrefix(AName), uri;
+    if (!cur->FindNamespaceURI(prefix, uri))
+      throw EXMLDocError(u"Undeclared namespace prefix \"" + prefix +
+                         u"\" while creating child element by TZvXMLDOMDocument.");
+    child = cur->AddChild(AName, uri);
+  } else if (IsInDefaultNamespace()) {
+    child = cur->AddChild(AName);
+  } else {
+    child = cur->AddChild(AName, u"");
+  }
+  fNode = child;
+}
+
+void TZvXMLDOMDocument::CreateChildTextNode(StringView AText) {
+  TZRLXmlNode* cur = CurrentNode();
+  ZRL_ASSERT(cur->NodeType() == ntElement);
+  cur->SetText(AText);
+  ZRL_ASSERT(cur->HasChildNodes() && cur->Child(0)->NodeType() == ntText);
+  fNode = cur->Child(0);
+}
+
+void TZvXMLDOMDocument::AddChildElementWithText(StringView AName, StringView AText) {
+  TZRLXmlNode* e = CurrentNode()->AddChild(AName);
+  e->SetText(AText);
+}
+
+void TZvXMLDOMDocument::AddComment(StringView AComment) {
+  CurrentNode()->AppendChild(Dom()->CreateNode(u"", ntComment, AComment));
+}
+
+void TZvXMLDOMDocument::AddCData(StringView ACData) {
+  CurrentNode()->AppendChild(Dom()->CreateNode(u"", ntCData, ACData));
+}
+
+void TZvXMLDOMDocument::ClearChildElements() { CurrentNode()->ClearChildNodes(); }
+
+void TZvXMLDOMDocument::SetAttributeValue(StringView AName, StringView AValue) {
+  TZRLXmlNode* n = CurrentNode();
+  if (n->NodeType() != ntElement) return;
+  UnicodeString escaped = CFxXML::EscapeDelimiters(AValue);
+  TZRLXmlNode* target = nullptr;
+  for (TZRLXmlNode* a : n->AttributeNodes())
+    if (XmlSameName(a->NodeName(), AName)) target = a;
+  if (target) {
+    target->SetNodeValue(escaped);
+    return;
+  }
+  TZRLXmlNode* a = Dom()->CreateNode(AName, ntAttribute, escaped);
+  a->SetNodeValue(escaped);
+  n->AppendAttribute(a);
+}
+
+bool TZvXMLDOMDocument::WriteElement(StringView AName, StringView AText) {
+  TZRLXmlNode* c = FindChild(AName);
+  if (!c) return false;
+  if (c->NodeType() == ntText) {
+    c->SetNodeValue(AText);
+    return true;
+  }
+  for (TZRLXmlNode* t : c->ChildNodes())
+    if (t->NodeType() == ntText) t->SetNodeValue(AText);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Typed values
+
+void TZvXMLDOMDocument::WriteAsFloat(StringView AElementName, double AValue) {
+  WriteElement(AElementName, FloatToGeneral(AValue, GlobalFormatSettings().DecimalSeparator));
+}
+
+void TZvXMLDOMDocument::WriteAsString(StringView AElementName, StringView AValue) { WriteElement(AElementName, AValue); }
+
+void TZvXMLDOMDocument::WriteAsInteger(StringView AElementName, int AValue) { WriteElement(AElementName, IntToStr(AValue)); }
+
+void TZvXMLDOMDocument::WriteAsDate(StringView AElementName, TDateTime AValue) {
+  WriteElement(AElementName, DateToCompact(AValue));
+}
+
+double TZvXMLDOMDocument::ReadAsFloat(StringView AElementName, double ADefaultValue) {
+  TZRLXmlNode* c = FindChild(AElementName);
+  return c ? InterchangeStrToFloat(NodeText(c)) : ADefaultValue;
+}
+
+UnicodeString TZvXMLDOMDocument::ReadAsString(StringView AElementName, StringView ADefaultValue) {
+  TZRLXmlNode* c = FindChild(AElementName);
+  return c ? NodeText(c) : UnicodeString(ADefaultValue);
+}
+
+int TZvXMLDOMDocument::ReadAsInteger(StringView AElementName, int ADefaultValue) {
+  TZRLXmlNode* c = FindChild(AElementName);
+  return c ? StrToIntDef(NodeText(c), 0) : ADefaultValue;
+}
+
+TDateTime TZvXMLDOMDocument::ReadAsDateTime(StringView AElementName, TDateTime ADefaultValue) {
+  TZRLXmlNode* c = FindChild(AElementName);
+  return c ? CompactToDate(NodeText(c)) : ADefaultValue;
+}
+
+bool TZvXMLDOMDocument::ReadAsBoolean(StringView AElementName, bool ADefaultValue) {
+  TZRLXmlNode* c = FindChild(AElementName);
+  if (!c) return ADefaultValue;
+  UnicodeString t = NodeText(c);
+  return t.size() == 1 && (t[0] == u'A' || t[0] == u'a');
+}
+
+// ---------------------------------------------------------------------------
+// CFxXML
+
+UnicodeString CFxXML::EscapeDelimiters(StringView AText) {
+  size_t extra = 0;
+  for (Char c : AText) {
+    switch (c) {
+      case u'"':
+      case u'\'': extra += 5; break;
+      case u'&': extra += 4; break;
+      case u'<':
+      case u'>': extra += 3; break;
+      default: break;
+    }
+  }
+  if (extra == 0) return UnicodeString(AText);
+  UnicodeString r;
+  r.reserve(AText.size() + extra);
+  for (Char c : AText) {
+    switch (c) {
+      case u'"': r.append(u"&quot;"); break;
+      case u'\'': r.append(u"&apos;"); break;
+      case u'&': r.append(u"&amp;"); break;
+      case u'<': r.append(u"&lt;"); break;
+      case u'>': r.append(u"&gt;"); break;
+      default: r.push_back(c);
+    }
+  }
+  return r;
+}
+
+IRef<IZvXMLDOMDocument> CFxXML::GetXMLFromPath(const IRef<IZvXMLDOMDocument>& AXML, StringView APath) {
+  IRef<IZvXMLDOMDocument> clone = AXML->Clone();
+  UnicodeString rest(APath);
+  bool any = false;
+  while (true) {
+    UnicodeString token = CutToken(rest, u"/");
+    if (IsBlankText(token)) break;
+    if (!clone->OpenElement(StringView(token))) return nullptr;
+    any = true;
+  }
+  return any ? clone : nullptr;
+}
+
+UnicodeString CFxXML::GetStringFromPath(const IRef<IZvXMLDOMDocument>& AXML, StringView APath, StringView ADefault,
+                                        bool ADefaultWhenEmpty, bool AGetAttribute, StringView AAttributeName) {
+  UnicodeString result(ADefault);
+  IRef<IZvXMLDOMDocument> at = GetXMLFromPath(AXML, APath);
+  if (!at) return result;
+  result = AGetAttribute ? at->GetAttributeValue(AAttributeName) : at->GetElementText();
+  if (ADefaultWhenEmpty && IsBlankText(result)) result = UnicodeString(ADefault);
+  return result;
+}

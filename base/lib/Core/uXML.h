@@ -1,0 +1,192 @@
+// The framework's XML document as every layer sees it: a DOM document and
+// a cursor (the current node). Callers load or create a document, move the
+// cursor, read and write children, texts and attributes, and save in one
+// of four encodings: code page 1200 "UTF-16LE" (with byte-order mark),
+// 1250 "windows-1250", 1252 "windows-1252" and 65001 "UTF-8".
+//
+// Element names given to the lookups compare without regard to case;
+// positions and counts of children count every child node. Without a set
+// cursor the document element is the current node. Clone gives a second
+// cursor on the same tree.
+#pragma once
+
+#include "Classes.h"
+#include "uZRLXml.h"
+#include "uZvObjects.h"
+
+enum TZvXMLElementType { xeRootElement, xeSubElement, xeText, xeUnknown };
+
+struct IZvXMLDOMDocument : public virtual IInterface {
+  static constexpr TGUID IID{0x3E3E9080, 0x8E81, 0x11D4, {0xA0, 0xBA, 0x00, 0x10, 0x60, 0x90, 0x27, 0x21}};
+
+  virtual IRef<IZvXMLDOMDocument> Clone() = 0;
+  // Saving with a code page writes in its encoding and sets the previous
+  // encoding name back; SaveToBytes with a code page keeps the new name.
+  virtual void SaveToStream(TStream& AStream, int AEncodingCodePage) = 0;
+  virtual void SaveToStream(TStream& AStream) = 0;
+  virtual void SaveToFile(const UnicodeString& AFileName, int AEncodingCodePage) = 0;
+  virtual void SaveToFile(const UnicodeString& AFileName) = 0;
+  virtual void SaveToBytes(TBytes& ABytes, int AEncodingCodePage) = 0;
+  virtual void SaveToBytes(TBytes& ABytes) = 0;
+  virtual UnicodeString GetPreviewString() = 0;
+  // Loads replace the document and unset the cursor; a document that does
+  // not parse raises EDOMParseError and leaves the object empty.
+  virtual bool LoadFromStream(TStream& AStream, bool ASkipWhiteSpace) = 0;
+  virtual bool LoadFromFile(const UnicodeString& AFile, bool ASkipWhiteSpace) = 0;
+  virtual bool LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace) = 0;
+  virtual void CreateEmpty(StringView ADocumentElementName, StringView ANamespaceURI) = 0;
+  virtual void AppendDocument(const IRef<IZvXMLDOMDocument>& ADocument) = 0;
+  virtual void LoadFromDocument(const IRef<IZvXMLDOMDocument>& ADocument, bool AIntoRoot) = 0;
+  virtual UnicodeString GetElement(int AIndex) = 0;
+  virtual TZvXMLElementType GetElementType() = 0;
+  virtual UnicodeString GetElementText() = 0;
+  virtual UnicodeString GetElementName() = 0;
+  virtual int GetElementCount() = 0;
+  virtual TBytes GetElementData() = 0;
+  virtual UnicodeString GetAttribute(int AIndex) = 0;
+  virtual int GetAttributeCount() = 0;
+  virtual UnicodeString GetAttributeValue(StringView AName) = 0;
+  virtual UnicodeString GetComment() = 0;
+  virtual void OpenRoot() = 0;
+  virtual bool OpenParent() = 0;
+  virtual bool OpenElement(int AIndex) = 0;
+  virtual bool OpenElement(StringView AName) = 0;
+  virtual void OpenFirstChild() = 0;
+  virtual void OpenLastChild() = 0;
+  virtual bool ReadElement(StringView AName, UnicodeString& AText) = 0;
+  virtual bool HasSubElements() = 0;
+  virtual bool IsInDefaultNamespace() = 0;
+  virtual bool FindElement(StringView AElementName, bool ARecursive, int APosition) = 0;
+  virtual bool NextElement() = 0;
+  virtual bool PreviousElement() = 0;
+  virtual UnicodeString GetPath() = 0;
+  virtual UnicodeString GetFileName() = 0;
+  virtual void CreateChildElement(StringView AName) = 0;
+  virtual void CreateChildTextNode(StringView AText) = 0;
+  virtual void AddChildElementWithText(StringView AName, StringView AText) = 0;
+  virtual void AddComment(StringView AComment) = 0;
+  virtual void AddCData(StringView ACData) = 0;
+  virtual void ClearChildElements() = 0;
+  virtual void SetAttributeValue(StringView AName, StringView AValue) = 0;
+  virtual UnicodeString GetLastErrors() = 0;
+  virtual UnicodeString GetEncoding() = 0;
+  virtual void SetEncoding(StringView Value) = 0;
+  virtual UnicodeString GetXMLEncodingName(int AEncodingCodePage) = 0;
+  virtual int GetXMLEncodingCodePage(StringView AEncodingName) = 0;
+  virtual TXMLStandAlone GetStandAlone() = 0;
+  virtual void SetStandAlone(TXMLStandAlone Value) = 0;
+  virtual void WriteAsFloat(StringView AElementName, double AValue) = 0;
+  virtual void WriteAsString(StringView AElementName, StringView AValue) = 0;
+  virtual void WriteAsInteger(StringView AElementName, int AValue) = 0;
+  virtual void WriteAsDate(StringView AElementName, TDateTime AValue) = 0;
+  virtual double ReadAsFloat(StringView AElementName, double ADefaultValue) = 0;
+  virtual UnicodeString ReadAsString(StringView AElementName, StringView ADefaultValue) = 0;
+  virtual int ReadAsInteger(StringView AElementName, int ADefaultValue) = 0;
+  virtual TDateTime ReadAsDateTime(StringView AElementName, TDateTime ADefaultValue) = 0;
+  virtual bool ReadAsBoolean(StringView AElementName, bool ADefaultValue) = 0;
+};
+
+// A new document object without a DOM document: the first call is a load
+// or CreateEmpty.
+IRef<IZvXMLDOMDocument> ZvCreateXMLDOMDocument();
+
+class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
+ public:
+  TZvXMLDOMDocument() = default;
+  // A second cursor on ADocument's tree, starting at its cursor.
+  static IRef<IZvXMLDOMDocument> CreateFrom(const TZvXMLDOMDocument& ADocument);
+
+  IRef<IZvXMLDOMDocument> Clone() override;
+  void SaveToStream(TStream& AStream, int AEncodingCodePage) override;
+  void SaveToStream(TStream& AStream) override;
+  void SaveToFile(const UnicodeString& AFileName, int AEncodingCodePage) override;
+  void SaveToFile(const UnicodeString& AFileName) override;
+  void SaveToBytes(TBytes& ABytes, int AEncodingCodePage) override;
+  void SaveToBytes(TBytes& ABytes) override;
+  UnicodeString GetPreviewString() override;
+  bool LoadFromStream(TStream& AStream, bool ASkipWhiteSpace) override;
+  bool LoadFromFile(const UnicodeString& AFile, bool ASkipWhiteSpace) override;
+  bool LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace) override;
+  void CreateEmpty(StringView ADocumentElementName, StringView ANamespaceURI) override;
+  void AppendDocument(const IRef<IZvXMLDOMDocument>& ADocument) override;
+  void LoadFromDocument(const IRef<IZvXMLDOMDocument>& ADocument, bool AIntoRoot) override;
+  UnicodeString GetElement(int AIndex) override;
+  TZvXMLElementType GetElementType() override;
+  UnicodeString GetElementText() override;
+  UnicodeString GetElementName() override;
+  int GetElementCount() override;
+  TBytes GetElementData() override;
+  UnicodeString GetAttribute(int AIndex) override;
+  int GetAttributeCount() override;
+  UnicodeString GetAttributeValue(StringView AName) override;
+  UnicodeString GetComment() override;
+  void OpenRoot() override;
+  bool OpenParent() override;
+  bool OpenElement(int AIndex) override;
+  bool OpenElement(StringView AName) override;
+  void OpenFirstChild() override;
+  void OpenLastChild() override;
+  bool ReadElement(StringView AName, UnicodeString& AText) override;
+  bool HasSubElements() override;
+  bool IsInDefaultNamespace() override;
+  bool FindElement(StringView AElementName, bool ARecursive, int APosition) override;
+  bool NextElement() override;
+  bool PreviousElement() override;
+  UnicodeString GetPath() override;
+  UnicodeString GetFileName() override;
+  void CreateChildElement(StringView AName) override;
+  void CreateChildTextNode(StringView AText) override;
+  void AddChildElementWithText(StringView AName, StringView AText) override;
+  void AddComment(StringView AComment) override;
+  void AddCData(StringView ACData) override;
+  void ClearChildElements() override;
+  void SetAttributeValue(StringView AName, StringView AValue) override;
+  UnicodeString GetLastErrors() override { return fLastErrors; }
+  UnicodeString GetEncoding() override;
+  void SetEncoding(StringView Value) override;
+  UnicodeString GetXMLEncodingName(int AEncodingCodePage) override;
+  int GetXMLEncodingCodePage(StringView AEncodingName) override;
+  TXMLStandAlone GetStandAlone() override;
+  void SetStandAlone(TXMLStandAlone Value) override;
+  void WriteAsFloat(StringView AElementName, double AValue) override;
+  void WriteAsString(StringView AElementName, StringView AValue) override;
+  void WriteAsInteger(StringView AElementName, int AValue) override;
+  void WriteAsDate(StringView AElementName, TDateTime AValue) override;
+  double ReadAsFloat(StringView AElementName, double ADefaultValue) override;
+  UnicodeString ReadAsString(StringView AElementName, StringView ADefaultValue) override;
+  int ReadAsInteger(StringView AElementName, int ADefaultValue) override;
+  TDateTime ReadAsDateTime(StringView AElementName, TDateTime ADefaultValue) override;
+  bool ReadAsBoolean(StringView AElementName, bool ADefaultValue) override;
+
+  // Sets the text of the first child of that name; false when there is none.
+  bool WriteElement(StringView AName, StringView AText);
+
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+  // The DOM behind the cursor, for the layers that need the tree itself.
+  const IRef<IZRLXMLDocument>& XMLDocument() const { return fXMLDocument; }
+  TZRLXmlNode* CurrentNode();
+
+ private:
+  void Reset();
+  void NewDocument();
+  TZRLXmlNode* Doc();  // the document element
+  TZRLXmlNode* FindChild(StringView AName);
+  IRef<IZRLXMLDocument>& Dom();
+
+  IRef<IZRLXMLDocument> fXMLDocument;
+  TZRLXmlNode* fNode = nullptr;
+  UnicodeString fLastErrors;
+};
+
+// Helpers over documents.
+class CFxXML {
+ public:
+  // The five special characters as their predefined entity references.
+  static UnicodeString EscapeDelimiters(StringView AText);
+  // A clone standing on the element reached from AXML's cursor by the
+  // names of APath ("a/b/c"); nothing when a step fails or the path is blank.
+  static IRef<IZvXMLDOMDocument> GetXMLFromPath(const IRef<IZvXMLDOMDocument>& AXML, StringView APath);
+  static UnicodeString GetStringFromPath(const IRef<IZvXMLDOMDocument>& AXML, StringView APath, StringView ADefault,
+                                         bool ADefaultWhenEmpty, bool AGetAttribute, StringView AAttributeName);
+};

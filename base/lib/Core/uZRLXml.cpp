@@ -1,0 +1,1048 @@
+#include "uZRLXml.h"
+
+#include <expat.h>
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const UnicodeString kXmlnsURI = u"http://www.w3.org/2000/xmlns/";
+const UnicodeString kXmlURI = u"http://www.w3.org/XML/1998/namespace";
+
+Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
+
+bool IsXmlBlank(Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// Appends valid UTF-8 (as expat hands it out) to a UTF-16 text.
+void AppendUtf8(UnicodeString& out, const char* s, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      // Runs of ASCII are the common case.
+      size_t j = i;
+      while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+      size_t old = out.size();
+      out.resize(old + (j - i));
+      for (size_t k = i; k < j; ++k) out[old + (k - i)] = static_cast<unsigned char>(s[k]);
+      i = j;
+      continue;
+    }
+    uint32_t cp;
+    int len;
+    if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else {
+      cp = c & 0x07;
+      len = 4;
+    }
+    if (i + static_cast<size_t>(len) > n) {
+      out.push_back(0xFFFD);
+      break;
+    }
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<Char>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<Char>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<Char>(cp));
+    }
+    i += static_cast<size_t>(len);
+  }
+}
+
+UnicodeString FromUtf8(const char* s) {
+  UnicodeString r;
+  if (s) AppendUtf8(r, s, std::strlen(s));
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Single-byte code pages through iconv, built once per name: the byte to
+// UTF-16 table and its reverse.
+
+struct TSingleByteTable {
+  std::array<int32_t, 256> ToUnicode{};  // -1: byte not defined
+  std::unordered_map<Char, uint8_t> FromUnicode;
+};
+
+std::string AsciiName(StringView s) {
+  std::string r;
+  for (Char c : s) r.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return r;
+}
+
+// nullptr when iconv does not know the name or it is not a single-byte set.
+const TSingleByteTable* SingleByteTable(StringView encodingName) {
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<TSingleByteTable>> tables;
+  std::string key;
+  for (Char c : encodingName) key.push_back(static_cast<char>(AsciiLower(c < 0x80 ? c : u'?')));
+  std::lock_guard<std::mutex> g(lock);
+  auto it = tables.find(key);
+  if (it != tables.end()) return it->second.get();
+  std::unique_ptr<TSingleByteTable> t;
+  iconv_t cd = iconv_open("UTF-16LE", key.c_str());
+  if (cd != reinterpret_cast<iconv_t>(-1)) {
+    t = std::make_unique<TSingleByteTable>();
+    bool single = true;
+    for (int b = 0; b < 256 && single; ++b) {
+      char in[1] = {static_cast<char>(b)};
+      char out[8];
+      char* ip = in;
+      char* op = out;
+      size_t il = 1, ol = sizeof(out);
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      size_t r = iconv(cd, &ip, &il, &op, &ol);
+      size_t produced = sizeof(out) - ol;
+      if (r == static_cast<size_t>(-1) && errno == EINVAL) {
+        single = false;  // a lead byte of a multi-byte set
+      } else if (r == static_cast<size_t>(-1) || produced != 2) {
+        t->ToUnicode[static_cast<size_t>(b)] = -1;
+        if (produced > 2) single = false;
+      } else {
+        Char u = static_cast<Char>(static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8));
+        t->ToUnicode[static_cast<size_t>(b)] = u;
+        t->FromUnicode.emplace(u, static_cast<uint8_t>(b));
+      }
+    }
+    iconv_close(cd);
+    if (!single) t.reset();
+  }
+  const TSingleByteTable* res = t.get();
+  tables.emplace(key, std::move(t));
+  return res;
+}
+
+void AppendUtf8Bytes(TBytes& out, StringView s) {
+  size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t c = s[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<uint8_t>(c));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x800) {
+      out.push_back(static_cast<uint8_t>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<uint8_t>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<uint8_t>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writer: the text form, as UTF-16 with CR LF line breaks.
+
+class TXmlWriter {
+ public:
+  explicit TXmlWriter(UnicodeString& out, bool indent = false) : FOut(out), FIndent(indent) {}
+
+  void Raw(StringView s) {
+    for (Char c : s) {
+      if (c == u'\n') FOut.push_back(u'\r');
+      FOut.push_back(c);
+    }
+  }
+  void LineBreak() { FOut.append(u"\r\n"); }
+
+  void Text(StringView s) {
+    for (Char c : s) {
+      switch (c) {
+        case u'&': FOut.append(u"&amp;"); break;
+        case u'<': FOut.append(u"&lt;"); break;
+        case u'>': FOut.append(u"&gt;"); break;
+        case u'"': FOut.append(u"&quot;"); break;
+        case u'\'': FOut.append(u"&apos;"); break;
+        case u'\r': FOut.append(u"&#xD;"); break;
+        case u'\n': FOut.append(u"\r\n"); break;
+        default: FOut.push_back(c);
+      }
+    }
+  }
+
+  void AttrValue(StringView s) {
+    static const StringView kRefs[] = {u"&quot;", u"&amp;", u"&apos;", u"&lt;", u"&gt;"};
+    for (size_t i = 0; i < s.size(); ++i) {
+      Char c = s[i];
+      switch (c) {
+        case u'&': {
+          bool isRef = false;
+          for (StringView r : kRefs)
+            if (s.substr(i, r.size()) == r) {
+              isRef = true;
+              break;
+            }
+          FOut.append(isRef ? u"&" : u"&amp;");
+          break;
+        }
+        case u'<': FOut.append(u"&lt;"); break;
+        case u'>': FOut.append(u"&gt;"); break;
+        case u'"': FOut.append(u"&quot;"); break;
+        case u'\'': FOut.append(u"&apos;"); break;
+        case u'\n': FOut.append(u"\r\n"); break;
+        default: FOut.push_back(c);
+      }
+    }
+  }
+
+  void Node(const TZRLXmlNode* n, int depth = 0) {
+    switch (n->NodeType()) {
+      case ntElement: Element(n, depth); break;
+      case ntText: Text(n->NodeValue()); break;
+      case ntCData:
+        FOut.append(u"<![CDATA[");
+        Raw(n->NodeValue());
+        FOut.append(u"]]>");
+        break;
+      case ntComment:
+        FOut.append(u"<!--");
+        Raw(n->NodeValue());
+        FOut.append(u"-->");
+        break;
+      case ntProcessingInstr:
+        FOut.append(u"<?");
+        FOut.append(n->NodeName());
+        FOut.push_back(u' ');
+        Raw(n->NodeValue());
+        FOut.append(u"?>");
+        break;
+      case ntEntityRef:
+        FOut.push_back(u'&');
+        FOut.append(n->NodeName());
+        FOut.push_back(u';');
+        break;
+      case ntAttribute:
+        FOut.append(n->NodeName());
+        FOut.append(u"=\"");
+        AttrValue(n->NodeValue());
+        FOut.push_back(u'"');
+        break;
+      case ntDocument:
+      case ntDocFragment:
+        for (const TZRLXmlNode* c : n->ChildNodes()) TopLevel(c);
+        break;
+      default: break;
+    }
+  }
+
+  // A node directly below the document: markup outside the document
+  // element and the document element itself end their line.
+  void TopLevel(const TZRLXmlNode* n) {
+    Node(n, 0);
+    TNodeType k = n->NodeType();
+    if (k == ntElement || k == ntComment || k == ntProcessingInstr) LineBreak();
+  }
+
+ private:
+  void Indent(int depth) {
+    LineBreak();
+    FOut.append(static_cast<size_t>(depth) * 2, u' ');
+  }
+
+  void Element(const TZRLXmlNode* n, int depth) {
+    FOut.push_back(u'<');
+    FOut.append(n->NodeName());
+    for (const TZRLXmlNode* a : n->AttributeNodes()) {
+      FOut.push_back(u' ');
+      Node(a);
+    }
+    if (!n->HasChildNodes()) {
+      FOut.append(u"/>");
+      return;
+    }
+    FOut.push_back(u'>');
+    bool onlyText = true;
+    if (FIndent)
+      for (const TZRLXmlNode* c : n->ChildNodes())
+        if (c->NodeType() != ntText && c->NodeType() != ntCData && c->NodeType() != ntEntityRef) onlyText = false;
+    for (const TZRLXmlNode* c : n->ChildNodes()) {
+      if (FIndent && !onlyText) Indent(depth + 1);
+      Node(c, depth + 1);
+    }
+    if (FIndent && !onlyText) Indent(depth);
+    FOut.append(u"</");
+    FOut.append(n->NodeName());
+    FOut.push_back(u'>');
+  }
+
+  UnicodeString& FOut;
+  bool FIndent;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Names
+
+bool XmlSameName(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    Char x = a[i], y = b[i];
+    if (x == y) continue;
+    if (x >= 0x80 || y >= 0x80) return AnsiSameText(a, b);
+    if (AsciiLower(x) != AsciiLower(y)) return false;
+  }
+  return true;
+}
+
+bool ZRLCustomXmlFunc::IsPrefixed(StringView name) { return name.find(u':') != StringView::npos; }
+
+UnicodeString ZRLCustomXmlFunc::ExtractPrefix(StringView name) {
+  size_t p = name.find(u':');
+  return p == StringView::npos ? UnicodeString() : UnicodeString(name.substr(0, p));
+}
+
+UnicodeString ZRLCustomXmlFunc::ExtractLocalName(StringView name) {
+  size_t p = name.find(u':');
+  return p == StringView::npos ? UnicodeString(name) : UnicodeString(name.substr(p + 1));
+}
+
+// ---------------------------------------------------------------------------
+// Nodes
+
+UnicodeString TZRLXmlNode::Prefix() const {
+  if (FType != ntElement && FType != ntAttribute) return UnicodeString();
+  return ZRLCustomXmlFunc::ExtractPrefix(*FName);
+}
+
+UnicodeString TZRLXmlNode::LocalName() const {
+  if (FType != ntElement && FType != ntAttribute) return *FName;
+  return ZRLCustomXmlFunc::ExtractLocalName(*FName);
+}
+
+void TZRLXmlNode::SetNodeValue(StringView v) {
+  if (FType == ntElement || FType == ntDocument || FType == ntDocFragment || FType == ntDocType) {
+    if (FType == ntElement) {
+      SetText(v);
+      return;
+    }
+    throw EXMLDocError(u"Node has no value.");
+  }
+  FValue.assign(v);
+  FHasValue = true;
+}
+
+void TZRLXmlNode::SetText(StringView v) {
+  if (FType != ntElement) {
+    SetNodeValue(v);
+    return;
+  }
+  if (FChildren.empty()) {
+    TZRLXmlNode* t = FOwner->CreateNode(u"", ntText, v);
+    AppendChild(t);
+    return;
+  }
+  if (FChildren.size() == 1 && (FChildren[0]->FType == ntText || FChildren[0]->FType == ntCData)) {
+    FChildren[0]->FValue.assign(v);
+    FChildren[0]->FHasValue = true;
+    return;
+  }
+  throw EXMLDocError(u"Element \"" + *FName + u"\" does not contain a single text node");
+}
+
+TZRLXmlNode* TZRLXmlNode::NextSibling() const {
+  if (!FParent || FIndex < 0) return nullptr;
+  size_t i = static_cast<size_t>(FIndex) + 1;
+  return i < FParent->FChildren.size() ? FParent->FChildren[i] : nullptr;
+}
+
+TZRLXmlNode* TZRLXmlNode::PreviousSibling() const {
+  if (!FParent || FIndex <= 0) return nullptr;
+  return FParent->FChildren[static_cast<size_t>(FIndex) - 1];
+}
+
+TZRLXmlNode* TZRLXmlNode::FindAttribute(StringView name) const {
+  for (TZRLXmlNode* a : FAttributes)
+    if (*a->FName == name) return a;
+  return nullptr;
+}
+
+bool TZRLXmlNode::FindNamespaceURI(StringView prefix, UnicodeString& uri) const {
+  if (prefix == u"xml") {
+    uri = kXmlURI;
+    return true;
+  }
+  if (prefix == u"xmlns") {
+    uri = kXmlnsURI;
+    return true;
+  }
+  for (const TZRLXmlNode* n = this; n && n->FType == ntElement; n = n->FParent) {
+    for (const TZRLXmlNode* a : n->FAttributes) {
+      const UnicodeString& an = *a->FName;
+      if (prefix.empty() ? an == u"xmlns"
+                         : (an.size() == prefix.size() + 6 && an.compare(0, 6, u"xmlns:") == 0 &&
+                            StringView(an).substr(6) == prefix)) {
+        uri = a->FValue;
+        return true;
+      }
+    }
+    // The element's own prefix binds as well (created with a namespace but
+    // not yet given its declaration).
+    if (!prefix.empty() && !n->FNamespaceURI->empty()) {
+      const UnicodeString& nn = *n->FName;
+      if (nn.size() > prefix.size() && nn[prefix.size()] == u':' && StringView(nn).substr(0, prefix.size()) == prefix) {
+        uri = *n->FNamespaceURI;
+        return true;
+      }
+    }
+  }
+  if (prefix.empty()) {
+    uri.clear();
+    return false;
+  }
+  return false;
+}
+
+UnicodeString TZRLXmlNode::DefaultNamespace() const {
+  for (const TZRLXmlNode* n = this; n && n->FType == ntElement; n = n->FParent) {
+    if (ZRLCustomXmlFunc::IsPrefixed(*n->FName)) continue;
+    return *n->FNamespaceURI;
+  }
+  return UnicodeString();
+}
+
+void TZRLXmlNode::AppendChild(TZRLXmlNode* node) {
+  if (node->FParent) {
+    // Moving a node: take it out of its old place first.
+    auto& sib = node->FParent->FChildren;
+    sib.erase(sib.begin() + node->FIndex);
+    for (size_t i = static_cast<size_t>(node->FIndex); i < sib.size(); ++i) sib[i]->FIndex = static_cast<int>(i);
+  }
+  node->FParent = this;
+  node->FIndex = static_cast<int>(FChildren.size());
+  FChildren.push_back(node);
+  if (node->FType != ntElement) return;
+  // Namespace declarations the appended element needs.
+  const UnicodeString& name = *node->FName;
+  size_t colon = name.find(u':');
+  if (colon == UnicodeString::npos) {
+    UnicodeString def = FType == ntElement ? DefaultNamespace() : UnicodeString();
+    if (def != *node->FNamespaceURI && !node->FindAttribute(u"xmlns"))
+      node->SetAttribute(u"xmlns", *node->FNamespaceURI);
+  } else {
+    UnicodeString prefix = name.substr(0, colon), uri;
+    bool bound = FType == ntElement && FindNamespaceURI(prefix, uri) && uri == *node->FNamespaceURI;
+    UnicodeString decl = u"xmlns:" + prefix;
+    if (!bound && !node->FindAttribute(decl)) node->SetAttribute(decl, *node->FNamespaceURI);
+  }
+}
+
+void TZRLXmlNode::AppendAttribute(TZRLXmlNode* attr) {
+  if (!attr->FNamespaceURI->empty() && *attr->FNamespaceURI != kXmlnsURI) {
+    UnicodeString prefix = ZRLCustomXmlFunc::ExtractPrefix(*attr->FName);
+    if (prefix.empty()) throw EXMLDocError(u"Namespace error.");
+    UnicodeString uri;
+    if (prefix != u"xml" && !(FindNamespaceURI(prefix, uri) && uri == *attr->FNamespaceURI))
+      SetAttribute(u"xmlns:" + prefix, *attr->FNamespaceURI);
+  }
+  attr->FParent = this;
+  attr->FIndex = -1;
+  FAttributes.push_back(attr);
+}
+
+void TZRLXmlNode::SetAttribute(StringView name, StringView value) {
+  if (TZRLXmlNode* a = FindAttribute(name)) {
+    a->FValue.assign(value);
+    a->FHasValue = true;
+    return;
+  }
+  TZRLXmlNode* a = FOwner->CreateNode(name, ntAttribute, value);
+  if (name == u"xmlns" || (name.size() > 6 && name.substr(0, 6) == u"xmlns:")) a->FNamespaceURI = FOwner->Intern(kXmlnsURI);
+  a->FParent = this;
+  FAttributes.push_back(a);
+}
+
+void TZRLXmlNode::ClearChildNodes() {
+  for (TZRLXmlNode* c : FChildren) {
+    c->FParent = nullptr;
+    c->FIndex = -1;
+  }
+  FChildren.clear();
+}
+
+void TZRLXmlNode::ReplaceChild(TZRLXmlNode* newChild, TZRLXmlNode* oldChild) {
+  if (!oldChild || oldChild->FParent != this) {
+    AppendChild(newChild);
+    return;
+  }
+  size_t at = static_cast<size_t>(oldChild->FIndex);
+  AppendChild(newChild);  // namespace rules and detaching from an old place
+  FChildren.pop_back();
+  at = static_cast<size_t>(oldChild->FIndex);  // may have moved if newChild was a sibling before it
+  FChildren[at] = newChild;
+  newChild->FIndex = static_cast<int>(at);
+  oldChild->FParent = nullptr;
+  oldChild->FIndex = -1;
+}
+
+TZRLXmlNode* TZRLXmlNode::AddChild(StringView name) {
+  UnicodeString uri, qname(name);
+  if (ZRLCustomXmlFunc::IsPrefixed(name)) {
+    FindNamespaceURI(ZRLCustomXmlFunc::ExtractPrefix(name), uri);
+  } else if (FType == ntElement) {
+    UnicodeString prefix = Prefix();
+    if (!prefix.empty()) qname = prefix + u":" + qname;
+    uri = *FNamespaceURI;
+  }
+  TZRLXmlNode* n = FOwner->CreateElement(qname, uri);
+  AppendChild(n);
+  return n;
+}
+
+TZRLXmlNode* TZRLXmlNode::AddChild(StringView name, StringView namespaceURI) {
+  TZRLXmlNode* n = FOwner->CreateElement(name, namespaceURI);
+  AppendChild(n);
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Document
+
+TZRLXmlDocument::TZRLXmlDocument() { Clear(); }
+
+TZRLXmlDocument::~TZRLXmlDocument() = default;
+
+void TZRLXmlDocument::Clear() {
+  FNodes.clear();
+  FNames.clear();
+  FDocNode = NewNode(ntDocument, Intern(u"#document"));
+  FEncoding.clear();
+  FVersion.clear();
+  FStandAlone = TXMLStandAlone::Unspecified;
+  FDocTypeName.clear();
+  FDocTypeSystemId.clear();
+  FDocTypePublicId.clear();
+}
+
+const UnicodeString* TZRLXmlDocument::Intern(StringView s) {
+  return &*FNames.emplace(s).first;
+}
+
+TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const UnicodeString* name) {
+  FNodes.emplace_back(TZRLXmlNode());
+  TZRLXmlNode* n = &FNodes.back();
+  n->FOwner = this;
+  n->FType = kind;
+  n->FName = name;
+  n->FNamespaceURI = Intern(u"");
+  return n;
+}
+
+TZRLXmlNode* TZRLXmlDocument::GetDocumentElement() {
+  for (TZRLXmlNode* c : FDocNode->FChildren)
+    if (c->FType == ntElement) return c;
+  return nullptr;
+}
+
+void TZRLXmlDocument::SetDocumentElement(TZRLXmlNode* node) { ReplaceDocumentElement(node); }
+
+void TZRLXmlDocument::ReplaceDocumentElement(TZRLXmlNode* node) {
+  TZRLXmlNode* old = GetDocumentElement();
+  if (old == node) return;
+  if (old)
+    FDocNode->ReplaceChild(node, old);
+  else
+    FDocNode->AppendChild(node);
+}
+
+TZRLXmlNode* TZRLXmlDocument::CreateElement(StringView tagName, StringView namespaceURI) {
+  TZRLXmlNode* n = NewNode(ntElement, Intern(tagName));
+  n->FNamespaceURI = Intern(namespaceURI);
+  return n;
+}
+
+TZRLXmlNode* TZRLXmlDocument::CreateNode(StringView name, TNodeType kind, StringView value) {
+  const UnicodeString* nm;
+  switch (kind) {
+    case ntText: nm = Intern(u"#text"); break;
+    case ntCData: nm = Intern(u"#cdata-section"); break;
+    case ntComment: nm = Intern(u"#comment"); break;
+    case ntDocument: nm = Intern(u"#document"); break;
+    case ntDocFragment: nm = Intern(u"#document-fragment"); break;
+    default: nm = Intern(name);
+  }
+  TZRLXmlNode* n = NewNode(kind, nm);
+  if (kind != ntElement && kind != ntDocument && kind != ntDocFragment) {
+    n->FValue.assign(value);
+    n->FHasValue = true;
+  }
+  if (kind == ntAttribute && ZRLCustomXmlFunc::IsPrefixed(name)) {
+    UnicodeString prefix = ZRLCustomXmlFunc::ExtractPrefix(name);
+    if (prefix == u"xmlns") n->FNamespaceURI = Intern(kXmlnsURI);
+    if (prefix == u"xml") n->FNamespaceURI = Intern(kXmlURI);
+  } else if (kind == ntAttribute && name == u"xmlns") {
+    n->FNamespaceURI = Intern(kXmlnsURI);
+  }
+  return n;
+}
+
+UnicodeString TZRLXmlDocument::GetNodeXML(TZRLXmlNode* node) {
+  UnicodeString out;
+  if (!node) return out;
+  TXmlWriter w(out);
+  if (node->NodeType() == ntElement) {
+    w.Node(node);
+    w.LineBreak();
+  } else {
+    w.Node(node);
+  }
+  return out;
+}
+
+UnicodeString TZRLXmlDocument::GetXMLText() {
+  UnicodeString out;
+  TXmlWriter w(out);
+  w.Node(FDocNode);
+  size_t b = 0, e = out.size();
+  while (b < e && out[b] <= u' ') ++b;
+  while (e > b && out[e - 1] <= u' ') --e;
+  return out.substr(b, e - b);
+}
+
+static void WriteDeclaration(TXmlWriter& w, StringView version, StringView encoding, TXMLStandAlone sa) {
+  w.Raw(u"<?xml version=\"");
+  w.Raw(version.empty() ? StringView(u"1.0") : version);
+  w.Raw(u"\" encoding=\"");
+  w.Raw(encoding);
+  w.Raw(u"\"");
+  if (sa != TXMLStandAlone::Unspecified) w.Raw(sa == TXMLStandAlone::Yes ? u" standalone=\"yes\"" : u" standalone=\"no\"");
+  w.Raw(u"?>");
+  w.LineBreak();
+}
+
+TBytes TZRLXmlDocument::SaveToBytes() {
+  UnicodeString enc = FEncoding.empty() ? UnicodeString(u"UTF-8") : FEncoding;
+  UnicodeString text;
+  text.reserve(4096);
+  TXmlWriter w(text);
+  WriteDeclaration(w, FVersion, enc, FStandAlone);
+  if (!FDocTypeName.empty()) {
+    w.Raw(u"<!DOCTYPE ");
+    w.Raw(FDocTypeName);
+    if (!FDocTypePublicId.empty()) {
+      w.Raw(u" PUBLIC \"");
+      w.Raw(FDocTypePublicId);
+      w.Raw(u"\" \"");
+      w.Raw(FDocTypeSystemId);
+      w.Raw(u"\"");
+    } else if (!FDocTypeSystemId.empty()) {
+      w.Raw(u" SYSTEM \"");
+      w.Raw(FDocTypeSystemId);
+      w.Raw(u"\"");
+    }
+    w.Raw(u">");
+    w.LineBreak();
+  }
+  w.Node(FDocNode);
+  return XmlEncodeText(text, enc, true);
+}
+
+void TZRLXmlDocument::SaveToStream(TStream& stream) {
+  TBytes b = SaveToBytes();
+  if (!b.empty()) stream.WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Encoding of the written text
+
+TBytes XmlEncodeText(StringView text, StringView encodingName, bool withBOM) {
+  TBytes out;
+  if (XmlSameName(encodingName, u"UTF-16LE") || XmlSameName(encodingName, u"UTF-16") ||
+      XmlSameName(encodingName, u"UCS-2")) {
+    out.reserve(text.size() * 2 + 2);
+    if (withBOM) {
+      out.push_back(0xFF);
+      out.push_back(0xFE);
+    }
+    size_t base = out.size();
+    out.resize(base + text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+      out[base + 2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
+      out[base + 2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+    }
+    return out;
+  }
+  if (XmlSameName(encodingName, u"UTF-8")) {
+    out.reserve(text.size() + text.size() / 8);
+    AppendUtf8Bytes(out, text);
+    return out;
+  }
+  if (const TSingleByteTable* t = SingleByteTable(encodingName)) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      Char c = text[i];
+      if (c < 0x80 && t->ToUnicode[c] == c) {
+        out[i] = static_cast<uint8_t>(c);
+        continue;
+      }
+      auto it = t->FromUnicode.find(c);
+      out[i] = it != t->FromUnicode.end() ? it->second : static_cast<uint8_t>('?');
+    }
+    return out;
+  }
+  // Any other set iconv knows (multi-byte Asian sets and the like).
+  std::string name = AsciiName(encodingName);
+  iconv_t cd = iconv_open((name + "//TRANSLIT").c_str(), "UTF-16LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw EXMLDocError(u"Unsupported encoding \"" + UnicodeString(encodingName) + u"\".");
+  TBytes in = UnicodeToBytes(text);
+  out.resize(in.size() * 2 + 16);
+  char* ip = reinterpret_cast<char*>(in.data());
+  size_t il = in.size();
+  char* op = reinterpret_cast<char*>(out.data());
+  size_t ol = out.size();
+  while (il > 0) {
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) {
+        size_t used = out.size() - ol;
+        out.resize(out.size() * 2);
+        op = reinterpret_cast<char*>(out.data()) + used;
+        ol = out.size() - used;
+        continue;
+      }
+      // Unconvertible: write "?" and go on.
+      if (ol == 0) continue;
+      *op++ = '?';
+      --ol;
+      ip += 2;
+      il = il >= 2 ? il - 2 : 0;
+    }
+  }
+  iconv_close(cd);
+  out.resize(out.size() - ol);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Parser
+
+class TZRLXmlParser {
+ public:
+  TZRLXmlParser(TZRLXmlDocument& doc, bool preserveWhiteSpace) : FDoc(doc), FPreserve(preserveWhiteSpace) {}
+
+  void Parse(const uint8_t* data, size_t size) {
+    FData = data;
+    FSize = size;
+    XML_Parser p = XML_ParserCreate(nullptr);
+    if (!p) throw EOutOfMemory(u"Out of memory");
+    FParser = p;
+    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> guard(p, XML_ParserFree);
+    XML_SetUserData(p, this);
+    XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetElementHandler(p, &OnStart, &OnEnd);
+    XML_SetCharacterDataHandler(p, &OnChars);
+    XML_SetCdataSectionHandler(p, &OnCdataStart, &OnCdataEnd);
+    XML_SetCommentHandler(p, &OnComment);
+    XML_SetProcessingInstructionHandler(p, &OnPI);
+    XML_SetXmlDeclHandler(p, &OnXmlDecl);
+    XML_SetStartDoctypeDeclHandler(p, &OnDoctype);
+    XML_SetEntityDeclHandler(p, &OnEntityDecl);
+    XML_SetSkippedEntityHandler(p, &OnSkippedEntity);
+    XML_SetUnknownEncodingHandler(p, &OnUnknownEncoding, this);
+    FCurrent = FDoc.FDocNode;
+    // Feed in pieces so that expat never needs a second copy of a large
+    // document.
+    const size_t kChunk = 1 << 20;
+    size_t off = 0;
+    do {
+      size_t n = std::min(kChunk, size - off);
+      bool last = off + n >= size;
+      if (XML_Parse(p, reinterpret_cast<const char*>(data + off), static_cast<int>(n), last) != XML_STATUS_OK)
+        Fail(p);
+      off += n;
+    } while (off < size);
+  }
+
+ private:
+  [[noreturn]] void Fail(XML_Parser p) {
+    UnicodeString reason = FError.empty() ? FromUtf8(XML_ErrorString(XML_GetErrorCode(p))) : FError;
+    int line = static_cast<int>(XML_GetCurrentLineNumber(p));
+    int col = static_cast<int>(XML_GetCurrentColumnNumber(p)) + 1;
+    UnicodeString src = SourceLine(static_cast<size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(p))));
+    UnicodeString msg = Format(u"%s%s%s: %d%s%s", {reason, u"\r\n", u"Line", line, u"\r\n", src});
+    throw EDOMParseError(msg, reason, line, col, src);
+  }
+
+  // The first 40 characters of the line that holds the byte at pos.
+  UnicodeString SourceLine(size_t pos) {
+    if (pos > FSize) pos = FSize;
+    bool utf16 = FSize >= 2 && ((FData[0] == 0xFF && FData[1] == 0xFE) || (FData[0] == 0xFE && FData[1] == 0xFF));
+    UnicodeString s;
+    if (utf16) {
+      bool le = FData[0] == 0xFF;
+      size_t start = pos & ~static_cast<size_t>(1);
+      auto at = [&](size_t i) -> Char {
+        return le ? static_cast<Char>(FData[i] | (FData[i + 1] << 8)) : static_cast<Char>((FData[i] << 8) | FData[i + 1]);
+      };
+      while (start >= 4 && at(start - 2) != u'\n') start -= 2;
+      if (start < 2) start = 2;
+      for (size_t i = start; i + 1 < FSize && s.size() < 40; i += 2) {
+        Char c = at(i);
+        if (c == u'\r' || c == u'\n') break;
+        s.push_back(c);
+      }
+      return s;
+    }
+    size_t start = pos;
+    while (start > 0 && FData[start - 1] != '\n') --start;
+    size_t end = start;
+    while (end < FSize && FData[end] != '\n' && FData[end] != '\r' && end - start < 160) ++end;
+    s = UTF8ToString(std::string_view(reinterpret_cast<const char*>(FData + start), end - start));
+    if (s.size() > 40) s.resize(40);
+    return s;
+  }
+
+  void Stop(UnicodeString reason) {
+    if (FError.empty()) FError = std::move(reason);
+    XML_StopParser(FParser, XML_FALSE);
+  }
+
+  const UnicodeString* Name(const char* s) {
+    auto it = FNameCache.find(s);
+    if (it != FNameCache.end()) return it->second;
+    const UnicodeString* n = FDoc.Intern(FromUtf8(s));
+    FNameCache.emplace(s, n);
+    return n;
+  }
+
+  void Append(TZRLXmlNode* n) {
+    n->FParent = FCurrent;
+    n->FIndex = static_cast<int>(FCurrent->FChildren.size());
+    FCurrent->FChildren.push_back(n);
+  }
+
+  void Flush() {
+    if (!FHaveText) return;
+    FHaveText = false;
+    if (!FPreserve && FCurrent != FDoc.FDocNode) {
+      bool blank = true;
+      for (Char c : FText)
+        if (!IsXmlBlank(c)) {
+          blank = false;
+          break;
+        }
+      if (blank) {
+        FText.clear();
+        return;
+      }
+    }
+    if (FCurrent == FDoc.FDocNode) {  // cannot happen in well-formed input
+      FText.clear();
+      return;
+    }
+    TZRLXmlNode* t = FDoc.NewNode(ntText, FTextName ? FTextName : (FTextName = FDoc.Intern(u"#text")));
+    t->FValue.swap(FText);
+    t->FHasValue = true;
+    FText.clear();
+    Append(t);
+  }
+
+  static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->Flush();
+    TZRLXmlNode* e = self->FDoc.NewNode(ntElement, self->Name(name));
+    self->Append(e);
+    int specified = XML_GetSpecifiedAttributeCount(self->FParser);
+    for (int i = 0; atts[i] && i < specified; i += 2) {
+      TZRLXmlNode* a = self->FDoc.NewNode(ntAttribute, self->Name(atts[i]));
+      AppendUtf8(a->FValue, atts[i + 1], std::strlen(atts[i + 1]));
+      a->FHasValue = true;
+      a->FParent = e;
+      e->FAttributes.push_back(a);
+    }
+    self->FCurrent = e;
+    // Namespaces of the element and its attributes, now that its own
+    // declarations are in place.
+    UnicodeString uri;
+    const UnicodeString& en = *e->FName;
+    size_t colon = en.find(u':');
+    if (colon == UnicodeString::npos) {
+      if (TZRLXmlNode* d = e->FindAttribute(u"xmlns"))
+        e->FNamespaceURI = self->FDoc.Intern(d->FValue);
+      else if (e->FParent->FType == ntElement)
+        e->FNamespaceURI = self->FDoc.Intern(e->FParent->DefaultNamespace());
+    } else {
+      UnicodeString prefix = en.substr(0, colon);
+      if (!e->FindNamespaceURI(prefix, uri)) return self->Stop(u"Reference to undeclared namespace prefix: '" + prefix + u"'.");
+      e->FNamespaceURI = self->FDoc.Intern(uri);
+    }
+    for (TZRLXmlNode* a : e->FAttributes) {
+      const UnicodeString& an = *a->FName;
+      if (an == u"xmlns" || an.compare(0, 6, u"xmlns:") == 0) {
+        a->FNamespaceURI = self->FDoc.Intern(kXmlnsURI);
+      } else if ((colon = an.find(u':')) != UnicodeString::npos) {
+        UnicodeString prefix = an.substr(0, colon);
+        if (!e->FindNamespaceURI(prefix, uri)) return self->Stop(u"Reference to undeclared namespace prefix: '" + prefix + u"'.");
+        a->FNamespaceURI = self->FDoc.Intern(uri);
+      }
+    }
+  }
+
+  static void OnEnd(void* ud, const XML_Char*) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->Flush();
+    self->FCurrent = self->FCurrent->FParent;
+  }
+
+  static void OnChars(void* ud, const XML_Char* s, int len) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (self->FInCdata) {
+      AppendUtf8(self->FCdata->FValue, s, static_cast<size_t>(len));
+      return;
+    }
+    self->FHaveText = true;
+    AppendUtf8(self->FText, s, static_cast<size_t>(len));
+  }
+
+  static void OnCdataStart(void* ud) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->Flush();
+    self->FCdata = self->FDoc.NewNode(ntCData, self->FDoc.Intern(u"#cdata-section"));
+    self->FCdata->FHasValue = true;
+    self->Append(self->FCdata);
+    self->FInCdata = true;
+  }
+
+  static void OnCdataEnd(void* ud) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->FInCdata = false;
+    self->FCdata = nullptr;
+  }
+
+  static void OnComment(void* ud, const XML_Char* data) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->Flush();
+    TZRLXmlNode* c = self->FDoc.NewNode(ntComment, self->FDoc.Intern(u"#comment"));
+    AppendUtf8(c->FValue, data, std::strlen(data));
+    c->FHasValue = true;
+    self->Append(c);
+  }
+
+  static void OnPI(void* ud, const XML_Char* target, const XML_Char* data) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->Flush();
+    TZRLXmlNode* c = self->FDoc.NewNode(ntProcessingInstr, self->Name(target));
+    AppendUtf8(c->FValue, data, std::strlen(data));
+    c->FHasValue = true;
+    self->Append(c);
+  }
+
+  static void OnXmlDecl(void* ud, const XML_Char* version, const XML_Char* encoding, int standalone) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (version) self->FDoc.FVersion = FromUtf8(version);
+    if (encoding) self->FDoc.FEncoding = FromUtf8(encoding);
+    self->FDoc.FStandAlone = standalone == 1 ? TXMLStandAlone::Yes : standalone == 0 ? TXMLStandAlone::No : TXMLStandAlone::Unspecified;
+  }
+
+  static void OnDoctype(void* ud, const XML_Char* name, const XML_Char* sysid, const XML_Char* pubid, int) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->FDoc.FDocTypeName = FromUtf8(name);
+    self->FDoc.FDocTypeSystemId = FromUtf8(sysid);
+    self->FDoc.FDocTypePublicId = FromUtf8(pubid);
+  }
+
+  // Declared entities are refused outright: nothing beyond the predefined
+  // entities is ever expanded, and nothing outside is ever fetched.
+  static void OnEntityDecl(void* ud, const XML_Char* name, int, const XML_Char*, int, const XML_Char*,
+                           const XML_Char*, const XML_Char*, const XML_Char*) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->Stop(u"Entity declarations are not allowed (entity '" + FromUtf8(name) + u"').");
+  }
+
+  static void OnSkippedEntity(void* ud, const XML_Char* name, int) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->Stop(u"Reference to undefined entity '" + FromUtf8(name) + u"'.");
+  }
+
+  static int OnUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info) {
+    auto* self = static_cast<TZRLXmlParser*>(data);
+    const TSingleByteTable* t = SingleByteTable(FromUtf8(name));
+    if (!t) {
+      self->FError = u"Unsupported encoding \"" + FromUtf8(name) + u"\".";
+      return XML_STATUS_ERROR;
+    }
+    for (int i = 0; i < 256; ++i) info->map[i] = t->ToUnicode[static_cast<size_t>(i)];
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+  }
+
+  TZRLXmlDocument& FDoc;
+  bool FPreserve;
+  XML_Parser FParser = nullptr;
+  const uint8_t* FData = nullptr;
+  size_t FSize = 0;
+  TZRLXmlNode* FCurrent = nullptr;
+  UnicodeString FText;
+  bool FHaveText = false;
+  bool FInCdata = false;
+  TZRLXmlNode* FCdata = nullptr;
+  const UnicodeString* FTextName = nullptr;
+  UnicodeString FError;
+  std::unordered_map<std::string, const UnicodeString*> FNameCache;
+};
+
+void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {
+  Clear();
+  try {
+    TZRLXmlParser parser(*this, FPreserveWhiteSpace);
+    parser.Parse(data, size);
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void TZRLXmlDocument::LoadFromStream(TStream& stream) {
+  stream.SetPosition(0);
+  int64_t size = stream.Size();
+  TBytes buf(static_cast<size_t>(std::max<int64_t>(0, size)));
+  if (!buf.empty()) stream.ReadBuffer(buf.data(), static_cast<int64_t>(buf.size()));
+  LoadFromBytes(buf.data(), buf.size());
+}
+
+void TZRLXmlDocument::LoadFromFile(const UnicodeString& fileName) {
+  TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(f);
+}
+
+UnicodeString ZRLCustomXmlFunc::FormatXMLData(StringView xmlData) {
+  TBytes bytes = UnicodeToBytes(xmlData);
+  bytes.insert(bytes.begin(), {0xFF, 0xFE});
+  auto doc = MakeObj<TZRLXmlDocument>();
+  try {
+    doc->LoadFromBytes(bytes.data(), bytes.size());
+  } catch (const EXMLDocError&) {
+    return UnicodeString(xmlData);
+  }
+  UnicodeString out;
+  TXmlWriter w(out, true);
+  bool hasDecl = TrimLeft(xmlData).compare(0, 5, u"<?xml") == 0;
+  if (hasDecl) WriteDeclaration(w, doc->GetVersion(), doc->GetEncoding().empty() ? u"UTF-8" : doc->GetEncoding(), doc->GetStandAlone());
+  for (const TZRLXmlNode* c : doc->DocumentNode()->ChildNodes()) w.TopLevel(c);
+  return out;
+}

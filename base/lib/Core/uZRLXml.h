@@ -1,0 +1,248 @@
+// The framework's one DOM: a small XML tree of our own, read with expat and
+// written by our own writer, so that the text form of stored files and of
+// what the host receives is fixed here and nowhere else.
+//
+// Nodes belong to their document and live exactly as long as it does: a
+// node removed from the tree stays valid memory until the document goes, so
+// a cursor left on it can never dangle. Documents are reached through
+// IZRLXMLDocument only and made by ZRLXmlFunc::NewXmlDocument.
+//
+// Parsing is meant for outside input: a document type declaration is
+// accepted but never loaded, entity declarations are refused (so nothing
+// but the five predefined entities and character references is expanded),
+// and expat's amplification limits stay on.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Classes.h"
+#include "Interfaces.h"
+
+enum TNodeType {
+  ntReserved,
+  ntElement,
+  ntAttribute,
+  ntText,
+  ntCData,
+  ntEntityRef,
+  ntEntity,
+  ntProcessingInstr,
+  ntComment,
+  ntDocument,
+  ntDocType,
+  ntDocFragment,
+  ntNotation,
+};
+
+// Failures of the DOM itself (namespace errors, setting the text of an
+// element with mixed content, unknown output encodings).
+ZRL_DECLARE_EXCEPTION(EXMLDocError, Exception);
+// A document that does not parse: reason, line and the start of that line.
+class EDOMParseError : public EXMLDocError {
+ public:
+  EDOMParseError(UnicodeString msg, UnicodeString reason, int line, int column, UnicodeString srcText)
+      : EXMLDocError(std::move(msg)),
+        FReason(std::move(reason)),
+        FLine(line),
+        FColumn(column),
+        FSrcText(std::move(srcText)) {}
+  const UnicodeString& Reason() const { return FReason; }
+  int Line() const { return FLine; }
+  int LinePos() const { return FColumn; }
+  const UnicodeString& SrcText() const { return FSrcText; }
+
+ private:
+  UnicodeString FReason;
+  int FLine;
+  int FColumn;
+  UnicodeString FSrcText;
+};
+
+class TZRLXmlDocument;
+
+// Names compared the way the framework's lookups do: without regard to case.
+bool XmlSameName(StringView a, StringView b);
+
+class TZRLXmlNode {
+ public:
+  TNodeType NodeType() const { return FType; }
+  // The qualified name ("p:local"); "#text", "#comment", "#cdata-section",
+  // "#document" for the unnamed kinds.
+  const UnicodeString& NodeName() const { return *FName; }
+  UnicodeString Prefix() const;
+  UnicodeString LocalName() const;
+  const UnicodeString& NamespaceURI() const { return *FNamespaceURI; }
+
+  // The value: text of text, CDATA, comment, attribute and processing
+  // instruction nodes; null for elements and the document.
+  bool IsNullValue() const { return !FHasValue; }
+  const UnicodeString& NodeValue() const { return FValue; }
+  void SetNodeValue(StringView v);
+  // An element without children gets one text node holding v, an element
+  // whose only child is a text or CDATA node gets that child's value
+  // replaced; any other element raises EXMLDocError.
+  void SetText(StringView v);
+
+  TZRLXmlDocument* OwnerDocument() const { return FOwner; }
+  TZRLXmlNode* ParentNode() const { return FParent; }
+  TZRLXmlNode* NextSibling() const;
+  TZRLXmlNode* PreviousSibling() const;
+  int IndexInParent() const { return FIndex; }
+
+  bool HasChildNodes() const { return !FChildren.empty(); }
+  int ChildCount() const { return static_cast<int>(FChildren.size()); }
+  TZRLXmlNode* Child(int i) const { return FChildren[static_cast<size_t>(i)]; }
+  const std::vector<TZRLXmlNode*>& ChildNodes() const { return FChildren; }
+
+  int AttributeCount() const { return static_cast<int>(FAttributes.size()); }
+  TZRLXmlNode* Attribute(int i) const { return FAttributes[static_cast<size_t>(i)]; }
+  const std::vector<TZRLXmlNode*>& AttributeNodes() const { return FAttributes; }
+  // The attribute of exactly that name, or nullptr.
+  TZRLXmlNode* FindAttribute(StringView name) const;
+
+  // Appends a node made by this node's document (or by another one: it is
+  // taken over as it is) and adds the namespace declarations it needs.
+  void AppendChild(TZRLXmlNode* node);
+  // Appends an attribute node; a namespace URI without a prefix raises
+  // "Namespace error.".
+  void AppendAttribute(TZRLXmlNode* attr);
+  // Sets (or adds) the attribute of exactly that name.
+  void SetAttribute(StringView name, StringView value);
+  // Removes every child node (the nodes stay valid until the document goes).
+  void ClearChildNodes();
+  // Puts newChild in oldChild's place; oldChild leaves the tree.
+  void ReplaceChild(TZRLXmlNode* newChild, TZRLXmlNode* oldChild);
+
+  // Child element by name, appended at the end: a prefixed name takes the
+  // namespace bound to its prefix here, an unprefixed one this node's
+  // prefix and namespace.
+  TZRLXmlNode* AddChild(StringView name);
+  // Child element with an explicit namespace; no prefix is generated, and a
+  // namespace not declared here gets a declaration on the new element.
+  TZRLXmlNode* AddChild(StringView name, StringView namespaceURI);
+
+  // The namespace bound to prefix at this node (declarations of this node
+  // and its ancestors); false when none is.
+  bool FindNamespaceURI(StringView prefix, UnicodeString& uri) const;
+  // The default namespace in force at this node.
+  UnicodeString DefaultNamespace() const;
+
+ private:
+  friend class TZRLXmlDocument;
+  friend class TZRLXmlParser;
+  TZRLXmlNode() = default;
+
+  TZRLXmlDocument* FOwner = nullptr;
+  TNodeType FType = ntReserved;
+  const UnicodeString* FName = nullptr;
+  const UnicodeString* FNamespaceURI = nullptr;
+  UnicodeString FValue;
+  bool FHasValue = false;
+  TZRLXmlNode* FParent = nullptr;
+  int FIndex = -1;
+  std::vector<TZRLXmlNode*> FChildren;
+  std::vector<TZRLXmlNode*> FAttributes;
+};
+using IXMLNode = TZRLXmlNode*;
+
+enum class TXMLStandAlone { Yes, No, Unspecified };
+
+struct IZRLXMLDocument : public virtual IInterface {
+  // --- the document as the platform's XML document class offers it
+  virtual TZRLXmlNode* DocumentNode() = 0;
+  virtual TZRLXmlNode* GetDocumentElement() = 0;
+  // Makes node the document element (replacing the present one).
+  virtual void SetDocumentElement(TZRLXmlNode* node) = 0;
+  virtual UnicodeString GetEncoding() = 0;
+  virtual void SetEncoding(StringView name) = 0;
+  virtual UnicodeString GetVersion() = 0;
+  virtual void SetVersion(StringView v) = 0;
+  virtual TXMLStandAlone GetStandAlone() = 0;
+  virtual void SetStandAlone(TXMLStandAlone v) = 0;
+  // A new element not yet in the tree.
+  virtual TZRLXmlNode* CreateElement(StringView tagName, StringView namespaceURI) = 0;
+  // A new node of a kind; for an attribute name and value, for a
+  // processing instruction target and data.
+  virtual TZRLXmlNode* CreateNode(StringView name, TNodeType kind, StringView value) = 0;
+  // Loads replace the whole tree; a failure leaves the document empty.
+  virtual void LoadFromStream(TStream& stream) = 0;
+  virtual void LoadFromFile(const UnicodeString& fileName) = 0;
+  virtual void LoadFromBytes(const uint8_t* data, size_t size) = 0;
+  // Writes at the stream's position in the declared encoding.
+  virtual void SaveToStream(TStream& stream) = 0;
+  virtual TBytes SaveToBytes() = 0;
+  // --- the framework's own five
+  virtual void SetPreserveWhiteSpace(bool flag) = 0;
+  virtual UnicodeString GetDocTypeSystemId() = 0;
+  virtual void ReplaceDocumentElement(TZRLXmlNode* node) = 0;
+  virtual UnicodeString GetXMLText() = 0;
+  virtual UnicodeString GetNodeXML(TZRLXmlNode* node) = 0;
+};
+
+class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
+ public:
+  TZRLXmlDocument();
+  ~TZRLXmlDocument() override;
+
+  TZRLXmlNode* DocumentNode() override { return FDocNode; }
+  TZRLXmlNode* GetDocumentElement() override;
+  void SetDocumentElement(TZRLXmlNode* node) override;
+  UnicodeString GetEncoding() override { return FEncoding; }
+  void SetEncoding(StringView name) override { FEncoding = UnicodeString(name); }
+  UnicodeString GetVersion() override { return FVersion; }
+  void SetVersion(StringView v) override { FVersion = UnicodeString(v); }
+  TXMLStandAlone GetStandAlone() override { return FStandAlone; }
+  void SetStandAlone(TXMLStandAlone v) override { FStandAlone = v; }
+  TZRLXmlNode* CreateElement(StringView tagName, StringView namespaceURI) override;
+  TZRLXmlNode* CreateNode(StringView name, TNodeType kind, StringView value) override;
+  void LoadFromStream(TStream& stream) override;
+  void LoadFromFile(const UnicodeString& fileName) override;
+  void LoadFromBytes(const uint8_t* data, size_t size) override;
+  void SaveToStream(TStream& stream) override;
+  TBytes SaveToBytes() override;
+  void SetPreserveWhiteSpace(bool flag) override { FPreserveWhiteSpace = flag; }
+  UnicodeString GetDocTypeSystemId() override { return FDocTypeSystemId; }
+  void ReplaceDocumentElement(TZRLXmlNode* node) override;
+  UnicodeString GetXMLText() override;
+  UnicodeString GetNodeXML(TZRLXmlNode* node) override;
+
+  // The shared copy of a name or namespace text.
+  const UnicodeString* Intern(StringView s);
+
+ private:
+  friend class TZRLXmlNode;
+  friend class TZRLXmlParser;
+  TZRLXmlNode* NewNode(TNodeType kind, const UnicodeString* name);
+  void Clear();
+
+  std::deque<TZRLXmlNode> FNodes;
+  std::unordered_set<UnicodeString> FNames;
+  TZRLXmlNode* FDocNode = nullptr;
+  UnicodeString FEncoding;
+  UnicodeString FVersion;
+  TXMLStandAlone FStandAlone = TXMLStandAlone::Unspecified;
+  bool FPreserveWhiteSpace = false;
+  UnicodeString FDocTypeName;
+  UnicodeString FDocTypeSystemId;
+  UnicodeString FDocTypePublicId;
+};
+
+// Helpers on qualified names and texts.
+class ZRLCustomXmlFunc {
+ public:
+  static bool IsPrefixed(StringView name);
+  static UnicodeString ExtractPrefix(StringView name);
+  static UnicodeString ExtractLocalName(StringView name);
+  // The same XML re-indented for reading: one node per line, two blanks a
+  // level. Text that does not parse is returned unchanged.
+  static UnicodeString FormatXMLData(StringView xmlData);
+};
+
+// Encodes UTF-16 text in an XML encoding name ("UTF-8", "UTF-16LE",
+// "windows-1250", "windows-1252" or any other name iconv knows); characters
+// a single-byte set lacks become "?". Unknown names raise EXMLDocError.
+TBytes XmlEncodeText(StringView text, StringView encodingName, bool withBOM);

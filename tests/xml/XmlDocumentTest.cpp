@@ -1,0 +1,391 @@
+// The cursor document and the text form it reads and writes.
+#include "TestSupport.h"
+#include "uXML.h"
+
+namespace {
+
+TBytes Utf8(const char* s) { return TBytes(s, s + std::strlen(s)); }
+
+IRef<IZvXMLDOMDocument> Load(const char* xml, bool skipWhiteSpace = true) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->LoadFromBytes(Utf8(xml), skipWhiteSpace);
+  return d;
+}
+
+std::string Saved(const IRef<IZvXMLDOMDocument>& d, int cp = 65001) {
+  TBytes b;
+  d->SaveToBytes(b, cp);
+  return std::string(b.begin(), b.end());
+}
+
+// The UTF-16LE bytes of an ASCII text.
+TBytes Le(const std::string& s) {
+  TBytes r;
+  for (char c : s) {
+    r.push_back(static_cast<uint8_t>(c));
+    r.push_back(0);
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(XmlText, StatementSavedAsUtf16LeWithMarkAndDeclaration) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+  TBytes b;
+  d->SaveToBytes(b, 1200);
+  TBytes expected = {0xFF, 0xFE};
+  TBytes body = Le("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>\r\n<KVOR-VQ-BankStatement/>\r\n");
+  expected.insert(expected.end(), body.begin(), body.end());
+  EXPECT_EQ(b, expected);
+  EXPECT_EQ(S8(d->GetEncoding()), "UTF-16LE");  // SaveToBytes keeps the new name
+}
+
+TEST(XmlText, UnsupportedCodePageFailsBeforeWriting) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  TBytes b = {1, 2, 3};
+  try {
+    d->SaveToBytes(b, 1251);
+    FAIL() << "no error";
+  } catch (const EAssertionFailed& e) {
+    EXPECT_EQ(S8(e.Message()).rfind("Not supported encoding code page by TZvXMLDOMDocument.", 0), 0u) << S8(e.Message());
+  }
+  EXPECT_EQ(b, (TBytes{1, 2, 3}));
+  EXPECT_EQ(S8(d->GetEncoding()), "UTF-8");
+  TMemoryStream s;
+  EXPECT_THROW(d->SaveToStream(s, 1251), EAssertionFailed);
+  EXPECT_EQ(s.Size(), 0);
+  EXPECT_THROW(d->GetXMLEncodingCodePage(u"ISO-8859-2"), EAssertionFailed);
+}
+
+TEST(XmlText, SaveToStreamRestoresTheEncodingName) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  TMemoryStream s;
+  d->SaveToStream(s, 1200);
+  EXPECT_EQ(S8(d->GetEncoding()), "UTF-8");
+  ASSERT_GE(s.Size(), 2);
+  EXPECT_EQ(s.Memory()[0], 0xFF);
+  EXPECT_EQ(s.Memory()[1], 0xFE);
+}
+
+TEST(XmlText, EmptyElementsAndEscapes) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  d->CreateChildElement(u"x");
+  d->OpenParent();
+  d->AddChildElementWithText(u"t", u"a<b>&\"c'\r");
+  d->AddChildElementWithText(u"e", u"");  // an empty text node still gives both tags
+  d->AddChildElementWithText(u"n", u"1\n2");
+  EXPECT_EQ(Saved(d),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<r><x/><t>a&lt;b&gt;&amp;&quot;c&apos;&#xD;</t><e></e><n>1\r\n2</n></r>\r\n");
+}
+
+TEST(XmlText, AttributeValuesEscapedOnceAndReadBack) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  d->SetAttributeValue(u"a", u"x&y<\"'");
+  d->SetAttributeValue(u"b", u"&lt;");
+  EXPECT_EQ(S8(d->GetAttributeValue(u"a")), "x&amp;y&lt;&quot;&apos;");
+  std::string text = Saved(d);
+  EXPECT_NE(text.find("<r a=\"x&amp;y&lt;&quot;&apos;\" b=\"&amp;lt;\"/>"), std::string::npos) << text;
+  auto again = Load(text.c_str());
+  EXPECT_EQ(S8(again->GetAttributeValue(u"a")), "x&y<\"'");
+  EXPECT_EQ(S8(again->GetAttributeValue(u"b")), "&lt;");
+  // The attribute lookup by name is exact, SetAttributeValue ignores case.
+  again->SetAttributeValue(u"A", u"1");
+  EXPECT_EQ(again->GetAttributeCount(), 2);
+  EXPECT_EQ(S8(again->GetAttributeValue(u"a")), "1");
+  EXPECT_EQ(S8(again->GetAttributeValue(u"A")), "");
+}
+
+TEST(XmlText, WhiteSpaceSkippedOrKept) {
+  const char* xml = "<r> <c>t</c> </r>";
+  EXPECT_EQ(Load(xml, true)->GetElementCount(), 1);
+  auto kept = Load(xml, false);
+  ASSERT_EQ(kept->GetElementCount(), 3);
+  EXPECT_EQ(S8(kept->GetElement(0)), " ");
+  EXPECT_EQ(S8(kept->GetElement(1)), "c");
+  // Text with content keeps its blanks either way.
+  EXPECT_EQ(S8(Load("<r><c> t </c></r>")->ReadAsString(u"c", u"")), " t ");
+}
+
+TEST(XmlText, RoundTripKeepsCommentsCdataAndInstructions) {
+  const char* xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+      "<!--top-->\r\n"
+      "<r x=\"1\" y=\"2\"><![CDATA[<raw>]]><?pi data?><!--in--><s>\xC5\x99</s></r>\r\n";
+  auto d = Load(xml);
+  EXPECT_EQ(d->GetStandAlone(), TXMLStandAlone::Yes);
+  TBytes b;
+  d->SaveToBytes(b);
+  EXPECT_EQ(std::string(b.begin(), b.end()), xml);
+}
+
+TEST(XmlText, SingleByteEncodingsBothWays) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  d->AddChildElementWithText(u"t", u"Příliš žluťoučký kůň");
+  TBytes b;
+  d->SaveToBytes(b, 1250);
+  std::string s(b.begin(), b.end());
+  EXPECT_NE(s.find("encoding=\"windows-1250\""), std::string::npos);
+  EXPECT_NE(s.find("P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2"), std::string::npos) << s;
+  auto back = ZvCreateXMLDOMDocument();
+  back->LoadFromBytes(b, true);
+  EXPECT_EQ(S8(back->ReadAsString(u"t", u"")), "Příliš žluťoučký kůň");
+  EXPECT_EQ(S8(back->GetEncoding()), "windows-1250");
+  // windows-1252 lacks most Czech letters: they are written as "?".
+  d->SaveToBytes(b, 1252);
+  back->LoadFromBytes(b, true);
+  EXPECT_EQ(S8(back->ReadAsString(u"t", u"")), "P?íliš žlu?ou?ký k??");
+  // UTF-16LE input with its byte-order mark.
+  d->SaveToBytes(b, 1200);
+  back->LoadFromBytes(b, true);
+  EXPECT_EQ(S8(back->ReadAsString(u"t", u"")), "Příliš žluťoučký kůň");
+}
+
+TEST(XmlText, ParseErrorCarriesReasonLineAndSource) {
+  auto d = ZvCreateXMLDOMDocument();
+  try {
+    d->LoadFromBytes(Utf8("<r>\n  <a>x</b>\n</r>"), true);
+    FAIL() << "no error";
+  } catch (const EDOMParseError& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_EQ(S8(e.Message()), S8(e.Reason()) + "\r\nLine: 2\r\n  <a>x</b>");
+    EXPECT_EQ(S8(e.Reason()), "mismatched tag");
+  }
+  // The object is left without a document.
+  EXPECT_THROW(d->GetElementName(), EInvalidOperation);
+  EXPECT_THROW(Load(""), EDOMParseError);
+  EXPECT_THROW(Load("<a:b/>"), EDOMParseError);  // undeclared prefix
+}
+
+TEST(XmlText, RefusesEntityDeclarationsAndExternalEntities) {
+  const char* attacks[] = {
+      // billion laughs
+      "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+      "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+      "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]><lolz>&lol3;</lolz>",
+      // external entity
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]><r>&xxe;</r>",
+      // parameter entity pulling an outside DTD
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY % p SYSTEM \"http://example.invalid/x.dtd\"> %p;]><r/>",
+      // a reference to an entity only an outside DTD could declare
+      "<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"http://example.invalid/x.dtd\"><r>&undeclared;</r>",
+  };
+  for (const char* xml : attacks) {
+    auto d = ZvCreateXMLDOMDocument();
+    EXPECT_THROW(d->LoadFromBytes(Utf8(xml), true), EDOMParseError) << xml;
+  }
+  // Predefined entities and character references are expanded as usual.
+  EXPECT_EQ(S8(Load("<r><t>&lt;&amp;&#x41;&#66;</t></r>")->ReadAsString(u"t", u"")), "<&AB");
+}
+
+TEST(XmlCursor, TypedReads) {
+  auto d = Load(
+      "<r><i>12</i><bad>12a</bad><d>20240131</d><h>2024-01-31</h><x>20240230</x>"
+      "<f>1.5</f><fc>2,25</fc><fb>x</fb><b>a</b><bn>ANO</bn><s></s></r>");
+  EXPECT_EQ(d->ReadAsInteger(u"i", 5), 12);
+  EXPECT_EQ(d->ReadAsInteger(u"bad", 5), 0);
+  EXPECT_EQ(d->ReadAsInteger(u"missing", 5), 5);
+  EXPECT_EQ(d->ReadAsDateTime(u"d", 1), 45322);
+  EXPECT_EQ(d->ReadAsDateTime(u"h", 1), 0);
+  EXPECT_EQ(d->ReadAsDateTime(u"x", 1), 0);
+  EXPECT_EQ(d->ReadAsDateTime(u"missing", 7), 7);
+  EXPECT_DOUBLE_EQ(d->ReadAsFloat(u"f", 9), 1.5);
+  EXPECT_DOUBLE_EQ(d->ReadAsFloat(u"fc", 9), 2.25);
+  EXPECT_DOUBLE_EQ(d->ReadAsFloat(u"fb", 9), 0);
+  EXPECT_DOUBLE_EQ(d->ReadAsFloat(u"s", 9), 0);
+  EXPECT_TRUE(d->ReadAsBoolean(u"b", false));
+  EXPECT_FALSE(d->ReadAsBoolean(u"bn", true));
+  EXPECT_TRUE(d->ReadAsBoolean(u"missing", true));
+  EXPECT_EQ(S8(d->ReadAsString(u"S", u"def")), "");  // found, empty, any case
+  EXPECT_EQ(S8(d->ReadAsString(u"missing", u"def")), "def");
+}
+
+TEST(XmlCursor, TypedWrites) {
+  auto d = Load("<r><i>x</i><f/><d>y</d><d0>z</d0><s>old</s></r>");
+  d->WriteAsInteger(u"i", -42);
+  d->WriteAsFloat(u"f", 2.5);  // an element without text stays empty
+  d->WriteAsDate(u"d", 45322);
+  d->WriteAsDate(u"d0", 0);
+  d->WriteAsString(u"S", u"new");
+  auto* impl = dynamic_cast<TZvXMLDOMDocument*>(d.get());
+  EXPECT_FALSE(impl->WriteElement(u"missing", u"v"));
+  EXPECT_TRUE(impl->WriteElement(u"f", u"v"));
+  EXPECT_EQ(d->ReadAsInteger(u"i", 0), -42);
+  EXPECT_EQ(S8(d->ReadAsString(u"f", u"?")), "");
+  EXPECT_EQ(S8(d->ReadAsString(u"d", u"")), "20240131");
+  EXPECT_EQ(S8(d->ReadAsString(u"d0", u"?")), "");
+  EXPECT_EQ(S8(d->ReadAsString(u"s", u"")), "new");
+  auto f = Load("<r><f>0</f></r>");
+  f->WriteAsFloat(u"f", 1234.5);
+  // The process-wide settings use the decimal comma.
+  EXPECT_EQ(S8(f->ReadAsString(u"f", u"")), "1234,5");
+}
+
+TEST(XmlCursor, Moving) {
+  auto d = Load("<R><Aa>1</Aa><b/><c><b/></c></R>");
+  EXPECT_EQ(S8(d->ReadAsString(u"aa", u"")), "1");  // no OpenRoot needed
+  EXPECT_FALSE(d->OpenParent());                      // at the root
+  EXPECT_EQ(S8(d->GetElementName()), "R");
+  EXPECT_EQ(d->GetElementType(), xeRootElement);
+  ASSERT_TRUE(d->OpenElement(u"aa"));
+  EXPECT_EQ(S8(d->GetElementName()), "Aa");
+  EXPECT_EQ(d->GetElementType(), xeSubElement);
+  d->OpenFirstChild();
+  EXPECT_EQ(d->GetElementType(), xeText);
+  EXPECT_TRUE(d->OpenParent());
+  EXPECT_TRUE(d->NextElement());
+  EXPECT_EQ(S8(d->GetElementName()), "b");
+  d->OpenFirstChild();  // none: the cursor is unset, the root acts again
+  EXPECT_EQ(S8(d->GetElementName()), "R");
+  EXPECT_FALSE(d->OpenElement(3));
+  EXPECT_TRUE(d->OpenElement(2));
+  EXPECT_FALSE(d->NextElement());
+  EXPECT_TRUE(d->PreviousElement());
+  d->OpenRoot();
+  // Depth-first with one counter: the second B is the one inside C.
+  ASSERT_TRUE(d->FindElement(u"B", true, 2));
+  EXPECT_EQ(S8(d->GetPath()), "\\R[1]\\c[1]\\b[1]");
+  d->OpenRoot();
+  EXPECT_FALSE(d->FindElement(u"b", false, 2));
+  EXPECT_EQ(S8(d->GetElementName()), "R");
+  EXPECT_TRUE(d->FindElement(u"b", false, 1));
+}
+
+TEST(XmlCursor, CloneSharesTheTreeNotTheCursor) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+  auto c = d->Clone();
+  c->CreateChildElement(u"Stmt");
+  c->AddChildElementWithText(u"Id", u"1");
+  EXPECT_EQ(S8(d->GetElementName()), "KVOR-VQ-BankStatement");
+  EXPECT_EQ(d->GetElementCount(), 1);
+  d->CreateEmpty(u"other", u"");  // the clone keeps the old tree
+  EXPECT_EQ(S8(c->ReadAsString(u"Id", u"")), "1");
+}
+
+TEST(XmlCursor, ChildrenTextsAndComments) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  d->CreateChildElement(u"a");
+  d->CreateChildTextNode(u"one");
+  EXPECT_EQ(d->GetElementType(), xeText);
+  EXPECT_EQ(S8(d->GetElementText()), "one");
+  d->OpenParent();
+  d->CreateChildTextNode(u"two");  // replaces the only text
+  d->OpenParent();
+  d->AddComment(u"c1");
+  d->AddComment(u"c2");
+  d->AddCData(u"cd");
+  EXPECT_EQ(S8(d->GetComment()), "c1c2");
+  EXPECT_EQ(S8(d->GetElementText()), "twocd");
+  d->CreateChildElement(u"b");
+  d->OpenParent();
+  EXPECT_THROW(d->CreateChildTextNode(u"x"), EXMLDocError);  // mixed content
+  d->ClearChildElements();
+  EXPECT_FALSE(d->HasSubElements());
+  EXPECT_THROW(d->CreateChildElement(u"p:x"), EXMLDocError);
+}
+
+TEST(XmlCursor, NamespacesOfCreatedElements) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"Document", u"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02");
+  EXPECT_TRUE(d->IsInDefaultNamespace());
+  d->CreateChildElement(u"BkToCstmrStmt");
+  d->AddChildElementWithText(u"Id", u"1");
+  d->OpenRoot();
+  d->SetAttributeValue(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
+  d->CreateChildElement(u"xsi:x");
+  EXPECT_FALSE(d->IsInDefaultNamespace());
+  std::string s = Saved(d);
+  EXPECT_NE(s.find("<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
+                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                   "<BkToCstmrStmt><Id>1</Id></BkToCstmrStmt><xsi:x/></Document>"),
+            std::string::npos)
+      << s;
+  // An unqualified child below a default namespace cancels it.
+  auto p = Load("<a:r xmlns:a=\"u\"/>");
+  p->CreateChildElement(u"c");
+  EXPECT_NE(Saved(p).find("<a:r xmlns:a=\"u\"><c/></a:r>"), std::string::npos) << Saved(p);
+  auto q = Load("<r xmlns=\"u\"><s xmlns=\"\"/></r>");
+  q->OpenElement(0);
+  EXPECT_TRUE(q->IsInDefaultNamespace());
+}
+
+TEST(XmlCursor, CopyingDocuments) {
+  auto src = Load("<s a=\"1\"><t>x</t><!--c--></s>");
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  d->CreateChildElement(u"in");
+  d->AppendDocument(src);
+  EXPECT_EQ(S8(d->GetElementName()), "s");
+  d->OpenRoot();
+  d->LoadFromDocument(src, false);
+  EXPECT_EQ(S8(d->GetElementName()), "r");
+  EXPECT_EQ(d->GetElementCount(), 2);
+  src->OpenElement(u"t");
+  d->LoadFromDocument(src, true);
+  EXPECT_EQ(Saved(d), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<t>x</t>\r\n");
+  d->OpenRoot();
+  src->OpenRoot();
+  d->LoadFromDocument(src, true);
+  EXPECT_EQ(S8(d->GetPreviewString()), "<s a=\"1\"><t>x</t><!--c--></s>");
+}
+
+TEST(XmlCursor, ElementDataAndFileName) {
+  auto d = Load(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE r SYSTEM \"file:///C:/data/r.dtd\"><r><a x=\"1\">\xC5\x99</a></r>");
+  EXPECT_EQ(S8(d->GetFileName()), "C:\\data\\r.dtd");
+  d->OpenElement(0);
+  TBytes b = d->GetElementData();
+  EXPECT_EQ(std::string(b.begin(), b.end()), "<a x=\"1\">\xC5\x99</a>");
+  d->SetEncoding(u"ISO-8859-2");
+  EXPECT_THROW(d->GetElementData(), EAssertionFailed);
+  EXPECT_EQ(S8(Load("<r/>")->GetFileName()), "");
+}
+
+TEST(XmlCursor, PathHelpers) {
+  auto d = Load("<r><a><b k=\"v\"> </b><c>t</c></a></r>");
+  EXPECT_EQ(S8(CFxXML::GetStringFromPath(d, u"/a//c/", u"d", false, false, u"")), "t");
+  EXPECT_EQ(S8(CFxXML::GetStringFromPath(d, u"a/b", u"d", false, true, u"k")), "v");
+  EXPECT_EQ(S8(CFxXML::GetStringFromPath(d, u"a/b", u"d", true, false, u"")), "d");
+  EXPECT_EQ(S8(CFxXML::GetStringFromPath(d, u"a/x", u"d", false, false, u"")), "d");
+  EXPECT_FALSE(CFxXML::GetXMLFromPath(d, u" "));
+  EXPECT_EQ(S8(d->GetElementName()), "r");  // the walk never moves the cursor
+  EXPECT_EQ(S8(CFxXML::EscapeDelimiters(u"a\"b'c&d<e>")), "a&quot;b&apos;c&amp;d&lt;e&gt;");
+}
+
+TEST(XmlCursor, FilesAreWrittenWhole) {
+  std::string dir = OLVAR_BINARY_DIR "/xml_test_out";
+  std::string cmd = "mkdir -p '" + dir + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  UnicodeString file = U16(dir + "/st.xml");
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"");
+  d->SaveToFile(file, 1200);
+  EXPECT_EQ(S8(d->GetEncoding()), "UTF-8");
+  auto back = ZvCreateXMLDOMDocument();
+  back->LoadFromFile(file, true);
+  EXPECT_EQ(S8(back->GetEncoding()), "UTF-16LE");
+  // A failed save leaves the existing file as it was.
+  EXPECT_THROW(d->SaveToFile(file, 1251), EAssertionFailed);
+  back->LoadFromFile(file, true);
+  EXPECT_EQ(S8(back->GetElementName()), "r");
+}
+
+TEST(XmlNames, PrefixHelpers) {
+  EXPECT_EQ(S8(ZRLCustomXmlFunc::ExtractPrefix(u"abc")), "");
+  EXPECT_EQ(S8(ZRLCustomXmlFunc::ExtractLocalName(u"abc")), "abc");
+  EXPECT_EQ(S8(ZRLCustomXmlFunc::ExtractPrefix(u"a:b:c")), "a");
+  EXPECT_EQ(S8(ZRLCustomXmlFunc::ExtractLocalName(u"a:b:c")), "b:c");
+  EXPECT_TRUE(ZRLCustomXmlFunc::IsPrefixed(u"a:b"));
+  EXPECT_EQ(S8(ZRLCustomXmlFunc::FormatXMLData(u"<r><a>1</a><b><c/></b></r>")),
+            "<r>\r\n  <a>1</a>\r\n  <b>\r\n    <c/>\r\n  </b>\r\n</r>\r\n");
+}
