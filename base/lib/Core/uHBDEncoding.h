@@ -1,0 +1,72 @@
+// Character sets of bank files: the six sets the driver offers, how the
+// driver's parameters choose one for each direction, and the conversion of
+// file content between UTF-16LE and the chosen set.
+#pragma once
+
+#include <optional>
+
+#include "SysUtils.h"
+
+class TStrings;
+
+// Stored in settings by ordinal: keep the order.
+enum TZvHBDEncoding : uint8_t {
+  hbdWINDOWS_1250 = 0,
+  hbdUTF_8 = 1,
+  hbdISO_8859_2 = 2,
+  hbdCP_852 = 3,
+  hbdCP_895 = 4,
+  hbdUTF_16 = 5,
+};
+constexpr int HBDEncodingCount = 6;
+
+// Code page of each set (1200 = UTF-16LE, 895 = Kamenický).
+extern const int HBDEncodingCodePages[HBDEncodingCount];
+
+// Names of the driver parameters that choose the character set.
+inline constexpr const char16_t* HBDParamSEPACheckEncoding = u"SEPACheckEncoding";
+inline constexpr const char16_t* HBDParamSEPAOrderEncoding = u"SEPAOrderEncoding";
+inline constexpr const char16_t* HBDParamSupportEncoding = u"SupportEncoding";
+inline constexpr const char16_t* HBDParamExportEncoding = u"ExportEncoding";
+inline constexpr const char16_t* HBDParamImportEncoding = u"ImportEncoding";
+
+// What the driver parameters say about character sets; an absent parameter
+// is an empty optional (SEPACheckEncoding counts by presence only).
+struct TZvHBDEncodingSettings {
+  bool SEPACheckEncoding = false;
+  std::optional<int> SEPAOrderEncoding;
+  std::optional<bool> SupportEncoding;
+  std::optional<int> ExportEncoding;
+  std::optional<int> ImportEncoding;
+};
+
+class CFxHBDEncoding {
+ public:
+  CFxHBDEncoding() = delete;
+
+  // Appends WINDOWS_1250 ... UTF_16 in ordinal order (the list is not cleared),
+  // so an item index is the ordinal a settings dialog stores.
+  static void FillList(TStrings& AList);
+  // The listed name of one set ("CP_852").
+  static UnicodeString EncodingName(TZvHBDEncoding AEncoding);
+
+  // The set an order file is written in / a statement file is read in.
+  static TZvHBDEncoding PaymentOrderEncoding(const TZvHBDEncodingSettings& ASettings);
+  static TZvHBDEncoding BankStatementEncoding(const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding ADefault);
+
+  // Order file bytes in the chosen set, from UTF-16LE content.
+  static TBytes PaymentOrderConvertCharSet(const TBytes& AContentUTF16, const TZvHBDEncodingSettings& ASettings);
+  // UTF-16LE content of a statement file, from its bytes in the chosen set
+  // (AHBDEncoding when the parameters choose none).
+  static TBytes BankStatementConvertCharSet(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
+                                            TZvHBDEncoding AHBDEncoding);
+
+  // Converts between two sets; byte-order marks are kept as characters.
+  // A character the destination cannot hold becomes "?", an invalid source
+  // sequence U+FFFD (or "?" where that cannot be written).
+  static TBytes ConvertBytes(const TBytes& ABytes, TZvHBDEncoding ASource, TZvHBDEncoding ADestination);
+
+  // A stored ordinal as a set; outside 0..5 raises
+  // EArgumentOutOfRangeException.
+  static TZvHBDEncoding FromOrdinal(int AOrdinal);
+};
