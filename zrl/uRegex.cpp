@@ -1,0 +1,432 @@
+#include "uRegex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <memory>
+
+static_assert(sizeof(PCRE2_UCHAR16) == sizeof(Char), "PCRE2 16-bit code units are UTF-16 characters");
+
+struct TZvRegEx::TEngine {
+  pcre2_code* Code = nullptr;
+  pcre2_match_data* Data = nullptr;
+  pcre2_match_context* Context = nullptr;
+  TZvRegExEngineOptions CompiledWith = 0;
+  uint32_t MatchOptions = 0;
+  // Result of the last match: the number of pairs set, 0 when none.
+  int Pairs = 0;
+  std::vector<PCRE2_SIZE> Ovector;
+
+  TEngine() {
+    Context = pcre2_match_context_create(nullptr);
+    if (Context) {
+      pcre2_set_match_limit(Context, TZvRegEx::MatchLimit);
+      pcre2_set_depth_limit(Context, TZvRegEx::DepthLimit);
+      pcre2_set_heap_limit(Context, TZvRegEx::HeapLimitKiB);
+    }
+  }
+  ~TEngine() {
+    Release();
+    if (Context) pcre2_match_context_free(Context);
+  }
+  void Release() {
+    if (Data) pcre2_match_data_free(Data);
+    if (Code) pcre2_code_free(Code);
+    Data = nullptr;
+    Code = nullptr;
+    Pairs = 0;
+    Ovector.clear();
+  }
+};
+
+namespace {
+
+UnicodeString PcreMessage(int code) {
+  PCRE2_UCHAR buf[256];
+  int n = pcre2_get_error_message(code, buf, sizeof(buf) / sizeof(buf[0]));
+  if (n < 0) return u"PCRE error " + IntToStr(code);
+  return UnicodeString(reinterpret_cast<const Char*>(buf), static_cast<size_t>(n));
+}
+
+uint32_t CompileFlags(TZvRegExEngineOptions o) {
+  // UTF-16 always: surrogate pairs are one character; subjects with stray
+  // surrogates are still searched instead of failing.
+  uint32_t f = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+  if (o & roIgnoreCase) f |= PCRE2_CASELESS;
+  if (o & roMultiLine) f |= PCRE2_MULTILINE;
+  if (o & roDotAll) f |= PCRE2_DOTALL;
+  if (o & roExtended) f |= PCRE2_EXTENDED;
+  if (o & roAnchored) f |= PCRE2_ANCHORED;
+  if (o & roUnGreedy) f |= PCRE2_UNGREEDY;
+  if (o & roNoAutoCapture) f |= PCRE2_NO_AUTO_CAPTURE;
+  if (o & roUCP) f |= PCRE2_UCP;
+  return f;
+}
+
+struct TOptionMap {
+  TZvPerlRegExOptions Pre;
+  TZvRegExEngineOption Ro;
+};
+constexpr TOptionMap kOptionMap[] = {
+    {preCaseLess, roIgnoreCase}, {preMultiLine, roMultiLine}, {preSingleLine, roDotAll},
+    {preExtended, roExtended},   {preAnchored, roAnchored},   {preUnGreedy, roUnGreedy},
+    {preNoAutoCapture, roNoAutoCapture},
+};
+
+bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
+bool IsNameStart(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+bool IsNameChar(Char c) { return IsNameStart(c) || IsDigit(c); }
+
+// After these a letter starts a word for the "I" case mode.
+bool IsWordStarter(Char c) {
+  return c <= u' ' || c == 0x7F || c == 0xB7 || StringView(u"!\"#$%&(*+,-.<?[{").find(c) != StringView::npos;
+}
+
+UnicodeString ConvertCase(const UnicodeString& s, Char mode) {
+  switch (mode) {
+    case u'L':
+    case u'l':
+      return AnsiLowerCase(s);
+    case u'U':
+    case u'u':
+      return AnsiUpperCase(s);
+    case u'F':
+    case u'f': {
+      UnicodeString r = AnsiLowerCase(s);
+      if (!r.empty()) r[0] = CharUpper(r[0]);
+      return r;
+    }
+    case u'I':
+    case u'i': {
+      UnicodeString r = AnsiLowerCase(s);
+      for (size_t i = 0; i < r.size(); ++i)
+        if (r[i] != u'\'' && (i == 0 || IsWordStarter(r[i - 1]))) r[i] = CharUpper(r[i]);
+      return r;
+    }
+    default:
+      return s;
+  }
+}
+
+}  // namespace
+
+TZvRegEx::TZvRegEx() : fRE(new TEngine) {}
+
+TZvRegEx::~TZvRegEx() { delete fRE; }
+
+void TZvRegEx::SetRegEx(const UnicodeString& value) {
+  if (value == fRegEx) return;
+  fRegEx = value;
+  delete fRE;
+  fRE = nullptr;
+  fRE = new TEngine;
+  fCompiled = false;
+}
+
+void TZvRegEx::SetSubject(const UnicodeString& value) {
+  fSubject = value;
+  fStart = 1;
+}
+
+TZvPerlRegExOption TZvRegEx::Options() const {
+  TZvPerlRegExOption r = 0;
+  for (const auto& m : kOptionMap)
+    if (fOptions & m.Ro) r |= PreOpt(m.Pre);
+  return r;
+}
+
+void TZvRegEx::SetOptions(TZvPerlRegExOption value) {
+  fOptions = 0;
+  for (const auto& m : kOptionMap)
+    if (value & PreOpt(m.Pre)) fOptions |= m.Ro;
+}
+
+void TZvRegEx::AdjustOptions(TZvRegExEngineOptions& options) {
+  options |= roUCP | roNewLineAny | roNotEmpty;
+  options &= ~static_cast<TZvRegExEngineOptions>(roUTF8);
+}
+
+void TZvRegEx::EnsureCompiled() {
+  if (::Trim(fRegEx).empty()) throw EZvRegex(SZvRegexEmptyPattern);
+  if (fCompiled) return;
+  TZvRegExEngineOptions o = fOptions;
+  AdjustOptions(o);
+  fRE->Pairs = 0;
+  // Compiling again with the same options (after Replace) would give the
+  // same expression: keep it.
+  if (!fRE->Code || fRE->CompiledWith != o) {
+    fRE->Release();
+    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+    if (cc && (o & roNewLineAny)) pcre2_set_newline(cc, PCRE2_NEWLINE_ANY);
+    int err = 0;
+    PCRE2_SIZE errOffset = 0;
+    fRE->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(fRegEx.data()), fRegEx.size(), CompileFlags(o), &err,
+                              &errOffset, cc);
+    if (cc) pcre2_compile_context_free(cc);
+    if (!fRE->Code) throw EPCREError(PcreMessage(err));
+    fRE->Data = pcre2_match_data_create_from_pattern(fRE->Code, nullptr);
+    if (!fRE->Data) {
+      fRE->Release();
+      throw EOutOfMemory(u"Out of memory");
+    }
+    fRE->CompiledWith = o;
+  }
+  fRE->MatchOptions = (o & roNotEmpty) ? PCRE2_NOTEMPTY : 0;
+  fCompiled = true;
+}
+
+void TZvRegEx::Study() { EnsureCompiled(); }
+
+bool TZvRegEx::DoMatch(int offset) {
+  EnsureCompiled();
+  fRE->Pairs = 0;
+  int rc = pcre2_match(fRE->Code, reinterpret_cast<PCRE2_SPTR>(fSubject.data()), fSubject.size(),
+                       static_cast<PCRE2_SIZE>(offset < 0 ? 0 : offset), fRE->MatchOptions, fRE->Data, fRE->Context);
+  if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
+  if (rc < 0) throw EZvRegex(Format(SZvRegexExecError, {PcreMessage(rc)}));
+  uint32_t pairs = pcre2_get_ovector_count(fRE->Data);
+  if (rc == 0) rc = static_cast<int>(pairs);
+  PCRE2_SIZE* ov = pcre2_get_ovector_pointer(fRE->Data);
+  fRE->Ovector.assign(ov, ov + 2 * static_cast<size_t>(rc));
+  fRE->Pairs = rc;
+  AdvanceStart();
+  return true;
+}
+
+void TZvRegEx::AdvanceStart() {
+  int first = static_cast<int>(fRE->Ovector[0]) + 1;
+  int last = static_cast<int>(fRE->Ovector[1]);
+  fStart = last + 1;
+  if (first == last + 1) ++fStart;
+}
+
+bool TZvRegEx::Match() { return DoMatch(0); }
+
+bool TZvRegEx::MatchAgain() { return DoMatch(fStart - 1); }
+
+bool TZvRegEx::FoundMatch() const { return fCompiled && fRE->Pairs > 0; }
+
+int TZvRegEx::CaptureCount() const { return fCompiled ? fRE->Pairs : 0; }
+
+int TZvRegEx::SubExpressionCount() const {
+  if (!FoundMatch()) throw EZvRegex(SZvRegexNoMatchForCount);
+  return fRE->Pairs - 1;
+}
+
+UnicodeString TZvRegEx::GetSubExpressions(int Index) const {
+  if (Index < 0 || Index >= CaptureCount()) return {};
+  PCRE2_SIZE b = fRE->Ovector[2 * Index], e = fRE->Ovector[2 * Index + 1];
+  if (b == PCRE2_UNSET || e < b || e > fSubject.size()) return {};
+  return fSubject.substr(b, e - b);
+}
+
+int TZvRegEx::GetSubExpressionOffsets(int Index) const {
+  if (Index < 0 || Index >= CaptureCount()) return 0;
+  PCRE2_SIZE b = fRE->Ovector[2 * Index];
+  return b == PCRE2_UNSET ? 0 : static_cast<int>(b) + 1;
+}
+
+int TZvRegEx::MatchedLength() const {
+  if (CaptureCount() <= 0) return 0;
+  return static_cast<int>(fRE->Ovector[1] - fRE->Ovector[0]);
+}
+
+int TZvRegEx::NamedGroup(StringView name) const {
+  if (!fRE->Code) return -1;
+  UnicodeString z(name);  // zero-terminated for the engine
+  return pcre2_substring_number_from_name(fRE->Code, reinterpret_cast<PCRE2_SPTR>(z.c_str()));
+}
+
+UnicodeString TZvRegEx::ExpandReplacement() const {
+  UnicodeString s = fReplacement;
+  const int count = fRE->Pairs - 1;
+  // 0-based index i walks the text; the last character is never examined
+  // as the start of a reference.
+  size_t i = 0;
+  // Replaces s[from, to) by text and moves behind the inserted text.
+  auto put = [&](size_t from, size_t to, const UnicodeString& text) {
+    s.replace(from, to - from, text);
+    i = from + text.size();
+  };
+  auto groupText = [&](int g, Char mode) {
+    UnicodeString t = g >= 0 && g <= count ? GetSubExpressions(g) : UnicodeString();
+    return mode ? ConvertCase(t, mode) : t;
+  };
+  // A group number of one or two digits at j; two only while the two-digit
+  // number is a group of the match.
+  auto number = [&](size_t& j) {
+    int g = s[j] - u'0';
+    ++j;
+    if (j < s.size() && IsDigit(s[j]) && g * 10 + (s[j] - u'0') <= count) {
+      g = g * 10 + (s[j] - u'0');
+      ++j;
+    }
+    return g;
+  };
+  while (i + 1 < s.size()) {
+    Char c = s[i];
+    if (c != u'$' && c != u'\\') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    Char n = s[j];
+    if (c == u'$' && n == u'$') {
+      s.erase(i, 1);
+      ++i;
+      continue;
+    }
+    if (c == u'\\') {
+      if (n == u'$' || n == u'\\') {
+        s.erase(i, 1);
+        ++i;
+        continue;
+      }
+      if (StringView(u"FILUfilu").find(n) != StringView::npos) {
+        size_t k = j + 1;
+        if (k < s.size() && IsDigit(s[k])) {
+          int g = number(k);
+          put(i, k, groupText(g, n));
+        } else {
+          ++i;
+        }
+        continue;
+      }
+      if (n == u'g') {
+        size_t k = j + 1;
+        if (k + 1 < s.size() && s[k] == u'<' && IsNameStart(s[k + 1])) {
+          size_t nameStart = k + 1, e = nameStart;
+          while (e < s.size() && IsNameChar(s[e])) ++e;
+          if (e < s.size() && s[e] == u'>') {
+            int g = NamedGroup(StringView(s).substr(nameStart, e - nameStart));
+            put(i, e + 1, g > 0 ? groupText(g, 0) : UnicodeString());
+          } else {
+            i = e;
+          }
+        } else {
+          i += 2;
+        }
+        continue;
+      }
+    }
+    // A reference after "$" or "\".
+    if (IsDigit(n)) {
+      int g = number(j);
+      put(i, j, groupText(g, 0));
+      continue;
+    }
+    if (c == u'$' && n == u'{') {
+      size_t k = j + 1, e = k;
+      int g = -1;
+      bool ok = false;
+      if (k < s.size() && IsDigit(s[k])) {
+        while (e < s.size() && IsDigit(s[e])) ++e;
+        if (e < s.size() && s[e] == u'}' && e - k <= 9) {
+          g = std::stoi(std::string(s.begin() + k, s.begin() + e));
+          ok = true;
+        }
+      } else if (k < s.size() && IsNameStart(s[k])) {
+        while (e < s.size() && IsNameChar(s[e])) ++e;
+        if (e < s.size() && s[e] == u'}') {
+          g = NamedGroup(StringView(s).substr(k, e - k));
+          ok = true;
+        }
+      }
+      if (ok) {
+        put(i, e + 1, groupText(g, 0));
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    if (c == u'$' && n == u'_') {
+      put(i, j + 1, fSubject);
+      continue;
+    }
+    if (n == u'&') {
+      put(i, j + 1, groupText(0, 0));
+    } else if (n == u'`') {
+      put(i, j + 1, fSubject.substr(0, fRE->Ovector[0]));
+    } else if (n == u'\'') {
+      put(i, j + 1, fSubject.substr(std::min<size_t>(fRE->Ovector[1], fSubject.size())));
+    } else if (n == u'+') {
+      put(i, j + 1, groupText(count, 0));
+    } else {
+      ++i;
+    }
+  }
+  return s;
+}
+
+UnicodeString TZvRegEx::Replace() {
+  if (!FoundMatch()) throw EZvRegex(SZvRegexNoMatchForReplace);
+  UnicodeString r = ExpandReplacement();
+  int off = MatchedOffset(), len = MatchedLength();
+  fSubject.replace(off - 1, len, r);
+  fStart += static_cast<int>(r.size()) - len;
+  fCompiled = false;
+  fRE->Pairs = 0;
+  return r;
+}
+
+bool TZvRegEx::ReplaceAll() {
+  if (!Match()) return false;
+  do {
+    Replace();
+  } while (MatchAgain());
+  return true;
+}
+
+UnicodeString TZvRegEx::EscapeRegExChars(StringView S) {
+  UnicodeString r;
+  r.reserve(S.size() * 2);
+  for (Char c : S) {
+    if (c == 0) {
+      r += u"\\0";
+      continue;
+    }
+    if (StringView(u"$()*+.?[\\]^{|}").find(c) != StringView::npos) r += u'\\';
+    r += c;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// ZRLRegEx
+
+bool ZRLRegEx::Match(const UnicodeString& ASubject, const UnicodeString& ARegExpression) {
+  TZvRegEx re;
+  re.SetSubject(ASubject);
+  re.SetRegEx(ARegExpression);
+  return re.Match();
+}
+
+TZvRegExFuncFindResult ZRLRegEx::FindAll(const UnicodeString& ASubject, const UnicodeString& ARegEx) {
+  TZvRegEx re;
+  re.SetSubject(ASubject);
+  re.SetRegEx(ARegEx);
+  TZvRegExFuncFindResult r;
+  if (re.Match())
+    for (int i = 1; i <= re.SubExpressionCount(); ++i) r.push_back(re.SubExpressions(i));
+  return r;
+}
+
+UnicodeString ZRLRegEx::FindFirst(const UnicodeString& ASubject, const UnicodeString& ARegEx) {
+  TZvRegEx re;
+  re.SetSubject(ASubject);
+  re.SetRegEx(ARegEx);
+  if (re.Match() && re.SubExpressionCount() >= 1) return re.SubExpressions(1);
+  return {};
+}
+
+bool ZRLRegEx::Replace(UnicodeString& ASubject, const UnicodeString& AFrom, const UnicodeString& ATo,
+                       TZvPerlRegExOption AOptions) {
+  TZvRegEx re;
+  if (AOptions) re.SetOptions(AOptions);
+  re.SetSubject(ASubject);
+  re.SetRegEx(AFrom);
+  re.SetReplacement(ATo);
+  if (!re.ReplaceAll()) return false;
+  ASubject = re.Subject();
+  return true;
+}
