@@ -36,7 +36,7 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
 // Day number and milliseconds of the day, rounded to the millisecond the way
 // the platform does (a time that rounds up to midnight carries into the day).
 void SplitDateTime(TDateTime v, int64_t& day, int64_t& msec) {
-  if (!std::isfinite(v) || std::fabs(v) > 3.0e6) {
+  if (!std::isfinite(v) || std::fabs(v) > 1.0e10) {
     day = 0;
     msec = 0;
     return;

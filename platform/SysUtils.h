@@ -97,6 +97,8 @@ ZRL_DECLARE_EXCEPTION(EMathError, EExternal);
 ZRL_DECLARE_EXCEPTION(EZeroDivide, EMathError);
 ZRL_DECLARE_EXCEPTION(EOverflow, EMathError);
 ZRL_DECLARE_EXCEPTION(EInvalidArgument, EMathError);
+ZRL_DECLARE_EXCEPTION(EInvalidOp, EMathError);
+ZRL_DECLARE_EXCEPTION(EUnderflow, EMathError);
 ZRL_DECLARE_EXCEPTION(EDirectoryNotFoundException, Exception);
 ZRL_DECLARE_EXCEPTION(EFileNotFoundException, Exception);
 ZRL_DECLARE_EXCEPTION(EPathTooLongException, Exception);
