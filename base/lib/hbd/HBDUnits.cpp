@@ -1,8 +1,9 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
+#include "uHBDBanks.h"
 
 static const TUnitEntry kUnits[] = {
-    {"", nullptr, nullptr},
+    {"uHBDBanks", uHBDBanks_Initialize, nullptr},
 };
 
-TUnitTable HBDUnits() { return {kUnits + 1, 0}; }
+TUnitTable HBDUnits() { return {kUnits, sizeof(kUnits) / sizeof(kUnits[0])}; }

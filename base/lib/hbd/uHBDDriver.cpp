@@ -1,0 +1,365 @@
+#include "uHBDDriver.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "uHBDFunc.h"
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uMixFuncHBD.h"
+#include "uZRLStringList.h"
+
+namespace {
+std::unique_ptr<TZvHBDDriver> gDriver;
+TZvHBDDriver::TFilePicker gFilePicker;
+
+bool DirectoryExists(const UnicodeString& APath) {
+  struct stat st;
+  return !APath.empty() && ::stat(StringToUTF8(APath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+UnicodeString WithDelimiter(const UnicodeString& APath) {
+  UnicodeString p = Trim(APath);
+  if (!p.empty() && p.back() != u'/') p += u'/';
+  return p;
+}
+}  // namespace
+
+TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
+void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move(ADriver); }
+
+void ZvAddStringToParam(TZvParameters* AParams, const UnicodeString& AText, const UnicodeString& AParamName) {
+  if (!AParams) return;
+  UnicodeString v = HBDParamStr(*AParams, AParamName, UnicodeString());
+  if (!Trim(v).empty()) v += u"\r\n";
+  HBDSetParamStr(*AParams, AParamName, v + AText);
+}
+
+void ZvAddStringToErrParam(TZvParameters* AParams, const UnicodeString& AText) {
+  ZvAddStringToParam(AParams, AText, HBDKey::ErrorMessage_NV);
+}
+
+// ---------------------------------------------------------------------------
+
+TZvHBDDriver::TZvHBDDriver() {
+  fReceivedData = std::make_unique<TMemoryStream>();
+  fParams = HBDNewParams();
+  fPaymentOrderSupportedUFs = std::make_unique<TZRLStringList>();
+  fExtraParameters = HBDNewParams();
+}
+
+TZvHBDDriver::~TZvHBDDriver() {
+  fPaymentOrderSupportedUFs.reset();
+  fParams.reset();
+  fReceivedData.reset();
+  fExtraParameters.reset();
+}
+
+void TZvHBDDriver::AfterConstruction() { FillSupportedUserFields(*fPaymentOrderSupportedUFs); }
+
+void TZvHBDDriver::SetFilePicker(TFilePicker APicker) { gFilePicker = std::move(APicker); }
+
+void TZvHBDDriver::SetExtraProperty(const UnicodeString& AName, const UnicodeString& AData) {
+  if (fExtraParameters) HBDSetParamStr(*fExtraParameters, AName, AData);
+}
+
+UnicodeString TZvHBDDriver::ExtraProperty(const UnicodeString& AName) {
+  return HBDParamStr(*fExtraParameters, AName, UnicodeString());
+}
+
+bool TZvHBDDriver::IsRunVisual() { return ExtraProperty(HBDKey::RunVisual) == HBDRunVisualYes; }
+
+UnicodeString TZvHBDDriver::ExtractFolder(const UnicodeString& AFileName) {
+  const size_t p = AFileName.find_last_of(u'/');
+  return p == UnicodeString::npos ? UnicodeString() : AFileName.substr(0, p + 1);
+}
+
+UnicodeString TZvHBDDriver::GetImportPath() {
+  UnicodeString p = ExtraProperty(HBDKey::ImportPath);
+  if (Trim(p).empty()) p = ExtractFolder(ExtraProperty(HBDKey::ImportFile));
+  if (Trim(p).empty()) p = HBDParamStr(*fParams, HBDKey::ImportPath, UnicodeString());
+  return WithDelimiter(p);
+}
+
+UnicodeString TZvHBDDriver::GetExportPath() {
+  UnicodeString p = ExtraProperty(HBDKey::ExportPath);
+  if (Trim(p).empty()) p = ExtractFolder(ExtraProperty(HBDKey::ExportFile));
+  if (Trim(p).empty()) p = HBDParamStr(*fParams, HBDKey::ExportPath, UnicodeString());
+  return WithDelimiter(p);
+}
+
+UnicodeString TZvHBDDriver::GetImportFileExt() { return HBDParamStr(*fParams, HBDKey::ImportFileExt, u""); }
+UnicodeString TZvHBDDriver::GetRunBeforeImport() { return HBDParamStr(*fParams, HBDKey::RunBeforeImport, u""); }
+UnicodeString TZvHBDDriver::GetRunAfterExport() { return HBDParamStr(*fParams, HBDKey::RunAfterExport, u""); }
+bool TZvHBDDriver::GetTrimZeros() { return HBDParamBool(*fParams, HBDKey::TrimZeros, false); }
+
+void TZvHBDDriver::ShowBox(const UnicodeString& ACaption, const UnicodeString& AText, TZvHBDBoxType AType) {
+  HBDShowMessage(ACaption, AText, AType);
+}
+
+void TZvHBDDriver::SetResultFailed() { HBDSetParamStr(*fParams, HBDKey::Result_State, HBDResultFailed); }
+
+void TZvHBDDriver::Report(const UnicodeString& AText, TZvHBDBoxType AType) {
+  if (IsRunVisual()) {
+    ShowBox(GetDriverName(), AText, AType);
+  } else {
+    ZvAddStringToErrParam(fParams.get(), AText);
+    SetResultFailed();
+  }
+}
+
+bool TZvHBDDriver::CheckImportFolder(const UnicodeString& APath) {
+  if (DirectoryExists(APath)) return true;
+  Report(Format(u"Adresář %s neexistuje, v operaci nelze pokračovat.", {APath}), hbdBoxError);
+  return false;
+}
+
+bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
+  if (Trim(AFileName).empty()) return false;
+  if (CFxHBDUtil::FileExists(AFileName)) return true;
+  Report(Format(u"Soubor %s neexistuje.", {AFileName}), hbdBoxError);
+  return false;
+}
+
+UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
+  TFileStream fs(AFileName, fmOpenRead);
+  TBytes bytes(static_cast<size_t>(fs.Size()));
+  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return HBDStatementBytesToText(bytes, *fParams);
+}
+
+bool TZvHBDDriver::ConfirmOverwrite(const UnicodeString& AFileName) {
+  if (!CFxHBDUtil::FileExists(AFileName)) return true;
+  if (IsRunVisual())
+    return HBDAskYesNo(GetDriverName(), Format(u"Soubor %s existuje.\r\nOpravdu jej chcete přepsat?", {AFileName}));
+  // Without a user to ask, an existing file is kept and the run says so.
+  ZvAddStringToErrParam(fParams.get(), Format(u"Soubor %s existuje.", {AFileName}));
+  SetResultFailed();
+  return false;
+}
+
+TBytes TZvHBDDriver::EncodeOrderContent(const UnicodeString& AContent) { return HBDOrderTextToBytes(AContent, *fParams); }
+
+void TZvHBDDriver::WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes) {
+  ZRL_ASSERT(this != nullptr);
+  // Written whole or not at all: a temporary file in the same folder is
+  // renamed over the target only once every byte is on disk.
+  const std::string target = StringToUTF8(AFileName);
+  std::string tmp = target + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0)
+    throw EFCreateError(Format(SFCreateErrorEx, {AFileName, UnicodeString(u"Nelze vytvořit dočasný soubor.")}));
+  ::close(fd);
+  try {
+    {
+      TFileStream fs(UTF8ToString(tmp), fmCreate);
+      if (!ABytes.empty()) fs.WriteBuffer(ABytes.data(), static_cast<int64_t>(ABytes.size()));
+      fs.Flush();
+    }
+    ::chmod(tmp.c_str(), 0644);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+      const UnicodeString msg = Format(u"Soubor %s nelze smazat.", {AFileName});
+      if (IsRunVisual()) throw Exception(msg);
+      ZvAddStringToErrParam(fParams.get(), msg);
+      SetResultFailed();
+      ::unlink(tmp.c_str());
+    }
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+}
+
+void TZvHBDDriver::SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent) {
+  WriteBytesToFile(AFileName, EncodeOrderContent(AContent));
+}
+
+bool TZvHBDDriver::SignPaymentOrder(const UnicodeString&, const UnicodeString&, UnicodeString&) {
+  return !HBDParamBool(*fParams, HBDKey::SupportExportSignature, false);
+}
+
+void TZvHBDDriver::SolvePaymentOrderSaveFailureWRTSignature(const UnicodeString&) {
+  if (HBDParamBool(*fParams, HBDKey::SupportExportSignature, false))
+    ZRLAssertFailed(u"Je třeba implementovat metodu SolvePaymentOrderSaveFailureWRTSignature", __FILE__, __LINE__);
+}
+
+void TZvHBDDriver::WriteOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent) {
+  if (!ConfirmOverwrite(AFileName)) return;
+  bool signedOk = false;
+  try {
+    UnicodeString message;
+    signedOk = SignPaymentOrder(AFileName, AContent, message);
+    if (signedOk) {
+      SaveOrderContent(AFileName, AContent);
+      ++fExportFileCount;
+      if (HBDParamBool(*fParams, HBDKey::SupportExportSignature, false)) message = u"\r\n\r\n" + message;
+      const UnicodeString text = Format(u"Byl vytvořen soubor s platebními příkazy:\r\n%s", {AFileName}) + message;
+      if (IsRunVisual())
+        ShowBox(GetDriverName(), text, hbdBoxInformation);
+      else
+        ZvAddStringToErrParam(fParams.get(), text);
+      AfterExport(AFileName);
+    } else {
+      const UnicodeString text = Format(u"Chyba při podepisování platebního příkazu. %s", {message});
+      if (IsRunVisual()) throw EZvHBDDriverSign(text);
+      ZvAddStringToErrParam(fParams.get(), text);
+      SetResultFailed();
+    }
+  } catch (const EZvHBDDriverSign& e) {
+    if (IsRunVisual())
+      ShowBox(GetDriverName(), e.Message(), hbdBoxInformation);
+    else
+      ZvAddStringToErrParam(fParams.get(), e.Message());
+  } catch (const std::exception& e) {
+    if (signedOk) SolvePaymentOrderSaveFailureWRTSignature(AFileName);
+    const UnicodeString text =
+        Format(u"Při vytváření souboru platebního příkazu došlo k chybě: \r\n%s", {ExceptionMessage(e)});
+    if (IsRunVisual()) {
+      ShowBox(GetDriverName(), text, hbdBoxInformation);
+    } else {
+      ZvAddStringToErrParam(fParams.get(), text);
+      SetResultFailed();
+    }
+  }
+}
+
+bool TZvHBDDriver::IsLocalPayment(TZvHBDPaymentOrderRow& ARow) {
+  bool local = false;
+  if (!CFxHBDriverCommon::LocalPaymentAccordingDriver(ARow.PaymentType, local))
+    return local;
+  return SameText(ARow.Owner()->BankAccount.BankCountryCode, ARow.TargetBankAccount.BankCountryCode);
+}
+
+bool TZvHBDDriver::IsSEPACountryPayment(TZvHBDPaymentOrderRow& ARow) {
+  return !IsLocalPayment(ARow) && HBDIsSEPACountry(ARow.TargetBankAccount.BankCountryCode);
+}
+
+bool TZvHBDDriver::IsEURPayment(TZvHBDPaymentOrderRow& ARow) { return ARow.CurrencyCode == u"EUR"; }
+
+bool TZvHBDDriver::BeforeImport() {
+  const UnicodeString cmd = GetRunBeforeImport();
+  if (!Trim(cmd).empty()) ZvRunCommand(cmd, GetImportPath(), UnicodeString());
+  return true;
+}
+
+void TZvHBDDriver::AfterExport(const UnicodeString& AFileName) {
+  const UnicodeString cmd = GetRunAfterExport();
+  if (Trim(cmd).empty()) return;
+  const UnicodeString folder = ExtractFolder(AFileName);
+  ZvRunCommand(cmd, folder, AFileName.substr(folder.size()));
+}
+
+bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
+  HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
+  TZvHBDPaymentOrder order;
+  order.LoadFromXML(AXML);
+  if (!CheckPaymentOrder(order)) return false;
+  fExportFileCount = 0;
+  ExportPaymentOrder(order);
+  return fExportFileCount > 0;
+}
+
+UnicodeString TZvHBDDriver::PickFile(const UnicodeString& ACaption, const UnicodeString& AFolder,
+                                     const UnicodeString& AMask) {
+  return gFilePicker ? gFilePicker(ACaption, AFolder, AMask) : UnicodeString();
+}
+
+// The archive step of the receive flow. On success AStatementFromArchive
+// holds the one statement file found in the archive (non-visual mode) or
+// stays empty (visual mode picks the statement afterwards).
+bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
+  UnicodeString archive;
+  if (IsRunVisual()) {
+    if (!CheckImportFolder(GetImportPath())) return false;
+    archive = PickFile(u"Vyberte soubor archivu s výpisy.", GetImportPath(),
+                       u"*." + HBDParamStr(*fParams, HBDKey::StatementZipExt, u"ZIP"));
+  } else {
+    archive = ExtraProperty(HBDKey::ImportFile);
+  }
+  if (!CheckImportFile(archive)) return false;
+  HBDSetParamStr(*fParams, HBDKey::ZippedFileName, archive);
+  const UnicodeString folder = GetImportPath();
+  std::vector<UnicodeString> files;
+  try {
+    files = HBDExtractArchive(archive, folder);
+  } catch (const std::exception&) {
+    files.clear();
+  }
+  const UnicodeString empty =
+      Format(u"Archiv %s neobsahuje žádné soubory nebo je porušený. Import bude ukončen.", {archive});
+  if (files.empty()) {
+    if (IsRunVisual()) {
+      ShowBox(GetDriverName(), empty, hbdBoxError);
+    } else {
+      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + empty);
+      SetResultFailed();
+    }
+    return false;
+  }
+  if (!IsRunVisual()) {
+    // The archive itself is never read as a statement: exactly one of its
+    // files (with the statement extension, when one is set) is.
+    const UnicodeString ext = GetImportFileExt();
+    std::vector<UnicodeString> candidates;
+    for (const UnicodeString& f : files) {
+      const size_t dot = f.find_last_of(u'.');
+      const UnicodeString fext = dot == UnicodeString::npos ? UnicodeString() : f.substr(dot + 1);
+      if (Trim(ext).empty() || SameText(fext, Trim(ext))) candidates.push_back(f);
+    }
+    if (candidates.size() != 1) {
+      const UnicodeString text =
+          candidates.empty()
+              ? Format(u"Archiv %s neobsahuje soubor výpisu. Import bude ukončen.", {archive})
+              : Format(u"Archiv %s obsahuje více souborů výpisu. Import bude ukončen.", {archive});
+      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + text);
+      SetResultFailed();
+      return false;
+    }
+    AStatementFromArchive = folder + candidates[0];
+  }
+  return true;
+}
+
+bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {
+  HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
+  if (!BeforeImport()) return false;
+  UnicodeString fromArchive;
+  if (HBDParamBool(*fParams, HBDKey::StatementZipped, false))
+    if (!ZipStep(fromArchive)) return false;
+  UnicodeString content;
+  if (HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0) != 1) {
+    const UnicodeString folder = GetImportPath();
+    if (!CheckImportFolder(folder)) return false;
+    UnicodeString name;
+    if (!CFxHBDUtil::ExistsDefaultImportFileName(*fParams, HBDKey::ImportPath, name)) {
+      if (IsRunVisual())
+        name = PickFile(u"Vyberte soubor výpisu.", folder, u"*." + GetImportFileExt());
+      else if (!fromArchive.empty())
+        name = fromArchive;
+      else
+        name = ExtraProperty(HBDKey::ImportFile);
+    }
+    if (!CheckImportFile(name)) return false;
+    HBDSetParamStr(*fParams, HBDKey::StatementFileName, name);
+    content = LoadStatementFile(name);
+    if (content.empty()) return true;
+  }
+  try {
+    TZvHBDBankStatement statement;
+    ParseBankStatement(content, statement);
+    statement.SaveToXML(AXML);
+  } catch (const std::exception& e) {
+    const UnicodeString text = Format(u"Při zpracování obsahu výpisu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
+    if (IsRunVisual()) {
+      ShowBox(GetDriverName(), text, hbdBoxError);
+    } else {
+      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + text);
+      SetResultFailed();
+    }
+    return false;
+  }
+  return true;
+}

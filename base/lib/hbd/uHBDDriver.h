@@ -1,0 +1,136 @@
+// The base class of home-banking drivers: settings, run-time properties,
+// the received statement, and the send and receive flows with their checks,
+// file picking, reporting and external programs. A concrete driver only
+// writes order files (ExportPaymentOrder) and parses statements
+// (ParseBankStatement).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Classes.h"
+#include "Interfaces.h"
+#include "uHBDServices.h"
+
+class TZvParameters;
+class TZRLStringList;
+struct IZvXMLDOMDocument;
+class TZvHBDPaymentOrder;
+class TZvHBDPaymentOrderRow;
+class TZvHBDBankStatement;
+
+// A signing failure in visible mode.
+class EZvHBDDriverSign : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The settings dialog of a driver: loads the settings, is shown modally
+// (modal result 1 for OK) and saves itself into the settings.
+class TZvCustomHBPropertiesDialog : public TObject {
+ public:
+  virtual void LoadingProperties(TZvParameters& AParams) = 0;
+  virtual void SavingProperties(TZvParameters& AParams) = 0;
+  virtual int ShowModal() = 0;
+};
+
+// Appends the text to the string parameter (created when missing),
+// separated from a non-blank value by CR LF. Nothing for a null list.
+void ZvAddStringToParam(TZvParameters* AParams, const UnicodeString& AText, const UnicodeString& AParamName);
+void ZvAddStringToErrParam(TZvParameters* AParams, const UnicodeString& AText);
+
+// Box types of the driver's messages.
+enum TZvHBDBoxType { hbdBoxError, hbdBoxInformation, hbdBoxExclamation };
+
+class TZvHBDDriver : public TObject {
+ public:
+  TZvHBDDriver();
+  ~TZvHBDDriver() override;
+  TZvHBDDriver(const TZvHBDDriver&) = delete;
+  TZvHBDDriver& operator=(const TZvHBDDriver&) = delete;
+
+  // Runs FillSupportedUserFields of the concrete class; the factory calls
+  // it right after construction (a constructor cannot reach the overrides).
+  void AfterConstruction();
+
+  // --- public operations (the exports call these)
+  virtual UnicodeString GetDriverName() = 0;
+  virtual TGUID GetDriverID() = 0;
+  virtual int32_t GetBankInfo() = 0;
+  // Null where the driver has no dialog.
+  virtual std::unique_ptr<TZvCustomHBPropertiesDialog> CreatePropertiesDialogForm() = 0;
+  virtual int32_t GetSupportedStructureID() { return 1; }
+  virtual int32_t GetWhoIsWho() { return 37004; }
+  // A name set again replaces its value, so every call sees what the host
+  // gave for it last.
+  virtual void SetExtraProperty(const UnicodeString& AName, const UnicodeString& AData);
+  virtual bool SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML);
+  virtual bool ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML);
+
+  TZvParameters& Params() { return *fParams; }
+  TZvParameters& ExtraParameters() { return *fExtraParameters; }
+  TMemoryStream& ReceivedData() { return *fReceivedData; }
+  TZRLStringList& PaymentOrderSupportedUFs() { return *fPaymentOrderSupportedUFs; }
+  int32_t ExportFileCount() const { return fExportFileCount; }
+
+  // --- helpers of the flows and of descendants
+  bool IsRunVisual();
+  UnicodeString ExtraProperty(const UnicodeString& AName);
+  static UnicodeString ExtractFolder(const UnicodeString& AFileName);
+  UnicodeString GetImportPath();
+  UnicodeString GetExportPath();
+  UnicodeString GetImportFileExt();
+  UnicodeString GetRunBeforeImport();
+  UnicodeString GetRunAfterExport();
+  bool GetTrimZeros();
+  bool CheckImportFolder(const UnicodeString& APath);
+  bool CheckImportFile(const UnicodeString& AFileName);
+  UnicodeString LoadStatementFile(const UnicodeString& AFileName);
+  bool ConfirmOverwrite(const UnicodeString& AFileName);
+  TBytes EncodeOrderContent(const UnicodeString& AContent);
+  void WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes);
+  void SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent);
+  // The one entry through which a concrete driver writes an order file.
+  void WriteOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent);
+
+  // Reporting: a box in visible mode (caption: the driver's name), else the
+  // text goes to ErrorMessage_NV and Result_State becomes "N".
+  void Report(const UnicodeString& AText, TZvHBDBoxType AType);
+  void SetResultFailed();
+
+  // Headless stand-in of the file-picking dialog of the visible mode:
+  // caption, folder, mask; answers the chosen file or empty for cancel.
+  using TFilePicker =
+      std::function<UnicodeString(const UnicodeString& ACaption, const UnicodeString& AFolder, const UnicodeString& AMask)>;
+  static void SetFilePicker(TFilePicker APicker);
+
+ protected:
+  virtual bool IsLocalPayment(TZvHBDPaymentOrderRow& ARow);
+  virtual bool IsSEPACountryPayment(TZvHBDPaymentOrderRow& ARow);
+  virtual bool IsEURPayment(TZvHBDPaymentOrderRow& ARow);
+  virtual void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) = 0;
+  virtual void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) = 0;
+  virtual bool BeforeImport();
+  virtual void AfterExport(const UnicodeString& AFileName);
+  virtual bool CheckPaymentOrder(TZvHBDPaymentOrder& AOrder) { return true; }
+  virtual void FillSupportedUserFields(TZRLStringList& AFields) {}
+  virtual bool SignPaymentOrder(const UnicodeString& AFileName, const UnicodeString& AContent, UnicodeString& AMessage);
+  virtual void SolvePaymentOrderSaveFailureWRTSignature(const UnicodeString& AFileName);
+
+  void ShowBox(const UnicodeString& ACaption, const UnicodeString& AText, TZvHBDBoxType AType);
+
+ private:
+  bool ZipStep(UnicodeString& AStatementFromArchive);
+  UnicodeString PickFile(const UnicodeString& ACaption, const UnicodeString& AFolder, const UnicodeString& AMask);
+
+  std::unique_ptr<TMemoryStream> fReceivedData;
+  THBDParamsPtr fParams;
+  int32_t fExportFileCount = 0;
+  std::unique_ptr<TZRLStringList> fPaymentOrderSupportedUFs;
+  THBDParamsPtr fExtraParameters;
+};
+
+// The module's one driver object, created by the driver unit's
+// initialization and freed by its finalization.
+TZvHBDDriver* ZvHBDDriver();
+void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver);

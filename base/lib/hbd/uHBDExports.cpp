@@ -1,0 +1,174 @@
+#include "uHBDExports.h"
+
+#include "iZRLPCharBuffers.h"
+#include "uHBDDriver.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uXML.h"
+
+namespace {
+// The protected frame of every export: anything raised, of any kind,
+// becomes the failure result.
+template <class F, class R>
+R Protected(R AFailure, F&& ABody) noexcept {
+  try {
+    return ABody();
+  } catch (...) {
+    return AFailure;
+  }
+}
+
+TZvHBDDriver& Need(TZvHBDDriver* ADriver) {
+  ZRL_ASSERT(ADriver != nullptr);
+  return *ADriver;
+}
+
+int32_t ReadInto(TStream& AStream, uint8_t* ABuffer, int32_t ACapacity) {
+  AStream.SetPosition(0);
+  if (ACapacity <= 0) return 0;
+  ZRL_ASSERT(ABuffer != nullptr);
+  return AStream.Read(ABuffer, ACapacity);
+}
+}  // namespace
+
+int32_t CFxHBDExports::GetDriverName(TZvHBDDriver* ADriver, char16_t* ABuffer, int32_t ASize) noexcept {
+  // An odd size cannot hold whole UTF-16 characters; the caller got the
+  // buffer wrong, and nothing may cross the boundary, so it answers 0.
+  if (ASize % 2 != 0) return 0;
+  return Protected<>(0, [&]() -> int32_t {
+    return ZRLPCharStringBuff::CopyStringToBuffer(Need(ADriver).GetDriverName(), ABuffer, ASize / 2);
+  });
+}
+
+void CFxHBDExports::GetDriverID(TZvHBDDriver* ADriver, TGUID* AID) noexcept {
+  if (!AID) return;
+  TGUID id;
+  const bool ok = Protected<>(false, [&]() -> bool {
+    id = Need(ADriver).GetDriverID();
+    return true;
+  });
+  *AID = ok ? id : TGUID{};
+}
+
+int32_t CFxHBDExports::GetBankInfo(TZvHBDDriver* ADriver) noexcept {
+  return Protected<>(0, [&]() -> int32_t { return Need(ADriver).GetBankInfo(); });
+}
+
+int32_t CFxHBDExports::GetSupportedStructureID(TZvHBDDriver* ADriver) noexcept {
+  return Protected<>(0, [&]() -> int32_t { return Need(ADriver).GetSupportedStructureID(); });
+}
+
+int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t* ABytes, int32_t ACount) noexcept {
+  return Protected<>(0, [&]() -> int32_t {
+    TZvHBDDriver& d = Need(ADriver);
+    TMemoryStream ms;
+    if (ACount > 0) {
+      ZRL_ASSERT(ABytes != nullptr);
+      ms.WriteBuffer(ABytes, ACount);
+    }
+    if (ms.Size() == 0) {
+      HBDClearParams(d.Params());
+    } else {
+      ms.SetPosition(0);
+      // Loaded into a fresh list first, so a blob that does not load
+      // leaves the settings as they were.
+      THBDParamsPtr loaded = HBDNewParams();
+      HBDLoadParams(*loaded, ms);
+      TMemoryStream copy;
+      HBDSaveParams(*loaded, copy);
+      copy.SetPosition(0);
+      HBDClearParams(d.Params());
+      HBDLoadParams(d.Params(), copy);
+      HBDSetParamInt(d.Params(), HBDKey::SupportNonVisualExecution, HBDNonVisualExecutionLevel);
+    }
+    return 1;
+  });
+}
+
+int32_t CFxHBDExports::EditProperties(TZvHBDDriver* ADriver) noexcept {
+  return Protected<>(0, [&]() -> int32_t {
+    TZvHBDDriver& d = Need(ADriver);
+    std::unique_ptr<TZvCustomHBPropertiesDialog> dlg = d.CreatePropertiesDialogForm();
+    if (!dlg) return 1;  // a driver without a dialog has nothing to edit
+    dlg->LoadingProperties(d.Params());
+    if (dlg->ShowModal() == 1) {
+      HBDClearParams(d.Params());
+      dlg->SavingProperties(d.Params());
+    }
+    return 1;
+  });
+}
+
+int32_t CFxHBDExports::GetPropertiesSize(TZvHBDDriver* ADriver) noexcept {
+  return Protected<>(0, [&]() -> int32_t {
+    TMemoryStream ms;
+    HBDSaveParams(Need(ADriver).Params(), ms);
+    return static_cast<int32_t>(ms.Size());
+  });
+}
+
+int32_t CFxHBDExports::GetPropertiesData(TZvHBDDriver* ADriver, uint8_t* ABuffer, int32_t ACapacity) noexcept {
+  return Protected<>(0, [&]() -> int32_t {
+    TMemoryStream ms;
+    HBDSaveParams(Need(ADriver).Params(), ms);
+    return ReadInto(ms, ABuffer, ACapacity);
+  });
+}
+
+int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* ABytes, int32_t ACount) noexcept {
+  return Protected<>(0, [&]() -> int32_t {
+    TZvHBDDriver& d = Need(ADriver);
+    try {
+      TBytes bytes;
+      if (ACount > 0) {
+        ZRL_ASSERT(ABytes != nullptr);
+        bytes.assign(ABytes, ABytes + ACount);
+      }
+      IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
+      doc->LoadFromBytes(bytes, true);
+      return d.SendPaymentOrder(doc) ? 1 : 0;
+    } catch (const EAbort&) {
+      return 0;
+    } catch (const std::exception& e) {
+      const UnicodeString text = Format(u"Při exportu platebního příkazu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
+      if (d.IsRunVisual()) {
+        HBDShowMessage(u"Chyba", text, 0);
+      } else {
+        ZvAddStringToErrParam(&d.Params(), text);
+        d.SetResultFailed();
+      }
+      return 0;
+    }
+  });
+}
+
+int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
+  return Protected<>(0, [&]() -> int32_t {
+    TZvHBDDriver& d = Need(ADriver);
+    IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
+    doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+    if (!d.ReceiveBankStatement(doc)) return 0;
+    TBytes bytes;
+    doc->SaveToBytes(bytes, 1200);
+    TMemoryStream& rd = d.ReceivedData();
+    rd.Clear();
+    if (!bytes.empty()) rd.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return static_cast<int32_t>(rd.Size());
+  });
+}
+
+int32_t CFxHBDExports::GetReceivedData(TZvHBDDriver* ADriver, uint8_t* ABuffer, int32_t ACapacity) noexcept {
+  return Protected<>(0, [&]() -> int32_t { return ReadInto(Need(ADriver).ReceivedData(), ABuffer, ACapacity); });
+}
+
+int32_t CFxHBDExports::GetWhoIsWho(TZvHBDDriver* ADriver) noexcept {
+  return Protected<>(0, [&]() -> int32_t { return Need(ADriver).GetWhoIsWho(); });
+}
+
+int32_t CFxHBDExports::SetExtraProperty(TZvHBDDriver* ADriver, const char16_t* AName, const char16_t* AValue) noexcept {
+  return Protected<>(0, [&]() -> int32_t {
+    TZvHBDDriver& d = Need(ADriver);
+    d.SetExtraProperty(ZRLPCharStringBuff::GetStringFormBuffer(AName), ZRLPCharStringBuff::GetStringFormBuffer(AValue));
+    return 1;
+  });
+}

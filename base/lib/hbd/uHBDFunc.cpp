@@ -1,0 +1,35 @@
+#include "uHBDFunc.h"
+
+#include <vector>
+
+#include "uHBDProcess.h"
+
+TZvHBDRowType CFxHBDFunctions::DetermineRowType(TZvPaymentOrderType APaymentType, bool AIsSEPA,
+                                                const UnicodeString& ATargetBankCountryCode,
+                                                const UnicodeString& ALocalCountryCode,
+                                                const UnicodeString& ACurrencyCode, TZvHBDSEPAMode ASEPAMode) {
+  if (APaymentType != potAutomatic) {
+    if (AIsSEPA) return hbdRtSEPA;
+    return APaymentType == potLocal ? hbdRtLocal : hbdRtForeign;
+  }
+  const bool eur = ACurrencyCode == u"EUR";
+  const bool sameCountry = ATargetBankCountryCode == ALocalCountryCode;
+  if (ASEPAMode != hbsmSEPAOnly && sameCountry && !eur) return hbdRtLocal;
+  if (!eur && ASEPAMode != hbsmSEPAOnly && ASEPAMode != hbsmSEPAForAllForeign) return hbdRtForeign;
+  switch (ASEPAMode) {
+    case hbsmSEPAOnly: return hbdRtSEPA;
+    case hbsmNone: return hbdRtForeign;
+    case hbsmSEPAForEU: return HBDIsSEPACountry(ATargetBankCountryCode) ? hbdRtSEPA : hbdRtForeign;
+    case hbsmSEPAForAllForeign:
+      if (!sameCountry) return hbdRtSEPA;
+      return HBDIsSEPACountry(ATargetBankCountryCode) && eur ? hbdRtSEPA : hbdRtForeign;
+  }
+  return hbdRtForeign;
+}
+
+bool ZvRunCommand(const UnicodeString& ACommand, const UnicodeString& APath, const UnicodeString& AFileName) {
+  if (Trim(ACommand).empty()) return false;
+  std::vector<UnicodeString> args = HBDSplitCommandLine(ACommand);
+  for (UnicodeString& a : args) a = HBDSubstituteFileParameters(a, APath, AFileName);
+  return HBDSpawnAndWait(args);
+}

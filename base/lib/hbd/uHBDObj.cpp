@@ -1,0 +1,260 @@
+#include "uHBDObj.h"
+
+#include <cmath>
+
+#include "uHBDServices.h"
+#include "uXML.h"
+
+namespace {
+// Calendar date of a date value (days since 30.12.1899).
+void DecodeDate(TDateTime ADate, int& y, int& m, int& d) {
+  // Civil-from-days on the count of days since 1970-01-01.
+  long long z = static_cast<long long>(std::floor(ADate)) - 25569 + 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long yy = static_cast<long long>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yy + (m <= 2));
+}
+
+// Rounds half away from zero to two decimals, in hundredths.
+long long Hundredths(double AValue) {
+  const double scaled = AValue * 100.0;
+  // A tiny nudge keeps values such as 1.005, stored just below, rounding up.
+  const double r = std::floor(std::fabs(scaled) + 0.5 + 1e-9);
+  return static_cast<long long>(AValue < 0 ? -r : r);
+}
+
+void ReadAddress(const IRef<IZvXMLDOMDocument>& x, TZvHBDAddress& a) {
+  a.Street = x->ReadAsString(u"Street", u"");
+  a.City = x->ReadAsString(u"City", u"");
+  a.Country = x->ReadAsString(u"Country", u"");
+  a.PostCode = x->ReadAsString(u"PostCode", u"");
+  a.OrgIdentNumber = x->ReadAsString(u"OrgIdentNumber", u"");
+  a.VATIdentNumber = x->ReadAsString(u"VATIdentNumber", u"");
+}
+
+// Each child element of the current element becomes a string parameter
+// holding the text of the first child of that name.
+void ReadUserFields(const IRef<IZvXMLDOMDocument>& AXML, TZvParameters& AFields) {
+  IRef<IZvXMLDOMDocument> x = AXML->Clone();
+  if (!x->OpenElement(u"UserFields")) return;
+  const int n = x->GetElementCount();
+  for (int i = 0; i < n; ++i) {
+    IRef<IZvXMLDOMDocument> c = x->Clone();
+    if (!c->OpenElement(i) || c->GetElementType() == xeText) continue;
+    const UnicodeString name = c->GetElementName();
+    if (name.empty() || name[0] == u'#') continue;
+    HBDSetParamStr(AFields, name, x->ReadAsString(name, u""));
+  }
+}
+
+bool IsIBANText(const UnicodeString& AText);
+UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
+}  // namespace
+
+UnicodeString HBDDateToXML(TDateTime ADate) {
+  if (ADate == 0) return UnicodeString();
+  int y, m, d;
+  DecodeDate(ADate, y, m, d);
+  return Format(u"%.4d%.2d%.2d", {y, m, d});
+}
+
+UnicodeString HBDAmountToXML(double AValue) {
+  const long long h = Hundredths(AValue);
+  if (h == 0) return UnicodeString();
+  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  UnicodeString s = h < 0 ? u"-" : u"";
+  if (a / 100 > 0) s += UIntToStr(a / 100);
+  const unsigned frac = static_cast<unsigned>(a % 100);
+  if (frac != 0) {
+    s += u'.';
+    s += static_cast<Char>(u'0' + frac / 10);
+    if (frac % 10) s += static_cast<Char>(u'0' + frac % 10);
+  }
+  return s;
+}
+
+UnicodeString HBDCleanXMLText(const UnicodeString& AText) {
+  UnicodeString r;
+  r.reserve(AText.size());
+  for (Char c : AText) {
+    const bool banned = (c <= 0x1F && c != 0x0A && c != 0x0D) || c == 0x81 || c == 0x83 || c == 0x88 ||
+                        c == 0x90 || c == 0x98;
+    if (!banned) r += c;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+
+TZvHBDPaymentOrderRow::TZvHBDPaymentOrderRow(TZvHBDPaymentOrder* AOwner) : fOwner(AOwner) {
+  ZRL_ASSERT(AOwner != nullptr);
+  fUserFields = HBDNewParams();
+}
+
+TZvHBDPaymentOrderRow::~TZvHBDPaymentOrderRow() = default;
+
+TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
+TZvHBDPaymentOrder::~TZvHBDPaymentOrder() = default;
+
+TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) {
+  if (AIndex < 0 || AIndex >= RowCount())
+    throw EListError(Format(SListIndexError, {AIndex}));
+  return *fRows[static_cast<size_t>(AIndex)];
+}
+
+TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::AddRow() {
+  fRows.push_back(std::make_unique<TZvHBDPaymentOrderRow>(this));
+  return *fRows.back();
+}
+
+double TZvHBDPaymentOrder::TotalAmount() const {
+  double t = 0;
+  for (const auto& r : fRows) t += r->Amount;
+  return t;
+}
+
+void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
+  ZRL_ASSERT(AXML);
+  fXML = AXML;
+  IRef<IZvXMLDOMDocument> x = AXML->Clone();
+  x->OpenRoot();
+  CompanyName = x->ReadAsString(u"CompanyName", u"");
+  DueDate = x->ReadAsDateTime(u"DueDate", 0);
+  SentDate = x->ReadAsDateTime(u"SentDate", 0);
+  DocDate = x->ReadAsDateTime(u"DocDate", 0);
+  OrdNumber = x->ReadAsInteger(u"OrdNumber", 0);
+  LocalCurrencyCode = x->ReadAsString(u"LocalCurrencyCode", u"");
+  LocalCurrencyBankCode = x->ReadAsString(u"LocalCurrencyBankCode", u"");
+  LocalCountryCode = x->ReadAsString(u"LocalCountryCode", u"");
+  {
+    IRef<IZvXMLDOMDocument> b = x->Clone();
+    if (b->OpenElement(u"BankAccount")) {
+      BankAccount.Name = b->ReadAsString(u"Name", u"");
+      BankAccount.BankAccount = b->ReadAsString(u"BankAccount", u"");
+      BankAccount.SpecSymbol = b->ReadAsString(u"SpecSymbol", u"");
+      BankAccount.CurrencyCode = b->ReadAsString(u"CurrencyCode", u"");
+      BankAccount.CurrencyBankCode = b->ReadAsString(u"CurrencyBankCode", u"");
+      BankAccount.SwiftCode = b->ReadAsString(u"SwiftCode", u"");
+      BankAccount.IBANCode = b->ReadAsString(u"IBANCode", u"");
+      BankAccount.BankCountryCode = b->ReadAsString(u"BankCountryCode", LocalCountryCode);
+    }
+  }
+  {
+    IRef<IZvXMLDOMDocument> a = x->Clone();
+    if (a->OpenElement(u"CompanyAddress")) ReadAddress(a, CompanyAddress);
+  }
+  ReadUserFields(x, *fUserFields);
+
+  // Without a Rows element the root's own children are taken as rows.
+  IRef<IZvXMLDOMDocument> rows = x->Clone();
+  rows->OpenElement(u"Rows");
+  const int n = rows->GetElementCount();
+  for (int i = 0; i < n; ++i) {
+    IRef<IZvXMLDOMDocument> r = rows->Clone();
+    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+    TZvHBDPaymentOrderRow& row = AddRow();
+    row.Position = r->ReadAsInteger(u"Position", 0);
+    row.Description = r->ReadAsString(u"Description", u"");
+    row.Amount = r->ReadAsFloat(u"Amount", 0);
+    row.CurrencyCode = r->ReadAsString(u"CurrencyCode", u"");
+    row.CountryCode = r->ReadAsString(u"CountryCode", u"");
+    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(r->ReadAsInteger(u"ForeignIssue", 0));
+    row.Urgent = static_cast<TZvHBDPaymentOrderType>(r->ReadAsInteger(u"Urgent", 0));
+    row.VarSymbol = r->ReadAsString(u"VarSymbol", u"");
+    row.ConstSymbolCode = r->ReadAsString(u"ConstSymbolCode", u"");
+    row.SpecSymbol = r->ReadAsString(u"SpecSymbol", u"");
+    row.TargetBankAccount.BankAccount = r->ReadAsString(u"TargetBankAccount", u"");
+    row.TargetBankAccount.Name = r->ReadAsString(u"TargetBankName", u"");
+    row.TargetBankAccount.SwiftCode = r->ReadAsString(u"SwiftCode", u"");
+    row.TargetBankAccount.BankCountryCode = r->ReadAsString(u"TargetBankCountryCode", row.CountryCode);
+    row.DueDate = r->ReadAsDateTime(u"DueDate", 0);
+    const UnicodeString acc = row.TargetBankAccount.BankAccount;
+    row.TargetBankAccount.IBANCode =
+        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
+    row.TargetBankAddress.Street = r->ReadAsString(u"TargetBankStreet", u"");
+    row.TargetBankAddress.City = r->ReadAsString(u"TargetBankCity", u"");
+    row.TargetBankAddress.PostCode = r->ReadAsString(u"TargetBankPostCode", u"");
+    row.TargetBankAddress.Country = r->ReadAsString(u"TargetBankCountry", u"");
+    {
+      IRef<IZvXMLDOMDocument> c = r->Clone();
+      if (c->OpenElement(u"TargetCompany")) {
+        row.TargetCompanyName = c->ReadAsString(u"Name", u"");
+        row.TargetCompanyAddress.Street = c->ReadAsString(u"Street", u"");
+        row.TargetCompanyAddress.City = c->ReadAsString(u"City", u"");
+        row.TargetCompanyAddress.PostCode = c->ReadAsString(u"PostCode", u"");
+        row.TargetCompanyAddress.Country = c->ReadAsString(u"Country", u"");
+      }
+    }
+    row.PDocumentsDisplayNames = r->ReadAsString(u"PDocumentsDisplayNames", u"");
+    row.IsSEPAPayment = r->ReadAsBoolean(u"SEPAPayment", false);
+    row.PaymentType = static_cast<TZvPaymentOrderType>(r->ReadAsInteger(u"PaymentType", 0));
+    ReadUserFields(r, row.UserFields());
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+void TZvHBDBankStatementRow::SetVarSymbol(const UnicodeString& AValue) {
+  UnicodeString v = Trim(AValue);
+  if (TrimZeroes) {
+    const size_t p = v.find_first_not_of(u'0');
+    v = p == UnicodeString::npos ? UnicodeString() : v.substr(p);
+  }
+  fVarSymbol = v;
+}
+
+TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
+  if (AIndex < 0 || AIndex >= RowCount())
+    throw EListError(Format(SListIndexError, {AIndex}));
+  return *fRows[static_cast<size_t>(AIndex)];
+}
+
+TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
+  fRows.push_back(std::make_unique<TZvHBDBankStatementRow>());
+  return *fRows.back();
+}
+
+void TZvHBDBankStatement::SaveToXML(const IRef<IZvXMLDOMDocument>& AXML) {
+  ZRL_ASSERT(AXML);
+  IRef<IZvXMLDOMDocument> x = AXML;
+  if (DocDate != 0) x->AddChildElementWithText(u"DocDate", HBDDateToXML(DocDate));
+  if (ExternalNumber != u"-1") x->AddChildElementWithText(u"ExternalNumber", ExternalNumber);
+  x->CreateChildElement(u"Rows");
+  for (const auto& rp : fRows) {
+    const TZvHBDBankStatementRow& r = *rp;
+    x->CreateChildElement(u"Row");
+    x->AddChildElementWithText(u"DocDate", HBDDateToXML(r.DocDate));
+    x->AddChildElementWithText(u"Credit", r.Credit ? u"A" : u"N");
+    x->AddChildElementWithText(u"Amount", HBDAmountToXML(r.Amount));
+    if (Hundredths(r.TAmount) != 0) x->AddChildElementWithText(u"TAmount", HBDAmountToXML(r.TAmount));
+    if (Hundredths(r.LocalAmount) != 0) x->AddChildElementWithText(u"LocalAmount", HBDAmountToXML(r.LocalAmount));
+    x->AddChildElementWithText(u"CurrencyCode", HBDCleanXMLText(r.CurrencyCode));
+    x->AddChildElementWithText(u"CurrencyBankCode", HBDCleanXMLText(r.CurrencyBankCode));
+    x->AddChildElementWithText(u"VarSymbol", HBDCleanXMLText(r.VarSymbol()));
+    if (!r.OwnBankAccount.empty())
+      x->AddChildElementWithText(u"OwnBankAccount", HBDCleanXMLText(r.OwnBankAccount));
+    x->AddChildElementWithText(u"BankAccount", HBDCleanXMLText(r.BankAccount));
+    x->AddChildElementWithText(u"SpecSymbol", HBDCleanXMLText(r.SpecSymbol));
+    x->AddChildElementWithText(u"ConstSymbolCode", HBDCleanXMLText(r.ConstSymbolCode));
+    x->AddChildElementWithText(u"Description", HBDCleanXMLText(r.Description));
+    x->AddChildElementWithText(u"ExternalNumber", IntToStr(r.ExternalNumber));
+    x->AddChildElementWithText(u"LegalSeqNumber", IntToStr(r.LegalSeqNumber));
+    x->AddChildElementWithText(u"IBANCode", HBDCleanXMLText(r.IBANCode));
+    x->AddChildElementWithText(u"FirmName", HBDCleanXMLText(r.FirmName));
+    x->OpenParent();
+  }
+  x->OpenRoot();
+}
+
+namespace {
+bool IsIBANText(const UnicodeString& AText) { return HBDIsIBAN(AText); }
+UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry) {
+  return HBDConvertToIBAN(AAccount, ACountry);
+}
+}  // namespace

@@ -1,0 +1,140 @@
+// The objects through which the driver exchanges data with the host: the
+// payment order read from the host's XML and the bank statement written
+// back as XML, with their rows, addresses and accounts.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Interfaces.h"
+#include "uHBDServices.h"
+#include "uHBDConsts.h"
+
+class TZvParameters;
+struct IZvXMLDOMDocument;
+
+struct TZvHBDAddress {
+  UnicodeString OrgIdentNumber, PostCode, City, Street, VATIdentNumber, Country;
+};
+
+struct TZvHBDBankAccount {
+  UnicodeString BankAccount, CurrencyBankCode, IBANCode, SpecSymbol, Name, SwiftCode, CurrencyCode, BankCountryCode;
+};
+
+enum TZvHBDForeignIssue : uint8_t { hfiOUR, hfiBEN, hfiSHA };
+enum TZvHBDPaymentOrderType : uint8_t { hptSTD, hptURG };
+enum TZvHBDTransactionType : uint8_t {
+  httNone,
+  httDomestic,
+  httForeign,
+  httCharge,
+  httOther,
+  httOtherNotStructured,
+  httCard,
+  httCheque,
+  httCollection,
+  httSEPA,
+};
+
+class TZvHBDPaymentOrder;
+
+class TZvHBDPaymentOrderRow {
+ public:
+  // A row exists only inside its order.
+  explicit TZvHBDPaymentOrderRow(TZvHBDPaymentOrder* AOwner);
+  ~TZvHBDPaymentOrderRow();
+
+  TZvHBDPaymentOrder* Owner() const { return fOwner; }
+  TZvParameters& UserFields() { return *fUserFields; }
+
+  double Amount = 0;
+  int32_t Position = 0;
+  UnicodeString ConstSymbolCode, Description, VarSymbol, CountryCode, CurrencyCode, TargetCompanyName, SpecSymbol;
+  TZvHBDAddress TargetBankAddress, TargetCompanyAddress;
+  TZvHBDBankAccount TargetBankAccount;
+  TZvHBDForeignIssue ForeignIssue = hfiOUR;
+  TZvHBDPaymentOrderType Urgent = hptSTD;
+  UnicodeString PDocumentsDisplayNames;
+  bool IsSEPAPayment = false;
+  TZvPaymentOrderType PaymentType = potAutomatic;
+  TDateTime DueDate = 0;
+
+ private:
+  TZvHBDPaymentOrder* fOwner;
+  THBDParamsPtr fUserFields;
+};
+
+class TZvHBDPaymentOrder {
+ public:
+  TZvHBDPaymentOrder();
+  ~TZvHBDPaymentOrder();
+  TZvHBDPaymentOrder(const TZvHBDPaymentOrder&) = delete;
+  TZvHBDPaymentOrder& operator=(const TZvHBDPaymentOrder&) = delete;
+
+  // Fills the order from the host's document (missing elements give
+  // defaults; nothing fails for a missing element).
+  void LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML);
+
+  int RowCount() const { return static_cast<int>(fRows.size()); }
+  TZvHBDPaymentOrderRow& Rows(int AIndex);
+  TZvHBDPaymentOrderRow& AddRow();
+  double TotalAmount() const;
+  TZvParameters& UserFields() { return *fUserFields; }
+  const IRef<IZvXMLDOMDocument>& XML() const { return fXML; }
+
+  int32_t OrdNumber = 0;
+  UnicodeString LocalCountryCode, LocalCurrencyBankCode, CompanyName, LocalCurrencyCode;
+  TDateTime DocDate = 0, DueDate = 0, SentDate = 0;
+  TZvHBDAddress CompanyAddress;
+  TZvHBDBankAccount BankAccount;
+
+ private:
+  std::vector<std::unique_ptr<TZvHBDPaymentOrderRow>> fRows;
+  IRef<IZvXMLDOMDocument> fXML;
+  THBDParamsPtr fUserFields;
+};
+
+class TZvHBDBankStatementRow {
+ public:
+  bool TrimZeroes = false;
+  bool Credit = false;
+  double LocalAmount = 0, Amount = 0, TAmount = 0;
+  UnicodeString CurrencyCode, OwnBankAccount;
+  UnicodeString CurrencyBankCode, ConstSymbolCode, BankAccount, Description, SpecSymbol;
+  TDateTime DocDate = 0;
+  int32_t ExternalNumber = 0, LegalSeqNumber = 0;
+  UnicodeString IBANCode, FirmName;
+
+  const UnicodeString& VarSymbol() const { return fVarSymbol; }
+  // Trims blanks and, with TrimZeroes, the leading zeros.
+  void SetVarSymbol(const UnicodeString& AValue);
+
+ private:
+  UnicodeString fVarSymbol;
+};
+
+class TZvHBDBankStatement {
+ public:
+  UnicodeString ExternalNumber = u"-1";
+  TDateTime DocDate = 0;
+
+  int RowCount() const { return static_cast<int>(fRows.size()); }
+  TZvHBDBankStatementRow& Rows(int AIndex);
+  TZvHBDBankStatementRow& AddRow();
+  // Writes the statement under the document's current element; the cursor
+  // ends on the root.
+  void SaveToXML(const IRef<IZvXMLDOMDocument>& AXML);
+
+ private:
+  std::vector<std::unique_ptr<TZvHBDBankStatementRow>> fRows;
+};
+
+// Value forms of the exchange documents.
+// "yyyymmdd"; the null date gives the empty text.
+UnicodeString HBDDateToXML(TDateTime ADate);
+// "#.##" with "." as separator: at most two decimals, no trailing zeros,
+// no leading zero before the point, 0 as the empty text.
+UnicodeString HBDAmountToXML(double AValue);
+// Removes the control characters and the few C1 characters that XML
+// documents of the host must not hold (line breaks stay).
+UnicodeString HBDCleanXMLText(const UnicodeString& AText);

@@ -1,0 +1,82 @@
+#include "uHBDProcess.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+
+extern char** environ;
+
+std::vector<UnicodeString> HBDSplitCommandLine(const UnicodeString& ACommand) {
+  std::vector<UnicodeString> result;
+  UnicodeString cur;
+  bool inArg = false, quoted = false;
+  for (size_t i = 0; i < ACommand.size(); ++i) {
+    const Char c = ACommand[i];
+    if (quoted) {
+      if (c == u'"') {
+        if (i + 1 < ACommand.size() && ACommand[i + 1] == u'"') {
+          cur += u'"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        cur += c;
+      }
+    } else if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+      if (inArg) result.push_back(cur);
+      cur.clear();
+      inArg = false;
+    } else if (c == u'"') {
+      quoted = inArg = true;
+    } else {
+      cur += c;
+      inArg = true;
+    }
+  }
+  if (inArg) result.push_back(cur);
+  return result;
+}
+
+UnicodeString HBDSubstituteFileParameters(const UnicodeString& ATemplate, const UnicodeString& APath,
+                                          const UnicodeString& AFileName) {
+  const size_t dot = AFileName.find_last_of(u'.');
+  const UnicodeString base = dot == UnicodeString::npos ? AFileName : AFileName.substr(0, dot);
+  const UnicodeString ext = dot == UnicodeString::npos ? UnicodeString() : AFileName.substr(dot + 1);
+  UnicodeString out;
+  for (size_t i = 0; i < ATemplate.size(); ++i) {
+    const Char c = ATemplate[i];
+    if (c == u'%' && i + 1 < ATemplate.size() && ATemplate[i + 1] >= u'1' && ATemplate[i + 1] <= u'5') {
+      switch (ATemplate[++i]) {
+        case u'1': out += APath + AFileName; break;
+        case u'2': out += APath; break;
+        case u'3': out += AFileName; break;
+        case u'4': out += base; break;
+        case u'5': out += ext; break;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool HBDSpawnAndWait(const std::vector<UnicodeString>& AArgs) {
+  if (AArgs.empty() || AArgs[0].empty()) return false;
+  std::vector<std::string> args;
+  args.reserve(AArgs.size());
+  for (const UnicodeString& a : AArgs) args.push_back(StringToUTF8(a));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // posix_spawnp may report a missing program only through the child's
+  // exit status 127.
+  return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+}

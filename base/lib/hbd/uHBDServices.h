@@ -1,0 +1,54 @@
+// What the driver uses of the layers below, gathered in one place: the
+// parameter list, message boxes, the bank character sets and the ZIP
+// archive. The flows call only these.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Classes.h"
+
+class TZvParameters;
+
+// Owning pointer to a parameter list that needs no complete type where it
+// is held.
+struct THBDParamsDeleter {
+  void operator()(TZvParameters* AParams) const;
+};
+using THBDParamsPtr = std::unique_ptr<TZvParameters, THBDParamsDeleter>;
+
+THBDParamsPtr HBDNewParams();
+UnicodeString HBDParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& ADefault);
+int32_t HBDParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t ADefault);
+bool HBDParamBool(TZvParameters& AParams, const UnicodeString& AName, bool ADefault);
+bool HBDParamExists(TZvParameters& AParams, const UnicodeString& AName);
+// Sets the string (integer) parameter of that name, created when missing.
+void HBDSetParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& AValue);
+void HBDSetParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t AValue);
+void HBDSetParamBool(TZvParameters& AParams, const UnicodeString& AName, bool AValue);
+void HBDClearParams(TZvParameters& AParams);
+void HBDSaveParams(TZvParameters& AParams, TStream& AStream);
+void HBDLoadParams(TZvParameters& AParams, TStream& AStream);
+
+// A modal message box with an OK button.
+void HBDShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, int ABoxType);
+// A Yes/No question with the second button (No) as default; true for Yes.
+bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText);
+
+// Statement bytes to text (from the encoding the settings choose, windows-
+// 1250 assumed); order text to the bytes of the output encoding.
+UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& AParams);
+TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams);
+
+// Extracts every file of the archive into the folder and answers their
+// names (without folder). An empty list for an archive holding no file;
+// a missing or damaged archive raises.
+std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder);
+// Number of files in the archive; -1 when it cannot be opened.
+int HBDArchiveFileCount(const UnicodeString& AArchive);
+
+// IBAN checks of the bank helpers.
+bool HBDIsIBAN(const UnicodeString& AText);
+// An IBAN unchanged; a national account (prefix-number/bank) as the IBAN
+// of the country.
+UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
