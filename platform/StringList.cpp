@@ -1,9 +1,10 @@
 #include "StringList.h"
 
+#include "Encoding.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -361,23 +362,6 @@ void TStrings::EndUpdate() {
 
 namespace {
 
-struct TAnsiConverter {
-  UConverter* Cnv = nullptr;
-  TAnsiConverter() {
-    UErrorCode st = U_ZERO_ERROR;
-    Cnv = ucnv_open("windows-1250", &st);
-    if (U_FAILURE(st)) Cnv = nullptr;
-  }
-  ~TAnsiConverter() {
-    if (Cnv) ucnv_close(Cnv);
-  }
-};
-
-UConverter* AnsiCnv() {
-  thread_local TAnsiConverter c;
-  return c.Cnv;
-}
-
 const uint8_t kBomUTF8[] = {0xEF, 0xBB, 0xBF};
 const uint8_t kBomLE[] = {0xFF, 0xFE};
 const uint8_t kBomBE[] = {0xFE, 0xFF};
@@ -406,17 +390,8 @@ TBytes TStrings::EncodeText(StringView text, TStringsEncoding encoding, bool wit
       break;
     }
     case seDefault: {
-      UConverter* cnv = AnsiCnv();
-      if (!cnv || text.empty()) break;
-      UErrorCode st = U_ZERO_ERROR;
-      ucnv_resetFromUnicode(cnv);
-      // Characters the code page lacks become "?" as the platform does.
-      ucnv_setSubstChars(cnv, "?", 1, &st);
-      st = U_ZERO_ERROR;
-      std::string out(text.size() * 2 + 8, '\0');
-      int32_t n = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
-                                  reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &st);
-      if (U_SUCCESS(st)) r.assign(out.begin(), out.begin() + n);
+      AnsiString a = UnicodeToAnsi(text);
+      r.assign(a.begin(), a.end());
       break;
     }
   }
@@ -436,18 +411,8 @@ static UnicodeString DecodeAs(const uint8_t* p, size_t n, TStringsEncoding e) {
       for (size_t i = 0; i + 1 < n; i += 2) r += static_cast<Char>((p[i] << 8) | p[i + 1]);
       return r;
     }
-    case seDefault: {
-      UConverter* cnv = AnsiCnv();
-      if (!cnv || n == 0) return {};
-      UErrorCode st = U_ZERO_ERROR;
-      ucnv_resetToUnicode(cnv);
-      UnicodeString r(n + 1, u'\0');
-      int32_t m = ucnv_toUChars(cnv, reinterpret_cast<UChar*>(r.data()), static_cast<int32_t>(r.size()),
-                                reinterpret_cast<const char*>(p), static_cast<int32_t>(n), &st);
-      if (U_FAILURE(st)) return {};
-      r.resize(m);
-      return r;
-    }
+    case seDefault:
+      return AnsiToUnicode(std::string_view(reinterpret_cast<const char*>(p), n));
   }
   return {};
 }
@@ -527,7 +492,51 @@ void TStrings::SaveToStream(TStream& stream, TStringsEncoding encoding) const {
 void TStrings::SaveToFile(const UnicodeString& fileName) const { SaveToFile(fileName, Encoding()); }
 
 void TStrings::SaveToFile(const UnicodeString& fileName, TStringsEncoding encoding) const {
-  TBytes b = EncodeText(Text(), encoding, FWriteBOM && encoding != seDefault);
+  WriteFileWhole(fileName, EncodeText(Text(), encoding, FWriteBOM && encoding != seDefault));
+}
+
+static TStringsEncoding KindOf(const TEncoding& e) {
+  switch (e.CodePage()) {
+    case 65001:
+      return seUTF8;
+    case 1200:
+      return seUnicode;
+    case 1201:
+      return seBigEndianUnicode;
+    default:
+      return seDefault;
+  }
+}
+
+void TStrings::LoadFromStream(TStream& stream, const TEncoding& encoding) {
+  TBytes b = ReadAll(stream);
+  TBytes pre = encoding.Preamble();
+  size_t skip = !pre.empty() && b.size() >= pre.size() && std::equal(pre.begin(), pre.end(), b.begin()) ? pre.size() : 0;
+  SetLoadedText(encoding.GetString(b.data() + skip, b.size() - skip), KindOf(encoding));
+}
+
+void TStrings::LoadFromFile(const UnicodeString& fileName, const TEncoding& encoding) {
+  TFileStream fs(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(fs, encoding);
+}
+
+static TBytes EncodeWith(const TEncoding& encoding, const UnicodeString& text, bool bom) {
+  TBytes b = bom ? encoding.Preamble() : TBytes();
+  TBytes t = encoding.GetBytes(text);
+  b.insert(b.end(), t.begin(), t.end());
+  return b;
+}
+
+void TStrings::SaveToStream(TStream& stream, const TEncoding& encoding) const {
+  TBytes b = EncodeWith(encoding, Text(), FWriteBOM);
+  if (!b.empty()) stream.WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
+}
+
+void TStrings::SaveToFile(const UnicodeString& fileName, const TEncoding& encoding) const {
+  WriteFileWhole(fileName, EncodeWith(encoding, Text(), FWriteBOM));
+}
+
+void TStrings::WriteFileWhole(const UnicodeString& fileName, const TBytes& b) {
   std::string target = StringToUTF8(fileName);
   // Written beside the target and renamed into place, so a failure never
   // leaves a half-written file behind nor destroys the old one.

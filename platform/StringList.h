@@ -126,6 +126,12 @@ class TStrings : public TObject {
   // The file is written whole or not at all (temporary file + rename).
   void SaveToFile(const UnicodeString& fileName) const;
   void SaveToFile(const UnicodeString& fileName, TStringsEncoding encoding) const;
+  // The same with an encoding object (any code page); its own preamble is
+  // skipped when loading and written (with WriteBOM) when saving.
+  void LoadFromStream(TStream& stream, const TEncoding& encoding);
+  void LoadFromFile(const UnicodeString& fileName, const TEncoding& encoding);
+  void SaveToStream(TStream& stream, const TEncoding& encoding) const;
+  void SaveToFile(const UnicodeString& fileName, const TEncoding& encoding) const;
   TStringsEncoding DefaultEncoding() const { return FDefaultEncoding; }
   void SetDefaultEncoding(TStringsEncoding e) { FDefaultEncoding = e; }
   TStringsEncoding Encoding() const { return FEncodingSet ? FEncoding : FDefaultEncoding; }
@@ -144,6 +150,7 @@ class TStrings : public TObject {
   // Copies the text settings (delimiters, separators, encodings) of source.
   void AssignSettings(const TStrings& source);
   void SetLoadedText(const UnicodeString& text, TStringsEncoding e);
+  static void WriteFileWhole(const UnicodeString& fileName, const TBytes& bytes);
 
  private:
   Char FDelimiter = u',';

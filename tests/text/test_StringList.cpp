@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "TestSupport.h"
+#include "Encoding.h"
 #include "uZRLStringList.h"
 
 namespace {
@@ -304,6 +305,26 @@ TEST(StringList, FilesWithByteOrderMarks) {
   m.SetPosition(0);
   r.LoadFromStream(m, seUTF8);
   EXPECT_TRUE(r.Equals(l));
+}
+
+TEST(StringList, AnyCodePageThroughAnEncodingObject) {
+  TStringList l;
+  l.Add(u"Příliš");
+  TMemoryStream m;
+  l.SaveToStream(m, TEncoding::Shared(852));
+  EXPECT_EQ(m.Bytes(), TEncoding::Shared(852).GetBytes(u"Příliš\r\n"));
+  m.SetPosition(0);
+  TStringList r;
+  r.LoadFromStream(m, TEncoding::Shared(852));
+  EXPECT_TRUE(r.Equals(l));
+  // The UTF-8 object writes and skips its own mark.
+  TMemoryStream u;
+  l.SaveToStream(u, TEncoding::UTF8());
+  EXPECT_EQ(u.Bytes()[0], 0xEF);
+  u.SetPosition(0);
+  r.LoadFromStream(u, TEncoding::UTF8());
+  EXPECT_TRUE(r.Equals(l));
+  EXPECT_EQ(r.Encoding(), seUTF8);
 }
 
 TEST(StringList, SaveFailureKeepsNothingHalfWritten) {
