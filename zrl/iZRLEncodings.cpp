@@ -1,0 +1,125 @@
+#include "iZRLEncodings.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <cstdlib>
+
+#include "iLocalization.h"
+#include "uEncodingCP895.h"
+#include "uHelperTEncoding.h"
+
+int ZvAnsiCodePage = 1250;
+
+static std::unique_ptr<TEncoding> gZvAnsi;
+
+std::unique_ptr<TEncoding> ZRLEncoding::NewEncoding(int codePage) {
+  if (codePage == 895) return std::make_unique<TZvEncodingCP895>();
+  try {
+    return TEncoding::GetEncoding(codePage);
+  } catch (const Exception& e) {
+    throw EZRLEncoding(Format(SZRLEncodingCannotCreate, {codePage, e.Message()}));
+  }
+}
+
+std::unique_ptr<TEncoding> ZRLEncoding::NewEncoding(StringView encodingName) {
+  if (encodingName == StringView(SEncodingNameCP895)) return NewEncoding(895);
+  try {
+    return TEncoding::GetEncoding(encodingName);
+  } catch (const Exception& e) {
+    throw EZRLEncoding(Format(SZRLEncodingCannotCreateName, {encodingName, e.Message()}));
+  }
+}
+
+TBytes ZRLEncoding::Convert(const TBytes& bytes, const TEncoding& source, const TEncoding& destination) {
+  return TEncoding::Convert(source, destination, bytes);
+}
+
+TBytes ZRLEncoding::Convert(const TBytes& bytes, int sourceCodePage, int destinationCodePage) {
+  auto src = NewEncoding(sourceCodePage);
+  auto dst = NewEncoding(destinationCodePage);
+  return Convert(bytes, *src, *dst);
+}
+
+TBytes ZRLEncoding::Convert(StringView s, int destinationCodePage) {
+  bool replaced;
+  return Convert(s, destinationCodePage, replaced);
+}
+
+TBytes ZRLEncoding::Convert(StringView s, int destinationCodePage, bool& replaced) {
+  replaced = false;
+  if (destinationCodePage == 1200) return UnicodeToBytes(s);
+  ZRL_ASSERT(destinationCodePage != -1);
+  // Straight from the text: the same result as going through its UTF-16LE
+  // bytes, without the copy.
+  auto dst = NewEncoding(destinationCodePage);
+  return dst->GetBytes(s, replaced);
+}
+
+TBytes ZRLEncoding::Convert(StringView s, const TEncoding& encoding) { return encoding.GetBytes(s); }
+
+TBytes ZRLEncoding::Convert(StringView s, const TEncoding& encoding, bool& replaced) {
+  return encoding.GetBytes(s, replaced);
+}
+
+void ZRLEncoding::WritePreamble(TStream* stream, int codePage) {
+  if (!stream) throw EZRLEncoding(SZRLEncodingNoStream);
+  if (stream->Position() != 0) throw EZRLEncoding(SZRLEncodingNotAtStart);
+  TBytes pre = NewEncoding(codePage)->GetPreamble();
+  if (!pre.empty()) stream->WriteBuffer(pre.data(), static_cast<int64_t>(pre.size()));
+}
+
+int ZRLEncoding::ConsoleCodePage() {
+  // There is no console code page setting on Linux; console programs write
+  // the character set of the locale, which is UTF-8 on every current system.
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string s(v);
+    for (auto& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (s.find("UTF-8") != std::string::npos || s.find("UTF8") != std::string::npos) return 65001;
+    if (s == "C" || s == "POSIX") return 20127;
+    return -1;
+  }
+  return -1;
+}
+
+UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
+  if (s.empty()) return {};
+  // Canonical decomposition splits a letter into its base and its marks.
+  UErrorCode err = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
+  icu::UnicodeString folded;
+  if (U_SUCCESS(err)) {
+    icu::UnicodeString in(false, s.data(), static_cast<int32_t>(s.size()));
+    folded = nfd->normalize(in, err);
+  }
+  if (U_FAILURE(err)) throw EOSError(AsciiToString(u_errorName(err)));
+  UnicodeString out;
+  out.reserve(static_cast<size_t>(folded.length()));
+  for (int32_t i = 0; i < folded.length();) {
+    UChar32 c = folded.char32At(i);
+    int32_t n = U16_LENGTH(c);
+    if (u_charType(c) != U_NON_SPACING_MARK) out.append(folded.getBuffer() + i, static_cast<size_t>(n));
+    i += n;
+  }
+  return out;
+}
+
+UnicodeString ZRLEncoding::CorrectToAnsiCharacters(StringView s) {
+  return TEncodingHelper::ConvertThrough(ZvAnsi(), TEncodingHelper::NormalizeC(s));
+}
+
+TEncoding& ZRLEncoding::ZvAnsi() {
+  // Before the unit is initialized (and after it is finalized) the shared
+  // encoding of code page 1250 answers.
+  return gZvAnsi ? *gZvAnsi : TEncoding::Shared(1250);
+}
+
+void iZRLEncodings_Initialize() {
+  ZvAnsiCodePage = CFxLocalization::AnsiCodePage();
+  if (!gZvAnsi) gZvAnsi = ZRLEncoding::NewEncoding(ZvAnsiCodePage);
+}
+
+void iZRLEncodings_Finalize() { gZvAnsi.reset(); }

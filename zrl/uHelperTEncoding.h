@@ -1,0 +1,13 @@
+// Helpers on the platform's encoding class.
+#pragma once
+
+#include "Encoding.h"
+
+struct TEncodingHelper {
+  // The text encoded to the encoding's bytes and decoded back.
+  static UnicodeString ConvertThrough(const TEncoding& encoding, StringView text);
+  // Whether the encoding cannot hold some character of the text.
+  static bool HasUnsupportedChars(const TEncoding& encoding, StringView text);
+  // Unicode normalization form C.
+  static UnicodeString NormalizeC(StringView text);
+};
