@@ -71,6 +71,10 @@ function(olvar_test_dirs)
         target_link_libraries(test_${name} PRIVATE olvar_multicash GTest::gtest GTest::gmock)
         target_compile_definitions(test_${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                    OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        if(name STREQUAL "hbd")
+          # These tests load the built module and run the host tool.
+          add_dependencies(test_${name} Olvar hbd-host)
+        endif()
         add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
         set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "OLVAR_TEST=1")
       endif()

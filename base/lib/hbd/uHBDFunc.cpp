@@ -27,9 +27,15 @@ TZvHBDRowType CFxHBDFunctions::DetermineRowType(TZvPaymentOrderType APaymentType
   return hbdRtForeign;
 }
 
-bool ZvRunCommand(const UnicodeString& ACommand, const UnicodeString& APath, const UnicodeString& AFileName) {
-  if (Trim(ACommand).empty()) return false;
+std::vector<UnicodeString> ZvCommandArguments(const UnicodeString& ACommand, const UnicodeString& APath,
+                                              const UnicodeString& AFileName) {
+  if (Trim(ACommand).empty()) return {};
   std::vector<UnicodeString> args = HBDSplitCommandLine(ACommand);
   for (UnicodeString& a : args) a = HBDSubstituteFileParameters(a, APath, AFileName);
-  return HBDSpawnAndWait(args);
+  return args;
+}
+
+bool ZvRunCommand(const UnicodeString& ACommand, const UnicodeString& APath, const UnicodeString& AFileName) {
+  const std::vector<UnicodeString> args = ZvCommandArguments(ACommand, APath, AFileName);
+  return !args.empty() && HBDSpawnAndWait(args);
 }

@@ -2,6 +2,8 @@
 // before-import and after-export programs.
 #pragma once
 
+#include <vector>
+
 #include "uHBDConsts.h"
 
 class CFxHBDFunctions {
@@ -22,3 +24,6 @@ class CFxHBDFunctions {
 // its dot. The program runs without a shell and is waited for. A blank
 // template does nothing. Returns whether the program could be started.
 bool ZvRunCommand(const UnicodeString& ACommand, const UnicodeString& APath, const UnicodeString& AFileName);
+// The argument vector ZvRunCommand starts (empty for a blank template).
+std::vector<UnicodeString> ZvCommandArguments(const UnicodeString& ACommand, const UnicodeString& APath,
+                                              const UnicodeString& AFileName);

@@ -1,0 +1,43 @@
+// A driver for the tests: records what the flows hand it and writes or
+// parses what a test sets up.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "uHBDDriver.h"
+#include "uHBDObj.h"
+
+class TTestDriver : public TZvHBDDriver {
+ public:
+  std::function<void(TZvHBDPaymentOrder&)> OnExport;
+  std::function<void(const UnicodeString&, TZvHBDBankStatement&)> OnParse;
+  UnicodeString LastContent;
+  int ParseCalls = 0;
+
+  UnicodeString GetDriverName() override { return u"MultiCash"; }
+  TGUID GetDriverID() override {
+    return TGUID{0x0D1750A6, 0x0F7A, 0x4D11, {0xBC, 0x08, 0xB9, 0xA2, 0xD4, 0xCB, 0xD6, 0x09}};
+  }
+  int32_t GetBankInfo() override { return 0; }
+  std::unique_ptr<TZvCustomHBPropertiesDialog> CreatePropertiesDialogForm() override { return nullptr; }
+
+  using TZvHBDDriver::WriteOrderFile;
+
+ protected:
+  void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) override {
+    ++ParseCalls;
+    LastContent = AContent;
+    if (OnParse) OnParse(AContent, AStatement);
+  }
+  void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) override {
+    if (OnExport) OnExport(AOrder);
+  }
+};
+
+// A fresh temporary folder (with a trailing "/"), removed by the test.
+std::string MakeTempDir();
+void RemoveTree(const std::string& APath);
+void WriteText(const std::string& AFile, const std::string& AText);
+std::string ReadText(const std::string& AFile);
+bool Exists(const std::string& AFile);

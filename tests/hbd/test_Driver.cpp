@@ -1,0 +1,242 @@
+// The export bodies over a test driver: buffer rules, settings blob, the
+// send and receive flows and their reporting.
+#include <sys/stat.h>
+#include <zip.h>
+
+#include "HBDTestDriver.h"
+#include "TestSupport.h"
+#include "uHBDExports.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+
+namespace {
+class HBDDriver : public ::testing::Test {
+ protected:
+  std::unique_ptr<TTestDriver> D = std::make_unique<TTestDriver>();
+  std::string Dir = MakeTempDir();
+  void TearDown() override { RemoveTree(Dir); }
+
+  TTestDriver* d() { return D.get(); }
+  void Prop(const char16_t* n, const UnicodeString& v) { CFxHBDExports::SetExtraProperty(d(), n, v.c_str()); }
+  UnicodeString Setting(const char16_t* n) { return HBDParamStr(D->Params(), n, u"<missing>"); }
+  void Settings(std::initializer_list<std::pair<const char16_t*, UnicodeString>> kv) {
+    THBDParamsPtr p = HBDNewParams();
+    for (auto& [k, v] : kv) HBDSetParamStr(*p, k, v);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(CFxHBDExports::InitDriverProperties(d(), ms.Memory(), int32_t(ms.Size())), 1);
+  }
+  int32_t Send(const std::string& xml) {
+    return CFxHBDExports::SendPaymentOrder(d(), reinterpret_cast<const uint8_t*>(xml.data()), int32_t(xml.size()));
+  }
+  TBytes Received() {
+    TBytes b(100000);
+    b.resize(size_t(CFxHBDExports::GetReceivedData(d(), b.data(), int32_t(b.size()))));
+    return b;
+  }
+};
+
+const char* kOrder = "<Order><OrdNumber>1</OrdNumber><Rows><Row><Amount>5</Amount></Row></Rows></Order>";
+}  // namespace
+
+TEST_F(HBDDriver, DriverNameBufferRules) {
+  char16_t buf[12];
+  auto fill = [&] { std::fill(std::begin(buf), std::end(buf), u'#'); };
+  fill();
+  EXPECT_EQ(CFxHBDExports::GetDriverName(d(), buf, 18), 9);
+  EXPECT_EQ(UnicodeString(buf, 9), u"MultiCash");
+  EXPECT_EQ(buf[9], u'#');
+  fill();
+  EXPECT_EQ(CFxHBDExports::GetDriverName(d(), buf, 16), 0);
+  EXPECT_EQ(UnicodeString(buf, 12), UnicodeString(12, u'#'));
+  fill();
+  EXPECT_EQ(CFxHBDExports::GetDriverName(d(), buf, 20), 9);
+  EXPECT_EQ(buf[9], u'#');
+  fill();
+  EXPECT_EQ(CFxHBDExports::GetDriverName(d(), buf, 19), 0);
+  EXPECT_EQ(buf[0], u'#');
+  EXPECT_EQ(CFxHBDExports::GetDriverName(nullptr, buf, 18), 0);
+}
+
+TEST_F(HBDDriver, IdentityAndMissingDriver) {
+  TGUID g;
+  CFxHBDExports::GetDriverID(d(), &g);
+  EXPECT_EQ(g, (TGUID{0x0D1750A6, 0x0F7A, 0x4D11, {0xBC, 0x08, 0xB9, 0xA2, 0xD4, 0xCB, 0xD6, 0x09}}));
+  CFxHBDExports::GetDriverID(nullptr, &g);
+  EXPECT_TRUE(g.IsEmpty());
+  EXPECT_EQ(CFxHBDExports::GetWhoIsWho(d()), 37004);
+  EXPECT_EQ(CFxHBDExports::GetSupportedStructureID(d()), 1);
+  EXPECT_EQ(CFxHBDExports::GetWhoIsWho(nullptr), 0);
+  EXPECT_EQ(CFxHBDExports::InitDriverProperties(nullptr, nullptr, 0), 0);
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(nullptr), 0);
+  EXPECT_EQ(CFxHBDExports::EditProperties(d()), 1);
+}
+
+TEST_F(HBDDriver, SettingsBlob) {
+  EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), nullptr, 0), 1);
+  EXPECT_FALSE(HBDParamExists(D->Params(), HBDKey::SupportNonVisualExecution));
+
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamInt(*p, HBDKey::SupportNonVisualExecution, 5);
+  HBDSetParamStr(*p, HBDKey::ExportPath, u"/x");
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  ASSERT_EQ(CFxHBDExports::InitDriverProperties(d(), ms.Memory(), int32_t(ms.Size())), 1);
+  EXPECT_EQ(HBDParamInt(D->Params(), HBDKey::SupportNonVisualExecution, 0), 11);
+
+  const int32_t size = CFxHBDExports::GetPropertiesSize(d());
+  ASSERT_GT(size, 4);
+  TBytes all(static_cast<size_t>(size)), part(static_cast<size_t>(size), 0xAB);
+  EXPECT_EQ(CFxHBDExports::GetPropertiesData(d(), all.data(), size), size);
+  EXPECT_EQ(CFxHBDExports::GetPropertiesData(d(), part.data(), 4), 4);
+  EXPECT_TRUE(std::equal(part.begin(), part.begin() + 4, all.begin()));
+  EXPECT_EQ(part[4], 0xAB);
+
+  // A blob that does not load fails and leaves the settings as they were.
+  const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), junk, sizeof junk), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "/x");
+  EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), junk, 0), 1);
+  EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "<missing>");
+}
+
+TEST_F(HBDDriver, MalformedOrderIsReportedNonVisually) {
+  HBDSetParamStr(D->Params(), HBDKey::ErrorMessage_NV, u"earlier");
+  EXPECT_EQ(Send("<Order><Rows>"), 0);
+  const std::string msg = S8(Setting(HBDKey::ErrorMessage_NV));
+  EXPECT_EQ(msg.rfind("earlier\r\nPři exportu platebního příkazu došlo k chybě:\r\n", 0), 0u) << msg;
+  EXPECT_GT(msg.size(), std::string("earlier\r\nPři exportu platebního příkazu došlo k chybě:\r\n").size());
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+
+  // Visible mode shows a box instead and leaves the parameters alone.
+  Prop(HBDKey::RunVisual, u"A");
+  HBDSetParamStr(D->Params(), HBDKey::ErrorMessage_NV, u"");
+  EXPECT_EQ(Send("not xml"), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "");
+}
+
+TEST_F(HBDDriver, SendWritesWholeFilesAndNeverOverwritesNonVisually) {
+  Settings({{HBDKey::RunAfterExport, U16("touch %2after-%4")}});
+  const UnicodeString file = U16(Dir + "order.SKI");
+  D->OnExport = [&](TZvHBDPaymentOrder& o) {
+    EXPECT_EQ(o.RowCount(), 1);
+    D->WriteOrderFile(file, u"řádek\r\n");
+  };
+  Prop(HBDKey::RunVisual, u"a");  // lower case is not the visible mode
+  EXPECT_EQ(Send(kOrder), 1);
+  EXPECT_EQ(ReadText(Dir + "order.SKI"), "\xF8\xE1" "dek\r\n");  // windows-1250
+  EXPECT_TRUE(Exists(Dir + "after-order"));
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Byl vytvořen soubor s platebními příkazy:\r\n" + Dir + "order.SKI");
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "<missing>");
+
+  WriteText(Dir + "order.SKI", "user data");
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(ReadText(Dir + "order.SKI"), "user data");
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Soubor " + Dir + "order.SKI existuje.");
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+}
+
+TEST_F(HBDDriver, FailedWriteLeavesNoFileAndIsReported) {
+  D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(Dir + "missing/folder/x.SKI"), u"x"); };
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)).rfind("Při vytváření souboru platebního příkazu došlo k chybě: \r\n", 0), 0u);
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+  EXPECT_FALSE(Exists(Dir + "missing"));
+}
+
+TEST_F(HBDDriver, ExtraPropertyReplacesItsValue) {
+  Prop(HBDKey::ImportFile, U16(Dir + "a.sta"));
+  Prop(HBDKey::ImportFile, U16(Dir + "b.sta"));
+  EXPECT_EQ(S8(D->ExtraProperty(HBDKey::ImportFile)), Dir + "b.sta");
+  EXPECT_EQ(S8(D->GetImportPath()), Dir);
+  Prop(HBDKey::ImportPath, u" /other ");
+  EXPECT_EQ(S8(D->GetImportPath()), "/other/");
+}
+
+TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
+  WriteText(Dir + "s.sta", "line");
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  D->OnParse = [](const UnicodeString&, TZvHBDBankStatement& st) {
+    st.AddRow().Amount = 1234.567;
+    st.AddRow().Amount = 100;
+  };
+  const int32_t n = CFxHBDExports::ReceiveBankStatement(d());
+  ASSERT_GT(n, 0);
+  const TBytes good = Received();
+  ASSERT_EQ(good.size(), size_t(n));
+  EXPECT_EQ(S8(Setting(HBDKey::StatementFileName)), Dir + "s.sta");
+  const size_t bom = good[0] == 0xFF && good[1] == 0xFE ? 2 : 0;
+  const std::string text = S8(BytesToUnicode(good.data() + bom, good.size() - bom));
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>", 0), 0u) << text;
+  EXPECT_NE(text.find("<KVOR-VQ-BankStatement>"), std::string::npos);
+  EXPECT_NE(text.find("<Amount>1234.57</Amount>"), std::string::npos);
+  EXPECT_NE(text.find("<Amount>100</Amount>"), std::string::npos);
+
+  D->OnParse = [](const UnicodeString&, TZvHBDBankStatement&) { throw EConvertError(u"bad line"); };
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+            "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nbad line");
+  EXPECT_EQ(Received(), good);
+
+  // A missing file is reported once; a blank name is not reported.
+  Prop(HBDKey::ImportFile, U16(Dir + "none.sta"));
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Soubor " + Dir + "none.sta neexistuje.");
+  EXPECT_EQ(Received(), good);
+}
+
+TEST_F(HBDDriver, EmptyStatementAndCamtOnlyMode) {
+  WriteText(Dir + "empty.sta", "");
+  Prop(HBDKey::ImportFile, U16(Dir + "empty.sta"));
+  EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(D->ParseCalls, 0);
+
+  Settings({{HBDKey::SEPAStatementMode, u"1"}});
+  Prop(HBDKey::ImportFile, U16(Dir + "none.sta"));
+  EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(D->ParseCalls, 1);
+  EXPECT_EQ(S8(D->LastContent), "");
+  EXPECT_EQ(S8(Setting(HBDKey::StatementFileName)), "<missing>");
+}
+
+namespace {
+void MakeZip(const std::string& file, std::initializer_list<std::pair<const char*, const char*>> entries) {
+  int err = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  ASSERT_NE(z, nullptr);
+  for (auto& [n, t] : entries) {
+    zip_source_t* s = zip_source_buffer(z, t, strlen(t), 0);
+    zip_file_add(z, n, s, ZIP_FL_OVERWRITE);
+  }
+  zip_close(z);
+}
+}  // namespace
+
+TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
+  Settings({{HBDKey::StatementZipped, u"A"}, {HBDKey::ImportFileExt, u"STA"}});
+  MakeZip(Dir + "s.zip", {{"stmt.sta", "content"}, {"readme.txt", "x"}});
+  Prop(HBDKey::ImportFile, U16(Dir + "s.zip"));
+  EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0) << S8(Setting(HBDKey::ErrorMessage_NV));
+  EXPECT_EQ(S8(D->LastContent), "content");
+  EXPECT_EQ(S8(Setting(HBDKey::StatementFileName)), Dir + "stmt.sta");
+  EXPECT_EQ(S8(Setting(HBDKey::ZippedFileName)), Dir + "s.zip");
+
+  MakeZip(Dir + "two.zip", {{"a.sta", "1"}, {"b.sta", "2"}});
+  Prop(HBDKey::ImportFile, U16(Dir + "two.zip"));
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+
+  WriteText(Dir + "broken.zip", "not a zip");
+  Prop(HBDKey::ImportFile, U16(Dir + "broken.zip"));
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+            "MultiCash: Archiv " + Dir + "broken.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen.");
+}
+
+TEST_F(HBDDriver, BeforeImportProgramGetsTheImportFolder) {
+  WriteText(Dir + "s.sta", "x");
+  Settings({{HBDKey::RunBeforeImport, u"touch %2before"}});
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_TRUE(Exists(Dir + "before"));
+}

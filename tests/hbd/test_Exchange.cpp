@@ -1,0 +1,116 @@
+// The exchange objects and both XML forms.
+#include "HBDTestDriver.h"
+#include "TestSupport.h"
+#include "uHBDServices.h"
+#include "uXML.h"
+
+namespace {
+IRef<IZvXMLDOMDocument> Doc(const std::string& xml) {
+  IRef<IZvXMLDOMDocument> d = ZvCreateXMLDOMDocument();
+  d->LoadFromBytes(TBytes(xml.begin(), xml.end()), true);
+  return d;
+}
+
+std::string SaveUTF8(TZvHBDBankStatement& st) {
+  IRef<IZvXMLDOMDocument> d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+  st.SaveToXML(d);
+  TBytes b;
+  d->SaveToBytes(b, 65001);
+  return std::string(b.begin(), b.end());
+}
+}  // namespace
+
+TEST(HBDExchange, AmountAndDateForms) {
+  struct Case {
+    double Value;
+    const char* Text;
+  } cases[] = {{1234.567, "1234.57"}, {100, "100"}, {0, ""}, {0.5, ".5"}, {0.006, ".01"}, {0.004, ""},
+               {-12.3, "-12.3"},      {1.005, "1.01"}, {1e9 + 0.25, "1000000000.25"}};
+  for (const Case& c : cases) EXPECT_EQ(S8(HBDAmountToXML(c.Value)), c.Text) << c.Value;
+  EXPECT_EQ(S8(HBDDateToXML(45322)), "20240131");
+  EXPECT_EQ(S8(HBDDateToXML(0)), "");
+  EXPECT_EQ(S8(HBDCleanXMLText(u"a\tb\r\nc\x01\u0098")), "ab\r\nc");
+}
+
+TEST(HBDExchange, StatementXMLLayout) {
+  TZvHBDBankStatement st;
+  EXPECT_EQ(SaveUTF8(st).find("<KVOR-VQ-BankStatement><Rows"), SaveUTF8(st).find("<KVOR-VQ-BankStatement>"));
+  EXPECT_EQ(SaveUTF8(st).find("DocDate"), std::string::npos);
+  EXPECT_EQ(SaveUTF8(st).find("ExternalNumber"), std::string::npos);
+
+  st.DocDate = 45322;
+  st.ExternalNumber = u"17";
+  TZvHBDBankStatementRow& r = st.AddRow();
+  r.Amount = 1234.567;
+  r.TAmount = 0.004;
+  r.LocalAmount = 0.006;
+  r.Credit = true;
+  r.Description = u"a\tb\nc";
+  TZvHBDBankStatementRow& r2 = st.AddRow();
+  r2.Amount = 0;
+  const std::string xml = SaveUTF8(st);
+  EXPECT_NE(xml.find("<DocDate>20240131</DocDate><ExternalNumber>17</ExternalNumber><Rows><Row><DocDate"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<Credit>A</Credit><Amount>1234.57</Amount><LocalAmount>.01</LocalAmount><CurrencyCode"),
+            std::string::npos)
+      << xml;
+  EXPECT_EQ(xml.find("TAmount"), std::string::npos);
+  // The tab goes, the line break stays (the writer may write it as CR LF).
+  EXPECT_TRUE(xml.find("<Description>ab\nc<") != std::string::npos ||
+              xml.find("<Description>ab\r\nc<") != std::string::npos)
+      << xml;
+  EXPECT_EQ(xml.find("OwnBankAccount"), std::string::npos);
+  // A zero amount is an empty element.
+  const size_t second = xml.find("<Row>", xml.find("</Row>"));
+  const std::string row2 = xml.substr(second);
+  EXPECT_TRUE(row2.find("<Amount/>") != std::string::npos || row2.find("<Amount></Amount>") != std::string::npos)
+      << row2;
+}
+
+TEST(HBDExchange, VarSymbolTrimming) {
+  TZvHBDBankStatementRow r;
+  r.SetVarSymbol(u"  000123 ");
+  EXPECT_EQ(S8(r.VarSymbol()), "000123");
+  r.TrimZeroes = true;
+  r.SetVarSymbol(u"  000123 ");
+  EXPECT_EQ(S8(r.VarSymbol()), "123");
+}
+
+TEST(HBDExchange, OrderXMLValuesAndDefaults) {
+  TZvHBDPaymentOrder o;
+  o.LoadFromXML(Doc(
+      "<Order><CompanyName>Firma</CompanyName><DueDate>2024-01-31</DueDate><DocDate>20240131</DocDate>"
+      "<OrdNumber>12a</OrdNumber><LocalCountryCode>SK</LocalCountryCode>"
+      "<BankAccount><BankAccount>123/1100</BankAccount></BankAccount>"
+      "<UserFields><Note>n1</Note><Note>n2</Note><Other>o</Other></UserFields>"
+      "<Rows>"
+      "<Row><Position>1</Position><Amount>10.5</Amount><CountryCode>DE</CountryCode><SEPAPayment>a</SEPAPayment>"
+      "<TargetBankAccount>DE89370400440532013000</TargetBankAccount><PaymentType>2</PaymentType>"
+      "<TargetCompany><Name>Payee</Name><City>Berlin</City></TargetCompany></Row>"
+      "<Row><CountryCode>AT</CountryCode><TargetBankCountryCode>CZ</TargetBankCountryCode>"
+      "<SEPAPayment>Y</SEPAPayment><UserFields><MsgForReceiver>hi</MsgForReceiver></UserFields></Row>"
+      "</Rows></Order>"));
+  EXPECT_EQ(S8(o.CompanyName), "Firma");
+  EXPECT_EQ(o.DueDate, 0);
+  EXPECT_EQ(o.DocDate, 45322);
+  EXPECT_EQ(o.OrdNumber, 0);
+  EXPECT_EQ(S8(o.BankAccount.BankCountryCode), "SK");
+  EXPECT_EQ(S8(HBDParamStr(o.UserFields(), u"Note", u"")), "n1");
+  EXPECT_EQ(S8(HBDParamStr(o.UserFields(), u"Other", u"")), "o");
+  ASSERT_EQ(o.RowCount(), 2);
+  TZvHBDPaymentOrderRow& a = o.Rows(0);
+  EXPECT_TRUE(a.IsSEPAPayment);
+  EXPECT_EQ(S8(a.TargetBankAccount.BankCountryCode), "DE");
+  EXPECT_EQ(S8(a.TargetBankAccount.IBANCode), "DE89370400440532013000");
+  EXPECT_EQ(a.PaymentType, potForeign);
+  EXPECT_EQ(S8(a.TargetCompanyName), "Payee");
+  EXPECT_EQ(S8(a.TargetCompanyAddress.City), "Berlin");
+  EXPECT_EQ(o.Rows(1).Owner(), &o);
+  EXPECT_FALSE(o.Rows(1).IsSEPAPayment);
+  EXPECT_EQ(S8(o.Rows(1).TargetBankAccount.BankCountryCode), "CZ");
+  EXPECT_EQ(S8(HBDParamStr(o.Rows(1).UserFields(), u"MsgForReceiver", u"")), "hi");
+  EXPECT_DOUBLE_EQ(o.TotalAmount(), 10.5);
+  EXPECT_THROW(o.Rows(2), EListError);
+}
