@@ -22,9 +22,27 @@ using TZRLSROptions = uint8_t;
 using TZvCharPattern = std::bitset<256>;
 TZvCharPattern ZvCharPattern(StringView chars);
 
+template <class T>
+class IRef;
+template <class T>
+struct IZvList;
+template <class T>
+struct IZvHashSet;
+struct IZvListString;
+
 class ZRLString {
  public:
   ZRLString() = delete;
+
+  // --- over the generic collections (iZRLStringsCollections.cpp)
+  // The pieces of Split in a new string list.
+  static IRef<IZvListString> Split(StringView AText, StringView ADelimiter);
+  // The delimiter goes before an item only when the text so far is not
+  // blank; with AAddApostrophe every item is written as 'item'.
+  static UnicodeString Join(const IRef<IZvList<UnicodeString>>& AList, StringView ADelimiter, bool AAddApostrophe);
+  // The set's items in its order, each through AModifyValue when assigned.
+  static UnicodeString Join(const IRef<IZvHashSet<UnicodeString>>& AList, StringView ADelimiter,
+                            const std::function<UnicodeString(const UnicodeString&)>& AModifyValue);
 
   // --- conversions and platform forms
   static UnicodeString LineBreak();
@@ -142,6 +160,9 @@ class ZRLAnsiString {
 class ZRLToken {
  public:
   ZRLToken() = delete;
+  // The tokens (separators ";,") sorted, each once, with its count when
+  // above 1: "b;a,b" -> "a; b(2)" (iZRLStringsCollections.cpp).
+  static UnicodeString CompactTokenedString(StringView AString);
   // Skips leading separators; never returns an empty token while text remains.
   static UnicodeString GetToken(UnicodeString& AStr, StringView ASeparators);
   static bool GetToken(UnicodeString& Str, StringView Separators, UnicodeString& Token, bool IgnoreBlank);
