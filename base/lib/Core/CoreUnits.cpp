@@ -1,9 +1,13 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
 #include "aClasses.h"
+#include "uParams.h"
+#include "uPersistent.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
+    {"uPersistent", uPersistentInitialization, uPersistentFinalization},
+    {"uParams", uParamsInitialization, uParamsFinalization},
     {"aClasses", aClassesInitialization, aClassesFinalization},
 };
 
