@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "TextFixtures.h"
 #include "ZvClasses.h"
 #include "iKvorProduct.h"
 #include "iKvorSystem.h"
@@ -30,20 +31,6 @@ TEST(ZRLBool, OnlyAReadsAsTrue) {
   EXPECT_EQ(S8(ZRLBool::ToStr(false)), "N");
   EXPECT_EQ(S8(ZRLBool::ToStr(true)), "A");
 }
-
-class TempDir {
- public:
-  TempDir() {
-    char buf[] = "/tmp/olvar_misc_XXXXXX";
-    FPath = ::mkdtemp(buf);
-  }
-  ~TempDir() { std::filesystem::remove_all(FPath); }
-  std::string P(const std::string& rel = "") const { return FPath + "/" + rel; }
-  UnicodeString U(const std::string& rel = "") const { return U16(P(rel)); }
-
- private:
-  std::string FPath;
-};
 
 TEST(ZRLTempFunc, FilesAreNewPrivateAndUnique) {
   TempDir t;
@@ -128,15 +115,6 @@ TEST(TZvFileStream, OpenAndCreate) {
   EXPECT_STREQ(buf, "abc");
   EXPECT_THROW(TZvFileStream(t.U("no/dir.xml"), fmCreate), EFCreateError);
 }
-
-class TCounted : public TObject {
- public:
-  explicit TCounted(int& n) : FN(n) { ++FN; }
-  ~TCounted() override { --FN; }
-
- private:
-  int& FN;
-};
 
 TEST(TObjectHelper, ScriptingHandlesAndOwningVariants) {
   int alive = 0;

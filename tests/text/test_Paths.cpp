@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "TextFixtures.h"
 #include "iZRLFileUtils.h"
 #include "iZRLZelvoEnv.h"
 
@@ -85,25 +86,6 @@ TEST(ZRLFile, RelativePaths) {
   EXPECT_EQ(S8(ZRLFile::PathRelativePathTo(u"/x/y/f", u"/x/z/w")), "../../y/f");
   EXPECT_EQ(S8(ZRLFile::PathRelativePathTo(u"/x/Y/f", u"/x/y")), "../Y/f");  // case matters on this system
 }
-
-class TempDir {
- public:
-  TempDir() {
-    char buf[] = "/tmp/olvar_paths_XXXXXX";
-    FPath = ::mkdtemp(buf);
-  }
-  ~TempDir() { std::filesystem::remove_all(FPath); }
-  std::string P(const std::string& rel = "") const { return FPath + "/" + rel; }
-  UnicodeString U(const std::string& rel = "") const { return U16(P(rel)); }
-  void Touch(const std::string& rel, const std::string& content = "") const {
-    FILE* f = std::fopen(P(rel).c_str(), "wb");
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-  }
-
- private:
-  std::string FPath;
-};
 
 TEST(ZRLFile, ExistsAndSize) {
   TempDir t;

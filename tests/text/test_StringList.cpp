@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "TestSupport.h"
+#include "TextFixtures.h"
 #include "Encoding.h"
 #include "uZRLStringList.h"
 
@@ -161,15 +162,6 @@ TEST(StringList, CommaAndDelimitedText) {
   EXPECT_EQ(S8(d.CommaText()), "x;y");
   EXPECT_EQ(d.Delimiter(), u';');
 }
-
-class TCounted : public TObject {
- public:
-  explicit TCounted(int& n) : FN(n) { ++FN; }
-  ~TCounted() override { --FN; }
-
- private:
-  int& FN;
-};
 
 TEST(StringList, OwnedObjectsAndEvents) {
   int alive = 0;
