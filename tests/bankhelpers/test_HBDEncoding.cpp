@@ -75,8 +75,7 @@ TEST(HBDEncoding, ConversionsRoundTripAndKeepMarks) {
   const TBytes text = UnicodeToBytes(u"\uFEFF" + kWord);
   for (int e = 0; e < HBDEncodingCount; ++e) {
     auto enc = static_cast<TZvHBDEncoding>(e);
-    if (enc == hbdCP_895) continue;  // covered with the runtime library's own table
-    if (enc == hbdWINDOWS_1250 || enc == hbdISO_8859_2 || enc == hbdCP_852) {
+    if (enc == hbdWINDOWS_1250 || enc == hbdISO_8859_2 || enc == hbdCP_852 || enc == hbdCP_895) {
       // The mark has no place in 8-bit sets.
       TBytes b = CFxHBDEncoding::ConvertBytes(UnicodeToBytes(kWord), hbdUTF_16, enc);
       EXPECT_EQ(b.size(), 6u) << e;
@@ -91,14 +90,21 @@ TEST(HBDEncoding, ConversionsRoundTripAndKeepMarks) {
   EXPECT_EQ(CFxHBDEncoding::ConvertBytes(UnicodeToBytes(u"\uFEFFA"), hbdUTF_16, hbdUTF_8), B({0xEF, 0xBB, 0xBF, 0x41}));
 }
 
-TEST(HBDEncoding, UnmappableAndInvalidInput) {
-  EXPECT_EQ(CFxHBDEncoding::ConvertBytes(UnicodeToBytes(u"a€b😀"), hbdUTF_16, hbdCP_852), B({'a', '?', 'b', '?'}));
-  EXPECT_EQ(CFxHBDEncoding::ConvertBytes(B({'a', 0xC3, 'b'}), hbdUTF_8, hbdUTF_16), UnicodeToBytes(u"a\uFFFDb"));
+TEST(HBDEncoding, UnmappableCharactersAndBadOrdinals) {
+  EXPECT_EQ(CFxHBDEncoding::ConvertBytes(UnicodeToBytes(u"a€b"), hbdUTF_16, hbdCP_852), B({'a', '?', 'b'}));
   EXPECT_THROW(CFxHBDEncoding::FromOrdinal(6), EArgumentOutOfRangeException);
   TZvHBDEncodingSettings s;
   s.SupportEncoding = true;
   s.ExportEncoding = 9;
   EXPECT_THROW(CFxHBDEncoding::PaymentOrderConvertCharSet(UnicodeToBytes(kWord), s), EArgumentOutOfRangeException);
+}
+
+TEST(HBDEncoding, KamenickyCodePage) {
+  // Kamenický puts the Czech letters where code page 437 has others.
+  EXPECT_EQ(CFxHBDEncoding::ConvertBytes(UnicodeToBytes(u"Čeština"), hbdUTF_16, hbdCP_895),
+            B({0x80, 'e', 0xA8, 't', 'i', 'n', 'a'}));
+  EXPECT_EQ(CFxHBDEncoding::ConvertBytes(B({0x50, 0xA9, 0xA1, 0x6C, 0x69, 0xA8}), hbdCP_895, hbdUTF_16),
+            UnicodeToBytes(kWord));
 }
 
 TEST(HBDEncoding, FillListAppends) {

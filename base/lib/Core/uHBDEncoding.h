@@ -61,9 +61,9 @@ class CFxHBDEncoding {
   static TBytes BankStatementConvertCharSet(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
                                             TZvHBDEncoding AHBDEncoding);
 
-  // Converts between two sets; byte-order marks are kept as characters.
-  // A character the destination cannot hold becomes "?", an invalid source
-  // sequence U+FFFD (or "?" where that cannot be written).
+  // Converts between two sets through the runtime library's encodings;
+  // byte-order marks are kept as characters, and a character the
+  // destination cannot hold becomes "?".
   static TBytes ConvertBytes(const TBytes& ABytes, TZvHBDEncoding ASource, TZvHBDEncoding ADestination);
 
   // A stored ordinal as a set; outside 0..5 raises

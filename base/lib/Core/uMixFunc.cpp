@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aClasses.h"
+#include "uFunc.h"
 
 namespace {
 
@@ -205,4 +206,24 @@ bool ZvIsISORefNumber(const UnicodeString& AText) {
   if (AText.substr(0, 2) != u"RF") return false;
   UnicodeString body = AText.size() > 4 ? AText.substr(4) : UnicodeString();
   return ZvIBANGetCheckSumNr(body + u"RF00") == Copy(AText, 3, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Record-deletion texts
+
+UnicodeString ZvGetCountOfDeletedText(int ACount) {
+  if (ACount == 0) return u"Nebyly vymazány žádné záznamy.";
+  if (ACount == 1) return u"Byl vymazán 1 záznam.";
+  if (ACount >= 2 && ACount <= 4) return Format(u"Byly vymazány %d záznamy.", {ACount});
+  return Format(u"Bylo vymazáno %d záznamů.", {ACount});
+}
+
+UnicodeString ZvGetDeleteSelectedRecordsText(int ACount) {
+  if (ACount == 1) return u"Opravdu chcete vymazat 1 označený záznam?";
+  if (ACount >= 2 && ACount <= 4) return Format(u"Opravdu chcete vymazat %d označené záznamy?", {ACount});
+  return Format(u"Opravdu chcete vymazat %d označených záznamů?", {ACount});
+}
+
+void ZvShowDeletedRecordsInfo(int ACount, TForm* AParentForm) {
+  ZvShowMessage(u"Informační sdělení", ZvGetCountOfDeletedText(ACount), mdInformation, AParentForm, false, 0);
 }

@@ -7,6 +7,8 @@
 
 #include "SysUtils.h"
 
+class TForm;
+
 // ---------------------------------------------------------------------------
 // IBANs, national account numbers and creditor references. None of these
 // raises for any text: bad input gives false, 0 or an empty/zero part.
@@ -45,3 +47,11 @@ UnicodeString ZvIBANGetCheckSumNr(const UnicodeString& AText);
 // ISO 11649 creditor references ("RF" + check digits + reference).
 UnicodeString ZvAssembleISORefNumber(const UnicodeString& AReference);
 bool ZvIsISORefNumber(const UnicodeString& AText);
+
+// ---------------------------------------------------------------------------
+// Record-deletion texts (Czech plural forms)
+
+UnicodeString ZvGetCountOfDeletedText(int ACount);
+UnicodeString ZvGetDeleteSelectedRecordsText(int ACount);
+// Reports a deletion in an information box.
+void ZvShowDeletedRecordsInfo(int ACount, TForm* AParentForm = nullptr);

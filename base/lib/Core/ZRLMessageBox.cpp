@@ -1,0 +1,187 @@
+#include "ZRLMessageBox.h"
+
+#include <algorithm>
+
+namespace {
+
+std::mutex gServiceLock;
+IRef<IZvDialogService> gService;
+UnicodeString gTitle = u"Olvar";
+
+IRef<TZvHeadlessDialogService>& Headless() {
+  static IRef<TZvHeadlessDialogService> h = MakeObj<TZvHeadlessDialogService>();
+  return h;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Headless service
+
+bool TZvHeadlessDialogService::NextAnswer(int& AResult) {
+  if (FNext >= FScript.size()) return false;
+  AResult = FScript[FNext++];
+  return true;
+}
+
+int TZvHeadlessDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
+  std::lock_guard<std::mutex> g(FLock);
+  if (!FInteractive)
+    throw ECannotShowWindow(
+        Format(SCannotShowWindow, {Format(u"%0:s: %1:s\r\n%2:s", {AInfo.Caption, AInfo.Text, u""})}));
+  int result = ZRLMessageBox::DefaultResult(AInfo.Buttons, AInfo.Default);
+  int scripted;
+  if (NextAnswer(scripted)) {
+    auto buttons = ZRLMessageBox::ButtonResults(AInfo.Buttons);
+    if (std::find(buttons.begin(), buttons.end(), scripted) != buttons.end()) result = scripted;
+  }
+  FBoxes.push_back({AInfo, result});
+  return result;
+}
+
+int TZvHeadlessDialogService::ShowModal(TForm* AForm, TForm* AParentForm) {
+  std::lock_guard<std::mutex> g(FLock);
+  if (!FInteractive) throw ECannotShowWindow(Format(SCannotShowWindow, {u"(headless)"}));
+  int result = FDefaultModal;
+  NextAnswer(result);
+  FModals.push_back({AForm, AParentForm, result});
+  return result;
+}
+
+void TZvHeadlessDialogService::PushAnswer(int AModalResult) {
+  std::lock_guard<std::mutex> g(FLock);
+  FScript.push_back(AModalResult);
+}
+
+void TZvHeadlessDialogService::SetAnswers(std::vector<int> AModalResults) {
+  std::lock_guard<std::mutex> g(FLock);
+  FScript = std::move(AModalResults);
+  FNext = 0;
+}
+
+void TZvHeadlessDialogService::SetDefaultModalResult(int AModalResult) {
+  std::lock_guard<std::mutex> g(FLock);
+  FDefaultModal = AModalResult;
+}
+
+void TZvHeadlessDialogService::SetInteractive(bool AValue) {
+  std::lock_guard<std::mutex> g(FLock);
+  FInteractive = AValue;
+}
+
+bool TZvHeadlessDialogService::Interactive() const {
+  std::lock_guard<std::mutex> g(FLock);
+  return FInteractive;
+}
+
+std::vector<TZvHeadlessDialogService::TBoxRecord> TZvHeadlessDialogService::Boxes() const {
+  std::lock_guard<std::mutex> g(FLock);
+  return FBoxes;
+}
+
+std::vector<TZvHeadlessDialogService::TModalRecord> TZvHeadlessDialogService::Modals() const {
+  std::lock_guard<std::mutex> g(FLock);
+  return FModals;
+}
+
+void TZvHeadlessDialogService::Reset() {
+  std::lock_guard<std::mutex> g(FLock);
+  FBoxes.clear();
+  FModals.clear();
+  FScript.clear();
+  FNext = 0;
+  FDefaultModal = mrCancel;
+  FInteractive = true;
+}
+
+IRef<IZvDialogService> ZvDialogService() {
+  std::lock_guard<std::mutex> g(gServiceLock);
+  if (gService) return gService;
+  return IRef<IZvDialogService>(Headless().get());
+}
+
+void ZvSetDialogService(IRef<IZvDialogService> AService) {
+  std::lock_guard<std::mutex> g(gServiceLock);
+  gService = std::move(AService);
+}
+
+TZvHeadlessDialogService& ZvHeadlessDialogs() { return *Headless(); }
+
+UnicodeString ZvApplicationTitle() {
+  std::lock_guard<std::mutex> g(gServiceLock);
+  return gTitle;
+}
+
+void ZvSetApplicationTitle(const UnicodeString& ATitle) {
+  std::lock_guard<std::mutex> g(gServiceLock);
+  gTitle = ATitle;
+}
+
+// ---------------------------------------------------------------------------
+// ZRLMessageBox
+
+std::vector<int> ZRLMessageBox::ButtonResults(TMsgDlgButtons AButtons) {
+  switch (AButtons) {
+    case mdbOk: return {mrOk};
+    case mdbOkCancel: return {mrOk, mrCancel};
+    case mdbRetryCancel: return {mrRetry, mrCancel};
+    case mdbYesNo: return {mrYes, mrNo};
+    case mdbYesNoCancel: return {mrYes, mrNo, mrCancel};
+    case mdbAbortRetryIgnore: return {mrAbort, mrRetry, mrIgnore};
+    case mdbYesYesAllCancel: return {mrYes, mrYesToAll, mrCancel};
+  }
+  return {mrOk};
+}
+
+int ZRLMessageBox::DefaultResult(TMsgDlgButtons AButtons, int ADefault) {
+  auto r = ButtonResults(AButtons);
+  if (ADefault < 1 || ADefault > static_cast<int>(r.size())) return r.front();
+  return r[ADefault - 1];
+}
+
+TZvBeepSound ZRLMessageBox::BeepFor(TMsgDlgType AType, bool AWithBeep) {
+  if (AType == mdConfirm && !AWithBeep) return bsNone;
+  switch (AType) {
+    case mdError:
+    case mdStop: return bsError;
+    case mdWarning:
+    case mdExclamation: return bsWarning;
+    default: return bsInformation;
+  }
+}
+
+int ZRLMessageBox::Show(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
+                        TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams, bool AWithBeep,
+                        TForm* AParentForm, int AHelpContext) {
+  TZvMessageBoxInfo info;
+  info.Caption = ACaption;
+  info.Text = AText;
+  info.Type = AType;
+  info.Buttons = AButtons;
+  info.Default = ADefault;
+  info.Params = AParams;
+  info.Beep = BeepFor(AType, AWithBeep);
+  info.ParentForm = AParentForm;
+  info.HelpContext = AHelpContext;
+  return ZvDialogService()->ShowMessageBox(info);
+}
+
+int ZRLMessageBox::ShowFmt(const UnicodeString& ACaption, const UnicodeString& AFormat, TVarRecs AArgs,
+                           TMsgDlgType AType, TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams,
+                           bool AWithBeep, TForm* AParentForm, int AHelpContext) {
+  return Show(ACaption, Format(AFormat, AArgs), AType, AButtons, ADefault, AParams, AWithBeep, AParentForm,
+              AHelpContext);
+}
+
+void ZRLMessageBox::ShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
+                                bool AWithBeep, TForm* AParentForm, int AHelpContext) {
+  Show(ACaption, AText, AType, mdbOk, 0, 0, AWithBeep, AParentForm, AHelpContext);
+}
+
+void ZRLMessageBox::ShowSimpleMessage(const UnicodeString& AText, TForm* AParentForm) {
+  ShowMessage(ZvApplicationTitle(), AText, mdInformation, false, AParentForm, 0);
+}
+
+int ZCLDialog::ShowModal(TForm* AForm, TForm* AParentForm) {
+  return ZvDialogService()->ShowModal(AForm, AParentForm);
+}

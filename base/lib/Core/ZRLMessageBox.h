@@ -1,0 +1,160 @@
+// Message boxes and modal dialogs as the layers above the component layer
+// see them: the argument types, the ZRLMessageBox and ZCLDialog entry
+// points, and the dialog service behind them.
+//
+// The service is an interface so that the framework's own message-box form
+// plugs in when the visual layer exists. Until then the headless service
+// answers: it records every box and dialog and answers from a script that
+// tests and the host tool set; without a script a box gets its default
+// button. In a non-interactive run it refuses to show anything and raises.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "Interfaces.h"
+
+class TForm;     // the visual layer's form
+class TControl;  // and control
+
+enum TMsgDlgType { mdError, mdWarning, mdConfirm, mdInformation, mdExclamation, mdStop };
+// Button sets (not a set type).
+enum TMsgDlgButtons { mdbOk, mdbOkCancel, mdbRetryCancel, mdbYesNo, mdbYesNoCancel, mdbAbortRetryIgnore, mdbYesYesAllCancel };
+enum TMsgDlgParam { mdpHelp, mdpSystemModal };
+// Set of TMsgDlgParam: bit (1 << param).
+using TMsgDlgParams = uint8_t;
+constexpr TMsgDlgParams MsgDlgParams(std::initializer_list<TMsgDlgParam> ps) {
+  TMsgDlgParams r = 0;
+  for (auto p : ps) r = static_cast<TMsgDlgParams>(r | (1u << p));
+  return r;
+}
+
+// Modal results of the buttons.
+enum : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+  mrNoToAll = 9,
+  mrYesToAll = 10,
+};
+
+enum TZvBeepSound { bsNone, bsError, bsWarning, bsInformation };
+
+// Raised when a window may not be shown (a run without a user).
+class ECannotShowWindow : public Exception {
+ public:
+  using Exception::Exception;
+};
+inline constexpr const char16_t* SCannotShowWindow = u"Okno %s nelze modálně zobrazit";
+
+// One message box as the service receives it.
+struct TZvMessageBoxInfo {
+  UnicodeString Caption;
+  UnicodeString Text;
+  TMsgDlgType Type = mdInformation;
+  TMsgDlgButtons Buttons = mdbOk;
+  int Default = 0;  // 1-based position of the default button, 0 = the first
+  TMsgDlgParams Params = 0;
+  TZvBeepSound Beep = bsNone;
+  TForm* ParentForm = nullptr;
+  int HelpContext = 0;
+};
+
+struct IZvDialogService : public virtual IInterface {
+  // Shows the box modally and returns the modal result of the button chosen.
+  virtual int ShowMessageBox(const TZvMessageBoxInfo& AInfo) = 0;
+  // Shows a form modally and returns its modal result.
+  virtual int ShowModal(TForm* AForm, TForm* AParentForm) = 0;
+  // The form that finally contains a control; nil when none.
+  virtual TForm* ParentFormOf(TControl* AControl) = 0;
+};
+
+// Records and scripted answers of the headless service. Thread-safe.
+class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogService {
+ public:
+  struct TBoxRecord {
+    TZvMessageBoxInfo Info;
+    int Result = mrNone;
+  };
+  struct TModalRecord {
+    TForm* Form = nullptr;
+    TForm* ParentForm = nullptr;
+    int Result = mrNone;
+  };
+
+  int ShowMessageBox(const TZvMessageBoxInfo& AInfo) override;
+  int ShowModal(TForm* AForm, TForm* AParentForm) override;
+  TForm* ParentFormOf(TControl*) override { return nullptr; }
+
+  // Answers given in order to the next boxes and dialogs; a box whose
+  // button set lacks the scripted answer gets its default button.
+  void PushAnswer(int AModalResult);
+  void SetAnswers(std::vector<int> AModalResults);
+  // A dialog without a scripted answer closes with this result.
+  void SetDefaultModalResult(int AModalResult);
+  // false: every box and dialog raises ECannotShowWindow.
+  void SetInteractive(bool AValue);
+  bool Interactive() const;
+
+  std::vector<TBoxRecord> Boxes() const;
+  std::vector<TModalRecord> Modals() const;
+  // Forgets records, script and settings.
+  void Reset();
+
+ private:
+  mutable std::mutex FLock;
+  std::vector<TBoxRecord> FBoxes;
+  std::vector<TModalRecord> FModals;
+  std::vector<int> FScript;
+  size_t FNext = 0;
+  int FDefaultModal = mrCancel;
+  bool FInteractive = true;
+
+  bool NextAnswer(int& AResult);
+};
+
+// The process's dialog service; the headless one until another is set.
+IRef<IZvDialogService> ZvDialogService();
+// nullptr restores the headless service.
+void ZvSetDialogService(IRef<IZvDialogService> AService);
+// The process's headless service (also when another one is set).
+TZvHeadlessDialogService& ZvHeadlessDialogs();
+
+// Caption of simple messages.
+UnicodeString ZvApplicationTitle();
+void ZvSetApplicationTitle(const UnicodeString& ATitle);
+
+// The framework's message box.
+class ZRLMessageBox {
+ public:
+  ZRLMessageBox() = delete;
+  static int Show(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
+                  TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams, bool AWithBeep,
+                  TForm* AParentForm, int AHelpContext);
+  static int ShowFmt(const UnicodeString& ACaption, const UnicodeString& AFormat, TVarRecs AArgs,
+                     TMsgDlgType AType, TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams,
+                     bool AWithBeep, TForm* AParentForm, int AHelpContext);
+  static void ShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
+                          bool AWithBeep, TForm* AParentForm, int AHelpContext);
+  static void ShowSimpleMessage(const UnicodeString& AText, TForm* AParentForm);
+
+  // Modal results of a button set's buttons, in order.
+  static std::vector<int> ButtonResults(TMsgDlgButtons AButtons);
+  // The result of the default button (1-based; out of range = the first).
+  static int DefaultResult(TMsgDlgButtons AButtons, int ADefault);
+  // Every type but mdConfirm beeps; the flag adds the confirmation beep.
+  static TZvBeepSound BeepFor(TMsgDlgType AType, bool AWithBeep);
+};
+
+// The framework's modal-dialog routine.
+class ZCLDialog {
+ public:
+  ZCLDialog() = delete;
+  static int ShowModal(TForm* AForm, TForm* AParentForm);
+};
