@@ -1,12 +1,16 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
+#include "Thread.Vars.h"
 #include "iAnsiStrings.h"
 #include "iZRLEncodings.h"
+#include "iZRLSystem.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
+    {"Thread.Vars", nullptr, ThreadVars_Finalize},
     {"iAnsiStrings", iAnsiStrings_Initialize, nullptr},
     {"iZRLEncodings", iZRLEncodings_Initialize, iZRLEncodings_Finalize},
+    {"iZRLSystem", iZRLSystem_Initialize, iZRLSystem_Finalize},
 };
 
 TUnitTable ZRLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

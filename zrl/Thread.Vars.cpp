@@ -1,0 +1,64 @@
+#include "Thread.Vars.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using TList = std::vector<TFinalizeProc>;
+
+// Changes replace the list as a whole, so a thread running it at its end
+// keeps a consistent snapshot.
+std::mutex gLock;
+std::shared_ptr<const TList> gList = std::make_shared<const TList>();
+
+std::shared_ptr<const TList> Snapshot() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gList;
+}
+
+}  // namespace
+
+void RegisterFinalizeProc(TFinalizeProc proc) {
+  if (!proc) return;
+  std::lock_guard<std::mutex> g(gLock);
+  auto next = std::make_shared<TList>();
+  next->reserve(gList->size() + 1);
+  next->push_back(proc);
+  next->insert(next->end(), gList->begin(), gList->end());
+  gList = std::move(next);
+}
+
+void UnregisterFinalizeProc(TFinalizeProc proc) {
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    auto it = std::find(gList->begin(), gList->end(), proc);
+    if (it == gList->end()) return;
+    auto next = std::make_shared<TList>(*gList);
+    next->erase(next->begin() + (it - gList->begin()));
+    gList = std::move(next);
+  }
+  try {
+    proc();
+  } catch (...) {
+  }
+}
+
+void FinalizeThreadVars() {
+  auto list = Snapshot();
+  for (TFinalizeProc p : *list) {
+    try {
+      p();
+    } catch (...) {
+      // One unit's failure must not keep the others' values alive.
+    }
+  }
+}
+
+void ThreadVars_Finalize() {
+  FinalizeThreadVars();
+  std::lock_guard<std::mutex> g(gLock);
+  gList = std::make_shared<const TList>();
+}
