@@ -1,6 +1,7 @@
 #include "StringList.h"
 #include "TestSupport.h"
 #include "uHBDEncoding.h"
+#include "uParams.h"
 
 namespace {
 TBytes B(std::initializer_list<int> v) {
@@ -114,4 +115,21 @@ TEST(HBDEncoding, FillListAppends) {
   ASSERT_EQ(list.Count(), 7);
   const char16_t* names[] = {u"first", u"WINDOWS_1250", u"UTF_8", u"ISO_8859_2", u"CP_852", u"CP_895", u"UTF_16"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(list[i], names[i]);
+}
+
+TEST(HBDEncoding, ReadsDriverParameterList) {
+  TZvParameters params;
+  params.New<TZvStringParameter>(u"SEPACheckEncoding")->SetAsString(u"");  // presence counts
+  params.New<TZvBooleanParameter>(u"SupportEncoding")->SetAsBoolean(true);
+  params.New<TZvIntegerParameter>(u"ExportEncoding")->SetAsInteger(3);
+  params.New<TZvIntegerParameter>(u"ImportEncoding")->SetAsInteger(3);
+  EXPECT_EQ(CFxHBDEncoding::PaymentOrderConvertCharSet(UnicodeToBytes(kWord), &params),
+            B({0x50, 0xFD, 0xA1, 0x6C, 0x69, 0xE7}));
+  EXPECT_EQ(CFxHBDEncoding::BankStatementConvertCharSet(B({0x50, 0xFD, 0xA1, 0x6C, 0x69, 0xE7}), &params,
+                                                        hbdWINDOWS_1250),
+            UnicodeToBytes(kWord));
+  params.New<TZvIntegerParameter>(u"SEPAOrderEncoding")->SetAsInteger(1);
+  EXPECT_EQ(CFxHBDEncoding::PaymentOrderConvertCharSet(UnicodeToBytes(u"ř"), &params), B({0xC5, 0x99}));
+  EXPECT_EQ(CFxHBDEncoding::PaymentOrderConvertCharSet(UnicodeToBytes(kWord), nullptr),
+            B({0x50, 0xF8, 0xED, 0x6C, 0x69, 0x9A}));
 }

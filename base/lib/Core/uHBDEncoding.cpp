@@ -2,6 +2,7 @@
 
 #include "StringList.h"
 #include "iZRLEncodings.h"
+#include "uParams.h"
 
 const int HBDEncodingCodePages[HBDEncodingCount] = {1250, 65001, 28592, 852, 895, 1200};
 
@@ -70,4 +71,24 @@ TBytes CFxHBDEncoding::BankStatementConvertCharSet(const TBytes& AContent, const
   TZvHBDEncoding chosen = BankStatementEncoding(ASettings, AHBDEncoding);
   if (chosen == hbdUTF_16) return AContent;
   return ConvertBytes(AContent, chosen, hbdUTF_16);
+}
+
+TZvHBDEncodingSettings CFxHBDEncoding::SettingsOf(const TZvParameter* AHBDParams) {
+  TZvHBDEncodingSettings s;
+  if (!AHBDParams) return s;
+  s.SEPACheckEncoding = AHBDParams->ParamByName(HBDParamSEPACheckEncoding) != nullptr;
+  if (auto* p = AHBDParams->ParamByName(HBDParamSEPAOrderEncoding)) s.SEPAOrderEncoding = p->GetAsInteger();
+  if (auto* p = AHBDParams->ParamByName(HBDParamSupportEncoding)) s.SupportEncoding = p->GetAsBoolean();
+  if (auto* p = AHBDParams->ParamByName(HBDParamExportEncoding)) s.ExportEncoding = p->GetAsInteger();
+  if (auto* p = AHBDParams->ParamByName(HBDParamImportEncoding)) s.ImportEncoding = p->GetAsInteger();
+  return s;
+}
+
+TBytes CFxHBDEncoding::PaymentOrderConvertCharSet(const TBytes& AContentUTF16, const TZvParameter* AHBDParams) {
+  return PaymentOrderConvertCharSet(AContentUTF16, SettingsOf(AHBDParams));
+}
+
+TBytes CFxHBDEncoding::BankStatementConvertCharSet(const TBytes& AContent, const TZvParameter* AHBDParams,
+                                                   TZvHBDEncoding AHBDEncoding) {
+  return BankStatementConvertCharSet(AContent, SettingsOf(AHBDParams), AHBDEncoding);
 }

@@ -8,6 +8,7 @@
 #include "SysUtils.h"
 
 class TStrings;
+class TZvParameter;
 
 // Stored in settings by ordinal: keep the order.
 enum TZvHBDEncoding : uint8_t {
@@ -50,15 +51,21 @@ class CFxHBDEncoding {
   // The listed name of one set ("CP_852").
   static UnicodeString EncodingName(TZvHBDEncoding AEncoding);
 
+  // What a driver parameter list says (nil: nothing).
+  static TZvHBDEncodingSettings SettingsOf(const TZvParameter* AHBDParams);
+
   // The set an order file is written in / a statement file is read in.
   static TZvHBDEncoding PaymentOrderEncoding(const TZvHBDEncodingSettings& ASettings);
   static TZvHBDEncoding BankStatementEncoding(const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding ADefault);
 
   // Order file bytes in the chosen set, from UTF-16LE content.
   static TBytes PaymentOrderConvertCharSet(const TBytes& AContentUTF16, const TZvHBDEncodingSettings& ASettings);
+  static TBytes PaymentOrderConvertCharSet(const TBytes& AContentUTF16, const TZvParameter* AHBDParams);
   // UTF-16LE content of a statement file, from its bytes in the chosen set
   // (AHBDEncoding when the parameters choose none).
   static TBytes BankStatementConvertCharSet(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
+                                            TZvHBDEncoding AHBDEncoding);
+  static TBytes BankStatementConvertCharSet(const TBytes& AContent, const TZvParameter* AHBDParams,
                                             TZvHBDEncoding AHBDEncoding);
 
   // Converts between two sets through the runtime library's encodings;
