@@ -225,6 +225,7 @@ class THost {
     if (folder.empty()) folder = HBDParamStr(*p, HBDKey::ExportPath, u"");
     for (const auto& [f, stamp] : Snapshot(U8(folder))) {
       auto it = before.find(f);
+      if (f == SettingsFile) continue;
       if (it == before.end() || it->second != stamp) std::printf("written: %s\n", f.c_str());
     }
     const int rc = Report(*p);
@@ -286,6 +287,8 @@ int Run(int argc, char** argv) {
   if (rest.empty()) return Usage();
   void* h = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) throw TFail("cannot load " + module + ": " + dlerror());
+  // Kept loaded until the process ends, as the host keeps it; the module
+  // unloads itself at exit.
   host.E = Load(h);
   int rc = 2;
   const std::string cmd = rest[0];
@@ -295,7 +298,6 @@ int Run(int argc, char** argv) {
   else if (cmd == "receive" && (rest.size() == 2 || (rest.size() == 3 && rest[2] == "--utf8")))
     rc = host.Receive(rest[1], rest.size() == 3);
   else rc = Usage();
-  dlclose(h);
   return rc;
 }
 }  // namespace

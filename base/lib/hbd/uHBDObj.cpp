@@ -2,25 +2,11 @@
 
 #include <cmath>
 
+#include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
 
 namespace {
-// Calendar date of a date value (days since 30.12.1899).
-void DecodeDate(TDateTime ADate, int& y, int& m, int& d) {
-  // Civil-from-days on the count of days since 1970-01-01.
-  long long z = static_cast<long long>(std::floor(ADate)) - 25569 + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long yy = static_cast<long long>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yy + (m <= 2));
-}
-
 // Rounds half away from zero to two decimals, in hundredths.
 long long Hundredths(double AValue) {
   const double scaled = AValue * 100.0;
@@ -57,12 +43,7 @@ bool IsIBANText(const UnicodeString& AText);
 UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 }  // namespace
 
-UnicodeString HBDDateToXML(TDateTime ADate) {
-  if (ADate == 0) return UnicodeString();
-  int y, m, d;
-  DecodeDate(ADate, y, m, d);
-  return Format(u"%.4d%.2d%.2d", {y, m, d});
-}
+UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
 
 UnicodeString HBDAmountToXML(double AValue) {
   const long long h = Hundredths(AValue);
@@ -79,16 +60,7 @@ UnicodeString HBDAmountToXML(double AValue) {
   return s;
 }
 
-UnicodeString HBDCleanXMLText(const UnicodeString& AText) {
-  UnicodeString r;
-  r.reserve(AText.size());
-  for (Char c : AText) {
-    const bool banned = (c <= 0x1F && c != 0x0A && c != 0x0D) || c == 0x81 || c == 0x83 || c == 0x88 ||
-                        c == 0x90 || c == 0x98;
-    if (!banned) r += c;
-  }
-  return r;
-}
+UnicodeString HBDCleanXMLText(const UnicodeString& AText) { return CFxString::RemoveXmlBannedChars(AText); }
 
 // ---------------------------------------------------------------------------
 

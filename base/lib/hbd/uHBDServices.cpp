@@ -2,16 +2,16 @@
 // not there yet, a small local form stands in until it is.
 #include "uHBDServices.h"
 
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "uHBDEncoding.h"
 #include "uHBDSettings.h"
+#include "uZipFile.h"
 
 #if __has_include("uMixFunc.h")
 #include "uMixFunc.h"
@@ -21,8 +21,8 @@
 // ---------------------------------------------------------------------------
 // Parameter list
 
-#if __has_include("uZvParameters.h")
-#include "uZvParameters.h"
+#if defined(HBD_FRAMEWORK_PARAMS) && __has_include("uParams.h")
+#include "uParams.h"
 #define HBD_HAVE_PARAMETERS 1
 #else
 // Local named list of typed values with its own stream form.
@@ -135,10 +135,55 @@ void HBDLoadParams(TZvParameters& AParams, TStream& AStream) {
 }
 #endif
 
-// ---------------------------------------------------------------------------
-// Message boxes: headless, the text goes to the standard error output and a
-// question is answered with its default button.
+#ifdef HBD_HAVE_PARAMETERS
+THBDParamsPtr HBDNewParams() { return THBDParamsPtr(new TZvParameters); }
+void THBDParamsDeleter::operator()(TZvParameters* AParams) const { delete AParams; }
 
+UnicodeString HBDParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& ADefault) {
+  return AParams.ParamAsString(AName, ADefault);
+}
+int32_t HBDParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t ADefault) {
+  return AParams.ParamAsInteger(AName, ADefault);
+}
+bool HBDParamBool(TZvParameters& AParams, const UnicodeString& AName, bool ADefault) {
+  const TZvParameter* p = AParams.ParamByName(AName);
+  if (!p) return ADefault;
+  // A string value written by hand ("A"/"N") reads as the exchange form.
+  if (p->GetDataType() == dtString) return SameText(p->GetAsString(), u"A") || p->GetAsBoolean();
+  return p->GetAsBoolean();
+}
+bool HBDParamExists(TZvParameters& AParams, const UnicodeString& AName) { return AParams.ParamExist(AName); }
+void HBDSetParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& AValue) {
+  AParams.GetOrCreateParam(dtString, AName)->SetAsString(AValue);
+}
+void HBDSetParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t AValue) {
+  AParams.GetOrCreateParam(dtInteger, AName)->SetAsInteger(AValue);
+}
+void HBDSetParamBool(TZvParameters& AParams, const UnicodeString& AName, bool AValue) {
+  AParams.GetOrCreateParam(dtBoolean, AName)->SetAsBoolean(AValue);
+}
+void HBDClearParams(TZvParameters& AParams) { AParams.ClearMembers(); }
+void HBDSaveParams(TZvParameters& AParams, TStream& AStream) { AParams.SaveToStream(AStream); }
+void HBDLoadParams(TZvParameters& AParams, TStream& AStream) { AParams.LoadFromStream(AStream); }
+#endif
+
+// ---------------------------------------------------------------------------
+// Message boxes
+
+#if __has_include("uFunc.h")
+#include "uFunc.h"
+
+void HBDShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, int ABoxType) {
+  const TMsgDlgType t = ABoxType == 0 ? mdError : ABoxType == 2 ? mdExclamation : mdInformation;
+  ZvShowMessage(ACaption, AText, t);
+}
+
+bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText) {
+  return ZvMessageBox(ACaption, AText, mdExclamation, mdbYesNo, 2) == mrYes;
+}
+#else
+// Headless until the dialog service is there: the text goes to the
+// standard error output and a question gets its default button (No).
 void HBDShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, int) {
   std::fprintf(stderr, "[%s] %s\n", StringToUTF8(ACaption).c_str(), StringToUTF8(AText).c_str());
 }
@@ -147,132 +192,64 @@ bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText) {
   HBDShowMessage(ACaption, AText, 0);
   return false;
 }
+#endif
 
 // ---------------------------------------------------------------------------
-// Character sets
+// Character sets and ZIP archives
 
 namespace {
-const char* IconvName(int AEncoding) {
-  switch (AEncoding) {
-    case 1: return "UTF-8";
-    case 2: return "ISO-8859-2";
-    case 3: return "CP852";
-    case 5: return "UTF-16LE";
-    default: return "CP1250";
-  }
+TZvHBDEncodingSettings EncodingSettings(TZvParameters& AParams) {
+  TZvHBDEncodingSettings s;
+  s.SEPACheckEncoding = HBDParamExists(AParams, HBDKey::SEPACheckEncoding);
+  if (HBDParamExists(AParams, HBDKey::SEPAOrderEncoding))
+    s.SEPAOrderEncoding = HBDParamInt(AParams, HBDKey::SEPAOrderEncoding, 0);
+  if (HBDParamExists(AParams, HBDKey::SupportEncoding))
+    s.SupportEncoding = HBDParamBool(AParams, HBDKey::SupportEncoding, false);
+  if (HBDParamExists(AParams, HBDKey::ExportEncoding))
+    s.ExportEncoding = HBDParamInt(AParams, HBDKey::ExportEncoding, 0);
+  if (HBDParamExists(AParams, HBDKey::ImportEncoding))
+    s.ImportEncoding = HBDParamInt(AParams, HBDKey::ImportEncoding, 0);
+  return s;
 }
 
-std::string Convert(const char* AFrom, const char* ATo, const char* AData, size_t ASize) {
-  iconv_t cd = iconv_open(ATo, AFrom);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw EEncodingError(u"Nepodporované kódování.");
-  std::string out(ASize * 4 + 16, '\0');
-  char* in = const_cast<char*>(AData);
-  size_t inLeft = ASize;
-  char* o = out.data();
-  size_t oLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1)) {
-      if (errno == E2BIG) break;
-      // An unconvertible byte or character is replaced and skipped.
-      if (oLeft > 0) {
-        *o++ = '?';
-        --oLeft;
-      }
-      ++in;
-      --inLeft;
-    }
-  }
-  iconv_close(cd);
-  out.resize(out.size() - oLeft);
-  return out;
+UnicodeString NameOnly(const UnicodeString& f) {
+  const size_t p = f.find_last_of(u'/');
+  return p == UnicodeString::npos ? f : f.substr(p + 1);
 }
 }  // namespace
 
 UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& AParams) {
-  int enc = 0;
-  if (HBDParamExists(AParams, HBDKey::SupportEncoding) && HBDParamBool(AParams, HBDKey::SupportEncoding, false) &&
-      HBDParamExists(AParams, HBDKey::ImportEncoding))
-    enc = HBDParamInt(AParams, HBDKey::ImportEncoding, 0);
-  if (ABytes.empty()) return UnicodeString();
-  if (enc == 5) return BytesToUnicode(ABytes.data(), ABytes.size() & ~size_t(1));
-  if (enc == 1) return UTF8ToString(std::string_view(reinterpret_cast<const char*>(ABytes.data()), ABytes.size()));
-  const std::string u8 = Convert(IconvName(enc), "UTF-8", reinterpret_cast<const char*>(ABytes.data()), ABytes.size());
-  return UTF8ToString(u8);
+  const TBytes u16 = CFxHBDEncoding::BankStatementConvertCharSet(ABytes, EncodingSettings(AParams), hbdWINDOWS_1250);
+  return BytesToUnicode(u16.data(), u16.size() & ~size_t(1));
 }
 
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams) {
-  int enc = 0;
-  if (HBDParamExists(AParams, HBDKey::SupportEncoding) && HBDParamBool(AParams, HBDKey::SupportEncoding, false))
-    enc = HBDParamInt(AParams, HBDKey::ExportEncoding, 0);
-  if (enc == 5) return UnicodeToBytes(AText);
-  const std::string u8 = StringToUTF8(AText);
-  const std::string out = enc == 1 ? u8 : Convert("UTF-8", IconvName(enc), u8.data(), u8.size());
-  return TBytes(out.begin(), out.end());
+  return CFxHBDEncoding::PaymentOrderConvertCharSet(UnicodeToBytes(AText), EncodingSettings(AParams));
 }
-
-// ---------------------------------------------------------------------------
-// ZIP archives
-
-namespace {
-struct TZip {
-  zip_t* Z = nullptr;
-  explicit TZip(const UnicodeString& AFile) {
-    int err = 0;
-    Z = zip_open(StringToUTF8(AFile).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!Z) throw EFOpenError(Format(SFOpenErrorEx, {AFile, UnicodeString(u"Archiv nelze otevřít.")}));
-  }
-  ~TZip() {
-    if (Z) zip_discard(Z);
-  }
-};
-
-// Only plain names: an entry naming a folder or leaving the target folder
-// is not extracted.
-bool SafeEntryName(const std::string& n) {
-  return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." &&
-         n != "..";
-}
-}  // namespace
 
 int HBDArchiveFileCount(const UnicodeString& AArchive) {
   try {
-    TZip z(AArchive);
-    return static_cast<int>(zip_get_num_entries(z.Z, 0));
+    IRef<IZvZipFile> z = CfxZipFileFactory::NewZipFile();
+    z->Open(AArchive, zfomRead);
+    const int n = z->FileCount();
+    z->Close();
+    return n;
   } catch (const std::exception&) {
     return -1;
   }
 }
 
 std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder) {
-  TZip z(AArchive);
+  IRef<IZvZipFile> z = CfxZipFileFactory::NewZipFile();
+  z->Open(AArchive, zfomRead);
   std::vector<UnicodeString> names;
-  const zip_int64_t n = zip_get_num_entries(z.Z, 0);
-  for (zip_int64_t i = 0; i < n; ++i) {
-    const char* nm = zip_get_name(z.Z, static_cast<zip_uint64_t>(i), 0);
-    if (!nm || !SafeEntryName(nm)) continue;
-    zip_file_t* f = zip_fopen_index(z.Z, static_cast<zip_uint64_t>(i), 0);
-    if (!f) throw EReadError(SReadError);
-    TBytes data;
-    char buf[65536];
-    zip_int64_t r;
-    while ((r = zip_fread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + r);
-    zip_fclose(f);
-    if (r < 0) throw EReadError(SReadError);
-    const UnicodeString name = UTF8ToString(nm);
-    // Written whole: a temporary file beside the target, then a rename.
-    const std::string target = StringToUTF8(AFolder + name);
-    std::string tmp = target + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw EFCreateError(Format(SFCreateErrorEx, {AFolder + name, UnicodeString()}));
-    const bool ok = data.empty() || ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
-      ::unlink(tmp.c_str());
-      throw EFCreateError(Format(SFCreateErrorEx, {AFolder + name, UnicodeString()}));
-    }
-    ::chmod(target.c_str(), 0644);
-    names.push_back(name);
+  const int n = z->FileCount();
+  for (int i = 0; i < n; ++i) {
+    const UnicodeString name = NameOnly(z->FileName(i));
+    if (!name.empty()) names.push_back(name);
   }
+  if (!names.empty()) z->ExtractAll(AFolder, false);
+  z->Close();
   return names;
 }
 

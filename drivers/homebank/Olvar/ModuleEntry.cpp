@@ -1,12 +1,25 @@
 // Module entry. Loading runs the units' initializations in order and then
 // the driver unit's, which creates the module's one driver object;
-// unloading reverses it. This file is linked last, so its hooks run after
-// the static objects of every library are constructed and before they are
-// destroyed.
+// unloading reverses it. This file is linked last, so the load hook runs
+// after the static objects of every library are constructed. The unload
+// is registered from the load hook rather than as a destructor: handlers
+// run in reverse order of registration together with the static objects'
+// destructors, so it runs before any of them is destroyed both at dlclose
+// and when a host exits without unloading the module.
+#include <cstdlib>
+
 #include "UnitInit.h"
 #include "uHBDPlaceholderDriver.h"
 
 namespace {
+void ModuleUnload() {
+  try {
+    uHBDPlaceholderDriver_Finalize();
+  } catch (...) {
+  }
+  FinalizeUnits();
+}
+
 __attribute__((constructor)) void ModuleLoad() {
   try {
     InitializeUnits();
@@ -14,13 +27,6 @@ __attribute__((constructor)) void ModuleLoad() {
   } catch (...) {
     // Without a driver object every export answers its failure result.
   }
-}
-
-__attribute__((destructor)) void ModuleUnload() {
-  try {
-    uHBDPlaceholderDriver_Finalize();
-  } catch (...) {
-  }
-  FinalizeUnits();
+  std::atexit(ModuleUnload);
 }
 }  // namespace
