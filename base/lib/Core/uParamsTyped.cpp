@@ -1,13 +1,14 @@
 // The typed parameter classes: conversions, byte images, stream forms and
 // hashes of each value type.
-#include <unicode/ucnv.h>
-
 #include <cmath>
 #include <map>
 #include <mutex>
 
 #include "FloatFormat.h"
 #include "iDateTime.h"
+#include "iZRLBuffers.h"
+#include "iZRLEncodings.h"
+#include "iZRLGuids.h"
 #include "iZRLStrings.h"
 #include "uParams.h"
 
@@ -43,89 +44,9 @@ double IBToFloat(const UnicodeString& s) {
   return 0;
 }
 
-// GUID keys in their packed 26-character form: the 16 bytes in memory
-// order, 5 bits per character, "0".."5" then "A".."Z".
-UnicodeString PackGuid(const TGUID& g) {
-  uint8_t b[17] = {};
-  std::memcpy(b, &g, 16);
-  UnicodeString out;
-  for (int i = 0; i < 26; ++i) {
-    int bit = i * 5, v = 0;
-    for (int k = 0; k < 5; ++k, ++bit) v = (v << 1) | ((b[bit / 8] >> (7 - bit % 8)) & 1);
-    out.push_back(v < 6 ? static_cast<Char>(u'0' + v) : static_cast<Char>(u'A' + v - 6));
-  }
-  return out;
-}
-TGUID UnpackGuid(StringView s) {
-  TGUID g;
-  if (s.size() != 26) return g;
-  uint8_t b[17] = {};
-  for (int i = 0; i < 26; ++i) {
-    Char c = CharUpper(s[static_cast<size_t>(i)]);
-    int v = (c >= u'0' && c <= u'5') ? c - u'0' : (c >= u'A' && c <= u'Z') ? c - u'A' + 6 : 0;
-    for (int k = 0; k < 5; ++k) {
-      int bit = i * 5 + k;
-      if ((v >> (4 - k)) & 1) b[bit / 8] |= static_cast<uint8_t>(1 << (7 - bit % 8));
-    }
-  }
-  std::memcpy(&g, b, 16);
-  return g;
-}
-
-UnicodeString BinToHex(const TBytes& b) {
-  static const char16_t* digits = u"0123456789ABCDEF";
-  UnicodeString out;
-  out.reserve(b.size() * 2);
-  for (uint8_t x : b) {
-    out.push_back(digits[x >> 4]);
-    out.push_back(digits[x & 15]);
-  }
-  return out;
-}
-TBytes HexToBin(StringView s) {
-  auto val = [](Char c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-  };
-  TBytes out;
-  for (size_t i = 0; i + 1 < s.size(); i += 2) {
-    int h = val(s[i]), l = val(s[i + 1]);
-    if (h < 0 || l < 0) break;  // the conversion stops at the first non-hex pair
-    out.push_back(static_cast<uint8_t>(h * 16 + l));
-  }
-  return out;
-}
-
-// Raw data as text goes through the ANSI code page 1250.
-UnicodeString AnsiBytesToText(const TBytes& b) {
-  if (b.empty()) return UnicodeString();
-  UErrorCode st = U_ZERO_ERROR;
-  UConverter* cnv = ucnv_open("windows-1250", &st);
-  UnicodeString out(b.size() * 2 + 1, u'\0');
-  int32_t n = U_SUCCESS(st) ? ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                                            reinterpret_cast<const char*>(b.data()), static_cast<int32_t>(b.size()), &st)
-                            : 0;
-  if (cnv) ucnv_close(cnv);
-  if (U_FAILURE(st)) throw EEncodingError(u"No mapping for the code page 1250");
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-TBytes TextToAnsiBytes(StringView s) {
-  if (s.empty()) return TBytes();
-  UErrorCode st = U_ZERO_ERROR;
-  UConverter* cnv = ucnv_open("windows-1250", &st);
-  if (U_SUCCESS(st)) ucnv_setSubstChars(cnv, "?", 1, &st);
-  TBytes out(s.size() * 2 + 4);
-  int32_t n = U_SUCCESS(st) ? ucnv_fromUChars(cnv, reinterpret_cast<char*>(out.data()), static_cast<int32_t>(out.size()),
-                                              reinterpret_cast<const UChar*>(s.data()), static_cast<int32_t>(s.size()), &st)
-                            : 0;
-  if (cnv) ucnv_close(cnv);
-  if (U_FAILURE(st)) throw EEncodingError(u"No mapping for the code page 1250");
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
+// Raw data as text goes through the framework's ANSI encoding (1250).
+UnicodeString AnsiBytesToText(const TBytes& b) { return b.empty() ? UnicodeString() : ZRLEncoding::ZvAnsi().GetString(b); }
+TBytes TextToAnsiBytes(StringView s) { return s.empty() ? TBytes() : ZRLEncoding::ZvAnsi().GetBytes(s); }
 
 }  // namespace
 
@@ -140,7 +61,7 @@ TDateTime TZvStringParameter::GetAsDateTime() const {
   return FValue.empty() ? 0 : CFxDateTime::StrToDateTimeDef(FValue, 0);
 }
 double TZvStringParameter::GetAsFloat() const { return FValue.empty() ? 0 : StrToFloatDef(FValue, 0); }
-TGUID TZvStringParameter::GetAsGuid() const { return UnpackGuid(FValue); }
+TGUID TZvStringParameter::GetAsGuid() const { return ZRLGuid::Unpack(FValue); }
 int32_t TZvStringParameter::GetAsInteger() const { return FValue.empty() ? 0 : StrToIntDef(FValue, 0); }
 int64_t TZvStringParameter::GetAsInt64() const { return FValue.empty() ? 0 : StrToInt64Def(FValue, 0); }
 void TZvStringParameter::SetAsBoolean(bool Value) { FValue = Value ? u"A" : u"N"; }
@@ -149,7 +70,7 @@ void TZvStringParameter::SetAsDateTime(TDateTime Value) {
   FValue = Value == 0 ? UnicodeString() : CFxDateTime::DateTimeToStr(Value);
 }
 void TZvStringParameter::SetAsFloat(double Value) { FValue = FloatToStr(Value); }
-void TZvStringParameter::SetAsGuid(const TGUID& Value) { FValue = PackGuid(Value); }
+void TZvStringParameter::SetAsGuid(const TGUID& Value) { FValue = ZRLGuid::Pack(Value); }
 void TZvStringParameter::SetAsInteger(int32_t Value) { FValue = IntToStr(Value); }
 
 bool TZvStringParameter::IsSameData(TZvParameter* AParam, TZvCompareKind ACompareKind) const {
@@ -355,8 +276,8 @@ void TZvBooleanParameter::UpdateHash(uint32_t& H) const {
 // ---------------------------------------------------------------------------
 // GUID
 
-UnicodeString TZvGuidParameter::GetAsString() const { return PackGuid(FValue); }
-void TZvGuidParameter::SetAsString(const UnicodeString& Value) { FValue = UnpackGuid(Value); }
+UnicodeString TZvGuidParameter::GetAsString() const { return ZRLGuid::Pack(FValue); }
+void TZvGuidParameter::SetAsString(const UnicodeString& Value) { FValue = ZRLGuid::Unpack(Value); }
 void TZvGuidParameter::GetData(void* AData, int32_t ASize) const { CopyOut(&FValue, 16, AData, ASize); }
 void TZvGuidParameter::SetData(const void* AData, int32_t ASize) { CopyIn(&FValue, 16, AData, ASize); }
 void TZvGuidParameter::UpdateHash(uint32_t& H) const {
@@ -367,8 +288,8 @@ void TZvGuidParameter::UpdateHash(uint32_t& H) const {
 // ---------------------------------------------------------------------------
 // Raw data
 
-UnicodeString TZvRawParameter::GetAsHex() const { return BinToHex(fValue); }
-void TZvRawParameter::SetAsHex(const UnicodeString& Value) { fValue = HexToBin(Value); }
+UnicodeString TZvRawParameter::GetAsHex() const { return ZRLBuffer::BinToHex(fValue); }
+void TZvRawParameter::SetAsHex(const UnicodeString& Value) { ZRLBuffer::HexToBin(Value, fValue); }
 UnicodeString TZvRawParameter::GetAsString() const { return AnsiBytesToText(fValue); }
 void TZvRawParameter::SetAsString(const UnicodeString& Value) { fValue = TextToAnsiBytes(Value); }
 

@@ -1,6 +1,7 @@
 #include "uPersistent.h"
 
-#include <unicode/ucnv.h>
+#include "iZRLEncodings.h"
+
 
 #include <cmath>
 #include <cstdio>
@@ -32,17 +33,7 @@ UnicodeString DecodeAnsi(const std::string& bytes) {
     out[i] = c;
   }
   if (ascii) return out;
-  UErrorCode st = U_ZERO_ERROR;
-  UConverter* cnv = ucnv_open("windows-1250", &st);
-  if (U_FAILURE(st)) throw EEncodingError(u"No mapping for the code page 1250");
-  out.assign(bytes.size() * 2 + 1, u'\0');
-  st = U_ZERO_ERROR;
-  int32_t n = ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), bytes.data(),
-                            static_cast<int32_t>(bytes.size()), &st);
-  ucnv_close(cnv);
-  if (U_FAILURE(st)) throw EEncodingError(u"No mapping for the Unicode character exists in the target code page");
-  out.resize(static_cast<size_t>(n));
-  return out;
+  return ZRLEncoding::ZvAnsi().GetString(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool HasLoneSurrogate(StringView s) {
