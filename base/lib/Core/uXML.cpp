@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FloatFormat.h"
 #include "iZRLXmlFunc.h"
 
 namespace {
@@ -83,31 +84,6 @@ TDateTime CompactToDate(StringView s) {
   }
   TDateTime v;
   return SerialFromCivil(parts[0], parts[1], parts[2], v) ? v : 0;
-}
-
-UnicodeString FloatToGeneral(double value, Char decimalSeparator) {
-  if (std::isnan(value)) return u"NAN";
-  if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", value);
-  UnicodeString r;
-  for (const char* p = buf; *p; ++p) {
-    if (*p == '.') {
-      r.push_back(decimalSeparator);
-    } else if (*p == 'E') {
-      r.push_back(u'E');
-      ++p;
-      if (*p == '-') r.push_back(u'-');
-      if (*p == '+' || *p == '-') ++p;
-      while (*p == '0' && p[1]) ++p;
-      for (; *p; ++p) r.push_back(static_cast<Char>(*p));
-      break;
-    } else {
-      r.push_back(static_cast<Char>(*p));
-    }
-  }
-  if (r == u"-0") r = u"0";
-  return r;
 }
 
 bool TryReadFloat(StringView s, Char decimalSeparator, double& value) {
@@ -697,7 +673,7 @@ bool TZvXMLDOMDocument::WriteElement(StringView AName, StringView AText) {
 // Typed values
 
 void TZvXMLDOMDocument::WriteAsFloat(StringView AElementName, double AValue) {
-  WriteElement(AElementName, FloatToGeneral(AValue, GlobalFormatSettings().DecimalSeparator));
+  WriteElement(AElementName, FloatToStr(AValue, GlobalFormatSettings()));
 }
 
 void TZvXMLDOMDocument::WriteAsString(StringView AElementName, StringView AValue) { WriteElement(AElementName, AValue); }

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <functional>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -160,6 +161,15 @@ void AppendUtf8Bytes(TBytes& out, StringView s) {
 class TXmlWriter {
  public:
   explicit TXmlWriter(UnicodeString& out, bool indent = false) : FOut(out), FIndent(indent) {}
+  // Large documents go out in pieces: sink takes (and empties) the text
+  // written so far whenever it has grown past a few pages.
+  void SetSink(std::function<void(UnicodeString&)> sink) { FSink = std::move(sink); }
+  void Flush() {
+    if (FSink && !FOut.empty()) {
+      FSink(FOut);
+      FOut.clear();
+    }
+  }
 
   void Raw(StringView s) {
     for (Char c : s) {
@@ -247,6 +257,7 @@ class TXmlWriter {
         break;
       default: break;
     }
+    if (FSink && FOut.size() > 32768) Flush();
   }
 
   // A node directly below the document: markup outside the document
@@ -291,6 +302,7 @@ class TXmlWriter {
 
   UnicodeString& FOut;
   bool FIndent;
+  std::function<void(UnicodeString&)> FSink;
 };
 
 }  // namespace
@@ -636,9 +648,11 @@ static void WriteDeclaration(TXmlWriter& w, StringView version, StringView encod
 
 TBytes TZRLXmlDocument::SaveToBytes() {
   UnicodeString enc = FEncoding.empty() ? UnicodeString(u"UTF-8") : FEncoding;
+  TBytes out = XmlEncodeText(u"", enc, true);  // the byte-order mark, if any; fails early on unknown names
   UnicodeString text;
-  text.reserve(4096);
+  text.reserve(40000);
   TXmlWriter w(text);
+  w.SetSink([&](UnicodeString& piece) { XmlEncodeAppend(out, piece, enc); });
   WriteDeclaration(w, FVersion, enc, FStandAlone);
   if (!FDocTypeName.empty()) {
     w.Raw(u"<!DOCTYPE ");
@@ -658,7 +672,8 @@ TBytes TZRLXmlDocument::SaveToBytes() {
     w.LineBreak();
   }
   w.Node(FDocNode);
-  return XmlEncodeText(text, enc, true);
+  w.Flush();
+  return out;
 }
 
 void TZRLXmlDocument::SaveToStream(TStream& stream) {
@@ -669,51 +684,56 @@ void TZRLXmlDocument::SaveToStream(TStream& stream) {
 // ---------------------------------------------------------------------------
 // Encoding of the written text
 
+static bool IsUtf16Name(StringView n) {
+  return XmlSameName(n, u"UTF-16LE") || XmlSameName(n, u"UTF-16") || XmlSameName(n, u"UCS-2");
+}
+
 TBytes XmlEncodeText(StringView text, StringView encodingName, bool withBOM) {
   TBytes out;
-  if (XmlSameName(encodingName, u"UTF-16LE") || XmlSameName(encodingName, u"UTF-16") ||
-      XmlSameName(encodingName, u"UCS-2")) {
-    out.reserve(text.size() * 2 + 2);
-    if (withBOM) {
-      out.push_back(0xFF);
-      out.push_back(0xFE);
-    }
+  if (withBOM && IsUtf16Name(encodingName)) out = {0xFF, 0xFE};
+  XmlEncodeAppend(out, text, encodingName);
+  return out;
+}
+
+void XmlEncodeAppend(TBytes& out, StringView text, StringView encodingName) {
+  if (IsUtf16Name(encodingName)) {
     size_t base = out.size();
     out.resize(base + text.size() * 2);
     for (size_t i = 0; i < text.size(); ++i) {
       out[base + 2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
       out[base + 2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
     }
-    return out;
+    return;
   }
   if (XmlSameName(encodingName, u"UTF-8")) {
-    out.reserve(text.size() + text.size() / 8);
     AppendUtf8Bytes(out, text);
-    return out;
+    return;
   }
   if (const TSingleByteTable* t = SingleByteTable(encodingName)) {
-    out.resize(text.size());
+    size_t base = out.size();
+    out.resize(base + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
       Char c = text[i];
       if (c < 0x80 && t->ToUnicode[c] == c) {
-        out[i] = static_cast<uint8_t>(c);
+        out[base + i] = static_cast<uint8_t>(c);
         continue;
       }
       auto it = t->FromUnicode.find(c);
-      out[i] = it != t->FromUnicode.end() ? it->second : static_cast<uint8_t>('?');
+      out[base + i] = it != t->FromUnicode.end() ? it->second : static_cast<uint8_t>('?');
     }
-    return out;
+    return;
   }
   // Any other set iconv knows (multi-byte Asian sets and the like).
   std::string name = AsciiName(encodingName);
-  iconv_t cd = iconv_open((name + "//TRANSLIT").c_str(), "UTF-16LE");
+  iconv_t cd = iconv_open(name.c_str(), "UTF-16LE");
   if (cd == reinterpret_cast<iconv_t>(-1)) throw EXMLDocError(u"Unsupported encoding \"" + UnicodeString(encodingName) + u"\".");
   TBytes in = UnicodeToBytes(text);
-  out.resize(in.size() * 2 + 16);
+  size_t base = out.size();
+  out.resize(base + in.size() * 2 + 16);
   char* ip = reinterpret_cast<char*>(in.data());
   size_t il = in.size();
-  char* op = reinterpret_cast<char*>(out.data());
-  size_t ol = out.size();
+  char* op = reinterpret_cast<char*>(out.data()) + base;
+  size_t ol = out.size() - base;
   while (il > 0) {
     if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
       if (errno == E2BIG) {
@@ -723,17 +743,17 @@ TBytes XmlEncodeText(StringView text, StringView encodingName, bool withBOM) {
         ol = out.size() - used;
         continue;
       }
-      // Unconvertible: write "?" and go on.
       if (ol == 0) continue;
+      // Unconvertible or broken: write "?" and go on past it.
       *op++ = '?';
       --ol;
-      ip += 2;
-      il = il >= 2 ? il - 2 : 0;
+      size_t skip = std::min<size_t>(il, 2);
+      ip += skip;
+      il -= skip;
     }
   }
   iconv_close(cd);
   out.resize(out.size() - ol);
-  return out;
 }
 
 // ---------------------------------------------------------------------------

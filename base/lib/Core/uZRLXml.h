@@ -21,6 +21,7 @@
 
 #include "Classes.h"
 #include "Interfaces.h"
+#include "uError.h"
 
 enum TNodeType {
   ntReserved,
@@ -39,8 +40,9 @@ enum TNodeType {
 };
 
 // Failures of the DOM itself (namespace errors, setting the text of an
-// element with mixed content, unknown output encodings).
-ZRL_DECLARE_EXCEPTION(EXMLDocError, Exception);
+// element with mixed content, unknown output encodings), raised as the
+// framework's error.
+ZRL_DECLARE_EXCEPTION(EXMLDocError, ZvError);
 // A document that does not parse: reason, line and the start of that line.
 class EDOMParseError : public EXMLDocError {
  public:
@@ -246,3 +248,5 @@ class ZRLCustomXmlFunc {
 // "windows-1250", "windows-1252" or any other name iconv knows); characters
 // a single-byte set lacks become "?". Unknown names raise EXMLDocError.
 TBytes XmlEncodeText(StringView text, StringView encodingName, bool withBOM);
+// The same, appended to out (no byte-order mark).
+void XmlEncodeAppend(TBytes& out, StringView text, StringView encodingName);
