@@ -35,8 +35,6 @@ const TSide* SideOf(const TZvClassInfo* owner, const TZvPropInfo& prop) {
   return it == t.end() ? nullptr : &it->second;
 }
 
-bool IsStringKind(TTypeKind k) { return k == tkString || k == tkLString || k == tkWString || k == tkUString; }
-
 }  // namespace
 
 void ZvXMLAddProp(const std::type_info& type, TZvPropInfo prop, bool isDate, std::shared_ptr<TZvXMLArrayAccess> array) {
@@ -55,35 +53,18 @@ UnicodeString TZvAttribute::AsString() const {
   return (t == varUString || t == varString || t == varOleStr) ? FAttributeValue.AsString() : UnicodeString();
 }
 
+static bool IsIntegerVar(TVarType t) {
+  return t == varSmallint || t == varInteger || t == varShortInt || t == varByte || t == varWord ||
+         t == varLongWord || t == varInt64 || t == varUInt64;
+}
+
 int64_t TZvAttribute::AsInteger() const {
-  switch (FAttributeValue.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64: return FAttributeValue.AsInt64();
-    default: return 0;
-  }
+  return IsIntegerVar(FAttributeValue.VarType()) ? FAttributeValue.AsInt64() : 0;
 }
 
 double TZvAttribute::AsFloat() const {
-  switch (FAttributeValue.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64:
-    case varSingle:
-    case varDouble:
-    case varCurrency: return FAttributeValue.AsDouble();
-    default: return 0;
-  }
+  TVarType t = FAttributeValue.VarType();
+  return IsIntegerVar(t) || t == varSingle || t == varDouble || t == varCurrency ? FAttributeValue.AsDouble() : 0;
 }
 
 TDateTime TZvAttribute::AsDateTime() const {
