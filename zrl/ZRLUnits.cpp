@@ -2,6 +2,8 @@
 #include "UnitInit.h"
 #include "Thread.Vars.h"
 #include "iAnsiStrings.h"
+#include "iDateTime.h"
+#include "iFormatSettings.h"
 #include "iZRLEncodings.h"
 #include "iZRLSystem.h"
 
@@ -11,6 +13,8 @@ static const TUnitEntry kUnits[] = {
     {"iAnsiStrings", iAnsiStrings_Initialize, nullptr},
     {"iZRLEncodings", iZRLEncodings_Initialize, iZRLEncodings_Finalize},
     {"iZRLSystem", iZRLSystem_Initialize, iZRLSystem_Finalize},
+    {"iFormatSettings", iFormatSettings_Initialize, iFormatSettings_Finalize},
+    {"iDateTime", iDateTime_Initialize, iDateTime_Finalize},
 };
 
 TUnitTable ZRLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FloatFormat.h"
+#include "Thread.Vars.h"
 #include "iFormatSettings.h"
 #include "iZRLStrings.h"
 
@@ -17,8 +18,15 @@ struct TDateCache {
   TFormatSettings Settings;
 };
 
+thread_local TDateCache tlsDateCache;
+
+void ReleaseDateCache() {
+  tlsDateCache.Filled = false;
+  tlsDateCache.Settings = TFormatSettings();
+}
+
 const TFormatSettings& Cached() {
-  thread_local TDateCache c;
+  TDateCache& c = tlsDateCache;
   unsigned gen = ZRLFormatSettings::ThreadGeneration();
   if (!c.Filled || c.Generation != gen) {
     c.Settings = ZRLFormatSettings::New();
@@ -330,7 +338,10 @@ bool CFxDateTime::IsISO8601DateTime(StringView s) {
 }
 
 UnicodeString CFxDateTime::FormatDurationInS(double dur, int precision, bool doubleDigitHour) {
+  if (std::isnan(dur)) dur = 0;
   if (dur < 0) return u"-" + FormatDurationInS(-dur, precision, doubleDigitHour);
+  // Far beyond any real duration; keeps the second count an integer.
+  if (dur > 9.0e15) dur = 9.0e15;
   if (precision < 0) precision = 0;
   if (precision > 4) precision = 4;
   const TFormatSettings& fs = Cached();
@@ -384,3 +395,6 @@ TDateTime CFxDateTime::FindNextDate(TDateTime start, int months, TDateTime actua
 
 TDateTime CFxDateTime::DateTimeLocal2UTC(TDateTime v) { return v == 0 ? 0 : LocalToUniversal(v); }
 TDateTime CFxDateTime::DateTimeUTC2Local(TDateTime v) { return v == 0 ? 0 : UniversalToLocal(v); }
+
+void iDateTime_Initialize() { RegisterFinalizeProc(ReleaseDateCache); }
+void iDateTime_Finalize() { UnregisterFinalizeProc(ReleaseDateCache); }

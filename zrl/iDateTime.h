@@ -45,3 +45,7 @@ class CFxDateTime {
   static TDateTime DateTimeLocal2UTC(TDateTime ALocalDateTime);  // 0 stays 0
   static TDateTime DateTimeUTC2Local(TDateTime AnUTCDateTime);   // 0 stays 0
 };
+
+// Unit start and end: the thread-variable release routine.
+void iDateTime_Initialize();
+void iDateTime_Finalize();

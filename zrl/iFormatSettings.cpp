@@ -1,17 +1,27 @@
 #include "iFormatSettings.h"
 
+#include "Thread.Vars.h"
+
 namespace {
 
-// One record per thread. Thread-local storage is released by the thread's
-// own end, so no release routine has to be registered for it.
+// One record per thread, filled on first use.
 struct TThreadSettings {
   bool Filled = false;
   unsigned Generation = 0;
   TFormatSettings Settings;
 };
 
+thread_local TThreadSettings tlsSettings;
+
+// Frees the calling thread's record; the next New fills it again.
+void ReleaseThreadSettings() {
+  tlsSettings.Filled = false;
+  tlsSettings.Settings = TFormatSettings();
+  ++tlsSettings.Generation;
+}
+
 TThreadSettings& ThreadRecord() {
-  thread_local TThreadSettings rec;
+  TThreadSettings& rec = tlsSettings;
   if (!rec.Filled) {
     // The operating system's locale of this system is the Czech profile the
     // platform's global settings start from.
@@ -83,3 +93,6 @@ void ZRLFormatSettings::ResetThread() {
 }
 
 unsigned ZRLFormatSettings::ThreadGeneration() { return ThreadRecord().Generation; }
+
+void iFormatSettings_Initialize() { RegisterFinalizeProc(ReleaseThreadSettings); }
+void iFormatSettings_Finalize() { UnregisterFinalizeProc(ReleaseThreadSettings); }

@@ -26,3 +26,7 @@ class ZRLFormatSettings {
   // the record compare it to know when to refresh.
   static unsigned ThreadGeneration();
 };
+
+// Unit start and end: the thread-variable release routine.
+void iFormatSettings_Initialize();
+void iFormatSettings_Finalize();

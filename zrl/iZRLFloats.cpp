@@ -145,7 +145,11 @@ double ZRLFloat::RoundByValue(double value, TZvRoundTypes t, double factor) {
   return r;
 }
 
-int ZRLFloat::RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+int ZRLFloat::RoundToInt(double v) {
+  double r = std::nearbyint(v);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw EInvalidOp(u"Invalid floating point operation");
+  return static_cast<int>(r);
+}
 
 double ZRLFloat::IntPower(int base, int exponent) {
   double result = 1, b = base;
@@ -164,6 +168,11 @@ void ZRLFloat::ValueToBaseAndExponent(double v, int16_t& base, int8_t& exponent)
   if (v == 0) {
     base = 0;
     exponent = 1;
+    return;
+  }
+  if (!std::isfinite(v)) {
+    base = 0;
+    exponent = 0;
     return;
   }
   int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));

@@ -171,14 +171,17 @@ TEST(CFxDate, EasterHolidaysAndWeeks) {
 
   EXPECT_TRUE(CFxDate::DateIsHoliday(D(2024, 3, 29)));  // Good Friday
   EXPECT_TRUE(CFxDate::DateIsHoliday(D(2024, 4, 1)));   // Easter Monday
-  EXPECT_FALSE(CFxDate::DateIsHoliday(D(2012, 4, 6), CFxDate::lkCzech));
-  EXPECT_TRUE(CFxDate::DateIsHoliday(D(2012, 4, 6), CFxDate::lkSlovak));
-  EXPECT_TRUE(CFxDate::DateIsHoliday(D(2024, 10, 28), CFxDate::lkCzech));
-  EXPECT_FALSE(CFxDate::DateIsHoliday(D(2024, 10, 28), CFxDate::lkSlovak));
-  EXPECT_TRUE(CFxDate::DateIsHoliday(D(2024, 8, 29), CFxDate::lkSlovak));
+  EXPECT_FALSE(CFxDate::DateIsHoliday(D(2012, 4, 6), CFxLocalization::lkCzech));
+  EXPECT_TRUE(CFxDate::DateIsHoliday(D(2012, 4, 6), CFxLocalization::lkSlovak));
+  EXPECT_TRUE(CFxDate::DateIsHoliday(D(2024, 10, 28), CFxLocalization::lkCzech));
+  EXPECT_FALSE(CFxDate::DateIsHoliday(D(2024, 10, 28), CFxLocalization::lkSlovak));
+  EXPECT_TRUE(CFxDate::DateIsHoliday(D(2024, 8, 29), CFxLocalization::lkSlovak));
   EXPECT_FALSE(CFxDate::DateIsHoliday(D(2024, 12, 24) + 0.5));  // a time of day never matches
   EXPECT_FALSE(CFxDate::DateIsHoliday(D(2024, 3, 28)));
-  EXPECT_THROW(CFxDate::DateIsHoliday(D(2024, 1, 1), 7), EAssertionFailed);
+  CFxLocalization::SetKind(CFxLocalization::lkSlovak);  // the module's kind decides by default
+  EXPECT_TRUE(CFxDate::DateIsHoliday(D(2012, 4, 6)));
+  CFxLocalization::SetKind(CFxLocalization::lkCzech);
+  EXPECT_THROW(CFxDate::DateIsHoliday(D(2024, 1, 1), static_cast<CFxLocalization::TKind>(7)), EAssertionFailed);
 
   struct Week {
     TDateTime date;

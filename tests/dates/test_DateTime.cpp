@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "Thread.Vars.h"
 #include "iDateTime.h"
 #include "iFormatSettings.h"
 
@@ -61,6 +62,13 @@ TEST_F(DateTimeTest, SettingsCorrectionAndThreadCache) {
   EXPECT_EQ(S8(CFxDateTime::DefDateMask(u' ')), "!9999/99/99;1; ");
   Char other = 0;
   std::thread([&] { other = ZRLFormatSettings::New().DateSeparator; }).join();
+  EXPECT_EQ(other, u'.');
+  // A framework thread releases its records at its end; a later use rebuilds.
+  std::thread([&] {
+    ZRLFormatSettings::SetThreadSettings(iso);
+    FinalizeThreadVars();
+    other = ZRLFormatSettings::New().DateSeparator;
+  }).join();
   EXPECT_EQ(other, u'.');
 }
 

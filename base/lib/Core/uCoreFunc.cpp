@@ -1,10 +1,5 @@
 #include "uCoreFunc.h"
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <unicode/unorm2.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,8 +8,13 @@
 #include "Variants.h"
 #include "iDateTime.h"
 #include "iFormatSettings.h"
+#include "iLocalization.h"
 #include "iOID.h"
+#include "iZALJclUtils.h"
+#include "iZRLBools.h"
+#include "iZRLEncodings.h"
 #include "iZRLStrings.h"
+#include "iZRLTempFunc.h"
 
 // ---------------------------------------------------------------------------
 // Lists, characters, paths
@@ -139,6 +139,11 @@ double ZvRoundByValue(double v, TZvRoundTypes t, double step) { return ZRLFloat:
 
 int64_t ZvValueToBaseAndExponent(double value, int16_t& base, int8_t& exponent) {
   int e = 0;
+  if (!std::isfinite(value)) {
+    base = 0;
+    exponent = 0;
+    return 0;
+  }
   if (value != 0) {
     while (std::fabs(value - std::nearbyint(value)) > 1e-9 && value * 10 < 32767) {
       value *= 10;
@@ -157,7 +162,7 @@ int64_t ZvValueToBaseAndExponent(double value, int16_t& base, int8_t& exponent) 
     base = static_cast<int16_t>(r);
     exponent = static_cast<int8_t>(e);
   }
-  return static_cast<int64_t>(r);
+  return std::fabs(r) < 9.0e18 ? static_cast<int64_t>(r) : 0;
 }
 
 double ZvBaseAndExponentToValue(int16_t base, int8_t exponent) { return base * ZRLFloat::IntPower(10, exponent); }
@@ -174,8 +179,8 @@ UnicodeString ZvIIfStr(bool c, StringView t, StringView f) { return UnicodeStrin
 
 UnicodeString ZvBoolToString(bool v) { return v ? u"True" : u"False"; }
 bool ZvStringToBool(StringView s) { return AnsiUpperCase(s) == u"TRUE"; }
-UnicodeString ZvBoolToStr(bool v) { return v ? u"A" : u"N"; }
-bool ZvStrToBool(StringView s) { return s == u"A" || s == u"a"; }
+UnicodeString ZvBoolToStr(bool v) { return ZRLBool::ToStr(v); }
+bool ZvStrToBool(StringView s) { return ZRLBool::ToBool(s); }
 
 const UnicodeString& ZvCheckTexts(int index) {
   static const UnicodeString texts[2] = {u"Ano", u"Ne"};
@@ -261,46 +266,14 @@ UnicodeString ExecutableName() {
   return U16(slash == std::string::npos ? p : p.substr(slash + 1));
 }
 
-UnicodeString LocalUserName() {
-  struct passwd pw, *res = nullptr;
-  char buf[4096];
-  if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_name) return U16(res->pw_name);
-  const char* u = getenv("USER");
-  return u ? U16(u) : UnicodeString();
-}
-
-UnicodeString LocalComputerName() {
-  char buf[256] = {0};
-  if (gethostname(buf, sizeof buf - 1) != 0) return UnicodeString();
-  return U16(buf);
-}
-
-// The first IPv4 address of an interface that is up and not the loopback.
-UnicodeString LocalIPAddress() {
-  struct ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return UnicodeString();
-  UnicodeString r;
-  for (auto* a = list; a; a = a->ifa_next) {
-    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
-    auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-    if (ntohl(in->sin_addr.s_addr) >> 24 == 127) continue;
-    char text[INET_ADDRSTRLEN];
-    if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
-      r = U16(text);
-      break;
-    }
-  }
-  freeifaddrs(list);
-  return r;
-}
-
 }  // namespace
 
 UnicodeString ZvGetClientIdentifier(StringView suffix) {
   UnicodeString t = ExecutableName() + u"(" + IntToStr(getpid()) + Trim(u") " + UnicodeString(suffix));
-  t = ZvIncString(t, LocalUserName());
-  t = ZvIncString(t, LocalComputerName());
-  t = ZvIncString(t, LocalIPAddress());
+  const UnicodeString computer = ZALJclUtils::GetLocalComputerName();
+  t = ZvIncString(t, ZALJclUtils::GetLocalUserName());
+  t = ZvIncString(t, computer);
+  t = ZvIncString(t, computer.empty() ? UnicodeString() : ZALJclUtils::GetIPAddress(computer));
   return t;
 }
 
@@ -326,30 +299,15 @@ UnicodeString ZvPadC(StringView text, int len, Char c) { return ZRLString::PadC(
 UnicodeString ZvPadL(StringView text, int len, Char c) { return ZRLString::PadL(text, len, c); }
 UnicodeString ZvPadR(StringView text, int len, Char c) { return ZRLString::PadR(text, len, c); }
 int ZvCharCount(Char c, StringView text) { return ZRLString::CharCount(c, text); }
+bool ZvCreateTempFile(UnicodeString& fileName) { return ZRLTempFunc::CreateTempFile(fileName); }
 
 // ---------------------------------------------------------------------------
 // CFxString
 
 namespace {
 
-// Lower case without diacritics: canonical decomposition, combining marks
-// dropped.
-UnicodeString PlainLower(StringView s) {
-  UnicodeString lower = AnsiLowerCase(s);
-  UErrorCode err = U_ZERO_ERROR;
-  const UNormalizer2* nfd = unorm2_getNFDInstance(&err);
-  if (U_FAILURE(err)) return lower;
-  std::u16string out(lower.size() * 3 + 4, u'\0');
-  int32_t n = unorm2_normalize(nfd, lower.data(), static_cast<int32_t>(lower.size()), out.data(),
-                               static_cast<int32_t>(out.size()), &err);
-  if (U_FAILURE(err)) return lower;
-  out.resize(static_cast<size_t>(n));
-  UnicodeString r;
-  r.reserve(out.size());
-  for (Char c : out)
-    if (!(c >= 0x0300 && c <= 0x036F)) r.push_back(c);
-  return r;
-}
+// Lower case without diacritics, for searching words in a text.
+UnicodeString PlainLower(StringView s) { return ZRLEncoding::RemoveDiacritics(AnsiLowerCase(s)); }
 
 // The literal holds U+0000, so its length is taken from the array, not a
 // terminator.
@@ -369,7 +327,9 @@ int CFxString::AnsiCompareTextWithStringSort(StringView a, StringView b, bool us
   return ZRLString::CompareTextWithStringSort(a, b, useLocale);
 }
 
-bool CFxString::AnsiSame(StringView a, StringView b) { return AnsiSameText(a, b); }
+bool CFxString::AnsiSame(StringView a, StringView b) {
+  return ZALJclUtils::StrCompare(UnicodeString(a), UnicodeString(b), false) == 0;
+}
 
 bool CFxString::AnsiSearchTokensInText(StringView searching, StringView searched) {
   UnicodeString hay = PlainLower(searched);
@@ -387,14 +347,11 @@ bool CFxString::AnsiSearchTokensInText(StringView searching, StringView searched
 
 UnicodeString CFxString::GetBefore(StringView text, StringView seps) {
   UnicodeString r(text);
-  for (Char c : seps) {
-    size_t p = r.find(c);
-    if (p != UnicodeString::npos) r.resize(p);
-  }
+  for (Char c : seps) r = ZALJclUtils::StrBefore(UnicodeString(1, c), r);
   return r;
 }
 
-UnicodeString CFxString::Upper(StringView text) { return AnsiUpperCase(text); }
+UnicodeString CFxString::Upper(StringView text) { return ZALJclUtils::StrUpper(UnicodeString(text)); }
 UnicodeString CFxString::Lower(StringView text) { return AnsiLowerCase(text); }
 
 UnicodeString CFxString::ExcludeChars(StringView text, StringView chars, StringView replacement) {
@@ -610,21 +567,23 @@ TDateTime CFxDate::EasterDate(Word year) {
   return ::EncodeDate(year, static_cast<Word>(month), static_cast<Word>(day));
 }
 
-bool CFxDate::DateIsHoliday(TDateTime d) { return DateIsHoliday(d, lkCzech); }
+bool CFxDate::DateIsHoliday(TDateTime d) { return DateIsHoliday(d, CFxLocalization::Kind()); }
 
-bool CFxDate::DateIsHoliday(TDateTime d, int localization) {
+bool CFxDate::DateIsHoliday(TDateTime d, CFxLocalization::TKind localization) {
   struct MD {
     Word m, d;
   };
   static const MD czech[] = {{1, 1}, {5, 1}, {5, 8}, {7, 5}, {7, 6}, {9, 28}, {10, 28}, {11, 17}, {12, 24}, {12, 25}, {12, 26}};
   static const MD slovak[] = {{1, 1},  {1, 6},  {5, 1},   {5, 8},   {7, 5},   {8, 29},
                               {9, 1},  {9, 15}, {11, 1},  {11, 17}, {12, 24}, {12, 25}, {12, 26}};
-  if (localization != lkCzech && localization != lkSlovak && localization != lkSwitzer)
-    ZRLAssertFailed(Format(u"Unknown national localization %0:s", {IntToStr(localization)}), __FILE__, __LINE__);
+  using L = CFxLocalization;
+  if (localization != L::lkCzech && localization != L::lkSlovak && localization != L::lkSwitzer)
+    ZRLAssertFailed(Format(u"Unknown national localization %0:s", {IntToStr(static_cast<int>(localization))}), __FILE__,
+                    __LINE__);
   if (d != std::trunc(d)) return false;  // a time of day never matches
   Word y = ZvGetYear(d);
   if (y == 0) return false;
-  const bool sk = localization == lkSlovak;
+  const bool sk = localization == L::lkSlovak;
   const MD* list = sk ? slovak : czech;
   const size_t n = sk ? std::size(slovak) : std::size(czech);
   for (size_t i = 0; i < n; ++i)
@@ -666,6 +625,8 @@ UnicodeString CFxDate::DateToDayAndHours(StringView format, TDateTime d, StringV
 }
 
 TDateTime CFxDate::AddHours(TDateTime d, double hours) {
+  // Whole days are held in 16 bits; beyond that (or negative) no time exists.
+  if (!(hours >= 0 && hours < 65536.0 * 24)) throw EConvertError(u"Invalid argument to time encode");
   double h = std::floor(hours);
   Word days = static_cast<Word>(static_cast<int64_t>(std::trunc(h / 24)));
   int64_t hour = static_cast<int64_t>(std::fmod(h, 24));

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "DateUtils.h"
+#include "iLocalization.h"
 #include "iZRLFloats.h"
 
 class TStrings;
@@ -107,6 +108,7 @@ UnicodeString ZvPadC(StringView AText, int ALength, Char AChar);
 UnicodeString ZvPadL(StringView AText, int ALength, Char AChar);
 UnicodeString ZvPadR(StringView AText, int ALength, Char AChar);
 int ZvCharCount(Char AChar, StringView AText);
+bool ZvCreateTempFile(UnicodeString& AFileName);
 
 // ---------------------------------------------------------------------------
 // CFxString
@@ -161,9 +163,6 @@ struct TZvIntervalsStates {
 
 class CFxDate {
  public:
-  // National localizations, in the order of the runtime's localization kinds.
-  enum TLocalization { lkCzech, lkSlovak, lkSwitzer };
-
   static TDateTime NullDate() { return 0; }
   static bool IsNullDate(TDateTime AValue);
   static int CompareDateTime(TDateTime ADateTime1, TDateTime ADateTime2);
@@ -200,8 +199,8 @@ class CFxDate {
   static Word WeekNumber(TDateTime ADate);    // ISO 8601 week of the year
   static TDateTime BeginOfWeekDate(Word AYear, Word AWeekNr);
   static TDateTime EasterDate(Word AYear);
-  static bool DateIsHoliday(TDateTime ADate);  // the module's localization (Czech)
-  static bool DateIsHoliday(TDateTime ADate, int ALocalization);
+  static bool DateIsHoliday(TDateTime ADate);  // the module's localization
+  static bool DateIsHoliday(TDateTime ADate, CFxLocalization::TKind ALocalization);
 
   static Word GetYear(TDateTime ADate) { return ZvGetYear(ADate); }
   static Word GetMonth(TDateTime ADate) { return ZvGetMonth(ADate); }
