@@ -4,152 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "FloatFormat.h"
+#include "uCoreFunc.h"
 #include "iZRLXmlFunc.h"
 
 namespace {
 
 const char16_t* const kNoDocument = u"The XML document holds no document.";
-
-// ---------------------------------------------------------------------------
-// Text forms of values as they travel in the framework's XML: dates as
-// "yyyymmdd", floats in the general form of 15 significant digits.
-
-bool CivilFromSerial(TDateTime value, int& y, int& m, int& d) {
-  if (!(value > -693594.0 && value < 2958466.0)) return false;
-  // Days since 0001-01-01, counted from 0.
-  long long n = static_cast<long long>(std::trunc(value)) + 693593;
-  long long era400 = n / 146097, r = n % 146097;
-  long long c100 = r / 36524;
-  if (c100 == 4) c100 = 3;
-  r -= c100 * 36524;
-  long long y4 = r / 1461;
-  r %= 1461;
-  long long y1 = r / 365;
-  if (y1 == 4) y1 = 3;
-  r -= y1 * 365;
-  long long year = era400 * 400 + c100 * 100 + y4 * 4 + y1 + 1;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int month = 0;
-  while (true) {
-    int len = mdays[month] + (month == 1 && leap ? 1 : 0);
-    if (r < len) break;
-    r -= len;
-    ++month;
-  }
-  y = static_cast<int>(year);
-  m = month + 1;
-  d = static_cast<int>(r) + 1;
-  return year >= 1 && year <= 9999;
-}
-
-bool SerialFromCivil(int y, int m, int d, TDateTime& value) {
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-  static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (d > mdays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
-  long long yy = y - 1;
-  long long days = yy * 365 + yy / 4 - yy / 100 + yy / 400;
-  for (int i = 0; i < m - 1; ++i) days += mdays[i] + (i == 1 && leap ? 1 : 0);
-  days += d;  // days since 0001-01-01, 1-based
-  value = static_cast<double>(days - 693594);
-  return true;
-}
-
-UnicodeString DateToCompact(TDateTime value) {
-  if (value == 0) return UnicodeString();
-  int y, m, d;
-  if (!CivilFromSerial(value, y, m, d)) return UnicodeString();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-  return AsciiToString(buf);
-}
-
-TDateTime CompactToDate(StringView s) {
-  if (s.size() != 8) return 0;
-  int parts[3] = {0, 0, 0};
-  const int widths[3] = {4, 2, 2};
-  size_t at = 0;
-  for (int k = 0; k < 3; ++k) {
-    for (int i = 0; i < widths[k]; ++i, ++at) {
-      Char c = s[at];
-      if (c < u'0' || c > u'9') return 0;
-      parts[k] = parts[k] * 10 + (c - u'0');
-    }
-  }
-  TDateTime v;
-  return SerialFromCivil(parts[0], parts[1], parts[2], v) ? v : 0;
-}
-
-bool TryReadFloat(StringView s, Char decimalSeparator, double& value) {
-  std::string a;
-  size_t i = 0, n = s.size();
-  while (i < n && s[i] <= u' ') ++i;
-  while (n > i && s[n - 1] <= u' ') --n;
-  if (i == n) return false;
-  bool digits = false;
-  if (s[i] == u'+' || s[i] == u'-') a.push_back(static_cast<char>(s[i++]));
-  while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-    a.push_back(static_cast<char>(s[i++]));
-    digits = true;
-  }
-  if (i < n && s[i] == decimalSeparator) {
-    a.push_back('.');
-    ++i;
-    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-      a.push_back(static_cast<char>(s[i++]));
-      digits = true;
-    }
-  }
-  if (!digits) return false;
-  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-    a.push_back('e');
-    ++i;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) a.push_back(static_cast<char>(s[i++]));
-    bool ed = false;
-    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-      a.push_back(static_cast<char>(s[i++]));
-      ed = true;
-    }
-    if (!ed) return false;
-  }
-  if (i != n) return false;
-  value = std::strtod(a.c_str(), nullptr);
-  return std::isfinite(value);
-}
-
-// The interchange reading of a number: "." first, then the framework's
-// own decimal separator; blank or unreadable texts give 0.
-double InterchangeStrToFloat(StringView s) {
-  double v = 0;
-  if (TryReadFloat(s, u'.', v)) return v;
-  if (TryReadFloat(s, GlobalFormatSettings().DecimalSeparator, v)) return v;
-  return 0;
-}
-
-// Cuts the first token off text: leading separators go, the token runs to
-// the next separator, and the separators after it go as well.
-UnicodeString CutToken(UnicodeString& text, StringView separators) {
-  size_t i = 0;
-  while (i < text.size() && separators.find(text[i]) != StringView::npos) ++i;
-  size_t j = i;
-  while (j < text.size() && separators.find(text[j]) == StringView::npos) ++j;
-  UnicodeString token = text.substr(i, j - i);
-  while (j < text.size() && separators.find(text[j]) != StringView::npos) ++j;
-  text.erase(0, j);
-  return token;
-}
-
-bool IsBlankText(StringView s) {
-  for (Char c : s)
-    if (c != u' ') return false;
-  return true;
-}
 
 // Text of a node: a text node's value, else its direct text and CDATA
 // children joined.
@@ -520,7 +381,7 @@ UnicodeString TZvXMLDOMDocument::GetPath() {
 
 UnicodeString TZvXMLDOMDocument::GetFileName() {
   UnicodeString rest = Dom()->GetDocTypeSystemId();
-  CutToken(rest, u":/");
+  ZvToken(rest, u":/");
   for (Char& c : rest)
     if (c == u'/') c = u'\\';
   return rest;
@@ -681,12 +542,12 @@ void TZvXMLDOMDocument::WriteAsString(StringView AElementName, StringView AValue
 void TZvXMLDOMDocument::WriteAsInteger(StringView AElementName, int AValue) { WriteElement(AElementName, IntToStr(AValue)); }
 
 void TZvXMLDOMDocument::WriteAsDate(StringView AElementName, TDateTime AValue) {
-  WriteElement(AElementName, DateToCompact(AValue));
+  WriteElement(AElementName, ZvDateToStr(AValue));
 }
 
 double TZvXMLDOMDocument::ReadAsFloat(StringView AElementName, double ADefaultValue) {
   TZRLXmlNode* c = FindChild(AElementName);
-  return c ? InterchangeStrToFloat(NodeText(c)) : ADefaultValue;
+  return c ? ZvIBStrToFloat(NodeText(c)) : ADefaultValue;
 }
 
 UnicodeString TZvXMLDOMDocument::ReadAsString(StringView AElementName, StringView ADefaultValue) {
@@ -701,14 +562,13 @@ int TZvXMLDOMDocument::ReadAsInteger(StringView AElementName, int ADefaultValue)
 
 TDateTime TZvXMLDOMDocument::ReadAsDateTime(StringView AElementName, TDateTime ADefaultValue) {
   TZRLXmlNode* c = FindChild(AElementName);
-  return c ? CompactToDate(NodeText(c)) : ADefaultValue;
+  return c ? ZvStrToDate(NodeText(c)) : ADefaultValue;
 }
 
 bool TZvXMLDOMDocument::ReadAsBoolean(StringView AElementName, bool ADefaultValue) {
   TZRLXmlNode* c = FindChild(AElementName);
   if (!c) return ADefaultValue;
-  UnicodeString t = NodeText(c);
-  return t.size() == 1 && (t[0] == u'A' || t[0] == u'a');
+  return ZvStrToBool(NodeText(c));
 }
 
 // ---------------------------------------------------------------------------
@@ -747,8 +607,8 @@ IRef<IZvXMLDOMDocument> CFxXML::GetXMLFromPath(const IRef<IZvXMLDOMDocument>& AX
   UnicodeString rest(APath);
   bool any = false;
   while (true) {
-    UnicodeString token = CutToken(rest, u"/");
-    if (IsBlankText(token)) break;
+    UnicodeString token = ZvToken(rest, u"/");
+    if (CFxString::IsBlank(token)) break;
     if (!clone->OpenElement(StringView(token))) return nullptr;
     any = true;
   }
@@ -761,6 +621,6 @@ UnicodeString CFxXML::GetStringFromPath(const IRef<IZvXMLDOMDocument>& AXML, Str
   IRef<IZvXMLDOMDocument> at = GetXMLFromPath(AXML, APath);
   if (!at) return result;
   result = AGetAttribute ? at->GetAttributeValue(AAttributeName) : at->GetElementText();
-  if (ADefaultWhenEmpty && IsBlankText(result)) result = UnicodeString(ADefault);
+  if (ADefaultWhenEmpty && CFxString::IsBlank(result)) result = UnicodeString(ADefault);
   return result;
 }
