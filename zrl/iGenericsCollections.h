@@ -5,7 +5,9 @@
 // TBytes, records), objects as pointers (TFoo*), interfaces as IRef<IFoo>.
 //
 // Every enumerator and every for-in loop holds a reference to what it walks,
-// so a collection cannot die under its own loop.
+// so a collection cannot die under its own loop. Loop over a collection held
+// in a variable: in `for (x : *f())` the reference f() answers is gone
+// before the loop starts.
 #pragma once
 
 #include <functional>
