@@ -180,6 +180,7 @@ UnicodeString ZRLString::UnicodeStringOf(const TBytes& ABytes) {
 }
 UnicodeString ZRLString::StringOf(const TBytes& ABytes) { return UnicodeStringOf(ABytes); }
 AnsiString ZRLString::AnsiStringOf(const TBytes& ABytes) { return AnsiString(ABytes.begin(), ABytes.end()); }
+AnsiString ZRLString::ZvAnsiStringOf(const TBytes& ABytes) { return AnsiString(ABytes.begin(), ABytes.end()); }
 
 UnicodeString ZRLString::Random(int Len) {
   thread_local std::mt19937 gen{std::random_device{}()};

@@ -77,6 +77,8 @@ class ZRLString {
   // The system's ANSI code page and the process default are both 1250, so
   // the bytes stay as they are.
   static AnsiString AnsiStringOf(const TBytes& ABytes);
+  // Bytes read as code page 1250 and kept as 1250 text: the same bytes.
+  static AnsiString ZvAnsiStringOf(const TBytes& ABytes);
   // Len characters from "0".."9", "A".."Z".
   static UnicodeString Random(int Len);
 
