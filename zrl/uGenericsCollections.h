@@ -545,7 +545,11 @@ class TZvStrings : public TZvStringsBase, public virtual IZvStrings<T> {
   }
   bool TryGetValue(const UnicodeString& S, T& Value) override {
     int i = IndexOf(S);
-    if (i < 0) return false;
+    if (i < 0) {
+      // Counted values (strings, interfaces) come back empty; others unchanged.
+      if constexpr (!std::is_trivially_copyable_v<T>) Value = T{};
+      return false;
+    }
     Value = GetDataValue(i);
     return true;
   }

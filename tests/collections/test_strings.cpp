@@ -124,6 +124,9 @@ TEST(StringKeyedList, NamesAndValues) {
   EXPECT_EQ(v, -1);
   EXPECT_TRUE(l->TryGetValue(u"A=3", v));
   EXPECT_EQ(v, 4);
+  UnicodeString text = u"kept";
+  EXPECT_FALSE(CFxCollectionsFactory<UnicodeString>::NewStrings()->TryGetValue(u"x", text));
+  EXPECT_EQ(text, u"");
 }
 
 TEST(StringKeyedList, EqualsComparesByPositionAndExactStrings) {
