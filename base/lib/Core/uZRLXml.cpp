@@ -541,6 +541,8 @@ TZRLXmlDocument::~TZRLXmlDocument() = default;
 void TZRLXmlDocument::Clear() {
   FNodes.clear();
   FNames.clear();
+  FEmpty = nullptr;
+  FEmpty = Intern(u"");
   FDocNode = NewNode(ntDocument, Intern(u"#document"));
   FEncoding.clear();
   FVersion.clear();
@@ -551,6 +553,10 @@ void TZRLXmlDocument::Clear() {
 }
 
 const UnicodeString* TZRLXmlDocument::Intern(StringView s) {
+  if (s.empty() && FEmpty) return FEmpty;
+  // Look first: emplace would build a node for every call.
+  auto it = FNames.find(UnicodeString(s));
+  if (it != FNames.end()) return &*it;
   return &*FNames.emplace(s).first;
 }
 
@@ -560,7 +566,7 @@ TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const UnicodeString* name)
   n->FOwner = this;
   n->FType = kind;
   n->FName = name;
-  n->FNamespaceURI = Intern(u"");
+  n->FNamespaceURI = FEmpty;
   return n;
 }
 
@@ -903,7 +909,9 @@ class TZRLXmlParser {
       if (TZRLXmlNode* d = e->FindAttribute(u"xmlns"))
         e->FNamespaceURI = self->FDoc.Intern(d->FValue);
       else if (e->FParent->FType == ntElement)
-        e->FNamespaceURI = self->FDoc.Intern(e->FParent->DefaultNamespace());
+        e->FNamespaceURI = ZRLCustomXmlFunc::IsPrefixed(*e->FParent->FName)
+                               ? self->FDoc.Intern(e->FParent->DefaultNamespace())
+                               : e->FParent->FNamespaceURI;
     } else {
       UnicodeString prefix = en.substr(0, colon);
       if (!e->FindNamespaceURI(prefix, uri)) return self->Stop(u"Reference to undeclared namespace prefix: '" + prefix + u"'.");

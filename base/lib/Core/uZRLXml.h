@@ -223,6 +223,7 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
 
   std::deque<TZRLXmlNode> FNodes;
   std::unordered_set<UnicodeString> FNames;
+  const UnicodeString* FEmpty = nullptr;
   TZRLXmlNode* FDocNode = nullptr;
   UnicodeString FEncoding;
   UnicodeString FVersion;
