@@ -262,6 +262,11 @@ TEST_F(ZipTest, EntryNamesInLegacyPageAndUtf8) {
   EXPECT_EQ(r->IndexOf(u"PŘÍLIŠ.TXT"), 0);
   r->Open(P("m.zip"), zfomRead);
   EXPECT_EQ(r->FileName(0), u"Äa.txt");
+  // Backslashes stored by some tools are folder separators for lookups too.
+  MakeRaw("b.zip", {{"dir\\b.txt", "x"}});
+  r->Open(P("b.zip"), zfomRead);
+  EXPECT_EQ(r->IndexOf(r->FileName(0)), 0);
+  EXPECT_EQ(r->IndexOf(u"DIR/B.TXT"), 0);
 }
 
 TEST_F(ZipTest, PasswordProtectedEntries) {

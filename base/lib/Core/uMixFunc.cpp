@@ -3,21 +3,23 @@
 #include <algorithm>
 
 #include "aClasses.h"
+#include "StringList.h"
+#include "FloatFormat.h"
+#include "iFormatSettings.h"
+#include "iZRLFloats.h"
+#include "iZRLGuids.h"
+#include "iZRLSystem.h"
+#include "uCoreFunc.h"
 #include "uFunc.h"
+#include "uHelperTStrings.h"
+#include "uParams.h"
 
 namespace {
 
-bool IsBlank(StringView s) {
-  for (Char c : s)
-    if (c > u' ') return false;
-  return true;
-}
+bool IsBlank(StringView s) { return ZvIsBlank(s); }
 
 // Left-pads with ch to n characters; a longer text is cut to its first n.
-UnicodeString PadL(const UnicodeString& s, size_t n, Char ch) {
-  if (s.size() >= n) return s.substr(0, n);
-  return UnicodeString(n - s.size(), ch) + s;
-}
+UnicodeString PadL(const UnicodeString& s, int n, Char ch) { return ZvPadL(s, n, ch); }
 
 UnicodeString RemoveSpaces(StringView s) {
   UnicodeString r;
@@ -226,4 +228,405 @@ UnicodeString ZvGetDeleteSelectedRecordsText(int ACount) {
 
 void ZvShowDeletedRecordsInfo(int ACount, TForm* AParentForm) {
   ZvShowMessage(u"Informační sdělení", ZvGetCountOfDeletedText(ACount), mdInformation, AParentForm, false, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Placeholders
+
+UnicodeString ZvReplaceByPairs(const UnicodeString& AText,
+                               const std::vector<std::pair<UnicodeString, UnicodeString>>& APairs) {
+  const UnicodeString upper = AnsiUpperCase(AText);
+  std::vector<std::pair<UnicodeString, const UnicodeString*>> keys;
+  keys.reserve(APairs.size());
+  for (const auto& p : APairs)
+    if (!p.first.empty()) keys.emplace_back(AnsiUpperCase(p.first), &p.second);
+  UnicodeString r;
+  r.reserve(AText.size());
+  size_t i = 0;
+  while (i < AText.size()) {
+    bool hit = false;
+    for (const auto& k : keys) {
+      if (upper.compare(i, k.first.size(), k.first) == 0) {
+        r += *k.second;
+        i += k.first.size();
+        hit = true;
+        break;
+      }
+    }
+    if (!hit) r.push_back(AText[i++]);
+  }
+  return r;
+}
+
+UnicodeString ZvSubstituteFileParameters(const UnicodeString& ATemplate, const UnicodeString& APath,
+                                         const UnicodeString& AFileName) {
+  // The extension starts at the last dot of the name part.
+  size_t sep = AFileName.find_last_of(u"\\/:");
+  size_t dot = AFileName.rfind(u'.');
+  if (dot != UnicodeString::npos && sep != UnicodeString::npos && dot < sep) dot = UnicodeString::npos;
+  UnicodeString base = dot == UnicodeString::npos ? AFileName : AFileName.substr(0, dot);
+  UnicodeString ext = dot == UnicodeString::npos ? UnicodeString() : AFileName.substr(dot + 1);
+  return ZvReplaceByPairs(ATemplate,
+                          {{u"%1", APath + AFileName}, {u"%2", APath}, {u"%3", AFileName}, {u"%4", base}, {u"%5", ext}});
+}
+
+UnicodeString ZvReplaceByList(const UnicodeString& AText, const TStrings* AList, bool AUpperCase) {
+  if (!AList) return AText;
+  std::vector<std::pair<UnicodeString, UnicodeString>> pairs;
+  for (int i = 0; i < AList->Count(); ++i) {
+    UnicodeString item = AList->Get(i);
+    size_t eq = item.find(AList->NameValueSeparator());
+    if (eq == UnicodeString::npos) continue;  // an item without "=" names nothing
+    UnicodeString value = item.substr(eq + 1);
+    pairs.emplace_back(item.substr(0, eq), AUpperCase ? AnsiUpperCase(value) : value);
+  }
+  return ZvReplaceByPairs(AText, pairs);
+}
+
+UnicodeString ZvReplaceByParams(const UnicodeString& AText, const TZvParameter* AParams, bool AUpperCase) {
+  if (!AParams) return AText;
+  std::vector<std::pair<UnicodeString, UnicodeString>> pairs;
+  for (int i = 0; i < AParams->Count(); ++i) {
+    const TZvParameter* p = AParams->GetParam(i);
+    UnicodeString name = p->Name();
+    size_t eq = name.find(u'=');  // a caption may follow the name
+    if (eq != UnicodeString::npos) name.resize(eq);
+    UnicodeString value = p->GetAsString();
+    pairs.emplace_back(name, AUpperCase ? AnsiUpperCase(value) : value);
+  }
+  return ZvReplaceByPairs(AText, pairs);
+}
+
+// ---------------------------------------------------------------------------
+// Other text helpers
+
+UnicodeString ZvTrimApostrofes(const UnicodeString& AText) {
+  UnicodeString r;
+  for (Char c : AText)
+    if (c != u'\'') r.push_back(c);
+  return r;
+}
+
+namespace {
+
+int LastBlank(StringView s) {
+  size_t p = s.rfind(u' ');
+  return p == StringView::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+bool HasNumber(StringView s) { return ZvGetNumericPart(UnicodeString(s)) != 0; }
+
+UnicodeString TrimBlanks(const UnicodeString& s) { return ZvTrim(s, u" "); }
+
+}  // namespace
+
+int ZvOfficialAddressHouseNrPos(const UnicodeString& AStreet) {
+  const int n = static_cast<int>(AStreet.size());
+  if (n == 0) return 0;
+  const int p = LastBlank(AStreet);
+  if (p > 1 && HasNumber(Copy(AStreet, p + 1, n))) return p + 1;
+  const int q = p > 0 ? LastBlank(Copy(AStreet, 1, p - 1)) : 0;
+  if (q <= 1) return 0;
+  // "12 a": a number followed by a short suffix.
+  if (HasNumber(Copy(AStreet, q + 1, n)) && n - p <= 2) return q + 1;
+  return 0;
+}
+
+UnicodeString ZvOfficialAddress(const UnicodeString& AStreet, const UnicodeString& ATown, int APart) {
+  UnicodeString street, town, house;
+  if (!AStreet.empty()) {
+    town = ATown;
+    const int h = ZvOfficialAddressHouseNrPos(AStreet);
+    const int64_t number = ZvGetNumericPart(AStreet);
+    if (h > 0) {
+      street = Copy(AStreet, 1, h - 1);
+      house = Copy(AStreet, h, static_cast<int>(AStreet.size()));
+    } else if (number != 0) {
+      UnicodeString num = IntToStr(number);
+      UnicodeString chars = ZvGetCharPart(AStreet);
+      const UnicodeString tchars = TrimBlanks(chars);
+      const bool atEnd = AStreet.size() >= num.size() && AStreet.compare(AStreet.size() - num.size(), num.size(), num) == 0;
+      const bool numberFirst = !tchars.empty() && Pos(num, AStreet) < Pos(tchars, AStreet);
+      if (atEnd && !numberFirst) {
+        street = chars;
+        house = num;
+      } else {
+        street = AStreet;
+      }
+    } else {
+      street = AStreet;
+    }
+  } else {
+    const int h = ZvOfficialAddressHouseNrPos(ATown);
+    if (h > 0 && HasNumber(Copy(ATown, h, static_cast<int>(ATown.size())))) {
+      town = Copy(ATown, 1, h - 1);
+      house = Copy(ATown, h, static_cast<int>(ATown.size()));
+    } else {
+      town = ATown;
+    }
+  }
+  switch (APart) {
+    case 0: return TrimBlanks(street);
+    case 1: return TrimBlanks(town);
+    case 2: return TrimBlanks(house);
+    default: return UnicodeString();
+  }
+}
+
+UnicodeString ZvXMLSpecialCharToString(Char ACh) {
+  switch (ACh) {
+    case u'"': return u"&quot;";
+    case u'&': return u"&amp;";
+    case u'\'': return u"&apos;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+  }
+  ZRL_ASSERT_MSG(false, u"Not an XML special character");
+}
+
+UnicodeString ZvReplaceXMLSpecialChars(const UnicodeString& AText) {
+  UnicodeString r;
+  r.reserve(AText.size());
+  for (Char c : AText) {
+    if (c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>')
+      r += ZvXMLSpecialCharToString(c);
+    else
+      r.push_back(c);
+  }
+  return r;
+}
+
+bool ZvIsReferenceParamName(const UnicodeString& AName) {
+  const size_t n = AName.size();
+  if (n > 2 && AName[n - 3] == u'_' && (AName[n - 2] == u'I' || AName[n - 2] == u'i') &&
+      (AName[n - 1] == u'D' || AName[n - 1] == u'd'))
+    return true;
+  return n == 5 && SameText(AName, u"OBJID");
+}
+
+bool ZvIsIDField(const UnicodeString& AFieldName) {
+  if (SameText(AFieldName, u"ID")) return true;
+  return AFieldName.size() >= 3 && SameText(StringView(AFieldName).substr(AFieldName.size() - 3), u"_ID");
+}
+
+UnicodeString ZvExtractQuotedString(const UnicodeString& AText, Char AQuote) {
+  if (AText.empty() || AText[0] != AQuote) return UnicodeString();
+  const Char* p = AText.c_str();
+  return ZRLSystem::AnsiExtractQuotedStr(p, AQuote);
+}
+
+bool ZvCompareText(const UnicodeString& A, const UnicodeString& B) { return AnsiSameText(A, B); }
+
+UnicodeString ZvGetTextWithoutDoublequotedText(const UnicodeString& AText) {
+  UnicodeString r;
+  bool inside = false;
+  for (Char c : AText) {
+    if (c == u'"')
+      inside = !inside;
+    else if (!inside)
+      r.push_back(c);
+  }
+  return r;
+}
+
+namespace {
+const char16_t* const SYes = u"Ano";
+const char16_t* const SNo = u"Ne";
+}  // namespace
+
+bool ZvLanguageToBool(const UnicodeString& AText) { return AText == SYes; }
+UnicodeString ZvBoolToLanguage(bool AValue) { return AValue ? SYes : SNo; }
+
+UnicodeString ZvStrToCkSingleStr(const UnicodeString& AText) { return u"'" + AText + u"'"; }
+
+UnicodeString ZvStringsToCkListStr(const TStrings* AList) {
+  ZRL_ASSERT(AList != nullptr);
+  UnicodeString r;
+  for (int i = 0; i < AList->Count(); ++i) {
+    if (!ZvIsBlank(r)) r += u"\r\n";
+    r += ZvStrToCkSingleStr(AList->Get(i));
+  }
+  return r;
+}
+
+void ZvAddUniqueOperation(TStrings& AList, const TGUID& AGuid, int AValue) {
+  UnicodeString packed = ZRLGuid::Pack(AGuid);
+  if (AList.IndexOf(packed) < 0) TStringsHelper::AddInteger(AList, packed, AValue);
+}
+
+void ZvFillStringArrayToStrings(const std::vector<UnicodeString>& AStrings, TStrings* AFirst, TStrings* ASecond) {
+  if (AFirst) AFirst->Clear();
+  if (ASecond) ASecond->Clear();
+  for (size_t i = 0; i < AStrings.size(); ++i) {
+    if (AFirst) AFirst->Add(AStrings[i]);
+    if (ASecond) ASecond->Add(IntToStr(static_cast<int64_t>(i)));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+bool IsNumericFormat(const UnicodeString& AText) {
+  for (Char c : AText)
+    if (StringView(u"#,.0Ee").find(c) == StringView::npos) return false;
+  return true;
+}
+
+UnicodeString ZvFormatNumeric(const UnicodeString& AFormat, double AValue, IZvDisplayFormats* ADataSource,
+                              const UnicodeString& ADecimalSeparator) {
+  UnicodeString picture = AFormat;
+  if (ADataSource && !IsNumericFormat(AFormat)) {
+    if (ZvIsBlank(AFormat)) {
+      picture = ZvDefaultNumericPicture;
+    } else {
+      UnicodeString named = ADataSource->GetDisplayFormat(AFormat);
+      if (!named.empty()) picture = named;
+    }
+  }
+  return ZRLFloat::FormatFloat(picture, AValue, ADecimalSeparator);
+}
+
+UnicodeString ZvIBFormatFloat(const UnicodeString& AFormat, double AValue, Char ADecimalSeparator,
+                              IZvDisplayFormats* ADataSource) {
+  return ZvFormatNumeric(AFormat, AValue, ADataSource, UnicodeString(1, ADecimalSeparator));
+}
+
+double ZvStrToFloat(const UnicodeString& AText, Char ADecimalSeparator) {
+  if (ZvIsBlank(AText)) return 0;
+  double v = 0;
+  try {
+    if (ZRLFloat::TryStrToFloat(AText, v, UnicodeString(1, ADecimalSeparator))) return v;
+  } catch (const Exception&) {
+  }
+  return 0;
+}
+
+bool ZvIsValidFloat(const UnicodeString& AText, double& AValue, const Char* ADecimalSeparator) {
+  const Char sep = ADecimalSeparator ? *ADecimalSeparator : ZRLFormatSettings::New().DecimalSeparator;
+  for (Char c : AText)
+    if (!IsDigit(c) && c != u'+' && c != u'-' && c != u'E' && c != u'e' && c != sep) return false;
+  UnicodeString head = AText.substr(0, 127);
+  double v = 0;
+  try {
+    if (!ZRLFloat::TextToFloat(head.c_str(), v, fvExtended, UnicodeString(1, sep))) return false;
+  } catch (const Exception&) {
+    return false;
+  }
+  AValue = v;
+  return true;
+}
+
+UnicodeString ZvFloatToStr(double AValue, int APrecision, int ADigits) {
+  return ZRLFloat::FloatToStrF(AValue, ffNumber, APrecision, ADigits);
+}
+
+UnicodeString ZvFormatFloatStr(const UnicodeString& AText, bool AFlag) {
+  if (!AFlag) return AText;
+  const TFormatSettings fs = ZRLFormatSettings::New();
+  Char sep = fs.DecimalSeparator;
+  if (AText.find(u'.') != UnicodeString::npos)
+    sep = u'.';
+  else if (AText.find(u',') != UnicodeString::npos)
+    sep = u',';
+  const bool sign = !AText.empty() && (AText[0] == u'+' || AText[0] == u'-');
+  const size_t start = sign ? 1 : 0;
+  size_t end = AText.find(sep, start);
+  size_t e = AText.find_first_of(u"Ee", start);
+  if (e != UnicodeString::npos && (end == UnicodeString::npos || e < end)) end = e;
+  if (end == UnicodeString::npos) end = AText.size();
+  UnicodeString grouped;
+  int count = 0;
+  for (size_t i = end; i > start; --i) {
+    if (count > 0 && count % 3 == 0) grouped.push_back(fs.ThousandSeparator);
+    grouped.push_back(AText[i - 1]);
+    ++count;
+  }
+  std::reverse(grouped.begin(), grouped.end());
+  return AText.substr(0, start) + grouped + AText.substr(end);
+}
+
+UnicodeString ZvRemoveThousandSeparator(const UnicodeString& AText) {
+  const Char sep = ZRLFormatSettings::New().ThousandSeparator;
+  UnicodeString r;
+  for (Char c : AText)
+    if (c != sep) r.push_back(c);
+  return r;
+}
+
+int64_t ZvGetNumericPart(const UnicodeString& AText) {
+  // Unsigned arithmetic: an overlong digit run wraps instead of overflowing.
+  uint64_t v = 0;
+  for (Char c : AText)
+    if (IsDigit(c)) v = v * 10 + static_cast<uint64_t>(c - u'0');
+  return static_cast<int64_t>(v);
+}
+
+UnicodeString ZvGetCharPart(const UnicodeString& AText) {
+  UnicodeString r;
+  for (Char c : AText)
+    if (!IsDigit(c)) r.push_back(c);
+  return r;
+}
+
+bool ZvIsNumeric(const UnicodeString& AText) {
+  return std::all_of(AText.begin(), AText.end(), IsDigit);
+}
+
+uint32_t ZvCreateMask(int ABit) {
+  if (ABit <= 0) return 1;
+  return uint32_t(1) << (ABit % 32);
+}
+
+bool ZvCheckBit(int32_t AValue, int ABit) {
+  // Compared as signed, so bit 31 never counts as set.
+  return static_cast<int32_t>(static_cast<uint32_t>(AValue) & ZvCreateMask(ABit)) > 0;
+}
+
+Word ZvExtractYear(TDateTime ADate) { return ZvGetYear(ADate); }
+
+bool ZvNop(TVarRecs AValues) {
+  if (AValues.size() == 0) return false;
+  const TVarRec& v = *AValues.begin();
+  switch (v.kind()) {
+    case TVarRec::vtInteger:
+    case TVarRec::vtInt64:
+    case TVarRec::vtUInt64:
+      return v.AsInt() != 0;
+    case TVarRec::vtBoolean:
+      return v.AsInt() != 0;
+    default:
+      return false;
+  }
+}
+
+UnicodeString ZvBarCodeCheckSumModulo(const UnicodeString& ACode, int ALength, int AModulus) {
+  if (ALength <= 0) return UnicodeString();
+  UnicodeString r = ACode.size() >= static_cast<size_t>(ALength)
+                        ? ACode.substr(0, ALength)
+                        : ACode + UnicodeString(ALength - ACode.size(), u'0');
+  if (static_cast<int>(ACode.size()) < ALength - 1 || AModulus < 1) return r;
+  int sum = 0;
+  int weight = 3;
+  for (int i = ALength - 2; i >= 0; --i) {
+    if (!IsDigit(r[i])) return UnicodeString(ALength, u'x');
+    sum += (r[i] - u'0') * weight;
+    weight = weight == 3 ? 1 : 3;
+  }
+  int rem = sum % AModulus;
+  UnicodeString check = rem == 0 ? UnicodeString(u"0") : IntToStr(AModulus - rem);
+  r.replace(ALength - 1, 1, check.substr(0, 1));
+  return r;
+}
+
+void ZvCorrectEAN8(UnicodeString& ACode) { ACode = ZvBarCodeCheckSumModulo(ACode, 8, 10); }
+void ZvCorrectUPC12(UnicodeString& ACode) { ACode = ZvBarCodeCheckSumModulo(ACode, 12, 10); }
+void ZvCorrectEAN13(UnicodeString& ACode) { ACode = ZvBarCodeCheckSumModulo(ACode, 13, 10); }
+void ZvCorrectEAN14(UnicodeString& ACode) { ACode = ZvBarCodeCheckSumModulo(ACode, 14, 10); }
+
+bool ZvIsItEAN(const UnicodeString& AText) {
+  UnicodeString t = Trim(AText);
+  if (t.empty() || !ZvIsNumeric(t)) return false;
+  const int n = static_cast<int>(t.size());
+  if (n != 8 && n != 12 && n != 13 && n != 14) return false;
+  return ZvBarCodeCheckSumModulo(t, n, 10) == t;
 }

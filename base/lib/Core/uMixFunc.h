@@ -5,9 +5,12 @@
 
 #include <vector>
 
+#include "Interfaces.h"
 #include "SysUtils.h"
 
 class TForm;
+class TStrings;
+class TZvParameter;
 
 // ---------------------------------------------------------------------------
 // IBANs, national account numbers and creditor references. None of these
@@ -55,3 +58,85 @@ UnicodeString ZvGetCountOfDeletedText(int ACount);
 UnicodeString ZvGetDeleteSelectedRecordsText(int ACount);
 // Reports a deletion in an information box.
 void ZvShowDeletedRecordsInfo(int ACount, TForm* AParentForm = nullptr);
+
+// ---------------------------------------------------------------------------
+// Placeholders. Every replacement is one pass over the text: what a value
+// brings in is never replaced again, so values that contain placeholder
+// names cannot loop or expand.
+
+// "%1" folder + file name, "%2" folder, "%3" file name, "%4" file name
+// without extension, "%5" extension without its dot.
+UnicodeString ZvSubstituteFileParameters(const UnicodeString& ATemplate, const UnicodeString& APath,
+                                         const UnicodeString& AFileName);
+// Names (the part of each "name=value" item before "=") are found without
+// regard to case; at one place the first listed name that matches wins.
+UnicodeString ZvReplaceByList(const UnicodeString& AText, const TStrings* AList, bool AUpperCase);
+UnicodeString ZvReplaceByParams(const UnicodeString& AText, const TZvParameter* AParams, bool AUpperCase);
+// The general form: pairs of name and value.
+UnicodeString ZvReplaceByPairs(const UnicodeString& AText,
+                               const std::vector<std::pair<UnicodeString, UnicodeString>>& APairs);
+
+// ---------------------------------------------------------------------------
+// Other text helpers
+
+UnicodeString ZvTrimApostrofes(const UnicodeString& AText);
+// 1-based position where the house number of a street begins, 0 if none.
+int ZvOfficialAddressHouseNrPos(const UnicodeString& AStreet);
+// Part 0 street name, 1 town, 2 house number of a postal address.
+UnicodeString ZvOfficialAddress(const UnicodeString& AStreet, const UnicodeString& ATown, int APart);
+UnicodeString ZvXMLSpecialCharToString(Char ACh);
+UnicodeString ZvReplaceXMLSpecialChars(const UnicodeString& AText);
+bool ZvIsReferenceParamName(const UnicodeString& AName);
+bool ZvIsIDField(const UnicodeString& AFieldName);
+UnicodeString ZvExtractQuotedString(const UnicodeString& AText, Char AQuote);
+bool ZvCompareText(const UnicodeString& A, const UnicodeString& B);
+UnicodeString ZvGetTextWithoutDoublequotedText(const UnicodeString& AText);
+bool ZvLanguageToBool(const UnicodeString& AText);
+UnicodeString ZvBoolToLanguage(bool AValue);
+UnicodeString ZvStrToCkSingleStr(const UnicodeString& AText);
+UnicodeString ZvStringsToCkListStr(const TStrings* AList);
+void ZvAddUniqueOperation(TStrings& AList, const TGUID& AGuid, int AValue);
+void ZvFillStringArrayToStrings(const std::vector<UnicodeString>& AStrings, TStrings* AFirst, TStrings* ASecond);
+
+// ---------------------------------------------------------------------------
+// Numbers. A decimal separator given as text counts by its first character;
+// empty means the user's one.
+
+// Answers, for a display-format name, its picture (empty when unknown).
+struct IZvDisplayFormats : public virtual IInterface {
+  virtual UnicodeString GetDisplayFormat(const UnicodeString& AName) = 0;
+};
+
+inline constexpr const char16_t* ZvDefaultNumericPicture = u"#########0.###";
+
+// A picture, or with a data source also a display-format name.
+UnicodeString ZvFormatNumeric(const UnicodeString& AFormat, double AValue, IZvDisplayFormats* ADataSource,
+                              const UnicodeString& ADecimalSeparator);
+UnicodeString ZvIBFormatFloat(const UnicodeString& AFormat, double AValue, Char ADecimalSeparator,
+                              IZvDisplayFormats* ADataSource = nullptr);
+// Every character one of "#,.0Ee" (the empty text too).
+bool IsNumericFormat(const UnicodeString& AText);
+// 0 for blank or unreadable text; never raises.
+double ZvStrToFloat(const UnicodeString& AText, Char ADecimalSeparator);
+bool ZvIsValidFloat(const UnicodeString& AText, double& AValue, const Char* ADecimalSeparator = nullptr);
+UnicodeString ZvFloatToStr(double AValue, int APrecision, int ADigits);
+// Inserts the user's thousands separator into a number text when AFlag is set.
+UnicodeString ZvFormatFloatStr(const UnicodeString& AText, bool AFlag);
+UnicodeString ZvRemoveThousandSeparator(const UnicodeString& AText);
+// All the digits of a text as one number ("12a3" -> 123).
+int64_t ZvGetNumericPart(const UnicodeString& AText);
+UnicodeString ZvGetCharPart(const UnicodeString& AText);
+bool ZvIsNumeric(const UnicodeString& AText);
+uint32_t ZvCreateMask(int ABit);
+bool ZvCheckBit(int32_t AValue, int ABit);
+Word ZvExtractYear(TDateTime ADate);
+bool ZvNop(TVarRecs AValues);
+
+// Article codes: the code padded or cut to ALength, its last character
+// replaced by the check digit; all "x" when a summed character is no digit.
+UnicodeString ZvBarCodeCheckSumModulo(const UnicodeString& ACode, int ALength, int AModulus);
+void ZvCorrectEAN8(UnicodeString& ACode);
+void ZvCorrectUPC12(UnicodeString& ACode);
+void ZvCorrectEAN13(UnicodeString& ACode);
+void ZvCorrectEAN14(UnicodeString& ACode);
+bool ZvIsItEAN(const UnicodeString& AText);

@@ -151,7 +151,7 @@ uint32_t ToDosTime(time_t t) {
 
 struct TEntry {
   UnicodeString Name;   // as stored, "/" separators
-  UnicodeString Upper;  // for lookups
+  UnicodeString Upper;  // for lookups: upper case, "/" separators
   zip_uint64_t Index = 0;
   bool IsDir = false;
   bool IsSymlink = false;
@@ -296,7 +296,7 @@ void TZvZipFile::LoadEntries() {
     TEntry e;
     e.Index = static_cast<zip_uint64_t>(i);
     e.Name = DecodeName(e.Index);
-    e.Upper = AnsiUpperCase(e.Name);
+    e.Upper = AnsiUpperCase(Replace(e.Name, u'\\', u'/'));
     e.IsDir = !e.Name.empty() && (e.Name.back() == u'/' || e.Name.back() == u'\\');
     zip_uint8_t opsys = 0;
     zip_uint32_t attr = 0;

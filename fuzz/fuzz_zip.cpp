@@ -1,0 +1,61 @@
+// Archive reader over arbitrary bytes: listing, lookups, reading every entry
+// and extracting everything into a scratch folder must never crash, and
+// extraction must never write outside that folder.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Classes.h"
+#include "uZipFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path& Scratch() {
+  static fs::path p = [] {
+    char tmpl[] = "/tmp/fuzz_zip_XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    if (!d) std::abort();
+    fs::create_directory(fs::path(d) / "out");
+    return fs::path(d);
+  }();
+  return p;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ZvSetZipExtractSizeLimit(1 << 20);
+  const fs::path& root = Scratch();
+  TMemoryStream archive(TBytes(data, data + size));
+  auto zip = CfxZipFileFactory::NewZipFile();
+  try {
+    zip->Open(archive, zfomRead);
+  } catch (const Exception&) {
+    return 0;
+  }
+  int n = zip->FileCount();
+  for (int i = 0; i < n && i < 64; ++i) {
+    UnicodeString name = zip->FileName(i);
+    (void)zip->ModifiedDateTime(i);
+    (void)zip->UncompressSize(i);
+    if (zip->IndexOf(name) < 0) std::abort();  // every stored name is found again
+    TMemoryStream out;
+    try {
+      zip->Read(i, out);
+    } catch (const Exception&) {
+    }
+  }
+  try {
+    zip->ExtractAll(U16((root / "out").string()), true);
+  } catch (const Exception&) {
+  }
+  // Only the target folder may have received anything.
+  for (const auto& e : fs::directory_iterator(root))
+    if (e.path().filename() != "out") std::abort();
+  std::error_code ec;
+  fs::remove_all(root / "out", ec);
+  fs::create_directory(root / "out", ec);
+  return 0;
+}
