@@ -197,31 +197,55 @@ int ZRLFloat::DecimalPlacesCount(double v) {
 // ---------------------------------------------------------------------------
 // Texts
 
-TFormatSettings ZRLFloat::Settings(StringView sep) {
-  TFormatSettings fs = ZRLFormatSettings::New();
-  if (!sep.empty()) fs.DecimalSeparator = sep[0];
-  return fs;
+TFormatSettings ZRLFloat::Settings(StringView sep) { return SettingsRef(sep); }
+
+namespace {
+
+// The settings with a replaced decimal separator, kept per thread for the
+// last separator asked for: amounts are written by the thousand, and a copy
+// of the whole record for each would cost more than the conversion itself.
+struct TFloatSettingsCache {
+  bool Filled = false;
+  unsigned Generation = 0;
+  Char Separator = 0;
+  TFormatSettings Settings;
+};
+
+}  // namespace
+
+const TFormatSettings& ZRLFloat::SettingsRef(StringView sep) {
+  thread_local TFloatSettingsCache c;
+  unsigned gen = ZRLFormatSettings::ThreadGeneration();
+  Char want = sep.empty() ? Char(0) : sep[0];
+  if (!c.Filled || c.Generation != gen || c.Separator != want) {
+    c.Settings = ZRLFormatSettings::New();
+    if (want != 0) c.Settings.DecimalSeparator = want;
+    c.Generation = gen;
+    c.Separator = want;
+    c.Filled = true;
+  }
+  return c.Settings;
 }
 
-UnicodeString ZRLFloat::FloatToStr(double v, StringView sep) { return ::FloatToStr(v, Settings(sep)); }
+UnicodeString ZRLFloat::FloatToStr(double v, StringView sep) { return ::FloatToStr(v, SettingsRef(sep)); }
 
 UnicodeString ZRLFloat::FloatToStrF(double v, TFloatFormat f, int precision, int digits, StringView sep) {
-  return ::FloatToStrF(v, f, precision, digits, Settings(sep));
+  return ::FloatToStrF(v, f, precision, digits, SettingsRef(sep));
 }
 
-UnicodeString ZRLFloat::FormatFloat(StringView f, double v, StringView sep) { return ::FormatFloat(f, v, Settings(sep)); }
+UnicodeString ZRLFloat::FormatFloat(StringView f, double v, StringView sep) { return ::FormatFloat(f, v, SettingsRef(sep)); }
 
-UnicodeString ZRLFloat::Format(StringView f, TVarRecs args, StringView sep) { return ::Format(f, args, Settings(sep)); }
+UnicodeString ZRLFloat::Format(StringView f, TVarRecs args, StringView sep) { return ::Format(f, args, SettingsRef(sep)); }
 
 UnicodeString ZRLFloat::Format(StringView f, const std::vector<TVarRec>& args, StringView sep) {
-  return ::Format(f, args, Settings(sep));
+  return ::Format(f, args, SettingsRef(sep));
 }
 
-bool ZRLFloat::TryStrToFloat(StringView s, double& v, StringView sep) { return ::TryStrToFloat(s, v, Settings(sep)); }
-double ZRLFloat::StrToFloat(StringView s, StringView sep) { return ::StrToFloat(s, Settings(sep)); }
+bool ZRLFloat::TryStrToFloat(StringView s, double& v, StringView sep) { return ::TryStrToFloat(s, v, SettingsRef(sep)); }
+double ZRLFloat::StrToFloat(StringView s, StringView sep) { return ::StrToFloat(s, SettingsRef(sep)); }
 double ZRLFloat::StrToFloatDef(StringView s, double def, StringView sep) {
-  return ::StrToFloatDef(s, def, Settings(sep));
+  return ::StrToFloatDef(s, def, SettingsRef(sep));
 }
 bool ZRLFloat::TextToFloat(const Char* buf, double& v, TFloatValue t, StringView sep) {
-  return ::TextToFloat(buf, v, t, Settings(sep));
+  return ::TextToFloat(buf, v, t, SettingsRef(sep));
 }

@@ -107,6 +107,9 @@ class ZRLFloat {
                           StringView ADecimalSeparator = u"");
   // The framework settings with the decimal separator replaced as above.
   static TFormatSettings Settings(StringView ADecimalSeparator);
+
+ private:
+  static const TFormatSettings& SettingsRef(StringView ADecimalSeparator);
 };
 
 #undef ZRL_FLOAT_FIXED_2
