@@ -5,6 +5,7 @@
 #include "uHelperTStrings.h"
 #include "uMixFunc.h"
 #include "uParams.h"
+#include "ZALShaHash.h"
 
 namespace {
 // Runs a test with the given local separators.
@@ -194,4 +195,18 @@ TEST(Numbers, ArticleCodes) {
   EXPECT_TRUE(ZvIsItEAN(u"036000291452"));
   EXPECT_TRUE(ZvIsItEAN(u"96385074"));
   EXPECT_FALSE(ZvIsItEAN(u"123456789"));
+}
+
+TEST(TextHelpers, CustomerPortalLoginDigest) {
+  EXPECT_EQ(ZvGetCustomerPortalLoginMD5(u"jan", u"x"), u"");  // no salt configured
+  ZvSetCustomerPortalLoginSalt(u"12345678");
+  EXPECT_EQ(ZvGetCustomerPortalLoginMD5(u" ", u"x"), u"");
+  EXPECT_EQ(ZvGetCustomerPortalLoginMD5(u"jan", u""), u"");
+  // MD5 of "@jan12345678ABC".
+  EXPECT_EQ(ZvGetCustomerPortalLoginMD5(u"jan", u"abc"), u"92BD7CB1919A19A2145C502AB9DF77F0");
+  ZvSetCustomerPortalLoginSalt(u"");
+  // Digests of the 1250 bytes: "č" is the single byte E8.
+  TBytes d = ZALShaHash::HashOfString(u"č", haMD5);
+  EXPECT_EQ(d, ZALShaHash::HashOfBytes(TBytes{0xE8}, haMD5));
+  EXPECT_EQ(ZALShaHash::HashOfBytes(TBytes{}, haSHA1).size(), 20u);
 }

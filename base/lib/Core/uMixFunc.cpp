@@ -4,7 +4,10 @@
 
 #include "aClasses.h"
 #include "StringList.h"
+#include <mutex>
+
 #include "FloatFormat.h"
+#include "ZALShaHash.h"
 #include "iFormatSettings.h"
 #include "iZRLFloats.h"
 #include "iZRLGuids.h"
@@ -461,6 +464,31 @@ void ZvFillStringArrayToStrings(const std::vector<UnicodeString>& AStrings, TStr
     if (AFirst) AFirst->Add(AStrings[i]);
     if (ASecond) ASecond->Add(IntToStr(static_cast<int64_t>(i)));
   }
+}
+
+namespace {
+std::mutex gSaltLock;
+UnicodeString gPortalSalt;
+}  // namespace
+
+void ZvSetCustomerPortalLoginSalt(const UnicodeString& ASalt) {
+  std::lock_guard<std::mutex> g(gSaltLock);
+  gPortalSalt = ASalt;
+}
+
+UnicodeString ZvCustomerPortalLoginSalt() {
+  std::lock_guard<std::mutex> g(gSaltLock);
+  return gPortalSalt;
+}
+
+UnicodeString ZvGetCustomerPortalLoginMD5(const UnicodeString& ALogin, const UnicodeString& AValue) {
+  if (ZvIsBlank(ALogin) || ZvIsBlank(AValue)) return UnicodeString();
+  const UnicodeString salt = ZvCustomerPortalLoginSalt();
+  if (salt.empty()) return UnicodeString();
+  TBytes digest = ZALShaHash::HashOfString(u"@" + ALogin + salt + AnsiUpperCase(AValue), haMD5);
+  UnicodeString r;
+  for (uint8_t b : digest) r += IntToHex(b, 2);
+  return UpperCase(r);
 }
 
 // ---------------------------------------------------------------------------

@@ -98,6 +98,14 @@ UnicodeString ZvStringsToCkListStr(const TStrings* AList);
 void ZvAddUniqueOperation(TStrings& AList, const TGUID& AGuid, int AValue);
 void ZvFillStringArrayToStrings(const std::vector<UnicodeString>& AStrings, TStrings* AFirst, TStrings* ASecond);
 
+// Login digest of the customer portal: MD5 over "@" + login + salt + the
+// upper-cased value in code page 1250, as 32 upper-case hex digits. Empty
+// when the login or the value is blank, or while no salt is configured.
+UnicodeString ZvGetCustomerPortalLoginMD5(const UnicodeString& ALogin, const UnicodeString& AValue);
+// The 8-character salt the portal expects; a setting, kept out of the code.
+void ZvSetCustomerPortalLoginSalt(const UnicodeString& ASalt);
+UnicodeString ZvCustomerPortalLoginSalt();
+
 // ---------------------------------------------------------------------------
 // Numbers. A decimal separator given as text counts by its first character;
 // empty means the user's one.
