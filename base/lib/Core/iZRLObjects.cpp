@@ -1,0 +1,75 @@
+#include "iZRLObjects.h"
+
+#include <cstdio>
+
+#include "iZRLSystem.h"
+
+int32_t TZRLInterfacedObject::_Release() {
+  if (Destroying()) return 0;
+  try {
+    return TInterfacedObject::_Release();
+  } catch (const Exception& e) {
+    ZRLSystem::ODS(u"Error in %s.ObjRelease()\r\n%s", {ClassName(), e.Message()});
+    throw;
+  }
+}
+
+UnicodeString TZRLInterfacedObject::GetDescription() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(this));
+  return ClassName() + u" (" + AsciiToString(buf) + u")";
+}
+
+HRESULT TZRLInterfacedObject2::QueryInterface(const TGUID& iid, void** obj) {
+  IInterface* p = nullptr;
+  void* typed = nullptr;
+  if (iid == IZvAppContext::IID) {
+    IZvAppContext* i = this;
+    p = i;
+    typed = i;
+  } else if (iid == IZvAppContext2::IID) {
+    IZvAppContext2* i = this;
+    p = i;
+    typed = i;
+  } else if (iid == IZvDisposable::IID) {
+    IZvDisposable* i = this;
+    p = i;
+    typed = i;
+  }
+  if (!p) return TZRLInterfacedObject::QueryInterface(iid, obj);
+  if (obj) {
+    p->_AddRef();
+    *obj = typed;
+  }
+  return S_OK;
+}
+
+void TZRLInterfacedObject2::ConnectToAppContext(const IRef<IZvApplicationContext>& AAppContext) {
+  fAppContext = AAppContext;
+  DoConnectToAppContext();
+}
+
+void TZRLInterfacedObject2::Dispose() {
+  DoDispose();
+  fAppContext = nullptr;
+}
+
+int32_t TZvRefCountImplementation::Release(TObject* AObject, std::atomic<int32_t>& ARefCount) {
+  int32_t r = --ARefCount;
+  if (r == 0) delete AObject;
+  return r;
+}
+
+HRESULT TZvRefCountImplementation::QueryInterface(TObject* AObject, const TGUID& IID, void** Obj) {
+  auto* intf = dynamic_cast<IInterface*>(AObject);
+  if (!intf) {
+    if (Obj) *Obj = nullptr;
+    return E_NOINTERFACE;
+  }
+  return intf->QueryInterface(IID, Obj);
+}
+
+HRESULT TZvNoRefCountObject::QueryInterface(const TGUID&, void** obj) {
+  if (obj) *obj = nullptr;
+  return E_NOINTERFACE;
+}

@@ -1,0 +1,26 @@
+// Base class of the application-context extensions that write diagnostic
+// lines. Lines go to the extension's log (by default the process-wide log
+// named "AppContextExtension") through the logging facade.
+//
+// The logging facade lives in a layer built after this one: it hands this
+// unit its "AppContextExtension" log and the procedure that writes a line
+// into a log (ZvSetACeLogSupport). Until then the base GetLog is nil and
+// Log raises the assertion, as for any extension without a log.
+#pragma once
+
+#include "uAppContext.h"
+
+class TZvCustomLog;
+
+inline constexpr const char16_t* SZvACeLogName = u"AppContextExtension";
+
+// ALevel is the facade's fine log level, passed through unchanged.
+using TZvACeLogWriter = void (*)(TZvCustomLog* ALog, int ALevel, const UnicodeString& AText);
+void ZvSetACeLogSupport(TZvCustomLog* AUnitLog, TZvACeLogWriter AWriter);
+
+class TZvACeWithLogSupport : public TZvApplicationContextExtension {
+ public:
+  virtual TZvCustomLog* GetLog();
+  void Log(int ALevel, const UnicodeString& AText);
+  void LogFmt(int ALevel, StringView AFormat, TVarRecs AArgs);
+};
