@@ -495,10 +495,15 @@ void TZvZipFile::Add(TStream& Data, const UnicodeString& ArchiveFileName) {
     data.resize(static_cast<size_t>(left));
     Data.ReadBuffer(data.data(), left);
   }
-  void* copy = std::malloc(data.empty() ? 1 : data.size());
-  if (!copy) throw EOutOfMemory(u"Out of memory");
-  if (!data.empty()) std::memcpy(copy, data.data(), data.size());
-  zip_source_t* src = zip_source_buffer(FZip, copy, data.size(), 1);
+  // The source owns a copy, so the caller may free the stream at once. An
+  // empty entry gets no buffer: the library would not free one.
+  void* copy = nullptr;
+  if (!data.empty()) {
+    copy = std::malloc(data.size());
+    if (!copy) throw EOutOfMemory(u"Out of memory");
+    std::memcpy(copy, data.data(), data.size());
+  }
+  zip_source_t* src = zip_source_buffer(FZip, copy, data.size(), copy ? 1 : 0);
   if (!src) {
     std::free(copy);
     throw EZipFile(Format(SZipFileError, {name}));
