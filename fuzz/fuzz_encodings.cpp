@@ -1,0 +1,35 @@
+// Bytes from files in every code page the statement readers meet: decoding
+// must never fail, and re-encoding what a single-byte decode gave must give
+// the bytes back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "UnitInit.h"
+#include "iZRLBuffers.h"
+#include "iZRLEncodings.h"
+#include "iZRLGuids.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool init = (InitializeUnits(), true);
+  (void)init;
+  static const int kCodePages[] = {1250, 852, 895, 28592, 1252, 20127, 65001, 1200, 1201, 932};
+  const TBytes bytes(data, data + size);
+  for (int cp : kCodePages) {
+    auto e = ZRLEncoding::NewEncoding(cp);
+    UnicodeString s = e->GetString(bytes);
+    bool replaced = false;
+    TBytes back = e->GetBytes(s, replaced);
+    if (e->IsSingleByte() && cp != 20127 && !replaced && back != bytes) std::abort();
+  }
+  const UnicodeString text = TEncoding::Unicode().GetString(bytes);
+  ZRLEncoding::RemoveDiacritics(text);
+  ZRLGuid::Unpack(text);
+  ZRLGuid::IsValidGUID(text);
+  TBytes out;
+  try {
+    ZRLBuffer::HexToBin(text, out);
+  } catch (const ZRLBuffer::EHexadecimalConversion&) {
+  }
+  return 0;
+}
