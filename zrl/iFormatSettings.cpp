@@ -4,32 +4,40 @@
 
 namespace {
 
-// One record per thread, filled on first use.
+// One record per thread, filled on first use. Only a plain pointer and a
+// counter live in thread-local storage: they stay valid to the very end of
+// the thread, so a release that runs after the thread's objects are gone
+// (module finalization at process exit) finds nothing to touch.
 struct TThreadSettings {
-  bool Filled = false;
-  unsigned Generation = 0;
   TFormatSettings Settings;
 };
 
-thread_local TThreadSettings tlsSettings;
+thread_local TThreadSettings* tlsSettings = nullptr;
+thread_local unsigned tlsGeneration = 0;
 
 // Frees the calling thread's record; the next New fills it again.
 void ReleaseThreadSettings() {
-  tlsSettings.Filled = false;
-  tlsSettings.Settings = TFormatSettings();
-  ++tlsSettings.Generation;
+  delete tlsSettings;
+  tlsSettings = nullptr;
+  ++tlsGeneration;
 }
 
+struct TSettingsOwner {
+  ~TSettingsOwner() { ReleaseThreadSettings(); }
+};
+
 TThreadSettings& ThreadRecord() {
-  TThreadSettings& rec = tlsSettings;
-  if (!rec.Filled) {
+  if (!tlsSettings) {
+    thread_local TSettingsOwner owner;  // frees the record when the thread ends
+    (void)owner;
+    auto* rec = new TThreadSettings;
     // The operating system's locale of this system is the Czech profile the
     // platform's global settings start from.
-    rec.Settings = GlobalFormatSettings();
-    ZRLFormatSettings::Correct(rec.Settings);
-    rec.Filled = true;
+    rec->Settings = GlobalFormatSettings();
+    ZRLFormatSettings::Correct(rec->Settings);
+    tlsSettings = rec;
   }
-  return rec;
+  return *tlsSettings;
 }
 
 bool IsDateFieldChar(Char c) {
@@ -77,22 +85,17 @@ void ZRLFormatSettings::CorrectFormatSettings() {
   TThreadSettings& rec = ThreadRecord();
   rec.Settings.DateSeparator = g.DateSeparator;
   rec.Settings.ShortDateFormat = g.ShortDateFormat;
-  ++rec.Generation;
+  ++tlsGeneration;
 }
 
 void ZRLFormatSettings::SetThreadSettings(const TFormatSettings& fs) {
-  TThreadSettings& rec = ThreadRecord();
-  rec.Settings = fs;
-  ++rec.Generation;
+  ThreadRecord().Settings = fs;
+  ++tlsGeneration;
 }
 
-void ZRLFormatSettings::ResetThread() {
-  TThreadSettings& rec = ThreadRecord();
-  rec.Filled = false;
-  ++rec.Generation;
-}
+void ZRLFormatSettings::ResetThread() { ReleaseThreadSettings(); }
 
-unsigned ZRLFormatSettings::ThreadGeneration() { return ThreadRecord().Generation; }
+unsigned ZRLFormatSettings::ThreadGeneration() { return tlsGeneration; }
 
 void iFormatSettings_Initialize() { RegisterFinalizeProc(ReleaseThreadSettings); }
 void iFormatSettings_Finalize() { UnregisterFinalizeProc(ReleaseThreadSettings); }

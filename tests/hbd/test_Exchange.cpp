@@ -114,3 +114,26 @@ TEST(HBDExchange, OrderXMLValuesAndDefaults) {
   EXPECT_DOUBLE_EQ(o.TotalAmount(), 10.5);
   EXPECT_THROW(o.Rows(2), EListError);
 }
+
+#include "StringList.h"
+#include "uHBDUserFields.h"
+
+TEST(HBDExchange, AutomaticRowsAndUserFieldRegistry) {
+  EXPECT_TRUE(CFxHBDriverCommon::IsThereAutomaticPaymentType(
+      Doc("<O><Rows><Row><PaymentType>1</PaymentType></Row><Row/></Rows></O>")));
+  EXPECT_FALSE(CFxHBDriverCommon::IsThereAutomaticPaymentType(
+      Doc("<O><Rows><Row><PaymentType>2</PaymentType></Row></Rows></O>")));
+  EXPECT_FALSE(CFxHBDriverCommon::IsThereAutomaticPaymentType(Doc("<O><Rows/></O>")));
+  EXPECT_FALSE(CFxHBDriverCommon::IsThereAutomaticPaymentType(Doc("<O/>")));
+
+  TStringList fields;
+  CFxHBDriverUserFields::AddPaymentOrderUserFieldName(fields, 7, u"MsgForReceiver");
+  EXPECT_EQ(S8(CFxHBDriverUserFields::GetPaymentOrderUserFieldName(fields, 7)), "MsgForReceiver");
+  EXPECT_EQ(S8(CFxHBDriverUserFields::GetPaymentOrderUserFieldName(fields, 8)), "");
+  TZvHBDPaymentOrder o;
+  o.LoadFromXML(Doc("<O><Rows><Row><UserFields><MsgForReceiver>hi</MsgForReceiver></UserFields></Row></Rows></O>"));
+  UnicodeString v;
+  EXPECT_TRUE(CFxHBDriverUserFields::GetUserFieldValue(o.Rows(0), u"MsgForReceiver", v));
+  EXPECT_EQ(S8(v), "hi");
+  EXPECT_FALSE(CFxHBDriverUserFields::GetUserFieldValue(o.Rows(0), u"Other", v));
+}

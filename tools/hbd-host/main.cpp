@@ -287,8 +287,12 @@ int Run(int argc, char** argv) {
   if (rest.empty()) return Usage();
   void* h = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) throw TFail("cannot load " + module + ": " + dlerror());
-  // Kept loaded until the process ends, as the host keeps it; the module
-  // unloads itself at exit.
+  // Unloaded before the program ends, as the host unloads it: the module's
+  // finalization then still finds this thread's variables alive.
+  struct TUnload {
+    void* H;
+    ~TUnload() { dlclose(H); }
+  } unload{h};
   host.E = Load(h);
   int rc = 2;
   const std::string cmd = rest[0];

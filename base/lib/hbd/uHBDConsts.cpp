@@ -1,5 +1,8 @@
 #include "uHBDConsts.h"
 
+#include "iLocalization.h"
+#include "uXML.h"
+
 bool HBDIsSEPACountry(const UnicodeString& ACountryCode) {
   return Pos(ACountryCode, HBDSEPACountries) > 0;
 }
@@ -44,5 +47,28 @@ UnicodeString CFxHBDriverCommon::CountryCode(TZvHBDCountry ACountry) {
 bool CFxHBDriverCommon::LocalPaymentAccordingDriver(TZvPaymentOrderType APaymentType, bool& AIsLocalPayment) {
   if (APaymentType == potAutomatic) return true;
   AIsLocalPayment = APaymentType == potLocal;
+  return false;
+}
+
+bool CFxHBDriverCommon::IsDriverUsedInHomeLand() {
+  switch (CFxLocalization::Kind()) {
+    case CFxLocalization::lkCzech: return HBDCountry() == hcCzech;
+    case CFxLocalization::lkSlovak: return HBDCountry() == hcSlovak;
+    case CFxLocalization::lkSwitzer: return HBDCountry() == hcSwitzer;
+  }
+  ZRL_ASSERT(false);
+  return false;
+}
+
+bool CFxHBDriverCommon::IsThereAutomaticPaymentType(const IRef<IZvXMLDOMDocument>& AXMLDoc) {
+  if (!AXMLDoc) return false;
+  IRef<IZvXMLDOMDocument> x = AXMLDoc->Clone();
+  if (!x->OpenElement(u"Rows") || !x->HasSubElements()) return false;
+  const int n = x->GetElementCount();
+  for (int i = 0; i < n; ++i) {
+    IRef<IZvXMLDOMDocument> r = x->Clone();
+    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+    if (r->ReadAsInteger(u"PaymentType", 0) == 0) return true;
+  }
   return false;
 }

@@ -24,6 +24,10 @@ UnicodeString HBDSEPAOrderFormatText(TZvHBDSEPAOrderFormat AFormat);
 // Setting "SEPAStatementMode": 0 MT940 only, 1 camt.053 only, 2 both.
 UnicodeString HBDSEPAStatementModeText(int AMode);
 
+struct IZvXMLDOMDocument;
+template <class T>
+class IRef;
+
 class CFxHBDriverCommon {
  public:
   CFxHBDriverCommon() = delete;
@@ -34,4 +38,10 @@ class CFxHBDriverCommon {
   // True for potAutomatic (the driver decides); otherwise false, with
   // AIsLocalPayment true exactly for potLocal.
   static bool LocalPaymentAccordingDriver(TZvPaymentOrderType APaymentType, bool& AIsLocalPayment);
+  // The module's national localization names the driver's country.
+  static bool IsDriverUsedInHomeLand();
+  // On a copy of the cursor: the current element has a Rows element with
+  // rows, and one of them has PaymentType 0 or none.
+  static bool IsThereAutomaticPaymentType(const IRef<IZvXMLDOMDocument>& AXMLDoc);
 };
+

@@ -72,6 +72,8 @@ class TZvHBDDriver : public TObject {
   TMemoryStream& ReceivedData() { return *fReceivedData; }
   TZRLStringList& PaymentOrderSupportedUFs() { return *fPaymentOrderSupportedUFs; }
   int32_t ExportFileCount() const { return fExportFileCount; }
+  // A file written by other means than WriteOrderFile (the SEPA output).
+  void IncExportFileCount() { ++fExportFileCount; }
 
   // --- helpers of the flows and of descendants
   bool IsRunVisual();
