@@ -8,6 +8,7 @@
 
 #include "FloatFormat.h"
 #include "Variants.h"
+#include "iFormatSettings.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ UnicodeString ZRLString::IntToStr(int64_t Value) { return ::IntToStr(Value); }
 static bool TryStrToCurrency(StringView S, Currency& v) {
   UnicodeString t = ::Trim(S);
   double d;
-  if (t.empty() || !TextToFloat(t.c_str(), d, fvCurrency, GlobalFormatSettings())) return false;
+  if (t.empty() || !TextToFloat(t.c_str(), d, fvCurrency, ZRLFormatSettings::New())) return false;
   try {
     v = Currency::FromDouble(d);
   } catch (const Exception&) {
@@ -156,14 +157,14 @@ Currency ZRLString::StrToCurrDef(StringView S, Currency Default) {
   return TryStrToCurrency(S, v) ? v : Default;
 }
 
-UnicodeString ZRLString::CurrToStr(Currency Value) { return FloatToStr(Value.ToDouble(), GlobalFormatSettings()); }
+UnicodeString ZRLString::CurrToStr(Currency Value) { return FloatToStr(Value.ToDouble(), ZRLFormatSettings::New()); }
 
 bool ZRLString::StrToBool(StringView S) {
   UnicodeString t = ::Trim(S);
   if (SameText(t, u"True")) return true;
   if (SameText(t, u"False")) return false;
   double d;
-  if (TryStrToFloat(t, d, GlobalFormatSettings())) return d != 0;
+  if (TryStrToFloat(t, d, ZRLFormatSettings::New())) return d != 0;
   throw EConvertError(Format(u"'%s' is not a valid boolean value", {UnicodeString(S)}));
 }
 

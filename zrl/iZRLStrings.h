@@ -44,7 +44,8 @@ class ZRLString {
   static UnicodeString Join(const IRef<IZvHashSet<UnicodeString>>& AList, StringView ADelimiter,
                             const std::function<UnicodeString(const UnicodeString&)>& AModifyValue);
 
-  // --- conversions and platform forms
+  // --- conversions and platform forms (numbers in the framework's
+  // per-thread format settings)
   static UnicodeString LineBreak();
   static UnicodeString LineBreak(int ACount);
   static Cardinal StrLen(const char* Str);
