@@ -1,3 +1,9 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "TestSupport.h"
 #include "uFunc.h"
 #include "uMixFunc.h"
@@ -102,4 +108,25 @@ TEST_F(Messages, DeletedRecordTexts) {
   EXPECT_EQ(b[0].Info.Caption, u"Informační sdělení");
   EXPECT_EQ(b[0].Info.Text, u"Byly vymazány 3 záznamy.");
   EXPECT_EQ(b[0].Info.Beep, bsInformation);
+}
+
+TEST_F(Messages, EnvironmentScriptAndLogForTheHostTool) {
+  char path[] = "/tmp/olvar_dialog_log_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  setenv("OLVAR_DIALOG_ANSWERS", "7, 2,x", 1);
+  setenv("OLVAR_DIALOG_LOG", path, 1);
+  H().LoadScriptFromEnvironment();
+  EXPECT_EQ(ZvMessageBox(u"Dotaz", u"Řádek 1\r\nŘádek 2", mdConfirm, mdbYesNo), mrNo);
+  EXPECT_EQ(ZvShowModal(nullptr), mrCancel);
+  unsetenv("OLVAR_DIALOG_ANSWERS");
+  unsetenv("OLVAR_DIALOG_LOG");
+  std::ifstream f(path);
+  std::string l1, l2;
+  std::getline(f, l1);
+  std::getline(f, l2);
+  EXPECT_EQ(l1, "box\t2\t3\tDotaz\tŘádek 1\\nŘádek 2\t7");
+  EXPECT_EQ(l2, "modal\t2");
+  std::remove(path);
 }

@@ -1,6 +1,8 @@
 #include "ZRLMessageBox.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -8,9 +10,59 @@ std::mutex gServiceLock;
 IRef<IZvDialogService> gService;
 UnicodeString gTitle = u"Olvar";
 
+// A process that cannot reach the service's functions (the host tool drives
+// the module through its exports only) scripts it through the environment:
+// OLVAR_DIALOG_ANSWERS holds modal results separated by commas.
+}  // namespace
+
+void TZvHeadlessDialogService::LoadScriptFromEnvironment() {
+  const char* answers = std::getenv("OLVAR_DIALOG_ANSWERS");
+  if (!answers) return;
+  std::vector<int> script;
+  int32_t v = 0;
+  UnicodeString all = U16(answers);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(u',', start);
+    if (end == UnicodeString::npos) end = all.size();
+    if (TryStrToInt(all.substr(start, end - start), v)) script.push_back(v);
+    start = end + 1;
+  }
+  SetAnswers(std::move(script));
+}
+
+namespace {
+
 IRef<TZvHeadlessDialogService>& Headless() {
-  static IRef<TZvHeadlessDialogService> h = MakeObj<TZvHeadlessDialogService>();
+  static IRef<TZvHeadlessDialogService> h = [] {
+    auto s = MakeObj<TZvHeadlessDialogService>();
+    s->LoadScriptFromEnvironment();
+    return s;
+  }();
   return h;
+}
+
+// OLVAR_DIALOG_LOG names a file that receives one line per box or dialog.
+void LogLine(const UnicodeString& line) {
+  const char* path = std::getenv("OLVAR_DIALOG_LOG");
+  if (!path || !*path) return;
+  if (FILE* f = std::fopen(path, "ab")) {
+    std::string s = U8(line) + "\n";
+    std::fwrite(s.data(), 1, s.size(), f);
+    std::fclose(f);
+  }
+}
+
+UnicodeString OneLine(const UnicodeString& s) {
+  UnicodeString r;
+  for (Char c : s) {
+    if (c == u'\r') continue;
+    if (c == u'\n')
+      r += u"\\n";
+    else
+      r.push_back(c);
+  }
+  return r;
 }
 
 }  // namespace
@@ -36,6 +88,9 @@ int TZvHeadlessDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
     if (std::find(buttons.begin(), buttons.end(), scripted) != buttons.end()) result = scripted;
   }
   FBoxes.push_back({AInfo, result});
+  LogLine(Format(u"box\t%d\t%d\t%s\t%s\t%d",
+                 {static_cast<int>(AInfo.Type), static_cast<int>(AInfo.Buttons), OneLine(AInfo.Caption),
+                  OneLine(AInfo.Text), result}));
   return result;
 }
 
@@ -45,6 +100,7 @@ int TZvHeadlessDialogService::ShowModal(TForm* AForm, TForm* AParentForm) {
   int result = FDefaultModal;
   NextAnswer(result);
   FModals.push_back({AForm, AParentForm, result});
+  LogLine(Format(u"modal\t%d", {result}));
   return result;
 }
 

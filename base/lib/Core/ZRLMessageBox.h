@@ -7,6 +7,10 @@
 // answers: it records every box and dialog and answers from a script that
 // tests and the host tool set; without a script a box gets its default
 // button. In a non-interactive run it refuses to show anything and raises.
+// A process that only reaches the module through its exports scripts it
+// with the environment: OLVAR_DIALOG_ANSWERS ("6,7,1": modal results in
+// order) and OLVAR_DIALOG_LOG (a file that receives one tab-separated line
+// per box: "box", type, buttons, caption, text, result; or "modal", result).
 #pragma once
 
 #include <mutex>
@@ -96,6 +100,9 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
   // button set lacks the scripted answer gets its default button.
   void PushAnswer(int AModalResult);
   void SetAnswers(std::vector<int> AModalResults);
+  // The script of OLVAR_DIALOG_ANSWERS (done once when the process's
+  // service is made); nothing when the variable is not set.
+  void LoadScriptFromEnvironment();
   // A dialog without a scripted answer closes with this result.
   void SetDefaultModalResult(int AModalResult);
   // false: every box and dialog raises ECannotShowWindow.
