@@ -663,6 +663,23 @@ bool ZvCompareParametersStructure(TZvParameter* A, TZvParameter* B, bool AByName
 void ZvCopyParameters(TZvParameter* ASource, TZvParameter* ADest, bool AAddMissing);
 void ZvShowParameterValues(TZvParameter* AParam, UnicodeString& AText, const UnicodeString& AIndent);
 
+// Variant helpers: texts into variants of a data type, display texts and
+// the argument arrays passed between layers.
+class CFxVariant {
+ public:
+  CFxVariant() = delete;
+  // Converts AVariant to the data type's variant type (unless dtUnknown),
+  // then parses AData by that type into it; false when the type takes no
+  // text or a conversion fails (the error is swallowed).
+  static bool StrToVar(const UnicodeString& AData, Variant& AVariant, TZvDataType ADataType);
+  // "[1,,a]" for an array of variants, else the variant's text.
+  static UnicodeString VariantToString(const Variant& AVariant);
+  // A new array with AValue first and AParams' elements after it.
+  static Variant InsertIntoArray(const Variant& AParams, const Variant& AValue);
+  // AParams without its first element; Null for a non-array.
+  static Variant DeleteFirstFromArray(const Variant& AParams);
+};
+
 // Bob Jenkins' lookup3 hash (little-endian form), continuing from a value.
 uint32_t ZvHashLittle(const void* AData, size_t ALength, uint32_t AInitVal);
 
