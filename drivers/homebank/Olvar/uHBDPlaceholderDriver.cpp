@@ -89,10 +89,20 @@ void TZvHBDPlaceholderDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   WriteOrderFile(GetExportPath() + u"order" + IntToStr(AOrder.OrdNumber) + u"." + ext, content);
 }
 
+namespace {
+bool gPlaceholderCreated = false;
+}
+
 void uHBDPlaceholderDriver_Initialize() {
+  // A concrete driver unit that already made the driver object wins.
+  if (ZvHBDDriver()) return;
   auto d = std::make_unique<TZvHBDPlaceholderDriver>();
   d->AfterConstruction();
   ZvSetHBDDriver(std::move(d));
+  gPlaceholderCreated = true;
 }
 
-void uHBDPlaceholderDriver_Finalize() { ZvSetHBDDriver(nullptr); }
+void uHBDPlaceholderDriver_Finalize() {
+  if (gPlaceholderCreated) ZvSetHBDDriver(nullptr);
+  gPlaceholderCreated = false;
+}

@@ -19,6 +19,7 @@ class TZvHBDPlaceholderDriver : public TZvHBDDriver {
   void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) override;
 };
 
-// The driver unit: creates the module's one driver object and frees it.
+// The driver unit: creates the module's one driver object, unless a
+// concrete driver unit already did, and frees what it created.
 void uHBDPlaceholderDriver_Initialize();
 void uHBDPlaceholderDriver_Finalize();
