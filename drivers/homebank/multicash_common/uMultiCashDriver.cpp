@@ -1,0 +1,555 @@
+#include "uMultiCashDriver.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "DateUtils.h"
+#include "FloatFormat.h"
+#include "iZRLEncodings.h"
+#include "iZRLFileUtils.h"
+#include "uCoreFunc.h"
+#include "uHBDBanks.h"
+#include "uHBDFunc.h"
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uHBDUserFields.h"
+#include "uMixFunc.h"
+#include "uParams.h"
+#include "uZRLStringList.h"
+
+namespace {
+TZvMT940ParseFunc& MT940Parser() {
+  static TZvMT940ParseFunc f;
+  return f;
+}
+TZvCamtReceiveFunc& CamtReader() {
+  static TZvCamtReceiveFunc f;
+  return f;
+}
+TZvSEPASendFunc& SEPAWriter() {
+  static TZvSEPASendFunc f;
+  return f;
+}
+
+const UnicodeString kCRLF = u"\r\n";
+
+bool IsBlank(const UnicodeString& s) { return Trim(s).empty(); }
+
+// The export folder joined with a file name, with the module's "/".
+UnicodeString JoinPath(const UnicodeString& AFolder, const UnicodeString& AName) {
+  if (IsBlank(AFolder)) return AName;
+  return AFolder.back() == PathDelim ? AFolder + AName : AFolder + PathDelim + AName;
+}
+
+bool FileExistsU(const UnicodeString& AFileName) {
+  struct stat st{};
+  return ::lstat(StringToUTF8(AFileName).c_str(), &st) == 0;
+}
+
+// Blanks and control characters at the end of a tag line go.
+UnicodeString RightTrim(const UnicodeString& s) { return TrimRight(s); }
+
+// Amount in hundredths, ties to even (the default rounding mode).
+int64_t Hundredths(double AAmount) { return static_cast<int64_t>(std::nearbyint(AAmount * 100.0)); }
+
+UnicodeString Yymmdd(TDateTime ADate) { return FormatDateTime(u"yymmdd", ADate); }
+
+bool In(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
+  for (TZvHBDBank x : set)
+    if (x == b) return true;
+  return false;
+}
+}  // namespace
+
+void TZvMultiCashDriver::SetMT940Parser(TZvMT940ParseFunc AFunc) { MT940Parser() = std::move(AFunc); }
+void TZvMultiCashDriver::SetCamtReader(TZvCamtReceiveFunc AFunc) { CamtReader() = std::move(AFunc); }
+void TZvMultiCashDriver::SetSEPAWriter(TZvSEPASendFunc AFunc) { SEPAWriter() = std::move(AFunc); }
+
+TGUID TZvMultiCashDriver::GetDriverID() {
+  // {0D1750A6-0F7A-4D11-BC08-B9A2D4CBD609}
+  return TGUID{0x0D1750A6, 0x0F7A, 0x4D11, {0xBC, 0x08, 0xB9, 0xA2, 0xD4, 0xCB, 0xD6, 0x09}};
+}
+
+int32_t TZvMultiCashDriver::GetBankInfo() {
+  try {
+    return static_cast<uint8_t>(HBDParamInt(Params(), HBDKey::Bank, 0));
+  } catch (...) {
+    return -1;
+  }
+}
+
+TZvHBDBank TZvMultiCashDriver::Bank() {
+  const int32_t b = HBDParamInt(Params(), HBDKey::Bank, 0);
+  return CFxHBDBanks::IsValid(b) ? static_cast<TZvHBDBank>(b) : hbbNone;
+}
+
+void TZvMultiCashDriver::FillSupportedUserFields(TZRLStringList& AFields) {
+  CFxHBDriverUserFields::AddPaymentOrderUserFieldName(AFields, mcufFirmName, u"FirmName");
+  CFxHBDriverUserFields::AddPaymentOrderUserFieldName(AFields, mcufFirmStreet, u"FirmStreet");
+  CFxHBDriverUserFields::AddPaymentOrderUserFieldName(AFields, mcufFirmCity, u"FirmCity");
+  CFxHBDriverUserFields::AddPaymentOrderUserFieldName(AFields, mcufFirmCountry, u"FirmCountry");
+  CFxHBDriverUserFields::AddPaymentOrderUserFieldName(AFields, mcufMsgForReceiver, u"MsgForReceiver");
+}
+
+// ---------------------------------------------------------------------------
+// Field formatting
+
+UnicodeString TZvMultiCashDriver::FormatField(const UnicodeString& AText, int ALength, bool APad, Char APadChar,
+                                              bool APadLeft) {
+  UnicodeString s = AnsiUpperCase(ZRLEncoding::RemoveDiacritics(AText));
+  if (ALength < 0) ALength = 0;
+  if (static_cast<int>(s.size()) > ALength) s.resize(ALength);
+  if (APad && static_cast<int>(s.size()) < ALength) {
+    UnicodeString pad(ALength - s.size(), APadChar);
+    s = APadLeft ? pad + s : s + pad;
+  }
+  return s;
+}
+
+UnicodeString TZvMultiCashDriver::FormatAddressLines(const UnicodeString& AStreet, const UnicodeString& ACity,
+                                                     const UnicodeString& ACountry, const UnicodeString& AIndent) {
+  UnicodeString r;
+  for (const UnicodeString* v : {&AStreet, &ACity, &ACountry})
+    if (!IsBlank(*v)) r += kCRLF + AIndent + FormatField(*v, 35);
+  return r;
+}
+
+UnicodeString TZvMultiCashDriver::FormatBankAddressLines(const UnicodeString& AStreet, const UnicodeString& ACity) {
+  UnicodeString street = IsBlank(AStreet) ? GetBankLineText() : FormatField(AStreet, 35);
+  UnicodeString city = IsBlank(ACity) ? GetBankLineText() : FormatField(ACity, 35);
+  return street + kCRLF + city;
+}
+
+UnicodeString TZvMultiCashDriver::FormatContinuationLines(const UnicodeString& AText, int ACount,
+                                                          const UnicodeString& AIndent) {
+  UnicodeString r;
+  UnicodeString rest = AText;
+  const int chunk = 35 - static_cast<int>(AIndent.size());
+  for (int i = 0; i < ACount && !IsBlank(rest) && chunk > 0; ++i) {
+    r += kCRLF + AIndent + FormatField(rest.substr(0, chunk), 35);
+    rest = rest.size() > static_cast<size_t>(chunk) ? rest.substr(chunk) : UnicodeString();
+  }
+  return r;
+}
+
+UnicodeString TZvMultiCashDriver::FormatPayeeName(const UnicodeString& AText, int ALength) {
+  if (Bank() != hbbUniCredit_CZ || static_cast<int>(AText.size()) <= ALength) return FormatField(AText, ALength);
+  // Word wrap of the first two lines' worth, at blanks, hyphens and tabs.
+  UnicodeString s = Trim(AText.substr(0, 2 * ALength));
+  UnicodeString first, second;
+  if (static_cast<int>(s.size()) <= ALength) return s;
+  int cut = -1;
+  for (int i = ALength; i > 0; --i) {
+    Char c = s[i - 1];
+    if (c == u' ' || c == u'-' || c == u'\t') {
+      cut = i;
+      break;
+    }
+  }
+  if (cut <= 0) cut = ALength;
+  first = TrimRight(s.substr(0, cut));
+  second = Trim(s.substr(cut));
+  if (static_cast<int>(second.size()) > ALength) second.resize(ALength);
+  return Trim(first + kCRLF + TrimRight(second));
+}
+
+UnicodeString TZvMultiCashDriver::GetUserFieldOverride(TZvHBDPaymentOrderRow& ARow, int AFieldID,
+                                                       const UnicodeString& ADefault, bool& AFound) {
+  AFound = false;
+  const UnicodeString name = CFxHBDriverUserFields::GetPaymentOrderUserFieldName(PaymentOrderSupportedUFs(), AFieldID);
+  if (name.empty()) return ADefault;
+  for (const char16_t* prefix : {u"Y_", u"X_", u"S_", u"U_"}) {
+    UnicodeString value;
+    if (CFxHBDriverUserFields::GetUserFieldValue(ARow, UnicodeString(prefix) + name, value)) {
+      if (!IsBlank(value)) {
+        AFound = true;
+        return Trim(value);
+      }
+      return ADefault;
+    }
+  }
+  return ADefault;
+}
+
+UnicodeString TZvMultiCashDriver::GetAccountPrefix(const UnicodeString& AAccount) {
+  UnicodeString p = ZvGetBankAccountPart(AAccount, 0);
+  return SameText(p, u"000000") ? UnicodeString() : p;
+}
+
+UnicodeString TZvMultiCashDriver::GetSpecSymbolField(TZvHBDPaymentOrderRow& ARow) {
+  return IsBlank(ARow.SpecSymbol) ? UnicodeString(u"0") : FormatField(ARow.SpecSymbol, 10);
+}
+
+UnicodeString TZvMultiCashDriver::GetBankLineText() { return Bank() == hbbExpobank_CZ ? u"x" : u""; }
+UnicodeString TZvMultiCashDriver::GetBankLine() { return Bank() == hbbCS_CZ ? UnicodeString() : GetBankLineText() + kCRLF; }
+
+UnicodeString TZvMultiCashDriver::ChooseIBAN(const UnicodeString& AAccount, const UnicodeString& AIBAN) {
+  if (ZvIsIBAN(AAccount)) return AAccount;
+  if (ZvIsIBAN(AIBAN)) return AIBAN;
+  return AAccount;
+}
+
+UnicodeString TZvMultiCashDriver::EscapePercent(const UnicodeString& AText) {
+  return StringReplace(AText, u"%", u"%%", rfReplaceAll);
+}
+
+UnicodeString TZvMultiCashDriver::MakeOrderFileName(bool AForeign) {
+  UnicodeString ext = AForeign ? HBDParamStr(Params(), HBDKey::ForeignExportFileExt, u"SKA")
+                               : HBDParamStr(Params(), HBDKey::ExportFileExt, u"SKI");
+  const TDateTime today = Date();
+  const bool compact = In(Bank(), {hbbComm_CZ, hbbCSOB_CZ, hbbCSOB_SK});
+  const UnicodeString folder = GetExportPath();
+  UnicodeString name;
+  for (int n = 1; n <= 99; ++n) {
+    UnicodeString nn = Format(u"%.2d", {n});
+    name = compact ? FormatDateTime(u"yymmdd", today) + nn : FormatDateTime(u"yy_mm_dd_", today) + nn;
+    name += u"." + ext;
+    if (!FileExistsU(JoinPath(folder, name))) break;
+  }
+  return JoinPath(folder, name);
+}
+
+UnicodeString TZvMultiCashDriver::NormalizeOwnAccount(const UnicodeString& AAccount) {
+  if (!HBDParamBool(Params(), HBDKey::RecogniseOwnBankAccount, true)) return UnicodeString();
+  if (Trim(AAccount) == Trim(HBDParamStr(Params(), HBDKey::ShortAccountName, u"-"))) return UnicodeString();
+  if (ZvIsIBAN(AAccount)) return AAccount;
+  const UnicodeString full = AAccount + u"/" + CFxHBDBanks::BankCode(Bank());
+  UnicodeString r = ZvGetBankAccountPart(full, 0) + ZvGetBankAccountPart(full, 1) + ZvGetBankAccountPart(full, 2);
+  if (In(Bank(), {hbbCSOB_CZ, hbbCSOB_SK})) {
+    const UnicodeString prefix = HBDParamStr(Params(), HBDKey::ForeignAccountPrefix, u"");
+    if (!IsBlank(prefix)) {
+      if (r.compare(0, prefix.size(), prefix) == 0) r.erase(0, prefix.size());
+      if (!r.empty() && r[0] == u'-') r.erase(0, 1);
+    }
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+bool TZvMultiCashDriver::IsLocalPayment(TZvHBDPaymentOrderRow& ARow) {
+  if (ARow.PaymentType == potLocal) return true;
+  if (ARow.PaymentType == potForeign) return false;
+  bool local = TZvHBDDriver::IsLocalPayment(ARow);
+  if (local && HBDParamBool(Params(), HBDKey::CreateForeignOrder, false))
+    local = SameText(ARow.CurrencyCode, ARow.Owner()->LocalCurrencyCode);
+  return local;
+}
+
+UnicodeString TZvMultiCashDriver::DomesticBlock(TZvHBDPaymentOrder& AOrder, TZvHBDPaymentOrderRow& ARow, int ANumber) {
+  const TZvHBDBank bank = Bank();
+  const UnicodeString& own = AOrder.BankAccount.BankAccount;
+  const UnicodeString& target = ARow.TargetBankAccount.BankAccount;
+  std::vector<UnicodeString> lines;
+  lines.push_back(u"HD:11 " + FormatField(Yymmdd(ARow.DueDate), 6, true) + u" " +
+                  FormatField(ZvGetBankAccountPart(own, 2), 4, true) + u" " + FormatField(IntToStr(ANumber), 6) +
+                  u" " + FormatField(ZvGetBankAccountPart(target, 2), 4, true));
+  lines.push_back(u"KC:" + FormatField(IntToStr(Hundredths(ARow.Amount)), 15) + u" 000000 " +
+                  FormatField(ARow.CurrencyCode, 3, true));
+  lines.push_back(u"UD:" + FormatField(GetAccountPrefix(own), 6) + u" " +
+                  FormatField(ZvGetBankAccountPart(own, 1), 10, true, u'0', true) + u" " +
+                  FormatField(HBDParamStr(Params(), HBDKey::ShortAccountName, u"-"), 20));
+  if (In(bank, {hbbComm_CZ, hbbTatra_SK, hbbVUB_SK}))
+    lines.push_back(u"AD:" + GetSpecSymbolField(ARow));
+  else if (bank == hbbUniCredit_SK)
+    lines.push_back(u"AD:");
+  lines.push_back(u"DI:" + FormatField(AOrder.CompanyName, 35) +
+                  FormatAddressLines(AOrder.CompanyAddress.Street, AOrder.CompanyAddress.City,
+                                     AOrder.CompanyAddress.Country, u"   "));
+  lines.push_back(u"UK:" + FormatField(GetAccountPrefix(target), 6) + u" " +
+                  FormatField(ZvGetBankAccountPart(target, 1), 10) + u" " + fBeneficiaryAccountDesc);
+  lines.push_back(u"AK:" + GetSpecSymbolField(ARow));
+  UnicodeString name = ARow.TargetCompanyName, street = ARow.TargetCompanyAddress.Street,
+                city = ARow.TargetCompanyAddress.City, country = ARow.TargetCompanyAddress.Country;
+  if (In(bank, {hbbUniCredit_CZ, hbbUniCredit_SK})) {
+    bool found;
+    name = GetUserFieldOverride(ARow, mcufFirmName, name, found);
+    street = GetUserFieldOverride(ARow, mcufFirmStreet, street, found);
+    city = GetUserFieldOverride(ARow, mcufFirmCity, city, found);
+    country = GetUserFieldOverride(ARow, mcufFirmCountry, country, found);
+  }
+  lines.push_back(u"KI:" + FormatField(name, 35) + FormatAddressLines(street, city, country, u"   "));
+  lines.push_back(u"EC:" + (IsBlank(ARow.ConstSymbolCode) ? UnicodeString(u"0")
+                                                          : FormatField(ARow.ConstSymbolCode, 4, true, u'0', true)));
+  if (In(bank, {hbbComm_CZ, hbbTatra_SK, hbbVUB_SK}))
+    lines.push_back(u"ZD:" + ARow.VarSymbol);
+  else if (bank == hbbUniCredit_SK)
+    lines.push_back(u"ZD:");
+  lines.push_back(u"ZK:" + FormatField(ARow.VarSymbol, 10));
+  UnicodeString av = u"AV:" + FormatField(ARow.Description, 35);
+  if (!ARow.PDocumentsDisplayNames.empty()) av += FormatContinuationLines(ARow.PDocumentsDisplayNames, 3, u"   ");
+  lines.push_back(av);
+
+  UnicodeString block;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) block += kCRLF;
+    block += RightTrim(lines[i]);
+  }
+  return block;
+}
+
+UnicodeString TZvMultiCashDriver::BICField(const UnicodeString& ACode) {
+  const auto version = static_cast<TZvMultiCashVersion>(HBDParamInt(Params(), HBDKey::Version, 0));
+  ZRL_ASSERT(version != mcvNone);
+  UnicodeString bic = ACode;
+  if (bic.size() < 11) bic.append(11 - bic.size(), u'X');
+  if (version == mcv301 || version == mcv320) bic.insert(8, u"A");
+  return bic;
+}
+
+UnicodeString TZvMultiCashDriver::OwnAccountText(TZvHBDPaymentOrder& AOrder) {
+  const TZvHBDBank bank = Bank();
+  const UnicodeString& own = AOrder.BankAccount.BankAccount;
+  if (In(bank, {hbbUniCredit_CZ, hbbComm_CZ, hbbCS_CZ, hbbCSOB_CZ, hbbING_CZ, hbbRaiff_CZ, hbbSlSp_SK, hbbCSOB_SK,
+                hbbING_SK, hbbExpobank_CZ, hbbTatra_SK, hbbVUB_SK, hbbOberbank_CZ, hbbHVB_SK, hbbUniCredit_SK,
+                hbbSber_SK})) {
+    if (bank == hbbCSOB_CZ) {
+      UnicodeString n = ZvGetBankAccountPart(own, 1);
+      size_t p = n.find_first_not_of(u'0');
+      return p == UnicodeString::npos ? UnicodeString() : n.substr(p);
+    }
+    return FormatField(ZvGetBankAccountPart(own, 0), 6, true, u'0', true) +
+           FormatField(ZvGetBankAccountPart(own, 1), 10, true, u'0', true);
+  }
+  return StringReplace(ChooseIBAN(own, AOrder.BankAccount.IBANCode), u" ", u"", rfReplaceAll);
+}
+
+UnicodeString TZvMultiCashDriver::ForeignSeparator() {
+  const TZvHBDBank bank = Bank();
+  if (In(bank, {hbbUniCredit_CZ, hbbHVB_SK, hbbUniCredit_SK})) return UnicodeString();
+  if (In(bank, {hbbComm_CZ, hbbCS_CZ, hbbCSOB_CZ, hbbRaiff_CZ, hbbSlSp_SK, hbbCSOB_SK, hbbTatra_SK, hbbOberbank_CZ,
+                hbbHSBC_CZ}))
+    return u"$";
+  if (bank == hbbExpobank_CZ) return kCRLF;
+  return u" ";
+}
+
+UnicodeString TZvMultiCashDriver::ForeignMessage(TZvHBDPaymentOrder& AOrder, TZvHBDPaymentOrderRow& ARow,
+                                                 int ANumber) {
+  const TZvHBDBank bank = Bank();
+  const bool uni = In(bank, {hbbUniCredit_CZ, hbbUniCredit_SK});
+  const TZvHBDBankAccount& ta = ARow.TargetBankAccount;
+  bool found;
+  UnicodeString payee = ARow.TargetCompanyName;
+  UnicodeString street = ARow.TargetCompanyAddress.Street, city = ARow.TargetCompanyAddress.City;
+  if (uni) {
+    payee = GetUserFieldOverride(ARow, mcufFirmName, payee, found);
+    street = GetUserFieldOverride(ARow, mcufFirmStreet, street, found);
+    city = GetUserFieldOverride(ARow, mcufFirmCity, city, found);
+  }
+  UnicodeString m = u"{1:F01" + BICField(ZvGetBankAccountPart(AOrder.BankAccount.BankAccount, 2)) + u"0001" +
+                    FormatField(IntToStr(ANumber), 6, true, u'0', true) + u"}";
+  m += u"{2:I100" + BICField(ta.SwiftCode) + FormatField(ARow.Urgent == hptURG ? u"U" : u"N", 1) + u"1}";
+  m += u"{4:" + kCRLF;
+  auto line = [&](const UnicodeString& s) { m += s + kCRLF; };
+  line(u":20:" + FormatField(payee, 16, true));
+  line(u":32A:" + FormatField(Yymmdd(ARow.DueDate), 6, true) + FormatField(ARow.CurrencyCode, 3, true) +
+       FormatField(FormatFloat(u"############.00", ARow.Amount), 15));
+  line(u":50:" + FormatField(AOrder.CompanyName, 35) +
+       FormatAddressLines(AOrder.CompanyAddress.Street, AOrder.CompanyAddress.City, AOrder.CompanyAddress.Country,
+                          u""));
+  const UnicodeString ownText = OwnAccountText(AOrder);
+  line(u":52D:" + ownText);
+  line(ownText);
+  line(FormatField(AOrder.BankAccount.CurrencyCode, 3, true) + u" " +
+       FormatField(AOrder.BankAccount.CurrencyCode, 3, true));
+  const bool zeroPad = In(bank, {hbbComm_CZ, hbbCS_CZ, hbbRaiff_CZ, hbbOberbank_CZ});
+  line(FormatField(ARow.ConstSymbolCode, 3, true, zeroPad ? u'0' : u' ', zeroPad) + u" " +
+       FormatField(ARow.CountryCode, 2, true) + u" " + FormatField(ta.BankCountryCode, 2, true));
+  line(u":57A:" + FormatField(ta.SwiftCode, 11, true));
+  UnicodeString bankName = ta.Name;
+  if (bank == hbbComm_CZ && IsBlank(bankName)) bankName = u"XY";
+  line(u":57D:" + FormatField(bankName, 35));
+  m += GetBankLine();
+  line(FormatBankAddressLines(ARow.TargetBankAddress.Street, ARow.TargetBankAddress.City));
+  UnicodeString acc = ta.BankAccount;
+  if (In(bank, {hbbComm_CZ, hbbHSBC_CZ})) acc = StringReplace(acc, u" ", u"", rfReplaceAll);
+  line(u":59:/" + FormatField(acc, 34));
+  line(FormatPayeeName(payee, 35) + FormatAddressLines(street, city, u"", u""));
+  UnicodeString f70 = FormatField(ARow.VarSymbol, 35);
+  if (!ARow.PDocumentsDisplayNames.empty()) f70 += FormatContinuationLines(ARow.PDocumentsDisplayNames, 3, u"   ");
+  if (uni) {
+    UnicodeString msg = GetUserFieldOverride(ARow, mcufMsgForReceiver, UnicodeString(), found);
+    if (found) f70 = msg;
+  }
+  line(u":70:" + f70);
+  line(u":71A:" + UnicodeString(ARow.ForeignIssue == hfiBEN ? u"BN2" : (ARow.ForeignIssue == hfiSHA ? u"BN1" : u"OUR")));
+  const bool c72 = In(bank, {hbbComm_CZ, hbbHSBC_CZ});
+  line(c72 ? u":72:00 00 00 00" : u":72:01 00 00 00");
+  const UnicodeString blanks(35, u' ');
+  line(bank == hbbComm_CZ ? UnicodeString(u"X") : (bank == hbbHSBC_CZ ? UnicodeString(u"PARTNER ID") : blanks));
+  line(bank == hbbComm_CZ ? UnicodeString(u"X") : (bank == hbbHSBC_CZ ? FormatField(ARow.VarSymbol, 35) : blanks));
+  m += u"-}";
+  return m;
+}
+
+UnicodeString TZvMultiCashDriver::ForeignHeader(TZvHBDPaymentOrder& AOrder, const UnicodeString& AFileName,
+                                                double ASum, int ACount) {
+  const TZvHBDBank bank = Bank();
+  UnicodeString h;
+  if (!In(bank, {hbbKB_CZ, hbbBNPParibas_CZ, hbbHSBC_CZ})) h += kCRLF;
+  h += u":01:" + FormatField(HBDParamStr(Params(), HBDKey::ShortAccountName, u"-"), 16) + kCRLF;
+  h += u":02:" + FormatField(FormatFloat(u"0.00", ASum), 17, true) + kCRLF;
+  const bool zeroCount = In(bank, {hbbUniCredit_CZ, hbbComm_CZ, hbbCS_CZ, hbbVUB_SK});
+  h += u":03:" + FormatField(IntToStr(ACount), 5, true, zeroCount ? u'0' : u' ', zeroCount) + kCRLF;
+  h += u":04:" + (bank == hbbUniCredit_CZ ? FormatField(AOrder.BankAccount.SwiftCode, 11)
+                                          : FormatField(AOrder.BankAccount.SwiftCode, 11, true)) +
+       kCRLF;
+  h += u":05:" + FormatField(AOrder.CompanyName, 35) +
+       FormatAddressLines(AOrder.CompanyAddress.Street, AOrder.CompanyAddress.City, AOrder.CompanyAddress.Country,
+                          u"") +
+       kCRLF;
+  UnicodeString base = AFileName;
+  size_t slash = base.find_last_of(u"/\\");
+  if (slash != UnicodeString::npos) base = base.substr(slash + 1);
+  h += u":07:" + FormatField(base, 12) + kCRLF;
+  return h;
+}
+
+bool TZvMultiCashDriver::CheckOrderingParty(TZvHBDPaymentOrder& AOrder, UnicodeString& AMessage) {
+  AMessage.clear();
+  if (IsBlank(AOrder.CompanyName))
+    AMessage += u"Není vyplněno jméno příkazce. Vyplňte jméno firmy ve firemním nastavení.\r\n";
+  if (IsBlank(AOrder.CompanyAddress.Street))
+    AMessage += u"Není vyplněna ulice příkazce. Vyplňte ulici v adrese firmy ve firemním nastavení.\r\n";
+  if (IsBlank(AOrder.CompanyAddress.City))
+    AMessage += u"Není vyplněno město příkazce. Vyplňte město v adrese firmy ve firemním nastavení.\r\n";
+  if (IsBlank(AOrder.CompanyAddress.Country))
+    AMessage += u"Není vyplněna země příkazce. Vyplňte zemi v adrese firmy ve firemním nastavení.\r\n";
+  if (!AMessage.empty()) AMessage += u"Platební příkaz nelze vyexportovat.";
+  return AMessage.empty();
+}
+
+void TZvMultiCashDriver::ReportAndAbort(const UnicodeString& AText) {
+  if (IsRunVisual())
+    ShowBox(u"Chyba", AText, hbdBoxError);
+  else
+    Report(AText, hbdBoxError);
+  throw EAbort(u"Operation aborted");
+}
+
+void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder) {
+  const int32_t sequence = HBDParamInt(ExtraParameters(), HBDKey::FileOrderSEPA, 0);
+  UnicodeString result;
+  bool ok = false;
+  if (!SEPAWriter()) {
+    result = u"SEPA výstup není k dispozici.";
+  } else {
+    try {
+      ok = SEPAWriter()(AOrder, Params(), ExtraParameters(), sequence, result);
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      ok = false;
+      result = ExceptionMessage(e);
+    }
+  }
+  if (ok) {
+    if (IsRunVisual())
+      ShowBox(u"SEPA XML", result, hbdBoxInformation);
+    else
+      ZvAddStringToErrParam(&Params(), result);
+    IncExportFileCount();
+  } else {
+    if (IsRunVisual())
+      ShowBox(u"SEPA XML", result, hbdBoxExclamation);
+    else
+      Report(result, hbdBoxExclamation);
+  }
+}
+
+void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
+  UnicodeString domestic, foreign;
+  fBeneficiaryAccountDesc.clear();
+  int localCount = 0, foreignCount = 0, sepaCount = 0;
+  double localSum = 0, foreignSum = 0;
+  const auto sepaMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(Params(), HBDKey::SEPAOrderMode, 0));
+  const TZvHBDBank bank = Bank();
+  const bool enterDesc = HBDParamBool(Params(), HBDKey::EnterBeneficiaryAccount, false);
+
+  for (int i = 0; i < AOrder.RowCount(); ++i) {
+    TZvHBDPaymentOrderRow& row = AOrder.Rows(i);
+    if (enterDesc) {
+      if (fBeneficiaryAccountDesc.empty()) {
+        const UnicodeString d = ExtraProperty(HBDKey::BeneficiaryAccount);
+        if (!d.empty()) fBeneficiaryAccountDesc = d;
+      }
+    } else {
+      fBeneficiaryAccountDesc = u" ";
+    }
+    const TZvHBDRowType type = CFxHBDFunctions::DetermineRowType(
+        row.PaymentType, row.IsSEPAPayment, row.TargetBankAccount.BankCountryCode, AOrder.LocalCountryCode,
+        row.CurrencyCode, sepaMode);
+    if (type == hbdRtSEPA) {
+      ++sepaCount;
+    } else if (type == hbdRtLocal && IsLocalPayment(row)) {
+      ++localCount;
+      localSum += row.Amount;
+      if (!domestic.empty()) domestic += kCRLF;
+      domestic += DomesticBlock(AOrder, row, localCount);
+    } else {
+      if (bank == hbbHSBC_CZ) {
+        UnicodeString msg;
+        if (!CheckOrderingParty(AOrder, msg)) ReportAndAbort(msg);
+        if (IsBlank(row.VarSymbol)) {
+          const bool sameCountry = SameText(row.CountryCode, AOrder.LocalCountryCode);
+          ReportAndAbort(Format(sameCountry ? u"Na řádku %s není vyplněn variabilní symbol platby.\r\n"
+                                            : u"Na řádku %s není vyplněn popis platby.\r\n",
+                                {IntToStr(row.Position)}) +
+                         u"Platební příkaz nelze vyexportovat.");
+        }
+      }
+      ++foreignCount;
+      foreignSum += row.Amount;
+      if (foreignCount > 1) foreign += ForeignSeparator();
+      foreign += ForeignMessage(AOrder, row, foreignCount);
+    }
+  }
+
+  if (sepaMode != hbsmNone && sepaCount > 0) ExportSEPA(AOrder);
+
+  if (bank == hbbHSBC_CZ && foreignCount > 0) {
+    UnicodeString msg;
+    if (!CheckOrderingParty(AOrder, msg)) ReportAndAbort(msg);
+  }
+
+  if (localCount > 0) {
+    // The footer values are put in by one format pass, so percent signs
+    // of the rows are doubled first and come back single.
+    UnicodeString text = EscapePercent(domestic) + kCRLF + u"S1:%s %s" + kCRLF + u"S3:%s %s" + kCRLF;
+    text = Format(text, {FormatField(IntToStr(localCount), 9, true, u'0', true),
+                         FormatField(IntToStr(Hundredths(localSum)), 15), UnicodeString(u"000000000"),
+                         UnicodeString(u"000")});
+    WriteOrderFile(MakeOrderFileName(false), text);
+  }
+  if (foreignCount > 0) {
+    const UnicodeString fileName = MakeOrderFileName(true);
+    UnicodeString text = ForeignHeader(AOrder, fileName, foreignSum, foreignCount) + foreign;
+    if (!In(bank, {hbbUniCredit_CZ, hbbHSBC_CZ})) text += kCRLF;
+    WriteOrderFile(fileName, text);
+  }
+}
+
+void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) {
+  const int32_t mode = HBDParamInt(Params(), HBDKey::SEPAStatementMode, 0);
+  if (mode != 1) {
+    ZRL_ASSERT(Bank() != hbbNone && MT940Parser());
+    MT940Parser()(Bank(), AContent, AStatement, Params(), ExtraParameters(), GetTrimZeros());
+    for (int i = 0; i < AStatement.RowCount(); ++i)
+      AStatement.Rows(i).OwnBankAccount = NormalizeOwnAccount(AStatement.Rows(i).OwnBankAccount);
+  }
+  if (mode != 0 && CamtReader()) CamtReader()(AStatement, Params(), ExtraParameters());
+}
+
+// ---------------------------------------------------------------------------
+
+void uMultiCashDriver_Initialize() {
+  auto driver = std::make_unique<TZvMultiCashDriver>();
+  driver->AfterConstruction();
+  ZvSetHBDDriver(std::move(driver));
+}
+
+void uMultiCashDriver_Finalize() { ZvSetHBDDriver(nullptr); }

@@ -1,0 +1,94 @@
+// The MultiCash driver: the module's one driver object. It writes local
+// rows of a payment order into the domestic order file, foreign rows into
+// the foreign order file (MT100 messages) and hands SEPA rows to the SEPA
+// services; statements go to the MT940 parser of the configured bank and,
+// by SEPAStatementMode, to the camt.053 reader.
+#pragma once
+
+#include <functional>
+
+#include "iHBD.h"
+#include "uHBDDriver.h"
+#include "uMultiCashConsts.h"
+
+class TZvHBDPaymentOrderRow;
+
+// The readers of the statement dispatch live in their own units and plug
+// in here, so the driver does not depend on every bank's parser.
+using TZvMT940ParseFunc = std::function<void(TZvHBDBank ABank, const UnicodeString& AContent,
+                                             TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
+                                             TZvParameters& AExtra, bool ATrimZeros)>;
+using TZvCamtReceiveFunc =
+    std::function<bool(TZvHBDBankStatement& AStatement, TZvParameters& ASettings, TZvParameters& AExtra)>;
+// The SEPA output: writes one pain.001 file for the SEPA rows of the order
+// document; answers success and the text to report.
+using TZvSEPASendFunc = std::function<bool(TZvHBDPaymentOrder& AOrder, TZvParameters& ASettings,
+                                           TZvParameters& AExtra, int32_t ASequence, UnicodeString& AResult)>;
+
+class TZvMultiCashDriver : public TZvHBDDriver {
+ public:
+  UnicodeString GetDriverName() override { return u"MultiCash"; }
+  TGUID GetDriverID() override;
+  int32_t GetBankInfo() override;
+  std::unique_ptr<TZvCustomHBPropertiesDialog> CreatePropertiesDialogForm() override { return nullptr; }
+
+  static void SetMT940Parser(TZvMT940ParseFunc AFunc);
+  static void SetCamtReader(TZvCamtReceiveFunc AFunc);
+  static void SetSEPAWriter(TZvSEPASendFunc AFunc);
+
+  // --- field formatting shared by both order files
+  // Diacritics removed, upper case, at most ALength characters; padded to
+  // ALength with APadChar when APad is set (on the left with APadLeft).
+  static UnicodeString FormatField(const UnicodeString& AText, int ALength, bool APad = false, Char APadChar = u' ',
+                                   bool APadLeft = false);
+  static UnicodeString FormatAddressLines(const UnicodeString& AStreet, const UnicodeString& ACity,
+                                          const UnicodeString& ACountry, const UnicodeString& AIndent);
+  UnicodeString FormatBankAddressLines(const UnicodeString& AStreet, const UnicodeString& ACity);
+  static UnicodeString FormatContinuationLines(const UnicodeString& AText, int ACount, const UnicodeString& AIndent);
+  UnicodeString FormatPayeeName(const UnicodeString& AText, int ALength);
+  UnicodeString GetUserFieldOverride(TZvHBDPaymentOrderRow& ARow, int AFieldID, const UnicodeString& ADefault,
+                                     bool& AFound);
+  static UnicodeString GetAccountPrefix(const UnicodeString& AAccount);
+  static UnicodeString GetSpecSymbolField(TZvHBDPaymentOrderRow& ARow);
+  UnicodeString GetBankLineText();
+  UnicodeString GetBankLine();
+  static UnicodeString ChooseIBAN(const UnicodeString& AAccount, const UnicodeString& AIBAN);
+  static UnicodeString EscapePercent(const UnicodeString& AText);
+  UnicodeString MakeOrderFileName(bool AForeign);
+  // Own account of a statement row in the bank's national form.
+  UnicodeString NormalizeOwnAccount(const UnicodeString& AAccount);
+
+  TZvHBDBank Bank();
+
+ protected:
+  bool IsLocalPayment(TZvHBDPaymentOrderRow& ARow) override;
+  void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) override;
+  void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) override;
+  void FillSupportedUserFields(TZRLStringList& AFields) override;
+
+ private:
+  UnicodeString DomesticBlock(TZvHBDPaymentOrder& AOrder, TZvHBDPaymentOrderRow& ARow, int ANumber);
+  UnicodeString ForeignMessage(TZvHBDPaymentOrder& AOrder, TZvHBDPaymentOrderRow& ARow, int ANumber);
+  UnicodeString ForeignHeader(TZvHBDPaymentOrder& AOrder, const UnicodeString& AFileName, double ASum, int ACount);
+  UnicodeString BICField(const UnicodeString& ACode);
+  UnicodeString OwnAccountText(TZvHBDPaymentOrder& AOrder);
+  UnicodeString ForeignSeparator();
+  bool CheckOrderingParty(TZvHBDPaymentOrder& AOrder, UnicodeString& AMessage);
+  void ReportAndAbort(const UnicodeString& AText);
+  void ExportSEPA(TZvHBDPaymentOrder& AOrder);
+
+  UnicodeString fBeneficiaryAccountDesc;
+};
+
+// Field identifiers of the user fields this driver supports.
+enum : int {
+  mcufFirmName = 200,
+  mcufFirmStreet = 201,
+  mcufFirmCity = 202,
+  mcufFirmCountry = 203,
+  mcufMsgForReceiver = 204,
+};
+
+// The driver unit: creates the module's one driver object and frees it.
+void uMultiCashDriver_Initialize();
+void uMultiCashDriver_Finalize();

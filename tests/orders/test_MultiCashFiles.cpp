@@ -1,0 +1,174 @@
+// Domestic and foreign order files of the MultiCash driver, end to end
+// through the export bodies: order XML in, files in the export folder out.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "DateUtils.h"
+#include "TestSupport.h"
+#include "uHBDExports.h"
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uMultiCashDriver.h"
+
+namespace {
+std::string ReadFile(const std::string& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> ListDir(const std::string& d) {
+  std::vector<std::string> r;
+  if (DIR* dir = opendir(d.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') r.push_back(e->d_name);
+    closedir(dir);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+class MultiCashFiles : public ::testing::Test {
+ protected:
+  std::unique_ptr<TZvMultiCashDriver> D;
+  std::string Dir;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/olvar-orders-XXXXXX";
+    Dir = std::string(mkdtemp(tmpl)) + "/";
+    D = std::make_unique<TZvMultiCashDriver>();
+    D->AfterConstruction();
+    SetFixedClock(EncodeDate(2024, 1, 31) + 0.5);
+  }
+  void TearDown() override {
+    ResetClock();
+    for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
+    rmdir(Dir.c_str());
+  }
+  void Settings(std::initializer_list<std::pair<const char16_t*, UnicodeString>> kv) {
+    THBDParamsPtr p = HBDNewParams();
+    HBDSetParamStr(*p, HBDKey::ExportPath, U16(Dir));
+    for (auto& [k, v] : kv) HBDSetParamStr(*p, k, v);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(CFxHBDExports::InitDriverProperties(D.get(), ms.Memory(), int32_t(ms.Size())), 1);
+  }
+  int32_t Send(const std::string& xml) {
+    return CFxHBDExports::SendPaymentOrder(D.get(), reinterpret_cast<const uint8_t*>(xml.data()), int32_t(xml.size()));
+  }
+  std::string Setting(const char16_t* n) { return S8(HBDParamStr(D->Params(), n, u"")); }
+};
+
+std::string Order(const std::string& rows, const std::string& own = "19-123456789/0200") {
+  return "<PaymentOrder><CompanyName>Firma s.r.o.</CompanyName><LocalCountryCode>CZ</LocalCountryCode>"
+         "<LocalCurrencyCode>CZK</LocalCurrencyCode><BankAccount><BankAccount>" +
+         own +
+         "</BankAccount><CurrencyCode>CZK</CurrencyCode><SwiftCode>KOMBCZPP</SwiftCode></BankAccount>"
+         "<CompanyAddress><Street>Hlavní 1</Street><City>Praha</City></CompanyAddress><Rows>" +
+         rows + "</Rows></PaymentOrder>";
+}
+
+std::string LocalRow(const std::string& amount, const std::string& extra = "") {
+  return "<Row><Position>1</Position><Amount>" + amount +
+         "</Amount><CurrencyCode>EUR</CurrencyCode><CountryCode>CZ</CountryCode><DueDate>20240131</DueDate>"
+         "<TargetBankAccount>987654321/1100</TargetBankAccount><PaymentType>1</PaymentType>" +
+         extra + "</Row>";
+}
+}  // namespace
+
+TEST_F(MultiCashFiles, DomesticFileLinesAndFooter) {
+  Settings({});
+  ASSERT_EQ(Send(Order(LocalRow("1234.56", "<Description>Úhrada faktúry</Description>"
+                                           "<ConstSymbolCode>8</ConstSymbolCode>"))),
+            1)
+      << Setting(HBDKey::ErrorMessage_NV);
+  ASSERT_EQ(ListDir(Dir), std::vector<std::string>{"24_01_31_01.SKI"});
+  const std::string f = ReadFile(Dir + "24_01_31_01.SKI");
+  EXPECT_EQ(f.rfind("HD:11 240131 0200 1 1100\r\n", 0), 0u) << f;
+  EXPECT_NE(f.find("\r\nKC:123456 000000 EUR\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("\r\nUD:000019 0123456789 -\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("\r\nUK: 0987654321\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("\r\nEC:0008\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("\r\nAV:UHRADA FAKTURY\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("\r\nDI:FIRMA S.R.O.\r\n   HLAVNI 1\r\n   PRAHA\r\n"), std::string::npos) << f;
+  const std::string footer = "FAKTURY\r\nS1:000000001 123456\r\nS3:000000000 000\r\n";
+  EXPECT_EQ(f.substr(f.size() - footer.size()), footer);
+}
+
+TEST_F(MultiCashFiles, HalfHundredthsRoundToEvenAndBlankConstSymbol) {
+  Settings({});
+  ASSERT_EQ(Send(Order(LocalRow("0.005") + LocalRow("0.005"))), 1);
+  const std::string f = ReadFile(Dir + "24_01_31_01.SKI");
+  EXPECT_NE(f.find("KC:0 000000 EUR"), std::string::npos);
+  EXPECT_NE(f.find("\r\nEC:0\r\n"), std::string::npos);
+  EXPECT_NE(f.find("HD:11 240131 0200 2 1100"), std::string::npos);
+  EXPECT_NE(f.find("S1:000000002 1\r\nS3:000000000 000\r\n"), std::string::npos) << f;
+}
+
+TEST_F(MultiCashFiles, DailySequenceAndCompactNames) {
+  Settings({});
+  ASSERT_EQ(Send(Order(LocalRow("1"))), 1);
+  ASSERT_EQ(Send(Order(LocalRow("2"))), 1);
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"24_01_31_01.SKI", "24_01_31_02.SKI"}));
+  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}});
+  ASSERT_EQ(Send(Order(LocalRow("3"))), 1);
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"24013101.SKI", "24_01_31_01.SKI", "24_01_31_02.SKI"}));
+}
+
+TEST_F(MultiCashFiles, ForeignFileForVersion301) {
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, IntToStr(mcv301)}});
+  const std::string row =
+      "<Row><Position>1</Position><Amount>1500</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode>"
+      "<DueDate>20240131</DueDate><TargetBankAccount>12345678</TargetBankAccount><SwiftCode>TATRSKBX</SwiftCode>"
+      "<TargetBankCountryCode>US</TargetBankCountryCode><ForeignIssue>2</ForeignIssue><PaymentType>2</PaymentType>"
+      "<TargetCompany><Name>Payee Inc</Name></TargetCompany></Row>";
+  ASSERT_EQ(Send(Order(row + row, "19-123456789/1100")), 1) << Setting(HBDKey::ErrorMessage_NV);
+  ASSERT_EQ(ListDir(Dir), std::vector<std::string>{"24_01_31_01.SKA"});
+  const std::string f = ReadFile(Dir + "24_01_31_01.SKA");
+  EXPECT_NE(f.find("\r\n:07:24_01_31_01.\r\n{1:F011100XXXXAXXX0001000001}{2:I100TATRSKBXAXXXN1}{4:\r\n"),
+            std::string::npos)
+      << f;
+  EXPECT_NE(f.find("1500,00"), std::string::npos);
+  EXPECT_NE(f.find("\r\n:71A:BN1\r\n"), std::string::npos);
+  EXPECT_NE(f.find("-}${1:F011100XXXXAXXX0001000002}"), std::string::npos) << "Tatra separates messages with $";
+  EXPECT_EQ(f.substr(f.size() - 4), "-}\r\n");
+}
+
+TEST_F(MultiCashFiles, DispatchWritesSepaThenDomesticThenForeign) {
+  std::vector<std::string> order;
+  TZvMultiCashDriver::SetSEPAWriter([&](TZvHBDPaymentOrder&, TZvParameters&, TZvParameters&, int32_t,
+                                        UnicodeString& AResult) {
+    order.push_back("sepa:" + std::to_string(ListDir(Dir).size()));
+    AResult = u"SEPA hotovo";
+    return true;
+  });
+  Settings({{HBDKey::SEPAOrderMode, IntToStr(hbsmSEPAForEU)}, {HBDKey::Version, IntToStr(mcv201)}});
+  const std::string foreign =
+      "<Row><Position>3</Position><Amount>10</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode>"
+      "<TargetBankAccount>1</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode><PaymentType>0</PaymentType></Row>";
+  const std::string sepa =
+      "<Row><Position>4</Position><Amount>10</Amount><CurrencyCode>EUR</CurrencyCode><CountryCode>DE</CountryCode>"
+      "<TargetBankAccount>DE89370400440532013000</TargetBankAccount><SEPAPayment>A</SEPAPayment></Row>";
+  ASSERT_EQ(Send(Order(LocalRow("1") + LocalRow("2") + foreign + sepa)), 1) << Setting(HBDKey::ErrorMessage_NV);
+  TZvMultiCashDriver::SetSEPAWriter(nullptr);
+  EXPECT_EQ(order, std::vector<std::string>{"sepa:0"});  // before any MultiCash file
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"24_01_31_01.SKA", "24_01_31_01.SKI"}));
+  EXPECT_EQ(D->ExportFileCount(), 3);
+  EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV).rfind("SEPA hotovo\r\n", 0), 0u);
+}
+
+TEST(MultiCashFormat, FieldHelpers) {
+  EXPECT_EQ(TZvMultiCashDriver::FormatField(u"žlutý kůň", 6), u"ZLUTY ");
+  EXPECT_EQ(TZvMultiCashDriver::FormatField(u"7", 4, true, u'0', true), u"0007");
+  EXPECT_EQ(TZvMultiCashDriver::FormatContinuationLines(UnicodeString(100, u'a'), 3, u"   "),
+            u"\r\n   " + UnicodeString(32, u'A') + u"\r\n   " + UnicodeString(32, u'A') + u"\r\n   " +
+                UnicodeString(32, u'A'));
+  EXPECT_EQ(TZvMultiCashDriver::GetAccountPrefix(u"123456789/0200"), u"");
+  EXPECT_EQ(TZvMultiCashDriver::EscapePercent(u"5%"), u"5%%");
+}
