@@ -240,3 +240,49 @@ TEST_F(HBDDriver, BeforeImportProgramGetsTheImportFolder) {
   EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_TRUE(Exists(Dir + "before"));
 }
+
+#include "ZRLMessageBox.h"
+
+TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
+  TZvHeadlessDialogService& dlg = ZvHeadlessDialogs();
+  dlg.Reset();
+  Prop(HBDKey::RunVisual, u"A");
+  EXPECT_EQ(Send("<Order>"), 0);
+  ASSERT_EQ(dlg.Boxes().size(), 1u);
+  EXPECT_EQ(S8(dlg.Boxes()[0].Info.Caption), "Chyba");
+  EXPECT_EQ(dlg.Boxes()[0].Info.Type, mdError);
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "<missing>");
+
+  const std::string file = Dir + "o.SKI";
+  D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(file), u"new"); };
+  WriteText(file, "old");
+  dlg.Reset();
+  dlg.SetAnswers({mrNo});
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(ReadText(file), "old");
+  ASSERT_EQ(dlg.Boxes().size(), 1u);  // the question only
+  EXPECT_EQ(dlg.Boxes()[0].Info.Buttons, mdbYesNo);
+  EXPECT_EQ(dlg.Boxes()[0].Info.Default, 2);
+  EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Soubor " + file + " existuje.\r\nOpravdu jej chcete přepsat?");
+
+  dlg.Reset();
+  dlg.SetAnswers({mrYes});
+  EXPECT_EQ(Send(kOrder), 1);
+  EXPECT_EQ(ReadText(file), "new");
+  ASSERT_EQ(dlg.Boxes().size(), 2u);
+  EXPECT_EQ(dlg.Boxes()[1].Info.Type, mdInformation);
+  EXPECT_EQ(S8(dlg.Boxes()[1].Info.Caption), "MultiCash");
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "");
+
+  dlg.Reset();
+  Prop(HBDKey::ImportFile, U16(Dir + "none.sta"));
+  TZvHBDDriver::SetFilePicker([&](const UnicodeString&, const UnicodeString&, const UnicodeString&) {
+    return U16(Dir + "none.sta");
+  });
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  TZvHBDDriver::SetFilePicker(nullptr);
+  ASSERT_EQ(dlg.Boxes().size(), 1u);
+  EXPECT_EQ(dlg.Boxes()[0].Info.Type, mdError);
+  EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Soubor " + Dir + "none.sta neexistuje.");
+  dlg.Reset();
+}

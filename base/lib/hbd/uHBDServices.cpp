@@ -7,6 +7,7 @@
 #include "uHBDSettings.h"
 #include "uZipFile.h"
 
+#include "uFunc.h"
 #include "uMixFunc.h"
 #include "uParams.h"
 
@@ -46,9 +47,6 @@ void HBDLoadParams(TZvParameters& AParams, TStream& AStream) { AParams.LoadFromS
 // ---------------------------------------------------------------------------
 // Message boxes
 
-#if __has_include("uFunc.h")
-#include "uFunc.h"
-
 void HBDShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, int ABoxType) {
   const TMsgDlgType t = ABoxType == 0 ? mdError : ABoxType == 2 ? mdExclamation : mdInformation;
   ZvShowMessage(ACaption, AText, t);
@@ -57,18 +55,6 @@ void HBDShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, i
 bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText) {
   return ZvMessageBox(ACaption, AText, mdExclamation, mdbYesNo, 2) == mrYes;
 }
-#else
-// Headless until the dialog service is there: the text goes to the
-// standard error output and a question gets its default button (No).
-void HBDShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, int) {
-  std::fprintf(stderr, "[%s] %s\n", StringToUTF8(ACaption).c_str(), StringToUTF8(AText).c_str());
-}
-
-bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText) {
-  HBDShowMessage(ACaption, AText, 0);
-  return false;
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // Character sets and ZIP archives
