@@ -11,29 +11,38 @@ namespace {
 
 // This thread's copy of the framework settings for the date reader, the
 // default formats and the duration texts; taken once and kept, refreshed only
-// when the thread's settings record is replaced.
+// when the thread's settings record is replaced. Held through a plain
+// thread-local pointer, so a release after the thread's objects are gone
+// touches nothing.
 struct TDateCache {
-  bool Filled = false;
   unsigned Generation = 0;
   TFormatSettings Settings;
 };
 
-thread_local TDateCache tlsDateCache;
+thread_local TDateCache* tlsDateCache = nullptr;
 
 void ReleaseDateCache() {
-  tlsDateCache.Filled = false;
-  tlsDateCache.Settings = TFormatSettings();
+  delete tlsDateCache;
+  tlsDateCache = nullptr;
 }
 
+struct TDateCacheOwner {
+  ~TDateCacheOwner() { ReleaseDateCache(); }
+};
+
 const TFormatSettings& Cached() {
-  TDateCache& c = tlsDateCache;
   unsigned gen = ZRLFormatSettings::ThreadGeneration();
-  if (!c.Filled || c.Generation != gen) {
-    c.Settings = ZRLFormatSettings::New();
-    c.Generation = gen;
-    c.Filled = true;
+  if (!tlsDateCache) {
+    thread_local TDateCacheOwner owner;
+    (void)owner;
+    tlsDateCache = new TDateCache;
+    tlsDateCache->Settings = ZRLFormatSettings::New();
+    tlsDateCache->Generation = gen;
+  } else if (tlsDateCache->Generation != gen) {
+    tlsDateCache->Settings = ZRLFormatSettings::New();
+    tlsDateCache->Generation = gen;
   }
-  return c.Settings;
+  return tlsDateCache->Settings;
 }
 
 constexpr int kCenturyWindowOffset = 60;

@@ -204,27 +204,42 @@ namespace {
 // The settings with a replaced decimal separator, kept per thread for the
 // last separator asked for: amounts are written by the thousand, and a copy
 // of the whole record for each would cost more than the conversion itself.
+// Reached through a plain thread-local pointer that outlives the thread's
+// objects, so a conversion during process exit still finds valid settings.
 struct TFloatSettingsCache {
-  bool Filled = false;
   unsigned Generation = 0;
   Char Separator = 0;
   TFormatSettings Settings;
 };
 
+thread_local TFloatSettingsCache* tlsFloatSettings = nullptr;
+
+struct TFloatSettingsOwner {
+  ~TFloatSettingsOwner() {
+    delete tlsFloatSettings;
+    tlsFloatSettings = nullptr;
+  }
+};
+
 }  // namespace
 
 const TFormatSettings& ZRLFloat::SettingsRef(StringView sep) {
-  thread_local TFloatSettingsCache c;
   unsigned gen = ZRLFormatSettings::ThreadGeneration();
   Char want = sep.empty() ? Char(0) : sep[0];
-  if (!c.Filled || c.Generation != gen || c.Separator != want) {
-    c.Settings = ZRLFormatSettings::New();
-    if (want != 0) c.Settings.DecimalSeparator = want;
-    c.Generation = gen;
-    c.Separator = want;
-    c.Filled = true;
+  TFloatSettingsCache* c = tlsFloatSettings;
+  if (!c) {
+    thread_local TFloatSettingsOwner owner;
+    (void)owner;
+    c = tlsFloatSettings = new TFloatSettingsCache;
+    c->Generation = gen + 1;  // forces the fill below
   }
-  return c.Settings;
+  if (c->Generation != gen || c->Separator != want) {
+    c->Settings = ZRLFormatSettings::New();
+    if (want != 0) c->Settings.DecimalSeparator = want;
+    c->Generation = gen;
+    c->Separator = want;
+  }
+  return c->Settings;
 }
 
 UnicodeString ZRLFloat::FloatToStr(double v, StringView sep) { return ::FloatToStr(v, SettingsRef(sep)); }
