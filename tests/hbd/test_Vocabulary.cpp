@@ -60,6 +60,8 @@ TEST(HBDVocabulary, BankTablesAndCountryLists) {
   EXPECT_FALSE(CFxMultiCashConsts::IsVersionAllowed(hbbTatra_SK, mcv201));
   EXPECT_EQ(CFxMultiCashConsts::DefaultVersion(hbbVUB_SK), mcvNone);
   EXPECT_EQ(CFxMultiCashConsts::DefaultVersion(hbbSlSp_SK), mcv301);
+  // A Czech build carrying the Slovak driver is not at home.
+  EXPECT_FALSE(CFxHBDriverCommon::IsDriverUsedInHomeLand());
 }
 
 TEST(HBDVocabulary, SettingKeysCarryDefaultsAndOldNames) {
