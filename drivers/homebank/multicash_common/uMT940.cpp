@@ -1,0 +1,373 @@
+#include "uMT940.h"
+
+#include <cmath>
+
+#include "iLocalization.h"
+#include "uCoreFunc.h"
+#include "uHBDSettings.h"
+#include "uMixFunc.h"
+#include "uParams.h"
+
+namespace {
+const UnicodeString kCRLF = u"\r\n";
+
+void SplitLines(const UnicodeString& AText, std::vector<UnicodeString>& ALines) {
+  size_t start = 0;
+  const size_t n = AText.size();
+  ALines.reserve(n / 40 + 1);
+  while (start < n) {
+    size_t i = start;
+    while (i < n && AText[i] != u'\r' && AText[i] != u'\n') ++i;
+    ALines.emplace_back(AText, start, i - start);
+    if (i < n && AText[i] == u'\r' && i + 1 < n && AText[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+}
+
+bool IsDigitAt(const UnicodeString& s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
+}  // namespace
+
+TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANumberDelimiter, TZvParameters& AParams,
+                                           TZvParameters& AExtraParameters)
+    : fNumberDelimiter(ANumberDelimiter), fParams(HBDNewParams()), fExtraParameters(HBDNewParams()) {
+  fParams->Assign(&AParams);
+  fExtraParameters->Assign(&AExtraParameters);
+  SplitLines(AText, fLines);
+}
+
+TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
+
+size_t TZvCustomMT940Parser::TagEnd(const UnicodeString& ALine) {
+  return ALine.size() > 3 ? ALine.find(u':', 3) : UnicodeString::npos;
+}
+
+bool TZvCustomMT940Parser::IsStatementHeader(const UnicodeString& ALine) {
+  const size_t a = ALine.find(u"{1:");
+  if (a == UnicodeString::npos) return false;
+  const size_t b = ALine.find(u"}{2:", a + 4);
+  if (b == UnicodeString::npos) return false;
+  return ALine.find(u"}{4:", b + 5) != UnicodeString::npos;
+}
+
+TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText) {
+  if (AText.size() != 6) throw Exception(u"Chybná struktura souboru:\r\nNeplatné datum \"" + AText + u"\".");
+  const int y = StrToInt(AText.substr(0, 2)), m = StrToInt(AText.substr(2, 2)), d = StrToInt(AText.substr(4, 2));
+  return ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+}
+
+double TZvCustomMT940Parser::StrToAmount(const UnicodeString& AText) { return ZvStrToFloat(AText, fNumberDelimiter); }
+
+bool TZvCustomMT940Parser::RecogniseOwnBankAccount() {
+  return HBDParamBool(*fParams, HBDKey::RecogniseOwnBankAccount, true);
+}
+
+TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
+  if (Eof()) return tkEnd;
+  const UnicodeString& line = CurrentLine();
+  if (line.compare(0, 2, u"-}") == 0) {
+    SetCurrentLine(line.substr(2));
+    if (!IsStatementHeader(CurrentLine())) NextLine();
+    return tkMessageEnd;
+  }
+  if (IsStatementHeader(line)) {
+    NextLine();
+    return tkHeader;
+  }
+  if (!line.empty() && line[0] == u':') {
+    const int tag = line.size() >= 3 ? StrToIntDef(line.substr(1, 2), -1) : -1;
+    switch (tag) {
+      case 20:
+        return ReadField20();
+      case 21:
+        ReadField21();
+        return tkField21;
+      case 25:
+        ReadField25();
+        return tkField25;
+      case 28:
+        ReadField28();
+        return tkField28;
+      case 60:
+        ReadField60();
+        return tkField60;
+      case 61:
+        ReadField61();
+        return tkField61;
+      case 62:
+        ReadField62();
+        return tkField62;
+      case 64:
+        ReadField64();
+        return tkField64;
+      case 65:
+        ReadField65();
+        return tkField65;
+      case 86:
+        ReadField86();
+        return tkField86;
+      default:
+        break;
+    }
+  }
+  NextLine();
+  return tkOther;
+}
+
+TZvCustomMT940Parser::TToken TZvCustomMT940Parser::ReadField20() {
+  while (Trim(CurrentLine()) == u":20:STARTDISP") {
+    do {
+      if (!NextLine()) return tkEnd;
+    } while (CurrentLine().compare(0, 4, u":20:") != 0);
+  }
+  NextLine();
+  return tkField20;
+}
+
+void TZvCustomMT940Parser::ReadField25() {
+  const UnicodeString& line = CurrentLine();
+  const size_t slash = line.find(u'/');
+  if (slash != UnicodeString::npos) {
+    fOwnBankAccount = Trim(line.substr(slash + 1));
+  } else {
+    const size_t p = TagEnd(line);
+    fOwnBankAccount = p == UnicodeString::npos ? UnicodeString() : Trim(line.substr(p + 1));
+  }
+  NextLine();
+}
+
+void TZvCustomMT940Parser::ReadField28() {
+  const UnicodeString& line = CurrentLine();
+  fExternalNumber = 0;
+  const size_t p = TagEnd(line);
+  if (p != UnicodeString::npos) {
+    const size_t slash = line.find(u'/', p + 1);
+    if (slash != UnicodeString::npos && slash > p + 1)
+      fExternalNumber = StrToIntDef(line.substr(p + 1, slash - p - 1), 0);
+  }
+  NextLine();
+}
+
+void TZvCustomMT940Parser::ReadField60() {
+  const UnicodeString& line = CurrentLine();
+  const size_t p = TagEnd(line);
+  if (p != UnicodeString::npos && p + 8 < line.size()) fHeaderCurrencyCode = line.substr(p + 8, 3);
+  NextLine();
+}
+
+void TZvCustomMT940Parser::ReadField64() {
+  const UnicodeString& line = CurrentLine();
+  const size_t p = TagEnd(line);
+  fDocDate = DecodeDate(p == UnicodeString::npos || p + 2 > line.size() ? UnicodeString() : line.substr(p + 2, 6));
+  NextLine();
+}
+
+void TZvCustomMT940Parser::ReadField61() {
+  const UnicodeString line = CurrentLine();
+  const size_t p = TagEnd(line);
+  size_t i = p == UnicodeString::npos ? line.size() : p + 1;
+  fCurrencyCode = fHeaderCurrencyCode;
+  const UnicodeString valueDate = i < line.size() ? line.substr(i, 6) : UnicodeString();
+  fItemDate = DecodeDate(valueDate);
+  i += 6;
+  if (IsDigitAt(line, i)) {
+    fBookDate = DecodeDate(valueDate.substr(0, 2) + (i < line.size() ? line.substr(i, 4) : UnicodeString()));
+    i += 4;
+  } else if (BookDateSourceTag() == 61) {
+    fBookDate = fItemDate;
+  }
+  UnicodeString mark;
+  if (i < line.size()) mark.push_back(line[i]);
+  ++i;
+  if (mark == u"R" && i < line.size()) {
+    mark.push_back(line[i]);
+    ++i;
+  }
+  fCredit = mark == u"C" || mark == u"RD";
+  if (i < line.size() && !IsAmountChar(line[i])) ++i;
+  const size_t amountStart = i;
+  while (i < line.size() && IsAmountChar(line[i])) ++i;
+  fAmount = StrToAmount(amountStart < line.size() ? line.substr(amountStart, i - amountStart) : UnicodeString());
+  fTAmount = fAmount;
+  const size_t ref = line.find(u"//", i);
+  if (ref != UnicodeString::npos) fBankReference = Trim(line.substr(ref + 2));
+  if (NextLine()) {
+    const UnicodeString& next = CurrentLine();
+    if (!next.empty() && next[0] != u':') ReadField61Supplement(next);
+  }
+}
+
+void TZvCustomMT940Parser::ReadField86() {
+  UnicodeString text = CurrentLine();
+  while (NextLine()) {
+    const UnicodeString& l = CurrentLine();
+    if (l.empty() || l[0] == u':') break;
+    text += kCRLF + l;
+  }
+  const size_t p = TagEnd(text);
+  text = p == UnicodeString::npos ? UnicodeString() : text.substr(p + 1);
+  ClearDetails();
+  ParseDetailsText(PrepareDetailsText(text));
+  DetailsRead();
+}
+
+void TZvCustomMT940Parser::ClearDetails() {
+  fBankAccount.clear();
+  fIBANCode.clear();
+  fVarSymbol.clear();
+  fSpecSymbol.clear();
+  fConstSymbol.clear();
+  fDescription.clear();
+}
+
+UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAccount) {
+  if (ZvIsIBAN(AAccount)) {
+    const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
+    if (cc != u"CZ" && cc != u"SK") return AAccount;
+  }
+  UnicodeString r = ZvGetBankAccountPart(AAccount, 0) + u"-" + ZvGetBankAccountPart(AAccount, 1) + u"/" +
+                    ZvGetBankAccountPart(AAccount, 2);
+  size_t k = 0;
+  while (k < r.size() && r[k] == u'0') ++k;
+  while (k < r.size() && r[k] == u'-') ++k;
+  return r.substr(k);
+}
+
+UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& AText) {
+  const size_t s = AText.find(u'/');
+  if (s == UnicodeString::npos || AText.find(u'/', s + 1) == UnicodeString::npos) return AText;
+  UnicodeString r = AText;
+  r[s] = u'-';
+  return Trim(r);
+}
+
+void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
+                                             bool AUseBookDate) {
+  bool inStatement = false, rowOpen = false, dateSet = false, numberSet = false;
+  int32_t lastNumber = -1;
+  for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
+    switch (t) {
+      case tkField20:
+      case tkHeader:
+        inStatement = true;
+        break;
+      case tkField28:
+        if (!inStatement) break;
+        if (fExternalNumber != lastNumber && lastNumber != -1) {
+          ABankStatement.ExternalNumber.clear();
+          numberSet = true;
+        }
+        lastNumber = fExternalNumber;
+        if (!numberSet) {
+          ABankStatement.ExternalNumber = IntToStr(lastNumber);
+          numberSet = true;
+        }
+        break;
+      case tkField61: {
+        if (!inStatement) break;
+        TZvHBDBankStatementRow& row = ABankStatement.AddRow();
+        row.TrimZeroes = ATrimZeroes;
+        row.DocDate = AUseBookDate ? fBookDate : fItemDate;
+        row.CurrencyCode = fCurrencyCode;
+        row.Credit = fCredit;
+        row.Amount = fAmount;
+        row.TAmount = fTAmount;
+        row.OwnBankAccount = fOwnBankAccount;
+        rowOpen = true;
+        break;
+      }
+      case tkField86: {
+        if (!inStatement || !rowOpen || ABankStatement.RowCount() == 0) break;
+        TZvHBDBankStatementRow& row = ABankStatement.Rows(ABankStatement.RowCount() - 1);
+        switch (CFxLocalization::Kind()) {
+          case CFxLocalization::lkCzech:
+          case CFxLocalization::lkSwitzer:
+            row.BankAccount = FormatBankAccount(fBankAccount);
+            break;
+          case CFxLocalization::lkSlovak:
+            row.BankAccount = fBankAccount;
+            break;
+        }
+        row.IBANCode = fIBANCode;
+        row.SetVarSymbol(fVarSymbol);
+        row.SpecSymbol = fSpecSymbol;
+        row.ConstSymbolCode = fConstSymbol;
+        row.Description = fDescription;
+        if (row.CurrencyCode != fCurrencyCode) row.CurrencyCode = fCurrencyCode;
+        if (std::fabs(row.Amount - fAmount) >= 0.0000005) row.Amount = fAmount;
+        if (std::fabs(row.TAmount - fTAmount) >= 0.0000005) row.TAmount = fTAmount;
+        if (lastNumber != -1) row.ExternalNumber = lastNumber;
+        rowOpen = false;
+        break;
+      }
+      case tkField64:
+        if (inStatement && !dateSet) {
+          ABankStatement.DocDate = fDocDate;
+          dateSet = true;
+        }
+        break;
+      case tkMessageEnd:
+        if (!inStatement)
+          throw Exception(u"Chybná struktura souboru:\r\nKonec výpisu je uveden před hlavičkou výpisu.");
+        inStatement = false;
+        break;
+      default:
+        break;
+    }
+  }
+  FinishStatement(ABankStatement);
+}
+
+// ---------------------------------------------------------------------------
+
+UnicodeString TZvCustomDelimitedMT940Parser::PrepareDetailsText(const UnicodeString& AText) {
+  return StringReplace(AText, u"\r\n", u"", rfReplaceAll);
+}
+
+void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) {
+  AList.clear();
+  const Char d = GetSubFieldDelimiter();
+  size_t start = 0;
+  while (start < AText.size()) {
+    size_t e = AText.find(d, start);
+    if (e == UnicodeString::npos) {
+      AList.push_back(AText.substr(start));
+      break;
+    }
+    AList.push_back(AText.substr(start, e - start));
+    start = e + 1;
+  }
+}
+
+void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
+  std::vector<UnicodeString> list;
+  SplitDetailsText(AText, list);
+  if (!list.empty()) ParseSubFields(list);
+}
+
+void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<UnicodeString>& AList) {
+  const TZvHBDTransactionType type = GetTransactionType(AList[0]);
+  for (size_t i = 1; i < AList.size(); ++i) {
+    const UnicodeString& item = AList[i];
+    const int code = item.size() >= 2 ? StrToIntDef(item.substr(0, 2), -1) : -1;
+    UnicodeString text = item.size() > 2 ? item.substr(2) : UnicodeString();
+    if (TrimSubFields() && TrimSubField(type, code)) text = Trim(text);
+    ParseSubField(code, text, type);
+  }
+  SubFieldsParsed(type);
+}
+
+void TZvCustomSubFieldsMT940Parser::AddDescription(const UnicodeString& AText, const UnicodeString& AUnless) {
+  if (AText.empty() || (!AUnless.empty() && AText == AUnless)) return;
+  fDescription = fDescription.empty() ? AText : fDescription + u", " + AText;
+}
+
+UnicodeString TZvCustomSubFieldsMT940Parser::WithoutPrefix(const UnicodeString& AText, const UnicodeString& APrefix) {
+  return AText.compare(0, APrefix.size(), APrefix) == 0 ? AText.substr(APrefix.size()) : AText;
+}
+
+UnicodeString CFxMt940::GetVarSymbolFromText(const UnicodeString& AText) {
+  const UnicodeString t = Trim(AText);
+  for (Char c : t)
+    if (c < u'0' || c > u'9') return UnicodeString();
+  return t;
+}

@@ -1,0 +1,120 @@
+// MT940 statement reading: the tokenizer over the statement's lines, the
+// header and transaction fields, the details of field 86 handed to a bank's
+// own parsing step, and the filling of the statement object.
+#pragma once
+
+#include <vector>
+
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+
+class TZvCustomMT940Parser : public TObject {
+ public:
+  TZvCustomMT940Parser(const UnicodeString& AText, Char ANumberDelimiter, TZvParameters& AParams,
+                       TZvParameters& AExtraParameters);
+  ~TZvCustomMT940Parser() override;
+
+  // Reads the whole text once and adds its rows to the statement.
+  void FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate);
+
+  // Counter-account in the national form: prefix (leading zeros removed),
+  // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
+  static UnicodeString FormatBankAccount(const UnicodeString& AAccount);
+  static UnicodeString SlashAccountToDash(const UnicodeString& AText);
+
+  enum TToken {
+    tkField20, tkField21, tkField25, tkField28, tkField60, tkField61, tkField86, tkField62, tkField64, tkField65,
+    tkOther, tkEnd, tkHeader, tkMessageEnd
+  };
+
+ protected:
+  virtual TToken ReadField20();
+  virtual void ReadField21() { NextLine(); }
+  virtual void ReadField25();
+  virtual void ReadField28();
+  virtual void ReadField60();
+  virtual void ReadField61();
+  virtual void ReadField62() { NextLine(); }
+  virtual void ReadField64();
+  virtual void ReadField65() { NextLine(); }
+  virtual void ReadField86();
+  virtual void ClearDetails();
+  virtual void DetailsRead() {}
+  virtual UnicodeString PrepareDetailsText(const UnicodeString& AText) { return AText; }
+  virtual void ParseDetailsText(const UnicodeString& AText) = 0;
+  // The line after field 61 when it is no field of its own; the base
+  // consumes it, a bank may read it and leave it to the tokenizer.
+  virtual void ReadField61Supplement(const UnicodeString& ALine) { NextLine(); }
+  virtual int BookDateSourceTag() { return 61; }
+  virtual void FinishStatement(TZvHBDBankStatement& ABankStatement) {}
+
+  const UnicodeString& CurrentLine() const { return fLines[fLineIndex]; }
+  bool NextLine() {
+    ++fLineIndex;
+    return !Eof();
+  }
+  bool Eof() const { return fLineIndex >= fLines.size(); }
+  void SetCurrentLine(const UnicodeString& AText) { fLines[fLineIndex] = AText; }
+  TDateTime DecodeDate(const UnicodeString& AText);
+  double StrToAmount(const UnicodeString& AText);
+  bool IsAmountChar(Char c) const { return (c >= u'0' && c <= u'9') || c == fNumberDelimiter; }
+  bool RecogniseOwnBankAccount();
+  TToken NextToken();
+  static bool IsStatementHeader(const UnicodeString& ALine);
+  // 0-based index of the colon that ends the tag (searched from the fourth
+  // character); npos when there is none.
+  static size_t TagEnd(const UnicodeString& ALine);
+
+  std::vector<UnicodeString> fLines;
+  size_t fLineIndex = 0;
+  Char fNumberDelimiter;
+  THBDParamsPtr fParams;
+  THBDParamsPtr fExtraParameters;
+  UnicodeString fOwnBankAccount;
+  int32_t fExternalNumber = 0;
+  TDateTime fDocDate = 0;
+  UnicodeString fCurrencyCode, fHeaderCurrencyCode;
+  TDateTime fItemDate = 0, fBookDate = 0;
+  bool fCredit = false;
+  double fAmount = 0, fTAmount = 0;
+  UnicodeString fDescription, fVarSymbol, fBankAccount, fConstSymbol, fSpecSymbol, fBankReference, fIBANCode;
+};
+
+// Field 86 split into items at one delimiter character.
+class TZvCustomDelimitedMT940Parser : public TZvCustomMT940Parser {
+ public:
+  using TZvCustomMT940Parser::TZvCustomMT940Parser;
+
+ protected:
+  UnicodeString PrepareDetailsText(const UnicodeString& AText) override;
+  void ParseDetailsText(const UnicodeString& AText) override;
+  virtual void SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList);
+  virtual Char GetSubFieldDelimiter() = 0;
+  virtual void ParseSubFields(const std::vector<UnicodeString>& AList) = 0;
+};
+
+// Items of a two-digit code and a text, the first item a transaction code.
+class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
+ public:
+  using TZvCustomDelimitedMT940Parser::TZvCustomDelimitedMT940Parser;
+
+ protected:
+  void ParseSubFields(const std::vector<UnicodeString>& AList) override;
+  virtual TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) = 0;
+  virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
+  virtual void SubFieldsParsed(TZvHBDTransactionType ATransType) {}
+  virtual bool TrimSubFields() { return true; }
+  virtual bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) { return true; }
+
+  // Appends a text to the description with ", " (nothing for an empty text
+  // or one equal to AUnless).
+  void AddDescription(const UnicodeString& AText, const UnicodeString& AUnless = u".");
+  static UnicodeString WithoutPrefix(const UnicodeString& AText, const UnicodeString& APrefix);
+};
+
+class CFxMt940 {
+ public:
+  CFxMt940() = delete;
+  // The trimmed text when it is digits only, else empty.
+  static UnicodeString GetVarSymbolFromText(const UnicodeString& AText);
+};

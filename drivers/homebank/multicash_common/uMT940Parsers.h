@@ -1,0 +1,34 @@
+// The banks' MT940 parsers and the choice of parser by the configured bank.
+#pragma once
+
+#include <memory>
+
+#include "iHBD.h"
+#include "uMT940.h"
+
+class TZvCSOBMT940Parser : public TZvCustomSubFieldsMT940Parser {
+ public:
+  using TZvCustomSubFieldsMT940Parser::TZvCustomSubFieldsMT940Parser;
+
+ protected:
+  Char GetSubFieldDelimiter() override { return u'?'; }
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ReadField61Supplement(const UnicodeString& ALine) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+  virtual bool IsSlovak() const { return false; }
+};
+
+class TZvCSOBSKMT940Parser : public TZvCSOBMT940Parser {
+ public:
+  using TZvCSOBMT940Parser::TZvCSOBMT940Parser;
+
+ protected:
+  bool IsSlovak() const override { return true; }
+};
+
+// The parser of the bank, or null when the module has none for it.
+std::unique_ptr<TZvCustomMT940Parser> ZvCreateMT940Parser(TZvHBDBank ABank, const UnicodeString& AText,
+                                                          TZvParameters& AParams, TZvParameters& AExtra);
+
+// Unit initialization: plugs the parsers into the MultiCash driver.
+void uMT940Parsers_Initialize();
