@@ -161,7 +161,7 @@ TKnownClassesHandler& KnownClasses() {
 // ---------------------------------------------------------------------------
 // The wrapper
 
-TZvXMLWrapper::TZvXMLWrapper(IRef<IInterface> AAppContext) : fAppContext(std::move(AAppContext)) {
+TZvXMLWrapper::TZvXMLWrapper(IRef<IZvApplicationContext> AAppContext) : fAppContext(std::move(AAppContext)) {
   Options.LocalFormatSettings = ZRLFormatSettings::New();
   AfterSetOptions();
 }

@@ -24,6 +24,7 @@
 #include "FloatFormat.h"
 #include "StringList.h"
 #include "Variants.h"
+#include "iAppContext.h"
 #include "iBinary.h"
 #include "iRtti.h"
 #include "uXML.h"
@@ -106,7 +107,7 @@ class TZvArrayIdentifyControler : public TObject {
 // A class reference of a wrapper class: its name and its constructor.
 struct TZvXMLWrapperClass {
   UnicodeString ClassName;
-  TZvXMLWrapper* (*Create)(const IRef<IInterface>& AAppContext) = nullptr;
+  TZvXMLWrapper* (*Create)(const IRef<IZvApplicationContext>& AAppContext) = nullptr;
 };
 
 class TKnownClassesHandler : public TObject {
@@ -127,7 +128,7 @@ TKnownClassesHandler& KnownClasses();
 
 class TZvXMLWrapper : public TObject {
  public:
-  explicit TZvXMLWrapper(IRef<IInterface> AAppContext);
+  explicit TZvXMLWrapper(IRef<IZvApplicationContext> AAppContext);
   ~TZvXMLWrapper() override;
   TZvXMLWrapper(const TZvXMLWrapper&) = delete;
   TZvXMLWrapper& operator=(const TZvXMLWrapper&) = delete;
@@ -135,7 +136,7 @@ class TZvXMLWrapper : public TObject {
   // Makes a wrapper of class T and creates the nested objects of its object
   // properties (each registered under the property's declared class name).
   template <class T>
-  static std::unique_ptr<T> New(const IRef<IInterface>& AAppContext) {
+  static std::unique_ptr<T> New(const IRef<IZvApplicationContext>& AAppContext) {
     auto p = std::make_unique<T>(AAppContext);
     p->CreateNestedObjects();
     return p;
@@ -157,7 +158,7 @@ class TZvXMLWrapper : public TObject {
   void SetElementCharCase(TZvEditCharCase v) { FElementCharCase = v; }
   TZvAllAttributesInObject& AllAttributes() { return FAllAtributes; }
   TZvArrayIdentifyControler& ArrayIdentifications() { return FArrayIdentifications; }
-  const IRef<IInterface>& AppContext() const { return fAppContext; }
+  const IRef<IZvApplicationContext>& AppContext() const { return fAppContext; }
 
   virtual void AdjustEnumValue(const UnicodeString& APropName, UnicodeString& AValue) {}
   virtual void NeedAllowedTags() {}
@@ -189,7 +190,7 @@ class TZvXMLWrapper : public TObject {
   bool FHandlingException = false;
   TZvEditCharCase FElementCharCase = ecNormal;
   TZvArrayIdentifyControler FArrayIdentifications;
-  IRef<IInterface> fAppContext;
+  IRef<IZvApplicationContext> fAppContext;
   TStringList FAllowedTags;
   std::vector<std::unique_ptr<TObject>> FOwned;
 };
@@ -198,7 +199,7 @@ template <class T>
 void TKnownClassesHandler::RegisterNewClass() {
   TZvXMLWrapperClass c;
   c.ClassName = ZvClassInfo<T>()->ClassName;
-  c.Create = [](const IRef<IInterface>& ctx) -> TZvXMLWrapper* { return new T(ctx); };
+  c.Create = [](const IRef<IZvApplicationContext>& ctx) -> TZvXMLWrapper* { return new T(ctx); };
   RegisterNewClass(c);
 }
 

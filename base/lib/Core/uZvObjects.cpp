@@ -22,3 +22,62 @@ HRESULT ZvQueryBaseInterfaces(TObject* self, const TGUID& iid, void** obj) {
     *obj = dynamic_cast<IZvCOMObject*>(self);
   return S_OK;
 }
+
+// ---------------------------------------------------------------------------
+// Factories
+
+#include "iAppContext.h"
+#include "iZRLZelvoEnv.h"
+#include "uError.h"
+#include "uZvDescriptors.h"
+
+TZvRemotableComObjectFactory::TZvRemotableComObjectFactory(TComServerObject* ComServer, const TComClass& ComClass,
+                                                           const TGUID& ClassID)
+    : TZvRemotableComObjectFactory(ComServer, ComClass, ClassID, ComClass.ClassName, UnicodeString(), ciInternal,
+                                   corLocal) {}
+
+TZvRemotableComObjectFactory::TZvRemotableComObjectFactory(TComServerObject* ComServer, const TComClass& ComClass,
+                                                           const TGUID& ClassID, const UnicodeString& ClassName,
+                                                           const UnicodeString& Description,
+                                                           TClassInstancing Instancing, TZvComObjectRemote ARemote)
+    : TComObjectFactory(ComServer, ComClass, ClassID, ClassName, Description, Instancing, tmSingle), fRemote(ARemote) {}
+
+void TZvRemotableComObjectFactory::RegisterZelvoClassObject() {
+  try {
+    auto service = ZvGetExtension<IZvClassObjectService>(AppContext());
+    int32_t registration = service->RegisterClassObject(FClassID, fRemote);
+    ZvGetExtension<IZvClassObjectService>(AppContext())->ActivateClassObject(registration);
+  } catch (const std::exception& e) {
+    throw ZvError(e, 1714, Format(u"Selhala registrace třídy %s.\r\n%s", {FClassName, ExceptionMessage(e)}), esFatal);
+  }
+}
+
+void TZvComObjectFactory::UpdateRegistry(bool Register) {
+  TComObjectFactory::UpdateRegistry(Register);
+  UpdateRepository(Register);
+}
+
+void TZvComObjectFactory::UpdateRepository(bool Register) {
+  UnicodeString file = FComServer ? FComServer->GetServerFileName() : UnicodeString();
+  if (Trim(file).empty()) return;
+  TZvClassDescriptor d(AppContext());
+  if (Register) {
+    d.BeginRepository();
+    try {
+      if (d.Open(FClassID, toWriteOnly)) {
+        d.BeginUpdate();
+        d.Data.Name = FClassName.empty() ? FComClass.ClassName : FClassName;
+        d.Data.Description = FDescription.empty() ? d.Data.Name : FDescription;
+        d.SetRelativePath(ZRLZelvoEnv::ZRLPackagePath(), file);
+        d.Data.Remote = Remote();
+        d.EndUpdate();
+      }
+    } catch (...) {
+      d.EndRepository();
+      throw;
+    }
+    d.EndRepository();
+  } else {
+    d.Delete(FClassID);
+  }
+}

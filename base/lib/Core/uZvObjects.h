@@ -60,3 +60,42 @@ class TZvCOMObject : public TZvInterfacedObject, public IZvCOMObject {
  private:
   TGUID fClassID;
 };
+
+// ---------------------------------------------------------------------------
+// COM class factories of business-object classes
+
+#include "uComObj.h"
+
+// The application context's class-object service (no implementation in
+// this module): registers a class by ID and remote mode, answering a
+// registration number, and takes that number back to complete it.
+struct IZvClassObjectService : public virtual IInterface {
+  static constexpr TGUID IID{0x87AC64E0, 0x87FF, 0x4CA5, {0xB8, 0x1C, 0xAD, 0x49, 0x49, 0x42, 0x70, 0x3D}};
+  virtual int32_t RegisterClassObject(const TGUID& AClassID, TZvComObjectRemote ARemote) = 0;
+  virtual void ActivateClassObject(int32_t ARegistration) = 0;
+};
+
+class TZvRemotableComObjectFactory : public TComObjectFactory {
+ public:
+  // Internal class, empty description, local.
+  TZvRemotableComObjectFactory(TComServerObject* ComServer, const TComClass& ComClass, const TGUID& ClassID);
+  TZvRemotableComObjectFactory(TComServerObject* ComServer, const TComClass& ComClass, const TGUID& ClassID,
+                               const UnicodeString& ClassName, const UnicodeString& Description,
+                               TClassInstancing Instancing, TZvComObjectRemote ARemote);
+  TZvComObjectRemote Remote() const { return fRemote; }
+  // Registers the class with the application context's class-object
+  // service; any failure becomes the framework error 1714.
+  void RegisterZelvoClassObject() override;
+
+ private:
+  TZvComObjectRemote fRemote;
+};
+
+class TZvComObjectFactory : public TZvRemotableComObjectFactory {
+ public:
+  using TZvRemotableComObjectFactory::TZvRemotableComObjectFactory;
+  // The standard entries (not for internal classes), then the framework's
+  // class descriptor (for every class).
+  void UpdateRegistry(bool Register) override;
+  virtual void UpdateRepository(bool Register);
+};
