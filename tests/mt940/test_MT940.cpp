@@ -154,6 +154,7 @@ TEST(MT940, ReceiveThroughTheDriver) {
     std::ofstream o(file, std::ios::binary);
     o << StringToUTF8(kCSOB);  // ASCII apart from nothing: the encoding does not matter here
   }
+  uMT940Parsers_Initialize();  // what the unit initialization does in the module
   TZvMultiCashDriver d;
   d.AfterConstruction();
   auto run = [&](int bank) {
