@@ -71,7 +71,7 @@ TEST(ParamLists, MemberOperations) {
   EXPECT_EQ(list.Count(), 1);
   EXPECT_FALSE(list.DeleteByName(u"zz"));
   EXPECT_EQ(ErrorCodeOf([&] { list.NewFromDataType(dtBCD, u"b"); }), 1300);
-  EXPECT_EQ(TZvParameter::CreateFromDataType(dtBlob, u"b")->GetDataType(), dtVarBytes);
+  EXPECT_EQ(std::unique_ptr<TZvParameter>(TZvParameter::CreateFromDataType(dtBlob, u"b"))->GetDataType(), dtVarBytes);
 
   // FindParamRecursive counts matches depth-first.
   TZvParameters tree;
