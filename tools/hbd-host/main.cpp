@@ -114,7 +114,7 @@ std::map<std::string, std::pair<long long, long long>> Snapshot(const std::strin
   std::map<std::string, std::pair<long long, long long>> r;
   if (DIR* d = opendir(folder.c_str())) {
     while (dirent* e = readdir(d)) {
-      const std::string full = folder + "/" + e->d_name;
+      const std::string full = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + e->d_name;
       struct stat st;
       if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         r[full] = {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
