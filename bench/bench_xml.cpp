@@ -84,6 +84,6 @@ void BM_XmllintStreamReference(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
   std::remove(file.c_str());
 }
-BENCHMARK(BM_XmllintStreamReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmllintStreamReference)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
