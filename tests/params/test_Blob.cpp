@@ -135,3 +135,18 @@ TEST(SettingsBlob, UnstreamableParametersRaise1750) {
     }
   }
 }
+
+TEST(SettingsBlob, FileFormIsThePersistentForm) {
+  UnicodeString file = U16(OLVAR_BINARY_DIR) + u"/params_blob_test.bin";
+  TZvParameters list;
+  list.New<TZvIntegerParameter>(u"SupportNonVisualExecution")->SetAsInteger(11);
+  list.SaveToFile(file);
+  TFileStream f(file, fmOpenRead);
+  TBytes onDisk(static_cast<size_t>(f.Size()));
+  f.ReadBuffer(onDisk.data(), f.Size());
+  EXPECT_EQ(onDisk, kSettingsBlob);
+  TZvParameters back;
+  back.LoadFromFile(file);
+  EXPECT_EQ(back.ParamAsInteger(u"SupportNonVisualExecution", 0), 11);
+  std::remove(U8(file).c_str());
+}

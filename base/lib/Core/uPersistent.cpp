@@ -576,7 +576,7 @@ void TZvPersistent::LoadFromStream(TStream& AStream) {
 TBytes TZvPersistent::SaveToBytes() {
   TMemoryStream ms;
   SaveToStream(ms);
-  return ms.Bytes();
+  return std::move(ms.Bytes());
 }
 
 void TZvPersistent::LoadFromBytes(const TBytes& ABytes) {
@@ -606,10 +606,10 @@ int32_t TZvVariantStream::ReadFromVariant(const Variant& Value) {
   SetSize(count);
   SetPosition(0);
   if (count > 0) {
-    TBytes& mem = Bytes();
+    uint8_t* mem = Memory();
     if (const TBytes* b = Value.ByteArray()) {
-      size_t n = std::min(mem.size(), b->size());
-      std::memcpy(mem.data(), b->data(), n);
+      size_t n = std::min(static_cast<size_t>(count), b->size());
+      std::memcpy(mem, b->data(), n);
     } else {
       int lo = Value.ArrayLowBound(), hi = Value.ArrayHighBound();
       for (int i = lo; i <= hi && i - lo < count; ++i)
@@ -627,10 +627,11 @@ void TZvVariantStream::WriteToVariant(Variant& Value) {
   } else {
     TVarType elem = Value.IsArray() ? Value.ArrayElementType() : static_cast<TVarType>(varByte);
     Value = VarArrayCreate(0, static_cast<int>(size) - 1, elem);
+    const uint8_t* mem = Memory();
     if (TBytes* b = Value.ByteArray())
-      *b = Bytes();
+      b->assign(mem, mem + size);
     else
-      for (int i = 0; i < static_cast<int>(size); ++i) Value.SetElement(i, Variant(Bytes()[static_cast<size_t>(i)]));
+      for (int i = 0; i < static_cast<int>(size); ++i) Value.SetElement(i, Variant(mem[i]));
   }
   SetPosition(0);
 }
@@ -657,11 +658,12 @@ void TZvVariantStream::LoadFromStream(TStream& Stream) {
 }
 
 void TZvVariantStream::SaveToStream(TStream& Stream) {
-  const TBytes& b = Bytes();
-  size_t at = 0;
-  while (at < b.size()) {
-    size_t n = std::min<size_t>(b.size() - at, 1 << 20);
-    Stream.WriteBuffer(b.data() + at, static_cast<int64_t>(n));
+  const uint8_t* mem = Memory();
+  const int64_t size = Size();
+  int64_t at = 0;
+  while (at < size) {
+    int64_t n = std::min<int64_t>(size - at, 1 << 20);
+    Stream.WriteBuffer(mem + at, n);
     at += n;
   }
 }
@@ -672,21 +674,9 @@ void TZvVariantStream::LoadFromFile(const UnicodeString& FileName) {
 }
 
 void TZvVariantStream::SaveToFile(const UnicodeString& FileName) {
-  // Written whole or not at all: a temporary file beside the target, then
-  // renamed over it.
-  UnicodeString tmp = FileName + u".tmp" + IntToStr(static_cast<int64_t>(reinterpret_cast<intptr_t>(this) & 0xFFFFFF));
-  try {
-    TFileStream f(tmp, fmCreate);
-    SaveToStream(f);
-    f.Flush();
-  } catch (...) {
-    std::remove(U8(tmp).c_str());
-    throw;
-  }
-  if (std::rename(U8(tmp).c_str(), U8(FileName).c_str()) != 0) {
-    std::remove(U8(tmp).c_str());
-    throw EFCreateError(Format(SFCreateErrorEx, {FileName, UnicodeString(u"rename failed")}));
-  }
+  // Written whole or not at all (the memory stream writes beside the file
+  // and renames it into place).
+  TZRLMemoryStream::SaveToFile(FileName);
 }
 
 void uPersistentInitialization() {}

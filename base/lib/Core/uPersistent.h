@@ -13,6 +13,7 @@
 #include "Classes.h"
 #include "Variants.h"
 #include "iRtti.h"
+#include "uZRLMemoryStream.h"
 #include "uError.h"
 
 enum TValueType : uint8_t {
@@ -196,13 +197,12 @@ class TZvReader : public TZvReaderDcc {
 };
 
 // A memory stream that converts to and from a variant byte array.
-class TZvVariantStream : public TMemoryStream {
+class TZvVariantStream : public TZRLMemoryStream {
  public:
   int32_t ReadFromVariant(const Variant& Value);
   void WriteToVariant(Variant& Value);
   TZvPersistent* ReadObject(TZvPersistent* Obj);
   void WriteObject(TZvPersistent& Obj);
-  void Clear() { SetSize(0); }
   // Copies the whole of Stream (from its start) in at the current position.
   void LoadFromStream(TStream& Stream);
   // Copies the whole of this stream to Stream's position.
