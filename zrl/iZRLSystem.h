@@ -14,6 +14,8 @@
 #include "FloatFormat.h"
 #include "SysUtils.h"
 
+class TStream;
+
 struct ZRLSystem {
   enum TWindowsVersion {
     wvUnknown, wvWin95, wvWin95OSR2, wvWin98, wvWin98SE, wvWinME, wvWinNT31, wvWinNT35, wvWinNT351,
@@ -108,7 +110,67 @@ struct ZRLSystem {
   // The platform's conversion; "," or "-," alone (the decimal separator)
   // still reads as 0.
   static bool TextToFloat(const Char* buffer, double& value, TFloatValue valueType, const TFormatSettings& fs);
+
+  // --- other processes (implemented in iZRLSystemProcess.cpp) ---
+  // Programs are started from an argument vector, never through a shell;
+  // a command line given as one text is split by the shell's quoting rules
+  // (blanks separate, '...' literal, "..." with \ escapes, \ outside
+  // quotes) without any expansion. A bare program name is looked up in PATH.
+  enum TRegAction { raReg, raUnreg };
+  struct TProcInfo {
+    int64_t CPU = 0, CPUTotal = 0, WorkingSet = 0, WorkingSetPeak = 0, ThreadCount = 0, ProcessorTime = 0;
+    void Clear() { *this = TProcInfo(); }
+  };
+  // hProcess is the process ID; hThread is always 0 here.
+  struct TProcessInformation {
+    int64_t hProcess = 0, hThread = 0;
+    uint32_t dwProcessId = 0, dwThreadId = 0;
+  };
+  // Splits a command line into its arguments; EArgumentException on an
+  // unterminated quote or a trailing backslash.
+  static std::vector<UnicodeString> SplitCommandLine(StringView ACmdLine);
+  // The argument quoted so that SplitCommandLine gives it back unchanged.
+  static UnicodeString QuoteArgument(StringView AArg);
+  // AHide has no meaning here. Without AWait, the child is reaped later.
+  static bool ExecFile(StringView ACmdLine, bool AHide, bool AWait);
+  // ACloseOnTerminate: the child is ended (SIGTERM) when this process exits.
+  // The caller hands AProcessInfo to CloseProcessHandle (which reaps the
+  // child once it has ended) unless it waited with WaitForProcess.
+  static bool ExecFile(StringView ACmdLine, bool AHide, bool AWait, TProcessInformation& AProcessInfo,
+                       bool ACloseOnTerminate);
+  static bool ExecFileArgv(const std::vector<UnicodeString>& AArgv, bool AWait, TProcessInformation* AProcessInfo,
+                           bool ACloseOnTerminate);
+  // Waits for the process's end; its exit code, or -1 (signal, unknown).
+  static int WaitForProcess(TProcessInformation& AProcessInfo);
+  static void CloseProcessHandle(TProcessInformation& AProcessInfo);
+  // Runs the program to its end; standard output and error go into AOutput
+  // (discarded when nil), standard input is empty. Output is always read
+  // while the child runs, so a chatty child never blocks on a full pipe.
+  // Returns the exit code (-1 when killed by a signal).
+  static int RunConsoleApp(StringView ACommandLine, TStream* AOutput, bool AShowWindow);
+  static int RunConsoleApp(StringView ACommandLine, UnicodeString& AOutput, bool AShowWindow);
+  static int RunConsoleAppArgv(const std::vector<UnicodeString>& AArgv, TStream* AOutput);
+  // No COM servers here: empty with ASilent, else ENotImplemented.
+  static UnicodeString RegisterAxLib(StringView ALibraryPath, TRegAction ARegAction, bool ASilent);
+  // Starts the watchdog program "KvorGuard" (or "KvorGuard.exe") of the
+  // module's own folder, never one of PATH or the current folder; once per
+  // process. False when it was not started.
+  static bool TerminateAppByKvorGuard(uint32_t AProcessID, int ATimeout, int AExitCode);
+  static bool TerminateAppByKvorGuard(int ATimeout, int AExitCode);
+  // No Windows services here: always false.
+  static bool StartNTService(StringView) { return false; }
+  static bool IsNTServiceRunning(StringView) { return false; }
+  // Figures of the process from /proc, sampled over 750 ms; zeros for the
+  // process fields when it does not exist.
+  static TProcInfo GetProcInfo(int64_t APID);
 };
+
+// No management-instrumentation service here: every query answers zeros.
+class TZvWMIHelper : public TObject {
+ public:
+  std::vector<int64_t> WMISelectProperties(StringView AWQL, const std::vector<UnicodeString>& AProperties);
+};
+TZvWMIHelper* WMIHelper();
 
 void iZRLSystem_Initialize();
 void iZRLSystem_Finalize();
