@@ -11,8 +11,9 @@ using TList = std::vector<TFinalizeProc>;
 
 // Changes replace the list as a whole, so a thread running it at its end
 // keeps a consistent snapshot.
+// The list is null until the first registration: nothing runs at load time.
 std::mutex gLock;
-std::shared_ptr<const TList> gList = std::make_shared<const TList>();
+std::shared_ptr<const TList> gList;
 
 std::shared_ptr<const TList> Snapshot() {
   std::lock_guard<std::mutex> g(gLock);
@@ -25,15 +26,15 @@ void RegisterFinalizeProc(TFinalizeProc proc) {
   if (!proc) return;
   std::lock_guard<std::mutex> g(gLock);
   auto next = std::make_shared<TList>();
-  next->reserve(gList->size() + 1);
   next->push_back(proc);
-  next->insert(next->end(), gList->begin(), gList->end());
+  if (gList) next->insert(next->end(), gList->begin(), gList->end());
   gList = std::move(next);
 }
 
 void UnregisterFinalizeProc(TFinalizeProc proc) {
   {
     std::lock_guard<std::mutex> g(gLock);
+    if (!gList) return;
     auto it = std::find(gList->begin(), gList->end(), proc);
     if (it == gList->end()) return;
     auto next = std::make_shared<TList>(*gList);
@@ -48,6 +49,7 @@ void UnregisterFinalizeProc(TFinalizeProc proc) {
 
 void FinalizeThreadVars() {
   auto list = Snapshot();
+  if (!list) return;
   for (TFinalizeProc p : *list) {
     try {
       p();
@@ -60,5 +62,5 @@ void FinalizeThreadVars() {
 void ThreadVars_Finalize() {
   FinalizeThreadVars();
   std::lock_guard<std::mutex> g(gLock);
-  gList = std::make_shared<const TList>();
+  gList.reset();
 }

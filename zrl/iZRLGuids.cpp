@@ -1,13 +1,7 @@
 #include "iZRLGuids.h"
 
-static TGUID MakeFull() {
-  TGUID g;
-  std::memset(static_cast<void*>(&g), 0xFF, sizeof g);
-  return g;
-}
-
 const TGUID ZRLGuid::Null{};
-const TGUID ZRLGuid::Full = MakeFull();
+const TGUID ZRLGuid::Full{0xFFFFFFFFu, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
 
 UnicodeString ZRLGuid::Pack(const TGUID& g) {
   uint8_t buf[17];

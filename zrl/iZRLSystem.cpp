@@ -15,19 +15,34 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include "Thread.Vars.h"
 
 namespace {
 
-thread_local std::optional<UnicodeString> tUserName;
-thread_local std::optional<UnicodeString> tMachineName;
+// Per-thread caches behind plain thread-local pointers: releasing them (also
+// while the module is being unloaded) never creates thread-local objects
+// with destructors; the owner that frees them at thread end is made only
+// when a value is first stored.
+thread_local UnicodeString* tUserName = nullptr;
+thread_local UnicodeString* tMachineName = nullptr;
 
 void ReleaseThreadValues() {
-  tUserName.reset();
-  tMachineName.reset();
+  delete tUserName;
+  tUserName = nullptr;
+  delete tMachineName;
+  tMachineName = nullptr;
+}
+
+struct TThreadValuesOwner {
+  ~TThreadValuesOwner() { ReleaseThreadValues(); }
+};
+
+void Store(UnicodeString*& slot, UnicodeString value) {
+  thread_local TThreadValuesOwner owner;
+  (void)owner;
+  slot = new UnicodeString(std::move(value));
 }
 
 std::atomic<uint64_t> gAppIdleTick{0};
@@ -85,7 +100,7 @@ UnicodeString ZRLSystem::GetUserName() {
       name = U16(res->pw_name);
     else
       name = RawEnv("USER");
-    tUserName = name.substr(0, 256);
+    Store(tUserName, name.substr(0, 256));
   }
   return *tUserName;
 }
@@ -109,7 +124,7 @@ UnicodeString ZRLSystem::MachineNameFor(const UnicodeString& hostName) {
 }
 
 UnicodeString ZRLSystem::GetMachineName() {
-  if (!tMachineName) tMachineName = MachineNameFor(GetHostComputerName());
+  if (!tMachineName) Store(tMachineName, MachineNameFor(GetHostComputerName()));
   return *tMachineName;
 }
 

@@ -62,6 +62,21 @@ TEST(ThreadVars, OrderUnregisterAndFailures) {
   EXPECT_TRUE(gCalls.empty());
 }
 
+// The per-thread caches are freed by the thread-variable list and at thread
+// end (the leak check of the sanitizer build watches the second).
+TEST(ZRLSystem, PerThreadNamesAreReleased) {
+  const UnicodeString user = ZRLSystem::GetUserName();
+  EXPECT_FALSE(user.empty());
+  FinalizeThreadVars();
+  EXPECT_EQ(ZRLSystem::GetUserName(), user);
+  UnicodeString other;
+  std::thread([&] {
+    other = ZRLSystem::GetMachineName();
+    ZRLSystem::GetUserName();
+  }).join();
+  EXPECT_EQ(other, ZRLSystem::GetMachineName());
+}
+
 TEST(ZRLSystem, ThreadIDToHex) {
   EXPECT_EQ(S8(ZRLSystem::ThreadIDToHex(0x1A2B, 4)), "00001A2B");
   EXPECT_EQ(S8(ZRLSystem::ThreadIDToHex(0x1A2B, 8)), "0000000000001A2B");
