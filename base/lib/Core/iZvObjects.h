@@ -3,7 +3,7 @@
 // class ID of a business object's COM class.
 #pragma once
 
-#include "Interfaces.h"
+#include "iZRLObjects.h"
 
 struct IZvHeldObject : public virtual IInterface {
   static constexpr TGUID IID{0xA700E7EB, 0xB21A, 0x45BD, {0x8F, 0x98, 0x7E, 0xE1, 0x8E, 0xCF, 0xFE, 0x8D}};
@@ -22,6 +22,3 @@ struct IZvCOMObject : public virtual IInterface {
   static constexpr TGUID IID{0x4ADA26F5, 0xACF9, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
   virtual TGUID GetCOMCLSID() = 0;
 };
-
-// Whether a class is served in the process or by a remote single instance.
-enum TZvComObjectRemote : uint8_t { corLocal, corRemoteSingle };

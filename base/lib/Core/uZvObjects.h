@@ -42,7 +42,10 @@ class TZvHoldSupport {
 // IZvCOMObject where the object has it).
 HRESULT ZvQueryBaseInterfaces(TObject* self, const TGUID& iid, void** obj);
 
-class TZvInterfacedObject : public TInterfacedObject, public IZvHeldObject, public IZvInstance, protected TZvHoldSupport {
+class TZvInterfacedObject : public TZRLInterfacedObject,
+                            public virtual IZvHeldObject,
+                            public virtual IZvInstance,
+                            protected TZvHoldSupport {
  public:
   void Hold() override { DoHold(this); }
   void Unhold() override { DoUnhold(); }
@@ -51,8 +54,24 @@ class TZvInterfacedObject : public TInterfacedObject, public IZvHeldObject, publ
   HRESULT QueryInterface(const TGUID& iid, void** obj) override { return ZvQueryBaseInterfaces(this, iid, obj); }
 };
 
+// The same over the base object that is connected to an application context.
+class TZvInterfacedObject2 : public TZRLInterfacedObject2,
+                             public virtual IZvHeldObject,
+                             public virtual IZvInstance,
+                             protected TZvHoldSupport {
+ public:
+  void Hold() override { DoHold(this); }
+  void Unhold() override { DoUnhold(); }
+  TObject* GetInstance() override { return this; }
+  bool Held() const { return IsHeld(); }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    HRESULT r = ZvQueryBaseInterfaces(this, iid, obj);
+    return r == S_OK ? r : TZRLInterfacedObject2::QueryInterface(iid, obj);
+  }
+};
+
 // A business object: answers the class ID of its COM class as well.
-class TZvCOMObject : public TZvInterfacedObject, public IZvCOMObject {
+class TZvCOMObject : public TZvInterfacedObject, public virtual IZvCOMObject {
  public:
   explicit TZvCOMObject(const TGUID& classID = TGUID{}) : fClassID(classID) {}
   TGUID GetCOMCLSID() override { return fClassID; }
