@@ -17,7 +17,8 @@ echo "== info"
 "${host[@]}" info
 
 echo "== settings"
-"${host[@]}" --settings "$settings" set ExportPath="$work/export" ImportPath="$work/import" \
+# Bank 9 is ČSOB (Czech Republic); Version 2 is MultiCash 3.01.
+"${host[@]}" --settings "$settings" set Bank=9 Version=2 ExportPath="$work/export" ImportPath="$work/import" \
   ImportFileExt=STA TrimZeros=A SupportEncoding=A ImportEncoding=1 ExportEncoding=1
 
 echo "== send"

@@ -1,8 +1,11 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
+#include "uMT940Parsers.h"
+#include "uMultiCashDriver.h"
 
 static const TUnitEntry kUnits[] = {
-    {"", nullptr, nullptr},
+    {"uMultiCashDriver", uMultiCashDriver_Initialize, uMultiCashDriver_Finalize},
+    {"uMT940Parsers", uMT940Parsers_Initialize, nullptr},
 };
 
-TUnitTable MultiCashUnits() { return {kUnits + 1, 0}; }
+TUnitTable MultiCashUnits() { return {kUnits, sizeof(kUnits) / sizeof(kUnits[0])}; }

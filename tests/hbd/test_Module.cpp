@@ -101,7 +101,7 @@ TEST(HBDHostTool, InfoSendReceive) {
   const std::string settings = "--settings " + dir + "s.blob ";
   out = RunHost(settings + "set ExportPath=" + dir + " ImportFileExt=STA Version=x", rc);
   EXPECT_NE(rc, 0) << out;
-  out = RunHost(settings + "set ExportPath=" + dir + " ImportFileExt=STA", rc);
+  out = RunHost(settings + "set Bank=9 Version=2 ExportPath=" + dir + " ImportFileExt=STA", rc);
   ASSERT_EQ(rc, 0) << out;
 
   out = RunHost(settings + "--prop ExportPath=" + dir + " send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);

@@ -1,5 +1,5 @@
-// Module entry. Loading runs the units' initializations in order and then
-// the driver unit's, which creates the module's one driver object;
+// Module entry. Loading runs the units' initializations in order (the MultiCash
+// driver unit among them creates the module's one driver object);
 // unloading reverses it. This file is linked last, so the load hook runs
 // after the static objects of every library are constructed. The unload
 // is registered from the load hook rather than as a destructor: handlers
@@ -9,21 +9,15 @@
 #include <cstdlib>
 
 #include "UnitInit.h"
-#include "uHBDPlaceholderDriver.h"
 
 namespace {
 void ModuleUnload() {
-  try {
-    uHBDPlaceholderDriver_Finalize();
-  } catch (...) {
-  }
   FinalizeUnits();
 }
 
 __attribute__((constructor)) void ModuleLoad() {
   try {
     InitializeUnits();
-    uHBDPlaceholderDriver_Initialize();
   } catch (...) {
     // Without a driver object every export answers its failure result.
   }

@@ -3,7 +3,6 @@
 #include "UnitInit.h"
 #include "uHBDDriver.h"
 #include "uHBDExports.h"
-#include "uHBDPlaceholderDriver.h"
 
 // The entry (ModuleEntry.cpp) is linked after every library so that its
 // load hook runs once all of their static objects exist; it calls these,
