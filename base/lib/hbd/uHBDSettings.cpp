@@ -75,6 +75,7 @@ const TZvHBDKeyInfo kKeys[] = {
     {ExportFile, hktString, hkkExtra, nullptr, u"", nullptr},
     {FileOrderSEPA, hktString, hkkExtra, nullptr, u"0", nullptr},
     {BeneficiaryAccount, hktString, hkkExtra, nullptr, u"", nullptr},
+    {OwnBankAccount, hktString, hkkExtra, nullptr, u"", nullptr},
 };
 constexpr int kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 

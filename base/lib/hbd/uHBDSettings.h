@@ -91,6 +91,8 @@ inline constexpr const char16_t* ImportFile = u"ImportFile";
 inline constexpr const char16_t* ExportFile = u"ExportFile";
 inline constexpr const char16_t* FileOrderSEPA = u"FileOrderSEPA";
 inline constexpr const char16_t* BeneficiaryAccount = u"BeneficiaryAccount";
+// Own account the host reads a statement for.
+inline constexpr const char16_t* OwnBankAccount = u"OwnBankAccount";
 }  // namespace HBDKey
 
 // Value of Result_State after a failure; "A" of RunVisual turns on the

@@ -4,6 +4,7 @@
 
 #include "iLocalization.h"
 #include "uCoreFunc.h"
+#include "uFunc.h"
 #include "uHBDSettings.h"
 #include "uMixFunc.h"
 #include "uParams.h"
@@ -26,6 +27,15 @@ void SplitLines(const UnicodeString& AText, std::vector<UnicodeString>& ALines) 
 
 bool IsDigitAt(const UnicodeString& s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
 }  // namespace
+
+void TZvRowDocDateServant::SetUpDocDate(TDateTime AItemDate) {
+  if (fFirstRow) {
+    fDocDate = AItemDate;
+    fFirstRow = false;
+  } else if (AItemDate != fDocDate) {
+    fDocDate = 0;
+  }
+}
 
 TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANumberDelimiter, TZvParameters& AParams,
                                            TZvParameters& AExtraParameters)
@@ -210,6 +220,32 @@ void TZvCustomMT940Parser::ReadField86() {
   DetailsRead();
 }
 
+void TZvCustomMT940Parser::DetailsRead() {
+  if (!fRowDocDateServant) return;
+  if (RecogniseOwnBankAccount()) {
+    // Only rows of the account the host asked for share the date.
+    const UnicodeString own = HBDParamStr(*fExtraParameters, HBDKey::OwnBankAccount, UnicodeString());
+    const UnicodeString a = ZvGetBankAccountPart(fOwnBankAccount, 0) + ZvGetBankAccountPart(fOwnBankAccount, 1);
+    const UnicodeString b = ZvGetBankAccountPart(own, 0) + ZvGetBankAccountPart(own, 1);
+    if (AnsiUpperCase(a) != AnsiUpperCase(b)) return;
+  }
+  fRowDocDateServant->SetUpDocDate(fItemDate);
+}
+
+void TZvCustomMT940Parser::FinishStatement(TZvHBDBankStatement& ABankStatement) {
+  if (fRowDocDateServant && fDocDate == 0) {
+    fDocDate = fRowDocDateServant->DocDate();
+    ABankStatement.DocDate = fDocDate;
+  }
+}
+
+void TZvCustomMT940Parser::Notify(const UnicodeString& AText) {
+  if (HBDParamStr(*fExtraParameters, HBDKey::RunVisual, UnicodeString()) == HBDRunVisualYes)
+    ZvShowMessage(UnicodeString(), AText, mdInformation);
+  else
+    fNotices.push_back(AText);
+}
+
 void TZvCustomMT940Parser::ClearDetails() {
   fBankAccount.clear();
   fIBANCode.clear();
@@ -242,6 +278,7 @@ UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& ATex
 
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
                                              bool AUseBookDate) {
+  if (UsesRowDocDate() && !fRowDocDateServant) fRowDocDateServant = std::make_unique<TZvRowDocDateServant>();
   bool inStatement = false, rowOpen = false, dateSet = false, numberSet = false;
   int32_t lastNumber = -1;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {

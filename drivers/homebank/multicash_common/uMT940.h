@@ -3,10 +3,23 @@
 // own parsing step, and the filling of the statement object.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "uHBDObj.h"
 #include "uHBDServices.h"
+
+// Common value date of a statement's rows: the date of the first row as
+// long as every later row has the same one, the null date once one differs.
+class TZvRowDocDateServant {
+ public:
+  void SetUpDocDate(TDateTime AItemDate);
+  TDateTime DocDate() const { return fDocDate; }
+
+ private:
+  bool fFirstRow = true;
+  TDateTime fDocDate = 0;
+};
 
 class TZvCustomMT940Parser : public TObject {
  public:
@@ -21,6 +34,10 @@ class TZvCustomMT940Parser : public TObject {
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
   static UnicodeString FormatBankAccount(const UnicodeString& AAccount);
   static UnicodeString SlashAccountToDash(const UnicodeString& AText);
+
+  // Information texts a parser collected in a run without a visible user
+  // (in a visible run they were shown at once); the caller reports them.
+  const std::vector<UnicodeString>& Notices() const { return fNotices; }
 
   enum TToken {
     tkField20, tkField21, tkField25, tkField28, tkField60, tkField61, tkField86, tkField62, tkField64, tkField65,
@@ -39,14 +56,20 @@ class TZvCustomMT940Parser : public TObject {
   virtual void ReadField65() { NextLine(); }
   virtual void ReadField86();
   virtual void ClearDetails();
-  virtual void DetailsRead() {}
+  // Feeds the row date servant when the parser uses one.
+  virtual void DetailsRead();
   virtual UnicodeString PrepareDetailsText(const UnicodeString& AText) { return AText; }
   virtual void ParseDetailsText(const UnicodeString& AText) = 0;
   // The line after field 61 when it is no field of its own; the base
   // consumes it, a bank may read it and leave it to the tokenizer.
   virtual void ReadField61Supplement(const UnicodeString& ALine) { NextLine(); }
   virtual int BookDateSourceTag() { return 61; }
-  virtual void FinishStatement(TZvHBDBankStatement& ABankStatement) {}
+  // Without a field 64 the statement date of a parser with a row date
+  // servant is the common value date of its rows.
+  virtual void FinishStatement(TZvHBDBankStatement& ABankStatement);
+  virtual bool UsesRowDocDate() { return false; }
+  // Shows an information text in a visible run, else keeps it for Notices.
+  void Notify(const UnicodeString& AText);
 
   const UnicodeString& CurrentLine() const { return fLines[fLineIndex]; }
   bool NextLine() {
@@ -78,6 +101,9 @@ class TZvCustomMT940Parser : public TObject {
   bool fCredit = false;
   double fAmount = 0, fTAmount = 0;
   UnicodeString fDescription, fVarSymbol, fBankAccount, fConstSymbol, fSpecSymbol, fBankReference, fIBANCode;
+  // Created when the reading starts, for parsers whose UsesRowDocDate says so.
+  std::unique_ptr<TZvRowDocDateServant> fRowDocDateServant;
+  std::vector<UnicodeString> fNotices;
 };
 
 // Field 86 split into items at one delimiter character.

@@ -1,6 +1,10 @@
 #include "uMT940Parsers.h"
 
+#include "uHBDDriver.h"
 #include "uHBDSettings.h"
+#include "uMT940CzechParsers.h"
+#include "uMT940FreeTextParsers.h"
+#include "uMT940SlovakParsers.h"
 #include "uMultiCashDriver.h"
 
 TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(const UnicodeString& AText) {
@@ -77,13 +81,67 @@ void TZvCSOBMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZ
   }
 }
 
+namespace {
+template <class T>
+std::unique_ptr<TZvCustomMT940Parser> New(const UnicodeString& AText, TZvParameters& AParams, TZvParameters& AExtra,
+                                          Char ADelimiter = u',') {
+  return std::make_unique<T>(AText, ADelimiter, AParams, AExtra);
+}
+}  // namespace
+
 std::unique_ptr<TZvCustomMT940Parser> ZvCreateMT940Parser(TZvHBDBank ABank, const UnicodeString& AText,
                                                           TZvParameters& AParams, TZvParameters& AExtra) {
   switch (ABank) {
     case hbbCSOB_CZ:
-      return std::make_unique<TZvCSOBMT940Parser>(AText, u',', AParams, AExtra);
+      return New<TZvCSOBMT940Parser>(AText, AParams, AExtra);
     case hbbCSOB_SK:
-      return std::make_unique<TZvCSOBSKMT940Parser>(AText, u',', AParams, AExtra);
+      return New<TZvCSOBSKMT940Parser>(AText, AParams, AExtra);
+    case hbbABN_CZ:
+      return New<TZvABNMT940Parser>(AText, AParams, AExtra);
+    case hbbUniCredit_CZ:
+    case hbbUniCredit_SK:
+      if (HBDParamBool(AParams, HBDKey::StructuredBankStatement, false))
+        return New<TZvUniCreditMT940StructuredParser>(AText, AParams, AExtra);
+      return New<TZvUniCreditMT940Parser>(AText, AParams, AExtra);
+    case hbbHVB_SK:
+      return New<TZvUniCreditMT940Parser>(AText, AParams, AExtra);
+    case hbbComm_CZ:
+      return New<TZvCommerzMT940Parser>(AText, AParams, AExtra);
+    case hbbCS_CZ:
+      return New<TZvCSMT940Parser>(AText, AParams, AExtra);
+    case hbbDeut_CZ:
+      return New<TZvDeutscheMT940Parser>(AText, AParams, AExtra);
+    case hbbING_CZ:
+    case hbbING_SK:
+      return New<TZvINGMT940Parser>(AText, AParams, AExtra);
+    case hbbKB_CZ:
+      return New<TZvKBMT940Parser>(AText, AParams, AExtra);
+    case hbbRaiff_CZ:
+      return New<TZvRaiffeisenMT940Parser>(AText, AParams, AExtra);
+    case hbbBNPParibas_CZ:
+      return New<TZvBNPParibasMT940Parser>(AText, AParams, AExtra);
+    case hbbSlSp_SK:
+      return New<TZvSlSpMT940Parser>(AText, AParams, AExtra);
+    case hbbExpobank_CZ:
+      return New<TZvExpobankMT940Parser>(AText, AParams, AExtra);
+    case hbbTatra_SK:
+      return New<TZvTatraSKMT940Parser>(AText, AParams, AExtra);
+    case hbbVUB_SK:
+      return New<TZvVUBSKMT940Parser>(AText, AParams, AExtra);
+    case hbbOberbank_CZ:
+      return New<TZvOberBankMT940Parser>(AText, AParams, AExtra);
+    case hbbVUB_CZ:
+      return New<TZvVUBCZMT940Parser>(AText, AParams, AExtra);
+    case hbbHSBC_CZ:
+      return New<TZvHSBCCZMT940Parser>(AText, AParams, AExtra);
+    case hbbSber_SK: {
+      // This bank's statements may use another decimal separator; an empty
+      // setting keeps the usual comma.
+      const UnicodeString d = HBDParamStr(AParams, HBDKey::NumberDelimiter, u",");
+      return New<TZvSberBankSKMT940Parser>(AText, AParams, AExtra, d.empty() ? u',' : d[0]);
+    }
+    case hbbEquaBank_CZ:
+      return New<TZvEquaBankMT940Parser>(AText, AParams, AExtra);
     default:
       return nullptr;
   }
@@ -96,5 +154,10 @@ void uMT940Parsers_Initialize() {
     std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(ABank, AContent, ASettings, AExtra);
     ZRL_ASSERT(parser != nullptr);
     parser->FillBankStatement(AStatement, ATrimZeros, HBDParamBool(ASettings, HBDKey::UseBookDate, false));
+    // What a parser wanted to tell in a run without a visible user.
+    for (const UnicodeString& notice : parser->Notices()) {
+      ZvAddStringToErrParam(&ASettings, notice);
+      HBDSetParamStr(ASettings, HBDKey::Result_State, HBDResultFailed);
+    }
   });
 }

@@ -1,0 +1,170 @@
+// MT940 parsers of the Czech banks whose field 86 is a transaction code
+// followed by numbered sub-fields.
+#pragma once
+
+#include "uMT940.h"
+
+// Symbols of the VÚB layouts: a sub-field carries its symbol only when it
+// names it ("VS:", "KS:", "SS:").
+class CFxVUB {
+ public:
+  CFxVUB() = delete;
+  static UnicodeString GetVarSymbol(const UnicodeString& AText);
+  static UnicodeString GetConstSymbol(const UnicodeString& AText);
+  static UnicodeString GetSpecSymbol(const UnicodeString& AText);
+};
+
+// Helpers the sub-field parsers of several banks share.
+class TZvBankSubFieldsMT940Parser : public TZvCustomSubFieldsMT940Parser {
+ public:
+  using TZvCustomSubFieldsMT940Parser::TZvCustomSubFieldsMT940Parser;
+
+ protected:
+  Char GetSubFieldDelimiter() override { return u'?'; }
+  // The field takes the text without the prefix, only when the text holds
+  // the prefix somewhere; answers whether it did.
+  static bool SymbolIfContains(UnicodeString& AField, const UnicodeString& AText, const UnicodeString& APrefix);
+  // Account of a text and the bank code read before it ("/" dropped in front).
+  void SetAccountWithBankCode(const UnicodeString& AText, const UnicodeString& ABankCode);
+};
+
+class TZvCSMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+  // "0800/19 123" -> "19-123/0800": the bank code comes first in this layout.
+  static UnicodeString CSAccount(const UnicodeString& AText);
+
+ protected:
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+  void DetailsRead() override;
+
+ private:
+  void AddPiece(const UnicodeString& AText);
+  void ForeignSymbols(const UnicodeString& AText);
+};
+
+class TZvABNMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  Char GetSubFieldDelimiter() override { return u'>'; }
+  void ReadField25() override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+
+ private:
+  // Kept from one transaction to the next when a later one names none.
+  UnicodeString fBankCode;
+};
+
+class TZvRaiffeisenMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  // Field 61 without entry date keeps the opening balance's date.
+  int BookDateSourceTag() override { return 60; }
+  void ReadField60() override;
+  void ClearDetails() override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+  void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
+
+  UnicodeString fBankCode;
+};
+
+class TZvEquaBankMT940Parser : public TZvRaiffeisenMT940Parser {
+ public:
+  using TZvRaiffeisenMT940Parser::TZvRaiffeisenMT940Parser;
+};
+
+class TZvExpobankMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  bool UsesRowDocDate() override { return true; }
+  void ReadField25() override;
+  void ClearDetails() override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+  void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
+
+ private:
+  void ParseOlderSubField(int ACode, const UnicodeString& AText);
+  // 1 for statements of the bank's newer layout (its BIC in field 25).
+  int32_t fFormatVersion = 0;
+  UnicodeString fBankCode;
+};
+
+class TZvUniCreditMT940StructuredParser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  void SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) override;
+  void ParseSubFields(const std::vector<UnicodeString>& AList) override;
+  void ClearDetails() override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+
+ private:
+  // A foreign transaction's sub-field 21 names the account before 20 does.
+  bool fAccountFrom21 = false;
+};
+
+class TZvOberBankMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  Char GetSubFieldDelimiter() override { return u'~'; }
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+
+ private:
+  bool ConstSymbol(const UnicodeString& AText);
+  bool VarSymbol(const UnicodeString& AText);
+  UnicodeString fBankCode;
+};
+
+class TZvCommerzMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  void ParseDetailsText(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+
+ private:
+  TZvHBDTransactionType fTransType = httNone;
+};
+
+class TZvDeutscheMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  void ParseDetailsText(const UnicodeString& AText) override;
+  void ReadField61Supplement(const UnicodeString& ALine) override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+
+ private:
+  UnicodeString fBankCode;
+  TZvHBDTransactionType fTransType = httNone;
+};
+
+class TZvVUBCZMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return httNone; }
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+};

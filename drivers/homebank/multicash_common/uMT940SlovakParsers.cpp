@@ -1,0 +1,235 @@
+#include "uMT940SlovakParsers.h"
+
+#include "uCoreFunc.h"
+#include "uHBDSettings.h"
+#include "uHBDServices.h"
+
+namespace {
+UnicodeString Mid(const UnicodeString& s, size_t pos, size_t len = UnicodeString::npos) {
+  return pos < s.size() ? s.substr(pos, len) : UnicodeString();
+}
+
+bool Contains(const UnicodeString& s, const UnicodeString& what) { return s.find(what) != UnicodeString::npos; }
+
+const char16_t* const SCollectionName = u"inkaso";
+const char16_t* const SUnsupportedCount = u"%s v počtu %s krát";
+const char16_t* const SUnsupportedTransactions =
+    u"Z vybraného výpisu nebyly naimportovány všechny transakce. Bankovní výpis obsahuje transakce, které nejsou "
+    u"ovladačem podporovány a ty nebyly naimportovány. Jedná se o transakce typu: %s.";
+}  // namespace
+
+// --- Sberbank -------------------------------------------------------------------
+
+void TZvSberBankSKMT940Parser::ClearDetails() {
+  TZvBankSubFieldsMT940Parser::ClearDetails();
+  fBankCode.clear();
+}
+
+TZvHBDTransactionType TZvSberBankSKMT940Parser::GetTransactionType(const UnicodeString& AText) {
+  const UnicodeString ref = AnsiUpperCase(fBankReference);
+  if (ref == u"I-GE-CC" || ref == u"O-GE-CC") return httDomestic;
+  if (ref == u"GE-FT") return httForeign;
+  return httOther;
+}
+
+void TZvSberBankSKMT940Parser::ParseSubField(int ACode, const UnicodeString& AText,
+                                             TZvHBDTransactionType ATransType) {
+  const bool extra = ACode >= 60 && ACode <= 63;
+  switch (ATransType) {
+    case httDomestic:
+      if (ACode == 21) fConstSymbol = WithoutPrefix(AText, u"KS");
+      else if (ACode == 22) fVarSymbol = WithoutPrefix(AText, u"VS");
+      else if (ACode == 23) fSpecSymbol = WithoutPrefix(AText, u"SS");
+      else if ((ACode >= 25 && ACode <= 28) || ACode == 32) AddDescription(AText, u"-");
+      else if (ACode == 30) fBankCode = AText;
+      else if (ACode == 31) fBankAccount = AText;
+      break;
+    case httForeign:
+      if (ACode == 23) fAmount = StrToAmount(AText.size() > 16 ? AText.substr(AText.size() - 16) : AText);
+      else if (ACode == 27 || ACode == 28 || extra) AddDescription(AText, u"-");
+      else if (ACode == 31) fBankAccount = AText;
+      break;
+    case httOther:
+      if (ACode == 20 || ACode == 27 || ACode == 28 || extra) AddDescription(AText, u"-");
+      else if (ACode == 31) fBankAccount = AText;
+      break;
+    default:
+      ZRL_ASSERT(false);
+  }
+}
+
+void TZvSberBankSKMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
+  if (ATransType == httDomestic) fBankAccount = fBankAccount + u"/" + fBankCode;
+}
+
+// --- Slovenská sporiteľňa ---------------------------------------------------------
+
+TZvHBDTransactionType TZvSlSpMT940Parser::GetTransactionType(const UnicodeString& AText) {
+  const UnicodeString code = Trim(AText);
+  if (code == u"020") return httDomestic;
+  if (code == u"030") return httForeign;
+  if (code == u"021") return httCollection;
+  return httOther;
+}
+
+UnicodeString TZvSlSpMT940Parser::SlSpAccount(const UnicodeString& AText) {
+  UnicodeString bank, rest = AText;
+  const size_t slash = AText.find(u'/');
+  if (slash != UnicodeString::npos) {
+    bank = AText.substr(0, slash);
+    rest = AText.substr(slash + 1);
+  }
+  UnicodeString prefix = rest.substr(0, 6);
+  if (prefix == u"000000") prefix.clear();
+  const UnicodeString number = Mid(rest, 6, 10);
+  UnicodeString r = prefix.empty() ? number : prefix + u"-" + number;
+  if (!bank.empty()) r += u"/" + bank;
+  return r;
+}
+
+void TZvSlSpMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
+  switch (ATransType) {
+    case httDomestic:
+      if (ACode == 0 || (ACode >= 23 && ACode <= 26) || ACode == 29) {
+        AddDescription(AText);
+      } else if (ACode == 20) {
+        fConstSymbol = AnsiUpperCase(AText).compare(0, 3, u"KS:") == 0 ? AText.substr(3) : UnicodeString();
+      } else if (ACode == 21) {
+        fVarSymbol = AnsiUpperCase(AText).compare(0, 3, u"VS:") == 0 ? AText.substr(3) : UnicodeString();
+      } else if (ACode == 22) {
+        fSpecSymbol = AText;
+      } else if (ACode == 27) {
+        fBankAccount = SlSpAccount(AText);
+      }
+      break;
+    case httForeign:
+      if (ACode == 0 || (ACode >= 23 && ACode <= 26)) AddDescription(AText);
+      else if (ACode == 31) fBankAccount = AText;
+      break;
+    case httCollection:
+      break;
+    default:
+      // Transactions of other codes have no layout the driver knows.
+      ZRL_ASSERT(false);
+  }
+}
+
+void TZvSlSpMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
+  if (ATransType != httCollection) return;
+  const int name = static_cast<int>(httCollection);
+  for (TUnsupported& u : fUnsupportedTransList)
+    if (u.Name == name) {
+      ++u.Count;
+      return;
+    }
+  fUnsupportedTransList.push_back({name, SCollectionName, 1});
+}
+
+void TZvSlSpMT940Parser::FinishStatement(TZvHBDBankStatement& ABankStatement) {
+  TZvBankSubFieldsMT940Parser::FinishStatement(ABankStatement);
+  if (fUnsupportedTransList.empty()) return;
+  UnicodeString pieces;
+  for (const TUnsupported& u : fUnsupportedTransList)
+    pieces = ZvIncString(pieces, Format(SUnsupportedCount, {u.Value, IntToStr(u.Count)}));
+  Notify(Format(SUnsupportedTransactions, {pieces}));
+}
+
+// --- Tatra banka ------------------------------------------------------------------
+
+void TZvTatraSKMT940Parser::ParseDetailsText(const UnicodeString& AText) {
+  fIsMT940SEPA = HBDParamBool(*fParams, HBDKey::MT940SEPA, false);
+  if (!fIsMT940SEPA) {
+    if (Contains(AText, u"?60Z")) fTransType = httForeign;
+    else if (Contains(AText, u"?60S")) fTransType = httCheque;
+    else if (Contains(AText, u"?60K")) fTransType = httCard;
+    else fTransType = httOther;
+  } else {
+    if (Contains(AText, u"?00FOREIGN")) fTransType = httForeign;
+    else if (Contains(AText, u"?00SEPA")) fTransType = httSEPA;
+    else if (Contains(AText, u"?00CARD")) fTransType = httCard;
+    else fTransType = httNone;
+  }
+  TZvBankSubFieldsMT940Parser::ParseDetailsText(AText);
+}
+
+double TZvTatraSKMT940Parser::TatraAmount(const UnicodeString& AText) {
+  // Thirteen digits of whole units, the cents in the last two characters.
+  return StrToAmount(AText.substr(0, 13) + u"," + (AText.size() > 2 ? AText.substr(AText.size() - 2) : AText));
+}
+
+void TZvTatraSKMT940Parser::AddDatePiece(const UnicodeString& AText) {
+  AddDescription(Mid(AText, 0, 2) + u"." + Mid(AText, 2, 2) + u"." + Mid(AText, 4, 2), UnicodeString());
+}
+
+void TZvTatraSKMT940Parser::ParseClassic(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
+  const UnicodeString none;
+  switch (ATransType) {
+    case httForeign:
+      if (ACode == 23) fAmount = TatraAmount(AText);
+      else if (ACode == 24) fCurrencyCode = AText;
+      else if (ACode >= 27 && ACode <= 29) AddDescription(AText, none);
+      break;
+    case httOther:
+      if (ACode == 21) fVarSymbol = WithoutPrefix(AText, u"VS");
+      else if (ACode == 22) fSpecSymbol = WithoutPrefix(AText, u"SS");
+      else if (ACode >= 23 && ACode <= 29) AddDescription(AText, none);
+      else if (ACode == 61) fConstSymbol = WithoutPrefix(AText, u"KS");
+      break;
+    case httCard:
+      if (ACode >= 20 && ACode <= 22) AddDescription(AText, none);
+      else if (ACode == 23) AddDatePiece(AText);
+      else if (ACode == 25) fAmount = TatraAmount(AText);
+      else if (ACode == 26) fCurrencyCode = AText;
+      break;
+    case httCheque:
+      if (ACode == 21 || ACode == 26 || ACode == 27) AddDescription(AText, none);
+      else if (ACode == 22) fAmount = TatraAmount(AText);
+      else if (ACode == 23) fCurrencyCode = AText;
+      break;
+    case httNone:
+      break;
+    default:
+      ZRL_ASSERT(false);
+  }
+}
+
+void TZvTatraSKMT940Parser::ParseSEPA(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
+  const UnicodeString none;
+  switch (ATransType) {
+    case httForeign:
+      if (ACode >= 24 && ACode <= 29) AddDescription(AText, none);
+      break;
+    case httCard:
+      if (ACode == 20 || ACode == 21 || ACode == 32 || ACode == 33) AddDescription(AText, none);
+      else if (ACode == 24) AddDatePiece(AText);
+      break;
+    case httSEPA:
+      if (ACode == 20) fVarSymbol = WithoutPrefix(AText, u"VS");
+      else if (ACode == 21) fSpecSymbol = WithoutPrefix(AText, u"SS");
+      else if (ACode == 22) fConstSymbol = WithoutPrefix(AText, u"KS");
+      else if (ACode >= 24 && ACode <= 29) AddDescription(AText, none);
+      else if (ACode == 31) fBankAccount = AText;
+      break;
+    case httNone:
+      break;
+    default:
+      ZRL_ASSERT(false);
+  }
+}
+
+void TZvTatraSKMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
+  if (fIsMT940SEPA)
+    ParseSEPA(ACode, AText, ATransType);
+  else
+    ParseClassic(ACode, AText, ATransType);
+}
+
+// --- VÚB ----------------------------------------------------------------------------
+
+void TZvVUBSKMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
+  if (ACode == 20) fVarSymbol = Trim(CFxVUB::GetVarSymbol(AText));
+  else if (ACode == 21) fConstSymbol = Trim(CFxVUB::GetConstSymbol(AText));
+  else if (ACode == 22) fSpecSymbol = Trim(CFxVUB::GetSpecSymbol(AText));
+  else if (ACode == 31) fBankAccount = AText;
+  else if (ACode == 32 || ACode == 33) AddDescription(AText, UnicodeString());
+}

@@ -1,0 +1,72 @@
+// MT940 parsers of the Slovak banks whose field 86 is a transaction code
+// followed by numbered sub-fields.
+#pragma once
+
+#include "uMT940CzechParsers.h"
+
+class TZvSberBankSKMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  void ClearDetails() override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+  void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
+
+ private:
+  UnicodeString fBankCode;
+};
+
+class TZvSlSpMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+  // "0900/0000001234567890" -> "1234567890/0900": bank code, six-digit
+  // prefix (dropped when zero) and ten-digit number.
+  static UnicodeString SlSpAccount(const UnicodeString& AText);
+
+ protected:
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+  void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
+  // Tells which transactions the driver did not take over.
+  void FinishStatement(TZvHBDBankStatement& ABankStatement) override;
+
+ private:
+  struct TUnsupported {
+    int Name;  // the transaction type
+    UnicodeString Value;
+    int Count;
+  };
+  std::vector<TUnsupported> fUnsupportedTransList;
+};
+
+class TZvTatraSKMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  void ParseDetailsText(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+
+ private:
+  void ParseClassic(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType);
+  void ParseSEPA(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType);
+  double TatraAmount(const UnicodeString& AText);
+  void AddDatePiece(const UnicodeString& AText);
+
+  TZvHBDTransactionType fTransType = httNone;
+  bool fIsMT940SEPA = false;
+};
+
+class TZvVUBSKMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  bool UsesRowDocDate() override { return true; }
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return httNone; }
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+};

@@ -1,0 +1,431 @@
+// The banks' MT940 parsers: for each bank a small statement in its layout
+// and the rows it must give, the choice of parser by the bank, and the
+// receive path for a parser that reports a notice.
+#include <unistd.h>
+
+#include <fstream>
+#include <typeinfo>
+
+#include "DateUtils.h"
+#include "TestSupport.h"
+#include "iLocalization.h"
+#include "uHBDExports.h"
+#include "uHBDSettings.h"
+#include "uMT940CzechParsers.h"
+#include "uMT940FreeTextParsers.h"
+#include "uMT940Parsers.h"
+#include "uMT940SlovakParsers.h"
+#include "uMultiCashDriver.h"
+#include "uParams.h"
+
+namespace {
+// Switches the national localization for one test and restores it.
+class TLocalization {
+ public:
+  explicit TLocalization(CFxLocalization::TKind AKind) : fOld(CFxLocalization::Kind()) {
+    CFxLocalization::SetKind(AKind);
+  }
+  ~TLocalization() { CFxLocalization::SetKind(fOld); }
+
+ private:
+  CFxLocalization::TKind fOld;
+};
+
+struct Bank {
+  THBDParamsPtr Settings = HBDNewParams();
+  THBDParamsPtr Extra = HBDNewParams();
+  TZvHBDBankStatement S;
+  std::vector<UnicodeString> Notices;
+
+  explicit Bank(bool ARecogniseOwnAccount = true) {
+    HBDSetParamBool(*Settings, HBDKey::RecogniseOwnBankAccount, ARecogniseOwnAccount);
+  }
+  // Reads the statement lines (joined with CR LF) with the bank's parser.
+  const TZvHBDBankStatement& Read(TZvHBDBank ABank, std::initializer_list<const char16_t*> ALines,
+                                  bool AUseBookDate = false) {
+    UnicodeString text;
+    for (const char16_t* l : ALines) text += UnicodeString(l) + u"\r\n";
+    std::unique_ptr<TZvCustomMT940Parser> p = ZvCreateMT940Parser(ABank, text, *Settings, *Extra);
+    EXPECT_NE(p, nullptr);
+    p->FillBankStatement(S, false, AUseBookDate);
+    Notices = p->Notices();
+    return S;
+  }
+  const TZvHBDBankStatementRow& Row(int i) { return S.Rows(i); }
+};
+
+void ExpectSymbols(const TZvHBDBankStatementRow& r, const char16_t* vs, const char16_t* ss, const char16_t* ks) {
+  EXPECT_EQ(S8(r.VarSymbol()), S8(vs));
+  EXPECT_EQ(S8(r.SpecSymbol), S8(ss));
+  EXPECT_EQ(S8(r.ConstSymbolCode), S8(ks));
+}
+
+const char16_t* kHead[] = {u":20:STMT", u":25:0800/1234567890", u":28C:12/1", u":60F:C240130CZK1000,00"};
+}  // namespace
+
+// Every bank of the dispatch table gets its own parser, others none.
+TEST(BankParsers, ParserByBank) {
+  struct Case {
+    TZvHBDBank Bank;
+    const std::type_info& Type;
+  };
+  const Case cases[] = {
+      {hbbABN_CZ, typeid(TZvABNMT940Parser)},
+      {hbbUniCredit_CZ, typeid(TZvUniCreditMT940Parser)},
+      {hbbUniCredit_SK, typeid(TZvUniCreditMT940Parser)},
+      {hbbHVB_SK, typeid(TZvUniCreditMT940Parser)},
+      {hbbComm_CZ, typeid(TZvCommerzMT940Parser)},
+      {hbbCS_CZ, typeid(TZvCSMT940Parser)},
+      {hbbCSOB_CZ, typeid(TZvCSOBMT940Parser)},
+      {hbbDeut_CZ, typeid(TZvDeutscheMT940Parser)},
+      {hbbING_CZ, typeid(TZvINGMT940Parser)},
+      {hbbING_SK, typeid(TZvINGMT940Parser)},
+      {hbbKB_CZ, typeid(TZvKBMT940Parser)},
+      {hbbRaiff_CZ, typeid(TZvRaiffeisenMT940Parser)},
+      {hbbBNPParibas_CZ, typeid(TZvBNPParibasMT940Parser)},
+      {hbbSlSp_SK, typeid(TZvSlSpMT940Parser)},
+      {hbbCSOB_SK, typeid(TZvCSOBSKMT940Parser)},
+      {hbbExpobank_CZ, typeid(TZvExpobankMT940Parser)},
+      {hbbTatra_SK, typeid(TZvTatraSKMT940Parser)},
+      {hbbVUB_SK, typeid(TZvVUBSKMT940Parser)},
+      {hbbOberbank_CZ, typeid(TZvOberBankMT940Parser)},
+      {hbbVUB_CZ, typeid(TZvVUBCZMT940Parser)},
+      {hbbHSBC_CZ, typeid(TZvHSBCCZMT940Parser)},
+      {hbbSber_SK, typeid(TZvSberBankSKMT940Parser)},
+      {hbbEquaBank_CZ, typeid(TZvEquaBankMT940Parser)},
+  };
+  THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+  int withParser = 0;
+  for (int b = 0; b < HBDBankCount; ++b) {
+    std::unique_ptr<TZvCustomMT940Parser> p = ZvCreateMT940Parser(TZvHBDBank(b), u"", *settings, *extra);
+    if (p) ++withParser;
+  }
+  EXPECT_EQ(withParser, int(std::size(cases)));
+  for (const Case& c : cases) {
+    std::unique_ptr<TZvCustomMT940Parser> p = ZvCreateMT940Parser(c.Bank, u"", *settings, *extra);
+    ASSERT_NE(p, nullptr) << c.Bank;
+    EXPECT_EQ(typeid(*p), c.Type) << c.Bank;
+  }
+  HBDSetParamBool(*settings, HBDKey::StructuredBankStatement, true);
+  for (TZvHBDBank b : {hbbUniCredit_CZ, hbbUniCredit_SK}) {
+    std::unique_ptr<TZvCustomMT940Parser> p = ZvCreateMT940Parser(b, u"", *settings, *extra);
+    EXPECT_EQ(typeid(*p), typeid(TZvUniCreditMT940StructuredParser));
+  }
+  std::unique_ptr<TZvCustomMT940Parser> hvb = ZvCreateMT940Parser(hbbHVB_SK, u"", *settings, *extra);
+  EXPECT_EQ(typeid(*hvb), typeid(TZvUniCreditMT940Parser));
+}
+
+TEST(BankParsers, CeskaSporitelna) {
+  const std::initializer_list<const char16_t*> text = {
+      kHead[0], kHead[1], kHead[2], kHead[3],
+      u":61:240131D250,00NTRFNONREF",
+      u":86:020?20KS:0308?21VS:777?22SS:55?230800/19 123?25Pay  for   ?26goods",
+      u":61:240131C10,00NTRFNONREF",
+      u":86:030?22INV 2024-12345 X?25/123?26a",
+      u":61:240131C11,00NTRFNONREF",
+      u":86:030?29/VS999/SS12/?30KS0308/",
+      u"-}"};
+  {
+    TLocalization sk(CFxLocalization::lkSlovak);  // the account as the parser built it
+    Bank b;
+    b.Read(hbbCS_CZ, text);
+    ASSERT_EQ(b.S.RowCount(), 3);
+    EXPECT_EQ(S8(b.Row(0).BankAccount), "19-123/0800");
+  }
+  Bank b;
+  b.Read(hbbCS_CZ, text);
+  ASSERT_EQ(b.S.RowCount(), 3);
+  ExpectSymbols(b.Row(0), u"777", u"55", u"0308");
+  // Pieces joined as they come, with their blanks, then runs of blanks reduced.
+  EXPECT_EQ(S8(b.Row(0).Description), "Pay for goods");
+  // The first number in running text is the variable symbol; an account
+  // starting with "/" is none.
+  ExpectSymbols(b.Row(1), u"2024", u"", u"");
+  EXPECT_EQ(S8(b.Row(1).Description), "a");
+  EXPECT_EQ(S8(b.Row(1).BankAccount), "/");
+  ExpectSymbols(b.Row(2), u"999", u"12", u"0308");
+  EXPECT_EQ(TZvCSMT940Parser::CSAccount(u"0800/1234567890"), u"1234567890/0800");
+  EXPECT_EQ(TZvCSMT940Parser::CSAccount(u"0800/19 2000145399"), u"19-2000145399/0800");
+  EXPECT_EQ(TZvCSMT940Parser::CSAccount(u"19-123/0800"), u"19-123/0800");
+}
+
+TEST(BankParsers, KomercniBankaAndBNPParibas) {
+  for (TZvHBDBank bank : {hbbKB_CZ, hbbBNPParibas_CZ}) {
+    Bank b;
+    b.Read(bank, {kHead[0], kHead[1], kHead[3],
+                  u":61:240131C100,00NTRF",
+                  u":86:VS: 0456 KS:0308 /SS/77/REMI/Invoice 5/INFO/123456/OBK/KOMBCZPPXXX/",
+                  u":61:240201D5,00NTRF",
+                  u":86:/VS/ss42/REMI/Fee/INFO/99/BBK/NOSUCHBK/"});
+    ASSERT_EQ(b.S.RowCount(), 2);
+    ExpectSymbols(b.Row(0), u"0456", u"77", u"0308");
+    EXPECT_EQ(S8(b.Row(0).Description), "Invoice 5");
+    EXPECT_EQ(S8(b.Row(0).BankAccount), "0000123456/0100");  // OBK's BIC gives the bank code
+    EXPECT_EQ(S8(b.Row(1).VarSymbol()), "42");  // "/VS/" then letters s
+    EXPECT_EQ(S8(b.Row(1).Description), "Fee");
+    EXPECT_EQ(b.S.DocDate, 0);  // two value dates and no field 64
+  }
+  Bank same;
+  same.Read(hbbKB_CZ, {kHead[0], u":61:240131C1,00", u":86:x", u":61:240131C2,00", u":86:y"});
+  EXPECT_EQ(same.S.DocDate, EncodeDate(2024, 1, 31));
+  Bank field64;
+  field64.Read(hbbKB_CZ, {kHead[0], u":61:240131C1,00", u":86:x", u":61:240201C2,00", u":86:y",
+                          u":64:C240205CZK3,00"});
+  EXPECT_EQ(field64.S.DocDate, EncodeDate(2024, 2, 5));
+  EXPECT_EQ(ZvBankCodeOfBIC(u"KOMBCZPP"), u"0100");
+  EXPECT_EQ(ZvBankCodeOfBIC(u"NOSUCHBK"), u"NOSUCHBK");
+}
+
+TEST(BankParsers, RaiffeisenAndEquaBank) {
+  for (TZvHBDBank bank : {hbbRaiff_CZ, hbbEquaBank_CZ}) {
+    Bank b;
+    b.Read(bank,
+           {kHead[0], kHead[1], kHead[2], u":60F:C240130CZK1000,00",
+            u":61:240131C100,00NTRFNONREF//I-GE-CC",
+            u":86:000?21KS0308?22VS123?23SS9?25Rent?300100?3112345",
+            u":61:240131D5,00NTRFNONREF//GE-FT",
+            u":86:000?20Foreign?23PUV EUR12,50?27 4567?31DE89370400440532013000"},
+           true);
+    ASSERT_EQ(b.S.RowCount(), 2);
+    const TZvHBDBankStatementRow& r = b.Row(0);
+    EXPECT_EQ(S8(r.BankAccount), "0000012345/0100");
+    ExpectSymbols(r, u"123", u"9", u"0308");
+    EXPECT_EQ(S8(r.Description), "Rent");
+    EXPECT_EQ(r.DocDate, EncodeDate(2024, 1, 30));  // booking date from the opening balance
+    const TZvHBDBankStatementRow& f = b.Row(1);
+    EXPECT_EQ(S8(f.CurrencyCode), "EUR");
+    EXPECT_DOUBLE_EQ(f.Amount, 12.5);
+    EXPECT_DOUBLE_EQ(f.TAmount, 5.0);
+    EXPECT_EQ(S8(f.VarSymbol()), "4567");
+    EXPECT_EQ(S8(f.Description), "Foreign, 4567");
+    EXPECT_EQ(S8(f.BankAccount), "DE89370400440532013000");
+  }
+}
+
+TEST(BankParsers, UniCreditFreeText) {
+  Bank b;
+  b.Read(hbbUniCredit_CZ,
+         {kHead[0], u":61:240131C1,00", u":86:REF: 1 Najem VS: 777 KS: 0308 SS: 12 Z: NA 19-2000145399/0800",
+          u":61:240131C2,00", u":86:REF 55 EUR 100,00 KURS 25,10 Payment for goods", u"PT Invoice 7 /VS 42",
+          u":61:240131C3,00", u":86:Just text"});
+  ASSERT_EQ(b.S.RowCount(), 3);
+  ExpectSymbols(b.Row(0), u"777", u"12", u"0308");
+  EXPECT_EQ(S8(b.Row(0).BankAccount), "19-2000145399/0800");
+  EXPECT_EQ(S8(b.Row(0).Description), "Najem VS: 777 KS: 0308 SS: 12 , Z: NA 19-2000145399/0800");
+  EXPECT_EQ(S8(b.Row(1).Description), "Invoice 7 /VS 42, Payment for goods");
+  EXPECT_EQ(S8(b.Row(1).VarSymbol()), "42");
+  EXPECT_EQ(S8(b.Row(2).Description), "Just text");
+}
+
+TEST(BankParsers, UniCreditStructured) {
+  Bank b;
+  HBDSetParamBool(*b.Settings, HBDKey::StructuredBankStatement, true);
+  b.Read(hbbUniCredit_CZ, {kHead[0], u":61:240131C1,00", u":86:999Free text", u":61:240131C2,00",
+                           u":86:001?2019-2000145399/0800?21KS 0308?22VS 99?23SS 1?24Rent?25."});
+  ASSERT_EQ(b.S.RowCount(), 2);
+  EXPECT_EQ(S8(b.Row(0).Description), "Free text");
+  EXPECT_EQ(S8(b.Row(1).BankAccount), "19-2000145399/0800");
+  ExpectSymbols(b.Row(1), u"99", u"1", u"0308");
+  EXPECT_EQ(S8(b.Row(1).Description), "Rent");
+}
+
+TEST(BankParsers, Tatra) {
+  TLocalization sk(CFxLocalization::lkSlovak);
+  Bank sepa;
+  HBDSetParamBool(*sepa.Settings, HBDKey::MT940SEPA, true);
+  sepa.Read(hbbTatra_SK, {kHead[0], u":61:240131C1,00",
+                          u":86:000?00SEPA?20VS123?21SS456?22KS0308?24Platba?31SK3112000000198742637541"});
+  ASSERT_EQ(sepa.S.RowCount(), 1);
+  ExpectSymbols(sepa.Row(0), u"123", u"456", u"0308");
+  EXPECT_EQ(S8(sepa.Row(0).Description), "Platba");
+  EXPECT_EQ(S8(sepa.Row(0).BankAccount), "SK3112000000198742637541");
+
+  Bank classic;
+  classic.Read(hbbTatra_SK, {kHead[0], u":61:240131D1,00", u":86:000?20Shop?23150324?25000000000012345?26EUR?60K",
+                             u":61:240131C1,00", u":86:000?21VS77?22SS5?23Text?61KS0308"});
+  ASSERT_EQ(classic.S.RowCount(), 2);
+  EXPECT_EQ(S8(classic.Row(0).Description), "Shop, 15.03.24");
+  EXPECT_DOUBLE_EQ(classic.Row(0).Amount, 123.45);
+  EXPECT_EQ(S8(classic.Row(0).CurrencyCode), "EUR");
+  ExpectSymbols(classic.Row(1), u"77", u"5", u"0308");
+  EXPECT_EQ(S8(classic.Row(1).Description), "Text");
+}
+
+TEST(BankParsers, SlovenskaSporitelna) {
+  TLocalization sk(CFxLocalization::lkSlovak);
+  Bank b;
+  b.Read(hbbSlSp_SK, {kHead[0], u":61:240131C1,00", u":86:020?20KS:0308?21vs:123?22456?23Desc?24.?270900/0000001234567890",
+                      u":61:240131C2,00", u":86:021?20x", u":61:240131C3,00", u":86:021?20y",
+                      u":61:240131C4,00", u":86:030?23Abroad?31AT611904300234573201"});
+  ASSERT_EQ(b.S.RowCount(), 4);
+  EXPECT_EQ(S8(b.Row(0).BankAccount), "1234567890/0900");
+  ExpectSymbols(b.Row(0), u"123", u"456", u"0308");
+  EXPECT_EQ(S8(b.Row(0).Description), "Desc");
+  EXPECT_EQ(S8(b.Row(1).Description), "");  // a collection keeps only its field 61
+  EXPECT_EQ(S8(b.Row(3).BankAccount), "AT611904300234573201");
+  ASSERT_EQ(b.Notices.size(), 1u);
+  EXPECT_EQ(S8(b.Notices[0]),
+            "Z vybraného výpisu nebyly naimportovány všechny transakce. Bankovní výpis obsahuje transakce, které "
+            "nejsou ovladačem podporovány a ty nebyly naimportovány. Jedná se o transakce typu: inkaso v počtu 2 krát.");
+  EXPECT_EQ(TZvSlSpMT940Parser::SlSpAccount(u"0900/0000191234567890"), u"000019-1234567890/0900");
+  EXPECT_EQ(TZvSlSpMT940Parser::SlSpAccount(u"0000001234567890"), u"1234567890");
+
+  Bank unknown;  // a transaction code without a layout ends the read
+  EXPECT_THROW(unknown.Read(hbbSlSp_SK, {kHead[0], u":61:240131C1,00", u":86:099?20x"}), Exception);
+}
+
+TEST(BankParsers, VUBSlovakiaStatementDateFromRows) {
+  TLocalization sk(CFxLocalization::lkSlovak);
+  const std::initializer_list<const char16_t*> text = {
+      kHead[0], u":25:0200/1234567890", u":61:240131C1,00", u":86:000?20VS: 123?21KS:0308?22SS:9?31SK0000?32Desc?33More",
+      u":61:240131C2,00", u":86:000?20no symbol"};
+  Bank b(false);
+  b.Read(hbbVUB_SK, text);
+  ASSERT_EQ(b.S.RowCount(), 2);
+  ExpectSymbols(b.Row(0), u"123", u"9", u"0308");
+  EXPECT_EQ(S8(b.Row(0).BankAccount), "SK0000");
+  EXPECT_EQ(S8(b.Row(0).Description), "Desc, More");
+  EXPECT_EQ(S8(b.Row(1).VarSymbol()), "");
+  EXPECT_EQ(b.S.DocDate, EncodeDate(2024, 1, 31));
+
+  Bank other;  // the host reads another account: its rows do not count
+  HBDSetParamStr(*other.Extra, HBDKey::OwnBankAccount, u"999/0200");
+  other.Read(hbbVUB_SK, text);
+  EXPECT_EQ(other.S.DocDate, 0);
+  Bank own;
+  HBDSetParamStr(*own.Extra, HBDKey::OwnBankAccount, u"1234567890/0200");
+  own.Read(hbbVUB_SK, text);
+  EXPECT_EQ(own.S.DocDate, EncodeDate(2024, 1, 31));
+}
+
+TEST(BankParsers, Sberbank) {
+  TLocalization sk(CFxLocalization::lkSlovak);
+  Bank b;
+  HBDSetParamStr(*b.Settings, HBDKey::NumberDelimiter, u".");
+  b.Read(hbbSber_SK, {kHead[0], u":61:240131D12.50NTRFNONREF//O-GE-CC", u":86:000?22VS123?25-?26Rent?300900?3112345",
+                      u":61:240131D1.00NTRFNONREF//GE-FT", u":86:000?23EUR 0000000000007.25?27Wire"});
+  ASSERT_EQ(b.S.RowCount(), 2);
+  EXPECT_DOUBLE_EQ(b.Row(0).Amount, 12.5);
+  EXPECT_EQ(S8(b.Row(0).VarSymbol()), "123");
+  EXPECT_EQ(S8(b.Row(0).BankAccount), "12345/0900");
+  EXPECT_EQ(S8(b.Row(0).Description), "Rent");
+  EXPECT_DOUBLE_EQ(b.Row(1).Amount, 7.25);  // the last 16 characters
+  EXPECT_EQ(S8(b.Row(1).BankAccount), "");
+}
+
+// The remaining Czech sub-field layouts, one transaction each.
+TEST(BankParsers, OtherCzechSubFieldLayouts) {
+  struct Case {
+    TZvHBDBank Bank;
+    const char16_t* Line61;
+    const char16_t* Details;
+    const char* Account;
+    const char16_t *VS, *SS, *KS;
+    const char* Description;
+  };
+  const Case cases[] = {
+      {hbbABN_CZ, u":61:240131C1,00", u":86:111>20123 x>210100 XX 0308>22000019/123456>2344 y>24Text",
+       "19-0000123456/0100", u"123", u"44", u"0308", "Text"},
+      {hbbOberbank_CZ, u":61:240131C1,00", u":86:0~20KONSTANT SYMBOL:0308~22VS:55~25.~30100~31/12345",
+       "0000012345/0100", u"55", u"", u"0308", "."},
+      {hbbComm_CZ, u":61:240131D1,00", u":86:?21VS123?22SS4?23KS0308?24Text?28/19/2000145399/0800",
+       "19-2000145399/0800", u"123", u"4", u"0308", "Text"},
+      {hbbDeut_CZ, u":61:240131D1,00", u":86:?20VS:5?23Text?24.?300100?31/999", "0000000999/0100", u"5", u"", u"",
+       "Text"},
+      {hbbVUB_CZ, u":61:240131C1,00", u":86:000?20VS:12?21KS:0308?22SS:3?23123/0600?26Desc", "0000000123/0600",
+       u"12", u"3", u"0308", "Desc"},
+  };
+  for (const Case& c : cases) {
+    Bank b;
+    b.Read(c.Bank, {kHead[0], kHead[1], c.Line61, c.Details});
+    ASSERT_EQ(b.S.RowCount(), 1) << c.Bank;
+    EXPECT_EQ(S8(b.Row(0).BankAccount), c.Account) << c.Bank;
+    ExpectSymbols(b.Row(0), c.VS, c.SS, c.KS);
+    EXPECT_EQ(S8(b.Row(0).Description), c.Description) << c.Bank;
+  }
+}
+
+TEST(BankParsers, ExpobankLayouts) {
+  Bank b(false);
+  b.Read(hbbExpobank_CZ, {kHead[0], u":25:SOLACZPP/1234567890", u":61:240131C1,00",
+                          u":86:101?23VS:11?24SS:22?25KS:0308?26Desc?300800?331234",
+                          u":61:240131C2,00", u":86:201?25Orig: EUR 7,50?26Wire?30BANK?33ACC?38DE89370400440532013000"});
+  ASSERT_EQ(b.S.RowCount(), 2);
+  EXPECT_EQ(S8(b.Row(0).BankAccount), "0000001234/0800");
+  ExpectSymbols(b.Row(0), u"11", u"22", u"0308");
+  EXPECT_EQ(S8(b.Row(0).Description), "Desc");
+  EXPECT_EQ(S8(b.Row(1).CurrencyCode), "EUR");
+  EXPECT_DOUBLE_EQ(b.Row(1).Amount, 7.5);
+  EXPECT_EQ(S8(b.Row(1).IBANCode), "DE89370400440532013000");
+  EXPECT_EQ(b.S.DocDate, EncodeDate(2024, 1, 31));  // common value date, no field 64
+
+  Bank older(false);  // the older layout: symbols in running text
+  older.Read(hbbExpobank_CZ, {kHead[0], kHead[1], u":61:240131C1,00", u":86:101?26VS 123 SS 45?27Desc?3219-2000145399/0800"});
+  ExpectSymbols(older.Row(0), u"123", u"45", u"");
+  EXPECT_EQ(S8(older.Row(0).Description), "Desc");
+  EXPECT_EQ(S8(older.Row(0).BankAccount), "19-2000145399/0800");
+}
+
+TEST(BankParsers, ForeignCurrencySupplementOfDeutsche) {
+  Bank b;
+  b.Read(hbbDeut_CZ, {kHead[0], kHead[3], u":61:240131D5,00NTRFNONREF", u"RE12", u"/OCMT/EUR2,00/", u":86:?20x"});
+  ASSERT_EQ(b.S.RowCount(), 1);
+  EXPECT_EQ(S8(b.Row(0).CurrencyCode), "EUR");
+  EXPECT_DOUBLE_EQ(b.Row(0).Amount, 2.0);
+  EXPECT_DOUBLE_EQ(b.Row(0).TAmount, 5.0);
+}
+
+TEST(BankParsers, ING) {
+  Bank b;
+  b.Read(hbbING_CZ, {kHead[0], u":61:240131C5,00NTRFNONREF//RE123",
+                     u":86:110~20AMT     CZK1,00~250308 123 9~26Novak Jan 0100 19 123456~27Note",
+                     u":61:240131D5,00NTRFNONREF//PA1", u":86:110~25ignored 1 2 3 4 5 6~31CZ6508000000192000145399",
+                     u":61:240131C5,00NTRFNONREF//RE1", u":86:999~26Text~31x"});
+  ASSERT_EQ(b.S.RowCount(), 3);
+  ExpectSymbols(b.Row(0), u"123", u"9", u"0308");
+  EXPECT_EQ(S8(b.Row(0).BankAccount), "19-0000123456/0100");
+  EXPECT_EQ(S8(b.Row(0).Description), "Novak Jan 0100 19 123456Note");
+  EXPECT_EQ(S8(b.Row(1).BankAccount), "19-2000145399/0800");  // sub-field 31 of a PA debit
+  EXPECT_EQ(S8(b.Row(2).Description), "");  // not a 110 transaction: nothing read
+  EXPECT_EQ(S8(b.Row(2).BankAccount), "/");
+}
+
+TEST(BankParsers, HSBC) {
+  Bank b;
+  b.Read(hbbHSBC_CZ, {kHead[0], u":61:240131C1,00", u":86:PlVS12345 KS0308", u"SS777", u":61:240131D1,00",
+                      u":86:A/B/C/SPEC/rest", u":61:240131D1,00", u":86:Pay KREF/987/x"});
+  ASSERT_EQ(b.S.RowCount(), 3);
+  ExpectSymbols(b.Row(0), u"12345", u"777", u"0308");  // "#" (a line break) ends the constant symbol
+  EXPECT_EQ(S8(b.Row(0).Description), "VS12345 KS0308");
+  ExpectSymbols(b.Row(1), u"", u"SPEC", u"");
+  EXPECT_EQ(S8(b.Row(1).Description), "A/B/C/SPEC/rest");
+  EXPECT_EQ(S8(b.Row(2).VarSymbol()), "987");  // from the customer reference
+}
+
+// The collection notice of a run without a visible user reaches the host
+// through ErrorMessage_NV.
+TEST(BankParsers, NoticeThroughTheDriver) {
+  char tmpl[] = "/tmp/olvar-mt940b-XXXXXX";
+  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  const std::string file = dir + "v.sta";
+  {
+    std::ofstream o(file, std::ios::binary);
+    o << ":20:X\r\n:25:0900/1234567890\r\n:61:240131C1,00\r\n:86:021?20x\r\n-}\r\n";
+  }
+  uMT940Parsers_Initialize();
+  TZvMultiCashDriver d;
+  d.AfterConstruction();
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbSlSp_SK));
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+  UnicodeString f = U16(file);
+  CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+  EXPECT_GT(CFxHBDExports::ReceiveBankStatement(&d), 0);
+  const std::string msg = S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+  EXPECT_NE(msg.find("typu: inkaso v počtu 1 krát."), std::string::npos) << msg;
+  EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::Result_State, u"")), "N");
+  unlink(file.c_str());
+  rmdir(dir.c_str());
+}
