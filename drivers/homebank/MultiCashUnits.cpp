@@ -2,10 +2,12 @@
 #include "UnitInit.h"
 #include "uMT940Parsers.h"
 #include "uMultiCashDriver.h"
+#include "uSEPAStatementImport.h"
 
 static const TUnitEntry kUnits[] = {
     {"uMultiCashDriver", uMultiCashDriver_Initialize, uMultiCashDriver_Finalize},
     {"uMT940Parsers", uMT940Parsers_Initialize, nullptr},
+    {"uSEPAStatementImport", uSEPAStatementImport_Initialize, nullptr},
 };
 
 TUnitTable MultiCashUnits() { return {kUnits, sizeof(kUnits) / sizeof(kUnits[0])}; }

@@ -1,0 +1,441 @@
+#include "uSEPADriverReader.h"
+
+#include "SysUtils.h"
+#include "iZRLEncodings.h"
+#include "iZRLStrings.h"
+#include "uMixFunc.h"
+#include "uRegex.h"
+#include "uXML.h"
+
+using TXML = CFxSEPADriverReader::TXML;
+
+bool SEPAIsDigits(const UnicodeString& AText) {
+  if (AText.empty()) return false;
+  for (Char c : AText)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+UnicodeString SEPATrimZeros(const UnicodeString& AText) {
+  size_t i = 0;
+  while (i < AText.size() && AText[i] == u'0') ++i;
+  return AText.substr(i);
+}
+
+namespace {
+
+bool Blank(const UnicodeString& s) { return Trim(s).empty(); }
+
+// First ten characters of a date or date-time, without the dashes.
+UnicodeString CompactDate(const UnicodeString& s) { return StringReplace(Copy(s, 1, 10), u"-", u"", rfReplaceAll); }
+
+UnicodeString Party(bool AIsCredit) { return AIsCredit ? u"Dbtr" : u"Cdtr"; }
+
+// The cursor moved up ALevels (from a TxDtls to its Ntry), null when the
+// tree is not that deep.
+TXML Up(const TXML& AXML, int ALevels) {
+  TXML c = AXML->Clone();
+  for (int i = 0; i < ALevels; ++i)
+    if (!c->OpenParent()) return nullptr;
+  return c;
+}
+
+UnicodeString Str(const TXML& AXML, const UnicodeString& APath) {
+  return AXML ? CFxSEPADriverReader::GetStringFromPath(AXML, APath) : UnicodeString();
+}
+
+UnicodeString FirstMatch(const UnicodeString& APattern, const UnicodeString& AText) {
+  TZvRegEx re;
+  re.SetRegEx(APattern);
+  re.SetSubject(AText);
+  return re.Match() ? re.MatchedExpression() : UnicodeString();
+}
+
+// Positions are 1-based (0: not found); a part whose end lies before its
+// start is empty.
+UnicodeString Between(const UnicodeString& s, int AStart, int AEnd) {
+  return AEnd <= AStart ? UnicodeString() : Copy(s, AStart, AEnd - AStart);
+}
+
+bool IsSwissBank(TZvHBDBank ABank) { return CFxHBDBankCommon::IsBankForCountry(u"CH", ABank); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Path helpers
+
+TXML CFxSEPADriverReader::GetXMLFromPath(const TXML& AXML, const UnicodeString& APath) {
+  if (!AXML) return nullptr;
+  TXML c;
+  size_t i = 0;
+  while (i < APath.size()) {
+    size_t j = APath.find(u'/', i);
+    if (j == UnicodeString::npos) j = APath.size();
+    if (j > i) {
+      if (!c) c = AXML->Clone();
+      if (!c->OpenElement(StringView(APath).substr(i, j - i))) return nullptr;
+    }
+    i = j + 1;
+  }
+  return c;
+}
+
+UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, const UnicodeString& APath,
+                                                     const UnicodeString& ADefault, bool ADefaultWhenEmpty,
+                                                     bool AGetAttribute, const UnicodeString& AAttributeName) {
+  TXML e = GetXMLFromPath(AXML, APath);
+  if (!e) return ADefault;
+  UnicodeString v = AGetAttribute ? e->GetAttributeValue(AAttributeName) : e->GetElementText();
+  if (ADefaultWhenEmpty && Blank(v)) return ADefault;
+  return v;
+}
+
+UnicodeString CFxSEPADriverReader::GetAttrFromPath(const TXML& AXML, const UnicodeString& APath,
+                                                   const UnicodeString& AAttribute, const UnicodeString& ADefault) {
+  return GetStringFromPath(AXML, APath, ADefault, false, true, AAttribute);
+}
+
+UnicodeString CFxSEPADriverReader::AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd) {
+  if (Blank(ADesc)) return AAdd;
+  if (Blank(AAdd)) return ADesc;
+  return ADesc + u", " + AAdd;
+}
+
+bool CFxSEPADriverReader::IsVoidBankCode(const UnicodeString& ABankCode) {
+  for (Char c : ABankCode)
+    if (c != u'0') return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Header and statement
+
+UnicodeString CFxSEPADriverReader::GetDocDate(const TXML& AXMLHeader, TZvHBDBank) {
+  return CompactDate(GetStringFromPath(AXMLHeader, u"BkToCstmrStmt/GrpHdr/CreDtTm"));
+}
+
+UnicodeString CFxSEPADriverReader::GetExternalNr(const TXML& AXMLHeader, TZvHBDBank ABank) {
+  return ABank == hbbOTP_SK ? GetStringFromPath(AXMLHeader, u"BkToCstmrStmt/GrpHdr/MsgId") : UnicodeString();
+}
+
+UnicodeString CFxSEPADriverReader::GetStatSequenceNr(const TXML& AXMLStatement, TZvHBDBank) {
+  for (const char16_t* path : {u"LglSeqNb", u"ElctrncSeqNb"}) {
+    const UnicodeString v = Trim(GetStringFromPath(AXMLStatement, path));
+    if (!v.empty()) return v;
+  }
+  return u"0";
+}
+
+UnicodeString CFxSEPADriverReader::GetStatOwnIBAN(const TXML& AXMLStatement, TZvHBDBank) {
+  return GetStringFromPath(AXMLStatement, u"Acct/Id/IBAN");
+}
+
+UnicodeString CFxSEPADriverReader::GetStatOwnAccount(const TXML& AXMLStatement, TZvHBDBank) {
+  return GetStringFromPath(AXMLStatement, u"Acct/Id/Othr/Id");
+}
+
+UnicodeString CFxSEPADriverReader::GetStatOwnQRIBAN(const TXML& AXMLStatement, TZvHBDBank) {
+  return GetStringFromPath(AXMLStatement, u"Acct/Id/IBAN");
+}
+
+// ---------------------------------------------------------------------------
+// Entry and transaction values
+
+namespace {
+const char16_t* AmountPath(TZvHBDBank ABank) { return ABank == hbbPPFBank_CZ ? u"AmtDtls/InstdAmt/Amt" : u"Amt"; }
+}  // namespace
+
+UnicodeString CFxSEPADriverReader::GetRowAmount(const TXML& AXMLRow, TZvHBDBank ABank) {
+  return Trim(GetStringFromPath(AXMLRow, AmountPath(ABank), u"0", true));
+}
+
+UnicodeString CFxSEPADriverReader::GetRowCurrencyCode(const TXML& AXMLRow, TZvHBDBank ABank) {
+  return GetAttrFromPath(AXMLRow, AmountPath(ABank), u"Ccy");
+}
+
+UnicodeString CFxSEPADriverReader::GetRowCharges(const TXML& AXMLRow, TZvHBDBank) {
+  return Trim(GetStringFromPath(AXMLRow, u"Chrgs/TtlChrgsAndTaxAmt", u"0", true));
+}
+
+UnicodeString CFxSEPADriverReader::GetRowChargesCurrency(const TXML& AXMLRow, TZvHBDBank) {
+  return GetAttrFromPath(AXMLRow, u"Chrgs/TtlChrgsAndTaxAmt", u"Ccy");
+}
+
+UnicodeString CFxSEPADriverReader::GetRowIsCredit(const TXML& AXMLRow, TZvHBDBank) {
+  return GetStringFromPath(AXMLRow, u"CdtDbtInd") == u"DBIT" ? u"N" : u"A";
+}
+
+bool CFxSEPADriverReader::GetRowIsBatch(const TXML& AXMLRow, TZvHBDBank) {
+  return StrToInt(Trim(GetStringFromPath(AXMLRow, u"NtryDtls/Btch/NbOftXS", u"1", true))) > 1;
+}
+
+UnicodeString CFxSEPADriverReader::GetRowDocDate(const TXML& AXMLRow, TZvHBDBank) {
+  for (const char16_t* path : {u"BookgDt/Dt", u"BookgDt/DtTm", u"ValDt/Dt", u"ValDt/DtTm"}) {
+    const UnicodeString v = Trim(GetStringFromPath(AXMLRow, path));
+    if (!v.empty()) return CompactDate(v);
+  }
+  return UnicodeString();
+}
+
+UnicodeString CFxSEPADriverReader::GetRowFirmName(const TXML& AXMLRow, TZvHBDBank, bool AIsCredit) {
+  return GetStringFromPath(AXMLRow, u"RltdPties/" + Party(AIsCredit) + u"/Nm");
+}
+
+UnicodeString CFxSEPADriverReader::GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank) {
+  UnicodeString v = GetStringFromPath(AXMLRow, u"RltdAgts/DbtrAgt/FinInstnId/BIC");
+  if (Blank(v)) v = GetStringFromPath(AXMLRow, u"RltdAgts/CdtrAgt/FinInstnId/BIC");
+  return v;
+}
+
+UnicodeString CFxSEPADriverReader::GetRowSourceAccount(const TXML& AXMLRow, TZvHBDBank, bool AIsCredit) {
+  const UnicodeString party = Party(AIsCredit);
+  UnicodeString account = GetStringFromPath(AXMLRow, u"RltdPties/" + party + u"Acct/Id/IBAN");
+  if (!account.empty()) return account;
+  account = GetStringFromPath(AXMLRow, u"RltdPties/" + party + u"Acct/Id/Othr/Id");
+  if (!Blank(account) && IsVoidBankCode(ZvGetBankAccountPart(account, bapBankCode))) {
+    const UnicodeString agent = GetStringFromPath(AXMLRow, u"RltdAgts/" + party + u"Agt/FinInstnId/Othr/Id");
+    if (!Blank(agent)) account = account + u"/" + Trim(agent);
+  }
+  return account;
+}
+
+namespace {
+
+// Free text some banks wrap in markup of their own: its narratives are
+// read out of it. Text that is no markup stays a piece of its own.
+void AddWrappedNarratives(UnicodeString& ADesc, const UnicodeString& AText) {
+  UnicodeString t = StringReplace(AText, u"&lt", u"<", rfReplaceAll);
+  t = StringReplace(t, u"&gt", u">", rfReplaceAll);
+  t = ZRLEncoding::RemoveDiacritics(t);
+  TXML doc = ZvCreateXMLDOMDocument();
+  TBytes bytes{0xFF, 0xFE};
+  const TBytes body = UnicodeToBytes(t);
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  try {
+    doc->LoadFromBytes(bytes, true);
+  } catch (const std::exception&) {
+    ADesc = CFxSEPADriverReader::AddToDescription(ADesc, AText);
+    return;
+  }
+  ADesc = CFxSEPADriverReader::AddToDescription(ADesc, Str(doc, u"Nrtv"));
+  ADesc = CFxSEPADriverReader::AddToDescription(ADesc, Str(doc, u"NtryInf/Nrtv"));
+}
+
+}  // namespace
+
+UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit,
+                                                     bool AIsBatch) {
+  UnicodeString desc;
+  auto add = [&](const TXML& AFrom, const UnicodeString& APath) { desc = AddToDescription(desc, Str(AFrom, APath)); };
+  for (const char16_t* path :
+       {u"AddtlNtryInf/Nrtv", u"Refs/MsgId", u"RmtInf/Ustrd", u"AddtlTxInf", u"AddtlTxInf/TxInf2/Nrtv"})
+    add(AXMLRow, path);
+  if (AIsBatch) {
+    add(AXMLRow, u"Acct/Nm");
+    return desc;
+  }
+  add(AXMLRow, u"RltdPties/" + Party(AIsCredit) + u"Acct/Nm");
+  if (ABank == hbbTatra_SK) {
+    const TXML entry = Up(AXMLRow, 2);
+    add(entry, u"AddtlNtryInf/Nrtv");
+    const UnicodeString last = Str(entry, u"AddtlNtryInf/NtryInf/Nrtv");
+    if (!Blank(last)) {
+      desc = AddToDescription(desc, last);
+    } else {
+      const UnicodeString wrapped = Str(entry, u"AddtlNtryInf");
+      if (!Blank(wrapped)) AddWrappedNarratives(desc, wrapped);
+    }
+  } else {
+    add(AXMLRow, u"AddtlNtryInf/Nrtv");
+    add(AXMLRow, u"AddtlNtryInf/NtryInf/Nrtv");
+  }
+  return desc;
+}
+
+// ---------------------------------------------------------------------------
+// Symbols
+
+void CFxSEPADriverReader::DecodeSymbolsCZSK(const UnicodeString& ASource, UnicodeString& AVS, UnicodeString& ASS,
+                                            UnicodeString& ACS, TZvHBDBank ABank, bool ATrimZeroes) {
+  auto zeros = [&](const UnicodeString& s) { return ATrimZeroes ? SEPATrimZeros(s) : s; };
+  if (IsSwissBank(ABank)) {
+    AVS = ASource;
+    return;
+  }
+  if (ABank == hbbEquaBank_CZ) {
+    const UnicodeString t = Trim(ASource);
+    if (SEPAIsDigits(ASource))
+      AVS = ASource;
+    else if (t.rfind(u"VS", 0) == 0)
+      AVS = Trim(Copy(t, 3, 10));
+    return;
+  }
+  if (ABank == hbbUniCredit_CZ) {
+    const int v = Pos(u"VS/", ASource), s = Pos(u"SS/", ASource), k = Pos(u"KS/", ASource);
+    if (v > 0 && s > 0 && k > 0) {
+      AVS = Between(ASource, v + 3, k);
+      ACS = Between(ASource, k + 3, s);
+      ASS = Copy(ASource, s + 3, int(Trim(ASource).size()));
+      if (ATrimZeroes) {
+        AVS = zeros(Trim(AVS));
+        ACS = zeros(Trim(ACS));
+        ASS = zeros(Trim(ASS));
+      }
+      return;
+    }
+  }
+  if (SEPAIsDigits(ASource)) {
+    AVS = ASource;
+    return;
+  }
+  const UnicodeString src = Pos(u"/VS", ASource) == 0 ? u"/" + ASource : ASource;
+  const int v = Pos(u"/VS", src), s = Pos(u"/SS", src), k = Pos(u"/KS", src);
+  if (v > 0) {
+    UnicodeString t = s > 0 ? Between(src, v + 3, s) : k == 0 ? Copy(src, v + 3, 10) : Between(src, v + 3, k);
+    AVS = zeros(Trim(t));
+  }
+  if (s > 0) ASS = k == 0 ? Copy(src, s + 3, 10) : Between(src, s + 3, k);
+  if (k > 0) ACS = Copy(src, k + 3, 4);
+}
+
+UnicodeString CFxSEPADriverReader::GetSymbolFromStrdCollection(const TXML& AXMLRow, const UnicodeString& ASymbolToken) {
+  TXML info = GetXMLFromPath(AXMLRow, u"RmtInf");
+  if (!info || ASymbolToken.empty()) return UnicodeString();
+  const int count = info->GetElementCount();
+  for (int i = 0; i < count; ++i) {
+    TXML strd = info->Clone();
+    if (!strd->OpenElement(i) || strd->GetElementType() == xeText || !SameText(strd->GetElementName(), u"Strd"))
+      continue;
+    const UnicodeString ref = GetStringFromPath(strd, u"CdtrRefInf/Ref");
+    if (ref.rfind(ASymbolToken, 0) != 0) continue;
+    const UnicodeString v = Trim(StringReplace(ref, ASymbolToken, u"", rfReplaceAll | rfIgnoreCase));
+    if (SEPAIsDigits(v)) return v;
+  }
+  return UnicodeString();
+}
+
+UnicodeString CFxSEPADriverReader::SearchReferenceNr(const UnicodeString& AUStrdTxt) {
+  return ZRLString::GetDelimitedSubstr(AUStrdTxt, u"/NR.", u"/", true);
+}
+
+UnicodeString CFxSEPADriverReader::ChooseRelevantRefNr(const UnicodeString& AUstrdStr) {
+  const UnicodeString nr = SearchReferenceNr(AUstrdStr);
+  if (!Blank(nr)) return nr;
+  if (SEPAIsDigits(AUstrdStr)) return AUstrdStr;
+  const UnicodeString m = FirstMatch(u"( |:|\\.|^)[0-9]{1,20}( |,|-|$)", AUstrdStr);
+  return m.empty() ? UnicodeString() : FirstMatch(u"[0-9]{1,20}", m);
+}
+
+TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
+  TZvPaymentSymbols r;
+  if (IsSwissBank(ABank) || ABank == hbbBTV_AT) {
+    UnicodeString vs = GetStringFromPath(AXMLRow, u"RmtInf/Strd/CdtrRefInf/Ref");
+    if (Blank(vs)) vs = GetStringFromPath(AXMLRow, u"RmtInf/AddtlRmtInf");
+    // The schema puts the type's text one level deeper (Prtry); older
+    // files carry it in CdOrPrtry itself.
+    UnicodeString type = Trim(GetStringFromPath(AXMLRow, u"RmtInf/Strd/CdtrRefInf/Tp/CdOrPrtry"));
+    if (type.empty()) type = Trim(GetStringFromPath(AXMLRow, u"RmtInf/Strd/CdtrRefInf/Tp/CdOrPrtry/Prtry"));
+    if (type == u"ISR")
+      vs = SEPATrimZeros(Copy(vs, 7, 20));
+    if (Blank(vs)) {
+      UnicodeString all;
+      if (TXML info = GetXMLFromPath(AXMLRow, u"RmtInf")) {
+        const int count = info->GetElementCount();
+        for (int i = 0; i < count; ++i) {
+          TXML u = info->Clone();
+          if (u->OpenElement(i) && u->GetElementType() != xeText && SameText(u->GetElementName(), u"Ustrd"))
+            all += u->GetElementText();
+        }
+      }
+      if (!Blank(all)) {
+        const UnicodeString nr = SearchReferenceNr(all);
+        if (!Blank(nr)) all = nr;
+      }
+      if (!ZvIsISORefNumber(all)) {
+        all = ChooseRelevantRefNr(all);
+        if (all == u"0") all.clear();
+      }
+      vs = all;
+    }
+    r.VS = vs;
+  } else {
+    DecodeSymbolsCZSK(GetStringFromPath(AXMLRow, u"Refs/EndToEndId"), r.VS, r.SS, r.CS, ABank, ATrimZeroes);
+  }
+  // A creditor reference keeps only the reference itself.
+  if (ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);
+  r.VS = Trim(r.VS);
+  r.CS = Trim(r.CS);
+  r.SS = Trim(r.SS);
+  return r;
+}
+
+UnicodeString CFxSEPADriverReader::GetRowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
+  const TZvPaymentSymbols s = RowSymbols(AXMLRow, ABank, ATrimZeroes);
+  return s.VS + u"/" + s.CS + u"/" + s.SS;
+}
+
+UnicodeString CFxSEPADriverReader::GetRowVariableSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
+                                                        bool, bool AIsCredit) {
+  UnicodeString vs;
+  if (ABank == hbbPPFBank_CZ) {
+    vs = GetSymbolFromStrdCollection(AXMLRow, u"VS:");
+    if (Blank(vs)) {
+      const UnicodeString u = GetStringFromPath(AXMLRow, u"RmtInf/Ustrd");
+      if (SEPAIsDigits(u)) vs = u;
+    }
+  }
+  if (ABank == hbbTatra_SK) {
+    UnicodeString ss, cs;
+    DecodeSymbolsCZSK(GetStringFromPath(AXMLRow, u"Refs/EndToEndId"), vs, ss, cs, ABank, ATrimZeroes);
+  }
+  if (Blank(vs) && (ABank == hbbCiti_CZ || ABank == hbbCiti_SK)) {
+    if (AIsCredit) {
+      UnicodeString t = ZRLString::GetDelimitedSubstr(GetStringFromPath(AXMLRow, u"RmtInf/Ustrd"), u"VS - ", u"KS", true);
+      t = Copy(ZRLString::StripNonAlphaNumeric(t), 1, 10);
+      if (SEPAIsDigits(t)) vs = t;
+    }
+    if (Blank(vs) && !AIsCredit) {
+      UnicodeString m = FirstMatch(u"( )[0-9]{1,20}(.)[0-9]{1,20}(.)[0-9]{10}", Str(Up(AXMLRow, 2), u"AddtlNtryInf"));
+      m = StringReplace(m, u" ", u"", rfReplaceAll);
+      const size_t dot = m.find_last_of(u'.');
+      if (dot != UnicodeString::npos) m = m.substr(dot + 1);
+      if (SEPAIsDigits(m)) vs = m;
+    }
+    if (Blank(vs)) {
+      const UnicodeString e = GetStringFromPath(AXMLRow, u"Refs/EndToEndId");
+      if (SEPAIsDigits(e)) vs = e;
+    }
+  }
+  if (Blank(vs)) vs = RowSymbols(AXMLRow, ABank, ATrimZeroes).VS;
+  return ATrimZeroes ? SEPATrimZeros(vs) : vs;
+}
+
+namespace {
+
+UnicodeString OtherSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AConstant) {
+  UnicodeString v;
+  if (ABank == hbbPPFBank_CZ) v = CFxSEPADriverReader::GetSymbolFromStrdCollection(AXMLRow, AConstant ? u"KS:" : u"SS:");
+  if (ABank == hbbTatra_SK) {
+    UnicodeString vs, ss, cs;
+    CFxSEPADriverReader::DecodeSymbolsCZSK(CFxSEPADriverReader::GetStringFromPath(AXMLRow, u"Refs/EndToEndId"), vs, ss,
+                                           cs, ABank, ATrimZeroes);
+    v = AConstant ? cs : ss;
+  }
+  if (Blank(v)) {
+    const TZvPaymentSymbols s = CFxSEPADriverReader::RowSymbols(AXMLRow, ABank, ATrimZeroes);
+    v = AConstant ? s.CS : s.SS;
+  }
+  return ATrimZeroes ? SEPATrimZeros(v) : v;
+}
+
+}  // namespace
+
+UnicodeString CFxSEPADriverReader::GetRowConstantSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
+                                                        bool) {
+  return OtherSymbol(AXMLRow, ABank, ATrimZeroes, true);
+}
+
+UnicodeString CFxSEPADriverReader::GetRowSpecificSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
+                                                        bool) {
+  return OtherSymbol(AXMLRow, ABank, ATrimZeroes, false);
+}

@@ -1,0 +1,89 @@
+// Single values out of an ISO 20022 camt.053 bank-to-customer statement:
+// the statement header, the statement's own account and sequence number,
+// and for each entry or transaction the date, amount, currency, credit
+// mark, batch mark, counter-party, SWIFT code, description and the Czech
+// and Slovak payment symbols. Every operation takes a cursor at the element
+// it starts from (the document element, a Stmt, an Ntry or a TxDtls) and
+// reads through clones, so the given cursor stays where it is. Several
+// banks keep values in their own places, hence the bank argument.
+//
+// Paths are element names separated by "/", relative to the cursor; each
+// name opens the first child of that name, compared without regard to
+// case. Missing elements give empty texts or the stated defaults: files
+// that depart from the schema are read as far as they can be.
+#pragma once
+
+#include "Interfaces.h"
+#include "iHBD.h"
+
+struct IZvXMLDOMDocument;
+
+// The three Czech and Slovak payment symbols.
+struct TZvPaymentSymbols {
+  UnicodeString VS, CS, SS;  // variable, constant, specific
+};
+
+class CFxSEPADriverReader {
+ public:
+  CFxSEPADriverReader() = delete;
+  using TXML = IRef<IZvXMLDOMDocument>;
+
+  // --- path helpers
+  // A cursor at the element the path names, or null.
+  static TXML GetXMLFromPath(const TXML& AXML, const UnicodeString& APath);
+  static UnicodeString GetStringFromPath(const TXML& AXML, const UnicodeString& APath,
+                                         const UnicodeString& ADefault = UnicodeString(),
+                                         bool ADefaultWhenEmpty = false, bool AGetAttribute = false,
+                                         const UnicodeString& AAttributeName = UnicodeString());
+  static UnicodeString GetAttrFromPath(const TXML& AXML, const UnicodeString& APath, const UnicodeString& AAttribute,
+                                       const UnicodeString& ADefault = UnicodeString());
+  // Joins with ", "; blank pieces are left out.
+  static UnicodeString AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd);
+  static bool IsVoidBankCode(const UnicodeString& ABankCode);
+
+  // --- header and statement (header cursor: the document element)
+  static UnicodeString GetDocDate(const TXML& AXMLHeader, TZvHBDBank ABank);
+  static UnicodeString GetExternalNr(const TXML& AXMLHeader, TZvHBDBank ABank);
+  static UnicodeString GetStatSequenceNr(const TXML& AXMLStatement, TZvHBDBank ABank);
+  static UnicodeString GetStatOwnIBAN(const TXML& AXMLStatement, TZvHBDBank ABank);
+  static UnicodeString GetStatOwnAccount(const TXML& AXMLStatement, TZvHBDBank ABank);
+  static UnicodeString GetStatOwnQRIBAN(const TXML& AXMLStatement, TZvHBDBank ABank);
+
+  // --- entry and transaction values (cursor: an Ntry or a TxDtls)
+  // Amounts are texts with a decimal point as in the file; "0" when none.
+  static UnicodeString GetRowAmount(const TXML& AXMLRow, TZvHBDBank ABank);
+  static UnicodeString GetRowCurrencyCode(const TXML& AXMLRow, TZvHBDBank ABank);
+  static UnicodeString GetRowCharges(const TXML& AXMLRow, TZvHBDBank ABank);
+  static UnicodeString GetRowChargesCurrency(const TXML& AXMLRow, TZvHBDBank ABank);
+  // "N" for "DBIT", else "A".
+  static UnicodeString GetRowIsCredit(const TXML& AXMLRow, TZvHBDBank ABank);
+  // More than one transaction in the entry; a count that is not a number
+  // raises EConvertError.
+  static bool GetRowIsBatch(const TXML& AXMLRow, TZvHBDBank ABank);
+  // YYYYMMDD of the booking date, else of the value date.
+  static UnicodeString GetRowDocDate(const TXML& AXMLRow, TZvHBDBank ABank);
+  static UnicodeString GetRowFirmName(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);
+  static UnicodeString GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank ABank);
+  static UnicodeString GetRowSourceAccount(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);
+  static UnicodeString GetRowDescription(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit, bool AIsBatch);
+  static UnicodeString GetRowVariableSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsBatch,
+                                            bool AIsCredit);
+  static UnicodeString GetRowConstantSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsBatch);
+  static UnicodeString GetRowSpecificSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsBatch);
+
+  // --- symbol helpers
+  // "VS/CS/SS", each trimmed.
+  static UnicodeString GetRowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes);
+  static TZvPaymentSymbols RowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes);
+  // Symbols of an end-to-end reference such as "/VS123/SS456/KS0308".
+  static void DecodeSymbolsCZSK(const UnicodeString& ASource, UnicodeString& AVS, UnicodeString& ASS,
+                                UnicodeString& ACS, TZvHBDBank ABank, bool ATrimZeroes);
+  static UnicodeString GetSymbolFromStrdCollection(const TXML& AXMLRow, const UnicodeString& ASymbolToken);
+  // The text after "/NR." up to the next "/".
+  static UnicodeString SearchReferenceNr(const UnicodeString& AUStrdTxt);
+  static UnicodeString ChooseRelevantRefNr(const UnicodeString& AUstrdStr);
+};
+
+// Small text rules shared with the import.
+bool SEPAIsDigits(const UnicodeString& AText);  // non-empty, "0" to "9" only
+UnicodeString SEPATrimZeros(const UnicodeString& AText);

@@ -1,0 +1,385 @@
+#include "uSEPAStatementImport.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "Classes.h"
+#include "DateUtils.h"
+#include "SysUtils.h"
+#include "iLocalization.h"
+#include "iZRLFloats.h"
+#include "uCoreFunc.h"
+#include "uHBDBanks.h"
+#include "uHBDDriver.h"
+#include "uHBDEncoding.h"
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uMixFuncHBD.h"
+#include "uMultiCashDriver.h"
+#include "uParams.h"
+#include "uRegex.h"
+#include "uSEPADriverReader.h"
+#include "uXML.h"
+
+using TXML = IRef<IZvXMLDOMDocument>;
+using R = CFxSEPADriverReader;
+
+namespace {
+
+CFxSEPAStatementImport::TFilePicker& FilePicker() {
+  static CFxSEPAStatementImport::TFilePicker p;
+  return p;
+}
+
+// Trimmed and ended with this system's path delimiter.
+UnicodeString WithDelimiter(const UnicodeString& APath) {
+  UnicodeString r = Trim(APath);
+  if (!r.empty() && r.back() != u'/') r.push_back(u'/');
+  return r;
+}
+
+bool FolderExists(const UnicodeString& APath) {
+  struct stat st {};
+  return !APath.empty() && stat(StringToUTF8(APath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A setting, else its older name, else the default; a blank value counts
+// as none, so an emptied field of the dialog falls back as well.
+UnicodeString Setting(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& AOld,
+                      const UnicodeString& ADefault) {
+  UnicodeString v = HBDParamStr(AParams, AName, UnicodeString());
+  if (Trim(v).empty()) v = HBDParamStr(AParams, AOld, UnicodeString());
+  return Trim(v).empty() ? ADefault : v;
+}
+
+// The child element of that exact name (camt names are case-sensitive).
+TXML ChildNamed(const TXML& AParent, const UnicodeString& AName, int& AIndex) {
+  const int count = AParent->GetElementCount();
+  for (; AIndex < count; ++AIndex) {
+    TXML c = AParent->Clone();
+    if (c->OpenElement(AIndex) && c->GetElementType() != xeText && c->GetElementName() == AName) {
+      ++AIndex;
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+struct TRowValues {
+  UnicodeString DocDate, Currency, VS, CS, SS, OwnAccount, Account, Swift, Description, FirmName;
+  bool Credit = true;
+  double Amount = 0;
+};
+
+void WriteRow(const TXML& ADoc, int ASeq, const TRowValues& AV) {
+  ADoc->CreateChildElement(u"Row");
+  ADoc->AddChildElementWithText(u"LegalSeqNumber", IntToStr(ASeq));
+  ADoc->AddChildElementWithText(u"DocDate", AV.DocDate);
+  ADoc->AddChildElementWithText(u"Credit", AV.Credit ? u"A" : u"N");
+  ADoc->AddChildElementWithText(u"Amount", ZvFloatToIBStr(AV.Amount));
+  ADoc->AddChildElementWithText(u"CurrencyCode", AV.Currency);
+  ADoc->AddChildElementWithText(u"VarSymbol", AV.VS);
+  ADoc->AddChildElementWithText(u"OwnBankAccount", AV.OwnAccount);
+  ADoc->AddChildElementWithText(u"BankAccount", AV.Account);
+  ADoc->AddChildElementWithText(u"SpecSymbol", AV.SS);
+  ADoc->AddChildElementWithText(u"ConstSymbolCode", AV.CS);
+  ADoc->AddChildElementWithText(u"SwiftCode", AV.Swift);
+  ADoc->AddChildElementWithText(u"Description", AV.Description);
+  ADoc->AddChildElementWithText(u"FirmName", AV.FirmName);
+  ADoc->OpenParent();
+}
+
+UnicodeString OwnAccountOf(const TXML& AStmt, TZvHBDBank ABank) {
+  UnicodeString own = R::GetStatOwnIBAN(AStmt, ABank);
+  if (!own.empty()) return own;
+  own = R::GetStatOwnAccount(AStmt, ABank);
+  if (ABank == hbbCiti_CZ || ABank == hbbCiti_SK) {
+    const size_t slash = own.find_last_of(u'/');
+    if (slash == UnicodeString::npos)
+      own += u"/" + CFxHBDBanks::BankCode(ABank);
+    else
+      own = own.substr(slash + 1) + u"/" + own.substr(0, slash);
+  }
+  return own;
+}
+
+struct TImportSettings {
+  TZvHBDBank Bank = hbbNone;
+  bool Recognise = true, TrimZeros = false;
+};
+
+void ReadEntry(const TXML& ADoc, const TXML& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS) {
+  const TZvHBDBank bank = AS.Bank;
+  const bool swiss = CFxLocalization::Kind() == CFxLocalization::lkSwitzer;
+  TRowValues v;
+  const bool batch = R::GetRowIsBatch(AEntry, bank);
+  v.DocDate = R::GetRowDocDate(AEntry, bank);
+  const double entryAmount = ZvIBStrToFloat(R::GetRowAmount(AEntry, bank));
+  const UnicodeString entryCurrency = R::GetRowCurrencyCode(AEntry, bank);
+  v.Amount = entryAmount;
+  v.Currency = entryCurrency;
+  v.Credit = R::GetRowIsCredit(AEntry, bank) == u"A";
+  v.OwnAccount = AS.Recognise ? AOwn : UnicodeString();
+
+  bool rowOpen = false, anyDetails = false;
+  TXML details = R::GetXMLFromPath(AEntry, u"NtryDtls");
+  if (details && details->GetElementName() != u"NtryDtls") details = nullptr;
+  if (details) {
+    int index = 0;
+    while (TXML tx = ChildNamed(details, u"TxDtls", index)) {
+      anyDetails = true;
+      v.FirmName = R::GetRowFirmName(tx, bank, v.Credit);
+      v.Account = R::GetRowSourceAccount(tx, bank, v.Credit);
+      v.Swift = R::GetRowSWIFT(tx, bank);
+      // The entry's own amount and currency are the rule; each transaction
+      // decides by the entry's values, not by those of the one before.
+      if (std::fabs(entryAmount) < 0.005 || swiss) v.Amount = ZvIBStrToFloat(R::GetRowAmount(tx, bank));
+      if (entryCurrency.empty() || swiss) v.Currency = R::GetRowCurrencyCode(tx, bank);
+      v.VS = R::GetRowVariableSymbol(tx, bank, AS.TrimZeros, batch, v.Credit);
+      v.CS = R::GetRowConstantSymbol(tx, bank, AS.TrimZeros, batch);
+      v.SS = R::GetRowSpecificSymbol(tx, bank, AS.TrimZeros, batch);
+      v.Description = R::GetRowDescription(tx, bank, v.Credit, batch);
+      if (batch) WriteRow(ADoc, ASeq, v);
+      rowOpen = true;
+    }
+  }
+  if (batch) {
+    if (!anyDetails) {
+      TRowValues sum;
+      sum.DocDate = v.DocDate;
+      sum.Credit = v.Credit;
+      sum.Amount = entryAmount;
+      sum.Currency = entryCurrency;
+      sum.VS = R::GetRowVariableSymbol(AEntry, bank, AS.TrimZeros, batch, v.Credit);
+      sum.CS = R::GetRowConstantSymbol(AEntry, bank, AS.TrimZeros, batch);
+      sum.SS = R::GetRowSpecificSymbol(AEntry, bank, AS.TrimZeros, batch);
+      sum.Description = u"Kumulovaná platba";
+      WriteRow(ADoc, ASeq, sum);
+    }
+    return;
+  }
+  double fee = 0;
+  if (bank == hbbPostFinance_CH) {
+    const TXML from = details && R::GetXMLFromPath(details, u"TxDtls") ? details : AEntry;
+    fee = CFxSEPAStatementImport::DecodeFees(R::GetStringFromPath(from, u"AddtlNtryInf"));
+    v.Amount += fee;
+  }
+  (void)rowOpen;  // the one row of an entry is written whether or not details opened it
+  WriteRow(ADoc, ASeq, v);
+  if (fee != 0) {
+    TRowValues f;
+    f.DocDate = v.DocDate;
+    f.Credit = false;
+    f.Amount = fee;
+    f.Currency = v.Currency;
+    f.OwnAccount = v.OwnAccount;
+    f.Description = u"Bankovní poplatky";
+    WriteRow(ADoc, ASeq, f);
+  }
+}
+
+// The one statement file of the archive the driver unpacked (by the SEPA
+// file extension), or empty when there is not exactly one.
+UnicodeString StatementFromArchive(const UnicodeString& AArchive, const UnicodeString& AFolder,
+                                   const UnicodeString& AExt) {
+  std::vector<UnicodeString> found;
+  for (const UnicodeString& f : HBDExtractArchive(AArchive, AFolder)) {
+    const size_t dot = f.find_last_of(u'.');
+    if (dot != UnicodeString::npos && SameText(f.substr(dot + 1), AExt)) found.push_back(f);
+  }
+  return found.size() == 1 ? AFolder + found[0] : UnicodeString();
+}
+
+}  // namespace
+
+void CFxSEPAStatementImport::SetFilePicker(TFilePicker APicker) { FilePicker() = std::move(APicker); }
+
+void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const UnicodeString& AReplacement) {
+  UnicodeString text = BytesToUnicode(ABytes.data(), ABytes.size());
+  // Only the declaration is looked at: a greedy match could otherwise run
+  // into the statement's own texts.
+  const size_t end = text.find(u"?>");
+  if (end == UnicodeString::npos) return;
+  UnicodeString head = text.substr(0, end);
+  for (const char16_t* pattern : {u"encoding=\"[^ \"]+\"", u"encoding='[^ ']+'"}) {
+    TZvRegEx re;
+    re.SetRegEx(pattern);
+    re.SetSubject(head);
+    if (re.Match()) {
+      head = head.substr(0, size_t(re.MatchedOffset() - 1)) + AReplacement +
+             head.substr(size_t(re.MatchedOffset() - 1 + re.MatchedLength()));
+      ABytes = UnicodeToBytes(head + text.substr(end));
+      return;
+    }
+  }
+}
+
+void CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(TBytes& ABytes) {
+  // "<" as a UTF-16LE character starts at an even offset.
+  for (size_t i = 0; i + 1 < ABytes.size(); i += 2) {
+    if (ABytes[i] == 0x3C && ABytes[i + 1] == 0) {
+      TBytes r{0xFF, 0xFE};
+      r.insert(r.end(), ABytes.begin() + ptrdiff_t(i), ABytes.end());
+      ABytes = std::move(r);
+      return;
+    }
+  }
+}
+
+double CFxSEPAStatementImport::DecodeFees(const UnicodeString& AText) {
+  const int p = Pos(u"/KOM.", AText);
+  if (p == 0) return 0;
+  const UnicodeString rest = Copy(AText, p + 5, 20);
+  const size_t slash = rest.find(u'/');
+  if (slash == UnicodeString::npos) return 0;
+  // A comma is taken as the decimal separator too: both occur in bank texts.
+  const UnicodeString number = StringReplace(Trim(rest.substr(0, slash)), u",", u".", rfReplaceAll);
+  double v = 0;
+  if (!ZRLFloat::TryStrToFloat(number, v, u"."))
+    throw EConvertError(Format(u"'%s' is not a valid floating point value", {number}));
+  return v;
+}
+
+TBytes CFxSEPAStatementImport::ReadStatementFile(const UnicodeString& AFileName, TZvParameters& AParams,
+                                                 int AEncoding) {
+  TFileStream fs(AFileName, fmOpenRead);
+  TBytes bytes(static_cast<size_t>(fs.Size()));
+  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  if (AEncoding < 0 || AEncoding >= HBDEncodingCount) AEncoding = hbdWINDOWS_1250;
+  return CFxHBDEncoding::BankStatementConvertCharSet(bytes, &AParams, TZvHBDEncoding(AEncoding));
+}
+
+UnicodeString CFxSEPAStatementImport::GetFileDescription(const UnicodeString& AFileName) {
+  struct stat st {};
+  if (stat(StringToUTF8(AFileName).c_str(), &st) != 0) return UnicodeString();
+  return Format(u"Ze dne: %s", {CFxDate::DateToStr(UnixToDateTime(int64_t(st.st_mtime)))});
+}
+
+bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParameters& AParams,
+                                                  TZvParameters& AExtraParams) {
+  const bool visible = HBDParamStr(AExtraParams, HBDKey::RunVisual, u"") == HBDRunVisualYes;
+  if (!HBDParamExists(AParams, HBDKey::SEPAStatementEncoding)) HBDSetParamInt(AParams, HBDKey::SEPAStatementEncoding, 1);
+  TImportSettings s;
+  const int bankNr = HBDParamInt(AParams, HBDKey::Bank, HBDParamInt(AParams, HBDKey::UsedBank, 0));
+  s.Bank = CFxHBDBanks::IsValid(bankNr) ? TZvHBDBank(bankNr) : hbbNone;
+  const UnicodeString ext = Trim(Setting(AParams, HBDKey::SEPAImportFileExt, HBDKey::InExtesion, u"xml"));
+  const UnicodeString folder = WithDelimiter(Setting(AParams, HBDKey::SEPAImportPath, HBDKey::ImportPath, u""));
+  s.Recognise = HBDParamBool(AParams, HBDKey::RecogniseOwnBankAccount,
+                             HBDParamBool(AParams, HBDKey::CheckOwnBankAcc, true));
+  s.TrimZeros = HBDParamBool(AParams, HBDKey::TrimZeros, false);
+  const int encoding = HBDParamInt(AParams, HBDKey::ImportEncoding, 0);
+
+  if (!FolderExists(folder)) {
+    const UnicodeString text = Format(u"Adresář %s neexistuje, proto nelze v operaci pokračovat.", {folder});
+    if (visible) {
+      HBDShowMessage(u"Chyba", text, 0);
+    } else {
+      ZvAddStringToErrParam(&AParams, text);
+      HBDSetParamStr(AParams, HBDKey::Result_State, HBDResultFailed);
+    }
+    return false;
+  }
+  UnicodeString name;
+  if (visible) {
+    if (FilePicker())
+      name = FilePicker()(u"Vyberte prosím soubor výpisu", folder, u"*." + ext, &GetFileDescription);
+  } else {
+    name = HBDParamStr(AExtraParams, HBDKey::ImportFile, u"");
+    // A zipped statement: the extra property names the archive.
+    if (HBDParamBool(AParams, HBDKey::StatementZipped, false) && !name.empty() &&
+        name == HBDParamStr(AParams, HBDKey::ZippedFileName, u""))
+      name = StatementFromArchive(name, folder, ext);
+  }
+  HBDSetParamStr(AParams, HBDKey::StatementFileName, name);
+  if (name.empty()) return false;
+  if (!CFxHBDUtil::FileExists(name)) {
+    const UnicodeString text = Format(u"Soubor '%s'\r\nneexistuje.", {name});
+    if (visible) {
+      HBDShowMessage(u"SEPA", text, 2);
+    } else {
+      ZvAddStringToErrParam(&AParams, u"SEPA: " + text);
+      HBDSetParamStr(AParams, HBDKey::Result_State, HBDResultFailed);
+    }
+    return false;
+  }
+
+  AXMLDoc->OpenRoot();
+  TBytes bytes = ReadStatementFile(name, AParams, encoding);
+  ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
+  AddUnicodeBOMToXMLContent(bytes);
+  TXML camt = ZvCreateXMLDOMDocument();
+  camt->LoadFromBytes(bytes, true);
+  camt->OpenRoot();
+  const TXML header = camt->Clone();
+
+  AXMLDoc->AddChildElementWithText(u"DocDate", R::GetDocDate(header, s.Bank));
+  AXMLDoc->AddChildElementWithText(u"ExternalNumber", R::GetExternalNr(header, s.Bank));
+  AXMLDoc->CreateChildElement(u"Rows");
+
+  bool result = false;
+  TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
+  if (statements && statements->GetElementCount() > 0) {
+    int index = 0;
+    while (TXML stmt = ChildNamed(statements, u"Stmt", index)) {
+      const int seq = StrToInt(R::GetStatSequenceNr(stmt, s.Bank));
+      const UnicodeString own = OwnAccountOf(stmt, s.Bank);
+      int entryIndex = 0;
+      while (TXML entry = ChildNamed(stmt, u"Ntry", entryIndex)) ReadEntry(AXMLDoc, entry, seq, own, s);
+    }
+    result = true;
+  }
+  AXMLDoc->OpenParent();
+  return result;
+}
+
+bool CFxSEPAStatementImport::ReceiveBankStatement(TZvHBDBankStatement& ABankStatement, TZvParameters& AParams,
+                                                  TZvParameters& AExtraParams) {
+  TXML doc = ZvCreateXMLDOMDocument();
+  doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+  if (ReceiveBankStatement(doc, AParams, AExtraParams)) FillBankStatementFromXML(ABankStatement, doc);
+  return true;
+}
+
+void CFxSEPAStatementImport::FillBankStatementFromXML(TZvHBDBankStatement& ABankStatement, const TXML& ADoc) {
+  ZRL_ASSERT(ADoc);
+  TXML doc = ADoc->Clone();
+  doc->OpenRoot();
+  ABankStatement.DocDate = doc->ReadAsDateTime(u"DocDate", 0);
+  ABankStatement.ExternalNumber = doc->ReadAsString(u"ExternalNumber", u"0");
+  TXML rows = R::GetXMLFromPath(doc, u"Rows");
+  if (!rows) return;
+  const int count = rows->GetElementCount();
+  for (int i = 0; i < count; ++i) {
+    TXML r = rows->Clone();
+    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+    TZvHBDBankStatementRow& row = ABankStatement.AddRow();
+    auto text = [&](const char16_t* AName) { return r->ReadAsString(AName, u""); };
+    auto amount = [&](const char16_t* AName) { return ZvIBStrToFloat(text(AName)); };
+    row.DocDate = r->ReadAsDateTime(u"DocDate", 0);
+    row.Credit = SameText(r->ReadAsString(u"Credit", u"A"), u"A");
+    row.Amount = amount(u"Amount");
+    row.TAmount = amount(u"TAmount");
+    row.LocalAmount = amount(u"LocalAmount");
+    row.CurrencyCode = text(u"CurrencyCode");
+    row.CurrencyBankCode = text(u"CurrencyBankCode");
+    row.SetVarSymbol(text(u"VarSymbol"));
+    row.OwnBankAccount = text(u"OwnBankAccount");
+    row.BankAccount = text(u"BankAccount");
+    row.SpecSymbol = text(u"SpecSymbol");
+    row.ConstSymbolCode = text(u"ConstSymbolCode");
+    row.Description = text(u"Description");
+    row.ExternalNumber = StrToIntDef(Trim(text(u"ExternalNumber")), 0);
+    row.LegalSeqNumber = StrToIntDef(Trim(text(u"LegalSeqNumber")), 0);
+    row.IBANCode = text(u"IBANCode");
+    row.FirmName = text(u"FirmName");
+  }
+}
+
+void uSEPAStatementImport_Initialize() {
+  TZvMultiCashDriver::SetCamtReader([](TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
+                                       TZvParameters& AExtra) {
+    return CFxSEPAStatementImport::ReceiveBankStatement(AStatement, ASettings, AExtra);
+  });
+}

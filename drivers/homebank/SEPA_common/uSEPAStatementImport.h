@@ -1,0 +1,58 @@
+// camt.053 statement import: finds the statement file, reads its
+// statements, entries and transaction details and writes one row per
+// movement into a document in the host's bank-statement form ("KVOR-VQ-
+// BankStatement" with DocDate, ExternalNumber and Rows), and from there
+// into the statement object. The MultiCash driver calls it by its setting
+// SEPAStatementMode (1: instead of MT940, 2: after the MT940 rows).
+#pragma once
+
+#include <functional>
+
+#include "Interfaces.h"
+#include "iHBD.h"
+
+class TZvParameters;
+class TZvHBDBankStatement;
+struct IZvXMLDOMDocument;
+
+class CFxSEPAStatementImport {
+ public:
+  CFxSEPAStatementImport() = delete;
+
+  // True when a statement file was read and its statement part walked;
+  // false when nothing was read (reported in the settings' error text or
+  // by a box in visible mode). Unreadable files, malformed XML and
+  // numbers that are none raise.
+  static bool ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
+                                   TZvParameters& AExtraParams);
+  // The same into the statement object; rows are appended to those it
+  // holds. Always true.
+  static bool ReceiveBankStatement(TZvHBDBankStatement& ABankStatement, TZvParameters& AParams,
+                                   TZvParameters& AExtraParams);
+
+  // The whole file as UTF-16LE bytes, converted from the bank's set.
+  static TBytes ReadStatementFile(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding);
+  static void FillBankStatementFromXML(TZvHBDBankStatement& ABankStatement, const IRef<IZvXMLDOMDocument>& ADoc);
+  // Second column of the file list: "Ze dne: " and the file's date.
+  static UnicodeString GetFileDescription(const UnicodeString& AFileName);
+
+  // --- steps of the import, open for the tests
+  // Rewrites the encoding named by the XML declaration.
+  static void ReplaceCodepageXMLHeader(TBytes& ABytes, const UnicodeString& AReplacement);
+  // Drops whatever precedes the first "<" of the UTF-16LE text and puts a
+  // byte-order mark in front.
+  static void AddUnicodeBOMToXMLContent(TBytes& ABytes);
+  // The fee of a text holding "/KOM.<amount>/"; the amount has "." as its
+  // decimal separator whatever the user's locale. 0 without a fee.
+  static double DecodeFees(const UnicodeString& AText);
+
+  // Headless stand-in of the visible mode's file dialog: caption, folder,
+  // mask and the describing column; answers the file or empty for cancel.
+  using TFilePicker = std::function<UnicodeString(const UnicodeString& ACaption, const UnicodeString& AFolder,
+                                                  const UnicodeString& AMask,
+                                                  std::function<UnicodeString(const UnicodeString&)> ADescribe)>;
+  static void SetFilePicker(TFilePicker APicker);
+};
+
+// Plugs the import into the MultiCash driver.
+void uSEPAStatementImport_Initialize();

@@ -1,0 +1,39 @@
+// camt.053 statement files from the bank: the whole import, from the file
+// bytes to the statement object. The first byte chooses the bank (its
+// readers take different paths) and the encoding.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "UnitInit.h"
+#include "iHBD.h"
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uSEPAStatementImport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool initialized = (InitializeUnits(), true);
+  (void)initialized;
+  if (size == 0) return 0;
+  static const std::string dir = "/tmp/olvar-fuzz-camt-" + std::to_string(getpid()) + "/";
+  static bool made = (mkdir(dir.c_str(), 0700), true);
+  (void)made;
+  const std::string file = dir + "s.xml";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+  THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+  HBDSetParamInt(*settings, HBDKey::Bank, data[0] % HBDBankCount);
+  HBDSetParamInt(*settings, HBDKey::ImportEncoding, (data[0] >> 6) & 1);
+  HBDSetParamStr(*settings, HBDKey::SEPAImportPath, UTF8ToString(dir));
+  HBDSetParamStr(*extra, HBDKey::ImportFile, UTF8ToString(file));
+  try {
+    TZvHBDBankStatement statement;
+    CFxSEPAStatementImport::ReceiveBankStatement(statement, *settings, *extra);
+  } catch (const std::exception&) {
+  }
+  return 0;
+}

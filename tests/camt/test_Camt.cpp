@@ -1,0 +1,308 @@
+// camt.053 reading: symbols of the end-to-end reference, the element
+// readers, the rows of entries and batches, fees, check digits, and the
+// receive path through the driver's exports.
+#include <unistd.h>
+
+#include <clocale>
+#include <fstream>
+
+#include "DateUtils.h"
+#include "TestSupport.h"
+#include "iFormatSettings.h"
+#include "iLocalization.h"
+#include "uBusFunc.h"
+#include "uHBDExports.h"
+#include "uHBDObj.h"
+#include "uHBDSettings.h"
+#include "uMultiCashDriver.h"
+#include "uParams.h"
+#include "uSEPADriverReader.h"
+#include "uSEPAStatementImport.h"
+#include "uXML.h"
+
+namespace {
+
+using TXML = IRef<IZvXMLDOMDocument>;
+using R = CFxSEPADriverReader;
+
+
+TXML Parse(const std::string& AXml) {
+  TXML d = ZvCreateXMLDOMDocument();
+  TBytes b(AXml.begin(), AXml.end());
+  d->LoadFromBytes(b, true);
+  d->OpenRoot();
+  return d;
+}
+
+// A camt.053 document around the given statement content.
+std::string Camt(const std::string& AStmt, const std::string& AVersion = "001.02") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053." + AVersion + "\">"
+         "<BkToCstmrStmt><GrpHdr><MsgId>M1</MsgId><CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr>"
+         "<Stmt>" + AStmt + "</Stmt></BkToCstmrStmt></Document>";
+}
+
+std::string Ntry(const std::string& AInner, const std::string& AAmount = "100.00", const std::string& ADir = "CRDT") {
+  return "<Ntry><Amt Ccy=\"CZK\">" + AAmount + "</Amt><CdtDbtInd>" + ADir +
+         "</CdtDbtInd><BookgDt><Dt>2024-01-30</Dt></BookgDt>" + AInner + "</Ntry>";
+}
+
+std::string Tx(const std::string& AE2E, const std::string& AName = "Payer", const std::string& AAmount = "") {
+  return "<TxDtls><Refs><EndToEndId>" + AE2E + "</EndToEndId></Refs>" +
+         (AAmount.empty() ? "" : "<Amt Ccy=\"CZK\">" + AAmount + "</Amt>") + "<RltdPties><Dbtr><Nm>" + AName +
+         "</Nm></Dbtr><DbtrAcct><Id><Othr><Id>19-123457/0000</Id></Othr></Id></DbtrAcct></RltdPties>"
+         "<RltdAgts><DbtrAgt><FinInstnId><BIC>KOMBCZPP</BIC><Othr><Id>0100</Id></Othr></FinInstnId></DbtrAgt>"
+         "</RltdAgts><RmtInf><Ustrd>Faktura</Ustrd></RmtInf></TxDtls>";
+}
+
+// The rows of a camt text read as the import reads them (through the
+// document of the host's form).
+struct Import {
+  THBDParamsPtr Settings = HBDNewParams();
+  THBDParamsPtr Extra = HBDNewParams();
+  TZvHBDBankStatement S;
+  std::string Dir;
+
+  explicit Import(TZvHBDBank ABank = hbbCSOB_CZ) {
+    char tmpl[] = "/tmp/olvar-camt-XXXXXX";
+    Dir = std::string(mkdtemp(tmpl)) + "/";
+    HBDSetParamInt(*Settings, HBDKey::Bank, ABank);
+    HBDSetParamStr(*Settings, HBDKey::SEPAImportPath, U16(Dir));
+    HBDSetParamInt(*Settings, HBDKey::ImportEncoding, 1);
+  }
+  ~Import() {
+    unlink((Dir + "s.xml").c_str());
+    rmdir(Dir.c_str());
+  }
+  bool Run(const std::string& AXml) {
+    std::ofstream(Dir + "s.xml", std::ios::binary) << AXml;
+    HBDSetParamStr(*Extra, HBDKey::ImportFile, U16(Dir + "s.xml"));
+    const int before = S.RowCount();
+    CFxSEPAStatementImport::ReceiveBankStatement(S, *Settings, *Extra);
+    return S.RowCount() > before;
+  }
+  TZvHBDBankStatementRow& Row(int i) { return S.Rows(i); }
+};
+
+}  // namespace
+
+TEST(CamtSymbols, EndToEndReference) {
+  struct Case {
+    const char *Source, *VS, *SS, *CS;
+  } cases[] = {
+      {"/VS123/SS456/KS0308", "123", "456", "0308"},
+      {"VS123/SS456/KS0308", "123", "456", "0308"},
+      {"/VS/SS/KS0308", "", "", "0308"},
+      {"1234567890", "1234567890", "", ""},
+      {"/KS0308/SS456", "", "", "0308"},  // the specific symbol would end before it starts
+      {"NOTPROVIDED", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    UnicodeString vs, ss, cs;
+    R::DecodeSymbolsCZSK(U16(c.Source), vs, ss, cs, hbbCSOB_CZ, false);
+    EXPECT_EQ(S8(vs), c.VS) << c.Source;
+    EXPECT_EQ(S8(ss), c.SS) << c.Source;
+    EXPECT_EQ(S8(cs), c.CS) << c.Source;
+  }
+  UnicodeString vs, ss, cs;
+  R::DecodeSymbolsCZSK(u"/VS000123/SS456/KS0308", vs, ss, cs, hbbCSOB_CZ, true);
+  EXPECT_EQ(S8(vs), "123");
+  vs.clear(), ss.clear(), cs.clear();
+  R::DecodeSymbolsCZSK(u"VS/0042KS/0308SS/77", vs, ss, cs, hbbUniCredit_CZ, true);
+  EXPECT_EQ(S8(vs + u"|" + cs + u"|" + ss), "42|308|77");
+}
+
+TEST(CamtSymbols, ReadersOfAnEntry) {
+  TXML tx = Parse(Tx("/VS123/SS456/KS0308"));
+  EXPECT_EQ(S8(R::GetRowVariableSymbol(tx, hbbCSOB_CZ, false, false, true)), "123");
+  EXPECT_EQ(S8(R::GetRowSpecificSymbol(tx, hbbCSOB_CZ, false, false)), "456");
+  EXPECT_EQ(S8(R::GetRowConstantSymbol(tx, hbbCSOB_CZ, false, false)), "0308");
+  EXPECT_EQ(S8(R::GetRowSymbols(tx, hbbCSOB_CZ, false)), "123/0308/456");
+  // Counter-account without a bank code takes the agent's code.
+  EXPECT_EQ(S8(R::GetRowSourceAccount(tx, hbbCSOB_CZ, true)), "19-123457/0000/0100");
+  EXPECT_EQ(S8(R::GetRowFirmName(tx, hbbCSOB_CZ, true)), "Payer");
+  EXPECT_EQ(S8(R::GetRowSWIFT(tx, hbbCSOB_CZ)), "KOMBCZPP");
+  EXPECT_EQ(S8(R::GetRowDescription(tx, hbbCSOB_CZ, true, false)), "Faktura");
+
+  // Paths compare names without regard to case; dates as YYYYMMDD.
+  TXML e = Parse("<Ntry><ValDt><DtTm>2024-01-31T10:00:00</DtTm></ValDt><CdtDbtInd>DBIT</CdtDbtInd>"
+                 "<NtryDtls><Btch><NbOfTxs>3</NbOfTxs></Btch></NtryDtls></Ntry>");
+  EXPECT_EQ(S8(R::GetRowDocDate(e, hbbCSOB_CZ)), "20240131");
+  EXPECT_EQ(S8(R::GetRowIsCredit(e, hbbCSOB_CZ)), "N");
+  EXPECT_TRUE(R::GetRowIsBatch(e, hbbCSOB_CZ));
+  EXPECT_EQ(S8(R::GetRowAmount(e, hbbCSOB_CZ)), "0");
+  TXML odd = Parse("<Ntry><CdtDbtInd>X</CdtDbtInd><NtryDtls><Btch><NbOfTxs>x</NbOfTxs></Btch></NtryDtls></Ntry>");
+  EXPECT_EQ(S8(R::GetRowIsCredit(odd, hbbCSOB_CZ)), "A");
+  EXPECT_THROW(R::GetRowIsBatch(odd, hbbCSOB_CZ), EConvertError);
+
+  TXML head = Parse(Camt(""));
+  EXPECT_EQ(S8(R::GetDocDate(head, hbbCSOB_CZ)), "20240131");
+
+  // Structured references and free-text reference numbers.
+  TXML ppf = Parse("<TxDtls><RmtInf><Strd><CdtrRefInf><Ref>SS:1</Ref></CdtrRefInf></Strd>"
+                   "<Strd><CdtrRefInf><Ref>VS:x1</Ref></CdtrRefInf></Strd>"
+                   "<Strd><CdtrRefInf><Ref>VS:778899</Ref></CdtrRefInf></Strd></RmtInf></TxDtls>");
+  EXPECT_EQ(S8(R::GetRowVariableSymbol(ppf, hbbPPFBank_CZ, false, false, true)), "778899");
+  EXPECT_EQ(S8(R::ChooseRelevantRefNr(u"Platba /NR.4711/ dekujeme")), "4711");
+  EXPECT_EQ(S8(R::ChooseRelevantRefNr(u"Faktura c.: 20240017, leden")), "20240017");
+  EXPECT_EQ(S8(R::ChooseRelevantRefNr(u"bez cisla")), "");
+}
+
+TEST(CamtSymbols, SwissReferences) {
+  TXML isr = Parse("<TxDtls><RmtInf><Strd><CdtrRefInf><Tp><CdOrPrtry><Prtry>ISR</Prtry></CdOrPrtry></Tp>"
+                   "<Ref>210000000003139471430009017</Ref></CdtrRefInf></Strd></RmtInf></TxDtls>");
+  // Characters 7 to 26 of the 27-digit reference, without leading zeros.
+  EXPECT_EQ(S8(R::GetRowVariableSymbol(isr, hbbPostFinance_CH, false, false, true)), "313947143000901");
+  TXML rf = Parse("<TxDtls><RmtInf><Strd><CdtrRefInf><Ref>RF18539007547034</Ref></CdtrRefInf></Strd></RmtInf></TxDtls>");
+  EXPECT_EQ(S8(R::GetRowVariableSymbol(rf, hbbPostFinance_CH, false, false, true)), "539007547034");
+}
+
+TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {
+  Import im;
+  const std::string batch3 = Ntry("<NtryDtls><Btch><NbOfTxs>3</NbOfTxs></Btch>" + Tx("/VS1", "A") + Tx("/VS2", "B") +
+                                  Tx("/VS3", "C") + "</NtryDtls>", "300.00");
+  const std::string summary = Ntry("<NtryDtls><Btch><NbOfTxs>5</NbOfTxs></Btch></NtryDtls>", "50.00", "DBIT");
+  const std::string plain = Ntry("");
+  ASSERT_TRUE(im.Run(Camt("<ElctrncSeqNb>12</ElctrncSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>" +
+                          batch3 + summary + plain)));
+  ASSERT_EQ(im.S.RowCount(), 5);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(im.Row(i).LegalSeqNumber, 12);
+    EXPECT_EQ(S8(HBDDateToXML(im.Row(i).DocDate)), "20240130");
+    EXPECT_TRUE(im.Row(i).Credit);
+    EXPECT_DOUBLE_EQ(im.Row(i).Amount, 300);
+    EXPECT_EQ(S8(im.Row(i).VarSymbol()), std::to_string(i + 1));
+    EXPECT_EQ(S8(im.Row(i).FirmName), std::string(1, char('A' + i)));
+    EXPECT_EQ(S8(im.Row(i).OwnBankAccount), "CZ6508000000192000145399");
+  }
+  EXPECT_EQ(S8(im.Row(3).Description), "Kumulovaná platba");
+  EXPECT_FALSE(im.Row(3).Credit);
+  EXPECT_DOUBLE_EQ(im.Row(3).Amount, 50);
+  EXPECT_EQ(S8(im.Row(3).BankAccount + im.Row(3).FirmName), "");
+  // No details: empty counter-party and symbols.
+  EXPECT_EQ(S8(im.Row(4).BankAccount + im.Row(4).VarSymbol() + im.Row(4).FirmName + im.Row(4).SpecSymbol), "");
+  EXPECT_EQ(S8(HBDDateToXML(im.S.DocDate)), "20240131");
+
+  // Without sequence numbers 0; a zero entry amount takes the transaction's.
+  HBDSetParamBool(*im.Settings, HBDKey::RecogniseOwnBankAccount, false);
+  ASSERT_TRUE(im.Run(Camt("<Acct><Id><IBAN>CZ65</IBAN></Id></Acct>" +
+                          Ntry("<NtryDtls>" + Tx("/VS9", "Z", "7.25") + "</NtryDtls>", "0"))));
+  EXPECT_EQ(im.Row(5).LegalSeqNumber, 0);
+  EXPECT_DOUBLE_EQ(im.Row(5).Amount, 7.25);
+  EXPECT_EQ(S8(im.Row(5).OwnBankAccount), "");
+
+  // A statement whose number is none raises; no statements: no rows.
+  EXPECT_THROW(im.Run(Camt("<LglSeqNb>x</LglSeqNb>" + plain)), EConvertError);
+  EXPECT_FALSE(im.Run("<Document><Other/></Document>"));
+}
+
+TEST(CamtImport, FilesThatDepartFromTheSchema) {
+  // Other versions, a declaration in single quotes, a windows-1250 file, a
+  // missing currency and unknown elements are read all the same.
+  Import im;
+  ASSERT_TRUE(im.Run("<?xml version='1.0' encoding='UTF-8'?>" +
+                     Camt("<Unknown/>" + Ntry("<Extra>x</Extra>")).substr(38) ));
+  HBDSetParamInt(*im.Settings, HBDKey::ImportEncoding, 0);
+  std::string cp1250 = Camt(Ntry("<NtryDtls><TxDtls><RmtInf><Ustrd>P\xF8\xEDjem</Ustrd></RmtInf></TxDtls></NtryDtls>"),
+                            "001.08");
+  cp1250.replace(cp1250.find("UTF-8"), 5, "windows-1250");
+  ASSERT_TRUE(im.Run(cp1250));
+  EXPECT_EQ(S8(im.Row(1).Description), "Příjem");
+}
+
+TEST(CamtImport, FeesUnderAnyLocale) {
+  EXPECT_DOUBLE_EQ(CFxSEPAStatementImport::DecodeFees(u"Zahlung /KOM.1.50/ x"), 1.5);
+  EXPECT_DOUBLE_EQ(CFxSEPAStatementImport::DecodeFees(u"no fee"), 0);
+  EXPECT_DOUBLE_EQ(CFxSEPAStatementImport::DecodeFees(u"/KOM.1.50"), 0);
+  EXPECT_THROW(CFxSEPAStatementImport::DecodeFees(u"/KOM.abc/"), EConvertError);
+  for (const char16_t* sep : {u",", u"."}) {
+    const char* old = setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    setlocale(LC_ALL, "C");
+    TFormatSettings fs = ZRLFormatSettings::New();
+    fs.DecimalSeparator = sep[0];
+    ZRLFormatSettings::SetThreadSettings(fs);
+    Import im(hbbPostFinance_CH);
+    ASSERT_TRUE(im.Run(Camt("<Acct><Id><IBAN>CH9300762011623852957</IBAN></Id></Acct>" +
+                            Ntry("<AddtlNtryInf>Gebuehr /KOM.1.50/</AddtlNtryInf>", "100.00", "DBIT"))));
+    ZRLFormatSettings::ResetThread();
+    setlocale(LC_ALL, saved.c_str());
+    ASSERT_EQ(im.S.RowCount(), 2);
+    EXPECT_DOUBLE_EQ(im.Row(0).Amount, 101.5);
+    EXPECT_DOUBLE_EQ(im.Row(1).Amount, 1.5);
+    EXPECT_FALSE(im.Row(1).Credit);
+    EXPECT_EQ(S8(im.Row(1).Description), "Bankovní poplatky");
+    EXPECT_EQ(S8(im.Row(1).OwnBankAccount), "CH9300762011623852957");
+  }
+}
+
+TEST(CamtImport, MissingFolderOrFile) {
+  THBDParamsPtr p = HBDNewParams(), x = HBDNewParams();
+  TZvHBDBankStatement s;
+  HBDSetParamStr(*p, HBDKey::SEPAImportPath, u"/nonexistent-olvar/");
+  CFxSEPAStatementImport::ReceiveBankStatement(s, *p, *x);
+  EXPECT_EQ(S8(HBDParamStr(*p, HBDKey::ErrorMessage_NV, u"")),
+            "Adresář /nonexistent-olvar/ neexistuje, proto nelze v operaci pokračovat.");
+  EXPECT_EQ(S8(HBDParamStr(*p, HBDKey::Result_State, u"")), "N");
+  EXPECT_EQ(HBDParamInt(*p, HBDKey::SEPAStatementEncoding, 0), 1);
+
+  THBDParamsPtr q = HBDNewParams();
+  HBDSetParamStr(*q, HBDKey::SEPAImportPath, u"/tmp");
+  HBDSetParamStr(*x, HBDKey::ImportFile, u"/tmp/olvar-no-such.xml");
+  CFxSEPAStatementImport::ReceiveBankStatement(s, *q, *x);
+  EXPECT_EQ(S8(HBDParamStr(*q, HBDKey::ErrorMessage_NV, u"")), "SEPA: Soubor '/tmp/olvar-no-such.xml'\r\nneexistuje.");
+  EXPECT_EQ(s.RowCount(), 0);
+}
+
+TEST(CheckDigit, RecursiveModulo10) {
+  EXPECT_EQ(S8(CFxVarSymbol::GetCheckDigitModulo10Recursive(u"21000000000313947143000901")), "7");
+  EXPECT_EQ(CFxVarSymbol::GetCheckDigitModulo10Recursive(u"12 34"),
+            CFxVarSymbol::GetCheckDigitModulo10Recursive(u"1234"));
+  EXPECT_EQ(CFxVarSymbol::GetCheckDigitModulo10Recursive(u"0000012345"),
+            CFxVarSymbol::GetCheckDigitModulo10Recursive(u"12345"));
+  EXPECT_EQ(S8(CFxVarSymbol::GetCheckDigitModulo10Recursive(u"12A4")), "");
+  EXPECT_EQ(S8(CFxVarSymbol::GetCheckDigitModulo10Recursive(u" \t ")), "");
+  EXPECT_EQ(S8(CFxVarSymbol::GetCheckDigitModulo10Recursive(u"")), "");
+}
+
+TEST(CheckDigit, FieldRulesFollowTheLocalization) {
+  EXPECT_TRUE(CFxVarSymbol::AllowNumericOnly());
+  EXPECT_EQ(CFxVarSymbol::FieldMaxLength(), 10);
+  CFxLocalization::SetKind(CFxLocalization::lkSwitzer);
+  EXPECT_FALSE(CFxVarSymbol::AllowNumericOnly());
+  EXPECT_EQ(CFxVarSymbol::FieldMaxLength(), 30);
+  EXPECT_EQ(S8(CFxVarSymbol::FieldValidChars()), "[a-zA-Z0-9-]");
+  CFxLocalization::SetKind(CFxLocalization::lkCzech);
+  EXPECT_EQ(S8(CFxVarSymbol::FieldValidChars()), "[0-9]");
+}
+
+TEST(CamtImport, ReceiveThroughTheDriver) {
+  char tmpl[] = "/tmp/olvar-camtd-XXXXXX";
+  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  const std::string file = dir + "v.xml";
+  std::ofstream(file, std::ios::binary)
+      << Camt("<LglSeqNb>7</LglSeqNb>" + Ntry("<NtryDtls>" + Tx("/VS123/SS456/KS0308") + "</NtryDtls>", "1500.00"));
+  uSEPAStatementImport_Initialize();  // what the unit initialization does in the module
+  TZvMultiCashDriver d;
+  d.AfterConstruction();
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
+  HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
+  HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(dir));
+  HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+  UnicodeString f = U16(file);
+  CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+  ASSERT_GT(CFxHBDExports::ReceiveBankStatement(&d), 0) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+  TBytes b(1 << 16);
+  b.resize(size_t(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size()))));
+  const UnicodeString xml = BytesToUnicode(b.data() + 2, b.size() - 2);
+  for (const char16_t* part : {u"<Amount>1500</Amount>", u"<VarSymbol>123</VarSymbol>", u"<SpecSymbol>456</SpecSymbol>",
+                               u"<ConstSymbolCode>0308</ConstSymbolCode>", u"<LegalSeqNumber>7</LegalSeqNumber>"})
+    EXPECT_NE(xml.find(part), UnicodeString::npos) << S8(part) << "\n" << S8(xml);
+  EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::StatementFileName, u"")), file);
+  unlink(file.c_str());
+  rmdir(dir.c_str());
+}
