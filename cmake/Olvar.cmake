@@ -80,6 +80,10 @@ function(olvar_test_dirs)
       endif()
     endif()
   endforeach()
+  if(TARGET test_sepa)
+    # The pain.001 tests validate the written files against the schemas.
+    target_link_libraries(test_sepa PRIVATE LibXml2::LibXml2)
+  endif()
 endfunction()
 
 function(olvar_bench_dir)

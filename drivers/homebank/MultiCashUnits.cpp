@@ -2,11 +2,13 @@
 #include "UnitInit.h"
 #include "uMT940Parsers.h"
 #include "uMultiCashDriver.h"
+#include "uSEPADriverServices.h"
 #include "uSEPAStatementImport.h"
 
 static const TUnitEntry kUnits[] = {
     {"uMultiCashDriver", uMultiCashDriver_Initialize, uMultiCashDriver_Finalize},
     {"uMT940Parsers", uMT940Parsers_Initialize, nullptr},
+    {"uSEPADriverServices", uSEPADriverServices_Initialize, nullptr},
     {"uSEPAStatementImport", uSEPAStatementImport_Initialize, nullptr},
 };
 

@@ -32,6 +32,7 @@ TZvSEPASendFunc& SEPAWriter() {
   static TZvSEPASendFunc f;
   return f;
 }
+thread_local TZvMultiCashDriver* tSEPADriver = nullptr;
 
 const UnicodeString kCRLF = u"\r\n";
 
@@ -66,6 +67,7 @@ bool In(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
 void TZvMultiCashDriver::SetMT940Parser(TZvMT940ParseFunc AFunc) { MT940Parser() = std::move(AFunc); }
 void TZvMultiCashDriver::SetCamtReader(TZvCamtReceiveFunc AFunc) { CamtReader() = std::move(AFunc); }
 void TZvMultiCashDriver::SetSEPAWriter(TZvSEPASendFunc AFunc) { SEPAWriter() = std::move(AFunc); }
+TZvMultiCashDriver* TZvMultiCashDriver::SEPAExportingDriver() { return tSEPADriver; }
 
 TGUID TZvMultiCashDriver::GetDriverID() {
   // {0D1750A6-0F7A-4D11-BC08-B9A2D4CBD609}
@@ -438,11 +440,16 @@ void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder) {
   if (!SEPAWriter()) {
     result = u"SEPA výstup není k dispozici.";
   } else {
+    TZvMultiCashDriver* const previous = tSEPADriver;
+    tSEPADriver = this;
     try {
       ok = SEPAWriter()(AOrder, Params(), ExtraParameters(), sequence, result);
+      tSEPADriver = previous;
     } catch (const EAbort&) {
+      tSEPADriver = previous;
       throw;
     } catch (const std::exception& e) {
+      tSEPADriver = previous;
       ok = false;
       result = ExceptionMessage(e);
     }

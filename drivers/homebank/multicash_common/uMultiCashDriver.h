@@ -35,6 +35,9 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   static void SetMT940Parser(TZvMT940ParseFunc AFunc);
   static void SetCamtReader(TZvCamtReceiveFunc AFunc);
   static void SetSEPAWriter(TZvSEPASendFunc AFunc);
+  // The driver whose SEPA output runs right now on this thread (null
+  // outside it): the writer saves and reports through it.
+  static TZvMultiCashDriver* SEPAExportingDriver();
 
   // --- field formatting shared by both order files
   // Diacritics removed, upper case, at most ALength characters; padded to

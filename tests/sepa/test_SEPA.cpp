@@ -1,0 +1,373 @@
+// The pain.001 writer end to end through the driver's exports: order XML
+// in, files in the export folder out, each checked against its schema.
+#include <dirent.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "DateUtils.h"
+#include "TestSupport.h"
+#include "iLocalization.h"
+#include "uHBDEncoding.h"
+#include "uHBDExports.h"
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uMultiCashDriver.h"
+#include "uParams.h"
+#include "uSEPADriverServices.h"
+
+namespace {
+std::string ReadFile(const std::string& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> ListDir(const std::string& d) {
+  std::vector<std::string> r;
+  if (DIR* dir = opendir(d.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') r.push_back(e->d_name);
+    closedir(dir);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+size_t Count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size())) ++n;
+  return n;
+}
+
+// Schema errors of a file, empty when it validates.
+std::string SchemaErrors(const std::string& file, const std::string& xsd) {
+  std::string errors;
+  xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(xsd.c_str());
+  xmlSchemaPtr schema = xmlSchemaParse(pc);
+  xmlSchemaFreeParserCtxt(pc);
+  if (!schema) return "schema " + xsd + " does not load";
+  xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
+  xmlSchemaSetValidStructuredErrors(
+      vc,
+      [](void* ctx, xmlError* e) {
+        auto* out = static_cast<std::string*>(ctx);
+        *out += "line " + std::to_string(e->line) + ": " + (e->message ? e->message : "?");
+      },
+      &errors);
+  xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+  if (!doc) {
+    errors = "file does not parse";
+  } else {
+    if (xmlSchemaValidateDoc(vc, doc) != 0 && errors.empty()) errors = "invalid";
+    xmlFreeDoc(doc);
+  }
+  xmlSchemaFreeValidCtxt(vc);
+  xmlSchemaFree(schema);
+  return errors;
+}
+
+const std::string kXsd = "/work/shared/data/xsd/";
+
+class SEPAFiles : public ::testing::Test {
+ protected:
+  std::unique_ptr<TZvMultiCashDriver> D;
+  std::string Dir;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/olvar-sepa-XXXXXX";
+    Dir = std::string(mkdtemp(tmpl)) + "/";
+    D = std::make_unique<TZvMultiCashDriver>();
+    D->AfterConstruction();
+    uSEPADriverServices_Initialize();
+    SetFixedClock(EncodeDate(2024, 5, 31) + 0.5);
+  }
+  void TearDown() override {
+    TZvMultiCashDriver::SetSEPAWriter(nullptr);
+    ResetClock();
+    for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
+    rmdir(Dir.c_str());
+  }
+  void Settings(const std::vector<std::pair<const char16_t*, UnicodeString>>& kv) {
+    THBDParamsPtr p = HBDNewParams();
+    HBDSetParamStr(*p, HBDKey::ExportPath, U16(Dir));
+    HBDSetParamStr(*p, HBDKey::SEPAExportFileExt, u"XML");
+    HBDSetParamStr(*p, HBDKey::SEPAOrderMode, IntToStr(hbsmSEPAForEU));
+    for (auto& [k, v] : kv) HBDSetParamStr(*p, k, v);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(CFxHBDExports::InitDriverProperties(D.get(), ms.Memory(), int32_t(ms.Size())), 1);
+  }
+  int32_t Send(const std::string& xml) {
+    return CFxHBDExports::SendPaymentOrder(D.get(), reinterpret_cast<const uint8_t*>(xml.data()), int32_t(xml.size()));
+  }
+  std::string Setting(const char16_t* n) { return S8(HBDParamStr(D->Params(), n, u"")); }
+  // The one pain.001 file of the folder.
+  std::string XmlFile() {
+    for (auto& f : ListDir(Dir))
+      if (f.size() > 4 && f.substr(f.size() - 4) == ".XML") return Dir + f;
+    return {};
+  }
+};
+
+std::string Order(const std::string& rows, const std::string& extra = "") {
+  return "<PaymentOrder><CompanyName>Firma s.r.o.</CompanyName><LocalCountryCode>CZ</LocalCountryCode>"
+         "<LocalCurrencyCode>CZK</LocalCurrencyCode><BankAccount><BankAccount>19-123456789/0800</BankAccount>"
+         "<CurrencyCode>EUR</CurrencyCode><SwiftCode>GIBACZPX</SwiftCode></BankAccount>"
+         "<CompanyAddress><Street>Hlavní 1</Street><City>Praha</City><PostCode>110 00</PostCode>"
+         "</CompanyAddress>" +
+         extra + "<Rows>" + rows + "</Rows></PaymentOrder>";
+}
+
+struct RowSpec {
+  int position = 1;
+  std::string amount = "100.5";
+  std::string country = "DE";  // row's CountryCode; no TargetBankCountryCode
+  std::string currency = "EUR";
+  std::string swift = "DEUTDEFF";
+  std::string account = "DE89370400440532013000";
+  std::string name = "Müller &amp; Söhne Straße";
+  std::string description = "Faktura 12/2024";
+  std::string vs = "123", ss = "456", ks = "0308";
+  std::string extra;
+};
+
+std::string Row(const RowSpec& r) {
+  return "<Row><Position>" + std::to_string(r.position) + "</Position><Amount>" + r.amount +
+         "</Amount><CurrencyCode>" + r.currency + "</CurrencyCode><CountryCode>" + r.country +
+         "</CountryCode><DueDate>20240603</DueDate><TargetBankAccount>" + r.account +
+         "</TargetBankAccount><SwiftCode>" + r.swift + "</SwiftCode><VarSymbol>" + r.vs + "</VarSymbol><SpecSymbol>" +
+         r.ss + "</SpecSymbol><ConstSymbolCode>" + r.ks + "</ConstSymbolCode><Description>" + r.description +
+         "</Description><TargetCompany><Name>" + r.name +
+         "</Name><Street>Hauptstraße 5</Street><City>Berlin</City><Country>DE</Country><PostCode>10115</PostCode>"
+         "</TargetCompany>" +
+         r.extra + "</Row>";
+}
+}  // namespace
+
+TEST_F(SEPAFiles, NameSequenceMappingAndDefaultEncoding) {
+  Settings({});
+  D->SetExtraProperty(HBDKey::FileOrderSEPA, u"3");
+  ASSERT_EQ(Send(Order(Row({}))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  ASSERT_EQ(ListDir(Dir), std::vector<std::string>{"240531003.XML"});
+  EXPECT_EQ(D->ExportFileCount(), 1);
+  const std::string f = ReadFile(Dir + "240531003.XML");
+  EXPECT_NE(f.find("<Nm>Muller a Sohne Strasse</Nm>"), std::string::npos) << f;
+  EXPECT_EQ(f.find("encoding=\"UTF-8\""), f.find("encoding=")) << f.substr(0, 80);
+  EXPECT_NE(Setting(HBDKey::ErrorMessage_NV).find("240531003.XML byl úspěšně vytvořen."), std::string::npos);
+  EXPECT_EQ(SchemaErrors(Dir + "240531003.XML", kXsd + "pain.001.001.03.xsd"), "");
+}
+
+TEST_F(SEPAFiles, TextCleaning) {
+  EXPECT_EQ(S8(CFxSEPADriverServices::NormalizeText(u"Müller & Söhne Straße", true)), "Muller a Sohne Strasse");
+  EXPECT_EQ(S8(CFxSEPADriverServices::NormalizeText(u"Müller & Söhne", false)), "Müller a Söhne");
+  CFxLocalization::SetKind(CFxLocalization::lkSwitzer);
+  EXPECT_EQ(S8(CFxSEPADriverServices::NormalizeText(u"Müller & Söhne", true)), "Muller + Sohne");
+  CFxLocalization::SetKind(CFxLocalization::lkCzech);
+  EXPECT_EQ(S8(CFxSEPADriverServices::CutText(u"abcdef", 3)), "abc");
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamStr(*p, HBDKey::SEPAExportPath, u"/out");
+  HBDSetParamStr(*p, HBDKey::SEPAExportFileExt, u"  xml ");
+  EXPECT_EQ(S8(CFxSEPADriverServices::ExportFolder(*p) + CFxSEPADriverServices::MakeFileName(*p, u"  7")),
+            "/out/240531007.xml");
+}
+
+TEST_F(SEPAFiles, DefaultVersionPerBank) {
+  EXPECT_EQ(CFxSEPADriverServices::GetSEPAOrderFormat(hbbNone), hbsofPain3);
+  EXPECT_EQ(CFxSEPADriverServices::GetSEPAOrderFormat(hbbKB_CZ), hbsofPain3);
+  EXPECT_EQ(CFxSEPADriverServices::GetSEPAOrderFormat(hbbHSBC_CZ), hbsofPain2);
+  EXPECT_EQ(CFxSEPADriverServices::GetSEPAOrderFormat(hbbUniCredit_SK), hbsofPain2);
+  EXPECT_EQ(CFxSEPADriverServices::GetSEPAOrderFormat(hbbCreditSuisse_CH), hbsofPain9);
+
+  Settings({{HBDKey::Bank, IntToStr(hbbHSBC_CZ)}});
+  ASSERT_EQ(Send(Order(Row({}))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  EXPECT_NE(ReadFile(XmlFile()).find("pain.001.001.02\""), std::string::npos);
+  EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.02.xsd"), "");
+}
+
+TEST_F(SEPAFiles, RegulatoryReportCode) {
+  struct Case {
+    std::string amount, ks, code;
+  } cases[] = {{"50000", "", "000"},      {"50000.01", "", "120"},   {"50000.01", "0308", "120"},
+               {"10", " 110 ", "110"},    {"10", "0308", "000"},     {"70000", "999", "999"}};
+  for (const Case& c : cases) {
+    Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+    RowSpec r;
+    r.amount = c.amount;
+    r.ks = c.ks;
+    ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::string file = XmlFile();
+    const std::string f = ReadFile(file);
+    EXPECT_NE(f.find("<RgltryRptg><Dtls><Cd>" + c.code + "</Cd></Dtls></RgltryRptg>"), std::string::npos)
+        << c.amount << " " << c.ks << "\n" << f;
+    unlink(file.c_str());
+  }
+}
+
+TEST_F(SEPAFiles, WindowsEncodingAndNoLeakIntoLaterFiles) {
+  Settings({{HBDKey::SEPAOrderEncoding, u"0"}, {HBDKey::RemoveDiacritics, u"N"}});
+  RowSpec r;
+  r.name = "Žluťoučký kůň";
+  const std::string local =
+      "<Row><Position>2</Position><Amount>10</Amount><CurrencyCode>CZK</CurrencyCode><CountryCode>CZ</CountryCode>"
+      "<DueDate>20240603</DueDate><TargetBankAccount>987654321/1100</TargetBankAccount></Row>";
+  ASSERT_EQ(Send(Order(Row(r) + local)), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadFile(XmlFile());
+  EXPECT_EQ(f.rfind("<?xml", 0), 0u);
+  EXPECT_NE(f.substr(0, 80).find("encoding=\"WINDOWS-1250\""), std::string::npos) << f.substr(0, 80);
+  EXPECT_NE(f.find("<Nm>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</Nm>"), std::string::npos) << "windows-1250 bytes";
+  EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.03.xsd"), "");
+  // The SEPA check is this file's own: domestic files keep the settings'
+  // encoding, in this export and in later ones.
+  EXPECT_FALSE(HBDParamExists(D->Params(), HBDKey::SEPACheckEncoding));
+  EXPECT_EQ(CFxHBDEncoding::PaymentOrderEncoding(CFxHBDEncoding::SettingsOf(&D->Params())), hbdWINDOWS_1250);
+  EXPECT_EQ(D->ExportFileCount(), 2);
+}
+
+TEST_F(SEPAFiles, ExistingFileIsKeptWithoutAUser) {
+  Settings({});
+  { std::ofstream(Dir + "240531000.XML") << "mine"; }
+  EXPECT_EQ(Send(Order(Row({}))), 0) << "a file not written is a failed export";
+  EXPECT_EQ(ReadFile(Dir + "240531000.XML"), "mine");
+  EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"240531000.XML"}) << "no temporary file stays";
+  EXPECT_EQ(Setting(HBDKey::Result_State), "N");
+  EXPECT_NE(Setting(HBDKey::ErrorMessage_NV).find("nelze vytvořit"), std::string::npos);
+  EXPECT_EQ(D->ExportFileCount(), 0);
+}
+
+TEST_F(SEPAFiles, UniCreditRemittanceOverrideStaysInItsExport) {
+  Settings({{HBDKey::Bank, IntToStr(hbbUniCredit_CZ)}});
+  RowSpec r;
+  r.position = 7;
+  r.extra = "<UserFields><U_MsgForReceiver>Za zbozi</U_MsgForReceiver><U_FirmName>Jiny prijemce</U_FirmName>"
+            "</UserFields>";
+  ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  std::string f = ReadFile(XmlFile());
+  EXPECT_NE(f.find("<Ustrd>Za zbozi</Ustrd>"), std::string::npos) << f;
+  EXPECT_NE(f.find("<Nm>Jiny prijemce</Nm>"), std::string::npos);
+  EXPECT_NE(f.find("VS/0000000123KS/0308SS/0000000456"), std::string::npos);
+  EXPECT_FALSE(HBDParamExists(D->Params(), u"Ustrd7"));
+  EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.02.xsd"), "");
+  unlink(XmlFile().c_str());
+  // The next order of the same row position has no override of its own.
+  r.extra.clear();
+  ASSERT_EQ(Send(Order(Row(r))), 1);
+  f = ReadFile(XmlFile());
+  EXPECT_EQ(f.find("Za zbozi"), std::string::npos);
+  EXPECT_NE(f.find("<Ustrd>Faktura 12/2024 /VS123/SS456/KS0308</Ustrd>"), std::string::npos) << f;
+}
+
+// Every bank rule of a table of orders, in the version each bank gets, and
+// each file against its schema.
+TEST_F(SEPAFiles, BankTableValidates) {
+  const std::string longText(300, 'x');
+  struct Case {
+    TZvHBDBank bank;
+    int format;  // -1: the bank's default
+    std::vector<std::string> present, absent;
+  } cases[] = {
+      {hbbKB_CZ, -1, {"<StrtNm>Hlavni</StrtNm>", "<BldgNb>1</BldgNb>", "<PstCd>11000</PstCd>"}, {}},
+      {hbbCS_CZ, -1, {"<CdtrAgt><FinInstnId/></CdtrAgt>"}, {"<RgltryRptg>", "<InitgPty><Nm>Firma s.r.o.</Nm><PstlAdr>"}},
+      {hbbCSOB_CZ, -1, {"<BtchBookg>false</BtchBookg>"}, {"<RgltryRptg>"}},
+      {hbbING_CZ, -1, {}, {"<CtgyPurp>"}},
+      {hbbBNPParibas_CZ, -1, {"<NbOfTxs>3</NbOfTxs>"}, {"<InstrId>", "<CdtrAgt>"}},
+      {hbbUniCredit_CZ, -1, {"pain.001.001.02\"", "<ChrgBr>SLEV</ChrgBr>"}, {}},
+      {hbbUniCredit_CZ, hbsofPain3, {"<Nm>Deutsche Bank</Nm>"}, {}},
+      {hbbHSBC_CZ, -1, {"<PrtryAcct>", "<BkPtyId>CUST1</BkPtyId>"}, {}},
+      {hbbHSBC_CZ, hbsofPain3, {"<Othr><Id>CUST1</Id></Othr>"}, {"<BkPtyId>"}},
+      {hbbCiti_CZ, -1, {"<Cd>SEPA</Cd>"}, {}},
+      {hbbRaiff_CZ, hbsofPain9, {"pain.001.001.03\"", "<InstrId>VS123/SS456/KS0308</InstrId>"}, {}},
+      {hbbTatra_SK, -1, {"<NbOfTxs>3</NbOfTxs>", "<Othr><Id>NOTPROVIDED</Id></Othr>"}, {"<Dbtr><Nm>Firma s.r.o.</Nm><PstlAdr><Ctry>CZ</Ctry><AdrLine>Hlavni 1</AdrLine><AdrLine>Praha</AdrLine></PstlAdr><Id>"}},
+      {hbbVUB_SK, -1, {}, {"<InitgPty><Nm>Firma s.r.o.</Nm><PstlAdr><Ctry>CZ</Ctry><AdrLine>Hlavni 1</AdrLine><AdrLine>Praha</AdrLine></PstlAdr><Id>"}},
+      {hbbSlSp_SK, -1, {}, {"<RgltryRptg>"}},
+      {hbbCSOB_SK, -1, {"<EndToEndId>VS123/SS456/KS0308</EndToEndId>"}, {}},
+      {hbbOTP_SK, -1, {"<Ustrd>Faktura 12-2024 -VS123-SS456-KS0308</Ustrd>"}, {}},
+      {hbbOTP_SK, hbsofPain2, {"<Grpg>MIXD</Grpg>"}, {"<RgltryRptg>"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<const char16_t*, UnicodeString>> kv = {{HBDKey::Bank, IntToStr(c.bank)},
+                                                                 {HBDKey::ConnectCustomerID, u"CUST 1"}};
+    if (c.format >= 0) kv.push_back({HBDKey::SEPAOrderFormat, IntToStr(c.format)});
+    Settings(kv);
+
+    RowSpec a, b, big;
+    b.position = 2;
+    b.swift = "";
+    b.ks = "110";
+    b.extra = "<TargetBankName>Deutsche Bank</TargetBankName>";
+    big.position = 3;
+    big.name = longText;
+    big.description = longText;
+    big.vs = "1234567890";
+    big.ss = "1234567890";
+    big.ks = "1234";
+    big.amount = "60000";
+    big.extra = "<TargetBankName>Deutsche Bank</TargetBankName>";
+    a.extra = big.extra;
+    const std::string local =
+        "<Row><Position>9</Position><Amount>5</Amount><CurrencyCode>CZK</CurrencyCode><CountryCode>CZ</CountryCode>"
+        "<DueDate>20240603</DueDate><TargetBankAccount>987654321/1100</TargetBankAccount></Row>";
+    ASSERT_EQ(Send(Order(Row(a) + local + Row(b) + Row(big))), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::string file = XmlFile();
+    ASSERT_FALSE(file.empty()) << int(c.bank) << " " << Setting(HBDKey::ErrorMessage_NV);
+    const std::string f = ReadFile(file);
+    const bool v2 = f.find("pain.001.001.02\"") != std::string::npos;
+    EXPECT_EQ(SchemaErrors(file, kXsd + (v2 ? "pain.001.001.02.xsd" : "pain.001.001.03.xsd")), "")
+        << "bank " << int(c.bank) << "\n" << f;
+    EXPECT_EQ(Count(f, "<CdtTrfTxInf>"), 3u) << int(c.bank);
+    for (auto& s : c.present) EXPECT_NE(f.find(s), std::string::npos) << "bank " << int(c.bank) << ": " << s << "\n" << f;
+    for (auto& s : c.absent) EXPECT_EQ(f.find(s), std::string::npos) << "bank " << int(c.bank) << ": " << s;
+    for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
+  }
+}
+
+// Rows without TargetBankCountryCode: the driver routes each one by its
+// CountryCode, and every row is in exactly one of the written files.
+TEST_F(SEPAFiles, EveryRowLandsInExactlyOneFile) {
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}, {HBDKey::Version, IntToStr(mcv301)}});
+  std::string rows;
+  std::map<std::string, std::string> where;  // amount -> expected file
+  auto add = [&](const std::string& amount, const std::string& country, const std::string& currency,
+                 const std::string& account, const std::string& kind) {
+    rows += "<Row><Position>" + std::to_string(where.size() + 1) + "</Position><Amount>" + amount +
+            "</Amount><CurrencyCode>" + currency + "</CurrencyCode><CountryCode>" + country +
+            "</CountryCode><DueDate>20240603</DueDate><TargetBankAccount>" + account +
+            "</TargetBankAccount><SwiftCode>DEUTDEFF</SwiftCode><TargetCompany><Name>Payee</Name></TargetCompany>"
+            "</Row>";
+    where[amount] = kind;
+  };
+  add("11.11", "CZ", "CZK", "987654321/1100", "SKI");
+  add("22.22", "DE", "EUR", "DE89370400440532013000", "XML");
+  add("33.33", "US", "USD", "12345678", "SKA");
+  add("44.44", "CZ", "CZK", "123456789/0800", "SKI");
+  add("55.55", "AT", "EUR", "AT611904300234573201", "XML");
+  ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+  EXPECT_EQ(D->ExportFileCount(), 3);
+  std::map<std::string, std::string> files;
+  for (auto& name : ListDir(Dir)) files[name.substr(name.rfind('.') + 1)] += ReadFile(Dir + name);
+  ASSERT_EQ(files.size(), 3u);
+  for (auto& [amount, kind] : where) {
+    const std::string plain = amount;
+    const std::string comma = amount.substr(0, amount.find('.')) + "," + amount.substr(amount.find('.') + 1);
+    const std::string hundredths = amount.substr(0, amount.find('.')) + amount.substr(amount.find('.') + 1);
+    int seen = 0;
+    for (auto& [k, text] : files) {
+      const bool in = k == "XML"   ? Count(text, ">" + plain + "<") > 0
+                      : k == "SKA" ? Count(text, comma) > 0
+                                   : Count(text, "KC:" + hundredths + " ") > 0;
+      if (in) {
+        ++seen;
+        EXPECT_EQ(k, kind) << amount;
+      }
+    }
+    EXPECT_EQ(seen, 1) << amount;
+  }
+  EXPECT_EQ(Count(files["XML"], "<CdtTrfTxInf>"), 2u);
+}
