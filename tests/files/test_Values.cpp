@@ -67,6 +67,11 @@ TEST(Values, ConversionsAtTheEdges) {
   ASSERT_EQ(l->GetAsList()->GetCount(), 1);
   EXPECT_EQ(l->GetAsList()->GetItem(0)->GetDataType(), valInteger);
   EXPECT_EQ(l->GetAsInteger(), 5);
+  auto td = ZvCreateValue(valTextData);
+  td->SetAsString(u"t");
+  auto tc = td->Clone();
+  EXPECT_EQ(tc->GetDataType(), valTextData);
+  EXPECT_EQ(tc->GetAsString(), u"t");
   // Every value presents itself as a one-item list of its own type.
   auto one = ZvValueOf(u"ab")->GetAsList();
   ASSERT_EQ(one->GetCount(), 1);

@@ -120,7 +120,28 @@ class TZvAbstractValue : public TInterfacedObject, public IZvValue {
   std::vector<IRef<IZvWeakRef>> fListeners;
 };
 
-class TZvIntegerValue : public TZvAbstractValue {
+// The one field of a typed value, its change-telling store and its clone.
+template <class T, class D>
+class TZvHeldValue : public TZvAbstractValue {
+ public:
+  IRef<IZvValue> Clone() override {
+    IRef<D> c = static_cast<D*>(this)->NewEmpty();
+    c->fValue = fValue;
+    return c;
+  }
+  IRef<D> NewEmpty() { return MakeObj<D>(); }
+
+ protected:
+  template <class, class>
+  friend class TZvHeldValue;
+  void Set(const T& v) {
+    fValue = v;
+    Changed();
+  }
+  T fValue{};
+};
+
+class TZvIntegerValue : public TZvHeldValue<int32_t, TZvIntegerValue> {
  public:
   TZvValueType GetDataType() override { return valInteger; }
   int32_t GetAsInteger() override { return fValue; }
@@ -146,11 +167,6 @@ class TZvIntegerValue : public TZvAbstractValue {
   }
   void ResetToDefaultValue() override { fValue = 0; }
   bool HasDefaultValue() override { return fValue == 0; }
-  IRef<IZvValue> Clone() override {
-    auto c = MakeObj<TZvIntegerValue>();
-    c->fValue = fValue;
-    return c;
-  }
   void LoadFromStream(TStream* s) override {
     ZRL_ASSERT(s);
     uint8_t b[4];
@@ -167,15 +183,9 @@ class TZvIntegerValue : public TZvAbstractValue {
  protected:
   void CopyInto(const IRef<IZvValue>& v) override { v->SetAsInteger(fValue); }
 
- private:
-  void Set(int32_t v) {
-    fValue = v;
-    Changed();
-  }
-  int32_t fValue = 0;
 };
 
-class TZvFloatValue : public TZvAbstractValue {
+class TZvFloatValue : public TZvHeldValue<double, TZvFloatValue> {
  public:
   TZvValueType GetDataType() override { return valFloat; }
   int32_t GetAsInteger() override { return TruncToInt(fValue); }
@@ -198,11 +208,6 @@ class TZvFloatValue : public TZvAbstractValue {
   int CompareWith(const IRef<IZvValue>& AItem) override { return ZRLFloat::Compare6(fValue, AItem->GetAsFloat()); }
   void ResetToDefaultValue() override { fValue = 0.0; }
   bool HasDefaultValue() override { return fValue == 0.0; }
-  IRef<IZvValue> Clone() override {
-    auto c = MakeObj<TZvFloatValue>();
-    c->fValue = fValue;
-    return c;
-  }
   void LoadFromStream(TStream* s) override {
     ZRL_ASSERT(s);
     uint8_t b[8];
@@ -223,15 +228,9 @@ class TZvFloatValue : public TZvAbstractValue {
  protected:
   void CopyInto(const IRef<IZvValue>& v) override { v->SetAsFloat(fValue); }
 
- private:
-  void Set(double v) {
-    fValue = v;
-    Changed();
-  }
-  double fValue = 0.0;
 };
 
-class TZvBooleanValue : public TZvAbstractValue {
+class TZvBooleanValue : public TZvHeldValue<bool, TZvBooleanValue> {
  public:
   TZvValueType GetDataType() override { return valBoolean; }
   int32_t GetAsInteger() override { return fValue ? 1 : 0; }
@@ -254,11 +253,6 @@ class TZvBooleanValue : public TZvAbstractValue {
   int CompareWith(const IRef<IZvValue>& AItem) override { return int(fValue) - int(AItem->GetAsBoolean()); }
   void ResetToDefaultValue() override { fValue = false; }
   bool HasDefaultValue() override { return !fValue; }
-  IRef<IZvValue> Clone() override {
-    auto c = MakeObj<TZvBooleanValue>();
-    c->fValue = fValue;
-    return c;
-  }
   void LoadFromStream(TStream* s) override {
     ZRL_ASSERT(s);
     uint8_t b;
@@ -274,17 +268,12 @@ class TZvBooleanValue : public TZvAbstractValue {
  protected:
   void CopyInto(const IRef<IZvValue>& v) override { v->SetAsBoolean(fValue); }
 
- private:
-  void Set(bool v) {
-    fValue = v;
-    Changed();
-  }
-  bool fValue = false;
 };
 
-class TZvStringValue : public TZvAbstractValue {
+class TZvStringValue : public TZvHeldValue<UnicodeString, TZvStringValue> {
  public:
   explicit TZvStringValue(TZvValueType ADataType) : fDataType(ADataType) {}
+  IRef<TZvStringValue> NewEmpty() { return MakeObj<TZvStringValue>(fDataType); }
   TZvValueType GetDataType() override { return fDataType; }
   int32_t GetAsInteger() override { return StrToIntDef(fValue, 0); }
   double GetAsFloat() override { return ZvIBStrToFloat(fValue); }
@@ -306,11 +295,6 @@ class TZvStringValue : public TZvAbstractValue {
   int CompareWith(const IRef<IZvValue>& AItem) override { return AnsiCompareStr(fValue, AItem->GetAsString()); }
   void ResetToDefaultValue() override { fValue.clear(); }
   bool HasDefaultValue() override { return fValue.empty(); }
-  IRef<IZvValue> Clone() override {
-    auto c = MakeObj<TZvStringValue>(fDataType);
-    c->fValue = fValue;
-    return c;
-  }
   // The whole stream is the text; an odd last byte is not part of it.
   void LoadFromStream(TStream* s) override {
     ZRL_ASSERT(s);
@@ -335,15 +319,10 @@ class TZvStringValue : public TZvAbstractValue {
   void CopyInto(const IRef<IZvValue>& v) override { v->SetAsString(fValue); }
 
  private:
-  void Set(const UnicodeString& v) {
-    fValue = v;
-    Changed();
-  }
   TZvValueType fDataType;
-  UnicodeString fValue;
 };
 
-class TZvGUIDValue : public TZvAbstractValue {
+class TZvGUIDValue : public TZvHeldValue<TGUID, TZvGUIDValue> {
  public:
   TZvValueType GetDataType() override { return valGUID; }
   int32_t GetAsInteger() override { return 0; }
@@ -368,11 +347,6 @@ class TZvGUIDValue : public TZvAbstractValue {
   }
   void ResetToDefaultValue() override { fValue = TGUID{}; }
   bool HasDefaultValue() override { return ZRLGuid::IsNull(fValue); }
-  IRef<IZvValue> Clone() override {
-    auto c = MakeObj<TZvGUIDValue>();
-    c->fValue = fValue;
-    return c;
-  }
   void LoadFromStream(TStream* s) override {
     ZRL_ASSERT(s);
     uint8_t b[16];
@@ -393,15 +367,9 @@ class TZvGUIDValue : public TZvAbstractValue {
  protected:
   void CopyInto(const IRef<IZvValue>& v) override { v->SetAsGUID(fValue); }
 
- private:
-  void Set(const TGUID& v) {
-    fValue = v;
-    Changed();
-  }
-  TGUID fValue{};
 };
 
-class TZvBinaryValue : public TZvAbstractValue {
+class TZvBinaryValue : public TZvHeldValue<TBytes, TZvBinaryValue> {
  public:
   TZvValueType GetDataType() override { return valBinaryData; }
   int32_t GetAsInteger() override { return 0; }
@@ -425,11 +393,6 @@ class TZvBinaryValue : public TZvAbstractValue {
   int CompareWith(const IRef<IZvValue>& AItem) override { return AItem->GetAsBinary() == fValue ? 0 : 1; }
   void ResetToDefaultValue() override { fValue.clear(); }
   bool HasDefaultValue() override { return fValue.empty(); }
-  IRef<IZvValue> Clone() override {
-    auto c = MakeObj<TZvBinaryValue>();
-    c->fValue = fValue;
-    return c;
-  }
   void LoadFromStream(TStream* s) override {
     ZRL_ASSERT(s);
     TBytes b(size_t(StreamSize(s)));
@@ -452,12 +415,6 @@ class TZvBinaryValue : public TZvAbstractValue {
  protected:
   void CopyInto(const IRef<IZvValue>& v) override { v->SetAsBinary(fValue); }
 
- private:
-  void Set(const TBytes& v) {
-    fValue = v;
-    Changed();
-  }
-  TBytes fValue;
 };
 
 class TZvListValue : public TZvAbstractValue {
