@@ -1,0 +1,47 @@
+#include "TestSupport.h"
+#include "aRunConsts.h"
+
+namespace {
+
+struct CmdLine {
+  explicit CmdLine(std::vector<UnicodeString> ps) {
+    ps.insert(ps.begin(), u"/opt/app/host");
+    ZvSetCmdLineParams(std::move(ps));
+  }
+  ~CmdLine() { ZvSetCmdLineParams({}); }
+};
+
+}  // namespace
+
+TEST(CmdLine, FindsWholeNamesOnly) {
+  CmdLine c({u"-quietly", u"/QUIET", u"-", u"/", u"--"});
+  EXPECT_TRUE(ZvFindCmdLineSwitch(u"quiet"));
+  EXPECT_TRUE(ZvFindCmdLineSwitch(u""));  // "--" is a switch with an empty name
+  EXPECT_EQ(S8(ZvGetCmdLineSwitchValue(u"quiet")), "ly");
+  CmdLine d({u"-quietly", u"-", u"/"});
+  EXPECT_FALSE(ZvFindCmdLineSwitch(u"quiet"));
+  EXPECT_FALSE(ZvFindCmdLineSwitch(u""));
+}
+
+TEST(CmdLine, ValueAfterPrefixAndSeparator) {
+  for (const char16_t* p : {u"-ExportDataToOffice=1", u"/exportdatatooffice:1", u"--EXPORTDATATOOFFICE1"}) {
+    CmdLine c({u"other", p, u"-exportdatatooffice=2"});
+    EXPECT_EQ(S8(ZvGetCmdLineSwitchValue(u"ExportDataToOffice")), "1") << S8(p);
+  }
+  CmdLine c({u"ExportDataToOffice=1"});
+  EXPECT_EQ(S8(ZvGetCmdLineSwitchValue(u"ExportDataToOffice")), "");
+}
+
+TEST(CmdLine, ProcessCommandLineIsRead) {
+  ZvSetCmdLineParams({});
+  ASSERT_FALSE(ZvCmdLineParams().empty());
+  EXPECT_NE(ZvCmdLineParams()[0].find(u"test_logs"), UnicodeString::npos);
+}
+
+TEST(CmdLine, SecretValuesAreMasked) {
+  CmdLine c({u"-password=secret", u"/ConnectionPassphrase:secret", u"--PASSWORDsecret", u"-login=joe", u"-password"});
+  UnicodeString text = ZvCmdLineLogText();
+  EXPECT_EQ(text.find(u"secret"), UnicodeString::npos) << S8(text);
+  EXPECT_EQ(S8(text), "-password=*** /ConnectionPassphrase:*** --PASSWORD*** -login=joe -password");
+  EXPECT_EQ(S8(ZvGetCmdLineSwitchValue(u"password")), "secret");
+}

@@ -1,0 +1,109 @@
+#include "aRunConsts.h"
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+
+#include "iZRLStrings.h"
+
+namespace {
+
+std::mutex gParamsLock;
+std::vector<UnicodeString> gParams;
+bool gParamsRead = false;
+
+std::vector<UnicodeString> ReadProcCmdLine() {
+  std::vector<UnicodeString> result;
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    result.push_back(UTF8ToString(all.substr(start, end - start)));
+    start = end + 1;
+  }
+  return result;
+}
+
+// The switch's name part, or false when the parameter is no switch.
+bool SwitchText(const UnicodeString& p, UnicodeString& name) {
+  if (p.size() < 2) return false;
+  if (p[0] == u'-' && p[1] == u'-') {
+    name = p.substr(2);
+    return true;
+  }
+  if (p[0] == u'-' || p[0] == u'/') {
+    name = p.substr(1);
+    return true;
+  }
+  return false;
+}
+
+bool IsSecretName(const UnicodeString& text) {
+  UnicodeString low = LowerCase(text);
+  return low.find(u"password") != UnicodeString::npos || low.find(u"passphrase") != UnicodeString::npos;
+}
+
+// A secret switch keeps its name; everything after the name's end (the
+// first ":" or "=", else the whole rest) is hidden.
+UnicodeString MaskParam(const UnicodeString& p) {
+  UnicodeString name;
+  if (!SwitchText(p, name) || !IsSecretName(name)) return p;
+  size_t prefix = p.size() - name.size();
+  size_t sep = name.find_first_of(u":=");
+  if (sep == UnicodeString::npos) {
+    // "-password" alone carries no value; "-passwordsecret" may.
+    UnicodeString low = LowerCase(name);
+    size_t at = low.find(u"password") != UnicodeString::npos ? low.find(u"password") + 8 : low.find(u"passphrase") + 10;
+    if (at >= name.size()) return p;
+    return p.substr(0, prefix + at) + u"***";
+  }
+  return p.substr(0, prefix + sep + 1) + u"***";
+}
+
+}  // namespace
+
+const std::vector<UnicodeString>& ZvCmdLineParams() {
+  std::lock_guard<std::mutex> g(gParamsLock);
+  if (!gParamsRead) {
+    gParams = ReadProcCmdLine();
+    gParamsRead = true;
+  }
+  return gParams;
+}
+
+void ZvSetCmdLineParams(std::vector<UnicodeString> params) {
+  std::lock_guard<std::mutex> g(gParamsLock);
+  gParams = std::move(params);
+  gParamsRead = !gParams.empty();
+}
+
+bool ZvFindCmdLineSwitch(StringView ASwitch) {
+  const auto& ps = ZvCmdLineParams();
+  UnicodeString name;
+  for (size_t i = 1; i < ps.size(); ++i)
+    if (SwitchText(ps[i], name) && ZRLString::Same(name, ASwitch)) return true;
+  return false;
+}
+
+UnicodeString ZvGetCmdLineSwitchValue(StringView ASwitch) {
+  const auto& ps = ZvCmdLineParams();
+  UnicodeString name;
+  for (size_t i = 1; i < ps.size(); ++i) {
+    if (!SwitchText(ps[i], name) || name.size() < ASwitch.size()) continue;
+    if (!ZRLString::Same(StringView(name).substr(0, ASwitch.size()), ASwitch)) continue;
+    UnicodeString value = name.substr(ASwitch.size());
+    if (!value.empty() && (value[0] == u':' || value[0] == u'=')) value.erase(0, 1);
+    return value;
+  }
+  return UnicodeString();
+}
+
+UnicodeString ZvCmdLineLogText() {
+  const auto& ps = ZvCmdLineParams();
+  UnicodeString joined;
+  for (size_t i = 1; i < ps.size(); ++i) joined += MaskParam(ps[i]) + u" ";
+  return Trim(joined);
+}

@@ -1,0 +1,28 @@
+// Switches on the command line of the process that hosts the framework.
+// A parameter is a switch when it has at least two characters and starts
+// with "--", "-" or "/"; the switch's name is the rest after that prefix.
+#pragma once
+
+#include <vector>
+
+#include "SysUtils.h"
+
+// The process's parameters, parameter 0 being the program; read once from
+// /proc/self/cmdline unless set by ZvSetCmdLineParams.
+const std::vector<UnicodeString>& ZvCmdLineParams();
+// Replaces the parameters (tests); an empty list goes back to the process's.
+void ZvSetCmdLineParams(std::vector<UnicodeString> params);
+
+bool ZvFindCmdLineSwitch(StringView ASwitch);
+// The text after the switch's first characters that equal ASwitch (one
+// leading ":" or "=" dropped); empty when no switch starts with ASwitch.
+UnicodeString ZvGetCmdLineSwitchValue(StringView ASwitch);
+
+// Parameters 1 and following joined by blanks, the values of secret switches
+// (name holding "password" or "passphrase") replaced by "***".
+UnicodeString ZvCmdLineLogText();
+// Writes the command line (masked) and the framework's folders to the system log.
+void ZvLogCmdLineParams();
+void ZvLogAdditionalInfo();
+
+inline constexpr const char16_t* SZvCmdLineLogged = u"Aplikace byla spuštěna z příkazové řádky s těmito parametry: %s";
