@@ -322,6 +322,14 @@ TEST_F(SEPAFiles, BankTableValidates) {
     EXPECT_EQ(SchemaErrors(file, kXsd + (v2 ? "pain.001.001.02.xsd" : "pain.001.001.03.xsd")), "")
         << "bank " << int(c.bank) << "\n" << f;
     EXPECT_EQ(Count(f, "<CdtTrfTxInf>"), 3u) << int(c.bank);
+    // One block for the banks that take every transaction together; the
+    // local row between them changes nothing.
+    const bool together = c.bank == hbbUniCredit_CZ || c.bank == hbbBNPParibas_CZ || c.bank == hbbTatra_SK ||
+                          c.bank == hbbVUB_SK;
+    EXPECT_EQ(Count(f, "<PmtInf>"), together ? 1u : 3u) << int(c.bank);
+    if (c.bank == hbbKB_CZ) {
+      EXPECT_EQ(Count(f, "<CdtrAgt>"), 2u) << "no creditor agent without a SWIFT code";
+    }
     for (auto& s : c.present) EXPECT_NE(f.find(s), std::string::npos) << "bank " << int(c.bank) << ": " << s << "\n" << f;
     for (auto& s : c.absent) EXPECT_EQ(f.find(s), std::string::npos) << "bank " << int(c.bank) << ": " << s;
     for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
