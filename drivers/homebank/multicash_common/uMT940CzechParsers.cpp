@@ -175,12 +175,25 @@ void TZvABNMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZv
 void TZvRaiffeisenMT940Parser::ReadField60() {
   // Fixed positions after a five-character tag such as ":60F:".
   fBookDate = DecodeDate(Mid(CurrentLine(), 6, 6));
-  TZvBankSubFieldsMT940Parser::ReadField60();
+  TZvBankCodeMT940Parser::ReadField60();
 }
 
-void TZvRaiffeisenMT940Parser::ClearDetails() {
+void TZvBankCodeMT940Parser::ClearDetails() {
   TZvBankSubFieldsMT940Parser::ClearDetails();
   fBankCode.clear();
+}
+
+void TZvBankCodeMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
+  if (ATransType == httDomestic) fBankAccount = fBankAccount + u"/" + fBankCode;
+}
+
+void TZvBankCodeMT940Parser::ParseDomesticSubField(int ACode, const UnicodeString& AText) {
+  if (ACode == 21) fConstSymbol = WithoutPrefix(AText, u"KS");
+  else if (ACode == 22) fVarSymbol = WithoutPrefix(AText, u"VS");
+  else if (ACode == 23) fSpecSymbol = WithoutPrefix(AText, u"SS");
+  else if ((ACode >= 25 && ACode <= 28) || ACode == 32) AddDescription(AText, u"-");
+  else if (ACode == 30) fBankCode = AText;
+  else if (ACode == 31) fBankAccount = AText;
 }
 
 TZvHBDTransactionType TZvRaiffeisenMT940Parser::GetTransactionType(const UnicodeString& AText) {
@@ -203,12 +216,7 @@ void TZvRaiffeisenMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
       if (ACode >= 20 && ACode <= 22) AddDescription(AText, u"-");
       break;
     case httDomestic:
-      if (ACode == 21) fConstSymbol = WithoutPrefix(AText, u"KS");
-      else if (ACode == 22) fVarSymbol = WithoutPrefix(AText, u"VS");
-      else if (ACode == 23) fSpecSymbol = WithoutPrefix(AText, u"SS");
-      else if ((ACode >= 25 && ACode <= 28) || ACode == 32) AddDescription(AText, u"-");
-      else if (ACode == 30) fBankCode = AText;
-      else if (ACode == 31) fBankAccount = AText;
+      ParseDomesticSubField(ACode, AText);
       break;
     case httForeign:
       if (ACode == 20 || ACode == 28 || extra) {
@@ -242,9 +250,6 @@ void TZvRaiffeisenMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
   }
 }
 
-void TZvRaiffeisenMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
-  if (ATransType == httDomestic) fBankAccount = fBankAccount + u"/" + fBankCode;
-}
 
 // --- Expobank -----------------------------------------------------------------
 
@@ -483,7 +488,7 @@ void TZvCommerzMT940Parser::ParseDetailsText(const UnicodeString& AText) {
     fTransType = httCharge;
   else
     fTransType = httForeign;
-  TZvBankSubFieldsMT940Parser::ParseDetailsText(AText);
+  TZvTextTypedMT940Parser::ParseDetailsText(AText);
   if (IsDigits(Trim(fVarSymbol))) return;
   const size_t vk = AText.find(u" VK");
   if (vk != UnicodeString::npos) {
@@ -521,7 +526,7 @@ void TZvCommerzMT940Parser::ParseSubField(int ACode, const UnicodeString& AText,
 void TZvDeutscheMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   fTransType = Contains(AText, u"VS:") || Contains(AText, u"KS:") || Contains(AText, u"SS:") ? httDomestic
                                                                                             : httForeign;
-  TZvBankSubFieldsMT940Parser::ParseDetailsText(AText);
+  TZvTextTypedMT940Parser::ParseDetailsText(AText);
 }
 
 void TZvDeutscheMT940Parser::ReadField61Supplement(const UnicodeString& ALine) {

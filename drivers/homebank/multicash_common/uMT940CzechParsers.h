@@ -28,6 +28,32 @@ class TZvBankSubFieldsMT940Parser : public TZvCustomSubFieldsMT940Parser {
   void SetAccountWithBankCode(const UnicodeString& AText, const UnicodeString& ABankCode);
 };
 
+// Layouts whose transaction type is told by the text itself rather than
+// by a transaction code; ParseDetailsText sets it first.
+class TZvTextTypedMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
+  TZvHBDTransactionType fTransType = httNone;
+};
+
+// Layouts that name the counter-party's bank code in sub-field 30 and its
+// account in 31; a domestic account is the two joined.
+class TZvBankCodeMT940Parser : public TZvBankSubFieldsMT940Parser {
+ public:
+  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+
+ protected:
+  void ClearDetails() override;
+  void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
+  // Symbols 21 to 23, descriptions 25 to 28 and 32, bank code and account.
+  void ParseDomesticSubField(int ACode, const UnicodeString& AText);
+
+  UnicodeString fBankCode;
+};
+
 class TZvCSMT940Parser : public TZvBankSubFieldsMT940Parser {
  public:
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
@@ -61,20 +87,16 @@ class TZvABNMT940Parser : public TZvBankSubFieldsMT940Parser {
   UnicodeString fBankCode;
 };
 
-class TZvRaiffeisenMT940Parser : public TZvBankSubFieldsMT940Parser {
+class TZvRaiffeisenMT940Parser : public TZvBankCodeMT940Parser {
  public:
-  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+  using TZvBankCodeMT940Parser::TZvBankCodeMT940Parser;
 
  protected:
   // Field 61 without entry date keeps the opening balance's date.
   int BookDateSourceTag() override { return 60; }
   void ReadField60() override;
-  void ClearDetails() override;
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
-  void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
-
-  UnicodeString fBankCode;
 };
 
 class TZvEquaBankMT940Parser : public TZvRaiffeisenMT940Parser {
@@ -132,32 +154,26 @@ class TZvOberBankMT940Parser : public TZvBankSubFieldsMT940Parser {
   UnicodeString fBankCode;
 };
 
-class TZvCommerzMT940Parser : public TZvBankSubFieldsMT940Parser {
+class TZvCommerzMT940Parser : public TZvTextTypedMT940Parser {
  public:
-  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+  using TZvTextTypedMT940Parser::TZvTextTypedMT940Parser;
 
  protected:
   void ParseDetailsText(const UnicodeString& AText) override;
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
-
- private:
-  TZvHBDTransactionType fTransType = httNone;
 };
 
-class TZvDeutscheMT940Parser : public TZvBankSubFieldsMT940Parser {
+class TZvDeutscheMT940Parser : public TZvTextTypedMT940Parser {
  public:
-  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+  using TZvTextTypedMT940Parser::TZvTextTypedMT940Parser;
 
  protected:
   void ParseDetailsText(const UnicodeString& AText) override;
   void ReadField61Supplement(const UnicodeString& ALine) override;
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:
   UnicodeString fBankCode;
-  TZvHBDTransactionType fTransType = httNone;
 };
 
 class TZvVUBCZMT940Parser : public TZvBankSubFieldsMT940Parser {

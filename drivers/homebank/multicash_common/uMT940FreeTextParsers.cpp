@@ -139,6 +139,13 @@ void TZvINGMT940Parser::ParseSubFields(const std::vector<UnicodeString>& AList) 
 
 // --- UniCredit --------------------------------------------------------------------
 
+void TZvUniCreditMT940Parser::SetOnMatch(UnicodeString& AField, const UnicodeString& APattern,
+                                         const UnicodeString& AText) {
+  TZvRegEx& r = fRegEx.Get(APattern);
+  r.SetSubject(AText);
+  if (r.Match()) AField = r.SubExpressions(1);
+}
+
 UnicodeString TZvUniCreditMT940Parser::PrepareDetailsText(const UnicodeString& AText) { return WithoutCRLF(AText); }
 
 void TZvUniCreditMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -152,20 +159,14 @@ void TZvUniCreditMT940Parser::ParseDetailsText(const UnicodeString& AText) {
       return;
     }
     fDescription = ZvIncString(r.SubExpressions(6), r.SubExpressions(5));
-    const UnicodeString vs = fRegEx.Group1(u"/VS\\s*(\\d+)", AText);
-    if (!vs.empty()) fVarSymbol = vs;
-    const UnicodeString ss = fRegEx.Group1(u"/SS\\s*(\\d+)", AText);
-    if (!ss.empty()) fSpecSymbol = ss;
-    const UnicodeString ks = fRegEx.Group1(u"/KS\\s*(\\d+)", AText);
-    if (!ks.empty()) fConstSymbol = ks;
+    SetOnMatch(fVarSymbol, u"/VS\\s*(\\d+)", AText);
+    SetOnMatch(fSpecSymbol, u"/SS\\s*(\\d+)", AText);
+    SetOnMatch(fConstSymbol, u"/KS\\s*(\\d+)", AText);
     return;
   }
-  const UnicodeString vs = fRegEx.Group1(u"VS:\\s*(\\d+)", AText);
-  if (!vs.empty()) fVarSymbol = vs;
-  const UnicodeString ks = fRegEx.Group1(u"KS:\\s*(\\d+)", AText);
-  if (!ks.empty()) fConstSymbol = ks;
-  const UnicodeString ss = fRegEx.Group1(u"SS:\\s*(\\d+)", AText);
-  if (!ss.empty()) fSpecSymbol = ss;
+  SetOnMatch(fVarSymbol, u"VS:\\s*(\\d+)", AText);
+  SetOnMatch(fConstSymbol, u"KS:\\s*(\\d+)", AText);
+  SetOnMatch(fSpecSymbol, u"SS:\\s*(\\d+)", AText);
   {
     TZvRegEx& r = fRegEx.Get(u"REF:\\s*\\d+\\s+(.*)\\s*(Z\\s|Z:)");
     r.SetSubject(AText);

@@ -41,6 +41,8 @@ class TZvUniCreditMT940Parser : public TZvCustomMT940Parser {
   void ParseDetailsText(const UnicodeString& AText) override;
 
  private:
+  // The field takes group 1 only when the pattern matches.
+  void SetOnMatch(UnicodeString& AField, const UnicodeString& APattern, const UnicodeString& AText);
   TZvRegExCache fRegEx;
 };
 

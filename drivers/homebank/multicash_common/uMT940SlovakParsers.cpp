@@ -20,11 +20,6 @@ const char16_t* const SUnsupportedTransactions =
 
 // --- Sberbank -------------------------------------------------------------------
 
-void TZvSberBankSKMT940Parser::ClearDetails() {
-  TZvBankSubFieldsMT940Parser::ClearDetails();
-  fBankCode.clear();
-}
-
 TZvHBDTransactionType TZvSberBankSKMT940Parser::GetTransactionType(const UnicodeString& AText) {
   const UnicodeString ref = AnsiUpperCase(fBankReference);
   if (ref == u"I-GE-CC" || ref == u"O-GE-CC") return httDomestic;
@@ -37,12 +32,7 @@ void TZvSberBankSKMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
   const bool extra = ACode >= 60 && ACode <= 63;
   switch (ATransType) {
     case httDomestic:
-      if (ACode == 21) fConstSymbol = WithoutPrefix(AText, u"KS");
-      else if (ACode == 22) fVarSymbol = WithoutPrefix(AText, u"VS");
-      else if (ACode == 23) fSpecSymbol = WithoutPrefix(AText, u"SS");
-      else if ((ACode >= 25 && ACode <= 28) || ACode == 32) AddDescription(AText, u"-");
-      else if (ACode == 30) fBankCode = AText;
-      else if (ACode == 31) fBankAccount = AText;
+      ParseDomesticSubField(ACode, AText);
       break;
     case httForeign:
       if (ACode == 23) fAmount = StrToAmount(AText.size() > 16 ? AText.substr(AText.size() - 16) : AText);
@@ -58,9 +48,6 @@ void TZvSberBankSKMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
   }
 }
 
-void TZvSberBankSKMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
-  if (ATransType == httDomestic) fBankAccount = fBankAccount + u"/" + fBankCode;
-}
 
 // --- Slovenská sporiteľňa ---------------------------------------------------------
 
@@ -149,7 +136,7 @@ void TZvTatraSKMT940Parser::ParseDetailsText(const UnicodeString& AText) {
     else if (Contains(AText, u"?00CARD")) fTransType = httCard;
     else fTransType = httNone;
   }
-  TZvBankSubFieldsMT940Parser::ParseDetailsText(AText);
+  TZvTextTypedMT940Parser::ParseDetailsText(AText);
 }
 
 double TZvTatraSKMT940Parser::TatraAmount(const UnicodeString& AText) {

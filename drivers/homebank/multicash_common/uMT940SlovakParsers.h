@@ -4,18 +4,13 @@
 
 #include "uMT940CzechParsers.h"
 
-class TZvSberBankSKMT940Parser : public TZvBankSubFieldsMT940Parser {
+class TZvSberBankSKMT940Parser : public TZvBankCodeMT940Parser {
  public:
-  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+  using TZvBankCodeMT940Parser::TZvBankCodeMT940Parser;
 
  protected:
-  void ClearDetails() override;
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
-  void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
-
- private:
-  UnicodeString fBankCode;
 };
 
 class TZvSlSpMT940Parser : public TZvBankSubFieldsMT940Parser {
@@ -42,13 +37,12 @@ class TZvSlSpMT940Parser : public TZvBankSubFieldsMT940Parser {
   std::vector<TUnsupported> fUnsupportedTransList;
 };
 
-class TZvTatraSKMT940Parser : public TZvBankSubFieldsMT940Parser {
+class TZvTatraSKMT940Parser : public TZvTextTypedMT940Parser {
  public:
-  using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
+  using TZvTextTypedMT940Parser::TZvTextTypedMT940Parser;
 
  protected:
   void ParseDetailsText(const UnicodeString& AText) override;
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:
@@ -57,7 +51,6 @@ class TZvTatraSKMT940Parser : public TZvBankSubFieldsMT940Parser {
   double TatraAmount(const UnicodeString& AText);
   void AddDatePiece(const UnicodeString& AText);
 
-  TZvHBDTransactionType fTransType = httNone;
   bool fIsMT940SEPA = false;
 };
 

@@ -1,0 +1,36 @@
+// MT940 statement text read by the parser of every bank: the first bytes
+// choose the bank and a few settings, the rest is the statement (UTF-8).
+#include <cstddef>
+#include <cstdint>
+
+#include "UnitInit.h"
+#include "iLocalization.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uMT940Parsers.h"
+#include "uParams.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool initialized = (InitializeUnits(), true);
+  (void)initialized;
+  if (size < 2) return 0;
+  const TZvHBDBank bank = static_cast<TZvHBDBank>(data[0] % HBDBankCount);
+  const uint8_t flags = data[1];
+  CFxLocalization::SetKind(flags & 1 ? CFxLocalization::lkSlovak : CFxLocalization::lkCzech);
+  THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+  HBDSetParamBool(*settings, HBDKey::StructuredBankStatement, flags & 2);
+  HBDSetParamBool(*settings, HBDKey::MT940SEPA, flags & 4);
+  HBDSetParamBool(*settings, HBDKey::RecogniseOwnBankAccount, flags & 8);
+  HBDSetParamStr(*settings, HBDKey::NumberDelimiter, flags & 16 ? u"." : u",");
+  HBDSetParamStr(*extra, HBDKey::OwnBankAccount, u"1234567890/0800");
+  const UnicodeString text = UTF8ToString(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+  try {
+    std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(bank, text, *settings, *extra);
+    if (!parser) return 0;
+    TZvHBDBankStatement statement;
+    parser->FillBankStatement(statement, flags & 32, flags & 64);
+  } catch (const std::exception&) {
+    // Reported read failures end the import; only crashes and hangs count.
+  }
+  return 0;
+}
