@@ -149,8 +149,18 @@ void CFxFile::Copy(const UnicodeString& ASourceFile, const UnicodeString& ATarge
     if (ACanOverwrite) {
       if (rename(N(tmp).c_str(), N(ATargetFile).c_str()) != 0) err = errno;
     } else {
-      if (link(N(tmp).c_str(), N(ATargetFile).c_str()) != 0) err = errno;
-      unlink(N(tmp).c_str());
+      if (link(N(tmp).c_str(), N(ATargetFile).c_str()) == 0) {
+        unlink(N(tmp).c_str());
+      } else if (errno == EPERM || errno == EOPNOTSUPP) {
+        // File systems without hard links: a rename that refuses a target.
+        try {
+          CFxFile::Rename(tmp, ATargetFile);
+        } catch (const EOSError&) {
+          err = EEXIST;
+        }
+      } else {
+        err = errno;
+      }
     }
   }
   if (err) {
