@@ -54,18 +54,34 @@ UnicodeString Setting(TZvParameters& AParams, const UnicodeString& AName, const 
   return Trim(v).empty() ? ADefault : v;
 }
 
-// The child element of that exact name (camt names are case-sensitive).
-TXML ChildNamed(const TXML& AParent, const UnicodeString& AName, int& AIndex) {
-  const int count = AParent->GetElementCount();
-  for (; AIndex < count; ++AIndex) {
-    TXML c = AParent->Clone();
-    if (c->OpenElement(AIndex) && c->GetElementType() != xeText && c->GetElementName() == AName) {
-      ++AIndex;
-      return c;
-    }
+// Walks the child elements of that exact name (camt names are case-
+// sensitive) from sibling to sibling, so long statements stay linear.
+class TChildWalk {
+ public:
+  TChildWalk(const TXML& AParent, const UnicodeString& AName) : fName(AName) {
+    if (!AParent->HasSubElements()) return;
+    fCursor = AParent->Clone();
+    fCursor->OpenFirstChild();
+    fFirst = true;
   }
-  return nullptr;
-}
+  // The next child of the name, null at the end.
+  TXML Next() {
+    while (fCursor) {
+      if (!fFirst && !fCursor->NextElement()) {
+        fCursor = nullptr;
+        break;
+      }
+      fFirst = false;
+      if (fCursor->GetElementType() != xeText && fCursor->GetElementName() == fName) return fCursor->Clone();
+    }
+    return nullptr;
+  }
+
+ private:
+  UnicodeString fName;
+  TXML fCursor;
+  bool fFirst = false;
+};
 
 struct TRowValues {
   UnicodeString DocDate, Currency, VS, CS, SS, OwnAccount, Account, Swift, Description, FirmName;
@@ -127,8 +143,8 @@ void ReadEntry(const TXML& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
   TXML details = R::GetXMLFromPath(AEntry, u"NtryDtls");
   if (details && details->GetElementName() != u"NtryDtls") details = nullptr;
   if (details) {
-    int index = 0;
-    while (TXML tx = ChildNamed(details, u"TxDtls", index)) {
+    TChildWalk walk(details, u"TxDtls");
+    while (TXML tx = walk.Next()) {
       anyDetails = true;
       v.FirmName = R::GetRowFirmName(tx, bank, v.Credit);
       v.Account = R::GetRowSourceAccount(tx, bank, v.Credit);
@@ -321,12 +337,12 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParame
   bool result = false;
   TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
   if (statements && statements->GetElementCount() > 0) {
-    int index = 0;
-    while (TXML stmt = ChildNamed(statements, u"Stmt", index)) {
+    TChildWalk stmts(statements, u"Stmt");
+    while (TXML stmt = stmts.Next()) {
       const int seq = StrToInt(R::GetStatSequenceNr(stmt, s.Bank));
       const UnicodeString own = OwnAccountOf(stmt, s.Bank);
-      int entryIndex = 0;
-      while (TXML entry = ChildNamed(stmt, u"Ntry", entryIndex)) ReadEntry(AXMLDoc, entry, seq, own, s);
+      TChildWalk entries(stmt, u"Ntry");
+      while (TXML entry = entries.Next()) ReadEntry(AXMLDoc, entry, seq, own, s);
     }
     result = true;
   }
@@ -350,10 +366,8 @@ void CFxSEPAStatementImport::FillBankStatementFromXML(TZvHBDBankStatement& ABank
   ABankStatement.ExternalNumber = doc->ReadAsString(u"ExternalNumber", u"0");
   TXML rows = R::GetXMLFromPath(doc, u"Rows");
   if (!rows) return;
-  const int count = rows->GetElementCount();
-  for (int i = 0; i < count; ++i) {
-    TXML r = rows->Clone();
-    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+  TChildWalk walk(rows, u"Row");
+  while (TXML r = walk.Next()) {
     TZvHBDBankStatementRow& row = ABankStatement.AddRow();
     auto text = [&](const char16_t* AName) { return r->ReadAsString(AName, u""); };
     auto amount = [&](const char16_t* AName) { return ZvIBStrToFloat(text(AName)); };
