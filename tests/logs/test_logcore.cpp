@@ -1,0 +1,185 @@
+#include "DateUtils.h"
+#include "LogsTestSupport.h"
+#include "TestSupport.h"
+#include "aRunConsts.h"
+#include "iZRLSystem.h"
+#include "uError.h"
+#include "uLogs.h"
+#include "uMonitor.h"
+#include "uTimer.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Log settings pointing into a temp folder for the fixture's lifetime.
+struct LogFolder : TempFolder {
+  TZvLogFileSettings saved = ZvLogFileSettings();
+  explicit LogFolder(int maxSize = 1 << 20) {
+    TZvLogFileSettings s;
+    s.Folder = UTF8ToString(path + "/logs");
+    s.FileName = u"test.log";
+    s.MaxLogSize = maxSize;
+    ZvSetLogFileSettings(s);
+  }
+  ~LogFolder() { ZvSetLogFileSettings(saved); }
+  std::string Log(const std::string& suffix = "") const { return Read("logs/test.log" + suffix); }
+};
+
+struct TestLog : TZvCustomLog {
+  explicit TestLog(const char16_t* name, TZvLogTargets t = ltFile) : TZvCustomLog(name) {
+    InitInternalLog();
+    SetTargets(t);
+  }
+};
+
+int CountLines(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(Monitor, KeepsLatestLinesThenSeparator) {
+  TZvMonitor m(3);
+  for (const char16_t* s : {u"a", u"b", u"c", u"d"}) m.LogIt(s);
+  EXPECT_EQ(m.Summary(), UnicodeString(u"bcd\u0007"));
+  TZvMonitorList list(2);
+  list.Get().LogIt(u"x");
+  EXPECT_EQ(list.Summary(ZRLSystem::GetCurrentThreadId()), UnicodeString(u"x\u0007"));
+  EXPECT_EQ(list.Summary(0xFFFFFFFF), UnicodeString(u"\u0007\u0007\u0007"));
+}
+
+TEST(Timer, TicksSurviveFailuresAndStopJoins) {
+  std::atomic<int> ticks{0};
+  {
+    TZvTimer t(u"T");
+    t.SetInterval(5);
+    t.StartTimer([&](TZvTimer&) {
+      ++ticks;
+      throw EAbort(u"tick fails");
+    });
+    while (ticks < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    t.StopTimer();
+    EXPECT_FALSE(t.Started());
+    int after = ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ticks, after);
+    t.SetInterval(60000);
+    t.StartTimer([&](TZvTimer&) { ++ticks; });
+  }  // destroyed while started: stopped and joined at once, not after a minute
+  SUCCEED();
+}
+
+TEST(LogCore, LineFormatOfExample) {
+  TestLog log(u"SysLog");
+  TDateTime when = EncodeDate(2026, 12, 13) + EncodeTime(19, 15, 0, 123);
+  EXPECT_EQ(S8(log.FormatLine(when, logInfo, 0x1A2C, u"text")), "13.12.2026 19:15:00.123 [5] 00001A2C (SysLog) text");
+  EXPECT_EQ(S8(ZvFormatLogText(u"13.12.2026 19:15:00.123 [5] 00001A2C (SysLog) text", false)),
+            "13.12.2026 19:15:00.123 [5] 00001A2C (SysLog) text\r\n");
+  EXPECT_EQ(S8(ZvFormatLogText(u"a\r\nb", true)), "  a\r\n  b\r\n");
+}
+
+TEST(LogCore, WritesFileLinesByLevel) {
+  LogFolder f;
+  TestLog log(u"Core");
+  log.SetLevel(logWarning);
+  log.WriteEvent(logError, u"kept");
+  log.WriteEvent(logInfo, u"dropped");
+  log.WriteEventFmt(logError, u"%d", {u"x"});
+  std::string text = f.Log();
+  EXPECT_NE(text.find("[2] "), std::string::npos);
+  EXPECT_NE(text.find("(Core) kept\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dropped"), std::string::npos);
+  EXPECT_NE(text.find("(Core) %d (FmtError!)\r\n"), std::string::npos) << text;
+  struct stat st;
+  ASSERT_EQ(stat(f.File("logs/test.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(f.File("logs").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(LogCore, GroupLogRulesMembers) {
+  TestLog group(u"Group", 0), member(u"Member", ltMemory);
+  member.SetLevel(logSystem);
+  member.SetSuperiorLog(&group);
+  EXPECT_EQ(member.GetLevel(), logDebug);
+  group.SetEnabled(false);
+  EXPECT_FALSE(member.GetActive());
+  EXPECT_EQ(member.GetLevel(), logSystem);
+}
+
+TEST(LogCore, SymlinkedLogFileIsNotFollowed) {
+  LogFolder f;
+  TestLog log(u"Core");
+  log.WriteEvent(logSystem, u"first");
+  std::filesystem::remove(f.File("logs/test.log"));
+  f.Write("victim", "untouched");
+  std::filesystem::create_symlink(f.File("victim"), f.File("logs/test.log"));
+  log.WriteEvent(logSystem, u"second");
+  EXPECT_EQ(f.Read("victim"), "untouched");
+}
+
+TEST(LogFile, RotatesIntoNumberedParts) {
+  LogFolder f(100);
+  TestLog log(u"Rot");
+  auto line = [&] { log.WriteEvent(logSystem, UnicodeString(20, u'x')); };
+  line();
+  line();  // finds about 65 bytes: no rotation yet
+  EXPECT_FALSE(std::filesystem::exists(f.File("logs/test.log.1")));
+  line();  // finds more than 100 bytes: appended, then rotated
+  EXPECT_TRUE(std::filesystem::exists(f.File("logs/test.log.1")));
+  EXPECT_FALSE(std::filesystem::exists(f.File("logs/test.log")));
+  EXPECT_EQ(CountLines(f.Log(".1"), "\r\n"), 3);
+  for (int r = 1; r < 6; ++r) line(), line(), line();
+  int parts = 0;
+  for (auto& e : std::filesystem::directory_iterator(f.File("logs"))) parts += e.path().filename() != "test.log";
+  EXPECT_EQ(parts, 5);
+  EXPECT_FALSE(std::filesystem::exists(f.File("logs/test.log.6")));
+}
+
+TEST(ErrorLog, ExcludesWholeClassesAndCodes) {
+  LogFolder f;
+  TZvErrorLog log(u"Errors");
+  log.InitInternalLog();
+  log.SetTargets(ltFile);
+  log.LogException(EAbort(u"stop"));
+  log.LogException(ZvError(1511, u"excluded", esSerious));
+  EXPECT_EQ(f.Log(), "");
+  log.SetExcluded(u"EAbort", u"1511, 15");
+  for (int code : {1, 5}) log.LogException(ZvError(code, u"shown", esSerious));
+  EXPECT_EQ(CountLines(f.Log(), "(Errors) ZvError exception"), 2) << f.Log();
+}
+
+TEST(ErrorLog, FrameworkErrorGivesSixLines) {
+  LogFolder f;
+  TZvErrorLog log(u"Errors");
+  log.InitInternalLog();
+  log.SetTargets(ltFile);
+  log.LogException(ZvError(42, u"broken", esSerious));
+  std::string text = f.Log();
+  EXPECT_EQ(CountLines(text, "(Errors)"), 6) << text;
+  const char* order[] = {"ZvError exception\r\n", "-----\r\n", "Message:\r\n  broken\r\n", "Code: 42\r\n", "-----\r\n",
+                         "(Errors) \r\n"};
+  size_t at = 0;
+  for (const char* part : order) {
+    at = text.find(part, at);
+    ASSERT_NE(at, std::string::npos) << part << "\n" << text;
+  }
+}
+
+TEST(CmdLineLog, SecretNeverReachesTheLog) {
+  LogFolder f;
+  ZvSetCmdLineParams({u"host", u"-password=secret", u"-quiet"});
+  ZvSysLog().InitInternalLog();
+  ZvSysLog().SetTargets(ltFile);
+  ZvLogCmdLineParams();
+  ZvSysLog().SetEnabled(false);
+  ZvSetCmdLineParams({});
+  std::string text = f.Log();
+  EXPECT_NE(text.find("parametry: -password=*** -quiet"), std::string::npos) << text;
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+}

@@ -1,0 +1,320 @@
+#include "uLogs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "DateUtils.h"
+#include "aRunConsts.h"
+#include "iZRLSystem.h"
+#include "iZRLZelvoEnv.h"
+#include "uError.h"
+#include "uMonitor.h"
+
+namespace {
+
+std::recursive_mutex& FileLock() {
+  static std::recursive_mutex m;
+  return m;
+}
+TZvLogFileSettings gSettings;
+
+// A name part from the environment or the program cannot reach another folder.
+UnicodeString SafePart(UnicodeString s) {
+  std::replace(s.begin(), s.end(), u'/', u'_');
+  return s;
+}
+
+UnicodeString ProgramName() {
+  const auto& ps = ZvCmdLineParams();
+  UnicodeString p = ps.empty() ? UnicodeString(u"olvar") : ps[0];
+  size_t slash = p.rfind(u'/');
+  if (slash != UnicodeString::npos) p.erase(0, slash + 1);
+  size_t dot = p.rfind(u'.');
+  return SafePart(dot == UnicodeString::npos || dot == 0 ? p : p.substr(0, dot));
+}
+
+// Creates the folder owner-only; refuses one that is a link or not ours.
+bool EnsureOwnFolder(const std::string& dir) {
+  mkdir(dir.c_str(), 0700);
+  struct stat st;
+  return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+}
+
+void Rotate(const std::string& path, int parts) {
+  for (int n = std::max(parts, 1); n >= 1; --n) {
+    std::string p = path + "." + std::to_string(n);
+    if (access(p.c_str(), F_OK) != 0) continue;
+    // A part in the way of the shift is replaced: rotation never waits on it.
+    if (n >= parts) std::remove(p.c_str());
+    else std::rename(p.c_str(), (path + "." + std::to_string(n + 1)).c_str());
+  }
+  std::string first = path + ".1";
+  if (parts < 1) std::remove(first.c_str());
+  std::rename(path.c_str(), first.c_str());
+}
+
+// Appends under the file lock; false when the file cannot be written.
+bool AppendLine(const UnicodeString& line) {
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  TZvLogFileSettings s = gSettings;
+  UnicodeString folder = s.Folder.empty() ? ZvDefaultLogsFolder() : s.Folder;
+  std::string dir = StringToUTF8(folder);
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  if (!EnsureOwnFolder(dir)) return false;
+  std::string path = StringToUTF8(ZvLogFilePath());
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat st;
+  off_t before = fstat(fd, &st) == 0 ? st.st_size : 0;
+  std::string bytes = StringToUTF8(line);
+  bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(fd);
+  if (ok && before > s.MaxLogSize) Rotate(path, s.MaxLogFileParts);
+  return ok;
+}
+
+}  // namespace
+
+TZvLogLevel ZvFineToLevel(TZvFineLogLevel l) {
+  static const TZvLogLevel map[] = {logSystem, logCritical, logError,  logWarning, logNotice,
+                                    logNotice, logNotice,   logInfo,   logDebug};
+  return map[l];
+}
+
+TZvLogFileSettings ZvLogFileSettings() {
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  return gSettings;
+}
+
+void ZvSetLogFileSettings(const TZvLogFileSettings& s) {
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  gSettings = s;
+  if (!gSettings.Folder.empty() && gSettings.Folder.back() != u'/') gSettings.Folder += u'/';
+  gSettings.FileName = SafePart(gSettings.FileName);
+}
+
+UnicodeString ZvDefaultLogsFolder() {
+  return ZRLSystem::GetTempDir() + u"olvar-logs-" + IntToStr(getuid()) + u"/";
+}
+
+UnicodeString ZvLogFilePath() {
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  UnicodeString folder = gSettings.Folder.empty() ? ZvDefaultLogsFolder() : gSettings.Folder;
+  static const UnicodeString stamp = FormatDateTime(u"yy-mm-dd hh-nn-ss-zzz", Now());
+  UnicodeString name = gSettings.FileName;
+  if (name.empty())
+    name = SafePart(Format(u"%s %s %s %s.log", {stamp, ProgramName(), IntToStr(ZRLSystem::GetCurrentProcessId()),
+                                                   ZRLSystem::GetMachineName()}));
+  return folder + name;
+}
+
+UnicodeString ZvFormatLogText(StringView s, bool indent) {
+  UnicodeString r;
+  if (indent) r = u"  ";
+  for (size_t i = 0; i < s.size(); ++i) {
+    r += s[i];
+    if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') {
+      r += u"\n  ";
+      ++i;
+    }
+  }
+  return r + u"\r\n";
+}
+
+TZvCustomLog::TZvCustomLog(UnicodeString name) : fName(std::move(name)) {
+  if (fName.empty() || fName.find_first_of(u".:") != UnicodeString::npos)
+    throw EAssertionFailed(u"Invalid log name '" + fName + u"'");
+}
+
+bool TZvCustomLog::GetActive() const { return fEnabled && (!fSuperiorLog || fSuperiorLog->GetActive()); }
+
+TZvLogLevel TZvCustomLog::GetLevel() const {
+  return fSuperiorLog && fSuperiorLog->GetActive() ? fSuperiorLog->GetLevel() : fLevel;
+}
+
+TZvCustomLog* TZvCustomLog::FallbackLog() const { return &ZvSysLog(); }
+
+UnicodeString TZvCustomLog::FormatLine(TDateTime when, TZvLogLevel level, uint64_t threadID, StringView text) const {
+  UnicodeString head = Format(fLineFormat, {FormatDateTime(fStampFormat, when), IntToStr(level),
+                                            ZRLSystem::ThreadIDToHex(threadID, 4), fName,
+                                            ZRLSystem::WorkingSetSizeHuman()});
+  int indent = ZvLogFileSettings().TextIndent;
+  if (indent < 0) return head + u" " + UnicodeString(text);
+  int dots = indent - static_cast<int>(head.size()) - 1;
+  return head + u" " + UnicodeString(dots > 0 ? dots : 0, u'.') + u" " + UnicodeString(text);
+}
+
+void TZvCustomLog::WriteEvent(TZvLogLevel level, StringView text) {
+  if (GetLevel() < level) return;
+  try {
+    UnicodeString line = FormatLine(Now(), level, ZRLSystem::GetCurrentThreadId(), text);
+    WriteText(fCanFormatText ? ZvFormatLogText(line, false) : line);
+  } catch (const Exception&) {
+    // a line that cannot be written is lost, never the caller's work
+  }
+}
+
+void TZvCustomLog::WriteEventFmt(TZvLogLevel level, StringView fmt, TVarRecs params) {
+  if (GetLevel() < level) return;
+  UnicodeString text;
+  try {
+    text = Format(fmt, params);
+  } catch (...) {
+    text = UnicodeString(fmt) + u" (FmtError!)";
+  }
+  WriteEvent(level, text);
+}
+
+void TZvCustomLog::WriteEventAndData(TZvLogLevel level, StringView text, StringView data) {
+  if (GetLevel() < level) return;
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  WriteEvent(level, text);
+  if (data.empty()) return;
+  UnicodeString block = fCanFormatText ? ZvFormatLogText(data, true) : UnicodeString(data);
+  if (block.size() < 2 || block.compare(block.size() - 2, 2, u"\r\n") != 0) block += u"\r\n";
+  try {
+    WriteText(block);
+  } catch (const Exception&) {
+  }
+}
+
+void TZvCustomLog::WriteException(StringView text, const std::exception& e, TZvLogLevel level) {
+  UnicodeString msg;
+  try {
+    msg = Format(u"Error in %s (%s):\r\n%s", {UnicodeString(text), ExceptionClassName(e), ExceptionMessage(e)});
+  } catch (...) {
+    msg = u"WriteException Internal Error.";
+  }
+  WriteEvent(level, msg);
+}
+
+void TZvCustomLog::EnterSection(StringView text, TZvLogLevel level) {
+  WriteEvent(level, text);
+  WriteEvent(level, u"-->");
+}
+
+void TZvCustomLog::LeaveSection(StringView text, TZvLogLevel level) {
+  WriteEvent(level, text.empty() ? UnicodeString(u"<--") : u"<-- (" + UnicodeString(text) + u")");
+}
+
+void TZvCustomLog::WriteFineEvent(TZvFineLogLevel kind, StringView text) {
+  TZvLogLevel level = ZvFineToLevel(kind);
+  TZvCustomLog* w = this;
+  if (!GetActive()) {
+    w = FallbackLog();
+    if (!w || w == this || !w->GetActive() || level > logError) return;
+  }
+  if (kind == llEnter) {
+    w->WriteEvent(level, u"");
+    UnicodeString t(text);
+    if (t.size() < 2 || t.compare(t.size() - 2, 2, u"()") != 0) t += u"()";
+    w->WriteEvent(level, t);
+    w->WriteEvent(level, u"-->");
+  } else if (kind == llLeave) {
+    w->WriteEvent(level, text.empty() ? UnicodeString(u"<--") : u"<-- (" + UnicodeString(text) + u")");
+    w->WriteEvent(level, u"");
+  } else {
+    w->WriteEvent(level, text);
+  }
+}
+
+void TZvCustomLog::WriteText(const UnicodeString& line) {
+  if ((fTargets & ltMemory) != 0) ZvMonitorList().Get().LogIt(line);
+  if ((fTargets & ltFile) != 0 && !line.empty()) {
+    if (!AppendLine(line)) AppendLine(line);
+  }
+  if ((fTargets & ltDebugString) != 0) {
+    std::string b = StringToUTF8(line);
+    fputs(b.c_str(), stderr);
+  }
+}
+
+TZvErrorLog::TZvErrorLog(UnicodeString name) : TZvCustomLog(std::move(name)) {
+  SetLevel(logDebug);
+  SetExcluded(
+      u"EAbort;ZvHiddenError;EIdSocketError;EIdConnectTimeout;EIdNotASocket;EIdReadTimeout;"
+      u"EDataProtection_CannotRead;EDataProtection_CannotWrite;EZvLinkBusinessObject",
+      u"1511, 1107");
+}
+
+void TZvErrorLog::SetExcluded(StringView classes, StringView codes) {
+  fExcludedClasses = u";" + UpperCase(classes) + u";";
+  fExcludedCodes.clear();
+  UnicodeString c(codes);
+  for (char16_t& ch : c)
+    if (ch == u';') ch = u',';
+  size_t pos = 0;
+  while (pos <= c.size()) {
+    size_t end = c.find(u',', pos);
+    if (end == UnicodeString::npos) end = c.size();
+    UnicodeString t = Trim(StringView(c).substr(pos, end - pos));
+    int v;
+    if (!t.empty() && TryStrToInt(t, v)) fExcludedCodes.push_back(v);
+    pos = end + 1;
+  }
+}
+
+bool TZvErrorLog::Excluded(const std::exception& e) const {
+  // Whole names and whole codes only: excluding 1511 never hides code 1 or 15.
+  UnicodeString cls = UpperCase(ExceptionClassName(e));
+  if (fExcludedClasses.find(u";" + cls + u";") != UnicodeString::npos) return true;
+  auto* zv = dynamic_cast<const ZvError*>(&e);
+  return zv && SameText(ExceptionClassName(e), u"ZvError") &&
+         std::find(fExcludedCodes.begin(), fExcludedCodes.end(), zv->ErrorCode()) != fExcludedCodes.end();
+}
+
+void TZvErrorLog::LogException(const std::exception& e) {
+  if (Excluded(e)) return;
+  WriteEventFmt(logError, u"%s exception", {ExceptionClassName(e)});
+  WriteEvent(logError, u"-----");
+  WriteEventFmt(logError, u"Message:\r\n%s", {ExceptionMessage(e)});
+  if (auto* zv = dynamic_cast<const ZvError*>(&e); zv && SameText(ExceptionClassName(e), u"ZvError"))
+    WriteEventFmt(logError, u"Code: %d", {zv->ErrorCode()});
+  WriteEvent(logError, u"-----");
+  WriteEvent(logError, u"");
+}
+
+TZvCustomLog& ZvSysLog() {
+  static TZvCustomLog log(u"SysLog");
+  return log;
+}
+
+TZvErrorLog& ZvErrorLog() {
+  static TZvErrorLog log(u"ErrorLog");
+  return log;
+}
+
+void CFxLog::Log(TZvCustomLog* log, TZvFineLogLevel level, StringView text) {
+  if (log) log->WriteFineEvent(level, text);
+}
+
+void CFxLog::Log(TZvCustomLog* log, TZvFineLogLevel level, const std::function<UnicodeString()>& getText) {
+  if (!log || !log->GetActive() || log->GetLevel() < ZvFineToLevel(level)) return;
+  Log(log, level, getText());
+}
+
+void CFxLog::LogFmt(TZvCustomLog* log, TZvFineLogLevel level, StringView fmt, TVarRecs params) {
+  UnicodeString text;
+  try {
+    text = Format(fmt, params);
+  } catch (...) {
+    text = UnicodeString(fmt) + u" (FmtError!)";
+  }
+  Log(log, level, text);
+}
+
+void ZvLogCmdLineParams() {
+  UnicodeString text = ZvCmdLineLogText();
+  if (!text.empty()) CFxLog::LogFmt(&ZvSysLog(), llSystem, SZvCmdLineLogged, {text});
+}
+
+void ZvLogAdditionalInfo() {
+  CFxLog::LogFmt(&ZvSysLog(), llSystem, u"%sZRLPackagePath: %sCurrent directory: %s",
+                 {UnicodeString(u"\r\n"), ZRLZelvoEnv::ZRLPackagePath() + u"\r\n", ZRLSystem::GetCurrentDir() + u"\r\n"});
+}

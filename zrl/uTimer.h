@@ -1,0 +1,39 @@
+// A named timer calling its handler periodically on a thread of its own.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "SysUtils.h"
+
+class TZvTimer {
+ public:
+  using TNotify = std::function<void(TZvTimer&)>;
+  explicit TZvTimer(UnicodeString name) : fName(std::move(name)) {}
+  // Stops and joins the thread before any state goes away.
+  ~TZvTimer();
+  void StartTimer(TNotify proc);
+  // From the handler itself only asks the thread to end.
+  void StopTimer(bool fromOnTimer = false);
+  void Dispose();
+  uint32_t Interval() const;
+  void SetInterval(uint32_t value);
+  bool Started() const { return fStarted; }
+  bool Terminated() const { return fTerminated; }
+  const UnicodeString& Name() const { return fName; }
+
+ private:
+  void Run();
+  UnicodeString fName;
+  bool fTerminated = false;
+  bool fStarted = false;
+  uint32_t fInterval = 1000;
+  TNotify fOnTimer;
+  mutable std::mutex fTimerLock;
+  std::condition_variable fWake;
+  std::mutex fDisposeLock;
+  std::thread fThread;
+};
