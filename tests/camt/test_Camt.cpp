@@ -306,3 +306,35 @@ TEST(CamtImport, ReceiveThroughTheDriver) {
   unlink(file.c_str());
   rmdir(dir.c_str());
 }
+
+TEST(CamtImport, StatementFromAnArchive) {
+  char tmpl[] = "/tmp/olvar-camtz-XXXXXX";
+  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  {
+    std::ofstream(dir + "s.xml", std::ios::binary)
+        << Camt("<LglSeqNb>3</LglSeqNb>" + Ntry("<NtryDtls>" + Tx("/VS55") + "</NtryDtls>", "9.00"));
+  }
+  ASSERT_EQ(system(("cd " + dir + " && zip -q v.zip s.xml && rm s.xml").c_str()), 0);
+  uSEPAStatementImport_Initialize();
+  TZvMultiCashDriver d;
+  d.AfterConstruction();
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
+  HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
+  HBDSetParamBool(*p, HBDKey::StatementZipped, true);
+  HBDSetParamStr(*p, HBDKey::ImportFileExt, u"xml");
+  HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(dir));
+  HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+  UnicodeString f = U16(dir + "v.zip");
+  CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+  ASSERT_GT(CFxHBDExports::ReceiveBankStatement(&d), 0) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+  TBytes b(1 << 16);
+  b.resize(size_t(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size()))));
+  const UnicodeString xml = BytesToUnicode(b.data() + 2, b.size() - 2);
+  EXPECT_NE(xml.find(u"<VarSymbol>55</VarSymbol>"), UnicodeString::npos) << S8(xml);
+  EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::StatementFileName, u"")), dir + "s.xml");
+  ASSERT_EQ(system(("rm -rf " + dir).c_str()), 0);
+}
