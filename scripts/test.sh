@@ -16,7 +16,9 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   if ls tests | grep -q '^collections$'; then
-    bash scripts/build.sh build-tsan -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
+    # Only the locking tests run under ThreadSanitizer: build just them.
+    cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake --build "$root/build-tsan" -j "$jobs" --target test_collections
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L collections
   fi
 fi
