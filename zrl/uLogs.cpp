@@ -14,7 +14,12 @@
 #include "iZRLSystem.h"
 #include "iZRLZelvoEnv.h"
 #include "uError.h"
+#include "iKvorSystem.h"
+#include "iZRLFileUtils.h"
+#include "iZelvoCfg.h"
 #include "uMonitor.h"
+
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,16 @@ std::recursive_mutex& FileLock() {
   return m;
 }
 TZvLogFileSettings gSettings;
+int32_t gRefreshInterval = 60;
+
+std::mutex& RegistryLock() {
+  static std::mutex m;
+  return m;
+}
+std::vector<TZvCustomLog*>& Registry() {
+  static std::vector<TZvCustomLog*> list;
+  return list;
+}
 
 // A name part from the environment or the program cannot reach another folder.
 UnicodeString SafePart(UnicodeString s) {
@@ -127,9 +142,114 @@ UnicodeString ZvFormatLogText(StringView s, bool indent) {
   return r + u"\r\n";
 }
 
-TZvCustomLog::TZvCustomLog(UnicodeString name) : fName(std::move(name)) {
+TZvCustomLog::TZvCustomLog(UnicodeString name, bool canReadConfiguration)
+    : fName(std::move(name)), fCanReadConfiguration(canReadConfiguration) {
   if (fName.empty() || fName.find_first_of(u".:") != UnicodeString::npos)
     throw EAssertionFailed(u"Invalid log name '" + fName + u"'");
+  std::lock_guard<std::mutex> g(RegistryLock());
+  Registry().push_back(this);
+}
+
+TZvCustomLog::~TZvCustomLog() {
+  std::lock_guard<std::mutex> g(RegistryLock());
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+TZvLogTargets ZvParseLogTargets(StringView text, TZvLogTargets fallback) {
+  if (Trim(text).empty()) return fallback;
+  TZvLogTargets t = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find_first_of(u",;", pos);
+    if (end == StringView::npos) end = text.size();
+    StringView tok = text.substr(pos, end - pos);
+    if (SameText(tok, u"file")) t |= ltFile;
+    else if (SameText(tok, u"memory")) t |= ltMemory;
+    else if (SameText(tok, u"debugstring")) t |= ltDebugString;
+    pos = end + 1;
+  }
+  return t;
+}
+
+void TZvCustomLog::ReadConfiguration(const TZvMemIniFile& ini) {
+  UnicodeString m = ZRLSystem::GetMachineName();
+  const UnicodeString sections[] = {u"Logs", u"Log." + fName, m + u":Logs", m + u":" + fName, m + u":Log." + fName};
+  int32_t level = DefaultLevel();
+  UnicodeString apps = u"*";
+  bool first = true;
+  for (const auto& sec : sections) {
+    SetEnabled(ini.ReadBool(sec, u"Enabled", first ? fSuperiorLog != nullptr : GetEnabled()));
+    level = ini.ReadInteger(sec, u"Level", level);
+    fStampFormat = ini.ReadString(sec, u"StampFormat", first ? u"dd.mm.yyyy hh:nn:ss.zzz" : StringView(fStampFormat));
+    fLineFormat = ini.ReadString(sec, u"LineFormat", first ? u"%s [%s] %s (%s)" : StringView(fLineFormat));
+    apps = ini.ReadString(sec, u"AllowedApps", apps);
+    fCanFormatText = ini.ReadBool(sec, u"CanFormatText", first ? true : fCanFormatText);
+    fTargets = ZvParseLogTargets(ini.ReadString(sec, u"Target", u""), first ? DefaultTargets() : fTargets);
+    fMemoryMaxLogCount = ini.ReadInteger(sec, u"MemoryMaxLogCount", first ? 50 : fMemoryMaxLogCount);
+    first = false;
+  }
+  SetLevel(static_cast<TZvLogLevel>(std::clamp<int32_t>(level, 0, logDebug)));
+  if (GetEnabled() && apps != u"*") {
+    SetEnabled(false);
+    UnicodeString prog = ProgramName();
+    size_t pos = 0;
+    while (pos <= apps.size() && !GetEnabled()) {
+      size_t end = apps.find(u';', pos);
+      if (end == UnicodeString::npos) end = apps.size();
+      if (SameText(StringView(apps).substr(pos, end - pos), prog)) SetEnabled(true);
+      pos = end + 1;
+    }
+  }
+  ZvMonitorList().SetMaxLogCount(fMemoryMaxLogCount);
+}
+
+int32_t ZvLogRefreshInterval() {
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  return gRefreshInterval;
+}
+
+void ZvApplyLogConfiguration(const TZvMemIniFile& ini) {
+  UnicodeString ms = ZRLSystem::GetMachineName() + u":Logs";
+  int32_t interval = 60, maxSize = 1073741824, parts = 5, indent = -1;
+  UnicodeString folder = ZvDefaultLogsFolder(), fmt = u"%s %s %s %s %s.log", stamp = u"yy-mm-dd hh-nn-ss-zzz";
+  for (const UnicodeString& sec : {UnicodeString(u"Logs"), ms}) {
+    interval = ini.ReadInteger(sec, u"RefreshConfigurationInterval", interval);
+    folder = ini.ReadString(sec, u"LogsDirectory", folder);
+    fmt = ini.ReadString(sec, u"FileNameFormat", fmt);
+    stamp = ini.ReadString(sec, u"FileNameStamp", stamp);
+    maxSize = ini.ReadInteger(sec, u"MaxLogSize", maxSize);
+    parts = ini.ReadInteger(sec, u"MaxLogFileParts", parts);
+    indent = ini.ReadInteger(sec, u"TextIndent", indent);
+  }
+  TZvLogFileSettings s;
+  s.Folder = folder;
+  try {
+    s.FileName = Format(fmt, {FormatDateTime(stamp, Now()), ProgramName(), IntToStr(ZRLSystem::GetCurrentProcessId()),
+                              ZRLSystem::GetMachineName(), ZRLKvorSystem::SystemIdentification()});
+  } catch (const Exception&) {
+    s.FileName.clear();  // an unusable pattern falls back to the built-in name
+  }
+  s.MaxLogSize = maxSize;
+  s.MaxLogFileParts = parts;
+  s.TextIndent = indent;
+  {
+    std::lock_guard<std::recursive_mutex> g(FileLock());
+    gRefreshInterval = interval;
+  }
+  ZvSetLogFileSettings(s);
+  std::lock_guard<std::mutex> g(RegistryLock());
+  for (TZvCustomLog* log : Registry())
+    if (log->CanReadConfiguration()) log->ReadConfiguration(ini);
+}
+
+bool ZvRefreshLogConfiguration() {
+  UnicodeString path = CFxZelvoCfg::Folder() + SZvZelvoCfgFileName;
+  if (!ZRLFile::Exists(path)) return false;
+  TZvMemIniFile ini(path);
+  if (!ini.SectionExists(u"Client") || !ini.SectionExists(u"Server")) return false;
+  ZvApplyLogConfiguration(ini);
+  return true;
 }
 
 bool TZvCustomLog::GetActive() const { return fEnabled && (!fSuperiorLog || fSuperiorLog->GetActive()); }

@@ -30,11 +30,18 @@ UnicodeString ZvLogFilePath();
 // The default logs folder: "olvar-logs-<uid>" in the temp folder, owner-only.
 UnicodeString ZvDefaultLogsFolder();
 
+class TZvMemIniFile;
+
 class TZvCustomLog {
  public:
   // Refuses an empty name or one holding "." or ":".
-  explicit TZvCustomLog(UnicodeString name);
-  virtual ~TZvCustomLog() = default;
+  explicit TZvCustomLog(UnicodeString name, bool canReadConfiguration = true);
+  virtual ~TZvCustomLog();
+  // The log's keys from "Logs", "Log.<name>", "<machine>:Logs",
+  // "<machine>:<name>" and "<machine>:Log.<name>", later ones overriding.
+  virtual void ReadConfiguration(const TZvMemIniFile& ini);
+  virtual TZvLogLevel DefaultLevel() const { return logSystem; }
+  virtual TZvLogTargets DefaultTargets() const { return ltFile; }
 
   const UnicodeString& Name() const { return fName; }
   bool GetEnabled() const { return fEnabled; }
@@ -46,6 +53,7 @@ class TZvCustomLog {
   void SetTargets(TZvLogTargets t) { fTargets = t; }
   TZvLogTargets Targets() const { return fTargets; }
   void SetCanFormatText(bool v) { fCanFormatText = v; }
+  bool CanReadConfiguration() const { return fCanReadConfiguration; }
   void InitInternalLog() {
     SetEnabled(true);
     SetLevel(logDebug);
@@ -75,7 +83,20 @@ class TZvCustomLog {
   bool fCanFormatText = true;
   TZvCustomLog* fSuperiorLog = nullptr;
   TZvLogTargets fTargets = 0;
+  int fMemoryMaxLogCount = 0;
+  bool fCanReadConfiguration = true;
 };
+
+// Target text ("file", "memory", "debugstring" separated by "," or ";");
+// blank gives the fallback.
+TZvLogTargets ZvParseLogTargets(StringView text, TZvLogTargets fallback);
+// Reads "ZELVO.CFG" from the settings folder (CFxZelvoCfg::Folder) and, when
+// it holds both "Client" and "Server", applies it to the file settings and to
+// every log; false when it was not applied.
+bool ZvRefreshLogConfiguration();
+void ZvApplyLogConfiguration(const TZvMemIniFile& ini);
+// Seconds between configuration reads, from "RefreshConfigurationInterval".
+int32_t ZvLogRefreshInterval();
 
 // Every CR LF followed by two blanks; two blanks before with AIndent; CR LF after.
 UnicodeString ZvFormatLogText(StringView s, bool indent);

@@ -1,0 +1,49 @@
+#include "LogsTestSupport.h"
+#include "TestSupport.h"
+#include "iZRLSystem.h"
+#include "iZelvoCfg.h"
+#include "uLogs.h"
+
+namespace {
+
+struct ConfigFixture : TempFolder {
+  TZvLogFileSettings saved = ZvLogFileSettings();
+  ConfigFixture() { CFxZelvoCfg::SetFolder(UTF8ToString(path)); }
+  ~ConfigFixture() {
+    CFxZelvoCfg::SetFolder(u"");
+    ZvSetLogFileSettings(saved);
+  }
+  void Cfg(const std::string& logs) {
+    Write("ZELVO.CFG", "[Client]\n[Server]\n[Logs]\nLogsDirectory=" + path + "/logs\nFileNameFormat=%1:s.log\n" + logs);
+  }
+};
+
+}  // namespace
+
+TEST(LogConfig, SectionsApplyInOrder) {
+  ConfigFixture f;
+  std::string m = S8(ZRLSystem::GetMachineName());
+  f.Cfg("Enabled=1\nLevel=5\nTarget=file, memory\n[Log.Deep]\nLevel=9\nTarget=memory;debugstring\n"
+        "[Log.Picky]\nAllowedApps=notepad;other\n[" + m + ":Logs]\nMaxLogSize=$100\n");
+  TZvCustomLog plain(u"Plain"), deep(u"Deep"), picky(u"Picky"), fixed(u"Fixed", false);
+  ASSERT_TRUE(ZvRefreshLogConfiguration());
+  EXPECT_TRUE(plain.GetActive());
+  EXPECT_EQ(plain.GetLevel(), logInfo);
+  EXPECT_EQ(plain.Targets(), ltFile);  // " memory" after the comma names nothing
+  EXPECT_EQ(deep.GetLevel(), logDebug);
+  EXPECT_EQ(deep.Targets(), ltMemory | ltDebugString);
+  EXPECT_FALSE(picky.GetEnabled());
+  EXPECT_FALSE(fixed.GetEnabled());
+  EXPECT_EQ(ZvLogFileSettings().MaxLogSize, 256);
+  EXPECT_EQ(S8(ZvLogFilePath()), f.path + "/logs/test_logs.log");
+  plain.WriteEvent(logInfo, u"configured");
+  EXPECT_NE(f.Read("logs/test_logs.log").find("(Plain) configured"), std::string::npos);
+}
+
+TEST(LogConfig, IgnoredWithoutServerSection) {
+  ConfigFixture f;
+  f.Write("ZELVO.CFG", "[Client]\n[Logs]\nEnabled=1\n");
+  TZvCustomLog log(u"Quiet");
+  EXPECT_FALSE(ZvRefreshLogConfiguration());
+  EXPECT_FALSE(log.GetEnabled());
+}
