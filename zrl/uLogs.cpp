@@ -18,6 +18,7 @@
 #include "iZRLFileUtils.h"
 #include "iZelvoCfg.h"
 #include "uMonitor.h"
+#include "uTimer.h"
 
 #include <vector>
 
@@ -437,4 +438,48 @@ void ZvLogCmdLineParams() {
 void ZvLogAdditionalInfo() {
   CFxLog::LogFmt(&ZvSysLog(), llSystem, u"%sZRLPackagePath: %sCurrent directory: %s",
                  {UnicodeString(u"\r\n"), ZRLZelvoEnv::ZRLPackagePath() + u"\r\n", ZRLSystem::GetCurrentDir() + u"\r\n"});
+}
+
+TZvLogsManager::TZvLogsManager() = default;
+TZvLogsManager::~TZvLogsManager() = default;
+
+void TZvLogsManager::StartRefreshThread() {
+  fTimer = std::make_unique<TZvTimer>(u"Logs");
+  fTimer->SetInterval(10000);
+  fTimer->StartTimer([this](TZvTimer&) { Tick(); });
+}
+
+void TZvLogsManager::UpdateInterval() {
+  uint32_t ms = static_cast<uint32_t>(ZvLogRefreshInterval()) * 1000u;
+  if (ms < 10000) ms = 10000;
+  if (fTimer && fTimer->Interval() != ms) fTimer->SetInterval(ms);
+}
+
+uint32_t TZvLogsManager::TimerInterval() const { return fTimer ? fTimer->Interval() : 0; }
+
+void TZvLogsManager::Tick() {
+  try {
+    TZvCustomLog& log = ZvLogsManagerLog();
+    if (log.GetActive()) log.WriteEvent(logInfo, u"Reading configuration...");
+    ZvRefreshLogConfiguration();
+    UpdateInterval();
+    if (log.GetActive()) log.WriteEvent(logInfo, u"Configuration was read.");
+  } catch (...) {
+    // a failed refresh waits for the next tick
+  }
+}
+
+bool ZvWantsRefreshTimer(StringView moduleFileName) {
+  UnicodeString name(moduleFileName);
+  size_t slash = name.rfind(u'/');
+  if (slash != UnicodeString::npos) name.erase(0, slash + 1);
+  size_t dot = name.rfind(u'.');
+  if (dot == UnicodeString::npos || dot == 0) return true;
+  StringView ext = StringView(name).substr(dot);
+  return SameText(ext, u".exe") || SameText(ext, u".bpl");
+}
+
+TZvCustomLog& ZvLogsManagerLog() {
+  static TZvCustomLog log(u"LogsManager");
+  return log;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "SysUtils.h"
 
@@ -125,3 +127,25 @@ class CFxLog {
   static void Log(TZvCustomLog* log, TZvFineLogLevel level, const std::function<UnicodeString()>& getText);
   static void LogFmt(TZvCustomLog* log, TZvFineLogLevel level, StringView fmt, TVarRecs params);
 };
+
+class TZvTimer;
+
+// Re-reads the configuration on a timer thread named "Logs".
+class TZvLogsManager {
+ public:
+  TZvLogsManager();
+  ~TZvLogsManager();  // stops and joins the timer
+  void StartRefreshThread();
+  // Interval from the configuration, at least 10 s.
+  void UpdateInterval();
+  uint32_t TimerInterval() const;
+  void Tick();
+
+ private:
+  std::unique_ptr<TZvTimer> fTimer;
+};
+
+// Whether a module of that file name refreshes the configuration by timer:
+// programs (no extension, ".exe", ".bpl") do, shared libraries do not.
+bool ZvWantsRefreshTimer(StringView moduleFileName);
+TZvCustomLog& ZvLogsManagerLog();

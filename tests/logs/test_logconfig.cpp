@@ -47,3 +47,23 @@ TEST(LogConfig, IgnoredWithoutServerSection) {
   EXPECT_FALSE(ZvRefreshLogConfiguration());
   EXPECT_FALSE(log.GetEnabled());
 }
+
+TEST(LogConfig, RefreshTimerOnlyForPrograms) {
+  struct Case {
+    const char16_t* module;
+    bool timer;
+  } cases[] = {{u"/opt/x/host", true}, {u"/opt/x/HOST.EXE", true}, {u"/opt/x/zrl.bpl", true}, {u"/opt/x/Olvar.hbd", false},
+               {u"/opt/x/libzrl.so", false}};
+  for (const auto& c : cases) EXPECT_EQ(ZvWantsRefreshTimer(c.module), c.timer) << S8(c.module);
+}
+
+TEST(LogConfig, TimerIntervalAtLeastTenSeconds) {
+  ConfigFixture f;
+  TZvLogsManager manager;
+  manager.StartRefreshThread();
+  for (auto [secs, ms] : {std::pair{5, 10000u}, {30, 30000u}}) {
+    f.Cfg("RefreshConfigurationInterval=" + std::to_string(secs) + "\n");
+    manager.Tick();
+    EXPECT_EQ(manager.TimerInterval(), ms);
+  }
+}
