@@ -6,6 +6,7 @@
 #include "iFormatSettings.h"
 #include "iZRLEncodings.h"
 #include "iZRLSystem.h"
+#include "uLogs.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -15,6 +16,7 @@ static const TUnitEntry kUnits[] = {
     {"iZRLSystem", iZRLSystem_Initialize, iZRLSystem_Finalize},
     {"iFormatSettings", iFormatSettings_Initialize, iFormatSettings_Finalize},
     {"iDateTime", iDateTime_Initialize, iDateTime_Finalize},
+    {"uLogs", uLogs_Initialize, nullptr},
 };
 
 TUnitTable ZRLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -483,3 +483,13 @@ TZvCustomLog& ZvLogsManagerLog() {
   static TZvCustomLog log(u"LogsManager");
   return log;
 }
+
+void uLogs_Initialize() {
+  try {
+    ZvRefreshLogConfiguration();
+    ZvLogCmdLineParams();
+    ZvLogAdditionalInfo();
+  } catch (...) {
+    // a broken settings file must not stop the process from starting
+  }
+}

@@ -149,3 +149,7 @@ class TZvLogsManager {
 // programs (no extension, ".exe", ".bpl") do, shared libraries do not.
 bool ZvWantsRefreshTimer(StringView moduleFileName);
 TZvCustomLog& ZvLogsManagerLog();
+
+// Unit start: reads the log configuration, then records the command line
+// (secret values masked) and the framework's folders in the system log.
+void uLogs_Initialize();

@@ -4,8 +4,7 @@
 
 #include "CollectionsTestSupport.h"
 
-// The log registry's element type, as far as these tests need it.
-class TZvCustomLog : public TObject {};
+#include "uLogs.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 }  // namespace
 
 TEST(LockedCollections, DuplicatePolicyOfTheLockedList) {
-  TZvCustomLog a, b;
+  TZvCustomLog a(u"A"), b(u"B");
   auto ignore = CFxCollectionsFactory<TZvCustomLog*>::NewThreadList(dupIgnore);
   auto accept = CFxCollectionsFactory<TZvCustomLog*>::NewThreadList(dupAccept);
   auto error = CFxCollectionsFactory<TZvCustomLog*>::NewThreadList(dupError);
@@ -39,7 +38,7 @@ TEST(LockedCollections, DuplicatePolicyOfTheLockedList) {
   std::thread t([&] { error->Remove(&a); });
   t.join();
   EXPECT_EQ(count(error), 1);
-  TZvCustomLog c;
+  TZvCustomLog c(u"C");
   EXPECT_EQ(error->Remove(&c), -1);
 }
 
