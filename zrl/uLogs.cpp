@@ -401,15 +401,121 @@ void TZvErrorLog::LogException(const std::exception& e) {
   WriteEvent(logError, u"");
 }
 
-TZvCustomLog& ZvSysLog() {
-  static TZvCustomLog log(u"SysLog");
-  return log;
+namespace {
+
+// A log of the process's table: the defaults differ by area.
+class TZvTableLog : public TZvCustomLog {
+ public:
+  TZvTableLog(UnicodeString name, TZvLogLevel level, TZvLogTargets targets, bool fallback)
+      : TZvCustomLog(std::move(name)), fLevel(level), fTargets(targets), fFallback(fallback) {}
+  TZvLogLevel DefaultLevel() const override { return fLevel; }
+  TZvLogTargets DefaultTargets() const override { return fTargets; }
+
+ protected:
+  TZvCustomLog* FallbackLog() const override { return fFallback ? TZvCustomLog::FallbackLog() : nullptr; }
+
+ private:
+  TZvLogLevel fLevel;
+  TZvLogTargets fTargets;
+  bool fFallback;
+};
+
+class TZvTableErrorLog : public TZvErrorLog {
+ public:
+  TZvTableErrorLog(UnicodeString name, TZvLogLevel level) : TZvErrorLog(std::move(name)), fLevel(level) {}
+  TZvLogLevel DefaultLevel() const override { return fLevel; }
+
+ private:
+  TZvLogLevel fLevel;
+};
+
+enum LogKind : uint8_t { kPlain, kSys, kInfo, kOracle, kGroup, kFailed };
+struct LogRow {
+  const char16_t* name;
+  LogKind kind;
+  const char16_t* group;  // joined after construction when name ends the group's list
+};
+
+const LogRow kLogRows[] = {
+    {u"SysLog", kSys, nullptr}, {u"Proxy", kPlain, nullptr}, {u"Debugger", kPlain, nullptr},
+    {u"GenOID", kPlain, nullptr}, {u"PersistChannel", kPlain, nullptr}, {u"ServerSocket", kPlain, nullptr},
+    {u"TCP", kPlain, nullptr}, {u"PersistActionChannel", kPlain, nullptr}, {u"DynSqlPstAct", kPlain, nullptr},
+    {u"SQL", kGroup, nullptr}, {u"PersistLoad", kPlain, u"SQL"}, {u"PersistCount", kPlain, u"SQL"},
+    {u"PersistTest", kPlain, u"SQL"}, {u"PersistInsert", kPlain, u"SQL"}, {u"PersistUpdate", kPlain, u"SQL"},
+    {u"PersistDelete", kPlain, u"SQL"}, {u"PersistActionRead", kPlain, u"SQL"}, {u"PersistActionWrite", kPlain, u"SQL"},
+    {u"ProfilingSQL", kPlain, nullptr}, {u"NonNativeClients", kPlain, nullptr}, {u"PVSCommunications", kPlain, nullptr},
+    {u"AS~TaskGroup", kGroup, nullptr}, {u"LogsManager", kPlain, nullptr}, {u"RestoreData", kInfo, nullptr},
+    {u"Oracle", kOracle, nullptr}, {u"Scripting", kPlain, nullptr}, {u"ARCScripting", kPlain, nullptr},
+    {u"UpdateData", kInfo, nullptr}, {u"WinMsg", kPlain, nullptr}, {u"ObjectTracking", kPlain, nullptr},
+    {u"ModalWindows", kPlain, nullptr}, {u"StopWatch", kPlain, nullptr}, {u"BOOperation", kPlain, nullptr},
+    {u"SCM", kPlain, nullptr}, {u"Email", kPlain, nullptr}, {u"AccPreset", kPlain, nullptr},
+    {u"DigSec", kPlain, nullptr}, {u"FastSearch", kPlain, nullptr}, {u"Authentication", kPlain, nullptr},
+    {u"FailedQueries", kFailed, nullptr}, {u"Print", kPlain, nullptr}, {u"PhoneDrivers", kPlain, nullptr},
+    {u"Styles", kPlain, nullptr}, {u"GridPaintMsg", kPlain, nullptr}, {u"SiteOperation", kPlain, nullptr},
+    {u"AfterSave", kPlain, nullptr}, {u"PLMValuation", kPlain, nullptr}, {u"WindowsInfo~TaskGroup", kGroup, nullptr},
+    {u"WindowsInfo", kPlain, u"WindowsInfo~TaskGroup"}, {u"ZOrderInfo", kPlain, u"WindowsInfo~TaskGroup"},
+    {u"AppServer", kGroup, nullptr}, {u"KvorHelp", kPlain, nullptr}, {u"HTTP", kPlain, nullptr},
+    {u"HTTPProxy", kPlain, nullptr}, {u"KvorBI~Group", kGroup, nullptr}, {u"KvorBI", kPlain, u"KvorBI~Group"},
+    {u"UnusedNumbers", kGroup, nullptr}, {u"UnusedNumbers/Cleaner", kPlain, u"UnusedNumbers"},
+    {u"UnusedNumbers/Cleaner/Threads", kPlain, u"UnusedNumbers"}, {u"UnusedNumbers/Server", kPlain, u"UnusedNumbers"},
+    {u"UnusedNumbers/Client", kPlain, u"UnusedNumbers"}, {u"NPS~Group", kGroup, nullptr}, {u"NPS", kPlain, u"NPS~Group"},
+    {u"DataProtection~Group", kGroup, nullptr}, {u"DataProtectionReportExport", kPlain, nullptr},
+    {u"BlobBusinessObject", kPlain, nullptr}, {u"CRPPlan", kPlain, nullptr}, {u"Production", kPlain, nullptr},
+    {u"Rolls~Group", kGroup, nullptr}, {u"RollOperation", kPlain, u"Rolls~Group"}, {u"DataSets~Group", kGroup, nullptr},
+    {u"WA~Group", kGroup, nullptr}, {u"WA~Monitoring", kGroup, nullptr},
+    {u"WA/RESTApplication/Memory", kPlain, u"WA~Monitoring"},
+    {u"WA/RESTApplication/ProfilingRequest", kPlain, u"WA~Monitoring"},
+    {u"WA/RESTApplication/Pool", kPlain, u"WA~Monitoring"}, {u"WA/RESTApplication/Security", kPlain, u"WA~Monitoring"},
+    {u"ExceptionHooked", kPlain, nullptr}, {u"ObjectSpace", kPlain, nullptr}, {u"StoreDoc", kPlain, nullptr},
+    {u"WageCalculator", kPlain, nullptr}, {u"EDI", kPlain, nullptr}, {u"GDIHandles", kPlain, nullptr},
+    {u"HeaderAndRowsAmounts", kPlain, nullptr},
+};
+
+struct ProcessLogs {
+  std::vector<std::unique_ptr<TZvCustomLog>> logs;
+  ProcessLogs() {
+    for (const LogRow& r : kLogRows) {
+      std::unique_ptr<TZvCustomLog> log;
+      switch (r.kind) {
+        case kSys: log = std::make_unique<TZvTableLog>(r.name, logWarning, ltFile, false); break;
+        case kInfo: log = std::make_unique<TZvTableLog>(r.name, logInfo, ltFile, true); break;
+        case kOracle: log = std::make_unique<TZvTableLog>(r.name, logSystem, ltMemory, true); break;
+        case kFailed: log = std::make_unique<TZvTableErrorLog>(r.name, logError); break;
+        default: log = std::make_unique<TZvTableLog>(r.name, logSystem, ltFile, true); break;
+      }
+      if (r.group)
+        for (auto& g : logs)
+          if (g->Name() == r.group) log->SetSuperiorLog(g.get());
+      logs.push_back(std::move(log));
+    }
+  }
+  ~ProcessLogs() {
+    while (!logs.empty()) logs.pop_back();  // reverse order of creation
+  }
+};
+
+ProcessLogs& Logs() {
+  static ProcessLogs logs;
+  return logs;
 }
 
-TZvErrorLog& ZvErrorLog() {
-  static TZvErrorLog log(u"ErrorLog");
-  return log;
+}  // namespace
+
+TZvCustomLog* ZvLogByName(StringView name) {
+  for (auto& l : Logs().logs)
+    if (SameText(l->Name(), name)) return l.get();
+  return nullptr;
 }
+
+std::vector<UnicodeString> ZvLogNames() {
+  std::vector<UnicodeString> r;
+  for (auto& l : Logs().logs) r.push_back(l->Name());
+  return r;
+}
+
+TZvCustomLog& ZvSysLog() { return *Logs().logs.front(); }
+
+TZvErrorLog& ZvErrorLog() { return static_cast<TZvErrorLog&>(*ZvLogByName(u"FailedQueries")); }
 
 void CFxLog::Log(TZvCustomLog* log, TZvFineLogLevel level, StringView text) {
   if (log) log->WriteFineEvent(level, text);
@@ -479,13 +585,11 @@ bool ZvWantsRefreshTimer(StringView moduleFileName) {
   return SameText(ext, u".exe") || SameText(ext, u".bpl");
 }
 
-TZvCustomLog& ZvLogsManagerLog() {
-  static TZvCustomLog log(u"LogsManager");
-  return log;
-}
+TZvCustomLog& ZvLogsManagerLog() { return *ZvLogByName(u"LogsManager"); }
 
 void uLogs_Initialize() {
   try {
+    ZvSysLog();  // creates the process's logs before the first read
     ZvRefreshLogConfiguration();
     ZvLogCmdLineParams();
     ZvLogAdditionalInfo();

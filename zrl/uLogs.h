@@ -117,8 +117,14 @@ class TZvErrorLog : public TZvCustomLog {
   std::vector<int> fExcludedCodes;
 };
 
+// The process's logs, created together on first use in their fixed order.
 TZvCustomLog& ZvSysLog();
+// "FailedQueries": the error log other layers report failures through.
 TZvErrorLog& ZvErrorLog();
+// The process's log of that name (case-insensitive), or null.
+TZvCustomLog* ZvLogByName(StringView name);
+// Names of the process's logs in creation order.
+std::vector<UnicodeString> ZvLogNames();
 
 class CFxLog {
  public:

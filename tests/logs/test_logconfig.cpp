@@ -67,3 +67,22 @@ TEST(LogConfig, TimerIntervalAtLeastTenSeconds) {
     EXPECT_EQ(manager.TimerInterval(), ms);
   }
 }
+
+TEST(ProcessLogs, FixedOrderAndGroups) {
+  std::vector<UnicodeString> names = ZvLogNames();
+  ASSERT_EQ(names.size(), 84u);
+  EXPECT_EQ(S8(names.front()), "SysLog");
+  EXPECT_EQ(S8(names[22]), "LogsManager");
+  EXPECT_EQ(S8(names.back()), "HeaderAndRowsAmounts");
+  TZvCustomLog* sql = ZvLogByName(u"SQL");
+  TZvCustomLog* load = ZvLogByName(u"persistload");
+  ASSERT_TRUE(sql && load);
+  sql->InitInternalLog();
+  load->SetEnabled(true);
+  EXPECT_EQ(load->GetLevel(), logDebug);
+  sql->SetEnabled(false);
+  EXPECT_FALSE(load->GetActive());
+  sql->SetLevel(logSystem);
+  load->SetEnabled(false);
+  EXPECT_EQ(S8(ZvErrorLog().Name()), "FailedQueries");
+}
