@@ -1,0 +1,36 @@
+#include "Core.Types.h"
+#include "TestSupport.h"
+
+namespace {
+uint32_t gTick = 0;
+uint32_t FakeTick() { return gTick; }
+}  // namespace
+
+TEST(CoreTypes, DebounceDropsCallsWithinInterval) {
+  gTick = 1000;
+  int runs = 0;
+  TProcRef p = Func::Debounce([&] { ++runs; }, 500, &FakeTick);
+  p();
+  EXPECT_EQ(runs, 0);
+  gTick = 1600;
+  p();
+  EXPECT_EQ(runs, 1);
+  gTick = 1700;
+  p();
+  EXPECT_EQ(runs, 1);
+  gTick = 5;  // wrapped around
+  p();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(CoreTypes, VectorsAndMaybe) {
+  EXPECT_TRUE(Vec::All(Vec::Create<bool>({})));
+  EXPECT_FALSE(Vec::Any(Vec::Create<bool>({})));
+  int seen = 0;
+  EXPECT_FALSE(Vec::AllOf<bool>(Vec::Create<bool>({true, false, true}), [&](bool b) { ++seen; return b; }));
+  EXPECT_EQ(seen, 2);
+  EXPECT_TRUE(Maybe::Just<int>(0).GetIsJust());
+  auto n = Maybe::Nothing<UnicodeString>();
+  EXPECT_TRUE(n.GetIsNothing());
+  EXPECT_TRUE(n.Value().empty());
+}

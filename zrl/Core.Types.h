@@ -1,0 +1,88 @@
+// Small functional value types for generic code: a value or nothing, a
+// shared read-only vector, and procedure references.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "SysUtils.h"
+
+using TProcRef = std::function<void()>;
+template <class T, class R>
+using TFuncRef = std::function<R(const T&)>;
+
+// Stands for "no value"; any two are equal.
+struct TVoid {
+  friend bool operator==(TVoid, TVoid) { return true; }
+  friend bool operator<(TVoid, TVoid) { return false; }
+};
+
+template <class T>
+struct TMaybe {
+  TMaybe(bool isNothing, T value) : fIsJust(!isNothing), fValue(std::move(value)) {}
+  bool GetIsJust() const { return fIsJust; }
+  bool GetIsNothing() const { return !fIsJust; }
+  const T& Value() const { return fValue; }
+
+ private:
+  bool fIsJust;
+  T fValue;
+};
+
+// Items shared by reference on copy.
+template <class T>
+struct TVec {
+  TVec() : fItems(std::make_shared<std::vector<T>>()) {}
+  explicit TVec(std::shared_ptr<std::vector<T>> items) : fItems(std::move(items)) {}
+  static TVec FromArray(std::initializer_list<T> items) { return TVec(std::make_shared<std::vector<T>>(items)); }
+  int GetCount() const { return static_cast<int>(fItems->size()); }
+  const T& GetItem(int index) const { return fItems->at(index); }
+  auto begin() const { return fItems->cbegin(); }
+  auto end() const { return fItems->cend(); }
+
+ private:
+  std::shared_ptr<std::vector<T>> fItems;
+};
+
+struct Vec {
+  template <class T>
+  static TVec<T> Create(std::initializer_list<T> items) {
+    return TVec<T>::FromArray(items);
+  }
+  // Both stop at the first item that decides the answer.
+  template <class T>
+  static bool AllOf(const TVec<T>& v, const TFuncRef<T, bool>& pred) {
+    for (const T& x : v)
+      if (!pred(x)) return false;
+    return true;
+  }
+  template <class T>
+  static bool AnyOf(const TVec<T>& v, const TFuncRef<T, bool>& pred) {
+    for (const T& x : v)
+      if (pred(x)) return true;
+    return false;
+  }
+  static bool All(const TVec<bool>& v) { return AllOf<bool>(v, [](bool b) { return b; }); }
+  static bool Any(const TVec<bool>& v) { return AnyOf<bool>(v, [](bool b) { return b; }); }
+};
+
+struct Maybe {
+  template <class T>
+  static TMaybe<T> Just(T value) {
+    return TMaybe<T>(false, std::move(value));
+  }
+  template <class T>
+  static TMaybe<T> Nothing() {
+    return TMaybe<T>(true, T());
+  }
+};
+
+struct Func {
+  using TTickFunc = uint32_t (*)();
+  // A procedure that runs AProc only when AInterval ms have passed since it
+  // was made or last ran; a wrapped-around tick count lets the call through.
+  static TProcRef Debounce(TProcRef proc, uint32_t interval, TTickFunc tick = nullptr);
+};
