@@ -536,6 +536,31 @@ void CFxLog::LogFmt(TZvCustomLog* log, TZvFineLogLevel level, StringView fmt, TV
   Log(log, level, text);
 }
 
+void CFxLog::WithLogProc(TZvCustomLog* log, StringView methodName, const std::function<void()>& proc) {
+  if (!log || !log->GetActive()) {
+    proc();
+    return;
+  }
+  Log(log, llEnter, methodName);
+  try {
+    proc();
+  } catch (...) {
+    Log(log, llLeave, methodName);
+    throw;
+  }
+  Log(log, llLeave, methodName);
+}
+
+void CFxLog::ThreadProc(TZvCustomLog* log, StringView threadName, const std::function<void()>& proc) {
+  if (log && log->GetActive()) Log(log, llEnter, threadName);
+  try {
+    proc();
+  } catch (...) {
+    if (log && log->GetActive()) LogFmt(log, llCritical, u"Thread %s has ended!", {UnicodeString(threadName)});
+  }
+  if (log && log->GetActive()) Log(log, llLeave, threadName);
+}
+
 void ZvLogCmdLineParams() {
   UnicodeString text = ZvCmdLineLogText();
   if (!text.empty()) CFxLog::LogFmt(&ZvSysLog(), llSystem, SZvCmdLineLogged, {text});

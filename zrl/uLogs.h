@@ -132,6 +132,10 @@ class CFxLog {
   static void Log(TZvCustomLog* log, TZvFineLogLevel level, StringView text);
   static void Log(TZvCustomLog* log, TZvFineLogLevel level, const std::function<UnicodeString()>& getText);
   static void LogFmt(TZvCustomLog* log, TZvFineLogLevel level, StringView fmt, TVarRecs params);
+  // Runs proc between enter and leave lines of an active log; its failure propagates.
+  static void WithLogProc(TZvCustomLog* log, StringView methodName, const std::function<void()>& proc);
+  // A thread's body: a failure is logged as "Thread %s has ended!" and swallowed.
+  static void ThreadProc(TZvCustomLog* log, StringView threadName, const std::function<void()>& proc);
 };
 
 class TZvTimer;

@@ -183,3 +183,20 @@ TEST(CmdLineLog, SecretNeverReachesTheLog) {
   EXPECT_NE(text.find("parametry: -password=*** -quiet"), std::string::npos) << text;
   EXPECT_EQ(text.find("secret"), std::string::npos);
 }
+
+TEST(LogCore, SectionsAndThreadBodies) {
+  TestLog log(u"Flow", ltMemory);
+  TZvMonitor& mon = ZvMonitorList().Get();
+  mon.Clear();
+  ZvMonitorList().SetMaxLogCount(50);
+  EXPECT_THROW(CFxLog::WithLogProc(&log, u"Load", [] { throw EAbort(u"x"); }), EAbort);
+  CFxLog::ThreadProc(&log, u"Worker", [] { throw EAbort(u"x"); });
+  std::string s = S8(mon.Summary());
+  const char* order[] = {"(Flow) \r\n", "(Flow) Load()\r\n", "(Flow) -->\r\n", "(Flow) <-- (Load)\r\n",
+                         "(Flow) Worker()\r\n", "(Flow) Thread Worker has ended!\r\n", "(Flow) <-- (Worker)\r\n"};
+  size_t at = 0;
+  for (const char* part : order) {
+    at = s.find(part, at);
+    ASSERT_NE(at, std::string::npos) << part << "\n" << s;
+  }
+}
