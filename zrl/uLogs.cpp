@@ -30,6 +30,17 @@ std::recursive_mutex& FileLock() {
 }
 TZvLogFileSettings gSettings;
 int32_t gRefreshInterval = 60;
+TDateTime gCutTime = 0;
+bool gCutSet = false;
+UnicodeString gFileNameFormat = u"%s %s %s %s %s.log", gFileNameStamp = u"yy-mm-dd hh-nn-ss-zzz";
+
+TDateTime CutTime() {
+  if (!gCutSet) {
+    gCutTime = Now();
+    gCutSet = true;
+  }
+  return gCutTime;
+}
 
 std::mutex& RegistryLock() {
   static std::mutex m;
@@ -122,12 +133,29 @@ UnicodeString ZvDefaultLogsFolder() {
 UnicodeString ZvLogFilePath() {
   std::lock_guard<std::recursive_mutex> g(FileLock());
   UnicodeString folder = gSettings.Folder.empty() ? ZvDefaultLogsFolder() : gSettings.Folder;
-  static const UnicodeString stamp = FormatDateTime(u"yy-mm-dd hh-nn-ss-zzz", Now());
   UnicodeString name = gSettings.FileName;
-  if (name.empty())
-    name = SafePart(Format(u"%s %s %s %s.log", {stamp, ProgramName(), IntToStr(ZRLSystem::GetCurrentProcessId()),
-                                                   ZRLSystem::GetMachineName()}));
+  if (name.empty()) name = ZvGetFileName();
   return folder + name;
+}
+
+UnicodeString ZvGetFileName() {
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  try {
+    return SafePart(Format(gFileNameFormat, {FormatDateTime(gFileNameStamp, CutTime()), ProgramName(),
+                                             IntToStr(ZRLSystem::GetCurrentProcessId()), ZRLSystem::GetMachineName(),
+                                             ZRLKvorSystem::SystemIdentification()}));
+  } catch (const Exception&) {
+    // an unusable pattern falls back to the built-in one
+    return SafePart(Format(u"%s %s %s %s.log", {FormatDateTime(u"yy-mm-dd hh-nn-ss-zzz", CutTime()), ProgramName(),
+                                                 IntToStr(ZRLSystem::GetCurrentProcessId()),
+                                                 ZRLSystem::GetMachineName()}));
+  }
+}
+
+void ZvCutLogs() {
+  std::lock_guard<std::recursive_mutex> g(FileLock());
+  gCutTime = Now();
+  gCutSet = true;
 }
 
 UnicodeString ZvFormatLogText(StringView s, bool indent) {
@@ -225,11 +253,10 @@ void ZvApplyLogConfiguration(const TZvMemIniFile& ini) {
   }
   TZvLogFileSettings s;
   s.Folder = folder;
-  try {
-    s.FileName = Format(fmt, {FormatDateTime(stamp, Now()), ProgramName(), IntToStr(ZRLSystem::GetCurrentProcessId()),
-                              ZRLSystem::GetMachineName(), ZRLKvorSystem::SystemIdentification()});
-  } catch (const Exception&) {
-    s.FileName.clear();  // an unusable pattern falls back to the built-in name
+  {
+    std::lock_guard<std::recursive_mutex> g(FileLock());
+    gFileNameFormat = fmt;
+    gFileNameStamp = stamp;
   }
   s.MaxLogSize = maxSize;
   s.MaxLogFileParts = parts;

@@ -29,6 +29,10 @@ TZvLogFileSettings ZvLogFileSettings();
 void ZvSetLogFileSettings(const TZvLogFileSettings& s);
 // Full path of the current log file.
 UnicodeString ZvLogFilePath();
+// The file name from the configured pattern and stamp at the cut time.
+UnicodeString ZvGetFileName();
+// Starts a new log file: the cut time becomes now.
+void ZvCutLogs();
 // The default logs folder: "olvar-logs-<uid>" in the temp folder, owner-only.
 UnicodeString ZvDefaultLogsFolder();
 

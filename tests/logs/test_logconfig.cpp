@@ -1,3 +1,4 @@
+#include "DateUtils.h"
 #include "LogsTestSupport.h"
 #include "TestSupport.h"
 #include "iZRLSystem.h"
@@ -85,4 +86,15 @@ TEST(ProcessLogs, FixedOrderAndGroups) {
   sql->SetLevel(logSystem);
   load->SetEnabled(false);
   EXPECT_EQ(S8(ZvErrorLog().Name()), "FailedQueries");
+}
+
+TEST(LogConfig, FileNameFromPatternAtCutTime) {
+  ConfigFixture f;
+  f.Write("ZELVO.CFG", "[Client]\n[Server]\n[Logs]\nLogsDirectory=" + f.path + "\nFileNameFormat=%0:s %1:s.log\nFileNameStamp=hh-nn\n");
+  SetFixedClock(EncodeDate(2026, 12, 13) + EncodeTime(19, 15, 0, 0));
+  ZvCutLogs();
+  ASSERT_TRUE(ZvRefreshLogConfiguration());
+  EXPECT_EQ(S8(ZvLogFilePath()), f.path + "/19-15 test_logs.log");
+  ResetClock();
+  ZvCutLogs();
 }
