@@ -545,8 +545,19 @@ void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHB
   if (mode != 1) {
     ZRL_ASSERT(Bank() != hbbNone && MT940Parser());
     MT940Parser()(Bank(), AContent, AStatement, Params(), ExtraParameters(), GetTrimZeros());
-    for (int i = 0; i < AStatement.RowCount(); ++i)
-      AStatement.Rows(i).OwnBankAccount = NormalizeOwnAccount(AStatement.Rows(i).OwnBankAccount);
+    // Rows of a statement share their own account: normalise each distinct
+    // value once instead of once per row.
+    UnicodeString lastIn, lastOut;
+    bool haveLast = false;
+    for (int i = 0; i < AStatement.RowCount(); ++i) {
+      UnicodeString& own = AStatement.Rows(i).OwnBankAccount;
+      if (!haveLast || own != lastIn) {
+        lastIn = own;
+        lastOut = NormalizeOwnAccount(own);
+        haveLast = true;
+      }
+      own = lastOut;
+    }
   }
   if (mode != 0 && CamtReader()) CamtReader()(AStatement, Params(), ExtraParameters());
 }
