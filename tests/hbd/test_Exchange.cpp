@@ -137,3 +137,55 @@ TEST(HBDExchange, AutomaticRowsAndUserFieldRegistry) {
   EXPECT_EQ(S8(v), "hi");
   EXPECT_FALSE(CFxHBDriverUserFields::GetUserFieldValue(o.Rows(0), u"Other", v));
 }
+
+// The host's answer is written as text without a document tree; it must be
+// the very bytes the statement document is saved as, whatever the texts hold.
+TEST(HBDExchange, StatementAnswerEqualsTheDocumentForm) {
+  auto viaDocument = [](TZvHBDBankStatement* st) {
+    IRef<IZvXMLDOMDocument> d = ZvCreateXMLDOMDocument();
+    d->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+    if (st) st->SaveToXML(d);
+    TBytes b;
+    d->SaveToBytes(b, 1200);
+    return b;
+  };
+  auto viaText = [](TZvHBDBankStatement* st) {
+    TBytes b;
+    HBDWriteStatementAnswer(st, b);
+    return b;
+  };
+  EXPECT_EQ(viaText(nullptr), viaDocument(nullptr));
+
+  TZvHBDBankStatement st;
+  EXPECT_EQ(viaText(&st), viaDocument(&st));  // no rows: an empty "Rows"
+  st.DocDate = 45322;
+  st.ExternalNumber = u"45";
+  const UnicodeString texts[] = {u"", u"Tom & Jerry <s.r.o.>", u"\"quoted\" 'single'", u"line\r\nbreak\nlone\rCR",
+                                 u"tab\there\x01\u0081\u0098", u"Příliš žluťoučký kůň \U0001F600", u"]]> &amp;"};
+  int i = 0;
+  for (const UnicodeString& t : texts) {
+    TZvHBDBankStatementRow& r = st.AddRow();
+    r.DocDate = 45322 + i;
+    r.Credit = i % 2 == 0;
+    r.Amount = 12.5 * i;
+    r.TAmount = i % 3 ? 1.01 : 0;
+    r.LocalAmount = i % 2 ? 7 : 0;
+    r.CurrencyCode = u"CZK";
+    r.SetVarSymbol(t);
+    r.OwnBankAccount = i % 2 ? t : UnicodeString();
+    r.BankAccount = t;
+    r.SpecSymbol = t;
+    r.ConstSymbolCode = u"0308";
+    r.Description = t + t;
+    r.ExternalNumber = i;
+    r.LegalSeqNumber = -i;
+    r.IBANCode = t;
+    r.FirmName = t;
+    ++i;
+  }
+  // Large enough for the text to go out in several pieces.
+  for (int k = 0; k < 3000; ++k) st.AddRow().Description = u"Platba " + IntToStr(k);
+  const TBytes a = viaText(&st), b = viaDocument(&st);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_TRUE(a == b);
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "DateUtils.h"
 #include "StringList.h"
 #include "Variants.h"
 #include "iDateTime.h"
@@ -223,7 +224,20 @@ TDateTime ZvEncodeDate(Word year, Word month, Word day) {
   return EncodeDate(static_cast<Word>(y), month, day);
 }
 
-UnicodeString ZvDateToStr(TDateTime d) { return d == 0 ? UnicodeString() : CFxDateTime::FormatDateTime(u"yyyymmdd", d); }
+UnicodeString ZvDateToStr(TDateTime d) {
+  if (d == 0) return UnicodeString();
+  Word y, m, dd;
+  DecodeDate(d, y, m, dd);
+  // Written directly: statements put one on every row.
+  Char buf[8];
+  unsigned v = y % 10000;
+  for (int i = 3; i >= 0; --i, v /= 10) buf[i] = static_cast<Char>(u'0' + v % 10);
+  buf[4] = static_cast<Char>(u'0' + m / 10);
+  buf[5] = static_cast<Char>(u'0' + m % 10);
+  buf[6] = static_cast<Char>(u'0' + dd / 10);
+  buf[7] = static_cast<Char>(u'0' + dd % 10);
+  return UnicodeString(buf, 8);
+}
 
 static bool DigitsToInt(StringView s, int& v) {
   if (s.empty()) return false;
@@ -309,13 +323,6 @@ namespace {
 // Lower case without diacritics, for searching words in a text.
 UnicodeString PlainLower(StringView s) { return ZRLEncoding::RemoveDiacritics(AnsiLowerCase(s)); }
 
-// The literal holds U+0000, so its length is taken from the array, not a
-// terminator.
-constexpr Char kXmlBannedChars[] =
-    u"\u0000\u0001\u0002\u0003\u0004\u0005\u0006\u0007\u0008\u0009\u000B\u000C\u000E\u000F"
-    u"\u0010\u0011\u0012\u0013\u0014\u0015\u0016\u0017\u0018\u0019\u001A\u001B\u001C\u001D\u001E\u001F"
-    u"\u0081\u0083\u0088\u0090\u0098";
-const StringView kXmlBanned(kXmlBannedChars, std::size(kXmlBannedChars) - 1);
 
 }  // namespace
 
@@ -370,7 +377,25 @@ int CFxString::PosRight(StringView sub, StringView str) {
   return p == StringView::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-UnicodeString CFxString::RemoveXmlBannedChars(StringView text) { return ZvChrTran(text, kXmlBanned, u""); }
+namespace {
+// Characters the host's documents must not hold: the C0 controls but line
+// feed and carriage return (tab included), and five C1 characters.
+inline bool IsXmlBanned(Char c) {
+  if (c < 0x20) return c != u'\n' && c != u'\r';
+  return c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98;
+}
+}  // namespace
+
+UnicodeString CFxString::RemoveXmlBannedChars(StringView text) {
+  // Texts almost never hold one: copy them as they are.
+  size_t i = 0;
+  while (i < text.size() && !IsXmlBanned(text[i])) ++i;
+  if (i == text.size()) return UnicodeString(text);
+  UnicodeString r(text.substr(0, i));
+  for (; i < text.size(); ++i)
+    if (!IsXmlBanned(text[i])) r.push_back(text[i]);
+  return r;
+}
 
 void CFxString::TokensToList(StringView str, StringView seps, TStrings* list, bool clear) {
   ZRL_ASSERT(list != nullptr);

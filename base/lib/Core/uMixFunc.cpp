@@ -87,13 +87,22 @@ UnicodeString ZvIBANGetCheckSumNr(const UnicodeString& AText) {
 }
 
 uint8_t ZvGetIBANCountry(const UnicodeString& AText) {
-  UnicodeString cc = AText.substr(0, 2);
-  for (int i = 0; i < IBANCountryCount; ++i)
-    if (cc == IBANCountryCodes[i]) return static_cast<uint8_t>(i);
+  // Compared as written, without building the two-letter text: this runs
+  // for every account of a statement.
+  if (AText.size() < 2) return 0;
+  const Char a = AText[0], b = AText[1];
+  for (int i = 0; i < IBANCountryCount; ++i) {
+    const char16_t* cc = IBANCountryCodes[i];
+    if (cc[0] == a && cc[0] != 0 && cc[1] == b && cc[2] == 0) return static_cast<uint8_t>(i);
+  }
   return 0;
 }
 
 bool ZvIsIBAN(const UnicodeString& AText) {
+  // Most accounts are national: no country letters first, no IBAN.
+  size_t f = 0;
+  while (f < AText.size() && AText[f] == u' ') ++f;
+  if (f == AText.size() || AText[f] < u'A' || AText[f] > u'Z') return false;
   UnicodeString s = RemoveSpaces(AText);
   if (s.size() < 5 || s.size() > 35 || IsBlank(s)) return false;
   if (ZvGetIBANCountry(s) == 0) return false;

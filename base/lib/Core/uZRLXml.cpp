@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <functional>
 #include <cerrno>
 #include <map>
@@ -682,6 +683,98 @@ TBytes TZRLXmlDocument::SaveToBytes() {
   return out;
 }
 
+// ---------------------------------------------------------------------------
+// Writing without a tree
+
+struct TZRLXmlStreamWriter::TState {
+  TState(TBytes& out, StringView enc) : Out(out), Encoding(enc), W(Text) { Text.reserve(40000); }
+  TBytes& Out;
+  UnicodeString Encoding;
+  UnicodeString Text;
+  TXmlWriter W;
+  std::vector<UnicodeString> Open;
+  bool TagOpen = false;  // "<name" written, ">" not yet
+  bool HadDocumentElement = false;
+
+  void CloseTag() {
+    if (TagOpen) {
+      Text.push_back(u'>');
+      TagOpen = false;
+    }
+  }
+  void FlushIfLarge() {
+    if (Text.size() > 32768) Flush();
+  }
+  void Flush() {
+    if (Text.empty()) return;
+    XmlEncodeAppend(Out, Text, Encoding);
+    Text.clear();
+  }
+};
+
+TZRLXmlStreamWriter::TZRLXmlStreamWriter(TBytes& out, StringView encodingName) : F(nullptr) {
+  // Fails early on unknown names, as saving a document does.
+  TBytes bom = XmlEncodeText(u"", encodingName, true);
+  out.insert(out.end(), bom.begin(), bom.end());
+  F = new TState(out, encodingName);
+}
+
+TZRLXmlStreamWriter::~TZRLXmlStreamWriter() { delete F; }
+
+void TZRLXmlStreamWriter::Declaration(StringView version, TXMLStandAlone standAlone) {
+  WriteDeclaration(F->W, version, F->Encoding, standAlone);
+}
+
+void TZRLXmlStreamWriter::StartElement(StringView name) {
+  F->CloseTag();
+  F->Text.push_back(u'<');
+  F->Text.append(name);
+  F->Open.emplace_back(name);
+  F->TagOpen = true;
+}
+
+void TZRLXmlStreamWriter::Attribute(StringView name, StringView value) {
+  ZRL_ASSERT_MSG(F->TagOpen, u"An attribute must follow its element's start.");
+  F->Text.push_back(u' ');
+  F->Text.append(name);
+  F->Text.append(u"=\"");
+  F->W.AttrValue(value);
+  F->Text.push_back(u'"');
+}
+
+void TZRLXmlStreamWriter::ElementWithText(StringView name, StringView text) {
+  F->CloseTag();
+  F->Text.push_back(u'<');
+  F->Text.append(name);
+  F->Text.push_back(u'>');
+  F->W.Text(text);
+  F->Text.append(u"</");
+  F->Text.append(name);
+  F->Text.push_back(u'>');
+  F->FlushIfLarge();
+}
+
+void TZRLXmlStreamWriter::EndElement() {
+  ZRL_ASSERT_MSG(!F->Open.empty(), u"No element is open.");
+  if (F->TagOpen) {
+    F->Text.append(u"/>");
+    F->TagOpen = false;
+  } else {
+    F->Text.append(u"</");
+    F->Text.append(F->Open.back());
+    F->Text.push_back(u'>');
+  }
+  F->Open.pop_back();
+  if (F->Open.empty()) F->HadDocumentElement = true;
+  F->FlushIfLarge();
+}
+
+void TZRLXmlStreamWriter::Finish() {
+  ZRL_ASSERT_MSG(F->Open.empty(), u"Elements are still open.");
+  if (F->HadDocumentElement) F->W.LineBreak();
+  F->Flush();
+}
+
 void TZRLXmlDocument::SaveToStream(TStream& stream) {
   TBytes b = SaveToBytes();
   if (!b.empty()) stream.WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
@@ -703,11 +796,17 @@ TBytes XmlEncodeText(StringView text, StringView encodingName, bool withBOM) {
 
 void XmlEncodeAppend(TBytes& out, StringView text, StringView encodingName) {
   if (IsUtf16Name(encodingName)) {
-    size_t base = out.size();
-    out.resize(base + text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-      out[base + 2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
-      out[base + 2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The text's own bytes, copied once (no zero-filling first).
+      const auto* b = reinterpret_cast<const uint8_t*>(text.data());
+      out.insert(out.end(), b, b + text.size() * 2);
+    } else {
+      size_t base = out.size();
+      out.resize(base + text.size() * 2);
+      for (size_t i = 0; i < text.size(); ++i) {
+        out[base + 2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
+        out[base + 2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+      }
     }
     return;
   }

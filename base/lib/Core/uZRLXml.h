@@ -234,6 +234,35 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   UnicodeString FDocTypePublicId;
 };
 
+// Writes XML text straight to bytes, in exactly the form a document of the
+// same content is saved in, without building the tree: for large documents
+// made once and handed on whole (a statement for the host). Elements open
+// and close in order; attributes follow their element's start. The bytes
+// are appended to out in the named encoding (a UTF-16 name starts them
+// with the byte-order mark).
+class TZRLXmlStreamWriter {
+ public:
+  TZRLXmlStreamWriter(TBytes& out, StringView encodingName);
+  ~TZRLXmlStreamWriter();
+  TZRLXmlStreamWriter(const TZRLXmlStreamWriter&) = delete;
+  TZRLXmlStreamWriter& operator=(const TZRLXmlStreamWriter&) = delete;
+
+  // The declaration naming the writer's encoding.
+  void Declaration(StringView version, TXMLStandAlone standAlone);
+  void StartElement(StringView name);
+  void Attribute(StringView name, StringView value);
+  // An element holding one text node (empty text included).
+  void ElementWithText(StringView name, StringView text);
+  void EndElement();
+  // Ends the document element's line and writes out what is buffered; every
+  // element must have been closed.
+  void Finish();
+
+ private:
+  struct TState;
+  TState* F;
+};
+
 // Helpers on qualified names and texts.
 class ZRLCustomXmlFunc {
  public:

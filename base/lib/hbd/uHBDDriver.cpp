@@ -324,6 +324,14 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
 }
 
 bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {
+  std::unique_ptr<TZvHBDBankStatement> statement;
+  if (!ReadBankStatement(statement)) return false;
+  if (statement) statement->SaveToXML(AXML);
+  return true;
+}
+
+bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStatement) {
+  AStatement.reset();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   if (!BeforeImport()) return false;
   UnicodeString fromArchive;
@@ -348,9 +356,9 @@ bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {
     if (content.empty()) return true;
   }
   try {
-    TZvHBDBankStatement statement;
-    ParseBankStatement(content, statement);
-    statement.SaveToXML(AXML);
+    auto statement = std::make_unique<TZvHBDBankStatement>();
+    ParseBankStatement(content, *statement);
+    AStatement = std::move(statement);
   } catch (const std::exception& e) {
     const UnicodeString text = Format(u"Při zpracování obsahu výpisu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
     if (IsRunVisual()) {

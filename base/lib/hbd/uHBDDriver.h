@@ -66,6 +66,10 @@ class TZvHBDDriver : public TObject {
   virtual void SetExtraProperty(const UnicodeString& AName, const UnicodeString& AData);
   virtual bool SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML);
   virtual bool ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML);
+  // The receive flow up to the parsed statement: false when it failed (and
+  // was reported); AStatement stays null when the statement file is empty,
+  // so the answer holds no statement elements at all.
+  virtual bool ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStatement);
 
   TZvParameters& Params() { return *fParams; }
   TZvParameters& ExtraParameters() { return *fExtraParameters; }

@@ -1,9 +1,12 @@
 #include "uHBDExports.h"
 
+#include <limits>
+
 #include "iZRLPCharBuffers.h"
 #include "uHBDDriver.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
+#include "uHBDObj.h"
 #include "uXML.h"
 
 namespace {
@@ -145,14 +148,23 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
 int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
-    IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
-    doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
-    if (!d.ReceiveBankStatement(doc)) return 0;
-    TBytes bytes;
-    doc->SaveToBytes(bytes, 1200);
+    std::unique_ptr<TZvHBDBankStatement> statement;
+    if (!d.ReadBankStatement(statement)) return 0;
+    // The answer is written as text straight into the received data: a
+    // statement of many thousand rows never becomes a document tree. The
+    // text is the one the statement document would be saved as.
     TMemoryStream& rd = d.ReceivedData();
     rd.Clear();
-    if (!bytes.empty()) rd.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    try {
+      HBDWriteStatementAnswer(statement.get(), rd.Bytes());
+    } catch (...) {
+      rd.Clear();
+      throw;
+    }
+    if (rd.Size() > std::numeric_limits<int32_t>::max()) {
+      rd.Clear();
+      return 0;
+    }
     return static_cast<int32_t>(rd.Size());
   });
 }

@@ -5,6 +5,7 @@
 #include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
+#include "uZRLXml.h"
 
 namespace {
 // Rounds half away from zero to two decimals, in hundredths.
@@ -192,36 +193,81 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
   return *fRows.back();
 }
 
+namespace {
+// The statement's elements in their order, for any writer offering
+// Open(name), Leaf(name, text) and Close().
+template <class W>
+void WriteStatement(W& w, const TZvHBDBankStatement& s,
+                    const std::vector<std::unique_ptr<TZvHBDBankStatementRow>>& rows) {
+  if (s.DocDate != 0) w.Leaf(u"DocDate", HBDDateToXML(s.DocDate));
+  if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber", s.ExternalNumber);
+  w.Open(u"Rows");
+  for (const auto& rp : rows) {
+    const TZvHBDBankStatementRow& r = *rp;
+    w.Open(u"Row");
+    w.Leaf(u"DocDate", HBDDateToXML(r.DocDate));
+    w.Leaf(u"Credit", r.Credit ? u"A" : u"N");
+    w.Leaf(u"Amount", HBDAmountToXML(r.Amount));
+    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount", HBDAmountToXML(r.TAmount));
+    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount", HBDAmountToXML(r.LocalAmount));
+    w.Leaf(u"CurrencyCode", HBDCleanXMLText(r.CurrencyCode));
+    w.Leaf(u"CurrencyBankCode", HBDCleanXMLText(r.CurrencyBankCode));
+    w.Leaf(u"VarSymbol", HBDCleanXMLText(r.VarSymbol()));
+    if (!r.OwnBankAccount.empty()) w.Leaf(u"OwnBankAccount", HBDCleanXMLText(r.OwnBankAccount));
+    w.Leaf(u"BankAccount", HBDCleanXMLText(r.BankAccount));
+    w.Leaf(u"SpecSymbol", HBDCleanXMLText(r.SpecSymbol));
+    w.Leaf(u"ConstSymbolCode", HBDCleanXMLText(r.ConstSymbolCode));
+    w.Leaf(u"Description", HBDCleanXMLText(r.Description));
+    w.Leaf(u"ExternalNumber", IntToStr(r.ExternalNumber));
+    w.Leaf(u"LegalSeqNumber", IntToStr(r.LegalSeqNumber));
+    w.Leaf(u"IBANCode", HBDCleanXMLText(r.IBANCode));
+    w.Leaf(u"FirmName", HBDCleanXMLText(r.FirmName));
+    w.Close();
+  }
+  // "Rows" stays the cursor's element in the document form (it is the last
+  // child written); the text form closes it.
+  w.CloseRows();
+}
+
+struct TDocumentSink {
+  IZvXMLDOMDocument& x;
+  void Open(StringView n) { x.CreateChildElement(n); }
+  void Leaf(StringView n, StringView t) { x.AddChildElementWithText(n, t); }
+  void Close() { x.OpenParent(); }
+  void CloseRows() {}
+};
+
+struct TTextSink {
+  TZRLXmlStreamWriter& w;
+  void Open(StringView n) { w.StartElement(n); }
+  void Leaf(StringView n, StringView t) { w.ElementWithText(n, t); }
+  void Close() { w.EndElement(); }
+  void CloseRows() { w.EndElement(); }
+};
+}  // namespace
+
 void TZvHBDBankStatement::SaveToXML(const IRef<IZvXMLDOMDocument>& AXML) {
   ZRL_ASSERT(AXML);
-  IRef<IZvXMLDOMDocument> x = AXML;
-  if (DocDate != 0) x->AddChildElementWithText(u"DocDate", HBDDateToXML(DocDate));
-  if (ExternalNumber != u"-1") x->AddChildElementWithText(u"ExternalNumber", ExternalNumber);
-  x->CreateChildElement(u"Rows");
-  for (const auto& rp : fRows) {
-    const TZvHBDBankStatementRow& r = *rp;
-    x->CreateChildElement(u"Row");
-    x->AddChildElementWithText(u"DocDate", HBDDateToXML(r.DocDate));
-    x->AddChildElementWithText(u"Credit", r.Credit ? u"A" : u"N");
-    x->AddChildElementWithText(u"Amount", HBDAmountToXML(r.Amount));
-    if (Hundredths(r.TAmount) != 0) x->AddChildElementWithText(u"TAmount", HBDAmountToXML(r.TAmount));
-    if (Hundredths(r.LocalAmount) != 0) x->AddChildElementWithText(u"LocalAmount", HBDAmountToXML(r.LocalAmount));
-    x->AddChildElementWithText(u"CurrencyCode", HBDCleanXMLText(r.CurrencyCode));
-    x->AddChildElementWithText(u"CurrencyBankCode", HBDCleanXMLText(r.CurrencyBankCode));
-    x->AddChildElementWithText(u"VarSymbol", HBDCleanXMLText(r.VarSymbol()));
-    if (!r.OwnBankAccount.empty())
-      x->AddChildElementWithText(u"OwnBankAccount", HBDCleanXMLText(r.OwnBankAccount));
-    x->AddChildElementWithText(u"BankAccount", HBDCleanXMLText(r.BankAccount));
-    x->AddChildElementWithText(u"SpecSymbol", HBDCleanXMLText(r.SpecSymbol));
-    x->AddChildElementWithText(u"ConstSymbolCode", HBDCleanXMLText(r.ConstSymbolCode));
-    x->AddChildElementWithText(u"Description", HBDCleanXMLText(r.Description));
-    x->AddChildElementWithText(u"ExternalNumber", IntToStr(r.ExternalNumber));
-    x->AddChildElementWithText(u"LegalSeqNumber", IntToStr(r.LegalSeqNumber));
-    x->AddChildElementWithText(u"IBANCode", HBDCleanXMLText(r.IBANCode));
-    x->AddChildElementWithText(u"FirmName", HBDCleanXMLText(r.FirmName));
-    x->OpenParent();
-  }
-  x->OpenRoot();
+  TDocumentSink sink{*AXML};
+  WriteStatement(sink, *this, fRows);
+  AXML->OpenRoot();
+}
+
+void TZvHBDBankStatement::SaveToXML(TZRLXmlStreamWriter& AWriter) const {
+  TTextSink sink{AWriter};
+  WriteStatement(sink, *this, fRows);
+}
+
+void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {
+  // A row takes about a kilobyte of UTF-16 text: room for it up front saves
+  // copying the answer each time the buffer would grow.
+  if (AStatement) AOut.reserve(AOut.size() + 512 + static_cast<size_t>(AStatement->RowCount()) * 1100);
+  TZRLXmlStreamWriter w(AOut, u"UTF-16LE");
+  w.Declaration(u"1.0", TXMLStandAlone::Unspecified);
+  w.StartElement(u"KVOR-VQ-BankStatement");
+  if (AStatement) AStatement->SaveToXML(w);
+  w.EndElement();
+  w.Finish();
 }
 
 namespace {

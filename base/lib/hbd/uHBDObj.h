@@ -12,6 +12,7 @@
 
 class TZvParameters;
 struct IZvXMLDOMDocument;
+class TZRLXmlStreamWriter;
 
 struct TZvHBDAddress {
   UnicodeString OrgIdentNumber, PostCode, City, Street, VATIdentNumber, Country;
@@ -124,10 +125,18 @@ class TZvHBDBankStatement {
   // Writes the statement under the document's current element; the cursor
   // ends on the root.
   void SaveToXML(const IRef<IZvXMLDOMDocument>& AXML);
+  // The same elements, written straight to text under the writer's open
+  // element (large statements go to the host without a document tree).
+  void SaveToXML(TZRLXmlStreamWriter& AWriter) const;
 
  private:
   std::vector<std::unique_ptr<TZvHBDBankStatementRow>> fRows;
 };
+
+// The host's statement answer, appended to AOut: the UTF-16LE text of the
+// document "KVOR-VQ-BankStatement" holding the statement (without one, the
+// bare document element).
+void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut);
 
 // Value forms of the exchange documents.
 // "yyyymmdd"; the null date gives the empty text.
