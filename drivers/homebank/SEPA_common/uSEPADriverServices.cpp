@@ -9,6 +9,7 @@
 #include "iZRLEncodings.h"
 #include "iZRLFileUtils.h"
 #include "iZRLGuids.h"
+#include "uBusFunc.h"
 #include "uCoreFunc.h"
 #include "uHBDDriver.h"
 #include "uHBDEncoding.h"
@@ -614,10 +615,35 @@ void CFxSEPADriverServices::RunAfterExport(TZvParameters& AParams, const Unicode
   if (!IsBlank(command)) ZvRunCommand(command, AFolder, AFileName);
 }
 
+namespace {
+enum class TSaveOutcome { Saved, NotWritten, Failed };
+
+// Serializes the finished document as UTF-16 text and saves it in the
+// settings' encoding. NotWritten: the save was refused or failed and the
+// driver has said why; Failed: AFailure holds the failure's message.
+TSaveOutcome SaveDocument(const Doc& AOut, const UnicodeString& AFullName, TZvParameters& AParams,
+                          UnicodeString& AFailure) {
+  try {
+    TBytes bytes;
+    AOut->SaveToBytes(bytes, 1200);
+    UnicodeString text = FromUTF16(bytes);
+    text = ReplaceAll(ReplaceAll(text, u"\uFEFF", u""), u"\uFFFE", u"");
+    return CFxSEPADriverServices::SaveOrderFile(AFullName, text, AParams) ? TSaveOutcome::Saved
+                                                                          : TSaveOutcome::NotWritten;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    AFailure = ExceptionMessage(e);
+    return TSaveOutcome::Failed;
+  }
+}
+}  // namespace
+
 bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                              TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
                                              UnicodeString& AResultString) {
-  // The Swiss schemas have a writer of their own, not part of this build.
+  if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer)
+    return SendPaymentOrderCH(AXMLDoc, AParams, AExtraParams, ASilent, ASequenceNr, AResultString);
   return SendPaymentOrderCZSK(AXMLDoc, AParams, AExtraParams, ASilent, ASequenceNr, AResultString);
 }
 
@@ -676,26 +702,21 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     if (!allInOne || i + 1 == rows.size()) w.Close();
   }
 
-  try {
-    TBytes bytes;
-    w.Out->SaveToBytes(bytes, 1200);
-    UnicodeString text = FromUTF16(bytes);
-    text = ReplaceAll(ReplaceAll(text, u"\uFEFF", u""), u"\uFFFE", u"");
-    if (!SaveOrderFile(fullName, text, AParams)) {
+  UnicodeString failure;
+  switch (SaveDocument(w.Out, fullName, AParams, failure)) {
+    case TSaveOutcome::Saved: break;
+    case TSaveOutcome::NotWritten:
       AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName});
       if (visual && !ASilent) HBDShowMessage(u"SEPA XML", AResultString, 2);
       return false;
-    }
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName}) + u" " + ExceptionMessage(e);
-    // A silent caller shows the text itself.
-    if (!visual)
-      HBDSetParamStr(AParams, HBDKey::Result_State, u"N");
-    else if (!ASilent)
-      HBDShowMessage(u"SEPA XML", AResultString, 2);
-    return false;
+    case TSaveOutcome::Failed:
+      AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName}) + u" " + failure;
+      // A silent caller shows the text itself.
+      if (!visual)
+        HBDSetParamStr(AParams, HBDKey::Result_State, u"N");
+      else if (!ASilent)
+        HBDShowMessage(u"SEPA XML", AResultString, 2);
+      return false;
   }
   AResultString = Format(u"Soubor příkazu %s byl úspěšně vytvořen.", {fullName});
   if (!ASilent) {
@@ -726,6 +747,599 @@ bool CFxSEPADriverServices::DriverSend(TZvHBDPaymentOrder& AOrder, TZvParameters
   } cleanup{ASettings, added};
   ApplyUniCreditOverrides(AOrder, ASettings, xml, added);
   return SendPaymentOrder(xml, ASettings, AExtra, true, ASequence, AResult);
+}
+
+// ---------------------------------------------------------------------------
+// The Swiss writer
+
+namespace {
+using TCHSettings = TZvISOXMLPaymentOrderSettingsRecord;
+using TCHHeader = TZvISOXMLPaymentOrderInfoRecord;
+using TCHRow = TZvISOXMLPaymentOrderRowInfoRecord;
+
+UnicodeString& SwissPain3NamespaceValue() {
+  static UnicodeString ns = u"http://www.six-interbank-clearing.com/de/pain.001.001.03.ch.02.xsd";
+  return ns;
+}
+
+void Open(const Doc& out, StringView name) { out->CreateChildElement(name); }
+void Close(const Doc& out) { out->OpenParent(); }
+void Text(const Doc& out, StringView name, const UnicodeString& text, int max = 0) {
+  out->AddChildElementWithText(name, max > 0 ? CFxSEPADriverServices::CutText(text, max) : text);
+}
+// Text types of the schemas need one character at least: an empty text
+// leaves the optional element out.
+void OptText(const Doc& out, StringView name, const UnicodeString& text, int max) {
+  if (!IsBlank(text)) Text(out, name, Trim(text), max);
+}
+
+bool IsDigits(const UnicodeString& s) {
+  if (s.empty()) return false;
+  for (Char c : s)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+UnicodeString Cleaned(const TCHSettings& s, const UnicodeString& text) {
+  return Trim(CFxSEPADriverServices::NormalizeText(text, s.RemoveDiacritics));
+}
+
+UnicodeString CountryFor(const TCHSettings& s, const UnicodeString& country) {
+  return Trim(CFxSEPADriverServices::CountryOrLocal(country, s.SubstituteCountryCode, s.LocalCountryCode));
+}
+
+// Writes Ctry only for a code the schemas can take.
+void Country(const Doc& out, const UnicodeString& code) {
+  if (IsCode(code, 2)) Text(out, u"Ctry", code);
+}
+
+// The ISO date of an order date "YYYYMMDD".
+UnicodeString ISODate(UnicodeString d) {
+  while (d.size() < 8) d += u' ';
+  return d.substr(0, 4) + u"-" + d.substr(4, 2) + u"-" + d.substr(6, 2);
+}
+
+bool IsAgentBIC(const UnicodeString& swift) { return !IsBlank(swift); }
+}  // namespace
+
+UnicodeString CFxSEPADriverPaymentOrder::SwissPain3Namespace() { return SwissPain3NamespaceValue(); }
+void CFxSEPADriverPaymentOrder::SetSwissPain3Namespace(const UnicodeString& ANamespace) {
+  SwissPain3NamespaceValue() = ANamespace;
+}
+
+void CFxSEPADriverPaymentOrder::InitSettingsRecord(TSettings& ASettings, const Doc& AXMLDoc, TZvParameters& AParams,
+                                                   TZvParameters& AExtraParams, const UnicodeString& ASequenceText) {
+  Doc x = AXMLDoc->Clone();
+  x->OpenRoot();
+  ASettings.AllInOneBlock = !x->ReadAsBoolean(u"UseRowsDueDates", false);
+  ASettings.Path = CFxSEPADriverServices::ExportFolder(AParams);
+  ASettings.Ext =
+      Trim(HBDParamStr(AParams, HBDKey::SEPAExportFileExt, HBDParamStr(AParams, HBDKey::OutExtesion, u"")));
+  ASettings.FileNaming = ASequenceText;
+  ASettings.FileName = CFxSEPADriverServices::MakeFileName(AParams, ASequenceText);
+  ASettings.VisualRegime = HBDParamStr(AExtraParams, u"RunVisual", u"") == u"A";
+  ASettings.RemoveDiacritics = HBDParamBool(AParams, HBDKey::RemoveDiacritics, true);
+  ASettings.SubstituteCountryCode = HBDParamBool(AParams, HBDKey::SubstCountryCodes, false);
+  const int32_t format = HBDParamInt(AParams, HBDKey::SEPAOrderFormat, hbsofPain9);
+  // A value no version answers to gets the current Swiss version.
+  ASettings.OrderFormat = format == hbsofPain2 || format == hbsofPain3 ? static_cast<TZvHBDSEPAOrderFormat>(format)
+                                                                       : hbsofPain9;
+  ASettings.LocalCountryCode = Cleaned(ASettings, x->ReadAsString(u"LocalCountryCode", u""));
+}
+
+void CFxSEPADriverPaymentOrder::InitHeaderInfoRecord(THeader& AHeaderInfo, const TSettings& ASettings,
+                                                     const Doc& AXMLDoc, TZvParameters& AParams) {
+  const int32_t used = HBDParamInt(AParams, HBDKey::UsedBank, 0);
+  AHeaderInfo.Bank = static_cast<TZvHBDBank>(HBDParamInt(AParams, HBDKey::Bank, used));
+  AHeaderInfo.BankIID = Trim(HBDParamStr(AParams, HBDKey::BankIID, u"000"));
+  AHeaderInfo.SEPAMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(AParams, HBDKey::SEPAOrderMode, hbsmSEPAForEU));
+  // A copy, so that the caller's cursor stays where it is.
+  Doc x = AXMLDoc->Clone();
+  x->OpenRoot();
+  AHeaderInfo.CompanyName = Cleaned(ASettings, x->ReadAsString(u"CompanyName", u""));
+  if (AHeaderInfo.CompanyName.empty()) AHeaderInfo.CompanyName = u"Beze jména";
+  {
+    Doc a = x->Clone();
+    if (a->OpenElement(u"CompanyAddress")) {
+      AHeaderInfo.CompanyStreet = Cleaned(ASettings, a->ReadAsString(u"Street", u""));
+      AHeaderInfo.CompanyCity = Cleaned(ASettings, a->ReadAsString(u"City", u""));
+      AHeaderInfo.CompanyCountry = Cleaned(ASettings, a->ReadAsString(u"Country", u""));
+    }
+  }
+  Doc b = x->Clone();
+  if (b->OpenElement(u"BankAccount")) {
+    // The own bank lies in the local country unless the order says
+    // otherwise, as the order objects read it.
+    AHeaderInfo.SourceBankCountryCode =
+        Cleaned(ASettings, b->ReadAsString(u"BankCountryCode", ASettings.LocalCountryCode));
+    UnicodeString account = Trim(NoBlanks(b->ReadAsString(u"IBANCode", u"")));
+    if (account.empty()) {
+      account = NoBlanks(b->ReadAsString(u"BankAccount", u""));
+      if (!account.empty() && !ZvIsIBAN(account)) account = ZvConvertToIBAN(account, AHeaderInfo.SourceBankCountryCode);
+      account = Trim(NoBlanks(account));
+    }
+    AHeaderInfo.SourceAccount = account;
+    AHeaderInfo.SourceSwift = Trim(b->ReadAsString(u"SwiftCode", u""));
+    AHeaderInfo.SourceBankCurrencyCode = Trim(b->ReadAsString(u"CurrencyCode", u""));
+  }
+}
+
+void CFxSEPADriverPaymentOrder::InitRowInfoRecord(TRowInfo& ARowInfo, const THeader& AHeaderInfo,
+                                                  const TSettings& ASettings, const Doc& AXMLDoc,
+                                                  TZvParameters& AParams) {
+  const Doc& r = AXMLDoc;
+  ARowInfo = TRowInfo();
+  ARowInfo.Position = r->ReadAsInteger(u"Position", 0);
+  ARowInfo.PaymentCurr = Trim(r->ReadAsString(u"CurrencyCode", u"EUR"));
+  if (ARowInfo.PaymentCurr.empty()) ARowInfo.PaymentCurr = u"EUR";
+  ARowInfo.PaymentType = static_cast<TZvPaymentOrderType>(r->ReadAsInteger(u"PaymentType", 0));
+  {
+    Doc c = r->Clone();
+    if (c->OpenElement(u"TargetCompany")) {
+      ARowInfo.RowDescription = Cleaned(ASettings, c->ReadAsString(u"Description", u""));
+      ARowInfo.TargetCompanyName = Cleaned(ASettings, c->ReadAsString(u"Name", u""));
+      ARowInfo.TargetCompanyStreet = Cleaned(ASettings, c->ReadAsString(u"Street", u""));
+      ARowInfo.TargetCompanyCity = Cleaned(ASettings, c->ReadAsString(u"City", u""));
+      ARowInfo.TargetCompanyPostCode = Cleaned(ASettings, c->ReadAsString(u"PostCode", u""));
+      ARowInfo.TargetCompanyCountry = Cleaned(ASettings, c->ReadAsString(u"Country", u""));
+    }
+  }
+  // Without its own element the target bank lies in the row's country, as
+  // the driver that routes the rows reads it, and else in the local one.
+  ARowInfo.TargetBankCountryCode = Trim(r->ReadAsString(u"TargetBankCountryCode", r->ReadAsString(u"CountryCode", u"")));
+  if (ARowInfo.TargetBankCountryCode.empty()) ARowInfo.TargetBankCountryCode = ASettings.LocalCountryCode;
+  const UnicodeString& local = ASettings.LocalCountryCode;
+  ARowInfo.TargetAccount = NoBlanks(Trim(r->ReadAsString(u"TargetBankAccount", u"")));
+  // A national account abroad becomes that country's IBAN; a domestic
+  // account (a postal account, a reference account) stays as it is.
+  if (ARowInfo.TargetCompanyCountry != local && ARowInfo.TargetBankCountryCode != local &&
+      ZvGetIBANCountry(ARowInfo.TargetBankCountryCode) != 0 && !ARowInfo.TargetAccount.empty() &&
+      !ZvIsIBAN(ARowInfo.TargetAccount))
+    ARowInfo.TargetAccount = ZvConvertToIBAN(ARowInfo.TargetAccount, ARowInfo.TargetBankCountryCode);
+  ARowInfo.TargetSwift = Trim(r->ReadAsString(u"SwiftCode", u""));
+  ARowInfo.TargetBankName = Cleaned(ASettings, r->ReadAsString(u"TargetBankName", u""));
+  ARowInfo.TargetBankStreet = Cleaned(ASettings, r->ReadAsString(u"TargetBankStreet", u""));
+  ARowInfo.TargetBankCity = Cleaned(ASettings, r->ReadAsString(u"TargetBankCity", u""));
+  ARowInfo.IsSEPA = CompliantToSEPAMode(ARowInfo.PaymentType, r->ReadAsBoolean(u"SEPAPayment", false),
+                                        ARowInfo.TargetBankCountryCode, local, ARowInfo.PaymentCurr,
+                                        AHeaderInfo.SEPAMode);
+  ARowInfo.IsForeign =
+      CFxSEPADriverServices::IsForeignPayment(ARowInfo.PaymentType, ARowInfo.TargetBankCountryCode, local);
+  ARowInfo.Mode = DetermineMode(AHeaderInfo.Bank, ARowInfo.TargetAccount, ARowInfo.PaymentCurr, ARowInfo.IsSEPA,
+                                ARowInfo.IsForeign);
+  ARowInfo.UserUstrdInfo = HBDParamStr(AParams, HBDKey::UstrdPrefix + IntToStr(ARowInfo.Position), u"");
+  ARowInfo.Amount = r->ReadAsFloat(u"Amount", 0);
+  ARowInfo.DueDate = r->ReadAsString(u"DueDate", u"        ");
+  ARowInfo.VarSymbol = Trim(r->ReadAsString(u"VarSymbol", u""));
+  ARowInfo.ForeignIssue = r->ReadAsInteger(u"ForeignIssue", 0);
+}
+
+bool CFxSEPADriverPaymentOrder::CompliantToSEPAMode(TZvPaymentOrderType APaymentType, bool AIsSepa,
+                                                    const UnicodeString& ATargetBankCountryCode,
+                                                    const UnicodeString& ALocalCountryCode,
+                                                    const UnicodeString& ACurrencyCode, TZvHBDSEPAMode ASEPAMode) {
+  return CFxHBDFunctions::DetermineRowType(APaymentType, AIsSepa, ATargetBankCountryCode, ALocalCountryCode,
+                                           ACurrencyCode, ASEPAMode) == hbdRtSEPA;
+}
+
+int CFxSEPADriverPaymentOrder::DetermineMode(TZvHBDBank AABank, const UnicodeString& AATargetBankAccount,
+                                             const UnicodeString& /*AACurrency*/, bool AAIsSEPA, bool AAForeign) {
+  if (!CFxHBDBankCommon::IsBankForCountry(u"CH", AABank)) return chModeNotSwiss;
+  if (ZvIsIBAN(AATargetBankAccount)) {
+    if (AAIsSEPA) return AAForeign ? chModeSEPA : chModeSEPALocal;
+    return AAForeign ? chModeForeign : chModeDomesticIBAN;
+  }
+  UnicodeString bare;
+  for (Char c : AATargetBankAccount)
+    if (c != u' ' && c != u'<' && c != u'>' && c != u'/' && c != u'-') bare += c;
+  if (bare.size() == 27) return chModeReference;
+  return AAForeign ? chModeForeign : chModeDomestic;
+}
+
+UnicodeString CFxSEPADriverPaymentOrder::CHPaymentInstrument(int AAMode) {
+  switch (AAMode) {
+    case chModeReference: return u"CH01";
+    case chModeDomestic: return u"CH02";
+    case chModeDomestic2: return u"CH03";
+    case chModeSEPA: return u"SEPA";
+    default: return UnicodeString();
+  }
+}
+
+void CFxSEPADriverPaymentOrder::WriteDocumentElement(const Doc& AOut, const TSettings& ASettings) {
+  UnicodeString ns, location;
+  const char16_t* message = u"CstmrCdtTrfInitn";
+  switch (ASettings.OrderFormat) {
+    case hbsofPain2:
+      ns = u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02";
+      location = ns + u" pain.001.001.02.xsd";
+      message = u"pain.001.001.02";
+      break;
+    case hbsofPain3:
+      ns = SwissPain3Namespace();
+      location = ns + u"  pain.001.001.03.ch.02.xsd";
+      break;
+    default:
+      ns = u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09";
+      location = ns + u" pain.001.001.09.ch.03.xsd";
+      break;
+  }
+  AOut->CreateEmpty(u"Document", ns);
+  AOut->OpenRoot();
+  AOut->SetAttributeValue(u"xmlns", ns);
+  AOut->SetAttributeValue(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
+  AOut->SetAttributeValue(u"xsi:schemaLocation", location);
+  Open(AOut, message);
+}
+
+void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(const Doc& AOut, const TSettings& ASettings,
+                                                       const THeader& AHeaderInfo, const Doc& AXMLDoc) {
+  int count = 0;
+  double sum = 0;
+  Doc list = AXMLDoc->Clone();
+  list->OpenRoot();
+  list->OpenElement(u"Rows");
+  const int n = list->GetElementCount();
+  for (int i = 0; i < n; ++i) {
+    Doc r = list->Clone();
+    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+    ++count;
+    sum += r->ReadAsFloat(u"Amount", 0);
+  }
+  Open(AOut, u"GrpHdr");
+  Text(AOut, u"MsgId", ZRLGuid::CreateNewPacked());
+  const TDateTime now = Now();
+  Text(AOut, u"CreDtTm", FormatDateTime(u"yyyy-mm-dd", now) + u"T" + FormatDateTime(u"hh:nn:ss", now));
+  Text(AOut, u"NbOfTxs", IntToStr(count));
+  Text(AOut, u"CtrlSum", ZvFloatToIBStr(sum));
+  if (ASettings.OrderFormat == hbsofPain2) Text(AOut, u"Grpg", u"MIXD");
+  Open(AOut, u"InitgPty");
+  Text(AOut, u"Nm", AHeaderInfo.CompanyName, sepaMaxName);
+  Close(AOut);
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::ProcessRows(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+                                            const Doc& AXMLDoc, TZvParameters& AParams) {
+  Doc list = AXMLDoc->Clone();
+  list->OpenRoot();
+  list->OpenElement(u"Rows");
+  const int n = list->GetElementCount();
+  bool first = true, open = false;
+  TRowInfo row;
+  for (int i = 0; i < n; ++i) {
+    Doc r = list->Clone();
+    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+    InitRowInfoRecord(row, AHeaderInfo, ASettings, r, AParams);
+    if (first || !ASettings.AllInOneBlock) {
+      WritePaymentInformationElement(AOut, ASettings, row);
+      WriteDebitorElements(AOut, ASettings, AHeaderInfo);
+      WriteChargeBearerElement(AOut, row);
+      open = true;
+    }
+    first = false;
+    WriteCreditTransferTransactionInformationElement(AOut, ASettings, AHeaderInfo, row);
+    if (!ASettings.AllInOneBlock) {
+      Close(AOut);
+      open = false;
+    }
+  }
+  if (open) Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WritePaymentInformationElement(const Doc& AOut, const TSettings& ASettings,
+                                                               const TRowInfo& ARow) {
+  Open(AOut, u"PmtInf");
+  Text(AOut, u"PmtInfId", ZRLGuid::CreateNewPacked());
+  Text(AOut, u"PmtMtd", u"TRF");
+  if (ASettings.OrderFormat != hbsofPain2) Text(AOut, u"BtchBookg", u"true");
+  if (ASettings.OrderFormat == hbsofPain9) {
+    Open(AOut, u"ReqdExctnDt");
+    Text(AOut, u"Dt", ISODate(ARow.DueDate));
+    Close(AOut);
+  } else {
+    Text(AOut, u"ReqdExctnDt", ISODate(ARow.DueDate));
+  }
+}
+
+void CFxSEPADriverPaymentOrder::WriteDebitorElements(const Doc& AOut, const TSettings& ASettings,
+                                                     const THeader& AHeaderInfo) {
+  WriteDebitorElement(AOut, ASettings, AHeaderInfo);
+  WriteDebitorAccountElement(AOut, ASettings, AHeaderInfo);
+  WriteDebitorAgentElement(AOut, ASettings, AHeaderInfo);
+}
+
+void CFxSEPADriverPaymentOrder::WriteDebitorElement(const Doc& AOut, const TSettings&, const THeader& AHeaderInfo) {
+  Open(AOut, u"Dbtr");
+  Text(AOut, u"Nm", AHeaderInfo.CompanyName, sepaMaxName);
+  Close(AOut);
+}
+
+namespace {
+// An account: the IBAN, or else the account as the other identification
+// (the older version has only a proprietary one).
+void AccountId(const Doc& out, const TCHSettings& s, const UnicodeString& account, bool asIBAN) {
+  Open(out, u"Id");
+  if (asIBAN) {
+    Text(out, u"IBAN", account);
+  } else {
+    Open(out, s.OrderFormat == hbsofPain2 ? u"PrtryAcct" : u"Othr");
+    Text(out, u"Id", account, 34);
+    Close(out);
+  }
+  Close(out);
+}
+}  // namespace
+
+void CFxSEPADriverPaymentOrder::WriteDebitorAccountElement(const Doc& AOut, const TSettings& ASettings,
+                                                           const THeader& AHeaderInfo) {
+  Open(AOut, u"DbtrAcct");
+  AccountId(AOut, ASettings, AHeaderInfo.SourceAccount, ZvIsIBAN(AHeaderInfo.SourceAccount));
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WriteDebitorAgentElement(const Doc& AOut, const TSettings& ASettings,
+                                                         const THeader& AHeaderInfo) {
+  Open(AOut, u"DbtrAgt");
+  Open(AOut, u"FinInstnId");
+  if (!IsAgentBIC(AHeaderInfo.SourceSwift)) {
+    const UnicodeString member = u"CHBCC" + AHeaderInfo.BankIID;
+    Open(AOut, u"ClrSysMmbId");
+    if (ASettings.OrderFormat == hbsofPain2) {
+      // The older version names the member by one code only.
+      Text(AOut, u"Id", member, sepaMaxId);
+    } else {
+      Open(AOut, u"ClrSysId");
+      Text(AOut, u"Cd", u"CHBCC");
+      Close(AOut);
+      Text(AOut, u"MmbId", member, sepaMaxId);
+    }
+    Close(AOut);
+  } else {
+    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? u"BICFI" : u"BIC", AHeaderInfo.SourceSwift);
+  }
+  Close(AOut);
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WriteChargeBearerElement(const Doc& AOut, const TRowInfo& ARow) {
+  if (ARow.Mode == chModeSEPA) Text(AOut, u"ChrgBr", u"SLEV");
+}
+
+void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationElement(const Doc& AOut,
+                                                                                 const TSettings& ASettings,
+                                                                                 const THeader& AHeaderInfo,
+                                                                                 const TRowInfo& ARow) {
+  Open(AOut, u"CdtTrfTxInf");
+  WritePaymentIDElement(AOut, ARow);
+  WritePaymentTypeinformationElement(AOut, ARow);
+  WriteAmountElement(AOut, ARow);
+  WriteCreditTransferTransactionInformationChargeBearerElement(AOut, ARow);
+  WriteCreditorAgentElement(AOut, ASettings, ARow);
+  WriteCreditorElement(AOut, ASettings, AHeaderInfo, ARow);
+  WriteCreditorAccountElement(AOut, ASettings, ARow);
+  WriteRemittanceInformationElement(AOut, ASettings, ARow);
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WritePaymentIDElement(const Doc& AOut, const TRowInfo& ARow) {
+  const UnicodeString id = ARow.VarSymbol.empty() ? UnicodeString(u"---") : ARow.VarSymbol;
+  Open(AOut, u"PmtId");
+  Text(AOut, u"InstrId", id, sepaMaxId);
+  Text(AOut, u"EndToEndId", id, sepaMaxId);
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WritePaymentTypeinformationElement(const Doc& AOut, const TRowInfo& ARow) {
+  if (ARow.Mode == chModeForeign) return;
+  Open(AOut, u"PmtTpInf");
+  if (ARow.Mode == chModeSEPA) {
+    Open(AOut, u"SvcLvl");
+    Text(AOut, u"Cd", u"SEPA");
+    Close(AOut);
+  } else if (ARow.Mode == chModeReference || ARow.Mode == chModeDomestic) {
+    Open(AOut, u"LclInstrm");
+    Text(AOut, u"Prtry", CHPaymentInstrument(ARow.Mode));
+    Close(AOut);
+  }
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WriteAmountElement(const Doc& AOut, const TRowInfo& ARow) {
+  Open(AOut, u"Amt");
+  Text(AOut, u"InstdAmt", ZvFloatToIBStr(ARow.Amount));
+  AOut->OpenLastChild();
+  AOut->SetAttributeValue(u"Ccy", UpperCase(ARow.PaymentCurr));
+  Close(AOut);
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationChargeBearerElement(const Doc& AOut,
+                                                                                           const TRowInfo& ARow) {
+  if (ARow.Mode != chModeForeign || ARow.IsSEPA) return;
+  switch (ARow.ForeignIssue) {
+    case 0: Text(AOut, u"ChrgBr", u"DEBT"); break;
+    case 1: Text(AOut, u"ChrgBr", u"CRED"); break;
+    case 2: Text(AOut, u"ChrgBr", u"SHAR"); break;
+    default: break;
+  }
+}
+
+void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(const Doc& AOut, const TSettings& ASettings,
+                                                          const TRowInfo& ARow) {
+  if (ARow.Mode == chModeReference || ARow.Mode == chModeDomestic || ARow.Mode == chModeSEPA) return;
+  const bool v2 = ASettings.OrderFormat == hbsofPain2;
+  Open(AOut, u"CdtrAgt");
+  Open(AOut, u"FinInstnId");
+  if (IsAgentBIC(ARow.TargetSwift)) {
+    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? u"BICFI" : u"BIC", ARow.TargetSwift);
+  } else if (v2) {
+    Open(AOut, u"PrtryId");
+    Text(AOut, u"Id", u"Other");
+    Close(AOut);
+  }
+  // The older version takes one identification of the agent only.
+  if (ARow.Mode == chModeForeign && !v2) {
+    OptText(AOut, u"Nm", ARow.TargetBankName, sepaMaxName);
+    if (!IsBlank(ARow.TargetBankStreet + ARow.TargetBankCity)) {
+      Open(AOut, u"PstlAdr");
+      if (!IsBlank(ARow.TargetBankCountryCode)) Country(AOut, CountryFor(ASettings, ARow.TargetBankCountryCode));
+      OptText(AOut, u"AdrLine", ARow.TargetBankStreet, sepaMaxAdrLine);
+      OptText(AOut, u"AdrLine", ARow.TargetBankCity, sepaMaxAdrLine);
+      Close(AOut);
+    }
+  }
+  Close(AOut);
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WriteCreditorElement(const Doc& AOut, const TSettings& ASettings,
+                                                     const THeader& /*AHeaderInfo*/, const TRowInfo& ARow) {
+  const bool v2 = ASettings.OrderFormat == hbsofPain2;
+  const bool abroad = ARow.Mode == chModeSEPA || ARow.Mode == chModeForeign;
+  const UnicodeString& street = ARow.TargetCompanyStreet;
+  const UnicodeString& city = ARow.TargetCompanyCity;
+  Open(AOut, u"Cdtr");
+  OptText(AOut, u"Nm", ARow.TargetCompanyName, sepaMaxName);
+  if (!IsBlank(ARow.TargetCompanyCountry + street + city)) {
+    const UnicodeString country = CountryFor(ASettings, ARow.TargetCompanyCountry);
+    Open(AOut, u"PstlAdr");
+    if (!v2 && abroad) Country(AOut, country);
+    if (abroad) {
+      OptText(AOut, u"AdrLine", street, sepaMaxAdrLine);
+      if (!IsBlank(city)) Text(AOut, u"AdrLine", Trim(ARow.TargetCompanyPostCode + u" " + city), sepaMaxAdrLine);
+    } else if (!IsBlank(street) && !IsBlank(city)) {
+      OptText(AOut, u"StrtNm", ZvOfficialAddress(street, city, 0), sepaMaxAdrLine);
+      OptText(AOut, u"BldgNb", ZvOfficialAddress(street, city, 2), sepaMaxShort);
+      OptText(AOut, u"PstCd", ARow.TargetCompanyPostCode, sepaMaxShort);
+      OptText(AOut, u"TwnNm", ZvOfficialAddress(street, city, 1), sepaMaxTown);
+    }
+    // The older version's address always names its country.
+    if (v2) Country(AOut, IsCode(country, 2) ? country : ASettings.LocalCountryCode);
+    Close(AOut);
+  }
+  Close(AOut);
+}
+
+void CFxSEPADriverPaymentOrder::WriteCreditorAccountElement(const Doc& AOut, const TSettings& ASettings,
+                                                            const TRowInfo& ARow) {
+  const int m = ARow.Mode;
+  const bool other = m == chModeReference || m == chModeDomestic || m == chModeDomestic2 || m == chModeCheque ||
+                     m == chModeForeign || !ZvIsIBAN(ARow.TargetAccount);
+  Open(AOut, u"CdtrAcct");
+  AccountId(AOut, ASettings, ARow.TargetAccount, !other);
+  Close(AOut);
+}
+
+bool CFxSEPADriverPaymentOrder::IsQRIBAN(const UnicodeString& AAccount) {
+  return ZvIsIBAN(AAccount) && AAccount.size() >= 5 && AAccount.compare(0, 2, u"CH") == 0 && AAccount[4] == u'3';
+}
+
+UnicodeString CFxSEPADriverPaymentOrder::MakeQRReference(const UnicodeString& AText) {
+  // The QR reference is 26 digits and a check digit, written without blanks.
+  const UnicodeString t = NoBlanks(Trim(AText));
+  if (!IsDigits(t) || t.size() > 27) return UnicodeString();
+  if (t.size() == 27) {
+    // Complete already: taken only when its check digit is right.
+    return CFxVarSymbol::GetCheckDigitModulo10Recursive(t.substr(0, 26)) == t.substr(26, 1) ? t : UnicodeString();
+  }
+  return ZvPadL(t, 26, u'0') + CFxVarSymbol::GetCheckDigitModulo10Recursive(t);
+}
+
+UnicodeString CFxSEPADriverPaymentOrder::MakeSCOReference(const UnicodeString& AText) {
+  const UnicodeString t = UpperCase(NoBlanks(Trim(AText)));
+  if (t.empty() || t.size() > 21) return UnicodeString();
+  for (Char c : t)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return UnicodeString();
+  return ZvAssembleISORefNumber(t);
+}
+
+void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(const Doc& AOut, const TSettings& ASettings,
+                                                                  const TRowInfo& ARow) {
+  const bool v2 = ASettings.OrderFormat == hbsofPain2;
+  if (ARow.Mode == chModeForeign) {
+    Open(AOut, u"RmtInf");
+    Text(AOut, u"Ustrd", ARow.VarSymbol.empty() ? UnicodeString(u"NO-REF") : ARow.VarSymbol, sepaMaxUstrd);
+    Close(AOut);
+    return;
+  }
+  // A QR reference where the account asks for one and the symbol can be
+  // one; otherwise the creditor reference; a symbol that can be neither
+  // still reaches the creditor as text.
+  UnicodeString ref;
+  bool qr = false;
+  if (IsQRIBAN(ARow.TargetAccount)) {
+    ref = MakeQRReference(ARow.VarSymbol);
+    qr = !ref.empty();
+  }
+  if (ref.empty()) ref = MakeSCOReference(ARow.VarSymbol);
+  if (ref.empty()) {
+    if (ARow.VarSymbol.empty()) return;
+    Open(AOut, u"RmtInf");
+    Text(AOut, u"Ustrd", ARow.VarSymbol, sepaMaxUstrd);
+    Close(AOut);
+    return;
+  }
+  Open(AOut, u"RmtInf");
+  Open(AOut, u"Strd");
+  Open(AOut, u"CdtrRefInf");
+  Open(AOut, v2 ? u"CdtrRefTp" : u"Tp");
+  if (!v2) Open(AOut, u"CdOrPrtry");
+  if (qr)
+    Text(AOut, u"Prtry", u"QRR");
+  else
+    Text(AOut, u"Cd", u"SCOR");
+  if (!v2) Close(AOut);
+  Close(AOut);
+  Text(AOut, v2 ? u"CdtrRef" : u"Ref", ref);
+  Close(AOut);
+  Close(AOut);
+  Close(AOut);
+}
+
+bool CFxSEPADriverPaymentOrder::SaveOrder(const Doc& AOrderXML, bool ASilent, TZvParameters& AParams,
+                                          const TSettings& ASettings, UnicodeString& AResultStr) {
+  AOrderXML->OpenRoot();
+  const UnicodeString fullName = ASettings.Path + ASettings.FileName;
+  UnicodeString failure;
+  const TSaveOutcome outcome = SaveDocument(AOrderXML, fullName, AParams, failure);
+  if (outcome == TSaveOutcome::Saved) {
+    AResultStr = Format(u"Soubor příkazu %s byl úspěšně vytvořen.", {fullName});
+    if (!ASilent) {
+      if (ASettings.VisualRegime)
+        HBDShowMessage(u"SEPA XML", AResultStr, 1);
+      else
+        ZvAddStringToErrParam(&AParams, AResultStr);
+    }
+    return true;
+  }
+  AResultStr = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName});
+  // A silent caller reports the text itself; the driver has said why a
+  // save it refused did not happen.
+  if (ASettings.VisualRegime) {
+    if (!ASilent) HBDShowMessage(u"SEPA XML", AResultStr, 2);
+  } else {
+    HBDSetParamStr(AParams, HBDKey::Result_State, u"N");
+    if (!ASilent) ZvAddStringToErrParam(&AParams, AResultStr);
+  }
+  return false;
+}
+
+bool CFxSEPADriverServices::SendPaymentOrderCH(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
+                                               TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
+                                               UnicodeString& AResultString) {
+  AResultString.clear();
+  // Without a dialog service the sequence number is taken as given.
+  const UnicodeString sequence = ZvPadL(IntToStr(ASequenceNr), 3, u' ');
+  TZvISOXMLPaymentOrderSettingsRecord settings;
+  CFxSEPADriverPaymentOrder::InitSettingsRecord(settings, AXMLDoc, AParams, AExtraParams, sequence);
+  TZvISOXMLPaymentOrderInfoRecord header;
+  CFxSEPADriverPaymentOrder::InitHeaderInfoRecord(header, settings, AXMLDoc, AParams);
+  Doc out = ZvCreateXMLDOMDocument();
+  CFxSEPADriverPaymentOrder::WriteDocumentElement(out, settings);
+  CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(out, settings, header, AXMLDoc);
+  CFxSEPADriverPaymentOrder::ProcessRows(out, settings, header, AXMLDoc, AParams);
+  return CFxSEPADriverPaymentOrder::SaveOrder(out, ASilent, AParams, settings, AResultString);
 }
 
 void uSEPADriverServices_Initialize() { TZvMultiCashDriver::SetSEPAWriter(&CFxSEPADriverServices::DriverSend); }

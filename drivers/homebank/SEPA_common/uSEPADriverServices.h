@@ -1,8 +1,10 @@
 // SEPA order services: turn the host's payment-order document into one
-// ISO 20022 credit-transfer initiation file (pain.001.001.02 or
-// pain.001.001.03) for the Czech and Slovak banks, and the pieces every
-// pain.001 writer shares: text cleaning, the file's folder and name, the
-// encoding and saving, the reports and the program run after export.
+// ISO 20022 credit-transfer initiation file: pain.001.001.02 or
+// pain.001.001.03 for the Czech and Slovak banks, the Swiss flavours
+// pain.001.001.03.ch.02 and pain.001.001.09.ch.03 under the Swiss
+// localization; and the pieces every pain.001 writer shares: text cleaning,
+// the file's folder and name, the encoding and saving, the reports and the
+// program run after export.
 #pragma once
 
 #include "Interfaces.h"
@@ -28,6 +30,9 @@ class CFxSEPADriverServices {
   static bool SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
                                UnicodeString& AResultString);
+  static bool SendPaymentOrderCH(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
+                                 TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
+                                 UnicodeString& AResultString);
   static bool SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                    TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
                                    UnicodeString& AResultString);
@@ -63,6 +68,140 @@ class CFxSEPADriverServices {
   // The hook the MultiCash driver calls for its SEPA rows.
   static bool DriverSend(class TZvHBDPaymentOrder& AOrder, TZvParameters& ASettings, TZvParameters& AExtra,
                          int32_t ASequence, UnicodeString& AResult);
+};
+
+// ---------------------------------------------------------------------------
+// The Swiss writer: one operation per pain.001 element, its inputs in three
+// records.
+
+// What one send reads from the settings and the order once.
+struct TZvISOXMLPaymentOrderSettingsRecord {
+  bool AllInOneBlock = true;  // one payment block unless the order asks for row due dates
+  UnicodeString Path;         // export folder, ended with the folder delimiter
+  UnicodeString Ext;
+  UnicodeString FileName;
+  bool VisualRegime = false;  // RunVisual = "A"
+  UnicodeString FileNaming;   // the sequence text
+  bool RemoveDiacritics = true;
+  bool SubstituteCountryCode = false;
+  TZvHBDSEPAOrderFormat OrderFormat = hbsofPain9;
+  UnicodeString LocalCountryCode;
+};
+
+// The order's header and the bank settings.
+struct TZvISOXMLPaymentOrderInfoRecord {
+  TZvHBDBank Bank = hbbNone;
+  UnicodeString BankIID;
+  TZvHBDSEPAMode SEPAMode = hbsmSEPAForEU;
+  UnicodeString CompanyName, CompanyStreet, CompanyCity, CompanyCountry;
+  UnicodeString SourceBankCountryCode;
+  UnicodeString SourceAccountDomestic;
+  UnicodeString SourceAccount;  // IBAN when the order gives one or the account converts
+  UnicodeString SourceSwift;
+  UnicodeString SourceBankCurrencyCode;
+};
+
+// One row of the order.
+struct TZvISOXMLPaymentOrderRowInfoRecord {
+  int32_t Position = 0;
+  int Mode = 0;  // the Swiss payment type, see CFxSEPADriverPaymentOrder::DetermineMode
+  UnicodeString RowDescription;
+  UnicodeString PaymentCurr = u"EUR";
+  TZvPaymentOrderType PaymentType = potAutomatic;
+  bool IsSEPA = false;
+  bool IsForeign = false;
+  UnicodeString TargetCompanyName, TargetCompanyStreet, TargetCompanyCity, TargetCompanyPostCode,
+      TargetCompanyCountry;
+  UnicodeString TargetAccountDomestic;
+  UnicodeString TargetAccount;
+  UnicodeString TargetSwift;
+  UnicodeString TargetBankName, TargetBankStreet, TargetBankCity;
+  UnicodeString TargetBankCountryCode;
+  UnicodeString TargetBankCurrencyCode;
+  UnicodeString UserUstrdInfo;
+  double Amount = 0;
+  UnicodeString DueDate;    // "YYYYMMDD"
+  UnicodeString VarSymbol;  // trimmed
+  int ForeignIssue = 0;     // 0 debtor, 1 creditor, 2 shared
+};
+
+// Swiss payment types of a row.
+enum : int {
+  chModeNotSwiss = 0,
+  chModeReference = 10,     // 27-character reference account, "CH01"
+  chModeDomestic = 21,      // domestic account that is no IBAN, "CH02"
+  chModeDomestic2 = 22,     // "CH03"
+  chModeDomesticIBAN = 30,
+  chModeCheque = 40,
+  chModeSEPA = 50,
+  chModeForeign = 60,
+  chModeSEPALocal = -1,     // SEPA payment to an IBAN that is not abroad
+};
+
+class CFxSEPADriverPaymentOrder {
+ public:
+  using Doc = IRef<IZvXMLDOMDocument>;
+  using TSettings = TZvISOXMLPaymentOrderSettingsRecord;
+  using THeader = TZvISOXMLPaymentOrderInfoRecord;
+  using TRowInfo = TZvISOXMLPaymentOrderRowInfoRecord;
+
+  CFxSEPADriverPaymentOrder() = delete;
+
+  // The namespace of the Swiss pain.001.001.03 schema; the default is the
+  // one the published schema pain.001.001.03.ch.02.xsd declares.
+  static UnicodeString SwissPain3Namespace();
+  static void SetSwissPain3Namespace(const UnicodeString& ANamespace);
+
+  static void InitSettingsRecord(TSettings& ASettings, const Doc& AXMLDoc, TZvParameters& AParams,
+                                 TZvParameters& AExtraParams, const UnicodeString& ASequenceText);
+  static void InitHeaderInfoRecord(THeader& AHeaderInfo, const TSettings& ASettings, const Doc& AXMLDoc,
+                                   TZvParameters& AParams);
+  // From the row element at the cursor of AXMLDoc.
+  static void InitRowInfoRecord(TRowInfo& ARowInfo, const THeader& AHeaderInfo, const TSettings& ASettings,
+                                const Doc& AXMLDoc, TZvParameters& AParams);
+  static bool CompliantToSEPAMode(TZvPaymentOrderType APaymentType, bool AIsSepa,
+                                  const UnicodeString& ATargetBankCountryCode, const UnicodeString& ALocalCountryCode,
+                                  const UnicodeString& ACurrencyCode, TZvHBDSEPAMode ASEPAMode);
+  static int DetermineMode(TZvHBDBank AABank, const UnicodeString& AATargetBankAccount,
+                           const UnicodeString& AACurrency, bool AAIsSEPA, bool AAForeign);
+  static UnicodeString CHPaymentInstrument(int AAMode);
+
+  // Writers; AOut's cursor is the element being filled.
+  static void WriteDocumentElement(const Doc& AOut, const TSettings& ASettings);
+  static void WriteGrouHeaderElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+                                     const Doc& AXMLDoc);
+  static void ProcessRows(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+                          const Doc& AXMLDoc, TZvParameters& AParams);
+  static void WritePaymentInformationElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+  static void WriteDebitorElements(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteDebitorElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteDebitorAccountElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteDebitorAgentElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteChargeBearerElement(const Doc& AOut, const TRowInfo& ARow);
+  static void WriteCreditTransferTransactionInformationElement(const Doc& AOut, const TSettings& ASettings,
+                                                               const THeader& AHeaderInfo, const TRowInfo& ARow);
+  static void WritePaymentIDElement(const Doc& AOut, const TRowInfo& ARow);
+  static void WritePaymentTypeinformationElement(const Doc& AOut, const TRowInfo& ARow);
+  static void WriteAmountElement(const Doc& AOut, const TRowInfo& ARow);
+  static void WriteCreditTransferTransactionInformationChargeBearerElement(const Doc& AOut, const TRowInfo& ARow);
+  static void WriteCreditorAgentElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+  static void WriteCreditorElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+                                   const TRowInfo& ARow);
+  static void WriteCreditorAccountElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+  static void WriteRemittanceInformationElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+
+  // Structured references. A QR reference is 27 digits, the last the
+  // recursive modulo-10 check digit; empty when the text cannot be one.
+  static bool IsQRIBAN(const UnicodeString& AAccount);
+  static UnicodeString MakeQRReference(const UnicodeString& AText);
+  // The ISO 11649 creditor reference ("RF", two check digits, the text);
+  // empty when the text cannot be one (1 to 21 letters and digits).
+  static UnicodeString MakeSCOReference(const UnicodeString& AText);
+
+  // Serializes AOrderXML, saves it and reports; true when the file was
+  // written.
+  static bool SaveOrder(const Doc& AOrderXML, bool ASilent, TZvParameters& AParams, const TSettings& ASettings,
+                        UnicodeString& AResultStr);
 };
 
 // Registers the pain.001 writer as the MultiCash driver's SEPA output.
