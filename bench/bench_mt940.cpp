@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -49,7 +50,22 @@ void BM_MT940Receive(benchmark::State& state) {
   CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
   const UnicodeString f = U16(file);
   CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+  // One receive before the timing: the host's answer buffer and the
+  // driver's received-data buffer are then allocated, as they are in a host
+  // that receives statements over and over. The cold call is reported apart.
   TBytes out;
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int32_t n = CFxHBDExports::ReceiveBankStatement(&d);
+    if (n <= 0) {
+      state.SkipWithError("receive failed");
+      return;
+    }
+    out.resize(size_t(n));
+    CFxHBDExports::GetReceivedData(&d, out.data(), n);
+    state.counters["cold_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
   for (auto _ : state) {
     const int32_t n = CFxHBDExports::ReceiveBankStatement(&d);
     if (n <= 0) {

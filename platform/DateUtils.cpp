@@ -232,7 +232,19 @@ TDateTime Now() {
 
 TDateTime Date() { return DateOf(Now()); }
 TDateTime Time() { return TimeOf(Now()); }
-Word CurrentYear() { return YearOf(Now()); }
+Word CurrentYear() {
+  if (gFixed || gClock) return YearOf(Now());
+  // Asked for every two-digit year of a statement: the local year is worked
+  // out again only when the clock has moved on to another second.
+  thread_local int64_t cachedSecond = -1;
+  thread_local Word cachedYear = 0;
+  const int64_t second = static_cast<int64_t>(std::time(nullptr));
+  if (second != cachedSecond) {
+    cachedYear = YearOf(SystemNow());
+    cachedSecond = second;
+  }
+  return cachedYear;
+}
 
 // ---------------------------------------------------------------------------
 // Local time and UTC

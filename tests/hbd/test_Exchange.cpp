@@ -185,6 +185,7 @@ TEST(HBDExchange, StatementAnswerEqualsTheDocumentForm) {
   }
   // Large enough for the text to go out in several pieces.
   for (int k = 0; k < 3000; ++k) st.AddRow().Description = u"Platba " + IntToStr(k);
+  st.AddRow().Description = UnicodeString(40000, u'&');  // one text larger than a piece
   const TBytes a = viaText(&st), b = viaDocument(&st);
   ASSERT_EQ(a.size(), b.size());
   EXPECT_TRUE(a == b);

@@ -386,6 +386,12 @@ inline bool IsXmlBanned(Char c) {
 }
 }  // namespace
 
+bool CFxString::HasXmlBannedChars(StringView text) {
+  for (Char c : text)
+    if (IsXmlBanned(c)) return true;
+  return false;
+}
+
 UnicodeString CFxString::RemoveXmlBannedChars(StringView text) {
   // Texts almost never hold one: copy them as they are.
   size_t i = 0;

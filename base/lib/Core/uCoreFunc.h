@@ -129,6 +129,7 @@ class CFxString {
   // Drops the control characters XML text may not hold (line feed and
   // carriage return stay).
   static UnicodeString RemoveXmlBannedChars(StringView AText);
+  static bool HasXmlBannedChars(StringView AText);
   static void TokensToList(StringView AStr, StringView ASeparators, TStrings* AList, bool AClear);
   static bool IsBlank(StringView AStr);
   static UnicodeString Append(UnicodeString& ATo, StringView AWhat, StringView ADelimiter);

@@ -73,6 +73,14 @@ TBytes CFxHBDEncoding::BankStatementConvertCharSet(const TBytes& AContent, const
   return ConvertBytes(AContent, chosen, hbdUTF_16);
 }
 
+UnicodeString CFxHBDEncoding::BankStatementToText(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
+                                                  TZvHBDEncoding AHBDEncoding) {
+  const TZvHBDEncoding chosen = BankStatementEncoding(ASettings, AHBDEncoding);
+  if (chosen == hbdUTF_16) return BytesToUnicode(AContent.data(), AContent.size() & ~size_t(1));
+  if (AContent.empty()) return UnicodeString();
+  return ZRLEncoding::NewEncoding(HBDEncodingCodePages[FromOrdinal(chosen)])->GetString(AContent);
+}
+
 TZvHBDEncodingSettings CFxHBDEncoding::SettingsOf(const TZvParameter* AHBDParams) {
   TZvHBDEncodingSettings s;
   if (!AHBDParams) return s;

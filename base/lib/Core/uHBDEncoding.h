@@ -67,6 +67,9 @@ class CFxHBDEncoding {
                                             TZvHBDEncoding AHBDEncoding);
   static TBytes BankStatementConvertCharSet(const TBytes& AContent, const TZvParameter* AHBDParams,
                                             TZvHBDEncoding AHBDEncoding);
+  // The same content decoded straight to text (no UTF-16LE bytes between).
+  static UnicodeString BankStatementToText(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
+                                           TZvHBDEncoding AHBDEncoding);
 
   // Converts between two sets through the runtime library's encodings;
   // byte-order marks are kept as characters, and a character the

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <cerrno>
 #include <map>
@@ -159,12 +160,29 @@ void AppendUtf8Bytes(TBytes& out, StringView s) {
 // ---------------------------------------------------------------------------
 // Writer: the text form, as UTF-16 with CR LF line breaks.
 
-class TXmlWriter {
+// How a character of text content is written: the reference or line break
+// standing for it, or empty when it stands for itself.
+inline StringView TextRef(Char c) {
+  switch (c) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'"': return u"&quot;";
+    case u'\'': return u"&apos;";
+    case u'\r': return u"&#xD;";
+    case u'\n': return u"\r\n";
+    default: return StringView();
+  }
+}
+constexpr size_t kLongestTextRef = 6;
+
+template <class O>
+class TXmlWriterT {
  public:
-  explicit TXmlWriter(UnicodeString& out, bool indent = false) : FOut(out), FIndent(indent) {}
+  explicit TXmlWriterT(O& out, bool indent = false) : FOut(out), FIndent(indent) {}
   // Large documents go out in pieces: sink takes (and empties) the text
   // written so far whenever it has grown past a few pages.
-  void SetSink(std::function<void(UnicodeString&)> sink) { FSink = std::move(sink); }
+  void SetSink(std::function<void(O&)> sink) { FSink = std::move(sink); }
   void Flush() {
     if (FSink && !FOut.empty()) {
       FSink(FOut);
@@ -180,19 +198,17 @@ class TXmlWriter {
   }
   void LineBreak() { FOut.append(u"\r\n"); }
 
+  // Runs without markup characters go out whole.
   void Text(StringView s) {
-    for (Char c : s) {
-      switch (c) {
-        case u'&': FOut.append(u"&amp;"); break;
-        case u'<': FOut.append(u"&lt;"); break;
-        case u'>': FOut.append(u"&gt;"); break;
-        case u'"': FOut.append(u"&quot;"); break;
-        case u'\'': FOut.append(u"&apos;"); break;
-        case u'\r': FOut.append(u"&#xD;"); break;
-        case u'\n': FOut.append(u"\r\n"); break;
-        default: FOut.push_back(c);
-      }
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const StringView ref = TextRef(s[i]);
+      if (ref.empty()) continue;
+      if (i > run) FOut.append(s.substr(run, i - run));
+      FOut.append(ref);
+      run = i + 1;
     }
+    if (run < s.size()) FOut.append(s.substr(run));
   }
 
   void AttrValue(StringView s) {
@@ -301,10 +317,12 @@ class TXmlWriter {
     FOut.push_back(u'>');
   }
 
-  UnicodeString& FOut;
+  O& FOut;
   bool FIndent;
-  std::function<void(UnicodeString&)> FSink;
+  std::function<void(O&)> FSink;
 };
+
+using TXmlWriter = TXmlWriterT<UnicodeString>;
 
 }  // namespace
 
@@ -642,7 +660,8 @@ UnicodeString TZRLXmlDocument::GetXMLText() {
   return out.substr(b, e - b);
 }
 
-static void WriteDeclaration(TXmlWriter& w, StringView version, StringView encoding, TXMLStandAlone sa) {
+template <class W>
+static void WriteDeclaration(W& w, StringView version, StringView encoding, TXMLStandAlone sa) {
   w.Raw(u"<?xml version=\"");
   w.Raw(version.empty() ? StringView(u"1.0") : version);
   w.Raw(u"\" encoding=\"");
@@ -687,93 +706,150 @@ TBytes TZRLXmlDocument::SaveToBytes() {
 // Writing without a tree
 
 struct TZRLXmlStreamWriter::TState {
-  TState(TBytes& out, StringView enc) : Out(out), Encoding(enc), W(Text) { Text.reserve(40000); }
-  TBytes& Out;
-  UnicodeString Encoding;
-  UnicodeString Text;
-  TXmlWriter W;
-  std::vector<UnicodeString> Open;
-  bool TagOpen = false;  // "<name" written, ">" not yet
-  bool HadDocumentElement = false;
+  virtual ~TState() = default;
+  virtual void Declaration(StringView version, TXMLStandAlone standAlone) = 0;
+  virtual void StartElement(StringView name) = 0;
+  virtual void Attribute(StringView name, StringView value) = 0;
+  virtual void ElementWithText(StringView name, StringView text) = 0;
+  virtual void EndElement() = 0;
+  virtual void Finish() = 0;
+};
 
+namespace {
+// The pending text is a plain character buffer written through a pointer:
+// a statement puts tens of elements on every row, and this is their loop.
+// It goes out, encoded, whenever it is full.
+class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
+ public:
+  TBufferedWriterState(TBytes& out, StringView enc)
+      : FOut(out), FEncoding(enc), FCap(kChunk), FBuf(new Char[kChunk]) {}
+
+  void Declaration(StringView version, TXMLStandAlone standAlone) override {
+    UnicodeString t;
+    TXmlWriter w(t);
+    WriteDeclaration(w, version, FEncoding, standAlone);
+    Put(t);
+  }
+  void StartElement(StringView name) override {
+    CloseTag();
+    Char* p = Room(name.size() + 1);
+    *p++ = u'<';
+    SetEnd(Copy(p, name));
+    FOpen.emplace_back(name);
+    FTagOpen = true;
+  }
+  void Attribute(StringView name, StringView value) override {
+    ZRL_ASSERT_MSG(FTagOpen, u"An attribute must follow its element's start.");
+    UnicodeString t;
+    TXmlWriter w(t);
+    t.push_back(u' ');
+    t.append(name);
+    t.append(u"=\"");
+    w.AttrValue(value);
+    t.push_back(u'"');
+    Put(t);
+  }
+  void ElementWithText(StringView name, StringView text) override {
+    CloseTag();
+    Char* p = Room(2 * name.size() + 5 + kLongestTextRef * text.size());
+    *p++ = u'<';
+    p = Copy(p, name);
+    *p++ = u'>';
+    for (Char c : text) {
+      const StringView ref = TextRef(c);
+      if (ref.empty())
+        *p++ = c;
+      else
+        p = Copy(p, ref);
+    }
+    *p++ = u'<';
+    *p++ = u'/';
+    p = Copy(p, name);
+    *p++ = u'>';
+    SetEnd(p);
+  }
+  void EndElement() override {
+    ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
+    if (FTagOpen) {
+      Put(u"/>");
+      FTagOpen = false;
+    } else {
+      const UnicodeString& name = FOpen.back();
+      Char* p = Room(name.size() + 3);
+      *p++ = u'<';
+      *p++ = u'/';
+      p = Copy(p, name);
+      *p++ = u'>';
+      SetEnd(p);
+    }
+    FOpen.pop_back();
+    if (FOpen.empty()) FHadDocumentElement = true;
+  }
+  void Finish() override {
+    ZRL_ASSERT_MSG(FOpen.empty(), u"Elements are still open.");
+    if (FHadDocumentElement) Put(u"\r\n");
+    Flush();
+  }
+
+ private:
+  static constexpr size_t kChunk = 32768;
+
+  static Char* Copy(Char* p, StringView s) {
+    std::memcpy(p, s.data(), s.size() * sizeof(Char));
+    return p + s.size();
+  }
+  // Room for n more characters at the end of the pending text.
+  Char* Room(size_t n) {
+    if (FLen + n > FCap) {
+      Flush();
+      if (n > FCap) {
+        FBuf.reset(new Char[n]);
+        FCap = n;
+      }
+    }
+    return FBuf.get() + FLen;
+  }
+  void SetEnd(Char* p) { FLen = static_cast<size_t>(p - FBuf.get()); }
+  void Put(StringView s) { SetEnd(Copy(Room(s.size()), s)); }
   void CloseTag() {
-    if (TagOpen) {
-      Text.push_back(u'>');
-      TagOpen = false;
+    if (FTagOpen) {
+      Put(u">");
+      FTagOpen = false;
     }
   }
-  void FlushIfLarge() {
-    if (Text.size() > 32768) Flush();
-  }
   void Flush() {
-    if (Text.empty()) return;
-    XmlEncodeAppend(Out, Text, Encoding);
-    Text.clear();
+    if (FLen == 0) return;
+    XmlEncodeAppend(FOut, StringView(FBuf.get(), FLen), FEncoding);
+    FLen = 0;
   }
+
+  TBytes& FOut;
+  UnicodeString FEncoding;
+  size_t FLen = 0, FCap;
+  std::unique_ptr<Char[]> FBuf;
+  std::vector<UnicodeString> FOpen;
+  bool FTagOpen = false;  // "<name" written, ">" not yet
+  bool FHadDocumentElement = false;
 };
+}  // namespace
 
 TZRLXmlStreamWriter::TZRLXmlStreamWriter(TBytes& out, StringView encodingName) : F(nullptr) {
   // Fails early on unknown names, as saving a document does.
   TBytes bom = XmlEncodeText(u"", encodingName, true);
   out.insert(out.end(), bom.begin(), bom.end());
-  F = new TState(out, encodingName);
+  F = new TBufferedWriterState(out, encodingName);
 }
 
 TZRLXmlStreamWriter::~TZRLXmlStreamWriter() { delete F; }
 
 void TZRLXmlStreamWriter::Declaration(StringView version, TXMLStandAlone standAlone) {
-  WriteDeclaration(F->W, version, F->Encoding, standAlone);
+  F->Declaration(version, standAlone);
 }
-
-void TZRLXmlStreamWriter::StartElement(StringView name) {
-  F->CloseTag();
-  F->Text.push_back(u'<');
-  F->Text.append(name);
-  F->Open.emplace_back(name);
-  F->TagOpen = true;
-}
-
-void TZRLXmlStreamWriter::Attribute(StringView name, StringView value) {
-  ZRL_ASSERT_MSG(F->TagOpen, u"An attribute must follow its element's start.");
-  F->Text.push_back(u' ');
-  F->Text.append(name);
-  F->Text.append(u"=\"");
-  F->W.AttrValue(value);
-  F->Text.push_back(u'"');
-}
-
-void TZRLXmlStreamWriter::ElementWithText(StringView name, StringView text) {
-  F->CloseTag();
-  F->Text.push_back(u'<');
-  F->Text.append(name);
-  F->Text.push_back(u'>');
-  F->W.Text(text);
-  F->Text.append(u"</");
-  F->Text.append(name);
-  F->Text.push_back(u'>');
-  F->FlushIfLarge();
-}
-
-void TZRLXmlStreamWriter::EndElement() {
-  ZRL_ASSERT_MSG(!F->Open.empty(), u"No element is open.");
-  if (F->TagOpen) {
-    F->Text.append(u"/>");
-    F->TagOpen = false;
-  } else {
-    F->Text.append(u"</");
-    F->Text.append(F->Open.back());
-    F->Text.push_back(u'>');
-  }
-  F->Open.pop_back();
-  if (F->Open.empty()) F->HadDocumentElement = true;
-  F->FlushIfLarge();
-}
-
-void TZRLXmlStreamWriter::Finish() {
-  ZRL_ASSERT_MSG(F->Open.empty(), u"Elements are still open.");
-  if (F->HadDocumentElement) F->W.LineBreak();
-  F->Flush();
-}
+void TZRLXmlStreamWriter::StartElement(StringView name) { F->StartElement(name); }
+void TZRLXmlStreamWriter::Attribute(StringView name, StringView value) { F->Attribute(name, value); }
+void TZRLXmlStreamWriter::ElementWithText(StringView name, StringView text) { F->ElementWithText(name, text); }
+void TZRLXmlStreamWriter::EndElement() { F->EndElement(); }
+void TZRLXmlStreamWriter::Finish() { F->Finish(); }
 
 void TZRLXmlDocument::SaveToStream(TStream& stream) {
   TBytes b = SaveToBytes();

@@ -258,8 +258,9 @@ class TZRLXmlStreamWriter {
   // element must have been closed.
   void Finish();
 
+  struct TState;  // the writer's inner state, by output kind
+
  private:
-  struct TState;
   TState* F;
 };
 

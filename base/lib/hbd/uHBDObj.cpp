@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "DateUtils.h"
 #include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
@@ -62,6 +63,7 @@ UnicodeString HBDAmountToXML(double AValue) {
 }
 
 UnicodeString HBDCleanXMLText(const UnicodeString& AText) { return CFxString::RemoveXmlBannedChars(AText); }
+bool HBDIsCleanXMLText(StringView AText) { return !CFxString::HasXmlBannedChars(AText); }
 
 // ---------------------------------------------------------------------------
 
@@ -194,34 +196,51 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
 }
 
 namespace {
+// "yyyymmdd" in ABuffer (the null date: empty), as HBDDateToXML gives it,
+// without a string for every row.
+StringView DateText(Char (&ABuffer)[8], TDateTime ADate) {
+  if (ADate == 0) return StringView();
+  Word y, m, d;
+  DecodeDate(ADate, y, m, d);
+  unsigned v = y % 10000u;
+  for (int i = 3; i >= 0; --i, v /= 10) ABuffer[i] = static_cast<Char>(u'0' + v % 10);
+  ABuffer[4] = static_cast<Char>(u'0' + m / 10);
+  ABuffer[5] = static_cast<Char>(u'0' + m % 10);
+  ABuffer[6] = static_cast<Char>(u'0' + d / 10);
+  ABuffer[7] = static_cast<Char>(u'0' + d % 10);
+  return StringView(ABuffer, 8);
+}
+
 // The statement's elements in their order, for any writer offering
-// Open(name), Leaf(name, text) and Close().
+// Open(name), Leaf(name, text), CleanLeaf(name, text) (the text without the
+// characters the host's documents must not hold) and Close().
 template <class W>
 void WriteStatement(W& w, const TZvHBDBankStatement& s,
                     const std::vector<std::unique_ptr<TZvHBDBankStatementRow>>& rows) {
-  if (s.DocDate != 0) w.Leaf(u"DocDate", HBDDateToXML(s.DocDate));
+  Char date[8];
+  if (s.DocDate != 0) w.Leaf(u"DocDate", DateText(date, s.DocDate));
   if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber", s.ExternalNumber);
   w.Open(u"Rows");
   for (const auto& rp : rows) {
     const TZvHBDBankStatementRow& r = *rp;
     w.Open(u"Row");
-    w.Leaf(u"DocDate", HBDDateToXML(r.DocDate));
+    w.Leaf(u"DocDate", DateText(date, r.DocDate));
     w.Leaf(u"Credit", r.Credit ? u"A" : u"N");
     w.Leaf(u"Amount", HBDAmountToXML(r.Amount));
     if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount", HBDAmountToXML(r.TAmount));
     if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount", HBDAmountToXML(r.LocalAmount));
-    w.Leaf(u"CurrencyCode", HBDCleanXMLText(r.CurrencyCode));
-    w.Leaf(u"CurrencyBankCode", HBDCleanXMLText(r.CurrencyBankCode));
-    w.Leaf(u"VarSymbol", HBDCleanXMLText(r.VarSymbol()));
-    if (!r.OwnBankAccount.empty()) w.Leaf(u"OwnBankAccount", HBDCleanXMLText(r.OwnBankAccount));
-    w.Leaf(u"BankAccount", HBDCleanXMLText(r.BankAccount));
-    w.Leaf(u"SpecSymbol", HBDCleanXMLText(r.SpecSymbol));
-    w.Leaf(u"ConstSymbolCode", HBDCleanXMLText(r.ConstSymbolCode));
-    w.Leaf(u"Description", HBDCleanXMLText(r.Description));
+    w.CleanLeaf(u"CurrencyCode", r.CurrencyCode);
+    w.CleanLeaf(u"CurrencyBankCode", r.CurrencyBankCode);
+    w.CleanLeaf(u"VarSymbol", r.VarSymbol());
+    if (!r.OwnBankAccount.empty()) w.CleanLeaf(u"OwnBankAccount", r.OwnBankAccount);
+    w.CleanLeaf(u"BankAccount", r.BankAccount);
+    w.CleanLeaf(u"SpecSymbol", r.SpecSymbol);
+    w.CleanLeaf(u"ConstSymbolCode", r.ConstSymbolCode);
+    w.CleanLeaf(u"Description", r.Description);
     w.Leaf(u"ExternalNumber", IntToStr(r.ExternalNumber));
     w.Leaf(u"LegalSeqNumber", IntToStr(r.LegalSeqNumber));
-    w.Leaf(u"IBANCode", HBDCleanXMLText(r.IBANCode));
-    w.Leaf(u"FirmName", HBDCleanXMLText(r.FirmName));
+    w.CleanLeaf(u"IBANCode", r.IBANCode);
+    w.CleanLeaf(u"FirmName", r.FirmName);
     w.Close();
   }
   // "Rows" stays the cursor's element in the document form (it is the last
@@ -233,6 +252,7 @@ struct TDocumentSink {
   IZvXMLDOMDocument& x;
   void Open(StringView n) { x.CreateChildElement(n); }
   void Leaf(StringView n, StringView t) { x.AddChildElementWithText(n, t); }
+  void CleanLeaf(StringView n, const UnicodeString& t) { x.AddChildElementWithText(n, HBDCleanXMLText(t)); }
   void Close() { x.OpenParent(); }
   void CloseRows() {}
 };
@@ -241,6 +261,13 @@ struct TTextSink {
   TZRLXmlStreamWriter& w;
   void Open(StringView n) { w.StartElement(n); }
   void Leaf(StringView n, StringView t) { w.ElementWithText(n, t); }
+  // Texts almost never hold such characters: they are written as they are.
+  void CleanLeaf(StringView n, const UnicodeString& t) {
+    if (HBDIsCleanXMLText(t))
+      w.ElementWithText(n, t);
+    else
+      w.ElementWithText(n, HBDCleanXMLText(t));
+  }
   void Close() { w.EndElement(); }
   void CloseRows() { w.EndElement(); }
 };

@@ -147,3 +147,5 @@ UnicodeString HBDAmountToXML(double AValue);
 // Removes the control characters and the few C1 characters that XML
 // documents of the host must not hold (line breaks stay).
 UnicodeString HBDCleanXMLText(const UnicodeString& AText);
+// Whether HBDCleanXMLText would give the text unchanged.
+bool HBDIsCleanXMLText(StringView AText);

@@ -81,8 +81,7 @@ UnicodeString NameOnly(const UnicodeString& f) {
 }  // namespace
 
 UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& AParams) {
-  const TBytes u16 = CFxHBDEncoding::BankStatementConvertCharSet(ABytes, EncodingSettings(AParams), hbdWINDOWS_1250);
-  return BytesToUnicode(u16.data(), u16.size() & ~size_t(1));
+  return CFxHBDEncoding::BankStatementToText(ABytes, EncodingSettings(AParams), hbdWINDOWS_1250);
 }
 
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams) {
