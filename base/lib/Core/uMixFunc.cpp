@@ -138,68 +138,96 @@ UnicodeString ZvGetIBANPartByPatern(const UnicodeString& AIBAN, uint8_t APart) {
   return r;
 }
 
+namespace {
+// A national account with its blanks removed and the positions (1-based,
+// 0 when absent) of its first "/" and of its prefix "-"; 123-456/0800 is
+// the number 123456 written with a hyphen, not a prefix.
+struct TNationalAccount {
+  UnicodeString S;
+  int P = 0, D = 0;
+  explicit TNationalAccount(const UnicodeString& AAccount) : S(RemoveSpaces(AAccount)) {
+    P = Pos(u"/", S);
+    D = Pos(u"-", S);
+    if (P >= 5 && At(S, P - 4) == u'-') {
+      if (D == P - 4) D = 0;
+      S.erase(static_cast<size_t>(P - 5), 1);
+      --P;
+    }
+  }
+  UnicodeString Part(uint8_t APart) const {
+    if (IsBlank(S)) return UnicodeString();
+    const int len = static_cast<int>(S.size());
+    switch (APart) {
+      case bapPrefix: {
+        UnicodeString r;
+        if (D > 0)
+          r = Copy(S, 1, D - 1);
+        else if (P > 11)
+          r = Copy(S, 1, P - 11);
+        else if (P == 0 && len > 10)
+          r = Copy(S, 1, len - 10);
+        return PadL(r, 6, u'0');
+      }
+      case bapNumber: {
+        UnicodeString r;
+        if (D > 0)
+          r = P > 0 ? Copy(S, D + 1, P - D - 1) : Copy(S, D + 1, len);
+        else if (P > 0)
+          r = Copy(S, std::max(P - 10, 1), std::min(P - 1, 10));
+        else
+          r = len > 10 ? S.substr(static_cast<size_t>(len - 10)) : S;
+        return PadL(r, 10, u'0');
+      }
+      case bapBankCode:
+        return PadL(P > 0 ? Copy(S, P + 1, 4) : UnicodeString(), 4, u'0');
+      case bapPrefixAndNumber:
+        return P > 0 ? Copy(S, 1, P - 1) : S;
+      default:
+        return UnicodeString();
+    }
+  }
+};
+
+UnicodeString IBANPrefixAndNumber(const UnicodeString& s) {
+  UnicodeString prefix = ZvGetIBANPartByPatern(s, bapPrefix);
+  UnicodeString number = ZvGetIBANPartByPatern(s, bapNumber);
+  UnicodeString nonZero = prefix;
+  nonZero.erase(std::remove(nonZero.begin(), nonZero.end(), u'0'), nonZero.end());
+  return IsBlank(nonZero) ? number : prefix + number;
+}
+}  // namespace
+
 UnicodeString ZvGetBankAccountPart(const UnicodeString& AAccount, uint8_t APart) {
-  UnicodeString s = RemoveSpaces(AAccount);
   if (ZvIsIBAN(AAccount)) {
     // The positions are those of the IBAN without its blanks, so an IBAN
     // written in groups gives the same parts as a compact one.
-    if (APart == bapPrefixAndNumber) {
-      UnicodeString prefix = ZvGetIBANPartByPatern(s, bapPrefix);
-      UnicodeString number = ZvGetIBANPartByPatern(s, bapNumber);
-      UnicodeString nonZero = prefix;
-      nonZero.erase(std::remove(nonZero.begin(), nonZero.end(), u'0'), nonZero.end());
-      return IsBlank(nonZero) ? number : prefix + number;
-    }
-    return ZvGetIBANPartByPatern(s, APart);
+    const UnicodeString s = RemoveSpaces(AAccount);
+    return APart == bapPrefixAndNumber ? IBANPrefixAndNumber(s) : ZvGetIBANPartByPatern(s, APart);
   }
-
   switch (APart) {
     case bapPrefix:
     case bapNumber:
     case bapBankCode:
     case bapPrefixAndNumber:
-      break;
+      return TNationalAccount(AAccount).Part(APart);
     default:
       return UnicodeString();
   }
+}
 
-  int p = Pos(u"/", s);
-  int d = Pos(u"-", s);
-  // 123-456/0800 is the number 123456 written with a hyphen, not a prefix.
-  if (p >= 5 && At(s, p - 4) == u'-') {
-    if (d == p - 4) d = 0;
-    s.erase(p - 5, 1);
-    --p;
+void ZvSplitBankAccount(const UnicodeString& AAccount, UnicodeString& APrefix, UnicodeString& ANumber,
+                        UnicodeString& ABankCode) {
+  if (ZvIsIBAN(AAccount)) {
+    const UnicodeString s = RemoveSpaces(AAccount);
+    APrefix = ZvGetIBANPartByPatern(s, bapPrefix);
+    ANumber = ZvGetIBANPartByPatern(s, bapNumber);
+    ABankCode = ZvGetIBANPartByPatern(s, bapBankCode);
+    return;
   }
-  if (IsBlank(s)) return UnicodeString();
-  const int len = static_cast<int>(s.size());
-
-  switch (APart) {
-    case bapPrefix: {
-      UnicodeString r;
-      if (d > 0)
-        r = Copy(s, 1, d - 1);
-      else if (p > 11)
-        r = Copy(s, 1, p - 11);
-      else if (p == 0 && len > 10)
-        r = Copy(s, 1, len - 10);
-      return PadL(r, 6, u'0');
-    }
-    case bapNumber: {
-      UnicodeString r;
-      if (d > 0)
-        r = p > 0 ? Copy(s, d + 1, p - d - 1) : Copy(s, d + 1, len);
-      else if (p > 0)
-        r = Copy(s, std::max(p - 10, 1), std::min(p - 1, 10));
-      else
-        r = len > 10 ? s.substr(len - 10) : s;
-      return PadL(r, 10, u'0');
-    }
-    case bapBankCode:
-      return PadL(p > 0 ? Copy(s, p + 1, 4) : UnicodeString(), 4, u'0');
-    default:  // bapPrefixAndNumber
-      return p > 0 ? Copy(s, 1, p - 1) : s;
-  }
+  const TNationalAccount a(AAccount);
+  APrefix = a.Part(bapPrefix);
+  ANumber = a.Part(bapNumber);
+  ABankCode = a.Part(bapBankCode);
 }
 
 UnicodeString ZvConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountryCode) {

@@ -37,6 +37,9 @@ bool ZvIsIBAN(const UnicodeString& AText);
 // Index of the text's first two characters in IBANCountryCodes, 0 if none.
 uint8_t ZvGetIBANCountry(const UnicodeString& AText);
 UnicodeString ZvGetBankAccountPart(const UnicodeString& AAccount, uint8_t APart);
+// Parts 0, 1 and 2 of ZvGetBankAccountPart at once.
+void ZvSplitBankAccount(const UnicodeString& AAccount, UnicodeString& APrefix, UnicodeString& ANumber,
+                        UnicodeString& ABankCode);
 UnicodeString ZvGetIBANPartByPatern(const UnicodeString& AIBAN, uint8_t APart);
 // The IBAN of a national account in the prefix-number/bank form; an IBAN
 // comes back as it is.

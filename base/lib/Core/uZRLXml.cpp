@@ -756,6 +756,11 @@ class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
     p = Copy(p, name);
     *p++ = u'>';
     for (Char c : text) {
+      // Every character with a reference lies at or below ">".
+      if (c > u'>') {
+        *p++ = c;
+        continue;
+      }
       const StringView ref = TextRef(c);
       if (ref.empty())
         *p++ = c;

@@ -26,6 +26,26 @@ void SplitLines(const UnicodeString& AText, std::vector<UnicodeString>& ALines) 
 }
 
 bool IsDigitAt(const UnicodeString& s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
+
+// Trim without a second string.
+void TrimInPlace(UnicodeString& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] <= u' ') ++b;
+  while (e > b && s[e - 1] <= u' ') --e;
+  s.erase(e);
+  s.erase(0, b);
+}
+
+// StrToIntDef of the two characters at APos; tags, sub-field codes and
+// date parts are two digits, read here without a string of their own.
+int TwoDigitsDef(const UnicodeString& s, size_t APos, int ADefault) {
+  if (IsDigitAt(s, APos) && IsDigitAt(s, APos + 1)) return (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
+  return StrToIntDef(s.substr(APos, 2), ADefault);
+}
+int TwoDigits(const UnicodeString& s, size_t APos) {
+  if (IsDigitAt(s, APos) && IsDigitAt(s, APos + 1)) return (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
+  return StrToInt(s.substr(APos, 2));
+}
 }  // namespace
 
 void TZvRowDocDateServant::SetUpDocDate(TDateTime AItemDate) {
@@ -61,7 +81,7 @@ bool TZvCustomMT940Parser::IsStatementHeader(const UnicodeString& ALine) {
 
 TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText) {
   if (AText.size() != 6) throw Exception(u"Chybná struktura souboru:\r\nNeplatné datum \"" + AText + u"\".");
-  const int y = StrToInt(AText.substr(0, 2)), m = StrToInt(AText.substr(2, 2)), d = StrToInt(AText.substr(4, 2));
+  const int y = TwoDigits(AText, 0), m = TwoDigits(AText, 2), d = TwoDigits(AText, 4);
   return ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
 }
 
@@ -84,7 +104,7 @@ TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
     return tkHeader;
   }
   if (!line.empty() && line[0] == u':') {
-    const int tag = line.size() >= 3 ? StrToIntDef(line.substr(1, 2), -1) : -1;
+    const int tag = line.size() >= 3 ? TwoDigitsDef(line, 1, -1) : -1;
     switch (tag) {
       case 20:
         return ReadField20();
@@ -211,10 +231,13 @@ void TZvCustomMT940Parser::ReadField86() {
   while (NextLine()) {
     const UnicodeString& l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
-    text += kCRLF + l;
+    text.append(kCRLF).append(l);
   }
   const size_t p = TagEnd(text);
-  text = p == UnicodeString::npos ? UnicodeString() : text.substr(p + 1);
+  if (p == UnicodeString::npos)
+    text.clear();
+  else
+    text.erase(0, p + 1);
   ClearDetails();
   ParseDetailsText(PrepareDetailsText(text));
   DetailsRead();
@@ -260,8 +283,11 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
     if (cc != u"CZ" && cc != u"SK") return AAccount;
   }
-  UnicodeString r = ZvGetBankAccountPart(AAccount, 0) + u"-" + ZvGetBankAccountPart(AAccount, 1) + u"/" +
-                    ZvGetBankAccountPart(AAccount, 2);
+  UnicodeString prefix, number, bank;
+  ZvSplitBankAccount(AAccount, prefix, number, bank);
+  UnicodeString r;
+  r.reserve(prefix.size() + number.size() + bank.size() + 2);
+  r.append(prefix).append(1, u'-').append(number).append(1, u'/').append(bank);
   size_t k = 0;
   while (k < r.size() && r[k] == u'0') ++k;
   while (k < r.size() && r[k] == u'-') ++k;
@@ -357,37 +383,51 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
 // ---------------------------------------------------------------------------
 
 UnicodeString TZvCustomDelimitedMT940Parser::PrepareDetailsText(const UnicodeString& AText) {
+  if (AText.find(u'\r') == UnicodeString::npos) return AText;
   return StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
 void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) {
-  AList.clear();
+  // Items are assigned over the list's present strings, so a list reused
+  // for every row keeps their room.
   const Char d = GetSubFieldDelimiter();
-  size_t start = 0;
+  size_t start = 0, n = 0;
+  auto put = [&](size_t AFrom, size_t ACount) {
+    if (n < AList.size())
+      AList[n].assign(AText, AFrom, ACount);
+    else
+      AList.emplace_back(AText, AFrom, ACount);
+    ++n;
+  };
   while (start < AText.size()) {
     size_t e = AText.find(d, start);
     if (e == UnicodeString::npos) {
-      AList.push_back(AText.substr(start));
+      put(start, UnicodeString::npos);
       break;
     }
-    AList.push_back(AText.substr(start, e - start));
+    put(start, e - start);
     start = e + 1;
   }
+  AList.resize(n);
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
-  std::vector<UnicodeString> list;
-  SplitDetailsText(AText, list);
-  if (!list.empty()) ParseSubFields(list);
+  SplitDetailsText(AText, fSubFields);
+  if (!fSubFields.empty()) ParseSubFields(fSubFields);
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<UnicodeString>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   for (size_t i = 1; i < AList.size(); ++i) {
     const UnicodeString& item = AList[i];
-    const int code = item.size() >= 2 ? StrToIntDef(item.substr(0, 2), -1) : -1;
-    UnicodeString text = item.size() > 2 ? item.substr(2) : UnicodeString();
-    if (TrimSubFields() && TrimSubField(type, code)) text = Trim(text);
+    const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
+    // One buffer for every sub-field's text: its room is reused row by row.
+    UnicodeString& text = fSubFieldText;
+    if (item.size() > 2)
+      text.assign(item, 2, UnicodeString::npos);
+    else
+      text.clear();
+    if (TrimSubFields() && TrimSubField(type, code)) TrimInPlace(text);
     ParseSubField(code, text, type);
   }
   SubFieldsParsed(type);

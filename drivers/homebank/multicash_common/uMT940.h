@@ -117,6 +117,9 @@ class TZvCustomDelimitedMT940Parser : public TZvCustomMT940Parser {
   virtual void SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList);
   virtual Char GetSubFieldDelimiter() = 0;
   virtual void ParseSubFields(const std::vector<UnicodeString>& AList) = 0;
+
+ private:
+  std::vector<UnicodeString> fSubFields;  // reused for every row
 };
 
 // Items of a two-digit code and a text, the first item a transaction code.
@@ -136,6 +139,9 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // or one equal to AUnless).
   void AddDescription(const UnicodeString& AText, const UnicodeString& AUnless = u".");
   static UnicodeString WithoutPrefix(const UnicodeString& AText, const UnicodeString& APrefix);
+
+ private:
+  UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one
 };
 
 class CFxMt940 {
