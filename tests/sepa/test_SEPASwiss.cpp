@@ -348,4 +348,7 @@ TEST_F(SwissFiles, ThroughTheExports) {
   EXPECT_NE(f.find("<ReqdExctnDt><Dt>2024-06-03</Dt></ReqdExctnDt>"), std::string::npos);
   EXPECT_NE(S8(HBDParamStr(driver.Params(), HBDKey::ErrorMessage_NV, u"")).find("240531002.XML byl úspěšně vytvořen."),
             std::string::npos);
+  // The domestic row is in the Swiss file: no domestic order file repeats it.
+  EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"240531002.XML"});
+  EXPECT_EQ(driver.ExportFileCount(), 1);
 }

@@ -6,6 +6,7 @@
 
 #include "DateUtils.h"
 #include "FloatFormat.h"
+#include "iLocalization.h"
 #include "iZRLEncodings.h"
 #include "iZRLFileUtils.h"
 #include "uCoreFunc.h"
@@ -516,7 +517,13 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     }
   }
 
-  if (sepaMode != hbsmNone && sepaCount > 0) ExportSEPA(AOrder);
+  if (sepaMode != hbsmNone && sepaCount > 0) {
+    ExportSEPA(AOrder);
+    // The Swiss file carries every row of the order, the local and foreign
+    // ones too: writing them again into the domestic and foreign files
+    // would hand the bank each of those payments twice.
+    if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer) return;
+  }
 
   if (bank == hbbHSBC_CZ && foreignCount > 0) {
     UnicodeString msg;
