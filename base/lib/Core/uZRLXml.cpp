@@ -175,6 +175,10 @@ inline StringView TextRef(Char c) {
   }
 }
 constexpr size_t kLongestTextRef = 6;
+// The same test without the switch: every such character lies below 64.
+constexpr uint64_t kTextRefMask = (1ull << u'&') | (1ull << u'<') | (1ull << u'>') | (1ull << u'"') |
+                                  (1ull << u'\'') | (1ull << u'\r') | (1ull << u'\n');
+inline bool HasTextRef(Char c) { return c < 64 && ((kTextRefMask >> c) & 1u) != 0; }
 
 template <class O>
 class TXmlWriterT {
@@ -202,8 +206,8 @@ class TXmlWriterT {
   void Text(StringView s) {
     size_t run = 0;
     for (size_t i = 0; i < s.size(); ++i) {
+      if (!HasTextRef(s[i])) continue;
       const StringView ref = TextRef(s[i]);
-      if (ref.empty()) continue;
       if (i > run) FOut.append(s.substr(run, i - run));
       FOut.append(ref);
       run = i + 1;
@@ -756,16 +760,11 @@ class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
     p = Copy(p, name);
     *p++ = u'>';
     for (Char c : text) {
-      // Every character with a reference lies at or below ">".
-      if (c > u'>') {
+      if (!HasTextRef(c)) {
         *p++ = c;
         continue;
       }
-      const StringView ref = TextRef(c);
-      if (ref.empty())
-        *p++ = c;
-      else
-        p = Copy(p, ref);
+      p = Copy(p, TextRef(c));
     }
     *p++ = u'<';
     *p++ = u'/';

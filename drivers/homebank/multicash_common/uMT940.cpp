@@ -72,6 +72,8 @@ size_t TZvCustomMT940Parser::TagEnd(const UnicodeString& ALine) {
 }
 
 bool TZvCustomMT940Parser::IsStatementHeader(const UnicodeString& ALine) {
+  // Asked of every line: most hold no brace at all.
+  if (ALine.find(u'{') == UnicodeString::npos) return false;
   const size_t a = ALine.find(u"{1:");
   if (a == UnicodeString::npos) return false;
   const size_t b = ALine.find(u"}{2:", a + 4);
