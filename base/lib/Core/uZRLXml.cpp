@@ -359,6 +359,27 @@ UnicodeString ZRLCustomXmlFunc::ExtractLocalName(StringView name) {
 // ---------------------------------------------------------------------------
 // Nodes
 
+const UnicodeString& TZRLXmlNode::NodeValue() const {
+  static const UnicodeString kNone;
+  return FValue ? *FValue : kNone;
+}
+
+UnicodeString& TZRLXmlNode::Value() {
+  if (!FValue) FValue = FOwner->NewValue();
+  return *FValue;
+}
+
+void TZRLXmlNode::Append(TZRLXmlNodeList& AList, TZRLXmlNode* ANode) {
+  if (AList.FCount == AList.FCapacity) {
+    const size_t cap = std::max<size_t>(4, size_t(AList.FCapacity) * 2);
+    TZRLXmlNode** items = FOwner->NewPointers(cap);
+    if (AList.FCount) std::memcpy(items, AList.FItems, AList.FCount * sizeof(TZRLXmlNode*));
+    AList.FItems = items;
+    AList.FCapacity = static_cast<uint32_t>(cap);
+  }
+  AList.FItems[AList.FCount++] = ANode;
+}
+
 UnicodeString TZRLXmlNode::Prefix() const {
   if (FType != ntElement && FType != ntAttribute) return UnicodeString();
   return ZRLCustomXmlFunc::ExtractPrefix(*FName);
@@ -377,7 +398,7 @@ void TZRLXmlNode::SetNodeValue(StringView v) {
     }
     throw EXMLDocError(u"Node has no value.");
   }
-  FValue.assign(v);
+  Value().assign(v);
   FHasValue = true;
 }
 
@@ -392,7 +413,7 @@ void TZRLXmlNode::SetText(StringView v) {
     return;
   }
   if (FChildren.size() == 1 && (FChildren[0]->FType == ntText || FChildren[0]->FType == ntCData)) {
-    FChildren[0]->FValue.assign(v);
+    FChildren[0]->Value().assign(v);
     FChildren[0]->FHasValue = true;
     return;
   }
@@ -431,7 +452,7 @@ bool TZRLXmlNode::FindNamespaceURI(StringView prefix, UnicodeString& uri) const 
       if (prefix.empty() ? an == u"xmlns"
                          : (an.size() == prefix.size() + 6 && an.compare(0, 6, u"xmlns:") == 0 &&
                             StringView(an).substr(6) == prefix)) {
-        uri = a->FValue;
+        uri = a->NodeValue();
         return true;
       }
     }
@@ -463,13 +484,15 @@ UnicodeString TZRLXmlNode::DefaultNamespace() const {
 void TZRLXmlNode::AppendChild(TZRLXmlNode* node) {
   if (node->FParent) {
     // Moving a node: take it out of its old place first.
-    auto& sib = node->FParent->FChildren;
-    sib.erase(sib.begin() + node->FIndex);
-    for (size_t i = static_cast<size_t>(node->FIndex); i < sib.size(); ++i) sib[i]->FIndex = static_cast<int>(i);
+    TZRLXmlNodeList& sib = node->FParent->FChildren;
+    const size_t at = static_cast<size_t>(node->FIndex);
+    std::memmove(sib.FItems + at, sib.FItems + at + 1, (sib.FCount - at - 1) * sizeof(TZRLXmlNode*));
+    --sib.FCount;
+    for (size_t i = at; i < sib.size(); ++i) sib[i]->FIndex = static_cast<int>(i);
   }
   node->FParent = this;
   node->FIndex = static_cast<int>(FChildren.size());
-  FChildren.push_back(node);
+  Append(FChildren, node);
   if (node->FType != ntElement) return;
   // Namespace declarations the appended element needs.
   const UnicodeString& name = *node->FName;
@@ -496,19 +519,19 @@ void TZRLXmlNode::AppendAttribute(TZRLXmlNode* attr) {
   }
   attr->FParent = this;
   attr->FIndex = -1;
-  FAttributes.push_back(attr);
+  Append(FAttributes, attr);
 }
 
 void TZRLXmlNode::SetAttribute(StringView name, StringView value) {
   if (TZRLXmlNode* a = FindAttribute(name)) {
-    a->FValue.assign(value);
+    a->Value().assign(value);
     a->FHasValue = true;
     return;
   }
   TZRLXmlNode* a = FOwner->CreateNode(name, ntAttribute, value);
   if (name == u"xmlns" || (name.size() > 6 && name.substr(0, 6) == u"xmlns:")) a->FNamespaceURI = FOwner->Intern(kXmlnsURI);
   a->FParent = this;
-  FAttributes.push_back(a);
+  Append(FAttributes, a);
 }
 
 void TZRLXmlNode::ClearChildNodes() {
@@ -516,7 +539,7 @@ void TZRLXmlNode::ClearChildNodes() {
     c->FParent = nullptr;
     c->FIndex = -1;
   }
-  FChildren.clear();
+  FChildren.FCount = 0;
 }
 
 void TZRLXmlNode::ReplaceChild(TZRLXmlNode* newChild, TZRLXmlNode* oldChild) {
@@ -526,9 +549,9 @@ void TZRLXmlNode::ReplaceChild(TZRLXmlNode* newChild, TZRLXmlNode* oldChild) {
   }
   size_t at = static_cast<size_t>(oldChild->FIndex);
   AppendChild(newChild);  // namespace rules and detaching from an old place
-  FChildren.pop_back();
+  --FChildren.FCount;
   at = static_cast<size_t>(oldChild->FIndex);  // may have moved if newChild was a sibling before it
-  FChildren[at] = newChild;
+  FChildren.FItems[at] = newChild;
   newChild->FIndex = static_cast<int>(at);
   oldChild->FParent = nullptr;
   oldChild->FIndex = -1;
@@ -562,7 +585,12 @@ TZRLXmlDocument::TZRLXmlDocument() { Clear(); }
 TZRLXmlDocument::~TZRLXmlDocument() = default;
 
 void TZRLXmlDocument::Clear() {
-  FNodes.clear();
+  FNodes.Clear();
+  FValues.Clear();
+  FPointerBlocks.clear();
+  FPointersFree = 0;
+  FPointersNext = nullptr;
+  FPointerBlockSize = 0;
   FNames.clear();
   FEmpty = nullptr;
   FEmpty = Intern(u"");
@@ -583,9 +611,32 @@ const UnicodeString* TZRLXmlDocument::Intern(StringView s) {
   return &*FNames.emplace(s).first;
 }
 
+TZRLXmlNode** TZRLXmlDocument::NewPointers(size_t n) {
+  if (n > FPointersFree) {
+    FPointerBlockSize = FPointerBlocks.empty() ? 64 : std::min<size_t>(FPointerBlockSize * 2, 16384);
+    const size_t size = std::max(n, FPointerBlockSize);
+    FPointerBlocks.emplace_back(new TZRLXmlNode*[size]);
+    FPointersNext = FPointerBlocks.back().get();
+    FPointersFree = size;
+  }
+  TZRLXmlNode** r = FPointersNext;
+  FPointersNext += n;
+  FPointersFree -= n;
+  return r;
+}
+
+void TZRLXmlDocument::SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, size_t count) {
+  if (count == 0) {
+    list = TZRLXmlNodeList();
+    return;
+  }
+  list.FItems = NewPointers(count);
+  std::memcpy(list.FItems, items, count * sizeof(TZRLXmlNode*));
+  list.FCount = list.FCapacity = static_cast<uint32_t>(count);
+}
+
 TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const UnicodeString* name) {
-  FNodes.emplace_back(TZRLXmlNode());
-  TZRLXmlNode* n = &FNodes.back();
+  TZRLXmlNode* n = FNodes.New();
   n->FOwner = this;
   n->FType = kind;
   n->FName = name;
@@ -628,7 +679,7 @@ TZRLXmlNode* TZRLXmlDocument::CreateNode(StringView name, TNodeType kind, String
   }
   TZRLXmlNode* n = NewNode(kind, nm);
   if (kind != ntElement && kind != ntDocument && kind != ntDocFragment) {
-    n->FValue.assign(value);
+    n->Value().assign(value);
     n->FHasValue = true;
   }
   if (kind == ntAttribute && ZRLCustomXmlFunc::IsPrefixed(name)) {
@@ -968,6 +1019,9 @@ class TZRLXmlParser {
     XML_SetSkippedEntityHandler(p, &OnSkippedEntity);
     XML_SetUnknownEncodingHandler(p, &OnUnknownEncoding, this);
     FCurrent = FDoc.FDocNode;
+    FPending.resize(1);
+    FPending[0].clear();
+    FDepth = 0;
     // Feed in pieces so that expat never needs a second copy of a large
     // document.
     const size_t kChunk = 1 << 20;
@@ -979,6 +1033,7 @@ class TZRLXmlParser {
         Fail(p);
       off += n;
     } while (off < size);
+    Commit();
   }
 
  private:
@@ -1033,10 +1088,18 @@ class TZRLXmlParser {
     return n;
   }
 
+  // Children of the open elements wait here, one list a level, and go
+  // into their parent whole when it ends.
   void Append(TZRLXmlNode* n) {
+    std::vector<TZRLXmlNode*>& pending = FPending[FDepth];
     n->FParent = FCurrent;
-    n->FIndex = static_cast<int>(FCurrent->FChildren.size());
-    FCurrent->FChildren.push_back(n);
+    n->FIndex = static_cast<int>(pending.size());
+    pending.push_back(n);
+  }
+  void Commit() {
+    std::vector<TZRLXmlNode*>& pending = FPending[FDepth];
+    FDoc.SetList(FCurrent->FChildren, pending.data(), pending.size());
+    pending.clear();
   }
 
   void Flush() {
@@ -1059,7 +1122,7 @@ class TZRLXmlParser {
       return;
     }
     TZRLXmlNode* t = FDoc.NewNode(ntText, FTextName ? FTextName : (FTextName = FDoc.Intern(u"#text")));
-    t->FValue.swap(FText);
+    t->Value() = FText;  // a copy of its own size; FText keeps its room
     t->FHasValue = true;
     FText.clear();
     Append(t);
@@ -1071,14 +1134,21 @@ class TZRLXmlParser {
     TZRLXmlNode* e = self->FDoc.NewNode(ntElement, self->Name(name));
     self->Append(e);
     int specified = XML_GetSpecifiedAttributeCount(self->FParser);
-    for (int i = 0; atts[i] && i < specified; i += 2) {
+    int count = 0;
+    while (count < specified && atts[count]) count += 2;
+    if (count > 0) {
+      e->FAttributes.FItems = self->FDoc.NewPointers(size_t(count / 2));
+      e->FAttributes.FCapacity = static_cast<uint32_t>(count / 2);
+    }
+    for (int i = 0; i < count; i += 2) {
       TZRLXmlNode* a = self->FDoc.NewNode(ntAttribute, self->Name(atts[i]));
-      AppendUtf8(a->FValue, atts[i + 1], std::strlen(atts[i + 1]));
+      AppendUtf8(a->Value(), atts[i + 1], std::strlen(atts[i + 1]));
       a->FHasValue = true;
       a->FParent = e;
-      e->FAttributes.push_back(a);
+      e->FAttributes.FItems[e->FAttributes.FCount++] = a;
     }
     self->FCurrent = e;
+    if (++self->FDepth == self->FPending.size()) self->FPending.emplace_back();
     // Namespaces of the element and its attributes, now that its own
     // declarations are in place.
     UnicodeString uri;
@@ -1086,7 +1156,7 @@ class TZRLXmlParser {
     size_t colon = en.find(u':');
     if (colon == UnicodeString::npos) {
       if (TZRLXmlNode* d = e->FindAttribute(u"xmlns"))
-        e->FNamespaceURI = self->FDoc.Intern(d->FValue);
+        e->FNamespaceURI = self->FDoc.Intern(d->NodeValue());
       else if (e->FParent->FType == ntElement)
         e->FNamespaceURI = ZRLCustomXmlFunc::IsPrefixed(*e->FParent->FName)
                                ? self->FDoc.Intern(e->FParent->DefaultNamespace())
@@ -1111,13 +1181,15 @@ class TZRLXmlParser {
   static void OnEnd(void* ud, const XML_Char*) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
+    self->Commit();
+    --self->FDepth;
     self->FCurrent = self->FCurrent->FParent;
   }
 
   static void OnChars(void* ud, const XML_Char* s, int len) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     if (self->FInCdata) {
-      AppendUtf8(self->FCdata->FValue, s, static_cast<size_t>(len));
+      AppendUtf8(self->FCdata->Value(), s, static_cast<size_t>(len));
       return;
     }
     self->FHaveText = true;
@@ -1128,6 +1200,7 @@ class TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
     self->FCdata = self->FDoc.NewNode(ntCData, self->FDoc.Intern(u"#cdata-section"));
+    self->FCdata->Value();
     self->FCdata->FHasValue = true;
     self->Append(self->FCdata);
     self->FInCdata = true;
@@ -1143,7 +1216,7 @@ class TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
     TZRLXmlNode* c = self->FDoc.NewNode(ntComment, self->FDoc.Intern(u"#comment"));
-    AppendUtf8(c->FValue, data, std::strlen(data));
+    AppendUtf8(c->Value(), data, std::strlen(data));
     c->FHasValue = true;
     self->Append(c);
   }
@@ -1152,7 +1225,7 @@ class TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
     TZRLXmlNode* c = self->FDoc.NewNode(ntProcessingInstr, self->Name(target));
-    AppendUtf8(c->FValue, data, std::strlen(data));
+    AppendUtf8(c->Value(), data, std::strlen(data));
     c->FHasValue = true;
     self->Append(c);
   }
@@ -1209,6 +1282,8 @@ class TZRLXmlParser {
   bool FInCdata = false;
   TZRLXmlNode* FCdata = nullptr;
   const UnicodeString* FTextName = nullptr;
+  std::vector<std::vector<TZRLXmlNode*>> FPending;
+  size_t FDepth = 0;
   UnicodeString FError;
   std::unordered_map<std::string, const UnicodeString*> FNameCache;
 };

@@ -13,7 +13,9 @@
 // and expat's amplification limits stay on.
 #pragma once
 
-#include <deque>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,13 +67,36 @@ class EDOMParseError : public EXMLDocError {
 };
 
 class TZRLXmlDocument;
+class TZRLXmlNode;
+
+// The child or attribute nodes of a node, in order: a plain array held by
+// the node's document (a large document has millions of nodes, and one
+// heap block per list would cost more than the nodes themselves).
+class TZRLXmlNodeList {
+ public:
+  using const_iterator = TZRLXmlNode* const*;
+  const_iterator begin() const { return FItems; }
+  const_iterator end() const { return FItems + FCount; }
+  size_t size() const { return FCount; }
+  bool empty() const { return FCount == 0; }
+  TZRLXmlNode* operator[](size_t i) const { return FItems[i]; }
+  TZRLXmlNode* back() const { return FItems[FCount - 1]; }
+
+ private:
+  friend class TZRLXmlNode;
+  friend class TZRLXmlDocument;
+  friend class TZRLXmlParser;
+  TZRLXmlNode** FItems = nullptr;
+  uint32_t FCount = 0;
+  uint32_t FCapacity = 0;
+};
 
 // Names compared the way the framework's lookups do: without regard to case.
 bool XmlSameName(StringView a, StringView b);
 
 class TZRLXmlNode {
  public:
-  TNodeType NodeType() const { return FType; }
+  TNodeType NodeType() const { return static_cast<TNodeType>(FType); }
   // The qualified name ("p:local"); "#text", "#comment", "#cdata-section",
   // "#document" for the unnamed kinds.
   const UnicodeString& NodeName() const { return *FName; }
@@ -82,7 +107,7 @@ class TZRLXmlNode {
   // The value: text of text, CDATA, comment, attribute and processing
   // instruction nodes; null for elements and the document.
   bool IsNullValue() const { return !FHasValue; }
-  const UnicodeString& NodeValue() const { return FValue; }
+  const UnicodeString& NodeValue() const;
   void SetNodeValue(StringView v);
   // An element without children gets one text node holding v, an element
   // whose only child is a text or CDATA node gets that child's value
@@ -98,11 +123,11 @@ class TZRLXmlNode {
   bool HasChildNodes() const { return !FChildren.empty(); }
   int ChildCount() const { return static_cast<int>(FChildren.size()); }
   TZRLXmlNode* Child(int i) const { return FChildren[static_cast<size_t>(i)]; }
-  const std::vector<TZRLXmlNode*>& ChildNodes() const { return FChildren; }
+  const TZRLXmlNodeList& ChildNodes() const { return FChildren; }
 
   int AttributeCount() const { return static_cast<int>(FAttributes.size()); }
   TZRLXmlNode* Attribute(int i) const { return FAttributes[static_cast<size_t>(i)]; }
-  const std::vector<TZRLXmlNode*>& AttributeNodes() const { return FAttributes; }
+  const TZRLXmlNodeList& AttributeNodes() const { return FAttributes; }
   // The attribute of exactly that name, or nullptr.
   TZRLXmlNode* FindAttribute(StringView name) const;
 
@@ -136,18 +161,47 @@ class TZRLXmlNode {
  private:
   friend class TZRLXmlDocument;
   friend class TZRLXmlParser;
+  template <class T>
+  friend class TZRLXmlArena;
   TZRLXmlNode() = default;
 
+  // The value's text, made on first use (elements never need one).
+  UnicodeString& Value();
+  void Append(TZRLXmlNodeList& AList, TZRLXmlNode* ANode);
+
   TZRLXmlDocument* FOwner = nullptr;
-  TNodeType FType = ntReserved;
   const UnicodeString* FName = nullptr;
   const UnicodeString* FNamespaceURI = nullptr;
-  UnicodeString FValue;
-  bool FHasValue = false;
   TZRLXmlNode* FParent = nullptr;
+  UnicodeString* FValue = nullptr;  // held by the document
+  TZRLXmlNodeList FChildren;
+  TZRLXmlNodeList FAttributes;
   int FIndex = -1;
-  std::vector<TZRLXmlNode*> FChildren;
-  std::vector<TZRLXmlNode*> FAttributes;
+  uint8_t FType = ntReserved;
+  bool FHasValue = false;
+};
+
+// Objects made one by one and freed all at once with their document, in
+// blocks of growing size: addresses never move.
+template <class T>
+class TZRLXmlArena {
+ public:
+  T* New() {
+    if (FUsed == FBlockSize) {
+      FBlockSize = FBlocks.empty() ? 16 : std::min<size_t>(FBlockSize * 2, 4096);
+      FBlocks.emplace_back(new T[FBlockSize]);
+      FUsed = 0;
+    }
+    return &FBlocks.back()[FUsed++];
+  }
+  void Clear() {
+    FBlocks.clear();
+    FUsed = FBlockSize = 0;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> FBlocks;
+  size_t FUsed = 0, FBlockSize = 0;
 };
 using IXMLNode = TZRLXmlNode*;
 
@@ -219,9 +273,19 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   friend class TZRLXmlNode;
   friend class TZRLXmlParser;
   TZRLXmlNode* NewNode(TNodeType kind, const UnicodeString* name);
+  UnicodeString* NewValue() { return FValues.New(); }
+  // Room for n node pointers, valid as long as the document.
+  TZRLXmlNode** NewPointers(size_t n);
+  // A list of count pointers copied from items.
+  void SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, size_t count);
   void Clear();
 
-  std::deque<TZRLXmlNode> FNodes;
+  TZRLXmlArena<TZRLXmlNode> FNodes;
+  TZRLXmlArena<UnicodeString> FValues;
+  std::vector<std::unique_ptr<TZRLXmlNode*[]>> FPointerBlocks;
+  size_t FPointersFree = 0;
+  TZRLXmlNode** FPointersNext = nullptr;
+  size_t FPointerBlockSize = 0;
   std::unordered_set<UnicodeString> FNames;
   const UnicodeString* FEmpty = nullptr;
   TZRLXmlNode* FDocNode = nullptr;

@@ -89,6 +89,19 @@ struct TRowValues {
   double Amount = 0;
 };
 
+// Where the import puts what it reads: the statement document, or the
+// statement object itself.
+class TRowTarget {
+ public:
+  virtual ~TRowTarget() = default;
+  // Once the file is found, before it is read.
+  virtual void Start() = 0;
+  virtual void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) = 0;
+  virtual void Row(int ASeq, const TRowValues& AV) = 0;
+  // After the statements were walked, or found missing.
+  virtual void Finish() = 0;
+};
+
 void WriteRow(const TXML& ADoc, int ASeq, const TRowValues& AV) {
   ADoc->CreateChildElement(u"Row");
   ADoc->AddChildElementWithText(u"LegalSeqNumber", IntToStr(ASeq));
@@ -106,6 +119,72 @@ void WriteRow(const TXML& ADoc, int ASeq, const TRowValues& AV) {
   ADoc->AddChildElementWithText(u"FirmName", AV.FirmName);
   ADoc->OpenParent();
 }
+
+// The rows as elements of the statement document.
+class TDocumentTarget final : public TRowTarget {
+ public:
+  explicit TDocumentTarget(const TXML& ADoc) : fDoc(ADoc) {}
+  void Start() override { fDoc->OpenRoot(); }
+  void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) override {
+    fDoc->AddChildElementWithText(u"DocDate", ADocDate);
+    fDoc->AddChildElementWithText(u"ExternalNumber", AExternalNr);
+    fDoc->CreateChildElement(u"Rows");
+  }
+  void Row(int ASeq, const TRowValues& AV) override { WriteRow(fDoc, ASeq, AV); }
+  void Finish() override { fDoc->OpenParent(); }
+
+ private:
+  const TXML& fDoc;
+};
+
+// The rows straight into statement rows, with the values exactly as the
+// statement document would hand them over (FillBankStatementFromXML): a
+// long statement never becomes a second document tree. Rows are kept
+// apart until the whole file is read, so a failure half-way leaves the
+// statement as it was.
+class TStatementTarget final : public TRowTarget {
+ public:
+  explicit TStatementTarget(TZvHBDBankStatement& AStatement)
+      : fStatement(AStatement), fNoAmount(ZvIBStrToFloat(u"")), fNoNumber(StrToIntDef(u"", 0)) {}
+  void Start() override {}
+  void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) override {
+    fDocDate = ADocDate;
+    fExternalNr = AExternalNr;
+  }
+  void Row(int ASeq, const TRowValues& AV) override {
+    TZvHBDBankStatementRow& row = fRows.emplace_back();
+    row.DocDate = ZvStrToDate(AV.DocDate);
+    row.Credit = AV.Credit;
+    row.Amount = ZvIBStrToFloat(ZvFloatToIBStr(AV.Amount));
+    row.TAmount = fNoAmount;
+    row.LocalAmount = fNoAmount;
+    row.CurrencyCode = AV.Currency;
+    row.SetVarSymbol(AV.VS);
+    row.OwnBankAccount = AV.OwnAccount;
+    row.BankAccount = AV.Account;
+    row.SpecSymbol = AV.SS;
+    row.ConstSymbolCode = AV.CS;
+    row.Description = AV.Description;
+    row.ExternalNumber = fNoNumber;
+    row.LegalSeqNumber = ASeq;
+    row.FirmName = AV.FirmName;
+  }
+  void Finish() override {}
+  // Hands the statement its header and rows.
+  void Apply() {
+    fStatement.DocDate = ZvStrToDate(fDocDate);
+    fStatement.ExternalNumber = fExternalNr;
+    for (TZvHBDBankStatementRow& r : fRows) fStatement.AddRow() = std::move(r);
+    fRows.clear();
+  }
+
+ private:
+  TZvHBDBankStatement& fStatement;
+  const double fNoAmount;
+  const int fNoNumber;
+  UnicodeString fDocDate, fExternalNr;
+  std::vector<TZvHBDBankStatementRow> fRows;
+};
 
 UnicodeString OwnAccountOf(const TXML& AStmt, TZvHBDBank ABank) {
   UnicodeString own = R::GetStatOwnIBAN(AStmt, ABank);
@@ -126,7 +205,7 @@ struct TImportSettings {
   bool Recognise = true, TrimZeros = false;
 };
 
-void ReadEntry(const TXML& ADoc, const TXML& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS) {
+void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS) {
   const TZvHBDBank bank = AS.Bank;
   const bool swiss = CFxLocalization::Kind() == CFxLocalization::lkSwitzer;
   TRowValues v;
@@ -157,7 +236,7 @@ void ReadEntry(const TXML& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
       v.CS = R::GetRowConstantSymbol(tx, bank, AS.TrimZeros, batch);
       v.SS = R::GetRowSpecificSymbol(tx, bank, AS.TrimZeros, batch);
       v.Description = R::GetRowDescription(tx, bank, v.Credit, batch);
-      if (batch) WriteRow(ADoc, ASeq, v);
+      if (batch) ADoc.Row(ASeq, v);
       rowOpen = true;
     }
   }
@@ -172,7 +251,7 @@ void ReadEntry(const TXML& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
       sum.CS = R::GetRowConstantSymbol(AEntry, bank, AS.TrimZeros, batch);
       sum.SS = R::GetRowSpecificSymbol(AEntry, bank, AS.TrimZeros, batch);
       sum.Description = u"Kumulovaná platba";
-      WriteRow(ADoc, ASeq, sum);
+      ADoc.Row(ASeq, sum);
     }
     return;
   }
@@ -183,7 +262,7 @@ void ReadEntry(const TXML& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
     v.Amount += fee;
   }
   (void)rowOpen;  // the one row of an entry is written whether or not details opened it
-  WriteRow(ADoc, ASeq, v);
+  ADoc.Row(ASeq, v);
   if (fee != 0) {
     TRowValues f;
     f.DocDate = v.DocDate;
@@ -192,7 +271,7 @@ void ReadEntry(const TXML& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
     f.Currency = v.Currency;
     f.OwnAccount = v.OwnAccount;
     f.Description = u"Bankovní poplatky";
-    WriteRow(ADoc, ASeq, f);
+    ADoc.Row(ASeq, f);
   }
 }
 
@@ -213,12 +292,15 @@ UnicodeString StatementFromArchive(const UnicodeString& AArchive, const UnicodeS
 void CFxSEPAStatementImport::SetFilePicker(TFilePicker APicker) { FilePicker() = std::move(APicker); }
 
 void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const UnicodeString& AReplacement) {
-  UnicodeString text = BytesToUnicode(ABytes.data(), ABytes.size());
   // Only the declaration is looked at: a greedy match could otherwise run
-  // into the statement's own texts.
-  const size_t end = text.find(u"?>");
-  if (end == UnicodeString::npos) return;
-  UnicodeString head = text.substr(0, end);
+  // into the statement's own texts. It alone becomes text; the bytes after
+  // it stay where they are (a statement can be hundreds of megabytes).
+  const size_t units = ABytes.size() / 2;
+  auto unit = [&](size_t i) { return Char(ABytes[2 * i] | (ABytes[2 * i + 1] << 8)); };
+  size_t end = 0;
+  while (end + 1 < units && !(unit(end) == u'?' && unit(end + 1) == u'>')) ++end;
+  if (end + 1 >= units) return;
+  UnicodeString head = BytesToUnicode(ABytes.data(), end * 2);
   for (const char16_t* pattern : {u"encoding=\"[^ \"]+\"", u"encoding='[^ ']+'"}) {
     TZvRegEx re;
     re.SetRegEx(pattern);
@@ -226,7 +308,14 @@ void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const Unic
     if (re.Match()) {
       head = head.substr(0, size_t(re.MatchedOffset() - 1)) + AReplacement +
              head.substr(size_t(re.MatchedOffset() - 1 + re.MatchedLength()));
-      ABytes = UnicodeToBytes(head + text.substr(end));
+      const TBytes newHead = UnicodeToBytes(head);
+      const size_t oldHead = end * 2;
+      ABytes.resize(units * 2);  // the text holds whole characters only
+      if (newHead.size() > oldHead)
+        ABytes.insert(ABytes.begin() + ptrdiff_t(oldHead), newHead.size() - oldHead, 0);
+      else
+        ABytes.erase(ABytes.begin() + ptrdiff_t(newHead.size()), ABytes.begin() + ptrdiff_t(oldHead));
+      std::copy(newHead.begin(), newHead.end(), ABytes.begin());
       return;
     }
   }
@@ -236,9 +325,13 @@ void CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(TBytes& ABytes) {
   // "<" as a UTF-16LE character starts at an even offset.
   for (size_t i = 0; i + 1 < ABytes.size(); i += 2) {
     if (ABytes[i] == 0x3C && ABytes[i + 1] == 0) {
-      TBytes r{0xFF, 0xFE};
-      r.insert(r.end(), ABytes.begin() + ptrdiff_t(i), ABytes.end());
-      ABytes = std::move(r);
+      // In place: what precedes it gives way to the byte-order mark.
+      if (i >= 2)
+        ABytes.erase(ABytes.begin(), ABytes.begin() + ptrdiff_t(i - 2));
+      else
+        ABytes.insert(ABytes.begin(), 2, 0);
+      ABytes[0] = 0xFF;
+      ABytes[1] = 0xFE;
       return;
     }
   }
@@ -273,8 +366,15 @@ UnicodeString CFxSEPAStatementImport::GetFileDescription(const UnicodeString& AF
   return Format(u"Ze dne: %s", {CFxDate::DateToStr(UnixToDateTime(int64_t(st.st_mtime)))});
 }
 
-bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParameters& AParams,
-                                                  TZvParameters& AExtraParams) {
+namespace {
+
+enum class TReadState {
+  NotRead,       // no folder, no file chosen, or a missing file
+  NoStatements,  // the file holds no statement part
+  Read,
+};
+
+TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameters& AExtraParams) {
   const bool visible = HBDParamStr(AExtraParams, HBDKey::RunVisual, u"") == HBDRunVisualYes;
   if (!HBDParamExists(AParams, HBDKey::SEPAStatementEncoding)) HBDSetParamInt(AParams, HBDKey::SEPAStatementEncoding, 1);
   TImportSettings s;
@@ -295,12 +395,13 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParame
       ZvAddStringToErrParam(&AParams, text);
       HBDSetParamStr(AParams, HBDKey::Result_State, HBDResultFailed);
     }
-    return false;
+    return TReadState::NotRead;
   }
   UnicodeString name;
   if (visible) {
     if (FilePicker())
-      name = FilePicker()(u"Vyberte prosím soubor výpisu", folder, u"*." + ext, &GetFileDescription);
+      name = FilePicker()(u"Vyberte prosím soubor výpisu", folder, u"*." + ext,
+                          &CFxSEPAStatementImport::GetFileDescription);
   } else {
     name = HBDParamStr(AExtraParams, HBDKey::ImportFile, u"");
     // A zipped statement: the extra property names the archive.
@@ -309,7 +410,7 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParame
       name = StatementFromArchive(name, folder, ext);
   }
   HBDSetParamStr(AParams, HBDKey::StatementFileName, name);
-  if (name.empty()) return false;
+  if (name.empty()) return TReadState::NotRead;
   if (!CFxHBDUtil::FileExists(name)) {
     const UnicodeString text = Format(u"Soubor '%s'\r\nneexistuje.", {name});
     if (visible) {
@@ -318,23 +419,24 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParame
       ZvAddStringToErrParam(&AParams, u"SEPA: " + text);
       HBDSetParamStr(AParams, HBDKey::Result_State, HBDResultFailed);
     }
-    return false;
+    return TReadState::NotRead;
   }
 
-  AXMLDoc->OpenRoot();
-  TBytes bytes = ReadStatementFile(name, AParams, encoding);
-  ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
-  AddUnicodeBOMToXMLContent(bytes);
+  ATarget.Start();
   TXML camt = ZvCreateXMLDOMDocument();
-  camt->LoadFromBytes(bytes, true);
+  {
+    // The file's bytes go as soon as the tree holds them.
+    TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(name, AParams, encoding);
+    CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
+    CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
+    camt->LoadFromBytes(bytes, true);
+  }
   camt->OpenRoot();
   const TXML header = camt->Clone();
 
-  AXMLDoc->AddChildElementWithText(u"DocDate", R::GetDocDate(header, s.Bank));
-  AXMLDoc->AddChildElementWithText(u"ExternalNumber", R::GetExternalNr(header, s.Bank));
-  AXMLDoc->CreateChildElement(u"Rows");
+  ATarget.Header(R::GetDocDate(header, s.Bank), R::GetExternalNr(header, s.Bank));
 
-  bool result = false;
+  TReadState result = TReadState::NoStatements;
   TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
   if (statements && statements->GetElementCount() > 0) {
     TChildWalk stmts(statements, u"Stmt");
@@ -342,20 +444,30 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParame
       const int seq = StrToInt(R::GetStatSequenceNr(stmt, s.Bank));
       const UnicodeString own = OwnAccountOf(stmt, s.Bank);
       TChildWalk entries(stmt, u"Ntry");
-      while (TXML entry = entries.Next()) ReadEntry(AXMLDoc, entry, seq, own, s);
+      while (TXML entry = entries.Next()) ReadEntry(ATarget, entry, seq, own, s);
     }
-    result = true;
+    result = TReadState::Read;
   }
-  AXMLDoc->OpenParent();
+  ATarget.Finish();
   return result;
+}
+
+}  // namespace
+
+bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParameters& AParams,
+                                                  TZvParameters& AExtraParams) {
+  TDocumentTarget target(AXMLDoc);
+  return ReceiveInto(target, AParams, AExtraParams) == TReadState::Read;
 }
 
 bool CFxSEPAStatementImport::ReceiveBankStatement(TZvHBDBankStatement& ABankStatement, TZvParameters& AParams,
                                                   TZvParameters& AExtraParams) {
-  TXML doc = ZvCreateXMLDOMDocument();
-  doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
-  if (ReceiveBankStatement(doc, AParams, AExtraParams)) FillBankStatementFromXML(ABankStatement, doc);
-  return true;
+  TStatementTarget target(ABankStatement);
+  const TReadState state = ReceiveInto(target, AParams, AExtraParams);
+  if (state == TReadState::Read) target.Apply();
+  // A file without statements is an empty statement; only a read that
+  // could not even start (already reported) fails the receive.
+  return state != TReadState::NotRead;
 }
 
 void CFxSEPAStatementImport::FillBankStatementFromXML(TZvHBDBankStatement& ABankStatement, const TXML& ADoc) {

@@ -26,7 +26,9 @@ class CFxSEPAStatementImport {
   static bool ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                    TZvParameters& AExtraParams);
   // The same into the statement object; rows are appended to those it
-  // holds. Always true.
+  // holds. False when the read could not start (no folder, no file chosen,
+  // a missing file: reported as above, the statement untouched); a file
+  // without statements leaves the statement as it is and answers true.
   static bool ReceiveBankStatement(TZvHBDBankStatement& ABankStatement, TZvParameters& AParams,
                                    TZvParameters& AExtraParams);
 
