@@ -338,3 +338,89 @@ TEST(CamtImport, StatementFromAnArchive) {
   EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::StatementFileName, u"")), dir + "s.xml");
   ASSERT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
+
+TEST(CamtImport, FailedReadFailsTheReceive) {
+  // The reader's own message is the only one, and the export answers 0.
+  char tmpl[] = "/tmp/olvar-camtf-XXXXXX";
+  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  std::ofstream(dir + "empty.xml", std::ios::binary) << "<Document><BkToCstmrStmt/></Document>";
+  uSEPAStatementImport_Initialize();
+  struct {
+    std::string Folder, File, Message;
+  } const cases[] = {
+      {"/nonexistent-olvar/", dir + "v.xml",
+       "Adresář /nonexistent-olvar/ neexistuje, proto nelze v operaci pokračovat."},
+      {dir, dir + "v.xml", "SEPA: Soubor '" + dir + "v.xml'\r\nneexistuje."},
+      {dir, "", ""},  // no file named: nothing to report, nothing received
+  };
+  for (const auto& c : cases) {
+    TZvMultiCashDriver d;
+    d.AfterConstruction();
+    THBDParamsPtr p = HBDNewParams();
+    HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
+    HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
+    HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(c.Folder));
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+    UnicodeString f = U16(c.File);
+    CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+    EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(&d), 0) << c.File;
+    EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")), c.Message);
+    EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::Result_State, u"")), c.Message.empty() ? "" : "N");
+    std::unique_ptr<TZvHBDBankStatement> s;
+    EXPECT_FALSE(d.ReadBankStatement(s));
+    EXPECT_EQ(s, nullptr);
+  }
+  // A file without statements is read: an empty statement, no failure.
+  THBDParamsPtr p = HBDNewParams(), x = HBDNewParams();
+  HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(dir));
+  HBDSetParamStr(*x, HBDKey::ImportFile, U16(dir + "empty.xml"));
+  TZvHBDBankStatement s;
+  EXPECT_TRUE(CFxSEPAStatementImport::ReceiveBankStatement(s, *p, *x));
+  EXPECT_EQ(s.RowCount(), 0);
+  EXPECT_EQ(S8(HBDParamStr(*p, HBDKey::Result_State, u"")), "");
+  ASSERT_EQ(system(("rm -rf " + dir).c_str()), 0);
+}
+
+TEST(CamtImport, StatementObjectMatchesTheStatementDocument) {
+  // The statement object is filled straight from the values; it must hold
+  // what the statement document would have handed over.
+  for (const TZvHBDBank bank : {hbbCSOB_CZ, hbbPostFinance_CH}) {
+    Import im(bank);
+    HBDSetParamBool(*im.Settings, HBDKey::TrimZeros, true);
+    const std::string xml = Camt(
+        "<LglSeqNb>4</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>" +
+        Ntry("<NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("/VS0012/SS0034/KS0308", "A &amp; B") +
+             Tx("/VS77", "C", "0.1") + "</NtryDtls>", "0.30") +
+        Ntry("<NtryDtls><Btch><NbOfTxs>4</NbOfTxs></Btch></NtryDtls>", "12.345", "DBIT") +
+        Ntry("<AddtlNtryInf>x /KOM.2,25/</AddtlNtryInf><NtryDtls>" + Tx(" 00991 ", "Žluťoučký") + "</NtryDtls>",
+             "1e2", "DBIT"));
+    ASSERT_TRUE(im.Run(xml));
+    TXML doc = ZvCreateXMLDOMDocument();
+    doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+    ASSERT_TRUE(CFxSEPAStatementImport::ReceiveBankStatement(doc, *im.Settings, *im.Extra));
+    TZvHBDBankStatement viaDoc;
+    CFxSEPAStatementImport::FillBankStatementFromXML(viaDoc, doc);
+    ASSERT_EQ(viaDoc.RowCount(), im.S.RowCount());
+    EXPECT_EQ(viaDoc.DocDate, im.S.DocDate);
+    EXPECT_EQ(S8(viaDoc.ExternalNumber), S8(im.S.ExternalNumber));
+    for (int i = 0; i < viaDoc.RowCount(); ++i) {
+      const TZvHBDBankStatementRow &a = viaDoc.Rows(i), &b = im.Row(i);
+      EXPECT_EQ(a.DocDate, b.DocDate);
+      EXPECT_EQ(a.Credit, b.Credit);
+      EXPECT_EQ(a.Amount, b.Amount);
+      EXPECT_EQ(a.TAmount, b.TAmount);
+      EXPECT_EQ(a.LocalAmount, b.LocalAmount);
+      EXPECT_EQ(a.ExternalNumber, b.ExternalNumber);
+      EXPECT_EQ(a.LegalSeqNumber, b.LegalSeqNumber);
+      for (auto field : {&TZvHBDBankStatementRow::CurrencyCode, &TZvHBDBankStatementRow::OwnBankAccount,
+                         &TZvHBDBankStatementRow::CurrencyBankCode, &TZvHBDBankStatementRow::ConstSymbolCode,
+                         &TZvHBDBankStatementRow::BankAccount, &TZvHBDBankStatementRow::Description,
+                         &TZvHBDBankStatementRow::SpecSymbol, &TZvHBDBankStatementRow::IBANCode,
+                         &TZvHBDBankStatementRow::FirmName})
+        EXPECT_EQ(S8(a.*field), S8(b.*field)) << "row " << i;
+      EXPECT_EQ(S8(a.VarSymbol()), S8(b.VarSymbol())) << "row " << i;
+    }
+  }
+}

@@ -359,6 +359,8 @@ bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStat
     auto statement = std::make_unique<TZvHBDBankStatement>();
     ParseBankStatement(content, *statement);
     AStatement = std::move(statement);
+  } catch (const EAbort&) {
+    return false;  // the parser has reported why
   } catch (const std::exception& e) {
     const UnicodeString text = Format(u"Při zpracování obsahu výpisu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
     if (IsRunVisual()) {

@@ -114,6 +114,8 @@ class TZvHBDDriver : public TObject {
   virtual bool IsLocalPayment(TZvHBDPaymentOrderRow& ARow);
   virtual bool IsSEPACountryPayment(TZvHBDPaymentOrderRow& ARow);
   virtual bool IsEURPayment(TZvHBDPaymentOrderRow& ARow);
+  // Raises EAbort for a failure it has reported itself: the receive then
+  // fails without a further message.
   virtual void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) = 0;
   virtual void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) = 0;
   virtual bool BeforeImport();

@@ -566,7 +566,10 @@ void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHB
       own = lastOut;
     }
   }
-  if (mode != 0 && CamtReader()) CamtReader()(AStatement, Params(), ExtraParameters());
+  // A camt read that could not start has reported why; the receive fails
+  // without a second message.
+  if (mode != 0 && CamtReader() && !CamtReader()(AStatement, Params(), ExtraParameters()))
+    throw EAbort(u"Operation aborted");
 }
 
 // ---------------------------------------------------------------------------

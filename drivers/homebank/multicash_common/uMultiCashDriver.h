@@ -18,6 +18,7 @@ class TZvHBDPaymentOrderRow;
 using TZvMT940ParseFunc = std::function<void(TZvHBDBank ABank, const UnicodeString& AContent,
                                              TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
                                              TZvParameters& AExtra, bool ATrimZeros)>;
+// The camt.053 reader answers false when the read failed (it reports why).
 using TZvCamtReceiveFunc =
     std::function<bool(TZvHBDBankStatement& AStatement, TZvParameters& ASettings, TZvParameters& AExtra)>;
 // The SEPA output: writes one pain.001 file for the SEPA rows of the order
