@@ -125,9 +125,17 @@ class TUTF16Encoding : public TNamedEncoding {
   bool DoGetBytes(StringView s, TBytes& out) const override {
     size_t at = out.size();
     out.resize(at + s.size() * 2);
-    for (Char c : s) {
-      out[at++] = static_cast<uint8_t>(FBig ? c >> 8 : c & 0xFF);
-      out[at++] = static_cast<uint8_t>(FBig ? c & 0xFF : c >> 8);
+    uint8_t* o = out.data() + at;
+    if (FBig) {
+      for (Char c : s) {
+        *o++ = static_cast<uint8_t>(c >> 8);
+        *o++ = static_cast<uint8_t>(c & 0xFF);
+      }
+    } else {
+      for (Char c : s) {
+        *o++ = static_cast<uint8_t>(c & 0xFF);
+        *o++ = static_cast<uint8_t>(c >> 8);
+      }
     }
     return false;
   }
@@ -184,7 +192,11 @@ class TUTF8Encoding : public TNamedEncoding {
     return replaced;
   }
   void DoGetChars(const uint8_t* p, size_t n, UnicodeString& out) const override {
-    out += UTF8ToString(std::string_view(reinterpret_cast<const char*>(p), n));
+    // A whole file is decoded at once: no second copy of its text.
+    if (out.empty())
+      out = UTF8ToString(std::string_view(reinterpret_cast<const char*>(p), n));
+    else
+      out += UTF8ToString(std::string_view(reinterpret_cast<const char*>(p), n));
   }
 };
 

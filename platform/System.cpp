@@ -1,14 +1,16 @@
 #include "System.h"
 
 UnicodeString UTF8ToString(std::string_view s) {
-  UnicodeString out;
-  out.reserve(s.size());
+  // No character takes fewer bytes than UTF-16 units: the text is written
+  // through a pointer into room for all of them, then cut to its length.
+  UnicodeString out(s.size(), u'\0');
+  char16_t* o = out.data();
   size_t i = 0;
   const size_t n = s.size();
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      out.push_back(c);
+      *o++ = c;
       ++i;
       continue;
     }
@@ -24,12 +26,12 @@ UnicodeString UTF8ToString(std::string_view s) {
       len = 4;
       cp = c & 0x07;
     } else {
-      out.push_back(0xFFFD);
+      *o++ = 0xFFFD;
       ++i;
       continue;
     }
     if (i + len > n) {
-      out.push_back(0xFFFD);
+      *o++ = 0xFFFD;
       ++i;
       continue;
     }
@@ -44,19 +46,20 @@ UnicodeString UTF8ToString(std::string_view s) {
     }
     static const uint32_t minCp[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (!ok || cp < minCp[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);
+      *o++ = 0xFFFD;
       ++i;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      *o++ = static_cast<char16_t>(cp);
     }
     i += len;
   }
+  out.resize(size_t(o - out.data()));
   return out;
 }
 

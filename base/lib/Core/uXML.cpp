@@ -101,10 +101,19 @@ TZRLXmlNode* TZvXMLDOMDocument::Doc() {
 
 TZRLXmlNode* TZvXMLDOMDocument::CurrentNode() { return fNode ? fNode : Doc(); }
 
-TZRLXmlNode* TZvXMLDOMDocument::FindChild(StringView AName) {
-  for (TZRLXmlNode* c : CurrentNode()->ChildNodes())
+TZRLXmlNode* TZvXMLDOMDocument::FindChild(StringView AName) { return ZvXMLFindChild(CurrentNode(), AName); }
+
+TZRLXmlNode* ZvXMLFindChild(const TZRLXmlNode* ANode, StringView AName) {
+  for (TZRLXmlNode* c : ANode->ChildNodes())
     if (XmlSameName(c->NodeName(), AName)) return c;
   return nullptr;
+}
+
+UnicodeString ZvXMLNodeText(const TZRLXmlNode* ANode) { return NodeText(ANode); }
+
+TZRLXmlNode* ZvXMLCurrentNode(const IRef<IZvXMLDOMDocument>& ADocument) {
+  auto* d = dynamic_cast<TZvXMLDOMDocument*>(ADocument.get());
+  return d ? d->CurrentNode() : nullptr;
 }
 
 IRef<IZvXMLDOMDocument> TZvXMLDOMDocument::CreateFrom(const TZvXMLDOMDocument& ADocument) {

@@ -179,6 +179,17 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   UnicodeString fLastErrors;
 };
 
+// For readers that walk a large tree themselves rather than through
+// cursors: the node a cursor stands on (the document element without a set
+// cursor; raises as the cursor's reads do when there is none), or null for
+// a document object of another kind.
+TZRLXmlNode* ZvXMLCurrentNode(const IRef<IZvXMLDOMDocument>& ADocument);
+// The first child of that name, compared without regard to case, as the
+// cursor's lookups find it.
+TZRLXmlNode* ZvXMLFindChild(const TZRLXmlNode* ANode, StringView AName);
+// A node's text as GetElementText reads it.
+UnicodeString ZvXMLNodeText(const TZRLXmlNode* ANode);
+
 // Helpers over documents.
 class CFxXML {
  public:

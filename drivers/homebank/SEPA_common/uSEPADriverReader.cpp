@@ -80,12 +80,56 @@ TXML CFxSEPADriverReader::GetXMLFromPath(const TXML& AXML, const UnicodeString& 
   return c;
 }
 
+namespace {
+
+// The node of the path from the cursor's node, found as GetXMLFromPath
+// finds it but without a cursor of its own; null when a step fails or the
+// path names nothing. ANode: false for a document object of another kind.
+TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
+  ANode = false;
+  if (!AXML) return nullptr;
+  TZRLXmlNode* n = nullptr;
+  size_t i = 0;
+  while (i < APath.size()) {
+    size_t j = APath.find(u'/', i);
+    if (j == StringView::npos) j = APath.size();
+    if (j > i) {
+      if (!n) {
+        // The cursor's node is asked for only when there is a step to take.
+        if (!(n = ZvXMLCurrentNode(AXML))) return nullptr;
+        ANode = true;
+      }
+      n = ZvXMLFindChild(n, APath.substr(i, j - i));
+      if (!n) return nullptr;
+    }
+    i = j + 1;
+  }
+  if (!n) ANode = true;  // no step: nothing named, as GetXMLFromPath answers
+  return n;
+}
+
+}  // namespace
+
 UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, const UnicodeString& APath,
                                                      const UnicodeString& ADefault, bool ADefaultWhenEmpty,
                                                      bool AGetAttribute, const UnicodeString& AAttributeName) {
+  // Readers ask tens of paths of every entry: they are walked on the tree.
+  bool walked = false;
+  const TZRLXmlNode* n = PathNode(AXML, APath, walked);
+  UnicodeString v;
+  if (walked) {
+    if (!n) return ADefault;
+    if (!AGetAttribute) {
+      v = ZvXMLNodeText(n);
+    } else if (n->NodeType() == ntElement) {
+      if (const TZRLXmlNode* a = n->FindAttribute(AAttributeName)) v = a->NodeValue();
+    }
+    if (ADefaultWhenEmpty && Blank(v)) return ADefault;
+    return v;
+  }
   TXML e = GetXMLFromPath(AXML, APath);
   if (!e) return ADefault;
-  UnicodeString v = AGetAttribute ? e->GetAttributeValue(AAttributeName) : e->GetElementText();
+  v = AGetAttribute ? e->GetAttributeValue(AAttributeName) : e->GetElementText();
   if (ADefaultWhenEmpty && Blank(v)) return ADefault;
   return v;
 }

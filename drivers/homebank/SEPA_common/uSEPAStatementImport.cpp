@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <deque>
 
 #include "Classes.h"
 #include "DateUtils.h"
@@ -183,7 +184,7 @@ class TStatementTarget final : public TRowTarget {
   const double fNoAmount;
   const int fNoNumber;
   UnicodeString fDocDate, fExternalNr;
-  std::vector<TZvHBDBankStatementRow> fRows;
+  std::deque<TZvHBDBankStatementRow> fRows;  // grows without moving its rows
 };
 
 UnicodeString OwnAccountOf(const TXML& AStmt, TZvHBDBank ABank) {
