@@ -66,6 +66,8 @@ void BM_MT940Receive(benchmark::State& state) {
     state.counters["cold_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
+  struct rusage before {};
+  getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) {
     const int32_t n = CFxHBDExports::ReceiveBankStatement(&d);
     if (n <= 0) {
@@ -78,6 +80,10 @@ void BM_MT940Receive(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);
+  // Minor page faults of one receive in the steady state: on a virtual
+  // machine each costs microseconds, so they show what memory the path
+  // touches anew every time.
+  state.counters["faults"] = double(ru.ru_minflt - before.ru_minflt) / double(state.iterations());
   state.counters["peak_MiB"] = double(ru.ru_maxrss) / 1024.0;
   state.counters["xml_MiB"] = double(out.size()) / (1024.0 * 1024.0);
 }
