@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "DateUtils.h"
+#include "FileSupport.h"
 #include "TestSupport.h"
 #include "uHBDExports.h"
 #include "uHBDObj.h"
@@ -16,24 +17,6 @@
 #include "uMultiCashDriver.h"
 
 namespace {
-std::string ReadFile(const std::string& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<std::string> ListDir(const std::string& d) {
-  std::vector<std::string> r;
-  if (DIR* dir = opendir(d.c_str())) {
-    while (dirent* e = readdir(dir))
-      if (e->d_name[0] != '.') r.push_back(e->d_name);
-    closedir(dir);
-  }
-  std::sort(r.begin(), r.end());
-  return r;
-}
-
 class MultiCashFiles : public ::testing::Test {
  protected:
   std::unique_ptr<TZvMultiCashDriver> D;

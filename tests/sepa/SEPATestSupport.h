@@ -1,34 +1,13 @@
-// Helpers of the pain.001 tests: files of a folder and schema validation
-// with libxml2.
+// Helpers of the pain.001 tests: counting and schema validation with
+// libxml2.
 #pragma once
 
-#include <dirent.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-inline std::string ReadFile(const std::string& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline std::vector<std::string> ListDir(const std::string& d) {
-  std::vector<std::string> r;
-  if (DIR* dir = opendir(d.c_str())) {
-    while (dirent* e = readdir(dir))
-      if (e->d_name[0] != '.') r.push_back(e->d_name);
-    closedir(dir);
-  }
-  std::sort(r.begin(), r.end());
-  return r;
-}
+#include "FileSupport.h"
 
 inline size_t Count(const std::string& s, const std::string& what) {
   size_t n = 0;
