@@ -1,6 +1,7 @@
 // camt.053 statement files from the bank: the whole import, from the file
 // bytes to the statement object. The first byte chooses the bank (its
-// readers take different paths) and the encoding.
+// readers take different paths), the encoding and whether the rows go to
+// the statement object or to the statement document.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uSEPAStatementImport.h"
+#include "uXML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool initialized = (InitializeUnits(), true);
@@ -31,8 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamStr(*settings, HBDKey::SEPAImportPath, UTF8ToString(dir));
   HBDSetParamStr(*extra, HBDKey::ImportFile, UTF8ToString(file));
   try {
-    TZvHBDBankStatement statement;
-    CFxSEPAStatementImport::ReceiveBankStatement(statement, *settings, *extra);
+    if (data[0] & 0x80) {
+      // The statement document's form: rows as elements.
+      IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
+      doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+      CFxSEPAStatementImport::ReceiveBankStatement(doc, *settings, *extra);
+    } else {
+      TZvHBDBankStatement statement;
+      CFxSEPAStatementImport::ReceiveBankStatement(statement, *settings, *extra);
+    }
   } catch (const std::exception&) {
   }
   return 0;

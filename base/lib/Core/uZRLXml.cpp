@@ -359,20 +359,23 @@ UnicodeString ZRLCustomXmlFunc::ExtractLocalName(StringView name) {
 // ---------------------------------------------------------------------------
 // Nodes
 
+// A statement of a hundred thousand entries has millions of nodes.
+static_assert(sizeof(TZRLXmlNode) <= 64, "a node should stay within 64 bytes");
+
 const UnicodeString& TZRLXmlNode::NodeValue() const {
   static const UnicodeString kNone;
   return FValue ? *FValue : kNone;
 }
 
 UnicodeString& TZRLXmlNode::Value() {
-  if (!FValue) FValue = FOwner->NewValue();
+  if (!FValue) FValue = Owner()->NewValue();
   return *FValue;
 }
 
 void TZRLXmlNode::Append(TZRLXmlNodeList& AList, TZRLXmlNode* ANode) {
   if (AList.FCount == AList.FCapacity) {
     const size_t cap = std::max<size_t>(4, size_t(AList.FCapacity) * 2);
-    TZRLXmlNode** items = FOwner->NewPointers(cap);
+    TZRLXmlNode** items = Owner()->NewPointers(cap);
     if (AList.FCount) std::memcpy(items, AList.FItems, AList.FCount * sizeof(TZRLXmlNode*));
     AList.FItems = items;
     AList.FCapacity = static_cast<uint32_t>(cap);
@@ -382,12 +385,12 @@ void TZRLXmlNode::Append(TZRLXmlNodeList& AList, TZRLXmlNode* ANode) {
 
 UnicodeString TZRLXmlNode::Prefix() const {
   if (FType != ntElement && FType != ntAttribute) return UnicodeString();
-  return ZRLCustomXmlFunc::ExtractPrefix(*FName);
+  return ZRLCustomXmlFunc::ExtractPrefix(NodeName());
 }
 
 UnicodeString TZRLXmlNode::LocalName() const {
-  if (FType != ntElement && FType != ntAttribute) return *FName;
-  return ZRLCustomXmlFunc::ExtractLocalName(*FName);
+  if (FType != ntElement && FType != ntAttribute) return NodeName();
+  return ZRLCustomXmlFunc::ExtractLocalName(NodeName());
 }
 
 void TZRLXmlNode::SetNodeValue(StringView v) {
@@ -408,7 +411,7 @@ void TZRLXmlNode::SetText(StringView v) {
     return;
   }
   if (FChildren.empty()) {
-    TZRLXmlNode* t = FOwner->CreateNode(u"", ntText, v);
+    TZRLXmlNode* t = Owner()->CreateNode(u"", ntText, v);
     AppendChild(t);
     return;
   }
@@ -417,7 +420,7 @@ void TZRLXmlNode::SetText(StringView v) {
     FChildren[0]->FHasValue = true;
     return;
   }
-  throw EXMLDocError(u"Element \"" + *FName + u"\" does not contain a single text node");
+  throw EXMLDocError(u"Element \"" + NodeName() + u"\" does not contain a single text node");
 }
 
 TZRLXmlNode* TZRLXmlNode::NextSibling() const {
@@ -433,7 +436,7 @@ TZRLXmlNode* TZRLXmlNode::PreviousSibling() const {
 
 TZRLXmlNode* TZRLXmlNode::FindAttribute(StringView name) const {
   for (TZRLXmlNode* a : FAttributes)
-    if (*a->FName == name) return a;
+    if (a->NodeName() == name) return a;
   return nullptr;
 }
 
@@ -448,7 +451,7 @@ bool TZRLXmlNode::FindNamespaceURI(StringView prefix, UnicodeString& uri) const 
   }
   for (const TZRLXmlNode* n = this; n && n->FType == ntElement; n = n->FParent) {
     for (const TZRLXmlNode* a : n->FAttributes) {
-      const UnicodeString& an = *a->FName;
+      const UnicodeString& an = a->NodeName();
       if (prefix.empty() ? an == u"xmlns"
                          : (an.size() == prefix.size() + 6 && an.compare(0, 6, u"xmlns:") == 0 &&
                             StringView(an).substr(6) == prefix)) {
@@ -458,10 +461,10 @@ bool TZRLXmlNode::FindNamespaceURI(StringView prefix, UnicodeString& uri) const 
     }
     // The element's own prefix binds as well (created with a namespace but
     // not yet given its declaration).
-    if (!prefix.empty() && !n->FNamespaceURI->empty()) {
-      const UnicodeString& nn = *n->FName;
+    if (!prefix.empty() && !n->NamespaceURI().empty()) {
+      const UnicodeString& nn = n->NodeName();
       if (nn.size() > prefix.size() && nn[prefix.size()] == u':' && StringView(nn).substr(0, prefix.size()) == prefix) {
-        uri = *n->FNamespaceURI;
+        uri = n->NamespaceURI();
         return true;
       }
     }
@@ -475,8 +478,8 @@ bool TZRLXmlNode::FindNamespaceURI(StringView prefix, UnicodeString& uri) const 
 
 UnicodeString TZRLXmlNode::DefaultNamespace() const {
   for (const TZRLXmlNode* n = this; n && n->FType == ntElement; n = n->FParent) {
-    if (ZRLCustomXmlFunc::IsPrefixed(*n->FName)) continue;
-    return *n->FNamespaceURI;
+    if (ZRLCustomXmlFunc::IsPrefixed(n->NodeName())) continue;
+    return n->NamespaceURI();
   }
   return UnicodeString();
 }
@@ -495,27 +498,27 @@ void TZRLXmlNode::AppendChild(TZRLXmlNode* node) {
   Append(FChildren, node);
   if (node->FType != ntElement) return;
   // Namespace declarations the appended element needs.
-  const UnicodeString& name = *node->FName;
+  const UnicodeString& name = node->NodeName();
   size_t colon = name.find(u':');
   if (colon == UnicodeString::npos) {
     UnicodeString def = FType == ntElement ? DefaultNamespace() : UnicodeString();
-    if (def != *node->FNamespaceURI && !node->FindAttribute(u"xmlns"))
-      node->SetAttribute(u"xmlns", *node->FNamespaceURI);
+    if (def != node->NamespaceURI() && !node->FindAttribute(u"xmlns"))
+      node->SetAttribute(u"xmlns", node->NamespaceURI());
   } else {
     UnicodeString prefix = name.substr(0, colon), uri;
-    bool bound = FType == ntElement && FindNamespaceURI(prefix, uri) && uri == *node->FNamespaceURI;
+    bool bound = FType == ntElement && FindNamespaceURI(prefix, uri) && uri == node->NamespaceURI();
     UnicodeString decl = u"xmlns:" + prefix;
-    if (!bound && !node->FindAttribute(decl)) node->SetAttribute(decl, *node->FNamespaceURI);
+    if (!bound && !node->FindAttribute(decl)) node->SetAttribute(decl, node->NamespaceURI());
   }
 }
 
 void TZRLXmlNode::AppendAttribute(TZRLXmlNode* attr) {
-  if (!attr->FNamespaceURI->empty() && *attr->FNamespaceURI != kXmlnsURI) {
-    UnicodeString prefix = ZRLCustomXmlFunc::ExtractPrefix(*attr->FName);
+  if (!attr->NamespaceURI().empty() && attr->NamespaceURI() != kXmlnsURI) {
+    UnicodeString prefix = ZRLCustomXmlFunc::ExtractPrefix(attr->NodeName());
     if (prefix.empty()) throw EXMLDocError(u"Namespace error.");
     UnicodeString uri;
-    if (prefix != u"xml" && !(FindNamespaceURI(prefix, uri) && uri == *attr->FNamespaceURI))
-      SetAttribute(u"xmlns:" + prefix, *attr->FNamespaceURI);
+    if (prefix != u"xml" && !(FindNamespaceURI(prefix, uri) && uri == attr->NamespaceURI()))
+      SetAttribute(u"xmlns:" + prefix, attr->NamespaceURI());
   }
   attr->FParent = this;
   attr->FIndex = -1;
@@ -528,8 +531,8 @@ void TZRLXmlNode::SetAttribute(StringView name, StringView value) {
     a->FHasValue = true;
     return;
   }
-  TZRLXmlNode* a = FOwner->CreateNode(name, ntAttribute, value);
-  if (name == u"xmlns" || (name.size() > 6 && name.substr(0, 6) == u"xmlns:")) a->FNamespaceURI = FOwner->Intern(kXmlnsURI);
+  TZRLXmlNode* a = Owner()->CreateNode(name, ntAttribute, value);
+  if (name == u"xmlns" || (name.size() > 6 && name.substr(0, 6) == u"xmlns:")) a->SetNamespace(Owner()->Intern(kXmlnsURI));
   a->FParent = this;
   Append(FAttributes, a);
 }
@@ -564,15 +567,15 @@ TZRLXmlNode* TZRLXmlNode::AddChild(StringView name) {
   } else if (FType == ntElement) {
     UnicodeString prefix = Prefix();
     if (!prefix.empty()) qname = prefix + u":" + qname;
-    uri = *FNamespaceURI;
+    uri = NamespaceURI();
   }
-  TZRLXmlNode* n = FOwner->CreateElement(qname, uri);
+  TZRLXmlNode* n = Owner()->CreateElement(qname, uri);
   AppendChild(n);
   return n;
 }
 
 TZRLXmlNode* TZRLXmlNode::AddChild(StringView name, StringView namespaceURI) {
-  TZRLXmlNode* n = FOwner->CreateElement(name, namespaceURI);
+  TZRLXmlNode* n = Owner()->CreateElement(name, namespaceURI);
   AppendChild(n);
   return n;
 }
@@ -586,6 +589,7 @@ TZRLXmlDocument::~TZRLXmlDocument() = default;
 
 void TZRLXmlDocument::Clear() {
   FNodes.Clear();
+  FNameRecords.clear();
   FValues.Clear();
   FPointerBlocks.clear();
   FPointersFree = 0;
@@ -637,11 +641,18 @@ void TZRLXmlDocument::SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, 
 
 TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const UnicodeString* name) {
   TZRLXmlNode* n = FNodes.New();
-  n->FOwner = this;
   n->FType = kind;
-  n->FName = name;
-  n->FNamespaceURI = FEmpty;
+  n->FName = NameOf(name, FEmpty);
   return n;
+}
+
+const TZRLXmlName* TZRLXmlDocument::NameOf(const UnicodeString* name, const UnicodeString* namespaceURI) {
+  auto it = FNameRecords.try_emplace({name, namespaceURI}, TZRLXmlName{name, namespaceURI, this}).first;
+  return &it->second;
+}
+
+void TZRLXmlNode::SetNamespace(const UnicodeString* ANamespaceURI) {
+  if (FName->NamespaceURI != ANamespaceURI) FName = Owner()->NameOf(FName->Name, ANamespaceURI);
 }
 
 TZRLXmlNode* TZRLXmlDocument::GetDocumentElement() {
@@ -663,7 +674,7 @@ void TZRLXmlDocument::ReplaceDocumentElement(TZRLXmlNode* node) {
 
 TZRLXmlNode* TZRLXmlDocument::CreateElement(StringView tagName, StringView namespaceURI) {
   TZRLXmlNode* n = NewNode(ntElement, Intern(tagName));
-  n->FNamespaceURI = Intern(namespaceURI);
+  n->SetNamespace(Intern(namespaceURI));
   return n;
 }
 
@@ -684,10 +695,10 @@ TZRLXmlNode* TZRLXmlDocument::CreateNode(StringView name, TNodeType kind, String
   }
   if (kind == ntAttribute && ZRLCustomXmlFunc::IsPrefixed(name)) {
     UnicodeString prefix = ZRLCustomXmlFunc::ExtractPrefix(name);
-    if (prefix == u"xmlns") n->FNamespaceURI = Intern(kXmlnsURI);
-    if (prefix == u"xml") n->FNamespaceURI = Intern(kXmlURI);
+    if (prefix == u"xmlns") n->SetNamespace(Intern(kXmlnsURI));
+    if (prefix == u"xml") n->SetNamespace(Intern(kXmlURI));
   } else if (kind == ntAttribute && name == u"xmlns") {
-    n->FNamespaceURI = Intern(kXmlnsURI);
+    n->SetNamespace(Intern(kXmlnsURI));
   }
   return n;
 }
@@ -1152,28 +1163,28 @@ class TZRLXmlParser {
     // Namespaces of the element and its attributes, now that its own
     // declarations are in place.
     UnicodeString uri;
-    const UnicodeString& en = *e->FName;
+    const UnicodeString& en = e->NodeName();
     size_t colon = en.find(u':');
     if (colon == UnicodeString::npos) {
       if (TZRLXmlNode* d = e->FindAttribute(u"xmlns"))
-        e->FNamespaceURI = self->FDoc.Intern(d->NodeValue());
+        e->SetNamespace(self->FDoc.Intern(d->NodeValue()));
       else if (e->FParent->FType == ntElement)
-        e->FNamespaceURI = ZRLCustomXmlFunc::IsPrefixed(*e->FParent->FName)
-                               ? self->FDoc.Intern(e->FParent->DefaultNamespace())
-                               : e->FParent->FNamespaceURI;
+        e->SetNamespace(ZRLCustomXmlFunc::IsPrefixed(e->FParent->NodeName())
+                            ? self->FDoc.Intern(e->FParent->DefaultNamespace())
+                            : e->FParent->FName->NamespaceURI);
     } else {
       UnicodeString prefix = en.substr(0, colon);
       if (!e->FindNamespaceURI(prefix, uri)) return self->Stop(u"Reference to undeclared namespace prefix: '" + prefix + u"'.");
-      e->FNamespaceURI = self->FDoc.Intern(uri);
+      e->SetNamespace(self->FDoc.Intern(uri));
     }
     for (TZRLXmlNode* a : e->FAttributes) {
-      const UnicodeString& an = *a->FName;
+      const UnicodeString& an = a->NodeName();
       if (an == u"xmlns" || an.compare(0, 6, u"xmlns:") == 0) {
-        a->FNamespaceURI = self->FDoc.Intern(kXmlnsURI);
+        a->SetNamespace(self->FDoc.Intern(kXmlnsURI));
       } else if ((colon = an.find(u':')) != UnicodeString::npos) {
         UnicodeString prefix = an.substr(0, colon);
         if (!e->FindNamespaceURI(prefix, uri)) return self->Stop(u"Reference to undeclared namespace prefix: '" + prefix + u"'.");
-        a->FNamespaceURI = self->FDoc.Intern(uri);
+        a->SetNamespace(self->FDoc.Intern(uri));
       }
     }
   }

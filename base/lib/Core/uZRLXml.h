@@ -69,6 +69,14 @@ class EDOMParseError : public EXMLDocError {
 class TZRLXmlDocument;
 class TZRLXmlNode;
 
+// A name, its namespace and the document: one record for all the nodes
+// that share them, so that a node carries one pointer for the three.
+struct TZRLXmlName {
+  const UnicodeString* Name;
+  const UnicodeString* NamespaceURI;
+  TZRLXmlDocument* Owner;
+};
+
 // The child or attribute nodes of a node, in order: a plain array held by
 // the node's document (a large document has millions of nodes, and one
 // heap block per list would cost more than the nodes themselves).
@@ -99,10 +107,10 @@ class TZRLXmlNode {
   TNodeType NodeType() const { return static_cast<TNodeType>(FType); }
   // The qualified name ("p:local"); "#text", "#comment", "#cdata-section",
   // "#document" for the unnamed kinds.
-  const UnicodeString& NodeName() const { return *FName; }
+  const UnicodeString& NodeName() const { return *FName->Name; }
   UnicodeString Prefix() const;
   UnicodeString LocalName() const;
-  const UnicodeString& NamespaceURI() const { return *FNamespaceURI; }
+  const UnicodeString& NamespaceURI() const { return *FName->NamespaceURI; }
 
   // The value: text of text, CDATA, comment, attribute and processing
   // instruction nodes; null for elements and the document.
@@ -114,7 +122,7 @@ class TZRLXmlNode {
   // replaced; any other element raises EXMLDocError.
   void SetText(StringView v);
 
-  TZRLXmlDocument* OwnerDocument() const { return FOwner; }
+  TZRLXmlDocument* OwnerDocument() const { return FName->Owner; }
   TZRLXmlNode* ParentNode() const { return FParent; }
   TZRLXmlNode* NextSibling() const;
   TZRLXmlNode* PreviousSibling() const;
@@ -168,10 +176,10 @@ class TZRLXmlNode {
   // The value's text, made on first use (elements never need one).
   UnicodeString& Value();
   void Append(TZRLXmlNodeList& AList, TZRLXmlNode* ANode);
+  TZRLXmlDocument* Owner() const { return FName->Owner; }
+  void SetNamespace(const UnicodeString* ANamespaceURI);
 
-  TZRLXmlDocument* FOwner = nullptr;
-  const UnicodeString* FName = nullptr;
-  const UnicodeString* FNamespaceURI = nullptr;
+  const TZRLXmlName* FName = nullptr;
   TZRLXmlNode* FParent = nullptr;
   UnicodeString* FValue = nullptr;  // held by the document
   TZRLXmlNodeList FChildren;
@@ -268,6 +276,8 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
 
   // The shared copy of a name or namespace text.
   const UnicodeString* Intern(StringView s);
+  // The shared record of a name (interned) in a namespace (interned).
+  const TZRLXmlName* NameOf(const UnicodeString* name, const UnicodeString* namespaceURI);
 
  private:
   friend class TZRLXmlNode;
@@ -287,6 +297,12 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   TZRLXmlNode** FPointersNext = nullptr;
   size_t FPointerBlockSize = 0;
   std::unordered_set<UnicodeString> FNames;
+  struct TNameKeyHash {
+    size_t operator()(const std::pair<const UnicodeString*, const UnicodeString*>& k) const {
+      return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+    }
+  };
+  std::unordered_map<std::pair<const UnicodeString*, const UnicodeString*>, TZRLXmlName, TNameKeyHash> FNameRecords;
   const UnicodeString* FEmpty = nullptr;
   TZRLXmlNode* FDocNode = nullptr;
   UnicodeString FEncoding;
