@@ -11,6 +11,7 @@
 #include "DateUtils.h"
 #include "TestSupport.h"
 #include "iLocalization.h"
+#include "iZRLEncodings.h"
 #include "uHBDEncoding.h"
 #include "uHBDExports.h"
 #include "uHBDObj.h"
@@ -324,4 +325,41 @@ TEST_F(SEPAFiles, EveryRowLandsInExactlyOneFile) {
     EXPECT_EQ(seen, 1) << amount;
   }
   EXPECT_EQ(Count(files["XML"], "<CdtTrfTxInf>"), 2u);
+}
+
+// Each set of the settings: the declaration names it and the bytes read in
+// that set give the text of the UTF-8 file, letters the set lacks as "?".
+TEST_F(SEPAFiles, EverySetOfTheSettingsHoldsTheSameText) {
+  RowSpec r;
+  r.name = "Žluťoučký kůň &amp; Straße \xE2\x82\xAC";
+  r.description = "Zpráva – 12/2024";
+  const std::string order = Order(Row(r));
+  std::map<int, std::string> text;
+  for (int e = 0; e < HBDEncodingCount; ++e) {
+    Settings({{HBDKey::SEPAOrderEncoding, IntToStr(e)}, {HBDKey::RemoveDiacritics, u"N"}});
+    ASSERT_EQ(Send(order), 1) << e << " " << Setting(HBDKey::ErrorMessage_NV);
+    const std::string file = XmlFile();
+    const std::string f = ReadFile(file);
+    unlink(file.c_str());
+    const int cp = HBDEncodingCodePages[e];
+    const TBytes bytes(f.begin(), f.end());
+    const std::string decoded = S8(ZRLEncoding::NewEncoding(cp)->GetString(bytes));
+    const UnicodeString name = CFxSEPADriverServices::EncodingNameFor(D->Params());
+    EXPECT_NE(decoded.substr(0, 80).find("encoding=\"" + S8(name) + "\""), std::string::npos) << e << decoded;
+    // The message and batch ids are new in each file.
+    std::string body = decoded.substr(decoded.find("?>"));
+    for (const std::string tag : {"MsgId>", "PmtInfId>"}) {
+      const size_t at = body.find(tag) + tag.size();
+      body.erase(at, body.find('<', at) - at);
+    }
+    text[e] = body;
+    EXPECT_NE(decoded.find("<CdtTrfTxInf>"), std::string::npos) << e;
+  }
+  const std::string utf8 = text[hbdUTF_8];
+  EXPECT_NE(utf8.find("<Nm>Žluťoučký kůň a Strasse €</Nm>"), std::string::npos) << utf8;
+  EXPECT_EQ(text[hbdUTF_16], utf8);
+  EXPECT_EQ(text[hbdWINDOWS_1250], utf8);
+  std::string lacking = utf8;
+  for (const std::string sign : {"€", "–"}) lacking.replace(lacking.find(sign), sign.size(), "?");
+  for (int e : {hbdISO_8859_2, hbdCP_852, hbdCP_895}) EXPECT_EQ(text[e], lacking) << e;
 }

@@ -42,6 +42,24 @@ TEST(XmlText, StatementSavedAsUtf16LeWithMarkAndDeclaration) {
   EXPECT_EQ(S8(d->GetEncoding()), "UTF-16LE");  // SaveToBytes keeps the new name
 }
 
+// The text form is what the bytes encode, character for character: a large
+// document with text to escape, line breaks and a lone surrogate.
+TEST(XmlText, SavedTextIsTheTextOfTheUtf16Bytes) {
+  auto d = Load("<r xmlns=\"urn:x\"><a b=\"&lt;1&gt;\">x &amp; y</a></r>");
+  d->OpenRoot();
+  UnicodeString text = u"line\nnext\r\"q\" ";
+  text.push_back(static_cast<Char>(0xD800));
+  for (int i = 0; i < 5000; ++i) d->AddChildElementWithText(u"Row", text + IntToStr(i));
+  TBytes b;
+  d->SaveToBytes(b, 1200);
+  const UnicodeString saved = d->SaveToText(1200);
+  ASSERT_EQ(b.size(), 2 + saved.size() * 2);
+  EXPECT_EQ(TBytes(b.begin() + 2, b.end()), UnicodeToBytes(saved));
+  EXPECT_EQ(S8(saved.substr(0, 39)), "<?xml version=\"1.0\" encoding=\"UTF-16LE\"");
+  EXPECT_EQ(S8(d->SaveToText(65001).substr(0, 36)), "<?xml version=\"1.0\" encoding=\"UTF-8\"");
+  EXPECT_EQ(S8(d->GetEncoding()), "UTF-8");
+}
+
 TEST(XmlText, UnsupportedCodePageFailsBeforeWriting) {
   auto d = ZvCreateXMLDOMDocument();
   d->CreateEmpty(u"r", u"");

@@ -66,6 +66,16 @@ TBytes CFxHBDEncoding::PaymentOrderConvertCharSet(const TBytes& AContentUTF16,
   return ConvertBytes(AContentUTF16, hbdUTF_16, chosen);
 }
 
+TBytes CFxHBDEncoding::PaymentOrderTextToBytes(StringView AText, const TZvHBDEncodingSettings& ASettings) {
+  const TZvHBDEncoding chosen = PaymentOrderEncoding(ASettings);
+  if (chosen == hbdUTF_16) return UnicodeToBytes(AText);
+  const int to = HBDEncodingCodePages[FromOrdinal(chosen)];
+  if (AText.empty()) return TBytes();
+  // Decoding UTF-16LE bytes of whole characters gives the text back as it
+  // was (lone surrogates included), so this is the conversion of its bytes.
+  return ZRLEncoding::NewEncoding(to)->GetBytes(AText);
+}
+
 TBytes CFxHBDEncoding::BankStatementConvertCharSet(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
                                                    TZvHBDEncoding AHBDEncoding) {
   TZvHBDEncoding chosen = BankStatementEncoding(ASettings, AHBDEncoding);

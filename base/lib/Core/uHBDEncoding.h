@@ -61,6 +61,8 @@ class CFxHBDEncoding {
   // Order file bytes in the chosen set, from UTF-16LE content.
   static TBytes PaymentOrderConvertCharSet(const TBytes& AContentUTF16, const TZvHBDEncodingSettings& ASettings);
   static TBytes PaymentOrderConvertCharSet(const TBytes& AContentUTF16, const TZvParameter* AHBDParams);
+  // The same bytes straight from the text, without its UTF-16LE copy.
+  static TBytes PaymentOrderTextToBytes(StringView AText, const TZvHBDEncodingSettings& ASettings);
   // UTF-16LE content of a statement file, from its bytes in the chosen set
   // (AHBDEncoding when the parameters choose none).
   static TBytes BankStatementConvertCharSet(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,

@@ -190,6 +190,11 @@ void TZvXMLDOMDocument::SaveToBytes(TBytes& ABytes, int AEncodingCodePage) {
 
 void TZvXMLDOMDocument::SaveToBytes(TBytes& ABytes) { ABytes = Dom()->SaveToBytes(); }
 
+UnicodeString TZvXMLDOMDocument::SaveToText(int AEncodingCodePage) {
+  Dom()->SetEncoding(GetXMLEncodingName(AEncodingCodePage));
+  return Dom()->SaveToText();
+}
+
 UnicodeString TZvXMLDOMDocument::GetPreviewString() { return Dom()->GetXMLText(); }
 
 // ---------------------------------------------------------------------------

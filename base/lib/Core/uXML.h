@@ -28,6 +28,9 @@ struct IZvXMLDOMDocument : public virtual IInterface {
   virtual void SaveToFile(const UnicodeString& AFileName) = 0;
   virtual void SaveToBytes(TBytes& ABytes, int AEncodingCodePage) = 0;
   virtual void SaveToBytes(TBytes& ABytes) = 0;
+  // The text SaveToBytes(ABytes, AEncodingCodePage) encodes, without the
+  // byte-order mark; like it, keeps the new encoding name.
+  virtual UnicodeString SaveToText(int AEncodingCodePage) = 0;
   virtual UnicodeString GetPreviewString() = 0;
   // Loads replace the document and unset the cursor; a document that does
   // not parse raises EDOMParseError and leaves the object empty.
@@ -103,6 +106,7 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   void SaveToFile(const UnicodeString& AFileName) override;
   void SaveToBytes(TBytes& ABytes, int AEncodingCodePage) override;
   void SaveToBytes(TBytes& ABytes) override;
+  UnicodeString SaveToText(int AEncodingCodePage) override;
   UnicodeString GetPreviewString() override;
   bool LoadFromStream(TStream& AStream, bool ASkipWhiteSpace) override;
   bool LoadFromFile(const UnicodeString& AFile, bool ASkipWhiteSpace) override;

@@ -738,14 +738,9 @@ static void WriteDeclaration(W& w, StringView version, StringView encoding, TXML
   w.LineBreak();
 }
 
-TBytes TZRLXmlDocument::SaveToBytes() {
-  UnicodeString enc = FEncoding.empty() ? UnicodeString(u"UTF-8") : FEncoding;
-  TBytes out = XmlEncodeText(u"", enc, true);  // the byte-order mark, if any; fails early on unknown names
-  UnicodeString text;
-  text.reserve(40000);
-  TXmlWriter w(text);
-  w.SetSink([&](UnicodeString& piece) { XmlEncodeAppend(out, piece, enc); });
-  WriteDeclaration(w, FVersion, enc, FStandAlone);
+template <class W>
+void TZRLXmlDocument::WriteDocument(W& w, StringView encoding) {
+  WriteDeclaration(w, FVersion, encoding, FStandAlone);
   if (!FDocTypeName.empty()) {
     w.Raw(u"<!DOCTYPE ");
     w.Raw(FDocTypeName);
@@ -765,7 +760,25 @@ TBytes TZRLXmlDocument::SaveToBytes() {
   }
   w.Node(FDocNode);
   w.Flush();
+}
+
+TBytes TZRLXmlDocument::SaveToBytes() {
+  UnicodeString enc = FEncoding.empty() ? UnicodeString(u"UTF-8") : FEncoding;
+  TBytes out = XmlEncodeText(u"", enc, true);  // the byte-order mark, if any; fails early on unknown names
+  UnicodeString text;
+  text.reserve(40000);
+  TXmlWriter w(text);
+  w.SetSink([&](UnicodeString& piece) { XmlEncodeAppend(out, piece, enc); });
+  WriteDocument(w, enc);
   return out;
+}
+
+UnicodeString TZRLXmlDocument::SaveToText() {
+  UnicodeString enc = FEncoding.empty() ? UnicodeString(u"UTF-8") : FEncoding;
+  UnicodeString text;
+  TXmlWriter w(text);
+  WriteDocument(w, enc);
+  return text;
 }
 
 // ---------------------------------------------------------------------------

@@ -239,6 +239,9 @@ struct IZRLXMLDocument : public virtual IInterface {
   // Writes at the stream's position in the declared encoding.
   virtual void SaveToStream(TStream& stream) = 0;
   virtual TBytes SaveToBytes() = 0;
+  // The text SaveToBytes encodes (its declaration naming the document's
+  // encoding), without a byte-order mark.
+  virtual UnicodeString SaveToText() = 0;
   // --- the framework's own five
   virtual void SetPreserveWhiteSpace(bool flag) = 0;
   virtual UnicodeString GetDocTypeSystemId() = 0;
@@ -268,6 +271,7 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   void LoadFromBytes(const uint8_t* data, size_t size) override;
   void SaveToStream(TStream& stream) override;
   TBytes SaveToBytes() override;
+  UnicodeString SaveToText() override;
   void SetPreserveWhiteSpace(bool flag) override { FPreserveWhiteSpace = flag; }
   UnicodeString GetDocTypeSystemId() override { return FDocTypeSystemId; }
   void ReplaceDocumentElement(TZRLXmlNode* node) override;
@@ -289,6 +293,9 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   // A list of count pointers copied from items.
   void SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, size_t count);
   void Clear();
+  // The declaration, the document type and the tree, as saved.
+  template <class W>
+  void WriteDocument(W& w, StringView encoding);
 
   TZRLXmlArena<TZRLXmlNode> FNodes;
   TZRLXmlArena<UnicodeString> FValues;

@@ -85,7 +85,7 @@ UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& APara
 }
 
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams) {
-  return CFxHBDEncoding::PaymentOrderConvertCharSet(UnicodeToBytes(AText), EncodingSettings(AParams));
+  return CFxHBDEncoding::PaymentOrderTextToBytes(AText, EncodingSettings(AParams));
 }
 
 int HBDArchiveFileCount(const UnicodeString& AArchive) {

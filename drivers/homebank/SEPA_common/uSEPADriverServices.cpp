@@ -41,14 +41,23 @@ UnicodeString NoBlanks(const UnicodeString& s) {
   return r;
 }
 
+// Every from in s replaced by to, left to right; s itself when there is
+// nothing to replace (no copy).
 UnicodeString ReplaceAll(UnicodeString s, StringView from, StringView to) {
   if (from.empty()) return s;
-  size_t pos = 0;
-  while ((pos = s.find(from, pos)) != UnicodeString::npos) {
-    s.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-  return s;
+  size_t pos = s.find(from);
+  if (pos == UnicodeString::npos) return s;
+  UnicodeString r;
+  r.reserve(to.size() > from.size() ? s.size() + 4 * (to.size() - from.size()) : s.size());
+  size_t last = 0;
+  do {
+    r.append(s, last, pos - last);
+    r.append(to);
+    last = pos + from.size();
+    pos = s.find(from, last);
+  } while (pos != UnicodeString::npos);
+  r.append(s, last, UnicodeString::npos);
+  return r;
 }
 
 // The pain.001 code types: two capital letters (country) and three
@@ -452,13 +461,6 @@ void Transaction(TWriter& w, const TRow& row) {
   w.Close();
 }
 
-// UTF-16LE bytes back to text.
-UnicodeString FromUTF16(const TBytes& b) {
-  UnicodeString s(b.size() / 2, u'\0');
-  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<Char>(b[2 * i] | (b[2 * i + 1] << 8));
-  return s;
-}
-
 TZvHBDDriver* SavingDriver() {
   if (TZvHBDDriver* d = TZvMultiCashDriver::SEPAExportingDriver()) return d;
   return ZvHBDDriver();
@@ -516,7 +518,7 @@ TZvHBDSEPAOrderFormat CFxSEPADriverServices::GetSEPAOrderFormat(TZvHBDBank ABank
 
 UnicodeString CFxSEPADriverServices::NormalizeText(const UnicodeString& AText, bool ARemoveDiacritics) {
   UnicodeString s = ReplaceAll(AText, u"ß", u"ss");
-  s = ReplaceAll(s, u"&", CFxLocalization::Kind() == CFxLocalization::lkSwitzer ? u"+" : u"a");
+  s = ReplaceAll(std::move(s), u"&", CFxLocalization::Kind() == CFxLocalization::lkSwitzer ? u"+" : u"a");
   s = CFxString::RemoveXmlBannedChars(s);
   return OptionalRemoveDiacritics(s, ARemoveDiacritics);
 }
@@ -601,8 +603,8 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, Unicod
   TZvHBDDriver* driver = SavingDriver();
   if (!driver) throw Exception(u"Není k dispozici ovladač pro zápis souboru.");
   if (!driver->ConfirmOverwrite(AFileName)) return false;
-  AText = ReplaceAll(AText, u"UTF-16LE", EncodingNameFor(AParams));
-  const TBytes bytes = CFxHBDEncoding::PaymentOrderConvertCharSet(UnicodeToBytes(AText), SEPAEncodingSettings(AParams));
+  AText = ReplaceAll(std::move(AText), u"UTF-16LE", EncodingNameFor(AParams));
+  const TBytes bytes = CFxHBDEncoding::PaymentOrderTextToBytes(AText, SEPAEncodingSettings(AParams));
   driver->WriteBytesToFile(AFileName, bytes);
   // A rename the system refused has been reported by the driver already.
   struct stat st{};
@@ -624,10 +626,10 @@ enum class TSaveOutcome { Saved, NotWritten, Failed };
 TSaveOutcome SaveDocument(const Doc& AOut, const UnicodeString& AFullName, TZvParameters& AParams,
                           UnicodeString& AFailure) {
   try {
-    TBytes bytes;
-    AOut->SaveToBytes(bytes, 1200);
-    UnicodeString text = FromUTF16(bytes);
-    text = ReplaceAll(ReplaceAll(text, u"\uFEFF", u""), u"\uFFFE", u"");
+    // The UTF-16 text form; a byte-order mark character within it has no
+    // place in a file of another set.
+    UnicodeString text = AOut->SaveToText(1200);
+    std::erase_if(text, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
     return CFxSEPADriverServices::SaveOrderFile(AFullName, text, AParams) ? TSaveOutcome::Saved
                                                                           : TSaveOutcome::NotWritten;
   } catch (const EAbort&) {
