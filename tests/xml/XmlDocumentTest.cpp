@@ -60,6 +60,30 @@ TEST(XmlText, SavedTextIsTheTextOfTheUtf16Bytes) {
   EXPECT_EQ(S8(d->GetEncoding()), "UTF-8");
 }
 
+// More names than the document keeps at hand, each used twice, in and out
+// of the default namespace: every element keeps its own.
+TEST(XmlText, ManyNamesKeepTheirOwnElements) {
+  auto d = ZvCreateXMLDOMDocument();
+  d->CreateEmpty(u"r", u"urn:a");
+  d->SetAttributeValue(u"xmlns", u"urn:a");
+  d->SetAttributeValue(u"xmlns:p", u"urn:p");
+  std::string expected = "<r xmlns=\"urn:a\" xmlns:p=\"urn:p\">";
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 600; ++i) {
+      const std::string n = "n" + std::to_string(i);
+      d->AddChildElementWithText(U16(n), U16(std::to_string(round)));
+      expected += "<" + n + ">" + std::to_string(round) + "</" + n + ">";
+    }
+  // Below a prefixed element: unprefixed names take its prefix, and an
+  // element out of every namespace gets its empty declaration.
+  d->CreateChildElement(u"p:q");
+  d->AddChildElementWithText(u"n1", u"p");
+  d->CreateChildElement(u"n1");
+  d->AddChildElementWithText(u"n2", u"none");
+  expected += "<p:q><p:n1>p</p:n1><n1 xmlns=\"\"><n2>none</n2></n1></p:q></r>";
+  EXPECT_EQ(Saved(d).substr(Saved(d).find("?>") + 4), expected + "\r\n");
+}
+
 TEST(XmlText, UnsupportedCodePageFailsBeforeWriting) {
   auto d = ZvCreateXMLDOMDocument();
   d->CreateEmpty(u"r", u"");

@@ -561,6 +561,15 @@ void TZRLXmlNode::ReplaceChild(TZRLXmlNode* newChild, TZRLXmlNode* oldChild) {
 }
 
 TZRLXmlNode* TZRLXmlNode::AddChild(StringView name) {
+  if (FType == ntElement && !FName->Prefixed && !ZRLCustomXmlFunc::IsPrefixed(name)) {
+    // The common case: this element's namespace is the default one here,
+    // so the child shares it and needs no declaration.
+    TZRLXmlNode* n = Owner()->NewNode(ntElement, Owner()->NameOf(name, FName->NamespaceURI));
+    n->FParent = this;
+    n->FIndex = static_cast<int>(FChildren.size());
+    Append(FChildren, n);
+    return n;
+  }
   UnicodeString uri, qname(name);
   if (ZRLCustomXmlFunc::IsPrefixed(name)) {
     FindNamespaceURI(ZRLCustomXmlFunc::ExtractPrefix(name), uri);
@@ -596,6 +605,7 @@ void TZRLXmlDocument::Clear() {
   FPointersNext = nullptr;
   FPointerBlockSize = 0;
   FNames.clear();
+  FRecentNames.fill(nullptr);
   FEmpty = nullptr;
   FEmpty = Intern(u"");
   FDocNode = NewNode(ntDocument, Intern(u"#document"));
@@ -610,7 +620,7 @@ void TZRLXmlDocument::Clear() {
 const UnicodeString* TZRLXmlDocument::Intern(StringView s) {
   if (s.empty() && FEmpty) return FEmpty;
   // Look first: emplace would build a node for every call.
-  auto it = FNames.find(UnicodeString(s));
+  auto it = FNames.find(s);
   if (it != FNames.end()) return &*it;
   return &*FNames.emplace(s).first;
 }
@@ -640,15 +650,30 @@ void TZRLXmlDocument::SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, 
 }
 
 TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const UnicodeString* name) {
+  return NewNode(kind, NameOf(name, FEmpty));
+}
+
+TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const TZRLXmlName* name) {
   TZRLXmlNode* n = FNodes.New();
   n->FType = kind;
-  n->FName = NameOf(name, FEmpty);
+  n->FName = name;
   return n;
 }
 
 const TZRLXmlName* TZRLXmlDocument::NameOf(const UnicodeString* name, const UnicodeString* namespaceURI) {
-  auto it = FNameRecords.try_emplace({name, namespaceURI}, TZRLXmlName{name, namespaceURI, this}).first;
+  auto it = FNameRecords
+                .try_emplace({name, namespaceURI},
+                             TZRLXmlName{name, namespaceURI, this, ZRLCustomXmlFunc::IsPrefixed(*name)})
+                .first;
   return &it->second;
+}
+
+const TZRLXmlName* TZRLXmlDocument::NameOf(StringView name, const UnicodeString* namespaceURI) {
+  size_t h = reinterpret_cast<uintptr_t>(namespaceURI) >> 4;
+  for (Char c : name) h = h * 31 + c;
+  const TZRLXmlName*& slot = FRecentNames[(h ^ (h >> 8)) & (FRecentNames.size() - 1)];
+  if (!slot || slot->NamespaceURI != namespaceURI || *slot->Name != name) slot = NameOf(Intern(name), namespaceURI);
+  return slot;
 }
 
 void TZRLXmlNode::SetNamespace(const UnicodeString* ANamespaceURI) {
@@ -673,22 +698,20 @@ void TZRLXmlDocument::ReplaceDocumentElement(TZRLXmlNode* node) {
 }
 
 TZRLXmlNode* TZRLXmlDocument::CreateElement(StringView tagName, StringView namespaceURI) {
-  TZRLXmlNode* n = NewNode(ntElement, Intern(tagName));
-  n->SetNamespace(Intern(namespaceURI));
-  return n;
+  return NewNode(ntElement, NameOf(tagName, Intern(namespaceURI)));
 }
 
 TZRLXmlNode* TZRLXmlDocument::CreateNode(StringView name, TNodeType kind, StringView value) {
-  const UnicodeString* nm;
+  StringView nm;
   switch (kind) {
-    case ntText: nm = Intern(u"#text"); break;
-    case ntCData: nm = Intern(u"#cdata-section"); break;
-    case ntComment: nm = Intern(u"#comment"); break;
-    case ntDocument: nm = Intern(u"#document"); break;
-    case ntDocFragment: nm = Intern(u"#document-fragment"); break;
-    default: nm = Intern(name);
+    case ntText: nm = u"#text"; break;
+    case ntCData: nm = u"#cdata-section"; break;
+    case ntComment: nm = u"#comment"; break;
+    case ntDocument: nm = u"#document"; break;
+    case ntDocFragment: nm = u"#document-fragment"; break;
+    default: nm = name;
   }
-  TZRLXmlNode* n = NewNode(kind, nm);
+  TZRLXmlNode* n = NewNode(kind, NameOf(nm, FEmpty));
   if (kind != ntElement && kind != ntDocument && kind != ntDocFragment) {
     n->Value().assign(value);
     n->FHasValue = true;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,6 +76,7 @@ struct TZRLXmlName {
   const UnicodeString* Name;
   const UnicodeString* NamespaceURI;
   TZRLXmlDocument* Owner;
+  bool Prefixed;  // the name has a prefix ("p:local")
 };
 
 // The child or attribute nodes of a node, in order: a plain array held by
@@ -282,11 +284,15 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   const UnicodeString* Intern(StringView s);
   // The shared record of a name (interned) in a namespace (interned).
   const TZRLXmlName* NameOf(const UnicodeString* name, const UnicodeString* namespaceURI);
+  // The same for a name not yet interned: a document is built from a few
+  // dozen names over and over, so the records last used are kept at hand.
+  const TZRLXmlName* NameOf(StringView name, const UnicodeString* namespaceURI);
 
  private:
   friend class TZRLXmlNode;
   friend class TZRLXmlParser;
   TZRLXmlNode* NewNode(TNodeType kind, const UnicodeString* name);
+  TZRLXmlNode* NewNode(TNodeType kind, const TZRLXmlName* name);
   UnicodeString* NewValue() { return FValues.New(); }
   // Room for n node pointers, valid as long as the document.
   TZRLXmlNode** NewPointers(size_t n);
@@ -303,7 +309,13 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   size_t FPointersFree = 0;
   TZRLXmlNode** FPointersNext = nullptr;
   size_t FPointerBlockSize = 0;
-  std::unordered_set<UnicodeString> FNames;
+  // Looked up by the text itself, without a string made for the look-up.
+  struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(StringView s) const { return std::hash<StringView>()(s); }
+  };
+  std::unordered_set<UnicodeString, TTextHash, std::equal_to<>> FNames;
+  std::array<const TZRLXmlName*, 256> FRecentNames{};
   struct TNameKeyHash {
     size_t operator()(const std::pair<const UnicodeString*, const UnicodeString*>& k) const {
       return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
