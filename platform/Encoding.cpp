@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -159,13 +160,44 @@ class TUTF8Encoding : public TNamedEncoding {
   std::unique_ptr<TEncoding> Clone() const override { return std::make_unique<TUTF8Encoding>(FInfo); }
 
  protected:
+  // Two passes: the exact length first, then the bytes written through a
+  // pointer (a whole order file goes through here at once). Four ASCII
+  // characters are taken at a time.
+  static bool AsciiQuad(const Char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0xFF80FF80FF80FF80ull) == 0;
+  }
   bool DoGetBytes(StringView s, TBytes& out) const override {
+    const size_t n = s.size();
+    size_t length = n;
+    for (size_t i = 0; i < n;) {
+      if (i + 4 <= n && AsciiQuad(s.data() + i)) {
+        i += 4;
+        continue;
+      }
+      const uint32_t c = s[i++];
+      if (c < 0x80) continue;
+      length += c < 0x800 ? 1 : 2;  // a pair of surrogates makes four, a lone one U+FFFD
+      if (c >= 0xD800 && c <= 0xDBFF && i < n && s[i] >= 0xDC00 && s[i] <= 0xDFFF) ++i;
+    }
+    const size_t at = out.size();
+    out.resize(at + length);
+    uint8_t* o = out.data() + at;
     bool replaced = false;
-    out.reserve(out.size() + s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 4 <= n && AsciiQuad(s.data() + i)) {
+        for (int k = 0; k < 4; ++k) *o++ = static_cast<uint8_t>(s[i + k]);
+        i += 3;
+        continue;
+      }
       uint32_t c = s[i];
+      if (c < 0x80) {
+        *o++ = static_cast<uint8_t>(c);
+        continue;
+      }
       if (c >= 0xD800 && c <= 0xDFFF) {
-        if (c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
           c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
           ++i;
         } else {
@@ -173,20 +205,18 @@ class TUTF8Encoding : public TNamedEncoding {
           replaced = true;
         }
       }
-      if (c < 0x80) {
-        out.push_back(static_cast<uint8_t>(c));
-      } else if (c < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | c >> 6));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+      if (c < 0x800) {
+        *o++ = static_cast<uint8_t>(0xC0 | c >> 6);
+        *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
       } else if (c < 0x10000) {
-        out.push_back(static_cast<uint8_t>(0xE0 | c >> 12));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<uint8_t>(0xE0 | c >> 12);
+        *o++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
       } else {
-        out.push_back(static_cast<uint8_t>(0xF0 | c >> 18));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<uint8_t>(0xF0 | c >> 18);
+        *o++ = static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F));
+        *o++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
       }
     }
     return replaced;

@@ -94,6 +94,36 @@ TEST(Encodings, UnicodeFormsAndPreambles) {
   EXPECT_EQ(ZRLEncoding::Unicode().Preamble(), B({0xFF, 0xFE}));
 }
 
+// Every length of UTF-8 form, and surrogates out of their pairs, each
+// replaced by U+FFFD and reported.
+TEST(Encodings, Utf8FormsAndLoneSurrogates) {
+  const UnicodeString hi(1, Char(0xD83D)), lo(1, Char(0xDE00));
+  struct Case {
+    UnicodeString text;
+    TBytes bytes;
+    bool replaced;
+  } cases[] = {
+      {u"", {}, false},
+      {u"a\u00E9\u20AC", B({0x61, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}), false},
+      {u"\u07FF\u0800\uFFFF", B({0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF}), false},
+      {hi + lo, B({0xF0, 0x9F, 0x98, 0x80}), false},
+      {u"x" + hi, B({0x78, 0xEF, 0xBF, 0xBD}), true},
+      {lo + u"x", B({0xEF, 0xBF, 0xBD, 0x78}), true},
+      {hi + u"x" + lo, B({0xEF, 0xBF, 0xBD, 0x78, 0xEF, 0xBF, 0xBD}), true},
+      {hi + hi + lo, B({0xEF, 0xBF, 0xBD, 0xF0, 0x9F, 0x98, 0x80}), true},
+      {u"abcdefgh\u00E9ijk" + hi + lo + u"lmnop",
+       B({0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0xC3, 0xA9, 0x69, 0x6A, 0x6B, 0xF0, 0x9F, 0x98, 0x80, 0x6C,
+          0x6D, 0x6E, 0x6F, 0x70}),
+       false},
+      {u"abc" + hi + u"defg" + lo, B({0x61, 0x62, 0x63, 0xEF, 0xBF, 0xBD, 0x64, 0x65, 0x66, 0x67, 0xEF, 0xBF, 0xBD}), true},
+  };
+  for (const Case& c : cases) {
+    bool replaced = !c.replaced;
+    EXPECT_EQ(ZRLEncoding::UTF8().GetBytes(c.text, replaced), c.bytes) << S8(c.text);
+    EXPECT_EQ(replaced, c.replaced) << S8(c.text);
+  }
+}
+
 TEST(Encodings, ConvertBetweenCodePagesKeepsLetters) {
   const UnicodeString text = u"Příliš žluťoučký kůň úpěl ďábelské ódy";
   TBytes in1250 = ZRLEncoding::Convert(text, 1250);

@@ -373,7 +373,7 @@ bool TZvXMLDOMDocument::HasSubElements() { return CurrentNode()->HasChildNodes()
 
 bool TZvXMLDOMDocument::IsInDefaultNamespace() {
   for (TZRLXmlNode* n = CurrentNode(); n && n->NodeType() == ntElement; n = n->ParentNode()) {
-    if (ZRLCustomXmlFunc::IsPrefixed(n->NodeName())) return false;
+    if (n->HasPrefix()) return false;
     if (TZRLXmlNode* a = n->FindAttribute(u"xmlns")) return !a->IsNullValue();
   }
   return false;

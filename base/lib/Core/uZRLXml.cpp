@@ -344,8 +344,6 @@ bool XmlSameName(StringView a, StringView b) {
   return true;
 }
 
-bool ZRLCustomXmlFunc::IsPrefixed(StringView name) { return name.find(u':') != StringView::npos; }
-
 UnicodeString ZRLCustomXmlFunc::ExtractPrefix(StringView name) {
   size_t p = name.find(u':');
   return p == StringView::npos ? UnicodeString() : UnicodeString(name.substr(0, p));
@@ -478,7 +476,7 @@ bool TZRLXmlNode::FindNamespaceURI(StringView prefix, UnicodeString& uri) const 
 
 UnicodeString TZRLXmlNode::DefaultNamespace() const {
   for (const TZRLXmlNode* n = this; n && n->FType == ntElement; n = n->FParent) {
-    if (ZRLCustomXmlFunc::IsPrefixed(n->NodeName())) continue;
+    if (n->HasPrefix()) continue;
     return n->NamespaceURI();
   }
   return UnicodeString();

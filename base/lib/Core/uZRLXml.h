@@ -110,6 +110,8 @@ class TZRLXmlNode {
   // The qualified name ("p:local"); "#text", "#comment", "#cdata-section",
   // "#document" for the unnamed kinds.
   const UnicodeString& NodeName() const { return *FName->Name; }
+  // The name has a prefix (kept with the name, no search).
+  bool HasPrefix() const { return FName->Prefixed; }
   UnicodeString Prefix() const;
   UnicodeString LocalName() const;
   const UnicodeString& NamespaceURI() const { return *FName->NamespaceURI; }
@@ -366,7 +368,7 @@ class TZRLXmlStreamWriter {
 // Helpers on qualified names and texts.
 class ZRLCustomXmlFunc {
  public:
-  static bool IsPrefixed(StringView name);
+  static bool IsPrefixed(StringView name) { return name.find(u':') != StringView::npos; }
   static UnicodeString ExtractPrefix(StringView name);
   static UnicodeString ExtractLocalName(StringView name);
   // The same XML re-indented for reading: one node per line, two blanks a

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <vector>
 
 #include "DateUtils.h"
@@ -41,11 +42,27 @@ UnicodeString NoBlanks(const UnicodeString& s) {
   return r;
 }
 
+// The first p in s at or after from. A longer p is looked for a window at
+// a time (Horspool; the skips keyed by the low byte of a character, the
+// smallest where characters share one): a whole file is searched so.
+size_t FindText(StringView s, StringView p, size_t from) {
+  const size_t m = p.size();
+  if (m < 4) return s.find(p, from);
+  if (from > s.size() || s.size() - from < m) return StringView::npos;
+  std::array<size_t, 256> skip;
+  skip.fill(m);
+  for (size_t i = 0; i + 1 < m; ++i) skip[p[i] & 0xFF] = m - 1 - i;
+  const Char last = p[m - 1];
+  for (size_t i = from + m - 1; i < s.size(); i += skip[s[i] & 0xFF])
+    if (s[i] == last && s.substr(i + 1 - m, m) == p) return i + 1 - m;
+  return StringView::npos;
+}
+
 // Every from in s replaced by to, left to right; s itself when there is
 // nothing to replace (no copy).
 UnicodeString ReplaceAll(UnicodeString s, StringView from, StringView to) {
   if (from.empty()) return s;
-  size_t pos = s.find(from);
+  size_t pos = FindText(s, from, 0);
   if (pos == UnicodeString::npos) return s;
   UnicodeString r;
   r.reserve(to.size() > from.size() ? s.size() + 4 * (to.size() - from.size()) : s.size());
@@ -54,7 +71,7 @@ UnicodeString ReplaceAll(UnicodeString s, StringView from, StringView to) {
     r.append(s, last, pos - last);
     r.append(to);
     last = pos + from.size();
-    pos = s.find(from, last);
+    pos = FindText(s, from, last);
   } while (pos != UnicodeString::npos);
   r.append(s, last, UnicodeString::npos);
   return r;
@@ -629,7 +646,9 @@ TSaveOutcome SaveDocument(const Doc& AOut, const UnicodeString& AFullName, TZvPa
     // The UTF-16 text form; a byte-order mark character within it has no
     // place in a file of another set.
     UnicodeString text = AOut->SaveToText(1200);
-    std::erase_if(text, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
+    bool high = false;  // a plain scan first: such characters are rare
+    for (Char c : text) high |= c >= u'\uFEFF';
+    if (high) std::erase_if(text, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
     return CFxSEPADriverServices::SaveOrderFile(AFullName, text, AParams) ? TSaveOutcome::Saved
                                                                           : TSaveOutcome::NotWritten;
   } catch (const EAbort&) {
