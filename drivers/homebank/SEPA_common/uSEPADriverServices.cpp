@@ -639,13 +639,15 @@ enum class TSaveOutcome { Saved, NotWritten, Failed };
 
 // Serializes the finished document as UTF-16 text and saves it in the
 // settings' encoding. NotWritten: the save was refused or failed and the
-// driver has said why; Failed: AFailure holds the failure's message.
-TSaveOutcome SaveDocument(const Doc& AOut, const UnicodeString& AFullName, TZvParameters& AParams,
+// driver has said why; Failed: AFailure holds the failure's message. A
+// document handed over alone goes once its text is made.
+TSaveOutcome SaveDocument(Doc AOut, const UnicodeString& AFullName, TZvParameters& AParams,
                           UnicodeString& AFailure) {
   try {
     // The UTF-16 text form; a byte-order mark character within it has no
     // place in a file of another set.
     UnicodeString text = AOut->SaveToText(1200);
+    AOut = nullptr;
     bool high = false;  // a plain scan first: such characters are rare
     for (Char c : text) high |= c >= u'\uFEFF';
     if (high) std::erase_if(text, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
@@ -723,8 +725,11 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     if (!allInOne || i + 1 == rows.size()) w.Close();
   }
 
+  // The rows and the tree are not needed once the text is made: an order of
+  // many rows is then held once, not three times.
+  std::vector<TRow>().swap(rows);
   UnicodeString failure;
-  switch (SaveDocument(w.Out, fullName, AParams, failure)) {
+  switch (SaveDocument(std::move(w.Out), fullName, AParams, failure)) {
     case TSaveOutcome::Saved: break;
     case TSaveOutcome::NotWritten:
       AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName});
