@@ -372,7 +372,8 @@ UnicodeString& TZRLXmlNode::Value() {
 
 void TZRLXmlNode::Append(TZRLXmlNodeList& AList, TZRLXmlNode* ANode) {
   if (AList.FCount == AList.FCapacity) {
-    const size_t cap = std::max<size_t>(4, size_t(AList.FCapacity) * 2);
+    // Most elements hold one text node: lists start at one and double.
+    const size_t cap = std::max<size_t>(1, size_t(AList.FCapacity) * 2);
     TZRLXmlNode** items = Owner()->NewPointers(cap);
     if (AList.FCount) std::memcpy(items, AList.FItems, AList.FCount * sizeof(TZRLXmlNode*));
     AList.FItems = items;
@@ -667,8 +668,10 @@ const TZRLXmlName* TZRLXmlDocument::NameOf(const UnicodeString* name, const Unic
 }
 
 const TZRLXmlName* TZRLXmlDocument::NameOf(StringView name, const UnicodeString* namespaceURI) {
-  size_t h = reinterpret_cast<uintptr_t>(namespaceURI) >> 4;
-  for (Char c : name) h = h * 31 + c;
+  // The slot by length, ends and middle: enough to tell a document's names
+  // apart without reading them whole.
+  size_t h = (reinterpret_cast<uintptr_t>(namespaceURI) >> 4) + name.size() * 97;
+  if (!name.empty()) h += name[0] * 31u + name.back() * 7u + name[name.size() / 2] * 3u;
   const TZRLXmlName*& slot = FRecentNames[(h ^ (h >> 8)) & (FRecentNames.size() - 1)];
   if (!slot || slot->NamespaceURI != namespaceURI || *slot->Name != name) slot = NameOf(Intern(name), namespaceURI);
   return slot;
