@@ -26,7 +26,12 @@
 namespace {
 using Doc = IRef<IZvXMLDOMDocument>;
 
-bool IsBlank(const UnicodeString& s) { return Trim(s).empty(); }
+// Nothing but what Trim removes (characters up to the blank).
+bool IsBlank(StringView s) {
+  for (Char c : s)
+    if (c > u' ') return false;
+  return true;
+}
 
 bool In(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
   for (TZvHBDBank x : set)
@@ -108,12 +113,17 @@ struct TWriter {
   void Open(StringView name) { Out->CreateChildElement(name); }
   void Close() { Out->OpenParent(); }
   void Text(StringView name, const UnicodeString& text, int max = 0) {
-    Out->AddChildElementWithText(name, max > 0 ? CFxSEPADriverServices::CutText(text, max) : text);
+    // Cut only what is too long: a text that fits goes in without a copy.
+    if (max > 0 && text.size() > static_cast<size_t>(max))
+      Out->AddChildElementWithText(name, CFxSEPADriverServices::CutText(text, max));
+    else
+      Out->AddChildElementWithText(name, text);
   }
   // Text types of the schema need one character at least: an empty text
   // leaves the optional element out.
   void OptText(StringView name, const UnicodeString& text, int max) {
-    if (!IsBlank(text)) Text(name, Trim(text), max);
+    const UnicodeString trimmed = Trim(text);
+    if (!trimmed.empty()) Text(name, trimmed, max);
   }
 
   void ReadSettings() {
@@ -791,12 +801,16 @@ UnicodeString& SwissPain3NamespaceValue() {
 void Open(const Doc& out, StringView name) { out->CreateChildElement(name); }
 void Close(const Doc& out) { out->OpenParent(); }
 void Text(const Doc& out, StringView name, const UnicodeString& text, int max = 0) {
-  out->AddChildElementWithText(name, max > 0 ? CFxSEPADriverServices::CutText(text, max) : text);
+  if (max > 0 && text.size() > static_cast<size_t>(max))
+    out->AddChildElementWithText(name, CFxSEPADriverServices::CutText(text, max));
+  else
+    out->AddChildElementWithText(name, text);
 }
 // Text types of the schemas need one character at least: an empty text
 // leaves the optional element out.
 void OptText(const Doc& out, StringView name, const UnicodeString& text, int max) {
-  if (!IsBlank(text)) Text(out, name, Trim(text), max);
+  const UnicodeString trimmed = Trim(text);
+  if (!trimmed.empty()) Text(out, name, trimmed, max);
 }
 
 bool IsDigits(const UnicodeString& s) {
