@@ -363,3 +363,15 @@ TEST_F(SEPAFiles, EverySetOfTheSettingsHoldsTheSameText) {
   for (const std::string sign : {"€", "–"}) lacking.replace(lacking.find(sign), sign.size(), "?");
   for (int e : {hbdISO_8859_2, hbdCP_852, hbdCP_895}) EXPECT_EQ(text[e], lacking) << e;
 }
+
+// A byte-order mark inside a text has no place in the file; other
+// characters of that range stay.
+TEST_F(SEPAFiles, ByteOrderMarksInTextsAreDropped) {
+  Settings({{HBDKey::RemoveDiacritics, u"N"}});
+  RowSpec r;
+  r.description = "A\xEF\xBB\xBF" "B\xEF\xBC\xA1" "C\xEF\xBB\xBF";
+  ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadFile(XmlFile());
+  EXPECT_NE(f.find("<Ustrd>AB\xEF\xBC\xA1" "C"), std::string::npos) << f;
+  EXPECT_EQ(f.find("\xEF\xBB\xBF"), std::string::npos);
+}

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "DateUtils.h"
@@ -647,6 +648,22 @@ void CFxSEPADriverServices::RunAfterExport(TZvParameters& AParams, const Unicode
 namespace {
 enum class TSaveOutcome { Saved, NotWritten, Failed };
 
+// Whether any character is U+FEFF or above (rare: the whole text is
+// scanned, four characters at a time). A character's low fifteen bits
+// plus 0x0101 reach its top bit exactly from 0x7EFF on, with no carry into
+// the next character.
+bool HasCharFromFEFF(StringView s) {
+  size_t i = 0;
+  for (; i + 4 <= s.size(); i += 4) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, sizeof w);
+    if (((w & 0x7FFF7FFF7FFF7FFFull) + 0x0101010101010101ull) & w & 0x8000800080008000ull) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] >= u'\uFEFF') return true;
+  return false;
+}
+
 // Serializes the finished document as UTF-16 text and saves it in the
 // settings' encoding. NotWritten: the save was refused or failed and the
 // driver has said why; Failed: AFailure holds the failure's message. A
@@ -658,9 +675,7 @@ TSaveOutcome SaveDocument(Doc AOut, const UnicodeString& AFullName, TZvParameter
     // place in a file of another set.
     UnicodeString text = AOut->SaveToText(1200);
     AOut = nullptr;
-    bool high = false;  // a plain scan first: such characters are rare
-    for (Char c : text) high |= c >= u'\uFEFF';
-    if (high) std::erase_if(text, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
+    if (HasCharFromFEFF(text)) std::erase_if(text, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
     return CFxSEPADriverServices::SaveOrderFile(AFullName, text, AParams) ? TSaveOutcome::Saved
                                                                           : TSaveOutcome::NotWritten;
   } catch (const EAbort&) {
