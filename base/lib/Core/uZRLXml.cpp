@@ -180,6 +180,9 @@ constexpr uint64_t kTextRefMask = (1ull << u'&') | (1ull << u'<') | (1ull << u'>
                                   (1ull << u'\'') | (1ull << u'\r') | (1ull << u'\n');
 inline bool HasTextRef(Char c) { return c < 64 && ((kTextRefMask >> c) & 1u) != 0; }
 
+// Literals with their length known: no length count on every write.
+using namespace std::string_view_literals;
+
 template <class O>
 class TXmlWriterT {
  public:
@@ -200,7 +203,7 @@ class TXmlWriterT {
       FOut.push_back(c);
     }
   }
-  void LineBreak() { FOut.append(u"\r\n"); }
+  void LineBreak() { FOut.append(u"\r\n"sv); }
 
   // Runs without markup characters go out whole.
   void Text(StringView s) {
@@ -230,11 +233,11 @@ class TXmlWriterT {
           FOut.append(isRef ? u"&" : u"&amp;");
           break;
         }
-        case u'<': FOut.append(u"&lt;"); break;
-        case u'>': FOut.append(u"&gt;"); break;
-        case u'"': FOut.append(u"&quot;"); break;
-        case u'\'': FOut.append(u"&apos;"); break;
-        case u'\n': FOut.append(u"\r\n"); break;
+        case u'<': FOut.append(u"&lt;"sv); break;
+        case u'>': FOut.append(u"&gt;"sv); break;
+        case u'"': FOut.append(u"&quot;"sv); break;
+        case u'\'': FOut.append(u"&apos;"sv); break;
+        case u'\n': FOut.append(u"\r\n"sv); break;
         default: FOut.push_back(c);
       }
     }
@@ -245,21 +248,21 @@ class TXmlWriterT {
       case ntElement: Element(n, depth); break;
       case ntText: Text(n->NodeValue()); break;
       case ntCData:
-        FOut.append(u"<![CDATA[");
+        FOut.append(u"<![CDATA["sv);
         Raw(n->NodeValue());
-        FOut.append(u"]]>");
+        FOut.append(u"]]>"sv);
         break;
       case ntComment:
-        FOut.append(u"<!--");
+        FOut.append(u"<!--"sv);
         Raw(n->NodeValue());
-        FOut.append(u"-->");
+        FOut.append(u"-->"sv);
         break;
       case ntProcessingInstr:
-        FOut.append(u"<?");
+        FOut.append(u"<?"sv);
         FOut.append(n->NodeName());
         FOut.push_back(u' ');
         Raw(n->NodeValue());
-        FOut.append(u"?>");
+        FOut.append(u"?>"sv);
         break;
       case ntEntityRef:
         FOut.push_back(u'&');
@@ -268,7 +271,7 @@ class TXmlWriterT {
         break;
       case ntAttribute:
         FOut.append(n->NodeName());
-        FOut.append(u"=\"");
+        FOut.append(u"=\""sv);
         AttrValue(n->NodeValue());
         FOut.push_back(u'"');
         break;
@@ -303,7 +306,7 @@ class TXmlWriterT {
       Node(a);
     }
     if (!n->HasChildNodes()) {
-      FOut.append(u"/>");
+      FOut.append(u"/>"sv);
       return;
     }
     FOut.push_back(u'>');
@@ -316,7 +319,7 @@ class TXmlWriterT {
       Node(c, depth + 1);
     }
     if (FIndent && !onlyText) Indent(depth);
-    FOut.append(u"</");
+    FOut.append(u"</"sv);
     FOut.append(n->NodeName());
     FOut.push_back(u'>');
   }
