@@ -375,3 +375,16 @@ TEST_F(SEPAFiles, ByteOrderMarksInTextsAreDropped) {
   EXPECT_NE(f.find("<Ustrd>AB\xEF\xBC\xA1" "C"), std::string::npos) << f;
   EXPECT_EQ(f.find("\xEF\xBB\xBF"), std::string::npos);
 }
+
+// The encoding's name is put into the declaration only: a payment text that
+// happens to say "UTF-16LE" reaches the bank as it was written.
+TEST_F(SEPAFiles, EncodingNameOnlyInTheDeclaration) {
+  Settings({});
+  RowSpec r;
+  r.description = "Converter UTF-16LE";
+  ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadFile(XmlFile());
+  EXPECT_EQ(f.find("encoding=\"UTF-8\""), f.find("encoding=")) << f.substr(0, 80);
+  EXPECT_NE(f.find("Converter UTF-16LE"), std::string::npos) << f;
+  EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.03.xsd"), "");
+}

@@ -631,7 +631,13 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, Unicod
   TZvHBDDriver* driver = SavingDriver();
   if (!driver) throw Exception(u"Není k dispozici ovladač pro zápis souboru.");
   if (!driver->ConfirmOverwrite(AFileName)) return false;
-  AText = ReplaceAll(std::move(AText), u"UTF-16LE", EncodingNameFor(AParams));
+  // The declaration names the set the file is written in; the payment
+  // texts keep whatever they say.
+  const size_t declEnd = AText.compare(0, 5, u"<?xml") == 0 ? AText.find(u"?>") : UnicodeString::npos;
+  if (declEnd != UnicodeString::npos) {
+    const size_t name = AText.find(u"UTF-16LE");
+    if (name != UnicodeString::npos && name < declEnd) AText.replace(name, 8, EncodingNameFor(AParams));
+  }
   const TBytes bytes = CFxHBDEncoding::PaymentOrderTextToBytes(AText, SEPAEncodingSettings(AParams));
   driver->WriteBytesToFile(AFileName, bytes);
   // A rename the system refused has been reported by the driver already.
