@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "DateUtils.h"
+#include "FileSupport.h"
 #include "TestSupport.h"
 #include "iFormatSettings.h"
 #include "iLocalization.h"
@@ -61,18 +62,13 @@ struct Import {
   THBDParamsPtr Settings = HBDNewParams();
   THBDParamsPtr Extra = HBDNewParams();
   TZvHBDBankStatement S;
-  std::string Dir;
+  TTempFolder Folder{"olvar-camt"};
+  const std::string Dir = Folder.Path();
 
   explicit Import(TZvHBDBank ABank = hbbCSOB_CZ) {
-    char tmpl[] = "/tmp/olvar-camt-XXXXXX";
-    Dir = std::string(mkdtemp(tmpl)) + "/";
     HBDSetParamInt(*Settings, HBDKey::Bank, ABank);
     HBDSetParamStr(*Settings, HBDKey::SEPAImportPath, U16(Dir));
     HBDSetParamInt(*Settings, HBDKey::ImportEncoding, 1);
-  }
-  ~Import() {
-    unlink((Dir + "s.xml").c_str());
-    rmdir(Dir.c_str());
   }
   bool Run(const std::string& AXml) {
     std::ofstream(Dir + "s.xml", std::ios::binary) << AXml;
@@ -277,8 +273,8 @@ TEST(CheckDigit, FieldRulesFollowTheLocalization) {
 }
 
 TEST(CamtImport, ReceiveThroughTheDriver) {
-  char tmpl[] = "/tmp/olvar-camtd-XXXXXX";
-  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  const TTempFolder folder("olvar-camtd");
+  const std::string& dir = folder.Path();
   const std::string file = dir + "v.xml";
   std::ofstream(file, std::ios::binary)
       << Camt("<LglSeqNb>7</LglSeqNb>" + Ntry("<NtryDtls>" + Tx("/VS123/SS456/KS0308") + "</NtryDtls>", "1500.00"));
@@ -303,13 +299,11 @@ TEST(CamtImport, ReceiveThroughTheDriver) {
                                u"<ConstSymbolCode>0308</ConstSymbolCode>", u"<LegalSeqNumber>7</LegalSeqNumber>"})
     EXPECT_NE(xml.find(part), UnicodeString::npos) << S8(part) << "\n" << S8(xml);
   EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::StatementFileName, u"")), file);
-  unlink(file.c_str());
-  rmdir(dir.c_str());
 }
 
 TEST(CamtImport, StatementFromAnArchive) {
-  char tmpl[] = "/tmp/olvar-camtz-XXXXXX";
-  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  const TTempFolder folder("olvar-camtz");
+  const std::string& dir = folder.Path();
   {
     std::ofstream(dir + "s.xml", std::ios::binary)
         << Camt("<LglSeqNb>3</LglSeqNb>" + Ntry("<NtryDtls>" + Tx("/VS55") + "</NtryDtls>", "9.00"));
@@ -341,8 +335,8 @@ TEST(CamtImport, StatementFromAnArchive) {
 
 TEST(CamtImport, FailedReadFailsTheReceive) {
   // The reader's own message is the only one, and the export answers 0.
-  char tmpl[] = "/tmp/olvar-camtf-XXXXXX";
-  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  const TTempFolder folder("olvar-camtf");
+  const std::string& dir = folder.Path();
   std::ofstream(dir + "empty.xml", std::ios::binary) << "<Document><BkToCstmrStmt/></Document>";
   uSEPAStatementImport_Initialize();
   struct {

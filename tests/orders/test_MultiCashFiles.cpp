@@ -20,20 +20,15 @@ namespace {
 class MultiCashFiles : public ::testing::Test {
  protected:
   std::unique_ptr<TZvMultiCashDriver> D;
-  std::string Dir;
+  TTempFolder Folder{"olvar-orders"};
+  const std::string Dir = Folder.Path();
 
   void SetUp() override {
-    char tmpl[] = "/tmp/olvar-orders-XXXXXX";
-    Dir = std::string(mkdtemp(tmpl)) + "/";
     D = std::make_unique<TZvMultiCashDriver>();
     D->AfterConstruction();
     SetFixedClock(EncodeDate(2024, 1, 31) + 0.5);
   }
-  void TearDown() override {
-    ResetClock();
-    for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
-    rmdir(Dir.c_str());
-  }
+  void TearDown() override { ResetClock(); }
   void Settings(std::initializer_list<std::pair<const char16_t*, UnicodeString>> kv) {
     THBDParamsPtr p = HBDNewParams();
     HBDSetParamStr(*p, HBDKey::ExportPath, U16(Dir));

@@ -26,11 +26,10 @@ namespace {
 class SEPAFiles : public ::testing::Test {
  protected:
   std::unique_ptr<TZvMultiCashDriver> D;
-  std::string Dir;
+  TTempFolder Folder{"olvar-sepa"};
+  const std::string Dir = Folder.Path();
 
   void SetUp() override {
-    char tmpl[] = "/tmp/olvar-sepa-XXXXXX";
-    Dir = std::string(mkdtemp(tmpl)) + "/";
     D = std::make_unique<TZvMultiCashDriver>();
     D->AfterConstruction();
     uSEPADriverServices_Initialize();
@@ -39,8 +38,6 @@ class SEPAFiles : public ::testing::Test {
   void TearDown() override {
     TZvMultiCashDriver::SetSEPAWriter(nullptr);
     ResetClock();
-    for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
-    rmdir(Dir.c_str());
   }
   void Settings(const std::vector<std::pair<const char16_t*, UnicodeString>>& kv) {
     THBDParamsPtr p = HBDNewParams();

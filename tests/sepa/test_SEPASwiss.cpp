@@ -73,13 +73,12 @@ std::string SchemaOf(int format) {
 
 class SwissFiles : public ::testing::Test {
  protected:
-  std::string Dir;
+  TTempFolder Folder{"olvar-swiss"};
+  const std::string Dir = Folder.Path();
   THBDParamsPtr P = HBDNewParams();
   THBDParamsPtr Extra = HBDNewParams();
 
   void SetUp() override {
-    char tmpl[] = "/tmp/olvar-swiss-XXXXXX";
-    Dir = std::string(mkdtemp(tmpl)) + "/";
     CFxLocalization::SetKind(CFxLocalization::lkSwitzer);
     SetFixedClock(EncodeDate(2024, 5, 31) + 0.5);
     HBDSetParamStr(*P, HBDKey::ExportPath, U16(Dir));
@@ -89,8 +88,6 @@ class SwissFiles : public ::testing::Test {
   void TearDown() override {
     CFxLocalization::SetKind(CFxLocalization::lkCzech);
     ResetClock();
-    for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
-    rmdir(Dir.c_str());
   }
   // Sends the order through the SEPA services; the file's text, empty when
   // none was written.

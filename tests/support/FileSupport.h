@@ -2,10 +2,13 @@
 #pragma once
 
 #include <dirent.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,3 +30,24 @@ inline std::vector<std::string> ListDir(const std::string& d) {
   std::sort(r.begin(), r.end());
   return r;
 }
+
+// A fresh folder under /tmp for one test, removed with all it holds when
+// the object goes. Path() ends with "/".
+class TTempFolder {
+ public:
+  explicit TTempFolder(const std::string& APrefix) {
+    std::string t = "/tmp/" + APrefix + "-XXXXXX";
+    if (!mkdtemp(t.data())) throw std::runtime_error("cannot make a folder like " + t);
+    FPath = t + "/";
+  }
+  ~TTempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
