@@ -224,19 +224,22 @@ TDateTime ZvEncodeDate(Word year, Word month, Word day) {
   return EncodeDate(static_cast<Word>(y), month, day);
 }
 
-UnicodeString ZvDateToStr(TDateTime d) {
-  if (d == 0) return UnicodeString();
+StringView ZvDateToChars(Char (&ABuffer)[8], TDateTime d) {
+  if (d == 0) return StringView();
   Word y, m, dd;
   DecodeDate(d, y, m, dd);
-  // Written directly: statements put one on every row.
-  Char buf[8];
   unsigned v = y % 10000;
-  for (int i = 3; i >= 0; --i, v /= 10) buf[i] = static_cast<Char>(u'0' + v % 10);
-  buf[4] = static_cast<Char>(u'0' + m / 10);
-  buf[5] = static_cast<Char>(u'0' + m % 10);
-  buf[6] = static_cast<Char>(u'0' + dd / 10);
-  buf[7] = static_cast<Char>(u'0' + dd % 10);
-  return UnicodeString(buf, 8);
+  for (int i = 3; i >= 0; --i, v /= 10) ABuffer[i] = static_cast<Char>(u'0' + v % 10);
+  ABuffer[4] = static_cast<Char>(u'0' + m / 10);
+  ABuffer[5] = static_cast<Char>(u'0' + m % 10);
+  ABuffer[6] = static_cast<Char>(u'0' + dd / 10);
+  ABuffer[7] = static_cast<Char>(u'0' + dd % 10);
+  return StringView(ABuffer, 8);
+}
+
+UnicodeString ZvDateToStr(TDateTime d) {
+  Char buf[8];
+  return UnicodeString(ZvDateToChars(buf, d));
 }
 
 static bool DigitsToInt(StringView s, int& v) {

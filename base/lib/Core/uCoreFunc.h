@@ -80,6 +80,9 @@ Word ZvDecodeDate(TDateTime ADate, int AWhatToReturn);  // 0 year, 1 month, 2 da
 // Two-digit years go to the century nearest the current year (ties: later).
 TDateTime ZvEncodeDate(Word AYear, Word AMonth, Word ADay);
 UnicodeString ZvDateToStr(TDateTime ADate);  // "yyyymmdd"; 0 gives ""
+// The same text in ABuffer, without a string (statements put one on every
+// row); the view is good while ABuffer is.
+StringView ZvDateToChars(Char (&ABuffer)[8], TDateTime ADate);
 TDateTime ZvStrToDate(StringView AText);     // "yyyymmdd"; anything else the null date
 
 bool ZvIsEmptyOID(StringView AID);

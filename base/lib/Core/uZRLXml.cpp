@@ -811,32 +811,21 @@ UnicodeString TZRLXmlDocument::SaveToText() {
 // ---------------------------------------------------------------------------
 // Writing without a tree
 
-struct TZRLXmlStreamWriter::TState {
-  virtual ~TState() = default;
-  virtual void Declaration(StringView version, TXMLStandAlone standAlone) = 0;
-  virtual void StartElement(StringView name) = 0;
-  virtual void Attribute(StringView name, StringView value) = 0;
-  virtual void ElementWithText(StringView name, StringView text) = 0;
-  virtual void EndElement() = 0;
-  virtual void Finish() = 0;
-};
-
-namespace {
 // The pending text is a plain character buffer written through a pointer:
 // a statement puts tens of elements on every row, and this is their loop.
 // It goes out, encoded, whenever it is full.
-class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
+struct TZRLXmlStreamWriter::TState {
  public:
-  TBufferedWriterState(TBytes& out, StringView enc)
+  TState(TBytes& out, StringView enc)
       : FOut(out), FEncoding(enc), FCap(kChunk), FBuf(new Char[kChunk]) {}
 
-  void Declaration(StringView version, TXMLStandAlone standAlone) override {
+  void Declaration(StringView version, TXMLStandAlone standAlone) {
     UnicodeString t;
     TXmlWriter w(t);
     WriteDeclaration(w, version, FEncoding, standAlone);
     Put(t);
   }
-  void StartElement(StringView name) override {
+  void StartElement(StringView name) {
     CloseTag();
     Char* p = Room(name.size() + 1);
     *p++ = u'<';
@@ -844,7 +833,7 @@ class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
     FOpen.emplace_back(name);
     FTagOpen = true;
   }
-  void Attribute(StringView name, StringView value) override {
+  void Attribute(StringView name, StringView value) {
     ZRL_ASSERT_MSG(FTagOpen, u"An attribute must follow its element's start.");
     UnicodeString t;
     TXmlWriter w(t);
@@ -855,7 +844,7 @@ class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
     t.push_back(u'"');
     Put(t);
   }
-  void ElementWithText(StringView name, StringView text) override {
+  void ElementWithText(StringView name, StringView text) {
     CloseTag();
     Char* p = Room(2 * name.size() + 5 + kLongestTextRef * text.size());
     *p++ = u'<';
@@ -874,7 +863,7 @@ class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
     *p++ = u'>';
     SetEnd(p);
   }
-  void EndElement() override {
+  void EndElement() {
     ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
     if (FTagOpen) {
       Put(u"/>");
@@ -891,7 +880,7 @@ class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
     FOpen.pop_back();
     if (FOpen.empty()) FHadDocumentElement = true;
   }
-  void Finish() override {
+  void Finish() {
     ZRL_ASSERT_MSG(FOpen.empty(), u"Elements are still open.");
     if (FHadDocumentElement) Put(u"\r\n");
     Flush();
@@ -937,16 +926,15 @@ class TBufferedWriterState final : public TZRLXmlStreamWriter::TState {
   bool FTagOpen = false;  // "<name" written, ">" not yet
   bool FHadDocumentElement = false;
 };
-}  // namespace
 
-TZRLXmlStreamWriter::TZRLXmlStreamWriter(TBytes& out, StringView encodingName) : F(nullptr) {
+TZRLXmlStreamWriter::TZRLXmlStreamWriter(TBytes& out, StringView encodingName) {
   // Fails early on unknown names, as saving a document does.
   TBytes bom = XmlEncodeText(u"", encodingName, true);
   out.insert(out.end(), bom.begin(), bom.end());
-  F = new TBufferedWriterState(out, encodingName);
+  F = std::make_unique<TState>(out, encodingName);
 }
 
-TZRLXmlStreamWriter::~TZRLXmlStreamWriter() { delete F; }
+TZRLXmlStreamWriter::~TZRLXmlStreamWriter() = default;
 
 void TZRLXmlStreamWriter::Declaration(StringView version, TXMLStandAlone standAlone) {
   F->Declaration(version, standAlone);

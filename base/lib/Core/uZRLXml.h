@@ -359,10 +359,9 @@ class TZRLXmlStreamWriter {
   // element must have been closed.
   void Finish();
 
-  struct TState;  // the writer's inner state, by output kind
-
  private:
-  TState* F;
+  struct TState;
+  std::unique_ptr<TState> F;
 };
 
 // Helpers on qualified names and texts.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "DateUtils.h"
 #include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
@@ -196,21 +195,6 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
 }
 
 namespace {
-// "yyyymmdd" in ABuffer (the null date: empty), as HBDDateToXML gives it,
-// without a string for every row.
-StringView DateText(Char (&ABuffer)[8], TDateTime ADate) {
-  if (ADate == 0) return StringView();
-  Word y, m, d;
-  DecodeDate(ADate, y, m, d);
-  unsigned v = y % 10000u;
-  for (int i = 3; i >= 0; --i, v /= 10) ABuffer[i] = static_cast<Char>(u'0' + v % 10);
-  ABuffer[4] = static_cast<Char>(u'0' + m / 10);
-  ABuffer[5] = static_cast<Char>(u'0' + m % 10);
-  ABuffer[6] = static_cast<Char>(u'0' + d / 10);
-  ABuffer[7] = static_cast<Char>(u'0' + d % 10);
-  return StringView(ABuffer, 8);
-}
-
 // The statement's elements in their order, for any writer offering
 // Open(name), Leaf(name, text), CleanLeaf(name, text) (the text without the
 // characters the host's documents must not hold) and Close().
@@ -218,13 +202,13 @@ template <class W>
 void WriteStatement(W& w, const TZvHBDBankStatement& s,
                     const std::vector<std::unique_ptr<TZvHBDBankStatementRow>>& rows) {
   Char date[8];
-  if (s.DocDate != 0) w.Leaf(u"DocDate", DateText(date, s.DocDate));
+  if (s.DocDate != 0) w.Leaf(u"DocDate", ZvDateToChars(date, s.DocDate));
   if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber", s.ExternalNumber);
   w.Open(u"Rows");
   for (const auto& rp : rows) {
     const TZvHBDBankStatementRow& r = *rp;
     w.Open(u"Row");
-    w.Leaf(u"DocDate", DateText(date, r.DocDate));
+    w.Leaf(u"DocDate", ZvDateToChars(date, r.DocDate));
     w.Leaf(u"Credit", r.Credit ? u"A" : u"N");
     w.Leaf(u"Amount", HBDAmountToXML(r.Amount));
     if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount", HBDAmountToXML(r.TAmount));

@@ -38,13 +38,18 @@ void TrimInPlace(UnicodeString& s) {
 
 // StrToIntDef of the two characters at APos; tags, sub-field codes and
 // date parts are two digits, read here without a string of their own.
+bool TwoDigitsAt(const UnicodeString& s, size_t APos, int& AValue) {
+  if (!IsDigitAt(s, APos) || !IsDigitAt(s, APos + 1)) return false;
+  AValue = (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
+  return true;
+}
 int TwoDigitsDef(const UnicodeString& s, size_t APos, int ADefault) {
-  if (IsDigitAt(s, APos) && IsDigitAt(s, APos + 1)) return (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
-  return StrToIntDef(s.substr(APos, 2), ADefault);
+  int v;
+  return TwoDigitsAt(s, APos, v) ? v : StrToIntDef(s.substr(APos, 2), ADefault);
 }
 int TwoDigits(const UnicodeString& s, size_t APos) {
-  if (IsDigitAt(s, APos) && IsDigitAt(s, APos + 1)) return (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
-  return StrToInt(s.substr(APos, 2));
+  int v;
+  return TwoDigitsAt(s, APos, v) ? v : StrToInt(s.substr(APos, 2));
 }
 }  // namespace
 
