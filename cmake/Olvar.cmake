@@ -59,6 +59,18 @@ endfunction()
 
 # Every folder tests/<name> becomes one test program test_<name>.
 function(olvar_test_dirs)
+  # The shared data (schemas) stands beside the source tree; a linked git
+  # worktree has it beside its main checkout instead.
+  set(shared "${CMAKE_SOURCE_DIR}/../shared")
+  if(NOT EXISTS "${shared}")
+    execute_process(COMMAND git rev-parse --path-format=absolute --git-common-dir
+                    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE common
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(common AND EXISTS "${common}/../../shared")
+      set(shared "${common}/../../shared")
+    endif()
+  endif()
+  cmake_path(NORMAL_PATH shared)
   file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(d ${dirs})
     if(IS_DIRECTORY ${d})
@@ -70,7 +82,8 @@ function(olvar_test_dirs)
         target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
         target_link_libraries(test_${name} PRIVATE olvar_multicash GTest::gtest GTest::gmock)
         target_compile_definitions(test_${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                   OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+                                   OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                   OLVAR_SHARED_DIR="${shared}")
         if(name STREQUAL "hbd")
           # These tests load the built module and run the host tool.
           add_dependencies(test_${name} Olvar hbd-host)

@@ -42,4 +42,5 @@ inline std::string SchemaErrors(const std::string& file, const std::string& xsd)
   return errors;
 }
 
-inline const std::string kXsd = "/work/shared/data/xsd/";
+// The schemas, from the shared folder beside the source tree.
+inline const std::string kXsd = OLVAR_SHARED_DIR "/data/xsd/";
