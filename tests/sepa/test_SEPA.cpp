@@ -28,6 +28,7 @@ class SEPAFiles : public ::testing::Test {
   std::unique_ptr<TZvMultiCashDriver> D;
   TTempFolder Folder{"olvar-sepa"};
   const std::string Dir = Folder.Path();
+  TCountingIdentifiers Ids;
 
   void SetUp() override {
     D = std::make_unique<TZvMultiCashDriver>();
@@ -102,7 +103,7 @@ TEST_F(SEPAFiles, NameSequenceMappingAndDefaultEncoding) {
   ASSERT_EQ(Send(Order(Row({}))), 1) << Setting(HBDKey::ErrorMessage_NV);
   ASSERT_EQ(ListDir(Dir), std::vector<std::string>{"240531003.XML"});
   EXPECT_EQ(D->ExportFileCount(), 1);
-  const std::string f = ReadFile(Dir + "240531003.XML");
+  const std::string f = ReadMasked(Dir + "240531003.XML");
   EXPECT_NE(f.find("<Nm>Muller a Sohne Strasse</Nm>"), std::string::npos) << f;
   EXPECT_EQ(f.find("encoding=\"UTF-8\""), f.find("encoding=")) << f.substr(0, 80);
   EXPECT_NE(Setting(HBDKey::ErrorMessage_NV).find("240531003.XML byl úspěšně vytvořen."), std::string::npos);
@@ -132,7 +133,7 @@ TEST_F(SEPAFiles, DefaultVersionPerBank) {
 
   Settings({{HBDKey::Bank, IntToStr(hbbHSBC_CZ)}});
   ASSERT_EQ(Send(Order(Row({}))), 1) << Setting(HBDKey::ErrorMessage_NV);
-  EXPECT_NE(ReadFile(XmlFile()).find("pain.001.001.02\""), std::string::npos);
+  EXPECT_NE(ReadMasked(XmlFile()).find("pain.001.001.02\""), std::string::npos);
   EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.02.xsd"), "");
 }
 
@@ -148,7 +149,7 @@ TEST_F(SEPAFiles, RegulatoryReportCode) {
     r.ks = c.ks;
     ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
     const std::string file = XmlFile();
-    const std::string f = ReadFile(file);
+    const std::string f = ReadMasked(file);
     EXPECT_NE(f.find("<RgltryRptg><Dtls><Cd>" + c.code + "</Cd></Dtls></RgltryRptg>"), std::string::npos)
         << c.amount << " " << c.ks << "\n" << f;
     unlink(file.c_str());
@@ -163,7 +164,7 @@ TEST_F(SEPAFiles, WindowsEncodingAndNoLeakIntoLaterFiles) {
       "<Row><Position>2</Position><Amount>10</Amount><CurrencyCode>CZK</CurrencyCode><CountryCode>CZ</CountryCode>"
       "<DueDate>20240603</DueDate><TargetBankAccount>987654321/1100</TargetBankAccount></Row>";
   ASSERT_EQ(Send(Order(Row(r) + local)), 1) << Setting(HBDKey::ErrorMessage_NV);
-  const std::string f = ReadFile(XmlFile());
+  const std::string f = ReadMasked(XmlFile());
   EXPECT_EQ(f.rfind("<?xml", 0), 0u);
   EXPECT_NE(f.substr(0, 80).find("encoding=\"WINDOWS-1250\""), std::string::npos) << f.substr(0, 80);
   EXPECT_NE(f.find("<Nm>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</Nm>"), std::string::npos) << "windows-1250 bytes";
@@ -193,7 +194,7 @@ TEST_F(SEPAFiles, UniCreditRemittanceOverrideStaysInItsExport) {
   r.extra = "<UserFields><U_MsgForReceiver>Za zbozi</U_MsgForReceiver><U_FirmName>Jiny prijemce</U_FirmName>"
             "</UserFields>";
   ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
-  std::string f = ReadFile(XmlFile());
+  std::string f = ReadMasked(XmlFile());
   EXPECT_NE(f.find("<Ustrd>Za zbozi</Ustrd>"), std::string::npos) << f;
   EXPECT_NE(f.find("<Nm>Jiny prijemce</Nm>"), std::string::npos);
   EXPECT_NE(f.find("VS/0000000123KS/0308SS/0000000456"), std::string::npos);
@@ -203,7 +204,7 @@ TEST_F(SEPAFiles, UniCreditRemittanceOverrideStaysInItsExport) {
   // The next order of the same row position has no override of its own.
   r.extra.clear();
   ASSERT_EQ(Send(Order(Row(r))), 1);
-  f = ReadFile(XmlFile());
+  f = ReadMasked(XmlFile());
   EXPECT_EQ(f.find("Za zbozi"), std::string::npos);
   EXPECT_NE(f.find("<Ustrd>Faktura 12/2024 /VS123/SS456/KS0308</Ustrd>"), std::string::npos) << f;
 }
@@ -261,7 +262,7 @@ TEST_F(SEPAFiles, BankTableValidates) {
     ASSERT_EQ(Send(Order(Row(a) + local + Row(b) + Row(big))), 1) << Setting(HBDKey::ErrorMessage_NV);
     const std::string file = XmlFile();
     ASSERT_FALSE(file.empty()) << int(c.bank) << " " << Setting(HBDKey::ErrorMessage_NV);
-    const std::string f = ReadFile(file);
+    const std::string f = ReadMasked(file);
     const bool v2 = f.find("pain.001.001.02\"") != std::string::npos;
     EXPECT_EQ(SchemaErrors(file, kXsd + (v2 ? "pain.001.001.02.xsd" : "pain.001.001.03.xsd")), "")
         << "bank " << int(c.bank) << "\n" << f;
@@ -303,7 +304,7 @@ TEST_F(SEPAFiles, EveryRowLandsInExactlyOneFile) {
   ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
   EXPECT_EQ(D->ExportFileCount(), 3);
   std::map<std::string, std::string> files;
-  for (auto& name : ListDir(Dir)) files[name.substr(name.rfind('.') + 1)] += ReadFile(Dir + name);
+  for (auto& name : ListDir(Dir)) files[name.substr(name.rfind('.') + 1)] += ReadMasked(Dir + name);
   ASSERT_EQ(files.size(), 3u);
   for (auto& [amount, kind] : where) {
     const std::string plain = amount;
@@ -322,6 +323,22 @@ TEST_F(SEPAFiles, EveryRowLandsInExactlyOneFile) {
     EXPECT_EQ(seen, 1) << amount;
   }
   EXPECT_EQ(Count(files["XML"], "<CdtTrfTxInf>"), 2u);
+}
+
+// The message and each payment block get their own identifier, from the
+// source the services are given; by default new packed GUIDs.
+TEST_F(SEPAFiles, IdentifiersPerMessageAndBlock) {
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+  RowSpec second;
+  second.position = 2;
+  const std::string order = Order(Row({}) + Row(second));
+  ASSERT_EQ(Send(order), 1) << Setting(HBDKey::ErrorMessage_NV);
+  EXPECT_EQ(Identifiers(XmlFile()), (std::vector<std::string>{"ID1", "ID2", "ID3"}));
+  unlink(XmlFile().c_str());
+  CFxSEPADriverServices::SetIdentifierSource(nullptr);
+  ASSERT_EQ(Send(order), 1) << Setting(HBDKey::ErrorMessage_NV);
+  EXPECT_EQ(Identifiers(XmlFile()).size(), 3u);
+  EXPECT_TRUE(DistinctPackedGuids(Identifiers(XmlFile()))) << ::testing::PrintToString(Identifiers(XmlFile()));
 }
 
 // Each set of the settings: the declaration names it and the bytes read in
@@ -344,12 +361,7 @@ TEST_F(SEPAFiles, EverySetOfTheSettingsHoldsTheSameText) {
     const UnicodeString name = CFxSEPADriverServices::EncodingNameFor(D->Params());
     EXPECT_NE(decoded.substr(0, 80).find("encoding=\"" + S8(name) + "\""), std::string::npos) << e << decoded;
     // The message and batch ids are new in each file.
-    std::string body = decoded.substr(decoded.find("?>"));
-    for (const std::string tag : {"MsgId>", "PmtInfId>"}) {
-      const size_t at = body.find(tag) + tag.size();
-      body.erase(at, body.find('<', at) - at);
-    }
-    text[e] = body;
+    text[e] = MaskGenerated(decoded.substr(decoded.find("?>")));
     EXPECT_NE(decoded.find("<CdtTrfTxInf>"), std::string::npos) << e;
   }
   const std::string utf8 = text[hbdUTF_8];
@@ -368,7 +380,7 @@ TEST_F(SEPAFiles, ByteOrderMarksInTextsAreDropped) {
   RowSpec r;
   r.description = "A\xEF\xBB\xBF" "B\xEF\xBC\xA1" "C\xEF\xBB\xBF";
   ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
-  const std::string f = ReadFile(XmlFile());
+  const std::string f = ReadMasked(XmlFile());
   EXPECT_NE(f.find("<Ustrd>AB\xEF\xBC\xA1" "C"), std::string::npos) << f;
   EXPECT_EQ(f.find("\xEF\xBB\xBF"), std::string::npos);
 }
@@ -380,7 +392,7 @@ TEST_F(SEPAFiles, EncodingNameOnlyInTheDeclaration) {
   RowSpec r;
   r.description = "Converter UTF-16LE";
   ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
-  const std::string f = ReadFile(XmlFile());
+  const std::string f = ReadMasked(XmlFile());
   EXPECT_EQ(f.find("encoding=\"UTF-8\""), f.find("encoding=")) << f.substr(0, 80);
   EXPECT_NE(f.find("Converter UTF-16LE"), std::string::npos) << f;
   EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.03.xsd"), "");

@@ -77,6 +77,7 @@ class SwissFiles : public ::testing::Test {
   const std::string Dir = Folder.Path();
   THBDParamsPtr P = HBDNewParams();
   THBDParamsPtr Extra = HBDNewParams();
+  TCountingIdentifiers Ids;
 
   void SetUp() override {
     CFxLocalization::SetKind(CFxLocalization::lkSwitzer);
@@ -102,7 +103,7 @@ class SwissFiles : public ::testing::Test {
       return {};
     }
     if (result) *result = r;
-    return ReadFile(Dir + "240531004.XML");
+    return ReadMasked(Dir + "240531004.XML");
   }
 };
 }  // namespace
@@ -264,10 +265,28 @@ TEST_F(SwissFiles, LongReferenceToQRIBANIsNoQRReference) {
   longDigits.vs = "12345678901234567890123456789";
   const std::string f = Send(Order({r, longDigits}, false));
   ASSERT_FALSE(f.empty());
-  EXPECT_EQ(f.find("QRR"), std::string::npos) << f;
-  EXPECT_NE(f.find("<Cd>SCOR</Cd></CdOrPrtry></Tp><Ref>RF"), std::string::npos);
-  EXPECT_NE(f.find("<Ustrd>12345678901234567890123456789</Ustrd>"), std::string::npos);
-  EXPECT_EQ(SchemaErrors(Dir + "240531004.XML", SchemaOf(hbsofPain9)), "") << f;
+  const std::string file = Dir + "240531004.XML";
+  using V = std::vector<std::string>;
+  const std::string type = "RmtInf/Strd/CdtrRefInf/Tp/CdOrPrtry/";
+  EXPECT_EQ(ElementTexts(file, type + "Prtry"), V{}) << f;
+  EXPECT_EQ(ElementTexts(file, type + "Cd"), V{"SCOR"}) << f;
+  EXPECT_EQ(ElementTexts(file, "RmtInf/Strd/CdtrRefInf/Ref"), V{S8(PO::MakeSCOReference(U16(r.vs)))});
+  EXPECT_EQ(ElementTexts(file, "RmtInf/Ustrd"), V{longDigits.vs});
+  EXPECT_EQ(SchemaErrors(file, SchemaOf(hbsofPain9)), "") << f;
+}
+
+// The message and each payment block get their own identifier, from the
+// source the services are given; by default new packed GUIDs.
+TEST_F(SwissFiles, IdentifiersPerMessageAndBlock) {
+  const std::string file = Dir + "240531004.XML";
+  const std::string order = Order({{"80-2-2"}, {kIBAN}, {kReferenceAccount}}, true);
+  ASSERT_FALSE(Send(order).empty());
+  EXPECT_EQ(Identifiers(file), (std::vector<std::string>{"ID1", "ID2", "ID3", "ID4"}));
+  unlink(file.c_str());
+  CFxSEPADriverServices::SetIdentifierSource(nullptr);
+  ASSERT_FALSE(Send(order).empty());
+  EXPECT_EQ(Identifiers(file).size(), 4u);
+  EXPECT_TRUE(DistinctPackedGuids(Identifiers(file))) << ::testing::PrintToString(Identifiers(file));
 }
 
 // A bank outside Switzerland under the Swiss localization: mode 0 for
@@ -337,7 +356,7 @@ TEST_F(SwissFiles, ThroughTheExports) {
   TZvMultiCashDriver::SetSEPAWriter(nullptr);
   ASSERT_EQ(sent, 1) << S8(HBDParamStr(driver.Params(), HBDKey::ErrorMessage_NV, u""));
   const std::string file = Dir + "240531002.XML";
-  const std::string f = ReadFile(file);
+  const std::string f = ReadMasked(file);
   ASSERT_FALSE(f.empty()) << ::testing::PrintToString(ListDir(Dir));
   EXPECT_EQ(SchemaErrors(file, SchemaOf(hbsofPain9)), "") << f;
   EXPECT_NE(f.find("<SvcLvl><Cd>SEPA</Cd></SvcLvl>"), std::string::npos);

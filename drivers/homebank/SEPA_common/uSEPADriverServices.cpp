@@ -234,7 +234,7 @@ struct TWriter {
 
   void GroupHeader(int count, double sum) {
     Open(u"GrpHdr");
-    Text(u"MsgId", ZRLGuid::CreateNewPacked());
+    Text(u"MsgId", CFxSEPADriverServices::NewIdentifier());
     const TDateTime now = Now();
     Text(u"CreDtTm", FormatDateTime(u"yyyy-mm-dd", now) + u"T" + FormatDateTime(u"hh:nn:ss", now));
     Text(u"NbOfTxs", IntToStr(count));
@@ -311,7 +311,7 @@ UnicodeString VSK(const UnicodeString& p, const TRow& row) {
 
 void PaymentInfoHeader(TWriter& w, const TRow& row, int count, double sum) {
   const TZvHBDBank B = w.B;
-  w.Text(u"PmtInfId", ZRLGuid::CreateNewPacked());
+  w.Text(u"PmtInfId", CFxSEPADriverServices::NewIdentifier());
   w.Text(u"PmtMtd", u"TRF");
   if (!w.V2) {
     w.Text(u"BtchBookg", In(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
@@ -537,6 +537,22 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+namespace {
+std::function<UnicodeString()>& IdentifierSource() {
+  static std::function<UnicodeString()> source;
+  return source;
+}
+}  // namespace
+
+UnicodeString CFxSEPADriverServices::NewIdentifier() {
+  const auto& source = IdentifierSource();
+  return source ? source() : ZRLGuid::CreateNewPacked();
+}
+
+void CFxSEPADriverServices::SetIdentifierSource(std::function<UnicodeString()> ASource) {
+  IdentifierSource() = std::move(ASource);
+}
 
 TZvHBDSEPAOrderFormat CFxSEPADriverServices::GetSEPAOrderFormat(TZvHBDBank ABank) {
   if (CFxHBDBankCommon::IsBankForCountry(u"CH", ABank)) return hbsofPain9;
@@ -1048,7 +1064,7 @@ void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(const Doc& AOut, const TS
     sum += r->ReadAsFloat(u"Amount", 0);
   }
   Open(AOut, u"GrpHdr");
-  Text(AOut, u"MsgId", ZRLGuid::CreateNewPacked());
+  Text(AOut, u"MsgId", CFxSEPADriverServices::NewIdentifier());
   const TDateTime now = Now();
   Text(AOut, u"CreDtTm", FormatDateTime(u"yyyy-mm-dd", now) + u"T" + FormatDateTime(u"hh:nn:ss", now));
   Text(AOut, u"NbOfTxs", IntToStr(count));
@@ -1091,7 +1107,7 @@ void CFxSEPADriverPaymentOrder::ProcessRows(const Doc& AOut, const TSettings& AS
 void CFxSEPADriverPaymentOrder::WritePaymentInformationElement(const Doc& AOut, const TSettings& ASettings,
                                                                const TRowInfo& ARow) {
   Open(AOut, u"PmtInf");
-  Text(AOut, u"PmtInfId", ZRLGuid::CreateNewPacked());
+  Text(AOut, u"PmtInfId", CFxSEPADriverServices::NewIdentifier());
   Text(AOut, u"PmtMtd", u"TRF");
   if (ASettings.OrderFormat != hbsofPain2) Text(AOut, u"BtchBookg", u"true");
   if (ASettings.OrderFormat == hbsofPain9) {

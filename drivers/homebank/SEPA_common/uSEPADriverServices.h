@@ -7,6 +7,8 @@
 // program run after export.
 #pragma once
 
+#include <functional>
+
 #include "Interfaces.h"
 #include "iHBD.h"
 #include "uHBDConsts.h"
@@ -39,6 +41,11 @@ class CFxSEPADriverServices {
 
   // The bank's default pain.001 version.
   static TZvHBDSEPAOrderFormat GetSEPAOrderFormat(TZvHBDBank ABank);
+  // A new message or payment-block identifier: a packed GUID, unless a
+  // source was set in its place (tests, for files they can foresee); an
+  // empty source restores the GUIDs.
+  static UnicodeString NewIdentifier();
+  static void SetIdentifierSource(std::function<UnicodeString()> ASource);
   // "ß" -> "ss", "&" -> "a" ("+" in Switzerland), characters XML cannot
   // hold removed, diacritics removed with ARemoveDiacritics.
   static UnicodeString NormalizeText(const UnicodeString& AText, bool ARemoveDiacritics);
