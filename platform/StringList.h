@@ -221,7 +221,7 @@ class TStringList : public TStrings {
   void SetUpdateState(bool updating) override;
   virtual void Changed();
   virtual void Changing();
-  void InsertItem(int index, const UnicodeString& s, TObject* obj);
+  virtual void InsertItem(int index, const UnicodeString& s, TObject* obj);
   void CheckIndex(int index) const;
   // Binary search over the items in the order compareAt(i) tells (item i
   // against the key: below 0, 0, above 0): found or the insertion point;
