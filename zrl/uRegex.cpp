@@ -48,10 +48,27 @@ UnicodeString PcreMessage(int code) {
   return UnicodeString(reinterpret_cast<const Char*>(buf), static_cast<size_t>(n));
 }
 
+// Set while the subject is well-formed UTF-16. The expression is then
+// compiled without the invalid-UTF mode and matched without a UTF check:
+// in that mode every match first scans the rest of the subject, which made
+// a walk along a long text (one anchored match per token) quadratic.
+constexpr TZvRegExEngineOptions kValidSubject = 1u << 30;
+
+bool IsWellFormedUtf16(const UnicodeString& s) {
+  for (size_t i = 0, n = s.size(); i < n; ++i) {
+    Char c = s[i];
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c > 0xDBFF || i + 1 >= n || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return false;
+    ++i;
+  }
+  return true;
+}
+
 uint32_t CompileFlags(TZvRegExEngineOptions o) {
   // UTF-16 always: surrogate pairs are one character; subjects with stray
   // surrogates are still searched instead of failing.
-  uint32_t f = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+  uint32_t f = PCRE2_UTF;
+  if (!(o & kValidSubject)) f |= PCRE2_MATCH_INVALID_UTF;
   if (o & roIgnoreCase) f |= PCRE2_CASELESS;
   if (o & roMultiLine) f |= PCRE2_MULTILINE;
   if (o & roDotAll) f |= PCRE2_DOTALL;
@@ -124,8 +141,24 @@ void TZvRegEx::SetRegEx(const UnicodeString& value) {
 }
 
 void TZvRegEx::SetSubject(const UnicodeString& value) {
+  fShared.reset();
   fSubject = value;
   fStart = 1;
+  SubjectChanged();
+}
+
+void TZvRegEx::SetSharedSubject(std::shared_ptr<const UnicodeString> value) {
+  fSubject.clear();
+  fShared = std::move(value);
+  fStart = 1;
+  SubjectChanged();
+}
+
+void TZvRegEx::SubjectChanged() {
+  bool valid = IsWellFormedUtf16(Subj());
+  if (valid == fSubjectValid) return;
+  fSubjectValid = valid;
+  fCompiled = false;
 }
 
 TZvPerlRegExOption TZvRegEx::Options() const {
@@ -151,6 +184,7 @@ void TZvRegEx::EnsureCompiled() {
   if (fCompiled) return;
   TZvRegExEngineOptions o = fOptions;
   AdjustOptions(o);
+  if (fSubjectValid) o |= kValidSubject;
   fRE->Pairs = 0;
   // Compiling again with the same options (after Replace) would give the
   // same expression: keep it.
@@ -172,6 +206,7 @@ void TZvRegEx::EnsureCompiled() {
     fRE->CompiledWith = o;
   }
   fRE->MatchOptions = (o & roNotEmpty) ? PCRE2_NOTEMPTY : 0;
+  if (o & kValidSubject) fRE->MatchOptions |= PCRE2_NO_UTF_CHECK;
   fCompiled = true;
 }
 
@@ -180,8 +215,14 @@ void TZvRegEx::Study() { EnsureCompiled(); }
 bool TZvRegEx::DoMatch(int offset) {
   EnsureCompiled();
   fRE->Pairs = 0;
-  int rc = pcre2_match(fRE->Code, reinterpret_cast<PCRE2_SPTR>(fSubject.data()), fSubject.size(),
-                       static_cast<PCRE2_SIZE>(offset < 0 ? 0 : offset), fRE->MatchOptions, fRE->Data, fRE->Context);
+  const UnicodeString& subject = Subj();
+  const size_t at = static_cast<size_t>(offset < 0 ? 0 : offset);
+  uint32_t options = fRE->MatchOptions;
+  // A start inside a surrogate pair is checked (and refused) by the engine.
+  if (at > 0 && at < subject.size() && subject[at] >= 0xDC00 && subject[at] <= 0xDFFF)
+    options &= ~static_cast<uint32_t>(PCRE2_NO_UTF_CHECK);
+  int rc = pcre2_match(fRE->Code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), at, options,
+                       fRE->Data, fRE->Context);
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
   if (rc < 0) throw EZvRegex(Format(SZvRegexExecError, {PcreMessage(rc)}));
   uint32_t pairs = pcre2_get_ovector_count(fRE->Data);
@@ -216,8 +257,8 @@ int TZvRegEx::SubExpressionCount() const {
 UnicodeString TZvRegEx::GetSubExpressions(int Index) const {
   if (Index < 0 || Index >= CaptureCount()) return {};
   PCRE2_SIZE b = fRE->Ovector[2 * Index], e = fRE->Ovector[2 * Index + 1];
-  if (b == PCRE2_UNSET || e < b || e > fSubject.size()) return {};
-  return fSubject.substr(b, e - b);
+  if (b == PCRE2_UNSET || e < b || e > Subj().size()) return {};
+  return Subj().substr(b, e - b);
 }
 
 int TZvRegEx::GetSubExpressionOffsets(int Index) const {
@@ -340,15 +381,15 @@ UnicodeString TZvRegEx::ExpandReplacement() const {
       continue;
     }
     if (c == u'$' && n == u'_') {
-      put(i, j + 1, fSubject);
+      put(i, j + 1, Subj());
       continue;
     }
     if (n == u'&') {
       put(i, j + 1, groupText(0, 0));
     } else if (n == u'`') {
-      put(i, j + 1, fSubject.substr(0, fRE->Ovector[0]));
+      put(i, j + 1, Subj().substr(0, fRE->Ovector[0]));
     } else if (n == u'\'') {
-      put(i, j + 1, fSubject.substr(std::min<size_t>(fRE->Ovector[1], fSubject.size())));
+      put(i, j + 1, Subj().substr(std::min<size_t>(fRE->Ovector[1], Subj().size())));
     } else if (n == u'+') {
       put(i, j + 1, groupText(count, 0));
     } else {
@@ -362,8 +403,13 @@ UnicodeString TZvRegEx::Replace() {
   if (!FoundMatch()) throw EZvRegex(SZvRegexNoMatchForReplace);
   UnicodeString r = ExpandReplacement();
   int off = MatchedOffset(), len = MatchedLength();
+  if (fShared) {
+    fSubject = *fShared;
+    fShared.reset();
+  }
   fSubject.replace(off - 1, len, r);
   fStart += static_cast<int>(r.size()) - len;
+  fSubjectValid = IsWellFormedUtf16(fSubject);
   fCompiled = false;
   fRE->Pairs = 0;
   return r;

@@ -9,6 +9,8 @@
 // long line fails with EZvRegex instead of stalling the host.
 #pragma once
 
+#include <memory>
+
 #include "SysUtils.h"
 
 ZRL_DECLARE_EXCEPTION(EZvRegex, Exception);
@@ -69,9 +71,12 @@ class TZvRegEx : public TObject {
   const UnicodeString& RegEx() const { return fRegEx; }
   // A different pattern discards the compiled expression.
   void SetRegEx(const UnicodeString& value);
-  const UnicodeString& Subject() const { return fSubject; }
+  const UnicodeString& Subject() const { return Subj(); }
   // Stores the text and sets Start to 1; keeps the compiled expression.
   void SetSubject(const UnicodeString& value);
+  // The same over a text that several expressions share without a copy
+  // each (the rules of one tokenizer); Replace takes a copy of its own.
+  void SetSharedSubject(std::shared_ptr<const UnicodeString> value);
   TZvPerlRegExOption Options() const;
   // Takes effect at the next compilation (a new pattern, or after Replace).
   void SetOptions(TZvPerlRegExOption value);
@@ -111,6 +116,7 @@ class TZvRegEx : public TObject {
  private:
   struct TEngine;
   void EnsureCompiled();
+  void SubjectChanged();
   bool DoMatch(int offset);
   void AdvanceStart();
   UnicodeString ExpandReplacement() const;
@@ -119,7 +125,11 @@ class TZvRegEx : public TObject {
 
   TEngine* fRE;
   UnicodeString fRegEx;
+  const UnicodeString& Subj() const { return fShared ? *fShared : fSubject; }
+
   UnicodeString fSubject;
+  std::shared_ptr<const UnicodeString> fShared;
+  bool fSubjectValid = true;
   TZvRegExEngineOptions fOptions = 0;
   bool fCompiled = false;
   int fStart = 0;

@@ -98,6 +98,15 @@ TEST(TZvRegEx, MatchPositionsAndEmptyMatches) {
   re.SetSubject(UnicodeString(u"x") + static_cast<Char>(0xD800) + u"y");
   re.SetRegEx(u"y");
   EXPECT_TRUE(re.Match());
+  // The same compiled expression over a well-formed text again, and one
+  // shared with other expressions.
+  re.SetSubject(u"xy");
+  EXPECT_TRUE(re.Match());
+  EXPECT_EQ(re.MatchedOffset(), 2);
+  re.SetSharedSubject(std::make_shared<const UnicodeString>(UnicodeString(u"\xDC00yy")));
+  re.SetStart(3);
+  EXPECT_TRUE(re.MatchAgain());
+  EXPECT_EQ(re.MatchedOffset(), 3);
 }
 
 TEST(TZvRegEx, GroupsAndErrors) {

@@ -1,0 +1,125 @@
+// SQL texts of the framework's dialect as tokens: the standard keywords and
+// punctuation plus named parameters (":name"), brace macros ("{$x}", "{x}"),
+// texts between percent signs and the dialect section markers. Every
+// character of a text lands in some token (white space and comments too),
+// so callers can rebuild the text or pick the tokens they need.
+#pragma once
+
+#include "uRegExTokenizerRule.h"
+
+class TStrings;
+
+// The kinds, in this order: callers also compare ordinal ranges (every kind
+// after zstSet is no keyword). No rule yields zstBegin.
+enum TZvSqlToken : uint8_t {
+  zstComment,
+  zstSelect,
+  zstInsert,
+  zstUpdate,
+  zstDelete,
+  zstFrom,
+  zstWhere,
+  zstOrderBy,
+  zstGroupBy,
+  zstHaving,
+  zstUnionAll,
+  zstUnion,
+  zstAs,
+  zstJoin,
+  zstLeft,
+  zstFull,
+  zstInner,
+  zstOuter,
+  zstOn,
+  zstCase,
+  zstWhen,
+  zstThen,
+  zstElse,
+  zstEnd,
+  zstNull,
+  zstNot,
+  zstAnd,
+  zstOr,
+  zstSet,
+  zstLeftParen,
+  zstRightParen,
+  zstDot,
+  zstComma,
+  zstAsterisk,
+  zstSlash,
+  zstPlus,
+  zstMinus,
+  zstConcat,
+  zstEqual,
+  zstNotEqual,
+  zstLessThan,
+  zstGreaterThan,
+  zstParameter,
+  zstColon,
+  zstReplacement1,
+  zstReplacement2,
+  zstReplacement3,
+  zstSectionALL,
+  zstSectionIB,
+  zstSectionORA,
+  zstSectionMS,
+  zstLeftBrace,
+  zstRightBrace,
+  zstWhiteSpace,
+  zstNumber,
+  zstString,
+  zstIdent,
+  zstBegin,
+  zstSetNoCountOn,
+  zstLeftSquareBracket,
+  zstRightSquareBracket,
+  zstLineComment,
+  zstSemicolon,
+};
+inline constexpr int ZvSqlTokenCount = zstSemicolon + 1;
+
+using IZvSqlTokenizer = IZvTokenizer<TZvSqlToken>;
+using IZvSqlTokenizerToken = IZvTokenizerToken<TZvSqlToken>;
+
+struct TZvSqlRule {
+  TZvSqlToken Token;
+  const char16_t* RegEx;
+};
+// The rules in the order they are tried: the first that matches wins.
+extern const TZvSqlRule ZvSqlRules[62];
+
+class TZvSqlTokenizer : public TZvTokenizer<TZvSqlToken> {
+ public:
+  using TZvSqlRegExTokenizerRule = TZvRegExTokenizerRule<TZvSqlToken>;
+
+  // The first token is read at once; a text no rule recognises at its
+  // start raises ENotMatched.
+  explicit TZvSqlTokenizer(const UnicodeString& ASql) { Init(ASql); }
+  static IRef<IZvSqlTokenizer> New(const UnicodeString& ASql);
+
+ protected:
+  void InitRules(const UnicodeString& AData) override;
+};
+
+ZRL_DECLARE_EXCEPTION(EZvSqlError, Exception);
+
+inline constexpr const char16_t* SZvSqlNotSelect = u"SQL dotaz není typu SELECT";
+inline constexpr const char16_t* SZvSqlUnexpectedEnd = u"Neočekávaný konec dotazu";
+
+class CFxSql {
+ public:
+  CFxSql() = delete;
+  // Whether the text, past leading block comments, begins with SELECT
+  // (leading white space or a line comment makes it no SELECT).
+  static bool IsSelect(const UnicodeString& AQuery);
+  // Appends the name of each top-level select-list item (its alias, else
+  // its last identifier outside parentheses, else the empty text).
+  static void GetSelectFields(const UnicodeString& AQuery, TStrings* AFields);
+  // Whether "alias." occurs in the text as a word of its own (also inside
+  // strings and comments). The alias is matched literally.
+  static bool IsTableAliasUsed(const UnicodeString& AAlias, const UnicodeString& ASql);
+};
+
+// A token's text as the SQL helpers compare it: trimmed, and a quoted
+// identifier without its quotes (doubled quotes inside made single).
+UnicodeString ZvSqlTokenText(TZvSqlToken AToken, const UnicodeString& AValue);
