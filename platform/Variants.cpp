@@ -82,6 +82,17 @@ Currency Currency::FromDouble(double v) {
 }
 
 Variant::Variant(const Variant& o) { CopyFrom(o); }
+
+TVarData Variant::VarData() const {
+  TVarData d;
+  d.VType = FType;
+  d.VInt64 = FInt;
+  d.VDouble = FFloat;
+  if (IsString()) d.VString = &FStr;
+  d.VUnknown = FIntf.get();
+  d.VArray = FArray;
+  return d;
+}
 Variant::Variant(Variant&& o) noexcept
     : FType(o.FType), FStr(std::move(o.FStr)), FIntf(std::move(o.FIntf)), FArray(o.FArray) {
   FInt = o.FInt;

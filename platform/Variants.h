@@ -53,6 +53,19 @@ struct Currency {
   bool operator==(const Currency& o) const { return Scaled == o.Scaled; }
 };
 
+// A variant's record as it lies in memory: the type code and the raw value,
+// with the pointers to what it holds (text, interface, array) taken as they
+// are: no reference is added, and the record is valid only while the
+// variant it was read from lives unchanged.
+struct TVarData {
+  TVarType VType = 0;
+  int64_t VInt64 = 0;  // integer kinds, Boolean, Currency (scaled)
+  double VDouble = 0;  // floating kinds and dates
+  const UnicodeString* VString = nullptr;
+  IInterface* VUnknown = nullptr;
+  const void* VArray = nullptr;
+};
+
 class Variant {
  public:
   Variant() = default;
@@ -85,6 +98,7 @@ class Variant {
   static Variant FromOleStr(const UnicodeString& v);
 
   TVarType VarType() const { return FType; }
+  TVarData VarData() const;
   bool IsEmpty() const { return FType == varEmpty; }
   bool IsNull() const { return FType == varNull; }
   bool IsArray() const { return (FType & varArray) != 0; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "GenericsDefaults.h"
 #include "SysUtils.h"
 
 using TProcRef = std::function<void()>;
@@ -77,6 +78,15 @@ struct Maybe {
   template <class T>
   static TMaybe<T> Nothing() {
     return TMaybe<T>(true, T());
+  }
+};
+
+// Pairs of two values are the platform's TPair: Key is the first part,
+// Value the second (one pair type serves the collections and generic code).
+struct Pair {
+  template <class A, class B>
+  static TPair<A, B> Create(A first, B second) {
+    return TPair<A, B>(std::move(first), std::move(second));
   }
 };
 

@@ -16,7 +16,7 @@ static const TUnitEntry kUnits[] = {
     {"iZRLSystem", iZRLSystem_Initialize, iZRLSystem_Finalize},
     {"iFormatSettings", iFormatSettings_Initialize, iFormatSettings_Finalize},
     {"iDateTime", iDateTime_Initialize, iDateTime_Finalize},
-    {"uLogs", uLogs_Initialize, nullptr},
+    {"uLogs", uLogs_Initialize, uLogs_Finalize},
 };
 
 TUnitTable ZRLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1,11 +1,14 @@
 #include "iZRLSystem.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cxxabi.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -103,6 +107,83 @@ UnicodeString ZRLSystem::GetUserName() {
     Store(tUserName, name.substr(0, 256));
   }
   return *tUserName;
+}
+
+bool ZRLSystem::GetUserNameEx(int nameFormat, Char* buffer, uint32_t& size) {
+  UnicodeString name;
+  struct passwd pw{}, *res = nullptr;
+  char buf[4096];
+  if (::getpwuid_r(::geteuid(), &pw, buf, sizeof buf, &res) == 0 && res) {
+    std::string full = res->pw_gecos ? res->pw_gecos : "";
+    full = full.substr(0, full.find(','));
+    name = U16(nameFormat == NameDisplay && !full.empty() ? full : std::string(res->pw_name ? res->pw_name : ""));
+  }
+  if (name.empty()) name = GetUserName();
+  if (!buffer || size < name.size() + 1) {
+    size = static_cast<uint32_t>(name.size() + 1);
+    return false;
+  }
+  std::copy(name.begin(), name.end(), buffer);
+  buffer[name.size()] = 0;
+  size = static_cast<uint32_t>(name.size());
+  return true;
+}
+
+namespace {
+
+struct TThreadStart {
+  ZRLSystem::TThreadFunc func = nullptr;
+  void* parameter = nullptr;
+  std::atomic<uint64_t> id{0};
+};
+
+void* ThreadTrampoline(void* p) {
+  // Both sides hold the start record until they are done with it.
+  std::shared_ptr<TThreadStart> start(std::move(*static_cast<std::shared_ptr<TThreadStart>*>(p)));
+  delete static_cast<std::shared_ptr<TThreadStart>*>(p);
+  ZRLSystem::TThreadFunc func = start->func;
+  void* parameter = start->parameter;
+  start->id.store(ZRLSystem::GetCurrentThreadId(), std::memory_order_release);
+  start->id.notify_one();
+  start.reset();
+  intptr_t code = 1;
+  try {
+    code = static_cast<uint32_t>(func(parameter));
+  } catch (abi::__forced_unwind&) {
+    throw;  // ExitThread on its way out
+  } catch (...) {
+    code = 1;
+  }
+  return reinterpret_cast<void*>(code);
+}
+
+}  // namespace
+
+uintptr_t ZRLSystem::BeginThread(TThreadFunc func, void* parameter, uint64_t& threadID) {
+  threadID = 0;
+  if (!func) return 0;
+  auto start = std::make_shared<TThreadStart>();
+  start->func = func;
+  start->parameter = parameter;
+  auto* handOver = new std::shared_ptr<TThreadStart>(start);
+  pthread_t t;
+  if (::pthread_create(&t, nullptr, &ThreadTrampoline, handOver) != 0) {
+    delete handOver;
+    return 0;
+  }
+  start->id.wait(0, std::memory_order_acquire);
+  threadID = start->id.load(std::memory_order_acquire);
+  return static_cast<uintptr_t>(t);
+}
+
+uint32_t ZRLSystem::WaitForThread(uintptr_t handle) {
+  void* code = nullptr;
+  if (!handle || ::pthread_join(static_cast<pthread_t>(handle), &code) != 0) return 0;
+  return static_cast<uint32_t>(reinterpret_cast<intptr_t>(code));
+}
+
+void ZRLSystem::ExitThread(uint32_t exitCode) {
+  ::pthread_exit(reinterpret_cast<void*>(static_cast<intptr_t>(exitCode)));
 }
 
 UnicodeString ZRLSystem::GetHostComputerName() {

@@ -96,6 +96,29 @@ struct ZRLSystem {
   static int GetLastError();
   static void Sleep(uint32_t milliseconds);
   [[noreturn]] static void ExitProcess(int exitCode);
+  // Threads of the platform: BeginThread runs func(parameter) on a new
+  // thread and answers its handle (0 on failure) and, in threadID, its
+  // identifier as GetCurrentThreadId gives it there. The handle goes to
+  // WaitForThread, which answers the exit code: func's result, the code
+  // given to ExitThread, or 1 after an unhandled failure.
+  using TThreadFunc = int32_t (*)(void* parameter);
+  static uintptr_t BeginThread(TThreadFunc func, void* parameter, uint64_t& threadID);
+  static uint32_t WaitForThread(uintptr_t handle);
+  // Ends the calling thread, which BeginThread must have started; the
+  // thread's objects are destroyed on the way out.
+  [[noreturn]] static void ExitThread(uint32_t exitCode);
+  // No console is attached to give up: answers success.
+  static bool FreeConsole() { return true; }
+  // The user's name from the password database: the full name (the first
+  // part of its comment field) for NameDisplay, else the login name. The
+  // buffer takes the name and a terminating zero; size counts characters,
+  // in: the buffer's, out: the name's without the zero, or on false (buffer
+  // too small) the size needed with it.
+  enum TExtendedNameFormat {
+    NameUnknown = 0, NameFullyQualifiedDN = 1, NameSamCompatible = 2, NameDisplay = 3, NameUniqueId = 6,
+    NameCanonical = 7, NameUserPrincipal = 8, NameCanonicalEx = 9, NameServicePrincipal = 10, NameDnsDomain = 12
+  };
+  static bool GetUserNameEx(int nameFormat, Char* buffer, uint32_t& size);
   static UnicodeString ExceptionErrorMessage(const std::exception* e);
   [[noreturn]] static void NotImplemented();
 

@@ -1,7 +1,8 @@
 // Named conversions between the string kinds, object references, pointers
-// and native integers.
+// native integers and variants.
 #pragma once
 
+#include "Variants.h"
 #include "iAnsiStrings.h"
 #include "SysUtils.h"
 
@@ -40,6 +41,9 @@ class ZRLTypeCast {
   static void* TObjectToPointer(TObject* O) { return O; }
   static TObject* PWideCharToTObject(Char* P) { return reinterpret_cast<TObject*>(P); }
   static Char* TObjectToPWideChar(TObject* O) { return reinterpret_cast<Char*>(O); }
+  // The variant's record without a reference added to what it holds.
+  static TVarData VariantToTVarData(const Variant& V) { return V.VarData(); }
+  static TVarData OLEVariantToTVarData(const Variant& V) { return V.VarData(); }
   // x in the low half.
   static Integer SmallPointToInteger(TSmallPoint P) {
     return static_cast<Integer>(static_cast<uint32_t>(static_cast<uint16_t>(P.x)) |

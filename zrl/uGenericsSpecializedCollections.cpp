@@ -10,7 +10,7 @@ namespace {
 
 class TZvControlList : public TZvList<TControl*>, public virtual IZvControlList {};
 
-class TZvBookmarkList : public TZvList<TBytes>, public virtual IZvBookmarkList {};
+class TZvBookmarkList : public TZvList<TBookmark>, public virtual IZvBookmarkList {};
 
 class TZvNotifyEventList : public TZvList<TNotifyEventMethod>, public virtual IZvNotifyEventList {
  public:

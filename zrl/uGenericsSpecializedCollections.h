@@ -4,6 +4,7 @@
 // the string list is also constructed directly (TZvListString::New).
 #pragma once
 
+#include "Bookmark.h"
 #include "NotifyMethod.h"
 #include "uGenericsCollections.h"
 
@@ -23,8 +24,9 @@ struct IZvNotifyEventList : virtual IZvList<TNotifyEventMethod> {
   static constexpr TGUID IID{0x42EFFBD8, 0xB324, 0x4BDC, {0x94, 0x22, 0xC7, 0xAD, 0x9D, 0x37, 0xC8, 0xA1}};
 };
 
-// Bookmarks of data rows.
-struct IZvBookmarkList : virtual IZvList<TBytes> {
+// Bookmarks of data rows: an item is found again only by the very bookmark
+// that was added (or a copy of it), never by another one with equal bytes.
+struct IZvBookmarkList : virtual IZvList<TBookmark> {
   static constexpr TGUID IID{0xC0778C61, 0x5398, 0x4FF4, {0xAF, 0xF8, 0x34, 0x68, 0xAB, 0x8E, 0xD7, 0x2C}};
 };
 

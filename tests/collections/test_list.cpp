@@ -365,9 +365,18 @@ TEST(SpecializedLists, OwnInterfacesAndDefaults) {
   EXPECT_EQ(plain->IndexOf(u"a"), 0);
   auto c = CFxSpecializedCollectionsFactory::NewControlList();
   EXPECT_EQ(c->GetCount(), 0);
-  // Bookmarks are byte values here: equal bytes are the same bookmark.
+}
+
+TEST(SpecializedLists, BookmarksAreFoundByIdentityOrderedByBytes) {
   auto b = CFxSpecializedCollectionsFactory::NewBookmarkList();
-  b->Add(TBytes{1, 2});
-  EXPECT_EQ(b->IndexOf(TBytes{1, 2}), 0);
-  EXPECT_EQ(b->IndexOf(TBytes{1}), -1);
+  TBookmark second(TBytes{2}), first(TBytes{1, 9});
+  b->Add(second);
+  b->Add(first);
+  EXPECT_EQ(b->IndexOf(first), 1);
+  EXPECT_EQ(b->IndexOf(b->GetItem(0)), 0);
+  EXPECT_EQ(b->IndexOf(TBookmark(TBytes{2})), -1);  // same bytes, another bookmark
+  EXPECT_EQ(b->Remove(TBookmark(TBytes{1, 9})), -1);
+  b->Sort();
+  EXPECT_EQ(b->IndexOf(first), 0);
+  EXPECT_EQ(b->GetItem(1).Bytes(), TBytes{2});
 }

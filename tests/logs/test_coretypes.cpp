@@ -33,4 +33,7 @@ TEST(CoreTypes, VectorsAndMaybe) {
   auto n = Maybe::Nothing<UnicodeString>();
   EXPECT_TRUE(n.GetIsNothing());
   EXPECT_TRUE(n.Value().empty());
+  auto pair = Pair::Create(UnicodeString(u"first"), 2);
+  EXPECT_EQ(S8(pair.Key), "first");
+  EXPECT_EQ(pair.Value, 2);
 }
