@@ -37,11 +37,19 @@ endif()
 # olvar_layer(<target> <dir> <deps...>): a static library of every .cpp below
 # <dir>; every folder below <dir> that holds headers is on the include path,
 # so units include each other by their unit name ("uError.h").
+# <dir> may be a list of folders ("base/lib/Core;adopted/zal").
 function(olvar_layer target dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(srcs)
+  set(hdrs)
+  set(incs)
+  foreach(one ${dir})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${one}/*.cpp)
+    file(GLOB_RECURSE h CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${one}/*.h)
+    list(APPEND srcs ${s})
+    list(APPEND hdrs ${h})
+    list(APPEND incs ${CMAKE_SOURCE_DIR}/${one})
+  endforeach()
   list(FILTER srcs EXCLUDE REGEX "/Olvar/")
-  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  set(incs ${CMAKE_SOURCE_DIR}/${dir})
   foreach(h ${hdrs})
     get_filename_component(d ${h} DIRECTORY)
     list(APPEND incs ${d})

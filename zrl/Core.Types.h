@@ -21,16 +21,21 @@ struct TVoid {
   friend bool operator<(TVoid, TVoid) { return false; }
 };
 
+// An optional value: the record of a flag and a value; a nothing keeps the
+// value it was made with (row buffers store the data bytes of a null).
 template <class T>
 struct TMaybe {
+  bool fIsJust = false;
+  T fValue{};
+
+  TMaybe() = default;
   TMaybe(bool isNothing, T value) : fIsJust(!isNothing), fValue(std::move(value)) {}
+  static TMaybe Create(bool AIsNothing, T AValue) { return TMaybe(AIsNothing, std::move(AValue)); }
   bool GetIsJust() const { return fIsJust; }
   bool GetIsNothing() const { return !fIsJust; }
+  bool IsJust() const { return fIsJust; }
+  bool IsNothing() const { return !fIsJust; }
   const T& Value() const { return fValue; }
-
- private:
-  bool fIsJust;
-  T fValue;
 };
 
 // Items shared by reference on copy.
@@ -78,6 +83,11 @@ struct Maybe {
   template <class T>
   static TMaybe<T> Nothing() {
     return TMaybe<T>(true, T());
+  }
+  // AFunc of the value held, or ADefault when there is none.
+  template <class T, class F, class R>
+  static R MapOr(const TMaybe<T>& AMaybe, F&& AFunc, R ADefault) {
+    return AMaybe.GetIsJust() ? static_cast<R>(AFunc(AMaybe.Value())) : ADefault;
   }
 };
 

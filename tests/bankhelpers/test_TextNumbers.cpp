@@ -206,7 +206,7 @@ TEST(TextHelpers, CustomerPortalLoginDigest) {
   EXPECT_EQ(ZvGetCustomerPortalLoginMD5(u"jan", u"abc"), u"92BD7CB1919A19A2145C502AB9DF77F0");
   ZvSetCustomerPortalLoginSalt(u"");
   // Digests of the 1250 bytes: "č" is the single byte E8.
-  TBytes d = ZALShaHash::HashOfString(u"č", haMD5);
-  EXPECT_EQ(d, ZALShaHash::HashOfBytes(TBytes{0xE8}, haMD5));
-  EXPECT_EQ(ZALShaHash::HashOfBytes(TBytes{}, haSHA1).size(), 20u);
+  TBytes d = ZALShaHash::HashOfString(u"č", aMD5);
+  EXPECT_EQ(d, ZALShaHash::HashOfBytes(TBytes{0xE8}, aMD5));
+  EXPECT_EQ(ZALShaHash::HashOfBytes(TBytes{}, aSHA1).size(), 20u);
 }

@@ -1,10 +1,11 @@
 // Constant data of the business core: the IBAN country tables, the record
 // that describes what happens to a processed statement file, the optional
-// value record and the localised caption tables.
+// value record (TMaybe, from the runtime library) and the localised caption tables.
 #pragma once
 
 #include <vector>
 
+#include "Core.Types.h"
 #include "SysUtils.h"
 
 // Entry 0 ("--", empty pattern) stands for "no IBAN country".
@@ -31,35 +32,6 @@ struct TZvStatementFileAction {
   bool operator!=(const TZvStatementFileAction& o) const { return !(*this == o); }
 };
 
-// An optional value.
-template <class T>
-struct TMaybe {
-  bool fIsJust = false;
-  T fValue{};
-
-  static TMaybe Create(bool AIsNothing, T AValue) {
-    TMaybe m;
-    m.fIsJust = !AIsNothing;
-    m.fValue = std::move(AValue);
-    return m;
-  }
-  bool GetIsNothing() const { return !fIsJust; }
-  bool GetIsJust() const { return fIsJust; }
-  bool IsNothing() const { return !fIsJust; }
-  bool IsJust() const { return fIsJust; }
-  const T& Value() const { return fValue; }
-};
-
-namespace Maybe {
-template <class T>
-TMaybe<T> Just(T v) {
-  return TMaybe<T>::Create(false, std::move(v));
-}
-template <class T>
-TMaybe<T> Nothing() {
-  return TMaybe<T>::Create(true, T{});
-}
-}  // namespace Maybe
 
 // National localisation of the build: 0 Czech, 1 Slovak, 2 the third one.
 int ZvNationalLocalization();

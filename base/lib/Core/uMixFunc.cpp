@@ -522,7 +522,7 @@ UnicodeString ZvGetCustomerPortalLoginMD5(const UnicodeString& ALogin, const Uni
   if (ZvIsBlank(ALogin) || ZvIsBlank(AValue)) return UnicodeString();
   const UnicodeString salt = ZvCustomerPortalLoginSalt();
   if (salt.empty()) return UnicodeString();
-  TBytes digest = ZALShaHash::HashOfString(u"@" + ALogin + salt + AnsiUpperCase(AValue), haMD5);
+  TBytes digest = ZALShaHash::HashOfString(u"@" + ALogin + salt + AnsiUpperCase(AValue), aMD5);
   UnicodeString r;
   for (uint8_t b : digest) r += IntToHex(b, 2);
   return UpperCase(r);
