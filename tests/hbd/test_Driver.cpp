@@ -1,5 +1,6 @@
 // The export bodies over a test driver: buffer rules, settings blob, the
 // send and receive flows and their reporting.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -142,6 +143,56 @@ TEST_F(HBDDriver, FailedWriteLeavesNoFileAndIsReported) {
   EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)).rfind("Při vytváření souboru platebního příkazu došlo k chybě: \r\n", 0), 0u);
   EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
   EXPECT_FALSE(Exists(Dir + "missing"));
+}
+
+#include <sys/time.h>
+
+#include "uHBDFiles.h"
+
+TEST_F(HBDDriver, WrittenFilesFollowTheUmaskAndStaleTemporariesGo) {
+  // A temporary file of a run killed two hours ago, one of a run still
+  // writing, and a user's file that merely looks alike.
+  const std::string stale = Dir + ".olvar-tmp-AbC123", fresh = Dir + ".olvar-tmp-XyZ789";
+  const std::string user = Dir + ".olvar-tmp-notes.txt";
+  for (const std::string& f : {stale, fresh, user}) WriteText(f, "partial");
+  const timeval old[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+  ASSERT_EQ(utimes(stale.c_str(), old), 0);
+  ASSERT_EQ(utimes(user.c_str(), old), 0);
+
+  const mode_t saved = umask(0002);
+  D->WriteBytesToFile(U16(Dir + "a.SKI"), TBytes{'x'});
+  umask(0077);
+  D->WriteBytesToFile(U16(Dir + "b.SKI"), TBytes{'y'});
+  // Replacing (the user agreed) goes through a named temporary file.
+  umask(0022);
+  D->WriteBytesToFile(U16(Dir + "b.SKI"), TBytes{'z'}, true);
+  umask(saved);
+  struct stat st{};
+  ASSERT_EQ(stat((Dir + "a.SKI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  ASSERT_EQ(stat((Dir + "b.SKI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(ReadText(Dir + "b.SKI"), "z");
+  EXPECT_FALSE(Exists(stale));
+  EXPECT_TRUE(Exists(fresh));
+  EXPECT_TRUE(Exists(user));
+
+  // Without the user's word an existing file is never replaced.
+  EXPECT_THROW(D->WriteBytesToFile(U16(Dir + "a.SKI"), TBytes{'w'}), EZvHBDFileExists);
+  EXPECT_EQ(ReadText(Dir + "a.SKI"), "x");
+}
+
+TEST_F(HBDDriver, WriteFailuresSayWhy) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const uint8_t b[4] = {1, 2, 3, 4};
+  EXPECT_RAISES(HBDWriteAll(full, b, 4, u"/x/a.SKI"), EWriteError,
+                u"Soubor /x/a.SKI nelze zapsat: Na disku není volné místo.");
+  close(full);
+  D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(Dir + "none/x.SKI"), u"x"); };
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Při vytváření souboru platebního příkazu došlo k chybě: \r\n"
+                                                   "Cannot create file \"" + Dir + "none/x.SKI\". Složka neexistuje.");
 }
 
 TEST_F(HBDDriver, ExtraPropertyReplacesItsValue) {

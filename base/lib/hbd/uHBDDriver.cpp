@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "uHBDFiles.h"
 #include "uHBDFunc.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
@@ -143,38 +144,15 @@ bool TZvHBDDriver::ConfirmOverwrite(const UnicodeString& AFileName) {
 
 TBytes TZvHBDDriver::EncodeOrderContent(const UnicodeString& AContent) { return HBDOrderTextToBytes(AContent, *fParams); }
 
-void TZvHBDDriver::WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes) {
+void TZvHBDDriver::WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
   ZRL_ASSERT(this != nullptr);
-  // Written whole or not at all: a temporary file in the same folder is
-  // renamed over the target only once every byte is on disk.
-  const std::string target = StringToUTF8(AFileName);
-  std::string tmp = target + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0)
-    throw EFCreateError(Format(SFCreateErrorEx, {AFileName, UnicodeString(u"Nelze vytvořit dočasný soubor.")}));
-  ::close(fd);
-  try {
-    {
-      TFileStream fs(UTF8ToString(tmp), fmCreate);
-      if (!ABytes.empty()) fs.WriteBuffer(ABytes.data(), static_cast<int64_t>(ABytes.size()));
-      fs.Flush();
-    }
-    ::chmod(tmp.c_str(), 0644);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-      const UnicodeString msg = Format(u"Soubor %s nelze smazat.", {AFileName});
-      if (IsRunVisual()) throw Exception(msg);
-      ZvAddStringToErrParam(fParams.get(), msg);
-      SetResultFailed();
-      ::unlink(tmp.c_str());
-    }
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
+  // Written whole or not at all, and never over a file another run wrote
+  // in the meantime (EZvHBDFileExists then).
+  HBDPublishFile(AFileName, ABytes, AReplace);
 }
 
-void TZvHBDDriver::SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent) {
-  WriteBytesToFile(AFileName, EncodeOrderContent(AContent));
+void TZvHBDDriver::SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent, bool AReplace) {
+  WriteBytesToFile(AFileName, EncodeOrderContent(AContent), AReplace);
 }
 
 bool TZvHBDDriver::SignPaymentOrder(const UnicodeString&, const UnicodeString&, UnicodeString&) {
@@ -187,13 +165,34 @@ void TZvHBDDriver::SolvePaymentOrderSaveFailureWRTSignature(const UnicodeString&
 }
 
 void TZvHBDDriver::WriteOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent) {
-  if (!ConfirmOverwrite(AFileName)) return;
+  WriteOrderFile([&] { return AFileName; }, [&](const UnicodeString&) { return AContent; });
+}
+
+void TZvHBDDriver::WriteOrderFile(const TNameSource& ANextName, const TContentOf& AContentOf) {
+  // A name the source found free may be taken by another run before the
+  // file is published; the source is then asked again and gives the next
+  // free name (or the same one, which the overwrite check then refuses).
+  for (int attempt = 0;; ++attempt) {
+    const UnicodeString fileName = ANextName();
+    const bool existed = CFxHBDUtil::FileExists(fileName);
+    if (!ConfirmOverwrite(fileName)) return;
+    if (!WriteOneOrderFile(fileName, AContentOf(fileName), existed, attempt < 1000)) return;
+  }
+}
+
+bool TZvHBDDriver::WriteOneOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent, bool AReplace,
+                                     bool ARetryTaken) {
   bool signedOk = false;
   try {
     UnicodeString message;
     signedOk = SignPaymentOrder(AFileName, AContent, message);
     if (signedOk) {
-      SaveOrderContent(AFileName, AContent);
+      try {
+        SaveOrderContent(AFileName, AContent, AReplace);
+      } catch (const EZvHBDFileExists&) {
+        if (ARetryTaken) return true;
+        throw;
+      }
       ++fExportFileCount;
       if (HBDParamBool(*fParams, HBDKey::SupportExportSignature, false)) message = u"\r\n\r\n" + message;
       const UnicodeString text = Format(u"Byl vytvořen soubor s platebními příkazy:\r\n%s", {AFileName}) + message;
@@ -224,6 +223,7 @@ void TZvHBDDriver::WriteOrderFile(const UnicodeString& AFileName, const UnicodeS
       SetResultFailed();
     }
   }
+  return false;
 }
 
 bool TZvHBDDriver::IsLocalPayment(TZvHBDPaymentOrderRow& ARow) {

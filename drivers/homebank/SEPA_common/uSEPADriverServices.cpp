@@ -20,6 +20,7 @@
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMixFunc.h"
+#include "uMixFuncHBD.h"
 #include "uMultiCashDriver.h"
 #include "uParams.h"
 #include "uXML.h"
@@ -630,6 +631,9 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, Unicod
                                           TZvParameters& AParams) {
   TZvHBDDriver* driver = SavingDriver();
   if (!driver) throw Exception(u"Není k dispozici ovladač pro zápis souboru.");
+  // Only a file the user agreed to replace is replaced; one that appears
+  // meanwhile is another run's and stays.
+  const bool existed = CFxHBDUtil::FileExists(AFileName);
   if (!driver->ConfirmOverwrite(AFileName)) return false;
   // The declaration names the set the file is written in; the payment
   // texts keep whatever they say.
@@ -639,10 +643,8 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, Unicod
     if (name != UnicodeString::npos && name < declEnd) AText.replace(name, 8, EncodingNameFor(AParams));
   }
   const TBytes bytes = CFxHBDEncoding::PaymentOrderTextToBytes(AText, SEPAEncodingSettings(AParams));
-  driver->WriteBytesToFile(AFileName, bytes);
-  // A rename the system refused has been reported by the driver already.
-  struct stat st{};
-  return ::stat(StringToUTF8(AFileName).c_str(), &st) == 0 && static_cast<size_t>(st.st_size) == bytes.size();
+  driver->WriteBytesToFile(AFileName, bytes, existed);
+  return true;
 }
 
 void CFxSEPADriverServices::RunAfterExport(TZvParameters& AParams, const UnicodeString& AFolder,

@@ -537,13 +537,16 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     text = Format(text, {FormatField(IntToStr(localCount), 9, true, u'0', true),
                          FormatField(IntToStr(Hundredths(localSum)), 15), UnicodeString(u"000000000"),
                          UnicodeString(u"000")});
-    WriteOrderFile(MakeOrderFileName(false), text);
+    WriteOrderFile([&] { return MakeOrderFileName(false); }, [&](const UnicodeString&) { return text; });
   }
   if (foreignCount > 0) {
-    const UnicodeString fileName = MakeOrderFileName(true);
-    UnicodeString text = ForeignHeader(AOrder, fileName, foreignSum, foreignCount) + foreign;
-    if (!In(bank, {hbbUniCredit_CZ, hbbHSBC_CZ})) text += kCRLF;
-    WriteOrderFile(fileName, text);
+    // The header names the file: it is made for the name actually used.
+    const bool tail = !In(bank, {hbbUniCredit_CZ, hbbHSBC_CZ});
+    WriteOrderFile([&] { return MakeOrderFileName(true); },
+                   [&](const UnicodeString& AFileName) {
+                     return ForeignHeader(AOrder, AFileName, foreignSum, foreignCount) + foreign +
+                            (tail ? kCRLF : UnicodeString());
+                   });
   }
 }
 
