@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <limits>
+
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
 #include "uHBDExports.h"
@@ -234,6 +236,47 @@ TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Soubor " + Dir + "none.sta neexistuje.");
   EXPECT_EQ(Received(), good);
+}
+
+// A statement amount the answer cannot carry is a reported statement error,
+// not a wrong text; the largest ones either side are answered whole.
+TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
+  WriteText(Dir + "s.sta", "line");
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct TCase {
+    double Amount, TAmount;
+    const char* Answer;  // null: refused
+  } cases[] = {{9999999999999.99, 0, "<Amount>9999999999999.99</Amount>"},
+               {-9999999999999.99, 0, "<Amount>-9999999999999.99</Amount>"},
+               {10000000000000, 0, nullptr},
+               {-1e20, 0, nullptr},
+               {1e300, 0, nullptr},
+               {inf, 0, nullptr},
+               {nan, 0, nullptr},
+               {1, 1e20, nullptr}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Amount);
+    D->OnParse = [&](const UnicodeString&, TZvHBDBankStatement& st) {
+      st.AddRow().Amount = 5;
+      TZvHBDBankStatementRow& r = st.AddRow();
+      r.Amount = c.Amount;
+      r.TAmount = c.TAmount;
+    };
+    const int32_t n = CFxHBDExports::ReceiveBankStatement(d());
+    if (c.Answer) {
+      ASSERT_GT(n, 0);
+      const TBytes b = Received();
+      EXPECT_NE(S8(BytesToUnicode(b.data() + 2, b.size() - 2)).find(c.Answer), std::string::npos);
+    } else {
+      EXPECT_EQ(n, 0);
+      EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+                "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nČástka na řádku 2 výpisu je mimo rozsah, "
+                "který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
+      EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+    }
+  }
+  EXPECT_THROW(HBDAmountToXML(1e20), EConvertError);
 }
 
 TEST_F(HBDDriver, EmptyStatementAndCamtOnlyMode) {

@@ -142,6 +142,49 @@ TEST_F(MultiCashFiles, DispatchWritesSepaThenDomesticThenForeign) {
   EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV).rfind("SEPA hotovo\r\n", 0), 0u);
 }
 
+// Amounts at and beyond what the fields hold: the largest one is written
+// whole; one more, a negative one and a sum beyond the footer refuse the
+// order with nothing written. (An order's amount text never reads as
+// infinity or NaN: what is no number reads as 0.)
+TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
+  const std::string foreignTail =
+      "</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode><DueDate>20240131</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode><PaymentType>2</PaymentType></Row>";
+  auto foreign = [&](const std::string& a) { return "<Row><Position>7</Position><Amount>" + a + foreignTail; };
+
+  struct TCase {
+    std::string Rows, Written, Refused;
+  } cases[] = {
+      {LocalRow("9999999999999.99"), "KC:999999999999999 000000 EUR", ""},
+      {LocalRow("10000000000000"), "", "Částka na řádku 1 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {LocalRow("1e20"), "", "Částka na řádku 1 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {LocalRow("-0.01"), "", "Částka na řádku 1 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {LocalRow("5000000000000") + LocalRow("5000000000000"), "",
+       "Součet částek příkazu je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {foreign("999999999999.99"), ":32A:240131USD999999999999,99", ""},
+      {foreign("1000000000000"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
+      {foreign("1e300"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
+  };
+
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rows.substr(0, 80));
+    TTempFolder out("olvar-amounts");
+    Settings({{HBDKey::Version, IntToStr(mcv201)}, {HBDKey::ExportPath, U16(out.Path())}});
+    const int32_t r = Send(Order(c.Rows));
+    if (c.Refused.empty()) {
+      ASSERT_EQ(r, 1) << Setting(HBDKey::ErrorMessage_NV);
+      ASSERT_EQ(ListDir(out.Path()).size(), 1u);
+      const std::string f = ReadFile(out.Path() + ListDir(out.Path())[0]);
+      EXPECT_NE(f.find(c.Written), std::string::npos) << f;
+    } else {
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV), c.Refused + "\r\nPlatební příkaz nelze vyexportovat.");
+      EXPECT_EQ(Setting(HBDKey::Result_State), "N");
+      EXPECT_TRUE(ListDir(out.Path()).empty());
+    }
+  }
+}
+
 #include <sys/wait.h>
 
 // Several processes sending into one export folder at once: each probes

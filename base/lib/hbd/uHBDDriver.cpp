@@ -358,6 +358,7 @@ bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStat
   try {
     auto statement = std::make_unique<TZvHBDBankStatement>();
     ParseBankStatement(content, *statement);
+    HBDCheckStatementAmounts(*statement);
     AStatement = std::move(statement);
   } catch (const EAbort&) {
     return false;  // the parser has reported why
