@@ -279,6 +279,55 @@ TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
   EXPECT_THROW(HBDAmountToXML(1e20), EConvertError);
 }
 
+TEST_F(HBDDriver, AnswerOfAFailedReceiveKeepsThePreviousOne) {
+  WriteText(Dir + "s.sta", "line");
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  D->OnParse = [](const UnicodeString&, TZvHBDBankStatement& st) { st.AddRow().Amount = 7; };
+  ASSERT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  const TBytes good = Received();
+  // The next statement fails half-way through its answer.
+  D->OnRead = [](std::unique_ptr<TZvHBDBankStatement>& s) {
+    s = std::make_unique<TZvHBDBankStatement>();
+    s->AddRow().Amount = 1;
+    s->AddRow().Amount = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  };
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(Received(), good);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)).rfind("Při zápisu odpovědi s výpisem došlo k chybě:\r\n", 0), 0u);
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+}
+
+// Every receive and send that fails without a user leaves its reason.
+TEST_F(HBDDriver, EveryFailedRunWithoutAUserSaysWhy) {
+  WriteText(Dir + "s.sta", "x");
+  mkdir((Dir + "folder.sta").c_str(), 0755);
+  mkfifo((Dir + "pipe.sta").c_str(), 0644);
+  const std::string big = Dir + "big.sta";
+  WriteText(big, "");
+  ASSERT_EQ(truncate(big.c_str(), (off_t(128) << 20) + 1), 0);  // sparse: no disk taken
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "Nebyl zadán soubor výpisu."},
+      {Dir + "folder.sta", "Soubor " + Dir + "folder.sta není běžný soubor."},
+      {Dir + "pipe.sta", "Soubor " + Dir + "pipe.sta není běžný soubor."},
+      {big, "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nSoubor výpisu " + big +
+                " je větší než 128 MB, které lze zpracovat."},
+  };
+  for (const auto& [file, why] : cases) {
+    Settings({{HBDKey::ImportPath, U16(Dir)}});
+    Prop(HBDKey::ImportFile, U16(file));
+    EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0) << file;
+    EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), why);
+    EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+  }
+  EXPECT_EQ(D->ParseCalls, 0);
+  // A send whose order leads to no file at all.
+  Settings({});
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Nebyl vytvořen žádný soubor s platebními příkazy.");
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+}
+
 TEST_F(HBDDriver, EmptyStatementAndCamtOnlyMode) {
   WriteText(Dir + "empty.sta", "");
   Prop(HBDKey::ImportFile, U16(Dir + "empty.sta"));
@@ -324,7 +373,8 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   Prop(HBDKey::ImportFile, U16(Dir + "broken.zip"));
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
-            "MultiCash: Archiv " + Dir + "broken.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen.");
+            "MultiCash: Archiv " + Dir + "broken.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen."
+            "\r\nCannot open file \"" + Dir + "broken.zip\". Not a zip archive");
 }
 
 TEST_F(HBDDriver, BeforeImportProgramGetsTheImportFolder) {
@@ -378,5 +428,10 @@ TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
   ASSERT_EQ(dlg.Boxes().size(), 1u);
   EXPECT_EQ(dlg.Boxes()[0].Info.Type, mdError);
   EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Soubor " + Dir + "none.sta neexistuje.");
+  // Until there is a file dialog, a visible receive says no file was chosen.
+  dlg.Reset();
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  ASSERT_EQ(dlg.Boxes().size(), 1u);
+  EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Nebyl vybrán soubor výpisu.");
   dlg.Reset();
 }

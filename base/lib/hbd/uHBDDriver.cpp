@@ -119,14 +119,28 @@ bool TZvHBDDriver::CheckImportFolder(const UnicodeString& APath) {
 }
 
 bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
-  if (Trim(AFileName).empty()) return false;
+  if (Trim(AFileName).empty()) {
+    // A cancelled dialog needs no word; a run without a user says why it
+    // stopped, and so does a visible run that had no dialog to offer.
+    if (!IsRunVisual())
+      Report(u"Nebyl zadán soubor výpisu.", hbdBoxError);
+    else if (!gFilePicker)
+      ShowBox(GetDriverName(), u"Nebyl vybrán soubor výpisu.", hbdBoxError);
+    return false;
+  }
   if (CFxHBDUtil::FileExists(AFileName)) return true;
-  Report(Format(u"Soubor %s neexistuje.", {AFileName}), hbdBoxError);
+  struct stat st;
+  // A folder or a pipe is never read: a pipe would block the receive.
+  if (::stat(StringToUTF8(AFileName).c_str(), &st) == 0)
+    Report(Format(u"Soubor %s není běžný soubor.", {AFileName}), hbdBoxError);
+  else
+    Report(Format(u"Soubor %s neexistuje.", {AFileName}), hbdBoxError);
   return false;
 }
 
 UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
   TFileStream fs(AFileName, fmOpenRead);
+  HBDCheckStatementSize(AFileName, fs.Size());
   TBytes bytes(static_cast<size_t>(fs.Size()));
   if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   return HBDStatementBytesToText(bytes, *fParams);
@@ -283,13 +297,16 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
   HBDSetParamStr(*fParams, HBDKey::ZippedFileName, archive);
   const UnicodeString folder = GetImportPath();
   std::vector<UnicodeString> files;
+  UnicodeString cause;
   try {
     files = HBDExtractArchive(archive, folder);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     files.clear();
+    cause = ExceptionMessage(e);  // which entry and why, or why the archive does not open
   }
-  const UnicodeString empty =
+  UnicodeString empty =
       Format(u"Archiv %s neobsahuje žádné soubory nebo je porušený. Import bude ukončen.", {archive});
+  if (!cause.empty()) empty += u"\r\n" + cause;
   if (files.empty()) {
     if (IsRunVisual()) {
       ShowBox(GetDriverName(), empty, hbdBoxError);
@@ -337,11 +354,10 @@ bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStat
   UnicodeString fromArchive;
   if (HBDParamBool(*fParams, HBDKey::StatementZipped, false))
     if (!ZipStep(fromArchive)) return false;
-  UnicodeString content;
+  UnicodeString content, name;
   if (HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0) != 1) {
     const UnicodeString folder = GetImportPath();
     if (!CheckImportFolder(folder)) return false;
-    UnicodeString name;
     if (!CFxHBDUtil::ExistsDefaultImportFileName(*fParams, HBDKey::ImportPath, name)) {
       if (IsRunVisual())
         name = PickFile(u"Vyberte soubor výpisu.", folder, u"*." + GetImportFileExt());
@@ -352,10 +368,12 @@ bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStat
     }
     if (!CheckImportFile(name)) return false;
     HBDSetParamStr(*fParams, HBDKey::StatementFileName, name);
-    content = LoadStatementFile(name);
-    if (content.empty()) return true;
   }
   try {
+    if (!name.empty()) {
+      content = LoadStatementFile(name);
+      if (content.empty()) return true;
+    }
     auto statement = std::make_unique<TZvHBDBankStatement>();
     ParseBankStatement(content, *statement);
     HBDCheckStatementAmounts(*statement);

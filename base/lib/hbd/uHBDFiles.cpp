@@ -177,3 +177,9 @@ void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool A
   }
   SyncFolder(folder);
 }
+
+void HBDCheckStatementSize(const UnicodeString& AFileName, int64_t ASize) {
+  if (ASize > kHBDMaxStatementBytes)
+    throw EReadError(Format(u"Soubor výpisu %s je větší než %s MB, které lze zpracovat.",
+                            {AFileName, IntToStr(kHBDMaxStatementBytes >> 20)}));
+}

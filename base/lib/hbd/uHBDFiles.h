@@ -38,3 +38,13 @@ void HBDWriteAll(int AFd, const uint8_t* AData, size_t ACount, const UnicodeStri
 // The system's reason for an error number, in the user's words where the
 // driver has them.
 UnicodeString HBDSystemErrorText(int AErrno);
+
+// The largest statement a receive takes, as a file or as an archive entry.
+// The answer crosses the exports as at most 2 GiB of UTF-16 text, and a
+// statement row of some 70 input bytes becomes about 1.1 KB of it (16 times
+// as much), so no statement beyond 2 GiB / 16 = 128 MiB can be answered;
+// the receive holds about 5 bytes per input byte at its peak, so the
+// largest one needs some 650 MB, not the 4 GB a 1 GiB statement would.
+inline constexpr int64_t kHBDMaxStatementBytes = int64_t(128) << 20;
+// Raises EReadError saying the file is over the limit.
+void HBDCheckStatementSize(const UnicodeString& AFileName, int64_t ASize);
