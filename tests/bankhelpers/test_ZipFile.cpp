@@ -133,13 +133,14 @@ TEST_F(ZipTest, UnsafeEntriesAreRefused) {
   struct Case {
     std::vector<RawEntry> entries;
     const char16_t* refused;
+    const char16_t* why;
   } cases[] = {
-      {{{"ok.txt", "1"}, {"../evil", "x"}}, u"../evil"},
-      {{{"a/../../evil", "x"}}, u"a/../../evil"},
-      {{{"/tmp/evil", "x"}}, u"/tmp/evil"},
-      {{{"C:/evil", "x"}}, u"C:/evil"},
-      {{{"..\\evil", "x"}}, u"..\\evil"},
-      {{{"link", "/etc/passwd", true}}, u"link"},
+      {{{"ok.txt", "1"}, {"../evil", "x"}}, u"../evil", u" Cesta položky vede mimo cílovou složku."},
+      {{{"a/../../evil", "x"}}, u"a/../../evil", u" Cesta položky vede mimo cílovou složku."},
+      {{{"/tmp/evil", "x"}}, u"/tmp/evil", u" Cesta položky vede mimo cílovou složku."},
+      {{{"C:/evil", "x"}}, u"C:/evil", u" Cesta položky vede mimo cílovou složku."},
+      {{{"..\\evil", "x"}}, u"..\\evil", u" Cesta položky vede mimo cílovou složku."},
+      {{{"link", "/etc/passwd", true}}, u"link", u" Položka je symbolický odkaz."},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -148,7 +149,7 @@ TEST_F(ZipTest, UnsafeEntriesAreRefused) {
     auto zip = CfxZipFileFactory::NewZipFile();
     zip->Open(P(name), zfomRead);
     EXPECT_RAISES(zip->ExtractAll(P("t/out"), true), EExtractZipFile,
-                  u"Není možné rozbalit soubor " + UnicodeString(c.refused) + u".");
+                  u"Není možné rozbalit soubor " + UnicodeString(c.refused) + u"." + c.why);
   }
   // Nothing landed outside the target folder.
   EXPECT_FALSE(fs::exists(Path("t/evil")));
@@ -174,7 +175,7 @@ TEST_F(ZipTest, SizeCapStopsExtractionWithoutPartialFile) {
   ZvSetZipExtractSizeLimit(1500);  // the total counts, not each entry
   auto zip = CfxZipFileFactory::NewZipFile();
   zip->Open(P("big.zip"), zfomRead);
-  EXPECT_RAISES(zip->ExtractAll(P("out"), false), EExtractZipFile, u"Není možné rozbalit soubor b.txt.");
+  EXPECT_RAISES(zip->ExtractAll(P("out"), false), EExtractZipFile, u"Není možné rozbalit soubor b.txt. Rozbalená data přesahují limit 1500 bajtů.");
   EXPECT_TRUE(fs::exists(Path("out/a.txt")));
   EXPECT_FALSE(fs::exists(Path("out/b.txt")));
   EXPECT_EQ(std::distance(fs::directory_iterator(Path("out")), fs::directory_iterator()), 1);

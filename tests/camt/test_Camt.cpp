@@ -345,7 +345,7 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
       {"/nonexistent-olvar/", dir + "v.xml",
        "Adresář /nonexistent-olvar/ neexistuje, proto nelze v operaci pokračovat."},
       {dir, dir + "v.xml", "SEPA: Soubor '" + dir + "v.xml'\r\nneexistuje."},
-      {dir, "", ""},  // no file named: nothing to report, nothing received
+      {dir, "", "SEPA: Nebyl zadán soubor výpisu."},  // a run without a user always says why
   };
   for (const auto& c : cases) {
     TZvMultiCashDriver d;

@@ -12,6 +12,8 @@ class TTestDriver : public TZvHBDDriver {
  public:
   std::function<void(TZvHBDPaymentOrder&)> OnExport;
   std::function<void(const UnicodeString&, TZvHBDBankStatement&)> OnParse;
+  // In place of the whole receive flow, for statements no parser makes.
+  std::function<bool(std::unique_ptr<TZvHBDBankStatement>&)> OnRead;
   UnicodeString LastContent;
   int ParseCalls = 0;
 
@@ -23,6 +25,9 @@ class TTestDriver : public TZvHBDDriver {
   std::unique_ptr<TZvCustomHBPropertiesDialog> CreatePropertiesDialogForm() override { return nullptr; }
 
   using TZvHBDDriver::WriteOrderFile;
+  bool ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStatement) override {
+    return OnRead ? OnRead(AStatement) : TZvHBDDriver::ReadBankStatement(AStatement);
+  }
 
  protected:
   void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) override {

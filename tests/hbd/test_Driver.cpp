@@ -1,7 +1,10 @@
 // The export bodies over a test driver: buffer rules, settings blob, the
 // send and receive flows and their reporting.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
+
+#include <limits>
 
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
@@ -144,6 +147,56 @@ TEST_F(HBDDriver, FailedWriteLeavesNoFileAndIsReported) {
   EXPECT_FALSE(Exists(Dir + "missing"));
 }
 
+#include <sys/time.h>
+
+#include "uHBDFiles.h"
+
+TEST_F(HBDDriver, WrittenFilesFollowTheUmaskAndStaleTemporariesGo) {
+  // A temporary file of a run killed two hours ago, one of a run still
+  // writing, and a user's file that merely looks alike.
+  const std::string stale = Dir + ".olvar-tmp-AbC123", fresh = Dir + ".olvar-tmp-XyZ789";
+  const std::string user = Dir + ".olvar-tmp-notes.txt";
+  for (const std::string& f : {stale, fresh, user}) WriteText(f, "partial");
+  const timeval old[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+  ASSERT_EQ(utimes(stale.c_str(), old), 0);
+  ASSERT_EQ(utimes(user.c_str(), old), 0);
+
+  const mode_t saved = umask(0002);
+  D->WriteBytesToFile(U16(Dir + "a.SKI"), TBytes{'x'});
+  umask(0077);
+  D->WriteBytesToFile(U16(Dir + "b.SKI"), TBytes{'y'});
+  // Replacing (the user agreed) goes through a named temporary file.
+  umask(0022);
+  D->WriteBytesToFile(U16(Dir + "b.SKI"), TBytes{'z'}, true);
+  umask(saved);
+  struct stat st{};
+  ASSERT_EQ(stat((Dir + "a.SKI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  ASSERT_EQ(stat((Dir + "b.SKI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(ReadText(Dir + "b.SKI"), "z");
+  EXPECT_FALSE(Exists(stale));
+  EXPECT_TRUE(Exists(fresh));
+  EXPECT_TRUE(Exists(user));
+
+  // Without the user's word an existing file is never replaced.
+  EXPECT_THROW(D->WriteBytesToFile(U16(Dir + "a.SKI"), TBytes{'w'}), EZvHBDFileExists);
+  EXPECT_EQ(ReadText(Dir + "a.SKI"), "x");
+}
+
+TEST_F(HBDDriver, WriteFailuresSayWhy) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const uint8_t b[4] = {1, 2, 3, 4};
+  EXPECT_RAISES(HBDWriteAll(full, b, 4, u"/x/a.SKI"), EWriteError,
+                u"Soubor /x/a.SKI nelze zapsat: Na disku není volné místo.");
+  close(full);
+  D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(Dir + "none/x.SKI"), u"x"); };
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Při vytváření souboru platebního příkazu došlo k chybě: \r\n"
+                                                   "Cannot create file \"" + Dir + "none/x.SKI\". Složka neexistuje.");
+}
+
 TEST_F(HBDDriver, ExtraPropertyReplacesItsValue) {
   Prop(HBDKey::ImportFile, U16(Dir + "a.sta"));
   Prop(HBDKey::ImportFile, U16(Dir + "b.sta"));
@@ -183,6 +236,96 @@ TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Soubor " + Dir + "none.sta neexistuje.");
   EXPECT_EQ(Received(), good);
+}
+
+// A statement amount the answer cannot carry is a reported statement error,
+// not a wrong text; the largest ones either side are answered whole.
+TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
+  WriteText(Dir + "s.sta", "line");
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct TCase {
+    double Amount, TAmount;
+    const char* Answer;  // null: refused
+  } cases[] = {{9999999999999.99, 0, "<Amount>9999999999999.99</Amount>"},
+               {-9999999999999.99, 0, "<Amount>-9999999999999.99</Amount>"},
+               {10000000000000, 0, nullptr},
+               {-1e20, 0, nullptr},
+               {1e300, 0, nullptr},
+               {inf, 0, nullptr},
+               {nan, 0, nullptr},
+               {1, 1e20, nullptr}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Amount);
+    D->OnParse = [&](const UnicodeString&, TZvHBDBankStatement& st) {
+      st.AddRow().Amount = 5;
+      TZvHBDBankStatementRow& r = st.AddRow();
+      r.Amount = c.Amount;
+      r.TAmount = c.TAmount;
+    };
+    const int32_t n = CFxHBDExports::ReceiveBankStatement(d());
+    if (c.Answer) {
+      ASSERT_GT(n, 0);
+      const TBytes b = Received();
+      EXPECT_NE(S8(BytesToUnicode(b.data() + 2, b.size() - 2)).find(c.Answer), std::string::npos);
+    } else {
+      EXPECT_EQ(n, 0);
+      EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+                "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nČástka na řádku 2 výpisu je mimo rozsah, "
+                "který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
+      EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+    }
+  }
+  EXPECT_THROW(HBDAmountToXML(1e20), EConvertError);
+}
+
+TEST_F(HBDDriver, AnswerOfAFailedReceiveKeepsThePreviousOne) {
+  WriteText(Dir + "s.sta", "line");
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  D->OnParse = [](const UnicodeString&, TZvHBDBankStatement& st) { st.AddRow().Amount = 7; };
+  ASSERT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  const TBytes good = Received();
+  // The next statement fails half-way through its answer.
+  D->OnRead = [](std::unique_ptr<TZvHBDBankStatement>& s) {
+    s = std::make_unique<TZvHBDBankStatement>();
+    s->AddRow().Amount = 1;
+    s->AddRow().Amount = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  };
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(Received(), good);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)).rfind("Při zápisu odpovědi s výpisem došlo k chybě:\r\n", 0), 0u);
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+}
+
+// Every receive and send that fails without a user leaves its reason.
+TEST_F(HBDDriver, EveryFailedRunWithoutAUserSaysWhy) {
+  WriteText(Dir + "s.sta", "x");
+  mkdir((Dir + "folder.sta").c_str(), 0755);
+  mkfifo((Dir + "pipe.sta").c_str(), 0644);
+  const std::string big = Dir + "big.sta";
+  WriteText(big, "");
+  ASSERT_EQ(truncate(big.c_str(), (off_t(128) << 20) + 1), 0);  // sparse: no disk taken
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "Nebyl zadán soubor výpisu."},
+      {Dir + "folder.sta", "Soubor " + Dir + "folder.sta není běžný soubor."},
+      {Dir + "pipe.sta", "Soubor " + Dir + "pipe.sta není běžný soubor."},
+      {big, "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nSoubor výpisu " + big +
+                " je větší než 128 MB, které lze zpracovat."},
+  };
+  for (const auto& [file, why] : cases) {
+    Settings({{HBDKey::ImportPath, U16(Dir)}});
+    Prop(HBDKey::ImportFile, U16(file));
+    EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0) << file;
+    EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), why);
+    EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+  }
+  EXPECT_EQ(D->ParseCalls, 0);
+  // A send whose order leads to no file at all.
+  Settings({});
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Nebyl vytvořen žádný soubor s platebními příkazy.");
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
 }
 
 TEST_F(HBDDriver, EmptyStatementAndCamtOnlyMode) {
@@ -230,7 +373,8 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   Prop(HBDKey::ImportFile, U16(Dir + "broken.zip"));
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
-            "MultiCash: Archiv " + Dir + "broken.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen.");
+            "MultiCash: Archiv " + Dir + "broken.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen."
+            "\r\nCannot open file \"" + Dir + "broken.zip\". Not a zip archive");
 }
 
 TEST_F(HBDDriver, BeforeImportProgramGetsTheImportFolder) {
@@ -284,5 +428,10 @@ TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
   ASSERT_EQ(dlg.Boxes().size(), 1u);
   EXPECT_EQ(dlg.Boxes()[0].Info.Type, mdError);
   EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Soubor " + Dir + "none.sta neexistuje.");
+  // Until there is a file dialog, a visible receive says no file was chosen.
+  dlg.Reset();
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  ASSERT_EQ(dlg.Boxes().size(), 1u);
+  EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Nebyl vybrán soubor výpisu.");
   dlg.Reset();
 }

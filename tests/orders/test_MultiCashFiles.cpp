@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "DateUtils.h"
@@ -139,6 +140,98 @@ TEST_F(MultiCashFiles, DispatchWritesSepaThenDomesticThenForeign) {
   EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"24_01_31_01.SKA", "24_01_31_01.SKI"}));
   EXPECT_EQ(D->ExportFileCount(), 3);
   EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV).rfind("SEPA hotovo\r\n", 0), 0u);
+}
+
+// Amounts at and beyond what the fields hold: the largest one is written
+// whole; one more, a negative one and a sum beyond the footer refuse the
+// order with nothing written. (An order's amount text never reads as
+// infinity or NaN: what is no number reads as 0.)
+TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
+  const std::string foreignTail =
+      "</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode><DueDate>20240131</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode><PaymentType>2</PaymentType></Row>";
+  auto foreign = [&](const std::string& a) { return "<Row><Position>7</Position><Amount>" + a + foreignTail; };
+
+  struct TCase {
+    std::string Rows, Written, Refused;
+  } cases[] = {
+      {LocalRow("9999999999999.99"), "KC:999999999999999 000000 EUR", ""},
+      {LocalRow("10000000000000"), "", "Částka na řádku 1 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {LocalRow("1e20"), "", "Částka na řádku 1 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {LocalRow("-0.01"), "", "Částka na řádku 1 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {LocalRow("5000000000000") + LocalRow("5000000000000"), "",
+       "Součet částek příkazu je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99)."},
+      {foreign("999999999999.99"), ":32A:240131USD999999999999,99", ""},
+      {foreign("1000000000000"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
+      {foreign("1e300"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
+  };
+
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rows.substr(0, 80));
+    TTempFolder out("olvar-amounts");
+    Settings({{HBDKey::Version, IntToStr(mcv201)}, {HBDKey::ExportPath, U16(out.Path())}});
+    const int32_t r = Send(Order(c.Rows));
+    if (c.Refused.empty()) {
+      ASSERT_EQ(r, 1) << Setting(HBDKey::ErrorMessage_NV);
+      ASSERT_EQ(ListDir(out.Path()).size(), 1u);
+      const std::string f = ReadFile(out.Path() + ListDir(out.Path())[0]);
+      EXPECT_NE(f.find(c.Written), std::string::npos) << f;
+    } else {
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV), c.Refused + "\r\nPlatební příkaz nelze vyexportovat.");
+      EXPECT_EQ(Setting(HBDKey::Result_State), "N");
+      EXPECT_TRUE(ListDir(out.Path()).empty());
+    }
+  }
+}
+
+#include <sys/wait.h>
+
+// Several processes sending into one export folder at once: each probes
+// the same free name of the daily sequence, and only one may have it.
+TEST_F(MultiCashFiles, ConcurrentSendsNeverShareAFile) {
+  Settings({});
+  constexpr int kProcesses = 4, kSends = 6, kRows = 1500;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(gate[1]);
+      char c;
+      (void)!read(gate[0], &c, 1);  // all start together when the gate closes
+      int ok = 0;
+      for (int s = 0; s < kSends; ++s) {
+        std::string rows;
+        for (int r = 0; r < kRows; ++r) rows += LocalRow(std::to_string(p * 100 + s + 1));
+        ok += Send(Order(rows)) == 1;
+      }
+      _exit(ok == kSends ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::vector<std::string> files = ListDir(Dir);
+  ASSERT_EQ(files.size(), size_t(kProcesses * kSends));
+  std::set<std::string> amounts;
+  for (const std::string& f : files) {
+    const std::string text = ReadFile(Dir + f);
+    const size_t kc = text.find("\r\nKC:");
+    ASSERT_NE(kc, std::string::npos) << f;
+    const std::string amount = text.substr(kc + 5, text.find(' ', kc) - kc - 5);
+    const std::string footer = "S1:000001500 " + std::to_string(std::stoll(amount) * kRows) + "\r\nS3:000000000 000\r\n";
+    EXPECT_EQ(text.substr(text.size() - footer.size()), footer) << f << " is not whole";
+    amounts.insert(amount);
+  }
+  EXPECT_EQ(amounts.size(), size_t(kProcesses * kSends)) << "an order was lost";
 }
 
 TEST(MultiCashFormat, FieldHelpers) {

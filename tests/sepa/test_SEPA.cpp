@@ -281,6 +281,50 @@ TEST_F(SEPAFiles, BankTableValidates) {
   }
 }
 
+// Rows whose data no schema accepts refuse the whole order, naming the
+// row, with no file written (the domestic row of the order included).
+TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
+  auto with = [](std::string row, const std::string& from, const std::string& to) {
+    return row.replace(row.find(from), from.size(), to);
+  };
+  RowSpec r;
+  r.position = 4;
+  const std::string good = Row(r);
+  RowSpec negative = r, huge = r;
+  negative.amount = "-0.01";
+  huge.amount = "10000000000000";
+  const std::string amount = "Částka na řádku 4 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).";
+  const std::pair<std::string, std::string> cases[] = {
+      {with(good, "<DueDate>20240603</DueDate>", ""), "Na řádku 4 není vyplněno platné datum splatnosti."},
+      {with(good, "20240603", "20240231"), "Na řádku 4 není vyplněno platné datum splatnosti."},
+      {with(good, "20240603", "2024-6-3"), "Na řádku 4 není vyplněno platné datum splatnosti."},
+      {Row(negative), amount},
+      {Row(huge), amount},
+  };
+  const std::string local =
+      "<Row><Position>9</Position><Amount>5</Amount><CurrencyCode>CZK</CurrencyCode><CountryCode>CZ</CountryCode>"
+      "<DueDate>20240603</DueDate><TargetBankAccount>987654321/1100</TargetBankAccount></Row>";
+  for (TZvHBDBank bank : {hbbKB_CZ, hbbUniCredit_CZ}) {
+    Settings({{HBDKey::Bank, IntToStr(bank)}});
+    for (const auto& [row, fault] : cases) {
+      SCOPED_TRACE(fault);
+      EXPECT_EQ(Send(Order(local + row)), 0);
+      EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV), fault + "\r\nPlatební příkaz nelze vyexportovat.");
+      EXPECT_EQ(Setting(HBDKey::Result_State), "N");
+      EXPECT_TRUE(ListDir(Dir).empty());
+    }
+    // The largest amount goes, and the file validates.
+    RowSpec largest = r;
+    largest.amount = "9999999999999.99";
+    ASSERT_EQ(Send(Order(Row(largest))), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::string file = XmlFile();
+    const bool v2 = ReadFile(file).find("pain.001.001.02\"") != std::string::npos;
+    EXPECT_EQ(SchemaErrors(file, kXsd + (v2 ? "pain.001.001.02.xsd" : "pain.001.001.03.xsd")), "");
+    EXPECT_NE(ReadFile(file).find(">9999999999999.99</InstdAmt>"), std::string::npos);
+    for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
+  }
+}
+
 // Rows without TargetBankCountryCode: the driver routes each one by its
 // CountryCode, and every row is in exactly one of the written files.
 TEST_F(SEPAFiles, EveryRowLandsInExactlyOneFile) {

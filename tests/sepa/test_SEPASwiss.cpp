@@ -108,6 +108,41 @@ class SwissFiles : public ::testing::Test {
 };
 }  // namespace
 
+// The Swiss schemas require the creditor's name (the older generic
+// version does not) and every version an execution date: such a row
+// refuses the order, naming the row, and no file is written.
+TEST_F(SwissFiles, RowsNoSchemaAcceptsAreRefused) {
+  SwissRow nameless{kIBAN};
+  nameless.name = "  ";
+  std::string undated = Order({SwissRow{kIBAN}, SwissRow{kIBAN}}, true);
+  undated.erase(undated.rfind("<DueDate>20240603</DueDate>"), 27);
+  struct TCase {
+    int format;
+    std::string order, fault;  // no fault: written and valid
+  } cases[] = {
+      {hbsofPain3, Order({SwissRow{kIBAN}, nameless}, true), "Na řádku 2 není vyplněn název příjemce."},
+      {hbsofPain9, Order({nameless}, true), "Na řádku 1 není vyplněn název příjemce."},
+      {hbsofPain2, Order({nameless}, true), ""},
+      {hbsofPain9, undated, "Na řádku 2 není vyplněno platné datum splatnosti."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fault);
+    unlink((Dir + "240531004.XML").c_str());
+    HBDSetParamStr(*P, HBDKey::SEPAOrderFormat, IntToStr(c.format));
+    HBDSetParamStr(*P, HBDKey::ErrorMessage_NV, u"");
+    if (c.fault.empty()) {
+      EXPECT_EQ(SchemaErrors(Dir + "240531004.XML", SchemaOf(c.format)), "file does not parse");
+      EXPECT_FALSE(Send(c.order).empty());
+      EXPECT_EQ(SchemaErrors(Dir + "240531004.XML", SchemaOf(c.format)), "");
+      continue;
+    }
+    EXPECT_THROW(Send(c.order), EAbort);
+    EXPECT_EQ(S8(HBDParamStr(*P, HBDKey::ErrorMessage_NV, u"")), c.fault + "\r\nPlatební příkaz nelze vyexportovat.");
+    EXPECT_EQ(S8(HBDParamStr(*P, HBDKey::Result_State, u"")), "N");
+    EXPECT_TRUE(ListDir(Dir).empty());
+  }
+}
+
 TEST_F(SwissFiles, PaymentTypes) {
   struct Case {
     TZvHBDBank bank;

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "uHBDEncoding.h"
@@ -66,6 +68,19 @@ UnicodeString Replace(UnicodeString s, Char from, Char to) {
   for (auto& c : s)
     if (c == from) c = to;
   return s;
+}
+
+mode_t ExtractedFileMode() {
+  // Read without changing the process's umask (another thread may rely on it).
+  if (FILE* f = fopen("/proc/self/status", "r")) {
+    char line[128];
+    unsigned mask = 022;
+    while (fgets(line, sizeof line, f))
+      if (sscanf(line, "Umask: %o", &mask) == 1) break;
+    fclose(f);
+    return mode_t(0666 & ~mask);
+  }
+  return 0644;
 }
 
 UnicodeString LibError(zip_error_t* e) { return U16(zip_error_strerror(e)); }
@@ -558,8 +573,9 @@ void TZvZipFile::ReadEntry(const TEntry& e, F sink, int64_t& budget) {
     }
     if (got == 0) break;
     if (got > budget) {
-      ok = false;
-      break;
+      zip_fclose(zf);
+      throw EExtractZipFile(Format(SZipExtractError, {name}) +
+                            Format(u" Rozbalená data přesahují limit %s bajtů.", {IntToStr(gExtractLimit.load())}));
     }
     budget -= got;
     try {
@@ -576,7 +592,9 @@ void TZvZipFile::ReadEntry(const TEntry& e, F sink, int64_t& budget) {
 
 void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, const std::string& target,
                               bool createDirs, int64_t& budget) {
-  if (IsUnsafeName(e.Name) || e.IsSymlink) throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
+  if (IsUnsafeName(e.Name))
+    throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Cesta položky vede mimo cílovou složku.");
+  if (e.IsSymlink) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Položka je symbolický odkaz.");
   std::string rel = U8(Replace(outName, u'\\', u'/'));
   while (!rel.empty() && rel.back() == '/') rel.pop_back();
   std::string dest = target.empty() ? rel : target + "/" + rel;
@@ -592,7 +610,8 @@ void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, con
     if (!ForceDirs(parent)) throw EZipLibraryError(Format(u"Není možné vytvořit složku \"%s\".", {U16(parent)}));
   }
   // A folder link placed in the target earlier must not lead outside it.
-  if (!IsInside(RealPath(parent), RealPath(target))) throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
+  if (!IsInside(RealPath(parent), RealPath(target)))
+    throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Cesta položky vede mimo cílovou složku.");
 
   std::string tmp = dest + ".tmpXXXXXX";
   int fd = mkstemp(tmp.data());
@@ -603,7 +622,7 @@ void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, con
         [&](const char* p, size_t n) {
           while (n > 0) {
             ssize_t w = write(fd, p, n);
-            if (w <= 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
+            if (w <= 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + U16(strerror(errno)));
             p += w;
             n -= static_cast<size_t>(w);
           }
@@ -614,7 +633,8 @@ void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, con
       throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
     }
     fd = -1;
-    chmod(tmp.c_str(), 0644);
+    // Readable as the umask allows, like any file the user's programs make.
+    chmod(tmp.c_str(), ExtractedFileMode());
     if (rename(tmp.c_str(), dest.c_str()) != 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
   } catch (...) {
     if (fd >= 0) close(fd);

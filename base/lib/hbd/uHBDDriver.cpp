@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "uHBDFiles.h"
 #include "uHBDFunc.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
@@ -118,14 +119,28 @@ bool TZvHBDDriver::CheckImportFolder(const UnicodeString& APath) {
 }
 
 bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
-  if (Trim(AFileName).empty()) return false;
+  if (Trim(AFileName).empty()) {
+    // A cancelled dialog needs no word; a run without a user says why it
+    // stopped, and so does a visible run that had no dialog to offer.
+    if (!IsRunVisual())
+      Report(u"Nebyl zadán soubor výpisu.", hbdBoxError);
+    else if (!gFilePicker)
+      ShowBox(GetDriverName(), u"Nebyl vybrán soubor výpisu.", hbdBoxError);
+    return false;
+  }
   if (CFxHBDUtil::FileExists(AFileName)) return true;
-  Report(Format(u"Soubor %s neexistuje.", {AFileName}), hbdBoxError);
+  struct stat st;
+  // A folder or a pipe is never read: a pipe would block the receive.
+  if (::stat(StringToUTF8(AFileName).c_str(), &st) == 0)
+    Report(Format(u"Soubor %s není běžný soubor.", {AFileName}), hbdBoxError);
+  else
+    Report(Format(u"Soubor %s neexistuje.", {AFileName}), hbdBoxError);
   return false;
 }
 
 UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
   TFileStream fs(AFileName, fmOpenRead);
+  HBDCheckStatementSize(AFileName, fs.Size());
   TBytes bytes(static_cast<size_t>(fs.Size()));
   if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   return HBDStatementBytesToText(bytes, *fParams);
@@ -143,38 +158,15 @@ bool TZvHBDDriver::ConfirmOverwrite(const UnicodeString& AFileName) {
 
 TBytes TZvHBDDriver::EncodeOrderContent(const UnicodeString& AContent) { return HBDOrderTextToBytes(AContent, *fParams); }
 
-void TZvHBDDriver::WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes) {
+void TZvHBDDriver::WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
   ZRL_ASSERT(this != nullptr);
-  // Written whole or not at all: a temporary file in the same folder is
-  // renamed over the target only once every byte is on disk.
-  const std::string target = StringToUTF8(AFileName);
-  std::string tmp = target + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0)
-    throw EFCreateError(Format(SFCreateErrorEx, {AFileName, UnicodeString(u"Nelze vytvořit dočasný soubor.")}));
-  ::close(fd);
-  try {
-    {
-      TFileStream fs(UTF8ToString(tmp), fmCreate);
-      if (!ABytes.empty()) fs.WriteBuffer(ABytes.data(), static_cast<int64_t>(ABytes.size()));
-      fs.Flush();
-    }
-    ::chmod(tmp.c_str(), 0644);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-      const UnicodeString msg = Format(u"Soubor %s nelze smazat.", {AFileName});
-      if (IsRunVisual()) throw Exception(msg);
-      ZvAddStringToErrParam(fParams.get(), msg);
-      SetResultFailed();
-      ::unlink(tmp.c_str());
-    }
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
+  // Written whole or not at all, and never over a file another run wrote
+  // in the meantime (EZvHBDFileExists then).
+  HBDPublishFile(AFileName, ABytes, AReplace);
 }
 
-void TZvHBDDriver::SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent) {
-  WriteBytesToFile(AFileName, EncodeOrderContent(AContent));
+void TZvHBDDriver::SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent, bool AReplace) {
+  WriteBytesToFile(AFileName, EncodeOrderContent(AContent), AReplace);
 }
 
 bool TZvHBDDriver::SignPaymentOrder(const UnicodeString&, const UnicodeString&, UnicodeString&) {
@@ -187,13 +179,34 @@ void TZvHBDDriver::SolvePaymentOrderSaveFailureWRTSignature(const UnicodeString&
 }
 
 void TZvHBDDriver::WriteOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent) {
-  if (!ConfirmOverwrite(AFileName)) return;
+  WriteOrderFile([&] { return AFileName; }, [&](const UnicodeString&) { return AContent; });
+}
+
+void TZvHBDDriver::WriteOrderFile(const TNameSource& ANextName, const TContentOf& AContentOf) {
+  // A name the source found free may be taken by another run before the
+  // file is published; the source is then asked again and gives the next
+  // free name (or the same one, which the overwrite check then refuses).
+  for (int attempt = 0;; ++attempt) {
+    const UnicodeString fileName = ANextName();
+    const bool existed = CFxHBDUtil::FileExists(fileName);
+    if (!ConfirmOverwrite(fileName)) return;
+    if (!WriteOneOrderFile(fileName, AContentOf(fileName), existed, attempt < 1000)) return;
+  }
+}
+
+bool TZvHBDDriver::WriteOneOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent, bool AReplace,
+                                     bool ARetryTaken) {
   bool signedOk = false;
   try {
     UnicodeString message;
     signedOk = SignPaymentOrder(AFileName, AContent, message);
     if (signedOk) {
-      SaveOrderContent(AFileName, AContent);
+      try {
+        SaveOrderContent(AFileName, AContent, AReplace);
+      } catch (const EZvHBDFileExists&) {
+        if (ARetryTaken) return true;
+        throw;
+      }
       ++fExportFileCount;
       if (HBDParamBool(*fParams, HBDKey::SupportExportSignature, false)) message = u"\r\n\r\n" + message;
       const UnicodeString text = Format(u"Byl vytvořen soubor s platebními příkazy:\r\n%s", {AFileName}) + message;
@@ -224,6 +237,7 @@ void TZvHBDDriver::WriteOrderFile(const UnicodeString& AFileName, const UnicodeS
       SetResultFailed();
     }
   }
+  return false;
 }
 
 bool TZvHBDDriver::IsLocalPayment(TZvHBDPaymentOrderRow& ARow) {
@@ -283,13 +297,16 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
   HBDSetParamStr(*fParams, HBDKey::ZippedFileName, archive);
   const UnicodeString folder = GetImportPath();
   std::vector<UnicodeString> files;
+  UnicodeString cause;
   try {
     files = HBDExtractArchive(archive, folder);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     files.clear();
+    cause = ExceptionMessage(e);  // which entry and why, or why the archive does not open
   }
-  const UnicodeString empty =
+  UnicodeString empty =
       Format(u"Archiv %s neobsahuje žádné soubory nebo je porušený. Import bude ukončen.", {archive});
+  if (!cause.empty()) empty += u"\r\n" + cause;
   if (files.empty()) {
     if (IsRunVisual()) {
       ShowBox(GetDriverName(), empty, hbdBoxError);
@@ -337,11 +354,10 @@ bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStat
   UnicodeString fromArchive;
   if (HBDParamBool(*fParams, HBDKey::StatementZipped, false))
     if (!ZipStep(fromArchive)) return false;
-  UnicodeString content;
+  UnicodeString content, name;
   if (HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0) != 1) {
     const UnicodeString folder = GetImportPath();
     if (!CheckImportFolder(folder)) return false;
-    UnicodeString name;
     if (!CFxHBDUtil::ExistsDefaultImportFileName(*fParams, HBDKey::ImportPath, name)) {
       if (IsRunVisual())
         name = PickFile(u"Vyberte soubor výpisu.", folder, u"*." + GetImportFileExt());
@@ -352,12 +368,15 @@ bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStat
     }
     if (!CheckImportFile(name)) return false;
     HBDSetParamStr(*fParams, HBDKey::StatementFileName, name);
-    content = LoadStatementFile(name);
-    if (content.empty()) return true;
   }
   try {
+    if (!name.empty()) {
+      content = LoadStatementFile(name);
+      if (content.empty()) return true;
+    }
     auto statement = std::make_unique<TZvHBDBankStatement>();
     ParseBankStatement(content, *statement);
+    HBDCheckStatementAmounts(*statement);
     AStatement = std::move(statement);
   } catch (const EAbort&) {
     return false;  // the parser has reported why

@@ -94,10 +94,18 @@ class TZvHBDDriver : public TObject {
   UnicodeString LoadStatementFile(const UnicodeString& AFileName);
   bool ConfirmOverwrite(const UnicodeString& AFileName);
   TBytes EncodeOrderContent(const UnicodeString& AContent);
-  void WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes);
-  void SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent);
+  // Whole or not at all; an existing file is replaced only with AReplace
+  // (the user agreed), otherwise EZvHBDFileExists (uHBDFiles) is raised.
+  void WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace = false);
+  void SaveOrderContent(const UnicodeString& AFileName, const UnicodeString& AContent, bool AReplace = false);
   // The one entry through which a concrete driver writes an order file.
   void WriteOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent);
+  // The same for a name chosen from a sequence: when another run takes the
+  // name before the file is published, ANextName is asked again and the
+  // content made anew for the name it gives.
+  using TNameSource = std::function<UnicodeString()>;
+  using TContentOf = std::function<UnicodeString(const UnicodeString& AFileName)>;
+  void WriteOrderFile(const TNameSource& ANextName, const TContentOf& AContentOf);
 
   // Reporting: a box in visible mode (caption: the driver's name), else the
   // text goes to ErrorMessage_NV and Result_State becomes "N".
@@ -129,6 +137,10 @@ class TZvHBDDriver : public TObject {
 
  private:
   bool ZipStep(UnicodeString& AStatementFromArchive);
+  // One try of WriteOrderFile: true when the name was taken meanwhile and
+  // the caller is to try the next one.
+  bool WriteOneOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent, bool AReplace,
+                         bool ARetryTaken);
   UnicodeString PickFile(const UnicodeString& ACaption, const UnicodeString& AFolder, const UnicodeString& AMask);
 
   std::unique_ptr<TMemoryStream> fReceivedData;

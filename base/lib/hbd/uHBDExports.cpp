@@ -129,7 +129,11 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
       }
       IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
       doc->LoadFromBytes(bytes, true);
-      return d.SendPaymentOrder(doc) ? 1 : 0;
+      if (d.SendPaymentOrder(doc)) return 1;
+      // A send that wrote nothing says why, also when no step had a word.
+      if (!d.IsRunVisual() && Trim(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")).empty())
+        d.Report(u"Nebyl vytvořen žádný soubor s platebními příkazy.", hbdBoxError);
+      return 0;
     } catch (const EAbort&) {
       return 0;
     } catch (const std::exception& e) {
@@ -149,22 +153,28 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
     std::unique_ptr<TZvHBDBankStatement> statement;
-    if (!d.ReadBankStatement(statement)) return 0;
-    // The answer is written as text straight into the received data: a
-    // statement of many thousand rows never becomes a document tree. The
-    // text is the one the statement document would be saved as.
-    TMemoryStream& rd = d.ReceivedData();
-    rd.Clear();
-    try {
-      HBDWriteStatementAnswer(statement.get(), rd.Bytes());
-    } catch (...) {
-      rd.Clear();
-      throw;
-    }
-    if (rd.Size() > std::numeric_limits<int32_t>::max()) {
-      rd.Clear();
+    if (!d.ReadBankStatement(statement)) {
+      // Every failed receive says why, also where a step had nothing to say.
+      if (!d.IsRunVisual() && Trim(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")).empty())
+        d.Report(u"Výpis nebyl načten.", hbdBoxError);
       return 0;
     }
+    // The answer is written as text, never as a document tree, and aside:
+    // the answer of the previous receive stays until the new one is whole.
+    TBytes answer;
+    try {
+      HBDWriteStatementAnswer(statement.get(), answer);
+    } catch (const std::exception& e) {
+      d.Report(Format(u"Při zápisu odpovědi s výpisem došlo k chybě:\r\n%s", {ExceptionMessage(e)}), hbdBoxError);
+      return 0;
+    }
+    if (answer.size() > size_t(std::numeric_limits<int32_t>::max())) {
+      d.Report(u"Výpis je příliš velký: odpověď by přesáhla 2 GiB, které lze předat.", hbdBoxError);
+      return 0;
+    }
+    TMemoryStream& rd = d.ReceivedData();
+    rd.Clear();
+    rd.Bytes().swap(answer);
     return static_cast<int32_t>(rd.Size());
   });
 }

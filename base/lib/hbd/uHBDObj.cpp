@@ -40,6 +40,12 @@ void ReadUserFields(const IRef<IZvXMLDOMDocument>& AXML, TZvParameters& AFields)
   }
 }
 
+bool AnswerCarries(double AValue) {
+  return std::isfinite(AValue) && std::fabs(AValue) < 1e14 && std::llabs(Hundredths(AValue)) <= kHBDMaxAnswerHundredths;
+}
+
+const char16_t* const kAmountRange = u"-9999999999999.99 až 9999999999999.99";
+
 bool IsIBANText(const UnicodeString& AText);
 UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 }  // namespace
@@ -47,6 +53,8 @@ UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString&
 UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
 
 UnicodeString HBDAmountToXML(double AValue) {
+  if (!AnswerCarries(AValue))
+    throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
   const long long h = Hundredths(AValue);
   if (h == 0) return UnicodeString();
   const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
@@ -181,6 +189,15 @@ void TZvHBDBankStatementRow::SetVarSymbol(const UnicodeString& AValue) {
     v = p == UnicodeString::npos ? UnicodeString() : v.substr(p);
   }
   fVarSymbol = v;
+}
+
+void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
+  for (int i = 0; i < AStatement.RowCount(); ++i) {
+    const TZvHBDBankStatementRow& r = AStatement.Rows(i);
+    if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount))
+      throw EConvertError(Format(u"Částka na řádku %d výpisu je mimo rozsah, který odpověď pojme (%s).",
+                                 {i + 1, UnicodeString(kAmountRange)}));
+  }
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {

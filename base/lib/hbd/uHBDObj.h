@@ -142,8 +142,15 @@ void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut
 // "yyyymmdd"; the null date gives the empty text.
 UnicodeString HBDDateToXML(TDateTime ADate);
 // "#.##" with "." as separator: at most two decimals, no trailing zeros,
-// no leading zero before the point, 0 as the empty text.
+// no leading zero before the point, 0 as the empty text. An amount beyond
+// kHBDMaxAnswerHundredths (or none at all) raises EConvertError.
 UnicodeString HBDAmountToXML(double AValue);
+// The answer carries an amount as exactly as a double holds its
+// hundredths: 15 digits, up to 9999999999999.99 either side of zero.
+inline constexpr long long kHBDMaxAnswerHundredths = 999999999999999;
+// Raises EConvertError naming the first row whose amount the answer cannot
+// carry, so a statement is answered whole or refused.
+void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement);
 // Removes the control characters and the few C1 characters that XML
 // documents of the host must not hold (line breaks stay).
 UnicodeString HBDCleanXMLText(const UnicodeString& AText);

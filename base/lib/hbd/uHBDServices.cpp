@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "uHBDEncoding.h"
+#include "uHBDFiles.h"
 #include "uHBDSettings.h"
 #include "uZipFile.h"
 
@@ -107,6 +108,9 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
   const int n = z->FileCount();
   for (int i = 0; i < n; ++i) {
     const UnicodeString name = NameOnly(z->FileName(i));
+    // A statement larger than a receive takes is not even unpacked (the
+    // adapter holds the data itself to its own cap, whatever an entry says).
+    HBDCheckStatementSize(z->FileName(i), int64_t(z->UncompressSize(i)));
     if (!name.empty()) names.push_back(name);
   }
   if (!names.empty()) z->ExtractAll(AFolder, false);

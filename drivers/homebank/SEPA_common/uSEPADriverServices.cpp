@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMixFunc.h"
+#include "uMixFuncHBD.h"
 #include "uMultiCashDriver.h"
 #include "uParams.h"
 #include "uXML.h"
@@ -90,6 +92,65 @@ bool IsCode(const UnicodeString& s, size_t n) {
   for (Char c : s)
     if (c < u'A' || c > u'Z') return false;
   return true;
+}
+
+// What the schemas require of a row's own data, checked before anything
+// is written: a file that no bank's schema accepts must not be answered as
+// a success. The text of the first fault, empty when the row can go.
+bool IsISODate(const UnicodeString& AYYYYMMDD) {
+  if (AYYYYMMDD.size() < 8) return false;
+  for (size_t i = 0; i < 8; ++i)
+    if (AYYYYMMDD[i] < u'0' || AYYYYMMDD[i] > u'9') return false;
+  auto num = [&](size_t from, size_t n) { return Word(StrToInt(AYYYYMMDD.substr(from, n))); };
+  TDateTime d;
+  return Trim(AYYYYMMDD.substr(8)).empty() && num(0, 4) >= 1 && TryEncodeDate(num(0, 4), num(4, 2), num(6, 2), d);
+}
+
+// IBAN2007Identifier: country, check digits, up to 30 letters or digits.
+bool IsIBANPattern(const UnicodeString& s) {
+  if (s.size() < 5 || s.size() > 34 || !IsCode(s.substr(0, 2), 2)) return false;
+  for (size_t i = 2; i < s.size(); ++i) {
+    const Char c = s[i];
+    const bool digit = c >= u'0' && c <= u'9';
+    if (i < 4 ? !digit : !(digit || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
+  }
+  return true;
+}
+
+struct TRowFacts {
+  int32_t Position = 0;
+  UnicodeString DueDate, Currency;
+  double Amount = 0;
+  const UnicodeString* Name = nullptr;  // set where the schema requires the creditor's name
+  const UnicodeString* IBAN = nullptr;  // set where the row's account goes as an IBAN
+};
+
+UnicodeString RowFault(const TRowFacts& ARow) {
+  const UnicodeString row = IntToStr(ARow.Position);
+  if (!IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row});
+  // The amount as every other order file holds it: 15 digits, never less
+  // than zero (InstdAmt has a minimum of 0).
+  if (!std::isfinite(ARow.Amount) || ARow.Amount < 0 || ARow.Amount >= 1e13 ||
+      std::nearbyint(ARow.Amount * 100.0) > 999999999999999.0)
+    return Format(u"Částka na řádku %s je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).", {row});
+  if (!IsCode(UpperCase(ARow.Currency), 3)) return Format(u"Na řádku %s není platný kód měny %s.", {row, ARow.Currency});
+  if (ARow.Name && Trim(*ARow.Name).empty()) return Format(u"Na řádku %s není vyplněn název příjemce.", {row});
+  if (ARow.IBAN && !IsIBANPattern(*ARow.IBAN))
+    return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row, *ARow.IBAN});
+  return UnicodeString();
+}
+
+// Reports the refused order (a box in visible mode, else the settings'
+// error text) and aborts the send: no file of the order is written.
+[[noreturn]] void RefuseOrder(TZvParameters& AParams, bool AVisual, const UnicodeString& AText) {
+  const UnicodeString text = AText + u"\r\nPlatební příkaz nelze vyexportovat.";
+  if (AVisual) {
+    HBDShowMessage(u"SEPA XML", text, 0);
+  } else {
+    ZvAddStringToErrParam(&AParams, text);
+    HBDSetParamStr(AParams, HBDKey::Result_State, HBDResultFailed);
+  }
+  throw EAbort(u"Operation aborted");
 }
 
 // Everything one send reads once: settings and the order's header.
@@ -646,6 +707,9 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, Unicod
                                           TZvParameters& AParams) {
   TZvHBDDriver* driver = SavingDriver();
   if (!driver) throw Exception(u"Není k dispozici ovladač pro zápis souboru.");
+  // Only a file the user agreed to replace is replaced; one that appears
+  // meanwhile is another run's and stays.
+  const bool existed = CFxHBDUtil::FileExists(AFileName);
   if (!driver->ConfirmOverwrite(AFileName)) return false;
   // The declaration names the set the file is written in; the payment
   // texts keep whatever they say.
@@ -655,10 +719,8 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, Unicod
     if (name != UnicodeString::npos && name < declEnd) AText.replace(name, 8, EncodingNameFor(AParams));
   }
   const TBytes bytes = CFxHBDEncoding::PaymentOrderTextToBytes(AText, SEPAEncodingSettings(AParams));
-  driver->WriteBytesToFile(AFileName, bytes);
-  // A rename the system refused has been reported by the driver already.
-  struct stat st{};
-  return ::stat(StringToUTF8(AFileName).c_str(), &st) == 0 && static_cast<size_t>(st.st_size) == bytes.size();
+  driver->WriteBytesToFile(AFileName, bytes, existed);
+  return true;
 }
 
 void CFxSEPADriverServices::RunAfterExport(TZvParameters& AParams, const UnicodeString& AFolder,
@@ -746,6 +808,10 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
       if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
       TRow row = ReadRow(r, w);
       if (!Qualifies(row, w)) continue;
+      const bool citiLocal = In(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
+      const UnicodeString fault =
+          RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr, citiLocal ? nullptr : &row.Account});
+      if (!fault.empty()) RefuseOrder(AParams, visual, fault);
       ++count;
       sum += row.Amount;
       rows.push_back(std::move(row));
@@ -1088,6 +1154,12 @@ void CFxSEPADriverPaymentOrder::ProcessRows(const Doc& AOut, const TSettings& AS
     Doc r = list->Clone();
     if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
     InitRowInfoRecord(row, AHeaderInfo, ASettings, r, AParams);
+    // The Swiss schemas require the creditor's name; the older generic
+    // version does not.
+    const UnicodeString fault =
+        RowFault({row.Position, row.DueDate, row.PaymentCurr, row.Amount,
+                  ASettings.OrderFormat == hbsofPain2 ? nullptr : &row.TargetCompanyName, nullptr});
+    if (!fault.empty()) RefuseOrder(AParams, ASettings.VisualRegime, fault);
     if (first || !ASettings.AllInOneBlock) {
       WritePaymentInformationElement(AOut, ASettings, row);
       WriteDebitorElements(AOut, ASettings, AHeaderInfo);

@@ -14,6 +14,7 @@
 #include "uHBDBanks.h"
 #include "uHBDDriver.h"
 #include "uHBDEncoding.h"
+#include "uHBDFiles.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -355,6 +356,7 @@ double CFxSEPAStatementImport::DecodeFees(const UnicodeString& AText) {
 TBytes CFxSEPAStatementImport::ReadStatementFile(const UnicodeString& AFileName, TZvParameters& AParams,
                                                  int AEncoding) {
   TFileStream fs(AFileName, fmOpenRead);
+  HBDCheckStatementSize(AFileName, fs.Size());
   TBytes bytes(static_cast<size_t>(fs.Size()));
   if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   if (AEncoding < 0 || AEncoding >= HBDEncodingCount) AEncoding = hbdWINDOWS_1250;
@@ -403,6 +405,8 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
     if (FilePicker())
       name = FilePicker()(u"Vyberte prosím soubor výpisu", folder, u"*." + ext,
                           &CFxSEPAStatementImport::GetFileDescription);
+    else
+      HBDShowMessage(u"SEPA", u"Nebyl vybrán soubor výpisu.", 0);  // no dialog to offer yet
   } else {
     name = HBDParamStr(AExtraParams, HBDKey::ImportFile, u"");
     // A zipped statement: the extra property names the archive.
@@ -411,7 +415,13 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
       name = StatementFromArchive(name, folder, ext);
   }
   HBDSetParamStr(AParams, HBDKey::StatementFileName, name);
-  if (name.empty()) return TReadState::NotRead;
+  if (name.empty()) {
+    if (!visible) {
+      ZvAddStringToErrParam(&AParams, u"SEPA: Nebyl zadán soubor výpisu.");
+      HBDSetParamStr(AParams, HBDKey::Result_State, HBDResultFailed);
+    }
+    return TReadState::NotRead;
+  }
   if (!CFxHBDUtil::FileExists(name)) {
     const UnicodeString text = Format(u"Soubor '%s'\r\nneexistuje.", {name});
     if (visible) {

@@ -53,8 +53,24 @@ bool FileExistsU(const UnicodeString& AFileName) {
 // Blanks and control characters at the end of a tag line go.
 UnicodeString RightTrim(const UnicodeString& s) { return TrimRight(s); }
 
-// Amount in hundredths, ties to even (the default rounding mode).
+// Amount in hundredths, ties to even (the default rounding mode). Only for
+// amounts AmountFits has let through.
 int64_t Hundredths(double AAmount) { return static_cast<int64_t>(std::nearbyint(AAmount * 100.0)); }
+
+// What the order files can hold: the domestic KC and S1 lines carry 15
+// digits of hundredths, the foreign :32A: field 12 whole digits and two
+// decimals; a sum (S1, the foreign header's :02:) is held to the 15 digits
+// a double carries exactly. A payment amount is never negative, and a text
+// can read as infinity or NaN.
+constexpr int64_t kDomesticMaxHundredths = 999999999999999;
+constexpr int64_t kForeignMaxHundredths = 99999999999999;
+constexpr int64_t kSumMaxHundredths = 999999999999999;
+bool AmountFits(double AAmount, int64_t AMaxHundredths) {
+  return std::isfinite(AAmount) && AAmount >= 0 && AAmount * 100.0 < 1e17 && Hundredths(AAmount) <= AMaxHundredths;
+}
+UnicodeString HundredthsText(int64_t AHundredths) {
+  return IntToStr(AHundredths / 100) + u"." + Format(u"%.2d", {int(AHundredths % 100)});
+}
 
 UnicodeString Yymmdd(TDateTime ADate) { return FormatDateTime(u"yymmdd", ADate); }
 
@@ -434,6 +450,15 @@ void TZvMultiCashDriver::ReportAndAbort(const UnicodeString& AText) {
   throw EAbort(u"Operation aborted");
 }
 
+void TZvMultiCashDriver::CheckAmount(double AAmount, int64_t AMaxHundredths, const UnicodeString& ARow) {
+  if (AmountFits(AAmount, AMaxHundredths)) return;
+  const UnicodeString range = u"0 až " + HundredthsText(AMaxHundredths);
+  ReportAndAbort((ARow.empty() ? Format(u"Součet částek příkazu je mimo rozsah, který soubor příkazu pojme (%s).", {range})
+                               : Format(u"Částka na řádku %s je mimo rozsah, který soubor příkazu pojme (%s).",
+                                        {ARow, range})) +
+                 u"\r\nPlatební příkaz nelze vyexportovat.");
+}
+
 void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder) {
   const int32_t sequence = HBDParamInt(ExtraParameters(), HBDKey::FileOrderSEPA, 0);
   UnicodeString result;
@@ -494,6 +519,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     if (type == hbdRtSEPA) {
       ++sepaCount;
     } else if (type == hbdRtLocal && IsLocalPayment(row)) {
+      CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
       ++localCount;
       localSum += row.Amount;
       if (!domestic.empty()) domestic += kCRLF;
@@ -510,12 +536,17 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
                          u"Platební příkaz nelze vyexportovat.");
         }
       }
+      CheckAmount(row.Amount, kForeignMaxHundredths, IntToStr(row.Position));
       ++foreignCount;
       foreignSum += row.Amount;
       if (foreignCount > 1) foreign += ForeignSeparator();
       foreign += ForeignMessage(AOrder, row, foreignCount);
     }
   }
+
+  // The sums are checked before any file is written, the SEPA one too.
+  if (localCount > 0) CheckAmount(localSum, kSumMaxHundredths, UnicodeString());
+  if (foreignCount > 0) CheckAmount(foreignSum, kSumMaxHundredths, UnicodeString());
 
   if (sepaMode != hbsmNone && sepaCount > 0) {
     ExportSEPA(AOrder);
@@ -537,13 +568,16 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     text = Format(text, {FormatField(IntToStr(localCount), 9, true, u'0', true),
                          FormatField(IntToStr(Hundredths(localSum)), 15), UnicodeString(u"000000000"),
                          UnicodeString(u"000")});
-    WriteOrderFile(MakeOrderFileName(false), text);
+    WriteOrderFile([&] { return MakeOrderFileName(false); }, [&](const UnicodeString&) { return text; });
   }
   if (foreignCount > 0) {
-    const UnicodeString fileName = MakeOrderFileName(true);
-    UnicodeString text = ForeignHeader(AOrder, fileName, foreignSum, foreignCount) + foreign;
-    if (!In(bank, {hbbUniCredit_CZ, hbbHSBC_CZ})) text += kCRLF;
-    WriteOrderFile(fileName, text);
+    // The header names the file: it is made for the name actually used.
+    const bool tail = !In(bank, {hbbUniCredit_CZ, hbbHSBC_CZ});
+    WriteOrderFile([&] { return MakeOrderFileName(true); },
+                   [&](const UnicodeString& AFileName) {
+                     return ForeignHeader(AOrder, AFileName, foreignSum, foreignCount) + foreign +
+                            (tail ? kCRLF : UnicodeString());
+                   });
   }
 }
 

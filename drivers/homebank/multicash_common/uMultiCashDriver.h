@@ -79,6 +79,9 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   UnicodeString ForeignSeparator();
   bool CheckOrderingParty(TZvHBDPaymentOrder& AOrder, UnicodeString& AMessage);
   void ReportAndAbort(const UnicodeString& AText);
+  // Refuses (reports and aborts) an amount its file field cannot hold; a
+  // blank row names the order's sum.
+  void CheckAmount(double AAmount, int64_t AMaxHundredths, const UnicodeString& ARow);
   void ExportSEPA(TZvHBDPaymentOrder& AOrder);
 
   UnicodeString fBeneficiaryAccountDesc;

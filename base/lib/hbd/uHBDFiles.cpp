@@ -1,0 +1,185 @@
+#include "uHBDFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "Classes.h"
+
+namespace {
+std::string FolderOf(const std::string& AFile) {
+  const size_t p = AFile.find_last_of('/');
+  return p == std::string::npos ? std::string(".") : AFile.substr(0, p + 1);
+}
+
+[[noreturn]] void CreateFailed(const UnicodeString& AFileName, int AErrno) {
+  throw EFCreateError(Format(SFCreateErrorEx, {AFileName, HBDSystemErrorText(AErrno)}));
+}
+
+void SyncFolder(const std::string& AFolder) {
+  const int d = ::open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) return;
+  ::fsync(d);
+  ::close(d);
+}
+
+// Writes and syncs the file's content; the descriptor stays open.
+void Fill(int AFd, const TBytes& ABytes, const UnicodeString& AFileName) {
+  HBDWriteAll(AFd, ABytes.data(), ABytes.size(), AFileName);
+  if (::fsync(AFd) != 0 && errno != EINVAL)
+    throw EWriteError(Format(u"Soubor %s nelze zapsat: %s", {AFileName, HBDSystemErrorText(errno)}));
+}
+
+struct TFd {
+  int Fd = -1;
+  ~TFd() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+// Gives the name of the written temporary file to the target, never over
+// an existing file: false when the name is taken.
+bool LinkNoReplace(const std::string& ATmp, const std::string& ATarget, const UnicodeString& AFileName) {
+  if (::renameat2(AT_FDCWD, ATmp.c_str(), AT_FDCWD, ATarget.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM) CreateFailed(AFileName, errno);
+  // A file system without an exclusive rename: a hard link fails on an
+  // existing name as well.
+  if (::link(ATmp.c_str(), ATarget.c_str()) == 0) {
+    ::unlink(ATmp.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS && errno != EMLINK) CreateFailed(AFileName, errno);
+  // Neither: the name is claimed by an exclusive create first, and only our
+  // own empty claim is then replaced.
+  const int claim = ::open(ATarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (claim < 0) {
+    if (errno == EEXIST) return false;
+    CreateFailed(AFileName, errno);
+  }
+  ::close(claim);
+  if (::rename(ATmp.c_str(), ATarget.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(ATarget.c_str());
+    CreateFailed(AFileName, e);
+  }
+  return true;
+}
+}  // namespace
+
+UnicodeString HBDSystemErrorText(int AErrno) {
+  switch (AErrno) {
+    case ENOSPC:
+      return u"Na disku není volné místo.";
+    case EDQUOT:
+      return u"Byla překročena kvóta disku.";
+    case EACCES:
+    case EPERM:
+      return u"Přístup byl odepřen.";
+    case ENOENT:
+      return u"Složka neexistuje.";
+    case EROFS:
+      return u"Disk je jen pro čtení.";
+    default:
+      return U16(std::strerror(AErrno));
+  }
+}
+
+unsigned HBDCreateMode() {
+  // The umask is read without changing it: another thread may be creating
+  // files at this moment.
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, 6, "Umask:") == 0) return 0666u & ~unsigned(std::stoul(line.substr(6), nullptr, 8));
+  return 0644u;
+}
+
+void HBDWriteAll(int AFd, const uint8_t* AData, size_t ACount, const UnicodeString& AFileName) {
+  while (ACount > 0) {
+    const ssize_t put = ::write(AFd, AData, ACount);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int e = put < 0 ? errno : ENOSPC;
+      throw EWriteError(Format(u"Soubor %s nelze zapsat: %s", {AFileName, HBDSystemErrorText(e)}));
+    }
+    AData += put;
+    ACount -= size_t(put);
+  }
+}
+
+void HBDRemoveStaleTempFiles(const std::string& AFolder) {
+  DIR* dir = ::opendir(AFolder.c_str());
+  if (!dir) return;
+  const size_t prefix = std::strlen(kHBDTempPrefix);
+  const time_t limit = ::time(nullptr) - kHBDStaleTempSeconds;
+  while (dirent* e = ::readdir(dir)) {
+    if (std::strncmp(e->d_name, kHBDTempPrefix, prefix) != 0 || std::strlen(e->d_name) != prefix + 6) continue;
+    struct stat st{};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid() && st.st_mtime < limit)
+      ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
+  const std::string target = StringToUTF8(AFileName);
+  const std::string folder = FolderOf(target);
+  const unsigned mode = HBDCreateMode();
+  HBDRemoveStaleTempFiles(folder);
+
+  if (!AReplace) {
+    // A nameless file gets its name only when it is whole; a run killed
+    // before leaves nothing behind.
+    TFd f;
+    f.Fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (f.Fd >= 0) {
+      Fill(f.Fd, ABytes, AFileName);
+      const std::string self = "/proc/self/fd/" + std::to_string(f.Fd);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        SyncFolder(folder);
+        return;
+      }
+      if (errno == EEXIST) throw EZvHBDFileExists(Format(u"Soubor %s existuje.", {AFileName}));
+      if (errno != ENOENT && errno != EXDEV && errno != EPERM && errno != ENOTSUP) CreateFailed(AFileName, errno);
+    } else if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS) {
+      CreateFailed(AFileName, errno);
+    }
+  }
+
+  std::string tmp = folder + kHBDTempPrefix + "XXXXXX";
+  TFd f;
+  f.Fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (f.Fd < 0) CreateFailed(AFileName, errno);
+  try {
+    Fill(f.Fd, ABytes, AFileName);
+    ::fchmod(f.Fd, mode);
+    ::close(f.Fd);
+    f.Fd = -1;
+    if (AReplace) {
+      if (::rename(tmp.c_str(), target.c_str()) != 0) CreateFailed(AFileName, errno);
+    } else if (!LinkNoReplace(tmp, target, AFileName)) {
+      throw EZvHBDFileExists(Format(u"Soubor %s existuje.", {AFileName}));
+    }
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  SyncFolder(folder);
+}
+
+void HBDCheckStatementSize(const UnicodeString& AFileName, int64_t ASize) {
+  if (ASize > kHBDMaxStatementBytes)
+    throw EReadError(Format(u"Soubor výpisu %s je větší než %s MB, které lze zpracovat.",
+                            {AFileName, IntToStr(kHBDMaxStatementBytes >> 20)}));
+}
