@@ -107,11 +107,6 @@ void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
   throw Exception(UnicodeString(SStructureError) + kCRLF + AReason);
 }
 
-UnicodeString TZvCustomMT940Parser::Quoted(const UnicodeString& AText) {
-  const size_t kMax = 80;
-  return u"\"" + (AText.size() > kMax ? AText.substr(0, kMax) + u"..." : AText) + u"\"";
-}
-
 TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText) {
   int y = 0, m = 0, d = 0;
   if (AText.size() == 6 && TwoDigitsAt(AText, 0, y) && TwoDigitsAt(AText, 2, m) && TwoDigitsAt(AText, 4, d)) {
@@ -121,7 +116,7 @@ TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText) {
       // 30 February, month 22: reported below as the text the file holds
     }
   }
-  RaiseStructureError(Format(SInvalidDate, {Quoted(AText), Eof() ? UnicodeString() : FieldOf(CurrentLine())}));
+  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(AText), Eof() ? UnicodeString() : FieldOf(CurrentLine())}));
 }
 
 double TZvCustomMT940Parser::StrToAmount(const UnicodeString& AText) { return ZvStrToFloat(AText, fNumberDelimiter); }
@@ -252,7 +247,7 @@ void TZvCustomMT940Parser::ReadField60() {
   // Mark, date, currency, amount: the rows take this currency, so a line
   // without one is refused rather than read as no currency.
   if (p == UnicodeString::npos || !IsLetterAt(line, p + 8) || !IsLetterAt(line, p + 9) || !IsLetterAt(line, p + 10))
-    RaiseStructureError(Format(SNoCurrency, {Quoted(line)}));
+    RaiseStructureError(Format(SNoCurrency, {HBDQuotedInput(line)}));
   fHeaderCurrencyCode = line.substr(p + 8, 3);
   NextLine();
 }
@@ -286,7 +281,7 @@ void TZvCustomMT940Parser::ReadField61() {
     markLength = 1;
   else if (i + 1 < line.size() && line[i] == u'R' && (line[i + 1] == u'C' || line[i + 1] == u'D'))
     markLength = 2;
-  if (markLength == 0) RaiseStructureError(Format(SNoMark, {Quoted(line)}));
+  if (markLength == 0) RaiseStructureError(Format(SNoMark, {HBDQuotedInput(line)}));
   fCredit = line[i + markLength - 1] == (markLength == 1 ? u'C' : u'D');
   i += markLength;
   if (i < line.size() && !IsAmountChar(line[i])) ++i;  // the funds code
@@ -296,8 +291,8 @@ void TZvCustomMT940Parser::ReadField61() {
   // with the other decimal sign is not its whole part.
   const UnicodeString amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : UnicodeString();
   if (i < line.size() && (line[i] == u',' || line[i] == u'.'))
-    RaiseStructureError(Format(SBadAmount, {Quoted(line)}));
-  if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {Quoted(line)}));
+    RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(line)}));
+  if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(line)}));
   fTAmount = fAmount;
   const size_t ref = line.find(u"//", i);
   if (ref != UnicodeString::npos) fBankReference = Trim(line.substr(ref + 2));

@@ -91,8 +91,6 @@ class TZvCustomMT940Parser : public TObject {
   // Ends the read with the structure-error report: "Chybná struktura
   // souboru:", a line break and the reason.
   [[noreturn]] static void RaiseStructureError(const UnicodeString& AReason);
-  // A text of the input as a reason quotes it: long texts are cut.
-  static UnicodeString Quoted(const UnicodeString& AText);
   bool IsAmountChar(Char c) const { return (c >= u'0' && c <= u'9') || c == fNumberDelimiter; }
   bool RecogniseOwnBankAccount();
   TToken NextToken();

@@ -100,7 +100,7 @@ void TZvSlSpMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZ
     default:
       // Transactions of other codes have no layout the driver knows: the
       // statement is refused rather than read without their details.
-      throw Exception(Format(SUnsupportedCode, {Quoted(fTransactionCode)}));
+      throw Exception(Format(SUnsupportedCode, {HBDQuotedInput(fTransactionCode)}));
   }
 }
 
