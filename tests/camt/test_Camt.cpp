@@ -129,7 +129,7 @@ TEST(CamtSymbols, ReadersOfAnEntry) {
   EXPECT_EQ(S8(R::GetRowAmount(e, hbbCSOB_CZ)), "0");
   TXML odd = Parse("<Ntry><CdtDbtInd>X</CdtDbtInd><NtryDtls><Btch><NbOfTxs>x</NbOfTxs></Btch></NtryDtls></Ntry>");
   EXPECT_EQ(S8(R::GetRowIsCredit(odd, hbbCSOB_CZ)), "A");
-  EXPECT_THROW(R::GetRowIsBatch(odd, hbbCSOB_CZ), EConvertError);
+  EXPECT_RAISES(R::GetRowIsBatch(odd, hbbCSOB_CZ), EConvertError, u"Počet transakcí \"x\" (NbOfTxs) není celé číslo.");
 
   TXML head = Parse(Camt(""));
   EXPECT_EQ(S8(R::GetDocDate(head, hbbCSOB_CZ)), "20240131");
@@ -188,8 +188,45 @@ TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {
   EXPECT_EQ(S8(im.Row(5).OwnBankAccount), "");
 
   // A statement whose number is none raises; no statements: no rows.
-  EXPECT_THROW(im.Run(Camt("<LglSeqNb>x</LglSeqNb>" + plain)), EConvertError);
+  EXPECT_RAISES(im.Run(Camt("<LglSeqNb>x</LglSeqNb>" + plain)), EConvertError,
+                u"Pořadové číslo výpisu \"x\" není celé číslo.");
   EXPECT_FALSE(im.Run("<Document><Other/></Document>"));
+}
+
+// PPF banka's rows carry the instructed amount where the file gives one;
+// otherwise the booked amount as for the other banks: a batch row's own,
+// else the entry's. Never an empty amount and currency.
+TEST(CamtImport, PPFInstructedOrBookedAmount) {
+  auto tx = [](const std::string& AInner) {
+    return "<TxDtls>" + AInner + "<Refs><EndToEndId>/VS1</EndToEndId></Refs></TxDtls>";
+  };
+  const std::string instd = "<AmtDtls><InstdAmt><Amt Ccy=\"EUR\">4.00</Amt></InstdAmt></AmtDtls>";
+  const std::string own = "<Amt Ccy=\"USD\">30.00</Amt>";
+  const std::string batch2 = "<Btch><NbOfTxs>2</NbOfTxs></Btch>";
+  struct Case {
+    const char* Name;
+    std::string Entry;
+    std::vector<std::pair<const char*, double>> Rows;
+  };
+  const Case cases[] = {
+      {"single, instructed", Ntry("<NtryDtls>" + tx(instd) + "</NtryDtls>"), {{"EUR", 4}}},
+      {"single, none", Ntry("<NtryDtls>" + tx("") + "</NtryDtls>"), {{"CZK", 100}}},
+      {"single, no details", Ntry(""), {{"CZK", 100}}},
+      {"single, booked of its own", Ntry("<NtryDtls>" + tx(own) + "</NtryDtls>"), {{"CZK", 100}}},
+      {"entry instructed", Ntry(instd + "<NtryDtls>" + tx("") + "</NtryDtls>"), {{"EUR", 4}}},
+      {"batch", Ntry("<NtryDtls>" + batch2 + tx(instd) + tx(own) + tx("") + "</NtryDtls>"),
+       {{"EUR", 4}, {"USD", 30}, {"CZK", 100}}},
+      {"batch, summary", Ntry("<NtryDtls>" + batch2 + "</NtryDtls>"), {{"CZK", 100}}},
+  };
+  for (const Case& c : cases) {
+    Import im(hbbPPFBank_CZ);
+    ASSERT_TRUE(im.Run(Camt(c.Entry))) << c.Name;
+    ASSERT_EQ(im.S.RowCount(), int(c.Rows.size())) << c.Name;
+    for (int i = 0; i < im.S.RowCount(); ++i) {
+      EXPECT_EQ(S8(im.Row(i).CurrencyCode), c.Rows[i].first) << c.Name << " row " << i;
+      EXPECT_DOUBLE_EQ(im.Row(i).Amount, c.Rows[i].second) << c.Name << " row " << i;
+    }
+  }
 }
 
 TEST(CamtImport, FilesThatDepartFromTheSchema) {
@@ -210,7 +247,7 @@ TEST(CamtImport, FeesUnderAnyLocale) {
   EXPECT_DOUBLE_EQ(CFxSEPAStatementImport::DecodeFees(u"Zahlung /KOM.1.50/ x"), 1.5);
   EXPECT_DOUBLE_EQ(CFxSEPAStatementImport::DecodeFees(u"no fee"), 0);
   EXPECT_DOUBLE_EQ(CFxSEPAStatementImport::DecodeFees(u"/KOM.1.50"), 0);
-  EXPECT_THROW(CFxSEPAStatementImport::DecodeFees(u"/KOM.abc/"), EConvertError);
+  EXPECT_RAISES(CFxSEPAStatementImport::DecodeFees(u"/KOM.abc/"), EConvertError, u"Poplatek \"abc\" v textu /KOM. není číslo.");
   for (const char16_t* sep : {u",", u"."}) {
     const char* old = setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";

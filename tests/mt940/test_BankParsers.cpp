@@ -270,8 +270,9 @@ TEST(BankParsers, SlovenskaSporitelna) {
   EXPECT_EQ(TZvSlSpMT940Parser::SlSpAccount(u"0900/0000191234567890"), u"000019-1234567890/0900");
   EXPECT_EQ(TZvSlSpMT940Parser::SlSpAccount(u"0000001234567890"), u"1234567890");
 
-  Bank unknown;  // a transaction code without a layout ends the read
-  EXPECT_THROW(unknown.Read(hbbSlSp_SK, {kHead[0], u":61:240131C1,00", u":86:099?20x"}), Exception);
+  Bank unknown;  // a transaction code without a layout ends the read, naming the code
+  EXPECT_RAISES(unknown.Read(hbbSlSp_SK, {kHead[0], u":61:240131C1,00", u":86:166?20x"}), Exception,
+                u"Transakce s kódem \"166\" není ovladačem podporována.");
 }
 
 TEST(BankParsers, VUBSlovakiaStatementDateFromRows) {
@@ -373,6 +374,60 @@ TEST(BankParsers, ForeignCurrencySupplementOfDeutsche) {
   EXPECT_EQ(S8(b.Row(0).CurrencyCode), "EUR");
   EXPECT_DOUBLE_EQ(b.Row(0).Amount, 2.0);
   EXPECT_DOUBLE_EQ(b.Row(0).TAmount, 5.0);
+}
+
+// The line after field 61 of ČSOB: the bank's own form, the SWIFT form
+// with and without charges, and lines in neither form.
+TEST(BankParsers, CSOBOriginalAmount) {
+  struct Case {
+    const char16_t* Supplement;
+    const char* Currency;
+    double Amount;
+  };
+  const Case cases[] = {
+      {u"2401310131D40,00NSMCNONREF/OCMT/EUR", "EUR", 40.00},
+      {u"2401310131RD40,5NSMC/OCMT/USD", "USD", 40.50},
+      {u"/OCMT/EUR11,85//CHGS/EUR0,50/", "EUR", 11.85},
+      {u"/OCMT/CAD47,11", "CAD", 47.11},
+      {u"/OCMT/EUR/", "CZK", 1000.00},
+      {u"/OCMT/11,85/", "CZK", 1000.00},
+      {u"2401310131DNSMC/OCMT/EUR", "CZK", 1000.00},
+      {u"NONREF nothing of the kind", "CZK", 1000.00},
+  };
+  for (TZvHBDBank bank : {hbbCSOB_CZ, hbbCSOB_SK}) {
+    for (const Case& c : cases) {
+      Bank b;
+      b.Read(bank, {kHead[0], kHead[3], u":61:2401310131D1000,00NMSCNONREF", c.Supplement, u":86:030?20x"});
+      ASSERT_EQ(b.S.RowCount(), 1) << S8(c.Supplement);
+      EXPECT_EQ(S8(b.Row(0).CurrencyCode), c.Currency) << S8(c.Supplement);
+      EXPECT_DOUBLE_EQ(b.Row(0).Amount, c.Amount) << S8(c.Supplement);
+      EXPECT_DOUBLE_EQ(b.Row(0).TAmount, 1000.00) << S8(c.Supplement);  // the booked amount
+    }
+  }
+}
+
+// An original amount in the details that cannot be read leaves the row's
+// booked amount and currency, on every layout that reads one.
+TEST(BankParsers, UnreadableOriginalAmountKeepsTheBookedOne) {
+  TLocalization sk(CFxLocalization::lkSlovak);
+  struct Case {
+    TZvHBDBank Bank;
+    const char16_t *Line61, *Details;
+  };
+  const Case cases[] = {
+      {hbbRaiff_CZ, u":61:240131D5,00NTRFNONREF//GE-FT", u":86:000?23PUV EUR"},
+      {hbbExpobank_CZ, u":61:240131D5,00NTRF", u":86:201?25Orig: EUR x"},
+      {hbbSber_SK, u":61:240131D5,00NTRFNONREF//GE-FT", u":86:000?23EUR"},
+      {hbbTatra_SK, u":61:240131D5,00NTRF", u":86:000?23?60Z"},
+      {hbbDeut_CZ, u":61:240131D5,00NTRFNONREF", u"RE12\r\n/OCMT/EUR/"},
+  };
+  for (const Case& c : cases) {
+    Bank b(false);
+    b.Read(c.Bank, {kHead[0], u":25:SOLACZPP/1234567890", kHead[3], c.Line61, c.Details});
+    ASSERT_EQ(b.S.RowCount(), 1) << c.Bank;
+    EXPECT_DOUBLE_EQ(b.Row(0).Amount, 5.0) << c.Bank;
+    EXPECT_EQ(S8(b.Row(0).CurrencyCode), "CZK") << c.Bank;
+  }
 }
 
 TEST(BankParsers, ING) {

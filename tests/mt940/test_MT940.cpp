@@ -1,12 +1,12 @@
 // MT940 reading: the tokenizer and field readers, statement filling, the
 // ČSOB sub-field parser and the receive path through the driver.
-#include <unistd.h>
-
 #include <fstream>
 
 #include "DateUtils.h"
+#include "FileSupport.h"
 #include "TestSupport.h"
 #include "iLocalization.h"
+#include "uHBDBanks.h"
 #include "uHBDExports.h"
 #include "uHBDSettings.h"
 #include "uMT940Parsers.h"
@@ -89,19 +89,84 @@ TEST(MT940, HeaderFieldsAndStatementNumbers) {
   EXPECT_EQ(st3.S.Rows(1).ExternalNumber, 46);
 }
 
-TEST(MT940, StructureErrors) {
-  Statement st;
-  EXPECT_RAISES(st.Read(u"-}\r\n:20:X\r\n"), Exception,
-                u"Chybná struktura souboru:\r\nKonec výpisu je uveden před hlavičkou výpisu.");
-  Statement st2;  // a value date cut short is a reported error, not an assertion
-  EXPECT_THROW(st2.Read(u":20:X\r\n:61:2303\r\n"), Exception);
-  try {
-    Statement st3;
-    st3.Read(u":20:X\r\n:61:2303\r\n");
-  } catch (const Exception& e) {
-    EXPECT_EQ(S8(e.Message()).rfind("Chybná struktura souboru:", 0), 0u);
-    EXPECT_EQ(e.ClassName(), u"Exception");
+// Field 61 as SWIFT writes it: value date, an optional entry date (digits
+// or four blanks), the mark, an optional funds code, the amount.
+TEST(MT940, TransactionLineForms) {
+  struct Case {
+    const char16_t* Line;
+    bool Credit;
+    double Amount;
+    int BookDay;  // of March 2024
+  };
+  const Case cases[] = {
+      {u":61:2403120311C100,00NTRFNONREF", true, 100.00, 11},
+      {u":61:240312C100,00NTRFNONREF", true, 100.00, 12},
+      {u":61:240312    C100,00NTRFNONREF", true, 100.00, 12},
+      {u":61:240312    RD7,5NTRF", true, 7.50, 12},
+      {u":61:2403120311D0,01NCHG", false, 0.01, 11},
+      {u":61:240312RC12,00NTRF", false, 12.00, 12},
+      {u":61:240312RD12,00NTRF", true, 12.00, 12},
+      {u":61:240312CE250,00NTRF", true, 250.00, 12},   // funds code E
+      {u":61:240312RCD3,00NTRF", false, 3.00, 12},     // funds code D after RC
+      {u":61:240312D1,NTRF", false, 1.00, 12},
+  };
+  for (const Case& c : cases) {
+    Statement st;
+    st.Read(u":20:X\r\n" + UnicodeString(c.Line) + u"\r\n");
+    ASSERT_EQ(st.S.RowCount(), 1) << S8(c.Line);
+    EXPECT_EQ(st.S.Rows(0).Credit, c.Credit) << S8(c.Line);
+    EXPECT_DOUBLE_EQ(st.S.Rows(0).Amount, c.Amount) << S8(c.Line);
+    EXPECT_DOUBLE_EQ(st.S.Rows(0).TAmount, c.Amount) << S8(c.Line);
+    EXPECT_EQ(st.P->fItemDate, EncodeDate(2024, 3, 12)) << S8(c.Line);
+    EXPECT_EQ(st.P->fBookDate, EncodeDate(2024, 3, Word(c.BookDay))) << S8(c.Line);
   }
+}
+
+// Whatever cannot be read whole refuses the statement with the structure
+// error and a reason that names what the file holds; nothing is read as 0
+// and no row is dropped.
+TEST(MT940, StructureErrors) {
+  const UnicodeString E = u"Chybná struktura souboru:\r\n";
+  struct Case {
+    const char16_t* Text;
+    UnicodeString Reason;
+  };
+  const Case cases[] = {
+      {u"-}\r\n:20:X\r\n", u"Konec výpisu je uveden před hlavičkou výpisu."},
+      {u":25:0300/1\r\n:61:240312C1,00\r\n:86:111\r\n:20:X\r\n",
+       u"Pohyb (pole :61:) je uveden před hlavičkou výpisu."},
+      {u":20:X\r\n:61:240312C1,00\r\n-}\r\n:61:240312C2,00\r\n",
+       u"Pohyb (pole :61:) je uveden před hlavičkou výpisu."},
+      // The amount broken onto the next line.
+      {u":20:X\r\n:61:1811261126CR\r\n30,00N062NONREF\r\n", u"V řádku \":61:1811261126CR\" chybí částka."},
+      {u":20:X\r\n:61:240312CNTRF\r\n", u"V řádku \":61:240312CNTRF\" chybí částka."},
+      {u":20:X\r\n:61:240312C100.50NTRF\r\n", u"V řádku \":61:240312C100.50NTRF\" nelze přečíst částku."},
+      {u":20:X\r\n:61:240312 C100,00NTRF\r\n",
+       u"V řádku \":61:240312 C100,00NTRF\" chybí označení pohybu (C, D, RC nebo RD)."},
+      {u":20:X\r\n:61:240312R100,00NTRF\r\n",
+       u"V řádku \":61:240312R100,00NTRF\" chybí označení pohybu (C, D, RC nebo RD)."},
+      {u":20:X\r\n:61:240230C1,00\r\n", u"Neplatné datum \"240230\" v poli :61:."},
+      {u":20:X\r\n:61:2403122201C1,00\r\n", u"Neplatné datum \"242201\" v poli :61:."},
+      {u":20:X\r\n:61:2403\r\n", u"Neplatné datum \"2403\" v poli :61:."},
+      {u":20:X\r\n:61:24AB12C1,00\r\n", u"Neplatné datum \"24AB12\" v poli :61:."},
+      {u":20:X\r\n:64:C241322CZK1,00\r\n", u"Neplatné datum \"241322\" v poli :64:."},
+      {u":20:X\r\n:64:C\r\n", u"Neplatné datum \"\" v poli :64:."},
+      {u":20:X\r\n:60F:C240130\r\n", u"V řádku \":60F:C240130\" chybí měna počátečního zůstatku."},
+  };
+  for (const Case& c : cases) {
+    Statement st;
+    EXPECT_RAISES(st.Read(c.Text), Exception, E + c.Reason);
+  }
+  try {
+    Statement st;
+    st.Read(u":20:X\r\n:61:2403\r\n");
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.ClassName(), u"Exception");  // the platform's plain failure, no assertion
+  }
+  // A long line is quoted cut.
+  Statement longLine;
+  EXPECT_RAISES(longLine.Read(u":20:X\r\n:61:240312C" + UnicodeString(200, u'N') + u"\r\n"), Exception,
+                E + u"V řádku \":61:240312C" + UnicodeString(69, u'N') + u"...\" chybí částka.");
   Statement st4;
   st4.Read(u"");
   EXPECT_EQ(st4.S.RowCount(), 0);
@@ -146,40 +211,72 @@ TEST(MT940, CSOBSlovakSEPASymbols) {
   EXPECT_EQ(st.S.Rows(0).ConstSymbolCode, u"0308");
 }
 
-TEST(MT940, ReceiveThroughTheDriver) {
-  char tmpl[] = "/tmp/olvar-mt940-XXXXXX";
-  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
-  const std::string file = dir + "v.sta";
-  {
-    std::ofstream o(file, std::ios::binary);
-    o << StringToUTF8(kCSOB);  // ASCII apart from nothing: the encoding does not matter here
+namespace {
+// One receive through the exports: a statement file read under the bank's
+// settings by a driver of its own (Result_State, once "N", stays so).
+struct TDriverRun {
+  TTempFolder Folder{"olvar-mt940"};
+  TZvMultiCashDriver D;
+  TDriverRun() {
+    uMT940Parsers_Initialize();  // what the unit initialization does in the module
+    D.AfterConstruction();
   }
-  uMT940Parsers_Initialize();  // what the unit initialization does in the module
-  TZvMultiCashDriver d;
-  d.AfterConstruction();
-  auto run = [&](int bank) {
+  int Run(int ABank, const UnicodeString& AText) {
+    const std::string file = Folder.Path() + "v.sta";
+    std::ofstream(file, std::ios::binary) << StringToUTF8(AText);  // ASCII: the encoding does not matter here
     THBDParamsPtr p = HBDNewParams();
-    HBDSetParamStr(*p, HBDKey::Bank, IntToStr(bank));
+    HBDSetParamStr(*p, HBDKey::Bank, IntToStr(ABank));
     TMemoryStream ms;
     HBDSaveParams(*p, ms);
-    CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+    CFxHBDExports::InitDriverProperties(&D, ms.Memory(), int32_t(ms.Size()));
     UnicodeString f = U16(file);
-    CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
-    return CFxHBDExports::ReceiveBankStatement(&d);
-  };
-  ASSERT_GT(run(hbbCSOB_CZ), 0) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
-  TBytes b(1 << 16);
-  b.resize(size_t(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size()))));
-  const UnicodeString xml = BytesToUnicode(b.data() + 2, b.size() - 2);
+    CFxHBDExports::SetExtraProperty(&D, HBDKey::ImportFile, f.c_str());
+    return CFxHBDExports::ReceiveBankStatement(&D);
+  }
+  std::string Message() { return S8(HBDParamStr(D.Params(), HBDKey::ErrorMessage_NV, u"")); }
+  std::string State() { return S8(HBDParamStr(D.Params(), HBDKey::Result_State, u"")); }
+  UnicodeString Answer() {
+    TBytes b(1 << 16);
+    b.resize(size_t(CFxHBDExports::GetReceivedData(&D, b.data(), int32_t(b.size()))));
+    return BytesToUnicode(b.data() + 2, b.size() - 2);
+  }
+};
+}  // namespace
+
+TEST(MT940, ReceiveThroughTheDriver) {
+  TDriverRun r;
+  ASSERT_GT(r.Run(hbbCSOB_CZ, kCSOB), 0) << r.Message();
+  const UnicodeString xml = r.Answer();
   EXPECT_NE(xml.find(u"<Amount>1500</Amount>"), UnicodeString::npos) << S8(xml);
   EXPECT_NE(xml.find(u"0000000123/0300"), UnicodeString::npos) << S8(xml);
 
-  EXPECT_EQ(run(hbbNone), 0);
-  EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")).rfind(
-                "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\n", 0),
-            0u)
-      << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
-  EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::Result_State, u"")), "N");
-  unlink(file.c_str());
-  rmdir(dir.c_str());
+  EXPECT_EQ(r.Run(hbbNone, kCSOB), 0);
+  EXPECT_EQ(r.Message().rfind("MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\n", 0), 0u) << r.Message();
+  EXPECT_EQ(r.State(), "N");
+}
+
+// A refused statement reaches the host as a failed receive with the
+// reader's own reason, never as an assertion.
+TEST(MT940, RefusedStatementThroughTheDriver) {
+  const std::string head = "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\n";
+  struct Case {
+    TZvHBDBank Bank;
+    const char16_t* Text;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {hbbCSOB_CZ, u":61:240312C1,00\r\n:20:X\r\n",
+       "Chybná struktura souboru:\r\nPohyb (pole :61:) je uveden před hlavičkou výpisu."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240230C1,00\r\n", "Chybná struktura souboru:\r\nNeplatné datum \"240230\" v poli :61:."},
+      {hbbSlSp_SK, u":20:X\r\n:61:240131C1,00\r\n:86:166?20x\r\n",
+       "Transakce s kódem \"166\" není ovladačem podporována."},
+      {hbbPPFBank_CZ, u":20:X\r\n", "Výpis banky " + S8(CFxHBDBanks::Name(hbbPPFBank_CZ)) +
+                                         " nelze načíst ve formátu MT940."},
+  };
+  for (const Case& c : cases) {
+    TDriverRun r;
+    EXPECT_EQ(r.Run(c.Bank, c.Text), 0) << c.Reason;
+    EXPECT_EQ(r.Message(), head + c.Reason);
+    EXPECT_EQ(r.State(), "N");
+  }
 }

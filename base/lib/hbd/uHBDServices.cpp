@@ -126,3 +126,8 @@ bool HBDIsIBAN(const UnicodeString& AText) { return ZvIsIBAN(AText); }
 UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry) {
   return ZvConvertToIBAN(AAccount, ACountry);
 }
+
+UnicodeString HBDQuotedInput(const UnicodeString& AText) {
+  const size_t kMax = 80;
+  return u"\"" + (AText.size() > kMax ? AText.substr(0, kMax) + u"..." : AText) + u"\"";
+}

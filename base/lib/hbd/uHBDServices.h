@@ -52,3 +52,7 @@ bool HBDIsIBAN(const UnicodeString& AText);
 // An IBAN unchanged; a national account (prefix-number/bank) as the IBAN
 // of the country.
 UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
+
+// A text of a read file as a failure's reason quotes it: in double quotes,
+// a long one cut.
+UnicodeString HBDQuotedInput(const UnicodeString& AText);

@@ -3,6 +3,7 @@
 #include "SysUtils.h"
 #include "iZRLEncodings.h"
 #include "iZRLStrings.h"
+#include "uHBDServices.h"
 #include "uMixFunc.h"
 #include "uRegex.h"
 #include "uXML.h"
@@ -197,6 +198,18 @@ UnicodeString CFxSEPADriverReader::GetRowCurrencyCode(const TXML& AXMLRow, TZvHB
   return GetAttrFromPath(AXMLRow, AmountPath(ABank), u"Ccy");
 }
 
+bool CFxSEPADriverReader::HasRowAmount(const TXML& AXMLRow, TZvHBDBank ABank) {
+  return !Blank(GetStringFromPath(AXMLRow, AmountPath(ABank)));
+}
+
+UnicodeString CFxSEPADriverReader::GetRowBookedAmount(const TXML& AXMLRow) {
+  return Trim(GetStringFromPath(AXMLRow, u"Amt"));
+}
+
+UnicodeString CFxSEPADriverReader::GetRowBookedCurrencyCode(const TXML& AXMLRow) {
+  return GetAttrFromPath(AXMLRow, u"Amt", u"Ccy");
+}
+
 UnicodeString CFxSEPADriverReader::GetRowCharges(const TXML& AXMLRow, TZvHBDBank) {
   return Trim(GetStringFromPath(AXMLRow, u"Chrgs/TtlChrgsAndTaxAmt", u"0", true));
 }
@@ -210,7 +223,10 @@ UnicodeString CFxSEPADriverReader::GetRowIsCredit(const TXML& AXMLRow, TZvHBDBan
 }
 
 bool CFxSEPADriverReader::GetRowIsBatch(const TXML& AXMLRow, TZvHBDBank) {
-  return StrToInt(Trim(GetStringFromPath(AXMLRow, u"NtryDtls/Btch/NbOftXS", u"1", true))) > 1;
+  const UnicodeString count = Trim(GetStringFromPath(AXMLRow, u"NtryDtls/Btch/NbOftXS", u"1", true));
+  int32_t n = 0;
+  if (!TryStrToInt(count, n)) throw EConvertError(Format(u"Počet transakcí %s (NbOfTxs) není celé číslo.", {HBDQuotedInput(count)}));
+  return n > 1;
 }
 
 UnicodeString CFxSEPADriverReader::GetRowDocDate(const TXML& AXMLRow, TZvHBDBank) {

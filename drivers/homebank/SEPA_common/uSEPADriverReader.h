@@ -53,6 +53,13 @@ class CFxSEPADriverReader {
   // Amounts are texts with a decimal point as in the file; "0" when none.
   static UnicodeString GetRowAmount(const TXML& AXMLRow, TZvHBDBank ABank);
   static UnicodeString GetRowCurrencyCode(const TXML& AXMLRow, TZvHBDBank ABank);
+  // Whether the row holds the bank's amount element with a value: PPF
+  // banka's instructed amount is often missing.
+  static bool HasRowAmount(const TXML& AXMLRow, TZvHBDBank ABank);
+  // The booked amount ("Amt", empty when missing) and its currency,
+  // whatever the bank.
+  static UnicodeString GetRowBookedAmount(const TXML& AXMLRow);
+  static UnicodeString GetRowBookedCurrencyCode(const TXML& AXMLRow);
   static UnicodeString GetRowCharges(const TXML& AXMLRow, TZvHBDBank ABank);
   static UnicodeString GetRowChargesCurrency(const TXML& AXMLRow, TZvHBDBank ABank);
   // "N" for "DBIT", else "A".

@@ -213,8 +213,12 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
   TRowValues v;
   const bool batch = R::GetRowIsBatch(AEntry, bank);
   v.DocDate = R::GetRowDocDate(AEntry, bank);
-  const double entryAmount = ZvIBStrToFloat(R::GetRowAmount(AEntry, bank));
-  const UnicodeString entryCurrency = R::GetRowCurrencyCode(AEntry, bank);
+  // PPF banka gives the instructed amount. Where neither the entry nor its
+  // transaction holds one, the booked amount stands, as for the other
+  // banks: a batch row's own, else the entry's.
+  const bool booked = bank == hbbPPFBank_CZ && !R::HasRowAmount(AEntry, bank);
+  const double entryAmount = ZvIBStrToFloat(booked ? R::GetRowBookedAmount(AEntry) : R::GetRowAmount(AEntry, bank));
+  const UnicodeString entryCurrency = booked ? R::GetRowBookedCurrencyCode(AEntry) : R::GetRowCurrencyCode(AEntry, bank);
   v.Amount = entryAmount;
   v.Currency = entryCurrency;
   v.Credit = R::GetRowIsCredit(AEntry, bank) == u"A";
@@ -232,8 +236,23 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
       v.Swift = R::GetRowSWIFT(tx, bank);
       // The entry's own amount and currency are the rule; each transaction
       // decides by the entry's values, not by those of the one before.
-      if (std::fabs(entryAmount) < 0.005 || swiss) v.Amount = ZvIBStrToFloat(R::GetRowAmount(tx, bank));
-      if (entryCurrency.empty() || swiss) v.Currency = R::GetRowCurrencyCode(tx, bank);
+      if (booked) {
+        const UnicodeString own = batch ? R::GetRowBookedAmount(tx) : UnicodeString();
+        if (R::HasRowAmount(tx, bank)) {
+          v.Amount = ZvIBStrToFloat(R::GetRowAmount(tx, bank));
+          v.Currency = R::GetRowCurrencyCode(tx, bank);
+        } else if (!own.empty()) {
+          v.Amount = ZvIBStrToFloat(own);
+          v.Currency = R::GetRowBookedCurrencyCode(tx);
+          if (v.Currency.empty()) v.Currency = entryCurrency;
+        } else {
+          v.Amount = entryAmount;
+          v.Currency = entryCurrency;
+        }
+      } else {
+        if (std::fabs(entryAmount) < 0.005 || swiss) v.Amount = ZvIBStrToFloat(R::GetRowAmount(tx, bank));
+        if (entryCurrency.empty() || swiss) v.Currency = R::GetRowCurrencyCode(tx, bank);
+      }
       v.VS = R::GetRowVariableSymbol(tx, bank, AS.TrimZeros, batch, v.Credit);
       v.CS = R::GetRowConstantSymbol(tx, bank, AS.TrimZeros, batch);
       v.SS = R::GetRowSpecificSymbol(tx, bank, AS.TrimZeros, batch);
@@ -349,7 +368,7 @@ double CFxSEPAStatementImport::DecodeFees(const UnicodeString& AText) {
   const UnicodeString number = StringReplace(Trim(rest.substr(0, slash)), u",", u".", rfReplaceAll);
   double v = 0;
   if (!ZRLFloat::TryStrToFloat(number, v, u"."))
-    throw EConvertError(Format(u"'%s' is not a valid floating point value", {number}));
+    throw EConvertError(Format(u"Poplatek %s v textu /KOM. není číslo.", {HBDQuotedInput(number)}));
   return v;
 }
 
@@ -452,7 +471,10 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   if (statements && statements->GetElementCount() > 0) {
     TChildWalk stmts(statements, u"Stmt");
     while (TXML stmt = stmts.Next()) {
-      const int seq = StrToInt(R::GetStatSequenceNr(stmt, s.Bank));
+      const UnicodeString seqText = R::GetStatSequenceNr(stmt, s.Bank);
+      int32_t seq = 0;
+      if (!TryStrToInt(seqText, seq))
+        throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
       const UnicodeString own = OwnAccountOf(stmt, s.Bank);
       TChildWalk entries(stmt, u"Ntry");
       while (TXML entry = entries.Next()) ReadEntry(ATarget, entry, seq, own, s);

@@ -1,8 +1,10 @@
 #include "uMT940.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "iLocalization.h"
+#include "iZRLFloats.h"
 #include "uCoreFunc.h"
 #include "uFunc.h"
 #include "uHBDSettings.h"
@@ -47,9 +49,24 @@ int TwoDigitsDef(const UnicodeString& s, size_t APos, int ADefault) {
   int v;
   return TwoDigitsAt(s, APos, v) ? v : StrToIntDef(s.substr(APos, 2), ADefault);
 }
-int TwoDigits(const UnicodeString& s, size_t APos) {
-  int v;
-  return TwoDigitsAt(s, APos, v) ? v : StrToInt(s.substr(APos, 2));
+
+const char16_t* const SStructureError = u"Chybná struktura souboru:";
+const char16_t* const SMessageEndBeforeHeader = u"Konec výpisu je uveden před hlavičkou výpisu.";
+const char16_t* const SRowBeforeHeader = u"Pohyb (pole :61:) je uveden před hlavičkou výpisu.";
+const char16_t* const SInvalidDate = u"Neplatné datum %s v poli %s.";
+const char16_t* const SNoMark = u"V řádku %s chybí označení pohybu (C, D, RC nebo RD).";
+const char16_t* const SNoAmount = u"V řádku %s chybí částka.";
+const char16_t* const SBadAmount = u"V řádku %s nelze přečíst částku.";
+const char16_t* const SNoCurrency = u"V řádku %s chybí měna počátečního zůstatku.";
+
+// The tag of a field line as a reason names it (":61:", ":60F:").
+UnicodeString FieldOf(const UnicodeString& ALine) {
+  const size_t p = ALine.size() > 3 ? ALine.find(u':', 3) : UnicodeString::npos;
+  return ALine.substr(0, p == UnicodeString::npos || p > 6 ? std::min<size_t>(ALine.size(), 5) : p + 1);
+}
+
+bool IsLetterAt(const UnicodeString& s, size_t i) {
+  return i < s.size() && ((s[i] >= u'A' && s[i] <= u'Z') || (s[i] >= u'a' && s[i] <= u'z'));
 }
 }  // namespace
 
@@ -86,13 +103,53 @@ bool TZvCustomMT940Parser::IsStatementHeader(const UnicodeString& ALine) {
   return ALine.find(u"}{4:", b + 5) != UnicodeString::npos;
 }
 
+void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
+  throw Exception(UnicodeString(SStructureError) + kCRLF + AReason);
+}
+
 TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText) {
-  if (AText.size() != 6) throw Exception(u"Chybná struktura souboru:\r\nNeplatné datum \"" + AText + u"\".");
-  const int y = TwoDigits(AText, 0), m = TwoDigits(AText, 2), d = TwoDigits(AText, 4);
-  return ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+  int y = 0, m = 0, d = 0;
+  if (AText.size() == 6 && TwoDigitsAt(AText, 0, y) && TwoDigitsAt(AText, 2, m) && TwoDigitsAt(AText, 4, d)) {
+    try {
+      return ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+    } catch (const EConvertError&) {
+      // 30 February, month 22: reported below as the text the file holds
+    }
+  }
+  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(AText), Eof() ? UnicodeString() : FieldOf(CurrentLine())}));
 }
 
 double TZvCustomMT940Parser::StrToAmount(const UnicodeString& AText) { return ZvStrToFloat(AText, fNumberDelimiter); }
+
+bool TZvCustomMT940Parser::TryStrToAmount(const UnicodeString& AText, double& AValue) {
+  bool digit = false;
+  for (Char c : AText)
+    if (c >= u'0' && c <= u'9') digit = true;
+  if (!digit) return false;
+  double v = 0;
+  try {
+    if (!ZRLFloat::TryStrToFloat(Trim(AText), v, UnicodeString(1, fNumberDelimiter))) return false;
+  } catch (const Exception&) {
+    return false;
+  }
+  AValue = v;
+  return true;
+}
+
+bool TZvCustomMT940Parser::ReadOriginalAmount(const UnicodeString& ALine, UnicodeString& ACurrency,
+                                              double& AAmount) {
+  const size_t ocmt = ALine.find(u"/OCMT/");
+  if (ocmt == UnicodeString::npos) return false;
+  const size_t c = ocmt + 6;
+  if (!IsLetterAt(ALine, c) || !IsLetterAt(ALine, c + 1) || !IsLetterAt(ALine, c + 2)) return false;
+  size_t e = c + 3;
+  while (e < ALine.size() && IsAmountChar(ALine[e])) ++e;
+  double v = 0;
+  if (!TryStrToAmount(ALine.substr(c + 3, e - c - 3), v)) return false;
+  ACurrency = ALine.substr(c, 3);
+  AAmount = v;
+  return true;
+}
 
 bool TZvCustomMT940Parser::RecogniseOwnBankAccount() {
   return HBDParamBool(*fParams, HBDKey::RecogniseOwnBankAccount, true);
@@ -187,7 +244,11 @@ void TZvCustomMT940Parser::ReadField28() {
 void TZvCustomMT940Parser::ReadField60() {
   const UnicodeString& line = CurrentLine();
   const size_t p = TagEnd(line);
-  if (p != UnicodeString::npos && p + 8 < line.size()) fHeaderCurrencyCode = line.substr(p + 8, 3);
+  // Mark, date, currency, amount: the rows take this currency, so a line
+  // without one is refused rather than read as no currency.
+  if (p == UnicodeString::npos || !IsLetterAt(line, p + 8) || !IsLetterAt(line, p + 9) || !IsLetterAt(line, p + 10))
+    RaiseStructureError(Format(SNoCurrency, {HBDQuotedInput(line)}));
+  fHeaderCurrencyCode = line.substr(p + 8, 3);
   NextLine();
 }
 
@@ -199,6 +260,8 @@ void TZvCustomMT940Parser::ReadField64() {
 }
 
 void TZvCustomMT940Parser::ReadField61() {
+  // Value date 6!n, entry date [4!n] (some banks leave it blank), mark
+  // C, D, RC or RD, funds code [1!a], amount 15d, then the rest.
   const UnicodeString line = CurrentLine();
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
@@ -209,21 +272,27 @@ void TZvCustomMT940Parser::ReadField61() {
   if (IsDigitAt(line, i)) {
     fBookDate = DecodeDate(valueDate.substr(0, 2) + (i < line.size() ? line.substr(i, 4) : UnicodeString()));
     i += 4;
-  } else if (BookDateSourceTag() == 61) {
-    fBookDate = fItemDate;
+  } else {
+    if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;
+    if (BookDateSourceTag() == 61) fBookDate = fItemDate;
   }
-  UnicodeString mark;
-  if (i < line.size()) mark.push_back(line[i]);
-  ++i;
-  if (mark == u"R" && i < line.size()) {
-    mark.push_back(line[i]);
-    ++i;
-  }
-  fCredit = mark == u"C" || mark == u"RD";
-  if (i < line.size() && !IsAmountChar(line[i])) ++i;
+  size_t markLength = 0;
+  if (i < line.size() && (line[i] == u'C' || line[i] == u'D'))
+    markLength = 1;
+  else if (i + 1 < line.size() && line[i] == u'R' && (line[i + 1] == u'C' || line[i + 1] == u'D'))
+    markLength = 2;
+  if (markLength == 0) RaiseStructureError(Format(SNoMark, {HBDQuotedInput(line)}));
+  fCredit = line[i + markLength - 1] == (markLength == 1 ? u'C' : u'D');
+  i += markLength;
+  if (i < line.size() && !IsAmountChar(line[i])) ++i;  // the funds code
   const size_t amountStart = i;
   while (i < line.size() && IsAmountChar(line[i])) ++i;
-  fAmount = StrToAmount(amountStart < line.size() ? line.substr(amountStart, i - amountStart) : UnicodeString());
+  // An amount broken onto the next line is no amount of 0, and one written
+  // with the other decimal sign is not its whole part.
+  const UnicodeString amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : UnicodeString();
+  if (i < line.size() && (line[i] == u',' || line[i] == u'.'))
+    RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(line)}));
+  if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(line)}));
   fTAmount = fAmount;
   const size_t ref = line.find(u"//", i);
   if (ref != UnicodeString::npos) fBankReference = Trim(line.substr(ref + 2));
@@ -333,7 +402,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         }
         break;
       case tkField61: {
-        if (!inStatement) break;
+        if (!inStatement) RaiseStructureError(SRowBeforeHeader);
         TZvHBDBankStatementRow& row = ABankStatement.AddRow();
         row.TrimZeroes = ATrimZeroes;
         row.DocDate = AUseBookDate ? fBookDate : fItemDate;
@@ -377,7 +446,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
       case tkMessageEnd:
         if (!inStatement)
-          throw Exception(u"Chybná struktura souboru:\r\nKonec výpisu je uveden před hlavičkou výpisu.");
+          RaiseStructureError(SMessageEndBeforeHeader);
         inStatement = false;
         break;
       default:

@@ -78,8 +78,19 @@ class TZvCustomMT940Parser : public TObject {
   }
   bool Eof() const { return fLineIndex >= fLines.size(); }
   void SetCurrentLine(const UnicodeString& AText) { fLines[fLineIndex] = AText; }
+  // YYMMDD as a date; a text that is no date ends the read with a reason
+  // naming the text and the field of the current line.
   TDateTime DecodeDate(const UnicodeString& AText);
   double StrToAmount(const UnicodeString& AText);
+  // An amount text of the statement: false when it holds no amount (blank,
+  // no digit, unreadable), so that nothing read never becomes 0.
+  bool TryStrToAmount(const UnicodeString& AText, double& AValue);
+  // "/OCMT/" in the SWIFT form, currency and amount (3!a15d): the original
+  // amount of the transaction; false when the line holds no such part.
+  bool ReadOriginalAmount(const UnicodeString& ALine, UnicodeString& ACurrency, double& AAmount);
+  // Ends the read with the structure-error report: "Chybná struktura
+  // souboru:", a line break and the reason.
+  [[noreturn]] static void RaiseStructureError(const UnicodeString& AReason);
   bool IsAmountChar(Char c) const { return (c >= u'0' && c <= u'9') || c == fNumberDelimiter; }
   bool RecogniseOwnBankAccount();
   TToken NextToken();

@@ -223,11 +223,9 @@ void TZvRaiffeisenMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
         AddDescription(AText, u"-");
       } else if (ACode == 23) {
         const size_t p = AText.find(u"PUV");
-        if (p != UnicodeString::npos) {
-          // The amount in the transaction's own currency.
-          fCurrencyCode = Mid(AText, p + 4, 3);
-          fAmount = StrToAmount(Mid(AText, p + 7));
-        }
+        // The amount in the transaction's own currency; an unreadable one
+        // leaves the booked amount and currency.
+        if (p != UnicodeString::npos && TryStrToAmount(Mid(AText, p + 7), fAmount)) fCurrencyCode = Mid(AText, p + 4, 3);
       } else if (ACode == 27) {
         if (AText != u"-") {
           AddDescription(AText, u"-");
@@ -312,10 +310,7 @@ void TZvExpobankMT940Parser::ParseSubField(int ACode, const UnicodeString& AText
     case httForeign:
       if (ACode == 25) {
         const size_t p = AText.find(u": ");
-        if (p != UnicodeString::npos) {
-          fCurrencyCode = Mid(AText, p + 2, 3);
-          fAmount = StrToAmount(Mid(AText, p + 6));
-        }
+        if (p != UnicodeString::npos && TryStrToAmount(Mid(AText, p + 6), fAmount)) fCurrencyCode = Mid(AText, p + 2, 3);
       } else if (description) {
         AddDescription(AText, UnicodeString());
       } else if (ACode == 30) {
@@ -533,13 +528,7 @@ void TZvDeutscheMT940Parser::ReadField61Supplement(const UnicodeString& ALine) {
   if (ALine.compare(0, 2, u"RE") != 0 && ALine.compare(0, 2, u"PA") != 0) return;
   // The original amount follows on the line after the reference line.
   if (!NextLine()) return;
-  const UnicodeString& line = CurrentLine();
-  const size_t ocmt = line.find(u"/OCMT/");
-  if (ocmt == UnicodeString::npos) return;
-  fCurrencyCode = Mid(line, ocmt + 6, 3);
-  const size_t start = ocmt + 9;
-  const size_t slash = start < line.size() ? line.find(u'/', start) : UnicodeString::npos;
-  fAmount = StrToAmount(Mid(line, start, slash == UnicodeString::npos ? UnicodeString::npos : slash - start));
+  ReadOriginalAmount(CurrentLine(), fCurrencyCode, fAmount);
 }
 
 void TZvDeutscheMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {

@@ -1,5 +1,6 @@
 #include "uMT940Parsers.h"
 
+#include "uHBDBanks.h"
 #include "uHBDDriver.h"
 #include "uHBDSettings.h"
 #include "uMT940CzechParsers.h"
@@ -17,14 +18,21 @@ TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(const UnicodeString
 }
 
 void TZvCSOBMT940Parser::ReadField61Supplement(const UnicodeString& ALine) {
-  // The original amount of a foreign-currency transaction; the line stays
-  // for the tokenizer, which skips it.
+  // The original amount of a foreign-currency transaction. The bank's own
+  // form repeats the dates and the mark and ends the amount with "NSMC";
+  // other files give "/OCMT/" as SWIFT does, currency and amount. A line in
+  // neither form changes nothing. The line stays for the tokenizer.
   const size_t ocmt = ALine.find(u"/OCMT/");
   if (ocmt == UnicodeString::npos) return;
-  fCurrencyCode = ALine.substr(ocmt + 6, 3);
   const size_t start = ALine.size() > 10 && ALine[10] == u'R' ? 12 : 11;
   const size_t end = ALine.find(u"NSMC");
-  fAmount = end == UnicodeString::npos || end <= start ? 0 : StrToAmount(ALine.substr(start, end - start));
+  double amount = 0;
+  if (end != UnicodeString::npos && end > start && TryStrToAmount(ALine.substr(start, end - start), amount)) {
+    fCurrencyCode = ALine.substr(ocmt + 6, 3);
+    fAmount = amount;
+    return;
+  }
+  ReadOriginalAmount(ALine, fCurrencyCode, fAmount);
 }
 
 void TZvCSOBMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
@@ -152,7 +160,11 @@ void uMT940Parsers_Initialize() {
                                         TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
                                         TZvParameters& AExtra, bool ATrimZeros) {
     std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(ABank, AContent, ASettings, AExtra);
-    ZRL_ASSERT(parser != nullptr);
+    // The bank comes from the host's settings: one without an MT940 layout
+    // is told by name.
+    if (!parser)
+      throw Exception(Format(u"Výpis banky %s nelze načíst ve formátu MT940.",
+                             {CFxHBDBanks::IsValid(ABank) ? CFxHBDBanks::Name(ABank) : IntToStr(int(ABank))}));
     parser->FillBankStatement(AStatement, ATrimZeros, HBDParamBool(ASettings, HBDKey::UseBookDate, false));
     // What a parser wanted to tell in a run without a visible user.
     for (const UnicodeString& notice : parser->Notices()) {

@@ -12,6 +12,7 @@ UnicodeString Mid(const UnicodeString& s, size_t pos, size_t len = UnicodeString
 bool Contains(const UnicodeString& s, const UnicodeString& what) { return s.find(what) != UnicodeString::npos; }
 
 const char16_t* const SCollectionName = u"inkaso";
+const char16_t* const SUnsupportedCode = u"Transakce s kódem %s není ovladačem podporována.";
 const char16_t* const SUnsupportedCount = u"%s v počtu %s krát";
 const char16_t* const SUnsupportedTransactions =
     u"Z vybraného výpisu nebyly naimportovány všechny transakce. Bankovní výpis obsahuje transakce, které nejsou "
@@ -35,7 +36,7 @@ void TZvSberBankSKMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
       ParseDomesticSubField(ACode, AText);
       break;
     case httForeign:
-      if (ACode == 23) fAmount = StrToAmount(AText.size() > 16 ? AText.substr(AText.size() - 16) : AText);
+      if (ACode == 23) TryStrToAmount(AText.size() > 16 ? AText.substr(AText.size() - 16) : AText, fAmount);
       else if (ACode == 27 || ACode == 28 || extra) AddDescription(AText, u"-");
       else if (ACode == 31) fBankAccount = AText;
       break;
@@ -53,6 +54,7 @@ void TZvSberBankSKMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
 
 TZvHBDTransactionType TZvSlSpMT940Parser::GetTransactionType(const UnicodeString& AText) {
   const UnicodeString code = Trim(AText);
+  fTransactionCode = code;
   if (code == u"020") return httDomestic;
   if (code == u"030") return httForeign;
   if (code == u"021") return httCollection;
@@ -96,8 +98,9 @@ void TZvSlSpMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZ
     case httCollection:
       break;
     default:
-      // Transactions of other codes have no layout the driver knows.
-      ZRL_ASSERT(false);
+      // Transactions of other codes have no layout the driver knows: the
+      // statement is refused rather than read without their details.
+      throw Exception(Format(SUnsupportedCode, {HBDQuotedInput(fTransactionCode)}));
   }
 }
 
@@ -139,9 +142,8 @@ void TZvTatraSKMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   TZvTextTypedMT940Parser::ParseDetailsText(AText);
 }
 
-double TZvTatraSKMT940Parser::TatraAmount(const UnicodeString& AText) {
-  // Thirteen digits of whole units, the cents in the last two characters.
-  return StrToAmount(AText.substr(0, 13) + u"," + (AText.size() > 2 ? AText.substr(AText.size() - 2) : AText));
+void TZvTatraSKMT940Parser::ReadTatraAmount(const UnicodeString& AText) {
+  TryStrToAmount(AText.substr(0, 13) + u"," + (AText.size() > 2 ? AText.substr(AText.size() - 2) : AText), fAmount);
 }
 
 void TZvTatraSKMT940Parser::AddDatePiece(const UnicodeString& AText) {
@@ -152,7 +154,7 @@ void TZvTatraSKMT940Parser::ParseClassic(int ACode, const UnicodeString& AText, 
   const UnicodeString none;
   switch (ATransType) {
     case httForeign:
-      if (ACode == 23) fAmount = TatraAmount(AText);
+      if (ACode == 23) ReadTatraAmount(AText);
       else if (ACode == 24) fCurrencyCode = AText;
       else if (ACode >= 27 && ACode <= 29) AddDescription(AText, none);
       break;
@@ -165,12 +167,12 @@ void TZvTatraSKMT940Parser::ParseClassic(int ACode, const UnicodeString& AText, 
     case httCard:
       if (ACode >= 20 && ACode <= 22) AddDescription(AText, none);
       else if (ACode == 23) AddDatePiece(AText);
-      else if (ACode == 25) fAmount = TatraAmount(AText);
+      else if (ACode == 25) ReadTatraAmount(AText);
       else if (ACode == 26) fCurrencyCode = AText;
       break;
     case httCheque:
       if (ACode == 21 || ACode == 26 || ACode == 27) AddDescription(AText, none);
-      else if (ACode == 22) fAmount = TatraAmount(AText);
+      else if (ACode == 22) ReadTatraAmount(AText);
       else if (ACode == 23) fCurrencyCode = AText;
       break;
     case httNone:

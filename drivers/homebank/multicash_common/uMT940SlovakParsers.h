@@ -35,6 +35,7 @@ class TZvSlSpMT940Parser : public TZvBankSubFieldsMT940Parser {
     int Count;
   };
   std::vector<TUnsupported> fUnsupportedTransList;
+  UnicodeString fTransactionCode;  // of the details being parsed, for the reason of a refusal
 };
 
 class TZvTatraSKMT940Parser : public TZvTextTypedMT940Parser {
@@ -48,7 +49,9 @@ class TZvTatraSKMT940Parser : public TZvTextTypedMT940Parser {
  private:
   void ParseClassic(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType);
   void ParseSEPA(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType);
-  double TatraAmount(const UnicodeString& AText);
+  // Thirteen digits of whole units, the cents in the last two characters;
+  // an unreadable text leaves the amount as it is.
+  void ReadTatraAmount(const UnicodeString& AText);
   void AddDatePiece(const UnicodeString& AText);
 
   bool fIsMT940SEPA = false;
