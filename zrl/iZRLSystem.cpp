@@ -137,7 +137,10 @@ struct TThreadStart {
   std::atomic<uint64_t> id{0};
 };
 
-void* ThreadTrampoline(void* p) {
+// The forced unwind of pthread_exit has no exception object, so catching it
+// by reference binds a null reference; the null check of the undefined-
+// behaviour sanitizer would flag the standard rethrow idiom here.
+__attribute__((no_sanitize("null"))) void* ThreadTrampoline(void* p) {
   // Both sides hold the start record until they are done with it.
   std::shared_ptr<TThreadStart> start(std::move(*static_cast<std::shared_ptr<TThreadStart>*>(p)));
   delete static_cast<std::shared_ptr<TThreadStart>*>(p);
