@@ -146,7 +146,7 @@ TEST(MT940, StructureErrors) {
       {u":20:X\r\n:61:240312R100,00NTRF\r\n",
        u"V řádku \":61:240312R100,00NTRF\" chybí označení pohybu (C, D, RC nebo RD)."},
       {u":20:X\r\n:61:240230C1,00\r\n", u"Neplatné datum \"240230\" v poli :61:."},
-      {u":20:X\r\n:61:2403122201C1,00\r\n", u"Neplatné datum \"242201\" v poli :61:."},
+      {u":20:X\r\n:61:2403122201C1,00\r\n", u"Neplatné datum \"2201\" v poli :61:."},
       {u":20:X\r\n:61:2403\r\n", u"Neplatné datum \"2403\" v poli :61:."},
       {u":20:X\r\n:61:24AB12C1,00\r\n", u"Neplatné datum \"24AB12\" v poli :61:."},
       {u":20:X\r\n:64:C241322CZK1,00\r\n", u"Neplatné datum \"241322\" v poli :64:."},

@@ -107,7 +107,7 @@ void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
   throw Exception(UnicodeString(SStructureError) + kCRLF + AReason);
 }
 
-TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText) {
+TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const UnicodeString& AShown) {
   int y = 0, m = 0, d = 0;
   if (AText.size() == 6 && TwoDigitsAt(AText, 0, y) && TwoDigitsAt(AText, 2, m) && TwoDigitsAt(AText, 4, d)) {
     try {
@@ -116,7 +116,8 @@ TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText) {
       // 30 February, month 22: reported below as the text the file holds
     }
   }
-  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(AText), Eof() ? UnicodeString() : FieldOf(CurrentLine())}));
+  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(AShown.empty() ? AText : AShown),
+                                            Eof() ? UnicodeString() : FieldOf(CurrentLine())}));
 }
 
 double TZvCustomMT940Parser::StrToAmount(const UnicodeString& AText) { return ZvStrToFloat(AText, fNumberDelimiter); }
@@ -270,7 +271,9 @@ void TZvCustomMT940Parser::ReadField61() {
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
-    fBookDate = DecodeDate(valueDate.substr(0, 2) + (i < line.size() ? line.substr(i, 4) : UnicodeString()));
+    // MMDD in the value date's year
+    const UnicodeString entryDate = line.substr(i, 4);
+    fBookDate = DecodeDate(valueDate.substr(0, 2) + entryDate, entryDate);
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;

@@ -79,8 +79,9 @@ class TZvCustomMT940Parser : public TObject {
   bool Eof() const { return fLineIndex >= fLines.size(); }
   void SetCurrentLine(const UnicodeString& AText) { fLines[fLineIndex] = AText; }
   // YYMMDD as a date; a text that is no date ends the read with a reason
-  // naming the text and the field of the current line.
-  TDateTime DecodeDate(const UnicodeString& AText);
+  // naming the text (AShown when the file wrote less) and the field of the
+  // current line.
+  TDateTime DecodeDate(const UnicodeString& AText, const UnicodeString& AShown = UnicodeString());
   double StrToAmount(const UnicodeString& AText);
   // An amount text of the statement: false when it holds no amount (blank,
   // no digit, unreadable), so that nothing read never becomes 0.
