@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "uComObj.h"
 #include "uError.h"
 
 TEST(ZvError, CreateSetsCodeHelpContextAndClearsTexts) {
@@ -63,24 +64,19 @@ TEST(ZvError, OriginalMessageSurvivesAChainOfWrappings) {
   EXPECT_FALSE(second.Known());
 }
 
-TEST(ZvError, OleErrorRuleOnceRegistered) {
-  struct FakeOle : Exception {
-    using Exception::Exception;
-  };
-  ZvRegisterOleErrorTest([](const std::exception& e, int& help) {
-    auto* f = dynamic_cast<const FakeOle*>(&e);
-    if (f) help = f->HelpContext();
-    return f != nullptr;
-  });
-  FakeOle noCode(u"class not registered", 0), withCode(u"denied", 5);
-  ZvError a = ZvError::Convert(noCode), b = ZvError::Convert(withCode);
-  ZvRegisterOleErrorTest(nullptr);
+TEST(ZvError, OleErrorsOfTheComUnit) {
+  // The COM unit registers its rule at its initialization.
+  EOleError noCode(u"class not registered", 0), withCode(u"denied", 5);
+  EOleSysError sys(u"", E_ACCESSDENIED, 0);
+  ZvError a = ZvError::Convert(noCode), b = ZvError::Convert(withCode), c = ZvError::Convert(sys);
   EXPECT_EQ(a.ErrorCode(), 10);
   EXPECT_EQ(S8(a.Message()), "Chyba OLE class not registered");
   EXPECT_EQ(b.ErrorCode(), 5);
   EXPECT_EQ(S8(b.Message()), "denied");
   EXPECT_EQ(a.Severity(), esFatal);
   EXPECT_EQ(b.Severity(), esFatal);
+  EXPECT_EQ(S8(c.Message()), "Chyba OLE OLE error 80070005");
+  EXPECT_EQ(ZvError::Convert(Exception(u"x")).ErrorCode(), 0);  // other exceptions are not taken for one
 }
 
 TEST(ZvError, IsFatalOnlyForTwelveAndTwentyOne) {

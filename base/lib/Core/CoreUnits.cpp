@@ -3,12 +3,14 @@
 #include "aClasses.h"
 #include "iAppContext.h"
 #include "iZRLStyle.h"
+#include "uComObj.h"
 #include "uParams.h"
 #include "uPersistent.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"iAppContext", iAppContextInitialization, iAppContextFinalization},
+    {"uComObj", uComObjInitialization, uComObjFinalization},
     {"iZRLStyle", nullptr, iZRLStyleFinalization},
     {"uPersistent", uPersistentInitialization, uPersistentFinalization},
     {"uParams", uParamsInitialization, uParamsFinalization},
