@@ -23,6 +23,16 @@ HRESULT ZvQueryBaseInterfaces(TObject* self, const TGUID& iid, void** obj) {
   return S_OK;
 }
 
+HRESULT TZvCOMObject::ObjQueryInterface(const TGUID& iid, void** obj) {
+  if (iid == IID_IUnknown && obj) {
+    IInterface* self = this;
+    self->_AddRef();
+    *obj = self;
+    return S_OK;
+  }
+  return TZvInterfacedObject::QueryInterface(iid, obj);
+}
+
 // ---------------------------------------------------------------------------
 // Factories
 

@@ -75,6 +75,18 @@ class TZvCOMObject : public TZvInterfacedObject, public virtual IZvCOMObject {
  public:
   explicit TZvCOMObject(const TGUID& classID = TGUID{}) : fClassID(classID) {}
   TGUID GetCOMCLSID() override { return fClassID; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return ObjQueryInterface(iid, obj); }
+  void AfterConstruction() override {
+    TZvInterfacedObject::AfterConstruction();
+    Initialize();
+  }
+
+  // Runs once right after construction; descendants call the inherited
+  // one first.
+  virtual void Initialize() {}
+  // The object's own interfaces (IUnknown's identifier included);
+  // descendants add theirs and fall back to the inherited answer.
+  virtual HRESULT ObjQueryInterface(const TGUID& iid, void** obj);
 
  private:
   TGUID fClassID;
