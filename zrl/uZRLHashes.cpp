@@ -30,21 +30,24 @@ bool TZvSLHash::Same(StringView A, StringView B) const {
 }
 
 PZvSLHashItem* TZvSLHash::FindLink(StringView Key, int AIndex) const {
-  PZvSLHashItem* link = &fBuckets[HashOf(Key) % fBuckets.size()];
+  const uint32_t hash = HashOf(Key);
+  PZvSLHashItem* link = &fBuckets[hash % fBuckets.size()];
   const int count = fStringList->Count();
   while (*link) {
     PZvSLHashItem item = *link;
     // An entry beyond the list means the index and the list went out of step.
     ZRL_ASSERT(item->Index < count);
-    if ((AIndex < 0 || item->Index == AIndex) && Same(fStringList->GetRef(item->Index), Key)) return link;
+    if (item->Hash == hash && (AIndex < 0 || item->Index == AIndex) && Same(fStringList->GetRef(item->Index), Key))
+      return link;
     link = &item->Next;
   }
   return link;
 }
 
 void TZvSLHash::Add(int AIndex) {
-  PZvSLHashItem& head = fBuckets[HashOf(fStringList->GetRef(AIndex)) % fBuckets.size()];
-  head = new TZvSLHashItem{AIndex, head};
+  const uint32_t hash = HashOf(fStringList->GetRef(AIndex));
+  PZvSLHashItem& head = fBuckets[hash % fBuckets.size()];
+  head = new TZvSLHashItem{AIndex, hash, head};
 }
 
 void TZvSLHash::Remove(int AIndex) {

@@ -9,9 +9,12 @@
 
 #include "uZRLStringList.h"
 
-// One entry of a bucket chain: the position of an item in the list.
+// One entry of a bucket chain: the position of an item in the list, and
+// the item's full hash (it fills the record's padding), so that a lookup
+// compares strings only where the hashes agree.
 struct TZvSLHashItem {
   int32_t Index;
+  uint32_t Hash;
   TZvSLHashItem* Next;
 };
 using PZvSLHashItem = TZvSLHashItem*;
