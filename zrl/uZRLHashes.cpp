@@ -119,10 +119,11 @@ void TZvSLHash::SetCaseSensitive(bool Value) {
   ResetHash();
 }
 
-void TZvSLHash::Grow() {
-  const int n = fStringList->Count();
-  SetBucketSize(n <= 100 ? 37 : n <= 1000 ? 151 : n <= 10000 ? 1031 : 2017);
+uint32_t TZvSLHash::BucketCountFor(int ACount) {
+  return ACount <= 100 ? 37 : ACount <= 1000 ? 151 : ACount <= 10000 ? 1031 : 2017;
 }
+
+void TZvSLHash::Grow() { SetBucketSize(BucketCountFor(fStringList->Count())); }
 
 // ---------------------------------------------------------------------------
 // TZRLHashedStringList
@@ -135,11 +136,11 @@ void TZRLHashedStringList::FreeHash() const {
 }
 
 TZvSLHash* TZRLHashedStringList::GetHash() const {
-  if (Sorted()) {
+  if (Sorted() || fAssigning) {
     FreeHash();
     return nullptr;
   }
-  if (!fHash) fHash = new TZvSLHash(const_cast<TZRLHashedStringList*>(this), 37);
+  if (!fHash) fHash = new TZvSLHash(const_cast<TZRLHashedStringList*>(this), TZvSLHash::BucketCountFor(Count()));
   fHash->SetCaseSensitive(CaseSensitive());
   return fHash;
 }
@@ -228,4 +229,17 @@ void TZRLHashedStringList::Clear() {
 void TZRLHashedStringList::CustomSort(const TStringListSortCompare& Compare) {
   FreeHash();
   TZRLStringList::CustomSort(Compare);
+}
+
+void TZRLHashedStringList::Assign(const TStrings& Source) {
+  if (&Source == this) return;
+  FreeHash();
+  fAssigning = true;
+  try {
+    TZRLStringList::Assign(Source);
+  } catch (...) {
+    fAssigning = false;
+    throw;
+  }
+  fAssigning = false;
 }

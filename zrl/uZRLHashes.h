@@ -58,6 +58,7 @@ class TZvSLHash : public TObject {
   // The bucket count for the list's count: 37 up to 100 items, 151 up to
   // 1000, 1031 up to 10000, 2017 above.
   void Grow();
+  static uint32_t BucketCountFor(int ACount);
 
   uint32_t HashOf(StringView S) const;
 
@@ -86,6 +87,9 @@ class TZRLHashedStringList : public TZRLStringList {
   void Move(int CurIndex, int NewIndex) override;
   int IndexOf(const UnicodeString& S) const override;
   void CustomSort(const TStringListSortCompare& Compare) override;
+  // Takes the source's items as they are (equal ones included) before its
+  // duplicates mode is taken over; the index is rebuilt afterwards.
+  void Assign(const TStrings& Source) override;
 
   // The index as it stands (nil until something asked for it and while
   // the list is sorted); for diagnostics and tests.
@@ -93,11 +97,13 @@ class TZRLHashedStringList : public TZRLStringList {
 
  protected:
   void InsertItem(int Index, const UnicodeString& S, TObject* AObject) override;
-  // The index of an unsorted list, created on first use; nil (and freed)
-  // while the list is sorted.
+  // The index of an unsorted list, created on first use (sized for the
+  // items present, so a list that was sorted or assigned keeps short
+  // chains); nil (and freed) while the list is sorted or being assigned.
   TZvSLHash* GetHash() const;
 
  private:
   void FreeHash() const;
   mutable TZvSLHash* fHash = nullptr;
+  bool fAssigning = false;
 };

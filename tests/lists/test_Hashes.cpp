@@ -69,6 +69,20 @@ TEST(HashedStringList, DuplicatesModes) {
   ExpectInStep(error);
 }
 
+TEST(HashedStringList, AssignTakesEveryItemOfTheSource) {
+  TStringList source;
+  Fill(source, {u"a", u"A", u"b", u"a"});
+  TZRLHashedStringList l;
+  l.Add(u"old");
+  l.Assign(source);
+  ASSERT_EQ(l.Count(), 4);
+  EXPECT_EQ(l.IndexOf(u"old"), -1);
+  EXPECT_EQ(l.IndexOf(u"b"), 2);
+  EXPECT_EQ(l.IndexOf(u"a"), 3);  // the last of equal items
+  l.Add(u"c");
+  EXPECT_EQ(l.IndexOf(u"C"), 4);
+}
+
 TEST(HashedStringList, CaseSensitivityRebuildsTheIndex) {
   TZRLHashedStringList l;
   l.Add(u"abc");
@@ -94,6 +108,10 @@ TEST(HashedStringList, BucketCountGrowsWithInsertions) {
     EXPECT_EQ(l.Hash()->BucketSize(), c.Buckets) << c.Items;
     EXPECT_EQ(l.IndexOf(u"item" + IntToStr(c.Items - 1)), c.Items - 1);
     EXPECT_EQ(l.IndexOf(u"ITEM0"), 0);
+    // Rebuilt after a sort, it is sized for the items, not started over.
+    l.Sort();
+    EXPECT_EQ(l.IndexOf(u"item0"), 0);
+    EXPECT_EQ(l.Hash()->BucketSize(), c.Buckets) << c.Items;
   }
 }
 
