@@ -1,6 +1,8 @@
 // COM objects without operating-system COM: counting and aggregation, class
 // factories and their registry, registry keys, and the HRESULT a failing
 // call answers.
+#include <thread>
+
 #include "GuidUtils.h"
 #include "TestSupport.h"
 #include "uComObj.h"
@@ -248,4 +250,22 @@ TEST(ComObject, OleErrorsAndChecks) {
   } catch (const EOleSysError& e) {
     EXPECT_EQ(e.ErrorCode(), CO_E_CLASSSTRING);
   }
+}
+
+TEST(ComObject, RegistryServesSeveralThreads) {
+  TServer server;
+  std::atomic<int> misses{0};
+  auto work = [&](int t) {
+    for (int i = 0; i < 200; ++i) {
+      const TGUID id{static_cast<uint32_t>(t * 1000 + i), 1, 2};
+      TComObjectFactory f(&server, ComClassOf<TGreeter>(), id, u"", u"", ciInternal, tmSingle);
+      if (ComClassManager().GetFactoryFromClassID(id) != &f) ++misses;
+      if (i % 50 == 0) ComClassManager().ForEachFactory(&server, [](TComObjectFactory*) {});
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t <= 4; ++t) threads.emplace_back(work, t);
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(misses.load(), 0);
+  EXPECT_EQ(ComClassManager().GetFactoryFromClassID(TGUID{1000, 1, 2}), nullptr);
 }
