@@ -54,7 +54,7 @@ UnicodeString PcreMessage(int code) {
 // a walk along a long text (one anchored match per token) quadratic.
 constexpr TZvRegExEngineOptions kValidSubject = 1u << 30;
 
-bool IsWellFormedUtf16(const UnicodeString& s) {
+bool IsWellFormedUtf16(StringView s) {
   for (size_t i = 0, n = s.size(); i < n; ++i) {
     Char c = s[i];
     if (c < 0xD800 || c > 0xDFFF) continue;
@@ -147,15 +147,17 @@ void TZvRegEx::SetSubject(const UnicodeString& value) {
   SubjectChanged();
 }
 
-void TZvRegEx::SetSharedSubject(std::shared_ptr<const UnicodeString> value) {
+void TZvRegEx::SetSharedSubject(std::shared_ptr<const UnicodeString> value, int AWellFormed) {
   fSubject.clear();
   fShared = std::move(value);
   fStart = 1;
-  SubjectChanged();
+  SubjectChanged(AWellFormed);
 }
 
-void TZvRegEx::SubjectChanged() {
-  bool valid = IsWellFormedUtf16(Subj());
+bool TZvRegEx::IsWellFormed(StringView AText) { return IsWellFormedUtf16(AText); }
+
+void TZvRegEx::SubjectChanged(int AWellFormed) {
+  bool valid = AWellFormed < 0 ? IsWellFormedUtf16(Subj()) : AWellFormed > 0;
   if (valid == fSubjectValid) return;
   fSubjectValid = valid;
   fCompiled = false;

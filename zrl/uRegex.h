@@ -76,7 +76,10 @@ class TZvRegEx : public TObject {
   void SetSubject(const UnicodeString& value);
   // The same over a text that several expressions share without a copy
   // each (the rules of one tokenizer); Replace takes a copy of its own.
-  void SetSharedSubject(std::shared_ptr<const UnicodeString> value);
+  // AWellFormed: the caller already knows whether the text is well-formed
+  // UTF-16 (-1: not known, it is checked).
+  void SetSharedSubject(std::shared_ptr<const UnicodeString> value, int AWellFormed = -1);
+  static bool IsWellFormed(StringView AText);
   TZvPerlRegExOption Options() const;
   // Takes effect at the next compilation (a new pattern, or after Replace).
   void SetOptions(TZvPerlRegExOption value);
@@ -116,7 +119,7 @@ class TZvRegEx : public TObject {
  private:
   struct TEngine;
   void EnsureCompiled();
-  void SubjectChanged();
+  void SubjectChanged(int AWellFormed = -1);
   bool DoMatch(int offset);
   void AdvanceStart();
   UnicodeString ExpandReplacement() const;

@@ -4,12 +4,19 @@
 // pattern is compiled once, at the first match.
 #pragma once
 
+#include <bitset>
 #include <functional>
 
 #include "uRegex.h"
 #include "uTokenizer.h"
 
 using TZvTokenizerCorrectValue = std::function<UnicodeString(const UnicodeString&)>;
+
+// The ASCII characters with which a rule's match can begin. A rule is not
+// tried at an ASCII character outside its set (a character above ASCII is
+// always tried: case-insensitive Unicode matching reaches some of them).
+// Only a saving: the set must hold every character that can begin a match.
+using TZvTokenizerStartSet = std::bitset<128>;
 
 template <class T>
 class TZvRegExTokenizerRule : public TZvTokenizerRule<T> {
@@ -18,16 +25,30 @@ class TZvRegExTokenizerRule : public TZvTokenizerRule<T> {
                         TZvTokenizerCorrectValue ACorrectValue = nullptr)
       : TZvRegExTokenizerRule(std::make_shared<const UnicodeString>(AData), AToken, ARegEx,
                               std::move(ACorrectValue)) {}
-  // Over a text that the rules of one stream share.
+  // Over a text that the rules of one stream share; AWellFormed as in
+  // TZvRegEx::SetSharedSubject.
   TZvRegExTokenizerRule(std::shared_ptr<const UnicodeString> AData, T AToken, const UnicodeString& ARegEx,
-                        TZvTokenizerCorrectValue ACorrectValue = nullptr)
+                        TZvTokenizerCorrectValue ACorrectValue = nullptr, int AWellFormed = -1)
       : TZvTokenizerRule<T>(AToken), fCorrectValue(std::move(ACorrectValue)) {
     fRegEx.SetOptions(PreOpt(preCaseLess) | PreOpt(preAnchored));
     fRegEx.SetRegEx(ARegEx);
-    fRegEx.SetSharedSubject(std::move(AData));
+    fRegEx.SetSharedSubject(std::move(AData), AWellFormed);
   }
 
+  // Without a set every position is tried.
+  void SetStartSet(const TZvTokenizerStartSet* AStart) { fStartSet = AStart; }
+
   bool Match(int32_t& APos) override {
+    if (fStartSet) {
+      const UnicodeString& text = fRegEx.Subject();
+      if (APos >= 1 && static_cast<size_t>(APos) <= text.size()) {
+        Char c = text[static_cast<size_t>(APos) - 1];
+        if (c < 128 && !(*fStartSet)[c]) {
+          fMatchedValue.clear();
+          return false;
+        }
+      }
+    }
     fRegEx.SetStart(APos);
     fMatchedValue.clear();
     if (!fRegEx.MatchAgain()) return false;
@@ -42,4 +63,5 @@ class TZvRegExTokenizerRule : public TZvTokenizerRule<T> {
   TZvRegEx fRegEx;
   UnicodeString fMatchedValue;
   TZvTokenizerCorrectValue fCorrectValue;
+  const TZvTokenizerStartSet* fStartSet = nullptr;
 };

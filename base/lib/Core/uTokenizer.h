@@ -3,6 +3,8 @@
 // reading position winning, and keeps every token read in a chain of links.
 #pragma once
 
+#include <vector>
+
 #include "iGenericsCollectionsFactory.h"
 #include "iTokenizer.h"
 #include "iZRLObjects.h"
@@ -119,6 +121,8 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
     fData = AData;
     fRules->Clear();
     InitRules(AData);
+    fRuleOrder.clear();
+    for (int i = 0, n = fRules->GetCount(); i < n; ++i) fRuleOrder.push_back(fRules->GetItem(i).get());
     IRef<TChain> none;
     ReadToken(none);
     First();
@@ -143,6 +147,9 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
   // Where the current token begins: GetPosition needs no walk along the
   // chain.
   int32_t fCurrentPos = 1;
+  // The rules in their order, held by fRules: a token tries every rule, so
+  // the walk takes no counted references.
+  std::vector<TRule*> fRuleOrder;
 
   // Reads one token and links it behind ALink (nil when nothing has been
   // read); ALink becomes the new link, or nil at the end of the text. The
@@ -153,9 +160,7 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
       ALink = nullptr;
       return;
     }
-    const int n = fRules->GetCount();
-    for (int i = 0; i < n; ++i) {
-      IRef<TRule> rule = fRules->GetItem(i);
+    for (TRule* rule : fRuleOrder) {
       int32_t pos = fDataPos;
       if (!rule->Match(pos)) continue;
       IRef<TChain> link = AddToken(rule, ALink);
@@ -166,7 +171,7 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
     ZvRaiseTokenizerNotMatched(fData, fDataPos);
   }
 
-  IRef<TChain> AddToken(const IRef<TRule>& ARule, const IRef<TChain>& AAfter) {
+  IRef<TChain> AddToken(TRule* ARule, const IRef<TChain>& AAfter) {
     if (!ARule) throw ENilRule(SZvTokenizerNilRule);
     UnicodeString value = ARule->GetValue();
     if (value.empty()) throw EEmptyValue(SZvTokenizerEmptyValue);
