@@ -6,7 +6,10 @@
 // ended, exposes the groups and replaces matches with a Perl-style
 // replacement ("$1", "\U1", "${name}", "$&", "$`", "$'", ...). Matching runs
 // under match, depth and heap limits so that a pathological pattern on a
-// long line fails with EZvRegex instead of stalling the host.
+// long line fails with EZvRegex instead of stalling the host. Compiled
+// expressions are kept process-wide by pattern and options (a bounded
+// cache), so objects made again and again for the same pattern compile it
+// once.
 #pragma once
 
 #include <memory>
