@@ -4,19 +4,12 @@
 // pattern is compiled once, at the first match.
 #pragma once
 
-#include <bitset>
 #include <functional>
 
 #include "uRegex.h"
 #include "uTokenizer.h"
 
 using TZvTokenizerCorrectValue = std::function<UnicodeString(const UnicodeString&)>;
-
-// The ASCII characters with which a rule's match can begin. A rule is not
-// tried at an ASCII character outside its set (a character above ASCII is
-// always tried: case-insensitive Unicode matching reaches some of them).
-// Only a saving: the set must hold every character that can begin a match.
-using TZvTokenizerStartSet = std::bitset<128>;
 
 template <class T>
 class TZvRegExTokenizerRule : public TZvTokenizerRule<T> {
@@ -35,20 +28,7 @@ class TZvRegExTokenizerRule : public TZvTokenizerRule<T> {
     fRegEx.SetSharedSubject(std::move(AData), AWellFormed);
   }
 
-  // Without a set every position is tried.
-  void SetStartSet(const TZvTokenizerStartSet* AStart) { fStartSet = AStart; }
-
   bool Match(int32_t& APos) override {
-    if (fStartSet) {
-      const UnicodeString& text = fRegEx.Subject();
-      if (APos >= 1 && static_cast<size_t>(APos) <= text.size()) {
-        Char c = text[static_cast<size_t>(APos) - 1];
-        if (c < 128 && !(*fStartSet)[c]) {
-          fMatchedValue.clear();
-          return false;
-        }
-      }
-    }
     fRegEx.SetStart(APos);
     fMatchedValue.clear();
     if (!fRegEx.MatchAgain()) return false;
@@ -63,5 +43,4 @@ class TZvRegExTokenizerRule : public TZvTokenizerRule<T> {
   TZvRegEx fRegEx;
   UnicodeString fMatchedValue;
   TZvTokenizerCorrectValue fCorrectValue;
-  const TZvTokenizerStartSet* fStartSet = nullptr;
 };

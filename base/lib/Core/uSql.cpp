@@ -1,5 +1,7 @@
 #include "uSql.h"
 
+#include <cstring>
+
 #include "StringList.h"
 
 const TZvSqlRule ZvSqlRules[62] = {
@@ -74,24 +76,20 @@ void TZvSqlTokenizer::InitRules(const UnicodeString& AData) {
   // One copy of the text for every rule of the stream.
   auto text = std::make_shared<const UnicodeString>(AData);
   const int wellFormed = TZvRegEx::IsWellFormed(AData) ? 1 : 0;
-  static const std::vector<TZvTokenizerStartSet> starts = [] {
-    std::vector<TZvTokenizerStartSet> r;
-    for (const TZvSqlRule& rule : ZvSqlRules) {
-      TZvTokenizerStartSet set;
-      for (const char* c = rule.Start; c && *c; ++c) {
-        set.set(static_cast<unsigned char>(*c));
-        if (*c >= 'a' && *c <= 'z') set.set(static_cast<unsigned char>(*c - 'a' + 'A'));
+  for (const TZvSqlRule& r : ZvSqlRules)
+    AddRule(MakeObj<TZvSqlRegExTokenizerRule>(text, r.Token, r.RegEx, nullptr, wellFormed));
+  static const TZvTokenizerFirstCharRules firstChars = [] {
+    TZvTokenizerFirstCharRules table;
+    for (uint16_t i = 0; i < std::size(ZvSqlRules); ++i) {
+      const char* start = ZvSqlRules[i].Start;
+      for (int c = 0; c < 128; ++c) {
+        const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (!start || (c != 0 && std::strchr(start, lower))) table[static_cast<size_t>(c)].push_back(i);
       }
-      r.push_back(set);
     }
-    return r;
+    return table;
   }();
-  for (size_t i = 0; i < std::size(ZvSqlRules); ++i) {
-    const TZvSqlRule& r = ZvSqlRules[i];
-    IRef<TZvSqlRegExTokenizerRule> rule = MakeObj<TZvSqlRegExTokenizerRule>(text, r.Token, r.RegEx, nullptr, wellFormed);
-    if (fStartSets && r.Start) rule->SetStartSet(&starts[i]);
-    AddRule(rule);
-  }
+  if (fStartSets) SetFirstCharRules(&firstChars);
 }
 
 UnicodeString ZvSqlTokenText(TZvSqlToken AToken, const UnicodeString& AValue) {

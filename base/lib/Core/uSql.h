@@ -98,7 +98,7 @@ class TZvSqlTokenizer : public TZvTokenizer<TZvSqlToken> {
   // The first token is read at once; a text no rule recognises at its
   // start raises ENotMatched.
   // AStartSets false: every rule is tried at every position (the reference
-  // the start sets are checked against).
+  // against which the first-character lists are checked).
   explicit TZvSqlTokenizer(const UnicodeString& ASql, bool AStartSets = true) : fStartSets(AStartSets) { Init(ASql); }
   static IRef<IZvSqlTokenizer> New(const UnicodeString& ASql);
 
