@@ -3,12 +3,86 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 static_assert(sizeof(PCRE2_UCHAR16) == sizeof(Char), "PCRE2 16-bit code units are UTF-16 characters");
 
+namespace {
+
+// One match context for every expression: it only carries the limits, and
+// the engine reads it without changing it.
+pcre2_match_context* SharedMatchContext() {
+  static pcre2_match_context* context = [] {
+    pcre2_match_context* c = pcre2_match_context_create(nullptr);
+    if (c) {
+      pcre2_set_match_limit(c, TZvRegEx::MatchLimit);
+      pcre2_set_depth_limit(c, TZvRegEx::DepthLimit);
+      pcre2_set_heap_limit(c, TZvRegEx::HeapLimitKiB);
+    }
+    return c;
+  }();
+  return context;
+}
+
+using TCode = std::shared_ptr<const pcre2_code>;
+
+// Compiled expressions by pattern and flags. A compiled expression is only
+// read while matching, so objects and threads share it; the tokenizers
+// make the same few dozen expressions for every text they read.
+class TCodeCache {
+ public:
+  // nil with the error code when the pattern does not compile.
+  TCode Get(const UnicodeString& APattern, uint32_t AFlags, bool ANewLineAny, int& AError) {
+    Key key{APattern, AFlags, ANewLineAny};
+    {
+      std::lock_guard<std::mutex> g(fLock);
+      auto it = fCodes.find(key);
+      if (it != fCodes.end()) return it->second;
+    }
+    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+    if (cc && ANewLineAny) pcre2_set_newline(cc, PCRE2_NEWLINE_ANY);
+    PCRE2_SIZE errOffset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(APattern.data()), APattern.size(), AFlags, &AError, &errOffset, cc);
+    if (cc) pcre2_compile_context_free(cc);
+    if (!code) return nullptr;
+    TCode shared(code, [](const pcre2_code* c) { pcre2_code_free(const_cast<pcre2_code*>(c)); });
+    std::lock_guard<std::mutex> g(fLock);
+    // Bounded: patterns built from data (an alias, a search text) must not
+    // grow the cache without end.
+    if (fCodes.size() >= kMaxCodes) fCodes.clear();
+    fCodes.emplace(std::move(key), shared);
+    return shared;
+  }
+
+ private:
+  static constexpr size_t kMaxCodes = 512;
+  struct Key {
+    UnicodeString Pattern;
+    uint32_t Flags;
+    bool NewLineAny;
+    bool operator<(const Key& o) const {
+      if (Flags != o.Flags) return Flags < o.Flags;
+      if (NewLineAny != o.NewLineAny) return NewLineAny < o.NewLineAny;
+      return Pattern < o.Pattern;
+    }
+  };
+  std::mutex fLock;
+  std::map<Key, TCode> fCodes;
+};
+
+TCodeCache& CodeCache() {
+  static TCodeCache cache;
+  return cache;
+}
+
+}  // namespace
+
 struct TZvRegEx::TEngine {
-  pcre2_code* Code = nullptr;
+  TCode CodeRef;
+  pcre2_code* Code = nullptr;  // CodeRef's expression, for the engine's calls
   pcre2_match_data* Data = nullptr;
   pcre2_match_context* Context = nullptr;
   TZvRegExEngineOptions CompiledWith = 0;
@@ -17,22 +91,12 @@ struct TZvRegEx::TEngine {
   int Pairs = 0;
   std::vector<PCRE2_SIZE> Ovector;
 
-  TEngine() {
-    Context = pcre2_match_context_create(nullptr);
-    if (Context) {
-      pcre2_set_match_limit(Context, TZvRegEx::MatchLimit);
-      pcre2_set_depth_limit(Context, TZvRegEx::DepthLimit);
-      pcre2_set_heap_limit(Context, TZvRegEx::HeapLimitKiB);
-    }
-  }
-  ~TEngine() {
-    Release();
-    if (Context) pcre2_match_context_free(Context);
-  }
+  TEngine() : Context(SharedMatchContext()) {}
+  ~TEngine() { Release(); }
   void Release() {
     if (Data) pcre2_match_data_free(Data);
-    if (Code) pcre2_code_free(Code);
     Data = nullptr;
+    CodeRef.reset();
     Code = nullptr;
     Pairs = 0;
     Ovector.clear();
@@ -54,7 +118,7 @@ UnicodeString PcreMessage(int code) {
 // a walk along a long text (one anchored match per token) quadratic.
 constexpr TZvRegExEngineOptions kValidSubject = 1u << 30;
 
-bool IsWellFormedUtf16(const UnicodeString& s) {
+bool IsWellFormedUtf16(StringView s) {
   for (size_t i = 0, n = s.size(); i < n; ++i) {
     Char c = s[i];
     if (c < 0xD800 || c > 0xDFFF) continue;
@@ -147,15 +211,17 @@ void TZvRegEx::SetSubject(const UnicodeString& value) {
   SubjectChanged();
 }
 
-void TZvRegEx::SetSharedSubject(std::shared_ptr<const UnicodeString> value) {
+void TZvRegEx::SetSharedSubject(std::shared_ptr<const UnicodeString> value, int AWellFormed) {
   fSubject.clear();
   fShared = std::move(value);
   fStart = 1;
-  SubjectChanged();
+  SubjectChanged(AWellFormed);
 }
 
-void TZvRegEx::SubjectChanged() {
-  bool valid = IsWellFormedUtf16(Subj());
+bool TZvRegEx::IsWellFormed(StringView AText) { return IsWellFormedUtf16(AText); }
+
+void TZvRegEx::SubjectChanged(int AWellFormed) {
+  bool valid = AWellFormed < 0 ? IsWellFormedUtf16(Subj()) : AWellFormed > 0;
   if (valid == fSubjectValid) return;
   fSubjectValid = valid;
   fCompiled = false;
@@ -190,14 +256,10 @@ void TZvRegEx::EnsureCompiled() {
   // same expression: keep it.
   if (!fRE->Code || fRE->CompiledWith != o) {
     fRE->Release();
-    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
-    if (cc && (o & roNewLineAny)) pcre2_set_newline(cc, PCRE2_NEWLINE_ANY);
     int err = 0;
-    PCRE2_SIZE errOffset = 0;
-    fRE->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(fRegEx.data()), fRegEx.size(), CompileFlags(o), &err,
-                              &errOffset, cc);
-    if (cc) pcre2_compile_context_free(cc);
-    if (!fRE->Code) throw EPCREError(PcreMessage(err));
+    fRE->CodeRef = CodeCache().Get(fRegEx, CompileFlags(o), (o & roNewLineAny) != 0, err);
+    if (!fRE->CodeRef) throw EPCREError(PcreMessage(err));
+    fRE->Code = const_cast<pcre2_code*>(fRE->CodeRef.get());
     fRE->Data = pcre2_match_data_create_from_pattern(fRE->Code, nullptr);
     if (!fRE->Data) {
       fRE->Release();

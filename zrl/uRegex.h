@@ -6,7 +6,10 @@
 // ended, exposes the groups and replaces matches with a Perl-style
 // replacement ("$1", "\U1", "${name}", "$&", "$`", "$'", ...). Matching runs
 // under match, depth and heap limits so that a pathological pattern on a
-// long line fails with EZvRegex instead of stalling the host.
+// long line fails with EZvRegex instead of stalling the host. Compiled
+// expressions are kept process-wide by pattern and options (a bounded
+// cache), so objects made again and again for the same pattern compile it
+// once.
 #pragma once
 
 #include <memory>
@@ -76,7 +79,10 @@ class TZvRegEx : public TObject {
   void SetSubject(const UnicodeString& value);
   // The same over a text that several expressions share without a copy
   // each (the rules of one tokenizer); Replace takes a copy of its own.
-  void SetSharedSubject(std::shared_ptr<const UnicodeString> value);
+  // AWellFormed: the caller already knows whether the text is well-formed
+  // UTF-16 (-1: not known, it is checked).
+  void SetSharedSubject(std::shared_ptr<const UnicodeString> value, int AWellFormed = -1);
+  static bool IsWellFormed(StringView AText);
   TZvPerlRegExOption Options() const;
   // Takes effect at the next compilation (a new pattern, or after Replace).
   void SetOptions(TZvPerlRegExOption value);
@@ -116,7 +122,7 @@ class TZvRegEx : public TObject {
  private:
   struct TEngine;
   void EnsureCompiled();
-  void SubjectChanged();
+  void SubjectChanged(int AWellFormed = -1);
   bool DoMatch(int offset);
   void AdvanceStart();
   UnicodeString ExpandReplacement() const;

@@ -64,6 +64,18 @@ TEST(SqlTokenizer, KeywordKindsInTheirOrder) {
   EXPECT_EQ(ZvSqlTokenCount, 63);
 }
 
+TEST(SqlTokenizer, StartSetsOnlySaveWork) {
+  // Characters above ASCII are always tried: the Kelvin sign is a letter K
+  // to a case-insensitive match, a no-break space is white space.
+  for (const char16_t* s : {u"select \u212Aey\u00A0from t\u3000where x=:p", u"SELECT\u2028a", u"\u017Fet"}) {
+    std::vector<std::pair<TZvSqlToken, std::string>> plain;
+    for (IRef<IZvSqlTokenizer> t(MakeObj<TZvSqlTokenizer>(s, false)); !t->Eof(); t->Next())
+      plain.emplace_back(t->GetCurrent()->GetToken(), S8(t->GetCurrent()->GetValue()));
+    EXPECT_EQ(Tokens(s), plain) << S8(s);
+  }
+  EXPECT_EQ(Tokens(u"\u017Fet").front().first, zstSet);
+}
+
 TEST(SqlTokenizer, UnknownCharacterRaises) {
   for (const char16_t* s : {u"?", u"a | b", u"čas"}) EXPECT_THROW(Tokens(s), ENotMatched) << S8(s);
 }

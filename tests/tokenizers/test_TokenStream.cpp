@@ -43,6 +43,16 @@ TEST(TokenStream, PositionsOfTheTokens) {
   EXPECT_TRUE(t->Eof());
 }
 
+TEST(TokenStream, NilRuleAndTokenlessLink) {
+  struct TNilRule : TZvTokenizer<TKind> {
+    TNilRule() { Init(u"a"); }
+    void InitRules(const UnicodeString&) override { AddRule(nullptr); }
+  };
+  EXPECT_RAISES(MakeObj<TNilRule>(), ENilRule, u"Pravidlo nemůže být nil.");
+  EXPECT_RAISES(MakeObj<TZvTokenizerChain<TKind>>(nullptr), ETokenizerChainNotAssignedToken,
+                u"Parametr AToken musí být vyplněn.");
+}
+
 TEST(TokenStream, EmptyText) {
   IRef<IZvTokenizer<TKind>> t = MakeObj<TTestStream>(u"", kRows);
   EXPECT_TRUE(t->Eof());

@@ -16,6 +16,8 @@
 #include "uFunc.h"
 #include "uHelperTStrings.h"
 #include "uParams.h"
+#include "uSql.h"
+#include "uZvSecurity.h"
 
 namespace {
 
@@ -694,4 +696,150 @@ bool ZvIsItEAN(const UnicodeString& AText) {
   const int n = static_cast<int>(t.size());
   if (n != 8 && n != 12 && n != 13 && n != 14) return false;
   return ZvBarCodeCheckSumModulo(t, n, 10) == t;
+}
+
+// ---------------------------------------------------------------------------
+// User SELECT statements
+
+namespace {
+
+std::mutex& ExemptPrivilegeLock() {
+  static std::mutex m;
+  return m;
+}
+UnicodeString& ExemptPrivilege() {
+  static UnicodeString s;
+  return s;
+}
+
+void AddTableName(TStringList& AList, UnicodeString AName) {
+  UnicodeString n = Trim(AnsiUpperCase(AName));
+  if (n.empty()) return;
+  if (size_t blank = n.find(u' '); blank != UnicodeString::npos) n.resize(blank);  // the alias
+  if (size_t dot = n.find(u'.'); dot != UnicodeString::npos) n.erase(0, dot + 1);  // the schema
+  if (!n.empty() && AList.IndexOf(n) < 0) AList.Add(n);
+}
+
+bool IsCommentToken(TZvSqlToken AKind) { return AKind == zstComment || AKind == zstLineComment; }
+
+// Whether anything but white space and comments follows a semicolon.
+bool HoldsMoreThanOneStatement(const UnicodeString& ASql) {
+  bool afterSemicolon = false;
+  for (IRef<IZvSqlTokenizer> t = TZvSqlTokenizer::New(ASql); !t->Eof(); t->Next()) {
+    TZvSqlToken k = t->GetCurrent()->GetToken();
+    if (k == zstSemicolon)
+      afterSemicolon = true;
+    else if (afterSemicolon && k != zstWhiteSpace && !IsCommentToken(k))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ZvSetSQLTableCheckExemptPrivilege(const UnicodeString& APackedGuid) {
+  std::lock_guard<std::mutex> g(ExemptPrivilegeLock());
+  ExemptPrivilege() = APackedGuid;
+}
+
+UnicodeString ZvSQLTableCheckExemptPrivilege() {
+  std::lock_guard<std::mutex> g(ExemptPrivilegeLock());
+  return ExemptPrivilege();
+}
+
+void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  AList->SetCaseSensitive(false);
+  AList->SetDuplicates(dupIgnore);
+  AList->SetSorted(true);
+
+  // A list of names begins after every FROM and UPDATE and ends at the next
+  // keyword, at a semicolon or at the parenthesis that closes the one it
+  // began in. Comments neither end nor extend it.
+  bool collecting = false;
+  int depth = 0, listDepth = 0;
+  UnicodeString buffer;
+  auto endList = [&] {
+    AddTableName(*AList, buffer);
+    buffer.clear();
+    collecting = false;
+  };
+  for (IRef<IZvSqlTokenizer> t = TZvSqlTokenizer::New(ASql); !t->Eof(); t->Next()) {
+    IRef<IZvSqlTokenizerToken> tok = t->GetCurrent();
+    const TZvSqlToken k = tok->GetToken();
+    if (IsCommentToken(k)) continue;
+    if (k == zstLeftParen) {
+      ++depth;
+    } else if (k == zstRightParen) {
+      --depth;
+      if (collecting && depth < listDepth) endList();
+    } else if (k <= zstSet) {
+      if (collecting) endList();
+      if (k == zstFrom || k == zstUpdate) {
+        buffer.clear();
+        collecting = true;
+        listDepth = depth;
+      }
+    } else if (collecting) {
+      switch (k) {
+        case zstIdent:
+          buffer += tok->GetValue();
+          break;
+        case zstDot:
+          buffer += u'.';
+          break;
+        case zstWhiteSpace:
+          buffer += u' ';
+          break;
+        case zstComma:
+          AddTableName(*AList, buffer);
+          buffer.clear();
+          break;
+        case zstSemicolon:
+          endList();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  AddTableName(*AList, buffer);
+
+  // The table after JOIN and INTO.
+  TZvRegEx re;
+  re.SetRegEx(u"(?i)\\bjoin\\b\\s+(?:\\w+\\.)?(\\w+)|\\binto\\b\\s+(?:\\w+\\.)?(\\w+)");
+  re.SetSubject(ASql);
+  for (bool found = re.Match(); found; found = re.MatchAgain()) {
+    UnicodeString m = Trim(re.MatchedExpression());
+    // Any white space separates the keyword from the name.
+    size_t gap = 0;
+    while (gap < m.size() && m[gap] > u' ') ++gap;
+    size_t name = gap;
+    while (name < m.size() && m[name] <= u' ') ++name;
+    if (gap < m.size()) AddTableName(*AList, m.substr(name));
+  }
+}
+
+bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>& AContext, int32_t AAccess) {
+  ZRL_ASSERT_MSG(AContext, u"Context is not assigned.");
+  IRef<IZvSecurityManager> security = AContext->GetCentralCache()->GetSecurityManager();
+  const UnicodeString user = AContext->GetCompanyCache()->GetLoginID();
+  const UnicodeString exempt = ZvSQLTableCheckExemptPrivilege();
+  if (!exempt.empty() && security->PrivilegeCheck(user, exempt)) return true;
+  TStringList tables;
+  GetTableNamesFromSQL(ASql, &tables);
+  for (int i = 0; i < tables.Count(); ++i)
+    if (!security->GetTableAcces(user, tables.Strings(i), AAccess)) return false;
+  return true;
+}
+
+uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext>& AContext) {
+  ZRL_ASSERT_MSG(AContext, u"Context is not assigned.");
+  if (!ZvCanPerformOperation(AContext, ZvUserSQLSecuredPoint, ZvUserSQLOperation)) return zsqlNoUserSQLRight;
+  size_t start = ASql.find_first_not_of(u" \t\n\r");
+  if (start == UnicodeString::npos || UpperCase(StringView(ASql).substr(start, 6)) != u"SELECT") return zsqlNotSelect;
+  // A second statement behind a semicolon would run unchecked.
+  if (HoldsMoreThanOneStatement(ASql)) return zsqlNotSelect;
+  return ZvCheckPermissionOnTable(ASql, AContext, 0) ? zsqlAllowed : zsqlNoTableRight;
 }

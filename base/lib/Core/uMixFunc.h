@@ -151,3 +151,42 @@ void ZvCorrectUPC12(UnicodeString& ACode);
 void ZvCorrectEAN13(UnicodeString& ACode);
 void ZvCorrectEAN14(UnicodeString& ACode);
 bool ZvIsItEAN(const UnicodeString& AText);
+
+// ---------------------------------------------------------------------------
+// User SELECT statements (the user SQL editor, SQL expressions)
+//
+// These checks are a hint on the client, not a guard: they see the tables a
+// statement names, not what views, functions or synonyms reach. The guard
+// is the database's own rights of the user, outside the module.
+
+struct IZvContext;
+class TStringList;
+
+// Running user SQL: its secured point and operation.
+inline constexpr TGUID ZvUserSQLSecuredPoint{0x2AF64658, 0x7E69, 0x490C, {0x89, 0x4D, 0x2A, 0x22, 0x07, 0x02, 0x83, 0xAE}};
+inline constexpr TGUID ZvUserSQLOperation{0xE77031A5, 0x3489, 0x4453, {0x9E, 0x2A, 0x7F, 0x86, 0xF1, 0x4D, 0x60, 0xA5}};
+
+// Results of ZvCanExecuteZvSQLSelect.
+enum : uint8_t {
+  zsqlAllowed = 0,
+  zsqlNotSelect = 2,        // not one SELECT statement
+  zsqlNoUserSQLRight = 3,
+  zsqlNoTableRight = 4,
+};
+
+// Whether the user may run the text as a SELECT: the right to run user
+// SQL, a text that is one statement beginning with SELECT, and read access
+// to every table it names.
+uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext>& AContext);
+// True when the user holds the exempting privilege or may access (AAccess)
+// every table the text names.
+bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>& AContext, int32_t AAccess);
+// The upper-cased names (no schema, no alias) of the tables the text
+// names: after FROM and UPDATE, after JOIN and INTO. The list is cleared and
+// made sorted, without duplicates regardless of case.
+void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList);
+// The packed GUID of the privilege that exempts a user from the table
+// checks, as the installation's security catalog defines it; empty (the
+// default) exempts nobody.
+void ZvSetSQLTableCheckExemptPrivilege(const UnicodeString& APackedGuid);
+UnicodeString ZvSQLTableCheckExemptPrivilege();

@@ -18,13 +18,14 @@ class TZvRegExTokenizerRule : public TZvTokenizerRule<T> {
                         TZvTokenizerCorrectValue ACorrectValue = nullptr)
       : TZvRegExTokenizerRule(std::make_shared<const UnicodeString>(AData), AToken, ARegEx,
                               std::move(ACorrectValue)) {}
-  // Over a text that the rules of one stream share.
+  // Over a text that the rules of one stream share; AWellFormed as in
+  // TZvRegEx::SetSharedSubject.
   TZvRegExTokenizerRule(std::shared_ptr<const UnicodeString> AData, T AToken, const UnicodeString& ARegEx,
-                        TZvTokenizerCorrectValue ACorrectValue = nullptr)
+                        TZvTokenizerCorrectValue ACorrectValue = nullptr, int AWellFormed = -1)
       : TZvTokenizerRule<T>(AToken), fCorrectValue(std::move(ACorrectValue)) {
     fRegEx.SetOptions(PreOpt(preCaseLess) | PreOpt(preAnchored));
     fRegEx.SetRegEx(ARegEx);
-    fRegEx.SetSharedSubject(std::move(AData));
+    fRegEx.SetSharedSubject(std::move(AData), AWellFormed);
   }
 
   bool Match(int32_t& APos) override {

@@ -1,70 +1,72 @@
 #include "uSql.h"
 
+#include <cstring>
+
 #include "StringList.h"
 
 const TZvSqlRule ZvSqlRules[62] = {
-    {zstComment, uR"(/\*(?:.|\n|\r)*?\*/)"},
-    {zstSelect, uR"(\bSELECT\b)"},
-    {zstInsert, uR"(\bINSERT\b)"},
-    {zstUpdate, uR"(\bUPDATE\b)"},
-    {zstDelete, uR"(\bDELETE\b)"},
-    {zstFrom, uR"(\bFROM\b)"},
-    {zstWhere, uR"(\bWHERE\b)"},
-    {zstOrderBy, uR"(\bORDER\s+BY\b)"},
-    {zstGroupBy, uR"(\bGROUP\s+BY\b)"},
-    {zstHaving, uR"(\bHAVING\b)"},
-    {zstUnionAll, uR"(\bUNION\s+ALL\b)"},
-    {zstUnion, uR"(\bUNION\b)"},
-    {zstAs, uR"(\bAS\b)"},
-    {zstJoin, uR"(\bJOIN\b)"},
-    {zstLeft, uR"(\bLEFT\b)"},
-    {zstFull, uR"(\bFULL\b)"},
-    {zstInner, uR"(\bINNER\b)"},
-    {zstOuter, uR"(\bOUTER\b)"},
-    {zstOn, uR"(\bON\b)"},
-    {zstCase, uR"(\bCASE\b)"},
-    {zstWhen, uR"(\bWHEN\b)"},
-    {zstThen, uR"(\bTHEN\b)"},
-    {zstElse, uR"(\bELSE\b)"},
-    {zstEnd, uR"(\bEND(?!\$)\b)"},
-    {zstNull, uR"(\bNULL\b)"},
-    {zstNot, uR"(\bNOT\b)"},
-    {zstAnd, uR"(\bAND\b)"},
-    {zstOr, uR"(\bOR\b)"},
-    {zstSetNoCountOn, uR"(\bSET\s+NOCOUNT\s+ON\b)"},
-    {zstSet, uR"(\bSET\b)"},
-    {zstLeftParen, uR"(\()"},
-    {zstRightParen, uR"(\))"},
-    {zstDot, uR"(\.)"},
-    {zstComma, uR"(,)"},
-    {zstSemicolon, uR"(;)"},
-    {zstAsterisk, uR"(\*)"},
-    {zstSlash, uR"(/)"},
-    {zstPlus, uR"(\+)"},
-    {zstLineComment, uR"(\-\-[^\n]*(?:\n|$))"},
-    {zstMinus, uR"(-)"},
-    {zstConcat, uR"(\|\|)"},
-    {zstEqual, uR"(=)"},
-    {zstNotEqual, uR"(<>|!=)"},
-    {zstLessThan, uR"(<)"},
-    {zstGreaterThan, uR"(>)"},
-    {zstLeftSquareBracket, uR"(\[)"},
-    {zstRightSquareBracket, uR"(\])"},
-    {zstParameter, uR"(\:(?:"(?:[^"]*(?:"")?[^"]*)*"|[_a-z][_a-z0-9$]*))"},
-    {zstColon, uR"(\:)"},
-    {zstReplacement1, uR"(\{\$.+?\})"},
-    {zstReplacement2, uR"((?<!@)\{.+?\})"},
-    {zstReplacement3, uR"(%.+?%)"},
-    {zstSectionALL, uR"(#ALL)"},
-    {zstSectionIB, uR"(#IB)"},
-    {zstSectionORA, uR"(#ORA)"},
-    {zstSectionMS, uR"(#MS)"},
-    {zstLeftBrace, uR"(\{)"},
-    {zstRightBrace, uR"(\})"},
-    {zstWhiteSpace, uR"(\s*)"},
-    {zstNumber, uR"(\d+(?:\.\d+)?)"},
-    {zstString, uR"('(?:[^']*(?:'')?[^']*)*')"},
-    {zstIdent, uR"((?:"(?:[^"]*(?:"")?[^"]*)*"|[_a-z@#][_a-z0-9$@#]*))"},
+    {zstComment, uR"(/\*(?:.|\n|\r)*?\*/)", "/"},
+    {zstSelect, uR"(\bSELECT\b)", "s"},
+    {zstInsert, uR"(\bINSERT\b)", "i"},
+    {zstUpdate, uR"(\bUPDATE\b)", "u"},
+    {zstDelete, uR"(\bDELETE\b)", "d"},
+    {zstFrom, uR"(\bFROM\b)", "f"},
+    {zstWhere, uR"(\bWHERE\b)", "w"},
+    {zstOrderBy, uR"(\bORDER\s+BY\b)", "o"},
+    {zstGroupBy, uR"(\bGROUP\s+BY\b)", "g"},
+    {zstHaving, uR"(\bHAVING\b)", "h"},
+    {zstUnionAll, uR"(\bUNION\s+ALL\b)", "u"},
+    {zstUnion, uR"(\bUNION\b)", "u"},
+    {zstAs, uR"(\bAS\b)", "a"},
+    {zstJoin, uR"(\bJOIN\b)", "j"},
+    {zstLeft, uR"(\bLEFT\b)", "l"},
+    {zstFull, uR"(\bFULL\b)", "f"},
+    {zstInner, uR"(\bINNER\b)", "i"},
+    {zstOuter, uR"(\bOUTER\b)", "o"},
+    {zstOn, uR"(\bON\b)", "o"},
+    {zstCase, uR"(\bCASE\b)", "c"},
+    {zstWhen, uR"(\bWHEN\b)", "w"},
+    {zstThen, uR"(\bTHEN\b)", "t"},
+    {zstElse, uR"(\bELSE\b)", "e"},
+    {zstEnd, uR"(\bEND(?!\$)\b)", "e"},
+    {zstNull, uR"(\bNULL\b)", "n"},
+    {zstNot, uR"(\bNOT\b)", "n"},
+    {zstAnd, uR"(\bAND\b)", "a"},
+    {zstOr, uR"(\bOR\b)", "o"},
+    {zstSetNoCountOn, uR"(\bSET\s+NOCOUNT\s+ON\b)", "s"},
+    {zstSet, uR"(\bSET\b)", "s"},
+    {zstLeftParen, uR"(\()", "("},
+    {zstRightParen, uR"(\))", ")"},
+    {zstDot, uR"(\.)", "."},
+    {zstComma, uR"(,)", ","},
+    {zstSemicolon, uR"(;)", ";"},
+    {zstAsterisk, uR"(\*)", "*"},
+    {zstSlash, uR"(/)", "/"},
+    {zstPlus, uR"(\+)", "+"},
+    {zstLineComment, uR"(\-\-[^\n]*(?:\n|$))", "-"},
+    {zstMinus, uR"(-)", "-"},
+    {zstConcat, uR"(\|\|)", "|"},
+    {zstEqual, uR"(=)", "="},
+    {zstNotEqual, uR"(<>|!=)", "<!"},
+    {zstLessThan, uR"(<)", "<"},
+    {zstGreaterThan, uR"(>)", ">"},
+    {zstLeftSquareBracket, uR"(\[)", "["},
+    {zstRightSquareBracket, uR"(\])", "]"},
+    {zstParameter, uR"(\:(?:"(?:[^"]*(?:"")?[^"]*)*"|[_a-z][_a-z0-9$]*))", ":"},
+    {zstColon, uR"(\:)", ":"},
+    {zstReplacement1, uR"(\{\$.+?\})", "{"},
+    {zstReplacement2, uR"((?<!@)\{.+?\})", "{"},
+    {zstReplacement3, uR"(%.+?%)", "%"},
+    {zstSectionALL, uR"(#ALL)", "#"},
+    {zstSectionIB, uR"(#IB)", "#"},
+    {zstSectionORA, uR"(#ORA)", "#"},
+    {zstSectionMS, uR"(#MS)", "#"},
+    {zstLeftBrace, uR"(\{)", "{"},
+    {zstRightBrace, uR"(\})", "}"},
+    {zstWhiteSpace, uR"(\s*)", "\t\n\v\f\r "},
+    {zstNumber, uR"(\d+(?:\.\d+)?)", "0123456789"},
+    {zstString, uR"('(?:[^']*(?:'')?[^']*)*')", "'"},
+    {zstIdent, uR"((?:"(?:[^"]*(?:"")?[^"]*)*"|[_a-z@#][_a-z0-9$@#]*))", "\"_@#abcdefghijklmnopqrstuvwxyz"},
 };
 
 IRef<IZvSqlTokenizer> TZvSqlTokenizer::New(const UnicodeString& ASql) { return MakeObj<TZvSqlTokenizer>(ASql); }
@@ -73,7 +75,21 @@ void TZvSqlTokenizer::InitRules(const UnicodeString& AData) {
   TZvTokenizer<TZvSqlToken>::InitRules(AData);
   // One copy of the text for every rule of the stream.
   auto text = std::make_shared<const UnicodeString>(AData);
-  for (const TZvSqlRule& r : ZvSqlRules) AddRule(MakeObj<TZvSqlRegExTokenizerRule>(text, r.Token, r.RegEx));
+  const int wellFormed = TZvRegEx::IsWellFormed(AData) ? 1 : 0;
+  for (const TZvSqlRule& r : ZvSqlRules)
+    AddRule(MakeObj<TZvSqlRegExTokenizerRule>(text, r.Token, r.RegEx, nullptr, wellFormed));
+  static const TZvTokenizerFirstCharRules firstChars = [] {
+    TZvTokenizerFirstCharRules table;
+    for (uint16_t i = 0; i < std::size(ZvSqlRules); ++i) {
+      const char* start = ZvSqlRules[i].Start;
+      for (int c = 0; c < 128; ++c) {
+        const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (!start || (c != 0 && std::strchr(start, lower))) table[static_cast<size_t>(c)].push_back(i);
+      }
+    }
+    return table;
+  }();
+  if (fStartSets) SetFirstCharRules(&firstChars);
 }
 
 UnicodeString ZvSqlTokenText(TZvSqlToken AToken, const UnicodeString& AValue) {

@@ -84,6 +84,9 @@ using IZvSqlTokenizerToken = IZvTokenizerToken<TZvSqlToken>;
 struct TZvSqlRule {
   TZvSqlToken Token;
   const char16_t* RegEx;
+  // The ASCII characters that can begin a match (letters in either case);
+  // nullptr: any.
+  const char* Start;
 };
 // The rules in the order they are tried: the first that matches wins.
 extern const TZvSqlRule ZvSqlRules[62];
@@ -94,11 +97,16 @@ class TZvSqlTokenizer : public TZvTokenizer<TZvSqlToken> {
 
   // The first token is read at once; a text no rule recognises at its
   // start raises ENotMatched.
-  explicit TZvSqlTokenizer(const UnicodeString& ASql) { Init(ASql); }
+  // AStartSets false: every rule is tried at every position (the reference
+  // against which the first-character lists are checked).
+  explicit TZvSqlTokenizer(const UnicodeString& ASql, bool AStartSets = true) : fStartSets(AStartSets) { Init(ASql); }
   static IRef<IZvSqlTokenizer> New(const UnicodeString& ASql);
 
  protected:
   void InitRules(const UnicodeString& AData) override;
+
+ private:
+  bool fStartSets;
 };
 
 ZRL_DECLARE_EXCEPTION(EZvSqlError, Exception);

@@ -3,6 +3,9 @@
 // reading position winning, and keeps every token read in a chain of links.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "iGenericsCollectionsFactory.h"
 #include "iTokenizer.h"
 #include "iZRLObjects.h"
@@ -24,6 +27,12 @@ struct IZvTokenizerChain : public virtual IInterface {
   virtual IRef<IZvTokenizerChain<T>> GetNext() = 0;
   virtual void SetNext(const IRef<IZvTokenizerChain<T>>& AValue) = 0;
 };
+
+// For each ASCII character, the indices (in rule order) of the rules whose
+// match can begin with it. Only a saving: a rule left out of a character's
+// list must be unable to match there. A character above ASCII tries every
+// rule (case-insensitive Unicode matching reaches some of them).
+using TZvTokenizerFirstCharRules = std::array<std::vector<uint16_t>, 128>;
 
 // Raises ENotMatched for the reading position APos (1-based) of AData,
 // showing up to 15 characters on either side.
@@ -119,6 +128,8 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
     fData = AData;
     fRules->Clear();
     InitRules(AData);
+    fRuleOrder.clear();
+    for (int i = 0, n = fRules->GetCount(); i < n; ++i) fRuleOrder.push_back(fRules->GetItem(i).get());
     IRef<TChain> none;
     ReadToken(none);
     First();
@@ -128,6 +139,8 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
   virtual IRef<TChain> CreateChain(const IRef<IZvTokenizerToken<T>>& AToken) {
     return MakeObj<TZvTokenizerChain<T>>(AToken);
   }
+  // Set in InitRules (or before Init); nil: every rule at every position.
+  void SetFirstCharRules(const TZvTokenizerFirstCharRules* ARules) { fFirstCharRules = ARules; }
   void AddRule(const IRef<TRule>& ARule) {
     if (!ARule) throw ENilRule(SZvTokenizerNilRule);
     fRules->Add(ARule);
@@ -143,6 +156,10 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
   // Where the current token begins: GetPosition needs no walk along the
   // chain.
   int32_t fCurrentPos = 1;
+  // The rules in their order, held by fRules: a token tries every rule, so
+  // the walk takes no counted references.
+  std::vector<TRule*> fRuleOrder;
+  const TZvTokenizerFirstCharRules* fFirstCharRules = nullptr;
 
   // Reads one token and links it behind ALink (nil when nothing has been
   // read); ALink becomes the new link, or nil at the end of the text. The
@@ -153,20 +170,26 @@ class TZvTokenizer : public TZRLInterfacedObject, public virtual IZvTokenizer<T>
       ALink = nullptr;
       return;
     }
-    const int n = fRules->GetCount();
-    for (int i = 0; i < n; ++i) {
-      IRef<TRule> rule = fRules->GetItem(i);
+    auto tried = [&](TRule* rule) {
       int32_t pos = fDataPos;
-      if (!rule->Match(pos)) continue;
+      if (!rule->Match(pos)) return false;
       IRef<TChain> link = AddToken(rule, ALink);
       fDataPos = pos;
       ALink = std::move(link);
-      return;
+      return true;
+    };
+    const Char c = fData[static_cast<size_t>(fDataPos) - 1];
+    if (fFirstCharRules && c < 128) {
+      for (uint16_t i : (*fFirstCharRules)[c])
+        if (tried(fRuleOrder[i])) return;
+    } else {
+      for (TRule* rule : fRuleOrder)
+        if (tried(rule)) return;
     }
     ZvRaiseTokenizerNotMatched(fData, fDataPos);
   }
 
-  IRef<TChain> AddToken(const IRef<TRule>& ARule, const IRef<TChain>& AAfter) {
+  IRef<TChain> AddToken(TRule* ARule, const IRef<TChain>& AAfter) {
     if (!ARule) throw ENilRule(SZvTokenizerNilRule);
     UnicodeString value = ARule->GetValue();
     if (value.empty()) throw EEmptyValue(SZvTokenizerEmptyValue);

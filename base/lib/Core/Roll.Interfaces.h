@@ -1,0 +1,233 @@
+// Code lists (rolls): the items of the type-ahead list (whisperer) and the
+// holder of the SQL pieces with which a roll narrows its records.
+#pragma once
+
+#include "iGenericsCollectionsFactory.h"
+#include "iRc.h"
+#include "iWhispererActuallySearched.h"
+#include "uGenericsSpecializedCollections.h"
+#include "uZvObjects.h"
+
+class TZvParameter;
+class TZvParameters;
+
+// ---------------------------------------------------------------------------
+// Whisperer items
+
+struct IZvWhispererItem : public virtual IInterface {
+  static constexpr TGUID IID{0xBD57A054, 0xEAF0, 0x4517, {0xAF, 0x92, 0xAA, 0x5C, 0x0D, 0xE0, 0x05, 0x0D}};
+  // Unique per item: the key by which the popup finds an item again.
+  virtual UnicodeString GetIdentification() = 0;
+  // The offered record's object ID ("0000000000" for none).
+  virtual UnicodeString GetID() = 0;
+  virtual UnicodeString GetCaption() = 0;
+  virtual UnicodeString GetSecondaryRow() = 0;
+  virtual bool GetHasSecondaryRow() = 0;
+  virtual UnicodeString GetHaderCaption() = 0;
+  virtual bool GetIsError() = 0;
+  virtual UnicodeString GetClassIdentification() = 0;
+};
+
+struct IZvWhispererItems : public virtual IInterface {
+  static constexpr TGUID IID{0x483A439B, 0x55A3, 0x4F60, {0x81, 0xF9, 0xBA, 0x84, 0xB3, 0x05, 0x16, 0x87}};
+  // A reader calls First, then while not Eof takes GetItem and calls Next;
+  // Eof turns true only when Next is called on the last item.
+  virtual void First() = 0;
+  virtual bool Next() = 0;
+  virtual bool Eof() = 0;
+  virtual IRef<IZvWhispererItem> GetItem() = 0;
+  // By identification (not record ID), exactly; nil when none.
+  virtual IRef<IZvWhispererItem> FindItem(const UnicodeString& AItemID) = 0;
+  virtual void Add(const IRef<IZvWhispererItem>& AItem) = 0;
+};
+
+inline constexpr const char16_t* ZvWhispererNoID = u"0000000000";
+
+class TZvWhispererItem : public TZvInterfacedObject, public virtual IZvWhispererItem {
+ public:
+  TZvWhispererItem(const UnicodeString& AID, const UnicodeString& AHaderCaption);
+  struct TError {};
+  // An item that stands for an error, with no record.
+  TZvWhispererItem(TError, const UnicodeString& AHaderCaption);
+
+  UnicodeString GetIdentification() override { return fIdentification; }
+  UnicodeString GetID() override { return fID; }
+  UnicodeString GetHaderCaption() override { return fHaderCaption; }
+  bool GetIsError() override { return fIsError; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ private:
+  UnicodeString fIdentification;
+  UnicodeString fID;
+  UnicodeString fHaderCaption;
+  bool fIsError = false;
+};
+
+class TZvWhispererItemAutoComplete : public TZvWhispererItem {
+ public:
+  TZvWhispererItemAutoComplete(const UnicodeString& AID, const UnicodeString& ACaption,
+                               const UnicodeString& AHaderCaption)
+      : TZvWhispererItem(AID, AHaderCaption), fCaption(ACaption) {}
+  TZvWhispererItemAutoComplete(TError e, const UnicodeString& ACaption, const UnicodeString& AHaderCaption)
+      : TZvWhispererItem(e, AHaderCaption), fCaption(ACaption) {}
+  static IRef<IZvWhispererItem> CreateError(const UnicodeString& ACaption, const UnicodeString& AHaderCaption) {
+    return MakeObj<TZvWhispererItemAutoComplete>(TError{}, ACaption, AHaderCaption);
+  }
+
+  UnicodeString GetCaption() override { return fCaption; }
+  UnicodeString GetSecondaryRow() override { return UnicodeString(); }
+  bool GetHasSecondaryRow() override { return false; }
+  UnicodeString GetClassIdentification() override { return u"TZvWhispererItemAutoComplete"; }
+
+ private:
+  UnicodeString fCaption;
+};
+
+// The list a roll answers, with its cursor over the items in the order
+// they were added. While held it keeps one counted reference to itself.
+class TZvWhispererItems : public TZvInterfacedObject,
+                          public virtual IZvWhispererActuallySearched,
+                          public virtual IZvWhispererItems {
+ public:
+  TZvWhispererItems() : fItems(CFxCollectionsFactory<IRef<IZvWhispererItem>>::NewList()) {}
+
+  void First() override;
+  bool Next() override;
+  bool Eof() override { return fEof; }
+  IRef<IZvWhispererItem> GetItem() override;
+  IRef<IZvWhispererItem> FindItem(const UnicodeString& AItemID) override;
+  void Add(const IRef<IZvWhispererItem>& AItem) override { fItems->Add(AItem); }
+
+  UnicodeString GetActuallySearched() override { return fActuallySearched; }
+  bool GetUseActuallySearched() override { return fUseActuallySearched; }
+  void SetActuallySearched(const UnicodeString& Value) override { fActuallySearched = Value; }
+  void SetUseActuallySearched(bool Value) override { fUseActuallySearched = Value; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ private:
+  IRef<IZvList<IRef<IZvWhispererItem>>> fItems;
+  int fActualItem = 0;
+  bool fEof = false;
+  UnicodeString fActuallySearched;
+  bool fUseActuallySearched = false;
+};
+
+// ---------------------------------------------------------------------------
+// Roll dynamic SQL
+
+ZRL_DECLARE_EXCEPTION(EOnSQLHook, Exception);
+ZRL_DECLARE_EXCEPTION(EOnSQLHookJoinsAliasIsEmpty, EOnSQLHook);
+ZRL_DECLARE_EXCEPTION(EOnSQLHookJoinsJoinSQLIsEmpty, EOnSQLHook);
+ZRL_DECLARE_EXCEPTION(EOnSQLHookJoinsConditionIsEmpty, EOnSQLHook);
+ZRL_DECLARE_EXCEPTION(EOnSQLHookJoinsAliasAlreadyExists, EOnSQLHook);
+ZRL_DECLARE_EXCEPTION(EOnSQLHookTweakSqlIsEmpty, EOnSQLHook);
+ZRL_DECLARE_EXCEPTION(EOnSQLHookTweakSqlAlreadyExists, EOnSQLHook);
+ZRL_DECLARE_EXCEPTION(EOnSQLHookWhereConditionIsEmpty, EOnSQLHook);
+
+inline constexpr const char16_t* SOnSQLHookJoinsAliasIsEmpty = u"Alias pro SQL nemůže být prázdný.";
+inline constexpr const char16_t* SOnSQLHookJoinsJoinSQLIsEmpty = u"SQL pro připojení pomocí join nemůže být prázdné.";
+inline constexpr const char16_t* SOnSQLHookJoinsConditionIsEmpty =
+    u"Podmínka pro připojení pomocí join nemůže být prázdná.";
+inline constexpr const char16_t* SOnSQLHookJoinsAliasAlreadyExists = u"Alias '%s' už existuje.";
+inline constexpr const char16_t* SOnSQLHookTweakSqlIsEmpty =
+    u"SQL pro připojení pomocí tweak join nemůže být prázdné.";
+inline constexpr const char16_t* SOnSQLHookTweakSqlAlreadyExists =
+    u"SQL pro připojení pomocí tweak join už existuje.";
+inline constexpr const char16_t* SOnSQLHookWhereConditionIsEmpty = u"Podmínka nemůže být prázdná.";
+
+// Keys of the parameter form; N counts from 1.
+inline constexpr const char16_t* ZvRollDynamicSQLWhereConditionKey = u"_RollDynamicSQLWhereCondition_";
+inline constexpr const char16_t* ZvRollDynamicSQLJoinsAliasKey = u"_RollDynamicSQLJoinsAlias_";
+inline constexpr const char16_t* ZvRollDynamicSQLJoinsJoinSQLKey = u"_RollDynamicSQLJoinsJoinSQL_";
+inline constexpr const char16_t* ZvRollDynamicSQLJoinsConditionKey = u"_RollDynamicSQLJoinsCondition_";
+inline constexpr const char16_t* ZvRollDynamicSQLJoinsTweakSQLKey = u"_RollDynamicSQLJoinsTweakSQL_";
+
+// The SQL pieces a roll filter hands to the dynamic-SQL layer: joins (a
+// table under an alias, joined only when the statement uses the alias, with
+// its join condition), complete join texts ("tweaks") and where conditions.
+// Every piece is checked when it is added and stored as given.
+class TZvRollDynamicSQL : public TObject {
+ public:
+  class TZvRollDynamicSQLJoins {
+   public:
+    class TZvRollDynamicSQLTweak {
+     public:
+      // Refuses a blank text and one already held.
+      void Add(const UnicodeString& ASQL);
+      void Clear() { fSQLs->Clear(); }
+      int GetCount() { return fSQLs->GetCount(); }
+      UnicodeString GetSQL(int AIndex) { return fSQLs->GetItem(AIndex); }
+
+     private:
+      IRef<IZvListString> fSQLs = TZvListString::New();
+    };
+
+    // Refuses blank texts and an alias already held (letter case counts).
+    void Add(const UnicodeString& AAlias, const UnicodeString& AJoinSQL, const UnicodeString& ACondition);
+    // The joins only; the tweak texts stay.
+    void Clear();
+    int GetCount() { return fAliases->GetCount(); }
+    UnicodeString GetAlias(int AIndex) { return fAliases->GetItem(AIndex); }
+    UnicodeString GetJoinSQL(int AIndex) { return fJoinSQLs->GetItem(AIndex); }
+    UnicodeString GetCondition(int AIndex) { return fConditions->GetItem(AIndex); }
+    TZvRollDynamicSQLTweak& Tweak() { return fTweak; }
+
+   private:
+    // Parallel: entry i of each belongs to join i.
+    IRef<IZvListString> fAliases = TZvListString::New();
+    IRef<IZvListString> fJoinSQLs = TZvListString::New();
+    IRef<IZvListString> fConditions = TZvListString::New();
+    TZvRollDynamicSQLTweak fTweak;
+  };
+
+  class TZvRollDynamicSQLWhere {
+   public:
+    // Refuses a blank condition; equal conditions may repeat.
+    void Add(const UnicodeString& ACondition);
+    void Clear() { fConditions->Clear(); }
+    int GetCount() { return fConditions->GetCount(); }
+    UnicodeString GetCondition(int AIndex) { return fConditions->GetItem(AIndex); }
+
+   private:
+    IRef<IZvListString> fConditions = TZvListString::New();
+  };
+
+  TZvRollDynamicSQLJoins& Joins() { return fJoins; }
+  TZvRollDynamicSQLWhere& Where() { return fWhere; }
+
+  // Appends everything of ADSQL through the checks: where conditions, then
+  // joins, then tweak texts. What came in before a refusal stays.
+  void Add(TZvRollDynamicSQL& ADSQL);
+  void Assign(TZvRollDynamicSQL& ADSQL);
+  void ClearAll();
+  // Replaces the parameters of the five key families with this holder's
+  // pieces, so that loading the list gives back exactly these pieces.
+  void SaveToParams(TZvParameters* AParams);
+  // Reads the pieces in the order of the parameters; without AAppend the
+  // where conditions are cleared first (the joins and tweaks stay).
+  void LoadFromParams(TZvParameters* AParams, bool AAppend);
+
+ private:
+  TZvRollDynamicSQLJoins fJoins;
+  TZvRollDynamicSQLWhere fWhere;
+};
+
+struct IZvSQLPartsProvider : public virtual IInterface {
+  static constexpr TGUID IID{0x941645EE, 0x13CC, 0x45C9, {0xB9, 0x1F, 0xE1, 0x9B, 0x71, 0x21, 0xBC, 0x73}};
+  virtual void Provide(TZvRollDynamicSQL* ADSQL) = 0;
+};
+
+struct IZvRollSpecificFilter : public virtual IInterface {
+  static constexpr TGUID IID{0x45747C21, 0x7DE3, 0x49A0, {0x9D, 0xD2, 0x42, 0x47, 0x48, 0x61, 0x94, 0xE8}};
+  virtual bool CanProcess(TZvParameter* AFilterParam) = 0;
+  virtual void GetSQL(TZvParameter* AFilterParam, TZvRollDynamicSQL* ADSQL, TZvParameters* AFilterData,
+                      TZvParameters* AScriptParams) = 0;
+  virtual UnicodeString GetDescription() = 0;
+  virtual bool IsAlwaysProcess() = 0;
+  // Appends test cases, each a parameter list held by a counted reference.
+  virtual void GetSpecificFiltersTests(const IRef<IZvList<IRef<IRc<TZvParameters>>>>& ATestsParams) = 0;
+};
+
+struct IZvSpecificFiltersList : public virtual IZvList<IRef<IZvRollSpecificFilter>> {};
+
+class TZvSpecificFiltersList : public TZvList<IRef<IZvRollSpecificFilter>>, public virtual IZvSpecificFiltersList {};

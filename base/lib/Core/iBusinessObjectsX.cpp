@@ -1,0 +1,37 @@
+#include "iBusinessObjectsX.h"
+
+TZvScriptDataCacheRecordIdentification TZvScriptDataCacheRecordIdentification::Create(TZvScriptKind AKind,
+                                                                                       const UnicodeString& A,
+                                                                                       const UnicodeString& B) {
+  return {AKind, IntToStr(static_cast<int>(AKind)) + A + B};
+}
+
+IRef<IZvRoll> ZvGetRoll(int32_t AFieldCode, const IRef<IZvBusinessValidation>& AObject) {
+  UnicodeString rollID;
+  int64_t stamp = 0;
+  if (!AObject || !AObject->GetFieldRoll(AFieldCode, rollID, stamp)) return nullptr;
+  if (AObject->GetClearRollTimeStamp(AFieldCode)) stamp = 0;
+  IRef<IZvRollCache> cache = Supports<IZvRollCache>(AObject->GetObjectSpace());
+  return cache ? cache->GetRoll(rollID, stamp) : nullptr;
+}
+
+namespace {
+IRef<IZvMoniker> ParentMoniker(const IRef<IZvBusinessObject>& AObject) {
+  if (IRef<IZvNotPositionedDataRow> row = Supports<IZvNotPositionedDataRow>(AObject)) return row->GetParentMoniker();
+  if (IRef<IZvDataRow> row = Supports<IZvDataRow>(AObject)) return row->GetParentMoniker();
+  return nullptr;
+}
+}  // namespace
+
+UnicodeString ZvGetDisplayName(const IRef<IZvBusinessObject>& AObject) {
+  if (!AObject) return UnicodeString();
+  UnicodeString result = AObject->GetDisplayName();
+  if (result.empty()) {
+    IRef<IZvMoniker> parent = ParentMoniker(AObject);
+    if (parent && !parent->IsNull())
+      if (IRef<IZvBusinessObject> owner = parent->GetBusinessObject()) result = owner->GetDisplayName();
+  }
+  UnicodeString type = AObject->GetDisplayTypeName();
+  if (!type.empty()) result = type + u": " + result;
+  return result;
+}

@@ -1,0 +1,57 @@
+// Business objects as the core helpers see them: display names, the code
+// list (roll) of a field, and the key of a cached script.
+#pragma once
+
+#include "Interfaces.h"
+
+// A code list; what it offers lies with the host's business layer.
+struct IZvRoll : public virtual IInterface {};
+
+// The object space answers code lists by identification and time stamp.
+struct IZvRollCache : public virtual IInterface {
+  virtual IRef<IZvRoll> GetRoll(const UnicodeString& ARollID, int64_t ATimeStamp) = 0;
+};
+
+struct IZvBusinessValidation : public virtual IInterface {
+  // Whether the field has a code list, with its identification and stamp.
+  virtual bool GetFieldRoll(int32_t AFieldCode, UnicodeString& ARollID, int64_t& ATimeStamp) = 0;
+  // Set when the field's code list is to be taken regardless of its stamp.
+  virtual bool GetClearRollTimeStamp(int32_t AFieldCode) = 0;
+  virtual IRef<IInterface> GetObjectSpace() = 0;
+};
+
+struct IZvBusinessObject;
+
+struct IZvMoniker : public virtual IInterface {
+  virtual bool IsNull() = 0;
+  virtual IRef<IZvBusinessObject> GetBusinessObject() = 0;
+};
+
+// The main interface of a business object, as far as names go.
+struct IZvBusinessObject : public virtual IInterface {
+  virtual UnicodeString GetDisplayName() = 0;
+  virtual UnicodeString GetDisplayTypeName() = 0;
+};
+
+// Document rows know the object they belong to.
+struct IZvNotPositionedDataRow : public virtual IInterface {
+  virtual IRef<IZvMoniker> GetParentMoniker() = 0;
+};
+struct IZvDataRow : public virtual IInterface {
+  virtual IRef<IZvMoniker> GetParentMoniker() = 0;
+};
+
+enum TZvScriptKind : uint8_t { skLibrary, skBusinessObject, skSite, skRoll, skImportManager, skService, skShell };
+
+// The key of a cached script: the kind's ordinal, then the two parts.
+struct TZvScriptDataCacheRecordIdentification {
+  TZvScriptKind ScriptKind = skLibrary;
+  UnicodeString Value;
+  static TZvScriptDataCacheRecordIdentification Create(TZvScriptKind AKind, const UnicodeString& A,
+                                                       const UnicodeString& B);
+};
+
+// The field's code list from the object space; nil when it has none.
+IRef<IZvRoll> ZvGetRoll(int32_t AFieldCode, const IRef<IZvBusinessValidation>& AObject);
+// "type: name"; a row without a name of its own takes its parent's.
+UnicodeString ZvGetDisplayName(const IRef<IZvBusinessObject>& AObject);

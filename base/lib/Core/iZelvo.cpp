@@ -1,0 +1,42 @@
+#include "iZelvo.h"
+
+#include "iZRLGuids.h"
+#include "iZelvoEnvACe.h"
+#include "uFunc.h"
+#include "uZvSecurity.h"
+
+IRef<IZvContext> TZvContextSupportingInfo::GetContext() const {
+  IRef<IZvContext> context = CentralSvcThread->CreateContext();
+  context->Initialize();
+  context->SetScriptDataCache(ScriptDataCache);
+  if (context->GetCentralCache()->GetConnectionGUID().IsEmpty()) context->ConnectOn(ConnectionID, ConnectionPassphrase);
+  if (!context->IsLogged()) context->Logon(LoginName);
+  return context;
+}
+
+IRef<IZvContext> ZvCloneContextForModalForm(const IRef<IZvContext>& AContext) {
+  ZRL_ASSERT(AContext);
+  IRef<IZvContext> clone = AContext->Clone(true);
+  if (IRef<IZvContextMarks> marks = Supports<IZvContextMarks>(clone)) marks->AddMark(ZvModalFormContextMark);
+  return clone;
+}
+
+IRef<IZvContext> ZvGetContext(const IRef<IInterface>& AObject) {
+  if (IRef<IZvCompanyCache> company = Supports<IZvCompanyCache>(AObject)) return company->CreateContext();
+  if (IRef<IZvCentralCache> central = Supports<IZvCentralCache>(AObject)) return central->CreateContext();
+  return nullptr;
+}
+
+bool ZvCheckCanSaveGlobalDef(const IRef<IZvContext>& AContext, TForm* AForm, bool AShowMessage) {
+  bool allowed = ZvCanPerformOperation(AContext, ZvGlobalDefSecuredPoint, ZvGlobalDefSaveOperation);
+  if (!allowed && AShowMessage) {
+    UnicodeString what = ZvGetOperationMessage(AContext, ZRLGuid::Pack(ZvGlobalDefSecuredPoint), ZvGlobalDefSaveOperation);
+    ZvShowMessage(SZvNoRightCaption, Format(SZvNoRightText, {what}), mdExclamation, AForm, false, 0);
+  }
+  return allowed;
+}
+
+bool ZvIsDeveloper(const IRef<IZvApplicationContext>& AAppContext) {
+  IRef<IZvZelvoEnvACe> env = ZvQueryExtension<IZvZelvoEnvACe>(AAppContext);
+  return env && env->GetIsDeveloper();
+}

@@ -1,0 +1,112 @@
+// A user's session context and the helpers between it and the user
+// interface: context clones for modal forms and worker threads, the right
+// to save global definitions, and whether the user is a developer.
+//
+// The session context, its central and company caches and the security
+// manager are supplied by the host's framework core; this module only
+// calls them through these interfaces.
+#pragma once
+
+#include "aClasses.h"
+#include "iAppContext.h"
+#include "iZvSecurity.h"
+
+class TForm;
+struct IZvContext;
+
+// The script cache a worker's context takes over from its creator.
+struct IZvScriptDataCache : public virtual IInterface {};
+
+struct IZvCentralCache : public virtual IInterface {
+  virtual IRef<IZvSecurityManager> GetSecurityManager() = 0;
+  virtual IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() = 0;
+  // The null GUID while the cache has no connection.
+  virtual TGUID GetConnectionGUID() = 0;
+  virtual IRef<IZvContext> CreateContext() = 0;
+};
+
+struct IZvCompanyCache : public virtual IInterface {
+  static constexpr TGUID IID{0xCBCF21A4, 0xE77E, 0x11D1, {0x99, 0x11, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
+  // The session user's login, which the security manager's checks take.
+  virtual UnicodeString GetLoginID() = 0;
+  virtual UnicodeString GetUserID() = 0;
+  virtual IRef<IZvContext> CreateContext() = 0;
+};
+
+// The central service of a worker thread.
+struct IZvCentralServiceThread : public virtual IInterface {
+  virtual IRef<IZvContext> CreateContext() = 0;
+};
+
+struct IZvContext : public virtual IInterface {
+  virtual IRef<IZvCentralCache> GetCentralCache() = 0;
+  virtual IRef<IZvCompanyCache> GetCompanyCache() = 0;
+  virtual IRef<IInterface> GetObjectSpace() = 0;
+  virtual IRef<IZvContext> Clone(bool AFull) = 0;
+  virtual void Initialize() = 0;
+  virtual void SetScriptDataCache(const IRef<IZvScriptDataCache>& ACache) = 0;
+  virtual void ConnectOn(const TGUID& AConnectionID, const UnicodeString& APassphrase) = 0;
+  virtual bool IsLogged() = 0;
+  virtual void Logon(const UnicodeString& ALoginName) = 0;
+};
+
+// Marks a context carries (the modal-form mark among them).
+struct IZvContextMarks : public virtual IInterface {
+  virtual void AddMark(const TGUID& AMark) = 0;
+  virtual bool HasMark(const TGUID& AMark) = 0;
+};
+
+// Code that waits on a context (the grids' wait-window boards) treats a
+// context with this mark as one of a modal form.
+inline constexpr TGUID ZvModalFormContextMark{0xC01BD842, 0x03C4, 0x11D3, {0xA0, 0xFC, 0x00, 0x60, 0x08, 0xAB, 0xDC, 0x8E}};
+// Saving a global definition: the operation on its secured point.
+inline constexpr TGUID ZvGlobalDefSecuredPoint{0xD0305A86, 0x0353, 0x4D63, {0xAD, 0xC5, 0xB7, 0xA6, 0x39, 0x14, 0x2C, 0x04}};
+inline constexpr TGUID ZvGlobalDefSaveOperation{0x8241C25D, 0x88E8, 0x4362, {0xB0, 0xD3, 0x79, 0x63, 0x76, 0xF1, 0xA3, 0x1D}};
+
+inline constexpr const char16_t* SZvNoRightCaption = u"Neoprávněný přístup";
+inline constexpr const char16_t* SZvNoRightText = u"Nemáte oprávnění %s\r\nPřípadně nemáte licenci pro příslušný modul/funkčnost.";
+
+// What a worker thread needs to open its own session context. The pass
+// phrase goes to the connection only: it is never logged nor shown.
+struct TZvContextSupportingInfo {
+  TGUID ConnectionID{};
+  UnicodeString LoginName;
+  UnicodeString ConnectionPassphrase;
+  IRef<IZvCentralServiceThread> CentralSvcThread;
+  UnicodeString ContextCrossIdentification;
+  IRef<IZvScriptDataCache> ScriptDataCache;
+
+  // A new context, initialized with the script cache, connected (unless its
+  // central cache already is) and logged on as LoginName.
+  IRef<IZvContext> GetContext() const;
+};
+
+struct TJWTExpirationData {
+  UnicodeString fToken;
+  int32_t fExpiration = 0;
+  static TJWTExpirationData Create(const UnicodeString& AToken, int32_t AExpiration) { return {AToken, AExpiration}; }
+};
+
+struct TJWTAccessData {
+  TJWTExpirationData fAccess;
+  TMaybe<TJWTExpirationData> fRefresh;
+  static TJWTAccessData Create(const UnicodeString& AAccessToken, int32_t AAccessExpiration) {
+    return {TJWTExpirationData::Create(AAccessToken, AAccessExpiration), Maybe::Nothing<TJWTExpirationData>()};
+  }
+  static TJWTAccessData Create(const UnicodeString& AAccessToken, int32_t AAccessExpiration,
+                               const UnicodeString& ARefreshToken, int32_t ARefreshExpiration) {
+    return {TJWTExpirationData::Create(AAccessToken, AAccessExpiration),
+            Maybe::Just(TJWTExpirationData::Create(ARefreshToken, ARefreshExpiration))};
+  }
+};
+
+// A full clone marked as belonging to a modal form.
+IRef<IZvContext> ZvCloneContextForModalForm(const IRef<IZvContext>& AContext);
+// A new context from a company cache, else from a central cache; nil when
+// the object is neither.
+IRef<IZvContext> ZvGetContext(const IRef<IInterface>& AObject);
+// Whether the user may save global definitions; without the right and with
+// AShowMessage set, says so in a box over AForm.
+bool ZvCheckCanSaveGlobalDef(const IRef<IZvContext>& AContext, TForm* AForm, bool AShowMessage);
+// The developer flag of the environment extension; false without one.
+bool ZvIsDeveloper(const IRef<IZvApplicationContext>& AAppContext = AppContext());

@@ -1,0 +1,1 @@
+insert into Stores select * from Firms F join dbo.Periods P on P.ID=F.Period_ID where F.Name <> 'it''s' and :"p""q" >= 1.5 || @{x}

@@ -1,0 +1,1 @@
+SELECT t.a AS x, (SELECT MAX(b) FROM u) c FROM t /* x */ LEFT JOIN v ON v.id = t.id AND {$Rights} AND %Macro% #MS ;
