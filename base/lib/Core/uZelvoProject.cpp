@@ -1,0 +1,6 @@
+#include "uZelvoProject.h"
+
+void TZvZelvoProject::DoRegisterAplicationContextExtensions(const IRef<IZvProject>& AProject,
+                                                            const IRef<IZvApplicationContext>& ATopAppContext) {
+  TZvProjectExtension::DoRegisterAplicationContextExtensions(AProject, ATopAppContext);
+}
