@@ -2,7 +2,9 @@
 #include "UnitInit.h"
 #include "aClasses.h"
 #include "iAppContext.h"
+#include "uAppContextExt.h"
 #include "iZRLStyle.h"
+#include "uCfgReaderACe.h"
 #include "uDLLProject.h"
 #include "uParams.h"
 #include "uPersistent.h"
@@ -10,11 +12,13 @@
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"iAppContext", iAppContextInitialization, iAppContextFinalization},
+    {"uAppContextExt", uAppContextExtInitialization, uAppContextExtFinalization},
     {"iZRLStyle", nullptr, iZRLStyleFinalization},
     {"uPersistent", uPersistentInitialization, uPersistentFinalization},
     {"uParams", uParamsInitialization, uParamsFinalization},
     {"aClasses", aClassesInitialization, aClassesFinalization},
     {"uDLLProject", uDLLProjectInitialization, uDLLProjectFinalization},
+    {"uCfgReaderACe", uCfgReaderACeInitialization, uCfgReaderACeFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -9,6 +9,7 @@ void TZvInteractiveACe::CheckCanShowWindow(const UnicodeString& AWindowInfo,
   throw ECannotShowWindow(Format(SCannotShowWindow, {AWindowInfo}));
 }
 
+TZvFreeTimerLaterACe::TZvFreeTimerLaterACe() { Expose<IZvFreeTimerLaterACe>(); }
 TZvFreeTimerLaterACe::~TZvFreeTimerLaterACe() = default;
 
 void TZvFreeTimerLaterACe::DoInit() {

@@ -30,7 +30,7 @@ class TZvInteractiveACe : public TZvApplicationContextExtension, public virtual 
 
 class TZvFreeTimerLaterACe : public TZvApplicationContextExtension, public virtual IZvFreeTimerLaterACe {
  public:
-  TZvFreeTimerLaterACe() { Expose<IZvFreeTimerLaterACe>(); }
+  TZvFreeTimerLaterACe();
   ~TZvFreeTimerLaterACe() override;
   void Add(TZvTimer* ATimer) override;
 
