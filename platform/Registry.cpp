@@ -18,8 +18,8 @@ struct TKey {
 };
 using TStore = std::map<UnicodeString, TKey>;  // by lower-case path
 
-std::mutex& Lock() {
-  static std::mutex* m = new std::mutex();
+std::recursive_mutex& Lock() {
+  static std::recursive_mutex* m = new std::recursive_mutex();
   return *m;
 }
 
@@ -132,7 +132,7 @@ std::vector<std::pair<UnicodeString, UnicodeString>>::iterator FindValue(TKey& A
 }  // namespace
 
 UnicodeString TRegistry::Folder() {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   if (!FolderOverride().empty()) return FolderOverride();
   const char* xdg = getenv("XDG_CONFIG_HOME");
   if (xdg && *xdg == '/') return UTF8ToString(xdg) + u"/olvar/";
@@ -141,7 +141,7 @@ UnicodeString TRegistry::Folder() {
 }
 
 void TRegistry::SetFolder(const UnicodeString& AFolder) {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   FolderOverride() = AFolder;
   if (!AFolder.empty() && AFolder.back() != u'/') FolderOverride() += u'/';
 }
@@ -149,12 +149,12 @@ void TRegistry::SetFolder(const UnicodeString& AFolder) {
 UnicodeString TRegistry::FileName() { return Folder() + u"registry"; }
 
 bool TRegistry::KeyExists(const UnicodeString& AKey) {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   return Load().count(Norm(AKey)) != 0;
 }
 
 bool TRegistry::OpenKey(const UnicodeString& AKey, bool ACanCreate) {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   TStore store = Load();
   UnicodeString norm = Norm(AKey);
   if (store.count(norm) == 0) {
@@ -167,14 +167,14 @@ bool TRegistry::OpenKey(const UnicodeString& AKey, bool ACanCreate) {
 }
 
 bool TRegistry::ValueExists(const UnicodeString& AName) {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   TStore store = Load();
   auto k = store.find(fKey);
   return k != store.end() && FindValue(k->second, AName) != k->second.Values.end();
 }
 
 UnicodeString TRegistry::ReadString(const UnicodeString& AName) {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   TStore store = Load();
   auto k = store.find(fKey);
   if (k == store.end()) return UnicodeString();
@@ -183,7 +183,7 @@ UnicodeString TRegistry::ReadString(const UnicodeString& AName) {
 }
 
 void TRegistry::WriteString(const UnicodeString& AName, const UnicodeString& AValue) {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   if (fKey.empty()) throw ERegistryException(u"No key is open");
   TStore store = Load();
   TKey& key = store[fKey];
@@ -197,7 +197,7 @@ void TRegistry::WriteString(const UnicodeString& AName, const UnicodeString& AVa
 }
 
 bool TRegistry::DeleteValue(const UnicodeString& AName) {
-  std::lock_guard<std::mutex> g(Lock());
+  std::lock_guard<std::recursive_mutex> g(Lock());
   TStore store = Load();
   auto k = store.find(fKey);
   if (k == store.end()) return false;
