@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "SysUtils.h"
 #include "System.h"
@@ -23,10 +24,13 @@ class TZvMemIniFile {
   UnicodeString ReadString(StringView section, StringView key, StringView def) const;
   int32_t ReadInteger(StringView section, StringView key, int32_t def) const;
   bool ReadBool(StringView section, StringView key, bool def) const;
+  // The key names of a section as written, in file order.
+  std::vector<UnicodeString> SectionKeys(StringView section) const;
 
  private:
   UnicodeString fFileName;
   std::map<UnicodeString, std::map<UnicodeString, UnicodeString>> fSections;  // lower-case names
+  std::map<UnicodeString, std::vector<UnicodeString>> fKeyNames;               // lower-case section names
 };
 
 // Integer text in the reader's rules; false when it is no number.

@@ -53,7 +53,9 @@ TZvMemIniFile::TZvMemIniFile(const UnicodeString& fileName) : fFileName(fileName
 
 void TZvMemIniFile::SetText(StringView text) {
   fSections.clear();
+  fKeyNames.clear();
   std::map<UnicodeString, UnicodeString>* current = nullptr;
+  std::vector<UnicodeString>* names = nullptr;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find_first_of(u"\r\n", pos);
@@ -62,14 +64,24 @@ void TZvMemIniFile::SetText(StringView text) {
     pos = end + 1;
     if (line.empty() || line[0] == u';') continue;
     if (line[0] == u'[' && line.back() == u']') {
-      current = &fSections[Key(StringView(line).substr(1, line.size() - 2))];
+      UnicodeString section = Key(StringView(line).substr(1, line.size() - 2));
+      current = &fSections[section];
+      names = &fKeyNames[section];
       continue;
     }
     size_t eq = line.find(u'=');
     if (current == nullptr || eq == UnicodeString::npos) continue;
     UnicodeString k = Key(StringView(line).substr(0, eq));
-    if (!k.empty() && current->find(k) == current->end()) (*current)[k] = Trim(StringView(line).substr(eq + 1));
+    if (!k.empty() && current->find(k) == current->end()) {
+      (*current)[k] = Trim(StringView(line).substr(eq + 1));
+      names->push_back(Trim(StringView(line).substr(0, eq)));
+    }
   }
+}
+
+std::vector<UnicodeString> TZvMemIniFile::SectionKeys(StringView section) const {
+  auto s = fKeyNames.find(Key(section));
+  return s == fKeyNames.end() ? std::vector<UnicodeString>() : s->second;
 }
 
 bool TZvMemIniFile::SectionExists(StringView section) const { return fSections.count(Key(section)) != 0; }

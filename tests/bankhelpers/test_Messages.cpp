@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "uFunc.h"
+#include "uInteractiveACe.h"
 #include "uMixFunc.h"
 
 namespace {
@@ -65,11 +66,16 @@ TEST_F(Messages, ShowMessageRecordsArgumentsAndBeep) {
 }
 
 TEST_F(Messages, NonInteractiveRunRefusesBoxes) {
-  H().SetInteractive(false);
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  internals->RegisterExtension(IZvInteractiveACe::IID, MakeObj<TZvInteractiveACe>());
+  EXPECT_EQ(ZvMessageBox(u"C", u"T", mdConfirm, mdbYesNo), mrYes);  // interactive once looked up
+  ZvGetExtension<IZvInteractiveACe>(AppContext())->SetToNonInteractive();
   EXPECT_RAISES(ZvShowMessage(u"Cap", u"Text", mdError), ECannotShowWindow,
                 u"Okno Cap: Text\r\n nelze modálně zobrazit");
   EXPECT_THROW(ZvShowModal(nullptr), ECannotShowWindow);
-  EXPECT_TRUE(H().Boxes().empty());
+  EXPECT_EQ(H().Boxes().size(), 1u);
+  internals->UnregisterExtension(IZvInteractiveACe::IID, true);
+  EXPECT_EQ(ZvMessageBox(u"C", u"T", mdConfirm, mdbYesNo), mrYes);  // without the extension boxes show
 }
 
 TEST_F(Messages, ModalDialogs) {

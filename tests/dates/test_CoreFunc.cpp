@@ -22,12 +22,14 @@ TEST(CoreFunc, ListsTokensAndPaths) {
   EXPECT_EQ(S8(ZvIncStringEx(u"a", u"b", u";", false)), "a;b");
   EXPECT_EQ(S8(ZvChrTran(u"abc", u"ab", u"x")), "xc");
 
-  EXPECT_EQ(S8(ZvComposePath({u"C:", u"", u"dir\\", u"f.txt"})), "C:\\dir\\f.txt");
-  EXPECT_EQ(S8(ZvAddPathDelimiter(u"")), "\\");
-  EXPECT_EQ(S8(ZvAddPathDelimiter(u"a\\")), "a\\");
-  EXPECT_EQ(S8(ZvDelSlash(u"a\\\\")), "a\\");
+  EXPECT_EQ(S8(ZvComposePath({u"/opt", u"", u"dir/", u"f.txt"})), "/opt/dir/f.txt");
+  EXPECT_EQ(S8(ZvComposePath({u"/x/db/", u"Data"})), "/x/db/Data");
+  EXPECT_EQ(S8(ZvAddPathDelimiter(u"")), "/");
+  EXPECT_EQ(S8(ZvAddPathDelimiter(u"a/")), "a/");
+  EXPECT_EQ(S8(ZvAddSlash(u"a\\")), "a\\/");  // a backslash is part of a name here
+  EXPECT_EQ(S8(ZvDelSlash(u"a//")), "a/");
   EXPECT_EQ(S8(ZvCorrectPath(u"   ")), "");
-  EXPECT_EQ(S8(ZvCorrectPath(u" c:\\x ")), "c:\\x\\");
+  EXPECT_EQ(S8(ZvCorrectPath(u" /x ")), "/x/");
   EXPECT_EQ(S8(ZvLeft(u"abc", 5)), "abc");
   EXPECT_EQ(S8(ZvRight(u"abc", 2)), "bc");
 

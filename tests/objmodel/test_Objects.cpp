@@ -98,7 +98,9 @@ TEST(ACeWithLog, ExtensionsShareTheUnitLogAndNilLogAsserts) {
   IRef<TNoLogExt> none = MakeObj<TNoLogExt>();
   EXPECT_THROW(none->Log(1, u"x"), EAssertionFailed);
   EXPECT_EQ(gLines.size(), 2u);
-  ZvSetACeLogSupport(nullptr, nullptr);
+  // Back to the unit's own log.
+  uAppContextExtFinalization();
+  uAppContextExtInitialization();
 }
 
 namespace {

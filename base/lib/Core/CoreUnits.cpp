@@ -2,8 +2,11 @@
 #include "UnitInit.h"
 #include "aClasses.h"
 #include "iAppContext.h"
+#include "uAppContextExt.h"
 #include "iZRLStyle.h"
 #include "uComObj.h"
+#include "uCfgReaderACe.h"
+#include "uDLLProject.h"
 #include "uParams.h"
 #include "uPersistent.h"
 
@@ -11,10 +14,13 @@ static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"iAppContext", iAppContextInitialization, iAppContextFinalization},
     {"uComObj", uComObjInitialization, uComObjFinalization},
+    {"uAppContextExt", uAppContextExtInitialization, uAppContextExtFinalization},
     {"iZRLStyle", nullptr, iZRLStyleFinalization},
     {"uPersistent", uPersistentInitialization, uPersistentFinalization},
     {"uParams", uParamsInitialization, uParamsFinalization},
     {"aClasses", aClassesInitialization, aClassesFinalization},
+    {"uDLLProject", uDLLProjectInitialization, uDLLProjectFinalization},
+    {"uCfgReaderACe", uCfgReaderACeInitialization, uCfgReaderACeFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "iInteractiveACe.h"
+
 namespace {
 
 std::mutex gServiceLock;
@@ -77,10 +79,8 @@ bool TZvHeadlessDialogService::NextAnswer(int& AResult) {
 }
 
 int TZvHeadlessDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
+  CheckCanShowWindow(Format(u"%0:s: %1:s\r\n%2:s", {AInfo.Caption, AInfo.Text, u""}));
   std::lock_guard<std::mutex> g(FLock);
-  if (!FInteractive)
-    throw ECannotShowWindow(
-        Format(SCannotShowWindow, {Format(u"%0:s: %1:s\r\n%2:s", {AInfo.Caption, AInfo.Text, u""})}));
   int result = ZRLMessageBox::DefaultResult(AInfo.Buttons, AInfo.Default);
   int scripted;
   if (NextAnswer(scripted)) {
@@ -95,8 +95,8 @@ int TZvHeadlessDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
 }
 
 int TZvHeadlessDialogService::ShowModal(TForm* AForm, TForm* AParentForm) {
+  CheckCanShowWindow(u"(headless)");
   std::lock_guard<std::mutex> g(FLock);
-  if (!FInteractive) throw ECannotShowWindow(Format(SCannotShowWindow, {u"(headless)"}));
   int result = FDefaultModal;
   NextAnswer(result);
   FModals.push_back({AForm, AParentForm, result});
@@ -120,14 +120,11 @@ void TZvHeadlessDialogService::SetDefaultModalResult(int AModalResult) {
   FDefaultModal = AModalResult;
 }
 
-void TZvHeadlessDialogService::SetInteractive(bool AValue) {
-  std::lock_guard<std::mutex> g(FLock);
-  FInteractive = AValue;
-}
-
-bool TZvHeadlessDialogService::Interactive() const {
-  std::lock_guard<std::mutex> g(FLock);
-  return FInteractive;
+void TZvHeadlessDialogService::CheckCanShowWindow(const UnicodeString& AWindowInfo) {
+  // Without the extension (a process whose project has not started) boxes
+  // show as they always did.
+  if (auto interactive = ZvQueryExtension<IZvInteractiveACe>(AppContext()))
+    interactive->CheckCanShowWindow(AWindowInfo, nullptr);
 }
 
 std::vector<TZvHeadlessDialogService::TBoxRecord> TZvHeadlessDialogService::Boxes() const {
@@ -147,7 +144,6 @@ void TZvHeadlessDialogService::Reset() {
   FScript.clear();
   FNext = 0;
   FDefaultModal = mrCancel;
-  FInteractive = true;
 }
 
 IRef<IZvDialogService> ZvDialogService() {

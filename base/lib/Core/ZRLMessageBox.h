@@ -6,7 +6,8 @@
 // plugs in when the visual layer exists. Until then the headless service
 // answers: it records every box and dialog and answers from a script that
 // tests and the host tool set; without a script a box gets its default
-// button. In a non-interactive run it refuses to show anything and raises.
+// button. In a run without a user (the interactive extension of the process
+// context set non-interactive) it refuses to show anything and raises.
 // A process that only reaches the module through its exports scripts it
 // with the environment: OLVAR_DIALOG_ANSWERS ("6,7,1": modal results in
 // order) and OLVAR_DIALOG_LOG (a file that receives one tab-separated line
@@ -105,9 +106,6 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
   void LoadScriptFromEnvironment();
   // A dialog without a scripted answer closes with this result.
   void SetDefaultModalResult(int AModalResult);
-  // false: every box and dialog raises ECannotShowWindow.
-  void SetInteractive(bool AValue);
-  bool Interactive() const;
 
   std::vector<TBoxRecord> Boxes() const;
   std::vector<TModalRecord> Modals() const;
@@ -121,9 +119,11 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
   std::vector<int> FScript;
   size_t FNext = 0;
   int FDefaultModal = mrCancel;
-  bool FInteractive = true;
 
   bool NextAnswer(int& AResult);
+  // Asks the process context's interactive extension before every box and
+  // dialog: a run without a user raises ECannotShowWindow.
+  static void CheckCanShowWindow(const UnicodeString& AWindowInfo);
 };
 
 // The process's dialog service; the headless one until another is set.

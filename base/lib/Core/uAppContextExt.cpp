@@ -1,5 +1,7 @@
 #include "uAppContextExt.h"
 
+#include "uLogs.h"
+
 namespace {
 TZvCustomLog* gUnitLog = nullptr;
 TZvACeLogWriter gWriter = nullptr;
@@ -22,4 +24,25 @@ void TZvACeWithLogSupport::LogFmt(int ALevel, StringView AFormat, TVarRecs AArgs
   TZvCustomLog* log = GetLog();
   ZRL_ASSERT(log != nullptr);
   if (gWriter) gWriter(log, ALevel, Format(AFormat, AArgs));
+}
+
+namespace {
+TZvCustomLog* gOwnLog = nullptr;
+
+void WriteThroughFacade(TZvCustomLog* ALog, int ALevel, const UnicodeString& AText) {
+  CFxLog::Log(ALog, static_cast<TZvFineLogLevel>(ALevel), AText);
+}
+}  // namespace
+
+void uAppContextExtInitialization() {
+  gOwnLog = new TZvCustomLog(SZvACeLogName, true);
+  // Made after the unit start: the configuration read then did not see it.
+  ZvRefreshLogConfiguration();
+  ZvSetACeLogSupport(gOwnLog, WriteThroughFacade);
+}
+
+void uAppContextExtFinalization() {
+  ZvSetACeLogSupport(nullptr, nullptr);
+  delete gOwnLog;
+  gOwnLog = nullptr;
 }

@@ -2,10 +2,11 @@
 // lines. Lines go to the extension's log (by default the process-wide log
 // named "AppContextExtension") through the logging facade.
 //
-// The logging facade lives in a layer built after this one: it hands this
-// unit its "AppContextExtension" log and the procedure that writes a line
-// into a log (ZvSetACeLogSupport). Until then the base GetLog is nil and
-// Log raises the assertion, as for any extension without a log.
+// The unit's initialization makes the process-wide log
+// "AppContextExtension" and hands it, with the procedure that writes a
+// line into a log, to ZvSetACeLogSupport; its finalization frees the log.
+// Without a log (before, after, or when a test sets none) Log raises the
+// assertion, as for any extension without a log.
 #pragma once
 
 #include "uAppContext.h"
@@ -17,6 +18,9 @@ inline constexpr const char16_t* SZvACeLogName = u"AppContextExtension";
 // ALevel is the facade's fine log level, passed through unchanged.
 using TZvACeLogWriter = void (*)(TZvCustomLog* ALog, int ALevel, const UnicodeString& AText);
 void ZvSetACeLogSupport(TZvCustomLog* AUnitLog, TZvACeLogWriter AWriter);
+
+void uAppContextExtInitialization();
+void uAppContextExtFinalization();
 
 class TZvACeWithLogSupport : public TZvApplicationContextExtension {
  public:

@@ -8,6 +8,7 @@
 #include "StringList.h"
 #include "Variants.h"
 #include "iDateTime.h"
+#include "iZRLFileUtils.h"
 #include "iFormatSettings.h"
 #include "iLocalization.h"
 #include "iOID.h"
@@ -45,7 +46,7 @@ UnicodeString ZvChrTran(StringView text, StringView from, StringView to) {
 
 UnicodeString ZvAddPathDelimiter(StringView path) {
   UnicodeString r(path);
-  if (r.empty() || r.back() != u'\\') r.push_back(u'\\');
+  if (r.empty() || r.back() != PathDelim) r.push_back(PathDelim);
   return r;
 }
 
@@ -53,7 +54,7 @@ UnicodeString ZvAddSlash(StringView path) { return ZvAddPathDelimiter(path); }
 
 UnicodeString ZvDelSlash(StringView path) {
   UnicodeString r(path);
-  if (!r.empty() && r.back() == u'\\') r.pop_back();
+  if (!r.empty() && r.back() == PathDelim) r.pop_back();
   return r;
 }
 
@@ -66,7 +67,7 @@ UnicodeString ZvComposePath(const std::vector<UnicodeString>& parts) {
   UnicodeString r;
   for (const auto& p : parts) {
     if (ZRLString::IsBlank(p)) continue;
-    if (!r.empty() && r.back() != u'\\') r.push_back(u'\\');
+    if (!r.empty() && r.back() != PathDelim) r.push_back(PathDelim);
     r += p;
   }
   return r;

@@ -1,26 +1,34 @@
 // Module entry. Loading runs the units' initializations in order (the MultiCash
-// driver unit among them creates the module's one driver object);
-// unloading reverses it. This file is linked last, so the load hook runs
-// after the static objects of every library are constructed. The unload
-// is registered from the load hook rather than as a destructor: handlers
-// run in reverse order of registration together with the static objects'
-// destructors, so it runs before any of them is destroyed both at dlclose
-// and when a host exits without unloading the module.
+// driver unit among them creates the module's one driver object), then the
+// main block, which attaches the module's project; unloading hands the
+// detach to the project's handler, then reverses the initializations.
+// This file is linked last, so the load hook runs after the static objects
+// of every library are constructed. The unload is registered from the load
+// hook rather than as a destructor: handlers run in reverse order of
+// registration together with the static objects' destructors, so it runs
+// before any of them is destroyed. The module is linked -z nodelete, so
+// that is at process exit.
+//
+// Nothing here can make the load fail: a failed attach stands in the
+// project's log, and every export answers its failure result until unload.
+// This system's loader sends no thread notifications.
 #include <cstdlib>
 
+#include "ModuleEntry.h"
 #include "UnitInit.h"
 
 namespace {
-void ModuleUnload() {
-  FinalizeUnits();
+TZvModuleEntry& Entry() {
+  static TZvModuleEntry* entry = new TZvModuleEntry();
+  return *entry;
 }
 
+void ModuleUnload() { Entry().Unload(FinalizeUnits); }
+
 __attribute__((constructor)) void ModuleLoad() {
-  try {
-    InitializeUnits();
-  } catch (...) {
-    // Without a driver object every export answers its failure result.
-  }
+  Entry().Load(InitializeUnits, OlvarMainBlock);
   std::atexit(ModuleUnload);
 }
 }  // namespace
+
+bool OlvarModuleReady() { return Entry().Ready(); }

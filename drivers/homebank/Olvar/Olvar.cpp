@@ -1,5 +1,6 @@
 // The thirteen exports: each forwards to the module's one driver object.
 #include "iHBDExports.h"
+#include "ModuleEntry.h"
 #include "UnitInit.h"
 #include "uHBDDriver.h"
 #include "uHBDExports.h"
@@ -9,26 +10,30 @@
 // and this reference makes sure the linker keeps them.
 __attribute__((used)) static void (*const kEntryProcs[])() = {InitializeUnits, FinalizeUnits};
 
-int32_t GetDriverName(char16_t* ABuffer, int32_t ASize) { return CFxHBDExports::GetDriverName(ZvHBDDriver(), ABuffer, ASize); }
-void GetDriverID(TGUID* AID) { CFxHBDExports::GetDriverID(ZvHBDDriver(), AID); }
-int32_t GetBankInfo() { return CFxHBDExports::GetBankInfo(ZvHBDDriver()); }
-int32_t GetSupportedStructureID() { return CFxHBDExports::GetSupportedStructureID(ZvHBDDriver()); }
+// The driver object while the module is attached; nil otherwise, so that
+// after a failed start every export answers its failure result.
+static TZvHBDDriver* Driver() { return OlvarModuleReady() ? ZvHBDDriver() : nullptr; }
+
+int32_t GetDriverName(char16_t* ABuffer, int32_t ASize) { return CFxHBDExports::GetDriverName(Driver(), ABuffer, ASize); }
+void GetDriverID(TGUID* AID) { CFxHBDExports::GetDriverID(Driver(), AID); }
+int32_t GetBankInfo() { return CFxHBDExports::GetBankInfo(Driver()); }
+int32_t GetSupportedStructureID() { return CFxHBDExports::GetSupportedStructureID(Driver()); }
 int32_t InitDriverProperties(const uint8_t* ABytes, int32_t ACount) {
-  return CFxHBDExports::InitDriverProperties(ZvHBDDriver(), ABytes, ACount);
+  return CFxHBDExports::InitDriverProperties(Driver(), ABytes, ACount);
 }
-int32_t EditProperties() { return CFxHBDExports::EditProperties(ZvHBDDriver()); }
-int32_t GetPropertiesSize() { return CFxHBDExports::GetPropertiesSize(ZvHBDDriver()); }
+int32_t EditProperties() { return CFxHBDExports::EditProperties(Driver()); }
+int32_t GetPropertiesSize() { return CFxHBDExports::GetPropertiesSize(Driver()); }
 int32_t GetPropertiesData(uint8_t* ABuffer, int32_t ACapacity) {
-  return CFxHBDExports::GetPropertiesData(ZvHBDDriver(), ABuffer, ACapacity);
+  return CFxHBDExports::GetPropertiesData(Driver(), ABuffer, ACapacity);
 }
 int32_t SendPaymentOrder(const uint8_t* ABytes, int32_t ACount) {
-  return CFxHBDExports::SendPaymentOrder(ZvHBDDriver(), ABytes, ACount);
+  return CFxHBDExports::SendPaymentOrder(Driver(), ABytes, ACount);
 }
-int32_t ReceiveBankStatement() { return CFxHBDExports::ReceiveBankStatement(ZvHBDDriver()); }
+int32_t ReceiveBankStatement() { return CFxHBDExports::ReceiveBankStatement(Driver()); }
 int32_t GetReceivedData(uint8_t* ABuffer, int32_t ACapacity) {
-  return CFxHBDExports::GetReceivedData(ZvHBDDriver(), ABuffer, ACapacity);
+  return CFxHBDExports::GetReceivedData(Driver(), ABuffer, ACapacity);
 }
-int32_t GetWhoIsWho() { return CFxHBDExports::GetWhoIsWho(ZvHBDDriver()); }
+int32_t GetWhoIsWho() { return CFxHBDExports::GetWhoIsWho(Driver()); }
 int32_t SetExtraProperty(const char16_t* AName, const char16_t* AValue) {
-  return CFxHBDExports::SetExtraProperty(ZvHBDDriver(), AName, AValue);
+  return CFxHBDExports::SetExtraProperty(Driver(), AName, AValue);
 }

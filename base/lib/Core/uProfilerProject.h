@@ -1,0 +1,62 @@
+// The method profiler's project extension and the least of the profiler
+// the start-up needs: a context extension without a backend profiler, a
+// data store without content, and the start switch "ProfilingAutoStart".
+#pragma once
+
+#include "uAppContext.h"
+#include "uProjectExtension.h"
+
+struct IZvMethodData : public virtual IInterface {};
+
+struct IZvProfiler : public virtual IInterface {
+  static constexpr TGUID IID{0xC489E5B9, 0xEAE5, 0x40B1, {0xBF, 0x6B, 0x9A, 0xF7, 0x6C, 0xFF, 0x77, 0x9B}};
+  virtual void EnterProc(const UnicodeString& AClassName, const UnicodeString& AMethodName,
+                         const IRef<IZvMethodData>& AData) = 0;
+  virtual void ExitProc(const UnicodeString& AClassName, const UnicodeString& AMethodName,
+                        const IRef<IZvMethodData>& AData) = 0;
+};
+
+struct IZvProfilerACe : public virtual IZvApplicationContextExtension {
+  static constexpr TGUID IID{0xE242E6ED, 0xA734, 0x40A8, {0x86, 0x5A, 0xA2, 0xDD, 0xEF, 0xF5, 0x5A, 0xAF}};
+  // The profiler of the backend area; nil while none is configured.
+  virtual IRef<IZvProfiler> GetBackendProfiler() = 0;
+  virtual void StartProfiling() = 0;
+  virtual bool GetProfiling() = 0;
+};
+
+class TZvProfilerACe : public TZvApplicationContextExtension, public virtual IZvProfilerACe {
+ public:
+  TZvProfilerACe() { Expose<IZvProfilerACe>(); }
+  IRef<IZvProfiler> GetBackendProfiler() override { return nullptr; }
+  void StartProfiling() override { fProfiling = true; }
+  bool GetProfiling() override { return fProfiling; }
+
+ private:
+  std::atomic<bool> fProfiling{false};
+};
+
+// The store the profile is kept in; it holds nothing yet.
+class TZvProfilerDataStore {
+ public:
+  void InitStore() { fInitialized = true; }
+  void Dispose() { fInitialized = false; }
+  bool Initialized() const { return fInitialized; }
+
+ private:
+  bool fInitialized = false;
+};
+
+class TZvProfilerProject : public TZvProjectExtension {
+ public:
+  ~TZvProfilerProject() override;
+
+ protected:
+  void DoRegisterAplicationContextExtensions(const IRef<IZvProject>& AProject,
+                                             const IRef<IZvApplicationContext>& ATopAppContext) override;
+  void DoInitializeAplicationContextExtensions(const IRef<IZvProject>& AProject,
+                                               const IRef<IZvApplicationContext>& ATopAppContext) override;
+  void DoDispose() override;
+
+ private:
+  TZvProfilerDataStore* fDataStore = nullptr;
+};

@@ -1,0 +1,4 @@
+#include "ModuleEntry.h"
+#include "uHbdSAProject.h"
+
+void OlvarMainBlock(TDLLProc& ADllProc) { TZvDLLProject::RunApp<TZvHbdSAProject>(ADllProc); }

@@ -1,0 +1,208 @@
+#include "Registry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// A key: its path as first written, and its values (names as written).
+struct TKey {
+  UnicodeString Path;
+  std::vector<std::pair<UnicodeString, UnicodeString>> Values;
+};
+using TStore = std::map<UnicodeString, TKey>;  // by lower-case path
+
+std::recursive_mutex& Lock() {
+  static std::recursive_mutex* m = new std::recursive_mutex();
+  return *m;
+}
+
+UnicodeString& FolderOverride() {
+  static UnicodeString* f = new UnicodeString();
+  return *f;
+}
+
+UnicodeString Norm(StringView s) {
+  UnicodeString r = LowerCase(s);
+  while (!r.empty() && r.back() == u'\\') r.pop_back();
+  if (r.empty() || r[0] != u'\\') r.insert(r.begin(), u'\\');
+  return r;
+}
+
+std::string Escape(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    if (c == '\\') r += "\\\\";
+    else if (c == '\n') r += "\\n";
+    else if (c == '\r') r += "\\r";
+    else r += c;
+  }
+  return r;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      char n = s[++i];
+      r += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+// The whole file; empty when missing or not a regular file of the user's.
+TStore Load() {
+  TStore store;
+  int fd = open(StringToUTF8(TRegistry::FileName()).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return store;
+  struct stat st;
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  TKey* current = nullptr;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      UnicodeString path = UTF8ToString(Unescape(line.substr(1, line.size() - 2)));
+      current = &store[Norm(path)];
+      if (current->Path.empty()) current->Path = path;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (!current || eq == std::string::npos) continue;
+    current->Values.emplace_back(UTF8ToString(Unescape(line.substr(0, eq))), UTF8ToString(Unescape(line.substr(eq + 1))));
+  }
+  return store;
+}
+
+void EnsureFolder(const std::string& AFolder) {
+  std::string path;
+  for (size_t i = 0; i <= AFolder.size(); ++i) {
+    if (i == AFolder.size() || AFolder[i] == '/') {
+      if (!path.empty() && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) break;
+    }
+    if (i < AFolder.size()) path += AFolder[i];
+  }
+}
+
+bool Save(const TStore& AStore) {
+  std::string folder = StringToUTF8(TRegistry::Folder());
+  EnsureFolder(folder);
+  std::string text;
+  for (const auto& [norm, key] : AStore) {
+    text += "[" + Escape(StringToUTF8(key.Path)) + "]\n";
+    for (const auto& [name, value] : key.Values) text += Escape(StringToUTF8(name)) + "=" + Escape(StringToUTF8(value)) + "\n";
+  }
+  std::string target = StringToUTF8(TRegistry::FileName());
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  fchmod(fd, 0600);
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = fsync(fd) == 0 && ok;
+  close(fd);
+  if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+std::vector<std::pair<UnicodeString, UnicodeString>>::iterator FindValue(TKey& AKey, StringView AName) {
+  for (auto it = AKey.Values.begin(); it != AKey.Values.end(); ++it)
+    if (SameText(it->first, AName)) return it;
+  return AKey.Values.end();
+}
+
+}  // namespace
+
+UnicodeString TRegistry::Folder() {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (!FolderOverride().empty()) return FolderOverride();
+  const char* xdg = getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return UTF8ToString(xdg) + u"/olvar/";
+  const char* home = getenv("HOME");
+  return UTF8ToString(home && *home ? home : "/tmp") + u"/.config/olvar/";
+}
+
+void TRegistry::SetFolder(const UnicodeString& AFolder) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  FolderOverride() = AFolder;
+  if (!AFolder.empty() && AFolder.back() != u'/') FolderOverride() += u'/';
+}
+
+UnicodeString TRegistry::FileName() { return Folder() + u"registry"; }
+
+bool TRegistry::KeyExists(const UnicodeString& AKey) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  return Load().count(Norm(AKey)) != 0;
+}
+
+bool TRegistry::OpenKey(const UnicodeString& AKey, bool ACanCreate) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  TStore store = Load();
+  UnicodeString norm = Norm(AKey);
+  if (store.count(norm) == 0) {
+    if (!ACanCreate) return false;
+    store[norm].Path = AKey;
+    if (!Save(store)) return false;
+  }
+  fKey = norm;
+  return true;
+}
+
+bool TRegistry::ValueExists(const UnicodeString& AName) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  TStore store = Load();
+  auto k = store.find(fKey);
+  return k != store.end() && FindValue(k->second, AName) != k->second.Values.end();
+}
+
+UnicodeString TRegistry::ReadString(const UnicodeString& AName) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  TStore store = Load();
+  auto k = store.find(fKey);
+  if (k == store.end()) return UnicodeString();
+  auto v = FindValue(k->second, AName);
+  return v == k->second.Values.end() ? UnicodeString() : v->second;
+}
+
+void TRegistry::WriteString(const UnicodeString& AName, const UnicodeString& AValue) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (fKey.empty()) throw ERegistryException(u"No key is open");
+  TStore store = Load();
+  TKey& key = store[fKey];
+  if (key.Path.empty()) key.Path = fKey;
+  auto v = FindValue(key, AName);
+  if (v == key.Values.end())
+    key.Values.emplace_back(AName, AValue);
+  else
+    v->second = AValue;
+  if (!Save(store)) throw ERegistryException(u"Failed to set data for '" + AName + u"'");
+}
+
+bool TRegistry::DeleteValue(const UnicodeString& AName) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  TStore store = Load();
+  auto k = store.find(fKey);
+  if (k == store.end()) return false;
+  auto v = FindValue(k->second, AName);
+  if (v == k->second.Values.end()) return false;
+  k->second.Values.erase(v);
+  return Save(store);
+}
