@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <typeinfo>
 
@@ -119,6 +120,23 @@ TFormatSettings TFormatSettings::Invariant() {
 TFormatSettings& GlobalFormatSettings() {
   static TFormatSettings g = TFormatSettings::Czech();
   return g;
+}
+
+TSysLocale& SysLocale() {
+  static TSysLocale l = [] {
+    TSysLocale r;
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_TIME", "LANG"})
+      if (const char* v = std::getenv(var); v && *v) {
+        name = v;
+        break;
+      }
+    if (name)
+      for (const char* lang : {"ja", "zh", "ko"})
+        if (std::strncmp(name, lang, 2) == 0 && (name[2] == 0 || name[2] == '_' || name[2] == '.')) r.FarEast = true;
+    return r;
+  }();
+  return l;
 }
 
 // ---------------------------------------------------------------------------

@@ -153,6 +153,13 @@ struct TFormatSettings {
 // replace it; the runtime library's per-thread settings start from it.
 TFormatSettings& GlobalFormatSettings();
 
+// The system locale's kind. FarEast: a Chinese, Japanese or Korean locale
+// (LC_ALL, else LC_TIME, else LANG, read at first use); tests may set it.
+struct TSysLocale {
+  bool FarEast = false;
+};
+TSysLocale& SysLocale();
+
 // ---------------------------------------------------------------------------
 // Format and its argument records
 

@@ -107,3 +107,51 @@ UnicodeString ZvCmdLineLogText() {
   for (size_t i = 1; i < ps.size(); ++i) joined += MaskParam(ps[i]) + u" ";
   return Trim(joined);
 }
+
+const std::vector<TZvCmdLineSwitchHelp>& ZvCmdLineSwitchHelp() {
+  static const std::vector<TZvCmdLineSwitchHelp> rows = {
+      {u"Help", u"Zobrazí nápovědu k parametrům spuštění aplikace.", u"-help nebo -? (bez parametru)", u"-help"},
+      {u"MacAddress", u"Ruční předání MAC adresy stanice, kvůli používání kasy POSu přes terminál.",
+       u"-macaddress=<fyzická adresa>", u"-macaddress=00-1A-2B-3C-4D-5E"},
+      {u"Connection", u"Název spojení, ke kterému se má aplikace připojit.", u"-connection=<název spojení>",
+       u"-connection=Firma"},
+      {u"LoginName", u"Uživatelské jméno uživatele, který se má do aplikace nalogovat.",
+       u"-loginname=<uživatelské jméno>", u"-loginname=novak"},
+      {u"Password", u"Heslo přihlašovaného uživatele (zpravidla se používá v kombinaci s parametrem LoginName).",
+       u"-password=<heslo>", u"-loginname=novak -password=heslo"},
+      {u"Run", u"Volání služeb aplikace (otevření agendy, spuštění zálohy a další).", u"-run=\"<název služby>\"",
+       u"-run=\"Zaloha\""},
+      {u"ShowInspector", u"Zobrazí okno informací o komponentě okna, na které se nachází kurzor myši.",
+       u"-showinspector (bez parametru)", u"-showinspector"},
+      {u"FirstRun", u"V přihlašovacím dialogu se zobrazí nápověda k prvnímu přihlášení do systému.",
+       u"-firstrun (bez parametru)", u"-firstrun"},
+      {u"NoScripting", u"Zakáže použití skriptování.", u"-noscripting (bez parametru)", u"-noscripting"},
+      {u"NoSplash", u"Spuštění bez zobrazení startovací obrazovky.", u"-nosplash (bez parametru)", u"-nosplash"},
+      {u"Terminate", u"Po vykonání služby se ukončí aplikace. Používá se zpravidla v kombinaci s parametrem Run.",
+       u"-terminate (bez parametru)", u"-run=\"Zaloha\" -terminate"},
+      {u"NoNotify", u"Spuštění bez zobrazení servisních informací.", u"-nonotify (bez parametru)", u"-nonotify"},
+      {u"UpdateAll", u"Provede update všech spojení, které mají nastaven příznak \"update\".",
+       u"-updateall (bez parametru)", u"-updateall"},
+      {u"Quiet", u"Nebude hlásit chyby prostřednictvím dialogu.", u"-quiet (bez parametru)", u"-quiet"},
+      {u"ConnectionPassphrase", u"Heslo pro spojení", u"-connectionpassphrase=<heslo>",
+       u"-connectionpassphrase=heslo"},
+      {u"nodebugger", u"Zakáže připojení k script debuggeru.", u"-nodebugger (bez parametru)", u"-nodebugger"},
+      {u"nointeractive", u"Zabrání interakci s uživatelem.", u"-nointeractive (bez parametru)", u"-nointeractive"},
+      {u"console",
+       u"Určen pro dávkové zpracování. Umožní posílat informační a v případě kombinace s parametrem -nointeractive "
+       u"i chybové texty do konzole (např. procesu update). Doporučené použití v kombinaci s parametry "
+       u"-nointeractive a -terminate.",
+       u"-console (bez parametru)", u"-console -nointeractive -terminate"},
+      {u"ExportDataToOffice", u"Exportovat data do zvoleného tabulkového programu",
+       u"-exportdatatooffice=<office> (office: 1=MS Excel, 2=LibreOffice/OpenOffice)", u"-exportdatatooffice=2"},
+  };
+  return rows;
+}
+
+UnicodeString ZvCmdLineSwitchExample(const TZvCmdLineSwitchHelp& row) {
+  const auto& ps = ZvCmdLineParams();
+  UnicodeString program = ps.empty() ? UnicodeString() : ps[0];
+  size_t slash = program.rfind(u'/');
+  if (slash != UnicodeString::npos) program.erase(0, slash + 1);
+  return program + u" " + row.Sample;
+}

@@ -26,3 +26,15 @@ void ZvLogCmdLineParams();
 void ZvLogAdditionalInfo();
 
 inline constexpr const char16_t* SZvCmdLineLogged = u"Aplikace byla spuštěna z příkazové řádky s těmito parametry: %s";
+
+// Help on the host program's switches: name, description, syntax, and a
+// sample value that follows the program's file name in an example.
+struct TZvCmdLineSwitchHelp {
+  const char16_t* Name;
+  const char16_t* Description;
+  const char16_t* Syntax;
+  const char16_t* Sample;
+};
+const std::vector<TZvCmdLineSwitchHelp>& ZvCmdLineSwitchHelp();
+// The example command line of a row: the program's file name, a blank, the sample.
+UnicodeString ZvCmdLineSwitchExample(const TZvCmdLineSwitchHelp& row);

@@ -159,6 +159,21 @@ bool FreeScan(StringView text, TDateOrder order, int& y, int& m, int& d) {
   }
   sc.Sep(fs.DateSeparator);
   sc.Blanks();
+  // Far-East dates may carry the day's name after them.
+  if (SysLocale().FarEast && fs.ShortDateFormat.find(u"ddd") != UnicodeString::npos) {
+    if (!fs.ShortTimeFormat.empty() && IsDigit(fs.ShortTimeFormat[0])) {
+      while (sc.pos < text.size() && !IsDigit(text[sc.pos])) ++sc.pos;
+    } else {
+      auto startsWith = [&](const UnicodeString& w) {
+        return !w.empty() &&
+               ZRLString::CompareTextWithStringSort(UnicodeString(text.substr(sc.pos, w.size())), w, true) == 0;
+      };
+      do {
+        while (sc.pos < text.size() && text[sc.pos] != u' ') ++sc.pos;
+        sc.Blanks();
+      } while (sc.pos < text.size() && !startsWith(fs.TimeAMString) && !startsWith(fs.TimePMString));
+    }
+  }
   return Valid(y, m, d) && sc.pos >= text.size();
 }
 

@@ -45,3 +45,18 @@ TEST(CmdLine, SecretValuesAreMasked) {
   EXPECT_EQ(S8(text), "-password=*** /ConnectionPassphrase:*** --PASSWORD*** -login=joe -password");
   EXPECT_EQ(S8(ZvGetCmdLineSwitchValue(u"password")), "secret");
 }
+
+TEST(CmdLine, HelpTableAgreesWithTheSwitches) {
+  const auto& rows = ZvCmdLineSwitchHelp();
+  ASSERT_EQ(rows.size(), 19u);
+  CmdLine c({});
+  for (const auto& r : rows) {
+    UnicodeString name = LowerCase(r.Name);
+    // Syntax and example both name the switch as it is typed.
+    EXPECT_EQ(S8(UnicodeString(r.Syntax).substr(0, name.size() + 1)), "-" + S8(name)) << S8(r.Name);
+    EXPECT_NE(S8(ZvCmdLineSwitchExample(r)).find("host "), std::string::npos);
+    EXPECT_NE(S8(LowerCase(r.Sample)).find("-" + S8(name)), std::string::npos) << S8(r.Name);
+  }
+  EXPECT_EQ(S8(rows[12].Description), "Provede update všech spojení, které mají nastaven příznak \"update\".");
+  EXPECT_EQ(S8(ZvCmdLineSwitchExample(rows.back())), "host -exportdatatooffice=2");
+}

@@ -66,6 +66,28 @@ TEST(InterfacedObjects, ContextConnectionAndDisposal) {
   }
 }
 
+TEST(InterfacedObjects, UncountedObjectAnswersItsInterfaces) {
+  struct TContextHolder : TZvNoRefCountObject, IZvAppContext {
+    IRef<IZvApplicationContext> GetAppContext() override { return nullptr; }
+    bool QueryOwnInterface(const TGUID& iid, void** obj) override {
+      return ZvGetInterface<IZvAppContext>(this, iid, obj);
+    }
+  } holder;
+  void* p = nullptr;
+  EXPECT_EQ(holder.QueryInterface(IZvAppContext::IID, &p), S_OK);
+  EXPECT_EQ(p, static_cast<IZvAppContext*>(&holder));
+  EXPECT_EQ(holder.QueryInterface(IID_IZvUnknown, &p), S_OK);
+  EXPECT_EQ(p, static_cast<IInterface*>(&holder));
+  EXPECT_EQ(holder.QueryInterface(IZvAppContext2::IID, &p), E_NOINTERFACE);
+  EXPECT_EQ(p, nullptr);
+  // Through the helper for classes without a count of their own.
+  EXPECT_EQ(TZvNoRefCountImplementation::QueryInterface(&holder, IZvAppContext::IID, &p), S_OK);
+  {
+    IRef<IZvAppContext> ref(&holder);  // references taken and dropped free nothing
+  }
+  EXPECT_EQ(holder._Release(), -1);
+}
+
 namespace {
 
 struct TLogLine {

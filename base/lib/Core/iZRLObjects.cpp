@@ -69,7 +69,11 @@ HRESULT TZvRefCountImplementation::QueryInterface(TObject* AObject, const TGUID&
   return intf->QueryInterface(IID, Obj);
 }
 
-HRESULT TZvNoRefCountObject::QueryInterface(const TGUID&, void** obj) {
+HRESULT TZvNoRefCountObject::QueryInterface(const TGUID& iid, void** obj) {
   if (obj) *obj = nullptr;
-  return E_NOINTERFACE;
+  if (iid == IID_IZvUnknown) {
+    if (obj) *obj = static_cast<IInterface*>(this);
+    return S_OK;
+  }
+  return QueryOwnInterface(iid, obj) ? S_OK : E_NOINTERFACE;
 }

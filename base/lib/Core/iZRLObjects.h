@@ -64,12 +64,39 @@ class TZvRefCountImplementation {
   static HRESULT QueryInterface(TObject* AObject, const TGUID& IID, void** Obj);
 };
 
+// The interface of obj (one of Is...) whose identifier is iid, with a
+// reference added; false when none of them has it.
+template <class... Is, class T>
+bool ZvGetInterface(T* obj, const TGUID& iid, void** out) {
+  void* found = nullptr;
+  IInterface* counted = nullptr;
+  auto tryOne = [&](auto* intf) {
+    if (!found && iid == std::remove_pointer_t<decltype(intf)>::IID) found = intf, counted = intf;
+  };
+  (tryOne(static_cast<Is*>(obj)), ...);
+  if (!found) return false;
+  if (out) {
+    counted->_AddRef();
+    *out = found;
+  }
+  return true;
+}
+
+// The identifier of the base interface itself.
+inline constexpr TGUID IID_IZvUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 // An object whose interface references are not counted: its owner frees it.
+// QueryInterface answers the base interface and whatever QueryOwnInterface
+// of a descendant answers.
 class TZvNoRefCountObject : public TObject, public virtual IInterface {
  public:
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  // Descendants name their interfaces: return ZvGetInterface<IA, IB>(this, iid, obj).
+  virtual bool QueryOwnInterface(const TGUID&, void**) { return false; }
 };
 
 class TZvNoRefCountImplementation {
