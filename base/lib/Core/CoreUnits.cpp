@@ -1,4 +1,5 @@
 // Initialization order of this layer's units (link order).
+#include "Backend.Types.h"
 #include "UnitInit.h"
 #include "aClasses.h"
 #include "iAppContext.h"
@@ -13,6 +14,7 @@ static const TUnitEntry kUnits[] = {
     {"uPersistent", uPersistentInitialization, uPersistentFinalization},
     {"uParams", uParamsInitialization, uParamsFinalization},
     {"aClasses", aClassesInitialization, aClassesFinalization},
+    {"Backend.Types", BackendTypesInitialization, BackendTypesFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
