@@ -216,6 +216,16 @@ TEST(RowBufferWire, MalformedInputIsRefusedWhole) {
   TZvMultiRowsBuffer m;
   EXPECT_EQ(ErrorCode([&] { m.NetLoad(f.Done()); }), 12201);
 
+  // A record size no frame carries, even without columns.
+  TFrame huge;
+  huge.w().WriteInteger(0);
+  huge.w().WriteBoolean(true);
+  huge.w().WriteInteger(0);
+  huge.w().WriteInteger(2000000000);
+  huge.w().WriteString(u"SUM");
+  TZvInputRowBuffer in;
+  EXPECT_EQ(ErrorCode([&] { in.NetLoad(huge.Done()); }), 12201);
+
   // A short frame fails in the channel.
   TFrame s;
   s.w().WriteInteger(1);

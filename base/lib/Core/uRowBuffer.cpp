@@ -681,7 +681,8 @@ void TZvCustomRowBuffer::NetSaveS(IZvTCPWriter& AWriter) {
 void TZvCustomRowBuffer::NetLoad(IZvTCPReader& AReader) {
   if (HasRowMemory()) FreeBlocks(CurrentBlocks());
   NetLoadHead(AReader);
-  if (fStructure->FieldCount() > 0 && fStructure->RecordSize() > AReader.GetBytesLeft()) StructureDiffers();
+  // The row follows in the frame: a record size beyond it is no row.
+  if (fStructure->RecordSize() > AReader.GetBytesLeft()) StructureDiffers();
   AllocData(fStructure->RecordSize(), true);
   if (fStructure->FieldCount() > 0) NetLoadRow(AReader);
 }
@@ -927,6 +928,12 @@ void TZvMultiRowsBuffer::ClearData() {
 void TZvMultiRowsBuffer::Clear() {
   ClearData();
   fAvailableRows = InitialRows;
+}
+
+int32_t TZvMultiRowsBuffer::GetAllocSize() const {
+  int64_t n = static_cast<int64_t>(fAvailableRows) * fStructure->RecordSize();
+  ZRL_ASSERT(n >= 0 && n <= INT32_MAX);
+  return static_cast<int32_t>(n);
 }
 
 void TZvMultiRowsBuffer::ResizeBlock(int32_t ARows) {

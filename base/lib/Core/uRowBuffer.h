@@ -416,7 +416,7 @@ class TZvMultiRowsBuffer : public TZvCustomRowBuffer {
 
   void ClearData() override;
   void AllocData(int32_t ASize, bool AZero) override;
-  int32_t GetAllocSize() const override { return fAvailableRows * fStructure->RecordSize(); }
+  int32_t GetAllocSize() const override;
   void Clear() override;
   void AssignFrom(TZvCustomRowBuffer* ARowBuffer) override;
   void NetSave(IZvTCPWriter& AWriter) override;

@@ -274,14 +274,15 @@ Variant TZvFrameReader::ReadVariant(int ADepth) {
     if (t != (varArray | e)) Malformed(u"variant array type");
     int32_t low = ReadInteger(), count = ReadInteger();
     ZvCheckWireCount(*this, count, e == varByte ? 1 : 2);
-    if (static_cast<int64_t>(low) + count - 1 > INT32_MAX) Malformed(u"variant array bounds");
+    int64_t high = static_cast<int64_t>(low) + count - 1;
+    if (high > INT32_MAX || high < INT32_MIN) Malformed(u"variant array bounds");
     if (e == varByte) {
-      Variant v = VarArrayCreate(low, low + count - 1, varByte);
+      Variant v = VarArrayCreate(low, static_cast<int32_t>(high), varByte);
       Take(v.ByteArray()->data(), static_cast<size_t>(count));
       return v;
     }
     if (e != varVariant) Malformed(u"variant array element type");
-    Variant v = VarArrayCreate(low, low + count - 1, varVariant);
+    Variant v = VarArrayCreate(low, static_cast<int32_t>(high), varVariant);
     for (int32_t i = 0; i < count; ++i) v.SetElement(low + i, ReadVariant(ADepth + 1));
     return v;
   }
