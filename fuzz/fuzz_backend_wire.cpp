@@ -4,6 +4,7 @@
 // out of bounds or an allocation the frame cannot back.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "Backend.Types.h"
 #include "UnitInit.h"
@@ -28,7 +29,8 @@ void Load(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool up = (InitializeUnits(), true);
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool up = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)up;
   Load<TZvRowBuffer>(data, size);
   Load<TZvInputRowBuffer>(data, size);
