@@ -65,8 +65,22 @@ function(olvar_layer target dir)
   target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()
 
+# The helpers of tests/support beside the common main (the in-process test
+# backend among them): one library the test programs and benchmarks link.
+function(olvar_test_support)
+  if(TARGET olvar_testsupport)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/TestMain.cpp$")
+  add_library(olvar_testsupport STATIC ${srcs})
+  target_include_directories(olvar_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(olvar_testsupport PUBLIC olvar_multicash)
+endfunction()
+
 # Every folder tests/<name> becomes one test program test_<name>.
 function(olvar_test_dirs)
+  olvar_test_support()
   # The shared data (schemas) stands beside the source tree; a linked git
   # worktree has it beside its main checkout instead.
   set(shared "${CMAKE_SOURCE_DIR}/../shared")
@@ -88,7 +102,7 @@ function(olvar_test_dirs)
         add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
         list(REMOVE_DUPLICATES srcs)
         target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-        target_link_libraries(test_${name} PRIVATE olvar_multicash GTest::gtest GTest::gmock)
+        target_link_libraries(test_${name} PRIVATE olvar_testsupport olvar_multicash GTest::gtest GTest::gmock)
         target_compile_definitions(test_${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                    OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                    OLVAR_SHARED_DIR="${shared}")
@@ -108,11 +122,12 @@ function(olvar_test_dirs)
 endfunction()
 
 function(olvar_bench_dir)
+  olvar_test_support()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   foreach(s ${srcs})
     get_filename_component(name ${s} NAME_WE)
     add_executable(${name} ${s})
-    target_link_libraries(${name} PRIVATE olvar_multicash benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE olvar_testsupport olvar_multicash benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()

@@ -82,6 +82,7 @@ ZRL_DECLARE_EXCEPTION(EInOutError, Exception);
 ZRL_DECLARE_EXCEPTION(EOSError, Exception);
 ZRL_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 ZRL_DECLARE_EXCEPTION(ENotImplemented, Exception);
+ZRL_DECLARE_EXCEPTION(EAbstractError, Exception);
 ZRL_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 ZRL_DECLARE_EXCEPTION(EEncodingError, Exception);
 ZRL_DECLARE_EXCEPTION(EVariantError, Exception);

@@ -369,13 +369,13 @@ Variant Variant::AsType(TVarType t) const {
 // Arrays
 
 Variant VarArrayCreate(int low, int high, TVarType elementType) {
-  if (high < low - 1) throw EVariantError(u"Invalid argument");
+  if (static_cast<int64_t>(high) < static_cast<int64_t>(low) - 1) throw EVariantError(u"Invalid argument");
   Variant v;
   v.FType = static_cast<TVarType>(varArray | elementType);
   v.FArray = new Variant::ArrayData();
   v.FArray->Low = low;
   v.FArray->ElemType = elementType;
-  size_t n = static_cast<size_t>(high - low + 1);
+  size_t n = static_cast<size_t>(static_cast<int64_t>(high) - low + 1);
   if (elementType == varByte)
     v.FArray->Bytes.assign(n, 0);
   else

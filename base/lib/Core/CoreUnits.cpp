@@ -1,4 +1,5 @@
 // Initialization order of this layer's units (link order).
+#include "Backend.Types.h"
 #include "UnitInit.h"
 #include "aClasses.h"
 #include "iAppContext.h"
@@ -21,6 +22,7 @@ static const TUnitEntry kUnits[] = {
     {"aClasses", aClassesInitialization, aClassesFinalization},
     {"uDLLProject", uDLLProjectInitialization, uDLLProjectFinalization},
     {"uCfgReaderACe", uCfgReaderACeInitialization, uCfgReaderACeFinalization},
+    {"Backend.Types", BackendTypesInitialization, BackendTypesFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -97,14 +97,17 @@ class TZvCOMObject : public TZvInterfacedObject, public virtual IZvCOMObject {
 
 #include "uComObj.h"
 
-// The application context's class-object service (no implementation in
-// this module): registers a class by ID and remote mode, answering a
-// registration number, and takes that number back to complete it.
+// The application context's class-object service, its object factory (no
+// implementation in this module): registers a class by ID and remote mode,
+// answering a registration number, and takes that number back to complete
+// it; creates a new object of a class ID (nil when it knows none).
 struct IZvClassObjectService : public virtual IInterface {
   static constexpr TGUID IID{0x87AC64E0, 0x87FF, 0x4CA5, {0xB8, 0x1C, 0xAD, 0x49, 0x49, 0x42, 0x70, 0x3D}};
   virtual int32_t RegisterClassObject(const TGUID& AClassID, TZvComObjectRemote ARemote) = 0;
   virtual void ActivateClassObject(int32_t ARegistration) = 0;
+  virtual IRef<IInterface> CreateObject(const TGUID& AClassID) = 0;
 };
+using IZvObjectFactory = IZvClassObjectService;
 
 class TZvRemotableComObjectFactory : public TComObjectFactory {
  public:

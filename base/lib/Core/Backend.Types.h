@@ -1,0 +1,468 @@
+// Backend commands and messages: every data request of a client session
+// travels as a command (its class name, then its fields) and is answered
+// by a message. Receivers recreate the classes through two registries
+// filled at unit initialization (names compare without case).
+//
+// Also here: the environments that resolve names in replies, the operation
+// record, the small records of the repository commands, the session record
+// that names a command's backend session, and IService, the backend client
+// service that runs commands.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "Core.Types.h"
+#include "GenericsDefaults.h"
+#include "iTCPComm.h"
+#include "uRowBuffer.h"
+
+struct IZvServerLockParameters;
+
+// The backend layer's exception (repository commands, connection lookup).
+ZRL_DECLARE_EXCEPTION(TError, Exception);
+
+inline constexpr const char16_t* SBackendClassNotRegistered = u"Backend class name %s not registered.";
+inline constexpr const char16_t* SBackendMsgNotRegistered = u"\"%s\" not register on backend messages.";
+inline constexpr const char16_t* SBackendNilReply = u"The return value of class \"%s\" is Nil, it must be a child of IMsg.";
+inline constexpr const char16_t* SBackendNestedTooDeep = u"Backend commands nested deeper than %d levels.";
+
+// Composite commands and messages read from the wire nest at most this deep.
+constexpr int BackendMaxNesting = 64;
+
+// ---------------------------------------------------------------------------
+// Interfaces
+
+// Names to values; an unknown name yields an empty variant.
+struct IEnv : public virtual IInterface {
+  virtual Variant Apply(const UnicodeString& AName) = 0;
+};
+
+struct IContext;
+
+struct IMsg : public virtual IZvTCPSerialization {
+  virtual IRef<IEnv> NewEnv() = 0;
+};
+
+struct ICmd : public virtual IZvTCPSerialization {
+  virtual IRef<IMsg> Run(const IRef<IContext>& AContext) = 0;
+  virtual UnicodeString GetClassName() = 0;
+  virtual bool GetTriggeredByUser() = 0;
+};
+
+// What a session knows of its client.
+struct TZvBackendClientInfo {
+  UnicodeString UserName;
+  UnicodeString MachineName;
+  UnicodeString LoginUserName;
+  uint64_t ClientPID = 0;
+};
+
+// The server's table of named locks shared by all sessions; Lock/Unlock
+// guard it, held only while an entry is looked up, added or removed.
+struct IZvNamedLockTable : public virtual IInterface {
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  virtual int32_t IndexOf(const UnicodeString& AName) = 0;
+  virtual int32_t Add(const UnicodeString& AName, const IRef<IZvServerLockParameters>& AParameters) = 0;
+  virtual IRef<IZvServerLockParameters> GetItem(int32_t AIndex) = 0;
+  virtual void Delete(int32_t AIndex) = 0;
+};
+
+struct IZvBackendServer : public virtual IInterface {
+  virtual IRef<IZvNamedLockTable> GetLockTable() = 0;
+};
+
+// The backend session of a connection (implemented by the backend host);
+// the members of this unit use only these operations.
+struct ISession : public virtual IInterface {
+  // The session's database connection, obtained on first request.
+  virtual IRef<IInterface> GetConnection() = 0;
+  // False when the session has no client information.
+  virtual bool GetClientInfo(TZvBackendClientInfo& AInfo) = 0;
+  virtual IRef<IZvBackendServer> GetServer() = 0;
+};
+
+// The backend's execution context handed to Run.
+struct IContext : public virtual IInterface {
+  virtual IRef<IEnv> GetEnv() = 0;
+  virtual IRef<IContext> WithEnv(const IRef<IEnv>& AEnv) = 0;
+  // The entities the client holds in its cache.
+  virtual IRef<IInterface> GetCache() = 0;
+  virtual IRef<ISession> GetSession() = 0;
+  virtual void ReleaseSession() = 0;
+};
+
+struct IEmptyCmd : public virtual ICmd {};
+struct INopeCmd : public virtual ICmd {};
+struct IReleaseSessionCmd : public virtual ICmd {};
+struct IBatchCmd : public virtual ICmd {
+  virtual TVec<IRef<ICmd>> Items() = 0;
+};
+struct INestedCmd : public virtual ICmd {
+  virtual UnicodeString Variable() = 0;
+  virtual IRef<ICmd> Parent() = 0;
+  virtual IRef<ICmd> Child() = 0;
+};
+struct IWithLockCmd : public virtual ICmd {
+  virtual UnicodeString LockId() = 0;
+  virtual IRef<ICmd> Cmd() = 0;
+};
+
+struct IEmptyMsg : public virtual IMsg {};
+struct IBatchMsg : public virtual IMsg {
+  virtual TVec<IRef<IMsg>> Items() = 0;
+};
+struct INestedMsg : public virtual IMsg {
+  virtual IRef<IMsg> Parent() = 0;
+  virtual IRef<IMsg> Child() = 0;
+};
+struct IOptionalMsg : public virtual IMsg {
+  virtual IRef<IMsg> Msg() = 0;
+};
+struct ICachedMsg : public virtual IMsg {
+  virtual UnicodeString Key() = 0;
+};
+struct IValueMsg : public virtual IMsg {
+  virtual Variant Value() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Environments
+
+struct New {
+  New() = delete;
+  // Every name yields an empty variant.
+  static IRef<IEnv> Empty();
+  // AExt first, AOrig when AExt yields an empty variant.
+  static IRef<IEnv> Extend(const IRef<IEnv>& AExt, const IRef<IEnv>& AOrig);
+  // "AName.rest" asks AEnv for "rest"; other names yield nothing.
+  static IRef<IEnv> Nested(const UnicodeString& AName, const IRef<IEnv>& AEnv);
+  // AValue for exactly AName (case-sensitive).
+  static IRef<IEnv> Value(const UnicodeString& AName, const Variant& AValue);
+};
+
+// ---------------------------------------------------------------------------
+// Base classes and registries
+
+class TCmd;
+class TMsg;
+
+// A class reference: the registered name and the virtual constructor.
+template <class Base>
+struct TBackendClass {
+  UnicodeString Name;
+  IRef<Base> (*Create)() = nullptr;
+  template <class T>
+  static TBackendClass Of() {
+    return {ClassNameOf(typeid(T)), []() -> IRef<Base> { return IRef<Base>(MakeObj<T>()); }};
+  }
+};
+using TCmdClass = TBackendClass<TCmd>;
+using TMsgClass = TBackendClass<TMsg>;
+
+class TCmd : public TInterfacedObject, public virtual ICmd {
+ public:
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;  // abstract: raises
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override {}
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override {}
+  UnicodeString GetClassName() override { return ClassName(); }
+  bool GetTriggeredByUser() override { return true; }
+
+  // The first class of a name stays.
+  static void Register(std::initializer_list<TCmdClass> AClasses);
+  static void SerializeTo(const IRef<IZvTCPWriter>& AWriter, const IRef<ICmd>& ACmd);
+  static IRef<ICmd> DeserializeFrom(const IRef<IZvTCPReader>& AReader);
+  static void FreeRegistry();
+};
+
+class TMsg : public TInterfacedObject, public virtual IMsg {
+ public:
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override {}
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override {}
+  IRef<IEnv> NewEnv() override { return New::Empty(); }
+
+  static void Register(std::initializer_list<TMsgClass> AClasses);
+  static void SerializeTo(const IRef<IZvTCPWriter>& AWriter, const IRef<IMsg>& AMsg);
+  static IRef<IMsg> DeserializeFrom(const IRef<IZvTCPReader>& AReader);
+  static void FreeRegistry();
+};
+
+// ---------------------------------------------------------------------------
+// Commands
+
+class TEmptyCmd : public TCmd, public virtual IEmptyCmd {
+ public:
+  static IRef<IEmptyCmd> New() { return MakeObj<TEmptyCmd>(); }
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;
+};
+
+class TBatchCmd : public TCmd, public virtual IBatchCmd {
+ public:
+  static IRef<IBatchCmd> New(const std::vector<IRef<ICmd>>& AItems);
+  TVec<IRef<ICmd>> Items() override { return fItems; }
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override;
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override;
+
+ private:
+  TVec<IRef<ICmd>> fItems;
+};
+
+class TNestedCmd : public TCmd, public virtual INestedCmd {
+ public:
+  static IRef<INestedCmd> New(const UnicodeString& AVariable, const IRef<ICmd>& AParent, const IRef<ICmd>& AChild);
+  UnicodeString Variable() override { return fVariable; }
+  IRef<ICmd> Parent() override { return fParent; }
+  IRef<ICmd> Child() override { return fChild; }
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override;
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override;
+
+ private:
+  UnicodeString fVariable;
+  IRef<ICmd> fParent;
+  IRef<ICmd> fChild;
+};
+
+// Runs its command only while it holds the server's named lock LockId;
+// replies an optional message, empty when the lock was held elsewhere.
+class TWithLockCmd : public TCmd, public virtual IWithLockCmd {
+ public:
+  static IRef<IWithLockCmd> New(const UnicodeString& ALockId, const IRef<ICmd>& ACmd);
+  UnicodeString LockId() override { return fLockId; }
+  IRef<ICmd> Cmd() override { return fCmd; }
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override;
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override;
+
+ private:
+  UnicodeString fLockId;
+  IRef<ICmd> fCmd;
+};
+
+class TNopeCmd : public TCmd, public virtual INopeCmd {
+ public:
+  static IRef<INopeCmd> New() { return MakeObj<TNopeCmd>(); }
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;
+};
+
+class TReleaseSessionCmd : public TCmd, public virtual IReleaseSessionCmd {
+ public:
+  static IRef<IReleaseSessionCmd> New() { return MakeObj<TReleaseSessionCmd>(); }
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;
+};
+
+// ---------------------------------------------------------------------------
+// Messages
+
+class TEmptyMsg : public TMsg, public virtual IEmptyMsg {
+ public:
+  static IRef<IEmptyMsg> New() { return MakeObj<TEmptyMsg>(); }
+};
+
+class TBatchMsg : public TMsg, public virtual IBatchMsg {
+ public:
+  static IRef<IBatchMsg> New(const std::vector<IRef<IMsg>>& AItems);
+  TVec<IRef<IMsg>> Items() override { return fItems; }
+  // A name resolves in the last item first.
+  IRef<IEnv> NewEnv() override;
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override;
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override;
+
+ private:
+  TVec<IRef<IMsg>> fItems;
+};
+
+class TNestedMsg : public TMsg, public virtual INestedMsg {
+ public:
+  static IRef<INestedMsg> New(const IRef<IMsg>& AParent, const IRef<IMsg>& AChild);
+  IRef<IMsg> Parent() override { return fParent; }
+  IRef<IMsg> Child() override { return fChild; }
+  // The parent's names only.
+  IRef<IEnv> NewEnv() override;
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override;
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override;
+
+ private:
+  IRef<IMsg> fParent;
+  IRef<IMsg> fChild;
+};
+
+class TOptionalMsg : public TMsg, public virtual IOptionalMsg {
+ public:
+  // Nil for no message.
+  static IRef<IOptionalMsg> New(const IRef<IMsg>& AMsg);
+  IRef<IMsg> Msg() override { return fMsg; }
+  IRef<IEnv> NewEnv() override;
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override;
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override;
+
+ private:
+  IRef<IMsg> fMsg;
+};
+
+// The requested entity is the one the client holds under Key.
+class TCachedMsg : public TMsg, public virtual ICachedMsg {
+ public:
+  static IRef<ICachedMsg> New(const UnicodeString& AKey);
+  UnicodeString Key() override { return fKey; }
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override { AWriter->WriteString(fKey); }
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override { fKey = AReader->ReadString(); }
+
+ private:
+  UnicodeString fKey;
+};
+
+class TValueMsg : public TMsg, public virtual IValueMsg {
+ public:
+  static IRef<IValueMsg> New(const Variant& AValue);
+  Variant Value() override { return fValue; }
+  // The single name "Value".
+  IRef<IEnv> NewEnv() override { return New::Value(u"Value", fValue); }
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override { AWriter->WriteOleVariant(fValue); }
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override { fValue = AReader->ReadOleVariant(); }
+
+ private:
+  Variant fValue;
+};
+
+// ---------------------------------------------------------------------------
+// Operations and results
+
+template <class T>
+struct TOp {
+  IRef<ICmd> fCmd;
+  std::function<T(const IRef<IMsg>&)> fHandle;
+  static TOp Create(const IRef<ICmd>& ACmd, std::function<T(const IRef<IMsg>&)> AHandle) {
+    return TOp{ACmd, std::move(AHandle)};
+  }
+};
+
+struct Op {
+  Op() = delete;
+  // The reply is ignored.
+  static TOp<TVoid> FromCmd(const IRef<ICmd>& ACmd) {
+    return TOp<TVoid>::Create(ACmd, [](const IRef<IMsg>&) { return TVoid{}; });
+  }
+};
+
+template <class P, class C>
+struct TNestedResult {
+  TMaybe<UnicodeString> fKey;
+  TMaybe<P> fParent;
+  TMaybe<C> fChild;
+  static TNestedResult Create(const TMaybe<UnicodeString>& AKey, const TMaybe<P>& AParent, const TMaybe<C>& AChild) {
+    return TNestedResult{AKey, AParent, AChild};
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Serialization helpers
+
+struct TArrayHelper {
+  TArrayHelper() = delete;
+  // Count, then each item; a count beyond the frame (each item taking at
+  // least AMinItemSize bytes) fails before anything is read.
+  template <class T, class W>
+  static void Serialize(const IRef<IZvTCPWriter>& AWriter, const std::vector<T>& AItems, W&& AItemWriter) {
+    AWriter->WriteInteger(static_cast<int32_t>(AItems.size()));
+    for (const T& x : AItems) AItemWriter(AWriter, x);
+  }
+  template <class T, class R>
+  static std::vector<T> Deserialize(const IRef<IZvTCPReader>& AReader, R&& AItemReader, int AMinItemSize = 1) {
+    int32_t n = AReader->ReadInteger();
+    ZvCheckWireCount(*AReader, n, AMinItemSize);
+    std::vector<T> items;
+    items.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) items.push_back(AItemReader(AReader));
+    return items;
+  }
+};
+
+inline void WriteStringItem(const IRef<IZvTCPWriter>& AWriter, const UnicodeString& AItem) {
+  AWriter->WriteString(AItem);
+}
+inline UnicodeString ReadStringItem(const IRef<IZvTCPReader>& AReader) { return AReader->ReadString(); }
+
+struct TMaybeHelper {
+  TMaybeHelper() = delete;
+  // Boolean true and the value, or Boolean false alone.
+  template <class T, class W>
+  static void Serialize(const IRef<IZvTCPWriter>& AWriter, const TMaybe<T>& AValue, W&& AItemWriter) {
+    AWriter->WriteBoolean(AValue.GetIsJust());
+    if (AValue.GetIsJust()) AItemWriter(AWriter, AValue.Value());
+  }
+  template <class T, class R>
+  static TMaybe<T> Deserialize(const IRef<IZvTCPReader>& AReader, R&& AItemReader) {
+    if (!AReader->ReadBoolean()) return Maybe::Nothing<T>();
+    return Maybe::Just<T>(AItemReader(AReader));
+  }
+};
+
+struct TReposValueItem {
+  UnicodeString Name;
+  Variant Value;
+  static TReposValueItem Create(const UnicodeString& AName, const Variant& AValue) { return {AName, AValue}; }
+  static void SerializeTo(const IRef<IZvTCPWriter>& AWriter, const TReposValueItem& AItem);
+  static TReposValueItem DeserializeFrom(const IRef<IZvTCPReader>& AReader);
+};
+
+struct TReposKeyItem {
+  UnicodeString Key;
+  std::vector<TReposValueItem> Values;
+  static TReposKeyItem Create(const UnicodeString& AKey, std::vector<TReposValueItem> AValues) {
+    return {AKey, std::move(AValues)};
+  }
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) const;
+  void Deserialize(const IRef<IZvTCPReader>& AReader);
+  static void SerializeTo(const IRef<IZvTCPWriter>& AWriter, const TReposKeyItem& AItem) { AItem.Serialize(AWriter); }
+  static TReposKeyItem DeserializeFrom(const IRef<IZvTCPReader>& AReader);
+};
+
+// A prepared SQL command the backend holds for further blocks (not sent).
+struct THoldSQLCommand {
+  TGUID PersistClassId;
+  int32_t Code = 0;
+  TMaybe<UnicodeString> ObjId;
+  TPair<bool, IRef<IZvSQLCommand>> SQLCommand;
+  static THoldSQLCommand Create(const TGUID& APersistClassId, int32_t ACode, const TMaybe<UnicodeString>& AObjId,
+                                const TPair<bool, IRef<IZvSQLCommand>>& ASQLCommand) {
+    return {APersistClassId, ACode, AObjId, ASQLCommand};
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Sessions and the backend service
+
+// Names the backend session, connection and client of a command. The pass
+// phrase travels in clear (the transport's business): it is never written
+// to a log, a profiler scope or a debug text.
+struct TSessionConnectionItem {
+  TGUID SessionID;
+  TGUID ID;
+  bool ServiceMode = false;
+  UnicodeString Passphrase;
+  UnicodeString ClientIdentifier;
+  bool IsSupporting = false;
+
+  // A new session identifier for every item.
+  static TSessionConnectionItem Create(const TGUID& AID, bool AServiceMode, const UnicodeString& APassphrase,
+                                       const UnicodeString& AClientIdentifier, bool AIsSupporting);
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) const;
+  void Deserialize(const IRef<IZvTCPReader>& AReader);
+  static void SerializeTo(const IRef<IZvTCPWriter>& AWriter, const TSessionConnectionItem& AItem) {
+    AItem.Serialize(AWriter);
+  }
+  static TSessionConnectionItem DeserializeFrom(const IRef<IZvTCPReader>& AReader);
+};
+
+// The backend client service (outside this module): runs a command in the
+// session the item names and answers its reply.
+struct IService : public virtual IInterface {
+  virtual IRef<IMsg> Execute(const IRef<ICmd>& ACmd, const TMaybe<TSessionConnectionItem>& AConnection) = 0;
+};
+
+void BackendTypesInitialization();
+void BackendTypesFinalization();

@@ -1,0 +1,66 @@
+// The backend channel: commands, messages and row buffers cross it as an
+// ordered sequence of typed primitives, one frame per BeginWrite ... Send.
+// The byte form of the primitives is fixed in uTCPFrames (see
+// docs/ARCHITECTURE.md); both ends of a connection use it.
+#pragma once
+
+#include "Interfaces.h"
+#include "Variants.h"
+
+class TZvParameters;
+
+// A failure of the channel (short frame, malformed value, broken socket).
+ZRL_DECLARE_EXCEPTION(ETCPError, Exception);
+// The peer went away; callers that swallow other failures let it pass.
+ZRL_DECLARE_EXCEPTION(ETCPDisconnected, ETCPError);
+
+struct IZvTCPWriter : public virtual IInterface {
+  virtual void BeginWrite() = 0;
+  virtual void EndWrite() = 0;
+  virtual void Send() = 0;
+  virtual void WriteInteger(int32_t AValue) = 0;
+  virtual void WriteString(const UnicodeString& AValue) = 0;
+  virtual void WriteFloat(double AValue) = 0;
+  virtual void WriteBinary(const void* AData, int32_t ADataSize) = 0;
+  virtual void WriteBoolean(bool AValue) = 0;
+  virtual void WriteParameters(TZvParameters* AParams) = 0;
+  virtual void WriteGuid(const TGUID& AValue) = 0;
+  virtual void WriteOleVariant(const Variant& AValue) = 0;
+  virtual void WriteInt64(int64_t AValue) = 0;
+  virtual void WriteBytes(const TBytes& AValue) = 0;
+  // Replaces the frame being written by a report of the exception.
+  virtual void HandleException(const std::exception& E) = 0;
+  virtual int32_t GetBytesSent() = 0;
+};
+
+struct IZvTCPReader : public virtual IInterface {
+  virtual void BeginRead() = 0;
+  virtual void EndRead() = 0;
+  // Reads a report written by HandleException and raises it.
+  [[noreturn]] virtual void ReadException() = 0;
+  virtual int32_t ReadInteger() = 0;
+  virtual UnicodeString ReadString() = 0;
+  virtual double ReadFloat() = 0;
+  virtual void ReadBinary(void* AData, int32_t ADataSize) = 0;
+  virtual bool ReadBoolean() = 0;
+  virtual void ReadParameters(TZvParameters* AParams) = 0;
+  virtual TGUID ReadGuid() = 0;
+  virtual Variant ReadOleVariant() = 0;
+  virtual int64_t ReadInt64() = 0;
+  virtual void ReadEndTag() = 0;
+  virtual TBytes ReadBytes() = 0;
+  virtual int32_t GetBytesRecv() = 0;
+  virtual bool CanRead(int32_t ATimeout) = 0;
+  // Bytes not yet read of the current frame: counts read from the wire are
+  // checked against it before anything is allocated.
+  virtual int64_t GetBytesLeft() = 0;
+};
+
+struct IZvTCPSerialization : public virtual IInterface {
+  virtual void Serialize(const IRef<IZvTCPWriter>& AWriter) = 0;
+  virtual void Deserialize(const IRef<IZvTCPReader>& AReader) = 0;
+};
+
+// Raises ETCPError unless ACount items of at least AItemSize bytes each can
+// still be in the reader's frame (a negative count fails too).
+void ZvCheckWireCount(IZvTCPReader& AReader, int64_t ACount, int64_t AItemSize);

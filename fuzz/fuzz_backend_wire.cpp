@@ -1,0 +1,56 @@
+// Arbitrary bytes as backend frames: into every row-buffer class and
+// through the command and message registries. Every outcome is a loaded
+// buffer or object, or one of the framework's errors; never a crash, a read
+// out of bounds or an allocation the frame cannot back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "Backend.Types.h"
+#include "UnitInit.h"
+#include "uTCPFrames.h"
+
+namespace {
+template <class B>
+void Load(const uint8_t* data, size_t size) {
+  auto r = TZvMemoryTCPReader::FromBytes(data, size);
+  B b;
+  try {
+    r->BeginRead();
+    b.NetLoad(*r);
+    // What was loaded reads and writes again.
+    auto pipe = TZvMemoryPipe::New();
+    pipe.Writer->BeginWrite();
+    b.NetSaveS(*pipe.Writer);
+    (void)b.Text(false);
+  } catch (const Exception&) {
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool up = (InitializeUnits(), std::atexit(FinalizeUnits), true);
+  (void)up;
+  Load<TZvRowBuffer>(data, size);
+  Load<TZvInputRowBuffer>(data, size);
+  Load<TZvMultiRowsBuffer>(data, size);
+  Load<TZvBatchRowsBuffer>(data, size);
+  try {
+    auto r = TZvMemoryTCPReader::FromBytes(data, size);
+    r->BeginRead();
+    IRef<ICmd> c = TCmd::DeserializeFrom(IRef<IZvTCPReader>(r));
+    auto pipe = TZvMemoryPipe::New();
+    pipe.Writer->BeginWrite();
+    TCmd::SerializeTo(pipe.Writer, c);
+  } catch (const Exception&) {
+  }
+  try {
+    auto r = TZvMemoryTCPReader::FromBytes(data, size);
+    r->BeginRead();
+    IRef<IMsg> m = TMsg::DeserializeFrom(IRef<IZvTCPReader>(r));
+    (void)m->NewEnv()->Apply(u"Value");
+  } catch (const Exception&) {
+  }
+  return 0;
+}

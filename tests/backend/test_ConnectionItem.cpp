@@ -1,0 +1,194 @@
+// Session records and connection items through the test backend, and one
+// run over a real socket pair.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "GuidUtils.h"
+#include "TestBackend.h"
+#include "TestSupport.h"
+
+namespace {
+const TGUID kConnection{0x0C0C0C0C, 0x1, 0x2, {9, 9, 9, 9, 9, 9, 9, 9}};
+const char16_t* kSecret = u"tajné-heslo-42";
+
+class ConnectionItems : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.Register(IZvBackendServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
+    app.Register(IZvBackendServiceFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
+  }
+  IRef<IConnectionItem> NewItem(bool ASupporting = false) {
+    return TConnectionItem::Create(kConnection, false, ASupporting, kSecret, u"test (1)", app.Context());
+  }
+  TTestAppContext app;
+  IRef<TTestBackend> backend = MakeObj<TTestBackend>();
+  IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();
+  IRef<TTestServiceFactory> factory = MakeObj<TTestServiceFactory>(backend);
+};
+}  // namespace
+
+TEST_F(ConnectionItems, AnnounceAndRelease) {
+  IRef<IConnectionItem> a = NewItem(true);
+  IRef<IConnectionItem> b = NewItem();
+  EXPECT_NE(a->GetSessionID(), b->GetSessionID());
+  EXPECT_EQ(a->GetID(), kConnection);
+  EXPECT_EQ(backend->Commands(), (std::vector<UnicodeString>{u"TNopeCmd", u"TNopeCmd"}));
+  auto records = backend->Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_TRUE(records[0].GetIsJust());
+  EXPECT_EQ(records[0].Value().SessionID, a->GetSessionID());
+  EXPECT_EQ(records[0].Value().Passphrase, kSecret);
+  EXPECT_TRUE(records[0].Value().IsSupporting);
+  EXPECT_EQ(backend->Session(a->GetSessionID())->Connections, 1);
+  // The empty pool made the factory create one service, kept since.
+  EXPECT_EQ(factory->Created, 1);
+  EXPECT_EQ(factory->LastClassID, CLSID_BackendService);
+  EXPECT_TRUE(factory->LastSupporting);
+  EXPECT_EQ(pool->Free(), 1);
+
+  TGUID sa = a->GetSessionID();
+  a = nullptr;
+  EXPECT_EQ(backend->Commands().back(), u"TReleaseSessionCmd");
+  EXPECT_EQ(backend->Session(sa)->Releases, 1);
+  EXPECT_EQ(pool->Taken, pool->Returned);
+
+  // An internal item releases nothing.
+  auto item = NewItem();
+  dynamic_cast<TConnectionItem*>(item.get())->Internal = true;
+  size_t before = backend->Commands().size();
+  item = nullptr;
+  EXPECT_EQ(backend->Commands().size(), before);
+}
+
+TEST_F(ConnectionItems, FailedAnnouncementReleasesAndRaises) {
+  backend->SetFailConnection(u"Databáze není dostupná.");
+  try {
+    NewItem();
+    FAIL() << "no error";
+  } catch (const ETCPRemoteError& e) {
+    EXPECT_EQ(S8(e.Message()), "Databáze není dostupná.");
+    EXPECT_EQ(e.RemoteClassName(), u"TError");
+    EXPECT_EQ(S8(e.Message()).find(S8(kSecret)), std::string::npos);
+  }
+  EXPECT_EQ(backend->Commands(), (std::vector<UnicodeString>{u"TNopeCmd", u"TReleaseSessionCmd"}));
+  // The service went back to the pool after the failed call too.
+  EXPECT_EQ(pool->Taken, 2);
+  EXPECT_EQ(pool->Returned, 2);
+  EXPECT_EQ(pool->Free(), 1);
+}
+
+TEST(ConnectionItemsWithout, ExtensionsSendNothing) {
+  auto backend = MakeObj<TTestBackend>();
+  TTestAppContext app;
+  auto pool = MakeObj<TTestServicePool>();
+  pool->Put(IRef<IService>(MakeObj<TTestBackendService>(backend)));
+  app.Register(IZvBackendServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
+  {
+    IRef<IConnectionItem> item = TConnectionItem::Create(kConnection, true, false, u"", u"c", app.Context());
+    EXPECT_EQ(item->GetSessionItem().ClientIdentifier, u"c");
+  }
+  EXPECT_TRUE(backend->Commands().empty());
+  EXPECT_EQ(pool->Taken, 0);
+  TConnectionItem::SendCommand(nullptr, TSessionConnectionItem(), app.Context());
+}
+
+TEST(SessionRecord, TravelsWholeWithAnEmptyPassphrase) {
+  TSessionConnectionItem item = TSessionConnectionItem::Create(kConnection, true, u"", u"klient (7)", true);
+  auto pipe = TZvMemoryPipe::New();
+  pipe.Writer->BeginWrite();
+  item.Serialize(pipe.Writer);
+  pipe.Writer->Send();
+  pipe.Reader->BeginRead();
+  TSessionConnectionItem back = TSessionConnectionItem::DeserializeFrom(pipe.Reader);
+  EXPECT_EQ(back.SessionID, item.SessionID);
+  EXPECT_EQ(back.ID, kConnection);
+  EXPECT_TRUE(back.ServiceMode);
+  EXPECT_EQ(back.Passphrase, u"");
+  EXPECT_EQ(back.ClientIdentifier, u"klient (7)");
+  EXPECT_TRUE(back.IsSupporting);
+  EXPECT_EQ(pipe.Reader->GetBytesLeft(), 0);
+}
+
+namespace {
+// IService over a connected socket to a backend thread.
+class TSocketService : public TInterfacedObject, public virtual IService {
+ public:
+  explicit TSocketService(int AHandle)
+      : fWriter(MakeObj<TZvSocketTCPWriter>(AHandle)), fReader(MakeObj<TZvSocketTCPReader>(AHandle)) {}
+  IRef<IMsg> Execute(const IRef<ICmd>& ACmd, const TMaybe<TSessionConnectionItem>& AConnection) override {
+    TestBackendWriteRequest(*fWriter, ACmd, AConnection);
+    return TestBackendReadReply(*fReader);
+  }
+
+ private:
+  IRef<IZvTCPWriter> fWriter;
+  IRef<IZvTCPReader> fReader;
+};
+
+std::string ReplyText(const IRef<IMsg>& AMsg) {
+  auto pipe = TZvMemoryPipe::New();
+  pipe.Writer->BeginWrite();
+  TMsg::SerializeTo(pipe.Writer, AMsg);
+  pipe.Writer->Send();
+  TBytes b = pipe.Wire->Bytes();
+  return std::string(b.begin(), b.end());
+}
+}  // namespace
+
+TEST(BackendOverTCP, SameReplyAsThroughMemory) {
+  RegisterTestCommands();
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+
+  auto tcpBackend = MakeObj<TTestBackend>();
+  std::thread server([&] {
+    int fd = ::accept(listener, nullptr, nullptr);
+    if (fd < 0) return;
+    auto reader = MakeObj<TZvSocketTCPReader>(fd);
+    auto writer = MakeObj<TZvSocketTCPWriter>(fd);
+    try {
+      while (true) tcpBackend->Serve(*reader, *writer);
+    } catch (const ETCPDisconnected&) {
+    }
+    ::close(fd);
+  });
+
+  int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  auto make = [] {
+    return IRef<ICmd>(TBatchCmd::New(
+        {TNestedCmd::New(u"P", TTestReplyCmd::New(u"value", Variant(u"0000000042")), TTestReplyCmd::New(u"env", u"P.Value")),
+         TWithLockCmd::New(u"L", TTestReplyCmd::New(u"value", Variant(3.5)))}));
+  };
+  auto item = Maybe::Just(TSessionConnectionItem::Create(kConnection, false, u"", u"tcp", false));
+  auto tcp = MakeObj<TSocketService>(client);
+  IRef<IMsg> overTcp = tcp->Execute(make(), item);
+  IRef<IMsg> inMemory = MakeObj<TTestBackendService>(MakeObj<TTestBackend>())->Execute(make(), item);
+  EXPECT_EQ(ReplyText(overTcp), ReplyText(inMemory));
+  auto batch = Supports<IBatchMsg>(overTcp);
+  ASSERT_TRUE(batch);
+  auto nested = Supports<INestedMsg>(batch->Items().GetItem(0));
+  EXPECT_EQ(Supports<IValueMsg>(nested->Child())->Value().AsString(), u"0000000042");
+  // A failure crosses the socket as the backend's report.
+  EXPECT_THROW(tcp->Execute(TTestReplyCmd::New(u"raise", u"boom"), item), ETCPRemoteError);
+  tcp = nullptr;
+  ::shutdown(client, SHUT_RDWR);
+  ::close(client);
+  server.join();
+  ::close(listener);
+  EXPECT_EQ(tcpBackend->Commands().size(), 2u);
+}

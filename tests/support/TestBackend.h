@@ -1,0 +1,229 @@
+// The in-process test backend, for every test that sends backend commands:
+// a service that writes each command through the registries into the
+// memory channel, reads it back as a new object, runs it in a test context
+// and returns the reply the same way, so that everything crosses the wire
+// form. Around it: the pool and factory extensions that hand it out, a
+// test lock service behind IZvComServerLock and the object factory that
+// creates it.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "Backend.Connection.h"
+#include "iComServerLock.h"
+#include "uAppContext.h"
+#include "uTCPFrames.h"
+#include "uZvObjects.h"
+
+// The server's table of named locks.
+class TTestLockTable : public TInterfacedObject, public virtual IZvNamedLockTable {
+ public:
+  void Lock() override { fMutex.lock(); }
+  void Unlock() override { fMutex.unlock(); }
+  int32_t IndexOf(const UnicodeString& AName) override;
+  int32_t Add(const UnicodeString& AName, const IRef<IZvServerLockParameters>& AParameters) override;
+  IRef<IZvServerLockParameters> GetItem(int32_t AIndex) override { return fItems.at(AIndex).second; }
+  void Delete(int32_t AIndex) override { fItems.erase(fItems.begin() + AIndex); }
+  // Unguarded: for tests between runs.
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+
+ private:
+  std::mutex fMutex;
+  std::vector<std::pair<UnicodeString, IRef<IZvServerLockParameters>>> fItems;
+};
+
+class TTestServer : public TInterfacedObject, public virtual IZvBackendServer {
+ public:
+  IRef<IZvNamedLockTable> GetLockTable() override { return fTable; }
+  IRef<TTestLockTable> Table() const { return fTable; }
+
+ private:
+  IRef<TTestLockTable> fTable = MakeObj<TTestLockTable>();
+};
+
+// One backend session: counts the connections handed out and releases.
+class TTestSession : public TInterfacedObject, public virtual ISession {
+ public:
+  explicit TTestSession(IRef<TTestServer> AServer) : fServer(std::move(AServer)) {}
+  IRef<IInterface> GetConnection() override;
+  bool GetClientInfo(TZvBackendClientInfo& AInfo) override;
+  IRef<IZvBackendServer> GetServer() override { return fServer; }
+
+  std::atomic<int> Connections{0};
+  std::atomic<int> Releases{0};
+  // GetConnection raises this text when set.
+  UnicodeString FailConnection;
+  bool HasClientInfo = true;
+
+ private:
+  IRef<TTestServer> fServer;
+};
+
+class TTestContext : public TInterfacedObject, public virtual IContext {
+ public:
+  TTestContext(IRef<TTestSession> ASession, IRef<IEnv> AEnv, IRef<IInterface> ACache)
+      : fSession(std::move(ASession)), fEnv(std::move(AEnv)), fCache(std::move(ACache)) {}
+  IRef<IEnv> GetEnv() override { return fEnv; }
+  IRef<IContext> WithEnv(const IRef<IEnv>& AEnv) override { return MakeObj<TTestContext>(fSession, AEnv, fCache); }
+  IRef<IInterface> GetCache() override { return fCache; }
+  IRef<ISession> GetSession() override { return fSession; }
+  void ReleaseSession() override { ++fSession->Releases; }
+
+ private:
+  IRef<TTestSession> fSession;
+  IRef<IEnv> fEnv;
+  IRef<IInterface> fCache;
+};
+
+// The backend side: one request frame (optional session record, command)
+// in, one reply frame (message, or the exception report) out. Sessions are
+// kept by session identifier (the null one without a record).
+class TTestBackend : public TInterfacedObject {
+ public:
+  void Serve(IZvTCPReader& AReader, IZvTCPWriter& AWriter);
+  IRef<TTestSession> Session(const TGUID& ASessionID);
+  IRef<TTestServer> Server() const { return fServer; }
+  // The records that arrived, in order.
+  std::vector<TMaybe<TSessionConnectionItem>> Records();
+  std::vector<UnicodeString> Commands();
+  // Sessions made from now on fail their connection with this text.
+  void SetFailConnection(const UnicodeString& AText) { fFailConnection = AText; }
+
+ private:
+  std::mutex fMutex;
+  IRef<TTestServer> fServer = MakeObj<TTestServer>();
+  std::map<TGUID, IRef<TTestSession>> fSessions;
+  std::vector<TMaybe<TSessionConnectionItem>> fRecords;
+  std::vector<UnicodeString> fCommands;
+  UnicodeString fFailConnection;
+};
+
+// Writes the request of a command and reads its reply (the client side).
+void TestBackendWriteRequest(IZvTCPWriter& AWriter, const IRef<ICmd>& ACmd,
+                             const TMaybe<TSessionConnectionItem>& AConnection);
+IRef<IMsg> TestBackendReadReply(IZvTCPReader& AReader);
+
+// IService over the memory channel into a test backend.
+class TTestBackendService : public TInterfacedObject, public virtual IService {
+ public:
+  explicit TTestBackendService(IRef<TTestBackend> ABackend, bool AIsSupporting = false)
+      : fBackend(std::move(ABackend)), fIsSupporting(AIsSupporting) {}
+  IRef<IMsg> Execute(const IRef<ICmd>& ACmd, const TMaybe<TSessionConnectionItem>& AConnection) override;
+  bool IsSupporting() const { return fIsSupporting; }
+  std::atomic<int> Executed{0};
+
+ private:
+  IRef<TTestBackend> fBackend;
+  bool fIsSupporting;
+};
+
+class TTestServicePool : public TZvApplicationContextExtension, public virtual IZvBackendServicePoolACe {
+ public:
+  TTestServicePool() { Expose<IZvBackendServicePoolACe>(); }
+  IRef<IService> TakeService() override;
+  void ReturnService(const IRef<IService>& AService) override;
+  void Put(const IRef<IService>& AService) { ReturnService(AService); }
+  std::atomic<int> Taken{0}, Returned{0};
+  int Free();
+
+ private:
+  std::mutex fMutex;
+  std::vector<IRef<IService>> fFree;
+};
+
+class TTestServiceFactory : public TZvApplicationContextExtension, public virtual IZvBackendServiceFactoryACe {
+ public:
+  explicit TTestServiceFactory(IRef<TTestBackend> ABackend) : fBackend(std::move(ABackend)) {
+    Expose<IZvBackendServiceFactoryACe>();
+  }
+  IRef<IInterface> CreateService(const TGUID& AClassID, bool AIsSupporting) override;
+  std::atomic<int> Created{0};
+  TGUID LastClassID;
+  bool LastSupporting = false;
+
+ private:
+  IRef<TTestBackend> fBackend;
+};
+
+// A lock service: a guarded key map of lock records with call counters;
+// it refuses the first RefuseCount locks.
+class TTestLockService : public TInterfacedObject, public virtual IZvComServerLock {
+ public:
+  bool Lock(const UnicodeString& AKey, int32_t ATimeOut) override;
+  bool Lock(const UnicodeString& AKey, int32_t ATimeOut, TZvLockInfo& ALockInfo,
+            bool AReleaseFromMainListAtDestroy) override;
+  bool Lock(const UnicodeString& AKey, int32_t ATimeOut, TZvLockInfo& ALockInfo, TZvParameters* AParameters,
+            bool AReleaseFromMainListAtDestroy) override;
+  IRef<IZvStringSet> Lock(const IRef<IZvStringSet>& AKeys, int32_t ATimeOut) override;
+  void Unlock(const UnicodeString& AKey) override;
+  void Unlock(const UnicodeString& AKey, const TGUID& ALockInfoGUID) override;
+  void Unlock(const IRef<IZvStringSet>& AKeys) override;
+  bool IsAnyLocked(const UnicodeString& AKeyPrefix) override;
+  bool IsLocked(const UnicodeString& AKey) override;
+  bool IsLocked(const UnicodeString& AKey, TZvLockInfo& ALockInfo, TZvParameters* AParameters) override;
+  void UnlockAll() override;
+
+  std::mutex Mutex;
+  std::map<UnicodeString, TZvLockInfo> Locks;
+  std::vector<UnicodeString> Calls;  // "Lock <key>", "Unlock <key>", ...
+  int RefuseCount = 0;
+  int LockCalls = 0, UnlockCalls = 0;
+  bool LastReleaseFlag = false;
+  int32_t LastTimeOut = 0;
+
+ private:
+  bool Take(const UnicodeString& AKey, int32_t ATimeOut, TZvLockInfo* AInfo);
+};
+
+// The object factory of the context: the lock service for its class.
+class TTestObjectFactory : public TZvApplicationContextExtension, public virtual IZvObjectFactory {
+ public:
+  TTestObjectFactory() { Expose<IZvObjectFactory>(); }
+  int32_t RegisterClassObject(const TGUID&, TZvComObjectRemote) override { return 0; }
+  void ActivateClassObject(int32_t) override {}
+  IRef<IInterface> CreateObject(const TGUID& AClassID) override;
+  IRef<TTestLockService> LockService = MakeObj<TTestLockService>();
+};
+
+// A child of the process context holding test extensions, removed again
+// when the fixture goes.
+class TTestAppContext {
+ public:
+  TTestAppContext();
+  ~TTestAppContext();
+  IRef<IZvApplicationContext> Context() const { return fContext; }
+  void Register(const TGUID& AIID, const IRef<IZvApplicationContextExtension>& AExtension);
+
+ private:
+  IRef<IZvApplicationContext> fContext;
+  std::vector<TGUID> fRegistered;
+};
+
+// A command for tests, sent and registered like any other: by Kind it
+// replies TValueMsg(Value) ("value"), TCachedMsg(Value) ("cached"),
+// TEmptyMsg ("empty"), nil ("nil"), the value of the name Value in its
+// context's environment ("env"), raises TError(Value) ("raise"), or waits
+// for the gate to open ("wait").
+class TTestReplyCmd : public TCmd {
+ public:
+  static IRef<ICmd> New(const UnicodeString& AKind, const Variant& AValue = Variant());
+  IRef<IMsg> Run(const IRef<IContext>& AContext) override;
+  void Serialize(const IRef<IZvTCPWriter>& AWriter) override;
+  void Deserialize(const IRef<IZvTCPReader>& AReader) override;
+
+  static std::atomic<int> Runs;
+  // The gate of "wait": Entered counts the commands waiting at it.
+  static void CloseGate();
+  static void OpenGate();
+  static void WaitEntered(int ACount);
+
+ private:
+  UnicodeString fKind;
+  Variant fValue;
+};
+
+// Registers the test commands (once).
+void RegisterTestCommands();
