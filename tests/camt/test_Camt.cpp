@@ -353,7 +353,7 @@ TEST(CamtImport, StatementFromAnArchive) {
   HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
   HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
   HBDSetParamBool(*p, HBDKey::StatementZipped, true);
-  HBDSetParamStr(*p, HBDKey::ImportFileExt, u"xml");
+  HBDSetParamStr(*p, HBDKey::ImportFileExt, u"STA");  // what a user has: the MT940 extension
   HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(dir));
   HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
   TMemoryStream ms;
