@@ -42,6 +42,10 @@ void HBDSetParamBool(TZvParameters& AParams, const UnicodeString& AName, bool AV
   AParams.GetOrCreateParam(dtBoolean, AName)->SetAsBoolean(AValue);
 }
 void HBDClearParams(TZvParameters& AParams) { AParams.ClearMembers(); }
+void HBDRemoveParam(TZvParameters& AParams, const UnicodeString& AName) {
+  while (AParams.DeleteByName(AName)) {
+  }
+}
 void HBDSaveParams(TZvParameters& AParams, TStream& AStream) { AParams.SaveToStream(AStream); }
 void HBDLoadParams(TZvParameters& AParams, TStream& AStream) { AParams.LoadFromStream(AStream); }
 
