@@ -382,6 +382,7 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
       {"/nonexistent-olvar/", dir + "v.xml",
        "Adresář /nonexistent-olvar/ neexistuje, proto nelze v operaci pokračovat."},
       {dir, dir + "v.xml", "SEPA: Soubor '" + dir + "v.xml'\r\nneexistuje."},
+      {dir, dir, "SEPA: Soubor '" + dir + "'\r\nnení běžný soubor."},
       {dir, "", "SEPA: Nebyl zadán soubor výpisu."},  // a run without a user always says why
   };
   for (const auto& c : cases) {
