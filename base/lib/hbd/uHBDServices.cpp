@@ -118,6 +118,7 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
     if (!name.empty()) names.push_back(name);
   }
   if (!names.empty()) {
+    HBDRemoveStaleTempFiles(StringToUTF8(AFolder));
     // What an entry says of its size is not trusted: the data itself is
     // held to the same limit while it is unpacked. The driver's flows run
     // on one thread, so the adapter's process-wide cap is lowered for this
