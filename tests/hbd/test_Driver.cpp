@@ -359,7 +359,12 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   Settings({{HBDKey::StatementZipped, u"A"}, {HBDKey::ImportFileExt, u"STA"}});
   MakeZip(Dir + "s.zip", {{"stmt.sta", "content"}, {"readme.txt", "x"}});
   Prop(HBDKey::ImportFile, U16(Dir + "s.zip"));
+  const mode_t saved = umask(0002);
   EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0) << S8(Setting(HBDKey::ErrorMessage_NV));
+  umask(saved);
+  struct stat st{};
+  ASSERT_EQ(stat((Dir + "stmt.sta").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u) << "the umask decides";
   EXPECT_EQ(S8(D->LastContent), "content");
   EXPECT_EQ(S8(Setting(HBDKey::StatementFileName)), Dir + "stmt.sta");
   EXPECT_EQ(S8(Setting(HBDKey::ZippedFileName)), Dir + "s.zip");
