@@ -2,15 +2,18 @@
 # The host's round trip through tools/hbd-host against a built module:
 # driver information, a payment order sent into a temporary export folder,
 # and a bank statement received as the host's XML (UTF-16LE as the module
-# delivers it, plus a UTF-8 copy for reading).
+# delivers it, plus a UTF-8 copy for reading). Everything the run writes
+# stays in the folder it prints at the end, to be opened afterwards.
 set -euo pipefail
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
 host=("$build/hbd-host" --module "$build/Olvar.hbd")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/olvar-roundtrip-XXXXXX")
 mkdir -p "$work/export" "$work/import"
 cp "$here/statement.sta" "$work/import/"
+# A bank takes no order due in the past: the example's dates move to next week.
+due=$(date -d '+7 days' +%Y%m%d)
+sed -E "s|<DueDate>[0-9]{8}</DueDate>|<DueDate>$due</DueDate>|" "$here/order.xml" > "$work/order.xml"
 settings="$work/settings.blob"
 
 echo "== info"
@@ -22,7 +25,7 @@ echo "== settings"
   ImportFileExt=STA TrimZeros=A SupportEncoding=A ImportEncoding=1 ExportEncoding=1
 
 echo "== send"
-"${host[@]}" --settings "$settings" --prop RunVisual=N --prop ExportPath="$work/export" send "$here/order.xml"
+"${host[@]}" --settings "$settings" --prop RunVisual=N --prop ExportPath="$work/export" send "$work/order.xml"
 ls -l "$work/export"
 
 echo "== receive"
@@ -32,3 +35,4 @@ echo "== receive"
   receive "$work/statement-utf8.xml" --utf8
 cat "$work/statement-utf8.xml"
 echo
+echo "== files of this run (order, settings, export, import, statement XML): $work"

@@ -1,5 +1,5 @@
 // camt.053 statement files from the bank: the whole import, from the file
-// bytes to the statement object. The first byte chooses the bank (its
+// bytes to the statement object and the host's answer. The first byte chooses the bank (its
 // readers take different paths), the encoding and whether the rows go to
 // the statement object or to the statement document.
 #include <sys/stat.h>
@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CFxSEPAStatementImport::ReceiveBankStatement(doc, *settings, *extra);
     } else {
       TZvHBDBankStatement statement;
-      CFxSEPAStatementImport::ReceiveBankStatement(statement, *settings, *extra);
+      if (CFxSEPAStatementImport::ReceiveBankStatement(statement, *settings, *extra)) {
+        HBDCheckStatementAmounts(statement);
+        TBytes answer;
+        HBDWriteStatementAnswer(&statement, answer);
+      }
     }
   } catch (const std::exception&) {
   }

@@ -1,21 +1,54 @@
-// Payment-order XML from the host: parse and read it into the order
-// object, as SendPaymentOrder does.
+// Payment-order XML from the host through the whole send of the module's
+// driver, into a scratch folder: the domestic and foreign MultiCash files
+// and pain.001. The first byte chooses the bank, the MultiCash version, the
+// SEPA mode and the localization; the rest is the order.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "UnitInit.h"
-#include "uHBDObj.h"
-#include "uXML.h"
+#include "iHBD.h"
+#include "iLocalization.h"
+#include "uHBDBanks.h"
+#include "uHBDExports.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uMultiCashDriver.h"
+
+namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool initialized = (InitializeUnits(), true);
   (void)initialized;
-  try {
-    IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
-    doc->LoadFromBytes(TBytes(data, data + size), true);
-    TZvHBDPaymentOrder order;
-    order.LoadFromXML(doc);
-  } catch (const std::exception&) {
-  }
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/olvar-fuzz-order-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    if (!d) std::abort();
+    return std::string(d) + "/";
+  }();
+  if (size < 1) return 0;
+  const uint8_t pick = data[0];
+  static TZvMultiCashDriver* driver = [] {
+    auto* d = new TZvMultiCashDriver;
+    d->AfterConstruction();
+    return d;
+  }();
+  THBDParamsPtr settings = HBDNewParams();
+  HBDSetParamStr(*settings, HBDKey::ExportPath, UTF8ToString(dir));
+  HBDSetParamInt(*settings, HBDKey::Bank, pick % HBDBankCount);
+  HBDSetParamInt(*settings, HBDKey::Version, 1 + (pick >> 5) % 4);
+  HBDSetParamInt(*settings, HBDKey::SEPAOrderMode, (pick >> 3) % 4);
+  HBDSetParamStr(*settings, HBDKey::SEPAExportFileExt, u"XML");
+  CFxLocalization::SetKind(pick & 0x80 ? CFxLocalization::lkSwitzer : CFxLocalization::lkCzech);
+  TMemoryStream blob;
+  HBDSaveParams(*settings, blob);
+  CFxHBDExports::InitDriverProperties(driver, blob.Memory(), int32_t(blob.Size()));
+  CFxHBDExports::SendPaymentOrder(driver, data + 1, int32_t(size - 1));
+  // Each run starts from an empty folder: the daily sequence never runs out.
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
   return 0;
 }

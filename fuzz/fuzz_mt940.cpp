@@ -1,10 +1,12 @@
-// MT940 statement text read by the parser of every bank: the first bytes
-// choose the bank and a few settings, the rest is the statement (UTF-8).
+// MT940 statement text read by the parser of every bank, up to the host's
+// answer: the first bytes choose the bank and a few settings, the rest is
+// the statement (UTF-8). A statement is answered whole or refused.
 #include <cstddef>
 #include <cstdint>
 
 #include "UnitInit.h"
 #include "iLocalization.h"
+#include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMT940Parsers.h"
@@ -29,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parser) return 0;
     TZvHBDBankStatement statement;
     parser->FillBankStatement(statement, flags & 32, flags & 64);
+    HBDCheckStatementAmounts(statement);
+    TBytes answer;
+    HBDWriteStatementAnswer(&statement, answer);
   } catch (const std::exception&) {
     // Reported read failures end the import; only crashes and hangs count.
   }

@@ -41,29 +41,70 @@ bool SwitchText(const UnicodeString& p, UnicodeString& name) {
   return false;
 }
 
-bool IsSecretName(const UnicodeString& text) {
-  UnicodeString low = LowerCase(text);
-  return low.find(u"password") != UnicodeString::npos || low.find(u"passphrase") != UnicodeString::npos;
-}
-
-// A secret switch keeps its name; everything after the name's end (the
-// first ":" or "=", else the whole rest) is hidden.
-UnicodeString MaskParam(const UnicodeString& p) {
-  UnicodeString name;
-  if (!SwitchText(p, name) || !IsSecretName(name)) return p;
-  size_t prefix = p.size() - name.size();
-  size_t sep = name.find_first_of(u":=");
-  if (sep == UnicodeString::npos) {
-    // "-password" alone carries no value; "-passwordsecret" may.
-    UnicodeString low = LowerCase(name);
-    size_t at = low.find(u"password") != UnicodeString::npos ? low.find(u"password") + 8 : low.find(u"passphrase") + 10;
-    if (at >= name.size()) return p;
-    return p.substr(0, prefix + at) + u"***";
+// The end of the first secret word in the name (lower case), or npos.
+size_t SecretWordEnd(const UnicodeString& ALow) {
+  size_t best = UnicodeString::npos, end = UnicodeString::npos;
+  for (const char16_t* w : {u"password", u"passphrase", u"pwd", u"secret", u"token"}) {
+    const size_t at = ALow.find(w);
+    if (at != UnicodeString::npos && (best == UnicodeString::npos || at < best ||
+                                      (at == best && at + std::char_traits<char16_t>::length(w) > end))) {
+      best = at;
+      end = at + std::char_traits<char16_t>::length(w);
+    }
   }
-  return p.substr(0, prefix + sep + 1) + u"***";
+  return end;
 }
 
+bool IsSecretName(const UnicodeString& text) { return SecretWordEnd(LowerCase(text)) != UnicodeString::npos; }
+
+const UnicodeString kHidden = u"***";
+
+// "KEY=VALUE" (as after --prop) with a secret key: the value hidden.
+UnicodeString MaskAssignment(const UnicodeString& p) {
+  const size_t eq = p.find(u'=');
+  if (eq == UnicodeString::npos || eq == 0 || !IsSecretName(p.substr(0, eq))) return p;
+  return p.substr(0, eq + 1) + kHidden;
+}
 }  // namespace
+
+std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString>& AArgs) {
+  std::vector<UnicodeString> out;
+  out.reserve(AArgs.size());
+  bool valueNext = false;  // the previous argument was a secret switch without a value
+  for (const UnicodeString& p : AArgs) {
+    UnicodeString name;
+    if (valueNext) {
+      valueNext = false;
+      if (!SwitchText(p, name)) {
+        out.push_back(kHidden);
+        continue;
+      }
+    }
+    if (!SwitchText(p, name)) {
+      out.push_back(MaskAssignment(p));
+      continue;
+    }
+    const size_t prefix = p.size() - name.size();
+    const size_t sep = name.find_first_of(u":=");
+    if (sep != UnicodeString::npos) {
+      // "-n=v", "-n:v"; a plain switch's value may itself be "KEY=VALUE".
+      out.push_back(IsSecretName(name.substr(0, sep)) ? p.substr(0, prefix + sep + 1) + kHidden
+                                                      : p.substr(0, prefix + sep + 1) +
+                                                            MaskAssignment(name.substr(sep + 1)));
+      continue;
+    }
+    const size_t end = SecretWordEnd(LowerCase(name));
+    if (end == UnicodeString::npos) {
+      out.push_back(p);
+    } else if (end < name.size()) {
+      out.push_back(p.substr(0, prefix + end) + kHidden);  // "-passwordVALUE"
+    } else {
+      out.push_back(p);  // "-passphrase VALUE": the value is the next argument
+      valueNext = true;
+    }
+  }
+  return out;
+}
 
 const std::vector<UnicodeString>& ZvCmdLineParams() {
   std::lock_guard<std::mutex> g(gParamsLock);
@@ -103,8 +144,10 @@ UnicodeString ZvGetCmdLineSwitchValue(StringView ASwitch) {
 
 UnicodeString ZvCmdLineLogText() {
   const auto& ps = ZvCmdLineParams();
+  if (ps.size() < 2) return UnicodeString();
   UnicodeString joined;
-  for (size_t i = 1; i < ps.size(); ++i) joined += MaskParam(ps[i]) + u" ";
+  for (const UnicodeString& p : ZvMaskSecretArguments(std::vector<UnicodeString>(ps.begin() + 1, ps.end())))
+    joined += p + u" ";
   return Trim(joined);
 }
 

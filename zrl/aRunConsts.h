@@ -21,6 +21,11 @@ UnicodeString ZvGetCmdLineSwitchValue(StringView ASwitch);
 // Parameters 1 and following joined by blanks, the values of secret switches
 // (name holding "password" or "passphrase") replaced by "***".
 UnicodeString ZvCmdLineLogText();
+// The arguments as a log may show them: the value of every switch or key
+// whose name holds "password", "passphrase", "pwd", "secret" or "token"
+// (any case) becomes "***", in every form: "-n v", "-n=v", "-n:v",
+// "-nVALUE", "--prop N=v" and a bare "N=v". The one masking of arguments.
+std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString>& AArgs);
 // Writes the command line (masked) and the framework's folders to the system log.
 void ZvLogCmdLineParams();
 void ZvLogAdditionalInfo();

@@ -353,7 +353,7 @@ TEST(CamtImport, StatementFromAnArchive) {
   HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
   HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
   HBDSetParamBool(*p, HBDKey::StatementZipped, true);
-  HBDSetParamStr(*p, HBDKey::ImportFileExt, u"xml");
+  HBDSetParamStr(*p, HBDKey::ImportFileExt, u"STA");  // what a user has: the MT940 extension
   HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(dir));
   HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
   TMemoryStream ms;
@@ -382,6 +382,7 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
       {"/nonexistent-olvar/", dir + "v.xml",
        "Adresář /nonexistent-olvar/ neexistuje, proto nelze v operaci pokračovat."},
       {dir, dir + "v.xml", "SEPA: Soubor '" + dir + "v.xml'\r\nneexistuje."},
+      {dir, dir, "SEPA: Soubor '" + dir + "'\r\nnení běžný soubor."},
       {dir, "", "SEPA: Nebyl zadán soubor výpisu."},  // a run without a user always says why
   };
   for (const auto& c : cases) {
@@ -453,5 +454,45 @@ TEST(CamtImport, StatementObjectMatchesTheStatementDocument) {
         EXPECT_EQ(S8(a.*field), S8(b.*field)) << "row " << i;
       EXPECT_EQ(S8(a.VarSymbol()), S8(b.VarSymbol())) << "row " << i;
     }
+  }
+}
+
+// Mode 2 reads the MT940 statement and then the camt one: an archive may
+// hold either or both, each picked by its own extension.
+TEST(CamtImport, ArchiveOfModeTwoHoldsEitherStatement) {
+  for (bool withMT940 : {true, false}) {
+    SCOPED_TRACE(withMT940);
+    const TTempFolder folder("olvar-camt2");
+    const std::string& dir = folder.Path();
+    std::ofstream(dir + "s.xml", std::ios::binary)
+        << Camt("<LglSeqNb>3</LglSeqNb>" + Ntry("<NtryDtls>" + Tx("/VS55") + "</NtryDtls>", "9.00"));
+    std::string files = "s.xml";
+    if (withMT940) {
+      ASSERT_EQ(system(("cp " OLVAR_SOURCE_DIR "/examples/statement.sta " + dir + "stmt.sta").c_str()), 0);
+      files += " stmt.sta";
+    }
+    ASSERT_EQ(system(("cd " + dir + " && zip -q v.zip " + files + " && rm " + files).c_str()), 0);
+    uSEPAStatementImport_Initialize();
+    TZvMultiCashDriver d;
+    d.AfterConstruction();
+    THBDParamsPtr p = HBDNewParams();
+    HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
+    HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 2);
+    HBDSetParamBool(*p, HBDKey::StatementZipped, true);
+    HBDSetParamStr(*p, HBDKey::ImportFileExt, u"STA");
+    HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(dir));
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+    UnicodeString f = U16(dir + "v.zip");
+    CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+    ASSERT_GT(CFxHBDExports::ReceiveBankStatement(&d), 0) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+    TBytes b(1 << 16);
+    b.resize(size_t(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size()))));
+    const UnicodeString xml = BytesToUnicode(b.data() + 2, b.size() - 2);
+    EXPECT_NE(xml.find(u"<VarSymbol>55</VarSymbol>"), UnicodeString::npos) << S8(xml);
+    EXPECT_EQ(xml.find(u"<Amount>1234.57</Amount>") != UnicodeString::npos, withMT940) << S8(xml);
+    // The host's own name for the statement stays the archive.
+    EXPECT_EQ(S8(d.ExtraProperty(HBDKey::ImportFile)), dir + "v.zip");
   }
 }

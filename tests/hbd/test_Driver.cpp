@@ -359,7 +359,12 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   Settings({{HBDKey::StatementZipped, u"A"}, {HBDKey::ImportFileExt, u"STA"}});
   MakeZip(Dir + "s.zip", {{"stmt.sta", "content"}, {"readme.txt", "x"}});
   Prop(HBDKey::ImportFile, U16(Dir + "s.zip"));
+  const mode_t saved = umask(0002);
   EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0) << S8(Setting(HBDKey::ErrorMessage_NV));
+  umask(saved);
+  struct stat st{};
+  ASSERT_EQ(stat((Dir + "stmt.sta").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u) << "the umask decides";
   EXPECT_EQ(S8(D->LastContent), "content");
   EXPECT_EQ(S8(Setting(HBDKey::StatementFileName)), Dir + "stmt.sta");
   EXPECT_EQ(S8(Setting(HBDKey::ZippedFileName)), Dir + "s.zip");
@@ -368,6 +373,22 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   Prop(HBDKey::ImportFile, U16(Dir + "two.zip"));
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+
+  // An entry beyond what a receive takes is not even unpacked.
+  {
+    const std::string zeros((size_t(128) << 20) + 1, '\0');
+    int err = 0;
+    zip_t* z = zip_open((Dir + "big.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    zip_file_add(z, "big.sta", zip_source_buffer(z, zeros.data(), zeros.size(), 0), ZIP_FL_OVERWRITE);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  Prop(HBDKey::ImportFile, U16(Dir + "big.zip"));
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+            "MultiCash: Archiv " + Dir + "big.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen."
+            "\r\nSoubor výpisu big.sta je větší než 128 MB, které lze zpracovat.");
+  EXPECT_FALSE(Exists(Dir + "big.sta"));
 
   WriteText(Dir + "broken.zip", "not a zip");
   Prop(HBDKey::ImportFile, U16(Dir + "broken.zip"));

@@ -27,8 +27,7 @@ class HBDModule : public ::testing::Test {
   }
 };
 
-std::string RunHost(const std::string& args, int& rc) {
-  const std::string cmd = OLVAR_BINARY_DIR "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd " + args + " 2>&1";
+std::string RunShell(const std::string& cmd, int& rc) {
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -36,6 +35,10 @@ std::string RunHost(const std::string& args, int& rc) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   rc = WEXITSTATUS(pclose(p));
   return out;
+}
+
+std::string RunHost(const std::string& args, int& rc) {
+  return RunShell(OLVAR_BINARY_DIR "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd " + args + " 2>&1", rc);
 }
 }  // namespace
 
@@ -123,5 +126,67 @@ TEST(HBDHostTool, InfoSendReceive) {
   out = RunHost("send /no/such/order.xml", rc);
   EXPECT_NE(rc, 0);
   EXPECT_NE(out.find("hbd-host: cannot read"), std::string::npos) << out;
+  RemoveTree(dir);
+}
+
+// The tool as a newcomer meets it: help, the module beside the tool, a
+// failure that does not stick to later calls, a key the driver does not know.
+TEST(HBDHostTool, AsAUserMeetsIt) {
+  int rc = 0;
+  std::string out = RunShell(OLVAR_BINARY_DIR "/hbd-host --help 2>/dev/null", rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out.rfind("usage: hbd-host", 0), 0u) << out;
+  for (const char* wrong : {"", "bogus", "send", "--bogus info", "info extra"}) {
+    out = RunShell(std::string(OLVAR_BINARY_DIR "/hbd-host ") + wrong + " 2>&1 >/dev/null", rc);
+    EXPECT_EQ(rc, 2) << wrong;
+    EXPECT_NE(out.find("usage: hbd-host"), std::string::npos) << wrong << ": " << out;
+  }
+  // From another folder, without --module.
+  out = RunShell("cd / && " OLVAR_BINARY_DIR "/hbd-host info 2>&1", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("DriverName: MultiCash"), std::string::npos) << out;
+
+  const std::string dir = MakeTempDir();
+  const std::string settings = "--settings " + dir + "s.blob ";
+  out = RunHost(settings + "set Bank=9 Version=2 StatementZiped=N", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("warning: the driver knows no key 'StatementZiped'; nearest: ZvHBDStatementZipped"),
+            std::string::npos)
+      << out;
+  // A failed send, then one that works: the second is not failed by the first.
+  out = RunHost(settings + "--prop ExportPath=" + dir + "missing send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_NE(out.find("ErrorMessage_NV:\n"), std::string::npos) << out;
+  EXPECT_EQ(ReadText(dir + "s.blob").find("Result_State"), std::string::npos);
+  out = RunHost(settings + "--prop ExportPath=" + dir + " send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_EQ(out.find("Result_State"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ErrorMessage_NV"), std::string::npos) << out;
+  EXPECT_NE(out.find("Message:\nByl vytvořen soubor s platebními příkazy"), std::string::npos) << out;
+  RemoveTree(dir);
+}
+
+// The main job leaves what it wrote in the folder it names, the order due
+// next week rather than on a date a bank would refuse.
+TEST(HBDHostTool, MainJobKeepsItsFilesAndDatesAhead) {
+  int rc = 0;
+  const std::string out = RunShell("bash " OLVAR_SOURCE_DIR "/examples/roundtrip.sh " OLVAR_BINARY_DIR " 2>&1", rc);
+  ASSERT_EQ(rc, 0) << out;
+  const std::string tag = "== files of this run (order, settings, export, import, statement XML): ";
+  const size_t at = out.rfind(tag);
+  ASSERT_NE(at, std::string::npos) << out;
+  std::string dir = out.substr(at + tag.size());
+  dir = dir.substr(0, dir.find('\n')) + "/";
+  const std::vector<std::string> files = [&] {
+    std::vector<std::string> r;
+    for (const char* f : {"export", "import", "order.xml", "settings.blob", "statement-utf8.xml"})
+      if (Exists(dir + f)) r.push_back(f);
+    return r;
+  }();
+  EXPECT_EQ(files.size(), 5u) << dir;
+  char due[16];
+  const time_t week = time(nullptr) + 7 * 86400;
+  strftime(due, sizeof due, "%Y%m%d", localtime(&week));
+  EXPECT_NE(ReadText(dir + "order.xml").find(std::string("<DueDate>") + due + "</DueDate>"), std::string::npos);
   RemoveTree(dir);
 }

@@ -60,3 +60,20 @@ TEST(CmdLine, HelpTableAgreesWithTheSwitches) {
   EXPECT_EQ(S8(rows[12].Description), "Provede update všech spojení, které mají nastaven příznak \"update\".");
   EXPECT_EQ(S8(ZvCmdLineSwitchExample(rows.back())), "host -exportdatatooffice=2");
 }
+
+// Every form a secret value takes on a command line is hidden, and only
+// the value: the switch, the key and the other arguments stay readable.
+TEST(CmdLine, EverySecretFormIsMasked) {
+  const std::pair<std::vector<UnicodeString>, std::string> cases[] = {
+      {{u"-passphrase", u"VALUE", u"-x"}, "-passphrase *** -x"},
+      {{u"--prop", u"Password=VALUE", u"--prop", u"Bank=3"}, "--prop Password=*** --prop Bank=3"},
+      {{u"--prop=DbPwd=VALUE"}, "--prop=DbPwd=***"},
+      {{u"-ApiToken:VALUE", u"/client_SECRET=VALUE", u"-pwd", u"VALUE"}, "-ApiToken:*** /client_SECRET=*** -pwd ***"},
+      {{u"UserPassword=VALUE", u"name=VALUE"}, "UserPassword=*** name=VALUE"},
+      {{u"-token", u"-next"}, "-token -next"},  // a switch follows: no value to hide
+  };
+  for (const auto& [args, masked] : cases) {
+    CmdLine c(args);
+    EXPECT_EQ(S8(ZvCmdLineLogText()), masked);
+  }
+}

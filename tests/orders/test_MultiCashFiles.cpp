@@ -142,6 +142,35 @@ TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
   }
 }
 
+// Invalid UTF-16 from the host, in a property or in the order XML: a lone
+// surrogate is one replacement character (the set's "?", or U+FFFD in
+// UTF-8) and the character after it stays.
+TEST_F(MultiCashFiles, LoneSurrogatesTakeNoNeighbour) {
+  UnicodeString desc = u"A";
+  desc += char16_t(0xD800);
+  desc += u"B";
+  desc += char16_t(0xDC00);
+  for (const auto& [encoding, expected] :
+       {std::pair<const char16_t*, std::string>{u"0", "UK: 0987654321 A?B?"}, {u"1", "UK: 0987654321 A\xEF\xBF\xBD" "B\xEF\xBF\xBD"}}) {
+    TTempFolder out("olvar-surrogate");
+    Settings({{HBDKey::ExportPath, U16(out.Path())}, {HBDKey::EnterBeneficiaryAccount, u"A"},
+              {HBDKey::SupportEncoding, u"A"}, {HBDKey::ExportEncoding, encoding}});
+    CFxHBDExports::SetExtraProperty(D.get(), HBDKey::BeneficiaryAccount, desc.c_str());
+    ASSERT_EQ(Send(Order(LocalRow("1"))), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::string f = ReadFile(out.Path() + "24_01_31_01.SKI");
+    EXPECT_NE(f.find("\r\n" + expected + "\r\n"), std::string::npos) << f;
+  }
+  UnicodeString xml = U16(Order(LocalRow("1", "<Description>AB</Description>")));
+  xml.insert(xml.find(u"AB</Description>") + 1, 1, char16_t(0xD800));
+  TBytes bytes{0xFF, 0xFE};
+  for (Char c : xml) bytes.insert(bytes.end(), {uint8_t(c & 0xFF), uint8_t(c >> 8)});
+  Settings({});
+  ASSERT_EQ(CFxHBDExports::SendPaymentOrder(D.get(), bytes.data(), int32_t(bytes.size())), 1)
+      << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadFile(Dir + "24_01_31_01.SKI");
+  EXPECT_NE(f.find("\r\nAV:A?B\r\n"), std::string::npos) << f;
+}
+
 #include <sys/wait.h>
 
 // Several processes sending into one export folder at once: each probes

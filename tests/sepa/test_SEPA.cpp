@@ -290,9 +290,10 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
   RowSpec r;
   r.position = 4;
   const std::string good = Row(r);
-  RowSpec negative = r, huge = r;
+  RowSpec negative = r, huge = r, badBIC = r;
   negative.amount = "-0.01";
   huge.amount = "10000000000000";
+  badBIC.swift = "DEUT";
   const std::string amount = "Částka na řádku 4 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).";
   const std::pair<std::string, std::string> cases[] = {
       {with(good, "<DueDate>20240603</DueDate>", ""), "Na řádku 4 není vyplněno platné datum splatnosti."},
@@ -300,6 +301,7 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
       {with(good, "20240603", "2024-6-3"), "Na řádku 4 není vyplněno platné datum splatnosti."},
       {Row(negative), amount},
       {Row(huge), amount},
+      {Row(badBIC), "Na řádku 4 není platný kód SWIFT (BIC) banky příjemce DEUT."},
   };
   const std::string local =
       "<Row><Position>9</Position><Amount>5</Amount><CurrencyCode>CZK</CurrencyCode><CountryCode>CZ</CountryCode>"
@@ -313,6 +315,12 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
       EXPECT_EQ(Setting(HBDKey::Result_State), "N");
       EXPECT_TRUE(ListDir(Dir).empty());
     }
+    std::string badOwn = Order(good);
+    badOwn.replace(badOwn.find("GIBACZPX"), 8, "GIBA");
+    EXPECT_EQ(Send(badOwn), 0);
+    EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV),
+              "Kód SWIFT (BIC) vlastního účtu GIBA není platný.\r\nPlatební příkaz nelze vyexportovat.");
+    EXPECT_TRUE(ListDir(Dir).empty());
     // The largest amount goes, and the file validates.
     RowSpec largest = r;
     largest.amount = "9999999999999.99";

@@ -124,6 +124,9 @@ TEST_F(SwissFiles, RowsNoSchemaAcceptsAreRefused) {
       {hbsofPain9, Order({nameless}, true), "Na řádku 1 není vyplněn název příjemce."},
       {hbsofPain2, Order({nameless}, true), ""},
       {hbsofPain9, undated, "Na řádku 2 není vyplněno platné datum splatnosti."},
+      {hbsofPain3, Order({SwissRow{"12345678", "USD", "US", "CHAS"}}, true),
+       "Na řádku 1 není platný kód SWIFT (BIC) banky příjemce CHAS."},
+      {hbsofPain9, Order({SwissRow{kIBAN}}, true, "UBSW"), "Kód SWIFT (BIC) vlastního účtu UBSW není platný."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -431,3 +431,35 @@ TEST(XmlNames, PrefixHelpers) {
   EXPECT_EQ(S8(ZRLCustomXmlFunc::FormatXMLData(u"<r><a>1</a><b><c/></b></r>")),
             "<r>\r\n  <a>1</a>\r\n  <b>\r\n    <c/>\r\n  </b>\r\n</r>\r\n");
 }
+
+// A lone surrogate in UTF-16 input is one U+FFFD, in either byte order,
+// with or without a byte-order mark; the character after it stays and a
+// proper pair stays a pair.
+TEST(XmlText, LoneSurrogatesInUtf16InputTakeNoNeighbour) {
+  const Char kLead = 0xD83D, kTrail = 0xDE00;
+  struct TCase {
+    UnicodeString Text, Read;
+  } cases[] = {
+      {UnicodeString(u"A") + kLead + u"B", u"A\uFFFDB"},
+      {UnicodeString(u"A") + kTrail + u"B", u"A\uFFFDB"},
+      {UnicodeString(u"A") + kLead + kTrail + u"B", UnicodeString(u"A") + kLead + kTrail + u"B"},
+      {UnicodeString(u"A") + kLead + kLead + kTrail, UnicodeString(u"A\uFFFD") + kLead + kTrail},
+  };
+  for (const TCase& c : cases) {
+    const UnicodeString xml = u"<a>" + c.Text + u"</a>";
+    for (int form = 0; form < 3; ++form) {  // LE with mark, LE without, BE with mark
+      TBytes b;
+      if (form == 0) b = {0xFF, 0xFE};
+      if (form == 2) b = {0xFE, 0xFF};
+      for (Char ch : xml)
+        if (form == 2)
+          b.insert(b.end(), {uint8_t(ch >> 8), uint8_t(ch & 0xFF)});
+        else
+          b.insert(b.end(), {uint8_t(ch & 0xFF), uint8_t(ch >> 8)});
+      auto d = ZvCreateXMLDOMDocument();
+      d->LoadFromBytes(b, true);
+      d->OpenRoot();
+      EXPECT_EQ(d->GetElementText(), c.Read) << "form " << form;
+    }
+  }
+}

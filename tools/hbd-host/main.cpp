@@ -3,6 +3,9 @@
 // file, as the host keeps it; the tool can create or change it from
 // KEY=VALUE pairs through the framework's parameter list.
 //
+// The result keys (Result_State, ErrorMessage_NV) belong to one call: they
+// are reset before each call, as a host does, and never stored.
+//
 //   hbd-host [--module M] info
 //   hbd-host [--module M] [--settings F] set KEY=VALUE...
 //   hbd-host [--module M] [--settings F] [--prop NAME=VALUE]... send ORDER.xml
@@ -10,7 +13,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -125,15 +130,61 @@ std::map<std::string, std::pair<long long, long long>> Snapshot(const std::strin
   return r;
 }
 
+// The blob without the keys that report one call's outcome.
+TBytes WithoutResults(const TBytes& ABlob) {
+  if (ABlob.empty()) return ABlob;
+  THBDParamsPtr p = HBDNewParams();
+  TMemoryStream in(ABlob);
+  HBDLoadParams(*p, in);
+  if (!HBDParamExists(*p, HBDKey::Result_State) && !HBDParamExists(*p, HBDKey::ErrorMessage_NV)) return ABlob;
+  TMemoryStream out;
+  HBDRemoveParam(*p, HBDKey::Result_State);
+  HBDRemoveParam(*p, HBDKey::ErrorMessage_NV);
+  HBDSaveParams(*p, out);
+  return out.Bytes();
+}
+
+// Edit distance of two names, ignoring case.
+size_t Distance(const UnicodeString& a, const UnicodeString& b) {
+  const UnicodeString x = LowerCase(a), y = LowerCase(b);
+  std::vector<size_t> row(y.size() + 1);
+  for (size_t j = 0; j <= y.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= x.size(); ++i) {
+    size_t diag = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= y.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[y.size()];
+}
+
+// The three known keys nearest to the name, a "ZvHBD" prefix not counted.
+std::string NearestKeys(const UnicodeString& AName) {
+  std::vector<std::pair<size_t, UnicodeString>> all;
+  for (int i = 0; i < CFxHBDSettingKeys::Count(); ++i) {
+    const UnicodeString n = CFxHBDSettingKeys::Item(i).Name;
+    const UnicodeString bare = n.compare(0, 5, u"ZvHBD") == 0 ? n.substr(5) : n;
+    all.push_back({std::min(Distance(AName, n), Distance(AName, bare)), n});
+  }
+  std::stable_sort(all.begin(), all.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+  std::string r;
+  for (size_t i = 0; i < all.size() && i < 3; ++i) r += (i ? ", " : "") + U8(all[i].second);
+  return r;
+}
+
 class THost {
  public:
   TExports E{};
   std::string SettingsFile;
   std::vector<std::pair<UnicodeString, UnicodeString>> Props;
 
-  // The host hands its stored blob over before every call.
+  // The host hands its stored blob over before every call, without the
+  // results of an earlier one.
   void HandOverSettings() {
-    const TBytes blob = SettingsFile.empty() ? TBytes() : ReadFile(SettingsFile, false);
+    const TBytes blob = WithoutResults(SettingsFile.empty() ? TBytes() : ReadFile(SettingsFile, false));
     if (!E.InitDriverProperties(blob.data(), static_cast<int32_t>(blob.size())))
       throw TFail("the driver refused the settings in " + SettingsFile);
     for (const auto& p : Props)
@@ -149,10 +200,10 @@ class THost {
     return b;
   }
 
-  // And stores what the driver gives back.
+  // And stores what the driver gives back, but for this call's results.
   THBDParamsPtr StoreSettings() {
     const TBytes b = FetchSettings();
-    if (!SettingsFile.empty()) WriteFile(SettingsFile, b);
+    if (!SettingsFile.empty()) WriteFile(SettingsFile, WithoutResults(b));
     THBDParamsPtr p = HBDNewParams();
     TMemoryStream ms(b);
     HBDLoadParams(*p, ms);
@@ -165,12 +216,17 @@ class THost {
     return UnicodeString();
   }
 
+  // The driver's text: under ErrorMessage_NV after a failure, as the
+  // message it is after a success.
   int Report(TZvParameters& p) {
     const UnicodeString msg = HBDParamStr(p, HBDKey::ErrorMessage_NV, u"");
-    if (!msg.empty()) std::printf("ErrorMessage_NV:\n%s\n", U8(StringReplace(msg, u"\r\n", u"\n", rfReplaceAll)).c_str());
     const UnicodeString state = HBDParamStr(p, HBDKey::Result_State, u"");
+    const bool failed = state == HBDResultFailed;
+    if (!msg.empty())
+      std::printf("%s\n%s\n", failed ? "ErrorMessage_NV:" : "Message:",
+                  U8(StringReplace(msg, u"\r\n", u"\n", rfReplaceAll)).c_str());
     if (!state.empty()) std::printf("Result_State: %s\n", U8(state).c_str());
-    return state == HBDResultFailed ? 1 : 0;
+    return failed ? 1 : 0;
   }
 
   int Info() {
@@ -196,6 +252,12 @@ class THost {
     for (const std::string& kv : pairs) {
       const auto [k, v] = SplitPair(kv);
       const TZvHBDKeyInfo* info = CFxHBDSettingKeys::Find(k);
+      if (!info) {
+        const UnicodeString prefixed = u"ZvHBD" + k;
+        info = CFxHBDSettingKeys::Find(prefixed);
+        if (!info) std::fprintf(stderr, "warning: the driver knows no key '%s'; nearest: %s\n", U8(k).c_str(),
+                                NearestKeys(k).c_str());
+      }
       const TZvHBDKeyType t = info ? info->Type : hktString;
       if (t == hktInteger) {
         int32_t i = 0;
@@ -259,18 +321,39 @@ class THost {
   }
 };
 
-int Usage() {
-  std::fprintf(stderr,
+int Usage(FILE* AOut = stderr) {
+  std::fprintf(AOut,
                "usage: hbd-host [--module FILE] [--settings FILE] [--prop NAME=VALUE]... COMMAND\n"
                "  info                   driver name, identifier, bank and structure\n"
                "  set KEY=VALUE...       create or change the settings blob\n"
                "  send ORDER.xml         send a payment order\n"
-               "  receive OUT.xml [--utf8]  receive a statement\n");
-  return 2;
+               "  receive OUT.xml [--utf8]  receive a statement\n"
+               "The module is FILE, else Olvar.hbd beside this program.\n");
+  return AOut == stderr ? 2 : 0;
+}
+
+// Olvar.hbd in the folder of this program's own binary.
+std::string DefaultModule() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "./Olvar.hbd";
+  std::string path(self, size_t(n));
+  return path.substr(0, path.find_last_of('/') + 1) + "Olvar.hbd";
+}
+
+// The command and its arguments are whole.
+bool ValidCommand(const std::vector<std::string>& rest) {
+  if (rest.empty()) return false;
+  const std::string& cmd = rest[0];
+  if (cmd == "info") return rest.size() == 1;
+  if (cmd == "set") return rest.size() >= 2;
+  if (cmd == "send") return rest.size() == 2;
+  if (cmd == "receive") return rest.size() == 2 || (rest.size() == 3 && rest[2] == "--utf8");
+  return false;
 }
 
 int Run(int argc, char** argv) {
-  std::string module = "./Olvar.hbd";
+  std::string module;
   THost host;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -279,12 +362,18 @@ int Run(int argc, char** argv) {
       if (i + 1 >= argc) throw TFail(a + " needs a value");
       return argv[++i];
     };
+    if (a == "--help" || a == "-h") return Usage(stdout);
     if (a == "--module") module = next();
     else if (a == "--settings") host.SettingsFile = next();
     else if (a == "--prop") host.Props.push_back(SplitPair(next()));
-    else rest.push_back(a);
+    else if (a.size() > 1 && a[0] == '-' && a != "--utf8") {
+      std::fprintf(stderr, "hbd-host: unknown option %s\n", a.c_str());
+      return Usage();
+    } else rest.push_back(a);
   }
-  if (rest.empty()) return Usage();
+  // A wrong command says so before the module is even looked for.
+  if (!ValidCommand(rest)) return Usage();
+  if (module.empty()) module = DefaultModule();
   void* h = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) throw TFail("cannot load " + module + ": " + dlerror());
   // Unloaded before the program ends, as the host unloads it: the module's
@@ -298,10 +387,8 @@ int Run(int argc, char** argv) {
   const std::string cmd = rest[0];
   if (cmd == "info") rc = host.Info();
   else if (cmd == "set") rc = host.Set(std::vector<std::string>(rest.begin() + 1, rest.end()));
-  else if (cmd == "send" && rest.size() == 2) rc = host.Send(rest[1]);
-  else if (cmd == "receive" && (rest.size() == 2 || (rest.size() == 3 && rest[2] == "--utf8")))
-    rc = host.Receive(rest[1], rest.size() == 3);
-  else rc = Usage();
+  else if (cmd == "send") rc = host.Send(rest[1]);
+  else rc = host.Receive(rest[1], rest.size() == 3);
   return rc;
 }
 }  // namespace

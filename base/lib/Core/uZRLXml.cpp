@@ -1034,11 +1034,58 @@ void XmlEncodeAppend(TBytes& out, StringView text, StringView encodingName) {
 // ---------------------------------------------------------------------------
 // Parser
 
+// expat reads a lead surrogate of UTF-16 input together with whatever unit
+// follows it as one pair, so a lone surrogate would take the next character
+// with it. In UTF-16 input (by its byte-order mark, or a document starting
+// with "<") each lone surrogate becomes U+FFFD first; false (and no copy)
+// when there is none.
+bool RepairLoneSurrogates(const uint8_t* data, size_t size, TBytes& repaired) {
+  bool little;
+  size_t from = 0;
+  if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+    little = true;
+    from = 2;
+  } else if (size >= 2 && data[0] == 0xFE && data[1] == 0xFF) {
+    little = false;
+    from = 2;
+  } else if (size >= 2 && data[0] == '<' && data[1] == 0) {
+    little = true;
+  } else if (size >= 2 && data[0] == 0 && data[1] == '<') {
+    little = false;
+  } else {
+    return false;
+  }
+  auto unit = [&](size_t at) -> unsigned { return little ? data[at] | data[at + 1] << 8 : data[at] << 8 | data[at + 1]; };
+  bool any = false;
+  for (size_t i = from; i + 1 < size; i += 2) {
+    const unsigned u = unit(i);
+    if (u < 0xD800 || u > 0xDFFF) continue;
+    if (u <= 0xDBFF && i + 3 < size) {
+      const unsigned next = unit(i + 2);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        i += 2;  // a whole pair
+        continue;
+      }
+    }
+    // A lead without its trail, or a trail without its lead.
+    if (!any) repaired.assign(data, data + size);
+    any = true;
+    repaired[i] = little ? 0xFD : 0xFF;
+    repaired[i + 1] = little ? 0xFF : 0xFD;
+  }
+  return any;
+}
+
 class TZRLXmlParser {
  public:
   TZRLXmlParser(TZRLXmlDocument& doc, bool preserveWhiteSpace) : FDoc(doc), FPreserve(preserveWhiteSpace) {}
 
   void Parse(const uint8_t* data, size_t size) {
+    TBytes repaired;
+    if (RepairLoneSurrogates(data, size, repaired)) {
+      data = repaired.data();
+      size = repaired.size();
+    }
     FData = data;
     FSize = size;
     XML_Parser p = XML_ParserCreate(nullptr);

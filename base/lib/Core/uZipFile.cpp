@@ -613,7 +613,10 @@ void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, con
   if (!IsInside(RealPath(parent), RealPath(target)))
     throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Cesta položky vede mimo cílovou složku.");
 
-  std::string tmp = dest + ".tmpXXXXXX";
+  // The temporary name every whole-or-nothing file of this system has
+  // (".olvar-tmp-" and six characters): a run killed while unpacking
+  // leaves a file that a later run recognises and removes.
+  std::string tmp = (parent.empty() ? std::string() : parent + "/") + ".olvar-tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
   try {

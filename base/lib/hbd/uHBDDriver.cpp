@@ -317,27 +317,41 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
     return false;
   }
   if (!IsRunVisual()) {
-    // The archive itself is never read as a statement: exactly one of its
-    // files (with the statement extension, when one is set) is.
-    const UnicodeString ext = GetImportFileExt();
-    std::vector<UnicodeString> candidates;
-    for (const UnicodeString& f : files) {
+    // The archive itself is never read as a statement: one of its files is,
+    // chosen by the extension of the reader that is to read it: the
+    // statement extension for MT940 (mode 0), the camt extension (mode 1),
+    // either (mode 2: MT940 rows first, then the camt ones).
+    const int32_t mode = HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0);
+    const UnicodeString ext = Trim(GetImportFileExt()), camtExt = Trim(CamtFileExt());
+    auto hasExt = [](const UnicodeString& f, const UnicodeString& e) {
       const size_t dot = f.find_last_of(u'.');
-      const UnicodeString fext = dot == UnicodeString::npos ? UnicodeString() : f.substr(dot + 1);
-      if (Trim(ext).empty() || SameText(fext, Trim(ext))) candidates.push_back(f);
+      return SameText(dot == UnicodeString::npos ? UnicodeString() : f.substr(dot + 1), e);
+    };
+    std::vector<UnicodeString> statements, camts;
+    for (const UnicodeString& f : files) {
+      const bool camt = hasExt(f, camtExt);
+      if (mode != 0 && camt) camts.push_back(f);
+      if (mode != 1 && !(mode == 2 && camt) && (ext.empty() || hasExt(f, ext))) statements.push_back(f);
     }
-    if (candidates.size() != 1) {
+    const size_t found = statements.size() + camts.size();
+    if (found == 0 || statements.size() > 1 || camts.size() > 1) {
       const UnicodeString text =
-          candidates.empty()
-              ? Format(u"Archiv %s neobsahuje soubor výpisu. Import bude ukončen.", {archive})
-              : Format(u"Archiv %s obsahuje více souborů výpisu. Import bude ukončen.", {archive});
+          found == 0 ? Format(u"Archiv %s neobsahuje soubor výpisu. Import bude ukončen.", {archive})
+                     : Format(u"Archiv %s obsahuje více souborů výpisu. Import bude ukončen.", {archive});
       ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + text);
       SetResultFailed();
       return false;
     }
-    AStatementFromArchive = folder + candidates[0];
+    if (!statements.empty()) AStatementFromArchive = folder + statements[0];
+    if (!camts.empty()) fArchiveCamtFile = folder + camts[0];
   }
   return true;
+}
+
+UnicodeString TZvHBDDriver::CamtFileExt() {
+  UnicodeString e = HBDParamStr(*fParams, HBDKey::SEPAImportFileExt, u"");
+  if (Trim(e).empty()) e = HBDParamStr(*fParams, HBDKey::InExtesion, u"");
+  return Trim(e).empty() ? UnicodeString(u"xml") : e;
 }
 
 bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {
@@ -349,13 +363,18 @@ bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {
 
 bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStatement) {
   AStatement.reset();
+  fArchiveCamtFile.clear();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   if (!BeforeImport()) return false;
   UnicodeString fromArchive;
-  if (HBDParamBool(*fParams, HBDKey::StatementZipped, false))
+  const bool zipped = HBDParamBool(*fParams, HBDKey::StatementZipped, false);
+  if (zipped)
     if (!ZipStep(fromArchive)) return false;
+  const int32_t mode = HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0);
   UnicodeString content, name;
-  if (HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0) != 1) {
+  // An archive of mode 2 may hold the camt statement only.
+  const bool noMT940File = zipped && mode == 2 && !IsRunVisual() && fromArchive.empty();
+  if (mode != 1 && !noMT940File) {
     const UnicodeString folder = GetImportPath();
     if (!CheckImportFolder(folder)) return false;
     if (!CFxHBDUtil::ExistsDefaultImportFileName(*fParams, HBDKey::ImportPath, name)) {

@@ -76,6 +76,11 @@ class TZvHBDDriver : public TObject {
   TMemoryStream& ReceivedData() { return *fReceivedData; }
   TZRLStringList& PaymentOrderSupportedUFs() { return *fPaymentOrderSupportedUFs; }
   int32_t ExportFileCount() const { return fExportFileCount; }
+  // The camt statement the archive step of this receive unpacked (empty
+  // when none): the camt reader reads it instead of the archive.
+  const UnicodeString& ArchiveCamtFile() const { return fArchiveCamtFile; }
+  // The extension of camt statement files (default "xml").
+  UnicodeString CamtFileExt();
   // A file written by other means than WriteOrderFile (the SEPA output).
   void IncExportFileCount() { ++fExportFileCount; }
 
@@ -148,6 +153,7 @@ class TZvHBDDriver : public TObject {
   int32_t fExportFileCount = 0;
   std::unique_ptr<TZRLStringList> fPaymentOrderSupportedUFs;
   THBDParamsPtr fExtraParameters;
+  UnicodeString fArchiveCamtFile;
 };
 
 // The module's one driver object, created by the driver unit's

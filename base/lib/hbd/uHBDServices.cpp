@@ -1,6 +1,7 @@
 // Binds the driver to the services of the layers below.
 #include "uHBDServices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "uHBDEncoding.h"
@@ -42,6 +43,10 @@ void HBDSetParamBool(TZvParameters& AParams, const UnicodeString& AName, bool AV
   AParams.GetOrCreateParam(dtBoolean, AName)->SetAsBoolean(AValue);
 }
 void HBDClearParams(TZvParameters& AParams) { AParams.ClearMembers(); }
+void HBDRemoveParam(TZvParameters& AParams, const UnicodeString& AName) {
+  while (AParams.DeleteByName(AName)) {
+  }
+}
 void HBDSaveParams(TZvParameters& AParams, TStream& AStream) { AParams.SaveToStream(AStream); }
 void HBDLoadParams(TZvParameters& AParams, TStream& AStream) { AParams.LoadFromStream(AStream); }
 
@@ -108,12 +113,26 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
   const int n = z->FileCount();
   for (int i = 0; i < n; ++i) {
     const UnicodeString name = NameOnly(z->FileName(i));
-    // A statement larger than a receive takes is not even unpacked (the
-    // adapter holds the data itself to its own cap, whatever an entry says).
+    // A statement larger than a receive takes is not even unpacked.
     HBDCheckStatementSize(z->FileName(i), int64_t(z->UncompressSize(i)));
     if (!name.empty()) names.push_back(name);
   }
-  if (!names.empty()) z->ExtractAll(AFolder, false);
+  if (!names.empty()) {
+    HBDRemoveStaleTempFiles(StringToUTF8(AFolder));
+    // What an entry says of its size is not trusted: the data itself is
+    // held to the same limit while it is unpacked. The driver's flows run
+    // on one thread, so the adapter's process-wide cap is lowered for this
+    // extraction only.
+    const int64_t cap = ZvZipExtractSizeLimit();
+    ZvSetZipExtractSizeLimit(std::min(cap, kHBDMaxStatementBytes));
+    try {
+      z->ExtractAll(AFolder, false);
+    } catch (...) {
+      ZvSetZipExtractSizeLimit(cap);
+      throw;
+    }
+    ZvSetZipExtractSizeLimit(cap);
+  }
   z->Close();
   return names;
 }

@@ -27,6 +27,8 @@ void HBDSetParamStr(TZvParameters& AParams, const UnicodeString& AName, const Un
 void HBDSetParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t AValue);
 void HBDSetParamBool(TZvParameters& AParams, const UnicodeString& AName, bool AValue);
 void HBDClearParams(TZvParameters& AParams);
+// Removes every parameter of that name.
+void HBDRemoveParam(TZvParameters& AParams, const UnicodeString& AName);
 void HBDSaveParams(TZvParameters& AParams, TStream& AStream);
 void HBDLoadParams(TZvParameters& AParams, TStream& AStream);
 

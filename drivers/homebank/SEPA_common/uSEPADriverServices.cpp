@@ -117,12 +117,33 @@ bool IsIBANPattern(const UnicodeString& s) {
   return true;
 }
 
+// A BIC as the schema's version takes it: BICIdentifier (versions 2 and 3:
+// bank code of letters, country, location without 0/1 and O), BICFI
+// (version 9: bank code of letters or digits); a branch code or none.
+bool IsBICPattern(const UnicodeString& s, bool AFI) {
+  if (s.size() != 8 && s.size() != 11) return false;
+  auto upper = [](Char c) { return c >= u'A' && c <= u'Z'; };
+  auto alnum = [&](Char c) { return upper(c) || (c >= u'0' && c <= u'9'); };
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Char c = s[i];
+    const bool ok = i < 4   ? (AFI ? alnum(c) : upper(c))
+                    : i < 6 ? upper(c)
+                    : i == 6 ? (AFI ? alnum(c) : upper(c) || (c >= u'2' && c <= u'9'))
+                    : i == 7 ? (AFI ? alnum(c) : alnum(c) && c != u'O')
+                             : alnum(c);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 struct TRowFacts {
   int32_t Position = 0;
   UnicodeString DueDate, Currency;
   double Amount = 0;
   const UnicodeString* Name = nullptr;  // set where the schema requires the creditor's name
   const UnicodeString* IBAN = nullptr;  // set where the row's account goes as an IBAN
+  const UnicodeString* BIC = nullptr;   // set where the creditor's agent goes as a BIC
+  bool BICFI = false;                   // the BIC as version 9 takes it
 };
 
 UnicodeString RowFault(const TRowFacts& ARow) {
@@ -137,6 +158,16 @@ UnicodeString RowFault(const TRowFacts& ARow) {
   if (ARow.Name && Trim(*ARow.Name).empty()) return Format(u"Na řádku %s není vyplněn název příjemce.", {row});
   if (ARow.IBAN && !IsIBANPattern(*ARow.IBAN))
     return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row, *ARow.IBAN});
+  if (ARow.BIC && !IsBICPattern(Trim(*ARow.BIC), ARow.BICFI))
+    return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.", {row, Trim(*ARow.BIC)});
+  return UnicodeString();
+}
+
+// The same of the order's own account.
+UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& ABIC, bool ABICFI) {
+  if (AIBAN && !IsIBANPattern(*AIBAN)) return Format(u"Vlastní účet %s není platný IBAN.", {*AIBAN});
+  if (!IsBlank(ABIC) && !IsBICPattern(Trim(ABIC), ABICFI))
+    return Format(u"Kód SWIFT (BIC) vlastního účtu %s není platný.", {Trim(ABIC)});
   return UnicodeString();
 }
 
@@ -795,6 +826,10 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   const UnicodeString folder = ExportFolder(AParams);
   const UnicodeString fileName = MakeFileName(AParams, sequence);
   const UnicodeString fullName = folder + fileName;
+  {
+    const UnicodeString fault = OwnAccountFault(w.B == hbbHSBC_CZ ? nullptr : &w.OwnIBAN, w.OwnSwift, false);
+    if (!fault.empty()) RefuseOrder(AParams, visual, fault);
+  }
 
   std::vector<TRow> rows;
   int count = 0;
@@ -808,9 +843,11 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
       if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
       TRow row = ReadRow(r, w);
       if (!Qualifies(row, w)) continue;
+      // Citi's local rows name the bank by its code where the BIC would go.
       const bool citiLocal = In(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-      const UnicodeString fault =
-          RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr, citiLocal ? nullptr : &row.Account});
+      const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !IsBlank(row.Swift);
+      const UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
+                                            citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
       if (!fault.empty()) RefuseOrder(AParams, visual, fault);
       ++count;
       sum += row.Amount;
@@ -1156,9 +1193,12 @@ void CFxSEPADriverPaymentOrder::ProcessRows(const Doc& AOut, const TSettings& AS
     InitRowInfoRecord(row, AHeaderInfo, ASettings, r, AParams);
     // The Swiss schemas require the creditor's name; the older generic
     // version does not.
+    const bool agentBIC = !(row.Mode == chModeReference || row.Mode == chModeDomestic || row.Mode == chModeSEPA) &&
+                          IsAgentBIC(row.TargetSwift);
     const UnicodeString fault =
         RowFault({row.Position, row.DueDate, row.PaymentCurr, row.Amount,
-                  ASettings.OrderFormat == hbsofPain2 ? nullptr : &row.TargetCompanyName, nullptr});
+                  ASettings.OrderFormat == hbsofPain2 ? nullptr : &row.TargetCompanyName, nullptr,
+                  agentBIC ? &row.TargetSwift : nullptr, ASettings.OrderFormat == hbsofPain9});
     if (!fault.empty()) RefuseOrder(AParams, ASettings.VisualRegime, fault);
     if (first || !ASettings.AllInOneBlock) {
       WritePaymentInformationElement(AOut, ASettings, row);
@@ -1484,6 +1524,8 @@ bool CFxSEPADriverServices::SendPaymentOrderCH(const IRef<IZvXMLDOMDocument>& AX
   CFxSEPADriverPaymentOrder::InitSettingsRecord(settings, AXMLDoc, AParams, AExtraParams, sequence);
   TZvISOXMLPaymentOrderInfoRecord header;
   CFxSEPADriverPaymentOrder::InitHeaderInfoRecord(header, settings, AXMLDoc, AParams);
+  const UnicodeString fault = OwnAccountFault(nullptr, header.SourceSwift, settings.OrderFormat == hbsofPain9);
+  if (!fault.empty()) RefuseOrder(AParams, settings.VisualRegime, fault);
   Doc out = ZvCreateXMLDOMDocument();
   CFxSEPADriverPaymentOrder::WriteDocumentElement(out, settings);
   CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(out, settings, header, AXMLDoc);

@@ -442,7 +442,11 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
     return TReadState::NotRead;
   }
   if (!CFxHBDUtil::FileExists(name)) {
-    const UnicodeString text = Format(u"Soubor '%s'\r\nneexistuje.", {name});
+    // A folder or a pipe is never read: a pipe would block the receive.
+    struct stat st {};
+    const UnicodeString text = stat(StringToUTF8(name).c_str(), &st) == 0
+                                   ? Format(u"Soubor '%s'\r\nnení běžný soubor.", {name})
+                                   : Format(u"Soubor '%s'\r\nneexistuje.", {name});
     if (visible) {
       HBDShowMessage(u"SEPA", text, 2);
     } else {

@@ -602,8 +602,21 @@ void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHB
   }
   // A camt read that could not start has reported why; the receive fails
   // without a second message.
-  if (mode != 0 && CamtReader() && !CamtReader()(AStatement, Params(), ExtraParameters()))
-    throw EAbort(u"Operation aborted");
+  if (mode == 0 || !CamtReader()) return;
+  // From an archive the camt reader reads the file the archive step
+  // unpacked, named to it as the host names a plain statement file.
+  const UnicodeString hostFile = ExtraProperty(HBDKey::ImportFile);
+  const bool fromArchive = !ArchiveCamtFile().empty();
+  if (fromArchive) SetExtraProperty(HBDKey::ImportFile, ArchiveCamtFile());
+  bool read = false;
+  try {
+    read = CamtReader()(AStatement, Params(), ExtraParameters());
+  } catch (...) {
+    if (fromArchive) SetExtraProperty(HBDKey::ImportFile, hostFile);
+    throw;
+  }
+  if (fromArchive) SetExtraProperty(HBDKey::ImportFile, hostFile);
+  if (!read) throw EAbort(u"Operation aborted");
 }
 
 // ---------------------------------------------------------------------------
