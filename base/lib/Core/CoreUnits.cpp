@@ -3,6 +3,7 @@
 #include "aClasses.h"
 #include "iAppContext.h"
 #include "iZRLStyle.h"
+#include "uObjects.h"
 #include "uParams.h"
 #include "uPersistent.h"
 
@@ -13,6 +14,7 @@ static const TUnitEntry kUnits[] = {
     {"uPersistent", uPersistentInitialization, uPersistentFinalization},
     {"uParams", uParamsInitialization, uParamsFinalization},
     {"aClasses", aClassesInitialization, aClassesFinalization},
+    {"uObjects", uObjectsInitialization, uObjectsFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
