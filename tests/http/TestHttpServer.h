@@ -1,7 +1,9 @@
 // A small HTTP server on 127.0.0.1 (port chosen by the system) for the
 // client tests: it answers every request with the code chosen for its path
-// (200 unless set) and an empty body, and records what it received. As a
-// proxy it sees the absolute URL in the request line and answers itself.
+// (200 unless set), an optional Location header and an empty body, or not
+// at all within the time a path is set to stay silent, and records what it
+// received. As a proxy it sees the absolute URL in the request line and
+// answers itself.
 #pragma once
 
 #include <arpa/inet.h>
@@ -50,6 +52,15 @@ class TTestHttpServer {
     std::lock_guard<std::mutex> g(fLock);
     fCodes[path] = code;
   }
+  void SetRedirect(const std::string& path, int code, const std::string& location) {
+    std::lock_guard<std::mutex> g(fLock);
+    fCodes[path] = code;
+    fLocations[path] = location;
+  }
+  void SetSilent(const std::string& path, int ms) {
+    std::lock_guard<std::mutex> g(fLock);
+    fSilent[path] = ms;
+  }
   std::vector<Request> Requests() {
     std::lock_guard<std::mutex> g(fLock);
     return fRequests;
@@ -93,7 +104,8 @@ class TTestHttpServer {
       }
       pos = e + 2;
     }
-    int code = 200;
+    int code = 200, silent = 0;
+    std::string location;
     {
       std::lock_guard<std::mutex> g(fLock);
       std::string target = r.line.substr(r.line.find(' ') + 1);
@@ -102,9 +114,18 @@ class TTestHttpServer {
       if (slash != std::string::npos) target = target.substr(target.find('/', slash + 3));  // proxy form
       auto it = fCodes.find(target);
       if (it != fCodes.end()) code = it->second;
+      if (fLocations.count(target)) location = fLocations[target];
+      if (fSilent.count(target)) silent = fSilent[target];
       fRequests.push_back(r);
     }
-    std::string out = "HTTP/1.1 " + std::to_string(code) + " Test\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    if (silent) {
+      // Waits without answering; the client must give up first.
+      for (int waited = 0; waited < silent && !fStop; waited += 10) usleep(10000);
+      return;
+    }
+    std::string out = "HTTP/1.1 " + std::to_string(code) + " Test\r\n";
+    if (!location.empty()) out += "Location: " + location + "\r\n";
+    out += "Content-Length: 0\r\nConnection: close\r\n\r\n";
     send(c, out.data(), out.size(), MSG_NOSIGNAL);
   }
 
@@ -114,5 +135,7 @@ class TTestHttpServer {
   std::thread fThread;
   std::mutex fLock;
   std::map<std::string, int> fCodes;
+  std::map<std::string, std::string> fLocations;
+  std::map<std::string, int> fSilent;
   std::vector<Request> fRequests;
 };

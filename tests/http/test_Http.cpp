@@ -41,10 +41,20 @@ TEST(HttpClient, HeadRaisesForErrorCodesUnlessTolerated) {
   EXPECT_EQ(requests[0].line, "HEAD /ok HTTP/1.1");
 }
 
-TEST(HttpClient, RefusesOtherSchemes) {
+TEST(HttpClient, FollowsOnlyHttpAndHttpsAndGivesUpInTime) {
+  TTestHttpServer server;
+  server.SetRedirect("/moved", 302, server.Url("/target"));
+  server.SetRedirect("/to-file", 302, "file:///etc/passwd");
+  server.SetSilent("/silent", 3000);
   TZALIdHTTP http;
+  http.Head(U16(server.Url("/moved")));
+  EXPECT_EQ(http.ResponseCode(), 200);
+  EXPECT_EQ(server.Requests().back().line, "HEAD /target HTTP/1.1");
+  EXPECT_THROW(http.Head(U16(server.Url("/to-file"))), EIdSocketError);
   EXPECT_THROW(http.Head(u"file:///etc/passwd"), EIdSocketError);
   EXPECT_THROW(http.Head(u"ftp://127.0.0.1:1/"), EIdSocketError);
+  http.ReadTimeout = 200;
+  EXPECT_THROW(http.Head(U16(server.Url("/silent"))), EIdSocketError);
 }
 
 TEST(HttpProxy, CredentialsReachTheProxyOnlyWithAUser) {
