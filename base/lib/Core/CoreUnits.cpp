@@ -1,5 +1,6 @@
 // Initialization order of this layer's units (link order).
 #include "Backend.Types.h"
+#include "CRPDPH_v1.h"
 #include "UnitInit.h"
 #include "aClasses.h"
 #include "iAppContext.h"
@@ -8,8 +9,11 @@
 #include "uComObj.h"
 #include "uCfgReaderACe.h"
 #include "uDLLProject.h"
+#include "uIsirWsCuzkService.h"
+#include "uObjects.h"
 #include "uParams.h"
 #include "uPersistent.h"
+#include "uVIESCheckVATService.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -23,6 +27,10 @@ static const TUnitEntry kUnits[] = {
     {"uDLLProject", uDLLProjectInitialization, uDLLProjectFinalization},
     {"uCfgReaderACe", uCfgReaderACeInitialization, uCfgReaderACeFinalization},
     {"Backend.Types", BackendTypesInitialization, BackendTypesFinalization},
+    {"uObjects", uObjectsInitialization, uObjectsFinalization},
+    {"uIsirWsCuzkService", uIsirWsCuzkServiceInitialization, uIsirWsCuzkServiceFinalization},
+    {"uVIESCheckVATService", uVIESCheckVATServiceInitialization, uVIESCheckVATServiceFinalization},
+    {"CRPDPH_v1", CRPDPH_v1Initialization, CRPDPH_v1Finalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -1,0 +1,68 @@
+// The framework's HTTP client over libcurl.
+//
+// Only http and https are spoken, on redirects too (any other scheme,
+// "file:" among them, is refused); server certificates are verified on
+// https; connecting and the whole transfer are bounded in time. The proxy
+// comes only from ProxyParams (never from the environment): an empty
+// server means a direct connection. Credentials never go into messages.
+#pragma once
+
+#include <initializer_list>
+
+#include "Classes.h"
+
+// A reply with an error code (400 and above) that the caller did not list.
+class EIdHTTPProtocolException : public Exception {
+ public:
+  EIdHTTPProtocolException(int AErrorCode, UnicodeString AMessage)
+      : Exception(std::move(AMessage)), FErrorCode(AErrorCode) {}
+  int ErrorCode() const { return FErrorCode; }
+
+ private:
+  int FErrorCode;
+};
+// No reply at all: the connection failed, timed out or the URL was refused.
+ZRL_DECLARE_EXCEPTION(EIdSocketError, Exception);
+
+struct TIdProxyConnectionInfo {
+  UnicodeString ProxyServer;  // empty: no proxy
+  int ProxyPort = 0;
+  bool BasicAuthentication = false;
+  UnicodeString ProxyUsername;
+  UnicodeString ProxyPassword;
+};
+
+class TZALIdHTTP : public TObject {
+ public:
+  TZALIdHTTP() = default;
+  TZALIdHTTP(const TZALIdHTTP&) = delete;
+  TZALIdHTTP& operator=(const TZALIdHTTP&) = delete;
+
+  TIdProxyConnectionInfo& ProxyParams() { return fProxyParams; }
+  const TIdProxyConnectionInfo& ProxyParams() const { return fProxyParams; }
+  // Milliseconds.
+  int ConnectTimeout = 30000;
+  int ReadTimeout = 120000;
+  // Redirects are followed (http and https only) up to this many.
+  int RedirectMaximum = 10;
+
+  // A HEAD request; a reply code of 400 or above raises
+  // EIdHTTPProtocolException unless it is one of AIgnoreReplies.
+  void Head(const UnicodeString& AURL);
+  void Head(const UnicodeString& AURL, std::initializer_list<int16_t> AIgnoreReplies);
+  // A GET request; the body goes to AResponse.
+  void Get(const UnicodeString& AURL, TStream& AResponse);
+  void Get(const UnicodeString& AURL, TStream& AResponse, std::initializer_list<int16_t> AIgnoreReplies);
+
+  // Of the last request.
+  int ResponseCode() const { return fResponseCode; }
+  const UnicodeString& ResponseText() const { return fResponseText; }
+
+ private:
+  void DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResponse,
+                 std::initializer_list<int16_t> AIgnoreReplies);
+
+  TIdProxyConnectionInfo fProxyParams;
+  int fResponseCode = 0;
+  UnicodeString fResponseText;
+};

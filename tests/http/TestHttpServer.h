@@ -1,0 +1,141 @@
+// A small HTTP server on 127.0.0.1 (port chosen by the system) for the
+// client tests: it answers every request with the code chosen for its path
+// (200 unless set), an optional Location header and an empty body, or not
+// at all within the time a path is set to stay silent, and records what it
+// received. As a proxy it sees the absolute URL in the request line and
+// answers itself.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TTestHttpServer {
+ public:
+  struct Request {
+    std::string line;                            // "HEAD /x HTTP/1.1"
+    std::map<std::string, std::string> headers;  // names in lower case
+  };
+
+  TTestHttpServer() {
+    fListen = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    if (fListen < 0 || bind(fListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fListen, 8) != 0 ||
+        getsockname(fListen, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      throw std::runtime_error("test server cannot listen");
+    fPort = ntohs(a.sin_port);
+    fThread = std::thread([this] { Run(); });
+  }
+  ~TTestHttpServer() {
+    fStop = true;
+    fThread.join();
+    close(fListen);
+  }
+
+  int Port() const { return fPort; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(fPort) + path; }
+  void SetCode(const std::string& path, int code) {
+    std::lock_guard<std::mutex> g(fLock);
+    fCodes[path] = code;
+  }
+  void SetRedirect(const std::string& path, int code, const std::string& location) {
+    std::lock_guard<std::mutex> g(fLock);
+    fCodes[path] = code;
+    fLocations[path] = location;
+  }
+  void SetSilent(const std::string& path, int ms) {
+    std::lock_guard<std::mutex> g(fLock);
+    fSilent[path] = ms;
+  }
+  std::vector<Request> Requests() {
+    std::lock_guard<std::mutex> g(fLock);
+    return fRequests;
+  }
+
+ private:
+  void Run() {
+    while (!fStop) {
+      pollfd p{fListen, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      int c = accept(fListen, nullptr, nullptr);
+      if (c < 0) continue;
+      Serve(c);
+      close(c);
+    }
+  }
+
+  void Serve(int c) {
+    std::string in;
+    char buf[4096];
+    while (in.find("\r\n\r\n") == std::string::npos) {
+      pollfd p{c, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) return;
+      ssize_t n = recv(c, buf, sizeof buf, 0);
+      if (n <= 0) return;
+      in.append(buf, static_cast<size_t>(n));
+    }
+    Request r;
+    size_t eol = in.find("\r\n");
+    r.line = in.substr(0, eol);
+    for (size_t pos = eol + 2; pos < in.size();) {
+      size_t e = in.find("\r\n", pos);
+      if (e == pos || e == std::string::npos) break;
+      std::string h = in.substr(pos, e - pos);
+      size_t colon = h.find(':');
+      if (colon != std::string::npos) {
+        std::string name = h.substr(0, colon), value = h.substr(colon + 1);
+        for (char& ch : name) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        r.headers[name] = value;
+      }
+      pos = e + 2;
+    }
+    int code = 200, silent = 0;
+    std::string location;
+    {
+      std::lock_guard<std::mutex> g(fLock);
+      std::string target = r.line.substr(r.line.find(' ') + 1);
+      target = target.substr(0, target.find(' '));
+      size_t slash = target.find("://");
+      if (slash != std::string::npos) target = target.substr(target.find('/', slash + 3));  // proxy form
+      auto it = fCodes.find(target);
+      if (it != fCodes.end()) code = it->second;
+      if (fLocations.count(target)) location = fLocations[target];
+      if (fSilent.count(target)) silent = fSilent[target];
+      fRequests.push_back(r);
+    }
+    if (silent) {
+      // Waits without answering; the client must give up first.
+      for (int waited = 0; waited < silent && !fStop; waited += 10) usleep(10000);
+      return;
+    }
+    std::string out = "HTTP/1.1 " + std::to_string(code) + " Test\r\n";
+    if (!location.empty()) out += "Location: " + location + "\r\n";
+    out += "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    send(c, out.data(), out.size(), MSG_NOSIGNAL);
+  }
+
+  int fListen = -1;
+  int fPort = 0;
+  std::atomic<bool> fStop{false};
+  std::thread fThread;
+  std::mutex fLock;
+  std::map<std::string, int> fCodes;
+  std::map<std::string, std::string> fLocations;
+  std::map<std::string, int> fSilent;
+  std::vector<Request> fRequests;
+};

@@ -1,0 +1,114 @@
+#include <fstream>
+
+#include "FileSupport.h"
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "iHttpProxy.h"
+#include "iZRLHttp.h"
+#include "iZRLStrings.h"
+#include "uObjects.h"
+
+TEST(HttpDecode, EscapesBlanksAndUtf8) {
+  struct Case {
+    const char16_t* in;
+    const char16_t* out;
+  } cases[] = {
+      {u"a%20b", u"a b"}, {u"a+b", u"a b"},      {u"100%%", u"100%"},  {u"%C3%A1", u"á"},
+      {u"\"x\"", u"\"x\""}, {u"%c3%a1+č", u"á č"}, {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZRLHTTPDecode(c.in), c.out) << S8(c.in);
+  EXPECT_RAISES(ZRLHTTPDecode(u"ab%"), EConvertError, u"Error decoding URL style (%XX) encoded string at position 2");
+  EXPECT_RAISES(ZRLHTTPDecode(u"a%4"), EConvertError, u"Error decoding URL style (%XX) encoded string at position 1");
+  EXPECT_RAISES(ZRLHTTPDecode(u"a%zz"), EConvertError, u"Invalid URL encoded character (%zz) at position 1");
+}
+
+TEST(HttpClient, HeadRaisesForErrorCodesUnlessTolerated) {
+  TTestHttpServer server;
+  server.SetCode("/missing", 404);
+  TZALIdHTTP http;
+  http.Head(U16(server.Url("/ok")));
+  EXPECT_EQ(http.ResponseCode(), 200);
+  try {
+    http.Head(U16(server.Url("/missing")));
+    FAIL() << "404 must raise";
+  } catch (const EIdHTTPProtocolException& e) {
+    EXPECT_EQ(e.ErrorCode(), 404);
+  }
+  http.Head(U16(server.Url("/missing")), {403, 404});
+  EXPECT_EQ(http.ResponseCode(), 404);
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].line, "HEAD /ok HTTP/1.1");
+}
+
+TEST(HttpClient, FollowsOnlyHttpAndHttpsAndGivesUpInTime) {
+  TTestHttpServer server;
+  server.SetRedirect("/moved", 302, server.Url("/target"));
+  server.SetRedirect("/to-file", 302, "file:///etc/passwd");
+  server.SetSilent("/silent", 3000);
+  TZALIdHTTP http;
+  http.Head(U16(server.Url("/moved")));
+  EXPECT_EQ(http.ResponseCode(), 200);
+  EXPECT_EQ(server.Requests().back().line, "HEAD /target HTTP/1.1");
+  EXPECT_THROW(http.Head(U16(server.Url("/to-file"))), EIdSocketError);
+  EXPECT_THROW(http.Head(u"file:///etc/passwd"), EIdSocketError);
+  EXPECT_THROW(http.Head(u"ftp://127.0.0.1:1/"), EIdSocketError);
+  http.ReadTimeout = 200;
+  EXPECT_THROW(http.Head(U16(server.Url("/silent"))), EIdSocketError);
+}
+
+TEST(HttpProxy, CredentialsReachTheProxyOnlyWithAUser) {
+  TTestHttpServer proxy;
+  const UnicodeString target = u"http://127.0.0.1:1/picture.png";  // never contacted: the proxy answers
+  TZALIdHTTP http;
+  CFxHttpProxy::HttpProxyEx(&http, u"127.0.0.1", proxy.Port(), u"u", u"p");
+  EXPECT_TRUE(http.ProxyParams().BasicAuthentication);
+  http.Head(target);
+  CFxHttpProxy::HttpProxyEx(&http, u"127.0.0.1", proxy.Port(), u"  ", u"p");
+  EXPECT_FALSE(http.ProxyParams().BasicAuthentication);
+  EXPECT_EQ(http.ProxyParams().ProxyPassword, u"");
+  http.Head(target);
+  auto requests = proxy.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].line, "HEAD http://127.0.0.1:1/picture.png HTTP/1.1");
+  EXPECT_EQ(requests[0].headers["proxy-authorization"], "Basic " + S8(ZRLBase64::EncodeBase64(TBytes{'u', ':', 'p'})));
+  EXPECT_EQ(requests[1].headers.count("proxy-authorization"), 0u);
+  EXPECT_THROW(CFxHttpProxy::HttpProxyEx(nullptr), EAssertionFailed);
+}
+
+TEST(HttpProxy, ConfiguredProxyComesFromZelvoCfg) {
+  TTempFolder dir("olvar-proxy");
+  struct Restore {
+    ~Restore() {
+      CFxZelvoCfg::SetFolder(u"");
+      ZvLoadHttpProxyConfig();
+    }
+  } restore;
+  CFxZelvoCfg::SetFolder(U16(dir.Path()));
+  struct Case {
+    const char* file;  // nullptr: no file
+    const char16_t* server;
+    int port;
+    const char16_t* password;
+  } cases[] = {
+      {nullptr, u"", 0, u""},
+      {"[Client]\n[Server]\n[HttpProxy]\nProxyServer=proxy\nProxyPort=3128\nProxyPassword=pw\n", u"proxy", 3128, u"pw"},
+      {"[Client]\n[HttpProxy]\nProxyServer=proxy\nProxyPort=3128\n", u"", 0, u""},
+      {"[Client]\n[Server]\n[HttpProxy]\nProxyServer=proxy\nProxyPassword=x1\nProxyPasswordType=1\n", u"proxy", 0,
+       u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "no file");
+    std::remove((dir.Path() + "ZELVO.CFG").c_str());
+    if (c.file) std::ofstream(dir.Path() + "ZELVO.CFG") << c.file;
+    ZvLoadHttpProxyConfig();
+    TZALIdHTTP http;
+    http.ProxyParams().ProxyServer = u"stale";
+    CFxHttpProxy::HttpProxyEx(&http);
+    EXPECT_EQ(http.ProxyParams().ProxyServer, c.server);
+    EXPECT_EQ(http.ProxyParams().ProxyPort, c.port);
+    EXPECT_EQ(ZvHttpProxyConfig().ProxyPassword, c.password);
+    EXPECT_TRUE(ZvHttpProxyConfig().AllowUseIndividualProxy);
+    EXPECT_FALSE(http.ProxyParams().BasicAuthentication);
+  }
+}
