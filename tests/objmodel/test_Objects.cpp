@@ -18,6 +18,15 @@ class TSelfReferencing : public TZRLInterfacedObject {
   }
 };
 
+class TSelfReferencingCom : public TZRLCOMObject {
+ public:
+  ~TSelfReferencingCom() override {
+    IRef<IInterface> self(static_cast<IInterface*>(this));
+    self = nullptr;
+    ++gDestroyed;
+  }
+};
+
 class TDisposing : public TZRLInterfacedObject2 {
  public:
   explicit TDisposing(int& n) : fN(n) {}
@@ -39,6 +48,26 @@ TEST(InterfacedObjects, ReleaseInsideTheDestructorDestroysOnce) {
     EXPECT_EQ(o->RefCount(), 2);
     EXPECT_TRUE(o->CanFree());
     EXPECT_EQ(S8(o->GetDescription()).rfind("TSelfReferencing (", 0), 0u);
+  }
+  EXPECT_EQ(gDestroyed, 1);
+}
+
+TEST(InterfacedObjects, ComObjectReleaseGuardAndNames) {
+  gDestroyed = 0;
+  {
+    IRef<IInterface> o(TComObject::CreateFromFactory<TSelfReferencingCom>(nullptr, nullptr));
+    auto* obj = dynamic_cast<TSelfReferencingCom*>(o.get());
+    ASSERT_TRUE(obj);
+    IRef<IInterface> second = o;
+    EXPECT_EQ(obj->RefCount(), 2);
+    EXPECT_TRUE(obj->CanFree());
+    EXPECT_EQ(S8(obj->GetDescription()).rfind("TSelfReferencingCom (0x", 0), 0u);
+    struct Case {
+      const char* name;
+      bool is;
+    } cases[] = {{"TSelfReferencingCom", true}, {"tselfreferencingcom", false}, {"TSelfReferencingCo", false},
+                 {"TSelfReferencingCom ", false}};
+    for (const auto& c : cases) EXPECT_EQ(obj->FastClassNameIs(c.name), c.is) << c.name;
   }
   EXPECT_EQ(gDestroyed, 1);
 }

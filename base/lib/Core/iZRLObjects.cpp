@@ -14,10 +14,33 @@ int32_t TZRLInterfacedObject::_Release() {
   }
 }
 
-UnicodeString TZRLInterfacedObject::GetDescription() const {
+namespace {
+UnicodeString Description(const TObject* AObject) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(this));
-  return ClassName() + u" (" + AsciiToString(buf) + u")";
+  std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(AObject));
+  return AObject->ClassName() + u" (" + AsciiToString(buf) + u")";
+}
+}  // namespace
+
+UnicodeString TZRLInterfacedObject::GetDescription() const { return Description(this); }
+
+int32_t TZRLCOMObject::ObjRelease() {
+  if (fDestroying) return 0;
+  fDestroying = RefCount() == 1;
+  // The name is taken first: a failing destruction leaves no object to ask.
+  const UnicodeString name = fDestroying ? ClassName() : UnicodeString();
+  try {
+    return TComObject::ObjRelease();
+  } catch (const Exception& e) {
+    ZRLSystem::ODS(u"Error in %s.ObjRelease()\r\n%s", {name.empty() ? ClassName() : name, e.Message()});
+    throw;
+  }
+}
+
+UnicodeString TZRLCOMObject::GetDescription() const { return Description(this); }
+
+bool TZRLCOMObject::FastClassNameIs(const std::string& AClassName) const {
+  return StringToUTF8(ClassName()) == AClassName;
 }
 
 HRESULT TZRLInterfacedObject2::QueryInterface(const TGUID& iid, void** obj) {

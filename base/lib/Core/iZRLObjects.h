@@ -5,10 +5,12 @@
 // reference to itself destroys the object once) and adds the description,
 // CanFree, and a release that reports a failing destruction to the
 // debugger output before passing it on. TZRLInterfacedObject2 connects the
-// object to an application context.
+// object to an application context; TZRLCOMObject gives a COM object the
+// same release guard, description and CanFree.
 #pragma once
 
 #include "iAppContext.h"
+#include "uComObj.h"
 
 struct IZvAppContext : public virtual IInterface {
   static constexpr TGUID IID{0xBA350903, 0x83CA, 0x4CF9, {0x96, 0xCB, 0xA3, 0x0A, 0xA5, 0xC5, 0xE3, 0x66}};
@@ -49,6 +51,23 @@ class TZRLInterfacedObject2 : public TZRLInterfacedObject,
 
  private:
   IRef<IZvApplicationContext> fAppContext;
+};
+
+// A COM object whose last release guards its destruction: references taken
+// and dropped while it is destroyed do not destroy it again, and a failure
+// of the destruction goes to the debugger output before it is passed on.
+class TZRLCOMObject : public TComObject {
+ public:
+  int32_t ObjRelease() override;
+  // "TClassName (0x...)".
+  virtual UnicodeString GetDescription() const;
+  virtual bool CanFree() const { return true; }
+  // Whether the object's class name is exactly AClassName: the same length
+  // and the same bytes, letter case counting.
+  bool FastClassNameIs(const std::string& AClassName) const;
+
+ private:
+  bool fDestroying = false;
 };
 
 // For classes that keep their reference count in a field of their own.
