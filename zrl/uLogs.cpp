@@ -225,8 +225,16 @@ TZvCustomLog::TZvCustomLog(UnicodeString name, bool canReadConfiguration, TZvCus
     : fName(std::move(name)), fCanReadConfiguration(canReadConfiguration), fSuperiorLog(superiorLog) {
   ZRL_ASSERT_MSG(!fName.empty() && fName.find_first_of(u".:") == UnicodeString::npos,
                  u"Invalid log name '" + fName + u"'");
-  std::lock_guard<std::recursive_mutex> g(RegistryLock());
-  Registry().push_back(this);
+  {
+    std::lock_guard<std::recursive_mutex> g(RegistryLock());
+    Registry().push_back(this);
+  }
+  // A log made after the start gets its settings at once, not at the next
+  // refresh. A settings file that cannot be read leaves the defaults.
+  try {
+    ZvRefreshLogConfiguration(fName);
+  } catch (...) {
+  }
 }
 
 TZvCustomLog::~TZvCustomLog() {

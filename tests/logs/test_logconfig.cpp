@@ -98,3 +98,12 @@ TEST(LogConfig, FileNameFromPatternAtCutTime) {
   ResetClock();
   ZvCutLogs();
 }
+
+TEST(LogConfig, LogMadeAfterTheStartWritesFromItsFirstLine) {
+  ConfigFixture f;
+  f.Cfg("[Log.Late]\nEnabled=1\nLevel=6\n");
+  TZvCustomLog late(u"Late");
+  EXPECT_TRUE(late.GetActive());
+  late.WriteEvent(logInfo, u"first line");
+  EXPECT_NE(f.Read("logs/test_logs.log").find("(Late) first line"), std::string::npos);
+}

@@ -36,8 +36,6 @@ void WriteThroughFacade(TZvCustomLog* ALog, int ALevel, const UnicodeString& ATe
 
 void uAppContextExtInitialization() {
   gOwnLog = new TZvCustomLog(SZvACeLogName, true);
-  // Made after the unit start: the configuration read then did not see it.
-  ZvRefreshLogConfiguration();
   ZvSetACeLogSupport(gOwnLog, WriteThroughFacade);
 }
 

@@ -85,12 +85,7 @@ IRef<IZvProject> TZvDLLProject::Self() { return IRef<IZvProject>(this); }
 
 UnicodeString TZvDLLProject::GetProjectName() { return u"DllTool"; }
 
-TZvCustomLog* TZvDLLProject::CreateLog() {
-  auto* log = new TZvCustomLog(GetProjectName(), true);
-  // Made after the unit start: the configuration read then did not see it.
-  ZvRefreshLogConfiguration();
-  return log;
-}
+TZvCustomLog* TZvDLLProject::CreateLog() { return new TZvCustomLog(GetProjectName(), true); }
 
 IRef<IZvApplicationContext> TZvDLLProject::CreateAppContext() {
   auto internals = Supports<IZvApplicationContextInternals>(AppContext());
