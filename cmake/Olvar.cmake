@@ -128,7 +128,12 @@ function(olvar_bench_dir)
     get_filename_component(name ${s} NAME_WE)
     add_executable(${name} ${s})
     target_link_libraries(${name} PRIVATE olvar_testsupport olvar_multicash benchmark::benchmark benchmark::benchmark_main)
-    target_compile_definitions(${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_compile_definitions(${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(name STREQUAL "bench_startup")
+      # Loads the built module in child processes.
+      add_dependencies(${name} Olvar)
+    endif()
   endforeach()
 endfunction()
 

@@ -317,7 +317,9 @@ int32_t ZvLogRefreshInterval() {
   return gRefreshInterval;
 }
 
-void ZvApplyLogConfiguration(const TZvMemIniFile& ini) {
+void ZvApplyLogConfiguration(const TZvMemIniFile& ini) { ZvApplyLogConfiguration(ini, {}); }
+
+void ZvApplyLogConfiguration(const TZvMemIniFile& ini, StringView name) {
   UnicodeString ms = ZRLSystem::GetMachineName() + u":Logs";
   int32_t interval = 60, maxSize = 1073741824, parts = 5, indent = -1;
   UnicodeString folder = ZvDefaultLogsFolder(), fmt = u"%s %s %s %s %s.log", stamp = u"yy-mm-dd hh-nn-ss-zzz";
@@ -343,7 +345,9 @@ void ZvApplyLogConfiguration(const TZvMemIniFile& ini) {
     ZvSetLogFileSettings(s);
     gFolderReachable = FolderUsable(FolderPath(CurrentFolder()));
   }
-  ZvForEachLog([&](TZvCustomLog& log) { log.ReadConfigurationIfAllowed(&ini); });
+  ZvForEachLog([&](TZvCustomLog& log) {
+    if (name.empty() || SameText(log.Name(), name)) log.ReadConfigurationIfAllowed(&ini);
+  });
 }
 
 bool ZvRefreshLogConfiguration(StringView name) {
@@ -352,7 +356,7 @@ bool ZvRefreshLogConfiguration(StringView name) {
   if (ZRLFile::Exists(path)) {
     TZvMemIniFile ini(path);
     if (ini.SectionExists(u"Client") && ini.SectionExists(u"Server")) {
-      ZvApplyLogConfiguration(ini);
+      ZvApplyLogConfiguration(ini, name);
       applied = true;
     }
   }

@@ -191,9 +191,12 @@ TZvLogTargets ZvParseLogTargets(StringView text, TZvLogTargets fallback);
 // Reads "ZELVO.CFG" from the settings folder (CFxZelvoCfg::Folder) and, when
 // it holds both "Client" and "Server", applies it to the file settings and to
 // every log; false when it was not applied. A log's constructor passes its
-// name; the refresh timer passes none and then also sets its own interval.
+// name, and only that log reads its keys; the refresh timer passes none and
+// then also sets its own interval.
 bool ZvRefreshLogConfiguration(StringView name = {});
 void ZvApplyLogConfiguration(const TZvMemIniFile& ini);
+// The file settings, then the logs of that name only (all when empty).
+void ZvApplyLogConfiguration(const TZvMemIniFile& ini, StringView name);
 // Seconds between configuration reads, from "RefreshConfigurationInterval".
 int32_t ZvLogRefreshInterval();
 
