@@ -10,6 +10,7 @@
 #include "uMessageBoxWhenErrorProject.h"
 #include "uTimer.h"
 #include "uZelvoProject.h"
+#include "uZelvoSectionsACe.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ TEST_F(Runtime, ErrorBoxOnlyInAnInteractiveRun) {
   boxes->OnUnhandledException(project, nullptr, u"x");
   EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
   Supports<IZvDisposable>(own)->Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExtensionLog, SectionsLogIntoTheProcessWideExtensionLog) {
+  auto tasks = MakeObj<TZvZelvoTasksACe>();
+  ASSERT_NE(tasks->GetLog(), nullptr);
+  EXPECT_EQ(S8(tasks->GetLog()->Name()), "AppContextExtension");
+  tasks->LogConfiguration();  // no assertion: the unit handed its log over
 }
 
 }  // namespace
