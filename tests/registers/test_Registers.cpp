@@ -136,12 +136,15 @@ TEST_F(Registers, MalformedAndFaultResponsesRaise) {
   auto call = [&](const std::string& body) { TZvIsirWsCuzkService::GetPort(Transport(body))->getIsirWsCuzkData(req); };
   EXPECT_THROW(call("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>WS1</faultstring></soap:Fault>"),
                ERemotableException);
-  EXPECT_THROW(call("<other/>"), ESOAPDomConvertError);
-  EXPECT_THROW(call("<getIsirWsCuzkDataResponse><stav><pocetVysledku>x</pocetVysledku></stav>"
-                    "</getIsirWsCuzkDataResponse>"),
-               ESOAPDomConvertError);
-  EXPECT_THROW(call("<getIsirWsCuzkDataResponse><stav><kodChyby>WS9</kodChyby></stav></getIsirWsCuzkDataResponse>"),
-               ESOAPDomConvertError);
+  const char* malformed[] = {
+      "<other/>",
+      "<getIsirWsCuzkDataResponse><stav><pocetVysledku>x</pocetVysledku></stav></getIsirWsCuzkDataResponse>",
+      "<getIsirWsCuzkDataResponse><stav><pocetVysledku>0x10</pocetVysledku></stav></getIsirWsCuzkDataResponse>",
+      "<getIsirWsCuzkDataResponse><stav><kodChyby>WS9</kodChyby></stav></getIsirWsCuzkDataResponse>",
+      "<getIsirWsCuzkDataResponse><stav><casSynchronizace>2024-13-01T00:00:00</casSynchronizace></stav>"
+      "</getIsirWsCuzkDataResponse>",
+  };
+  for (const char* body : malformed) EXPECT_THROW(call(body), ESOAPDomConvertError) << body;
   // Entities are never declared or expanded in a response.
   reply = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"boom\">]><x>&e;</x>";
   getIsirWsCuzkDataResponse resp;

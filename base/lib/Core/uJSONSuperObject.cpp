@@ -23,14 +23,20 @@ const char16_t* const ZvJSONParseStateNames[18] = {
 class TZvJSONValue : public TInterfacedObject {
  public:
   using Ref = IRef<TZvJSONValue>;
+  using TMembers = std::vector<std::pair<UnicodeString, Ref>>;
   explicit TZvJSONValue(TZvJSONDataType k) : Kind(k) {}
 
   TZvJSONDataType Kind;
   int64_t Int = 0;  // integer, boolean (0/1), currency (value x 10,000)
   double Dbl = 0;
   UnicodeString Str;
-  std::vector<Ref> Items;                            // arrays; null = a gap
-  std::vector<std::pair<UnicodeString, Ref>> Members;  // objects in member order; null = no value
+
+  // Items of an array (null = a gap) and members of an object in member
+  // order (null = no value); scalars carry no container at all.
+  std::vector<Ref>& Items() { return Container().Items; }
+  const std::vector<Ref>& Items() const { return fC ? fC->Items : NoContainer().Items; }
+  TMembers& Members() { return Container().Members; }
+  const TMembers& Members() const { return fC ? fC->Members : NoContainer().Members; }
 
   static Ref New(TZvJSONDataType k) { return MakeObj<TZvJSONValue>(k); }
   static Ref NewInt(int64_t v) {
@@ -61,57 +67,59 @@ class TZvJSONValue : public TInterfacedObject {
 
   // Member index, -1 when absent. Large tables keep a hash index.
   int Find(StringView name) {
-    if (Members.size() > kIndexFrom) {
-      if (!fIndex || fIndex->size() != Members.size()) RebuildIndex();
-      auto it = fIndex->find(UnicodeString(name));
-      return it == fIndex->end() ? -1 : static_cast<int>(it->second);
+    if (!fC) return -1;
+    TMembers& members = fC->Members;
+    if (members.size() > kIndexFrom) {
+      if (!fC->Index || fC->Index->size() != members.size()) RebuildIndex();
+      auto it = fC->Index->find(UnicodeString(name));
+      return it == fC->Index->end() ? -1 : static_cast<int>(it->second);
     }
-    for (size_t i = 0; i < Members.size(); ++i)
-      if (Members[i].first == name) return static_cast<int>(i);
+    for (size_t i = 0; i < members.size(); ++i)
+      if (members[i].first == name) return static_cast<int>(i);
     return -1;
   }
   Ref Get(StringView name) {
     int i = Find(name);
-    return i < 0 ? Ref() : Members[static_cast<size_t>(i)].second;
+    return i < 0 ? Ref() : fC->Members[static_cast<size_t>(i)].second;
   }
   void Put(StringView name, Ref v) {
     int i = Find(name);
+    TMembers& members = Members();
     if (i >= 0) {
-      Members[static_cast<size_t>(i)].second = std::move(v);
+      members[static_cast<size_t>(i)].second = std::move(v);
       return;
     }
-    Members.emplace_back(UnicodeString(name), std::move(v));
-    if (fIndex) fIndex->emplace(Members.back().first, Members.size() - 1);
+    members.emplace_back(UnicodeString(name), std::move(v));
+    if (fC->Index) fC->Index->emplace(members.back().first, members.size() - 1);
   }
   Ref Remove(StringView name) {
     int i = Find(name);
     if (i < 0) return {};
-    Ref v = std::move(Members[static_cast<size_t>(i)].second);
-    Members.erase(Members.begin() + i);
-    fIndex.reset();
+    Ref v = std::move(fC->Members[static_cast<size_t>(i)].second);
+    fC->Members.erase(fC->Members.begin() + i);
+    fC->Index.reset();
     return v;
   }
   void ClearValue(bool all) {
-    if (all) {
-      for (auto& m : Members)
+    if (fC && all) {
+      for (auto& m : fC->Members)
         if (m.second) m.second->ClearValue(true);
-      for (auto& it : Items)
+      for (auto& it : fC->Items)
         if (it) it->ClearValue(true);
     }
-    Members.clear();
-    Items.clear();
-    fIndex.reset();
+    fC.reset();
     Str.clear();
     Int = 0;
     Dbl = 0;
   }
   void PackValue(bool all) {
-    std::erase_if(Members, [](const auto& m) { return !m.second; });
-    std::erase_if(Items, [](const Ref& r) { return !r; });
-    fIndex.reset();
+    if (!fC) return;
+    std::erase_if(fC->Members, [](const auto& m) { return !m.second; });
+    std::erase_if(fC->Items, [](const Ref& r) { return !r; });
+    fC->Index.reset();
     if (all) {
-      for (auto& m : Members) m.second->PackValue(true);
-      for (auto& it : Items) it->PackValue(true);
+      for (auto& m : fC->Members) m.second->PackValue(true);
+      for (auto& it : fC->Items) it->PackValue(true);
     }
   }
   Ref CloneValue() const {
@@ -119,22 +127,37 @@ class TZvJSONValue : public TInterfacedObject {
     r->Int = Int;
     r->Dbl = Dbl;
     r->Str = Str;
-    r->Items.reserve(Items.size());
-    for (const auto& it : Items) r->Items.push_back(it ? it->CloneValue() : Ref());
-    r->Members.reserve(Members.size());
-    for (const auto& m : Members) r->Members.emplace_back(m.first, m.second ? m.second->CloneValue() : Ref());
+    if (fC) {
+      r->Items().reserve(fC->Items.size());
+      for (const auto& it : fC->Items) r->Items().push_back(it ? it->CloneValue() : Ref());
+      r->Members().reserve(fC->Members.size());
+      for (const auto& m : fC->Members) r->Members().emplace_back(m.first, m.second ? m.second->CloneValue() : Ref());
+    }
     return r;
   }
 
  private:
   static constexpr size_t kIndexFrom = 16;
-  void RebuildIndex() {
-    fIndex = std::make_unique<std::unordered_map<UnicodeString, size_t>>();
-    fIndex->reserve(Members.size());
-    for (size_t i = 0; i < Members.size(); ++i) fIndex->insert_or_assign(Members[i].first, i);
+  struct TContainer {
+    std::vector<Ref> Items;
+    TMembers Members;
+    // Only tables of more than kIndexFrom members have one.
+    std::unique_ptr<std::unordered_map<UnicodeString, size_t>> Index;
+  };
+  TContainer& Container() {
+    if (!fC) fC = std::make_unique<TContainer>();
+    return *fC;
   }
-  // Only tables of more than kIndexFrom members have one.
-  std::unique_ptr<std::unordered_map<UnicodeString, size_t>> fIndex;
+  static const TContainer& NoContainer() {
+    static const TContainer none;
+    return none;
+  }
+  void RebuildIndex() {
+    fC->Index = std::make_unique<std::unordered_map<UnicodeString, size_t>>();
+    fC->Index->reserve(fC->Members.size());
+    for (size_t i = 0; i < fC->Members.size(); ++i) fC->Index->insert_or_assign(fC->Members[i].first, i);
+  }
+  std::unique_ptr<TContainer> fC;
 };
 using TValueRef = TZvJSONValue::Ref;
 
@@ -235,13 +258,13 @@ void Print(UnicodeString& out, const TZvJSONValue* v, bool indent, bool escape, 
     case jtCurrency: AppendCurrency(out, v->Int); break;
     case jtString: AppendString(out, v->Str, escape); break;
     case jtObject: {
-      if (v->Members.empty()) {
+      if (v->Members().empty()) {
         out += u"{}";
         break;
       }
       out += u'{';
       bool first = true;
-      for (const auto& m : v->Members) {
+      for (const auto& m : v->Members()) {
         if (!first) out += u',';
         first = false;
         if (indent) NewLine(out, level + 1);
@@ -254,14 +277,14 @@ void Print(UnicodeString& out, const TZvJSONValue* v, bool indent, bool escape, 
       break;
     }
     case jtArray: {
-      if (v->Items.empty()) {
+      if (v->Items().empty()) {
         out += u"[]";
         break;
       }
       out += u'[';
       if (indent) NewLine(out, level + 1);
       bool first = true;
-      for (const auto& it : v->Items) {
+      for (const auto& it : v->Items()) {
         if (!first) out += u',';
         first = false;
         Print(out, it.get(), indent, escape, level + 1);
@@ -665,7 +688,7 @@ class TParser {
       return arr;
     }
     for (;;) {
-      arr->Items.push_back(Value(depth));
+      arr->Items().push_back(Value(depth));
       SkipSpace();
       if (AtEnd()) FailAtEnd(psParseArray);
       if (*p == u']') {
@@ -722,7 +745,7 @@ class TZvJSONSuperObjectEnumerator : public TInterfacedObject, public IZvJSONSup
  public:
   explicit TZvJSONSuperObjectEnumerator(TValueRef v) : fJSON(std::move(v)) {}
   bool MoveNext() override {
-    size_t n = fJSON->Kind == jtArray ? fJSON->Items.size() : fJSON->Kind == jtObject ? fJSON->Members.size() : 0;
+    size_t n = fJSON->Kind == jtArray ? fJSON->Items().size() : fJSON->Kind == jtObject ? fJSON->Members().size() : 0;
     if (fPos + 1 >= static_cast<int64_t>(n)) {
       fPos = static_cast<int64_t>(n);
       return false;
@@ -732,8 +755,8 @@ class TZvJSONSuperObjectEnumerator : public TInterfacedObject, public IZvJSONSup
   }
   IRef<IZvJSONSuperObject> GetCurrent() override {
     size_t i = static_cast<size_t>(fPos);
-    if (fJSON->Kind == jtArray && fPos >= 0 && i < fJSON->Items.size()) return WrapNew(fJSON->Items[i]);
-    if (fJSON->Kind == jtObject && fPos >= 0 && i < fJSON->Members.size()) return WrapNew(fJSON->Members[i].second);
+    if (fJSON->Kind == jtArray && fPos >= 0 && i < fJSON->Items().size()) return WrapNew(fJSON->Items()[i]);
+    if (fJSON->Kind == jtObject && fPos >= 0 && i < fJSON->Members().size()) return WrapNew(fJSON->Members()[i].second);
     return {};
   }
 
@@ -758,16 +781,16 @@ class TZvJSONSuperObjectTableStringEnumerator : public TInterfacedObject,
  public:
   explicit TZvJSONSuperObjectTableStringEnumerator(TValueRef v) : fTable(std::move(v)) {}
   bool MoveNext() override {
-    if (fPos + 1 >= static_cast<int64_t>(fTable->Members.size())) {
-      fPos = static_cast<int64_t>(fTable->Members.size());
+    if (fPos + 1 >= static_cast<int64_t>(fTable->Members().size())) {
+      fPos = static_cast<int64_t>(fTable->Members().size());
       return false;
     }
     ++fPos;
     return true;
   }
   IRef<IZvJSONSuperEntry> GetCurrent() override {
-    if (fPos < 0 || static_cast<size_t>(fPos) >= fTable->Members.size()) return {};
-    const auto& m = fTable->Members[static_cast<size_t>(fPos)];
+    if (fPos < 0 || static_cast<size_t>(fPos) >= fTable->Members().size()) return {};
+    const auto& m = fTable->Members()[static_cast<size_t>(fPos)];
     return MakeObj<TZvJSONSuperEntry>(m.first, m.second);
   }
 
@@ -806,21 +829,21 @@ class TZvJSONSuperObjectArray : public TInterfacedObject, public IZvJSONSuperObj
   void PutDT8601(int i, TDateTime v) override { Set(i, ISOValue(v)); }
   TDateTime GetDTJson(int i) override { return JsonDate(At(i).get()); }
   void PutDTJson(int i, TDateTime v) override { Set(i, JsonDateValue(v)); }
-  int GetLength() override { return static_cast<int>(fSuperArray->Items.size()); }
+  int GetLength() override { return static_cast<int>(fSuperArray->Items().size()); }
   int Add(const IRef<IZvJSONSuperObject>& v) override {
-    fSuperArray->Items.push_back(Assigned(v));
+    fSuperArray->Items().push_back(Assigned(v));
     return GetLength() - 1;
   }
   IRef<IZvJSONSuperObject> Delete(int i) override {
     if (i < 0 || i >= GetLength()) return {};
-    TValueRef v = std::move(fSuperArray->Items[static_cast<size_t>(i)]);
-    fSuperArray->Items.erase(fSuperArray->Items.begin() + i);
+    TValueRef v = std::move(fSuperArray->Items()[static_cast<size_t>(i)]);
+    fSuperArray->Items().erase(fSuperArray->Items().begin() + i);
     return WrapNew(v);
   }
   void Insert(int i, const IRef<IZvJSONSuperObject>& v) override {
     TValueRef val = Assigned(v);
     if (i < 0) throw EArgumentOutOfRangeException(SArgumentOutOfRange);
-    auto& items = fSuperArray->Items;
+    auto& items = fSuperArray->Items();
     if (static_cast<size_t>(i) >= items.size()) {
       items.resize(static_cast<size_t>(i));
       items.push_back(std::move(val));
@@ -837,13 +860,13 @@ class TZvJSONSuperObjectArray : public TInterfacedObject, public IZvJSONSuperObj
     return ValueOf(v);
   }
   TValueRef At(int i) const {
-    if (i < 0 || static_cast<size_t>(i) >= fSuperArray->Items.size()) return {};
-    return fSuperArray->Items[static_cast<size_t>(i)];
+    if (i < 0 || static_cast<size_t>(i) >= fSuperArray->Items().size()) return {};
+    return fSuperArray->Items()[static_cast<size_t>(i)];
   }
   // Writing behind the end leaves gaps up to the index.
   void Set(int i, TValueRef v) {
     if (i < 0) throw EArgumentOutOfRangeException(SArgumentOutOfRange);
-    auto& items = fSuperArray->Items;
+    auto& items = fSuperArray->Items();
     if (static_cast<size_t>(i) >= items.size()) items.resize(static_cast<size_t>(i) + 1);
     items[static_cast<size_t>(i)] = std::move(v);
   }
@@ -885,12 +908,12 @@ class TZvJSONSuperObjectTableString : public TInterfacedObject, public IZvJSONSu
   void PutDTJson(StringView n, TDateTime v) override { fTable->Put(n, JsonDateValue(v)); }
   IRef<IZvJSONSuperObject> GetValues() override {
     TValueRef a = TZvJSONValue::New(jtArray);
-    for (const auto& m : fTable->Members) a->Items.push_back(m.second);
+    for (const auto& m : fTable->Members()) a->Items().push_back(m.second);
     return WrapNew(a);
   }
   IRef<IZvJSONSuperObject> GetNames() override {
     TValueRef a = TZvJSONValue::New(jtArray);
-    for (const auto& m : fTable->Members) a->Items.push_back(TZvJSONValue::NewString(m.first));
+    for (const auto& m : fTable->Members()) a->Items().push_back(TZvJSONValue::NewString(m.first));
     return WrapNew(a);
   }
 
@@ -1075,12 +1098,12 @@ IRef<IZvJSONSuperObject> CFxJSONSuperObjectFactory::CreateJSONArray(std::initial
   TValueRef a = TZvJSONValue::New(jtArray);
   for (const auto& c : Args) {
     switch (c.kind()) {
-      case TZvJSONConst::kNull: a->Items.push_back(TZvJSONValue::New(jtNull)); break;
-      case TZvJSONConst::kInt: a->Items.push_back(TZvJSONValue::NewInt(c.AsInt())); break;
-      case TZvJSONConst::kDouble: a->Items.push_back(TZvJSONValue::NewDouble(c.AsDouble())); break;
-      case TZvJSONConst::kCurrency: a->Items.push_back(TZvJSONValue::NewCurrency(Currency{c.AsInt()})); break;
-      case TZvJSONConst::kBool: a->Items.push_back(TZvJSONValue::NewBool(c.AsInt() != 0)); break;
-      case TZvJSONConst::kString: a->Items.push_back(TZvJSONValue::NewString(c.AsString())); break;
+      case TZvJSONConst::kNull: a->Items().push_back(TZvJSONValue::New(jtNull)); break;
+      case TZvJSONConst::kInt: a->Items().push_back(TZvJSONValue::NewInt(c.AsInt())); break;
+      case TZvJSONConst::kDouble: a->Items().push_back(TZvJSONValue::NewDouble(c.AsDouble())); break;
+      case TZvJSONConst::kCurrency: a->Items().push_back(TZvJSONValue::NewCurrency(Currency{c.AsInt()})); break;
+      case TZvJSONConst::kBool: a->Items().push_back(TZvJSONValue::NewBool(c.AsInt() != 0)); break;
+      case TZvJSONConst::kString: a->Items().push_back(TZvJSONValue::NewString(c.AsString())); break;
     }
   }
   return WrapNew(a);
@@ -1118,13 +1141,13 @@ bool CFxJSONSuperObjectFactory::ObjectFindFirst(const IRef<IZvJSONSuperObject>& 
 
 bool CFxJSONSuperObjectFactory::ObjectFindNext(TZvJSONSuperObjectIter& AIter) {
   TValueRef v = ValueOf(AIter.owner);
-  if (!v || v->Kind != jtObject || AIter.position + 1 >= static_cast<int>(v->Members.size())) {
+  if (!v || v->Kind != jtObject || AIter.position + 1 >= static_cast<int>(v->Members().size())) {
     AIter.key.clear();
     AIter.val = nullptr;
     return false;
   }
   ++AIter.position;
-  const auto& m = v->Members[static_cast<size_t>(AIter.position)];
+  const auto& m = v->Members()[static_cast<size_t>(AIter.position)];
   AIter.key = m.first;
   AIter.val = WrapNew(m.second);
   return true;

@@ -194,7 +194,8 @@ void TSoapReader::Prop(const char16_t* AName, int& AValue, unsigned AFlags) {
   if (!Text(AName, AFlags, t)) return;
   int32_t v;
   UnicodeString trimmed = Trim(t);
-  if (trimmed.empty() || trimmed[0] == u'$' || trimmed.find(u'x') != UnicodeString::npos || !TryStrToInt(trimmed, v))
+  // xs:int is decimal only: the platform's hexadecimal forms are refused.
+  if (trimmed.empty() || trimmed.find_first_of(u"$xX") != UnicodeString::npos || !TryStrToInt(trimmed, v))
     BadValue(u"int", t);
   AValue = v;
 }
