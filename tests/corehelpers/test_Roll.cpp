@@ -230,3 +230,32 @@ TEST(RollDynamicSQL, LoadReadsJoinsThroughTheirAlias) {
 }
 
 }  // namespace
+
+namespace {
+
+// A roll-specific filter and a parts provider as a roll hands them on.
+struct TFakeFilter : TInterfacedObject, IZvRollSpecificFilter, IZvSQLPartsProvider {
+  bool CanProcess(TZvParameter*) override { return true; }
+  void GetSQL(TZvParameter*, TZvRollDynamicSQL* ADSQL, TZvParameters*, TZvParameters*) override { Provide(ADSQL); }
+  UnicodeString GetDescription() override { return u"Pobočky"; }
+  bool IsAlwaysProcess() override { return false; }
+  void GetSpecificFiltersTests(const IRef<IZvList<IRef<IRc<TZvParameters>>>>& ATests) override {
+    ATests->Add(TRc<TZvParameters>::New(new TZvParameters));
+  }
+  void Provide(TZvRollDynamicSQL* ADSQL) override { ADSQL->Joins().Add(u"B", u"join Branches B", u"B.ID = X.B_ID"); }
+};
+
+TEST(RollDynamicSQL, SpecificFiltersFillTheHolder) {
+  IRef<IZvSpecificFiltersList> filters(MakeObj<TZvSpecificFiltersList>());
+  filters->Add(IRef<IZvRollSpecificFilter>(MakeObj<TFakeFilter>()));
+  ASSERT_EQ(filters->GetCount(), 1);
+  TZvRollDynamicSQL d;
+  filters->GetItem(0)->GetSQL(nullptr, &d, nullptr, nullptr);
+  EXPECT_EQ(S8(d.Joins().GetAlias(0)), "B");
+  auto tests = CFxCollectionsFactory<IRef<IRc<TZvParameters>>>::NewList();
+  filters->GetItem(0)->GetSpecificFiltersTests(tests);
+  EXPECT_EQ(tests->GetCount(), 1);
+  EXPECT_THROW(filters->GetItem(1), EArgumentOutOfRangeException);
+}
+
+}  // namespace

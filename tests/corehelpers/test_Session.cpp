@@ -175,6 +175,9 @@ TEST(UserSql, TableNames) {
       {u"select x, (select y from t) c from u", V{"T", "U"}},
       {u"select * from (select * from inner_t) x", V{"INNER_T"}},
       {u"select * from a join\nsecret on 1=1", V{"A", "SECRET"}},
+      {u"select * from \"secret\" s", V{"SECRET"}},
+      {u"select * from a join \"Secret Data\" s on 1=1 join [dbo].[b] on 1=1", V{"A", "B", "SECRET DATA"}},
+      {u"select * from \"my.schema\".\"t\"\"x\"", V{"T\"X"}},
       {u"select 1", V{}},
   };
   for (const TCase& c : cases) EXPECT_EQ(TableNames(c.sql), c.names) << S8(c.sql);

@@ -712,12 +712,31 @@ UnicodeString& ExemptPrivilege() {
   return s;
 }
 
+// Inside a quoted name a blank or a dot is part of the name: they stand in
+// the buffer as these two marks until the alias and the schema are cut.
+constexpr Char kQuotedBlank = u'\x01', kQuotedDot = u'\x02';
+
 void AddTableName(TStringList& AList, UnicodeString AName) {
   UnicodeString n = Trim(AnsiUpperCase(AName));
   if (n.empty()) return;
   if (size_t blank = n.find(u' '); blank != UnicodeString::npos) n.resize(blank);  // the alias
   if (size_t dot = n.find(u'.'); dot != UnicodeString::npos) n.erase(0, dot + 1);  // the schema
+  for (Char& c : n) {
+    if (c == kQuotedBlank) c = u' ';
+    if (c == kQuotedDot) c = u'.';
+  }
   if (!n.empty() && AList.IndexOf(n) < 0) AList.Add(n);
+}
+
+// A quoted identifier as the name it stands for.
+UnicodeString BufferedIdent(const UnicodeString& AValue) {
+  if (AValue.empty() || AValue[0] != u'"') return AValue;
+  UnicodeString n = ZvSqlTokenText(zstIdent, AValue);
+  for (Char& c : n) {
+    if (c == u' ') c = kQuotedBlank;
+    if (c == u'.') c = kQuotedDot;
+  }
+  return n;
 }
 
 bool IsCommentToken(TZvSqlToken AKind) { return AKind == zstComment || AKind == zstLineComment; }
@@ -754,9 +773,10 @@ void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
   AList->SetDuplicates(dupIgnore);
   AList->SetSorted(true);
 
-  // A list of names begins after every FROM and UPDATE and ends at the next
-  // keyword, at a semicolon or at the parenthesis that closes the one it
-  // began in. Comments neither end nor extend it.
+  // A list of names begins after every FROM, UPDATE and JOIN and ends at
+  // the next keyword, at a semicolon or at the parenthesis that closes the
+  // one it began in. Comments neither end nor extend it; a quoted name
+  // counts as the name it quotes.
   bool collecting = false;
   int depth = 0, listDepth = 0;
   UnicodeString buffer;
@@ -776,7 +796,7 @@ void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
       if (collecting && depth < listDepth) endList();
     } else if (k <= zstSet) {
       if (collecting) endList();
-      if (k == zstFrom || k == zstUpdate) {
+      if (k == zstFrom || k == zstUpdate || k == zstJoin) {
         buffer.clear();
         collecting = true;
         listDepth = depth;
@@ -784,7 +804,7 @@ void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
     } else if (collecting) {
       switch (k) {
         case zstIdent:
-          buffer += tok->GetValue();
+          buffer += BufferedIdent(tok->GetValue());
           break;
         case zstDot:
           buffer += u'.';

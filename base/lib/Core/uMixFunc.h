@@ -181,9 +181,10 @@ uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext
 // True when the user holds the exempting privilege or may access (AAccess)
 // every table the text names.
 bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>& AContext, int32_t AAccess);
-// The upper-cased names (no schema, no alias) of the tables the text
-// names: after FROM and UPDATE, after JOIN and INTO. The list is cleared and
-// made sorted, without duplicates regardless of case.
+// The upper-cased names (no schema, no alias, quoted names without their
+// quotes) of the tables the text names: after FROM, UPDATE, JOIN and INTO.
+// The list is cleared and made sorted, without duplicates regardless of
+// case.
 void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList);
 // The packed GUID of the privilege that exempts a user from the table
 // checks, as the installation's security catalog defines it; empty (the
