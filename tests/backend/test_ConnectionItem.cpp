@@ -12,6 +12,8 @@
 #include "GuidUtils.h"
 #include "TestBackend.h"
 #include "TestSupport.h"
+#include "iZRLFileUtils.h"
+#include "uLogs.h"
 
 namespace {
 const TGUID kConnection{0x0C0C0C0C, 0x1, 0x2, {9, 9, 9, 9, 9, 9, 9, 9}};
@@ -81,6 +83,13 @@ TEST_F(ConnectionItems, FailedAnnouncementReleasesAndRaises) {
   EXPECT_EQ(pool->Taken, 2);
   EXPECT_EQ(pool->Returned, 2);
   EXPECT_EQ(pool->Free(), 1);
+  // Nor does the process's log hold the pass phrase after these runs.
+  if (ZRLFile::Exists(ZvLogFilePath())) {
+    TMemoryStream log;
+    log.LoadFromFile(ZvLogFilePath());
+    std::string text(log.Bytes().begin(), log.Bytes().end());
+    EXPECT_EQ(text.find(S8(kSecret)), std::string::npos);
+  }
 }
 
 TEST(ConnectionItemsWithout, ExtensionsSendNothing) {

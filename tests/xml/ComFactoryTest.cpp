@@ -28,7 +28,6 @@ class TService : public TZvApplicationContextExtension, public IZvClassObjectSer
     return 42;
   }
   void ActivateClassObject(int32_t r) override { Activated = r; }
-  IRef<IInterface> CreateObject(const TGUID&) override { return nullptr; }
   bool Fail = false;
   TZvComObjectRemote LastRemote = corLocal;
   int32_t Activated = 0;

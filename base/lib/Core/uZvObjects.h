@@ -105,7 +105,8 @@ struct IZvClassObjectService : public virtual IInterface {
   static constexpr TGUID IID{0x87AC64E0, 0x87FF, 0x4CA5, {0xB8, 0x1C, 0xAD, 0x49, 0x49, 0x42, 0x70, 0x3D}};
   virtual int32_t RegisterClassObject(const TGUID& AClassID, TZvComObjectRemote ARemote) = 0;
   virtual void ActivateClassObject(int32_t ARegistration) = 0;
-  virtual IRef<IInterface> CreateObject(const TGUID& AClassID) = 0;
+  // Services that only register classes answer nil.
+  virtual IRef<IInterface> CreateObject(const TGUID& AClassID) { return nullptr; }
 };
 using IZvObjectFactory = IZvClassObjectService;
 
