@@ -38,6 +38,7 @@ class MultiCashFiles : public ::testing::Test {
     return CFxHBDExports::SendPaymentOrder(D.get(), reinterpret_cast<const uint8_t*>(xml.data()), int32_t(xml.size()));
   }
   std::string Setting(const char16_t* n) { return S8(HBDParamStr(D->Params(), n, u"")); }
+  void ConcurrentSends();
 };
 
 inline std::string Order(const std::string& rows, const std::string& own = "19-123456789/0200") {

@@ -13,6 +13,7 @@
 #include "OrderTestSupport.h"
 #include "TestSupport.h"
 #include "uHBDExports.h"
+#include "uHBDFiles.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -175,7 +176,19 @@ TEST_F(MultiCashFiles, LoneSurrogatesTakeNoNeighbour) {
 
 // Several processes sending into one export folder at once: each probes
 // the same free name of the daily sequence, and only one may have it.
+// Both ways of publishing: a nameless file linked under its name, and the
+// named temporary file of file systems without nameless ones.
 TEST_F(MultiCashFiles, ConcurrentSendsNeverShareAFile) {
+  for (bool nameless : {true, false}) {
+    SCOPED_TRACE(nameless);
+    HBDUseNamelessTempFiles(nameless);
+    ConcurrentSends();
+    HBDUseNamelessTempFiles(true);
+    for (const std::string& f : ListDir(Dir)) unlink((Dir + f).c_str());
+  }
+}
+
+void MultiCashFiles::ConcurrentSends() {
   Settings({});
   constexpr int kProcesses = 4, kSends = 6, kRows = 1500;
   int gate[2];
@@ -218,6 +231,8 @@ TEST_F(MultiCashFiles, ConcurrentSendsNeverShareAFile) {
     amounts.insert(amount);
   }
   EXPECT_EQ(amounts.size(), size_t(kProcesses * kSends)) << "an order was lost";
+  for (const auto& e : std::filesystem::directory_iterator(Dir))
+    EXPECT_NE(e.path().filename().string().rfind(".olvar-tmp-", 0), 0u) << "left behind: " << e.path();
 }
 
 TEST(MultiCashFormat, FieldHelpers) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "Classes.h"
 
 namespace {
+std::atomic<bool> gNameless{true};
+
 std::string FolderOf(const std::string& AFile) {
   const size_t p = AFile.find_last_of('/');
   return p == std::string::npos ? std::string(".") : AFile.substr(0, p + 1);
@@ -132,13 +135,15 @@ void HBDRemoveStaleTempFiles(const std::string& AFolder) {
   ::closedir(dir);
 }
 
+void HBDUseNamelessTempFiles(bool AUse) { gNameless.store(AUse); }
+
 void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
   const std::string target = StringToUTF8(AFileName);
   const std::string folder = FolderOf(target);
   const unsigned mode = HBDCreateMode();
   HBDRemoveStaleTempFiles(folder);
 
-  if (!AReplace) {
+  if (!AReplace && gNameless.load()) {
     // A nameless file gets its name only when it is whole; a run killed
     // before leaves nothing behind.
     TFd f;

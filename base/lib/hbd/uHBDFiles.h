@@ -20,6 +20,11 @@ class EZvHBDFileExists : public Exception {
 // cause. The file gets the mode 0666 less the process's umask.
 void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace);
 
+// Nameless temporary files (O_TMPFILE) are used where the file system has
+// them; off, every write takes the named way below, as on a file system
+// without them (the tests take both ways).
+void HBDUseNamelessTempFiles(bool AUse);
+
 // Temporary files, where the system cannot make nameless ones, are named
 // ".olvar-tmp-XXXXXX" in the target folder; a run killed while writing
 // leaves one behind, and each later write into the folder removes those
