@@ -2,6 +2,8 @@
 // section, re-entrant for the thread that holds it.
 #pragma once
 
+#include <cstdint>
+
 class TCriticalSection {
  public:
   TCriticalSection();
@@ -34,4 +36,80 @@ class TCriticalSectionGuard {
 
  private:
   TCriticalSection& FCS;
+};
+
+// The platform's monitor: a re-entrant lock with wait, pulse and pulse-all.
+// Wait gives up every level the calling thread holds and takes them all
+// back before it returns; a pulse with nobody waiting is lost.
+class TMonitorLock {
+ public:
+  TMonitorLock();
+  ~TMonitorLock();
+  TMonitorLock(const TMonitorLock&) = delete;
+  TMonitorLock& operator=(const TMonitorLock&) = delete;
+
+  void Enter();
+  // Waits at most timeoutMs (0: only tries; INFINITE_WAIT: without limit).
+  bool TryEnter(uint32_t timeoutMs = 0);
+  void Exit();
+  // The caller must hold the lock. True when a pulse woke it, false on
+  // time-out.
+  bool Wait(uint32_t timeoutMs);
+  void Pulse();
+  void PulseAll();
+  bool HeldByCurrentThread() const;
+
+  static constexpr uint32_t INFINITE_WAIT = 0xFFFFFFFFu;
+
+ private:
+  struct TImpl;
+  TImpl* FImpl;
+};
+
+class TMonitorGuard {
+ public:
+  explicit TMonitorGuard(TMonitorLock& m) : FM(m) { FM.Enter(); }
+  ~TMonitorGuard() { FM.Exit(); }
+  TMonitorGuard(const TMonitorGuard&) = delete;
+  TMonitorGuard& operator=(const TMonitorGuard&) = delete;
+
+ private:
+  TMonitorLock& FM;
+};
+
+enum class TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
+
+// A manual-reset event.
+class TLightweightEvent {
+ public:
+  explicit TLightweightEvent(bool initialState = false);
+  ~TLightweightEvent();
+  TLightweightEvent(const TLightweightEvent&) = delete;
+  TLightweightEvent& operator=(const TLightweightEvent&) = delete;
+  void SetEvent();
+  void ResetEvent();
+  bool IsSet() const;
+  TWaitResult WaitFor(uint32_t timeoutMs = TMonitorLock::INFINITE_WAIT);
+
+ private:
+  struct TImpl;
+  TImpl* FImpl;
+};
+
+// Set once Signal has been called count times.
+class TCountdownEvent {
+ public:
+  explicit TCountdownEvent(int32_t count);
+  ~TCountdownEvent();
+  TCountdownEvent(const TCountdownEvent&) = delete;
+  TCountdownEvent& operator=(const TCountdownEvent&) = delete;
+  // False when the count was already 0.
+  bool Signal(int32_t count = 1);
+  void Reset(int32_t count);
+  int32_t CurrentCount() const;
+  TWaitResult WaitFor(uint32_t timeoutMs = TMonitorLock::INFINITE_WAIT);
+
+ private:
+  struct TImpl;
+  TImpl* FImpl;
 };

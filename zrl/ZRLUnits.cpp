@@ -7,6 +7,7 @@
 #include "iZRLEncodings.h"
 #include "iZRLSystem.h"
 #include "uLogs.h"
+#include "System.Threading.zv.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -17,6 +18,7 @@ static const TUnitEntry kUnits[] = {
     {"iFormatSettings", iFormatSettings_Initialize, iFormatSettings_Finalize},
     {"iDateTime", iDateTime_Initialize, iDateTime_Finalize},
     {"uLogs", uLogs_Initialize, uLogs_Finalize},
+    {"System.Threading.zv", SystemThreadingZv_Initialize, SystemThreadingZv_Finalize},
 };
 
 TUnitTable ZRLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

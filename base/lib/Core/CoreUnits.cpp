@@ -14,6 +14,7 @@
 #include "uParams.h"
 #include "uPersistent.h"
 #include "uVIESCheckVATService.h"
+#include "uThreadPoolACe.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -31,6 +32,7 @@ static const TUnitEntry kUnits[] = {
     {"uIsirWsCuzkService", uIsirWsCuzkServiceInitialization, uIsirWsCuzkServiceFinalization},
     {"uVIESCheckVATService", uVIESCheckVATServiceInitialization, uVIESCheckVATServiceFinalization},
     {"CRPDPH_v1", CRPDPH_v1Initialization, CRPDPH_v1Finalization},
+    {"uThreadPoolACe", uThreadPoolACe_Initialize, uThreadPoolACe_Finalize},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

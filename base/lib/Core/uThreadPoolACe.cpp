@@ -1,0 +1,293 @@
+#include "uThreadPoolACe.h"
+
+#include "iThreadPoolConfigACe.h"
+#include "iZRLGuids.h"
+#include "iZRLStrings.h"
+#include "iZRLSystem.h"
+
+namespace {
+
+IRef<IZvInternalThreadPoolTask> AsFrameworkTask(const IRef<ITask>& ATask) {
+  auto t = Supports<IZvInternalThreadPoolTask>(ATask);
+  if (!t) throw EInvalidCast(u"Interface not supported");
+  return t;
+}
+
+TZvThreadPoolType PoolTypeOf(const IRef<ITask>& ATask) {
+  auto t = Supports<IZvThreadPoolTask>(ATask);
+  if (!t) throw EInvalidCast(u"Interface not supported");
+  return t->GetPoolType();
+}
+
+bool WaitingOrRunning(const IRef<ITask>& ATask) {
+  const TTaskStatus s = ATask->GetStatus();
+  return s == TTaskStatus::WaitingToRun || s == TTaskStatus::Running;
+}
+
+IRef<IZvThreadPoolConfigACe> ThreadPoolConfig(const IRef<IZvApplicationContext>& AContext) {
+  auto cfg = ZvQueryExtension<IZvThreadPoolConfigACe>(AContext);
+  if (!cfg) throw Exception(sNoThreadPoolConfig);
+  return cfg;
+}
+
+uint32_t ConfiguredThreadMaxAge() { return ThreadPoolConfig(AppContext())->GetThreadMaxAge(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Extension
+
+TZvThreadPoolACe::~TZvThreadPoolACe() {
+  try {
+    ShutDown();
+  } catch (...) {
+  }
+}
+
+void TZvThreadPoolACe::DoInit() {
+  TZvACeWithLogSupport::DoInit();
+  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  fThreadData = std::make_unique<std::map<UnicodeString, TZvThreadData>>();
+}
+
+void TZvThreadPoolACe::DoDispose() {
+  ShutDown();
+  TZvACeWithLogSupport::DoDispose();
+}
+
+TZvThreadPoolACe::TZvThreadData& TZvThreadPoolACe::Ensure(const UnicodeString& AContextIdentification) {
+  return (*fThreadData)[AContextIdentification];
+}
+
+int32_t TZvThreadPoolACe::ConfiguredCount(TZvThreadPoolType AType) {
+  auto cfg = ThreadPoolConfig(GetAppContext());
+  switch (AType) {
+    case ptMain:
+      return cfg->GetThreadMainCount();
+    case ptExecuting:
+      return cfg->GetThreadExecutingCount();
+  }
+  ZRL_ASSERT_MSG(false, SZvThreadPoolTypeNotInitialized);
+  return 0;
+}
+
+TThreadPool* TZvThreadPoolACe::GetThreadPool(const UnicodeString& AContextIdentification, TZvThreadPoolType AType) {
+  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  if (!fThreadData) return nullptr;
+  TZvThreadData& data = Ensure(AContextIdentification);
+  auto it = data.ThreadPool.find(AType);
+  if (it != data.ThreadPool.end()) return it->second;
+  auto* pool = new TThreadPool;
+  data.ThreadPool[AType] = pool;
+  // Each limit asks the configuration afresh; minimum equals maximum.
+  pool->SetMinWorkerThreads(ConfiguredCount(AType));
+  pool->SetMaxWorkerThreads(ConfiguredCount(AType));
+  return pool;
+}
+
+void TZvThreadPoolACe::AddAndStart(const IRef<ITask>& ATask) {
+  const UnicodeString context = AsFrameworkTask(ATask)->GetIdentification();
+  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  if (!fThreadData) return;
+  Ensure(context).Tasks.push_back(ATask);
+  ATask->Start();
+}
+
+void TZvThreadPoolACe::Remove(const IRef<ITask>& ATask) {
+  const UnicodeString context = AsFrameworkTask(ATask)->GetIdentification();
+  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  if (!fThreadData) return;
+  auto it = fThreadData->find(context);
+  if (it == fThreadData->end()) return;
+  auto& tasks = it->second.Tasks;
+  for (auto t = tasks.begin(); t != tasks.end(); ++t) {
+    if (*t == ATask) {
+      tasks.erase(t);
+      return;
+    }
+  }
+}
+
+int32_t TZvThreadPoolACe::GetNotCanceledTasksCount(const UnicodeString& AContextIdentification,
+                                                   const UnicodeString& ATaskIdentification,
+                                                   TZvThreadPoolTypes ATypes) {
+  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  if (!fThreadData) return 0;
+  auto it = fThreadData->find(AContextIdentification);
+  if (it == fThreadData->end()) return 0;
+  const std::vector<IRef<ITask>> snapshot = it->second.Tasks;
+  int32_t count = 0;
+  for (const auto& task : snapshot) {
+    if (ATypes != 0 && !ZvPoolTypesContain(ATypes, PoolTypeOf(task))) continue;
+    if (AsFrameworkTask(task)->GetMasterIdentification() != ATaskIdentification) continue;
+    const TTaskStatus s = task->GetStatus();
+    if (s != TTaskStatus::Canceled && s != TTaskStatus::Exception) ++count;
+  }
+  return count;
+}
+
+int32_t TZvThreadPoolACe::GetTasksCount(const UnicodeString& AContextIdentification) {
+  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  if (!fThreadData) return 0;
+  auto it = fThreadData->find(AContextIdentification);
+  return it == fThreadData->end() ? 0 : static_cast<int32_t>(it->second.Tasks.size());
+}
+
+void TZvThreadPoolACe::ClearContext(TZvThreadData& AData, const UnicodeString& ATaskIdentification,
+                                    TZvThreadPoolTypes ATypes) {
+  // A snapshot: a task cancelled while queued leaves the list at once.
+  const std::vector<IRef<ITask>> snapshot = AData.Tasks;
+  for (const auto& task : snapshot) {
+    if (ATypes != 0 && !ZvPoolTypesContain(ATypes, PoolTypeOf(task))) continue;
+    if ((ATaskIdentification.empty() || ATaskIdentification == AsFrameworkTask(task)->GetMasterIdentification()) &&
+        WaitingOrRunning(task))
+      task->Cancel();
+  }
+}
+
+void TZvThreadPoolACe::ClearTasks(const UnicodeString& AContextIdentification,
+                                  const UnicodeString& ATaskdentification, TZvThreadPoolTypes ATypes) {
+  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  if (!fThreadData) return;
+  if (ZRLString::IsBlank(AContextIdentification)) {
+    std::vector<UnicodeString> contexts;
+    for (auto& entry : *fThreadData) contexts.push_back(entry.first);
+    for (const auto& c : contexts) {
+      auto it = fThreadData->find(c);
+      if (it != fThreadData->end()) ClearContext(it->second, UnicodeString(), ATypes);
+    }
+    return;
+  }
+  auto it = fThreadData->find(AContextIdentification);
+  if (it != fThreadData->end()) ClearContext(it->second, ATaskdentification, ATypes);
+}
+
+void TZvThreadPoolACe::ShutDown() {
+  std::vector<TThreadPool*> pools;
+  {
+    std::lock_guard<std::recursive_mutex> l(fMonitor);
+    if (!fThreadData) return;
+    ClearTasks(UnicodeString(), UnicodeString(), 0);
+    for (auto& entry : *fThreadData) {
+      for (TZvThreadPoolType t : {ptMain, ptExecuting}) {
+        auto it = entry.second.ThreadPool.find(t);
+        if (it != entry.second.ThreadPool.end() && it->second) {
+          pools.push_back(it->second);
+          it->second = nullptr;
+        }
+      }
+    }
+    fThreadData.reset();
+  }
+  // Outside the monitor: workers ending a task still enter Remove.
+  for (TThreadPool* pool : pools) {
+    try {
+      delete pool;
+    } catch (...) {
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Framework task
+
+namespace {
+
+TThreadPool* PoolFor(const IRef<IZvApplicationContext>& AAppContext, const UnicodeString& AContext,
+                     TZvThreadPoolType AType) {
+  auto ext = ZvGetExtension<IZvThreadPoolACe>(AAppContext);
+  return ext->GetThreadPool(AContext, AType);
+}
+
+}  // namespace
+
+TZvThreadPoolACe::TZvTask::TZvTask(const UnicodeString& AContextIdentification,
+                                   const IRef<IZvApplicationContext>& AAppContext,
+                                   const UnicodeString& AMasterIdentification, TZvThreadPoolType APoolType,
+                                   TObject* ASender, const IRef<IZvProfiler>& AProfiler)
+    : TTask(ASender, TNotifyEventMethod{}, [this] { Exec(); }, PoolFor(AAppContext, AContextIdentification, APoolType)),
+      fProfiler(AProfiler),
+      fTaskId(ZRLGuid::CreateNewPacked()),
+      fMasterIdentification(AMasterIdentification),
+      fPoolType(APoolType),
+      fContextIdentification(AContextIdentification),
+      fAppContext(AAppContext) {
+  ZRLSystem::ODSD(ClassName() + u" [%s]: Create new task", {fTaskId});
+}
+
+TZvThreadPoolACe::TZvTask::~TZvTask() { ZRLSystem::ODSD(ClassName() + u" [%s]: Destroy task", {fTaskId}); }
+
+void TZvThreadPoolACe::TZvTask::RemoveFromContext() {
+  if (auto ext = ZvQueryExtension<IZvThreadPoolACe>(fAppContext)) ext->Remove(IRef<ITask>(this));
+}
+
+void TZvThreadPoolACe::TZvTask::ProcessCompleteEvents() {
+  // Cancelled while it still waited in the queue: Exec will never run, so
+  // the task leaves its context's list here.
+  if (!fExecStarted.load()) {
+    try {
+      RemoveFromContext();
+    } catch (...) {
+    }
+  }
+  TTask::ProcessCompleteEvents();
+}
+
+void TZvThreadPoolACe::TZvTask::Exec() {
+  fExecStarted.store(true);
+  const UnicodeString cls = ClassName();
+  if (fProfiler) fProfiler->EnterProc(cls, u"TZvTask.Exec", nullptr);
+  struct TExit {
+    TZvTask* T;
+    UnicodeString Cls;
+    ~TExit() {
+      if (T->fProfiler) {
+        try {
+          T->fProfiler->ExitProc(Cls, u"TZvTask.Exec", nullptr);
+        } catch (...) {
+        }
+      }
+    }
+  } exit{this, cls};
+  if (GetStatus() == TTaskStatus::Canceled) {
+    ZRLSystem::ODSD(cls + u" [%s]: Canceled....", {fTaskId});
+  } else {
+    try {
+      DoExec();
+    } catch (const std::exception& e) {
+      ZRLSystem::ODSD(cls + u" [%s]: Except = %s", {fTaskId, ExceptionMessage(e)});
+    } catch (...) {
+      ZRLSystem::ODSD(cls + u" [%s]: Except = %s", {fTaskId, UnicodeString()});
+    }
+  }
+  // Failures here are passed on: the task ends faulted and a wait reports it.
+  ZvGetExtension<IZvThreadPoolACe>(fAppContext)->Remove(IRef<ITask>(this));
+  DoFinished();
+}
+
+void TZvThreadPoolACe::TZvTask::WaitForTasks(const std::vector<IRef<ITask>>& ATasks, int32_t ATimeout) {
+  for (;;) {
+    TTask::WaitForAll(ATasks, static_cast<uint32_t>(ATimeout));
+    if (GetStatus() == TTaskStatus::Canceled) return;
+    bool again = false;
+    for (const auto& t : ATasks) {
+      if (t->GetStatus() == TTaskStatus::Canceled) return;
+      if (WaitingOrRunning(t)) {
+        again = true;
+        break;
+      }
+    }
+    if (!again) return;
+  }
+}
+
+void TZvThreadPoolACe::TZvTask::CancelTasks(const std::vector<IRef<ITask>>& ATasks) {
+  for (const auto& t : ATasks)
+    if (t && WaitingOrRunning(t)) t->Cancel();
+}
+
+// ---------------------------------------------------------------------------
+// Unit
+
+void uThreadPoolACe_Initialize() { TThreadPool::SetThreadMaxAgeSource(&ConfiguredThreadMaxAge); }
+void uThreadPoolACe_Finalize() { TThreadPool::SetThreadMaxAgeSource(nullptr); }

@@ -1,0 +1,94 @@
+// The thread-pool extension and the base of every framework task.
+//
+// A framework task carries its session context's identification, a master
+// identification grouping tasks, its pool type and an optional profiler;
+// its body is DoExec of a descendant, run on a pool of its context. The
+// creator hands a new task to AddAndStart; the task leaves its context's
+// list when it ends, or at once when it is cancelled while still queued.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "iThreadPoolACe.h"
+#include "uAppContextExt.h"
+#include "uProfilerProject.h"
+
+inline constexpr const char16_t* SZvThreadPoolTypeNotInitialized = u"ThreadPool type not inicialized";
+
+class TZvThreadPoolACe : public TZvACeWithLogSupport, public virtual IZvThreadPoolACe {
+ public:
+  class TZvTask;
+  struct TZvThreadData {
+    std::vector<IRef<ITask>> Tasks;
+    std::map<TZvThreadPoolType, TThreadPool*> ThreadPool;  // owned, freed by ShutDown
+  };
+
+  TZvThreadPoolACe() { Expose<IZvThreadPoolACe>(); }
+  ~TZvThreadPoolACe() override;
+
+  void AddAndStart(const IRef<ITask>& ATask) override;
+  void Remove(const IRef<ITask>& ATask) override;
+  int32_t GetNotCanceledTasksCount(const UnicodeString& AContextIdentification,
+                                   const UnicodeString& ATaskIdentification, TZvThreadPoolTypes ATypes) override;
+  void ClearTasks(const UnicodeString& AContextIdentification, const UnicodeString& ATaskdentification,
+                  TZvThreadPoolTypes ATypes) override;
+  TThreadPool* GetThreadPool(const UnicodeString& AContextIdentification, TZvThreadPoolType AType) override;
+  void ShutDown() override;
+  // The tasks listed for a context.
+  int32_t GetTasksCount(const UnicodeString& AContextIdentification);
+
+ protected:
+  void DoInit() override;
+  void DoDispose() override;
+
+ private:
+  TZvThreadData& Ensure(const UnicodeString& AContextIdentification);
+  void ClearContext(TZvThreadData& AData, const UnicodeString& ATaskIdentification, TZvThreadPoolTypes ATypes);
+  int32_t ConfiguredCount(TZvThreadPoolType AType);
+
+  std::recursive_mutex fMonitor;
+  std::unique_ptr<std::map<UnicodeString, TZvThreadData>> fThreadData;
+};
+
+class TZvThreadPoolACe::TZvTask : public TTask,
+                                  public virtual IZvInternalThreadPoolTask,
+                                  public virtual IZvThreadPoolTask {
+ public:
+  TZvTask(const UnicodeString& AContextIdentification, const IRef<IZvApplicationContext>& AAppContext,
+          const UnicodeString& AMasterIdentification, TZvThreadPoolType APoolType, TObject* ASender,
+          const IRef<IZvProfiler>& AProfiler);
+  ~TZvTask() override;
+
+  TZvThreadPoolType GetPoolType() override { return fPoolType; }
+  UnicodeString GetIdentification() override { return fContextIdentification; }
+  UnicodeString GetMasterIdentification() override { return fMasterIdentification; }
+  const UnicodeString& TaskId() const { return fTaskId; }
+
+  // Waits in rounds of ATimeout until none of the tasks waits or runs, this
+  // task or one of them is cancelled.
+  void WaitForTasks(const std::vector<IRef<ITask>>& ATasks, int32_t ATimeout);
+  static void CancelTasks(const std::vector<IRef<ITask>>& ATasks);
+
+ protected:
+  virtual void DoFinished() {}
+  virtual void DoExec() = 0;
+  void ProcessCompleteEvents() override;
+
+ private:
+  void Exec();
+  void RemoveFromContext();
+
+  IRef<IZvProfiler> fProfiler;
+  UnicodeString fTaskId;
+  UnicodeString fMasterIdentification;
+  TZvThreadPoolType fPoolType;
+  UnicodeString fContextIdentification;
+  IRef<IZvApplicationContext> fAppContext;
+  std::atomic<bool> fExecStarted{false};
+};
+
+// Unit: hands the task library the idle age of "AsynchronousTaskProcessing".
+void uThreadPoolACe_Initialize();
+void uThreadPoolACe_Finalize();
