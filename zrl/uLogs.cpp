@@ -24,6 +24,9 @@
 #include "uMonitor.h"
 #include "uTimer.h"
 
+#include <cstdlib>
+#include <mutex>
+
 namespace {
 
 std::recursive_mutex& FileLock() {
@@ -1151,7 +1154,14 @@ void uLogs_Initialize() {
     ZvLogsManager();
     ZvSysLog();  // creates the process's logs before the first read
     ZvRefreshLogConfiguration();
-    if (ZvWantsRefreshTimer(ZRLSystem::GetDLLName(ZRLSystem::HInstance()))) ZvLogsManager().StartRefreshThread();
+    if (ZvWantsRefreshTimer(ZRLSystem::GetDLLName(ZRLSystem::HInstance()))) {
+      ZvLogsManager().StartRefreshThread();
+      // A program that ends without finalizing its units would destroy the
+      // logs' static data under a running timer thread. Registered after
+      // that data was made, this runs before it goes.
+      static std::once_flag atExit;
+      std::call_once(atExit, [] { std::atexit(uLogs_Finalize); });
+    }
     ZvLogCmdLineParams();
     ZvLogAdditionalInfo();
   } catch (...) {
