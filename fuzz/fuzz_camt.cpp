@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -19,7 +20,8 @@
 #include "uXML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool initialized = (InitializeUnits(), true);
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool initialized = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)initialized;
   if (size == 0) return 0;
   static const std::string dir = "/tmp/olvar-fuzz-camt-" + std::to_string(getpid()) + "/";

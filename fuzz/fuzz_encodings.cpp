@@ -11,7 +11,8 @@
 #include "iZRLGuids.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool init = (InitializeUnits(), true);
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool init = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)init;
   static const int kCodePages[] = {1250, 852, 895, 28592, 1252, 20127, 65001, 1200, 1201, 932};
   const TBytes bytes(data, data + size);

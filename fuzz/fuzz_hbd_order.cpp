@@ -4,6 +4,7 @@
 // SEPA mode and the localization; the rest is the order.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,8 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool initialized = (InitializeUnits(), true);
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool initialized = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)initialized;
   static const std::string dir = [] {
     char tmpl[] = "/tmp/olvar-fuzz-order-XXXXXX";

@@ -1,6 +1,7 @@
 // MT940 statement text read by the parser of every bank, up to the host's
 // answer: the first bytes choose the bank and a few settings, the rest is
 // the statement (UTF-8). A statement is answered whole or refused.
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +14,8 @@
 #include "uParams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool initialized = (InitializeUnits(), true);
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool initialized = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)initialized;
   if (size < 2) return 0;
   const TZvHBDBank bank = static_cast<TZvHBDBank>(data[0] % HBDBankCount);

@@ -1,5 +1,6 @@
 // Arbitrary bytes as the driver's settings blob and as the table form of a
 // parameter list: the loaders raise their errors, never crash.
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +8,8 @@
 #include "uParams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool up = (InitializeUnits(), true);
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool up = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)up;
   {
     TZvParameters list;

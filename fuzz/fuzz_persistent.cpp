@@ -1,6 +1,7 @@
 // Arbitrary bytes into the persistent reader: every outcome is an object or
 // one of the framework's stream errors, never a crash or a read out of
 // bounds.
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +9,8 @@
 #include "uParams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool up = (InitializeUnits(), true);
+  // Finalized at exit, before the statics the units' threads still use.
+  static bool up = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)up;
   TPointerStream s(data, size);
   try {
