@@ -46,7 +46,9 @@ TZvThreadPoolACe::~TZvThreadPoolACe() {
 
 void TZvThreadPoolACe::DoInit() {
   TZvACeWithLogSupport::DoInit();
-  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  // Runs under the context's lock before anyone holds the extension; the
+  // monitor is not taken here, since the operations take the context's lock
+  // (configuration lookups) while holding the monitor.
   fThreadData = std::make_unique<std::map<UnicodeString, TZvThreadData>>();
 }
 
@@ -72,16 +74,36 @@ int32_t TZvThreadPoolACe::ConfiguredCount(TZvThreadPoolType AType) {
 }
 
 TThreadPool* TZvThreadPoolACe::GetThreadPool(const UnicodeString& AContextIdentification, TZvThreadPoolType AType) {
+  auto find = [&]() -> TThreadPool** {
+    TZvThreadData& data = Ensure(AContextIdentification);
+    auto it = data.ThreadPool.find(AType);
+    return it == data.ThreadPool.end() ? nullptr : &it->second;
+  };
+  {
+    std::lock_guard<std::recursive_mutex> l(fMonitor);
+    if (!fThreadData) return nullptr;
+    if (TThreadPool** p = find()) return *p;
+  }
+  // The configuration is asked outside the monitor: the context takes its
+  // own lock, and its disposal holds that lock while it shuts this down.
+  // Each limit asks afresh; minimum equals maximum.
+  int32_t minimum = 0, maximum = 0;
+  std::exception_ptr failure;
+  try {
+    minimum = ConfiguredCount(AType);
+    maximum = ConfiguredCount(AType);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   std::lock_guard<std::recursive_mutex> l(fMonitor);
   if (!fThreadData) return nullptr;
-  TZvThreadData& data = Ensure(AContextIdentification);
-  auto it = data.ThreadPool.find(AType);
-  if (it != data.ThreadPool.end()) return it->second;
+  if (TThreadPool** p = find()) return *p;
   auto* pool = new TThreadPool;
-  data.ThreadPool[AType] = pool;
-  // Each limit asks the configuration afresh; minimum equals maximum.
-  pool->SetMinWorkerThreads(ConfiguredCount(AType));
-  pool->SetMaxWorkerThreads(ConfiguredCount(AType));
+  Ensure(AContextIdentification).ThreadPool[AType] = pool;
+  // Without a configuration the pool stays with its own limits.
+  if (failure) std::rethrow_exception(failure);
+  pool->SetMinWorkerThreads(minimum);
+  pool->SetMaxWorkerThreads(maximum);
   return pool;
 }
 
@@ -193,10 +215,9 @@ void TZvThreadPoolACe::ShutDown() {
 
 namespace {
 
-TThreadPool* PoolFor(const IRef<IZvApplicationContext>& AAppContext, const UnicodeString& AContext,
+TThreadPool* PoolFor(const IRef<IZvThreadPoolACe>& AExtension, const UnicodeString& AContext,
                      TZvThreadPoolType AType) {
-  auto ext = ZvGetExtension<IZvThreadPoolACe>(AAppContext);
-  return ext->GetThreadPool(AContext, AType);
+  return AExtension->GetThreadPool(AContext, AType);
 }
 
 }  // namespace
@@ -205,20 +226,29 @@ TZvThreadPoolACe::TZvTask::TZvTask(const UnicodeString& AContextIdentification,
                                    const IRef<IZvApplicationContext>& AAppContext,
                                    const UnicodeString& AMasterIdentification, TZvThreadPoolType APoolType,
                                    TObject* ASender, const IRef<IZvProfiler>& AProfiler)
-    : TTask(ASender, TNotifyEventMethod{}, [this] { Exec(); }, PoolFor(AAppContext, AContextIdentification, APoolType)),
+    : TZvTask(ZvGetExtension<IZvThreadPoolACe>(AAppContext), AContextIdentification, AAppContext,
+              AMasterIdentification, APoolType, ASender, AProfiler) {}
+
+TZvThreadPoolACe::TZvTask::TZvTask(const IRef<IZvThreadPoolACe>& AExtension,
+                                   const UnicodeString& AContextIdentification,
+                                   const IRef<IZvApplicationContext>& AAppContext,
+                                   const UnicodeString& AMasterIdentification, TZvThreadPoolType APoolType,
+                                   TObject* ASender, const IRef<IZvProfiler>& AProfiler)
+    : TTask(ASender, TNotifyEventMethod{}, [this] { Exec(); }, PoolFor(AExtension, AContextIdentification, APoolType)),
       fProfiler(AProfiler),
       fTaskId(ZRLGuid::CreateNewPacked()),
       fMasterIdentification(AMasterIdentification),
       fPoolType(APoolType),
       fContextIdentification(AContextIdentification),
-      fAppContext(AAppContext) {
+      fAppContext(AAppContext),
+      fThreadPoolACe(AExtension) {
   ZRLSystem::ODSD(ClassName() + u" [%s]: Create new task", {fTaskId});
 }
 
 TZvThreadPoolACe::TZvTask::~TZvTask() { ZRLSystem::ODSD(ClassName() + u" [%s]: Destroy task", {fTaskId}); }
 
 void TZvThreadPoolACe::TZvTask::RemoveFromContext() {
-  if (auto ext = ZvQueryExtension<IZvThreadPoolACe>(fAppContext)) ext->Remove(IRef<ITask>(this));
+  fThreadPoolACe->Remove(IRef<ITask>(this));
 }
 
 void TZvThreadPoolACe::TZvTask::ProcessCompleteEvents() {
@@ -261,7 +291,7 @@ void TZvThreadPoolACe::TZvTask::Exec() {
     }
   }
   // Failures here are passed on: the task ends faulted and a wait reports it.
-  ZvGetExtension<IZvThreadPoolACe>(fAppContext)->Remove(IRef<ITask>(this));
+  fThreadPoolACe->Remove(IRef<ITask>(this));
   DoFinished();
 }
 

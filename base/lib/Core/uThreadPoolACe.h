@@ -77,6 +77,9 @@ class TZvThreadPoolACe::TZvTask : public TTask,
   void ProcessCompleteEvents() override;
 
  private:
+  TZvTask(const IRef<IZvThreadPoolACe>& AExtension, const UnicodeString& AContextIdentification,
+          const IRef<IZvApplicationContext>& AAppContext, const UnicodeString& AMasterIdentification,
+          TZvThreadPoolType APoolType, TObject* ASender, const IRef<IZvProfiler>& AProfiler);
   void Exec();
   void RemoveFromContext();
 
@@ -86,6 +89,9 @@ class TZvThreadPoolACe::TZvTask : public TTask,
   TZvThreadPoolType fPoolType;
   UnicodeString fContextIdentification;
   IRef<IZvApplicationContext> fAppContext;
+  // Taken once: a worker ending a task never needs the context's lock,
+  // which the context's disposal holds while it waits for the workers.
+  IRef<IZvThreadPoolACe> fThreadPoolACe;
   std::atomic<bool> fExecStarted{false};
 };
 
