@@ -4,6 +4,7 @@
 #include "UnitInit.h"
 #include "aClasses.h"
 #include "iAppContext.h"
+#include "iDBTypes.h"
 #include "uAppContextExt.h"
 #include "iZRLStyle.h"
 #include "uComObj.h"
@@ -29,6 +30,7 @@ static const TUnitEntry kUnits[] = {
     {"uCfgReaderACe", uCfgReaderACeInitialization, uCfgReaderACeFinalization},
     {"Backend.Types", BackendTypesInitialization, BackendTypesFinalization},
     {"uObjects", uObjectsInitialization, uObjectsFinalization},
+    {"iDBTypes", iDBTypesInitialization, iDBTypesFinalization},
     {"uIsirWsCuzkService", uIsirWsCuzkServiceInitialization, uIsirWsCuzkServiceFinalization},
     {"uVIESCheckVATService", uVIESCheckVATServiceInitialization, uVIESCheckVATServiceFinalization},
     {"CRPDPH_v1", CRPDPH_v1Initialization, CRPDPH_v1Finalization},
