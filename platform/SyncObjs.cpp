@@ -69,6 +69,13 @@ struct TMonitorLock::TImpl {
       Depth += depth;
       return true;
     }
+    // A lock held for a few instructions is usually free again at once:
+    // a short spin saves the sleep and wake-up of a blocked waiter.
+    for (int spin = 0; spin < 64 && Owner != std::thread::id(); ++spin) {
+      l.unlock();
+      std::this_thread::yield();
+      l.lock();
+    }
     while (Owner != std::thread::id()) {
       if (infinite) {
         Free.wait(l);

@@ -253,6 +253,10 @@ static UnicodeString DoFormat(StringView fmt, const Args& args, const TFormatSet
     if (readNum(num) && i < fmt.size() && fmt[i] == u':') {
       argIndex = static_cast<size_t>(num);
       ++i;
+    } else if (i == save && i < fmt.size() && fmt[i] == u':') {
+      // "%:0d": an empty index is index 0, as the platform reads it.
+      argIndex = 0;
+      ++i;
     } else {
       i = save;
     }

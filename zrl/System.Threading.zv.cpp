@@ -375,6 +375,7 @@ void TQueueWorkerThread::Execute() {
 
   for (;;) {
     bool terminate = false;
+    bool counted = false;
     TItem item;
     // 2. Take an item.
     if (!FWorkQueue.LocalPop(item)) {
@@ -388,6 +389,13 @@ void TQueueWorkerThread::Execute() {
             if (!p.FQueue.empty()) {
               item = std::move(p.FQueue.front());
               p.FQueue.pop_front();
+              // The counters of step 3 under the same hold of the monitor.
+              if (idleCounted) {
+                --p.FIdleWorkerThreadCount;
+                idleCounted = false;
+              }
+              --p.FQueuedRequestCount;
+              counted = true;
               break;
             }
             if (stealTried) {
@@ -447,7 +455,7 @@ void TQueueWorkerThread::Execute() {
 
     if (!terminate) {
       // 3. Run it.
-      {
+      if (!counted) {
         TMonitorGuard g(p.FQueueLock);
         if (idleCounted) {
           --p.FIdleWorkerThreadCount;

@@ -8,6 +8,7 @@
 #include "iZRLSystem.h"
 #include "uLogs.h"
 #include "System.Threading.zv.h"
+#include "iScriptingContext.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -19,6 +20,7 @@ static const TUnitEntry kUnits[] = {
     {"iDateTime", iDateTime_Initialize, iDateTime_Finalize},
     {"uLogs", uLogs_Initialize, uLogs_Finalize},
     {"System.Threading.zv", SystemThreadingZv_Initialize, SystemThreadingZv_Finalize},
+    {"iScriptingContext", iScriptingContext_Initialize, iScriptingContext_Finalize},
 };
 
 TUnitTable ZRLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -16,6 +16,7 @@
 #include "uPersistent.h"
 #include "uVIESCheckVATService.h"
 #include "uThreadPoolACe.h"
+#include "uScriptHelper.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -35,6 +36,7 @@ static const TUnitEntry kUnits[] = {
     {"uVIESCheckVATService", uVIESCheckVATServiceInitialization, uVIESCheckVATServiceFinalization},
     {"CRPDPH_v1", CRPDPH_v1Initialization, CRPDPH_v1Finalization},
     {"uThreadPoolACe", uThreadPoolACe_Initialize, uThreadPoolACe_Finalize},
+    {"uScriptHelper", uScriptHelper_Initialize, uScriptHelper_Finalize},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

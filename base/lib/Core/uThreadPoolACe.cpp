@@ -191,12 +191,11 @@ void TZvThreadPoolACe::ShutDown() {
     if (!fThreadData) return;
     ClearTasks(UnicodeString(), UnicodeString(), 0);
     for (auto& entry : *fThreadData) {
-      for (TZvThreadPoolType t : {ptMain, ptExecuting}) {
-        auto it = entry.second.ThreadPool.find(t);
-        if (it != entry.second.ThreadPool.end() && it->second) {
-          pools.push_back(it->second);
-          it->second = nullptr;
-        }
+      // By type: ptMain, then ptExecuting (and a pool left under a wrong
+      // type by a failed lookup).
+      for (auto& pool : entry.second.ThreadPool) {
+        if (pool.second) pools.push_back(pool.second);
+        pool.second = nullptr;
       }
     }
     fThreadData.reset();
