@@ -338,6 +338,15 @@ void TZvReaderBase::Read(void* Buffer, int32_t Count) {
   }
 }
 
+int64_t TZvReaderBase::BytesLeft() {
+  try {
+    int64_t rest = fStream.Size() - fStream.Position();
+    return static_cast<int64_t>(fEnd - fPos) + (rest > 0 ? rest : 0);
+  } catch (const std::exception&) {
+    return INT64_MAX;
+  }
+}
+
 TValueType TZvReaderBase::ReadValue() {
   if (fPos == fEnd) Fill();
   return static_cast<TValueType>(fBuffer[fPos++]);
@@ -468,6 +477,7 @@ UnicodeString TZvReaderBase::ReadString() {
   // Long lengths come from outside: the bytes are taken in slices so that a
   // forged length fails at the stream's end instead of allocating it.
   auto readBytes = [this](uint64_t n) {
+    if (n > static_cast<uint64_t>(BytesLeft())) RaiseReadError();
     std::string s;
     while (n > 0) {
       size_t k = static_cast<size_t>(std::min<uint64_t>(n, 65536));

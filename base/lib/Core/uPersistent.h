@@ -137,6 +137,9 @@ class TZvReaderBase {
   TZvReaderBase& operator=(const TZvReaderBase&) = delete;
 
   void Read(void* Buffer, int32_t Count);  // "Stream read error" when short
+  // Bytes still to be read (buffered and in the stream); a stream that
+  // cannot tell its size answers the largest count.
+  int64_t BytesLeft();
   TValueType ReadValue();
   TValueType NextValue();
   bool EndOfList() { return NextValue() == vaNull; }
