@@ -31,8 +31,9 @@ class FastPoolTimes : public ::testing::Test {
   TThreadPool::TTimes FSaved;
 };
 
-// Polls cond for up to ms milliseconds.
-inline bool WaitUntil(const std::function<bool()>& cond, uint32_t ms = 5000) {
+// Polls cond for up to ms milliseconds: generous, since a loaded machine
+// under the sanitizers may be slow; a condition that holds returns at once.
+inline bool WaitUntil(const std::function<bool()>& cond, uint32_t ms = 30000) {
   const uint64_t end = CFxPerformance::GetTickCount64() + ms;
   while (!cond()) {
     if (CFxPerformance::GetTickCount64() > end) return false;

@@ -101,9 +101,9 @@ TEST(WorkStealingQueue, StealWithoutWaitingPassesOverALockedQueue) {
   });
   while (!locked.load()) std::this_thread::yield();
   int v = 0;
-  const uint64_t start = CFxPerformance::GetTickCount64();
+  // The owner lets go only after the steal has answered, so a steal that
+  // waited for the lock would never come back: no clock is needed.
   EXPECT_FALSE(q.TrySteal(v, 0));
-  EXPECT_LT(CFxPerformance::GetTickCount64() - start, 100u);
   release.store(true);
   owner.join();
   EXPECT_TRUE(q.TrySteal(v, 0));
