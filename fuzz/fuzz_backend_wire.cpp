@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzSupport.h"
 #include "Backend.Types.h"
 #include "UnitInit.h"
 #include "uTCPFrames.h"
@@ -29,9 +30,7 @@ void Load(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Finalized at exit, before the statics the units' threads still use.
-  static bool up = (InitializeUnits(), std::atexit(FinalizeUnits), true);
-  (void)up;
+  FuzzUnitsUp();
   Load<TZvRowBuffer>(data, size);
   Load<TZvInputRowBuffer>(data, size);
   Load<TZvMultiRowsBuffer>(data, size);

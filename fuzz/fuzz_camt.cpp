@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "iHBD.h"
 #include "uHBDObj.h"
@@ -20,9 +21,7 @@
 #include "uXML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Finalized at exit, before the statics the units' threads still use.
-  static bool initialized = (InitializeUnits(), std::atexit(FinalizeUnits), true);
-  (void)initialized;
+  FuzzUnitsUp();
   if (size == 0) return 0;
   static const std::string dir = "/tmp/olvar-fuzz-camt-" + std::to_string(getpid()) + "/";
   static bool made = (mkdir(dir.c_str(), 0700), true);

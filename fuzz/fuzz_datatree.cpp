@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "uDataTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool up = (InitializeUnits(), true);
-  (void)up;
+  FuzzUnitsUp();
   auto n = ZvCreateBinaryDataTree();
   try {
     TPointerStream s(data, size);

@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "iZRLBuffers.h"
 #include "iZRLEncodings.h"
 #include "iZRLGuids.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Finalized at exit, before the statics the units' threads still use.
-  static bool init = (InitializeUnits(), std::atexit(FinalizeUnits), true);
-  (void)init;
+  FuzzUnitsUp();
   static const int kCodePages[] = {1250, 852, 895, 28592, 1252, 20127, 65001, 1200, 1201, 932};
   const TBytes bytes(data, data + size);
   for (int cp : kCodePages) {

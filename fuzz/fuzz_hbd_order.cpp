@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "iHBD.h"
 #include "iLocalization.h"
@@ -22,9 +23,7 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Finalized at exit, before the statics the units' threads still use.
-  static bool initialized = (InitializeUnits(), std::atexit(FinalizeUnits), true);
-  (void)initialized;
+  FuzzUnitsUp();
   static const std::string dir = [] {
     char tmpl[] = "/tmp/olvar-fuzz-order-XXXXXX";
     const char* d = mkdtemp(tmpl);

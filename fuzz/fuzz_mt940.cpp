@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "iLocalization.h"
 #include "uHBDObj.h"
@@ -14,9 +15,7 @@
 #include "uParams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Finalized at exit, before the statics the units' threads still use.
-  static bool initialized = (InitializeUnits(), std::atexit(FinalizeUnits), true);
-  (void)initialized;
+  FuzzUnitsUp();
   if (size < 2) return 0;
   const TZvHBDBank bank = static_cast<TZvHBDBank>(data[0] % HBDBankCount);
   const uint8_t flags = data[1];

@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "uParams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Finalized at exit, before the statics the units' threads still use.
-  static bool up = (InitializeUnits(), std::atexit(FinalizeUnits), true);
-  (void)up;
+  FuzzUnitsUp();
   {
     TZvParameters list;
     try {

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "uXMLTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool up = (InitializeUnits(), true);
-  (void)up;
+  FuzzUnitsUp();
   TZvXMLTree t;
   t.SetReadBufferSize(64);
   try {

@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "ZLib.h"
 #include "iZRLZLibFunc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Finalized at exit, before the statics the units' threads still use.
-  static bool init = (InitializeUnits(), std::atexit(FinalizeUnits), true);
-  (void)init;
+  FuzzUnitsUp();
   TMemoryStream src(TBytes(data, data + size)), dst;
   try {
     ZRLZLibFunc::Decompress(&src, &dst, 0);
