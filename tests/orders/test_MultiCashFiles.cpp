@@ -102,8 +102,8 @@ TEST_F(MultiCashFiles, DispatchWritesSepaThenDomesticThenForeign) {
 
 // Amounts at and beyond what the fields hold: the largest one is written
 // whole; one more, a negative one and a sum beyond the footer refuse the
-// order with nothing written. (An order's amount text never reads as
-// infinity or NaN: what is no number reads as 0.)
+// order with nothing written. An amount text that is no finite number is
+// refused too, before the rows are routed, never sent as a zero payment.
 TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
   const std::string foreignTail =
       "</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode><DueDate>20240131</DueDate>"
@@ -122,6 +122,10 @@ TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
       {foreign("999999999999.99"), ":32A:240131USD999999999999,99", ""},
       {foreign("1000000000000"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
       {foreign("1e300"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
+      {LocalRow("nan"), "", "Na řádku 1 nelze přečíst částku nan."},
+      {LocalRow("12 Kč"), "", "Na řádku 1 nelze přečíst částku 12 Kč."},
+      {LocalRow("1") + foreign("1e400"), "", "Na řádku 7 nelze přečíst částku 1e400."},
+      {foreign("inf"), "", "Na řádku 7 nelze přečíst částku inf."},
   };
 
   for (const TCase& c : cases) {

@@ -290,9 +290,10 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
   RowSpec r;
   r.position = 4;
   const std::string good = Row(r);
-  RowSpec negative = r, huge = r, badBIC = r;
+  RowSpec negative = r, huge = r, badBIC = r, noNumber = r;
   negative.amount = "-0.01";
   huge.amount = "10000000000000";
+  noNumber.amount = "nan";
   badBIC.swift = "DEUT";
   const std::string amount = "Částka na řádku 4 je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).";
   const std::pair<std::string, std::string> cases[] = {
@@ -301,6 +302,7 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
       {with(good, "20240603", "2024-6-3"), "Na řádku 4 není vyplněno platné datum splatnosti."},
       {Row(negative), amount},
       {Row(huge), amount},
+      {Row(noNumber), "Na řádku 4 nelze přečíst částku nan."},
       {Row(badBIC), "Na řádku 4 není platný kód SWIFT (BIC) banky příjemce DEUT."},
   };
   const std::string local =

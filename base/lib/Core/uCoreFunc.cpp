@@ -117,6 +117,19 @@ double ZvIBStrToFloat(StringView text) {
   }
 }
 
+bool ZvIBTryStrToFloat(StringView text, double& value) {
+  if (ZRLString::IsBlank(text)) return false;
+  double v = 0;
+  try {
+    if (!CFxFloat::TryStrToFloat(text, v, u".")) v = ZRLFloat::StrToFloat(text);
+  } catch (...) {
+    return false;
+  }
+  if (!std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
 double ZvRound(double v, TZvRounding r) {
   if (r.RoundType() == ctNone) return v;
   return ZRLFloat::RoundByValue(v, r.RoundType(), r.Step());

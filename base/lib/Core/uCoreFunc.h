@@ -43,6 +43,8 @@ int ZvTokenCount(StringView AText, StringView ASeparators);
 // Interchange texts of numbers: "." as decimal separator.
 UnicodeString ZvFloatToIBStr(double AValue);
 double ZvIBStrToFloat(StringView AText);  // never raises; 0 for no number
+// False where the text is no finite number (a blank text is none either).
+bool ZvIBTryStrToFloat(StringView AText, double& AValue);
 
 // Price-field rounding descriptors: arithmetic to 0.01, 0.001, 0.0001, 0.00001.
 constexpr int32_t ZvPriceRounding2 = static_cast<int32_t>(0xFE000101u);

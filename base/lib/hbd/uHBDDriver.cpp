@@ -270,6 +270,14 @@ bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   TZvHBDPaymentOrder order;
   order.LoadFromXML(AXML);
+  for (int i = 0; i < order.RowCount(); ++i) {
+    const TZvHBDPaymentOrderRow& row = order.Rows(i);
+    if (row.UnreadableAmount.empty()) continue;
+    Report(Format(u"Na řádku %s nelze přečíst částku %s.\r\nPlatební příkaz nelze vyexportovat.",
+                  {IntToStr(row.Position), row.UnreadableAmount}),
+           hbdBoxError);
+    return false;
+  }
   if (!CheckPaymentOrder(order)) return false;
   fExportFileCount = 0;
   ExportPaymentOrder(order);

@@ -143,7 +143,10 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
     TZvHBDPaymentOrderRow& row = AddRow();
     row.Position = r->ReadAsInteger(u"Position", 0);
     row.Description = r->ReadAsString(u"Description", u"");
-    row.Amount = r->ReadAsFloat(u"Amount", 0);
+    {
+      const UnicodeString amount = r->ReadAsString(u"Amount", u"");
+      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
+    }
     row.CurrencyCode = r->ReadAsString(u"CurrencyCode", u"");
     row.CountryCode = r->ReadAsString(u"CountryCode", u"");
     row.ForeignIssue = static_cast<TZvHBDForeignIssue>(r->ReadAsInteger(u"ForeignIssue", 0));

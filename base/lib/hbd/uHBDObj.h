@@ -49,6 +49,9 @@ class TZvHBDPaymentOrderRow {
   TZvParameters& UserFields() { return *fUserFields; }
 
   double Amount = 0;
+  // The host's amount text where it holds no number; such a row is refused
+  // before anything is written, never sent as a zero payment.
+  UnicodeString UnreadableAmount;
   int32_t Position = 0;
   UnicodeString ConstSymbolCode, Description, VarSymbol, CountryCode, CurrencyCode, TargetCompanyName, SpecSymbol;
   TZvHBDAddress TargetBankAddress, TargetCompanyAddress;
