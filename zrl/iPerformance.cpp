@@ -1,10 +1,11 @@
 #include "iPerformance.h"
 
 #include "SysUtils.h"
+#include "Clock.h"
 #include "iZRLSystem.h"
 
-uint32_t CFxPerformance::GetTickCount() { return ZRLSystem::GetTickCount(); }
-uint64_t CFxPerformance::GetTickCount64() { return ZRLSystem::GetTickCount64(); }
+uint32_t CFxPerformance::GetTickCount() { return static_cast<uint32_t>(PlatformTickCount64()); }
+uint64_t CFxPerformance::GetTickCount64() { return PlatformTickCount64(); }
 
 bool CFxPerformance::isLess32(uint32_t tick, uint32_t endTick, uint32_t of) {
   const uint32_t span = endTick >= tick ? endTick - tick : UINT32_MAX - (tick - endTick);

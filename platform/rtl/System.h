@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,3 +66,37 @@ inline UnicodeString U16(std::string_view s) { return UTF8ToString(s); }
 
 // ASCII-only helpers for literals built at run time.
 UnicodeString AsciiToString(std::string_view s);
+
+// A set of a small enumeration (ordinals 0..63), as the platform's sets.
+template <class E>
+class TSet {
+ public:
+  constexpr TSet() = default;
+  constexpr TSet(std::initializer_list<E> items) {
+    for (E e : items) FBits |= Bit(e);
+  }
+  constexpr bool Contains(E e) const { return (FBits & Bit(e)) != 0; }
+  constexpr TSet& Include(E e) {
+    FBits |= Bit(e);
+    return *this;
+  }
+  constexpr TSet& Exclude(E e) {
+    FBits &= ~Bit(e);
+    return *this;
+  }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr uint64_t Bits() const { return FBits; }
+  static constexpr TSet FromBits(uint64_t b) {
+    TSet s;
+    s.FBits = b;
+    return s;
+  }
+  constexpr TSet operator+(TSet o) const { return FromBits(FBits | o.FBits); }
+  constexpr TSet operator-(TSet o) const { return FromBits(FBits & ~o.FBits); }
+  constexpr TSet operator*(TSet o) const { return FromBits(FBits & o.FBits); }
+  constexpr bool operator==(const TSet& o) const = default;
+
+ private:
+  static constexpr uint64_t Bit(E e) { return uint64_t{1} << static_cast<unsigned>(e); }
+  uint64_t FBits = 0;
+};

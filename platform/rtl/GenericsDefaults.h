@@ -16,9 +16,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "CollectionNotification.h"
 #include "Interfaces.h"
 
-enum TCollectionNotification { cnAdding, cnAdded, cnExtracting, cnExtracted, cnDeleting, cnRemoved };
 
 template <class T>
 struct IComparer : virtual IInterface {

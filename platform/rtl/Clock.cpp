@@ -1,0 +1,21 @@
+#include "Clock.h"
+
+#include <time.h>
+
+namespace {
+std::atomic<TManualClock*> gManual{nullptr};
+}
+
+uint64_t PlatformTickCount64() {
+  if (TManualClock* m = gManual.load(std::memory_order_acquire)) return m->Now();
+  struct timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+TManualClock::TManualClock(uint64_t start) : FNow(start) { gManual.store(this, std::memory_order_release); }
+
+TManualClock::~TManualClock() {
+  TManualClock* self = this;
+  gManual.compare_exchange_strong(self, nullptr);
+}
