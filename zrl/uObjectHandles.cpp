@@ -49,6 +49,22 @@ class THandleTable {
     // here: outside the lock.
   }
 
+  int64_t HandleOfAddress(const void* p) {
+    std::lock_guard<std::mutex> g(fLock);
+    auto it = fByAddress.find(p);
+    if (it != fByAddress.end()) return it->second;
+    int64_t h = ++fNext;
+    fByAddress[p] = h;
+    fAddresses[h] = p;
+    return h;
+  }
+
+  const void* LookupAddress(int64_t h) {
+    std::lock_guard<std::mutex> g(fLock);
+    auto it = fAddresses.find(h);
+    return it == fAddresses.end() ? nullptr : it->second;
+  }
+
   TObject* Lookup(int64_t h) {
     std::lock_guard<std::mutex> g(fLock);
     auto it = fByHandle.find(h);
@@ -71,6 +87,8 @@ class THandleTable {
   std::mutex fLock;
   std::unordered_map<int64_t, THandleEntry> fByHandle;
   std::unordered_map<const TObject*, int64_t> fByObj;
+  std::unordered_map<const void*, int64_t> fByAddress;
+  std::unordered_map<int64_t, const void*> fAddresses;
   int64_t fNext = 0;
 };
 
@@ -107,4 +125,10 @@ int64_t TZvObjectHandles::Acquire(TObject* AObject) { return AObject ? Table().A
 bool TZvObjectHandles::AddRef(int64_t AHandle) { return AHandle && Table().AddRef(AHandle); }
 void TZvObjectHandles::Release(int64_t AHandle) {
   if (AHandle) Table().Release(AHandle);
+}
+int64_t TZvObjectHandles::HandleOfAddress(const void* AAddress) {
+  return AAddress ? Table().HandleOfAddress(AAddress) : 0;
+}
+const void* TZvObjectHandles::LookupAddress(int64_t AHandle) {
+  return AHandle ? Table().LookupAddress(AHandle) : nullptr;
 }

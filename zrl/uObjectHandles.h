@@ -25,4 +25,10 @@ class TZvObjectHandles {
   static bool AddRef(int64_t AHandle);
   // Drops a counted reference; nothing for an unknown or retired handle.
   static void Release(int64_t AHandle);
+
+  // A handle for an address that is no object (an untyped pointer, a class
+  // record): the same address gives the same handle. Nothing can tell when
+  // such memory goes, so these handles are never retired.
+  static int64_t HandleOfAddress(const void* AAddress);
+  static const void* LookupAddress(int64_t AHandle);
 };
