@@ -1,5 +1,7 @@
 #include "uVariantARC.h"
 
+#include "uObjectHandles.h"
+
 namespace {
 
 class TARCHolder : public TInterfacedObject, public IARCData {
@@ -39,7 +41,7 @@ bool& ARCVariantsOn() {
 Variant TARCData::New(TObject* AInstance) { return CreateVariant(AInstance, DefaultFree); }
 
 Variant TARCData::CreateVariant(TObject* AInstance, TARCFreeProc AARCFreeProc) {
-  if (!ARCVariantsOn()) return Variant(static_cast<int64_t>(reinterpret_cast<intptr_t>(AInstance)));
+  if (!ARCVariantsOn()) return Variant(TZvObjectHandles::HandleOf(AInstance));
   IRef<IARCData> h = MakeObj<TARCHolder>(AInstance, std::move(AARCFreeProc));
   return Variant(IRef<IInterface>(h));
 }

@@ -33,6 +33,14 @@ UnicodeString ClassNameOf(const std::type_info& ti) {
 }
 
 UnicodeString TObject::ClassName() const { return ClassNameOf(typeid(*this)); }
+
+namespace {
+std::atomic<TObject::TFreedHook> gHandleFreedHook{nullptr};
+}
+void TObject::SetHandleFreedHook(TFreedHook AHook) { gHandleFreedHook.store(AHook, std::memory_order_release); }
+void TObject::ObjectHandleFreed(TObject* AObject) {
+  if (TFreedHook h = gHandleFreedHook.load(std::memory_order_acquire)) h(AObject);
+}
 UnicodeString Exception::ClassName() const { return ClassNameOf(typeid(*this)); }
 
 const char* Exception::what() const noexcept {

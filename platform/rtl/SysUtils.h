@@ -4,6 +4,7 @@
 // needs.
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -15,9 +16,25 @@
 
 class TObject {
  public:
-  virtual ~TObject() = default;
+  TObject() = default;
+  // A copy is a new object: it has no handle of its own yet.
+  TObject(const TObject&) noexcept {}
+  TObject& operator=(const TObject&) noexcept { return *this; }
+  virtual ~TObject() {
+    if (FHasHandle.load(std::memory_order_acquire)) ObjectHandleFreed(this);
+  }
   // Unqualified class name ("TZvParameter"), as the platform reports it.
   virtual UnicodeString ClassName() const;
+
+  // Kept by the runtime library's handle table (the integers scripts get in
+  // place of addresses): set when the object gets a handle, so that its
+  // destruction retires the handle before the address can be reused.
+  std::atomic<bool> FHasHandle{false};
+  using TFreedHook = void (*)(TObject*);
+  static void SetHandleFreedHook(TFreedHook AHook);
+
+ private:
+  static void ObjectHandleFreed(TObject* AObject);
 };
 
 // Unqualified, demangled name of a dynamic type.

@@ -28,7 +28,13 @@ class TProbeTask : public TZvThreadPoolACe::TZvTask {
  public:
   TProbeTask(const UnicodeString& context, const IRef<IZvApplicationContext>& app, const UnicodeString& master,
              TZvThreadPoolType type, std::function<void()> body, const IRef<IZvProfiler>& profiler = nullptr)
-      : TZvTask(context, app, master, type, nullptr, profiler), fBody(std::move(body)) {}
+      : TZvTask(InfoFor(context), app, master, type, nullptr, profiler), fBody(std::move(body)) {}
+  static TZvContextSupportingInfo InfoFor(const UnicodeString& context) {
+    TZvContextSupportingInfo info;
+    info.ContextCrossIdentification = context;
+    return info;
+  }
+  using TZvTask::GetContext;
   std::atomic<int> Execs{0}, Finished{0};
   std::function<void()> OnFinished;
 
@@ -242,6 +248,56 @@ TEST_F(ThreadPoolACe, AfterShutDownNewTasksRunOnTheDefaultPool) {
   EXPECT_EQ(FExt->GetNotCanceledTasksCount(u"A", u"", 0), 0);
   FExt->ShutDown();  // again: harmless
   EXPECT_THROW(FExt->AddAndStart(TTask::Create([] {})), EInvalidCast);
+}
+
+// A worker's session: a context that counts its use, made by a central
+// service that counts how often it was asked.
+struct TWorkerContext : TInterfacedObject, IZvContext, IZvCentralCache {
+  explicit TWorkerContext(std::atomic<int>& alive) : Alive(alive) { ++Alive; }
+  ~TWorkerContext() override { --Alive; }
+  std::atomic<int>& Alive;
+  IRef<IZvCentralCache> GetCentralCache() override { return IRef<IZvCentralCache>(this); }
+  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return nullptr; }
+  IRef<IZvContext> Clone(bool) override { return nullptr; }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+  IRef<IZvSecurityManager> GetSecurityManager() override { return nullptr; }
+  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override { return nullptr; }
+  TGUID GetConnectionGUID() override { return TGUID{1, 0, 0, {}}; }
+  IRef<IZvContext> CreateContext() override { return nullptr; }
+};
+struct TWorkerCentral : TInterfacedObject, IZvCentralServiceThread {
+  std::atomic<int> Made{0}, Alive{0};
+  IRef<IZvContext> CreateContext() override {
+    ++Made;
+    return MakeObj<TWorkerContext>(Alive);
+  }
+};
+
+TEST_F(ThreadPoolACe, ATaskOpensItsOwnSessionOncePerRunFromItsSupportingInfo) {
+  IRef<TWorkerCentral> central = MakeObj<TWorkerCentral>();
+  TZvContextSupportingInfo info;
+  info.ContextCrossIdentification = u"ctx-7";
+  info.LoginName = u"jan";
+  info.CentralSvcThread = IRef<IZvCentralServiceThread>(central.get());
+  struct TSessionTask : TZvThreadPoolACe::TZvTask {
+    using TZvTask::TZvTask;
+    std::atomic<bool> Same{false};
+    void DoExec() override { Same = GetContext().get() == GetContext().get() && GetContext(); }
+  };
+  auto t = MakeObj<TSessionTask>(info, FRoot, u"m", ptMain, nullptr, nullptr);
+  EXPECT_EQ(t->GetIdentification(), u"ctx-7");
+  EXPECT_EQ(t->GetContextSupportingInfo().LoginName, u"jan");
+  EXPECT_EQ(t->Pool(), FExt->GetThreadPool(u"ctx-7", ptMain));
+  FExt->AddAndStart(IRef<ITask>(t.get()));
+  ASSERT_TRUE(t->Wait(5000));
+  EXPECT_TRUE(t->Same.load());
+  EXPECT_EQ(central->Made.load(), 1);
+  EXPECT_EQ(central->Alive.load(), 0);  // dropped when the run ended
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Interfaces.h"
+#include "iScriptEngine.h"
 
 // A code list; what it offers lies with the host's business layer.
 struct IZvRoll : public virtual IInterface {};
@@ -40,8 +41,6 @@ struct IZvNotPositionedDataRow : public virtual IInterface {
 struct IZvDataRow : public virtual IInterface {
   virtual IRef<IZvMoniker> GetParentMoniker() = 0;
 };
-
-enum TZvScriptKind : uint8_t { skLibrary, skBusinessObject, skSite, skRoll, skImportManager, skService, skShell };
 
 // The key of a cached script: the kind's ordinal, then the two parts.
 struct TZvScriptDataCacheRecordIdentification {

@@ -4,6 +4,7 @@
 
 #include "System.Threading.zv.h"
 #include "iAppContext.h"
+#include "iZelvo.h"
 
 enum TZvThreadPoolType : uint8_t { ptMain = 0, ptExecuting = 1 };
 // A set of pool types (bit n for type n); empty means every type where the
@@ -35,7 +36,9 @@ struct IZvThreadPoolTask : public virtual IInterface {
 
 struct IZvInternalThreadPoolTask : public virtual IInterface {
   static constexpr TGUID IID{0x8D303FD9, 0xB0C9, 0x4376, {0x98, 0x87, 0xB4, 0x19, 0xE1, 0x43, 0x1D, 0xAD}};
-  // The session context the task belongs to.
+  // What the task's worker needs to open its own session context.
+  virtual TZvContextSupportingInfo GetContextSupportingInfo() = 0;
+  // The session context the task belongs to (its cross identification).
   virtual UnicodeString GetIdentification() = 0;
   // Tasks that belong together share it.
   virtual UnicodeString GetMasterIdentification() = 0;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "iRtti.h"
+#include "uHelperTObject.h"
 
-class ZRLProperty {
+// The scripting-handle methods come from TObjectHelper.
+class ZRLProperty : public TObjectHelper {
  public:
   ZRLProperty() = delete;
   static bool HasProperty(TObject* TestedObject, StringView PropertyName);

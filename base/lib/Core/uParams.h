@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Variants.h"
+#include "uHelperTObject.h"
 #include "uHierarchicalPersistent.h"
 
 enum TZvDataType : uint8_t {
@@ -191,12 +192,21 @@ class TZvParameter : public TZvHierarchicalPersistent {
 // Text of a nil-able list as Text shows it ("nil" for none).
 UnicodeString ZvParamText(const TZvParameter* AParams);
 
-class TZvParametersEnumerator {
+class TZvParametersEnumerator : public TObject {
  public:
   explicit TZvParametersEnumerator(const TZvParameter* AList) : fList(AList) {}
   bool MoveNext();
   TZvParameter* GetCurrent() const { return fList->GetParam(fIndex); }
   TZvParameter* Current() const { return GetCurrent(); }
+
+  // The enumerator as scripts refer to it.
+  NativeInt ToScriptingInstance() const { return TObjectHelper::ToScriptingInstance(this); }
+  NativeInt ZvToNativeInt() const { return TObjectHelper::ZvToNativeInt(this); }
+  void* ToPointer() const { return TObjectHelper::ToPointer(this); }
+  Variant ToARCScriptingInstance() { return TObjectHelper::ToARCScriptingInstance(this); }
+  Variant ToARCScriptingInstance(TARCFreeProc AARCFreeProc) {
+    return TObjectHelper::ToARCScriptingInstance(this, std::move(AARCFreeProc));
+  }
 
  private:
   int32_t fIndex = -1;
@@ -665,7 +675,8 @@ void ZvShowParameterValues(TZvParameter* AParam, UnicodeString& AText, const Uni
 
 // Variant helpers: texts into variants of a data type, display texts and
 // the argument arrays passed between layers.
-class CFxVariant {
+// The scripting-handle methods come from TObjectHelper.
+class CFxVariant : public TObjectHelper {
  public:
   CFxVariant() = delete;
   // Converts AVariant to the data type's variant type (unless dtUnknown),

@@ -10,6 +10,7 @@
 #include "iZRLEncodings.h"
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
+#include "uObjectHandles.h"
 #include "uParams.h"
 
 namespace {
@@ -369,84 +370,22 @@ void TZvRawParameter::SaveDataToFile(const UnicodeString& AFileName) {
 
 namespace {
 
-struct THandleEntry {
-  TObject* Obj = nullptr;
-  IRef<IInterface> Keep;  // interfaced objects stay alive while referenced
-  int Refs = 0;
-};
-
-class THandleTable {
- public:
-  int64_t Acquire(TObject* obj) {
-    std::lock_guard<std::mutex> g(fLock);
-    auto it = fByObj.find(obj);
-    int64_t h;
-    if (it == fByObj.end()) {
-      h = ++fNext;
-      THandleEntry& e = fByHandle[h];
-      e.Obj = obj;
-      e.Keep = IRef<IInterface>(dynamic_cast<IInterface*>(obj));
-      fByObj[obj] = h;
-    } else {
-      h = it->second;
-    }
-    ++fByHandle[h].Refs;
-    return h;
-  }
-  // Takes one more reference on a live handle; false for an unknown one.
-  bool AddRef(int64_t h) {
-    std::lock_guard<std::mutex> g(fLock);
-    auto it = fByHandle.find(h);
-    if (it == fByHandle.end()) return false;
-    ++it->second.Refs;
-    return true;
-  }
-  void Release(int64_t h) {
-    IRef<IInterface> drop;
-    {
-      std::lock_guard<std::mutex> g(fLock);
-      auto it = fByHandle.find(h);
-      if (it == fByHandle.end() || --it->second.Refs > 0) return;
-      drop = std::move(it->second.Keep);
-      fByObj.erase(it->second.Obj);
-      fByHandle.erase(it);
-    }
-    // The last counted reference may free the object: outside the lock.
-  }
-  TObject* Lookup(int64_t h) {
-    std::lock_guard<std::mutex> g(fLock);
-    auto it = fByHandle.find(h);
-    return it == fByHandle.end() ? nullptr : it->second.Obj;
-  }
-
- private:
-  std::mutex fLock;
-  std::map<int64_t, THandleEntry> fByHandle;
-  std::map<TObject*, int64_t> fByObj;
-  int64_t fNext = 0;
-};
-
-THandleTable& Handles() {
-  static THandleTable* t = new THandleTable;  // outlives every parameter
-  return *t;
-}
-
 int64_t HandleOf(const Variant& v) { return v.VarType() == varInt64 ? v.AsInt64() : 0; }
 
 }  // namespace
 
 TZvObjectParameter::~TZvObjectParameter() {
-  if (int64_t h = HandleOf(FValue)) Handles().Release(h);
+  if (int64_t h = HandleOf(FValue)) TZvObjectHandles::Release(h);
 }
 
 TObject* TZvObjectParameter::GetAsObject() const {
   int64_t h = HandleOf(FValue);
-  return h ? Handles().Lookup(h) : nullptr;
+  return h ? TZvObjectHandles::Lookup(h) : nullptr;
 }
 
 void TZvObjectParameter::SetAsObject(TObject* Value) {
-  int64_t nh = Value ? Handles().Acquire(Value) : 0;
-  if (int64_t h = HandleOf(FValue)) Handles().Release(h);
+  int64_t nh = Value ? TZvObjectHandles::Acquire(Value) : 0;
+  if (int64_t h = HandleOf(FValue)) TZvObjectHandles::Release(h);
   FValue = Variant(nh);
 }
 
@@ -457,8 +396,8 @@ UnicodeString TZvObjectParameter::GetAsString() const {
 
 void TZvObjectParameter::SetAsVariant(const Variant& Value) {
   int64_t nh = HandleOf(Value);
-  if (nh && !Handles().AddRef(nh)) nh = 0;  // a handle nobody holds any more names nothing
-  if (int64_t h = HandleOf(FValue)) Handles().Release(h);
+  if (nh && !TZvObjectHandles::AddRef(nh)) nh = 0;  // a handle nobody holds any more names nothing
+  if (int64_t h = HandleOf(FValue)) TZvObjectHandles::Release(h);
   FValue = nh || Value.VarType() == varInt64 ? Variant(nh) : Value;
 }
 

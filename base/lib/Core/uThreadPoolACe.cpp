@@ -221,24 +221,24 @@ TThreadPool* PoolFor(const IRef<IZvThreadPoolACe>& AExtension, const UnicodeStri
 
 }  // namespace
 
-TZvThreadPoolACe::TZvTask::TZvTask(const UnicodeString& AContextIdentification,
+TZvThreadPoolACe::TZvTask::TZvTask(const TZvContextSupportingInfo& AContextInfo,
                                    const IRef<IZvApplicationContext>& AAppContext,
                                    const UnicodeString& AMasterIdentification, TZvThreadPoolType APoolType,
                                    TObject* ASender, const IRef<IZvProfiler>& AProfiler)
-    : TZvTask(ZvGetExtension<IZvThreadPoolACe>(AAppContext), AContextIdentification, AAppContext,
+    : TZvTask(ZvGetExtension<IZvThreadPoolACe>(AAppContext), AContextInfo, AAppContext,
               AMasterIdentification, APoolType, ASender, AProfiler) {}
 
 TZvThreadPoolACe::TZvTask::TZvTask(const IRef<IZvThreadPoolACe>& AExtension,
-                                   const UnicodeString& AContextIdentification,
+                                   const TZvContextSupportingInfo& AContextInfo,
                                    const IRef<IZvApplicationContext>& AAppContext,
                                    const UnicodeString& AMasterIdentification, TZvThreadPoolType APoolType,
                                    TObject* ASender, const IRef<IZvProfiler>& AProfiler)
-    : TTask(ASender, TNotifyEventMethod{}, [this] { Exec(); }, PoolFor(AExtension, AContextIdentification, APoolType)),
+    : TTask(ASender, TNotifyEventMethod{}, [this] { Exec(); }, PoolFor(AExtension, AContextInfo.ContextCrossIdentification, APoolType)),
       fProfiler(AProfiler),
       fTaskId(ZRLGuid::CreateNewPacked()),
       fMasterIdentification(AMasterIdentification),
       fPoolType(APoolType),
-      fContextIdentification(AContextIdentification),
+      fContextInfo(AContextInfo),
       fAppContext(AAppContext),
       fThreadPoolACe(AExtension) {
   ZRLSystem::ODSD(ClassName() + u" [%s]: Create new task", {fTaskId});
@@ -281,6 +281,7 @@ void TZvThreadPoolACe::TZvTask::Exec() {
   if (GetStatus() == TTaskStatus::Canceled) {
     ZRLSystem::ODSD(cls + u" [%s]: Canceled....", {fTaskId});
   } else {
+    fContext = nullptr;
     try {
       DoExec();
     } catch (const std::exception& e) {
@@ -288,10 +289,16 @@ void TZvThreadPoolACe::TZvTask::Exec() {
     } catch (...) {
       ZRLSystem::ODSD(cls + u" [%s]: Except = %s", {fTaskId, UnicodeString()});
     }
+    fContext = nullptr;
   }
   // Failures here are passed on: the task ends faulted and a wait reports it.
   fThreadPoolACe->Remove(IRef<ITask>(this));
   DoFinished();
+}
+
+IRef<IZvContext> TZvThreadPoolACe::TZvTask::GetContext() {
+  if (!fContext) fContext = fContextInfo.GetContext();
+  return fContext;
 }
 
 void TZvThreadPoolACe::TZvTask::WaitForTasks(const std::vector<IRef<ITask>>& ATasks, int32_t ATimeout) {

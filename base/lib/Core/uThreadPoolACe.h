@@ -1,6 +1,7 @@
 // The thread-pool extension and the base of every framework task.
 //
-// A framework task carries its session context's identification, a master
+// A framework task carries what its worker needs to open its own session
+// context (whose cross identification names the task's context), a master
 // identification grouping tasks, its pool type and an optional profiler;
 // its body is DoExec of a descendant, run on a pool of its context. The
 // creator hands a new task to AddAndStart; the task leaves its context's
@@ -56,13 +57,14 @@ class TZvThreadPoolACe::TZvTask : public TTask,
                                   public virtual IZvInternalThreadPoolTask,
                                   public virtual IZvThreadPoolTask {
  public:
-  TZvTask(const UnicodeString& AContextIdentification, const IRef<IZvApplicationContext>& AAppContext,
+  TZvTask(const TZvContextSupportingInfo& AContextInfo, const IRef<IZvApplicationContext>& AAppContext,
           const UnicodeString& AMasterIdentification, TZvThreadPoolType APoolType, TObject* ASender,
           const IRef<IZvProfiler>& AProfiler);
   ~TZvTask() override;
 
   TZvThreadPoolType GetPoolType() override { return fPoolType; }
-  UnicodeString GetIdentification() override { return fContextIdentification; }
+  TZvContextSupportingInfo GetContextSupportingInfo() override { return fContextInfo; }
+  UnicodeString GetIdentification() override { return fContextInfo.ContextCrossIdentification; }
   UnicodeString GetMasterIdentification() override { return fMasterIdentification; }
   const UnicodeString& TaskId() const { return fTaskId; }
 
@@ -74,10 +76,13 @@ class TZvThreadPoolACe::TZvTask : public TTask,
  protected:
   virtual void DoFinished() {}
   virtual void DoExec() = 0;
+  // The task's own session context, opened on first use within a run and
+  // dropped when the run ends.
+  IRef<IZvContext> GetContext();
   void ProcessCompleteEvents() override;
 
  private:
-  TZvTask(const IRef<IZvThreadPoolACe>& AExtension, const UnicodeString& AContextIdentification,
+  TZvTask(const IRef<IZvThreadPoolACe>& AExtension, const TZvContextSupportingInfo& AContextInfo,
           const IRef<IZvApplicationContext>& AAppContext, const UnicodeString& AMasterIdentification,
           TZvThreadPoolType APoolType, TObject* ASender, const IRef<IZvProfiler>& AProfiler);
   void Exec();
@@ -87,7 +92,8 @@ class TZvThreadPoolACe::TZvTask : public TTask,
   UnicodeString fTaskId;
   UnicodeString fMasterIdentification;
   TZvThreadPoolType fPoolType;
-  UnicodeString fContextIdentification;
+  TZvContextSupportingInfo fContextInfo;
+  IRef<IZvContext> fContext;
   IRef<IZvApplicationContext> fAppContext;
   // Taken once: a worker ending a task never needs the context's lock,
   // which the context's disposal holds while it waits for the workers.
