@@ -18,6 +18,7 @@
 #include "uThreadPoolACe.h"
 #include "uScriptHelper.h"
 #include "uMarshal.h"
+#include "uContainers.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -39,6 +40,7 @@ static const TUnitEntry kUnits[] = {
     {"uThreadPoolACe", uThreadPoolACe_Initialize, uThreadPoolACe_Finalize},
     {"uScriptHelper", uScriptHelper_Initialize, uScriptHelper_Finalize},
     {"uMarshal", uMarshalInitialization, uMarshalFinalization},
+    {"uContainers", uContainersInitialization, uContainersFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
