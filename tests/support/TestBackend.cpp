@@ -246,6 +246,11 @@ void TTestLockService::UnlockAll() {
 
 IRef<IInterface> TTestObjectFactory::CreateObject(const TGUID& AClassID) {
   if (AClassID == CLSID_ZvComServerLock) return IRef<IInterface>(LockService);
+  if (AClassID == CLSID_ZvLocalStorage || AClassID == CLSID_ZvServerStorage) {
+    ++StoragesMade;
+    bool server = AClassID == CLSID_ZvServerStorage;
+    return IRef<IInterface>(MakeObj<TTestStorage>(server ? ServerStorage : LocalStorage, server));
+  }
   return nullptr;
 }
 

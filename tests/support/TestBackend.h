@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Backend.Connection.h"
+#include "TestStorage.h"
 #include "iComServerLock.h"
 #include "uAppContext.h"
 #include "uTCPFrames.h"
@@ -178,7 +179,9 @@ class TTestLockService : public TInterfacedObject, public virtual IZvComServerLo
   bool Take(const UnicodeString& AKey, int32_t ATimeOut, TZvLockInfo* AInfo);
 };
 
-// The object factory of the context: the lock service for its class.
+// The object factory of the context: the lock service for its class, and
+// the local and the server repository storage (new storage objects over
+// one tree each).
 class TTestObjectFactory : public TZvApplicationContextExtension, public virtual IZvObjectFactory {
  public:
   TTestObjectFactory() { Expose<IZvObjectFactory>(); }
@@ -186,6 +189,9 @@ class TTestObjectFactory : public TZvApplicationContextExtension, public virtual
   void ActivateClassObject(int32_t) override {}
   IRef<IInterface> CreateObject(const TGUID& AClassID) override;
   IRef<TTestLockService> LockService = MakeObj<TTestLockService>();
+  IRef<TTestStorageData> LocalStorage = MakeObj<TTestStorageData>();
+  IRef<TTestStorageData> ServerStorage = MakeObj<TTestStorageData>();
+  std::atomic<int> StoragesMade{0};
 };
 
 // A child of the process context holding test extensions, removed again

@@ -1,5 +1,7 @@
 // Enumerations of the key/value repository.
 #pragma once
 
-enum TZvTypeOpen { toReadOnly, toWriteOnly };
-enum TZvRootKey { ROOT, CURRENT_USER, CURRENT_MACHINE, CLASSES_ROOT };
+#include <cstdint>
+
+enum TZvTypeOpen : uint8_t { toReadOnly, toWriteOnly };
+enum TZvRootKey : uint8_t { ROOT, CURRENT_USER, CURRENT_MACHINE, CLASSES_ROOT };

@@ -1,0 +1,29 @@
+// Arbitrary bytes into the reader of stored connection records and banners:
+// every outcome is a record or one of the framework's errors, never a crash
+// or a read past the stream.
+#include <cstddef>
+#include <cstdint>
+
+#include "Backend.Repos.Types.h"
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzUnitsUp();
+  try {
+    TPointerStream s(data, size);
+    TConnection c = Connection::Read(s);
+    // What was read writes and reads back equal.
+    TMemoryStream again;
+    Connection::Write(again, c);
+    again.SetPosition(0);
+    TConnection d = Connection::Read(again);
+    d.Id = c.Id;
+    if (!(d == c)) __builtin_trap();
+  } catch (const Exception&) {
+  }
+  try {
+    Banner::FromVariant(VarArrayFromBytes(TBytes(data, data + size)));
+  } catch (const Exception&) {
+  }
+  return 0;
+}
