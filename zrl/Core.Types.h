@@ -174,6 +174,14 @@ struct Thunk {
   }
 };
 
+// A set of enumeration values as a bit mask: bit N for the value of ordinal N.
+template <class S, class E>
+constexpr S ZvMakeSet(std::initializer_list<E> AValues) {
+  S s = 0;
+  for (E v : AValues) s = static_cast<S>(s | (S(1) << v));
+  return s;
+}
+
 struct Func {
   using TTickFunc = uint32_t (*)();
   // A procedure that runs AProc only when AInterval ms have passed since it

@@ -17,6 +17,7 @@
 #include "uVIESCheckVATService.h"
 #include "uThreadPoolACe.h"
 #include "uScriptHelper.h"
+#include "uBusinessStructure.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -37,6 +38,7 @@ static const TUnitEntry kUnits[] = {
     {"CRPDPH_v1", CRPDPH_v1Initialization, CRPDPH_v1Finalization},
     {"uThreadPoolACe", uThreadPoolACe_Initialize, uThreadPoolACe_Finalize},
     {"uScriptHelper", uScriptHelper_Initialize, uScriptHelper_Finalize},
+    {"uBusinessStructure", uBusinessStructureInitialization, uBusinessStructureFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
