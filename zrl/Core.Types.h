@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "GenericsDefaults.h"
@@ -99,6 +100,87 @@ struct Pair {
     return TPair<A, B>(std::move(first), std::move(second));
   }
 };
+
+// One of two values: the left one when fIsLeft, else the right one; the
+// other member keeps its type's default.
+template <class L, class R>
+struct TEither {
+  bool fIsLeft = false;
+  L fLeft{};
+  R fRight{};
+
+  TEither() = default;
+  TEither(bool AIsLeft, L ALeft, R ARight) : fIsLeft(AIsLeft), fLeft(std::move(ALeft)), fRight(std::move(ARight)) {}
+  static TEither Create(bool AIsLeft, L ALeft, R ARight) {
+    return TEither(AIsLeft, std::move(ALeft), std::move(ARight));
+  }
+  static TEither FromLeft(L ALeft) { return TEither(true, std::move(ALeft), R{}); }
+  static TEither FromRight(R ARight) { return TEither(false, L{}, std::move(ARight)); }
+  bool GetIsLeft() const { return fIsLeft; }
+  bool GetIsRight() const { return !fIsLeft; }
+  const L& Left() const { return fLeft; }
+  const R& Right() const { return fRight; }
+};
+
+struct Either {
+  template <class L, class R>
+  static TEither<L, R> Left(L ALeft) {
+    return TEither<L, R>::FromLeft(std::move(ALeft));
+  }
+  template <class L, class R>
+  static TEither<L, R> Right(R ARight) {
+    return TEither<L, R>::FromRight(std::move(ARight));
+  }
+  // AOnLeft of the left value or AOnRight of the right one.
+  template <class L, class R, class FL, class FR>
+  static auto Match(const TEither<L, R>& AEither, FL&& AOnLeft, FR&& AOnRight) {
+    return AEither.GetIsLeft() ? AOnLeft(AEither.fLeft) : AOnRight(AEither.fRight);
+  }
+};
+
+// A value computed by its function on the first GetValue and kept from
+// then on; copies share the one computation (it runs once even when
+// threads ask at the same time).
+template <class T>
+class TThunk {
+ public:
+  using TFunc = std::function<T()>;
+  TThunk() : TThunk(TFunc([] { return T{}; })) {}
+  explicit TThunk(TFunc AFunc) : fState(std::make_shared<TState>()) { fState->fFunc = std::move(AFunc); }
+  static TThunk Create(TFunc AFunc) { return TThunk(std::move(AFunc)); }
+  const T& GetValue() const {
+    TState& s = *fState;
+    std::call_once(s.fOnce, [&s] {
+      s.fValue = s.fFunc();
+      s.fFunc = nullptr;
+    });
+    return s.fValue;
+  }
+
+ private:
+  struct TState {
+    std::once_flag fOnce;
+    TFunc fFunc;
+    T fValue{};
+  };
+  std::shared_ptr<TState> fState;
+};
+
+struct Thunk {
+  template <class F>
+  static auto Create(F&& AFunc) {
+    using T = std::decay_t<decltype(AFunc())>;
+    return TThunk<T>(typename TThunk<T>::TFunc(std::forward<F>(AFunc)));
+  }
+};
+
+// A set of enumeration values as a bit mask: bit N for the value of ordinal N.
+template <class S, class E>
+constexpr S ZvMakeSet(std::initializer_list<E> AValues) {
+  S s = 0;
+  for (E v : AValues) s = static_cast<S>(s | (S(1) << v));
+  return s;
+}
 
 struct Func {
   using TTickFunc = uint32_t (*)();

@@ -37,3 +37,22 @@ TEST(CoreTypes, VectorsAndMaybe) {
   EXPECT_EQ(S8(pair.Key), "first");
   EXPECT_EQ(pair.Value, 2);
 }
+
+TEST(CoreTypes, EitherAndThunk) {
+  auto l = Either::Left<int, UnicodeString>(7);
+  EXPECT_TRUE(l.GetIsLeft());
+  EXPECT_FALSE(l.GetIsRight());
+  EXPECT_TRUE(l.fRight.empty());
+  auto r = TEither<int, UnicodeString>::FromRight(u"r");
+  EXPECT_TRUE(r.GetIsRight());
+  EXPECT_EQ(r.fLeft, 0);
+  EXPECT_EQ(Either::Match(r, [](int) { return 1; }, [](const UnicodeString& s) { return int(s.size()) + 10; }), 11);
+
+  int runs = 0;
+  auto t = Thunk::Create([&runs] { return ++runs * 10; });
+  auto copy = t;
+  EXPECT_EQ(runs, 0);  // nothing computed before the first question
+  EXPECT_EQ(copy.GetValue(), 10);
+  EXPECT_EQ(t.GetValue(), 10);
+  EXPECT_EQ(runs, 1);
+}

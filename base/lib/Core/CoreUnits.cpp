@@ -19,6 +19,7 @@
 #include "uScriptHelper.h"
 #include "uMarshal.h"
 #include "uContainers.h"
+#include "uBusinessStructure.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -41,6 +42,7 @@ static const TUnitEntry kUnits[] = {
     {"uScriptHelper", uScriptHelper_Initialize, uScriptHelper_Finalize},
     {"uMarshal", uMarshalInitialization, uMarshalFinalization},
     {"uContainers", uContainersInitialization, uContainersFinalization},
+    {"uBusinessStructure", uBusinessStructureInitialization, uBusinessStructureFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
