@@ -17,6 +17,8 @@
 #include "uVIESCheckVATService.h"
 #include "uThreadPoolACe.h"
 #include "uScriptHelper.h"
+#include "uZvStackWalk.h"
+#include "uExceptionHookLog.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -37,6 +39,8 @@ static const TUnitEntry kUnits[] = {
     {"CRPDPH_v1", CRPDPH_v1Initialization, CRPDPH_v1Finalization},
     {"uThreadPoolACe", uThreadPoolACe_Initialize, uThreadPoolACe_Finalize},
     {"uScriptHelper", uScriptHelper_Initialize, uScriptHelper_Finalize},
+    {"uZvStackWalk", uZvStackWalkInitialization, uZvStackWalkFinalization},
+    {"uExceptionHookLog", uExceptionHookLogInitialization, uExceptionHookLogFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
