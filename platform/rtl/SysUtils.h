@@ -61,6 +61,10 @@ class Exception : public std::exception {
   // Delphi-style class name of the most derived exception class.
   virtual UnicodeString ClassName() const;
   const char* what() const noexcept override;
+  // The stack text of the raise tracking (RaiseTracking.h): the calling
+  // thread's last kept stack as the installed text procedure writes it;
+  // empty while none is installed.
+  UnicodeString StackTrace() const;
 
  protected:
   UnicodeString FMessage;

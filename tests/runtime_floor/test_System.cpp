@@ -5,6 +5,7 @@
 #include "Thread.Vars.h"
 #include "iPerformance.h"
 #include "iZRLSystem.h"
+#include "uZvStackWalk.h"
 
 namespace {
 std::vector<int> gCalls;
@@ -132,10 +133,13 @@ TEST(ZRLSystem, IdleTimeAndCallstack) {
   EXPECT_EQ(ZRLSystem::GetAppIdleTime(), 0u);
   ZRLSystem::ResetAppIdleTime();
   EXPECT_EQ(ZRLSystem::GetAppIdleTime(), 0u);
-  EXPECT_EQ(ZRLSystem::GetCallstack(1), u"");
+  // The unit start installs the thread-stack provider; no thread 1 here.
+  EXPECT_EQ(ZRLSystem::GetCallstack(1), u"no callstack returned");
   ZRLSystem::SetRetrieveCallstack([](uint64_t h) { return u"stack of " + IntToStr(static_cast<int64_t>(h)); });
   EXPECT_EQ(S8(ZRLSystem::GetCallstack(7)), "stack of 7");
   ZRLSystem::SetRetrieveCallstack(nullptr);
+  EXPECT_EQ(ZRLSystem::GetCallstack(1), u"");
+  ZRLSystem::SetRetrieveCallstack(ZvThreadCallstackText);
 }
 
 TEST(ZRLSystem, WrappersAndTextToFloat) {

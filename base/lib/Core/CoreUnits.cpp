@@ -20,6 +20,8 @@
 #include "uMarshal.h"
 #include "uContainers.h"
 #include "uBusinessStructure.h"
+#include "uZvStackWalk.h"
+#include "uExceptionHookLog.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -43,6 +45,8 @@ static const TUnitEntry kUnits[] = {
     {"uMarshal", uMarshalInitialization, uMarshalFinalization},
     {"uContainers", uContainersInitialization, uContainersFinalization},
     {"uBusinessStructure", uBusinessStructureInitialization, uBusinessStructureFinalization},
+    {"uZvStackWalk", uZvStackWalkInitialization, uZvStackWalkFinalization},
+    {"uExceptionHookLog", uExceptionHookLogInitialization, uExceptionHookLogFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -1,0 +1,115 @@
+#include "RaiseTracking.h"
+
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <typeinfo>
+
+namespace {
+
+constexpr int kMaxNotifiers = 8;
+// Frames of the capture itself (Raised and the throw entry) dropped from
+// the top of the walk.
+constexpr int kOwnFrames = 2;
+
+std::atomic<bool> gActive{false};
+std::atomic<ZvRaiseTracking::TStackTextProc> gStackTextProc{nullptr};
+
+struct TNotifiers {
+  std::mutex Lock;
+  TZvRaiseNotifier Items[kMaxNotifiers];
+  int Count = 0;
+};
+TNotifiers& Notifiers() {
+  static TNotifiers* n = new TNotifiers();
+  return *n;
+}
+
+struct TThreadState {
+  const void* Frames[kZvRaiseStackDepth];
+  int Count = 0;
+  bool InNotify = false;
+};
+thread_local TThreadState tState;
+
+}  // namespace
+
+bool ZvRaiseTracking::SetActive(bool AActive) {
+  if (AActive) {
+    // The first walk loads the unwinder; do that here, not inside a raise.
+    void* warm[4];
+    ::backtrace(warm, 4);
+  }
+  return gActive.exchange(AActive);
+}
+
+bool ZvRaiseTracking::Active() { return gActive.load(std::memory_order_relaxed); }
+
+bool ZvRaiseTracking::AddNotifier(const TZvRaiseNotifier& ANotifier) {
+  TNotifiers& n = Notifiers();
+  std::lock_guard<std::mutex> g(n.Lock);
+  for (int i = 0; i < n.Count; ++i)
+    if (n.Items[i] == ANotifier) return false;
+  if (n.Count == kMaxNotifiers || !ANotifier.Code) return false;
+  n.Items[n.Count++] = ANotifier;
+  return true;
+}
+
+bool ZvRaiseTracking::RemoveNotifier(const TZvRaiseNotifier& ANotifier) {
+  TNotifiers& n = Notifiers();
+  std::lock_guard<std::mutex> g(n.Lock);
+  for (int i = 0; i < n.Count; ++i)
+    if (n.Items[i] == ANotifier) {
+      for (int j = i + 1; j < n.Count; ++j) n.Items[j - 1] = n.Items[j];
+      --n.Count;
+      return true;
+    }
+  return false;
+}
+
+const void* const* ZvRaiseTracking::LastStack(int& ACount) {
+  ACount = tState.Count;
+  return tState.Frames;
+}
+
+void ZvRaiseTracking::ClearLastStack() { tState.Count = 0; }
+
+void ZvRaiseTracking::SetStackTextProc(TStackTextProc AProc) { gStackTextProc.store(AProc); }
+ZvRaiseTracking::TStackTextProc ZvRaiseTracking::StackTextProc() { return gStackTextProc.load(); }
+
+__attribute__((noinline)) void ZvRaiseTracking::Raised(const Exception& E) {
+  TThreadState& st = tState;
+  if (st.InNotify) return;
+  void* frames[kZvRaiseStackDepth + kOwnFrames];
+  int n = ::backtrace(frames, kZvRaiseStackDepth + kOwnFrames);
+  n = n > kOwnFrames ? n - kOwnFrames : 0;
+  std::memcpy(st.Frames, frames + kOwnFrames, sizeof(void*) * static_cast<size_t>(n));
+  st.Count = n;
+
+  TZvRaiseNotifier items[kMaxNotifiers];
+  int count;
+  {
+    TNotifiers& ns = Notifiers();
+    std::lock_guard<std::mutex> g(ns.Lock);
+    count = ns.Count;
+    for (int i = 0; i < count; ++i) items[i] = ns.Items[i];
+  }
+  st.InNotify = true;
+  for (int i = 0; i < count; ++i) {
+    try {
+      items[i].Code(items[i].Self, E);
+    } catch (...) {
+      // A notifier runs inside a raise: what it raises is dropped.
+    }
+  }
+  st.InNotify = false;
+}
+
+UnicodeString Exception::StackTrace() const {
+  ZvRaiseTracking::TStackTextProc p = ZvRaiseTracking::StackTextProc();
+  return p ? p() : UnicodeString();
+}
+
