@@ -8,6 +8,7 @@ PKGS=(
   zlib1g-dev libpcre2-dev libexpat1-dev libzip-dev nettle-dev libbz2-dev liblzma-dev
   libxml2-dev libxml2-utils libicu-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev
+  libssl-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "Masks.h"
 
@@ -119,6 +121,37 @@ UnicodeString XdgDir(const char* var, const char16_t* fallback) {
   const char* v = std::getenv(var);
   if (v && *v == '/') return U16(v);
   return HomeDir() + fallback;
+}
+
+// The documents folder of the desktop's user folders: the entry
+// XDG_DOCUMENTS_DIR of "user-dirs.dirs" (a "$HOME/..." or an absolute
+// path), else the variable of that name, else the home folder's
+// "Documents".
+UnicodeString DocumentsDir() {
+  std::string file = U8(XdgDir("XDG_CONFIG_HOME", u"/.config")) + "/user-dirs.dirs";
+  std::ifstream in(file);
+  std::string line, value;
+  while (std::getline(in, line)) {
+    size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line.compare(p, 18, "XDG_DOCUMENTS_DIR=") != 0) continue;
+    std::string v = line.substr(p + 18);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.pop_back();
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    value = v;
+  }
+  UnicodeString r;
+  if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
+    r = HomeDir() + U16(value.substr(5));
+  else if (!value.empty() && value[0] == '/')
+    r = U16(value);
+  if (r.empty()) {
+    const char* env = std::getenv("XDG_DOCUMENTS_DIR");
+    if (env && *env == '/') r = U16(env);
+  }
+  // "$HOME/" alone means the home folder itself, which the desktop uses
+  // when it has no documents folder; ours is then "Documents" beneath it.
+  if (r.empty() || r == HomeDir() || r == HomeDir() + u"/") r = HomeDir() + u"/Documents";
+  return r;
 }
 
 UnicodeString StripTrailing(UnicodeString p, Char d) {
@@ -281,6 +314,7 @@ UnicodeString ZRLFile::GetSpecialFolderLocation(int AFolderType) {
     case CSIDL_DESKTOP:
       return HomeDir() + u"/Desktop";
     case CSIDL_PERSONAL:
+      return StripTrailing(DocumentsDir(), u'/');
     case CSIDL_PROFILE:
       return StripTrailing(HomeDir(), u'/');
     case CSIDL_APPDATA:

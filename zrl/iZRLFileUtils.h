@@ -37,7 +37,9 @@ class ZRLFile {
   // empty when there is none (other drive or server) or it is too long.
   static UnicodeString PathRelativePathTo(StringView AbsPath, StringView BasePath, Char ADelim = PathDelim);
   // The folder of a CSIDL value without a trailing delimiter (the XDG
-  // folders of the user on this system); empty for virtual folders.
+  // folders of the user on this system); empty for virtual folders. The
+  // personal folder is the documents folder of the desktop's user folders
+  // (the home folder's "Documents" when none is set).
   static UnicodeString GetSpecialFolderLocation(int AFolderType);
   // The user's local application-data folder + "Kvor Software" + delimiter,
   // created (owner-only) when missing.

@@ -1,5 +1,11 @@
 #include "uFunc.h"
 
+#include <mutex>
+
+#include "iZRLFileUtils.h"
+#include "iZRLProperties.h"
+#include "iZRLSystem.h"
+
 int ZvMessageBox(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
                  TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams, TForm* AParentForm, bool AWithBeep,
                  int AHelpContext) {
@@ -29,3 +35,106 @@ int ZvShowModal(TForm* AForm, TControl* AControl) {
   TForm* parent = AControl ? ZvDialogService()->ParentFormOf(AControl) : nullptr;
   return ZCLDialog::ShowModal(AForm, parent);
 }
+
+// ---------------------------------------------------------------------------
+// Property forwarders
+
+bool ZvHasProperty(TObject* AObject, StringView APropertyName) {
+  return ZRLProperty::HasProperty(AObject, APropertyName);
+}
+int32_t ZvGetOrdProp(TObject* AObject, StringView APropertyName) {
+  return ZRLProperty::GetOrdProp(AObject, APropertyName);
+}
+void ZvSetOrdProp(TObject* AObject, StringView APropertyName, int32_t AValue) {
+  ZRLProperty::SetOrdProp(AObject, APropertyName, AValue);
+}
+TObject* ZvGetObjectProp(TObject* AObject, StringView APropertyName) {
+  return ZRLProperty::GetObjectProp(AObject, APropertyName);
+}
+void ZvSetObjectProp(TObject* AObject, StringView APropertyName, TObject* AValue) {
+  ZRLProperty::SetObjectProp(AObject, APropertyName, AValue);
+}
+UnicodeString ZvGetStrProp(TObject* AObject, StringView APropertyName) {
+  return ZRLProperty::GetStrProp(AObject, APropertyName);
+}
+void ZvSetStrProp(TObject* AObject, StringView APropertyName, const UnicodeString& AValue) {
+  ZRLProperty::SetStrProp(AObject, APropertyName, AValue);
+}
+bool ZvGetBooleanProp(TObject* AObject, StringView APropertyName) {
+  return ZRLProperty::GetBooleanProp(AObject, APropertyName);
+}
+void ZvSetBooleanProp(TObject* AObject, StringView APropertyName, bool AValue) {
+  ZRLProperty::SetBooleanProp(AObject, APropertyName, AValue);
+}
+
+// ---------------------------------------------------------------------------
+// Form sizes
+
+void ZvSetDefaultConstraints(TSizeConstraints* AConstraints, uint8_t AKind) {
+  if (!AConstraints) return;
+  switch (AKind) {
+    case 1:
+      AConstraints->MinWidth = 400;
+      AConstraints->MinHeight = 300;
+      break;
+    case 0:
+    case 2:
+    case 3:
+      AConstraints->MinWidth = 900;
+      AConstraints->MinHeight = 550;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The desktop opener
+
+namespace {
+
+std::mutex gOpenerLock;
+TZvDesktopOpener gOpener;
+
+bool SpawnOpener(const std::vector<UnicodeString>& AArgv) {
+  // Not waited for: the opener may hand over to a program that runs long.
+  return ZRLSystem::ExecFileArgv(AArgv, false, nullptr, false);
+}
+
+}  // namespace
+
+void ZvSetDesktopOpener(TZvDesktopOpener AOpener) {
+  std::lock_guard<std::mutex> l(gOpenerLock);
+  gOpener = std::move(AOpener);
+}
+
+bool ZvDesktopOpen(const UnicodeString& ATarget) {
+  TZvDesktopOpener opener;
+  {
+    std::lock_guard<std::mutex> l(gOpenerLock);
+    opener = gOpener;
+  }
+  std::vector<UnicodeString> argv{u"xdg-open", ATarget};
+  try {
+    return opener ? opener(argv) : SpawnOpener(argv);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool ZvShellOpenFile(const UnicodeString& AFileName) {
+  if (AFileName.empty() || AFileName.size() >= 1024) return false;
+  return ZvDesktopOpen(ZRLFile::GetFullPath(AFileName, u""));
+}
+
+void ZvOpenBrowser(const UnicodeString& AAddress, NativeUInt /*AOwnerWindow*/, TForm* AParentForm) {
+  if (!AAddress.empty() && AAddress != u"*****") {
+    ZvDesktopOpen(AAddress);
+    return;
+  }
+  ZvShowMessage(u"WWW str\u00e1nka", u"Nen\u00ed zad\u00e1na WWW adresa", mdWarning, AParentForm, false, 0);
+}
+
+void ZvPostKey(Word /*AKey*/, uint8_t /*AShift*/, bool /*AExtended*/) {}
+
+void ZvSendText(const UnicodeString& /*AText*/) {}

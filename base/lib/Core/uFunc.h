@@ -1,9 +1,15 @@
 // Message boxes and modal dialogs for every layer above the component
 // layer. The parent form comes before the beep flag here; the message box
-// itself takes them the other way round.
+// itself takes them the other way round. Below them, the helpers over the
+// desktop: property forwarders, form sizes, the desktop opener, keystrokes.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "ZRLMessageBox.h"
+
+class TObject;
 
 int ZvMessageBox(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
                  TMsgDlgButtons AButtons = mdbOk, int ADefault = 0, TMsgDlgParams AParams = 0,
@@ -18,3 +24,49 @@ int ZvShowModal(TForm* AForm, TForm* AParentForm = nullptr);
 // Over the form that finally contains the control (none when it is not
 // placed on a form).
 int ZvShowModal(TForm* AForm, TControl* AControl);
+
+// ---------------------------------------------------------------------------
+// Property forwarders, form sizes, the desktop opener, keystrokes
+
+bool ZvHasProperty(TObject* AObject, StringView APropertyName);
+int32_t ZvGetOrdProp(TObject* AObject, StringView APropertyName);
+void ZvSetOrdProp(TObject* AObject, StringView APropertyName, int32_t AValue);
+TObject* ZvGetObjectProp(TObject* AObject, StringView APropertyName);
+void ZvSetObjectProp(TObject* AObject, StringView APropertyName, TObject* AValue);
+UnicodeString ZvGetStrProp(TObject* AObject, StringView APropertyName);
+void ZvSetStrProp(TObject* AObject, StringView APropertyName, const UnicodeString& AValue);
+bool ZvGetBooleanProp(TObject* AObject, StringView APropertyName);
+void ZvSetBooleanProp(TObject* AObject, StringView APropertyName, bool AValue);
+
+// The size limits of a form (0: no limit).
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
+};
+
+// Kind 1: a small form (400 x 300 at least); kinds 0, 2 and 3: a normal
+// one (900 x 550); any other kind or no constraints change nothing.
+void ZvSetDefaultConstraints(TSizeConstraints* AConstraints, uint8_t AKind);
+
+// The desktop's opener ("xdg-open"), started from an argument vector: the
+// opener's name, then the one text to open. Never through a shell. Tests
+// put a recorder in its place; nullptr restores the real one.
+using TZvDesktopOpener = std::function<bool(const std::vector<UnicodeString>& AArgv)>;
+void ZvSetDesktopOpener(TZvDesktopOpener AOpener);
+// Hands one text (a file, an address) to the opener; whether it started.
+bool ZvDesktopOpen(const UnicodeString& ATarget);
+
+// The file's default action. The name goes to the opener as an absolute
+// path, so it can never read as an option; 1024 characters or more are
+// refused.
+bool ZvShellOpenFile(const UnicodeString& AFileName);
+// Opens the address with whatever program the desktop associates with
+// it; an empty address or "*****" (a hidden value) shows a warning.
+void ZvOpenBrowser(const UnicodeString& AAddress, NativeUInt AOwnerWindow = 0, TForm* AParentForm = nullptr);
+
+// There is no window layer of the framework's own here to look into or to
+// type into: keystrokes go nowhere.
+void ZvPostKey(Word AKey, uint8_t AShift, bool AExtended);
+void ZvSendText(const UnicodeString& AText);

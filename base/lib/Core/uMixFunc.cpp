@@ -18,6 +18,12 @@
 #include "uParams.h"
 #include "uSql.h"
 #include "uZvSecurity.h"
+#include "iZRLFileUtils.h"
+#include "uRegex.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -862,4 +868,101 @@ uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext
   // A second statement behind a semicolon would run unchecked.
   if (HoldsMoreThanOneStatement(ASql)) return zsqlNotSelect;
   return ZvCheckPermissionOnTable(ASql, AContext, 0) ? zsqlAllowed : zsqlNoTableRight;
+}
+
+// ---------------------------------------------------------------------------
+// Windows, terminal sessions, files and sorted lists
+
+NativeUInt CFxWindows::FindWindowContains(const UnicodeString& /*AText*/) { return 0; }
+
+uint32_t CFxTerminalServer::GetSessionId() { return 0; }
+
+bool CFxTerminalServer::IsTerminalSession() { return GetSessionId() != 0; }
+
+uint32_t CFxTerminalServer::GetPrinterSessionId(const UnicodeString& APrinterName) {
+  TZvRegEx re;
+  // The redirected printer's name reads "<name> (from <pc>) in session N"
+  // (or with "relace"): one optional word may stand between the bracket
+  // and the keyword.
+  re.SetRegEx(u".*\\([^)]+\\)\\s+(?:\\S+\\s+)?(session|relace)\\s+(\\d+).*");
+  re.SetSubject(APrinterName);
+  if (!re.Match()) return 0;
+  const UnicodeString digits = re.SubExpressions(2);
+  uint64_t n = 0;
+  for (Char c : digits) {
+    if (c < u'0' || c > u'9') return 0;
+    n = n * 10 + static_cast<uint64_t>(c - u'0');
+    if (n > UINT32_MAX) return 0;
+  }
+  return static_cast<uint32_t>(n);
+}
+
+bool CFxFiles::CheckOrMakeDirectory(const UnicodeString& AFolder) {
+  if (AFolder.empty()) return false;
+  const std::string d = U8(AFolder);
+  struct stat st{};
+  if (::stat(d.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return ::mkdir(d.c_str(), 0777) == 0 || (errno == EEXIST && ::stat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+UnicodeString CFxFiles::CorrectFileName(const UnicodeString& AFileName, Char ACh) {
+  static constexpr char16_t kBad[] = u"*?><|/\\:\"";
+  UnicodeString r = AFileName;
+  for (const char16_t* b = kBad; *b; ++b)
+    for (Char& c : r)
+      if (c == *b) c = ACh;
+  // "." and ".." would name a folder, not a file.
+  if (!r.empty() && r.find_first_not_of(u'.') == UnicodeString::npos)
+    for (Char& c : r) c = ACh;
+  return r;
+}
+
+UnicodeString CFxFiles::ExtractFileNameWithDir(const UnicodeString& AFileName) {
+  const size_t slash = AFileName.find_last_of(u"/\\");
+  const size_t nameStart = slash == UnicodeString::npos ? 0 : slash + 1;
+  const size_t dot = AFileName.rfind(u'.');
+  if (dot == UnicodeString::npos || dot < nameStart) return AFileName;
+  return AFileName.substr(0, dot);
+}
+
+UnicodeString CFxFiles::DocumentsFolder() { return ZRLFile::GetSpecialFolderLocation(CSIDL_PERSONAL); }
+
+UnicodeString CFxFiles::MakeAndGetExportFolder(const UnicodeString& ASubFolder, bool AWithSlash) {
+  if (!ASubFolder.empty() && (ASubFolder[0] == u'/' || ASubFolder[0] == u'\\')) return {};
+  // Each part of the subfolder, with either delimiter, must stay inside.
+  size_t start = 0;
+  while (start <= ASubFolder.size()) {
+    size_t end = ASubFolder.find_first_of(u"/\\", start);
+    if (end == UnicodeString::npos) end = ASubFolder.size();
+    if (ASubFolder.compare(start, end - start, u"..") == 0) return {};
+    start = end + 1;
+  }
+  UnicodeString base = DocumentsFolder() + u"/" + SZvExportFolderName;
+  CheckOrMakeDirectory(base);
+  UnicodeString path = base + u"/" + ASubFolder;
+  while (path.size() > 1 && path.back() == u'/') path.pop_back();
+  CheckOrMakeDirectory(path);
+  if (AWithSlash) path += u'/';
+  return path;
+}
+
+bool CFxStringList::FindSubString(const TStringList* AList, const UnicodeString& AText, int& AIndex) {
+  if (!AList) return false;
+  const size_t n = AText.size();
+  int lo = 0, hi = AList->Count() - 1;
+  bool found = false;
+  while (lo <= hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const int c = AList->CompareStrings(AList->Get(mid).substr(0, n), AText);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      if (c == 0) {
+        found = true;
+        AIndex = mid;
+      }
+      hi = mid - 1;
+    }
+  }
+  return found;
 }

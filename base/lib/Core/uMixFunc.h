@@ -191,3 +191,53 @@ void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList);
 // default) exempts nobody.
 void ZvSetSQLTableCheckExemptPrivilege(const UnicodeString& APackedGuid);
 UnicodeString ZvSQLTableCheckExemptPrivilege();
+
+// ---------------------------------------------------------------------------
+// Windows, terminal sessions, files and sorted lists
+
+inline constexpr const char16_t* SZvExportFolderName = u"KVOR_EXPORT";
+
+class CFxWindows {
+ public:
+  CFxWindows() = delete;
+  // There are no other programs' windows to look into here: always 0.
+  static NativeUInt FindWindowContains(const UnicodeString& AText);
+};
+
+class CFxTerminalServer {
+ public:
+  CFxTerminalServer() = delete;
+  // A process here runs in no terminal session: 0.
+  static uint32_t GetSessionId();
+  static bool IsTerminalSession();
+  // The session of a redirected printer ("HP (from PC1) in session 3",
+  // likewise with "relace"); 0 for any other name.
+  static uint32_t GetPrinterSessionId(const UnicodeString& APrinterName);
+};
+
+class CFxFiles {
+ public:
+  CFxFiles() = delete;
+  // True when the folder exists or could be made (one level).
+  static bool CheckOrMakeDirectory(const UnicodeString& AFolder);
+  // Every character that cannot stand in a file name ("*?><|/\:" and the
+  // double quote) becomes ACh; so do the dots of a name made only of dots.
+  static UnicodeString CorrectFileName(const UnicodeString& AFileName, Char ACh);
+  // The folder and the name without its extension.
+  static UnicodeString ExtractFileNameWithDir(const UnicodeString& AFileName);
+  // The user's documents folder (the desktop's user folder, else the home
+  // folder's "Documents"), without a trailing "/".
+  static UnicodeString DocumentsFolder();
+  // Documents folder + "/KVOR_EXPORT/" + subfolder (+ "/"), both folders
+  // made when missing. A subfolder that is absolute or climbs ("..")
+  // gives "" and makes nothing.
+  static UnicodeString MakeAndGetExportFolder(const UnicodeString& ASubFolder, bool AWithSlash);
+};
+
+class CFxStringList {
+ public:
+  CFxStringList() = delete;
+  // The lowest index of a sorted list whose item begins with the text (the
+  // list's own case rule); AIndex is written only when one is found.
+  static bool FindSubString(const TStringList* AList, const UnicodeString& AText, int& AIndex);
+};
