@@ -75,7 +75,7 @@ function(olvar_test_support)
   list(FILTER srcs EXCLUDE REGEX "/TestMain.cpp$")
   add_library(olvar_testsupport STATIC ${srcs})
   target_include_directories(olvar_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
-  target_link_libraries(olvar_testsupport PUBLIC olvar_multicash)
+  target_link_libraries(olvar_testsupport PUBLIC olvar_multicash olvar_zcl)
 endfunction()
 
 # Every folder tests/<name> becomes one test program test_<name>.
