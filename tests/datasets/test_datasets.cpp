@@ -1,0 +1,323 @@
+// The data-set contract (docs/contracts/data-sets.md): each test names the
+// rules it shows by their labels.
+#include "DataSetTestSupport.h"
+#include "RxMemDS.h"
+
+namespace {
+
+// A table ID (integer), Name (wide string 20) with rows 1..n ("r1", ...).
+std::unique_ptr<TRxMemoryData> MakeTable(int n) {
+  auto t = std::make_unique<TRxMemoryData>(nullptr);
+  t->FieldDefs().Add(u"ID", ftInteger);
+  t->FieldDefs().Add(u"Name", ftWideString, 20);
+  t->Open();
+  for (int i = 1; i <= n; ++i) t->AppendRecord({Variant(i), Variant(u"r" + IntToStr(i))});
+  t->First();
+  return t;
+}
+
+// W1 W2 W3: the link's window over the ring.
+TEST(DataSetWindow, NextMovesInsideTheWindowThenScrollsIt) {
+  TArrayDataSet ds(10);
+  TDataSource src(nullptr);
+  src.SetDataSet(&ds);
+  TJournal j;
+  TRecordingLink link(&j);
+  link.SetBufferCount(3);
+  link.SetDataSource(&src);
+  ds.Open();
+  EXPECT_EQ(ds.BufferCount(), 3);
+  EXPECT_EQ(link.ActiveRecord(), 0);
+  EXPECT_EQ(link.RecordCount(), 3);
+  j.Clear();
+  ds.Next();
+  ds.Next();
+  EXPECT_EQ(link.ActiveRecord(), 2);
+  EXPECT_EQ(Without(j.Lines, u"browse"), (std::vector<std::u16string>{u"scrolled 0", u"scrolled 0"}));
+  j.Clear();
+  for (int i = 0; i < 3; ++i) {
+    ds.Next();
+    EXPECT_EQ(link.ActiveRecord(), 2);
+  }
+  EXPECT_EQ(Without(j.Lines, u"browse"), (std::vector<std::u16string>{u"scrolled 1", u"scrolled 1", u"scrolled 1"}));
+  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 6);
+  // W3: a second, larger link raises the data set's count.
+  TRecordingLink big(&j);
+  big.SetBufferCount(5);
+  big.SetDataSource(&src);
+  EXPECT_EQ(ds.BufferCount(), 5);
+  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 6);
+  EXPECT_EQ(link.Active(), true);
+  // Prior runs back to the window's start, then scrolls by -1.
+  j.Clear();
+  ds.First();
+  EXPECT_EQ(link.ActiveRecord(), 0);
+  EXPECT_EQ(big.ActiveRecord(), 0);
+}
+
+// M1: the distance MoveBy answers and the end flags.
+TEST(DataSetWindow, MoveByStopsAtTheEndAndAnswersTheDistanceMoved) {
+  TArrayDataSet ds(10);
+  ds.Open();
+  ds.MoveBy(6);
+  EXPECT_EQ(ds.RecNo(), 7);
+  EXPECT_EQ(ds.MoveBy(5), 3);
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_EQ(ds.RecNo(), 10);
+  EXPECT_EQ(ds.MoveBy(1), 0);  // at EOF nothing moves
+  EXPECT_EQ(ds.MoveBy(-20), -9);
+  EXPECT_TRUE(ds.Bof());
+  EXPECT_EQ(ds.RecNo(), 1);
+  ds.Last();
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_EQ(ds.RecNo(), 10);
+}
+
+// E1: the Insert choreography.
+TEST(DataSetEditing, InsertRunsItsTriggersAndEventsInOrder) {
+  auto t = MakeTable(3);
+  TDataSource src(nullptr);
+  src.SetDataSet(t.get());
+  TJournal j;
+  TRecordingLink link(&j, u"link ");
+  link.SetDataSource(&src);
+  RecordTriggers(*t, j);
+  t->OnNewRecord = [&](TDataSet* ds) {
+    j.Add(u"OnNewRecord");
+    ds->FieldByName(u"Name")->SetAsString(u"default");
+  };
+  j.Clear();
+  t->Insert();
+  std::vector<std::u16string> want = {u"BeforeInsert", u"BeforeScroll", u"link editing", u"OnNewRecord",
+                                      u"link record Name", u"link changed", u"AfterInsert", u"AfterScroll"};
+  EXPECT_EQ(Without(j.Lines, u"link browse"), want);
+  EXPECT_EQ(t->State(), dsInsert);
+  // E2: values set by OnNewRecord leave Modified false: browse mode cancels.
+  EXPECT_FALSE(t->Modified());
+  t->CheckBrowseMode();
+  EXPECT_EQ(t->State(), dsBrowse);
+  EXPECT_EQ(t->RecordCount(), 3);
+}
+
+// E3 E4 E5: Post asks the links first; Cancel of an append; Edit on empty.
+TEST(DataSetEditing, PostCancelAndEditOnEmpty) {
+  auto t = MakeTable(2);
+  TDataSource src(nullptr);
+  src.SetDataSet(t.get());
+  TJournal j;
+  TRecordingLink link(&j, u"link ");
+  link.SetDataSource(&src);
+  link.OnUpdateData = [&] {
+    if (t->State() == dsInsert) t->FieldByName(u"ID")->SetAsInteger(99);
+  };
+  RecordTriggers(*t, j);
+  t->Append();
+  t->FieldByName(u"Name")->SetAsString(u"new");
+  EXPECT_TRUE(t->Modified());
+  j.Clear();
+  t->Post();
+  auto lines = j.Lines;
+  auto at = [&](const std::u16string& s) { return std::find(lines.begin(), lines.end(), s) - lines.begin(); };
+  EXPECT_LT(at(u"link update"), at(u"BeforePost"));
+  EXPECT_EQ(t->FieldByName(u"ID")->AsInteger(), 99);  // the link's value was posted
+  EXPECT_EQ(t->RecordCount(), 3);
+
+  // Cancel of an appended record returns to the row before it.
+  t->First();
+  t->Next();  // row 2
+  t->Append();
+  t->Cancel();
+  EXPECT_EQ(t->FieldByName(u"ID")->AsInteger(), 99);
+  EXPECT_EQ(t->RecordCount(), 3);
+  // Cancel of an insert in the middle returns to the row it stood before.
+  t->First();
+  t->Next();
+  t->Insert();
+  t->Cancel();
+  EXPECT_EQ(t->FieldByName(u"ID")->AsInteger(), 2);
+
+  auto empty = MakeTable(0);
+  empty->Edit();
+  EXPECT_EQ(empty->State(), dsInsert);
+  empty->Cancel();
+  EXPECT_THROW(empty->Delete(), EDatabaseError);
+  // Writing outside the edit states is refused.
+  try {
+    t->FieldByName(u"ID")->SetAsInteger(1);
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"Dataset not in edit or insert mode");
+  }
+}
+
+// D1: controls disabled twice hear one DataSetChanged at the last enable.
+TEST(DataSetEvents, DisabledControlsHearOneChangeAtTheEnd) {
+  auto t = MakeTable(5);
+  TDataSource src(nullptr);
+  src.SetDataSet(t.get());
+  TJournal j;
+  TRecordingLink link(&j);
+  link.SetDataSource(&src);
+  j.Clear();
+  t->DisableControls();
+  t->DisableControls();
+  t->Next();
+  t->Edit();
+  t->FieldByName(u"Name")->SetAsString(u"x");
+  t->Post();
+  t->Last();
+  t->EnableControls();
+  EXPECT_TRUE(j.Lines.empty());
+  t->EnableControls();
+  EXPECT_EQ(j.Lines, std::vector<std::u16string>{u"changed"});
+  // A state changed meanwhile is told first.
+  j.Clear();
+  t->DisableControls();
+  t->Edit();
+  t->EnableControls();
+  EXPECT_EQ(j.Lines, (std::vector<std::u16string>{u"editing", u"changed"}));
+  t->Cancel();
+}
+
+// F1 F2 F3: field writes, validation and lookups.
+TEST(DataSetFields, WritesNotifyValidationGuardsAndLookupsWithoutMatchAreEmpty) {
+  auto t = MakeTable(2);
+  TDataSource src(nullptr);
+  src.SetDataSet(t.get());
+  TJournal j;
+  TRecordingLink link(&j);
+  link.SetDataSource(&src);
+  TField* name = t->FieldByName(u"Name");
+  UnicodeString seen;
+  name->OnChange = [&](TField*) { j.Add(u"OnChange"); };
+  t->Edit();
+  j.Clear();
+  name->SetAsString(u"abc");
+  EXPECT_EQ(j.Lines, (std::vector<std::u16string>{u"record Name", u"OnChange"}));
+  EXPECT_TRUE(t->Modified());
+  name->OnValidate = [&](TField* f) {
+    seen = f->AsString();  // the value about to be written
+    if (seen == u"bad") throw EDatabaseError(u"refused");
+  };
+  EXPECT_THROW(name->SetAsString(u"bad"), EDatabaseError);
+  EXPECT_EQ(seen, u"bad");
+  EXPECT_EQ(name->AsString(), u"abc");
+  name->OnValidate = nullptr;
+  t->Post();
+
+  // A lookup field over a second table.
+  TRxMemoryData names(nullptr);
+  names.FieldDefs().Add(u"Key", ftInteger);
+  names.FieldDefs().Add(u"Text", ftWideString, 10);
+  names.Open();
+  names.AppendRecord({Variant(1), Variant(u"one")});
+  TRxMemoryData rows(nullptr);
+  auto* id = new TIntegerField(&rows);
+  id->SetFieldName(u"ID");
+  id->SetDataSet(&rows);
+  auto* look = new TWideStringField(&rows);
+  look->SetFieldName(u"Text");
+  look->SetSize(10);
+  look->SetFieldKind(fkLookup);
+  look->SetLookupDataSet(&names);
+  look->SetKeyFields(u"ID");
+  look->SetLookupKeyFields(u"Key");
+  look->SetLookupResultField(u"Text");
+  look->SetDataSet(&rows);
+  rows.Open();
+  rows.AppendRecord({Variant(1)});
+  EXPECT_EQ(look->AsString(), u"one");
+  rows.AppendRecord({Variant(2)});
+  EXPECT_TRUE(look->IsNull());
+  EXPECT_EQ(look->AsString(), u"");
+  rows.Close();
+}
+
+TEST(DataSetFields, NativeFormsAndTexts) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"D", ftDate);
+  t.FieldDefs().Add(u"T", ftTime);
+  t.FieldDefs().Add(u"DT", ftDateTime);
+  t.FieldDefs().Add(u"B", ftBoolean);
+  t.FieldDefs().Add(u"F", ftFloat);
+  t.FieldDefs().Add(u"S", ftString, 5);
+  t.Open();
+  t.Append();
+  TDateTime dt = EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 30, 250);
+  t.FieldByName(u"D")->SetAsDateTime(dt);
+  t.FieldByName(u"T")->SetAsDateTime(dt);
+  t.FieldByName(u"DT")->SetAsDateTime(dt);
+  t.FieldByName(u"B")->SetAsBoolean(true);
+  t.FieldByName(u"F")->SetAsFloat(1234.5);
+  t.FieldByName(u"S")->SetAsString(u"\u010de\u0161tina");  // cut to 5 characters of code page 1250
+  int32_t day = 0, ms = 0;
+  ASSERT_TRUE(t.FieldByName(u"D")->GetData(&day));
+  EXPECT_EQ(day, DateDelta + static_cast<int32_t>(EncodeDate(2024, 2, 29)));
+  ASSERT_TRUE(t.FieldByName(u"T")->GetData(&ms));
+  EXPECT_EQ(ms, ((13 * 60 + 45) * 60 + 30) * 1000 + 250);
+  double whole = 0;
+  ASSERT_TRUE(t.FieldByName(u"DT")->GetData(&whole));
+  EXPECT_EQ(whole, static_cast<double>(day) * 86400000.0 + ms);
+  EXPECT_EQ(EncodeDate(1, 1, 1) + DateDelta, 1);
+  int16_t b = 0;
+  ASSERT_TRUE(t.FieldByName(u"B")->GetData(&b));
+  EXPECT_NE(b, 0);
+  EXPECT_EQ(t.FieldByName(u"B")->DataSize(), 2);
+  EXPECT_EQ(t.FieldByName(u"S")->AsString(), u"\u010de\u0161ti");
+  EXPECT_EQ(t.FieldByName(u"B")->AsString(), u"True");
+  auto* f = static_cast<TFloatField*>(t.FieldByName(u"F"));
+  f->SetDisplayFormat(u"#,##0.00");
+  EXPECT_EQ(f->Text(), u"1\u00a0234,50");  // no edit format: the display format serves
+  f->SetEditFormat(u"0.0");
+  EXPECT_EQ(f->Text(), u"1234,5");
+  EXPECT_EQ(f->DisplayText(), u"1\u00a0234,50");
+  f->OnGetText = [](TField*, UnicodeString& s, bool display) { s = display ? u"shown" : u"edited"; };
+  EXPECT_EQ(f->DisplayText(), u"shown");
+  t.Post();
+  EXPECT_EQ(t.FieldByName(u"DT")->AsDateTime(), dt);
+  // The class tree the consumers rely on.
+  EXPECT_NE(dynamic_cast<TDateTimeField*>(t.FieldByName(u"D")), nullptr);
+  TCurrencyField c(nullptr);
+  EXPECT_NE(dynamic_cast<TFloatField*>(&c), nullptr);
+  TWideStringField w(nullptr);
+  EXPECT_NE(dynamic_cast<TStringField*>(&w), nullptr);
+  TSmallintField s(nullptr);
+  EXPECT_NE(dynamic_cast<TIntegerField*>(&s), nullptr);
+  TWideMemoField m(nullptr);
+  EXPECT_NE(dynamic_cast<TBlobField*>(&m), nullptr);
+}
+
+TEST(DataSources, CircularLinksAreRefusedAndFreedPartsLeaveTheirPeers) {
+  TArrayDataSet ds(3);
+  auto* src = new TDataSource(nullptr);
+  src->SetDataSet(&ds);
+  {
+    TJournal j;
+    TRecordingLink link(&j);
+    link.SetDataSource(src);
+    EXPECT_EQ(src->LinkCount(), 1);
+  }
+  EXPECT_EQ(src->LinkCount(), 0);  // a link going leaves its source
+  delete src;                      // and a source its data set
+  ds.Open();
+  EXPECT_EQ(ds.RecordCount(), 3);
+  ds.Close();
+
+  // A detail reading from a source cannot become that source's data set.
+  struct TDetail : TArrayDataSet {
+    TDetail() : TArrayDataSet(1) {}
+    TDataSource* Master = nullptr;
+    TDataSource* GetDataSource() override { return Master; }
+  } detail;
+  TDataSource masterSrc(nullptr);
+  detail.Master = &masterSrc;
+  try {
+    masterSrc.SetDataSet(&detail);
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"Circular datalinks are not allowed");
+  }
+  EXPECT_EQ(masterSrc.DataSet(), nullptr);
+}
+
+}  // namespace
