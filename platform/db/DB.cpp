@@ -822,6 +822,11 @@ void TBlobField::SetAsBytes(const TBytes& v) {
   if (s && !v.empty()) s->WriteBuffer(v.data(), static_cast<int64_t>(v.size()));
 }
 
+void TBlobField::FreeBuffers() {
+  if (FModified && FDataSet) FDataSet->CloseBlob(this);
+  FModified = false;
+}
+
 void TBlobField::LoadFromStream(TStream& s) {
   TBytes b(static_cast<size_t>(s.Size() - s.Position()));
   if (!b.empty()) s.ReadBuffer(b.data(), static_cast<int64_t>(b.size()));

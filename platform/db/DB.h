@@ -265,6 +265,8 @@ class TField : public TComponent {
   virtual bool IsValidChar(Char InputChar) const { return true; }
   // The value of the lookup's result for the current key fields.
   void CalcLookupValue();
+  // After a post or cancel: drops what the field cached of the record.
+  virtual void FreeBuffers() {}
 
   TFieldNotifyEvent OnValidate;
   TFieldNotifyEvent OnChange;
@@ -593,6 +595,8 @@ class TBlobField : public TField {
   void SaveToStream(TStream& s);
   bool Modified() const { return FModified; }
   void SetModified(bool v) { FModified = v; }
+  // A modified blob is closed on its data set and counts as unmodified.
+  void FreeBuffers() override;
 
  protected:
   bool GetIsBlob() const override { return true; }
@@ -916,7 +920,7 @@ class TDataSet : public TComponent {
   int GetPriorRecords();
   void UpdateBufferCount();
   void SetBufferCount(int Value);
-  void FreeFieldBuffers() {}
+  void FreeFieldBuffers();
   void CheckCanModify();
   void CheckFieldWrite(TField* Field);
 

@@ -560,6 +560,10 @@ void TDataSet::Refresh() {
 // ---------------------------------------------------------------------------
 // Editing
 
+void TDataSet::FreeFieldBuffers() {
+  for (int i = 0; i < FieldCount(); ++i) FFields->Fields(i)->FreeBuffers();
+}
+
 void TDataSet::CheckCanModify() {
   if (!GetCanModify()) DatabaseError(SDataSetReadOnly, this);
 }
