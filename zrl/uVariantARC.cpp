@@ -100,13 +100,57 @@ TARCDataVariantType* gVariantType = nullptr;
 // ---------------------------------------------------------------------------
 // Component guard
 
-bool ARCGuardIsOwned(const TARCGuardComponent*) { return false; }
-TARCGuardComponent* ARCGuardFor(TObject*, PARCInfo) { return nullptr; }
-void ARCGuardForgetInfo(TARCGuardComponent*) {}
-void ARCGuardFree(TARCGuardComponent*) {}
-bool ARCIsCollectionItem(TObject*) { return false; }
+UnicodeString ComponentText(const TComponent* AComponent) {
+  if (!AComponent) return u"nil";
+  return Format(u"instance %0:s of type %1:s",
+                {AddressText(reinterpret_cast<NativeInt>(AComponent)), AComponent->ClassName()});
+}
+
+void GuardLog(const std::function<UnicodeString()>& AText) { LogLine(llSeriousText, AText); }
+
+bool ARCGuardIsOwned(const TARCGuardComponent* AGuard) { return AGuard->IsOwned(); }
+
+TARCGuardComponent* ARCGuardFor(TObject* AInstance, PARCInfo AInfo) {
+  auto* component = dynamic_cast<TComponent*>(AInstance);
+  return component ? new TARCGuardComponent(component, AInfo) : nullptr;
+}
+
+void ARCGuardFree(TARCGuardComponent* AGuard) { AGuard->Free(); }
+
+bool ARCIsCollectionItem(TObject* AInstance) { return dynamic_cast<TCollectionItem*>(AInstance) != nullptr; }
 
 }  // namespace
+
+TARCGuardComponent::TARCGuardComponent(TComponent* AGuardedComponent, PARCInfo ARCInfo)
+    : TComponent(nullptr), fARCInfo(nullptr), fGuardedComponent(AGuardedComponent) {
+  fGuardedComponent->FreeNotification(this);
+  fARCInfo = ARCInfo;
+  GuardLog([this] { return Format(u"create guard for %0:s", {ComponentText(fGuardedComponent)}); });
+}
+
+TARCGuardComponent::~TARCGuardComponent() {
+  GuardLog([this] { return Format(u"guard destroyed %0:s", {ComponentText(this)}); });
+}
+
+bool TARCGuardComponent::IsOwned() const {
+  if (fGuardedComponent->Owner()) return true;
+  return fGuardedComponent->HasParent() && fGuardedComponent->GetParentComponent() != nullptr;
+}
+
+void TARCGuardComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  GuardLog([&] {
+    return Format(u"guard notification for %0:s, operation %1:s",
+                  {ComponentText(AComponent), UnicodeString(Operation == opInsert ? u"opInsert" : u"opRemove")});
+  });
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove || AComponent != fGuardedComponent || !fARCInfo) return;
+  PARCInfo info = fARCInfo;
+  fARCInfo = nullptr;
+  TARCInfo::ReleasedByARCGuard(info, AComponent);
+  // Freed together with the dying component.
+  AComponent->InsertComponent(this);
+  GuardLog([&] { return Format(u"guard notified of freeing %0:s", {ComponentText(AComponent)}); });
+}
 
 // ---------------------------------------------------------------------------
 // Observers
@@ -244,7 +288,7 @@ void TARCInfo::FreeInstance() {
   TObject* instance = Instance();
   NotifyFree(instance);
   // The component's coming free notification must find no record.
-  if (fARCGuard) ARCGuardForgetInfo(fARCGuard);
+  if (fARCGuard) fARCGuard->fARCInfo = nullptr;
   LogLine(llText, [this] { return Format(u"arc free instance %0:s: %1:s", {AddressText(fInstance), fClassName}); });
   try {
     if (fARCFreeProc) fARCFreeProc(instance);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "Classes.h"
 #include "Variants.h"
 
 using TARCFreeProc = std::function<void(TObject* AInstance)>;
@@ -66,6 +67,26 @@ class TARCObservers : public TObject {
 
  private:
   std::vector<IRef<TARCObserver>> fObservers;
+};
+
+// Watches a component for its record: when somebody else frees the
+// component, the record learns it (values still held then raise at their
+// next use), and the guard goes with the component.
+class TARCGuardComponent : public TComponent {
+ public:
+  TARCGuardComponent(TComponent* AGuardedComponent, PARCInfo ARCInfo);
+  ~TARCGuardComponent() override;
+  // The component has an owner, or a parent control.
+  bool IsOwned() const;
+  TComponent* GuardedComponent() const { return fGuardedComponent; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  friend struct TARCInfo;
+  PARCInfo fARCInfo;
+  TComponent* fGuardedComponent;
 };
 
 struct TARCInfo {

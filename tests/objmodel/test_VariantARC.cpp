@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "CountedObjects.h"
+#include "Classes.h"
 #include "TestSupport.h"
 #include "Thread.Vars.h"
 #include "iScriptingContext.h"
@@ -195,6 +196,108 @@ TEST(VariantARCWithoutConfiguration, NoClientConfigurationMakesNoValue) {
     delete o;
     FinalizeThreadVars();
   }).join();
+}
+
+// A component that counts its instances; one that stands in a parent
+// control without an owner.
+class TCountedComponent : public TComponent {
+ public:
+  TCountedComponent(TComponent* owner, int& alive) : TComponent(owner), FAlive(alive) { ++FAlive; }
+  ~TCountedComponent() override { --FAlive; }
+
+ private:
+  int& FAlive;
+};
+class TParentedComponent : public TComponent {
+ public:
+  explicit TParentedComponent(TComponent* parent) : TComponent(nullptr), FParent(parent) {}
+  bool HasParent() override { return FParent != nullptr; }
+  TComponent* GetParentComponent() override { return FParent; }
+
+ private:
+  TComponent* FParent;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(VariantARC, ACollectionItemIsNeverFreed) {
+  TCollection items(CollectionItemClassOf<TCollectionItem>);
+  TCollectionItem* item = items.Add();
+  { Variant v = TARCData::New(item); }
+  EXPECT_EQ(items.Count(), 1);
+  EXPECT_EQ(items.Items(0), item);
+  EXPECT_NE(Logged().find("instance of type TCollectionItem is expropriated from freeing by ARC"), std::string::npos);
+}
+
+TEST_F(VariantARC, AnOwnedComponentStaysWithItsOwnerAndTheOwnerDisposesOfTheRecord) {
+  int alive = 0, told = 0;
+  auto* owner = new TComponent(nullptr);
+  auto* c = new TCountedComponent(owner, alive);
+  {
+    Variant v = TARCData::New(c);
+    EXPECT_NE(TARCData::Info(v)->DebugInfo().find(u"owned: True"), UnicodeString::npos);
+    TARCData::AddFreeObserver(v, [&](TObject*) { ++told; });
+  }
+  EXPECT_EQ(alive, 1);  // the record waits, with count 0, for the owner
+  EXPECT_EQ(told, 0);
+  delete owner;
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(told, 1);
+  const std::string log = Logged();
+  EXPECT_NE(log.find("create guard for instance"), std::string::npos);
+  EXPECT_NE(log.find("guard notified of freeing instance"), std::string::npos);
+  EXPECT_NE(log.find("guard destroyed instance"), std::string::npos);  // with the component
+}
+
+TEST_F(VariantARC, UsingAValueAfterTheOwnerFreedItsComponentRaises) {
+  int alive = 0, told = 0;
+  auto* owner = new TComponent(nullptr);
+  auto* c = new TCountedComponent(owner, alive);
+  ScriptingContext().fLastNewType = u"TScriptForm";
+  Variant v = TARCData::New(c);
+  ScriptingContext().fLastNewType.clear();
+  TARCData::AddFreeObserver(v, [&](TObject*) { ++told; });
+  EXPECT_EQ(v.AsInt64(), TObjectHelper::ToScriptingInstance(c));
+  delete owner;
+  EXPECT_EQ(told, 1);
+  try {
+    (void)v.AsInt64();
+    ADD_FAILURE() << "no raise";
+  } catch (const EVariantARCUseAfterInstanceRelease& e) {
+    const std::string m = S8(e.Message());
+    EXPECT_EQ(m.rfind("Objekt je použit po svém uvolnění\r\n\r\nScripting type: TScriptForm", 0), 0u) << m;
+    EXPECT_NE(m.find("ARC: class: TCountedComponent, rc: 1, owned: False, already released !!!"), std::string::npos)
+        << m;
+  }
+  EXPECT_TRUE(v != Variant(uint8_t{0}));  // comparing touches no object
+  v.Clear();
+  EXPECT_NE(Logged().find("instance of type TCountedComponent already released"), std::string::npos);
+  EXPECT_EQ(told, 1);
+}
+
+TEST_F(VariantARC, AComponentWithoutOwnerIsFreedByARCAndReleasedOnce) {
+  int alive = 0, told = 0;
+  Variant v = TARCData::New(new TCountedComponent(nullptr, alive));
+  Variant copy = v;
+  TARCData::AddFreeObserver(v, [&](TObject*) { ++told; });
+  v.Clear();
+  copy.Clear();
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(told, 1);
+  const std::string log = Logged();
+  EXPECT_EQ(Count(log, "guard notified of freeing"), 0u);
+  EXPECT_EQ(Count(log, "guard destroyed"), 1u);
+
+  // A parent control counts as an owner.
+  TComponent parent(nullptr);
+  auto* child = new TParentedComponent(&parent);
+  { Variant w = TARCData::New(child); }
+  EXPECT_NE(Logged().find("create guard"), std::string::npos);
+  child->Free();  // its parent's business; the guard goes with it
 }
 
 }  // namespace

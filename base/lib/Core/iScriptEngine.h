@@ -100,9 +100,14 @@ class CFxScripting {
   static void Stop();
 };
 
+class TComponent;
+class TZALScript;
+
 class CFxScriptPackagesFunc {
  public:
   CFxScriptPackagesFunc() = delete;
+  // A new master script owned by AOwner (which frees it).
+  static TZALScript* CreateMasterScript(TComponent* AOwner);
   // A variant array with bounds 0 to the last argument, each argument
   // converted by its kind (an empty list gives bounds 0 to -1).
   static Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg> AArgs);
