@@ -23,11 +23,13 @@ void LogLine(TZvFineLogLevel ALevel, const std::function<UnicodeString()>& AText
 
 UnicodeString AddressText(NativeInt AAddress) { return IntToHex(static_cast<uint64_t>(AAddress), 8); }
 
-// An interfaced object with outstanding references belongs to them (the
-// count's pin of a destroying object does not count as a reference).
+// An interfaced object with outstanding references belongs to them, and
+// one already being destroyed is past any freeing. (Ours count 1 from their
+// construction until MakeObj hands that reference on, so in practice a
+// value frees none of them: a leak is the safe side of a double free.)
 void DefaultFree(TObject* AInstance) {
   if (auto* intf = dynamic_cast<TInterfacedObject*>(AInstance))
-    if (!intf->Destroying() && intf->RefCount() != 0) return;
+    if (intf->Destroying() || intf->RefCount() != 0) return;
   delete AInstance;
 }
 
