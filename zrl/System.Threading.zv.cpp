@@ -111,6 +111,11 @@ namespace {
 std::mutex gTimesLock;
 TThreadPool::TTimes gTimes;
 std::atomic<TThreadPool::TMaxAgeSource> gMaxAgeSource{nullptr};
+// Calls of the source in flight: replacing the source waits for them, so
+// once the configuration's layer has taken its source away (at its unit
+// finalization, before the application context goes) no worker is still
+// inside it.
+std::atomic<int32_t> gMaxAgeCalls{0};
 std::atomic<int32_t> gWorkerNumber{0};
 // Threads of every pool that have not ended their body yet.
 std::atomic<int32_t> gLiveThreads{0};
@@ -138,7 +143,12 @@ int32_t TThreadPool::ProcessorCount() {
   return n == 0 ? 1 : static_cast<int32_t>(n);
 }
 
-void TThreadPool::SetThreadMaxAgeSource(TMaxAgeSource source) { gMaxAgeSource.store(source); }
+void TThreadPool::SetThreadMaxAgeSource(TMaxAgeSource source) {
+  gMaxAgeSource.store(source);
+  // A caller that read the old source counted itself before it read it
+  // (sequentially consistent on both sides), so it is seen here.
+  while (gMaxAgeCalls.load() != 0) std::this_thread::yield();
+}
 
 // ---------------------------------------------------------------------------
 // The pool's state, shared by the pool object and its threads, so that no
@@ -305,6 +315,10 @@ struct TRelease {
 };
 
 uint32_t ThreadMaxAgeMs() {
+  struct TInFlight {
+    TInFlight() { ++gMaxAgeCalls; }
+    ~TInFlight() { --gMaxAgeCalls; }
+  } inFlight;
   TThreadPool::TMaxAgeSource source = gMaxAgeSource.load();
   const uint32_t seconds = source ? source() : 300;
   return static_cast<uint32_t>(static_cast<uint64_t>(seconds) * 1000u);
@@ -369,6 +383,11 @@ void TQueueWorkerThread::Execute() {
   } leaveQueues{p, &FWorkQueue};
 
   const uint32_t waitTime = TThreadPool::Times().IdleRoundMs;
+  // Asked once, at this worker's first idle check: an idle worker that
+  // wakes every round does not reach into the configuration (and the
+  // application context behind it) again.
+  bool maxAgeKnown = false;
+  uint32_t maxAge = 0;
   uint64_t lastActivity = 0;
   bool idleCounted = false;
   p.FLastSuspendTick.store(Now());
@@ -418,9 +437,9 @@ void TQueueWorkerThread::Execute() {
             terminate = true;
             break;
           }
-          uint32_t maxAge = 0;
           try {
-            maxAge = ThreadMaxAgeMs();
+            if (!maxAgeKnown) maxAge = ThreadMaxAgeMs();
+            maxAgeKnown = true;
           } catch (...) {
             // No configuration: this worker retires.
             ZRLSystem::ODSD(sNoThreadPoolConfig);

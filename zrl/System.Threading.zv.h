@@ -273,9 +273,10 @@ class TThreadPool {
   static void SetTimes(const TTimes& times);
   static int32_t ProcessorCount();
 
-  // "ThreadMaxAge" in seconds, asked at every idle check. The layer that
-  // holds the configuration installs the source; it raises when there is
-  // no configuration. Without a source: 300.
+  // "ThreadMaxAge" in seconds, asked at a worker's first idle check. The
+  // layer that holds the configuration installs the source; it raises when
+  // there is no configuration. Without a source: 300. Replacing the source
+  // returns once no call of the old one is in flight.
   using TMaxAgeSource = uint32_t (*)();
   static void SetThreadMaxAgeSource(TMaxAgeSource source);
 

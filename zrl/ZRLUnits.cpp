@@ -9,6 +9,7 @@
 #include "uLogs.h"
 #include "System.Threading.zv.h"
 #include "iScriptingContext.h"
+#include "uVariantARC.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -21,6 +22,7 @@ static const TUnitEntry kUnits[] = {
     {"uLogs", uLogs_Initialize, uLogs_Finalize},
     {"System.Threading.zv", SystemThreadingZv_Initialize, SystemThreadingZv_Finalize},
     {"iScriptingContext", iScriptingContext_Initialize, iScriptingContext_Finalize},
+    {"uVariantARC", uVariantARC_Initialize, uVariantARC_Finalize},
 };
 
 TUnitTable ZRLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

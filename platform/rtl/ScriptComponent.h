@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "Classes.h"
 #include "Variants.h"
 
 struct TScriptConstant {
@@ -14,11 +15,9 @@ struct TScriptConstant {
   UnicodeString Description;
 };
 
-class TScriptComponent : public TObject {
+class TScriptComponent : public TComponent {
  public:
-  TScriptComponent() = default;
-  TScriptComponent(const TScriptComponent&) = delete;
-  TScriptComponent& operator=(const TScriptComponent&) = delete;
+  explicit TScriptComponent(TComponent* AOwner) : TComponent(AOwner) {}
 
   // Defines a constant; a name defined again takes the new definition.
   void AddConst(const UnicodeString& Name, const UnicodeString& Typ, const Variant& Value,

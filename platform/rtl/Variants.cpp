@@ -1,8 +1,10 @@
 #include "Variants.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 
 struct Variant::ArrayData {
   int Low = 0;
@@ -91,12 +93,14 @@ TVarData Variant::VarData() const {
   if (IsString()) d.VString = &FStr;
   d.VUnknown = FIntf.get();
   d.VArray = FArray;
+  d.VPointer = FCustom;
   return d;
 }
 Variant::Variant(Variant&& o) noexcept
-    : FType(o.FType), FStr(std::move(o.FStr)), FIntf(std::move(o.FIntf)), FArray(o.FArray) {
+    : FType(o.FType), FStr(std::move(o.FStr)), FIntf(std::move(o.FIntf)), FArray(o.FArray), FCustom(o.FCustom) {
   FInt = o.FInt;
   o.FArray = nullptr;
+  o.FCustom = nullptr;
   o.FType = varEmpty;
   o.FInt = 0;
 }
@@ -109,21 +113,33 @@ Variant& Variant::operator=(const Variant& o) {
 }
 Variant& Variant::operator=(Variant&& o) noexcept {
   if (this != &o) {
+    if (IsCustom()) ClearCustom();
     FType = o.FType;
     FInt = o.FInt;
+    FCustom = o.FCustom;
     FStr = std::move(o.FStr);
     FIntf = std::move(o.FIntf);
     delete FArray;
     FArray = o.FArray;
     o.FArray = nullptr;
+    o.FCustom = nullptr;
     o.FType = varEmpty;
     o.FInt = 0;
   }
   return *this;
 }
-Variant::~Variant() { delete FArray; }
+Variant::~Variant() {
+  if (IsCustom()) ClearCustom();
+  delete FArray;
+}
 
 void Variant::CopyFrom(const Variant& o) {
+  if (o.IsCustom()) {
+    TCustomVariantType* t = FindCustomVariantType(o.FType);
+    if (!t) throw EVariantError(u"Invalid variant type");
+    t->Copy(*this, o);
+    return;
+  }
   FType = o.FType;
   FInt = o.FInt;
   FStr = o.FStr;
@@ -131,7 +147,23 @@ void Variant::CopyFrom(const Variant& o) {
   FArray = o.FArray ? new ArrayData(*o.FArray) : nullptr;
 }
 
+void Variant::ClearCustom() noexcept {
+  if (TCustomVariantType* t = FindCustomVariantType(FType)) t->Clear(*this);
+  FType = varEmpty;
+  FInt = 0;
+  FCustom = nullptr;
+}
+
+Variant Variant::CustomCast(TVarType to) const {
+  TCustomVariantType* t = FindCustomVariantType(FType);
+  if (!t) CastError(to);
+  Variant r;
+  t->CastTo(r, *this, to);
+  return r;
+}
+
 void Variant::Clear() {
+  if (IsCustom()) ClearCustom();
   FType = varEmpty;
   FInt = 0;
   FStr.clear();
@@ -172,6 +204,7 @@ void Variant::CastError(TVarType to) const {
 }
 
 int64_t Variant::AsInt64() const {
+  if (IsCustom()) return CustomCast(varInt64).AsInt64();
   if (IsIntType(FType) || FType == varBoolean) return FType == varBoolean ? (FInt ? -1 : 0) : FInt;
   switch (FType) {
     case varEmpty:
@@ -210,6 +243,7 @@ int32_t Variant::AsInteger() const {
 }
 
 double Variant::AsDouble() const {
+  if (IsCustom()) return CustomCast(varDouble).AsDouble();
   if (IsIntType(FType)) return FType == varUInt64 ? static_cast<double>(static_cast<uint64_t>(FInt)) : FInt;
   switch (FType) {
     case varEmpty:
@@ -233,6 +267,7 @@ double Variant::AsDouble() const {
 }
 
 Currency Variant::AsCurrency() const {
+  if (IsCustom()) return CustomCast(varCurrency).AsCurrency();
   if (FType == varCurrency) return Currency{FInt};
   if (IsIntType(FType) || FType == varBoolean) {
     int64_t v = AsInt64();
@@ -257,6 +292,7 @@ TDateTime Variant::AsDate() const {
 }
 
 bool Variant::AsBoolean() const {
+  if (IsCustom()) return CustomCast(varBoolean).AsBoolean();
   if (FType == varBoolean) return FInt != 0;
   if (FType == varEmpty) return false;
   if (IsString()) {
@@ -271,6 +307,7 @@ bool Variant::AsBoolean() const {
 }
 
 UnicodeString Variant::AsString() const {
+  if (IsCustom()) return CustomCast(varUString).AsString();
   if (IsString()) return FStr;
   if (FType == varUInt64) return UIntToStr(static_cast<uint64_t>(FInt));
   if (IsIntType(FType)) return IntToStr(FInt);
@@ -293,6 +330,7 @@ UnicodeString Variant::AsString() const {
 }
 
 IRef<IInterface> Variant::AsInterface() const {
+  if (IsCustom()) return CustomCast(varUnknown).AsInterface();
   if (FType == varUnknown || FType == varDispatch) return FIntf;
   if (FType == varEmpty) return nullptr;
   CastError(varUnknown);
@@ -300,6 +338,7 @@ IRef<IInterface> Variant::AsInterface() const {
 
 Variant Variant::AsType(TVarType t) const {
   if (t == FType) return *this;
+  if (IsCustom()) return CustomCast(t);
   switch (t) {
     case varEmpty:
       return Variant();
@@ -448,6 +487,7 @@ const TBytes* Variant::ByteArray() const {
 // ---------------------------------------------------------------------------
 
 bool Variant::operator==(const Variant& o) const {
+  if (IsCustom() || o.IsCustom()) return CustomCompare(*this, o, opCmpEQ);
   if (FType == varEmpty || o.FType == varEmpty || FType == varNull || o.FType == varNull) return FType == o.FType;
   if (IsArray() || o.IsArray()) {
     if (FType != o.FType || ArrayLowBound() != o.ArrayLowBound() || ArrayHighBound() != o.ArrayHighBound())
@@ -470,6 +510,11 @@ bool Variant::operator==(const Variant& o) const {
   } catch (const EVariantError&) {
     return false;
   }
+}
+
+bool Variant::operator!=(const Variant& o) const {
+  if (IsCustom() || o.IsCustom()) return CustomCompare(*this, o, opCmpNE);
+  return !(*this == o);
 }
 
 UnicodeString VarToStr(const Variant& v) { return v.IsNull() ? UnicodeString() : v.AsString(); }
@@ -565,4 +610,69 @@ UnicodeString VarDateToText(TDateTime v) {
     out += IntToStr(secs / 3600) + fs.TimeSeparator + two(secs / 60 % 60) + fs.TimeSeparator + two(secs % 60);
   }
   return out;
+}
+
+// ---------------------------------------------------------------------------
+// Custom kinds
+
+namespace {
+
+constexpr int kCustomKinds = varLastCustom - varFirstCustom + 1;
+std::atomic<TCustomVariantType*> gCustomKinds[kCustomKinds];
+std::mutex gCustomKindsLock;  // registration only; lookups read the slots
+
+}  // namespace
+
+TCustomVariantType* FindCustomVariantType(TVarType AVarType) {
+  if (AVarType < varFirstCustom || AVarType > varLastCustom) return nullptr;
+  return gCustomKinds[AVarType - varFirstCustom].load(std::memory_order_acquire);
+}
+
+TCustomVariantType::TCustomVariantType() {
+  std::lock_guard<std::mutex> g(gCustomKindsLock);
+  for (int i = 0; i < kCustomKinds; ++i)
+    if (!gCustomKinds[i].load(std::memory_order_relaxed)) {
+      FVarType = static_cast<TVarType>(varFirstCustom + i);
+      gCustomKinds[i].store(this, std::memory_order_release);
+      return;
+    }
+  throw EVariantError(u"Too many custom variant types have been registered");
+}
+
+TCustomVariantType::~TCustomVariantType() {
+  std::lock_guard<std::mutex> g(gCustomKindsLock);
+  gCustomKinds[FVarType - varFirstCustom].store(nullptr, std::memory_order_release);
+}
+
+void TCustomVariantType::CastTo(Variant&, const Variant& Source, TVarType AVarType) {
+  RaiseCastError(Source, AVarType);
+}
+bool TCustomVariantType::CompareOp(const Variant&, const Variant&, TVarOp) { RaiseInvalidOp(); }
+bool TCustomVariantType::LeftPromotion(const Variant&, TVarOp, TVarType&) { return false; }
+bool TCustomVariantType::RightPromotion(const Variant&, TVarOp, TVarType&) { return false; }
+
+void TCustomVariantType::SetData(Variant& V, int64_t AData1, void* AData2) const {
+  V.Clear();
+  V.FType = FVarType;
+  V.FInt = AData1;
+  V.FCustom = AData2;
+}
+
+void TCustomVariantType::SimplisticClear(Variant& V) {
+  V.FType = varEmpty;
+  V.FInt = 0;
+  V.FCustom = nullptr;
+}
+
+void TCustomVariantType::RaiseInvalidOp() { throw EVariantInvalidOpError(u"Invalid variant operation"); }
+
+// The custom kind on the left is asked first whether it takes the right
+// operand, then the one on the right whether it takes the left.
+bool Variant::CustomCompare(const Variant& l, const Variant& r, TVarOp op) {
+  TVarType req;
+  if (TCustomVariantType* lt = FindCustomVariantType(l.FType))
+    if (lt->RightPromotion(r, op, req)) return lt->CompareOp(l, req == r.FType ? r : r.AsType(req), op);
+  if (TCustomVariantType* rt = FindCustomVariantType(r.FType))
+    if (rt->LeftPromotion(l, op, req)) return rt->CompareOp(req == l.FType ? l : l.AsType(req), r, op);
+  throw EVariantInvalidOpError(u"Invalid variant operation");
 }

@@ -41,7 +41,21 @@ enum : TVarType {
   varUString = 0x0102,
   varTypeMask = 0x0FFF,
   varArray = 0x2000,
+  // Codes the variant system hands to custom kinds at their registration.
+  varFirstCustom = 0x010F,
+  varLastCustom = 0x014E,
 };
+
+ZRL_DECLARE_EXCEPTION(EVariantInvalidOpError, EVariantError);  // "Invalid variant operation"
+ZRL_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
+
+// Operators a custom kind is asked about (the comparisons).
+enum TVarOp : uint8_t { opCmpEQ = 14, opCmpNE, opCmpLT, opCmpLE, opCmpGT, opCmpGE };
+
+class Variant;
+class TCustomVariantType;
+// The registered custom kind of a type code, or nil.
+TCustomVariantType* FindCustomVariantType(TVarType AVarType);
 
 // Currency as the platform keeps it: value x 10,000 in 64 bits.
 struct Currency {
@@ -64,6 +78,7 @@ struct TVarData {
   const UnicodeString* VString = nullptr;
   IInterface* VUnknown = nullptr;
   const void* VArray = nullptr;
+  void* VPointer = nullptr;  // the second word of a custom kind's value
 };
 
 class Variant {
@@ -104,6 +119,8 @@ class Variant {
   bool IsArray() const { return (FType & varArray) != 0; }
   bool IsNumeric() const;  // integer, float or currency types (not date)
   bool IsString() const;   // varString, varUString, varOleStr, varStrArg
+  // A value of a registered custom kind.
+  bool IsCustom() const { return FType >= varFirstCustom && FType <= varLastCustom; }
   void Clear();
 
   // Conversions; a value that does not convert raises EVariantError
@@ -137,11 +154,15 @@ class Variant {
   // Platform equality: numbers by value, texts exactly, Empty and Null only
   // to themselves; values that cannot be compared are unequal.
   bool operator==(const Variant& o) const;
-  bool operator!=(const Variant& o) const { return !(*this == o); }
+  bool operator!=(const Variant& o) const;
 
  private:
   struct ArrayData;
+  friend class TCustomVariantType;
   void CopyFrom(const Variant& o);
+  void ClearCustom() noexcept;
+  Variant CustomCast(TVarType to) const;
+  static bool CustomCompare(const Variant& l, const Variant& r, TVarOp op);
   [[noreturn]] void CastError(TVarType to) const;
 
   TVarType FType = varEmpty;
@@ -152,6 +173,7 @@ class Variant {
   UnicodeString FStr;
   IRef<IInterface> FIntf;
   ArrayData* FArray = nullptr;  // owned; kept opaque so the header stays light
+  void* FCustom = nullptr;      // custom kinds: the second word (the first is FInt)
 
   friend Variant VarArrayCreate(int low, int high, TVarType elementType);
 };
@@ -178,3 +200,42 @@ UnicodeString VarTypeAsText(TVarType t);
 UnicodeString VarFloatToText(double v);
 UnicodeString VarCurrencyToText(Currency v);
 UnicodeString VarDateToText(TDateTime v);
+
+// A custom kind of variant value: registered once (its constructor takes
+// the next free code, its destruction gives it back) and asked by every
+// value of its code how to copy, clear, convert and compare it. A value of
+// the kind holds two words (SetData), which only the kind understands;
+// moving a value moves them as they are.
+class TCustomVariantType : public TObject {
+ public:
+  TCustomVariantType();
+  ~TCustomVariantType() override;
+  TCustomVariantType(const TCustomVariantType&) = delete;
+  TCustomVariantType& operator=(const TCustomVariantType&) = delete;
+  TVarType VarType() const { return FVarType; }
+
+  // Dest is empty; the kind fills it from Source (SetData).
+  virtual void Copy(Variant& Dest, const Variant& Source) = 0;
+  // Must leave V empty (SimplisticClear).
+  virtual void Clear(Variant& V) = 0;
+  // Default: the platform's cast error.
+  virtual void CastTo(Variant& Dest, const Variant& Source, TVarType AVarType);
+  // Default: the invalid-operation error.
+  virtual bool CompareOp(const Variant& Left, const Variant& Right, TVarOp Operator);
+  // Whether the kind compares with a partner of V's type (converted first
+  // to RequiredVarType); the default declines.
+  virtual bool LeftPromotion(const Variant& V, TVarOp Operator, TVarType& RequiredVarType);
+  virtual bool RightPromotion(const Variant& V, TVarOp Operator, TVarType& RequiredVarType);
+
+ protected:
+  void SetData(Variant& V, int64_t AData1, void* AData2) const;
+  static int64_t Data1(const Variant& V) { return V.FInt; }
+  static void* Data2(const Variant& V) { return V.FCustom; }
+  // Empties V without asking its kind.
+  static void SimplisticClear(Variant& V);
+  [[noreturn]] static void RaiseCastError(const Variant& V, TVarType AVarType) { V.CastError(AVarType); }
+  [[noreturn]] static void RaiseInvalidOp();
+
+ private:
+  TVarType FVarType;
+};

@@ -82,7 +82,9 @@ TEST(ScriptAdapter, ScriptingArgsConvertEachKindAndHandOutHandlesForObjects) {
 }
 
 TEST(ScriptAdapter, TheMasterScriptDefinesConstantsThroughItsInterface) {
-  TZALScript script;
+  TComponent owner(nullptr);
+  TZALScript& script = *CFxScriptPackagesFunc::CreateMasterScript(&owner);
+  EXPECT_EQ(script.Owner(), &owner);  // and the owner frees it
   IZvDefineEntities* e = nullptr;
   ASSERT_EQ(script.QueryInterface(IZvDefineEntities::IID, reinterpret_cast<void**>(&e)), S_OK);
   EXPECT_FALSE(e->Exists(u"cMax"));

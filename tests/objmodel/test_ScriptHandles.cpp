@@ -1,4 +1,5 @@
 // Handles that stand for native objects wherever scripts see an integer.
+#include "CountedObjects.h"
 #include "TestSupport.h"
 #include "iZRLProperties.h"
 #include "uParams.h"
@@ -6,15 +7,6 @@
 namespace {
 
 class TPlain : public TObject {};
-
-class TCountedIntf : public TInterfacedObject {
- public:
-  explicit TCountedIntf(int& alive) : FAlive(alive) { ++FAlive; }
-  ~TCountedIntf() override { --FAlive; }
-
- private:
-  int& FAlive;
-};
 
 TEST(ScriptHandles, OneHandlePerObjectOnEveryCarrierNeverItsAddress) {
   TPlain o;

@@ -117,6 +117,51 @@ TEST_F(Pool, AWorkerWithoutConfigurationRetiresWithoutEndingTheProcess) {
   EXPECT_TRUE(WaitUntil([&] { return pool.WorkerThreadCount() == 0; }));
 }
 
+std::atomic<int> gMaxAgeAsked{0};
+TLightweightEvent* gMaxAgeEntered = nullptr;
+TLightweightEvent* gMaxAgeRelease = nullptr;
+
+TEST_F(Pool, AnIdleWorkerAsksTheMaxAgeOnceAndRemovingTheSourceWaitsForACallInFlight) {
+  gMaxAgeAsked = 0;
+  TThreadPool::SetThreadMaxAgeSource([]() -> uint32_t {
+    ++gMaxAgeAsked;
+    return 300;
+  });
+  {
+    TThreadPool pool;
+    std::atomic<int> ran{0};
+    pool.QueueWorkItem([&] { ++ran; });
+    ASSERT_TRUE(WaitUntil([&] { return gMaxAgeAsked.load() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int asked = gMaxAgeAsked.load();  // once by each worker that went idle
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // five more idle rounds
+    EXPECT_EQ(gMaxAgeAsked.load(), asked);
+    EXPECT_EQ(ran.load(), 1);
+  }
+
+  TLightweightEvent entered, release;
+  gMaxAgeEntered = &entered;
+  gMaxAgeRelease = &release;
+  TThreadPool::SetThreadMaxAgeSource([]() -> uint32_t {
+    gMaxAgeEntered->SetEvent();
+    gMaxAgeRelease->WaitFor(30000);
+    return 300;
+  });
+  TThreadPool pool;
+  pool.QueueWorkItem([] {});
+  ASSERT_EQ(entered.WaitFor(30000), TWaitResult::wrSignaled);
+  std::atomic<bool> removed{false};
+  std::thread remover([&] {
+    TThreadPool::SetThreadMaxAgeSource(nullptr);
+    removed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(removed.load());  // the worker is still inside the old source
+  release.SetEvent();
+  remover.join();
+  EXPECT_TRUE(removed.load());
+}
+
 TEST_F(Pool, TheLastWorkerLeavesNoQueuedItemBehind) {
   // Workers retire at every idle check; items keep arriving in bursts
   // while they do, and every one of them runs.

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "iScriptingContext.h"
+#include "uScriptHelper.h"
 #include "TextFixtures.h"
 #include "ZvClasses.h"
 #include "iKvorProduct.h"
@@ -117,6 +119,10 @@ TEST(TZvFileStream, OpenAndCreate) {
 }
 
 TEST(TObjectHelper, ScriptingHandlesAndOwningVariants) {
+  // This program has no client configuration: the thread's scripting
+  // context and the call-stack switch get sources of their own.
+  SetScriptingStackCountSource([] { return 1000; });
+  SetARCLogCallstackWhenCreatedSource([] { return false; });
   int alive = 0;
   auto* o = new TCounted(alive);
   EXPECT_EQ(TObjectHelper::ToScriptingInstance(o), TObjectHelper::ZvToNativeInt(o));
@@ -149,6 +155,7 @@ TEST(TObjectHelper, ScriptingHandlesAndOwningVariants) {
   ARCVariantsOn() = true;
   EXPECT_EQ(v.VarType(), varInt64);
   EXPECT_EQ(v.AsInt64(), TObjectHelper::ZvToNativeInt(&kept));
+  uScriptHelper_Initialize();  // the configured sources again
 }
 
 TEST(TStringsHelper, IntegersInObjectSlots) {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "iAnsiStrings.h"
+#include "iZALScript.h"
 #include "uObjectHandles.h"
 
 namespace {
@@ -48,6 +49,8 @@ Variant TZvScriptArg::ToElement() const {
 bool CFxScripting::IsEnabled() { return gScriptingOn.load(std::memory_order_acquire); }
 void CFxScripting::SetOn() { gScriptingOn.store(true, std::memory_order_release); }
 void CFxScripting::Stop() { gScriptingOn.store(false, std::memory_order_release); }
+
+TZALScript* CFxScriptPackagesFunc::CreateMasterScript(TComponent* AOwner) { return new TZALScript(AOwner); }
 
 Variant CFxScriptPackagesFunc::CreateScriptingArgs(std::initializer_list<TZvScriptArg> AArgs) {
   return ArgsArray(AArgs.begin(), AArgs.size());

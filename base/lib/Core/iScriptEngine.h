@@ -49,7 +49,7 @@ class TZvScriptArg {
   TZvScriptArg(char v);  // a character of code page 1250
   TZvScriptArg(double v) : FKind(akExtended), FValue(v) {}
   TZvScriptArg(const void* v) : FKind(akPointer), FPtr(v) {}
-  TZvScriptArg(TObject* v) : FKind(akObject), FObj(v) {}
+  TZvScriptArg(const TObject* v) : FKind(akObject), FObj(v) {}
   TZvScriptArg(const TZvClassInfo* v) : FKind(akClass), FPtr(v) {}
   TZvScriptArg(char16_t v) : FKind(akWideChar), FValue(UnicodeString(1, v)) {}
   TZvScriptArg(const char* v);  // an ASCII text
@@ -69,7 +69,7 @@ class TZvScriptArg {
   TKind FKind;
   Variant FValue;
   const void* FPtr = nullptr;
-  TObject* FObj = nullptr;
+  const TObject* FObj = nullptr;
   IRef<IInterface> FIntf;
 };
 
@@ -100,9 +100,14 @@ class CFxScripting {
   static void Stop();
 };
 
+class TComponent;
+class TZALScript;
+
 class CFxScriptPackagesFunc {
  public:
   CFxScriptPackagesFunc() = delete;
+  // A new master script owned by AOwner (which frees it).
+  static TZALScript* CreateMasterScript(TComponent* AOwner);
   // A variant array with bounds 0 to the last argument, each argument
   // converted by its kind (an empty list gives bounds 0 to -1).
   static Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg> AArgs);

@@ -12,16 +12,14 @@ struct IZvDefineEntities : public virtual IInterface {
   virtual bool Exists(const UnicodeString& AName) = 0;
 };
 
-// Its interface does not count references: the script lives as a component
-// of its owner.
-class TZALScript : public TScriptComponent, public IZvDefineEntities {
+// Its interface counts no references (that of the component): the script
+// lives as a component of its owner.
+class TZALScript : public TScriptComponent, public virtual IZvDefineEntities {
  public:
-  TZALScript() = default;
+  explicit TZALScript(TComponent* AOwner) : TScriptComponent(AOwner) {}
   void AddConst(const UnicodeString& Name, const UnicodeString& Typ, const Variant& Value,
                 const UnicodeString& Description) override;
   bool Exists(const UnicodeString& AName) override;
 
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 };

@@ -2,6 +2,7 @@
 
 #include "iScriptingContext.h"
 #include "uClasses.h"
+#include "uVariantARC.h"
 #include "iZelvoClientACe.h"
 
 namespace {
@@ -12,6 +13,14 @@ int32_t ConfiguredScriptingStackCount() {
   auto client = ZvQueryExtension<IZvZelvoClientACe>(AppContext());
   if (!client) throw EInvalidCast(u"Interface not supported");
   return client->ScriptingStackCount();
+}
+
+// "ScriptingARCELogCallstackWhenCreated" of section Client; no client
+// configuration is the interface-cast error, and no value is made.
+bool ConfiguredARCLogCallstack() {
+  auto client = ZvQueryExtension<IZvZelvoClientACe>(AppContext());
+  if (!client) throw EInvalidCast(u"Interface not supported");
+  return client->GetScriptingARCELogCallstackWhenCreated();
 }
 
 }  // namespace
@@ -60,5 +69,11 @@ TZvHookData* TZvScriptHooks::GetHookByName(const UnicodeString& AName) const {
   return fHooks->Find(AName, i) ? static_cast<TZvHookData*>(fHooks->Objects(i)) : nullptr;
 }
 
-void uScriptHelper_Initialize() { SetScriptingStackCountSource(&ConfiguredScriptingStackCount); }
-void uScriptHelper_Finalize() { SetScriptingStackCountSource(nullptr); }
+void uScriptHelper_Initialize() {
+  SetScriptingStackCountSource(&ConfiguredScriptingStackCount);
+  SetARCLogCallstackWhenCreatedSource(&ConfiguredARCLogCallstack);
+}
+void uScriptHelper_Finalize() {
+  SetARCLogCallstackWhenCreatedSource(nullptr);
+  SetScriptingStackCountSource(nullptr);
+}
