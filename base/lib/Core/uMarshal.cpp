@@ -115,6 +115,9 @@ class TBoundedStream : public TMemoryStream {
 // as it is otherwise.
 TBytes InflatedBlob(const TBytes& AData, StringView AColumn) {
   if (AData.empty()) return {};
+  // Bytes without a zlib header are no zlib stream: spare the attempt.
+  if (AData.size() < 2 || (AData[0] & 0x0F) != 8 || (AData[0] >> 4) > 7 || ((AData[0] << 8) | AData[1]) % 31 != 0)
+    return AData;
   TPointerStream src(AData.data(), AData.size());
   TBoundedStream dst(kZvMarshalMaxBlobBytes);
   try {
