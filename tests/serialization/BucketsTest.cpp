@@ -48,6 +48,12 @@ TEST(Buckets, ValuesAndConversions) {
     EXPECT_EQ(b->AsExtended(), c.Extended) << c.Value;
     EXPECT_EQ(S8(b->AsString()), S8(FloatToStr(c.Value))) << c.Value;
   }
+  std::unique_ptr<TZvBucket> huge(B(TZvVarData::Extended(1e300)));
+  EXPECT_THROW(huge->AsInteger(), EIntOverflow);  // never a cut value
+  EXPECT_THROW(huge->AsVariant(), EIntOverflow);
+  EXPECT_ANY_THROW(huge->AsCurrency());
+  std::unique_ptr<TZvBucket> ext(B(TZvVarData::Extended(0.00005)));
+  EXPECT_EQ(ext->AsCurrency().Scaled, 0);  // to the nearest unit, halves to even
   std::unique_ptr<TZvBucket> i(B(TZvVarData::Integer(7)));
   EXPECT_EQ(i->AsCurrency().Scaled, 70000);
   EXPECT_EQ(S8(i->AsString()), "7");
