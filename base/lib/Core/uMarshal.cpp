@@ -5,6 +5,7 @@
 
 #include "iBusinessStructure.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLObjects.h"
 #include "iZRLStrings.h"
 #include "iZRLZLibFunc.h"
 #include "iZvMarshalDataSet.h"
@@ -143,6 +144,11 @@ void TZvSerializableObject::Load(const IRef<IZvDataTreeNode>& AData) {
   fLoading = true;
   Clear();
   if (AData) DoLoad(AData);
+}
+
+HRESULT TZvSerializableObject::QueryInterface(const TGUID& iid, void** obj) {
+  if (ZvGetInterface<IZvSerializable>(this, iid, obj)) return S_OK;
+  return TInterfacedObject::QueryInterface(iid, obj);
 }
 
 void TZvSerializableObject::Save(const IRef<IZvDataTreeNode>& AData) {
