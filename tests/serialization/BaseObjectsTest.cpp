@@ -139,6 +139,18 @@ TEST(ComponentHolder, RemembersTheNamedParentAndDropsFreedComponents) {
   holder.SetComponent(nullptr);  // lets go: freeing it later calls nothing
   delete panel;
   EXPECT_EQ(freed.size(), 1u);
+  // A holder under the same owner hears of the freeing once.
+  auto* sibling = new TZvComponentHolder(&form);
+  int calls = 0;
+  sibling->OnFreeNotify = [&](TObject*, TComponent*) { ++calls; };
+  auto* named = new TTestControl(&form, nullptr);
+  named->SetName(u"E");
+  sibling->SetComponent(named);
+  EXPECT_EQ(S8(sibling->ComponentName()), "E");
+  EXPECT_TRUE(*sibling->ComponentClass() == typeid(TTestControl));
+  delete named;
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(sibling->Component(), nullptr);
   {
     TZvComponentHolder shortLived(nullptr);
     auto* other = new TTestControl(&form, nullptr);
