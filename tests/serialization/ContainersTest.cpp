@@ -140,6 +140,15 @@ TEST(Containers, SavedFormsAndMarshalling) {
   EXPECT_EQ(back->GetDuplicates(), dupAccept);  // loading resets the rule
   EXPECT_FALSE(back->SameAs(TZvIntegerList::New({-1})));
 
+  // Identity queries by interface identifier answer the same object.
+  void* p = nullptr;
+  ASSERT_EQ(back->QueryInterface(IZvCommonList::IID, &p), S_OK);
+  IRef<IZvCommonList> common = IRef<IZvCommonList>::Adopt(static_cast<IZvCommonList*>(p));
+  EXPECT_EQ(common->GetCount(), 2);
+  EXPECT_EQ(back->QueryInterface(IZvStringList::IID, &p), E_NOINTERFACE);
+  ASSERT_EQ(Ser(TZvPointerMap::New())->QueryInterface(IZvPointerMap::IID, &p), S_OK);
+  IRef<IZvPointerMap>::Adopt(static_cast<IZvPointerMap*>(p));
+
   EXPECT_EQ(S8(TZvStringList::New()->GetClassID()), "StringList");
   auto s1 = TZvStringList::New({u"a"}), s2 = TZvStringList::New({u"a"});
   EXPECT_FALSE(s1->SameAs(s2));

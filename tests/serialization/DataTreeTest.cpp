@@ -162,3 +162,50 @@ TEST(DataTree, DamagedStreamsFailCleanly) {
     EXPECT_EQ(S8(e.Message()), "Invalid property value");
   }
 }
+
+namespace {
+
+struct ITreeExtension : virtual IInterface {
+  static constexpr TGUID IID{0x0DA7A7EE, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
+  virtual int Tag() = 0;
+};
+
+class TTreeExtension : public TInterfacedObject, public virtual ITreeExtension {
+ public:
+  explicit TTreeExtension(int tag) : fTag(tag) {}
+  int Tag() override { return fTag; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (iid != ITreeExtension::IID) return TInterfacedObject::QueryInterface(iid, obj);
+    ITreeExtension* p = this;
+    p->_AddRef();
+    *obj = p;
+    return S_OK;
+  }
+
+ private:
+  int fTag;
+};
+
+}  // namespace
+
+TEST(DataTree, InterfacesThroughExtensions) {
+  auto root = ZvCreateBinaryDataTree();
+  auto child = root->AddChild(u"c");
+  EXPECT_EQ(ZvDataTreeSupports<ITreeExtension>(child), nullptr);
+  IRef<IInterface> first = MakeObj<TTreeExtension>(1);
+  root->AddExtension(first);
+  child->AddExtension(MakeObj<TTreeExtension>(2));  // the extensions belong to the tree
+  // Any node of the tree, the node itself first, then the extensions in order.
+  EXPECT_EQ(ZvDataTreeSupports<ITreeExtension>(child)->Tag(), 1);
+  EXPECT_EQ(ZvDataTreeSupports<IZvDataTreeNode>(child).get(), child.get());
+  void* p = nullptr;
+  ASSERT_EQ(child->GetParent()->QueryInterface(ITreeExtension::IID, &p), S_OK);
+  IRef<ITreeExtension> viaIID = IRef<ITreeExtension>::Adopt(static_cast<ITreeExtension*>(p));
+  EXPECT_EQ(viaIID->Tag(), 1);
+  ASSERT_EQ(child->QueryInterface(IZvDataTreeNode::IID, &p), S_OK);
+  IRef<IZvDataTreeNode>::Adopt(static_cast<IZvDataTreeNode*>(p));
+  root->RemoveExtension(first);
+  EXPECT_EQ(ZvDataTreeSupports<ITreeExtension>(root)->Tag(), 2);
+  EXPECT_EQ(child->QueryInterface(TGUID{1, 2, 3, {4}}, &p), E_NOINTERFACE);
+  EXPECT_EQ(p, nullptr);
+}

@@ -327,8 +327,10 @@ TEST(MarshalSQLite, SaveClassifiesColumnsAndValues) {
   db.Execute(
       u"CREATE TABLE T (I INT, L INT64, G BIGINT, D DOUBLE, V VARCHAR(10), B BLOB, M CLOB, N NUMERIC, "
       u"X TEXT COLLATE ANSI)");
-  db.Execute(u"INSERT INTO T VALUES (1, 1099511627776, 1099511627776, 2.5, 'v', x'0102', 'memo', 3, 'x')");
-  db.Execute(u"INSERT INTO T VALUES (1099511627776, 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+  db.Execute(
+      u"INSERT INTO T VALUES (1, 1099511627776, 1099511627776, 2.5, 'v', x'0102', 'memo', 3, 'x');\n"
+      u"INSERT INTO T VALUES (1099511627776, 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL); -- both run");
+  EXPECT_THROW(db.Execute(u"INSERT INTO Missing VALUES (1)"), EZvSQLite3);
   ZvMarshal().SaveSQLite3Table(root, u"Out", &db, u"T");
   auto defs = Children(root->GetChild(u"Out")->GetChild(u"FieldDefs"));
   ASSERT_EQ(defs.size(), 9u);

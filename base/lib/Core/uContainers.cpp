@@ -1,6 +1,7 @@
 #include "uContainers.h"
 
 #include "iZRLGuids.h"
+#include "iZRLObjects.h"
 
 namespace {
 
@@ -718,3 +719,26 @@ void uContainersFinalization() {
   ZvMarshal().UnregisterFactory(gFactory);
   gFactory = nullptr;
 }
+
+// ---------------------------------------------------------------------------
+// Queries by interface identifier
+
+#define ZV_QUERY(Class, ...)                                                \
+  HRESULT Class::QueryInterface(const TGUID& iid, void** obj) {            \
+    if (ZvGetInterface<__VA_ARGS__, IZvSerializable>(this, iid, obj)) return S_OK; \
+    return TZvSerializableObject::QueryInterface(iid, obj);                 \
+  }
+ZV_QUERY(TZvStringList, IZvStringList, IZvCommonList)
+ZV_QUERY(TZvGUIDList, IZvGUIDList, IZvCommonList)
+ZV_QUERY(TZvPointerList, IZvPointerList, IZvCommonList)
+ZV_QUERY(TZvIntegerList, IZvIntegerList, IZvCommonList)
+ZV_QUERY(TZvInterfaceList, IZvInterfaceList, IZvCommonList)
+ZV_QUERY(TZvPointerMap, IZvPointerMap, IZvCommonMap)
+ZV_QUERY(TZvClassMap, IZvClassMap, IZvCommonMap)
+ZV_QUERY(TZvInterfaceMap, IZvInterfaceMap, IZvCommonMap)
+ZV_QUERY(TZvSerializableMap, IZvSerializableMap, IZvCommonMap)
+ZV_QUERY(TZvInteger, IZvInteger)
+ZV_QUERY(TZvInt64, IZvInt64)
+ZV_QUERY(TZvBoolean, IZvBoolean)
+ZV_QUERY(TZvString, IZvString)
+#undef ZV_QUERY

@@ -204,6 +204,7 @@ class TZvCustomStringList : public TZvSerializableObject, public virtual IZvComm
 class TZvStringList : public TZvCustomStringList, public virtual IZvStringList {
  public:
   static IRef<IZvStringList> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   static IRef<IZvStringList> New(std::initializer_list<UnicodeString> AItems);
 
   bool GetCaseSensitive() override;
@@ -231,6 +232,7 @@ class TZvStringList : public TZvCustomStringList, public virtual IZvStringList {
 class TZvGUIDList : public TZvCustomStringList, public virtual IZvGUIDList {
  public:
   static IRef<IZvGUIDList> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int Add(const TGUID& AValue) override;
   void Insert(const TGUID& AValue, int AIndex) override;
   TGUID Remove(int AIndex) override;
@@ -306,6 +308,7 @@ class TZvCustomPointerList : public TZvSerializableObject, public virtual IZvCus
 class TZvPointerList : public TZvCustomPointerList, public virtual IZvPointerList {
  public:
   static IRef<IZvPointerList> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int Add(void* AValue) override { return PAdd(AValue); }
   void Insert(void* AValue, int AIndex) override { PInsert(AValue, AIndex); }
   void* Remove(int AIndex) override { return PRemove(AIndex); }
@@ -330,6 +333,7 @@ class TZvCustomIntegerList : public TZvCustomPointerList {};
 class TZvIntegerList : public TZvCustomIntegerList, public virtual IZvIntegerList {
  public:
   static IRef<IZvIntegerList> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   static IRef<IZvIntegerList> New(std::initializer_list<int32_t> AValues);
   int Add(int32_t AValue) override { return PAdd(Box(AValue)); }
   void Insert(int32_t AValue, int AIndex) override { PInsert(Box(AValue), AIndex); }
@@ -364,6 +368,7 @@ class TZvCustomInterfaceList : public TZvCustomPointerList {
 class TZvInterfaceList : public TZvCustomInterfaceList, public virtual IZvInterfaceList {
  public:
   static IRef<IZvInterfaceList> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int Add(const IRef<IInterface>& AValue) override;
   void Insert(const IRef<IInterface>& AValue, int AIndex) override;
   IRef<IInterface> Remove(int AIndex) override;
@@ -424,6 +429,7 @@ class TZvCustomPointerMap : public TZvSerializableObject, public virtual IZvComm
 class TZvPointerMap : public TZvCustomPointerMap, public virtual IZvPointerMap {
  public:
   static IRef<IZvPointerMap> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int Add(const UnicodeString& AKey, void* AValue) override { return MAdd(AKey, AValue); }
   void* RemoveKey(const UnicodeString& AKey) override;
   void* GetValue(const UnicodeString& AKey) override;
@@ -442,6 +448,7 @@ class TZvCustomClassMap : public TZvCustomPointerMap {
 class TZvClassMap : public TZvCustomClassMap, public virtual IZvClassMap {
  public:
   static IRef<IZvClassMap> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int Add(const UnicodeString& AKey, TZvClassRef AValue) override { return MAdd(AKey, Raw(AValue)); }
   TZvClassRef RemoveKey(const UnicodeString& AKey) override;
   TZvClassRef GetValue(const UnicodeString& AKey) override;
@@ -469,6 +476,7 @@ class TZvCustomInterfaceMap : public TZvCustomPointerMap {
 class TZvInterfaceMap : public TZvCustomInterfaceMap, public virtual IZvInterfaceMap {
  public:
   static IRef<IZvInterfaceMap> New();
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int Add(const UnicodeString& AKey, IRef<IInterface> AValue) override { return IAdd(AKey, AValue); }
   IRef<IInterface> RemoveKey(const UnicodeString& AKey) override;
   IRef<IInterface> GetValue(const UnicodeString& AKey) override;
@@ -480,6 +488,7 @@ class TZvInterfaceMap : public TZvCustomInterfaceMap, public virtual IZvInterfac
 
 class TZvSerializableMap : public TZvCustomInterfaceMap, public virtual IZvSerializableMap {
  public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int Add(const UnicodeString& AKey, IRef<IZvSerializable> AValue) override { return IAdd(AKey, AValue); }
   IRef<IZvSerializable> RemoveKey(const UnicodeString& AKey) override;
   IRef<IZvSerializable> GetValue(const UnicodeString& AKey) override;
@@ -513,6 +522,7 @@ class TZvValueBox : public TZvSerializableObject, public virtual I {
 class TZvInteger : public TZvValueBox<IZvInteger, int32_t> {
  public:
   static IRef<IZvInteger> New(int32_t AValue);
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   static IRef<IZvInteger> NewOrNil(int32_t AValue, int32_t ADefault);
 
  protected:
@@ -523,6 +533,7 @@ class TZvInteger : public TZvValueBox<IZvInteger, int32_t> {
 class TZvInt64 : public TZvValueBox<IZvInt64, int64_t> {
  public:
   static IRef<IZvInt64> New(int64_t AValue);
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
  protected:
   void DoLoad(const IRef<IZvDataTreeNode>& AData) override { fValue = AData->GetAsInt64(); }
@@ -532,6 +543,7 @@ class TZvInt64 : public TZvValueBox<IZvInt64, int64_t> {
 class TZvBoolean : public TZvValueBox<IZvBoolean, bool> {
  public:
   static IRef<IZvBoolean> New(bool AValue);
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   static IRef<IZvBoolean> NewOrNil(bool AValue, bool ADefault);
 
  protected:
@@ -542,6 +554,7 @@ class TZvBoolean : public TZvValueBox<IZvBoolean, bool> {
 class TZvString : public TZvValueBox<IZvString, UnicodeString> {
  public:
   static IRef<IZvString> New(const UnicodeString& AValue);
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   static IRef<IZvString> NewOrNil(const UnicodeString& AValue, const UnicodeString& ADefault);
 
  protected:

@@ -256,6 +256,21 @@ class TZvBinaryDataTreeNode : public TInterfacedObject, public IZvBinaryDataTree
     return MakeObj<TZvBinaryDataTreeNode>(root, r);
   }
 
+  // The node's own interfaces, then the tree's extensions in order.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (obj) *obj = nullptr;
+    if (iid == IZvDataTreeNode::IID || iid == IZvBinaryDataTreeNode::IID) {
+      IZvBinaryDataTreeNode* p = this;
+      p->_AddRef();
+      if (obj) *obj = iid == IZvDataTreeNode::IID ? static_cast<void*>(static_cast<IZvDataTreeNode*>(p)) : p;
+      return S_OK;
+    }
+    for (auto& e : std::vector<IRef<IInterface>>(Live()->Extensions))
+      if (e && e->QueryInterface(iid, obj) == S_OK) return S_OK;
+    return E_NOINTERFACE;
+  }
+  const std::vector<IRef<IInterface>>& Extensions() { return Live()->Extensions; }
+
   UnicodeString GetTreeID() override { return Live()->ID; }
   UnicodeString GetName() override { return Rec()->Name; }
   int32_t GetAsInteger() override { return Rec()->Value.AsInteger(); }
@@ -689,6 +704,11 @@ IRef<IZvDataTreeAttribute> TZvBinaryDataTreeNode::AddAttribute(StringView AName)
 }
 
 }  // namespace
+
+std::vector<IRef<IInterface>> ZvDataTreeExtensions(const IRef<IZvDataTreeNode>& ANode) {
+  auto* n = dynamic_cast<TZvBinaryDataTreeNode*>(ANode.get());
+  return n ? n->Extensions() : std::vector<IRef<IInterface>>();
+}
 
 IRef<IZvDataTreeNode> ZvCreateBinaryDataTree() {
   auto* root = new TRoot;

@@ -8,6 +8,8 @@
 // operation through it fails with "Assertion failure".
 #pragma once
 
+#include <vector>
+
 #include "Classes.h"
 #include "Interfaces.h"
 #include "SysUtils.h"
@@ -25,6 +27,7 @@ struct IZvDataTreeAttribute;
 
 struct IZvDataTreeNode : virtual IInterface {
   // {63E5D01C-A3E4-4B12-954C-E9F9FFA6AB25}
+  static constexpr TGUID IID{0x63E5D01C, 0xA3E4, 0x4B12, {0x95, 0x4C, 0xE9, 0xF9, 0xFF, 0xA6, 0xAB, 0x25}};
   virtual UnicodeString GetTreeID() = 0;
   virtual UnicodeString GetName() = 0;
   virtual int32_t GetAsInteger() = 0;
@@ -109,12 +112,14 @@ struct IZvDataTreeNode : virtual IInterface {
 
 struct IZvBinaryDataTreeNode : virtual IZvDataTreeNode {
   // {848EAD6C-23F0-42F7-BBEF-32067C09DA01}
+  static constexpr TGUID IID{0x848EAD6C, 0x23F0, 0x42F7, {0xBB, 0xEF, 0x32, 0x06, 0x7C, 0x09, 0xDA, 0x01}};
   virtual void LoadFromReader(TZvReaderBase& R) = 0;
   virtual void SaveToWriter(TZvWriterBase& W) = 0;
 };
 
 struct IZvDataTreeAttribute : virtual IInterface {
   // {7993D443-3E9A-4B90-9E0A-0092A56FC444}
+  static constexpr TGUID IID{0x7993D443, 0x3E9A, 0x4B90, {0x9E, 0x0A, 0x00, 0x92, 0xA5, 0x6F, 0xC4, 0x44}};
   virtual UnicodeString GetName() = 0;
   virtual int32_t GetAsInteger() = 0;
   virtual int64_t GetAsInt64() = 0;
@@ -139,3 +144,19 @@ struct IZvDataTreeAttribute : virtual IInterface {
 
 // A new tree; its root node (no name, integer 0).
 IRef<IZvDataTreeNode> ZvCreateBinaryDataTree();
+
+// The extensions of the node's tree, in the order added (none for a node
+// of another implementation).
+std::vector<IRef<IInterface>> ZvDataTreeExtensions(const IRef<IZvDataTreeNode>& ANode);
+
+// Asks a node for an interface: the node itself first, then each extension
+// of its tree in the order added; the first that supports it answers.
+// (A node's QueryInterface by identifier does the same.)
+template <class I>
+IRef<I> ZvDataTreeSupports(const IRef<IZvDataTreeNode>& ANode) {
+  if (!ANode) return nullptr;
+  if (auto own = Supports<I>(ANode)) return own;
+  for (auto& e : ZvDataTreeExtensions(ANode))
+    if (auto r = Supports<I>(e)) return r;
+  return nullptr;
+}

@@ -5,6 +5,7 @@
 
 #include "iBusinessStructure.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLObjects.h"
 #include "iZRLStrings.h"
 #include "iZRLZLibFunc.h"
 #include "iZvMarshalDataSet.h"
@@ -115,6 +116,9 @@ class TBoundedStream : public TMemoryStream {
 // as it is otherwise.
 TBytes InflatedBlob(const TBytes& AData, StringView AColumn) {
   if (AData.empty()) return {};
+  // Bytes without a zlib header are no zlib stream: spare the attempt.
+  if (AData.size() < 2 || (AData[0] & 0x0F) != 8 || (AData[0] >> 4) > 7 || ((AData[0] << 8) | AData[1]) % 31 != 0)
+    return AData;
   TPointerStream src(AData.data(), AData.size());
   TBoundedStream dst(kZvMarshalMaxBlobBytes);
   try {
@@ -140,6 +144,11 @@ void TZvSerializableObject::Load(const IRef<IZvDataTreeNode>& AData) {
   fLoading = true;
   Clear();
   if (AData) DoLoad(AData);
+}
+
+HRESULT TZvSerializableObject::QueryInterface(const TGUID& iid, void** obj) {
+  if (ZvGetInterface<IZvSerializable>(this, iid, obj)) return S_OK;
+  return TInterfacedObject::QueryInterface(iid, obj);
 }
 
 void TZvSerializableObject::Save(const IRef<IZvDataTreeNode>& AData) {

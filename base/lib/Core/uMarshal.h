@@ -64,6 +64,8 @@ class TZvSerializableObject : public TInterfacedObject, public virtual IZvSerial
     TInterfacedObject::AfterConstruction();
     Clear();
   }
+  // IZvSerializable by its identifier (descendants add their interfaces).
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   // Class level: the class name less its first three characters
   // (TZvStringList gives "StringList"). A class that hides these must

@@ -53,8 +53,24 @@ void TZvSQLite3Database::Close() {
 UnicodeString TZvSQLite3Database::LastError() const { return fDb ? U16(sqlite3_errmsg(fDb)) : UnicodeString(); }
 
 void TZvSQLite3Database::Execute(StringView ASQL) {
-  TZvSQLite3Statement s(*this, ASQL);
-  while (s.Step()) {
+  if (!fDb) throw EZvSQLite3(u"Database is not open");
+  Traced(ASQL);
+  // Every statement of the text, in order.
+  const char16_t* p = ASQL.data();
+  const char16_t* end = p + ASQL.size();
+  while (p < end) {
+    sqlite3_stmt* stmt = nullptr;
+    const void* tail = nullptr;
+    if (sqlite3_prepare16_v2(fDb, p, static_cast<int>((end - p) * 2), &stmt, &tail) != SQLITE_OK)
+      throw EZvSQLite3(LastError());
+    p = tail ? static_cast<const char16_t*>(tail) : end;
+    if (!stmt) continue;  // blanks or a comment
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    UnicodeString msg = rc == SQLITE_DONE ? UnicodeString() : LastError();
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) throw EZvSQLite3(msg);
   }
 }
 

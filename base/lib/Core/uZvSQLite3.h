@@ -71,7 +71,7 @@ class TZvSQLite3Database {
   void Open(const UnicodeString& AFileName);
   void Close();
   bool Connected() const { return fDb != nullptr; }
-  // Runs statements that answer no rows.
+  // Runs every statement of the text, rows they answer left unread.
   void Execute(StringView ASQL);
   sqlite3* Handle() const { return fDb; }
   UnicodeString LastError() const;
