@@ -2,19 +2,12 @@
 #include "RowBufferSupport.h"
 #include "TestSupport.h"
 #include "iZRLGuids.h"
-#include "uTCPFrames.h"
 
 namespace {
 
-// Writes with AWrite, then answers a reader positioned on the frame.
 template <class F>
 IRef<IZvTCPReader> RoundTrip(F&& AWrite) {
-  auto pipe = TZvMemoryPipe::New();
-  pipe.Writer->BeginWrite();
-  AWrite(pipe.Writer);
-  pipe.Writer->Send();
-  pipe.Reader->BeginRead();
-  return pipe.Reader;
+  return WireFrameOf(AWrite);
 }
 
 std::unique_ptr<TZvParameters> Params(int32_t AId, const UnicodeString& AName) {
