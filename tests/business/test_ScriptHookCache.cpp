@@ -28,7 +28,7 @@ TEST(ScriptHookCache, AsksOncePerHookForAllObjectsOfTheClass) {
   for (int n = 0; n < 100; ++n) {
     IRef<IZvBusinessObjectHasScript> obj(MakeObj<TScriptedObject>(&asked, cache));
     for (int slot = 0; slot < ZvBusinessObjectScriptHookCount; ++slot)
-      EXPECT_EQ(((*obj->GetHasScriptCache()).*ZvHasScriptQueries[slot])(obj), slot == 38) << slot;
+      EXPECT_EQ(ZvHasScriptHook(*obj->GetHasScriptCache(), slot, obj), slot == 38) << slot;
   }
   EXPECT_EQ(asked.size(), 59u);  // 59 different names
   for (const auto& [name, count] : asked) EXPECT_EQ(count, 1) << S8(name);
@@ -39,6 +39,7 @@ TEST(ScriptHookCache, AsksOncePerHookForAllObjectsOfTheClass) {
   EXPECT_FALSE(cache->HasAfterGetFieldValue_Hook(obj));
   EXPECT_EQ(S8(ZvScriptHookNames[30]), "_FinalizeSave_PreHook");
   EXPECT_EQ(S8(ZvScriptHookNames[58]), "CanRecalculateVATRates_Hook");
+  EXPECT_THROW(ZvHasScriptHook(*cache, 59, obj), EAssertionFailed);
 
   // A new cache (the object space cleared its caches) asks again.
   std::map<UnicodeString, int> again;
@@ -66,7 +67,7 @@ TEST(ScriptHookCache, ConcurrentFirstQuestions) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&] {
       for (int slot = 0; slot < ZvBusinessObjectScriptHookCount; ++slot)
-        if (((*cache).*ZvHasScriptQueries[slot])(o) != (slot == 33)) ++wrong;
+        if (ZvHasScriptHook(*cache, slot, o) != (slot == 33)) ++wrong;
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(wrong.load(), 0);

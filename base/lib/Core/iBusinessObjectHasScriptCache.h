@@ -86,8 +86,8 @@ struct IZvBusinessObjectHasScriptCache : public virtual IInterface {
 #undef ZV_DECLARE_HOOK_QUERY
 };
 
-// The query of a slot, for callers that walk the hooks.
-using TZvHasScriptQuery = bool (IZvBusinessObjectHasScriptCache::*)(const IRef<IZvBusinessObjectHasScript>&);
-extern const TZvHasScriptQuery ZvHasScriptQueries[ZvBusinessObjectScriptHookCount];
+// The query of a slot, for callers that walk the hooks (a bad slot fails
+// an assertion).
+bool ZvHasScriptHook(IZvBusinessObjectHasScriptCache& ACache, int ASlot, const IRef<IZvBusinessObjectHasScript>& AObject);
 // The hook name a slot asks for.
 extern const char16_t* const ZvScriptHookNames[ZvBusinessObjectScriptHookCount];
