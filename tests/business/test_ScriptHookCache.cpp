@@ -8,16 +8,37 @@
 
 namespace {
 
-// A business object of a class whose script defines only "Validate_Hook";
-// it counts the scripting engine's answers by hook.
-struct TScriptedObject : TInterfacedObject, IZvBusinessObjectHasScript {
+const UnicodeString kClass = u"CLASS000000000000000000000";
+
+// A scripting engine whose only business-object script (of kClass)
+// defines "Validate_Hook"; it counts the questions by hook.
+struct TCountingEngine : TInterfacedObject, IZvScriptingEngine {
   std::map<UnicodeString, int>* asked;
+  explicit TCountingEngine(std::map<UnicodeString, int>* AAsked) : asked(AAsked) {}
+  bool HasScript(TZvScriptKind AKind, const UnicodeString& AScriptID, const UnicodeString& AHookName) override {
+    ++(*asked)[AHookName];
+    return AKind == skBusinessObject && AScriptID == kClass && AHookName == u"Validate_Hook";
+  }
+  bool IsAvailableScript(TZvScriptKind, const UnicodeString&) override { return true; }
+  Variant Run(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant&) override { return Variant(); }
+  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant) override { return Variant(); }
+  Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg>) override { return Variant(); }
+  void ClearCache(TZvScriptKind) override {}
+  UnicodeString ScriptSignature(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return {}; }
+  IRef<IZvList<TScriptFunction>> GetScriptFuncs(TZvScriptKinds, std::function<bool(const TScriptFunction&)>) override {
+    return nullptr;
+  }
+};
+
+// A business object of kClass: it answers with its engine, as business
+// objects do.
+struct TScriptedObject : TInterfacedObject, IZvBusinessObjectHasScript {
+  IRef<IZvScriptingEngine> engine;
   IRef<IZvBusinessObjectHasScriptCache> cache;
   TScriptedObject(std::map<UnicodeString, int>* AAsked, IRef<IZvBusinessObjectHasScriptCache> ACache)
-      : asked(AAsked), cache(std::move(ACache)) {}
+      : engine(MakeObj<TCountingEngine>(AAsked)), cache(std::move(ACache)) {}
   bool HasScript(const UnicodeString& AHookName) override {
-    ++(*asked)[AHookName];
-    return AHookName == u"Validate_Hook";
+    return ZvBusinessObjectScriptHasHook(engine, kClass, AHookName);
   }
   IRef<IZvBusinessObjectHasScriptCache> GetHasScriptCache() override { return cache; }
 };
@@ -40,6 +61,7 @@ TEST(ScriptHookCache, AsksOncePerHookForAllObjectsOfTheClass) {
   EXPECT_EQ(S8(ZvScriptHookNames[30]), "_FinalizeSave_PreHook");
   EXPECT_EQ(S8(ZvScriptHookNames[58]), "CanRecalculateVATRates_Hook");
   EXPECT_THROW(ZvHasScriptHook(*cache, 59, obj), EAssertionFailed);
+  EXPECT_FALSE(ZvBusinessObjectScriptHasHook(nullptr, kClass, u"Validate_Hook"));  // no engine
 
   // A new cache (the object space cleared its caches) asks again.
   std::map<UnicodeString, int> again;

@@ -15,3 +15,8 @@ bool TZvBusinessObjectHasScriptCache::Ask(int ASlot, const IRef<IZvBusinessObjec
   }
   return v == kExists;
 }
+
+bool ZvBusinessObjectScriptHasHook(const IRef<IZvScriptingEngine>& AEngine, const UnicodeString& APackedClsid,
+                                   const UnicodeString& AHookName) {
+  return AEngine && AEngine->HasScript(skBusinessObject, APackedClsid, AHookName);
+}

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "iBusinessObjectHasScriptCache.h"
+#include "iScriptEngine.h"
 
 class TZvBusinessObjectHasScriptCache : public TInterfacedObject, public virtual IZvBusinessObjectHasScriptCache {
  public:
@@ -25,3 +26,9 @@ class TZvBusinessObjectHasScriptCache : public TInterfacedObject, public virtual
   bool Ask(int ASlot, const IRef<IZvBusinessObjectHasScript>& AObject);
   std::atomic<uint8_t> fHooks[ZvBusinessObjectScriptHookCount] = {};
 };
+
+// A business object's answer for its class's hook: the scripting engine's
+// answer for a business-object script of the packed class GUID; false
+// without an engine.
+bool ZvBusinessObjectScriptHasHook(const IRef<IZvScriptingEngine>& AEngine, const UnicodeString& APackedClsid,
+                                   const UnicodeString& AHookName);
