@@ -140,8 +140,10 @@ class TZvManagedCache : public TInterfacedObject,
       const uint64_t headAge = now - fHead->fCreateTime;
       const bool outdated = age > 0 && headAge > static_cast<uint64_t>(age);
       if (!outdated && !(maxItems >= 0 && GetCount() > maxItems)) break;
-      K key = fHead->fKey;
-      Remove(key);
+      TZvChainEye* e = fHead;
+      Unlink(e);
+      fItems->Remove(e->fKey);
+      delete e;
     }
   }
 

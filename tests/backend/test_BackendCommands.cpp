@@ -28,14 +28,7 @@ std::string Recorded(const IRef<ICmd>& ACmd) {
 }
 
 // One frame holding a class name (and what follows) for the readers.
-IRef<IZvTCPReader> FrameOf(const std::function<void(const IRef<IZvTCPWriter>&)>& AWrite) {
-  auto pipe = TZvMemoryPipe::New();
-  pipe.Writer->BeginWrite();
-  AWrite(pipe.Writer);
-  pipe.Writer->Send();
-  pipe.Reader->BeginRead();
-  return pipe.Reader;
-}
+IRef<IZvTCPReader> FrameOf(const std::function<void(const IRef<IZvTCPWriter>&)>& AWrite) { return WireFrameOf(AWrite); }
 
 IRef<ICmd> NestedBatches(int ADepth) {
   IRef<ICmd> c = TBatchCmd::New({});

@@ -26,9 +26,16 @@ TZvBusinessKeyDescRecord Key(const UnicodeString& AName) {
   return k;
 }
 
-IRef<TZvManagerStructure> NewClassStructure() {
-  return MakeObj<TZvManagerStructure>(ZRLGuid::CreateNewPacked());
-}
+// A class structure outside a manager: cached clones and the structure hold
+// each other, so the holder releases the clones at its end, as a manager does.
+struct TClassStructure {
+  IRef<TZvManagerStructure> s = MakeObj<TZvManagerStructure>(ZRLGuid::CreateNewPacked());
+  ~TClassStructure() { s->ClearClonedStructures(); }
+  TZvManagerStructure* operator->() const { return s.get(); }
+  operator IRef<IZvFieldsStructure>() const { return IRef<IZvFieldsStructure>(s); }
+};
+
+TClassStructure NewClassStructure() { return TClassStructure(); }
 
 // Expects a ZvError of the class, code and message.
 template <class E, class F>
@@ -132,8 +139,8 @@ TEST(BusinessStructure, CloneServicesDropUniqueCodes) {
   int32_t code = 0;
   EXPECT_TRUE(fresh->FindCode(u"renamed", code));
   EXPECT_THROW(fresh->AddField(Field(3, u"b"), u""), ZvError);
-  EXPECT_TRUE(fresh->AddFieldByName(IRef<IZvFieldsStructure>(s), u"c", u"Z"));
-  EXPECT_FALSE(fresh->AddFieldByName(IRef<IZvFieldsStructure>(s), u"none", u""));
+  EXPECT_TRUE(fresh->AddFieldByName(s, u"c", u"Z"));
+  EXPECT_FALSE(fresh->AddFieldByName(s, u"none", u""));
   EXPECT_EQ(fresh->GetCount(), 3);
 }
 

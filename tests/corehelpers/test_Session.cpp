@@ -8,6 +8,7 @@
 
 #include "StringList.h"
 #include "TestSupport.h"
+#include "BusinessObjectStubs.h"
 #include "iBusinessObjectsX.h"
 #include "iZRLGuids.h"
 #include "iZelvoEnvACe.h"
@@ -320,21 +321,21 @@ TEST_F(Session, ContextsForModalFormsAndWorkers) {
 // ---------------------------------------------------------------------------
 // Business objects
 
-struct TFakeObject : TInterfacedObject, IZvBusinessObject, IZvNotPositionedDataRow {
+struct TFakeObject : TZvBusinessObjectStub, IZvNotPositionedDataRow {
   UnicodeString Name, Type;
-  IRef<IZvMoniker> Parent;
+  IRef<IZvBusinessMoniker> Parent;
   UnicodeString GetDisplayName() override { return Name; }
   UnicodeString GetDisplayTypeName() override { return Type; }
-  IRef<IZvMoniker> GetParentMoniker() override { return Parent; }
+  IRef<IZvBusinessMoniker> GetHeader() override { return Parent; }
 };
 
-struct TFakeMoniker : TInterfacedObject, IZvMoniker {
+struct TFakeMoniker : TZvBusinessMonikerStub {
   IRef<IZvBusinessObject> Target;
-  bool IsNull() override { return !Target; }
+  bool GetIsNull() override { return !Target; }
   IRef<IZvBusinessObject> GetBusinessObject() override { return Target; }
 };
 
-IRef<IZvBusinessObject> Obj(const char16_t* AType, const char16_t* AName, IRef<IZvMoniker> AParent = nullptr) {
+IRef<IZvBusinessObject> Obj(const char16_t* AType, const char16_t* AName, IRef<IZvBusinessMoniker> AParent = nullptr) {
   IRef<TFakeObject> o = MakeObj<TFakeObject>();
   o->Type = AType;
   o->Name = AName;
@@ -347,8 +348,8 @@ TEST(BusinessObjects, DisplayNames) {
   EXPECT_EQ(S8(ZvGetDisplayName(Obj(u"", u"FV-1"))), "FV-1");
   IRef<TFakeMoniker> m = MakeObj<TFakeMoniker>();
   m->Target = Obj(u"Faktura", u"FV-2");
-  EXPECT_EQ(S8(ZvGetDisplayName(Obj(u"Řádek", u"", IRef<IZvMoniker>(m.get())))), "Řádek: FV-2");
-  EXPECT_EQ(S8(ZvGetDisplayName(Obj(u"Řádek", u"", IRef<IZvMoniker>(MakeObj<TFakeMoniker>().get())))), "Řádek: ");
+  EXPECT_EQ(S8(ZvGetDisplayName(Obj(u"Řádek", u"", IRef<IZvBusinessMoniker>(m.get())))), "Řádek: FV-2");
+  EXPECT_EQ(S8(ZvGetDisplayName(Obj(u"Řádek", u"", IRef<IZvBusinessMoniker>(MakeObj<TFakeMoniker>().get())))), "Řádek: ");
 }
 
 TEST(BusinessObjects, ScriptCacheKey) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "RecordingWriter.h"
 #include "uRowBuffer.h"
+#include "uTCPFrames.h"
 
 struct TTestColumn {
   UnicodeString Name;
@@ -22,6 +24,17 @@ inline void AddColumns(TZvCustomRowBuffer& ABuffer, std::vector<TTestColumn> ACo
   for (auto& c : AColumns) s.AddNewField()->Init(c.Name, c.Type, c.Length);
   s.CalculateRecordSize();
   s.EndUpdate();
+}
+
+// One frame written by AWrite through the memory channel, with a reader
+// positioned on it.
+inline IRef<IZvTCPReader> WireFrameOf(const std::function<void(const IRef<IZvTCPWriter>&)>& AWrite) {
+  auto pipe = TZvMemoryPipe::New();
+  pipe.Writer->BeginWrite();
+  AWrite(pipe.Writer);
+  pipe.Writer->Send();
+  pipe.Reader->BeginRead();
+  return pipe.Reader;
 }
 
 // The current row's bytes as the wire carries them.

@@ -16,9 +16,9 @@ IRef<IZvRoll> ZvGetRoll(int32_t AFieldCode, const IRef<IZvBusinessValidation>& A
 }
 
 namespace {
-IRef<IZvMoniker> ParentMoniker(const IRef<IZvBusinessObject>& AObject) {
-  if (IRef<IZvNotPositionedDataRow> row = Supports<IZvNotPositionedDataRow>(AObject)) return row->GetParentMoniker();
-  if (IRef<IZvDataRow> row = Supports<IZvDataRow>(AObject)) return row->GetParentMoniker();
+// Positioned rows are rows too: one query finds the header of both.
+IRef<IZvBusinessMoniker> ParentMoniker(const IRef<IZvBusinessObject>& AObject) {
+  if (IRef<IZvNotPositionedDataRow> row = Supports<IZvNotPositionedDataRow>(AObject)) return row->GetHeader();
   return nullptr;
 }
 }  // namespace
@@ -27,8 +27,8 @@ UnicodeString ZvGetDisplayName(const IRef<IZvBusinessObject>& AObject) {
   if (!AObject) return UnicodeString();
   UnicodeString result = AObject->GetDisplayName();
   if (result.empty()) {
-    IRef<IZvMoniker> parent = ParentMoniker(AObject);
-    if (parent && !parent->IsNull())
+    IRef<IZvBusinessMoniker> parent = ParentMoniker(AObject);
+    if (parent && !parent->GetIsNull())
       if (IRef<IZvBusinessObject> owner = parent->GetBusinessObject()) result = owner->GetDisplayName();
   }
   UnicodeString type = AObject->GetDisplayTypeName();

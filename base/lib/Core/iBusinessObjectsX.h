@@ -2,7 +2,7 @@
 // list (roll) of a field, and the key of a cached script.
 #pragma once
 
-#include "Interfaces.h"
+#include "iBusinessObjects.h"
 #include "iScriptEngine.h"
 
 // A code list; what it offers lies with the host's business layer.
@@ -19,27 +19,6 @@ struct IZvBusinessValidation : public virtual IInterface {
   // Set when the field's code list is to be taken regardless of its stamp.
   virtual bool GetClearRollTimeStamp(int32_t AFieldCode) = 0;
   virtual IRef<IInterface> GetObjectSpace() = 0;
-};
-
-struct IZvBusinessObject;
-
-struct IZvMoniker : public virtual IInterface {
-  virtual bool IsNull() = 0;
-  virtual IRef<IZvBusinessObject> GetBusinessObject() = 0;
-};
-
-// The main interface of a business object, as far as names go.
-struct IZvBusinessObject : public virtual IInterface {
-  virtual UnicodeString GetDisplayName() = 0;
-  virtual UnicodeString GetDisplayTypeName() = 0;
-};
-
-// Document rows know the object they belong to.
-struct IZvNotPositionedDataRow : public virtual IInterface {
-  virtual IRef<IZvMoniker> GetParentMoniker() = 0;
-};
-struct IZvDataRow : public virtual IInterface {
-  virtual IRef<IZvMoniker> GetParentMoniker() = 0;
 };
 
 // The key of a cached script: the kind's ordinal, then the two parts.

@@ -412,6 +412,7 @@ TZvCustStructureManager::~TZvCustStructureManager() {
   for (int i = 0; i < fStructureList->GetCount(); ++i) Reset(fStructureList->GetObject(i));
   if (fNullStructure) Reset(IRef<IInterface>(fNullStructure));
   fNullStructure = nullptr;
+  fIndex.clear();
   fStructureList->Clear();
 }
 
@@ -423,7 +424,8 @@ void TZvCustStructureManager::Reset(const IRef<IInterface>& AStructure) {
 }
 
 IRef<IZvStructure> TZvCustStructureManager::Find(const UnicodeString& AClsid) const {
-  return Supports<IZvStructure>(fStructureList->FindObject(AClsid));
+  auto it = fIndex.find(AClsid);
+  return it == fIndex.end() ? IRef<IZvStructure>() : IRef<IZvStructure>(it->second);
 }
 
 IRef<IInterface> TZvCustStructureManager::GetStructure(const TGUID& AClassID, TZvStructureQuery AQuery) {
@@ -439,6 +441,7 @@ IRef<IInterface> TZvCustStructureManager::GetStructureByClsid(const UnicodeStrin
     IRef<IInterface> r = AQuery(s);
     ZRL_ASSERT(r);
     fStructureList->Add(AClsid, IRef<IInterface>(s));
+    fIndex.emplace(AClsid, s.get());
     return r;
   }
   return AQuery(s);
@@ -475,6 +478,7 @@ void TZvCustStructureManager::RemoveStructure(const TGUID& AClassID) {
   removed = Find(clsid);
   if (!removed) return;
   Reset(IRef<IInterface>(removed));
+  fIndex.erase(clsid);
   fStructureList->Delete(clsid);
 }
 

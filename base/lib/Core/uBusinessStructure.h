@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <shared_mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "iBusinessStructure.h"
@@ -225,6 +226,9 @@ class TZvCustStructureManager : public TZvInterfacedObject,
   IRef<IZvStructure> Find(const UnicodeString& AClsid) const;
 
   std::unique_ptr<TZvSortedInterfaceList> fStructureList;
+  // The list's structures by exact key: lookups skip the list's locale-aware
+  // binary search. Kept beside the list, which holds the references.
+  std::unordered_map<UnicodeString, IZvStructure*> fIndex;
   IRef<IZvStructure> fNullStructure;
   mutable std::shared_mutex fMREW;
 };
