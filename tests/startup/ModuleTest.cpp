@@ -31,3 +31,46 @@ TEST(ModuleStartup, RoundTripWithoutConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// The module with the shipped style files beside it (some left out).
+void CopyStyles(TModuleRun& ARun, const std::vector<std::string>& AWithout = {}) {
+  std::filesystem::create_directories(ARun.Dir() + "Styles");
+  for (const char* name : {"KVOR_Brix.vsf", "KVOR_Brix.acl", "default.acl"})
+    if (std::find(AWithout.begin(), AWithout.end(), name) == AWithout.end())
+      std::filesystem::copy_file(std::string(OLVAR_BINARY_DIR "/Styles/") + name, ARun.Dir() + "Styles/" + name);
+}
+
+bool HasLine(const std::vector<std::string>& ALines, const std::string& AText) {
+  for (const auto& l : ALines)
+    if (l.find(AText) != std::string::npos) return true;
+  return false;
+}
+
+TEST(ModuleStartup, StylesAndExceptionHooks) {
+  TModuleRun run;
+  CopyStyles(run);
+  std::string out = run.Host("info");
+  ASSERT_EQ(run.Code, 0) << out;
+  auto hooked = run.LogLines("ExceptionHooked");
+  EXPECT_TRUE(HasLine(hooked, "Run-time exception system is hooked"));
+  EXPECT_TRUE(HasLine(hooked, "Exception notifier installed"));
+  EXPECT_TRUE(HasLine(hooked, "ExceptionHookLog activated"));
+  EXPECT_TRUE(HasLine(hooked, "Run-time exception system is unhooked"));
+  auto styles = run.LogLines("Styles");
+  EXPECT_TRUE(HasLine(styles, "Setting the KVOR_Brix style.")) << out;
+  EXPECT_FALSE(HasLine(styles, "Nemohu"));
+
+  // Without the style file the attach still succeeds in the built-in look,
+  // and the exports answer as before.
+  TModuleRun bare;
+  CopyStyles(bare, {"KVOR_Brix.vsf"});
+  std::string bareOut = bare.Host("info");
+  ASSERT_EQ(bare.Code, 0) << bareOut;
+  EXPECT_TRUE(HasLine(bare.LogLines("Styles"), "Nemohu nahrát VSF soubor " + bare.Dir() + "Styles/KVOR_Brix.vsf"))
+      << bareOut;
+  EXPECT_EQ(bareOut, out);
+}
+
+}  // namespace

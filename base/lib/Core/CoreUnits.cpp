@@ -22,6 +22,8 @@
 #include "uBusinessStructure.h"
 #include "uZvStackWalk.h"
 #include "uExceptionHookLog.h"
+#include "uKvorStylesACe.h"
+#include "uGUIProject.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -47,6 +49,8 @@ static const TUnitEntry kUnits[] = {
     {"uBusinessStructure", uBusinessStructureInitialization, uBusinessStructureFinalization},
     {"uZvStackWalk", uZvStackWalkInitialization, uZvStackWalkFinalization},
     {"uExceptionHookLog", uExceptionHookLogInitialization, uExceptionHookLogFinalization},
+    {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
+    {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

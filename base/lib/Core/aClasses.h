@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core.Types.h"
+#include "Interfaces.h"
 #include "SysUtils.h"
 
 // Entry 0 ("--", empty pattern) stands for "no IBAN country".
@@ -46,6 +47,23 @@ extern std::vector<UnicodeString> IncomeCategoryCaptions;
 extern std::vector<UnicodeString> IncomeCategoryCodes;
 extern std::vector<UnicodeString> ExpenseCategoryCaptions;
 extern std::vector<UnicodeString> ExpenseCategoryCodes;
+
+// The grids of the business layer, in their order; the grid table below
+// holds one record per value.
+enum TZvGridClass : int32_t { gcFirstGrid = 0, gcLastGrid = 123 };
+inline constexpr int kZvGridClassCount = 124;
+
+// A grid's record: its enumeration value first, then the class
+// identifiers of its business class and of its grid. Placeholder is set
+// where the identifiers are not known yet: those records carry null
+// identifiers.
+struct TZvGridGuids {
+  int32_t Grid;
+  TGUID BusinessClass;
+  TGUID GridClass;
+  bool Placeholder;
+};
+extern const TZvGridGuids aClassesGridGuids[kZvGridClassCount];
 
 // Fills the caption tables for a localisation (the unit initialization
 // calls it with the build's one); an unknown localisation is an internal

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "iKVORStylesACe.h"
 #include "uProjectExtension.h"
 #include "uSimpleIOC.h"
 
@@ -95,9 +96,13 @@ IRef<IZvApplicationContext> TZvDLLProject::CreateAppContext() {
 
 void TZvDLLProject::ApplyUserStyle() {
   if (fIsInternalOLE) return;
-  // The style manager joins the context with the visual layer; until then
-  // there is no user style to apply.
-  GetAppContext();
+  auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(GetAppContext());
+  if (!styles) return;
+  try {
+    styles->SetStyleFromRegistry(ssKvor);
+  } catch (...) {
+    // The user's style is a wish: the project runs in whatever look stands.
+  }
 }
 
 void TZvDLLProject::CreateProjectExtensions() {

@@ -1,0 +1,474 @@
+#include "uKvorStylesACe.h"
+
+#include "Registry.h"
+#include "StringList.h"
+#include "iZRLFileUtils.h"
+#include "iZRLZelvoEnv.h"
+#include "iZelvoEnvACe.h"
+#include "iZvImageListACe.h"
+#include "uCoreFunc.h"
+#include "uFunc.h"
+#include "uLogs.h"
+#include "iZRLObjects.h"
+#include "uSimpleIOC.h"
+
+namespace {
+
+constexpr const char16_t* kStyleManagerKey = u"{E3ED78D3-4D4A-49CB-A86B-B17D7CCEC3CA}";
+constexpr const char16_t* kKvorStyleName = u"KVOR_Brix";
+
+IRef<IZvSimpleIOC>& UnitServices() {
+  static IRef<IZvSimpleIOC>* s = new IRef<IZvSimpleIOC>();
+  return *s;
+}
+
+UnicodeString& StylesFolderOverride() {
+  static UnicodeString* s = new UnicodeString();
+  return *s;
+}
+
+
+}  // namespace
+
+TStyleColor CFxColor::StringToStyleColor(const UnicodeString& AName) {
+  UnicodeString n = Trim(AName);
+  for (int i = 0; i < kStyleColorCount; ++i)
+    if (SameText(n, StyleColorName(static_cast<TStyleColor>(i)))) return static_cast<TStyleColor>(i);
+  throw EConvertError(Format(u"Unknown style colour %s", {AName}));
+}
+
+// ---------------------------------------------------------------------------
+// The framework's style class
+
+void TZvKvorStyle::LoadFromFile(const UnicodeString& AFileName) {
+  TZvStyleSource* source = GetSource();
+  if (!source) return;
+  TFileStream stream(AFileName, fmOpenRead | fmShareDenyNone);
+  source->LoadFromStream(stream);
+}
+
+TThemedElementDetails TZvKvorStyle::GetElementDetails(TThemedButton ADetail) {
+  // A defaulted push button looks like a hot one.
+  if (ADetail == tbPushButtonDefaulted) return {teButton, 1, 2};
+  return TZvFriendlyCustomStyle::GetElementDetails(ADetail);
+}
+
+TThemedElementDetails TZvKvorStyle::GetElementDetails(TThemedExplorerBar) { return {teButton, 1, 0}; }
+
+TThemedElementDetails TZvKvorStyle::GetElementDetails(TThemedStartPanel) { return {tePanel, 0, 0}; }
+
+bool TZvKvorStyle::DoGetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
+                                           TRect& ContentRect) {
+  bool result = TZvFriendlyCustomStyle::DoGetElementContentRect(DC, Details, BoundingRect, ContentRect);
+  if (ContentRect.Right == ContentRect.Left && ContentRect.Bottom == ContentRect.Top) {
+    ContentRect = BoundingRect;
+    return true;
+  }
+  return result;
+}
+
+bool TZvKvorStyle::DoDrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect,
+                                 int DPI) {
+  if (Details.Element == teHeader && Details.Part == 16) {
+    // The sort arrow, drawn here in the header text's colour.
+    if (!DC) throw EInvalidOperation(u"No device context to draw on");
+    TColor color = GetStyleFontColor(sfHeaderSectionTextNormal);
+    TColor pen = DC->PenColor(), brush = DC->BrushColor();
+    TZvFont font = DC->Font();
+    DC->SetPenColor(color);
+    DC->SetBrushColor(color);
+    const int L = R.Left, T = R.Top;
+    if (Details.State == 0) {
+      DC->Polyline({{L + 4, T + 11}, {L + 12, T + 11}, {L + 8, T + 7}, {L + 4, T + 11}});
+      DC->FloodFill(L + 8, T + 9, color, fsBorder);
+    } else if (Details.State == 1) {
+      DC->Polyline({{L + 4, T + 7}, {L + 12, T + 7}, {L + 8, T + 11}, {L + 4, T + 7}});
+      DC->FloodFill(L + 8, T + 8, color, fsBorder);
+    }
+    DC->SetPenColor(pen);
+    DC->SetBrushColor(brush);
+    DC->SetFont(font);
+    return true;
+  }
+  try {
+    return TZvFriendlyCustomStyle::DoDrawElement(DC, Details, R, ClipRect, DPI);
+  } catch (...) {
+    if (Details.Element == teWindow) return false;
+    throw;
+  }
+}
+
+int TZvKvorStyle::ButtonTextPosition(int AAlignment) {
+  // Row-by-row (the text object) to column-by-column (the drawing).
+  static const int kPositions[9] = {0, 3, 6, 1, 4, 7, 2, 5, 8};
+  return AAlignment >= 0 && AAlignment < 9 ? kPositions[AAlignment] : 0;
+}
+
+bool TZvKvorStyle::DrawButtonTextFromSource(HDC DC, StringView S, const TRect& R, TTextFormat Flags, TColor AColor) {
+  TZvStyleSource* source = GetSource();
+  if (!source || source->ObjectCount() == 0) return false;
+  int column = (Flags & tfCenter) ? 1 : (Flags & tfRight) ? 2 : 0;
+  int row = (Flags & tfVerticalCenter) ? 1 : (Flags & tfBottom) ? 2 : 0;
+  int position = column * 3 + row;
+  bool vertical = false;
+  if (const TZvStyleTextObject* text = source->FindTextObject(u"Button")) {
+    position = ButtonTextPosition(text->Alignment);
+    vertical = text->Vertical;
+  }
+  if ((Flags & tfRtlReading) && position < 3) position += 6;
+  TZvFont saved = DC->Font(), font = saved;
+  font.Color = AColor;
+  DC->SetFont(font);
+  source->DrawButtonText(*DC, S, R, position, vertical);
+  DC->SetFont(saved);
+  return true;
+}
+
+bool TZvKvorStyle::DrawMenuTextFromSource(HDC DC, StringView S, const TRect& R, TColor AColor) {
+  TZvStyleSource* source = GetSource();
+  if (!source || source->ObjectCount() == 0) return false;
+  if (R.Left <= 0 && R.Top <= 0) return false;
+  TZvFont saved = DC->Font(), font = saved;
+  font.Color = AColor;
+  DC->SetFont(font);
+  source->DrawMenuItemText(*DC, S, R);
+  DC->SetFont(saved);
+  return false;
+}
+
+bool TZvKvorStyle::DrawCaptionFromSource(HDC DC, const TThemedElementDetails& Details, StringView S, const TRect& R,
+                                         TTextFormat, TColor AColor, int DPI) {
+  TZvStyleSource* source = GetSource();
+  if (!source || source->ObjectCount() == 0) return false;
+  constexpr int kDefaultPixelsPerInch = 96;
+  bool small = Details.Part == 78;
+  TRect text = source->CaptionTextRect(R, small, Details.State == 1);
+  if (kDefaultPixelsPerInch < DPI) text.Bottom = text.Bottom * DPI / kDefaultPixelsPerInch;
+  if (!small || text.Left < R.Left) text.Left = R.Left;
+  text.Right = R.Right;
+  if (R.Top < 0) text.Top -= R.Top;
+  TZvFont saved = DC->Font(), font = saved;
+  font.Color = AColor;
+  DC->SetFont(font);
+  source->DrawCaptionText(*DC, S, text);
+  DC->SetFont(saved);
+  return true;
+}
+
+bool TZvKvorStyle::DoDrawText(HDC DC, const TThemedElementDetails& D, StringView S, TRect& R, TTextFormat Flags,
+                              const TStyleTextOptions& Options, int) {
+  if (D.Element == teTextLabel && D.Part == 0 && Options.TextColor != clWindowText) {
+    DC->SetTextColor(ColorToRGB(Options.TextColor));
+    DC->DrawText(S, R, TextFormatFlags(Flags));
+    return true;
+  }
+  if (D.Element == teButton && D.Part == 1 && !S.empty() && (Flags & tfCenter) && (Flags & tfWordBreak) &&
+      !(Flags & tfCalcRect))
+    return DrawButtonTextFromSource(DC, S, R, Flags, Options.TextColor);
+  if (D.Element == teMenu && D.Part == 0 && (D.State == 28 || D.State == 29) && !S.empty()) {
+    if (Flags & tfCalcRect) return TZvFriendlyCustomStyle::DoDrawText(DC, D, S, R, Flags, Options, 0);
+    return DrawMenuTextFromSource(DC, S, R, Options.TextColor);
+  }
+  if (D.Element == teWindow) return DrawCaptionFromSource(DC, D, S, R, Flags, Options.TextColor, 0);
+  if (D.Element == teToolBar && D.Part == 0 && D.State == 2 && S.find(u'&') != StringView::npos) {
+    // Dark under the item: the normal text colour, else the selected one.
+    TColor under = DC->GetPixel(R.Left, R.Top);
+    int mean = (GetRValue(under) + GetGValue(under) + GetBValue(under)) / 3;
+    TStyleTextOptions options = Options;
+    options.Flags |= stfTextColor;
+    options.TextColor = GetStyleFontColor(mean < 140 ? sfToolItemTextNormal : sfToolItemTextSelected);
+    return TZvFriendlyCustomStyle::DoDrawText(DC, D, S, R, Flags, options, 0);
+  }
+  return TZvFriendlyCustomStyle::DoDrawText(DC, D, S, R, Flags, Options, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The wrapper over the style engine
+
+class TZvKvorStyleManagerACe::TZvStyleManager : public TZRLInterfacedObject, public virtual IZvStyleManager {
+ public:
+  void SetStyle(TCustomStyleServices* AStyle) override {
+    TStyleManager::SetStyle(AStyle);
+    TStyleManager::SetSystemHooks(0);
+  }
+  void UnRegisterStyle(TCustomStyleServices* AStyle) override {
+    if (!TStyleManager::ActiveStyle()->IsSystemStyle()) TStyleManager::UnRegisterStyle(AStyle);
+  }
+  TStyleEngineClass GetEngineClass() override { return TStyleManager::EngineClass(); }
+  void SetEngineClass(TStyleEngineClass AValue) override { TStyleManager::SetEngineClass(AValue); }
+  TCustomStyleServices* GetSystemStyle() override { return TStyleManager::SystemStyle(); }
+  void CallInitStyleAPI() override { TZvFriendlyCustomStyle::CallInitStyleAPI(); }
+  void CallFinalizeStyleAPI() override { TZvFriendlyCustomStyle::CallFinalizeStyleAPI(); }
+  void RegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) override {
+    TStyleEngine::RegisterStyleHook(AControlClass, AStyleHookClass);
+  }
+  void UnRegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) override {
+    TStyleEngine::UnRegisterStyleHook(AControlClass, AStyleHookClass);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The style manager
+
+TZvKvorStyleManagerACe::TZvKvorStyleManagerACe() {
+  Expose<IZvKvorStyleManagerACe>();
+  Expose<IZvKvorStyleManagerACeInternals>();
+}
+
+UnicodeString TZvKvorStyleManagerACe::StylesFolder() {
+  if (!StylesFolderOverride().empty()) return StylesFolderOverride();
+  return ZRLZelvoEnv::ZRLPackagePath() + u"Styles" + PathDelim;
+}
+
+void TZvKvorStyleManagerACe::SetStylesFolder(const UnicodeString& AFolder) {
+  StylesFolderOverride() = AFolder.empty() || AFolder.back() == PathDelim ? AFolder : AFolder + PathDelim;
+}
+
+TZvCustomLog* TZvKvorStyleManagerACe::GetLog() { return ZvLogByName(u"Styles"); }
+
+UnicodeString TZvKvorStyleManagerACe::GetDefaultACLFileName() { return StylesFolder() + u"default" + u".acl"; }
+
+void TZvKvorStyleManagerACe::DoInit() {
+  TZvACeWithLogSupport::DoInit();
+  fStyleManager = Supports<IZvStyleManager>(UnitServices()->New(kStyleManagerKey));
+  if (!fStyleManager) throw EInvalidCast(u"Interface not supported");
+  fStyleManager->SetEngineClass(kStyleEngineClass);
+  fStyleManager->CallInitStyleAPI();
+  fKvorStyle = std::make_unique<TZvKvorStyle>();
+  fColorNames.clear();
+  fSelectedStyle = ssKvor;
+  fStyleLoaded = false;
+  fStyleManager->RegisterStyleHook(u"TCustomForm", u"TZCLFormStyleHook");
+  fStyleManager->RegisterStyleHook(u"TForm", u"TZCLFormStyleHook");
+  fStyleManager->RegisterStyleHook(u"TRadioButton", u"TZCLCustRadioButtonStyleHook");
+}
+
+void TZvKvorStyleManagerACe::DoDispose() {
+  if (fKvorStyle) {
+    if (fStyleManager) fStyleManager->UnRegisterStyle(fKvorStyle.get());
+    // Never leave a freed style active.
+    if (TStyleManager::ActiveStyle() == fKvorStyle.get()) TStyleManager::SetStyle(nullptr);
+    TStyleManager::UnRegisterStyle(fKvorStyle.get());
+    fKvorStyle.reset();
+    if (fStyleManager) {
+      fStyleManager->CallFinalizeStyleAPI();
+      fStyleManager->SetEngineClass(nullptr);
+    }
+  }
+  fColorNames.clear();
+  fStyleManager = nullptr;
+  TZvACeWithLogSupport::DoDispose();
+}
+
+void TZvKvorStyleManagerACe::SetKvorStyle() {
+  Log(llDebug, u"Setting the KVOR style.");
+  fSelectedStyle = ssKvor;
+  LogFmt(llDebug, u"Setting the %s style.", {UnicodeString(kKvorStyleName)});
+  ApplyKvorLook();
+  fStyleLoaded = true;
+}
+
+void TZvKvorStyleManagerACe::ApplyKvorLook() {
+  LoadStyleFile(StylesFolder() + kKvorStyleName + u".vsf");
+  ActivateStyle();
+  ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 0);
+  ReloadImages();
+}
+
+void TZvKvorStyleManagerACe::ReloadImages() {
+  if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) images->ReLoadComponentImages();
+}
+
+void TZvKvorStyleManagerACe::SetSystemStyle(bool AForcedKvor) {
+  LogFmt(llDebug, u"Setting System Style, Forcing Kvor style: %s.", {ZvBoolToString(AForcedKvor)});
+  bool systemEnabled = fStyleManager->GetSystemStyle()->Enabled();
+  if (AForcedKvor)
+    fSelectedStyle = ssSystemForcedKvor;
+  else
+    fSelectedStyle = systemEnabled ? ssSystem : ssSystemForcedKvor;
+  fColorNames.clear();
+  LogFmt(llDebug, u"Styles are enabled: %s.", {ZvBoolToString(systemEnabled)});
+  if (fSelectedStyle != ssSystem) {
+    Log(llDebug, u"Setting style Kvor.");
+    ApplyKvorLook();
+  } else {
+    Log(llDebug, u"Setting style using graphics from API Windows.");
+    fStyleManager->SetStyle(fStyleManager->GetSystemStyle());
+    AddDefaultColors(0);
+    ReloadImages();
+  }
+  fStyleLoaded = true;
+}
+
+void TZvKvorStyleManagerACe::SetSelectedStyle(TSelectedStyle ASelectedStyle, TSelectedStyle ADefaultStyle) {
+  switch (ASelectedStyle) {
+    case ssSystem:
+      SetSystemStyle(false);
+      break;
+    case ssSystemForcedKvor: {
+      auto env = ZvQueryExtension<IZvZelvoEnvACe>(GetAppContext());
+      SetSystemStyle(env && env->GetIsDeveloper());
+      break;
+    }
+    case ssKvor:
+      SetKvorStyle();
+      break;
+    default:
+      SetSelectedStyle(ADefaultStyle, ssKvor);
+  }
+}
+
+void TZvKvorStyleManagerACe::SaveStyleToRegistry(TSelectedStyle ASelectedStyle) {
+  TRegistry reg;
+  if (!reg.OpenKey(u"Software\\Kvor Software\\Zelvo\\SelectedStyle", true))
+    throw ERegistryException(u"Failed to create key Software\\Kvor Software\\Zelvo\\SelectedStyle");
+  reg.WriteString(u"SelectedStyleIndex", IntToStr(static_cast<int>(ASelectedStyle)));
+}
+
+void TZvKvorStyleManagerACe::SetStyleFromRegistry(TSelectedStyle) { SetSelectedStyle(ssKvor, ssKvor); }
+
+void TZvKvorStyleManagerACe::ReloadColorAndBitmapsForKvorStyle(int32_t AColorForACL) {
+  if (fSelectedStyle != ssKvor || AColorForACL == fColorForACL) return;
+  Log(llDebug, u"Reloading colors and bitmaps for current KVOR style.");
+  fColorForACL = AColorForACL;
+  ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 0);
+  if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) {
+    images->SetColorForACL(AColorForACL);
+    images->ReLoadComponentImages();
+  }
+}
+
+void TZvKvorStyleManagerACe::ReloadColorForKvorStyle(int32_t AColorForACL) {
+  if (fSelectedStyle != ssKvor || AColorForACL == fColorForACL) return;
+  Log(llDebug, u"Reloading colors for current KVOR style.");
+  fColorForACL = AColorForACL;
+  if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) images->SetColorForACL(AColorForACL);
+  ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 1);
+}
+
+void TZvKvorStyleManagerACe::LoadStyleFile(const UnicodeString& AFileName) {
+  if (!ZRLFile::Exists(AFileName)) throw ECannotLoadVSF(Format(SZvCannotLoadVSF, {AFileName}));
+  LogFmt(llDebug, u"Loading the file %s.", {AFileName});
+  try {
+    fKvorStyle->LoadFromFile(AFileName);
+  } catch (const std::exception& e) {
+    ZvShowSimpleMessage(Format(u"Při načítání stylu %s došlo k chybě.", {AFileName}) + u"\r\n" + ExceptionMessage(e));
+    throw EAbort(u"Operation aborted");
+  }
+}
+
+void TZvKvorStyleManagerACe::ActivateStyle() {
+  try {
+    fStyleManager->SetStyle(fKvorStyle.get());
+  } catch (const std::exception& e) {
+    ZvShowSimpleMessage(UnicodeString(u"Při nastavování vizuálního stylu došlo k chybě.") + u"\r\n" +
+                        ExceptionMessage(e));
+    throw EAbort(u"Operation aborted");
+  }
+}
+
+void TZvKvorStyleManagerACe::ReloadColors(const UnicodeString& AFileName, int32_t AFlag) {
+  fColorNames.clear();
+  AddDefaultColors(AFlag);
+  LoadColorList(AFileName, AFlag);
+}
+
+void TZvKvorStyleManagerACe::AddDefaultColors(int32_t AFlag) {
+  AddSampledEditButtonColors();
+  LoadColorList(GetDefaultACLFileName(), AFlag);
+}
+
+void TZvKvorStyleManagerACe::AddSampledEditButtonColors() {
+  const std::pair<TThemedComboBox, const char16_t*> kSamples[] = {{tcDropDownButtonNormal, u"acl_editbuttonnormal"},
+                                                                  {tcDropDownButtonDisabled, u"acl_editbuttondisabled"},
+                                                                  {tcDropDownButtonHot, u"acl_editbuttonhot"}};
+  TCustomStyleServices* style = StyleServices();
+  for (const auto& [detail, name] : kSamples) {
+    TZvCanvas bitmap(2, 2);
+    style->DrawElement(&bitmap, style->GetElementDetails(detail), Rect(0, 0, 20, 20));
+    fColorNames[name] = bitmap.GetPixel(1, 1);
+  }
+}
+
+TColor TZvKvorStyleManagerACe::ColorValue(const UnicodeString& AValue) {
+  if (!AValue.empty() && AValue[0] == u'@') {
+    UnicodeString name;
+    for (char16_t c : AValue)
+      if (c != u'@') name += c;
+    size_t blank = name.find(u' ');
+    if (blank != UnicodeString::npos) name.erase(blank);
+    return GetKVORColor(name);
+  }
+  if (size_t p = AValue.find(u"systemcolor:"); p != UnicodeString::npos)
+    return StyleServices()->GetSystemColor(StringToColor(Trim(StringView(AValue).substr(p + 12))));
+  if (size_t p = AValue.find(u"stylecolor:"); p != UnicodeString::npos)
+    return StyleServices()->GetStyleColor(CFxColor::StringToStyleColor(Trim(StringView(AValue).substr(p + 11))));
+  if (!AValue.empty() && AValue[0] == u'#') {
+    if (AValue.size() < 7) return 0;
+    int bytes[3];
+    for (int i = 0; i < 3; ++i)
+      if (!TryStrToInt(u"$" + AValue.substr(1 + 2 * i, 2), bytes[i])) return 0;
+    return bytes[0] + bytes[1] * 256 + bytes[2] * 65536;
+  }
+  // Up to three decimal numbers: red, green, blue.
+  TColor color = 0;
+  int shift = 0;
+  size_t pos = 0;
+  while (shift < 24 && pos <= AValue.size()) {
+    size_t end = AValue.find(u',', pos);
+    if (end == UnicodeString::npos) end = AValue.size();
+    UnicodeString part = Trim(StringView(AValue).substr(pos, end - pos));
+    pos = end + 1;
+    if (part.empty()) break;
+    int n;
+    if (!TryStrToInt(part, n)) continue;  // skipped, the byte stays
+    color += n << shift;
+    shift += 8;
+  }
+  return color;
+}
+
+void TZvKvorStyleManagerACe::LoadColorList(const UnicodeString& AFileName, int32_t) {
+  if (!ZRLFile::Exists(AFileName)) throw ECannotLoadACL(Format(SZvCannotLoadACL, {AFileName}));
+  TStringList lines;
+  lines.LoadFromFile(AFileName);
+  const UnicodeString selector = IntToStr(fColorForACL) + u"|";
+  bool inColors = false;
+  for (int i = 0; i < lines.Count(); ++i) {
+    UnicodeString line = lines[i];
+    if (size_t c = line.find(u"//"); c != UnicodeString::npos) line.erase(c);
+    line = Trim(line);
+    if (line.empty()) continue;
+    if (size_t bar = line.find(u'|'); bar != UnicodeString::npos) {
+      if (!SameText(StringView(line).substr(0, bar + 1), selector)) continue;
+      line = Trim(StringView(line).substr(bar + 1));
+      if (line.empty()) continue;
+    }
+    if (!inColors) {
+      inColors = SameText(line, u"[colors]");
+      continue;
+    }
+    line = AnsiLowerCase(line);
+    size_t eq = line.find(u'=');
+    if (eq == UnicodeString::npos || eq == 0) continue;
+    UnicodeString name = Trim(StringView(line).substr(0, eq));
+    if (name.empty()) continue;
+    fColorNames[name] = ColorValue(Trim(StringView(line).substr(eq + 1)));
+  }
+}
+
+TColor TZvKvorStyleManagerACe::GetKVORColor(const UnicodeString& AColorName) {
+  auto it = fColorNames.find(AnsiLowerCase(AColorName));
+  if (it != fColorNames.end()) return it->second;
+  if (!fStyleLoaded) return 16777215;
+  throw EZvKVORColorNotDefined(Format(SZvKVORColorNotDefined, {AColorName}));
+}
+
+void uKvorStylesACeInitialization() {
+  UnitServices() = MakeObj<TZvSimpleIOC>();
+  UnitServices()->RegisterType(kStyleManagerKey, [] {
+    return IRef<IInterface>(MakeObj<TZvKvorStyleManagerACe::TZvStyleManager>());
+  });
+}
+
+void uKvorStylesACeFinalization() { UnitServices() = nullptr; }

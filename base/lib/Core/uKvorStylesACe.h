@@ -1,0 +1,142 @@
+// The style manager extension and the framework's style class.
+//
+// The style manager decides the look of every window of the process: the
+// system look or the framework's own look "KVOR_Brix" from the style file
+// "Styles/KVOR_Brix.vsf". It owns the table of named colours the component
+// layer asks for by name, filled from the colour lists ("default.acl",
+// then "KVOR_Brix.acl") and from colours sampled from the active style.
+// It reaches the style engine only through IZvStyleManager.
+//
+// This platform has no system look: the system style reports itself
+// disabled, so a system choice selects the framework's look
+// (ssSystemForcedKvor).
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "iKVORStylesACe.h"
+#include "uAppContextExt.h"
+#include "uVclStyles.h"
+
+// Opens the custom style's source and the style unit's global start and end
+// of its drawing interface to the style manager.
+class TZvFriendlyCustomStyle : public TZVclCustomStyle {
+ public:
+  TZvStyleSource* GetSource() const { return Source(); }
+  static void CallInitStyleAPI() { InitStyleAPI(); }
+  static void CallFinalizeStyleAPI() { FinalizeStyleAPI(); }
+};
+
+// The style behind "KVOR_Brix": the custom style with six decisions of its
+// own (push-button, explorer-bar and start-panel details, content
+// rectangles, the header's sort arrow, and where texts are drawn).
+class TZvKvorStyle : public TZvFriendlyCustomStyle {
+ public:
+  using TZvFriendlyCustomStyle::GetElementDetails;
+  // Reads the style file into the source (EZvStyleFileError, EFOpenError).
+  void LoadFromFile(const UnicodeString& AFileName);
+
+  TThemedElementDetails GetElementDetails(TThemedButton ADetail) override;
+  TThemedElementDetails GetElementDetails(TThemedExplorerBar ADetail) override;
+  TThemedElementDetails GetElementDetails(TThemedStartPanel ADetail) override;
+  // The button-text position (column-by-column order) of an alignment of a
+  // style text object (row-by-row order).
+  static int ButtonTextPosition(int AAlignment);
+
+ protected:
+  bool DoDrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect,
+                     int DPI) override;
+  bool DoDrawText(HDC DC, const TThemedElementDetails& Details, StringView S, TRect& R, TTextFormat Flags,
+                  const TStyleTextOptions& Options, int DPI) override;
+  bool DoGetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
+                               TRect& ContentRect) override;
+
+ private:
+  bool DrawButtonTextFromSource(HDC DC, StringView S, const TRect& R, TTextFormat Flags, TColor AColor);
+  bool DrawMenuTextFromSource(HDC DC, StringView S, const TRect& R, TColor AColor);
+  bool DrawCaptionFromSource(HDC DC, const TThemedElementDetails& Details, StringView S, const TRect& R,
+                             TTextFormat Flags, TColor AColor, int DPI);
+};
+
+class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
+                               public virtual IZvKvorStyleManagerACe,
+                               public virtual IZvKvorStyleManagerACeInternals {
+ public:
+  // The one place where the style engine is called.
+  struct IZvStyleManager : public virtual IInterface {
+    static constexpr TGUID IID{0x18772B82, 0x9E20, 0x4A83, {0x94, 0x21, 0x30, 0xA6, 0xD4, 0x0C, 0xE9, 0xA8}};
+    // Activates the style, then switches the manager's system hooks off.
+    virtual void SetStyle(TCustomStyleServices* AStyle) = 0;
+    // Only while the active style is not the system style.
+    virtual void UnRegisterStyle(TCustomStyleServices* AStyle) = 0;
+    virtual TStyleEngineClass GetEngineClass() = 0;
+    virtual void SetEngineClass(TStyleEngineClass AValue) = 0;
+    virtual TCustomStyleServices* GetSystemStyle() = 0;
+    virtual void CallInitStyleAPI() = 0;
+    virtual void CallFinalizeStyleAPI() = 0;
+    virtual void RegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) = 0;
+    virtual void UnRegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) = 0;
+  };
+  class TZvStyleManager;
+
+  TZvKvorStyleManagerACe();
+
+  void SetSystemStyle(bool AForcedKvor) override;
+  void SetKvorStyle() override;
+  TColor GetKVORColor(const UnicodeString& AColorName) override;
+  TSelectedStyle GetSelectedStyle() override { return fSelectedStyle; }
+  void SetSelectedStyle(TSelectedStyle ASelectedStyle, TSelectedStyle ADefaultStyle) override;
+  void SaveSelectedStyleToRegistry() override { SaveStyleToRegistry(fSelectedStyle); }
+  void SaveStyleToRegistry(TSelectedStyle ASelectedStyle) override;
+  void SetStyleFromRegistry(TSelectedStyle ADefaultStyle) override;
+  void ReloadColorForKvorStyle(int32_t AColorForACL) override;
+  void ReloadColorAndBitmapsForKvorStyle(int32_t AColorForACL) override;
+  void ReloadColors(const UnicodeString& AFileName, int32_t AFlag) override;
+
+  // The log "Styles".
+  TZvCustomLog* GetLog() override;
+  virtual UnicodeString GetDefaultACLFileName();
+  // The runtime package folder + "Styles/"; tests set another (empty: the
+  // default).
+  static UnicodeString StylesFolder();
+  static void SetStylesFolder(const UnicodeString& AFolder);
+
+  TZvKvorStyle* KvorStyle() const { return fKvorStyle.get(); }
+  bool StyleLoaded() const { return fStyleLoaded; }
+  int32_t ColorForACL() const { return fColorForACL; }
+
+ protected:
+  void DoInit() override;
+  void DoDispose() override;
+
+ private:
+  void LoadStyleFile(const UnicodeString& AFileName);
+  void ActivateStyle();
+  void AddDefaultColors(int32_t AFlag);
+  void AddSampledEditButtonColors();
+  void LoadColorList(const UnicodeString& AFileName, int32_t AFlag);
+  TColor ColorValue(const UnicodeString& AValue);
+  // Steps of the framework's look after the selection: style file,
+  // activation, colours, images.
+  void ApplyKvorLook();
+  void ReloadImages();
+
+  std::unique_ptr<TZvKvorStyle> fKvorStyle;
+  std::map<UnicodeString, TColor> fColorNames;  // lower-case names
+  TSelectedStyle fSelectedStyle = ssKvor;
+  bool fStyleLoaded = false;
+  IRef<IZvStyleManager> fStyleManager;
+  int32_t fColorForACL = 0;
+};
+
+// The style colour of a name ("border" .. "window", any letter case);
+// EConvertError for another name.
+class CFxColor {
+ public:
+  CFxColor() = delete;
+  static TStyleColor StringToStyleColor(const UnicodeString& AName);
+};
+
+void uKvorStylesACeInitialization();
+void uKvorStylesACeFinalization();

@@ -1,0 +1,109 @@
+#include "uZvWaitWinManager.h"
+
+#include <memory>
+
+#include "iZRLSystem.h"
+
+void TZvWaitWinManager::Show() {
+  fShowDue = fHideDue = 0;
+  fShown = true;
+  if (fBoard && Top()) fBoard->ShowBoard(*Top());
+}
+
+void TZvWaitWinManager::Hide() {
+  fShowDue = fHideDue = 0;
+  if (fShown && fBoard) fBoard->HideBoard();
+  fShown = false;
+}
+
+void TZvWaitWinManager::Start(const UnicodeString& ACaption, const UnicodeString& AText, int32_t AMax,
+                              uint32_t ATimeout) {
+  fItems.push_back(TZvWaitItem{ACaption, AText, AMax, 0, 0});
+  if (ATimeout == 0 || fShown)
+    Show();
+  else {
+    fHideDue = 0;
+    fShowDue = ZRLSystem::GetTickCount64() + ATimeout;
+  }
+}
+
+void TZvWaitWinManager::Stop(uint32_t ATimeout) {
+  if (fItems.empty()) {
+    if (fBoard) fBoard->RestoreDefaultCursor();
+    return;
+  }
+  fItems.pop_back();
+  if (!fItems.empty()) {
+    if (fShown && fBoard) fBoard->UpdateBoard(*Top());
+    return;
+  }
+  if (ATimeout == 0 || !fShown) {
+    Hide();
+  } else {
+    fShowDue = 0;
+    fHideDue = ZRLSystem::GetTickCount64() + ATimeout;
+  }
+}
+
+void TZvWaitWinManager::StopAll() {
+  Hide();
+  fItems.clear();
+  fUpdatePending = false;
+}
+
+void TZvWaitWinManager::Break() {
+  if (fItems.empty()) {
+    if (fShowDue || fHideDue) StopAll();
+    return;
+  }
+  ++fItems.back().Suspended;
+  Hide();
+}
+
+void TZvWaitWinManager::UnBreak() {
+  if (fItems.empty() || fItems.back().Suspended == 0) return;
+  if (--fItems.back().Suspended == 0) Show();
+}
+
+void TZvWaitWinManager::SetText(const UnicodeString& AText) {
+  if (fItems.empty()) return;
+  fItems.back().Text = AText;
+  if (fShown && fBoard) fBoard->UpdateBoard(*Top());
+}
+
+void TZvWaitWinManager::SetMax(int32_t AMax) {
+  if (fItems.empty()) return;
+  TZvWaitItem& item = fItems.back();
+  item.Max = AMax;
+  if (item.Position > AMax) item.Position = AMax;
+}
+
+bool TZvWaitWinManager::StepIt() {
+  if (fItems.empty()) return false;
+  TZvWaitItem& item = fItems.back();
+  if (item.Max < 0 || item.Position >= item.Max) return false;
+  ++item.Position;
+  fUpdatePending = true;
+  return true;
+}
+
+void TZvWaitWinManager::Reset() {
+  if (!fItems.empty()) fItems.back().Position = 0;
+}
+
+void TZvWaitWinManager::Tick(uint64_t ANowMs) {
+  if (fShowDue && ANowMs >= fShowDue) Show();
+  if (fHideDue && ANowMs >= fHideDue) Hide();
+  if (fUpdatePending) {
+    fUpdatePending = false;
+    if (fShown && fBoard && Top()) fBoard->UpdateBoard(*Top());
+  }
+}
+
+void TZvWaitWinManager::Tick() { Tick(ZRLSystem::GetTickCount64()); }
+
+TZvWaitWinManager& ZvWaitWinManager() {
+  thread_local std::unique_ptr<TZvWaitWinManager> manager;
+  if (!manager) manager = std::make_unique<TZvWaitWinManager>();
+  return *manager;
+}

@@ -1,0 +1,44 @@
+#include "Graphics.h"
+
+namespace {
+
+struct TColorName {
+  const char16_t* Name;
+  TColor Color;
+};
+
+const TColorName kColorNames[] = {
+    {u"clBlack", clBlack}, {u"clMaroon", clMaroon}, {u"clGreen", clGreen}, {u"clOlive", clOlive},
+    {u"clNavy", clNavy}, {u"clPurple", clPurple}, {u"clTeal", clTeal}, {u"clGray", clGray},
+    {u"clSilver", clSilver}, {u"clRed", clRed}, {u"clLime", clLime}, {u"clYellow", clYellow},
+    {u"clBlue", clBlue}, {u"clFuchsia", clFuchsia}, {u"clAqua", clAqua}, {u"clWhite", clWhite},
+    {u"clNone", clNone}, {u"clDefault", clDefault},
+    {u"clScrollBar", clScrollBar}, {u"clBackground", clBackground}, {u"clActiveCaption", clActiveCaption},
+    {u"clInactiveCaption", clInactiveCaption}, {u"clMenu", clMenu}, {u"clWindow", clWindow},
+    {u"clWindowFrame", clWindowFrame}, {u"clMenuText", clMenuText}, {u"clWindowText", clWindowText},
+    {u"clCaptionText", clCaptionText}, {u"clActiveBorder", clActiveBorder}, {u"clInactiveBorder", clInactiveBorder},
+    {u"clAppWorkSpace", clAppWorkSpace}, {u"clHighlight", clHighlight}, {u"clHighlightText", clHighlightText},
+    {u"clBtnFace", clBtnFace}, {u"clBtnShadow", clBtnShadow}, {u"clGrayText", clGrayText},
+    {u"clBtnText", clBtnText}, {u"clInactiveCaptionText", clInactiveCaptionText},
+    {u"clBtnHighlight", clBtnHighlight}, {u"cl3DDkShadow", cl3DDkShadow}, {u"cl3DLight", cl3DLight},
+    {u"clInfoText", clInfoText}, {u"clInfoBk", clInfoBk}, {u"clHotLight", clHotLight},
+    {u"clGradientActiveCaption", clGradientActiveCaption}, {u"clGradientInactiveCaption", clGradientInactiveCaption},
+    {u"clMenuHighlight", clMenuHighlight}, {u"clMenuBar", clMenuBar},
+};
+
+}  // namespace
+
+bool IdentToColor(StringView AIdent, TColor& AColor) {
+  for (const TColorName& n : kColorNames)
+    if (SameText(AIdent, n.Name)) {
+      AColor = n.Color;
+      return true;
+    }
+  return false;
+}
+
+TColor StringToColor(StringView AText) {
+  TColor c;
+  if (IdentToColor(AText, c)) return c;
+  return static_cast<TColor>(StrToInt(AText));
+}

@@ -1,0 +1,196 @@
+// The GUI project: its registrations, run preparation and dispose, and the
+// services it registers.
+#include <thread>
+
+#include "../startup/StartupSupport.h"
+#include "ZRLMessageBox.h"
+#include "iZRLStyle.h"
+#include "iZvImageListACe.h"
+#include "Themes.h"
+#include "uGUIProject.h"
+#include "uThreadPoolACe.h"
+#include "uZelvoProject.h"
+#include "uZvWaitWinManager.h"
+
+namespace {
+
+// A project with the framework and GUI project extensions, attached for
+// the fixture's lifetime.
+struct GUIProject : FreshContext {
+  TJournal Lines;
+  TDLLProc Handler = nullptr;
+  GUIProject() {
+    TTestProject::Lines = &Lines;
+    TTestProject::Extensions = [](const IRef<IZvProjectExtensionsInternals>& AList) {
+      AList->RegisterExtension(MakeObj<TZvZelvoProject>());
+      AList->RegisterExtension(MakeObj<TZvGUIProject>());
+    };
+    TZvDLLProject::RunApp<TTestProject>(Handler);
+  }
+  ~GUIProject() override {
+    Detach();
+    TTestProject::Extensions = nullptr;
+  }
+  void Detach() {
+    if (Handler) Handler(0);
+    Handler = nullptr;
+  }
+  IRef<IZvApplicationContext> Own() {
+    return Supports<IZvAppContext>(TZvDLLProject::RunningProject())->GetAppContext();
+  }
+};
+
+TEST_F(GUIProject, RegistrationsAndTheStyleContext) {
+  IRef<IZvApplicationContext> top = AppContext();
+  EXPECT_TRUE(ZvQueryExtension<IZvImageListACe>(top));
+  EXPECT_TRUE(ZvQueryExtension<IZvWinTaskBarACe>(top));
+  EXPECT_TRUE(ZvQueryExtension<IZvThreadPoolACe>(top));
+  EXPECT_TRUE(ZvQueryExtension<IZvKvorStyleManagerACe>(top));
+  EXPECT_FALSE(ZvQueryExtension<IZvGUIServicesACe>(top));
+  auto services = ZvQueryExtension<IZvGUIServicesACe>(Own());
+  ASSERT_TRUE(services);
+  EXPECT_TRUE(services->GetDialogServices());  // set by the run preparation
+  EXPECT_FALSE(services->AdjustControlsNeeded());
+  EXPECT_EQ(CurrentStyle().get(), Supports<IZvStyle>(Own()).get());
+  // The style was applied from the shipped files beside the test program.
+  auto styles = ZvGetExtension<IZvKvorStyleManagerACe>(top);
+  EXPECT_EQ(styles->GetSelectedStyle(), ssKvor);
+  EXPECT_EQ(StyleServices()->Name(), u"KVOR_Brix");
+  EXPECT_NE(styles->GetKVORColor(u"acl_EditButtonNormal"), 16777215);
+  // The wait-window manager of this thread got the task bar.
+  EXPECT_TRUE(ZvWaitWinManager().ProcessFormMessages);
+  EXPECT_TRUE(ZvWaitWinManager().TaskBar);
+  Detach();
+  EXPECT_FALSE(ZvWaitWinManager().TaskBar);
+}
+
+TEST_F(GUIProject, TaskBarIsAbsent) {
+  auto bar = ZvGetExtension<IZvWinTaskBarACe>(AppContext());
+  EXPECT_FALSE(bar->SetProgressState(1, tbpsNormal));
+  EXPECT_FALSE(bar->SetProgressValue(1, 5, 10));
+  EXPECT_FALSE(bar->AddTab(1));
+  bar->SetProgressStateAll(tbpsError);
+  bar->SetProgressValueAll(1, 2);
+}
+
+TEST_F(GUIProject, ParentFormShowsOverTheModalRoutine) {
+  auto services = ZvGetExtension<IZvGUIServicesACe>(Own())->GetDialogServices();
+  TForm* parent = reinterpret_cast<TForm*>(0x1000);
+  TForm* dialog = reinterpret_cast<TForm*>(0x2000);
+  auto form = services->NewParentForm(parent);
+  EXPECT_EQ(form->GetParentForm(), parent);
+  ZvHeadlessDialogs().Reset();
+  for (int result : {int(mrYes), int(mrAbort), 42}) {
+    ZvHeadlessDialogs().PushAnswer(result);
+    EXPECT_EQ(form->ShowModalOnMe(dialog), result);
+  }
+  auto modals = ZvHeadlessDialogs().Modals();
+  ASSERT_EQ(modals.size(), 3u);
+  EXPECT_EQ(modals[0].Form, dialog);
+  EXPECT_EQ(modals[0].ParentForm, parent);
+  ZvHeadlessDialogs().Reset();
+}
+
+// A task that waits for the gate, and one that counts its runs.
+class TGateTask : public TZvThreadPoolACe::TZvTask {
+ public:
+  TGateTask(const IRef<IZvApplicationContext>& AContext, std::function<void()> ABody)
+      : TZvTask(Info(), AContext, u"", ptMain, nullptr, nullptr), fBody(std::move(ABody)) {}
+
+  static TZvContextSupportingInfo Info() {
+    TZvContextSupportingInfo info;
+    info.ContextCrossIdentification = u"gui";
+    return info;
+  }
+
+ protected:
+  void DoExec() override { fBody(); }
+
+ private:
+  std::function<void()> fBody;
+};
+
+TEST_F(GUIProject, DisposeShutsTheTaskPoolDown) {
+  auto pool = ZvGetExtension<IZvThreadPoolACe>(AppContext());
+  TLightweightEvent started, gate;
+  std::atomic<int> runs{0};
+  auto blocker = MakeObj<TGateTask>(AppContext(), [&] {
+    started.SetEvent();
+    gate.WaitFor(10000);
+  });
+  pool->AddAndStart(IRef<ITask>(blocker.get()));
+  ASSERT_EQ(started.WaitFor(5000), TWaitResult::wrSignaled);
+  auto queued = MakeObj<TGateTask>(AppContext(), [&] { ++runs; });
+  pool->AddAndStart(IRef<ITask>(queued.get()));
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    gate.SetEvent();
+  });
+  Detach();
+  opener.join();
+  EXPECT_FALSE(queued->Wait(200) && runs.load() > 0);
+  EXPECT_EQ(runs.load(), 0);
+}
+
+TEST(GUIServices, AdjustControlsByLanguage) {
+  struct {
+    const char16_t* Language;
+    bool Needed;
+  } cases[] = {{u"cs", false}, {u"en", true}, {u"de", true}, {u"sk", false}, {u"EN", false}};
+  for (const auto& c : cases) EXPECT_EQ(TZvGUIServicesACe::AdjustControlsNeededFor(c.Language), c.Needed);
+}
+
+// A task bar that answers; the flags it received.
+class TFakeTaskBar : public TZRLInterfacedObject, public virtual ITaskbarList3 {
+ public:
+  bool Init = true;
+  std::vector<int> Flags;
+  bool HrInit() override { return Init; }
+  bool SetProgressState(uintptr_t, int AFlags) override {
+    Flags.push_back(AFlags);
+    return true;
+  }
+  bool SetProgressValue(uintptr_t, uint64_t, uint64_t) override { return true; }
+  bool AddTab(uintptr_t) override { return true; }
+  bool DeleteTab(uintptr_t) override { return true; }
+  bool RegisterTab(uintptr_t, uintptr_t) override { return true; }
+  bool UnregisterTab(uintptr_t) override { return true; }
+};
+
+class TTaskBarWithList : public TZvWinTaskBarACe {
+ public:
+  IRef<TFakeTaskBar> Fake = MakeObj<TFakeTaskBar>();
+  void Start() { DoInit(); }
+
+ protected:
+  IRef<ITaskbarList3> CreateTaskBarList() override { return IRef<ITaskbarList3>(Fake.get()); }
+};
+
+TEST(WinTaskBar, StatesMapToTheSystemFlags) {
+  auto bar = MakeObj<TTaskBarWithList>();
+  bar->Start();
+  ASSERT_TRUE(bar->HasTaskBar());
+  for (auto s : {tbpsNone, tbpsIndeterminate, tbpsNormal, tbpsError, tbpsPaused}) EXPECT_TRUE(bar->SetProgressState(7, s));
+  EXPECT_EQ(bar->Fake->Flags, (std::vector<int>{0, 1, 2, 4, 8}));
+  // A list whose initialization fails is not used.
+  auto failing = MakeObj<TTaskBarWithList>();
+  failing->Fake->Init = false;
+  failing->Start();
+  EXPECT_FALSE(failing->HasTaskBar());
+  EXPECT_FALSE(failing->SetProgressState(7, tbpsNormal));
+}
+
+TEST(GridTable, OrderCheck) {
+  EXPECT_NO_THROW(ZvCheckGridGuidsOrder(aClassesGridGuids));
+  EXPECT_EQ(std::size(aClassesGridGuids), 124u);
+  std::vector<TZvGridGuids> broken(std::begin(aClassesGridGuids), std::end(aClassesGridGuids));
+  broken[5].Grid = 6;
+  try {
+    ZvCheckGridGuidsOrder(broken);
+    ADD_FAILURE() << "no assertion";
+  } catch (const EAssertionFailed& e) {
+    EXPECT_EQ(S8(e.Message()).rfind("Invalid order in aClassesGridGuids", 0), 0u) << S8(e.Message());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The wait-window manager: its item stack, suspensions, delayed shows and
+// hides, progress, and one manager per thread.
+#include <thread>
+
+#include "TestSupport.h"
+#include "uZvWaitWinManager.h"
+
+namespace {
+
+class TBoard : public TInterfacedObject, public IZvWaitBoard {
+ public:
+  std::vector<std::string> Calls;
+  void ShowBoard(const TZvWaitItem& I) override { Calls.push_back("show " + S8(I.Text)); }
+  void UpdateBoard(const TZvWaitItem& I) override {
+    Calls.push_back("update " + S8(I.Text) + " " + std::to_string(I.Position));
+  }
+  void HideBoard() override { Calls.push_back("hide"); }
+  void RestoreDefaultCursor() override { Calls.push_back("cursor"); }
+};
+
+struct WaitWin : ::testing::Test {
+  TZvWaitWinManager M;
+  IRef<TBoard> Board = MakeObj<TBoard>();
+  WaitWin() { M.SetBoard(IRef<IZvWaitBoard>(Board.get())); }
+};
+
+TEST_F(WaitWin, StackOfItems) {
+  M.Start(u"C", u"outer", 3, 0);
+  M.Start(u"C", u"inner", -1, 500);  // shown already: at once
+  EXPECT_EQ(M.Count(), 2);
+  EXPECT_FALSE(M.StepIt());  // negative maximum
+  M.Stop();
+  EXPECT_EQ(M.Top()->Text, u"outer");
+  EXPECT_TRUE(M.StepIt());
+  EXPECT_TRUE(M.StepIt());
+  M.SetMax(1);
+  EXPECT_EQ(M.Top()->Position, 1);
+  EXPECT_FALSE(M.StepIt());
+  M.Reset();
+  EXPECT_EQ(M.Top()->Position, 0);
+  M.SetText(u"renamed");
+  M.Stop();
+  EXPECT_FALSE(M.Shown());
+  M.Stop();  // no item: only the cursor
+  EXPECT_FALSE(M.StepIt());
+  EXPECT_EQ(Board->Calls, (std::vector<std::string>{"show outer", "show inner", "update outer 0",
+                                                    "update renamed 0", "hide", "cursor"}));
+}
+
+TEST_F(WaitWin, DelayedShowAndHideRunOnTick) {
+  M.Start(u"C", u"slow", 10, 1000);
+  EXPECT_FALSE(M.Shown());
+  EXPECT_TRUE(M.ShowPending());
+  M.Tick(0);
+  EXPECT_FALSE(M.Shown());
+  M.Tick(UINT64_MAX);
+  EXPECT_TRUE(M.Shown());
+  M.StepIt();
+  M.Tick(UINT64_MAX);  // the debounced update
+  M.Stop(1000);
+  EXPECT_TRUE(M.HidePending());
+  EXPECT_TRUE(M.Shown());
+  M.Break();  // no item and a hide pending: everything stops
+  EXPECT_FALSE(M.Shown());
+  EXPECT_FALSE(M.HidePending());
+  EXPECT_EQ(Board->Calls, (std::vector<std::string>{"show slow", "update slow 1", "hide"}));
+}
+
+TEST_F(WaitWin, SuspensionsHideUntilTheLastUnBreak) {
+  M.Start(u"C", u"t", 0, 0);
+  M.Break();
+  M.Break();
+  EXPECT_FALSE(M.Shown());
+  M.UnBreak();
+  EXPECT_FALSE(M.Shown());
+  M.UnBreak();
+  EXPECT_TRUE(M.Shown());
+  M.UnBreak();  // none left: nothing
+  M.StopAll();
+  EXPECT_EQ(M.Count(), 0);
+  EXPECT_FALSE(M.Shown());
+}
+
+TEST(WaitWinManager, OnePerThread) {
+  TZvWaitWinManager* mine = &ZvWaitWinManager();
+  EXPECT_EQ(mine, &ZvWaitWinManager());
+  TZvWaitWinManager* other = nullptr;
+  std::thread([&] {
+    other = &ZvWaitWinManager();
+    other->Start(u"C", u"t", 1, 0);
+  }).join();
+  EXPECT_NE(other, mine);
+  EXPECT_EQ(mine->Count(), 0);
+}
+
+}  // namespace
