@@ -5,8 +5,11 @@
 #include "BrowserSupport.h"
 #include "TestSupport.h"
 #include "iZALChromiumErrorMsg.h"
+#include "Classes.h"
+#include "Variants.h"
 #include "uLogs.h"
 #include "uMonitor.h"
+#include "uPersistent.h"
 #include "uZvChromium.h"
 #include "uZvFindDialog.h"
 
@@ -72,4 +75,65 @@ TEST(ZvChromium, LoadErrorIsLoggedWithoutQueryAndFragment) {
             std::string::npos)
       << logged;
   EXPECT_EQ(logged.find("t=1"), std::string::npos) << logged;
+}
+
+TEST(ZvChromiumScripts, ReferenceSplitsIntoScriptAndFunction) {
+  struct {
+    const char16_t* ref;
+    const char16_t* script;
+    const char16_t* function;
+  } cases[] = {
+      {u"Tools.Sum", u"Tools", u"Sum"}, {u"Sum", u"", u"Sum"},         {u"Tools.", u"", u"Tools"},
+      {u"Tools. ", u"Tools", u" "},     {u"a.b.c", u"a.b", u"c"},      {u"Tools..Sum..", u"Tools", u"Sum"},
+      {u"", u"", u""},                  {u"...", u"", u""},
+  };
+  for (auto& c : cases) {
+    UnicodeString s = u"?", f = u"?";
+    ZvSplitScriptReference(c.ref, s, f);
+    EXPECT_EQ(s, c.script) << U8(c.ref);
+    EXPECT_EQ(f, c.function) << U8(c.ref);
+  }
+}
+
+TEST(ZvChromiumScripts, AnswerValuesInTheValueEncoding) {
+  auto bytes = [](const Variant& v) {
+    TMemoryStream m;
+    {
+      TZvWriter w(m, 4096);
+      ZvWriteBridgeValue(w, v);
+    }
+    return std::string(m.Bytes().begin(), m.Bytes().end());
+  };
+  EXPECT_EQ(bytes(Variant(u"ok")), std::string("\x06\x02ok"));
+  EXPECT_EQ(bytes(Variant(int32_t(5))), std::string("\x02\x05"));
+  EXPECT_EQ(bytes(Variant(int64_t(70000))), std::string("\x04\x70\x11\x01\x00", 5));
+  EXPECT_EQ(bytes(Variant(true)), std::string("\x09"));
+  EXPECT_EQ(bytes(Variant(false)), std::string("\x08"));
+  EXPECT_EQ(bytes(Variant()), std::string("\x0d"));
+  EXPECT_EQ(bytes(Variant::Null()), std::string(1, '\0'));
+  EXPECT_EQ(bytes(Variant(2.5)).substr(0, 1), "\x05");
+  try {
+    bytes(VarArrayOf({Variant(1)}));
+    ADD_FAILURE() << "an array was written";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), u"Stream write error");
+  }
+}
+
+TEST(ZvChromiumScripts, ParamsStartWithTheContextHandle) {
+  TZALValueList args{TZALValue::FromString(u"pipe"), TZALValue::FromString(u"Tools.Sum"), TZALValue::FromInt(1),
+                     TZALValue::FromDouble(2.5), TZALValue::FromString(u"x"), TZALValue::FromBool(true),
+                     TZALValue{TZALValue::vkList}};
+  Variant p = ZvBridgeScriptParams(0x1234567890, args);
+  ASSERT_EQ(p.ArrayLowBound(), 0);
+  ASSERT_EQ(p.ArrayHighBound(), 5);
+  EXPECT_EQ(p.GetElement(0).VarType(), varInt64);
+  EXPECT_EQ(p.GetElement(0).AsInt64(), 0x1234567890);
+  EXPECT_EQ(p.GetElement(1).VarType(), varInteger);
+  EXPECT_EQ(p.GetElement(1).AsInteger(), 1);
+  EXPECT_EQ(p.GetElement(2).AsDouble(), 2.5);
+  EXPECT_EQ(p.GetElement(3).AsString(), u"x");
+  EXPECT_TRUE(p.GetElement(4).AsBoolean());
+  EXPECT_TRUE(p.GetElement(5).IsEmpty());
+  EXPECT_EQ(ZvBridgeScriptParams(7, {}).ArrayHighBound(), 0);
 }

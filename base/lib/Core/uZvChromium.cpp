@@ -2,7 +2,9 @@
 
 #include "iLocalization.h"
 #include "iZRLProperties.h"
+#include "Variants.h"
 #include "uLogs.h"
+#include "uPersistent.h"
 #include "uZvFindDialog.h"
 
 UnicodeString ZvChromiumAcceptLanguage(const UnicodeString& ALanguage) {
@@ -31,4 +33,71 @@ void TZvChromium::DoLoadError(int AErrorCode, const UnicodeString& AFailedUrl, c
     log->WriteEventFmt(logWarning, u"%2:s (code: %1:d) error occurred while loading %0:s page",
                        {url, AErrorCode, AErrorText});
   TZALChromium::DoLoadError(AErrorCode, AFailedUrl, AErrorText);
+}
+
+void ZvSplitScriptReference(const UnicodeString& AReference, UnicodeString& AScript, UnicodeString& AFunction) {
+  UnicodeString ref = AReference;
+  while (!ref.empty() && ref.back() == u'.') ref.pop_back();
+  const size_t dot = ref.rfind(u'.');
+  if (dot == UnicodeString::npos) {
+    AScript.clear();
+    AFunction = ref;
+    return;
+  }
+  AFunction = ref.substr(dot + 1);
+  AScript = ref.substr(0, dot);
+  while (!AScript.empty() && AScript.back() == u'.') AScript.pop_back();
+}
+
+void ZvWriteBridgeValue(TZvWriter& AWriter, const Variant& AValue) {
+  if (AValue.IsArray()) throw EWriteError(u"Stream write error");
+  switch (AValue.VarType()) {
+    case varEmpty:
+      AWriter.WriteValue(vaNil);
+      return;
+    case varNull:
+      AWriter.WriteValue(vaNull);
+      return;
+    case varBoolean:
+      AWriter.WriteBoolean(AValue.AsBoolean());
+      return;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      AWriter.WriteInteger(AValue.AsInt64());
+      return;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+      AWriter.WriteFloat(AValue.AsDouble());
+      return;
+    default:
+      if (AValue.IsString()) {
+        AWriter.WriteString(AValue.AsString());
+        return;
+      }
+      throw EWriteError(u"Stream write error");
+  }
+}
+
+Variant ZvBridgeScriptParams(int64_t AContextHandle, const TZALValueList& AArgs) {
+  const int extra = AArgs.size() > 2 ? static_cast<int>(AArgs.size()) - 2 : 0;
+  Variant params = VarArrayCreate(0, extra, varVariant);
+  params.SetElement(0, Variant(AContextHandle));
+  for (int i = 0; i < extra; ++i) {
+    const TZALValue& a = AArgs[static_cast<size_t>(i) + 2];
+    switch (a.Kind) {
+      case TZALValue::vkBool: params.SetElement(i + 1, Variant(a.Bool)); break;
+      case TZALValue::vkInt: params.SetElement(i + 1, Variant(a.Int)); break;
+      case TZALValue::vkDouble: params.SetElement(i + 1, Variant(a.Double)); break;
+      case TZALValue::vkString: params.SetElement(i + 1, Variant(a.String)); break;
+      default: break;
+    }
+  }
+  return params;
 }

@@ -11,6 +11,23 @@ struct IZvContext;
 
 using TZvOnGetContextEvent = std::function<IRef<IZvContext>(TObject* Sender)>;
 
+class TZvWriter;
+class Variant;
+
+// The script and function of a page's call reference "Script.Function":
+// trailing dots are cut, the text after the last dot is the function and
+// the text before it (again without trailing dots) the script; without a
+// dot all of it is the function.
+void ZvSplitScriptReference(const UnicodeString& AReference, UnicodeString& AScript, UnicodeString& AFunction);
+// One value of a bridge answer: a text, an integer (its smallest form), a
+// number, a Boolean, empty (vaNil) or null; an array cannot be written
+// ("Stream write error").
+void ZvWriteBridgeValue(TZvWriter& AWriter, const Variant& AValue);
+// The script's parameters: the context's handle, then the page's
+// arguments from index 2 on (Booleans, integers, numbers, texts; any
+// other kind stays empty).
+Variant ZvBridgeScriptParams(int64_t AContextHandle, const TZALValueList& AArgs);
+
 // The Accept-Language header for a user-interface language.
 UnicodeString ZvChromiumAcceptLanguage(const UnicodeString& ALanguage);
 
