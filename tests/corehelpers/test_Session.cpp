@@ -7,6 +7,7 @@
 #include <set>
 
 #include "StringList.h"
+#include "FakeEnvACe.h"
 #include "TestSupport.h"
 #include "BusinessObjectStubs.h"
 #include "iBusinessObjectsX.h"
@@ -398,37 +399,12 @@ TEST(BusinessObjects, RollOfAField) {
 // ---------------------------------------------------------------------------
 // The developer flag, from a context with a fake environment extension
 
-class TFakeEnv : public TZvApplicationContextExtension, public IZvZelvoEnvACe {
- public:
-  explicit TFakeEnv(bool ADeveloper) : fDeveloper(ADeveloper) { Expose<IZvZelvoEnvACe>(IZvZelvoEnvACe::IID); }
-  UnicodeString GetExePath() override { return {}; }
-  UnicodeString GetLocalDir() override { return {}; }
-  UnicodeString GetDevtoolsDir() override { return {}; }
-  UnicodeString GetDefsDir_Export() override { return {}; }
-  UnicodeString GetDefsDir_Report() override { return {}; }
-  UnicodeString GetDefsDir_B2BExport() override { return {}; }
-  UnicodeString GetDefsDir_UserForms() override { return {}; }
-  UnicodeString GetDatabaseDir() override { return {}; }
-  bool Exists(const UnicodeString&) override { return false; }
-  bool IsFromLocalDir(const UnicodeString&) override { return false; }
-  bool GetIsSystemUser() override { return false; }
-  void SetIsSystemUser(bool) override {}
-  bool GetIsDeveloper() override { return fDeveloper; }
-  void SetIsDeveloper(bool Value) override { fDeveloper = Value; }
-  bool GetIsWageDeveloper() override { return false; }
-  bool GetIsSecretOle() override { return false; }
-  void SetIsSecretOle(bool) override {}
-
- private:
-  bool fDeveloper;
-};
-
 TEST(Environment, IsDeveloper) {
   for (bool developer : {true, false}) {
     IRef<IZvApplicationContext> root(MakeObj<TZvApplicationContext>(nullptr));
     EXPECT_FALSE(ZvIsDeveloper(root));
     dynamic_cast<IZvApplicationContextInternals*>(root.get())
-        ->RegisterExtension(IZvZelvoEnvACe::IID, IRef<IZvApplicationContextExtension>(MakeObj<TFakeEnv>(developer)));
+        ->RegisterExtension(IZvZelvoEnvACe::IID, IRef<IZvApplicationContextExtension>(MakeObj<TFakeEnvACe>(developer)));
     EXPECT_EQ(ZvIsDeveloper(root), developer);
     dynamic_cast<IZvDisposable*>(root.get())->Dispose();
   }
