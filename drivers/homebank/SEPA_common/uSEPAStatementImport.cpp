@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "Classes.h"
@@ -308,6 +309,135 @@ UnicodeString StatementFromArchive(const UnicodeString& AArchive, const UnicodeS
   return found.size() == 1 ? AFolder + found[0] : UnicodeString();
 }
 
+// The first encoding attribute of the head (the text before the first
+// "?>") replaced; the 0-based offset where it stood, npos when none did.
+size_t ReplaceDeclaredEncoding(UnicodeString& AHead, const UnicodeString& AReplacement) {
+  for (const char16_t* pattern : {u"encoding=\"[^ \"]+\"", u"encoding='[^ ']+'"}) {
+    TZvRegEx re;
+    re.SetRegEx(pattern);
+    re.SetSubject(AHead);
+    if (re.Match()) {
+      const size_t at = size_t(re.MatchedOffset() - 1);
+      AHead = AHead.substr(0, at) + AReplacement + AHead.substr(at + size_t(re.MatchedLength()));
+      return at;
+    }
+  }
+  return UnicodeString::npos;
+}
+
+// Whether the bytes are UTF-8 without overlong forms, surrogates or values
+// beyond U+10FFFF: such a text decodes to the same characters in any reader.
+bool IsWellFormedUTF8(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    // Most of a statement is ASCII: eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const uint8_t c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+// A UTF-8 statement is parsed from its own bytes, its declaration naming
+// UTF-8: the document the converted UTF-16 text gives (what precedes the
+// first "<" dropped, the declared set rewritten), without converting a
+// file of many megabytes twice. False where the two could read otherwise:
+// bytes that are not well-formed UTF-8, no "<", a declaration whose set the
+// rewrite does not find, a rewrite outside the declaration.
+bool PrepareUTF8Statement(TBytes& ABytes) {
+  const uint8_t* data = ABytes.data();
+  const size_t size = ABytes.size();
+  if (!IsWellFormedUTF8(data, size)) return false;
+  const auto* lt = static_cast<const uint8_t*>(std::memchr(data, '<', size));
+  if (!lt) return false;
+  const size_t first = size_t(lt - data);
+  // "<?xml" and a blank start the declaration ("<?xml-stylesheet" is none).
+  const bool declared = size - first >= 6 && std::memcmp(lt, "<?xml", 5) == 0 &&
+                        (lt[5] == ' ' || lt[5] == '\t' || lt[5] == '\r' || lt[5] == '\n');
+  const auto* q = static_cast<const uint8_t*>(memmem(data, size, "?>", 2));
+  if (q) {
+    const size_t end = size_t(q - data);
+    UnicodeString head = UTF8ToString(std::string_view(reinterpret_cast<const char*>(data), end));
+    const size_t at = ReplaceDeclaredEncoding(head, u"encoding=\"UTF-8\"");
+    if (at != UnicodeString::npos) {
+      const size_t headLt = head.find(u'<');
+      if (!declared || headLt == UnicodeString::npos || at < headLt) return false;
+      const std::string newHead = StringToUTF8(head.substr(headLt));
+      // The declaration is rewritten in place of the bytes before "?>".
+      ABytes.erase(ABytes.begin(), ABytes.begin() + ptrdiff_t(end));
+      ABytes.insert(ABytes.begin(), newHead.begin(), newHead.end());
+      return true;
+    }
+    if (declared && head.find(u"encoding") != UnicodeString::npos) return false;
+  }
+  ABytes.erase(ABytes.begin(), ABytes.begin() + ptrdiff_t(first));
+  return true;
+}
+
+TBytes ReadWholeFile(const UnicodeString& AFileName) {
+  TFileStream fs(AFileName, fmOpenRead);
+  HBDCheckStatementSize(AFileName, fs.Size());
+  TBytes bytes(static_cast<size_t>(fs.Size()));
+  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
+TZvHBDEncoding ValidEncoding(int AEncoding) {
+  return AEncoding < 0 || AEncoding >= HBDEncodingCount ? hbdWINDOWS_1250 : TZvHBDEncoding(AEncoding);
+}
+
+// The statement file into the document: a UTF-8 file from its own bytes,
+// any other (and one whose parse fails, so that the report is the one the
+// converted text gives) converted to UTF-16LE first.
+void LoadStatementDocument(IZvXMLDOMDocument& ADoc, const UnicodeString& AFileName, TZvParameters& AParams,
+                           int AEncoding) {
+  if (CFxHBDEncoding::BankStatementEncoding(CFxHBDEncoding::SettingsOf(&AParams), ValidEncoding(AEncoding)) ==
+      hbdUTF_8) {
+    TBytes bytes = ReadWholeFile(AFileName);
+    if (PrepareUTF8Statement(bytes)) {
+      try {
+        ADoc.LoadFromBytes(bytes, true);
+        return;
+      } catch (const std::exception&) {
+        // read again below
+      }
+    }
+  }
+  // The file's bytes go as soon as the tree holds them.
+  TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(AFileName, AParams, AEncoding);
+  CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
+  CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
+  ADoc.LoadFromBytes(bytes, true);
+}
+
 }  // namespace
 
 void CFxSEPAStatementImport::SetFilePicker(TFilePicker APicker) { FilePicker() = std::move(APicker); }
@@ -322,24 +452,15 @@ void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const Unic
   while (end + 1 < units && !(unit(end) == u'?' && unit(end + 1) == u'>')) ++end;
   if (end + 1 >= units) return;
   UnicodeString head = BytesToUnicode(ABytes.data(), end * 2);
-  for (const char16_t* pattern : {u"encoding=\"[^ \"]+\"", u"encoding='[^ ']+'"}) {
-    TZvRegEx re;
-    re.SetRegEx(pattern);
-    re.SetSubject(head);
-    if (re.Match()) {
-      head = head.substr(0, size_t(re.MatchedOffset() - 1)) + AReplacement +
-             head.substr(size_t(re.MatchedOffset() - 1 + re.MatchedLength()));
-      const TBytes newHead = UnicodeToBytes(head);
-      const size_t oldHead = end * 2;
-      ABytes.resize(units * 2);  // the text holds whole characters only
-      if (newHead.size() > oldHead)
-        ABytes.insert(ABytes.begin() + ptrdiff_t(oldHead), newHead.size() - oldHead, 0);
-      else
-        ABytes.erase(ABytes.begin() + ptrdiff_t(newHead.size()), ABytes.begin() + ptrdiff_t(oldHead));
-      std::copy(newHead.begin(), newHead.end(), ABytes.begin());
-      return;
-    }
-  }
+  if (ReplaceDeclaredEncoding(head, AReplacement) == UnicodeString::npos) return;
+  const TBytes newHead = UnicodeToBytes(head);
+  const size_t oldHead = end * 2;
+  ABytes.resize(units * 2);  // the text holds whole characters only
+  if (newHead.size() > oldHead)
+    ABytes.insert(ABytes.begin() + ptrdiff_t(oldHead), newHead.size() - oldHead, 0);
+  else
+    ABytes.erase(ABytes.begin() + ptrdiff_t(newHead.size()), ABytes.begin() + ptrdiff_t(oldHead));
+  std::copy(newHead.begin(), newHead.end(), ABytes.begin());
 }
 
 void CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(TBytes& ABytes) {
@@ -374,12 +495,7 @@ double CFxSEPAStatementImport::DecodeFees(const UnicodeString& AText) {
 
 TBytes CFxSEPAStatementImport::ReadStatementFile(const UnicodeString& AFileName, TZvParameters& AParams,
                                                  int AEncoding) {
-  TFileStream fs(AFileName, fmOpenRead);
-  HBDCheckStatementSize(AFileName, fs.Size());
-  TBytes bytes(static_cast<size_t>(fs.Size()));
-  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  if (AEncoding < 0 || AEncoding >= HBDEncodingCount) AEncoding = hbdWINDOWS_1250;
-  return CFxHBDEncoding::BankStatementConvertCharSet(bytes, &AParams, TZvHBDEncoding(AEncoding));
+  return CFxHBDEncoding::BankStatementConvertCharSet(ReadWholeFile(AFileName), &AParams, ValidEncoding(AEncoding));
 }
 
 UnicodeString CFxSEPAStatementImport::GetFileDescription(const UnicodeString& AFileName) {
@@ -458,13 +574,7 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
 
   ATarget.Start();
   TXML camt = ZvCreateXMLDOMDocument();
-  {
-    // The file's bytes go as soon as the tree holds them.
-    TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(name, AParams, encoding);
-    CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
-    CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
-    camt->LoadFromBytes(bytes, true);
-  }
+  LoadStatementDocument(*camt, name, AParams, encoding);
   camt->OpenRoot();
   const TXML header = camt->Clone();
 
