@@ -173,12 +173,20 @@ class TStatementTarget final : public TRowTarget {
     row.FirmName = AV.FirmName;
   }
   void Finish() override {}
+  // The rows kept so far, for the entry-by-entry reading that learns their
+  // statement's parts only at the end.
+  size_t RowCount() const { return fRows.size(); }
+  TZvHBDBankStatementRow& RowAt(size_t AIndex) { return fRows[AIndex]; }
+  void DiscardRows() { fRows.clear(); }
   // Hands the statement its header and rows.
   void Apply() {
     fStatement.DocDate = ZvStrToDate(fDocDate);
     fStatement.ExternalNumber = fExternalNr;
-    for (TZvHBDBankStatementRow& r : fRows) fStatement.AddRow() = std::move(r);
-    fRows.clear();
+    // Each row goes from the waiting list as it is handed over.
+    while (!fRows.empty()) {
+      fStatement.AddRow() = std::move(fRows.front());
+      fRows.pop_front();
+    }
   }
 
  private:
@@ -414,28 +422,52 @@ TZvHBDEncoding ValidEncoding(int AEncoding) {
   return AEncoding < 0 || AEncoding >= HBDEncodingCount ? hbdWINDOWS_1250 : TZvHBDEncoding(AEncoding);
 }
 
+// The file as UTF-16LE text behind a byte-order mark, its declaration
+// naming that set.
+TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding) {
+  TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(AFileName, AParams, AEncoding);
+  CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
+  CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
+  return bytes;
+}
+
+// The bytes the parser reads for the statement file: a UTF-8 file's own
+// (AOwnBytes true), any other converted to UTF-16LE.
+TBytes StatementDocumentBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding,
+                              bool& AOwnBytes) {
+  AOwnBytes = false;
+  if (CFxHBDEncoding::BankStatementEncoding(CFxHBDEncoding::SettingsOf(&AParams), ValidEncoding(AEncoding)) ==
+      hbdUTF_8) {
+    TBytes bytes = ReadWholeFile(AFileName);
+    if (PrepareUTF8Statement(bytes)) {
+      AOwnBytes = true;
+      return bytes;
+    }
+  }
+  return ConvertedStatementBytes(AFileName, AParams, AEncoding);
+}
+
 // The statement file into the document: a UTF-8 file from its own bytes,
 // any other (and one whose parse fails, so that the report is the one the
 // converted text gives) converted to UTF-16LE first.
 void LoadStatementDocument(IZvXMLDOMDocument& ADoc, const UnicodeString& AFileName, TZvParameters& AParams,
                            int AEncoding) {
-  if (CFxHBDEncoding::BankStatementEncoding(CFxHBDEncoding::SettingsOf(&AParams), ValidEncoding(AEncoding)) ==
-      hbdUTF_8) {
-    TBytes bytes = ReadWholeFile(AFileName);
-    if (PrepareUTF8Statement(bytes)) {
-      try {
-        ADoc.LoadFromBytes(bytes, true);
-        return;
-      } catch (const std::exception&) {
-        // read again below
-      }
+  bool own = false;
+  {
+    // The file's bytes go as soon as the tree holds them.
+    TBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding, own);
+    if (!own) {
+      ADoc.LoadFromBytes(bytes, true);
+      return;
+    }
+    try {
+      ADoc.LoadFromBytes(bytes, true);
+      return;
+    } catch (const std::exception&) {
+      // read again below
     }
   }
-  // The file's bytes go as soon as the tree holds them.
-  TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(AFileName, AParams, AEncoding);
-  CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
-  CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
-  ADoc.LoadFromBytes(bytes, true);
+  ADoc.LoadFromBytes(ConvertedStatementBytes(AFileName, AParams, AEncoding), true);
 }
 
 }  // namespace
@@ -512,7 +544,95 @@ enum class TReadState {
   Read,
 };
 
-TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameters& AExtraParams) {
+// The statements read entry by entry into the statement's rows: each entry
+// is read as soon as it ends and then leaves the tree, so a long statement
+// is never held as a whole document. Its rows learn their statement's
+// sequence number and own account once the file is read through. False,
+// with nothing kept, wherever this could read otherwise than the whole
+// tree: a file that does not parse or an entry that does not read (the
+// whole-tree reading then reports it as it always did), entries outside the
+// statements that reading walks, and the readers of banks that look past an
+// entry's own elements.
+bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName, TZvParameters& AParams,
+                      int AEncoding, const TImportSettings& AS, TReadState& AResult) {
+  if (AS.Bank == hbbCiti_CZ || AS.Bank == hbbCiti_SK) return false;
+  static const UnicodeString kOwnMark(1, u'\uFFFF');  // no XML text holds it
+  // Each statement element with the first of its rows; in document order.
+  std::vector<std::pair<const TZRLXmlNode*, size_t>> groups;
+  auto doc = MakeObj<TZvXMLDOMDocument>();
+  try {
+    bool own = false;
+    const TBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding, own);
+    // An entry as the whole-tree reading finds it: "Ntry" in "Stmt" in the
+    // document element's "BkToCstmrStmt".
+    auto isEntry = [](TZRLXmlNode* n) {
+      if (n->NodeType() != ntElement || n->NodeName() != u"Ntry") return false;
+      const TZRLXmlNode* stmt = n->ParentNode();
+      if (!stmt || stmt->NodeName() != u"Stmt") return false;
+      const TZRLXmlNode* list = stmt->ParentNode();
+      if (!list || !XmlSameName(list->NodeName(), u"BkToCstmrStmt")) return false;
+      const TZRLXmlNode* root = list->ParentNode();
+      return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
+    };
+    doc->LoadFromBytes(bytes, true, isEntry, [&](const TXML& AEntry) {
+      const TZRLXmlNode* stmt = ZvXMLCurrentNode(AEntry)->ParentNode();
+      if (groups.empty() || groups.back().first != stmt) groups.emplace_back(stmt, ATarget.RowCount());
+      ReadEntry(ATarget, AEntry, 0, kOwnMark, AS);
+      return true;
+    });
+  } catch (const std::exception&) {
+    ATarget.DiscardRows();
+    return false;
+  }
+  const TXML camt = doc;
+  camt->OpenRoot();
+  const TXML header = camt->Clone();
+  TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
+  const bool any = statements && statements->GetElementCount() > 0;
+  // Every entry read belongs to a statement the whole-tree reading walks,
+  // and none of those holds an entry left unread.
+  std::vector<TXML> stmts;
+  if (any) {
+    TChildWalk walk(statements, u"Stmt");
+    while (TXML stmt = walk.Next()) {
+      if (TChildWalk(stmt, u"Ntry").Next()) {
+        ATarget.DiscardRows();
+        return false;
+      }
+      stmts.push_back(stmt);
+    }
+  }
+  size_t g = 0;
+  for (const TXML& stmt : stmts)
+    if (g < groups.size() && groups[g].first == ZvXMLCurrentNode(stmt)) ++g;
+  if (g != groups.size()) {
+    ATarget.DiscardRows();
+    return false;
+  }
+
+  ATarget.Header(R::GetDocDate(header, AS.Bank), R::GetExternalNr(header, AS.Bank));
+  g = 0;
+  for (const TXML& stmt : stmts) {
+    const UnicodeString seqText = R::GetStatSequenceNr(stmt, AS.Bank);
+    int32_t seq = 0;
+    if (!TryStrToInt(seqText, seq))
+      throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
+    const UnicodeString own = OwnAccountOf(stmt, AS.Bank);
+    if (g == groups.size() || groups[g].first != ZvXMLCurrentNode(stmt)) continue;
+    const size_t end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
+    for (size_t i = groups[g].second; i < end; ++i) {
+      TZvHBDBankStatementRow& row = ATarget.RowAt(i);
+      row.LegalSeqNumber = seq;
+      if (row.OwnBankAccount == kOwnMark) row.OwnBankAccount = own;
+    }
+    ++g;
+  }
+  AResult = any ? TReadState::Read : TReadState::NoStatements;
+  return true;
+}
+
+TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameters& AExtraParams,
+                       TStatementTarget* AStatement = nullptr) {
   const bool visible = HBDParamStr(AExtraParams, HBDKey::RunVisual, u"") == HBDRunVisualYes;
   if (!HBDParamExists(AParams, HBDKey::SEPAStatementEncoding)) HBDSetParamInt(AParams, HBDKey::SEPAStatementEncoding, 1);
   TImportSettings s;
@@ -573,6 +693,13 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   }
 
   ATarget.Start();
+  {
+    TReadState read;
+    if (AStatement && ReadEntryByEntry(*AStatement, name, AParams, encoding, s, read)) {
+      ATarget.Finish();
+      return read;
+    }
+  }
   TXML camt = ZvCreateXMLDOMDocument();
   LoadStatementDocument(*camt, name, AParams, encoding);
   camt->OpenRoot();
@@ -610,7 +737,7 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParame
 bool CFxSEPAStatementImport::ReceiveBankStatement(TZvHBDBankStatement& ABankStatement, TZvParameters& AParams,
                                                   TZvParameters& AExtraParams) {
   TStatementTarget target(ABankStatement);
-  const TReadState state = ReceiveInto(target, AParams, AExtraParams);
+  const TReadState state = ReceiveInto(target, AParams, AExtraParams, &target);
   if (state == TReadState::Read) target.Apply();
   // A file without statements is an empty statement; only a read that
   // could not even start (already reported) fails the receive.
