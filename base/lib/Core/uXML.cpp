@@ -224,6 +224,30 @@ bool TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace
   return true;
 }
 
+void TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace,
+                                      const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
+  Reset();
+  NewDocument();
+  auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
+  ZRL_ASSERT(dom != nullptr);
+  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  dom->SetElementEndHandler([&](TZRLXmlNode* AElement) {
+    if (!AAccepts(AElement)) return false;
+    auto cursor = MakeObj<TZvXMLDOMDocument>();
+    cursor->fXMLDocument = fXMLDocument;
+    cursor->fNode = AElement;
+    return AOnElementEnd(cursor);
+  });
+  try {
+    fXMLDocument->LoadFromBytes(ABytes.data(), ABytes.size());
+  } catch (...) {
+    dom->SetElementEndHandler(nullptr);
+    throw;
+  }
+  dom->SetElementEndHandler(nullptr);
+}
+
 void TZvXMLDOMDocument::CreateEmpty(StringView ADocumentElementName, StringView ANamespaceURI) {
   Reset();
   NewDocument();

@@ -10,6 +10,8 @@
 // cursor on the same tree.
 #pragma once
 
+#include <functional>
+
 #include "Classes.h"
 #include "uZRLXml.h"
 #include "uZvObjects.h"
@@ -166,6 +168,14 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   bool WriteElement(StringView AName, StringView AText);
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+  // Loads as LoadFromBytes does, handing each element as it ends to
+  // AOnElementEnd: a cursor on it (its subtree whole, nothing after it read
+  // yet), valid during the call only. True takes the element out of the
+  // tree. AAccepts picks the elements the handler is asked about, by their
+  // node alone (the handler of a long document sees only its parts).
+  void LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace, const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                     const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
 
   // The DOM behind the cursor, for the layers that need the tree itself.
   const IRef<IZRLXMLDocument>& XMLDocument() const { return fXMLDocument; }

@@ -619,6 +619,19 @@ void TZRLXmlDocument::Clear() {
   FDocTypePublicId.clear();
 }
 
+TZRLXmlDocument::TMark TZRLXmlDocument::Mark() const {
+  return {FNodes.Mark(), FValues.Mark(), FPointerBlocks.size(), FPointersFree, FPointerBlockSize, FPointersNext};
+}
+
+void TZRLXmlDocument::Rewind(const TMark& AMark) {
+  FNodes.Rewind(AMark.Nodes);
+  FValues.Rewind(AMark.Values);
+  FPointerBlocks.resize(AMark.PointerBlocks);
+  FPointersFree = AMark.PointersFree;
+  FPointerBlockSize = AMark.PointerBlockSize;
+  FPointersNext = AMark.PointersNext;
+}
+
 const UnicodeString* TZRLXmlDocument::Intern(StringView s) {
   if (s.empty() && FEmpty) return FEmpty;
   // Look first: emplace would build a node for every call.
@@ -1217,8 +1230,15 @@ class TZRLXmlParser {
   static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
+    if (self->FDoc.FElementEnd) {
+      if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
+      self->FMarks[self->FDepth] = self->FDoc.Mark();
+    }
     TZRLXmlNode* e = self->FDoc.NewNode(ntElement, self->Name(name));
     self->Append(e);
+    // A handler's cursors find the document element while the load runs.
+    if (self->FDoc.FElementEnd && self->FDepth == 0)
+      self->FDoc.SetList(self->FCurrent->FChildren, self->FPending[0].data(), self->FPending[0].size());
     int specified = XML_GetSpecifiedAttributeCount(self->FParser);
     int count = 0;
     while (count < specified && atts[count]) count += 2;
@@ -1269,7 +1289,20 @@ class TZRLXmlParser {
     self->Flush();
     self->Commit();
     --self->FDepth;
+    TZRLXmlNode* e = self->FCurrent;
     self->FCurrent = self->FCurrent->FParent;
+    if (self->FDoc.FElementEnd && self->FError.empty()) {
+      try {
+        if (self->FDoc.FElementEnd(e)) {
+          // The element is the last one its parent got; its subtree is the
+          // last thing made.
+          self->FPending[self->FDepth].pop_back();
+          self->FDoc.Rewind(self->FMarks[self->FDepth]);
+        }
+      } catch (const std::exception& x) {
+        self->Stop(ExceptionMessage(x));
+      }
+    }
   }
 
   static void OnChars(void* ud, const XML_Char* s, int len) {
@@ -1369,6 +1402,7 @@ class TZRLXmlParser {
   TZRLXmlNode* FCdata = nullptr;
   const UnicodeString* FTextName = nullptr;
   std::vector<std::vector<TZRLXmlNode*>> FPending;
+  std::vector<TZRLXmlDocument::TMark> FMarks;  // where each open element's subtree began
   size_t FDepth = 0;
   UnicodeString FError;
   std::unordered_map<std::string, const UnicodeString*> FNameCache;

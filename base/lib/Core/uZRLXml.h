@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -194,26 +195,52 @@ class TZRLXmlNode {
 };
 
 // Objects made one by one and freed all at once with their document, in
-// blocks of growing size: addresses never move.
+// blocks of growing size: addresses never move. A load that takes finished
+// parts out of the tree rewinds to a mark: what was made since is made new
+// again and its room serves what follows.
 template <class T>
 class TZRLXmlArena {
  public:
+  struct TMark {
+    size_t Block = 0, Used = 0;
+  };
   T* New() {
-    if (FUsed == FBlockSize) {
-      FBlockSize = FBlocks.empty() ? 16 : std::min<size_t>(FBlockSize * 2, 4096);
-      FBlocks.emplace_back(new T[FBlockSize]);
+    if (FUsed == FSize) {
+      if (FBlocks.empty() || FCurrent + 1 == FBlocks.size()) {
+        const size_t size = FBlocks.empty() ? 16 : std::min<size_t>(FBlocks.back().Size * 2, 4096);
+        FBlocks.push_back({std::unique_ptr<T[]>(new T[size]), size});
+        FCurrent = FBlocks.size() - 1;
+      } else {
+        ++FCurrent;  // a block kept by a rewind
+      }
+      FSize = FBlocks[FCurrent].Size;
       FUsed = 0;
     }
-    return &FBlocks.back()[FUsed++];
+    return &FBlocks[FCurrent].Items[FUsed++];
+  }
+  TMark Mark() const { return {FCurrent, FUsed}; }
+  void Rewind(TMark AMark) {
+    if (FBlocks.empty()) return;
+    for (size_t b = AMark.Block; b <= FCurrent; ++b) {
+      const size_t end = b == FCurrent ? FUsed : FBlocks[b].Size;
+      for (size_t i = b == AMark.Block ? AMark.Used : 0; i < end; ++i) FBlocks[b].Items[i] = T();
+    }
+    FCurrent = AMark.Block;
+    FUsed = AMark.Used;
+    FSize = FBlocks[FCurrent].Size;
   }
   void Clear() {
     FBlocks.clear();
-    FUsed = FBlockSize = 0;
+    FCurrent = FUsed = FSize = 0;
   }
 
  private:
-  std::vector<std::unique_ptr<T[]>> FBlocks;
-  size_t FUsed = 0, FBlockSize = 0;
+  struct TBlock {
+    std::unique_ptr<T[]> Items;
+    size_t Size;
+  };
+  std::vector<TBlock> FBlocks;
+  size_t FCurrent = 0, FUsed = 0, FSize = 0;
 };
 using IXMLNode = TZRLXmlNode*;
 
@@ -282,6 +309,14 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   UnicodeString GetXMLText() override;
   UnicodeString GetNodeXML(TZRLXmlNode* node) override;
 
+  // Called as each element ends while the document loads, its subtree
+  // whole and its later siblings not yet read; true takes the element out
+  // of the tree, and the room of its subtree serves what follows. Set for
+  // one load: a reader of a long document then holds its parts one by one.
+  // What the handler raises ends the load with its message.
+  using TElementEnd = std::function<bool(TZRLXmlNode* AElement)>;
+  void SetElementEndHandler(TElementEnd AHandler) { FElementEnd = std::move(AHandler); }
+
   // The shared copy of a name or namespace text.
   const UnicodeString* Intern(StringView s);
   // The shared record of a name (interned) in a namespace (interned).
@@ -301,6 +336,15 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   // A list of count pointers copied from items.
   void SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, size_t count);
   void Clear();
+  struct TMark {
+    TZRLXmlArena<TZRLXmlNode>::TMark Nodes;
+    TZRLXmlArena<UnicodeString>::TMark Values;
+    size_t PointerBlocks = 0, PointersFree = 0, PointerBlockSize = 0;
+    TZRLXmlNode** PointersNext = nullptr;
+  };
+  TMark Mark() const;
+  // Everything made since the mark is gone.
+  void Rewind(const TMark& AMark);
   // The declaration, the document type and the tree, as saved.
   template <class W>
   void WriteDocument(W& w, StringView encoding);
@@ -326,6 +370,7 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   std::unordered_map<std::pair<const UnicodeString*, const UnicodeString*>, TZRLXmlName, TNameKeyHash> FNameRecords;
   const UnicodeString* FEmpty = nullptr;
   TZRLXmlNode* FDocNode = nullptr;
+  TElementEnd FElementEnd;
   UnicodeString FEncoding;
   UnicodeString FVersion;
   TXMLStandAlone FStandAlone = TXMLStandAlone::Unspecified;

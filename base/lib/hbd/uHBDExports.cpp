@@ -163,7 +163,7 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
     // the answer of the previous receive stays until the new one is whole.
     TBytes answer;
     try {
-      HBDWriteStatementAnswer(statement.get(), answer);
+      HBDWriteStatementAnswer(std::move(statement), answer);
     } catch (const std::exception& e) {
       d.Report(Format(u"Při zápisu odpovědi s výpisem došlo k chybě:\r\n%s", {ExceptionMessage(e)}), hbdBoxError);
       return 0;

@@ -1,6 +1,10 @@
 #include "uHBDObj.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "uCoreFunc.h"
 #include "uHBDServices.h"
@@ -204,14 +208,26 @@ void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
+  return const_cast<TZvHBDBankStatementRow&>(std::as_const(*this).Rows(AIndex));
+}
+
+const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
   if (AIndex < 0 || AIndex >= RowCount())
     throw EListError(Format(SListIndexError, {AIndex}));
-  return *fRows[static_cast<size_t>(AIndex)];
+  const size_t i = static_cast<size_t>(AIndex);
+  ZRL_ASSERT(fBlocks[i / kRowBlock]);
+  return fBlocks[i / kRowBlock][i % kRowBlock];
+}
+
+void TZvHBDBankStatement::ReleaseRowsBefore(int AIndex) {
+  const size_t blocks = std::min(static_cast<size_t>(std::max(AIndex, 0)), fRowCount) / kRowBlock;
+  for (; fReleasedBlocks < blocks; ++fReleasedBlocks) fBlocks[fReleasedBlocks].reset();
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
-  fRows.push_back(std::make_unique<TZvHBDBankStatementRow>());
-  return *fRows.back();
+  if (fRowCount % kRowBlock == 0) fBlocks.push_back(std::make_unique<TZvHBDBankStatementRow[]>(kRowBlock));
+  const size_t i = fRowCount++;
+  return fBlocks[i / kRowBlock][i % kRowBlock];
 }
 
 namespace {
@@ -219,14 +235,13 @@ namespace {
 // Open(name), Leaf(name, text), CleanLeaf(name, text) (the text without the
 // characters the host's documents must not hold) and Close().
 template <class W>
-void WriteStatement(W& w, const TZvHBDBankStatement& s,
-                    const std::vector<std::unique_ptr<TZvHBDBankStatementRow>>& rows) {
+void WriteStatement(W& w, const TZvHBDBankStatement& s) {
   Char date[8];
   if (s.DocDate != 0) w.Leaf(u"DocDate", ZvDateToChars(date, s.DocDate));
   if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber", s.ExternalNumber);
   w.Open(u"Rows");
-  for (const auto& rp : rows) {
-    const TZvHBDBankStatementRow& r = *rp;
+  for (int i = 0; i < s.RowCount(); ++i) {
+    const TZvHBDBankStatementRow& r = s.Rows(i);
     w.Open(u"Row");
     w.Leaf(u"DocDate", ZvDateToChars(date, r.DocDate));
     w.Leaf(u"Credit", r.Credit ? u"A" : u"N");
@@ -246,6 +261,7 @@ void WriteStatement(W& w, const TZvHBDBankStatement& s,
     w.CleanLeaf(u"IBANCode", r.IBANCode);
     w.CleanLeaf(u"FirmName", r.FirmName);
     w.Close();
+    w.RowWritten(i);
   }
   // "Rows" stays the cursor's element in the document form (it is the last
   // child written); the text form closes it.
@@ -259,6 +275,7 @@ struct TDocumentSink {
   void CleanLeaf(StringView n, const UnicodeString& t) { x.AddChildElementWithText(n, HBDCleanXMLText(t)); }
   void Close() { x.OpenParent(); }
   void CloseRows() {}
+  void RowWritten(int) {}
 };
 
 struct TTextSink {
@@ -274,31 +291,53 @@ struct TTextSink {
   }
   void Close() { w.EndElement(); }
   void CloseRows() { w.EndElement(); }
+  // A statement given away drops its rows once written; every few thousand
+  // rows their pages go back to the system, so the answer grows into the
+  // room the rows leave rather than beside them.
+  TZvHBDBankStatement* release = nullptr;
+  void RowWritten(int AIndex) {
+    if (!release) return;
+    release->ReleaseRowsBefore(AIndex + 1);
+    if ((AIndex + 1) % 8192 == 0) malloc_trim(0);
+  }
 };
 }  // namespace
 
 void TZvHBDBankStatement::SaveToXML(const IRef<IZvXMLDOMDocument>& AXML) {
   ZRL_ASSERT(AXML);
   TDocumentSink sink{*AXML};
-  WriteStatement(sink, *this, fRows);
+  WriteStatement(sink, *this);
   AXML->OpenRoot();
 }
 
 void TZvHBDBankStatement::SaveToXML(TZRLXmlStreamWriter& AWriter) const {
   TTextSink sink{AWriter};
-  WriteStatement(sink, *this, fRows);
+  WriteStatement(sink, *this);
 }
 
-void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {
+namespace {
+void WriteAnswer(const TZvHBDBankStatement* AStatement, TZvHBDBankStatement* ARelease, TBytes& AOut) {
   // A row takes about a kilobyte of UTF-16 text: room for it up front saves
   // copying the answer each time the buffer would grow.
   if (AStatement) AOut.reserve(AOut.size() + 512 + static_cast<size_t>(AStatement->RowCount()) * 1100);
   TZRLXmlStreamWriter w(AOut, u"UTF-16LE");
   w.Declaration(u"1.0", TXMLStandAlone::Unspecified);
   w.StartElement(u"KVOR-VQ-BankStatement");
-  if (AStatement) AStatement->SaveToXML(w);
+  if (AStatement) {
+    TTextSink sink{w, ARelease};
+    WriteStatement(sink, *AStatement);
+  }
   w.EndElement();
   w.Finish();
+}
+}  // namespace
+
+void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {
+  WriteAnswer(AStatement, nullptr, AOut);
+}
+
+void HBDWriteStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement, TBytes& AOut) {
+  WriteAnswer(AStatement.get(), AStatement.get(), AOut);
 }
 
 namespace {

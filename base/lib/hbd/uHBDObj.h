@@ -122,9 +122,14 @@ class TZvHBDBankStatement {
   UnicodeString ExternalNumber = u"-1";
   TDateTime DocDate = 0;
 
-  int RowCount() const { return static_cast<int>(fRows.size()); }
+  int RowCount() const { return static_cast<int>(fRowCount); }
   TZvHBDBankStatementRow& Rows(int AIndex);
+  const TZvHBDBankStatementRow& Rows(int AIndex) const;
   TZvHBDBankStatementRow& AddRow();
+  // Drops the rows before AIndex, whole blocks of them: for a statement
+  // written out for the last time, whose rows go as its answer grows. Rows
+  // dropped are not read again.
+  void ReleaseRowsBefore(int AIndex);
   // Writes the statement under the document's current element; the cursor
   // ends on the root.
   void SaveToXML(const IRef<IZvXMLDOMDocument>& AXML);
@@ -133,13 +138,22 @@ class TZvHBDBankStatement {
   void SaveToXML(TZRLXmlStreamWriter& AWriter) const;
 
  private:
-  std::vector<std::unique_ptr<TZvHBDBankStatementRow>> fRows;
+  // Rows live in blocks, made as the statement grows and released together:
+  // a hundred thousand rows take a few hundred allocations, not one each.
+  static constexpr size_t kRowBlock = 128;
+  std::vector<std::unique_ptr<TZvHBDBankStatementRow[]>> fBlocks;
+  size_t fRowCount = 0;
+  size_t fReleasedBlocks = 0;
 };
 
 // The host's statement answer, appended to AOut: the UTF-16LE text of the
 // document "KVOR-VQ-BankStatement" holding the statement (without one, the
 // bare document element).
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut);
+// The same for a statement not needed afterwards: its rows are released as
+// they are written, so the statement and its answer are never held whole
+// side by side.
+void HBDWriteStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement, TBytes& AOut);
 
 // Value forms of the exchange documents.
 // "yyyymmdd"; the null date gives the empty text.

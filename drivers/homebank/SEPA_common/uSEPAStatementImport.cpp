@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "Classes.h"
@@ -172,12 +173,20 @@ class TStatementTarget final : public TRowTarget {
     row.FirmName = AV.FirmName;
   }
   void Finish() override {}
+  // The rows kept so far, for the entry-by-entry reading that learns their
+  // statement's parts only at the end.
+  size_t RowCount() const { return fRows.size(); }
+  TZvHBDBankStatementRow& RowAt(size_t AIndex) { return fRows[AIndex]; }
+  void DiscardRows() { fRows.clear(); }
   // Hands the statement its header and rows.
   void Apply() {
     fStatement.DocDate = ZvStrToDate(fDocDate);
     fStatement.ExternalNumber = fExternalNr;
-    for (TZvHBDBankStatementRow& r : fRows) fStatement.AddRow() = std::move(r);
-    fRows.clear();
+    // Each row goes from the waiting list as it is handed over.
+    while (!fRows.empty()) {
+      fStatement.AddRow() = std::move(fRows.front());
+      fRows.pop_front();
+    }
   }
 
  private:
@@ -308,6 +317,159 @@ UnicodeString StatementFromArchive(const UnicodeString& AArchive, const UnicodeS
   return found.size() == 1 ? AFolder + found[0] : UnicodeString();
 }
 
+// The first encoding attribute of the head (the text before the first
+// "?>") replaced; the 0-based offset where it stood, npos when none did.
+size_t ReplaceDeclaredEncoding(UnicodeString& AHead, const UnicodeString& AReplacement) {
+  for (const char16_t* pattern : {u"encoding=\"[^ \"]+\"", u"encoding='[^ ']+'"}) {
+    TZvRegEx re;
+    re.SetRegEx(pattern);
+    re.SetSubject(AHead);
+    if (re.Match()) {
+      const size_t at = size_t(re.MatchedOffset() - 1);
+      AHead = AHead.substr(0, at) + AReplacement + AHead.substr(at + size_t(re.MatchedLength()));
+      return at;
+    }
+  }
+  return UnicodeString::npos;
+}
+
+// Whether the bytes are UTF-8 without overlong forms, surrogates or values
+// beyond U+10FFFF: such a text decodes to the same characters in any reader.
+bool IsWellFormedUTF8(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    // Most of a statement is ASCII: eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const uint8_t c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+// A UTF-8 statement is parsed from its own bytes, its declaration naming
+// UTF-8: the document the converted UTF-16 text gives (what precedes the
+// first "<" dropped, the declared set rewritten), without converting a
+// file of many megabytes twice. False where the two could read otherwise:
+// bytes that are not well-formed UTF-8, no "<", a declaration whose set the
+// rewrite does not find, a rewrite outside the declaration.
+bool PrepareUTF8Statement(TBytes& ABytes) {
+  const uint8_t* data = ABytes.data();
+  const size_t size = ABytes.size();
+  if (!IsWellFormedUTF8(data, size)) return false;
+  const auto* lt = static_cast<const uint8_t*>(std::memchr(data, '<', size));
+  if (!lt) return false;
+  const size_t first = size_t(lt - data);
+  // "<?xml" and a blank start the declaration ("<?xml-stylesheet" is none).
+  const bool declared = size - first >= 6 && std::memcmp(lt, "<?xml", 5) == 0 &&
+                        (lt[5] == ' ' || lt[5] == '\t' || lt[5] == '\r' || lt[5] == '\n');
+  const auto* q = static_cast<const uint8_t*>(memmem(data, size, "?>", 2));
+  if (q) {
+    const size_t end = size_t(q - data);
+    UnicodeString head = UTF8ToString(std::string_view(reinterpret_cast<const char*>(data), end));
+    const size_t at = ReplaceDeclaredEncoding(head, u"encoding=\"UTF-8\"");
+    if (at != UnicodeString::npos) {
+      const size_t headLt = head.find(u'<');
+      if (!declared || headLt == UnicodeString::npos || at < headLt) return false;
+      const std::string newHead = StringToUTF8(head.substr(headLt));
+      // The declaration is rewritten in place of the bytes before "?>".
+      ABytes.erase(ABytes.begin(), ABytes.begin() + ptrdiff_t(end));
+      ABytes.insert(ABytes.begin(), newHead.begin(), newHead.end());
+      return true;
+    }
+    if (declared && head.find(u"encoding") != UnicodeString::npos) return false;
+  }
+  ABytes.erase(ABytes.begin(), ABytes.begin() + ptrdiff_t(first));
+  return true;
+}
+
+TBytes ReadWholeFile(const UnicodeString& AFileName) {
+  TFileStream fs(AFileName, fmOpenRead);
+  HBDCheckStatementSize(AFileName, fs.Size());
+  TBytes bytes(static_cast<size_t>(fs.Size()));
+  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
+TZvHBDEncoding ValidEncoding(int AEncoding) {
+  return AEncoding < 0 || AEncoding >= HBDEncodingCount ? hbdWINDOWS_1250 : TZvHBDEncoding(AEncoding);
+}
+
+// The file as UTF-16LE text behind a byte-order mark, its declaration
+// naming that set.
+TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding) {
+  TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(AFileName, AParams, AEncoding);
+  CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
+  CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
+  return bytes;
+}
+
+// The bytes the parser reads for the statement file: a UTF-8 file's own
+// (AOwnBytes true), any other converted to UTF-16LE.
+TBytes StatementDocumentBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding,
+                              bool& AOwnBytes) {
+  AOwnBytes = false;
+  if (CFxHBDEncoding::BankStatementEncoding(CFxHBDEncoding::SettingsOf(&AParams), ValidEncoding(AEncoding)) ==
+      hbdUTF_8) {
+    TBytes bytes = ReadWholeFile(AFileName);
+    if (PrepareUTF8Statement(bytes)) {
+      AOwnBytes = true;
+      return bytes;
+    }
+  }
+  return ConvertedStatementBytes(AFileName, AParams, AEncoding);
+}
+
+// The statement file into the document: a UTF-8 file from its own bytes,
+// any other (and one whose parse fails, so that the report is the one the
+// converted text gives) converted to UTF-16LE first.
+void LoadStatementDocument(IZvXMLDOMDocument& ADoc, const UnicodeString& AFileName, TZvParameters& AParams,
+                           int AEncoding) {
+  bool own = false;
+  {
+    // The file's bytes go as soon as the tree holds them.
+    TBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding, own);
+    if (!own) {
+      ADoc.LoadFromBytes(bytes, true);
+      return;
+    }
+    try {
+      ADoc.LoadFromBytes(bytes, true);
+      return;
+    } catch (const std::exception&) {
+      // read again below
+    }
+  }
+  ADoc.LoadFromBytes(ConvertedStatementBytes(AFileName, AParams, AEncoding), true);
+}
+
 }  // namespace
 
 void CFxSEPAStatementImport::SetFilePicker(TFilePicker APicker) { FilePicker() = std::move(APicker); }
@@ -322,24 +484,15 @@ void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const Unic
   while (end + 1 < units && !(unit(end) == u'?' && unit(end + 1) == u'>')) ++end;
   if (end + 1 >= units) return;
   UnicodeString head = BytesToUnicode(ABytes.data(), end * 2);
-  for (const char16_t* pattern : {u"encoding=\"[^ \"]+\"", u"encoding='[^ ']+'"}) {
-    TZvRegEx re;
-    re.SetRegEx(pattern);
-    re.SetSubject(head);
-    if (re.Match()) {
-      head = head.substr(0, size_t(re.MatchedOffset() - 1)) + AReplacement +
-             head.substr(size_t(re.MatchedOffset() - 1 + re.MatchedLength()));
-      const TBytes newHead = UnicodeToBytes(head);
-      const size_t oldHead = end * 2;
-      ABytes.resize(units * 2);  // the text holds whole characters only
-      if (newHead.size() > oldHead)
-        ABytes.insert(ABytes.begin() + ptrdiff_t(oldHead), newHead.size() - oldHead, 0);
-      else
-        ABytes.erase(ABytes.begin() + ptrdiff_t(newHead.size()), ABytes.begin() + ptrdiff_t(oldHead));
-      std::copy(newHead.begin(), newHead.end(), ABytes.begin());
-      return;
-    }
-  }
+  if (ReplaceDeclaredEncoding(head, AReplacement) == UnicodeString::npos) return;
+  const TBytes newHead = UnicodeToBytes(head);
+  const size_t oldHead = end * 2;
+  ABytes.resize(units * 2);  // the text holds whole characters only
+  if (newHead.size() > oldHead)
+    ABytes.insert(ABytes.begin() + ptrdiff_t(oldHead), newHead.size() - oldHead, 0);
+  else
+    ABytes.erase(ABytes.begin() + ptrdiff_t(newHead.size()), ABytes.begin() + ptrdiff_t(oldHead));
+  std::copy(newHead.begin(), newHead.end(), ABytes.begin());
 }
 
 void CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(TBytes& ABytes) {
@@ -374,12 +527,7 @@ double CFxSEPAStatementImport::DecodeFees(const UnicodeString& AText) {
 
 TBytes CFxSEPAStatementImport::ReadStatementFile(const UnicodeString& AFileName, TZvParameters& AParams,
                                                  int AEncoding) {
-  TFileStream fs(AFileName, fmOpenRead);
-  HBDCheckStatementSize(AFileName, fs.Size());
-  TBytes bytes(static_cast<size_t>(fs.Size()));
-  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  if (AEncoding < 0 || AEncoding >= HBDEncodingCount) AEncoding = hbdWINDOWS_1250;
-  return CFxHBDEncoding::BankStatementConvertCharSet(bytes, &AParams, TZvHBDEncoding(AEncoding));
+  return CFxHBDEncoding::BankStatementConvertCharSet(ReadWholeFile(AFileName), &AParams, ValidEncoding(AEncoding));
 }
 
 UnicodeString CFxSEPAStatementImport::GetFileDescription(const UnicodeString& AFileName) {
@@ -396,7 +544,95 @@ enum class TReadState {
   Read,
 };
 
-TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameters& AExtraParams) {
+// The statements read entry by entry into the statement's rows: each entry
+// is read as soon as it ends and then leaves the tree, so a long statement
+// is never held as a whole document. Its rows learn their statement's
+// sequence number and own account once the file is read through. False,
+// with nothing kept, wherever this could read otherwise than the whole
+// tree: a file that does not parse or an entry that does not read (the
+// whole-tree reading then reports it as it always did), entries outside the
+// statements that reading walks, and the readers of banks that look past an
+// entry's own elements.
+bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName, TZvParameters& AParams,
+                      int AEncoding, const TImportSettings& AS, TReadState& AResult) {
+  if (AS.Bank == hbbCiti_CZ || AS.Bank == hbbCiti_SK) return false;
+  static const UnicodeString kOwnMark(1, u'\uFFFF');  // no XML text holds it
+  // Each statement element with the first of its rows; in document order.
+  std::vector<std::pair<const TZRLXmlNode*, size_t>> groups;
+  auto doc = MakeObj<TZvXMLDOMDocument>();
+  try {
+    bool own = false;
+    const TBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding, own);
+    // An entry as the whole-tree reading finds it: "Ntry" in "Stmt" in the
+    // document element's "BkToCstmrStmt".
+    auto isEntry = [](TZRLXmlNode* n) {
+      if (n->NodeType() != ntElement || n->NodeName() != u"Ntry") return false;
+      const TZRLXmlNode* stmt = n->ParentNode();
+      if (!stmt || stmt->NodeName() != u"Stmt") return false;
+      const TZRLXmlNode* list = stmt->ParentNode();
+      if (!list || !XmlSameName(list->NodeName(), u"BkToCstmrStmt")) return false;
+      const TZRLXmlNode* root = list->ParentNode();
+      return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
+    };
+    doc->LoadFromBytes(bytes, true, isEntry, [&](const TXML& AEntry) {
+      const TZRLXmlNode* stmt = ZvXMLCurrentNode(AEntry)->ParentNode();
+      if (groups.empty() || groups.back().first != stmt) groups.emplace_back(stmt, ATarget.RowCount());
+      ReadEntry(ATarget, AEntry, 0, kOwnMark, AS);
+      return true;
+    });
+  } catch (const std::exception&) {
+    ATarget.DiscardRows();
+    return false;
+  }
+  const TXML camt = doc;
+  camt->OpenRoot();
+  const TXML header = camt->Clone();
+  TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
+  const bool any = statements && statements->GetElementCount() > 0;
+  // Every entry read belongs to a statement the whole-tree reading walks,
+  // and none of those holds an entry left unread.
+  std::vector<TXML> stmts;
+  if (any) {
+    TChildWalk walk(statements, u"Stmt");
+    while (TXML stmt = walk.Next()) {
+      if (TChildWalk(stmt, u"Ntry").Next()) {
+        ATarget.DiscardRows();
+        return false;
+      }
+      stmts.push_back(stmt);
+    }
+  }
+  size_t g = 0;
+  for (const TXML& stmt : stmts)
+    if (g < groups.size() && groups[g].first == ZvXMLCurrentNode(stmt)) ++g;
+  if (g != groups.size()) {
+    ATarget.DiscardRows();
+    return false;
+  }
+
+  ATarget.Header(R::GetDocDate(header, AS.Bank), R::GetExternalNr(header, AS.Bank));
+  g = 0;
+  for (const TXML& stmt : stmts) {
+    const UnicodeString seqText = R::GetStatSequenceNr(stmt, AS.Bank);
+    int32_t seq = 0;
+    if (!TryStrToInt(seqText, seq))
+      throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
+    const UnicodeString own = OwnAccountOf(stmt, AS.Bank);
+    if (g == groups.size() || groups[g].first != ZvXMLCurrentNode(stmt)) continue;
+    const size_t end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
+    for (size_t i = groups[g].second; i < end; ++i) {
+      TZvHBDBankStatementRow& row = ATarget.RowAt(i);
+      row.LegalSeqNumber = seq;
+      if (row.OwnBankAccount == kOwnMark) row.OwnBankAccount = own;
+    }
+    ++g;
+  }
+  AResult = any ? TReadState::Read : TReadState::NoStatements;
+  return true;
+}
+
+TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameters& AExtraParams,
+                       TStatementTarget* AStatement = nullptr) {
   const bool visible = HBDParamStr(AExtraParams, HBDKey::RunVisual, u"") == HBDRunVisualYes;
   if (!HBDParamExists(AParams, HBDKey::SEPAStatementEncoding)) HBDSetParamInt(AParams, HBDKey::SEPAStatementEncoding, 1);
   TImportSettings s;
@@ -457,14 +693,15 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   }
 
   ATarget.Start();
-  TXML camt = ZvCreateXMLDOMDocument();
   {
-    // The file's bytes go as soon as the tree holds them.
-    TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(name, AParams, encoding);
-    CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
-    CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
-    camt->LoadFromBytes(bytes, true);
+    TReadState read;
+    if (AStatement && ReadEntryByEntry(*AStatement, name, AParams, encoding, s, read)) {
+      ATarget.Finish();
+      return read;
+    }
   }
+  TXML camt = ZvCreateXMLDOMDocument();
+  LoadStatementDocument(*camt, name, AParams, encoding);
   camt->OpenRoot();
   const TXML header = camt->Clone();
 
@@ -500,7 +737,7 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParame
 bool CFxSEPAStatementImport::ReceiveBankStatement(TZvHBDBankStatement& ABankStatement, TZvParameters& AParams,
                                                   TZvParameters& AExtraParams) {
   TStatementTarget target(ABankStatement);
-  const TReadState state = ReceiveInto(target, AParams, AExtraParams);
+  const TReadState state = ReceiveInto(target, AParams, AExtraParams, &target);
   if (state == TReadState::Read) target.Apply();
   // A file without statements is an empty statement; only a read that
   // could not even start (already reported) fails the receive.

@@ -14,20 +14,21 @@
 namespace {
 const UnicodeString kCRLF = u"\r\n";
 
-void SplitLines(const UnicodeString& AText, std::vector<UnicodeString>& ALines) {
+// Views of the lines: the text is copied once, never line by line.
+void SplitLines(const UnicodeString& AText, std::vector<StringView>& ALines) {
   size_t start = 0;
   const size_t n = AText.size();
   ALines.reserve(n / 40 + 1);
   while (start < n) {
     size_t i = start;
     while (i < n && AText[i] != u'\r' && AText[i] != u'\n') ++i;
-    ALines.emplace_back(AText, start, i - start);
+    ALines.emplace_back(AText.data() + start, i - start);
     if (i < n && AText[i] == u'\r' && i + 1 < n && AText[i + 1] == u'\n') ++i;
     start = i + 1;
   }
 }
 
-bool IsDigitAt(const UnicodeString& s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
+bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
 
 // Trim without a second string.
 void TrimInPlace(UnicodeString& s) {
@@ -40,14 +41,14 @@ void TrimInPlace(UnicodeString& s) {
 
 // StrToIntDef of the two characters at APos; tags, sub-field codes and
 // date parts are two digits, read here without a string of their own.
-bool TwoDigitsAt(const UnicodeString& s, size_t APos, int& AValue) {
+bool TwoDigitsAt(StringView s, size_t APos, int& AValue) {
   if (!IsDigitAt(s, APos) || !IsDigitAt(s, APos + 1)) return false;
   AValue = (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
   return true;
 }
-int TwoDigitsDef(const UnicodeString& s, size_t APos, int ADefault) {
+int TwoDigitsDef(StringView s, size_t APos, int ADefault) {
   int v;
-  return TwoDigitsAt(s, APos, v) ? v : StrToIntDef(s.substr(APos, 2), ADefault);
+  return TwoDigitsAt(s, APos, v) ? v : StrToIntDef(UnicodeString(s.substr(APos, 2)), ADefault);
 }
 
 const char16_t* const SStructureError = u"Chybná struktura souboru:";
@@ -60,12 +61,12 @@ const char16_t* const SBadAmount = u"V řádku %s nelze přečíst částku.";
 const char16_t* const SNoCurrency = u"V řádku %s chybí měna počátečního zůstatku.";
 
 // The tag of a field line as a reason names it (":61:", ":60F:").
-UnicodeString FieldOf(const UnicodeString& ALine) {
+UnicodeString FieldOf(StringView ALine) {
   const size_t p = ALine.size() > 3 ? ALine.find(u':', 3) : UnicodeString::npos;
-  return ALine.substr(0, p == UnicodeString::npos || p > 6 ? std::min<size_t>(ALine.size(), 5) : p + 1);
+  return UnicodeString(ALine.substr(0, p == UnicodeString::npos || p > 6 ? std::min<size_t>(ALine.size(), 5) : p + 1));
 }
 
-bool IsLetterAt(const UnicodeString& s, size_t i) {
+bool IsLetterAt(StringView s, size_t i) {
   return i < s.size() && ((s[i] >= u'A' && s[i] <= u'Z') || (s[i] >= u'a' && s[i] <= u'z'));
 }
 }  // namespace
@@ -81,19 +82,19 @@ void TZvRowDocDateServant::SetUpDocDate(TDateTime AItemDate) {
 
 TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANumberDelimiter, TZvParameters& AParams,
                                            TZvParameters& AExtraParameters)
-    : fNumberDelimiter(ANumberDelimiter), fParams(HBDNewParams()), fExtraParameters(HBDNewParams()) {
+    : fText(AText), fNumberDelimiter(ANumberDelimiter), fParams(HBDNewParams()), fExtraParameters(HBDNewParams()) {
   fParams->Assign(&AParams);
   fExtraParameters->Assign(&AExtraParameters);
-  SplitLines(AText, fLines);
+  SplitLines(fText, fLines);
 }
 
 TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
 
-size_t TZvCustomMT940Parser::TagEnd(const UnicodeString& ALine) {
+size_t TZvCustomMT940Parser::TagEnd(StringView ALine) {
   return ALine.size() > 3 ? ALine.find(u':', 3) : UnicodeString::npos;
 }
 
-bool TZvCustomMT940Parser::IsStatementHeader(const UnicodeString& ALine) {
+bool TZvCustomMT940Parser::IsStatementHeader(StringView ALine) {
   // Asked of every line: most hold no brace at all.
   if (ALine.find(u'{') == UnicodeString::npos) return false;
   const size_t a = ALine.find(u"{1:");
@@ -137,7 +138,7 @@ bool TZvCustomMT940Parser::TryStrToAmount(const UnicodeString& AText, double& AV
   return true;
 }
 
-bool TZvCustomMT940Parser::ReadOriginalAmount(const UnicodeString& ALine, UnicodeString& ACurrency,
+bool TZvCustomMT940Parser::ReadOriginalAmount(StringView ALine, UnicodeString& ACurrency,
                                               double& AAmount) {
   const size_t ocmt = ALine.find(u"/OCMT/");
   if (ocmt == UnicodeString::npos) return false;
@@ -146,7 +147,7 @@ bool TZvCustomMT940Parser::ReadOriginalAmount(const UnicodeString& ALine, Unicod
   size_t e = c + 3;
   while (e < ALine.size() && IsAmountChar(ALine[e])) ++e;
   double v = 0;
-  if (!TryStrToAmount(ALine.substr(c + 3, e - c - 3), v)) return false;
+  if (!TryStrToAmount(UnicodeString(ALine.substr(c + 3, e - c - 3)), v)) return false;
   ACurrency = ALine.substr(c, 3);
   AAmount = v;
   return true;
@@ -158,9 +159,9 @@ bool TZvCustomMT940Parser::RecogniseOwnBankAccount() {
 
 TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
   if (Eof()) return tkEnd;
-  const UnicodeString& line = CurrentLine();
+  const StringView line = CurrentLine();
   if (line.compare(0, 2, u"-}") == 0) {
-    SetCurrentLine(line.substr(2));
+    SkipInCurrentLine(2);
     if (!IsStatementHeader(CurrentLine())) NextLine();
     return tkMessageEnd;
   }
@@ -219,7 +220,7 @@ TZvCustomMT940Parser::TToken TZvCustomMT940Parser::ReadField20() {
 }
 
 void TZvCustomMT940Parser::ReadField25() {
-  const UnicodeString& line = CurrentLine();
+  const StringView line = CurrentLine();
   const size_t slash = line.find(u'/');
   if (slash != UnicodeString::npos) {
     fOwnBankAccount = Trim(line.substr(slash + 1));
@@ -231,48 +232,49 @@ void TZvCustomMT940Parser::ReadField25() {
 }
 
 void TZvCustomMT940Parser::ReadField28() {
-  const UnicodeString& line = CurrentLine();
+  const StringView line = CurrentLine();
   fExternalNumber = 0;
   const size_t p = TagEnd(line);
   if (p != UnicodeString::npos) {
     const size_t slash = line.find(u'/', p + 1);
     if (slash != UnicodeString::npos && slash > p + 1)
-      fExternalNumber = StrToIntDef(line.substr(p + 1, slash - p - 1), 0);
+      fExternalNumber = StrToIntDef(UnicodeString(line.substr(p + 1, slash - p - 1)), 0);
   }
   NextLine();
 }
 
 void TZvCustomMT940Parser::ReadField60() {
-  const UnicodeString& line = CurrentLine();
+  const StringView line = CurrentLine();
   const size_t p = TagEnd(line);
   // Mark, date, currency, amount: the rows take this currency, so a line
   // without one is refused rather than read as no currency.
   if (p == UnicodeString::npos || !IsLetterAt(line, p + 8) || !IsLetterAt(line, p + 9) || !IsLetterAt(line, p + 10))
-    RaiseStructureError(Format(SNoCurrency, {HBDQuotedInput(line)}));
+    RaiseStructureError(Format(SNoCurrency, {HBDQuotedInput(UnicodeString(line))}));
   fHeaderCurrencyCode = line.substr(p + 8, 3);
   NextLine();
 }
 
 void TZvCustomMT940Parser::ReadField64() {
-  const UnicodeString& line = CurrentLine();
+  const StringView line = CurrentLine();
   const size_t p = TagEnd(line);
-  fDocDate = DecodeDate(p == UnicodeString::npos || p + 2 > line.size() ? UnicodeString() : line.substr(p + 2, 6));
+  fDocDate = DecodeDate(p == UnicodeString::npos || p + 2 > line.size() ? UnicodeString()
+                                                                        : UnicodeString(line.substr(p + 2, 6)));
   NextLine();
 }
 
 void TZvCustomMT940Parser::ReadField61() {
   // Value date 6!n, entry date [4!n] (some banks leave it blank), mark
   // C, D, RC or RD, funds code [1!a], amount 15d, then the rest.
-  const UnicodeString line = CurrentLine();
+  const StringView line = CurrentLine();
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
   fCurrencyCode = fHeaderCurrencyCode;
-  const UnicodeString valueDate = i < line.size() ? line.substr(i, 6) : UnicodeString();
+  const UnicodeString valueDate = i < line.size() ? UnicodeString(line.substr(i, 6)) : UnicodeString();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
-    const UnicodeString entryDate = line.substr(i, 4);
+    const UnicodeString entryDate(line.substr(i, 4));
     fBookDate = DecodeDate(valueDate.substr(0, 2) + entryDate, entryDate);
     i += 4;
   } else {
@@ -284,7 +286,7 @@ void TZvCustomMT940Parser::ReadField61() {
     markLength = 1;
   else if (i + 1 < line.size() && line[i] == u'R' && (line[i + 1] == u'C' || line[i + 1] == u'D'))
     markLength = 2;
-  if (markLength == 0) RaiseStructureError(Format(SNoMark, {HBDQuotedInput(line)}));
+  if (markLength == 0) RaiseStructureError(Format(SNoMark, {HBDQuotedInput(UnicodeString(line))}));
   fCredit = line[i + markLength - 1] == (markLength == 1 ? u'C' : u'D');
   i += markLength;
   if (i < line.size() && !IsAmountChar(line[i])) ++i;  // the funds code
@@ -292,23 +294,25 @@ void TZvCustomMT940Parser::ReadField61() {
   while (i < line.size() && IsAmountChar(line[i])) ++i;
   // An amount broken onto the next line is no amount of 0, and one written
   // with the other decimal sign is not its whole part.
-  const UnicodeString amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : UnicodeString();
+  const UnicodeString amount =
+      amountStart < line.size() ? UnicodeString(line.substr(amountStart, i - amountStart)) : UnicodeString();
   if (i < line.size() && (line[i] == u',' || line[i] == u'.'))
-    RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(line)}));
-  if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(line)}));
+    RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
+  if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
   const size_t ref = line.find(u"//", i);
   if (ref != UnicodeString::npos) fBankReference = Trim(line.substr(ref + 2));
   if (NextLine()) {
-    const UnicodeString& next = CurrentLine();
+    const StringView next = CurrentLine();
     if (!next.empty() && next[0] != u':') ReadField61Supplement(next);
   }
 }
 
 void TZvCustomMT940Parser::ReadField86() {
-  UnicodeString text = CurrentLine();
+  UnicodeString& text = fDetailsText;
+  text.assign(CurrentLine());
   while (NextLine()) {
-    const UnicodeString& l = CurrentLine();
+    const StringView l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
     text.append(kCRLF).append(l);
   }
@@ -318,7 +322,8 @@ void TZvCustomMT940Parser::ReadField86() {
   else
     text.erase(0, p + 1);
   ClearDetails();
-  ParseDetailsText(PrepareDetailsText(text));
+  PrepareDetailsText(text);
+  ParseDetailsText(text);
   DetailsRead();
 }
 
@@ -461,9 +466,8 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
 
 // ---------------------------------------------------------------------------
 
-UnicodeString TZvCustomDelimitedMT940Parser::PrepareDetailsText(const UnicodeString& AText) {
-  if (AText.find(u'\r') == UnicodeString::npos) return AText;
-  return StringReplace(AText, u"\r\n", u"", rfReplaceAll);
+void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
+  if (AText.find(u'\r') != UnicodeString::npos) AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
 void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) {

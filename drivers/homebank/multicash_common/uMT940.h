@@ -3,6 +3,7 @@
 // own parsing step, and the filling of the statement object.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -58,11 +59,12 @@ class TZvCustomMT940Parser : public TObject {
   virtual void ClearDetails();
   // Feeds the row date servant when the parser uses one.
   virtual void DetailsRead();
-  virtual UnicodeString PrepareDetailsText(const UnicodeString& AText) { return AText; }
+  // Rewrites the details text in place before it is parsed.
+  virtual void PrepareDetailsText(UnicodeString& AText) {}
   virtual void ParseDetailsText(const UnicodeString& AText) = 0;
   // The line after field 61 when it is no field of its own; the base
   // consumes it, a bank may read it and leave it to the tokenizer.
-  virtual void ReadField61Supplement(const UnicodeString& ALine) { NextLine(); }
+  virtual void ReadField61Supplement(StringView ALine) { NextLine(); }
   virtual int BookDateSourceTag() { return 61; }
   // Without a field 64 the statement date of a parser with a row date
   // servant is the common value date of its rows.
@@ -71,13 +73,15 @@ class TZvCustomMT940Parser : public TObject {
   // Shows an information text in a visible run, else keeps it for Notices.
   void Notify(const UnicodeString& AText);
 
-  const UnicodeString& CurrentLine() const { return fLines[fLineIndex]; }
+  // Lines are views into the parser's own copy of the text.
+  StringView CurrentLine() const { return fLines[fLineIndex]; }
   bool NextLine() {
     ++fLineIndex;
     return !Eof();
   }
   bool Eof() const { return fLineIndex >= fLines.size(); }
-  void SetCurrentLine(const UnicodeString& AText) { fLines[fLineIndex] = AText; }
+  // The current line from its APos-th character on.
+  void SkipInCurrentLine(size_t APos) { fLines[fLineIndex].remove_prefix(std::min(APos, fLines[fLineIndex].size())); }
   // YYMMDD as a date; a text that is no date ends the read with a reason
   // naming the text (AShown when the file wrote less) and the field of the
   // current line.
@@ -88,19 +92,21 @@ class TZvCustomMT940Parser : public TObject {
   bool TryStrToAmount(const UnicodeString& AText, double& AValue);
   // "/OCMT/" in the SWIFT form, currency and amount (3!a15d): the original
   // amount of the transaction; false when the line holds no such part.
-  bool ReadOriginalAmount(const UnicodeString& ALine, UnicodeString& ACurrency, double& AAmount);
+  bool ReadOriginalAmount(StringView ALine, UnicodeString& ACurrency, double& AAmount);
   // Ends the read with the structure-error report: "Chybná struktura
   // souboru:", a line break and the reason.
   [[noreturn]] static void RaiseStructureError(const UnicodeString& AReason);
   bool IsAmountChar(Char c) const { return (c >= u'0' && c <= u'9') || c == fNumberDelimiter; }
   bool RecogniseOwnBankAccount();
   TToken NextToken();
-  static bool IsStatementHeader(const UnicodeString& ALine);
+  static bool IsStatementHeader(StringView ALine);
   // 0-based index of the colon that ends the tag (searched from the fourth
   // character); npos when there is none.
-  static size_t TagEnd(const UnicodeString& ALine);
+  static size_t TagEnd(StringView ALine);
 
-  std::vector<UnicodeString> fLines;
+  UnicodeString fText;
+  std::vector<StringView> fLines;
+  UnicodeString fDetailsText;  // field 86 with its continuation lines, reused for every row
   size_t fLineIndex = 0;
   Char fNumberDelimiter;
   THBDParamsPtr fParams;
@@ -124,7 +130,7 @@ class TZvCustomDelimitedMT940Parser : public TZvCustomMT940Parser {
   using TZvCustomMT940Parser::TZvCustomMT940Parser;
 
  protected:
-  UnicodeString PrepareDetailsText(const UnicodeString& AText) override;
+  void PrepareDetailsText(UnicodeString& AText) override;
   void ParseDetailsText(const UnicodeString& AText) override;
   virtual void SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList);
   virtual Char GetSubFieldDelimiter() = 0;

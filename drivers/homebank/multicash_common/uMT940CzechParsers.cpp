@@ -174,7 +174,7 @@ void TZvABNMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZv
 
 void TZvRaiffeisenMT940Parser::ReadField60() {
   // Fixed positions after a five-character tag such as ":60F:".
-  fBookDate = DecodeDate(Mid(CurrentLine(), 6, 6));
+  fBookDate = DecodeDate(Mid(UnicodeString(CurrentLine()), 6, 6));
   TZvBankCodeMT940Parser::ReadField60();
 }
 
@@ -252,7 +252,7 @@ void TZvRaiffeisenMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
 // --- Expobank -----------------------------------------------------------------
 
 void TZvExpobankMT940Parser::ReadField25() {
-  const UnicodeString& line = CurrentLine();
+  const UnicodeString line(CurrentLine());
   const UnicodeString bic = CFxHBDBanks::SwiftCode(hbbExpobank_CZ);
   fFormatVersion = (!bic.empty() && Contains(line, bic + u"/")) || Contains(line, u"SOLACZPP/") ? 1 : 0;
   TZvBankSubFieldsMT940Parser::ReadField25();
@@ -524,7 +524,7 @@ void TZvDeutscheMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   TZvTextTypedMT940Parser::ParseDetailsText(AText);
 }
 
-void TZvDeutscheMT940Parser::ReadField61Supplement(const UnicodeString& ALine) {
+void TZvDeutscheMT940Parser::ReadField61Supplement(StringView ALine) {
   if (ALine.compare(0, 2, u"RE") != 0 && ALine.compare(0, 2, u"PA") != 0) return;
   // The original amount follows on the line after the reference line.
   if (!NextLine()) return;

@@ -169,7 +169,7 @@ class TZvDeutscheMT940Parser : public TZvTextTypedMT940Parser {
 
  protected:
   void ParseDetailsText(const UnicodeString& AText) override;
-  void ReadField61Supplement(const UnicodeString& ALine) override;
+  void ReadField61Supplement(StringView ALine) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:

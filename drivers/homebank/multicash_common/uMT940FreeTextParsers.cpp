@@ -146,7 +146,7 @@ void TZvUniCreditMT940Parser::SetOnMatch(UnicodeString& AField, const UnicodeStr
   if (r.Match()) AField = r.SubExpressions(1);
 }
 
-UnicodeString TZvUniCreditMT940Parser::PrepareDetailsText(const UnicodeString& AText) { return WithoutCRLF(AText); }
+void TZvUniCreditMT940Parser::PrepareDetailsText(UnicodeString& AText) { AText = WithoutCRLF(AText); }
 
 void TZvUniCreditMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   if (!Contains(AText, u"REF:")) {
@@ -206,8 +206,8 @@ void TZvUniCreditMT940Parser::ParseDetailsText(const UnicodeString& AText) {
 
 // --- HSBC -------------------------------------------------------------------------
 
-UnicodeString TZvHSBCCZMT940Parser::PrepareDetailsText(const UnicodeString& AText) {
-  return StringReplace(AText, u"\r\n", u"#", rfReplaceAll);
+void TZvHSBCCZMT940Parser::PrepareDetailsText(UnicodeString& AText) {
+  AText = StringReplace(AText, u"\r\n", u"#", rfReplaceAll);
 }
 
 void TZvHSBCCZMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -266,7 +266,7 @@ void TZvBNPParibasMT940Parser::FinishStatement(TZvHBDBankStatement& ABankStateme
   if (!fDocDateIsFilledByField64) ABankStatement.DocDate = fDocDate;
 }
 
-UnicodeString TZvBNPParibasMT940Parser::PrepareDetailsText(const UnicodeString& AText) { return WithoutCRLF(AText); }
+void TZvBNPParibasMT940Parser::PrepareDetailsText(UnicodeString& AText) { AText = WithoutCRLF(AText); }
 
 void TZvBNPParibasMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   // The slash forms read "/VS/" followed by letters s, as the bank's

@@ -37,7 +37,7 @@ class TZvUniCreditMT940Parser : public TZvCustomMT940Parser {
   using TZvCustomMT940Parser::TZvCustomMT940Parser;
 
  protected:
-  UnicodeString PrepareDetailsText(const UnicodeString& AText) override;
+  void PrepareDetailsText(UnicodeString& AText) override;
   void ParseDetailsText(const UnicodeString& AText) override;
 
  private:
@@ -52,7 +52,7 @@ class TZvHSBCCZMT940Parser : public TZvCustomMT940Parser {
 
  protected:
   // Former line breaks stay visible as "#": they end some values.
-  UnicodeString PrepareDetailsText(const UnicodeString& AText) override;
+  void PrepareDetailsText(UnicodeString& AText) override;
   void ParseDetailsText(const UnicodeString& AText) override;
 };
 
@@ -65,7 +65,7 @@ class TZvBNPParibasMT940Parser : public TZvCustomMT940Parser {
   // Without a field 64 the statement date is the rows' common value date.
   void DetailsRead() override;
   void FinishStatement(TZvHBDBankStatement& ABankStatement) override;
-  UnicodeString PrepareDetailsText(const UnicodeString& AText) override;
+  void PrepareDetailsText(UnicodeString& AText) override;
   void ParseDetailsText(const UnicodeString& AText) override;
 
  private:

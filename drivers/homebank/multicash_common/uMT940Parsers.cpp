@@ -17,7 +17,7 @@ TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(const UnicodeString
   return httNone;
 }
 
-void TZvCSOBMT940Parser::ReadField61Supplement(const UnicodeString& ALine) {
+void TZvCSOBMT940Parser::ReadField61Supplement(StringView ALine) {
   // The original amount of a foreign-currency transaction. The bank's own
   // form repeats the dates and the mark and ends the amount with "NSMC";
   // other files give "/OCMT/" as SWIFT does, currency and amount. A line in
@@ -27,7 +27,8 @@ void TZvCSOBMT940Parser::ReadField61Supplement(const UnicodeString& ALine) {
   const size_t start = ALine.size() > 10 && ALine[10] == u'R' ? 12 : 11;
   const size_t end = ALine.find(u"NSMC");
   double amount = 0;
-  if (end != UnicodeString::npos && end > start && TryStrToAmount(ALine.substr(start, end - start), amount)) {
+  if (end != UnicodeString::npos && end > start &&
+      TryStrToAmount(UnicodeString(ALine.substr(start, end - start)), amount)) {
     fCurrencyCode = ALine.substr(ocmt + 6, 3);
     fAmount = amount;
     return;

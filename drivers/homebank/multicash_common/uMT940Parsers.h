@@ -13,7 +13,7 @@ class TZvCSOBMT940Parser : public TZvCustomSubFieldsMT940Parser {
  protected:
   Char GetSubFieldDelimiter() override { return u'?'; }
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
-  void ReadField61Supplement(const UnicodeString& ALine) override;
+  void ReadField61Supplement(StringView ALine) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
   virtual bool IsSlovak() const { return false; }
 };
