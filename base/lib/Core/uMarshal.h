@@ -72,7 +72,10 @@ class TZvSerializableObject : public TInterfacedObject, public virtual IZvSerial
   // override DoGetClassID / DoGetClassDisplayName to match.
   template <class C>
   static UnicodeString ClassIDOf() {
-    return ClassNameOf(typeid(C)).substr(3);
+    return ClassIDOfName(ClassNameOf(typeid(C)));
+  }
+  static UnicodeString ClassIDOfName(const UnicodeString& AClassName) {
+    return AClassName.size() > 3 ? AClassName.substr(3) : UnicodeString();
   }
   template <class C>
   static UnicodeString ClassDisplayNameOf() {
@@ -84,7 +87,7 @@ class TZvSerializableObject : public TInterfacedObject, public virtual IZvSerial
   virtual void DoSave(const IRef<IZvDataTreeNode>& AData) = 0;
   virtual void DoClear() = 0;
   virtual bool DoSameAs(const IRef<IZvSerializable>& AObject) { return false; }
-  virtual UnicodeString DoGetClassID() { return ClassName().substr(3); }
+  virtual UnicodeString DoGetClassID() { return ClassIDOfName(ClassName()); }
   virtual UnicodeString DoGetClassDisplayName() { return DoGetClassID(); }
   bool Loading() const { return fLoading; }
 
