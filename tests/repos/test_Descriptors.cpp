@@ -440,6 +440,12 @@ TEST_F(Descriptors, BitmapsAsIcons) {
   TZvBitmapDescriptor r(ctx());
   ASSERT_TRUE(r.Open(kID, toReadOnly));
   EXPECT_EQ(r.ReadVersion(), 2);
+  r.Data().SetPosition(3);
+  EXPECT_FALSE(ZCLGraphic::IsItBmp(r.Data()));
+  r.Data().SetPosition(0);
+  EXPECT_TRUE(ZCLGraphic::IsItBmp(r.Data()));
+  EXPECT_FALSE(ZCLGraphic::IsItIco(r.Data()));
+  EXPECT_EQ(r.Data().Position(), 0);
   TZvIcon icon;
   r.GetDataAsIcon(&icon);
   const TBytes& ico = icon.Data();
