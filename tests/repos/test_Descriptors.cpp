@@ -474,3 +474,18 @@ TEST_F(Descriptors, BitmapsAsIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DescriptorClasses, PersistentIdentifiers) {
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvAppModulDescriptor>()), 24);
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvSiteDescriptor>()), 61);
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvPersistSQLClassDescriptor>()), 77);
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvClassDescriptor>()), 80);
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvBOExtraFieldsDescriptor>()), 81);
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvBitmapDescriptor>()), 83);
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvPersistModuleDescriptor>()), 84);
+  EXPECT_EQ(ZvGetPersistentID(ZvClassInfo<TZvAboutVqDescriptor>()), 86);
+}
+
+}  // namespace

@@ -18,15 +18,15 @@ namespace {
 
 TCriticalSection* gLock = nullptr;
 std::atomic<TStringList*> gList{nullptr};
+// The register's count, kept beside it under the lock: the cheap tests
+// before taking the lock read this, never the list itself.
+std::atomic<int> gCount{0};
 std::atomic<bool> gNonNativeMode{false};
 TZvCustomLog* gLog = nullptr;
 
 UnicodeString ClientId() { return UIntToStr(ZRLSystem::GetCurrentThreadId()); }
 
-bool RegisterEmpty() {
-  TStringList* l = gList.load();
-  return !l || l->Count() == 0;
-}
+bool RegisterEmpty() { return gCount.load() == 0; }
 
 bool LogActive() { return gLog && gLog->GetActive(); }
 
@@ -82,6 +82,7 @@ void CFxNonNativeClient::SetClientLanguage(const UnicodeString& ALanguage) {
       info->SetClientLanguage(ALanguage);
       info->SetIsNonNative(true);
       l->AddObject(id, info);
+      gCount.store(l->Count());
       added = true;
     }
   }
@@ -100,6 +101,7 @@ void CFxNonNativeClient::DeleteClient() {
   if (i < 0) return;
   if (LogActive()) gLog->WriteEventFmt(logNotice, SZvNonNativeClientEnded, {id});
   l->Delete(i);
+  gCount.store(l->Count());
 }
 
 bool CFxNonNativeClient::NonNativeMode() { return gNonNativeMode.load(); }
@@ -148,6 +150,7 @@ void uNonNativeClientInitialization() {
 void uNonNativeClientFinalization() {
   UnregisterFinalizeProc(DeleteEndingClient);
   delete gList.exchange(nullptr);
+  gCount.store(0);
   delete gLog;
   gLog = nullptr;
   delete gLock;
