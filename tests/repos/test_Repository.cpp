@@ -59,18 +59,22 @@ TEST_F(Repository, StoragesFromTheFactoryAndThePool) {
   auto pool = MakeObj<TPool>();
   app.Register(IZvLocalStoragePool::IID, IRef<IZvApplicationContextExtension>(pool));
   int made = factory->StoragesMade;
-  Make().reset();  // an empty pool: the factory makes one, nothing goes back
+  Make().reset();  // an empty pool: the factory makes one, and it goes to the pool
   EXPECT_EQ(factory->StoragesMade, made + 1);
-  EXPECT_EQ(pool->Returned, 0);
+  EXPECT_EQ(pool->Returned, 1);
   pool->Pooled = IRef<IZvComStorage>(MakeObj<TTestStorage>(factory->LocalStorage, false));
   Make().reset();
   EXPECT_EQ(factory->StoragesMade, made + 1);
-  EXPECT_EQ(pool->Returned, 1);
+  EXPECT_EQ(pool->Returned, 2);
   EXPECT_EQ(pool->LastReturned.get(), pool->Pooled.get());
   // A failing close is swallowed; the storage still goes back.
   local().FailOn("Close", u"gone");
   EXPECT_NO_THROW(Make().reset());
-  EXPECT_EQ(pool->Returned, 2);
+  EXPECT_EQ(pool->Returned, 3);
+  // Server storages never go to the pool.
+  local().StopFailing();
+  Make(false).reset();
+  EXPECT_EQ(pool->Returned, 3);
 }
 
 TEST_F(Repository, WithoutAStorageEveryOperationFailsTheAssertion) {

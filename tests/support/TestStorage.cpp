@@ -409,6 +409,7 @@ bool TTestStorage::KeyExists(const UnicodeString& AKey) {
   return fData->Resolve(fRoot, Absolute(AKey), false) != nullptr;
 }
 bool TTestStorage::LoadKey(const UnicodeString& AFileName) {
+  fData->LastLoadKeyFile = AFileName;
   ENTER("LoadKey", return false);
   TZRLMemoryStream s;
   try {

@@ -50,6 +50,8 @@ class TTestStorageData : public TInterfacedObject {
   void Put(TZvRootKey ARoot, StringView AKey, StringView AName, const Variant& AValue);
   bool Has(TZvRootKey ARoot, StringView AKey);
   std::recursive_mutex Mutex;
+  // The file the last LoadKey was asked to load.
+  UnicodeString LastLoadKeyFile;
 
  private:
   Node fRoots[4];

@@ -1,12 +1,13 @@
 // Class factories of business objects: registry entries, repository
 // descriptors and registration with the class-object service.
+#include "TestBackend.h"
 #include "TestSupport.h"
 #include "iAppContext.h"
 #include "iZRLGuids.h"
 #include "iZRLZelvoEnv.h"
 #include "uAppContext.h"
 #include "uError.h"
-#include "uZvDescriptors.h"
+#include "uRepObj.h"
 #include "uZvObjects.h"
 
 namespace {
@@ -36,9 +37,24 @@ class TService : public TZvApplicationContextExtension, public IZvClassObjectSer
 const TGUID kClass{0x11112222, 0x3333, 0x4444, {1, 2, 3, 4, 5, 6, 7, 8}};
 TComClass Cls() { return TComClass{u"TZvOrder", nullptr}; }
 
+// The test object factory with its repository storages in the process
+// context, for as long as the fixture lives.
+struct TProcessStorage {
+  IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
+  TProcessStorage() {
+    Supports<IZvApplicationContextInternals>(AppContext())
+        ->RegisterExtension(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+  }
+  ~TProcessStorage() {
+    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvObjectFactory::IID, true);
+  }
+  bool HasDescriptor() { return factory->LocalStorage->Has(ROOT, u"\\CLASSES_ROOT\\" + ZRLGuid::Pack(kClass)); }
+};
+
 }  // namespace
 
 TEST(ComFactory, ShortConstructorGivesAnInternalLocalClassWithADescriptorOnly) {
+  TProcessStorage storage;
   TServer server(ZRLZelvoEnv::ZRLPackagePath() + u"bin/Olvar.hbd");
   TZvComObjectFactory f(&server, Cls(), kClass);
   EXPECT_EQ(f.Instancing(), ciInternal);
@@ -48,15 +64,22 @@ TEST(ComFactory, ShortConstructorGivesAnInternalLocalClassWithADescriptorOnly) {
   ComRegistry().clear();
   f.UpdateRegistry(true);
   EXPECT_TRUE(ComRegistry().empty());  // internal: no standard entries
-  auto& rec = ZvClassesRoot().at(ZRLGuid::Pack(kClass));
+  // The class descriptor (persistent class 80) in the repository.
+  Variant data = storage.factory->LocalStorage->Get(ROOT, u"\\CLASSES_ROOT\\" + ZRLGuid::Pack(kClass), u"Data");
+  ASSERT_NE(data.ByteArray(), nullptr);
+  EXPECT_EQ((*data.ByteArray())[1], 80);
+  TZvClassDescriptor rec(AppContext());
+  ASSERT_TRUE(rec.Open(kClass, toReadOnly));
   EXPECT_EQ(S8(rec.Name), "TZvOrder");
   EXPECT_EQ(S8(rec.Description), "TZvOrder");
   EXPECT_EQ(S8(rec.RelativePath), "bin/Olvar.hbd");
+  EXPECT_EQ(rec.Remote, corLocal);
   f.UpdateRegistry(false);
-  EXPECT_EQ(ZvClassesRoot().count(ZRLGuid::Pack(kClass)), 0u);
+  EXPECT_FALSE(storage.HasDescriptor());
 }
 
 TEST(ComFactory, PublicClassWritesAndRemovesRegistryEntries) {
+  TProcessStorage storage;
   TServer server(u"");
   {
     TZvComObjectFactory f(&server, Cls(), kClass, u"Order", u"Platební příkaz", ciMultiInstance, corRemoteSingle);
@@ -65,7 +88,7 @@ TEST(ComFactory, PublicClassWritesAndRemovesRegistryEntries) {
     UnicodeString key = u"CLSID\\" + GUIDToString(kClass);
     EXPECT_EQ(S8(ComRegistry()[key]), "Platební příkaz");
     EXPECT_EQ(S8(ComRegistry()[u"Olvar.Order\\Clsid"]), S8(GUIDToString(kClass)));
-    EXPECT_EQ(ZvClassesRoot().count(ZRLGuid::Pack(kClass)), 0u);  // no server file: no descriptor
+    EXPECT_FALSE(storage.HasDescriptor());  // no server file: no descriptor
     f.UpdateRegistry(false);
     EXPECT_TRUE(ComRegistry().empty());
   }
@@ -96,6 +119,7 @@ TEST(ComFactory, RegistrationWithTheClassObjectService) {
 }
 
 TEST(ComFactory, DescriptorUpdatesNeedWriteAccess) {
+  TProcessStorage storage;
   TZvClassDescriptor d(AppContext());
   EXPECT_FALSE(d.Open(kClass, toReadOnly));
   try {
@@ -105,5 +129,5 @@ TEST(ComFactory, DescriptorUpdatesNeedWriteAccess) {
     EXPECT_EQ(e.ErrorCode(), 1801);
   }
   d.SetRelativePath(u"/opt/a/b/", u"/opt/c/x.so");
-  EXPECT_EQ(S8(d.Data.RelativePath), "../../c/x.so");
+  EXPECT_EQ(S8(d.RelativePath), "../../c/x.so");
 }

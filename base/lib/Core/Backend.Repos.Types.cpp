@@ -33,16 +33,9 @@ IRef<IRc<TZvParameters>> NewCustomData() {
   return TRc<TZvParameters>::New(list);
 }
 
-// A count read from the stream, checked against what is left of it.
-int32_t ReadCount(TZvReader& r) {
-  int32_t n = r.ReadInteger();
-  if (n < 0 || n > r.BytesLeft()) throw EReadError(SReadError);
-  return n;
-}
-
 UnicodeString ReadParams(TZvReader& r, int32_t v) {
   if (v > 20) {
-    TBytes b(ReadCount(r));
+    TBytes b(ZvReadByteCount(r));
     if (!b.empty()) r.Read(b.data(), static_cast<int32_t>(b.size()));
     TBytes plain = ZALCrypt::Decrypt(b);
     return BytesToUnicode(plain.data(), plain.size());
@@ -288,9 +281,7 @@ Variant Banner::ToVariant(const TBanner& ABanner) {
   {
     TZvWriter w(s, 256);
     w.WriteInteger(static_cast<int32_t>(1));
-    w.WriteValue(vaDate);
-    double t = ABanner.SaveTime;
-    w.Write(&t, 8);
+    ZvWriteDate(w, ABanner.SaveTime);
     w.WriteInteger(static_cast<int32_t>(ABanner.Image.size()));
     if (!ABanner.Image.empty()) w.Write(ABanner.Image.data(), static_cast<int32_t>(ABanner.Image.size()));
     w.WriteString(ABanner.Link);
@@ -306,16 +297,8 @@ TBanner Banner::FromVariant(const Variant& AValue) {
   TBanner b;
   TZvReader r(s, 4096);
   if (r.ReadInteger() == LeadingMarker) r.ReadInteger();
-  TValueType t = r.ReadValue();
-  if (t == vaDate || t == vaDouble) {
-    double d;
-    r.Read(&d, 8);
-    b.SaveTime = d;
-  } else {
-    r.UnreadValue();
-    b.SaveTime = r.ReadFloat();
-  }
-  b.Image.resize(ReadCount(r));
+  b.SaveTime = ZvReadDate(r);
+  b.Image.resize(ZvReadByteCount(r));
   if (!b.Image.empty()) r.Read(b.Image.data(), static_cast<int32_t>(b.Image.size()));
   b.Link = r.ReadString();
   return b;

@@ -24,6 +24,9 @@
 #include "uExceptionHookLog.h"
 #include "uKvorStylesACe.h"
 #include "uGUIProject.h"
+#include "uNonNativeClient.h"
+#include "uDescriptors.h"
+#include "uRepObj.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -51,6 +54,9 @@ static const TUnitEntry kUnits[] = {
     {"uExceptionHookLog", uExceptionHookLogInitialization, uExceptionHookLogFinalization},
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
+    {"uNonNativeClient", uNonNativeClientInitialization, uNonNativeClientFinalization},
+    {"uDescriptors", uDescriptorsInitialization, uDescriptorsFinalization},
+    {"uRepObj", uRepObjInitialization, uRepObjFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -594,6 +594,29 @@ void TZvPersistent::LoadFromBytes(const TBytes& ABytes) {
   LoadFromStream(ps);
 }
 
+int32_t ZvReadByteCount(TZvReaderBase& AReader) {
+  int32_t n = AReader.ReadInteger();
+  if (n < 0 || n > AReader.BytesLeft()) RaiseReadError();
+  return n;
+}
+
+void ZvWriteDate(TZvWriterBase& AWriter, TDateTime AValue) {
+  AWriter.WriteValue(vaDate);
+  double v = AValue;
+  AWriter.Write(&v, 8);
+}
+
+TDateTime ZvReadDate(TZvReaderBase& AReader) {
+  TValueType t = AReader.ReadValue();
+  if (t == vaDate) {
+    double d;
+    AReader.Read(&d, 8);
+    return d;
+  }
+  AReader.UnreadValue();
+  return AReader.ReadFloat();
+}
+
 Variant TZvPersistent::SaveToVariant() {
   TZvVariantStream s;
   s.WriteObject(*this);

@@ -199,6 +199,13 @@ class TZvReader : public TZvReaderDcc {
   bool fPerform64IO = false;
 };
 
+// A byte count read as an Integer value, checked against what the stream
+// still holds (EReadError otherwise): a forged count never sizes a buffer.
+int32_t ZvReadByteCount(TZvReaderBase& AReader);
+// A date value (vaDate and a double); the reader takes any float too.
+void ZvWriteDate(TZvWriterBase& AWriter, TDateTime AValue);
+TDateTime ZvReadDate(TZvReaderBase& AReader);
+
 // A memory stream that converts to and from a variant byte array.
 class TZvVariantStream : public TZRLMemoryStream {
  public:

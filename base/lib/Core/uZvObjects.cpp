@@ -39,7 +39,7 @@ HRESULT TZvCOMObject::ObjQueryInterface(const TGUID& iid, void** obj) {
 #include "iAppContext.h"
 #include "iZRLZelvoEnv.h"
 #include "uError.h"
-#include "uZvDescriptors.h"
+#include "uRepObj.h"
 
 TZvRemotableComObjectFactory::TZvRemotableComObjectFactory(TComServerObject* ComServer, const TComClass& ComClass,
                                                            const TGUID& ClassID)
@@ -76,10 +76,10 @@ void TZvComObjectFactory::UpdateRepository(bool Register) {
     try {
       if (d.Open(FClassID, toWriteOnly)) {
         d.BeginUpdate();
-        d.Data.Name = FClassName.empty() ? FComClass.ClassName : FClassName;
-        d.Data.Description = FDescription.empty() ? d.Data.Name : FDescription;
+        d.Name = FClassName.empty() ? FComClass.ClassName : FClassName;
+        d.Description = FDescription.empty() ? d.Name : FDescription;
         d.SetRelativePath(ZRLZelvoEnv::ZRLPackagePath(), file);
-        d.Data.Remote = Remote();
+        d.Remote = Remote();
         d.EndUpdate();
       }
     } catch (...) {

@@ -34,7 +34,9 @@ TZvRepository::~TZvRepository() {
   } catch (...) {
     // A storage that fails to close is given back all the same.
   }
-  if (fFromPool) {
+  if (fUseLocalStorage) {
+    // Every local storage goes to the pool, the ones the factory made too:
+    // so the pool fills.
     if (auto pool = ZvQueryExtension<IZvLocalStoragePool>(fAppContext)) {
       try {
         pool->ReturnStorage(fStorage);
@@ -48,10 +50,7 @@ TZvRepository::~TZvRepository() {
 IRef<IZvComStorage> TZvRepository::CreateStorage() {
   if (fUseLocalStorage) {
     if (auto pool = ZvQueryExtension<IZvLocalStoragePool>(fAppContext)) {
-      if (auto s = pool->TakeStorage()) {
-        fFromPool = true;
-        return s;
-      }
+      if (auto s = pool->TakeStorage()) return s;
     }
     auto factory = ZvQueryExtension<IZvObjectFactory>(fAppContext);
     if (!factory) return nullptr;

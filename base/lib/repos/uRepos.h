@@ -107,7 +107,6 @@ class TZvRepository {
   UnicodeString fCachedKey;
   IRef<IZvApplicationContext> fAppContext;
   bool fUseLocalStorage;
-  bool fFromPool = false;
 };
 
 // A stream's content into a variant byte array and back (the whole stream,

@@ -1,0 +1,59 @@
+// Iteration over the descriptors stored as sub-keys of one repository
+// folder: the names are listed once (FillNames), a descriptor is made per
+// name on demand; the last one asked for is kept.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "StringList.h"
+#include "iAppContext.h"
+#include "uDescriptors.h"
+
+ZRL_DECLARE_EXCEPTION(ERepositoryAlreadyAssigned, Exception);
+inline constexpr const char16_t* SZvRepositoryAlreadyAssigned = u"RepositoryAlreadyAssigned";
+
+class TZvCustomDescriptorIterator : public TZvPersistent {
+ public:
+  // Makes a descriptor of the iterator's class.
+  using TDescriptorClass = std::function<TZvCustomDescriptor*(const IRef<IZvApplicationContext>&)>;
+
+  TZvCustomDescriptorIterator(const IRef<IZvApplicationContext>& AAppContext, TDescriptorClass AClassOf,
+                              const UnicodeString& AKey);
+  ~TZvCustomDescriptorIterator() override;
+
+  // The iterator's facade on the local storage, made on first use; every
+  // call sets root ROOT and opens the folder key, creating it.
+  TZvRepository* GetRepository();
+  int GetCount() const { return fNames->Count(); }
+  TZvCustomDescriptor* GetItems(int AIndex) { return GetItemByName(fNames->Strings(AIndex)); }
+  // The cached descriptor of that name, or a new one that replaces it when
+  // the key exists; nil otherwise. The iterator owns it.
+  virtual TZvCustomDescriptor* GetItemByName(const UnicodeString& AName);
+  // A new descriptor the caller owns, nil when the key is absent.
+  virtual TZvCustomDescriptor* GetItemByNameFree(const UnicodeString& AName);
+  TZvCustomDescriptor* NewItem(const UnicodeString& AIdent);
+  bool DeleteItem(const UnicodeString& AIdent);
+  const TStringList& Names() const { return *fNames; }
+  const IRef<IZvApplicationContext>& AppContext() const { return fAppContext; }
+  const UnicodeString& Key() const { return fKey; }
+
+ protected:
+  // Call once the object is whole (the constructor cannot reach FillNames
+  // of a descendant); Create functions of the descendants do it.
+  void Init() { FillNames(); }
+  void CreateRepository();
+  virtual void FillNames() = 0;
+  // Fills the names with the sub-keys of the folder (none when it cannot be
+  // opened).
+  void FillNamesFrom(const UnicodeString& AFolder);
+  TZvCustomDescriptor* MakeItem(const UnicodeString& AName);
+
+  IRef<IZvApplicationContext> fAppContext;
+  TDescriptorClass fClassOf;
+  UnicodeString fKey;
+  std::unique_ptr<TStringList> fNames;
+  std::unique_ptr<TZvRepository> fRepository;
+  UnicodeString fCachedName;
+  std::unique_ptr<TZvCustomDescriptor> fCached;
+};
