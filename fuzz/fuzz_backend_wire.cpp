@@ -1,12 +1,14 @@
-// Arbitrary bytes as backend frames: into every row-buffer class and
-// through the command and message registries. Every outcome is a loaded
-// buffer or object, or one of the framework's errors; never a crash, a read
-// out of bounds or an allocation the frame cannot back.
+// Arbitrary bytes as backend frames: into every row-buffer class, through
+// the command and message registries, and as action items and results.
+// Every outcome is a loaded buffer or object, or one of the framework's
+// errors; never a crash, a read out of bounds or an allocation the frame
+// cannot back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "Backend.Db.Types.h"
 #include "Backend.Types.h"
 #include "UnitInit.h"
 #include "uTCPFrames.h"
@@ -49,6 +51,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r->BeginRead();
     IRef<IMsg> m = TMsg::DeserializeFrom(IRef<IZvTCPReader>(r));
     (void)m->NewEnv()->Apply(u"Value");
+  } catch (const Exception&) {
+  }
+  // Action items and results as the action commands and replies carry them.
+  try {
+    auto r = TZvMemoryTCPReader::FromBytes(data, size);
+    r->BeginRead();
+    TActionItem item;
+    item.Deserialize(IRef<IZvTCPReader>(r));
+    auto pipe = TZvMemoryPipe::New();
+    pipe.Writer->BeginWrite();
+    item.Serialize(pipe.Writer);
+    (void)item.Key(true);
+  } catch (const Exception&) {
+  }
+  try {
+    auto r = TZvMemoryTCPReader::FromBytes(data, size);
+    r->BeginRead();
+    TActionResult result;
+    result.Deserialize(IRef<IZvTCPReader>(r));
+    auto pipe = TZvMemoryPipe::New();
+    pipe.Writer->BeginWrite();
+    result.Serialize(pipe.Writer);
   } catch (const Exception&) {
   }
   return 0;
