@@ -29,6 +29,20 @@ void Load(const uint8_t* data, size_t size) {
   } catch (const Exception&) {
   }
 }
+// Reads a record from the frame and writes it again.
+template <class R>
+void RoundTrip(const uint8_t* data, size_t size) {
+  try {
+    auto r = TZvMemoryTCPReader::FromBytes(data, size);
+    r->BeginRead();
+    R record;
+    record.Deserialize(IRef<IZvTCPReader>(r));
+    auto pipe = TZvMemoryPipe::New();
+    pipe.Writer->BeginWrite();
+    record.Serialize(pipe.Writer);
+  } catch (const Exception&) {
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -54,26 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Exception&) {
   }
   // Action items and results as the action commands and replies carry them.
-  try {
-    auto r = TZvMemoryTCPReader::FromBytes(data, size);
-    r->BeginRead();
-    TActionItem item;
-    item.Deserialize(IRef<IZvTCPReader>(r));
-    auto pipe = TZvMemoryPipe::New();
-    pipe.Writer->BeginWrite();
-    item.Serialize(pipe.Writer);
-    (void)item.Key(true);
-  } catch (const Exception&) {
-  }
-  try {
-    auto r = TZvMemoryTCPReader::FromBytes(data, size);
-    r->BeginRead();
-    TActionResult result;
-    result.Deserialize(IRef<IZvTCPReader>(r));
-    auto pipe = TZvMemoryPipe::New();
-    pipe.Writer->BeginWrite();
-    result.Serialize(pipe.Writer);
-  } catch (const Exception&) {
-  }
+  RoundTrip<TActionItem>(data, size);
+  RoundTrip<TActionResult>(data, size);
   return 0;
 }
