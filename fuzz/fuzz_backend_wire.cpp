@@ -1,12 +1,14 @@
-// Arbitrary bytes as backend frames: into every row-buffer class and
-// through the command and message registries. Every outcome is a loaded
-// buffer or object, or one of the framework's errors; never a crash, a read
-// out of bounds or an allocation the frame cannot back.
+// Arbitrary bytes as backend frames: into every row-buffer class, through
+// the command and message registries, and as action items and results.
+// Every outcome is a loaded buffer or object, or one of the framework's
+// errors; never a crash, a read out of bounds or an allocation the frame
+// cannot back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "Backend.Db.Types.h"
 #include "Backend.Types.h"
 #include "UnitInit.h"
 #include "uTCPFrames.h"
@@ -24,6 +26,20 @@ void Load(const uint8_t* data, size_t size) {
     pipe.Writer->BeginWrite();
     b.NetSaveS(*pipe.Writer);
     (void)b.Text(false);
+  } catch (const Exception&) {
+  }
+}
+// Reads a record from the frame and writes it again.
+template <class R>
+void RoundTrip(const uint8_t* data, size_t size) {
+  try {
+    auto r = TZvMemoryTCPReader::FromBytes(data, size);
+    r->BeginRead();
+    R record;
+    record.Deserialize(IRef<IZvTCPReader>(r));
+    auto pipe = TZvMemoryPipe::New();
+    pipe.Writer->BeginWrite();
+    record.Serialize(pipe.Writer);
   } catch (const Exception&) {
   }
 }
@@ -51,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)m->NewEnv()->Apply(u"Value");
   } catch (const Exception&) {
   }
+  // Action items and results as the action commands and replies carry them.
+  RoundTrip<TActionItem>(data, size);
+  RoundTrip<TActionResult>(data, size);
   return 0;
 }

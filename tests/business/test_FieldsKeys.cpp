@@ -154,3 +154,12 @@ TEST(BusinessValidations, Records) {
 }
 
 }  // namespace
+
+// Ordinals travel in stored definitions and sets: they must not move.
+static_assert(ktDateTime == 6 && ktCurrency == 5);
+static_assert(kfNoSQLFragment == 8 && kfDoNotCreateCrossTableIndex == 10);
+static_assert(fkHistory == 10 && fkEnumeration == 24 && fkAPIPersistent == 30);
+static_assert(faCenter == 3 && usDeleted == 3);
+static_assert(sizeof(TZvBusinessKeyFlags) == 2 && sizeof(TZvBusinessFieldKinds) == 4);
+static_assert(sizeof(TZvStructureCloneRecord) == 16);
+static_assert(ZvFieldKinds({fkObjectLink, fkHistory}) == ((1u << 1) | (1u << 10)));

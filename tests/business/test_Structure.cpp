@@ -289,6 +289,7 @@ TEST_F(StructureManagerTest, OneStructurePerClass) {
 
   service->RemoveStructure(cls);
   service->RemoveStructure(ZRLGuid::CreateNew());  // none: nothing
+  service->ResetStructure(ZRLGuid::CreateNew());
   EXPECT_FALSE(m->FindStructure(cls, found));
   IRef<IZvBOFieldsStructure> again;
   m->GetStructure(cls, again);
