@@ -6,6 +6,7 @@
 #include "Classes.h"
 #include "Clock.h"
 #include "Contnrs.h"
+#include "TypInfo.h"
 #include "iPerformance.h"
 
 namespace {
@@ -326,4 +327,21 @@ TEST(Clock, ManualClockDrivesThePlatformAndThePerformanceTicks) {
   EXPECT_GT(PlatformTickCount64(), 0u);  // the real clock again
 }
 
+}  // namespace
+
+namespace {
+class TStreamable : public TPersistent {};
+
+TEST(ClassRegistry, FindClassAnswersRegisteredClassesAndNamesTheMissingOne) {
+  TZvClassBuilder<TStreamable> b(u"TStreamable", nullptr);
+  RegisterClass(b.Info());
+  EXPECT_EQ(FindClass(u"TStreamable"), b.Info());
+  EXPECT_EQ(GetClass(u"TX"), nullptr);
+  try {
+    FindClass(u"TX");
+    FAIL();
+  } catch (const EClassNotFound& e) {
+    EXPECT_EQ(e.Message(), u"Class TX not found");
+  }
+}
 }  // namespace
