@@ -6,6 +6,7 @@
 #include "DateUtils.h"
 #include "Encoding.h"
 #include "FloatFormat.h"
+#include "MaskUtils.h"
 
 using namespace DBConsts;
 
@@ -387,7 +388,10 @@ Variant TStringField::GetAsVariant() {
   return GetAsString();
 }
 
-void TStringField::GetText(UnicodeString& Text, bool DisplayText) { Text = GetAsString(); }
+void TStringField::GetText(UnicodeString& Text, bool DisplayText) {
+  Text = GetAsString();
+  if (DisplayText && !FEditMask.empty()) Text = FormatMaskText(FEditMask, Text);
+}
 
 TWideStringField::TWideStringField(TComponent* AOwner) : TStringField(AOwner) { FDataType = ftWideString; }
 

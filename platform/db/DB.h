@@ -693,6 +693,9 @@ using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
 using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
 using TDataSetErrorEvent = std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
 
+// A descendant that allocates record buffers closes in its own destructor
+// (Destroying(); Close();): the base's destructor runs after the
+// descendant's part is gone and can no longer free them.
 class TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* AOwner);

@@ -1,39 +1,42 @@
-// A notify-event method pointer as the platform has it: a code pointer and
-// the object it is bound to. Unlike a std::function it can be compared, so
-// lists of handlers can find and remove a handler (same method of the same
-// object).
+// Method pointers as the platform has them: a code pointer and the object
+// it is bound to. Unlike a std::function they can be compared, so lists of
+// handlers can find and remove a handler (same method of the same object),
+// and they are ordered (by object, then by code, both unsigned).
+// TMethodEvent<Args...> is the general form; TNotifyEventMethod is the one
+// of notify events (Sender only).
 #pragma once
 
 #include "SysUtils.h"
 
-struct TNotifyEventMethod {
-  using TCode = void (*)(void* Data, TObject* Sender);
+template <class... Args>
+struct TMethodEvent {
+  using TCode = void (*)(void* Data, Args... args);
   TCode Code = nullptr;
   void* Data = nullptr;
 
-  // TNotifyEventMethod::Bind<TForm, &TForm::DoChange>(form)
-  template <class C, void (C::*M)(TObject*)>
-  static TNotifyEventMethod Bind(C* obj) {
+  // TMethodEvent<TObject*>::Bind<TForm, &TForm::DoChange>(form)
+  template <class C, void (C::*M)(Args...)>
+  static TMethodEvent Bind(C* obj) {
     return {&Thunk<C, M>, obj};
   }
 
-  void operator()(TObject* Sender) const {
-    if (Code) Code(Data, Sender);
+  void operator()(Args... args) const {
+    if (Code) Code(Data, args...);
   }
   explicit operator bool() const { return Code != nullptr; }
-  bool operator==(const TNotifyEventMethod& o) const { return Code == o.Code && Data == o.Data; }
-  bool operator!=(const TNotifyEventMethod& o) const { return !(*this == o); }
-  // The platform's default order of method pointers: by object, then by
-  // code, both unsigned.
-  bool operator<(const TNotifyEventMethod& o) const {
+  bool operator==(const TMethodEvent& o) const { return Code == o.Code && Data == o.Data; }
+  bool operator!=(const TMethodEvent& o) const { return !(*this == o); }
+  bool operator<(const TMethodEvent& o) const {
     auto d1 = reinterpret_cast<uintptr_t>(Data), d2 = reinterpret_cast<uintptr_t>(o.Data);
     if (d1 != d2) return d1 < d2;
     return reinterpret_cast<uintptr_t>(Code) < reinterpret_cast<uintptr_t>(o.Code);
   }
 
  private:
-  template <class C, void (C::*M)(TObject*)>
-  static void Thunk(void* d, TObject* s) {
-    (static_cast<C*>(d)->*M)(s);
+  template <class C, void (C::*M)(Args...)>
+  static void Thunk(void* d, Args... args) {
+    (static_cast<C*>(d)->*M)(args...);
   }
 };
+
+using TNotifyEventMethod = TMethodEvent<TObject*>;

@@ -6,6 +6,7 @@
 #include "Classes.h"
 #include "Clock.h"
 #include "Contnrs.h"
+#include "TypInfo.h"
 #include "iPerformance.h"
 
 namespace {
@@ -326,4 +327,50 @@ TEST(Clock, ManualClockDrivesThePlatformAndThePerformanceTicks) {
   EXPECT_GT(PlatformTickCount64(), 0u);  // the real clock again
 }
 
+}  // namespace
+
+namespace {
+class TStreamable : public TPersistent {};
+
+TEST(ClassRegistry, FindClassAnswersRegisteredClassesAndNamesTheMissingOne) {
+  TZvClassBuilder<TStreamable> b(u"TStreamable", nullptr);
+  RegisterClass(b.Info());
+  EXPECT_EQ(FindClass(u"TStreamable"), b.Info());
+  EXPECT_EQ(GetClass(u"TX"), nullptr);
+  try {
+    FindClass(u"TX");
+    FAIL();
+  } catch (const EClassNotFound& e) {
+    EXPECT_EQ(e.Message(), u"Class TX not found");
+  }
+}
+}  // namespace
+
+#include "NotifyMethod.h"
+
+namespace {
+struct TTarget : TObject {
+  int Sum = 0;
+  void Add(TObject*, int v) { Sum += v; }
+  void Sub(TObject*, int v) { Sum -= v; }
+};
+
+TEST(MethodEvents, BoundMethodsCallCompareAndOrder) {
+  TTarget a, b;
+  using TIntEvent = TMethodEvent<TObject*, int>;
+  TIntEvent e1 = TIntEvent::Bind<TTarget, &TTarget::Add>(&a);
+  TIntEvent e2 = TIntEvent::Bind<TTarget, &TTarget::Add>(&a);
+  TIntEvent e3 = TIntEvent::Bind<TTarget, &TTarget::Sub>(&a);
+  TIntEvent e4 = TIntEvent::Bind<TTarget, &TTarget::Add>(&b);
+  e1(nullptr, 5);
+  e3(nullptr, 2);
+  EXPECT_EQ(a.Sum, 3);
+  EXPECT_TRUE(e1 == e2);
+  EXPECT_FALSE(e1 == e3);
+  EXPECT_FALSE(e1 == e4);
+  EXPECT_NE(e1 < e4, e4 < e1);  // ordered by object first
+  TIntEvent none;
+  none(nullptr, 1);  // unassigned: nothing
+  EXPECT_FALSE(static_cast<bool>(none));
+}
 }  // namespace

@@ -13,6 +13,10 @@
 class TArrayDataSet : public TDataSet {
  public:
   explicit TArrayDataSet(int ACount) : TDataSet(nullptr), FCount(ACount) {}
+  ~TArrayDataSet() override {
+    Destroying();
+    Close();  // while this class can still free its buffers
+  }
   int FPos = -1;
 
  protected:

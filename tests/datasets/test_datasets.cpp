@@ -2,6 +2,7 @@
 // rules it shows by their labels.
 #include "DataSetTestSupport.h"
 #include "RxMemDS.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -318,6 +319,71 @@ TEST(DataSources, CircularLinksAreRefusedAndFreedPartsLeaveTheirPeers) {
     EXPECT_EQ(e.Message(), u"Circular datalinks are not allowed");
   }
   EXPECT_EQ(masterSrc.DataSet(), nullptr);
+}
+
+}  // namespace
+
+#include "MaskUtils.h"
+
+namespace {
+
+TEST(EditMasks, FormatMaskTextPlacesTheTextIntoTheMask) {
+  struct TCase {
+    const char16_t* Mask;
+    const char16_t* Value;
+    const char16_t* Shown;
+  } cases[] = {
+      {u"000 00;0;_", u"11000", u"110 00"},        // literals not saved: put in
+      {u"000 00;1;_", u"110 00", u"110 00"},       // saved: passed over
+      {u"000 00;0;_", u"110", u"110   "},          // missing characters show blanks
+      {u"!999;0;_", u"7", u"  7"},                 // right-aligned
+      {u">LL<ll;0;_", u"abCD", u"ABcd"},           // case changes
+      {u"\\+000;0;_", u"420", u"+420"},            // an escaped literal
+      {u"00/00/0000;0;_", u"29022024", u"29.02.2024"},  // the date separator of the settings
+      {u"00:00;0;_", u"1230", u"12:30"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FormatMaskText(c.Mask, c.Value), c.Shown) << S8(c.Mask);
+  EXPECT_FALSE(MaskGetMaskSave(u"000;0;*"));
+  EXPECT_TRUE(MaskGetMaskSave(u"000"));
+  EXPECT_EQ(MaskGetMaskBlank(u"000;0;*"), u'*');
+  EXPECT_EQ(MaskGetMaskBlank(u"000"), u'_');
+}
+
+TEST(EditMasks, StringFieldsShowTheirTextThroughTheMask) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"PSC", ftWideString, 5);
+  t.Open();
+  t.AppendRecord({Variant(u"11000")});
+  TField* f = t.FieldByName(u"PSC");
+  f->SetEditMask(u"000 00;0;_");
+  EXPECT_EQ(f->DisplayText(), u"110 00");
+  EXPECT_EQ(f->Text(), u"11000");  // the edit text stays as stored
+}
+
+}  // namespace
+
+namespace {
+
+// L1 N2: a streamed Active opens in Loaded; fields freed elsewhere leave.
+TEST(DataSetLoading, ActiveSetWhileReadingOpensInLoadedAndFieldsLeaveWhenFreed) {
+  TComponent form(nullptr);
+  TRxMemoryData* t = nullptr;
+  TIntegerField* f = nullptr;
+  {
+    TComponentLoading loading(&form);
+    t = new TRxMemoryData(&form);
+    f = new TIntegerField(&form);
+    f->SetFieldName(u"ID");
+    f->SetDataSet(t);
+    t->SetActive(true);
+    EXPECT_FALSE(t->Active());
+  }
+  EXPECT_TRUE(t->Active());
+  t->AppendRecord({Variant(3)});
+  EXPECT_EQ(f->AsInteger(), 3);
+  delete f;  // closes the data set and leaves it
+  EXPECT_FALSE(t->Active());
+  EXPECT_EQ(t->FieldCount(), 0);
 }
 
 }  // namespace

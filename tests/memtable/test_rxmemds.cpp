@@ -393,3 +393,51 @@ TEST(MemTable, DisplayFormatsFromTheEvent) {
 }
 
 }  // namespace
+
+#include "uDataTree.h"
+#include "uMarshal.h"
+#include "uMarshalDataSet.h"
+
+namespace {
+
+TEST(MemTableMarshal, TheMarshallersLayoutRoundTripsATable) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"S", ftWideString, 10);
+  t.FieldDefs().Add(u"I", ftInteger);
+  t.FieldDefs().Add(u"B", ftBoolean);
+  t.FieldDefs().Add(u"D", ftDateTime);
+  t.FieldDefs().Add(u"Blob", ftBlob);
+  t.FieldDefs().Add(u"L", ftLargeint);
+  t.Open();
+  const TBytes blob{0, 1, 0xFF, 0x80, 'x'};
+  t.AppendRecord({Variant(u""), Variant(-7), Variant(false), Variant::FromDate(45000.25), Variant(), Variant(int64_t(1) << 40)});
+  t.AppendRecord({Variant(u"druh\u00fd"), Variant(-6), Variant(true), Variant::FromDate(45001.25), VarArrayFromBytes(blob),
+                  Variant((int64_t(1) << 40) + 1)});
+  t.First();
+  t.Next();
+  TZvMarshalDataSetAdapter a(t);
+  auto root = ZvCreateBinaryDataTree();
+  ZvMarshal().SaveDataSet(root, u"D", &a);
+  EXPECT_EQ(t.FieldByName(u"I")->AsInteger(), -6);  // back on its row
+
+  TRxMemoryData back(nullptr);
+  back.FieldDefs().Add(u"Old", ftInteger);
+  back.Open();
+  back.AppendRecord({Variant(1)});
+  TZvMarshalDataSetAdapter b(back);
+  ZvMarshal().LoadDataSet(root, u"D", &b);
+  ASSERT_EQ(back.RecordCount(), 2);
+  ASSERT_EQ(back.FieldDefs().Count(), 6);
+  EXPECT_EQ(back.FieldDefs()[0]->DataType(), ftWideString);
+  EXPECT_EQ(back.FieldDefs()[0]->Size(), 10);
+  back.First();
+  EXPECT_EQ(back.FieldByName(u"I")->AsInteger(), -7);
+  back.Next();
+  EXPECT_EQ(back.FieldByName(u"S")->AsString(), u"druh\u00fd");
+  EXPECT_TRUE(back.FieldByName(u"B")->AsBoolean());
+  EXPECT_EQ(back.FieldByName(u"D")->AsDateTime(), 45001.25);
+  EXPECT_EQ(back.FieldByName(u"Blob")->AsBytes(), blob);
+  EXPECT_EQ(back.FieldByName(u"L")->AsLargeInt(), (int64_t(1) << 40) + 1);
+}
+
+}  // namespace

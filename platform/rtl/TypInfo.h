@@ -1,0 +1,264 @@
+// Run-time class information (the platform's published properties by
+// name): a small registry of classes with their name, parent, published
+// properties (in declaration order), attributes and an optional default
+// constructor. The static helpers over it (CFxRTTI) live in the core's
+// iRtti.
+//
+// A class takes part by registering itself once at unit initialization:
+//
+//   TZvClassBuilder<TMyObject>(u"TMyObject", ZvClassInfo<TMyBase>())
+//       .Creatable()
+//       .Prop(u"Name", &TMyObject::GetName, &TMyObject::SetName)
+//       .EnumProp(u"Kind", &KindEnum, &TMyObject::GetKind, &TMyObject::SetKind)
+//       .ObjectProp<TChild>(u"Child", &TMyObject::GetChild, &TMyObject::SetChild);
+//
+// An object's class information is found from its dynamic type
+// (ZvClassInfoOf). Property names compare without regard to ASCII case.
+// The registry is filled during the single-threaded start-up and only read
+// afterwards.
+#pragma once
+
+#include <functional>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "Interfaces.h"
+#include "Variants.h"
+
+enum TTypeKind {
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray,
+  tkUString,
+};
+
+// An enumeration's name and its members' identifiers by ordinal.
+struct TZvEnumInfo {
+  UnicodeString Name;
+  std::vector<UnicodeString> Names;
+  // Ordinal of an identifier (ASCII case-insensitive), -1 when absent.
+  int ValueOf(StringView name) const;
+};
+// The Boolean enumeration: False, True.
+const TZvEnumInfo& ZvBooleanEnumInfo();
+
+// An event handler: code and data, both nil when unassigned.
+struct TMethod {
+  void* Code = nullptr;
+  void* Data = nullptr;
+  bool operator==(const TMethod& o) const { return Code == o.Code && Data == o.Data; }
+};
+
+class TZvClassInfo;
+
+struct TZvPropInfo {
+  UnicodeString Name;
+  TTypeKind Kind = tkUnknown;
+  const TZvEnumInfo* EnumType = nullptr;       // tkEnumeration (Booleans too)
+  const TZvClassInfo* (*ClassType)() = nullptr;  // tkClass: the declared class
+  // Simple values travel as variants: ordinals and enumerations as 32-bit
+  // integers (their ordinal), Booleans as Booleans, 64-bit integers, floats,
+  // texts and variants as themselves.
+  std::function<Variant(TObject*)> GetValue;
+  std::function<void(TObject*, const Variant&)> SetValue;  // empty: read only
+  std::function<TObject*(TObject*)> GetObject;
+  std::function<void(TObject*, TObject*)> SetObject;
+  std::function<TMethod(TObject*)> GetMethod;
+  std::function<void(TObject*, const TMethod&)> SetMethod;
+
+  bool IsBoolean() const { return Kind == tkEnumeration && EnumType == &ZvBooleanEnumInfo(); }
+  bool Writable() const { return SetValue || SetObject || SetMethod; }
+};
+
+class TZvClassInfo {
+ public:
+  UnicodeString ClassName;
+  const TZvClassInfo* Parent = nullptr;
+  const std::type_info* Type = nullptr;
+  std::vector<TZvPropInfo> Props;                 // own published properties, declaration order
+  std::vector<const TZvClassInfo*> Attributes;    // attribute classes attached to the class
+  std::function<TObject*()> Create;               // default (virtual) constructor, may be empty
+
+  // Own properties first searched, then the ancestors'.
+  const TZvPropInfo* FindProp(StringView name) const;
+  // Every published property: the root ancestor's first, each class's in
+  // declaration order.
+  std::vector<const TZvPropInfo*> AllProps() const;
+  bool InheritsFrom(const TZvClassInfo* ancestor) const;  // true for itself
+};
+using TZvClassRef = const TZvClassInfo*;
+
+// Registers (or returns the already registered) entry of a dynamic type.
+TZvClassInfo& ZvRegisterClassInfo(const std::type_info& type, const UnicodeString& className, TZvClassRef parent);
+// The entry of a dynamic type, nullptr when the type is not registered.
+TZvClassRef ZvFindClassInfo(const std::type_info& type);
+// The entry of an object's dynamic type, nullptr for nil or unregistered.
+TZvClassRef ZvClassInfoOf(const TObject* obj);
+// Lookup by class name (exact), nullptr when absent.
+TZvClassRef ZvFindClassInfoByName(StringView className);
+// Empties the registry (unit finalization).
+void ZvUnRegisterAllClassInfo();
+
+template <class T>
+TZvClassRef ZvClassInfo() {
+  return ZvFindClassInfo(typeid(T));
+}
+
+// ---------------------------------------------------------------------------
+// Registration helper
+
+namespace zv_rtti_detail {
+template <class M>
+struct MemberTraits;
+template <class T, class V>
+struct MemberTraits<V (T::*)() const> {
+  using Value = std::remove_cv_t<std::remove_reference_t<V>>;
+};
+template <class T, class V>
+struct MemberTraits<void (T::*)(V)> {
+  using Value = std::remove_cv_t<std::remove_reference_t<V>>;
+};
+
+template <class V>
+constexpr TTypeKind KindOf() {
+  if constexpr (std::is_same_v<V, bool>) return tkEnumeration;
+  else if constexpr (std::is_same_v<V, int64_t> || std::is_same_v<V, uint64_t>) return tkInt64;
+  else if constexpr (std::is_integral_v<V>) return tkInteger;
+  else if constexpr (std::is_floating_point_v<V>) return tkFloat;
+  else if constexpr (std::is_same_v<V, UnicodeString>) return tkUString;
+  else if constexpr (std::is_same_v<V, Variant>) return tkVariant;
+  else return tkUnknown;
+}
+
+template <class V>
+Variant ToVariant(const V& v) {
+  if constexpr (std::is_same_v<V, bool>) return Variant(v);
+  else if constexpr (std::is_same_v<V, int64_t> || std::is_same_v<V, uint64_t>) return Variant(static_cast<int64_t>(v));
+  else if constexpr (std::is_integral_v<V>) return Variant(static_cast<int32_t>(v));
+  else if constexpr (std::is_floating_point_v<V>) return Variant(static_cast<double>(v));
+  else return Variant(v);
+}
+
+template <class V>
+V FromVariant(const Variant& v) {
+  if constexpr (std::is_same_v<V, bool>) return v.AsBoolean();
+  else if constexpr (std::is_same_v<V, int64_t> || std::is_same_v<V, uint64_t>) return static_cast<V>(v.AsInt64());
+  else if constexpr (std::is_integral_v<V>) return static_cast<V>(v.AsInteger());
+  else if constexpr (std::is_floating_point_v<V>) return static_cast<V>(v.AsDouble());
+  else if constexpr (std::is_same_v<V, UnicodeString>) return v.AsString();
+  else return v;
+}
+}  // namespace zv_rtti_detail
+
+template <class T>
+class TZvClassBuilder {
+ public:
+  TZvClassBuilder(const UnicodeString& className, TZvClassRef parent)
+      : FInfo(ZvRegisterClassInfo(typeid(T), className, parent)) {}
+
+  TZvClassRef Info() const { return &FInfo; }
+
+  TZvClassBuilder& Creatable() {
+    FInfo.Create = [] { return static_cast<TObject*>(new T()); };
+    return *this;
+  }
+  TZvClassBuilder& Attribute(TZvClassRef attribute) {
+    FInfo.Attributes.push_back(attribute);
+    return *this;
+  }
+
+  // Simple property over a getter and an optional setter (bool, integers,
+  // floats, UnicodeString, Variant).
+  template <class G, class S = std::nullptr_t>
+  TZvClassBuilder& Prop(const UnicodeString& name, G get, S set = nullptr) {
+    using V = typename zv_rtti_detail::MemberTraits<G>::Value;
+    static_assert(zv_rtti_detail::KindOf<V>() != tkUnknown, "unsupported property type");
+    TZvPropInfo p;
+    p.Name = name;
+    p.Kind = zv_rtti_detail::KindOf<V>();
+    if constexpr (std::is_same_v<V, bool>) p.EnumType = &ZvBooleanEnumInfo();
+    p.GetValue = [get](TObject* o) { return zv_rtti_detail::ToVariant<V>((static_cast<T*>(o)->*get)()); };
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      using SV = typename zv_rtti_detail::MemberTraits<S>::Value;
+      p.SetValue = [set](TObject* o, const Variant& v) {
+        (static_cast<T*>(o)->*set)(zv_rtti_detail::FromVariant<SV>(v));
+      };
+    }
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
+
+  // Enumeration property; the value travels as its ordinal.
+  template <class G, class S = std::nullptr_t>
+  TZvClassBuilder& EnumProp(const UnicodeString& name, const TZvEnumInfo* enumType, G get, S set = nullptr) {
+    using V = typename zv_rtti_detail::MemberTraits<G>::Value;
+    TZvPropInfo p;
+    p.Name = name;
+    p.Kind = tkEnumeration;
+    p.EnumType = enumType;
+    p.GetValue = [get](TObject* o) { return Variant(static_cast<int32_t>((static_cast<T*>(o)->*get)())); };
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      p.SetValue = [set](TObject* o, const Variant& v) { (static_cast<T*>(o)->*set)(static_cast<V>(v.AsInteger())); };
+    }
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
+
+  // Object property of declared class C (not owned through the property).
+  template <class C, class G, class S = std::nullptr_t>
+  TZvClassBuilder& ObjectProp(const UnicodeString& name, G get, S set = nullptr) {
+    TZvPropInfo p;
+    p.Name = name;
+    p.Kind = tkClass;
+    p.ClassType = &ZvClassInfo<C>;
+    p.GetObject = [get](TObject* o) { return static_cast<TObject*>((static_cast<T*>(o)->*get)()); };
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      p.SetObject = [set](TObject* o, TObject* v) {
+        C* c = v ? dynamic_cast<C*>(v) : nullptr;
+        if (v && !c) throw EInvalidCast(u"Invalid class typecast");
+        (static_cast<T*>(o)->*set)(c);
+      };
+    }
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
+
+  // Event property (code and data).
+  TZvClassBuilder& MethodProp(const UnicodeString& name, std::function<TMethod(T*)> get,
+                              std::function<void(T*, const TMethod&)> set) {
+    TZvPropInfo p;
+    p.Name = name;
+    p.Kind = tkMethod;
+    p.GetMethod = [get](TObject* o) { return get(static_cast<T*>(o)); };
+    if (set) p.SetMethod = [set](TObject* o, const TMethod& m) { set(static_cast<T*>(o), m); };
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
+
+ private:
+  TZvClassInfo& FInfo;
+};
+
+// The platform's class registration for streams: RegisterClass makes a
+// class known by name (it must have its class information); FindClass
+// answers it or raises EClassNotFound "Class %s not found"; GetClass
+// answers nullptr instead.
+void RegisterClass(TZvClassRef AClass);
+TZvClassRef GetClass(StringView AClassName);
+TZvClassRef FindClass(StringView AClassName);
