@@ -1,5 +1,6 @@
 #include "uVariantARC.h"
 
+#include <atomic>
 #include <memory>
 
 #include "iScriptingContext.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-TARCLogCallstackSource gLogCallstackSource = nullptr;
+std::atomic<TARCLogCallstackSource> gLogCallstackSource{nullptr};
 
 TZvCustomLog* ARCLog() { return ZvLogByName(u"ARCScripting"); }
 
@@ -211,7 +212,8 @@ void TARCObservers::Notify(TObject* AInstance) {
 
 PARCInfo TARCInfo::New(NativeInt AInstance, TARCFreeProc AARCFreeProc) {
   TScriptingContext& context = ScriptingContext();
-  const bool keepCallstack = gLogCallstackSource && gLogCallstackSource();
+  const TARCLogCallstackSource source = gLogCallstackSource.load();
+  const bool keepCallstack = source && source();
   auto info = std::make_unique<TARCInfo>();
   info->fRefCounter = 1;
   info->fARCFreeProc = std::move(AARCFreeProc);
@@ -321,7 +323,7 @@ bool& ARCVariantsOn() {
   return on;
 }
 
-void SetARCLogCallstackWhenCreatedSource(TARCLogCallstackSource ASource) { gLogCallstackSource = ASource; }
+void SetARCLogCallstackWhenCreatedSource(TARCLogCallstackSource ASource) { gLogCallstackSource.store(ASource); }
 
 Variant TARCData::New(TObject* AInstance) { return CreateVariant(AInstance, DefaultFree); }
 
