@@ -9,7 +9,7 @@ PKGS=(
   libxml2-dev libxml2-utils libicu-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev
   libssl-dev
-  libcairo2-dev
+  libcairo2-dev libfontconfig-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

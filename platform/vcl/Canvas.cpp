@@ -1,8 +1,10 @@
 #include "Canvas.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +17,8 @@ uint32_t ToPixel(TColor AColor) {
 TColor FromPixel(uint32_t APixel) {
   return RGB(static_cast<uint8_t>(APixel >> 16), static_cast<uint8_t>(APixel >> 8), static_cast<uint8_t>(APixel));
 }
+
+std::atomic<bool> gFontsUsed{false};
 
 std::string Hex6(TColor AColor) { return U8(IntToHex(static_cast<uint32_t>(AColor) & 0xFFFFFF, 6)); }
 
@@ -114,6 +118,7 @@ void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
 }
 
 TSize TZvCanvas::TextExtent(StringView AText) {
+  gFontsUsed = true;
   cairo_t* cr = cairo_create(fSurface);
   cairo_select_font_face(cr, U8(fFont.Name).c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, fFont.Height);
@@ -126,6 +131,7 @@ TSize TZvCanvas::TextExtent(StringView AText) {
 }
 
 void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor) {
+  gFontsUsed = true;
   TColor c = ColorToRGB(AColor);
   cairo_t* cr = cairo_create(fSurface);
   cairo_select_font_face(cr, U8(fFont.Name).c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -154,6 +160,12 @@ int TZvCanvas::DrawText(StringView AText, TRect& ARect, uint32_t AFlags) {
   else if (AFlags & DT_BOTTOM) y = ARect.Bottom - size.cy;
   DrawTextAt(x, y, AText, fTextColor);
   return size.cy;
+}
+
+void ZvReleaseCanvasFonts() {
+  if (!gFontsUsed.exchange(false)) return;
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 // ---------------------------------------------------------------------------

@@ -100,3 +100,7 @@ class TZvRecordingCanvas : public TZvCanvas {
 // A colour as red/green/blue: system colours by the platform's default
 // palette.
 TColor ColorToRGB(TColor AColor);
+
+// Gives back the font caches of text drawing (at the end of the process,
+// so leak checkers see only what is really lost).
+void ZvReleaseCanvasFonts();

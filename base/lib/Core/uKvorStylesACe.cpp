@@ -471,4 +471,7 @@ void uKvorStylesACeInitialization() {
   });
 }
 
-void uKvorStylesACeFinalization() { UnitServices() = nullptr; }
+void uKvorStylesACeFinalization() {
+  UnitServices() = nullptr;
+  ZvReleaseCanvasFonts();
+}

@@ -102,8 +102,29 @@ void TZvWaitWinManager::Tick(uint64_t ANowMs) {
 
 void TZvWaitWinManager::Tick() { Tick(ZRLSystem::GetTickCount64()); }
 
+namespace {
+
+// The thread's manager goes with the thread's objects. Code that runs after
+// them on the same thread (the unload at process exit) gets one shared
+// manager that is never freed.
+struct THolder {
+  std::unique_ptr<TZvWaitWinManager> Manager;
+  ~THolder() {
+    Manager.reset();
+    tGone = true;
+  }
+  static thread_local bool tGone;
+};
+thread_local bool THolder::tGone = false;
+thread_local THolder tHolder;
+
+}  // namespace
+
 TZvWaitWinManager& ZvWaitWinManager() {
-  thread_local std::unique_ptr<TZvWaitWinManager> manager;
-  if (!manager) manager = std::make_unique<TZvWaitWinManager>();
-  return *manager;
+  if (THolder::tGone) {
+    static TZvWaitWinManager* late = new TZvWaitWinManager();
+    return *late;
+  }
+  if (!tHolder.Manager) tHolder.Manager = std::make_unique<TZvWaitWinManager>();
+  return *tHolder.Manager;
 }
