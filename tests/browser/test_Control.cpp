@@ -109,35 +109,6 @@ TEST(BrowserControl, WithoutABrowserTheErrorShowsAndNothingNavigates) {
 
 namespace {
 
-// A listening socket in an owner-only bridge folder, as the page side
-// makes it.
-class TPipe {
- public:
-  TPipe(const std::string& AFolder, const std::string& AName) {
-    FFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::string p = AFolder + "/" + AName;
-    std::strncpy(a.sun_path, p.c_str(), sizeof a.sun_path - 1);
-    EXPECT_EQ(::bind(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << p;
-    EXPECT_EQ(::listen(FFd, 4), 0);
-  }
-  ~TPipe() { ::close(FFd); }
-  // The answer of one connection; "<none>" when nobody connected.
-  std::string Take() {
-    int c = ::accept(FFd, nullptr, nullptr);
-    if (c < 0) return "<none>";
-    std::string r;
-    char buf[256];
-    for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
-    ::close(c);
-    return r;
-  }
-
- private:
-  int FFd = -1;
-};
-
 class TScriptingControl : public TZALChromium {
  public:
   std::function<void(const TZALValueList&, TZvWriter&)> Handler;
