@@ -225,3 +225,25 @@ TEST_F(TBridgeFixture, ASocketOfAnotherFolderOrKindIsNeverWritten) {
   EXPECT_TRUE(Send(u"ZvScript", Args({TZALValue::FromString(u"plain")})));
   EXPECT_EQ(ReadFile(Folder + "/plain"), "x");
 }
+
+TEST(BrowserControl, AltKeysGoToTheFormWhenAsked) {
+  TFakeBrowsers browsers;
+  TZALChromium c;
+  std::vector<Word> keys;
+  c.OnOwnerFormKeyDown = [&](Word& key, uint8_t shift) {
+    EXPECT_EQ(shift, 2);
+    keys.push_back(key);
+    if (key == u'S') key = 0;
+  };
+  constexpr uint8_t alt = 2, ctrl = 4;
+  c.Navigate(u"https://x/");
+  c.CMEnter();
+  EXPECT_FALSE(c.DialogChar(u's', alt));  // the form is not asked unless the control says so
+  c.ProcessAltXKeyOnOwnerForm = true;
+  EXPECT_TRUE(c.DialogChar(u's', alt));
+  EXPECT_FALSE(c.DialogChar(u'x', alt));
+  EXPECT_FALSE(c.DialogChar(u's', alt | ctrl));
+  c.CMExit();
+  EXPECT_FALSE(c.DialogChar(u's', alt));
+  EXPECT_EQ(keys, (std::vector<Word>{u'S', u'X'}));
+}
