@@ -143,10 +143,11 @@ bool IsDir(const std::string& APath) {
   return ::stat(APath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A regular file read whole, without following a link; with AOwnerOnly,
-// only when it belongs to this user and nobody else may touch it.
+// A regular file read whole. With AOwnerOnly (a key) only when it is no
+// link, belongs to this user and nobody else may touch it; certificates
+// are public and may be links (to the system's, say).
 bool ReadWholeFile(const std::string& APath, bool AOwnerOnly, TBytes& AData) {
-  int fd = ::open(APath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = ::open(APath.c_str(), O_RDONLY | O_CLOEXEC | (AOwnerOnly ? O_NOFOLLOW : 0));
   if (fd < 0) return false;
   struct stat st{};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= (16 << 20);

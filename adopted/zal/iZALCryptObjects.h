@@ -7,7 +7,8 @@
 // PEM or DER files (".pem", ".crt", ".cer", ".der"). A private key of a
 // certificate in "My" is a file beside it with the same name and the
 // extension ".key" (PEM or DER, unencrypted), owned by the user and
-// readable by nobody else; a key file anyone else may read is ignored.
+// readable by nobody else, and no link; any other key file is ignored.
+// Certificates are public and may be links.
 // Keys are only read, never written, and never reach a log or a message.
 //
 // Objects run on the caller's thread and are not shared between threads.

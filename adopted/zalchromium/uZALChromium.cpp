@@ -302,6 +302,15 @@ void TZALChromium::CMExit() {
   ZRLSystem::ODSD(u"TZALChromium - CMExit [" + Name + u"]");
 }
 
+bool TZALChromium::DialogChar(Char AChar, uint8_t AShift) {
+  constexpr uint8_t kAlt = 1 << 1;
+  if (!ProcessAltXKeyOnOwnerForm || !fIsFocused || !fChromiumBrowser || AShift != kAlt || !OnOwnerFormKeyDown)
+    return false;
+  Word key = (AChar >= u'a' && AChar <= u'z') ? static_cast<Word>(AChar - 32) : static_cast<Word>(AChar);
+  OnOwnerFormKeyDown(key, kAlt);
+  return key == 0;
+}
+
 bool TZALChromium::SendToOwnerForm(uint32_t AMsg, uintptr_t AWParam, intptr_t ALParam) {
   if (!OnOwnerFormMessage) return false;
   OnOwnerFormMessage(AMsg, AWParam, ALParam);

@@ -88,6 +88,12 @@ class TZALChromium : public TObject, public IZALChromiumInternal {
   // Focus entering and leaving the control.
   void CMEnter();
   void CMExit();
+  // A dialog character (Alt plus a key, shift state bit 1) while the
+  // control holds the focus: with ProcessAltXKeyOnOwnerForm it goes to the
+  // form's key-down handler as the upper-case key with Alt alone; true
+  // when the handler consumed it (set the key to 0).
+  bool DialogChar(Char AChar, uint8_t AShift);
+  std::function<void(Word& AKey, uint8_t AShift)> OnOwnerFormKeyDown;
 
   // Published properties.
   UnicodeString Name;

@@ -2,6 +2,13 @@
 // is asked and lets a test deliver the browser's events.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "SysUtils.h"
@@ -100,3 +107,36 @@ inline UnicodeString HeaderOf(const TZALRequest& r, StringView name) {
     if (CompareText(n, name) == 0) return v;
   return u"<none>";
 }
+
+// A listening socket in an owner-only bridge folder, as the page side
+// makes it.
+class TPipe {
+ public:
+  TPipe(const std::string& AFolder, const std::string& AName) {
+    FFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    FPath = AFolder + "/" + AName;
+    std::strncpy(a.sun_path, FPath.c_str(), sizeof a.sun_path - 1);
+    EXPECT_EQ(::bind(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << FPath;
+    EXPECT_EQ(::listen(FFd, 4), 0);
+  }
+  ~TPipe() {
+    ::close(FFd);
+    ::unlink(FPath.c_str());
+  }
+  // The answer of one connection; "<none>" when nobody connected.
+  std::string Take() {
+    int c = ::accept(FFd, nullptr, nullptr);
+    if (c < 0) return "<none>";
+    std::string r;
+    char buf[256];
+    for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
+    ::close(c);
+    return r;
+  }
+
+ private:
+  int FFd = -1;
+  std::string FPath;
+};

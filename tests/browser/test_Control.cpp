@@ -109,35 +109,6 @@ TEST(BrowserControl, WithoutABrowserTheErrorShowsAndNothingNavigates) {
 
 namespace {
 
-// A listening socket in an owner-only bridge folder, as the page side
-// makes it.
-class TPipe {
- public:
-  TPipe(const std::string& AFolder, const std::string& AName) {
-    FFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::string p = AFolder + "/" + AName;
-    std::strncpy(a.sun_path, p.c_str(), sizeof a.sun_path - 1);
-    EXPECT_EQ(::bind(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << p;
-    EXPECT_EQ(::listen(FFd, 4), 0);
-  }
-  ~TPipe() { ::close(FFd); }
-  // The answer of one connection; "<none>" when nobody connected.
-  std::string Take() {
-    int c = ::accept(FFd, nullptr, nullptr);
-    if (c < 0) return "<none>";
-    std::string r;
-    char buf[256];
-    for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
-    ::close(c);
-    return r;
-  }
-
- private:
-  int FFd = -1;
-};
-
 class TScriptingControl : public TZALChromium {
  public:
   std::function<void(const TZALValueList&, TZvWriter&)> Handler;
@@ -253,4 +224,26 @@ TEST_F(TBridgeFixture, ASocketOfAnotherFolderOrKindIsNeverWritten) {
   std::ofstream(Folder + "/plain") << "x";
   EXPECT_TRUE(Send(u"ZvScript", Args({TZALValue::FromString(u"plain")})));
   EXPECT_EQ(ReadFile(Folder + "/plain"), "x");
+}
+
+TEST(BrowserControl, AltKeysGoToTheFormWhenAsked) {
+  TFakeBrowsers browsers;
+  TZALChromium c;
+  std::vector<Word> keys;
+  c.OnOwnerFormKeyDown = [&](Word& key, uint8_t shift) {
+    EXPECT_EQ(shift, 2);
+    keys.push_back(key);
+    if (key == u'S') key = 0;
+  };
+  constexpr uint8_t alt = 2, ctrl = 4;
+  c.Navigate(u"https://x/");
+  c.CMEnter();
+  EXPECT_FALSE(c.DialogChar(u's', alt));  // the form is not asked unless the control says so
+  c.ProcessAltXKeyOnOwnerForm = true;
+  EXPECT_TRUE(c.DialogChar(u's', alt));
+  EXPECT_FALSE(c.DialogChar(u'x', alt));
+  EXPECT_FALSE(c.DialogChar(u's', alt | ctrl));
+  c.CMExit();
+  EXPECT_FALSE(c.DialogChar(u's', alt));
+  EXPECT_EQ(keys, (std::vector<Word>{u'S', u'X'}));
 }

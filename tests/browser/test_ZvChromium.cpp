@@ -12,6 +12,15 @@
 #include "uPersistent.h"
 #include "uZvChromium.h"
 #include "uZvFindDialog.h"
+#include "FileSupport.h"
+#include "iScriptEngine.h"
+#include "iZelvo.h"
+#include "iZvObjects.h"
+#include "uObjectHandles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 TEST(ChromiumErrors, KnownCodesByNameOthersByGroup) {
   struct {
@@ -136,4 +145,164 @@ TEST(ZvChromiumScripts, ParamsStartWithTheContextHandle) {
   EXPECT_TRUE(p.GetElement(4).AsBoolean());
   EXPECT_TRUE(p.GetElement(5).IsEmpty());
   EXPECT_EQ(ZvBridgeScriptParams(7, {}).ArrayHighBound(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Script calls through the bridge, with a fake scripting engine behind a
+// fake session context
+
+namespace {
+
+struct TRun {
+  TZvScriptKind Kind;
+  UnicodeString Script, Function;
+  Variant Params;
+};
+
+class TFakeScripting : public TInterfacedObject, public virtual IZvScriptingEngine {
+ public:
+  std::vector<UnicodeString> Libraries{u"Tools"};
+  std::vector<TRun> Runs;
+  Variant Result = Variant(u"done");
+  bool Raise = false;
+  bool IsAvailableScript(TZvScriptKind k, const UnicodeString& id) override {
+    return k == skLibrary && std::find(Libraries.begin(), Libraries.end(), id) != Libraries.end();
+  }
+  Variant Run(TZvScriptKind k, const UnicodeString& id, const UnicodeString& hook, Variant& params) override {
+    Runs.push_back({k, id, hook, params});
+    if (Raise) throw Exception(u"script failed");
+    return Result;
+  }
+  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant) override { return {}; }
+  bool HasScript(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return false; }
+  Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg>) override { return {}; }
+  void ClearCache(TZvScriptKind) override {}
+  UnicodeString ScriptSignature(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return {}; }
+  IRef<IZvList<TScriptFunction>> GetScriptFuncs(TZvScriptKinds, std::function<bool(const TScriptFunction&)>) override {
+    return nullptr;
+  }
+};
+
+class TFakeCentral : public TInterfacedObject, public virtual IZvCentralCache {
+ public:
+  IRef<IZvScriptingEngine> Engine;
+  IRef<IZvSecurityManager> GetSecurityManager() override { return nullptr; }
+  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override { return nullptr; }
+  TGUID GetConnectionGUID() override { return {}; }
+  IRef<IZvContext> CreateContext() override { return nullptr; }
+  IRef<IZvScriptingEngine> GetScriptEngine() override { return Engine; }
+};
+
+class TFakeContext : public TInterfacedObject, public virtual IZvContext, public virtual IZvInstance {
+ public:
+  IRef<IZvCentralCache> Central;
+  IRef<IZvCentralCache> GetCentralCache() override { return Central; }
+  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return nullptr; }
+  IRef<IZvContext> Clone(bool) override { return nullptr; }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+  TObject* GetInstance() override { return this; }
+};
+
+class TFakeForm : public TInterfacedObject, public virtual IZvContextualObject {
+ public:
+  IRef<IZvContext> Context;
+  IRef<IZvContext> GetContext() override { return Context; }
+};
+
+class TScriptCallFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = Temp.Path() + "bridge";
+    ::mkdir(Folder.c_str(), 0700);
+    TZALChromium::SetBridgeFolder(U16(Folder));
+    Engine = MakeObj<TFakeScripting>();
+    auto central = MakeObj<TFakeCentral>();
+    central->Engine = IRef<IZvScriptingEngine>(Engine);
+    Context = MakeObj<TFakeContext>();
+    Context->Central = IRef<IZvCentralCache>(central);
+    Control.OnGetContext = [this](TObject*) { return IRef<IZvContext>(Context); };
+    Control.Navigate(u"https://app.example/");
+    WasOn = CFxScripting::IsEnabled();
+    CFxScripting::SetOn();
+  }
+  void TearDown() override {
+    if (!WasOn) CFxScripting::Stop();
+    TZALChromium::SetBridgeFolder(u"");
+  }
+  // The answer of one script call with these arguments after the pipe's name.
+  std::string Call(std::initializer_list<TZALValue> AArgs) {
+    TPipe pipe(Folder, "s1");
+    TZALValueList args{TZALValue::FromString(u"s1")};
+    args.insert(args.end(), AArgs);
+    EXPECT_TRUE(Browsers.Last().Events->doOnProcessMessageReceived(u"ZvScript", args));
+    return pipe.Take();
+  }
+  static std::string Marked(const std::string& AText) {
+    const std::string t = "\x01$$ZvException$$\x02" + AText;
+    return "\x06" + std::string(1, char(t.size())) + t + std::string(1, '\0');
+  }
+
+  TFakeBrowsers Browsers;
+  TTempFolder Temp{"olvar-scripts"};
+  std::string Folder;
+  IRef<TFakeScripting> Engine;
+  IRef<TFakeContext> Context;
+  TZvChromium Control;
+  bool WasOn = false;
+};
+
+}  // namespace
+
+TEST_F(TScriptCallFixture, CallRunsTheLibraryFunctionWithContextAndArguments) {
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.Sum"), TZALValue::FromInt(1), TZALValue::FromDouble(2.5),
+                  TZALValue::FromString(u"x")}),
+            std::string("\x06\x04" "done", 6) + std::string(1, '\0'));
+  ASSERT_EQ(Engine->Runs.size(), 1u);
+  const TRun& r = Engine->Runs[0];
+  EXPECT_EQ(r.Kind, skLibrary);
+  EXPECT_EQ(r.Script, u"Tools");
+  EXPECT_EQ(r.Function, u"Sum");
+  ASSERT_EQ(r.Params.ArrayHighBound(), 3);
+  EXPECT_EQ(TZvObjectHandles::Lookup(r.Params.GetElement(0).AsInt64()), static_cast<TObject*>(Context.get()));
+  EXPECT_EQ(r.Params.GetElement(1).AsInteger(), 1);
+  EXPECT_EQ(r.Params.GetElement(2).AsDouble(), 2.5);
+  EXPECT_EQ(r.Params.GetElement(3).AsString(), u"x");
+
+  Engine->Result = Variant(int32_t(42));
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.Sum")}), std::string("\x02\x2a\x00", 3));
+}
+
+TEST_F(TScriptCallFixture, RefusedCallsAnswerTheirMarker) {
+  EXPECT_EQ(Call({TZALValue::FromString(u"Sum")}), Marked("Script name is empty!"));
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.")}), Marked("Script name is empty!"));
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools. ")}), Marked("Script function name is empty!"));
+  EXPECT_EQ(Call({}), Marked("Script name is empty!"));
+  EXPECT_EQ(Call({TZALValue::FromString(u"Nope.Sum")}), Marked("Script package not exists!"));
+  EXPECT_TRUE(Engine->Runs.empty());
+
+  Engine->Raise = true;
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.Sum")}), Marked("script failed"));
+  Engine->Raise = false;
+  Engine->Result = VarArrayOf({Variant(1)});
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.Sum")}), Marked("Stream write error"));
+  Engine->Result = Variant(u"done");
+
+  CFxScripting::Stop();
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.Sum")}), Marked("Scripting is not supported!"));
+  EXPECT_EQ(Call({TZALValue::FromString(u"Sum")}), Marked("Scripting is not supported!"));
+  CFxScripting::SetOn();
+
+  // The form's context serves when the event gives none; without either
+  // there is no context.
+  Control.OnGetContext = [](TObject*) { return IRef<IZvContext>(); };
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.Sum")}), Marked("Failed get Context!"));
+  auto form = MakeObj<TFakeForm>();
+  form->Context = IRef<IZvContext>(Context);
+  Control.GetParentForm = [form] { return IRef<IInterface>(form); };
+  EXPECT_EQ(Call({TZALValue::FromString(u"Tools.Sum")}), std::string("\x06\x04" "done", 6) + std::string(1, '\0'));
 }

@@ -98,9 +98,11 @@ class TStoreFixture : public ::testing::Test {
     OtherRoot = new TTestCert;
     Loose = new TTestCert;
     Expired = new TTestCert;
+    Linked = new TTestCert;
     MakeCert(*Root, "Olvar Test Root", 1, "20200101000000Z", "20400101000000Z", nullptr, true);
     MakeCert(*User, "Jan Novák", 0xA201, "20240101000000Z", "20391231000000Z", Root);
     MakeCert(*Expired, "Petr Starý", 0x03, "20240101000000Z", "20251231233000Z", Root);
+    MakeCert(*Linked, "Linked User", 0x04, "20240101000000Z", "20391231000000Z", Root);
     MakeCert(*OtherRoot, "Other Root", 7, "20200101000000Z", "20400101000000Z", nullptr, true);
     MakeCert(*Other, "Other User", 0x01, "20240101000000Z", "20391231000000Z", OtherRoot);
     MakeCert(*Loose, "Loose Key", 0x02, "20240101000000Z", "20391231000000Z", Root);
@@ -116,12 +118,19 @@ class TStoreFixture : public ::testing::Test {
     WritePem(base + "/My/d-expired.pem", *Expired);
     WriteKey(base + "/My/d-expired.key", *Expired);
     std::ofstream(base + "/My/notes.txt") << "not a certificate";
+    // A certificate may be a link; a key may not.
+    symlink((base + "/Root/root.pem").c_str(), (base + "/CA/linked-root.pem").c_str());
+    WritePem(Folder->Path() + "linked.pem", *Linked);
+    WriteKey(Folder->Path() + "linked.key", *Linked);
+    symlink((Folder->Path() + "linked.pem").c_str(), (base + "/My/e-linked.pem").c_str());
+    symlink((Folder->Path() + "linked.key").c_str(), (base + "/My/e-linked.key").c_str());
     TZvCrypt::SetStoreFolder(U16(base));
   }
   static void TearDownTestSuite() {
     TZvCrypt::SetStoreFolder(u"");
     delete Loose;
     delete Expired;
+    delete Linked;
     delete Other;
     delete OtherRoot;
     delete User;
@@ -143,7 +152,8 @@ class TStoreFixture : public ::testing::Test {
 
   static inline TTempFolder* Folder = nullptr;
   static inline TTestCert *Root = nullptr, *User = nullptr, *Other = nullptr, *OtherRoot = nullptr,
-                          *Loose = nullptr, *Expired = nullptr;
+                          *Loose = nullptr, *Expired = nullptr,
+                          *Linked = nullptr;
 };
 
 }  // namespace
@@ -217,7 +227,7 @@ TEST_F(TStoreFixture, KeyRecordShowsWhetherAndWhereAKeyIsHeld) {
   auto user = MyCert(u"Jan Novák");
   EXPECT_EQ(user->GetProviderType(), 1u);
   EXPECT_TRUE(user->GetProviderName().ends_with(u"/My/a-user.key"));
-  for (const char16_t* name : {u"Other User", u"Loose Key"}) {
+  for (const char16_t* name : {u"Other User", u"Loose Key", u"Linked User"}) {
     auto c = MyCert(name);
     ASSERT_TRUE(c) << U8(name);
     EXPECT_EQ(c->GetProviderName(), u"") << U8(name);
@@ -232,12 +242,13 @@ TEST_F(TStoreFixture, KeyRecordShowsWhetherAndWhereAKeyIsHeld) {
 TEST_F(TStoreFixture, CertificatesAreListedOnceAndKeepTheirStore) {
   auto store = Store(u"My");
   auto first = store->GetCertificates();
-  EXPECT_EQ(first->GetCount(), 4);  // PEMs, a DER, a CRT; the text file is no certificate
+  EXPECT_EQ(first->GetCount(), 5);  // PEMs, a DER, a CRT, a link; the text file is no certificate
   EXPECT_EQ(store->GetCertificates().get(), first.get());
   const std::string late = U8(TZvCrypt::StoreFolder()) + "/My/z-late.pem";
   WritePem(late, *Other);
-  EXPECT_EQ(store->GetCertificates()->GetCount(), 4);
-  EXPECT_EQ(Store(u"My")->GetCertificates()->GetCount(), 5);
+  EXPECT_EQ(store->GetCertificates()->GetCount(), 5);
+  EXPECT_EQ(Store(u"My")->GetCertificates()->GetCount(), 6);
+  EXPECT_EQ(Store(u"CA")->GetCertificates()->GetCount(), 1);
   std::remove(late.c_str());
   // A certificate outlives its store; it then has none.
   auto cert = first->GetItems(0);

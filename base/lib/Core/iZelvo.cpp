@@ -1,5 +1,7 @@
 #include "iZelvo.h"
 
+#include "iScriptEngine.h"
+
 #include "iZRLGuids.h"
 #include "iZelvoEnvACe.h"
 #include "uFunc.h"
@@ -40,3 +42,5 @@ bool ZvIsDeveloper(const IRef<IZvApplicationContext>& AAppContext) {
   IRef<IZvZelvoEnvACe> env = ZvQueryExtension<IZvZelvoEnvACe>(AAppContext);
   return env && env->GetIsDeveloper();
 }
+
+IRef<IZvScriptingEngine> IZvCentralCache::GetScriptEngine() { return nullptr; }

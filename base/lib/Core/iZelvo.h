@@ -13,6 +13,7 @@
 
 class TForm;
 struct IZvContext;
+struct IZvScriptingEngine;
 
 // The script cache a worker's context takes over from its creator.
 struct IZvScriptDataCache : public virtual IInterface {};
@@ -23,6 +24,9 @@ struct IZvCentralCache : public virtual IInterface {
   // The null GUID while the cache has no connection.
   virtual TGUID GetConnectionGUID() = 0;
   virtual IRef<IZvContext> CreateContext() = 0;
+  // The scripting engine of the session (none unless the host's cache has
+  // one).
+  virtual IRef<IZvScriptingEngine> GetScriptEngine();
 };
 
 struct IZvCompanyCache : public virtual IInterface {
@@ -48,6 +52,12 @@ struct IZvContext : public virtual IInterface {
   virtual void ConnectOn(const TGUID& AConnectionID, const UnicodeString& APassphrase) = 0;
   virtual bool IsLogged() = 0;
   virtual void Logon(const UnicodeString& ALoginName) = 0;
+};
+
+// An object (a form, a component, a data set) that works in a session
+// context; nil when it has none.
+struct IZvContextualObject : public virtual IInterface {
+  virtual IRef<IZvContext> GetContext() = 0;
 };
 
 // Marks a context carries (the modal-form mark among them).

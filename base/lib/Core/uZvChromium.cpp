@@ -1,6 +1,10 @@
 #include "uZvChromium.h"
 
 #include "iLocalization.h"
+#include "iScriptEngine.h"
+#include "iZelvo.h"
+#include "iZvObjects.h"
+#include "uObjectHandles.h"
 #include "iZRLProperties.h"
 #include "Variants.h"
 #include "uLogs.h"
@@ -100,4 +104,58 @@ Variant ZvBridgeScriptParams(int64_t AContextHandle, const TZALValueList& AArgs)
     }
   }
   return params;
+}
+
+namespace {
+
+bool IsBlank(const UnicodeString& s) { return s.find_first_not_of(u' ') == UnicodeString::npos; }
+
+IRef<IZvContext> ScriptContext(TZvChromium& AControl) {
+  IRef<IZvContext> context;
+  if (AControl.OnGetContext) context = AControl.OnGetContext(&AControl);
+  if (!context && AControl.GetParentForm)
+    if (auto holder = Supports<IZvContextualObject>(AControl.GetParentForm())) context = holder->GetContext();
+  return context;
+}
+
+}  // namespace
+
+void TZvChromium::DoScriptCall(const TZALValueList& AArgs, TZvWriter& AWriter, const UnicodeString& /*AName*/) {
+  Variant answer(UnicodeString(SZALExceptionMarker) + u"Unknown error!");
+  auto fail = [&answer](const char16_t* AReason) { answer = Variant(UnicodeString(SZALExceptionMarker) + AReason); };
+  try {
+    if (!CFxScripting::IsEnabled()) {
+      fail(u"Scripting is not supported!");
+    } else if (IRef<IZvContext> context = ScriptContext(*this); !context) {
+      fail(u"Failed get Context!");
+    } else {
+      UnicodeString script, function;
+      if (AArgs.size() > 1 && AArgs[1].Kind == TZALValue::vkString)
+        ZvSplitScriptReference(AArgs[1].String, script, function);
+      IRef<IZvCentralCache> central = context->GetCentralCache();
+      IRef<IZvScriptingEngine> engine = central ? central->GetScriptEngine() : nullptr;
+      if (IsBlank(script)) {
+        fail(u"Script name is empty!");
+      } else if (IsBlank(function)) {
+        fail(u"Script function name is empty!");
+      } else if (!engine || !engine->IsAvailableScript(skLibrary, script)) {
+        fail(u"Script package not exists!");
+      } else {
+        // The context reaches the script as its handle, never an address.
+        TObject* instance = nullptr;
+        if (auto inst = Supports<IZvInstance>(context)) instance = inst->GetInstance();
+        if (!instance) instance = dynamic_cast<TObject*>(context.get());
+        Variant params = ZvBridgeScriptParams(TZvObjectHandles::HandleOf(instance), AArgs);
+        answer = engine->Run(skLibrary, script, function, params);
+      }
+    }
+  } catch (...) {
+    // The bridge drops this and answers the failure itself.
+    try {
+      ZvWriteBridgeValue(AWriter, answer);
+    } catch (...) {
+    }
+    throw;
+  }
+  ZvWriteBridgeValue(AWriter, answer);
 }

@@ -35,7 +35,8 @@ class TZvChromium : public TZALChromium {
  public:
   // The session context in which page scripts run.
   TZvOnGetContextEvent OnGetContext;
-  // The control's form as a contextual object (none: no form).
+  // The control's form (none: it sits on no form); its context serves
+  // when OnGetContext gives none.
   std::function<IRef<IInterface>()> GetParentForm;
 
   std::unique_ptr<TFindDialog> CreateFindDialog() override;
@@ -45,4 +46,11 @@ class TZvChromium : public TZALChromium {
   // page" to the log "HTTP"; the address without its query and fragment,
   // which may carry tokens.
   void DoLoadError(int AErrorCode, const UnicodeString& AFailedUrl, const UnicodeString& AErrorText) override;
+
+ protected:
+  // Runs the library script's function that the page names (argument 1,
+  // "Script.Function") with the context's handle and the page's further
+  // arguments; the answer is its result, or the exception marker with the
+  // reason the call was not run.
+  void DoScriptCall(const TZALValueList& AArgs, TZvWriter& AWriter, const UnicodeString& AName) override;
 };
