@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "iZRLSystem.h"
 #include "uError.h"
+#include "uCoreFunc.h"
 #include "uRepos.h"
 
 namespace {
@@ -219,11 +220,13 @@ TEST_F(Repository, KeyTreeAsText) {
   local().Put(ROOT, u"\\K", u"c", Variant(Currency{25000}));
   local().Put(ROOT, u"\\K", u"bin", VarArrayFromBytes({0xAB, 0x01}));
   local().Put(ROOT, u"\\K", u"u", Variant::Null());
+  local().Put(ROOT, u"\\K", u"d", Variant::FromDate(45000.75));
   local().Put(ROOT, u"\\K\\Sub", u"n", Variant(1));
   EXPECT_TRUE(r->SaveKeyToText(U16(file)));
   std::string expected =
       "[\\K]\r\ns=\"\x8Elu\x9D\"\r\na=ansi:\"x\"\r\ni=integer:7\r\nb=boolean:False\r\nf=float:1,5\r\n"
-      "c=currency:2,5\r\nbin=binary:AB01\r\nu=unknown:\r\n\r\n\r\n[\\K\\Sub]\r\nn=integer:1\r\n\r\n\r\n";
+      "c=currency:2,5\r\nbin=binary:AB01\r\nu=unknown:\r\nd=datetime:" + S8(CFxDate::DateToStr(45000)) +
+      "\r\n\r\n\r\n[\\K\\Sub]\r\nn=integer:1\r\n\r\n\r\n";
   EXPECT_EQ(ReadFile(file), expected);
   EXPECT_EQ(r->CurrentPath(), u"\\K");
 
