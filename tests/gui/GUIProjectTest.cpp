@@ -1,5 +1,6 @@
 // The GUI project: its registrations, run preparation and dispose, and the
 // services it registers.
+#include <fstream>
 #include <thread>
 
 #include "../startup/StartupSupport.h"
@@ -8,6 +9,7 @@
 #include "iZvImageListACe.h"
 #include "Themes.h"
 #include "uGUIProject.h"
+#include "uKvorStylesACe.h"
 #include "uThreadPoolACe.h"
 #include "uZelvoProject.h"
 #include "uZvWaitWinManager.h"
@@ -130,6 +132,35 @@ TEST_F(GUIProject, DisposeShutsTheTaskPoolDown) {
   opener.join();
   EXPECT_FALSE(queued->Wait(200) && runs.load() > 0);
   EXPECT_EQ(runs.load(), 0);
+}
+
+// Without a style file the attach succeeds in the built-in look.
+struct GUIProjectWithoutStyleFile : FreshContext {
+  TTempFolder Folder{"olvar-nostyles"};
+  GUIProjectWithoutStyleFile() {
+    std::ofstream(Folder.Path() + "default.acl") << "[colors]\n";
+    std::ofstream(Folder.Path() + "KVOR_Brix.acl") << "[colors]\n";
+    TZvKvorStyleManagerACe::SetStylesFolder(U16(Folder.Path()));
+  }
+  ~GUIProjectWithoutStyleFile() override { TZvKvorStyleManagerACe::SetStylesFolder(u""); }
+};
+
+TEST_F(GUIProjectWithoutStyleFile, AttachKeepsTheBuiltInLook) {
+  TJournal lines;
+  TTestProject::Lines = &lines;
+  TTestProject::Extensions = [](const IRef<IZvProjectExtensionsInternals>& AList) {
+    AList->RegisterExtension(MakeObj<TZvZelvoProject>());
+    AList->RegisterExtension(MakeObj<TZvGUIProject>());
+  };
+  TDLLProc handler = nullptr;
+  TZvDLLProject::RunApp<TTestProject>(handler);
+  TTestProject::Extensions = nullptr;
+  ASSERT_TRUE(TZvDLLProject::RunningProject());
+  EXPECT_TRUE(StyleServices()->IsSystemStyle());
+  auto styles = ZvGetExtension<IZvKvorStyleManagerACe>(AppContext());
+  EXPECT_EQ(styles->GetKVORColor(u"anything"), 16777215);  // no style was set
+  styles = nullptr;
+  handler(0);
 }
 
 TEST(GUIServices, AdjustControlsByLanguage) {

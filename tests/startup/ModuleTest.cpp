@@ -68,8 +68,9 @@ TEST(ModuleStartup, StylesAndExceptionHooks) {
   CopyStyles(bare, {"KVOR_Brix.vsf"});
   std::string bareOut = bare.Host("info");
   ASSERT_EQ(bare.Code, 0) << bareOut;
-  EXPECT_TRUE(HasLine(bare.LogLines("Styles"), "Nemohu nahrát VSF soubor " + bare.Dir() + "Styles/KVOR_Brix.vsf"))
-      << bareOut;
+  auto bareStyles = bare.LogLines("Styles");
+  EXPECT_TRUE(HasLine(bareStyles, "Nemohu nahrát VSF soubor " + bare.Dir() + "Styles/KVOR_Brix.vsf")) << bareOut;
+  EXPECT_TRUE(HasLine(bareStyles, "the built-in look stays"));
   EXPECT_EQ(bareOut, out);
 }
 
