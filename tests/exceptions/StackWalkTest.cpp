@@ -1,6 +1,7 @@
 // Stack capture of another thread: the signal road, its bounds, the
 // procedure binder and the thread-stack provider's text.
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,7 +42,7 @@ class TParkedThread {
   __attribute__((noinline)) void Blocked() {
     fCallerReturn = reinterpret_cast<uint64_t>(__builtin_return_address(0));
     fParked = true;
-    while (!fStop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (!fStop.load()) ::usleep(2000);
     asm volatile("" ::: "memory");  // no tail call into the wait
   }
   __attribute__((noinline)) void Descend(int ALeft) {
