@@ -498,8 +498,7 @@ void TComponentLoading::Add(TComponent* C) {
   FLoaded.push_back(C);
 }
 
-void TComponentLoading::Finish() {
-  if (FDone) return;
+void TComponentLoading::Leave() {
   FDone = true;
   for (auto it = tLoading.begin(); it != tLoading.end(); ++it)
     if (*it == this) {
@@ -507,7 +506,19 @@ void TComponentLoading::Finish() {
       break;
     }
   for (TComponent* c : FLoaded) c->FComponentState.Exclude(csReading);
+}
+
+void TComponentLoading::Finish() {
+  if (FDone) return;
+  Leave();
+  // Each Loaded clears its own csLoading: later ones still load meanwhile.
   for (TComponent* c : FLoaded) c->Loaded();
+}
+
+void TComponentLoading::Abort() {
+  if (FDone) return;
+  Leave();
+  for (TComponent* c : FLoaded) c->FComponentState.Exclude(csLoading);
 }
 
 // ---------------------------------------------------------------------------

@@ -313,9 +313,12 @@ class TComponentLoading {
   explicit TComponentLoading(TComponent* Root);
   ~TComponentLoading();
   void Finish();
+  // A failed build: the flags go, Loaded is not called.
+  void Abort();
   void Add(TComponent* C);
 
  private:
+  void Leave();
   std::vector<TComponent*> FLoaded;
   TComponent* FRoot;
   bool FDone = false;

@@ -46,6 +46,13 @@ std::vector<const TZvPropInfo*> TZvClassInfo::AllProps() const {
   return out;
 }
 
+TMethod (*TZvClassInfo::FindMethod(StringView name) const)(TObject*) {
+  for (const TZvClassInfo* c = this; c; c = c->Parent)
+    for (const auto& m : c->Methods)
+      if (SameText(m.first, name)) return m.second;
+  return nullptr;
+}
+
 bool TZvClassInfo::InheritsFrom(const TZvClassInfo* ancestor) const {
   for (const TZvClassInfo* c = this; c; c = c->Parent)
     if (c == ancestor) return true;

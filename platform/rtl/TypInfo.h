@@ -23,6 +23,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Classes.h"
 #include "Interfaces.h"
 #include "Variants.h"
 
@@ -81,6 +82,13 @@ struct TZvPropInfo {
   std::function<void(TObject*, TObject*)> SetObject;
   std::function<TMethod(TObject*)> GetMethod;
   std::function<void(TObject*, const TMethod&)> SetMethod;
+  // tkSet: the members' enumeration; the value is the bit mask (bit i for
+  // ordinal i) as a 64-bit integer.
+  const TZvEnumInfo* SetType = nullptr;
+  // The value a stream leaves out (Empty: none; texts default to "").
+  Variant Default;
+  // The stored test; empty: always stored.
+  std::function<bool(TObject*)> IsStored;
 
   bool IsBoolean() const { return Kind == tkEnumeration && EnumType == &ZvBooleanEnumInfo(); }
   bool Writable() const { return SetValue || SetObject || SetMethod; }
@@ -94,6 +102,13 @@ class TZvClassInfo {
   std::vector<TZvPropInfo> Props;                 // own published properties, declaration order
   std::vector<const TZvClassInfo*> Attributes;    // attribute classes attached to the class
   std::function<TObject*()> Create;               // default (virtual) constructor, may be empty
+  // The constructor of a component class with its owner (streams).
+  std::function<TObject*(TObject* AOwner)> CreateOwned;
+  // Published methods by name (event handlers of streams): each makes
+  // the method bound to an instance, Code and Data as TMethod.
+  std::vector<std::pair<UnicodeString, TMethod (*)(TObject*)>> Methods;
+  // The method of that name, own first, then the ancestors'; nullptr.
+  TMethod (*FindMethod(StringView name) const)(TObject*);
 
   // Own properties first searched, then the ancestors'.
   const TZvPropInfo* FindProp(StringView name) const;
@@ -178,6 +193,40 @@ class TZvClassBuilder {
     FInfo.Create = [] { return static_cast<TObject*>(new T()); };
     return *this;
   }
+  // A component class: made with its owner by streams.
+  TZvClassBuilder& Owned() {
+    FInfo.CreateOwned = [](TObject* owner) -> TObject* { return new T(dynamic_cast<TComponent*>(owner)); };
+    return *this;
+  }
+  // A published method (a handler of notify events) by name.
+  template <void (T::*M)(TObject*)>
+  TZvClassBuilder& Method(const UnicodeString& name) {
+    FInfo.Methods.emplace_back(name, +[](TObject* o) {
+      return TMethod{reinterpret_cast<void*>(&MethodThunk<M>), static_cast<T*>(o)};
+    });
+    return *this;
+  }
+  // The last property's default and stored test.
+  TZvClassBuilder& Default(const Variant& v) {
+    FInfo.Props.back().Default = v;
+    return *this;
+  }
+  TZvClassBuilder& Stored(std::function<bool(T*)> test) {
+    FInfo.Props.back().IsStored = [test](TObject* o) { return test(static_cast<T*>(o)); };
+    return *this;
+  }
+  // A set property over a bit-mask getter and setter.
+  template <class G, class S>
+  TZvClassBuilder& SetProp(const UnicodeString& name, const TZvEnumInfo* members, G get, S set) {
+    TZvPropInfo p;
+    p.Name = name;
+    p.Kind = tkSet;
+    p.SetType = members;
+    p.GetValue = [get](TObject* o) { return Variant(static_cast<int64_t>((static_cast<T*>(o)->*get)())); };
+    p.SetValue = [set](TObject* o, const Variant& v) { (static_cast<T*>(o)->*set)(static_cast<uint64_t>(v.AsInt64())); };
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
   TZvClassBuilder& Attribute(TZvClassRef attribute) {
     FInfo.Attributes.push_back(attribute);
     return *this;
@@ -252,6 +301,10 @@ class TZvClassBuilder {
   }
 
  private:
+  template <void (T::*M)(TObject*)>
+  static void MethodThunk(void* d, TObject* s) {
+    (static_cast<T*>(d)->*M)(s);
+  }
   TZvClassInfo& FInfo;
 };
 
