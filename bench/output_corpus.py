@@ -18,6 +18,7 @@ import hashlib
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -83,10 +84,19 @@ def report(text):
     return " | ".join(l for l in text.replace(work, "<w>").splitlines() if not l.startswith("statement: "))
 
 
+def own_blob(settings, name):
+    """A copy of the settings blob for one run: the host writes the settings back after each call."""
+    path = os.path.join(work, "run-" + sha(name.encode()) + ".blob")
+    shutil.copyfile(blob(settings), path)
+    return path
+
+
 def receive(name, settings, infile):
     out = os.path.join(work, "ans-" + sha(name.encode()) + ".xml")
-    r = subprocess.run([host, "--module", module, "--settings", blob(settings), "--prop", f"ImportFile={infile}",
+    b = own_blob(settings, name)
+    r = subprocess.run([host, "--module", module, "--settings", b, "--prop", f"ImportFile={infile}",
                         "receive", out], capture_output=True, text=True)
+    os.remove(b)
     h = "-"
     if os.path.exists(out):
         with open(out, "rb") as f:
@@ -99,8 +109,9 @@ def send(name, settings, infile):
     d = os.path.join(work, "out-" + sha(name.encode()))
     os.mkdir(d)
     s = dict(settings, ExportPath=d + "/")
-    r = subprocess.run([host, "--module", module, "--settings", blob(s), "send", infile], capture_output=True,
-                       text=True)
+    b = own_blob(s, name)
+    r = subprocess.run([host, "--module", module, "--settings", b, "send", infile], capture_output=True, text=True)
+    os.remove(b)
     files = []
     for f in sorted(os.listdir(d)):
         with open(os.path.join(d, f), "rb") as fh:
@@ -188,12 +199,28 @@ def main():
         cm["gen40-" + enc] = b
     cm["gen40-nodecl"] = text.split("\n", 1)[1].encode()
     cm["gen40-bom"] = b"\xef\xbb\xbf" + text.encode()
+    # Shapes the entry-by-entry reading must read as the whole tree does.
+    stmt2 = ("<Stmt><Id>2</Id><LglSeqNb>7</LglSeqNb><Acct><Id><Othr><Id>123-456/0800</Id></Othr></Id></Acct>"
+             + g.decode().split("\n")[2] + "</Stmt>")
+    cm["gen40-two-stmts"] = g.replace(b"</Stmt>", b"</Stmt>" + stmt2.encode(), 1)
+    cm["gen40-acct-after"] = g.replace(b"</Stmt>", b"<Acct><Id><IBAN>SK00</IBAN></Id></Acct></Stmt>")
+    cm["gen40-seq-after"] = g.replace(b"<LglSeqNb>1</LglSeqNb>", b"").replace(b"</Stmt>", b"<LglSeqNb>9</LglSeqNb></Stmt>")
+    cm["gen40-bad-seq2"] = g.replace(b"</Stmt>", b"</Stmt>" + stmt2.replace("<LglSeqNb>7", "<LglSeqNb>x7").encode(), 1)
+    cm["gen40-second-list"] = g.replace(b"</BkToCstmrStmt>", b"</BkToCstmrStmt><BkToCstmrStmt>" +
+                                        stmt2.encode() + b"</BkToCstmrStmt>")
+    cm["gen40-lower-list"] = g.replace(b"BkToCstmrStmt>", b"bktocstmrstmt>")
+    cm["gen40-pi-ntry"] = g.replace(b"<Ntry>", b"<?Ntry x?><Ntry>", 2)
+    cm["gen40-nested-ntry"] = g.replace(b"<Sts>BOOK</Sts>", b"<Sts>BOOK</Sts><Ntry><Amt Ccy=\"EUR\">1</Amt></Ntry>", 3)
+    cm["gen40-ns-prefix"] = g.replace(b"<Document xmlns=", b"<c:Document xmlns:c=").replace(b"</Document>", b"</c:Document>")
+    cm["gen40-fee"] = g.replace(b"<ValDt>", b"<AddtlNtryInf>Platba /KOM.12,50/ x</AddtlNtryInf><ValDt>", 5)
+    cm["gen40-bad-fee"] = g.replace(b"<ValDt>", b"<AddtlNtryInf>/KOM.1x/</AddtlNtryInf><ValDt>", 1)
+    cm["gen40-trailing-garbage"] = g + b"<x/>"
     cm["gen40-undeclared-1250"] = text.encode("cp1250", "xmlcharrefreplace").replace(b' encoding="UTF-8"', b"")
     for name, data in cm.items():
         d = os.path.join(work, "camt-" + name)
         os.mkdir(d)
         p = write(os.path.join(d, "s.xml"), data)
-        for bank in (0, 8, 9, 15, 28, 35, 42, 54, 56, 58):
+        for bank in (0, 4, 8, 9, 15, 25, 28, 35, 39, 42, 50, 54, 56, 58):
             for enc in ("0", "1"):
                 s = {"Bank": str(bank), "SEPAStatementMode": "1", "ImportEncoding": enc, "SEPAImportPath": d}
                 cases.append(("r", f"camt/{name}/bank{bank}/enc{enc}", s, p))
