@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "GenericsDefaults.h"
@@ -58,6 +60,24 @@ struct Vec {
   template <class T>
   static TVec<T> Create(std::initializer_list<T> items) {
     return TVec<T>::FromArray(items);
+  }
+  // Takes over the items of a built array.
+  template <class T>
+  static TVec<T> Create(std::vector<T> items) {
+    return TVec<T>(std::make_shared<std::vector<T>>(std::move(items)));
+  }
+  // AFunc of each item, in order.
+  template <class T, class F>
+  static auto Map(const TVec<T>& v, F&& AFunc) {
+    using R = std::decay_t<decltype(AFunc(std::declval<const T&>()))>;
+    std::vector<R> r;
+    r.reserve(static_cast<size_t>(v.GetCount()));
+    for (const T& x : v) r.push_back(AFunc(x));
+    return Create(std::move(r));
+  }
+  template <class T>
+  static std::vector<T> ToArray(const TVec<T>& v) {
+    return std::vector<T>(v.begin(), v.end());
   }
   // Both stop at the first item that decides the answer.
   template <class T>

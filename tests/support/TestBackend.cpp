@@ -1,6 +1,8 @@
 #include "TestBackend.h"
 
 #include "GuidUtils.h"
+#include "iRc.h"
+#include "iZRLGuids.h"
 #include "iGenericsCollectionsFactory.h"
 
 // ---------------------------------------------------------------------------
@@ -17,11 +19,69 @@ int32_t TTestLockTable::Add(const UnicodeString& AName, const IRef<IZvServerLock
   return static_cast<int32_t>(fItems.size()) - 1;
 }
 
-IRef<IInterface> TTestSession::GetConnection() {
+void TTestDBConnection::StartTransaction(TZvTransactionType ATransactionType) {
+  Calls.push_back(u"StartTransaction " + IntToStr(static_cast<int>(ATransactionType)));
+  fInTransaction = true;
+}
+
+void TTestDBConnection::Commit() {
+  Calls.push_back(u"Commit");
+  fInTransaction = false;
+}
+
+void TTestDBConnection::Rollback() {
+  Calls.push_back(u"Rollback");
+  fInTransaction = false;
+}
+
+void TTestBackendRepository::SetTimestamp(const TGUID& ATimestamp) {
+  std::lock_guard<std::recursive_mutex> g(Data()->Mutex);
+  Data()->Enter("SetTimestamp");
+  Data()->Timestamp = ATimestamp;
+}
+
+IRef<IZvBackendDBConnection> TTestSession::GetConnection() {
   if (!FailConnection.empty()) throw TError(FailConnection);
   ++Connections;
-  return IRef<IInterface>(this);
+  return DBConnection;
 }
+
+namespace {
+[[noreturn]] void NoDatabase(const char16_t* AOperation) {
+  throw TError(UnicodeString(u"The test backend has no database: ") + AOperation);
+}
+}  // namespace
+
+IRef<IRc<TZvPersistSQLClassDescriptor>> TTestSession::GetPersistDescriptor(const TGUID&) {
+  NoDatabase(u"GetPersistDescriptor");
+}
+IRef<IRc<TZvBOExtraFieldsDescriptor>> TTestSession::GetExtraFieldsDescriptor(const TGUID&) {
+  NoDatabase(u"GetExtraFieldsDescriptor");
+}
+TZvSQLCommandPair TTestSession::GetSQLCommand(const UnicodeString&, const TZvSQLTextBuilder&) {
+  NoDatabase(u"GetSQLCommand");
+}
+UnicodeString TTestSession::HoldSQLCommand(const UnicodeString&, const TGUID&, int32_t, const TMaybe<UnicodeString>&,
+                                           const TZvSQLCommandPair&) {
+  NoDatabase(u"HoldSQLCommand");
+}
+THoldSQLCommand TTestSession::GetHoldSQLCommand(const UnicodeString&) { NoDatabase(u"GetHoldSQLCommand"); }
+void TTestSession::ReleaseHoldSQLCommand(const UnicodeString&) { NoDatabase(u"ReleaseHoldSQLCommand"); }
+UnicodeString TTestSession::CreateOID(const TGUID&) { return ZRLGuid::CreateNewPacked(); }
+void TTestSession::CreateDatabase(const TGUID&) { NoDatabase(u"CreateDatabase"); }
+void TTestSession::DropDatabase(const TGUID&) { NoDatabase(u"DropDatabase"); }
+UnicodeString TTestSession::TestConnection(const UnicodeString& AConnectionParams) {
+  return u"OK " + AConnectionParams;
+}
+
+IRef<IZvBackendRepository> TTestSession::GetRepository() {
+  if (!fRepository) fRepository = MakeObj<TTestBackendRepository>(fRepositoryData);
+  return fRepository;
+}
+
+TTestContext::TTestContext(IRef<TTestSession> ASession, IRef<IEnv> AEnv,
+                           IRef<IZvHashSet<UnicodeString>> ASentEntityKeys)
+    : fSession(std::move(ASession)), fEnv(std::move(AEnv)), fSentEntityKeys(std::move(ASentEntityKeys)) {}
 
 bool TTestSession::GetClientInfo(TZvBackendClientInfo& AInfo) {
   if (!HasClientInfo) return false;
@@ -36,10 +96,17 @@ IRef<TTestSession> TTestBackend::Session(const TGUID& ASessionID) {
   std::lock_guard<std::mutex> g(fMutex);
   IRef<TTestSession>& s = fSessions[ASessionID];
   if (!s) {
-    s = MakeObj<TTestSession>(fServer);
+    s = MakeObj<TTestSession>(fServer, Repository);
     s->FailConnection = fFailConnection;
   }
   return s;
+}
+
+IRef<IZvHashSet<UnicodeString>> TTestBackend::SentEntityKeys(const TGUID& ASessionID) {
+  std::lock_guard<std::mutex> g(fMutex);
+  IRef<IZvHashSet<UnicodeString>>& k = fSentKeys[ASessionID];
+  if (!k) k = CFxHashSetFactory<UnicodeString>::New(0);
+  return k;
 }
 
 std::vector<TMaybe<TSessionConnectionItem>> TTestBackend::Records() {
@@ -75,8 +142,8 @@ void TTestBackend::Serve(IZvTCPReader& AReader, IZvTCPWriter& AWriter) {
       fRecords.push_back(record);
       fCommands.push_back(cmd->GetClassName());
     }
-    auto ctx = MakeObj<TTestContext>(Session(record.GetIsJust() ? record.Value().SessionID : TGUID{}), New::Empty(),
-                                     nullptr);
+    TGUID sessionID = record.GetIsJust() ? record.Value().SessionID : TGUID{};
+    auto ctx = MakeObj<TTestContext>(Session(sessionID), New::Empty(), SentEntityKeys(sessionID));
     IRef<IMsg> reply = cmd->Run(IRef<IContext>(ctx));
     ZRL_ASSERT(reply != nullptr);
     TMsg::SerializeTo(writer, reply);
@@ -250,6 +317,10 @@ IRef<IInterface> TTestObjectFactory::CreateObject(const TGUID& AClassID) {
     ++StoragesMade;
     bool server = AClassID == CLSID_ZvServerStorage;
     return IRef<IInterface>(MakeObj<TTestStorage>(server ? ServerStorage : LocalStorage, server));
+  }
+  if (AClassID == CLSID_BackendService && Backend) {
+    ++ServicesMade;
+    return IRef<IInterface>(MakeObj<TTestBackendService>(Backend));
   }
   return nullptr;
 }

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "Backend.Connection.h"
+#include "Backend.Run.h"
 #include "TestStorage.h"
 #include "iComServerLock.h"
+#include "iRc.h"
+#include "uProfilerProject.h"
 #include "uAppContext.h"
 #include "uTCPFrames.h"
 #include "uZvObjects.h"
@@ -45,11 +48,54 @@ class TTestServer : public TInterfacedObject, public virtual IZvBackendServer {
   IRef<TTestLockTable> fTable = MakeObj<TTestLockTable>();
 };
 
+// A session's database connection: counts the transaction calls.
+class TTestDBConnection : public TInterfacedObject, public virtual IZvBackendDBConnection {
+ public:
+  void StartTransaction(TZvTransactionType ATransactionType) override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() override { return fInTransaction; }
+  void SetClientIdentifier(const UnicodeString& AClientIdentifier) override { ClientIdentifier = AClientIdentifier; }
+  UnicodeString GetDBVersion() override { return u"test-1"; }
+
+  std::vector<UnicodeString> Calls;  // "StartTransaction <type>", "Commit", "Rollback"
+  UnicodeString ClientIdentifier;
+
+ private:
+  bool fInTransaction = false;
+};
+
+// The repository storage of a session: a test storage cursor over the
+// backend's repository tree, whose timestamp it can replace.
+class TTestBackendRepository : public TTestStorage, public virtual IZvBackendRepository {
+ public:
+  explicit TTestBackendRepository(IRef<TTestStorageData> AData) : TTestStorage(std::move(AData), true) {}
+  void SetTimestamp(const TGUID& ATimestamp) override;
+};
+
 // One backend session: counts the connections handed out and releases.
+// The operations of the SQL layer that the test backend has no database
+// for raise TError.
 class TTestSession : public TInterfacedObject, public virtual ISession {
  public:
-  explicit TTestSession(IRef<TTestServer> AServer) : fServer(std::move(AServer)) {}
-  IRef<IInterface> GetConnection() override;
+  TTestSession(IRef<TTestServer> AServer, IRef<TTestStorageData> ARepository)
+      : fServer(std::move(AServer)), fRepositoryData(std::move(ARepository)) {}
+  IRef<IZvProfiler> GetProfiler() override { return Profiler; }
+  IRef<IZvBackendDBConnection> GetConnection() override;
+  IRef<IRc<TZvPersistSQLClassDescriptor>> GetPersistDescriptor(const TGUID& APersistClassId) override;
+  IRef<IRc<TZvBOExtraFieldsDescriptor>> GetExtraFieldsDescriptor(const TGUID& APersistClassId) override;
+  TZvSQLCommandPair GetSQLCommand(const UnicodeString& AKey, const TZvSQLTextBuilder& ABuilder) override;
+  UnicodeString HoldSQLCommand(const UnicodeString& AKey, const TGUID& APersistClassId, int32_t ACode,
+                               const TMaybe<UnicodeString>& AObjId, const TZvSQLCommandPair& ACommand) override;
+  THoldSQLCommand GetHoldSQLCommand(const UnicodeString& AHoldId) override;
+  void ReleaseHoldSQLCommand(const UnicodeString& AHoldId) override;
+  UnicodeString CreateOID(const TGUID& AClassId) override;
+  void CreateDatabase(const TGUID& AConnectionId) override;
+  void DropDatabase(const TGUID& AConnectionId) override;
+  bool TestsStarted() override { return RunningTests; }
+  void SetRunningTests(bool ARunning) override { RunningTests = ARunning; }
+  UnicodeString TestConnection(const UnicodeString& AConnectionParams) override;
+  IRef<IZvBackendRepository> GetRepository() override;
   bool GetClientInfo(TZvBackendClientInfo& AInfo) override;
   IRef<IZvBackendServer> GetServer() override { return fServer; }
 
@@ -58,25 +104,33 @@ class TTestSession : public TInterfacedObject, public virtual ISession {
   // GetConnection raises this text when set.
   UnicodeString FailConnection;
   bool HasClientInfo = true;
+  bool RunningTests = false;
+  IRef<IZvProfiler> Profiler;
+  IRef<TTestDBConnection> DBConnection = MakeObj<TTestDBConnection>();
 
  private:
   IRef<TTestServer> fServer;
+  IRef<TTestStorageData> fRepositoryData;
+  IRef<TTestBackendRepository> fRepository;
 };
 
+// The context of one request; contexts derived with WithEnv share its
+// session and its set of sent entity keys.
 class TTestContext : public TInterfacedObject, public virtual IContext {
  public:
-  TTestContext(IRef<TTestSession> ASession, IRef<IEnv> AEnv, IRef<IInterface> ACache)
-      : fSession(std::move(ASession)), fEnv(std::move(AEnv)), fCache(std::move(ACache)) {}
+  TTestContext(IRef<TTestSession> ASession, IRef<IEnv> AEnv, IRef<IZvHashSet<UnicodeString>> ASentEntityKeys);
   IRef<IEnv> GetEnv() override { return fEnv; }
-  IRef<IContext> WithEnv(const IRef<IEnv>& AEnv) override { return MakeObj<TTestContext>(fSession, AEnv, fCache); }
-  IRef<IInterface> GetCache() override { return fCache; }
+  IRef<IContext> WithEnv(const IRef<IEnv>& AEnv) override {
+    return MakeObj<TTestContext>(fSession, New::Extend(AEnv, fEnv), fSentEntityKeys);
+  }
+  IRef<IZvHashSet<UnicodeString>> GetSentEntityKeys() override { return fSentEntityKeys; }
   IRef<ISession> GetSession() override { return fSession; }
   void ReleaseSession() override { ++fSession->Releases; }
 
  private:
   IRef<TTestSession> fSession;
   IRef<IEnv> fEnv;
-  IRef<IInterface> fCache;
+  IRef<IZvHashSet<UnicodeString>> fSentEntityKeys;
 };
 
 // The backend side: one request frame (optional session record, command)
@@ -92,11 +146,16 @@ class TTestBackend : public TInterfacedObject {
   std::vector<UnicodeString> Commands();
   // Sessions made from now on fail their connection with this text.
   void SetFailConnection(const UnicodeString& AText) { fFailConnection = AText; }
+  // The repository tree of every session.
+  IRef<TTestStorageData> Repository = MakeObj<TTestStorageData>();
+  // The keys of sent entities, one set per session, kept across requests.
+  IRef<IZvHashSet<UnicodeString>> SentEntityKeys(const TGUID& ASessionID);
 
  private:
   std::mutex fMutex;
   IRef<TTestServer> fServer = MakeObj<TTestServer>();
   std::map<TGUID, IRef<TTestSession>> fSessions;
+  std::map<TGUID, IRef<IZvHashSet<UnicodeString>>> fSentKeys;
   std::vector<TMaybe<TSessionConnectionItem>> fRecords;
   std::vector<UnicodeString> fCommands;
   UnicodeString fFailConnection;
@@ -121,11 +180,22 @@ class TTestBackendService : public TInterfacedObject, public virtual IService {
   bool fIsSupporting;
 };
 
-class TTestServicePool : public TZvApplicationContextExtension, public virtual IZvBackendServicePoolACe {
+// The pool of both pool extensions: the connection items' and Run's (the
+// pool of every thread is this one).
+class TTestServicePool : public TZvApplicationContextExtension,
+                         public virtual IZvBackendServicePoolACe,
+                         public virtual IZvServicePoolACe,
+                         public virtual IServicePool {
  public:
-  TTestServicePool() { Expose<IZvBackendServicePoolACe>(); }
+  TTestServicePool() {
+    Expose<IZvBackendServicePoolACe>();
+    Expose<IZvServicePoolACe>();
+  }
   IRef<IService> TakeService() override;
   void ReturnService(const IRef<IService>& AService) override;
+  IRef<IServicePool> GetPool() override { return IRef<IServicePool>(this); }
+  IRef<IService> Acquire() override { return TakeService(); }
+  void Release(const IRef<IService>& AService) override { ReturnService(AService); }
   void Put(const IRef<IService>& AService) { ReturnService(AService); }
   std::atomic<int> Taken{0}, Returned{0};
   int Free();
@@ -192,6 +262,9 @@ class TTestObjectFactory : public TZvApplicationContextExtension, public virtual
   IRef<TTestStorageData> LocalStorage = MakeObj<TTestStorageData>();
   IRef<TTestStorageData> ServerStorage = MakeObj<TTestStorageData>();
   std::atomic<int> StoragesMade{0};
+  // When set, the backend service class gives a new service into it.
+  IRef<TTestBackend> Backend;
+  std::atomic<int> ServicesMade{0};
 };
 
 // A child of the process context holding test extensions, removed again

@@ -237,6 +237,18 @@ void TTestStorageData::Put(TZvRootKey ARoot, StringView AKey, StringView AName, 
   }
 }
 
+void TTestStorageData::RefuseKey(TZvRootKey ARoot, const UnicodeString& AKey) {
+  std::lock_guard<std::recursive_mutex> g(Mutex);
+  fRefused.emplace_back(ARoot, JoinPath(SplitPath(AKey)));
+}
+
+bool TTestStorageData::Refused(TZvRootKey ARoot, StringView AKey) {
+  std::lock_guard<std::recursive_mutex> g(Mutex);
+  for (const auto& [root, key] : fRefused)
+    if (root == ARoot && AnsiSameText(key, AKey)) return true;
+  return false;
+}
+
 bool TTestStorageData::Has(TZvRootKey ARoot, StringView AKey) {
   std::lock_guard<std::recursive_mutex> g(Mutex);
   return Resolve(ARoot, AKey, false) != nullptr;
@@ -448,7 +460,7 @@ void TTestStorage::Open(const UnicodeString& AMachineName, const UnicodeString& 
 bool TTestStorage::OpenKey(const UnicodeString& AKey, bool ACanCreate) {
   ENTER("OpenKey", return false);
   UnicodeString path = Absolute(AKey);
-  if (!fData->Resolve(fRoot, path, ACanCreate)) return false;
+  if (fData->Refused(fRoot, path) || !fData->Resolve(fRoot, path, ACanCreate)) return false;
   fPath = path;
   return true;
 }

@@ -52,12 +52,18 @@ class TTestStorageData : public TInterfacedObject {
   std::recursive_mutex Mutex;
   // The file the last LoadKey was asked to load.
   UnicodeString LastLoadKeyFile;
+  // The storage's change marker.
+  TGUID Timestamp;
+  // OpenKey of this absolute key of a root fails (also for the top key "\\").
+  void RefuseKey(TZvRootKey ARoot, const UnicodeString& AKey);
+  bool Refused(TZvRootKey ARoot, StringView AKey);
 
  private:
   Node fRoots[4];
   std::map<std::string, int> fCalls;
   std::string fFailOp;
   UnicodeString fFailText;
+  std::vector<std::pair<TZvRootKey, UnicodeString>> fRefused;
 };
 
 class TTestStorage : public TInterfacedObject, public virtual IZvComStorage {
@@ -109,7 +115,7 @@ class TTestStorage : public TInterfacedObject, public virtual IZvComStorage {
   bool WriteValuesEx(const UnicodeString& AKey, bool ACanCreate, bool AStayIn, const UnicodeString& ANames,
                      const Variant& AValues) override;
   TBytes GetStorageBytes() override { return {}; }
-  TGUID GetTimestamp() override { return TGUID(); }
+  TGUID GetTimestamp() override { return fData->Timestamp; }
 
  private:
   UnicodeString Absolute(StringView AKey) const;

@@ -15,7 +15,9 @@
 
 #include "Core.Types.h"
 #include "GenericsDefaults.h"
+#include "iGenericsCollections.h"
 #include "iTCPComm.h"
+#include "iZelvoBase.h"
 #include "uRowBuffer.h"
 
 struct IZvServerLockParameters;
@@ -27,6 +29,18 @@ inline constexpr const char16_t* SBackendClassNotRegistered = u"Backend class na
 inline constexpr const char16_t* SBackendMsgNotRegistered = u"\"%s\" not register on backend messages.";
 inline constexpr const char16_t* SBackendNilReply = u"The return value of class \"%s\" is Nil, it must be a child of IMsg.";
 inline constexpr const char16_t* SBackendNestedTooDeep = u"Backend commands nested deeper than %d levels.";
+
+inline constexpr const char16_t* SIntfNotSupported = u"Interface not supported";
+
+// The platform's interface cast: AObj as I, EIntfCastError when it is not
+// one (nil stays nil).
+template <class I, class T>
+IRef<I> IntfCast(const IRef<T>& AObj) {
+  if (!AObj) return nullptr;
+  IRef<I> r = Supports<I>(AObj);
+  if (!r) throw EIntfCastError(SIntfNotSupported);
+  return r;
+}
 
 // Composite commands and messages read from the wire nest at most this deep.
 constexpr int BackendMaxNesting = 64;
@@ -74,22 +88,73 @@ struct IZvBackendServer : public virtual IInterface {
   virtual IRef<IZvNamedLockTable> GetLockTable() = 0;
 };
 
-// The backend session of a connection (implemented by the backend host);
-// the members of this unit use only these operations.
+struct IZvProfiler;
+struct THoldSQLCommand;
+class TZvPersistSQLClassDescriptor;
+class TZvBOExtraFieldsDescriptor;
+template <class T>
+struct IRc;
+
+// The database connection of a backend session.
+struct IZvBackendDBConnection : public virtual IInterface {
+  virtual void StartTransaction(TZvTransactionType ATransactionType) = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual bool InTransaction() = 0;
+  virtual void SetClientIdentifier(const UnicodeString& AClientIdentifier) = 0;
+  virtual UnicodeString GetDBVersion() = 0;
+};
+
+// The repository storage of a backend session: the storage operations and
+// the replacement of its change marker.
+struct IZvBackendRepository : public virtual IZvComStorage {
+  virtual void SetTimestamp(const TGUID& ATimestamp) = 0;
+};
+
+// Builds the text of a SQL command; ADependsOnParams tells that the text
+// depends on the parameter values (so it is not kept for the key).
+using TZvSQLTextBuilder = std::function<UnicodeString(bool& ADependsOnParams)>;
+using TZvSQLCommandPair = TPair<bool, IRef<IZvSQLCommand>>;
+
+// The backend session of a connection (implemented by the backend service
+// only; the commands use these operations).
 struct ISession : public virtual IInterface {
+  static constexpr TGUID IID{0x7A13934A, 0x0CC2, 0x4559, {0xA2, 0x9A, 0x94, 0x69, 0xCD, 0x2F, 0x9C, 0xEA}};
+  // The session's profiler; nil when none.
+  virtual IRef<IZvProfiler> GetProfiler() = 0;
   // The session's database connection, obtained on first request.
-  virtual IRef<IInterface> GetConnection() = 0;
+  virtual IRef<IZvBackendDBConnection> GetConnection() = 0;
+  virtual IRef<IRc<TZvPersistSQLClassDescriptor>> GetPersistDescriptor(const TGUID& APersistClassId) = 0;
+  virtual IRef<IRc<TZvBOExtraFieldsDescriptor>> GetExtraFieldsDescriptor(const TGUID& APersistClassId) = 0;
+  // The prepared command of AKey, made with ABuilder when there is none.
+  virtual TZvSQLCommandPair GetSQLCommand(const UnicodeString& AKey, const TZvSQLTextBuilder& ABuilder) = 0;
+  // Keeps the pair's command open for the next-data request; the hold id.
+  virtual UnicodeString HoldSQLCommand(const UnicodeString& AKey, const TGUID& APersistClassId, int32_t ACode,
+                                       const TMaybe<UnicodeString>& AObjId, const TZvSQLCommandPair& ACommand) = 0;
+  virtual THoldSQLCommand GetHoldSQLCommand(const UnicodeString& AHoldId) = 0;
+  virtual void ReleaseHoldSQLCommand(const UnicodeString& AHoldId) = 0;
+  virtual UnicodeString CreateOID(const TGUID& AClassId) = 0;
+  virtual void CreateDatabase(const TGUID& AConnectionId) = 0;
+  virtual void DropDatabase(const TGUID& AConnectionId) = 0;
+  virtual bool TestsStarted() = 0;
+  virtual void SetRunningTests(bool ARunning) = 0;
+  virtual UnicodeString TestConnection(const UnicodeString& AConnectionParams) = 0;
+  virtual IRef<IZvBackendRepository> GetRepository() = 0;
   // False when the session has no client information.
   virtual bool GetClientInfo(TZvBackendClientInfo& AInfo) = 0;
   virtual IRef<IZvBackendServer> GetServer() = 0;
 };
 
-// The backend's execution context handed to Run.
+// The backend's execution context handed to Run (implemented by the
+// backend service only).
 struct IContext : public virtual IInterface {
+  static constexpr TGUID IID{0x51E8756C, 0xA655, 0x4700, {0x8A, 0x8A, 0xDC, 0xC6, 0x66, 0x27, 0xED, 0x67}};
+  // The environment command arguments are resolved in.
   virtual IRef<IEnv> GetEnv() = 0;
+  // A context whose environment is this one's extended by AEnv.
   virtual IRef<IContext> WithEnv(const IRef<IEnv>& AEnv) = 0;
-  // The entities the client holds in its cache.
-  virtual IRef<IInterface> GetCache() = 0;
+  // The keys of the entities already delivered to the client with caching.
+  virtual IRef<IZvHashSet<UnicodeString>> GetSentEntityKeys() = 0;
   virtual IRef<ISession> GetSession() = 0;
   virtual void ReleaseSession() = 0;
 };
@@ -340,13 +405,15 @@ struct TOp {
   }
 };
 
-struct Op {
-  Op() = delete;
-  // The reply is ignored.
-  static TOp<TVoid> FromCmd(const IRef<ICmd>& ACmd) {
-    return TOp<TVoid>::Create(ACmd, [](const IRef<IMsg>&) { return TVoid{}; });
-  }
-};
+// Operations are built by the functions of Op (here, the combinators of
+// Backend.Op and the repository operations of Backend.Repos); a namespace,
+// so that each unit adds its own.
+namespace Op {
+// The reply is ignored.
+inline TOp<TVoid> FromCmd(const IRef<ICmd>& ACmd) {
+  return TOp<TVoid>::Create(ACmd, [](const IRef<IMsg>&) { return TVoid{}; });
+}
+}  // namespace Op
 
 template <class P, class C>
 struct TNestedResult {

@@ -27,6 +27,7 @@
 #include "uNonNativeClient.h"
 #include "uDescriptors.h"
 #include "uRepObj.h"
+#include "Backend.Run.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -57,6 +58,7 @@ static const TUnitEntry kUnits[] = {
     {"uNonNativeClient", uNonNativeClientInitialization, uNonNativeClientFinalization},
     {"uDescriptors", uDescriptorsInitialization, uDescriptorsFinalization},
     {"uRepObj", uRepObjInitialization, uRepObjFinalization},
+    {"Backend.Run", BackendRunInitialization, BackendRunFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
