@@ -6,54 +6,7 @@
 #include "iComServerLock.h"
 #include "iZRLGuids.h"
 
-// ---------------------------------------------------------------------------
-// Environments
-
 namespace {
-class TEmptyEnv final : public TInterfacedObject, public virtual IEnv {
- public:
-  Variant Apply(const UnicodeString&) override { return Variant(); }
-};
-
-class TExtendEnv final : public TInterfacedObject, public virtual IEnv {
- public:
-  TExtendEnv(IRef<IEnv> AExt, IRef<IEnv> AOrig) : fExt(std::move(AExt)), fOrig(std::move(AOrig)) {}
-  Variant Apply(const UnicodeString& AName) override {
-    Variant v = fExt ? fExt->Apply(AName) : Variant();
-    if (v.IsEmpty() && fOrig) return fOrig->Apply(AName);
-    return v;
-  }
-
- private:
-  IRef<IEnv> fExt, fOrig;
-};
-
-class TNestedEnv final : public TInterfacedObject, public virtual IEnv {
- public:
-  TNestedEnv(UnicodeString AName, IRef<IEnv> AEnv) : fName(std::move(AName)), fEnv(std::move(AEnv)) {}
-  Variant Apply(const UnicodeString& AName) override {
-    size_t dot = AName.find(u'.');
-    if (dot == UnicodeString::npos || !fEnv) return Variant();
-    // The part before the dot against the variable, over that part's length.
-    if (fName.size() < dot || fName.compare(0, dot, AName, 0, dot) != 0) return Variant();
-    return fEnv->Apply(AName.substr(dot + 1));
-  }
-
- private:
-  UnicodeString fName;
-  IRef<IEnv> fEnv;
-};
-
-class TValueEnv final : public TInterfacedObject, public virtual IEnv {
- public:
-  TValueEnv(UnicodeString AName, Variant AValue) : fName(std::move(AName)), fValue(std::move(AValue)) {}
-  Variant Apply(const UnicodeString& AName) override { return AName == fName ? fValue : Variant(); }
-
- private:
-  UnicodeString fName;
-  Variant fValue;
-};
-
 // Case-insensitive ordinal order of class names.
 struct TNameLess {
   bool operator()(const UnicodeString& a, const UnicodeString& b) const { return CompareText(a, b) < 0; }
@@ -105,10 +58,6 @@ IRef<ICmd> ReadCmd(const IRef<IZvTCPReader>& AReader) { return TCmd::Deserialize
 IRef<IMsg> ReadMsg(const IRef<IZvTCPReader>& AReader) { return TMsg::DeserializeFrom(AReader); }
 }  // namespace
 
-IRef<IEnv> New::Empty() { return MakeObj<TEmptyEnv>(); }
-IRef<IEnv> New::Extend(const IRef<IEnv>& AExt, const IRef<IEnv>& AOrig) { return MakeObj<TExtendEnv>(AExt, AOrig); }
-IRef<IEnv> New::Nested(const UnicodeString& AName, const IRef<IEnv>& AEnv) { return MakeObj<TNestedEnv>(AName, AEnv); }
-IRef<IEnv> New::Value(const UnicodeString& AName, const Variant& AValue) { return MakeObj<TValueEnv>(AName, AValue); }
 
 // ---------------------------------------------------------------------------
 // Registries and framing

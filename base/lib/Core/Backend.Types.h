@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "Backend.Env.h"
 #include "Core.Types.h"
 #include "GenericsDefaults.h"
 #include "iGenericsCollections.h"
@@ -47,11 +48,6 @@ constexpr int BackendMaxNesting = 64;
 
 // ---------------------------------------------------------------------------
 // Interfaces
-
-// Names to values; an unknown name yields an empty variant.
-struct IEnv : public virtual IInterface {
-  virtual Variant Apply(const UnicodeString& AName) = 0;
-};
 
 struct IContext;
 
@@ -191,21 +187,6 @@ struct ICachedMsg : public virtual IMsg {
 };
 struct IValueMsg : public virtual IMsg {
   virtual Variant Value() = 0;
-};
-
-// ---------------------------------------------------------------------------
-// Environments
-
-struct New {
-  New() = delete;
-  // Every name yields an empty variant.
-  static IRef<IEnv> Empty();
-  // AExt first, AOrig when AExt yields an empty variant.
-  static IRef<IEnv> Extend(const IRef<IEnv>& AExt, const IRef<IEnv>& AOrig);
-  // "AName.rest" asks AEnv for "rest"; other names yield nothing.
-  static IRef<IEnv> Nested(const UnicodeString& AName, const IRef<IEnv>& AEnv);
-  // AValue for exactly AName (case-sensitive).
-  static IRef<IEnv> Value(const UnicodeString& AName, const Variant& AValue);
 };
 
 // ---------------------------------------------------------------------------
