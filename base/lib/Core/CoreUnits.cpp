@@ -28,6 +28,7 @@
 #include "uDescriptors.h"
 #include "uRepObj.h"
 #include "Backend.Run.h"
+#include "Backend.Repos.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -59,6 +60,7 @@ static const TUnitEntry kUnits[] = {
     {"uDescriptors", uDescriptorsInitialization, uDescriptorsFinalization},
     {"uRepObj", uRepObjInitialization, uRepObjFinalization},
     {"Backend.Run", BackendRunInitialization, BackendRunFinalization},
+    {"Backend.Repos", BackendReposInitialization, nullptr},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
