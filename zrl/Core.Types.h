@@ -48,7 +48,8 @@ struct TVec {
   explicit TVec(std::shared_ptr<std::vector<T>> items) : fItems(std::move(items)) {}
   static TVec FromArray(std::initializer_list<T> items) { return TVec(std::make_shared<std::vector<T>>(items)); }
   int GetCount() const { return static_cast<int>(fItems->size()); }
-  const T& GetItem(int index) const { return fItems->at(index); }
+  // A copy (a reference would dangle for the packed vector of bool).
+  T GetItem(int index) const { return fItems->at(index); }
   auto begin() const { return fItems->cbegin(); }
   auto end() const { return fItems->cend(); }
 

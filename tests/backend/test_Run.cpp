@@ -6,6 +6,7 @@
 #include "Backend.Run.h"
 #include "BusinessObjectStubs.h"
 #include "TestBackend.h"
+#include "TestSupport.h"
 #include "Thread.Vars.h"
 #include "iZRLGuids.h"
 #include "uProfilerProject.h"
@@ -65,15 +66,6 @@ TOp<int> IntOp(int AValue, std::vector<int>* ASeen = nullptr) {
   });
 }
 
-UnicodeString Message(const std::function<void()>& AProc) {
-  try {
-    AProc();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(nothing raised)";
-}
-
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,7 +120,7 @@ TEST_F(RunTest, ServiceFromFactoryGoesBackToPoolAlsoAfterFailure) {
   Run::Cmd(Ctx(), none, TTestReplyCmd::New(u"empty"));
   EXPECT_EQ(factory->ServicesMade, 1);
   EXPECT_EQ(pool->Free(), 1);
-  EXPECT_EQ(Message([&] { Run::Cmd(Ctx(), none, TTestReplyCmd::New(u"raise", Variant(u"boom"))); }), u"boom");
+  EXPECT_EQ(RaisedMessage([&] { Run::Cmd(Ctx(), none, TTestReplyCmd::New(u"raise", Variant(u"boom"))); }), u"boom");
   EXPECT_EQ(factory->ServicesMade, 1);  // the pooled one was used
   EXPECT_EQ(pool->Free(), 1);
   EXPECT_EQ(pool->Taken, 2);
@@ -161,7 +153,7 @@ TEST_F(RunTest, ShortOrMissingRepliesFailBeforeAnyFunction) {
   auto shortBatch = MakeObj<TFixedService>(
       IRef<IMsg>(TBatchMsg::New({IRef<IMsg>(TValueMsg::New(Variant(1))), IRef<IMsg>(TValueMsg::New(Variant(2)))})));
   pool->Put(shortBatch);
-  EXPECT_TRUE(Message([&] {
+  EXPECT_TRUE(RaisedMessage([&] {
                 Run::Ops(Ctx(), none, {IntOp(1, &seen), IntOp(2, &seen), IntOp(3, &seen)});
               }).starts_with(u"Assertion failure"));
   EXPECT_TRUE(seen.empty());
@@ -170,7 +162,7 @@ TEST_F(RunTest, ShortOrMissingRepliesFailBeforeAnyFunction) {
 
   pool->TakeService();
   pool->Put(MakeObj<TFixedService>(nullptr));
-  EXPECT_TRUE(Message([&] { Run::Op(Ctx(), none, IntOp(1, &seen)); }).starts_with(u"Assertion failure"));
+  EXPECT_TRUE(RaisedMessage([&] { Run::Op(Ctx(), none, IntOp(1, &seen)); }).starts_with(u"Assertion failure"));
   EXPECT_TRUE(seen.empty());
 
   pool->TakeService();
@@ -194,7 +186,7 @@ TEST_F(RunTest, ObjectSpaceFormPassesItsSessionRecord) {
 
   // An object space that is not open sends nothing.
   IRef<IZvObjectSpace> closed = MakeObj<TOpenObjectSpace>(Ctx(), nullptr);
-  EXPECT_TRUE(Message([&] { Run::Op(closed, IntOp(1)); }).starts_with(u"Assertion failure"));
+  EXPECT_TRUE(RaisedMessage([&] { Run::Op(closed, IntOp(1)); }).starts_with(u"Assertion failure"));
   EXPECT_EQ(backend->Commands().size(), 2u);
 }
 
@@ -248,7 +240,7 @@ TEST_F(RunTest, JoinSendsOneBatchOfAllCommands) {
   std::vector<int> seen;
   auto three = Op::Join(Vec::Create({IntOp(1, &seen), IntOp(2, &seen), IntOp(3, &seen)}));
   for (auto reply : {Batch({1, 2}), Batch({1, 2, 3, 4}), IRef<IMsg>(TEmptyMsg::New())})
-    EXPECT_TRUE(Message([&] { three.fHandle(reply); }).starts_with(u"Assertion failure"));
+    EXPECT_TRUE(RaisedMessage([&] { three.fHandle(reply); }).starts_with(u"Assertion failure"));
   EXPECT_TRUE(seen.empty());
 }
 
@@ -271,8 +263,8 @@ TEST_F(RunTest, MapZipAndVoid) {
   });
   EXPECT_EQ(sum.fHandle(Batch({3, 4})), 7);
   ran = false;
-  EXPECT_TRUE(Message([&] { sum.fHandle(Batch({3})); }).starts_with(u"Assertion failure"));
-  EXPECT_TRUE(Message([&] { sum.fHandle(TEmptyMsg::New()); }).starts_with(u"Assertion failure"));
+  EXPECT_TRUE(RaisedMessage([&] { sum.fHandle(Batch({3})); }).starts_with(u"Assertion failure"));
+  EXPECT_TRUE(RaisedMessage([&] { sum.fHandle(TEmptyMsg::New()); }).starts_with(u"Assertion failure"));
   EXPECT_FALSE(ran);
 
   // Void keeps the input's judgement of the reply.
@@ -297,7 +289,7 @@ TEST_F(RunTest, NestedResults) {
   EXPECT_TRUE(both.fKey.GetIsNothing());
   EXPECT_EQ(both.fParent.Value(), 5);
   EXPECT_EQ(both.fChild.Value(), 6);
-  EXPECT_TRUE(Message([&] { nested.fHandle(TValueMsg::New(Variant(1))); }).starts_with(u"Assertion failure"));
+  EXPECT_TRUE(RaisedMessage([&] { nested.fHandle(TValueMsg::New(Variant(1))); }).starts_with(u"Assertion failure"));
 
   // Through the backend: the child sees the parent's reply under "P.".
   auto env = Op::Nested(u"P", IntOp(8), TOp<Variant>::Create(TTestReplyCmd::New(u"env", Variant(u"P.Value")),

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "SysUtils.h"
@@ -29,3 +30,13 @@ inline std::string S8(const UnicodeString& s) { return StringToUTF8(s); }
     EXPECT_TRUE(raised_) << "expected " #E;                                      \
   } while (0)
 
+
+// The message of what AProc raises; "(nothing raised)" when it returns.
+inline UnicodeString RaisedMessage(const std::function<void()>& AProc) {
+  try {
+    AProc();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"(nothing raised)";
+}

@@ -465,8 +465,10 @@ TOp<std::vector<TConnection>> GetConnections() {
     connections.reserve(AItems.size());
     for (const TReposKeyItem& item : AItems) {
       TConnection c = Connection::Empty();
+      // The backend answers a missing "Data" with the name and an empty
+      // value: such a key has no record either.
       for (const TReposValueItem& value : item.Values) {
-        if (value.Name != DataValue) continue;
+        if (value.Name != DataValue || value.Value.IsEmpty()) continue;
         c = Connection::FromVariant(value.Value);
         c.Id = ZRLGuid::Unpack(item.Key);
         break;
