@@ -615,14 +615,15 @@ void TZvProfilingLog::ReadConfiguration(const TZvMemIniFile& ini) {
     threshold = ini.ReadInteger(sec, u"Threshold", threshold);
     length = ini.ReadInteger(sec, u"SQLOutputLength", length);
   }
-  fThreshold = static_cast<uint32_t>(threshold);
-  fSQLOutputLength = length;
+  fThreshold.store(static_cast<uint32_t>(threshold), std::memory_order_relaxed);
+  fSQLOutputLength.store(length, std::memory_order_relaxed);
 }
 
 void TZvProfilingLog::WriteProfileEvent(TZvLogLevel level, StringView text, uint32_t time, const TGUID& cls,
                                         int32_t actionCode, bool isObjectAction) {
   UnicodeString t(text);
-  if (fSQLOutputLength > 0 && t.size() > static_cast<size_t>(fSQLOutputLength)) t.resize(fSQLOutputLength);
+  int32_t length = SQLOutputLength();
+  if (length > 0 && t.size() > static_cast<size_t>(length)) t.resize(static_cast<size_t>(length));
   UnicodeString flat;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') {
@@ -1032,6 +1033,8 @@ std::vector<UnicodeString> ZvLogNames() {
 TZvSysLog& ZvSysLog() { return static_cast<TZvSysLog&>(*Logs().logs.front()); }
 
 TZvErrorLog& ZvErrorLog() { return static_cast<TZvErrorLog&>(*ZvLogByName(u"FailedQueries")); }
+
+TZvProfilingLog& ZvProfilingLog() { return static_cast<TZvProfilingLog&>(*ZvLogByName(u"ProfilingSQL")); }
 
 TZvCustomLog& ZvLogsManagerLog() { return *ZvLogByName(u"LogsManager"); }
 

@@ -304,15 +304,17 @@ class TZvProfilingLog : public TZvCustomLog {
  public:
   using TZvCustomLog::TZvCustomLog;
   void ReadConfiguration(const TZvMemIniFile& ini) override;
-  uint32_t Threshold() const { return fThreshold; }
-  int32_t SQLOutputLength() const { return fSQLOutputLength; }
+  // Milliseconds from which a run is written.
+  uint32_t Threshold() const { return fThreshold.load(std::memory_order_relaxed); }
+  int32_t SQLOutputLength() const { return fSQLOutputLength.load(std::memory_order_relaxed); }
   // actionCode -1: no action; else "O" (object action) or "C" and the code.
   void WriteProfileEvent(TZvLogLevel level, StringView text, uint32_t time, const TGUID& cls, int32_t actionCode,
                          bool isObjectAction);
 
  private:
-  uint32_t fThreshold = 60000;
-  int32_t fSQLOutputLength = 20;
+  // Read by the threads that run SQL while a configuration read sets them.
+  std::atomic<uint32_t> fThreshold{60000};
+  std::atomic<int32_t> fSQLOutputLength{20};
 };
 
 class TZvLogsManagerLog : public TZvCustomLog {
@@ -493,6 +495,8 @@ void ZvSetGdiObjectCounter(TZvGdiObjectCounter counter);
 TZvSysLog& ZvSysLog();
 // "FailedQueries": the error log other layers report failures through.
 TZvErrorLog& ZvErrorLog();
+// "ProfilingSQL": slow SQL runs of the backend.
+TZvProfilingLog& ZvProfilingLog();
 // The process's log of that name (case-insensitive), or null.
 TZvCustomLog* ZvLogByName(StringView name);
 // Names of the process's logs in creation order.

@@ -63,7 +63,11 @@ TEST(LogClasses, GroupLogWritesNothingItself) {
 
 TEST(LogClasses, ProfileLines) {
   TZvProfilingLog log(u"Prof");
-  log.ReadConfiguration(Ini(u"[Log.Prof]\nSQLOutputLength=9\nThreshold=5\n"));
+  // The general section does not set the profiling keys.
+  log.ReadConfiguration(Ini(u"[Logs]\nSQLOutputLength=3\nThreshold=1\n"));
+  EXPECT_EQ(log.Threshold(), 60000u);
+  EXPECT_EQ(log.SQLOutputLength(), 20);
+  log.ReadConfiguration(Ini(u"[Logs]\nThreshold=1\n[Log.Prof]\nSQLOutputLength=9\nThreshold=5\n"));
   EXPECT_EQ(log.Threshold(), 5u);
   ToMemory(log);
   TGUID g = ZRLGuid::Unpack(ZRLGuid::NullPacked());

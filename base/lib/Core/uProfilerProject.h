@@ -14,6 +14,8 @@ struct IZvProfiler : public virtual IInterface {
                          const IRef<IZvMethodData>& AData) = 0;
   virtual void ExitProc(const UnicodeString& AClassName, const UnicodeString& AMethodName,
                         const IRef<IZvMethodData>& AData) = 0;
+  // Callers skip their scopes while it answers false.
+  virtual bool GetEnabled() { return true; }
 };
 
 struct IZvProfilerACe : public virtual IZvApplicationContextExtension {

@@ -50,6 +50,8 @@ void TZvSQLite3Database::Close() {
   fDb = nullptr;
 }
 
+int TZvSQLite3Database::Changes() const { return fDb ? sqlite3_changes(fDb) : 0; }
+
 UnicodeString TZvSQLite3Database::LastError() const { return fDb ? U16(sqlite3_errmsg(fDb)) : UnicodeString(); }
 
 void TZvSQLite3Database::Execute(StringView ASQL) {
@@ -92,6 +94,14 @@ void TZvSQLite3Statement::Check(int ARc) const {
 }
 
 int TZvSQLite3Statement::ParamCount() const { return sqlite3_bind_parameter_count(fStmt); }
+
+UnicodeString TZvSQLite3Statement::ParamName(int AIndex) const {
+  const char* n = sqlite3_bind_parameter_name(fStmt, AIndex);
+  return n ? U16(n) : UnicodeString();
+}
+
+bool TZvSQLite3Statement::ReadOnly() const { return sqlite3_stmt_readonly(fStmt) != 0; }
+
 void TZvSQLite3Statement::BindNull(int AIndex) { Check(sqlite3_bind_null(fStmt, AIndex)); }
 void TZvSQLite3Statement::BindInteger(int AIndex, int32_t AValue) { Check(sqlite3_bind_int(fStmt, AIndex, AValue)); }
 void TZvSQLite3Statement::BindInt64(int AIndex, int64_t AValue) { Check(sqlite3_bind_int64(fStmt, AIndex, AValue)); }

@@ -29,6 +29,10 @@ class TZvSQLite3Statement {
 
   // Parameters count from 1.
   int ParamCount() const;
+  // The parameter's name with its prefix (":NAME"); empty for "?".
+  UnicodeString ParamName(int AIndex) const;
+  // Whether the statement leaves the database as it is (a select).
+  bool ReadOnly() const;
   void BindNull(int AIndex);
   void BindInteger(int AIndex, int32_t AValue);
   void BindInt64(int AIndex, int64_t AValue);
@@ -73,6 +77,8 @@ class TZvSQLite3Database {
   bool Connected() const { return fDb != nullptr; }
   // Runs every statement of the text, rows they answer left unread.
   void Execute(StringView ASQL);
+  // Rows changed by the last insert, update or delete.
+  int Changes() const;
   sqlite3* Handle() const { return fDb; }
   UnicodeString LastError() const;
   // The SQL texts run through this connection, in order (tests read it).
