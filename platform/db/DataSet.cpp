@@ -27,7 +27,7 @@ TDataSet::~TDataSet() {
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-void TDataSet::SetActiveState(bool Value) {
+void TDataSet::SetActive(bool Value) {
   if (ComponentState().Contains(csReading)) {
     FStreamedActive = Value;
     return;

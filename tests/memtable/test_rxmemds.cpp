@@ -176,16 +176,16 @@ TEST(MemTable, BlobStreamsWorkOnTheBufferAndCancelLeavesTheRow) {
 
 TEST(MemTable, FilterEventDecidesTheRowsAndHandlerErrorsAreSwallowed) {
   auto t = Table({{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}});
-  t->SetOnFilterRecordValue([](TDataSet* ds, bool& accept) {
+  t->SetOnFilterRecord([](TDataSet* ds, bool& accept) {
     int id = ds->FieldByName(u"ID")->AsInteger();
     if (id == 3) throw EConvertError(u"boom");
     accept = id % 2 == 0;
   });
-  t->SetFilteredValue(true);
+  t->SetFiltered(true);
   EXPECT_EQ(Names(*t), (std::vector<std::u16string>{u"b", u"c", u"d"}));  // the raising row kept Accept true
   EXPECT_FALSE(t->IsSequenced());
   EXPECT_EQ(t->RecordCount(), 4);  // the filter is ignored here
-  t->SetFilteredValue(false);
+  t->SetFiltered(false);
   EXPECT_EQ(Names(*t).size(), 4u);
 }
 

@@ -703,7 +703,7 @@ int TRxMemoryData::GetRecNo() {
   return FRecordPos + 1;
 }
 
-void TRxMemoryData::SetRecNoValue(int Value) {
+void TRxMemoryData::SetRecNo(int Value) {
   if (Value < 1 || Value > RowCount()) return;
   DoBeforeScroll();
   FRecordPos = Value - 1;
@@ -993,7 +993,7 @@ int TRxMemoryData::LoadFromDataSet(TDataSet* Source, int RecordCount, TLoadMode 
   try {
     DisableControls();
     try {
-      SetFilteredValue(false);
+      SetFiltered(false);
       Source->Open();
       Source->CheckBrowseMode();
       Source->UpdateCursorPos();

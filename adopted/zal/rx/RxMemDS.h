@@ -99,6 +99,9 @@ class TRxMemoryData : public TDataSet {
   using TDataSet::SetFieldData;
   bool GetCurrentRecord(TRecordBuffer Buffer) override;
   bool IsSequenced() override { return !Filtered(); }
+  void SetRecNo(int Value) override;
+  void SetFiltered(bool Value) override;
+  void SetOnFilterRecord(TFilterRecordEvent Value) override;
   void CloseBlob(TField* Field) override;
 
   int RecordSize() const { return FRecordSize; }
@@ -150,9 +153,6 @@ class TRxMemoryData : public TDataSet {
   void InternalDelete() override;
   int GetRecordCount() override;
   int GetRecNo() override;
-  void SetRecNoValue(int Value) override;
-  void SetFiltered(bool Value) override;
-  void SetOnFilterRecord(TFilterRecordEvent Value) override;
   bool GetIsIndexField(TField* Field) override;
 
  private:
