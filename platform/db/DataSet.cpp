@@ -219,10 +219,7 @@ void TDataSet::CheckActive() {
 }
 
 void TDataSet::CheckInactive() {
-  if (Active()) {
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
-    DatabaseError(SDataSetOpen, this);
-  }
+  if (Active()) DatabaseError(SDataSetOpen, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -390,6 +390,14 @@ TEST(MemTable, DisplayFormatsFromTheEvent) {
   EXPECT_EQ(f->DisplayFormat(), u"#######0,.00#########");
   EXPECT_EQ(g->DisplayFormat(), u"0.0");  // a format of its own stays
   EXPECT_FALSE(t.Active());
+  // More mandatory than total decimals is a fault of the handler.
+  f->SetDisplayFormat(u"");
+  t.OnGetFieldFormatDecimalPlaces = [](TObject*, TField*, uint8_t& d, uint8_t& m) {
+    d = 1;
+    m = 2;
+    return true;
+  };
+  EXPECT_THROW(t.FieldDefs().Update(), EAssertionFailed);
 }
 
 }  // namespace
