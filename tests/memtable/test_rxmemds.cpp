@@ -4,6 +4,7 @@
 #include "RxMemDS.h"
 #include "ZRLMessageBox.h"
 #include "rxDBUtils.h"
+#include "uZvWaitWinManager.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ class MemTableLoad : public ::testing::Test {
                       [this](uint32_t ms) { Wait.push_back(u"stop " + IntToStr(ms)); }};
   }
   void TearDown() override {
-    RxWaitWindow() = {};
+    RxWaitWindow() = RxDefaultWaitWindow();
     ZvHeadlessDialogs().Reset();
   }
   std::vector<std::u16string> Wait;
@@ -308,6 +309,14 @@ TEST_F(MemTableLoad, CopiesAllFromTheStartOrALimitFromTheCurrentRow) {
   EXPECT_EQ(dst.LoadFromDataSet(&empty, 0, TRxMemoryData::lmCopy), 0);
   EXPECT_FALSE(empty.Active());
   EXPECT_TRUE(Wait.empty());  // no wait window asked for
+}
+
+TEST(MemTableLoadWindow, TheDefaultWaitWindowIsTheThreadsManagerAndGoesAway) {
+  auto src = Table({{1, u"a"}});
+  TRxMemoryData dst(nullptr);
+  int before = ZvWaitWinManager().Count();
+  EXPECT_EQ(dst.LoadFromDataSet(src.get(), 0, TRxMemoryData::lmCopy, true, false), 1);
+  EXPECT_EQ(ZvWaitWinManager().Count(), before);
 }
 
 TEST_F(MemTableLoad, AsksOnceAfterTenSecondsAndNoKeepsTheRowsSoFar) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ZRLMessageBox.h"
+#include "uZvWaitWinManager.h"
 #include "iPerformance.h"
 #include "iZRLStrings.h"
 #include "iZRLTypeCasts.h"
@@ -35,8 +36,14 @@ T Load(const void* p) {
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 }  // namespace
 
+TRxWaitWindowSeam RxDefaultWaitWindow() {
+  return {[](const UnicodeString& Caption, const UnicodeString& Text) { ZvWaitWinManager().Start(Caption, Text, 0, 0); },
+          [](const UnicodeString& Text) { ZvWaitWinManager().SetText(Text); },
+          [](uint32_t Timeout) { ZvWaitWinManager().Stop(Timeout); }};
+}
+
 TRxWaitWindowSeam& RxWaitWindow() {
-  static TRxWaitWindowSeam seam;
+  static TRxWaitWindowSeam seam = RxDefaultWaitWindow();
   return seam;
 }
 
