@@ -703,7 +703,8 @@ class TDataSet : public TComponent {
 
   // Opening and closing.
   bool Active() const { return FState != dsInactive; }
-  void SetActive(bool Value) { SetActiveState(Value); }
+  // Opens or closes (a data set being read from a stream opens in Loaded).
+  virtual void SetActive(bool Value);
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
   TDataSetState State() const { return FState; }
@@ -721,7 +722,7 @@ class TDataSet : public TComponent {
   bool Eof() const { return FEOF; }
   bool IsEmpty() const { return FActiveRecord >= FRecordCount; }
   int RecNo() { return GetRecNo(); }
-  void SetRecNo(int Value) { SetRecNoValue(Value); }
+  virtual void SetRecNo(int Value) {}
   int RecordCount() { return GetRecordCount(); }
   void Refresh();
   virtual void Resync(TResyncMode Mode);
@@ -782,9 +783,9 @@ class TDataSet : public TComponent {
 
   // Filtering by event (no filter text).
   bool Filtered() const { return FFiltered; }
-  void SetFilteredValue(bool v) { SetFiltered(v); }
+  virtual void SetFiltered(bool Value) { FFiltered = Value; }
   const TFilterRecordEvent& OnFilterRecord() const { return FOnFilterRecord; }
-  void SetOnFilterRecordValue(TFilterRecordEvent e) { SetOnFilterRecord(std::move(e)); }
+  virtual void SetOnFilterRecord(TFilterRecordEvent Value) { FOnFilterRecord = std::move(Value); }
   bool AutoCalcFields() const { return FAutoCalcFields; }
   void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
   bool IsUniDirectional() const { return false; }
@@ -834,7 +835,6 @@ class TDataSet : public TComponent {
 
  protected:
   // Opening and closing.
-  virtual void SetActiveState(bool Value);
   virtual void OpenCursor(bool InfoQuery = false);
   virtual void CloseCursor();
   void OpenCursorComplete();
@@ -879,12 +879,9 @@ class TDataSet : public TComponent {
   virtual bool GetCanModify() { return true; }
   virtual int GetRecordCount() { return -1; }
   virtual int GetRecNo() { return -1; }
-  virtual void SetRecNoValue(int Value) {}
   virtual TDataSource* GetDataSource() { return nullptr; }
   virtual void DoOnCalcFields();
   virtual void DoOnNewRecord();
-  virtual void SetFiltered(bool Value) { FFiltered = Value; }
-  virtual void SetOnFilterRecord(TFilterRecordEvent Value) { FOnFilterRecord = std::move(Value); }
   virtual bool GetIsIndexField(TField* Field) { return false; }
   virtual void DataEvent(TDataEvent Event, NativeInt Info);
   virtual void CalculateFields(TRecordBuffer Buffer);

@@ -27,7 +27,7 @@ TDataSet::~TDataSet() {
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-void TDataSet::SetActiveState(bool Value) {
+void TDataSet::SetActive(bool Value) {
   if (ComponentState().Contains(csReading)) {
     FStreamedActive = Value;
     return;
@@ -219,10 +219,7 @@ void TDataSet::CheckActive() {
 }
 
 void TDataSet::CheckInactive() {
-  if (Active()) {
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
-    DatabaseError(SDataSetOpen, this);
-  }
+  if (Active()) DatabaseError(SDataSetOpen, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -384,11 +384,17 @@ void TReader::SkipValue() {
       FStream.Seek(ReadCount(1), soCurrent);
       return;
     }
-    case vaList:
+    case vaList: {
       ReadValue();
+      Enter();
+      struct TLeave {
+        int& D;
+        ~TLeave() { --D; }
+      } leave{FDepth};
       while (!EndOfList()) SkipValue();
       ReadListEnd();
       return;
+    }
     case vaCollection:
       ReadValue();
       while (!EndOfList()) {
@@ -404,6 +410,10 @@ void TReader::SkipValue() {
       return;
     default: throw EReadError(SInvalidImage);
   }
+}
+
+void TReader::Enter() {
+  if (++FDepth > kMaxDepth) throw EReadError(SInvalidImage);
 }
 
 void TReader::ReadPrefix() {
@@ -456,6 +466,11 @@ void TReader::ReadComponentBody(TComponent* C) {
 }
 
 void TReader::ReadChild(TComponent* Parent) {
+  Enter();
+  struct TLeave {
+    int& D;
+    ~TLeave() { --D; }
+  } leave{FDepth};
   ReadPrefix();
   UnicodeString className = ReadStr();
   UnicodeString name = ReadStr();

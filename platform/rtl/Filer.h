@@ -97,6 +97,10 @@ class TReader : public TFiler {
   void ReadPropValue(TObject* Instance, const TZvPropInfo& Prop);
   void ReadCollection(TCollection* Collection);
   void ResolveFixups();
+  // Children and lists nest at most kMaxDepth levels.
+  static constexpr int kMaxDepth = 1000;
+  void Enter();
+  int FDepth = 0;
   std::vector<TFixup> FFixups;
   UnicodeString FPropName;
   bool FPropHandled = false;

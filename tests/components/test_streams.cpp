@@ -245,6 +245,23 @@ TEST(ComponentStreams, UnknownClassesAndBrokenStreamsAreRefused) {
   TReader rc(cut);
   TFormish target(nullptr);
   EXPECT_THROW(rc.ReadRootComponent(&target), EReadError);
+
+  // Children nest at most a thousand levels.
+  TMemoryStream deep;
+  TWriter wd(deep);
+  wd.Write(sig, 4);
+  wd.WriteStr(u"TFormish");
+  wd.WriteStr(u"F");
+  wd.WriteListEnd();
+  for (int i = 0; i < 1100; ++i) {
+    wd.WriteStr(u"TWidget");
+    wd.WriteStr(u"");
+    wd.WriteListEnd();
+  }
+  TMemoryStream din(deep.Bytes());
+  TReader rd(din);
+  TFormish deepRoot(nullptr);
+  EXPECT_THROW(rd.ReadRootComponent(&deepRoot), EReadError);
 }
 
 }  // namespace

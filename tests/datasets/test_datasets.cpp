@@ -17,62 +17,89 @@ std::unique_ptr<TRxMemoryData> MakeTable(int n) {
   return t;
 }
 
+// The window tests run over the array-backed data set and the in-memory
+// table, each with ten rows whose field N counts 1..10.
+std::unique_ptr<TDataSet> TenRows(bool table) {
+  if (!table) return std::make_unique<TArrayDataSet>(10);
+  auto t = std::make_unique<TRxMemoryData>(nullptr);
+  t->FieldDefs().Add(u"N", ftInteger);
+  return t;
+}
+
+class DataSetWindow : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ds = TenRows(GetParam());
+    fill = GetParam();  // the table holds rows only while open: filled after opening
+  }
+  void Open() {
+    ds->Open();
+    if (fill) {
+      ds->DisableControls();
+      for (int i = 1; i <= 10; ++i) ds->AppendRecord({Variant(i)});
+      ds->EnableControls();
+      ds->First();
+    }
+  }
+  std::unique_ptr<TDataSet> ds;
+  bool fill = false;
+};
+
 // W1 W2 W3: the link's window over the ring.
-TEST(DataSetWindow, NextMovesInsideTheWindowThenScrollsIt) {
-  TArrayDataSet ds(10);
+TEST_P(DataSetWindow, NextMovesInsideTheWindowThenScrollsIt) {
   TDataSource src(nullptr);
-  src.SetDataSet(&ds);
+  src.SetDataSet(ds.get());
   TJournal j;
   TRecordingLink link(&j);
   link.SetBufferCount(3);
   link.SetDataSource(&src);
-  ds.Open();
-  EXPECT_EQ(ds.BufferCount(), 3);
+  Open();
+  EXPECT_EQ(ds->BufferCount(), 3);
   EXPECT_EQ(link.ActiveRecord(), 0);
   EXPECT_EQ(link.RecordCount(), 3);
   j.Clear();
-  ds.Next();
-  ds.Next();
+  ds->Next();
+  ds->Next();
   EXPECT_EQ(link.ActiveRecord(), 2);
   EXPECT_EQ(Without(j.Lines, u"browse"), (std::vector<std::u16string>{u"scrolled 0", u"scrolled 0"}));
   j.Clear();
   for (int i = 0; i < 3; ++i) {
-    ds.Next();
+    ds->Next();
     EXPECT_EQ(link.ActiveRecord(), 2);
   }
   EXPECT_EQ(Without(j.Lines, u"browse"), (std::vector<std::u16string>{u"scrolled 1", u"scrolled 1", u"scrolled 1"}));
-  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 6);
+  EXPECT_EQ(ds->FieldByName(u"N")->AsInteger(), 6);
   // W3: a second, larger link raises the data set's count.
   TRecordingLink big(&j);
   big.SetBufferCount(5);
   big.SetDataSource(&src);
-  EXPECT_EQ(ds.BufferCount(), 5);
-  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 6);
+  EXPECT_EQ(ds->BufferCount(), 5);
+  EXPECT_EQ(ds->FieldByName(u"N")->AsInteger(), 6);
   EXPECT_EQ(link.Active(), true);
-  // Prior runs back to the window's start, then scrolls by -1.
-  j.Clear();
-  ds.First();
+  ds->First();
   EXPECT_EQ(link.ActiveRecord(), 0);
   EXPECT_EQ(big.ActiveRecord(), 0);
 }
 
 // M1: the distance MoveBy answers and the end flags.
-TEST(DataSetWindow, MoveByStopsAtTheEndAndAnswersTheDistanceMoved) {
-  TArrayDataSet ds(10);
-  ds.Open();
-  ds.MoveBy(6);
-  EXPECT_EQ(ds.RecNo(), 7);
-  EXPECT_EQ(ds.MoveBy(5), 3);
-  EXPECT_TRUE(ds.Eof());
-  EXPECT_EQ(ds.RecNo(), 10);
-  EXPECT_EQ(ds.MoveBy(1), 0);  // at EOF nothing moves
-  EXPECT_EQ(ds.MoveBy(-20), -9);
-  EXPECT_TRUE(ds.Bof());
-  EXPECT_EQ(ds.RecNo(), 1);
-  ds.Last();
-  EXPECT_TRUE(ds.Eof());
-  EXPECT_EQ(ds.RecNo(), 10);
+TEST_P(DataSetWindow, MoveByStopsAtTheEndAndAnswersTheDistanceMoved) {
+  Open();
+  ds->MoveBy(6);
+  EXPECT_EQ(ds->RecNo(), 7);
+  EXPECT_EQ(ds->MoveBy(5), 3);
+  EXPECT_TRUE(ds->Eof());
+  EXPECT_EQ(ds->RecNo(), 10);
+  EXPECT_EQ(ds->MoveBy(1), 0);  // at EOF nothing moves
+  EXPECT_EQ(ds->MoveBy(-20), -9);
+  EXPECT_TRUE(ds->Bof());
+  EXPECT_EQ(ds->RecNo(), 1);
+  ds->Last();
+  EXPECT_TRUE(ds->Eof());
+  EXPECT_EQ(ds->RecNo(), 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(ArrayAndTable, DataSetWindow, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Table" : "Array"; });
 
 // E1: the Insert choreography.
 TEST(DataSetEditing, InsertRunsItsTriggersAndEventsInOrder) {

@@ -4,6 +4,7 @@
 #include "RxMemDS.h"
 #include "ZRLMessageBox.h"
 #include "rxDBUtils.h"
+#include "uZvWaitWinManager.h"
 
 namespace {
 
@@ -176,16 +177,16 @@ TEST(MemTable, BlobStreamsWorkOnTheBufferAndCancelLeavesTheRow) {
 
 TEST(MemTable, FilterEventDecidesTheRowsAndHandlerErrorsAreSwallowed) {
   auto t = Table({{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}});
-  t->SetOnFilterRecordValue([](TDataSet* ds, bool& accept) {
+  t->SetOnFilterRecord([](TDataSet* ds, bool& accept) {
     int id = ds->FieldByName(u"ID")->AsInteger();
     if (id == 3) throw EConvertError(u"boom");
     accept = id % 2 == 0;
   });
-  t->SetFilteredValue(true);
+  t->SetFiltered(true);
   EXPECT_EQ(Names(*t), (std::vector<std::u16string>{u"b", u"c", u"d"}));  // the raising row kept Accept true
   EXPECT_FALSE(t->IsSequenced());
   EXPECT_EQ(t->RecordCount(), 4);  // the filter is ignored here
-  t->SetFilteredValue(false);
+  t->SetFiltered(false);
   EXPECT_EQ(Names(*t).size(), 4u);
 }
 
@@ -281,7 +282,7 @@ class MemTableLoad : public ::testing::Test {
                       [this](uint32_t ms) { Wait.push_back(u"stop " + IntToStr(ms)); }};
   }
   void TearDown() override {
-    RxWaitWindow() = {};
+    RxWaitWindow() = RxDefaultWaitWindow();
     ZvHeadlessDialogs().Reset();
   }
   std::vector<std::u16string> Wait;
@@ -308,6 +309,14 @@ TEST_F(MemTableLoad, CopiesAllFromTheStartOrALimitFromTheCurrentRow) {
   EXPECT_EQ(dst.LoadFromDataSet(&empty, 0, TRxMemoryData::lmCopy), 0);
   EXPECT_FALSE(empty.Active());
   EXPECT_TRUE(Wait.empty());  // no wait window asked for
+}
+
+TEST(MemTableLoadWindow, TheDefaultWaitWindowIsTheThreadsManagerAndGoesAway) {
+  auto src = Table({{1, u"a"}});
+  TRxMemoryData dst(nullptr);
+  int before = ZvWaitWinManager().Count();
+  EXPECT_EQ(dst.LoadFromDataSet(src.get(), 0, TRxMemoryData::lmCopy, true, false), 1);
+  EXPECT_EQ(ZvWaitWinManager().Count(), before);
 }
 
 TEST_F(MemTableLoad, AsksOnceAfterTenSecondsAndNoKeepsTheRowsSoFar) {
@@ -390,6 +399,14 @@ TEST(MemTable, DisplayFormatsFromTheEvent) {
   EXPECT_EQ(f->DisplayFormat(), u"#######0,.00#########");
   EXPECT_EQ(g->DisplayFormat(), u"0.0");  // a format of its own stays
   EXPECT_FALSE(t.Active());
+  // More mandatory than total decimals is a fault of the handler.
+  f->SetDisplayFormat(u"");
+  t.OnGetFieldFormatDecimalPlaces = [](TObject*, TField*, uint8_t& d, uint8_t& m) {
+    d = 1;
+    m = 2;
+    return true;
+  };
+  EXPECT_THROW(t.FieldDefs().Update(), EAssertionFailed);
 }
 
 }  // namespace

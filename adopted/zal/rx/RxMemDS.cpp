@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ZRLMessageBox.h"
+#include "uZvWaitWinManager.h"
 #include "iPerformance.h"
 #include "iZRLStrings.h"
 #include "iZRLTypeCasts.h"
@@ -35,8 +36,14 @@ T Load(const void* p) {
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 }  // namespace
 
+TRxWaitWindowSeam RxDefaultWaitWindow() {
+  return {[](const UnicodeString& Caption, const UnicodeString& Text) { ZvWaitWinManager().Start(Caption, Text, 0, 0); },
+          [](const UnicodeString& Text) { ZvWaitWinManager().SetText(Text); },
+          [](uint32_t Timeout) { ZvWaitWinManager().Stop(Timeout); }};
+}
+
 TRxWaitWindowSeam& RxWaitWindow() {
-  static TRxWaitWindowSeam seam;
+  static TRxWaitWindowSeam seam = RxDefaultWaitWindow();
   return seam;
 }
 
@@ -703,7 +710,7 @@ int TRxMemoryData::GetRecNo() {
   return FRecordPos + 1;
 }
 
-void TRxMemoryData::SetRecNoValue(int Value) {
+void TRxMemoryData::SetRecNo(int Value) {
   if (Value < 1 || Value > RowCount()) return;
   DoBeforeScroll();
   FRecordPos = Value - 1;
@@ -993,7 +1000,7 @@ int TRxMemoryData::LoadFromDataSet(TDataSet* Source, int RecordCount, TLoadMode 
   try {
     DisableControls();
     try {
-      SetFilteredValue(false);
+      SetFiltered(false);
       Source->Open();
       Source->CheckBrowseMode();
       Source->UpdateCursorPos();

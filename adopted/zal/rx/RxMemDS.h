@@ -61,14 +61,16 @@ class TMemoryRecord : public TPersistent {
 using TRxGetFieldFormatDecimalPlacesEvent =
     std::function<bool(TObject* Sender, TField* AActField, uint8_t& ADecimalPlaces, uint8_t& AMandatoryDecimalPlaces)>;
 
-// The loader's wait window, as a seam: the wait-window manager of the
-// component layer plugs in here; without it nothing is shown.
+// The loader's wait window, as a seam: by default the calling thread's
+// wait-window manager (shown at once, no progress bar); tests put their
+// own recorder in.
 struct TRxWaitWindowSeam {
   std::function<void(const UnicodeString& Caption, const UnicodeString& Text)> Start;
   std::function<void(const UnicodeString& Text)> SetText;
   std::function<void(uint32_t Timeout)> Stop;
 };
 TRxWaitWindowSeam& RxWaitWindow();
+TRxWaitWindowSeam RxDefaultWaitWindow();
 
 class TRxMemoryData : public TDataSet {
  public:
@@ -99,6 +101,9 @@ class TRxMemoryData : public TDataSet {
   using TDataSet::SetFieldData;
   bool GetCurrentRecord(TRecordBuffer Buffer) override;
   bool IsSequenced() override { return !Filtered(); }
+  void SetRecNo(int Value) override;
+  void SetFiltered(bool Value) override;
+  void SetOnFilterRecord(TFilterRecordEvent Value) override;
   void CloseBlob(TField* Field) override;
 
   int RecordSize() const { return FRecordSize; }
@@ -150,9 +155,6 @@ class TRxMemoryData : public TDataSet {
   void InternalDelete() override;
   int GetRecordCount() override;
   int GetRecNo() override;
-  void SetRecNoValue(int Value) override;
-  void SetFiltered(bool Value) override;
-  void SetOnFilterRecord(TFilterRecordEvent Value) override;
   bool GetIsIndexField(TField* Field) override;
 
  private:
