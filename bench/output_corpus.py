@@ -212,8 +212,8 @@ def main():
     cm["gen40-pi-ntry"] = g.replace(b"<Ntry>", b"<?Ntry x?><Ntry>", 2)
     cm["gen40-nested-ntry"] = g.replace(b"<Sts>BOOK</Sts>", b"<Sts>BOOK</Sts><Ntry><Amt Ccy=\"EUR\">1</Amt></Ntry>", 3)
     cm["gen40-ns-prefix"] = g.replace(b"<Document xmlns=", b"<c:Document xmlns:c=").replace(b"</Document>", b"</c:Document>")
-    cm["gen40-fee"] = g.replace(b"<ValDt>", b"<AddtlNtryInf>Platba /KOM.12,50/ x</AddtlNtryInf><ValDt>", 5)
-    cm["gen40-bad-fee"] = g.replace(b"<ValDt>", b"<AddtlNtryInf>/KOM.1x/</AddtlNtryInf><ValDt>", 1)
+    cm["gen40-fee"] = g.replace(b"<NtryDtls>", b"<NtryDtls><AddtlNtryInf>Platba /KOM.12,50/ x</AddtlNtryInf>", 5)
+    cm["gen40-bad-fee"] = g.replace(b"<NtryDtls>", b"<NtryDtls><AddtlNtryInf>/KOM.1x/</AddtlNtryInf>", 1)
     cm["gen40-trailing-garbage"] = g + b"<x/>"
     cm["gen40-undeclared-1250"] = text.encode("cp1250", "xmlcharrefreplace").replace(b' encoding="UTF-8"', b"")
     for name, data in cm.items():
