@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Messages.h"
 #include "SysUtils.h"
 #include "iGenericsCollections.h"
 
@@ -43,13 +44,8 @@ bool ZvLogsFolderReachable();
 
 class TZvMemIniFile;
 
-// A window message as the message logs describe it.
-struct TZvWndMessage {
-  uint32_t Msg = 0;
-  intptr_t WParam = 0;
-  intptr_t LParam = 0;
-  intptr_t Result = 0;
-};
+// A window message as the message logs describe it: the platform's record.
+using TZvWndMessage = TMessage;
 
 // Level and switch of a log, and its writing operations. Level, switch and
 // targets are read by any thread while a configuration read may write them.

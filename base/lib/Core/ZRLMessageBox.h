@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Interfaces.h"
+#include "UITypes.h"
 
 class TForm;     // the visual layer's form
 class TControl;  // and control
@@ -34,20 +35,6 @@ constexpr TMsgDlgParams MsgDlgParams(std::initializer_list<TMsgDlgParam> ps) {
   return r;
 }
 
-// Modal results of the buttons.
-enum : int {
-  mrNone = 0,
-  mrOk = 1,
-  mrCancel = 2,
-  mrAbort = 3,
-  mrRetry = 4,
-  mrIgnore = 5,
-  mrYes = 6,
-  mrNo = 7,
-  mrAll = 8,
-  mrNoToAll = 9,
-  mrYesToAll = 10,
-};
 
 enum TZvBeepSound { bsNone, bsError, bsWarning, bsInformation };
 

@@ -1,0 +1,367 @@
+// Controls of the visual class library over our window layer: TControl
+// (parent, bounds, alignment, visibility, enabled state, colour and font
+// with the parent flags, text, messages through WndProc and Dispatch),
+// TWinControl (a window handle made on demand through CreateParams and
+// CreateWnd, children, alignment of its children, focus and the key
+// chain), TGraphicControl and TCustomControl. The rules of alignment,
+// focus and message order are written in docs/contracts/windows.md.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Canvas.h"
+#include "Classes.h"
+#include "Graphics.h"
+#include "Messages.h"
+#include "WinApi.h"
+
+class TWinControl;
+class TCustomForm;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+enum TControlStyleItem {
+  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
+  csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents,
+  csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint, csParentBackground,
+  csPannable, csAlignWithMargins, csGestures, csPaintBlackOpaqueOnGlass, csOverrideStylePaint
+};
+using TControlStyle = TSet<TControlStyleItem>;
+
+enum TControlStateItem {
+  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating, csPaintCopy,
+  csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide, csPanning, csRecreating, csAligning,
+  csGlassPaint, csPrintClient
+};
+using TControlState = TSet<TControlStateItem>;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+// A font as controls carry it: the height in the platform's sense
+// (negative: character height in pixels).
+struct TFont {
+  UnicodeString Name = u"Tahoma";
+  int Height = -11;
+  TColor Color = clWindowText;
+  TFontStyles Style;
+  int Orientation = 0;  // tenths of a degree
+  bool operator==(const TFont& o) const {
+    return Name == o.Name && Height == o.Height && Color == o.Color && Style == o.Style &&
+           Orientation == o.Orientation;
+  }
+  // Points at a resolution.
+  int Size(int APixelsPerInch) const { return -MulDiv(Height, 72, APixelsPerInch); }
+  void SetSize(int APoints, int APixelsPerInch) { Height = -MulDiv(APoints, APixelsPerInch, 72); }
+};
+
+// Text metrics of the fixed provider tests use: 7 pixels a character at
+// height -11, scaled with the height, one more a character when bold; the
+// line 13 pixels at -11, scaled likewise.
+int ZvFixedTextWidth(const TFont& AFont, StringView AText);
+int ZvFixedTextHeight(const TFont& AFont);
+
+struct TSizeConstraints {
+  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+};
+
+struct TMargins {
+  int Left = 3, Top = 3, Right = 3, Bottom = 3;
+};
+
+struct TPadding {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TShiftState = uint8_t;  // 1 shift, 2 alt, 4 ctrl
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+
+// The character after the single "&" of a caption ("&&" is a literal "&"),
+// compared ignoring case.
+bool IsAccel(uint16_t AKey, StringView ACaption);
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return fParent; }
+  virtual void SetParent(TWinControl* AParent);
+  bool HasParent() override { return fParent != nullptr; }
+  TComponent* GetParentComponent() override;
+
+  int Left() const { return fLeft; }
+  int Top() const { return fTop; }
+  int Width() const { return fWidth; }
+  int Height() const { return fHeight; }
+  void SetLeft(int v) { SetBounds(v, fTop, fWidth, fHeight); }
+  void SetTop(int v) { SetBounds(fLeft, v, fWidth, fHeight); }
+  void SetWidth(int v) { SetBounds(fLeft, fTop, v, fHeight); }
+  void SetHeight(int v) { SetBounds(fLeft, fTop, fWidth, v); }
+  TRect BoundsRect() const { return Rect(fLeft, fTop, fLeft + fWidth, fTop + fHeight); }
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  // Applies the constraints, moves the window, tells the parent to realign.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  virtual TRect ClientRect();
+  int ClientWidth() { return ClientRect().Width(); }
+  int ClientHeight() { return ClientRect().Height(); }
+  void SetClientSize(int W, int H);
+  TPoint ClientToScreen(TPoint P);
+
+  TAlign Align() const { return fAlign; }
+  void SetAlign(TAlign AValue);
+  TAnchors Anchors() const { return fAnchors; }
+  void SetAnchors(TAnchors AValue);
+  TSizeConstraints& Constraints() { return fConstraints; }
+  void SetConstraints(const TSizeConstraints& AValue);
+  TMargins& Margins() { return fMargins; }
+  bool AlignWithMargins() const { return fAlignWithMargins; }
+  void SetAlignWithMargins(bool v);
+
+  bool Visible() const { return fVisible; }
+  virtual void SetVisible(bool AValue);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible, and every parent showing.
+  virtual bool Showing() const;
+  bool Enabled() const { return fEnabled; }
+  virtual void SetEnabled(bool AValue);
+
+  const UnicodeString& Caption() const { return fText; }
+  void SetCaption(const UnicodeString& v) { SetText(v); }
+  const UnicodeString& Text() const { return fText; }
+  virtual void SetText(const UnicodeString& AValue);
+  const UnicodeString& Hint() const { return fHint; }
+  void SetHint(const UnicodeString& v) { fHint = v; }
+
+  TColor Color() const { return fColor; }
+  void SetColor(TColor AValue);
+  bool ParentColor() const { return fParentColor; }
+  void SetParentColor(bool AValue);
+  const TFont& Font() const { return fFont; }
+  void SetFont(const TFont& AValue);
+  bool ParentFont() const { return fParentFont; }
+  void SetParentFont(bool AValue);
+
+  TControlStyle& ControlStyle() { return fControlStyle; }
+  TControlState& ControlState() { return fControlState; }
+
+  // Messages: Perform runs WndProc on the calling thread.
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  virtual void WndProc(TMessage& Message);
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+
+  virtual void Invalidate();
+  virtual void Update();
+  void Repaint();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  // Multiplies position, size, constraints and (unless ParentFont) the
+  // font by M / D; windowed controls go on down their children.
+  void ScaleBy(int M, int D) { ChangeScale(M, D); }
+  virtual void ChangeScale(int M, int D);
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnResize;
+  virtual void Click();
+
+  // The canvas the control paints on while it paints; nullptr outside.
+  TZvCanvas* Canvas() const { return fCanvas; }
+  // Paints onto ACanvas, whose origin is the control's top-left.
+  virtual void Paint() {}
+  // The parent's painting calls this for controls without a window.
+  void PaintTo(TZvCanvas* ACanvas);
+
+ protected:
+  friend class TCustomForm;
+  friend class TWinControl;
+  virtual void Resize();
+  virtual void VisibleChanging() {}
+  virtual void CreateParamsHook() {}
+  void ApplyConstraints(int& W, int& H) const;
+  // Remembers the distances the anchors keep (after a move by code).
+  void UpdateAnchorRules();
+  TWinControl* fParent = nullptr;
+  int fLeft = 0, fTop = 0, fWidth = 0, fHeight = 0;
+  TAlign fAlign = alNone;
+  TAnchors fAnchors{akLeft, akTop};
+  TSizeConstraints fConstraints;
+  TMargins fMargins;
+  bool fAlignWithMargins = false;
+  bool fVisible = true, fEnabled = true;
+  UnicodeString fText, fHint;
+  TColor fColor = clWindow;
+  bool fParentColor = false;
+  TFont fFont;
+  bool fParentFont = true;
+  TControlStyle fControlStyle;
+  TControlState fControlState;
+  TZvCanvas* fCanvas = nullptr;
+  // Anchor rules: the bounds and the parent's client size they were kept at.
+  TRect fAnchorBounds;
+  TSize fAnchorParentSize;
+  bool fAnchorsKnown = false;
+  // Order kept among controls of one alignment: the last positioned by code
+  // wins a tie.
+  uint64_t fAlignStamp = 0;
+};
+
+// Parameters of a window as CreateParams fills them.
+struct TCreateParams {
+  UnicodeString Caption;
+  uint32_t Style = 0, ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = 0;
+  UnicodeString WinClassName;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  HWND Handle();
+  bool HandleAllocated() const { return fHandle != 0; }
+  void HandleNeeded() { Handle(); }
+  void DestroyHandle();
+  // Destroys and makes the window again (csRecreating meanwhile).
+  void RecreateWnd();
+  // The control of a window of ours; nullptr for others.
+  static TWinControl* FindControl(HWND AHandle);
+
+  int ControlCount() const { return static_cast<int>(fControls.size()); }
+  TControl* Controls(int Index) const { return fControls[Index]; }
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(TControl* AControl) const;
+
+  // Alignment.
+  void DisableAlign();
+  void EnableAlign();
+  void Realign();
+  bool AlignDisabled() const { return fAlignLevel > 0; }
+  virtual void AlignControls(TControl* AControl, TRect& ARect);
+  virtual void AdjustClientRect(TRect& ARect);
+  TPadding& Padding() { return fPadding; }
+  void SetPadding(const TPadding& v);
+  bool AutoSize() const { return fAutoSize; }
+  void SetAutoSize(bool v);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void ChangeScale(int M, int D) override;
+  bool Showing() const override;
+  // Mirrored placement of aligned children and anchors.
+  bool UseRightToLeftAlignment() const { return fRightToLeft; }
+  void SetRightToLeft(bool v);
+
+  // Focus.
+  virtual bool CanFocus();
+  bool Focused();
+  virtual void SetFocus();
+  int TabOrder() const;
+  void SetTabOrder(int AValue);
+  bool TabStop() const { return fTabStop; }
+  void SetTabStop(bool v) { fTabStop = v; }
+  // The next control in tab order after ACurControl (wrapping); with
+  // ACheckTabStop only tab stops, with ACheckParent only direct children.
+  TWinControl* FindNextControl(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop, bool ACheckParent);
+  void SelectNext(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop);
+  void SelectFirst();
+  // Every windowed control below this one in tab order.
+  void GetTabOrderList(std::vector<TWinControl*>& AList);
+
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnEnter, OnExit;
+
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void Invalidate() override;
+  void Update() override;
+  void SetVisible(bool AValue) override;
+  void SetEnabled(bool AValue) override;
+  void SetText(const UnicodeString& AValue) override;
+
+  // Runs when a key message reaches a window of ours through the
+  // application: CN_ forms first; true when the key was taken.
+  static bool IsKeyMsg(MSG& AMsg);
+
+ protected:
+  virtual void CreateParams(TCreateParams& AParams);
+  virtual void CreateWnd();
+  virtual void CreateWindowHandle(const TCreateParams& AParams);
+  virtual void DestroyWnd();
+  virtual void CreateHandle();
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(char16_t& Key);
+  // True when the form's preview or OnKeyDown took the key.
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
+  virtual void PaintWindow(HDC ADC);
+  void PaintHandler(TMessage& Message);
+  void PaintControls(TZvCanvas* ACanvas, const TRect& AClip);
+  void AlignControl(TControl* AControl);
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Sizes the control round its children (AutoSize).
+  virtual void AdjustSize();
+  void Broadcast(TMessage& Message);
+
+  std::vector<TControl*> fControls;   // bottom first
+  std::vector<TWinControl*> fTabList;
+  friend class TControl;
+  HWND fHandle = 0;
+  int fAlignLevel = 0;
+  TPadding fPadding;
+  bool fAutoSize = false;
+  bool fTabStop = false;
+  bool fRightToLeft = false;
+  bool fDoubleBuffered = false;
+
+ private:
+  static LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
+  void AlignNow(TControl* AControl);
+  void ApplyAnchors();
+};
+
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+  void Dispatch(TMessage& Message) override;
+};
+
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+ protected:
+  void PaintWindow(HDC ADC) override;
+};
+
+// The form a control sits on (the top-level one with ATopForm).
+TCustomForm* GetParentForm(TControl* AControl, bool ATopForm = true);
+
+// The canvas painting goes to (tests set a recording or image canvas in
+// screen coordinates); nullptr: painting runs without drawing. Each paint
+// also writes "Paint <name> l,t,r,b" to the paint log.
+void ZvSetPaintTarget(TZvCanvas* ACanvas);
+TZvCanvas* ZvPaintTarget();
+std::vector<std::string> ZvPaintLog();
+void ZvClearPaintLog();
+
+// The keyboard state input simulation sets (GetKeyState's answer: bit 15
+// while down).
+int16_t GetKeyState(int AVirtualKey);
+void ZvSetKeyDown(int AVirtualKey, bool ADown);
+TShiftState KeyDataToShiftState(uint32_t AKeyData);
+
+inline constexpr const char16_t* SCannotFocus = u"Cannot focus a disabled or invisible window";
+inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent window";

@@ -1,0 +1,609 @@
+#include "Forms.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "ThreadSync.h"
+
+namespace {
+
+std::mutex gHookLock;
+TZvModalHook gModalHook;
+
+LRESULT AppWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(h, msg, wp, lp); }
+
+int64_t DistanceTo(const TRect& r, TPoint p) {
+  int64_t dx = p.X < r.Left ? r.Left - p.X : (p.X >= r.Right ? p.X - r.Right + 1 : 0);
+  int64_t dy = p.Y < r.Top ? r.Top - p.Y : (p.Y >= r.Bottom ? p.Y - r.Bottom + 1 : 0);
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  fVisible = false;
+  fColor = clBtnFace;
+  fParentFont = false;
+  fWidth = 320, fHeight = 240;
+  Screen()->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  Destroying();
+  if (OnDestroy) OnDestroy(this);
+  Screen()->RemoveForm(this);
+  if (Application()->fMainForm == this) Application()->fMainForm = nullptr;
+  // The parts still see the form while they leave.
+  while (!fControls.empty()) fControls.back()->SetParent(nullptr);
+  DestroyHandle();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle AValue) {
+  if (fBorderStyle == AValue) return;
+  fBorderStyle = AValue;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons AValue) {
+  if (fBorderIcons == AValue) return;
+  fBorderIcons = AValue;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetPopupParent(TCustomForm* AValue) {
+  if (fPopupParent == AValue) return;
+  fPopupParent = AValue;
+  if (AValue) fPopupMode = pmExplicit;
+  if (HandleAllocated() && !fParent) {
+    HWND owner = AValue ? AValue->Handle() : Application()->Handle();
+    SetWindowLongPtrW(fHandle, GWL_HWNDPARENT, static_cast<intptr_t>(owner));
+  }
+}
+
+void TCustomForm::SetAlphaBlend(bool v) {
+  if (fAlphaBlend == v) return;
+  fAlphaBlend = v;
+  if (HandleAllocated()) {
+    intptr_t ex = GetWindowLongPtrW(fHandle, GWL_EXSTYLE);
+    SetWindowLongPtrW(fHandle, GWL_EXSTYLE, v ? (ex | WS_EX_LAYERED) : (ex & ~WS_EX_LAYERED));
+  }
+}
+
+void TCustomForm::ScaleToScreen() {
+  if (fScaledDone) return;
+  fScaledDone = true;
+  int ppi = Screen()->PixelsPerInch();
+  if (!fScaled || ppi == fPixelsPerInch) return;
+  ChangeScale(ppi, fPixelsPerInch);
+  fPixelsPerInch = ppi;
+}
+
+void TCustomForm::CreateParams(TCreateParams& AParams) {
+  TWinControl::CreateParams(AParams);
+  if (fParent) return;
+  AParams.Style = WS_CLIPCHILDREN;
+  AParams.ExStyle = 0;
+  switch (fBorderStyle) {
+    case TFormBorderStyle::bsNone: AParams.Style |= WS_POPUP; break;
+    case TFormBorderStyle::bsSingle: AParams.Style |= WS_CAPTION | WS_BORDER; break;
+    case TFormBorderStyle::bsToolWindow:
+      AParams.Style |= WS_CAPTION | WS_BORDER;
+      AParams.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case TFormBorderStyle::bsSizeable: AParams.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case TFormBorderStyle::bsSizeToolWin:
+      AParams.Style |= WS_CAPTION | WS_THICKFRAME;
+      AParams.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case TFormBorderStyle::bsDialog:
+      AParams.Style |= WS_POPUP | WS_CAPTION;
+      AParams.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+  }
+  if (fBorderStyle != TFormBorderStyle::bsNone) {
+    if (fBorderIcons.Contains(biSystemMenu)) AParams.Style |= WS_SYSMENU;
+    if (fBorderIcons.Contains(biMinimize) && fBorderStyle != bsDialog) AParams.Style |= WS_MINIMIZEBOX;
+    if (fBorderIcons.Contains(biMaximize) && fBorderStyle != bsDialog) AParams.Style |= WS_MAXIMIZEBOX;
+  }
+  if (!fEnabled) AParams.Style |= WS_DISABLED;
+  if (fAlphaBlend) AParams.ExStyle |= WS_EX_LAYERED;
+  AParams.WndParent = fPopupParent ? fPopupParent->Handle() : Application()->Handle();
+  AParams.WinClassName = ClassName().empty() ? UnicodeString(u"TForm") : UnicodeString(ClassName());
+}
+
+void TCustomForm::CreateHandle() {
+  ScaleToScreen();
+  TWinControl::CreateHandle();
+  if (fHandle && fVisible && !fParent) ShowWindow(fHandle, SW_SHOW);
+}
+
+void TCustomForm::ApplyPosition() {
+  if (fParent) return;
+  TRect wa;
+  switch (fPosition) {
+    case poScreenCenter:
+    case poDesktopCenter: wa = Screen()->MonitorFromPoint(TPoint{fLeft, fTop})->WorkareaRect; break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TCustomForm* o = fPosition == poMainFormCenter ? Application()->MainForm() : dynamic_cast<TCustomForm*>(Owner());
+      if (!o || o == this) o = fPopupParent;
+      if (!o) return;
+      wa = o->BoundsRect();
+      break;
+    }
+    default: return;
+  }
+  SetBounds(wa.Left + (wa.Width() - fWidth) / 2, wa.Top + (wa.Height() - fHeight) / 2, fWidth, fHeight);
+}
+
+void TCustomForm::SetVisible(bool AValue) {
+  if (fParent) {
+    TWinControl::SetVisible(AValue);
+    if (AValue) DoShow(); else DoHide();
+    return;
+  }
+  if (fVisible == AValue) return;
+  if (AValue) {
+    ScaleToScreen();
+    ApplyPosition();
+    fVisible = true;
+    fFormState.Include(fsVisible);
+    HandleNeeded();
+    DoShow();
+    ShowWindow(fHandle, SW_SHOW);
+    if (!(GetWindowLongPtrW(fHandle, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetActiveWindow(fHandle);
+  } else {
+    DoHide();
+    fVisible = false;
+    fFormState.Exclude(fsVisible);
+    if (fHandle) {
+      bool wasActive = GetActiveWindow() == fHandle;
+      ShowWindow(fHandle, SW_HIDE);
+      if (wasActive) {
+        HWND owner = GetWindow(fHandle, GW_OWNER);
+        if (owner && IsWindowVisible(owner)) SetActiveWindow(owner);
+      }
+    }
+  }
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::Activate() {
+  fActive = true;
+  Screen()->SetActiveForm(this);
+  if (OnActivate) OnActivate(this);
+  if (fActiveControl && fActiveControl->CanFocus()) {
+    if (!fActiveControl->Focused()) ::SetFocus(fActiveControl->Handle());
+  } else if (fHandle && GetFocus() != fHandle) {
+    bool inside = false;
+    if (TWinControl* f = FindControl(GetFocus())) inside = ContainsControl(f);
+    if (!inside) ::SetFocus(fHandle);
+  }
+}
+
+void TCustomForm::Deactivate() {
+  fActive = false;
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+bool TCustomForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Close() {
+  if (fFormState.Contains(fsModal)) {
+    fModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application()->MainForm() == this) {
+    Application()->Terminate();
+    SetVisible(false);
+  } else if (action == caFree) {
+    Release();
+  } else {
+    SetVisible(false);
+  }
+}
+
+void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
+
+int TCustomForm::ShowModal() {
+  if (fVisible || !fEnabled || fFormState.Contains(fsModal))
+    throw EInvalidOperation(u"Cannot make a visible window modal");
+  if (GetCapture()) ReleaseCapture();
+  fFormState.Include(fsModal);
+  HWND activeBefore = GetActiveWindow();
+  std::vector<HWND> disabled;
+  HWND own = Handle();
+  for (HWND h : ZvTopLevelWindows())
+    if (h != own && IsWindowVisible(h) && IsWindowEnabled(h)) {
+      EnableWindow(h, false);
+      disabled.push_back(h);
+    }
+  fModalResult = mrNone;
+  ++Application()->fModalLevel;
+  auto restore = [&] {
+    --Application()->fModalLevel;
+    for (HWND h : disabled) EnableWindow(h, true);
+    if (fVisible) SetVisible(false);
+    fFormState.Exclude(fsModal);
+    if (activeBefore && IsWindow(activeBefore) && IsWindowVisible(activeBefore)) SetActiveWindow(activeBefore);
+  };
+  try {
+    SetVisible(true);
+    if (TZvModalHook hook = ZvModalHook()) hook(this);
+    for (;;) {
+      if (fModalResult != mrNone) {
+        TCloseAction action = caNone;
+        if (CloseQuery()) {
+          action = caHide;
+          DoClose(action);
+        }
+        if (action == caNone) fModalResult = mrNone;
+        if (fModalResult != mrNone) break;
+      }
+      if (Application()->Terminated() || !Application()->ProcessOne()) break;
+    }
+    // Nobody answered, and no input can come: the form closes as cancelled.
+    if (fModalResult == mrNone) fModalResult = mrCancel;
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return fModalResult;
+}
+
+void TCustomForm::SetActiveControl(TWinControl* AControl) {
+  if (AControl == fActiveControl && AControl == fFocusedControl) return;
+  if (AControl && (AControl == this || GetParentForm(AControl) != this || !AControl->CanFocus()))
+    throw EInvalidOperation(SCannotFocus);
+  if (!fVisible || !fHandle) {
+    fActiveControl = AControl;
+    return;
+  }
+  FocusControl(AControl);
+}
+
+void TCustomForm::FocusControl(TWinControl* AControl) {
+  if (AControl && AControl != this && (GetParentForm(AControl) != this || !AControl->CanFocus()))
+    throw EInvalidOperation(SCannotFocus);
+  if (!fVisible) {
+    fActiveControl = AControl;
+    return;
+  }
+  if (AControl == fFocusedControl) {
+    if (AControl && !AControl->Focused()) ::SetFocus(AControl->Handle());
+    return;
+  }
+  MoveFocus(AControl, true);
+}
+
+void TCustomForm::MoveFocus(TWinControl* AControl, bool ASetWindowFocus) {
+  TWinControl* old = fFocusedControl;
+  fFocusing = true;
+  try {
+    if (old) old->Perform(CM_EXIT);
+    fFocusedControl = fActiveControl = AControl;
+    if (AControl) {
+      if (ASetWindowFocus) ::SetFocus(AControl->Handle());
+      AControl->Perform(CM_ENTER);
+    }
+  } catch (...) {
+    fFocusing = false;
+    throw;
+  }
+  fFocusing = false;
+  Screen()->SetActiveControl(AControl);
+}
+
+void TCustomForm::FocusArrived(TWinControl* AControl) {
+  if (fFocusing || AControl == fFocusedControl) return;
+  MoveFocus(AControl, false);
+}
+
+void TCustomForm::ControlRemoved(TWinControl* AControl) {
+  if (fActiveControl && AControl->ContainsControl(fActiveControl)) fActiveControl = nullptr;
+  if (fFocusedControl && AControl->ContainsControl(fFocusedControl)) fFocusedControl = nullptr;
+  if (Screen()->ActiveControl() && AControl->ContainsControl(Screen()->ActiveControl()))
+    Screen()->SetActiveControl(nullptr);
+}
+
+bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Key, Shift, handled);
+  return handled;
+}
+
+void TCustomForm::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CLOSE: Close(); return;
+    case WM_ACTIVATE:
+      if (Message.WParam & 0xFFFF)
+        Activate();
+      else
+        Deactivate();
+      return;
+    case WM_SYSCOMMAND:
+      if ((Message.WParam & 0xFFF0) == SC_KEYMENU && Message.LParam != u' ' && Message.LParam != 0 &&
+          Perform(CM_DIALOGCHAR, static_cast<WPARAM>(Message.LParam), 0) != 0)
+        return;
+      DefaultHandler(Message);
+      return;
+    case CM_DIALOGKEY: {
+      uint16_t key = static_cast<uint16_t>(Message.WParam);
+      bool shift = GetKeyState(VK_SHIFT) < 0;
+      if (key == VK_TAB && !(GetKeyState(VK_CONTROL) < 0)) {
+        SelectNext(fActiveControl, !shift, true);
+        Message.Result = 1;
+        return;
+      }
+      if (key >= VK_LEFT && key <= VK_DOWN && fActiveControl) {
+        TWinControl* p = fActiveControl->Parent() ? fActiveControl->Parent() : this;
+        p->SelectNext(fActiveControl, key == VK_RIGHT || key == VK_DOWN, false);
+        Message.Result = 1;
+        return;
+      }
+      TWinControl::Dispatch(Message);
+      return;
+    }
+    case CM_RELEASE: delete this; return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  TThread::SetWakeMainThread([] { PostThreadMessageW(MainThreadID(), WM_NULL, 0, 0); });
+  SetApplicationExceptionHandler(
+      [this](TObject* Sender, const std::exception& E) { HandleException(Sender, E); });
+}
+
+TApplication::~TApplication() {
+  TThread::SetWakeMainThread(nullptr);
+  SetApplicationExceptionHandler(nullptr);
+  if (fHandle) DestroyWindow(fHandle);
+}
+
+HWND TApplication::Handle() {
+  if (fHandle && IsWindow(fHandle)) return fHandle;
+  if (!IsClassRegistered(u"TApplication")) RegisterClassW(u"TApplication", &AppWndProc);
+  // Hidden, with its own task-bar entry.
+  fHandle = CreateWindowExW(WS_EX_APPWINDOW, u"TApplication", fTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0,
+                            0, 0);
+  return fHandle;
+}
+
+void TApplication::SetTitle(const UnicodeString& v) {
+  fTitle = v;
+  if (fHandle) SetWindowTextW(fHandle, v);
+}
+
+void TApplication::Terminate() {
+  fTerminated = true;
+  PostQuitMessage(0);
+}
+
+bool TApplication::ProcessOne() {
+  bool ran = TThread::CheckSynchronize();
+  MSG m;
+  if (PeekMessageW(m, 0, 0, 0, PM_REMOVE)) {
+    ProcessMessage(m);
+    ran = true;
+  }
+  return ran;
+}
+
+void TApplication::ProcessMessage(MSG& AMsg) {
+  if (AMsg.message == WM_QUIT) {
+    fTerminated = true;
+    return;
+  }
+  try {
+    if (AMsg.message >= WM_KEYFIRST && AMsg.message <= WM_KEYLAST && TWinControl::IsKeyMsg(AMsg)) return;
+    TranslateMessage(AMsg);
+    DispatchMessageW(AMsg);
+  } catch (const std::exception& e) {
+    HandleException(this, e);
+  }
+}
+
+void TApplication::ProcessMessages() {
+  while (ProcessOne()) {
+  }
+}
+
+void TApplication::HandleMessage() {
+  if (!ProcessOne() && OnIdle) OnIdle(this);
+}
+
+void TApplication::HandleException(TObject* Sender, const std::exception& E) {
+  if (OnException) {
+    OnException(Sender, E);
+    return;
+  }
+  UnicodeString cls = u"Exception";
+  if (auto* ex = dynamic_cast<const Exception*>(&E)) {
+    cls = ex->ClassName();
+    HandledExceptions.push_back(cls + u": " + ex->Message());
+  } else {
+    HandledExceptions.push_back(cls + u": " + U16(E.what()));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TScreen
+
+TScreen::TScreen() {
+  TMonitor m;
+  m.BoundsRect = Rect(0, 0, 1920, 1080);
+  m.WorkareaRect = Rect(0, 0, 1920, 1040);
+  m.Primary = true;
+  fMonitors.push_back(m);
+  TFont system;
+  system.Name = u"Segoe UI";
+  system.Height = -12;
+  MessageFont = MenuFont = HintFont = IconFont = system;
+}
+
+TMonitor* TScreen::PrimaryMonitor() {
+  for (auto& m : fMonitors)
+    if (m.Primary) return &m;
+  return &fMonitors.front();
+}
+
+TMonitor* TScreen::MonitorFromPoint(TPoint P, TMonitorDefaultTo ADefault) {
+  TMonitor* best = nullptr;
+  int64_t bestD = 0;
+  for (auto& m : fMonitors) {
+    int64_t d = DistanceTo(m.BoundsRect, P);
+    if (d == 0) return &m;
+    if (!best || d < bestD) best = &m, bestD = d;
+  }
+  if (ADefault == mdNull) return nullptr;
+  return ADefault == mdPrimary ? PrimaryMonitor() : best;
+}
+
+TMonitor* TScreen::MonitorFromRect(const TRect& R, TMonitorDefaultTo ADefault) {
+  TMonitor* best = nullptr;
+  int64_t bestArea = 0;
+  for (auto& m : fMonitors) {
+    int64_t w = std::min(R.Right, m.BoundsRect.Right) - std::max(R.Left, m.BoundsRect.Left);
+    int64_t h = std::min(R.Bottom, m.BoundsRect.Bottom) - std::max(R.Top, m.BoundsRect.Top);
+    if (w > 0 && h > 0 && w * h > bestArea) best = &m, bestArea = w * h;
+  }
+  if (best) return best;
+  return MonitorFromPoint(TPoint{R.Left + R.Width() / 2, R.Top + R.Height() / 2}, ADefault);
+}
+
+TMonitor* TScreen::MonitorFromWindow(HWND AHandle, TMonitorDefaultTo ADefault) {
+  TRect r;
+  if (!GetWindowRect(AHandle, r)) return ADefault == mdNull ? nullptr : PrimaryMonitor();
+  return MonitorFromRect(r, ADefault);
+}
+
+void TScreen::SetMonitors(std::vector<TMonitor> AMonitors) {
+  if (AMonitors.empty()) return;
+  bool primary = false;
+  for (size_t i = 0; i < AMonitors.size(); ++i) {
+    AMonitors[i].MonitorNum = static_cast<int>(i);
+    primary = primary || AMonitors[i].Primary;
+  }
+  if (!primary) AMonitors.front().Primary = true;
+  fMonitors = std::move(AMonitors);
+}
+
+void TScreen::SetActiveControl(TWinControl* AControl) {
+  if (fActiveControl == AControl) return;
+  fActiveControl = AControl;
+  if (OnActiveControlChange) OnActiveControlChange(nullptr);
+}
+
+void TScreen::SetActiveForm(TCustomForm* AForm) {
+  if (fActiveForm == AForm) return;
+  fActiveForm = AForm;
+  if (OnActiveFormChange) OnActiveFormChange(nullptr);
+}
+
+void TScreen::AddForm(TCustomForm* AForm) { fForms.push_back(AForm); }
+
+void TScreen::RemoveForm(TCustomForm* AForm) {
+  fForms.erase(std::remove(fForms.begin(), fForms.end(), AForm), fForms.end());
+  if (fActiveForm == AForm) fActiveForm = nullptr;
+  if (fActiveControl && GetParentForm(fActiveControl) == AForm) fActiveControl = nullptr;
+}
+
+TApplication* Application() {
+  static TApplication* app = new TApplication(nullptr);
+  return app;
+}
+
+TScreen* Screen() {
+  static TScreen* screen = new TScreen();
+  return screen;
+}
+
+// ---------------------------------------------------------------------------
+// Headless backend
+
+void ZvSetModalHook(TZvModalHook AHook) {
+  std::lock_guard<std::mutex> g(gHookLock);
+  gModalHook = std::move(AHook);
+}
+
+TZvModalHook ZvModalHook() {
+  std::lock_guard<std::mutex> g(gHookLock);
+  return gModalHook;
+}
+
+bool ZvPump(int AMax) {
+  bool any = false;
+  for (int i = 0; i < AMax && Application()->ProcessOne(); ++i) any = true;
+  return any;
+}
+
+void ZvSimulateKey(uint16_t AKey, TShiftState AShift) {
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target) return;
+  bool alt = (AShift & 2) != 0;
+  ZvSetKeyDown(VK_SHIFT, (AShift & 1) != 0);
+  ZvSetKeyDown(VK_CONTROL, (AShift & 4) != 0);
+  ZvSetKeyDown(VK_MENU, alt);
+  LPARAM data = 1 | (alt ? static_cast<LPARAM>(KF_ALTDOWN_BIT) : 0);
+  PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, AKey, data);
+  ZvPump();
+  PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, AKey, data | (static_cast<LPARAM>(3) << 30));
+  ZvPump();
+  ZvSetKeyDown(VK_SHIFT, false);
+  ZvSetKeyDown(VK_CONTROL, false);
+  ZvSetKeyDown(VK_MENU, false);
+}
+
+void ZvSimulateText(StringView AText) {
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target) return;
+  for (char16_t c : AText) PostMessageW(target, WM_CHAR, c, 1);
+  ZvPump();
+}
+
+void ZvResetHeadless() {
+  ZvSetModalHook(nullptr);
+  ZvResetWindowManager();
+  Application()->ResetTerminated();
+  Application()->OnIdle = nullptr;
+  Application()->OnException = nullptr;
+  Application()->OnGetActiveFormHandle = nullptr;
+  Application()->HandledExceptions.clear();
+  Screen()->SetPixelsPerInch(96);
+  Screen()->SetMonitors({TMonitor{0, Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
+  Screen()->SetActiveControl(nullptr);
+  Screen()->SetActiveForm(nullptr);
+  ZvSetMessageLogging(false);
+  ZvClearMessageLog();
+  ZvClearWindowManagerLog();
+  ZvClearPaintLog();
+}

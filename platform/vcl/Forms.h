@@ -1,0 +1,249 @@
+// Forms, the application and the screen of the visual class library, and
+// the headless backend that drives them: a virtual screen (monitors set
+// per test, 96 pixels per inch unless told), the modal hook every modal
+// loop runs through, Pump (posted messages, due timers, calls waiting for
+// the main thread and paints, until idle) and input simulation.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Controls.h"
+#include "UITypes.h"
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+inline constexpr TFormBorderStyle bsSingle = TFormBorderStyle::bsSingle, bsSizeable = TFormBorderStyle::bsSizeable,
+                                  bsDialog = TFormBorderStyle::bsDialog,
+                                  bsToolWindow = TFormBorderStyle::bsToolWindow,
+                                  bsSizeToolWin = TFormBorderStyle::bsSizeToolWin;
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+enum TPosition {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+  poOwnerFormCenter
+};
+enum TPopupMode { pmNone, pmAuto, pmExplicit };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = TSet<TFormStateItem>;
+
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TShortCutEvent = std::function<void(uint16_t Key, TShiftState Shift, bool& Handled)>;
+
+class TCustomForm : public TWinControl {
+ public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  TFormBorderStyle BorderStyle() const { return fBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle AValue);
+  TBorderIcons BorderIcons() const { return fBorderIcons; }
+  void SetBorderIcons(TBorderIcons AValue);
+  TPosition Position() const { return fPosition; }
+  void SetPosition(TPosition AValue) { fPosition = AValue; }
+  TCustomForm* PopupParent() const { return fPopupParent; }
+  void SetPopupParent(TCustomForm* AValue);
+  TPopupMode PopupMode() const { return fPopupMode; }
+  void SetPopupMode(TPopupMode AValue) { fPopupMode = AValue; }
+  bool KeyPreview() const { return fKeyPreview; }
+  void SetKeyPreview(bool v) { fKeyPreview = v; }
+  TModalResult ModalResult() const { return fModalResult; }
+  void SetModalResult(TModalResult v) { fModalResult = v; }
+  TFormState FormState() const { return fFormState; }
+  bool AlphaBlend() const { return fAlphaBlend; }
+  void SetAlphaBlend(bool v);
+  uint8_t AlphaBlendValue() const { return fAlphaBlendValue; }
+  void SetAlphaBlendValue(uint8_t v) { fAlphaBlendValue = v; }
+  bool Active() const { return fActive; }
+  // The resolution the form was designed at; Scaled forms are scaled to the
+  // screen's once, before their window is made.
+  int PixelsPerInch() const { return fPixelsPerInch; }
+  void SetPixelsPerInch(int v) { fPixelsPerInch = v; }
+  bool Scaled() const { return fScaled; }
+  void SetScaled(bool v) { fScaled = v; }
+  void ScaleToScreen();
+
+  // Shows the form and runs its modal loop through the modal hook; the
+  // modal result. A result nobody set when the loop is idle is mrCancel.
+  virtual int ShowModal();
+  // A modal form gets mrCancel; another asks OnCloseQuery, then OnClose
+  // decides (hide by default; the main form ends the application).
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form once the messages waiting now are handled.
+  void Release();
+
+  TWinControl* ActiveControl() const { return fActiveControl; }
+  // Raises EInvalidOperation for a control not on this form or one that
+  // cannot take the focus.
+  void SetActiveControl(TWinControl* AControl);
+  void FocusControl(TWinControl* AControl);
+  bool IsShortCut(uint16_t Key, TShiftState Shift);
+
+  void SetVisible(bool AValue) override;
+  void Dispatch(TMessage& Message) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override { TWinControl::KeyDown(Key, Shift); }
+  void KeyPress(char16_t& Key) override { TWinControl::KeyPress(Key); }
+
+  TNotifyEvent OnShow, OnHide, OnActivate, OnDeactivate, OnCreate, OnDestroy;
+  TCloseQueryEvent OnCloseQuery;
+  TCloseEvent OnClose;
+  TShortCutEvent OnShortCut;
+
+  // A control of the form got the focus from outside FocusControl.
+  void FocusArrived(TWinControl* AControl);
+  void ControlRemoved(TWinControl* AControl);
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateHandle() override;
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  void ApplyPosition();
+  // CM_EXIT to the old control, the window focus, CM_ENTER to the new one.
+  void MoveFocus(TWinControl* AControl, bool ASetWindowFocus);
+
+  TFormBorderStyle fBorderStyle = bsSizeable;
+  TBorderIcons fBorderIcons{biSystemMenu, biMinimize, biMaximize};
+  TPosition fPosition = poDefaultPosOnly;
+  TCustomForm* fPopupParent = nullptr;
+  TPopupMode fPopupMode = pmNone;
+  bool fKeyPreview = false;
+  TModalResult fModalResult = mrNone;
+  TFormState fFormState;
+  bool fAlphaBlend = false;
+  uint8_t fAlphaBlendValue = 255;
+  bool fActive = false;
+  int fPixelsPerInch = 96;
+  bool fScaled = true, fScaledDone = false;
+  TWinControl* fActiveControl = nullptr;
+  TWinControl* fFocusedControl = nullptr;
+  bool fFocusing = false;
+};
+
+class TForm : public TCustomForm {
+ public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+};
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // The hidden application window (made on first use).
+  HWND Handle();
+  TCustomForm* MainForm() const { return fMainForm; }
+  void SetMainForm(TCustomForm* AForm) { fMainForm = AForm; }
+  const UnicodeString& Title() const { return fTitle; }
+  void SetTitle(const UnicodeString& v);
+  bool Terminated() const { return fTerminated; }
+  void Terminate();
+  void ResetTerminated() { fTerminated = false; }
+  // Handles one waiting message (or call for the main thread); false when
+  // nothing waited.
+  bool ProcessOne();
+  void ProcessMessage(MSG& AMsg);
+  void ProcessMessages();
+  // One message, or the idle step when nothing waits (never blocks).
+  void HandleMessage();
+  void HandleException(TObject* Sender, const std::exception& E);
+  int ModalLevel() const { return fModalLevel; }
+  bool UseRightToLeftReading() const { return fRightToLeft; }
+  void SetRightToLeft(bool v) { fRightToLeft = v; }
+
+  TNotifyEvent OnIdle;
+  std::function<void(TObject* Sender, const std::exception& E)> OnException;
+  std::function<HWND()> OnGetActiveFormHandle;
+
+  // Exceptions handled by the default handler: "EClass: message".
+  std::vector<UnicodeString> HandledExceptions;
+
+ private:
+  friend class TCustomForm;
+  HWND fHandle = 0;
+  TCustomForm* fMainForm = nullptr;
+  UnicodeString fTitle;
+  bool fTerminated = false;
+  int fModalLevel = 0;
+  bool fRightToLeft = false;
+};
+
+class TMonitor {
+ public:
+  int MonitorNum = 0;
+  TRect BoundsRect;
+  TRect WorkareaRect;
+  bool Primary = false;
+  int PixelsPerInch = 96;
+  uintptr_t Handle() const { return static_cast<uintptr_t>(MonitorNum + 1); }
+};
+
+enum TMonitorDefaultTo { mdNearest, mdNull, mdPrimary };
+
+class TScreen {
+ public:
+  TScreen();
+  int PixelsPerInch() const { return fPixelsPerInch; }
+  void SetPixelsPerInch(int v) { fPixelsPerInch = v; }
+  int MonitorCount() const { return static_cast<int>(fMonitors.size()); }
+  TMonitor* Monitors(int I) { return &fMonitors[I]; }
+  TMonitor* PrimaryMonitor();
+  TMonitor* MonitorFromPoint(TPoint P, TMonitorDefaultTo ADefault = mdNearest);
+  TMonitor* MonitorFromRect(const TRect& R, TMonitorDefaultTo ADefault = mdNearest);
+  TMonitor* MonitorFromWindow(HWND AHandle, TMonitorDefaultTo ADefault = mdNearest);
+  // Replaces the monitors (the first listed primary unless one says so).
+  void SetMonitors(std::vector<TMonitor> AMonitors);
+  TRect WorkAreaRect() { return PrimaryMonitor()->WorkareaRect; }
+  int Width() { return PrimaryMonitor()->BoundsRect.Width(); }
+  int Height() { return PrimaryMonitor()->BoundsRect.Height(); }
+
+  int FormCount() const { return static_cast<int>(fForms.size()); }
+  TCustomForm* Forms(int I) const { return fForms[I]; }
+  TCustomForm* ActiveForm() const { return fActiveForm; }
+  TWinControl* ActiveControl() const { return fActiveControl; }
+  TNotifyEvent OnActiveControlChange, OnActiveFormChange;
+  int Cursor() const { return fCursor; }
+  void SetCursor(int v) { fCursor = v; }
+  TFont MessageFont, MenuFont, HintFont, IconFont;
+
+  // The focus moved (the form tells).
+  void SetActiveControl(TWinControl* AControl);
+  void SetActiveForm(TCustomForm* AForm);
+  void AddForm(TCustomForm* AForm);
+  void RemoveForm(TCustomForm* AForm);
+
+ private:
+  std::vector<TMonitor> fMonitors;
+  int fPixelsPerInch = 96;
+  std::vector<TCustomForm*> fForms;
+  TCustomForm* fActiveForm = nullptr;
+  TWinControl* fActiveControl = nullptr;
+  int fCursor = 0;
+};
+
+TApplication* Application();
+TScreen* Screen();
+
+// The modal hook: called once a modal form is shown; it may set the
+// modal result, simulate input and pump. Nothing installed: the loop ends
+// when idle.
+using TZvModalHook = std::function<void(TCustomForm* AForm)>;
+void ZvSetModalHook(TZvModalHook AHook);
+TZvModalHook ZvModalHook();
+
+// Handles waiting messages and main-thread calls until none is left (at
+// most AMax steps); true when anything ran.
+bool ZvPump(int AMax = 100000);
+// Posts a key press (down, up) to the window with the focus (else the
+// active window); AShift: 1 shift, 2 alt, 4 ctrl.
+void ZvSimulateKey(uint16_t AKey, TShiftState AShift = 0);
+// Posts WM_CHAR for each UTF-16 unit (a surrogate pair gives two).
+void ZvSimulateText(StringView AText);
+// Destroys the forms' windows, forgets focus and queues, resets the
+// screen (between tests).
+void ZvResetHeadless();

@@ -1,0 +1,1069 @@
+#include "WinApi.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "Clock.h"
+
+namespace {
+
+struct TWnd {
+  HWND Handle = 0;
+  UnicodeString ClassName;
+  TWndProc Proc = nullptr;
+  uint32_t Style = 0, ExStyle = 0;
+  HWND Parent = 0, Owner = 0;
+  DWORD Thread = 0;
+  TRect Bounds;  // relative to the parent's client area
+  UnicodeString Text;
+  intptr_t UserData = 0;
+  std::vector<HWND> Children;  // topmost first
+  bool HasUpdate = false, Erase = false, FrameUpdate = false;
+  TRect Update;
+  bool Destroying = false;
+};
+
+struct TSent {
+  HWND Wnd;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result = 0;
+  bool Done = false;
+  DWORD Sender;
+};
+
+struct TTimerRec {
+  HWND Wnd;
+  uintptr_t Id;
+  UINT Elapse;
+  uint64_t Due;
+};
+
+struct TQueue {
+  std::deque<MSG> Posted;
+  std::deque<std::shared_ptr<TSent>> Sent;
+  std::condition_variable Cv;
+  bool Quit = false;
+  int QuitCode = 0;
+  std::vector<TTimerRec> Timers;
+  HWND CaretWnd = 0;
+  TPoint Caret;
+};
+
+std::mutex gLock;
+std::map<HWND, std::unique_ptr<TWnd>> gWindows;
+std::map<DWORD, std::unique_ptr<TQueue>> gQueues;
+std::map<UnicodeString, TWndProc> gClasses;
+std::vector<HWND> gTop;  // top-level windows, topmost first
+HWND gNext = 0x100;
+HWND gFocus = 0, gActive = 0, gCapture = 0;
+const HWND kDesktop = 0x10;
+
+std::mutex gLogLock;
+std::vector<std::string> gWmLog;
+bool gMsgLogOn = false;
+std::vector<TZvMessageLogEntry> gMsgLog;
+thread_local int tDepth = 0;
+
+TWnd* Find(HWND h) {
+  auto it = gWindows.find(h);
+  return it == gWindows.end() || it->second->Destroying ? nullptr : it->second.get();
+}
+
+TQueue& QueueOf(DWORD thread) {
+  auto& q = gQueues[thread];
+  if (!q) q = std::make_unique<TQueue>();
+  return *q;
+}
+
+std::vector<HWND>& SiblingsOf(TWnd& w) {
+  if (w.Parent) {
+    if (TWnd* p = Find(w.Parent)) return p->Children;
+  }
+  return gTop;
+}
+
+void Unlink(TWnd& w) {
+  auto& s = SiblingsOf(w);
+  s.erase(std::remove(s.begin(), s.end(), w.Handle), s.end());
+}
+
+bool VisibleChain(HWND h) {
+  for (TWnd* w = Find(h); w; w = w->Parent ? Find(w->Parent) : nullptr) {
+    if (!(w->Style & WS_VISIBLE)) return false;
+    if (!(w->Style & WS_CHILD)) return true;
+  }
+  return false;
+}
+
+std::string Hex(uint64_t v) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "$%llX", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+void WmLog(const std::string& ALine) {
+  std::lock_guard<std::mutex> g(gLogLock);
+  gWmLog.push_back(ALine);
+}
+
+// Calls the window's procedure on the calling thread (the window's own).
+LRESULT CallProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  TWndProc proc;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(h);
+    if (!w) {
+      // WM_NCDESTROY and the last WM_DESTROY still reach a window being destroyed.
+      auto it = gWindows.find(h);
+      if (it == gWindows.end() || (msg != WM_DESTROY && msg != WM_NCDESTROY)) return 0;
+      w = it->second.get();
+    }
+    proc = w->Proc;
+  }
+  ZvMessageLogScope log(h, msg, wp, lp);
+  LRESULT r = proc ? proc(h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
+  log.Done(r);
+  return r;
+}
+
+// Handles one message another thread sent; the lock is held on entry and exit.
+void ServeOneSent(std::unique_lock<std::mutex>& l, TQueue& q) {
+  auto s = q.Sent.front();
+  q.Sent.pop_front();
+  l.unlock();
+  LRESULT r = 0;
+  try {
+    r = CallProc(s->Wnd, s->Msg, s->WParam, s->LParam);
+  } catch (...) {
+    r = 0;
+  }
+  l.lock();
+  s->Result = r;
+  s->Done = true;
+  QueueOf(s->Sender).Cv.notify_all();
+}
+
+bool InFilter(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
+
+bool WndMatches(HWND filter, HWND h) { return filter == 0 || filter == h; }
+
+void InvalidateLocked(TWnd& w, const TRect* r, bool erase) {
+  if (!VisibleChain(w.Handle)) return;
+  TRect all = Rect(0, 0, w.Bounds.Width(), w.Bounds.Height());
+  TRect add = r ? *r : all;
+  add.Left = std::max(add.Left, 0);
+  add.Top = std::max(add.Top, 0);
+  add.Right = std::min(add.Right, all.Right);
+  add.Bottom = std::min(add.Bottom, all.Bottom);
+  if (add.IsEmpty()) return;
+  if (!w.HasUpdate) {
+    w.Update = add;
+    w.HasUpdate = true;
+  } else {
+    w.Update = Rect(std::min(w.Update.Left, add.Left), std::min(w.Update.Top, add.Top),
+                    std::max(w.Update.Right, add.Right), std::max(w.Update.Bottom, add.Bottom));
+  }
+  w.Erase = w.Erase || erase;
+  QueueOf(w.Thread).Cv.notify_all();
+}
+
+void InvalidateTree(TWnd& w, const TRect* r, bool erase, bool frame, bool children) {
+  InvalidateLocked(w, r, erase);
+  if (frame && VisibleChain(w.Handle)) w.FrameUpdate = true;
+  if (!children) return;
+  for (HWND c : w.Children)
+    if (TWnd* cw = Find(c)) InvalidateTree(*cw, nullptr, erase, frame, true);
+}
+
+void ValidateTree(TWnd& w, bool children) {
+  w.HasUpdate = w.Erase = w.FrameUpdate = false;
+  if (!children) return;
+  for (HWND c : w.Children)
+    if (TWnd* cw = Find(c)) ValidateTree(*cw, true);
+}
+
+// The first window of the thread waiting for WM_PAINT, parents first.
+HWND PaintCandidate(DWORD thread, HWND filter) {
+  for (auto& [h, w] : gWindows)
+    if (!w->Destroying && w->Thread == thread && (w->HasUpdate || w->FrameUpdate) && WndMatches(filter, h) &&
+        VisibleChain(h))
+      return h;
+  return 0;
+}
+
+bool TakeMessage(std::unique_lock<std::mutex>& l, MSG& m, HWND hWnd, UINT lo, UINT hi, bool remove, bool wait) {
+  DWORD me = GetCurrentThreadId();
+  for (;;) {
+    TQueue& q = QueueOf(me);
+    if (!q.Sent.empty()) {
+      ServeOneSent(l, q);
+      continue;
+    }
+    for (auto it = q.Posted.begin(); it != q.Posted.end(); ++it) {
+      if ((it->hwnd == 0 || WndMatches(hWnd, it->hwnd)) && InFilter(it->message, lo, hi)) {
+        m = *it;
+        if (remove) q.Posted.erase(it);
+        return true;
+      }
+    }
+    if (q.Quit && InFilter(WM_QUIT, lo, hi)) {
+      m = MSG{0, WM_QUIT, static_cast<WPARAM>(q.QuitCode), 0, PlatformTickCount64()};
+      if (remove) q.Quit = false;
+      return true;
+    }
+    if (InFilter(WM_PAINT, lo, hi)) {
+      if (HWND p = PaintCandidate(me, hWnd)) {
+        m = MSG{p, WM_PAINT, 0, 0, PlatformTickCount64()};
+        return true;
+      }
+    }
+    uint64_t now = PlatformTickCount64();
+    if (InFilter(WM_TIMER, lo, hi)) {
+      for (auto& t : q.Timers) {
+        if (t.Due <= now && WndMatches(hWnd, t.Wnd)) {
+          m = MSG{t.Wnd, WM_TIMER, t.Id, 0, now};
+          if (remove) t.Due = now + t.Elapse;
+          return true;
+        }
+      }
+    }
+    if (!wait) return false;
+    // The clock may be a manual one: timers are looked at again shortly.
+    if (q.Timers.empty())
+      q.Cv.wait(l);
+    else
+      q.Cv.wait_for(l, std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+DWORD MainThreadID() { return static_cast<DWORD>(::getpid()); }
+
+int MulDiv(int ANumber, int ANumerator, int ADenominator) {
+  if (ADenominator == 0) return -1;
+  int64_t p = static_cast<int64_t>(ANumber) * ANumerator;
+  int64_t d = ADenominator;
+  bool neg = (p < 0) != (d < 0);
+  p = p < 0 ? -p : p;
+  d = d < 0 ? -d : d;
+  int64_t r = (p + d / 2) / d;
+  return static_cast<int>(neg ? -r : r);
+}
+
+bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc) {
+  if (AClassName.empty()) return false;
+  std::lock_guard<std::mutex> g(gLock);
+  gClasses[AClassName] = AProc;
+  return true;
+}
+
+bool IsClassRegistered(const UnicodeString& AClassName) {
+  std::lock_guard<std::mutex> g(gLock);
+  return gClasses.count(AClassName) != 0;
+}
+
+HWND CreateWindowExW(uint32_t AExStyle, const UnicodeString& AClassName, const UnicodeString& AText,
+                     uint32_t AStyle, int X, int Y, int W, int H, HWND hWndParent, LPARAM ACreateParam) {
+  HWND h;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    auto c = gClasses.find(AClassName);
+    if (c == gClasses.end()) return 0;
+    if ((AStyle & WS_CHILD) && !Find(hWndParent)) return 0;
+    auto w = std::make_unique<TWnd>();
+    h = w->Handle = gNext++;
+    w->ClassName = AClassName;
+    w->Proc = c->second;
+    w->Style = AStyle & ~WS_VISIBLE;
+    w->ExStyle = AExStyle;
+    w->Thread = GetCurrentThreadId();
+    w->Bounds = Rect(X, Y, X + std::max(W, 0), Y + std::max(H, 0));
+    w->Text = AText;
+    if (AStyle & WS_CHILD) {
+      w->Parent = hWndParent;
+      Find(hWndParent)->Children.insert(Find(hWndParent)->Children.begin(), h);
+    } else {
+      w->Owner = hWndParent == kDesktop ? 0 : hWndParent;
+      gTop.insert(gTop.begin(), h);
+    }
+    gWindows[h] = std::move(w);
+  }
+  if (CallProc(h, WM_NCCREATE, 0, ACreateParam) == 0 || CallProc(h, WM_CREATE, 0, ACreateParam) == -1) {
+    DestroyWindow(h);
+    return 0;
+  }
+  if (AStyle & WS_VISIBLE) ShowWindow(h, SW_SHOWNA);
+  return IsWindow(h) ? h : 0;
+}
+
+bool DestroyWindow(HWND hWnd) {
+  std::vector<HWND> owned, order;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    for (auto& [h, o] : gWindows)
+      if (!o->Destroying && o->Owner == hWnd) owned.push_back(h);
+  }
+  for (HWND o : owned) DestroyWindow(o);
+  // The window and its descendants, parents before children.
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    if (!Find(hWnd)) return false;
+    std::vector<HWND> stack{hWnd};
+    while (!stack.empty()) {
+      HWND h = stack.back();
+      stack.pop_back();
+      order.push_back(h);
+      if (TWnd* w = Find(h))
+        for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) stack.push_back(*it);
+    }
+    WmLog("DestroyWindow " + std::to_string(hWnd));
+  }
+  for (HWND h : order) {
+    CallProc(h, WM_DESTROY, 0, 0);
+    std::lock_guard<std::mutex> g(gLock);
+    if (TWnd* w = Find(h)) w->Destroying = true;
+    if (gFocus == h) gFocus = 0;
+    if (gActive == h) gActive = 0;
+    if (gCapture == h) gCapture = 0;
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    CallProc(*it, WM_NCDESTROY, 0, 0);
+    std::lock_guard<std::mutex> g(gLock);
+    auto f = gWindows.find(*it);
+    if (f == gWindows.end()) continue;
+    TWnd& w = *f->second;
+    std::vector<HWND>* sib = &gTop;
+    if (w.Parent) {
+      auto p = gWindows.find(w.Parent);
+      if (p != gWindows.end()) sib = &p->second->Children;
+    }
+    sib->erase(std::remove(sib->begin(), sib->end(), w.Handle), sib->end());
+    for (auto& [t, q] : gQueues)
+      q->Timers.erase(std::remove_if(q->Timers.begin(), q->Timers.end(), [&](auto& r) { return r.Wnd == *it; }),
+                      q->Timers.end());
+    gWindows.erase(f);
+  }
+  return true;
+}
+
+bool IsWindow(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  return Find(hWnd) != nullptr;
+}
+
+bool IsWindowVisible(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  return VisibleChain(hWnd);
+}
+
+bool IsWindowEnabled(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w && !(w->Style & WS_DISABLED);
+}
+
+bool EnableWindow(HWND hWnd, bool AEnable) {
+  bool was;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    was = !(w->Style & WS_DISABLED);
+    if (was == AEnable) return !was;
+    if (AEnable)
+      w->Style &= ~WS_DISABLED;
+    else
+      w->Style |= WS_DISABLED;
+    if (!AEnable && gFocus == hWnd) gFocus = 0;
+  }
+  SendMessageW(hWnd, WM_ENABLE, AEnable ? 1 : 0, 0);
+  return !was;
+}
+
+bool ShowWindow(HWND hWnd, int ACmdShow) {
+  bool show = ACmdShow != SW_HIDE;
+  bool was;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    was = (w->Style & WS_VISIBLE) != 0;
+    if (was == show) return was;
+  }
+  SendMessageW(hWnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return was;
+  if (show) {
+    w->Style |= WS_VISIBLE;
+    InvalidateTree(*w, nullptr, true, true, true);
+  } else {
+    w->Style &= ~WS_VISIBLE;
+    ValidateTree(*w, true);
+  }
+  WmLog(std::string(show ? "Show " : "Hide ") + std::to_string(hWnd));
+  return was;
+}
+
+HWND GetParent(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w ? (w->Parent ? w->Parent : w->Owner) : 0;
+}
+
+HWND SetParent(HWND hWnd, HWND hWndNewParent) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return 0;
+  HWND old = w->Parent;
+  Unlink(*w);
+  if (hWndNewParent && hWndNewParent != kDesktop && Find(hWndNewParent)) {
+    w->Parent = hWndNewParent;
+    w->Style |= WS_CHILD;
+    Find(hWndNewParent)->Children.insert(Find(hWndNewParent)->Children.begin(), hWnd);
+  } else {
+    w->Parent = 0;
+    w->Style &= ~WS_CHILD;
+    gTop.insert(gTop.begin(), hWnd);
+  }
+  WmLog("SetParent " + std::to_string(hWnd) + " " + std::to_string(hWndNewParent));
+  return old;
+}
+
+HWND GetWindow(HWND hWnd, UINT ACmd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return 0;
+  if (ACmd == GW_OWNER) return w->Owner;
+  if (ACmd == GW_CHILD) return w->Children.empty() ? 0 : w->Children.front();
+  auto& s = SiblingsOf(*w);
+  auto it = std::find(s.begin(), s.end(), hWnd);
+  if (it == s.end()) return 0;
+  switch (ACmd) {
+    case GW_HWNDFIRST: return s.front();
+    case GW_HWNDLAST: return s.back();
+    case GW_HWNDNEXT: return it + 1 == s.end() ? 0 : *(it + 1);
+    case GW_HWNDPREV: return it == s.begin() ? 0 : *(it - 1);
+  }
+  return 0;
+}
+
+HWND GetDesktopWindow() { return kDesktop; }
+
+DWORD GetWindowThreadProcessId(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w ? w->Thread : 0;
+}
+
+intptr_t GetWindowLongPtrW(HWND hWnd, int AIndex) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return 0;
+  switch (AIndex) {
+    case GWL_STYLE: return w->Style;
+    case GWL_EXSTYLE: return w->ExStyle;
+    case GWL_HWNDPARENT: return static_cast<intptr_t>(w->Owner);
+    case GWL_USERDATA: return w->UserData;
+  }
+  return 0;
+}
+
+intptr_t SetWindowLongPtrW(HWND hWnd, int AIndex, intptr_t AValue) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return 0;
+  intptr_t old = 0;
+  switch (AIndex) {
+    case GWL_STYLE:
+      old = w->Style;
+      w->Style = static_cast<uint32_t>(AValue);
+      WmLog("SetStyle " + std::to_string(hWnd) + " " + Hex(w->Style));
+      break;
+    case GWL_EXSTYLE:
+      old = w->ExStyle;
+      w->ExStyle = static_cast<uint32_t>(AValue);
+      WmLog("SetExStyle " + std::to_string(hWnd) + " " + Hex(w->ExStyle));
+      break;
+    case GWL_HWNDPARENT:
+      old = static_cast<intptr_t>(w->Owner);
+      w->Owner = static_cast<HWND>(AValue) == kDesktop ? 0 : static_cast<HWND>(AValue);
+      WmLog("SetOwner " + std::to_string(hWnd) + " " + std::to_string(w->Owner));
+      break;
+    case GWL_USERDATA:
+      old = w->UserData;
+      w->UserData = AValue;
+      break;
+  }
+  return old;
+}
+
+UnicodeString GetClassNameW(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w ? w->ClassName : UnicodeString();
+}
+
+bool SetWindowTextW(HWND hWnd, const UnicodeString& AText) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return false;
+  w->Text = AText;
+  return true;
+}
+
+UnicodeString GetWindowTextW(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w ? w->Text : UnicodeString();
+}
+
+bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, UINT AFlags) {
+  bool moved = false, sized = false;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    WmLog("SetWindowPos " + std::to_string(hWnd) + " flags=" + Hex(AFlags));
+    TRect b = w->Bounds;
+    if (!(AFlags & SWP_NOMOVE)) b = Rect(X, Y, X + b.Width(), Y + b.Height());
+    if (!(AFlags & SWP_NOSIZE)) b.Right = b.Left + std::max(W, 0), b.Bottom = b.Top + std::max(H, 0);
+    moved = b.Left != w->Bounds.Left || b.Top != w->Bounds.Top;
+    sized = b.Width() != w->Bounds.Width() || b.Height() != w->Bounds.Height();
+    w->Bounds = b;
+    if (!(AFlags & SWP_NOZORDER)) {
+      auto& s = SiblingsOf(*w);
+      s.erase(std::remove(s.begin(), s.end(), hWnd), s.end());
+      if (hWndInsertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
+      if (hWndInsertAfter == HWND_NOTOPMOST) w->ExStyle &= ~WS_EX_TOPMOST;
+      auto pos = s.begin();
+      if (hWndInsertAfter == HWND_BOTTOM)
+        pos = s.end();
+      else if (hWndInsertAfter > HWND_BOTTOM && hWndInsertAfter < HWND_NOTOPMOST) {
+        auto a = std::find(s.begin(), s.end(), hWndInsertAfter);
+        pos = a == s.end() ? s.begin() : a + 1;
+      }
+      s.insert(pos, hWnd);
+      WmLog("ZOrder " + std::to_string(hWnd) + " after " + std::to_string(hWndInsertAfter));
+    }
+    if ((sized || (AFlags & SWP_FRAMECHANGED)) && !(AFlags & SWP_NOREDRAW))
+      InvalidateTree(*w, nullptr, true, true, false);
+  }
+  if (AFlags & SWP_SHOWWINDOW) ShowWindow(hWnd, SW_SHOWNA);
+  if (AFlags & SWP_HIDEWINDOW) ShowWindow(hWnd, SW_HIDE);
+  if (!(AFlags & SWP_NOACTIVATE) && !(AFlags & SWP_HIDEWINDOW) && !(GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
+    SetActiveWindow(hWnd);
+  if (sized) {
+    TRect r;
+    GetClientRect(hWnd, r);
+    SendMessageW(hWnd, WM_SIZE, 0, MakeLParam(r.Right, r.Bottom));
+  }
+  if (moved) SendMessageW(hWnd, WM_MOVE, 0, 0);
+  return true;
+}
+
+bool MoveWindow(HWND hWnd, int X, int Y, int W, int H, bool ARepaint) {
+  return SetWindowPos(hWnd, 0, X, Y, W, H, SWP_NOZORDER | SWP_NOACTIVATE | (ARepaint ? 0 : SWP_NOREDRAW));
+}
+
+bool GetWindowRect(HWND hWnd, TRect& ARect) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return false;
+  ARect = w->Bounds;
+  for (TWnd* p = w->Parent ? Find(w->Parent) : nullptr; p; p = p->Parent ? Find(p->Parent) : nullptr) {
+    ARect.Left += p->Bounds.Left, ARect.Right += p->Bounds.Left;
+    ARect.Top += p->Bounds.Top, ARect.Bottom += p->Bounds.Top;
+  }
+  return true;
+}
+
+bool GetClientRect(HWND hWnd, TRect& ARect) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return false;
+  ARect = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
+  return true;
+}
+
+std::vector<HWND> ZvChildWindows(HWND hWndParent) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWndParent);
+  return w ? w->Children : std::vector<HWND>{};
+}
+
+std::vector<HWND> ZvTopLevelWindows() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gTop;
+}
+
+HWND GetActiveWindow() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gActive;
+}
+
+HWND SetActiveWindow(HWND hWnd) {
+  HWND old;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return 0;
+    while (w->Parent && Find(w->Parent)) w = Find(w->Parent);
+    hWnd = w->Handle;
+    old = gActive;
+    if (old == hWnd) return old;
+    gActive = hWnd;
+    gTop.erase(std::remove(gTop.begin(), gTop.end(), hWnd), gTop.end());
+    gTop.insert(gTop.begin(), hWnd);
+    WmLog("Activate " + std::to_string(hWnd));
+  }
+  if (old) SendMessageW(old, WM_ACTIVATE, 0, static_cast<LPARAM>(hWnd));
+  SendMessageW(hWnd, WM_ACTIVATE, 1, static_cast<LPARAM>(old));
+  return old;
+}
+
+HWND GetFocus() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gFocus;
+}
+
+HWND SetFocus(HWND hWnd) {
+  HWND old;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    if (hWnd && !Find(hWnd)) return 0;
+    old = gFocus;
+    if (old == hWnd) return old;
+  }
+  if (hWnd) {
+    HWND top = hWnd;
+    for (HWND p = GetParent(top); p && (GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD); p = GetParent(top)) top = p;
+    if (GetActiveWindow() != top) SetActiveWindow(top);
+  }
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    gFocus = hWnd;
+  }
+  if (old && IsWindow(old)) SendMessageW(old, WM_KILLFOCUS, hWnd, 0);
+  if (hWnd && GetFocus() == hWnd) SendMessageW(hWnd, WM_SETFOCUS, old, 0);
+  return old;
+}
+
+HWND GetCapture() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gCapture;
+}
+
+HWND SetCapture(HWND hWnd) {
+  HWND old;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    old = gCapture;
+    gCapture = Find(hWnd) ? hWnd : 0;
+  }
+  if (old && old != hWnd) SendMessageW(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hWnd));
+  return old;
+}
+
+bool ReleaseCapture() {
+  HWND old;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    old = gCapture;
+    gCapture = 0;
+  }
+  if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
+  return true;
+}
+
+LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  DWORD me = GetCurrentThreadId();
+  std::unique_lock<std::mutex> l(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return 0;
+  if (w->Thread == me) {
+    l.unlock();
+    return CallProc(hWnd, Msg, wParam, lParam);
+  }
+  // Another thread's window: the message waits in that thread's queue;
+  // meanwhile this thread answers what is sent to its own windows.
+  auto s = std::make_shared<TSent>(TSent{hWnd, Msg, wParam, lParam, 0, false, me});
+  TQueue& target = QueueOf(w->Thread);
+  target.Sent.push_back(s);
+  target.Cv.notify_all();
+  for (;;) {
+    if (s->Done) return s->Result;
+    TQueue& own = QueueOf(me);
+    if (!own.Sent.empty()) {
+      ServeOneSent(l, own);
+      continue;
+    }
+    own.Cv.wait(l);
+  }
+}
+
+bool PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> g(gLock);
+  DWORD thread;
+  if (hWnd == 0) {
+    thread = GetCurrentThreadId();
+  } else {
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    thread = w->Thread;
+  }
+  TQueue& q = QueueOf(thread);
+  q.Posted.push_back(MSG{hWnd, Msg, wParam, lParam, PlatformTickCount64()});
+  q.Cv.notify_all();
+  return true;
+}
+
+bool PostThreadMessageW(DWORD AThreadId, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> g(gLock);
+  TQueue& q = QueueOf(AThreadId);
+  q.Posted.push_back(MSG{0, Msg, wParam, lParam, PlatformTickCount64()});
+  q.Cv.notify_all();
+  return true;
+}
+
+void PostQuitMessage(int AExitCode) {
+  std::lock_guard<std::mutex> g(gLock);
+  TQueue& q = QueueOf(GetCurrentThreadId());
+  q.Quit = true;
+  q.QuitCode = AExitCode;
+  q.Cv.notify_all();
+}
+
+bool GetMessageW(MSG& AMsg, HWND hWnd, UINT AMin, UINT AMax) {
+  std::unique_lock<std::mutex> l(gLock);
+  TakeMessage(l, AMsg, hWnd, AMin, AMax, true, true);
+  return AMsg.message != WM_QUIT;
+}
+
+bool PeekMessageW(MSG& AMsg, HWND hWnd, UINT AMin, UINT AMax, UINT ARemove) {
+  std::unique_lock<std::mutex> l(gLock);
+  return TakeMessage(l, AMsg, hWnd, AMin, AMax, (ARemove & PM_REMOVE) != 0, false);
+}
+
+bool ZvQueueHasPosted() {
+  std::lock_guard<std::mutex> g(gLock);
+  TQueue& q = QueueOf(GetCurrentThreadId());
+  return !q.Posted.empty() || !q.Sent.empty() || q.Quit;
+}
+
+bool TranslateMessage(const MSG& AMsg) {
+  if (AMsg.message != WM_KEYDOWN && AMsg.message != WM_SYSKEYDOWN) return false;
+  uint16_t vk = static_cast<uint16_t>(AMsg.wParam);
+  char16_t c = 0;
+  if (vk >= 'A' && vk <= 'Z')
+    c = static_cast<char16_t>(vk - 'A' + u'a');
+  else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB ||
+           vk == VK_BACK)
+    c = static_cast<char16_t>(vk);
+  if (!c) return false;
+  PostMessageW(AMsg.hwnd, AMsg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c, AMsg.lParam);
+  return true;
+}
+
+LRESULT DispatchMessageW(const MSG& AMsg) {
+  if (AMsg.hwnd == 0) return 0;
+  return CallProc(AMsg.hwnd, AMsg.message, AMsg.wParam, AMsg.lParam);
+}
+
+LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  switch (Msg) {
+    case WM_NCCREATE: return 1;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hWnd, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSCHAR: {
+      HWND top = hWnd;
+      while (GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);
+      SendMessageW(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4) {
+        HWND top = hWnd;
+        while (GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);
+        SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_SETREDRAW: {
+      std::lock_guard<std::mutex> g(gLock);
+      TWnd* w = Find(hWnd);
+      if (!w) return 0;
+      if (wParam) {
+        w->Style |= WS_VISIBLE;
+      } else {
+        w->Style &= ~WS_VISIBLE;
+        ValidateTree(*w, true);
+      }
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hWnd, ps);
+      EndPaint(hWnd, ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(GetWindowTextW(hWnd).size());
+  }
+  return 0;
+}
+
+bool InvalidateRect(HWND hWnd, const TRect* ARect, bool AErase) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return false;
+  InvalidateLocked(*w, ARect, AErase);
+  return true;
+}
+
+bool ValidateRect(HWND hWnd, const TRect* ARect) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return false;
+  w->HasUpdate = w->Erase = false;
+  return true;
+}
+
+bool GetUpdateRect(HWND hWnd, TRect& ARect) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w || !w->HasUpdate) {
+    ARect = TRect{};
+    return false;
+  }
+  ARect = w->Update;
+  return true;
+}
+
+bool ZvRedrawEnabled(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w && (w->Style & WS_VISIBLE);
+}
+
+bool UpdateWindow(HWND hWnd) {
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    if (!(w->HasUpdate || w->FrameUpdate) || !VisibleChain(hWnd)) return true;
+  }
+  SendMessageW(hWnd, WM_PAINT, 0, 0);
+  return true;
+}
+
+bool RedrawWindow(HWND hWnd, const TRect* ARect, UINT AFlags) {
+  std::vector<HWND> tree;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    bool children = (AFlags & RDW_ALLCHILDREN) != 0;
+    if (AFlags & RDW_INVALIDATE)
+      InvalidateTree(*w, ARect, (AFlags & RDW_ERASE) != 0, (AFlags & RDW_FRAME) != 0, children);
+    if (AFlags & RDW_VALIDATE) ValidateTree(*w, children);
+    if (AFlags & RDW_UPDATENOW) {
+      std::vector<HWND> stack{hWnd};
+      while (!stack.empty()) {
+        HWND h = stack.back();
+        stack.pop_back();
+        tree.push_back(h);
+        if (!children) break;
+        if (TWnd* c = Find(h))
+          for (auto it = c->Children.rbegin(); it != c->Children.rend(); ++it) stack.push_back(*it);
+      }
+    }
+  }
+  for (HWND h : tree) UpdateWindow(h);
+  return true;
+}
+
+bool ScrollWindowEx(HWND hWnd, int dx, int dy, const TRect* AScroll, UINT AFlags) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return false;
+  TRect all = AScroll ? *AScroll : Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
+  if (w->HasUpdate) {
+    w->Update.Left += dx, w->Update.Right += dx, w->Update.Top += dy, w->Update.Bottom += dy;
+  }
+  TRect strip = all;
+  if (dx > 0) strip.Right = all.Left + dx;
+  if (dx < 0) strip.Left = all.Right + dx;
+  if (dy > 0) strip.Bottom = all.Top + dy;
+  if (dy < 0) strip.Top = all.Bottom + dy;
+  if (dx != 0 || dy != 0) InvalidateLocked(*w, &strip, true);
+  WmLog("ScrollWindowEx " + std::to_string(hWnd) + " " + std::to_string(dx) + " " + std::to_string(dy));
+  return true;
+}
+
+void BeginPaint(HWND hWnd, PAINTSTRUCT& APs) {
+  bool frame, erase;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) {
+      APs = PAINTSTRUCT{};
+      return;
+    }
+    APs.rcPaint = w->HasUpdate ? w->Update : TRect{};
+    frame = w->FrameUpdate;
+    erase = w->Erase;
+    w->HasUpdate = w->Erase = w->FrameUpdate = false;
+  }
+  if (frame) SendMessageW(hWnd, WM_NCPAINT, 1, 0);
+  APs.fErase = erase;
+  if (erase && !APs.rcPaint.IsEmpty()) APs.fErase = SendMessageW(hWnd, WM_ERASEBKGND, 0, 0) == 0;
+}
+
+void EndPaint(HWND, const PAINTSTRUCT&) {}
+
+uintptr_t SetTimer(HWND hWnd, uintptr_t AId, UINT AElapse) {
+  std::lock_guard<std::mutex> g(gLock);
+  DWORD thread = GetCurrentThreadId();
+  if (hWnd) {
+    TWnd* w = Find(hWnd);
+    if (!w) return 0;
+    thread = w->Thread;
+  }
+  TQueue& q = QueueOf(thread);
+  uint64_t due = PlatformTickCount64() + AElapse;
+  for (auto& t : q.Timers)
+    if (t.Wnd == hWnd && t.Id == AId) {
+      t.Elapse = AElapse, t.Due = due;
+      return AId;
+    }
+  if (!hWnd && AId == 0) {
+    AId = 1;
+    for (auto& t : q.Timers) AId = std::max(AId, t.Id + 1);
+  }
+  q.Timers.push_back({hWnd, AId, AElapse, due});
+  q.Cv.notify_all();
+  return AId;
+}
+
+bool KillTimer(HWND hWnd, uintptr_t AId) {
+  std::lock_guard<std::mutex> g(gLock);
+  for (auto& [t, q] : gQueues) {
+    auto it = std::find_if(q->Timers.begin(), q->Timers.end(), [&](auto& r) { return r.Wnd == hWnd && r.Id == AId; });
+    if (it != q->Timers.end()) {
+      q->Timers.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CreateCaret(HWND hWnd, int, int) {
+  std::lock_guard<std::mutex> g(gLock);
+  QueueOf(GetCurrentThreadId()).CaretWnd = hWnd;
+  return true;
+}
+
+bool DestroyCaret() {
+  std::lock_guard<std::mutex> g(gLock);
+  QueueOf(GetCurrentThreadId()).CaretWnd = 0;
+  return true;
+}
+
+bool SetCaretPos(int X, int Y) {
+  std::lock_guard<std::mutex> g(gLock);
+  TQueue& q = QueueOf(GetCurrentThreadId());
+  if (!q.CaretWnd) return false;
+  q.Caret = TPoint{X, Y};
+  return true;
+}
+
+bool GetCaretPos(TPoint& APoint) {
+  std::lock_guard<std::mutex> g(gLock);
+  TQueue& q = QueueOf(GetCurrentThreadId());
+  APoint = q.Caret;
+  return q.CaretWnd != 0;
+}
+
+std::vector<std::string> ZvWindowManagerLog() {
+  std::lock_guard<std::mutex> g(gLogLock);
+  return gWmLog;
+}
+
+void ZvClearWindowManagerLog() {
+  std::lock_guard<std::mutex> g(gLogLock);
+  gWmLog.clear();
+}
+
+void ZvWindowManagerLogLine(const std::string& ALine) { WmLog(ALine); }
+
+ZvMessageLogScope::ZvMessageLogScope(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  std::lock_guard<std::mutex> g(gLogLock);
+  if (gMsgLogOn) {
+    fIndex = gMsgLog.size();
+    gMsgLog.push_back({AWnd, AMsg, AWParam, ALParam, 0, tDepth});
+    fLogged = true;
+  }
+  ++tDepth;
+}
+
+ZvMessageLogScope::~ZvMessageLogScope() { --tDepth; }
+
+void ZvMessageLogScope::Done(LRESULT AResult) {
+  if (!fLogged) return;
+  std::lock_guard<std::mutex> g(gLogLock);
+  if (fIndex < gMsgLog.size()) gMsgLog[fIndex].Result = AResult;
+}
+
+void ZvSetMessageLogging(bool AOn) {
+  std::lock_guard<std::mutex> g(gLogLock);
+  gMsgLogOn = AOn;
+}
+
+std::vector<TZvMessageLogEntry> ZvMessageLog() {
+  std::lock_guard<std::mutex> g(gLogLock);
+  return gMsgLog;
+}
+
+void ZvClearMessageLog() {
+  std::lock_guard<std::mutex> g(gLogLock);
+  gMsgLog.clear();
+}
+
+void ZvResetWindowManager() {
+  for (;;) {
+    HWND h = 0;
+    {
+      std::lock_guard<std::mutex> g(gLock);
+      if (gTop.empty()) break;
+      h = gTop.back();
+    }
+    if (!DestroyWindow(h)) {
+      std::lock_guard<std::mutex> g(gLock);
+      gTop.erase(std::remove(gTop.begin(), gTop.end(), h), gTop.end());
+    }
+  }
+  std::lock_guard<std::mutex> g(gLock);
+  gWindows.clear();
+  for (auto& [t, q] : gQueues) {
+    q->Posted.clear();
+    q->Timers.clear();
+    q->Quit = false;
+  }
+  gFocus = gActive = gCapture = 0;
+}

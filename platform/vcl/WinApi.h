@@ -1,0 +1,209 @@
+// The handle-level window functions of the platform over our own window
+// manager: window classes whose procedures are ours, windows with styles,
+// owner, parent, z-order, the thread that made them, enabled and visible
+// state, one message queue per thread, sent messages across threads,
+// update regions, window timers and the window-manager log tests read.
+//
+// Windows live in one table under one lock; a window procedure always runs
+// on its window's thread and never under the lock. Handles are numbers that
+// are never reused, so a handle of a destroyed window stays invalid.
+//
+// Message order a thread's GetMessage keeps: messages sent from other
+// threads are handled first (inside the call), then posted messages in
+// order, then WM_PAINT for a window of the thread with an update region
+// (when nothing is posted), then WM_TIMER for a due timer (likewise).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+#include "Messages.h"
+
+using HWND = uintptr_t;
+using DWORD = uint32_t;
+
+using TWndProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct MSG {
+  HWND hwnd = 0;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  uint64_t time = 0;
+};
+
+// Window styles.
+enum : uint32_t {
+  WS_OVERLAPPED = 0, WS_TABSTOP = 0x00010000, WS_MAXIMIZEBOX = 0x00010000, WS_GROUP = 0x00020000,
+  WS_MINIMIZEBOX = 0x00020000, WS_THICKFRAME = 0x00040000, WS_SYSMENU = 0x00080000, WS_HSCROLL = 0x00100000,
+  WS_VSCROLL = 0x00200000, WS_DLGFRAME = 0x00400000, WS_BORDER = 0x00800000, WS_CAPTION = 0x00C00000,
+  WS_MAXIMIZE = 0x01000000, WS_CLIPCHILDREN = 0x02000000, WS_CLIPSIBLINGS = 0x04000000,
+  WS_DISABLED = 0x08000000, WS_VISIBLE = 0x10000000, WS_MINIMIZE = 0x20000000, WS_CHILD = 0x40000000,
+  WS_POPUP = 0x80000000,
+  WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+};
+enum : uint32_t {
+  WS_EX_DLGMODALFRAME = 0x1, WS_EX_TOPMOST = 0x8, WS_EX_TRANSPARENT = 0x20, WS_EX_TOOLWINDOW = 0x80,
+  WS_EX_WINDOWEDGE = 0x100, WS_EX_CLIENTEDGE = 0x200, WS_EX_CONTROLPARENT = 0x10000, WS_EX_APPWINDOW = 0x40000,
+  WS_EX_LAYERED = 0x80000, WS_EX_LAYOUTRTL = 0x400000, WS_EX_NOACTIVATE = 0x8000000,
+};
+
+enum : int { GWL_STYLE = -16, GWL_EXSTYLE = -20, GWL_HWNDPARENT = -8, GWL_USERDATA = -21 };
+enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_SHOWNA = 8, SW_SHOWNOACTIVATE = 4 };
+
+enum : UINT {
+  SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_NOREDRAW = 0x8, SWP_NOACTIVATE = 0x10,
+  SWP_FRAMECHANGED = 0x20, SWP_SHOWWINDOW = 0x40, SWP_HIDEWINDOW = 0x80, SWP_NOOWNERZORDER = 0x200,
+};
+inline constexpr HWND HWND_TOP = 0, HWND_BOTTOM = 1, HWND_TOPMOST = static_cast<HWND>(-1),
+                      HWND_NOTOPMOST = static_cast<HWND>(-2);
+
+enum : UINT {
+  RDW_INVALIDATE = 0x1, RDW_INTERNALPAINT = 0x2, RDW_ERASE = 0x4, RDW_VALIDATE = 0x8, RDW_NOINTERNALPAINT = 0x10,
+  RDW_NOERASE = 0x20, RDW_NOCHILDREN = 0x40, RDW_ALLCHILDREN = 0x80, RDW_UPDATENOW = 0x100, RDW_ERASENOW = 0x200,
+  RDW_FRAME = 0x400, RDW_NOFRAME = 0x800,
+};
+
+enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
+
+// The window procedure every class of ours ends in: WM_CLOSE destroys,
+// WM_SYSCOMMAND SC_CLOSE closes, Alt+F4 (WM_SYSKEYDOWN) asks SC_CLOSE,
+// WM_SETREDRAW switches painting (1 also sets the visible style), WM_PAINT
+// validates, WM_ERASEBKGND answers 1; everything else answers 0.
+LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// Registers (or replaces) a class by name; false for an empty name.
+bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc);
+bool IsClassRegistered(const UnicodeString& AClassName);
+
+// Makes a window of a registered class on the calling thread; with
+// WS_CHILD hWndParent is the parent, else the owner. Sends WM_NCCREATE and
+// WM_CREATE (lParam = ACreateParam); 0 when the class is unknown or
+// WM_NCCREATE answers 0 or WM_CREATE answers -1. A visible style shows.
+HWND CreateWindowExW(uint32_t AExStyle, const UnicodeString& AClassName, const UnicodeString& AText,
+                     uint32_t AStyle, int X, int Y, int W, int H, HWND hWndParent, LPARAM ACreateParam = 0);
+// WM_DESTROY to the window, then to its children (each before its own
+// children), then WM_NCDESTROY children first; owned windows go first.
+bool DestroyWindow(HWND hWnd);
+bool IsWindow(HWND hWnd);
+// The window's visible style and every parent's.
+bool IsWindowVisible(HWND hWnd);
+bool IsWindowEnabled(HWND hWnd);
+bool EnableWindow(HWND hWnd, bool AEnable);
+bool ShowWindow(HWND hWnd, int ACmdShow);
+HWND GetParent(HWND hWnd);
+HWND SetParent(HWND hWnd, HWND hWndNewParent);
+HWND GetWindow(HWND hWnd, UINT ACmd);
+HWND GetDesktopWindow();
+DWORD GetWindowThreadProcessId(HWND hWnd);
+intptr_t GetWindowLongPtrW(HWND hWnd, int AIndex);
+intptr_t SetWindowLongPtrW(HWND hWnd, int AIndex, intptr_t AValue);
+UnicodeString GetClassNameW(HWND hWnd);
+bool SetWindowTextW(HWND hWnd, const UnicodeString& AText);
+UnicodeString GetWindowTextW(HWND hWnd);
+// Position relative to the parent's client area (the screen for top-level
+// windows); the client rectangle is the window's own size.
+bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, UINT AFlags);
+bool MoveWindow(HWND hWnd, int X, int Y, int W, int H, bool ARepaint);
+bool GetWindowRect(HWND hWnd, TRect& ARect);  // screen coordinates
+bool GetClientRect(HWND hWnd, TRect& ARect);
+// Top-level windows of the calling thread's order, and children of a
+// parent, topmost first.
+std::vector<HWND> ZvChildWindows(HWND hWndParent);
+std::vector<HWND> ZvTopLevelWindows();
+
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hWnd);
+HWND GetFocus();
+// WM_KILLFOCUS to the old window, then WM_SETFOCUS to the new one.
+HWND SetFocus(HWND hWnd);
+HWND GetCapture();
+HWND SetCapture(HWND hWnd);
+bool ReleaseCapture();
+
+// Messages.
+LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+bool PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+bool PostThreadMessageW(DWORD AThreadId, UINT Msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int AExitCode);
+// False for WM_QUIT. Filters: 0, 0 takes everything.
+bool GetMessageW(MSG& AMsg, HWND hWnd, UINT AMin, UINT AMax);
+bool PeekMessageW(MSG& AMsg, HWND hWnd, UINT AMin, UINT AMax, UINT ARemove);
+// WM_KEYDOWN/WM_SYSKEYDOWN of a key with a character posts WM_CHAR /
+// WM_SYSCHAR (the high word of lParam bit 13 = Alt).
+bool TranslateMessage(const MSG& AMsg);
+LRESULT DispatchMessageW(const MSG& AMsg);
+// True when the calling thread's queue holds a posted message.
+bool ZvQueueHasPosted();
+DWORD GetCurrentThreadId();
+DWORD MainThreadID();
+
+// Painting.
+bool InvalidateRect(HWND hWnd, const TRect* ARect, bool AErase);
+bool ValidateRect(HWND hWnd, const TRect* ARect);
+bool GetUpdateRect(HWND hWnd, TRect& ARect);
+bool UpdateWindow(HWND hWnd);
+bool RedrawWindow(HWND hWnd, const TRect* ARect, UINT AFlags);
+// The window's painting switch (WM_SETREDRAW).
+bool ZvRedrawEnabled(HWND hWnd);
+// Scrolls the update region and invalidates the uncovered strip.
+bool ScrollWindowEx(HWND hWnd, int dx, int dy, const TRect* AScroll, UINT AFlags);
+struct PAINTSTRUCT {
+  TRect rcPaint;
+  bool fErase = false;
+};
+// Takes the update region; EndPaint does nothing more.
+void BeginPaint(HWND hWnd, PAINTSTRUCT& APs);
+void EndPaint(HWND hWnd, const PAINTSTRUCT& APs);
+
+// Window timers (milliseconds of the platform clock).
+uintptr_t SetTimer(HWND hWnd, uintptr_t AId, UINT AElapse);
+bool KillTimer(HWND hWnd, uintptr_t AId);
+
+// The caret of the calling thread.
+bool CreateCaret(HWND hWnd, int W, int H);
+bool DestroyCaret();
+bool SetCaretPos(int X, int Y);
+bool GetCaretPos(TPoint& APoint);
+
+int MulDiv(int ANumber, int ANumerator, int ADenominator);
+
+// Window-manager log: activation, z-order, SetWindowPos flags, style
+// changes, as text lines ("SetWindowPos 5 flags=$B7", ...).
+std::vector<std::string> ZvWindowManagerLog();
+void ZvClearWindowManagerLog();
+void ZvWindowManagerLogLine(const std::string& ALine);
+
+// Message log of the window procedures: each delivered message with its
+// window, parameters, result and nesting depth, in order of delivery.
+struct TZvMessageLogEntry {
+  HWND Wnd;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result;
+  int Depth;
+};
+void ZvSetMessageLogging(bool AOn);
+// One delivery in the log (window procedures and Perform write it).
+class ZvMessageLogScope {
+ public:
+  ZvMessageLogScope(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  ~ZvMessageLogScope();
+  void Done(LRESULT AResult);
+  ZvMessageLogScope(const ZvMessageLogScope&) = delete;
+  ZvMessageLogScope& operator=(const ZvMessageLogScope&) = delete;
+
+ private:
+  size_t fIndex = 0;
+  bool fLogged = false;
+};
+std::vector<TZvMessageLogEntry> ZvMessageLog();
+void ZvClearMessageLog();
+
+// Destroys every window and forgets every queue (between tests).
+void ZvResetWindowManager();

@@ -1,0 +1,172 @@
+// Focus changes and the key chain in the platform's order.
+#include "WindowsFixture.h"
+
+namespace {
+
+class TEdit : public TRecordingControl {
+ public:
+  explicit TEdit(TComponent* AOwner) : TRecordingControl(AOwner) { fTabStop = true; }
+};
+
+// A control with an accelerator in its caption that clicks on Alt+key.
+class TAccelButton : public TRecordingControl {
+ public:
+  using TRecordingControl::TRecordingControl;
+  int Clicks = 0;
+  void Dispatch(TMessage& M) override {
+    if (M.Msg == CM_DIALOGCHAR && IsAccel(static_cast<uint16_t>(M.WParam), Caption())) {
+      ++Clicks;
+      M.Result = 1;
+      return;
+    }
+    TRecordingControl::Dispatch(M);
+  }
+};
+
+class FocusKeysTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    form = new TForm(nullptr);
+    form->SetName(u"F");
+    form->SetBounds(0, 0, 400, 300);
+    a = new TEdit(form);
+    a->SetName(u"A");
+    a->SetBounds(10, 10, 100, 20);
+    a->SetParent(form);
+    b = new TEdit(form);
+    b->SetName(u"B");
+    b->SetBounds(10, 40, 100, 20);
+    b->SetParent(form);
+    form->Show();
+    ZvPump();
+  }
+  void TearDown() override {
+    delete form;
+    WindowsTest::TearDown();
+  }
+  std::map<HWND, std::string> Names() { return {{a->Handle(), "A"}, {b->Handle(), "B"}, {form->Handle(), "F"}}; }
+  TForm* form = nullptr;
+  TEdit* a = nullptr;
+  TEdit* b = nullptr;
+};
+
+const std::map<UINT, std::string> kFocusMsgs = {
+    {CM_EXIT, "CM_EXIT"}, {WM_KILLFOCUS, "WM_KILLFOCUS"}, {WM_SETFOCUS, "WM_SETFOCUS"}, {CM_ENTER, "CM_ENTER"}};
+
+TEST_F(FocusKeysTest, TabMovesFocusWithMessagesInThePlatformOrder) {
+  a->SetFocus();
+  ZvPump();
+  EXPECT_TRUE(a->Focused());
+  EXPECT_EQ(form->ActiveControl(), a);
+  EXPECT_EQ(Screen()->ActiveControl(), a);
+  int changes = 0;
+  Screen()->OnActiveControlChange = [&](TObject*) { ++changes; };
+  ZvSetMessageLogging(true);
+  ZvSimulateKey(VK_TAB);
+  EXPECT_EQ(Trace(kFocusMsgs, Names()), "CM_EXIT(A) WM_KILLFOCUS(A) WM_SETFOCUS(B) CM_ENTER(B)");
+  EXPECT_TRUE(b->Focused());
+  EXPECT_EQ(Screen()->ActiveControl(), b);
+  EXPECT_EQ(changes, 1);
+  // Shift+Tab goes back, and the order wraps.
+  ZvSimulateKey(VK_TAB, 1);
+  EXPECT_TRUE(a->Focused());
+  ZvSimulateKey(VK_TAB);
+  ZvSimulateKey(VK_TAB);
+  EXPECT_TRUE(a->Focused());
+  Screen()->OnActiveControlChange = nullptr;
+}
+
+TEST_F(FocusKeysTest, TabOrderAndRefusedFocus) {
+  b->SetTabOrder(0);
+  EXPECT_EQ(form->FindNextControl(nullptr, true, true, false), b);
+  EXPECT_EQ(form->FindNextControl(b, true, true, false), a);
+  a->SetEnabled(false);
+  EXPECT_FALSE(a->CanFocus());
+  EXPECT_EQ(form->FindNextControl(b, true, true, false), nullptr);
+  EXPECT_THROW(form->SetActiveControl(a), EInvalidOperation);
+  form->SelectFirst();
+  EXPECT_TRUE(b->Focused());
+  TForm other(nullptr);
+  EXPECT_THROW(other.SetActiveControl(b), EInvalidOperation);
+}
+
+TEST_F(FocusKeysTest, KeyPreviewFormSeesKeyDownBeforeTheControl) {
+  std::vector<std::string> order;
+  form->SetKeyPreview(true);
+  form->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) { order.push_back("form " + std::to_string(k)); };
+  a->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) { order.push_back("A " + std::to_string(k)); };
+  a->SetFocus();
+  ZvSimulateKey('X');
+  EXPECT_EQ(order, (std::vector<std::string>{"form 88", "A 88"}));
+  // The form may swallow the key.
+  order.clear();
+  form->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) { k = 0; };
+  ZvSimulateKey('X');
+  EXPECT_TRUE(order.empty());
+}
+
+TEST_F(FocusKeysTest, EnterNotWantedReachesTheFormAndWantedStays) {
+  a->SetFocus();
+  std::vector<WPARAM> dialogKeys;
+  TRecordingControl* spy = new TRecordingControl(form);
+  spy->SetParent(form);
+  spy->OnMessage = [&](TMessage& M) {
+    if (M.Msg == CM_DIALOGKEY) dialogKeys.push_back(M.WParam);
+    return false;
+  };
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_EQ(dialogKeys, (std::vector<WPARAM>{VK_RETURN}));
+  EXPECT_EQ(a->Count(CM_CHILDKEY), 1);
+  EXPECT_EQ(a->Count(CM_WANTSPECIALKEY), 1);
+  // A control that wants all keys keeps Enter.
+  a->DlgCode = DLGC_WANTALLKEYS;
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_EQ(dialogKeys.size(), 1u);
+  EXPECT_GE(a->Count(WM_CHAR), 1);
+}
+
+TEST_F(FocusKeysTest, AltAndAcceleratorReachesDialogChar) {
+  auto* button = new TAccelButton(form);
+  button->SetParent(form);
+  button->SetCaption(u"&Next");
+  auto* other = new TAccelButton(form);
+  other->SetParent(form);
+  other->SetCaption(u"Save && &Close");
+  a->SetFocus();
+  ZvSimulateKey('N', 2);
+  EXPECT_EQ(button->Clicks, 1);
+  EXPECT_GE(button->Count(CM_DIALOGCHAR), 1);
+  ZvSimulateKey('C', 2);
+  EXPECT_EQ(other->Clicks, 1);
+  // "&&" is a literal ampersand, no accelerator.
+  EXPECT_FALSE(IsAccel('S', u"Save && &Close"));
+  EXPECT_TRUE(IsAccel('c', u"Save && &Close"));
+}
+
+TEST_F(FocusKeysTest, ShortcutsGoThroughTheFormFirst) {
+  int hits = 0;
+  form->OnShortCut = [&](uint16_t k, TShiftState s, bool& handled) {
+    if (k == 'S' && (s & 4)) ++hits, handled = true;
+  };
+  a->SetFocus();
+  ZvSimulateKey('S', 4);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(a->Count(WM_KEYDOWN), 0);
+}
+
+TEST_F(FocusKeysTest, AltF4ClosesAModalFormWithCancel) {
+  TForm dialog(nullptr);
+  auto* edit = new TEdit(&dialog);
+  edit->SetParent(&dialog);
+  ZvSetModalHook([&](TCustomForm* f) {
+    EXPECT_EQ(f, &dialog);
+    edit->SetFocus();
+    ZvSimulateKey(VK_F4, 2);
+    EXPECT_EQ(dialog.ModalResult(), mrCancel);
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_FALSE(dialog.Visible());
+}
+
+}  // namespace
