@@ -99,12 +99,13 @@ TEST(Components, NamesAreUniqueUnderAnOwnerIgnoringCase) {
   auto* b = new TComponent(&owner);
   b->SetName(u"Old");
   try {
-    b->SetName(u"btn");
+    b->SetName(u"Btn");
     FAIL() << "no error";
   } catch (const EComponentError& e) {
-    EXPECT_EQ(e.Message(), u"A component named btn already exists");
+    EXPECT_EQ(e.Message(), u"A component named Btn already exists");
   }
   EXPECT_EQ(b->Name(), u"Old");
+  EXPECT_THROW(b->SetName(u"bTN"), EComponentError);  // case is ignored
   a->SetName(u"BTN");  // the same component may change its case
   EXPECT_EQ(owner.FindComponent(u"btn"), a);
   EXPECT_THROW(b->SetName(u"1x"), EComponentError);
