@@ -426,7 +426,8 @@ void TDataSet::SetBufferCount(int Value) {
     for (TDataSource* s : FDataSources)
       for (TDataLink* l : s->FDataLinks)
         if (l->FActive && l->FFirstRecord < delta) delta = l->FFirstRecord;
-    for (int i = 0; i < Value; ++i) MoveBuffer(i + delta, i);
+    const int have = static_cast<int>(FBuffers.size());
+    for (int i = 0; i < Value && i + delta < have; ++i) MoveBuffer(i + delta, i);
     FActiveRecord -= delta;
     if (FCurrentRecord != -1) FCurrentRecord -= delta;
     if (FRecordCount > Value) FRecordCount = Value;

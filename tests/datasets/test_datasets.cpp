@@ -414,3 +414,33 @@ TEST(DataSetLoading, ActiveSetWhileReadingOpensInLoadedAndFieldsLeaveWhenFreed) 
 }
 
 }  // namespace
+
+namespace {
+
+// R2: the ring shrinks to the links that remain and keeps the active record.
+TEST(DataSetWindowShrink, RemovingTheLargestLinkKeepsTheActiveRecord) {
+  TArrayDataSet ds(20);
+  TDataSource src(nullptr);
+  src.SetDataSet(&ds);
+  TJournal j;
+  auto big = std::make_unique<TRecordingLink>(&j);
+  big->SetBufferCount(8);
+  big->SetDataSource(&src);
+  TRecordingLink small(&j);
+  small.SetBufferCount(2);
+  small.SetDataSource(&src);
+  ds.Open();
+  for (int i = 0; i < 12; ++i) ds.Next();  // row 13, the ring full and scrolled
+  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 13);
+  big.reset();
+  EXPECT_EQ(ds.BufferCount(), 2);
+  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 13);
+  EXPECT_LT(small.ActiveRecord(), 2);
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 14);
+  ds.Prior();
+  ds.Prior();
+  EXPECT_EQ(ds.FieldByName(u"N")->AsInteger(), 12);
+}
+
+}  // namespace
