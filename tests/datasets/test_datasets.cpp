@@ -444,3 +444,48 @@ TEST(DataSetWindowShrink, RemovingTheLargestLinkKeepsTheActiveRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control's view of one field: bound when active, told of its field's
+// changes only, asked for its value before a post, editing through AutoEdit.
+TEST(FieldDataLinks, BindHearTheirFieldAndHandTheirValueBeforeThePost) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"ID", ftInteger);
+  t.FieldDefs().Add(u"Name", ftWideString, 10);
+  TDataSource src(nullptr);
+  src.SetDataSet(&t);
+  TFieldDataLink link;
+  int changes = 0, editing = 0;
+  UnicodeString controlText = u"typed";
+  link.OnDataChange = [&](TObject*) { ++changes; };
+  link.OnEditingChange = [&](TObject*) { ++editing; };
+  link.OnUpdateData = [&](TObject*) { link.Field()->SetAsString(controlText); };
+  link.SetFieldName(u"Name");
+  link.SetDataSource(&src);
+  EXPECT_EQ(link.Field(), nullptr);
+  t.Open();
+  ASSERT_EQ(link.Field(), t.FieldByName(u"Name"));
+  t.AppendRecord({Variant(1), Variant(u"a")});
+  changes = 0;
+  t.Edit();
+  t.FieldByName(u"ID")->SetAsInteger(2);  // another field: not told
+  EXPECT_EQ(changes, 1);                    // only the record change of Edit
+  t.FieldByName(u"Name")->SetAsString(u"b");
+  EXPECT_EQ(changes, 2);
+  link.Modified();
+  t.Post();
+  EXPECT_EQ(t.FieldByName(u"Name")->AsString(), u"typed");
+  EXPECT_EQ(editing, 2);  // on and off
+  // Without AutoEdit the link cannot start editing.
+  src.SetAutoEdit(false);
+  EXPECT_FALSE(link.Edit());
+  src.SetAutoEdit(true);
+  EXPECT_TRUE(link.Edit());
+  EXPECT_TRUE(link.CanModify());
+  t.Cancel();
+  t.Close();
+  EXPECT_EQ(link.Field(), nullptr);
+}
+
+}  // namespace
