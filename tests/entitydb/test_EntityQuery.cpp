@@ -16,7 +16,7 @@ std::vector<std::string> Names(const IRef<IEntityQuery>& AQuery) {
   return r;
 }
 
-const TEntityQueryField& FieldOf(const IRef<IEntityQuery>& AQuery, int AIndex) {
+TEntityQueryField FieldOf(const IRef<IEntityQuery>& AQuery, int AIndex) {
   return AQuery->GetFields().GetItem(AIndex);
 }
 
