@@ -21,17 +21,20 @@ int32_t TTestLockTable::Add(const UnicodeString& AName, const IRef<IZvServerLock
 
 void TTestDBConnection::StartTransaction(TZvTransactionType ATransactionType) {
   Calls.push_back(u"StartTransaction " + IntToStr(static_cast<int>(ATransactionType)));
+  if (Database) Database->Execute(u"begin");
   fInTransaction = true;
 }
 
 void TTestDBConnection::Commit() {
   Calls.push_back(u"Commit");
+  if (Database) Database->Execute(u"commit");
   fInTransaction = false;
 }
 
 void TTestDBConnection::Rollback() {
   Calls.push_back(u"Rollback");
   fInTransaction = false;
+  if (Database) Database->Execute(u"rollback");
 }
 
 void TTestBackendRepository::SetTimestamp(const TGUID& ATimestamp) {
@@ -46,30 +49,34 @@ IRef<IZvBackendDBConnection> TTestSession::GetConnection() {
   return DBConnection;
 }
 
-namespace {
-[[noreturn]] void NoDatabase(const char16_t* AOperation) {
-  throw TError(UnicodeString(u"The test backend has no database: ") + AOperation);
+IRef<IRc<TZvPersistSQLClassDescriptor>> TTestSession::GetPersistDescriptor(const TGUID& APersistClassId) {
+  return SQL->GetPersistDescriptor(APersistClassId);
 }
-}  // namespace
-
-IRef<IRc<TZvPersistSQLClassDescriptor>> TTestSession::GetPersistDescriptor(const TGUID&) {
-  NoDatabase(u"GetPersistDescriptor");
+IRef<IRc<TZvBOExtraFieldsDescriptor>> TTestSession::GetExtraFieldsDescriptor(const TGUID& APersistClassId) {
+  return SQL->GetExtraFieldsDescriptor(APersistClassId);
 }
-IRef<IRc<TZvBOExtraFieldsDescriptor>> TTestSession::GetExtraFieldsDescriptor(const TGUID&) {
-  NoDatabase(u"GetExtraFieldsDescriptor");
+TZvSQLCommandPair TTestSession::GetSQLCommand(const UnicodeString& AKey, const TZvSQLTextBuilder& ABuilder) {
+  return SQL->GetSQLCommand(AKey, ABuilder);
 }
-TZvSQLCommandPair TTestSession::GetSQLCommand(const UnicodeString&, const TZvSQLTextBuilder&) {
-  NoDatabase(u"GetSQLCommand");
+UnicodeString TTestSession::HoldSQLCommand(const UnicodeString& AKey, const TGUID& APersistClassId, int32_t ACode,
+                                           const TMaybe<UnicodeString>& AObjId, const TZvSQLCommandPair& ACommand) {
+  return SQL->HoldSQLCommand(AKey, APersistClassId, ACode, AObjId, ACommand);
 }
-UnicodeString TTestSession::HoldSQLCommand(const UnicodeString&, const TGUID&, int32_t, const TMaybe<UnicodeString>&,
-                                           const TZvSQLCommandPair&) {
-  NoDatabase(u"HoldSQLCommand");
+THoldSQLCommand TTestSession::GetHoldSQLCommand(const UnicodeString& AHoldId) {
+  return SQL->GetHoldSQLCommand(AHoldId);
 }
-THoldSQLCommand TTestSession::GetHoldSQLCommand(const UnicodeString&) { NoDatabase(u"GetHoldSQLCommand"); }
-void TTestSession::ReleaseHoldSQLCommand(const UnicodeString&) { NoDatabase(u"ReleaseHoldSQLCommand"); }
-UnicodeString TTestSession::CreateOID(const TGUID&) { return ZRLGuid::CreateNewPacked(); }
-void TTestSession::CreateDatabase(const TGUID&) { NoDatabase(u"CreateDatabase"); }
-void TTestSession::DropDatabase(const TGUID&) { NoDatabase(u"DropDatabase"); }
+void TTestSession::ReleaseHoldSQLCommand(const UnicodeString& AHoldId) { SQL->ReleaseHoldSQLCommand(AHoldId); }
+UnicodeString TTestSession::CreateOID(const TGUID& AClassId) {
+  Calls.push_back(u"CreateOID " + ZRLGuid::Pack(AClassId));
+  UnicodeString n = IntToStr(static_cast<int64_t>(Calls.size()));
+  return UnicodeString(10 - std::min<size_t>(10, n.size()), u'0') + n;
+}
+void TTestSession::CreateDatabase(const TGUID& AConnectionId) {
+  Calls.push_back(u"CreateDatabase " + ZRLGuid::Pack(AConnectionId));
+}
+void TTestSession::DropDatabase(const TGUID& AConnectionId) {
+  Calls.push_back(u"DropDatabase " + ZRLGuid::Pack(AConnectionId));
+}
 UnicodeString TTestSession::TestConnection(const UnicodeString& AConnectionParams) {
   return u"OK " + AConnectionParams;
 }

@@ -14,6 +14,7 @@
 
 #include "Backend.Connection.h"
 #include "Backend.Run.h"
+#include "TestSQLSession.h"
 #include "TestStorage.h"
 #include "iComServerLock.h"
 #include "iRc.h"
@@ -60,6 +61,8 @@ class TTestDBConnection : public TInterfacedObject, public virtual IZvBackendDBC
 
   std::vector<UnicodeString> Calls;  // "StartTransaction <type>", "Commit", "Rollback"
   UnicodeString ClientIdentifier;
+  // When set, the transaction calls run on this database too.
+  std::shared_ptr<TZvSQLite3Database> Database;
 
  private:
   bool fInTransaction = false;
@@ -73,13 +76,15 @@ class TTestBackendRepository : public TTestStorage, public virtual IZvBackendRep
   void SetTimestamp(const TGUID& ATimestamp) override;
 };
 
-// One backend session: counts the connections handed out and releases.
-// The operations of the SQL layer that the test backend has no database
-// for raise TError.
+// One backend session: counts the connections handed out and releases;
+// its SQL work goes to its test SQL session (an in-process SQLite database
+// of its own), its session tasks are recorded in Calls.
 class TTestSession : public TInterfacedObject, public virtual ISession {
  public:
   TTestSession(IRef<TTestServer> AServer, IRef<TTestStorageData> ARepository)
-      : fServer(std::move(AServer)), fRepositoryData(std::move(ARepository)) {}
+      : fServer(std::move(AServer)), fRepositoryData(std::move(ARepository)) {
+    DBConnection->Database = SQL->Database;
+  }
   IRef<IZvProfiler> GetProfiler() override { return Profiler; }
   IRef<IZvBackendDBConnection> GetConnection() override;
   IRef<IRc<TZvPersistSQLClassDescriptor>> GetPersistDescriptor(const TGUID& APersistClassId) override;
@@ -92,8 +97,14 @@ class TTestSession : public TInterfacedObject, public virtual ISession {
   UnicodeString CreateOID(const TGUID& AClassId) override;
   void CreateDatabase(const TGUID& AConnectionId) override;
   void DropDatabase(const TGUID& AConnectionId) override;
-  bool TestsStarted() override { return RunningTests; }
-  void SetRunningTests(bool ARunning) override { RunningTests = ARunning; }
+  bool TestsStarted() override {
+    Calls.push_back(u"TestsStarted");
+    return RunningTests;
+  }
+  void SetRunningTests(bool ARunning) override {
+    Calls.push_back(ARunning ? u"SetRunningTests 1" : u"SetRunningTests 0");
+    RunningTests = ARunning;
+  }
   UnicodeString TestConnection(const UnicodeString& AConnectionParams) override;
   IRef<IZvBackendRepository> GetRepository() override;
   bool GetClientInfo(TZvBackendClientInfo& AInfo) override;
@@ -107,6 +118,11 @@ class TTestSession : public TInterfacedObject, public virtual ISession {
   bool RunningTests = false;
   IRef<IZvProfiler> Profiler;
   IRef<TTestDBConnection> DBConnection = MakeObj<TTestDBConnection>();
+  IRef<TTestSQLSession> SQL = MakeObj<TTestSQLSession>();
+  // "CreateOID <packed class>" (answering the call's number in ten digits),
+  // "CreateDatabase <id>",
+  // "DropDatabase <id>", "SetRunningTests 0|1", "TestsStarted".
+  std::vector<UnicodeString> Calls;
 
  private:
   IRef<TTestServer> fServer;

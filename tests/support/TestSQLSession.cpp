@@ -1,6 +1,7 @@
 #include "TestSQLSession.h"
 
 #include "iZRLGuids.h"
+#include "uAppContext.h"
 
 namespace {
 
@@ -221,8 +222,9 @@ bool TTestScriptedCommand::Load(const UnicodeString&, TZvRowBuffer*) {
   return false;
 }
 
-void TTestScriptedCommand::Execute(TZvRowBuffer*, TZvMultiRowsBuffer* AResultRows) {
+void TTestScriptedCommand::Execute(TZvRowBuffer* AParams, TZvMultiRowsBuffer* AResultRows) {
   ++Executes;
+  ExecutedColumns.push_back(AParams ? AParams->Structure().Text() : UnicodeString());
   fOpened = true;
   fRow = 0;
   if (Rows && AResultRows && AResultRows->Structure().FieldCount() == 0)
@@ -267,13 +269,22 @@ bool TTestScriptedCommand::Save(TZvRowBuffer*) {
 // ---------------------------------------------------------------------------
 
 TTestSQLSession::TTestSQLSession(const IRef<IZvApplicationContext>& AAppContext)
-    : Database(std::make_shared<TZvSQLite3Database>(u":memory:")), fAppContext(AAppContext) {}
+    : Database(std::make_shared<TZvSQLite3Database>(u":memory:")), fAppContext(AAppContext) {
+  if (!fAppContext) {
+    fAppContext = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(IRef<IZvApplicationContext>()));
+    fOwnContext = true;
+  }
+}
 
 TTestSQLSession::~TTestSQLSession() {
   // Commands go before the database they were prepared on.
   fHeld.clear();
   fPrepared.clear();
   Made.clear();
+  fClasses.clear();
+  fExtraFields.clear();
+  if (fOwnContext)
+    if (auto d = Supports<IZvDisposable>(fAppContext)) d->Dispose();
 }
 
 TZvPersistSQLClassDescriptor& TTestSQLSession::DefineClass(const TGUID& APersistClassId) {

@@ -98,6 +98,8 @@ class TTestScriptedCommand : public TTestSQLCommandBase {
   std::shared_ptr<TZvParamMultiRowsBuffer> Rows;
   int32_t RowsAffectedValue = 1, ObjectCount = 0;
   int Executes = 0;
+  // The parameter columns of each Execute ("A;B").
+  std::vector<UnicodeString> ExecutedColumns;
 
  private:
   int32_t fRow = 0;
@@ -122,7 +124,8 @@ class TTestProfiler : public TInterfacedObject, public virtual IZvProfiler {
 
 class TTestSQLSession : public TInterfacedObject {
  public:
-  explicit TTestSQLSession(const IRef<IZvApplicationContext>& AAppContext);
+  // The descriptors belong to AAppContext, else to a context of its own.
+  explicit TTestSQLSession(const IRef<IZvApplicationContext>& AAppContext = nullptr);
   ~TTestSQLSession() override;
 
   // Runs setup statements on the session's database.
@@ -159,6 +162,7 @@ class TTestSQLSession : public TInterfacedObject {
 
  private:
   IRef<IZvApplicationContext> fAppContext;
+  bool fOwnContext = false;
   std::map<TGUID, IRef<IRc<TZvPersistSQLClassDescriptor>>> fClasses;
   std::map<TGUID, IRef<IRc<TZvBOExtraFieldsDescriptor>>> fExtraFields;
   std::map<UnicodeString, IRef<IZvSQLCommand>> fPrepared;

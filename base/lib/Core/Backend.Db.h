@@ -6,9 +6,83 @@
 #include <initializer_list>
 
 #include "Backend.Db.Types.h"
+#include "Backend.Op.h"
+#include "Backend.Run.h"
 #include "Backend.Types.h"
+#include "iGenericsCollections.h"
+#include "iRc.h"
 
 struct IZvObjectSpace;
+class TZvParameters;
+
+inline constexpr const char16_t* SZvObjectNotFound = u"Objekt nenalezen. PersistCLSID: %s, OID: %s";
+constexpr int ZvErrObjectNotFound = 1107;
+
+// Entities loaded so far, by entity key (the packed persistence class
+// identifier and the object identifier); the loads only add to it.
+using TEntityCache = IRef<IZvDictionary<UnicodeString, IRef<IEntityValues>>>;
+// Fills the parameter row of an insert or update.
+using TZvSetParamsProc = std::function<void(TZvInputRowBuffer&)>;
+
+// The loaded row of a parent entity and its entity key.
+struct TParentResult {
+  IRef<IRc<TZvRowBuffer>> Buffer;
+  UnicodeString Key;
+};
+
+namespace Op {
+TOp<TVoid> StartTransaction(TZvTransactionType ATransactionType);
+TOp<TVoid> CommitTransaction();
+TOp<TVoid> RollbackTransaction();
+// A load that finds nothing raises ZvError 1107 when its result is taken.
+// A cached reply is no load reply and fails the assertion.
+TOp<IRef<IEntityValues>> LoadEntity(const TGUID& APersistClassId, const UnicodeString& AObjId, bool ACached);
+// The entity with the referenced entities of the query and the operations
+// its class adds, in one request; with a cache the server sends an entity
+// once per context and the cache gives it again.
+TOp<IRef<IEntityValues>> LoadEntity(const IRef<IZvObjectSpace>& AObjectSpace, const IRef<IEntityQuery>& AQuery,
+                                    const UnicodeString& AObjId, const TEntityCache& ACache);
+TOp<IRef<IEntityValues>> LoadEntity(const IRef<IZvObjectSpace>& AObjectSpace, const IRef<IEntityQuery>& AQuery,
+                                    const UnicodeString& AObjId);
+TOp<bool> EntityExists(const TGUID& APersistClassId, const UnicodeString& AObjId);
+TOp<TVoid> DeleteEntity(const TGUID& APersistClassId, const UnicodeString& AObjId, int32_t AObjVer);
+TOp<TVoid> InsertEntity(const TGUID& APersistClassId, const IRef<IRc<TZvInputRowBuffer>>& AParams);
+TOp<TVoid> InsertEntity(const TGUID& APersistClassId, const TZvSetParamsProc& ASetParams);
+// The parameters (read now) and then the text column "OBJID".
+TOp<TVoid> InsertEntity(const TGUID& APersistClassId, const UnicodeString& AObjId, TZvParameters* AParams);
+TOp<TVoid> UpdateEntity(const TGUID& APersistClassId, const IRef<IRc<TZvInputRowBuffer>>& AParams);
+TOp<TVoid> UpdateEntity(const TGUID& APersistClassId, const TZvSetParamsProc& ASetParams);
+TOp<TVoid> UpdateEntity(const TGUID& APersistClassId, const UnicodeString& AObjId, TZvParameters* AParams);
+TOp<int32_t> EntityCount(const TGUID& APersistClassId);
+TOp<TActionResult> ExecuteAction(const TActionItem& AnAction);
+TOp<TActionResult> ExecuteActionNextData(const TActionResult& AAction);
+TOp<TVoid> ExecuteVoidAction(const TActionItem& AnAction);
+TOp<TActionResult> PrepareAction(const TActionItem& AnAction);
+TOp<UnicodeString> CreateOID(const TGUID& AClassId);
+TOp<UnicodeString> GetDBVersion();
+TOp<TVoid> SetClientIdentifier(const UnicodeString& AValue);
+TOp<TVoid> CreateDatabase(const TGUID& AConnectionId);
+TOp<TVoid> DropDatabase(const TGUID& AConnectionId);
+TOp<TVoid> SetRunningTests(bool AIsRunnig);
+TOp<UnicodeString> TestConnection(const UnicodeString& AConnectionParams);
+}  // namespace Op
+
+namespace Db {
+// Run with the entity backend's shortcuts.
+struct Run : public ::Run {
+  static UnicodeString CreateOID(const IRef<IZvObjectSpace>& AObjectSpace, const TGUID& AClassId);
+  static UnicodeString CreateOID(const IRef<IZvApplicationContext>& AAppContext,
+                                 const TMaybe<TSessionConnectionItem>& AConnection, const TGUID& AClassId);
+};
+}  // namespace Db
+
+// The load of one level of a query tree: ALoadKey alone at the top, below
+// it AParent + "." + ALoadKey (the parent level's name and the field).
+TOp<TMaybe<IRef<IEntityValues>>> MakeLoadEntityOp(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                  const IRef<IEntityQuery>& AQuery, const UnicodeString& ALoadKey,
+                                                  const TMaybe<UnicodeString>& AParent, const TEntityCache& ACache);
+// Calls every procedure in order.
+TEntityProcRef JoinEntityProcs(const TVec<TEntityProcRef>& AProcs);
 
 class EntityQuery {
  public:

@@ -29,6 +29,7 @@
 #include "uRepObj.h"
 #include "Backend.Run.h"
 #include "Backend.Repos.h"
+#include "Backend.Db.Cmds.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -61,6 +62,7 @@ static const TUnitEntry kUnits[] = {
     {"uRepObj", uRepObjInitialization, uRepObjFinalization},
     {"Backend.Run", BackendRunInitialization, BackendRunFinalization},
     {"Backend.Repos", BackendReposInitialization, nullptr},
+    {"Backend.Db", BackendDbInitialization, BackendDbFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
