@@ -10,6 +10,7 @@ PKGS=(
   libcurl4-openssl-dev
   libssl-dev
   libcairo2-dev libfontconfig-dev
+  libpng-dev libjpeg62-turbo-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -7,6 +7,7 @@
 // has no units yet defines an empty table.
 TUnitTable ZRLUnits();
 TUnitTable CoreUnits();
+TUnitTable ZCLUnits();
 TUnitTable HBDUnits();
 TUnitTable MultiCashUnits();
 
@@ -18,7 +19,7 @@ bool gInitialized = false;
 void InitializeUnits() {
   if (gInitialized) return;
   gInitialized = true;
-  TUnitTable tables[] = {ZRLUnits(), CoreUnits(), HBDUnits(), MultiCashUnits()};
+  TUnitTable tables[] = {ZRLUnits(), CoreUnits(), ZCLUnits(), HBDUnits(), MultiCashUnits()};
   for (const TUnitTable& t : tables)
     for (int i = 0; i < t.Count; ++i) {
       const TUnitEntry& e = t.Entries[i];

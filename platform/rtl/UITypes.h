@@ -1,5 +1,5 @@
 // Types of the user interface shared by the layers that show windows and
-// the layers that only ask for them: modal results.
+// the layers that only ask for them: modal results and size limits.
 #pragma once
 
 using TModalResult = int;
@@ -17,4 +17,12 @@ enum : int {
   mrNoToAll = 9,
   mrYesToAll = 10,
   mrClose = 11,
+};
+
+// The size limits of a control or form (0: no limit).
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
 };

@@ -51,6 +51,14 @@ uint32_t* TZvCanvas::Row(int Y) const {
                                      static_cast<size_t>(Y) * cairo_image_surface_get_stride(fSurface));
 }
 
+uint32_t* TZvCanvas::PixelRow(int Y) {
+  if (Y < 0 || Y >= fHeight) return nullptr;
+  cairo_surface_flush(fSurface);
+  return Row(Y);
+}
+
+void TZvCanvas::MarkDirty() { cairo_surface_mark_dirty(fSurface); }
+
 void TZvCanvas::FillRect(const TRect& ARect) {
   cairo_surface_flush(fSurface);
   uint32_t px = ToPixel(fBrush);

@@ -60,6 +60,10 @@ class TZvCanvas {
   virtual void FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle);
   // Outside the surface: clNone.
   virtual TColor GetPixel(int X, int Y) const;
+  // One row of 0x00RRGGBB pixels for direct access (nullptr outside);
+  // call MarkDirty after writing through it.
+  uint32_t* PixelRow(int Y);
+  void MarkDirty();
   virtual void SetPixel(int X, int Y, TColor AColor);
   virtual TSize TextExtent(StringView AText);
   // The text at the point in the font's colour.

@@ -14,6 +14,7 @@
 #include "Classes.h"
 #include "Graphics.h"
 #include "Messages.h"
+#include "UITypes.h"
 #include "WinApi.h"
 
 class TWinControl;
@@ -63,10 +64,6 @@ struct TFont {
 // line 13 pixels at -11, scaled likewise.
 int ZvFixedTextWidth(const TFont& AFont, StringView AText);
 int ZvFixedTextHeight(const TFont& AFont);
-
-struct TSizeConstraints {
-  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
-};
 
 struct TMargins {
   int Left = 3, Top = 3, Right = 3, Bottom = 3;

@@ -1000,6 +1000,44 @@ bool GetCaretPos(TPoint& APoint) {
   return q.CaretWnd != 0;
 }
 
+namespace {
+std::function<int(const TZvMessageBoxRecord&)> gBoxAnswer;
+std::vector<TZvMessageBoxRecord> gBoxes;
+}  // namespace
+
+int MessageBoxW(HWND hWnd, const UnicodeString& AText, const UnicodeString& ACaption, uint32_t AFlags) {
+  TZvMessageBoxRecord r{hWnd, AText, ACaption, AFlags, 0};
+  std::function<int(const TZvMessageBoxRecord&)> answer;
+  {
+    std::lock_guard<std::mutex> g(gLogLock);
+    answer = gBoxAnswer;
+  }
+  static const int kFirst[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
+  uint32_t set = AFlags & 0xF;
+  r.Result = answer ? answer(r) : (set < 6 ? kFirst[set] : IDOK);
+  {
+    std::lock_guard<std::mutex> g(gLogLock);
+    gBoxes.push_back(r);
+  }
+  WmLog("MessageBox owner=" + std::to_string(hWnd) + " flags=" + Hex(AFlags));
+  return r.Result;
+}
+
+void ZvSetMessageBoxAnswers(std::function<int(const TZvMessageBoxRecord&)> AAnswer) {
+  std::lock_guard<std::mutex> g(gLogLock);
+  gBoxAnswer = std::move(AAnswer);
+}
+
+std::vector<TZvMessageBoxRecord> ZvMessageBoxRecords() {
+  std::lock_guard<std::mutex> g(gLogLock);
+  return gBoxes;
+}
+
+void ZvClearMessageBoxRecords() {
+  std::lock_guard<std::mutex> g(gLogLock);
+  gBoxes.clear();
+}
+
 std::vector<std::string> ZvWindowManagerLog() {
   std::lock_guard<std::mutex> g(gLogLock);
   return gWmLog;

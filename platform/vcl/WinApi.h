@@ -172,6 +172,26 @@ bool GetCaretPos(TPoint& APoint);
 
 int MulDiv(int ANumber, int ANumerator, int ADenominator);
 
+// The system message box. Nothing is shown here: a box is recorded (owner,
+// texts, flags) and answered by the installed answer source, else with
+// IDOK for boxes with an OK button and the first button otherwise.
+enum : uint32_t {
+  MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+  MB_RETRYCANCEL = 0x5, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
+  MB_ICONINFORMATION = 0x40, MB_TOPMOST = 0x40000, MB_RTLREADING = 0x100000,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+struct TZvMessageBoxRecord {
+  HWND Owner;
+  UnicodeString Text, Caption;
+  uint32_t Flags;
+  int Result;
+};
+int MessageBoxW(HWND hWnd, const UnicodeString& AText, const UnicodeString& ACaption, uint32_t AFlags);
+void ZvSetMessageBoxAnswers(std::function<int(const TZvMessageBoxRecord&)> AAnswer);
+std::vector<TZvMessageBoxRecord> ZvMessageBoxRecords();
+void ZvClearMessageBoxRecords();
+
 // Window-manager log: activation, z-order, SetWindowPos flags, style
 // changes, as text lines ("SetWindowPos 5 flags=$B7", ...).
 std::vector<std::string> ZvWindowManagerLog();

@@ -1,3 +1,4 @@
+#include "Forms.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,13 +80,13 @@ TEST_F(Messages, NonInteractiveRunRefusesBoxes) {
 }
 
 TEST_F(Messages, ModalDialogs) {
-  int f = 0, p = 0;
-  TForm* form = reinterpret_cast<TForm*>(&f);
-  TForm* parent = reinterpret_cast<TForm*>(&p);
+  TForm formObj(nullptr), parentObj(nullptr);
+  TForm* form = &formObj;
+  TForm* parent = &parentObj;
   EXPECT_EQ(ZvShowModal(form, parent), mrCancel);
   H().PushAnswer(mrOk);
-  int c = 0;
-  EXPECT_EQ(ZvShowModal(form, reinterpret_cast<TControl*>(&c)), mrOk);
+  TWinControl c(nullptr);
+  EXPECT_EQ(ZvShowModal(form, &c), mrOk);
   auto m = H().Modals();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].ParentForm, parent);
@@ -125,7 +126,8 @@ TEST_F(Messages, EnvironmentScriptAndLogForTheHostTool) {
   setenv("OLVAR_DIALOG_LOG", path, 1);
   H().LoadScriptFromEnvironment();
   EXPECT_EQ(ZvMessageBox(u"Dotaz", u"Řádek 1\r\nŘádek 2", mdConfirm, mdbYesNo), mrNo);
-  EXPECT_EQ(ZvShowModal(nullptr), mrCancel);
+  TForm dialog(nullptr);
+  EXPECT_EQ(ZvShowModal(&dialog), mrCancel);
   unsetenv("OLVAR_DIALOG_ANSWERS");
   unsetenv("OLVAR_DIALOG_LOG");
   std::ifstream f(path);

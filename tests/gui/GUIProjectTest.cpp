@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "../startup/StartupSupport.h"
+#include "Forms.h"
 #include "ZRLMessageBox.h"
 #include "iZRLStyle.h"
 #include "iZvImageListACe.h"
@@ -77,8 +78,9 @@ TEST_F(GUIProject, TaskBarIsAbsent) {
 
 TEST_F(GUIProject, ParentFormShowsOverTheModalRoutine) {
   auto services = ZvGetExtension<IZvGUIServicesACe>(Own())->GetDialogServices();
-  TForm* parent = reinterpret_cast<TForm*>(0x1000);
-  TForm* dialog = reinterpret_cast<TForm*>(0x2000);
+  TForm parentForm(nullptr), dialogForm(nullptr);
+  TForm* parent = &parentForm;
+  TForm* dialog = &dialogForm;
   auto form = services->NewParentForm(parent);
   EXPECT_EQ(form->GetParentForm(), parent);
   ZvHeadlessDialogs().Reset();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "UITypes.h"
 #include "ZRLMessageBox.h"
 
 class TObject;
@@ -38,13 +39,6 @@ void ZvSetStrProp(TObject* AObject, StringView APropertyName, const UnicodeStrin
 bool ZvGetBooleanProp(TObject* AObject, StringView APropertyName);
 void ZvSetBooleanProp(TObject* AObject, StringView APropertyName, bool AValue);
 
-// The size limits of a form (0: no limit).
-struct TSizeConstraints {
-  int MinWidth = 0;
-  int MinHeight = 0;
-  int MaxWidth = 0;
-  int MaxHeight = 0;
-};
 
 // Kind 1: a small form (400 x 300 at least); kinds 0, 2 and 3: a normal
 // one (900 x 550); any other kind or no constraints change nothing.

@@ -22,6 +22,9 @@ struct IZvProfilerACe : public virtual IZvApplicationContextExtension {
   static constexpr TGUID IID{0xE242E6ED, 0xA734, 0x40A8, {0x86, 0x5A, 0xA2, 0xDD, 0xEF, 0xF5, 0x5A, 0xAF}};
   // The profiler of the backend area; nil while none is configured.
   virtual IRef<IZvProfiler> GetBackendProfiler() = 0;
+  // The profilers of the component and the action areas; nil while none is configured.
+  virtual IRef<IZvProfiler> GetCPNTProfiler() = 0;
+  virtual IRef<IZvProfiler> GetALAProfiler() = 0;
   virtual void StartProfiling() = 0;
   virtual bool GetProfiling() = 0;
 };
@@ -30,6 +33,8 @@ class TZvProfilerACe : public TZvApplicationContextExtension, public virtual IZv
  public:
   TZvProfilerACe() { Expose<IZvProfilerACe>(); }
   IRef<IZvProfiler> GetBackendProfiler() override { return nullptr; }
+  IRef<IZvProfiler> GetCPNTProfiler() override { return nullptr; }
+  IRef<IZvProfiler> GetALAProfiler() override { return nullptr; }
   void StartProfiling() override { fProfiling = true; }
   bool GetProfiling() override { return fProfiling; }
 

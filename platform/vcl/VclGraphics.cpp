@@ -1,0 +1,712 @@
+#include "VclGraphics.h"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::string Hex6(TColor AColor) { return U8(IntToHex(static_cast<uint32_t>(ColorToRGB(AColor)) & 0xFFFFFF, 6)); }
+
+std::string RectText(const TRect& R) {
+  return std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
+         std::to_string(R.Bottom);
+}
+
+uint32_t ToPixel(TColor AColor) {
+  TColor c = ColorToRGB(AColor);
+  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+TColor FromPixel(uint32_t APixel) {
+  return RGB(static_cast<uint8_t>(APixel >> 16), static_cast<uint8_t>(APixel >> 8), static_cast<uint8_t>(APixel));
+}
+
+struct TTextLine {
+  UnicodeString Text;
+  int Underline = -1;  // index of the accelerator character
+};
+
+// The "&" prefix: "&&" is "&", "&X" underlines X.
+TTextLine StripPrefix(StringView AText) {
+  TTextLine r;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] == u'&' && i + 1 < AText.size()) {
+      ++i;
+      if (AText[i] != u'&' && r.Underline < 0) r.Underline = static_cast<int>(r.Text.size());
+    }
+    r.Text.push_back(AText[i]);
+  }
+  return r;
+}
+
+std::vector<uint8_t> ReadAll(TStream& AStream) {
+  int64_t n = AStream.Size() - AStream.Position();
+  if (n < 0 || n > (int64_t{1} << 30)) throw EInvalidGraphic(u"Picture too large");
+  std::vector<uint8_t> data(static_cast<size_t>(n));
+  if (n) AStream.ReadBuffer(data.data(), n);
+  return data;
+}
+
+void Put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(v & 0xFF);
+  b.push_back((v >> 8) & 0xFF);
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return Get16(p) | (Get16(p + 2) << 16); }
+
+// PNG through libpng's simplified interface, as BGRA.
+void LoadPng(TStream& AStream, TBitmap& ABitmap) {
+  std::vector<uint8_t> data = ReadAll(AStream);
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, data.data(), data.size()))
+    throw EInvalidGraphic(u"Invalid PNG image");
+  img.format = PNG_FORMAT_BGRA;
+  if (img.width > 32768 || img.height > 32768) {
+    png_image_free(&img);
+    throw EInvalidGraphic(u"PNG image too large");
+  }
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
+    png_image_free(&img);
+    throw EInvalidGraphic(u"Invalid PNG image");
+  }
+  ABitmap.SetPixelFormat(pf32bit);
+  ABitmap.SetSize(static_cast<int>(img.width), static_cast<int>(img.height));
+  for (int y = 0; y < ABitmap.Height(); ++y) std::memcpy(ABitmap.ScanLine(y), px.data() + y * img.width * 4, img.width * 4);
+}
+
+void SavePng(TStream& AStream, const TBitmap& ABitmap) {
+  TBitmap& b = const_cast<TBitmap&>(ABitmap);
+  std::vector<uint8_t> px(static_cast<size_t>(b.Width()) * b.Height() * 4);
+  for (int y = 0; y < b.Height(); ++y) {
+    uint32_t* row = b.ScanLine(y);
+    for (int x = 0; x < b.Width(); ++x) {
+      uint32_t p = row[x];
+      if (b.PixelFormat() == pf24bit) p |= 0xFF000000u;
+      std::memcpy(px.data() + (static_cast<size_t>(y) * b.Width() + x) * 4, &p, 4);
+    }
+  }
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(b.Width());
+  img.height = static_cast<png_uint_32>(b.Height());
+  img.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&img, nullptr, &size, 0, px.data(), 0, nullptr))
+    throw EInvalidGraphic(u"PNG image cannot be written");
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&img, out.data(), &size, 0, px.data(), 0, nullptr))
+    throw EInvalidGraphic(u"PNG image cannot be written");
+  AStream.WriteBuffer(out.data(), static_cast<int64_t>(size));
+}
+
+// libjpeg reports errors by a jump back to the caller's frame.
+struct TJpegError {
+  jpeg_error_mgr Mgr;
+  std::jmp_buf Jump;
+};
+
+void JpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<TJpegError*>(cinfo->err)->Jump, 1); }
+
+bool DecodeJpeg(const std::vector<uint8_t>& AData, std::vector<uint8_t>& APixels, int& AWidth, int& AHeight) {
+  jpeg_decompress_struct cinfo;
+  TJpegError err;
+  cinfo.err = jpeg_std_error(&err.Mgr);
+  err.Mgr.error_exit = JpegErrorExit;
+  if (setjmp(err.Jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, AData.data(), static_cast<unsigned long>(AData.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  if (cinfo.image_width > 32768 || cinfo.image_height > 32768) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  AWidth = static_cast<int>(cinfo.output_width);
+  AHeight = static_cast<int>(cinfo.output_height);
+  APixels.resize(static_cast<size_t>(AWidth) * AHeight * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = APixels.data() + static_cast<size_t>(cinfo.output_scanline) * AWidth * 3;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+bool EncodeJpeg(const std::vector<uint8_t>& APixels, int AWidth, int AHeight, std::vector<uint8_t>& AOut) {
+  jpeg_compress_struct cinfo;
+  TJpegError err;
+  cinfo.err = jpeg_std_error(&err.Mgr);
+  err.Mgr.error_exit = JpegErrorExit;
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  if (setjmp(err.Jump)) {
+    jpeg_destroy_compress(&cinfo);
+    free(buf);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, &buf, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(AWidth);
+  cinfo.image_height = static_cast<JDIMENSION>(AHeight);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(APixels.data()) + static_cast<size_t>(cinfo.next_scanline) * AWidth * 3;
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  AOut.assign(buf, buf + size);
+  jpeg_destroy_compress(&cinfo);
+  free(buf);
+  return true;
+}
+
+void LoadJpeg(TStream& AStream, TBitmap& ABitmap) {
+  std::vector<uint8_t> data = ReadAll(AStream), px;
+  int w = 0, h = 0;
+  if (!DecodeJpeg(data, px, w, h)) throw EInvalidGraphic(u"Invalid JPEG image");
+  ABitmap.SetPixelFormat(pf24bit);
+  ABitmap.SetSize(w, h);
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = ABitmap.ScanLine(y);
+    const uint8_t* s = px.data() + static_cast<size_t>(y) * w * 3;
+    for (int x = 0; x < w; ++x) row[x] = (s[3 * x] << 16) | (s[3 * x + 1] << 8) | s[3 * x + 2];
+  }
+}
+
+void SaveJpeg(TStream& AStream, const TBitmap& ABitmap) {
+  TBitmap& b = const_cast<TBitmap&>(ABitmap);
+  std::vector<uint8_t> px(static_cast<size_t>(b.Width()) * b.Height() * 3), out;
+  for (int y = 0; y < b.Height(); ++y) {
+    uint32_t* row = b.ScanLine(y);
+    for (int x = 0; x < b.Width(); ++x) {
+      uint8_t* d = px.data() + (static_cast<size_t>(y) * b.Width() + x) * 3;
+      d[0] = (row[x] >> 16) & 0xFF, d[1] = (row[x] >> 8) & 0xFF, d[2] = row[x] & 0xFF;
+    }
+  }
+  if (!EncodeJpeg(px, b.Width(), b.Height(), out)) throw EInvalidGraphic(u"JPEG image cannot be written");
+  AStream.WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
+}
+
+std::mutex gFormatsLock;
+std::vector<TZvPictureFormat>& Formats() {
+  static std::vector<TZvPictureFormat> formats = {
+      {u"bmp", [](TStream& s, TBitmap& b) { b.LoadFromStream(s); },
+       [](TStream& s, const TBitmap& b) { b.SaveToStream(s); }},
+      {u"png", LoadPng, SavePng},
+      {u"jpg", LoadJpeg, SaveJpeg},
+      {u"jpeg", LoadJpeg, SaveJpeg},
+  };
+  return formats;
+}
+
+UnicodeString Lower(UnicodeString s) {
+  for (auto& c : s)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TCanvas
+
+void TCanvas::Record(const std::string& ALine) {
+  if (auto* r = dynamic_cast<TZvRecordingCanvas*>(fTarget)) r->Calls.push_back(ALine);
+}
+
+void TCanvas::Plot(int X, int Y, TColor AColor) {
+  if (Pen.Mode == pmXor) {
+    TColor old = fTarget->GetPixel(X, Y);
+    if (old == clNone) return;
+    fTarget->SetPixel(X, Y, FromPixel(ToPixel(old) ^ ToPixel(AColor)));
+  } else {
+    fTarget->SetPixel(X, Y, AColor);
+  }
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  Record("LineTo " + std::to_string(fPenPos.X) + "," + std::to_string(fPenPos.Y) + "-" + std::to_string(X) + "," +
+         std::to_string(Y) + " pen #" + Hex6(Pen.Color) + " w" + std::to_string(Pen.Width) +
+         (Pen.Mode == pmXor ? " xor" : "") + (Pen.Style == psDot ? " dot" : ""));
+  if (Pen.Style != psClear) {
+    int x0 = fPenPos.X, y0 = fPenPos.Y;
+    int dx = std::abs(X - x0), sx = x0 < X ? 1 : -1, dy = -std::abs(Y - y0), sy = y0 < Y ? 1 : -1;
+    int err = dx + dy, n = 0;
+    while (x0 != X || y0 != Y) {
+      if (Pen.Style != psDot || n % 2 == 0)
+        for (int w = 0; w < std::max(Pen.Width, 1); ++w) Plot(dx >= -dy ? x0 : x0 + w, dx >= -dy ? y0 + w : y0, Pen.Color);
+      ++n;
+      int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x0 += sx;
+      if (e2 <= dx) err += dx, y0 += sy;
+    }
+  }
+  fPenPos = TPoint{X, Y};
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& APoints) {
+  if (APoints.empty()) return;
+  MoveTo(APoints[0].X, APoints[0].Y);
+  for (size_t i = 1; i < APoints.size(); ++i) LineTo(APoints[i].X, APoints[i].Y);
+}
+
+void TCanvas::FillRect(const TRect& R) {
+  if (Brush.Style == bsClear) return;
+  fTarget->SetBrushColor(Brush.Color);
+  fTarget->FillRect(R);
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+  TPen saved = Pen;
+  Pen.Color = Brush.Color;
+  Pen.Style = psSolid;
+  Pen.Width = 1;
+  Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
+  Pen = saved;
+}
+
+void TCanvas::Rectangle(const TRect& R) {
+  FillRect(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1));
+  Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
+}
+
+void TCanvas::DrawFocusRect(const TRect& R) {
+  TPen saved = Pen;
+  Pen = TPen{clBlack, 1, psDot, pmXor};
+  Record("FocusRect " + RectText(R));
+  Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
+  Pen = saved;
+}
+
+TColor TCanvas::Pixel(int X, int Y) const { return fTarget->GetPixel(X, Y); }
+void TCanvas::SetPixel(int X, int Y, TColor AColor) { fTarget->SetPixel(X, Y, AColor); }
+
+int TCanvas::TextWidth(StringView AText) const { return ZvFixedTextWidth(Font, AText); }
+int TCanvas::TextHeight(StringView) const { return ZvFixedTextHeight(Font); }
+TSize TCanvas::TextExtent(StringView AText) const { return TSize{TextWidth(AText), TextHeight(AText)}; }
+
+void TCanvas::TextOut(int X, int Y, StringView AText) {
+  Record("Text " + std::to_string(X) + "," + std::to_string(Y) + " '" + U8(AText) + "' font " + U8(Font.Name) + " " +
+         std::to_string(Font.Height) + (Font.Style.Contains(fsBold) ? " bold" : "") + " #" + Hex6(Font.Color));
+  if (Brush.Style != bsClear) {
+    fTarget->SetBrushColor(Brush.Color);
+    fTarget->TZvCanvas::FillRect(Rect(X, Y, X + TextWidth(AText), Y + TextHeight(AText)));
+  }
+  if (dynamic_cast<TZvRecordingCanvas*>(fTarget)) return;
+  TZvFont f;
+  f.Name = Font.Name;
+  f.Height = std::max(1, ZvFixedTextHeight(Font) * 11 / 13);
+  f.Color = Font.Color;
+  fTarget->SetFont(f);
+  fTarget->TZvCanvas::TextOut(X, Y, AText);
+  fPenPos = TPoint{X + TextWidth(AText), Y};
+}
+
+void TCanvas::TextRect(const TRect& R, int X, int Y, StringView AText) {
+  Record("Clip " + RectText(R));
+  FillRect(R);
+  // Only what fits in the rectangle is drawn.
+  int cw = std::max(1, TextWidth(u"x"));
+  size_t fits = X >= R.Right ? 0 : static_cast<size_t>((R.Right - X) / cw);
+  TBrushStyle b = Brush.Style;
+  Brush.Style = bsClear;
+  TextOut(X, Y, AText.substr(0, std::min(fits, AText.size())));
+  Brush.Style = b;
+}
+
+int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
+  TTextLine all = (AFlags & DT_NOPREFIX) ? TTextLine{UnicodeString(AText), -1} : StripPrefix(AText);
+  int lh = ZvFixedTextHeight(Font), width = R.Width();
+  std::vector<TTextLine> lines;
+  std::vector<UnicodeString> paragraphs;
+  if (AFlags & DT_SINGLELINE) {
+    paragraphs.push_back(all.Text);
+  } else {
+    UnicodeString cur;
+    for (char16_t c : all.Text) {
+      if (c == u'\r') continue;
+      if (c == u'\n') {
+        paragraphs.push_back(cur);
+        cur.clear();
+      } else {
+        cur.push_back(c);
+      }
+    }
+    paragraphs.push_back(cur);
+  }
+  int consumed = 0;
+  for (const UnicodeString& p : paragraphs) {
+    std::vector<UnicodeString> parts;
+    if ((AFlags & DT_WORDBREAK) && !(AFlags & DT_SINGLELINE)) {
+      UnicodeString line;
+      size_t i = 0;
+      while (i <= p.size()) {
+        size_t j = p.find(u' ', i);
+        if (j == UnicodeString::npos) j = p.size();
+        UnicodeString word = p.substr(i, j - i);
+        UnicodeString tryLine = line.empty() ? word : line + u" " + word;
+        if (!line.empty() && TextWidth(tryLine) > width) {
+          parts.push_back(line);
+          line = word;
+        } else {
+          line = tryLine;
+        }
+        i = j + 1;
+      }
+      parts.push_back(line);
+    } else {
+      parts.push_back(p);
+    }
+    for (auto& t : parts) {
+      TTextLine l{t, -1};
+      if (all.Underline >= consumed && all.Underline < consumed + static_cast<int>(t.size()))
+        l.Underline = all.Underline - consumed;
+      consumed += static_cast<int>(t.size()) + 1;
+      lines.push_back(l);
+    }
+  }
+  if (AFlags & DT_END_ELLIPSIS) {
+    for (auto& l : lines) {
+      if (TextWidth(l.Text) <= width) continue;
+      while (!l.Text.empty() && TextWidth(l.Text + u"...") > width) l.Text.pop_back();
+      l.Text += u"...";
+      if (l.Underline >= static_cast<int>(l.Text.size()) - 3) l.Underline = -1;
+    }
+  }
+  int height = lh * static_cast<int>(lines.size());
+  if (AFlags & DT_CALCRECT) {
+    int maxw = 0;
+    for (auto& l : lines) maxw = std::max(maxw, TextWidth(l.Text));
+    R.Right = R.Left + maxw;
+    R.Bottom = R.Top + height;
+    return height;
+  }
+  int y = R.Top;
+  if ((AFlags & DT_SINGLELINE) && (AFlags & DT_VCENTER)) y = R.Top + (R.Height() - lh) / 2;
+  if ((AFlags & DT_SINGLELINE) && (AFlags & DT_BOTTOM)) y = R.Bottom - lh;
+  TBrushStyle b = Brush.Style;
+  Brush.Style = bsClear;
+  for (auto& l : lines) {
+    int w = TextWidth(l.Text), x = R.Left;
+    if (AFlags & DT_CENTER) x = R.Left + (R.Width() - w) / 2;
+    else if (AFlags & DT_RIGHT) x = R.Right - w;
+    TextOut(x, y, l.Text);
+    if (l.Underline >= 0) {
+      int cw = TextWidth(l.Text.substr(0, 1));
+      int ux = x + TextWidth(l.Text.substr(0, static_cast<size_t>(l.Underline)));
+      Record("Underline " + std::to_string(l.Underline) + " '" + U8(l.Text.substr(l.Underline, 1)) + "'");
+      if (!dynamic_cast<TZvRecordingCanvas*>(fTarget))
+        for (int px = ux; px < ux + cw; ++px) fTarget->SetPixel(px, y + lh - 1, Font.Color);
+    }
+    y += lh;
+  }
+  Brush.Style = b;
+  return height;
+}
+
+void TCanvas::Draw(int X, int Y, TBitmap& ABitmap) {
+  Record("Draw " + std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(ABitmap.Width()) + "x" +
+         std::to_string(ABitmap.Height()) + (ABitmap.Transparent() ? " transparent" : ""));
+  uint32_t key = ToPixel(ABitmap.TransparentColor());
+  for (int y = 0; y < ABitmap.Height(); ++y) {
+    uint32_t* src = ABitmap.ScanLine(y);
+    for (int x = 0; x < ABitmap.Width(); ++x) {
+      uint32_t p = src[x] & 0xFFFFFF;
+      if (ABitmap.Transparent() && p == key) continue;
+      fTarget->SetPixel(X + x, Y + y, FromPixel(p));
+    }
+  }
+}
+
+void TCanvas::StretchDraw(const TRect& R, TBitmap& ABitmap) {
+  if (ABitmap.Empty() || R.IsEmpty()) return;
+  uint32_t key = ToPixel(ABitmap.TransparentColor());
+  for (int y = 0; y < R.Height(); ++y) {
+    uint32_t* src = ABitmap.ScanLine(y * ABitmap.Height() / R.Height());
+    for (int x = 0; x < R.Width(); ++x) {
+      uint32_t p = src[x * ABitmap.Width() / R.Width()] & 0xFFFFFF;
+      if (ABitmap.Transparent() && p == key) continue;
+      fTarget->SetPixel(R.Left + x, R.Top + y, FromPixel(p));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TBitmap
+
+void TBitmap::SetSize(int AWidth, int AHeight) {
+  AWidth = std::max(AWidth, 0), AHeight = std::max(AHeight, 0);
+  if (AWidth == fWidth && AHeight == fHeight && fImage) return;
+  auto img = std::make_unique<TZvCanvas>(std::max(AWidth, 1), std::max(AHeight, 1), clBlack);
+  if (fImage)
+    for (int y = 0; y < std::min(AHeight, fHeight); ++y)
+      std::memcpy(img->PixelRow(y), fImage->PixelRow(y), sizeof(uint32_t) * std::min(AWidth, fWidth));
+  fImage = std::move(img);
+  fWidth = AWidth, fHeight = AHeight;
+  fCanvas.reset();
+}
+
+void TBitmap::Sync() {
+  if (!fImage) fImage = std::make_unique<TZvCanvas>(1, 1, clBlack);
+}
+
+uint32_t* TBitmap::ScanLine(int Y) {
+  Sync();
+  if (Y < 0 || Y >= fHeight) throw EInvalidGraphic(u"Scan line index out of range");
+  fImage->MarkDirty();
+  return fImage->PixelRow(Y);
+}
+
+TColor TBitmap::Pixel(int X, int Y) const {
+  if (!fImage || X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return clNone;
+  return fImage->GetPixel(X, Y);
+}
+
+void TBitmap::SetPixel(int X, int Y, TColor AColor) {
+  if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return;
+  Sync();
+  fImage->SetPixel(X, Y, AColor);
+}
+
+TCanvas& TBitmap::Canvas() {
+  Sync();
+  if (!fCanvas) fCanvas = std::make_unique<TCanvas>(fImage.get());
+  return *fCanvas;
+}
+
+void TBitmap::Assign(TPersistent* Source) {
+  auto* b = dynamic_cast<TBitmap*>(Source);
+  if (!b) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  fFormat = b->fFormat;
+  fTransparent = b->fTransparent;
+  fImage.reset();
+  fWidth = fHeight = 0;
+  SetSize(b->fWidth, b->fHeight);
+  for (int y = 0; y < fHeight; ++y) std::memcpy(ScanLine(y), b->ScanLine(y), sizeof(uint32_t) * fWidth);
+}
+
+void TBitmap::SaveToStream(TStream& AStream) const {
+  TBitmap& b = const_cast<TBitmap&>(*this);
+  int bpp = fFormat == pf32bit ? 32 : 24;
+  uint32_t stride = ((static_cast<uint32_t>(fWidth) * bpp / 8) + 3) & ~3u;
+  uint32_t imageSize = stride * static_cast<uint32_t>(fHeight);
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, 54 + imageSize);
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(fWidth));
+  Put32(out, static_cast<uint32_t>(fHeight));
+  Put16(out, 1);
+  Put16(out, static_cast<uint32_t>(bpp));
+  Put32(out, 0);
+  Put32(out, imageSize);
+  Put32(out, 3780);
+  Put32(out, 3780);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int y = fHeight - 1; y >= 0; --y) {
+    uint32_t* row = b.ScanLine(y);
+    size_t start = out.size();
+    for (int x = 0; x < fWidth; ++x) {
+      out.push_back(row[x] & 0xFF);
+      out.push_back((row[x] >> 8) & 0xFF);
+      out.push_back((row[x] >> 16) & 0xFF);
+      if (bpp == 32) out.push_back((row[x] >> 24) & 0xFF);
+    }
+    while (out.size() - start < stride) out.push_back(0);
+  }
+  AStream.WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
+}
+
+void TBitmap::LoadFromStream(TStream& AStream) {
+  std::vector<uint8_t> d = ReadAll(AStream);
+  if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') throw EInvalidGraphic(u"Bitmap image is not valid");
+  uint32_t offset = Get32(&d[10]), header = Get32(&d[14]);
+  int32_t w = static_cast<int32_t>(Get32(&d[18])), h = static_cast<int32_t>(Get32(&d[22]));
+  uint32_t bpp = Get16(&d[28]), compression = Get32(&d[30]);
+  bool topDown = h < 0;
+  if (topDown) h = -h;
+  if (header < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0 || w > 32768 || h > 32768)
+    throw EInvalidGraphic(u"Bitmap image is not valid");
+  uint64_t stride = ((static_cast<uint64_t>(w) * bpp / 8) + 3) & ~uint64_t{3};
+  if (offset > d.size() || stride * static_cast<uint64_t>(h) > d.size() - offset)
+    throw EInvalidGraphic(u"Bitmap image is not valid");
+  fFormat = bpp == 32 ? pf32bit : pf24bit;
+  fImage.reset();
+  fWidth = fHeight = 0;
+  SetSize(w, h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = d.data() + offset + stride * static_cast<uint64_t>(topDown ? y : h - 1 - y);
+    uint32_t* row = ScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = src + static_cast<size_t>(x) * (bpp / 8);
+      row[x] = p[0] | (p[1] << 8) | (p[2] << 16) | (bpp == 32 ? static_cast<uint32_t>(p[3]) << 24 : 0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TPicture
+
+void TPicture::RegisterFileFormat(const TZvPictureFormat& AFormat) {
+  std::lock_guard<std::mutex> g(gFormatsLock);
+  auto& f = Formats();
+  for (auto& e : f)
+    if (e.Extension == Lower(AFormat.Extension)) {
+      e = AFormat;
+      e.Extension = Lower(AFormat.Extension);
+      return;
+    }
+  f.push_back(AFormat);
+  f.back().Extension = Lower(AFormat.Extension);
+}
+
+const TZvPictureFormat* TPicture::FindFormat(const UnicodeString& AExtension) {
+  std::lock_guard<std::mutex> g(gFormatsLock);
+  UnicodeString e = Lower(AExtension);
+  if (!e.empty() && e[0] == u'.') e.erase(0, 1);
+  for (auto& f : Formats())
+    if (f.Extension == e) return &f;
+  return nullptr;
+}
+
+namespace {
+UnicodeString ExtensionOf(const UnicodeString& AFileName) {
+  size_t dot = AFileName.rfind(u'.');
+  size_t slash = AFileName.rfind(u'/');
+  if (dot == UnicodeString::npos || (slash != UnicodeString::npos && dot < slash)) return u"";
+  return AFileName.substr(dot + 1);
+}
+}  // namespace
+
+void TPicture::LoadFromFile(const UnicodeString& AFileName) {
+  const TZvPictureFormat* f = FindFormat(ExtensionOf(AFileName));
+  if (!f) throw EInvalidGraphic(Format(u"Unknown picture file extension (.%s)", {ExtensionOf(AFileName)}));
+  TFileStream s(AFileName, fmOpenRead);
+  f->Load(s, fBitmap);
+}
+
+void TPicture::SaveToFile(const UnicodeString& AFileName) {
+  const TZvPictureFormat* f = FindFormat(ExtensionOf(AFileName));
+  if (!f) throw EInvalidGraphic(Format(u"Unknown picture file extension (.%s)", {ExtensionOf(AFileName)}));
+  TFileStream s(AFileName, fmCreate);
+  f->Save(s, fBitmap);
+}
+
+// ---------------------------------------------------------------------------
+// TImageList
+
+TImageList::~TImageList() {
+  for (TChangeLink* l : fLinks) l->Sender = nullptr;
+}
+
+TChangeLink::~TChangeLink() {
+  if (Sender) Sender->UnRegisterChanges(this);
+}
+
+void TImageList::SetSize(int AWidth, int AHeight) {
+  fWidth = std::max(AWidth, 1), fHeight = std::max(AHeight, 1);
+  Clear();
+}
+
+int TImageList::AddMasked(TBitmap& ABitmap, TColor AMaskColor) {
+  int first = Count();
+  uint32_t key = ToPixel(AMaskColor);
+  int n = ABitmap.Width() / fWidth;
+  for (int i = 0; i < n; ++i) {
+    TImage img;
+    img.Pixels.resize(static_cast<size_t>(fWidth) * fHeight, 0);
+    img.Mask.resize(img.Pixels.size(), true);
+    for (int y = 0; y < std::min(fHeight, ABitmap.Height()); ++y) {
+      uint32_t* row = ABitmap.ScanLine(y);
+      for (int x = 0; x < fWidth; ++x) {
+        uint32_t p = row[i * fWidth + x] & 0xFFFFFF;
+        img.Pixels[y * fWidth + x] = p;
+        img.Mask[y * fWidth + x] = p == key;
+      }
+    }
+    fImages.push_back(std::move(img));
+  }
+  if (n > 0) Change();
+  return n > 0 ? first : -1;
+}
+
+void TImageList::Clear() {
+  if (fImages.empty()) return;
+  fImages.clear();
+  Change();
+}
+
+void TImageList::Delete(int AIndex) {
+  if (AIndex < 0 || AIndex >= Count()) throw EInvalidOperation(u"Image list index out of range");
+  fImages.erase(fImages.begin() + AIndex);
+  Change();
+}
+
+void TImageList::Draw(TCanvas& ACanvas, int X, int Y, int AIndex, bool AEnabled) {
+  if (AIndex < 0 || AIndex >= Count()) return;
+  const TImage& img = fImages[AIndex];
+  if (auto* r = dynamic_cast<TZvRecordingCanvas*>(ACanvas.Target()))
+    r->Calls.push_back("ImageList " + std::to_string(AIndex) + " at " + std::to_string(X) + "," + std::to_string(Y) +
+                       (AEnabled ? "" : " disabled"));
+  for (int y = 0; y < fHeight; ++y)
+    for (int x = 0; x < fWidth; ++x) {
+      if (img.Mask[y * fWidth + x]) continue;
+      ACanvas.SetPixel(X + x, Y + y, AEnabled ? FromPixel(img.Pixels[y * fWidth + x]) : clBtnShadow);
+    }
+}
+
+void TImageList::GetBitmap(int AIndex, TBitmap& ABitmap) {
+  if (AIndex < 0 || AIndex >= Count()) throw EInvalidOperation(u"Image list index out of range");
+  ABitmap.SetSize(fWidth, fHeight);
+  const TImage& img = fImages[AIndex];
+  uint32_t key = ToPixel(clFuchsia);
+  for (int y = 0; y < fHeight; ++y) {
+    uint32_t* row = ABitmap.ScanLine(y);
+    for (int x = 0; x < fWidth; ++x) row[x] = img.Mask[y * fWidth + x] ? key : img.Pixels[y * fWidth + x];
+  }
+  ABitmap.SetTransparent(true);
+}
+
+void TImageList::RegisterChanges(TChangeLink* ALink) {
+  ALink->Sender = this;
+  fLinks.push_back(ALink);
+}
+
+void TImageList::UnRegisterChanges(TChangeLink* ALink) {
+  fLinks.erase(std::remove(fLinks.begin(), fLinks.end(), ALink), fLinks.end());
+  ALink->Sender = nullptr;
+}
+
+void TImageList::Change() {
+  for (TChangeLink* l : std::vector<TChangeLink*>(fLinks))
+    if (l->OnChange) l->OnChange(this);
+}

@@ -1,0 +1,185 @@
+// The drawing classes of the visual class library over our canvases:
+// TCanvas with pen, brush and font (lines without their end point,
+// rectangles, pixels, text with the fixed metrics, DrawText with the flags
+// the framework uses, focus rectangles, bitmaps with a transparent
+// colour), TBitmap (32- and 24-bit, scan lines, BMP streams), TPicture
+// with a format registry (BMP ours, PNG by libpng, JPEG by libjpeg) and
+// TImageList (AddMasked cutting strips, enabled and disabled drawing).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Classes.h"
+#include "Controls.h"
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TPenMode { pmCopy, pmXor, pmNot };
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = psSolid;
+  TPenMode Mode = pmCopy;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+class TBitmap;
+
+class TCanvas {
+ public:
+  // Draws onto the target (a recording canvas also records).
+  explicit TCanvas(TZvCanvas* ATarget) : fTarget(ATarget) {}
+  TZvCanvas* Target() const { return fTarget; }
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  TPoint PenPos() const { return fPenPos; }
+  void MoveTo(int X, int Y) { fPenPos = TPoint{X, Y}; }
+  // From the pen position to the point, the point itself not drawn.
+  void LineTo(int X, int Y);
+  void Polyline(const std::vector<TPoint>& APoints);
+  // Frame in the pen, inside in the brush (right and bottom excluded).
+  void Rectangle(const TRect& R);
+  void FillRect(const TRect& R);
+  void FrameRect(const TRect& R);
+  void DrawFocusRect(const TRect& R);
+  TColor Pixel(int X, int Y) const;
+  void SetPixel(int X, int Y, TColor AColor);
+
+  int TextWidth(StringView AText) const;
+  int TextHeight(StringView AText) const;
+  TSize TextExtent(StringView AText) const;
+  void TextOut(int X, int Y, StringView AText);
+  // The text clipped to the rectangle, at (X, Y).
+  void TextRect(const TRect& R, int X, int Y, StringView AText);
+  // The system text call with DT_ flags: left, centre, right, top, vertical
+  // centre, bottom, single line, word break, end ellipsis, the "&" prefix
+  // (underlined character; DT_NOPREFIX draws it as it is) and DT_CALCRECT
+  // (only measures: the rectangle's right and bottom set). Answers the
+  // height of the text.
+  int DrawText(StringView AText, TRect& R, uint32_t AFlags);
+  // The bitmap at the point; pixels of its transparent colour stay as
+  // they were when it is transparent.
+  void Draw(int X, int Y, TBitmap& ABitmap);
+  void StretchDraw(const TRect& R, TBitmap& ABitmap);
+
+ private:
+  void Record(const std::string& ALine);
+  void Plot(int X, int Y, TColor AColor);
+  TZvCanvas* fTarget;
+  TPoint fPenPos;
+};
+
+enum TPixelFormat { pf24bit, pf32bit };
+
+class TBitmap : public TPersistent {
+ public:
+  TBitmap() = default;
+  TBitmap(int AWidth, int AHeight) { SetSize(AWidth, AHeight); }
+  int Width() const { return fWidth; }
+  int Height() const { return fHeight; }
+  void SetSize(int AWidth, int AHeight);
+  TPixelFormat PixelFormat() const { return fFormat; }
+  void SetPixelFormat(TPixelFormat v) { fFormat = v; }
+  bool Transparent() const { return fTransparent; }
+  void SetTransparent(bool v) { fTransparent = v; }
+  // Fixed: the framework's pictures use clFuchsia.
+  TColor TransparentColor() const { return clFuchsia; }
+  bool Empty() const { return fWidth == 0 || fHeight == 0; }
+  // One row of 0x00RRGGBB (0xAARRGGBB for 32-bit) pixels.
+  uint32_t* ScanLine(int Y);
+  TColor Pixel(int X, int Y) const;
+  void SetPixel(int X, int Y, TColor AColor);
+  // A canvas over the bitmap's pixels.
+  TCanvas& Canvas();
+  void Assign(TPersistent* Source) override;
+
+  // BMP files (24-bit or 32-bit, bottom-up).
+  void SaveToStream(TStream& AStream) const;
+  void LoadFromStream(TStream& AStream);
+
+ private:
+  void Sync();
+  int fWidth = 0, fHeight = 0;
+  TPixelFormat fFormat = pf24bit;
+  bool fTransparent = false;
+  std::unique_ptr<TZvCanvas> fImage;
+  std::unique_ptr<TCanvas> fCanvas;
+};
+
+// Reads and writes one picture format.
+struct TZvPictureFormat {
+  UnicodeString Extension;  // "bmp", "png", "jpg"
+  std::function<void(TStream&, TBitmap&)> Load;
+  std::function<void(TStream&, const TBitmap&)> Save;
+};
+
+class TPicture : public TPersistent {
+ public:
+  TBitmap& Bitmap() { return fBitmap; }
+  // By the file's extension (ignoring case); EInvalidGraphic for an
+  // unknown one or a file that cannot be read.
+  void LoadFromFile(const UnicodeString& AFileName);
+  void SaveToFile(const UnicodeString& AFileName);
+  static void RegisterFileFormat(const TZvPictureFormat& AFormat);
+  static const TZvPictureFormat* FindFormat(const UnicodeString& AExtension);
+
+ private:
+  TBitmap fBitmap;
+};
+
+ZRL_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
+
+class TChangeLink;
+
+class TImageList : public TComponent {
+ public:
+  explicit TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TImageList() override;
+  int Width() const { return fWidth; }
+  int Height() const { return fHeight; }
+  // Clears the list.
+  void SetSize(int AWidth, int AHeight);
+  int Count() const { return static_cast<int>(fImages.size()); }
+  // Cuts the bitmap into images of the list's width (a strip gives one
+  // image a width); the mask colour becomes transparent. The index of the
+  // first image added.
+  int AddMasked(TBitmap& ABitmap, TColor AMaskColor);
+  void Clear();
+  void Delete(int AIndex);
+  // Enabled: the image with its transparent pixels left out; disabled:
+  // grey (one grey level for every opaque pixel).
+  void Draw(TCanvas& ACanvas, int X, int Y, int AIndex, bool AEnabled = true);
+  void GetBitmap(int AIndex, TBitmap& ABitmap);
+  void RegisterChanges(TChangeLink* ALink);
+  void UnRegisterChanges(TChangeLink* ALink);
+
+ private:
+  void Change();
+  struct TImage {
+    std::vector<uint32_t> Pixels;
+    std::vector<bool> Mask;  // true: transparent
+  };
+  int fWidth = 16, fHeight = 16;
+  std::vector<TImage> fImages;
+  std::vector<TChangeLink*> fLinks;
+};
+
+// Told whenever its image list changes.
+class TChangeLink {
+ public:
+  ~TChangeLink();
+  TImageList* Sender = nullptr;
+  TNotifyEvent OnChange;
+};

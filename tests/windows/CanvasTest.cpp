@@ -1,0 +1,175 @@
+// The drawing classes: fixed text metrics, DrawText, lines, transparent
+// bitmaps, picture formats and image lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "VclGraphics.h"
+
+namespace {
+
+bool HasCall(const TZvRecordingCanvas& c, const std::string& s) {
+  for (auto& l : c.Calls)
+    if (l.find(s) != std::string::npos) return true;
+  return false;
+}
+
+TEST(CanvasText, FixedMetricsScaleWithHeightAndBold) {
+  TZvRecordingCanvas target(100, 100);
+  TCanvas c(&target);
+  EXPECT_EQ(c.TextWidth(u"Abc"), 21);
+  EXPECT_EQ(c.TextHeight(u"Abc"), 13);
+  c.Font.Style.Include(fsBold);
+  EXPECT_EQ(c.TextWidth(u"Abc"), 24);
+  c.Font = TFont{};
+  c.Font.Height = -22;
+  EXPECT_EQ(c.TextWidth(u"Abc"), 42);
+  EXPECT_EQ(c.TextHeight(u"x"), 26);
+}
+
+TEST(CanvasText, DrawTextFlags) {
+  TZvRecordingCanvas target(300, 100);
+  TCanvas c(&target);
+  // Word break: each line 13 pixels.
+  TRect r = Rect(0, 0, 60, 0);
+  EXPECT_EQ(c.DrawText(u"one two three four", r, DT_CALCRECT | DT_WORDBREAK), 3 * 13);
+  EXPECT_EQ(r.Bottom, 39);
+  EXPECT_EQ(r.Width(), 49);  // "one two", the widest line
+  r = Rect(0, 0, 300, 0);
+  EXPECT_EQ(c.DrawText(u"a\nb", r, DT_CALCRECT), 26);
+  EXPECT_EQ(c.DrawText(u"a\nb", r, DT_CALCRECT | DT_SINGLELINE), 13);
+  // End ellipsis fits the width.
+  r = Rect(0, 0, 50, 13);
+  c.DrawText(u"A long caption", r, DT_END_ELLIPSIS | DT_SINGLELINE);
+  EXPECT_TRUE(HasCall(target, "'A lo...'")) << target.Calls.back();
+  EXPECT_LE(c.TextWidth(u"A lo..."), 50);
+  // The prefix: "&N" draws N underlined; without prefix processing as it is.
+  target.Calls.clear();
+  r = Rect(10, 0, 100, 13);
+  c.DrawText(u"&Next", r, DT_SINGLELINE);
+  EXPECT_TRUE(HasCall(target, "Text 10,0 'Next'"));
+  EXPECT_TRUE(HasCall(target, "Underline 0 'N'"));
+  target.Calls.clear();
+  c.DrawText(u"&Next", r, DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_TRUE(HasCall(target, "'&Next'"));
+  EXPECT_FALSE(HasCall(target, "Underline"));
+  // Alignment: right and centre.
+  target.Calls.clear();
+  r = Rect(0, 0, 100, 13);
+  c.DrawText(u"ab", r, DT_SINGLELINE | DT_RIGHT);
+  EXPECT_TRUE(HasCall(target, "Text 86,0 'ab'"));
+}
+
+TEST(CanvasLines, LineToLeavesTheEndPixel) {
+  TZvCanvas image(20, 20, clWhite);
+  TCanvas c(&image);
+  c.Pen.Color = clRed;
+  c.MoveTo(2, 5);
+  c.LineTo(10, 5);
+  EXPECT_EQ(image.GetPixel(2, 5), clRed);
+  EXPECT_EQ(image.GetPixel(9, 5), clRed);
+  EXPECT_EQ(image.GetPixel(10, 5), clWhite);
+  EXPECT_EQ(c.PenPos(), (TPoint{10, 5}));
+  // XOR twice gives the background back.
+  c.Pen.Mode = pmXor;
+  c.Pen.Color = clWhite;
+  c.MoveTo(0, 0);
+  c.LineTo(5, 0);
+  EXPECT_EQ(image.GetPixel(1, 0), clBlack);
+  c.MoveTo(0, 0);
+  c.LineTo(5, 0);
+  EXPECT_EQ(image.GetPixel(1, 0), clWhite);
+}
+
+TEST(CanvasBitmaps, FuchsiaIsTransparent) {
+  TZvCanvas image(10, 10, clRed);
+  TCanvas c(&image);
+  TBitmap b(2, 1);
+  b.SetPixel(0, 0, clFuchsia);
+  b.SetPixel(1, 0, clBlue);
+  b.SetTransparent(true);
+  c.Draw(3, 3, b);
+  EXPECT_EQ(image.GetPixel(3, 3), clRed);
+  EXPECT_EQ(image.GetPixel(4, 3), clBlue);
+  b.SetTransparent(false);
+  c.Draw(3, 3, b);
+  EXPECT_EQ(image.GetPixel(3, 3), clFuchsia);
+}
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("olvar_pictures_" + std::to_string(getpid()));
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  UnicodeString File(const char* AName) { return U16((dir / AName).string()); }
+};
+
+TEST_F(PictureFiles, BmpPngAndJpegRoundTrip) {
+  TPicture p;
+  p.Bitmap().SetSize(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) p.Bitmap().SetPixel(x, y, x < 4 ? clRed : clBlue);
+  for (const char* name : {"a.bmp", "a.png", "a.JPG"}) {
+    p.SaveToFile(File(name));
+    TPicture q;
+    q.LoadFromFile(File(name));
+    ASSERT_EQ(q.Bitmap().Width(), 8) << name;
+    ASSERT_EQ(q.Bitmap().Height(), 4) << name;
+    bool lossy = std::string(name) == "a.JPG";
+    for (auto [x, expect] : {std::pair{0, clRed}, std::pair{7, clBlue}}) {
+      TColor got = q.Bitmap().Pixel(x, 1);
+      if (lossy) {
+        EXPECT_NEAR(GetRValue(got), GetRValue(expect), 40) << name;
+        EXPECT_NEAR(GetBValue(got), GetBValue(expect), 40) << name;
+      } else {
+        EXPECT_EQ(got, expect) << name;
+      }
+    }
+  }
+  EXPECT_THROW(p.SaveToFile(File("a.xyz")), EInvalidGraphic);
+  // A damaged file is refused, not read past its end.
+  {
+    TFileStream s(File("bad.bmp"), fmCreate);
+    const char head[] = "BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xFF\x7F\0\0\x10\0\0\0\1\0\x18\0\0\0\0\0";
+    s.WriteBuffer(head, sizeof head);
+  }
+  TPicture bad;
+  EXPECT_THROW(bad.LoadFromFile(File("bad.bmp")), EInvalidGraphic);
+  {
+    TFileStream s(File("bad.png"), fmCreate);
+    s.WriteBuffer("\x89PNG\r\n\x1a\n", 8);
+  }
+  EXPECT_THROW(bad.LoadFromFile(File("bad.png")), EInvalidGraphic);
+  {
+    TFileStream s(File("bad.jpg"), fmCreate);
+    s.WriteBuffer("\xFF\xD8\xFF\xE0", 4);
+  }
+  EXPECT_THROW(bad.LoadFromFile(File("bad.jpg")), EInvalidGraphic);
+}
+
+TEST(ImageLists, AddMaskedCutsStripsAndDrawsEnabledAndDisabled) {
+  TBitmap strip(64, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) strip.SetPixel(x, y, x % 16 == 0 ? clFuchsia : clGreen);
+  TImageList list(nullptr);
+  int changes = 0;
+  TChangeLink link;
+  link.OnChange = [&](TObject*) { ++changes; };
+  list.RegisterChanges(&link);
+  EXPECT_EQ(list.AddMasked(strip, clFuchsia), 0);
+  EXPECT_EQ(list.Count(), 4);
+  EXPECT_EQ(changes, 1);
+  TZvCanvas image(40, 20, clWhite);
+  TCanvas c(&image);
+  list.Draw(c, 0, 0, 2);
+  EXPECT_EQ(image.GetPixel(0, 0), clWhite);  // masked
+  EXPECT_EQ(image.GetPixel(1, 0), clGreen);
+  list.Draw(c, 20, 0, 3, false);
+  EXPECT_EQ(image.GetPixel(21, 0), ColorToRGB(clBtnShadow));
+  list.Delete(0);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(changes, 2);
+  EXPECT_THROW(list.Delete(7), EInvalidOperation);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "iZCLDialogs.h"
+
+#include "iInteractiveACe.h"
+#include "iThreads.h"
+#include "uAppContext.h"
+#include "uHelperTWinControl.h"
+#include "uLogs.h"
+#include "uProfilerProject.h"
+#include "uZvWaitWinManager.h"
+
+namespace {
+
+IRef<IZvProfiler> gProfiler;
+bool gProfilerAsked = false;
+
+IRef<IZvProfiler> Profiler() {
+  if (!gProfilerAsked) {
+    gProfilerAsked = true;
+    if (auto p = ZvQueryExtension<IZvProfilerACe>(AppContext())) gProfiler = p->GetCPNTProfiler();
+  }
+  return gProfiler;
+}
+
+template <class I>
+I* As(TObject* AObject) {
+  return dynamic_cast<I*>(AObject);
+}
+
+HWND HandleOf(TCustomForm* AForm) { return AForm ? AForm->Handle() : 0; }
+
+int RunOnMain(TCustomForm* AForm, TCustomForm* AParentForm, TZvWaitWinManager& AWaitWin) {
+  TZvCustomLog* info = ZvLogByName(u"WindowsInfo");
+  const UnicodeString scope = AForm ? AForm->ClassName() + u".ZvShowModal" : UnicodeString(u"ZvShowModal");
+  IRef<IZvProfiler> profiler = Profiler();
+  if (profiler) profiler->EnterProc(u"ZCLDialog", u"ZvShowModal", nullptr);
+  CFxLog::Log(info, llEnter, scope);
+  auto leave = [&] {
+    CFxLog::Log(info, llLeave, scope);
+    if (profiler) profiler->ExitProc(u"ZCLDialog", u"ZvShowModal", nullptr);
+  };
+  try {
+    // A run without a user refuses before anything else, even without a form.
+    if (auto interactive = ZvQueryExtension<IZvInteractiveACe>(AppContext())) {
+      IRef<IZvCannotShowFormErrorMessage> words(AForm ? As<IZvCannotShowFormErrorMessage>(AForm) : nullptr);
+      interactive->CheckCanShowWindow(
+          AForm ? AForm->Caption() + u" (" + AForm->ClassName() + u")" : UnicodeString(u"(nil)"), words);
+    }
+    ZRL_ASSERT(AForm);
+    TCustomForm* parent = AParentForm;
+    bool taskBar = IsWindowVisible(Application()->Handle()) && parent == ZvParentFormWithoutPopup;
+    if (auto* p = As<IZvShowWithoutPopupForm>(AForm)) p->SetWithoutPopupForm(parent == ZvParentFormWithoutPopup);
+    if (auto* p = As<IZvShowTopMostForm>(AForm)) p->SetTopMostForm(parent == ZvParentFormTopMost);
+    if (parent == ZvParentFormWithoutPopup || parent == ZvParentFormTopMost) parent = nullptr;
+
+    TZvCustomLog* modal = ZvLogByName(u"ModalWindows");
+    bool section = modal && modal->GetActive();
+    if (section) modal->EnterSection(u"ZvShowModal", logInfo);
+    try {
+      if (section) {
+        modal->WriteEventFmt(logInfo, u"FormClass: %s", {AForm->ClassName()});
+        if (parent) modal->WriteEventFmt(logInfo, u"ParentFormClass: %s", {parent->ClassName()});
+      }
+      ZRL_ASSERT(parent != AForm);
+      if (auto* docked = parent ? As<IZvDockedForm>(parent) : nullptr) parent = docked->GetHostForm(true);
+      if (auto* form = dynamic_cast<TForm*>(parent); form && !form->Visible()) {
+        for (int i = 0; i < form->ComponentCount(); ++i) {
+          if (auto* c = dynamic_cast<TControl*>(form->Components(i))) {
+            if (TCustomForm* top = ::GetParentForm(c, true)) parent = top;
+            break;
+          }
+        }
+      }
+
+      TFormBorderStyle border = AForm->BorderStyle();
+      if (border == bsSingle || border == bsToolWindow) AForm->SetBorderStyle(bsDialog);
+      if (border == bsSizeToolWin) AForm->SetBorderStyle(bsSizeable);
+      int result;
+      try {
+        if (dynamic_cast<TForm*>(AForm)) AForm->SetBorderIcons({biSystemMenu});
+        AForm->SetPopupMode(pmExplicit);
+        if (auto* d = As<IZvCutomModalDialog>(AForm)) d->DialogLoadProperties();
+        if (dynamic_cast<TForm*>(AForm)) {
+          if (AForm->Position() == poDefaultPosOnly) AForm->SetPosition(poScreenCenter);
+          if (AForm->Position() == poScreenCenter) {
+            AForm->SetPosition(poDesigned);
+            TCustomForm* at = parent ? parent : AForm;
+            TRect wa = Screen()->MonitorFromPoint(TPoint{at->Left(), at->Top()})->WorkareaRect;
+            AForm->SetBounds(wa.Left + (wa.Width() - AForm->Width()) / 2,
+                             wa.Top + (wa.Height() - AForm->Height()) / 2, AForm->Width(), AForm->Height());
+          }
+        }
+        HWND popup = HandleOf(parent);
+        CFxLog::Log(info, llDebug, u"PopupParent: %s, handle: %d",
+                    {parent ? parent->ClassName() : UnicodeString(u"nil"), static_cast<int64_t>(popup)});
+        AWaitWin.Break();
+        try {
+          if (taskBar) CFxShowWindows::HideAppOnTaskBar(Application()->Handle());
+          CFxLog::Log(info, llDebug, u"ShowModal: %s, handle: %d",
+                      {AForm->ClassName(), static_cast<int64_t>(AForm->Handle())});
+          uint32_t appExStyle = CFxShowWindows::GetAppExtStyle();
+          try {
+            bool veil = parent && !As<IZvDialogWithoutVeil>(AForm);
+            if (veil) TWinControlHelper::BlurDialog(parent, AppContext());
+            try {
+              AForm->SetPopupParent(parent);
+              result = AForm->ShowModal();
+            } catch (...) {
+              if (veil) TWinControlHelper::UnblurDialog(parent);
+              throw;
+            }
+            if (veil) TWinControlHelper::UnblurDialog(parent);
+          } catch (...) {
+            CFxShowWindows::SetAppExtStyle(appExStyle);
+            throw;
+          }
+          CFxShowWindows::SetAppExtStyle(appExStyle);
+        } catch (...) {
+          AWaitWin.UnBreak();
+          if (taskBar) CFxShowWindows::ShowAppOnTaskBar(Application()->Handle());
+          throw;
+        }
+        AWaitWin.UnBreak();
+        if (taskBar) CFxShowWindows::ShowAppOnTaskBar(Application()->Handle());
+      } catch (...) {
+        AForm->SetBorderStyle(border);
+        throw;
+      }
+      AForm->SetBorderStyle(border);
+      if (section) modal->LeaveSection(u"ZvShowModal", logInfo);
+      leave();
+      return result;
+    } catch (...) {
+      if (section) modal->LeaveSection(u"ZvShowModal", logInfo);
+      throw;
+    }
+  } catch (...) {
+    leave();
+    throw;
+  }
+}
+
+}  // namespace
+
+int ZCLDialogs::ShowModal(TCustomForm* AForm, TCustomForm* AParentForm) {
+  TZvWaitWinManager& waitWin = ZvWaitWinManager();
+  return ZRLThreadHelper::CallOnMainThread<int>([&] { return RunOnMain(AForm, AParentForm, waitWin); });
+}
+
+int ZCLDialogs::ShowModal(TCustomForm* AForm, TControl* AParentControl) {
+  return ShowModal(AForm, GetParentForm(AParentControl));
+}
+
+TCustomForm* ZCLDialogs::GetParentForm(TControl* AControl) {
+  ZRL_ASSERT(AControl);
+  for (TControl* c = AControl; c; c = c->Parent())
+    if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
+  ZRL_ASSERT(false);
+  return nullptr;
+}
+
+int TZCLDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
+  return ZvHeadlessDialogs().ShowMessageBox(AInfo);
+}
+
+int TZCLDialogService::ShowModal(TForm* AForm, TForm* AParentForm) { return ZCLDialogs::ShowModal(AForm, AParentForm); }
+
+TForm* TZCLDialogService::ParentFormOf(TControl* AControl) {
+  return AControl ? dynamic_cast<TForm*>(::GetParentForm(AControl, true)) : nullptr;
+}
+
+void ZvScriptedModalHook(TCustomForm* AForm) {
+  auto* form = dynamic_cast<TForm*>(AForm);
+  AForm->SetModalResult(ZvHeadlessDialogs().ShowModal(form, dynamic_cast<TForm*>(AForm->PopupParent())));
+}
+
+void iZCLDialogsInitialization() {
+  ZvSetDialogService(IRef<IZvDialogService>(MakeObj<TZCLDialogService>().get()));
+  if (!ZvModalHook()) ZvSetModalHook(&ZvScriptedModalHook);
+}
+
+void iZCLDialogsFinalization() {
+  ZvSetDialogService(nullptr);
+  ZvSetModalHook(nullptr);
+  gProfiler = nullptr;
+  gProfilerAsked = false;
+}

@@ -1,0 +1,26 @@
+// The framework's own window messages between its controls and forms.
+#pragma once
+
+#include "Messages.h"
+
+enum : UINT {
+  // The colour style changed: panels, link labels, page controls and
+  // control boxes apply their look again.
+  WM_ZV_STYLECHANGED = WM_USER + 0x4024,
+  // A form became active (WParam 1) or inactive (anything else).
+  WM_ZV_FORMACTIVECHANGED = WM_USER + 0x4028,
+  // Redraw the window with its frame and children.
+  WM_ZV_REDRAWALL = WM_USER + 0x4029,
+  // Posted by a dialog to itself when shown: its caption becomes the
+  // thread's wait-window board and it takes the focus.
+  WM_ZV_SETWAITWINBOARD = WM_USER + 0x402E,
+  // Posted by a container to a window over one of its borders (LParam: 0
+  // left, 1 right, 2 top, 3 bottom): register the overlap again.
+  WM_ZV_OVERLAPREQUEST = WM_USER + 0x403C,
+  // Sent with both parameters 0 just before the window handles below a
+  // control's parent are destroyed: drop data tied to the window.
+  WM_ZV_BEFOREDESTROYHANDLE = WM_USER + 9999,
+};
+
+// WM_ZV_FORMACTIVECHANGED's parameter: only 1 means active.
+inline bool ZvFormActiveFromWParam(WPARAM AWParam) { return AWParam == 1; }
