@@ -383,7 +383,7 @@ bool IsWellFormedUTF8(const uint8_t* p, size_t n) {
 bool PrepareUTF8Statement(TBytes& ABytes) {
   const uint8_t* data = ABytes.data();
   const size_t size = ABytes.size();
-  if (!IsWellFormedUTF8(data, size)) return false;
+  if (size == 0 || !IsWellFormedUTF8(data, size)) return false;
   const auto* lt = static_cast<const uint8_t*>(std::memchr(data, '<', size));
   if (!lt) return false;
   const size_t first = size_t(lt - data);
