@@ -39,20 +39,22 @@ IRef<IZvProfiler> ThreadProfiler(const IRef<IZvApplicationContext>& AAppContext)
 
 // The call inside the scope "Run" / the command's class name, closed also
 // when the call raises.
+// The class name is asked only when there is a profiler to tell.
 template <class F>
-IRef<IMsg> Profiled(const IRef<IZvApplicationContext>& AAppContext, const UnicodeString& AClassName, F&& ACall) {
+IRef<IMsg> Profiled(const IRef<IZvApplicationContext>& AAppContext, ICmd& ACmd, F&& ACall) {
   static const UnicodeString RunScope = u"Run";
   IRef<IZvProfiler> profiler = ThreadProfiler(AAppContext);
   if (!profiler) return ACall();
-  profiler->EnterProc(RunScope, AClassName, nullptr);
+  const UnicodeString className = ACmd.GetClassName();
+  profiler->EnterProc(RunScope, className, nullptr);
   IRef<IMsg> reply;
   try {
     reply = ACall();
   } catch (...) {
-    profiler->ExitProc(RunScope, AClassName, nullptr);
+    profiler->ExitProc(RunScope, className, nullptr);
     throw;
   }
-  profiler->ExitProc(RunScope, AClassName, nullptr);
+  profiler->ExitProc(RunScope, className, nullptr);
   return reply;
 }
 
@@ -97,8 +99,7 @@ IRef<IMsg> Run::Cmd(const IRef<IZvApplicationContext>& AAppContext, const TMaybe
   if (!service)
     service = IntfCast<IService>(ExtensionAs<IZvObjectFactory>(AAppContext)->CreateObject(CLSID_BackendService));
   ZRL_ASSERT(service != nullptr);
-  UnicodeString className = ACmd->GetClassName();
-  return Profiled(AAppContext, className, [&] { return service->Execute(ACmd, AConnection); });
+  return Profiled(AAppContext, *ACmd, [&] { return service->Execute(ACmd, AConnection); });
 }
 
 void Run::FromObjectSpace(const IRef<IZvObjectSpace>& AObjectSpace, IRef<IZvApplicationContext>& AAppContext,
