@@ -9,6 +9,8 @@
 #include "TestBackend.h"
 #include "TestSupport.h"
 #include "iZALCrypt.h"
+#include "iZRLFileUtils.h"
+#include "uLogs.h"
 #include "iZRLGuids.h"
 #include "uParams.h"
 #include "uTCPFrames.h"
@@ -371,6 +373,13 @@ TEST_F(ReposOpTest, PasswordsNeverReachTheProfiler) {
   UnicodeString seen = profiler->Profiler->Seen;
   EXPECT_NE(seen.find(u"Run TSetPasswordCmd"), UnicodeString::npos);
   for (const char16_t* secret : {u"Heslo", u"spatne"}) EXPECT_EQ(seen.find(secret), UnicodeString::npos);
+  // Nor does the process's log.
+  if (ZRLFile::Exists(ZvLogFilePath())) {
+    TMemoryStream log;
+    log.LoadFromFile(ZvLogFilePath());
+    std::string text(log.Bytes().begin(), log.Bytes().end());
+    EXPECT_EQ(text.find("Heslo"), std::string::npos);
+  }
 }
 
 TEST_F(ReposOpTest, SeveralOperationsTravelAsOneBatch) {
