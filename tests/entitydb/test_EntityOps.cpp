@@ -218,3 +218,15 @@ TEST_F(EntityOps, CacheGivesEntitiesSentBefore) {
   EXPECT_EQ(city.get(), first->GetFields().GetItem(0).fValues.Value()->GetFields().GetItem(0).fValues.Value().get());
   EXPECT_EQ(JoinEntityProcs(TVec<TEntityProcRef>()) != nullptr, true);
 }
+
+TEST_F(EntityOps, CreateOIDThroughTheObjectSpace) {
+  auto item = MakeObj<TConnectionItem>(app.Context());
+  item->Internal = true;
+  item->SessionItem = TSessionConnectionItem::Create(ZRLGuid::CreateNew(), false, u"", u"client", false);
+  space->Connection = item;
+  space->AppContext = app.Context();
+  UnicodeString oid = Db::Run::CreateOID(Space(), order);
+  EXPECT_EQ(oid, u"0000000001");
+  EXPECT_EQ(backend->Session(item->SessionItem.SessionID)->Calls,
+            (std::vector<UnicodeString>{u"CreateOID " + ZRLGuid::Pack(order)}));
+}

@@ -35,6 +35,9 @@ class TTestEntityObject : public TZvBusinessObjectStub, public virtual IZvBusine
 
 class TTestEntitySpace : public TZvObjectSpaceStub {
  public:
+  // Open when given a connection item (Run sends with its session record).
+  IRef<IConnectionItem> GetConnection() override { return Connection; }
+  IRef<IZvApplicationContext> GetAppContext() override { return AppContext; }
   IRef<IZvBusinessObject> GetDummyObject(const TGUID& AClsid) override {
     auto it = Dummies.find(AClsid);
     if (it == Dummies.end()) throw ENotImplemented(u"GetDummyObject of an unknown class");
@@ -47,6 +50,8 @@ class TTestEntitySpace : public TZvObjectSpaceStub {
     return d;
   }
   std::map<TGUID, IRef<TTestEntityObject>> Dummies;
+  IRef<IConnectionItem> Connection;
+  IRef<IZvApplicationContext> AppContext;
 };
 
 // Registers a field of a class in the process's structure manager (object
