@@ -59,15 +59,17 @@ uint32_t* TZvCanvas::PixelRow(int Y) {
 
 void TZvCanvas::MarkDirty() { cairo_surface_mark_dirty(fSurface); }
 
-void TZvCanvas::FillRect(const TRect& ARect) {
+void TZvCanvas::FillRect(const TRect& ALogical) {
   cairo_surface_flush(fSurface);
   uint32_t px = ToPixel(fBrush);
+  TRect ARect = Rect(ALogical.Left + fOrgX, ALogical.Top + fOrgY, ALogical.Right + fOrgX, ALogical.Bottom + fOrgY);
   int l = std::max(ARect.Left, 0), r = std::min(ARect.Right, fWidth);
   for (int y = std::max(ARect.Top, 0); y < std::min(ARect.Bottom, fHeight); ++y) std::fill(Row(y) + l, Row(y) + std::max(l, r), px);
   cairo_surface_mark_dirty(fSurface);
 }
 
 void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
+  X += fOrgX, Y += fOrgY;
   if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return;
   cairo_surface_flush(fSurface);
   Row(Y)[X] = ToPixel(AColor);
@@ -75,6 +77,7 @@ void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
 }
 
 TColor TZvCanvas::GetPixel(int X, int Y) const {
+  X += fOrgX, Y += fOrgY;
   if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return clNone;
   cairo_surface_flush(fSurface);
   return FromPixel(Row(Y)[X] & 0xFFFFFF);
@@ -103,6 +106,7 @@ void TZvCanvas::Polyline(const std::vector<TPoint>& APoints) {
 }
 
 void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
+  X += fOrgX, Y += fOrgY;
   if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return;
   cairo_surface_flush(fSurface);
   const uint32_t target = ToPixel(AColor) & 0xFFFFFF, fill = ToPixel(fBrush);
@@ -147,7 +151,7 @@ void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor) {
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
-  cairo_move_to(cr, X, Y + fe.ascent);
+  cairo_move_to(cr, X + fOrgX, Y + fOrgY + fe.ascent);
   cairo_show_text(cr, U8(AText).c_str());
   cairo_destroy(cr);
 }

@@ -38,6 +38,9 @@ class TZvCanvas {
 
   int Width() const { return fWidth; }
   int Height() const { return fHeight; }
+  // Logical (0, 0) lies at this surface point (a control painting its part).
+  void SetOrigin(int X, int Y) { fOrgX = X, fOrgY = Y; }
+  TPoint Origin() const { return TPoint{fOrgX, fOrgY}; }
   cairo_surface_t* Surface() const { return fSurface; }
 
   TColor PenColor() const { return fPen; }
@@ -79,6 +82,7 @@ class TZvCanvas {
  private:
   uint32_t* Row(int Y) const;
   int fWidth, fHeight;
+  int fOrgX = 0, fOrgY = 0;
   cairo_surface_t* fSurface = nullptr;
   TColor fPen = clBlack, fBrush = clWhite, fTextColor = clBlack;
   TZvFont fFont;

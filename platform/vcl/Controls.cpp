@@ -15,6 +15,7 @@ const char16_t* kControlClass = u"TWinControl";
 
 std::mutex gPaintLock;
 TZvCanvas* gPaintTarget = nullptr;
+TPoint gPaintBase;
 std::vector<std::string> gPaintLog;
 
 std::atomic<uint64_t> gAlignStamp{1};
@@ -74,9 +75,15 @@ TShiftState KeyDataToShiftState(uint32_t AKeyData) {
   return s;
 }
 
-void ZvSetPaintTarget(TZvCanvas* ACanvas) {
+void ZvSetPaintTarget(TZvCanvas* ACanvas, TPoint AScreenOrigin) {
   std::lock_guard<std::mutex> g(gPaintLock);
   gPaintTarget = ACanvas;
+  gPaintBase = AScreenOrigin;
+}
+
+TPoint ZvPaintTargetOrigin() {
+  std::lock_guard<std::mutex> g(gPaintLock);
+  return gPaintBase;
 }
 
 TZvCanvas* ZvPaintTarget() {
@@ -928,8 +935,18 @@ void TWinControl::PaintHandler(TMessage& Message) {
   TZvCanvas* target = ZvPaintTarget();
   TZvRecordingCanvas scratch(1, 1);
   TZvCanvas* canvas = target ? target : &scratch;
-  PaintWindow(canvas);
-  PaintControls(canvas, ps.rcPaint);
+  TPoint saved = canvas->Origin();
+  TPoint at = ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
+  canvas->SetOrigin(at.X - base.X, at.Y - base.Y);
+  try {
+    PaintWindow(canvas);
+    PaintControls(canvas, ps.rcPaint);
+  } catch (...) {
+    canvas->SetOrigin(saved.X, saved.Y);
+    EndPaint(fHandle, ps);
+    throw;
+  }
+  canvas->SetOrigin(saved.X, saved.Y);
   EndPaint(fHandle, ps);
 }
 
@@ -940,7 +957,15 @@ void TWinControl::PaintControls(TZvCanvas* ACanvas, const TRect& AClip) {
     if (dynamic_cast<TWinControl*>(c) || !c->fVisible) continue;
     if (!Intersects(c->BoundsRect(), AClip)) continue;
     PaintLogLine(c, c->BoundsRect());
-    c->PaintTo(ACanvas);
+    TPoint o = ACanvas->Origin();
+    ACanvas->SetOrigin(o.X + c->fLeft, o.Y + c->fTop);
+    try {
+      c->PaintTo(ACanvas);
+    } catch (...) {
+      ACanvas->SetOrigin(o.X, o.Y);
+      throw;
+    }
+    ACanvas->SetOrigin(o.X, o.Y);
   }
 }
 

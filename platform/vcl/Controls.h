@@ -346,10 +346,12 @@ class TCustomControl : public TWinControl {
 // The form a control sits on (the top-level one with ATopForm).
 TCustomForm* GetParentForm(TControl* AControl, bool ATopForm = true);
 
-// The canvas painting goes to (tests set a recording or image canvas in
-// screen coordinates); nullptr: painting runs without drawing. Each paint
-// also writes "Paint <name> l,t,r,b" to the paint log.
-void ZvSetPaintTarget(TZvCanvas* ACanvas);
+// The canvas painting goes to, whose (0, 0) is the screen point given;
+// nullptr: painting runs without drawing. While a control paints, the
+// canvas's origin is the control's top-left. Each paint also writes
+// "Paint <name> l,t,r,b" to the paint log.
+void ZvSetPaintTarget(TZvCanvas* ACanvas, TPoint AScreenOrigin = TPoint{0, 0});
+TPoint ZvPaintTargetOrigin();
 TZvCanvas* ZvPaintTarget();
 std::vector<std::string> ZvPaintLog();
 void ZvClearPaintLog();

@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -588,6 +590,24 @@ void ZvSimulateText(StringView AText) {
   if (!target) return;
   for (char16_t c : AText) PostMessageW(target, WM_CHAR, c, 1);
   ZvPump();
+}
+
+void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName) {
+  TZvCanvas image(AControl->Width(), AControl->Height(), clWhite);
+  TZvCanvas* oldTarget = ZvPaintTarget();
+  TPoint oldOrigin = ZvPaintTargetOrigin();
+  ZvSetPaintTarget(&image, AControl->ClientToScreen(TPoint{0, 0}));
+  try {
+    RedrawWindow(AControl->Handle(), nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  } catch (...) {
+    ZvSetPaintTarget(oldTarget, oldOrigin);
+    throw;
+  }
+  ZvSetPaintTarget(oldTarget, oldOrigin);
+  cairo_surface_flush(image.Surface());
+  if (cairo_surface_write_to_png(image.Surface(), U8(AFileName).c_str()) != CAIRO_STATUS_SUCCESS)
+    throw EInOutError(Format(u"Cannot write picture \"%s\"", {AFileName}));
 }
 
 void ZvResetHeadless() {

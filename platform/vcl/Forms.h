@@ -244,6 +244,9 @@ bool ZvPump(int AMax = 100000);
 void ZvSimulateKey(uint16_t AKey, TShiftState AShift = 0);
 // Posts WM_CHAR for each UTF-16 unit (a surrogate pair gives two).
 void ZvSimulateText(StringView AText);
+// Paints the shown control and its children into a picture of its size
+// and writes it as PNG (pictures for review; never compared in tests).
+void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName);
 // Destroys the forms' windows, forgets focus and queues, resets the
 // screen (between tests).
 void ZvResetHeadless();

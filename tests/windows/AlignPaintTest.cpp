@@ -1,5 +1,8 @@
 // Alignment of children and painting: update regions, redraw switch,
 // RedrawWindow and graphic controls painted by their parent.
+#include <filesystem>
+
+#include "VclGraphics.h"
 #include "WindowsFixture.h"
 
 namespace {
@@ -17,7 +20,10 @@ class TCountingPanel : public TCustomControl {
 class TBox : public TGraphicControl {
  public:
   using TGraphicControl::TGraphicControl;
-  void Paint() override { Canvas()->FillRect(Rect(0, 0, Width(), Height())); }
+  void Paint() override {
+    Canvas()->SetBrushColor(Color());
+    Canvas()->FillRect(Rect(0, 0, Width(), Height()));
+  }
 };
 
 using AlignTest = WindowsTest;
@@ -220,6 +226,55 @@ TEST_F(PaintTest, GraphicControlsPaintOnTheTargetCanvasInZOrder) {
   InvalidateRect(f.Handle(), &r, false);
   ZvPump();
   EXPECT_EQ(ZvPaintLog(), (std::vector<std::string>{"Paint TForm 100,50,120,60"}));
+}
+
+}  // namespace
+
+namespace {
+
+class TFramed : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void Paint() override {
+    TCanvas c(Canvas());
+    c.Brush.Color = Color();
+    c.FillRect(Rect(0, 0, Width(), Height()));
+  }
+};
+
+TEST_F(PaintTest, ControlsPaintAtTheirPlaceInTheImage) {
+  TForm f(nullptr);
+  f.SetBounds(100, 50, 200, 100);
+  f.SetPosition(poDesigned);
+  f.SetColor(clWhite);
+  auto* panel = new TFramed(&f);
+  panel->SetBounds(10, 10, 100, 60);
+  panel->SetColor(clBlue);
+  panel->SetParent(&f);
+  auto* box = new TBox(&f);
+  box->SetBounds(5, 5, 10, 10);
+  box->SetColor(clRed);
+  box->SetParent(panel);
+  f.Show();
+  ZvPump();
+  TZvCanvas image(200, 100, clWhite);
+  ZvSetPaintTarget(&image, TPoint{100, 50});
+  RedrawWindow(f.Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ZvSetPaintTarget(nullptr);
+  EXPECT_EQ(image.GetPixel(10, 10), clBlue);
+  EXPECT_EQ(image.GetPixel(109, 69), clBlue);
+  EXPECT_EQ(image.GetPixel(110, 70), clWhite);
+  // The box (at 5,5 in the panel) is painted by its parent, after it.
+  EXPECT_EQ(image.GetPixel(15, 15), clRed);
+  EXPECT_EQ(image.GetPixel(24, 24), clRed);
+  EXPECT_EQ(image.GetPixel(25, 25), clBlue);
+  EXPECT_EQ(image.Origin(), (TPoint{0, 0}));
+  // A picture for review, when asked for.
+  if (const char* dir = getenv("OLVAR_REVIEW_PICTURES")) ZvRenderToPng(&f, U16(std::string(dir) + "/paint.png"));
+  std::string file = std::string(::testing::TempDir()) + "olvar_paint.png";
+  ZvRenderToPng(&f, U16(file));
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
+  std::filesystem::remove(file);
 }
 
 }  // namespace
