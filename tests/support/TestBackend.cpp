@@ -226,6 +226,15 @@ IRef<IInterface> TTestServiceFactory::CreateService(const TGUID& AClassID, bool 
 // ---------------------------------------------------------------------------
 // Lock service
 
+UnicodeString TTestLockService::Name(const UnicodeString& AKey) const {
+  if (!ByLockName || AKey.size() < 52) return AKey;
+  return AKey.substr(0, 26) + AKey.substr(52);
+}
+
+UnicodeString TTestLockService::Connection(const UnicodeString& AKey) const {
+  return AKey.size() < 52 ? UnicodeString() : AKey.substr(26, 26);
+}
+
 bool TTestLockService::Take(const UnicodeString& AKey, int32_t ATimeOut, TZvLockInfo* AInfo) {
   std::lock_guard<std::mutex> g(Mutex);
   ++LockCalls;
@@ -235,16 +244,22 @@ bool TTestLockService::Take(const UnicodeString& AKey, int32_t ATimeOut, TZvLock
     --RefuseCount;
     return false;
   }
-  auto it = Locks.find(AKey);
+  auto it = Locks.find(Name(AKey));
   if (it != Locks.end()) {
-    if (AInfo) *AInfo = it->second;
+    if (AInfo) {
+      *AInfo = it->second;
+      AInfo->IsOwnLock = !ByLockName || fOwners[it->first] == Connection(AKey);
+    }
     return false;
   }
   TZvLockInfo info;
   info.GUID = CreateGUID();
   info.TimeOut = ATimeOut;
   info.IsOwnLock = true;
-  Locks[AKey] = info;
+  info.UserName = UserName;
+  info.CreatedAt = CreatedAt;
+  Locks[Name(AKey)] = info;
+  fOwners[Name(AKey)] = Connection(AKey);
   if (AInfo) *AInfo = info;
   return true;
 }
@@ -274,14 +289,14 @@ void TTestLockService::Unlock(const UnicodeString& AKey) {
   std::lock_guard<std::mutex> g(Mutex);
   ++UnlockCalls;
   Calls.push_back(u"Unlock " + AKey);
-  Locks.erase(AKey);
+  if (!ByLockName || fOwners[Name(AKey)] == Connection(AKey)) Locks.erase(Name(AKey));
 }
 
 void TTestLockService::Unlock(const UnicodeString& AKey, const TGUID& ALockInfoGUID) {
   std::lock_guard<std::mutex> g(Mutex);
   ++UnlockCalls;
   Calls.push_back(u"Unlock " + AKey);
-  auto it = Locks.find(AKey);
+  auto it = Locks.find(Name(AKey));
   if (it != Locks.end() && it->second.GUID == ALockInfoGUID) Locks.erase(it);
 }
 
@@ -300,15 +315,16 @@ bool TTestLockService::IsAnyLocked(const UnicodeString& AKeyPrefix) {
 bool TTestLockService::IsLocked(const UnicodeString& AKey) {
   std::lock_guard<std::mutex> g(Mutex);
   Calls.push_back(u"IsLocked " + AKey);
-  return Locks.count(AKey) > 0;
+  return Locks.count(Name(AKey)) > 0;
 }
 
 bool TTestLockService::IsLocked(const UnicodeString& AKey, TZvLockInfo& ALockInfo, TZvParameters*) {
   std::lock_guard<std::mutex> g(Mutex);
   Calls.push_back(u"IsLocked " + AKey);
-  auto it = Locks.find(AKey);
+  auto it = Locks.find(Name(AKey));
   if (it == Locks.end()) return false;
   ALockInfo = it->second;
+  ALockInfo.IsOwnLock = !ByLockName || fOwners[it->first] == Connection(AKey);
   return true;
 }
 

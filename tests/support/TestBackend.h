@@ -260,8 +260,18 @@ class TTestLockService : public TInterfacedObject, public virtual IZvComServerLo
   int LockCalls = 0, UnlockCalls = 0;
   bool LastReleaseFlag = false;
   int32_t LastTimeOut = 0;
+  // Set: a lock is named by its lock identifier and key alone, so that a
+  // key held by one connection is refused to another and the holder sees
+  // it as its own (IsOwnLock); new locks carry UserName and CreatedAt.
+  bool ByLockName = false;
+  UnicodeString UserName;
+  TDateTime CreatedAt = 0;
 
  private:
+  // The map key of a service key, and the connection part of it.
+  UnicodeString Name(const UnicodeString& AKey) const;
+  UnicodeString Connection(const UnicodeString& AKey) const;
+  std::map<UnicodeString, UnicodeString> fOwners;
   bool Take(const UnicodeString& AKey, int32_t ATimeOut, TZvLockInfo* AInfo);
 };
 
