@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "ThreadSync.h"
+#include "iZRLTypeCasts.h"
 #include "WindowsFixture.h"
 
 namespace {
@@ -249,6 +250,30 @@ TEST_F(MessagesTest, WindowModelKeepsOwnerParentZOrderAndLogsTheManager) {
   for (auto& [h, m] : gSeen)
     if (m == WM_DESTROY) destroyOrder.push_back(h);
   EXPECT_EQ(destroyOrder, (std::vector<HWND>{popup, owner, child1, child2}));
+}
+
+TEST_F(MessagesTest, MessageCastsReadKeyAndMouseRecords) {
+  HWND w = MakeWindow();
+  std::vector<std::pair<uint16_t, bool>> keys;
+  gHandlers[WM_SYSKEYDOWN] = [&](HWND, WPARAM wp, LPARAM lp) {
+    TMessage m{WM_SYSKEYDOWN, wp, lp, 0};
+    auto* k = ZRLMessageCast::MsgToTWMKey(&m);
+    keys.push_back({k->CharCode, (static_cast<uint32_t>(k->KeyData) & KF_ALTDOWN_BIT) != 0});
+    k->Result = 9;
+    EXPECT_EQ(m.Result, 9);
+    return LRESULT{0};
+  };
+  SetActiveWindow(w);
+  SetFocus(w);
+  ZvSimulateKey('Q', 2);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].first, 'Q');
+  EXPECT_TRUE(keys[0].second);
+  TMessage mouse{WM_LBUTTONDOWN, 1, MakeLParam(10, -5), 0};
+  auto* p = ZRLMessageCast::MsgToTWMMouse(&mouse);
+  EXPECT_EQ(p->Keys, 1u);
+  EXPECT_EQ(p->XPos, 10);
+  EXPECT_EQ(p->YPos, -5);
 }
 
 }  // namespace
