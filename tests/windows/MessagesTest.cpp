@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Clock.h"
+#include "ExtCtrls.h"
 #include "ThreadSync.h"
 #include "iZRLTypeCasts.h"
 #include "WindowsFixture.h"
@@ -274,6 +275,30 @@ TEST_F(MessagesTest, MessageCastsReadKeyAndMouseRecords) {
   EXPECT_EQ(p->Keys, 1u);
   EXPECT_EQ(p->XPos, 10);
   EXPECT_EQ(p->YPos, -5);
+}
+
+TEST_F(MessagesTest, TimerComponentTicksOnTheClockWhileMessagesAreHandled) {
+  TManualClock clock(0);
+  TTimer timer(nullptr);
+  timer.SetInterval(50);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  ZvPump();
+  EXPECT_EQ(ticks, 0);
+  clock.Advance(50);
+  ZvPump();
+  EXPECT_EQ(ticks, 1);
+  timer.SetEnabled(false);
+  clock.Advance(500);
+  ZvPump();
+  EXPECT_EQ(ticks, 1);
+  // A failing handler goes to the application's handler.
+  timer.SetEnabled(true);
+  timer.OnTimer = [&](TObject*) { throw EConvertError(u"tick"); };
+  clock.Advance(50);
+  ZvPump();
+  ASSERT_FALSE(Application()->HandledExceptions.empty());
+  EXPECT_EQ(Application()->HandledExceptions.back(), u"EConvertError: tick");
 }
 
 }  // namespace
