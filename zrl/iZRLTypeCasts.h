@@ -2,6 +2,7 @@
 // native integers and variants.
 #pragma once
 
+#include "Messages.h"
 #include "Variants.h"
 #include "iAnsiStrings.h"
 #include "SysUtils.h"
@@ -49,4 +50,15 @@ class ZRLTypeCast {
     return static_cast<Integer>(static_cast<uint32_t>(static_cast<uint16_t>(P.x)) |
                                 (static_cast<uint32_t>(static_cast<uint16_t>(P.y)) << 16));
   }
+};
+
+// Typed views of a window message: the same record read as a key or a
+// mouse message (the records share TMessage's layout, little-endian).
+class ZRLMessageCast {
+ public:
+  ZRLMessageCast() = delete;
+  using PWMKey = TWMKey*;
+  using PWMMouse = TWMMouse*;
+  static PWMKey MsgToTWMKey(TMessage* AMsg) { return reinterpret_cast<PWMKey>(AMsg); }
+  static PWMMouse MsgToTWMMouse(TMessage* AMsg) { return reinterpret_cast<PWMMouse>(AMsg); }
 };

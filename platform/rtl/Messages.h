@@ -3,6 +3,7 @@
 // layer (platform/vcl), which delivers them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 using WPARAM = uintptr_t;
@@ -110,27 +111,36 @@ enum : uint16_t {
   VK_F1 = 0x70, VK_F4 = 0x73,
 };
 
-// The key messages' record: the character or virtual key and the key data
-// (bit 29 set while Alt is down).
+// The key messages' record over a TMessage: the character or virtual key
+// (the low word of WParam) and the key data (the low half of LParam; bit
+// 29 set while Alt is down).
 struct TWMKey {
   UINT Msg;
+  uint32_t MsgFiller;
   uint16_t CharCode;
-  uint32_t KeyData;
+  uint16_t Unused;
+  uint32_t CharCodeFiller;
+  int32_t KeyData;
+  uint32_t KeyDataFiller;
   LRESULT Result;
 };
 inline constexpr uint32_t KF_ALTDOWN_BIT = 1u << 29;
 
-// The mouse messages' record: the key state and the client position.
+// The mouse messages' record over a TMessage: the key state and the client
+// position.
 struct TWMMouse {
   UINT Msg;
+  uint32_t MsgFiller;
   uint32_t Keys;
+  uint32_t KeysFiller;
   int16_t XPos, YPos;
+  uint32_t XYFiller;
   LRESULT Result;
 };
 
-inline TWMKey MessageToKey(const TMessage& M) {
-  return TWMKey{M.Msg, static_cast<uint16_t>(M.WParam & 0xFFFF), static_cast<uint32_t>(M.LParam), M.Result};
-}
-inline TWMMouse MessageToMouse(const TMessage& M) {
-  return TWMMouse{M.Msg, static_cast<uint32_t>(M.WParam), M.LParamLo(), M.LParamHi(), M.Result};
-}
+static_assert(sizeof(TWMKey) == sizeof(TMessage) && offsetof(TWMKey, CharCode) == offsetof(TMessage, WParam) &&
+              offsetof(TWMKey, KeyData) == offsetof(TMessage, LParam) &&
+              offsetof(TWMKey, Result) == offsetof(TMessage, Result));
+static_assert(sizeof(TWMMouse) == sizeof(TMessage) && offsetof(TWMMouse, Keys) == offsetof(TMessage, WParam) &&
+              offsetof(TWMMouse, XPos) == offsetof(TMessage, LParam) &&
+              offsetof(TWMMouse, Result) == offsetof(TMessage, Result));

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "Forms.h"
 
@@ -933,8 +934,10 @@ void TWinControl::PaintHandler(TMessage& Message) {
   BeginPaint(fHandle, ps);
   PaintLogLine(this, ps.rcPaint);
   TZvCanvas* target = ZvPaintTarget();
-  TZvRecordingCanvas scratch(1, 1);
-  TZvCanvas* canvas = target ? target : &scratch;
+  // Without a target the painting runs on a scratch canvas of one pixel.
+  std::optional<TZvRecordingCanvas> scratch;
+  if (!target) scratch.emplace(1, 1);
+  TZvCanvas* canvas = target ? target : &*scratch;
   TPoint saved = canvas->Origin();
   TPoint at = ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
   canvas->SetOrigin(at.X - base.X, at.Y - base.Y);

@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "Clock.h"
+#include "ExtCtrls.h"
 #include "ThreadSync.h"
+#include "iZRLTypeCasts.h"
 #include "WindowsFixture.h"
 
 namespace {
@@ -249,6 +251,54 @@ TEST_F(MessagesTest, WindowModelKeepsOwnerParentZOrderAndLogsTheManager) {
   for (auto& [h, m] : gSeen)
     if (m == WM_DESTROY) destroyOrder.push_back(h);
   EXPECT_EQ(destroyOrder, (std::vector<HWND>{popup, owner, child1, child2}));
+}
+
+TEST_F(MessagesTest, MessageCastsReadKeyAndMouseRecords) {
+  HWND w = MakeWindow();
+  std::vector<std::pair<uint16_t, bool>> keys;
+  gHandlers[WM_SYSKEYDOWN] = [&](HWND, WPARAM wp, LPARAM lp) {
+    TMessage m{WM_SYSKEYDOWN, wp, lp, 0};
+    auto* k = ZRLMessageCast::MsgToTWMKey(&m);
+    keys.push_back({k->CharCode, (static_cast<uint32_t>(k->KeyData) & KF_ALTDOWN_BIT) != 0});
+    k->Result = 9;
+    EXPECT_EQ(m.Result, 9);
+    return LRESULT{0};
+  };
+  SetActiveWindow(w);
+  SetFocus(w);
+  ZvSimulateKey('Q', 2);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].first, 'Q');
+  EXPECT_TRUE(keys[0].second);
+  TMessage mouse{WM_LBUTTONDOWN, 1, MakeLParam(10, -5), 0};
+  auto* p = ZRLMessageCast::MsgToTWMMouse(&mouse);
+  EXPECT_EQ(p->Keys, 1u);
+  EXPECT_EQ(p->XPos, 10);
+  EXPECT_EQ(p->YPos, -5);
+}
+
+TEST_F(MessagesTest, TimerComponentTicksOnTheClockWhileMessagesAreHandled) {
+  TManualClock clock(0);
+  TTimer timer(nullptr);
+  timer.SetInterval(50);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  ZvPump();
+  EXPECT_EQ(ticks, 0);
+  clock.Advance(50);
+  ZvPump();
+  EXPECT_EQ(ticks, 1);
+  timer.SetEnabled(false);
+  clock.Advance(500);
+  ZvPump();
+  EXPECT_EQ(ticks, 1);
+  // A failing handler goes to the application's handler.
+  timer.SetEnabled(true);
+  timer.OnTimer = [&](TObject*) { throw EConvertError(u"tick"); };
+  clock.Advance(50);
+  ZvPump();
+  ASSERT_FALSE(Application()->HandledExceptions.empty());
+  EXPECT_EQ(Application()->HandledExceptions.back(), u"EConvertError: tick");
 }
 
 }  // namespace
