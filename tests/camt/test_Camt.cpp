@@ -415,6 +415,12 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
   ASSERT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
+namespace {
+// The statement object the import filled holds what the statement document
+// of the same file hands over.
+void ExpectSameAsTheDocument(Import& im);
+}  // namespace
+
 TEST(CamtImport, StatementObjectMatchesTheStatementDocument) {
   // The statement object is filled straight from the values; it must hold
   // what the statement document would have handed over.
@@ -429,33 +435,64 @@ TEST(CamtImport, StatementObjectMatchesTheStatementDocument) {
         Ntry("<AddtlNtryInf>x /KOM.2,25/</AddtlNtryInf><NtryDtls>" + Tx(" 00991 ", "Žluťoučký") + "</NtryDtls>",
              "1e2", "DBIT"));
     ASSERT_TRUE(im.Run(xml));
-    TXML doc = ZvCreateXMLDOMDocument();
-    doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
-    ASSERT_TRUE(CFxSEPAStatementImport::ReceiveBankStatement(doc, *im.Settings, *im.Extra));
-    TZvHBDBankStatement viaDoc;
-    CFxSEPAStatementImport::FillBankStatementFromXML(viaDoc, doc);
-    ASSERT_EQ(viaDoc.RowCount(), im.S.RowCount());
-    EXPECT_EQ(viaDoc.DocDate, im.S.DocDate);
-    EXPECT_EQ(S8(viaDoc.ExternalNumber), S8(im.S.ExternalNumber));
-    for (int i = 0; i < viaDoc.RowCount(); ++i) {
-      const TZvHBDBankStatementRow &a = viaDoc.Rows(i), &b = im.Row(i);
-      EXPECT_EQ(a.DocDate, b.DocDate);
-      EXPECT_EQ(a.Credit, b.Credit);
-      EXPECT_EQ(a.Amount, b.Amount);
-      EXPECT_EQ(a.TAmount, b.TAmount);
-      EXPECT_EQ(a.LocalAmount, b.LocalAmount);
-      EXPECT_EQ(a.ExternalNumber, b.ExternalNumber);
-      EXPECT_EQ(a.LegalSeqNumber, b.LegalSeqNumber);
-      for (auto field : {&TZvHBDBankStatementRow::CurrencyCode, &TZvHBDBankStatementRow::OwnBankAccount,
-                         &TZvHBDBankStatementRow::CurrencyBankCode, &TZvHBDBankStatementRow::ConstSymbolCode,
-                         &TZvHBDBankStatementRow::BankAccount, &TZvHBDBankStatementRow::Description,
-                         &TZvHBDBankStatementRow::SpecSymbol, &TZvHBDBankStatementRow::IBANCode,
-                         &TZvHBDBankStatementRow::FirmName})
-        EXPECT_EQ(S8(a.*field), S8(b.*field)) << "row " << i;
-      EXPECT_EQ(S8(a.VarSymbol()), S8(b.VarSymbol())) << "row " << i;
-    }
+    ExpectSameAsTheDocument(im);
   }
 }
+
+TEST(CamtImport, EntriesReadOneByOneAsTheWholeTreeReadsThem) {
+  // The statement object is read entry by entry while the file is parsed;
+  // statements whose own parts follow their entries, several statements, a
+  // second list and banks whose readers look past an entry must still give
+  // what the whole document gives.
+  const std::string own = "<Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>";
+  const std::string entries = Ntry("<NtryDtls>" + Tx("/VS11/SS22/KS0308") + "</NtryDtls>") +
+                              Ntry("<NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("/VS33") + Tx("/VS44") +
+                                   "</NtryDtls>", "5.00", "DBIT");
+  const std::string second = "</Stmt><Stmt><LglSeqNb>8</LglSeqNb><Acct><Id><Othr><Id>123-456/0100</Id></Othr></Id>"
+                             "</Acct>" + entries;
+  const std::string shapes[] = {
+      "<LglSeqNb>4</LglSeqNb>" + own + entries,
+      entries + "<LglSeqNb>5</LglSeqNb>" + own,
+      "<LglSeqNb>4</LglSeqNb>" + entries + own + second,
+      "<LglSeqNb>4</LglSeqNb>" + own + entries + "</Stmt></BkToCstmrStmt><BkToCstmrStmt><Stmt>" + entries,
+  };
+  for (const TZvHBDBank bank : {hbbCSOB_CZ, hbbCiti_CZ, hbbTatra_SK})
+    for (const std::string& shape : shapes) {
+      Import im(bank);
+      ASSERT_TRUE(im.Run(Camt(shape)));
+      ExpectSameAsTheDocument(im);
+    }
+}
+
+namespace {
+void ExpectSameAsTheDocument(Import& im) {
+  TXML doc = ZvCreateXMLDOMDocument();
+  doc->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
+  ASSERT_TRUE(CFxSEPAStatementImport::ReceiveBankStatement(doc, *im.Settings, *im.Extra));
+  TZvHBDBankStatement viaDoc;
+  CFxSEPAStatementImport::FillBankStatementFromXML(viaDoc, doc);
+  ASSERT_EQ(viaDoc.RowCount(), im.S.RowCount());
+  EXPECT_EQ(viaDoc.DocDate, im.S.DocDate);
+  EXPECT_EQ(S8(viaDoc.ExternalNumber), S8(im.S.ExternalNumber));
+  for (int i = 0; i < viaDoc.RowCount(); ++i) {
+    const TZvHBDBankStatementRow &a = viaDoc.Rows(i), &b = im.Row(i);
+    EXPECT_EQ(a.DocDate, b.DocDate);
+    EXPECT_EQ(a.Credit, b.Credit);
+    EXPECT_EQ(a.Amount, b.Amount);
+    EXPECT_EQ(a.TAmount, b.TAmount);
+    EXPECT_EQ(a.LocalAmount, b.LocalAmount);
+    EXPECT_EQ(a.ExternalNumber, b.ExternalNumber);
+    EXPECT_EQ(a.LegalSeqNumber, b.LegalSeqNumber);
+    for (auto field : {&TZvHBDBankStatementRow::CurrencyCode, &TZvHBDBankStatementRow::OwnBankAccount,
+                       &TZvHBDBankStatementRow::CurrencyBankCode, &TZvHBDBankStatementRow::ConstSymbolCode,
+                       &TZvHBDBankStatementRow::BankAccount, &TZvHBDBankStatementRow::Description,
+                       &TZvHBDBankStatementRow::SpecSymbol, &TZvHBDBankStatementRow::IBANCode,
+                       &TZvHBDBankStatementRow::FirmName})
+      EXPECT_EQ(S8(a.*field), S8(b.*field)) << "row " << i;
+    EXPECT_EQ(S8(a.VarSymbol()), S8(b.VarSymbol())) << "row " << i;
+  }
+}
+}  // namespace
 
 // Mode 2 reads the MT940 statement and then the camt one: an archive may
 // hold either or both, each picked by its own extension.
