@@ -1,9 +1,13 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
 #include "iZCLDialogs.h"
+#include "uGUIProject.h"
+#include "uKvorStylesACe.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
+    {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
+    {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
 };
 

@@ -22,8 +22,6 @@
 #include "uBusinessStructure.h"
 #include "uZvStackWalk.h"
 #include "uExceptionHookLog.h"
-#include "uKvorStylesACe.h"
-#include "uGUIProject.h"
 #include "uNonNativeClient.h"
 #include "uDescriptors.h"
 #include "uRepObj.h"
@@ -55,8 +53,6 @@ static const TUnitEntry kUnits[] = {
     {"uBusinessStructure", uBusinessStructureInitialization, uBusinessStructureFinalization},
     {"uZvStackWalk", uZvStackWalkInitialization, uZvStackWalkFinalization},
     {"uExceptionHookLog", uExceptionHookLogInitialization, uExceptionHookLogFinalization},
-    {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
-    {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"uNonNativeClient", uNonNativeClientInitialization, uNonNativeClientFinalization},
     {"uDescriptors", uDescriptorsInitialization, uDescriptorsFinalization},
     {"uRepObj", uRepObjInitialization, uRepObjFinalization},
