@@ -1,0 +1,149 @@
+// Extensions of business objects: small objects attached to one business
+// object that carry extra fields (structure extensions), checks
+// (validation extensions), assign functions, or that a business class uses
+// to register a field and attach it to each of its objects (factory
+// extensions); and the business-object services they call.
+#pragma once
+
+#include <type_traits>
+#include <vector>
+
+#include "iBusinessFields.h"
+#include "iBusinessObjects.h"
+#include "iObjectSpaces.h"
+
+class TStream;
+class TZvCOMObject;
+
+// QueryInterface by identifier for objects with the interfaces I...: the
+// typed pointer of the matching one, or, with a nil obj, only whether one
+// matches (nothing is counted then).
+template <class... I>
+HRESULT ZvQueryOwnInterfaces(TObject* self, const TGUID& iid, void** obj) {
+  if (obj) *obj = nullptr;
+  bool found = false;
+  auto one = [&](auto* tag) {
+    using J = std::remove_pointer_t<decltype(tag)>;
+    if (found || iid != J::IID) return;
+    if (J* p = dynamic_cast<J*>(self)) {
+      found = true;
+      if (obj) {
+        p->_AddRef();
+        *obj = p;
+      }
+    }
+  };
+  (one(static_cast<I*>(nullptr)), ...);
+  return found ? S_OK : E_NOINTERFACE;
+}
+
+struct IZvBOStructureExtension : public virtual IInterface {
+  static constexpr TGUID IID{0x41A68085, 0x493E, 0x4DCB, {0x80, 0xBA, 0x5D, 0x29, 0x05, 0x0A, 0x5B, 0xA1}};
+  virtual void Initialize() = 0;
+  virtual void InitNewIdentity() = 0;
+  virtual void AfterConnect() = 0;
+  virtual void BeforeSaveBlock() = 0;
+  virtual bool AllowDateValidate(int32_t ACode, bool& AValue) = 0;
+  virtual bool GetFieldValue(int32_t ACode, TZvParameter* AValue) = 0;
+  virtual bool SetFieldValue(int32_t ACode, TZvParameter* AValue) = 0;
+  virtual bool HasField(int32_t ACode) = 0;
+  virtual IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) = 0;
+  virtual bool GetFieldRollInfo(int32_t ACode, TGUID& ARollClassID, int32_t& ARollMask) = 0;
+};
+
+struct IZvBOValidationExtension : public virtual IInterface {
+  static constexpr TGUID IID{0x9F0B2B7E, 0x14F5, 0x44E1, {0x96, 0x19, 0xF2, 0x3D, 0xEB, 0x72, 0x01, 0x3F}};
+  virtual bool Validate() = 0;
+  virtual bool FieldValidate(int32_t ACode) = 0;
+};
+
+struct IZvBOFactoryExtension : public virtual IInterface {
+  static constexpr TGUID IID{0xE69FF5D7, 0x4099, 0x4328, {0x93, 0x0F, 0x7C, 0x4E, 0xC1, 0x03, 0x75, 0xFC}};
+  virtual void InitObject(TZvCOMObject* AObj) = 0;
+  virtual void RegisterStructure(const TGUID& AClassID) = 0;
+};
+
+// Implemented by business classes; the caption, the description and the
+// switch (second, third and fifth) are theirs to use.
+struct IZvBOAssignFunc : public virtual IInterface {
+  static constexpr TGUID IID{0x6895D413, 0x1981, 0x482A, {0xB5, 0x39, 0xE2, 0x61, 0x34, 0x6E, 0xFF, 0x88}};
+  virtual TGUID GetID() = 0;
+  virtual UnicodeString GetCaption() = 0;
+  virtual UnicodeString GetDescription() = 0;
+  virtual bool GetActive() = 0;
+  virtual void SetActive(bool AValue) = 0;
+  virtual void AssignFromObject(const IRef<IZvBusinessObject>& ASource) = 0;
+  virtual void AssignFromFunc(const IRef<IZvBOAssignFunc>& ASourceFunc) = 0;
+  virtual void SaveRelatedObjects() = 0;
+};
+
+struct IZvBOAssignExtension : public virtual IInterface {
+  static constexpr TGUID IID{0x0EC2BEB3, 0x1493, 0x428F, {0x8A, 0xBC, 0xFA, 0x19, 0x82, 0x9B, 0x53, 0xC3}};
+  virtual void AddAssignFunc(const IRef<IZvBOAssignFunc>& AAssignFunc) = 0;
+  virtual void Assign(const IRef<IZvBusinessObject>& ASource) = 0;
+  virtual void SaveRelatedObjectsFromAssign() = 0;
+  virtual IRef<IZvBOAssignFunc> GetAssignFunc(int32_t AIndex) = 0;
+  virtual int32_t GetCount() = 0;
+  virtual IRef<IZvBOAssignFunc> FindAssignFunc(const TGUID& AID) = 0;
+};
+
+// The business object's ordered list of extensions.
+struct IZvBusinessObjectExtensions : public virtual IInterface {
+  static constexpr TGUID IID{0x91C37461, 0x6F65, 0x421F, {0x8A, 0x7B, 0xD3, 0x5C, 0x22, 0xB7, 0x99, 0xB6}};
+  // The first extension, in list order, that answers IID (the extension
+  // object itself; callers take the typed interface with Supports).
+  virtual bool FindExtension(const TGUID& IID, IRef<IInterface>& AExtension) = 0;
+};
+
+struct IZvBORegisterExtension : public virtual IInterface {
+  static constexpr TGUID IID{0x4CBBA8EB, 0x74AC, 0x447B, {0x8F, 0x9D, 0xCD, 0x58, 0xA8, 0x74, 0xAC, 0x03}};
+  // A nil extension fails an assertion.
+  virtual void RegisterExtension(const IRef<IInterface>& AExtension) = 0;
+};
+
+struct IZvCreatedAt : public virtual IInterface {
+  static constexpr TGUID IID{0x7CEB91D9, 0x80B6, 0x4D9B, {0x8C, 0xEC, 0xB9, 0xD4, 0x43, 0xF4, 0x32, 0xBE}};
+  virtual TDateTime GetValue() = 0;
+  virtual void SetValue(TDateTime AValue) = 0;
+};
+
+// The data a business class chooses to fingerprint (its "Hash" field):
+// a stream owned by the object.
+struct IZvBusinessObjectHashData : public virtual IInterface {
+  static constexpr TGUID IID{0xF88E73CC, 0x8621, 0x4496, {0x9A, 0xA7, 0xD0, 0x3B, 0x83, 0x1C, 0x46, 0x45}};
+  virtual TStream* GetHashData() = 0;
+};
+
+// The field descriptions and references of a business object (the part
+// of its data interface that the extensions use).
+struct IZvBusinessData : public virtual IInterface {
+  static constexpr TGUID IID{0x4ADA26F7, 0xACF9, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
+  virtual PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString& AFldName) = 0;
+  virtual bool FindFieldDesc(int32_t AFldCode, PZvBusinessFieldDescRecord& ADesc) = 0;
+  // 0 for an unknown name.
+  virtual int32_t GetFieldCode(const UnicodeString& AName) = 0;
+  virtual IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) = 0;
+};
+
+struct IZvBusinessDataDataProtectionInternals : public virtual IInterface {
+  static constexpr TGUID IID{0x978983EE, 0xA77E, 0x486D, {0x8F, 0x3B, 0x3E, 0x4E, 0x7F, 0xED, 0xFB, 0xE3}};
+  virtual void GetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection) = 0;
+};
+
+// What extensions ask of the object that carries them.
+struct IZvBusinessObjectExtensionInternals : public virtual IZvBusinessObject {
+  virtual IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t AMonID, const TGUID& ACLSID,
+                                                            const UnicodeString& AName) = 0;
+  virtual void SetUpdated() = 0;
+};
+
+// The business object's interface query: its own interfaces first, then
+// those of its extensions in list order.
+template <class I, class T>
+IRef<I> ZvBusinessObjectSupports(const IRef<T>& AObject) {
+  if (IRef<I> own = Supports<I>(AObject)) return own;
+  IRef<IInterface> ext;
+  if (IRef<IZvBusinessObjectExtensions> exts = Supports<IZvBusinessObjectExtensions>(AObject))
+    if (exts->FindExtension(I::IID, ext)) return Supports<I>(ext);
+  return nullptr;
+}

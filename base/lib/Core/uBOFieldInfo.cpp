@@ -1,0 +1,111 @@
+#include "uBOFieldInfo.h"
+
+#include <cmath>
+
+#include "iZRLStrings.h"
+
+// ---------------------------------------------------------------------------
+// TZvFieldInfoExtension
+
+bool TZvFieldInfoExtension::FieldValidate(int32_t ACode) {
+  for (const IRef<IZvFieldInfo>& f : fFields)
+    if (f->GetCode() == ACode && !f->Validate()) return false;
+  return true;
+}
+
+void TZvFieldInfoExtension::AddField(const IRef<IZvFieldInfo>& AField) {
+  ZRL_ASSERT(AField);
+  UnicodeString name = AField->GetName();
+  ZRL_ASSERT_MSG(!FindField(name), Format(u"Field info \"%s\" already registered", {name}));
+  fFields.push_back(AField);
+  fNames[AnsiUpperCase(name)] = fFields.size() - 1;
+}
+
+IRef<IZvFieldInfo> TZvFieldInfoExtension::FindField(const UnicodeString& AName) {
+  auto it = fNames.find(AnsiUpperCase(AName));
+  return it == fNames.end() ? nullptr : fFields[it->second];
+}
+
+IRef<IZvFieldInfo> TZvFieldInfoExtension::GetField(const UnicodeString& AName) {
+  IRef<IZvFieldInfo> f = FindField(AName);
+  ZRL_ASSERT(f);
+  return f;
+}
+
+// ---------------------------------------------------------------------------
+// CFxIndivisibleQuantity
+
+namespace {
+constexpr double kScale = 1e6;
+
+int64_t Millionths(double AValue) {
+  return static_cast<int64_t>(std::trunc(ZRLFloat::RoundArithmetic(AValue * kScale, 0)));
+}
+}  // namespace
+
+bool CFxIndivisibleQuantity::TestForIndivisibleQuantity(double AQuantity, double AIndivisibleQuantity,
+                                                        double AUnitRate) {
+  if (ZRLFloat::IsZero3(AIndivisibleQuantity) || ZRLFloat::IsZero3(AUnitRate)) return true;
+  int64_t q = Millionths(AQuantity);
+  int64_t d = Millionths(AIndivisibleQuantity * AUnitRate);
+  if (d == 0) return true;  // below half a millionth: no constraint
+  return q % d == 0;
+}
+
+double CFxIndivisibleQuantity::RoundForIndivisibleQuantity(double AQuantity, double AIndivisibleQuantity,
+                                                           double AUnitRate, TZvRoundTypes AType) {
+  if (AType == ctNone) return AQuantity;
+  if (ZRLFloat::IsZero3(AIndivisibleQuantity) || ZRLFloat::IsZero3(AUnitRate)) return AQuantity;
+  int64_t q = static_cast<int64_t>(
+      std::trunc(ZRLFloat::RoundDown(ZRLFloat::RoundArithmetic(AQuantity * kScale, 0), 0)));
+  int64_t d = static_cast<int64_t>(std::trunc(
+      ZRLFloat::RoundDown(ZRLFloat::RoundArithmetic(AIndivisibleQuantity * AUnitRate, 6) * kScale, 0)));
+  if (d == 0) return AQuantity;
+  int64_t r = q % d;
+  if (r <= 0) return AQuantity;  // exact multiples and negative quantities
+  bool up = false;
+  switch (AType) {
+    case ctArithmetic:
+      up = ZRLFloat::GreaterOrEqual(static_cast<double>(r), static_cast<double>(d) / 2, 1);
+      break;
+    case ctUp:
+      up = true;
+      break;
+    case ctDown:
+      up = false;
+      break;
+    default:
+      ZRL_ASSERT(false);
+  }
+  double result = up ? AQuantity + static_cast<double>(d - r) / kScale : AQuantity - static_cast<double>(r) / kScale;
+  return ZRLFloat::RoundArithmetic(result, 6);
+}
+
+// ---------------------------------------------------------------------------
+// CFxBOExt
+
+void CFxBOExt::AddFieldInfo(const IRef<IZvBusinessObject>& AObject, const IRef<IZvFieldInfo>& AField) {
+  ZRL_ASSERT(AObject);
+  IRef<IZvFieldInfoExtension> ext;
+  IRef<IInterface> found;
+  if (IRef<IZvBusinessObjectExtensions> exts = Supports<IZvBusinessObjectExtensions>(AObject))
+    if (exts->FindExtension(IZvFieldInfoExtension::IID, found)) ext = Supports<IZvFieldInfoExtension>(found);
+  if (!ext) {
+    ext = IRef<IZvFieldInfoExtension>(MakeObj<TZvFieldInfoExtension>());
+    IRef<IZvBORegisterExtension> reg = Supports<IZvBORegisterExtension>(AObject);
+    if (!reg) throw EInvalidCast(u"Interface not supported");
+    reg->RegisterExtension(IRef<IInterface>(ext));
+  }
+  ext->AddField(AField);
+}
+
+IRef<IZvFieldInfo> CFxBOExt::FindFieldInfo(const IRef<IZvBusinessObject>& AObject, const UnicodeString& AFieldName) {
+  IRef<IZvFieldInfoExtension> ext = ZvBusinessObjectSupports<IZvFieldInfoExtension>(AObject);
+  return ext ? ext->FindField(AFieldName) : nullptr;
+}
+
+IRef<IZvFieldInfo> CFxBOExt::GetFieldInfo(const IRef<IZvBusinessObject>& AObject, const UnicodeString& AFieldName) {
+  IRef<IZvFieldInfo> f = FindFieldInfo(AObject, AFieldName);
+  ZRL_ASSERT_MSG(f, Format(u"Field info \"%s\" not found", {AFieldName}));
+  return f;
+}

@@ -1,0 +1,108 @@
+// Field information kept on a business object, and the indivisible-quantity
+// arithmetic.
+#include <gtest/gtest.h>
+
+#include "BusinessObjectStubs.h"
+#include "TestSupport.h"
+#include "uBOFieldInfo.h"
+
+namespace {
+// A business object that keeps an ordered extension list and falls back to
+// it in its interface query.
+class TExtObject : public TZvBusinessObjectStub,
+                   public virtual IZvBusinessObjectExtensions,
+                   public virtual IZvBORegisterExtension {
+ public:
+  bool FindExtension(const TGUID& IID, IRef<IInterface>& AExtension) override {
+    for (const IRef<IInterface>& e : Extensions) {
+      if (e->QueryInterface(IID, nullptr) == S_OK) {
+        AExtension = e;
+        return true;
+      }
+    }
+    return false;
+  }
+  void RegisterExtension(const IRef<IInterface>& AExtension) override {
+    ZRL_ASSERT(AExtension);
+    Extensions.push_back(AExtension);
+  }
+  std::vector<IRef<IInterface>> Extensions;
+};
+
+class TInfo : public TInterfacedObject, public virtual IZvFieldInfo {
+ public:
+  TInfo(UnicodeString AName, int32_t ACode, bool AValid) : fName(std::move(AName)), fCode(ACode), fValid(AValid) {}
+  int32_t GetCode() override { return fCode; }
+  UnicodeString GetName() override { return fName; }
+  UnicodeString GetDisplayLabel() override { return fName; }
+  int32_t GetSize() override { return 10; }
+  int32_t GetPrecision() override { return 2; }
+  int32_t GetDisplayPrecision() override { return 0; }
+  UnicodeString GetDisplayFormat() override { return u""; }
+  bool Validate() override { return fValid; }
+
+ private:
+  UnicodeString fName;
+  int32_t fCode;
+  bool fValid;
+};
+
+IRef<IZvFieldInfo> Info(const UnicodeString& AName, int32_t ACode = 1, bool AValid = true) {
+  return IRef<IZvFieldInfo>(MakeObj<TInfo>(AName, ACode, AValid));
+}
+}  // namespace
+
+TEST(FieldInfo, RegistryOnTheObject) {
+  auto obj = MakeObj<TExtObject>();
+  IRef<IZvBusinessObject> bo(obj);
+  EXPECT_FALSE(CFxBOExt::FindFieldInfo(bo, u"Quantity"));
+  IRef<IZvFieldInfo> q = Info(u"Quantity", 5), p = Info(u"Price", 6, false);
+  CFxBOExt::AddFieldInfo(bo, q);
+  CFxBOExt::AddFieldInfo(bo, p);
+  EXPECT_EQ(obj->Extensions.size(), 1u);  // one extension holds both
+  EXPECT_EQ(CFxBOExt::FindFieldInfo(bo, u"quantity"), q);
+  EXPECT_EQ(CFxBOExt::GetFieldInfo(bo, u"Price"), p);
+  EXPECT_TRUE(RaisedMessage([&] { CFxBOExt::AddFieldInfo(bo, Info(u"Quantity")); })
+                  .starts_with(u"Field info \"Quantity\" already registered"));
+  EXPECT_TRUE(RaisedMessage([&] { CFxBOExt::GetFieldInfo(bo, u"X"); }).starts_with(u"Field info \"X\" not found"));
+  EXPECT_THROW(CFxBOExt::AddFieldInfo(nullptr, q), EAssertionFailed);
+
+  auto ext = Supports<IZvBOValidationExtension>(obj->Extensions[0]);
+  ASSERT_TRUE(ext);
+  EXPECT_TRUE(ext->Validate());
+  EXPECT_TRUE(ext->FieldValidate(5));
+  EXPECT_FALSE(ext->FieldValidate(6));
+  EXPECT_TRUE(ext->FieldValidate(7));  // no field information of the code
+}
+
+TEST(IndivisibleQuantity, Test) {
+  struct Case {
+    double Q, I, R;
+    bool Passes;
+  } cases[] = {
+      {1.5, 0.5, 1, true},      {2, 0.5, 1, true},        {1.25, 0.5, 1, false},
+      {0.5, 0.25, 3, false},   {1.5, 0.25, 2, true},     {-1.5, 0.5, 1, true},
+      {1.2345, 0.0004, 1, true}, {1.2345, 1, 0.0004, true}, {1.2345, 0.0006, 0.0006, true},  // no constraint
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CFxIndivisibleQuantity::TestForIndivisibleQuantity(c.Q, c.I, c.R), c.Passes)
+        << c.Q << " " << c.I << " " << c.R;
+}
+
+TEST(IndivisibleQuantity, Rounding) {
+  struct Case {
+    double Q, I, R;
+    TZvRoundTypes T;
+    double Expected;
+  } cases[] = {
+      {1.25, 0.5, 1, ctArithmetic, 1.5}, {1.25, 0.5, 1, ctUp, 1.5},    {1.25, 0.5, 1, ctDown, 1},
+      {1.2, 0.5, 1, ctArithmetic, 1},    {1.5, 0.5, 1, ctUp, 1.5},     {1.25, 0.5, 1, ctNone, 1.25},
+      {-1.25, 0.5, 1, ctUp, -1.25},      {-1.25, 0.5, 1, ctDown, -1.25}, {-1.25, 0.5, 1, ctArithmetic, -1.25},
+      {1.2345, 0.0004, 1, ctUp, 1.2345}, {1.2345, 1, 0.0004, ctUp, 1.2345}, {1.2345, 0.0006, 0.0006, ctUp, 1.2345},
+      {0.1, 0.3, 1, ctUp, 0.3},          {2.05, 0.1, 2, ctDown, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(CFxIndivisibleQuantity::RoundForIndivisibleQuantity(c.Q, c.I, c.R, c.T), c.Expected)
+        << c.Q << " " << c.I << " " << c.R << " " << c.T;
+  EXPECT_THROW(CFxIndivisibleQuantity::RoundForIndivisibleQuantity(1.25, 0.5, 1, ctArithmeticSK), EAssertionFailed);
+}
