@@ -345,7 +345,7 @@ IRef<IInterface> TTestObjectFactory::CreateObject(const TGUID& AClassID) {
     ++ServicesMade;
     return IRef<IInterface>(MakeObj<TTestBackendService>(Backend));
   }
-  return nullptr;
+  return MakeOther ? MakeOther(AClassID) : nullptr;
 }
 
 // ---------------------------------------------------------------------------

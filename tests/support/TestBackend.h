@@ -7,6 +7,7 @@
 // creates it.
 #pragma once
 
+#include <functional>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -291,6 +292,8 @@ class TTestObjectFactory : public TZvApplicationContextExtension, public virtual
   // When set, the backend service class gives a new service into it.
   IRef<TTestBackend> Backend;
   std::atomic<int> ServicesMade{0};
+  // Objects of any other class (link managers and the like); nil without.
+  std::function<IRef<IInterface>(const TGUID&)> MakeOther;
 };
 
 // A child of the process context holding test extensions, removed again
