@@ -2,33 +2,11 @@
 // arithmetic.
 #include <gtest/gtest.h>
 
-#include "BusinessObjectStubs.h"
+#include "TestExtObject.h"
 #include "TestSupport.h"
 #include "uBOFieldInfo.h"
 
 namespace {
-// A business object that keeps an ordered extension list and falls back to
-// it in its interface query.
-class TExtObject : public TZvBusinessObjectStub,
-                   public virtual IZvBusinessObjectExtensions,
-                   public virtual IZvBORegisterExtension {
- public:
-  bool FindExtension(const TGUID& IID, IRef<IInterface>& AExtension) override {
-    for (const IRef<IInterface>& e : Extensions) {
-      if (e->QueryInterface(IID, nullptr) == S_OK) {
-        AExtension = e;
-        return true;
-      }
-    }
-    return false;
-  }
-  void RegisterExtension(const IRef<IInterface>& AExtension) override {
-    ZRL_ASSERT(AExtension);
-    Extensions.push_back(AExtension);
-  }
-  std::vector<IRef<IInterface>> Extensions;
-};
-
 class TInfo : public TInterfacedObject, public virtual IZvFieldInfo {
  public:
   TInfo(UnicodeString AName, int32_t ACode, bool AValid) : fName(std::move(AName)), fCode(ACode), fValid(AValid) {}

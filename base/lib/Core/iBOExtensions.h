@@ -59,7 +59,8 @@ struct IZvBOValidationExtension : public virtual IInterface {
 
 struct IZvBOFactoryExtension : public virtual IInterface {
   static constexpr TGUID IID{0xE69FF5D7, 0x4099, 0x4328, {0x93, 0x0F, 0x7C, 0x4E, 0xC1, 0x03, 0x75, 0xFC}};
-  virtual void InitObject(TZvCOMObject* AObj) = 0;
+  // AObj is the business object (a framework COM object).
+  virtual void InitObject(TObject* AObj) = 0;
   virtual void RegisterStructure(const TGUID& AClassID) = 0;
 };
 

@@ -86,17 +86,7 @@ double CFxIndivisibleQuantity::RoundForIndivisibleQuantity(double AQuantity, dou
 
 void CFxBOExt::AddFieldInfo(const IRef<IZvBusinessObject>& AObject, const IRef<IZvFieldInfo>& AField) {
   ZRL_ASSERT(AObject);
-  IRef<IZvFieldInfoExtension> ext;
-  IRef<IInterface> found;
-  if (IRef<IZvBusinessObjectExtensions> exts = Supports<IZvBusinessObjectExtensions>(AObject))
-    if (exts->FindExtension(IZvFieldInfoExtension::IID, found)) ext = Supports<IZvFieldInfoExtension>(found);
-  if (!ext) {
-    ext = IRef<IZvFieldInfoExtension>(MakeObj<TZvFieldInfoExtension>());
-    IRef<IZvBORegisterExtension> reg = Supports<IZvBORegisterExtension>(AObject);
-    if (!reg) throw EInvalidCast(u"Interface not supported");
-    reg->RegisterExtension(IRef<IInterface>(ext));
-  }
-  ext->AddField(AField);
+  ZvObtainExtension<IZvFieldInfoExtension, TZvFieldInfoExtension>(AObject)->AddField(AField);
 }
 
 IRef<IZvFieldInfo> CFxBOExt::FindFieldInfo(const IRef<IZvBusinessObject>& AObject, const UnicodeString& AFieldName) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "iBOExtensions.h"
+#include "uBOExtensions.h"
 #include "iZRLFloats.h"
 
 struct IZvFieldInfo : public virtual IInterface {
@@ -72,10 +72,17 @@ class CFxIndivisibleQuantity {
                                             TZvRoundTypes AType);
 };
 
-// The ready-made extensions of business objects (field information here).
+// The ready-made extensions of business objects.
 class CFxBOExt {
  public:
   CFxBOExt() = delete;
+  // Factories of the system fields "CreatedAt$DATE", "CorrectedAt$DATE"
+  // and "Hash" under the caller's field code.
+  static IRef<IZvBOFactoryExtension> CreatedAt(int32_t AFieldCode);
+  static IRef<IZvBOFactoryExtension> CorrectedAt(int32_t AFieldCode);
+  static IRef<IZvBOFactoryExtension> HashSHA1(int32_t AFieldCode);
+  // Creates and registers the object's assign extension on first use.
+  static void AddAssignFunc(const IRef<IZvBusinessObject>& AObj, const IRef<IZvBOAssignFunc>& AAssignFunc);
   // Creates and registers the object's field-info extension on first use.
   static void AddFieldInfo(const IRef<IZvBusinessObject>& AObject, const IRef<IZvFieldInfo>& AField);
   // Nil when the object has none of that name.
