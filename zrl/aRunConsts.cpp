@@ -57,7 +57,7 @@ size_t SecretWordEnd(const UnicodeString& ALow) {
 
 bool IsSecretName(const UnicodeString& text) { return SecretWordEnd(LowerCase(text)) != UnicodeString::npos; }
 
-const UnicodeString kHidden = u"***";
+const UnicodeString kHidden = SZvSecretMask;
 
 // "KEY=VALUE" (as after --prop) with a secret key: the value hidden.
 UnicodeString MaskAssignment(const UnicodeString& p) {
@@ -66,6 +66,8 @@ UnicodeString MaskAssignment(const UnicodeString& p) {
   return p.substr(0, eq + 1) + kHidden;
 }
 }  // namespace
+
+bool ZvIsSecretName(StringView AName) { return IsSecretName(UnicodeString(AName)); }
 
 std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString>& AArgs) {
   std::vector<UnicodeString> out;

@@ -26,6 +26,10 @@ UnicodeString ZvCmdLineLogText();
 // (any case) becomes "***", in every form: "-n v", "-n=v", "-n:v",
 // "-nVALUE", "--prop N=v" and a bare "N=v". The one masking of arguments.
 std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString>& AArgs);
+// Whether a switch, key or input of that name carries a secret (the words
+// above, any case), and the text shown in place of its value.
+bool ZvIsSecretName(StringView AName);
+inline constexpr const char16_t* SZvSecretMask = u"***";
 // Writes the command line (masked) and the framework's folders to the system log.
 void ZvLogCmdLineParams();
 void ZvLogAdditionalInfo();

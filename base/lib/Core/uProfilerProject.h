@@ -26,6 +26,10 @@ struct IZvProfilerACe : public virtual IZvApplicationContextExtension {
   virtual IRef<IZvProfiler> GetCPNTProfiler() = 0;
   virtual IRef<IZvProfiler> GetALAProfiler() = 0;
   virtual void StartProfiling() = 0;
+  // The profilers of the object space and of the persist actions; nil
+  // while none is configured.
+  virtual IRef<IZvProfiler> GetPCHProfiler() { return nullptr; }
+  virtual IRef<IZvProfiler> GetPSAProfiler() { return nullptr; }
   virtual bool GetProfiling() = 0;
 };
 
