@@ -28,6 +28,7 @@
 #include "Backend.Run.h"
 #include "Backend.Repos.h"
 #include "Backend.Db.Cmds.h"
+#include "uZvSecurity.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -59,6 +60,7 @@ static const TUnitEntry kUnits[] = {
     {"Backend.Run", BackendRunInitialization, BackendRunFinalization},
     {"Backend.Repos", BackendReposInitialization, nullptr},
     {"Backend.Db", BackendDbInitialization, BackendDbFinalization},
+    {"uZvSecurity", uZvSecurityInitialization, uZvSecurityFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
