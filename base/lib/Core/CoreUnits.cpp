@@ -29,6 +29,7 @@
 #include "Backend.Repos.h"
 #include "Backend.Db.Cmds.h"
 #include "uZvSecurity.h"
+#include "iDataProtection.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -61,6 +62,7 @@ static const TUnitEntry kUnits[] = {
     {"Backend.Repos", BackendReposInitialization, nullptr},
     {"Backend.Db", BackendDbInitialization, BackendDbFinalization},
     {"uZvSecurity", uZvSecurityInitialization, uZvSecurityFinalization},
+    {"iDataProtection", nullptr, iDataProtectionFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
