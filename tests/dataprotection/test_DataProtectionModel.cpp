@@ -93,7 +93,7 @@ TEST(DataProtectionFieldsMap, MergeLeavesInputsAsTheyWere) {
   }
 }
 
-TEST(DataProtection, ExceptionTexts) {
+TEST(DataProtectionModel, ExceptionTexts) {
   EDataProtection_InvalidState e(SZvDataProtectionInvalidState);
   EXPECT_EQ(S8(e.ClassName()), "EDataProtection_InvalidState");
   EXPECT_NE(dynamic_cast<EDataProtection*>(&e), nullptr);

@@ -30,6 +30,7 @@
 #include "Backend.Db.Cmds.h"
 #include "uZvSecurity.h"
 #include "iDataProtection.h"
+#include "uBusinessObjectDataProtection.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -63,6 +64,10 @@ static const TUnitEntry kUnits[] = {
     {"Backend.Db", BackendDbInitialization, BackendDbFinalization},
     {"uZvSecurity", uZvSecurityInitialization, uZvSecurityFinalization},
     {"iDataProtection", nullptr, iDataProtectionFinalization},
+    {"uBusinessObjectDataProtectionBehaviorController", uBusinessObjectDataProtectionBehaviorControllerInitialization,
+     uBusinessObjectDataProtectionBehaviorControllerFinalization},
+    {"uBusinessObjectDataProtection", uBusinessObjectDataProtectionInitialization,
+     uBusinessObjectDataProtectionFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
