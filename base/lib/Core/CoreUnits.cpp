@@ -31,6 +31,7 @@
 #include "uZvSecurity.h"
 #include "iDataProtection.h"
 #include "uBusinessObjectDataProtection.h"
+#include "uDataProtectionClassDescriptors.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -68,6 +69,7 @@ static const TUnitEntry kUnits[] = {
      uBusinessObjectDataProtectionBehaviorControllerFinalization},
     {"uBusinessObjectDataProtection", uBusinessObjectDataProtectionInitialization,
      uBusinessObjectDataProtectionFinalization},
+    {"uDataProtectionClassDescriptors", uDataProtectionClassDescriptorsInitialization, nullptr},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
