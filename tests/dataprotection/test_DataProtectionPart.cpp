@@ -315,6 +315,20 @@ TEST_F(DataProtection, ControllerBeforeAnySwitchAndProfilerScopes) {
   IRef<TZvBusinessObjectDataProtection> fresh = MakeObj<TZvBusinessObjectDataProtection>();
   EXPECT_FALSE(fresh->Accessible(u"Name", person->Data()));
   EXPECT_TRUE(fresh->IsProtected(u"Name", person->Data()));
+  // Each behaviour is made once per controller and reused on later switches,
+  // and every switch hands the controller's profiler to it.
+  IRef<IZvDataProtectionBehaviorController> controller = fresh->GetBehaviorController();
+  IRef<IZvDataProtectionBehaviorKeeper> keeper = Supports<IZvDataProtectionBehaviorKeeper>(controller);
+  fresh->SetProfiler2(profiler, u"FR");
+  controller->Switch2Disabled();
+  IZvDataProtectionBehavior* disabled = keeper->GetBehavior().get();
+  controller->Switch2Shield();
+  controller->Switch2Disabled();
+  EXPECT_EQ(keeper->GetBehavior().get(), disabled);
+  fresh->IsProtected(u"Firm.Name", person->Data());
+  EXPECT_EQ(profiler->Log.front(), "> FR TDataProtection.IsProtected");
+  EXPECT_EQ(profiler->Log[1], "> FR TDataProtection.IsProtectedDottedField");
+  profiler->Log.clear();
 
   ProtectPerson();
   person->Part->SetProfiler2(profiler, u"PK");
