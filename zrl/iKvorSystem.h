@@ -20,6 +20,7 @@ class ZRLKvorSystem {
   static int32_t SystemLinkColor();
   static bool IsActualSystem(uint8_t ASystemID) { return ASystemID == SystemID(); }
   static bool IsKVORIbis() { return SystemID() == 3; }
+  static bool IsSystem3() { return SystemID() == 3; }
   static bool IsKVORHawk() { return SystemID() == 2 || SystemID() == 4; }
   static bool IsVardo() { return SystemID() == 10 || SystemID() == 11; }
   static UnicodeString KvorEmail();

@@ -489,3 +489,32 @@ TEST(DescriptorClasses, PersistentIdentifiers) {
 }
 
 }  // namespace
+
+#include "uDataProtectionClassDescriptors.h"
+
+namespace {
+
+TEST_F(Descriptors, DataProtectionClassDescriptorUnderTheCallersKeyPattern) {
+  {
+    TZvDataProtectionClassDescriptor d(ctx());
+    ASSERT_TRUE(d.Open(kID, toWriteOnly, u"%s"));
+    d.BeginUpdate();
+    d.SetName(u"Osobní údaje");
+    d.EndUpdate();
+  }
+  UnicodeString key = u"\\CLASSES_ROOT\\DataProtection\\" + ZRLGuid::Pack(kID);
+  Variant data = local().Get(ROOT, key, u"Data");
+  ASSERT_NE(data.ByteArray(), nullptr);
+  const TBytes& b = *data.ByteArray();
+  // Class identifier 199700 as a 32-bit integer value, then version 1.
+  EXPECT_EQ(TBytes(b.begin(), b.begin() + 7), (TBytes{vaInt32, 0x14, 0x0C, 0x03, 0x00, vaInt8, 1}));
+
+  TZvDataProtectionClassDescriptor r(ctx());
+  ASSERT_TRUE(r.Open(kID, toReadOnly, u"%s"));
+  EXPECT_EQ(r.GetName(), u"Osobní údaje");
+  EXPECT_EQ(r.ReadVersion(), 1);
+  EXPECT_TRUE(r.Delete(kID, u"%s"));
+  EXPECT_FALSE(local().Has(ROOT, key));
+}
+
+}  // namespace

@@ -30,6 +30,10 @@
 #include "Backend.Db.Cmds.h"
 #include "uUDFMonikers.h"
 #include "uObjectSpaces.h"
+#include "uZvSecurity.h"
+#include "iDataProtection.h"
+#include "uBusinessObjectDataProtection.h"
+#include "uDataProtectionClassDescriptors.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -63,6 +67,13 @@ static const TUnitEntry kUnits[] = {
     {"Backend.Db", BackendDbInitialization, BackendDbFinalization},
     {"uUDFMonikers", uUDFMonikersInitialization, uUDFMonikersFinalization},
     {"uObjectSpaces", uObjectSpacesInitialization, uObjectSpacesFinalization},
+    {"uZvSecurity", uZvSecurityInitialization, uZvSecurityFinalization},
+    {"iDataProtection", nullptr, iDataProtectionFinalization},
+    {"uBusinessObjectDataProtectionBehaviorController", uBusinessObjectDataProtectionBehaviorControllerInitialization,
+     uBusinessObjectDataProtectionBehaviorControllerFinalization},
+    {"uBusinessObjectDataProtection", uBusinessObjectDataProtectionInitialization,
+     uBusinessObjectDataProtectionFinalization},
+    {"uDataProtectionClassDescriptors", uDataProtectionClassDescriptorsInitialization, nullptr},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -1,17 +1,29 @@
 #include "uZvSecurity.h"
 
-#include <map>
+#include <memory>
 #include <mutex>
 
+#include "StringList.h"
+#include "iKvorSystem.h"
+#include "iTCPComm.h"
 #include "iZRLGuids.h"
 #include "uError.h"
+#include "uLogs.h"
 #include "uMixFunc.h"
+#include "uParams.h"
+#include "uSysEventHook.h"
 
 namespace {
 
+// The module's operations: one line per operation, tab-separated (see the
+// file's head).
+const char kOperationTable[] =
+#include "uZvSecurityOperations.inc"
+    ;
+
 struct TOperationRegistry {
   std::mutex Lock;
-  std::map<TGUID, UnicodeString> Names;
+  std::unique_ptr<TStringList> Lines;  // nil while the registry does not exist
 };
 
 TOperationRegistry& Registry() {
@@ -19,32 +31,107 @@ TOperationRegistry& Registry() {
   return r;
 }
 
+std::vector<UnicodeString> SplitTabs(const UnicodeString& ALine) {
+  std::vector<UnicodeString> fields;
+  size_t from = 0;
+  for (;;) {
+    size_t tab = ALine.find(u'\t', from);
+    fields.push_back(ALine.substr(from, tab == UnicodeString::npos ? UnicodeString::npos : tab - from));
+    if (tab == UnicodeString::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+bool HasMark(const std::vector<UnicodeString>& AFields, const char16_t* AMark) {
+  for (size_t i = 4; i < AFields.size(); ++i)
+    if (AFields[i] == AMark) return true;
+  return false;
+}
+
 }  // namespace
+
+void ZvCreateOperationRegistry() {
+  TOperationRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Lock);
+  r.Lines = std::make_unique<TStringList>(dupAccept, false, false);
+}
+
+void ZvFreeOperationRegistry() {
+  TOperationRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Lock);
+  r.Lines.reset();
+}
 
 void ZvRegisterOperation(const TGUID& AGuid, const UnicodeString& AValue) {
   TOperationRegistry& r = Registry();
   std::lock_guard<std::mutex> g(r.Lock);
-  if (AValue.empty())
-    r.Names.erase(AGuid);
-  else
-    r.Names[AGuid] = AValue;
+  if (r.Lines) r.Lines->SetValues(ZRLGuid::Pack(AGuid), AValue);
 }
 
 UnicodeString ZvGetOperationName(const TGUID& AGuid) {
   TOperationRegistry& r = Registry();
   std::lock_guard<std::mutex> g(r.Lock);
-  auto it = r.Names.find(AGuid);
-  return it == r.Names.end() ? UnicodeString(SZvOperationUndefined) : it->second;
+  UnicodeString name = r.Lines ? r.Lines->Values(ZRLGuid::Pack(AGuid)) : UnicodeString();
+  return name.empty() ? UnicodeString(SZvOperationUndefined) : name;
 }
 
 UnicodeString ZvGetOperationName(const UnicodeString& APackedGuid) {
   return ZvGetOperationName(APackedGuid.size() == 26 ? ZRLGuid::Unpack(APackedGuid) : TGUID{});
 }
 
+std::vector<UnicodeString> ZvRegisteredOperations() {
+  TOperationRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Lock);
+  std::vector<UnicodeString> lines;
+  if (r.Lines)
+    for (int i = 0; i < r.Lines->Count(); ++i) lines.push_back(r.Lines->Get(i));
+  return lines;
+}
+
+void ZvRegisterAllOperationsFor(CFxLocalization::TKind AKind, bool AIsSystem3) {
+  bool slovak = false;
+  switch (AKind) {
+    case CFxLocalization::lkCzech:
+    case CFxLocalization::lkSwitzer: break;
+    case CFxLocalization::lkSlovak: slovak = true; break;
+    default: ZRL_ASSERT_MSG(false, CFxLocalization::UnknownLocalizationMessage());
+  }
+  const UnicodeString table = U16(kOperationTable);
+  size_t from = 0;
+  while (from < table.size()) {
+    size_t end = table.find(u'\n', from);
+    if (end == UnicodeString::npos) end = table.size();
+    UnicodeString line = table.substr(from, end - from);
+    from = end + 1;
+    if (line.empty() || line[0] == u'#') continue;
+    std::vector<UnicodeString> fields = SplitTabs(line);
+    ZRL_ASSERT(fields.size() >= 4);
+    if (slovak && HasMark(fields, u"notSlovak")) continue;
+    if (AIsSystem3 && HasMark(fields, u"notSystem3")) continue;
+    ZvRegisterOperation(ZRLGuid::UnpackEx(fields[2]), fields[3]);
+  }
+}
+
+void ZvRegisterAllOperations() { ZvRegisterAllOperationsFor(CFxLocalization::Kind(), ZRLKvorSystem::IsSystem3()); }
+
+void uZvSecurityInitialization() {
+  ZvCreateOperationRegistry();
+  ZvRegisterAllOperations();
+}
+
+void uZvSecurityFinalization() { ZvFreeOperationRegistry(); }
+
 IRef<IZvSecurityPoint> ZvGetSecuredPoint(const IRef<IZvSecurityDefinitionManager>& ADefinitions, const TGUID& AGuid) {
   IRef<IZvSecurityPoint> point = ADefinitions->GetPoint(ZRLGuid::Pack(AGuid));
   if (!point) throw ZvHiddenError(ZvErrSecurityPointNotFound, u"SecurityPointNotFound", esFatal);
   return point;
+}
+
+IRef<IZvSecurityPrivilege> ZvGetSecuredPrivilege(const IRef<IZvSecurityDefinitionManager>& ADefinitions,
+                                                 const TGUID& AGuid) {
+  IRef<IZvSecurityPrivilege> privilege = ADefinitions->GetPrivilege(ZRLGuid::Pack(AGuid));
+  if (!privilege) throw ZvError(ZvErrSecurityPrivilegeNotFound, u"SecurityPrivilegeNotFound", esSerious);
+  return privilege;
 }
 
 int32_t ZvGetPointOperationID(const IRef<IZvContext>& AContext, const UnicodeString& APointGuidStr,
@@ -55,24 +142,43 @@ int32_t ZvGetPointOperationID(const IRef<IZvContext>& AContext, const UnicodeStr
 
 bool ZvCanPerformOperation(const IRef<IZvContext>& AContext, const UnicodeString& APointGuidStr,
                            const TGUID& AOperation) {
-  int32_t position;
+  bool allowed = false;
+  bool pointRead = false;
+  int32_t position = -1;
   try {
     position = ZvGetPointOperationID(AContext, APointGuidStr, AOperation);
-  } catch (const ZvHiddenError& e) {
-    if (e.ErrorCode() == ZvErrSecurityPointNotFound) return true;
-    return false;
-  } catch (const Exception&) {
-    // A failing security service grants nothing.
-    return false;
+    pointRead = true;
+  } catch (const ETCPDisconnected&) {
+    throw;
+  } catch (const Exception& e) {
+    const ZvHiddenError* hidden = dynamic_cast<const ZvHiddenError*>(&e);
+    if (hidden && hidden->ErrorCode() == ZvErrSecurityPointNotFound) {
+      allowed = true;  // a point nobody defined restricts nothing
+    } else {
+      // A failing security service or a damaged definition grants nothing.
+      ZvErrorLog().LogException(e);
+    }
   }
-  if (position < 0) return true;
-  try {
-    UnicodeString login = AContext->GetCompanyCache()->GetLoginID();
-    return AContext->GetCentralCache()->GetSecurityManager()->PointAccessCheck(
-        login, APointGuidStr, static_cast<int32_t>(ZvCreateMask(position)));
-  } catch (const Exception&) {
-    return false;
+  if (pointRead) {
+    if (position < 0) {
+      allowed = true;  // an operation the point does not define is not restricted
+    } else {
+      try {
+        UnicodeString login = AContext->GetCompanyCache()->GetLoginID();
+        allowed = AContext->GetCentralCache()->GetSecurityManager()->PointAccessCheck(
+            login, APointGuidStr, static_cast<int32_t>(ZvCreateMask(position)));
+      } catch (const ETCPDisconnected&) {
+        throw;
+      } catch (const Exception&) {
+        allowed = false;
+      }
+    }
   }
+
+  const UnicodeString message = ZvGetOperationMessage(AContext, APointGuidStr, AOperation);
+  Variant params = VarArrayOf({Variant(ZRLGuid::Pack(AOperation)), Variant(allowed), Variant(message)});
+  ZvRunSystemEventHook(AContext, SZvCanPerformOperationHook, params);
+  return params.IsArray() && params.ArrayHighBound() >= 1 ? params.GetElement(1).AsBoolean() : allowed;
 }
 
 bool ZvCanPerformOperation(const IRef<IZvContext>& AContext, const TGUID& APoint, const TGUID& AOperation) {
@@ -85,7 +191,38 @@ UnicodeString ZvGetOperationMessage(const IRef<IZvContext>& AContext, const Unic
     IRef<IZvSecurityDefinitionManager> defs = AContext->GetCentralCache()->GetSecurityDefinitionManager();
     IRef<IZvSecurityPoint> point = ZvGetSecuredPoint(defs, ZRLGuid::UnpackEx(APointGuidStr));
     return point->Get_GroupName() + u"->" + point->Get_Name() + u"->" + ZvGetOperationName(AOperation);
-  } catch (const Exception&) {
+  } catch (...) {
     return UnicodeString();
   }
+}
+
+UnicodeString ZvGetPrivilegeName(const IRef<IZvContext>& AContext, const UnicodeString& APrivilegeGuidStr) {
+  try {
+    IRef<IZvSecurityDefinitionManager> defs = AContext->GetCentralCache()->GetSecurityDefinitionManager();
+    return ZvGetSecuredPrivilege(defs, ZRLGuid::UnpackEx(APrivilegeGuidStr))->Get_Name();
+  } catch (...) {
+    return UnicodeString();
+  }
+}
+
+bool ZvCheckPrivilege(const IRef<IZvContext>& AContext, const TGUID& APrivilege) {
+  try {
+    UnicodeString login = AContext->GetCompanyCache()->GetLoginID();
+    return AContext->GetCentralCache()->GetSecurityManager()->PrivilegeCheck(login, ZRLGuid::Pack(APrivilege));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ZvCheckPrivilege(const IRef<IZvContext>& AContext, const TGUID& APrivilege, UnicodeString& AMessage) {
+  AMessage.clear();
+  bool held = ZvCheckPrivilege(AContext, APrivilege);
+  if (!held) AMessage = Format(SZvNoPrivilege, {ZvGetPrivilegeName(AContext, ZRLGuid::Pack(APrivilege))});
+  return held;
+}
+
+void TZvSecurityEnumFunc::SecurityEnumFunc(const IRef<IZvSecurityCommon>& AIntf, const IRef<IInterface>& EnumData) {
+  IRef<IZvList<IRef<IInterface>>> list = Supports<IZvList<IRef<IInterface>>>(EnumData);
+  ZRL_ASSERT(list);
+  list->Add(IRef<IInterface>(AIntf));
 }

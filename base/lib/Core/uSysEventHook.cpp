@@ -1,0 +1,22 @@
+#include "uSysEventHook.h"
+
+#include "iScriptEngine.h"
+#include "iZRLGuids.h"
+#include "iZvObjects.h"
+#include "uError.h"
+#include "uObjectHandles.h"
+#include "uParams.h"
+
+int64_t ZvObjectAsIntForScript(const TObject* AObject) { return TZvObjectHandles::HandleOf(AObject); }
+
+void ZvRunSystemEventHook(const IRef<IZvContext>& AContext, const UnicodeString& AHookName, Variant& AParams) {
+  ZRL_ASSERT(AContext);
+  if (!CFxScripting::IsEnabled()) return;
+  IRef<IZvScriptingEngine> engine = AContext->GetCentralCache()->GetScriptEngine();
+  IRef<IZvInstance> instance = Supports<IZvInstance>(AContext);
+  const TObject* contextObject = instance ? instance->GetInstance() : nullptr;
+  Variant params = CFxVariant::InsertIntoArray(AParams, Variant(ZvObjectAsIntForScript(contextObject)));
+  const UnicodeString scriptID = ZRLGuid::Pack(ZvSystemEventScriptID);
+  if (engine && engine->IsAvailableScript(skService, scriptID)) engine->Run(skService, scriptID, AHookName, params);
+  AParams = CFxVariant::DeleteFirstFromArray(params);
+}
