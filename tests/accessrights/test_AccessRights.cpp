@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "LogSupport.h"
 #include "TestSupport.h"
 #include "iScriptEngine.h"
 #include "iTCPComm.h"
@@ -224,7 +225,11 @@ TEST_F(AccessRights, CanPerformOperation) {
   EXPECT_EQ(sec.Masks.size(), 2u);
 
   sec.Failure = TFailure::Service;
-  EXPECT_FALSE(ZvCanPerformOperation(Ctx(), kPoint, kOp0));  // refused, written to the error log
+  {
+    TLogToMemory errors(ZvErrorLog());
+    EXPECT_FALSE(ZvCanPerformOperation(Ctx(), kPoint, kOp0));  // refused, written to the error log
+    EXPECT_NE(errors.Text().find("service down"), std::string::npos) << errors.Text();
+  }
   sec.Failure = TFailure::Disconnected;
   EXPECT_THROW(ZvCanPerformOperation(Ctx(), kPoint, kOp0), ETCPDisconnected);
 }

@@ -2,36 +2,12 @@
 // text parameters, the byte budget and the held command, the row checks,
 // the error log, the profiler and the profiling log.
 #include "EntityDbSupport.h"
+#include "LogSupport.h"
 #include "iZelvoCfg.h"
 #include "uLogs.h"
 #include "uMonitor.h"
 
 namespace {
-
-// Makes a process log write to this thread's memory monitor until the end
-// of the scope.
-class TLogToMemory {
- public:
-  explicit TLogToMemory(TZvCustomLog& ALog, const char16_t* AConfig = u"") : fLog(ALog) {
-    TZvMemIniFile ini;
-    ini.SetText(AConfig);
-    fLog.ReadConfiguration(ini);
-    fLog.InitInternalLog();
-    fLog.SetTargets(ltMemory);
-    ZvMonitorList().SetMaxLogCount(100);
-    ZvMonitorList().Get().Clear();
-  }
-  ~TLogToMemory() {
-    TZvMemIniFile ini;
-    fLog.ReadConfiguration(ini);
-    fLog.SetEnabled(false);
-    fLog.SetTargets(ltFile);
-  }
-  std::string Text() const { return S8(ZvMonitorList().Get().Summary()); }
-
- private:
-  TZvCustomLog& fLog;
-};
 
 class PersistActions : public EntityDbTest {
  protected:
