@@ -11,6 +11,7 @@
 #include "TestBackend.h"
 #include "Thread.Vars.h"
 #include "iZRLGuids.h"
+#include "uDynamicSql.h"
 #include "uError.h"
 #include "uZelvoClientACe.h"
 #include "uObjectSpaces.h"
@@ -230,4 +231,24 @@ TEST(ObjectSpaceCache, GenericCacheKeysAreClonedParameterLists) {
   (void)os;
 }
 
+}  // namespace
+
+namespace {
+TEST_F(SchemaTest, ObjectVersionIsAlwaysReadFromTheBackend) {
+  ZvSetQueryCachingForTesting(1);
+  IRef<TZvObjectSpace> os = OpenSpace();
+  TTestSQLSession& sql = *Session(os)->SQL;
+  sql.Exec(u"create table FIRM(ID VARCHAR(10), VER INTEGER); insert into FIRM values('0000000001', 7);");
+  sql.DefineClass(CLSID_ZvSystemClass).SetCmdClassAction(13, u"select VER from {TableName} where ID = :ID");
+  int32_t ver = -5;
+  EXPECT_FALSE(CFxDynammicSqlClass::GetObjectVersion(IRef<IZvObjectSpace>(os), u"FIRM", u"0000000009", ver));
+  EXPECT_EQ(ver, -5);
+  os->UseCache(ZvMakeSet<TZvObjecSpaceCachingTypes>({oscPersistActionExecute}), [&] {
+    EXPECT_TRUE(CFxDynammicSqlClass::GetObjectVersion(IRef<IZvObjectSpace>(os), u"FIRM", u"0000000001", ver));
+    EXPECT_EQ(ver, 7);
+    sql.Exec(u"update FIRM set VER = 8;");
+    EXPECT_TRUE(CFxDynammicSqlClass::GetObjectVersion(IRef<IZvObjectSpace>(os), u"FIRM", u"0000000001", ver));
+    EXPECT_EQ(ver, 8);
+  });
+}
 }  // namespace
