@@ -228,6 +228,13 @@ TZvCustomLog* TZvKvorStyleManagerACe::GetLog() { return ZvLogByName(u"Styles"); 
 
 UnicodeString TZvKvorStyleManagerACe::GetDefaultACLFileName() { return StylesFolder() + u"default" + u".acl"; }
 
+namespace {
+const std::pair<const char16_t*, const char16_t*> kFrameworkHooks[] = {
+    {u"TCustomForm", u"TZCLFormStyleHook"},
+    {u"TForm", u"TZCLFormStyleHook"},
+    {u"TRadioButton", u"TZCLCustRadioButtonStyleHook"}};
+}  // namespace
+
 void TZvKvorStyleManagerACe::DoInit() {
   TZvACeWithLogSupport::DoInit();
   fStyleManager = Supports<IZvStyleManager>(UnitServices()->New(kStyleManagerKey));
@@ -238,9 +245,7 @@ void TZvKvorStyleManagerACe::DoInit() {
   fColorNames.clear();
   fSelectedStyle = ssKvor;
   fStyleLoaded = false;
-  fStyleManager->RegisterStyleHook(u"TCustomForm", u"TZCLFormStyleHook");
-  fStyleManager->RegisterStyleHook(u"TForm", u"TZCLFormStyleHook");
-  fStyleManager->RegisterStyleHook(u"TRadioButton", u"TZCLCustRadioButtonStyleHook");
+  for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->RegisterStyleHook(control, hook);
 }
 
 void TZvKvorStyleManagerACe::DoDispose() {
@@ -255,6 +260,9 @@ void TZvKvorStyleManagerACe::DoDispose() {
       fStyleManager->SetEngineClass(nullptr);
     }
   }
+  // The registrations go with the manager, so a later one registers anew.
+  if (fStyleManager)
+    for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->UnRegisterStyleHook(control, hook);
   fColorNames.clear();
   fStyleManager = nullptr;
   TZvACeWithLogSupport::DoDispose();
@@ -266,6 +274,7 @@ void TZvKvorStyleManagerACe::SetKvorStyle() {
   LogFmt(llDebug, u"Setting the %s style.", {UnicodeString(kKvorStyleName)});
   ApplyKvorLook();
   fStyleLoaded = true;
+  BroadcastStyleChanged();
 }
 
 void TZvKvorStyleManagerACe::ApplyKvorLook() {
@@ -298,6 +307,7 @@ void TZvKvorStyleManagerACe::SetSystemStyle(bool AForcedKvor) {
     ReloadImages();
   }
   fStyleLoaded = true;
+  BroadcastStyleChanged();
 }
 
 void TZvKvorStyleManagerACe::SetSelectedStyle(TSelectedStyle ASelectedStyle, TSelectedStyle ADefaultStyle) {
@@ -336,6 +346,7 @@ void TZvKvorStyleManagerACe::ReloadColorAndBitmapsForKvorStyle(int32_t AColorFor
     images->SetColorForACL(AColorForACL);
     images->ReLoadComponentImages();
   }
+  BroadcastStyleChanged();
 }
 
 void TZvKvorStyleManagerACe::ReloadColorForKvorStyle(int32_t AColorForACL) {
@@ -344,7 +355,12 @@ void TZvKvorStyleManagerACe::ReloadColorForKvorStyle(int32_t AColorForACL) {
   fColorForACL = AColorForACL;
   if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) images->SetColorForACL(AColorForACL);
   ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 1);
+  BroadcastStyleChanged();
 }
+
+// The framework's style-changed message (WM_USER + 0x4024, declared for
+// the controls in the component layer's message unit).
+void TZvKvorStyleManagerACe::BroadcastStyleChanged() { ZvSendToEveryControl(WM_USER + 0x4024); }
 
 void TZvKvorStyleManagerACe::LoadStyleFile(const UnicodeString& AFileName) {
   if (!ZRLFile::Exists(AFileName)) throw ECannotLoadVSF(Format(SZvCannotLoadVSF, {AFileName}));
