@@ -117,7 +117,8 @@ void TProgressBar::Dispatch(TMessage& M) {
   }
 }
 
-void TProgressBar::PaintWindow(HDC DC) {
+void TProgressBar::Paint() {
+  HDC DC = Canvas();
   if (!DC) return;
   TRect all = Rect(0, 0, fWidth, fHeight);
   TCustomStyleServices* style = StyleServices();

@@ -51,7 +51,8 @@ class TProgressBar : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& AParams) override;
-  void PaintWindow(HDC ADC) override;
+  void PaintWindow(HDC ADC) override { PaintTo(ADC); }
+  void Paint() override;
 
  private:
   int fMin = 0, fMax = 100, fPosition = 0, fStep = 10, fMarqueeInterval = 10;

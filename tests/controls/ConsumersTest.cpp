@@ -48,6 +48,22 @@ TEST_F(ControlsTest, ProgressBarRangeAndNativeMessages) {
   EXPECT_TRUE(bar.BarRect().IsEmpty());
 }
 
+TEST_F(ControlsTest, ProgressBarPaintsTheStyleBarAndChunk) {
+  TProgressBar bar(nullptr);
+  bar.SetPosition(50);
+  TZvRecordingCanvas canvas(150, 16);
+  bar.PaintTo(&canvas);
+  EXPECT_TRUE(ZvStyleDrawLog().empty()) << "styles off: classic drawing";
+  TTestStyle custom;
+  TStyleManager::SetStyle(&custom);
+  ZvClearStyleDrawLog();
+  bar.PaintTo(&canvas);
+  EXPECT_EQ(ZvStyleDrawLog(), (std::vector<std::string>{"DrawElement Test Progress 1 1 0,0,150,16",
+                                                         "DrawElement Test Progress 3 1 1,1,75,15"}));
+  TStyleManager::SetStyle(nullptr);
+  TStyleManager::UnRegisterStyle(&custom);
+}
+
 TEST_F(ControlsTest, EmbeddedBoardWritesLabelAndBar) {
   TLabel label(nullptr);
   TProgressBar bar(nullptr);
