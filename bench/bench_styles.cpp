@@ -10,25 +10,9 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "Styles.h"
+#include "TestStyle.h"
 
 namespace {
-
-class TBenchStyle : public TCustomStyleServices {
- public:
-  UnicodeString Name() const override { return u"Bench"; }
-
- protected:
-  bool DoDrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*, int) override {
-    DC->SetBrushColor(0x00FF00);
-    DC->FillRect(R);
-    return true;
-  }
-  bool DoDrawText(HDC DC, const TThemedElementDetails&, StringView S, TRect& R, TTextFormat F,
-                  const TStyleTextOptions&, int) override {
-    DC->DrawText(S, R, TextFormatFlags(F));
-    return true;
-  }
-};
 
 struct TBenchForm {
   std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
@@ -59,7 +43,7 @@ BENCHMARK(BM_StyleChangedMessage)->Unit(benchmark::kMicrosecond);
 void BM_StyleChange(benchmark::State& state) {
   ZvResetHeadless();
   TBenchForm f;
-  TBenchStyle style;
+  TTestStyle style;
   for (auto _ : state) {
     TStyleManager::SetStyle(&style);
     TStyleManager::SetStyle(nullptr);
@@ -72,7 +56,7 @@ BENCHMARK(BM_StyleChange)->Unit(benchmark::kMicrosecond);
 void BM_PaintControls(benchmark::State& state) {
   ZvResetHeadless();
   TBenchForm f;
-  TBenchStyle style;
+  TTestStyle style;
   if (state.range(0) == 1) TStyleManager::SetSystemStyleEnabled(true);
   if (state.range(0) == 2) TStyleManager::SetStyle(&style);
   std::unique_ptr<TZvCanvas> canvas = state.range(1) ? std::make_unique<TZvCanvas>(200, 40)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "TestStyle.h"
 #include "Themes.h"
 
 inline void ZvResetStyles() {
@@ -26,27 +27,6 @@ class ControlsTest : public ::testing::Test {
   void TearDown() override {
     ZvResetStyles();
     ZvResetHeadless();
-  }
-};
-
-// A custom style that fills every element in one colour.
-class TTestStyle : public TCustomStyleServices {
- public:
-  UnicodeString StyleName = u"Test";
-  UnicodeString Name() const override { return StyleName; }
-  TColor GetStyleColor(TStyleColor) const override { return 0x102030; }
-  TColor GetStyleFontColor(TStyleFont) const override { return 0x405060; }
-
- protected:
-  bool DoDrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*, int) override {
-    DC->SetBrushColor(0x00FF00);
-    DC->FillRect(R);
-    return true;
-  }
-  bool DoDrawText(HDC DC, const TThemedElementDetails&, StringView S, TRect& R, TTextFormat F,
-                  const TStyleTextOptions&, int) override {
-    DC->DrawText(S, R, TextFormatFlags(F));
-    return true;
   }
 };
 
