@@ -2,6 +2,7 @@
 
 #include "Registry.h"
 #include "StringList.h"
+#include "iZCLMessages.h"
 #include "iZRLFileUtils.h"
 #include "iZRLZelvoEnv.h"
 #include "iZelvoEnvACe.h"
@@ -358,9 +359,7 @@ void TZvKvorStyleManagerACe::ReloadColorForKvorStyle(int32_t AColorForACL) {
   BroadcastStyleChanged();
 }
 
-// The framework's style-changed message (WM_USER + 0x4024, declared for
-// the controls in the component layer's message unit).
-void TZvKvorStyleManagerACe::BroadcastStyleChanged() { ZvSendToEveryControl(WM_USER + 0x4024); }
+void TZvKvorStyleManagerACe::BroadcastStyleChanged() { ZvSendToEveryControl(WM_ZV_STYLECHANGED); }
 
 void TZvKvorStyleManagerACe::LoadStyleFile(const UnicodeString& AFileName) {
   if (!ZRLFile::Exists(AFileName)) throw ECannotLoadVSF(Format(SZvCannotLoadVSF, {AFileName}));
