@@ -2,6 +2,8 @@
 // component layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ControlsFixture.h"
 #include "Filer.h"
 #include "uWaitWin.h"
@@ -117,4 +119,45 @@ TEST_F(ControlsTest, CheckBoxClickCycleAndClicks) {
   box.Perform(BM_SETCHECK, BST_CHECKED);
   EXPECT_TRUE(box.Checked());
   EXPECT_EQ(clicks, 0) << "the native state changes without a click";
+}
+
+namespace {
+class TCallsBoard : public TInterfacedObject, public virtual IZvWaitBoard {
+ public:
+  std::vector<std::string> Calls;
+  void ShowBoard(const TZvWaitItem& I) override { Calls.push_back("show " + U8(I.Text)); }
+  void UpdateBoard(const TZvWaitItem& I) override { Calls.push_back("update " + U8(I.Text)); }
+  void HideBoard() override { Calls.push_back("hide"); }
+  void RestoreDefaultCursor() override {}
+};
+}  // namespace
+
+// Short operations show nothing, and a stop followed quickly by a start
+// does not flicker.
+TEST_F(ControlsTest, WaitWindowDelaysThroughTheRoutines) {
+  auto board = MakeObj<TCallsBoard>();
+  ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
+  ZvWaitWinStart(u"C", u"short", 500);
+  ZvWaitWinStop(0);
+  EXPECT_EQ(std::count(board->Calls.begin(), board->Calls.end(), "show short"), 0) << "never shown";
+  board->Calls.clear();
+
+  ZvWaitWinStart(u"C", u"first", 0);
+  ZvWaitWinStop(100);
+  ZvWaitWinStart(u"C", u"second", 0);
+  EXPECT_TRUE(ZvWaitWinManager().Shown());
+  EXPECT_EQ(board->Calls, (std::vector<std::string>{"show first", "show second"})) << "no hide between";
+  ZvWaitWinStop(0);
+  board->Calls.clear();
+
+  ZvWaitWinStart(u"C", u"pending", 500);
+  ZvWaitWinStop(0);
+  ZvWaitWinStart(u"C", u"pending", 500);
+  ZvWaitWinManager().StopAll();
+  ZvWaitWinStart(u"C", u"again", 500);
+  ZvWaitWinStop(100);  // the show is still pending: no item, timer running
+  ZvWaitWinBreak();
+  EXPECT_FALSE(ZvWaitWinManager().ShowPending());
+  EXPECT_FALSE(ZvWaitWinManager().HidePending());
+  ZvWaitWinSetBoard(ZvNullWaitWinBoard());
 }
