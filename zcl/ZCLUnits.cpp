@@ -3,12 +3,14 @@
 #include "iZCLDialogs.h"
 #include "uGUIProject.h"
 #include "uKvorStylesACe.h"
+#include "uZCLProgressBar.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
+    {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

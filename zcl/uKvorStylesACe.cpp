@@ -2,6 +2,7 @@
 
 #include "Registry.h"
 #include "StringList.h"
+#include "iZCLMessages.h"
 #include "iZRLFileUtils.h"
 #include "iZRLZelvoEnv.h"
 #include "iZelvoEnvACe.h"
@@ -228,6 +229,13 @@ TZvCustomLog* TZvKvorStyleManagerACe::GetLog() { return ZvLogByName(u"Styles"); 
 
 UnicodeString TZvKvorStyleManagerACe::GetDefaultACLFileName() { return StylesFolder() + u"default" + u".acl"; }
 
+namespace {
+const std::pair<const char16_t*, const char16_t*> kFrameworkHooks[] = {
+    {u"TCustomForm", u"TZCLFormStyleHook"},
+    {u"TForm", u"TZCLFormStyleHook"},
+    {u"TRadioButton", u"TZCLCustRadioButtonStyleHook"}};
+}  // namespace
+
 void TZvKvorStyleManagerACe::DoInit() {
   TZvACeWithLogSupport::DoInit();
   fStyleManager = Supports<IZvStyleManager>(UnitServices()->New(kStyleManagerKey));
@@ -238,9 +246,7 @@ void TZvKvorStyleManagerACe::DoInit() {
   fColorNames.clear();
   fSelectedStyle = ssKvor;
   fStyleLoaded = false;
-  fStyleManager->RegisterStyleHook(u"TCustomForm", u"TZCLFormStyleHook");
-  fStyleManager->RegisterStyleHook(u"TForm", u"TZCLFormStyleHook");
-  fStyleManager->RegisterStyleHook(u"TRadioButton", u"TZCLCustRadioButtonStyleHook");
+  for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->RegisterStyleHook(control, hook);
 }
 
 void TZvKvorStyleManagerACe::DoDispose() {
@@ -255,6 +261,9 @@ void TZvKvorStyleManagerACe::DoDispose() {
       fStyleManager->SetEngineClass(nullptr);
     }
   }
+  // The registrations go with the manager, so a later one registers anew.
+  if (fStyleManager)
+    for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->UnRegisterStyleHook(control, hook);
   fColorNames.clear();
   fStyleManager = nullptr;
   TZvACeWithLogSupport::DoDispose();
@@ -266,6 +275,7 @@ void TZvKvorStyleManagerACe::SetKvorStyle() {
   LogFmt(llDebug, u"Setting the %s style.", {UnicodeString(kKvorStyleName)});
   ApplyKvorLook();
   fStyleLoaded = true;
+  BroadcastStyleChanged();
 }
 
 void TZvKvorStyleManagerACe::ApplyKvorLook() {
@@ -298,6 +308,7 @@ void TZvKvorStyleManagerACe::SetSystemStyle(bool AForcedKvor) {
     ReloadImages();
   }
   fStyleLoaded = true;
+  BroadcastStyleChanged();
 }
 
 void TZvKvorStyleManagerACe::SetSelectedStyle(TSelectedStyle ASelectedStyle, TSelectedStyle ADefaultStyle) {
@@ -336,6 +347,7 @@ void TZvKvorStyleManagerACe::ReloadColorAndBitmapsForKvorStyle(int32_t AColorFor
     images->SetColorForACL(AColorForACL);
     images->ReLoadComponentImages();
   }
+  BroadcastStyleChanged();
 }
 
 void TZvKvorStyleManagerACe::ReloadColorForKvorStyle(int32_t AColorForACL) {
@@ -344,7 +356,10 @@ void TZvKvorStyleManagerACe::ReloadColorForKvorStyle(int32_t AColorForACL) {
   fColorForACL = AColorForACL;
   if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) images->SetColorForACL(AColorForACL);
   ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 1);
+  BroadcastStyleChanged();
 }
+
+void TZvKvorStyleManagerACe::BroadcastStyleChanged() { ZvSendToEveryControl(WM_ZV_STYLECHANGED); }
 
 void TZvKvorStyleManagerACe::LoadStyleFile(const UnicodeString& AFileName) {
   if (!ZRLFile::Exists(AFileName)) throw ECannotLoadVSF(Format(SZvCannotLoadVSF, {AFileName}));

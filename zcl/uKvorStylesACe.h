@@ -112,6 +112,9 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
 
  private:
   void LoadStyleFile(const UnicodeString& AFileName);
+  // Tells every form and control that the colour style changed (the
+  // framework's style-changed message, sent, not posted).
+  void BroadcastStyleChanged();
   void ActivateStyle();
   void AddDefaultColors(int32_t AFlag);
   void AddSampledEditButtonColors();

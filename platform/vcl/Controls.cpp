@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Forms.h"
+#include "Themes.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+  TStyleEngine::ControlDestroyed(this);
   if (fParent) fParent->RemoveControl(this);
 }
 
@@ -260,7 +262,11 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   return m.Result;
 }
 
-void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
+// A style hook of the control's class sees the message first.
+void TControl::WndProc(TMessage& Message) {
+  if (TStyleEngine::HandleMessage(this, Message)) return;
+  Dispatch(Message);
+}
 
 void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {

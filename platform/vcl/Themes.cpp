@@ -1,7 +1,11 @@
 #include "Themes.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
+
+#include "Forms.h"
 
 namespace {
 
@@ -12,7 +16,13 @@ struct TManagerState {
   uint32_t SystemHooks = shMenus | shDialogs | shToolTips;
   TStyleEngineClass Engine = kStyleEngineClass;
   int APIUsers = 0;
+  bool SystemEnabled = false;
   std::vector<std::pair<UnicodeString, UnicodeString>> Hooks;
+  std::map<UnicodeString, TStyleHookFactory> HookClasses;
+  // A control's hook; an empty entry: none applies (looked up once).
+  std::map<TControl*, std::shared_ptr<TStyleHook>> Live;
+  std::mutex DrawLogLock;
+  std::vector<std::string> DrawLog;
 };
 
 TManagerState& State() {
@@ -110,13 +120,70 @@ bool TCustomStyleServices::DoGetElementContentRect(HDC, const TThemedElementDeta
 // ---------------------------------------------------------------------------
 
 void TStyleEngine::RegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) {
-  if (!IsStyleHookRegistered(AControlClass, AStyleHookClass)) State().Hooks.emplace_back(AControlClass, AStyleHookClass);
+  if (IsStyleHookRegistered(AControlClass, AStyleHookClass))
+    throw EStyleEngineException(u"Style hook " + AStyleHookClass + u" is already registered for " + AControlClass);
+  State().Hooks.emplace_back(AControlClass, AStyleHookClass);
+  ReleaseHooks();
 }
 
 void TStyleEngine::UnRegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) {
   auto& h = State().Hooks;
   h.erase(std::remove(h.begin(), h.end(), std::make_pair(AControlClass, AStyleHookClass)), h.end());
+  ReleaseHooks();
 }
+
+void TStyleEngine::RegisterStyleHookClass(const UnicodeString& AStyleHookClass, TStyleHookFactory AFactory) {
+  if (AFactory)
+    State().HookClasses[AStyleHookClass] = std::move(AFactory);
+  else
+    State().HookClasses.erase(AStyleHookClass);
+  ReleaseHooks();
+}
+
+TStyleHook* TStyleEngine::FindHook(TControl* AControl) {
+  if (!AControl || !TStyleManager::IsCustomStyleActive()) return nullptr;
+  auto& st = State();
+  auto it = st.Live.find(AControl);
+  if (it != st.Live.end()) return it->second.get();
+  std::shared_ptr<TStyleHook> hook;
+  UnicodeString cls = AControl->ClassName();
+  for (auto r = st.Hooks.rbegin(); r != st.Hooks.rend(); ++r) {
+    if (r->first != cls) continue;
+    auto f = st.HookClasses.find(r->second);
+    if (f != st.HookClasses.end()) hook = f->second(AControl);
+    break;
+  }
+  return (st.Live[AControl] = std::move(hook)).get();
+}
+
+bool TStyleEngine::HandleMessage(TControl* AControl, TMessage& Message) {
+  if (!TStyleManager::IsCustomStyleActive()) return false;
+  if (!FindHook(AControl)) return false;
+  // Kept alive across the call: the control may go while its hook runs.
+  std::shared_ptr<TStyleHook> hook = State().Live[AControl];
+  return hook->HandleMessage(Message);
+}
+
+void TStyleEngine::ControlDestroyed(TControl* AControl) { State().Live.erase(AControl); }
+
+void TStyleEngine::ReleaseHooks() {
+  auto old = std::move(State().Live);
+  State().Live.clear();
+}
+
+int TStyleEngine::LiveHookCount() {
+  int n = 0;
+  for (auto& e : State().Live) n += e.second ? 1 : 0;
+  return n;
+}
+
+bool TStyleHook::HandleMessage(TMessage& Message) {
+  fHandled = false;
+  WndProc(Message);
+  return fHandled;
+}
+
+void TStyleHook::CallDefaultProc(TMessage& Message) { fControl->Dispatch(Message); }
 
 bool TStyleEngine::IsStyleHookRegistered(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) {
   auto& h = State().Hooks;
@@ -142,7 +209,162 @@ bool TStyleManager::IsRegistered(const TCustomStyleServices* AStyle) {
 
 void TStyleManager::SetStyle(TCustomStyleServices* AStyle) {
   if (AStyle && !AStyle->IsSystemStyle()) RegisterStyle(AStyle);
-  State().Active = AStyle && !AStyle->IsSystemStyle() ? AStyle : nullptr;
+  TCustomStyleServices* next = AStyle && !AStyle->IsSystemStyle() ? AStyle : nullptr;
+  if (State().Active == next) return;
+  State().Active = next;
+  NotifyStyleChanged();
+}
+
+void TStyleManager::SetSystemStyleEnabled(bool AValue) {
+  if (State().SystemEnabled == AValue) return;
+  State().SystemEnabled = AValue;
+  if (!IsCustomStyleActive()) NotifyStyleChanged();
+}
+
+void TStyleManager::NotifyStyleChanged() {
+  TStyleEngine::ReleaseHooks();
+  ZvForEveryControl([](TControl* c) {
+    c->Perform(CM_STYLECHANGED);
+    c->Invalidate();
+  });
+}
+
+void ZvForEveryControl(const std::function<void(TControl*)>& AProc) {
+  // The list is taken first: a handler that adds controls does not make
+  // the walk visit them.
+  std::vector<TControl*> all;
+  std::function<void(TControl*)> walk = [&](TControl* c) {
+    all.push_back(c);
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+      for (int i = 0; i < w->ControlCount(); ++i) walk(w->Controls(i));
+  };
+  for (int i = 0; i < Screen()->FormCount(); ++i) walk(Screen()->Forms(i));
+  for (auto* c : all) AProc(c);
+}
+
+void ZvSendToEveryControl(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  ZvForEveryControl([&](TControl* c) { c->Perform(AMsg, AWParam, ALParam); });
+}
+
+// ---------------------------------------------------------------------------
+// Drawing through a style
+
+bool TCustomStyleServices::DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R,
+                                       const TRect* ClipRect, int DPI) {
+  ZvStyleDrawLogAdd("DrawElement " + U8(Name()) + " " + U8(ThemedElementName(Details.Element)) + " " +
+                    std::to_string(Details.Part) + " " + std::to_string(Details.State) + " " +
+                    std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
+                    std::to_string(R.Bottom));
+  return DoDrawElement(DC, Details, R, ClipRect, DPI);
+}
+
+std::vector<std::string> ZvStyleDrawLog() {
+  std::lock_guard<std::mutex> g(State().DrawLogLock);
+  return State().DrawLog;
+}
+
+void ZvClearStyleDrawLog() {
+  std::lock_guard<std::mutex> g(State().DrawLogLock);
+  State().DrawLog.clear();
+}
+
+void ZvStyleDrawLogAdd(std::string ALine) {
+  std::lock_guard<std::mutex> g(State().DrawLogLock);
+  // Bounded: a long painting run keeps its last lines only.
+  if (State().DrawLog.size() >= 10000) State().DrawLog.erase(State().DrawLog.begin(), State().DrawLog.begin() + 5000);
+  State().DrawLog.push_back(std::move(ALine));
+}
+
+// ---------------------------------------------------------------------------
+// The system style's table
+
+bool TSystemStyle::Enabled() const { return State().SystemEnabled; }
+
+TColor TSystemStyle::SystemElementColor(const TThemedElementDetails& D) {
+  switch (D.Element) {
+    case teButton:
+      switch (D.Part) {
+        case 1: {  // push button: normal, hot, pressed, disabled, defaulted
+          static const TColor c[] = {0xE1E1E1, 0xFBF1E5, 0xF7E4CC, 0xCCCCCC, 0xE1E1E1};
+          return D.State >= 1 && D.State <= 5 ? c[D.State - 1] : clNone;
+        }
+        case 2:  // radio button
+        case 3: {  // check box: unchecked normal, hot, pressed, disabled, checked likewise
+          static const TColor c[] = {0xFFFFFF, 0xFFF3E5, 0xF7E4CC, 0xF0F0F0,
+                                     0xD77800, 0xE58A1A, 0xB86600, 0xCCCCCC};
+          return D.State >= 1 && D.State <= 8 ? c[D.State - 1] : clNone;
+        }
+        case 4:  // group box frame
+          return 0xDCDCDC;
+        default:
+          return clNone;
+      }
+    case teEdit:
+    case teListView:
+    case teTreeview:
+      return D.State == 4 ? 0xF0F0F0 : 0xFFFFFF;
+    case teComboBox:
+      return D.State == 4 ? 0xCCCCCC : 0xE1E1E1;
+    case teProgress:
+      return D.Part == 3 || D.Part == 4 ? 0x25B006 : 0xE6E6E6;  // the chunks, then the bar
+    case teScrollBar:
+      return D.Part <= 2 ? 0xCDCDCD : 0xF0F0F0;  // arrows and thumbs, then the tracks
+    case teTab:
+      return D.State == 3 ? 0xFFFFFF : 0xF0F0F0;  // the selected tab is white
+    case teHeader:
+      return 0xFFFFFF;
+    default:
+      return ColorToRGB(clBtnFace);
+  }
+}
+
+bool TSystemStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, const TRect& R, const TRect*, int) {
+  if (!Enabled() || !DC) return false;
+  TColor c = SystemElementColor(D);
+  if (c == clNone) return true;
+  DC->SetBrushColor(c);
+  DC->FillRect(R);
+  if (D.Element == teButton || D.Element == teEdit || D.Element == teComboBox || D.Element == teProgress) {
+    DC->SetPenColor(0xADADAD);
+    DC->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1},
+                  {R.Left, R.Top}});
+  }
+  return true;
+}
+
+bool TSystemStyle::DoDrawText(HDC DC, const TThemedElementDetails& D, StringView S, TRect& R, TTextFormat Flags,
+                              const TStyleTextOptions& Options, int) {
+  if (!Enabled() || !DC) return false;
+  TColor c = (Options.Flags & stfTextColor) ? Options.TextColor
+             : (D.Element == teButton && (D.State == 4 || D.State == 8)) ? clGrayText
+                                                                          : clWindowText;
+  DC->SetTextColor(ColorToRGB(c));
+  DC->DrawText(S, R, TextFormatFlags(Flags));
+  return true;
+}
+
+TColor TSystemStyle::GetStyleColor(TStyleColor AColor) const {
+  switch (AColor) {
+    case scBorder: return ColorToRGB(clWindowFrame);
+    case scButtonDisabled: case scButtonFocused: case scButtonHot: case scButtonNormal: case scButtonPressed:
+    case scPanel: case scPanelDisabled: case scSplitter: case scGenericBackground: case scWindow:
+    case scCategoryPanelGroup:
+      return ColorToRGB(clBtnFace);
+    case scComboBoxDisabled: case scEditDisabled: case scListBoxDisabled:
+      return ColorToRGB(clBtnFace);
+    default:
+      return ColorToRGB(clWindow);
+  }
+}
+
+TColor TSystemStyle::GetStyleFontColor(TStyleFont AFont) const {
+  switch (AFont) {
+    case sfButtonTextDisabled: return ColorToRGB(clGrayText);
+    case sfButtonTextNormal: return ColorToRGB(clBtnText);
+    case sfCaptionTextNormal: return ColorToRGB(clCaptionText);
+    case sfToolItemTextSelected: return ColorToRGB(clHighlightText);
+    default: return ColorToRGB(clWindowText);
+  }
 }
 
 TCustomStyleServices* TStyleManager::ActiveStyle() {

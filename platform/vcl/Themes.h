@@ -7,9 +7,16 @@
 // drawing interface's start and end) and the style-hook registry.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "Messages.h"
+#include "SysUtils.h"
+
+class TControl;
 
 enum TThemedElement {
   teButton, teClock, teComboBox, teEdit, teExplorerBar, teHeader, teListView, teMenu, tePage, teProgress,
@@ -114,10 +121,9 @@ class TCustomStyleServices {
   virtual TThemedElementDetails GetElementDetails(TThemedStartPanel ADetail);
   virtual TThemedElementDetails GetElementDetails(TThemedHeader ADetail);
 
+  // Every call is written to the style drawing log (ZvStyleDrawLog).
   bool DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect = nullptr,
-                   int DPI = 0) {
-    return DoDrawElement(DC, Details, R, ClipRect, DPI);
-  }
+                   int DPI = 0);
   bool DrawText(HDC DC, const TThemedElementDetails& Details, StringView S, TRect& R, TTextFormat Flags,
                 const TStyleTextOptions& Options, int DPI = 0) {
     return DoDrawText(DC, Details, S, R, Flags, Options, DPI);
@@ -140,31 +146,92 @@ class TCustomStyleServices {
                                        TRect& ContentRect);
 };
 
-// The system look: disabled here, draws nothing, shows the platform's
-// default palette.
+// The system look. Switched off at start (this platform has no system
+// look, so the framework picks its own); tests switch it on
+// (TStyleManager::SetSystemStyleEnabled), and then it draws every element
+// from a built-in table (SystemElementColor) in the platform's default
+// palette. Switched off it draws nothing: controls paint the classic way
+// (DrawFrameControl, DrawEdge).
 class TSystemStyle : public TCustomStyleServices {
  public:
   UnicodeString Name() const override { return u"Windows"; }
-  bool Enabled() const override { return false; }
+  bool Enabled() const override;
   bool IsSystemStyle() const override { return true; }
+  TColor GetStyleColor(TStyleColor AColor) const override;
+  TColor GetStyleFontColor(TStyleFont AFont) const override;
+  // The table: the fill of an element's part in a state (clNone: the
+  // element is not drawn).
+  static TColor SystemElementColor(const TThemedElementDetails& Details);
 
  protected:
-  bool DoDrawElement(HDC, const TThemedElementDetails&, const TRect&, const TRect*, int) override { return false; }
-  bool DoDrawText(HDC, const TThemedElementDetails&, StringView, TRect&, TTextFormat, const TStyleTextOptions&,
-                  int) override {
-    return false;
-  }
+  bool DoDrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect,
+                     int DPI) override;
+  bool DoDrawText(HDC DC, const TThemedElementDetails& Details, StringView S, TRect& R, TTextFormat Flags,
+                  const TStyleTextOptions& Options, int DPI) override;
 };
 
+// What a style hook answers: it lives per control while a custom style is
+// active and sees every message before the control does. A hook that
+// handles a message sets Handled; the control then does not see it.
+class TStyleHook {
+ public:
+  explicit TStyleHook(TControl* AControl) : fControl(AControl) {}
+  TStyleHook(const TStyleHook&) = delete;
+  TStyleHook& operator=(const TStyleHook&) = delete;
+  virtual ~TStyleHook() = default;
+  TControl* Control() const { return fControl; }
+  bool Handled() const { return fHandled; }
+  // Runs WndProc; true when the hook handled the message.
+  bool HandleMessage(TMessage& Message);
+
+ protected:
+  virtual void WndProc(TMessage& Message) {}
+  void SetHandled(bool AValue) { fHandled = AValue; }
+  // The control's own handling of the message (its Dispatch).
+  void CallDefaultProc(TMessage& Message);
+
+ private:
+  TControl* fControl;
+  bool fHandled = false;
+};
+using TStyleHookFactory = std::function<std::unique_ptr<TStyleHook>(TControl*)>;
+
+ZRL_DECLARE_EXCEPTION(EStyleEngineException, Exception);
+
+// A free-standing function for every form and control, as the style
+// broadcasts send: forms in the screen's order, each form before its
+// controls, controls depth-first in their parent's Controls order.
+void ZvForEveryControl(const std::function<void(TControl*)>& AProc);
+// Sends the message to every form and control in that order.
+void ZvSendToEveryControl(UINT AMsg, WPARAM AWParam = 0, LPARAM ALParam = 0);
+
 // The style engine and its hook registry: a style hook class registered
-// for a control class (both by class name).
+// for a control class (both by class name). A registration serves the
+// exact class only, never its descendants; the latest registration for a
+// class wins. The hook classes themselves are made through the factories
+// of RegisterStyleHookClass; a registration whose hook class has no
+// factory makes no hook.
 class TStyleEngine {
  public:
   TStyleEngine() = delete;
+  // A pair registered twice raises EStyleEngineException.
   static void RegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass);
   static void UnRegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass);
   static bool IsStyleHookRegistered(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass);
   static int StyleHookCount();
+  // The factory of a hook class (a later one replaces an earlier one; an
+  // empty one removes it).
+  static void RegisterStyleHookClass(const UnicodeString& AStyleHookClass, TStyleHookFactory AFactory);
+  // The hook of a control (made on first use), nullptr when no custom
+  // style is active or no hook is registered for its class.
+  static TStyleHook* FindHook(TControl* AControl);
+  // Called by controls before their own handling of a message.
+  static bool HandleMessage(TControl* AControl, TMessage& Message);
+  // Called by a control's destructor: its hook goes.
+  static void ControlDestroyed(TControl* AControl);
+  // Every hook goes (style change, registration change).
+  static void ReleaseHooks();
+  static int LiveHookCount();
 };
 // An engine class as a value: the engine's name, empty for none.
 using TStyleEngineClass = const char16_t*;
@@ -180,8 +247,18 @@ class TStyleManager {
   static void UnRegisterStyle(TCustomStyleServices* AStyle);
   static bool IsRegistered(const TCustomStyleServices* AStyle);
   // Makes the style active (registering it); nullptr activates the system
-  // style.
+  // style. A change of the active style renews the hooks and sends
+  // CM_STYLECHANGED to every form and control (then repaints them).
   static void SetStyle(TCustomStyleServices* AStyle);
+  // Switches the system style's drawing on or off (off at start); a
+  // change while the system style is active is a style change.
+  static void SetSystemStyleEnabled(bool AValue);
+  // Styles off: the system style is active and does not draw.
+  static bool StylesOff() { return !ActiveStyle()->Enabled(); }
+  // A style other than the system style is active.
+  static bool IsCustomStyleActive() { return !ActiveStyle()->IsSystemStyle(); }
+  // What a style change does (also after SetSystemStyleEnabled).
+  static void NotifyStyleChanged();
   static TCustomStyleServices* ActiveStyle();
   static TCustomStyleServices* SystemStyle();
   static uint32_t SystemHooks();
@@ -196,3 +273,9 @@ class TStyleManager {
 
 // The active style.
 inline TCustomStyleServices* StyleServices() { return TStyleManager::ActiveStyle(); }
+
+// Every DrawElement and DrawFrameControl call as a text line
+// ("DrawElement Windows Button 3 1 0,0,13,13").
+std::vector<std::string> ZvStyleDrawLog();
+void ZvClearStyleDrawLog();
+void ZvStyleDrawLogAdd(std::string ALine);

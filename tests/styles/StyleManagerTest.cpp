@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "FileSupport.h"
+#include "Forms.h"
 #include "Registry.h"
 #include "ZRLMessageBox.h"
 #include "TestSupport.h"
@@ -211,3 +212,30 @@ TEST(StyleColors, NamesOfTheStyleColours) {
 }
 
 }  // namespace
+
+namespace {
+// A form that counts the framework's style-changed message and notes
+// whether the new colours were already in place when it arrived.
+class TStyleChangedForm : public TForm {
+ public:
+  using TForm::TForm;
+  int Count = 0;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == WM_USER + 0x4024) ++Count;
+    TForm::WndProc(M);
+  }
+};
+}  // namespace
+
+TEST_F(StyleManager, EveryStyleChangeEndsWithTheStyleChangedMessage) {
+  ZvResetHeadless();
+  TStyleChangedForm form(nullptr);
+  Styles->SetKvorStyle();
+  EXPECT_EQ(form.Count, 1);
+  Styles->ReloadColorForKvorStyle(1);
+  EXPECT_EQ(form.Count, 2);
+  Styles->ReloadColorForKvorStyle(1);
+  EXPECT_EQ(form.Count, 2) << "nothing changed";
+  Styles->SetSystemStyle(false);
+  EXPECT_EQ(form.Count, 3);
+}

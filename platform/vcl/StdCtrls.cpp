@@ -1,0 +1,221 @@
+#include "StdCtrls.h"
+
+#include "Styles.h"
+
+namespace {
+
+// The text as drawn: "&" markers dropped ("&&" stays one "&").
+UnicodeString StripAccel(const UnicodeString& S) {
+  UnicodeString r;
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != u'&') {
+      r += S[i];
+    } else if (i + 1 < S.size() && S[i + 1] == u'&') {
+      r += u'&';
+      ++i;
+    }
+  }
+  return r;
+}
+
+inline uint16_t HiWord(WPARAM W) { return static_cast<uint16_t>((W >> 16) & 0xFFFF); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TCustomLabel
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  fWidth = 65;
+  fHeight = 17;
+  fParentColor = true;
+  AdjustBounds();
+}
+
+void TCustomLabel::SetAutoSize(bool v) {
+  fAutoSize = v;
+  AdjustBounds();
+}
+void TCustomLabel::SetWordWrap(bool v) {
+  fWordWrap = v;
+  AdjustBounds();
+  Invalidate();
+}
+void TCustomLabel::SetAlignment(TAlignment v) {
+  fAlignment = v;
+  Invalidate();
+}
+void TCustomLabel::SetLayout(TTextLayout v) {
+  fLayout = v;
+  Invalidate();
+}
+void TCustomLabel::SetShowAccelChar(bool v) {
+  fShowAccelChar = v;
+  AdjustBounds();
+  Invalidate();
+}
+void TCustomLabel::SetTransparent(bool v) {
+  fTransparent = v;
+  Invalidate();
+}
+void TCustomLabel::SetEllipsisEnd(bool v) {
+  fEllipsis = v;
+  Invalidate();
+}
+
+void TCustomLabel::SetText(const UnicodeString& AValue) {
+  if (AValue == fText) return;
+  TGraphicControl::SetText(AValue);
+  AdjustBounds();
+  Invalidate();
+}
+
+uint32_t TCustomLabel::TextFlags() const {
+  uint32_t f = fWordWrap ? DT_WORDBREAK : 0;
+  if (fAlignment == taRightJustify) f |= DT_RIGHT;
+  if (fAlignment == taCenter) f |= DT_CENTER;
+  if (!fShowAccelChar) f |= DT_NOPREFIX;
+  if (fEllipsis) f |= DT_END_ELLIPSIS;
+  return f;
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!fAutoSize || (fControlState.Contains(csReadingState))) return;
+  UnicodeString shown = fShowAccelChar ? StripAccel(fText) : fText;
+  if (shown.empty()) shown = u" ";
+  int w = fWordWrap ? fWidth : ZvFixedTextWidth(fFont, shown);
+  int lines = 1;
+  if (fWordWrap && w > 0) {
+    // Fixed metrics: whole words per line, as the text call breaks them.
+    int lineWidth = 0;
+    size_t start = 0;
+    while (start <= shown.size()) {
+      size_t blank = shown.find(u' ', start);
+      UnicodeString word = shown.substr(start, blank == UnicodeString::npos ? UnicodeString::npos : blank - start);
+      int ww = ZvFixedTextWidth(fFont, word);
+      int sep = lineWidth > 0 ? ZvFixedTextWidth(fFont, u" ") : 0;
+      if (lineWidth > 0 && lineWidth + sep + ww > w) {
+        ++lines;
+        lineWidth = ww;
+      } else {
+        lineWidth += sep + ww;
+      }
+      if (blank == UnicodeString::npos) break;
+      start = blank + 1;
+    }
+  }
+  int h = lines * ZvFixedTextHeight(fFont);
+  int left = fLeft;
+  if (!fWordWrap && fAlignment == taRightJustify) left = fLeft + fWidth - w;
+  SetBounds(left, fTop, w, h);
+}
+
+void TCustomLabel::Paint() {
+  TZvCanvas* c = Canvas();
+  if (!c) return;
+  TRect r = Rect(0, 0, fWidth, fHeight);
+  if (!fTransparent) {
+    c->SetBrushColor(ColorToRGB(fColor));
+    c->FillRect(r);
+  }
+  TColor text = fEnabled ? fFont.Color : clGrayText;
+  if (TStyleManager::IsCustomStyleActive()) text = StyleServices()->GetStyleFontColor(fEnabled ? sfTextLabelNormal : sfButtonTextDisabled);
+  c->SetTextColor(ColorToRGB(text));
+  uint32_t flags = TextFlags();
+  if (fLayout != tlTop) {
+    TRect calc = r;
+    c->DrawText(fText, calc, flags | DT_CALCRECT);
+    int off = fLayout == tlBottom ? r.Height() - calc.Height() : (r.Height() - calc.Height()) / 2;
+    r.Top += off;
+  }
+  c->DrawText(fText, r, flags);
+}
+
+void TCustomLabel::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGCHAR && fFocusControl && fEnabled && fShowAccelChar &&
+      IsAccel(static_cast<uint16_t>(Message.WParam), fText) && fFocusControl->CanFocus()) {
+    fFocusControl->SetFocus();
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == CM_FONTCHANGED) AdjustBounds();
+  TGraphicControl::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomCheckBox
+
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  fWidth = 97;
+  fHeight = 17;
+  fTabStop = true;
+  fParentColor = true;
+}
+
+void TCustomCheckBox::CreateParams(TCreateParams& AParams) {
+  TCustomControl::CreateParams(AParams);
+  AParams.WinClassName = u"BUTTON";
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState AValue) {
+  if (fState == AValue) return;
+  fState = AValue;
+  Invalidate();
+  if (!fClicksDisabled) Click();
+}
+
+void TCustomCheckBox::Toggle() {
+  switch (fState) {
+    case cbUnchecked: SetState(fAllowGrayed ? cbGrayed : cbChecked); break;
+    case cbGrayed: SetState(cbChecked); break;
+    case cbChecked: SetState(cbUnchecked); break;
+  }
+}
+
+void TCustomCheckBox::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case BM_GETCHECK:
+      Message.Result = fState == cbChecked ? BST_CHECKED : fState == cbGrayed ? BST_INDETERMINATE : BST_UNCHECKED;
+      return;
+    case BM_SETCHECK: {
+      // The native state changes without a click.
+      bool old = fClicksDisabled;
+      fClicksDisabled = true;
+      SetState(Message.WParam == BST_CHECKED ? cbChecked : Message.WParam == BST_INDETERMINATE ? cbGrayed : cbUnchecked);
+      fClicksDisabled = old;
+      return;
+    }
+    case BM_CLICK:
+      if (fEnabled) Toggle();
+      return;
+    case CN_COMMAND:
+      if (HiWord(Message.WParam) == BN_CLICKED && fEnabled) Toggle();
+      return;
+    default:
+      TCustomControl::Dispatch(Message);
+  }
+}
+
+void TCustomCheckBox::Paint() {
+  TZvCanvas* c = Canvas();
+  if (!c) return;
+  int top = (fHeight - kBoxSize) / 2;
+  TRect box = Rect(0, top, kBoxSize, top + kBoxSize);
+  TCustomStyleServices* style = StyleServices();
+  if (!style->Enabled()) {
+    UINT state = DFCS_BUTTONCHECK;
+    if (fState == cbChecked) state |= DFCS_CHECKED;
+    if (fState == cbGrayed) state |= DFCS_BUTTON3STATE | DFCS_CHECKED;
+    if (!fEnabled) state |= DFCS_INACTIVE;
+    DrawFrameControl(c, box, DFC_BUTTON, state);
+    c->SetTextColor(ColorToRGB(fEnabled ? fFont.Color : clGrayText));
+  } else {
+    TThemedButton detail =
+        fState == cbChecked ? (fEnabled ? tbCheckBoxCheckedNormal : tbCheckBoxCheckedDisabled)
+                            : (fEnabled ? tbCheckBoxUncheckedNormal : tbCheckBoxUncheckedDisabled);
+    style->DrawElement(c, style->GetElementDetails(detail), box);
+    c->SetTextColor(style->GetStyleFontColor(fEnabled ? sfButtonTextNormal : sfButtonTextDisabled));
+  }
+  TRect text = Rect(kBoxSize + 4, 0, fWidth, fHeight);
+  c->DrawText(fText, text, DT_SINGLELINE | DT_VCENTER);
+}

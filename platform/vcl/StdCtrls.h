@@ -1,0 +1,95 @@
+// Standard controls of the visual class library, as deep as the framework
+// uses them so far: the label (a graphic control sized by its text) and
+// the check box (three states, the click cycle, painting in each style
+// mode). Their rules stand in docs/contracts/controls.md.
+#pragma once
+
+#include "Controls.h"
+#include "Themes.h"
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+class TCustomLabel : public TGraphicControl {
+ public:
+  explicit TCustomLabel(TComponent* AOwner);
+
+  bool AutoSize() const { return fAutoSize; }
+  void SetAutoSize(bool AValue);
+  bool WordWrap() const { return fWordWrap; }
+  void SetWordWrap(bool AValue);
+  TAlignment Alignment() const { return fAlignment; }
+  void SetAlignment(TAlignment AValue);
+  TTextLayout Layout() const { return fLayout; }
+  void SetLayout(TTextLayout AValue);
+  // "&" marks the accelerator (not drawn, not measured); off: drawn as is.
+  bool ShowAccelChar() const { return fShowAccelChar; }
+  void SetShowAccelChar(bool AValue);
+  bool Transparent() const { return fTransparent; }
+  void SetTransparent(bool AValue);
+  bool EllipsisEnd() const { return fEllipsis; }
+  void SetEllipsisEnd(bool AValue);
+  TWinControl* FocusControl() const { return fFocusControl; }
+  void SetFocusControl(TWinControl* AValue) { fFocusControl = AValue; }
+  void SetText(const UnicodeString& AValue) override;
+
+  // The DrawText flags of the label's settings.
+  uint32_t TextFlags() const;
+  // Sizes the label to its text (AutoSize), keeping the anchored side.
+  void AdjustBounds();
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  bool fAutoSize = true, fWordWrap = false, fShowAccelChar = true, fTransparent = false, fEllipsis = false;
+  TAlignment fAlignment = taLeftJustify;
+  TTextLayout fLayout = tlTop;
+  TWinControl* fFocusControl = nullptr;
+};
+
+class TLabel : public TCustomLabel {
+ public:
+  using TCustomLabel::TCustomLabel;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+// The button messages and notifications the standard buttons answer.
+enum : UINT { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_CLICK = 0x00F5 };
+enum : WPARAM { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+enum : UINT { BN_CLICKED = 0 };
+
+// A check box over the native button window class "BUTTON".
+class TCustomCheckBox : public TCustomControl {
+ public:
+  explicit TCustomCheckBox(TComponent* AOwner);
+
+  TCheckBoxState State() const { return fState; }
+  // Fires Click on a change unless clicks are disabled.
+  void SetState(TCheckBoxState AValue);
+  bool Checked() const { return fState == cbChecked; }
+  void SetChecked(bool AValue) { SetState(AValue ? cbChecked : cbUnchecked); }
+  bool AllowGrayed() const { return fAllowGrayed; }
+  void SetAllowGrayed(bool AValue) { fAllowGrayed = AValue; }
+  bool ClicksDisabled() const { return fClicksDisabled; }
+  void SetClicksDisabled(bool AValue) { fClicksDisabled = AValue; }
+  // The user's click: unchecked, then grayed (AllowGrayed), then checked.
+  virtual void Toggle();
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  // The size of the box at 96 DPI.
+  static constexpr int kBoxSize = 13;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+
+ private:
+  TCheckBoxState fState = cbUnchecked;
+  bool fAllowGrayed = false;
+  bool fClicksDisabled = false;
+};
+
+class TCheckBox : public TCustomCheckBox {
+ public:
+  using TCustomCheckBox::TCustomCheckBox;
+};

@@ -1,0 +1,37 @@
+// The classic drawing controls use with styles off (the system's frame
+// controls and edges), and the style-hook bases that the framework's
+// hooks derive from. Every frame-control call is written to the style
+// drawing log ("DrawFrameControl 4 1024 0,0,13,13": type, state, rect).
+#pragma once
+
+#include "Themes.h"
+
+enum : UINT { DFC_CAPTION = 1, DFC_MENU = 2, DFC_SCROLL = 3, DFC_BUTTON = 4 };
+enum : UINT {
+  DFCS_BUTTONCHECK = 0x0000, DFCS_BUTTONRADIOIMAGE = 0x0001, DFCS_BUTTONRADIOMASK = 0x0002,
+  DFCS_BUTTONRADIO = 0x0004, DFCS_BUTTON3STATE = 0x0008, DFCS_BUTTONPUSH = 0x0010,
+  DFCS_SCROLLUP = 0x0000, DFCS_SCROLLDOWN = 0x0001, DFCS_SCROLLLEFT = 0x0002, DFCS_SCROLLRIGHT = 0x0003,
+  DFCS_INACTIVE = 0x0100, DFCS_PUSHED = 0x0200, DFCS_CHECKED = 0x0400, DFCS_FLAT = 0x4000, DFCS_MONO = 0x8000
+};
+enum : UINT { BDR_RAISEDOUTER = 1, BDR_SUNKENOUTER = 2, BDR_RAISEDINNER = 4, BDR_SUNKENINNER = 8 };
+enum : UINT { EDGE_RAISED = 5, EDGE_SUNKEN = 10, EDGE_ETCHED = 6, EDGE_BUMP = 9 };
+enum : UINT { BF_LEFT = 1, BF_TOP = 2, BF_RIGHT = 4, BF_BOTTOM = 8, BF_RECT = 15, BF_ADJUST = 0x2000 };
+
+// The classic look of a button, check box, radio button or scroll arrow.
+bool DrawFrameControl(HDC DC, const TRect& R, UINT AType, UINT AState);
+// Edges of the classic look; BF_ADJUST shrinks R by the edges drawn.
+bool DrawEdge(HDC DC, TRect& R, UINT AEdge, UINT AFlags);
+
+// A hook that follows the mouse: whether it is over the control, and
+// which part of it is hot.
+class TMouseTrackControlStyleHook : public TStyleHook {
+ public:
+  using TStyleHook::TStyleHook;
+  bool MouseInControl() const { return fMouseInControl; }
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+  bool fMouseInControl = false;
+};
