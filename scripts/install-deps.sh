@@ -11,6 +11,7 @@ PKGS=(
   libssl-dev
   libcairo2-dev libfontconfig-dev
   libpng-dev libjpeg62-turbo-dev
+  libpango1.0-dev libharfbuzz-dev fontconfig fonts-dejavu-core fonts-liberation2
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -14,6 +14,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   if ls tests | grep -q '^collections$'; then
     # Only the locking and task tests run under ThreadSanitizer: build just them.

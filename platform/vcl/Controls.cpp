@@ -50,6 +50,29 @@ int ZvFixedTextHeight(const TFont& AFont) {
   return MulDiv(13, h, 11);
 }
 
+namespace {
+
+class TZvFixedTextMetrics : public TZvTextMetrics {
+ public:
+  int TextWidth(const TFont& AFont, StringView AText) override { return ZvFixedTextWidth(AFont, AText); }
+  int TextHeight(const TFont& AFont) override { return ZvFixedTextHeight(AFont); }
+};
+
+TZvFixedTextMetrics gFixedMetrics;
+std::atomic<TZvTextMetrics*> gTextMetrics{nullptr};
+
+}  // namespace
+
+TZvTextMetrics& ZvTextMetrics() {
+  TZvTextMetrics* p = gTextMetrics.load();
+  return p ? *p : gFixedMetrics;
+}
+
+TZvTextMetrics* ZvSetTextMetrics(TZvTextMetrics* AProvider) {
+  TZvTextMetrics* old = gTextMetrics.exchange(AProvider);
+  return old ? old : &gFixedMetrics;
+}
+
 bool IsAccel(uint16_t AKey, StringView ACaption) {
   for (size_t i = 0; i + 1 < ACaption.size(); ++i) {
     if (ACaption[i] != u'&') continue;

@@ -65,6 +65,20 @@ struct TFont {
 int ZvFixedTextWidth(const TFont& AFont, StringView AText);
 int ZvFixedTextHeight(const TFont& AFont);
 
+// Where canvases take their text metrics from. The fixed metrics above are
+// the default; a shaping backend (the pango one) can be installed instead.
+class TZvTextMetrics {
+ public:
+  virtual ~TZvTextMetrics() = default;
+  virtual int TextWidth(const TFont& AFont, StringView AText) = 0;
+  virtual int TextHeight(const TFont& AFont) = 0;
+};
+// The provider in use (the fixed one unless another was set).
+TZvTextMetrics& ZvTextMetrics();
+// Installs a provider (nullptr: back to the fixed one) and answers the one
+// it replaces; the caller keeps ownership of both.
+TZvTextMetrics* ZvSetTextMetrics(TZvTextMetrics* AProvider);
+
 struct TMargins {
   int Left = 3, Top = 3, Right = 3, Bottom = 3;
 };

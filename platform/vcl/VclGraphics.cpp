@@ -303,8 +303,8 @@ void TCanvas::DrawFocusRect(const TRect& R) {
 TColor TCanvas::Pixel(int X, int Y) const { return fTarget->GetPixel(X, Y); }
 void TCanvas::SetPixel(int X, int Y, TColor AColor) { fTarget->SetPixel(X, Y, AColor); }
 
-int TCanvas::TextWidth(StringView AText) const { return ZvFixedTextWidth(Font, AText); }
-int TCanvas::TextHeight(StringView) const { return ZvFixedTextHeight(Font); }
+int TCanvas::TextWidth(StringView AText) const { return ZvTextMetrics().TextWidth(Font, AText); }
+int TCanvas::TextHeight(StringView) const { return ZvTextMetrics().TextHeight(Font); }
 TSize TCanvas::TextExtent(StringView AText) const { return TSize{TextWidth(AText), TextHeight(AText)}; }
 
 void TCanvas::TextOut(int X, int Y, StringView AText) {
@@ -317,7 +317,7 @@ void TCanvas::TextOut(int X, int Y, StringView AText) {
   if (dynamic_cast<TZvRecordingCanvas*>(fTarget)) return;
   TZvFont f;
   f.Name = Font.Name;
-  f.Height = std::max(1, ZvFixedTextHeight(Font) * 11 / 13);
+  f.Height = std::max(1, TextHeight(u"") * 11 / 13);
   f.Color = Font.Color;
   fTarget->SetFont(f);
   fTarget->TZvCanvas::TextOut(X, Y, AText);
@@ -338,7 +338,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, StringView AText) {
 
 int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
   TTextLine all = (AFlags & DT_NOPREFIX) ? TTextLine{UnicodeString(AText), -1} : StripPrefix(AText);
-  int lh = ZvFixedTextHeight(Font), width = R.Width();
+  int lh = TextHeight(u""), width = R.Width();
   std::vector<TTextLine> lines;
   std::vector<UnicodeString> paragraphs;
   if (AFlags & DT_SINGLELINE) {

@@ -1,0 +1,87 @@
+#include "PangoText.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <mutex>
+
+struct TZvPangoTextMetrics::TImpl {
+  FcConfig* Config = nullptr;
+  PangoFontMap* FontMap = nullptr;
+  PangoContext* Context = nullptr;
+  PangoLayout* Layout = nullptr;
+  std::mutex Lock;  // one layout serves every call
+
+  void Describe(const TFont& AFont) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, U8(AFont.Name).c_str());
+    int h = AFont.Height < 0 ? -AFont.Height : AFont.Height;
+    pango_font_description_set_absolute_size(d, static_cast<double>(h > 0 ? h : 11) * PANGO_SCALE);
+    pango_font_description_set_weight(d, AFont.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, AFont.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(Layout, d);
+    pango_font_description_free(d);
+  }
+
+  // The logical pixel size of the shaped text.
+  TSize Measure(const TFont& AFont, const std::string& AText) {
+    std::lock_guard<std::mutex> g(Lock);
+    Describe(AFont);
+    pango_layout_set_text(Layout, AText.data(), static_cast<int>(AText.size()));
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(Layout, &w, &h);
+    return TSize{w, h};
+  }
+};
+
+TZvPangoTextMetrics::TZvPangoTextMetrics(const std::string& AConfigFile) : fImpl(std::make_unique<TImpl>()) {
+  fImpl->Config = FcConfigCreate();
+  if (!FcConfigParseAndLoad(fImpl->Config, reinterpret_cast<const FcChar8*>(AConfigFile.c_str()), FcTrue) ||
+      !FcConfigBuildFonts(fImpl->Config)) {
+    FcConfigDestroy(fImpl->Config);
+    fImpl->Config = nullptr;
+    throw EZvFontConfig(u"Cannot read the font configuration " + UTF8ToString(AConfigFile));
+  }
+  fImpl->FontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  if (!fImpl->FontMap) {
+    FcConfigDestroy(fImpl->Config);
+    throw EZvFontConfig(u"No fontconfig font map");
+  }
+  // The font map takes its own reference to the configuration.
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fImpl->FontMap), fImpl->Config);
+  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fImpl->FontMap), 96.0);
+  fImpl->Context = pango_font_map_create_context(fImpl->FontMap);
+  fImpl->Layout = pango_layout_new(fImpl->Context);
+}
+
+TZvPangoTextMetrics::~TZvPangoTextMetrics() {
+  if (fImpl->Layout) g_object_unref(fImpl->Layout);
+  if (fImpl->Context) g_object_unref(fImpl->Context);
+  if (fImpl->FontMap) {
+    pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fImpl->FontMap));
+    g_object_unref(fImpl->FontMap);
+  }
+  if (fImpl->Config) FcConfigDestroy(fImpl->Config);
+}
+
+int TZvPangoTextMetrics::TextWidth(const TFont& AFont, StringView AText) {
+  return fImpl->Measure(AFont, U8(AText)).cx;
+}
+
+int TZvPangoTextMetrics::TextHeight(const TFont& AFont) { return fImpl->Measure(AFont, "Xg").cy; }
+
+UnicodeString TZvPangoTextMetrics::ResolvedFamily(const TFont& AFont) {
+  std::lock_guard<std::mutex> g(fImpl->Lock);
+  fImpl->Describe(AFont);
+  PangoFont* f = pango_font_map_load_font(fImpl->FontMap, fImpl->Context,
+                                          pango_layout_get_font_description(fImpl->Layout));
+  if (!f) return UnicodeString();
+  PangoFontDescription* d = pango_font_describe(f);
+  UnicodeString r = UTF8ToString(pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "");
+  pango_font_description_free(d);
+  g_object_unref(f);
+  return r;
+}
+
+std::string ZvProjectFontConfigFile() { return OLVAR_FONTS_CONF; }
