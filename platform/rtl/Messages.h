@@ -126,6 +126,16 @@ struct TWMKey {
 };
 inline constexpr uint32_t KF_ALTDOWN_BIT = 1u << 29;
 
+// WM_NCHITTEST answers; the mouse keys of the mouse messages' wParam.
+enum : int { HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };
+enum : uint32_t { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+inline constexpr int WHEEL_DELTA = 120;
+inline LPARAM ZvPointToLParam(int X, int Y) {
+  return static_cast<LPARAM>(static_cast<uint16_t>(X) | (static_cast<uint32_t>(static_cast<uint16_t>(Y)) << 16));
+}
+inline int ZvLParamX(LPARAM L) { return static_cast<int16_t>(L & 0xFFFF); }
+inline int ZvLParamY(LPARAM L) { return static_cast<int16_t>((L >> 16) & 0xFFFF); }
+
 // The mouse messages' record over a TMessage: the key state and the client
 // position.
 struct TWMMouse {

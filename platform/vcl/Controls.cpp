@@ -144,9 +144,146 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   fControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }
 
+namespace {
+TControl* gMouseControl = nullptr;    // under the mouse
+TControl* gCaptureControl = nullptr;  // holding the capture
+}  // namespace
+
+TControl* ZvMouseControl() { return gMouseControl; }
+
+void ZvSetMouseControl(TControl* AControl) {
+  if (AControl == gMouseControl) return;
+  TControl* old = gMouseControl;
+  gMouseControl = AControl;
+  if (old) old->Perform(CM_MOUSELEAVE);
+  if (AControl && gMouseControl == AControl) AControl->Perform(CM_MOUSEENTER);
+}
+
+void ZvResetMouse() { gMouseControl = gCaptureControl = nullptr; }
+
 TControl::~TControl() {
   TStyleEngine::ControlDestroyed(this);
+  if (gMouseControl == this) gMouseControl = nullptr;
+  if (gCaptureControl == this) gCaptureControl = nullptr;
   if (fParent) fParent->RemoveControl(this);
+}
+
+bool TControl::MouseCapture() const { return gCaptureControl == this; }
+
+void TControl::SetMouseCapture(bool AValue) {
+  if (AValue == MouseCapture()) return;
+  if (AValue) {
+    TWinControl* w = dynamic_cast<TWinControl*>(this);
+    if (!w) w = fParent;
+    if (!w || !w->HandleAllocated()) return;
+    gCaptureControl = this;
+    SetCapture(w->Handle());
+  } else {
+    gCaptureControl = nullptr;
+    ReleaseCapture();
+  }
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  return handled;
+}
+
+namespace {
+
+TShiftState MouseKeysToShift(WPARAM AKeys) {
+  TShiftState s = 0;
+  if (AKeys & MK_SHIFT) s |= 1;
+  if (AKeys & MK_CONTROL) s |= 4;
+  if (AKeys & MK_LBUTTON) s |= ssLeft;
+  if (AKeys & MK_RBUTTON) s |= ssRight;
+  if (AKeys & MK_MBUTTON) s |= ssMiddle;
+  return s;
+}
+
+// Button and kind of a mouse button message: 0 none, 1 down, 2 double, 3 up.
+int ButtonMessage(UINT AMsg, TMouseButton& AButton) {
+  switch (AMsg) {
+    case WM_LBUTTONDOWN: AButton = mbLeft; return 1;
+    case WM_LBUTTONDBLCLK: AButton = mbLeft; return 2;
+    case WM_LBUTTONUP: AButton = mbLeft; return 3;
+    case WM_RBUTTONDOWN: AButton = mbRight; return 1;
+    case WM_RBUTTONDBLCLK: AButton = mbRight; return 2;
+    case WM_RBUTTONUP: AButton = mbRight; return 3;
+    case WM_MBUTTONDOWN: AButton = mbMiddle; return 1;
+    case WM_MBUTTONUP: AButton = mbMiddle; return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Mouse messages of a control: false when the message is none of them.
+static bool ControlMouseMessage(TControl* C, TMessage& Message) {
+  int x = ZvLParamX(Message.LParam), y = ZvLParamY(Message.LParam);
+  TShiftState shift = MouseKeysToShift(Message.WParam);
+  TMouseButton button = mbLeft;
+  switch (int kind = ButtonMessage(Message.Msg, button)) {
+    case 1:
+    case 2:
+      if (C->ControlStyle().Contains(csCaptureMouse)) C->SetMouseCapture(true);
+      if (button == mbLeft && C->ControlStyle().Contains(csClickEvents)) C->ControlState().Include(csLButtonDown);
+      if (kind == 2) {
+        C->DblClick();
+        shift |= ssDouble;
+      }
+      C->MouseDownHook(button, shift, x, y);
+      return true;
+    case 3: {
+      if (C->MouseCapture()) C->SetMouseCapture(false);
+      bool click = button == mbLeft && C->ControlState().Contains(csLButtonDown);
+      if (button == mbLeft) C->ControlState().Exclude(csLButtonDown);
+      TRect r = C->ClientRect();
+      if (click && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) C->Click();
+      C->MouseUpHook(button, shift, x, y);
+      return true;
+    }
+  }
+  switch (Message.Msg) {
+    case WM_MOUSEMOVE: C->MouseMoveHook(shift, x, y); return true;
+    case WM_CANCELMODE:
+      // The press ends without a click.
+      C->ControlState().Exclude(csLButtonDown);
+      if (C->MouseCapture()) C->SetMouseCapture(false);
+      return true;
+    case CM_MOUSEENTER:
+      if (C->OnMouseEnter) C->OnMouseEnter(C);
+      return true;
+    case CM_MOUSELEAVE:
+      if (C->OnMouseLeave) C->OnMouseLeave(C);
+      return true;
+    case WM_MOUSEWHEEL: Message.Result = C->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam); return true;
+    case CM_MOUSEWHEEL: {
+      int delta = static_cast<int16_t>((Message.WParam >> 16) & 0xFFFF);
+      TPoint pos{ZvLParamX(Message.LParam), ZvLParamY(Message.LParam)};
+      if (C->WheelHook(MouseKeysToShift(Message.WParam & 0xFFFF), delta, pos)) Message.Result = 1;
+      else if (C->Parent()) Message.Result = C->Parent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+      return true;
+    }
+  }
+  return false;
 }
 
 TComponent* TControl::GetParentComponent() { return fParent; }
@@ -309,14 +446,8 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
     case CM_TEXTCHANGED: Invalidate(); return;
-    case WM_LBUTTONDOWN: fControlState.Include(csLButtonDown); return;
-    case WM_LBUTTONUP:
-      if (fControlState.Contains(csLButtonDown)) {
-        fControlState.Exclude(csLButtonDown);
-        Click();
-      }
-      return;
   }
+  if (ControlMouseMessage(this, Message)) return;
   DefaultHandler(Message);
 }
 
@@ -858,8 +989,47 @@ bool TWinControl::IsKeyMsg(MSG& AMsg) {
   return c->Perform(CN_BASE + AMsg.message, AMsg.wParam, AMsg.lParam) != 0;
 }
 
+TControl* TWinControl::ControlAtPos(TPoint APoint) {
+  for (size_t i = fControls.size(); i-- > 0;) {
+    TControl* c = fControls[i];
+    if (dynamic_cast<TWinControl*>(c) || !c->Visible() || !c->Enabled()) continue;
+    if (APoint.X >= c->Left() && APoint.X < c->Left() + c->Width() && APoint.Y >= c->Top() &&
+        APoint.Y < c->Top() + c->Height())
+      return c;
+  }
+  return nullptr;
+}
+
 void TWinControl::Dispatch(TMessage& Message) {
+  if ((Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) ||
+      Message.Msg == WM_CANCELMODE) {
+    // A graphic child holding the capture, else the one under the point.
+    TControl* child = gCaptureControl && gCaptureControl->Parent() == this ? gCaptureControl : nullptr;
+    if (!child && !gCaptureControl && Message.Msg != WM_CANCELMODE)
+      child = ControlAtPos(TPoint{ZvLParamX(Message.LParam), ZvLParamY(Message.LParam)});
+    if (child) {
+      LPARAM l = Message.Msg == WM_CANCELMODE ? 0
+                                               : ZvPointToLParam(ZvLParamX(Message.LParam) - child->Left(),
+                                                                 ZvLParamY(Message.LParam) - child->Top());
+      Message.Result = child->Perform(Message.Msg, Message.WParam, l);
+      if (Message.Msg != WM_CANCELMODE) return;
+    }
+  }
   switch (Message.Msg) {
+    case WM_SETCURSOR:
+      if ((Message.LParam & 0xFFFF) == HTCLIENT) {
+        int cursor = Screen()->Cursor();
+        TControl* over = this;
+        TPoint p;
+        GetCursorPos(p);
+        TPoint origin = ClientToScreen(TPoint{0, 0});
+        if (TControl* g = ControlAtPos(TPoint{p.X - origin.X, p.Y - origin.Y})) over = g;
+        for (TControl* c = over; cursor == crDefault && c; c = c->Parent()) cursor = c->Cursor();
+        ZvSetShownCursor(cursor == crDefault ? crArrow : cursor);
+        Message.Result = 1;
+        return;
+      }
+      break;
     case WM_PAINT: PaintHandler(Message); return;
     case WM_ERASEBKGND: Message.Result = 1; return;
     case WM_SETFOCUS:

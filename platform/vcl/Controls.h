@@ -89,6 +89,18 @@ struct TPadding {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TShiftState = uint8_t;  // 1 shift, 2 alt, 4 ctrl
+// Mouse parts of a shift state.
+enum : TShiftState { ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+// Cursor shapes (crDefault: the parent's, at the top the arrow).
+enum : int {
+  crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8,
+  crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crNo = -18, crHandPoint = -21,
+};
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
 
@@ -184,6 +196,23 @@ class TControl : public TComponent {
   TNotifyEvent OnResize;
   virtual void Click();
 
+  // Mouse. Pressing a button of a control with csCaptureMouse captures the
+  // mouse until the release or a cancel mode (WM_CANCELMODE).
+  TNotifyEvent OnDblClick, OnMouseEnter, OnMouseLeave;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  virtual void DblClick();
+  // The protected handlers, for the message handling.
+  void MouseDownHook(TMouseButton B, TShiftState S, int X, int Y) { MouseDown(B, S, X, Y); }
+  void MouseUpHook(TMouseButton B, TShiftState S, int X, int Y) { MouseUp(B, S, X, Y); }
+  void MouseMoveHook(TShiftState S, int X, int Y) { MouseMove(S, X, Y); }
+  bool WheelHook(TShiftState S, int D, TPoint P) { return DoMouseWheel(S, D, P); }
+  bool MouseCapture() const;
+  void SetMouseCapture(bool AValue);
+  int Cursor() const { return fCursor; }
+  void SetCursor(int AValue) { fCursor = AValue; }
+
   // The canvas the control paints on while it paints; nullptr outside.
   TZvCanvas* Canvas() const { return fCanvas; }
   // Paints onto ACanvas, whose origin is the control's top-left.
@@ -195,6 +224,11 @@ class TControl : public TComponent {
   friend class TCustomForm;
   friend class TWinControl;
   virtual void Resize();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  // True when handled; else CM_MOUSEWHEEL goes on to the parent.
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
   virtual void VisibleChanging() {}
   virtual void CreateParamsHook() {}
   void ApplyConstraints(int& W, int& H) const;
@@ -209,6 +243,7 @@ class TControl : public TComponent {
   bool fAlignWithMargins = false;
   bool fVisible = true, fEnabled = true;
   UnicodeString fText, fHint;
+  int fCursor = crDefault;
   TColor fColor = clWindow;
   bool fParentColor = false;
   TFont fFont;
@@ -247,6 +282,9 @@ class TWinControl : public TControl {
   void RecreateWnd();
   // The control of a window of ours; nullptr for others.
   static TWinControl* FindControl(HWND AHandle);
+  // The shown, enabled control without a window at the client point,
+  // topmost first; nullptr for none.
+  TControl* ControlAtPos(TPoint APoint);
 
   int ControlCount() const { return static_cast<int>(fControls.size()); }
   TControl* Controls(int Index) const { return fControls[Index]; }
@@ -375,6 +413,12 @@ void ZvClearPaintLog();
 int16_t GetKeyState(int AVirtualKey);
 void ZvSetKeyDown(int AVirtualKey, bool ADown);
 TShiftState KeyDataToShiftState(uint32_t AKeyData);
+// The control the mouse is over; changing it sends CM_MOUSELEAVE to the
+// old one, then CM_MOUSEENTER to the new one.
+TControl* ZvMouseControl();
+void ZvSetMouseControl(TControl* AControl);
+// Forgets the mouse's control and the captured control (between tests).
+void ZvResetMouse();
 
 inline constexpr const char16_t* SCannotFocus = u"Cannot focus a disabled or invisible window";
 inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent window";

@@ -1,5 +1,9 @@
 #include "Forms.h"
 
+#include <cstdlib>
+
+#include "Clock.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -584,6 +588,132 @@ void ZvSimulateKey(uint16_t AKey, TShiftState AShift) {
   ZvSetKeyDown(VK_MENU, false);
 }
 
+void TScreen::SetCursor(int v) {
+  fCursor = v;
+  if (v != crDefault) {
+    ZvSetShownCursor(v);
+    return;
+  }
+  TPoint p;
+  GetCursorPos(p);
+  HWND h = WindowFromPoint(p);
+  if (!h || !SendMessageW(h, WM_SETCURSOR, h, HTCLIENT | (static_cast<LPARAM>(WM_MOUSEMOVE) << 16)))
+    ZvSetShownCursor(crArrow);
+}
+
+namespace {
+
+struct TMouseState {
+  uint64_t LastDown = 0;
+  TControl* LastDownControl = nullptr;
+  TMouseButton LastButton = mbLeft;
+  TPoint LastDownPos;
+  bool Armed = false;  // the next press may be the second of a double click
+} gMouse;
+
+WPARAM MouseKeys(TShiftState AShift) {
+  WPARAM k = 0;
+  if (AShift & 1) k |= MK_SHIFT;
+  if (AShift & 4) k |= MK_CONTROL;
+  if (AShift & ssLeft) k |= MK_LBUTTON;
+  if (AShift & ssRight) k |= MK_RBUTTON;
+  if (AShift & ssMiddle) k |= MK_MBUTTON;
+  return k;
+}
+
+// The window that gets the input at P and its hit-test code.
+HWND MouseTarget(TPoint P, LRESULT& AHit) {
+  AHit = HTCLIENT;
+  if (HWND cap = GetCapture()) return cap;
+  HWND h = WindowFromPoint(P);
+  while (h) {
+    AHit = SendMessageW(h, WM_NCHITTEST, 0, ZvPointToLParam(P.X, P.Y));
+    if (AHit != HTTRANSPARENT) break;
+    h = GetParent(h);
+  }
+  return h;
+}
+
+TControl* ControlUnder(HWND h, TPoint P) {
+  TWinControl* w = TWinControl::FindControl(h);
+  if (!w) return nullptr;
+  TPoint o = w->ClientToScreen(TPoint{0, 0});
+  if (TControl* g = w->ControlAtPos(TPoint{P.X - o.X, P.Y - o.Y})) return g;
+  return w;
+}
+
+// Posts the mouse message in the window's client coordinates and pumps.
+void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P) {
+  TRect r;
+  GetWindowRect(h, r);
+  PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - r.Left, P.Y - r.Top));
+  ZvPump();
+}
+
+HWND Hover(TPoint P, LRESULT& AHit) {
+  ZvSetCursorPos(P);
+  HWND h = MouseTarget(P, AHit);
+  if (!GetCapture()) {
+    ZvSetMouseControl(h ? ControlUnder(h, P) : nullptr);
+    if (h) SendMessageW(h, WM_SETCURSOR, h, (AHit & 0xFFFF) | (static_cast<LPARAM>(WM_MOUSEMOVE) << 16));
+  }
+  return h;
+}
+
+UINT ButtonMsg(TMouseButton B, int AKind) {  // 0 down, 1 up, 2 double
+  static const UINT m[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+                               {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+                               {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDOWN}};
+  return m[B][AKind];
+}
+
+}  // namespace
+
+void ZvSimulateMouseMove(int X, int Y, TShiftState AShift) {
+  LRESULT hit;
+  if (HWND h = Hover(TPoint{X, Y}, hit); h && IsWindowEnabled(h)) PostMouse(h, WM_MOUSEMOVE, AShift, TPoint{X, Y});
+}
+
+void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift) {
+  TPoint p{X, Y};
+  LRESULT hit;
+  HWND h = Hover(p, hit);
+  if (!h || !IsWindowEnabled(h)) return;
+  TControl* c = ControlUnder(h, p);
+  uint64_t now = PlatformTickCount64();
+  bool dbl = gMouse.Armed && c && c == gMouse.LastDownControl && AButton == gMouse.LastButton &&
+             AButton != mbMiddle && now - gMouse.LastDown <= GetDoubleClickTime() &&
+             std::abs(X - gMouse.LastDownPos.X) <= 2 && std::abs(Y - gMouse.LastDownPos.Y) <= 2 &&
+             c->ControlStyle().Contains(csDoubleClicks);
+  gMouse = TMouseState{now, c, AButton, p, !dbl};
+  TShiftState b = AButton == mbLeft ? ssLeft : AButton == mbRight ? ssRight : ssMiddle;
+  PostMouse(h, ButtonMsg(AButton, dbl ? 2 : 0), AShift | b, p);
+}
+
+void ZvSimulateMouseUp(TMouseButton AButton, int X, int Y, TShiftState AShift) {
+  TPoint p{X, Y};
+  LRESULT hit;
+  HWND h = Hover(p, hit);
+  if (h && IsWindowEnabled(h)) PostMouse(h, ButtonMsg(AButton, 1), AShift, p);
+}
+
+void ZvSimulateClick(int X, int Y, TMouseButton AButton) {
+  ZvSimulateMouseMove(X, Y);
+  ZvSimulateMouseDown(AButton, X, Y);
+  ZvSimulateMouseUp(AButton, X, Y);
+}
+
+void ZvSimulateMouseWheel(int ADelta, int X, int Y, TShiftState AShift) {
+  TPoint p{X, Y};
+  LRESULT hit;
+  HWND h = GetFocus();
+  if (!h) h = MouseTarget(p, hit);
+  if (!h) return;
+  WPARAM w = MouseKeys(AShift) | (static_cast<WPARAM>(static_cast<uint16_t>(ADelta)) << 16);
+  PostMessageW(h, WM_MOUSEWHEEL, w, ZvPointToLParam(X, Y));
+  ZvPump();
+}
+
 void ZvSimulateText(StringView AText) {
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
@@ -612,7 +742,10 @@ void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName) {
 
 void ZvResetHeadless() {
   ZvSetModalHook(nullptr);
+  ZvResetMouse();
+  gMouse = {};
   ZvResetWindowManager();
+  Screen()->SetCursor(crDefault);
   Application()->ResetTerminated();
   Application()->OnIdle = nullptr;
   Application()->OnException = nullptr;

@@ -208,7 +208,8 @@ class TScreen {
   TWinControl* ActiveControl() const { return fActiveControl; }
   TNotifyEvent OnActiveControlChange, OnActiveFormChange;
   int Cursor() const { return fCursor; }
-  void SetCursor(int v) { fCursor = v; }
+  // Over every control's own cursor until set back to crDefault.
+  void SetCursor(int v);
   TFont MessageFont, MenuFont, HintFont, IconFont;
 
   // The focus moved (the form tells).
@@ -244,6 +245,20 @@ bool ZvPump(int AMax = 100000);
 void ZvSimulateKey(uint16_t AKey, TShiftState AShift = 0);
 // Posts WM_CHAR for each UTF-16 unit (a surrogate pair gives two).
 void ZvSimulateText(StringView AText);
+// Mouse input at a screen point: to the window holding the capture, else
+// to the window under the point (WM_NCHITTEST; HTTRANSPARENT passes it to
+// the parent), after WM_SETCURSOR; moves send CM_MOUSELEAVE/CM_MOUSEENTER
+// when the control under the mouse changes. A second press of the button
+// on the same control within GetDoubleClickTime() on the platform clock
+// and 2 pixels is a double click (controls with csDoubleClicks). Each call
+// pumps.
+void ZvSimulateMouseMove(int X, int Y, TShiftState AShift = 0);
+void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift = 0);
+void ZvSimulateMouseUp(TMouseButton AButton, int X, int Y, TShiftState AShift = 0);
+void ZvSimulateClick(int X, int Y, TMouseButton AButton = mbLeft);
+// WM_MOUSEWHEEL to the window with the focus (else the one under the
+// point); ADelta in WHEEL_DELTA steps.
+void ZvSimulateMouseWheel(int ADelta, int X, int Y, TShiftState AShift = 0);
 // Paints the shown control and its children into a picture of its size
 // and writes it as PNG (pictures for review; never compared in tests).
 void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName);

@@ -649,6 +649,7 @@ HWND SetFocus(HWND hWnd) {
     old = gFocus;
     if (old == hWnd) return old;
   }
+  if (HWND cap = GetCapture(); cap && cap != hWnd) SendMessageW(cap, WM_CANCELMODE, 0, 0);
   if (hWnd) {
     HWND top = hWnd;
     for (HWND p = GetParent(top); p && (GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD); p = GetParent(top)) top = p;
@@ -662,6 +663,45 @@ HWND SetFocus(HWND hWnd) {
   if (hWnd && GetFocus() == hWnd) SendMessageW(hWnd, WM_SETFOCUS, old, 0);
   return old;
 }
+
+namespace {
+TPoint gCursorPos;
+std::atomic<int> gShownCursor{-2};
+
+HWND ChildFromPoint(HWND AParent, TPoint P) {
+  for (HWND c : ZvChildWindows(AParent)) {
+    TRect r;
+    if (!IsWindowVisible(c) || !GetWindowRect(c, r)) continue;
+    if (P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom) return ChildFromPoint(c, P);
+  }
+  return AParent;
+}
+}  // namespace
+
+HWND WindowFromPoint(TPoint APoint) {
+  for (HWND h : ZvTopLevelWindows()) {
+    TRect r;
+    if (!IsWindowVisible(h) || !GetWindowRect(h, r)) continue;
+    if (APoint.X >= r.Left && APoint.X < r.Right && APoint.Y >= r.Top && APoint.Y < r.Bottom)
+      return ChildFromPoint(h, APoint);
+  }
+  return 0;
+}
+
+bool GetCursorPos(TPoint& APoint) {
+  std::lock_guard<std::mutex> g(gLock);
+  APoint = gCursorPos;
+  return true;
+}
+
+void ZvSetCursorPos(TPoint APoint) {
+  std::lock_guard<std::mutex> g(gLock);
+  gCursorPos = APoint;
+}
+
+int ZvShownCursor() { return gShownCursor.load(); }
+void ZvSetShownCursor(int ACursor) { gShownCursor.store(ACursor); }
+UINT GetDoubleClickTime() { return 500; }
 
 HWND GetCapture() {
   std::lock_guard<std::mutex> g(gLock);
@@ -787,6 +827,7 @@ LRESULT DispatchMessageW(const MSG& AMsg) {
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   switch (Msg) {
     case WM_NCCREATE: return 1;
+    case WM_NCHITTEST: return HTCLIENT;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hWnd, WM_CLOSE, 0, 0);
@@ -1104,4 +1145,6 @@ void ZvResetWindowManager() {
     q->Quit = false;
   }
   gFocus = gActive = gCapture = 0;
+  gCursorPos = TPoint{};
+  gShownCursor.store(-2);
 }

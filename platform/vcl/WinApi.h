@@ -124,6 +124,18 @@ HWND SetFocus(HWND hWnd);
 HWND GetCapture();
 HWND SetCapture(HWND hWnd);
 bool ReleaseCapture();
+// The deepest shown window under the screen point (children before their
+// parent, topmost first); 0 over no window.
+HWND WindowFromPoint(TPoint APoint);
+// The mouse position (screen) as input simulation left it.
+bool GetCursorPos(TPoint& APoint);
+void ZvSetCursorPos(TPoint APoint);
+// The cursor shape shown (a cr* value), set by the WM_SETCURSOR handling.
+int ZvShownCursor();
+void ZvSetShownCursor(int ACursor);
+// Two presses closer in time than this (ms of the platform clock) and in
+// space than SM_CXDOUBLECLK / 2 make a double click.
+UINT GetDoubleClickTime();
 
 // Messages.
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
