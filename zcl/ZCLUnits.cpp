@@ -1,5 +1,6 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
+#include "Thread.Printers.h"
 #include "iZCLDialogs.h"
 #include "uGUIProject.h"
 #include "uKvorStylesACe.h"
@@ -7,6 +8,7 @@
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
+    {"Thread.Printers", Thread_PrintersInitialization, Thread_PrintersFinalization},
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
