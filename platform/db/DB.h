@@ -19,6 +19,7 @@
 #include "Classes.h"
 #include "DBConsts.h"
 #include "DateUtils.h"
+#include "UITypes.h"
 #include "Variants.h"
 
 // ---------------------------------------------------------------------------
@@ -58,7 +59,6 @@ using TLocateOptions = TSet<TLocateOption>;
 enum TDataAction { daFail, daAbort, daRetry };
 enum TFieldAttribute { faHiddenCol, faReadonly, faRequired, faLink, faUnNamed, faFixed };
 using TFieldAttributes = TSet<TFieldAttribute>;
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 using TRecordBuffer = uint8_t*;
 

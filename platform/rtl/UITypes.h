@@ -19,6 +19,9 @@ enum : int {
   mrClose = 11,
 };
 
+// How a text stands in its box; fields, labels and business fields share it.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 // The size limits of a control or form (0: no limit).
 struct TSizeConstraints {
   int MinWidth = 0;

@@ -6,8 +6,8 @@
 
 #include "Controls.h"
 #include "Themes.h"
+#include "UITypes.h"
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 class TCustomLabel : public TGraphicControl {

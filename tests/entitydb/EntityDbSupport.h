@@ -9,6 +9,7 @@
 #include "Backend.Env.h"
 #include "TestBackend.h"
 #include "TestSupport.h"
+#include "ZvErrorSupport.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iZRLGuids.h"
 #include "uError.h"
@@ -55,17 +56,6 @@ class EntityDbTest : public ::testing::Test {
   IRef<IContext> ctx = IRef<IContext>(MakeObj<TTestContext>(session, New::Empty(), sentKeys));
   TGUID cls = ZRLGuid::CreateNew();
 };
-
-// The ZvError AProc raises (code -1 when it raises none).
-template <class F>
-ZvError RaisedZvError(F&& AProc) {
-  try {
-    AProc();
-  } catch (const ZvError& e) {
-    return e;
-  }
-  return ZvError(-1, u"(nothing raised)", esInformational);
-}
 
 // The message of what AProc raises.
 template <class F>

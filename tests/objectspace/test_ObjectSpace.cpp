@@ -9,6 +9,7 @@
 #include "BusinessObjectStubs.h"
 #include "StringList.h"
 #include "TestBackend.h"
+#include "ZvErrorSupport.h"
 #include "Thread.Vars.h"
 #include "iZRLGuids.h"
 #include "uDynamicSql.h"
@@ -64,16 +65,6 @@ class ObjectSpaceTest : public ::testing::Test {
   IRef<TZvZelvoClientACE> client = MakeObj<TZvZelvoClientACE>();
 };
 
-template <class F>
-ZvError Raised(F&& AProc) {
-  try {
-    AProc();
-  } catch (const ZvError& e) {
-    return e;
-  }
-  return ZvError(-1, u"(nothing raised)", esInformational);
-}
-
 TEST_F(ObjectSpaceTest, NestedCommitRunsOnceWithCallbacksLastFirst) {
   IRef<TZvObjectSpace> os = OpenSpace();
   std::vector<UnicodeString> log;
@@ -101,11 +92,11 @@ TEST_F(ObjectSpaceTest, NestedRollbackAndPublicRules) {
 
   IRef<IZvObjectSpace> pub(os);
   pub->RollBack();  // nothing outside a transaction
-  ZvError notActive = Raised([&] { pub->Commit(); });
+  ZvError notActive = RaisedZvError([&] { pub->Commit(); });
   EXPECT_EQ(notActive.ErrorCode(), 1503);
   EXPECT_EQ(notActive.Message(), u"Transakce není aktivní");
   pub->StartTransaction(taReadCommited);
-  ZvError active = Raised([&] { pub->StartTransaction(taReadCommited); });
+  ZvError active = RaisedZvError([&] { pub->StartTransaction(taReadCommited); });
   EXPECT_EQ(active.ErrorCode(), 1502);
   EXPECT_EQ(active.Message(), u"Transakce je již aktivní");
   pub->Commit();
@@ -115,7 +106,7 @@ TEST_F(ObjectSpaceTest, NestedRollbackAndPublicRules) {
 TEST_F(ObjectSpaceTest, OpeningErrorsAreWrapped) {
   IRef<TZvObjectSpace> os = MakeObj<TZvObjectSpace>(app.Context(), true);
   backend->SetFailConnection(u"x");
-  ZvError e = Raised([&] { os->Open(kConnection, u"", false); });
+  ZvError e = RaisedZvError([&] { os->Open(kConnection, u"", false); });
   EXPECT_EQ(e.ErrorCode(), 1547);
   EXPECT_EQ(e.Message(), u"Nepodařilo se otevřít spojení. \r\nx");
   EXPECT_EQ(os->GetConnection(), nullptr);
@@ -123,7 +114,7 @@ TEST_F(ObjectSpaceTest, OpeningErrorsAreWrapped) {
 
 TEST_F(ObjectSpaceTest, NoAppContext) {
   IRef<TZvObjectSpace> os = MakeObj<TZvObjectSpace>(nullptr, true);
-  ZvError e = Raised([&] { os->GetAppContext(); });
+  ZvError e = RaisedZvError([&] { os->GetAppContext(); });
   EXPECT_EQ(e.ErrorCode(), 1553);
   EXPECT_EQ(e.Message(), u"Aplikační kontext není k dispozici!");
 }

@@ -6,6 +6,7 @@
 
 #include "Core.Types.h"
 #include "Interfaces.h"
+#include "UITypes.h"
 #include "uParams.h"
 
 enum TZvBusinessFieldKind : uint8_t {
@@ -51,7 +52,6 @@ constexpr bool ZvHasFieldKind(TZvBusinessFieldKinds ASet, TZvBusinessFieldKind A
 enum TZvFieldAlignment : uint8_t { faDefault, faLeftJustify, faRightJustify, faCenter };
 
 // The platform's text alignment.
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 enum TZvUserFieldValueStatus : uint8_t { usNotAffected, usUpdated, usInserted, usDeleted };
 // A set of statuses: bit N for the status of ordinal N.
