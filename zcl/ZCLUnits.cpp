@@ -5,6 +5,9 @@
 #include "uGUIProject.h"
 #include "uKvorStylesACe.h"
 #include "uZCLProgressBar.h"
+// Tab and page control bases.
+
+// Scrolling style hook.
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -13,6 +16,9 @@ static const TUnitEntry kUnits[] = {
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
+    // Tab and page control bases.
+
+    // Scrolling style hook.
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -381,3 +381,13 @@ void TStyleManager::FinalizeStyleAPI() {
   if (State().APIUsers > 0) --State().APIUsers;
 }
 int TStyleManager::StyleAPIUsers() { return State().APIUsers; }
+
+// Edit controls: edit, memo, mask edit, combo box, clipboard.
+
+// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
+
+// Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
+
+// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
