@@ -44,3 +44,5 @@ bool ZvIsDeveloper(const IRef<IZvApplicationContext>& AAppContext) {
 }
 
 IRef<IZvScriptingEngine> IZvCentralCache::GetScriptEngine() { return nullptr; }
+
+int32_t IZvCompanyCache::GetParameterValue(const TGUID&) { throw ENotImplemented(u"GetParameterValue"); }

@@ -35,6 +35,9 @@ struct IZvCompanyCache : public virtual IInterface {
   virtual UnicodeString GetLoginID() = 0;
   virtual UnicodeString GetUserID() = 0;
   virtual IRef<IZvContext> CreateContext() = 0;
+  // The integer value of a company parameter; a company cache that keeps
+  // none raises ENotImplemented.
+  virtual int32_t GetParameterValue(const TGUID& AParameterID);
 };
 
 // The central service of a worker thread.

@@ -76,10 +76,13 @@ class CFxIndivisibleQuantity {
 class CFxBOExt {
  public:
   CFxBOExt() = delete;
-  // Factories of the system fields "CreatedAt$DATE", "CorrectedAt$DATE"
-  // and "Hash" under the caller's field code.
+  // Factories of the system fields "CreatedAt$DATE", "CorrectedAt$DATE",
+  // "CreatedBy_ID", "CorrectedBy_ID" and "Hash" under the caller's field
+  // code.
   static IRef<IZvBOFactoryExtension> CreatedAt(int32_t AFieldCode);
   static IRef<IZvBOFactoryExtension> CorrectedAt(int32_t AFieldCode);
+  static IRef<IZvBOFactoryExtension> CreatedBy(int32_t AFieldCode);
+  static IRef<IZvBOFactoryExtension> CorrectedBy(int32_t AFieldCode);
   static IRef<IZvBOFactoryExtension> HashSHA1(int32_t AFieldCode);
   // Creates and registers the object's assign extension on first use.
   static void AddAssignFunc(const IRef<IZvBusinessObject>& AObj, const IRef<IZvBOAssignFunc>& AAssignFunc);
