@@ -33,6 +33,64 @@ IRef<IZvFieldInfo> TZvFieldInfoExtension::GetField(const UnicodeString& AName) {
 }
 
 // ---------------------------------------------------------------------------
+// Quantity in units
+
+namespace {
+template <class I>
+I* ObjectAs(TObject* AObj) {
+  I* p = dynamic_cast<I*>(AObj);
+  if (!p) throw EIntfCastError(u"Interface not supported");
+  return p;
+}
+
+PZvBusinessFieldDescRecord FieldDesc(TObject* AObj, const UnicodeString& AName) {
+  PZvBusinessFieldDescRecord d = ObjectAs<IZvBusinessData>(AObj)->GetFieldDesc(AName);
+  ZRL_ASSERT(d);
+  return d;
+}
+}  // namespace
+
+TZvUnitQuantityFieldInfo::TZvUnitQuantityFieldInfo(const IRef<IZvBusinessObject>& AObj, const UnicodeString& AName,
+                                                   const UnicodeString& AUnitRateField,
+                                                   const UnicodeString& AQuantityField)
+    : fObj(dynamic_cast<TObject*>(AObj.get())), fName(AName), fUnitRateField(AUnitRateField),
+      fQuantityField(AQuantityField) {
+  ZRL_ASSERT(fObj);
+  PZvBusinessFieldDescRecord d = FieldDesc(fObj, AName);
+  fCode = d->Code;
+  fSize = d->Size;
+  fPrecision = d->Precision;
+  fQuantityPrecision = FieldDesc(fObj, AQuantityField)->Precision;
+}
+
+TZvUnitQuantityWithoutQuantityFieldInfo::TZvUnitQuantityWithoutQuantityFieldInfo(
+    const IRef<IZvBusinessObject>& AObj, const UnicodeString& AName, const UnicodeString& AUnitRateField)
+    : TZvUnitQuantityFieldInfo(AObj, AName, AUnitRateField, AName) {
+  fQuantityPrecision = 6;
+}
+
+UnicodeString TZvUnitQuantityFieldInfo::GetDisplayLabel() {
+  if (fDisplayLabel.empty()) fDisplayLabel = FieldDesc(fObj, fName)->fDisplayLabel;
+  return fDisplayLabel;
+}
+
+int32_t TZvUnitQuantityFieldInfo::GetPrecision() {
+  double rate = ObjectAs<IZvBusinessObject>(fObj)->GetFieldValueAsFloat(fUnitRateField);
+  return fQuantityPrecision - ZRLFloat::DecimalPlacesCount(rate);
+}
+
+UnicodeString TZvUnitQuantityFieldInfo::GetDisplayFormat() {
+  return ZvCreateDisplayFormatEx(GetSize(), fQuantityPrecision, fPrecision, true);
+}
+
+bool TZvUnitQuantityFieldInfo::TestForIndivisibleQuantity(double AIndivisibleQuantity) {
+  IZvBusinessObject* obj = ObjectAs<IZvBusinessObject>(fObj);
+  return CFxIndivisibleQuantity::TestForIndivisibleQuantity(obj->GetFieldValueAsFloat(fQuantityField),
+                                                            AIndivisibleQuantity,
+                                                            obj->GetFieldValueAsFloat(fUnitRateField));
+}
+
+// ---------------------------------------------------------------------------
 // CFxIndivisibleQuantity
 
 namespace {
@@ -83,6 +141,18 @@ double CFxIndivisibleQuantity::RoundForIndivisibleQuantity(double AQuantity, dou
 
 // ---------------------------------------------------------------------------
 // CFxBOExt
+
+IRef<IZvFieldInfo> CFxBOExt::UnitQuantityField(const IRef<IZvBusinessObject>& AObj, const UnicodeString& AName,
+                                               const UnicodeString& AUnitRateField,
+                                               const UnicodeString& AQuantityField) {
+  return IRef<IZvFieldInfo>(MakeObj<TZvUnitQuantityFieldInfo>(AObj, AName, AUnitRateField, AQuantityField));
+}
+
+IRef<IZvFieldInfo> CFxBOExt::UnitQuantityWithOutQuantityField(const IRef<IZvBusinessObject>& AObj,
+                                                              const UnicodeString& AName,
+                                                              const UnicodeString& AUnitRateField) {
+  return IRef<IZvFieldInfo>(MakeObj<TZvUnitQuantityWithoutQuantityFieldInfo>(AObj, AName, AUnitRateField));
+}
 
 void CFxBOExt::AddFieldInfo(const IRef<IZvBusinessObject>& AObject, const IRef<IZvFieldInfo>& AField) {
   ZRL_ASSERT(AObject);

@@ -56,6 +56,48 @@ class TZvFieldInfoExtension : public TInterfacedObject,
   std::map<UnicodeString, size_t> fNames;  // upper-case name -> index
 };
 
+// A quantity in units (quantity divided by the row's unit rate): its
+// decimal places are those of the quantity less those of the unit rate.
+class TZvUnitQuantityFieldInfo : public TInterfacedObject, public virtual IZvUnitQuantityFieldInfo {
+ public:
+  // AName, AQuantityField: fields of the object's structure (assertion).
+  TZvUnitQuantityFieldInfo(const IRef<IZvBusinessObject>& AObj, const UnicodeString& AName,
+                           const UnicodeString& AUnitRateField, const UnicodeString& AQuantityField);
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return ZvQueryOwnInterfaces<IZvFieldInfo, IZvUnitQuantityFieldInfo>(this, iid, obj);
+  }
+  int32_t GetCode() override { return fCode; }
+  UnicodeString GetName() override { return fName; }
+  // The field's caption, read once.
+  UnicodeString GetDisplayLabel() override;
+  int32_t GetSize() override { return fSize; }
+  // Changes with the row's unit rate.
+  int32_t GetPrecision() override;
+  int32_t GetDisplayPrecision() override { return fPrecision; }
+  UnicodeString GetDisplayFormat() override;
+  bool Validate() override { return true; }
+  // The object's quantity and unit rate against the indivisible quantity.
+  bool TestForIndivisibleQuantity(double AIndivisibleQuantity) override;
+
+ protected:
+  TObject* fObj;  // the business object, held without a count
+  int32_t fCode = 0;
+  UnicodeString fName;
+  UnicodeString fDisplayLabel;
+  int32_t fSize = 0;
+  int32_t fPrecision = 0;
+  UnicodeString fUnitRateField;
+  UnicodeString fQuantityField;
+  int32_t fQuantityPrecision = 0;
+};
+
+// A field that is its own quantity, kept to six decimal places.
+class TZvUnitQuantityWithoutQuantityFieldInfo : public TZvUnitQuantityFieldInfo {
+ public:
+  TZvUnitQuantityWithoutQuantityFieldInfo(const IRef<IZvBusinessObject>& AObj, const UnicodeString& AName,
+                                          const UnicodeString& AUnitRateField);
+};
+
 // Quantities that must be whole multiples of a store card's indivisible
 // quantity for the row's unit (indivisible quantity times unit rate),
 // computed in millionths on 64-bit integers. An indivisible quantity or a
@@ -86,6 +128,13 @@ class CFxBOExt {
   static IRef<IZvBOFactoryExtension> HashSHA1(int32_t AFieldCode);
   // Creates and registers the object's assign extension on first use.
   static void AddAssignFunc(const IRef<IZvBusinessObject>& AObj, const IRef<IZvBOAssignFunc>& AAssignFunc);
+  // Field informations of quantities in units.
+  static IRef<IZvFieldInfo> UnitQuantityField(const IRef<IZvBusinessObject>& AObj, const UnicodeString& AName,
+                                              const UnicodeString& AUnitRateField,
+                                              const UnicodeString& AQuantityField);
+  static IRef<IZvFieldInfo> UnitQuantityWithOutQuantityField(const IRef<IZvBusinessObject>& AObj,
+                                                             const UnicodeString& AName,
+                                                             const UnicodeString& AUnitRateField);
   // Creates and registers the object's field-info extension on first use.
   static void AddFieldInfo(const IRef<IZvBusinessObject>& AObject, const IRef<IZvFieldInfo>& AField);
   // Nil when the object has none of that name.
