@@ -283,4 +283,10 @@ TEST(FieldExtensions, AssignFunctions) {
   EXPECT_EQ(ext->GetCount(), 2);
   EXPECT_EQ(ext->FindAssignFunc(b), ext->GetAssignFunc(1));
   EXPECT_THROW(CFxBOExt::AddAssignFunc(nullptr, ext->GetAssignFunc(0)), EAssertionFailed);
+  // No source: the active functions assign from nothing; a source without
+  // assign functions cannot be assigned from.
+  log.clear();
+  ext->Assign(nullptr);
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"A.FromObject"}));
+  EXPECT_THROW(ext->Assign(IRef<IZvBusinessObject>(MakeObj<TExtObject>())), EIntfCastError);
 }

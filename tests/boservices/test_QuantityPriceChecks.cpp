@@ -4,7 +4,6 @@
 #include "TestExtObject.h"
 #include "TestSupport.h"
 #include "uBOFieldInfo.h"
-#include "uMixFunc.h"
 
 namespace {
 class TStoreCard : public TZvBusinessObjectStub, public virtual IZvStoreCardIndivisibleQuantity {
@@ -61,8 +60,8 @@ TEST(IndivisibleQuantityValidation, FailingRowGetsTheErrorOfItsField) {
   EXPECT_FALSE(check->FieldValidate(1));
   ASSERT_EQ(f.row->Errors.size(), 1u);
   EXPECT_EQ(f.row->ErrorCodes[0], 1);
-  EXPECT_EQ(f.row->Errors[0], u"Zadané množství musí respektovat nedělitelné množství " + ZvFloatToStr(0.5, 13, 2) +
-                                  u" pro jednotku ks na skladové kartě Šroub M6.");
+  EXPECT_EQ(f.row->Errors[0],
+            u"Zadané množství musí respektovat nedělitelné množství 0,50 pro jednotku ks na skladové kartě Šroub M6.");
   EXPECT_TRUE(check->FieldValidate(4));  // only the quantity is checked
 
   // The caller's own message takes the same three values.
@@ -207,14 +206,12 @@ TEST(TotalPriceValidation, FailureNamesTheFourValues) {
   EXPECT_FALSE(check->FieldValidate(20));
   ASSERT_EQ(f.row->Errors.size(), 1u);
   EXPECT_EQ(f.row->ErrorCodes[0], 20);
-  EXPECT_EQ(f.row->Errors[0], u"Nesouhlasí celková cena " + ZvFloatToStr(10.01, 15, 2) + u" vůči jednotkové ceně " +
-                                  ZvFloatToStr(2, 15, 2) + u" a množství " + ZvFloatToStr(5, 15, 3) + u" ks");
+  EXPECT_EQ(f.row->Errors[0], u"Nesouhlasí celková cena 10,01 vůči jednotkové ceně 2,00 a množství 5,000 ks");
   // Quantity in units at the quantity's places less the rate's.
   f.row->Errors.clear();
   f.Set(1, 2, 1, 0.25);
   EXPECT_FALSE(check->FieldValidate(20));
-  EXPECT_EQ(f.row->Errors[0], u"Nesouhlasí celková cena " + ZvFloatToStr(1, 15, 2) + u" vůči jednotkové ceně " +
-                                  ZvFloatToStr(2, 15, 2) + u" a množství " + ZvFloatToStr(4, 15, 1) + u" ks");
+  EXPECT_EQ(f.row->Errors[0], u"Nesouhlasí celková cena 1,00 vůči jednotkové ceně 2,00 a množství 4,0 ks");
 }
 
 TEST(TotalPriceValidation, CheckedOnlyForChangedPrices) {
