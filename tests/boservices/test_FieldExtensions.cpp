@@ -102,12 +102,14 @@ TEST(FieldExtensions, CreatedAndCorrectedBy) {
   EXPECT_EQ(m->GetCLSID(), ZvUsersClassID);
   EXPECT_EQ(dynamic_cast<TTestMoniker*>(m.get())->Space, IRef<IInterface>(space));
   EXPECT_FALSE(exts[0]->ResolveReference(4));
-  TGUID roll{};
-  int32_t mask = -1;
-  ASSERT_TRUE(exts[1]->GetFieldRollInfo(4, roll, mask));
-  EXPECT_EQ(roll, ZvUsersRollID);
-  EXPECT_EQ(mask, 0);
-  EXPECT_FALSE(exts[1]->GetFieldRollInfo(3, roll, mask));
+  for (int32_t i : {0, 1}) {
+    TGUID roll{};
+    int32_t mask = -1;
+    ASSERT_TRUE(exts[i]->GetFieldRollInfo(3 + i, roll, mask));
+    EXPECT_EQ(roll, ZvUsersRollID);
+    EXPECT_EQ(mask, 0);
+    EXPECT_FALSE(exts[i]->GetFieldRollInfo(4 - i, roll, mask));
+  }
 
   // Writing an identifier binds through the moniker factory; the same one
   // again changes nothing.
