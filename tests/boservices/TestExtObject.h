@@ -56,7 +56,9 @@ class TTestMonikerFactory : public TZvApplicationContextExtension, public virtua
 // parameters) and answers an application context with a moniker factory.
 class TTestSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
  public:
-  TTestSpace() { App.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(MakeObj<TTestMonikerFactory>())); }
+  TTestSpace() {
+    App.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(MakeObj<TTestMonikerFactory>()));
+  }
   IRef<IZvApplicationContext> GetAppContext() override { return App.Context(); }
   UnicodeString GetLoginID() override { return UserID; }
   UnicodeString GetUserID() override { return UserID; }

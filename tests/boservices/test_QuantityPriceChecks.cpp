@@ -40,8 +40,8 @@ struct RowFixture {
     row->AddField(u"RowType", 5).Number = 3;
   }
   IRef<IZvBOValidationExtension> Check(const UnicodeString& AMessage = u"") {
-    return CFxBOExt::IndivisibleQuantityValidation(IRef<IZvBusinessObject>(row), u"Quantity", u"StoreCard_ID",
-                                                   u"QUnit", u"UnitRate", u"RowType", AMessage);
+    return CFxBOExt::IndivisibleQuantityValidation(IRef<IZvBusinessObject>(row), u"Quantity", u"StoreCard_ID", u"QUnit",
+                                                   u"UnitRate", u"RowType", AMessage);
   }
   IRef<Row> row = MakeObj<Row>();
   IRef<TStoreCard> card = MakeObj<TStoreCard>();
@@ -157,7 +157,8 @@ struct PriceFixture {
     row->AddField(u"Quantity", 22, 3);
     row->AddField(u"UnitRate", 23, 6);
     row->AddField(u"QUnit", 24).Text = u"ks";
-    row->Header = IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000001", IRef<IZvBusinessObject>(header)));
+    row->Header =
+        IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000001", IRef<IZvBusinessObject>(header)));
   }
   void Set(double T, double U, double Q, double R) {
     row->Field(u"TotalPrice").Number = T;
@@ -184,9 +185,9 @@ TEST(TotalPriceValidation, TotalIsUnitPriceTimesQuantityInUnits) {
     double T, U, Q, R;
     bool Passes;
   } cases[] = {
-      {10, 2, 5, 1, true},   {10.01, 2, 5, 1, false}, {2.5, 2, 5, 4, true},   {8, 2, 1, 0.25, true},
-      {7.99, 2, 1, 0.25, false}, {123, 0, 5, 1, true}, {-4, 0.001, 5, 1, true},  // no unit price at two places
-      {10.004, 2, 5, 1, true},   // equal at two places
+      {10, 2, 5, 1, true},       {10.01, 2, 5, 1, false}, {2.5, 2, 5, 4, true},    {8, 2, 1, 0.25, true},
+      {7.99, 2, 1, 0.25, false}, {123, 0, 5, 1, true},    {-4, 0.001, 5, 1, true},  // no unit price at two places
+      {10.004, 2, 5, 1, true},                                                      // equal at two places
   };
   for (const Case& c : cases) {
     PriceFixture f;
@@ -242,8 +243,10 @@ TEST(TotalPriceValidation, HeaderPricePrecisionRoundsTheComputedTotal) {
     // A nested row follows its header's header.
     PriceFixture<TExtObject> f;
     auto nested = MakeObj<TNestedRow>();
-    nested->Header = IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000002", IRef<IZvBusinessObject>(f.header)));
-    f.row->Header = IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000003", IRef<IZvBusinessObject>(nested)));
+    nested->Header =
+        IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000002", IRef<IZvBusinessObject>(f.header)));
+    f.row->Header =
+        IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000003", IRef<IZvBusinessObject>(nested)));
     f.row->Field(u"TotalPrice").Desc.Precision = 3;
     f.row->Field(u"UnitPrice").Desc.Precision = 3;
     f.header->AddField(u"PricePrecision", 7).Number = 0;

@@ -243,7 +243,8 @@ int32_t RequiredField(TObject* AObj, const UnicodeString& AName, int32_t* APreci
 // header's own header for a nested row.
 IRef<IZvBusinessObject> PriceHeader(const IRef<IZvBusinessMoniker>& AHeader) {
   IRef<IZvBusinessObject> header = AHeader->GetBusinessObject();
-  if (Supports<IZvNestedDataRow>(header)) return Checked<IZvNotPositionedDataRow>(header)->GetHeader()->GetBusinessObject();
+  if (Supports<IZvNestedDataRow>(header))
+    return Checked<IZvNotPositionedDataRow>(header)->GetHeader()->GetBusinessObject();
   return header;
 }
 }  // namespace
@@ -277,8 +278,7 @@ int32_t TZvTotalPriceValidationExtension::HeaderPricePrecision() {
   ZRL_ASSERT(row);
   IRef<IZvBusinessMoniker> header = row->GetHeader();
   if (!fLoadedHeaderFieldCodePricePrecision && header && !header->GetIsNull()) {
-    fFldHeaderPricePrecision =
-        Checked<IZvBusinessData>(PriceHeader(header))->GetFieldCode(u"PricePrecision");
+    fFldHeaderPricePrecision = Checked<IZvBusinessData>(PriceHeader(header))->GetFieldCode(u"PricePrecision");
     fLoadedHeaderFieldCodePricePrecision = true;
   }
   if (fFldHeaderPricePrecision == 0) return -1;
