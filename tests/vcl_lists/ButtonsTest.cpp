@@ -223,3 +223,62 @@ TEST_F(ListsTest, ButtonsPaintInEachStyleMode) {
     EXPECT_EQ(ZvStyleDrawLog(), (std::vector<std::string>{c.Radio, c.DefaultButton}));
   }
 }
+
+// A group lays its buttons out column by column; ItemIndex and the
+// buttons' checks follow each other, and the group clicks on each change.
+TEST_F(ListsTest, RadioGroupKeepsButtonsAndIndexTogether) {
+  auto* group = Add<TRadioGroup>(0, 0, 185, 105);
+  group->SetCaption(u"Choice");
+  int clicks = 0;
+  group->OnClick = [&](TObject*) { ++clicks; };
+  group->Items()->SetCommaText(u"a,b,c,d,e");
+  group->SetColumns(2);
+  ASSERT_EQ(group->ButtonCount(), 5);
+  std::vector<TRect> bounds;
+  for (int i = 0; i < 5; ++i) bounds.push_back(group->Buttons(i)->BoundsRect());
+  EXPECT_EQ(bounds, (std::vector<TRect>{Rect(8, 14, 95, 43), Rect(8, 43, 95, 72), Rect(8, 72, 95, 101),
+                                        Rect(95, 14, 182, 43), Rect(95, 43, 182, 72)}));
+  EXPECT_EQ(group->Buttons(3)->Caption(), u"d");
+  EXPECT_EQ(clicks, 0);
+
+  group->SetItemIndex(3);
+  EXPECT_TRUE(group->Buttons(3)->Checked());
+  EXPECT_EQ(clicks, 1);
+  group->SetItemIndex(9);
+  EXPECT_EQ(group->ItemIndex(), 4) << "clamped to the last";
+  EXPECT_FALSE(group->Buttons(3)->Checked());
+  EXPECT_EQ(clicks, 2);
+
+  ShowForm();
+  ClickAt(group->Buttons(1), 5, 5);
+  EXPECT_EQ(group->ItemIndex(), 1);
+  EXPECT_FALSE(group->Buttons(4)->Checked());
+  EXPECT_EQ(clicks, 3);
+
+  // New items keep a valid index (clamped when shorter), rebuilding quietly.
+  group->Items()->SetCommaText(u"x,y");
+  EXPECT_EQ(group->ItemIndex(), 1);
+  EXPECT_TRUE(group->Buttons(1)->Checked());
+  group->Items()->SetCommaText(u"only");
+  EXPECT_EQ(group->ItemIndex(), 0);
+  EXPECT_EQ(group->ButtonCount(), 1);
+  group->SetItemIndex(-1);
+  EXPECT_FALSE(group->Buttons(0)->Checked());
+  EXPECT_EQ(clicks, 3) << "rebuilding and clearing fire no click";
+}
+
+// A group that refuses changes keeps its selection against the user.
+TEST_F(ListsTest, RadioGroupCanRefuseTheUsersClick) {
+  class TLockedGroup : public TRadioGroup {
+   public:
+    using TRadioGroup::TRadioGroup;
+    bool CanModify() override { return false; }
+  };
+  auto* group = Add<TLockedGroup>(0, 0, 185, 105);
+  group->Items()->SetCommaText(u"a,b");
+  group->SetItemIndex(0);
+  ShowForm();
+  ClickAt(group->Buttons(1), 5, 5);
+  EXPECT_EQ(group->ItemIndex(), 0);
+  EXPECT_FALSE(group->Buttons(1)->Checked());
+}
