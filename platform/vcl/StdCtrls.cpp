@@ -325,20 +325,25 @@ void TButtonControl::DefaultHandler(TMessage& Message) {
   TCustomControl::DefaultHandler(Message);
 }
 
+void ZvDrawButtonMark(TZvCanvas* ACanvas, const TRect& ABox, UINT AFrameState, TThemedButton ADetail, bool AEnabled) {
+  TCustomStyleServices* style = StyleServices();
+  if (!style->Enabled())
+    DrawFrameControl(ACanvas, ABox, DFC_BUTTON, AFrameState | FlagIf(!AEnabled, DFCS_INACTIVE));
+  else
+    style->DrawElement(ACanvas, style->GetElementDetails(ADetail), ABox);
+}
+
 void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrameState, TThemedButton ADetail,
                        int ABoxSize) {
   if (!ACanvas) return;
   int top = (AControl->Height() - ABoxSize) / 2;
   TRect box = Rect(0, top, ABoxSize, top + ABoxSize);
   bool enabled = AControl->Enabled();
-  TCustomStyleServices* style = StyleServices();
-  if (!style->Enabled()) {
-    DrawFrameControl(ACanvas, box, DFC_BUTTON, AFrameState | FlagIf(!enabled, DFCS_INACTIVE));
+  ZvDrawButtonMark(ACanvas, box, AFrameState, ADetail, enabled);
+  if (TStyleManager::StylesOff())
     ACanvas->SetTextColor(ColorToRGB(enabled ? AControl->Font().Color : clGrayText));
-  } else {
-    style->DrawElement(ACanvas, style->GetElementDetails(ADetail), box);
-    ACanvas->SetTextColor(style->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
-  }
+  else
+    ACanvas->SetTextColor(StyleServices()->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
   TRect text = Rect(ABoxSize + 4, 0, AControl->Width(), AControl->Height());
   ACanvas->DrawText(AControl->Caption(), text,
                     AControl->WordWrap() ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER);

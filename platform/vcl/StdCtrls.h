@@ -116,6 +116,8 @@ inline constexpr UINT BCN_DROPDOWN = static_cast<UINT>(0u - 1250u + 2u);
 // mode: the frame control with styles off, else the style's element.
 void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrameState, TThemedButton ADetail,
                        int ABoxSize);
+// The mark alone in ABox.
+void ZvDrawButtonMark(TZvCanvas* ACanvas, const TRect& ABox, UINT AFrameState, TThemedButton ADetail, bool AEnabled);
 
 enum TButtonStyle { bsPushButton, bsCommandLink, bsSplitButton };
 
@@ -291,7 +293,8 @@ class TCustomListBox : public TCustomControl {
   virtual void MeasureItem(int AIndex, int& AHeight);
   // The item under the mouse was pressed (client point, MK_ keys).
   virtual void ItemPressed(int AIndex, WPARAM AKeys);
-  bool OwnerDraw() const { return fStyle != lbStandard; }
+  // Items are drawn through WM_DRAWITEM (an owner-draw style).
+  virtual bool OwnerDraw() const { return fStyle != lbStandard; }
   // The native notification to the parent (reflected, or straight to the
   // box while it has no parent window).
   LRESULT NotifyParent(UINT AMsg, WPARAM AWParam, LPARAM ALParam);

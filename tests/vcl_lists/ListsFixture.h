@@ -11,6 +11,7 @@
 #include "../controls/ControlsFixture.h"
 #include "Clock.h"
 #include "StdCtrls.h"
+#include "CheckLst.h"
 #include "ExtCtrls.h"
 #include "Styles.h"
 
