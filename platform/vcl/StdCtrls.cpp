@@ -230,6 +230,7 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
   fTabStop = true;
   // The native part tells clicks (BN_CLICKED), not the mouse handling.
   fControlStyle.Exclude(csClickEvents);
+  ZvRegisterListAndButtonStyleHookClasses();
 }
 
 void TButtonControl::CreateParams(TCreateParams& AParams) {
@@ -641,6 +642,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
   // Clicks come from the native selection notification.
   fControlStyle.Exclude(csClickEvents);
   fControlStyle.Include(csOpaque);
+  ZvRegisterListAndButtonStyleHookClasses();
 }
 
 TCustomListBox::~TCustomListBox() = default;
