@@ -659,6 +659,12 @@ void TCustomListBox::CreateParams(TCreateParams& AParams) {
   AParams.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
+void TCustomListBox::CreateWnd() {
+  TCustomControl::CreateWnd();
+  if (fControlState.Contains(csRecreating) && fMultiSelect)
+    for (auto& item : fList) item.Selected = false;
+}
+
 LRESULT TCustomListBox::NotifyParent(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   HWND parent = fHandle ? GetParent(fHandle) : 0;
   if (parent && FindControl(parent)) return SendMessageW(parent, AMsg, AWParam, ALParam);
@@ -1094,6 +1100,16 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
       return;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT: r = FindString(index, text(), Message.Msg == LB_FINDSTRINGEXACT); return;
+    case LB_SELECTSTRING: {
+      int found = FindString(index, text(), false);
+      if (fMultiSelect || found < 0) {
+        r = LB_ERR;
+        return;
+      }
+      MoveCaret(found, 0);
+      r = found;
+      return;
+    }
     case LB_SETCURSEL:
       if (fMultiSelect) {
         r = LB_ERR;

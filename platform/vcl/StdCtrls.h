@@ -174,7 +174,7 @@ class TButton : public TCustomButton {
 enum : UINT {
   LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING = 0x0182, LB_RESETCONTENT = 0x0184,
   LB_SETSEL = 0x0185, LB_SETCURSEL = 0x0186, LB_GETSEL = 0x0187, LB_GETCURSEL = 0x0188, LB_GETTEXT = 0x0189,
-  LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B, LB_GETTOPINDEX = 0x018E, LB_FINDSTRING = 0x018F,
+  LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B, LB_SELECTSTRING = 0x018C, LB_GETTOPINDEX = 0x018E, LB_FINDSTRING = 0x018F,
   LB_GETSELCOUNT = 0x0190, LB_SETCOLUMNWIDTH = 0x0195, LB_SETTOPINDEX = 0x0197, LB_GETITEMRECT = 0x0198,
   LB_GETITEMDATA = 0x0199, LB_SETITEMDATA = 0x019A, LB_SELITEMRANGE = 0x019B, LB_SETANCHORINDEX = 0x019C,
   LB_GETANCHORINDEX = 0x019D, LB_SETCARETINDEX = 0x019E, LB_GETCARETINDEX = 0x019F, LB_SETITEMHEIGHT = 0x01A0,
@@ -288,6 +288,9 @@ class TCustomListBox : public TCustomControl {
     bool Disabled = false;
   };
   void CreateParams(TCreateParams& AParams) override;
+  // A new window of a re-creation forgets a multiple selection (the
+  // items, their data, the current item and the top item stay).
+  void CreateWnd() override;
   // Draws an owner-drawn item (OnDrawItem, else the text) on Canvas().
   virtual void DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState);
   virtual void MeasureItem(int AIndex, int& AHeight);

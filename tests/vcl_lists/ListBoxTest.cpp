@@ -76,7 +76,8 @@ TEST_F(ListBoxTest, NativeMessagesKeepItemsAndAnswerErrors) {
   EXPECT_THROW(box->Selected(-1), EListError);
   EXPECT_EQ(box->SelCount(), -1) << "a single-selection box counts none";
 
-  // Items and the selection live in the control: a new window keeps them.
+  // Items live in the control: a new window keeps them and the current
+  // item, but forgets a multiple selection.
   ShowForm();
   box->SetItemIndex(1);
   HWND before = box->Handle();
@@ -84,7 +85,16 @@ TEST_F(ListBoxTest, NativeMessagesKeepItemsAndAnswerErrors) {
   EXPECT_NE(box->Handle(), before);
   EXPECT_EQ(GetClassNameW(box->Handle()), u"LISTBOX");
   EXPECT_EQ(box->Items()->Text(), u"apple\r\nPear\r\n");
-  EXPECT_EQ(SelectedItems(), "1");
+  EXPECT_EQ(box->ItemIndex(), 1);
+  box->SelectAll();
+  EXPECT_EQ(SelectedItems(), "01");
+  box->RecreateWnd();
+  EXPECT_EQ(SelectedItems(), "");
+  EXPECT_EQ(box->ItemIndex(), 1);
+  box->SetMultiSelect(false);
+  EXPECT_EQ(SelectedItems(), "1") << "a single selection takes the current item";
+  EXPECT_EQ(box->Perform(LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"a")), 0);
+  EXPECT_EQ(box->ItemIndex(), 0);
   EXPECT_EQ(clicks, 0) << "changes by code send no notification";
 
   box->SetSorted(true);
@@ -120,10 +130,11 @@ TEST_F(ListBoxTest, ClicksSelectByTheKeysHeld) {
   EXPECT_EQ(clicks, 5);
 
   box->SetExtendedSelect(false);
+  EXPECT_EQ(SelectedItems(), "") << "the new window forgot the selection";
   click(1);
   click(3);
   click(1);
-  EXPECT_EQ(SelectedItems(), "35");
+  EXPECT_EQ(SelectedItems(), "3");
 
   box->SetMultiSelect(false);
   click(2);
