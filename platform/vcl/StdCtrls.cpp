@@ -536,6 +536,11 @@ void TRadioButton::Dispatch(TMessage& Message) {
   TButtonControl::Dispatch(Message);
 }
 
+void TRadioButton::DefaultHandler(TMessage& Message) {
+  TButtonControl::DefaultHandler(Message);
+  if (Message.Msg == WM_SETFOCUS && !fChecked && !fMouseDown && fEnabled) NotifyClick();
+}
+
 void TRadioButton::Paint() {
   TThemedButton detail = fChecked ? (fEnabled ? tbRadioButtonCheckedNormal : tbRadioButtonCheckedDisabled)
                                   : (fEnabled ? tbRadioButtonUncheckedNormal : tbRadioButtonUncheckedDisabled);

@@ -342,6 +342,9 @@ class TRadioButton : public TButtonControl {
   virtual void SetChecked(bool AValue);
   void Paint() override;
   void Dispatch(TMessage& Message) override;
+  // The native part: an unchecked radio button that gets the focus other
+  // than by a mouse press clicks (arrow keys move and check).
+  void DefaultHandler(TMessage& Message) override;
 
  protected:
   uint32_t ButtonStyleBits() const override { return BS_RADIOBUTTON; }

@@ -224,6 +224,29 @@ TEST_F(ListsTest, ButtonsPaintInEachStyleMode) {
   }
 }
 
+// Arrow keys move the focus among the buttons of a group, and the focus
+// checks an unchecked radio button; a mouse press checks it once.
+TEST_F(ListsTest, FocusByKeysChecksRadioButtons) {
+  auto* group = Add<TRadioGroup>(0, 0, 185, 105);
+  group->Items()->SetCommaText(u"a,b,c");
+  int clicks = 0;
+  group->OnClick = [&](TObject*) { ++clicks; };
+  group->SetItemIndex(0);
+  ShowForm();
+  group->Buttons(0)->SetFocus();
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_TRUE(group->Buttons(1)->Focused());
+  EXPECT_EQ(group->ItemIndex(), 1);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(group->ItemIndex(), 2);
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(group->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 4);
+  ClickAt(group->Buttons(0), 5, 5);
+  EXPECT_EQ(group->ItemIndex(), 0);
+  EXPECT_EQ(clicks, 5);
+}
+
 // A group lays its buttons out column by column; ItemIndex and the
 // buttons' checks follow each other, and the group clicks on each change.
 TEST_F(ListsTest, RadioGroupKeepsButtonsAndIndexTogether) {
