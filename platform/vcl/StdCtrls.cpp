@@ -737,8 +737,13 @@ bool TCustomListBox::NativeItemRect(int AIndex, TRect& ARect) {
     ARect = Rect(col * cw, row * h, (col + 1) * cw, (row + 1) * h);
     return true;
   }
+  if (fStyle != lbOwnerDrawVariable) {
+    int h = NativeItemHeight(), y = (AIndex - fTopIndex) * h;
+    ARect = Rect(0, y, width, y + h);
+    return true;
+  }
   int y = 0;
-  auto heightOf = [&](int i) { return fStyle == lbOwnerDrawVariable ? fList[i].Height : NativeItemHeight(); };
+  auto heightOf = [&](int i) { return fList[i].Height; };
   if (AIndex >= fTopIndex)
     for (int i = fTopIndex; i < AIndex; ++i) y += heightOf(i);
   else
@@ -754,6 +759,8 @@ int TCustomListBox::ItemAtPos(TPoint APos, bool AExisting) {
       TRect r;
       Perform(LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
       if (APos.X >= r.Left && APos.X < r.Right && APos.Y >= r.Top && APos.Y < r.Bottom) return i;
+      // The items after one past the client area lie past it too.
+      if (r.Left >= client.Right || r.Top >= client.Bottom) break;
     }
     if (!AExisting) return Count();
   }
