@@ -4,6 +4,12 @@
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 
+uint32_t TCheckListBox::ListStyleBits() const {
+  uint32_t bits = TCustomListBox::ListStyleBits();
+  if (!(bits & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) bits |= LBS_OWNERDRAWFIXED;
+  return bits;
+}
+
 const TCustomListBox::TItem& TCheckListBox::ItemAt(int AIndex) const {
   if (!ValidIndex(AIndex)) throw EListError(Format(SListIndexError, {AIndex}));
   return fList[AIndex];

@@ -30,7 +30,8 @@ class TCheckListBox : public TCustomListBox {
 
  protected:
   const TItem& ItemAt(int AIndex) const;
-  bool OwnerDraw() const override { return true; }
+  // Always owner-drawn: the marks come with every item.
+  uint32_t ListStyleBits() const override;
   void DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyPress(char16_t& Key) override;

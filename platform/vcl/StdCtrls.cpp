@@ -655,13 +655,24 @@ TCustomListBox::~TCustomListBox() = default;
 void TCustomListBox::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
   AParams.WinClassName = u"LISTBOX";
-  AParams.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-  if (fSorted) AParams.Style |= LBS_SORT;
-  if (fMultiSelect) AParams.Style |= fExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
-  if (fStyle == lbOwnerDrawFixed) AParams.Style |= LBS_OWNERDRAWFIXED;
-  if (fStyle == lbOwnerDrawVariable) AParams.Style |= LBS_OWNERDRAWVARIABLE;
-  if (fColumns > 0) AParams.Style |= LBS_MULTICOLUMN;
+  AParams.Style |= ListStyleBits() | WS_VSCROLL;
   AParams.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+bool TCustomListBox::OwnerDraw() const {
+  if (fHandle) return (GetWindowLongPtrW(fHandle, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+  // Without a window: what the window would be made with.
+  return (ListStyleBits() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+uint32_t TCustomListBox::ListStyleBits() const {
+  uint32_t bits = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+  if (fSorted) bits |= LBS_SORT;
+  if (fMultiSelect) bits |= fExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+  if (fStyle == lbOwnerDrawFixed) bits |= LBS_OWNERDRAWFIXED;
+  if (fStyle == lbOwnerDrawVariable) bits |= LBS_OWNERDRAWVARIABLE;
+  if (fColumns > 0) bits |= LBS_MULTICOLUMN;
+  return bits;
 }
 
 void TCustomListBox::CreateWnd() {
@@ -722,6 +733,11 @@ int TCustomListBox::RowsPerColumn() {
   return std::max(ClientHeight() / std::max(NativeItemHeight(), 1), 1);
 }
 
+int TCustomListBox::FirstVisible() {
+  // Whole columns scroll: the top item's column shows from its start.
+  return fColumns > 0 ? (fTopIndex / RowsPerColumn()) * RowsPerColumn() : fTopIndex;
+}
+
 int TCustomListBox::ColumnWidth() { return fColumnWidth > 0 ? fColumnWidth : ClientWidth(); }
 
 bool TCustomListBox::NativeItemRect(int AIndex, TRect& ARect) {
@@ -755,7 +771,7 @@ bool TCustomListBox::NativeItemRect(int AIndex, TRect& ARect) {
 int TCustomListBox::ItemAtPos(TPoint APos, bool AExisting) {
   TRect client = ClientRect();
   if (APos.X >= client.Left && APos.X < client.Right && APos.Y >= client.Top && APos.Y < client.Bottom) {
-    for (int i = TopIndex(); i < Count(); ++i) {
+    for (int i = FirstVisible(); i < Count(); ++i) {
       TRect r;
       Perform(LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
       if (APos.X >= r.Left && APos.X < r.Right && APos.Y >= r.Top && APos.Y < r.Bottom) return i;
@@ -1287,7 +1303,7 @@ void TCustomListBox::Paint() {
   c->FillRect(ClientRect());
   int bottom = ClientHeight(), right = ClientWidth();
   bool focused = Focused();
-  for (int i = fTopIndex; i < Count(); ++i) {
+  for (int i = FirstVisible(); i < Count(); ++i) {
     TRect r;
     NativeItemRect(i, r);
     if (r.Top >= bottom || r.Left >= right) break;

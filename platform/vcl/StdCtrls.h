@@ -296,8 +296,11 @@ class TCustomListBox : public TCustomControl {
   virtual void MeasureItem(int AIndex, int& AHeight);
   // The item under the mouse was pressed (client point, MK_ keys).
   virtual void ItemPressed(int AIndex, WPARAM AKeys);
-  // Items are drawn through WM_DRAWITEM (an owner-draw style).
-  virtual bool OwnerDraw() const { return fStyle != lbStandard; }
+  // Items are drawn through WM_DRAWITEM: the window's owner-draw style
+  // decides (CreateParams may add one); without a window, the Style.
+  bool OwnerDraw() const;
+  // The LBS_ bits of the box's properties, which CreateParams adds.
+  virtual uint32_t ListStyleBits() const;
   // The native notification to the parent (reflected, or straight to the
   // box while it has no parent window).
   LRESULT NotifyParent(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
@@ -307,6 +310,7 @@ class TCustomListBox : public TCustomControl {
   int NativeInsert(int AIndex, const UnicodeString& S);
   int NativeItemHeight() const;
   int RowsPerColumn();
+  int FirstVisible();
   int ColumnWidth();
   bool NativeItemRect(int AIndex, TRect& ARect);
   void MoveCaret(int AIndex, WPARAM AKeys);

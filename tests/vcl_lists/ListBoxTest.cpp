@@ -209,6 +209,34 @@ TEST_F(ListBoxTest, OwnerDrawMeasuresAndDrawsThroughTheParent) {
   EXPECT_EQ(texts, 3);
 }
 
+// A descendant that makes its window owner-drawn gets every item through
+// DrawItem, as the window's style decides.
+TEST_F(ListsTest, WindowStyleMakesItemsOwnerDrawn) {
+  class TColouredList : public TListBox {
+   public:
+    using TListBox::TListBox;
+    std::vector<int> Drawn;
+
+   protected:
+    void CreateParams(TCreateParams& P) override {
+      TListBox::CreateParams(P);
+      P.Style |= LBS_OWNERDRAWFIXED;
+    }
+    void DrawItem(int Index, TRect R, TOwnerDrawState S) override {
+      Drawn.push_back(Index);
+      TListBox::DrawItem(Index, R, S);
+    }
+  };
+  auto* box = Add<TColouredList>(0, 0, 121, 97);
+  box->Items()->SetCommaText(u"a,b");
+  ShowForm();
+  box->Drawn.clear();
+  TZvRecordingCanvas canvas(121, 97);
+  box->PaintTo(&canvas);
+  EXPECT_EQ(box->Drawn, (std::vector<int>{0, 1}));
+  EXPECT_EQ(box->Style(), lbStandard);
+}
+
 // Typed letters within the delay extend the search; a pause starts a new
 // one. The search ignores case.
 TEST_F(ListBoxTest, TypeAheadWaitsOnThePlatformClock) {
