@@ -571,16 +571,21 @@ UnicodeString TListBoxStrings::Get(int AIndex) const {
 }
 
 void TListBoxStrings::Put(int AIndex, const UnicodeString& S) {
-  // The item goes and comes back at its place, keeping its data.
-  TObject* obj = GetObject(AIndex);
-  bool selected = fBox->fList[AIndex].Selected;
-  TCustomListBox::TItem old = fBox->fList[AIndex];
+  if (!fBox->ValidIndex(AIndex)) ListIndexError(AIndex);
+  if (!fBox->fSorted) {
+    fBox->fList[AIndex].Text = S;
+    fBox->Invalidate();
+    return;
+  }
+  // A sorted box takes the item out and back at its new place, whole.
+  TCustomListBox::TItem item = fBox->fList[AIndex];
+  int caret = fBox->fCaret;
   Delete(AIndex);
-  int at = fBox->NativeInsert(fBox->fSorted ? -1 : AIndex, S);
-  fBox->fList[at].Data = reinterpret_cast<uintptr_t>(obj);
-  fBox->fList[at].Selected = selected;
-  fBox->fList[at].State = old.State;
-  fBox->fList[at].Disabled = old.Disabled;
+  int at = fBox->NativeInsert(-1, S);
+  item.Text = S;
+  item.Height = fBox->fList[at].Height;
+  fBox->fList[at] = item;
+  if (caret == AIndex) fBox->fCaret = at;
 }
 
 TObject* TListBoxStrings::GetObject(int AIndex) const {

@@ -74,11 +74,14 @@ TEST_F(CheckListTest, StatesStayWithTheirItems) {
   EXPECT_EQ(box->Items()->CommaText(), u"c,a,d");
   EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbGrayed, cbChecked, cbUnchecked}));
   EXPECT_FALSE(box->ItemEnabled(2));
+  box->Items()->SetStrings(1, u"renamed");
+  EXPECT_EQ(box->State(1), cbChecked);
   box->Items()->Insert(0, u"new");
   EXPECT_EQ(box->State(0), cbUnchecked);
   EXPECT_TRUE(box->ItemEnabled(0));
   box->CheckAll(cbChecked, false, false);
   EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbChecked, cbGrayed, cbChecked, cbUnchecked}));
+  EXPECT_EQ(box->Items()->CommaText(), u"new,c,renamed,d");
 }
 
 TEST_F(CheckListTest, EachItemPaintsItsMark) {

@@ -101,6 +101,10 @@ TEST_F(ListBoxTest, NativeMessagesKeepItemsAndAnswerErrors) {
   box->Items()->Add(u"banana");
   EXPECT_EQ(box->Items()->Text(), u"apple\r\nbanana\r\nPear\r\n");
   EXPECT_EQ(box->Items()->Objects(2), &two);
+  // A changed text keeps the item's data and moves it to its sorted place.
+  box->Items()->SetStrings(0, u"zucchini");
+  EXPECT_EQ(box->Items()->CommaText(), u"banana,Pear,zucchini");
+  EXPECT_EQ(box->Items()->Objects(2), &one);
   EXPECT_THROW(box->Items()->Insert(0, u"x"), EListError);
 }
 
