@@ -1,7 +1,7 @@
 #include "Styles.h"
 
-#include <optional>
 #include <string>
+#include <optional>
 
 #include "Controls.h"
 #include "StdCtrls.h"
