@@ -385,8 +385,8 @@ void TCustomButton::SetStyle(TButtonStyle AValue) {
 }
 
 void TCustomButton::SetCommandLinkHint(const UnicodeString& AValue) {
-  fCommandLinkHint = AValue;
-  Invalidate();
+  // The note lives in the native window (a command link shows it).
+  Perform(BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(AValue.c_str()));
 }
 
 void TCustomButton::Click() {
@@ -440,6 +440,34 @@ void TCustomButton::Dispatch(TMessage& Message) {
 }
 
 void TCustomButton::DefaultHandler(TMessage& Message) {
+  bool commandLink = fNativeType == BS_COMMANDLINK || fNativeType == BS_DEFCOMMANDLINK;
+  switch (Message.Msg) {
+    case BCM_SETNOTE:
+      fCommandLinkHint = Message.LParam ? UnicodeString(reinterpret_cast<const char16_t*>(Message.LParam)) : u"";
+      Invalidate();
+      Message.Result = commandLink ? 1 : 0;
+      return;
+    case BCM_GETNOTELENGTH: Message.Result = static_cast<LRESULT>(fCommandLinkHint.size()); return;
+    case BCM_GETNOTE: {
+      auto* size = reinterpret_cast<uint32_t*>(Message.WParam);
+      auto* buffer = reinterpret_cast<char16_t*>(Message.LParam);
+      if (!size || !buffer || *size <= fCommandLinkHint.size()) {
+        // Too small: the size needed (with the closing zero).
+        if (size) *size = static_cast<uint32_t>(fCommandLinkHint.size() + 1);
+        Message.Result = 0;
+        return;
+      }
+      std::copy(fCommandLinkHint.begin(), fCommandLinkHint.end(), buffer);
+      buffer[fCommandLinkHint.size()] = 0;
+      Message.Result = 1;
+      return;
+    }
+    case BCM_SETDROPDOWNSTATE:
+      fDropDownOpen = Message.WParam != 0;
+      Invalidate();
+      Message.Result = fNativeType == BS_SPLITBUTTON || fNativeType == BS_DEFSPLITBUTTON ? 1 : 0;
+      return;
+  }
   if (Message.Msg == BM_SETSTYLE) {
     fNativeType = static_cast<uint32_t>(Message.WParam) & BS_TYPEMASK;
     if (fHandle) {
@@ -487,8 +515,15 @@ void TCustomButton::Paint() {
   }
   TRect text = Rect(4, 0, fStyle == bsSplitButton ? fWidth - kSplitWidth : fWidth - 4, fHeight);
   if (fStyle == bsSplitButton) {
+    TRect part = Rect(fWidth - kSplitWidth, 0, fWidth, fHeight);
+    if (fDropDownOpen) {
+      if (TStyleManager::StylesOff())
+        DrawFrameControl(c, part, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
+      else
+        StyleServices()->DrawElement(c, StyleServices()->GetElementDetails(tbPushButtonPressed), part);
+    }
     c->SetPenColor(ColorToRGB(clBtnShadow));
-    c->Polyline({{fWidth - kSplitWidth, 4}, {fWidth - kSplitWidth, fHeight - 4}});
+    c->Polyline({{part.Left, 4}, {part.Left, fHeight - 4}});
   }
   c->DrawText(fText, text, fWordWrap ? DT_CENTER | DT_VCENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

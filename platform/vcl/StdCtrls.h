@@ -108,6 +108,12 @@ enum : uint32_t {
 };
 // WM_GETDLGCODE answers of buttons.
 enum : UINT { DLGC_DEFPUSHBUTTON = 0x10, DLGC_UNDEFPUSHBUTTON = 0x20, DLGC_RADIOBUTTON = 0x40 };
+// The newer button messages: the note of a command link (BCM_GETNOTE:
+// wParam points at the buffer's size in characters, lParam at the
+// buffer) and the drop-down state of a split button's split part.
+enum : UINT {
+  BCM_SETDROPDOWNSTATE = 0x1606, BCM_SETNOTE = 0x1609, BCM_GETNOTE = 0x160A, BCM_GETNOTELENGTH = 0x160B,
+};
 // The split part of a split button was pressed (WM_NOTIFY code).
 inline constexpr UINT BCN_DROPDOWN = static_cast<UINT>(0u - 1250u + 2u);
 
@@ -142,6 +148,8 @@ class TCustomButton : public TButtonControl {
   bool Active() const { return fActive; }
   // The BS_ type the native window has now (BM_SETSTYLE changes it).
   uint32_t NativeButtonType() const { return fNativeType; }
+  // The split part shows pressed (BCM_SETDROPDOWNSTATE).
+  bool DropDownOpen() const { return fDropDownOpen; }
   void Click() override;
   void Paint() override;
   void Dispatch(TMessage& Message) override;
@@ -163,6 +171,7 @@ class TCustomButton : public TButtonControl {
   TButtonStyle fStyle = bsPushButton;
   UnicodeString fCommandLinkHint;
   uint32_t fNativeType = BS_PUSHBUTTON;
+  bool fDropDownOpen = false;
 };
 
 class TButton : public TCustomButton {

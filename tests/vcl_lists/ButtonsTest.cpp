@@ -147,6 +147,35 @@ TEST_F(ListsTest, SplitButtonPartDropsInsteadOfClicking) {
   EXPECT_EQ(seen, "drop click ");
 }
 
+// A command link keeps its note in the native window; a split button's
+// drop-down state shows its part pressed.
+TEST_F(ListsTest, CommandLinkNoteAndDropDownState) {
+  TButton link(nullptr);
+  link.SetStyle(bsCommandLink);
+  link.SetCommandLinkHint(u"Second line");
+  EXPECT_EQ(link.Perform(BCM_GETNOTELENGTH), 11);
+  uint32_t size = 5;
+  char16_t buffer[32] = {};
+  EXPECT_EQ(link.Perform(BCM_GETNOTE, reinterpret_cast<WPARAM>(&size), reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_EQ(size, 12u) << "the size needed";
+  EXPECT_EQ(link.Perform(BCM_GETNOTE, reinterpret_cast<WPARAM>(&size), reinterpret_cast<LPARAM>(buffer)), 1);
+  EXPECT_EQ(UnicodeString(buffer), u"Second line");
+  link.SetBounds(0, 0, 200, 50);
+  TZvRecordingCanvas canvas(200, 50);
+  link.PaintTo(&canvas);
+  EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), "DrawText 'Second line' flags 16 #000000"),
+            canvas.Calls.end());
+
+  TButton split(nullptr);
+  split.SetStyle(bsSplitButton);
+  EXPECT_EQ(split.Perform(BCM_SETDROPDOWNSTATE, 1), 1);
+  EXPECT_EQ(link.Perform(BCM_SETDROPDOWNSTATE, 1), 0) << "only split buttons have the part";
+  ZvClearStyleDrawLog();
+  split.PaintTo(&canvas);
+  EXPECT_EQ(ZvStyleDrawLog(), (std::vector<std::string>{"DrawFrameControl 4 16 0,0,75,25",
+                                                        "DrawFrameControl 4 528 59,0,75,25"}));
+}
+
 // A check box clicked by the mouse changes its state (once).
 TEST_F(ListsTest, CheckBoxClickedByTheMouseToggles) {
   auto* box = Add<TCheckBox>(10, 10, 97, 17);
