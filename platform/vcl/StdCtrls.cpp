@@ -695,7 +695,7 @@ TCustomListBox::~TCustomListBox() = default;
 void TCustomListBox::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
   AParams.WinClassName = u"LISTBOX";
-  AParams.Style |= ListStyleBits() | WS_VSCROLL;
+  AParams.Style |= ListStyleBits();
   AParams.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
