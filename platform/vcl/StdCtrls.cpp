@@ -699,6 +699,15 @@ void TCustomListBox::CreateParams(TCreateParams& AParams) {
   AParams.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
+bool TCustomListBox::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  if (Count() == 0) return true;
+  int notches = WheelDelta / WHEEL_DELTA;
+  int step = fColumns > 0 ? RowsPerColumn() : 3;
+  SetTopIndex(std::clamp(fTopIndex - notches * step, 0, Count() - 1));
+  return true;
+}
+
 bool TCustomListBox::OwnerDraw() const {
   if (fHandle) return (GetWindowLongPtrW(fHandle, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
   // Without a window: what the window would be made with.

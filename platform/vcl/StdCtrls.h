@@ -300,6 +300,9 @@ class TCustomListBox : public TCustomControl {
   // A new window of a re-creation forgets a multiple selection (the
   // items, their data, the current item and the top item stay).
   void CreateWnd() override;
+  // The native part scrolls three rows a notch (a column with Columns)
+  // when OnMouseWheel leaves the wheel.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   // Draws an owner-drawn item (OnDrawItem, else the text) on Canvas().
   virtual void DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState);
   virtual void MeasureItem(int AIndex, int& AHeight);

@@ -173,6 +173,21 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
   EXPECT_EQ(SelectedItems(), "345");
 }
 
+TEST_F(ListBoxTest, WheelScrollsThreeRowsANotch) {
+  Fill(20);
+  ShowForm();
+  box->SetFocus();
+  TPoint p = box->ClientToScreen(TPoint{5, 5});
+  ZvSimulateMouseWheel(-2 * WHEEL_DELTA, p.X, p.Y);
+  EXPECT_EQ(box->TopIndex(), 6);
+  ZvSimulateMouseWheel(5 * WHEEL_DELTA, p.X, p.Y);
+  EXPECT_EQ(box->TopIndex(), 0);
+  // A handler that takes the wheel keeps the box where it is.
+  box->OnMouseWheel = [](TObject*, TShiftState, int, TPoint, bool& Handled) { Handled = true; };
+  ZvSimulateMouseWheel(-WHEEL_DELTA, p.X, p.Y);
+  EXPECT_EQ(box->TopIndex(), 0);
+}
+
 // Owner-drawn rows are measured and drawn through the parent, which
 // reflects the requests back to the box.
 TEST_F(ListBoxTest, OwnerDrawMeasuresAndDrawsThroughTheParent) {
