@@ -1001,6 +1001,7 @@ TControl* TWinControl::ControlAtPos(TPoint APoint) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (ZvReflectNotification(this, Message)) return;
   if ((Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) ||
       Message.Msg == WM_CANCELMODE) {
     // A graphic child holding the capture, else the one under the point.
@@ -1177,6 +1178,37 @@ void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+HWND ZvNotificationSender(const TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_COMMAND: return static_cast<HWND>(Message.LParam);
+    case WM_NOTIFY:
+      return Message.LParam ? reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom : 0;
+    case WM_DRAWITEM:
+      return Message.LParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->hwndItem : 0;
+    case WM_MEASUREITEM:
+      return Message.LParam ? reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam)->hwndItem : 0;
+  }
+  if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) return static_cast<HWND>(Message.LParam);
+  return 0;
+}
+
+bool ZvReflectNotification(TWinControl* AParent, TMessage& Message) {
+  HWND from = ZvNotificationSender(Message);
+  if (!from) return false;
+  TWinControl* child = TWinControl::FindControl(from);
+  if (!child || child == AParent) return false;
+  Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+  return true;
+}
+
+void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (!ARoot) return;
+  for (int i = 0; i < ARoot->ControlCount(); ++i) {
+    TControl* c = ARoot->Controls(i);
+    c->Perform(AMsg, AWParam, ALParam);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) ZvSendToAllControls(w, AMsg, AWParam, ALParam);
+  }
+}
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.

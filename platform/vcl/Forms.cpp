@@ -315,6 +315,7 @@ void TCustomForm::MoveFocus(TWinControl* AControl, bool ASetWindowFocus) {
       if (ASetWindowFocus) ::SetFocus(AControl->Handle());
       AControl->Perform(CM_ENTER);
     }
+    ZvSendToAllControls(this, CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(AControl));
   } catch (...) {
     fFocusing = false;
     throw;

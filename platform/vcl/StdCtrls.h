@@ -7,6 +7,7 @@
 #include "Controls.h"
 #include "Themes.h"
 #include "UITypes.h"
+#include "StringList.h"
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
@@ -60,7 +61,7 @@ enum : WPARAM { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 enum : UINT { BN_CLICKED = 0 };
 
 // A check box over the native button window class "BUTTON".
-class TCustomCheckBox : public TCustomControl {
+class TCustomCheckBox : public TButtonControl {
  public:
   explicit TCustomCheckBox(TComponent* AOwner);
 
@@ -71,8 +72,6 @@ class TCustomCheckBox : public TCustomControl {
   void SetChecked(bool AValue) { SetState(AValue ? cbChecked : cbUnchecked); }
   bool AllowGrayed() const { return fAllowGrayed; }
   void SetAllowGrayed(bool AValue) { fAllowGrayed = AValue; }
-  bool ClicksDisabled() const { return fClicksDisabled; }
-  void SetClicksDisabled(bool AValue) { fClicksDisabled = AValue; }
   // The user's click: unchecked, then grayed (AllowGrayed), then checked.
   virtual void Toggle();
   void Paint() override;
@@ -81,12 +80,12 @@ class TCustomCheckBox : public TCustomControl {
   static constexpr int kBoxSize = 13;
 
  protected:
-  void CreateParams(TCreateParams& AParams) override;
+  uint32_t ButtonStyleBits() const override;
+  void ButtonClick() override { Toggle(); }
 
  private:
   TCheckBoxState fState = cbUnchecked;
   bool fAllowGrayed = false;
-  bool fClicksDisabled = false;
 };
 
 class TCheckBox : public TCustomCheckBox {
@@ -98,6 +97,278 @@ class TCheckBox : public TCustomCheckBox {
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+enum : UINT { BM_SETSTATE = 0x00F3, BM_SETSTYLE = 0x00F4 };
+enum : WPARAM { BST_PUSHED = 4, BST_FOCUS = 8 };
+// Button types (the low four bits of the window style) and flags.
+enum : uint32_t {
+  BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3, BS_RADIOBUTTON = 0x4,
+  BS_3STATE = 0x5, BS_AUTO3STATE = 0x6, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_OWNERDRAW = 0xB,
+  BS_SPLITBUTTON = 0xC, BS_DEFSPLITBUTTON = 0xD, BS_COMMANDLINK = 0xE, BS_DEFCOMMANDLINK = 0xF,
+  BS_TYPEMASK = 0xF, BS_LEFTTEXT = 0x20, BS_MULTILINE = 0x2000,
+};
+// WM_GETDLGCODE answers of buttons.
+enum : UINT { DLGC_DEFPUSHBUTTON = 0x10, DLGC_UNDEFPUSHBUTTON = 0x20, DLGC_RADIOBUTTON = 0x40 };
+// The newer button messages: the note of a command link (BCM_GETNOTE:
+// wParam points at the buffer's size in characters, lParam at the
+// buffer) and the drop-down state of a split button's split part.
+enum : UINT {
+  BCM_SETDROPDOWNSTATE = 0x1606, BCM_SETNOTE = 0x1609, BCM_GETNOTE = 0x160A, BCM_GETNOTELENGTH = 0x160B,
+};
+// The split part of a split button was pressed (WM_NOTIFY code).
+inline constexpr UINT BCN_DROPDOWN = static_cast<UINT>(0u - 1250u + 2u);
+
+// The mark (check box or radio circle, ABoxSize square, centred
+// vertically at the left) and the caption beside it, in the active style
+// mode: the frame control with styles off, else the style's element.
+void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrameState, TThemedButton ADetail,
+                       int ABoxSize);
+// The mark alone in ABox.
+void ZvDrawButtonMark(TZvCanvas* ACanvas, const TRect& ABox, UINT AFrameState, TThemedButton ADetail, bool AEnabled);
+
+enum TButtonStyle { bsPushButton, bsCommandLink, bsSplitButton };
+
+// A push button. Default answers Enter and Cancel answers Escape through
+// CM_DIALOGKEY; the default look (Active) follows the focus; a click sets
+// the form's modal result from ModalResult.
+class TCustomButton : public TButtonControl {
+ public:
+  explicit TCustomButton(TComponent* AOwner);
+  bool Default() const { return fDefault; }
+  void SetDefault(bool AValue);
+  bool Cancel() const { return fCancel; }
+  void SetCancel(bool AValue) { fCancel = AValue; }
+  TModalResult ModalResult() const { return fModalResult; }
+  void SetModalResult(TModalResult AValue) { fModalResult = AValue; }
+  TButtonStyle Style() const { return fStyle; }
+  void SetStyle(TButtonStyle AValue);
+  // The second line of a command link.
+  const UnicodeString& CommandLinkHint() const { return fCommandLinkHint; }
+  void SetCommandLinkHint(const UnicodeString& AValue);
+  // The button has the default look (Enter clicks it).
+  bool Active() const { return fActive; }
+  // The BS_ type the native window has now (BM_SETSTYLE changes it).
+  uint32_t NativeButtonType() const { return fNativeType; }
+  // The split part shows pressed (BCM_SETDROPDOWNSTATE).
+  bool DropDownOpen() const { return fDropDownOpen; }
+  void Click() override;
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  // The split part of a split button was pressed.
+  TNotifyEvent OnDropDownClick;
+  // The width of a split button's split part.
+  static constexpr int kSplitWidth = 16;
+
+ protected:
+  uint32_t ButtonStyleBits() const override;
+  void ButtonClick() override { Click(); }
+  // The default look, and the native type following it (BM_SETSTYLE).
+  void SetActive(bool AValue);
+
+ private:
+  bool fDefault = false, fCancel = false, fActive = false;
+  TModalResult fModalResult = mrNone;
+  TButtonStyle fStyle = bsPushButton;
+  UnicodeString fCommandLinkHint;
+  uint32_t fNativeType = BS_PUSHBUTTON;
+  bool fDropDownOpen = false;
+};
+
+class TButton : public TCustomButton {
+ public:
+  using TCustomButton::TCustomButton;
+};
+
+// The list box's native messages, notifications and styles.
+enum : UINT {
+  LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING = 0x0182, LB_RESETCONTENT = 0x0184,
+  LB_SETSEL = 0x0185, LB_SETCURSEL = 0x0186, LB_GETSEL = 0x0187, LB_GETCURSEL = 0x0188, LB_GETTEXT = 0x0189,
+  LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B, LB_SELECTSTRING = 0x018C, LB_GETTOPINDEX = 0x018E, LB_FINDSTRING = 0x018F,
+  LB_GETSELCOUNT = 0x0190, LB_SETCOLUMNWIDTH = 0x0195, LB_SETTOPINDEX = 0x0197, LB_GETITEMRECT = 0x0198,
+  LB_GETITEMDATA = 0x0199, LB_SETITEMDATA = 0x019A, LB_SELITEMRANGE = 0x019B, LB_SETANCHORINDEX = 0x019C,
+  LB_GETANCHORINDEX = 0x019D, LB_SETCARETINDEX = 0x019E, LB_GETCARETINDEX = 0x019F, LB_SETITEMHEIGHT = 0x01A0,
+  LB_GETITEMHEIGHT = 0x01A1, LB_FINDSTRINGEXACT = 0x01A2, LB_ITEMFROMPOINT = 0x01A9,
+};
+inline constexpr LRESULT LB_ERR = -1;
+enum : UINT { LBN_SELCHANGE = 1, LBN_DBLCLK = 2 };
+enum : uint32_t {
+  LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8, LBS_OWNERDRAWFIXED = 0x10, LBS_OWNERDRAWVARIABLE = 0x20,
+  LBS_HASSTRINGS = 0x40, LBS_NOINTEGRALHEIGHT = 0x100, LBS_MULTICOLUMN = 0x200, LBS_EXTENDEDSEL = 0x800,
+};
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+
+class TCustomListBox;
+
+// The items of a list box as strings: every call goes through the box's
+// native messages (LB_), so the window's part keeps the items.
+class TListBoxStrings : public TStrings {
+ public:
+  explicit TListBoxStrings(TCustomListBox* ABox) : fBox(ABox) {}
+  int Count() const override;
+  UnicodeString Get(int AIndex) const override;
+  void Put(int AIndex, const UnicodeString& S) override;
+  TObject* GetObject(int AIndex) const override;
+  void PutObject(int AIndex, TObject* AObject) override;
+  void Clear() override;
+  void Delete(int AIndex) override;
+  void Insert(int AIndex, const UnicodeString& S) override;
+  int Add(const UnicodeString& S) override;
+  // Items move whole (with their data, selection and check state).
+  void Exchange(int AIndex1, int AIndex2) override;
+  void Move(int ACurIndex, int ANewIndex) override;
+  int IndexOf(const UnicodeString& S) const override;
+
+ protected:
+  void SetUpdateState(bool AUpdating) override;
+
+ private:
+  TCustomListBox* fBox;
+};
+
+// A list box over the native window class "LISTBOX": items with a data
+// word each, single, multiple or extended selection, fixed or owner-drawn
+// rows, columns and type-ahead on the platform clock.
+class TCustomListBox : public TCustomControl {
+ public:
+  explicit TCustomListBox(TComponent* AOwner);
+  ~TCustomListBox() override;
+
+  TStrings* Items() const { return fItems.get(); }
+  void SetItems(const TStrings& AValue) { fItems->Assign(AValue); }
+  int Count() const { return static_cast<int>(fList.size()); }
+  // The selected item (single selection) or the caret item (multiple).
+  int ItemIndex();
+  void SetItemIndex(int AValue);
+  TListBoxStyle Style() const { return fStyle; }
+  void SetStyle(TListBoxStyle AValue);
+  // The row height: the native one for standard boxes (the font's line
+  // unless set), else the owner-draw height (16 unless set).
+  int ItemHeight();
+  void SetItemHeight(int AValue);
+  // The item under the client point; outside the client area -1, past the
+  // items -1 with AExisting, else Count.
+  int ItemAtPos(TPoint APos, bool AExisting);
+  TRect ItemRect(int AIndex);
+  int TopIndex();
+  void SetTopIndex(int AValue);
+  bool MultiSelect() const { return fMultiSelect; }
+  void SetMultiSelect(bool AValue);
+  bool ExtendedSelect() const { return fExtendedSelect; }
+  void SetExtendedSelect(bool AValue);
+  // Raises EListError for a bad index.
+  bool Selected(int AIndex);
+  void SetSelected(int AIndex, bool AValue);
+  // -1 for a single-selection box.
+  int SelCount();
+  void ClearSelection();
+  void SelectAll();
+  void DeleteSelected();
+  int Columns() const { return fColumns; }
+  void SetColumns(int AValue);
+  bool Sorted() const { return fSorted; }
+  void SetSorted(bool AValue);
+  bool AutoComplete() const { return fAutoComplete; }
+  void SetAutoComplete(bool AValue) { fAutoComplete = AValue; }
+  void Clear() { fItems->Clear(); }
+
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  // The search text of the type-ahead and how long it waits for the next
+  // character (ms of the platform clock).
+  static constexpr uint64_t kTypeAheadDelay = 500;
+
+ protected:
+  friend class TListBoxStrings;
+  // What the native part keeps of one item.
+  struct TItem {
+    UnicodeString Text;
+    uintptr_t Data = 0;
+    bool Selected = false;
+    int Height = 0;
+    TCheckBoxState State = cbUnchecked;
+    bool Disabled = false;
+  };
+  void CreateParams(TCreateParams& AParams) override;
+  // A new window of a re-creation forgets a multiple selection (the
+  // items, their data, the current item and the top item stay).
+  void CreateWnd() override;
+  // The native part scrolls three rows a notch (a column with Columns)
+  // when OnMouseWheel leaves the wheel.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  // Draws an owner-drawn item (OnDrawItem, else the text) on Canvas().
+  virtual void DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState);
+  virtual void MeasureItem(int AIndex, int& AHeight);
+  // The item under the mouse was pressed (client point, MK_ keys).
+  virtual void ItemPressed(int AIndex, WPARAM AKeys);
+  // Items are drawn through WM_DRAWITEM: the window's owner-draw style
+  // decides (CreateParams may add one); without a window, the Style.
+  bool OwnerDraw() const;
+  // The LBS_ bits of the box's properties, which CreateParams adds.
+  virtual uint32_t ListStyleBits() const;
+  // The native notification to the parent (reflected, or straight to the
+  // box while it has no parent window).
+  LRESULT NotifyParent(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  void NotifySelChange();
+  bool ValidIndex(int AIndex) const { return AIndex >= 0 && AIndex < Count(); }
+  // Native operations.
+  int NativeInsert(int AIndex, const UnicodeString& S);
+  int NativeItemHeight() const;
+  int RowsPerColumn();
+  int FirstVisible();
+  int ColumnWidth();
+  bool NativeItemRect(int AIndex, TRect& ARect);
+  void MoveCaret(int AIndex, WPARAM AKeys);
+  void SelectRange(int AFrom, int ATo, bool AValue);
+  void EnsureVisible(int AIndex);
+  void TypeAhead(char16_t AChar);
+  int FindString(int AStart, const UnicodeString& S, bool AExact) const;
+
+  std::vector<TItem> fList;
+  std::unique_ptr<TListBoxStrings> fItems;
+  TListBoxStyle fStyle = lbStandard;
+  int fItemHeight = 16;
+  int fNativeItemHeight = 0;
+  int fTopIndex = 0, fCaret = -1, fAnchor = -1;
+  int fColumns = 0, fColumnWidth = 0;
+  bool fMultiSelect = false, fExtendedSelect = true, fSorted = false, fAutoComplete = true;
+  UnicodeString fFilter;
+  uint64_t fLastKeyTime = 0;
+};
+
+class TListBox : public TCustomListBox {
+ public:
+  using TCustomListBox::TCustomListBox;
+};
+
+// A radio button: checking it unchecks the radio buttons of its parent.
+class TRadioButton : public TButtonControl {
+ public:
+  explicit TRadioButton(TComponent* AOwner);
+  bool Checked() const { return fChecked; }
+  // True unchecks the siblings and fires Click once (unless clicks are
+  // disabled); false fires nothing.
+  virtual void SetChecked(bool AValue);
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  // The native part: an unchecked radio button that gets the focus other
+  // than by a mouse press clicks (arrow keys move and check).
+  void DefaultHandler(TMessage& Message) override;
+
+ protected:
+  uint32_t ButtonStyleBits() const override { return BS_RADIOBUTTON; }
+  void ButtonClick() override { SetChecked(true); }
+
+ private:
+  bool fChecked = false;
+};
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.

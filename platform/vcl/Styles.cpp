@@ -1,6 +1,10 @@
 #include "Styles.h"
 
 #include <string>
+#include <optional>
+
+#include "Controls.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -88,6 +92,171 @@ void TMouseTrackControlStyleHook::WndProc(TMessage& Message) {
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+void ZvRegisterListAndButtonStyleHookClasses() {
+  static const bool kDone = [] {
+    TStyleEngine::RegisterStyleHookClass(u"TCheckBoxStyleHook",
+                                         [](TControl* C) { return std::make_unique<TCheckBoxStyleHook>(C); });
+    TStyleEngine::RegisterStyleHookClass(u"TRadioButtonStyleHook",
+                                         [](TControl* C) { return std::make_unique<TRadioButtonStyleHook>(C); });
+    TStyleEngine::RegisterStyleHookClass(u"TListBoxStyleHook",
+                                         [](TControl* C) { return std::make_unique<TListBoxStyleHook>(C); });
+    return true;
+  }();
+  (void)kDone;
+}
+
+// ---------------------------------------------------------------------------
+// TCheckBoxStyleHook, TRadioButtonStyleHook
+
+void TCheckBoxStyleHook::WndProc(TMessage& Message) {
+  TMouseTrackControlStyleHook::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_PAINT:
+      PaintMessage();
+      SetHandled(true);
+      break;
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      SetHandled(true);
+      break;
+    default: break;
+  }
+}
+
+void TCheckBoxStyleHook::InvalidateControl() { Control()->Invalidate(); }
+
+bool TCheckBoxStyleHook::ControlFocused() {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  return w && w->Focused();
+}
+
+bool TCheckBoxStyleHook::IsRightAligned() {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  if (!w) return false;
+  return w->UseRightToLeftAlignment() ||
+         (w->HandleAllocated() && (GetWindowLongPtrW(w->Handle(), GWL_STYLE) & BS_LEFTTEXT) != 0);
+}
+
+void TCheckBoxStyleHook::PaintMessage() {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  if (!w || !w->HandleAllocated()) return;
+  PAINTSTRUCT ps;
+  BeginPaint(w->Handle(), ps);
+  TZvCanvas* target = ZvPaintTarget();
+  // Without a target the painting runs on a scratch canvas of one pixel.
+  std::optional<TZvRecordingCanvas> scratch;
+  if (!target) scratch.emplace(1, 1);
+  TZvCanvas* canvas = target ? target : &*scratch;
+  TPoint saved = canvas->Origin();
+  TPoint at = w->ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
+  canvas->SetOrigin(at.X - base.X, at.Y - base.Y);
+  try {
+    PaintTo(canvas);
+  } catch (...) {
+    canvas->SetOrigin(saved.X, saved.Y);
+    EndPaint(w->Handle(), ps);
+    throw;
+  }
+  canvas->SetOrigin(saved.X, saved.Y);
+  EndPaint(w->Handle(), ps);
+}
+
+void TCheckBoxStyleHook::PaintTo(TZvCanvas* ACanvas) {
+  PaintBackground(ACanvas);
+  Paint(ACanvas);
+}
+
+void TCheckBoxStyleHook::PaintBackground(TZvCanvas* ACanvas) {
+  ACanvas->SetBrushColor(StyleServices()->GetSystemColor(Control()->Color()));
+  ACanvas->FillRect(Rect(0, 0, Control()->Width(), Control()->Height()));
+}
+
+TThemedElementDetails TCheckBoxStyleHook::MarkDetails() {
+  TControl* c = Control();
+  LRESULT check = c->Perform(BM_GETCHECK);
+  bool pressed = (c->Perform(BM_GETSTATE) & BST_PUSHED) != 0;
+  int base = check == BST_UNCHECKED ? tbCheckBoxUncheckedNormal : tbCheckBoxCheckedNormal;
+  // Normal, hot, pressed, disabled in this order; grayed: the disabled
+  // checked mark (the styles have no mixed one).
+  int offset = !c->Enabled() || check == BST_INDETERMINATE ? 3 : pressed ? 2 : MouseInControl() ? 1 : 0;
+  return StyleServices()->GetElementDetails(static_cast<TThemedButton>(base + offset));
+}
+
+TThemedElementDetails TRadioButtonStyleHook::MarkDetails() {
+  TControl* c = Control();
+  bool checked = c->Perform(BM_GETCHECK) == BST_CHECKED;
+  bool pressed = (c->Perform(BM_GETSTATE) & BST_PUSHED) != 0;
+  int base = checked ? tbRadioButtonCheckedNormal : tbRadioButtonUncheckedNormal;
+  int offset = !c->Enabled() ? 3 : pressed ? 2 : MouseInControl() ? 1 : 0;
+  return StyleServices()->GetElementDetails(static_cast<TThemedButton>(base + offset));
+}
+
+void TCheckBoxStyleHook::DrawControlText(TZvCanvas* ACanvas, const TThemedElementDetails& ADetails,
+                                         const UnicodeString& AText, TRect& ARect, TTextFormat AFlags) {
+  TCustomStyleServices* style = StyleServices();
+  TStyleTextOptions options;
+  options.Flags = stfTextColor;
+  options.TextColor = style->GetStyleFontColor(Control()->Enabled() ? sfButtonTextNormal : sfButtonTextDisabled);
+  ACanvas->SetTextColor(options.TextColor);
+  style->DrawText(ACanvas, ADetails, AText, ARect, AFlags, options);
+}
+
+void TCheckBoxStyleHook::Paint(TZvCanvas* ACanvas) {
+  TControl* c = Control();
+  int w = c->Width(), h = c->Height();
+  TThemedElementDetails details = MarkDetails();
+  bool right = IsRightAligned();
+  int top = (h - kMarkSize) / 2;
+  TRect mark = right ? Rect(w - kMarkSize, top, w, top + kMarkSize) : Rect(0, top, kMarkSize, top + kMarkSize);
+  StyleServices()->DrawElement(ACanvas, details, mark);
+  TRect text = right ? Rect(0, 0, w - kMarkSize - 3, h) : Rect(kMarkSize + 3, 0, w, h);
+  auto* button = dynamic_cast<TButtonControl*>(c);
+  TTextFormat flags = tfVerticalCenter | (button && button->WordWrap() ? tfWordBreak : tfSingleLine) |
+                      (right ? tfRight : tfLeft);
+  DrawControlText(ACanvas, details, c->Caption(), text, flags);
+  if (ControlFocused() && !c->Caption().empty()) {
+    // The focus frame round the caption.
+    TRect calc = text;
+    ACanvas->DrawText(c->Caption(), calc, TextFormatFlags(flags) | DT_CALCRECT);
+    TRect f = Rect(calc.Left - 2, calc.Top - 1, calc.Right + 2, calc.Bottom + 1);
+    ACanvas->SetPenColor(StyleServices()->GetSystemColor(clBtnFace));
+    ACanvas->Polyline({{f.Left, f.Top}, {f.Right - 1, f.Top}, {f.Right - 1, f.Bottom - 1}, {f.Left, f.Bottom - 1},
+                       {f.Left, f.Top}});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TListBoxStyleHook
+
+TListBoxStyleHook::TListBoxStyleHook(TControl* AControl) : TMouseTrackControlStyleHook(AControl) {
+  // Not virtual here: a descendant's own colours come from its overrides
+  // on the next colour request.
+  TListBoxStyleHook::UpdateColors();
+}
+
+void TListBoxStyleHook::UpdateColors() {
+  TCustomStyleServices* style = StyleServices();
+  bool enabled = Control()->Enabled();
+  fBrush = style->GetStyleColor(enabled ? scListBox : scListBoxDisabled);
+  fFontColor = style->GetStyleFontColor(enabled ? sfWindowTextNormal : sfButtonTextDisabled);
+}
+
+void TListBoxStyleHook::WndProc(TMessage& Message) {
+  TMouseTrackControlStyleHook::WndProc(Message);
+  if (Message.Msg == CM_ENABLEDCHANGED) {
+    UpdateColors();
+    return;
+  }
+  if (Message.Msg >= static_cast<UINT>(CN_BASE) + WM_CTLCOLORMSGBOX && Message.Msg <= CN_CTLCOLORSTATIC) {
+    auto* dc = reinterpret_cast<TZvCanvas*>(Message.WParam);
+    if (dc) {
+      dc->SetTextColor(ColorToRGB(fFontColor));
+      dc->SetBrushColor(ColorToRGB(fBrush));
+    }
+    Message.Result = 1;
+    SetHandled(true);
+  }
+}
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
