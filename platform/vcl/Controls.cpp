@@ -1001,6 +1001,7 @@ TControl* TWinControl::ControlAtPos(TPoint APoint) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (ZvReflectCommand(Message)) return;
   if ((Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) ||
       Message.Msg == WM_CANCELMODE) {
     // A graphic child holding the capture, else the one under the point.
@@ -1174,6 +1175,14 @@ void TWinControl::PaintControls(TZvCanvas* ACanvas, const TRect& AClip) {
 void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
+
+bool ZvReflectCommand(TMessage& Message) {
+  if (Message.Msg != WM_COMMAND || Message.LParam == 0) return false;
+  TWinControl* child = TWinControl::FindControl(static_cast<HWND>(Message.LParam));
+  if (!child) return false;
+  Message.Result = child->Perform(CN_COMMAND, Message.WParam, Message.LParam);
+  return true;
+}
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
