@@ -2,6 +2,7 @@
 
 #include "Styles.h"
 #include "Clipbrd.h"
+#include "Clock.h"
 
 #include <algorithm>
 
@@ -622,31 +623,53 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
+bool ZvEditMessage(TZvEditCore& E, TMessage& Message, TZvEditAction& AAction) {
+  AAction = eaNone;
+  switch (Message.Msg) {
+    case EM_GETSEL:
+      if (Message.WParam) *reinterpret_cast<DWORD*>(Message.WParam) = static_cast<DWORD>(E.SelStart());
+      if (Message.LParam) *reinterpret_cast<DWORD*>(Message.LParam) = static_cast<DWORD>(E.SelEnd());
+      Message.Result = MakeLong(E.SelStart(), E.SelEnd());
+      return true;
+    case EM_SETSEL:
+      E.SetSel(SignedParam(Message.WParam), SignedParam(static_cast<uintptr_t>(Message.LParam)));
+      AAction = eaCaret;
+      return true;
+    case EM_REPLACESEL:
+      if (E.ReplaceSel(WindowTextParam(Message.LParam), Message.WParam != 0, true)) AAction = eaChanged;
+      return true;
+    case EM_GETMODIFY: Message.Result = E.Modified ? 1 : 0; return true;
+    case EM_SETMODIFY: E.Modified = Message.WParam != 0; return true;
+    case EM_CANUNDO: Message.Result = E.CanUndo() ? 1 : 0; return true;
+    case EM_UNDO:
+    case WM_UNDO:
+      if (!E.ReadOnly && E.Undo()) AAction = eaChanged;
+      Message.Result = AAction == eaChanged ? 1 : 0;
+      return true;
+    case EM_EMPTYUNDOBUFFER: E.EmptyUndo(); return true;
+    case EM_LIMITTEXT: E.MaxLength = static_cast<int>(Message.WParam); return true;
+    case EM_GETLIMITTEXT: Message.Result = E.MaxLength > 0 ? E.MaxLength : 0x7FFFFFFE; return true;
+    case WM_GETTEXT:
+      Message.Result =
+          CopyToBuffer(E.Text(), reinterpret_cast<char16_t*>(Message.LParam), static_cast<size_t>(Message.WParam));
+      return true;
+    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(E.Text().size()); return true;
+    case WM_CHAR: AAction = ZvEditChar(E, static_cast<char16_t>(Message.WParam)); return true;
+    case WM_KEYDOWN:
+      AAction = ZvEditKeyDown(E, static_cast<uint16_t>(Message.WParam),
+                              KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)));
+      return true;
+    case WM_CUT: AAction = ZvEditCut(E); return true;
+    case WM_COPY: ZvEditCopy(E); return true;
+    case WM_PASTE: AAction = ZvEditPaste(E); return true;
+    case WM_CLEAR: AAction = ZvEditClear(E); return true;
+    default: return false;
+  }
+}
+
 void TCustomEdit::DefaultHandler(TMessage& Message) {
   TZvEditAction act = eaNone;
   switch (Message.Msg) {
-    case EM_GETSEL: {
-      if (Message.WParam) *reinterpret_cast<DWORD*>(Message.WParam) = static_cast<DWORD>(fEdit.SelStart());
-      if (Message.LParam) *reinterpret_cast<DWORD*>(Message.LParam) = static_cast<DWORD>(fEdit.SelEnd());
-      Message.Result = MakeLong(fEdit.SelStart(), fEdit.SelEnd());
-      return;
-    }
-    case EM_SETSEL:
-      fEdit.SetSel(SignedParam(Message.WParam), SignedParam(static_cast<uintptr_t>(Message.LParam)));
-      act = eaCaret;
-      break;
-    case EM_REPLACESEL:
-      if (fEdit.ReplaceSel(WindowTextParam(Message.LParam), Message.WParam != 0, true)) act = eaChanged;
-      break;
-    case EM_GETMODIFY: Message.Result = fEdit.Modified ? 1 : 0; return;
-    case EM_SETMODIFY: fEdit.Modified = Message.WParam != 0; return;
-    case EM_CANUNDO: Message.Result = fEdit.CanUndo() ? 1 : 0; return;
-    case EM_UNDO:
-    case WM_UNDO:
-      if (!fEdit.ReadOnly && fEdit.Undo()) act = eaChanged;
-      Message.Result = act == eaChanged ? 1 : 0;
-      break;
-    case EM_EMPTYUNDOBUFFER: fEdit.EmptyUndo(); return;
     case EM_SETREADONLY:
       fEdit.ReadOnly = Message.WParam != 0;
       if (fHandle) {
@@ -656,8 +679,6 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       Invalidate();
       Message.Result = 1;
       return;
-    case EM_LIMITTEXT: fEdit.MaxLength = static_cast<int>(Message.WParam); return;
-    case EM_GETLIMITTEXT: Message.Result = fEdit.MaxLength > 0 ? fEdit.MaxLength : 0x7FFFFFFE; return;
     case EM_SETMARGINS:
       if (Message.WParam == EC_USEFONTINFO) {
         fLeftMargin = fRightMargin = 0;
@@ -696,11 +717,6 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       SetText(WindowTextParam(Message.LParam));
       Message.Result = 1;
       return;
-    case WM_GETTEXT:
-      Message.Result =
-          CopyToBuffer(fEdit.Text(), reinterpret_cast<char16_t*>(Message.LParam), static_cast<size_t>(Message.WParam));
-      return;
-    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(fEdit.Text().size()); return;
     case WM_CHAR: {
       char16_t ch = static_cast<char16_t>(Message.WParam);
       if (fPasswordChar && (ch == 3 || ch == 0x18)) return;  // a password is never copied
@@ -709,18 +725,11 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       act = ZvEditChar(fEdit, ch);
       break;
     }
-    case WM_KEYDOWN:
-      act = ZvEditKeyDown(fEdit, static_cast<uint16_t>(Message.WParam),
-                          KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)));
-      break;
     case WM_CUT:
-      if (!fPasswordChar) act = ZvEditCut(fEdit);
-      break;
     case WM_COPY:
-      if (!fPasswordChar) ZvEditCopy(fEdit);
-      return;
-    case WM_PASTE: act = ZvEditPaste(fEdit); break;
-    case WM_CLEAR: act = ZvEditClear(fEdit); break;
+      if (fPasswordChar) return;
+      ZvEditMessage(fEdit, Message, act);
+      break;
     case WM_SETFOCUS:
       if (fHandle) {
         CreateCaret(fHandle, 1, ZvFixedTextHeight(fFont));
@@ -735,8 +744,10 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       TWinControl::DefaultHandler(Message);
       return;
     default:
-      TWinControl::DefaultHandler(Message);
-      return;
+      if (!ZvEditMessage(fEdit, Message, act)) {
+        TWinControl::DefaultHandler(Message);
+        return;
+      }
   }
   if (act == eaChanged) {
     NotifyChange();
@@ -976,6 +987,561 @@ void TCustomMemo::Paint() {
     if (!line.empty()) c->DrawText(line, area, DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
     y += lineHeight;
   }
+}
+
+// ---------------------------------------------------------------------------
+// TCustomComboBox
+
+// The combo's items with their objects; they live in the control, so a new
+// window finds them again.
+class TZvComboItems : public TStrings {
+ public:
+  explicit TZvComboItems(TCustomComboBox* ACombo) : fCombo(ACombo) {}
+  int Count() const override { return static_cast<int>(fItems.size()); }
+  UnicodeString Get(int I) const override { return fItems.at(Check(I)).first; }
+  void Put(int I, const UnicodeString& S) override {
+    fItems[Check(I)].first = S;
+    if (I == fCombo->fItemIndex) fCombo->SetItemIndex(I);
+    fCombo->Invalidate();
+  }
+  TObject* GetObject(int I) const override { return fItems.at(Check(I)).second; }
+  void PutObject(int I, TObject* O) override { fItems[Check(I)].second = O; }
+  void Clear() override {
+    fItems.clear();
+    fCombo->fItemIndex = -1;
+    fCombo->Invalidate();
+  }
+  void Delete(int I) override {
+    fItems.erase(fItems.begin() + Check(I));
+    if (I == fCombo->fItemIndex)
+      fCombo->fItemIndex = -1;
+    else if (I < fCombo->fItemIndex)
+      --fCombo->fItemIndex;
+    fCombo->Invalidate();
+  }
+  void Insert(int I, const UnicodeString& S) override { InsertObject(I, S, nullptr); }
+  void InsertObject(int I, const UnicodeString& S, TObject* O) override {
+    if (I < 0 || I > Count()) Error(u"List index out of bounds (%d)", I);
+    fItems.insert(fItems.begin() + I, {S, O});
+    if (I <= fCombo->fItemIndex) ++fCombo->fItemIndex;
+    fCombo->Invalidate();
+  }
+  // Ignoring case, as the combo compares.
+  int IndexOf(const UnicodeString& S) const override {
+    for (int i = 0; i < Count(); ++i)
+      if (AnsiSameText(fItems[i].first, S)) return i;
+    return -1;
+  }
+
+ private:
+  int Check(int I) const {
+    if (I < 0 || I >= Count()) Error(u"List index out of bounds (%d)", I);
+    return I;
+  }
+  TCustomComboBox* fCombo;
+  std::vector<std::pair<UnicodeString, TObject*>> fItems;
+};
+
+namespace {
+
+constexpr int kComboButtonWidth = 17;
+
+bool StartsTextIgnoringCase(StringView APrefix, StringView AText) {
+  return APrefix.size() <= AText.size() && AnsiSameText(AText.substr(0, APrefix.size()), APrefix);
+}
+
+// The first item after AStart (wrapping; -1 starts at the first) that
+// starts with (or, exactly, equals) the text ignoring case.
+int FindItem(const TStrings& AItems, int AStart, StringView AText, bool AExact) {
+  int n = AItems.Count();
+  if (n == 0) return -1;
+  int from = AStart < 0 || AStart >= n ? 0 : AStart + 1;
+  for (int k = 0; k < n; ++k) {
+    int i = (from + k) % n;
+    UnicodeString item = AItems.Get(i);
+    if (AExact ? AnsiSameText(item, AText) : StartsTextIgnoringCase(AText, item)) return i;
+  }
+  return -1;
+}
+
+TCustomComboBox* ComboOf(HWND h) { return reinterpret_cast<TCustomComboBox*>(GetWindowLongPtrW(h, GWL_USERDATA)); }
+
+// The procedures of the inner windows: both belong to the combo that made
+// them (its address travels as the creation parameter).
+LRESULT InnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, bool AList) {
+  if (msg == WM_NCCREATE) SetWindowLongPtrW(h, GWL_USERDATA, lp);
+  TCustomComboBox* combo = ComboOf(h);
+  if (msg == WM_NCDESTROY) SetWindowLongPtrW(h, GWL_USERDATA, 0);
+  if (!combo || msg == WM_NCCREATE || msg == WM_NCDESTROY) return msg == WM_NCCREATE ? 1 : DefWindowProcW(h, msg, wp, lp);
+  TMessage m{msg, wp, lp, 0};
+  if (AList)
+    combo->ListWndProc(m);
+  else
+    combo->EditWndProc(m);
+  return m.Result;
+}
+LRESULT ComboEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return InnerProc(h, msg, wp, lp, false); }
+LRESULT ComboListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return InnerProc(h, msg, wp, lp, true); }
+
+}  // namespace
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), fItems(new TZvComboItems(this)) {
+  fWidth = 145;
+  fHeight = 21;
+  fTabStop = true;
+  fParentColor = false;
+  fColor = clWindow;
+  fControlStyle.Include(csClickEvents);
+}
+
+TCustomComboBox::~TCustomComboBox() {
+  // The inner windows go while this class still answers for them.
+  DestroyHandle();
+  delete fItems;
+}
+
+void TCustomComboBox::SetItems(const TStrings& AValue) { fItems->Assign(AValue); }
+
+bool TCustomComboBox::HasEdit() const { return fStyle == csDropDown || fStyle == csSimple; }
+
+void TCustomComboBox::CreateParams(TCreateParams& AParams) {
+  TWinControl::CreateParams(AParams);
+  AParams.WinClassName = u"COMBOBOX";
+  static const uint32_t styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
+                                    CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+  AParams.Style |= styles[fStyle] | CBS_AUTOHSCROLL | CBS_HASSTRINGS;
+}
+
+void TCustomComboBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  if (!IsClassRegistered(u"Edit")) RegisterClassW(u"Edit", &ComboEditProc);
+  if (!IsClassRegistered(u"ComboLBox")) RegisterClassW(u"ComboLBox", &ComboListProc);
+  LPARAM self = reinterpret_cast<LPARAM>(this);
+  if (HasEdit())
+    fEditHandle = CreateWindowExW(0, u"Edit", fEdit.Text(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 3, 3,
+                                  std::max(fWidth - kComboButtonWidth - 6, 0), std::max(fHeight - 6, 0), fHandle, self);
+  TRect r = DroppedRect();
+  fListHandle = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"ComboLBox", u"", WS_POPUP | WS_BORDER, r.Left,
+                                r.Top, r.Width(), r.Height(), fHandle, self);
+  fDroppedDown = false;
+}
+
+void TCustomComboBox::DestroyWnd() {
+  if (fListHandle) DestroyWindow(fListHandle);
+  if (fEditHandle) DestroyWindow(fEditHandle);
+  fListHandle = fEditHandle = 0;
+  fDroppedDown = false;
+  TWinControl::DestroyWnd();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle AValue) {
+  if (fStyle == AValue) return;
+  fStyle = AValue;
+  RecreateWnd();
+  Invalidate();
+}
+
+void TCustomComboBox::SetItemHeight(int AValue) { Perform(CB_SETITEMHEIGHT, 0, AValue); }
+
+void TCustomComboBox::SetItemIndex(int AValue) { Perform(CB_SETCURSEL, static_cast<WPARAM>(AValue)); }
+
+void TCustomComboBox::SetDroppedDown(bool AValue) { Perform(CB_SHOWDROPDOWN, AValue ? 1 : 0); }
+
+int TCustomComboBox::IndexOf(const UnicodeString& AText) const { return fItems->IndexOf(AText); }
+
+void TCustomComboBox::Clear() {
+  fItems->Clear();
+  SetText(u"");
+}
+
+void TCustomComboBox::SelectAll() { fEdit.SetSel(0, -1); }
+
+TRect TCustomComboBox::DroppedRect() const {
+  int width = std::max(fDroppedWidth, fWidth);
+  int rows = std::max(1, std::min(fDropDownCount, std::max(fItems->Count(), 1)));
+  return Rect(0, fHeight, width, fHeight + rows * fItemHeight + 2);
+}
+
+void TCustomComboBox::SetText(const UnicodeString& AValue) {
+  if (!HasEdit()) {
+    // Without an edit the text is an item's.
+    SetItemIndex(IndexOf(AValue));
+    return;
+  }
+  if (AValue == fEdit.Text() && AValue == fText) return;
+  fEdit.SetText(AValue);
+  SyncText();
+}
+
+void TCustomComboBox::SyncText() {
+  fText = fEdit.Text();
+  if (fHandle) SetWindowTextW(fHandle, fText);
+  if (fEditHandle) SetWindowTextW(fEditHandle, fText);
+  Invalidate();
+}
+
+void TCustomComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Select() {
+  if (OnSelect)
+    OnSelect(this);
+  else
+    Change();
+}
+
+void TCustomComboBox::DropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp() {
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+void TCustomComboBox::Notify(UINT ACode) {
+  HWND parent = fHandle ? GetParent(fHandle) : 0;
+  WPARAM code = static_cast<WPARAM>(ACode) << 16;
+  if (parent)
+    SendMessageW(parent, WM_COMMAND, code, static_cast<LPARAM>(fHandle));
+  else
+    Perform(CN_COMMAND, code, 0);
+}
+
+void TCustomComboBox::SelectByUser(int AIndex) {
+  if (AIndex < 0 || AIndex >= fItems->Count() || AIndex == fItemIndex) return;
+  Perform(CB_SETCURSEL, static_cast<WPARAM>(AIndex));
+  fEdit.SetSel(0, -1);
+  Notify(CBN_SELCHANGE);
+}
+
+int TCustomComboBox::TypeAheadIndex(char16_t AChar) {
+  uint64_t now = PlatformTickCount64();
+  if (!fAutoComplete || now - fLastKeyTime > fAutoCompleteDelay) fSearch.clear();
+  fLastKeyTime = now;
+  UnicodeString one(1, AChar);
+  if (fSearch.size() == 1 && AnsiSameText(fSearch, one)) {
+    // The same letter again: the next item starting with it.
+    return FindItem(*fItems, fItemIndex, one, false);
+  }
+  fSearch += AChar;
+  return FindItem(*fItems, -1, fSearch, false);
+}
+
+void TCustomComboBox::EditChanged(TZvEditAction AAction, bool ACompletes) {
+  if (AAction == eaCaret) {
+    Invalidate();
+    return;
+  }
+  if (AAction != eaChanged) return;
+  const UnicodeString& typed = fEdit.Text();
+  if (ACompletes && fAutoComplete && !typed.empty() && fEdit.Caret() == static_cast<int>(typed.size())) {
+    // The first item starting with the typed text completes it; the
+    // completed part is selected so the next key replaces it.
+    int found = FindItem(*fItems, -1, typed, false);
+    if (found >= 0) {
+      int len = static_cast<int>(typed.size());
+      fEdit.SetSel(0, -1);
+      fEdit.ReplaceSel(fItems->Get(found), false, false);
+      fEdit.SetSel(len, -1);
+      fItemIndex = found;
+    }
+  }
+  SyncText();
+  Notify(CBN_EDITCHANGE);
+}
+
+void TCustomComboBox::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CN_COMMAND:
+      switch (HiWord(Message.WParam)) {
+        case CBN_SELCHANGE:
+          Click();
+          Select();
+          break;
+        case CBN_EDITCHANGE: Change(); break;
+        case CBN_DROPDOWN: DropDown(); break;
+        case CBN_CLOSEUP: CloseUp(); break;
+        default: break;
+      }
+      return;
+    case WM_GETDLGCODE:
+      Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (fDroppedDown ? DLGC_WANTALLKEYS : 0);
+      return;
+    case WM_LBUTTONDOWN:
+      if (fEnabled && (!HasEdit() || ZvLParamX(Message.LParam) >= fWidth - kComboButtonWidth)) {
+        if (CanFocus() && !Focused()) SetFocus();
+        SetDroppedDown(!fDroppedDown);
+      }
+      break;
+    case WM_KILLFOCUS:
+      if (fDroppedDown) SetDroppedDown(false);
+      break;
+    default: break;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TCustomComboBox::DefaultHandler(TMessage& Message) {
+  int n = fItems->Count();
+  switch (Message.Msg) {
+    case CB_ADDSTRING: Message.Result = fItems->Add(WindowTextParam(Message.LParam)); return;
+    case CB_INSERTSTRING: {
+      int at = SignedParam(Message.WParam);
+      if (at < 0) at = n;
+      if (at > n) {
+        Message.Result = CB_ERR;
+        return;
+      }
+      fItems->Insert(at, WindowTextParam(Message.LParam));
+      Message.Result = at;
+      return;
+    }
+    case CB_DELETESTRING: {
+      int at = SignedParam(Message.WParam);
+      if (at < 0 || at >= n) {
+        Message.Result = CB_ERR;
+        return;
+      }
+      fItems->Delete(at);
+      Message.Result = fItems->Count();
+      return;
+    }
+    case CB_RESETCONTENT: fItems->Clear(); return;
+    case CB_GETCOUNT: Message.Result = n; return;
+    case CB_GETCURSEL: Message.Result = fItemIndex; return;
+    case CB_SETCURSEL: {
+      int at = SignedParam(Message.WParam);
+      bool valid = at >= 0 && at < n;
+      fItemIndex = valid ? at : -1;
+      fEdit.SetText(valid ? fItems->Get(at) : UnicodeString());
+      SyncText();
+      Message.Result = valid ? at : CB_ERR;
+      return;
+    }
+    case CB_GETLBTEXTLEN: {
+      int at = SignedParam(Message.WParam);
+      Message.Result = at >= 0 && at < n ? static_cast<LRESULT>(fItems->Get(at).size()) : CB_ERR;
+      return;
+    }
+    case CB_GETLBTEXT: {
+      int at = SignedParam(Message.WParam);
+      if (at < 0 || at >= n) {
+        Message.Result = CB_ERR;
+        return;
+      }
+      UnicodeString item = fItems->Get(at);
+      if (auto* buf = reinterpret_cast<char16_t*>(Message.LParam)) {
+        std::copy(item.begin(), item.end(), buf);
+        buf[item.size()] = 0;
+      }
+      Message.Result = static_cast<LRESULT>(item.size());
+      return;
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+      Message.Result = FindItem(*fItems, SignedParam(Message.WParam), WindowTextParam(Message.LParam),
+                                Message.Msg == CB_FINDSTRINGEXACT);
+      return;
+    case CB_SELECTSTRING: {
+      int found = FindItem(*fItems, SignedParam(Message.WParam), WindowTextParam(Message.LParam), false);
+      if (found >= 0) Perform(CB_SETCURSEL, static_cast<WPARAM>(found));
+      Message.Result = found;
+      return;
+    }
+    case CB_GETITEMDATA: {
+      int at = SignedParam(Message.WParam);
+      Message.Result = at >= 0 && at < n ? reinterpret_cast<LRESULT>(fItems->Objects(at)) : CB_ERR;
+      return;
+    }
+    case CB_SETITEMDATA: {
+      int at = SignedParam(Message.WParam);
+      if (at < 0 || at >= n) {
+        Message.Result = CB_ERR;
+        return;
+      }
+      fItems->SetObjects(at, reinterpret_cast<TObject*>(Message.LParam));
+      return;
+    }
+    case CB_SETITEMHEIGHT:
+      if (Message.LParam <= 0) {
+        Message.Result = CB_ERR;
+        return;
+      }
+      fItemHeight = static_cast<int>(Message.LParam);
+      Invalidate();
+      return;
+    case CB_GETITEMHEIGHT: Message.Result = fItemHeight; return;
+    case CB_SETDROPPEDWIDTH:
+      fDroppedWidth = SignedParam(Message.WParam);
+      Message.Result = std::max(fDroppedWidth, fWidth);
+      return;
+    case CB_GETDROPPEDWIDTH: Message.Result = std::max(fDroppedWidth, fWidth); return;
+    case CB_GETDROPPEDSTATE: Message.Result = fDroppedDown ? 1 : 0; return;
+    case CB_SHOWDROPDOWN: {
+      bool show = Message.WParam != 0;
+      Message.Result = 1;
+      if (show == fDroppedDown) return;
+      if (show) {
+        Notify(CBN_DROPDOWN);
+        fDroppedDown = true;
+        if (fListHandle) {
+          TRect r = DroppedRect();
+          TPoint at = ClientToScreen(TPoint{r.Left, r.Top});
+          SetWindowPos(fListHandle, HWND_TOPMOST, at.X, at.Y, r.Width(), r.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
+      } else {
+        fDroppedDown = false;
+        if (fListHandle) ShowWindow(fListHandle, SW_HIDE);
+        Notify(CBN_CLOSEUP);
+      }
+      Invalidate();
+      return;
+    }
+    case CB_LIMITTEXT: fEdit.MaxLength = static_cast<int>(Message.WParam); Message.Result = 1; return;
+    case CB_GETEDITSEL: {
+      TMessage m{EM_GETSEL, Message.WParam, Message.LParam, 0};
+      TZvEditAction act;
+      ZvEditMessage(fEdit, m, act);
+      Message.Result = m.Result;
+      return;
+    }
+    case CB_SETEDITSEL:
+      fEdit.SetSel(static_cast<int16_t>(Message.LParam & 0xFFFF), static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF));
+      Invalidate();
+      Message.Result = 1;
+      return;
+    case WM_SYSKEYDOWN:
+      if (Message.WParam == VK_DOWN || Message.WParam == VK_UP) {
+        SetDroppedDown(!fDroppedDown);
+        return;
+      }
+      break;
+    case WM_KEYDOWN: {
+      uint16_t key = static_cast<uint16_t>(Message.WParam);
+      if (key == VK_F4) {
+        SetDroppedDown(!fDroppedDown);
+        return;
+      }
+      if (fDroppedDown && (key == VK_RETURN || key == VK_ESCAPE)) {
+        SetDroppedDown(false);
+        return;
+      }
+      int target = -2;
+      if (key == VK_DOWN) target = std::min(fItemIndex + 1, n - 1);
+      if (key == VK_UP) target = fItemIndex < 0 ? 0 : std::max(fItemIndex - 1, 0);
+      if (!HasEdit() && key == VK_HOME) target = 0;
+      if (!HasEdit() && key == VK_END) target = n - 1;
+      if (target != -2) {
+        SelectByUser(target);
+        return;
+      }
+      if (HasEdit()) {
+        TZvEditAction act;
+        ZvEditMessage(fEdit, Message, act);
+        EditChanged(act, false);
+        return;
+      }
+      break;
+    }
+    case WM_CHAR: {
+      char16_t ch = static_cast<char16_t>(Message.WParam);
+      if (!HasEdit()) {
+        if (ch >= 0x20) SelectByUser(TypeAheadIndex(ch));
+        return;
+      }
+      if (ch == u'\r' || ch == 0x1B) return;
+      TZvEditAction act;
+      ZvEditMessage(fEdit, Message, act);
+      EditChanged(act, ch >= 0x20);
+      return;
+    }
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+      if (HasEdit()) {
+        TZvEditAction act;
+        ZvEditMessage(fEdit, Message, act);
+        EditChanged(act, false);
+      }
+      return;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+      TZvEditAction act;
+      ZvEditMessage(fEdit, Message, act);
+      return;
+    }
+    default: break;
+  }
+  TWinControl::DefaultHandler(Message);
+}
+
+void TCustomComboBox::EditWndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    // Keys that reach the inner edit go through the combo's own handling.
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_KEYUP:
+      Message.Result = Perform(Message.Msg, Message.WParam, Message.LParam);
+      return;
+    case WM_SETTEXT:
+      SetText(WindowTextParam(Message.LParam));
+      Message.Result = 1;
+      return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS; return;
+    default: break;
+  }
+  TZvEditAction act;
+  if (ZvEditMessage(fEdit, Message, act)) {
+    EditChanged(act, false);
+    return;
+  }
+  Message.Result = DefWindowProcW(fEditHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TCustomComboBox::ListWndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LBUTTONUP: {
+      int at = ZvLParamY(Message.LParam) / std::max(fItemHeight, 1);
+      if (at >= 0 && at < fItems->Count()) SelectByUser(at);
+      SetDroppedDown(false);
+      return;
+    }
+    case WM_MOUSEACTIVATE: Message.Result = 3; return;  // no activation
+    default: break;
+  }
+  Message.Result = DefWindowProcW(fListHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TCustomComboBox::PaintWindow(HDC ADC) { PaintTo(ADC); }
+
+void TCustomComboBox::Paint() {
+  TZvCanvas* c = Canvas();
+  if (!c) return;
+  bool focused = fHandle && GetFocus() == fHandle;
+  TRect r = Rect(0, 0, fWidth, fHeight);
+  TRect button = Rect(fWidth - kComboButtonWidth - 2, 2, fWidth - 2, fHeight - 2);
+  TColor text = PaintEditFrame(c, r, fEnabled, false, focused, true, fColor, fFont.Color);
+  TCustomStyleServices* style = StyleServices();
+  if (!style->Enabled())
+    DrawFrameControl(c, button, DFC_SCROLL, DFCS_SCROLLDOWN | (fEnabled ? 0 : DFCS_INACTIVE) | (fDroppedDown ? DFCS_PUSHED : 0));
+  else
+    style->DrawElement(c, style->GetElementDetails(!fEnabled ? tcDropDownButtonDisabled
+                                                   : fDroppedDown ? tcDropDownButtonPressed
+                                                                  : tcDropDownButtonNormal),
+                       button);
+  TRect area = Rect(kEditInset + 1, 0, button.Left - 1, fHeight);
+  bool selected = focused && !HasEdit() && !fDroppedDown;
+  if (selected) {
+    c->SetBrushColor(ColorToRGB(clHighlight));
+    c->FillRect(Rect(area.Left, 3, area.Right, fHeight - 3));
+    text = ColorToRGB(clHighlightText);
+  }
+  c->SetTextColor(text);
+  if (!fEdit.Text().empty()) c->DrawText(fEdit.Text(), area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.

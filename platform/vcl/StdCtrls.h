@@ -172,6 +172,9 @@ TZvEditAction ZvEditCopy(TZvEditCore& AEdit);
 TZvEditAction ZvEditCut(TZvEditCore& AEdit);
 TZvEditAction ZvEditPaste(TZvEditCore& AEdit);
 TZvEditAction ZvEditClear(TZvEditCore& AEdit);
+// The messages every edit window answers alike (selection, undo, limit,
+// modified flag, text, keys, clipboard); false for others.
+bool ZvEditMessage(TZvEditCore& AEdit, TMessage& Message, TZvEditAction& AAction);
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 // The edit's border: TFormBorderStyle::bsNone or bsSingle.
@@ -385,7 +388,12 @@ class TCustomComboBox : public TWinControl {
   void SelectByUser(int AIndex);
   // The item found for typed letters, on the platform clock.
   int TypeAheadIndex(char16_t AChar);
-  void ItemsChanged();
+  bool HasEdit() const;
+  // The combo's text, window texts and painting after the edit text changed.
+  void SyncText();
+  // After typing or an edit message: completion (when ACompletes) and
+  // CBN_EDITCHANGE for a changed text.
+  void EditChanged(TZvEditAction AAction, bool ACompletes);
 
  private:
   friend class TZvComboItems;
