@@ -281,7 +281,13 @@ void TCustomMaskEdit::DefaultHandler(TMessage& Message) {
         Reset();
         return;
       }
-      if (Message.WParam == VK_DELETE && !(KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)) & 1)) {
+      // Shift+Delete and Shift+Insert cut and paste through the mask.
+      if ((Message.WParam == VK_DELETE || Message.WParam == VK_INSERT) &&
+          (KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)) & 1)) {
+        Perform(Message.WParam == VK_DELETE ? WM_CUT : WM_PASTE);
+        return;
+      }
+      if (Message.WParam == VK_DELETE) {
         if (fEdit.ReadOnly) return;
         int s = fEdit.SelStart(), e = fEdit.SelEnd();
         if (e == s) {

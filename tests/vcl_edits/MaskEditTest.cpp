@@ -114,8 +114,14 @@ TEST_F(EditsTest, MaskKeysBlankInPlaceResetAndCursor) {
   e->Perform(WM_CUT);
   EXPECT_EQ(Clipboard()->AsText(), u"6-2");
   EXPECT_EQ(e->EditText(), u"45_-_22");
+  e->Perform(EM_SETSEL, 0, 1);
+  ZvSimulateKey(VK_DELETE, 1);  // Shift+Delete cuts by blanking
+  EXPECT_EQ(e->EditText(), u"_5_-_22");
+  e->Perform(EM_SETSEL, 4, 4);
+  ZvSimulateKey(VK_INSERT, 1);  // Shift+Insert pastes through the mask
+  EXPECT_EQ(e->EditText(), u"_5_-422");
   e->SetReadOnly(true);
   ZvSimulateText(u"1");
   ZvSimulateKey(VK_BACK);
-  EXPECT_EQ(e->EditText(), u"45_-_22");
+  EXPECT_EQ(e->EditText(), u"_5_-422");
 }
