@@ -1511,9 +1511,51 @@ void TCustomComboBox::ListWndProc(TMessage& Message) {
       return;
     }
     case WM_MOUSEACTIVATE: Message.Result = 3; return;  // no activation
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(fListHandle, ps);
+      TZvCanvas* target = ZvPaintTarget();
+      TRect wr;
+      if (target && GetWindowRect(fListHandle, wr)) {
+        TPoint base = ZvPaintTargetOrigin(), saved = target->Origin();
+        target->SetOrigin(wr.Left - base.X, wr.Top - base.Y);
+        try {
+          PaintList(target, wr.Width(), wr.Height());
+        } catch (...) {
+          target->SetOrigin(saved.X, saved.Y);
+          EndPaint(fListHandle, ps);
+          throw;
+        }
+        target->SetOrigin(saved.X, saved.Y);
+      }
+      EndPaint(fListHandle, ps);
+      return;
+    }
     default: break;
   }
   Message.Result = DefWindowProcW(fListHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TCustomComboBox::PaintList(HDC ACanvas, int AWidth, int AHeight) {
+  bool custom = TStyleManager::IsCustomStyleActive();
+  TCustomStyleServices* style = StyleServices();
+  ACanvas->SetBrushColor(custom ? style->GetStyleColor(scListBox) : ColorToRGB(clWindow));
+  ACanvas->FillRect(Rect(0, 0, AWidth, AHeight));
+  ACanvas->SetPenColor(custom ? style->GetStyleColor(scBorder) : ColorToRGB(clWindowFrame));
+  ACanvas->Polyline({{0, 0}, {AWidth - 1, 0}, {AWidth - 1, AHeight - 1}, {0, AHeight - 1}, {0, 0}});
+  TColor text = custom ? style->GetStyleFontColor(sfWindowTextNormal) : ColorToRGB(fFont.Color);
+  for (int i = 0, y = 1; i < fItems->Count() && y < AHeight - 1; ++i, y += fItemHeight) {
+    TRect row = Rect(1, y, AWidth - 1, y + fItemHeight);
+    if (i == fItemIndex) {
+      ACanvas->SetBrushColor(style->GetSystemColor(clHighlight));
+      ACanvas->FillRect(row);
+      ACanvas->SetTextColor(style->GetSystemColor(clHighlightText));
+    } else {
+      ACanvas->SetTextColor(text);
+    }
+    row.Left += 2;
+    ACanvas->DrawText(fItems->Get(i), row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
 }
 
 void TCustomComboBox::PaintWindow(HDC ADC) { PaintTo(ADC); }
@@ -1523,10 +1565,13 @@ void TCustomComboBox::Paint() {
   if (!c) return;
   bool focused = fHandle && GetFocus() == fHandle;
   TRect r = Rect(0, 0, fWidth, fHeight);
-  TRect button = Rect(fWidth - kComboButtonWidth - 2, 2, fWidth - 2, fHeight - 2);
+  TRect button = fStyle == csSimple ? Rect(fWidth - 2, 2, fWidth - 2, fHeight - 2)
+                                    : Rect(fWidth - kComboButtonWidth - 2, 2, fWidth - 2, fHeight - 2);
   TColor text = PaintEditFrame(c, r, fEnabled, false, focused, true, fColor, fFont.Color);
   TCustomStyleServices* style = StyleServices();
-  if (!style->Enabled())
+  if (fStyle == csSimple) {
+    // No button: the list is the simple combo's own.
+  } else if (!style->Enabled())
     DrawFrameControl(c, button, DFC_SCROLL, DFCS_SCROLLDOWN | (fEnabled ? 0 : DFCS_INACTIVE) | (fDroppedDown ? DFCS_PUSHED : 0));
   else
     style->DrawElement(c, style->GetElementDetails(!fEnabled ? tcDropDownButtonDisabled

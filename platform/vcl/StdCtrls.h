@@ -361,6 +361,8 @@ class TCustomComboBox : public TWinControl {
   HWND ListHandle() const { return fListHandle; }
   // The rectangle of the list when dropped (client coordinates of the combo).
   TRect DroppedRect() const;
+  // The list's items as the dropped list window shows them.
+  void PaintList(HDC ACanvas, int AWidth, int AHeight);
 
   TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
   virtual void Change();

@@ -1,6 +1,8 @@
 // The combo box: its inner windows, items, the CB_ messages, the dropped
 // list, notifications, the type-ahead of a drop-down list on the platform
 // clock and the completion of a drop-down combo.
+#include <algorithm>
+
 #include "Clock.h"
 #include "EditsFixture.h"
 
@@ -208,4 +210,21 @@ TEST_F(ComboTest, ComboPaintsInEachStyleMode) {
   }
   TStyleManager::SetStyle(nullptr);
   TStyleManager::UnRegisterStyle(&custom);
+
+  // The dropped list paints its items, the selected one highlighted.
+  auto* c = MakeCombo(csDropDownList);
+  c->SetItemIndex(1);
+  c->SetDroppedDown(true);
+  TZvRecordingCanvas canvas(400, 300);
+  ZvSetPaintTarget(&canvas, TPoint{0, 0});
+  RedrawWindow(c->ListHandle(), nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ZvSetPaintTarget(nullptr);
+  std::vector<std::string> texts;
+  for (auto& l : canvas.Calls)
+    if (l.rfind("DrawText", 0) == 0) texts.push_back(l.substr(0, l.find("' ") + 1));
+  EXPECT_EQ(texts, (std::vector<std::string>{"DrawText 'apple'", "DrawText 'Banana'", "DrawText 'blueberry'",
+                                             "DrawText 'Cherry'"}));
+  EXPECT_TRUE(std::any_of(canvas.Calls.begin(), canvas.Calls.end(),
+                          [](const std::string& l) { return l.rfind("FillRect 1,17,119,33", 0) == 0; }))
+      << "the second row highlighted";
 }
