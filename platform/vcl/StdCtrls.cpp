@@ -1234,21 +1234,30 @@ void TCustomComboBox::EditChanged(TZvEditAction AAction, bool ACompletes) {
     return;
   }
   if (AAction != eaChanged) return;
-  const UnicodeString& typed = fEdit.Text();
+  if (ACompletes && fAutoDropDown && !fDroppedDown) SetDroppedDown(true);
+  UnicodeString typed = fEdit.Text();
+  bool completed = false, whole = false;
   if (ACompletes && fAutoComplete && !typed.empty() && fEdit.Caret() == static_cast<int>(typed.size())) {
     // The first item starting with the typed text completes it; the
     // completed part is selected so the next key replaces it.
     int found = FindItem(*fItems, -1, typed, false);
     if (found >= 0) {
       int len = static_cast<int>(typed.size());
+      UnicodeString item = fItems->Get(found);
+      whole = AnsiSameText(item, typed);
       fEdit.SetSel(0, -1);
-      fEdit.ReplaceSel(fItems->Get(found), false, false);
+      fEdit.ReplaceSel(item, false, false);
       fEdit.SetSel(len, -1);
       fItemIndex = found;
+      completed = true;
     }
   }
+  // A text that is no longer the selected item's leaves no selection.
+  if (!completed && fItemIndex >= 0 && (fItemIndex >= fItems->Count() || fEdit.Text() != fItems->Get(fItemIndex)))
+    fItemIndex = -1;
   SyncText();
   Notify(CBN_EDITCHANGE);
+  if (whole && fAutoCloseUp && fDroppedDown) SetDroppedDown(false);
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
@@ -1447,7 +1456,9 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
     case WM_CHAR: {
       char16_t ch = static_cast<char16_t>(Message.WParam);
       if (!HasEdit()) {
-        if (ch >= 0x20) SelectByUser(TypeAheadIndex(ch));
+        if (ch < 0x20) return;
+        if (fAutoDropDown && !fDroppedDown) SetDroppedDown(true);
+        SelectByUser(TypeAheadIndex(ch));
         return;
       }
       if (ch == u'\r' || ch == 0x1B) return;
@@ -1478,7 +1489,15 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
   TWinControl::DefaultHandler(Message);
 }
 
-void TCustomComboBox::EditWndProc(TMessage& Message) {
+void TCustomComboBox::EditWndProc(TMessage& Message) { ComboWndProc(Message, fEditHandle); }
+
+void TCustomComboBox::ListWndProc(TMessage& Message) { ComboWndProc(Message, fListHandle); }
+
+void TCustomComboBox::ComboWndProc(TMessage& Message, HWND AComboWnd) {
+  if (AComboWnd == fListHandle && fListHandle) {
+    ListMessage(Message);
+    return;
+  }
   switch (Message.Msg) {
     // Keys that reach the inner edit go through the combo's own handling.
     case WM_KEYDOWN:
@@ -1491,6 +1510,14 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
       SetText(WindowTextParam(Message.LParam));
       Message.Result = 1;
       return;
+    case EM_SETREADONLY:
+      fEdit.ReadOnly = Message.WParam != 0;
+      if (AComboWnd) {
+        intptr_t style = GetWindowLongPtrW(AComboWnd, GWL_STYLE);
+        SetWindowLongPtrW(AComboWnd, GWL_STYLE, fEdit.ReadOnly ? style | ES_READONLY : style & ~intptr_t(ES_READONLY));
+      }
+      Message.Result = 1;
+      return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS; return;
     default: break;
   }
@@ -1499,10 +1526,10 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
     EditChanged(act, false);
     return;
   }
-  Message.Result = DefWindowProcW(fEditHandle, Message.Msg, Message.WParam, Message.LParam);
+  Message.Result = AComboWnd ? DefWindowProcW(AComboWnd, Message.Msg, Message.WParam, Message.LParam) : 0;
 }
 
-void TCustomComboBox::ListWndProc(TMessage& Message) {
+void TCustomComboBox::ListMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONUP: {
       int at = ZvLParamY(Message.LParam) / std::max(fItemHeight, 1);

@@ -328,11 +328,11 @@ class TCustomComboBox : public TWinControl {
   ~TCustomComboBox() override;
 
   TStrings* Items() const { return fItems; }
-  void SetItems(const TStrings& AValue);
+  virtual void SetItems(const TStrings& AValue);
   int ItemIndex() const { return fItemIndex; }
-  void SetItemIndex(int AValue);
+  virtual void SetItemIndex(int AValue);
   TComboBoxStyle Style() const { return fStyle; }
-  void SetStyle(TComboBoxStyle AValue);
+  virtual void SetStyle(TComboBoxStyle AValue);
   bool DroppedDown() const { return fDroppedDown; }
   void SetDroppedDown(bool AValue);
   int DropDownCount() const { return fDropDownCount; }
@@ -341,6 +341,15 @@ class TCustomComboBox : public TWinControl {
   void SetItemHeight(int AValue);
   bool AutoComplete() const { return fAutoComplete; }
   void SetAutoComplete(bool AValue) { fAutoComplete = AValue; }
+  // Typing drops the list; a completion to a whole item closes it.
+  bool AutoDropDown() const { return fAutoDropDown; }
+  void SetAutoDropDown(bool AValue) { fAutoDropDown = AValue; }
+  bool AutoCloseUp() const { return fAutoCloseUp; }
+  void SetAutoCloseUp(bool AValue) { fAutoCloseUp = AValue; }
+  // The width asked for the list (CB_SETDROPPEDWIDTH); the list is never
+  // narrower than the control.
+  int DroppedWidth() { return static_cast<int>(Perform(CB_GETDROPPEDWIDTH)); }
+  void SetDroppedWidth(int AValue) { Perform(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(AValue)); }
   // Milliseconds of the platform clock within which typed letters make
   // one search text.
   unsigned AutoCompleteDelay() const { return fAutoCompleteDelay; }
@@ -372,9 +381,12 @@ class TCustomComboBox : public TWinControl {
   void Paint() override;
   void Dispatch(TMessage& Message) override;
   void DefaultHandler(TMessage& Message) override;
-  // The inner windows' procedures (the edit's and the list's messages).
+  // The inner windows' procedures (the edit's and the list's messages);
+  // both end in ComboWndProc with the inner window, whose handling is the
+  // native one.
   virtual void EditWndProc(TMessage& Message);
   virtual void ListWndProc(TMessage& Message);
+  virtual void ComboWndProc(TMessage& Message, HWND AComboWnd);
   TZvEditCore& EditCore() { return fEdit; }
 
  protected:
@@ -396,6 +408,8 @@ class TCustomComboBox : public TWinControl {
   // After typing or an edit message: completion (when ACompletes) and
   // CBN_EDITCHANGE for a changed text.
   void EditChanged(TZvEditAction AAction, bool ACompletes);
+  // The list window's native handling (clicks, painting).
+  void ListMessage(TMessage& Message);
 
  private:
   friend class TZvComboItems;
@@ -405,7 +419,7 @@ class TCustomComboBox : public TWinControl {
   TComboBoxStyle fStyle = csDropDown;
   bool fDroppedDown = false;
   int fDropDownCount = 8, fItemHeight = 16, fDroppedWidth = 0;
-  bool fAutoComplete = true;
+  bool fAutoComplete = true, fAutoDropDown = false, fAutoCloseUp = false;
   unsigned fAutoCompleteDelay = 500;
   UnicodeString fSearch;
   uint64_t fLastKeyTime = 0;

@@ -166,10 +166,24 @@ TEST_F(ComboTest, DropDownCompletesTypedTextAndItsEditAnswers) {
   EXPECT_EQ(c->ItemIndex(), 3);
   ZvSimulateText(u"x");
   EXPECT_EQ(c->Text(), u"Cx") << "the next key replaces the completion";
+  EXPECT_EQ(c->ItemIndex(), -1) << "the text is no item's any more";
   ZvSimulateKey(VK_BACK);
   EXPECT_EQ(c->Text(), u"C") << "Backspace does not complete";
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(form->Codes, std::vector<UINT>(3, CBN_EDITCHANGE));
+  // Typing drops the list; a completion to a whole item closes it.
+  c->SetAutoDropDown(true);
+  c->SetAutoCloseUp(true);
+  c->SetText(u"");
+  ZvSimulateText(u"Banan");
+  EXPECT_TRUE(c->DroppedDown());
+  EXPECT_EQ(c->Text(), u"Banana");
+  ZvSimulateText(u"a");
+  EXPECT_EQ(c->ItemIndex(), 1);
+  EXPECT_FALSE(c->DroppedDown());
+  c->SetAutoDropDown(false);
+  c->SetText(u"C");
+  ZvSimulateKey(VK_END);
   c->SetAutoComplete(false);
   ZvSimulateText(u"h");
   EXPECT_EQ(c->Text(), u"Ch");
@@ -181,6 +195,11 @@ TEST_F(ComboTest, DropDownCompletesTypedTextAndItsEditAnswers) {
   EXPECT_EQ(c->Text(), u"Blh");
   EXPECT_EQ(GetWindowTextW(c->EditHandle()), u"Blh");
   EXPECT_EQ(c->Perform(CB_GETEDITSEL), (2 << 16) | 2);
+  SendMessageW(c->EditHandle(), EM_SETREADONLY, 1, 0);
+  EXPECT_TRUE(GetWindowLongPtrW(c->EditHandle(), GWL_STYLE) & ES_READONLY);
+  ZvSimulateText(u"q");
+  c->Perform(WM_PASTE);
+  EXPECT_EQ(c->Text(), u"Blh") << "a read-only inner edit takes no text";
 }
 
 TEST_F(ComboTest, ComboPaintsInEachStyleMode) {
