@@ -240,7 +240,26 @@ bool TCustomMaskEdit::TypeChar(char16_t AChar) {
   return true;
 }
 
+namespace {
+
+// Whether the message is a change by the user.
+bool IsUserChange(const TMessage& M) {
+  switch (M.Msg) {
+    case WM_CHAR: return M.WParam >= 0x20 || M.WParam == VK_BACK || M.WParam == 0x16 || M.WParam == 0x18 || M.WParam == 0x1A;
+    case WM_KEYDOWN: return M.WParam == VK_DELETE || (M.WParam == VK_INSERT && (KeyDataToShiftState(static_cast<uint32_t>(M.LParam)) & 1));
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void TCustomMaskEdit::DefaultHandler(TMessage& Message) {
+  if (IsUserChange(Message) && !fEdit.ReadOnly && !EditCanModify()) return;
   if (!IsMasked()) {
     TCustomEdit::DefaultHandler(Message);
     return;

@@ -71,7 +71,10 @@ class TCustomMaskEdit : public TCustomEdit {
   // A caret on an editable position, one character selected.
   void CheckCursor();
   // Back to the text last set by code, when modified.
-  void Reset();
+  virtual void Reset();
+  // Asked before every change by the user (typing, deleting, cut, paste,
+  // clear, undo); false drops the change.
+  virtual bool EditCanModify() { return true; }
   const TZvEditMask& Mask() const { return fMask; }
 
   void DefaultHandler(TMessage& Message) override;

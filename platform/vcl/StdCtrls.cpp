@@ -550,7 +550,22 @@ void TCustomEdit::SetSelText(const UnicodeString& AValue) {
 }
 
 void TCustomEdit::SetTextHint(const UnicodeString& AValue) {
+  fTextHintValue = AValue;
+  DoSetTextHint(AValue);
+}
+
+void TCustomEdit::DoSetTextHint(const UnicodeString& AValue) {
   Perform(EM_SETCUEBANNER, 1, reinterpret_cast<LPARAM>(AValue.c_str()));
+}
+
+void TCustomEdit::UpdateEditMargins() {
+  Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MakeLong(fLeftMargin, fRightMargin));
+}
+
+void TCustomEdit::CreateWnd() {
+  TWinControl::CreateWnd();
+  UpdateEditMargins();
+  if (!fTextHintValue.empty()) DoSetTextHint(fTextHintValue);
 }
 
 void TCustomEdit::SetPasswordChar(char16_t AValue) { Perform(EM_SETPASSWORDCHAR, AValue); }

@@ -201,7 +201,9 @@ class TCustomEdit : public TWinControl {
   void SetSelLength(int AValue);
   UnicodeString SelText() const { return fEdit.SelText(); }
   void SetSelText(const UnicodeString& AValue);
-  const UnicodeString& TextHint() const { return fTextHint; }
+  // The hint shown while the text is empty; handed to the window by
+  // DoSetTextHint.
+  const UnicodeString& TextHint() const { return fTextHintValue; }
   void SetTextHint(const UnicodeString& AValue);
   char16_t PasswordChar() const { return fPasswordChar; }
   void SetPasswordChar(char16_t AValue);
@@ -234,7 +236,14 @@ class TCustomEdit : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& AParams) override;
+  // After the window is made: the margins and the hint again.
+  void CreateWnd() override;
   void PaintWindow(HDC ADC) override;
+  // Gives the hint to the window (EM_SETCUEBANNER).
+  virtual void DoSetTextHint(const UnicodeString& AValue);
+  // Puts the margins to the window again (EM_SETMARGINS); descendants that
+  // keep room for buttons override it.
+  virtual void UpdateEditMargins();
   // The text as the window shows it (the password character for each).
   virtual UnicodeString DisplayText() const;
   // Sends EN_CHANGE to the parent (reflected back as CN_COMMAND); without a
@@ -242,7 +251,7 @@ class TCustomEdit : public TWinControl {
   void NotifyChange();
   void UpdateCaret();
   TZvEditCore fEdit;
-  UnicodeString fTextHint;
+  UnicodeString fTextHint, fTextHintValue;
   char16_t fPasswordChar = 0;
   TEditCharCase fCharCase = ecNormal;
   TBorderStyle fBorderStyle = TFormBorderStyle::bsSingle;

@@ -125,3 +125,66 @@ TEST_F(EditsTest, MaskKeysBlankInPlaceResetAndCursor) {
   ZvSimulateKey(VK_BACK);
   EXPECT_EQ(e->EditText(), u"_5_-422");
 }
+
+namespace {
+
+// A mask edit whose changes a test can refuse, and which keeps room for a
+// button on the right as descendants do.
+class TGuardedEdit : public TMaskEdit {
+ public:
+  using TMaskEdit::TMaskEdit;
+  bool Allow = true;
+  int Asked = 0;
+  UnicodeString HintSeen;
+  bool EditCanModify() override {
+    ++Asked;
+    return Allow;
+  }
+
+ protected:
+  void UpdateEditMargins() override { Perform(EM_SETMARGINS, EC_RIGHTMARGIN, 20 << 16); }
+  void DoSetTextHint(const UnicodeString& AValue) override {
+    HintSeen = AValue;
+    TMaskEdit::DoSetTextHint(AValue);
+  }
+};
+
+}  // namespace
+
+TEST_F(EditsTest, EveryUserChangeAsksEditCanModify) {
+  for (const char16_t* mask : {u"", u"000;1;_"}) {
+    SCOPED_TRACE(U8(mask));
+    auto* e = Add<TGuardedEdit>(10, 10, 150, 21);
+    e->SetEditMask(mask);
+    e->SetText(u"12");
+    UnicodeString before = e->EditText();
+    Clipboard()->SetAsText(u"9");
+    e->Allow = false;
+    ZvSimulateText(u"3");
+    ZvSimulateKey(VK_BACK);
+    ZvSimulateKey(VK_HOME);
+    ZvSimulateKey(VK_DELETE);
+    e->SelectAll();
+    e->CutToClipboard();
+    e->PasteFromClipboard();
+    EXPECT_EQ(e->EditText(), before);
+    EXPECT_EQ(e->Asked, 5);
+    EXPECT_FALSE(e->Modified());
+    e->Allow = true;
+    e->Perform(EM_SETSEL, 2, 2);
+    ZvSimulateText(u"3");
+    EXPECT_EQ(e->Text(), u"123");
+    delete e;
+  }
+}
+
+TEST_F(EditsTest, DescendantsKeepTheirMarginsAndSeeTheHint) {
+  auto* e = Add<TGuardedEdit>(10, 10, 150, 21, false);
+  EXPECT_EQ(e->RightMargin(), 20) << "applied when the window was made";
+  e->SetTextHint(u"Name");
+  EXPECT_EQ(e->HintSeen, u"Name");
+  e->Perform(EM_SETMARGINS, EC_RIGHTMARGIN, 0);
+  e->RecreateWnd();
+  EXPECT_EQ(e->RightMargin(), 20) << "and again for a new window";
+  EXPECT_EQ(e->TextHint(), u"Name");
+}
