@@ -1176,6 +1176,14 @@ void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
+bool ZvReflectCommand(TMessage& Message) {
+  if (Message.Msg != WM_COMMAND || Message.LParam == 0) return false;
+  TWinControl* child = TWinControl::FindControl(static_cast<HWND>(Message.LParam));
+  if (!child) return false;
+  Message.Result = child->Perform(CN_COMMAND, Message.WParam, Message.LParam);
+  return true;
+}
+
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 HWND ZvNotificationSender(const TMessage& Message) {

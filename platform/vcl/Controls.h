@@ -425,6 +425,11 @@ inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent 
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
+// A WM_COMMAND whose lParam is a child window of ours goes back to that
+// child as CN_COMMAND (the notifying control hears its own notification);
+// true when it was reflected. The windowed controls' Dispatch asks first.
+bool ZvReflectCommand(TMessage& Message);
+
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 // Owner drawing and the notifications a parent reflects to the child that

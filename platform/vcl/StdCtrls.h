@@ -8,6 +8,7 @@
 #include "Themes.h"
 #include "UITypes.h"
 #include "StringList.h"
+#include "Forms.h"
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
@@ -94,6 +95,348 @@ class TCheckBox : public TCustomCheckBox {
 };
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
+
+// Edit window messages, styles and notifications.
+enum : UINT {
+  EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_GETRECT = 0x00B2, EM_SCROLLCARET = 0x00B7, EM_GETMODIFY = 0x00B8,
+  EM_SETMODIFY = 0x00B9, EM_GETLINECOUNT = 0x00BA, EM_LINEINDEX = 0x00BB, EM_LINELENGTH = 0x00C1,
+  EM_REPLACESEL = 0x00C2, EM_LIMITTEXT = 0x00C5, EM_SETLIMITTEXT = 0x00C5, EM_CANUNDO = 0x00C6, EM_UNDO = 0x00C7,
+  EM_LINEFROMCHAR = 0x00C9, EM_SETPASSWORDCHAR = 0x00CC, EM_EMPTYUNDOBUFFER = 0x00CD, EM_SETREADONLY = 0x00CF,
+  EM_GETPASSWORDCHAR = 0x00D2, EM_SETMARGINS = 0x00D3, EM_GETMARGINS = 0x00D4, EM_GETLIMITTEXT = 0x00D5,
+  EM_POSFROMCHAR = 0x00D6, EM_SETCUEBANNER = 0x1501, EM_GETCUEBANNER = 0x1502
+};
+enum : UINT { WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_CLEAR = 0x0303, WM_UNDO = 0x0304 };
+enum : uint32_t {
+  ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_UPPERCASE = 0x8, ES_LOWERCASE = 0x10,
+  ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80, ES_NOHIDESEL = 0x100, ES_READONLY = 0x800,
+  ES_WANTRETURN = 0x1000
+};
+enum : UINT { EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300, EN_UPDATE = 0x0400, EN_MAXTEXT = 0x0501 };
+enum : WPARAM { EC_LEFTMARGIN = 0x1, EC_RIGHTMARGIN = 0x2, EC_USEFONTINFO = 0xFFFF };
+
+// The part of an edit the style draws, and its states.
+enum TThemedEdit {
+  teEditDontCare, teEditRoot, teEditTextNormal, teEditTextHot, teEditTextSelected, teEditTextDisabled,
+  teEditTextFocused, teEditTextReadOnly
+};
+TThemedElementDetails ZvEditElementDetails(TThemedEdit ADetail);
+
+// What an edit window keeps: the text, the selection, the one-level undo,
+// the limit and the read-only and modified flags; and the editing the
+// window does on keys and clipboard messages. Positions count UTF-16 units
+// (a CR LF is two).
+class TZvEditCore {
+ public:
+  const UnicodeString& Text() const { return fText; }
+  // Text set by code: the undo emptied, not modified, the caret at 0.
+  void SetText(const UnicodeString& AText);
+  int SelStart() const { return fSelStart; }
+  int SelEnd() const { return fSelEnd; }
+  int Caret() const { return fCaret; }
+  // EM_SETSEL: the smaller position to the larger, clamped; an end of -1 is
+  // the text's end; a start of -1 drops the selection. The caret goes to AEnd.
+  void SetSel(int AStart, int AEnd);
+  // The caret moved by the user; AExtend keeps the anchor (Shift).
+  void MoveCaret(int APos, bool AExtend);
+  UnicodeString SelText() const { return fText.substr(fSelStart, fSelEnd - fSelStart); }
+  // Replaces the selection; AKeepUndo keeps the text before for one undo,
+  // ALimit cuts the new text to the free room. True when the text changed.
+  bool ReplaceSel(StringView AText, bool AKeepUndo, bool ALimit, bool ATyping = false);
+  bool CanUndo() const { return fCanUndo; }
+  // Swaps the text with the kept one (a second undo redoes).
+  bool Undo();
+  void EmptyUndo() { fCanUndo = false, fTyping = false; }
+  int MaxLength = 0;
+  bool ReadOnly = false;
+  bool Modified = false;
+  bool Multiline = false;
+
+ private:
+  UnicodeString fText, fUndoText;
+  int fSelStart = 0, fSelEnd = 0, fCaret = 0, fAnchor = 0;
+  int fUndoSelStart = 0, fUndoSelEnd = 0;
+  bool fCanUndo = false, fTyping = false;
+};
+
+// What a key did to an edit.
+enum TZvEditAction { eaNone, eaCaret, eaChanged };
+// The native editing of a key down (arrows, Home, End, Delete) and of a
+// character (text, Backspace, Ctrl+A/C/V/X/Z), shared by the edit windows.
+TZvEditAction ZvEditKeyDown(TZvEditCore& AEdit, uint16_t AKey, TShiftState AShift);
+TZvEditAction ZvEditChar(TZvEditCore& AEdit, char16_t AChar);
+// Clipboard operations of an edit window (nothing when the clipboard
+// cannot be opened).
+TZvEditAction ZvEditCopy(TZvEditCore& AEdit);
+TZvEditAction ZvEditCut(TZvEditCore& AEdit);
+TZvEditAction ZvEditPaste(TZvEditCore& AEdit);
+TZvEditAction ZvEditClear(TZvEditCore& AEdit);
+// The messages every edit window answers alike (selection, undo, limit,
+// modified flag, text, keys, clipboard); false for others.
+bool ZvEditMessage(TZvEditCore& AEdit, TMessage& Message, TZvEditAction& AAction);
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+// The edit's border: TFormBorderStyle::bsNone or bsSingle.
+using TBorderStyle = TFormBorderStyle;
+
+// A single-line edit over the native window class "EDIT". The native
+// behaviour (EM_ messages, keys, clipboard messages) runs in
+// DefaultHandler, after the control's own handling, so descendants and
+// hooks see every message first.
+class TCustomEdit : public TWinControl {
+ public:
+  explicit TCustomEdit(TComponent* AOwner);
+
+  void SetText(const UnicodeString& AValue) override;
+  int MaxLength() const { return fEdit.MaxLength; }
+  void SetMaxLength(int AValue);
+  bool ReadOnly() const { return fEdit.ReadOnly; }
+  void SetReadOnly(bool AValue);
+  bool Modified() const { return fEdit.Modified; }
+  void SetModified(bool AValue) { fEdit.Modified = AValue; }
+  int SelStart();
+  void SetSelStart(int AValue);
+  int SelLength();
+  void SetSelLength(int AValue);
+  UnicodeString SelText() const { return fEdit.SelText(); }
+  void SetSelText(const UnicodeString& AValue);
+  // The hint shown while the text is empty; handed to the window by
+  // DoSetTextHint.
+  const UnicodeString& TextHint() const { return fTextHintValue; }
+  void SetTextHint(const UnicodeString& AValue);
+  char16_t PasswordChar() const { return fPasswordChar; }
+  void SetPasswordChar(char16_t AValue);
+  TEditCharCase CharCase() const { return fCharCase; }
+  void SetCharCase(TEditCharCase AValue) { fCharCase = AValue; }
+  TBorderStyle BorderStyle() const { return fBorderStyle; }
+  void SetBorderStyle(TBorderStyle AValue);
+  bool AutoSelect() const { return fAutoSelect; }
+  void SetAutoSelect(bool AValue) { fAutoSelect = AValue; }
+  int LeftMargin() const { return fLeftMargin; }
+  int RightMargin() const { return fRightMargin; }
+
+  void SelectAll();
+  void ClearSelection() { Perform(WM_CLEAR); }
+  void CopyToClipboard() { Perform(WM_COPY); }
+  void CutToClipboard() { Perform(WM_CUT); }
+  void PasteFromClipboard() { Perform(WM_PASTE); }
+  void Undo() { Perform(WM_UNDO); }
+  bool CanUndo() { return Perform(EM_CANUNDO) != 0; }
+  void ClearUndo() { Perform(EM_EMPTYUNDOBUFFER); }
+  void Clear() { SetText(u""); }
+
+  TNotifyEvent OnChange;
+  virtual void Change();
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  // The native state, for descendants and hooks.
+  TZvEditCore& EditCore() { return fEdit; }
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  // After the window is made: the margins and the hint again.
+  void CreateWnd() override;
+  void PaintWindow(HDC ADC) override;
+  // Gives the hint to the window (EM_SETCUEBANNER).
+  virtual void DoSetTextHint(const UnicodeString& AValue);
+  // Puts the margins to the window again (EM_SETMARGINS); descendants that
+  // keep room for buttons override it.
+  virtual void UpdateEditMargins();
+  // The text as the window shows it (the password character for each).
+  virtual UnicodeString DisplayText() const;
+  // Sends EN_CHANGE to the parent (reflected back as CN_COMMAND); without a
+  // window Change runs at once. Also puts the window text in step.
+  void NotifyChange();
+  void UpdateCaret();
+  TZvEditCore fEdit;
+  UnicodeString fTextHint, fTextHintValue;
+  char16_t fPasswordChar = 0;
+  TEditCharCase fCharCase = ecNormal;
+  TBorderStyle fBorderStyle = TFormBorderStyle::bsSingle;
+  bool fAutoSelect = true;
+  bool fWantReturns = false, fWantTabs = false, fWordWrap = false;
+  int fLeftMargin = 0, fRightMargin = 0;
+};
+
+class TEdit : public TCustomEdit {
+ public:
+  using TCustomEdit::TCustomEdit;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A multi-line edit. Lines is a string list over the text: lines joined
+// by CR LF, no break after the last one.
+class TCustomMemo : public TCustomEdit {
+ public:
+  explicit TCustomMemo(TComponent* AOwner);
+  ~TCustomMemo() override;
+
+  TStrings* Lines() const { return fLines; }
+  void SetLines(const TStrings& AValue) { fLines->Assign(AValue); }
+  bool WordWrap() const { return fWordWrap; }
+  void SetWordWrap(bool AValue);
+  bool WantReturns() const { return fWantReturns; }
+  void SetWantReturns(bool AValue) { fWantReturns = AValue; }
+  bool WantTabs() const { return fWantTabs; }
+  void SetWantTabs(bool AValue) { fWantTabs = AValue; }
+  TScrollStyle ScrollBars() const { return fScrollBars; }
+  void SetScrollBars(TScrollStyle AValue);
+  // The lines as shown: the text's lines, broken at the width with WordWrap.
+  std::vector<UnicodeString> DisplayLines();
+  // The caret as line and column.
+  TPoint CaretPos();
+
+  void Paint() override;
+  void DefaultHandler(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+
+ private:
+  TStrings* fLines;
+  TScrollStyle fScrollBars = ssNone;
+};
+
+class TMemo : public TCustomMemo {
+ public:
+  using TCustomMemo::TCustomMemo;
+};
+
+// Combo box window messages, styles and notifications.
+enum : UINT {
+  CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142, CB_ADDSTRING = 0x0143,
+  CB_DELETESTRING = 0x0144, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148,
+  CB_GETLBTEXTLEN = 0x0149, CB_INSERTSTRING = 0x014A, CB_RESETCONTENT = 0x014B, CB_FINDSTRING = 0x014C,
+  CB_SELECTSTRING = 0x014D, CB_SETCURSEL = 0x014E, CB_SHOWDROPDOWN = 0x014F, CB_GETITEMDATA = 0x0150,
+  CB_SETITEMDATA = 0x0151, CB_SETITEMHEIGHT = 0x0153, CB_GETITEMHEIGHT = 0x0154, CB_GETDROPPEDSTATE = 0x0157,
+  CB_FINDSTRINGEXACT = 0x0158, CB_GETDROPPEDWIDTH = 0x015F, CB_SETDROPPEDWIDTH = 0x0160
+};
+enum : LRESULT { CB_ERR = -1 };
+enum : uint32_t {
+  CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_OWNERDRAWFIXED = 0x10,
+  CBS_OWNERDRAWVARIABLE = 0x20, CBS_AUTOHSCROLL = 0x40, CBS_HASSTRINGS = 0x200
+};
+enum : UINT {
+  CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4, CBN_EDITCHANGE = 5, CBN_EDITUPDATE = 6,
+  CBN_DROPDOWN = 7, CBN_CLOSEUP = 8, CBN_SELENDOK = 9, CBN_SELENDCANCEL = 10
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+// A combo box over the native window class "COMBOBOX" with its inner edit
+// window ("Edit", for the styles with an edit) and its list window
+// ("ComboLBox"). Both inner windows are handled by the combo itself
+// (EditWndProc, ListWndProc). Items live in the control, so they survive a
+// new window.
+class TCustomComboBox : public TWinControl {
+ public:
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  TStrings* Items() const { return fItems; }
+  virtual void SetItems(const TStrings& AValue);
+  int ItemIndex() const { return fItemIndex; }
+  virtual void SetItemIndex(int AValue);
+  TComboBoxStyle Style() const { return fStyle; }
+  virtual void SetStyle(TComboBoxStyle AValue);
+  bool DroppedDown() const { return fDroppedDown; }
+  void SetDroppedDown(bool AValue);
+  int DropDownCount() const { return fDropDownCount; }
+  void SetDropDownCount(int AValue) { fDropDownCount = AValue; }
+  int ItemHeight() const { return fItemHeight; }
+  void SetItemHeight(int AValue);
+  bool AutoComplete() const { return fAutoComplete; }
+  void SetAutoComplete(bool AValue) { fAutoComplete = AValue; }
+  // Typing drops the list; a completion to a whole item closes it.
+  bool AutoDropDown() const { return fAutoDropDown; }
+  void SetAutoDropDown(bool AValue) { fAutoDropDown = AValue; }
+  bool AutoCloseUp() const { return fAutoCloseUp; }
+  void SetAutoCloseUp(bool AValue) { fAutoCloseUp = AValue; }
+  // The width asked for the list (CB_SETDROPPEDWIDTH); the list is never
+  // narrower than the control.
+  int DroppedWidth() { return static_cast<int>(Perform(CB_GETDROPPEDWIDTH)); }
+  void SetDroppedWidth(int AValue) { Perform(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(AValue)); }
+  // Milliseconds of the platform clock within which typed letters make
+  // one search text.
+  unsigned AutoCompleteDelay() const { return fAutoCompleteDelay; }
+  void SetAutoCompleteDelay(unsigned AValue) { fAutoCompleteDelay = AValue; }
+  int MaxLength() const { return fEdit.MaxLength; }
+  void SetMaxLength(int AValue) { fEdit.MaxLength = AValue; }
+  void SetText(const UnicodeString& AValue) override;
+  int SelStart() const { return fEdit.SelStart(); }
+  int SelLength() const { return fEdit.SelEnd() - fEdit.SelStart(); }
+  UnicodeString SelText() const { return fEdit.SelText(); }
+  // The first item equal to the text, ignoring case; -1 for none.
+  int IndexOf(const UnicodeString& AText) const;
+  void AddItem(const UnicodeString& AItem, TObject* AObject) { fItems->AddObject(AItem, AObject); }
+  void Clear();
+  void SelectAll();
+
+  HWND EditHandle() const { return fEditHandle; }
+  HWND ListHandle() const { return fListHandle; }
+  // The rectangle of the list when dropped (client coordinates of the combo).
+  TRect DroppedRect() const;
+  // The list's items as the dropped list window shows them.
+  void PaintList(HDC ACanvas, int AWidth, int AHeight);
+
+  TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
+  virtual void Change();
+  virtual void Select();
+  virtual void DropDown();
+  virtual void CloseUp();
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  // The inner windows' procedures (the edit's and the list's messages);
+  // both end in ComboWndProc with the inner window, whose handling is the
+  // native one.
+  virtual void EditWndProc(TMessage& Message);
+  virtual void ListWndProc(TMessage& Message);
+  virtual void ComboWndProc(TMessage& Message, HWND AComboWnd);
+  TZvEditCore& EditCore() { return fEdit; }
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void PaintWindow(HDC ADC) override;
+  // Sends a CBN_ code to the parent (reflected as CN_COMMAND); without a
+  // window the control hears it at once.
+  void Notify(UINT ACode);
+  // A selection made by the user: the item's text into the edit, then
+  // CBN_SELCHANGE.
+  void SelectByUser(int AIndex);
+  // The item found for typed letters, on the platform clock.
+  int TypeAheadIndex(char16_t AChar);
+  bool HasEdit() const;
+  // The combo's text, window texts and painting after the edit text changed.
+  void SyncText();
+  // After typing or an edit message: completion (when ACompletes) and
+  // CBN_EDITCHANGE for a changed text.
+  void EditChanged(TZvEditAction AAction, bool ACompletes);
+  // The list window's native handling (clicks, painting).
+  void ListMessage(TMessage& Message);
+
+ private:
+  friend class TZvComboItems;
+  TStrings* fItems;
+  TZvEditCore fEdit;
+  int fItemIndex = -1;
+  TComboBoxStyle fStyle = csDropDown;
+  bool fDroppedDown = false;
+  int fDropDownCount = 8, fItemHeight = 16, fDroppedWidth = 0;
+  bool fAutoComplete = true, fAutoDropDown = false, fAutoCloseUp = false;
+  unsigned fAutoCompleteDelay = 500;
+  UnicodeString fSearch;
+  uint64_t fLastKeyTime = 0;
+  HWND fEditHandle = 0, fListHandle = 0;
+};
+
+class TComboBox : public TCustomComboBox {
+ public:
+  using TCustomComboBox::TCustomComboBox;
+};
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 

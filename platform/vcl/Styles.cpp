@@ -6,6 +6,8 @@
 #include "Controls.h"
 #include "StdCtrls.h"
 
+#include "Controls.h"
+
 namespace {
 
 std::string RectText(const TRect& R) {
@@ -89,6 +91,102 @@ void TMouseTrackControlStyleHook::WndProc(TMessage& Message) {
 }
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
+
+// Width of a window scroll bar.
+constexpr int kEditHookScrollBarSize = 17;
+
+void TEditStyleHook::WndProc(TMessage& Message) {
+  TMouseTrackControlStyleHook::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_NCPAINT:
+      PaintOnTarget(&TEditStyleHook::PaintNC);
+      Message.Result = 0;
+      SetHandled(true);
+      return;
+    case WM_ERASEBKGND:
+      PaintOnTarget(&TEditStyleHook::PaintBackground);
+      Message.Result = 1;
+      SetHandled(true);
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case CM_ENABLEDCHANGED:
+      Control()->Invalidate();
+      return;
+    default:
+      return;
+  }
+}
+
+void TEditStyleHook::MouseEnter() { Control()->Invalidate(); }
+void TEditStyleHook::MouseLeave() { Control()->Invalidate(); }
+
+TColor TEditStyleHook::BorderColor() const {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  bool focused = w && w->HandleAllocated() && GetFocus() == w->Handle();
+  if (Control()->Enabled() && (focused || fMouseInControl)) return StyleServices()->GetSystemColor(clHighlight);
+  return StyleServices()->GetStyleColor(scBorder);
+}
+
+TColor TEditStyleHook::BackgroundColor() const {
+  return StyleServices()->GetStyleColor(Control()->Enabled() ? scEdit : scEditDisabled);
+}
+
+void TEditStyleHook::PaintOnTarget(void (TEditStyleHook::*APaint)(HDC)) {
+  TZvCanvas* target = ZvPaintTarget();
+  if (!target) return;
+  TPoint saved = target->Origin(), at = Control()->ClientToScreen(TPoint{0, 0}), base = ZvPaintTargetOrigin();
+  target->SetOrigin(at.X - base.X, at.Y - base.Y);
+  try {
+    (this->*APaint)(target);
+  } catch (...) {
+    target->SetOrigin(saved.X, saved.Y);
+    throw;
+  }
+  target->SetOrigin(saved.X, saved.Y);
+}
+
+void TEditStyleHook::PaintBackground(HDC ACanvas) {
+  ACanvas->SetBrushColor(BackgroundColor());
+  ACanvas->FillRect(Rect(1, 1, Control()->Width() - 1, Control()->Height() - 1));
+}
+
+void TEditStyleHook::PaintNC(HDC ACanvas) {
+  int w = Control()->Width(), h = Control()->Height();
+  ACanvas->SetPenColor(BorderColor());
+  ACanvas->Polyline({{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}, {0, 0}});
+}
+
+void TMemoStyleHook::PaintNC(HDC ACanvas) {
+  TEditStyleHook::PaintNC(ACanvas);
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  if (!w || !w->HandleAllocated()) return;
+  intptr_t style = GetWindowLongPtrW(w->Handle(), GWL_STYLE);
+  int width = Control()->Width(), height = Control()->Height();
+  ACanvas->SetBrushColor(StyleServices()->GetStyleColor(scPanel));
+  if (style & WS_VSCROLL)
+    ACanvas->FillRect(Rect(width - 1 - kEditHookScrollBarSize, 1, width - 1, height - 1));
+  if (style & WS_HSCROLL)
+    ACanvas->FillRect(Rect(1, height - 1 - kEditHookScrollBarSize, width - 1, height - 1));
+}
+
+void ZvRegisterEditStyleHooks(bool ARegister) {
+  static const std::pair<const char16_t*, const char16_t*> kHooks[] = {
+      {u"TEdit", u"TEditStyleHook"}, {u"TMaskEdit", u"TEditStyleHook"}, {u"TMemo", u"TMemoStyleHook"}};
+  if (ARegister) {
+    TStyleEngine::RegisterStyleHookClass(u"TEditStyleHook",
+                                         [](TControl* c) { return std::make_unique<TEditStyleHook>(c); });
+    TStyleEngine::RegisterStyleHookClass(u"TMemoStyleHook",
+                                         [](TControl* c) { return std::make_unique<TMemoStyleHook>(c); });
+    for (auto& [control, hook] : kHooks)
+      if (!TStyleEngine::IsStyleHookRegistered(control, hook)) TStyleEngine::RegisterStyleHook(control, hook);
+  } else {
+    for (auto& [control, hook] : kHooks)
+      if (TStyleEngine::IsStyleHookRegistered(control, hook)) TStyleEngine::UnRegisterStyleHook(control, hook);
+    TStyleEngine::RegisterStyleHookClass(u"TEditStyleHook", nullptr);
+    TStyleEngine::RegisterStyleHookClass(u"TMemoStyleHook", nullptr);
+  }
+}
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 

@@ -38,6 +38,44 @@ class TMouseTrackControlStyleHook : public TStyleHook {
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
+// The style hook of edits: under a custom style it paints the frame
+// (WM_NCPAINT, PaintNC) in the style's border colour, the highlight colour
+// while the edit is focused or the mouse is over it, and the background
+// (WM_ERASEBKGND, PaintBackground) in the style's edit colour; every other
+// message goes on to the edit. Painting goes to the paint target
+// (ZvSetPaintTarget) at the control's place.
+class TEditStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  virtual void PaintBackground(HDC ACanvas);
+  virtual void PaintNC(HDC ACanvas);
+  // The colours of the frame and of the background in the control's state.
+  TColor BorderColor() const;
+  TColor BackgroundColor() const;
+  // Runs APaint on the paint target with the control's origin.
+  void PaintOnTarget(void (TEditStyleHook::*APaint)(HDC));
+};
+
+// The memo's hook: the edit hook's frame and background, and the strips of
+// the memo's window scroll bars in the style's panel colour.
+class TMemoStyleHook : public TEditStyleHook {
+ public:
+  using TEditStyleHook::TEditStyleHook;
+
+ protected:
+  void PaintNC(HDC ACanvas) override;
+};
+
+// Registers (true) or removes (false) the hook classes "TEditStyleHook"
+// and "TMemoStyleHook" and the registrations of TEdit and TMaskEdit with
+// the edit hook and of TMemo with the memo hook.
+void ZvRegisterEditStyleHooks(bool ARegister);
+
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 // The hooks of check boxes, radio buttons and list boxes. Their classes
