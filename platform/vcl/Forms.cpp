@@ -624,7 +624,10 @@ WPARAM MouseKeys(TShiftState AShift) {
 // The window that gets the input at P and its hit-test code.
 HWND MouseTarget(TPoint P, LRESULT& AHit) {
   AHit = HTCLIENT;
-  if (HWND cap = GetCapture()) return cap;
+  if (HWND cap = GetCapture()) {
+    AHit = ZvScrollTrackingHit(cap);
+    return cap;
+  }
   HWND h = WindowFromPoint(P);
   while (h) {
     AHit = SendMessageW(h, WM_NCHITTEST, 0, ZvPointToLParam(P.X, P.Y));
@@ -642,11 +645,16 @@ TControl* ControlUnder(HWND h, TPoint P) {
   return w;
 }
 
-// Posts the mouse message in the window's client coordinates and pumps.
-void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P) {
+// Posts the mouse message in the window's client coordinates and pumps;
+// over a window's scroll bar the non-client message with the hit code and
+// the screen point.
+void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P, LRESULT AHit = HTCLIENT) {
   TRect r;
   GetWindowRect(h, r);
-  PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - r.Left, P.Y - r.Top));
+  if (AHit == HTVSCROLL || AHit == HTHSCROLL)
+    PostMessageW(h, AMsg - (UINT{WM_MOUSEMOVE} - UINT{WM_NCMOUSEMOVE}), static_cast<WPARAM>(AHit), ZvPointToLParam(P.X, P.Y));
+  else
+    PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - r.Left, P.Y - r.Top));
   ZvPump();
 }
 
@@ -671,7 +679,7 @@ UINT ButtonMsg(TMouseButton B, int AKind) {  // 0 down, 1 up, 2 double
 
 void ZvSimulateMouseMove(int X, int Y, TShiftState AShift) {
   LRESULT hit;
-  if (HWND h = Hover(TPoint{X, Y}, hit); h && IsWindowEnabled(h)) PostMouse(h, WM_MOUSEMOVE, AShift, TPoint{X, Y});
+  if (HWND h = Hover(TPoint{X, Y}, hit); h && IsWindowEnabled(h)) PostMouse(h, WM_MOUSEMOVE, AShift, TPoint{X, Y}, hit);
 }
 
 void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift) {
@@ -687,14 +695,14 @@ void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift)
              c->ControlStyle().Contains(csDoubleClicks);
   gMouse = TMouseState{now, c, AButton, p, !dbl};
   TShiftState b = AButton == mbLeft ? ssLeft : AButton == mbRight ? ssRight : ssMiddle;
-  PostMouse(h, ButtonMsg(AButton, dbl ? 2 : 0), AShift | b, p);
+  PostMouse(h, ButtonMsg(AButton, dbl ? 2 : 0), AShift | b, p, hit);
 }
 
 void ZvSimulateMouseUp(TMouseButton AButton, int X, int Y, TShiftState AShift) {
   TPoint p{X, Y};
   LRESULT hit;
   HWND h = Hover(p, hit);
-  if (h && IsWindowEnabled(h)) PostMouse(h, ButtonMsg(AButton, 1), AShift, p);
+  if (h && IsWindowEnabled(h)) PostMouse(h, ButtonMsg(AButton, 1), AShift, p, hit);
 }
 
 void ZvSimulateClick(int X, int Y, TMouseButton AButton) {
