@@ -1016,6 +1016,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       if (Message.Msg != WM_CANCELMODE) return;
     }
   }
+  if (ZvReflectScroll(Message)) return;
   switch (Message.Msg) {
     case WM_SETCURSOR:
       if ((Message.LParam & 0xFFFF) == HTCLIENT) {
@@ -1218,6 +1219,14 @@ void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM A
   }
 }
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
+
+bool ZvReflectScroll(TMessage& Message) {
+  if ((Message.Msg != WM_HSCROLL && Message.Msg != WM_VSCROLL) || Message.LParam == 0) return false;
+  TWinControl* child = TWinControl::FindControl(static_cast<HWND>(Message.LParam));
+  if (!child) return false;
+  Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+  return true;
+}
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 

@@ -517,6 +517,11 @@ class TButtonControl : public TCustomControl {
 };
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// A parent's reflection of a scroll-bar control's WM_HSCROLL/WM_VSCROLL
+// (lParam its window) to the control as CN_HSCROLL/CN_VSCROLL; true when
+// reflected.
+bool ZvReflectScroll(TMessage& Message);
+
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -2786,6 +2786,84 @@ void TCustomListBox::Paint() {
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// ---------------------------------------------------------------------------
+// TCustomGroupBox
+
+namespace {
+constexpr uint32_t kGroupBoxStyle = 0x7;  // BS_GROUPBOX
+}
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  fWidth = 185;
+  fHeight = 105;
+  fControlStyle.Include(csAcceptsControls);
+  fControlStyle.Include(csParentBackground);
+}
+
+void TCustomGroupBox::CreateParams(TCreateParams& AParams) {
+  TCustomControl::CreateParams(AParams);
+  AParams.Style |= kGroupBoxStyle;
+  AParams.WinClassName = u"BUTTON";
+}
+
+void TCustomGroupBox::SetParentBackground(bool v) {
+  fParentBackground = v;
+  Invalidate();
+}
+
+void TCustomGroupBox::AdjustClientRect(TRect& ARect) {
+  TCustomControl::AdjustClientRect(ARect);
+  ARect.Top += ZvTextMetrics().TextHeight(fFont);
+  ARect = Rect(ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2);
+}
+
+void TCustomGroupBox::Paint() {
+  TZvCanvas* c = Canvas();
+  if (!c) return;
+  TCustomStyleServices* style = StyleServices();
+  int th = ZvTextMetrics().TextHeight(fFont);
+  UnicodeString shown = StripAccel(fText);
+  TRect frame = Rect(0, th / 2, fWidth, fHeight);
+  TRect caption = Rect(8, 0, 8 + ZvTextMetrics().TextWidth(fFont, shown) + (shown.empty() ? 0 : 4), th);
+  bool custom = TStyleManager::IsCustomStyleActive();
+  if (!style->Enabled() || !fParentBackground) {
+    c->SetBrushColor(custom ? style->GetStyleColor(scPanel) : ColorToRGB(fColor));
+    c->FillRect(Rect(0, 0, fWidth, fHeight));
+  }
+  if (!style->Enabled()) {
+    TRect r = frame;
+    DrawEdge(c, r, EDGE_ETCHED, BF_RECT);
+  } else {
+    style->DrawElement(c, style->GetElementDetails(fEnabled ? tbGroupBoxNormal : tbGroupBoxDisabled), frame);
+  }
+  if (shown.empty()) return;
+  // The caption cuts the frame's top line.
+  c->SetBrushColor(custom ? style->GetStyleColor(scPanel) : ColorToRGB(fColor));
+  c->FillRect(caption);
+  TRect text = Rect(caption.Left + 2, 0, caption.Right, th);
+  if (style->Enabled()) {
+    TStyleTextOptions o;
+    o.Flags = stfTextColor;
+    o.TextColor = custom ? style->GetStyleFontColor(fEnabled ? sfWindowTextNormal : sfButtonTextDisabled)
+                         : ColorToRGB(fEnabled ? fFont.Color : clGrayText);
+    style->DrawText(c, style->GetElementDetails(fEnabled ? tbGroupBoxNormal : tbGroupBoxDisabled), fText, text,
+                    tfSingleLine | tfLeft, o);
+  } else {
+    c->SetTextColor(ColorToRGB(fEnabled ? fFont.Color : clGrayText));
+    c->DrawText(fText, text, DT_SINGLELINE);
+  }
+}
+
+void TCustomGroupBox::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGCHAR && fEnabled && IsAccel(static_cast<uint16_t>(Message.WParam), fText) && CanFocus()) {
+    SelectFirst();
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) Realign();
+  TCustomControl::Dispatch(Message);
+}
+
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -714,6 +714,31 @@ class TRadioButton : public TButtonControl {
 };
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// A frame with a caption round its children; the client area lies inside
+// the frame below the caption (docs/contracts/controls.md CS7). Its
+// accelerator focuses its first child.
+class TCustomGroupBox : public TCustomControl {
+ public:
+  explicit TCustomGroupBox(TComponent* AOwner);
+  void AdjustClientRect(TRect& ARect) override;
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  // Under a style the box shows its parent's background.
+  bool ParentBackground() const { return fParentBackground; }
+  void SetParentBackground(bool AValue);
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+
+ private:
+  bool fParentBackground = true;
+};
+
+class TGroupBox : public TCustomGroupBox {
+ public:
+  using TCustomGroupBox::TCustomGroupBox;
+};
+
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
