@@ -248,4 +248,10 @@ void ZvResetWindowManager();
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
+// Menu messages.
+enum : UINT {
+  WM_CONTEXTMENU = 0x007B, WM_INITMENU = 0x0116, WM_INITMENUPOPUP = 0x0117, WM_MENUSELECT = 0x011F,
+  WM_ENTERMENULOOP = 0x0211, WM_EXITMENULOOP = 0x0212,
+};
+
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
