@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../controls/ControlsFixture.h"
+#include "../windows/WindowsFixture.h"
 #include "ActnList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
