@@ -556,24 +556,26 @@ void TPopupMenu::DoPopup(TObject* Sender) {
   if (OnPopup) OnPopup(Sender);
 }
 
-void TPopupMenu::Popup(int X, int Y) {
-  if (!fWindows.empty()) return;
+void TPopupMenu::Popup(int X, int Y) { PopupItems(fItems, X, Y); }
+
+void TPopupMenu::PopupItems(TMenuItem* AItems, int X, int Y) {
+  if (!fWindows.empty() || !AItems) return;
   fPopupPoint = TPoint{X, Y};
   DoPopup(this);
-  fItems->InitiateActions();
-  if (fAutoHotkeys == maAutomatic) fItems->RethinkHotkeys();
-  if (fAutoLineReduction == maAutomatic) fItems->RethinkLines();
+  AItems->InitiateActions();
+  if (fAutoHotkeys == maAutomatic) AItems->RethinkHotkeys();
+  if (fAutoLineReduction == maAutomatic) AItems->RethinkLines();
   int x = X;
   if (fAlignment != paLeft) {
     // The width is known once laid out: lay out, then move.
-    auto probe = std::make_unique<TZvPopupWindow>(this, fItems, 0, X, Y);
+    auto probe = std::make_unique<TZvPopupWindow>(this, AItems, 0, X, Y);
     int w = probe->BoundsRect().Width();
     probe.reset();
     x = fAlignment == paRight ? X - w : X - w / 2;
   }
   if (gActivePopup && gActivePopup != this) gActivePopup->CloseMenu();
   if (HWND cap = GetCapture()) SendMessageW(cap, WM_CANCELMODE, 0, 0);
-  fWindows.push_back(new TZvPopupWindow(this, fItems, 0, x, Y));
+  fWindows.push_back(new TZvPopupWindow(this, AItems, 0, x, Y));
   gActivePopup = this;
   SetCapture(fWindows.front()->Handle());
 }

@@ -218,6 +218,8 @@ class TPopupMenu : public TMenu {
   // Shows the menu with its top-left corner at the screen point and
   // returns; nothing while it shows already.
   virtual void Popup(int X, int Y);
+  // Shows AItems' sub-items (a tree of this menu or any other) the same way.
+  void PopupItems(TMenuItem* AItems, int X, int Y);
   // Closes the shown menu without choosing.
   void CloseMenu();
   TPoint PopupPoint() const { return fPopupPoint; }
