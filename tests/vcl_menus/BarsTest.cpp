@@ -342,3 +342,44 @@ TEST_F(BarsTest, SplitterResizesItsNeighbour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each style mode paints the tool bar's buttons its own way: edges with
+// styles off, the tool-bar elements (part 1 the button, 4 the split arrow,
+// 5 the separator; state 2 hot, 5 checked) under a style.
+TEST_F(BarsTest, ToolBarPaintsInEachStyleMode) {
+  bar->Buttons(2)->SetDown(true);
+  bar->SetHotItem(0);
+  TTestStyle custom;
+  struct Case {
+    const char* Mode;
+    std::function<void()> Switch;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {"off", [] { TStyleManager::SetStyle(nullptr); }, {}},
+      {"system",
+       [] { TStyleManager::SetSystemStyleEnabled(true); },
+       {"DrawElement Windows ToolBar 0 0 0,0,150,29", "DrawElement Windows ToolBar 1 2 0,0,23,22",
+        "DrawElement Windows ToolBar 5 1 0,0,8,22", "DrawElement Windows ToolBar 1 5 0,0,23,22",
+        "DrawElement Windows ToolBar 4 1 23,0,38,22"}},
+      {"custom",
+       [&] { TStyleManager::SetStyle(&custom); },
+       {"DrawElement Test ToolBar 0 0 0,0,150,29", "DrawElement Test ToolBar 1 2 0,0,23,22",
+        "DrawElement Test ToolBar 5 1 0,0,8,22", "DrawElement Test ToolBar 1 5 0,0,23,22",
+        "DrawElement Test ToolBar 4 1 23,0,38,22"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    c.Switch();
+    TZvRecordingCanvas canvas(150, 29);
+    ZvClearStyleDrawLog();
+    bar->PaintTo(&canvas);
+    for (int i = 0; i < bar->ButtonCount(); ++i)
+      if (bar->Buttons(i)->Visible()) bar->Buttons(i)->PaintTo(&canvas);
+    EXPECT_EQ(ZvStyleDrawLog(), c.Expected);
+  }
+  TStyleManager::SetStyle(nullptr);
+}
+
+}  // namespace

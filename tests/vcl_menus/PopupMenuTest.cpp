@@ -131,6 +131,15 @@ TEST_F(PopupMenuTest, PopupStaysInsideTheWorkArea) {
   EXPECT_EQ(b.Bottom, 1040);
   EXPECT_EQ(b.Height(), 3 * kMenuItemHeight + kMenuLineHeight);
   menu->CloseMenu();
+
+  // An item with Break starts a column to the right, at the top.
+  save->SetBreak(mbBreak);
+  menu->Popup(300, 200);
+  TZvPopupWindow* w = menu->Windows()[0];
+  EXPECT_EQ(w->ItemRect(3).Top, 0);
+  EXPECT_EQ(w->ItemRect(3).Left, w->ItemRect(0).Right);
+  EXPECT_EQ(w->BoundsRect().Height(), 2 * kMenuItemHeight + kMenuLineHeight);
+  menu->CloseMenu();
 }
 
 // A right release on a control pops up its menu at the point; a control
