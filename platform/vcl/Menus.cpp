@@ -66,13 +66,15 @@ char16_t HotkeyOf(StringView S) {
   return 0;
 }
 
+// Kept past the end of static destruction: items may go after it.
 std::map<UINT, TMenuItem*>& Commands() {
-  static std::map<UINT, TMenuItem*> m;
-  return m;
+  static auto* m = new std::map<UINT, TMenuItem*>;
+  return *m;
 }
 UINT gNextCommand = 1;
 
 TPopupMenu* gActivePopup = nullptr;
+constexpr WPARAM kVkApps = 0x5D, kVkF10 = 0x79;
 
 }  // namespace
 
@@ -589,7 +591,7 @@ void TPopupMenu::CloseFrom(size_t ALevel) {
   }
   if (!all) return;
   if (gActivePopup == this) gActivePopup = nullptr;
-  if (OnClose) OnClose(this);
+  if (OnClose && !ComponentState().Contains(csDestroying)) OnClose(this);
 }
 
 void TPopupMenu::CloseMenu() { CloseFrom(0); }
@@ -866,7 +868,15 @@ void TZvPopupWindow::Paint(TZvCanvas* C) {
 
 bool ZvMenuKeyMessage(MSG& AMsg) {
   TPopupMenu* m = gActivePopup;
-  if (!m || !m->WindowHandle()) return false;
+  if (!m || !m->WindowHandle()) {
+    // The context-menu key and Shift+F10 ask the focused control for its
+    // context menu at its own position.
+    bool down = AMsg.message == WM_KEYDOWN || AMsg.message == WM_SYSKEYDOWN;
+    bool key = AMsg.wParam == kVkApps || (AMsg.wParam == kVkF10 && GetKeyState(VK_SHIFT) < 0);
+    if (!down || !key) return false;
+    TWinControl* c = TWinControl::FindControl(AMsg.hwnd);
+    return c && c->Perform(WM_CONTEXTMENU, AMsg.hwnd, MakeLParam(-1, -1)) != 0;
+  }
   if (AMsg.message == WM_KEYDOWN || AMsg.message == WM_SYSKEYDOWN)
     SendMessageW(m->WindowHandle(), WM_KEYDOWN, AMsg.wParam, AMsg.lParam);
   return true;

@@ -294,5 +294,7 @@ TPopupMenu* ZvActivePopupMenu();
 // Item geometry of popup windows: rows of 20 pixels, separators 9.
 inline constexpr int kMenuItemHeight = 20, kMenuLineHeight = 9;
 // The menu loop's keys: while a popup menu shows, key messages the
-// application takes go to it (true: the message was taken).
+// application takes go to it (true: the message was taken); otherwise the
+// context-menu key and Shift+F10 send WM_CONTEXTMENU at (-1, -1) to the
+// focused control (taken when it answered).
 bool ZvMenuKeyMessage(MSG& AMsg);

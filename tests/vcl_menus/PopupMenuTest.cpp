@@ -174,10 +174,17 @@ TEST_F(PopupMenuTest, ContextMenusOfControls) {
   EXPECT_EQ(seen.X, 3);
   EXPECT_EQ(seen.Y, 3);
 
-  // The keyboard's context position (-1, -1) pops up at the control's corner.
-  box->Perform(WM_CONTEXTMENU, box->Handle(), MakeLParam(-1, -1));
-  EXPECT_EQ(menu->PopupPoint().X, box->ClientToScreen(TPoint{0, 0}).X);
-  menu->CloseMenu();
+  // The keyboard's context menu pops up at the control's corner.
+  TPoint corner = box->ClientToScreen(TPoint{0, 0});
+  for (auto [key, shift] : {std::pair<uint16_t, TShiftState>{0x5D, 0}, {0x79, 1}}) {
+    ZvSimulateKey(key, shift);
+    ASSERT_EQ(ZvActivePopupMenu(), menu);
+    EXPECT_EQ(menu->PopupPoint().X, corner.X);
+    EXPECT_EQ(menu->PopupPoint().Y, corner.Y);
+    menu->CloseMenu();
+  }
+  ZvSimulateKey(0x79);  // F10 alone is no context key
+  EXPECT_EQ(ZvActivePopupMenu(), nullptr);
   box->SetPopupMenu(nullptr);
   form->SetPopupMenu(nullptr);
   delete formMenu;
