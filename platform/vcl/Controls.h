@@ -16,9 +16,13 @@
 #include "Messages.h"
 #include "UITypes.h"
 #include "WinApi.h"
+#include <memory>
+#include "ActnList.h"
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
+class TControlActionLink;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -220,6 +224,19 @@ class TControl : public TComponent {
   // The parent's painting calls this for controls without a window.
   void PaintTo(TZvCanvas* ACanvas);
 
+  // Menus and actions: the context menu, the action and its link.
+  TPopupMenu* PopupMenu() const { return fPopupMenu; }
+  void SetPopupMenu(TPopupMenu* AValue);
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* AValue);
+  TControlActionLink* ActionLink() const { return fActionLink.get(); }
+  // The action's caption, state and hint reach the control (CheckDefaults:
+  // only where the control still has its default).
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  // The action updates itself (idle updates, shortcuts).
+  virtual void InitiateAction();
+  std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
+
  protected:
   friend class TCustomForm;
   friend class TWinControl;
@@ -258,6 +275,11 @@ class TControl : public TComponent {
   // Order kept among controls of one alignment: the last positioned by code
   // wins a tie.
   uint64_t fAlignStamp = 0;
+  // Menus and actions.
+  virtual TControlActionLink* CreateActionLink();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  TPopupMenu* fPopupMenu = nullptr;
+  std::unique_ptr<TControlActionLink> fActionLink;
 };
 
 // Parameters of a window as CreateParams fills them.
@@ -523,5 +545,35 @@ class TButtonControl : public TCustomControl {
 bool ZvReflectScroll(TMessage& Message);
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+// The link of a control to its action: caption, enabled, visible, hint,
+// help context and the check state (as BM_SETCHECK, so no click fires)
+// follow the action while the control still shows the action's value.
+class TControlActionLink : public TActionLink {
+ public:
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), fControl(AClient) {}
+  bool IsCaptionLinked() override;
+  bool IsCheckedLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  void SetCaption(const UnicodeString& AValue) override;
+  void SetChecked(bool AValue) override;
+  void SetEnabled(bool AValue) override;
+  void SetHint(const UnicodeString& AValue) override;
+  void SetVisible(bool AValue) override;
+  // The action's hint, with its shortcut in parentheses when the
+  // application shows shortcuts in hints.
+  bool DoShowHint(UnicodeString& AHintStr) override;
+
+ protected:
+  TControl* fControl;
+};
+
+// WM_CONTEXTMENU of a control: OnContextPopup, then its PopupMenu, else
+// its parent's handling; true when the message was answered.
+bool ZvControlContextMenu(TControl* AControl, TMessage& AMessage);
+// A right button release at the control's client point: WM_CONTEXTMENU.
+void ZvControlRightButtonUp(TControl* AControl, int X, int Y);
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -11,6 +11,7 @@
 
 #include "ThreadSync.h"
 #include "Styles.h"
+#include "Menus.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ void TCustomForm::ControlRemoved(TWinControl* AControl) {
 bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
   bool handled = false;
   if (OnShortCut) OnShortCut(Key, Shift, handled);
-  return handled;
+  return handled || ZvFormIsShortCut(this, Key, Shift);
 }
 
 void TCustomForm::Dispatch(TMessage& Message) {
@@ -430,6 +431,7 @@ void TApplication::ProcessMessage(MSG& AMsg) {
     return;
   }
   try {
+    if (AMsg.message >= WM_KEYFIRST && AMsg.message <= WM_KEYLAST && ZvMenuKeyMessage(AMsg)) return;
     if (AMsg.message >= WM_KEYFIRST && AMsg.message <= WM_KEYLAST && TWinControl::IsKeyMsg(AMsg)) return;
     TranslateMessage(AMsg);
     DispatchMessageW(AMsg);
@@ -444,7 +446,9 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
-  if (!ProcessOne() && OnIdle) OnIdle(this);
+  if (ProcessOne()) return;
+  if (OnIdle) OnIdle(this);
+  ZvActionIdle();
 }
 
 void TApplication::HandleException(TObject* Sender, const std::exception& E) {
@@ -761,6 +765,9 @@ void ZvResetHeadless() {
   Application()->OnException = nullptr;
   Application()->OnGetActiveFormHandle = nullptr;
   Application()->HandledExceptions.clear();
+  Application()->OnActionExecute = Application()->OnActionUpdate = nullptr;
+  Application()->HintShortCuts = true;
+  if (TPopupMenu* m = ZvActivePopupMenu()) m->CloseMenu();
   Screen()->SetPixelsPerInch(96);
   Screen()->SetMonitors({TMonitor{0, Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
   Screen()->SetActiveControl(nullptr);
@@ -1010,5 +1017,48 @@ void TScrollBox::PaintWindow(HDC ADC) {
 }
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+bool ZvFormIsShortCut(TCustomForm* AForm, uint16_t AKey, TShiftState AShift) {
+  TShortCut sc = ShortCut(AKey, AShift);
+  if (!sc) return false;
+  for (int i = 0; i < AForm->ComponentCount(); ++i)
+    if (auto* m = dynamic_cast<TMainMenu*>(AForm->Components(i)); m && m->IsShortCut(sc)) return true;
+  for (TControl* c = TWinControl::FindControl(GetFocus()); c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(sc)) return true;
+  for (int i = 0; i < AForm->ComponentCount(); ++i)
+    if (auto* l = dynamic_cast<TCustomActionList*>(AForm->Components(i)); l && l->IsShortCut(sc)) return true;
+  return false;
+}
+
+namespace {
+
+void UpdateControlActions(TControl* AControl) {
+  AControl->InitiateAction();
+  if (auto* w = dynamic_cast<TWinControl*>(AControl))
+    for (int i = 0; i < w->ControlCount(); ++i) UpdateControlActions(w->Controls(i));
+}
+
+void UpdateItemActions(TMenuItem* AItem) {
+  for (int i = 0; i < AItem->Count(); ++i) {
+    AItem->Items(i)->InitiateAction();
+    UpdateItemActions(AItem->Items(i));
+  }
+}
+
+}  // namespace
+
+void ZvActionIdle() {
+  for (int f = 0; f < Screen()->FormCount(); ++f) {
+    TCustomForm* form = Screen()->Forms(f);
+    if (!form->Visible() || !form->HandleAllocated()) continue;
+    try {
+      UpdateControlActions(form);
+      for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* m = dynamic_cast<TMenu*>(form->Components(i))) UpdateItemActions(m->Items());
+    } catch (const std::exception& e) {
+      Application()->HandleException(form, e);
+    }
+  }
+}
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -163,6 +163,11 @@ class TApplication : public TComponent {
   // Exceptions handled by the default handler: "EClass: message".
   std::vector<UnicodeString> HandledExceptions;
 
+  // Menus and actions: the application's say on every action, and whether
+  // hints show the action's shortcut.
+  std::function<void(TBasicAction* Action, bool& Handled)> OnActionExecute, OnActionUpdate;
+  bool HintShortCuts = true;
+
  private:
   friend class TCustomForm;
   HWND fHandle = 0;
@@ -362,5 +367,12 @@ class TScrollBox : public TScrollingWinControl {
 };
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+// The shortcuts of a form beyond OnShortCut: its main menus, the popup
+// menus of the focused control and its parents, its action lists.
+bool ZvFormIsShortCut(TCustomForm* AForm, uint16_t AKey, TShiftState AShift);
+// The idle step of the actions: every shown form updates the actions of
+// its controls and of the items of the menus it owns.
+void ZvActionIdle();
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -400,4 +400,19 @@ TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedScrollBar D
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
+TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail) {
+  if (ADetail < ttbButtonNormal) return {teToolBar, 0, 0};
+  int v = ADetail - ttbButtonNormal;
+  return {teToolBar, v / 8 + 1, v % 8 + 1};
+}
+
+TThemedElementDetails ZvElementDetails(TThemedStatus ADetail) {
+  switch (ADetail) {
+    case tsPane: return {teStatus, 1, 0};
+    case tsGripperPane: return {teStatus, 2, 0};
+    case tsGripper: return {teStatus, 3, 0};
+    default: return {teStatus, 0, 0};
+  }
+}
+
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

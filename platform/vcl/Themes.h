@@ -310,4 +310,25 @@ void ZvStyleDrawLogAdd(std::string ALine);
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
+// Tool-bar elements: seven parts (button, drop-down button, split button,
+// its arrow, separator, vertical separator, drop-down glyph), eight states
+// each (normal, hot, pressed, disabled, checked, checked hot, near hot,
+// other side hot).
+enum TThemedToolBar {
+  ttbToolBarDontCare, ttbToolBarRoot,
+  ttbButtonNormal, ttbButtonHot, ttbButtonPressed, ttbButtonDisabled, ttbButtonChecked, ttbButtonCheckedHot, ttbButtonNearHot, ttbButtonOtherSideHot,
+  ttbDropDownButtonNormal, ttbDropDownButtonHot, ttbDropDownButtonPressed, ttbDropDownButtonDisabled, ttbDropDownButtonChecked, ttbDropDownButtonCheckedHot, ttbDropDownButtonNearHot, ttbDropDownButtonOtherSideHot,
+  ttbSplitButtonNormal, ttbSplitButtonHot, ttbSplitButtonPressed, ttbSplitButtonDisabled, ttbSplitButtonChecked, ttbSplitButtonCheckedHot, ttbSplitButtonNearHot, ttbSplitButtonOtherSideHot,
+  ttbSplitButtonDropDownNormal, ttbSplitButtonDropDownHot, ttbSplitButtonDropDownPressed, ttbSplitButtonDropDownDisabled, ttbSplitButtonDropDownChecked, ttbSplitButtonDropDownCheckedHot, ttbSplitButtonDropDownNearHot, ttbSplitButtonDropDownOtherSideHot,
+  ttbSeparatorNormal, ttbSeparatorHot, ttbSeparatorPressed, ttbSeparatorDisabled, ttbSeparatorChecked, ttbSeparatorCheckedHot, ttbSeparatorNearHot, ttbSeparatorOtherSideHot,
+  ttbSeparatorVertNormal, ttbSeparatorVertHot, ttbSeparatorVertPressed, ttbSeparatorVertDisabled, ttbSeparatorVertChecked, ttbSeparatorVertCheckedHot, ttbSeparatorVertNearHot, ttbSeparatorVertOtherSideHot,
+  ttbDropDownButtonGlyphNormal, ttbDropDownButtonGlyphHot, ttbDropDownButtonGlyphPressed, ttbDropDownButtonGlyphDisabled, ttbDropDownButtonGlyphChecked, ttbDropDownButtonGlyphCheckedHot, ttbDropDownButtonGlyphNearHot, ttbDropDownButtonGlyphOtherSideHot,
+};
+// Status-bar elements: the bar, a pane, the gripper.
+enum TThemedStatus { tsStatusDontCare, tsStatusRoot, tsPane, tsGripperPane, tsGripper };
+// The details of a tool-bar or status-bar element (part and state as the
+// platform numbers them: part 1 the button, state 1 normal).
+TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail);
+TThemedElementDetails ZvElementDetails(TThemedStatus ADetail);
+
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -335,4 +335,21 @@ void ZvPaintWindowScrollBars(HWND hWnd, TZvCanvas* ACanvas);
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
+// The header of a WM_NOTIFY notification (lParam points to it; the
+// notifications of the common controls begin with it).
+#ifndef OLVAR_NMHDR_DEFINED
+#define OLVAR_NMHDR_DEFINED
+struct NMHDR {
+  HWND hwndFrom = 0;
+  uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+#endif
+
+// Menu messages.
+enum : UINT {
+  WM_CONTEXTMENU = 0x007B, WM_INITMENU = 0x0116, WM_INITMENUPOPUP = 0x0117, WM_MENUSELECT = 0x011F,
+  WM_ENTERMENULOOP = 0x0211, WM_EXITMENULOOP = 0x0212,
+};
+
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
