@@ -596,14 +596,22 @@ void TWinControl::CreateParams(TCreateParams& AParams) {
 void TWinControl::CreateWnd() {
   TCreateParams p;
   CreateParams(p);
+  // Making the parent's window made this one already (as its child).
+  if (fHandle) return;
   if (!IsClassRegistered(p.WinClassName)) RegisterClassW(p.WinClassName, &TWinControl::InitWndProc);
+  // A native class keeps its procedure behind ours (subclassing).
+  TWndProc native = ZvClassWindowProc(p.WinClassName);
+  fDefWndProc = native == &TWinControl::InitWndProc ? nullptr : native;
   fControlState.Include(csCreating);
   try {
+    if (fDefWndProc) ZvSetNextWindowProc(&TWinControl::InitWndProc);
     CreateWindowHandle(p);
   } catch (...) {
+    ZvSetNextWindowProc(nullptr);
     fControlState.Exclude(csCreating);
     throw;
   }
+  ZvSetNextWindowProc(nullptr);
   fControlState.Exclude(csCreating);
   if (!fHandle) throw EInvalidOperation(u"Error creating window");
 }
@@ -1015,6 +1023,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       if (Message.Msg != WM_CANCELMODE) return;
     }
   }
+  if (ZvReflectNotification(Message)) return;
   switch (Message.Msg) {
     case WM_SETCURSOR:
       if ((Message.LParam & 0xFFFF) == HTCLIENT) {
@@ -1104,7 +1113,9 @@ void TWinControl::Dispatch(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
-  if (fHandle) Message.Result = DefWindowProcW(fHandle, Message.Msg, Message.WParam, Message.LParam);
+  if (fHandle)
+    Message.Result = fDefWndProc ? CallWindowProcW(fDefWndProc, fHandle, Message.Msg, Message.WParam, Message.LParam)
+                                 : DefWindowProcW(fHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TWinControl::Invalidate() {
@@ -1182,3 +1193,17 @@ void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+
+bool ZvReflectNotification(TMessage& Message) {
+  HWND from = 0;
+  if (Message.Msg == WM_NOTIFY && Message.LParam)
+    from = reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom;
+  else if (Message.Msg == WM_DRAWITEM && Message.LParam &&
+           reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->CtlType == ODT_TAB)
+    from = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->hwndItem;
+  if (!from) return false;
+  TWinControl* child = TWinControl::FindControl(from);
+  if (!child) return false;
+  Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+  return true;
+}

@@ -374,6 +374,8 @@ class TWinControl : public TControl {
   bool fTabStop = false;
   bool fRightToLeft = false;
   bool fDoubleBuffered = false;
+  // The native procedure of a subclassed window class; nullptr for ours.
+  TWndProc fDefWndProc = nullptr;
 
  private:
   static LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -432,3 +434,8 @@ inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+
+// A parent's reflection of its children's notifications: WM_NOTIFY as
+// CN_NOTIFY to the control of the header's window, a tab's WM_DRAWITEM
+// as CN_DRAWITEM. True when the message was reflected.
+bool ZvReflectNotification(TMessage& Message);
