@@ -219,83 +219,85 @@ bool ZvTabItems::Clear(TWinControl* C) { return C->Perform(TCM_DELETEALLITEMS) !
 // ---------------------------------------------------------------------------
 // TCustomTabControl
 
-// The live tab list: the window's items while it exists, the saved list
-// otherwise.
-class TCustomTabControl::TTabStrings : public TStrings {
- public:
-  explicit TTabStrings(TCustomTabControl* AControl) : fControl(AControl) {}
-  TStringList* Saved() const {
-    if (!fControl->HandleAllocated() && !fControl->fSaveTabs) fControl->fSaveTabs = std::make_unique<TStringList>();
-    return fControl->HandleAllocated() ? nullptr : fControl->fSaveTabs.get();
-  }
-  int Count() const override {
-    if (TStringList* s = Saved()) return s->Count();
-    return ZvTabItems::Count(fControl);
-  }
-  UnicodeString Get(int i) const override {
-    if (TStringList* s = Saved()) return s->Get(i);
-    UnicodeString r;
-    if (!ZvTabItems::Text(fControl, i, r)) throw EListError(Format(u"Failed to retrieve tab at index %d", {i}));
-    return r;
-  }
-  TObject* GetObject(int i) const override {
-    if (TStringList* s = Saved()) return s->GetObject(i);
-    LPARAM p = 0;
-    if (!ZvTabItems::Param(fControl, i, p)) throw EListError(Format(u"Failed to get object at index %d", {i}));
-    return reinterpret_cast<TObject*>(p);
-  }
-  void Put(int i, const UnicodeString& v) override {
-    if (TStringList* s = Saved()) return s->Put(i, v);
-    if (!ZvTabItems::SetText(fControl, i, v)) throw EListError(Format(u"Failed to set tab \"%s\" at index %d", {v, i}));
-    fControl->TabsChanged();
-  }
-  void PutObject(int i, TObject* o) override {
-    if (TStringList* s = Saved()) return s->PutObject(i, o);
-    if (!ZvTabItems::SetParam(fControl, i, reinterpret_cast<LPARAM>(o)))
-      throw EListError(Format(u"Failed to set object at index %d", {i}));
-  }
-  void Insert(int i, const UnicodeString& v) override { InsertObject(i, v, nullptr); }
-  void InsertObject(int i, const UnicodeString& v, TObject* o) override {
-    if (TStringList* s = Saved()) {
-      // As the window does: the first tab becomes the selection.
-      int& sel = fControl->fSaveTabIndex;
-      if (s->Count() == 0 && sel < 0)
-        sel = 0;
-      else if (sel >= i)
-        ++sel;
-      return s->InsertObject(i, v, o);
-    }
-    if (ZvTabItems::Insert(fControl, i, v, i, reinterpret_cast<LPARAM>(o)) < 0)
-      throw EListError(Format(u"Failed to set tab \"%s\" at index %d", {v, i}));
-    fControl->TabsChanged();
-  }
-  void Delete(int i) override {
-    if (TStringList* s = Saved()) {
-      int& sel = fControl->fSaveTabIndex;
-      if (sel == i)
-        sel = -1;
-      else if (sel > i)
-        --sel;
-      return s->Delete(i);
-    }
-    if (!ZvTabItems::Delete(fControl, i)) throw EListError(Format(u"Failed to delete tab at index %d", {i}));
-    fControl->TabsChanged();
-  }
-  void Clear() override {
-    if (TStringList* s = Saved()) {
-      fControl->fSaveTabIndex = -1;
-      return s->Clear();
-    }
-    if (!ZvTabItems::Clear(fControl)) throw EListError(u"Failed to clear tab control");
-    fControl->TabsChanged();
-  }
+TStringList* TZvTabStrings::Saved() const {
+  if (fControl->HandleAllocated()) return nullptr;
+  if (!fSaved) fSaved = std::make_unique<TStringList>();
+  return fSaved.get();
+}
 
- private:
-  TCustomTabControl* fControl;
-};
+int TZvTabStrings::Count() const {
+  if (TStringList* s = Saved()) return s->Count();
+  return ZvTabItems::Count(fControl);
+}
+
+UnicodeString TZvTabStrings::Get(int i) const {
+  if (TStringList* s = Saved()) return s->Get(i);
+  UnicodeString r;
+  if (!ZvTabItems::Text(fControl, i, r)) throw EListError(Format(u"Failed to retrieve tab at index %d", {i}));
+  return r;
+}
+
+TObject* TZvTabStrings::GetObject(int i) const {
+  if (TStringList* s = Saved()) return s->GetObject(i);
+  LPARAM p = 0;
+  if (!ZvTabItems::Param(fControl, i, p)) throw EListError(Format(u"Failed to get object at index %d", {i}));
+  return reinterpret_cast<TObject*>(p);
+}
+
+void TZvTabStrings::Put(int i, const UnicodeString& v) {
+  if (TStringList* s = Saved()) {
+    s->Put(i, v);
+  } else if (!ZvTabItems::SetText(fControl, i, v)) {
+    throw EListError(Format(u"Failed to set tab \"%s\" at index %d", {v, i}));
+  }
+  if (fChanged) fChanged();
+}
+
+void TZvTabStrings::PutObject(int i, TObject* o) {
+  if (TStringList* s = Saved()) return s->PutObject(i, o);
+  if (!ZvTabItems::SetParam(fControl, i, reinterpret_cast<LPARAM>(o)))
+    throw EListError(Format(u"Failed to set object at index %d", {i}));
+}
+
+void TZvTabStrings::InsertObject(int i, const UnicodeString& v, TObject* o) {
+  if (TStringList* s = Saved()) {
+    if (s->Count() == 0 && fSavedIndex < 0)
+      fSavedIndex = 0;
+    else if (fSavedIndex >= i)
+      ++fSavedIndex;
+    s->InsertObject(i, v, o);
+  } else if (ZvTabItems::Insert(fControl, i, v, fImage ? fImage(i) : i, reinterpret_cast<LPARAM>(o)) < 0) {
+    throw EListError(Format(u"Failed to set tab \"%s\" at index %d", {v, i}));
+  }
+  if (fChanged) fChanged();
+}
+
+void TZvTabStrings::Delete(int i) {
+  if (TStringList* s = Saved()) {
+    if (fSavedIndex == i)
+      fSavedIndex = -1;
+    else if (fSavedIndex > i)
+      --fSavedIndex;
+    s->Delete(i);
+  } else if (!ZvTabItems::Delete(fControl, i)) {
+    throw EListError(Format(u"Failed to delete tab at index %d", {i}));
+  }
+  if (fChanged) fChanged();
+}
+
+void TZvTabStrings::Clear() {
+  if (TStringList* s = Saved()) {
+    fSavedIndex = -1;
+    s->Clear();
+  } else if (!ZvTabItems::Clear(fControl)) {
+    throw EListError(u"Failed to clear tab control");
+  }
+  if (fChanged) fChanged();
+}
 
 TCustomTabControl::TCustomTabControl(TComponent* AOwner)
-    : TWinControl(AOwner), fTabs(std::make_unique<TTabStrings>(this)) {
+    : TWinControl(AOwner),
+      fTabs(std::make_unique<TZvTabStrings>(this, fSaveTabs, fSaveTabIndex, [this] { TabsChanged(); }, nullptr)) {
   fWidth = 289;
   fHeight = 193;
   fTabStop = true;
@@ -443,9 +445,11 @@ void TCustomTabControl::AdjustClientRect(TRect& ARect) {
   TWinControl::AdjustClientRect(ARect);
 }
 
-void TCustomTabControl::ScrollTabs(int ADelta) {
-  if (!HandleAllocated()) return;
-  for (HWND child : ZvChildWindows(fHandle)) {
+void TCustomTabControl::ScrollTabs(int ADelta) { ZvTabItems::PressArrows(this, ADelta); }
+
+void ZvTabItems::PressArrows(TWinControl* AControl, int ADelta) {
+  if (!AControl->HandleAllocated()) return;
+  for (HWND child : ZvChildWindows(AControl->Handle())) {
     if (GetClassNameW(child) != UPDOWN_CLASS) continue;
     TRect r;
     GetClientRect(child, r);

@@ -91,8 +91,40 @@ struct ZvTabItems {
   static int Insert(TWinControl* AControl, int AIndex, const UnicodeString& AText, int AImage, LPARAM AParam);
   static bool Delete(TWinControl* AControl, int AIndex);
   static bool Clear(TWinControl* AControl);
+  // Presses the "msctls_updown32" arrows of the window |ADelta| times (2
+  // pixels in from the end ADelta's sign names); nothing without arrows.
+  static void PressArrows(TWinControl* AControl, int ADelta);
   // The texts a caption buffer holds.
   static constexpr int kTextBuffer = 4096;
+};
+
+// The live tab list of a tab control: the window's items while it exists,
+// the control's saved list (made on demand) otherwise, where the first tab
+// becomes the selection as in the window. Every change but an object's
+// ends in AChanged; AImage gives a new tab's image index.
+class TZvTabStrings : public TStrings {
+ public:
+  TZvTabStrings(TWinControl* AControl, std::unique_ptr<TStringList>& ASaved, int& ASavedIndex,
+                std::function<void()> AChanged, std::function<int(int)> AImage)
+      : fControl(AControl), fSaved(ASaved), fSavedIndex(ASavedIndex), fChanged(std::move(AChanged)),
+        fImage(std::move(AImage)) {}
+  int Count() const override;
+  UnicodeString Get(int AIndex) const override;
+  TObject* GetObject(int AIndex) const override;
+  void Put(int AIndex, const UnicodeString& S) override;
+  void PutObject(int AIndex, TObject* AObject) override;
+  void Insert(int AIndex, const UnicodeString& S) override { InsertObject(AIndex, S, nullptr); }
+  void InsertObject(int AIndex, const UnicodeString& S, TObject* AObject) override;
+  void Delete(int AIndex) override;
+  void Clear() override;
+
+ private:
+  TStringList* Saved() const;
+  TWinControl* fControl;
+  std::unique_ptr<TStringList>& fSaved;
+  int& fSavedIndex;
+  std::function<void()> fChanged;
+  std::function<int(int)> fImage;
 };
 
 class TTabSheet;
@@ -150,9 +182,8 @@ class TCustomTabControl : public TWinControl {
   void PaintWindow(HDC ADC) override;
 
  private:
-  class TTabStrings;
-  std::unique_ptr<TTabStrings> fTabs;
   std::unique_ptr<TStringList> fSaveTabs;
+  std::unique_ptr<TZvTabStrings> fTabs;
   int fSaveTabIndex = -1;
   bool fMultiLine = false, fOwnerDraw = false;
   TTabPosition fTabPosition = tpTop;

@@ -1537,8 +1537,9 @@ LRESULT TabWindowProc(HWND h, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case TCM_GETCURSEL: return T->Cur;
     case TCM_SETCURSEL: {
       int old = T->Cur;
-      if (static_cast<intptr_t>(wParam) < 0 || static_cast<int>(wParam) >= count) return -1;
-      T->Cur = static_cast<int>(wParam);
+      // -1 takes the selection away; other indexes out of range fail.
+      if (static_cast<intptr_t>(wParam) < -1 || static_cast<intptr_t>(wParam) >= count) return -1;
+      T->Cur = static_cast<int>(static_cast<intptr_t>(wParam));
       ScrollToCur(h, *T);
       changed();
       return old;

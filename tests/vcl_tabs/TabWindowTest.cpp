@@ -54,6 +54,7 @@ TEST_F(TabsTest, WindowKeepsItemsAndAnswersItsMessages) {
   EXPECT_EQ(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0), 2);
   EXPECT_EQ(SendMessageW(h, TCM_SETCURSEL, 1, 0), 0) << "the previous selection";
   EXPECT_EQ(SendMessageW(h, TCM_SETCURSEL, 5, 0), -1);
+  EXPECT_EQ(SendMessageW(h, TCM_GETCURSEL, 0, 0), 1) << "a failed selection changes nothing";
   char16_t buffer[3];
   TCITEMW got;
   got.mask = TCIF_TEXT | TCIF_PARAM;
