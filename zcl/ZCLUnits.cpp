@@ -6,6 +6,7 @@
 #include "uKvorStylesACe.h"
 #include "uZCLProgressBar.h"
 // Tab and page control bases.
+#include "uWaitWin.h"
 
 // Scrolling style hook.
 
@@ -17,6 +18,7 @@ static const TUnitEntry kUnits[] = {
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
     // Tab and page control bases.
+    {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
 
     // Scrolling style hook.
 };
