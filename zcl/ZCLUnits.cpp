@@ -6,6 +6,7 @@
 #include "uKvorStylesACe.h"
 #include "uZCLProgressBar.h"
 // Tab and page control bases.
+#include "uVclPageControl.h"
 #include "uWaitWin.h"
 
 // Scrolling style hook.
@@ -18,6 +19,7 @@ static const TUnitEntry kUnits[] = {
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
     // Tab and page control bases.
+    {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
 
     // Scrolling style hook.

@@ -4,6 +4,7 @@
 
 #include "Forms.h"
 #include "SysUtils.h"
+#include "Styles.h"
 #include "Themes.h"
 
 void SetComCtlStyle(TWinControl* AControl, uint32_t AStyle, bool AEnable) {
@@ -261,6 +262,11 @@ void TZVclCustomTabControl::AdjustClientRect(TRect& ARect) {
 }
 
 void TZVclCustomTabControl::PaintWindow(HDC ADC) {
+  // Under a custom style the tab hook paints.
+  if (auto* hook = dynamic_cast<TTabControlStyleHook*>(TStyleEngine::FindHook(this))) {
+    hook->Paint(ADC);
+    return;
+  }
   TMessage m{WM_PRINTCLIENT, reinterpret_cast<WPARAM>(ADC), PRF_CLIENT, 0};
   DefaultHandler(m);
 }
@@ -675,3 +681,6 @@ void TZVclPageControl::Dispatch(TMessage& Message) {
   }
   TZVclCustomTabControl::Dispatch(Message);
 }
+
+void uVclPageControlInitialization() { ZvRegisterStandardStyleHooks(); }
+void uVclPageControlFinalization() { ZvUnRegisterStandardStyleHooks(); }

@@ -201,3 +201,7 @@ class TZVclPageControl : public TZVclCustomTabControl {
   TZvclTabSheet* FActivePage = nullptr;
   bool FInSetActivePage = false;
 };
+
+// The platform's standard style hooks are made known at the layer's start.
+void uVclPageControlInitialization();
+void uVclPageControlFinalization();

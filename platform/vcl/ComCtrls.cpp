@@ -463,6 +463,11 @@ void ZvTabItems::PressArrows(TWinControl* AControl, int ADelta) {
 }
 
 void TCustomTabControl::PaintWindow(HDC ADC) {
+  // Under a custom style the tab hook paints.
+  if (auto* hook = dynamic_cast<TTabControlStyleHook*>(TStyleEngine::FindHook(this))) {
+    hook->Paint(ADC);
+    return;
+  }
   TMessage m{WM_PRINTCLIENT, reinterpret_cast<WPARAM>(ADC), PRF_CLIENT, 0};
   DefaultHandler(m);
 }

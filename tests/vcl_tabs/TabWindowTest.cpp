@@ -173,16 +173,22 @@ TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
   EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Windows Tab 9 0 2,22,198,78",
                                                "DrawElement Windows Tab 1 3 2,2,35,23",
                                                "DrawElement Windows Tab 1 1 35,2,68,23"}));
+  // A custom style: the tab hook paints, the selected tab last.
   TStyleManager::SetStyle(&custom);
-  EXPECT_EQ(paint().size(), 3u);
+  EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Test Tab 9 0 2,22,198,78",
+                                               "DrawElement Test Tab 1 1 35,2,68,23",
+                                               "DrawElement Test Tab 1 3 2,2,35,23"}));
   std::vector<std::string> drawn;
   tabs.OnDrawTab = [&](TCustomTabControl*, int AIndex, const TRect& R, bool AActive) {
     drawn.push_back(std::to_string(AIndex) + (AActive ? " active " : " ") + std::to_string(R.Left));
   };
   tabs.SetOwnerDraw(true);
   paint();
-  EXPECT_EQ(drawn, (std::vector<std::string>{"0 active 2", "1 35"}));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"1 35", "0 active 2"})) << "owner drawing under the hook";
+  drawn.clear();
   TStyleManager::SetStyle(nullptr);
+  paint();
+  EXPECT_EQ(drawn, (std::vector<std::string>{"0 active 2", "1 35"})) << "owner drawing by the window";
 }
 
 TEST_F(TabsTest, PageControlMapsTabsToPages) {
