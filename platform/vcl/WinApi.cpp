@@ -1442,6 +1442,22 @@ void PaintTabs(HWND h, HDC DC) {
   }
 }
 
+// A native window's WM_PAINT: its picture goes onto the paint target at
+// the window's place.
+void PaintIntoTarget(HWND h, void (*APaint)(HWND, HDC)) {
+  PAINTSTRUCT ps;
+  BeginPaint(h, ps);
+  if (HDC target = ZvPaintTarget()) {
+    TPoint saved = target->Origin(), base = ZvPaintTargetOrigin();
+    TRect screen;
+    GetWindowRect(h, screen);
+    target->SetOrigin(screen.Left - base.X, screen.Top - base.Y);
+    APaint(h, target);
+    target->SetOrigin(saved.X, saved.Y);
+  }
+  EndPaint(h, ps);
+}
+
 // Brings the selection into view on an overflowing row.
 void ScrollToCur(HWND h, TTabWindow& T) {
   if (T.Cur < 0) return;
@@ -1629,22 +1645,26 @@ LRESULT TabWindowProc(HWND h, UINT Msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_PRINTCLIENT: PaintTabs(h, reinterpret_cast<HDC>(wParam)); return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(h, ps);
-      if (HDC target = ZvPaintTarget()) {
-        TPoint saved = target->Origin(), base = ZvPaintTargetOrigin();
-        TRect screen;
-        GetWindowRect(h, screen);
-        target->SetOrigin(screen.Left - base.X, screen.Top - base.Y);
-        PaintTabs(h, target);
-        target->SetOrigin(saved.X, saved.Y);
-      }
-      EndPaint(h, ps);
-      return 0;
-    }
+    case WM_PAINT: PaintIntoTarget(h, &PaintTabs); return 0;
   }
   return DefWindowProcW(h, Msg, wParam, lParam);
+}
+
+void PaintArrows(HWND h, HDC DC) {
+  if (!DC) return;
+  TRect client;
+  GetClientRect(h, client);
+  int half = client.Width() / 2;
+  TRect back = Rect(0, 0, half, client.Height()), forward = Rect(half, 0, client.Width(), client.Height());
+  TCustomStyleServices* style = StyleServices();
+  if (style->Enabled()) {
+    // The spin element's left and right buttons (parts 3 and 4).
+    style->DrawElement(DC, {teSpin, 4, 1}, back);
+    style->DrawElement(DC, {teSpin, 3, 1}, forward);
+    return;
+  }
+  DrawFrameControl(DC, back, DFC_SCROLL, DFCS_SCROLLLEFT);
+  DrawFrameControl(DC, forward, DFC_SCROLL, DFCS_SCROLLRIGHT);
 }
 
 // The arrows: a press on the left half asks the parent to scroll back, on
@@ -1659,15 +1679,8 @@ LRESULT UpDownWindowProc(HWND h, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONUP: return 0;
-    case WM_PRINTCLIENT:
-      if (HDC DC = reinterpret_cast<HDC>(wParam)) {
-        TRect client;
-        GetClientRect(h, client);
-        int half = client.Width() / 2;
-        DrawFrameControl(DC, Rect(0, 0, half, client.Height()), DFC_SCROLL, DFCS_SCROLLLEFT);
-        DrawFrameControl(DC, Rect(half, 0, client.Width(), client.Height()), DFC_SCROLL, DFCS_SCROLLRIGHT);
-      }
-      return 0;
+    case WM_PRINTCLIENT: PaintArrows(h, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT: PaintIntoTarget(h, &PaintArrows); return 0;
   }
   return DefWindowProcW(h, Msg, wParam, lParam);
 }
