@@ -95,6 +95,9 @@ enum : UINT {
   CN_SYSCHAR = CN_BASE + WM_SYSCHAR, CN_NOTIFY = CN_BASE + WM_NOTIFY,
 };
 
+// Owner drawing of a child, and its reflection to the child's control.
+enum : UINT { WM_DRAWITEM = 0x002B, CN_DRAWITEM = CN_BASE + WM_DRAWITEM };
+
 // WM_SYSCOMMAND codes.
 enum : UINT { SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060,
               SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120 };

@@ -604,14 +604,22 @@ void TWinControl::CreateParams(TCreateParams& AParams) {
 void TWinControl::CreateWnd() {
   TCreateParams p;
   CreateParams(p);
+  // Making the parent's window made this one already (as its child).
+  if (fHandle) return;
   if (!IsClassRegistered(p.WinClassName)) RegisterClassW(p.WinClassName, &TWinControl::InitWndProc);
+  // A native class keeps its procedure behind ours (subclassing).
+  TWndProc native = ZvClassWindowProc(p.WinClassName);
+  fDefWndProc = native == &TWinControl::InitWndProc ? nullptr : native;
   fControlState.Include(csCreating);
   try {
+    if (fDefWndProc) ZvSetNextWindowProc(&TWinControl::InitWndProc);
     CreateWindowHandle(p);
   } catch (...) {
+    ZvSetNextWindowProc(nullptr);
     fControlState.Exclude(csCreating);
     throw;
   }
+  ZvSetNextWindowProc(nullptr);
   fControlState.Exclude(csCreating);
   if (!fHandle) throw EInvalidOperation(u"Error creating window");
 }
@@ -1024,7 +1032,6 @@ void TWinControl::Dispatch(TMessage& Message) {
       if (Message.Msg != WM_CANCELMODE) return;
     }
   }
-  if (ZvReflectScroll(Message)) return;
   switch (Message.Msg) {
     case WM_SETCURSOR:
       if ((Message.LParam & 0xFFFF) == HTCLIENT) {
@@ -1114,7 +1121,9 @@ void TWinControl::Dispatch(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
-  if (fHandle) Message.Result = DefWindowProcW(fHandle, Message.Msg, Message.WParam, Message.LParam);
+  if (fHandle)
+    Message.Result = fDefWndProc ? CallWindowProcW(fDefWndProc, fHandle, Message.Msg, Message.WParam, Message.LParam)
+                                 : DefWindowProcW(fHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TWinControl::Invalidate() {
@@ -1185,19 +1194,14 @@ void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
-bool ZvReflectCommand(TMessage& Message) {
-  if (Message.Msg != WM_COMMAND || Message.LParam == 0) return false;
-  TWinControl* child = TWinControl::FindControl(static_cast<HWND>(Message.LParam));
-  if (!child) return false;
-  Message.Result = child->Perform(CN_COMMAND, Message.WParam, Message.LParam);
-  return true;
-}
-
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 HWND ZvNotificationSender(const TMessage& Message) {
   switch (Message.Msg) {
-    case WM_COMMAND: return static_cast<HWND>(Message.LParam);
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      return static_cast<HWND>(Message.LParam);
     case WM_NOTIFY:
       return Message.LParam ? reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom : 0;
     case WM_DRAWITEM:
@@ -1227,14 +1231,6 @@ void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM A
   }
 }
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
-
-bool ZvReflectScroll(TMessage& Message) {
-  if ((Message.Msg != WM_HSCROLL && Message.Msg != WM_VSCROLL) || Message.LParam == 0) return false;
-  TWinControl* child = TWinControl::FindControl(static_cast<HWND>(Message.LParam));
-  if (!child) return false;
-  Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
-  return true;
-}
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
@@ -1357,3 +1353,4 @@ void ZvControlRightButtonUp(TControl* AControl, int X, int Y) {
 }
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+

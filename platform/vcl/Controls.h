@@ -396,6 +396,8 @@ class TWinControl : public TControl {
   bool fTabStop = false;
   bool fRightToLeft = false;
   bool fDoubleBuffered = false;
+  // The native procedure of a subclassed window class; nullptr for ours.
+  TWndProc fDefWndProc = nullptr;
 
  private:
   static LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -447,10 +449,6 @@ inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent 
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
-// A WM_COMMAND whose lParam is a child window of ours goes back to that
-// child as CN_COMMAND (the notifying control hears its own notification);
-// true when it was reflected. The windowed controls' Dispatch asks first.
-bool ZvReflectCommand(TMessage& Message);
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
@@ -539,10 +537,6 @@ class TButtonControl : public TCustomControl {
 };
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
-// A parent's reflection of a scroll-bar control's WM_HSCROLL/WM_VSCROLL
-// (lParam its window) to the control as CN_HSCROLL/CN_VSCROLL; true when
-// reflected.
-bool ZvReflectScroll(TMessage& Message);
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
@@ -577,3 +571,4 @@ bool ZvControlContextMenu(TControl* AControl, TMessage& AMessage);
 void ZvControlRightButtonUp(TControl* AControl, int X, int Y);
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Themes.h"
+#include "Forms.h"
 
 enum : UINT { DFC_CAPTION = 1, DFC_MENU = 2, DFC_SCROLL = 3, DFC_BUTTON = 4 };
 enum : UINT {
@@ -154,3 +155,112 @@ class TListBoxStyleHook : public TMouseTrackControlStyleHook {
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+
+// The style hook of tab and page controls (any control over the tab
+// window): the tab geometry read from the window, the hot tab under the
+// mouse, and the painting under a custom style: the background, every tab
+// but the selected one, then the selected one on top. The controls hand
+// their painting to it while it lives.
+class TTabControlStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  int TabCount() const;
+  TRect TabRect(int AIndex) const;
+  // -1 without a selection.
+  int TabIndex() const;
+  // The tab under the mouse; -1 off every tab.
+  int HotTabIndex() const { return fHotTabIndex; }
+  UnicodeString TabCaption(int AIndex) const;
+  // The page area the tabs leave.
+  TRect DisplayRect() const;
+  // The tab window's style bits (TCS_BOTTOM, TCS_VERTICAL, ...).
+  uint32_t TabStyle() const;
+  virtual void Paint(TZvCanvas* ACanvas);
+  virtual void PaintBackground(TZvCanvas* ACanvas);
+  virtual void DrawTab(TZvCanvas* ACanvas, int AIndex);
+
+ protected:
+  // The mouse's tab; WM_ERASEBKGND paints the background onto the
+  // canvas in wParam (answer 1).
+  void WndProc(TMessage& Message) override;
+  void MouseLeave() override;
+
+ private:
+  TWinControl* TabControl() const { return dynamic_cast<TWinControl*>(Control()); }
+  int fHotTabIndex = -1;
+};
+
+// The form's style hook: the non-client parts a custom style paints, as
+// rectangles in window coordinates: the border sizes (left, caption,
+// right, bottom), the caption, the system-menu button and the close,
+// maximize and minimize buttons of the border icons (each the caption
+// height less 4 square, from the right, 2 apart; empty without the icon).
+class TFormStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  static constexpr int kCaptionHeight = 23, kSmallCaptionHeight = 17;
+  static constexpr int kSizeableFrame = 4, kDialogFrame = 3;
+  TCustomForm* Form() const { return dynamic_cast<TCustomForm*>(Control()); }
+  // All zero for a form without border or with styles off.
+  virtual TRect GetBorderSize() const;
+  TRect CaptionRect() const;
+  TRect SysMenuButtonRect() const;
+  TRect CloseButtonRect() const;
+  TRect MaxButtonRect() const;
+  TRect MinButtonRect() const;
+  int Width() const;
+  int Height() const;
+  int XOffset() const { return fXOffset; }
+  void SetXOffset(int AValue) { fXOffset = AValue; }
+  int YOffset() const { return fYOffset; }
+  void SetYOffset(int AValue) { fYOffset = AValue; }
+  // The caption's active look (WM_NCACTIVATE).
+  bool FormActive() const { return fFormActive; }
+  // Paints the caption, its buttons and the frame onto ACanvas (window
+  // coordinates).
+  virtual void PaintNC(TZvCanvas* ACanvas);
+  // Painted by PaintNC (each call counts).
+  int NCPaints() const { return fNCPaints; }
+
+ protected:
+  // WM_NCACTIVATE keeps the active look; WM_SETTEXT and WM_SIZE repaint
+  // the frame.
+  void WndProc(TMessage& Message) override;
+
+ private:
+  // The button rectangle ASlot places from the right (0 the close button).
+  TRect ButtonRect(int ASlot) const;
+  void InvalidateFrame();
+  int fXOffset = 0, fYOffset = 0;
+  bool fFormActive = true;
+  int fNCPaints = 0;
+};
+
+// The tree view's hook: the background in the style's tree colour.
+class TTreeViewStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  TColor BackgroundColor() const;
+
+ protected:
+  void WndProc(TMessage& Message) override;
+};
+
+// The rich edit's hook: the background in the style's edit colour, the
+// border an edit element.
+class TRichEditStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  TColor BackgroundColor() const;
+  void PaintBorder(TZvCanvas* ACanvas);
+
+ protected:
+  void WndProc(TMessage& Message) override;
+};
+
+// Makes the four hook classes known (their factories) and registers the
+// tab hook for TTabControl and TPageControl; the unregistration takes both
+// back. Each is counted: the first registration and the last
+// unregistration do the work.
+void ZvRegisterStandardStyleHooks();
+void ZvUnRegisterStandardStyleHooks();

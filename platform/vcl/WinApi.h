@@ -353,3 +353,98 @@ enum : UINT {
 };
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+
+// Subclassing. A window's procedure can be replaced (the platform's
+// GWL_WNDPROC); the one replaced stays callable through CallWindowProcW.
+TWndProc ZvGetWindowProc(HWND hWnd);
+// Answers the procedure replaced; nullptr for no window.
+TWndProc ZvSetWindowProc(HWND hWnd, TWndProc AProc);
+// The procedure a class was registered with; nullptr for an unknown class.
+TWndProc ZvClassWindowProc(const UnicodeString& AClassName);
+// The next window this thread makes gets AProc in place of its class's
+// procedure from WM_NCCREATE on (taken by that one window only).
+void ZvSetNextWindowProc(TWndProc AProc);
+LRESULT CallWindowProcW(TWndProc AProc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// The notification header of WM_NOTIFY (lParam points at it).
+struct NMHDR {
+  HWND hwndFrom = 0;
+  uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+
+class TZvCanvas;
+class TImageList;
+using HIMAGELIST = TImageList*;
+
+// Owner drawing: WM_DRAWITEM to the parent (lParam points at the record).
+enum : UINT { ODT_TAB = 101 };
+enum : UINT { ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10 };
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = 0;
+  TZvCanvas* hDC = nullptr;
+  TRect rcItem;
+  uintptr_t itemData = 0;
+};
+// WM_PRINTCLIENT paints a window's client area onto the canvas in wParam.
+enum : UINT { PRF_CLIENT = 0x4 };
+
+// The common controls' window classes, registered on demand.
+enum : uint32_t { ICC_TAB_CLASSES = 0x8, ICC_UPDOWN_CLASS = 0x10 };
+bool InitCommonControlsEx(uint32_t AClasses);
+inline constexpr const char16_t* WC_TABCONTROL = u"SysTabControl32";
+inline constexpr const char16_t* UPDOWN_CLASS = u"msctls_updown32";
+
+// The tab window's styles.
+enum : uint32_t {
+  TCS_SCROLLOPPOSITE = 0x0001, TCS_BOTTOM = 0x0002, TCS_RIGHT = 0x0002, TCS_MULTISELECT = 0x0004,
+  TCS_FLATBUTTONS = 0x0008, TCS_FORCEICONLEFT = 0x0010, TCS_FORCELABELLEFT = 0x0020, TCS_HOTTRACK = 0x0040,
+  TCS_VERTICAL = 0x0080, TCS_TABS = 0x0000, TCS_BUTTONS = 0x0100, TCS_SINGLELINE = 0x0000,
+  TCS_MULTILINE = 0x0200, TCS_RIGHTJUSTIFY = 0x0000, TCS_FIXEDWIDTH = 0x0400, TCS_RAGGEDRIGHT = 0x0800,
+  TCS_FOCUSONBUTTONDOWN = 0x1000, TCS_OWNERDRAWFIXED = 0x2000, TCS_TOOLTIPS = 0x4000, TCS_FOCUSNEVER = 0x8000,
+};
+
+// Its messages.
+enum : UINT {
+  TCM_FIRST = 0x1300, TCM_GETIMAGELIST = TCM_FIRST + 2, TCM_SETIMAGELIST = TCM_FIRST + 3,
+  TCM_GETITEMCOUNT = TCM_FIRST + 4, TCM_DELETEITEM = TCM_FIRST + 8, TCM_DELETEALLITEMS = TCM_FIRST + 9,
+  TCM_GETITEMRECT = TCM_FIRST + 10, TCM_GETCURSEL = TCM_FIRST + 11, TCM_SETCURSEL = TCM_FIRST + 12,
+  TCM_HITTEST = TCM_FIRST + 13, TCM_ADJUSTRECT = TCM_FIRST + 40, TCM_SETITEMSIZE = TCM_FIRST + 41,
+  TCM_SETPADDING = TCM_FIRST + 43, TCM_GETROWCOUNT = TCM_FIRST + 44, TCM_GETCURFOCUS = TCM_FIRST + 47,
+  TCM_SETCURFOCUS = TCM_FIRST + 48, TCM_DESELECTALL = TCM_FIRST + 50, TCM_HIGHLIGHTITEM = TCM_FIRST + 51,
+  TCM_GETITEMW = TCM_FIRST + 60, TCM_SETITEMW = TCM_FIRST + 61, TCM_INSERTITEMW = TCM_FIRST + 62,
+  TCM_GETITEM = TCM_GETITEMW, TCM_SETITEM = TCM_SETITEMW, TCM_INSERTITEM = TCM_INSERTITEMW,
+};
+enum : UINT { TCIF_TEXT = 0x1, TCIF_IMAGE = 0x2, TCIF_RTLREADING = 0x4, TCIF_PARAM = 0x8, TCIF_STATE = 0x10 };
+enum : uint32_t { TCIS_BUTTONPRESSED = 0x1, TCIS_HIGHLIGHTED = 0x2 };
+// One item (TCM_GETITEM fills the text into pszText, at most cchTextMax
+// units with the terminating zero).
+struct TCITEMW {
+  UINT mask = 0;
+  uint32_t dwState = 0;
+  uint32_t dwStateMask = 0;
+  char16_t* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = -1;
+  LPARAM lParam = 0;
+};
+enum : UINT { TCHT_NOWHERE = 0x1, TCHT_ONITEMICON = 0x2, TCHT_ONITEMLABEL = 0x4, TCHT_ONITEM = 0x6 };
+struct TCHITTESTINFO {
+  TPoint pt;
+  UINT flags = 0;
+};
+// Notification codes (TCN_FIRST is -550).
+enum : UINT {
+  TCN_KEYDOWN = static_cast<UINT>(-550), TCN_SELCHANGE = static_cast<UINT>(-551),
+  TCN_SELCHANGING = static_cast<UINT>(-552),
+};
+// The tab window's font for its layout: WM_SETFONT with wParam pointing at
+// a TFont (copied); the default font otherwise.
+
+// The size of the arrows an overflowing single row shows.
+inline constexpr int kTabArrowsWidth = 34, kTabArrowsHeight = 17;
