@@ -44,3 +44,10 @@ bool ZvIsDeveloper(const IRef<IZvApplicationContext>& AAppContext) {
 }
 
 IRef<IZvScriptingEngine> IZvCentralCache::GetScriptEngine() { return nullptr; }
+
+void IZvCompanyCache::LoadPropertiesForCompany(const UnicodeString&, TZvParameters*) {
+  throw ENotImplemented(u"LoadPropertiesForCompany");
+}
+void IZvCompanyCache::SavePropertiesForCompany(const UnicodeString&, TZvParameters*) {
+  throw ENotImplemented(u"SavePropertiesForCompany");
+}
