@@ -86,7 +86,9 @@ class TTestBusinessObject : public TZvBusinessObjectStub,
   TZvOnGetObjectSpaceEvent ObjectSpaceEvent;
 
  private:
-  void Log(const UnicodeString& ACall) { fLog->push_back(u"#" + IntToStr(Number) + u" " + ACall); }
+  void Log(const UnicodeString& ACall) {
+    if (fLog) fLog->push_back(u"#" + IntToStr(Number) + u" " + ACall);
+  }
   TTestCallLog fLog;
   std::shared_ptr<TTestClassInfo> fInfo;
   IRef<IZvBusinessObjectLoadCache> fExternal;
@@ -119,14 +121,17 @@ class TTestBusinessClass : public TInterfacedObject,
   int Number;
 
  private:
-  void Log(const UnicodeString& ACall) { fLog->push_back(u"#" + IntToStr(Number) + u" " + ACall); }
+  void Log(const UnicodeString& ACall) {
+    if (fLog) fLog->push_back(u"#" + IntToStr(Number) + u" " + ACall);
+  }
   TTestCallLog fLog;
   std::shared_ptr<TTestClassInfo> fInfo;
 };
 
 // The host's business layer as far as the object factory goes: a class
 // defined here is made as a business object or as a business-class
-// object; "Make <packed class>" is logged for every one made.
+// object; "Make <packed class>" is logged for every one made. A world
+// made with a nil log records nothing (for benchmarks).
 class TTestBusinessWorld {
  public:
   explicit TTestBusinessWorld(TTestCallLog ALog = std::make_shared<std::vector<UnicodeString>>())
@@ -145,11 +150,11 @@ class TTestBusinessWorld {
   IRef<IInterface> Make(const TGUID& ACLSID) {
     auto it = fClasses.find(ACLSID);
     if (it == fClasses.end()) return nullptr;
-    Log->push_back(u"Make " + ZRLGuid::Pack(ACLSID));
+    if (Log) Log->push_back(u"Make " + ZRLGuid::Pack(ACLSID));
     ++Made;
     if (it->second->ClassObject) return IRef<IInterface>(MakeObj<TTestBusinessClass>(ACLSID, Made, Log, it->second));
     IRef<TTestBusinessObject> bo = MakeObj<TTestBusinessObject>(ACLSID, Made, Log, it->second);
-    Objects.push_back(bo.get());
+    if (Log) Objects.push_back(bo.get());
     return IRef<IInterface>(bo);
   }
   // Into the factory: its other classes come from here.
