@@ -1196,9 +1196,25 @@ class TZRLXmlParser {
     XML_StopParser(FParser, XML_FALSE);
   }
 
+  // Expat takes U+00AA, U+00B5 and U+00BA into names of UTF-16 and Latin-1
+  // input but refuses them in UTF-8, the form a document is saved in: such
+  // a name is refused from every input, so what loads always reads back.
+  static bool HasLatin1OnlyNameChar(const char* s) {
+    for (; *s; ++s)
+      if (static_cast<unsigned char>(s[0]) == 0xC2) {
+        const unsigned char c = static_cast<unsigned char>(s[1]);
+        if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
+      }
+    return false;
+  }
+  void CheckName(const char* s) {
+    if (HasLatin1OnlyNameChar(s)) Stop(FromUtf8(XML_ErrorString(XML_ERROR_INVALID_TOKEN)));
+  }
+
   const UnicodeString* Name(const char* s) {
     auto it = FNameCache.find(s);
     if (it != FNameCache.end()) return it->second;
+    CheckName(s);
     const UnicodeString* n = FDoc.Intern(FromUtf8(s));
     FNameCache.emplace(s, n);
     return n;
@@ -1375,6 +1391,7 @@ class TZRLXmlParser {
 
   static void OnDoctype(void* ud, const XML_Char* name, const XML_Char* sysid, const XML_Char* pubid, int) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->CheckName(name);
     self->FDoc.FDocTypeName = FromUtf8(name);
     self->FDoc.FDocTypeSystemId = FromUtf8(sysid);
     self->FDoc.FDocTypePublicId = FromUtf8(pubid);
