@@ -449,46 +449,7 @@ inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent 
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
-
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
-// Owner drawing and the notifications a parent reflects to the child that
-// sent them (CN_ = CN_BASE + the message).
-enum : UINT {
-  WM_DRAWITEM = 0x002B, WM_MEASUREITEM = 0x002C, WM_CTLCOLORMSGBOX = 0x0132, WM_CTLCOLORLISTBOX = 0x0134,
-  WM_CTLCOLORDLG = 0x0136, WM_CTLCOLORSCROLLBAR = 0x0137,
-  CN_DRAWITEM = CN_BASE + WM_DRAWITEM, CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM,
-  CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX,
-};
-enum : UINT { ODT_LISTBOX = 2, ODT_BUTTON = 4 };
-enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
-enum : UINT {
-  ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,
-  ODS_DEFAULT = 0x20, ODS_HOTLIGHT = 0x40, ODS_NOFOCUSRECT = 0x200,
-};
-using TOwnerDrawState = UINT;  // ODS_ flags
-
-// What WM_DRAWITEM carries (lParam points at it).
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0, CtlID = 0, itemID = 0, itemAction = 0, itemState = 0;
-  HWND hwndItem = 0;
-  HDC hDC = nullptr;
-  TRect rcItem;
-  uintptr_t itemData = 0;
-};
-// What WM_MEASUREITEM carries; the window asking is named too, so the
-// parent finds it without control identifiers.
-struct MEASUREITEMSTRUCT {
-  UINT CtlType = 0, CtlID = 0, itemID = 0, itemWidth = 0, itemHeight = 0;
-  uintptr_t itemData = 0;
-  HWND hwndItem = 0;
-};
-// The header of a WM_NOTIFY notification.
-struct NMHDR {
-  HWND hwndFrom = 0;
-  uintptr_t idFrom = 0;
-  UINT code = 0;
-};
 
 // The window a notification names: WM_COMMAND and WM_CTLCOLOR… the
 // lParam handle, WM_NOTIFY the header's sender, the item structures their

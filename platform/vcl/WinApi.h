@@ -240,6 +240,39 @@ void ZvClearMessageLog();
 // Destroys every window and forgets every queue (between tests).
 void ZvResetWindowManager();
 
+// Notifications and owner drawing of the standard controls. A control
+// tells its parent through WM_COMMAND (lParam its window) or WM_NOTIFY
+// (lParam points at a header naming it); owner-drawn items are measured and
+// drawn by the parent through WM_MEASUREITEM and WM_DRAWITEM.
+struct NMHDR {
+  HWND hwndFrom = 0;
+  uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+class TZvCanvas;
+enum : UINT { ODT_LISTBOX = 2, ODT_BUTTON = 4, ODT_TAB = 101 };
+enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum : UINT {
+  ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,
+  ODS_DEFAULT = 0x20, ODS_HOTLIGHT = 0x40, ODS_NOFOCUSRECT = 0x200,
+};
+using TOwnerDrawState = UINT;  // ODS_ flags
+// What WM_DRAWITEM carries (lParam points at it).
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemAction = 0, itemState = 0;
+  HWND hwndItem = 0;
+  TZvCanvas* hDC = nullptr;
+  TRect rcItem;
+  uintptr_t itemData = 0;
+};
+// What WM_MEASUREITEM carries; the window asking is named too, so the
+// parent finds it without control identifiers.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemWidth = 0, itemHeight = 0;
+  uintptr_t itemData = 0;
+  HWND hwndItem = 0;
+};
+
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
@@ -335,17 +368,6 @@ void ZvPaintWindowScrollBars(HWND hWnd, TZvCanvas* ACanvas);
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
-// The header of a WM_NOTIFY notification (lParam points to it; the
-// notifications of the common controls begin with it).
-#ifndef OLVAR_NMHDR_DEFINED
-#define OLVAR_NMHDR_DEFINED
-struct NMHDR {
-  HWND hwndFrom = 0;
-  uintptr_t idFrom = 0;
-  UINT code = 0;
-};
-#endif
-
 // Menu messages.
 enum : UINT {
   WM_CONTEXTMENU = 0x007B, WM_INITMENU = 0x0116, WM_INITMENUPOPUP = 0x0117, WM_MENUSELECT = 0x011F,
@@ -366,31 +388,10 @@ TWndProc ZvClassWindowProc(const UnicodeString& AClassName);
 void ZvSetNextWindowProc(TWndProc AProc);
 LRESULT CallWindowProcW(TWndProc AProc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
-// The notification header of WM_NOTIFY (lParam points at it).
-struct NMHDR {
-  HWND hwndFrom = 0;
-  uintptr_t idFrom = 0;
-  UINT code = 0;
-};
-
 class TZvCanvas;
 class TImageList;
 using HIMAGELIST = TImageList*;
 
-// Owner drawing: WM_DRAWITEM to the parent (lParam points at the record).
-enum : UINT { ODT_TAB = 101 };
-enum : UINT { ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10 };
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  HWND hwndItem = 0;
-  TZvCanvas* hDC = nullptr;
-  TRect rcItem;
-  uintptr_t itemData = 0;
-};
 // WM_PRINTCLIENT paints a window's client area onto the canvas in wParam.
 enum : UINT { PRF_CLIENT = 0x4 };
 
