@@ -609,10 +609,46 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case CM_ENTER:
       if (fAutoSelect && !fEdit.Multiline && !fControlState.Contains(csLButtonDown)) SelectAll();
       break;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE: {
+      // The native press puts the caret at the character under the mouse
+      // (Shift extends); moving with the button down extends.
+      bool down = Message.Msg == WM_LBUTTONDOWN;
+      if (!down && !(Message.WParam & MK_LBUTTON)) break;
+      if (down) fControlState.Include(csLButtonDown);
+      if (down && CanFocus() && !Focused()) SetFocus();
+      fEdit.MoveCaret(CharFromPos(ZvLParamX(Message.LParam), ZvLParamY(Message.LParam)),
+                      !down || (Message.WParam & MK_SHIFT) != 0);
+      Invalidate();
+      UpdateCaret();
+      break;
+    }
     default:
       break;
   }
   TWinControl::Dispatch(Message);
+}
+
+int TCustomEdit::CharFromPos(int X, int Y) {
+  UnicodeString shown = DisplayText();
+  int start = 0, end = static_cast<int>(shown.size());
+  if (fEdit.Multiline) {
+    int line = std::max(0, (Y - kEditInset) / std::max(ZvFixedTextHeight(fFont), 1));
+    for (int i = 0; i < line && start < end; ++i) {
+      int br = LineEnd(shown, start);
+      if (br >= end) break;
+      start = NextPos(shown, br);
+    }
+    end = LineEnd(shown, start);
+  }
+  int x = X - kEditInset - fLeftMargin;
+  // The nearest boundary between characters.
+  for (int i = start; i < end; ++i) {
+    int left = ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(start, i - start));
+    int right = ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(start, i + 1 - start));
+    if (x < (left + right + 1) / 2) return i;
+  }
+  return end;
 }
 
 bool ZvEditMessage(TZvEditCore& E, TMessage& Message, TZvEditAction& AAction) {
@@ -949,6 +985,29 @@ void TCustomMemo::DefaultHandler(TMessage& Message) {
     }
     case WM_CHAR:
       if ((Message.WParam == u'\r' && !fWantReturns) || (Message.WParam == u'\t' && !fWantTabs)) return;
+      break;
+    case WM_KEYDOWN:
+      if (Message.WParam == VK_UP || Message.WParam == VK_DOWN) {
+        // The same column of the line above or below, as far as it reaches.
+        int lineStart = LineStart(s, fEdit.Caret()), column = fEdit.Caret() - lineStart;
+        int target = -1;
+        if (Message.WParam == VK_UP && lineStart > 0) {
+          int prev = LineStart(s, PrevPos(s, lineStart));
+          target = std::min(prev + column, LineEnd(s, prev));
+        } else if (Message.WParam == VK_DOWN) {
+          int end = LineEnd(s, fEdit.Caret());
+          if (end < static_cast<int>(s.size())) {
+            int next = NextPos(s, end);
+            target = std::min(next + column, LineEnd(s, next));
+          }
+        }
+        if (target >= 0) {
+          fEdit.MoveCaret(target, (KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)) & 1) != 0);
+          Invalidate();
+          UpdateCaret();
+        }
+        return;
+      }
       break;
     default: break;
   }

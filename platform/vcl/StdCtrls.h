@@ -231,6 +231,8 @@ class TCustomEdit : public TWinControl {
   void DefaultHandler(TMessage& Message) override;
   // The native state, for descendants and hooks.
   TZvEditCore& EditCore() { return fEdit; }
+  // The text position nearest to a client point.
+  int CharFromPos(int X, int Y);
 
  protected:
   void CreateParams(TCreateParams& AParams) override;

@@ -284,6 +284,38 @@ TEST_F(EditsTest, MemoLinesOverTheText) {
   m->SetWantReturns(false);
   ZvSimulateText(u"\r");
   EXPECT_EQ(m->Text(), u"ab\r\nc\r\n") << "Enter is not taken without WantReturns";
+
+  // Up and Down keep the column as far as the line reaches.
+  m->SetText(u"abcdef\r\nxy\r\nlonger");
+  m->SetSelStart(5);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(m->CaretPos(), (TPoint{2, 1}));
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(m->CaretPos(), (TPoint{2, 2}));
+  ZvSimulateKey(VK_UP, 1);
+  ZvSimulateKey(VK_UP, 1);
+  EXPECT_EQ(m->SelText(), u"cdef\r\nxy\r\nlo");
+}
+
+TEST_F(EditsTest, MousePutsTheCaretAndDragSelects) {
+  auto* e = Add<TEdit>(10, 10, 120, 21, false);
+  e->SetText(u"abcdef");
+  // Characters of seven pixels after an inset of two: x 19 is nearer to
+  // the boundary after "ab" than after "abc".
+  TPoint at = e->ClientToScreen(TPoint{0, 0});
+  ZvSimulateMouseDown(mbLeft, at.X + 19, at.Y + 10);
+  EXPECT_TRUE(e->Focused());
+  EXPECT_EQ(e->SelStart(), 2);
+  EXPECT_EQ(e->SelLength(), 0) << "a click does not select all";
+  ZvSimulateMouseMove(at.X + 38, at.Y + 10, ssLeft);
+  ZvSimulateMouseUp(mbLeft, at.X + 38, at.Y + 10);
+  EXPECT_EQ(e->SelText(), u"cde");
+  auto* m = Add<TMemo>(10, 40, 120, 80, false);
+  m->SetText(u"one\r\ntwo\r\nthree");
+  TPoint mat = m->ClientToScreen(TPoint{0, 0});
+  ZvSimulateMouseDown(mbLeft, mat.X + 2 + 7 + 3, mat.Y + 2 + 13 + 5);
+  ZvSimulateMouseUp(mbLeft, mat.X + 2 + 7 + 3, mat.Y + 2 + 13 + 5);
+  EXPECT_EQ(m->CaretPos(), (TPoint{1, 1}));
 }
 
 TEST_F(EditsTest, MemoWordWrapBreaksOnlyTheShownLines) {
