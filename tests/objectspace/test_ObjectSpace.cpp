@@ -71,6 +71,35 @@ TEST_F(ObjectSpaceTest, InternalRollbackReachesTheBackendOnTheLastStep) {
   EXPECT_EQ(RaisedZvError([&] { internal->InternalCommit(IRef<IZvTransactionCallback>()); }).ErrorCode(), 1503);
 }
 
+// Raises on its first call only.
+class TRaisingOnce : public TInterfacedObject, public virtual IZvTransactionCallback {
+ public:
+  void TransactionEnded(bool) override {
+    if (!fRaised) {
+      fRaised = true;
+      throw EAbort(u"callback");
+    }
+  }
+
+ private:
+  bool fRaised = false;
+};
+
+TEST_F(ObjectSpaceTest, ARaisingCallbackStopsTheRunAndTheCallbacksStay) {
+  IRef<TZvObjectSpace> os = OpenSpace();
+  IRef<IZvObjectSpaceInternalServices> internal(os);
+  std::vector<UnicodeString> log;
+  internal->InternalStartTransaction(taReadCommited);
+  internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TCallback>(log, u"a")));
+  internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TRaisingOnce>()));
+  EXPECT_THROW(internal->InternalCommit(IRef<IZvTransactionCallback>()), EAbort);
+  EXPECT_FALSE(internal->GetInTransaction());  // committed all the same
+  EXPECT_TRUE(log.empty());
+  internal->InternalStartTransaction(taReadCommited);
+  internal->InternalCommit(IRef<IZvTransactionCallback>());
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"a 1"}));
+}
+
 TEST_F(ObjectSpaceTest, PublicStepsRefuseNesting) {
   IRef<TZvObjectSpace> os = OpenSpace();
   IRef<IZvObjectSpace> pub(os);

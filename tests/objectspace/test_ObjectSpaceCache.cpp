@@ -222,6 +222,16 @@ TEST_F(ObjectSpaceCacheTest, ClearEmptiesEveryCache) {
   });
 }
 
+TEST_F(ObjectSpaceCacheTest, TheLastUseCacheEmptiesTheGenericCache) {
+  os->UseCache(Types({}), [&] {
+    os->UseCache(Types({oscPersistActionExecute}), [&] { cache->GetInterface(id, Func()); });
+    cache->GetInterface(id, Func());  // still kept inside the outer piece of work
+  });
+  EXPECT_EQ(calls, 1);
+  cache->GetInterface(id, Func());
+  EXPECT_EQ(calls, 2);
+}
+
 TEST_F(ObjectSpaceCacheTest, ClassHandlersKeepTheClassObjectUntilReinit) {
   world.DefineClassObject(kStoreClass);
   IRef<IZvBusinessClass> cls = os->GetBusinessClass(kStoreClass);
