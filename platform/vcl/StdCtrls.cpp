@@ -2240,7 +2240,7 @@ void TCustomListBox::SetItemHeight(int AValue) {
 
 int TCustomListBox::NativeItemHeight() const {
   if (fNativeItemHeight > 0) return fNativeItemHeight;
-  return fStyle == lbStandard ? ZvFixedTextHeight(fFont) : fItemHeight;
+  return fStyle == lbStandard ? ZvTextMetrics().TextHeight(fFont) : fItemHeight;
 }
 
 int TCustomListBox::RowsPerColumn() {
