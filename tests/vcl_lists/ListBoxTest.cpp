@@ -207,6 +207,13 @@ TEST_F(ListBoxTest, ScrollBarFollowsTheItems) {
   TPoint arrow = box->ClientToScreen(TPoint{box->Width() - 5, box->Height() - 5});
   ZvSimulateClick(arrow.X, arrow.Y);
   EXPECT_EQ(box->TopIndex(), 1);
+  // Columns scroll sideways, a column a line.
+  box->SetColumns(2);
+  EXPECT_EQ(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_HSCROLL);
+  int rows = (97 - GetSystemMetrics(SM_CYHSCROLL)) / 13;
+  SendMessageW(box->Handle(), WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(box->TopIndex(), rows);
+  box->SetColumns(0);
   box->Items()->Clear();
   EXPECT_EQ(bar(), "0/1@0 hidden");
 }
