@@ -5,6 +5,8 @@
 #include "ComCtrls.h"
 #include "StdCtrls.h"
 #include "uVclPageControl.h"
+#include "CheckLst.h"
+#include "ExtCtrls.h"
 
 namespace {
 
@@ -70,6 +72,30 @@ class TGalleryFrameworkPages : public TZVclPageControl {
   std::vector<TZvclTabSheet*> fSheets;
 };
 
+TControl* MakeDefaultButton(TComponent* AOwner) {
+  auto* c = Captioned<TButton>(AOwner, u"&OK");
+  c->SetDefault(true);
+  return c;
+}
+
+TControl* MakeRadioGroup(TComponent* AOwner) {
+  auto* c = Captioned<TRadioGroup>(AOwner, u"Choice");
+  c->SetBounds(0, 0, 150, 80);
+  c->Items()->SetCommaText(u"One,Two,Three");
+  c->SetItemIndex(1);
+  return c;
+}
+
+template <class T>
+TControl* MakeList(TComponent* AOwner) {
+  auto* c = new T(AOwner);
+  c->SetBounds(0, 0, 150, 80);
+  c->Items()->SetCommaText(u"Alpha,Beta,Gamma,Delta,Epsilon,Zeta,Eta");
+  c->SetItemIndex(1);
+  if (auto* checks = dynamic_cast<TCheckListBox*>(c)) checks->SetChecked(0, true);
+  return c;
+}
+
 }  // namespace
 
 const std::vector<TZvGalleryEntry>& ZvControlGallery() {
@@ -80,6 +106,11 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery() {
       {"TTabControl", MakeTabControl},
       {"TPageControl", [](TComponent* o) -> TControl* { return new TGalleryPageControl(o); }},
       {"TZVclPageControl", [](TComponent* o) -> TControl* { return new TGalleryFrameworkPages(o); }},
+      {"TButton", MakeDefaultButton},
+      {"TRadioButton", [](TComponent* o) -> TControl* { return Captioned<TRadioButton>(o, u"&Radio button"); }},
+      {"TRadioGroup", MakeRadioGroup},
+      {"TListBox", MakeList<TListBox>},
+      {"TCheckListBox", MakeList<TCheckListBox>},
   };
   return kGallery;
 }
