@@ -25,6 +25,7 @@ class TCheckListBox : public TCustomListBox {
   void ToggleClickCheck(int AIndex);
   // The check column's width: the box and a pixel on each side.
   static constexpr int kCheckWidth = TCustomCheckBox::kBoxSize + 2;
+  int GetCheckWidth() const { return kCheckWidth; }
 
   TNotifyEvent OnClickCheck;
 
