@@ -122,6 +122,9 @@ struct TBBUTTONINFOW {
   char16_t* pszText = nullptr;
   int cchText = 0;
 };
+// The platform's sizes of the records (a hook asks with cbSize 48).
+static_assert(sizeof(TBBUTTON) == 32 && sizeof(TBBUTTONINFOW) == 48);
+
 struct NMTOOLBARW {
   NMHDR hdr;
   int iItem = 0;

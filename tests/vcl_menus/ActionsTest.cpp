@@ -176,6 +176,20 @@ TEST_F(ActionsTest, HandlerChainOrder) {
   rec->OnMessage = nullptr;
   target(false);
   EXPECT_FALSE(action->Execute());
+
+  // Updates ask the list (only while it runs normally), then the application.
+  seen.clear();
+  list->OnUpdate = [&](TBasicAction*, bool& h) { seen.push_back("list"), h = listTakes; };
+  Application()->OnActionUpdate = [&](TBasicAction*, bool& h) { seen.push_back("app"), h = true; };
+  listTakes = true;
+  EXPECT_TRUE(action->Update());
+  listTakes = false;
+  EXPECT_TRUE(action->Update());
+  list->SetState(asSuspended);
+  EXPECT_TRUE(action->Update());
+  std::string r;
+  for (auto& s : seen) r += (r.empty() ? "" : " ") + s;
+  EXPECT_EQ(r, "list list app app");
 }
 
 TEST_F(ActionsTest, GroupsAutoCheckAndSecondaryShortCuts) {
