@@ -263,10 +263,15 @@ TEST_F(BarsTest, StatusBarPanelsAndTheirMessages) {
   EXPECT_EQ(UnicodeString(text), u"Busy");
   EXPECT_TRUE(sb->Perform(SB_ISSIMPLE));
 
-  // Painting runs in each style mode (texts of the panels drawn).
+  // Painting runs in each style mode; an owner-drawn panel is drawn by
+  // OnDrawPanel in its rectangle.
   sb->SetSimplePanel(false);
+  sb->Panels().Items(1)->SetStyle(psOwnerDraw);
+  std::string drawn;
+  sb->OnDrawPanel = [&](TStatusBar*, TStatusPanel* P, const TRect& Rc) { drawn += std::to_string(P->Index()) + ":" + R(Rc); };
   TZvRecordingCanvas canvas(width, 19);
   sb->PaintTo(&canvas);
+  EXPECT_EQ(drawn, "1:50,0,130,19");
   TStyleManager::SetSystemStyleEnabled(true);
   ZvClearStyleDrawLog();
   sb->PaintTo(&canvas);

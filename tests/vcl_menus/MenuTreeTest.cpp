@@ -151,6 +151,19 @@ TEST_F(MenusTest, MainMenuShortCutReachesItsItem) {
   EXPECT_EQ(saves, 1);
   ZvSimulateKey('S', 0);
   EXPECT_EQ(saves, 1);
+
+  // The focused control's popup menu (or a parent's) answers its shortcuts.
+  auto* popup = new TPopupMenu(form);
+  TMenuItem* print = Item(popup->Items(), u"&Print");
+  print->SetShortCut(ShortCut('P', 4));
+  int prints = 0;
+  print->OnClick = [&](TObject*) { ++prints; };
+  ZvSimulateKey('P', 4);
+  EXPECT_EQ(prints, 0);
+  form->SetPopupMenu(popup);
+  ZvSimulateKey('P', 4);
+  EXPECT_EQ(prints, 1);
+  form->SetPopupMenu(nullptr);
 }
 
 }  // namespace
