@@ -223,7 +223,9 @@ void TToolButton::SetDown(bool v) {
   if (v && fGrouped && ToolBar()) {
     TToolBar* t = ToolBar();
     int me = Index();
-    auto sameGroup = [&](int i) { return i >= 0 && i < t->ButtonCount() && t->Buttons(i)->fGrouped && t->Buttons(i)->fStyle == tbsCheck; };
+    auto sameGroup = [&](int i) {
+      return i >= 0 && i < t->ButtonCount() && t->Buttons(i)->fGrouped && t->Buttons(i)->fStyle == tbsCheck;
+    };
     for (int i = me - 1; sameGroup(i); --i) t->Buttons(i)->SetDown(false);
     for (int i = me + 1; sameGroup(i); ++i) t->Buttons(i)->SetDown(false);
   }
@@ -359,7 +361,8 @@ void TToolButton::Click() {
 void TToolButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_MOUSEENTER:
-      if (TToolBar* t = ToolBar(); t && fEnabled && fStyle != tbsSeparator && fStyle != tbsDivider) t->SetHotItem(Index());
+      if (TToolBar* t = ToolBar(); t && fEnabled && fStyle != tbsSeparator && fStyle != tbsDivider)
+        t->SetHotItem(Index());
       break;
     case CM_MOUSELEAVE:
       if (TToolBar* t = ToolBar(); t && t->HotItem() == Index()) t->SetHotItem(-1);
@@ -661,7 +664,8 @@ void TToolBar::Dispatch(TMessage& M) {
       auto* info = reinterpret_cast<TBBUTTONINFOW*>(M.LParam);
       M.Result = -1;
       if (!info || info->cbSize < sizeof(TBBUTTONINFOW)) return;
-      int i = (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(M.WParam) : static_cast<int>(M.WParam);
+      // A button's command is its index, so both ways of asking meet.
+      int i = static_cast<int>(M.WParam);
       TToolButton* b = byCommand(static_cast<WPARAM>(i));
       if (!b) return;
       if (info->dwMask & TBIF_IMAGE) info->iImage = b->ImageIndex();
@@ -677,7 +681,8 @@ void TToolBar::Dispatch(TMessage& M) {
     case TB_GETBUTTONTEXTW: {
       TToolButton* b = byCommand(M.WParam);
       M.Result = b ? static_cast<LRESULT>(b->Caption().size()) : -1;
-      if (b && M.LParam) CopyText(b->Caption(), reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(b->Caption().size()) + 1);
+      if (b && M.LParam)
+        CopyText(b->Caption(), reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(b->Caption().size()) + 1);
       return;
     }
     case TB_GETIMAGELIST: M.Result = reinterpret_cast<LRESULT>(fImages); return;
@@ -887,7 +892,8 @@ void TStatusBar::Dispatch(TMessage& M) {
     case SB_GETTEXTW:
     case SB_GETTEXTLENGTHW: {
       UnicodeString t = textOf(part(M.WParam));
-      if (M.Msg == SB_GETTEXTW && M.LParam) CopyText(t, reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(t.size()) + 1);
+      if (M.Msg == SB_GETTEXTW && M.LParam)
+        CopyText(t, reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(t.size()) + 1);
       M.Result = static_cast<LRESULT>(t.size() & 0xFFFF);
       return;
     }
