@@ -6,6 +6,8 @@
 #include "uKvorStylesACe.h"
 #include "uZCLProgressBar.h"
 // Tab and page control bases.
+#include "uVclPageControl.h"
+#include "uWaitWin.h"
 
 // Scrolling style hook.
 
@@ -17,6 +19,8 @@ static const TUnitEntry kUnits[] = {
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
     // Tab and page control bases.
+    {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
+    {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
 
     // Scrolling style hook.
 };

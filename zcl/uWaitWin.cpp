@@ -1,5 +1,7 @@
 #include "uWaitWin.h"
 
+#include "Clock.h"
+
 void TZvEmbeddedWaitWinBoard::ShowBoard(const TZvWaitItem& AItem) {
   if (fLabel && fLabel->Caption() != AItem.Text) {
     fLabel->SetCaption(AItem.Text);
@@ -42,3 +44,6 @@ void ZvWaitWinBreak() { ZvWaitWinManager().Break(); }
 void ZvWaitWinUnBreak() { ZvWaitWinManager().UnBreak(); }
 void ZvWaitWinChangeText(const UnicodeString& AText) { ZvWaitWinManager().SetText(AText); }
 bool ZvWaitWinStepIt() { return ZvWaitWinManager().StepIt(); }
+
+void uWaitWinInitialization() { TZvWaitWinManager::SetTickSource(&PlatformTickCount64); }
+void uWaitWinFinalization() { TZvWaitWinManager::SetTickSource(nullptr); }

@@ -49,3 +49,7 @@ void ZvWaitWinBreak();
 void ZvWaitWinUnBreak();
 void ZvWaitWinChangeText(const UnicodeString& AText);
 bool ZvWaitWinStepIt();
+
+// The managers read the window layer's clock from here on.
+void uWaitWinInitialization();
+void uWaitWinFinalization();

@@ -604,14 +604,22 @@ void TWinControl::CreateParams(TCreateParams& AParams) {
 void TWinControl::CreateWnd() {
   TCreateParams p;
   CreateParams(p);
+  // Making the parent's window made this one already (as its child).
+  if (fHandle) return;
   if (!IsClassRegistered(p.WinClassName)) RegisterClassW(p.WinClassName, &TWinControl::InitWndProc);
+  // A native class keeps its procedure behind ours (subclassing).
+  TWndProc native = ZvClassWindowProc(p.WinClassName);
+  fDefWndProc = native == &TWinControl::InitWndProc ? nullptr : native;
   fControlState.Include(csCreating);
   try {
+    if (fDefWndProc) ZvSetNextWindowProc(&TWinControl::InitWndProc);
     CreateWindowHandle(p);
   } catch (...) {
+    ZvSetNextWindowProc(nullptr);
     fControlState.Exclude(csCreating);
     throw;
   }
+  ZvSetNextWindowProc(nullptr);
   fControlState.Exclude(csCreating);
   if (!fHandle) throw EInvalidOperation(u"Error creating window");
 }
@@ -1009,6 +1017,7 @@ TControl* TWinControl::ControlAtPos(TPoint APoint) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (ZvReflectNotification(this, Message)) return;
   if ((Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) ||
       Message.Msg == WM_CANCELMODE) {
     // A graphic child holding the capture, else the one under the point.
@@ -1112,7 +1121,9 @@ void TWinControl::Dispatch(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
-  if (fHandle) Message.Result = DefWindowProcW(fHandle, Message.Msg, Message.WParam, Message.LParam);
+  if (fHandle)
+    Message.Result = fDefWndProc ? CallWindowProcW(fDefWndProc, fHandle, Message.Msg, Message.WParam, Message.LParam)
+                                 : DefWindowProcW(fHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TWinControl::Invalidate() {
@@ -1185,6 +1196,40 @@ void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+HWND ZvNotificationSender(const TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      return static_cast<HWND>(Message.LParam);
+    case WM_NOTIFY:
+      return Message.LParam ? reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom : 0;
+    case WM_DRAWITEM:
+      return Message.LParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->hwndItem : 0;
+    case WM_MEASUREITEM:
+      return Message.LParam ? reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam)->hwndItem : 0;
+  }
+  if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) return static_cast<HWND>(Message.LParam);
+  return 0;
+}
+
+bool ZvReflectNotification(TWinControl* AParent, TMessage& Message) {
+  HWND from = ZvNotificationSender(Message);
+  if (!from) return false;
+  TWinControl* child = TWinControl::FindControl(from);
+  if (!child || child == AParent) return false;
+  Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+  return true;
+}
+
+void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (!ARoot) return;
+  for (int i = 0; i < ARoot->ControlCount(); ++i) {
+    TControl* c = ARoot->Controls(i);
+    c->Perform(AMsg, AWParam, ALParam);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) ZvSendToAllControls(w, AMsg, AWParam, ALParam);
+  }
+}
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
@@ -1308,3 +1353,4 @@ void ZvControlRightButtonUp(TControl* AControl, int X, int Y) {
 }
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+

@@ -396,6 +396,8 @@ class TWinControl : public TControl {
   bool fTabStop = false;
   bool fRightToLeft = false;
   bool fDoubleBuffered = false;
+  // The native procedure of a subclassed window class; nullptr for ours.
+  TWndProc fDefWndProc = nullptr;
 
  private:
   static LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -449,7 +451,53 @@ inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent 
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+// The window a notification names: WM_COMMAND and WM_CTLCOLOR… the
+// lParam handle, WM_NOTIFY the header's sender, the item structures their
+// window; 0 for other messages.
+HWND ZvNotificationSender(const TMessage& Message);
+// Sends a notification a window of ours got back to the child control it
+// names as CN_; false when it names no control of ours (the message then
+// takes its default course).
+bool ZvReflectNotification(TWinControl* AParent, TMessage& Message);
+// Sends the message to every control below ARoot, depth-first in
+// Controls order, each parent before its children (the focus-change
+// broadcast a form sends on each focus move: CM_FOCUSCHANGED with the
+// new control in lParam).
+void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+
+// Buttons, check boxes and radio buttons: windows of the native class
+// "BUTTON" whose native part turns a press and release (mouse, Space) or
+// BM_CLICK into WM_COMMAND BN_CLICKED to the parent, which reflects it
+// back as CN_COMMAND. What a click does is the descendant's (ButtonClick).
+class TButtonControl : public TCustomControl {
+ public:
+  explicit TButtonControl(TComponent* AOwner);
+  bool ClicksDisabled() const { return fClicksDisabled; }
+  void SetClicksDisabled(bool AValue) { fClicksDisabled = AValue; }
+  // The mouse button or Space is held down on the control.
+  bool Pressed() const { return fPressed; }
+  bool WordWrap() const { return fWordWrap; }
+  void SetWordWrap(bool AValue);
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  // The BS_ bits of the native window's style.
+  virtual uint32_t ButtonStyleBits() const { return 0; }
+  // The native click: BN_CLICKED to the parent (or straight to the
+  // control while it has no parent window).
+  void NotifyClick();
+  // A reflected BN_CLICKED of an enabled control.
+  virtual void ButtonClick() {}
+  void SetPressed(bool AValue);
+  bool fClicksDisabled = false;
+  bool fPressed = false;
+  bool fMouseDown = false;
+  bool fWordWrap = false;
+};
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
+
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
@@ -484,3 +532,4 @@ bool ZvControlContextMenu(TControl* AControl, TMessage& AMessage);
 void ZvControlRightButtonUp(TControl* AControl, int X, int Y);
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+

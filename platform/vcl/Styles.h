@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Themes.h"
+#include "Forms.h"
 
 enum : UINT { DFC_CAPTION = 1, DFC_MENU = 2, DFC_SCROLL = 3, DFC_BUTTON = 4 };
 enum : UINT {
@@ -38,10 +39,228 @@ class TMouseTrackControlStyleHook : public TStyleHook {
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
+// The style hook of edits: under a custom style it paints the frame
+// (WM_NCPAINT, PaintNC) in the style's border colour, the highlight colour
+// while the edit is focused or the mouse is over it, and the background
+// (WM_ERASEBKGND, PaintBackground) in the style's edit colour; every other
+// message goes on to the edit. Painting goes to the paint target
+// (ZvSetPaintTarget) at the control's place.
+class TEditStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  virtual void PaintBackground(HDC ACanvas);
+  virtual void PaintNC(HDC ACanvas);
+  // The colours of the frame and of the background in the control's state.
+  TColor BorderColor() const;
+  TColor BackgroundColor() const;
+  // Runs APaint on the paint target with the control's origin.
+  void PaintOnTarget(void (TEditStyleHook::*APaint)(HDC));
+};
+
+// The memo's hook: the edit hook's frame and background, and the strips of
+// the memo's window scroll bars in the style's panel colour.
+class TMemoStyleHook : public TEditStyleHook {
+ public:
+  using TEditStyleHook::TEditStyleHook;
+
+ protected:
+  void PaintNC(HDC ACanvas) override;
+};
+
+// Registers (true) or removes (false) the hook classes "TEditStyleHook"
+// and "TMemoStyleHook" and the registrations of TEdit and TMaskEdit with
+// the edit hook and of TMemo with the memo hook.
+void ZvRegisterEditStyleHooks(bool ARegister);
+
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+// The hooks of check boxes, radio buttons and list boxes. Their classes
+// (factories by these names) are known to the style engine once the first
+// button or list box is made; which controls they serve is registered by
+// whoever uses them (RegisterStyleHook).
+void ZvRegisterListAndButtonStyleHookClasses();
+
+// Paints a check box on WM_PAINT in the active style: the background, the
+// mark of the state BM_GETCHECK answers (hot under the mouse, pressed
+// while BM_GETSTATE says so; a grayed box shows the disabled checked
+// mark), the caption beside it in the style's font colour, and a focus
+// frame while the control has the focus.
+class TCheckBoxStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  explicit TCheckBoxStyleHook(TControl* AControl) : TMouseTrackControlStyleHook(AControl) {}
+  bool DoubleBuffered() const { return fDoubleBuffered; }
+  void SetDoubleBuffered(bool AValue) { fDoubleBuffered = AValue; }
+  // What WM_PAINT runs, on any canvas whose origin is the control's.
+  void PaintTo(TZvCanvas* ACanvas);
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  void MouseEnter() override { InvalidateControl(); }
+  void MouseLeave() override { InvalidateControl(); }
+  virtual void PaintBackground(TZvCanvas* ACanvas);
+  virtual void Paint(TZvCanvas* ACanvas);
+  // The hook's standard text drawing: the style's text in its font colour.
+  virtual void DrawControlText(TZvCanvas* ACanvas, const TThemedElementDetails& ADetails, const UnicodeString& AText,
+                               TRect& ARect, TTextFormat AFlags);
+  // The mark's element in the control's present state.
+  virtual TThemedElementDetails MarkDetails();
+  // The mark at the right (right-to-left or BS_LEFTTEXT).
+  bool IsRightAligned();
+  bool ControlFocused();
+  void InvalidateControl();
+  static constexpr int kMarkSize = 13;
+
+ private:
+  void PaintMessage();
+  bool fDoubleBuffered = false;
+};
+
+class TRadioButtonStyleHook : public TCheckBoxStyleHook {
+ public:
+  using TCheckBoxStyleHook::TCheckBoxStyleHook;
+
+ protected:
+  TThemedElementDetails MarkDetails() override;
+};
+
+// Gives a list box its colours in the active style: the reflected
+// control-colour notification (CN_CTLCOLORLISTBOX and its kin) gets the
+// hook's brush and font colours, which the box paints its items in.
+// Descendants set Brush and FontColor (UpdateColors runs when the hook is
+// made and on CM_ENABLEDCHANGED, which the control still sees).
+class TListBoxStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  explicit TListBoxStyleHook(TControl* AControl);
+  TColor Brush() const { return fBrush; }
+  void SetBrush(TColor AValue) { fBrush = AValue; }
+  TColor FontColor() const { return fFontColor; }
+  void SetFontColor(TColor AValue) { fFontColor = AValue; }
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  // Enabled: scListBox and sfWindowTextNormal; disabled: scListBoxDisabled
+  // and sfButtonTextDisabled.
+  virtual void UpdateColors();
+
+ private:
+  TColor fBrush = clWindow, fFontColor = clWindowText;
+};
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+
+// The style hook of tab and page controls (any control over the tab
+// window): the tab geometry read from the window, the hot tab under the
+// mouse, and the painting under a custom style: the background, every tab
+// but the selected one, then the selected one on top. The controls hand
+// their painting to it while it lives.
+class TTabControlStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  int TabCount() const;
+  TRect TabRect(int AIndex) const;
+  // -1 without a selection.
+  int TabIndex() const;
+  // The tab under the mouse; -1 off every tab.
+  int HotTabIndex() const { return fHotTabIndex; }
+  UnicodeString TabCaption(int AIndex) const;
+  // The page area the tabs leave.
+  TRect DisplayRect() const;
+  // The tab window's style bits (TCS_BOTTOM, TCS_VERTICAL, ...).
+  uint32_t TabStyle() const;
+  virtual void Paint(TZvCanvas* ACanvas);
+  virtual void PaintBackground(TZvCanvas* ACanvas);
+  virtual void DrawTab(TZvCanvas* ACanvas, int AIndex);
+
+ protected:
+  // The mouse's tab; WM_ERASEBKGND paints the background onto the
+  // canvas in wParam (answer 1).
+  void WndProc(TMessage& Message) override;
+  void MouseLeave() override;
+
+ private:
+  TWinControl* TabControl() const { return dynamic_cast<TWinControl*>(Control()); }
+  int fHotTabIndex = -1;
+};
+
+// The form's style hook: the non-client parts a custom style paints, as
+// rectangles in window coordinates: the border sizes (left, caption,
+// right, bottom), the caption, the system-menu button and the close,
+// maximize and minimize buttons of the border icons (each the caption
+// height less 4 square, from the right, 2 apart; empty without the icon).
+class TFormStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  static constexpr int kCaptionHeight = 23, kSmallCaptionHeight = 17;
+  static constexpr int kSizeableFrame = 4, kDialogFrame = 3;
+  TCustomForm* Form() const { return dynamic_cast<TCustomForm*>(Control()); }
+  // All zero for a form without border or with styles off.
+  virtual TRect GetBorderSize() const;
+  TRect CaptionRect() const;
+  TRect SysMenuButtonRect() const;
+  TRect CloseButtonRect() const;
+  TRect MaxButtonRect() const;
+  TRect MinButtonRect() const;
+  int Width() const;
+  int Height() const;
+  int XOffset() const { return fXOffset; }
+  void SetXOffset(int AValue) { fXOffset = AValue; }
+  int YOffset() const { return fYOffset; }
+  void SetYOffset(int AValue) { fYOffset = AValue; }
+  // The caption's active look (WM_NCACTIVATE).
+  bool FormActive() const { return fFormActive; }
+  // Paints the caption, its buttons and the frame onto ACanvas (window
+  // coordinates).
+  virtual void PaintNC(TZvCanvas* ACanvas);
+  // Painted by PaintNC (each call counts).
+  int NCPaints() const { return fNCPaints; }
+
+ protected:
+  // WM_NCACTIVATE keeps the active look; WM_SETTEXT and WM_SIZE repaint
+  // the frame.
+  void WndProc(TMessage& Message) override;
+
+ private:
+  // The button rectangle ASlot places from the right (0 the close button).
+  TRect ButtonRect(int ASlot) const;
+  void InvalidateFrame();
+  int fXOffset = 0, fYOffset = 0;
+  bool fFormActive = true;
+  int fNCPaints = 0;
+};
+
+// The tree view's hook: the background in the style's tree colour.
+class TTreeViewStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  TColor BackgroundColor() const;
+
+ protected:
+  void WndProc(TMessage& Message) override;
+};
+
+// The rich edit's hook: the background in the style's edit colour, the
+// border an edit element.
+class TRichEditStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  TColor BackgroundColor() const;
+  void PaintBorder(TZvCanvas* ACanvas);
+
+ protected:
+  void WndProc(TMessage& Message) override;
+};
+
+// Makes the four hook classes known (their factories) and registers the
+// tab hook for TTabControl and TPageControl; the unregistration takes both
+// back. Each is counted: the first registration and the last
+// unregistration do the work.
+void ZvRegisterStandardStyleHooks();
+void ZvUnRegisterStandardStyleHooks();

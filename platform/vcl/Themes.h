@@ -66,6 +66,27 @@ enum TThemedStartPanel {
 
 enum TThemedHeader { thHeaderDontCare, thHeaderRoot, thHeaderItemNormal, thHeaderItemHot, thHeaderItemPressed };
 
+// Scroll-bar elements: part 1 the arrow buttons (up, down, left, right;
+// normal, hot, pressed, disabled each), 2 the thumbs (horizontal, then
+// vertical), 3 the tracks (lower and upper horizontal, lower and upper
+// vertical), 4 the grippers, 5 the size box.
+enum TThemedScrollBar {
+  tsScrollBarDontCare, tsScrollBarRoot,
+  tsArrowBtnUpNormal, tsArrowBtnUpHot, tsArrowBtnUpPressed, tsArrowBtnUpDisabled,
+  tsArrowBtnDownNormal, tsArrowBtnDownHot, tsArrowBtnDownPressed, tsArrowBtnDownDisabled,
+  tsArrowBtnLeftNormal, tsArrowBtnLeftHot, tsArrowBtnLeftPressed, tsArrowBtnLeftDisabled,
+  tsArrowBtnRightNormal, tsArrowBtnRightHot, tsArrowBtnRightPressed, tsArrowBtnRightDisabled,
+  tsThumbBtnHorzNormal, tsThumbBtnHorzHot, tsThumbBtnHorzPressed, tsThumbBtnHorzDisabled,
+  tsThumbBtnVertNormal, tsThumbBtnVertHot, tsThumbBtnVertPressed, tsThumbBtnVertDisabled,
+  tsLowerTrackHorzNormal, tsLowerTrackHorzHot, tsLowerTrackHorzPressed, tsLowerTrackHorzDisabled,
+  tsUpperTrackHorzNormal, tsUpperTrackHorzHot, tsUpperTrackHorzPressed, tsUpperTrackHorzDisabled,
+  tsLowerTrackVertNormal, tsLowerTrackVertHot, tsLowerTrackVertPressed, tsLowerTrackVertDisabled,
+  tsUpperTrackVertNormal, tsUpperTrackVertHot, tsUpperTrackVertPressed, tsUpperTrackVertDisabled,
+  tsGripperHorzNormal, tsGripperHorzHot, tsGripperHorzPressed, tsGripperHorzDisabled,
+  tsGripperVertNormal, tsGripperVertHot, tsGripperVertPressed, tsGripperVertDisabled,
+  tsSizeBoxRightAlign, tsSizeBoxLeftAlign
+};
+
 // The style's font colours.
 enum TStyleFont {
   sfButtonTextNormal, sfButtonTextDisabled, sfCaptionTextNormal, sfEditBoxTextNormal, sfHeaderSectionTextNormal,
@@ -120,6 +141,7 @@ class TCustomStyleServices {
   virtual TThemedElementDetails GetElementDetails(TThemedExplorerBar ADetail);
   virtual TThemedElementDetails GetElementDetails(TThemedStartPanel ADetail);
   virtual TThemedElementDetails GetElementDetails(TThemedHeader ADetail);
+  virtual TThemedElementDetails GetElementDetails(TThemedScrollBar ADetail);
 
   // Every call is written to the style drawing log (ZvStyleDrawLog).
   bool DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect = nullptr,

@@ -240,24 +240,133 @@ void ZvClearMessageLog();
 // Destroys every window and forgets every queue (between tests).
 void ZvResetWindowManager();
 
+// Notifications and owner drawing of the standard controls. A control
+// tells its parent through WM_COMMAND (lParam its window) or WM_NOTIFY
+// (lParam points at a header naming it); owner-drawn items are measured and
+// drawn by the parent through WM_MEASUREITEM and WM_DRAWITEM.
+struct NMHDR {
+  HWND hwndFrom = 0;
+  uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+class TZvCanvas;
+enum : UINT { ODT_LISTBOX = 2, ODT_BUTTON = 4, ODT_TAB = 101 };
+enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum : UINT {
+  ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,
+  ODS_DEFAULT = 0x20, ODS_HOTLIGHT = 0x40, ODS_NOFOCUSRECT = 0x200,
+};
+using TOwnerDrawState = UINT;  // ODS_ flags
+// What WM_DRAWITEM carries (lParam points at it).
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemAction = 0, itemState = 0;
+  HWND hwndItem = 0;
+  TZvCanvas* hDC = nullptr;
+  TRect rcItem;
+  uintptr_t itemData = 0;
+};
+// What WM_MEASUREITEM carries; the window asking is named too, so the
+// parent finds it without control identifiers.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemWidth = 0, itemHeight = 0;
+  uintptr_t itemData = 0;
+  HWND hwndItem = 0;
+};
+
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
-// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
-
-// The header of a WM_NOTIFY notification (lParam points to it; the
-// notifications of the common controls begin with it).
-#ifndef OLVAR_NMHDR_DEFINED
-#define OLVAR_NMHDR_DEFINED
-struct NMHDR {
-  HWND hwndFrom = 0;
-  uintptr_t idFrom = 0;
-  UINT code = 0;
+// Scroll bars: the window bars (WS_HSCROLL, WS_VSCROLL) in the non-client
+// area and the scroll-bar control (class "SCROLLBAR"). The rules stand in
+// docs/contracts/controls.md (CS1 to CS5).
+enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
+enum : UINT {
+  SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6,
+  SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8,
 };
-#endif
+enum : UINT { SIF_RANGE = 0x1, SIF_PAGE = 0x2, SIF_POS = 0x4, SIF_DISABLENOSCROLL = 0x8, SIF_TRACKPOS = 0x10,
+              SIF_ALL = 0x17 };
+enum : UINT { ESB_ENABLE_BOTH = 0, ESB_DISABLE_LTUP = 1, ESB_DISABLE_LEFT = 1, ESB_DISABLE_UP = 1,
+              ESB_DISABLE_RTDN = 2, ESB_DISABLE_RIGHT = 2, ESB_DISABLE_DOWN = 2, ESB_DISABLE_BOTH = 3 };
+enum : uint32_t { SBS_HORZ = 0, SBS_VERT = 1 };
+enum : UINT {
+  SBM_SETPOS = 0x00E0, SBM_GETPOS = 0x00E1, SBM_SETRANGE = 0x00E2, SBM_GETRANGE = 0x00E3,
+  SBM_ENABLE_ARROWS = 0x00E4, SBM_SETRANGEREDRAW = 0x00E6, SBM_SETSCROLLINFO = 0x00E9,
+  SBM_GETSCROLLINFO = 0x00EA, SBM_GETSCROLLBARINFO = 0x00EB,
+};
+// The non-client mouse messages (wParam the hit code, lParam the screen
+// point) and the hit codes of the bars.
+enum : UINT { WM_NCMOUSEMOVE = 0x00A0, WM_NCLBUTTONDOWN = 0x00A1, WM_NCLBUTTONUP = 0x00A2,
+              WM_NCLBUTTONDBLCLK = 0x00A3 };
+enum : int { HTHSCROLL = 6, HTVSCROLL = 7 };
+enum : int { SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYVTHUMB = 9, SM_CXHTHUMB = 10, SM_CYVSCROLL = 20,
+             SM_CXHSCROLL = 21 };
+// The scroll-bar metrics (17 pixels); 0 for other indexes.
+int GetSystemMetrics(int AIndex);
+
+struct SCROLLINFO {
+  UINT cbSize = sizeof(SCROLLINFO);
+  UINT fMask = 0;
+  int nMin = 0, nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0, nTrackPos = 0;
+};
+// The new position (after clamping); 0 for no window.
+int SetScrollInfo(HWND hWnd, int ABar, const SCROLLINFO& AInfo, bool ARedraw);
+bool GetScrollInfo(HWND hWnd, int ABar, SCROLLINFO& AInfo);
+// The previous position.
+int SetScrollPos(HWND hWnd, int ABar, int APos, bool ARedraw);
+int GetScrollPos(HWND hWnd, int ABar);
+bool SetScrollRange(HWND hWnd, int ABar, int AMin, int AMax, bool ARedraw);
+bool GetScrollRange(HWND hWnd, int ABar, int& AMin, int& AMax);
+bool ShowScrollBar(HWND hWnd, int ABar, bool AShow);
+// ESB_ flags: which arrows are disabled (SB_BOTH: both window bars).
+bool EnableScrollBar(HWND hWnd, UINT ABar, UINT AArrows);
+
+enum : int32_t { OBJID_HSCROLL = -6, OBJID_VSCROLL = -5, OBJID_CLIENT = -4 };
+enum : DWORD { STATE_SYSTEM_UNAVAILABLE = 0x1, STATE_SYSTEM_PRESSED = 0x8, STATE_SYSTEM_INVISIBLE = 0x8000 };
+// rgstate: 0 the bar, 1 the up or left arrow, 2 the page above the thumb,
+// 3 the thumb, 4 the page below, 5 the down or right arrow.
+struct SCROLLBARINFO {
+  UINT cbSize = sizeof(SCROLLBARINFO);
+  TRect rcScrollBar;  // screen coordinates
+  int dxyLineButton = 0;
+  int xyThumbTop = 0, xyThumbBottom = 0;  // from the bar's start
+  int reserved = 0;
+  DWORD rgstate[6] = {};
+};
+bool GetScrollBarInfo(HWND hWnd, int32_t AObject, SCROLLBARINFO& AInfo);
+
+// A bar's parts in window coordinates (the scroll-bar control: client
+// coordinates). Empty rectangles for a hidden bar; no thumb: Thumb empty.
+struct TZvScrollBarParts {
+  bool Visible = false, Vertical = false, Enabled = true;
+  TRect Bar, Arrow1, Arrow2, Track, Thumb;
+  UINT DisabledArrows = 0;  // ESB_ flags
+};
+TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar);
+// The position a thumb whose leading edge would stand at AThumbStart (in
+// the bar's coordinates along its length) gives.
+int ZvScrollPosFromThumb(HWND hWnd, int ABar, int AThumbStart);
+// The hit code the mouse input of a capture window carries: HTVSCROLL or
+// HTHSCROLL while one of its window bars is tracked, else HTCLIENT.
+int ZvScrollTrackingHit(HWND hWnd);
+// The native parts of the window procedure for scroll bars: the window
+// bars' hit test, mouse tracking and classic painting (DefWindowProcW
+// calls it; true when it answered), and the scroll-bar control's
+// procedure.
+bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESULT& AResult);
+LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Paints a window's bars (and the corner between two) on the canvas, whose
+// origin is the window's top-left, the way the active style mode draws.
+class TZvCanvas;
+void ZvPaintWindowScrollBars(HWND hWnd, TZvCanvas* ACanvas);
+
+// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Menu messages.
 enum : UINT {
@@ -266,3 +375,77 @@ enum : UINT {
 };
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+
+// Subclassing. A window's procedure can be replaced (the platform's
+// GWL_WNDPROC); the one replaced stays callable through CallWindowProcW.
+TWndProc ZvGetWindowProc(HWND hWnd);
+// Answers the procedure replaced; nullptr for no window.
+TWndProc ZvSetWindowProc(HWND hWnd, TWndProc AProc);
+// The procedure a class was registered with; nullptr for an unknown class.
+TWndProc ZvClassWindowProc(const UnicodeString& AClassName);
+// The next window this thread makes gets AProc in place of its class's
+// procedure from WM_NCCREATE on (taken by that one window only).
+void ZvSetNextWindowProc(TWndProc AProc);
+LRESULT CallWindowProcW(TWndProc AProc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+class TZvCanvas;
+class TImageList;
+using HIMAGELIST = TImageList*;
+
+// WM_PRINTCLIENT paints a window's client area onto the canvas in wParam.
+enum : UINT { PRF_CLIENT = 0x4 };
+
+// The common controls' window classes, registered on demand.
+enum : uint32_t { ICC_TAB_CLASSES = 0x8, ICC_UPDOWN_CLASS = 0x10 };
+bool InitCommonControlsEx(uint32_t AClasses);
+inline constexpr const char16_t* WC_TABCONTROL = u"SysTabControl32";
+inline constexpr const char16_t* UPDOWN_CLASS = u"msctls_updown32";
+
+// The tab window's styles.
+enum : uint32_t {
+  TCS_SCROLLOPPOSITE = 0x0001, TCS_BOTTOM = 0x0002, TCS_RIGHT = 0x0002, TCS_MULTISELECT = 0x0004,
+  TCS_FLATBUTTONS = 0x0008, TCS_FORCEICONLEFT = 0x0010, TCS_FORCELABELLEFT = 0x0020, TCS_HOTTRACK = 0x0040,
+  TCS_VERTICAL = 0x0080, TCS_TABS = 0x0000, TCS_BUTTONS = 0x0100, TCS_SINGLELINE = 0x0000,
+  TCS_MULTILINE = 0x0200, TCS_RIGHTJUSTIFY = 0x0000, TCS_FIXEDWIDTH = 0x0400, TCS_RAGGEDRIGHT = 0x0800,
+  TCS_FOCUSONBUTTONDOWN = 0x1000, TCS_OWNERDRAWFIXED = 0x2000, TCS_TOOLTIPS = 0x4000, TCS_FOCUSNEVER = 0x8000,
+};
+
+// Its messages.
+enum : UINT {
+  TCM_FIRST = 0x1300, TCM_GETIMAGELIST = TCM_FIRST + 2, TCM_SETIMAGELIST = TCM_FIRST + 3,
+  TCM_GETITEMCOUNT = TCM_FIRST + 4, TCM_DELETEITEM = TCM_FIRST + 8, TCM_DELETEALLITEMS = TCM_FIRST + 9,
+  TCM_GETITEMRECT = TCM_FIRST + 10, TCM_GETCURSEL = TCM_FIRST + 11, TCM_SETCURSEL = TCM_FIRST + 12,
+  TCM_HITTEST = TCM_FIRST + 13, TCM_ADJUSTRECT = TCM_FIRST + 40, TCM_SETITEMSIZE = TCM_FIRST + 41,
+  TCM_SETPADDING = TCM_FIRST + 43, TCM_GETROWCOUNT = TCM_FIRST + 44, TCM_GETCURFOCUS = TCM_FIRST + 47,
+  TCM_SETCURFOCUS = TCM_FIRST + 48, TCM_DESELECTALL = TCM_FIRST + 50, TCM_HIGHLIGHTITEM = TCM_FIRST + 51,
+  TCM_GETITEMW = TCM_FIRST + 60, TCM_SETITEMW = TCM_FIRST + 61, TCM_INSERTITEMW = TCM_FIRST + 62,
+  TCM_GETITEM = TCM_GETITEMW, TCM_SETITEM = TCM_SETITEMW, TCM_INSERTITEM = TCM_INSERTITEMW,
+};
+enum : UINT { TCIF_TEXT = 0x1, TCIF_IMAGE = 0x2, TCIF_RTLREADING = 0x4, TCIF_PARAM = 0x8, TCIF_STATE = 0x10 };
+enum : uint32_t { TCIS_BUTTONPRESSED = 0x1, TCIS_HIGHLIGHTED = 0x2 };
+// One item (TCM_GETITEM fills the text into pszText, at most cchTextMax
+// units with the terminating zero).
+struct TCITEMW {
+  UINT mask = 0;
+  uint32_t dwState = 0;
+  uint32_t dwStateMask = 0;
+  char16_t* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = -1;
+  LPARAM lParam = 0;
+};
+enum : UINT { TCHT_NOWHERE = 0x1, TCHT_ONITEMICON = 0x2, TCHT_ONITEMLABEL = 0x4, TCHT_ONITEM = 0x6 };
+struct TCHITTESTINFO {
+  TPoint pt;
+  UINT flags = 0;
+};
+// Notification codes (TCN_FIRST is -550).
+enum : UINT {
+  TCN_KEYDOWN = static_cast<UINT>(-550), TCN_SELCHANGE = static_cast<UINT>(-551),
+  TCN_SELCHANGING = static_cast<UINT>(-552),
+};
+// The tab window's font for its layout: WM_SETFONT with wParam pointing at
+// a TFont (copied); the default font otherwise.
+
+// The size of the arrows an overflowing single row shows.
+inline constexpr int kTabArrowsWidth = 34, kTabArrowsHeight = 17;

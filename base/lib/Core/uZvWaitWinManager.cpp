@@ -1,5 +1,6 @@
 #include "uZvWaitWinManager.h"
 
+#include <atomic>
 #include <memory>
 
 #include "iZRLSystem.h"
@@ -23,7 +24,7 @@ void TZvWaitWinManager::Start(const UnicodeString& ACaption, const UnicodeString
     Show();
   else {
     fHideDue = 0;
-    fShowDue = ZRLSystem::GetTickCount64() + ATimeout;
+    fShowDue = Now() + ATimeout;
   }
 }
 
@@ -41,7 +42,7 @@ void TZvWaitWinManager::Stop(uint32_t ATimeout) {
     Hide();
   } else {
     fShowDue = 0;
-    fHideDue = ZRLSystem::GetTickCount64() + ATimeout;
+    fHideDue = Now() + ATimeout;
   }
 }
 
@@ -78,13 +79,35 @@ void TZvWaitWinManager::SetMax(int32_t AMax) {
   if (item.Position > AMax) item.Position = AMax;
 }
 
+namespace {
+std::atomic<TZvWaitWinManager::TTickSource> gTickSource{nullptr};
+}  // namespace
+
+void TZvWaitWinManager::SetTickSource(TTickSource ASource) { gTickSource.store(ASource); }
+
+uint64_t TZvWaitWinManager::Now() {
+  TTickSource source = gTickSource.load();
+  return source ? source() : ZRLSystem::GetTickCount64();
+}
+
 bool TZvWaitWinManager::StepIt() {
   if (fItems.empty()) return false;
   TZvWaitItem& item = fItems.back();
-  if (item.Max < 0 || item.Position >= item.Max) return false;
-  ++item.Position;
+  if (item.Max < 0) return false;
+  bool stepped = item.Position < item.Max;
+  if (stepped) ++item.Position;
   fUpdatePending = true;
-  return true;
+  StepRefresh(Now());
+  return stepped;
+}
+
+// The debounced refresh: a loop that steps quickly refreshes about once a
+// second; the last steps show at the next tick after the interval.
+void TZvWaitWinManager::StepRefresh(uint64_t ANowMs) {
+  if (!fUpdatePending || ANowMs < fLastStepRefresh + kStepRefreshMs) return;
+  fUpdatePending = false;
+  fLastStepRefresh = ANowMs;
+  if (fShown && fBoard && Top()) fBoard->UpdateBoard(*Top());
 }
 
 void TZvWaitWinManager::Reset() {
@@ -94,13 +117,10 @@ void TZvWaitWinManager::Reset() {
 void TZvWaitWinManager::Tick(uint64_t ANowMs) {
   if (fShowDue && ANowMs >= fShowDue) Show();
   if (fHideDue && ANowMs >= fHideDue) Hide();
-  if (fUpdatePending) {
-    fUpdatePending = false;
-    if (fShown && fBoard && Top()) fBoard->UpdateBoard(*Top());
-  }
+  StepRefresh(ANowMs);
 }
 
-void TZvWaitWinManager::Tick() { Tick(ZRLSystem::GetTickCount64()); }
+void TZvWaitWinManager::Tick() { Tick(Now()); }
 
 namespace {
 

@@ -31,6 +31,18 @@ struct IZvWaitBoard : public virtual IInterface {
 
 class TZvWaitWinManager {
  public:
+  // Where managers read their milliseconds: the monotonic clock unless a
+  // layer above sets its own (the window layer sets its platform clock, so
+  // its timers and the manager agree); nullptr goes back to the default.
+  using TTickSource = uint64_t (*)();
+  static void SetTickSource(TTickSource ASource);
+  static uint64_t Now();
+  // A refresh of the board by StepIt comes at most once per this many
+  // milliseconds (counted from the manager's creation or its last one).
+  static constexpr uint64_t kStepRefreshMs = 1000;
+
+  TZvWaitWinManager() : fLastStepRefresh(Now()) {}
+
   // Pushes an item; shows at once when ATimeout is 0 or the window is shown
   // already, else after ATimeout milliseconds.
   void Start(const UnicodeString& ACaption, const UnicodeString& AText, int32_t AMax, uint32_t ATimeout);
@@ -49,7 +61,9 @@ class TZvWaitWinManager {
   // Lowers the position to the new maximum when it is larger.
   void SetMax(int32_t AMax);
   // One step while below the maximum (none for a negative maximum); false
-  // with no item or when it did not advance.
+  // with no item or when it did not advance. Either way the board is
+  // refreshed when kStepRefreshMs passed since the last such refresh, else
+  // by the first Tick after that.
   bool StepIt();
   void Reset();
   // Runs what is due: a delayed show or hide, a pending board update.
@@ -73,7 +87,9 @@ class TZvWaitWinManager {
   std::vector<TZvWaitItem> fItems;
   bool fShown = false;
   bool fUpdatePending = false;
+  void StepRefresh(uint64_t ANowMs);
   uint64_t fShowDue = 0, fHideDue = 0;
+  uint64_t fLastStepRefresh = 0;
   IRef<IZvWaitBoard> fBoard;
 };
 

@@ -1,0 +1,101 @@
+#include "ControlGallery.h"
+
+#include <algorithm>
+
+#include "ComCtrls.h"
+#include "StdCtrls.h"
+#include "uVclPageControl.h"
+
+namespace {
+
+template <class T>
+T* Captioned(TComponent* AOwner, const char16_t* ACaption) {
+  auto* c = new T(AOwner);
+  c->SetCaption(ACaption);
+  return c;
+}
+
+TControl* MakeProgressBar(TComponent* AOwner) {
+  auto* c = new TProgressBar(AOwner);
+  c->SetPosition(60);
+  return c;
+}
+
+TControl* MakeTabControl(TComponent* AOwner) {
+  auto* c = new TTabControl(AOwner);
+  for (auto* t : {u"First", u"Second", u"Third"}) c->Tabs().Add(t);
+  return c;
+}
+
+// Sheets join their control once it has a parent: they are made with it
+// and joined when the control's window is made (the gallery parents it).
+class TGalleryPageControl : public TPageControl {
+ public:
+  explicit TGalleryPageControl(TComponent* AOwner) : TPageControl(AOwner) {
+    for (auto* t : {u"General", u"Hidden", u"Details"}) {
+      auto* s = new TTabSheet(AOwner);
+      s->SetCaption(t);
+      fSheets.push_back(s);
+    }
+  }
+  void SetParent(TWinControl* AParent) override {
+    TPageControl::SetParent(AParent);
+    if (!AParent) return;
+    for (TTabSheet* s : fSheets) s->SetPageControl(this);
+    fSheets[1]->SetTabVisible(false);
+    fSheets.clear();
+  }
+
+ private:
+  std::vector<TTabSheet*> fSheets;
+};
+
+class TGalleryFrameworkPages : public TZVclPageControl {
+ public:
+  explicit TGalleryFrameworkPages(TComponent* AOwner) : TZVclPageControl(AOwner) {
+    for (auto* t : {u"Settings", u"Accounts"}) {
+      auto* s = new TZvclTabSheet(AOwner);
+      s->SetCaption(t);
+      fSheets.push_back(s);
+    }
+  }
+  void SetParent(TWinControl* AParent) override {
+    TZVclPageControl::SetParent(AParent);
+    if (!AParent) return;
+    for (TZvclTabSheet* s : fSheets) s->SetPageControl(this);
+    fSheets.clear();
+  }
+
+ private:
+  std::vector<TZvclTabSheet*> fSheets;
+};
+
+}  // namespace
+
+const std::vector<TZvGalleryEntry>& ZvControlGallery() {
+  static const std::vector<TZvGalleryEntry> kGallery = {
+      {"TLabel", [](TComponent* o) -> TControl* { return Captioned<TLabel>(o, u"&Label text"); }},
+      {"TCheckBox", [](TComponent* o) -> TControl* { return Captioned<TCheckBox>(o, u"&Check box"); }},
+      {"TProgressBar", MakeProgressBar},
+      {"TTabControl", MakeTabControl},
+      {"TPageControl", [](TComponent* o) -> TControl* { return new TGalleryPageControl(o); }},
+      {"TZVclPageControl", [](TComponent* o) -> TControl* { return new TGalleryFrameworkPages(o); }},
+  };
+  return kGallery;
+}
+
+std::vector<TControl*> ZvFillGallery(TWinControl* AParent, int ACount, int AColumns) {
+  const auto& gallery = ZvControlGallery();
+  std::vector<TControl*> made;
+  AParent->DisableAlign();
+  for (int i = 0; i < ACount; ++i) {
+    TControl* c = gallery[i % gallery.size()].Make(AParent);
+    int col = i % AColumns, row = i / AColumns;
+    c->SetParent(AParent);
+    c->SetBounds(col * kGalleryCellWidth + 4, row * kGalleryCellHeight + 4, std::min(c->Width(), kGalleryCellWidth - 8),
+                 std::min(c->Height(), kGalleryCellHeight - 8));
+    made.push_back(c);
+  }
+  AParent->EnableAlign();
+  return made;
+}
