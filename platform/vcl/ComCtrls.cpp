@@ -611,7 +611,13 @@ void TToolBar::DropDown(int AIndex) {
   nm.tbButton.fsState = b->NativeState();
   nm.tbButton.fsStyle = b->NativeStyle();
   nm.rcButton = b->BoundsRect();
-  Perform(CN_NOTIFY, Handle(), reinterpret_cast<LPARAM>(&nm));
+  // The parent reflects the notification back as CN_NOTIFY; a tool bar
+  // without a parent of ours takes it as reflected at once.
+  HWND parent = GetParent(Handle());
+  if (parent && FindControl(parent))
+    SendMessageW(parent, WM_NOTIFY, Handle(), reinterpret_cast<LPARAM>(&nm));
+  else
+    Perform(CN_NOTIFY, Handle(), reinterpret_cast<LPARAM>(&nm));
 }
 
 void TToolBar::Dispatch(TMessage& M) {

@@ -249,7 +249,8 @@ class TToolBar : public TWinControl {
   void ArrangeButtons();
   // The arrow part of a drop-down button (empty for others).
   TRect DropDownRect(int AIndex) const;
-  // Sends TBN_DROPDOWN for the button as the reflected CN_NOTIFY.
+  // Sends TBN_DROPDOWN for the button (WM_NOTIFY to the parent, which
+  // reflects it to the tool bar as CN_NOTIFY).
   void DropDown(int AIndex);
   // The drop-down width of a button with an arrow part.
   static constexpr int kDropDownWidth = 15;
