@@ -424,6 +424,10 @@ void TToolButton::Paint() {
     if (drop) {
       TRect a = arrowRect;
       if (hot || pressed) DrawEdge(c, a, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      // The arrow: a small triangle pointing down, in the text colour.
+      c->SetPenColor(text);
+      int x = arrowRect.Left + arrowRect.Width() / 2, y = fHeight / 2 - 1;
+      for (int n = 0; n < 3; ++n) c->Polyline({TPoint{x - 2 + n, y + n}, TPoint{x + 3 - n, y + n}});
     }
   }
   TImageList* images = t->Images();
