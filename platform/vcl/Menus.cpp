@@ -753,6 +753,9 @@ LRESULT TZvPopupWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         case VK_ESCAPE:
           menu->CloseFrom(fLevel);
           return 0;
+        case VK_MENU:  // Alt leaves the menu
+          menu->CloseFrom(0);
+          return 0;
         case VK_RETURN:
           Activate(fSelected);
           return 0;

@@ -92,6 +92,14 @@ TEST_F(PopupMenuTest, HotKeyEscapeAndDisabledItems) {
   log.clear();
   ZvSimulateKey(VK_ESCAPE);
   EXPECT_EQ(log, "close ");
+  menu->Popup(300, 200);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateKey(VK_RIGHT);
+  ASSERT_EQ(menu->Windows().size(), 2u);
+  log.clear();
+  ZvSimulateKey(VK_MENU);
+  EXPECT_EQ(log, "close ");
   save->SetEnabled(false);
   menu->Popup(300, 200);
   log.clear();
