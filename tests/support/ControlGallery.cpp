@@ -70,6 +70,29 @@ class TGalleryFrameworkPages : public TZVclPageControl {
   std::vector<TZvclTabSheet*> fSheets;
 };
 
+// Bars are aligned by default; in the gallery they sit in their cells.
+TControl* MakeToolBar(TComponent* AOwner) {
+  auto* c = new TToolBar(AOwner);
+  c->SetAlign(alNone);
+  c->SetShowCaptions(true);
+  for (auto s : {tbsButton, tbsSeparator, tbsCheck, tbsDropDown}) {
+    auto* b = new TToolButton(AOwner);
+    b->SetStyle(s);
+    b->SetCaption(s == tbsDropDown ? u"More" : u"Tool");
+    b->SetDown(s == tbsCheck);
+    b->SetLeft(1000);
+    b->SetParent(c);
+  }
+  return c;
+}
+
+TControl* MakeStatusBar(TComponent* AOwner) {
+  auto* c = new TStatusBar(AOwner);
+  c->SetAlign(alNone);
+  for (auto t : {u"Ready", u"Line 1"}) c->Panels().Add()->SetText(t);
+  return c;
+}
+
 }  // namespace
 
 const std::vector<TZvGalleryEntry>& ZvControlGallery() {
@@ -80,6 +103,8 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery() {
       {"TTabControl", MakeTabControl},
       {"TPageControl", [](TComponent* o) -> TControl* { return new TGalleryPageControl(o); }},
       {"TZVclPageControl", [](TComponent* o) -> TControl* { return new TGalleryFrameworkPages(o); }},
+      {"TToolBar", MakeToolBar},
+      {"TStatusBar", MakeStatusBar},
   };
   return kGallery;
 }
