@@ -69,9 +69,7 @@ void TGroupButton::ButtonClick() {
 }
 
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
-    : TCustomControl(AOwner), fItems(std::make_unique<TStringList>()) {
-  fWidth = 185;
-  fHeight = 105;
+    : TCustomGroupBox(AOwner), fItems(std::make_unique<TStringList>()) {
   fParentColor = true;
   fItems->OnChange = [this](TObject*) {
     if (fItemIndex >= fItems->Count()) fItemIndex = fItems->Count() - 1;
@@ -141,7 +139,7 @@ void TCustomRadioGroup::ArrangeButtons() {
   if (fButtons.empty()) return;
   int count = ButtonCount();
   int perColumn = (count + fColumns - 1) / fColumns;
-  int textHeight = ZvFixedTextHeight(fFont);
+  int textHeight = ZvTextMetrics().TextHeight(fFont);
   int width = (fWidth - 10) / fColumns;
   int space = fHeight - textHeight - 5;
   int height = std::max(space / perColumn, 0);
@@ -155,7 +153,7 @@ void TCustomRadioGroup::ArrangeButtons() {
 
 void TCustomRadioGroup::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   bool resized = AWidth != fWidth || AHeight != fHeight;
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  TCustomGroupBox::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (resized) ArrangeButtons();
 }
 
@@ -165,35 +163,13 @@ void TCustomRadioGroup::Dispatch(TMessage& Message) {
       for (TGroupButton* b : fButtons) b->SetEnabled(fEnabled);
       break;
     case CM_FONTCHANGED:
-      TCustomControl::Dispatch(Message);
+      TCustomGroupBox::Dispatch(Message);
       ArrangeButtons();
       return;
   }
-  TCustomControl::Dispatch(Message);
+  TCustomGroupBox::Dispatch(Message);
 }
 
-void TCustomRadioGroup::Paint() {
-  TZvCanvas* c = Canvas();
-  if (!c) return;
-  int textHeight = ZvFixedTextHeight(fFont);
-  TRect frame = Rect(0, textHeight / 2 - 1, fWidth, fHeight);
-  TCustomStyleServices* style = StyleServices();
-  c->SetBrushColor(ColorToRGB(fColor));
-  c->FillRect(Rect(0, 0, fWidth, fHeight));
-  if (!style->Enabled()) {
-    DrawEdge(c, frame, EDGE_ETCHED, BF_RECT);
-    c->SetTextColor(ColorToRGB(fEnabled ? fFont.Color : clGrayText));
-  } else {
-    style->DrawElement(c, style->GetElementDetails(fEnabled ? tbGroupBoxNormal : tbGroupBoxDisabled), frame);
-    c->SetTextColor(style->GetStyleFontColor(fEnabled ? sfButtonTextNormal : sfButtonTextDisabled));
-  }
-  if (fText.empty()) return;
-  int textWidth = ZvFixedTextWidth(fFont, fText);
-  int left = UseRightToLeftAlignment() ? fWidth - 8 - textWidth : 8;
-  TRect caption = Rect(left, 0, left + textWidth, textHeight);
-  c->FillRect(caption);
-  c->DrawText(fText, caption, DT_SINGLELINE);
-}
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 namespace {

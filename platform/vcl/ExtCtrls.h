@@ -44,8 +44,8 @@ class TGroupButton : public TRadioButton {
   TCustomRadioGroup* fGroup;
 };
 
-// A framed group of radio buttons, one per line of Items, in Columns.
-class TCustomRadioGroup : public TCustomControl {
+// A group box of radio buttons, one per line of Items, in Columns.
+class TCustomRadioGroup : public TCustomGroupBox {
  public:
   explicit TCustomRadioGroup(TComponent* AOwner);
   ~TCustomRadioGroup() override;
@@ -61,7 +61,6 @@ class TCustomRadioGroup : public TCustomControl {
   int ButtonCount() const { return static_cast<int>(fButtons.size()); }
   TGroupButton* Buttons(int AIndex) const { return fButtons.at(AIndex); }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-  void Paint() override;
   void Dispatch(TMessage& Message) override;
   // Whether the user may change the selection now.
   virtual bool CanModify() { return true; }

@@ -2193,6 +2193,78 @@ void TCustomListBox::CreateWnd() {
   TCustomControl::CreateWnd();
   if (fControlState.Contains(csRecreating) && fMultiSelect)
     for (auto& item : fList) item.Selected = false;
+  std::fill(std::begin(fBarState), std::end(fBarState), -1);
+  UpdateScrollBar();
+}
+
+TRect TCustomListBox::ClientRect() {
+  TRect r;
+  if (fHandle && GetClientRect(fHandle, r)) return r;
+  return TCustomControl::ClientRect();
+}
+
+int TCustomListBox::VisibleRows() {
+  int height = ClientHeight();
+  if (fStyle != lbOwnerDrawVariable) return std::max(height / std::max(NativeItemHeight(), 1), 1);
+  int rows = 0;
+  for (int i = fTopIndex, y = 0; i < Count() && (y += fList[i].Height) <= height; ++i) ++rows;
+  return std::max(rows, 1);
+}
+
+int TCustomListBox::VisibleColumns() { return std::max(ClientWidth() / std::max(ColumnWidth(), 1), 1); }
+
+void TCustomListBox::UpdateScrollBar() {
+  if (!fHandle || fUpdatingBar) return;
+  int rows = RowsPerColumn();
+  int state[4];
+  if (fColumns > 0)
+    state[0] = SB_HORZ, state[1] = std::max((Count() + rows - 1) / rows - 1, 0), state[2] = VisibleColumns(),
+    state[3] = fTopIndex / rows;
+  else
+    state[0] = SB_VERT, state[1] = std::max(Count() - 1, 0), state[2] = VisibleRows(), state[3] = fTopIndex;
+  if (std::equal(std::begin(state), std::end(state), std::begin(fBarState))) return;
+  fUpdatingBar = true;
+  try {
+    // The other bar goes when the columns come or go.
+    if (fBarState[0] >= 0 && fBarState[0] != state[0]) ShowScrollBar(fHandle, fBarState[0], false);
+    std::copy(std::begin(state), std::end(state), std::begin(fBarState));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0, si.nMax = state[1], si.nPage = static_cast<UINT>(state[2]), si.nPos = state[3];
+    SetScrollInfo(fHandle, state[0], si, true);
+  } catch (...) {
+    fUpdatingBar = false;
+    throw;
+  }
+  fUpdatingBar = false;
+}
+
+void TCustomListBox::Scroll(UINT ACode) {
+  bool columns = fColumns > 0;
+  int unit = columns ? RowsPerColumn() : 1;
+  int units = columns ? (Count() + unit - 1) / unit : Count();
+  int page = columns ? VisibleColumns() : VisibleRows();
+  int pos = fTopIndex / unit, last = std::max(units - page, 0);
+  switch (ACode) {
+    case SB_LINEUP: --pos; break;
+    case SB_LINEDOWN: ++pos; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = last; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO si;
+      si.fMask = SIF_TRACKPOS;
+      if (GetScrollInfo(fHandle, columns ? SB_HORZ : SB_VERT, si)) pos = si.nTrackPos;
+      break;
+    }
+    default: return;
+  }
+  int top = std::clamp(pos, 0, last) * unit;
+  if (top == fTopIndex) return;
+  fTopIndex = top;
+  Invalidate();
 }
 
 LRESULT TCustomListBox::NotifyParent(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
@@ -2240,7 +2312,7 @@ void TCustomListBox::SetItemHeight(int AValue) {
 
 int TCustomListBox::NativeItemHeight() const {
   if (fNativeItemHeight > 0) return fNativeItemHeight;
-  return fStyle == lbStandard ? ZvFixedTextHeight(fFont) : fItemHeight;
+  return fStyle == lbStandard ? ZvTextMetrics().TextHeight(fFont) : fItemHeight;
 }
 
 int TCustomListBox::RowsPerColumn() {
@@ -2536,6 +2608,11 @@ void TCustomListBox::TypeAhead(char16_t AChar) {
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
+  DispatchList(Message);
+  UpdateScrollBar();
+}
+
+void TCustomListBox::DispatchList(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case WM_LBUTTONDOWN:
@@ -2796,6 +2873,15 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
       NotifySelChange();
       return;
     }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      // The window's own bar (lParam 0): vertical over items, horizontal
+      // over columns.
+      if (Message.LParam == 0 && (Message.Msg == WM_HSCROLL) == (fColumns > 0)) {
+        Scroll(static_cast<UINT>(Message.WParam & 0xFFFF));
+        return;
+      }
+      break;
     case WM_CHAR:
       if (fAutoComplete && (Message.WParam >= u' ' || Message.WParam == VK_BACK)) {
         TypeAhead(static_cast<char16_t>(Message.WParam));

@@ -648,6 +648,8 @@ class TCustomListBox : public TCustomControl {
   // The native part scrolls three rows a notch (a column with Columns)
   // when OnMouseWheel leaves the wheel.
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  // The window's client area: less a shown scroll bar.
+  TRect ClientRect() override;
   // Draws an owner-drawn item (OnDrawItem, else the text) on Canvas().
   virtual void DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState);
   virtual void MeasureItem(int AIndex, int& AHeight);
@@ -668,6 +670,16 @@ class TCustomListBox : public TCustomControl {
   int NativeItemHeight() const;
   int RowsPerColumn();
   int FirstVisible();
+  // Items shown whole from the top item (at least 1), columns shown whole
+  // with Columns.
+  int VisibleRows();
+  int VisibleColumns();
+  // The window's scroll bar (vertical over items, horizontal over columns
+  // with Columns) follows the items, the top item and the page; hidden
+  // when everything shows.
+  void UpdateScrollBar();
+  void Scroll(UINT ACode);
+  void DispatchList(TMessage& Message);
   int ColumnWidth();
   bool NativeItemRect(int AIndex, TRect& ARect);
   void MoveCaret(int AIndex, WPARAM AKeys);
@@ -686,6 +698,9 @@ class TCustomListBox : public TCustomControl {
   bool fMultiSelect = false, fExtendedSelect = true, fSorted = false, fAutoComplete = true;
   UnicodeString fFilter;
   uint64_t fLastKeyTime = 0;
+  // What the scroll bar was last given (bar, max, page, position).
+  int fBarState[4] = {-1, -1, -1, -1};
+  bool fUpdatingBar = false;
 };
 
 class TListBox : public TCustomListBox {

@@ -173,6 +173,51 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
   EXPECT_EQ(SelectedItems(), "345");
 }
 
+// The window's bar follows items, top item and page, shows only when
+// something is hidden, and its requests move the top item.
+TEST_F(ListBoxTest, ScrollBarFollowsTheItems) {
+  ShowForm();
+  auto bar = [&] {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(box->Handle(), SB_VERT, si);
+    bool shown = (GetWindowLongPtrW(box->Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+    return std::to_string(si.nMax) + "/" + std::to_string(si.nPage) + "@" + std::to_string(si.nPos) +
+           (shown ? " shown" : " hidden");
+  };
+  Fill(3);
+  EXPECT_EQ(bar(), "2/3@0 hidden") << "the page is at most the range";
+  EXPECT_EQ(box->ClientWidth(), 121);
+  Fill(17);
+  EXPECT_EQ(bar(), "19/7@0 shown");
+  EXPECT_EQ(box->ClientWidth(), 121 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(box->ItemRect(0).Right, box->ClientWidth()) << "rows stop at the bar";
+  struct Case {
+    WPARAM Request;
+    int Top;
+  } cases[] = {{SB_LINEDOWN, 1}, {SB_PAGEDOWN, 8}, {SB_BOTTOM, 13}, {SB_PAGEDOWN, 13}, {SB_LINEUP, 12}, {SB_TOP, 0}};
+  for (auto& c : cases) {
+    SendMessageW(box->Handle(), WM_VSCROLL, c.Request, 0);
+    EXPECT_EQ(box->TopIndex(), c.Top) << c.Request;
+  }
+  box->SetItemIndex(19);
+  EXPECT_EQ(bar(), "19/7@13 shown") << "moving the caret into view moves the bar";
+  // A press on the bar's lower arrow scrolls a row.
+  box->SetTopIndex(0);
+  TPoint arrow = box->ClientToScreen(TPoint{box->Width() - 5, box->Height() - 5});
+  ZvSimulateClick(arrow.X, arrow.Y);
+  EXPECT_EQ(box->TopIndex(), 1);
+  // Columns scroll sideways, a column a line.
+  box->SetColumns(2);
+  EXPECT_EQ(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_HSCROLL);
+  int rows = (97 - GetSystemMetrics(SM_CYHSCROLL)) / 13;
+  SendMessageW(box->Handle(), WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(box->TopIndex(), rows);
+  box->SetColumns(0);
+  box->Items()->Clear();
+  EXPECT_EQ(bar(), "0/1@0 hidden");
+}
+
 TEST_F(ListBoxTest, WheelScrollsThreeRowsANotch) {
   Fill(20);
   ShowForm();
