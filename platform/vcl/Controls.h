@@ -429,6 +429,9 @@ inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent 
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// The direction of a scroll bar.
+enum TScrollBarKind { sbHorizontal, sbVertical };
+
 // A parent's reflection of a scroll-bar control's WM_HSCROLL/WM_VSCROLL
 // (lParam its window) to the control as CN_HSCROLL/CN_VSCROLL; true when
 // reflected.

@@ -1684,6 +1684,23 @@ LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONUP:
     case WM_CANCELMODE: EndTrack(hWnd); return 0;
     case WM_ENABLE: InvalidateRect(hWnd, nullptr, true); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+      UINT code;
+      switch (wParam) {
+        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
+        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        default: return 0;
+      }
+      if (!IsWindowEnabled(hWnd)) return 0;
+      NotifyScroll(hWnd, SB_CTL, code, 0);
+      NotifyScroll(hWnd, SB_CTL, SB_ENDSCROLL, 0);
+      return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hWnd, ps);
