@@ -288,7 +288,7 @@ void TScrollBar::Scroll(TScrollCode AScrollCode, int& AScrollPos) {
   if (OnScroll) OnScroll(this, AScrollCode, AScrollPos);
 }
 
-void TScrollBar::DoScroll(UINT ACode) {
+void TScrollBar::DoScroll(UINT ACode, int AWordPos) {
   int pos = fPosition;
   TScrollCode code = scEndScroll;
   switch (ACode) {
@@ -300,9 +300,10 @@ void TScrollBar::DoScroll(UINT ACode) {
     case SB_THUMBTRACK: {
       // The full track position (the message's word holds 16 bits only).
       code = ACode == SB_THUMBTRACK ? scTrack : scPosition;
+      pos = AWordPos;
       SCROLLINFO si;
-      si.fMask = SIF_TRACKPOS;
-      if (HandleAllocated() && GetScrollInfo(fHandle, SB_CTL, si)) pos = si.nTrackPos;
+      si.fMask = SIF_TRACKPOS | SIF_POS;
+      if (HandleAllocated() && GetScrollInfo(fHandle, SB_CTL, si) && si.nTrackPos != si.nPos) pos = si.nTrackPos;
       break;
     }
     case SB_TOP: code = scTop, pos = fMin; break;
@@ -319,7 +320,7 @@ void TScrollBar::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CN_HSCROLL:
     case CN_VSCROLL:
-      DoScroll(Message.WParamLo());
+      DoScroll(Message.WParamLo(), Message.WParamHi());
       Message.Result = 0;
       return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
@@ -431,6 +432,10 @@ void TCustomGroupBox::AdjustClientRect(TRect& ARect) {
 void TCustomGroupBox::Paint() {
   TZvCanvas* c = Canvas();
   if (!c) return;
+  if (auto* hook = dynamic_cast<TGroupBoxStyleHook*>(TStyleEngine::FindHook(this))) {
+    hook->PaintControl(c);
+    return;
+  }
   TCustomStyleServices* style = StyleServices();
   int th = ZvTextMetrics().TextHeight(fFont);
   UnicodeString shown = StripAccel(fText);

@@ -153,7 +153,7 @@ class TScrollBar : public TWinControl {
 
  private:
   void SendToWindow();
-  void DoScroll(UINT ACode);
+  void DoScroll(UINT ACode, int AWordPos);
   TScrollBarKind fKind = sbHorizontal;
   int fMin = 0, fMax = 100, fPosition = 0, fPageSize = 0, fSmallChange = 1, fLargeChange = 1;
 };
