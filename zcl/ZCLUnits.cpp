@@ -8,6 +8,7 @@
 // Tab and page control bases.
 
 // Scrolling style hook.
+#include "uZCLScrollingStyleHook.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -19,6 +20,7 @@ static const TUnitEntry kUnits[] = {
     // Tab and page control bases.
 
     // Scrolling style hook.
+    {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1181,7 +1181,8 @@ struct TBarRec {
   UINT Page = 0;
   int Pos = 0, TrackPos = 0;
   bool Tracking = false;
-  UINT Disabled = 0;  // ESB_ flags
+  UINT Disabled = 0;          // ESB_ flags
+  bool AutoDisabled = false;  // disabled for want of a range: enabled again by one
 };
 
 // The mouse on a bar: the part pressed (1 the first arrow, 2 the page
@@ -1501,8 +1502,8 @@ int SetScrollInfo(HWND hWnd, int ABar, const SCROLLINFO& AInfo, bool ARedraw) {
     ClampLocked(b);
     needed = Scrollable(b);
     if ((AInfo.fMask & (SIF_RANGE | SIF_PAGE)) && IsWindowBar(ABar)) {
-      if (needed && b.Disabled == ESB_DISABLE_BOTH && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = 0;
-      if (!needed && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = ESB_DISABLE_BOTH;
+      if (needed && b.AutoDisabled) b.Disabled = 0, b.AutoDisabled = false;
+      if (!needed && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = ESB_DISABLE_BOTH, b.AutoDisabled = true;
     }
     pos = b.Pos;
   }
@@ -1574,6 +1575,7 @@ bool EnableScrollBar(HWND hWnd, UINT ABar, UINT AArrows) {
     TBarRec& b = ScrollRecLocked(hWnd).Bars[bar];
     changed = changed || b.Disabled != (AArrows & ESB_DISABLE_BOTH);
     b.Disabled = AArrows & ESB_DISABLE_BOTH;
+    b.AutoDisabled = false;
   }
   for (int bar : bars) RedrawBar(hWnd, bar);
   return changed;
