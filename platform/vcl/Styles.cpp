@@ -230,6 +230,9 @@ void TScrollingStyleHook::WndProc(TMessage& Message) {
     case WM_HSCROLL: WMHScroll(Message); return;
     case WM_VSCROLL: WMVScroll(Message); return;
     case CM_CHILDKEY: CMChildKey(Message); return;
+    case CM_MOUSELEAVE:
+      if (fPressBar < 0) UpdateHot(TPoint{-1, -1});
+      break;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
       if (fPressBar >= 0 && GetCapture() != Handle()) EndPress();
@@ -320,7 +323,10 @@ void TScrollingStyleHook::WMNCMouseMove(TMessage& Message) {
 }
 
 void TScrollingStyleHook::WMMouseMove(TMessage& Message) {
-  if (fPressBar < 0) return;
+  if (fPressBar < 0) {
+    UpdateHot(WindowPoint(Message, false));  // over the client: nothing of the bars is hot
+    return;
+  }
   if (fPressPart == 3) Drag(WindowPoint(Message, false));
   SetHandled(true);
 }

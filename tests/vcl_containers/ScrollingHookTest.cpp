@@ -60,6 +60,15 @@ TEST_F(ScrollingHookTest, HookPaintsTheBarsFromItsStates) {
   EXPECT_EQ(DrawLines("DrawElement Test ScrollBar").size(), 4u);
   EXPECT_EQ(DrawLines("ScrollBar 2 5 83,17,100,").size(), 1u);  // the vertical thumb, normal
   EXPECT_TRUE(DrawLines("DrawFrameControl").empty());
+  // The mouse over the up arrow makes it hot; over the client no longer.
+  ZvSimulateMouseMove(90, 5);
+  ZvClearStyleDrawLog();
+  RedrawWindow(Box->Handle(), nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_EQ(DrawLines("ScrollBar 1 2 83,0,100,17").size(), 1u);
+  ZvSimulateMouseMove(30, 30);
+  ZvClearStyleDrawLog();
+  RedrawWindow(Box->Handle(), nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_EQ(DrawLines("ScrollBar 1 1 83,0,100,17").size(), 1u);
 }
 
 // CS4, CS5
