@@ -602,8 +602,10 @@ bool GetClientRect(HWND hWnd, TRect& ARect) {
   if (!w) return false;
   ARect = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
   // The window bars lie in the non-client area.
-  if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
-  if (w->Style & WS_HSCROLL) ARect.Bottom = std::max(ARect.Bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
+  if ((w->Style & (WS_VSCROLL | WS_HSCROLL)) && ZvWindowBarsManaged(hWnd)) {
+    if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
+    if (w->Style & WS_HSCROLL) ARect.Bottom = std::max(ARect.Bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
+  }
   return true;
 }
 
@@ -840,7 +842,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
     case WM_NCPAINT:
-    case WM_CANCELMODE: {
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED: {
       LRESULT r = 0;
       if (ZvDefScrollBarProc(hWnd, Msg, wParam, lParam, r)) return r;
       return Msg == WM_NCHITTEST ? HTCLIENT : 0;
@@ -1217,6 +1220,11 @@ void PurgeScrollRecs() {
   for (HWND h : gone) gScroll.erase(h);
 }
 
+void TouchScrollRec(HWND h) {
+  std::lock_guard<std::mutex> g(gScrollLock);
+  ScrollRecLocked(h);
+}
+
 TBarRec BarOf(HWND h, int ABar) {
   std::lock_guard<std::mutex> g(gScrollLock);
   auto it = gScroll.find(h);
@@ -1251,6 +1259,7 @@ void RedrawBar(HWND h, int ABar) {
 // Shows or hides a window bar by its style bit; the client area changes,
 // so the window hears WM_SIZE.
 void SetWindowBarShown(HWND h, int ABar, bool AShow) {
+  TouchScrollRec(h);
   uint32_t style = StyleOf(h);
   uint32_t bits = ABar == SB_VERT ? WS_VSCROLL : ABar == SB_HORZ ? WS_HSCROLL : WS_HSCROLL | WS_VSCROLL;
   uint32_t next = AShow ? style | bits : style & ~bits;
@@ -1424,6 +1433,11 @@ void OnWindowCanvas(HWND h, F APaint) {
 
 }  // namespace
 
+bool ZvWindowBarsManaged(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gScrollLock);
+  return gScroll.count(hWnd) != 0;
+}
+
 int GetSystemMetrics(int AIndex) {
   switch (AIndex) {
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CYVSCROLL: case SM_CXHSCROLL:
@@ -1439,6 +1453,7 @@ TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
   int W = wr.Width(), H = wr.Height();
   uint32_t style = StyleOf(hWnd);
   bool vs = style & WS_VSCROLL, hs = style & WS_HSCROLL;
+  if (IsWindowBar(ABar) && !ZvWindowBarsManaged(hWnd)) return P;
   if (ABar == SB_VERT) {
     if (!vs) return P;
     P.Vertical = true;
@@ -1651,6 +1666,10 @@ bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESU
       return true;
     case WM_CANCELMODE:
       EndTrack(hWnd);
+      return false;
+    case WM_CAPTURECHANGED:
+      // The capture went elsewhere: the press ends.
+      if (static_cast<HWND>(lParam) != hWnd) EndTrack(hWnd);
       return false;
     case WM_NCPAINT:
       if (!(StyleOf(hWnd) & (WS_HSCROLL | WS_VSCROLL))) return false;
