@@ -606,8 +606,10 @@ bool GetClientRect(HWND hWnd, TRect& ARect) {
   if (!w) return false;
   ARect = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
   // The window bars lie in the non-client area.
-  if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
-  if (w->Style & WS_HSCROLL) ARect.Bottom = std::max(ARect.Bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
+  if ((w->Style & (WS_VSCROLL | WS_HSCROLL)) && ZvWindowBarsManaged(hWnd)) {
+    if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
+    if (w->Style & WS_HSCROLL) ARect.Bottom = std::max(ARect.Bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
+  }
   return true;
 }
 
@@ -844,7 +846,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
     case WM_NCPAINT:
-    case WM_CANCELMODE: {
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED: {
       LRESULT r = 0;
       if (ZvDefScrollBarProc(hWnd, Msg, wParam, lParam, r)) return r;
       return Msg == WM_NCHITTEST ? HTCLIENT : 0;
@@ -1185,7 +1188,8 @@ struct TBarRec {
   UINT Page = 0;
   int Pos = 0, TrackPos = 0;
   bool Tracking = false;
-  UINT Disabled = 0;  // ESB_ flags
+  UINT Disabled = 0;          // ESB_ flags
+  bool AutoDisabled = false;  // disabled for want of a range: enabled again by one
 };
 
 // The mouse on a bar: the part pressed (1 the first arrow, 2 the page
@@ -1218,6 +1222,11 @@ void PurgeScrollRecs() {
     if (!IsWindow(h)) gone.push_back(h);
   std::lock_guard<std::mutex> g(gScrollLock);
   for (HWND h : gone) gScroll.erase(h);
+}
+
+void TouchScrollRec(HWND h) {
+  std::lock_guard<std::mutex> g(gScrollLock);
+  ScrollRecLocked(h);
 }
 
 TBarRec BarOf(HWND h, int ABar) {
@@ -1254,6 +1263,7 @@ void RedrawBar(HWND h, int ABar) {
 // Shows or hides a window bar by its style bit; the client area changes,
 // so the window hears WM_SIZE.
 void SetWindowBarShown(HWND h, int ABar, bool AShow) {
+  TouchScrollRec(h);
   uint32_t style = StyleOf(h);
   uint32_t bits = ABar == SB_VERT ? WS_VSCROLL : ABar == SB_HORZ ? WS_HSCROLL : WS_HSCROLL | WS_VSCROLL;
   uint32_t next = AShow ? style | bits : style & ~bits;
@@ -1427,6 +1437,11 @@ void OnWindowCanvas(HWND h, F APaint) {
 
 }  // namespace
 
+bool ZvWindowBarsManaged(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gScrollLock);
+  return gScroll.count(hWnd) != 0;
+}
+
 int GetSystemMetrics(int AIndex) {
   switch (AIndex) {
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CYVSCROLL: case SM_CXHSCROLL:
@@ -1442,6 +1457,7 @@ TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
   int W = wr.Width(), H = wr.Height();
   uint32_t style = StyleOf(hWnd);
   bool vs = style & WS_VSCROLL, hs = style & WS_HSCROLL;
+  if (IsWindowBar(ABar) && !ZvWindowBarsManaged(hWnd)) return P;
   if (ABar == SB_VERT) {
     if (!vs) return P;
     P.Vertical = true;
@@ -1505,8 +1521,8 @@ int SetScrollInfo(HWND hWnd, int ABar, const SCROLLINFO& AInfo, bool ARedraw) {
     ClampLocked(b);
     needed = Scrollable(b);
     if ((AInfo.fMask & (SIF_RANGE | SIF_PAGE)) && IsWindowBar(ABar)) {
-      if (needed && b.Disabled == ESB_DISABLE_BOTH && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = 0;
-      if (!needed && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = ESB_DISABLE_BOTH;
+      if (needed && b.AutoDisabled) b.Disabled = 0, b.AutoDisabled = false;
+      if (!needed && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = ESB_DISABLE_BOTH, b.AutoDisabled = true;
     }
     pos = b.Pos;
   }
@@ -1578,6 +1594,7 @@ bool EnableScrollBar(HWND hWnd, UINT ABar, UINT AArrows) {
     TBarRec& b = ScrollRecLocked(hWnd).Bars[bar];
     changed = changed || b.Disabled != (AArrows & ESB_DISABLE_BOTH);
     b.Disabled = AArrows & ESB_DISABLE_BOTH;
+    b.AutoDisabled = false;
   }
   for (int bar : bars) RedrawBar(hWnd, bar);
   return changed;
@@ -1654,6 +1671,10 @@ bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_CANCELMODE:
       EndTrack(hWnd);
       return false;
+    case WM_CAPTURECHANGED:
+      // The capture went elsewhere: the press ends.
+      if (static_cast<HWND>(lParam) != hWnd) EndTrack(hWnd);
+      return false;
     case WM_NCPAINT:
       if (!(StyleOf(hWnd) & (WS_HSCROLL | WS_VSCROLL))) return false;
       OnWindowCanvas(hWnd, [&](TZvCanvas* c) { ZvPaintWindowScrollBars(hWnd, c); });
@@ -1688,6 +1709,23 @@ LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONUP:
     case WM_CANCELMODE: EndTrack(hWnd); return 0;
     case WM_ENABLE: InvalidateRect(hWnd, nullptr, true); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+      UINT code;
+      switch (wParam) {
+        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
+        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        default: return 0;
+      }
+      if (!IsWindowEnabled(hWnd)) return 0;
+      NotifyScroll(hWnd, SB_CTL, code, 0);
+      NotifyScroll(hWnd, SB_CTL, SB_ENDSCROLL, 0);
+      return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hWnd, ps);
