@@ -218,3 +218,90 @@ TEST_F(PageBaseTest, PageIndexChecksAndMoves) {
   EXPECT_THROW(pages.SetStyle(tsButtons), EInvalidOperation);
   EXPECT_THROW(pages.SetTabHeight(-1), EInvalidOperation);
 }
+
+namespace {
+
+// Logs the two hooks of a user's change.
+class THookLog : public TZVclCustomTabControl {
+ public:
+  THookLog(TComponent* AOwner, TLog* ALog) : TZVclCustomTabControl(AOwner), fLog(ALog) {}
+  void Change() override {
+    fLog->push_back("Change " + std::to_string(TabIndex()));
+    TZVclCustomTabControl::Change();
+  }
+  void RefreshTabs() override { fLog->push_back("RefreshTabs"); }
+
+ private:
+  TLog* fLog;
+};
+
+}  // namespace
+
+TEST_F(PageBaseTest, AcceleratorRunsChangeThenRefreshCodeNeither) {
+  THookLog tabs(Form, &Log);
+  tabs.SetParent(Form);
+  tabs.SetBounds(0, 0, 300, 100);
+  tabs.Tabs().BeginUpdate();
+  for (auto* t : {u"&One", u"&Two"}) tabs.Tabs().Add(t);
+  tabs.Tabs().EndUpdate();
+  Form->Show();
+  EXPECT_EQ(tabs.Perform(CM_DIALOGCHAR, 't'), 1);
+  EXPECT_EQ(Log, (TLog{"Change 1", "RefreshTabs"}));
+  Log.clear();
+  tabs.SetTabIndex(0);
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(tabs.Perform(CM_DIALOGCHAR, 'x'), 0) << "no tab has it";
+  TRect one = tabs.TabRect(0);
+  EXPECT_EQ(tabs.GetHitTestInfoAt(one.Left + 2, one.Top + 2), (THitTests{htOnItem, htOnLabel}));
+  EXPECT_EQ(tabs.GetHitTestInfoAt(250, 60), THitTests{htNowhere});
+  EXPECT_EQ(tabs.GetHitTestInfoAt(-1, 0), THitTests{});
+}
+
+TEST_F(PageBaseTest, LoadingActivatesTheLastInsertedThenTheStoredSheet) {
+  TZVclPageControl* pages = nullptr;
+  {
+    TComponentLoading loading(Form);
+    pages = new TZVclPageControl(Form);
+    pages->SetParent(Form);
+    for (const char* n : {"A", "B", "C"}) (new TLoggingSheet(Form, n, &Log))->SetPageControl(pages);
+    pages->SetActivePage(pages->Pages(1));
+    pages->Pages(1)->SetHighlighted(true);
+    Log.clear();
+  }
+  EXPECT_EQ(Log, (TLog{"deactivated B", "OnShow C", "OnHide B", "deactivated C", "OnShow B", "OnHide C"}));
+  EXPECT_EQ(pages->ActivePage(), pages->Pages(1));
+  pages->HandleNeeded();
+  TCITEMW item;
+  item.mask = TCIF_STATE;
+  item.dwStateMask = TCIS_HIGHLIGHTED;
+  pages->Perform(TCM_GETITEMW, 1, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.dwState, static_cast<uint32_t>(TCIS_HIGHLIGHTED)) << "the highlight reaches the window made later";
+}
+
+TEST_F(PageBaseTest, RefusedFocusKeepsTheActiveSheet) {
+  TZVclPageControl pages(Form);
+  ThreePages(&pages);
+  auto* inner = new TCustomControl(Form);
+  inner->SetParent(pages.Pages(0));
+  inner->SetTabStop(true);
+  Form->SetActiveControl(inner);
+  ASSERT_EQ(Form->ActiveControl(), inner);
+  pages.Pages(0)->SetTabStop(false);
+  pages.Pages(0)->SetEnabled(false);  // the focus cannot move to the sheet
+  Log.clear();
+  pages.SetActivePage(pages.Pages(2));
+  EXPECT_EQ(pages.ActivePage(), pages.Pages(0));
+  EXPECT_EQ(pages.TabIndex(), 0);
+  EXPECT_TRUE(Log.empty()) << "no sheet deactivated";
+}
+
+TEST_F(PageBaseTest, TabHeightIsStoredOnlyWithoutACustomStyle) {
+  TTestStyle custom;
+  TZVclPageControl pages(Form);
+  EXPECT_FALSE(pages.IsTabHeightStored()) << "0 is not stored";
+  pages.SetTabHeight(30);
+  EXPECT_TRUE(pages.IsTabHeightStored());
+  TStyleManager::SetStyle(&custom);
+  EXPECT_FALSE(pages.IsTabHeightStored());
+  TStyleManager::SetStyle(nullptr);
+}
