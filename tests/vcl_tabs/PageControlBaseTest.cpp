@@ -76,6 +76,11 @@ TEST_F(PageBaseTest, HiddenTabsMapTabIndexesToPages) {
   EXPECT_EQ(pages.ActivePage(), pages.Pages(2));
   EXPECT_EQ(pages.Pages(2)->TabIndex(), 1);
   EXPECT_EQ(pages.Pages(1)->TabIndex(), -1);
+  pages.Pages(0)->SetTabVisible(false);
+  EXPECT_EQ(pages.ActivePage(), pages.Pages(2)) << "hiding another sheet's tab keeps the active sheet";
+  EXPECT_EQ(pages.TabIndex(), 0);
+  pages.Pages(0)->SetTabVisible(true);
+  EXPECT_EQ(pages.TabIndex(), 1);
   // Hiding the active last tab selects the new last tab and its sheet.
   pages.Pages(2)->SetTabVisible(false);
   EXPECT_EQ(pages.TabIndex(), 0);

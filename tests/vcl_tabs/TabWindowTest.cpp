@@ -224,3 +224,20 @@ TEST_F(TabsTest, PageControlMapsTabsToPages) {
   sheets[2]->SetCaption(u"C2");
   EXPECT_EQ(pages.Tabs()[0], u"C2");
 }
+
+// Making a child's window first makes its parent's, which makes its
+// children: the child still gets one window, set up once.
+TEST_F(TabsTest, ChildMadeBeforeItsParentGetsOneWindow) {
+  TTabControl tabs(Form);
+  tabs.SetParent(Form);
+  tabs.Tabs().Add(u"One");
+  ZvSetMessageLogging(true);
+  ZvClearMessageLog();
+  HWND h = tabs.Handle();
+  ZvSetMessageLogging(false);
+  auto kids = ZvChildWindows(Form->Handle());
+  EXPECT_EQ(kids, std::vector<HWND>{h});
+  auto log = ZvMessageLog();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.Msg == TCM_INSERTITEM; }), 1);
+  EXPECT_EQ(tabs.Tabs().Count(), 1);
+}
