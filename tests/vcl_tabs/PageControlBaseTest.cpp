@@ -310,3 +310,17 @@ TEST_F(PageBaseTest, TabHeightIsStoredOnlyWithoutACustomStyle) {
   EXPECT_FALSE(pages.IsTabHeightStored());
   TStyleManager::SetStyle(nullptr);
 }
+
+TEST_F(PageBaseTest, RemovingTheActiveSheetActivatesTheNextAndEventFailuresStayInside) {
+  TZVclPageControl pages(Form);
+  ThreePages(&pages);
+  TZvclTabSheet* a = pages.Pages(0);
+  pages.Pages(2)->OnShow = [](TObject*) { throw EInvalidOperation(u"show failed"); };
+  std::vector<std::string> handled;
+  Application()->OnException = [&](TObject*, const std::exception& E) { handled.push_back(E.what()); };
+  delete a;
+  EXPECT_EQ(pages.PageCount(), 2);
+  EXPECT_EQ(pages.ActivePage(), pages.Pages(1)) << "C, the next sheet with a visible tab";
+  EXPECT_EQ(handled.size(), 1u) << "the failing OnShow went to the application";
+  EXPECT_EQ(Captions(pages.Tabs()), std::vector<UnicodeString>{u"C"});
+}
