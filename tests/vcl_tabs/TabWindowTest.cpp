@@ -37,6 +37,7 @@ std::vector<UnicodeString> Captions(TStrings& ATabs) {
 
 }  // namespace
 
+// T2, T3.
 TEST_F(TabsTest, WindowKeepsItemsAndAnswersItsMessages) {
   InitCommonControlsEx(ICC_TAB_CLASSES);
   HWND h = CreateWindowExW(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 100, Form->Handle());
@@ -96,6 +97,7 @@ TEST_F(TabsTest, WindowKeepsItemsAndAnswersItsMessages) {
   EXPECT_EQ(SendMessageW(h, TCM_GETROWCOUNT, 0, 0), 0);
 }
 
+// T4, T7.
 TEST_F(TabsTest, OverflowingRowShowsArrowsAndMultiLineWraps) {
   TTabControl tabs(Form);
   tabs.SetParent(Form);
@@ -122,6 +124,7 @@ TEST_F(TabsTest, OverflowingRowShowsArrowsAndMultiLineWraps) {
   EXPECT_EQ(tabs.TabRect(0).Left, 2);
 }
 
+// T1, T5, T7.
 TEST_F(TabsTest, MouseChangeAsksThenNotifies) {
   TTabControl tabs(Form);
   tabs.SetParent(Form);
@@ -151,6 +154,7 @@ TEST_F(TabsTest, MouseChangeAsksThenNotifies) {
   EXPECT_EQ(log, (std::vector<std::string>{"changing 2", "change 1"}));
 }
 
+// T6, T9.
 TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
   TTestStyle custom;
   TTabControl tabs(Form);
@@ -191,6 +195,7 @@ TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
   EXPECT_EQ(drawn, (std::vector<std::string>{"0 active 2", "1 35"})) << "owner drawing by the window";
 }
 
+// T7.
 TEST_F(TabsTest, PageControlMapsTabsToPages) {
   TPageControl pages(Form);
   pages.SetParent(Form);
