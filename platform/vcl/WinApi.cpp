@@ -1394,10 +1394,13 @@ void PaintTabs(HWND h, HDC DC) {
   uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
   TCustomStyleServices* services = StyleServices();
   bool styled = services->Enabled();
+  bool buttons = style & TCS_BUTTONS;
   TRect pane = client;
   AdjustTabRect(h, L, false, pane);
   pane = Rect(pane.Left - 2, pane.Top - 2, pane.Right + 2, pane.Bottom + 2);
-  if (styled) {
+  if (buttons) {
+    // Buttons stand on the window's face: no pane.
+  } else if (styled) {
     services->DrawElement(DC, {teTab, 9, 0}, pane);
   } else {
     DC->SetBrushColor(ColorToRGB(clBtnFace));
@@ -1425,7 +1428,22 @@ void PaintTabs(HWND h, HDC DC) {
       if (HWND parent = GetParent(h)) SendMessageW(parent, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
       continue;
     }
-    if (styled) {
+    if (buttons) {
+      bool pressed = selected || (items[i].State & TCIS_BUTTONPRESSED);
+      if (styled) {
+        services->DrawElement(DC, services->GetElementDetails(!enabled ? tbPushButtonDisabled
+                                                              : pressed ? tbPushButtonPressed
+                                                                        : tbPushButtonNormal),
+                              r);
+        DC->SetTextColor(services->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
+      } else {
+        DC->SetBrushColor(ColorToRGB(clBtnFace));
+        DC->FillRect(r);
+        TRect edge = r;
+        if (pressed || !(style & TCS_FLATBUTTONS)) DrawEdge(DC, edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        DC->SetTextColor(ColorToRGB(enabled ? clBtnText : clGrayText));
+      }
+    } else if (styled) {
       int state = !enabled ? 4 : selected ? 3 : (items[i].State & TCIS_HIGHLIGHTED) ? 2 : 1;
       services->DrawElement(DC, {teTab, 1, state}, r);
       DC->SetTextColor(services->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));

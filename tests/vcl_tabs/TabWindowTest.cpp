@@ -177,6 +177,11 @@ TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
   EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Windows Tab 9 0 2,22,198,78",
                                                "DrawElement Windows Tab 1 3 2,2,35,23",
                                                "DrawElement Windows Tab 1 1 35,2,68,23"}));
+  tabs.SetStyle(tsButtons);
+  EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Windows Button 1 3 2,2,35,23",
+                                               "DrawElement Windows Button 1 1 35,2,68,23"}))
+      << "buttons: the selected one pressed, no pane";
+  tabs.SetStyle(tsTabs);
   // A custom style: the tab hook paints, the selected tab last.
   TStyleManager::SetStyle(&custom);
   EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Test Tab 9 0 2,22,198,78",
