@@ -180,6 +180,11 @@ void TZVclCustomTabControl::SetOwnerDraw(bool AValue) {
   FOwnerDraw = AValue;
   RecreateWnd();
 }
+void TZVclCustomTabControl::SetMultiSelect(bool AValue) {
+  FMultiSelect = AValue;
+  SetComCtlStyle(this, TCS_MULTISELECT, AValue);
+}
+
 void TZVclCustomTabControl::SetHotTrack(bool AValue) {
   FHotTrack = AValue;
   RecreateWnd();
@@ -369,6 +374,7 @@ void TZVclCustomTabControl::Dispatch(TMessage& Message) {
       return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
       TWinControl::Dispatch(Message);
       DefaultHandler(Message);
       return;

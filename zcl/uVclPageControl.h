@@ -58,6 +58,8 @@ class TZVclCustomTabControl : public TWinControl {
   void SetTabPosition(TTabPosition AValue);
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool AValue);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool AValue);
   bool HotTrack() const { return FHotTrack; }
   void SetHotTrack(bool AValue);
   bool RaggedRight() const { return FRaggedRight; }

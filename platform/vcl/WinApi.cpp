@@ -1209,6 +1209,7 @@ struct TTabWindow {
   HIMAGELIST Images = nullptr;
   TFont Font;
   HWND Arrows = 0;
+  int Hot = -1;  // the tab under the mouse (TCS_HOTTRACK)
 };
 
 std::mutex gTabLock;
@@ -1444,7 +1445,8 @@ void PaintTabs(HWND h, HDC DC) {
         DC->SetTextColor(ColorToRGB(enabled ? clBtnText : clGrayText));
       }
     } else if (styled) {
-      int state = !enabled ? 4 : selected ? 3 : (items[i].State & TCIS_HIGHLIGHTED) ? 2 : 1;
+      bool hot = (items[i].State & TCIS_HIGHLIGHTED) || static_cast<int>(i) == T->Hot;
+      int state = !enabled ? 4 : selected ? 3 : hot ? 2 : 1;
       services->DrawElement(DC, {teTab, 1, state}, r);
       DC->SetTextColor(services->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
     } else {
@@ -1650,9 +1652,24 @@ LRESULT TabWindowProc(HWND h, UINT Msg, WPARAM wParam, LPARAM lParam) {
       int hit = HitTab(h, *T, TPoint{ZvLParamX(lParam), ZvLParamY(lParam)}, nullptr);
       uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
       if (!(style & TCS_FOCUSNEVER)) SetFocus(h);
+      // Ctrl on multi-select buttons presses or releases one more button.
+      if (hit >= 0 && (wParam & MK_CONTROL) && (style & TCS_BUTTONS) && (style & TCS_MULTISELECT)) {
+        T->Items[hit].State ^= TCIS_BUTTONPRESSED;
+        InvalidateRect(h, nullptr, true);
+        return 0;
+      }
       if (hit >= 0) UserSelect(h, hit);
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (GetWindowLongPtrW(h, GWL_STYLE) & TCS_HOTTRACK) {
+        int hot = HitTab(h, *T, TPoint{ZvLParamX(lParam), ZvLParamY(lParam)}, nullptr);
+        if (hot != T->Hot) {
+          T->Hot = hot;
+          InvalidateRect(h, nullptr, true);
+        }
+      }
+      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_LEFT || wParam == VK_RIGHT) {
         int to = T->Cur + (wParam == VK_LEFT ? -1 : 1);

@@ -324,3 +324,36 @@ TEST_F(PageBaseTest, RemovingTheActiveSheetActivatesTheNextAndEventFailuresStayI
   EXPECT_EQ(handled.size(), 1u) << "the failing OnShow went to the application";
   EXPECT_EQ(Captions(pages.Tabs()), std::vector<UnicodeString>{u"C"});
 }
+
+// T5.
+TEST_F(PageBaseTest, HotTrackingAndMultiSelectButtons) {
+  TStyleManager::SetSystemStyleEnabled(true);
+  TZVclCustomTabControl tabs(Form);
+  tabs.SetParent(Form);
+  tabs.SetBounds(0, 0, 300, 100);
+  tabs.SetHotTrack(true);
+  for (auto* t : {u"One", u"Two", u"Three"}) tabs.Tabs().Add(t);
+  Form->Show();
+  TRect two = tabs.TabRect(1);
+  TPoint p = tabs.ClientToScreen(TPoint{two.Left + 2, two.Top + 2});
+  ZvSimulateMouseMove(p.X, p.Y);
+  TZvRecordingCanvas canvas(300, 100);
+  ZvClearStyleDrawLog();
+  tabs.Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(&canvas), PRF_CLIENT);
+  auto log = ZvStyleDrawLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], "DrawElement Windows Tab 1 2 35,2,68,23") << "the tab under the mouse";
+  tabs.SetStyle(tsButtons);
+  tabs.SetMultiSelect(true);
+  TRect three = tabs.TabRect(2);
+  tabs.Perform(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, ZvPointToLParam(three.Left + 2, three.Top + 2));
+  TCITEMW item;
+  item.mask = TCIF_STATE;
+  item.dwStateMask = TCIS_BUTTONPRESSED;
+  tabs.Perform(TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.dwState, static_cast<uint32_t>(TCIS_BUTTONPRESSED));
+  EXPECT_EQ(tabs.TabIndex(), 0) << "the selection stays";
+  tabs.Perform(TCM_DESELECTALL, 0);
+  tabs.Perform(TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.dwState, 0u);
+}
