@@ -72,6 +72,285 @@ class TProgressBar : public TWinControl {
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
+class TMenuItem;
+class TPopupMenu;
+class TToolBar;
+class TImageList;
+
+// The tool-bar window's messages, button states and styles.
+enum : UINT {
+  TB_ENABLEBUTTON = WM_USER + 1, TB_CHECKBUTTON = WM_USER + 2, TB_PRESSBUTTON = WM_USER + 3,
+  TB_HIDEBUTTON = WM_USER + 4, TB_ISBUTTONENABLED = WM_USER + 9, TB_ISBUTTONCHECKED = WM_USER + 10,
+  TB_ISBUTTONPRESSED = WM_USER + 11, TB_ISBUTTONHIDDEN = WM_USER + 12, TB_SETSTATE = WM_USER + 17,
+  TB_GETSTATE = WM_USER + 18, TB_GETBUTTON = WM_USER + 23, TB_BUTTONCOUNT = WM_USER + 24,
+  TB_COMMANDTOINDEX = WM_USER + 25, TB_GETITEMRECT = WM_USER + 29, TB_SETBUTTONSIZE = WM_USER + 31,
+  TB_SETIMAGELIST = WM_USER + 48, TB_GETIMAGELIST = WM_USER + 49, TB_GETRECT = WM_USER + 51,
+  TB_GETBUTTONINFOW = WM_USER + 63, TB_GETHOTITEM = WM_USER + 71, TB_SETHOTITEM = WM_USER + 72,
+  TB_GETBUTTONTEXTW = WM_USER + 75, TB_GETITEMDROPDOWNRECT = WM_USER + 103,
+};
+enum : uint8_t {
+  TBSTATE_CHECKED = 0x01, TBSTATE_PRESSED = 0x02, TBSTATE_ENABLED = 0x04, TBSTATE_HIDDEN = 0x08,
+  TBSTATE_INDETERMINATE = 0x10, TBSTATE_WRAP = 0x20, TBSTATE_MARKED = 0x80,
+};
+enum : uint8_t {
+  BTNS_BUTTON = 0x00, BTNS_SEP = 0x01, BTNS_CHECK = 0x02, BTNS_GROUP = 0x04, BTNS_CHECKGROUP = 0x06,
+  BTNS_DROPDOWN = 0x08, BTNS_AUTOSIZE = 0x10, BTNS_NOPREFIX = 0x20, BTNS_SHOWTEXT = 0x40, BTNS_WHOLEDROPDOWN = 0x80,
+};
+enum : uint32_t { TBSTYLE_WRAPABLE = 0x0200, TBSTYLE_FLAT = 0x0800, TBSTYLE_LIST = 0x1000, TBSTYLE_TRANSPARENT = 0x8000 };
+enum : uint32_t {
+  TBIF_IMAGE = 0x1, TBIF_TEXT = 0x2, TBIF_STATE = 0x4, TBIF_STYLE = 0x8, TBIF_LPARAM = 0x10, TBIF_COMMAND = 0x20,
+  TBIF_SIZE = 0x40, TBIF_BYINDEX = 0x80000000,
+};
+inline constexpr UINT TBN_DROPDOWN = static_cast<UINT>(-710);
+
+struct TBBUTTON {
+  int iBitmap = 0;
+  int idCommand = 0;
+  uint8_t fsState = 0;
+  uint8_t fsStyle = 0;
+  uint8_t bReserved[6] = {};
+  uintptr_t dwData = 0;
+  intptr_t iString = 0;
+};
+struct TBBUTTONINFOW {
+  UINT cbSize = sizeof(TBBUTTONINFOW);
+  uint32_t dwMask = 0;
+  int idCommand = 0;
+  int iImage = 0;
+  uint8_t fsState = 0;
+  uint8_t fsStyle = 0;
+  uint16_t cx = 0;
+  uintptr_t lParam = 0;
+  char16_t* pszText = nullptr;
+  int cchText = 0;
+};
+struct NMTOOLBARW {
+  NMHDR hdr;
+  int iItem = 0;
+  TBBUTTON tbButton;
+  int cchText = 0;
+  char16_t* pszText = nullptr;
+  TRect rcButton;
+};
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider, tbsTextButton };
+enum TToolBarDrawingStyle { dsNormal, dsGradient };
+enum TEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
+using TEdgeBorders = TSet<TEdgeBorder>;
+
+// A button of a tool bar; the tool bar places it. Its command is its
+// index among the tool bar's buttons.
+class TToolButton : public TGraphicControl {
+ public:
+  explicit TToolButton(TComponent* AOwner);
+  ~TToolButton() override;
+
+  TToolBar* ToolBar() const;
+  TToolButtonStyle Style() const { return fStyle; }
+  void SetStyle(TToolButtonStyle AValue);
+  // Pressed in (a check button's checked state).
+  bool Down() const { return fDown; }
+  void SetDown(bool AValue);
+  bool Grouped() const { return fGrouped; }
+  void SetGrouped(bool v) { fGrouped = v; }
+  bool AllowAllUp() const { return fAllowAllUp; }
+  void SetAllowAllUp(bool v) { fAllowAllUp = v; }
+  bool Indeterminate() const { return fIndeterminate; }
+  void SetIndeterminate(bool v);
+  bool Marked() const { return fMarked; }
+  void SetMarked(bool v);
+  bool Wrap() const { return fWrap; }
+  void SetWrap(bool v);
+  int ImageIndex() const { return fImageIndex; }
+  void SetImageIndex(int AValue);
+  // A drop-down button whose whole face opens the menu.
+  bool WholeDropDown() const { return fWholeDropDown; }
+  void SetWholeDropDown(bool v);
+  TPopupMenu* DropdownMenu() const { return fDropdownMenu; }
+  void SetDropdownMenu(TPopupMenu* AValue);
+  // The button shows the item (caption, enabled, image) and clicks it.
+  TMenuItem* MenuItem() const { return fMenuItem; }
+  void SetMenuItem(TMenuItem* AValue);
+  // The position among the tool bar's buttons, -1 without a tool bar.
+  int Index() const;
+  // The native state and style bits.
+  uint8_t NativeState() const;
+  uint8_t NativeStyle() const;
+
+  void Click() override;
+  void SetEnabled(bool AValue) override;
+  void SetVisible(bool AValue) override;
+  void SetText(const UnicodeString& AValue) override;
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  TControlActionLink* CreateActionLink() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Changed();
+
+ private:
+  TToolButtonStyle fStyle = tbsButton;
+  bool fDown = false, fGrouped = false, fAllowAllUp = false, fIndeterminate = false, fMarked = false, fWrap = false,
+       fWholeDropDown = false;
+  int fImageIndex = -1;
+  TPopupMenu* fDropdownMenu = nullptr;
+  TMenuItem* fMenuItem = nullptr;
+};
+
+// A tool bar over the native window class "ToolbarWindow32": its buttons
+// are TToolButton children laid out in order; the TB_ messages answer
+// from them.
+class TToolBar : public TWinControl {
+ public:
+  explicit TToolBar(TComponent* AOwner);
+  ~TToolBar() override;
+
+  int ButtonCount() const { return static_cast<int>(fButtons.size()); }
+  TToolButton* Buttons(int I) const { return fButtons[static_cast<size_t>(I)]; }
+  int ButtonWidth() const { return fButtonWidth; }
+  void SetButtonWidth(int v);
+  int ButtonHeight() const { return fButtonHeight; }
+  void SetButtonHeight(int v);
+  TImageList* Images() const { return fImages; }
+  void SetImages(TImageList* v);
+  TImageList* DisabledImages() const { return fDisabledImages; }
+  void SetDisabledImages(TImageList* v);
+  TImageList* HotImages() const { return fHotImages; }
+  void SetHotImages(TImageList* v);
+  bool ShowCaptions() const { return fShowCaptions; }
+  void SetShowCaptions(bool v);
+  bool List() const { return fList; }
+  void SetList(bool v);
+  bool Flat() const { return fFlat; }
+  void SetFlat(bool v) { fFlat = v; Invalidate(); }
+  bool Wrapable() const { return fWrapable; }
+  void SetWrapable(bool v);
+  bool AllowTextButtons() const { return fAllowTextButtons; }
+  void SetAllowTextButtons(bool v) { fAllowTextButtons = v; Invalidate(); }
+  TToolBarDrawingStyle DrawingStyle() const { return fDrawingStyle; }
+  void SetDrawingStyle(TToolBarDrawingStyle v) { fDrawingStyle = v; Invalidate(); }
+  TEdgeBorders EdgeBorders() const { return fEdgeBorders; }
+  void SetEdgeBorders(TEdgeBorders v) { fEdgeBorders = v; Invalidate(); }
+  int Indent() const { return fIndent; }
+  void SetIndent(int v);
+  // The button under the mouse (TB_GETHOTITEM), -1 for none.
+  int HotItem() const { return fHotItem; }
+  void SetHotItem(int AIndex);
+
+  // Places the buttons (see the contract's M12).
+  void ArrangeButtons();
+  // The arrow part of a drop-down button (empty for others).
+  TRect DropDownRect(int AIndex) const;
+  // Sends TBN_DROPDOWN for the button as the reflected CN_NOTIFY.
+  void DropDown(int AIndex);
+  // The drop-down width of a button with an arrow part.
+  static constexpr int kDropDownWidth = 15;
+
+  void Dispatch(TMessage& Message) override;
+  void Paint() override;
+  // Aligned children first, then the buttons are placed again.
+  void AlignControls(TControl* AControl, TRect& ARect) override;
+
+ protected:
+  friend class TToolButton;
+  void CreateParams(TCreateParams& AParams) override;
+  void PaintWindow(HDC ADC) override { PaintTo(ADC); }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void AddButton(TToolButton* B);
+  void RemoveButton(TToolButton* B);
+  bool ButtonShowsText(const TToolButton* B) const;
+  std::vector<TToolButton*> fButtons;
+  int fButtonWidth = 23, fButtonHeight = 22, fIndent = 0, fHotItem = -1;
+  TImageList *fImages = nullptr, *fDisabledImages = nullptr, *fHotImages = nullptr;
+  bool fShowCaptions = false, fList = false, fFlat = true, fWrapable = true, fAllowTextButtons = false;
+  bool fArranging = false;
+  TToolBarDrawingStyle fDrawingStyle = dsNormal;
+  TEdgeBorders fEdgeBorders{ebTop};
+  TPopupMenu* fItemMenu = nullptr;  // shows a menu-item button's sub-items
+};
+
+// The status bar's messages.
+enum : UINT {
+  SB_SETPARTS = WM_USER + 4, SB_GETPARTS = WM_USER + 6, SB_SIMPLE = WM_USER + 9, SB_GETRECT = WM_USER + 10,
+  SB_SETTEXTW = WM_USER + 11, SB_GETTEXTLENGTHW = WM_USER + 12, SB_GETTEXTW = WM_USER + 13, SB_ISSIMPLE = WM_USER + 14,
+};
+// The part index SB_SETTEXT / SB_GETTEXT name for the simple part.
+inline constexpr WPARAM SB_SIMPLEID = 0xFF;
+
+enum TStatusPanelStyle { psText, psOwnerDraw };
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+
+class TStatusBar;
+
+class TStatusPanel : public TCollectionItem {
+ public:
+  explicit TStatusPanel(TCollection* ACollection) : TCollectionItem(ACollection) {}
+  const UnicodeString& Text() const { return fText; }
+  void SetText(const UnicodeString& v);
+  int Width() const { return fWidth; }
+  void SetWidth(int v);
+  TAlignment Alignment() const { return fAlignment; }
+  void SetAlignment(TAlignment v);
+  TStatusPanelStyle Style() const { return fStyle; }
+  void SetStyle(TStatusPanelStyle v);
+  TStatusPanelBevel Bevel() const { return fBevel; }
+  void SetBevel(TStatusPanelBevel v);
+  UnicodeString GetDisplayName() override { return fText.empty() ? TCollectionItem::GetDisplayName() : fText; }
+
+ private:
+  UnicodeString fText;
+  int fWidth = 50;
+  TAlignment fAlignment = taLeftJustify;
+  TStatusPanelStyle fStyle = psText;
+  TStatusPanelBevel fBevel = pbLowered;
+};
+
+class TStatusPanels : public TCollection {
+ public:
+  explicit TStatusPanels(TStatusBar* ABar);
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(int I) const { return static_cast<TStatusPanel*>(TCollection::Items(I)); }
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+  TPersistent* GetOwner() override;
+
+ private:
+  TStatusBar* fBar;
+};
+
+using TDrawPanelEvent = std::function<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+// A status bar over the native window class "msctls_statusbar32",
+// aligned to the bottom.
+class TStatusBar : public TWinControl {
+ public:
+  explicit TStatusBar(TComponent* AOwner);
+  TStatusPanels& Panels() { return fPanels; }
+  bool SimplePanel() const { return fSimplePanel; }
+  void SetSimplePanel(bool v);
+  const UnicodeString& SimpleText() const { return fSimpleText; }
+  void SetSimpleText(const UnicodeString& v);
+  bool SizeGrip() const { return fSizeGrip; }
+  void SetSizeGrip(bool v);
+  // The rectangle of panel I in the client area (the simple part: -1).
+  TRect PanelRect(int I);
+  TDrawPanelEvent OnDrawPanel;
+
+  void Dispatch(TMessage& Message) override;
+  void Paint() override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void PaintWindow(HDC ADC) override { PaintTo(ADC); }
+  TStatusPanels fPanels;
+  bool fSimplePanel = false, fSizeGrip = true;
+  UnicodeString fSimpleText;
+};
+
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 
 enum TTabStyle { tsTabs, tsButtons, tsFlatButtons };

@@ -8,6 +8,7 @@
 
 #include "Forms.h"
 #include "Themes.h"
+#include "Menus.h"
 
 namespace {
 
@@ -258,6 +259,7 @@ static bool ControlMouseMessage(TControl* C, TMessage& Message) {
       TRect r = C->ClientRect();
       if (click && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) C->Click();
       C->MouseUpHook(button, shift, x, y);
+      if (button == mbRight) ZvControlRightButtonUp(C, x, y);
       return true;
     }
   }
@@ -447,6 +449,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_COLORCHANGED:
     case CM_TEXTCHANGED: Invalidate(); return;
   }
+  if (Message.Msg == WM_CONTEXTMENU && ZvControlContextMenu(this, Message)) return;
   if (ControlMouseMessage(this, Message)) return;
   DefaultHandler(Message);
 }
@@ -454,6 +457,11 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage& Message) {}
 
 void TControl::Click() {
+  // Without a handler of its own the control runs its action.
+  if (!OnClick && fActionLink) {
+    fActionLink->Execute(this);
+    return;
+  }
   if (OnClick) OnClick(this);
 }
 
@@ -1009,6 +1017,7 @@ TControl* TWinControl::ControlAtPos(TPoint APoint) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (ZvReflectNotification(this, Message)) return;
   if ((Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) ||
       Message.Msg == WM_CANCELMODE) {
     // A graphic child holding the capture, else the one under the point.
@@ -1023,7 +1032,6 @@ void TWinControl::Dispatch(TMessage& Message) {
       if (Message.Msg != WM_CANCELMODE) return;
     }
   }
-  if (ZvReflectNotification(Message)) return;
   switch (Message.Msg) {
     case WM_SETCURSOR:
       if ((Message.LParam & 0xFFFF) == HTCLIENT) {
@@ -1188,22 +1196,161 @@ void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+HWND ZvNotificationSender(const TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      return static_cast<HWND>(Message.LParam);
+    case WM_NOTIFY:
+      return Message.LParam ? reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom : 0;
+    case WM_DRAWITEM:
+      return Message.LParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->hwndItem : 0;
+    case WM_MEASUREITEM:
+      return Message.LParam ? reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam)->hwndItem : 0;
+  }
+  if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) return static_cast<HWND>(Message.LParam);
+  return 0;
+}
+
+bool ZvReflectNotification(TWinControl* AParent, TMessage& Message) {
+  HWND from = ZvNotificationSender(Message);
+  if (!from) return false;
+  TWinControl* child = TWinControl::FindControl(from);
+  if (!child || child == AParent) return false;
+  Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+  return true;
+}
+
+void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (!ARoot) return;
+  for (int i = 0; i < ARoot->ControlCount(); ++i) {
+    TControl* c = ARoot->Controls(i);
+    c->Perform(AMsg, AWParam, ALParam);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) ZvSendToAllControls(w, AMsg, AWParam, ALParam);
+  }
+}
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+// ---------------------------------------------------------------------------
+// The control's context menu and action
 
-bool ZvReflectNotification(TMessage& Message) {
-  HWND from = 0;
-  if (Message.Msg == WM_NOTIFY && Message.LParam)
-    from = reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom;
-  else if (Message.Msg == WM_DRAWITEM && Message.LParam &&
-           reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->CtlType == ODT_TAB)
-    from = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->hwndItem;
-  if (!from) return false;
-  TWinControl* child = TWinControl::FindControl(from);
-  if (!child) return false;
-  Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+namespace {
+// The button messages a linked control's check state travels as.
+constexpr UINT kBmGetCheck = 0x00F0, kBmSetCheck = 0x00F1;
+}  // namespace
+
+void TControl::SetPopupMenu(TPopupMenu* AValue) {
+  if (fPopupMenu == AValue) return;
+  if (fPopupMenu) fPopupMenu->RemoveFreeNotification(this);
+  fPopupMenu = AValue;
+  if (AValue) AValue->FreeNotification(this);
+}
+
+TBasicAction* TControl::Action() const { return fActionLink ? fActionLink->Action() : nullptr; }
+
+TControlActionLink* TControl::CreateActionLink() { return new TControlActionLink(this); }
+
+void TControl::SetAction(TBasicAction* AValue) {
+  TBasicAction* old = Action();
+  if (old == AValue) return;
+  if (old) old->RemoveFreeNotification(this);
+  if (!AValue) {
+    fActionLink.reset();
+    return;
+  }
+  if (!fActionLink) fActionLink.reset(CreateActionLink());
+  fActionLink->SetAction(AValue);
+  ActionChange(AValue, ComponentState().Contains(csLoading));
+  AValue->FreeNotification(this);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  if (!CheckDefaults || fText.empty() || fText == Name()) SetCaption(a->Caption());
+  if (!CheckDefaults || fEnabled) SetEnabled(a->Enabled());
+  if (!CheckDefaults || fHint.empty()) SetHint(a->Hint());
+  if (!CheckDefaults || fVisible) SetVisible(a->Visible());
+  if (!CheckDefaults || Perform(kBmGetCheck) == 0) Perform(kBmSetCheck, a->Checked() ? 1 : 0);
+}
+
+void TControl::InitiateAction() {
+  if (fActionLink) fActionLink->Update();
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == fPopupMenu) fPopupMenu = nullptr;
+  if (fActionLink && AComponent == fActionLink->Action()) SetAction(nullptr);
+}
+
+bool TControlActionLink::IsCaptionLinked() { return Custom() && fControl->Caption() == Custom()->Caption(); }
+bool TControlActionLink::IsCheckedLinked() {
+  return Custom() && (fControl->Perform(kBmGetCheck) == 1) == Custom()->Checked();
+}
+bool TControlActionLink::IsEnabledLinked() { return Custom() && fControl->Enabled() == Custom()->Enabled(); }
+bool TControlActionLink::IsHintLinked() { return Custom() && fControl->Hint() == Custom()->Hint(); }
+bool TControlActionLink::IsVisibleLinked() { return Custom() && fControl->Visible() == Custom()->Visible(); }
+
+void TControlActionLink::SetCaption(const UnicodeString& v) {
+  if (IsCaptionLinked()) fControl->SetCaption(v);
+}
+void TControlActionLink::SetChecked(bool v) {
+  if (IsCheckedLinked()) fControl->Perform(kBmSetCheck, v ? 1 : 0);
+}
+void TControlActionLink::SetEnabled(bool v) {
+  if (IsEnabledLinked()) fControl->SetEnabled(v);
+}
+void TControlActionLink::SetHint(const UnicodeString& v) {
+  if (IsHintLinked()) fControl->SetHint(v);
+}
+void TControlActionLink::SetVisible(bool v) {
+  if (IsVisibleLinked()) fControl->SetVisible(v);
+}
+
+bool TControlActionLink::DoShowHint(UnicodeString& AHintStr) {
+  TCustomAction* a = Custom();
+  if (a && a->DoHint(AHintStr) && Application()->HintShortCuts && a->ShortCut() != 0 && !AHintStr.empty())
+    AHintStr = Format(u"%s (%s)", {AHintStr, ShortCutToText(a->ShortCut())});
   return true;
 }
+
+bool ZvControlContextMenu(TControl* AControl, TMessage& AMessage) {
+  TPoint pos{ZvLParamX(AMessage.LParam), ZvLParamY(AMessage.LParam)};
+  bool keyboard = pos.X == -1 && pos.Y == -1;
+  TPoint origin = AControl->ClientToScreen(TPoint{0, 0});
+  if (AControl->OnContextPopup) {
+    bool handled = false;
+    AControl->OnContextPopup(AControl, keyboard ? pos : TPoint{pos.X - origin.X, pos.Y - origin.Y}, handled);
+    if (handled) {
+      AMessage.Result = 1;
+      return true;
+    }
+  }
+  TPopupMenu* menu = AControl->PopupMenu();
+  if (menu && menu->AutoPopup()) {
+    menu->SetPopupComponent(AControl);
+    if (keyboard) pos = origin;
+    menu->Popup(pos.X, pos.Y);
+    AMessage.Result = 1;
+    return true;
+  }
+  if (!AControl->Parent()) return false;
+  AMessage.Result = AControl->Parent()->Perform(WM_CONTEXTMENU, AMessage.WParam, AMessage.LParam);
+  return true;
+}
+
+void ZvControlRightButtonUp(TControl* AControl, int X, int Y) {
+  TPoint p = AControl->ClientToScreen(TPoint{X, Y});
+  auto* w = dynamic_cast<TWinControl*>(AControl);
+  if (!w) w = AControl->Parent();
+  HWND h = w && w->HandleAllocated() ? w->Handle() : 0;
+  AControl->Perform(WM_CONTEXTMENU, h, ZvPointToLParam(p.X, p.Y));
+}
+
+// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
+

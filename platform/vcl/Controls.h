@@ -16,9 +16,13 @@
 #include "Messages.h"
 #include "UITypes.h"
 #include "WinApi.h"
+#include <memory>
+#include "ActnList.h"
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
+class TControlActionLink;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -220,6 +224,19 @@ class TControl : public TComponent {
   // The parent's painting calls this for controls without a window.
   void PaintTo(TZvCanvas* ACanvas);
 
+  // Menus and actions: the context menu, the action and its link.
+  TPopupMenu* PopupMenu() const { return fPopupMenu; }
+  void SetPopupMenu(TPopupMenu* AValue);
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* AValue);
+  TControlActionLink* ActionLink() const { return fActionLink.get(); }
+  // The action's caption, state and hint reach the control (CheckDefaults:
+  // only where the control still has its default).
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  // The action updates itself (idle updates, shortcuts).
+  virtual void InitiateAction();
+  std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
+
  protected:
   friend class TCustomForm;
   friend class TWinControl;
@@ -258,6 +275,11 @@ class TControl : public TComponent {
   // Order kept among controls of one alignment: the last positioned by code
   // wins a tie.
   uint64_t fAlignStamp = 0;
+  // Menus and actions.
+  virtual TControlActionLink* CreateActionLink();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  TPopupMenu* fPopupMenu = nullptr;
+  std::unique_ptr<TControlActionLink> fActionLink;
 };
 
 // Parameters of a window as CreateParams fills them.
@@ -429,13 +451,85 @@ inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent 
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+// The window a notification names: WM_COMMAND and WM_CTLCOLOR… the
+// lParam handle, WM_NOTIFY the header's sender, the item structures their
+// window; 0 for other messages.
+HWND ZvNotificationSender(const TMessage& Message);
+// Sends a notification a window of ours got back to the child control it
+// names as CN_; false when it names no control of ours (the message then
+// takes its default course).
+bool ZvReflectNotification(TWinControl* AParent, TMessage& Message);
+// Sends the message to every control below ARoot, depth-first in
+// Controls order, each parent before its children (the focus-change
+// broadcast a form sends on each focus move: CM_FOCUSCHANGED with the
+// new control in lParam).
+void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+
+// Buttons, check boxes and radio buttons: windows of the native class
+// "BUTTON" whose native part turns a press and release (mouse, Space) or
+// BM_CLICK into WM_COMMAND BN_CLICKED to the parent, which reflects it
+// back as CN_COMMAND. What a click does is the descendant's (ButtonClick).
+class TButtonControl : public TCustomControl {
+ public:
+  explicit TButtonControl(TComponent* AOwner);
+  bool ClicksDisabled() const { return fClicksDisabled; }
+  void SetClicksDisabled(bool AValue) { fClicksDisabled = AValue; }
+  // The mouse button or Space is held down on the control.
+  bool Pressed() const { return fPressed; }
+  bool WordWrap() const { return fWordWrap; }
+  void SetWordWrap(bool AValue);
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  // The BS_ bits of the native window's style.
+  virtual uint32_t ButtonStyleBits() const { return 0; }
+  // The native click: BN_CLICKED to the parent (or straight to the
+  // control while it has no parent window).
+  void NotifyClick();
+  // A reflected BN_CLICKED of an enabled control.
+  virtual void ButtonClick() {}
+  void SetPressed(bool AValue);
+  bool fClicksDisabled = false;
+  bool fPressed = false;
+  bool fMouseDown = false;
+  bool fWordWrap = false;
+};
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
+
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
+// The link of a control to its action: caption, enabled, visible, hint,
+// help context and the check state (as BM_SETCHECK, so no click fires)
+// follow the action while the control still shows the action's value.
+class TControlActionLink : public TActionLink {
+ public:
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), fControl(AClient) {}
+  bool IsCaptionLinked() override;
+  bool IsCheckedLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  void SetCaption(const UnicodeString& AValue) override;
+  void SetChecked(bool AValue) override;
+  void SetEnabled(bool AValue) override;
+  void SetHint(const UnicodeString& AValue) override;
+  void SetVisible(bool AValue) override;
+  // The action's hint, with its shortcut in parentheses when the
+  // application shows shortcuts in hints.
+  bool DoShowHint(UnicodeString& AHintStr) override;
+
+ protected:
+  TControl* fControl;
+};
+
+// WM_CONTEXTMENU of a control: OnContextPopup, then its PopupMenu, else
+// its parent's handling; true when the message was answered.
+bool ZvControlContextMenu(TControl* AControl, TMessage& AMessage);
+// A right button release at the control's client point: WM_CONTEXTMENU.
+void ZvControlRightButtonUp(TControl* AControl, int X, int Y);
+
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 
-// A parent's reflection of its children's notifications: WM_NOTIFY as
-// CN_NOTIFY to the control of the header's window, a tab's WM_DRAWITEM
-// as CN_DRAWITEM. True when the message was reflected.
-bool ZvReflectNotification(TMessage& Message);

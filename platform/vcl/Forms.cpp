@@ -10,6 +10,8 @@
 #include <mutex>
 
 #include "ThreadSync.h"
+#include "Styles.h"
+#include "Menus.h"
 
 namespace {
 
@@ -315,6 +317,7 @@ void TCustomForm::MoveFocus(TWinControl* AControl, bool ASetWindowFocus) {
       if (ASetWindowFocus) ::SetFocus(AControl->Handle());
       AControl->Perform(CM_ENTER);
     }
+    ZvSendToAllControls(this, CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(AControl));
   } catch (...) {
     fFocusing = false;
     throw;
@@ -338,7 +341,7 @@ void TCustomForm::ControlRemoved(TWinControl* AControl) {
 bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
   bool handled = false;
   if (OnShortCut) OnShortCut(Key, Shift, handled);
-  return handled;
+  return handled || ZvFormIsShortCut(this, Key, Shift);
 }
 
 void TCustomForm::Dispatch(TMessage& Message) {
@@ -428,6 +431,7 @@ void TApplication::ProcessMessage(MSG& AMsg) {
     return;
   }
   try {
+    if (AMsg.message >= WM_KEYFIRST && AMsg.message <= WM_KEYLAST && ZvMenuKeyMessage(AMsg)) return;
     if (AMsg.message >= WM_KEYFIRST && AMsg.message <= WM_KEYLAST && TWinControl::IsKeyMsg(AMsg)) return;
     TranslateMessage(AMsg);
     DispatchMessageW(AMsg);
@@ -442,7 +446,9 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
-  if (!ProcessOne() && OnIdle) OnIdle(this);
+  if (ProcessOne()) return;
+  if (OnIdle) OnIdle(this);
+  ZvActionIdle();
 }
 
 void TApplication::HandleException(TObject* Sender, const std::exception& E) {
@@ -624,7 +630,10 @@ WPARAM MouseKeys(TShiftState AShift) {
 // The window that gets the input at P and its hit-test code.
 HWND MouseTarget(TPoint P, LRESULT& AHit) {
   AHit = HTCLIENT;
-  if (HWND cap = GetCapture()) return cap;
+  if (HWND cap = GetCapture()) {
+    AHit = ZvScrollTrackingHit(cap);
+    return cap;
+  }
   HWND h = WindowFromPoint(P);
   while (h) {
     AHit = SendMessageW(h, WM_NCHITTEST, 0, ZvPointToLParam(P.X, P.Y));
@@ -642,11 +651,16 @@ TControl* ControlUnder(HWND h, TPoint P) {
   return w;
 }
 
-// Posts the mouse message in the window's client coordinates and pumps.
-void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P) {
+// Posts the mouse message in the window's client coordinates and pumps;
+// over a window's scroll bar the non-client message with the hit code and
+// the screen point.
+void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P, LRESULT AHit = HTCLIENT) {
   TRect r;
   GetWindowRect(h, r);
-  PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - r.Left, P.Y - r.Top));
+  if (AHit == HTVSCROLL || AHit == HTHSCROLL)
+    PostMessageW(h, AMsg - (UINT{WM_MOUSEMOVE} - UINT{WM_NCMOUSEMOVE}), static_cast<WPARAM>(AHit), ZvPointToLParam(P.X, P.Y));
+  else
+    PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - r.Left, P.Y - r.Top));
   ZvPump();
 }
 
@@ -671,7 +685,7 @@ UINT ButtonMsg(TMouseButton B, int AKind) {  // 0 down, 1 up, 2 double
 
 void ZvSimulateMouseMove(int X, int Y, TShiftState AShift) {
   LRESULT hit;
-  if (HWND h = Hover(TPoint{X, Y}, hit); h && IsWindowEnabled(h)) PostMouse(h, WM_MOUSEMOVE, AShift, TPoint{X, Y});
+  if (HWND h = Hover(TPoint{X, Y}, hit); h && IsWindowEnabled(h)) PostMouse(h, WM_MOUSEMOVE, AShift, TPoint{X, Y}, hit);
 }
 
 void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift) {
@@ -687,14 +701,14 @@ void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift)
              c->ControlStyle().Contains(csDoubleClicks);
   gMouse = TMouseState{now, c, AButton, p, !dbl};
   TShiftState b = AButton == mbLeft ? ssLeft : AButton == mbRight ? ssRight : ssMiddle;
-  PostMouse(h, ButtonMsg(AButton, dbl ? 2 : 0), AShift | b, p);
+  PostMouse(h, ButtonMsg(AButton, dbl ? 2 : 0), AShift | b, p, hit);
 }
 
 void ZvSimulateMouseUp(TMouseButton AButton, int X, int Y, TShiftState AShift) {
   TPoint p{X, Y};
   LRESULT hit;
   HWND h = Hover(p, hit);
-  if (h && IsWindowEnabled(h)) PostMouse(h, ButtonMsg(AButton, 1), AShift, p);
+  if (h && IsWindowEnabled(h)) PostMouse(h, ButtonMsg(AButton, 1), AShift, p, hit);
 }
 
 void ZvSimulateClick(int X, int Y, TMouseButton AButton) {
@@ -751,6 +765,9 @@ void ZvResetHeadless() {
   Application()->OnException = nullptr;
   Application()->OnGetActiveFormHandle = nullptr;
   Application()->HandledExceptions.clear();
+  Application()->OnActionExecute = Application()->OnActionUpdate = nullptr;
+  Application()->HintShortCuts = true;
+  if (TPopupMenu* m = ZvActivePopupMenu()) m->CloseMenu();
   Screen()->SetPixelsPerInch(96);
   Screen()->SetMonitors({TMonitor{0, Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
   Screen()->SetActiveControl(nullptr);
@@ -767,6 +784,281 @@ void ZvResetHeadless() {
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// ---------------------------------------------------------------------------
+// Scrolling controls
+
+void TControlScrollBar::SetRange(int AValue) {
+  fControl->fAutoScroll = false;
+  fRange = std::max(AValue, 0);
+  fControl->UpdateScrollBars();
+}
+
+int TControlScrollBar::ControlSize() const {
+  TRect r = fControl->ClientRect();
+  return fKind == sbHorizontal ? r.Width() : r.Height();
+}
+
+void TControlScrollBar::SetPosition(int AValue) {
+  int limit = std::max(fRange - ControlSize(), 0);
+  AValue = std::clamp(AValue, 0, limit);
+  if (AValue == fPosition) return;
+  int delta = fPosition - AValue;
+  fPosition = AValue;
+  if (fKind == sbHorizontal)
+    fControl->ScrollBy(delta, 0);
+  else
+    fControl->ScrollBy(0, delta);
+  if (fControl->HandleAllocated()) SetScrollPos(fControl->Handle(), fKind == sbHorizontal ? SB_HORZ : SB_VERT, fPosition, true);
+}
+
+void TControlScrollBar::SetVisible(bool AValue) {
+  fVisible = AValue;
+  fControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::ScrollMessage(UINT ACode, int APos) {
+  int page = ControlSize();
+  switch (ACode) {
+    case SB_LINEUP: SetPosition(fPosition - fIncrement); break;
+    case SB_LINEDOWN: SetPosition(fPosition + fIncrement); break;
+    case SB_PAGEUP: SetPosition(fPosition - page); break;
+    case SB_PAGEDOWN: SetPosition(fPosition + page); break;
+    case SB_THUMBTRACK:
+      if (fTracking) SetPosition(APos);
+      break;
+    case SB_THUMBPOSITION: SetPosition(APos); break;
+    case SB_TOP: SetPosition(0); break;
+    case SB_BOTTOM: SetPosition(fRange); break;
+    default: break;
+  }
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner), fHorz(this, sbHorizontal), fVert(this, sbVertical) {}
+
+void TScrollingWinControl::SetAutoScroll(bool AValue) {
+  fAutoScroll = AValue;
+  UpdateScrollBars();
+}
+
+TRect TScrollingWinControl::ClientRect() {
+  return Rect(0, 0, std::max(fWidth - (fVert.fShown ? GetSystemMetrics(SM_CXVSCROLL) : 0), 0),
+              std::max(fHeight - (fHorz.fShown ? GetSystemMetrics(SM_CYHSCROLL) : 0), 0));
+}
+
+void TScrollingWinControl::CalcAutoRange() {
+  // The extent of the children at the origin of the content.
+  int right = 0, bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible() || c->Align() != alNone) continue;
+    right = std::max(right, c->Left() + c->Width() + fHorz.fPosition);
+    bottom = std::max(bottom, c->Top() + c->Height() + fVert.fPosition);
+  }
+  fHorz.fRange = right;
+  fVert.fRange = bottom;
+}
+
+bool TScrollingWinControl::UpdateScrollBars() {
+  if (fUpdating) return false;
+  fUpdating = true;
+  try {
+    if (fAutoScroll) CalcAutoRange();
+    // Each bar takes room from the other direction: decided twice.
+    int bar = GetSystemMetrics(SM_CXVSCROLL);
+    bool v = false, h = false;
+    for (int pass = 0; pass < 2; ++pass) {
+      h = fHorz.fVisible && fHorz.fRange > fWidth - (v ? bar : 0);
+      v = fVert.fVisible && fVert.fRange > fHeight - (h ? bar : 0);
+    }
+    bool changed = h != fHorz.fShown || v != fVert.fShown;
+    fHorz.fShown = h, fVert.fShown = v;
+    SendBarsToWindow();
+    // Positions stay within the new ranges.
+    fHorz.SetPosition(fHorz.fPosition);
+    fVert.SetPosition(fVert.fPosition);
+    fUpdating = false;
+    // The client area changed: aligned children take the new one (inside
+    // an alignment the caller aligns again).
+    if (changed && !fControlState.Contains(csAligning)) Realign();
+    return changed;
+  } catch (...) {
+    fUpdating = false;
+    throw;
+  }
+}
+
+void TScrollingWinControl::SendBarsToWindow() {
+  if (!HandleAllocated()) return;
+  for (TControlScrollBar* b : {&fHorz, &fVert}) {
+    int bar = b->fKind == sbHorizontal ? SB_HORZ : SB_VERT;
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = b->fShown ? b->fRange - 1 : 0;
+    si.nPage = b->fShown ? static_cast<UINT>(b->ControlSize()) : 0;
+    si.nPos = b->fPosition;
+    SetScrollInfo(fHandle, bar, si, true);
+    if (!b->fShown) ShowScrollBar(fHandle, bar, false);
+  }
+}
+
+void TScrollingWinControl::CreateWnd() {
+  TWinControl::CreateWnd();
+  SendBarsToWindow();
+}
+
+void TScrollingWinControl::AlignControls(TControl* AControl, TRect& ARect) {
+  // Showing or hiding a bar changes the client area: aligned once more.
+  for (int pass = 0; pass < 3; ++pass) {
+    TWinControl::AlignControls(AControl, ARect);
+    if (!UpdateScrollBars()) break;
+    ARect = ClientRect();
+  }
+}
+
+void TScrollingWinControl::ScrollBy(int ADeltaX, int ADeltaY) {
+  if (ADeltaX == 0 && ADeltaY == 0) return;
+  DisableAlign();
+  try {
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (c->Align() == alNone) c->SetBounds(c->Left() + ADeltaX, c->Top() + ADeltaY, c->Width(), c->Height());
+    }
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  if (HandleAllocated()) ScrollWindowEx(fHandle, ADeltaX, ADeltaY, nullptr, 0);
+  // The children moved by the offset: the ranges stay as they were.
+  fControlState.Exclude(csAlignmentNeeded);
+  EnableAlign();
+}
+
+void TScrollingWinControl::ScrollInView(TControl* AControl) {
+  if (!AControl || AControl->Parent() != this) return;
+  TRect c = ClientRect();
+  if (AControl->Left() < 0)
+    fHorz.SetPosition(fHorz.fPosition + AControl->Left());
+  else if (AControl->Left() + AControl->Width() > c.Right)
+    fHorz.SetPosition(fHorz.fPosition + std::min(AControl->Left(), AControl->Left() + AControl->Width() - c.Right));
+  if (AControl->Top() < 0)
+    fVert.SetPosition(fVert.fPosition + AControl->Top());
+  else if (AControl->Top() + AControl->Height() > c.Bottom)
+    fVert.SetPosition(fVert.fPosition + std::min(AControl->Top(), AControl->Top() + AControl->Height() - c.Bottom));
+}
+
+bool TScrollingWinControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TWinControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  TControlScrollBar& bar = (Shift & 1) || !fVert.fShown ? fHorz : fVert;
+  if (!bar.fShown) return false;
+  bar.SetPosition(bar.fPosition - WheelDelta * 3 * bar.fIncrement / WHEEL_DELTA);
+  return true;
+}
+
+void TScrollingWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (Message.LParam == 0) {
+        TControlScrollBar& bar = Message.Msg == WM_HSCROLL ? fHorz : fVert;
+        int pos = static_cast<int16_t>(Message.WParamHi());
+        SCROLLINFO si;
+        si.fMask = SIF_TRACKPOS;
+        if (HandleAllocated() && GetScrollInfo(fHandle, Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, si))
+          pos = si.nTrackPos;
+        bar.ScrollMessage(Message.WParamLo(), pos);
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_SIZE:
+      UpdateScrollBars();
+      break;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  fWidth = 185;
+  fHeight = 41;
+  fColor = clBtnFace;
+  fControlStyle.Include(csAcceptsControls);
+  fTabStop = false;
+}
+
+void TScrollBox::SetBorderStyle(TFormBorderStyle AValue) {
+  if (AValue != TFormBorderStyle::bsNone) AValue = bsSingle;
+  if (fBorderStyle == AValue) return;
+  fBorderStyle = AValue;
+  if (HandleAllocated()) RecreateWnd();
+  Realign();
+  Invalidate();
+}
+
+void TScrollBox::CreateParams(TCreateParams& AParams) {
+  TScrollingWinControl::CreateParams(AParams);
+  if (fBorderStyle == bsSingle) AParams.ExStyle |= WS_EX_CLIENTEDGE;
+  AParams.WinClassName = u"TScrollBox";
+}
+
+void TScrollBox::AdjustClientRect(TRect& ARect) {
+  TScrollingWinControl::AdjustClientRect(ARect);
+  if (fBorderStyle == bsSingle) ARect = Rect(ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2);
+}
+
+void TScrollBox::PaintWindow(HDC ADC) {
+  if (!ADC) return;
+  TCustomStyleServices* style = StyleServices();
+  TRect r = ClientRect();
+  ADC->SetBrushColor(TStyleManager::IsCustomStyleActive() ? style->GetStyleColor(scWindow) : ColorToRGB(fColor));
+  ADC->FillRect(r);
+  if (fBorderStyle == bsSingle) DrawEdge(ADC, r, EDGE_SUNKEN, BF_RECT);
+}
+
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+bool ZvFormIsShortCut(TCustomForm* AForm, uint16_t AKey, TShiftState AShift) {
+  TShortCut sc = ShortCut(AKey, AShift);
+  if (!sc) return false;
+  for (int i = 0; i < AForm->ComponentCount(); ++i)
+    if (auto* m = dynamic_cast<TMainMenu*>(AForm->Components(i)); m && m->IsShortCut(sc)) return true;
+  for (TControl* c = TWinControl::FindControl(GetFocus()); c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(sc)) return true;
+  for (int i = 0; i < AForm->ComponentCount(); ++i)
+    if (auto* l = dynamic_cast<TCustomActionList*>(AForm->Components(i)); l && l->IsShortCut(sc)) return true;
+  return false;
+}
+
+namespace {
+
+void UpdateControlActions(TControl* AControl) {
+  AControl->InitiateAction();
+  if (auto* w = dynamic_cast<TWinControl*>(AControl))
+    for (int i = 0; i < w->ControlCount(); ++i) UpdateControlActions(w->Controls(i));
+}
+
+void UpdateItemActions(TMenuItem* AItem) {
+  for (int i = 0; i < AItem->Count(); ++i) {
+    AItem->Items(i)->InitiateAction();
+    UpdateItemActions(AItem->Items(i));
+  }
+}
+
+}  // namespace
+
+void ZvActionIdle() {
+  for (int f = 0; f < Screen()->FormCount(); ++f) {
+    TCustomForm* form = Screen()->Forms(f);
+    if (!form->Visible() || !form->HandleAllocated()) continue;
+    try {
+      UpdateControlActions(form);
+      for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* m = dynamic_cast<TMenu*>(form->Components(i))) UpdateItemActions(m->Items());
+    } catch (const std::exception& e) {
+      Application()->HandleException(form, e);
+    }
+  }
+}
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

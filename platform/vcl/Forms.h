@@ -163,6 +163,11 @@ class TApplication : public TComponent {
   // Exceptions handled by the default handler: "EClass: message".
   std::vector<UnicodeString> HandledExceptions;
 
+  // Menus and actions: the application's say on every action, and whether
+  // hints show the action's shortcut.
+  std::function<void(TBasicAction* Action, bool& Handled)> OnActionExecute, OnActionUpdate;
+  bool HintShortCuts = true;
+
  private:
   friend class TCustomForm;
   HWND fHandle = 0;
@@ -272,6 +277,102 @@ void ZvResetHeadless();
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// Scrolling controls: a control whose children may lie beyond its client
+// area, with a window bar per direction (docs/contracts/controls.md CS8).
+class TScrollingWinControl;
+enum TScrollBarKind { sbHorizontal, sbVertical };
+
+class TControlScrollBar {
+ public:
+  TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind) : fControl(AControl), fKind(AKind) {}
+  TScrollBarKind Kind() const { return fKind; }
+  // The extent of the content in pixels. Setting it switches the control's
+  // automatic range off.
+  int Range() const { return fRange; }
+  void SetRange(int AValue);
+  // The scroll offset, within 0 .. Range - the client extent; a change
+  // moves the children by the difference.
+  int Position() const { return fPosition; }
+  void SetPosition(int AValue);
+  // The line step (arrows and wheel).
+  int Increment() const { return fIncrement; }
+  void SetIncrement(int AValue) { fIncrement = AValue < 1 ? 1 : AValue; }
+  bool Visible() const { return fVisible; }
+  void SetVisible(bool AValue);
+  // Thumb tracking moves the content while the thumb is dragged.
+  bool Tracking() const { return fTracking; }
+  void SetTracking(bool AValue) { fTracking = AValue; }
+  // Whether the bar is shown now (visible and the range beyond the client).
+  bool IsScrollBarVisible() const { return fShown; }
+  // The client extent along the bar.
+  int ControlSize() const;
+  // A WM_HSCROLL/WM_VSCROLL request of the control's own bar.
+  void ScrollMessage(UINT ACode, int APos);
+
+ private:
+  friend class TScrollingWinControl;
+  TScrollingWinControl* fControl;
+  TScrollBarKind fKind;
+  int fRange = 0, fPosition = 0, fIncrement = 8;
+  bool fVisible = true, fTracking = false, fShown = false;
+};
+
+class TScrollingWinControl : public TWinControl {
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  TControlScrollBar& HorzScrollBar() { return fHorz; }
+  TControlScrollBar& VertScrollBar() { return fVert; }
+  // The ranges follow the children (their extent, at the positions of
+  // now); off: the ranges as set.
+  bool AutoScroll() const { return fAutoScroll; }
+  void SetAutoScroll(bool AValue);
+  // Moves every not aligned child by (dx, dy).
+  void ScrollBy(int ADeltaX, int ADeltaY);
+  // Scrolls so the child lies within the client area.
+  void ScrollInView(TControl* AControl);
+  // Ranges, the bars shown and the positions kept in range; true when the
+  // bars shown changed.
+  bool UpdateScrollBars();
+  TRect ClientRect() override;
+  void AlignControls(TControl* AControl, TRect& ARect) override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void CreateWnd() override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+ private:
+  friend class TControlScrollBar;
+  void CalcAutoRange();
+  void SendBarsToWindow();
+  TControlScrollBar fHorz, fVert;
+  bool fAutoScroll = true, fUpdating = false;
+};
+
+// A scrolling container with a sunken border (BorderStyle bsSingle).
+class TScrollBox : public TScrollingWinControl {
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  TFormBorderStyle BorderStyle() const { return fBorderStyle; }
+  // bsNone or bsSingle.
+  void SetBorderStyle(TFormBorderStyle AValue);
+  void AdjustClientRect(TRect& ARect) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void PaintWindow(HDC ADC) override;
+
+ private:
+  TFormBorderStyle fBorderStyle = bsSingle;
+};
+
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+// The shortcuts of a form beyond OnShortCut: its main menus, the popup
+// menus of the focused control and its parents, its action lists.
+bool ZvFormIsShortCut(TCustomForm* AForm, uint16_t AKey, TShiftState AShift);
+// The idle step of the actions: every shown form updates the actions of
+// its controls and of the items of the menus it owns.
+void ZvActionIdle();
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

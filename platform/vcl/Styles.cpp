@@ -1,6 +1,12 @@
 #include "Styles.h"
 
 #include <string>
+#include <optional>
+
+#include "Controls.h"
+#include "StdCtrls.h"
+
+#include "Controls.h"
 
 namespace {
 
@@ -86,8 +92,269 @@ void TMouseTrackControlStyleHook::WndProc(TMessage& Message) {
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
+// Width of a window scroll bar.
+constexpr int kEditHookScrollBarSize = 17;
+
+void TEditStyleHook::WndProc(TMessage& Message) {
+  TMouseTrackControlStyleHook::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_NCPAINT:
+      PaintOnTarget(&TEditStyleHook::PaintNC);
+      Message.Result = 0;
+      SetHandled(true);
+      return;
+    case WM_ERASEBKGND:
+      PaintOnTarget(&TEditStyleHook::PaintBackground);
+      Message.Result = 1;
+      SetHandled(true);
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case CM_ENABLEDCHANGED:
+      Control()->Invalidate();
+      return;
+    default:
+      return;
+  }
+}
+
+void TEditStyleHook::MouseEnter() { Control()->Invalidate(); }
+void TEditStyleHook::MouseLeave() { Control()->Invalidate(); }
+
+TColor TEditStyleHook::BorderColor() const {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  bool focused = w && w->HandleAllocated() && GetFocus() == w->Handle();
+  if (Control()->Enabled() && (focused || fMouseInControl)) return StyleServices()->GetSystemColor(clHighlight);
+  return StyleServices()->GetStyleColor(scBorder);
+}
+
+TColor TEditStyleHook::BackgroundColor() const {
+  return StyleServices()->GetStyleColor(Control()->Enabled() ? scEdit : scEditDisabled);
+}
+
+void TEditStyleHook::PaintOnTarget(void (TEditStyleHook::*APaint)(HDC)) {
+  TZvCanvas* target = ZvPaintTarget();
+  if (!target) return;
+  TPoint saved = target->Origin(), at = Control()->ClientToScreen(TPoint{0, 0}), base = ZvPaintTargetOrigin();
+  target->SetOrigin(at.X - base.X, at.Y - base.Y);
+  try {
+    (this->*APaint)(target);
+  } catch (...) {
+    target->SetOrigin(saved.X, saved.Y);
+    throw;
+  }
+  target->SetOrigin(saved.X, saved.Y);
+}
+
+void TEditStyleHook::PaintBackground(HDC ACanvas) {
+  ACanvas->SetBrushColor(BackgroundColor());
+  ACanvas->FillRect(Rect(1, 1, Control()->Width() - 1, Control()->Height() - 1));
+}
+
+void TEditStyleHook::PaintNC(HDC ACanvas) {
+  int w = Control()->Width(), h = Control()->Height();
+  ACanvas->SetPenColor(BorderColor());
+  ACanvas->Polyline({{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}, {0, 0}});
+}
+
+void TMemoStyleHook::PaintNC(HDC ACanvas) {
+  TEditStyleHook::PaintNC(ACanvas);
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  if (!w || !w->HandleAllocated()) return;
+  intptr_t style = GetWindowLongPtrW(w->Handle(), GWL_STYLE);
+  int width = Control()->Width(), height = Control()->Height();
+  ACanvas->SetBrushColor(StyleServices()->GetStyleColor(scPanel));
+  if (style & WS_VSCROLL)
+    ACanvas->FillRect(Rect(width - 1 - kEditHookScrollBarSize, 1, width - 1, height - 1));
+  if (style & WS_HSCROLL)
+    ACanvas->FillRect(Rect(1, height - 1 - kEditHookScrollBarSize, width - 1, height - 1));
+}
+
+void ZvRegisterEditStyleHooks(bool ARegister) {
+  static const std::pair<const char16_t*, const char16_t*> kHooks[] = {
+      {u"TEdit", u"TEditStyleHook"}, {u"TMaskEdit", u"TEditStyleHook"}, {u"TMemo", u"TMemoStyleHook"}};
+  if (ARegister) {
+    TStyleEngine::RegisterStyleHookClass(u"TEditStyleHook",
+                                         [](TControl* c) { return std::make_unique<TEditStyleHook>(c); });
+    TStyleEngine::RegisterStyleHookClass(u"TMemoStyleHook",
+                                         [](TControl* c) { return std::make_unique<TMemoStyleHook>(c); });
+    for (auto& [control, hook] : kHooks)
+      if (!TStyleEngine::IsStyleHookRegistered(control, hook)) TStyleEngine::RegisterStyleHook(control, hook);
+  } else {
+    for (auto& [control, hook] : kHooks)
+      if (TStyleEngine::IsStyleHookRegistered(control, hook)) TStyleEngine::UnRegisterStyleHook(control, hook);
+    TStyleEngine::RegisterStyleHookClass(u"TEditStyleHook", nullptr);
+    TStyleEngine::RegisterStyleHookClass(u"TMemoStyleHook", nullptr);
+  }
+}
+
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+void ZvRegisterListAndButtonStyleHookClasses() {
+  static const bool kDone = [] {
+    TStyleEngine::RegisterStyleHookClass(u"TCheckBoxStyleHook",
+                                         [](TControl* C) { return std::make_unique<TCheckBoxStyleHook>(C); });
+    TStyleEngine::RegisterStyleHookClass(u"TRadioButtonStyleHook",
+                                         [](TControl* C) { return std::make_unique<TRadioButtonStyleHook>(C); });
+    TStyleEngine::RegisterStyleHookClass(u"TListBoxStyleHook",
+                                         [](TControl* C) { return std::make_unique<TListBoxStyleHook>(C); });
+    return true;
+  }();
+  (void)kDone;
+}
+
+// ---------------------------------------------------------------------------
+// TCheckBoxStyleHook, TRadioButtonStyleHook
+
+void TCheckBoxStyleHook::WndProc(TMessage& Message) {
+  TMouseTrackControlStyleHook::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_PAINT:
+      PaintMessage();
+      SetHandled(true);
+      break;
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      SetHandled(true);
+      break;
+    default: break;
+  }
+}
+
+void TCheckBoxStyleHook::InvalidateControl() { Control()->Invalidate(); }
+
+bool TCheckBoxStyleHook::ControlFocused() {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  return w && w->Focused();
+}
+
+bool TCheckBoxStyleHook::IsRightAligned() {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  if (!w) return false;
+  return w->UseRightToLeftAlignment() ||
+         (w->HandleAllocated() && (GetWindowLongPtrW(w->Handle(), GWL_STYLE) & BS_LEFTTEXT) != 0);
+}
+
+void TCheckBoxStyleHook::PaintMessage() {
+  auto* w = dynamic_cast<TWinControl*>(Control());
+  if (!w || !w->HandleAllocated()) return;
+  PAINTSTRUCT ps;
+  BeginPaint(w->Handle(), ps);
+  TZvCanvas* target = ZvPaintTarget();
+  // Without a target the painting runs on a scratch canvas of one pixel.
+  std::optional<TZvRecordingCanvas> scratch;
+  if (!target) scratch.emplace(1, 1);
+  TZvCanvas* canvas = target ? target : &*scratch;
+  TPoint saved = canvas->Origin();
+  TPoint at = w->ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
+  canvas->SetOrigin(at.X - base.X, at.Y - base.Y);
+  try {
+    PaintTo(canvas);
+  } catch (...) {
+    canvas->SetOrigin(saved.X, saved.Y);
+    EndPaint(w->Handle(), ps);
+    throw;
+  }
+  canvas->SetOrigin(saved.X, saved.Y);
+  EndPaint(w->Handle(), ps);
+}
+
+void TCheckBoxStyleHook::PaintTo(TZvCanvas* ACanvas) {
+  PaintBackground(ACanvas);
+  Paint(ACanvas);
+}
+
+void TCheckBoxStyleHook::PaintBackground(TZvCanvas* ACanvas) {
+  ACanvas->SetBrushColor(StyleServices()->GetSystemColor(Control()->Color()));
+  ACanvas->FillRect(Rect(0, 0, Control()->Width(), Control()->Height()));
+}
+
+TThemedElementDetails TCheckBoxStyleHook::MarkDetails() {
+  TControl* c = Control();
+  LRESULT check = c->Perform(BM_GETCHECK);
+  bool pressed = (c->Perform(BM_GETSTATE) & BST_PUSHED) != 0;
+  int base = check == BST_UNCHECKED ? tbCheckBoxUncheckedNormal : tbCheckBoxCheckedNormal;
+  // Normal, hot, pressed, disabled in this order; grayed: the disabled
+  // checked mark (the styles have no mixed one).
+  int offset = !c->Enabled() || check == BST_INDETERMINATE ? 3 : pressed ? 2 : MouseInControl() ? 1 : 0;
+  return StyleServices()->GetElementDetails(static_cast<TThemedButton>(base + offset));
+}
+
+TThemedElementDetails TRadioButtonStyleHook::MarkDetails() {
+  TControl* c = Control();
+  bool checked = c->Perform(BM_GETCHECK) == BST_CHECKED;
+  bool pressed = (c->Perform(BM_GETSTATE) & BST_PUSHED) != 0;
+  int base = checked ? tbRadioButtonCheckedNormal : tbRadioButtonUncheckedNormal;
+  int offset = !c->Enabled() ? 3 : pressed ? 2 : MouseInControl() ? 1 : 0;
+  return StyleServices()->GetElementDetails(static_cast<TThemedButton>(base + offset));
+}
+
+void TCheckBoxStyleHook::DrawControlText(TZvCanvas* ACanvas, const TThemedElementDetails& ADetails,
+                                         const UnicodeString& AText, TRect& ARect, TTextFormat AFlags) {
+  TCustomStyleServices* style = StyleServices();
+  TStyleTextOptions options;
+  options.Flags = stfTextColor;
+  options.TextColor = style->GetStyleFontColor(Control()->Enabled() ? sfButtonTextNormal : sfButtonTextDisabled);
+  ACanvas->SetTextColor(options.TextColor);
+  style->DrawText(ACanvas, ADetails, AText, ARect, AFlags, options);
+}
+
+void TCheckBoxStyleHook::Paint(TZvCanvas* ACanvas) {
+  TControl* c = Control();
+  int w = c->Width(), h = c->Height();
+  TThemedElementDetails details = MarkDetails();
+  bool right = IsRightAligned();
+  int top = (h - kMarkSize) / 2;
+  TRect mark = right ? Rect(w - kMarkSize, top, w, top + kMarkSize) : Rect(0, top, kMarkSize, top + kMarkSize);
+  StyleServices()->DrawElement(ACanvas, details, mark);
+  TRect text = right ? Rect(0, 0, w - kMarkSize - 3, h) : Rect(kMarkSize + 3, 0, w, h);
+  auto* button = dynamic_cast<TButtonControl*>(c);
+  TTextFormat flags = tfVerticalCenter | (button && button->WordWrap() ? tfWordBreak : tfSingleLine) |
+                      (right ? tfRight : tfLeft);
+  DrawControlText(ACanvas, details, c->Caption(), text, flags);
+  if (ControlFocused() && !c->Caption().empty()) {
+    // The focus frame round the caption.
+    TRect calc = text;
+    ACanvas->DrawText(c->Caption(), calc, TextFormatFlags(flags) | DT_CALCRECT);
+    TRect f = Rect(calc.Left - 2, calc.Top - 1, calc.Right + 2, calc.Bottom + 1);
+    ACanvas->SetPenColor(StyleServices()->GetSystemColor(clBtnFace));
+    ACanvas->Polyline({{f.Left, f.Top}, {f.Right - 1, f.Top}, {f.Right - 1, f.Bottom - 1}, {f.Left, f.Bottom - 1},
+                       {f.Left, f.Top}});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TListBoxStyleHook
+
+TListBoxStyleHook::TListBoxStyleHook(TControl* AControl) : TMouseTrackControlStyleHook(AControl) {
+  // Not virtual here: a descendant's own colours come from its overrides
+  // on the next colour request.
+  TListBoxStyleHook::UpdateColors();
+}
+
+void TListBoxStyleHook::UpdateColors() {
+  TCustomStyleServices* style = StyleServices();
+  bool enabled = Control()->Enabled();
+  fBrush = style->GetStyleColor(enabled ? scListBox : scListBoxDisabled);
+  fFontColor = style->GetStyleFontColor(enabled ? sfWindowTextNormal : sfButtonTextDisabled);
+}
+
+void TListBoxStyleHook::WndProc(TMessage& Message) {
+  TMouseTrackControlStyleHook::WndProc(Message);
+  if (Message.Msg == CM_ENABLEDCHANGED) {
+    UpdateColors();
+    return;
+  }
+  if (Message.Msg >= static_cast<UINT>(CN_BASE) + WM_CTLCOLORMSGBOX && Message.Msg <= CN_CTLCOLORSTATIC) {
+    auto* dc = reinterpret_cast<TZvCanvas*>(Message.WParam);
+    if (dc) {
+      dc->SetTextColor(ColorToRGB(fFontColor));
+      dc->SetBrushColor(ColorToRGB(fBrush));
+    }
+    Message.Result = 1;
+    SetHandled(true);
+  }
+}
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.

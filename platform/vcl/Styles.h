@@ -39,8 +39,117 @@ class TMouseTrackControlStyleHook : public TStyleHook {
 
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
+// The style hook of edits: under a custom style it paints the frame
+// (WM_NCPAINT, PaintNC) in the style's border colour, the highlight colour
+// while the edit is focused or the mouse is over it, and the background
+// (WM_ERASEBKGND, PaintBackground) in the style's edit colour; every other
+// message goes on to the edit. Painting goes to the paint target
+// (ZvSetPaintTarget) at the control's place.
+class TEditStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  virtual void PaintBackground(HDC ACanvas);
+  virtual void PaintNC(HDC ACanvas);
+  // The colours of the frame and of the background in the control's state.
+  TColor BorderColor() const;
+  TColor BackgroundColor() const;
+  // Runs APaint on the paint target with the control's origin.
+  void PaintOnTarget(void (TEditStyleHook::*APaint)(HDC));
+};
+
+// The memo's hook: the edit hook's frame and background, and the strips of
+// the memo's window scroll bars in the style's panel colour.
+class TMemoStyleHook : public TEditStyleHook {
+ public:
+  using TEditStyleHook::TEditStyleHook;
+
+ protected:
+  void PaintNC(HDC ACanvas) override;
+};
+
+// Registers (true) or removes (false) the hook classes "TEditStyleHook"
+// and "TMemoStyleHook" and the registrations of TEdit and TMaskEdit with
+// the edit hook and of TMemo with the memo hook.
+void ZvRegisterEditStyleHooks(bool ARegister);
+
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
+// The hooks of check boxes, radio buttons and list boxes. Their classes
+// (factories by these names) are known to the style engine once the first
+// button or list box is made; which controls they serve is registered by
+// whoever uses them (RegisterStyleHook).
+void ZvRegisterListAndButtonStyleHookClasses();
+
+// Paints a check box on WM_PAINT in the active style: the background, the
+// mark of the state BM_GETCHECK answers (hot under the mouse, pressed
+// while BM_GETSTATE says so; a grayed box shows the disabled checked
+// mark), the caption beside it in the style's font colour, and a focus
+// frame while the control has the focus.
+class TCheckBoxStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  explicit TCheckBoxStyleHook(TControl* AControl) : TMouseTrackControlStyleHook(AControl) {}
+  bool DoubleBuffered() const { return fDoubleBuffered; }
+  void SetDoubleBuffered(bool AValue) { fDoubleBuffered = AValue; }
+  // What WM_PAINT runs, on any canvas whose origin is the control's.
+  void PaintTo(TZvCanvas* ACanvas);
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  void MouseEnter() override { InvalidateControl(); }
+  void MouseLeave() override { InvalidateControl(); }
+  virtual void PaintBackground(TZvCanvas* ACanvas);
+  virtual void Paint(TZvCanvas* ACanvas);
+  // The hook's standard text drawing: the style's text in its font colour.
+  virtual void DrawControlText(TZvCanvas* ACanvas, const TThemedElementDetails& ADetails, const UnicodeString& AText,
+                               TRect& ARect, TTextFormat AFlags);
+  // The mark's element in the control's present state.
+  virtual TThemedElementDetails MarkDetails();
+  // The mark at the right (right-to-left or BS_LEFTTEXT).
+  bool IsRightAligned();
+  bool ControlFocused();
+  void InvalidateControl();
+  static constexpr int kMarkSize = 13;
+
+ private:
+  void PaintMessage();
+  bool fDoubleBuffered = false;
+};
+
+class TRadioButtonStyleHook : public TCheckBoxStyleHook {
+ public:
+  using TCheckBoxStyleHook::TCheckBoxStyleHook;
+
+ protected:
+  TThemedElementDetails MarkDetails() override;
+};
+
+// Gives a list box its colours in the active style: the reflected
+// control-colour notification (CN_CTLCOLORLISTBOX and its kin) gets the
+// hook's brush and font colours, which the box paints its items in.
+// Descendants set Brush and FontColor (UpdateColors runs when the hook is
+// made and on CM_ENABLEDCHANGED, which the control still sees).
+class TListBoxStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  explicit TListBoxStyleHook(TControl* AControl);
+  TColor Brush() const { return fBrush; }
+  void SetBrush(TColor AValue) { fBrush = AValue; }
+  TColor FontColor() const { return fFontColor; }
+  void SetFontColor(TColor AValue) { fFontColor = AValue; }
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  // Enabled: scListBox and sfWindowTextNormal; disabled: scListBoxDisabled
+  // and sfButtonTextDisabled.
+  virtual void UpdateColors();
+
+ private:
+  TColor fBrush = clWindow, fFontColor = clWindowText;
+};
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.

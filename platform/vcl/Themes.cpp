@@ -388,6 +388,31 @@ int TStyleManager::StyleAPIUsers() { return State().APIUsers; }
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedScrollBar D) {
+  if (D >= tsArrowBtnUpNormal && D <= tsArrowBtnRightDisabled) return {teScrollBar, 1, D - tsArrowBtnUpNormal + 1};
+  if (D >= tsThumbBtnHorzNormal && D <= tsThumbBtnVertDisabled) return {teScrollBar, 2, D - tsThumbBtnHorzNormal + 1};
+  if (D >= tsLowerTrackHorzNormal && D <= tsUpperTrackVertDisabled)
+    return {teScrollBar, 3, D - tsLowerTrackHorzNormal + 1};
+  if (D >= tsGripperHorzNormal && D <= tsGripperVertDisabled) return {teScrollBar, 4, D - tsGripperHorzNormal + 1};
+  if (D >= tsSizeBoxRightAlign) return {teScrollBar, 5, D - tsSizeBoxRightAlign + 1};
+  return {teScrollBar, 0, 0};
+}
+
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail) {
+  if (ADetail < ttbButtonNormal) return {teToolBar, 0, 0};
+  int v = ADetail - ttbButtonNormal;
+  return {teToolBar, v / 8 + 1, v % 8 + 1};
+}
+
+TThemedElementDetails ZvElementDetails(TThemedStatus ADetail) {
+  switch (ADetail) {
+    case tsPane: return {teStatus, 1, 0};
+    case tsGripperPane: return {teStatus, 2, 0};
+    case tsGripper: return {teStatus, 3, 0};
+    default: return {teStatus, 0, 0};
+  }
+}
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -66,6 +66,27 @@ enum TThemedStartPanel {
 
 enum TThemedHeader { thHeaderDontCare, thHeaderRoot, thHeaderItemNormal, thHeaderItemHot, thHeaderItemPressed };
 
+// Scroll-bar elements: part 1 the arrow buttons (up, down, left, right;
+// normal, hot, pressed, disabled each), 2 the thumbs (horizontal, then
+// vertical), 3 the tracks (lower and upper horizontal, lower and upper
+// vertical), 4 the grippers, 5 the size box.
+enum TThemedScrollBar {
+  tsScrollBarDontCare, tsScrollBarRoot,
+  tsArrowBtnUpNormal, tsArrowBtnUpHot, tsArrowBtnUpPressed, tsArrowBtnUpDisabled,
+  tsArrowBtnDownNormal, tsArrowBtnDownHot, tsArrowBtnDownPressed, tsArrowBtnDownDisabled,
+  tsArrowBtnLeftNormal, tsArrowBtnLeftHot, tsArrowBtnLeftPressed, tsArrowBtnLeftDisabled,
+  tsArrowBtnRightNormal, tsArrowBtnRightHot, tsArrowBtnRightPressed, tsArrowBtnRightDisabled,
+  tsThumbBtnHorzNormal, tsThumbBtnHorzHot, tsThumbBtnHorzPressed, tsThumbBtnHorzDisabled,
+  tsThumbBtnVertNormal, tsThumbBtnVertHot, tsThumbBtnVertPressed, tsThumbBtnVertDisabled,
+  tsLowerTrackHorzNormal, tsLowerTrackHorzHot, tsLowerTrackHorzPressed, tsLowerTrackHorzDisabled,
+  tsUpperTrackHorzNormal, tsUpperTrackHorzHot, tsUpperTrackHorzPressed, tsUpperTrackHorzDisabled,
+  tsLowerTrackVertNormal, tsLowerTrackVertHot, tsLowerTrackVertPressed, tsLowerTrackVertDisabled,
+  tsUpperTrackVertNormal, tsUpperTrackVertHot, tsUpperTrackVertPressed, tsUpperTrackVertDisabled,
+  tsGripperHorzNormal, tsGripperHorzHot, tsGripperHorzPressed, tsGripperHorzDisabled,
+  tsGripperVertNormal, tsGripperVertHot, tsGripperVertPressed, tsGripperVertDisabled,
+  tsSizeBoxRightAlign, tsSizeBoxLeftAlign
+};
+
 // The style's font colours.
 enum TStyleFont {
   sfButtonTextNormal, sfButtonTextDisabled, sfCaptionTextNormal, sfEditBoxTextNormal, sfHeaderSectionTextNormal,
@@ -120,6 +141,7 @@ class TCustomStyleServices {
   virtual TThemedElementDetails GetElementDetails(TThemedExplorerBar ADetail);
   virtual TThemedElementDetails GetElementDetails(TThemedStartPanel ADetail);
   virtual TThemedElementDetails GetElementDetails(TThemedHeader ADetail);
+  virtual TThemedElementDetails GetElementDetails(TThemedScrollBar ADetail);
 
   // Every call is written to the style drawing log (ZvStyleDrawLog).
   bool DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect = nullptr,
@@ -287,5 +309,26 @@ void ZvStyleDrawLogAdd(std::string ALine);
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+// Tool-bar elements: seven parts (button, drop-down button, split button,
+// its arrow, separator, vertical separator, drop-down glyph), eight states
+// each (normal, hot, pressed, disabled, checked, checked hot, near hot,
+// other side hot).
+enum TThemedToolBar {
+  ttbToolBarDontCare, ttbToolBarRoot,
+  ttbButtonNormal, ttbButtonHot, ttbButtonPressed, ttbButtonDisabled, ttbButtonChecked, ttbButtonCheckedHot, ttbButtonNearHot, ttbButtonOtherSideHot,
+  ttbDropDownButtonNormal, ttbDropDownButtonHot, ttbDropDownButtonPressed, ttbDropDownButtonDisabled, ttbDropDownButtonChecked, ttbDropDownButtonCheckedHot, ttbDropDownButtonNearHot, ttbDropDownButtonOtherSideHot,
+  ttbSplitButtonNormal, ttbSplitButtonHot, ttbSplitButtonPressed, ttbSplitButtonDisabled, ttbSplitButtonChecked, ttbSplitButtonCheckedHot, ttbSplitButtonNearHot, ttbSplitButtonOtherSideHot,
+  ttbSplitButtonDropDownNormal, ttbSplitButtonDropDownHot, ttbSplitButtonDropDownPressed, ttbSplitButtonDropDownDisabled, ttbSplitButtonDropDownChecked, ttbSplitButtonDropDownCheckedHot, ttbSplitButtonDropDownNearHot, ttbSplitButtonDropDownOtherSideHot,
+  ttbSeparatorNormal, ttbSeparatorHot, ttbSeparatorPressed, ttbSeparatorDisabled, ttbSeparatorChecked, ttbSeparatorCheckedHot, ttbSeparatorNearHot, ttbSeparatorOtherSideHot,
+  ttbSeparatorVertNormal, ttbSeparatorVertHot, ttbSeparatorVertPressed, ttbSeparatorVertDisabled, ttbSeparatorVertChecked, ttbSeparatorVertCheckedHot, ttbSeparatorVertNearHot, ttbSeparatorVertOtherSideHot,
+  ttbDropDownButtonGlyphNormal, ttbDropDownButtonGlyphHot, ttbDropDownButtonGlyphPressed, ttbDropDownButtonGlyphDisabled, ttbDropDownButtonGlyphChecked, ttbDropDownButtonGlyphCheckedHot, ttbDropDownButtonGlyphNearHot, ttbDropDownButtonGlyphOtherSideHot,
+};
+// Status-bar elements: the bar, a pane, the gripper.
+enum TThemedStatus { tsStatusDontCare, tsStatusRoot, tsPane, tsGripperPane, tsGripper };
+// The details of a tool-bar or status-bar element (part and state as the
+// platform numbers them: part 1 the button, state 1 normal).
+TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail);
+TThemedElementDetails ZvElementDetails(TThemedStatus ADetail);
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -240,13 +240,139 @@ void ZvClearMessageLog();
 // Destroys every window and forgets every queue (between tests).
 void ZvResetWindowManager();
 
+// Notifications and owner drawing of the standard controls. A control
+// tells its parent through WM_COMMAND (lParam its window) or WM_NOTIFY
+// (lParam points at a header naming it); owner-drawn items are measured and
+// drawn by the parent through WM_MEASUREITEM and WM_DRAWITEM.
+struct NMHDR {
+  HWND hwndFrom = 0;
+  uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+class TZvCanvas;
+enum : UINT { ODT_LISTBOX = 2, ODT_BUTTON = 4, ODT_TAB = 101 };
+enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum : UINT {
+  ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,
+  ODS_DEFAULT = 0x20, ODS_HOTLIGHT = 0x40, ODS_NOFOCUSRECT = 0x200,
+};
+using TOwnerDrawState = UINT;  // ODS_ flags
+// What WM_DRAWITEM carries (lParam points at it).
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemAction = 0, itemState = 0;
+  HWND hwndItem = 0;
+  TZvCanvas* hDC = nullptr;
+  TRect rcItem;
+  uintptr_t itemData = 0;
+};
+// What WM_MEASUREITEM carries; the window asking is named too, so the
+// parent finds it without control identifiers.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemWidth = 0, itemHeight = 0;
+  uintptr_t itemData = 0;
+  HWND hwndItem = 0;
+};
+
 // Edit controls: edit, memo, mask edit, combo box, clipboard.
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// Scroll bars: the window bars (WS_HSCROLL, WS_VSCROLL) in the non-client
+// area and the scroll-bar control (class "SCROLLBAR"). The rules stand in
+// docs/contracts/controls.md (CS1 to CS5).
+enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
+enum : UINT {
+  SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6,
+  SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8,
+};
+enum : UINT { SIF_RANGE = 0x1, SIF_PAGE = 0x2, SIF_POS = 0x4, SIF_DISABLENOSCROLL = 0x8, SIF_TRACKPOS = 0x10,
+              SIF_ALL = 0x17 };
+enum : UINT { ESB_ENABLE_BOTH = 0, ESB_DISABLE_LTUP = 1, ESB_DISABLE_LEFT = 1, ESB_DISABLE_UP = 1,
+              ESB_DISABLE_RTDN = 2, ESB_DISABLE_RIGHT = 2, ESB_DISABLE_DOWN = 2, ESB_DISABLE_BOTH = 3 };
+enum : uint32_t { SBS_HORZ = 0, SBS_VERT = 1 };
+enum : UINT {
+  SBM_SETPOS = 0x00E0, SBM_GETPOS = 0x00E1, SBM_SETRANGE = 0x00E2, SBM_GETRANGE = 0x00E3,
+  SBM_ENABLE_ARROWS = 0x00E4, SBM_SETRANGEREDRAW = 0x00E6, SBM_SETSCROLLINFO = 0x00E9,
+  SBM_GETSCROLLINFO = 0x00EA, SBM_GETSCROLLBARINFO = 0x00EB,
+};
+// The non-client mouse messages (wParam the hit code, lParam the screen
+// point) and the hit codes of the bars.
+enum : UINT { WM_NCMOUSEMOVE = 0x00A0, WM_NCLBUTTONDOWN = 0x00A1, WM_NCLBUTTONUP = 0x00A2,
+              WM_NCLBUTTONDBLCLK = 0x00A3 };
+enum : int { HTHSCROLL = 6, HTVSCROLL = 7 };
+enum : int { SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYVTHUMB = 9, SM_CXHTHUMB = 10, SM_CYVSCROLL = 20,
+             SM_CXHSCROLL = 21 };
+// The scroll-bar metrics (17 pixels); 0 for other indexes.
+int GetSystemMetrics(int AIndex);
+
+struct SCROLLINFO {
+  UINT cbSize = sizeof(SCROLLINFO);
+  UINT fMask = 0;
+  int nMin = 0, nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0, nTrackPos = 0;
+};
+// The new position (after clamping); 0 for no window.
+int SetScrollInfo(HWND hWnd, int ABar, const SCROLLINFO& AInfo, bool ARedraw);
+bool GetScrollInfo(HWND hWnd, int ABar, SCROLLINFO& AInfo);
+// The previous position.
+int SetScrollPos(HWND hWnd, int ABar, int APos, bool ARedraw);
+int GetScrollPos(HWND hWnd, int ABar);
+bool SetScrollRange(HWND hWnd, int ABar, int AMin, int AMax, bool ARedraw);
+bool GetScrollRange(HWND hWnd, int ABar, int& AMin, int& AMax);
+bool ShowScrollBar(HWND hWnd, int ABar, bool AShow);
+// ESB_ flags: which arrows are disabled (SB_BOTH: both window bars).
+bool EnableScrollBar(HWND hWnd, UINT ABar, UINT AArrows);
+
+enum : int32_t { OBJID_HSCROLL = -6, OBJID_VSCROLL = -5, OBJID_CLIENT = -4 };
+enum : DWORD { STATE_SYSTEM_UNAVAILABLE = 0x1, STATE_SYSTEM_PRESSED = 0x8, STATE_SYSTEM_INVISIBLE = 0x8000 };
+// rgstate: 0 the bar, 1 the up or left arrow, 2 the page above the thumb,
+// 3 the thumb, 4 the page below, 5 the down or right arrow.
+struct SCROLLBARINFO {
+  UINT cbSize = sizeof(SCROLLBARINFO);
+  TRect rcScrollBar;  // screen coordinates
+  int dxyLineButton = 0;
+  int xyThumbTop = 0, xyThumbBottom = 0;  // from the bar's start
+  int reserved = 0;
+  DWORD rgstate[6] = {};
+};
+bool GetScrollBarInfo(HWND hWnd, int32_t AObject, SCROLLBARINFO& AInfo);
+
+// A bar's parts in window coordinates (the scroll-bar control: client
+// coordinates). Empty rectangles for a hidden bar; no thumb: Thumb empty.
+struct TZvScrollBarParts {
+  bool Visible = false, Vertical = false, Enabled = true;
+  TRect Bar, Arrow1, Arrow2, Track, Thumb;
+  UINT DisabledArrows = 0;  // ESB_ flags
+};
+TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar);
+// The position a thumb whose leading edge would stand at AThumbStart (in
+// the bar's coordinates along its length) gives.
+int ZvScrollPosFromThumb(HWND hWnd, int ABar, int AThumbStart);
+// The hit code the mouse input of a capture window carries: HTVSCROLL or
+// HTHSCROLL while one of its window bars is tracked, else HTCLIENT.
+int ZvScrollTrackingHit(HWND hWnd);
+// The native parts of the window procedure for scroll bars: the window
+// bars' hit test, mouse tracking and classic painting (DefWindowProcW
+// calls it; true when it answered), and the scroll-bar control's
+// procedure.
+bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESULT& AResult);
+LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Paints a window's bars (and the corner between two) on the canvas, whose
+// origin is the window's top-left, the way the active style mode draws.
+class TZvCanvas;
+void ZvPaintWindowScrollBars(HWND hWnd, TZvCanvas* ACanvas);
+
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
+
+// Menu messages.
+enum : UINT {
+  WM_CONTEXTMENU = 0x007B, WM_INITMENU = 0x0116, WM_INITMENUPOPUP = 0x0117, WM_MENUSELECT = 0x011F,
+  WM_ENTERMENULOOP = 0x0211, WM_EXITMENULOOP = 0x0212,
+};
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 
@@ -262,31 +388,10 @@ TWndProc ZvClassWindowProc(const UnicodeString& AClassName);
 void ZvSetNextWindowProc(TWndProc AProc);
 LRESULT CallWindowProcW(TWndProc AProc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
-// The notification header of WM_NOTIFY (lParam points at it).
-struct NMHDR {
-  HWND hwndFrom = 0;
-  uintptr_t idFrom = 0;
-  UINT code = 0;
-};
-
 class TZvCanvas;
 class TImageList;
 using HIMAGELIST = TImageList*;
 
-// Owner drawing: WM_DRAWITEM to the parent (lParam points at the record).
-enum : UINT { ODT_TAB = 101 };
-enum : UINT { ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10 };
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  HWND hwndItem = 0;
-  TZvCanvas* hDC = nullptr;
-  TRect rcItem;
-  uintptr_t itemData = 0;
-};
 // WM_PRINTCLIENT paints a window's client area onto the canvas in wParam.
 enum : UINT { PRF_CLIENT = 0x4 };
 

@@ -3,11 +3,15 @@
 
 #include "TestExtObject.h"
 #include "TestSupport.h"
+#include "iBusinessObjectsX.h"
 #include "uBOFieldInfo.h"
 #include "uBusinessStructure.h"
 
 namespace {
 const TGUID kClass{0x44444444, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+// An object space of a session without a company cache.
+class TTestSpaceWithoutUser : public TZvObjectSpaceStub {};
 
 struct Fixture {
   IRef<TExtObject> obj = MakeObj<TExtObject>();
@@ -72,6 +76,100 @@ TEST(FieldExtensions, CreatedAndCorrectedAt) {
   EXPECT_TRUE(exts[0]->AllowDateValidate(1, allow));
   EXPECT_FALSE(allow);
   EXPECT_FALSE(exts[0]->AllowDateValidate(2, allow));
+}
+
+TEST(FieldExtensions, CreatedAndCorrectedBy) {
+  Fixture f;
+  auto space = MakeObj<TTestSpace>();
+  f.Attach(CFxBOExt::CreatedBy(3));
+  f.Attach(CFxBOExt::CorrectedBy(4));
+  EXPECT_EQ(f.obj->MonikerNumbers, (std::vector<int32_t>{1, 1}));
+  f.obj->Connect(space);
+  f.obj->MakeNew();
+  EXPECT_EQ(f.obj->Read(3), u"USER000001");  // the acting user before any save
+  EXPECT_EQ(f.obj->Read(4), u"0000000000");
+  f.obj->SaveNow();
+  EXPECT_EQ(f.obj->Read(4), u"0000000000");  // the first save keeps the null identifier
+  space->UserID = u"USER000002";
+  f.obj->SaveNow();
+  EXPECT_EQ(f.obj->Read(3), u"USER000001");
+  EXPECT_EQ(f.obj->Read(4), u"USER000002");
+  EXPECT_FALSE(f.obj->Updated());
+
+  auto exts = f.obj->All<IZvBOStructureExtension>();
+  IRef<IZvBusinessMoniker> m = exts[0]->ResolveReference(3);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->GetCLSID(), ZvUsersClassID);
+  EXPECT_EQ(dynamic_cast<TTestMoniker*>(m.get())->Space, IRef<IInterface>(space));
+  EXPECT_FALSE(exts[0]->ResolveReference(4));
+  for (int32_t i : {0, 1}) {
+    TGUID roll{};
+    int32_t mask = -1;
+    ASSERT_TRUE(exts[i]->GetFieldRollInfo(3 + i, roll, mask));
+    EXPECT_EQ(roll, ZvUsersRollID);
+    EXPECT_EQ(mask, 0);
+    EXPECT_FALSE(exts[i]->GetFieldRollInfo(4 - i, roll, mask));
+  }
+
+  // Writing an identifier binds through the moniker factory; the same one
+  // again changes nothing.
+  TZvStringParameter p;
+  p.SetAsString(u"USER000001");
+  EXPECT_TRUE(f.obj->Write(3, &p));
+  EXPECT_FALSE(f.obj->Updated());
+  p.SetAsString(u"USER000009");
+  f.obj->Write(3, &p);
+  EXPECT_TRUE(f.obj->Updated());
+  EXPECT_EQ(f.obj->Read(3), u"USER000009");
+  EXPECT_EQ(m->GetOID(), u"USER000009");  // the held moniker was rebound
+}
+
+TEST(FieldExtensions, ReferenceWithoutAUserOrAClass) {
+  // Without a company cache the supervisor created the record.
+  Fixture f;
+  f.Attach(CFxBOExt::CreatedBy(3));
+  f.obj->Connect(MakeObj<TTestSpaceWithoutUser>());
+  f.obj->MakeNew();
+  EXPECT_EQ(f.obj->Read(3), u"SUPER00000");
+  // The base reference extension names no class.
+  EXPECT_THROW(MakeObj<TZvBusinessMonikerExtension>(f.obj.get(), 5)->Initialize(), EAbstractError);
+}
+
+TEST(FieldExtensions, ReferenceFieldValidationIsTheObjectsRollCheck) {
+  // An object with roll checks (its own object-space query differs from the
+  // test object's, so it keeps its one extension itself).
+  class TValidated : public TZvBusinessObjectStub,
+                     public virtual IZvBORegisterExtension,
+                     public virtual IZvBusinessObjectExtensionInternals,
+                     public virtual IZvBusinessValidation {
+   public:
+    void RegisterExtension(const IRef<IInterface>& AExtension) override { Extension = AExtension; }
+    IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t, const TGUID& ACLSID, const UnicodeString&) override {
+      return IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(ACLSID, u""));
+    }
+    void SetUpdated() override {}
+    bool GetFieldRoll(int32_t, UnicodeString&, int64_t&) override { return false; }
+    bool GetClearRollTimeStamp(int32_t) override { return false; }
+    IRef<IInterface> GetObjectSpace() override { return nullptr; }
+    bool RollValidate(int32_t AFieldCode, bool AAddError) override {
+      Checked.push_back(AFieldCode);
+      EXPECT_TRUE(AAddError);
+      return Valid;
+    }
+    bool FieldValidate(int32_t ACode) { return Supports<IZvBOValidationExtension>(Extension)->FieldValidate(ACode); }
+    IRef<IInterface> Extension;
+    std::vector<int32_t> Checked;
+    bool Valid = false;
+  };
+  auto obj = MakeObj<TValidated>();
+  CFxBOExt::CreatedBy(3)->InitObject(obj.get());
+  EXPECT_FALSE(obj->FieldValidate(3));
+  EXPECT_TRUE(obj->FieldValidate(4));  // another code is not its field
+  EXPECT_EQ(obj->Checked, (std::vector<int32_t>{3}));
+  // An object without roll checks cannot validate its reference.
+  Fixture f;
+  f.Attach(CFxBOExt::CreatedBy(3));
+  EXPECT_THROW(f.obj->FieldValidate(3), EIntfCastError);
 }
 
 TEST(FieldExtensions, FirstRegisteredAnswersThroughTheObject) {
@@ -142,6 +240,25 @@ TEST(FieldExtensions, RegisterStructureAddsTheSystemField) {
   EXPECT_EQ(f->Field().Size, 28);
   EXPECT_EQ(f->Field().fDisplayLabel, u"Hash");
   EXPECT_EQ(f->Field().Kind, ZvFieldKinds({fkPersistent, fkNotUserEdit, fkAnsiCaseSensitive}));
+  // A reference field is kept by the structure as a 10-character string.
+  CFxBOExt::CreatedBy(7)->RegisterStructure(kClass);
+  StructureManager::Read([&](const IRef<IZvStructureManager>& AManager) { AManager->GetStructure(kClass, s); });
+  PZvBusinessFieldDescRecord by = nullptr;
+  ASSERT_TRUE(s->FindDescByName(u"CreatedBy_ID", by));
+  EXPECT_EQ(by->Code, 7);
+  EXPECT_EQ(by->Kind, ZvFieldKinds({fkPersistent, fkObjectLink, fkNotUserEdit, fkDataProtectionUnable}));
+  EXPECT_EQ(by->CLSID, ZvUsersClassID);
+  EXPECT_EQ(by->DataType, dtString);
+  EXPECT_EQ(by->Size, 10);
+  EXPECT_EQ(by->fDisplayLabel, u"Vytvořil");
+  EXPECT_EQ(by->fDisplayHint, u"Uživatel, který záznam vytvořil");
+  IRef<IZvBOFactoryExtension> correctedBy = CFxBOExt::CorrectedBy(9);
+  auto* corrected = dynamic_cast<TZvFieldFactoryExtension*>(correctedBy.get());
+  EXPECT_EQ(corrected->Field().Name, u"CorrectedBy_ID");
+  EXPECT_EQ(corrected->Field().fDisplayLabel, u"Opravil");
+  EXPECT_EQ(corrected->Field().fDisplayHint, u"Uživatel, který záznam naposledy opravil");
+  EXPECT_EQ(corrected->Field().CLSID, ZvUsersClassID);
+
   IRef<IZvBOFactoryExtension> created = CFxBOExt::CreatedAt(1);
   auto* c = dynamic_cast<TZvFieldFactoryExtension*>(created.get());
   EXPECT_EQ(c->Field().Name, u"CreatedAt$DATE");
@@ -168,4 +285,10 @@ TEST(FieldExtensions, AssignFunctions) {
   EXPECT_EQ(ext->GetCount(), 2);
   EXPECT_EQ(ext->FindAssignFunc(b), ext->GetAssignFunc(1));
   EXPECT_THROW(CFxBOExt::AddAssignFunc(nullptr, ext->GetAssignFunc(0)), EAssertionFailed);
+  // No source: the active functions assign from nothing; a source without
+  // assign functions cannot be assigned from.
+  log.clear();
+  ext->Assign(nullptr);
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"A.FromObject"}));
+  EXPECT_THROW(ext->Assign(IRef<IZvBusinessObject>(MakeObj<TExtObject>())), EIntfCastError);
 }

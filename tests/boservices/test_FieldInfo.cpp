@@ -53,6 +53,45 @@ TEST(FieldInfo, RegistryOnTheObject) {
   EXPECT_TRUE(ext->FieldValidate(7));  // no field information of the code
 }
 
+TEST(FieldInfo, QuantityInUnitsFollowsTheUnitRate) {
+  auto obj = MakeObj<TExtObject>();
+  IRef<IZvBusinessObject> bo(obj);
+  obj->AddField(u"UnitQuantity", 10, 2).Desc.Size = 15;
+  obj->AddField(u"Quantity", 11, 6).Number = 1.5;
+  obj->AddField(u"UnitRate", 12).Number = 1;
+  IRef<IZvFieldInfo> info = CFxBOExt::UnitQuantityField(bo, u"UnitQuantity", u"UnitRate", u"Quantity");
+  EXPECT_EQ(info->GetCode(), 10);
+  EXPECT_EQ(info->GetName(), u"UnitQuantity");
+  EXPECT_EQ(info->GetSize(), 15);
+  EXPECT_EQ(info->GetDisplayPrecision(), 2);
+  EXPECT_EQ(info->GetPrecision(), 6);
+  obj->Field(u"UnitRate").Number = 0.25;
+  EXPECT_EQ(info->GetPrecision(), 4);  // two places fewer
+  EXPECT_EQ(info->GetDisplayFormat(), ZvCreateDisplayFormatEx(15, 6, 2, true));
+  EXPECT_EQ(info->GetDisplayLabel(), u"UnitQuantity caption");
+  obj->Field(u"UnitQuantity").Desc.fDisplayLabel = u"changed";
+  EXPECT_EQ(info->GetDisplayLabel(), u"UnitQuantity caption");  // read once
+
+  // The test takes the object's quantity and rate: 1.5 = 12 x (0.5 x 0.25).
+  auto q = Supports<IZvUnitQuantityFieldInfo>(info);
+  ASSERT_TRUE(q);
+  EXPECT_TRUE(q->TestForIndivisibleQuantity(0.5));
+  obj->Field(u"Quantity").Number = 1.3;
+  EXPECT_FALSE(q->TestForIndivisibleQuantity(0.5));
+
+  // Without a quantity field the field is its own quantity at six places.
+  IRef<IZvFieldInfo> own = CFxBOExt::UnitQuantityWithOutQuantityField(bo, u"UnitQuantity", u"UnitRate");
+  EXPECT_EQ(own->GetPrecision(), 4);
+  obj->Field(u"UnitRate").Number = 1;
+  EXPECT_EQ(own->GetPrecision(), 6);
+  obj->Field(u"UnitQuantity").Number = 2.5;
+  EXPECT_TRUE(Supports<IZvUnitQuantityFieldInfo>(own)->TestForIndivisibleQuantity(0.5));
+  EXPECT_FALSE(Supports<IZvUnitQuantityFieldInfo>(own)->TestForIndivisibleQuantity(2));
+
+  EXPECT_THROW(CFxBOExt::UnitQuantityField(nullptr, u"UnitQuantity", u"UnitRate", u"Quantity"), EAssertionFailed);
+  EXPECT_THROW(CFxBOExt::UnitQuantityField(bo, u"Missing", u"UnitRate", u"Quantity"), EAssertionFailed);
+}
+
 TEST(IndivisibleQuantity, Test) {
   struct Case {
     double Q, I, R;

@@ -279,6 +279,42 @@ TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
   EXPECT_THROW(HBDAmountToXML(1e20), EConvertError);
 }
 
+// The answer is made when the host fetches it: its size as counted, its
+// first bytes for a smaller buffer, the same bytes on every fetch.
+TEST_F(HBDDriver, AnswerFetchedWholeInPartsAndAgain) {
+  WriteText(Dir + "s.sta", "line");
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  EXPECT_EQ(CFxHBDExports::GetReceivedData(d(), nullptr, 0), 0);
+  D->OnParse = [](const UnicodeString&, TZvHBDBankStatement& st) {
+    for (int i = 0; i < 3000; ++i) {
+      TZvHBDBankStatementRow& r = st.AddRow();
+      r.Amount = i;
+      r.Description = u"Nákup <&> \"x\" 'y'\r\nz \u0001" + IntToStr(i);
+    }
+  };
+  const int32_t n = CFxHBDExports::ReceiveBankStatement(d());
+  ASSERT_GT(n, 100000);
+  TBytes whole(size_t(n) + 10, 0xAA);
+  ASSERT_EQ(CFxHBDExports::GetReceivedData(d(), whole.data(), int32_t(whole.size())), n);
+  EXPECT_EQ(whole[size_t(n)], 0xAA);
+  whole.resize(size_t(n));
+  const std::string text = S8(BytesToUnicode(whole.data() + 2, whole.size() - 2));
+  EXPECT_EQ(text.substr(text.size() - 26), "</KVOR-VQ-BankStatement>\r\n");
+  EXPECT_NE(text.find("<Description>Nákup &lt;&amp;&gt; &quot;x&quot; &apos;y&apos;&#xD;\r\nz 2999</Description>"),
+            std::string::npos);
+  for (int32_t cap : {1, 7, 40000, n - 1}) {
+    TBytes part(size_t(cap) + 1, 0xAA);
+    ASSERT_EQ(CFxHBDExports::GetReceivedData(d(), part.data(), cap), cap);
+    EXPECT_EQ(part[size_t(cap)], 0xAA);
+    part.resize(size_t(cap));
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin())) << cap;
+  }
+  EXPECT_EQ(CFxHBDExports::GetReceivedData(d(), whole.data(), 0), 0);
+  TBytes again(static_cast<size_t>(n));
+  ASSERT_EQ(CFxHBDExports::GetReceivedData(d(), again.data(), n), n);
+  EXPECT_EQ(again, whole);
+}
+
 TEST_F(HBDDriver, AnswerOfAFailedReceiveKeepsThePreviousOne) {
   WriteText(Dir + "s.sta", "line");
   Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));

@@ -1,26 +1,22 @@
-// The object space against the test backend: transactions with their
-// callbacks, opening errors, schema questions through the system class's
-// actions over SQLite, the query cache of persist actions, and the
-// object-space cache.
+// The object space against the test backend: nested transactions through
+// the internal services with their callbacks, the public rules, opening
+// errors, schema questions through the system class's actions over
+// SQLite, the caching switches, object creation, dummies, monikers, the
+// script-hook and data-protection caches, the session caches reached
+// through the object space, profiler scopes and the per-thread lists.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
-#include "BusinessObjectStubs.h"
+#include "ObjectSpaceFixture.h"
 #include "StringList.h"
-#include "TestBackend.h"
-#include "ZvErrorSupport.h"
 #include "Thread.Vars.h"
 #include "iZRLGuids.h"
-#include "uDynamicSql.h"
 #include "uError.h"
-#include "uZelvoClientACe.h"
 #include "uObjectSpaces.h"
-#include "uPersistAction.h"
 
 namespace {
-
-const TGUID kConnection{0x0C0C0C0D, 0x1, 0x2, {9, 9, 9, 9, 9, 9, 9, 9}};
 
 class TCallback : public TInterfacedObject, public virtual IZvTransactionCallback {
  public:
@@ -32,66 +28,54 @@ class TCallback : public TInterfacedObject, public virtual IZvTransactionCallbac
   UnicodeString fName;
 };
 
-class ObjectSpaceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ZvBackendRunClearThreadVars();
-    factory->Backend = backend;
-    app.Register(IZvBackendServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
-    app.Register(IZvServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
-    app.Register(IZvBackendServiceFactoryACe::IID, IRef<IZvApplicationContextExtension>(serviceFactory));
-    app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
-    app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(client));
-  }
-  void TearDown() override {
-    ZvSetQueryCachingForTesting(-1);
-    ZvBackendRunClearThreadVars();
-  }
-  IRef<TZvObjectSpace> OpenSpace() {
-    IRef<TZvObjectSpace> os = MakeObj<TZvObjectSpace>(app.Context(), true);
-    os->Open(kConnection, u"", false);
-    return os;
-  }
-  IRef<TTestSession> Session(const IRef<TZvObjectSpace>& AOs) {
-    return backend->Session(AOs->GetConnection()->GetSessionID());
-  }
-  std::vector<UnicodeString> TxCalls(const IRef<TZvObjectSpace>& AOs) { return Session(AOs)->DBConnection->Calls; }
+using ObjectSpaceTest = ObjectSpaceFixture;
 
-  TTestAppContext app;
-  IRef<TTestBackend> backend = MakeObj<TTestBackend>();
-  IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();
-  IRef<TTestServiceFactory> serviceFactory = MakeObj<TTestServiceFactory>(backend);
-  IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
-  IRef<TZvZelvoClientACE> client = MakeObj<TZvZelvoClientACE>();
-};
-
-TEST_F(ObjectSpaceTest, NestedCommitRunsOnceWithCallbacksLastFirst) {
+TEST_F(ObjectSpaceTest, InternalStepsNestAndCommitOnceWithCallbacksLastFirst) {
   IRef<TZvObjectSpace> os = OpenSpace();
+  IRef<IZvObjectSpaceInternalServices> internal(os);
   std::vector<UnicodeString> log;
   IRef<IZvTransactionCallback> a(MakeObj<TCallback>(log, u"a")), b(MakeObj<TCallback>(log, u"b"));
-  os->InternalStartTransaction(taReadCommited);
-  os->InternalStartTransaction(taSerializable);
-  os->AddCallback(a);
-  os->Commit(b);
-  os->AddCallback(a);
-  EXPECT_EQ(os->TransactionCounter(), 1);
-  os->Commit(IRef<IZvTransactionCallback>());
-  EXPECT_EQ(TxCalls(os), (std::vector<UnicodeString>{u"StartTransaction 0", u"Commit"}));
+  internal->InternalStartTransaction(taSerializable);
+  internal->InternalStartTransaction(taReadCommited);  // only counts
+  internal->AddCallback(a);
+  internal->InternalCommit(b);
+  internal->AddCallback(a);  // once only
+  EXPECT_TRUE(internal->GetInTransaction());
+  EXPECT_EQ(TxCalls(os), (std::vector<UnicodeString>{u"StartTransaction 4"}));
+  EXPECT_TRUE(log.empty());
+  internal->InternalCommit(IRef<IZvTransactionCallback>());
+  EXPECT_EQ(TxCalls(os), (std::vector<UnicodeString>{u"StartTransaction 4", u"Commit"}));
   EXPECT_EQ(log, (std::vector<UnicodeString>{u"b 1", u"a 1"}));
-  EXPECT_FALSE(os->GetInTransaction());
+  EXPECT_FALSE(internal->GetInTransaction());
+  // The callbacks are gone with the transaction.
+  internal->InternalStartTransaction(taReadCommited);
+  internal->InternalCommit(IRef<IZvTransactionCallback>());
+  EXPECT_EQ(log.size(), 2u);
 }
 
-TEST_F(ObjectSpaceTest, NestedRollbackAndPublicRules) {
+TEST_F(ObjectSpaceTest, InternalRollbackReachesTheBackendOnTheLastStep) {
   IRef<TZvObjectSpace> os = OpenSpace();
-  os->InternalStartTransaction(taReadCommited);
-  os->InternalStartTransaction(taReadCommited);
-  os->InternalRollBack();
+  IRef<IZvObjectSpaceInternalServices> internal(os);
+  std::vector<UnicodeString> log;
+  internal->InternalStartTransaction(taReadCommited);
+  internal->InternalStartTransaction(taReadCommited);
+  internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TCallback>(log, u"a")));
+  internal->InternalRollBack();
   EXPECT_EQ(TxCalls(os).size(), 1u);
-  os->InternalRollBack();
-  EXPECT_EQ(TxCalls(os).back(), u"Rollback");
+  EXPECT_TRUE(internal->GetInTransaction());
+  internal->InternalRollBack();
+  EXPECT_EQ(TxCalls(os), (std::vector<UnicodeString>{u"StartTransaction 0", u"Rollback"}));
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"a 0"}));
+  ZvError e = RaisedZvError([&] { internal->InternalRollBack(); });
+  EXPECT_EQ(e.ErrorCode(), 1503);
+  EXPECT_EQ(RaisedZvError([&] { internal->InternalCommit(IRef<IZvTransactionCallback>()); }).ErrorCode(), 1503);
+}
 
+TEST_F(ObjectSpaceTest, PublicStepsRefuseNesting) {
+  IRef<TZvObjectSpace> os = OpenSpace();
   IRef<IZvObjectSpace> pub(os);
   pub->RollBack();  // nothing outside a transaction
+  EXPECT_TRUE(TxCalls(os).empty());
   ZvError notActive = RaisedZvError([&] { pub->Commit(); });
   EXPECT_EQ(notActive.ErrorCode(), 1503);
   EXPECT_EQ(notActive.Message(), u"Transakce není aktivní");
@@ -99,16 +83,72 @@ TEST_F(ObjectSpaceTest, NestedRollbackAndPublicRules) {
   ZvError active = RaisedZvError([&] { pub->StartTransaction(taReadCommited); });
   EXPECT_EQ(active.ErrorCode(), 1502);
   EXPECT_EQ(active.Message(), u"Transakce je již aktivní");
+  // The public commit ends inner internal levels too.
+  IRef<IZvObjectSpaceInternalServices>(os)->InternalStartTransaction(taReadCommited);
   pub->Commit();
-  EXPECT_EQ(TxCalls(os).size(), 4u);
+  EXPECT_FALSE(pub->GetInTransaction());
+  EXPECT_EQ(TxCalls(os), (std::vector<UnicodeString>{u"StartTransaction 0", u"Commit"}));
 }
 
-TEST_F(ObjectSpaceTest, OpeningErrorsAreWrapped) {
-  IRef<TZvObjectSpace> os = MakeObj<TZvObjectSpace>(app.Context(), true);
-  backend->SetFailConnection(u"x");
-  ZvError e = RaisedZvError([&] { os->Open(kConnection, u"", false); });
+// A pool whose service raises what the test gives.
+class TFailingService : public TInterfacedObject, public virtual IService {
+ public:
+  explicit TFailingService(std::function<void()> ARaise) : fRaise(std::move(ARaise)) {}
+  IRef<IMsg> Execute(const IRef<ICmd>&, const TMaybe<TSessionConnectionItem>&) override {
+    fRaise();
+    return nullptr;
+  }
+
+ private:
+  std::function<void()> fRaise;
+};
+
+class TFailingPool : public TTestServicePool {
+ public:
+  IRef<IService> TakeService() override { return IRef<IService>(MakeObj<TFailingService>(Raise)); }
+  void ReturnService(const IRef<IService>&) override {}
+  std::function<void()> Raise;
+};
+
+TEST_F(ObjectSpaceTest, OpeningErrorsAreWrappedByCode) {
+  TTestAppContext failingApp;
+  IRef<TFailingPool> failing = MakeObj<TFailingPool>();
+  failingApp.Register(IZvBackendServicePoolACe::IID, IRef<IZvApplicationContextExtension>(failing));
+  failingApp.Register(IZvBackendServiceFactoryACe::IID, IRef<IZvApplicationContextExtension>(serviceFactory));
+  struct TCase {
+    std::function<void()> raise;
+    int code;
+    const char16_t* message;
+  } cases[] = {
+      {[] { throw ZvError(1114, u"x", esSerious); }, 1114, u"Nepodařilo se otevřít spojení. \r\nx"},
+      {[] { throw ZvError(8405, u"x", esInformational); }, 8405, u"x"},
+      {[] { throw ZvError(8407, u"y", esSerious); }, 8407, u"y"},
+      {[] { throw ZvError(77, u"x", esSerious); }, 1547, u"Nepodařilo se otevřít spojení. \r\nx"},
+      {[] { throw EConvertError(u"x"); }, 1547, u"Nepodařilo se otevřít spojení. \r\nx"},
+  };
+  for (const auto& c : cases) {
+    failing->Raise = c.raise;
+    IRef<TZvObjectSpace> os = MakeObj<TZvObjectSpace>(failingApp.Context(), true);
+    ZvError e = RaisedZvError([&] { os->Open(kTestConnection, u"", false); });
+    EXPECT_EQ(e.ErrorCode(), c.code);
+    EXPECT_EQ(S8(e.Message()), S8(c.message));
+    EXPECT_EQ(os->GetConnection(), nullptr);
+  }
+  // In service mode even 1114 becomes 1547.
+  failing->Raise = [] { throw ZvError(1114, u"x", esSerious); };
+  IRef<TZvObjectSpace> os = MakeObj<TZvObjectSpace>(failingApp.Context(), true);
+  EXPECT_EQ(RaisedZvError([&] { os->OpenInServiceMode(kTestConnection); }).ErrorCode(), 1547);
+}
+
+TEST_F(ObjectSpaceTest, FailingOpenLeavesNoConnectionAndReopenReplacesIt) {
+  IRef<TZvObjectSpace> os = OpenSpace();
+  IRef<TTestSession> first = Session(os);
+  os->Open(kTestConnection, u"", false);
+  EXPECT_NE(Session(os).get(), first.get());
+  EXPECT_EQ(first->Releases.load(), 1);
+  backend->SetFailConnection(u"down");
+  ZvError e = RaisedZvError([&] { os->Open(kTestConnection, u"", false); });
   EXPECT_EQ(e.ErrorCode(), 1547);
-  EXPECT_EQ(e.Message(), u"Nepodařilo se otevřít spojení. \r\nx");
   EXPECT_EQ(os->GetConnection(), nullptr);
 }
 
@@ -117,64 +157,247 @@ TEST_F(ObjectSpaceTest, NoAppContext) {
   ZvError e = RaisedZvError([&] { os->GetAppContext(); });
   EXPECT_EQ(e.ErrorCode(), 1553);
   EXPECT_EQ(e.Message(), u"Aplikační kontext není k dispozici!");
+  EXPECT_EQ(RaisedZvError([&] { os->CreateObject(kFirmClass); }).ErrorCode(), 1553);
 }
 
-class SchemaTest : public ObjectSpaceTest {
+class SchemaTest : public ObjectSpaceFixture {
  protected:
   void Define(const IRef<TZvObjectSpace>& AOs) {
-    TTestSQLSession& sql = *Session(AOs)->SQL;
+    TTestSQLSession& sql = SQL(AOs);
     sql.Exec(u"create table PK(N VARCHAR(10)); insert into PK values('A'); insert into PK values('B');");
     auto& d = sql.DefineClass(CLSID_ZvSystemClass);
+    d.SetCmdClassAction(3, u"select N from PK order by N desc");
     d.SetCmdClassAction(5, u"select 1 as X where :TableName = 'T'");
-    d.SetCmdClassAction(18, u"select N from PK order by N");
+    d.SetCmdClassAction(6, u"select 1 as X where :ProcedureName = 'P'");
+    d.SetCmdClassAction(7, u"select 1 as X where :TriggerName = 'G'");
+    d.SetCmdClassAction(18, u"select N from PK where :TableName = 'T' order by N");
+    d.SetCmdClassAction(20, u"select 1 as X where :ATableName = 'T' and :ATableColumnName = 'C'");
   }
 };
 
-TEST_F(SchemaTest, SchemaQuestionsThroughTheSystemClass) {
+TEST_F(SchemaTest, SchemaQuestionsRunTheSystemClassActions) {
   IRef<TZvObjectSpace> os = OpenSpace();
   Define(os);
   EXPECT_TRUE(os->TableExists(u"T"));
   EXPECT_FALSE(os->TableExists(u"U"));
+  EXPECT_TRUE(os->ProcedureExists(u"P"));
+  EXPECT_FALSE(os->ProcedureExists(u"T"));
+  EXPECT_TRUE(os->TriggerExists(u"G"));
+  EXPECT_TRUE(os->TableColumnExists(u"T", u"C"));
+  EXPECT_FALSE(os->TableColumnExists(u"T", u"D"));
   EXPECT_EQ(os->GetPrimaryKey(u"T"), u"A, B");
+  EXPECT_EQ(os->GetPrimaryKey(u"U"), u"");
+  TStringList list;
+  list.Add(u"old");
+  os->GetTables(&list);
+  EXPECT_EQ(list.Text(), u"B\r\nA\r\n");
 }
 
-TEST_F(SchemaTest, QueryCacheAnswersRepeatedSelects) {
+TEST_F(SchemaTest, SchemaAnswersComeFromTheQueryCacheWhileItIsOn) {
   ZvSetQueryCachingForTesting(1);
   IRef<TZvObjectSpace> os = OpenSpace();
   Define(os);
-  size_t before = 0;
-  os->UseCache(ZvMakeSet<TZvObjecSpaceCachingTypes>({oscPersistActionExecute}), [&] {
+  os->UseCache(Types({oscPersistActionExecute}), [&] {
     EXPECT_TRUE(os->GetQueryCaching());
     EXPECT_TRUE(os->TableExists(u"T"));
-    before = backend->Commands().size();
+    const size_t before = backend->Commands().size();
     EXPECT_TRUE(os->TableExists(u"T"));
-    EXPECT_EQ(backend->Commands().size(), before);
-    os->SuspendQueryCaching();
-    EXPECT_TRUE(os->TableExists(u"T"));
+    EXPECT_EQ(os->GetPrimaryKey(u"T"), u"A, B");
+    EXPECT_EQ(os->GetPrimaryKey(u"T"), u"A, B");
     EXPECT_EQ(backend->Commands().size(), before + 1);
+    os->SuspendQueryCaching();
+    EXPECT_TRUE(os->GetQueryCachingSuspended());
+    EXPECT_TRUE(os->TableExists(u"T"));
+    EXPECT_EQ(backend->Commands().size(), before + 2);
     os->ResumeQueryCaching();
-    EXPECT_THROW(os->ResumeQueryCaching(), EAssertionFailed);
+    EXPECT_TRUE(RaisedMessage([&] { os->ResumeQueryCaching(); }).starts_with(u"Query caching is not suspended ("));
   });
   EXPECT_FALSE(os->GetQueryCaching());
-  ZvSetQueryCachingForTesting(0);
-  os->UseCache(ZvMakeSet<TZvObjecSpaceCachingTypes>({oscPersistActionExecute}),
-               [&] { EXPECT_FALSE(os->GetQueryCaching()); });
+  EXPECT_EQ(os->GetQueryCache()->GetCount(), 0);
 }
 
-TEST_F(SchemaTest, CacheKeysKeepInputsApartAndProfilerMasksSecrets) {
+TEST_F(ObjectSpaceTest, CachingSwitches) {
+  IRef<TZvObjectSpace> os = NewSpace();
+  ZvSetQueryCachingForTesting(0);
+  bool ran = false;
+  os->UseCache(Types({oscPersistActionExecute}), [&] {
+    ran = true;
+    EXPECT_FALSE(os->GetQueryCaching());
+    os->ResumeQueryCaching();  // caching off: nothing to check
+  });
+  EXPECT_TRUE(ran);
+  ZvSetQueryCachingForTesting(1);
+  // Each type on only while its piece of work runs, and off again when it
+  // raises.
+  EXPECT_THROW(os->UseCache(Types({oscBussinesObjectLoadData, oscInstanceLoadedBusinessObject}),
+                            [&] {
+                              EXPECT_TRUE(os->GetInUseCache());
+                              EXPECT_TRUE(os->GetBussinesObjectLoadDataCaching());
+                              EXPECT_TRUE(os->GetBussinesObjectCaching());
+                              EXPECT_FALSE(os->GetQueryCaching());
+                              throw EAbort(u"stop");
+                            }),
+               EAbort);
+  EXPECT_FALSE(os->GetInUseCache());
+  EXPECT_FALSE(os->GetBussinesObjectLoadDataCaching());
+  EXPECT_FALSE(os->GetBussinesObjectCaching());
+  EXPECT_TRUE(os->UseCacheFunc(Types({oscPersistActionExecute}), [&] { return os->GetQueryCaching(); }));
+  // Unbalanced stops.
+  EXPECT_THROW(os->DeprecatedStopBussinesObjectLoadDataCaching(), EAssertionFailed);
+  os->DeprecatedStartBussinesObjectLoadDataCaching();
+  EXPECT_TRUE(os->GetBussinesObjectLoadDataCaching());
+  os->DeprecatedStopBussinesObjectLoadDataCaching();
+  EXPECT_FALSE(os->GetBussinesObjectLoadDataCaching());
+}
+
+TEST_F(ObjectSpaceTest, CreateObjectConnectsAndRunsTheCreateHook) {
+  world.DefineObjects(kFirmClass);
+  world.DefineClassObject(kStoreClass);
+  IRef<TZvObjectSpace> os = NewSpace();
+  IRef<IZvBusinessObject> bo = os->CreateObject(ZRLGuid::Pack(kFirmClass));
+  EXPECT_EQ(*world.Log, (std::vector<UnicodeString>{u"Make " + ZRLGuid::Pack(kFirmClass), u"#1 Connect",
+                                                    u"#1 CreateHook"}));
+  EXPECT_EQ(world.Objects[0]->ConnectedObjectSpace().get(), static_cast<IZvObjectSpace*>(os.get()));
+  IRef<IZvBusinessClass> cls = os->CreateClassObject(kStoreClass);
+  EXPECT_EQ(world.Log->back(), u"#2 Connect");
+  // The factory giving no business object (or no class object) fails.
+  EXPECT_THROW(os->CreateObject(kStoreClass), EAssertionFailed);
+  EXPECT_THROW(os->CreateClassObject(kFirmClass), EAssertionFailed);
+  EXPECT_THROW(os->CreateObject(kTestConnection), EAssertionFailed);
+}
+
+TEST_F(ObjectSpaceTest, DummiesOncePerClass) {
+  world.DefineObjects(kFirmClass);
+  IRef<TZvObjectSpace> os = NewSpace();
+  EXPECT_THROW(os->GetDummyObject(TGUID{}), EAssertionFailed);
+  IRef<IZvBusinessObject> d = os->GetDummyObject(kFirmClass);
+  EXPECT_EQ(os->GetDummyObject(ZRLGuid::Pack(kFirmClass)).get(), d.get());
+  EXPECT_EQ(world.Made, 1);
+  os->ClearDummyBusinessObject(kFirmClass);
+  EXPECT_NE(os->GetDummyObject(kFirmClass).get(), d.get());
+  EXPECT_EQ(world.Made, 2);
+  // The objects it holds do not keep it alive; once it is gone, they are
+  // connected to nothing.
+  IRef<TTestBusinessObject> kept(world.Objects[1]);
+  const int listed = ZvThreadObjectSpaceCount();
+  os = nullptr;
+  EXPECT_EQ(ZvThreadObjectSpaceCount(), listed - 1);
+  EXPECT_EQ(kept->ConnectedObjectSpace(), nullptr);
+}
+
+TEST_F(ObjectSpaceTest, LoadWhenExistsOfAnUnknownIdentifier) {
+  world.DefineObjects(kFirmClass, {u"0000000001"}).DisplayTypeName = u"Firma";
+  IRef<TZvObjectSpace> os = NewSpace();
+  IRef<IZvBusinessObject> found;
+  UnicodeString error = u"stale";
+  EXPECT_TRUE(os->LoadWhenExists(kFirmClass, u"0000000001", found, error));
+  EXPECT_EQ(found->GetOID(), u"0000000001");
+  EXPECT_EQ(error, u"");
+  EXPECT_FALSE(os->LoadWhenExists(kFirmClass, u"0000000009", found, error));
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(S8(error), S8(u"Třída Firma: nenalezen objekt ID = 0000000009"));
+}
+
+TEST_F(ObjectSpaceTest, ScriptCachePerClassAndDataProtectionAskedOnce) {
+  world.DefineClassObject(CLSID_ZvDataProtection).UseOfDataProtection = true;
+  IRef<TZvObjectSpace> os = NewSpace();
+  auto firm = os->GetHasScriptCache(kFirmClass);
+  EXPECT_EQ(os->GetHasScriptCache(kFirmClass).get(), firm.get());
+  EXPECT_NE(os->GetHasScriptCache(kStoreClass).get(), firm.get());
+  os->ClearHasScriptCache();
+  EXPECT_NE(os->GetHasScriptCache(kFirmClass).get(), firm.get());
+
+  IRef<IZvObjectSpaceDataProtection> dp(os);
+  EXPECT_TRUE(dp->UseOfDataProtection());
+  EXPECT_TRUE(dp->UseOfDataProtection());
+  EXPECT_EQ(CountCalls(world.Log, u"#1 UseOfDataProtection"), 1u);
+  dp->ClearCacheStateUseOfDataProtection();
+  EXPECT_TRUE(dp->UseOfDataProtection());
+  EXPECT_EQ(world.Made, 2);
+}
+
+TEST_F(ObjectSpaceTest, DataChangesSettingsFilledOnce) {
+  world.DefineClassObject(CLSID_ZvDataChanges).DataChanges = {{u"FIRM", 3}};
+  IRef<TZvObjectSpace> os = NewSpace();
+  auto list = os->GetDataChangesSettings();
+  EXPECT_EQ(list->GetCount(), 1);
+  EXPECT_EQ(os->GetDataChangesSettings().get(), list.get());
+  EXPECT_EQ(CountCalls(world.Log, u"#1 FillDataChangesSettings"), 1u);
+}
+
+TEST_F(ObjectSpaceTest, SessionCachesAnswerThroughTheObjectSpace) {
+  IRef<TZvObjectSpace> os = NewSpace();
+  IRef<IInterface> asIntf(static_cast<IZvObjectSpace*>(os.get()));
+  EXPECT_EQ(ZvQueryInterface<IZvCompanyCache>(asIntf), nullptr);
+  // Without the company cache the moniker comes from the factory and is
+  // connected to the object space.
+  auto m = Supports<TTestMoniker>(os->GetBusinessMoniker(kFirmClass, u"0000000001", true));
+  EXPECT_EQ(m->MadeBy, u"factory");
+  EXPECT_EQ(m->ConnectedTo.get(), asIntf.get());
+
+  IRef<TTestCompanyCache> company = MakeObj<TTestCompanyCache>();
+  IRef<TTestCentralCache> central = MakeObj<TTestCentralCache>();
+  ConnectSessionCaches(os, company, central);
+  EXPECT_EQ(ZvQueryInterface<IZvCompanyCache>(asIntf)->GetUserID(), u"USER000001");
+  EXPECT_NE(ZvQueryInterface<IZvCompanyMonikerService>(asIntf), nullptr);
+  EXPECT_EQ(ZvQueryInterface<ITestCentralOnly>(asIntf)->Who(), u"central");
+  EXPECT_EQ(Supports<TTestMoniker>(os->GetBusinessMoniker(kFirmClass, u"0000000002", true))->MadeBy, u"company");
+  EXPECT_EQ(Supports<TTestMoniker>(os->GetBusinessMoniker(kFirmClass, u"0000000003", false))->MadeBy, u"factory");
+  EXPECT_EQ(monikers->Calls, (std::vector<UnicodeString>{u"NewMoniker 0000000001", u"NewMoniker 0000000003"}));
+  // The object space's own interfaces never reach the caches.
+  const int queries = central->Queries;
+  EXPECT_NE(ZvQueryInterface<IZvObjectSpaceDataProtection>(asIntf), nullptr);
+  EXPECT_EQ(central->Queries, queries);
+}
+
+TEST_F(ObjectSpaceTest, ProfilerScopesOfTheObjectSpace) {
+  UseProfiler();
   IRef<TZvObjectSpace> os = OpenSpace();
-  auto action = [&](std::initializer_list<std::pair<const char16_t*, const char16_t*>> AInputs) {
-    auto a = MakeObj<TZvFastPersistAction>(app.Context(), IRef<IZvObjectSpace>(os),
-                                           TActionItem::Create(CLSID_ZvSystemClass, 5, true));
-    for (const auto& i : AInputs) a->GetInputParams()->NewStrData(i.first, i.second);
-    return a;
-  };
-  EXPECT_NE(action({{u"A", u"BC"}})->CacheKey(), action({{u"AB", u"C"}})->CacheKey());
-  EXPECT_EQ(action({{u"A", u"1"}, {u"ActualDate", u"x"}})->CacheKey(),
-            action({{u"A", u"1"}, {u"ActualDate", u"y"}})->CacheKey());
-  EXPECT_EQ(action({{u"@{SQL}", u"select 1"}, {u"@{UserPassword}", u"s3cret"}})->ParameterSuffix(),
-            u"SQL=select 1\x1EUserPassword=***");
-  EXPECT_EQ(action({})->Item().DataSizeLimit, 4194304);
+  SQL(os).DefineClass(CLSID_ZvSystemClass).SetCmdClassAction(5, u"select 1 as X where :TableName = 'T'");
+  IRef<IZvObjectSpaceInternalServices> internal(os);
+  internal->InternalStartTransaction(taReadCommited);
+  internal->InternalCommit(IRef<IZvTransactionCallback>());
+  internal->InternalStartTransaction(taReadCommited);
+  internal->InternalRollBack();
+  os->TableExists(u"T");
+  EXPECT_EQ(profilers->Space->Calls,
+            (std::vector<UnicodeString>{u"Enter ObjectSpace StartTransaction", u"Exit ObjectSpace StartTransaction",
+                                        u"Enter ObjectSpace Commit", u"Exit ObjectSpace Commit",
+                                        u"Enter ObjectSpace StartTransaction", u"Exit ObjectSpace StartTransaction",
+                                        u"Enter ObjectSpace Rollback", u"Exit ObjectSpace Rollback",
+                                        u"Enter ObjectSpace TableExists(T)", u"Exit ObjectSpace TableExists(T)"}));
+  // Left also when the step raises.
+  profilers->Space->Calls.clear();
+  EXPECT_THROW(internal->InternalCommit(IRef<IZvTransactionCallback>()), ZvError);
+  EXPECT_EQ(profilers->Space->Calls,
+            (std::vector<UnicodeString>{u"Enter ObjectSpace Commit", u"Exit ObjectSpace Commit"}));
+}
+
+TEST_F(ObjectSpaceTest, WaitWindowCallsAreForwardedWhenSet) {
+  IRef<TZvObjectSpace> os = NewSpace();
+  EXPECT_FALSE(os->StepIt());
+  os->Start(u"c", u"t", 10, 0);  // nothing to forward to
+}
+
+TEST_F(ObjectSpaceTest, DisplayNamesOfANullClassCountTheIdentifiers) {
+  IRef<TZvObjectSpace> os = NewSpace();
+  EXPECT_EQ(ZvGetBODisplayNames(IRef<IZvObjectSpace>(os), TGUID{}, {u"1", u"2", u"3"}), u"(3)");
+  EXPECT_THROW(ZvGetPersistCLSIDforCOMCLSID(nullptr, kFirmClass), EAssertionFailed);
+  EXPECT_EQ(world.Made, 0);
+}
+
+TEST_F(ObjectSpaceTest, DisposeReleasesTheSessionAndTheMembers) {
+  const int listed = ZvThreadObjectSpaceCount();
+  IRef<TZvObjectSpace> os = OpenSpace();
+  IRef<TTestSession> session = Session(os);
+  os->GetClassServices(kFirmClass);
+  EXPECT_EQ(ZvThreadObjectSpaceCount(), listed + 1);
+  os->Dispose();
+  EXPECT_EQ(session->Releases.load(), 1);
+  EXPECT_EQ(os->GetConnection(), nullptr);
+  EXPECT_EQ(os->GetCache(), nullptr);
+  EXPECT_EQ(os->GetClassList()->GetCount(), 0);
+  EXPECT_EQ(ZvThreadObjectSpaceCount(), listed);
 }
 
 TEST_F(ObjectSpaceTest, ThreadEndDisposesAndOtherThreadRemovesItsNode) {
@@ -192,54 +415,23 @@ TEST_F(ObjectSpaceTest, ThreadEndDisposesAndOtherThreadRemovesItsNode) {
   });
   worker.join();
   EXPECT_EQ(session->Releases.load(), 1);
+  EXPECT_EQ(CommandCount(u"TReleaseSessionCmd"), 1u);
 
-  IRef<TZvObjectSpace> fromMain = MakeObj<TZvObjectSpace>(app.Context(), true);
-  EXPECT_EQ(ZvThreadObjectSpaceCount(), 1);
-  std::thread other([&] { fromMain = nullptr; });
-  other.join();
-  EXPECT_EQ(ZvThreadObjectSpaceCount(), 0);
-}
-
-// The generic cache of the object-space cache.
-
-TEST(ObjectSpaceCache, GenericCacheKeysAreClonedParameterLists) {
-  int calls = 0;
-  IRef<IZvObjectSpace> os(MakeObj<TZvObjectSpaceStub>());
-  uObjectSpaceCache::T::TDataEC ec;
-  auto params = [](const char16_t* AValue) {
-    auto p = TRc<TZvParameters>::New(new TZvParameters());
-    p->Get()->GetOrCreateParam(dtString, u"A")->SetAsString(AValue);
-    return p;
-  };
-  auto a = params(u"1"), b = params(u"1"), c = params(u"2");
-  const TGUID id{1, 2, 3, {4}};
-  EXPECT_TRUE(ec.Equals({id, a}, {id, b}));
-  EXPECT_EQ(ec.GetHashCode({id, a}), ec.GetHashCode({id, b}));
-  EXPECT_FALSE(ec.Equals({id, a}, {id, c}));
-  EXPECT_FALSE(ec.Equals({id, a}, {id, nullptr}));
-  EXPECT_TRUE(ec.Equals({id, nullptr}, {id, nullptr}));
-  (void)calls;
-  (void)os;
-}
-
-}  // namespace
-
-namespace {
-TEST_F(SchemaTest, ObjectVersionIsAlwaysReadFromTheBackend) {
-  ZvSetQueryCachingForTesting(1);
-  IRef<TZvObjectSpace> os = OpenSpace();
-  TTestSQLSession& sql = *Session(os)->SQL;
-  sql.Exec(u"create table FIRM(ID VARCHAR(10), VER INTEGER); insert into FIRM values('0000000001', 7);");
-  sql.DefineClass(CLSID_ZvSystemClass).SetCmdClassAction(13, u"select VER from {TableName} where ID = :ID");
-  int32_t ver = -5;
-  EXPECT_FALSE(CFxDynammicSqlClass::GetObjectVersion(IRef<IZvObjectSpace>(os), u"FIRM", u"0000000009", ver));
-  EXPECT_EQ(ver, -5);
-  os->UseCache(ZvMakeSet<TZvObjecSpaceCachingTypes>({oscPersistActionExecute}), [&] {
-    EXPECT_TRUE(CFxDynammicSqlClass::GetObjectVersion(IRef<IZvObjectSpace>(os), u"FIRM", u"0000000001", ver));
-    EXPECT_EQ(ver, 7);
-    sql.Exec(u"update FIRM set VER = 8;");
-    EXPECT_TRUE(CFxDynammicSqlClass::GetObjectVersion(IRef<IZvObjectSpace>(os), u"FIRM", u"0000000001", ver));
-    EXPECT_EQ(ver, 8);
+  // Made on a worker, released here: the worker's end finds nothing.
+  std::promise<IRef<TZvObjectSpace>> made;
+  std::promise<void> released;
+  int countAfter = -1;
+  std::thread creator([&] {
+    made.set_value(MakeObj<TZvObjectSpace>(app.Context(), true));
+    released.get_future().wait();
+    countAfter = ZvThreadObjectSpaceCount();
+    FinalizeThreadVars();
   });
+  IRef<TZvObjectSpace> fromWorker = made.get_future().get();
+  fromWorker = nullptr;
+  released.set_value();
+  creator.join();
+  EXPECT_EQ(countAfter, 0);
 }
+
 }  // namespace

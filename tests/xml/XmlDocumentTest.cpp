@@ -463,3 +463,38 @@ TEST(XmlText, LoneSurrogatesInUtf16InputTakeNoNeighbour) {
     }
   }
 }
+
+TEST(XmlText, NamesOfEveryInputReadBackFromTheSavedText) {
+  // The three characters UTF-16 and Latin-1 input would take in a name and
+  // UTF-8 text would not: refused from every input, with the same reason.
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const struct {
+    const char* What;
+    TBytes Bytes;
+  } refused[] = {
+      {"instruction, UTF-16", Le("<?xm\xB5x a?><r/>")},
+      {"element, UTF-16", Le("<r\xAA/>")},
+      {"attribute, UTF-16", Le("<r \xBA=\"1\"/>")},
+      {"doctype, UTF-16", Le("<!DOCTYPE \xB5><r/>")},
+      {"element, Latin-1", Utf8((latin1 + "<r\xB5/>").c_str())},
+      {"element, UTF-8", Utf8("<r\xC2\xB5/>")},
+  };
+  for (const auto& c : refused) {
+    auto d = ZvCreateXMLDOMDocument();
+    try {
+      d->LoadFromBytes(c.Bytes, true);
+      ADD_FAILURE() << c.What << ": loaded";
+    } catch (const EDOMParseError& e) {
+      EXPECT_EQ(S8(e.Reason()), "not well-formed (invalid token)") << c.What;
+    }
+  }
+  // Neighbours that are name characters everywhere still load and read back.
+  for (const TBytes& b : {Le("<?x\xB7y a?><r\xE9 \xC0=\"1\"/>"), Utf8((latin1 + "<r\xE9\xB7/>").c_str())}) {
+    auto d = ZvCreateXMLDOMDocument();
+    d->LoadFromBytes(b, true);
+    auto again = ZvCreateXMLDOMDocument();
+    TBytes saved;
+    d->SaveToBytes(saved, 65001);
+    EXPECT_NO_THROW(again->LoadFromBytes(saved, true)) << Saved(d);
+  }
+}

@@ -392,6 +392,13 @@ struct IZvWABusinessObject : public virtual IInterface {
 };
 struct IZvBusinessObjectErrorMessages : public virtual IInterface {
   static constexpr TGUID IID{0xA2284DF5, 0x9307, 0x4565, {0xA8, 0x5C, 0xCD, 0xE5, 0xAD, 0x35, 0xD6, 0x62}};
+  // One error of a field (code 0: of no particular field).
+  virtual void AddValidateError(int32_t AFieldCode, const UnicodeString& AMessage) = 0;
+  // AMessage formatted with AArgs by Format.
+  virtual void AddValidateErrorFmt(int32_t AFieldCode, const UnicodeString& AMessage, TVarRecs AArgs) = 0;
+  virtual void AddValidateErrorStrings(const UnicodeString& APrefix, TStrings* AStrings) = 0;
+  virtual void AddValidateErrorString(const UnicodeString& AFieldName, const UnicodeString& AMessage) = 0;
+  virtual bool HasValidateErorrs() = 0;
 };
 struct IZvBusinessObjectInfo : public virtual IInterface {
   static constexpr TGUID IID{0xD0106FEA, 0x38C6, 0x40E6, {0xBD, 0x63, 0xEB, 0x3F, 0xEB, 0x32, 0xA6, 0xD7}};

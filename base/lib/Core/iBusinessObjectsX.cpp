@@ -6,6 +6,8 @@ TZvScriptDataCacheRecordIdentification TZvScriptDataCacheRecordIdentification::C
   return {AKind, IntToStr(static_cast<int>(AKind)) + A + B};
 }
 
+bool IZvBusinessValidation::RollValidate(int32_t, bool) { throw ENotImplemented(u"RollValidate"); }
+
 IRef<IZvRoll> ZvGetRoll(int32_t AFieldCode, const IRef<IZvBusinessValidation>& AObject) {
   UnicodeString rollID;
   int64_t stamp = 0;

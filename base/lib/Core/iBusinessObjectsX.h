@@ -19,6 +19,10 @@ struct IZvBusinessValidation : public virtual IInterface {
   // Set when the field's code list is to be taken regardless of its stamp.
   virtual bool GetClearRollTimeStamp(int32_t AFieldCode) = 0;
   virtual IRef<IInterface> GetObjectSpace() = 0;
+  // The roll check of a reference field, adding the validation error on
+  // failure when asked; an object without roll checks raises
+  // ENotImplemented.
+  virtual bool RollValidate(int32_t AFieldCode, bool AAddError);
 };
 
 // The key of a cached script: the kind's ordinal, then the two parts.

@@ -96,11 +96,14 @@ struct IZvObjectSpace : public virtual IZvObjectSpaceCommonServices {
                                                       bool AUseCompanyCache) = 0;
 };
 
+// Its three transaction steps nest (the public ones refuse to); they carry
+// names of their own so that an object implementing both interfaces keeps
+// the two rules apart.
 struct IZvObjectSpaceInternalServices : public virtual IZvObjectSpaceCommonServices {
   static constexpr TGUID IID{0x72FC3661, 0xAC39, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
-  virtual void StartTransaction(TZvTransactionType ATransactionType) = 0;
-  virtual void Commit(const IRef<IZvTransactionCallback>& ACallBack) = 0;
-  virtual void RollBack() = 0;
+  virtual void InternalStartTransaction(TZvTransactionType ATransactionType) = 0;
+  virtual void InternalCommit(const IRef<IZvTransactionCallback>& ACallBack) = 0;
+  virtual void InternalRollBack() = 0;
   virtual IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID& ACLSID) = 0;
   virtual void SetWaitWinObject(const IRef<IZvWaitWinObject>& AWaitWinObject) = 0;
   virtual IRef<IZvWaitWinObject> GetWaitWinObject() = 0;

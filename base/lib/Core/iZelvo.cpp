@@ -44,3 +44,11 @@ bool ZvIsDeveloper(const IRef<IZvApplicationContext>& AAppContext) {
 }
 
 IRef<IZvScriptingEngine> IZvCentralCache::GetScriptEngine() { return nullptr; }
+
+int32_t IZvCompanyCache::GetParameterValue(const TGUID&) { throw ENotImplemented(u"GetParameterValue"); }
+void IZvCompanyCache::LoadPropertiesForCompany(const UnicodeString&, TZvParameters*) {
+  throw ENotImplemented(u"LoadPropertiesForCompany");
+}
+void IZvCompanyCache::SavePropertiesForCompany(const UnicodeString&, TZvParameters*) {
+  throw ENotImplemented(u"SavePropertiesForCompany");
+}

@@ -12,6 +12,7 @@
 #include "iZvSecurity.h"
 
 class TForm;
+class TZvParameters;
 struct IZvContext;
 struct IZvScriptingEngine;
 
@@ -35,6 +36,14 @@ struct IZvCompanyCache : public virtual IInterface {
   virtual UnicodeString GetLoginID() = 0;
   virtual UnicodeString GetUserID() = 0;
   virtual IRef<IZvContext> CreateContext() = 0;
+  // The integer value of a company parameter; a company cache that keeps
+  // none raises ENotImplemented.
+  virtual int32_t GetParameterValue(const TGUID& AParameterID);
+  // The company's stored properties under a sub-key: loading fills the
+  // list (an unknown sub-key leaves it empty), saving stores it whole.
+  // Only a session environment keeps them; the defaults raise.
+  virtual void LoadPropertiesForCompany(const UnicodeString& ASubKey, TZvParameters* AParams);
+  virtual void SavePropertiesForCompany(const UnicodeString& ASubKey, TZvParameters* AParams);
 };
 
 // The central service of a worker thread.

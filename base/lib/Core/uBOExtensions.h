@@ -1,5 +1,5 @@
 // Ready-made extensions of business objects: system fields that a business
-// class adds to its objects (created and corrected at, hash), their factory
+// class adds to its objects (created and corrected at and by, hash), their factory
 // for the class structure, and the assign extension.
 #pragma once
 
@@ -98,6 +98,64 @@ class TZvStringExtension : public TZvFieldExtension {
 class TZvHashSHA1Extension : public TZvStringExtension {
  public:
   using TZvStringExtension::TZvStringExtension;
+  void BeforeSaveBlock() override;
+};
+
+// A reference field: a moniker owned and cached by the object, bound to
+// the referred object's identifier. Descendants name the referred class and
+// its roll.
+class TZvBusinessMonikerExtension : public TZvFieldExtension, public virtual IZvBOValidationExtension {
+ public:
+  using TZvFieldExtension::TZvFieldExtension;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return ZvQueryOwnInterfaces<IZvBOStructureExtension, IZvBOValidationExtension>(this, iid, obj);
+  }
+  void Initialize() override;
+  // Binds the moniker to the null identifier.
+  void InitNewIdentity() override;
+  void AfterConnect() override;
+  bool GetFieldValue(int32_t ACode, TZvParameter* AValue) override;
+  // The text is an object identifier of GetCLSID; the moniker comes from
+  // the moniker factory of the object space's application context.
+  bool SetFieldValue(int32_t ACode, TZvParameter* AValue) override;
+  IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) override;
+  bool GetFieldRollInfo(int32_t ACode, TGUID& ARollClassID, int32_t& ARollMask) override;
+  const IRef<IZvBusinessMoniker>& GetValue_ID() const { return fValue_ID; }
+  // Another identifier (case-sensitive) rebinds the moniker and marks the
+  // object updated.
+  void SetValue_ID(const IRef<IZvBusinessMoniker>& AValue);
+  virtual TGUID GetCLSID();
+  virtual TGUID GetRollClassID();
+  bool Validate() override { return true; }
+  // The object's roll check of the field.
+  bool FieldValidate(int32_t ACode) override;
+
+ protected:
+  void BindToIdentity(const UnicodeString& AOID);
+  IRef<IZvObjectSpace> ObjectSpace();
+  IRef<IZvBusinessMoniker> fValue_ID;
+};
+
+// The users class and the users roll of the created-by and corrected-by
+// fields.
+inline constexpr TGUID ZvUsersClassID{0x6DD78C10, 0x363B, 0x11D4, {0xA0, 0xB8, 0x00, 0x10, 0x60, 0x90, 0x27, 0x21}};
+inline constexpr TGUID ZvUsersRollID{0x09237860, 0x9C07, 0x11D3, {0xA7, 0xE4, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
+
+class TZvCreatedByExtension : public TZvBusinessMonikerExtension {
+ public:
+  using TZvBusinessMonikerExtension::TZvBusinessMonikerExtension;
+  TGUID GetCLSID() override { return ZvUsersClassID; }
+  TGUID GetRollClassID() override { return ZvUsersRollID; }
+  // A new object refers to the acting user.
+  void InitNewIdentity() override;
+};
+
+class TZvCorrectedByExtension : public TZvBusinessMonikerExtension {
+ public:
+  using TZvBusinessMonikerExtension::TZvBusinessMonikerExtension;
+  TGUID GetCLSID() override { return ZvUsersClassID; }
+  TGUID GetRollClassID() override { return ZvUsersRollID; }
+  // A stored object refers to the saving user.
   void BeforeSaveBlock() override;
 };
 

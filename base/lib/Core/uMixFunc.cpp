@@ -111,6 +111,40 @@ bool ZvIsIBAN(const UnicodeString& AText) {
   size_t f = 0;
   while (f < AText.size() && AText[f] == u' ') ++f;
   if (f == AText.size() || AText[f] < u'A' || AText[f] > u'Z') return false;
+  // The usual account, printable ASCII alone, is checked on the spot: the
+  // same check without the texts below, which runs for every row.
+  {
+    Char t[35];
+    size_t n = 0;
+    bool ascii = true;
+    for (size_t i = f; i < AText.size() && n <= 35; ++i) {
+      const Char c = AText[i];
+      if (c == u' ') continue;
+      if (c < 0x21 || c > 0x7E) ascii = false;
+      if (n < 35) t[n] = c;
+      ++n;
+    }
+    if (n < 5 || n > 35) return false;
+    if (ascii) {
+      if (ZvGetIBANCountry(UnicodeString(t, 2)) == 0) return false;
+      if (!IsDigit(t[2]) || !IsDigit(t[3])) return false;
+      auto upper = [](Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c; };
+      // Letters count as two digits (A = 10), other characters as "00".
+      int rem = 0;
+      auto add = [&](Char c) {
+        c = upper(c);
+        if (IsDigit(c))
+          rem = (rem * 10 + (c - u'0')) % 97;
+        else
+          rem = (rem * 100 + (c >= u'A' && c <= u'Z' ? c - u'A' + 10 : 0)) % 97;
+      };
+      for (size_t i = 4; i < n; ++i) add(t[i]);
+      add(t[0]);
+      add(t[1]);
+      rem = (rem * 100) % 97;
+      return 98 - rem == (t[2] - u'0') * 10 + (t[3] - u'0');
+    }
+  }
   UnicodeString s = RemoveSpaces(AText);
   if (s.size() < 5 || s.size() > 35 || IsBlank(s)) return false;
   if (ZvGetIBANCountry(s) == 0) return false;

@@ -110,8 +110,8 @@ TZvObjectSpace::TZvObjectSpace(IRef<IZvApplicationContext> AAppContext, bool ABu
     : fBusinessObjectsAllowed(ABusinessObjectsAllowed), fAppContext(std::move(AAppContext)) {
   fClassList = CFxDictionaryFactory<TGUID, IRef<IInterface>>::New(nullptr, 0);
   fQueryCache = TZvManagedCache<UnicodeString, TActionResult>::New(-1, 1000);
-  fCache = IRef<IZvObjectSpaceCache>(MakeObj<uObjectSpaceCache::T>(
-      [this](TObject*) { return IRef<IZvObjectSpace>(static_cast<IZvObjectSpace*>(this)); }));
+  fSelf = std::make_shared<TZvObjectSpace*>(this);
+  fCache = IRef<IZvObjectSpaceCache>(MakeObj<uObjectSpaceCache::T>(ObjectSpaceEvent()));
   for (int t = 0; t < 6; ++t) fStartTransaction[t] = Op::StartTransaction(static_cast<TZvTransactionType>(t));
   fCommitTransaction = Op::CommitTransaction();
   fRollBackTransaction = Op::RollbackTransaction();
@@ -120,7 +120,15 @@ TZvObjectSpace::TZvObjectSpace(IRef<IZvApplicationContext> AAppContext, bool ABu
   fThreadList->Spaces.insert(fThreadList->Spaces.begin(), this);
 }
 
-TZvObjectSpace::~TZvObjectSpace() { Unlist(); }
+TZvObjectSpace::~TZvObjectSpace() {
+  Unlist();
+  *fSelf = nullptr;
+}
+
+TZvOnGetObjectSpaceEvent TZvObjectSpace::ObjectSpaceEvent() {
+  std::shared_ptr<TZvObjectSpace*> self = fSelf;
+  return [self](TObject*) { return *self ? IRef<IZvObjectSpace>(static_cast<IZvObjectSpace*>(*self)) : nullptr; };
+}
 
 void TZvObjectSpace::BeforeDestruction() {
   // Out of the creator's list before anything is released, so that its
@@ -274,7 +282,7 @@ void TZvObjectSpace::StartTransaction(TZvTransactionType ATransactionType) {
 
 void TZvObjectSpace::Commit() {
   if (!GetInTransaction()) throw ZvError(1503, SZvTransactionNotActive, esSerious);
-  while (fTransactionCounter > 0) Commit(IRef<IZvTransactionCallback>());
+  while (fTransactionCounter > 0) InternalCommit(IRef<IZvTransactionCallback>());
 }
 
 void TZvObjectSpace::RollBack() {
@@ -289,7 +297,7 @@ void TZvObjectSpace::InternalStartTransaction(TZvTransactionType ATransactionTyp
   });
 }
 
-void TZvObjectSpace::Commit(const IRef<IZvTransactionCallback>& ACallBack) {
+void TZvObjectSpace::InternalCommit(const IRef<IZvTransactionCallback>& ACallBack) {
   Scoped(u"Commit", [&] {
     if (ACallBack) AddCallback(ACallBack);
     if (fTransactionCounter <= 0) throw ZvError(1503, SZvTransactionNotActive, esSerious);
@@ -364,9 +372,8 @@ IRef<IZvBusinessObject> TZvObjectSpace::CreateObject(const TGUID& ACLSID) {
   IRef<IInterface> inst = NewInstance(ACLSID);
   IRef<IZvBusinessObject> bo = Supports<IZvBusinessObject>(inst);
   ZRL_ASSERT(bo != nullptr);
-  IRef<IZvObjectSpace> self(static_cast<IZvObjectSpace*>(this));
-  if (auto c = Supports<IZvConnectObjectSpace>(inst)) c->ConnectToObjectSpace([self](TObject*) { return self; });
-  if (auto h = Supports<IZvSecretBusinessObjectHooks>(inst)) h->CreateHook(IRef<IInterface>(self));
+  if (auto c = Supports<IZvConnectObjectSpace>(inst)) c->ConnectToObjectSpace(ObjectSpaceEvent());
+  if (auto h = Supports<IZvSecretBusinessObjectHooks>(inst)) h->CreateHook(AsInterface(this));
   return bo;
 }
 
@@ -378,8 +385,7 @@ IRef<IZvBusinessClass> TZvObjectSpace::CreateClassObject(const TGUID& clsid) {
   IRef<IInterface> inst = NewInstance(clsid);
   IRef<IZvBusinessClass> cls = Supports<IZvBusinessClass>(inst);
   ZRL_ASSERT(cls != nullptr);
-  IRef<IZvObjectSpace> self(static_cast<IZvObjectSpace*>(this));
-  if (auto c = Supports<IZvConnectObjectSpace>(inst)) c->ConnectToObjectSpace([self](TObject*) { return self; });
+  if (auto c = Supports<IZvConnectObjectSpace>(inst)) c->ConnectToObjectSpace(ObjectSpaceEvent());
   return cls;
 }
 
@@ -439,8 +445,7 @@ IRef<IZvBusinessMoniker> TZvObjectSpace::GetBusinessMoniker(const TGUID& ACLSID,
     if (auto ms = ZvQueryInterface<IZvCompanyMonikerService>(AsInterface(this)))
       return ms->GetBusinessMoniker(ACLSID, AOID);
   IRef<IZvBusinessMoniker> m = ZvGetExtension<IZvBusinessMonikerFactory>(GetAppContext())->NewMoniker(ACLSID, AOID);
-  IRef<IZvObjectSpace> self(static_cast<IZvObjectSpace*>(this));
-  if (auto c = Supports<IZvConnectObjectSpace>(m)) c->ConnectToObjectSpace([self](TObject*) { return self; });
+  if (m) m->ConnectToObjectSpace(AsInterface(this));
   return m;
 }
 

@@ -155,12 +155,10 @@ class TZvObjectSpace : public TZvInterfacedObject,
                       UnicodeString& AErrorTxt) override;
   IRef<IZvBusinessMoniker> GetBusinessMoniker(const TGUID& ACLSID, const UnicodeString& AOID,
                                               bool AUseCompanyCache) override;
-  // IZvObjectSpaceInternalServices. Its StartTransaction and RollBack
-  // have the public steps' C++ signatures, so one override answers both
-  // and keeps the public rule (no nesting); the nesting steps are these.
-  void InternalStartTransaction(TZvTransactionType ATransactionType);
-  void Commit(const IRef<IZvTransactionCallback>& ACallBack) override;
-  void InternalRollBack();
+  // IZvObjectSpaceInternalServices: the nesting transaction steps.
+  void InternalStartTransaction(TZvTransactionType ATransactionType) override;
+  void InternalCommit(const IRef<IZvTransactionCallback>& ACallBack) override;
+  void InternalRollBack() override;
   IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID& ACLSID) override;
   void SetWaitWinObject(const IRef<IZvWaitWinObject>& AWaitWinObject) override { fWaitWinObject = AWaitWinObject; }
   IRef<IZvWaitWinObject> GetWaitWinObject() override { return fWaitWinObject; }
@@ -216,6 +214,11 @@ class TZvObjectSpace : public TZvInterfacedObject,
   auto Scoped(const UnicodeString& AName, F&& AStep);
   IRef<IInterface> NewInstance(const TGUID& AClassID);
   void Unlist();
+  // Answers this object space without holding it (a business object or
+  // class object connected to it must not keep it alive, or the dummies
+  // and caches that hold those objects would never let it go); nil once
+  // it is destroyed.
+  TZvOnGetObjectSpaceEvent ObjectSpaceEvent();
 
   int32_t fTransactionCounter = 0;
   std::vector<IRef<IZvTransactionCallback>> fCallbacks;
@@ -248,6 +251,7 @@ class TZvObjectSpace : public TZvInterfacedObject,
   TOp<TVoid> fRollBackTransaction;
   // The creator's list (kept alive by this object while it is listed).
   std::shared_ptr<TZvObjectSpaceThreadList> fThreadList;
+  std::shared_ptr<TZvObjectSpace*> fSelf;
 };
 
 // The calling thread's object spaces (for tests).

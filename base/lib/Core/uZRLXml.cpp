@@ -829,8 +829,8 @@ UnicodeString TZRLXmlDocument::SaveToText() {
 // It goes out, encoded, whenever it is full.
 struct TZRLXmlStreamWriter::TState {
  public:
-  TState(TBytes& out, StringView enc)
-      : FOut(out), FEncoding(enc), FCap(kChunk), FBuf(new Char[kChunk]) {}
+  TState(TBytes* out, std::function<void(StringView)> sink, StringView enc)
+      : FOut(out), FSink(std::move(sink)), FEncoding(enc), FCap(kChunk), FBuf(new Char[kChunk]) {}
 
   void Declaration(StringView version, TXMLStandAlone standAlone) {
     UnicodeString t;
@@ -863,18 +863,17 @@ struct TZRLXmlStreamWriter::TState {
     *p++ = u'<';
     p = Copy(p, name);
     *p++ = u'>';
-    for (Char c : text) {
-      if (!HasTextRef(c)) {
-        *p++ = c;
-        continue;
-      }
-      p = Copy(p, TextRef(c));
-    }
+    p = Escaped(p, text);
     *p++ = u'<';
     *p++ = u'/';
     p = Copy(p, name);
     *p++ = u'>';
     SetEnd(p);
+  }
+  void Text(StringView text) {
+    ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
+    CloseTag();
+    SetEnd(Escaped(Room(kLongestTextRef * text.size()), text));
   }
   void EndElement() {
     ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
@@ -906,6 +905,16 @@ struct TZRLXmlStreamWriter::TState {
     std::memcpy(p, s.data(), s.size() * sizeof(Char));
     return p + s.size();
   }
+  static Char* Escaped(Char* p, StringView text) {
+    for (Char c : text) {
+      if (!HasTextRef(c)) {
+        *p++ = c;
+        continue;
+      }
+      p = Copy(p, TextRef(c));
+    }
+    return p;
+  }
   // Room for n more characters at the end of the pending text.
   Char* Room(size_t n) {
     if (FLen + n > FCap) {
@@ -927,11 +936,15 @@ struct TZRLXmlStreamWriter::TState {
   }
   void Flush() {
     if (FLen == 0) return;
-    XmlEncodeAppend(FOut, StringView(FBuf.get(), FLen), FEncoding);
+    if (FSink)
+      FSink(StringView(FBuf.get(), FLen));
+    else
+      XmlEncodeAppend(*FOut, StringView(FBuf.get(), FLen), FEncoding);
     FLen = 0;
   }
 
-  TBytes& FOut;
+  TBytes* FOut;
+  std::function<void(StringView)> FSink;
   UnicodeString FEncoding;
   size_t FLen = 0, FCap;
   std::unique_ptr<Char[]> FBuf;
@@ -944,8 +957,11 @@ TZRLXmlStreamWriter::TZRLXmlStreamWriter(TBytes& out, StringView encodingName) {
   // Fails early on unknown names, as saving a document does.
   TBytes bom = XmlEncodeText(u"", encodingName, true);
   out.insert(out.end(), bom.begin(), bom.end());
-  F = std::make_unique<TState>(out, encodingName);
+  F = std::make_unique<TState>(&out, nullptr, encodingName);
 }
+
+TZRLXmlStreamWriter::TZRLXmlStreamWriter(std::function<void(StringView)> sink, StringView encodingName)
+    : F(std::make_unique<TState>(nullptr, std::move(sink), encodingName)) {}
 
 TZRLXmlStreamWriter::~TZRLXmlStreamWriter() = default;
 
@@ -955,6 +971,7 @@ void TZRLXmlStreamWriter::Declaration(StringView version, TXMLStandAlone standAl
 void TZRLXmlStreamWriter::StartElement(StringView name) { F->StartElement(name); }
 void TZRLXmlStreamWriter::Attribute(StringView name, StringView value) { F->Attribute(name, value); }
 void TZRLXmlStreamWriter::ElementWithText(StringView name, StringView text) { F->ElementWithText(name, text); }
+void TZRLXmlStreamWriter::Text(StringView text) { F->Text(text); }
 void TZRLXmlStreamWriter::EndElement() { F->EndElement(); }
 void TZRLXmlStreamWriter::Finish() { F->Finish(); }
 
@@ -1179,9 +1196,25 @@ class TZRLXmlParser {
     XML_StopParser(FParser, XML_FALSE);
   }
 
+  // Expat takes U+00AA, U+00B5 and U+00BA into names of UTF-16 and Latin-1
+  // input but refuses them in UTF-8, the form a document is saved in: such
+  // a name is refused from every input, so what loads always reads back.
+  static bool HasLatin1OnlyNameChar(const char* s) {
+    for (; *s; ++s)
+      if (static_cast<unsigned char>(s[0]) == 0xC2) {
+        const unsigned char c = static_cast<unsigned char>(s[1]);
+        if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
+      }
+    return false;
+  }
+  void CheckName(const char* s) {
+    if (HasLatin1OnlyNameChar(s)) Stop(FromUtf8(XML_ErrorString(XML_ERROR_INVALID_TOKEN)));
+  }
+
   const UnicodeString* Name(const char* s) {
     auto it = FNameCache.find(s);
     if (it != FNameCache.end()) return it->second;
+    CheckName(s);
     const UnicodeString* n = FDoc.Intern(FromUtf8(s));
     FNameCache.emplace(s, n);
     return n;
@@ -1358,6 +1391,7 @@ class TZRLXmlParser {
 
   static void OnDoctype(void* ud, const XML_Char* name, const XML_Char* sysid, const XML_Char* pubid, int) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
+    self->CheckName(name);
     self->FDoc.FDocTypeName = FromUtf8(name);
     self->FDoc.FDocTypeSystemId = FromUtf8(sysid);
     self->FDoc.FDocTypePublicId = FromUtf8(pubid);

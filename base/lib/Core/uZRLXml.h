@@ -385,10 +385,12 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
 // made once and handed on whole (a statement for the host). Elements open
 // and close in order; attributes follow their element's start. The bytes
 // are appended to out in the named encoding (a UTF-16 name starts them
-// with the byte-order mark).
+// with the byte-order mark), or the UTF-16 text goes to a sink in pieces
+// that end between two nodes (the declaration names encodingName).
 class TZRLXmlStreamWriter {
  public:
   TZRLXmlStreamWriter(TBytes& out, StringView encodingName);
+  TZRLXmlStreamWriter(std::function<void(StringView)> sink, StringView encodingName);
   ~TZRLXmlStreamWriter();
   TZRLXmlStreamWriter(const TZRLXmlStreamWriter&) = delete;
   TZRLXmlStreamWriter& operator=(const TZRLXmlStreamWriter&) = delete;
@@ -399,6 +401,8 @@ class TZRLXmlStreamWriter {
   void Attribute(StringView name, StringView value);
   // An element holding one text node (empty text included).
   void ElementWithText(StringView name, StringView text);
+  // A text node in the open element (after its attributes).
+  void Text(StringView text);
   void EndElement();
   // Ends the document element's line and writes out what is buffered; every
   // element must have been closed.

@@ -46,10 +46,13 @@ void ZvAddStringToErrParam(TZvParameters* AParams, const UnicodeString& AText) {
 // ---------------------------------------------------------------------------
 
 TZvHBDDriver::TZvHBDDriver() {
-  fReceivedData = std::make_unique<TMemoryStream>();
   fParams = HBDNewParams();
   fPaymentOrderSupportedUFs = std::make_unique<TZRLStringList>();
   fExtraParameters = HBDNewParams();
+}
+
+void TZvHBDDriver::SetReceivedData(std::unique_ptr<TZvHBDStatementAnswer> AAnswer) {
+  fReceivedData = std::move(AAnswer);
 }
 
 TZvHBDDriver::~TZvHBDDriver() {

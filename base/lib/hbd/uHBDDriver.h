@@ -18,6 +18,7 @@ struct IZvXMLDOMDocument;
 class TZvHBDPaymentOrder;
 class TZvHBDPaymentOrderRow;
 class TZvHBDBankStatement;
+class TZvHBDStatementAnswer;
 
 // A signing failure in visible mode.
 class EZvHBDDriverSign : public Exception {
@@ -73,7 +74,9 @@ class TZvHBDDriver : public TObject {
 
   TZvParameters& Params() { return *fParams; }
   TZvParameters& ExtraParameters() { return *fExtraParameters; }
-  TMemoryStream& ReceivedData() { return *fReceivedData; }
+  // The answer of the last receive that succeeded; null before the first.
+  const TZvHBDStatementAnswer* ReceivedData() const { return fReceivedData.get(); }
+  void SetReceivedData(std::unique_ptr<TZvHBDStatementAnswer> AAnswer);
   TZRLStringList& PaymentOrderSupportedUFs() { return *fPaymentOrderSupportedUFs; }
   int32_t ExportFileCount() const { return fExportFileCount; }
   // The camt statement the archive step of this receive unpacked (empty
@@ -148,7 +151,7 @@ class TZvHBDDriver : public TObject {
                          bool ARetryTaken);
   UnicodeString PickFile(const UnicodeString& ACaption, const UnicodeString& AFolder, const UnicodeString& AMask);
 
-  std::unique_ptr<TMemoryStream> fReceivedData;
+  std::unique_ptr<TZvHBDStatementAnswer> fReceivedData;
   THBDParamsPtr fParams;
   int32_t fExportFileCount = 0;
   std::unique_ptr<TZRLStringList> fPaymentOrderSupportedUFs;

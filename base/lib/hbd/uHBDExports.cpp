@@ -159,28 +159,33 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
         d.Report(u"Výpis nebyl načten.", hbdBoxError);
       return 0;
     }
-    // The answer is written as text, never as a document tree, and aside:
-    // the answer of the previous receive stays until the new one is whole.
-    TBytes answer;
+    // The answer is written as text, never as a document tree, when the
+    // host fetches it; the answer of the previous receive stays until the
+    // new one is counted.
+    std::unique_ptr<TZvHBDStatementAnswer> answer;
     try {
-      HBDWriteStatementAnswer(std::move(statement), answer);
+      answer = std::make_unique<TZvHBDStatementAnswer>(std::move(statement));
     } catch (const std::exception& e) {
       d.Report(Format(u"Při zápisu odpovědi s výpisem došlo k chybě:\r\n%s", {ExceptionMessage(e)}), hbdBoxError);
       return 0;
     }
-    if (answer.size() > size_t(std::numeric_limits<int32_t>::max())) {
+    if (answer->Size() > size_t(std::numeric_limits<int32_t>::max())) {
       d.Report(u"Výpis je příliš velký: odpověď by přesáhla 2 GiB, které lze předat.", hbdBoxError);
       return 0;
     }
-    TMemoryStream& rd = d.ReceivedData();
-    rd.Clear();
-    rd.Bytes().swap(answer);
-    return static_cast<int32_t>(rd.Size());
+    const auto size = static_cast<int32_t>(answer->Size());
+    d.SetReceivedData(std::move(answer));
+    return size;
   });
 }
 
 int32_t CFxHBDExports::GetReceivedData(TZvHBDDriver* ADriver, uint8_t* ABuffer, int32_t ACapacity) noexcept {
-  return Protected<>(0, [&]() -> int32_t { return ReadInto(Need(ADriver).ReceivedData(), ABuffer, ACapacity); });
+  return Protected<>(0, [&]() -> int32_t {
+    const TZvHBDStatementAnswer* answer = Need(ADriver).ReceivedData();
+    if (ACapacity <= 0 || !answer) return 0;
+    ZRL_ASSERT(ABuffer != nullptr);
+    return static_cast<int32_t>(answer->CopyTo(ABuffer, static_cast<size_t>(ACapacity)));
+  });
 }
 
 int32_t CFxHBDExports::GetWhoIsWho(TZvHBDDriver* ADriver) noexcept {

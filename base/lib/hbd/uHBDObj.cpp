@@ -1,9 +1,9 @@
 #include "uHBDObj.h"
 
-#include <malloc.h>
-
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "uCoreFunc.h"
@@ -219,11 +219,6 @@ const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
   return fBlocks[i / kRowBlock][i % kRowBlock];
 }
 
-void TZvHBDBankStatement::ReleaseRowsBefore(int AIndex) {
-  const size_t blocks = std::min(static_cast<size_t>(std::max(AIndex, 0)), fRowCount) / kRowBlock;
-  for (; fReleasedBlocks < blocks; ++fReleasedBlocks) fBlocks[fReleasedBlocks].reset();
-}
-
 TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
   if (fRowCount % kRowBlock == 0) fBlocks.push_back(std::make_unique<TZvHBDBankStatementRow[]>(kRowBlock));
   const size_t i = fRowCount++;
@@ -261,7 +256,6 @@ void WriteStatement(W& w, const TZvHBDBankStatement& s) {
     w.CleanLeaf(u"IBANCode", r.IBANCode);
     w.CleanLeaf(u"FirmName", r.FirmName);
     w.Close();
-    w.RowWritten(i);
   }
   // "Rows" stays the cursor's element in the document form (it is the last
   // child written); the text form closes it.
@@ -275,7 +269,6 @@ struct TDocumentSink {
   void CleanLeaf(StringView n, const UnicodeString& t) { x.AddChildElementWithText(n, HBDCleanXMLText(t)); }
   void Close() { x.OpenParent(); }
   void CloseRows() {}
-  void RowWritten(int) {}
 };
 
 struct TTextSink {
@@ -291,15 +284,6 @@ struct TTextSink {
   }
   void Close() { w.EndElement(); }
   void CloseRows() { w.EndElement(); }
-  // A statement given away drops its rows once written; every few thousand
-  // rows their pages go back to the system, so the answer grows into the
-  // room the rows leave rather than beside them.
-  TZvHBDBankStatement* release = nullptr;
-  void RowWritten(int AIndex) {
-    if (!release) return;
-    release->ReleaseRowsBefore(AIndex + 1);
-    if ((AIndex + 1) % 8192 == 0) malloc_trim(0);
-  }
 };
 }  // namespace
 
@@ -316,28 +300,62 @@ void TZvHBDBankStatement::SaveToXML(TZRLXmlStreamWriter& AWriter) const {
 }
 
 namespace {
-void WriteAnswer(const TZvHBDBankStatement* AStatement, TZvHBDBankStatement* ARelease, TBytes& AOut) {
-  // A row takes about a kilobyte of UTF-16 text: room for it up front saves
-  // copying the answer each time the buffer would grow.
-  if (AStatement) AOut.reserve(AOut.size() + 512 + static_cast<size_t>(AStatement->RowCount()) * 1100);
-  TZRLXmlStreamWriter w(AOut, u"UTF-16LE");
+void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) {
   w.Declaration(u"1.0", TXMLStandAlone::Unspecified);
   w.StartElement(u"KVOR-VQ-BankStatement");
   if (AStatement) {
-    TTextSink sink{w, ARelease};
+    TTextSink sink{w};
     WriteStatement(sink, *AStatement);
   }
   w.EndElement();
   w.Finish();
 }
+
+constexpr StringView kAnswerEncoding = u"UTF-16LE";
+constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 }  // namespace
 
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {
-  WriteAnswer(AStatement, nullptr, AOut);
+  // A row takes about a kilobyte of UTF-16 text: room for it up front saves
+  // copying the answer each time the buffer would grow.
+  if (AStatement) AOut.reserve(AOut.size() + 512 + static_cast<size_t>(AStatement->RowCount()) * 1100);
+  TZRLXmlStreamWriter w(AOut, kAnswerEncoding);
+  WriteAnswer(AStatement, w);
 }
 
-void HBDWriteStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement, TBytes& AOut) {
-  WriteAnswer(AStatement.get(), AStatement.get(), AOut);
+TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement)
+    : fStatement(std::move(AStatement)) {
+  size_t chars = 0;
+  TZRLXmlStreamWriter w([&](StringView APiece) { chars += APiece.size(); }, kAnswerEncoding);
+  WriteAnswer(fStatement.get(), w);
+  fSize = sizeof kByteOrderMark + 2 * chars;
+}
+
+TZvHBDStatementAnswer::~TZvHBDStatementAnswer() = default;
+
+size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
+  size_t done = 0;
+  auto put = [&](const uint8_t* ABytes, size_t ACount) {
+    const size_t n = std::min(ACount, ACapacity - done);
+    std::memcpy(ABuffer + done, ABytes, n);
+    done += n;
+  };
+  put(kByteOrderMark, sizeof kByteOrderMark);
+  TZRLXmlStreamWriter w(
+      [&](StringView APiece) {
+        if (done == ACapacity) return;
+        if constexpr (std::endian::native == std::endian::little) {
+          put(reinterpret_cast<const uint8_t*>(APiece.data()), APiece.size() * 2);
+        } else {
+          for (Char c : APiece) {
+            const uint8_t le[] = {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)};
+            put(le, 2);
+          }
+        }
+      },
+      kAnswerEncoding);
+  WriteAnswer(fStatement.get(), w);
+  return done;
 }
 
 namespace {

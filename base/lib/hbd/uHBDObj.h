@@ -126,10 +126,6 @@ class TZvHBDBankStatement {
   TZvHBDBankStatementRow& Rows(int AIndex);
   const TZvHBDBankStatementRow& Rows(int AIndex) const;
   TZvHBDBankStatementRow& AddRow();
-  // Drops the rows before AIndex, whole blocks of them: for a statement
-  // written out for the last time, whose rows go as its answer grows. Rows
-  // dropped are not read again.
-  void ReleaseRowsBefore(int AIndex);
   // Writes the statement under the document's current element; the cursor
   // ends on the root.
   void SaveToXML(const IRef<IZvXMLDOMDocument>& AXML);
@@ -143,17 +139,34 @@ class TZvHBDBankStatement {
   static constexpr size_t kRowBlock = 128;
   std::vector<std::unique_ptr<TZvHBDBankStatementRow[]>> fBlocks;
   size_t fRowCount = 0;
-  size_t fReleasedBlocks = 0;
 };
 
 // The host's statement answer, appended to AOut: the UTF-16LE text of the
 // document "KVOR-VQ-BankStatement" holding the statement (without one, the
 // bare document element).
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut);
-// The same for a statement not needed afterwards: its rows are released as
-// they are written, so the statement and its answer are never held whole
-// side by side.
-void HBDWriteStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement, TBytes& AOut);
+
+// The same answer as the host receives it: never held whole, its size is
+// counted once and its bytes are written straight into the host's buffer
+// each time it asks, so an answer of a hundred megabytes costs no memory of
+// its own and no copy.
+class TZvHBDStatementAnswer {
+ public:
+  // Raises what writing the answer raises (an amount it cannot hold).
+  explicit TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement);
+  ~TZvHBDStatementAnswer();
+  TZvHBDStatementAnswer(const TZvHBDStatementAnswer&) = delete;
+  TZvHBDStatementAnswer& operator=(const TZvHBDStatementAnswer&) = delete;
+
+  // In bytes.
+  size_t Size() const { return fSize; }
+  // The answer's first bytes, ACapacity at most; how many were written.
+  size_t CopyTo(uint8_t* ABuffer, size_t ACapacity) const;
+
+ private:
+  std::unique_ptr<TZvHBDBankStatement> fStatement;  // null for an empty statement file
+  size_t fSize = 0;
+};
 
 // Value forms of the exchange documents.
 // "yyyymmdd"; the null date gives the empty text.

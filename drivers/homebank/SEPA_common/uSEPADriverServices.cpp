@@ -196,28 +196,17 @@ struct TWriter {
   UnicodeString BankCountry, OwnIBAN, OwnSwift, OwnCurrency, HSBCAccount;
   bool UseRowsDueDates = false;
 
-  Doc Out;
+  TZvSEPAOrderText Out;
 
-  explicit TWriter(TZvParameters& AParams) : P(AParams) {}
+  explicit TWriter(TZvParameters& AParams) : P(AParams), Out(AParams) {}
 
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
-  // --- output helpers: the cursor of Out is the element being filled
-  void Open(StringView name) { Out->CreateChildElement(name); }
-  void Close() { Out->OpenParent(); }
-  void Text(StringView name, const UnicodeString& text, int max = 0) {
-    // Cut only what is too long: a text that fits goes in without a copy.
-    if (max > 0 && text.size() > static_cast<size_t>(max))
-      Out->AddChildElementWithText(name, CFxSEPADriverServices::CutText(text, max));
-    else
-      Out->AddChildElementWithText(name, text);
-  }
-  // Text types of the schema need one character at least: an empty text
-  // leaves the optional element out.
-  void OptText(StringView name, const UnicodeString& text, int max) {
-    const UnicodeString trimmed = Trim(text);
-    if (!trimmed.empty()) Text(name, trimmed, max);
-  }
+  // --- output helpers: the element last opened is the one being filled
+  void Open(StringView name) { Out.Open(name); }
+  void Close() { Out.Close(); }
+  void Text(StringView name, const UnicodeString& text, int max = 0) { Out.Text(name, text, max); }
+  void OptText(StringView name, const UnicodeString& text, int max) { Out.OptText(name, text, max); }
 
   void ReadSettings() {
     const int32_t used = HBDParamInt(P, HBDKey::UsedBank, 0);
@@ -514,10 +503,7 @@ void Transaction(TWriter& w, const TRow& row) {
   w.Close();
 
   w.Open(u"Amt");
-  w.Text(u"InstdAmt", ZvFloatToIBStr(row.Amount));
-  w.Out->OpenLastChild();
-  w.Out->SetAttributeValue(u"Ccy", UpperCase(row.Currency));
-  w.Close();
+  w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), ZvFloatToIBStr(row.Amount));
   w.Close();
 
   const bool citiLocal = In(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
@@ -734,22 +720,14 @@ UnicodeString CFxSEPADriverServices::EncodingNameFor(TZvParameters& AParams) {
   return ReplaceAll(name, u"_", u"-");
 }
 
-bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, UnicodeString& AText,
-                                          TZvParameters& AParams) {
+bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEPAOrderText& AOrder) {
   TZvHBDDriver* driver = SavingDriver();
   if (!driver) throw Exception(u"Není k dispozici ovladač pro zápis souboru.");
   // Only a file the user agreed to replace is replaced; one that appears
   // meanwhile is another run's and stays.
   const bool existed = CFxHBDUtil::FileExists(AFileName);
   if (!driver->ConfirmOverwrite(AFileName)) return false;
-  // The declaration names the set the file is written in; the payment
-  // texts keep whatever they say.
-  const size_t declEnd = AText.compare(0, 5, u"<?xml") == 0 ? AText.find(u"?>") : UnicodeString::npos;
-  if (declEnd != UnicodeString::npos) {
-    const size_t name = AText.find(u"UTF-16LE");
-    if (name != UnicodeString::npos && name < declEnd) AText.replace(name, 8, EncodingNameFor(AParams));
-  }
-  const TBytes bytes = CFxHBDEncoding::PaymentOrderTextToBytes(AText, SEPAEncodingSettings(AParams));
+  const TBytes bytes = AOrder.Finish();
   driver->WriteBytesToFile(AFileName, bytes, existed);
   return true;
 }
@@ -779,20 +757,12 @@ bool HasCharFromFEFF(StringView s) {
   return false;
 }
 
-// Serializes the finished document as UTF-16 text and saves it in the
-// settings' encoding. NotWritten: the save was refused or failed and the
-// driver has said why; Failed: AFailure holds the failure's message. A
-// document handed over alone goes once its text is made.
-TSaveOutcome SaveDocument(Doc AOut, const UnicodeString& AFullName, TZvParameters& AParams,
-                          UnicodeString& AFailure) {
+// Finishes the order's file and saves it. NotWritten: the save was refused
+// or failed and the driver has said why; Failed: AFailure holds the
+// failure's message.
+TSaveOutcome SaveDocument(TZvSEPAOrderText& AOut, const UnicodeString& AFullName, UnicodeString& AFailure) {
   try {
-    // The UTF-16 text form; a byte-order mark character within it has no
-    // place in a file of another set.
-    UnicodeString text = AOut->SaveToText(1200);
-    AOut = nullptr;
-    if (HasCharFromFEFF(text)) std::erase_if(text, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
-    return CFxSEPADriverServices::SaveOrderFile(AFullName, text, AParams) ? TSaveOutcome::Saved
-                                                                          : TSaveOutcome::NotWritten;
+    return CFxSEPADriverServices::SaveOrderFile(AFullName, AOut) ? TSaveOutcome::Saved : TSaveOutcome::NotWritten;
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
@@ -801,6 +771,95 @@ TSaveOutcome SaveDocument(Doc AOut, const UnicodeString& AFullName, TZvParameter
   }
 }
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The order's text
+
+// A failure in choosing the encoding or in encoding waits for Finish: the
+// save reports it once the user has agreed to write the file, and the
+// writers go on without it.
+TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams)
+    : FWriter([this](StringView s) { Put(s); }, Prepare(AParams)) {
+  FWriter.Declaration(u"1.0", TXMLStandAlone::Unspecified);
+}
+
+TZvSEPAOrderText::~TZvSEPAOrderText() = default;
+
+UnicodeString TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
+  try {
+    const UnicodeString name = CFxSEPADriverServices::EncodingNameFor(AParams);
+    const TZvHBDEncoding e = CFxHBDEncoding::PaymentOrderEncoding(SEPAEncodingSettings(AParams));
+    if (e != hbdUTF_16) FEncoder = ZRLEncoding::NewEncoding(HBDEncodingCodePages[CFxHBDEncoding::FromOrdinal(e)]);
+    return name;
+  } catch (...) {
+    FFailure = std::current_exception();
+    return u"UTF-16LE";
+  }
+}
+
+// A piece ends between two nodes, never inside a surrogate pair, so the
+// pieces encode as the whole text would.
+void TZvSEPAOrderText::Put(StringView AText) {
+  if (FFailure) return;
+  UnicodeString kept;
+  if (HasCharFromFEFF(AText)) {
+    kept.assign(AText);
+    std::erase_if(kept, [](Char c) { return c == u'\uFEFF' || c == u'\uFFFE'; });
+    AText = kept;
+  }
+  if (AText.empty()) return;
+  try {
+    const TBytes b = FEncoder ? FEncoder->GetBytes(AText) : UnicodeToBytes(AText);
+    FBytes.insert(FBytes.end(), b.begin(), b.end());
+  } catch (...) {
+    FFailure = std::current_exception();
+  }
+}
+
+void TZvSEPAOrderText::Open(StringView AName) {
+  FWriter.StartElement(AName);
+  ++FDepth;
+}
+
+// Attribute values are stored as a document's attributes are: the special
+// characters as references first, references already in the text kept.
+void TZvSEPAOrderText::Attribute(StringView AName, StringView AValue) {
+  FWriter.Attribute(AName, CFxXML::EscapeDelimiters(AValue));
+}
+
+void TZvSEPAOrderText::Close() {
+  ZRL_ASSERT(FDepth > 0);
+  FWriter.EndElement();
+  --FDepth;
+}
+
+void TZvSEPAOrderText::Text(StringView AName, const UnicodeString& AText, int AMax) {
+  // Cut only what is too long: a text that fits goes in without a copy.
+  if (AMax > 0 && AText.size() > static_cast<size_t>(AMax))
+    FWriter.ElementWithText(AName, CFxSEPADriverServices::CutText(AText, AMax));
+  else
+    FWriter.ElementWithText(AName, AText);
+}
+
+void TZvSEPAOrderText::OptText(StringView AName, const UnicodeString& AText, int AMax) {
+  const UnicodeString trimmed = Trim(AText);
+  if (!trimmed.empty()) Text(AName, trimmed, AMax);
+}
+
+void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue,
+                                         StringView AText) {
+  Open(AName);
+  Attribute(AAttribute, AValue);
+  FWriter.Text(AText);
+  Close();
+}
+
+TBytes TZvSEPAOrderText::Finish() {
+  while (FDepth > 0) Close();
+  FWriter.Finish();
+  if (FFailure) std::rethrow_exception(FFailure);
+  return std::move(FBytes);
+}
 
 bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                              TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
@@ -857,14 +916,14 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
 
   const UnicodeString ns = w.V2 ? u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02"
                                 : u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03";
-  w.Out = ZvCreateXMLDOMDocument();
-  w.Out->CreateEmpty(u"Document", ns);
-  w.Out->OpenRoot();
-  w.Out->SetAttributeValue(u"xmlns", ns);
-  w.Out->SetAttributeValue(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
-  w.Out->SetAttributeValue(u"xsi:schemaLocation", ns + u" " + (w.V2 ? u"pain.001.001.02.xsd" : u"pain.001.001.03.xsd"));
+  w.Open(u"Document");
+  w.Out.Attribute(u"xmlns", ns);
+  w.Out.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
+  w.Out.Attribute(u"xsi:schemaLocation", ns + u" " + (w.V2 ? u"pain.001.001.02.xsd" : u"pain.001.001.03.xsd"));
   w.Open(w.V2 ? u"pain.001.001.02" : u"CstmrCdtTrfInitn");
   w.GroupHeader(count, sum);
+  // A row takes about a kilobyte in the file.
+  w.Out.Reserve(4096 + rows.size() * 1536);
   const bool allInOne = w.AllInOne();
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!allInOne || i == 0) {
@@ -875,11 +934,10 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     if (!allInOne || i + 1 == rows.size()) w.Close();
   }
 
-  // The rows and the tree are not needed once the text is made: an order of
-  // many rows is then held once, not three times.
+  // The rows are not needed once the text is made.
   std::vector<TRow>().swap(rows);
   UnicodeString failure;
-  switch (SaveDocument(std::move(w.Out), fullName, AParams, failure)) {
+  switch (SaveDocument(w.Out, fullName, failure)) {
     case TSaveOutcome::Saved: break;
     case TSaveOutcome::NotWritten:
       AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName});
@@ -938,20 +996,12 @@ UnicodeString& SwissPain3NamespaceValue() {
   return ns;
 }
 
-void Open(const Doc& out, StringView name) { out->CreateChildElement(name); }
-void Close(const Doc& out) { out->OpenParent(); }
-void Text(const Doc& out, StringView name, const UnicodeString& text, int max = 0) {
-  if (max > 0 && text.size() > static_cast<size_t>(max))
-    out->AddChildElementWithText(name, CFxSEPADriverServices::CutText(text, max));
-  else
-    out->AddChildElementWithText(name, text);
-}
-// Text types of the schemas need one character at least: an empty text
-// leaves the optional element out.
-void OptText(const Doc& out, StringView name, const UnicodeString& text, int max) {
-  const UnicodeString trimmed = Trim(text);
-  if (!trimmed.empty()) Text(out, name, trimmed, max);
-}
+using TOut = TZvSEPAOrderText;
+
+void Open(TOut& out, StringView name) { out.Open(name); }
+void Close(TOut& out) { out.Close(); }
+void Text(TOut& out, StringView name, const UnicodeString& text, int max = 0) { out.Text(name, text, max); }
+void OptText(TOut& out, StringView name, const UnicodeString& text, int max) { out.OptText(name, text, max); }
 
 bool IsDigits(const UnicodeString& s) {
   if (s.empty()) return false;
@@ -969,7 +1019,7 @@ UnicodeString CountryFor(const TCHSettings& s, const UnicodeString& country) {
 }
 
 // Writes Ctry only for a code the schemas can take.
-void Country(const Doc& out, const UnicodeString& code) {
+void Country(TOut& out, const UnicodeString& code) {
   if (IsCode(code, 2)) Text(out, u"Ctry", code);
 }
 
@@ -1126,7 +1176,7 @@ UnicodeString CFxSEPADriverPaymentOrder::CHPaymentInstrument(int AAMode) {
   }
 }
 
-void CFxSEPADriverPaymentOrder::WriteDocumentElement(const Doc& AOut, const TSettings& ASettings) {
+void CFxSEPADriverPaymentOrder::WriteDocumentElement(TOut& AOut, const TSettings& ASettings) {
   UnicodeString ns, location;
   const char16_t* message = u"CstmrCdtTrfInitn";
   switch (ASettings.OrderFormat) {
@@ -1144,15 +1194,14 @@ void CFxSEPADriverPaymentOrder::WriteDocumentElement(const Doc& AOut, const TSet
       location = ns + u" pain.001.001.09.ch.03.xsd";
       break;
   }
-  AOut->CreateEmpty(u"Document", ns);
-  AOut->OpenRoot();
-  AOut->SetAttributeValue(u"xmlns", ns);
-  AOut->SetAttributeValue(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
-  AOut->SetAttributeValue(u"xsi:schemaLocation", location);
+  AOut.Open(u"Document");
+  AOut.Attribute(u"xmlns", ns);
+  AOut.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
+  AOut.Attribute(u"xsi:schemaLocation", location);
   Open(AOut, message);
 }
 
-void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(TOut& AOut, const TSettings& ASettings,
                                                        const THeader& AHeaderInfo, const Doc& AXMLDoc) {
   int count = 0;
   double sum = 0;
@@ -1179,12 +1228,13 @@ void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(const Doc& AOut, const TS
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::ProcessRows(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+void CFxSEPADriverPaymentOrder::ProcessRows(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
                                             const Doc& AXMLDoc, TZvParameters& AParams) {
   Doc list = AXMLDoc->Clone();
   list->OpenRoot();
   list->OpenElement(u"Rows");
   const int n = list->GetElementCount();
+  AOut.Reserve(4096 + static_cast<size_t>(n) * 1536);
   bool first = true, open = false;
   TRowInfo row;
   for (int i = 0; i < n; ++i) {
@@ -1216,7 +1266,7 @@ void CFxSEPADriverPaymentOrder::ProcessRows(const Doc& AOut, const TSettings& AS
   if (open) Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WritePaymentInformationElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WritePaymentInformationElement(TOut& AOut, const TSettings& ASettings,
                                                                const TRowInfo& ARow) {
   Open(AOut, u"PmtInf");
   Text(AOut, u"PmtInfId", CFxSEPADriverServices::NewIdentifier());
@@ -1231,14 +1281,14 @@ void CFxSEPADriverPaymentOrder::WritePaymentInformationElement(const Doc& AOut, 
   }
 }
 
-void CFxSEPADriverPaymentOrder::WriteDebitorElements(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteDebitorElements(TOut& AOut, const TSettings& ASettings,
                                                      const THeader& AHeaderInfo) {
   WriteDebitorElement(AOut, ASettings, AHeaderInfo);
   WriteDebitorAccountElement(AOut, ASettings, AHeaderInfo);
   WriteDebitorAgentElement(AOut, ASettings, AHeaderInfo);
 }
 
-void CFxSEPADriverPaymentOrder::WriteDebitorElement(const Doc& AOut, const TSettings&, const THeader& AHeaderInfo) {
+void CFxSEPADriverPaymentOrder::WriteDebitorElement(TOut& AOut, const TSettings&, const THeader& AHeaderInfo) {
   Open(AOut, u"Dbtr");
   Text(AOut, u"Nm", AHeaderInfo.CompanyName, sepaMaxName);
   Close(AOut);
@@ -1247,7 +1297,7 @@ void CFxSEPADriverPaymentOrder::WriteDebitorElement(const Doc& AOut, const TSett
 namespace {
 // An account: the IBAN, or else the account as the other identification
 // (the older version has only a proprietary one).
-void AccountId(const Doc& out, const TCHSettings& s, const UnicodeString& account, bool asIBAN) {
+void AccountId(TOut& out, const TCHSettings& s, const UnicodeString& account, bool asIBAN) {
   Open(out, u"Id");
   if (asIBAN) {
     Text(out, u"IBAN", account);
@@ -1260,14 +1310,14 @@ void AccountId(const Doc& out, const TCHSettings& s, const UnicodeString& accoun
 }
 }  // namespace
 
-void CFxSEPADriverPaymentOrder::WriteDebitorAccountElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteDebitorAccountElement(TOut& AOut, const TSettings& ASettings,
                                                            const THeader& AHeaderInfo) {
   Open(AOut, u"DbtrAcct");
   AccountId(AOut, ASettings, AHeaderInfo.SourceAccount, ZvIsIBAN(AHeaderInfo.SourceAccount));
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WriteDebitorAgentElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteDebitorAgentElement(TOut& AOut, const TSettings& ASettings,
                                                          const THeader& AHeaderInfo) {
   Open(AOut, u"DbtrAgt");
   Open(AOut, u"FinInstnId");
@@ -1291,11 +1341,11 @@ void CFxSEPADriverPaymentOrder::WriteDebitorAgentElement(const Doc& AOut, const 
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WriteChargeBearerElement(const Doc& AOut, const TRowInfo& ARow) {
+void CFxSEPADriverPaymentOrder::WriteChargeBearerElement(TOut& AOut, const TRowInfo& ARow) {
   if (ARow.Mode == chModeSEPA) Text(AOut, u"ChrgBr", u"SLEV");
 }
 
-void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationElement(const Doc& AOut,
+void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationElement(TOut& AOut,
                                                                                  const TSettings& ASettings,
                                                                                  const THeader& AHeaderInfo,
                                                                                  const TRowInfo& ARow) {
@@ -1311,7 +1361,7 @@ void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationElement
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WritePaymentIDElement(const Doc& AOut, const TRowInfo& ARow) {
+void CFxSEPADriverPaymentOrder::WritePaymentIDElement(TOut& AOut, const TRowInfo& ARow) {
   const UnicodeString id = ARow.VarSymbol.empty() ? UnicodeString(u"---") : ARow.VarSymbol;
   Open(AOut, u"PmtId");
   Text(AOut, u"InstrId", id, sepaMaxId);
@@ -1319,7 +1369,7 @@ void CFxSEPADriverPaymentOrder::WritePaymentIDElement(const Doc& AOut, const TRo
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WritePaymentTypeinformationElement(const Doc& AOut, const TRowInfo& ARow) {
+void CFxSEPADriverPaymentOrder::WritePaymentTypeinformationElement(TOut& AOut, const TRowInfo& ARow) {
   if (ARow.Mode == chModeForeign) return;
   Open(AOut, u"PmtTpInf");
   if (ARow.Mode == chModeSEPA) {
@@ -1334,16 +1384,13 @@ void CFxSEPADriverPaymentOrder::WritePaymentTypeinformationElement(const Doc& AO
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WriteAmountElement(const Doc& AOut, const TRowInfo& ARow) {
+void CFxSEPADriverPaymentOrder::WriteAmountElement(TOut& AOut, const TRowInfo& ARow) {
   Open(AOut, u"Amt");
-  Text(AOut, u"InstdAmt", ZvFloatToIBStr(ARow.Amount));
-  AOut->OpenLastChild();
-  AOut->SetAttributeValue(u"Ccy", UpperCase(ARow.PaymentCurr));
-  Close(AOut);
+  AOut.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(ARow.PaymentCurr), ZvFloatToIBStr(ARow.Amount));
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationChargeBearerElement(const Doc& AOut,
+void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationChargeBearerElement(TOut& AOut,
                                                                                            const TRowInfo& ARow) {
   if (ARow.Mode != chModeForeign || ARow.IsSEPA) return;
   switch (ARow.ForeignIssue) {
@@ -1354,7 +1401,7 @@ void CFxSEPADriverPaymentOrder::WriteCreditTransferTransactionInformationChargeB
   }
 }
 
-void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(TOut& AOut, const TSettings& ASettings,
                                                           const TRowInfo& ARow) {
   if (ARow.Mode == chModeReference || ARow.Mode == chModeDomestic || ARow.Mode == chModeSEPA) return;
   const bool v2 = ASettings.OrderFormat == hbsofPain2;
@@ -1382,7 +1429,7 @@ void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(const Doc& AOut, const
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WriteCreditorElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteCreditorElement(TOut& AOut, const TSettings& ASettings,
                                                      const THeader& /*AHeaderInfo*/, const TRowInfo& ARow) {
   const bool v2 = ASettings.OrderFormat == hbsofPain2;
   const bool abroad = ARow.Mode == chModeSEPA || ARow.Mode == chModeForeign;
@@ -1410,7 +1457,7 @@ void CFxSEPADriverPaymentOrder::WriteCreditorElement(const Doc& AOut, const TSet
   Close(AOut);
 }
 
-void CFxSEPADriverPaymentOrder::WriteCreditorAccountElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteCreditorAccountElement(TOut& AOut, const TSettings& ASettings,
                                                             const TRowInfo& ARow) {
   const int m = ARow.Mode;
   const bool other = m == chModeReference || m == chModeDomestic || m == chModeDomestic2 || m == chModeCheque ||
@@ -1443,7 +1490,7 @@ UnicodeString CFxSEPADriverPaymentOrder::MakeSCOReference(const UnicodeString& A
   return ZvAssembleISORefNumber(t);
 }
 
-void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(const Doc& AOut, const TSettings& ASettings,
+void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(TOut& AOut, const TSettings& ASettings,
                                                                   const TRowInfo& ARow) {
   const bool v2 = ASettings.OrderFormat == hbsofPain2;
   if (ARow.Mode == chModeForeign) {
@@ -1486,12 +1533,11 @@ void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(const Doc& AOu
   Close(AOut);
 }
 
-bool CFxSEPADriverPaymentOrder::SaveOrder(const Doc& AOrderXML, bool ASilent, TZvParameters& AParams,
+bool CFxSEPADriverPaymentOrder::SaveOrder(TOut& AOrder, bool ASilent, TZvParameters& AParams,
                                           const TSettings& ASettings, UnicodeString& AResultStr) {
-  AOrderXML->OpenRoot();
   const UnicodeString fullName = ASettings.Path + ASettings.FileName;
   UnicodeString failure;
-  const TSaveOutcome outcome = SaveDocument(AOrderXML, fullName, AParams, failure);
+  const TSaveOutcome outcome = SaveDocument(AOrder, fullName, failure);
   if (outcome == TSaveOutcome::Saved) {
     AResultStr = Format(u"Soubor příkazu %s byl úspěšně vytvořen.", {fullName});
     if (!ASilent) {
@@ -1526,7 +1572,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCH(const IRef<IZvXMLDOMDocument>& AX
   CFxSEPADriverPaymentOrder::InitHeaderInfoRecord(header, settings, AXMLDoc, AParams);
   const UnicodeString fault = OwnAccountFault(nullptr, header.SourceSwift, settings.OrderFormat == hbsofPain9);
   if (!fault.empty()) RefuseOrder(AParams, settings.VisualRegime, fault);
-  Doc out = ZvCreateXMLDOMDocument();
+  TZvSEPAOrderText out(AParams);
   CFxSEPADriverPaymentOrder::WriteDocumentElement(out, settings);
   CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(out, settings, header, AXMLDoc);
   CFxSEPADriverPaymentOrder::ProcessRows(out, settings, header, AXMLDoc, AParams);

@@ -7,13 +7,18 @@
 // program run after export.
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <memory>
 
 #include "Interfaces.h"
 #include "iHBD.h"
 #include "uHBDConsts.h"
+#include "uZRLXml.h"
 
+class TEncoding;
 class TZvParameters;
+class TZvSEPAOrderText;
 class TZvHBDDriver;
 struct IZvXMLDOMDocument;
 
@@ -65,16 +70,52 @@ class CFxSEPADriverServices {
   static UnicodeString MakeFileName(TZvParameters& AParams, const UnicodeString& ASequenceText);
   // The output encoding's name as the declaration states it ("UTF-8").
   static UnicodeString EncodingNameFor(TZvParameters& AParams);
-  // Writes the document text (whole or not at all) in the encoding the
-  // settings choose for SEPA files; the declaration names that encoding.
-  // An existing file is kept unless the user agrees to replace it.
-  // False when the file was not written (the driver has said why).
-  static bool SaveOrderFile(const UnicodeString& AFileName, UnicodeString& AText, TZvParameters& AParams);
+  // Writes the order's file (whole or not at all). An existing file is
+  // kept unless the user agrees to replace it. False when the file was not
+  // written (the driver has said why); a failure of the text's encoding is
+  // raised here.
+  static bool SaveOrderFile(const UnicodeString& AFileName, TZvSEPAOrderText& AOrder);
   static void RunAfterExport(TZvParameters& AParams, const UnicodeString& AFolder, const UnicodeString& AFileName);
 
   // The hook the MultiCash driver calls for its SEPA rows.
   static bool DriverSend(class TZvHBDPaymentOrder& AOrder, TZvParameters& ASettings, TZvParameters& AExtra,
                          int32_t ASequence, UnicodeString& AResult);
+};
+
+// The bytes of an order file, written element by element as the writers go
+// (no document tree), in the encoding the settings choose for SEPA files;
+// the declaration names it. Byte-order mark characters are left out. The
+// element last opened is the one being filled.
+class TZvSEPAOrderText {
+ public:
+  explicit TZvSEPAOrderText(TZvParameters& AParams);
+  ~TZvSEPAOrderText();
+  // Room for about so many bytes, so the file is not copied as it grows.
+  void Reserve(size_t ABytes) { FBytes.reserve(ABytes); }
+  void Open(StringView AName);
+  // Only right after the element's Open.
+  void Attribute(StringView AName, StringView AValue);
+  void Close();
+  // An element with a text, cut to AMax characters where AMax > 0.
+  void Text(StringView AName, const UnicodeString& AText, int AMax = 0);
+  // The same of the trimmed text; text types of the schemas need one
+  // character at least, so an empty text leaves the optional element out.
+  void OptText(StringView AName, const UnicodeString& AText, int AMax);
+  // An element with one attribute and a text.
+  void TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue, StringView AText);
+  // The whole file, every element closed; nothing is written after it.
+  // Raises what failed in choosing the encoding or in encoding the text.
+  TBytes Finish();
+
+ private:
+  UnicodeString Prepare(TZvParameters& AParams);
+  void Put(StringView AText);
+
+  TBytes FBytes;
+  std::unique_ptr<TEncoding> FEncoder;  // none for UTF-16
+  std::exception_ptr FFailure;
+  TZRLXmlStreamWriter FWriter;
+  int FDepth = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -148,6 +189,7 @@ enum : int {
 class CFxSEPADriverPaymentOrder {
  public:
   using Doc = IRef<IZvXMLDOMDocument>;
+  using TOut = TZvSEPAOrderText;
   using TSettings = TZvISOXMLPaymentOrderSettingsRecord;
   using THeader = TZvISOXMLPaymentOrderInfoRecord;
   using TRowInfo = TZvISOXMLPaymentOrderRowInfoRecord;
@@ -173,29 +215,29 @@ class CFxSEPADriverPaymentOrder {
                            const UnicodeString& AACurrency, bool AAIsSEPA, bool AAForeign);
   static UnicodeString CHPaymentInstrument(int AAMode);
 
-  // Writers; AOut's cursor is the element being filled.
-  static void WriteDocumentElement(const Doc& AOut, const TSettings& ASettings);
-  static void WriteGrouHeaderElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+  // Writers; AOut's last open element is the one being filled.
+  static void WriteDocumentElement(TOut& AOut, const TSettings& ASettings);
+  static void WriteGrouHeaderElement(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
                                      const Doc& AXMLDoc);
-  static void ProcessRows(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+  static void ProcessRows(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
                           const Doc& AXMLDoc, TZvParameters& AParams);
-  static void WritePaymentInformationElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
-  static void WriteDebitorElements(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
-  static void WriteDebitorElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
-  static void WriteDebitorAccountElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
-  static void WriteDebitorAgentElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
-  static void WriteChargeBearerElement(const Doc& AOut, const TRowInfo& ARow);
-  static void WriteCreditTransferTransactionInformationElement(const Doc& AOut, const TSettings& ASettings,
+  static void WritePaymentInformationElement(TOut& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+  static void WriteDebitorElements(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteDebitorElement(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteDebitorAccountElement(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteDebitorAgentElement(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo);
+  static void WriteChargeBearerElement(TOut& AOut, const TRowInfo& ARow);
+  static void WriteCreditTransferTransactionInformationElement(TOut& AOut, const TSettings& ASettings,
                                                                const THeader& AHeaderInfo, const TRowInfo& ARow);
-  static void WritePaymentIDElement(const Doc& AOut, const TRowInfo& ARow);
-  static void WritePaymentTypeinformationElement(const Doc& AOut, const TRowInfo& ARow);
-  static void WriteAmountElement(const Doc& AOut, const TRowInfo& ARow);
-  static void WriteCreditTransferTransactionInformationChargeBearerElement(const Doc& AOut, const TRowInfo& ARow);
-  static void WriteCreditorAgentElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
-  static void WriteCreditorElement(const Doc& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
+  static void WritePaymentIDElement(TOut& AOut, const TRowInfo& ARow);
+  static void WritePaymentTypeinformationElement(TOut& AOut, const TRowInfo& ARow);
+  static void WriteAmountElement(TOut& AOut, const TRowInfo& ARow);
+  static void WriteCreditTransferTransactionInformationChargeBearerElement(TOut& AOut, const TRowInfo& ARow);
+  static void WriteCreditorAgentElement(TOut& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+  static void WriteCreditorElement(TOut& AOut, const TSettings& ASettings, const THeader& AHeaderInfo,
                                    const TRowInfo& ARow);
-  static void WriteCreditorAccountElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
-  static void WriteRemittanceInformationElement(const Doc& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+  static void WriteCreditorAccountElement(TOut& AOut, const TSettings& ASettings, const TRowInfo& ARow);
+  static void WriteRemittanceInformationElement(TOut& AOut, const TSettings& ASettings, const TRowInfo& ARow);
 
   // Structured references. A QR reference is 27 digits, the last the
   // recursive modulo-10 check digit; empty when the text cannot be one.
@@ -207,7 +249,7 @@ class CFxSEPADriverPaymentOrder {
 
   // Serializes AOrderXML, saves it and reports; true when the file was
   // written.
-  static bool SaveOrder(const Doc& AOrderXML, bool ASilent, TZvParameters& AParams, const TSettings& ASettings,
+  static bool SaveOrder(TOut& AOrder, bool ASilent, TZvParameters& AParams, const TSettings& ASettings,
                         UnicodeString& AResultStr);
 };
 

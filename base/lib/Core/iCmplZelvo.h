@@ -1,0 +1,31 @@
+// The component layer's way into the business layer: the per-user default
+// presentation of business-object lists (display name first, sorted by the
+// object field), kept in the company's properties, and the session
+// context of a component.
+#pragma once
+
+#include "Classes.h"
+#include "iObjectSpaces.h"
+#include "iZelvo.h"
+
+// The names under which the two defaults are stored. The "%s" is part of
+// the names (the user's identifier goes into the sub-key only); stored
+// settings depend on them as they are.
+inline constexpr const char16_t* SZvSortingSubKeyFmt = u"%s/ShowFirstDisplayName";
+inline constexpr const char16_t* SZvShowFirstDisplayNameParam = u"%s/ShowFirstDisplayName";
+inline constexpr const char16_t* SZvSortObjectFieldParam = u"%s/SortObjectField";
+
+struct CFxCmplZelvo {
+  // The current user's defaults; display name first and not sorted when
+  // the user saved none (each missing value on its own). A nil object
+  // space changes neither; one without the company cache raises
+  // EIntfCastError.
+  static void LoadDefaultValueOfSorting(const IRef<IZvObjectSpace>& AObjectSpace, bool& AShowFirstDisplayName,
+                                        bool& ASorted);
+  // Stores both for the current user; nothing for a nil object space.
+  static void SaveDefaultValueOfSorting(const IRef<IZvObjectSpace>& AObjectSpace, bool AShowFirstDisplayName,
+                                        bool ASorted);
+  // The context of a component offering IZvContextualObject; nil otherwise
+  // and when its context is not assigned.
+  static IRef<IZvContext> GetNodeContext(TComponent* AComponent);
+};
