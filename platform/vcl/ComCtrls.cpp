@@ -1340,6 +1340,7 @@ void TCustomTabControl::Dispatch(TMessage& Message) {
       return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
       TWinControl::Dispatch(Message);
       DefaultHandler(Message);
       return;

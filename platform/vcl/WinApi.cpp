@@ -1788,6 +1788,7 @@ struct TTabWindow {
   HIMAGELIST Images = nullptr;
   TFont Font;
   HWND Arrows = 0;
+  int Hot = -1;  // the tab under the mouse (TCS_HOTTRACK)
 };
 
 std::mutex gTabLock;
@@ -1973,10 +1974,13 @@ void PaintTabs(HWND h, HDC DC) {
   uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
   TCustomStyleServices* services = StyleServices();
   bool styled = services->Enabled();
+  bool buttons = style & TCS_BUTTONS;
   TRect pane = client;
   AdjustTabRect(h, L, false, pane);
   pane = Rect(pane.Left - 2, pane.Top - 2, pane.Right + 2, pane.Bottom + 2);
-  if (styled) {
+  if (buttons) {
+    // Buttons stand on the window's face: no pane.
+  } else if (styled) {
     services->DrawElement(DC, {teTab, 9, 0}, pane);
   } else {
     DC->SetBrushColor(ColorToRGB(clBtnFace));
@@ -2004,8 +2008,24 @@ void PaintTabs(HWND h, HDC DC) {
       if (HWND parent = GetParent(h)) SendMessageW(parent, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
       continue;
     }
-    if (styled) {
-      int state = !enabled ? 4 : selected ? 3 : (items[i].State & TCIS_HIGHLIGHTED) ? 2 : 1;
+    if (buttons) {
+      bool pressed = selected || (items[i].State & TCIS_BUTTONPRESSED);
+      if (styled) {
+        services->DrawElement(DC, services->GetElementDetails(!enabled ? tbPushButtonDisabled
+                                                              : pressed ? tbPushButtonPressed
+                                                                        : tbPushButtonNormal),
+                              r);
+        DC->SetTextColor(services->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
+      } else {
+        DC->SetBrushColor(ColorToRGB(clBtnFace));
+        DC->FillRect(r);
+        TRect edge = r;
+        if (pressed || !(style & TCS_FLATBUTTONS)) DrawEdge(DC, edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        DC->SetTextColor(ColorToRGB(enabled ? clBtnText : clGrayText));
+      }
+    } else if (styled) {
+      bool hot = (items[i].State & TCIS_HIGHLIGHTED) || static_cast<int>(i) == T->Hot;
+      int state = !enabled ? 4 : selected ? 3 : hot ? 2 : 1;
       services->DrawElement(DC, {teTab, 1, state}, r);
       DC->SetTextColor(services->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
     } else {
@@ -2211,9 +2231,24 @@ LRESULT TabWindowProc(HWND h, UINT Msg, WPARAM wParam, LPARAM lParam) {
       int hit = HitTab(h, *T, TPoint{ZvLParamX(lParam), ZvLParamY(lParam)}, nullptr);
       uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
       if (!(style & TCS_FOCUSNEVER)) SetFocus(h);
+      // Ctrl on multi-select buttons presses or releases one more button.
+      if (hit >= 0 && (wParam & MK_CONTROL) && (style & TCS_BUTTONS) && (style & TCS_MULTISELECT)) {
+        T->Items[hit].State ^= TCIS_BUTTONPRESSED;
+        InvalidateRect(h, nullptr, true);
+        return 0;
+      }
       if (hit >= 0) UserSelect(h, hit);
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (GetWindowLongPtrW(h, GWL_STYLE) & TCS_HOTTRACK) {
+        int hot = HitTab(h, *T, TPoint{ZvLParamX(lParam), ZvLParamY(lParam)}, nullptr);
+        if (hot != T->Hot) {
+          T->Hot = hot;
+          InvalidateRect(h, nullptr, true);
+        }
+      }
+      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_LEFT || wParam == VK_RIGHT) {
         int to = T->Cur + (wParam == VK_LEFT ? -1 : 1);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "CheckLst.h"
 #include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 #include "uVclPageControl.h"
 
@@ -18,6 +21,26 @@ T* Captioned(TComponent* AOwner, const char16_t* ACaption) {
 TControl* MakeProgressBar(TComponent* AOwner) {
   auto* c = new TProgressBar(AOwner);
   c->SetPosition(60);
+  return c;
+}
+
+// A control of a class with the lines or items given.
+template <class T>
+T* Listing(TComponent* AOwner, std::initializer_list<const char16_t*> AItems, TStrings* (T::*AList)() const) {
+  auto* c = new T(AOwner);
+  for (auto* i : AItems) (c->*AList)()->Add(i);
+  return c;
+}
+
+TControl* MakeEdit(TComponent* AOwner) {
+  auto* c = new TEdit(AOwner);
+  c->SetText(u"Edit text");
+  return c;
+}
+
+TControl* MakeMaskEdit(TComponent* AOwner) {
+  auto* c = new TMaskEdit(AOwner);
+  c->SetEditMask(u"000-000;1;_");
   return c;
 }
 
@@ -105,6 +128,21 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery() {
       {"TZVclPageControl", [](TComponent* o) -> TControl* { return new TGalleryFrameworkPages(o); }},
       {"TToolBar", MakeToolBar},
       {"TStatusBar", MakeStatusBar},
+      {"TEdit", MakeEdit},
+      {"TMaskEdit", MakeMaskEdit},
+      {"TMemo", [](TComponent* o) -> TControl* { return Listing<TMemo>(o, {u"First line", u"Second"}, &TMemo::Lines); }},
+      {"TComboBox", [](TComponent* o) -> TControl* { return Listing<TComboBox>(o, {u"One", u"Two"}, &TComboBox::Items); }},
+      {"TListBox", [](TComponent* o) -> TControl* { return Listing<TListBox>(o, {u"Alpha", u"Beta"}, &TListBox::Items); }},
+      {"TCheckListBox",
+       [](TComponent* o) -> TControl* { return Listing<TCheckListBox>(o, {u"Gamma", u"Delta"}, &TCheckListBox::Items); }},
+      {"TButton", [](TComponent* o) -> TControl* { return Captioned<TButton>(o, u"&Button"); }},
+      {"TRadioButton", [](TComponent* o) -> TControl* { return Captioned<TRadioButton>(o, u"&Radio"); }},
+      {"TRadioGroup",
+       [](TComponent* o) -> TControl* { return Listing<TRadioGroup>(o, {u"Yes", u"No"}, &TRadioGroup::Items); }},
+      {"TGroupBox", [](TComponent* o) -> TControl* { return Captioned<TGroupBox>(o, u"Group"); }},
+      {"TPanel", [](TComponent* o) -> TControl* { return Captioned<TPanel>(o, u"Panel"); }},
+      {"TBevel", [](TComponent* o) -> TControl* { return new TBevel(o); }},
+      {"TScrollBox", [](TComponent* o) -> TControl* { return new TScrollBox(o); }},
   };
   return kGallery;
 }
