@@ -479,6 +479,13 @@ void TZvclTabSheet::SetVisible(bool AValue) {
   if (fVisible != FWasShowing) Perform(CM_SHOWINGCHANGED);
 }
 
+void TZvclTabSheet::PaintWindow(HDC ADC) {
+  TCustomStyleServices* style = StyleServices();
+  if (!ADC || !FPageControl || !style->Enabled()) return;
+  if (FPageControl->Style() != tsTabs && !TStyleManager::IsCustomStyleActive()) return;
+  style->DrawElement(ADC, {teTab, 9, 0}, Rect(-fLeft, -fTop, fWidth + fLeft, fHeight + fTop));
+}
+
 void TZvclTabSheet::DoShow() {
   if (OnShow) OnShow(this);
 }

@@ -151,6 +151,9 @@ class TZvclTabSheet : public TWinControl {
  protected:
   virtual void DoShow();
   virtual void DoHide();
+  // Under a style that draws, the sheet continues its control's pane
+  // (the themed pane over the sheet widened by its offset in the control).
+  void PaintWindow(HDC ADC) override;
 
  private:
   friend class TZVclPageControl;

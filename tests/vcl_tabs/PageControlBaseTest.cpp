@@ -357,3 +357,20 @@ TEST_F(PageBaseTest, HotTrackingAndMultiSelectButtons) {
   tabs.Perform(TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
   EXPECT_EQ(item.dwState, 0u);
 }
+
+TEST_F(PageBaseTest, SheetContinuesThePaneUnderAStyle) {
+  TZVclPageControl pages(Form);
+  ThreePages(&pages);
+  TZvclTabSheet* a = pages.Pages(0);
+  TZvRecordingCanvas canvas(300, 200);
+  auto paint = [&] {
+    ZvClearStyleDrawLog();
+    ZvSetPaintTarget(&canvas, a->ClientToScreen(TPoint{0, 0}));
+    a->Repaint();
+    ZvSetPaintTarget(nullptr);
+    return ZvStyleDrawLog();
+  };
+  EXPECT_TRUE(paint().empty()) << "styles off: nothing";
+  TStyleManager::SetSystemStyleEnabled(true);
+  EXPECT_EQ(paint(), std::vector<std::string>{"DrawElement Windows Tab 9 0 -4,-24,296,196"});
+}

@@ -228,6 +228,13 @@ TEST_F(TabsTest, PageControlMapsTabsToPages) {
   ClickAt(&pages, c.Left + 2, c.Top + 2);
   EXPECT_EQ(pages.ActivePage(), sheets[2]);
   EXPECT_EQ(log, (std::vector<std::string>{"show C", "hide A"}));
+  log.clear();
+  pages.OnChange = [&](TObject*) { log.push_back("change"); };
+  pages.SetFocus();
+  ZvSimulateKey(VK_TAB, 4);
+  ZvPump();
+  EXPECT_EQ(pages.ActivePage(), sheets[0]) << "Ctrl+Tab: the next sheet with a tab, round to the first";
+  EXPECT_EQ(log, (std::vector<std::string>{"show A", "hide C", "change"}));
   EXPECT_THROW(sheets[0]->SetPageIndex(3), EListError);
   sheets[2]->SetPageIndex(0);
   EXPECT_EQ(Captions(pages.Tabs()), (std::vector<UnicodeString>{u"C", u"A"}));
