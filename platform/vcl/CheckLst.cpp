@@ -89,11 +89,11 @@ void TCheckListBox::DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState) {
   bool rtl = UseRightToLeftAlignment();
   TRect column = rtl ? Rect(ARect.Right - kCheckWidth, ARect.Top, ARect.Right, ARect.Bottom)
                      : Rect(ARect.Left, ARect.Top, ARect.Left + kCheckWidth, ARect.Bottom);
-  // The check column keeps the box's background, never the selection's.
-  TColor brush = c->BrushColor();
+  // The check column keeps the box's background, never the selection's;
+  // the item's own colours come back for its text.
+  TColor brush = c->BrushColor(), text = c->TextColor(), pen = c->PenColor();
   c->SetBrushColor(StyleServices()->GetSystemColor(fColor));
   c->FillRect(column);
-  c->SetBrushColor(brush);
   int size = TCustomCheckBox::kBoxSize;
   int top = column.Top + (column.Height() - size) / 2;
   TRect box = Rect(column.Left + 1, top, column.Left + 1 + size, top + size);
@@ -105,7 +105,9 @@ void TCheckListBox::DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState) {
                              ? (enabled ? tbCheckBoxUncheckedNormal : tbCheckBoxUncheckedDisabled)
                              : (enabled && item.State == cbChecked ? tbCheckBoxCheckedNormal : tbCheckBoxCheckedDisabled);
   ZvDrawButtonMark(c, box, frame, detail, enabled);
-  if (!enabled) c->SetTextColor(StyleServices()->GetSystemColor(clGrayText));
+  c->SetBrushColor(brush);
+  c->SetPenColor(pen);
+  c->SetTextColor(enabled ? text : StyleServices()->GetSystemColor(clGrayText));
   TRect rest = ARect;
   if (rtl)
     rest.Right -= kCheckWidth;

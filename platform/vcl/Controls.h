@@ -490,6 +490,9 @@ class TButtonControl : public TCustomControl {
   void NotifyClick();
   // A reflected BN_CLICKED of an enabled control.
   virtual void ButtonClick() {}
+  // The caption's accelerator was typed (CM_DIALOGCHAR): the focus comes
+  // to the control, which then clicks.
+  virtual void AccelClick();
   void SetPressed(bool AValue);
   bool fClicksDisabled = false;
   bool fPressed = false;

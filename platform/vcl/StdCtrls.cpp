@@ -1754,8 +1754,21 @@ void TButtonControl::Dispatch(TMessage& Message) {
     case CN_COMMAND:
       if (HiWord(Message.WParam) == BN_CLICKED && fEnabled) ButtonClick();
       return;
+    case CM_DIALOGCHAR:
+      if (IsAccel(static_cast<uint16_t>(Message.WParam), fText) && CanFocus()) {
+        AccelClick();
+        Message.Result = 1;
+        return;
+      }
+      break;
   }
   TCustomControl::Dispatch(Message);
+}
+
+void TButtonControl::AccelClick() {
+  SetFocus();
+  // A radio button the focus checked is checked already (no second click).
+  if (Focused()) ButtonClick();
 }
 
 void TButtonControl::DefaultHandler(TMessage& Message) {
@@ -1789,6 +1802,8 @@ void TButtonControl::DefaultHandler(TMessage& Message) {
   TCustomControl::DefaultHandler(Message);
 }
 
+UnicodeString ZvCaptionShown(const UnicodeString& ACaption) { return StripAccel(ACaption); }
+
 void ZvDrawButtonMark(TZvCanvas* ACanvas, const TRect& ABox, UINT AFrameState, TThemedButton ADetail, bool AEnabled) {
   TCustomStyleServices* style = StyleServices();
   if (!style->Enabled())
@@ -1809,7 +1824,7 @@ void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrame
   else
     ACanvas->SetTextColor(StyleServices()->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
   TRect text = Rect(ABoxSize + 4, 0, AControl->Width(), AControl->Height());
-  ACanvas->DrawText(AControl->Caption(), text,
+  ACanvas->DrawText(StripAccel(AControl->Caption()), text,
                     AControl->WordWrap() ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER);
 }
 
@@ -1971,7 +1986,7 @@ void TCustomButton::Paint() {
   if (fStyle == bsCommandLink) {
     // The caption beside the arrow, the hint under it.
     TRect top = Rect(28, 4, fWidth - 4, fHeight / 2);
-    c->DrawText(fText, top, DT_SINGLELINE | DT_VCENTER);
+    c->DrawText(StripAccel(fText), top, DT_SINGLELINE | DT_VCENTER);
     TRect bottom = Rect(28, fHeight / 2, fWidth - 4, fHeight - 4);
     c->DrawText(fCommandLinkHint, bottom, DT_WORDBREAK);
     return;
@@ -1988,7 +2003,8 @@ void TCustomButton::Paint() {
     c->SetPenColor(ColorToRGB(clBtnShadow));
     c->Polyline({{part.Left, 4}, {part.Left, fHeight - 4}});
   }
-  c->DrawText(fText, text, fWordWrap ? DT_CENTER | DT_VCENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  c->DrawText(StripAccel(fText), text,
+              fWordWrap ? DT_CENTER | DT_VCENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 // ---------------------------------------------------------------------------

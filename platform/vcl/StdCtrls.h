@@ -475,6 +475,8 @@ inline constexpr UINT BCN_DROPDOWN = static_cast<UINT>(0u - 1250u + 2u);
 // mode: the frame control with styles off, else the style's element.
 void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrameState, TThemedButton ADetail,
                        int ABoxSize);
+// A caption as drawn: the "&" markers gone ("&&" stays one "&").
+UnicodeString ZvCaptionShown(const UnicodeString& ACaption);
 // The mark alone in ABox.
 void ZvDrawButtonMark(TZvCanvas* ACanvas, const TRect& ABox, UINT AFrameState, TThemedButton ADetail, bool AEnabled);
 
@@ -515,6 +517,8 @@ class TCustomButton : public TButtonControl {
  protected:
   uint32_t ButtonStyleBits() const override;
   void ButtonClick() override { Click(); }
+  // A push button clicks without taking the focus.
+  void AccelClick() override { ButtonClick(); }
   // The default look, and the native type following it (BM_SETSTYLE).
   void SetActive(bool AValue);
 

@@ -317,11 +317,12 @@ void TCheckBoxStyleHook::Paint(TZvCanvas* ACanvas) {
   auto* button = dynamic_cast<TButtonControl*>(c);
   TTextFormat flags = tfVerticalCenter | (button && button->WordWrap() ? tfWordBreak : tfSingleLine) |
                       (right ? tfRight : tfLeft);
-  DrawControlText(ACanvas, details, c->Caption(), text, flags);
-  if (ControlFocused() && !c->Caption().empty()) {
+  UnicodeString caption = ZvCaptionShown(c->Caption());
+  DrawControlText(ACanvas, details, caption, text, flags);
+  if (ControlFocused() && !caption.empty()) {
     // The focus frame round the caption.
     TRect calc = text;
-    ACanvas->DrawText(c->Caption(), calc, TextFormatFlags(flags) | DT_CALCRECT);
+    ACanvas->DrawText(caption, calc, TextFormatFlags(flags) | DT_CALCRECT);
     TRect f = Rect(calc.Left - 2, calc.Top - 1, calc.Right + 2, calc.Bottom + 1);
     ACanvas->SetPenColor(StyleServices()->GetSystemColor(clBtnFace));
     ACanvas->Polyline({{f.Left, f.Top}, {f.Right - 1, f.Top}, {f.Right - 1, f.Bottom - 1}, {f.Left, f.Bottom - 1},

@@ -116,6 +116,30 @@ TControl* MakeStatusBar(TComponent* AOwner) {
   return c;
 }
 
+TControl* MakeDefaultButton(TComponent* AOwner) {
+  auto* c = Captioned<TButton>(AOwner, u"&OK");
+  c->SetDefault(true);
+  return c;
+}
+
+TControl* MakeRadioGroup(TComponent* AOwner) {
+  auto* c = Captioned<TRadioGroup>(AOwner, u"Choice");
+  c->SetBounds(0, 0, 150, 80);
+  c->Items()->SetCommaText(u"One,Two,Three");
+  c->SetItemIndex(1);
+  return c;
+}
+
+template <class T>
+TControl* MakeList(TComponent* AOwner) {
+  auto* c = new T(AOwner);
+  c->SetBounds(0, 0, 150, 80);
+  c->Items()->SetCommaText(u"Alpha,Beta,Gamma,Delta,Epsilon,Zeta,Eta");
+  c->SetItemIndex(1);
+  if (auto* checks = dynamic_cast<TCheckListBox*>(c)) checks->SetChecked(0, true);
+  return c;
+}
+
 }  // namespace
 
 const std::vector<TZvGalleryEntry>& ZvControlGallery() {
@@ -132,13 +156,11 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery() {
       {"TMaskEdit", MakeMaskEdit},
       {"TMemo", [](TComponent* o) -> TControl* { return Listing<TMemo>(o, {u"First line", u"Second"}, &TMemo::Lines); }},
       {"TComboBox", [](TComponent* o) -> TControl* { return Listing<TComboBox>(o, {u"One", u"Two"}, &TComboBox::Items); }},
-      {"TListBox", [](TComponent* o) -> TControl* { return Listing<TListBox>(o, {u"Alpha", u"Beta"}, &TListBox::Items); }},
-      {"TCheckListBox",
-       [](TComponent* o) -> TControl* { return Listing<TCheckListBox>(o, {u"Gamma", u"Delta"}, &TCheckListBox::Items); }},
-      {"TButton", [](TComponent* o) -> TControl* { return Captioned<TButton>(o, u"&Button"); }},
+      {"TListBox", MakeList<TListBox>},
+      {"TCheckListBox", MakeList<TCheckListBox>},
+      {"TButton", MakeDefaultButton},
       {"TRadioButton", [](TComponent* o) -> TControl* { return Captioned<TRadioButton>(o, u"&Radio"); }},
-      {"TRadioGroup",
-       [](TComponent* o) -> TControl* { return Listing<TRadioGroup>(o, {u"Yes", u"No"}, &TRadioGroup::Items); }},
+      {"TRadioGroup", MakeRadioGroup},
       {"TGroupBox", [](TComponent* o) -> TControl* { return Captioned<TGroupBox>(o, u"Group"); }},
       {"TPanel", [](TComponent* o) -> TControl* { return Captioned<TPanel>(o, u"Panel"); }},
       {"TBevel", [](TComponent* o) -> TControl* { return new TBevel(o); }},

@@ -116,6 +116,27 @@ TEST_F(ButtonsTest, ClicksTravelAsReflectedNotifications) {
   EXPECT_EQ(clicks, "other other ");
 }
 
+// The caption's accelerator clicks a button, toggles a check box and
+// checks a radio button (the last two take the focus); the marker is not
+// drawn.
+TEST_F(ButtonsTest, AcceleratorsClickAndAreNotDrawn) {
+  auto* box = Add<TCheckBox>(10, 100, 97, 17);
+  box->SetCaption(u"&Remember");
+  auto* radio = Add<TRadioButton>(10, 130, 97, 17);
+  radio->SetCaption(u"&Daily");
+  other->SetCaption(u"&Apply");
+  edit->SetFocus();
+  for (uint16_t key : {'A', 'R', 'D'}) ZvSimulateKey(key, 2);
+  EXPECT_EQ(clicks, "other ");
+  EXPECT_TRUE(box->Checked());
+  EXPECT_TRUE(radio->Checked());
+  EXPECT_TRUE(radio->Focused());
+  TZvRecordingCanvas canvas(100, 30);
+  other->PaintTo(&canvas);
+  EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), "DrawText 'Apply' flags 37 #000000"),
+            canvas.Calls.end());
+}
+
 // A button's modal result ends the modal loop of its form.
 TEST_F(ListsTest, ModalResultEndsShowModal) {
   auto* yes = Add<TButton>(10, 10, 75, 25);

@@ -84,6 +84,28 @@ TEST_F(CheckListTest, StatesStayWithTheirItems) {
   EXPECT_EQ(box->Items()->CommaText(), u"new,c,renamed,d");
 }
 
+// The mark's drawing leaves the item's own colours for its text: the
+// selected item in the highlight colours, the others in the box's.
+TEST_F(CheckListTest, MarksKeepTheItemColours) {
+  box->SetChecked(0, true);
+  box->SetItemIndex(1);
+  TZvRecordingCanvas canvas(121, 97);
+  box->PaintTo(&canvas);
+  std::vector<std::string> fills;
+  for (auto& call : canvas.Calls)
+    if (call.rfind("FillRect 15,", 0) == 0 || call.rfind("DrawText", 0) == 0) fills.push_back(call);
+  auto hex = [](TColor C) {
+    char b[8];
+    snprintf(b, sizeof b, "%06X", static_cast<unsigned>(ColorToRGB(C)));
+    return std::string(b);
+  };
+  ASSERT_GE(fills.size(), 4u);
+  EXPECT_EQ(fills[0], "FillRect 15,0,121,16 #" + hex(clWindow));
+  EXPECT_EQ(fills[1], "DrawText 'a' flags 2084 #" + hex(clWindowText));
+  EXPECT_EQ(fills[2], "FillRect 15,16,121,32 #" + hex(clHighlight));
+  EXPECT_EQ(fills[3], "DrawText 'b' flags 2084 #" + hex(clHighlightText));
+}
+
 TEST_F(CheckListTest, EachItemPaintsItsMark) {
   box->SetChecked(1, true);
   box->SetState(2, cbGrayed);
