@@ -10,6 +10,7 @@
 #include "uWaitWin.h"
 
 // Scrolling style hook.
+#include "uZCLScrollingStyleHook.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -23,6 +24,7 @@ static const TUnitEntry kUnits[] = {
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
 
     // Scrolling style hook.
+    {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

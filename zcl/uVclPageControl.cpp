@@ -31,14 +31,32 @@ bool FocusWithin(HWND AWindow) {
 // ---------------------------------------------------------------------------
 // TZVclCustomTabControl
 
+// The live list; its update bracket stops the window's redrawing and the
+// re-layout until the end, which repaints.
 class TZVclCustomTabControl::TTabStrings : public TZvTabStrings {
  public:
-  using TZvTabStrings::TZvTabStrings;
+  explicit TTabStrings(TZVclCustomTabControl* AOwner)
+      : TZvTabStrings(
+            AOwner, AOwner->FSaveTabs, AOwner->FSaveTabIndex, [AOwner] { AOwner->TabsChanged(); },
+            [AOwner](int i) { return AOwner->GetImageIndex(i); }),
+        fOwner(AOwner) {}
+
+ protected:
+  void SetUpdateState(bool AUpdating) override {
+    fOwner->FUpdating = AUpdating;
+    if (fOwner->HandleAllocated() && fOwner->Visible()) fOwner->Perform(WM_SETREDRAW, AUpdating ? 0 : 1);
+    if (!AUpdating) {
+      fOwner->Invalidate();
+      fOwner->TabsChanged();
+    }
+  }
+
+ private:
+  TZVclCustomTabControl* fOwner;
 };
 
 TZVclCustomTabControl::TZVclCustomTabControl(TComponent* AOwner) : TWinControl(AOwner) {
-  FTabs = std::make_unique<TTabStrings>(
-      this, FSaveTabs, FSaveTabIndex, [this] { TabsChanged(); }, [this](int i) { return GetImageIndex(i); });
+  FTabs = std::make_unique<TTabStrings>(this);
   fWidth = 289;
   fHeight = 193;
   fTabStop = true;
@@ -113,6 +131,18 @@ int TZVclCustomTabControl::IndexOfTabAt(int X, int Y) {
   return static_cast<int>(Perform(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
+THitTests TZVclCustomTabControl::GetHitTestInfoAt(int X, int Y) {
+  TRect client = ClientRect();
+  if (X < client.Left || X >= client.Right || Y < client.Top || Y >= client.Bottom || !HandleAllocated()) return {};
+  TCHITTESTINFO info;
+  info.pt = TPoint{X, Y};
+  if (Perform(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)) < 0) return THitTests{htNowhere};
+  THitTests r{htOnItem};
+  if (info.flags & TCHT_ONITEMICON) r.Include(htOnIcon);
+  if (info.flags & TCHT_ONITEMLABEL) r.Include(htOnLabel);
+  return r;
+}
+
 TRect TZVclCustomTabControl::TabRect(int AIndex) {
   TRect r;
   if (!Perform(TCM_GETITEMRECT, static_cast<WPARAM>(AIndex), reinterpret_cast<LPARAM>(&r))) return TRect{};
@@ -150,6 +180,11 @@ void TZVclCustomTabControl::SetOwnerDraw(bool AValue) {
   FOwnerDraw = AValue;
   RecreateWnd();
 }
+void TZVclCustomTabControl::SetMultiSelect(bool AValue) {
+  FMultiSelect = AValue;
+  SetComCtlStyle(this, TCS_MULTISELECT, AValue);
+}
+
 void TZVclCustomTabControl::SetHotTrack(bool AValue) {
   FHotTrack = AValue;
   RecreateWnd();
@@ -325,6 +360,10 @@ void TZVclCustomTabControl::Dispatch(TMessage& Message) {
       }
       TWinControl::Dispatch(Message);
       return;
+    case CM_SYSCOLORCHANGE:
+      if (!ComponentState().Contains(csLoading) && HandleAllocated()) Perform(WM_SYSCOLORCHANGE);
+      TWinControl::Dispatch(Message);
+      return;
     case CM_TABSTOPCHANGED:
       if (!ComponentState().Contains(csDesigning)) RecreateWnd();
       return;
@@ -335,6 +374,7 @@ void TZVclCustomTabControl::Dispatch(TMessage& Message) {
       return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
       TWinControl::Dispatch(Message);
       DefaultHandler(Message);
       return;
@@ -437,6 +477,13 @@ void TZvclTabSheet::SetImageIndex(int AValue) {
 void TZvclTabSheet::SetVisible(bool AValue) {
   TWinControl::SetVisible(AValue);
   if (fVisible != FWasShowing) Perform(CM_SHOWINGCHANGED);
+}
+
+void TZvclTabSheet::PaintWindow(HDC ADC) {
+  TCustomStyleServices* style = StyleServices();
+  if (!ADC || !FPageControl || !style->Enabled()) return;
+  if (FPageControl->Style() != tsTabs && !TStyleManager::IsCustomStyleActive()) return;
+  style->DrawElement(ADC, {teTab, 9, 0}, Rect(-fLeft, -fTop, fWidth + fLeft, fHeight + fTop));
 }
 
 void TZvclTabSheet::DoShow() {
@@ -594,6 +641,16 @@ void TZVclPageControl::ChangeActivePage(TZvclTabSheet* APage) {
   if (FActivePage) FActivePage->SetVisible(false);
   FActivePage = APage;
   if (form && APage && form->ActiveControl() == APage) APage->SelectFirst();
+}
+
+void TZVclPageControl::CreateWnd() {
+  TZVclCustomTabControl::CreateWnd();
+  for (TZvclTabSheet* s : FPages)
+    if (s->Highlighted()) s->SetHighlighted(true);
+}
+
+bool TZVclPageControl::IsTabHeightStored() {
+  return !TStyleManager::IsCustomStyleActive() && StoredTabHeight() != 0;
 }
 
 int TZVclPageControl::ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }

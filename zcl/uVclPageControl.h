@@ -20,6 +20,10 @@ using TDrawTabEvent =
     std::function<void(TZVclCustomTabControl* Control, int TabIndex, const TRect& Rect, bool Active)>;
 using TTabGetImageEvent = std::function<void(TObject* Sender, int TabIndex, int& ImageIndex)>;
 
+// What lies under a point of a tab control.
+enum THitTest { htNowhere, htOnItem, htOnIcon, htOnLabel };
+using THitTests = TSet<THitTest>;
+
 // Sets or clears style bits of the control's window when it exists.
 void SetComCtlStyle(TWinControl* AControl, uint32_t AStyle, bool AEnable);
 [[noreturn]] void TabControlError(const UnicodeString& AMessage);
@@ -34,6 +38,8 @@ class TZVclCustomTabControl : public TWinControl {
   TStrings& Tabs();
   int TabIndex();
   int IndexOfTabAt(int X, int Y);
+  // Empty outside the client rectangle.
+  THitTests GetHitTestInfoAt(int X, int Y);
   TRect TabRect(int AIndex);
   int RowCount();
   void ScrollTabs(int ADelta);
@@ -52,6 +58,8 @@ class TZVclCustomTabControl : public TWinControl {
   void SetTabPosition(TTabPosition AValue);
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool AValue);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool AValue);
   bool HotTrack() const { return FHotTrack; }
   void SetHotTrack(bool AValue);
   bool RaggedRight() const { return FRaggedRight; }
@@ -143,6 +151,9 @@ class TZvclTabSheet : public TWinControl {
  protected:
   virtual void DoShow();
   virtual void DoHide();
+  // Under a style that draws, the sheet continues its control's pane
+  // (the themed pane over the sheet widened by its offset in the control).
+  void PaintWindow(HDC ADC) override;
 
  private:
   friend class TZVclPageControl;
@@ -173,6 +184,8 @@ class TZVclPageControl : public TZVclCustomTabControl {
                               bool ACheckTabEnabled);
   void SelectNextPage(bool AGoForward, bool ACheckTabVisible = true);
   int GetTabHeight() { return DetermineTabHeight(); }
+  // A form stores TabHeight only without a custom style and when not 0.
+  bool IsTabHeightStored();
 
   virtual void ChangeActivePage(TZvclTabSheet* APage);
   virtual int TabIndexToPageIndex(int ATabIndex);
@@ -189,6 +202,8 @@ class TZVclPageControl : public TZVclCustomTabControl {
   void Dispatch(TMessage& Message) override;
 
  protected:
+  // A new window shows the sheets' highlights again.
+  void CreateWnd() override;
   TZvclTabSheet* fLastInsertedPage = nullptr;
 
  private:

@@ -225,7 +225,9 @@ void TToolButton::SetDown(bool v) {
   if (v && fGrouped && ToolBar()) {
     TToolBar* t = ToolBar();
     int me = Index();
-    auto sameGroup = [&](int i) { return i >= 0 && i < t->ButtonCount() && t->Buttons(i)->fGrouped && t->Buttons(i)->fStyle == tbsCheck; };
+    auto sameGroup = [&](int i) {
+      return i >= 0 && i < t->ButtonCount() && t->Buttons(i)->fGrouped && t->Buttons(i)->fStyle == tbsCheck;
+    };
     for (int i = me - 1; sameGroup(i); --i) t->Buttons(i)->SetDown(false);
     for (int i = me + 1; sameGroup(i); ++i) t->Buttons(i)->SetDown(false);
   }
@@ -361,7 +363,8 @@ void TToolButton::Click() {
 void TToolButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_MOUSEENTER:
-      if (TToolBar* t = ToolBar(); t && fEnabled && fStyle != tbsSeparator && fStyle != tbsDivider) t->SetHotItem(Index());
+      if (TToolBar* t = ToolBar(); t && fEnabled && fStyle != tbsSeparator && fStyle != tbsDivider)
+        t->SetHotItem(Index());
       break;
     case CM_MOUSELEAVE:
       if (TToolBar* t = ToolBar(); t && t->HotItem() == Index()) t->SetHotItem(-1);
@@ -421,6 +424,10 @@ void TToolButton::Paint() {
     if (drop) {
       TRect a = arrowRect;
       if (hot || pressed) DrawEdge(c, a, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      // The arrow: a small triangle pointing down, in the text colour.
+      c->SetPenColor(text);
+      int x = arrowRect.Left + arrowRect.Width() / 2, y = fHeight / 2 - 1;
+      for (int n = 0; n < 3; ++n) c->Polyline({TPoint{x - 2 + n, y + n}, TPoint{x + 3 - n, y + n}});
     }
   }
   TImageList* images = t->Images();
@@ -608,7 +615,13 @@ void TToolBar::DropDown(int AIndex) {
   nm.tbButton.fsState = b->NativeState();
   nm.tbButton.fsStyle = b->NativeStyle();
   nm.rcButton = b->BoundsRect();
-  Perform(CN_NOTIFY, Handle(), reinterpret_cast<LPARAM>(&nm));
+  // The parent reflects the notification back as CN_NOTIFY; a tool bar
+  // without a parent of ours takes it as reflected at once.
+  HWND parent = GetParent(Handle());
+  if (parent && FindControl(parent))
+    SendMessageW(parent, WM_NOTIFY, Handle(), reinterpret_cast<LPARAM>(&nm));
+  else
+    Perform(CN_NOTIFY, Handle(), reinterpret_cast<LPARAM>(&nm));
 }
 
 void TToolBar::Dispatch(TMessage& M) {
@@ -663,7 +676,8 @@ void TToolBar::Dispatch(TMessage& M) {
       auto* info = reinterpret_cast<TBBUTTONINFOW*>(M.LParam);
       M.Result = -1;
       if (!info || info->cbSize < sizeof(TBBUTTONINFOW)) return;
-      int i = (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(M.WParam) : static_cast<int>(M.WParam);
+      // A button's command is its index, so both ways of asking meet.
+      int i = static_cast<int>(M.WParam);
       TToolButton* b = byCommand(static_cast<WPARAM>(i));
       if (!b) return;
       if (info->dwMask & TBIF_IMAGE) info->iImage = b->ImageIndex();
@@ -679,7 +693,8 @@ void TToolBar::Dispatch(TMessage& M) {
     case TB_GETBUTTONTEXTW: {
       TToolButton* b = byCommand(M.WParam);
       M.Result = b ? static_cast<LRESULT>(b->Caption().size()) : -1;
-      if (b && M.LParam) CopyText(b->Caption(), reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(b->Caption().size()) + 1);
+      if (b && M.LParam)
+        CopyText(b->Caption(), reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(b->Caption().size()) + 1);
       return;
     }
     case TB_GETIMAGELIST: M.Result = reinterpret_cast<LRESULT>(fImages); return;
@@ -889,7 +904,8 @@ void TStatusBar::Dispatch(TMessage& M) {
     case SB_GETTEXTW:
     case SB_GETTEXTLENGTHW: {
       UnicodeString t = textOf(part(M.WParam));
-      if (M.Msg == SB_GETTEXTW && M.LParam) CopyText(t, reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(t.size()) + 1);
+      if (M.Msg == SB_GETTEXTW && M.LParam)
+        CopyText(t, reinterpret_cast<char16_t*>(M.LParam), static_cast<int>(t.size()) + 1);
       M.Result = static_cast<LRESULT>(t.size() & 0xFFFF);
       return;
     }
@@ -1324,6 +1340,7 @@ void TCustomTabControl::Dispatch(TMessage& Message) {
       return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
       TWinControl::Dispatch(Message);
       DefaultHandler(Message);
       return;

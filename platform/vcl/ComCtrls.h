@@ -96,7 +96,9 @@ enum : uint8_t {
   BTNS_BUTTON = 0x00, BTNS_SEP = 0x01, BTNS_CHECK = 0x02, BTNS_GROUP = 0x04, BTNS_CHECKGROUP = 0x06,
   BTNS_DROPDOWN = 0x08, BTNS_AUTOSIZE = 0x10, BTNS_NOPREFIX = 0x20, BTNS_SHOWTEXT = 0x40, BTNS_WHOLEDROPDOWN = 0x80,
 };
-enum : uint32_t { TBSTYLE_WRAPABLE = 0x0200, TBSTYLE_FLAT = 0x0800, TBSTYLE_LIST = 0x1000, TBSTYLE_TRANSPARENT = 0x8000 };
+enum : uint32_t {
+  TBSTYLE_WRAPABLE = 0x0200, TBSTYLE_FLAT = 0x0800, TBSTYLE_LIST = 0x1000, TBSTYLE_TRANSPARENT = 0x8000,
+};
 enum : uint32_t {
   TBIF_IMAGE = 0x1, TBIF_TEXT = 0x2, TBIF_STATE = 0x4, TBIF_STYLE = 0x8, TBIF_LPARAM = 0x10, TBIF_COMMAND = 0x20,
   TBIF_SIZE = 0x40, TBIF_BYINDEX = 0x80000000,
@@ -124,6 +126,9 @@ struct TBBUTTONINFOW {
   char16_t* pszText = nullptr;
   int cchText = 0;
 };
+// The platform's sizes of the records (a hook asks with cbSize 48).
+static_assert(sizeof(TBBUTTON) == 32 && sizeof(TBBUTTONINFOW) == 48);
+
 struct NMTOOLBARW {
   NMHDR hdr;
   int iItem = 0;
@@ -244,7 +249,8 @@ class TToolBar : public TWinControl {
   void ArrangeButtons();
   // The arrow part of a drop-down button (empty for others).
   TRect DropDownRect(int AIndex) const;
-  // Sends TBN_DROPDOWN for the button as the reflected CN_NOTIFY.
+  // Sends TBN_DROPDOWN for the button (WM_NOTIFY to the parent, which
+  // reflects it to the tool bar as CN_NOTIFY).
   void DropDown(int AIndex);
   // The drop-down width of a button with an arrow part.
   static constexpr int kDropDownWidth = 15;

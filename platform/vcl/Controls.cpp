@@ -578,7 +578,9 @@ HWND TWinControl::Handle() {
 }
 
 void TWinControl::CreateHandle() {
-  if (fHandle) return;
+  // A window being made is not begun again (its parent's making, which
+  // makes the children, reaches it from its own CreateParams).
+  if (fHandle || fControlState.Contains(csCreating)) return;
   CreateWnd();
   if (!fHandle) return;
   for (TControl* c : fControls)
@@ -603,15 +605,13 @@ void TWinControl::CreateParams(TCreateParams& AParams) {
 
 void TWinControl::CreateWnd() {
   TCreateParams p;
-  CreateParams(p);
-  // Making the parent's window made this one already (as its child).
-  if (fHandle) return;
-  if (!IsClassRegistered(p.WinClassName)) RegisterClassW(p.WinClassName, &TWinControl::InitWndProc);
-  // A native class keeps its procedure behind ours (subclassing).
-  TWndProc native = ZvClassWindowProc(p.WinClassName);
-  fDefWndProc = native == &TWinControl::InitWndProc ? nullptr : native;
   fControlState.Include(csCreating);
   try {
+    CreateParams(p);
+    if (!IsClassRegistered(p.WinClassName)) RegisterClassW(p.WinClassName, &TWinControl::InitWndProc);
+    // A native class keeps its procedure behind ours (subclassing).
+    TWndProc native = ZvClassWindowProc(p.WinClassName);
+    fDefWndProc = native == &TWinControl::InitWndProc ? nullptr : native;
     if (fDefWndProc) ZvSetNextWindowProc(&TWinControl::InitWndProc);
     CreateWindowHandle(p);
   } catch (...) {

@@ -501,6 +501,8 @@ class TButtonControl : public TCustomControl {
 };
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
+// The direction of a scroll bar.
+enum TScrollBarKind { sbHorizontal, sbVertical };
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 

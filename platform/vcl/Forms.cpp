@@ -962,10 +962,13 @@ void TScrollingWinControl::Dispatch(TMessage& Message) {
     case WM_VSCROLL:
       if (Message.LParam == 0) {
         TControlScrollBar& bar = Message.Msg == WM_HSCROLL ? fHorz : fVert;
-        int pos = static_cast<int16_t>(Message.WParamHi());
+        // The native bar's full track position while it is dragged (the
+        // word holds 16 bits only); else the word.
+        int pos = Message.WParamHi();
         SCROLLINFO si;
-        si.fMask = SIF_TRACKPOS;
-        if (HandleAllocated() && GetScrollInfo(fHandle, Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, si))
+        si.fMask = SIF_TRACKPOS | SIF_POS;
+        if (HandleAllocated() && GetScrollInfo(fHandle, Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, si) &&
+            si.nTrackPos != si.nPos)
           pos = si.nTrackPos;
         bar.ScrollMessage(Message.WParamLo(), pos);
         Message.Result = 0;
@@ -1009,6 +1012,10 @@ void TScrollBox::AdjustClientRect(TRect& ARect) {
 
 void TScrollBox::PaintWindow(HDC ADC) {
   if (!ADC) return;
+  if (auto* hook = dynamic_cast<TScrollBoxStyleHook*>(TStyleEngine::FindHook(this))) {
+    hook->PaintControlBackground(ADC);
+    return;
+  }
   TCustomStyleServices* style = StyleServices();
   TRect r = ClientRect();
   ADC->SetBrushColor(TStyleManager::IsCustomStyleActive() ? style->GetStyleColor(scWindow) : ColorToRGB(fColor));

@@ -280,7 +280,6 @@ void ZvResetHeadless();
 // Scrolling controls: a control whose children may lie beyond its client
 // area, with a window bar per direction (docs/contracts/controls.md CS8).
 class TScrollingWinControl;
-enum TScrollBarKind { sbHorizontal, sbVertical };
 
 class TControlScrollBar {
  public:

@@ -15,11 +15,11 @@ struct TKeyName {
 
 // Keys with a name of their own; letters and digits are themselves.
 const TKeyName kKeyNames[] = {
-    {0x08, u"BkSp"}, {0x09, u"Tab"},   {0x0D, u"Enter"}, {0x1B, u"Esc"},   {0x20, u"Space"},  {0x21, u"PgUp"},
-    {0x22, u"PgDn"}, {0x23, u"End"},   {0x24, u"Home"},  {0x25, u"Left"},  {0x26, u"Up"},     {0x27, u"Right"},
-    {0x28, u"Down"}, {0x2D, u"Ins"},   {0x2E, u"Del"},   {0x6A, u"Num *"}, {0x6B, u"Num +"},  {0x6D, u"Num -"},
-    {0x6E, u"Num ."}, {0x6F, u"Num /"}, {0xBA, u";"},    {0xBB, u"="},     {0xBC, u","},      {0xBD, u"-"},
-    {0xBE, u"."},    {0xBF, u"/"},     {0xC0, u"`"},     {0xDB, u"["},     {0xDC, u"\\"},     {0xDD, u"]"},
+    {0x08, u"BkSp"},  {0x09, u"Tab"},   {0x0D, u"Enter"}, {0x1B, u"Esc"},   {0x20, u"Space"}, {0x21, u"PgUp"},
+    {0x22, u"PgDn"},  {0x23, u"End"},   {0x24, u"Home"},  {0x25, u"Left"},  {0x26, u"Up"},    {0x27, u"Right"},
+    {0x28, u"Down"},  {0x2D, u"Ins"},   {0x2E, u"Del"},   {0x6A, u"Num *"}, {0x6B, u"Num +"}, {0x6D, u"Num -"},
+    {0x6E, u"Num ."}, {0x6F, u"Num /"}, {0xBA, u";"},     {0xBB, u"="},     {0xBC, u","},     {0xBD, u"-"},
+    {0xBE, u"."},     {0xBF, u"/"},     {0xC0, u"`"},     {0xDB, u"["},     {0xDC, u"\\"},    {0xDD, u"]"},
     {0xDE, u"'"},
 };
 
@@ -738,16 +738,27 @@ LRESULT TZvPopupWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
       if (top != this) return top->Handle(AMsg, W, L);
       uint16_t key = static_cast<uint16_t>(W);
       switch (key) {
-        case VK_DOWN: Step(1); return 0;
-        case VK_UP: Step(-1); return 0;
+        case VK_DOWN:
+          Step(1);
+          return 0;
+        case VK_UP:
+          Step(-1);
+          return 0;
         case VK_RIGHT:
           if (fSelected >= 0 && fItems->Items(fSelected)->Count() > 0) Activate(fSelected);
           return 0;
         case VK_LEFT:
           if (fLevel > 0) menu->CloseFrom(fLevel);
           return 0;
-        case VK_ESCAPE: menu->CloseFrom(fLevel); return 0;
-        case VK_RETURN: Activate(fSelected); return 0;
+        case VK_ESCAPE:
+          menu->CloseFrom(fLevel);
+          return 0;
+        case VK_MENU:  // Alt leaves the menu
+          menu->CloseFrom(0);
+          return 0;
+        case VK_RETURN:
+          Activate(fSelected);
+          return 0;
       }
       // A hot key: the one item with it is chosen, several are stepped through.
       std::vector<int> hits;
@@ -838,8 +849,10 @@ void TZvPopupWindow::Paint(TZvCanvas* C) {
     TColor text;
     if (styled) {
       style->DrawElement(C, {teMenu, 14, state}, r);
-      if (it->Checked()) style->DrawElement(C, {teMenu, 11, it->RadioItem() ? 3 : 1}, Rect(r.Left, r.Top, r.Left + 22, r.Bottom));
-      text = it->Enabled() ? style->GetStyleFontColor(sfMenuItemTextNormal) : style->GetStyleFontColor(sfButtonTextDisabled);
+      if (it->Checked())
+        style->DrawElement(C, {teMenu, 11, it->RadioItem() ? 3 : 1}, Rect(r.Left, r.Top, r.Left + 22, r.Bottom));
+      text = it->Enabled() ? style->GetStyleFontColor(sfMenuItemTextNormal)
+                           : style->GetStyleFontColor(sfButtonTextDisabled);
     } else {
       if (sel) {
         C->SetBrushColor(ColorToRGB(clHighlight));

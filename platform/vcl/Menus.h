@@ -103,13 +103,19 @@ class TMenuItem : public TComponent {
   bool Default() const { return fDefault; }
   void SetDefault(bool AValue);
   TMenuBreak Break() const { return fBreak; }
-  void SetBreak(TMenuBreak AValue) { fBreak = AValue; Changed(); }
+  void SetBreak(TMenuBreak AValue) {
+    fBreak = AValue;
+    Changed();
+  }
   TShortCut ShortCut() const { return fShortCut; }
   void SetShortCut(TShortCut AValue);
   const UnicodeString& Hint() const { return fHint; }
   void SetHint(const UnicodeString& v) { fHint = v; }
   int ImageIndex() const { return fImageIndex; }
-  void SetImageIndex(int v) { fImageIndex = v; Changed(); }
+  void SetImageIndex(int v) {
+    fImageIndex = v;
+    Changed();
+  }
   int HelpContext() const { return fHelpContext; }
   void SetHelpContext(int v) { fHelpContext = v; }
   bool AutoCheck() const { return fAutoCheck; }
@@ -159,8 +165,8 @@ class TMenuItem : public TComponent {
   TMenuItem* fParent = nullptr;
   TMenu* fMenu = nullptr;  // set on a menu's root
   UnicodeString fCaption, fHint;
-  bool fChecked = false, fEnabled = true, fVisible = true, fRadioItem = false, fDefault = false,
-       fAutoCheck = false, fLineHidden = false;
+  bool fChecked = false, fEnabled = true, fVisible = true, fRadioItem = false, fDefault = false, fAutoCheck = false,
+       fLineHidden = false;
   uint8_t fGroupIndex = 0;
   TMenuBreak fBreak = mbNone;
   TShortCut fShortCut = 0;

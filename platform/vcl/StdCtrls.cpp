@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace {
 
 // The text as drawn: "&" markers dropped ("&&" stays one "&").
@@ -61,10 +63,6 @@ void TCustomLabel::SetShowAccelChar(bool v) {
 }
 void TCustomLabel::SetTransparent(bool v) {
   fTransparent = v;
-  Invalidate();
-}
-void TCustomLabel::SetEllipsisEnd(bool v) {
-  fEllipsis = v;
   Invalidate();
 }
 
@@ -133,7 +131,7 @@ void TCustomLabel::Paint() {
     int off = fLayout == tlBottom ? r.Height() - calc.Height() : (r.Height() - calc.Height()) / 2;
     r.Top += off;
   }
-  c->DrawText(fText, r, flags);
+  c->DrawText(DisplayText(), r, flags);
 }
 
 void TCustomLabel::Dispatch(TMessage& Message) {
@@ -2948,6 +2946,180 @@ void TCustomListBox::Paint() {
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // ---------------------------------------------------------------------------
+// TScrollBar
+
+TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
+  fWidth = 121;
+  fHeight = GetSystemMetrics(SM_CYHSCROLL);
+  fTabStop = true;
+  // The native window tracks the mouse itself.
+  fControlStyle.Exclude(csCaptureMouse);
+  fControlStyle.Exclude(csDoubleClicks);
+}
+
+void TScrollBar::CreateParams(TCreateParams& AParams) {
+  TWinControl::CreateParams(AParams);
+  AParams.WinClassName = u"SCROLLBAR";
+  AParams.Style |= fKind == sbVertical ? SBS_VERT : SBS_HORZ;
+}
+
+void TScrollBar::CreateWnd() {
+  TWinControl::CreateWnd();
+  SendToWindow();
+}
+
+void TScrollBar::SendToWindow() {
+  if (!HandleAllocated()) return;
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  si.nMin = fMin, si.nMax = fMax, si.nPage = static_cast<UINT>(fPageSize), si.nPos = fPosition;
+  SetScrollInfo(fHandle, SB_CTL, si, true);
+}
+
+void TScrollBar::SetKind(TScrollBarKind AValue) {
+  if (fKind == AValue) return;
+  fKind = AValue;
+  // The bar turns: width and height swap.
+  SetBounds(fLeft, fTop, fHeight, fWidth);
+  RecreateWnd();
+}
+
+void TScrollBar::SetPageSize(int AValue) {
+  if (AValue == fPageSize) return;
+  if (AValue < 0 || AValue > fMax - fMin + 1) throw EInvalidOperation(SScrollBarRange);
+  fPageSize = AValue;
+  SetParams(fPosition, fMin, fMax);
+}
+
+void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
+  if (AMax < AMin || AMax - AMin + 1 < fPageSize) throw EInvalidOperation(SScrollBarRange);
+  int last = fPageSize > 0 ? AMax - fPageSize + 1 : AMax;
+  APosition = std::clamp(APosition, AMin, std::max(last, AMin));
+  bool moved = APosition != fPosition;
+  fMin = AMin, fMax = AMax, fPosition = APosition;
+  SendToWindow();
+  if (moved) Change();
+}
+
+void TScrollBar::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TScrollBar::Scroll(TScrollCode AScrollCode, int& AScrollPos) {
+  if (OnScroll) OnScroll(this, AScrollCode, AScrollPos);
+}
+
+void TScrollBar::DoScroll(UINT ACode, int AWordPos) {
+  int pos = fPosition;
+  TScrollCode code = scEndScroll;
+  switch (ACode) {
+    case SB_LINEUP: code = scLineUp, pos -= fSmallChange; break;
+    case SB_LINEDOWN: code = scLineDown, pos += fSmallChange; break;
+    case SB_PAGEUP: code = scPageUp, pos -= fLargeChange; break;
+    case SB_PAGEDOWN: code = scPageDown, pos += fLargeChange; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+      // The full track position (the message's word holds 16 bits only).
+      code = ACode == SB_THUMBTRACK ? scTrack : scPosition;
+      pos = AWordPos;
+      SCROLLINFO si;
+      si.fMask = SIF_TRACKPOS | SIF_POS;
+      if (HandleAllocated() && GetScrollInfo(fHandle, SB_CTL, si) && si.nTrackPos != si.nPos) pos = si.nTrackPos;
+      break;
+    }
+    case SB_TOP: code = scTop, pos = fMin; break;
+    case SB_BOTTOM: code = scBottom, pos = fMax; break;
+    default: break;
+  }
+  int last = fPageSize > 0 ? fMax - fPageSize + 1 : fMax;
+  pos = std::clamp(pos, fMin, std::max(last, fMin));
+  Scroll(code, pos);
+  SetPosition(pos);
+}
+
+void TScrollBar::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CN_HSCROLL:
+    case CN_VSCROLL:
+      DoScroll(Message.WParamLo(), Message.WParamHi());
+      Message.Result = 0;
+      return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      // The control's events, then the native tracking.
+      TWinControl::Dispatch(Message);
+      DefaultHandler(Message);
+      return;
+    case WM_CANCELMODE:
+      DefaultHandler(Message);
+      break;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TScrollBar::DefaultHandler(TMessage& Message) {
+  if (!fHandle) return;
+  if (Message.Msg == WM_PAINT) {
+    TWinControl::DefaultHandler(Message);
+    return;
+  }
+  Message.Result = ZvScrollBarControlProc(fHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TScrollBar::PaintWindow(HDC ADC) {
+  if (fHandle && ADC) ZvScrollBarControlProc(fHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(ADC), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The label's ellipsis
+
+namespace {
+
+UnicodeString EndEllipsis(const TFont& F, UnicodeString S, int W, bool AWord) {
+  TZvTextMetrics& m = ZvTextMetrics();
+  const UnicodeString dots = u"...";
+  while (!S.empty() && m.TextWidth(F, S + dots) > W) {
+    if (AWord) {
+      size_t blank = S.find_last_of(u' ');
+      S.erase(blank == UnicodeString::npos ? 0 : blank);
+      while (!S.empty() && S.back() == u' ') S.pop_back();
+    } else {
+      S.pop_back();
+    }
+  }
+  return S + dots;
+}
+
+}  // namespace
+
+UnicodeString ZvEllipsisText(const TFont& AFont, const UnicodeString& AText, int AWidth, TEllipsisPosition APosition) {
+  TZvTextMetrics& m = ZvTextMetrics();
+  if (APosition == epNone || m.TextWidth(AFont, AText) <= AWidth) return AText;
+  if (APosition != epPathEllipsis) return EndEllipsis(AFont, AText, AWidth, APosition == epWordEllipsis);
+  // A path keeps its last part and loses characters before it.
+  size_t cut = AText.find_last_of(u"\\/");
+  if (cut == UnicodeString::npos || cut == 0) return EndEllipsis(AFont, AText, AWidth, false);
+  UnicodeString head = AText.substr(0, cut), tail = AText.substr(cut);
+  while (!head.empty() && m.TextWidth(AFont, head + u"..." + tail) > AWidth) head.pop_back();
+  if (head.empty()) return EndEllipsis(AFont, u"..." + tail, AWidth, false);
+  return head + u"..." + tail;
+}
+
+void TCustomLabel::SetEllipsisPosition(TEllipsisPosition AValue) {
+  fEllipsisPosition = AValue;
+  fEllipsis = AValue == epEndEllipsis;
+  Invalidate();
+}
+
+UnicodeString TCustomLabel::DisplayText() const {
+  if (fWordWrap) return fText;
+  return ZvEllipsisText(fFont, fText, fWidth, fEllipsisPosition);
+}
+
+// ---------------------------------------------------------------------------
 // TCustomGroupBox
 
 namespace {
@@ -2981,6 +3153,10 @@ void TCustomGroupBox::AdjustClientRect(TRect& ARect) {
 void TCustomGroupBox::Paint() {
   TZvCanvas* c = Canvas();
   if (!c) return;
+  if (auto* hook = dynamic_cast<TGroupBoxStyleHook*>(TStyleEngine::FindHook(this))) {
+    hook->PaintControl(c);
+    return;
+  }
   TCustomStyleServices* style = StyleServices();
   int th = ZvTextMetrics().TextHeight(fFont);
   UnicodeString shown = StripAccel(fText);

@@ -11,6 +11,7 @@
 #include "Forms.h"
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 
 class TCustomLabel : public TGraphicControl {
  public:
@@ -30,7 +31,13 @@ class TCustomLabel : public TGraphicControl {
   bool Transparent() const { return fTransparent; }
   void SetTransparent(bool AValue);
   bool EllipsisEnd() const { return fEllipsis; }
-  void SetEllipsisEnd(bool AValue);
+  void SetEllipsisEnd(bool AValue) { SetEllipsisPosition(AValue ? epEndEllipsis : epNone); }
+  // One line shortened to the width with "...": at the end, after a whole
+  // word, or before a path's last part.
+  TEllipsisPosition EllipsisPosition() const { return fEllipsisPosition; }
+  void SetEllipsisPosition(TEllipsisPosition AValue);
+  // The text as painted (shortened by the ellipsis position).
+  UnicodeString DisplayText() const;
   TWinControl* FocusControl() const { return fFocusControl; }
   void SetFocusControl(TWinControl* AValue) { fFocusControl = AValue; }
   void SetText(const UnicodeString& AValue) override;
@@ -46,6 +53,7 @@ class TCustomLabel : public TGraphicControl {
   bool fAutoSize = true, fWordWrap = false, fShowAccelChar = true, fTransparent = false, fEllipsis = false;
   TAlignment fAlignment = taLeftJustify;
   TTextLayout fLayout = tlTop;
+  TEllipsisPosition fEllipsisPosition = epNone;
   TWinControl* fFocusControl = nullptr;
 };
 
@@ -734,6 +742,60 @@ class TRadioButton : public TButtonControl {
   bool fChecked = false;
 };
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
+
+// What a scroll request of a scroll bar asks (OnScroll).
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+inline constexpr const char16_t* SScrollBarRange = u"Scrollbar property out of range";
+
+// A scroll bar over the native window class "SCROLLBAR" (docs/contracts/
+// controls.md CS6): the native window tracks the mouse and keys and tells
+// the parent, which reflects its requests here.
+class TScrollBar : public TWinControl {
+ public:
+  explicit TScrollBar(TComponent* AOwner);
+  TScrollBarKind Kind() const { return fKind; }
+  void SetKind(TScrollBarKind AValue);
+  int Min() const { return fMin; }
+  void SetMin(int AValue) { SetParams(fPosition, AValue, fMax); }
+  int Max() const { return fMax; }
+  void SetMax(int AValue) { SetParams(fPosition, fMin, AValue); }
+  int Position() const { return fPosition; }
+  void SetPosition(int AValue) { SetParams(AValue, fMin, fMax); }
+  int PageSize() const { return fPageSize; }
+  // Raises EInvalidOperation (SScrollBarRange) beyond the range.
+  void SetPageSize(int AValue);
+  int SmallChange() const { return fSmallChange; }
+  void SetSmallChange(int AValue) { fSmallChange = AValue; }
+  int LargeChange() const { return fLargeChange; }
+  void SetLargeChange(int AValue) { fLargeChange = AValue; }
+  // Position clamped to Min .. Max - PageSize + 1; Max below Min or below
+  // the page raises EInvalidOperation (SScrollBarRange). OnChange on a
+  // change of the position.
+  void SetParams(int APosition, int AMin, int AMax);
+  TScrollEvent OnScroll;
+  TNotifyEvent OnChange;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void PaintWindow(HDC ADC) override;
+  virtual void Scroll(TScrollCode AScrollCode, int& AScrollPos);
+  virtual void Change();
+
+ private:
+  void SendToWindow();
+  void DoScroll(UINT ACode, int AWordPos);
+  TScrollBarKind fKind = sbHorizontal;
+  int fMin = 0, fMax = 100, fPosition = 0, fPageSize = 0, fSmallChange = 1, fLargeChange = 1;
+};
+
+// The text of a label as painted, shortened to AWidth pixels with "..."
+// by the ellipsis position (none: unchanged).
+UnicodeString ZvEllipsisText(const TFont& AFont, const UnicodeString& AText, int AWidth, TEllipsisPosition APosition);
 
 // A frame with a caption round its children; the client area lies inside
 // the frame below the caption (docs/contracts/controls.md CS7). Its

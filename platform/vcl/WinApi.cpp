@@ -606,8 +606,10 @@ bool GetClientRect(HWND hWnd, TRect& ARect) {
   if (!w) return false;
   ARect = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
   // The window bars lie in the non-client area.
-  if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
-  if (w->Style & WS_HSCROLL) ARect.Bottom = std::max(ARect.Bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
+  if ((w->Style & (WS_VSCROLL | WS_HSCROLL)) && ZvWindowBarsManaged(hWnd)) {
+    if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
+    if (w->Style & WS_HSCROLL) ARect.Bottom = std::max(ARect.Bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
+  }
   return true;
 }
 
@@ -844,7 +846,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
     case WM_NCPAINT:
-    case WM_CANCELMODE: {
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED: {
       LRESULT r = 0;
       if (ZvDefScrollBarProc(hWnd, Msg, wParam, lParam, r)) return r;
       return Msg == WM_NCHITTEST ? HTCLIENT : 0;
@@ -1185,7 +1188,8 @@ struct TBarRec {
   UINT Page = 0;
   int Pos = 0, TrackPos = 0;
   bool Tracking = false;
-  UINT Disabled = 0;  // ESB_ flags
+  UINT Disabled = 0;          // ESB_ flags
+  bool AutoDisabled = false;  // disabled for want of a range: enabled again by one
 };
 
 // The mouse on a bar: the part pressed (1 the first arrow, 2 the page
@@ -1218,6 +1222,11 @@ void PurgeScrollRecs() {
     if (!IsWindow(h)) gone.push_back(h);
   std::lock_guard<std::mutex> g(gScrollLock);
   for (HWND h : gone) gScroll.erase(h);
+}
+
+void TouchScrollRec(HWND h) {
+  std::lock_guard<std::mutex> g(gScrollLock);
+  ScrollRecLocked(h);
 }
 
 TBarRec BarOf(HWND h, int ABar) {
@@ -1254,6 +1263,7 @@ void RedrawBar(HWND h, int ABar) {
 // Shows or hides a window bar by its style bit; the client area changes,
 // so the window hears WM_SIZE.
 void SetWindowBarShown(HWND h, int ABar, bool AShow) {
+  TouchScrollRec(h);
   uint32_t style = StyleOf(h);
   uint32_t bits = ABar == SB_VERT ? WS_VSCROLL : ABar == SB_HORZ ? WS_HSCROLL : WS_HSCROLL | WS_VSCROLL;
   uint32_t next = AShow ? style | bits : style & ~bits;
@@ -1427,6 +1437,11 @@ void OnWindowCanvas(HWND h, F APaint) {
 
 }  // namespace
 
+bool ZvWindowBarsManaged(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gScrollLock);
+  return gScroll.count(hWnd) != 0;
+}
+
 int GetSystemMetrics(int AIndex) {
   switch (AIndex) {
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CYVSCROLL: case SM_CXHSCROLL:
@@ -1442,6 +1457,7 @@ TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
   int W = wr.Width(), H = wr.Height();
   uint32_t style = StyleOf(hWnd);
   bool vs = style & WS_VSCROLL, hs = style & WS_HSCROLL;
+  if (IsWindowBar(ABar) && !ZvWindowBarsManaged(hWnd)) return P;
   if (ABar == SB_VERT) {
     if (!vs) return P;
     P.Vertical = true;
@@ -1505,8 +1521,8 @@ int SetScrollInfo(HWND hWnd, int ABar, const SCROLLINFO& AInfo, bool ARedraw) {
     ClampLocked(b);
     needed = Scrollable(b);
     if ((AInfo.fMask & (SIF_RANGE | SIF_PAGE)) && IsWindowBar(ABar)) {
-      if (needed && b.Disabled == ESB_DISABLE_BOTH && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = 0;
-      if (!needed && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = ESB_DISABLE_BOTH;
+      if (needed && b.AutoDisabled) b.Disabled = 0, b.AutoDisabled = false;
+      if (!needed && (AInfo.fMask & SIF_DISABLENOSCROLL)) b.Disabled = ESB_DISABLE_BOTH, b.AutoDisabled = true;
     }
     pos = b.Pos;
   }
@@ -1578,6 +1594,7 @@ bool EnableScrollBar(HWND hWnd, UINT ABar, UINT AArrows) {
     TBarRec& b = ScrollRecLocked(hWnd).Bars[bar];
     changed = changed || b.Disabled != (AArrows & ESB_DISABLE_BOTH);
     b.Disabled = AArrows & ESB_DISABLE_BOTH;
+    b.AutoDisabled = false;
   }
   for (int bar : bars) RedrawBar(hWnd, bar);
   return changed;
@@ -1654,6 +1671,10 @@ bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_CANCELMODE:
       EndTrack(hWnd);
       return false;
+    case WM_CAPTURECHANGED:
+      // The capture went elsewhere: the press ends.
+      if (static_cast<HWND>(lParam) != hWnd) EndTrack(hWnd);
+      return false;
     case WM_NCPAINT:
       if (!(StyleOf(hWnd) & (WS_HSCROLL | WS_VSCROLL))) return false;
       OnWindowCanvas(hWnd, [&](TZvCanvas* c) { ZvPaintWindowScrollBars(hWnd, c); });
@@ -1688,6 +1709,23 @@ LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONUP:
     case WM_CANCELMODE: EndTrack(hWnd); return 0;
     case WM_ENABLE: InvalidateRect(hWnd, nullptr, true); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+      UINT code;
+      switch (wParam) {
+        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
+        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        default: return 0;
+      }
+      if (!IsWindowEnabled(hWnd)) return 0;
+      NotifyScroll(hWnd, SB_CTL, code, 0);
+      NotifyScroll(hWnd, SB_CTL, SB_ENDSCROLL, 0);
+      return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hWnd, ps);
@@ -1750,6 +1788,7 @@ struct TTabWindow {
   HIMAGELIST Images = nullptr;
   TFont Font;
   HWND Arrows = 0;
+  int Hot = -1;  // the tab under the mouse (TCS_HOTTRACK)
 };
 
 std::mutex gTabLock;
@@ -1935,10 +1974,13 @@ void PaintTabs(HWND h, HDC DC) {
   uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
   TCustomStyleServices* services = StyleServices();
   bool styled = services->Enabled();
+  bool buttons = style & TCS_BUTTONS;
   TRect pane = client;
   AdjustTabRect(h, L, false, pane);
   pane = Rect(pane.Left - 2, pane.Top - 2, pane.Right + 2, pane.Bottom + 2);
-  if (styled) {
+  if (buttons) {
+    // Buttons stand on the window's face: no pane.
+  } else if (styled) {
     services->DrawElement(DC, {teTab, 9, 0}, pane);
   } else {
     DC->SetBrushColor(ColorToRGB(clBtnFace));
@@ -1966,8 +2008,24 @@ void PaintTabs(HWND h, HDC DC) {
       if (HWND parent = GetParent(h)) SendMessageW(parent, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
       continue;
     }
-    if (styled) {
-      int state = !enabled ? 4 : selected ? 3 : (items[i].State & TCIS_HIGHLIGHTED) ? 2 : 1;
+    if (buttons) {
+      bool pressed = selected || (items[i].State & TCIS_BUTTONPRESSED);
+      if (styled) {
+        services->DrawElement(DC, services->GetElementDetails(!enabled ? tbPushButtonDisabled
+                                                              : pressed ? tbPushButtonPressed
+                                                                        : tbPushButtonNormal),
+                              r);
+        DC->SetTextColor(services->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
+      } else {
+        DC->SetBrushColor(ColorToRGB(clBtnFace));
+        DC->FillRect(r);
+        TRect edge = r;
+        if (pressed || !(style & TCS_FLATBUTTONS)) DrawEdge(DC, edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        DC->SetTextColor(ColorToRGB(enabled ? clBtnText : clGrayText));
+      }
+    } else if (styled) {
+      bool hot = (items[i].State & TCIS_HIGHLIGHTED) || static_cast<int>(i) == T->Hot;
+      int state = !enabled ? 4 : selected ? 3 : hot ? 2 : 1;
       services->DrawElement(DC, {teTab, 1, state}, r);
       DC->SetTextColor(services->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
     } else {
@@ -2173,9 +2231,24 @@ LRESULT TabWindowProc(HWND h, UINT Msg, WPARAM wParam, LPARAM lParam) {
       int hit = HitTab(h, *T, TPoint{ZvLParamX(lParam), ZvLParamY(lParam)}, nullptr);
       uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
       if (!(style & TCS_FOCUSNEVER)) SetFocus(h);
+      // Ctrl on multi-select buttons presses or releases one more button.
+      if (hit >= 0 && (wParam & MK_CONTROL) && (style & TCS_BUTTONS) && (style & TCS_MULTISELECT)) {
+        T->Items[hit].State ^= TCIS_BUTTONPRESSED;
+        InvalidateRect(h, nullptr, true);
+        return 0;
+      }
       if (hit >= 0) UserSelect(h, hit);
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (GetWindowLongPtrW(h, GWL_STYLE) & TCS_HOTTRACK) {
+        int hot = HitTab(h, *T, TPoint{ZvLParamX(lParam), ZvLParamY(lParam)}, nullptr);
+        if (hot != T->Hot) {
+          T->Hot = hot;
+          InvalidateRect(h, nullptr, true);
+        }
+      }
+      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_LEFT || wParam == VK_RIGHT) {
         int to = T->Cur + (wParam == VK_LEFT ? -1 : 1);

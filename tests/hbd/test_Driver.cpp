@@ -492,3 +492,38 @@ TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
   EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Nebyl vybrán soubor výpisu.");
   dlg.Reset();
 }
+
+// Another run publishes the name a sequence chose before this run checks
+// it: the run takes the next free name instead of failing over a file it
+// must not touch. A fixed name that exists is still refused.
+TEST_F(HBDDriver, ANameTakenAfterItWasChosenMovesToTheNextFreeOne) {
+  auto nextFree = [&] {
+    for (int n = 1;; ++n) {
+      const std::string f = Dir + "seq" + std::to_string(n) + ".SKI";
+      if (!Exists(f)) return f;
+    }
+  };
+  bool raced = false;
+  D->OnExport = [&](TZvHBDPaymentOrder&) {
+    D->WriteOrderFile(
+        [&] {
+          const std::string f = nextFree();
+          if (!raced) {  // the other run wins the first name it was given
+            raced = true;
+            WriteText(f, "other run");
+          }
+          return U16(f);
+        },
+        [](const UnicodeString&) { return UnicodeString(u"ours"); });
+  };
+  EXPECT_EQ(Send(kOrder), 1);
+  EXPECT_EQ(ReadText(Dir + "seq1.SKI"), "other run");
+  EXPECT_EQ(ReadText(Dir + "seq2.SKI"), "ours");
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "<missing>");
+
+  const std::string fixed = Dir + "fixed.SKI";
+  WriteText(fixed, "old");
+  D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(fixed), u"new"); };
+  EXPECT_EQ(Send(kOrder), 0);
+  EXPECT_EQ(ReadText(fixed), "old");
+}

@@ -190,6 +190,7 @@ TEST_F(PersistActionTest, CloseReleasesAHeldResultOnce) {
   a->Close();
   EXPECT_EQ(backend->Commands().size(), commands + 1);
   EXPECT_EQ(backend->Commands().back(), u"TExecuteActionNextDataCmd");
+  EXPECT_EQ(backend->NextDataLimits().back(), -1);  // release only, no rows
   EXPECT_EQ(SQL(os).HeldCommands(), 0);
   EXPECT_FALSE(a->ReadLine());
   EXPECT_EQ(a->GetRowsAffected(), 0);

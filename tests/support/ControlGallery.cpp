@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "CheckLst.h"
 #include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 #include "uVclPageControl.h"
-#include "CheckLst.h"
-#include "ExtCtrls.h"
 
 namespace {
 
@@ -20,6 +21,26 @@ T* Captioned(TComponent* AOwner, const char16_t* ACaption) {
 TControl* MakeProgressBar(TComponent* AOwner) {
   auto* c = new TProgressBar(AOwner);
   c->SetPosition(60);
+  return c;
+}
+
+// A control of a class with the lines or items given.
+template <class T>
+T* Listing(TComponent* AOwner, std::initializer_list<const char16_t*> AItems, TStrings* (T::*AList)() const) {
+  auto* c = new T(AOwner);
+  for (auto* i : AItems) (c->*AList)()->Add(i);
+  return c;
+}
+
+TControl* MakeEdit(TComponent* AOwner) {
+  auto* c = new TEdit(AOwner);
+  c->SetText(u"Edit text");
+  return c;
+}
+
+TControl* MakeMaskEdit(TComponent* AOwner) {
+  auto* c = new TMaskEdit(AOwner);
+  c->SetEditMask(u"000-000;1;_");
   return c;
 }
 
@@ -72,6 +93,29 @@ class TGalleryFrameworkPages : public TZVclPageControl {
   std::vector<TZvclTabSheet*> fSheets;
 };
 
+// Bars are aligned by default; in the gallery they sit in their cells.
+TControl* MakeToolBar(TComponent* AOwner) {
+  auto* c = new TToolBar(AOwner);
+  c->SetAlign(alNone);
+  c->SetShowCaptions(true);
+  for (auto s : {tbsButton, tbsSeparator, tbsCheck, tbsDropDown}) {
+    auto* b = new TToolButton(AOwner);
+    b->SetStyle(s);
+    b->SetCaption(s == tbsDropDown ? u"More" : u"Tool");
+    b->SetDown(s == tbsCheck);
+    b->SetLeft(1000);
+    b->SetParent(c);
+  }
+  return c;
+}
+
+TControl* MakeStatusBar(TComponent* AOwner) {
+  auto* c = new TStatusBar(AOwner);
+  c->SetAlign(alNone);
+  for (auto t : {u"Ready", u"Line 1"}) c->Panels().Add()->SetText(t);
+  return c;
+}
+
 TControl* MakeDefaultButton(TComponent* AOwner) {
   auto* c = Captioned<TButton>(AOwner, u"&OK");
   c->SetDefault(true);
@@ -106,11 +150,21 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery() {
       {"TTabControl", MakeTabControl},
       {"TPageControl", [](TComponent* o) -> TControl* { return new TGalleryPageControl(o); }},
       {"TZVclPageControl", [](TComponent* o) -> TControl* { return new TGalleryFrameworkPages(o); }},
-      {"TButton", MakeDefaultButton},
-      {"TRadioButton", [](TComponent* o) -> TControl* { return Captioned<TRadioButton>(o, u"&Radio button"); }},
-      {"TRadioGroup", MakeRadioGroup},
+      {"TToolBar", MakeToolBar},
+      {"TStatusBar", MakeStatusBar},
+      {"TEdit", MakeEdit},
+      {"TMaskEdit", MakeMaskEdit},
+      {"TMemo", [](TComponent* o) -> TControl* { return Listing<TMemo>(o, {u"First line", u"Second"}, &TMemo::Lines); }},
+      {"TComboBox", [](TComponent* o) -> TControl* { return Listing<TComboBox>(o, {u"One", u"Two"}, &TComboBox::Items); }},
       {"TListBox", MakeList<TListBox>},
       {"TCheckListBox", MakeList<TCheckListBox>},
+      {"TButton", MakeDefaultButton},
+      {"TRadioButton", [](TComponent* o) -> TControl* { return Captioned<TRadioButton>(o, u"&Radio"); }},
+      {"TRadioGroup", MakeRadioGroup},
+      {"TGroupBox", [](TComponent* o) -> TControl* { return Captioned<TGroupBox>(o, u"Group"); }},
+      {"TPanel", [](TComponent* o) -> TControl* { return Captioned<TPanel>(o, u"Panel"); }},
+      {"TBevel", [](TComponent* o) -> TControl* { return new TBevel(o); }},
+      {"TScrollBox", [](TComponent* o) -> TControl* { return new TScrollBox(o); }},
   };
   return kGallery;
 }

@@ -1,5 +1,7 @@
 #include "TestBackend.h"
 
+#include "Backend.Db.Cmds.h"
+
 #include "GuidUtils.h"
 #include "iRc.h"
 #include "iZRLGuids.h"
@@ -126,6 +128,11 @@ std::vector<UnicodeString> TTestBackend::Commands() {
   return fCommands;
 }
 
+std::vector<int32_t> TTestBackend::NextDataLimits() {
+  std::lock_guard<std::mutex> g(fMutex);
+  return fNextDataLimits;
+}
+
 namespace {
 // The reader and writer as the channel interfaces without taking over
 // their lifetime (they are the caller's).
@@ -148,6 +155,7 @@ void TTestBackend::Serve(IZvTCPReader& AReader, IZvTCPWriter& AWriter) {
       std::lock_guard<std::mutex> g(fMutex);
       fRecords.push_back(record);
       fCommands.push_back(cmd->GetClassName());
+      if (auto next = Supports<IExecuteActionNextDataCmd>(cmd)) fNextDataLimits.push_back(next->Action().DataSizeLimit);
     }
     TGUID sessionID = record.GetIsJust() ? record.Value().SessionID : TGUID{};
     auto ctx = MakeObj<TTestContext>(Session(sessionID), New::Empty(), SentEntityKeys(sessionID));

@@ -161,6 +161,8 @@ class TTestBackend : public TInterfacedObject {
   // The records that arrived, in order.
   std::vector<TMaybe<TSessionConnectionItem>> Records();
   std::vector<UnicodeString> Commands();
+  // The budgets of the next-data requests that arrived, in order.
+  std::vector<int32_t> NextDataLimits();
   // Sessions made from now on fail their connection with this text.
   void SetFailConnection(const UnicodeString& AText) { fFailConnection = AText; }
   // The repository tree of every session.
@@ -175,6 +177,7 @@ class TTestBackend : public TInterfacedObject {
   std::map<TGUID, IRef<IZvHashSet<UnicodeString>>> fSentKeys;
   std::vector<TMaybe<TSessionConnectionItem>> fRecords;
   std::vector<UnicodeString> fCommands;
+  std::vector<int32_t> fNextDataLimits;
   UnicodeString fFailConnection;
 };
 

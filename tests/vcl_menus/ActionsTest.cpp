@@ -63,11 +63,20 @@ TEST_F(ActionsTest, PropertiesReachTheControlAndTheMenuItem) {
   EXPECT_EQ(item->Caption(), u"Mine");
   EXPECT_EQ(box->Caption(), u"Third");
 
+  // A button follows the action too.
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetAction(action);
+  EXPECT_EQ(button->Caption(), u"Third");
+  EXPECT_FALSE(button->Enabled());
+  action->SetCaption(u"Fourth");
+  EXPECT_EQ(button->Caption(), u"Fourth");
+
   // A label follows as well; it has no check state to take.
   TLabel label(form);
   label.SetParent(form);
   label.SetAction(action);
-  EXPECT_EQ(label.Caption(), u"Third");
+  EXPECT_EQ(label.Caption(), u"Fourth");
   label.SetParent(nullptr);
 }
 
@@ -81,10 +90,14 @@ TEST_F(ActionsTest, DisabledActionDoesNotExecute) {
   TMenuItem* item = Item(menu.Items(), u"");
   item->SetAction(action);
   box->SetAction(action);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetAction(action);
   action->SetEnabled(false);
   EXPECT_FALSE(action->Execute());
   item->Click();
   box->Click();
+  button->Perform(BM_CLICK);
   ZvSimulateKey('N', 4);
   EXPECT_EQ(runs, 0);
 
@@ -95,12 +108,13 @@ TEST_F(ActionsTest, DisabledActionDoesNotExecute) {
   EXPECT_EQ(runs, 1);
   item->Click();
   box->Click();
+  button->Perform(BM_CLICK);
   ZvSimulateKey('N', 4);
-  EXPECT_EQ(runs, 4);
+  EXPECT_EQ(runs, 5);
   allow = false;
   EXPECT_FALSE(action->Execute());
   ZvSimulateKey('N', 4);
-  EXPECT_EQ(runs, 4);
+  EXPECT_EQ(runs, 5);
 }
 
 TEST_F(ActionsTest, DisableIfNoHandlerDisablesAnActionWithoutHandler) {
@@ -176,6 +190,20 @@ TEST_F(ActionsTest, HandlerChainOrder) {
   rec->OnMessage = nullptr;
   target(false);
   EXPECT_FALSE(action->Execute());
+
+  // Updates ask the list (only while it runs normally), then the application.
+  seen.clear();
+  list->OnUpdate = [&](TBasicAction*, bool& h) { seen.push_back("list"), h = listTakes; };
+  Application()->OnActionUpdate = [&](TBasicAction*, bool& h) { seen.push_back("app"), h = true; };
+  listTakes = true;
+  EXPECT_TRUE(action->Update());
+  listTakes = false;
+  EXPECT_TRUE(action->Update());
+  list->SetState(asSuspended);
+  EXPECT_TRUE(action->Update());
+  std::string r;
+  for (auto& s : seen) r += (r.empty() ? "" : " ") + s;
+  EXPECT_EQ(r, "list list app app");
 }
 
 TEST_F(ActionsTest, GroupsAutoCheckAndSecondaryShortCuts) {

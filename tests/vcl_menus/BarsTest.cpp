@@ -45,7 +45,7 @@ TEST_F(BarsTest, ToolBarLayoutAndItsMessages) {
   EXPECT_EQ(GetClassNameW(bar->Handle()), u"ToolbarWindow32");
   EXPECT_EQ(bar->Perform(TB_BUTTONCOUNT), 6);
   EXPECT_EQ(R(ItemRect(0)), "0,0,23,22");
-  EXPECT_EQ(R(ItemRect(1)), "23,0,31,22");   // separator
+  EXPECT_EQ(R(ItemRect(1)), "23,0,31,22");  // separator
   EXPECT_EQ(R(ItemRect(2)), "31,0,54,22");
   EXPECT_EQ(R(ItemRect(3)), "54,0,92,22");   // with its arrow part
   EXPECT_EQ(R(ItemRect(4)), "-1,-1,-1,-1");  // hidden: no room
@@ -263,10 +263,17 @@ TEST_F(BarsTest, StatusBarPanelsAndTheirMessages) {
   EXPECT_EQ(UnicodeString(text), u"Busy");
   EXPECT_TRUE(sb->Perform(SB_ISSIMPLE));
 
-  // Painting runs in each style mode (texts of the panels drawn).
+  // Painting runs in each style mode; an owner-drawn panel is drawn by
+  // OnDrawPanel in its rectangle.
   sb->SetSimplePanel(false);
+  sb->Panels().Items(1)->SetStyle(psOwnerDraw);
+  std::string drawn;
+  sb->OnDrawPanel = [&](TStatusBar*, TStatusPanel* P, const TRect& Rc) {
+    drawn += std::to_string(P->Index()) + ":" + R(Rc);
+  };
   TZvRecordingCanvas canvas(width, 19);
   sb->PaintTo(&canvas);
+  EXPECT_EQ(drawn, "1:50,0,130,19");
   TStyleManager::SetSystemStyleEnabled(true);
   ZvClearStyleDrawLog();
   sb->PaintTo(&canvas);
@@ -310,11 +317,11 @@ TEST_F(BarsTest, SplitterResizesItsNeighbour) {
     bool AutoSnap;
     int By, During, After;
   } cases[] = {
-      {rsPattern, false, 50, 100, 150},  // at the release
-      {rsUpdate, false, -40, 130, 110},  // while moving
-      {rsLine, false, -500, 110, 30},    // MinSize
-      {rsUpdate, false, 1000, 367, 367}, // the rest keeps MinSize: 400 - 3 - 30
-      {rsPattern, true, -350, 367, 0},   // snapped shut below MinSize
+      {rsPattern, false, 50, 100, 150},   // at the release
+      {rsUpdate, false, -40, 130, 110},   // while moving
+      {rsLine, false, -500, 110, 30},     // MinSize
+      {rsUpdate, false, 1000, 367, 367},  // the rest keeps MinSize: 400 - 3 - 30
+      {rsPattern, true, -350, 367, 0},    // snapped shut below MinSize
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.By);

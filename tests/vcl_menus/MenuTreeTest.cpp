@@ -13,10 +13,18 @@ TEST(ShortCutTextTest, TextsOfTheKeysAndTheirRoundTrip) {
     TShiftState Shift;
     const char* Text;
   } cases[] = {
-      {'S', 1 | 4, "Shift+Ctrl+S"}, {VK_F4, 2, "Alt+F4"},        {VK_DELETE, 0, "Del"},
-      {VK_RETURN, 0, "Enter"},      {0x65, 4, "Ctrl+Num 5"},     {0xBB, 4, "Ctrl+="},
-      {VK_BACK, 0, "BkSp"},         {VK_NEXT, 1, "Shift+PgDn"},  {'7', 1 | 2 | 4, "Shift+Ctrl+Alt+7"},
-      {0x7B, 0, "F12"},             {VK_ESCAPE, 0, "Esc"},       {0x6B, 4, "Ctrl+Num +"},
+      {'S', 1 | 4, "Shift+Ctrl+S"},
+      {VK_F4, 2, "Alt+F4"},
+      {VK_DELETE, 0, "Del"},
+      {VK_RETURN, 0, "Enter"},
+      {0x65, 4, "Ctrl+Num 5"},
+      {0xBB, 4, "Ctrl+="},
+      {VK_BACK, 0, "BkSp"},
+      {VK_NEXT, 1, "Shift+PgDn"},
+      {'7', 1 | 2 | 4, "Shift+Ctrl+Alt+7"},
+      {0x7B, 0, "F12"},
+      {VK_ESCAPE, 0, "Esc"},
+      {0x6B, 4, "Ctrl+Num +"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -84,8 +92,8 @@ TEST_F(MenusTest, TreeIndexesFindAndErrors) {
 
   auto* loose = new TMenuItem(form);
   EXPECT_THROW(root->Insert(5, loose), EMenuError);
-  EXPECT_THROW(root->Add(open), EMenuError);   // has a parent already
-  EXPECT_THROW(open->Add(open), EMenuError);   // itself
+  EXPECT_THROW(root->Add(open), EMenuError);  // has a parent already
+  EXPECT_THROW(open->Add(open), EMenuError);  // itself
   root->Insert(0, loose);
   EXPECT_THROW(loose->Add(root), EMenuError);  // its own parent
   EXPECT_THROW(root->Items(9), EMenuError);
@@ -151,6 +159,19 @@ TEST_F(MenusTest, MainMenuShortCutReachesItsItem) {
   EXPECT_EQ(saves, 1);
   ZvSimulateKey('S', 0);
   EXPECT_EQ(saves, 1);
+
+  // The focused control's popup menu (or a parent's) answers its shortcuts.
+  auto* popup = new TPopupMenu(form);
+  TMenuItem* print = Item(popup->Items(), u"&Print");
+  print->SetShortCut(ShortCut('P', 4));
+  int prints = 0;
+  print->OnClick = [&](TObject*) { ++prints; };
+  ZvSimulateKey('P', 4);
+  EXPECT_EQ(prints, 0);
+  form->SetPopupMenu(popup);
+  ZvSimulateKey('P', 4);
+  EXPECT_EQ(prints, 1);
+  form->SetPopupMenu(nullptr);
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ TEST_F(PopupMenuTest, HotKeyEscapeAndDisabledItems) {
   log.clear();
   ZvSimulateKey(VK_ESCAPE);
   EXPECT_EQ(log, "close ");
+  menu->Popup(300, 200);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateKey(VK_RIGHT);
+  ASSERT_EQ(menu->Windows().size(), 2u);
+  log.clear();
+  ZvSimulateKey(VK_MENU);
+  EXPECT_EQ(log, "close ");
   save->SetEnabled(false);
   menu->Popup(300, 200);
   log.clear();
@@ -200,6 +208,42 @@ TEST_F(PopupMenuTest, ItemActionsUpdateOnPopup) {
   open->SetAction(a);
   menu->Popup(300, 200);
   EXPECT_EQ(open->Caption(), u"&Updated");
+  menu->CloseMenu();
+}
+
+// The popup window paints in each style mode: the menu elements under a
+// style (9 the background, 14 an item in its state, 15 a separator, 16 a
+// sub-menu arrow), the classic look with styles off.
+TEST_F(PopupMenuTest, PopupPaintsInEachStyleMode) {
+  save->SetChecked(true);
+  menu->Popup(300, 200);
+  TZvPopupWindow* w = menu->Windows()[0];
+  w->Select(0);
+  TTestStyle custom;
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    if (mode == 1) TStyleManager::SetSystemStyleEnabled(true);
+    if (mode == 2) TStyleManager::SetStyle(&custom);
+    TZvRecordingCanvas canvas(w->BoundsRect().Width(), w->BoundsRect().Height());
+    ZvClearStyleDrawLog();
+    w->Paint(&canvas);
+    std::vector<std::string> log = ZvStyleDrawLog();
+    if (mode == 0) {
+      // The check mark and the sub-menu arrow are frame controls.
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_EQ(log[0].rfind("DrawFrameControl 2 0", 0), 0u);
+      EXPECT_EQ(log[1].rfind("DrawFrameControl 2 1", 0), 0u);
+      continue;
+    }
+    std::string name = mode == 1 ? "Windows" : "Test";
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(log[0].rfind("DrawElement " + name + " Menu 9 0", 0), 0u);
+    EXPECT_EQ(log[1].rfind("DrawElement " + name + " Menu 14 2", 0), 0u);  // the selected item
+    EXPECT_EQ(log[2].rfind("DrawElement " + name + " Menu 15 0", 0), 0u);
+    EXPECT_EQ(log[3].rfind("DrawElement " + name + " Menu 14 1", 0), 0u);
+    EXPECT_EQ(log[4].rfind("DrawElement " + name + " Menu 16 1", 0), 0u);
+  }
+  TStyleManager::SetStyle(nullptr);
   menu->CloseMenu();
 }
 

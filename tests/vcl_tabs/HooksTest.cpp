@@ -33,6 +33,7 @@ struct HooksTest : ControlsTest {
 
 }  // namespace
 
+// T9, H1.
 TEST_F(HooksTest, TabHookFollowsTheMouseAndServesItsClassOnly) {
   TTabControl tabs(Form);
   tabs.SetParent(Form);
@@ -66,6 +67,7 @@ TEST_F(HooksTest, TabHookFollowsTheMouseAndServesItsClassOnly) {
   EXPECT_EQ(canvas.GetPixel(1, 1), 0x102030);
 }
 
+// T9.
 TEST_F(HooksTest, FormHookPublishesCaptionAndButtonRectangles) {
   TFormStyleHook hook(Form);
   EXPECT_EQ(hook.GetBorderSize(), Rect(4, 23, 4, 4));

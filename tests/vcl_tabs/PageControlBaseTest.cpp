@@ -76,6 +76,11 @@ TEST_F(PageBaseTest, HiddenTabsMapTabIndexesToPages) {
   EXPECT_EQ(pages.ActivePage(), pages.Pages(2));
   EXPECT_EQ(pages.Pages(2)->TabIndex(), 1);
   EXPECT_EQ(pages.Pages(1)->TabIndex(), -1);
+  pages.Pages(0)->SetTabVisible(false);
+  EXPECT_EQ(pages.ActivePage(), pages.Pages(2)) << "hiding another sheet's tab keeps the active sheet";
+  EXPECT_EQ(pages.TabIndex(), 0);
+  pages.Pages(0)->SetTabVisible(true);
+  EXPECT_EQ(pages.TabIndex(), 1);
   // Hiding the active last tab selects the new last tab and its sheet.
   pages.Pages(2)->SetTabVisible(false);
   EXPECT_EQ(pages.TabIndex(), 0);
@@ -217,4 +222,155 @@ TEST_F(PageBaseTest, PageIndexChecksAndMoves) {
   EXPECT_THROW(pages.SetMultiLine(false), EListError);
   EXPECT_THROW(pages.SetStyle(tsButtons), EInvalidOperation);
   EXPECT_THROW(pages.SetTabHeight(-1), EInvalidOperation);
+}
+
+namespace {
+
+// Logs the two hooks of a user's change.
+class THookLog : public TZVclCustomTabControl {
+ public:
+  THookLog(TComponent* AOwner, TLog* ALog) : TZVclCustomTabControl(AOwner), fLog(ALog) {}
+  void Change() override {
+    fLog->push_back("Change " + std::to_string(TabIndex()));
+    TZVclCustomTabControl::Change();
+  }
+  void RefreshTabs() override { fLog->push_back("RefreshTabs"); }
+
+ private:
+  TLog* fLog;
+};
+
+}  // namespace
+
+TEST_F(PageBaseTest, AcceleratorRunsChangeThenRefreshCodeNeither) {
+  THookLog tabs(Form, &Log);
+  tabs.SetParent(Form);
+  tabs.SetBounds(0, 0, 300, 100);
+  tabs.Tabs().BeginUpdate();
+  for (auto* t : {u"&One", u"&Two"}) tabs.Tabs().Add(t);
+  tabs.Tabs().EndUpdate();
+  Form->Show();
+  EXPECT_EQ(tabs.Perform(CM_DIALOGCHAR, 't'), 1);
+  EXPECT_EQ(Log, (TLog{"Change 1", "RefreshTabs"}));
+  Log.clear();
+  tabs.SetTabIndex(0);
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(tabs.Perform(CM_DIALOGCHAR, 'x'), 0) << "no tab has it";
+  TRect one = tabs.TabRect(0);
+  EXPECT_EQ(tabs.GetHitTestInfoAt(one.Left + 2, one.Top + 2), (THitTests{htOnItem, htOnLabel}));
+  EXPECT_EQ(tabs.GetHitTestInfoAt(250, 60), THitTests{htNowhere});
+  EXPECT_EQ(tabs.GetHitTestInfoAt(-1, 0), THitTests{});
+}
+
+TEST_F(PageBaseTest, LoadingActivatesTheLastInsertedThenTheStoredSheet) {
+  TZVclPageControl* pages = nullptr;
+  {
+    TComponentLoading loading(Form);
+    pages = new TZVclPageControl(Form);
+    pages->SetParent(Form);
+    for (const char* n : {"A", "B", "C"}) (new TLoggingSheet(Form, n, &Log))->SetPageControl(pages);
+    pages->SetActivePage(pages->Pages(1));
+    pages->Pages(1)->SetHighlighted(true);
+    Log.clear();
+  }
+  EXPECT_EQ(Log, (TLog{"deactivated B", "OnShow C", "OnHide B", "deactivated C", "OnShow B", "OnHide C"}));
+  EXPECT_EQ(pages->ActivePage(), pages->Pages(1));
+  pages->HandleNeeded();
+  TCITEMW item;
+  item.mask = TCIF_STATE;
+  item.dwStateMask = TCIS_HIGHLIGHTED;
+  pages->Perform(TCM_GETITEMW, 1, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.dwState, static_cast<uint32_t>(TCIS_HIGHLIGHTED)) << "the highlight reaches the window made later";
+}
+
+TEST_F(PageBaseTest, RefusedFocusKeepsTheActiveSheet) {
+  TZVclPageControl pages(Form);
+  ThreePages(&pages);
+  auto* inner = new TCustomControl(Form);
+  inner->SetParent(pages.Pages(0));
+  inner->SetTabStop(true);
+  Form->SetActiveControl(inner);
+  ASSERT_EQ(Form->ActiveControl(), inner);
+  pages.Pages(0)->SetTabStop(false);
+  pages.Pages(0)->SetEnabled(false);  // the focus cannot move to the sheet
+  Log.clear();
+  pages.SetActivePage(pages.Pages(2));
+  EXPECT_EQ(pages.ActivePage(), pages.Pages(0));
+  EXPECT_EQ(pages.TabIndex(), 0);
+  EXPECT_TRUE(Log.empty()) << "no sheet deactivated";
+}
+
+TEST_F(PageBaseTest, TabHeightIsStoredOnlyWithoutACustomStyle) {
+  TTestStyle custom;
+  TZVclPageControl pages(Form);
+  EXPECT_FALSE(pages.IsTabHeightStored()) << "0 is not stored";
+  pages.SetTabHeight(30);
+  EXPECT_TRUE(pages.IsTabHeightStored());
+  TStyleManager::SetStyle(&custom);
+  EXPECT_FALSE(pages.IsTabHeightStored());
+  TStyleManager::SetStyle(nullptr);
+}
+
+TEST_F(PageBaseTest, RemovingTheActiveSheetActivatesTheNextAndEventFailuresStayInside) {
+  TZVclPageControl pages(Form);
+  ThreePages(&pages);
+  TZvclTabSheet* a = pages.Pages(0);
+  pages.Pages(2)->OnShow = [](TObject*) { throw EInvalidOperation(u"show failed"); };
+  std::vector<std::string> handled;
+  Application()->OnException = [&](TObject*, const std::exception& E) { handled.push_back(E.what()); };
+  delete a;
+  EXPECT_EQ(pages.PageCount(), 2);
+  EXPECT_EQ(pages.ActivePage(), pages.Pages(1)) << "C, the next sheet with a visible tab";
+  EXPECT_EQ(handled.size(), 1u) << "the failing OnShow went to the application";
+  EXPECT_EQ(Captions(pages.Tabs()), std::vector<UnicodeString>{u"C"});
+}
+
+// T5.
+TEST_F(PageBaseTest, HotTrackingAndMultiSelectButtons) {
+  TStyleManager::SetSystemStyleEnabled(true);
+  TZVclCustomTabControl tabs(Form);
+  tabs.SetParent(Form);
+  tabs.SetBounds(0, 0, 300, 100);
+  tabs.SetHotTrack(true);
+  for (auto* t : {u"One", u"Two", u"Three"}) tabs.Tabs().Add(t);
+  Form->Show();
+  TRect two = tabs.TabRect(1);
+  TPoint p = tabs.ClientToScreen(TPoint{two.Left + 2, two.Top + 2});
+  ZvSimulateMouseMove(p.X, p.Y);
+  TZvRecordingCanvas canvas(300, 100);
+  ZvClearStyleDrawLog();
+  tabs.Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(&canvas), PRF_CLIENT);
+  auto log = ZvStyleDrawLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], "DrawElement Windows Tab 1 2 35,2,68,23") << "the tab under the mouse";
+  tabs.SetStyle(tsButtons);
+  tabs.SetMultiSelect(true);
+  TRect three = tabs.TabRect(2);
+  tabs.Perform(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, ZvPointToLParam(three.Left + 2, three.Top + 2));
+  TCITEMW item;
+  item.mask = TCIF_STATE;
+  item.dwStateMask = TCIS_BUTTONPRESSED;
+  tabs.Perform(TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.dwState, static_cast<uint32_t>(TCIS_BUTTONPRESSED));
+  EXPECT_EQ(tabs.TabIndex(), 0) << "the selection stays";
+  tabs.Perform(TCM_DESELECTALL, 0);
+  tabs.Perform(TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.dwState, 0u);
+}
+
+TEST_F(PageBaseTest, SheetContinuesThePaneUnderAStyle) {
+  TZVclPageControl pages(Form);
+  ThreePages(&pages);
+  TZvclTabSheet* a = pages.Pages(0);
+  TZvRecordingCanvas canvas(300, 200);
+  auto paint = [&] {
+    ZvClearStyleDrawLog();
+    ZvSetPaintTarget(&canvas, a->ClientToScreen(TPoint{0, 0}));
+    a->Repaint();
+    ZvSetPaintTarget(nullptr);
+    return ZvStyleDrawLog();
+  };
+  EXPECT_TRUE(paint().empty()) << "styles off: nothing";
+  TStyleManager::SetSystemStyleEnabled(true);
+  EXPECT_EQ(paint(), std::vector<std::string>{"DrawElement Windows Tab 9 0 -4,-24,296,196"});
 }

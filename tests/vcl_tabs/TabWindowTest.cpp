@@ -37,6 +37,7 @@ std::vector<UnicodeString> Captions(TStrings& ATabs) {
 
 }  // namespace
 
+// T2, T3.
 TEST_F(TabsTest, WindowKeepsItemsAndAnswersItsMessages) {
   InitCommonControlsEx(ICC_TAB_CLASSES);
   HWND h = CreateWindowExW(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 100, Form->Handle());
@@ -96,6 +97,7 @@ TEST_F(TabsTest, WindowKeepsItemsAndAnswersItsMessages) {
   EXPECT_EQ(SendMessageW(h, TCM_GETROWCOUNT, 0, 0), 0);
 }
 
+// T4, T7.
 TEST_F(TabsTest, OverflowingRowShowsArrowsAndMultiLineWraps) {
   TTabControl tabs(Form);
   tabs.SetParent(Form);
@@ -122,6 +124,7 @@ TEST_F(TabsTest, OverflowingRowShowsArrowsAndMultiLineWraps) {
   EXPECT_EQ(tabs.TabRect(0).Left, 2);
 }
 
+// T1, T5, T7.
 TEST_F(TabsTest, MouseChangeAsksThenNotifies) {
   TTabControl tabs(Form);
   tabs.SetParent(Form);
@@ -151,6 +154,7 @@ TEST_F(TabsTest, MouseChangeAsksThenNotifies) {
   EXPECT_EQ(log, (std::vector<std::string>{"changing 2", "change 1"}));
 }
 
+// T6, T9.
 TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
   TTestStyle custom;
   TTabControl tabs(Form);
@@ -173,6 +177,11 @@ TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
   EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Windows Tab 9 0 2,22,198,78",
                                                "DrawElement Windows Tab 1 3 2,2,35,23",
                                                "DrawElement Windows Tab 1 1 35,2,68,23"}));
+  tabs.SetStyle(tsButtons);
+  EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Windows Button 1 3 2,2,35,23",
+                                               "DrawElement Windows Button 1 1 35,2,68,23"}))
+      << "buttons: the selected one pressed, no pane";
+  tabs.SetStyle(tsTabs);
   // A custom style: the tab hook paints, the selected tab last.
   TStyleManager::SetStyle(&custom);
   EXPECT_EQ(paint(), (std::vector<std::string>{"DrawElement Test Tab 9 0 2,22,198,78",
@@ -191,6 +200,7 @@ TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
   EXPECT_EQ(drawn, (std::vector<std::string>{"0 active 2", "1 35"})) << "owner drawing by the window";
 }
 
+// T7.
 TEST_F(TabsTest, PageControlMapsTabsToPages) {
   TPageControl pages(Form);
   pages.SetParent(Form);
@@ -218,9 +228,33 @@ TEST_F(TabsTest, PageControlMapsTabsToPages) {
   ClickAt(&pages, c.Left + 2, c.Top + 2);
   EXPECT_EQ(pages.ActivePage(), sheets[2]);
   EXPECT_EQ(log, (std::vector<std::string>{"show C", "hide A"}));
+  log.clear();
+  pages.OnChange = [&](TObject*) { log.push_back("change"); };
+  pages.SetFocus();
+  ZvSimulateKey(VK_TAB, 4);
+  ZvPump();
+  EXPECT_EQ(pages.ActivePage(), sheets[0]) << "Ctrl+Tab: the next sheet with a tab, round to the first";
+  EXPECT_EQ(log, (std::vector<std::string>{"show A", "hide C", "change"}));
   EXPECT_THROW(sheets[0]->SetPageIndex(3), EListError);
   sheets[2]->SetPageIndex(0);
   EXPECT_EQ(Captions(pages.Tabs()), (std::vector<UnicodeString>{u"C", u"A"}));
   sheets[2]->SetCaption(u"C2");
   EXPECT_EQ(pages.Tabs()[0], u"C2");
+}
+
+// Making a child's window first makes its parent's, which makes its
+// children: the child still gets one window, set up once.
+TEST_F(TabsTest, ChildMadeBeforeItsParentGetsOneWindow) {
+  TTabControl tabs(Form);
+  tabs.SetParent(Form);
+  tabs.Tabs().Add(u"One");
+  ZvSetMessageLogging(true);
+  ZvClearMessageLog();
+  HWND h = tabs.Handle();
+  ZvSetMessageLogging(false);
+  auto kids = ZvChildWindows(Form->Handle());
+  EXPECT_EQ(kids, std::vector<HWND>{h});
+  auto log = ZvMessageLog();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.Msg == TCM_INSERTITEM; }), 1);
+  EXPECT_EQ(tabs.Tabs().Count(), 1);
 }

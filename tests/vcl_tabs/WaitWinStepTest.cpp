@@ -23,6 +23,7 @@ class TCountingBoard : public TInterfacedObject, public IZvWaitBoard {
 
 }  // namespace
 
+// T8.
 TEST(WaitWinStep, HundredStepsInASecondRefreshOnce) {
   TManualClock clock;
   TZvWaitWinManager m;
@@ -50,6 +51,7 @@ TEST(WaitWinStep, HundredStepsInASecondRefreshOnce) {
   m.StopAll();
 }
 
+// T8.
 TEST(WaitWinStep, DelayedShowFollowsThePlatformClock) {
   TManualClock clock;
   TZvWaitWinManager m;

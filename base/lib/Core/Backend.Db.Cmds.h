@@ -67,7 +67,10 @@ struct IExecuteActionCmd : public virtual ICmd {
 struct IPrepareActionCmd : public virtual ICmd {
   virtual TActionItem Action() = 0;
 };
-struct IExecuteActionNextDataCmd : public virtual ICmd {};
+struct IExecuteActionNextDataCmd : public virtual ICmd {
+  // The previous page's result: the held command and the budget asked for.
+  virtual TActionResult Action() = 0;
+};
 
 struct ILoadEntityMsg : public virtual IMsg {
   virtual IRef<IRc<TZvRowBuffer>> Row() = 0;
@@ -313,6 +316,7 @@ class TPrepareActionCmd : public TCmd, public virtual IPrepareActionCmd {
 class TExecuteActionNextDataCmd : public TCmd, public virtual IExecuteActionNextDataCmd {
  public:
   static IRef<IExecuteActionNextDataCmd> New(const TActionResult& AAction);
+  TActionResult Action() override { return fAction; }
   IRef<IMsg> Run(const IRef<IContext>& AContext) override;
   void Serialize(const IRef<IZvTCPWriter>& AWriter) override { fAction.Serialize(AWriter); }
   void Deserialize(const IRef<IZvTCPReader>& AReader) override;

@@ -217,11 +217,15 @@ bool TZvXMLDOMDocument::LoadFromFile(const UnicodeString& AFile, bool ASkipWhite
 }
 
 bool TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace) {
+  LoadFromBuffer(ABytes.data(), ABytes.size(), ASkipWhiteSpace);
+  return true;
+}
+
+void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace) {
   Reset();
   NewDocument();
   fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
-  fXMLDocument->LoadFromBytes(ABytes.data(), ABytes.size());
-  return true;
+  fXMLDocument->LoadFromBytes(ABytes, ACount);
 }
 
 void TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace,

@@ -164,6 +164,9 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   TDateTime ReadAsDateTime(StringView AElementName, TDateTime ADefaultValue) override;
   bool ReadAsBoolean(StringView AElementName, bool ADefaultValue) override;
 
+  // LoadFromBytes of bytes the caller keeps (no copy of a large document).
+  void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace);
+
   // Sets the text of the first child of that name; false when there is none.
   bool WriteElement(StringView AName, StringView AText);
 

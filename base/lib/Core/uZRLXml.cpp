@@ -608,6 +608,7 @@ void TZRLXmlDocument::Clear() {
   FPointerBlockSize = 0;
   FNames.clear();
   FRecentNames.fill(nullptr);
+  FRecentRecords.fill(nullptr);
   FEmpty = nullptr;
   FEmpty = Intern(u"");
   FDocNode = NewNode(ntDocument, Intern(u"#document"));
@@ -676,11 +677,17 @@ TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const TZRLXmlName* name) {
 }
 
 const TZRLXmlName* TZRLXmlDocument::NameOf(const UnicodeString* name, const UnicodeString* namespaceURI) {
-  auto it = FNameRecords
-                .try_emplace({name, namespaceURI},
-                             TZRLXmlName{name, namespaceURI, this, ZRLCustomXmlFunc::IsPrefixed(*name)})
-                .first;
-  return &it->second;
+  const size_t h = (reinterpret_cast<uintptr_t>(name) >> 4) * 31 + (reinterpret_cast<uintptr_t>(namespaceURI) >> 4);
+  const TZRLXmlName*& slot = FRecentRecords[(h ^ (h >> 8)) & (FRecentRecords.size() - 1)];
+  if (slot && slot->Name == name && slot->NamespaceURI == namespaceURI) return slot;
+  auto it = FNameRecords.find({name, namespaceURI});
+  if (it == FNameRecords.end())
+    it = FNameRecords
+             .try_emplace({name, namespaceURI},
+                          TZRLXmlName{name, namespaceURI, this, ZRLCustomXmlFunc::IsPrefixed(*name)})
+             .first;
+  slot = &it->second;
+  return slot;
 }
 
 const TZRLXmlName* TZRLXmlDocument::NameOf(StringView name, const UnicodeString* namespaceURI) {
@@ -1211,12 +1218,29 @@ class TZRLXmlParser {
     if (HasLatin1OnlyNameChar(s)) Stop(FromUtf8(XML_ErrorString(XML_ERROR_INVALID_TOKEN)));
   }
 
+  // Names repeat on every element: the last ones asked for are compared
+  // first, by their bytes, before the table is asked.
   const UnicodeString* Name(const char* s) {
-    auto it = FNameCache.find(s);
-    if (it != FNameCache.end()) return it->second;
-    CheckName(s);
-    const UnicodeString* n = FDoc.Intern(FromUtf8(s));
-    FNameCache.emplace(s, n);
+    const size_t len = std::strlen(s);
+    size_t h = len * 97;
+    if (len) {
+      h += static_cast<unsigned char>(s[0]) * 31u + static_cast<unsigned char>(s[len - 1]) * 7u +
+           static_cast<unsigned char>(s[len / 2]) * 3u;
+    }
+    TRecentName& recent = FRecentNames[(h ^ (h >> 6)) & (FRecentNames.size() - 1)];
+    if (recent.Name && recent.Text.size() == len && std::memcmp(recent.Text.data(), s, len) == 0) return recent.Name;
+    const std::string_view text(s, len);
+    const UnicodeString* n;
+    auto it = FNameCache.find(text);
+    if (it != FNameCache.end()) {
+      n = it->second;
+    } else {
+      CheckName(s);
+      n = FDoc.Intern(FromUtf8(s));
+      FNameCache.emplace(std::string(text), n);
+    }
+    recent.Text.assign(text);
+    recent.Name = n;
     return n;
   }
 
@@ -1439,7 +1463,16 @@ class TZRLXmlParser {
   std::vector<TZRLXmlDocument::TMark> FMarks;  // where each open element's subtree began
   size_t FDepth = 0;
   UnicodeString FError;
-  std::unordered_map<std::string, const UnicodeString*> FNameCache;
+  struct TBytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, const UnicodeString*, TBytesHash, std::equal_to<>> FNameCache;
+  struct TRecentName {
+    std::string Text;
+    const UnicodeString* Name = nullptr;
+  };
+  std::array<TRecentName, 64> FRecentNames;
 };
 
 void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {

@@ -368,6 +368,9 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
     }
   };
   std::unordered_map<std::pair<const UnicodeString*, const UnicodeString*>, TZRLXmlName, TNameKeyHash> FNameRecords;
+  // The records last asked for, by their two pointers: a document's nodes
+  // take few names, each thousands of times.
+  std::array<const TZRLXmlName*, 256> FRecentRecords{};
   const UnicodeString* FEmpty = nullptr;
   TZRLXmlNode* FDocNode = nullptr;
   TElementEnd FElementEnd;

@@ -192,6 +192,11 @@ void TZvHBDDriver::WriteOrderFile(const TNameSource& ANextName, const TContentOf
   for (int attempt = 0;; ++attempt) {
     const UnicodeString fileName = ANextName();
     const bool existed = CFxHBDUtil::FileExists(fileName);
+    // A name that exists now may have been free when the source chose it:
+    // another run published it in between. A source that chose it free
+    // gives another name when asked again; only a name it gives again is
+    // one to confirm overwriting.
+    if (existed && attempt < 1000 && ANextName() != fileName) continue;
     if (!ConfirmOverwrite(fileName)) return;
     if (!WriteOneOrderFile(fileName, AContentOf(fileName), existed, attempt < 1000)) return;
   }

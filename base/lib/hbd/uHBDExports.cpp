@@ -122,13 +122,10 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
     try {
-      TBytes bytes;
-      if (ACount > 0) {
-        ZRL_ASSERT(ABytes != nullptr);
-        bytes.assign(ABytes, ABytes + ACount);
-      }
-      IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
-      doc->LoadFromBytes(bytes, true);
+      if (ACount > 0) ZRL_ASSERT(ABytes != nullptr);
+      // Read from the host's bytes in place.
+      auto doc = MakeObj<TZvXMLDOMDocument>();
+      doc->LoadFromBuffer(ACount > 0 ? ABytes : nullptr, ACount > 0 ? static_cast<size_t>(ACount) : 0, true);
       if (d.SendPaymentOrder(doc)) return 1;
       // A send that wrote nothing says why, also when no step had a word.
       if (!d.IsRunVisual() && Trim(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")).empty())

@@ -1,5 +1,7 @@
 #include "uHBDObj.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -311,6 +313,18 @@ void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) 
   w.Finish();
 }
 
+// The pages of a large buffer about to be written whole, made present in
+// one call rather than one fault a page (a hint only: the call fails
+// harmlessly where the system does not offer it).
+void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
+  constexpr size_t kPage = 4096;
+  if (ASize < (size_t(1) << 22)) return;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(ABuffer) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(ABuffer) + ASize) & ~(kPage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);
+}
+
 constexpr StringView kAnswerEncoding = u"UTF-16LE";
 constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 }  // namespace
@@ -334,6 +348,7 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
 TZvHBDStatementAnswer::~TZvHBDStatementAnswer() = default;
 
 size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
+  PrefaultForWriting(ABuffer, std::min(ACapacity, fSize));
   size_t done = 0;
   auto put = [&](const uint8_t* ABytes, size_t ACount) {
     const size_t n = std::min(ACount, ACapacity - done);

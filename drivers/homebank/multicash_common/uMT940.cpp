@@ -88,6 +88,13 @@ TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANum
   SplitLines(fText, fLines);
 }
 
+void TZvCustomMT940Parser::ReadInPlace(const UnicodeString& AText) {
+  fText.clear();
+  fLines.clear();
+  fLineIndex = 0;
+  SplitLines(AText, fLines);
+}
+
 TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
 
 size_t TZvCustomMT940Parser::TagEnd(StringView ALine) {

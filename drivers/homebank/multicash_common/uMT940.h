@@ -27,6 +27,9 @@ class TZvCustomMT940Parser : public TObject {
   TZvCustomMT940Parser(const UnicodeString& AText, Char ANumberDelimiter, TZvParameters& AParams,
                        TZvParameters& AExtraParameters);
   ~TZvCustomMT940Parser() override;
+  // Reads AText instead of the text given at construction, without a copy
+  // of its own: AText must outlive the parser.
+  void ReadInPlace(const UnicodeString& AText);
 
   // Reads the whole text once and adds its rows to the statement.
   void FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate);
@@ -73,7 +76,8 @@ class TZvCustomMT940Parser : public TObject {
   // Shows an information text in a visible run, else keeps it for Notices.
   void Notify(const UnicodeString& AText);
 
-  // Lines are views into the parser's own copy of the text.
+  // Lines are views into the parser's own copy of the text (or the text
+  // it reads in place).
   StringView CurrentLine() const { return fLines[fLineIndex]; }
   bool NextLine() {
     ++fLineIndex;

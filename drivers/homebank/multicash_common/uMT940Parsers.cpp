@@ -160,7 +160,10 @@ void uMT940Parsers_Initialize() {
   TZvMultiCashDriver::SetMT940Parser([](TZvHBDBank ABank, const UnicodeString& AContent,
                                         TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
                                         TZvParameters& AExtra, bool ATrimZeros) {
-    std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(ABank, AContent, ASettings, AExtra);
+    // The parser lives within this call: it reads the statement's text in
+    // place rather than a copy of its own.
+    std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(ABank, UnicodeString(), ASettings, AExtra);
+    if (parser) parser->ReadInPlace(AContent);
     // The bank comes from the host's settings: one without an MT940 layout
     // is told by name.
     if (!parser)
