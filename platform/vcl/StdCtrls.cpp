@@ -2683,7 +2683,10 @@ void TCustomListBox::DispatchList(TMessage& Message) {
 
 void TCustomListBox::DefaultHandler(TMessage& Message) {
   int index = static_cast<int>(static_cast<intptr_t>(Message.WParam));
-  auto text = [&] { return UnicodeString(reinterpret_cast<const char16_t*>(Message.LParam)); };
+  auto text = [&] {
+    auto* p = reinterpret_cast<const char16_t*>(Message.LParam);
+    return p ? UnicodeString(p) : UnicodeString();
+  };
   LRESULT& r = Message.Result;
   switch (Message.Msg) {
     case LB_ADDSTRING: r = NativeInsert(-1, text()); return;
@@ -2719,7 +2722,11 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         r = LB_ERR;
         return;
       }
-      std::copy(fList[index].Text.begin(), fList[index].Text.end(), reinterpret_cast<char16_t*>(Message.LParam));
+      if (auto* out = reinterpret_cast<char16_t*>(Message.LParam)) {
+        // The text and its closing zero (the caller sized it by LB_GETTEXTLEN).
+        std::copy(fList[index].Text.begin(), fList[index].Text.end(), out);
+        out[fList[index].Text.size()] = 0;
+      }
       r = static_cast<LRESULT>(fList[index].Text.size());
       return;
     case LB_GETITEMDATA: r = ValidIndex(index) ? static_cast<LRESULT>(fList[index].Data) : LB_ERR; return;

@@ -73,6 +73,11 @@ TEST_F(ListBoxTest, NativeMessagesKeepItemsAndAnswerErrors) {
   for (UINT msg : {LB_GETTEXTLEN, LB_GETITEMDATA, LB_DELETESTRING, LB_GETSEL, LB_SETTOPINDEX})
     EXPECT_EQ(box->Perform(msg, 5), LB_ERR) << msg;
   EXPECT_THROW(box->Items()->Get(2), EListError);
+  char16_t buffer[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(box->Perform(LB_GETTEXT, 1, reinterpret_cast<LPARAM>(buffer)), 4);
+  EXPECT_EQ(UnicodeString(buffer), u"Pear") << "closed by a zero";
+  EXPECT_EQ(box->Perform(LB_ADDSTRING, 0, 0), 2) << "no text is an empty one";
+  box->Items()->Delete(2);
   EXPECT_THROW(box->Selected(-1), EListError);
   EXPECT_EQ(box->SelCount(), -1) << "a single-selection box counts none";
 
