@@ -476,6 +476,8 @@ class TButtonControl : public TCustomControl {
   void SetClicksDisabled(bool AValue) { fClicksDisabled = AValue; }
   // The mouse button or Space is held down on the control.
   bool Pressed() const { return fPressed; }
+  // The mouse is over the control (the hot look under a style).
+  bool MouseInside() const { return fMouseInside; }
   bool WordWrap() const { return fWordWrap; }
   void SetWordWrap(bool AValue);
   void Dispatch(TMessage& Message) override;
@@ -497,6 +499,7 @@ class TButtonControl : public TCustomControl {
   bool fClicksDisabled = false;
   bool fPressed = false;
   bool fMouseDown = false;
+  bool fMouseInside = false;
   bool fWordWrap = false;
 };
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.

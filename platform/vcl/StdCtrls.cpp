@@ -1751,6 +1751,11 @@ void TButtonControl::Dispatch(TMessage& Message) {
       fMouseDown = false;
       SetPressed(false);
       break;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+      fMouseInside = Message.Msg == CM_MOUSEENTER;
+      Invalidate();
+      break;
     case CN_COMMAND:
       if (HiWord(Message.WParam) == BN_CLICKED && fEnabled) ButtonClick();
       return;
@@ -1818,7 +1823,12 @@ void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrame
   int top = (AControl->Height() - ABoxSize) / 2;
   TRect box = Rect(0, top, ABoxSize, top + ABoxSize);
   bool enabled = AControl->Enabled();
-  ZvDrawButtonMark(ACanvas, box, AFrameState, ADetail, enabled);
+  // The normal element of a state, hot under the mouse, pressed while held.
+  if (enabled && AControl->Pressed())
+    ADetail = static_cast<TThemedButton>(ADetail + 2);
+  else if (enabled && AControl->MouseInside())
+    ADetail = static_cast<TThemedButton>(ADetail + 1);
+  ZvDrawButtonMark(ACanvas, box, AFrameState | FlagIf(enabled && AControl->Pressed(), DFCS_PUSHED), ADetail, enabled);
   if (TStyleManager::StylesOff())
     ACanvas->SetTextColor(ColorToRGB(enabled ? AControl->Font().Color : clGrayText));
   else
@@ -1976,10 +1986,11 @@ void TCustomButton::Paint() {
     DrawFrameControl(c, face, DFC_BUTTON, state);
     c->SetTextColor(ColorToRGB(fEnabled ? clBtnText : clGrayText));
   } else {
-    TThemedButton d = !fEnabled  ? tbPushButtonDisabled
-                      : fPressed ? tbPushButtonPressed
-                      : isDefault ? tbPushButtonDefaulted
-                                  : tbPushButtonNormal;
+    TThemedButton d = !fEnabled      ? tbPushButtonDisabled
+                      : fPressed     ? tbPushButtonPressed
+                      : fMouseInside ? tbPushButtonHot
+                      : isDefault    ? tbPushButtonDefaulted
+                                     : tbPushButtonNormal;
     style->DrawElement(c, style->GetElementDetails(d), r);
     c->SetTextColor(style->GetStyleFontColor(fEnabled ? sfButtonTextNormal : sfButtonTextDisabled));
   }

@@ -297,6 +297,35 @@ TEST_F(ListsTest, FocusByKeysChecksRadioButtons) {
   EXPECT_EQ(clicks, 5);
 }
 
+// Under a style the mouse over a button or check box gives the hot
+// element and a held press the pressed one; styles off a held check box
+// shows its box pushed.
+TEST_F(ListsTest, HotAndPressedLooks) {
+  auto* button = Add<TButton>(10, 10, 75, 25);
+  auto* box = Add<TCheckBox>(10, 50, 97, 17);
+  ShowForm();
+  TZvRecordingCanvas canvas(100, 30);
+  auto paint = [&](TControl* C) {
+    ZvClearStyleDrawLog();
+    C->PaintTo(&canvas);
+    return ZvStyleDrawLog().front();
+  };
+  TStyleManager::SetSystemStyleEnabled(true);
+  TPoint over = button->ClientToScreen(TPoint{5, 5});
+  ZvSimulateMouseMove(over.X, over.Y);
+  EXPECT_EQ(paint(button), "DrawElement Windows Button 1 2 0,0,75,25");
+  over = box->ClientToScreen(TPoint{5, 5});
+  ZvSimulateMouseMove(over.X, over.Y);
+  EXPECT_EQ(paint(button), "DrawElement Windows Button 1 1 0,0,75,25") << "the mouse left";
+  EXPECT_EQ(paint(box), "DrawElement Windows Button 3 2 0,2,13,15");
+  ZvSimulateMouseDown(mbLeft, over.X, over.Y);
+  EXPECT_EQ(paint(box), "DrawElement Windows Button 3 3 0,2,13,15");
+  TStyleManager::SetSystemStyleEnabled(false);
+  EXPECT_EQ(paint(box), "DrawFrameControl 4 512 0,2,13,15");
+  ZvSimulateMouseUp(mbLeft, over.X, over.Y);
+  EXPECT_TRUE(box->Checked());
+}
+
 // A group lays its buttons out column by column; ItemIndex and the
 // buttons' checks follow each other, and the group clicks on each change.
 TEST_F(ListsTest, RadioGroupKeepsButtonsAndIndexTogether) {
