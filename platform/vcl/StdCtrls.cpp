@@ -1809,6 +1809,15 @@ void TButtonControl::DefaultHandler(TMessage& Message) {
 
 UnicodeString ZvCaptionShown(const UnicodeString& ACaption) { return StripAccel(ACaption); }
 
+void ZvDrawFocusRect(TZvCanvas* ACanvas, const TRect& R) {
+  if (!ACanvas || R.Width() < 2 || R.Height() < 2) return;
+  TColor pen = ACanvas->PenColor();
+  ACanvas->SetPenColor(ACanvas->TextColor());
+  ACanvas->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1},
+                     {R.Left, R.Top}});
+  ACanvas->SetPenColor(pen);
+}
+
 void ZvDrawButtonMark(TZvCanvas* ACanvas, const TRect& ABox, UINT AFrameState, TThemedButton ADetail, bool AEnabled) {
   TCustomStyleServices* style = StyleServices();
   if (!style->Enabled())
@@ -2671,6 +2680,7 @@ void TCustomListBox::DispatchList(TMessage& Message) {
           fCanvas->SetTextColor(style->GetSystemColor(clHighlightText));
         }
         DrawItem(static_cast<int>(dis->itemID), dis->rcItem, dis->itemState);
+        if ((dis->itemState & ODS_FOCUS) && !(dis->itemState & ODS_NOFOCUSRECT)) ZvDrawFocusRect(fCanvas, dis->rcItem);
       } catch (...) {
         fCanvas = old;
         throw;
@@ -2958,7 +2968,10 @@ void TCustomListBox::Paint() {
     TRect text = r;
     text.Left += 2;
     c->DrawText(fList[i].Text, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (state & ODS_FOCUS) ZvDrawFocusRect(c, r);
   }
+  // An empty focused box shows the frame on its first row.
+  if (focused && Count() == 0) ZvDrawFocusRect(c, Rect(0, 0, right, NativeItemHeight()));
 }
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.

@@ -475,6 +475,8 @@ inline constexpr UINT BCN_DROPDOWN = static_cast<UINT>(0u - 1250u + 2u);
 // mode: the frame control with styles off, else the style's element.
 void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrameState, TThemedButton ADetail,
                        int ABoxSize);
+// The focus frame round R, one pixel inside, in the text colour.
+void ZvDrawFocusRect(TZvCanvas* ACanvas, const TRect& R);
 // A caption as drawn: the "&" markers gone ("&&" stays one "&").
 UnicodeString ZvCaptionShown(const UnicodeString& ACaption);
 // The mark alone in ABox.

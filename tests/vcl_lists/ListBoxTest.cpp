@@ -238,6 +238,29 @@ TEST_F(ListBoxTest, WheelScrollsThreeRowsANotch) {
   EXPECT_EQ(box->TopIndex(), 0);
 }
 
+// The focused box frames its caret item, owner-drawn or not.
+TEST_F(ListBoxTest, FocusFrameOnTheCaretItem) {
+  Fill(3);
+  ShowForm();
+  box->SetItemIndex(1);
+  auto frames = [&] {
+    TZvRecordingCanvas canvas(121, 97);
+    box->PaintTo(&canvas);
+    std::vector<std::string> r;
+    for (auto& c : canvas.Calls)
+      if (c.rfind("Polyline", 0) == 0) r.push_back(c.substr(0, c.find(" #")));
+    return r;
+  };
+  EXPECT_TRUE(frames().empty()) << "not focused";
+  box->SetFocus();
+  std::vector<std::string> expected{"Polyline 0,13 120,13 120,25 0,25 0,13"};
+  EXPECT_EQ(frames(), expected);
+  box->SetStyle(lbOwnerDrawFixed);
+  box->SetItemHeight(13);
+  box->SetFocus();
+  EXPECT_EQ(frames(), expected);
+}
+
 // Owner-drawn rows are measured and drawn through the parent, which
 // reflects the requests back to the box.
 TEST_F(ListBoxTest, OwnerDrawMeasuresAndDrawsThroughTheParent) {
