@@ -1899,8 +1899,9 @@ void TCustomButton::Dispatch(TMessage& Message) {
       return;
     case CM_DIALOGKEY: {
       uint16_t key = static_cast<uint16_t>(Message.WParam);
-      bool alt = (KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)) & 2) != 0;
-      if (!alt && ((key == VK_RETURN && fActive) || (key == VK_ESCAPE && fCancel)) && CanFocus()) {
+      // Only the plain key: Shift, Ctrl or Alt with it is some other command.
+      bool plain = KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)) == 0;
+      if (plain && ((key == VK_RETURN && fActive) || (key == VK_ESCAPE && fCancel)) && CanFocus()) {
         Click();
         Message.Result = 1;
         return;

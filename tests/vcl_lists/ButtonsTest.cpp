@@ -33,21 +33,24 @@ TEST_F(ButtonsTest, EnterAndEscapeClickDefaultAndCancel) {
   struct Case {
     UINT DlgCode;
     uint16_t Key;
+    TShiftState Shift;
     const char* Clicks;
   } cases[] = {
-      {0, VK_RETURN, "ok "},
-      {0, VK_ESCAPE, "cancel "},
-      {DLGC_WANTALLKEYS, VK_RETURN, ""},
-      {DLGC_WANTALLKEYS, VK_ESCAPE, ""},
-      {DLGC_WANTARROWS | DLGC_WANTTAB, VK_RETURN, "ok "},
-      {0, VK_SPACE, ""},
+      {0, VK_RETURN, 0, "ok "},
+      {0, VK_ESCAPE, 0, "cancel "},
+      {DLGC_WANTALLKEYS, VK_RETURN, 0, ""},
+      {DLGC_WANTALLKEYS, VK_ESCAPE, 0, ""},
+      {DLGC_WANTARROWS | DLGC_WANTTAB, VK_RETURN, 0, "ok "},
+      {0, VK_RETURN, 1, ""},
+      {0, VK_ESCAPE, 4, ""},
+      {0, VK_SPACE, 0, ""},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "code " << c.DlgCode << " key " << c.Key);
+    SCOPED_TRACE(testing::Message() << "code " << c.DlgCode << " key " << c.Key << " shift " << int(c.Shift));
     edit->DlgCode = c.DlgCode;
     edit->SetFocus();
     clicks.clear();
-    ZvSimulateKey(c.Key);
+    ZvSimulateKey(c.Key, c.Shift);
     EXPECT_EQ(clicks, c.Clicks);
   }
   // A disabled or hidden default button does not answer.
