@@ -71,6 +71,17 @@ TEST_F(HooksTest, CheckBoxAndRadioHooksPaintTheirControls) {
   radio->Perform(BM_SETSTATE, 0);
   EXPECT_TRUE(CanvasHas("SetTextColor #405060"));
 
+  // Right to left the mark (here the grayed one) stands at the right; the
+  // focus frames the caption.
+  box->SetRightToLeft(true);
+  box->SetCaption(u"&Keep");
+  box->SetFocus();
+  EXPECT_EQ(PaintThroughWindow(box), std::vector<std::string>{"DrawElement Test Button 3 8 84,2,97,15"});
+  EXPECT_TRUE(std::any_of(canvas.Calls.begin(), canvas.Calls.end(),
+                          [](const std::string& c) { return c.rfind("Polyline", 0) == 0; }))
+      << "the focus frame";
+  EXPECT_TRUE(CanvasHas("DrawText 'Keep' flags 38 #405060")) << "right-aligned, without the marker";
+
   // Styles off: no hook, the classic look.
   TStyleManager::SetStyle(nullptr);
   EXPECT_EQ(TStyleEngine::FindHook(box), nullptr);
