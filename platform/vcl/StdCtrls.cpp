@@ -2821,6 +2821,19 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
     case LB_GETSELCOUNT:
       r = fMultiSelect ? std::count_if(fList.begin(), fList.end(), [](const TItem& i) { return i.Selected; }) : LB_ERR;
       return;
+    case LB_GETSELITEMS: {
+      // Up to wParam indexes of selected items, ascending, into lParam.
+      if (!fMultiSelect) {
+        r = LB_ERR;
+        return;
+      }
+      auto* out = reinterpret_cast<int*>(Message.LParam);
+      int n = 0;
+      for (int i = 0; i < Count() && n < static_cast<int>(Message.WParam); ++i)
+        if (fList[i].Selected && out) out[n++] = i;
+      r = n;
+      return;
+    }
     case LB_SETCARETINDEX:
       if (!ValidIndex(index)) {
         r = LB_ERR;

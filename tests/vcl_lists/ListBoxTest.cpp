@@ -93,6 +93,10 @@ TEST_F(ListBoxTest, NativeMessagesKeepItemsAndAnswerErrors) {
   EXPECT_EQ(box->ItemIndex(), 1);
   box->SelectAll();
   EXPECT_EQ(SelectedItems(), "01");
+  int picked[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(box->Perform(LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(picked)), 1);
+  EXPECT_EQ(box->Perform(LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(picked)), 2);
+  EXPECT_EQ(picked[1], 1);
   box->RecreateWnd();
   EXPECT_EQ(SelectedItems(), "");
   EXPECT_EQ(box->ItemIndex(), 1);
