@@ -3004,6 +3004,7 @@ TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TScrollBar::CreateParams(TCreateParams& AParams) {
   TWinControl::CreateParams(AParams);
+  ZvRegisterScrollBarClass();
   AParams.WinClassName = u"SCROLLBAR";
   AParams.Style |= fKind == sbVertical ? SBS_VERT : SBS_HORZ;
 }
@@ -3105,17 +3106,12 @@ void TScrollBar::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
-void TScrollBar::DefaultHandler(TMessage& Message) {
-  if (!fHandle) return;
-  if (Message.Msg == WM_PAINT) {
-    TWinControl::DefaultHandler(Message);
-    return;
-  }
-  Message.Result = ZvScrollBarControlProc(fHandle, Message.Msg, Message.WParam, Message.LParam);
-}
-
 void TScrollBar::PaintWindow(HDC ADC) {
-  if (fHandle && ADC) ZvScrollBarControlProc(fHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(ADC), 0);
+  // The native window paints the bar.
+  if (fHandle && ADC) {
+    TMessage m{WM_PRINTCLIENT, reinterpret_cast<WPARAM>(ADC), 0, 0};
+    DefaultHandler(m);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -779,7 +779,6 @@ class TScrollBar : public TWinControl {
   TScrollEvent OnScroll;
   TNotifyEvent OnChange;
   void Dispatch(TMessage& Message) override;
-  void DefaultHandler(TMessage& Message) override;
 
  protected:
   void CreateParams(TCreateParams& AParams) override;

@@ -1683,6 +1683,10 @@ bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESU
   return false;
 }
 
+void ZvRegisterScrollBarClass() {
+  if (ZvClassWindowProc(u"SCROLLBAR") != &ZvScrollBarControlProc) RegisterClassW(u"SCROLLBAR", &ZvScrollBarControlProc);
+}
+
 LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   switch (Msg) {
     case SBM_SETPOS: return SetScrollPos(hWnd, SB_CTL, static_cast<int>(wParam), lParam != 0);

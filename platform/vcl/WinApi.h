@@ -367,6 +367,9 @@ int ZvScrollTrackingHit(HWND hWnd);
 // procedure.
 bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESULT& AResult);
 LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// The native window class "SCROLLBAR" with that procedure (registered on
+// the first call; controls subclass it).
+void ZvRegisterScrollBarClass();
 // Paints a window's bars (and the corner between two) on the canvas, whose
 // origin is the window's top-left, the way the active style mode draws.
 class TZvCanvas;

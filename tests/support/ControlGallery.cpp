@@ -140,6 +140,36 @@ TControl* MakeList(TComponent* AOwner) {
   return c;
 }
 
+TControl* MakeScrollBar(TComponent* AOwner) {
+  auto* c = new TScrollBar(AOwner);
+  c->SetPageSize(20);
+  c->SetPosition(30);
+  return c;
+}
+
+TControl* MakeImage(TComponent* AOwner) {
+  auto* c = new TImage(AOwner);
+  c->SetBounds(0, 0, 40, 30);
+  TBitmap& b = c->Picture().Bitmap();
+  b.SetSize(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) b.SetPixel(x, y, (x + y) % 2 ? 0x3060C0 : 0xE0E0E0);
+  c->SetStretch(true);
+  c->SetProportional(true);
+  c->PictureChanged();
+  return c;
+}
+
+TControl* MakePaintBox(TComponent* AOwner) {
+  auto* c = new TPaintBox(AOwner);
+  c->SetBounds(0, 0, 40, 30);
+  c->OnPaint = [c](TObject*) {
+    c->Canvas()->SetBrushColor(0x40A040);
+    c->Canvas()->FillRect(Rect(4, 4, c->Width() - 4, c->Height() - 4));
+  };
+  return c;
+}
+
 }  // namespace
 
 const std::vector<TZvGalleryEntry>& ZvControlGallery() {
@@ -165,6 +195,9 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery() {
       {"TPanel", [](TComponent* o) -> TControl* { return Captioned<TPanel>(o, u"Panel"); }},
       {"TBevel", [](TComponent* o) -> TControl* { return new TBevel(o); }},
       {"TScrollBox", [](TComponent* o) -> TControl* { return new TScrollBox(o); }},
+      {"TScrollBar", MakeScrollBar},
+      {"TImage", MakeImage},
+      {"TPaintBox", MakePaintBox},
   };
   return kGallery;
 }

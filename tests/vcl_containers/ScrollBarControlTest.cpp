@@ -119,6 +119,33 @@ TEST_F(ScrollBarControlTest, VerticalKindAndPaintingPerMode) {
   EXPECT_EQ(DrawLines("DrawElement Windows ScrollBar 1 8 ").size(), 1u);
 }
 
+// CS1, CS4: the native class on its own, without a control.
+TEST_F(ScrollBarControlTest, NativeWindowAnswersAndTellsItsParent) {
+  ShowForm();
+  ZvRegisterScrollBarClass();
+  HWND h = CreateWindowExW(0, u"SCROLLBAR", u"", WS_CHILD | WS_VISIBLE | SBS_VERT, 200, 10, 17, 100, Form->Handle());
+  ASSERT_NE(h, 0u);
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0, si.nMax = 49, si.nPage = 10, si.nPos = 45;
+  EXPECT_EQ(SendMessageW(h, SBM_SETSCROLLINFO, 1, reinterpret_cast<LPARAM>(&si)), 40);
+  EXPECT_EQ(SendMessageW(h, SBM_GETPOS, 0, 0), 40);
+  SCROLLBARINFO sbi;
+  ASSERT_TRUE(SendMessageW(h, SBM_GETSCROLLBARINFO, 0, reinterpret_cast<LPARAM>(&sbi)));
+  EXPECT_EQ(sbi.rcScrollBar, Rect(200, 10, 217, 110));
+  EXPECT_EQ(sbi.dxyLineButton, 17);
+  // The form hears the request with the bar's window; no control answers it.
+  std::vector<TScrollRequest> heard;
+  ZvSetMessageLogging(true);
+  ZvSimulateClick(208, 105);  // the down arrow
+  ZvSetMessageLogging(false);
+  for (auto& e : ZvMessageLog())
+    if (e.Msg == WM_VSCROLL && e.Wnd == Form->Handle() && static_cast<HWND>(e.LParam) == h)
+      heard.push_back({e.Msg, static_cast<UINT>(e.WParam & 0xFFFF), 0});
+  EXPECT_EQ(heard, (std::vector<TScrollRequest>{{WM_VSCROLL, SB_LINEDOWN, 0}, {WM_VSCROLL, SB_ENDSCROLL, 0}}));
+  DestroyWindow(h);
+}
+
 using LabelTest = ContainersTest;
 
 // CS9
