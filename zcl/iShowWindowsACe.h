@@ -7,8 +7,10 @@
 #include "Forms.h"
 
 // Parents with a meaning of their own wherever a box or dialog takes one.
-inline TForm* const ZvParentFormWithoutPopup = reinterpret_cast<TForm*>(static_cast<uintptr_t>(0xEFFFFFFF));
-inline TForm* const ZvParentFormTopMost = reinterpret_cast<TForm*>(static_cast<uintptr_t>(0xDFFFFFFF));
+// They are never objects, but they are converted to base-class pointers
+// (TCustomForm*) when compared, so they keep an object's alignment.
+inline TForm* const ZvParentFormWithoutPopup = reinterpret_cast<TForm*>(static_cast<uintptr_t>(0xEFFFFFF0));
+inline TForm* const ZvParentFormTopMost = reinterpret_cast<TForm*>(static_cast<uintptr_t>(0xDFFFFFF0));
 inline constexpr HWND ZvParentWndWithoutPopup = 0xEFFFFFFF;
 inline constexpr HWND ZvParentWndTopMost = 0xDFFFFFFF;
 

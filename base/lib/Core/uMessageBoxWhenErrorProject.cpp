@@ -2,8 +2,9 @@
 
 #include "uDLLProject.h"
 
-// The marker of a box without an owner form.
-static TForm* const kNoParentForm = reinterpret_cast<TForm*>(static_cast<uintptr_t>(0xDFFFFFFF));
+// The marker of a box without an owner form (the top-most parent marker
+// of the component layer, aligned as an object would be).
+static TForm* const kNoParentForm = reinterpret_cast<TForm*>(static_cast<uintptr_t>(0xDFFFFFF0));
 
 void TZvMessageBoxWhenErrorProject::DoOnError(const IRef<IZvProject>& AProject, const std::exception* E,
                                               const UnicodeString& AMessage) {
