@@ -847,7 +847,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONUP:
     case WM_NCPAINT:
     case WM_CANCELMODE:
-    case WM_CAPTURECHANGED: {
+    case WM_CAPTURECHANGED:
+    case WM_TIMER: {
       LRESULT r = 0;
       if (ZvDefScrollBarProc(hWnd, Msg, wParam, lParam, r)) return r;
       return Msg == WM_NCHITTEST ? HTCLIENT : 0;
@@ -1197,7 +1198,13 @@ struct TBarRec {
 struct TScrollRec {
   TBarRec Bars[3];
   int TrackBar = -1, TrackPart = 0, Grab = 0;
+  TPoint Press;  // where a held arrow or page press lies
 };
+
+// A held arrow or page repeats its request: first after the delay, then
+// at the rate (ms of the platform clock).
+constexpr uintptr_t kRepeatTimer = 0xFFFE5C01;
+constexpr UINT kRepeatDelay = 400, kRepeatRate = 50;
 
 std::mutex gScrollLock;
 std::map<HWND, TScrollRec> gScroll;
@@ -1291,6 +1298,8 @@ void NotifyScroll(HWND h, int ABar, UINT ACode, int APos) {
   }
 }
 
+bool TrackingBar(HWND h, int& ABar, int& APart, int& AGrab);
+
 // A press at the point (window coordinates for window bars, client ones
 // for the control).
 void BeginTrack(HWND h, int ABar, TPoint p) {
@@ -1317,6 +1326,7 @@ void BeginTrack(HWND h, int ABar, TPoint p) {
     TScrollRec& r = ScrollRecLocked(h);
     r.TrackBar = ABar, r.TrackPart = part;
     r.Grab = AlongOf(P, p) - StartOf(P, P.Thumb);
+    r.Press = p;
     if (part == 3) {
       r.Bars[ABar].Tracking = true;
       r.Bars[ABar].TrackPos = r.Bars[ABar].Pos;
@@ -1324,7 +1334,32 @@ void BeginTrack(HWND h, int ABar, TPoint p) {
   }
   SetCapture(h);
   RedrawBar(h, ABar);
-  if (part != 3) NotifyScroll(h, ABar, code, 0);
+  if (part != 3) {
+    NotifyScroll(h, ABar, code, 0);
+    SetTimer(h, kRepeatTimer, kRepeatDelay);
+  }
+}
+
+// The held press once more: arrows always, a page while the thumb has not
+// reached the point pressed.
+void RepeatPress(HWND h) {
+  int bar, part, grab;
+  if (!TrackingBar(h, bar, part, grab) || part == 3) {
+    KillTimer(h, kRepeatTimer);
+    return;
+  }
+  SetTimer(h, kRepeatTimer, kRepeatRate);
+  TPoint p;
+  {
+    std::lock_guard<std::mutex> g(gScrollLock);
+    p = ScrollRecLocked(h).Press;
+  }
+  TZvScrollBarParts P = ZvScrollBarParts(h, bar);
+  if (part == 2 && (P.Thumb.IsEmpty() || AlongOf(P, p) >= StartOf(P, P.Thumb))) return;
+  if (part == 4 && (P.Thumb.IsEmpty() || AlongOf(P, p) < StartOf(P, P.Thumb) + (P.Vertical ? P.Thumb.Height() : P.Thumb.Width())))
+    return;
+  static const UINT kCodes[] = {0, SB_LINEUP, SB_PAGEUP, 0, SB_PAGEDOWN, SB_LINEDOWN};
+  NotifyScroll(h, bar, kCodes[part], 0);
 }
 
 bool TrackingBar(HWND h, int& ABar, int& APart, int& AGrab) {
@@ -1360,6 +1395,7 @@ void EndTrack(HWND h) {
     r.TrackBar = -1, r.TrackPart = 0;
     pos = r.Bars[bar].TrackPos;
   }
+  KillTimer(h, kRepeatTimer);
   if (GetCapture() == h) ReleaseCapture();
   if (part == 3) NotifyScroll(h, bar, SB_THUMBPOSITION, pos);
   {
@@ -1675,6 +1711,10 @@ bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESU
       // The capture went elsewhere: the press ends.
       if (static_cast<HWND>(lParam) != hWnd) EndTrack(hWnd);
       return false;
+    case WM_TIMER:
+      if (wParam != kRepeatTimer) return false;
+      RepeatPress(hWnd);
+      return true;
     case WM_NCPAINT:
       if (!(StyleOf(hWnd) & (WS_HSCROLL | WS_VSCROLL))) return false;
       OnWindowCanvas(hWnd, [&](TZvCanvas* c) { ZvPaintWindowScrollBars(hWnd, c); });
@@ -1712,6 +1752,9 @@ LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
     case WM_MOUSEMOVE: MoveTrack(hWnd, TPoint{ZvLParamX(lParam), ZvLParamY(lParam)}); return 0;
     case WM_LBUTTONUP:
     case WM_CANCELMODE: EndTrack(hWnd); return 0;
+    case WM_TIMER:
+      if (wParam == kRepeatTimer) RepeatPress(hWnd);
+      return 0;
     case WM_ENABLE: InvalidateRect(hWnd, nullptr, true); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN: {

@@ -173,6 +173,16 @@ TEST_F(PanelsTest, ImageDrawsItsPictureAndAutoSizes) {
   EXPECT_EQ(canvas.GetPixel(5, 5), TColor(0x0000FF));
   EXPECT_EQ(canvas.GetPixel(8, 7), TColor(0x0000FF));
   EXPECT_NE(canvas.GetPixel(9, 8), TColor(0x0000FF));
+  // Transparent: the picture's fuchsia pixels leave what lies below.
+  image.Picture().Bitmap().SetPixel(0, 0, clFuchsia);
+  image.SetTransparent(true);
+  TZvCanvas again(400, 300, 0x00FF00);
+  ZvSetPaintTarget(&again);
+  RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ZvSetPaintTarget(nullptr);
+  EXPECT_NE(again.GetPixel(5, 5), ColorToRGB(clFuchsia));
+  EXPECT_EQ(again.GetPixel(6, 5), TColor(0x0000FF));
+  EXPECT_FALSE(image.Picture().Bitmap().Transparent());  // the picture itself is unchanged
 }
 
 // CS9

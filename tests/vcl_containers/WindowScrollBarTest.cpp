@@ -1,14 +1,24 @@
 // Window scroll bars: the scroll record's clamping, showing and hiding by
 // range, the non-client geometry, mouse tracking and painting per mode.
+#include "Clock.h"
 #include "ContainersFixture.h"
 
 namespace {
 
 std::vector<TScrollRequest> gRequests;
+bool gFollowPages = false;  // the window moves its vertical position by the page requests
 
 LRESULT RecordingProc(HWND h, UINT Msg, WPARAM w, LPARAM l) {
-  if (Msg == WM_VSCROLL || Msg == WM_HSCROLL)
-    gRequests.push_back({Msg, static_cast<UINT>(w & 0xFFFF), static_cast<int16_t>((w >> 16) & 0xFFFF)});
+  if (Msg == WM_VSCROLL || Msg == WM_HSCROLL) {
+    UINT code = static_cast<UINT>(w & 0xFFFF);
+    gRequests.push_back({Msg, code, static_cast<int16_t>((w >> 16) & 0xFFFF)});
+    if (gFollowPages && Msg == WM_VSCROLL && code == SB_PAGEDOWN) {
+      SCROLLINFO si;
+      si.fMask = SIF_POS | SIF_PAGE;
+      GetScrollInfo(h, SB_VERT, si);
+      SetScrollPos(h, SB_VERT, si.nPos + static_cast<int>(si.nPage), true);
+    }
+  }
   return DefWindowProcW(h, Msg, w, l);
 }
 
@@ -17,6 +27,7 @@ class WindowScrollBarTest : public ContainersTest {
   void SetUp() override {
     ContainersTest::SetUp();
     gRequests.clear();
+    gFollowPages = false;
     RegisterClassW(u"ZvScrollTestWindow", &RecordingProc);
   }
   HWND MakeWindow(uint32_t AStyle, int W = 100, int H = 200) {
@@ -145,6 +156,51 @@ TEST_F(WindowScrollBarTest, ArrowsPagesAndTheThumbSendScrollRequests) {
   EnableScrollBar(h, SB_VERT, ESB_DISABLE_DOWN);
   ZvSimulateClick(190, 295);
   EXPECT_TRUE(gRequests.empty());
+}
+
+// CS4: a held arrow repeats after the delay, a held page until the thumb
+// reaches the point pressed.
+TEST_F(WindowScrollBarTest, HeldPressesRepeatOnThePlatformClock) {
+  TManualClock clock;
+  HWND h = MakeWindow(WS_VSCROLL);
+  SetBar(h, SB_VERT, 0, 999, 100, 0);
+  auto count = [](UINT ACode) {
+    return std::count_if(gRequests.begin(), gRequests.end(), [&](auto& r) { return r.Code == ACode; });
+  };
+  ZvSimulateMouseDown(mbLeft, 190, 295);  // the down arrow
+  EXPECT_EQ(count(SB_LINEDOWN), 1);
+  clock.Advance(399);
+  ZvPump();
+  EXPECT_EQ(count(SB_LINEDOWN), 1);
+  clock.Advance(1);
+  ZvPump();
+  EXPECT_EQ(count(SB_LINEDOWN), 2);
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(50);
+    ZvPump();
+  }
+  EXPECT_EQ(count(SB_LINEDOWN), 5);
+  ZvSimulateMouseUp(mbLeft, 190, 295);
+  clock.Advance(1000);
+  ZvPump();
+  EXPECT_EQ(count(SB_LINEDOWN), 5);
+  // The track below the thumb at y 150 of the window: pages while the
+  // thumb (16 long, moved 16 a page) lies above the point.
+  gRequests.clear();
+  gFollowPages = true;
+  ZvSimulateMouseDown(mbLeft, 190, 250);
+  for (int i = 0; i < 20; ++i) {
+    clock.Advance(i == 0 ? 400 : 50);
+    ZvPump();
+  }
+  ZvSimulateMouseUp(mbLeft, 190, 250);
+  SCROLLBARINFO sbi;
+  ASSERT_TRUE(GetScrollBarInfo(h, OBJID_VSCROLL, sbi));
+  EXPECT_LE(sbi.xyThumbTop, 150);
+  EXPECT_GE(sbi.xyThumbBottom, 150 - 16);
+  EXPECT_EQ(count(SB_PAGEDOWN), GetScrollPos(h, SB_VERT) / 100);
+  EXPECT_GT(count(SB_PAGEDOWN), 2);  // repeated, then stopped at the point
+  EXPECT_LT(count(SB_PAGEDOWN), 20);
 }
 
 // CS5
