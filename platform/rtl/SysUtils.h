@@ -88,6 +88,7 @@ ZRL_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
 ZRL_DECLARE_EXCEPTION(EArgumentNilException, EArgumentException);
 ZRL_DECLARE_EXCEPTION(EInvalidOpException, Exception);
 ZRL_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+ZRL_DECLARE_EXCEPTION(EOutOfResources, Exception);
 ZRL_DECLARE_EXCEPTION(EInvalidCast, Exception);
 ZRL_DECLARE_EXCEPTION(EIntfCastError, EInvalidCast);
 ZRL_DECLARE_EXCEPTION(EInvalidPointer, Exception);

@@ -39,6 +39,13 @@ TColor ColorToRGB(TColor AColor) {
 TZvCanvas::TZvCanvas(int AWidth, int AHeight, TColor ABackground)
     : fWidth(std::max(AWidth, 1)), fHeight(std::max(AHeight, 1)) {
   fSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, fWidth, fHeight);
+  // Cairo answers a surface in an error state (no pixels) for sizes it
+  // cannot make, such as a side above 32767; drawing would write through
+  // its null data.
+  if (cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(fSurface);
+    throw EOutOfResources(u"Out of system resources");
+  }
   fBrush = ABackground;
   FillRect(Rect(0, 0, fWidth, fHeight));
   fBrush = clWhite;

@@ -173,3 +173,12 @@ TEST(ImageLists, AddMaskedCutsStripsAndDrawsEnabledAndDisabled) {
 }
 
 }  // namespace
+
+// A size the image surface cannot take is refused, never a canvas without
+// pixels that later drawing writes through.
+TEST(CanvasSurface, SizeBeyondTheSurfaceLimitIsRefused) {
+  EXPECT_THROW(TZvCanvas(40000, 10), EOutOfResources);
+  TZvCanvas ok(32767, 1);
+  ok.SetPixel(32766, 0, clRed);
+  EXPECT_EQ(ok.GetPixel(32766, 0), clRed);
+}
