@@ -971,7 +971,7 @@ void TTreeViewStyleHook::WndProc(TMessage& Message) {
     SetHandled(true);
     return;
   }
-  TMouseTrackControlStyleHook::WndProc(Message);
+  TScrollingStyleHook::WndProc(Message);
 }
 
 TColor TRichEditStyleHook::BackgroundColor() const {
@@ -996,7 +996,7 @@ void TRichEditStyleHook::WndProc(TMessage& Message) {
     SetHandled(true);
     return;
   }
-  TMouseTrackControlStyleHook::WndProc(Message);
+  TScrollingStyleHook::WndProc(Message);
 }
 
 namespace {

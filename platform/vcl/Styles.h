@@ -347,21 +347,22 @@ class TFormStyleHook : public TMouseTrackControlStyleHook {
   int fNCPaints = 0;
 };
 
-// The tree view's hook: the background in the style's tree colour.
-class TTreeViewStyleHook : public TMouseTrackControlStyleHook {
+// The tree view's hook: the scrolling hook's bars, the background in the
+// style's tree colour.
+class TTreeViewStyleHook : public TScrollingStyleHook {
  public:
-  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  using TScrollingStyleHook::TScrollingStyleHook;
   TColor BackgroundColor() const;
 
  protected:
   void WndProc(TMessage& Message) override;
 };
 
-// The rich edit's hook: the background in the style's edit colour, the
-// border an edit element.
-class TRichEditStyleHook : public TMouseTrackControlStyleHook {
+// The rich edit's hook: the scrolling hook's bars, the background in the
+// style's edit colour, the border an edit element.
+class TRichEditStyleHook : public TScrollingStyleHook {
  public:
-  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+  using TScrollingStyleHook::TScrollingStyleHook;
   TColor BackgroundColor() const;
   void PaintBorder(TZvCanvas* ACanvas);
 
