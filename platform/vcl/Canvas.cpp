@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include "PangoText.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -166,6 +167,21 @@ void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor) {
 void TZvCanvas::TextOut(int X, int Y, StringView AText) { DrawTextAt(X, Y, AText, fFont.Color); }
 
 int TZvCanvas::DrawText(StringView AText, TRect& ARect, uint32_t AFlags) {
+  // Unless DT_NOPREFIX, "&" marks the accelerator and is not drawn ("&&"
+  // draws one "&").
+  UnicodeString shown;
+  if (!(AFlags & DT_NOPREFIX) && AText.find(u'&') != StringView::npos) {
+    shown.reserve(AText.size());
+    for (size_t i = 0; i < AText.size(); ++i) {
+      if (AText[i] != u'&') {
+        shown += AText[i];
+      } else if (i + 1 < AText.size() && AText[i + 1] == u'&') {
+        shown += u'&';
+        ++i;
+      }
+    }
+    AText = shown;
+  }
   TSize size = TextExtent(AText);
   if (AFlags & DT_CALCRECT) {
     ARect.Right = ARect.Left + size.cx;
@@ -182,6 +198,9 @@ int TZvCanvas::DrawText(StringView AText, TRect& ARect, uint32_t AFlags) {
 }
 
 void ZvReleaseCanvasFonts() {
+  // Pango's font maps hold cairo fonts; resetting cairo under them would
+  // pull the fonts away from a live map.
+  if (ZvLivePangoTextMetrics() > 0) return;
   if (!gFontsUsed.exchange(false)) return;
   cairo_debug_reset_static_data();
   FcFini();

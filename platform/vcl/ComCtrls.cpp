@@ -945,7 +945,7 @@ void TStatusBar::Paint() {
   }
   auto text = [&](const UnicodeString& S, TRect R, TAlignment A) {
     R.Left += 2, R.Right -= 2;
-    uint32_t f = DT_SINGLELINE | DT_VCENTER | (A == taCenter ? DT_CENTER : A == taRightJustify ? DT_RIGHT : 0);
+    uint32_t f = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (A == taCenter ? DT_CENTER : A == taRightJustify ? DT_RIGHT : 0);
     c->DrawText(S, R, f);
   };
   if (fSimplePanel) {

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <atomic>
 #include <mutex>
 
 struct TZvPangoTextMetrics::TImpl {
@@ -35,6 +36,12 @@ struct TZvPangoTextMetrics::TImpl {
   }
 };
 
+namespace {
+std::atomic<int> gLivePango{0};
+}  // namespace
+
+int ZvLivePangoTextMetrics() { return gLivePango.load(); }
+
 TZvPangoTextMetrics::TZvPangoTextMetrics(const std::string& AConfigFile) : fImpl(std::make_unique<TImpl>()) {
   fImpl->Config = FcConfigCreate();
   if (!FcConfigParseAndLoad(fImpl->Config, reinterpret_cast<const FcChar8*>(AConfigFile.c_str()), FcTrue) ||
@@ -53,9 +60,11 @@ TZvPangoTextMetrics::TZvPangoTextMetrics(const std::string& AConfigFile) : fImpl
   pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fImpl->FontMap), 96.0);
   fImpl->Context = pango_font_map_create_context(fImpl->FontMap);
   fImpl->Layout = pango_layout_new(fImpl->Context);
+  ++gLivePango;  // counted once whole: a failed construction is never destroyed
 }
 
 TZvPangoTextMetrics::~TZvPangoTextMetrics() {
+  --gLivePango;
   if (fImpl->Layout) g_object_unref(fImpl->Layout);
   if (fImpl->Context) g_object_unref(fImpl->Context);
   if (fImpl->FontMap) {

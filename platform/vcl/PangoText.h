@@ -33,3 +33,7 @@ ZRL_DECLARE_EXCEPTION(EZvFontConfig, Exception);
 
 // The project's fontconfig file written by the build (beside the binaries).
 std::string ZvProjectFontConfigFile();
+
+// How many pango text metrics are alive: their font maps hold cairo fonts,
+// so cairo's static caches cannot be reset while any is.
+int ZvLivePangoTextMetrics();

@@ -1844,7 +1844,7 @@ void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrame
     ACanvas->SetTextColor(StyleServices()->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
   TRect text = Rect(ABoxSize + 4, 0, AControl->Width(), AControl->Height());
   ACanvas->DrawText(StripAccel(AControl->Caption()), text,
-                    AControl->WordWrap() ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER);
+                    DT_NOPREFIX | (AControl->WordWrap() ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER));
 }
 
 // ---------------------------------------------------------------------------
@@ -2007,9 +2007,9 @@ void TCustomButton::Paint() {
   if (fStyle == bsCommandLink) {
     // The caption beside the arrow, the hint under it.
     TRect top = Rect(28, 4, fWidth - 4, fHeight / 2);
-    c->DrawText(StripAccel(fText), top, DT_SINGLELINE | DT_VCENTER);
+    c->DrawText(StripAccel(fText), top, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     TRect bottom = Rect(28, fHeight / 2, fWidth - 4, fHeight - 4);
-    c->DrawText(fCommandLinkHint, bottom, DT_WORDBREAK);
+    c->DrawText(fCommandLinkHint, bottom, DT_WORDBREAK | DT_NOPREFIX);
     return;
   }
   TRect text = Rect(4, 0, fStyle == bsSplitButton ? fWidth - kSplitWidth : fWidth - 4, fHeight);
@@ -2025,7 +2025,7 @@ void TCustomButton::Paint() {
     c->Polyline({{part.Left, 4}, {part.Left, fHeight - 4}});
   }
   c->DrawText(StripAccel(fText), text,
-              fWordWrap ? DT_CENTER | DT_VCENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+              DT_NOPREFIX | (fWordWrap ? DT_CENTER | DT_VCENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER | DT_SINGLELINE));
 }
 
 // ---------------------------------------------------------------------------

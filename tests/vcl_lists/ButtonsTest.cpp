@@ -136,7 +136,7 @@ TEST_F(ButtonsTest, AcceleratorsClickAndAreNotDrawn) {
   EXPECT_TRUE(radio->Focused());
   TZvRecordingCanvas canvas(100, 30);
   other->PaintTo(&canvas);
-  EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), "DrawText 'Apply' flags 37 #000000"),
+  EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), "DrawText 'Apply' flags 2085 #000000"),
             canvas.Calls.end());
 }
 
@@ -187,7 +187,7 @@ TEST_F(ListsTest, CommandLinkNoteAndDropDownState) {
   link.SetBounds(0, 0, 200, 50);
   TZvRecordingCanvas canvas(200, 50);
   link.PaintTo(&canvas);
-  EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), "DrawText 'Second line' flags 16 #000000"),
+  EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), "DrawText 'Second line' flags 2064 #000000"),
             canvas.Calls.end());
 
   TButton split(nullptr);
