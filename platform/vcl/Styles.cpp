@@ -333,7 +333,7 @@ void TCheckBoxStyleHook::Paint(TZvCanvas* ACanvas) {
 // ---------------------------------------------------------------------------
 // TListBoxStyleHook
 
-TListBoxStyleHook::TListBoxStyleHook(TControl* AControl) : TMouseTrackControlStyleHook(AControl) {
+TListBoxStyleHook::TListBoxStyleHook(TControl* AControl) : TScrollingStyleHook(AControl) {
   // Not virtual here: a descendant's own colours come from its overrides
   // on the next colour request.
   TListBoxStyleHook::UpdateColors();
@@ -347,7 +347,7 @@ void TListBoxStyleHook::UpdateColors() {
 }
 
 void TListBoxStyleHook::WndProc(TMessage& Message) {
-  TMouseTrackControlStyleHook::WndProc(Message);
+  TScrollingStyleHook::WndProc(Message);
   if (Message.Msg == CM_ENABLEDCHANGED) {
     UpdateColors();
     return;

@@ -132,28 +132,6 @@ class TRadioButtonStyleHook : public TCheckBoxStyleHook {
   TThemedElementDetails MarkDetails() override;
 };
 
-// Gives a list box its colours in the active style: the reflected
-// control-colour notification (CN_CTLCOLORLISTBOX and its kin) gets the
-// hook's brush and font colours, which the box paints its items in.
-// Descendants set Brush and FontColor (UpdateColors runs when the hook is
-// made and on CM_ENABLEDCHANGED, which the control still sees).
-class TListBoxStyleHook : public TMouseTrackControlStyleHook {
- public:
-  explicit TListBoxStyleHook(TControl* AControl);
-  TColor Brush() const { return fBrush; }
-  void SetBrush(TColor AValue) { fBrush = AValue; }
-  TColor FontColor() const { return fFontColor; }
-  void SetFontColor(TColor AValue) { fFontColor = AValue; }
-
- protected:
-  void WndProc(TMessage& Message) override;
-  // Enabled: scListBox and sfWindowTextNormal; disabled: scListBoxDisabled
-  // and sfButtonTextDisabled.
-  virtual void UpdateColors();
-
- private:
-  TColor fBrush = clWindow, fFontColor = clWindowText;
-};
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // The hook of a scrolling control under a custom style: it paints the
@@ -224,6 +202,30 @@ class TScrollingStyleHook : public TMouseTrackControlStyleHook {
   void UpdateHot(TPoint AWindowPoint);
   TRect SliderRect(int ABar);
   TPoint WindowPoint(const TMessage& Message, bool AScreen);
+};
+
+// Gives a list box its colours in the active style (and, as a scrolling
+// hook, its window bars): the reflected
+// control-colour notification (CN_CTLCOLORLISTBOX and its kin) gets the
+// hook's brush and font colours, which the box paints its items in.
+// Descendants set Brush and FontColor (UpdateColors runs when the hook is
+// made and on CM_ENABLEDCHANGED, which the control still sees).
+class TListBoxStyleHook : public TScrollingStyleHook {
+ public:
+  explicit TListBoxStyleHook(TControl* AControl);
+  TColor Brush() const { return fBrush; }
+  void SetBrush(TColor AValue) { fBrush = AValue; }
+  TColor FontColor() const { return fFontColor; }
+  void SetFontColor(TColor AValue) { fFontColor = AValue; }
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  // Enabled: scListBox and sfWindowTextNormal; disabled: scListBoxDisabled
+  // and sfButtonTextDisabled.
+  virtual void UpdateColors();
+
+ private:
+  TColor fBrush = clWindow, fFontColor = clWindowText;
 };
 
 // The hook of a group box under a custom style: the box's painting goes
