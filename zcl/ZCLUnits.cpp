@@ -4,12 +4,9 @@
 #include "iZCLDialogs.h"
 #include "uGUIProject.h"
 #include "uKvorStylesACe.h"
-#include "uZCLProgressBar.h"
-// Tab and page control bases.
 #include "uVclPageControl.h"
 #include "uWaitWin.h"
-
-// Scrolling style hook.
+#include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
 
 static const TUnitEntry kUnits[] = {
@@ -19,11 +16,8 @@ static const TUnitEntry kUnits[] = {
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
-    // Tab and page control bases.
     {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
-
-    // Scrolling style hook.
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
 };
 

@@ -64,12 +64,6 @@ class TProgressBar : public TWinControl {
   TProgressBarState fState = pbsNormal;
 };
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
-// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
-// Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
-
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 class TMenuItem;

@@ -1192,8 +1192,6 @@ void TWinControl::PaintControls(TZvCanvas* ACanvas, const TRect& AClip) {
 
 void TCustomControl::PaintWindow(HDC ADC) { PaintTo(ADC); }
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 HWND ZvNotificationSender(const TMessage& Message) {
@@ -1230,8 +1228,6 @@ void ZvSendToAllControls(TWinControl* ARoot, UINT AMsg, WPARAM AWParam, LPARAM A
     if (auto* w = dynamic_cast<TWinControl*>(c)) ZvSendToAllControls(w, AMsg, AWParam, ALParam);
   }
 }
-
-// Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
@@ -1352,6 +1348,3 @@ void ZvControlRightButtonUp(TControl* AControl, int X, int Y) {
   HWND h = w && w->HandleAllocated() ? w->Handle() : 0;
   AControl->Perform(WM_CONTEXTMENU, h, ZvPointToLParam(p.X, p.Y));
 }
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
-

@@ -447,8 +447,6 @@ void ZvResetMouse();
 inline constexpr const char16_t* SCannotFocus = u"Cannot focus a disabled or invisible window";
 inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent window";
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 // The window a notification names: WM_COMMAND and WM_CTLCOLOR… the
@@ -538,6 +536,3 @@ class TControlActionLink : public TActionLink {
 bool ZvControlContextMenu(TControl* AControl, TMessage& AMessage);
 // A right button release at the control's client point: WM_CONTEXTMENU.
 void ZvControlRightButtonUp(TControl* AControl, int X, int Y);
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
-

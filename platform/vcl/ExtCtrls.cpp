@@ -55,8 +55,6 @@ void TTimer::SetInterval(UINT AValue) {
   Update();
 }
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 // ---------------------------------------------------------------------------
@@ -554,5 +552,3 @@ void TSplitter::Paint() {
   }
   if (OnPaint) OnPaint(this);
 }
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -26,8 +26,6 @@ class TTimer : public TComponent {
   UINT fInterval = 1000;
 };
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
 class TCustomRadioGroup;
@@ -230,5 +228,3 @@ class TSplitter : public TGraphicControl {
   TControl* fControl = nullptr;
   int fDownPos = 0, fOldSize = 0, fNewSize = 0, fMaxSize = 0;
 };
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

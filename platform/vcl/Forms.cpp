@@ -778,10 +778,6 @@ void ZvResetHeadless() {
   ZvClearPaintLog();
 }
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
-// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // ---------------------------------------------------------------------------
@@ -1067,5 +1063,3 @@ void ZvActionIdle() {
     }
   }
 }
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -271,10 +271,6 @@ void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName);
 // screen (between tests).
 void ZvResetHeadless();
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
-// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Scrolling controls: a control whose children may lie beyond its client
@@ -373,5 +369,3 @@ bool ZvFormIsShortCut(TCustomForm* AForm, uint16_t AKey, TShiftState AShift);
 // The idle step of the actions: every shown form updates the actions of
 // its controls and of the items of the menus it owns.
 void ZvActionIdle();
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -3241,7 +3241,3 @@ void TCustomGroupBox::Dispatch(TMessage& Message) {
   if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) Realign();
   TCustomControl::Dispatch(Message);
 }
-
-// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

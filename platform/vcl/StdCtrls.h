@@ -822,7 +822,3 @@ class TGroupBox : public TCustomGroupBox {
  public:
   using TCustomGroupBox::TCustomGroupBox;
 };
-
-// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -734,8 +734,6 @@ void ZvRegisterContainerStyleHookClasses() {
   (void)done;
 }
 
-// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
-
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 
 int TTabControlStyleHook::TabCount() const {

@@ -265,8 +265,6 @@ bool BitBlt(HDC ADest, int X, int Y, int W, int H, HDC ASource, int XSrc, int YS
 // "TGroupBoxStyleHook", "TScrollBoxStyleHook") once.
 void ZvRegisterContainerStyleHookClasses();
 
-// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
-
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 
 // The style hook of tab and page controls (any control over the tab

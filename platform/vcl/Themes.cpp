@@ -382,10 +382,6 @@ void TStyleManager::FinalizeStyleAPI() {
 }
 int TStyleManager::StyleAPIUsers() { return State().APIUsers; }
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
-// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedScrollBar D) {
@@ -414,5 +410,3 @@ TThemedElementDetails ZvElementDetails(TThemedStatus ADetail) {
     default: return {teStatus, 0, 0};
   }
 }
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

@@ -302,12 +302,6 @@ std::vector<std::string> ZvStyleDrawLog();
 void ZvClearStyleDrawLog();
 void ZvStyleDrawLogAdd(std::string ALine);
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
-// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
-// Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
-
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tool-bar elements: seven parts (button, drop-down button, split button,
@@ -330,5 +324,3 @@ enum TThemedStatus { tsStatusDontCare, tsStatusRoot, tsPane, tsGripperPane, tsGr
 // platform numbers them: part 1 the button, state 1 normal).
 TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail);
 TThemedElementDetails ZvElementDetails(TThemedStatus ADetail);
-
-// Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.

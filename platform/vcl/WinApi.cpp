@@ -1174,10 +1174,6 @@ void ZvResetWindowManager() {
   gShownCursor.store(-2);
 }
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
-// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 namespace {
@@ -1786,8 +1782,6 @@ LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
   }
   return DefWindowProcW(hWnd, Msg, wParam, lParam);
 }
-
-// Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 

@@ -273,10 +273,6 @@ struct MEASUREITEMSTRUCT {
   HWND hwndItem = 0;
 };
 
-// Edit controls: edit, memo, mask edit, combo box, clipboard.
-
-// List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
-
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
 // Scroll bars: the window bars (WS_HSCROLL, WS_VSCROLL) in the non-client
