@@ -419,24 +419,7 @@ TPoint TScrollingStyleHook::WindowPoint(const TMessage& Message, bool AScreen) {
 }
 
 void TScrollingStyleHook::OnWindowCanvas(const std::function<void(HDC)>& APaint) {
-  HWND h = Handle();
-  if (!h) return;
-  TZvCanvas* target = ZvPaintTarget();
-  std::optional<TZvRecordingCanvas> scratch;
-  if (!target) scratch.emplace(1, 1);
-  TZvCanvas* canvas = target ? target : &*scratch;
-  TPoint saved = canvas->Origin();
-  TRect screen;
-  GetWindowRect(h, screen);
-  TPoint base = target ? ZvPaintTargetOrigin() : TPoint{screen.Left, screen.Top};
-  canvas->SetOrigin(screen.Left - base.X, screen.Top - base.Y);
-  try {
-    APaint(canvas);
-  } catch (...) {
-    canvas->SetOrigin(saved.X, saved.Y);
-    throw;
-  }
-  canvas->SetOrigin(saved.X, saved.Y);
+  if (HWND h = Handle()) ZvOnWindowCanvas(h, APaint);
 }
 
 void TScrollingStyleHook::PaintNC(HDC) {

@@ -1445,10 +1445,10 @@ int PressedPart(HWND h, int ABar) {
   return it != gScroll.end() && it->second.TrackBar == ABar ? it->second.TrackPart : 0;
 }
 
-// Runs APaint on the paint target (else a scratch canvas) with the origin
-// at the window's top-left.
-template <class F>
-void OnWindowCanvas(HWND h, F APaint) {
+
+}  // namespace
+
+void ZvOnWindowCanvas(HWND h, const std::function<void(TZvCanvas*)>& APaint) {
   TZvCanvas* target = ZvPaintTarget();
   std::optional<TZvRecordingCanvas> scratch;
   if (!target) scratch.emplace(1, 1);
@@ -1466,8 +1466,6 @@ void OnWindowCanvas(HWND h, F APaint) {
   }
   canvas->SetOrigin(saved.X, saved.Y);
 }
-
-}  // namespace
 
 bool ZvWindowBarsManaged(HWND hWnd) {
   std::lock_guard<std::mutex> g(gScrollLock);
@@ -1713,7 +1711,7 @@ bool ZvDefScrollBarProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, LRESU
       return true;
     case WM_NCPAINT:
       if (!(StyleOf(hWnd) & (WS_HSCROLL | WS_VSCROLL))) return false;
-      OnWindowCanvas(hWnd, [&](TZvCanvas* c) { ZvPaintWindowScrollBars(hWnd, c); });
+      ZvOnWindowCanvas(hWnd, [&](TZvCanvas* c) { ZvPaintWindowScrollBars(hWnd, c); });
       return true;
   }
   return false;
@@ -1772,7 +1770,7 @@ LRESULT ZvScrollBarControlProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hWnd, ps);
-      OnWindowCanvas(hWnd, [&](TZvCanvas* c) { PaintBar(c, ZvScrollBarParts(hWnd, SB_CTL), PressedPart(hWnd, SB_CTL)); });
+      ZvOnWindowCanvas(hWnd, [&](TZvCanvas* c) { PaintBar(c, ZvScrollBarParts(hWnd, SB_CTL), PressedPart(hWnd, SB_CTL)); });
       EndPaint(hWnd, ps);
       return 0;
     }

@@ -370,6 +370,9 @@ void ZvRegisterScrollBarClass();
 // origin is the window's top-left, the way the active style mode draws.
 class TZvCanvas;
 void ZvPaintWindowScrollBars(HWND hWnd, TZvCanvas* ACanvas);
+// Runs APaint on the paint target (else a scratch canvas) with the origin
+// at the window's top-left: how a window paints its non-client parts.
+void ZvOnWindowCanvas(HWND hWnd, const std::function<void(TZvCanvas*)>& APaint);
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
