@@ -1693,7 +1693,7 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
   fTabStop = true;
   // The native part tells clicks (BN_CLICKED), not the mouse handling.
   fControlStyle.Exclude(csClickEvents);
-  ZvRegisterListAndButtonStyleHookClasses();
+  ZvRegisterStyleHookClasses();
 }
 
 void TButtonControl::CreateParams(TCreateParams& AParams) {
@@ -2187,7 +2187,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
   // Clicks come from the native selection notification.
   fControlStyle.Exclude(csClickEvents);
   fControlStyle.Include(csOpaque);
-  ZvRegisterListAndButtonStyleHookClasses();
+  ZvRegisterStyleHookClasses();
 }
 
 TCustomListBox::~TCustomListBox() = default;

@@ -179,35 +179,16 @@ void TMemoStyleHook::PaintNC(HDC ACanvas) {
 void ZvRegisterEditStyleHooks(bool ARegister) {
   static const std::pair<const char16_t*, const char16_t*> kHooks[] = {
       {u"TEdit", u"TEditStyleHook"}, {u"TMaskEdit", u"TEditStyleHook"}, {u"TMemo", u"TMemoStyleHook"}};
-  if (ARegister) {
-    TStyleEngine::RegisterStyleHookClass(u"TEditStyleHook",
-                                         [](TControl* c) { return std::make_unique<TEditStyleHook>(c); });
-    TStyleEngine::RegisterStyleHookClass(u"TMemoStyleHook",
-                                         [](TControl* c) { return std::make_unique<TMemoStyleHook>(c); });
-    for (auto& [control, hook] : kHooks)
-      if (!TStyleEngine::IsStyleHookRegistered(control, hook)) TStyleEngine::RegisterStyleHook(control, hook);
-  } else {
-    for (auto& [control, hook] : kHooks)
-      if (TStyleEngine::IsStyleHookRegistered(control, hook)) TStyleEngine::UnRegisterStyleHook(control, hook);
-    TStyleEngine::RegisterStyleHookClass(u"TEditStyleHook", nullptr);
-    TStyleEngine::RegisterStyleHookClass(u"TMemoStyleHook", nullptr);
+  ZvRegisterStyleHookClasses();
+  for (auto& [control, hook] : kHooks) {
+    bool registered = TStyleEngine::IsStyleHookRegistered(control, hook);
+    if (ARegister && !registered) TStyleEngine::RegisterStyleHook(control, hook);
+    if (!ARegister && registered) TStyleEngine::UnRegisterStyleHook(control, hook);
   }
 }
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
-void ZvRegisterListAndButtonStyleHookClasses() {
-  static const bool kDone = [] {
-    TStyleEngine::RegisterStyleHookClass(u"TCheckBoxStyleHook",
-                                         [](TControl* C) { return std::make_unique<TCheckBoxStyleHook>(C); });
-    TStyleEngine::RegisterStyleHookClass(u"TRadioButtonStyleHook",
-                                         [](TControl* C) { return std::make_unique<TRadioButtonStyleHook>(C); });
-    TStyleEngine::RegisterStyleHookClass(u"TListBoxStyleHook",
-                                         [](TControl* C) { return std::make_unique<TListBoxStyleHook>(C); });
-    return true;
-  }();
-  (void)kDone;
-}
 
 // ---------------------------------------------------------------------------
 // TCheckBoxStyleHook, TRadioButtonStyleHook
@@ -704,18 +685,6 @@ bool BitBlt(HDC ADest, int X, int Y, int W, int H, HDC ASource, int XSrc, int YS
   return true;
 }
 
-void ZvRegisterContainerStyleHookClasses() {
-  static const bool done = [] {
-    TStyleEngine::RegisterStyleHookClass(u"TScrollingStyleHook",
-                                         [](TControl* c) { return std::make_unique<TScrollingStyleHook>(c); });
-    TStyleEngine::RegisterStyleHookClass(u"TGroupBoxStyleHook",
-                                         [](TControl* c) { return std::make_unique<TGroupBoxStyleHook>(c); });
-    TStyleEngine::RegisterStyleHookClass(u"TScrollBoxStyleHook",
-                                         [](TControl* c) { return std::make_unique<TScrollBoxStyleHook>(c); });
-    return true;
-  }();
-  (void)done;
-}
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 
@@ -984,19 +953,11 @@ namespace {
 
 int gStandardHookUsers = 0;
 
-template <class H>
-TStyleHookFactory HookFactory() {
-  return [](TControl* C) -> std::unique_ptr<TStyleHook> { return std::make_unique<H>(C); };
-}
-
 }  // namespace
 
 void ZvRegisterStandardStyleHooks() {
   if (gStandardHookUsers++ > 0) return;
-  TStyleEngine::RegisterStyleHookClass(u"TTabControlStyleHook", HookFactory<TTabControlStyleHook>());
-  TStyleEngine::RegisterStyleHookClass(u"TFormStyleHook", HookFactory<TFormStyleHook>());
-  TStyleEngine::RegisterStyleHookClass(u"TTreeViewStyleHook", HookFactory<TTreeViewStyleHook>());
-  TStyleEngine::RegisterStyleHookClass(u"TRichEditStyleHook", HookFactory<TRichEditStyleHook>());
+  ZvRegisterStyleHookClasses();
   for (const char16_t* c : {u"TTabControl", u"TPageControl"})
     if (!TStyleEngine::IsStyleHookRegistered(c, u"TTabControlStyleHook"))
       TStyleEngine::RegisterStyleHook(c, u"TTabControlStyleHook");
@@ -1006,6 +967,30 @@ void ZvUnRegisterStandardStyleHooks() {
   if (gStandardHookUsers == 0 || --gStandardHookUsers > 0) return;
   for (const char16_t* c : {u"TTabControl", u"TPageControl"})
     TStyleEngine::UnRegisterStyleHook(c, u"TTabControlStyleHook");
-  for (const char16_t* h : {u"TTabControlStyleHook", u"TFormStyleHook", u"TTreeViewStyleHook", u"TRichEditStyleHook"})
-    TStyleEngine::RegisterStyleHookClass(h, nullptr);
+}
+
+namespace {
+template <class H>
+TStyleHookFactory HookFactory() {
+  return [](TControl* C) -> std::unique_ptr<TStyleHook> { return std::make_unique<H>(C); };
+}
+}  // namespace
+
+void ZvRegisterStyleHookClasses() {
+  static const bool kDone = [] {
+    TStyleEngine::RegisterStyleHookClass(u"TEditStyleHook", HookFactory<TEditStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TMemoStyleHook", HookFactory<TMemoStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TCheckBoxStyleHook", HookFactory<TCheckBoxStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TRadioButtonStyleHook", HookFactory<TRadioButtonStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TListBoxStyleHook", HookFactory<TListBoxStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TScrollingStyleHook", HookFactory<TScrollingStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TGroupBoxStyleHook", HookFactory<TGroupBoxStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TScrollBoxStyleHook", HookFactory<TScrollBoxStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TTabControlStyleHook", HookFactory<TTabControlStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TFormStyleHook", HookFactory<TFormStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TTreeViewStyleHook", HookFactory<TTreeViewStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TRichEditStyleHook", HookFactory<TRichEditStyleHook>());
+    return true;
+  }();
+  (void)kDone;
 }

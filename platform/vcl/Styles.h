@@ -76,18 +76,12 @@ class TMemoStyleHook : public TEditStyleHook {
   void PaintNC(HDC ACanvas) override;
 };
 
-// Registers (true) or removes (false) the hook classes "TEditStyleHook"
-// and "TMemoStyleHook" and the registrations of TEdit and TMaskEdit with
-// the edit hook and of TMemo with the memo hook.
+// Registers (true) or removes (false) the registrations of TEdit and
+// TMaskEdit with the edit hook and of TMemo with the memo hook.
 void ZvRegisterEditStyleHooks(bool ARegister);
 
 // List boxes and buttons: list and check-list boxes, buttons, check boxes, radio buttons and groups.
 
-// The hooks of check boxes, radio buttons and list boxes. Their classes
-// (factories by these names) are known to the style engine once the first
-// button or list box is made; which controls they serve is registered by
-// whoever uses them (RegisterStyleHook).
-void ZvRegisterListAndButtonStyleHookClasses();
 
 // Paints a check box on WM_PAINT in the active style: the background, the
 // mark of the state BM_GETCHECK answers (hot under the mouse, pressed
@@ -261,9 +255,6 @@ class TScrollBoxStyleHook : public TScrollingStyleHook {
 inline constexpr uint32_t SRCCOPY = 0x00CC0020;
 bool BitBlt(HDC ADest, int X, int Y, int W, int H, HDC ASource, int XSrc, int YSrc, uint32_t ARop);
 
-// Registers the platform's hooks' factories ("TScrollingStyleHook",
-// "TGroupBoxStyleHook", "TScrollBoxStyleHook") once.
-void ZvRegisterContainerStyleHookClasses();
 
 // Tabs: the native tab window, tab and page controls, the form, tree-view and rich-edit hooks.
 
@@ -370,9 +361,13 @@ class TRichEditStyleHook : public TScrollingStyleHook {
   void WndProc(TMessage& Message) override;
 };
 
-// Makes the four hook classes known (their factories) and registers the
-// tab hook for TTabControl and TPageControl; the unregistration takes both
-// back. Each is counted: the first registration and the last
+// Registers the tab hook for TTabControl and TPageControl; the
+// unregistration takes it back. Each is counted: the first registration and the last
 // unregistration do the work.
 void ZvRegisterStandardStyleHooks();
 void ZvUnRegisterStandardStyleHooks();
+
+// Makes every hook class of this layer known to the style engine by name
+// (its factory), once; which control class a hook serves is registered
+// apart (RegisterStyleHook) by whoever uses it.
+void ZvRegisterStyleHookClasses();

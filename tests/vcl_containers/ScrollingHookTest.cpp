@@ -23,7 +23,7 @@ class ScrollingHookTest : public ContainersTest {
  protected:
   void SetUp() override {
     ContainersTest::SetUp();
-    ZvRegisterContainerStyleHookClasses();
+    ZvRegisterStyleHookClasses();
     Box = std::make_unique<TRecordingScrollBox>(nullptr);
     Box->SetBorderStyle(TFormBorderStyle::bsNone);
     Box->SetParent(Form.get());
