@@ -907,17 +907,26 @@ void TFormStyleHook::WndProc(TMessage& Message) {
   TMouseTrackControlStyleHook::WndProc(Message);
 }
 
+namespace {
+// WM_ERASEBKGND fills the control's whole area on the canvas it carries;
+// true when it was that message.
+bool EraseInColour(TMessage& Message, TControl* AControl, TColor AColor) {
+  if (Message.Msg != WM_ERASEBKGND || !Message.WParam || !AControl) return false;
+  auto* canvas = reinterpret_cast<TZvCanvas*>(Message.WParam);
+  canvas->SetBrushColor(AColor);
+  canvas->FillRect(Rect(0, 0, AControl->Width(), AControl->Height()));
+  Message.Result = 1;
+  return true;
+}
+}  // namespace
+
 TColor TTreeViewStyleHook::BackgroundColor() const {
   TColor c = StyleServices()->GetStyleColor(scTreeView);
   return c == clNone ? ColorToRGB(Control() ? Control()->Color() : clWindow) : c;
 }
 
 void TTreeViewStyleHook::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_ERASEBKGND && Message.WParam && Control()) {
-    auto* canvas = reinterpret_cast<TZvCanvas*>(Message.WParam);
-    canvas->SetBrushColor(BackgroundColor());
-    canvas->FillRect(Rect(0, 0, Control()->Width(), Control()->Height()));
-    Message.Result = 1;
+  if (EraseInColour(Message, Control(), BackgroundColor())) {
     SetHandled(true);
     return;
   }
@@ -938,11 +947,7 @@ void TRichEditStyleHook::PaintBorder(TZvCanvas* ACanvas) {
 }
 
 void TRichEditStyleHook::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_ERASEBKGND && Message.WParam && Control()) {
-    auto* canvas = reinterpret_cast<TZvCanvas*>(Message.WParam);
-    canvas->SetBrushColor(BackgroundColor());
-    canvas->FillRect(Rect(0, 0, Control()->Width(), Control()->Height()));
-    Message.Result = 1;
+  if (EraseInColour(Message, Control(), BackgroundColor())) {
     SetHandled(true);
     return;
   }
