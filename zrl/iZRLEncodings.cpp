@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "iLocalization.h"
@@ -86,7 +87,8 @@ int ZRLEncoding::ConsoleCodePage() {
 }
 
 UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
-  if (s.empty()) return {};
+  // ASCII decomposes to itself and holds no marks.
+  if (std::all_of(s.begin(), s.end(), [](Char c) { return c < 0x80; })) return UnicodeString(s);
   // Canonical decomposition splits a letter into its base and its marks.
   UErrorCode err = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);

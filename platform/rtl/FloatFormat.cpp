@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -41,11 +42,14 @@ TDecimal ToDecimal(double v, int precision, int decimals) {
   if (precision > 15) precision = 15;
   // Always 15 digits first, then decimal rounding: a value printed at fewer
   // digits rounds as its 15-digit text does (1234.5 at 4 digits is 1235).
+  // The digits printf's "%.14e" gives, without its locale
+  // and format-string work: this runs for every amount written.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-  std::string s = buf;
-  size_t e = s.find('e');
-  int exp10 = std::atoi(s.c_str() + e + 1);
+  const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
+  const std::string_view s(buf, static_cast<size_t>(end - buf));
+  const size_t e = s.find('e');
+  int exp10 = 0;
+  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), end, exp10);
   std::string digits;
   for (size_t i = 0; i < e; ++i)
     if (s[i] >= '0' && s[i] <= '9') digits.push_back(s[i]);

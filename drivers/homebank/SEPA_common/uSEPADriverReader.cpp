@@ -1,5 +1,7 @@
 #include "uSEPADriverReader.h"
 
+#include <optional>
+
 #include "SysUtils.h"
 #include "iZRLEncodings.h"
 #include "iZRLStrings.h"
@@ -434,9 +436,20 @@ UnicodeString CFxSEPADriverReader::GetRowSymbols(const TXML& AXMLRow, TZvHBDBank
   return s.VS + u"/" + s.CS + u"/" + s.SS;
 }
 
-UnicodeString CFxSEPADriverReader::GetRowVariableSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
-                                                        bool, bool AIsCredit) {
-  UnicodeString vs;
+TZvPaymentSymbols CFxSEPADriverReader::GetRowPaymentSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
+                                                             bool AIsCredit) {
+  // The row's references are read once for the three symbols, and only
+  // where a bank's own places leave a symbol blank.
+  std::optional<TZvPaymentSymbols> refs;
+  auto fromRefs = [&]() -> const TZvPaymentSymbols& {
+    if (!refs) refs = RowSymbols(AXMLRow, ABank, ATrimZeroes);
+    return *refs;
+  };
+  TZvPaymentSymbols tatra;
+  if (ABank == hbbTatra_SK)
+    DecodeSymbolsCZSK(GetStringFromPath(AXMLRow, u"Refs/EndToEndId"), tatra.VS, tatra.SS, tatra.CS, ABank, ATrimZeroes);
+  TZvPaymentSymbols r;
+  UnicodeString& vs = r.VS;
   if (ABank == hbbPPFBank_CZ) {
     vs = GetSymbolFromStrdCollection(AXMLRow, u"VS:");
     if (Blank(vs)) {
@@ -444,10 +457,7 @@ UnicodeString CFxSEPADriverReader::GetRowVariableSymbol(const TXML& AXMLRow, TZv
       if (SEPAIsDigits(u)) vs = u;
     }
   }
-  if (ABank == hbbTatra_SK) {
-    UnicodeString ss, cs;
-    DecodeSymbolsCZSK(GetStringFromPath(AXMLRow, u"Refs/EndToEndId"), vs, ss, cs, ABank, ATrimZeroes);
-  }
+  if (ABank == hbbTatra_SK) vs = tatra.VS;
   if (Blank(vs) && (ABank == hbbCiti_CZ || ABank == hbbCiti_SK)) {
     if (AIsCredit) {
       UnicodeString t = ZRLString::GetDelimitedSubstr(GetStringFromPath(AXMLRow, u"RmtInf/Ustrd"), u"VS - ", u"KS", true);
@@ -466,36 +476,33 @@ UnicodeString CFxSEPADriverReader::GetRowVariableSymbol(const TXML& AXMLRow, TZv
       if (SEPAIsDigits(e)) vs = e;
     }
   }
-  if (Blank(vs)) vs = RowSymbols(AXMLRow, ABank, ATrimZeroes).VS;
-  return ATrimZeroes ? SEPATrimZeros(vs) : vs;
+  if (Blank(vs)) vs = fromRefs().VS;
+  auto other = [&](UnicodeString& v, StringView token, const UnicodeString& decoded, UnicodeString TZvPaymentSymbols::*field) {
+    if (ABank == hbbPPFBank_CZ) v = GetSymbolFromStrdCollection(AXMLRow, UnicodeString(token));
+    if (ABank == hbbTatra_SK) v = decoded;
+    if (Blank(v)) v = fromRefs().*field;
+  };
+  other(r.CS, u"KS:", tatra.CS, &TZvPaymentSymbols::CS);
+  other(r.SS, u"SS:", tatra.SS, &TZvPaymentSymbols::SS);
+  if (ATrimZeroes) {
+    r.VS = SEPATrimZeros(r.VS);
+    r.CS = SEPATrimZeros(r.CS);
+    r.SS = SEPATrimZeros(r.SS);
+  }
+  return r;
 }
 
-namespace {
-
-UnicodeString OtherSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AConstant) {
-  UnicodeString v;
-  if (ABank == hbbPPFBank_CZ) v = CFxSEPADriverReader::GetSymbolFromStrdCollection(AXMLRow, AConstant ? u"KS:" : u"SS:");
-  if (ABank == hbbTatra_SK) {
-    UnicodeString vs, ss, cs;
-    CFxSEPADriverReader::DecodeSymbolsCZSK(CFxSEPADriverReader::GetStringFromPath(AXMLRow, u"Refs/EndToEndId"), vs, ss,
-                                           cs, ABank, ATrimZeroes);
-    v = AConstant ? cs : ss;
-  }
-  if (Blank(v)) {
-    const TZvPaymentSymbols s = CFxSEPADriverReader::RowSymbols(AXMLRow, ABank, ATrimZeroes);
-    v = AConstant ? s.CS : s.SS;
-  }
-  return ATrimZeroes ? SEPATrimZeros(v) : v;
+UnicodeString CFxSEPADriverReader::GetRowVariableSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
+                                                        bool, bool AIsCredit) {
+  return GetRowPaymentSymbols(AXMLRow, ABank, ATrimZeroes, AIsCredit).VS;
 }
-
-}  // namespace
 
 UnicodeString CFxSEPADriverReader::GetRowConstantSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
                                                         bool) {
-  return OtherSymbol(AXMLRow, ABank, ATrimZeroes, true);
+  return GetRowPaymentSymbols(AXMLRow, ABank, ATrimZeroes, false).CS;
 }
 
 UnicodeString CFxSEPADriverReader::GetRowSpecificSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
                                                         bool) {
-  return OtherSymbol(AXMLRow, ABank, ATrimZeroes, false);
+  return GetRowPaymentSymbols(AXMLRow, ABank, ATrimZeroes, false).SS;
 }

@@ -77,6 +77,8 @@ class CFxSEPADriverReader {
                                             bool AIsCredit);
   static UnicodeString GetRowConstantSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsBatch);
   static UnicodeString GetRowSpecificSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsBatch);
+  // The three symbols at once, as the three getters above give them.
+  static TZvPaymentSymbols GetRowPaymentSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsCredit);
 
   // --- symbol helpers
   // "VS/CS/SS", each trimmed.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -639,6 +640,9 @@ TZvHBDSEPAOrderFormat CFxSEPADriverServices::GetSEPAOrderFormat(TZvHBDBank ABank
 }
 
 UnicodeString CFxSEPADriverServices::NormalizeText(const UnicodeString& AText, bool ARemoveDiacritics) {
+  // Most texts are printable ASCII without "&": nothing to change.
+  if (std::all_of(AText.begin(), AText.end(), [](Char c) { return c >= 0x20 && c < 0x7F && c != u'&'; }))
+    return AText;
   UnicodeString s = ReplaceAll(AText, u"ß", u"ss");
   s = ReplaceAll(std::move(s), u"&", CFxLocalization::Kind() == CFxLocalization::lkSwitzer ? u"+" : u"a");
   s = CFxString::RemoveXmlBannedChars(s);

@@ -262,9 +262,12 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
         if (std::fabs(entryAmount) < 0.005 || swiss) v.Amount = ZvIBStrToFloat(R::GetRowAmount(tx, bank));
         if (entryCurrency.empty() || swiss) v.Currency = R::GetRowCurrencyCode(tx, bank);
       }
-      v.VS = R::GetRowVariableSymbol(tx, bank, AS.TrimZeros, batch, v.Credit);
-      v.CS = R::GetRowConstantSymbol(tx, bank, AS.TrimZeros, batch);
-      v.SS = R::GetRowSpecificSymbol(tx, bank, AS.TrimZeros, batch);
+      {
+        TZvPaymentSymbols symbols = R::GetRowPaymentSymbols(tx, bank, AS.TrimZeros, v.Credit);
+        v.VS = std::move(symbols.VS);
+        v.CS = std::move(symbols.CS);
+        v.SS = std::move(symbols.SS);
+      }
       v.Description = R::GetRowDescription(tx, bank, v.Credit, batch);
       if (batch) ADoc.Row(ASeq, v);
       rowOpen = true;
@@ -277,9 +280,12 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
       sum.Credit = v.Credit;
       sum.Amount = entryAmount;
       sum.Currency = entryCurrency;
-      sum.VS = R::GetRowVariableSymbol(AEntry, bank, AS.TrimZeros, batch, v.Credit);
-      sum.CS = R::GetRowConstantSymbol(AEntry, bank, AS.TrimZeros, batch);
-      sum.SS = R::GetRowSpecificSymbol(AEntry, bank, AS.TrimZeros, batch);
+      {
+        TZvPaymentSymbols symbols = R::GetRowPaymentSymbols(AEntry, bank, AS.TrimZeros, v.Credit);
+        sum.VS = std::move(symbols.VS);
+        sum.CS = std::move(symbols.CS);
+        sum.SS = std::move(symbols.SS);
+      }
       sum.Description = u"Kumulovaná platba";
       ADoc.Row(ASeq, sum);
     }
