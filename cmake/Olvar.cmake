@@ -106,6 +106,8 @@ function(olvar_test_dirs)
         target_compile_definitions(test_${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                    OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                    OLVAR_SHARED_DIR="${shared}")
+        # Tests read the shipped style files beside the binaries.
+        add_dependencies(test_${name} olvar_styles)
         if(name STREQUAL "hbd" OR name STREQUAL "startup")
           # These tests load the built module and run the host tool.
           add_dependencies(test_${name} Olvar hbd-host)
