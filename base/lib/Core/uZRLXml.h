@@ -394,6 +394,12 @@ class TZRLXmlStreamWriter {
  public:
   TZRLXmlStreamWriter(TBytes& out, StringView encodingName);
   TZRLXmlStreamWriter(std::function<void(StringView)> sink, StringView encodingName);
+  // Counts the UTF-16 text's characters without writing it (Size tells).
+  struct TCountOnly {};
+  TZRLXmlStreamWriter(TCountOnly, StringView encodingName);
+  // Writes the UTF-16 text straight into buffer, which must hold it whole:
+  // capacity characters at least (as counted before).
+  TZRLXmlStreamWriter(Char* buffer, size_t capacity, StringView encodingName);
   ~TZRLXmlStreamWriter();
   TZRLXmlStreamWriter(const TZRLXmlStreamWriter&) = delete;
   TZRLXmlStreamWriter& operator=(const TZRLXmlStreamWriter&) = delete;
@@ -410,6 +416,9 @@ class TZRLXmlStreamWriter {
   // Ends the document element's line and writes out what is buffered; every
   // element must have been closed.
   void Finish();
+  // The UTF-16 characters written (or counted) so far, the byte-order mark
+  // of the byte form not included.
+  size_t Size() const;
 
  private:
   struct TState;

@@ -58,21 +58,45 @@ UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString&
 
 UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
 
-UnicodeString HBDAmountToXML(double AValue) {
+namespace {
+// The answer's amount text (see HBDAmountToXML) in a buffer of the caller.
+StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
   if (!AnswerCarries(AValue))
     throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
   const long long h = Hundredths(AValue);
-  if (h == 0) return UnicodeString();
-  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
-  UnicodeString s = h < 0 ? u"-" : u"";
-  if (a / 100 > 0) s += UIntToStr(a / 100);
+  if (h == 0) return StringView();
+  unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  // Written from the end: the decimals, the point, the whole part, the sign.
+  Char* const end = ABuffer + std::size(ABuffer);
+  Char* p = end;
   const unsigned frac = static_cast<unsigned>(a % 100);
   if (frac != 0) {
-    s += u'.';
-    s += static_cast<Char>(u'0' + frac / 10);
-    if (frac % 10) s += static_cast<Char>(u'0' + frac % 10);
+    if (frac % 10) *--p = static_cast<Char>(u'0' + frac % 10);
+    *--p = static_cast<Char>(u'0' + frac / 10);
+    *--p = u'.';
   }
-  return s;
+  for (a /= 100; a > 0; a /= 10) *--p = static_cast<Char>(u'0' + a % 10);
+  if (h < 0) *--p = u'-';
+  return StringView(p, static_cast<size_t>(end - p));
+}
+
+StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
+  Char* const end = ABuffer + std::size(ABuffer);
+  Char* p = end;
+  unsigned long long a = AValue < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(AValue))
+                                    : static_cast<unsigned long long>(AValue);
+  do {
+    *--p = static_cast<Char>(u'0' + a % 10);
+    a /= 10;
+  } while (a > 0);
+  if (AValue < 0) *--p = u'-';
+  return StringView(p, static_cast<size_t>(end - p));
+}
+}  // namespace
+
+UnicodeString HBDAmountToXML(double AValue) {
+  Char buf[24];
+  return UnicodeString(AmountToChars(buf, AValue));
 }
 
 UnicodeString HBDCleanXMLText(const UnicodeString& AText) { return CFxString::RemoveXmlBannedChars(AText); }
@@ -233,7 +257,7 @@ namespace {
 // characters the host's documents must not hold) and Close().
 template <class W>
 void WriteStatement(W& w, const TZvHBDBankStatement& s) {
-  Char date[8];
+  Char date[8], amount[24], number[12];
   if (s.DocDate != 0) w.Leaf(u"DocDate", ZvDateToChars(date, s.DocDate));
   if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber", s.ExternalNumber);
   w.Open(u"Rows");
@@ -242,9 +266,9 @@ void WriteStatement(W& w, const TZvHBDBankStatement& s) {
     w.Open(u"Row");
     w.Leaf(u"DocDate", ZvDateToChars(date, r.DocDate));
     w.Leaf(u"Credit", r.Credit ? u"A" : u"N");
-    w.Leaf(u"Amount", HBDAmountToXML(r.Amount));
-    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount", HBDAmountToXML(r.TAmount));
-    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount", HBDAmountToXML(r.LocalAmount));
+    w.Leaf(u"Amount", AmountToChars(amount, r.Amount));
+    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount", AmountToChars(amount, r.TAmount));
+    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount", AmountToChars(amount, r.LocalAmount));
     w.CleanLeaf(u"CurrencyCode", r.CurrencyCode);
     w.CleanLeaf(u"CurrencyBankCode", r.CurrencyBankCode);
     w.CleanLeaf(u"VarSymbol", r.VarSymbol());
@@ -253,8 +277,8 @@ void WriteStatement(W& w, const TZvHBDBankStatement& s) {
     w.CleanLeaf(u"SpecSymbol", r.SpecSymbol);
     w.CleanLeaf(u"ConstSymbolCode", r.ConstSymbolCode);
     w.CleanLeaf(u"Description", r.Description);
-    w.Leaf(u"ExternalNumber", IntToStr(r.ExternalNumber));
-    w.Leaf(u"LegalSeqNumber", IntToStr(r.LegalSeqNumber));
+    w.Leaf(u"ExternalNumber", IntToChars(number, r.ExternalNumber));
+    w.Leaf(u"LegalSeqNumber", IntToChars(number, r.LegalSeqNumber));
     w.CleanLeaf(u"IBANCode", r.IBANCode);
     w.CleanLeaf(u"FirmName", r.FirmName);
     w.Close();
@@ -339,10 +363,9 @@ void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut
 
 TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement)
     : fStatement(std::move(AStatement)) {
-  size_t chars = 0;
-  TZRLXmlStreamWriter w([&](StringView APiece) { chars += APiece.size(); }, kAnswerEncoding);
+  TZRLXmlStreamWriter w(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
   WriteAnswer(fStatement.get(), w);
-  fSize = sizeof kByteOrderMark + 2 * chars;
+  fSize = sizeof kByteOrderMark + 2 * w.Size();
 }
 
 TZvHBDStatementAnswer::~TZvHBDStatementAnswer() = default;
@@ -356,6 +379,13 @@ size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
     done += n;
   };
   put(kByteOrderMark, sizeof kByteOrderMark);
+  // The whole answer into a buffer of whole characters: written in place.
+  if (std::endian::native == std::endian::little && ACapacity >= fSize &&
+      reinterpret_cast<uintptr_t>(ABuffer + done) % alignof(Char) == 0) {
+    TZRLXmlStreamWriter w(reinterpret_cast<Char*>(ABuffer + done), (fSize - done) / 2, kAnswerEncoding);
+    WriteAnswer(fStatement.get(), w);
+    return done + 2 * w.Size();
+  }
   TZRLXmlStreamWriter w(
       [&](StringView APiece) {
         if (done == ACapacity) return;
