@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <typeinfo>
+
 #include "FloatFormat.h"
 #include "uCoreFunc.h"
 #include "iZRLXmlFunc.h"
@@ -17,6 +19,11 @@ const char16_t* const kNoDocument = u"The XML document holds no document.";
 UnicodeString NodeText(const TZRLXmlNode* n) {
   if (!n) return UnicodeString();
   if (n->NodeType() == ntText) return n->NodeValue();
+  // Most elements hold one text node.
+  if (n->ChildCount() == 1) {
+    const TZRLXmlNode* c = n->Child(0);
+    return c->NodeType() == ntText || c->NodeType() == ntCData ? c->NodeValue() : UnicodeString();
+  }
   UnicodeString r;
   for (const TZRLXmlNode* c : n->ChildNodes())
     if (c->NodeType() == ntText || c->NodeType() == ntCData) r += c->NodeValue();
@@ -104,15 +111,23 @@ TZRLXmlNode* TZvXMLDOMDocument::CurrentNode() { return fNode ? fNode : Doc(); }
 TZRLXmlNode* TZvXMLDOMDocument::FindChild(StringView AName) { return ZvXMLFindChild(CurrentNode(), AName); }
 
 TZRLXmlNode* ZvXMLFindChild(const TZRLXmlNode* ANode, StringView AName) {
-  for (TZRLXmlNode* c : ANode->ChildNodes())
-    if (XmlSameName(c->NodeName(), AName)) return c;
+  // Names of another length never match: most children are passed by that.
+  for (TZRLXmlNode* c : ANode->ChildNodes()) {
+    const UnicodeString& name = c->NodeName();
+    if (name.size() == AName.size() && XmlSameName(name, AName)) return c;
+  }
   return nullptr;
 }
 
 UnicodeString ZvXMLNodeText(const TZRLXmlNode* ANode) { return NodeText(ANode); }
 
 TZRLXmlNode* ZvXMLCurrentNode(const IRef<IZvXMLDOMDocument>& ADocument) {
-  auto* d = dynamic_cast<TZvXMLDOMDocument*>(ADocument.get());
+  IZvXMLDOMDocument* p = ADocument.get();
+  if (!p) return nullptr;
+  // Readers ask this on every field: the plain document object is told by
+  // its type alone, without a search of the class tree.
+  if (typeid(*p) == typeid(TZvXMLDOMDocument)) return static_cast<TZvXMLDOMDocument*>(p)->CurrentNode();
+  auto* d = dynamic_cast<TZvXMLDOMDocument*>(p);
   return d ? d->CurrentNode() : nullptr;
 }
 
@@ -228,28 +243,29 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
   fXMLDocument->LoadFromBytes(ABytes, ACount);
 }
 
-void TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace,
-                                      const std::function<bool(TZRLXmlNode*)>& AAccepts,
-                                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
+void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
+                                       StringView AElementName,
+                                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
   Reset();
   NewDocument();
   auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
   ZRL_ASSERT(dom != nullptr);
   fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
-  dom->SetElementEndHandler([&](TZRLXmlNode* AElement) {
-    if (!AAccepts(AElement)) return false;
-    auto cursor = MakeObj<TZvXMLDOMDocument>();
-    cursor->fXMLDocument = fXMLDocument;
+  // One cursor serves every call: it is valid during the call only.
+  auto cursor = MakeObj<TZvXMLDOMDocument>();
+  cursor->fXMLDocument = fXMLDocument;
+  const IRef<IZvXMLDOMDocument> handed = cursor;
+  dom->SetElementEndHandler(AElementName, [&](TZRLXmlNode* AElement) {
     cursor->fNode = AElement;
-    return AOnElementEnd(cursor);
+    return AOnElementEnd(handed);
   });
   try {
-    fXMLDocument->LoadFromBytes(ABytes.data(), ABytes.size());
+    fXMLDocument->LoadFromBytes(ABytes, ACount);
   } catch (...) {
-    dom->SetElementEndHandler(nullptr);
+    dom->SetElementEndHandler(u"", nullptr);
     throw;
   }
-  dom->SetElementEndHandler(nullptr);
+  dom->SetElementEndHandler(u"", nullptr);
 }
 
 void TZvXMLDOMDocument::CreateEmpty(StringView ADocumentElementName, StringView ANamespaceURI) {

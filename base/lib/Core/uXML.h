@@ -172,13 +172,13 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  // Loads as LoadFromBytes does, handing each element as it ends to
-  // AOnElementEnd: a cursor on it (its subtree whole, nothing after it read
-  // yet), valid during the call only. True takes the element out of the
-  // tree. AAccepts picks the elements the handler is asked about, by their
-  // node alone (the handler of a long document sees only its parts).
-  void LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace, const std::function<bool(TZRLXmlNode*)>& AAccepts,
-                     const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
+  // Loads as LoadFromBuffer does, handing each element of exactly the name
+  // AElementName to AOnElementEnd as it ends: a cursor on it (its subtree
+  // whole, nothing after it read yet), valid during the call only. True
+  // takes the element out of the tree. Other elements never reach the
+  // handler (the handler of a long document sees only its parts).
+  void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace, StringView AElementName,
+                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
 
   // The DOM behind the cursor, for the layers that need the tree itself.
   const IRef<IZRLXMLDocument>& XMLDocument() const { return fXMLDocument; }

@@ -1199,6 +1199,7 @@ class TZRLXmlParser {
     XML_SetSkippedEntityHandler(p, &OnSkippedEntity);
     XML_SetUnknownEncodingHandler(p, &OnUnknownEncoding, this);
     FCurrent = FDoc.FDocNode;
+    if (FDoc.FElementEnd) FEndName = FDoc.Intern(FDoc.FElementEndName);
     FPending.resize(1);
     FPending[0].clear();
     FDepth = 0;
@@ -1276,16 +1277,36 @@ class TZRLXmlParser {
   }
 
   // Names repeat on every element: the last ones asked for are compared
-  // first, by their bytes, before the table is asked.
-  const UnicodeString* Name(const char* s) {
-    const size_t len = std::strlen(s);
-    size_t h = len * 97;
-    if (len) {
-      h += static_cast<unsigned char>(s[0]) * 31u + static_cast<unsigned char>(s[len - 1]) * 7u +
-           static_cast<unsigned char>(s[len / 2]) * 3u;
-    }
-    TRecentName& recent = FRecentNames[(h ^ (h >> 6)) & (FRecentNames.size() - 1)];
-    if (recent.Name && recent.Text.size() == len && std::memcmp(recent.Text.data(), s, len) == 0) return recent.Name;
+  // first, by their bytes, before the table is asked. A slot also keeps the
+  // record its name last got, with that record's namespace.
+  struct TRecentName {
+    std::string Text;
+    uint32_t Hash = 0;
+    bool Prefixed = false;
+    const UnicodeString* Name = nullptr;
+    const TZRLXmlName* Record = nullptr;
+  };
+  TRecentName& NameSlot(const char* s) {
+    // A cheap hash, taken while the end is looked for: names are short,
+    // and the slot's text is compared whole anyway.
+    uint32_t h = 0;
+    size_t len = 0;
+    for (; s[len]; ++len) h = h * 33 + static_cast<unsigned char>(s[len]);
+    // Two slots a hash, the one last filled first: two names of one slot
+    // that alternate (an attribute and an element of every entry) still
+    // find themselves.
+    const size_t at = (h ^ (h >> 7) ^ (h >> 15)) & (FRecentNames.size() - 2);
+    auto same = [&](const TRecentName& r) {
+      if (!r.Name || r.Hash != h || r.Text.size() != len) return false;
+      const char* t = r.Text.data();
+      size_t i = 0;
+      while (i < len && t[i] == s[i]) ++i;
+      return i == len;
+    };
+    if (same(FRecentNames[at])) return FRecentNames[at];
+    if (same(FRecentNames[at + 1])) return FRecentNames[at + 1];
+    std::swap(FRecentNames[at], FRecentNames[at + 1]);
+    TRecentName& recent = FRecentNames[at];
     const std::string_view text(s, len);
     const UnicodeString* n;
     auto it = FNameCache.find(text);
@@ -1297,9 +1318,13 @@ class TZRLXmlParser {
       FNameCache.emplace(std::string(text), n);
     }
     recent.Text.assign(text);
+    recent.Hash = h;
+    recent.Prefixed = text.find(':') != std::string_view::npos;
     recent.Name = n;
-    return n;
+    recent.Record = nullptr;
+    return recent;
   }
+  const UnicodeString* Name(const char* s) { return NameSlot(s).Name; }
 
   // Children of the open elements wait here, one list a level, and go
   // into their parent whole when it ends.
@@ -1344,11 +1369,24 @@ class TZRLXmlParser {
   static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
-    if (self->FDoc.FElementEnd) {
+    TRecentName& slot = self->NameSlot(name);
+    if (slot.Name == self->FEndName) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
       self->FMarks[self->FDepth] = self->FDoc.Mark();
     }
-    TZRLXmlNode* e = self->FDoc.NewNode(ntElement, self->Name(name));
+    TZRLXmlNode* parent = self->FCurrent;
+    if (!atts[0] && !slot.Prefixed && parent->FType == ntElement && !parent->FName->Prefixed) {
+      // Most elements: no attributes, no prefix, inside an element without
+      // one, so the parent's namespace is the default one here.
+      const UnicodeString* ns = parent->FName->NamespaceURI;
+      if (!slot.Record || slot.Record->NamespaceURI != ns) slot.Record = self->FDoc.NameOf(slot.Name, ns);
+      TZRLXmlNode* e = self->FDoc.NewNode(ntElement, slot.Record);
+      self->Append(e);
+      self->FCurrent = e;
+      if (++self->FDepth == self->FPending.size()) self->FPending.emplace_back();
+      return;
+    }
+    TZRLXmlNode* e = self->FDoc.NewNode(ntElement, slot.Name);
     self->Append(e);
     // A handler's cursors find the document element while the load runs.
     if (self->FDoc.FElementEnd && self->FDepth == 0)
@@ -1378,9 +1416,8 @@ class TZRLXmlParser {
       if (TZRLXmlNode* d = e->FindAttribute(u"xmlns"))
         e->SetNamespace(self->FDoc.Intern(d->NodeValue()));
       else if (e->FParent->FType == ntElement)
-        e->SetNamespace(ZRLCustomXmlFunc::IsPrefixed(e->FParent->NodeName())
-                            ? self->FDoc.Intern(e->FParent->DefaultNamespace())
-                            : e->FParent->FName->NamespaceURI);
+        e->SetNamespace(e->FParent->FName->Prefixed ? self->FDoc.Intern(e->FParent->DefaultNamespace())
+                                                     : e->FParent->FName->NamespaceURI);
     } else {
       UnicodeString prefix = en.substr(0, colon);
       if (!e->FindNamespaceURI(prefix, uri)) return self->Stop(u"Reference to undeclared namespace prefix: '" + prefix + u"'.");
@@ -1405,7 +1442,7 @@ class TZRLXmlParser {
     --self->FDepth;
     TZRLXmlNode* e = self->FCurrent;
     self->FCurrent = self->FCurrent->FParent;
-    if (self->FDoc.FElementEnd && self->FError.empty()) {
+    if (e->FName->Name == self->FEndName && self->FError.empty()) {
       try {
         if (self->FDoc.FElementEnd(e)) {
           // The element is the last one its parent got; its subtree is the
@@ -1525,11 +1562,8 @@ class TZRLXmlParser {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   std::unordered_map<std::string, const UnicodeString*, TBytesHash, std::equal_to<>> FNameCache;
-  struct TRecentName {
-    std::string Text;
-    const UnicodeString* Name = nullptr;
-  };
-  std::array<TRecentName, 64> FRecentNames;
+  std::array<TRecentName, 256> FRecentNames;
+  const UnicodeString* FEndName = nullptr;  // the elements the end handler takes
 };
 
 void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {

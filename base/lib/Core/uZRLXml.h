@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -223,7 +224,7 @@ class TZRLXmlArena {
     if (FBlocks.empty()) return;
     for (size_t b = AMark.Block; b <= FCurrent; ++b) {
       const size_t end = b == FCurrent ? FUsed : FBlocks[b].Size;
-      for (size_t i = b == AMark.Block ? AMark.Used : 0; i < end; ++i) FBlocks[b].Items[i] = T();
+      for (size_t i = b == AMark.Block ? AMark.Used : 0; i < end; ++i) Reset(FBlocks[b].Items[i]);
     }
     FCurrent = AMark.Block;
     FUsed = AMark.Used;
@@ -235,6 +236,14 @@ class TZRLXmlArena {
   }
 
  private:
+  // Texts made again keep their room: the parts of a long document that
+  // follow one another are alike, so their texts then need no new blocks.
+  static void Reset(T& AItem) {
+    if constexpr (std::is_same_v<T, UnicodeString>)
+      AItem.clear();
+    else
+      AItem = T();
+  }
   struct TBlock {
     std::unique_ptr<T[]> Items;
     size_t Size;
@@ -309,13 +318,18 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   UnicodeString GetXMLText() override;
   UnicodeString GetNodeXML(TZRLXmlNode* node) override;
 
-  // Called as each element ends while the document loads, its subtree
-  // whole and its later siblings not yet read; true takes the element out
-  // of the tree, and the room of its subtree serves what follows. Set for
-  // one load: a reader of a long document then holds its parts one by one.
-  // What the handler raises ends the load with its message.
+  // Called as each element of exactly that name ends while the document
+  // loads, its subtree whole and its later siblings not yet read; true
+  // takes the element out of the tree, and the room of its subtree serves
+  // what follows. Set for one load: a reader of a long document then holds
+  // its parts one by one. Other elements never reach the handler (the
+  // parser compares their interned names). What the handler raises ends
+  // the load with its message.
   using TElementEnd = std::function<bool(TZRLXmlNode* AElement)>;
-  void SetElementEndHandler(TElementEnd AHandler) { FElementEnd = std::move(AHandler); }
+  void SetElementEndHandler(StringView AName, TElementEnd AHandler) {
+    FElementEndName = UnicodeString(AName);
+    FElementEnd = std::move(AHandler);
+  }
 
   // The shared copy of a name or namespace text.
   const UnicodeString* Intern(StringView s);
@@ -374,6 +388,7 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   const UnicodeString* FEmpty = nullptr;
   TZRLXmlNode* FDocNode = nullptr;
   TElementEnd FElementEnd;
+  UnicodeString FElementEndName;
   UnicodeString FEncoding;
   UnicodeString FVersion;
   TXMLStandAlone FStandAlone = TXMLStandAlone::Unspecified;

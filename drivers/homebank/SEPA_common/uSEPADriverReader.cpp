@@ -27,12 +27,36 @@ UnicodeString SEPATrimZeros(const UnicodeString& AText) {
 
 namespace {
 
-bool Blank(const UnicodeString& s) { return Trim(s).empty(); }
+// Nothing but what Trim removes.
+bool Blank(StringView s) {
+  for (Char c : s)
+    if (c > u' ') return false;
+  return true;
+}
 
 // First ten characters of a date or date-time, without the dashes.
-UnicodeString CompactDate(const UnicodeString& s) { return StringReplace(Copy(s, 1, 10), u"-", u"", rfReplaceAll); }
+UnicodeString CompactDate(StringView s) {
+  UnicodeString r;
+  for (Char c : s.substr(0, 10))
+    if (c != u'-') r.push_back(c);
+  return r;
+}
 
-UnicodeString Party(bool AIsCredit) { return AIsCredit ? u"Dbtr" : u"Cdtr"; }
+// The party's element of a path: the debtor's for a credit, else the
+// creditor's.
+const char16_t* Party(bool AIsCredit, const char16_t* ADebtor, const char16_t* ACreditor) {
+  return AIsCredit ? ADebtor : ACreditor;
+}
+
+// AddToDescription in place.
+void AddTo(UnicodeString& ADesc, const UnicodeString& AAdd) {
+  if (Blank(ADesc)) {
+    ADesc = AAdd;
+  } else if (!Blank(AAdd)) {
+    ADesc += u", ";
+    ADesc += AAdd;
+  }
+}
 
 // The cursor moved up ALevels (from a TxDtls to its Ntry), null when the
 // tree is not that deep.
@@ -43,7 +67,7 @@ TXML Up(const TXML& AXML, int ALevels) {
   return c;
 }
 
-UnicodeString Str(const TXML& AXML, const UnicodeString& APath) {
+UnicodeString Str(const TXML& AXML, StringView APath) {
   return AXML ? CFxSEPADriverReader::GetStringFromPath(AXML, APath) : UnicodeString();
 }
 
@@ -67,16 +91,16 @@ bool IsSwissBank(TZvHBDBank ABank) { return CFxHBDBankCommon::IsBankForCountry(u
 // ---------------------------------------------------------------------------
 // Path helpers
 
-TXML CFxSEPADriverReader::GetXMLFromPath(const TXML& AXML, const UnicodeString& APath) {
+TXML CFxSEPADriverReader::GetXMLFromPath(const TXML& AXML, StringView APath) {
   if (!AXML) return nullptr;
   TXML c;
   size_t i = 0;
   while (i < APath.size()) {
     size_t j = APath.find(u'/', i);
-    if (j == UnicodeString::npos) j = APath.size();
+    if (j == StringView::npos) j = APath.size();
     if (j > i) {
       if (!c) c = AXML->Clone();
-      if (!c->OpenElement(StringView(APath).substr(i, j - i))) return nullptr;
+      if (!c->OpenElement(APath.substr(i, j - i))) return nullptr;
     }
     i = j + 1;
   }
@@ -113,9 +137,9 @@ TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
 
 }  // namespace
 
-UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, const UnicodeString& APath,
+UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, StringView APath,
                                                      const UnicodeString& ADefault, bool ADefaultWhenEmpty,
-                                                     bool AGetAttribute, const UnicodeString& AAttributeName) {
+                                                     bool AGetAttribute, StringView AAttributeName) {
   // Readers ask tens of paths of every entry: they are walked on the tree.
   bool walked = false;
   const TZRLXmlNode* n = PathNode(AXML, APath, walked);
@@ -137,15 +161,15 @@ UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, const Uni
   return v;
 }
 
-UnicodeString CFxSEPADriverReader::GetAttrFromPath(const TXML& AXML, const UnicodeString& APath,
-                                                   const UnicodeString& AAttribute, const UnicodeString& ADefault) {
+UnicodeString CFxSEPADriverReader::GetAttrFromPath(const TXML& AXML, StringView APath, StringView AAttribute,
+                                                   const UnicodeString& ADefault) {
   return GetStringFromPath(AXML, APath, ADefault, false, true, AAttribute);
 }
 
 UnicodeString CFxSEPADriverReader::AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd) {
-  if (Blank(ADesc)) return AAdd;
-  if (Blank(AAdd)) return ADesc;
-  return ADesc + u", " + AAdd;
+  UnicodeString r = ADesc;
+  AddTo(r, AAdd);
+  return r;
 }
 
 bool CFxSEPADriverReader::IsVoidBankCode(const UnicodeString& ABankCode) {
@@ -240,7 +264,7 @@ UnicodeString CFxSEPADriverReader::GetRowDocDate(const TXML& AXMLRow, TZvHBDBank
 }
 
 UnicodeString CFxSEPADriverReader::GetRowFirmName(const TXML& AXMLRow, TZvHBDBank, bool AIsCredit) {
-  return GetStringFromPath(AXMLRow, u"RltdPties/" + Party(AIsCredit) + u"/Nm");
+  return GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/Dbtr/Nm", u"RltdPties/Cdtr/Nm"));
 }
 
 UnicodeString CFxSEPADriverReader::GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank) {
@@ -250,12 +274,13 @@ UnicodeString CFxSEPADriverReader::GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank) 
 }
 
 UnicodeString CFxSEPADriverReader::GetRowSourceAccount(const TXML& AXMLRow, TZvHBDBank, bool AIsCredit) {
-  const UnicodeString party = Party(AIsCredit);
-  UnicodeString account = GetStringFromPath(AXMLRow, u"RltdPties/" + party + u"Acct/Id/IBAN");
+  UnicodeString account =
+      GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/DbtrAcct/Id/IBAN", u"RltdPties/CdtrAcct/Id/IBAN"));
   if (!account.empty()) return account;
-  account = GetStringFromPath(AXMLRow, u"RltdPties/" + party + u"Acct/Id/Othr/Id");
+  account = GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/DbtrAcct/Id/Othr/Id", u"RltdPties/CdtrAcct/Id/Othr/Id"));
   if (!Blank(account) && IsVoidBankCode(ZvGetBankAccountPart(account, bapBankCode))) {
-    const UnicodeString agent = GetStringFromPath(AXMLRow, u"RltdAgts/" + party + u"Agt/FinInstnId/Othr/Id");
+    const UnicodeString agent =
+        GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdAgts/DbtrAgt/FinInstnId/Othr/Id", u"RltdAgts/CdtrAgt/FinInstnId/Othr/Id"));
     if (!Blank(agent)) account = account + u"/" + Trim(agent);
   }
   return account;
@@ -276,11 +301,11 @@ void AddWrappedNarratives(UnicodeString& ADesc, const UnicodeString& AText) {
   try {
     doc->LoadFromBytes(bytes, true);
   } catch (const std::exception&) {
-    ADesc = CFxSEPADriverReader::AddToDescription(ADesc, AText);
+    AddTo(ADesc, AText);
     return;
   }
-  ADesc = CFxSEPADriverReader::AddToDescription(ADesc, Str(doc, u"Nrtv"));
-  ADesc = CFxSEPADriverReader::AddToDescription(ADesc, Str(doc, u"NtryInf/Nrtv"));
+  AddTo(ADesc, Str(doc, u"Nrtv"));
+  AddTo(ADesc, Str(doc, u"NtryInf/Nrtv"));
 }
 
 }  // namespace
@@ -288,27 +313,29 @@ void AddWrappedNarratives(UnicodeString& ADesc, const UnicodeString& AText) {
 UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit,
                                                      bool AIsBatch) {
   UnicodeString desc;
-  auto add = [&](const TXML& AFrom, const UnicodeString& APath) { desc = AddToDescription(desc, Str(AFrom, APath)); };
-  for (const char16_t* path :
-       {u"AddtlNtryInf/Nrtv", u"Refs/MsgId", u"RmtInf/Ustrd", u"AddtlTxInf", u"AddtlTxInf/TxInf2/Nrtv"})
+  auto add = [&](const TXML& AFrom, StringView APath) { AddTo(desc, Str(AFrom, APath)); };
+  // The row's own narrative is added twice below, but read once.
+  const UnicodeString narrative = Str(AXMLRow, u"AddtlNtryInf/Nrtv");
+  AddTo(desc, narrative);
+  for (const char16_t* path : {u"Refs/MsgId", u"RmtInf/Ustrd", u"AddtlTxInf", u"AddtlTxInf/TxInf2/Nrtv"})
     add(AXMLRow, path);
   if (AIsBatch) {
     add(AXMLRow, u"Acct/Nm");
     return desc;
   }
-  add(AXMLRow, u"RltdPties/" + Party(AIsCredit) + u"Acct/Nm");
+  add(AXMLRow, Party(AIsCredit, u"RltdPties/DbtrAcct/Nm", u"RltdPties/CdtrAcct/Nm"));
   if (ABank == hbbTatra_SK) {
     const TXML entry = Up(AXMLRow, 2);
     add(entry, u"AddtlNtryInf/Nrtv");
     const UnicodeString last = Str(entry, u"AddtlNtryInf/NtryInf/Nrtv");
     if (!Blank(last)) {
-      desc = AddToDescription(desc, last);
+      AddTo(desc, last);
     } else {
       const UnicodeString wrapped = Str(entry, u"AddtlNtryInf");
       if (!Blank(wrapped)) AddWrappedNarratives(desc, wrapped);
     }
   } else {
-    add(AXMLRow, u"AddtlNtryInf/Nrtv");
+    AddTo(desc, narrative);
     add(AXMLRow, u"AddtlNtryInf/NtryInf/Nrtv");
   }
   return desc;

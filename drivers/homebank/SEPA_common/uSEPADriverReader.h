@@ -30,12 +30,12 @@ class CFxSEPADriverReader {
 
   // --- path helpers
   // A cursor at the element the path names, or null.
-  static TXML GetXMLFromPath(const TXML& AXML, const UnicodeString& APath);
-  static UnicodeString GetStringFromPath(const TXML& AXML, const UnicodeString& APath,
+  static TXML GetXMLFromPath(const TXML& AXML, StringView APath);
+  static UnicodeString GetStringFromPath(const TXML& AXML, StringView APath,
                                          const UnicodeString& ADefault = UnicodeString(),
                                          bool ADefaultWhenEmpty = false, bool AGetAttribute = false,
-                                         const UnicodeString& AAttributeName = UnicodeString());
-  static UnicodeString GetAttrFromPath(const TXML& AXML, const UnicodeString& APath, const UnicodeString& AAttribute,
+                                         StringView AAttributeName = StringView());
+  static UnicodeString GetAttrFromPath(const TXML& AXML, StringView APath, StringView AAttribute,
                                        const UnicodeString& ADefault = UnicodeString());
   // Joins with ", "; blank pieces are left out.
   static UnicodeString AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
+#include <memory>
 
 #include "Classes.h"
 #include "DateUtils.h"
@@ -140,11 +140,25 @@ class TDocumentTarget final : public TRowTarget {
   const TXML& fDoc;
 };
 
+// An amount as the statement document hands it over: written with 15
+// digits and read back. A nonzero amount of whole hundredths below 10^13
+// (what statements hold) is already the nearest double to that text, so
+// it reads back as it is: the division of two exact integers is rounded
+// correctly, and a text of at most 15 digits is what the writing gives.
+double DocumentAmount(double AAmount) {
+  if (AAmount != 0 && std::fabs(AAmount) < 1e13) {
+    const double hundredths = std::nearbyint(AAmount * 100);
+    if (hundredths / 100 == AAmount) return AAmount;
+  }
+  return ZvIBStrToFloat(ZvFloatToIBStr(AAmount));
+}
+
 // The rows straight into statement rows, with the values exactly as the
 // statement document would hand them over (FillBankStatementFromXML): a
 // long statement never becomes a second document tree. Rows are kept
 // apart until the whole file is read, so a failure half-way leaves the
-// statement as it was.
+// statement as it was; they wait in a statement of their own, which an
+// empty statement takes over whole.
 class TStatementTarget final : public TRowTarget {
  public:
   explicit TStatementTarget(TZvHBDBankStatement& AStatement)
@@ -155,10 +169,10 @@ class TStatementTarget final : public TRowTarget {
     fExternalNr = AExternalNr;
   }
   void Row(int ASeq, const TRowValues& AV) override {
-    TZvHBDBankStatementRow& row = fRows.emplace_back();
+    TZvHBDBankStatementRow& row = fRows.AddRow();
     row.DocDate = ZvStrToDate(AV.DocDate);
     row.Credit = AV.Credit;
-    row.Amount = ZvIBStrToFloat(ZvFloatToIBStr(AV.Amount));
+    row.Amount = DocumentAmount(AV.Amount);
     row.TAmount = fNoAmount;
     row.LocalAmount = fNoAmount;
     row.CurrencyCode = AV.Currency;
@@ -175,18 +189,20 @@ class TStatementTarget final : public TRowTarget {
   void Finish() override {}
   // The rows kept so far, for the entry-by-entry reading that learns their
   // statement's parts only at the end.
-  size_t RowCount() const { return fRows.size(); }
-  TZvHBDBankStatementRow& RowAt(size_t AIndex) { return fRows[AIndex]; }
-  void DiscardRows() { fRows.clear(); }
+  size_t RowCount() const { return size_t(fRows.RowCount()); }
+  TZvHBDBankStatementRow& RowAt(size_t AIndex) { return fRows.Rows(int(AIndex)); }
+  void DiscardRows() { fRows = TZvHBDBankStatement(); }
   // Hands the statement its header and rows.
   void Apply() {
-    fStatement.DocDate = ZvStrToDate(fDocDate);
-    fStatement.ExternalNumber = fExternalNr;
-    // Each row goes from the waiting list as it is handed over.
-    while (!fRows.empty()) {
-      fStatement.AddRow() = std::move(fRows.front());
-      fRows.pop_front();
+    const TDateTime date = ZvStrToDate(fDocDate);
+    if (fStatement.RowCount() == 0) {
+      fStatement = std::move(fRows);
+    } else {
+      for (int i = 0; i < fRows.RowCount(); ++i) fStatement.AddRow() = std::move(fRows.Rows(i));
     }
+    fRows = TZvHBDBankStatement();
+    fStatement.DocDate = date;
+    fStatement.ExternalNumber = fExternalNr;
   }
 
  private:
@@ -194,7 +210,7 @@ class TStatementTarget final : public TRowTarget {
   const double fNoAmount;
   const int fNoNumber;
   UnicodeString fDocDate, fExternalNr;
-  std::deque<TZvHBDBankStatementRow> fRows;  // grows without moving its rows
+  TZvHBDBankStatement fRows;  // only its rows are used
 };
 
 UnicodeString OwnAccountOf(const TXML& AStmt, TZvHBDBank ABank) {
@@ -380,15 +396,28 @@ bool IsWellFormedUTF8(const uint8_t* p, size_t n) {
   return true;
 }
 
+// The bytes the parser reads for a statement file: a UTF-8 file's own
+// (Own true), any other converted to UTF-16LE (Converted). A file's own
+// bytes are read with room in front of them, where a rewritten declaration
+// goes: a statement of many megabytes is never moved.
+struct TStatementBytes {
+  static constexpr size_t kRoom = 64;
+  bool Own = false;
+  TBytes Converted;
+  std::unique_ptr<uint8_t[]> Buffer;  // kRoom bytes, then the file's
+  uint8_t* Data = nullptr;
+  size_t Size = 0;
+};
+
 // A UTF-8 statement is parsed from its own bytes, its declaration naming
 // UTF-8: the document the converted UTF-16 text gives (what precedes the
 // first "<" dropped, the declared set rewritten), without converting a
 // file of many megabytes twice. False where the two could read otherwise:
 // bytes that are not well-formed UTF-8, no "<", a declaration whose set the
 // rewrite does not find, a rewrite outside the declaration.
-bool PrepareUTF8Statement(TBytes& ABytes) {
-  const uint8_t* data = ABytes.data();
-  const size_t size = ABytes.size();
+bool PrepareUTF8Statement(TStatementBytes& ABytes) {
+  uint8_t* const data = ABytes.Data;
+  const size_t size = ABytes.Size;
   if (size == 0 || !IsWellFormedUTF8(data, size)) return false;
   const auto* lt = static_cast<const uint8_t*>(std::memchr(data, '<', size));
   if (!lt) return false;
@@ -406,21 +435,42 @@ bool PrepareUTF8Statement(TBytes& ABytes) {
       if (!declared || headLt == UnicodeString::npos || at < headLt) return false;
       const std::string newHead = StringToUTF8(head.substr(headLt));
       // The declaration is rewritten in place of the bytes before "?>".
-      ABytes.erase(ABytes.begin(), ABytes.begin() + ptrdiff_t(end));
-      ABytes.insert(ABytes.begin(), newHead.begin(), newHead.end());
+      const size_t room = size_t(data - ABytes.Buffer.get()) + end;
+      if (newHead.size() <= room) {
+        ABytes.Data = data + end - newHead.size();
+      } else {
+        std::unique_ptr<uint8_t[]> longer(new uint8_t[newHead.size() + size - end]);
+        std::memcpy(longer.get() + newHead.size(), data + end, size - end);
+        ABytes.Buffer = std::move(longer);
+        ABytes.Data = ABytes.Buffer.get();
+      }
+      std::memcpy(ABytes.Data, newHead.data(), newHead.size());
+      ABytes.Size = newHead.size() + size - end;
       return true;
     }
     if (declared && head.find(u"encoding") != UnicodeString::npos) return false;
   }
-  ABytes.erase(ABytes.begin(), ABytes.begin() + ptrdiff_t(first));
+  ABytes.Data += first;
+  ABytes.Size -= first;
   return true;
 }
 
-TBytes ReadWholeFile(const UnicodeString& AFileName) {
+// The statement file whole, into the storage AStorage makes for its size.
+template <class TStorage>
+void ReadWholeFile(const UnicodeString& AFileName, TStorage AStorage) {
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
-  TBytes bytes(static_cast<size_t>(fs.Size()));
-  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  const size_t size = static_cast<size_t>(fs.Size());
+  uint8_t* data = AStorage(size);
+  if (size) fs.ReadBuffer(data, static_cast<int64_t>(size));
+}
+
+TBytes ReadWholeFile(const UnicodeString& AFileName) {
+  TBytes bytes;
+  ReadWholeFile(AFileName, [&](size_t ASize) {
+    bytes.resize(ASize);
+    return bytes.data();
+  });
   return bytes;
 }
 
@@ -437,43 +487,55 @@ TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters& AP
   return bytes;
 }
 
-// The bytes the parser reads for the statement file: a UTF-8 file's own
-// (AOwnBytes true), any other converted to UTF-16LE.
-TBytes StatementDocumentBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding,
-                              bool& AOwnBytes) {
-  AOwnBytes = false;
+void Convert(TStatementBytes& ABytes, const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding) {
+  ABytes.Own = false;
+  ABytes.Buffer.reset();
+  ABytes.Converted = ConvertedStatementBytes(AFileName, AParams, AEncoding);
+  ABytes.Data = ABytes.Converted.data();
+  ABytes.Size = ABytes.Converted.size();
+}
+
+TStatementBytes StatementDocumentBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding) {
+  TStatementBytes bytes;
   if (CFxHBDEncoding::BankStatementEncoding(CFxHBDEncoding::SettingsOf(&AParams), ValidEncoding(AEncoding)) ==
       hbdUTF_8) {
-    TBytes bytes = ReadWholeFile(AFileName);
+    // Not zero-filled first: the read fills it whole.
+    ReadWholeFile(AFileName, [&](size_t ASize) {
+      bytes.Buffer.reset(new uint8_t[TStatementBytes::kRoom + ASize]);
+      bytes.Data = bytes.Buffer.get() + TStatementBytes::kRoom;
+      bytes.Size = ASize;
+      return bytes.Data;
+    });
     if (PrepareUTF8Statement(bytes)) {
-      AOwnBytes = true;
+      bytes.Own = true;
       return bytes;
     }
   }
-  return ConvertedStatementBytes(AFileName, AParams, AEncoding);
+  Convert(bytes, AFileName, AParams, AEncoding);
+  return bytes;
 }
 
 // The statement file into the document: a UTF-8 file from its own bytes,
 // any other (and one whose parse fails, so that the report is the one the
 // converted text gives) converted to UTF-16LE first.
-void LoadStatementDocument(IZvXMLDOMDocument& ADoc, const UnicodeString& AFileName, TZvParameters& AParams,
+void LoadStatementDocument(TZvXMLDOMDocument& ADoc, const UnicodeString& AFileName, TZvParameters& AParams,
                            int AEncoding) {
-  bool own = false;
   {
     // The file's bytes go as soon as the tree holds them.
-    TBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding, own);
-    if (!own) {
-      ADoc.LoadFromBytes(bytes, true);
+    const TStatementBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding);
+    if (!bytes.Own) {
+      ADoc.LoadFromBuffer(bytes.Data, bytes.Size, true);
       return;
     }
     try {
-      ADoc.LoadFromBytes(bytes, true);
+      ADoc.LoadFromBuffer(bytes.Data, bytes.Size, true);
       return;
     } catch (const std::exception&) {
       // read again below
     }
   }
-  ADoc.LoadFromBytes(ConvertedStatementBytes(AFileName, AParams, AEncoding), true);
+  const TBytes converted = ConvertedStatementBytes(AFileName, AParams, AEncoding);
+  ADoc.LoadFromBuffer(converted.data(), converted.size(), true);
 }
 
 }  // namespace
@@ -567,12 +629,11 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
   std::vector<std::pair<const TZRLXmlNode*, size_t>> groups;
   auto doc = MakeObj<TZvXMLDOMDocument>();
   try {
-    bool own = false;
-    const TBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding, own);
+    const TStatementBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding);
     // An entry as the whole-tree reading finds it: "Ntry" in "Stmt" in the
     // document element's "BkToCstmrStmt".
-    auto isEntry = [](TZRLXmlNode* n) {
-      if (n->NodeType() != ntElement || n->NodeName() != u"Ntry") return false;
+    auto isEntry = [](const TZRLXmlNode* n) {
+      if (n->NodeType() != ntElement) return false;
       const TZRLXmlNode* stmt = n->ParentNode();
       if (!stmt || stmt->NodeName() != u"Stmt") return false;
       const TZRLXmlNode* list = stmt->ParentNode();
@@ -580,8 +641,10 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       const TZRLXmlNode* root = list->ParentNode();
       return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
     };
-    doc->LoadFromBytes(bytes, true, isEntry, [&](const TXML& AEntry) {
-      const TZRLXmlNode* stmt = ZvXMLCurrentNode(AEntry)->ParentNode();
+    doc->LoadFromBuffer(bytes.Data, bytes.Size, true, u"Ntry", [&](const TXML& AEntry) {
+      const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
+      if (!isEntry(entry)) return false;
+      const TZRLXmlNode* stmt = entry->ParentNode();
       if (groups.empty() || groups.back().first != stmt) groups.emplace_back(stmt, ATarget.RowCount());
       ReadEntry(ATarget, AEntry, 0, kOwnMark, AS);
       return true;
@@ -706,8 +769,9 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
       return read;
     }
   }
-  TXML camt = ZvCreateXMLDOMDocument();
-  LoadStatementDocument(*camt, name, AParams, encoding);
+  auto doc = MakeObj<TZvXMLDOMDocument>();
+  LoadStatementDocument(*doc, name, AParams, encoding);
+  const TXML camt = doc;
   camt->OpenRoot();
   const TXML header = camt->Clone();
 
