@@ -1199,7 +1199,9 @@ class TZRLXmlParser {
     XML_SetSkippedEntityHandler(p, &OnSkippedEntity);
     XML_SetUnknownEncodingHandler(p, &OnUnknownEncoding, this);
     FCurrent = FDoc.FDocNode;
-    if (FDoc.FElementEnd) FEndName = FDoc.Intern(FDoc.FElementEndName);
+    FEndName = nullptr;
+    FEndAll = FDoc.FElementEnd && FDoc.FElementEndName.empty();
+    if (FDoc.FElementEnd && !FEndAll) FEndName = FDoc.Intern(FDoc.FElementEndName);
     FPending.resize(1);
     FPending[0].clear();
     FDepth = 0;
@@ -1370,7 +1372,7 @@ class TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
     TRecentName& slot = self->NameSlot(name);
-    if (slot.Name == self->FEndName) {
+    if (slot.Name == self->FEndName || self->FEndAll) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
       self->FMarks[self->FDepth] = self->FDoc.Mark();
     }
@@ -1442,7 +1444,7 @@ class TZRLXmlParser {
     --self->FDepth;
     TZRLXmlNode* e = self->FCurrent;
     self->FCurrent = self->FCurrent->FParent;
-    if (e->FName->Name == self->FEndName && self->FError.empty()) {
+    if ((e->FName->Name == self->FEndName || self->FEndAll) && self->FError.empty()) {
       try {
         if (self->FDoc.FElementEnd(e)) {
           // The element is the last one its parent got; its subtree is the
@@ -1564,6 +1566,7 @@ class TZRLXmlParser {
   std::unordered_map<std::string, const UnicodeString*, TBytesHash, std::equal_to<>> FNameCache;
   std::array<TRecentName, 256> FRecentNames;
   const UnicodeString* FEndName = nullptr;  // the elements the end handler takes
+  bool FEndAll = false;                     // or every element
 };
 
 void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {

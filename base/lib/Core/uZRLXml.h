@@ -323,8 +323,8 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   // takes the element out of the tree, and the room of its subtree serves
   // what follows. Set for one load: a reader of a long document then holds
   // its parts one by one. Other elements never reach the handler (the
-  // parser compares their interned names). What the handler raises ends
-  // the load with its message.
+  // parser compares their interned names); an empty name hands it every
+  // element. What the handler raises ends the load with its message.
   using TElementEnd = std::function<bool(TZRLXmlNode* AElement)>;
   void SetElementEndHandler(StringView AName, TElementEnd AHandler) {
     FElementEndName = UnicodeString(AName);
