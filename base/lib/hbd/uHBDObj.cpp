@@ -215,13 +215,13 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
 
 // ---------------------------------------------------------------------------
 
-void TZvHBDBankStatementRow::SetVarSymbol(const UnicodeString& AValue) {
-  UnicodeString v = Trim(AValue);
-  if (TrimZeroes) {
-    const size_t p = v.find_first_not_of(u'0');
-    v = p == UnicodeString::npos ? UnicodeString() : v.substr(p);
-  }
-  fVarSymbol = v;
+void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
+  size_t b = 0, e = AValue.size();
+  while (b < e && AValue[b] <= u' ') ++b;
+  while (e > b && AValue[e - 1] <= u' ') --e;
+  if (TrimZeroes)
+    while (b < e && AValue[b] == u'0') ++b;
+  fVarSymbol.assign(AValue.substr(b, e - b));
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
