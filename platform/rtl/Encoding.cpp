@@ -246,6 +246,7 @@ struct TIconv {
 struct TSingleByteTable {
   Char Decode[256];
   uint16_t Encode[65536];  // 0xFFFF: not representable
+  bool AsciiAsItself = false;  // bytes below 0x80 decode to themselves
 };
 
 std::shared_ptr<const TSingleByteTable> BuildTable(const TCodePageInfo& info) {
@@ -269,6 +270,9 @@ std::shared_ptr<const TSingleByteTable> BuildTable(const TCodePageInfo& info) {
   }
   for (int b = 0; b < 256; ++b)
     if (t->Decode[b] != 0xFFFD && t->Encode[t->Decode[b]] == 0xFFFF) t->Encode[t->Decode[b]] = static_cast<uint16_t>(b);
+  t->AsciiAsItself = true;
+  for (int b = 0; b < 0x80; ++b)
+    if (t->Decode[b] != b) t->AsciiAsItself = false;
   return t;
 }
 
@@ -312,7 +316,24 @@ class TSingleByteEncoding : public TNamedEncoding {
     size_t at = out.size();
     out.resize(at + n);
     Char* o = out.data() + at;
-    for (size_t i = 0; i < n; ++i) o[i] = FTable->Decode[p[i]];
+    const Char* decode = FTable->Decode;
+    size_t i = 0;
+    // Most text is plain ASCII: such runs of sixteen bytes are widened as
+    // they are, without the table.
+    if (FTable->AsciiAsItself)
+      for (; i + 16 <= n; i += 16) {
+        uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, p + i + 8, 8);
+        if (((a | b) & 0x8080808080808080ull) != 0) {
+          for (size_t k = i; k < i + 16; ++k) o[k] = decode[p[k]];
+          continue;
+        }
+        Char wide[16];
+        for (size_t k = 0; k < 16; ++k) wide[k] = p[i + k];
+        std::memcpy(o + i, wide, sizeof wide);
+      }
+    for (; i < n; ++i) o[i] = decode[p[i]];
   }
 
  private:

@@ -190,3 +190,41 @@ TEST(HBDExchange, StatementAnswerEqualsTheDocumentForm) {
   ASSERT_EQ(a.size(), b.size());
   EXPECT_TRUE(a == b);
 }
+
+// The answer the host fetches is counted first and then written straight
+// into the host's buffer: the count and the bytes written in place (or in
+// pieces, into a buffer at an odd address or a short one) must be those of
+// the written text, whatever the texts hold.
+TEST(HBDExchange, StatementAnswerCountedAndWrittenInPlace) {
+  auto st = std::make_unique<TZvHBDBankStatement>();
+  st->DocDate = 45322;
+  const UnicodeString texts[] = {u"", u"Tom & Jerry <s.r.o.>", u"\"quoted\" 'single'", u"line\r\nbreak\nlone\rCR",
+                                 u"tab\there\x01\u0081\u0098", u"Příliš žluťoučký kůň \U0001F600",
+                                 UnicodeString(40000, u'&')};
+  int i = 0;
+  for (const UnicodeString& t : texts) {
+    TZvHBDBankStatementRow& r = st->AddRow();
+    r.DocDate = i < 3 ? 45322 : 45322 + i;  // a date shared by rows, then dates of their own
+    r.Amount = -1234.5 * i;
+    r.TAmount = i % 3 ? 0.07 : 0;
+    r.CurrencyCode = u"CZK";
+    r.SetVarSymbol(t);
+    r.OwnBankAccount = t;
+    r.Description = t + t;
+    r.ExternalNumber = -i;
+    r.LegalSeqNumber = 2147483647 - i;
+    r.FirmName = t;
+    ++i;
+  }
+  TBytes expected;
+  HBDWriteStatementAnswer(st.get(), expected);
+  const TZvHBDStatementAnswer answer(std::move(st));
+  ASSERT_EQ(answer.Size(), expected.size());
+  std::vector<uint8_t> buf(expected.size() + 1);
+  for (size_t at : {0, 1}) {
+    EXPECT_EQ(answer.CopyTo(buf.data() + at, expected.size()), expected.size()) << at;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin() + at)) << at;
+  }
+  EXPECT_EQ(answer.CopyTo(buf.data(), 1001), 1001u);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 1001, buf.begin()));
+}

@@ -162,7 +162,7 @@ void AppendUtf8Bytes(TBytes& out, StringView s) {
 
 // How a character of text content is written: the reference or line break
 // standing for it, or empty when it stands for itself.
-inline StringView TextRef(Char c) {
+constexpr StringView TextRef(Char c) {
   switch (c) {
     case u'&': return u"&amp;";
     case u'<': return u"&lt;";
@@ -177,7 +177,14 @@ inline StringView TextRef(Char c) {
 // The same test without the switch: every such character lies below 64.
 constexpr uint64_t kTextRefMask = (1ull << u'&') | (1ull << u'<') | (1ull << u'>') | (1ull << u'"') |
                                   (1ull << u'\'') | (1ull << u'\r') | (1ull << u'\n');
-inline bool HasTextRef(Char c) { return c < 64 && ((kTextRefMask >> c) & 1u) != 0; }
+constexpr bool HasTextRef(Char c) { return c < 64 && ((kTextRefMask >> c) & 1u) != 0; }
+// How many characters longer than itself each such character is written.
+constexpr std::array<uint8_t, 64> kTextRefExtra = [] {
+  std::array<uint8_t, 64> t{};
+  for (Char c = 0; c < 64; ++c)
+    if (HasTextRef(c)) t[c] = static_cast<uint8_t>(TextRef(c).size() - 1);
+  return t;
+}();
 
 // Literals with their length known: no length count on every write.
 using namespace std::string_view_literals;
@@ -894,7 +901,7 @@ struct TZRLXmlStreamWriter::TState {
   void EndElement() {
     ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
     if (FTagOpen) {
-      Put(u"/>");
+      Put(u"/>"sv);
       FTagOpen = false;
     } else {
       const UnicodeString& name = FOpen.back();
@@ -911,7 +918,7 @@ struct TZRLXmlStreamWriter::TState {
   }
   void Finish() {
     ZRL_ASSERT_MSG(FOpen.empty(), u"Elements are still open.");
-    if (FHadDocumentElement) Put(u"\r\n");
+    if (FHadDocumentElement) Put(u"\r\n"sv);
     Flush();
   }
   size_t Size() const { return FDone + FLen; }
@@ -941,8 +948,7 @@ struct TZRLXmlStreamWriter::TState {
   // it: 0 for almost every text, which then goes out in one copy.
   static size_t RefsExtra(StringView text) {
     size_t extra = 0;
-    for (Char c : text)
-      if (HasTextRef(c)) extra += TextRef(c).size() - 1;
+    for (Char c : text) extra += c < 64 ? kTextRefExtra[c] : 0;
     return extra;
   }
   static Char* Escaped(Char* p, StringView text) {
@@ -981,7 +987,7 @@ struct TZRLXmlStreamWriter::TState {
   }
   void CloseTag() {
     if (FTagOpen) {
-      Put(u">");
+      Put(u">"sv);
       FTagOpen = false;
     }
   }

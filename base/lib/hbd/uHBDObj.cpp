@@ -215,13 +215,13 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
 
 // ---------------------------------------------------------------------------
 
-void TZvHBDBankStatementRow::SetVarSymbol(const UnicodeString& AValue) {
-  UnicodeString v = Trim(AValue);
-  if (TrimZeroes) {
-    const size_t p = v.find_first_not_of(u'0');
-    v = p == UnicodeString::npos ? UnicodeString() : v.substr(p);
-  }
-  fVarSymbol = v;
+void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
+  size_t b = 0, e = AValue.size();
+  while (b < e && AValue[b] <= u' ') ++b;
+  while (e > b && AValue[e - 1] <= u' ') --e;
+  if (TrimZeroes)
+    while (b < e && AValue[b] == u'0') ++b;
+  fVarSymbol.assign(AValue.substr(b, e - b));
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
@@ -251,6 +251,8 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
   return fBlocks[i / kRowBlock][i % kRowBlock];
 }
 
+using namespace std::string_view_literals;
+
 namespace {
 // The statement's elements in their order, for any writer offering
 // Open(name), Leaf(name, text), CleanLeaf(name, text) (the text without the
@@ -258,29 +260,38 @@ namespace {
 template <class W>
 void WriteStatement(W& w, const TZvHBDBankStatement& s) {
   Char date[8], amount[24], number[12];
-  if (s.DocDate != 0) w.Leaf(u"DocDate", ZvDateToChars(date, s.DocDate));
-  if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber", s.ExternalNumber);
-  w.Open(u"Rows");
+  if (s.DocDate != 0) w.Leaf(u"DocDate"sv, ZvDateToChars(date, s.DocDate));
+  if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber"sv, s.ExternalNumber);
+  w.Open(u"Rows"sv);
+  // Rows mostly share their date: its text is made again only when it changes.
+  TDateTime rowDate = 0;
+  StringView rowDateText;
+  bool rowDateMade = false;
   for (int i = 0; i < s.RowCount(); ++i) {
     const TZvHBDBankStatementRow& r = s.Rows(i);
-    w.Open(u"Row");
-    w.Leaf(u"DocDate", ZvDateToChars(date, r.DocDate));
-    w.Leaf(u"Credit", r.Credit ? u"A" : u"N");
-    w.Leaf(u"Amount", AmountToChars(amount, r.Amount));
-    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount", AmountToChars(amount, r.TAmount));
-    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount", AmountToChars(amount, r.LocalAmount));
-    w.CleanLeaf(u"CurrencyCode", r.CurrencyCode);
-    w.CleanLeaf(u"CurrencyBankCode", r.CurrencyBankCode);
-    w.CleanLeaf(u"VarSymbol", r.VarSymbol());
-    if (!r.OwnBankAccount.empty()) w.CleanLeaf(u"OwnBankAccount", r.OwnBankAccount);
-    w.CleanLeaf(u"BankAccount", r.BankAccount);
-    w.CleanLeaf(u"SpecSymbol", r.SpecSymbol);
-    w.CleanLeaf(u"ConstSymbolCode", r.ConstSymbolCode);
-    w.CleanLeaf(u"Description", r.Description);
-    w.Leaf(u"ExternalNumber", IntToChars(number, r.ExternalNumber));
-    w.Leaf(u"LegalSeqNumber", IntToChars(number, r.LegalSeqNumber));
-    w.CleanLeaf(u"IBANCode", r.IBANCode);
-    w.CleanLeaf(u"FirmName", r.FirmName);
+    w.Open(u"Row"sv);
+    if (!rowDateMade || r.DocDate != rowDate) {
+      rowDateText = ZvDateToChars(date, r.DocDate);
+      rowDate = r.DocDate;
+      rowDateMade = true;
+    }
+    w.Leaf(u"DocDate"sv, rowDateText);
+    w.Leaf(u"Credit"sv, r.Credit ? u"A"sv : u"N"sv);
+    w.Leaf(u"Amount"sv, AmountToChars(amount, r.Amount));
+    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount"sv, AmountToChars(amount, r.TAmount));
+    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount"sv, AmountToChars(amount, r.LocalAmount));
+    w.CleanLeaf(u"CurrencyCode"sv, r.CurrencyCode);
+    w.CleanLeaf(u"CurrencyBankCode"sv, r.CurrencyBankCode);
+    w.CleanLeaf(u"VarSymbol"sv, r.VarSymbol());
+    if (!r.OwnBankAccount.empty()) w.CleanLeaf(u"OwnBankAccount"sv, r.OwnBankAccount);
+    w.CleanLeaf(u"BankAccount"sv, r.BankAccount);
+    w.CleanLeaf(u"SpecSymbol"sv, r.SpecSymbol);
+    w.CleanLeaf(u"ConstSymbolCode"sv, r.ConstSymbolCode);
+    w.CleanLeaf(u"Description"sv, r.Description);
+    w.Leaf(u"ExternalNumber"sv, IntToChars(number, r.ExternalNumber));
+    w.Leaf(u"LegalSeqNumber"sv, IntToChars(number, r.LegalSeqNumber));
+    w.CleanLeaf(u"IBANCode"sv, r.IBANCode);
+    w.CleanLeaf(u"FirmName"sv, r.FirmName);
     w.Close();
   }
   // "Rows" stays the cursor's element in the document form (it is the last

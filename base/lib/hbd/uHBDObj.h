@@ -111,7 +111,7 @@ class TZvHBDBankStatementRow {
 
   const UnicodeString& VarSymbol() const { return fVarSymbol; }
   // Trims blanks and, with TrimZeroes, the leading zeros.
-  void SetVarSymbol(const UnicodeString& AValue);
+  void SetVarSymbol(StringView AValue);
 
  private:
   UnicodeString fVarSymbol;
