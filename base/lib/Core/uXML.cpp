@@ -111,10 +111,15 @@ TZRLXmlNode* TZvXMLDOMDocument::CurrentNode() { return fNode ? fNode : Doc(); }
 TZRLXmlNode* TZvXMLDOMDocument::FindChild(StringView AName) { return ZvXMLFindChild(CurrentNode(), AName); }
 
 TZRLXmlNode* ZvXMLFindChild(const TZRLXmlNode* ANode, StringView AName) {
-  // Names of another length never match: most children are passed by that.
+  // Names of another length never match: most children are passed by
+  // that; a name spelled exactly so matches without the case rules.
+  const size_t size = AName.size();
   for (TZRLXmlNode* c : ANode->ChildNodes()) {
     const UnicodeString& name = c->NodeName();
-    if (name.size() == AName.size() && XmlSameName(name, AName)) return c;
+    if (name.size() != size) continue;
+    size_t i = 0;
+    while (i < size && name[i] == AName[i]) ++i;
+    if (i == size || XmlSameName(name, AName)) return c;
   }
   return nullptr;
 }

@@ -12,7 +12,7 @@
 
 using TXML = CFxSEPADriverReader::TXML;
 
-bool SEPAIsDigits(const UnicodeString& AText) {
+bool SEPAIsDigits(StringView AText) {
   if (AText.empty()) return false;
   for (Char c : AText)
     if (c < u'0' || c > u'9') return false;
@@ -48,15 +48,24 @@ const char16_t* Party(bool AIsCredit, const char16_t* ADebtor, const char16_t* A
   return AIsCredit ? ADebtor : ACreditor;
 }
 
-// AddToDescription in place.
-void AddTo(UnicodeString& ADesc, const UnicodeString& AAdd) {
+// The same without what Trim removes.
+StringView Trimmed(StringView s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] <= u' ') ++b;
+  while (e > b && s[e - 1] <= u' ') --e;
+  return s.substr(b, e - b);
+}
+
+// AddToDescription in place; a piece that becomes the whole text is moved.
+void AddTo(UnicodeString& ADesc, UnicodeString&& AAdd) {
   if (Blank(ADesc)) {
-    ADesc = AAdd;
+    ADesc = std::move(AAdd);
   } else if (!Blank(AAdd)) {
     ADesc += u", ";
     ADesc += AAdd;
   }
 }
+void AddTo(UnicodeString& ADesc, const UnicodeString& AAdd) { AddTo(ADesc, UnicodeString(AAdd)); }
 
 // The cursor moved up ALevels (from a TxDtls to its Ntry), null when the
 // tree is not that deep.
@@ -80,7 +89,7 @@ UnicodeString FirstMatch(const UnicodeString& APattern, const UnicodeString& ATe
 
 // Positions are 1-based (0: not found); a part whose end lies before its
 // start is empty.
-UnicodeString Between(const UnicodeString& s, int AStart, int AEnd) {
+UnicodeString Between(StringView s, int AStart, int AEnd) {
   return AEnd <= AStart ? UnicodeString() : Copy(s, AStart, AEnd - AStart);
 }
 
@@ -116,23 +125,42 @@ TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
   ANode = false;
   if (!AXML) return nullptr;
   TZRLXmlNode* n = nullptr;
-  size_t i = 0;
-  while (i < APath.size()) {
-    size_t j = APath.find(u'/', i);
-    if (j == StringView::npos) j = APath.size();
-    if (j > i) {
+  const Char* step = APath.data();
+  const Char* const end = step + APath.size();
+  while (step < end) {
+    const Char* stop = step;
+    while (stop < end && *stop != u'/') ++stop;
+    if (stop > step) {
       if (!n) {
         // The cursor's node is asked for only when there is a step to take.
         if (!(n = ZvXMLCurrentNode(AXML))) return nullptr;
         ANode = true;
       }
-      n = ZvXMLFindChild(n, APath.substr(i, j - i));
+      n = ZvXMLFindChild(n, StringView(step, size_t(stop - step)));
       if (!n) return nullptr;
     }
-    i = j + 1;
+    step = stop + 1;
   }
   if (!n) ANode = true;  // no step: nothing named, as GetXMLFromPath answers
   return n;
+}
+
+// The text GetStringFromPath(AXML, APath) gives, without a copy where the
+// element holds one text node (as most do): a view that lasts as long as
+// the tree, or as AHold, which keeps a text built otherwise.
+StringView PathText(const TXML& AXML, StringView APath, UnicodeString& AHold) {
+  bool walked = false;
+  const TZRLXmlNode* n = PathNode(AXML, APath, walked);
+  if (walked) {
+    if (!n) return StringView();
+    if (n->NodeType() == ntText) return n->NodeValue();
+    if (n->ChildCount() == 1) {
+      const TZRLXmlNode* c = n->Child(0);
+      if (c->NodeType() == ntText || c->NodeType() == ntCData) return c->NodeValue();
+    }
+  }
+  AHold = CFxSEPADriverReader::GetStringFromPath(AXML, APath);
+  return AHold;
 }
 
 }  // namespace
@@ -257,7 +285,8 @@ bool CFxSEPADriverReader::GetRowIsBatch(const TXML& AXMLRow, TZvHBDBank) {
 
 UnicodeString CFxSEPADriverReader::GetRowDocDate(const TXML& AXMLRow, TZvHBDBank) {
   for (const char16_t* path : {u"BookgDt/Dt", u"BookgDt/DtTm", u"ValDt/Dt", u"ValDt/DtTm"}) {
-    const UnicodeString v = Trim(GetStringFromPath(AXMLRow, path));
+    UnicodeString hold;
+    const StringView v = Trimmed(PathText(AXMLRow, path, hold));
     if (!v.empty()) return CompactDate(v);
   }
   return UnicodeString();
@@ -344,7 +373,7 @@ UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBD
 // ---------------------------------------------------------------------------
 // Symbols
 
-void CFxSEPADriverReader::DecodeSymbolsCZSK(const UnicodeString& ASource, UnicodeString& AVS, UnicodeString& ASS,
+void CFxSEPADriverReader::DecodeSymbolsCZSK(StringView ASource, UnicodeString& AVS, UnicodeString& ASS,
                                             UnicodeString& ACS, TZvHBDBank ABank, bool ATrimZeroes) {
   auto zeros = [&](const UnicodeString& s) { return ATrimZeroes ? SEPATrimZeros(s) : s; };
   if (IsSwissBank(ABank)) {
@@ -377,7 +406,12 @@ void CFxSEPADriverReader::DecodeSymbolsCZSK(const UnicodeString& ASource, Unicod
     AVS = ASource;
     return;
   }
-  const UnicodeString src = Pos(u"/VS", ASource) == 0 ? u"/" + ASource : ASource;
+  UnicodeString prefixed;  // only where "/VS" is missing
+  if (Pos(u"/VS", ASource) == 0) {
+    prefixed = u"/";
+    prefixed += ASource;
+  }
+  const StringView src = prefixed.empty() ? ASource : StringView(prefixed);
   const int v = Pos(u"/VS", src), s = Pos(u"/SS", src), k = Pos(u"/KS", src);
   if (v > 0) {
     UnicodeString t = s > 0 ? Between(src, v + 3, s) : k == 0 ? Copy(src, v + 3, 10) : Between(src, v + 3, k);
@@ -448,7 +482,8 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
     }
     r.VS = vs;
   } else {
-    DecodeSymbolsCZSK(GetStringFromPath(AXMLRow, u"Refs/EndToEndId"), r.VS, r.SS, r.CS, ABank, ATrimZeroes);
+    UnicodeString hold;
+    DecodeSymbolsCZSK(PathText(AXMLRow, u"Refs/EndToEndId", hold), r.VS, r.SS, r.CS, ABank, ATrimZeroes);
   }
   // A creditor reference keeps only the reference itself.
   if (ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);

@@ -85,7 +85,7 @@ class CFxSEPADriverReader {
   static UnicodeString GetRowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes);
   static TZvPaymentSymbols RowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes);
   // Symbols of an end-to-end reference such as "/VS123/SS456/KS0308".
-  static void DecodeSymbolsCZSK(const UnicodeString& ASource, UnicodeString& AVS, UnicodeString& ASS,
+  static void DecodeSymbolsCZSK(StringView ASource, UnicodeString& AVS, UnicodeString& ASS,
                                 UnicodeString& ACS, TZvHBDBank ABank, bool ATrimZeroes);
   static UnicodeString GetSymbolFromStrdCollection(const TXML& AXMLRow, const UnicodeString& ASymbolToken);
   // The text after "/NR." up to the next "/".
@@ -94,5 +94,5 @@ class CFxSEPADriverReader {
 };
 
 // Small text rules shared with the import.
-bool SEPAIsDigits(const UnicodeString& AText);  // non-empty, "0" to "9" only
+bool SEPAIsDigits(StringView AText);  // non-empty, "0" to "9" only
 UnicodeString SEPATrimZeros(const UnicodeString& AText);

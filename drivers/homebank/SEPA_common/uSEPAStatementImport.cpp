@@ -67,17 +67,20 @@ class TChildWalk {
     fCursor->OpenFirstChild();
     fFirst = true;
   }
-  // The next child of the name, null at the end.
-  TXML Next() {
+  // A cursor of its own on the next child of the name, null at the end.
+  TXML Next() { return Step() ? fCursor->Clone() : nullptr; }
+  // The walking cursor itself on the next child of the name (valid until
+  // the next step), null at the end.
+  const TXML& Step() {
     while (fCursor) {
       if (!fFirst && !fCursor->NextElement()) {
         fCursor = nullptr;
         break;
       }
       fFirst = false;
-      if (fCursor->GetElementType() != xeText && fCursor->GetElementName() == fName) return fCursor->Clone();
+      if (fCursor->GetElementType() != xeText && fCursor->GetElementName() == fName) return fCursor;
     }
-    return nullptr;
+    return fCursor;
   }
 
  private:
@@ -100,7 +103,8 @@ class TRowTarget {
   // Once the file is found, before it is read.
   virtual void Start() = 0;
   virtual void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) = 0;
-  virtual void Row(int ASeq, const TRowValues& AV) = 0;
+  // The values are the target's to take.
+  virtual void Row(int ASeq, TRowValues&& AV) = 0;
   // After the statements were walked, or found missing.
   virtual void Finish() = 0;
 };
@@ -133,7 +137,7 @@ class TDocumentTarget final : public TRowTarget {
     fDoc->AddChildElementWithText(u"ExternalNumber", AExternalNr);
     fDoc->CreateChildElement(u"Rows");
   }
-  void Row(int ASeq, const TRowValues& AV) override { WriteRow(fDoc, ASeq, AV); }
+  void Row(int ASeq, TRowValues&& AV) override { WriteRow(fDoc, ASeq, AV); }
   void Finish() override { fDoc->OpenParent(); }
 
  private:
@@ -168,23 +172,23 @@ class TStatementTarget final : public TRowTarget {
     fDocDate = ADocDate;
     fExternalNr = AExternalNr;
   }
-  void Row(int ASeq, const TRowValues& AV) override {
+  void Row(int ASeq, TRowValues&& AV) override {
     TZvHBDBankStatementRow& row = fRows.AddRow();
     row.DocDate = ZvStrToDate(AV.DocDate);
     row.Credit = AV.Credit;
     row.Amount = DocumentAmount(AV.Amount);
     row.TAmount = fNoAmount;
     row.LocalAmount = fNoAmount;
-    row.CurrencyCode = AV.Currency;
+    row.CurrencyCode = std::move(AV.Currency);
     row.SetVarSymbol(AV.VS);
-    row.OwnBankAccount = AV.OwnAccount;
-    row.BankAccount = AV.Account;
-    row.SpecSymbol = AV.SS;
-    row.ConstSymbolCode = AV.CS;
-    row.Description = AV.Description;
+    row.OwnBankAccount = std::move(AV.OwnAccount);
+    row.BankAccount = std::move(AV.Account);
+    row.SpecSymbol = std::move(AV.SS);
+    row.ConstSymbolCode = std::move(AV.CS);
+    row.Description = std::move(AV.Description);
     row.ExternalNumber = fNoNumber;
     row.LegalSeqNumber = ASeq;
-    row.FirmName = AV.FirmName;
+    row.FirmName = std::move(AV.FirmName);
   }
   void Finish() override {}
   // The rows kept so far, for the entry-by-entry reading that learns their
@@ -254,7 +258,7 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
   if (details && details->GetElementName() != u"NtryDtls") details = nullptr;
   if (details) {
     TChildWalk walk(details, u"TxDtls");
-    while (TXML tx = walk.Next()) {
+    while (const TXML& tx = walk.Step()) {
       anyDetails = true;
       v.FirmName = R::GetRowFirmName(tx, bank, v.Credit);
       v.Account = R::GetRowSourceAccount(tx, bank, v.Credit);
@@ -285,7 +289,7 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
         v.SS = std::move(symbols.SS);
       }
       v.Description = R::GetRowDescription(tx, bank, v.Credit, batch);
-      if (batch) ADoc.Row(ASeq, v);
+      if (batch) ADoc.Row(ASeq, TRowValues(v));  // v serves the next transaction
       rowOpen = true;
     }
   }
@@ -303,7 +307,7 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
         sum.SS = std::move(symbols.SS);
       }
       sum.Description = u"Kumulovaná platba";
-      ADoc.Row(ASeq, sum);
+      ADoc.Row(ASeq, std::move(sum));
     }
     return;
   }
@@ -314,17 +318,17 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
     v.Amount += fee;
   }
   (void)rowOpen;  // the one row of an entry is written whether or not details opened it
-  ADoc.Row(ASeq, v);
+  TRowValues f;
   if (fee != 0) {
-    TRowValues f;
     f.DocDate = v.DocDate;
     f.Credit = false;
     f.Amount = fee;
     f.Currency = v.Currency;
     f.OwnAccount = v.OwnAccount;
     f.Description = u"Bankovní poplatky";
-    ADoc.Row(ASeq, f);
   }
+  ADoc.Row(ASeq, std::move(v));
+  if (fee != 0) ADoc.Row(ASeq, std::move(f));
 }
 
 // The one statement file of the archive the driver unpacked (by the SEPA
