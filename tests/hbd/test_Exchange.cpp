@@ -115,6 +115,33 @@ TEST(HBDExchange, OrderXMLValuesAndDefaults) {
   EXPECT_THROW(o.Rows(2), EListError);
 }
 
+// A row's fields are looked up as the document's own lookups find them:
+// without regard to case, the first of several children of a name wins,
+// whatever kind of node it is.
+TEST(HBDExchange, OrderRowFieldsFirstMatchWithoutCase) {
+  TZvHBDPaymentOrder o;
+  o.LoadFromXML(Doc(
+      "<O><Rows>"
+      "<Row><POSITION>3</POSITION><Position>4</Position><amount>1.5</amount><Amount>2</Amount>"
+      "<?VarSymbol pi?><VarSymbol>77</VarSymbol><DueDate>2024013</DueDate>"
+      "<targetcompany><NAME>a</NAME><Name>b</Name></targetcompany><TargetCompany><Name>c</Name></TargetCompany>"
+      "<userfields><X>1</X><x>2</x></userfields></Row>"
+      "<!-- a comment is a row too -->"
+      "<Row/></Rows></O>"));
+  ASSERT_EQ(o.RowCount(), 3);
+  const TZvHBDPaymentOrderRow& r = o.Rows(0);
+  EXPECT_EQ(r.Position, 3);
+  EXPECT_DOUBLE_EQ(r.Amount, 1.5);
+  EXPECT_EQ(S8(r.VarSymbol), "");
+  EXPECT_EQ(S8(r.DueDateText), "2024013");
+  EXPECT_EQ(r.DueDate, 0);
+  EXPECT_TRUE(r.HasTargetCompany);
+  EXPECT_EQ(S8(r.TargetCompanyName), "a");
+  EXPECT_EQ(S8(HBDParamStr(o.Rows(0).UserFields(), u"X", u"")), "1");
+  EXPECT_FALSE(o.Rows(1).HasTargetCompany);
+  EXPECT_EQ(o.Rows(2).Position, 0);
+}
+
 #include "StringList.h"
 #include "uHBDUserFields.h"
 

@@ -46,7 +46,8 @@ class TZvHBDPaymentOrderRow {
   ~TZvHBDPaymentOrderRow();
 
   TZvHBDPaymentOrder* Owner() const { return fOwner; }
-  TZvParameters& UserFields() { return *fUserFields; }
+  // Made on first use: most rows carry none.
+  TZvParameters& UserFields();
 
   double Amount = 0;
   // The host's amount text where it holds no number; such a row is refused
@@ -62,6 +63,11 @@ class TZvHBDPaymentOrderRow {
   bool IsSEPAPayment = false;
   TZvPaymentOrderType PaymentType = potAutomatic;
   TDateTime DueDate = 0;
+  // The due date's text as the host sent it (the writers of order files
+  // copy it).
+  UnicodeString DueDateText;
+  // The row has a TargetCompany element (the creditor's name and address).
+  bool HasTargetCompany = false;
 
  private:
   TZvHBDPaymentOrder* fOwner;
@@ -81,6 +87,7 @@ class TZvHBDPaymentOrder {
 
   int RowCount() const { return static_cast<int>(fRows.size()); }
   TZvHBDPaymentOrderRow& Rows(int AIndex);
+  const TZvHBDPaymentOrderRow& Rows(int AIndex) const;
   TZvHBDPaymentOrderRow& AddRow();
   double TotalAmount() const;
   TZvParameters& UserFields() { return *fUserFields; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "DateUtils.h"
@@ -343,37 +344,33 @@ struct TRow {
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
 
-TRow ReadRow(const Doc& r, const TWriter& w) {
+TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TWriter& w) {
   TRow row;
-  row.Position = r->ReadAsInteger(u"Position", 0);
-  // Without its own element the target bank lies in the row's country,
-  // as the order objects the driver routes by read it; a different default
-  // would drop a row the driver has counted as SEPA.
-  row.TargetCountry = r->ReadAsString(u"TargetBankCountryCode", r->ReadAsString(u"CountryCode", u""));
-  row.Currency = Trim(r->ReadAsString(u"CurrencyCode", u"EUR"));
+  row.Position = r.Position;
+  // Without its own element the target bank lies in the row's country, as
+  // the order objects the driver routes by read it.
+  row.TargetCountry = r.TargetBankAccount.BankCountryCode;
+  row.Currency = Trim(r.CurrencyCode);
   if (row.Currency.empty()) row.Currency = u"EUR";
-  row.PaymentType = static_cast<TZvPaymentOrderType>(r->ReadAsInteger(u"PaymentType", 0));
-  row.SEPA = r->ReadAsBoolean(u"SEPAPayment", false);
-  row.Account = NoBlanks(r->ReadAsString(u"TargetBankAccount", u""));
+  row.PaymentType = r.PaymentType;
+  row.SEPA = r.IsSEPAPayment;
+  row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
   if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
-  row.BankName = Trim(w.C(r->ReadAsString(u"TargetBankName", u"")));
-  row.Swift = Trim(r->ReadAsString(u"SwiftCode", u""));
-  row.DueDate = r->ReadAsString(u"DueDate", u"        ");
+  row.BankName = Trim(w.C(r.TargetBankAccount.Name));
+  row.Swift = Trim(r.TargetBankAccount.SwiftCode);
+  row.DueDate = r.DueDateText;
   while (row.DueDate.size() < 8) row.DueDate += u' ';
-  row.Amount = r->ReadAsFloat(u"Amount", 0);
-  row.VS = Trim(r->ReadAsString(u"VarSymbol", u""));
-  row.SS = Trim(r->ReadAsString(u"SpecSymbol", u""));
-  row.KS = Trim(r->ReadAsString(u"ConstSymbolCode", u""));
-  row.Description = r->ReadAsString(u"Description", u"");
-  {
-    Doc c = r->Clone();
-    if (c->OpenElement(u"TargetCompany")) {
-      row.Name = Trim(w.C(c->ReadAsString(u"Name", u"")));
-      row.Street = Trim(w.C(c->ReadAsString(u"Street", u"")));
-      row.City = Trim(w.C(c->ReadAsString(u"City", u"")));
-      row.Country = Trim(w.C(c->ReadAsString(u"Country", u"")));
-      row.PostCode = NoBlanks(c->ReadAsString(u"PostCode", u""));
-    }
+  row.Amount = r.Amount;
+  row.VS = Trim(r.VarSymbol);
+  row.SS = Trim(r.SpecSymbol);
+  row.KS = Trim(r.ConstSymbolCode);
+  row.Description = r.Description;
+  if (r.HasTargetCompany) {
+    row.Name = Trim(w.C(r.TargetCompanyName));
+    row.Street = Trim(w.C(r.TargetCompanyAddress.Street));
+    row.City = Trim(w.C(r.TargetCompanyAddress.City));
+    row.Country = Trim(w.C(r.TargetCompanyAddress.Country));
+    row.PostCode = NoBlanks(r.TargetCompanyAddress.PostCode);
   }
   row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
                                                row.Currency, w.Mode);
@@ -586,9 +583,12 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
   rows->OpenRoot();
   rows->OpenElement(u"Rows");
   const int n = rows->GetElementCount();
+  // The order's rows are its document's rows, one for one.
+  int orderRow = -1;
   for (int i = 0; i < n; ++i) {
     Doc r = rows->Clone();
     if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+    ++orderRow;
     Doc c = r->Clone();
     if (!c->OpenElement(u"TargetCompany")) continue;
     const int32_t pos = r->ReadAsInteger(u"Position", 0);
@@ -603,13 +603,22 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
       HBDSetParamStr(ASettings, key, text);
       added.push_back(key);
     }
-    const std::pair<const char16_t*, int> fields[] = {
-        {u"Name", mcufFirmName}, {u"Street", mcufFirmStreet}, {u"City", mcufFirmCity}, {u"Country", mcufFirmCountry}};
-    for (auto& [name, id] : fields) {
+    // The document keeps the texts for the Swiss writer, the row the same
+    // texts for this one.
+    TZvHBDPaymentOrderRow& target = AOrder.Rows(orderRow);
+    const std::tuple<const char16_t*, int, UnicodeString*> fields[] = {
+        {u"Name", mcufFirmName, &target.TargetCompanyName},
+        {u"Street", mcufFirmStreet, &target.TargetCompanyAddress.Street},
+        {u"City", mcufFirmCity, &target.TargetCompanyAddress.City},
+        {u"Country", mcufFirmCountry, &target.TargetCompanyAddress.Country}};
+    for (auto& [name, id, text] : fields) {
       const UnicodeString old = c->ReadAsString(name, u"");
       bool over = false;
       const UnicodeString v = driver->GetUserFieldOverride(*row, id, old, over);
-      if (over) c->WriteAsString(name, v);
+      if (over) {
+        c->WriteAsString(name, v);
+        *text = c->ReadAsString(name, u"");
+      }
     }
   }
 }
@@ -876,6 +885,21 @@ bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML
 bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                                  TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
                                                  UnicodeString& AResultString) {
+  TZvHBDPaymentOrder order;
+  order.LoadFromXML(AXMLDoc);
+  // An amount the order refuses is taken as the document reads it: the
+  // driver refuses such orders before they come here.
+  for (int i = 0; i < order.RowCount(); ++i) {
+    TZvHBDPaymentOrderRow& row = order.Rows(i);
+    if (!row.UnreadableAmount.empty()) row.Amount = ZvIBStrToFloat(row.UnreadableAmount);
+  }
+  return SendPaymentOrderCZSK(AXMLDoc, order, AParams, AExtraParams, ASilent, ASequenceNr, AResultString);
+}
+
+bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc,
+                                                 const TZvHBDPaymentOrder& AOrder, TZvParameters& AParams,
+                                                 TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
+                                                 UnicodeString& AResultString) {
   const bool visual = HBDParamStr(AExtraParams, u"RunVisual", u"") == u"A";
   AResultString.clear();
   // Without a dialog service the sequence number is taken as given.
@@ -898,13 +922,9 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   int count = 0;
   double sum = 0;
   {
-    Doc list = x->Clone();
-    list->OpenElement(u"Rows");
-    const int n = list->GetElementCount();
-    for (int i = 0; i < n; ++i) {
-      Doc r = list->Clone();
-      if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
-      TRow row = ReadRow(r, w);
+    rows.reserve(static_cast<size_t>(AOrder.RowCount()));
+    for (int i = 0; i < AOrder.RowCount(); ++i) {
+      TRow row = ReadRow(AOrder.Rows(i), w);
       if (!Qualifies(row, w)) continue;
       // Citi's local rows name the bank by its code where the BIC would go.
       const bool citiLocal = In(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
@@ -984,7 +1004,9 @@ bool CFxSEPADriverServices::DriverSend(TZvHBDPaymentOrder& AOrder, TZvParameters
     }
   } cleanup{ASettings, added};
   ApplyUniCreditOverrides(AOrder, ASettings, xml, added);
-  return SendPaymentOrder(xml, ASettings, AExtra, true, ASequence, AResult);
+  if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer)
+    return SendPaymentOrderCH(xml, ASettings, AExtra, true, ASequence, AResult);
+  return SendPaymentOrderCZSK(xml, AOrder, ASettings, AExtra, true, ASequence, AResult);
 }
 
 // ---------------------------------------------------------------------------

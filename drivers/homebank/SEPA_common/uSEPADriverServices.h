@@ -43,6 +43,11 @@ class CFxSEPADriverServices {
   static bool SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                    TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
                                    UnicodeString& AResultString);
+  // The same with the order's rows read already (AOrder holds AXMLDoc's
+  // rows, its amounts all readable).
+  static bool SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc, const class TZvHBDPaymentOrder& AOrder,
+                                   TZvParameters& AParams, TZvParameters& AExtraParams, bool ASilent,
+                                   int32_t ASequenceNr, UnicodeString& AResultString);
 
   // The bank's default pain.001 version.
   static TZvHBDSEPAOrderFormat GetSEPAOrderFormat(TZvHBDBank ABank);
