@@ -264,10 +264,11 @@ struct TWriter {
     if (!IsCode(ctry, 2)) ctry = V2 ? (IsCode(LocalCountry, 2) ? LocalCountry : CFxLocalization::Code()) : u"";
     Open(u"PstlAdr");
     if (B == hbbKB_CZ) {
-      OptText(u"StrtNm", ZvOfficialAddress(street, city, 0), sepaMaxAdrLine);
-      OptText(u"BldgNb", ZvOfficialAddress(street, city, 2), sepaMaxShort);
+      const TZvOfficialAddressParts parts = ZvOfficialAddressParts(street, city);
+      OptText(u"StrtNm", parts.Street, sepaMaxAdrLine);
+      OptText(u"BldgNb", parts.House, sepaMaxShort);
       OptText(u"PstCd", post, sepaMaxShort);
-      OptText(u"TwnNm", ZvOfficialAddress(street, city, 1), sepaMaxTown);
+      OptText(u"TwnNm", parts.Town, sepaMaxTown);
       if (!ctry.empty()) Text(u"Ctry", ctry);
     } else {
       if (!V2 && !ctry.empty()) Text(u"Ctry", ctry);
@@ -822,8 +823,7 @@ void TZvSEPAOrderText::Put(StringView AText) {
   }
   if (AText.empty()) return;
   try {
-    const TBytes b = FEncoder ? FEncoder->GetBytes(AText) : UnicodeToBytes(AText);
-    FBytes.insert(FBytes.end(), b.begin(), b.end());
+    (FEncoder ? *FEncoder : TEncoding::Unicode()).AppendBytes(AText, FBytes);
   } catch (...) {
     FFailure = std::current_exception();
   }
@@ -1471,10 +1471,11 @@ void CFxSEPADriverPaymentOrder::WriteCreditorElement(TOut& AOut, const TSettings
       OptText(AOut, u"AdrLine", street, sepaMaxAdrLine);
       if (!IsBlank(city)) Text(AOut, u"AdrLine", Trim(ARow.TargetCompanyPostCode + u" " + city), sepaMaxAdrLine);
     } else if (!IsBlank(street) && !IsBlank(city)) {
-      OptText(AOut, u"StrtNm", ZvOfficialAddress(street, city, 0), sepaMaxAdrLine);
-      OptText(AOut, u"BldgNb", ZvOfficialAddress(street, city, 2), sepaMaxShort);
+      const TZvOfficialAddressParts parts = ZvOfficialAddressParts(street, city);
+      OptText(AOut, u"StrtNm", parts.Street, sepaMaxAdrLine);
+      OptText(AOut, u"BldgNb", parts.House, sepaMaxShort);
       OptText(AOut, u"PstCd", ARow.TargetCompanyPostCode, sepaMaxShort);
-      OptText(AOut, u"TwnNm", ZvOfficialAddress(street, city, 1), sepaMaxTown);
+      OptText(AOut, u"TwnNm", parts.Town, sepaMaxTown);
     }
     // The older version's address always names its country.
     if (v2) Country(AOut, IsCode(country, 2) ? country : ASettings.LocalCountryCode);
