@@ -197,6 +197,8 @@ struct TWriter {
   UnicodeString CompanyName, LocalCountry, Street, City, PostCode;
   UnicodeString BankCountry, OwnIBAN, OwnSwift, OwnCurrency, HSBCAccount;
   bool UseRowsDueDates = false;
+  // The debtor's address, the same in every payment block (when it has one).
+  bool HasOwnAddress = false;
 
   TZvSEPAOrderText Out;
 
@@ -207,8 +209,8 @@ struct TWriter {
   // --- output helpers: the element last opened is the one being filled
   void Open(StringView name) { Out.Open(name); }
   void Close() { Out.Close(); }
-  void Text(StringView name, const UnicodeString& text, int max = 0) { Out.Text(name, text, max); }
-  void OptText(StringView name, const UnicodeString& text, int max) { Out.OptText(name, text, max); }
+  void Text(StringView name, StringView text, int max = 0) { Out.Text(name, text, max); }
+  void OptText(StringView name, StringView text, int max) { Out.OptText(name, text, max); }
 
   void ReadSettings() {
     const int32_t used = HBDParamInt(P, HBDKey::UsedBank, 0);
@@ -250,6 +252,8 @@ struct TWriter {
       }
     }
     UseRowsDueDates = x->ReadAsBoolean(u"UseRowsDueDates", false);
+    HasOwnAddress = HasAddress(LocalCountry, Street, City);
+    if (HasOwnAddress) OwnAddress = AddressOf(LocalCountry, Street, City, PostCode);
   }
 
   bool AllInOne() const {
@@ -257,24 +261,41 @@ struct TWriter {
   }
 
   // --- addresses
-  void Address(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city,
-               const UnicodeString& post) {
-    // The schema knows only two-letter codes; version 2 needs one always.
-    UnicodeString ctry = UpperCase(Trim(country));
-    if (!IsCode(ctry, 2)) ctry = V2 ? (IsCode(LocalCountry, 2) ? LocalCountry : CFxLocalization::Code()) : u"";
+  // An address as it is written: the country code the schema takes (only
+  // two-letter codes; version 2 needs one always) and the street either
+  // split into its parts (KB) or as it is.
+  struct TAddress {
+    UnicodeString Ctry, Street, City, Post;
+    TZvOfficialAddressParts Parts;
+  };
+  TAddress OwnAddress;
+  TAddress AddressOf(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city,
+                     const UnicodeString& post) const {
+    TAddress a;
+    a.Ctry = UpperCase(Trim(country));
+    if (!IsCode(a.Ctry, 2)) a.Ctry = V2 ? (IsCode(LocalCountry, 2) ? LocalCountry : CFxLocalization::Code()) : u"";
+    if (B == hbbKB_CZ) {
+      a.Parts = ZvOfficialAddressParts(street, city);
+    } else {
+      a.Street = street;
+      a.City = city;
+    }
+    a.Post = post;
+    return a;
+  }
+  void Address(const TAddress& a) {
     Open(u"PstlAdr");
     if (B == hbbKB_CZ) {
-      const TZvOfficialAddressParts parts = ZvOfficialAddressParts(street, city);
-      OptText(u"StrtNm", parts.Street, sepaMaxAdrLine);
-      OptText(u"BldgNb", parts.House, sepaMaxShort);
-      OptText(u"PstCd", post, sepaMaxShort);
-      OptText(u"TwnNm", parts.Town, sepaMaxTown);
-      if (!ctry.empty()) Text(u"Ctry", ctry);
+      OptText(u"StrtNm", a.Parts.Street, sepaMaxAdrLine);
+      OptText(u"BldgNb", a.Parts.House, sepaMaxShort);
+      OptText(u"PstCd", a.Post, sepaMaxShort);
+      OptText(u"TwnNm", a.Parts.Town, sepaMaxTown);
+      if (!a.Ctry.empty()) Text(u"Ctry", a.Ctry);
     } else {
-      if (!V2 && !ctry.empty()) Text(u"Ctry", ctry);
-      OptText(u"AdrLine", street, sepaMaxAdrLine);
-      OptText(u"AdrLine", city, sepaMaxAdrLine);
-      if (V2) Text(u"Ctry", ctry);
+      if (!V2 && !a.Ctry.empty()) Text(u"Ctry", a.Ctry);
+      OptText(u"AdrLine", a.Street, sepaMaxAdrLine);
+      OptText(u"AdrLine", a.City, sepaMaxAdrLine);
+      if (V2) Text(u"Ctry", a.Ctry);
     }
     Close();
   }
@@ -326,8 +347,7 @@ struct TWriter {
     if (V2) Text(u"Grpg", u"MIXD");
     Open(u"InitgPty");
     OptText(u"Nm", CompanyName, sepaMaxName);
-    if (HasAddress(LocalCountry, Street, City) && !In(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH}))
-      Address(LocalCountry, Street, City, PostCode);
+    if (HasOwnAddress && !In(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) Address(OwnAddress);
     InitiatingPartyId();
     Close();
     Close();
@@ -421,7 +441,7 @@ void PaymentInfoHeader(TWriter& w, const TRow& row, int count, double sum) {
 
   w.Open(u"Dbtr");
   w.OptText(u"Nm", w.CompanyName, sepaMaxName);
-  if (w.HasAddress(w.LocalCountry, w.Street, w.City)) w.Address(w.LocalCountry, w.Street, w.City, w.PostCode);
+  if (w.HasOwnAddress) w.Address(w.OwnAddress);
   if (!In(B, {hbbTatra_SK, hbbVUB_SK})) {
     w.Open(u"Id");
     w.Open(u"OrgId");
@@ -530,8 +550,8 @@ void Transaction(TWriter& w, const TRow& row) {
   w.Open(u"Cdtr");
   w.OptText(u"Nm", row.Name, sepaMaxName);
   if (w.HasAddress(row.Country, row.Street, row.City))
-    w.Address(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry), row.Street,
-              row.City, row.PostCode);
+    w.Address(w.AddressOf(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
+                          row.Street, row.City, row.PostCode));
   w.Close();
 
   w.Open(u"CdtrAcct");
@@ -846,17 +866,20 @@ void TZvSEPAOrderText::Close() {
   --FDepth;
 }
 
-void TZvSEPAOrderText::Text(StringView AName, const UnicodeString& AText, int AMax) {
+void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
   // Cut only what is too long: a text that fits goes in without a copy.
   if (AMax > 0 && AText.size() > static_cast<size_t>(AMax))
-    FWriter.ElementWithText(AName, CFxSEPADriverServices::CutText(AText, AMax));
+    FWriter.ElementWithText(AName, CFxSEPADriverServices::CutText(UnicodeString(AText), AMax));
   else
     FWriter.ElementWithText(AName, AText);
 }
 
-void TZvSEPAOrderText::OptText(StringView AName, const UnicodeString& AText, int AMax) {
-  const UnicodeString trimmed = Trim(AText);
-  if (!trimmed.empty()) Text(AName, trimmed, AMax);
+void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
+  // What Trim keeps, without a copy.
+  size_t b = 0, e = AText.size();
+  while (b < e && AText[b] <= u' ') ++b;
+  while (e > b && AText[e - 1] <= u' ') --e;
+  if (e > b) Text(AName, AText.substr(b, e - b), AMax);
 }
 
 void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue,
@@ -1026,8 +1049,8 @@ using TOut = TZvSEPAOrderText;
 
 void Open(TOut& out, StringView name) { out.Open(name); }
 void Close(TOut& out) { out.Close(); }
-void Text(TOut& out, StringView name, const UnicodeString& text, int max = 0) { out.Text(name, text, max); }
-void OptText(TOut& out, StringView name, const UnicodeString& text, int max) { out.OptText(name, text, max); }
+void Text(TOut& out, StringView name, StringView text, int max = 0) { out.Text(name, text, max); }
+void OptText(TOut& out, StringView name, StringView text, int max) { out.OptText(name, text, max); }
 
 bool IsDigits(const UnicodeString& s) {
   if (s.empty()) return false;
