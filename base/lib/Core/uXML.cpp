@@ -231,6 +231,12 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
 void TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace,
                                       const std::function<bool(TZRLXmlNode*)>& AAccepts,
                                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
+  LoadFromBuffer(ABytes.data(), ABytes.size(), ASkipWhiteSpace, AAccepts, AOnElementEnd);
+}
+
+void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
+                                       const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
   Reset();
   NewDocument();
   auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
@@ -244,7 +250,7 @@ void TZvXMLDOMDocument::LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace
     return AOnElementEnd(cursor);
   });
   try {
-    fXMLDocument->LoadFromBytes(ABytes.data(), ABytes.size());
+    fXMLDocument->LoadFromBytes(ABytes, ACount);
   } catch (...) {
     dom->SetElementEndHandler(nullptr);
     throw;

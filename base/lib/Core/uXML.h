@@ -179,6 +179,10 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   // node alone (the handler of a long document sees only its parts).
   void LoadFromBytes(const TBytes& ABytes, bool ASkipWhiteSpace, const std::function<bool(TZRLXmlNode*)>& AAccepts,
                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
+  // The same of bytes the caller keeps.
+  void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
+                      const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
 
   // The DOM behind the cursor, for the layers that need the tree itself.
   const IRef<IZRLXMLDocument>& XMLDocument() const { return fXMLDocument; }
