@@ -142,6 +142,52 @@ TEST(HBDExchange, OrderRowFieldsFirstMatchWithoutCase) {
   EXPECT_EQ(o.Rows(2).Position, 0);
 }
 
+// Rows read while the document loads (and dropped from its tree) give the
+// order that reading the whole tree gives, also where the row-by-row
+// reading has to give way to it.
+TEST(HBDExchange, OrderRowsReadWhileLoadingAsFromTheTree) {
+  auto describe = [](TZvHBDPaymentOrder& o) {
+    std::string r = S8(o.CompanyName) + ":";
+    for (int i = 0; i < o.RowCount(); ++i)
+      r += " " + std::to_string(o.Rows(i).Position) + "/" + S8(o.Rows(i).TargetCompanyName) + "/" +
+           S8(HBDParamStr(o.Rows(i).UserFields(), u"U", u""));
+    return r;
+  };
+  const std::string row2 = "<Row><Position>2</Position><TargetCompany><Name>b</Name></TargetCompany></Row>";
+  const std::string cases[] = {
+      "<O><Rows><Row><Position>1</Position></Row>" + row2 + "</Rows><CompanyName>F</CompanyName></O>",
+      "<O><rows><Row><Position>1</Position><UserFields><U>u</U></UserFields></Row>" + row2 + "</rows></O>",
+      // a comment is a row of its own, in its place
+      "<O><Rows><Row><Position>1</Position></Row><!--c-->" + row2 + "</Rows></O>",
+      "<O><Rows><?pi x?><Row><Position>1</Position></Row>" + row2 + "</Rows></O>",
+      // the first node named Rows is the list, whatever it is
+      "<O><?Rows x?><Rows><Row><Position>1</Position></Row></Rows></O>",
+      "<O><Rows/><Rows>" + row2 + "</Rows></O>",
+      "<O><Rows>" + row2 + "</Rows><Rows><Row><Position>3</Position></Row></Rows></O>",
+      // without a Rows element the document element's children are the rows
+      "<O><Row><Position>1</Position></Row>" + row2 + "</O>",
+      "<Rows>" + row2 + "<Rows>" + row2 + "</Rows></Rows>",
+      "<O><X><Rows>" + row2 + "</Rows></X></O>",
+  };
+  for (const std::string& xml : cases) {
+    TZvHBDPaymentOrder whole;
+    whole.LoadFromXML(Doc(xml));
+    TZvHBDPaymentOrder read;
+    read.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+    read.LoadFromXML(read.XML());
+    EXPECT_EQ(describe(read), describe(whole)) << xml;
+  }
+  // The rows read are out of the tree; the header stays.
+  const std::string& xml = cases[0];
+  TZvHBDPaymentOrder o;
+  o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+  EXPECT_EQ(o.RowCount(), 2);
+  IRef<IZvXMLDOMDocument> rows = o.XML()->Clone();
+  ASSERT_TRUE(rows->OpenElement(u"Rows"));
+  EXPECT_EQ(rows->GetElementCount(), 0);
+  EXPECT_EQ(S8(o.XML()->ReadAsString(u"CompanyName", u"")), "F");
+}
+
 #include "StringList.h"
 #include "uHBDUserFields.h"
 

@@ -104,14 +104,68 @@ constexpr StringView kRowFields[kRowFieldCount] = {
 enum TCompanyField { cfName, cfStreet, cfCity, cfPostCode, cfCountry, kCompanyFieldCount };
 constexpr StringView kCompanyFields[kCompanyFieldCount] = {u"Name", u"Street", u"City", u"PostCode", u"Country"};
 
+bool IsIBANText(const UnicodeString& AText);
+UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
+
+// Reads rows of one document; its lookups remember the document's names.
+class TRowReader {
+ public:
+  void Read(const TZRLXmlNode* r, TZvHBDPaymentOrderRow& row) {
+    const TZRLXmlNode* f[kRowFieldCount];
+    fRowFields.Find(r, f);
+    row.Position = IntOf(f[rfPosition], 0);
+    row.Description = TextOf(f[rfDescription]);
+    {
+      const UnicodeString amount = TextOf(f[rfAmount]);
+      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
+    }
+    row.CurrencyCode = TextOf(f[rfCurrencyCode]);
+    row.CountryCode = TextOf(f[rfCountryCode]);
+    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(IntOf(f[rfForeignIssue], 0));
+    row.Urgent = static_cast<TZvHBDPaymentOrderType>(IntOf(f[rfUrgent], 0));
+    row.VarSymbol = TextOf(f[rfVarSymbol]);
+    row.ConstSymbolCode = TextOf(f[rfConstSymbolCode]);
+    row.SpecSymbol = TextOf(f[rfSpecSymbol]);
+    row.TargetBankAccount.BankAccount = TextOf(f[rfTargetBankAccount]);
+    row.TargetBankAccount.Name = TextOf(f[rfTargetBankName]);
+    row.TargetBankAccount.SwiftCode = TextOf(f[rfSwiftCode]);
+    row.TargetBankAccount.BankCountryCode =
+        f[rfTargetBankCountryCode] ? ZvXMLNodeText(f[rfTargetBankCountryCode]) : row.CountryCode;
+    row.DueDateText = TextOf(f[rfDueDate]);
+    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+    const UnicodeString& acc = row.TargetBankAccount.BankAccount;
+    row.TargetBankAccount.IBANCode =
+        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
+    row.TargetBankAddress.Street = TextOf(f[rfTargetBankStreet]);
+    row.TargetBankAddress.City = TextOf(f[rfTargetBankCity]);
+    row.TargetBankAddress.PostCode = TextOf(f[rfTargetBankPostCode]);
+    row.TargetBankAddress.Country = TextOf(f[rfTargetBankCountry]);
+    row.HasTargetCompany = f[rfTargetCompany] != nullptr;
+    if (row.HasTargetCompany) {
+      const TZRLXmlNode* company[kCompanyFieldCount];
+      fCompanyFields.Find(f[rfTargetCompany], company);
+      row.TargetCompanyName = TextOf(company[cfName]);
+      row.TargetCompanyAddress.Street = TextOf(company[cfStreet]);
+      row.TargetCompanyAddress.City = TextOf(company[cfCity]);
+      row.TargetCompanyAddress.PostCode = TextOf(company[cfPostCode]);
+      row.TargetCompanyAddress.Country = TextOf(company[cfCountry]);
+    }
+    row.PDocumentsDisplayNames = TextOf(f[rfPDocumentsDisplayNames]);
+    row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(ZvXMLNodeText(f[rfSEPAPayment])) : false;
+    row.PaymentType = static_cast<TZvPaymentOrderType>(IntOf(f[rfPaymentType], 0));
+    if (f[rfUserFields]) ReadUserFields(f[rfUserFields], row.UserFields());
+  }
+
+ private:
+  TChildLookup fRowFields{kRowFields}, fCompanyFields{kCompanyFields};
+};
+
 bool AnswerCarries(double AValue) {
   return std::isfinite(AValue) && std::fabs(AValue) < 1e14 && std::llabs(Hundredths(AValue)) <= kHBDMaxAnswerHundredths;
 }
 
 const char16_t* const kAmountRange = u"-9999999999999.99 až 9999999999999.99";
 
-bool IsIBANText(const UnicodeString& AText);
-UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 }  // namespace
 
 UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
@@ -210,55 +264,61 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
   rows->OpenElement(u"Rows");
   const TZRLXmlNode* list = ZvXMLCurrentNode(rows);
   ZRL_ASSERT(list != nullptr);
-  TChildLookup rowFields(kRowFields), companyFields(kCompanyFields);
-  const TZRLXmlNode* f[kRowFieldCount];
-  const TZRLXmlNode* company[kCompanyFieldCount];
-  fRows.reserve(list->ChildNodes().size());
-  for (const TZRLXmlNode* r : list->ChildNodes()) {
-    if (r->NodeType() == ntText) continue;
-    TZvHBDPaymentOrderRow& row = AddRow();
-    rowFields.Find(r, f);
-    row.Position = IntOf(f[rfPosition], 0);
-    row.Description = TextOf(f[rfDescription]);
-    {
-      const UnicodeString amount = TextOf(f[rfAmount]);
-      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
-    }
-    row.CurrencyCode = TextOf(f[rfCurrencyCode]);
-    row.CountryCode = TextOf(f[rfCountryCode]);
-    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(IntOf(f[rfForeignIssue], 0));
-    row.Urgent = static_cast<TZvHBDPaymentOrderType>(IntOf(f[rfUrgent], 0));
-    row.VarSymbol = TextOf(f[rfVarSymbol]);
-    row.ConstSymbolCode = TextOf(f[rfConstSymbolCode]);
-    row.SpecSymbol = TextOf(f[rfSpecSymbol]);
-    row.TargetBankAccount.BankAccount = TextOf(f[rfTargetBankAccount]);
-    row.TargetBankAccount.Name = TextOf(f[rfTargetBankName]);
-    row.TargetBankAccount.SwiftCode = TextOf(f[rfSwiftCode]);
-    row.TargetBankAccount.BankCountryCode =
-        f[rfTargetBankCountryCode] ? ZvXMLNodeText(f[rfTargetBankCountryCode]) : row.CountryCode;
-    row.DueDateText = TextOf(f[rfDueDate]);
-    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
-    const UnicodeString& acc = row.TargetBankAccount.BankAccount;
-    row.TargetBankAccount.IBANCode =
-        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
-    row.TargetBankAddress.Street = TextOf(f[rfTargetBankStreet]);
-    row.TargetBankAddress.City = TextOf(f[rfTargetBankCity]);
-    row.TargetBankAddress.PostCode = TextOf(f[rfTargetBankPostCode]);
-    row.TargetBankAddress.Country = TextOf(f[rfTargetBankCountry]);
-    row.HasTargetCompany = f[rfTargetCompany] != nullptr;
-    if (row.HasTargetCompany) {
-      companyFields.Find(f[rfTargetCompany], company);
-      row.TargetCompanyName = TextOf(company[cfName]);
-      row.TargetCompanyAddress.Street = TextOf(company[cfStreet]);
-      row.TargetCompanyAddress.City = TextOf(company[cfCity]);
-      row.TargetCompanyAddress.PostCode = TextOf(company[cfPostCode]);
-      row.TargetCompanyAddress.Country = TextOf(company[cfCountry]);
-    }
-    row.PDocumentsDisplayNames = TextOf(f[rfPDocumentsDisplayNames]);
-    row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(ZvXMLNodeText(f[rfSEPAPayment])) : false;
-    row.PaymentType = static_cast<TZvPaymentOrderType>(IntOf(f[rfPaymentType], 0));
-    if (f[rfUserFields]) ReadUserFields(f[rfUserFields], row.UserFields());
+  TRowReader reader;
+  fRows.reserve(fRows.size() + list->ChildNodes().size());
+  for (const TZRLXmlNode* r : list->ChildNodes())
+    if (r->NodeType() != ntText) reader.Read(r, AddRow());
+}
+
+void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows) {
+  fRows.clear();
+  auto doc = MakeObj<TZvXMLDOMDocument>();
+  fXML = doc;
+  if (!ADropRows) {
+    doc->LoadFromBuffer(ABytes, ACount, true);
+    return;
   }
+  // The rows are the element children of the document element's first
+  // child named Rows: the elements that end below an element of that name
+  // under the document element are read as they end, until one fails to
+  // read (it and those after it stay for LoadFromXML, which then raises
+  // at its turn, after the header, as it would).
+  TRowReader reader;
+  const TZRLXmlNode* list = nullptr;
+  bool reading = true;
+  doc->LoadFromBuffer(
+      ABytes, ACount, true,
+      [&](TZRLXmlNode* AElement) {
+        const TZRLXmlNode* parent = AElement->ParentNode();
+        if (!reading || !parent || (list && parent != list)) return false;
+        const TZRLXmlNode* root = parent->ParentNode();
+        if (list || !root || !root->ParentNode() || root->ParentNode()->NodeType() != ntDocument ||
+            !XmlSameName(parent->NodeName(), u"Rows"))
+          return list != nullptr;
+        list = parent;
+        return true;
+      },
+      [&](const IRef<IZvXMLDOMDocument>& ARow) {
+        try {
+          reader.Read(ZvXMLCurrentNode(ARow), AddRow());
+          return true;
+        } catch (...) {
+          fRows.pop_back();
+          reading = false;
+          return false;
+        }
+      });
+  // The order of the rows read and those left is known only where the
+  // element read from is the Rows LoadFromXML takes and holds no other
+  // kind of node a row could be made of; else the document is loaded whole.
+  if (!list) return;
+  const TZRLXmlNode* root = ZvXMLCurrentNode(doc);
+  bool same = ZvXMLFindChild(root, u"Rows") == list;
+  for (const TZRLXmlNode* c : list->ChildNodes())
+    if (c->NodeType() != ntText && c->NodeType() != ntElement) same = false;
+  if (same) return;
+  fRows.clear();
+  doc->LoadFromBuffer(ABytes, ACount, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -82,8 +82,15 @@ class TZvHBDPaymentOrder {
   TZvHBDPaymentOrder& operator=(const TZvHBDPaymentOrder&) = delete;
 
   // Fills the order from the host's document (missing elements give
-  // defaults; nothing fails for a missing element).
+  // defaults; nothing fails for a missing element); the document's rows
+  // follow those LoadFromBuffer read.
   void LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML);
+  // Loads the host's document (XML()) from its bytes, which the caller
+  // keeps while the document lives; LoadFromXML(XML()) fills the order
+  // then. With ADropRows the rows are read as the parser ends them and
+  // leave the tree, so a large order's document holds little more than
+  // its header: for callers that never read the rows from the document.
+  void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows);
 
   int RowCount() const { return static_cast<int>(fRows.size()); }
   TZvHBDPaymentOrderRow& Rows(int AIndex);
