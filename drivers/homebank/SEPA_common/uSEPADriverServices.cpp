@@ -673,9 +673,18 @@ UnicodeString CFxSEPADriverServices::NormalizeText(const UnicodeString& AText, b
   // Most texts are printable ASCII without "&": nothing to change.
   if (std::all_of(AText.begin(), AText.end(), [](Char c) { return c >= 0x20 && c < 0x7F && c != u'&'; }))
     return AText;
-  UnicodeString s = ReplaceAll(AText, u"ß", u"ss");
-  s = ReplaceAll(std::move(s), u"&", CFxLocalization::Kind() == CFxLocalization::lkSwitzer ? u"+" : u"a");
-  s = CFxString::RemoveXmlBannedChars(s);
+  // One pass for both replacements: neither brings a character the other,
+  // or the removal of what XML cannot hold, would change.
+  const Char ampersand = CFxLocalization::Kind() == CFxLocalization::lkSwitzer ? u'+' : u'a';
+  UnicodeString s;
+  s.reserve(AText.size() + 4);
+  for (Char c : AText) {
+    if (c == u'ß')
+      s.append(u"ss");
+    else
+      s.push_back(c == u'&' ? ampersand : c);
+  }
+  if (CFxString::HasXmlBannedChars(s)) s = CFxString::RemoveXmlBannedChars(s);
   return OptionalRemoveDiacritics(s, ARemoveDiacritics);
 }
 
