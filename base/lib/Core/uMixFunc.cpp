@@ -1,6 +1,7 @@
 #include "uMixFunc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "aClasses.h"
 #include "StringList.h"
@@ -453,6 +454,16 @@ int ZvOfficialAddressHouseNrPos(const UnicodeString& AStreet) {
 }
 
 UnicodeString ZvOfficialAddress(const UnicodeString& AStreet, const UnicodeString& ATown, int APart) {
+  TZvOfficialAddressParts parts = ZvOfficialAddressParts(AStreet, ATown);
+  switch (APart) {
+    case 0: return std::move(parts.Street);
+    case 1: return std::move(parts.Town);
+    case 2: return std::move(parts.House);
+    default: return UnicodeString();
+  }
+}
+
+TZvOfficialAddressParts ZvOfficialAddressParts(const UnicodeString& AStreet, const UnicodeString& ATown) {
   UnicodeString street, town, house;
   if (!AStreet.empty()) {
     town = ATown;
@@ -485,12 +496,7 @@ UnicodeString ZvOfficialAddress(const UnicodeString& AStreet, const UnicodeStrin
       town = ATown;
     }
   }
-  switch (APart) {
-    case 0: return TrimBlanks(street);
-    case 1: return TrimBlanks(town);
-    case 2: return TrimBlanks(house);
-    default: return UnicodeString();
-  }
+  return {TrimBlanks(street), TrimBlanks(town), TrimBlanks(house)};
 }
 
 UnicodeString ZvXMLSpecialCharToString(Char ACh) {

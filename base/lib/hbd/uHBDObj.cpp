@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "uCoreFunc.h"
@@ -31,20 +32,133 @@ void ReadAddress(const IRef<IZvXMLDOMDocument>& x, TZvHBDAddress& a) {
   a.VATIdentNumber = x->ReadAsString(u"VATIdentNumber", u"");
 }
 
-// Each child element of the current element becomes a string parameter
-// holding the text of the first child of that name.
-void ReadUserFields(const IRef<IZvXMLDOMDocument>& AXML, TZvParameters& AFields) {
-  IRef<IZvXMLDOMDocument> x = AXML->Clone();
-  if (!x->OpenElement(u"UserFields")) return;
-  const int n = x->GetElementCount();
-  for (int i = 0; i < n; ++i) {
-    IRef<IZvXMLDOMDocument> c = x->Clone();
-    if (!c->OpenElement(i) || c->GetElementType() == xeText) continue;
-    const UnicodeString name = c->GetElementName();
+// Each child element of AFields becomes a string parameter holding the text
+// of the first child of that name.
+void ReadUserFields(const TZRLXmlNode* AFields, TZvParameters& AOut) {
+  for (const TZRLXmlNode* c : AFields->ChildNodes()) {
+    if (c->NodeType() == ntText) continue;
+    const UnicodeString& name = c->NodeName();
     if (name.empty() || name[0] == u'#') continue;
-    HBDSetParamStr(AFields, name, x->ReadAsString(name, u""));
+    HBDSetParamStr(AOut, name, ZvXMLNodeText(ZvXMLFindChild(AFields, name)));
   }
 }
+
+// The first child of each of a fixed list of names, found in one pass over
+// an element's children: for every name the child ZvXMLFindChild finds
+// (without regard to case, the first match wins). A row is read so with one
+// look at each of its children instead of one search per field.
+class TChildLookup {
+ public:
+  explicit TChildLookup(std::span<const StringView> ANames) : fNames(ANames) {
+    ZRL_ASSERT(ANames.size() <= 64);
+  }
+
+  // AOut[i]: the first child named fNames[i], or nullptr.
+  void Find(const TZRLXmlNode* AParent, const TZRLXmlNode** AOut) {
+    std::fill(AOut, AOut + fNames.size(), nullptr);
+    uint64_t missing = fNames.size() == 64 ? ~uint64_t(0) : (uint64_t(1) << fNames.size()) - 1;
+    for (const TZRLXmlNode* c : AParent->ChildNodes()) {
+      uint64_t m = MatchesOf(c->NodeName()) & missing;
+      missing &= ~m;
+      for (; m != 0; m &= m - 1) AOut[std::countr_zero(m)] = c;
+      if (missing == 0) break;
+    }
+  }
+
+ private:
+  // Which names the name matches. Nodes of a document share one text per
+  // name, so the text's address stands for it while the document lives; a
+  // few dozen are remembered (more would only slow the search).
+  uint64_t MatchesOf(const UnicodeString& AName) {
+    for (const auto& [name, mask] : fSeen)
+      if (name == &AName) return mask;
+    uint64_t mask = 0;
+    for (size_t i = 0; i < fNames.size(); ++i)
+      if (XmlSameName(AName, fNames[i])) mask |= uint64_t(1) << i;
+    if (fSeen.size() < 48) fSeen.emplace_back(&AName, mask);
+    return mask;
+  }
+
+  std::span<const StringView> fNames;
+  std::vector<std::pair<const UnicodeString*, uint64_t>> fSeen;
+};
+
+UnicodeString TextOf(const TZRLXmlNode* ANode) { return ANode ? ZvXMLNodeText(ANode) : UnicodeString(); }
+int IntOf(const TZRLXmlNode* ANode, int ADefault) {
+  return ANode ? StrToIntDef(ZvXMLNodeText(ANode), 0) : ADefault;
+}
+
+// The elements of a row and of its creditor that the order keeps.
+enum TRowField {
+  rfPosition, rfDescription, rfAmount, rfCurrencyCode, rfCountryCode, rfForeignIssue, rfUrgent, rfVarSymbol,
+  rfConstSymbolCode, rfSpecSymbol, rfTargetBankAccount, rfTargetBankName, rfSwiftCode, rfTargetBankCountryCode,
+  rfDueDate, rfTargetBankStreet, rfTargetBankCity, rfTargetBankPostCode, rfTargetBankCountry, rfTargetCompany,
+  rfPDocumentsDisplayNames, rfSEPAPayment, rfPaymentType, rfUserFields, kRowFieldCount
+};
+constexpr StringView kRowFields[kRowFieldCount] = {
+    u"Position", u"Description", u"Amount", u"CurrencyCode", u"CountryCode", u"ForeignIssue", u"Urgent",
+    u"VarSymbol", u"ConstSymbolCode", u"SpecSymbol", u"TargetBankAccount", u"TargetBankName", u"SwiftCode",
+    u"TargetBankCountryCode", u"DueDate", u"TargetBankStreet", u"TargetBankCity", u"TargetBankPostCode",
+    u"TargetBankCountry", u"TargetCompany", u"PDocumentsDisplayNames", u"SEPAPayment", u"PaymentType",
+    u"UserFields"};
+enum TCompanyField { cfName, cfStreet, cfCity, cfPostCode, cfCountry, kCompanyFieldCount };
+constexpr StringView kCompanyFields[kCompanyFieldCount] = {u"Name", u"Street", u"City", u"PostCode", u"Country"};
+
+bool IsIBANText(const UnicodeString& AText);
+UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
+
+// Reads rows of one document; its lookups remember the document's names.
+class TRowReader {
+ public:
+  void Read(const TZRLXmlNode* r, TZvHBDPaymentOrderRow& row) {
+    const TZRLXmlNode* f[kRowFieldCount];
+    fRowFields.Find(r, f);
+    row.Position = IntOf(f[rfPosition], 0);
+    row.Description = TextOf(f[rfDescription]);
+    {
+      const UnicodeString amount = TextOf(f[rfAmount]);
+      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
+    }
+    row.CurrencyCode = TextOf(f[rfCurrencyCode]);
+    row.CountryCode = TextOf(f[rfCountryCode]);
+    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(IntOf(f[rfForeignIssue], 0));
+    row.Urgent = static_cast<TZvHBDPaymentOrderType>(IntOf(f[rfUrgent], 0));
+    row.VarSymbol = TextOf(f[rfVarSymbol]);
+    row.ConstSymbolCode = TextOf(f[rfConstSymbolCode]);
+    row.SpecSymbol = TextOf(f[rfSpecSymbol]);
+    row.TargetBankAccount.BankAccount = TextOf(f[rfTargetBankAccount]);
+    row.TargetBankAccount.Name = TextOf(f[rfTargetBankName]);
+    row.TargetBankAccount.SwiftCode = TextOf(f[rfSwiftCode]);
+    row.TargetBankAccount.BankCountryCode =
+        f[rfTargetBankCountryCode] ? ZvXMLNodeText(f[rfTargetBankCountryCode]) : row.CountryCode;
+    row.DueDateText = TextOf(f[rfDueDate]);
+    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+    const UnicodeString& acc = row.TargetBankAccount.BankAccount;
+    row.TargetBankAccount.IBANCode =
+        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
+    row.TargetBankAddress.Street = TextOf(f[rfTargetBankStreet]);
+    row.TargetBankAddress.City = TextOf(f[rfTargetBankCity]);
+    row.TargetBankAddress.PostCode = TextOf(f[rfTargetBankPostCode]);
+    row.TargetBankAddress.Country = TextOf(f[rfTargetBankCountry]);
+    row.HasTargetCompany = f[rfTargetCompany] != nullptr;
+    if (row.HasTargetCompany) {
+      const TZRLXmlNode* company[kCompanyFieldCount];
+      fCompanyFields.Find(f[rfTargetCompany], company);
+      row.TargetCompanyName = TextOf(company[cfName]);
+      row.TargetCompanyAddress.Street = TextOf(company[cfStreet]);
+      row.TargetCompanyAddress.City = TextOf(company[cfCity]);
+      row.TargetCompanyAddress.PostCode = TextOf(company[cfPostCode]);
+      row.TargetCompanyAddress.Country = TextOf(company[cfCountry]);
+    }
+    row.PDocumentsDisplayNames = TextOf(f[rfPDocumentsDisplayNames]);
+    row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(ZvXMLNodeText(f[rfSEPAPayment])) : false;
+    row.PaymentType = static_cast<TZvPaymentOrderType>(IntOf(f[rfPaymentType], 0));
+    if (f[rfUserFields]) ReadUserFields(f[rfUserFields], row.UserFields());
+  }
+
+ private:
+  TChildLookup fRowFields{kRowFields}, fCompanyFields{kCompanyFields};
+};
 
 bool AnswerCarries(double AValue) {
   return std::isfinite(AValue) && std::fabs(AValue) < 1e14 && std::llabs(Hundredths(AValue)) <= kHBDMaxAnswerHundredths;
@@ -52,8 +166,6 @@ bool AnswerCarries(double AValue) {
 
 const char16_t* const kAmountRange = u"-9999999999999.99 až 9999999999999.99";
 
-bool IsIBANText(const UnicodeString& AText);
-UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 }  // namespace
 
 UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
@@ -106,7 +218,11 @@ bool HBDIsCleanXMLText(StringView AText) { return !CFxString::HasXmlBannedChars(
 
 TZvHBDPaymentOrderRow::TZvHBDPaymentOrderRow(TZvHBDPaymentOrder* AOwner) : fOwner(AOwner) {
   ZRL_ASSERT(AOwner != nullptr);
-  fUserFields = HBDNewParams();
+}
+
+TZvParameters& TZvHBDPaymentOrderRow::UserFields() {
+  if (!fUserFields) fUserFields = HBDNewParams();
+  return *fUserFields;
 }
 
 TZvHBDPaymentOrderRow::~TZvHBDPaymentOrderRow() = default;
@@ -115,6 +231,10 @@ TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
 TZvHBDPaymentOrder::~TZvHBDPaymentOrder() = default;
 
 TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) {
+  return const_cast<TZvHBDPaymentOrderRow&>(std::as_const(*this).Rows(AIndex));
+}
+
+const TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) const {
   if (AIndex < 0 || AIndex >= RowCount())
     throw EListError(Format(SListIndexError, {AIndex}));
   return *fRows[static_cast<size_t>(AIndex)];
@@ -161,56 +281,68 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
     IRef<IZvXMLDOMDocument> a = x->Clone();
     if (a->OpenElement(u"CompanyAddress")) ReadAddress(a, CompanyAddress);
   }
-  ReadUserFields(x, *fUserFields);
+  if (const TZRLXmlNode* u = ZvXMLFindChild(ZvXMLCurrentNode(x), u"UserFields")) ReadUserFields(u, UserFields());
 
   // Without a Rows element the root's own children are taken as rows.
   IRef<IZvXMLDOMDocument> rows = x->Clone();
   rows->OpenElement(u"Rows");
-  const int n = rows->GetElementCount();
-  for (int i = 0; i < n; ++i) {
-    IRef<IZvXMLDOMDocument> r = rows->Clone();
-    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
-    TZvHBDPaymentOrderRow& row = AddRow();
-    row.Position = r->ReadAsInteger(u"Position", 0);
-    row.Description = r->ReadAsString(u"Description", u"");
-    {
-      const UnicodeString amount = r->ReadAsString(u"Amount", u"");
-      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
-    }
-    row.CurrencyCode = r->ReadAsString(u"CurrencyCode", u"");
-    row.CountryCode = r->ReadAsString(u"CountryCode", u"");
-    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(r->ReadAsInteger(u"ForeignIssue", 0));
-    row.Urgent = static_cast<TZvHBDPaymentOrderType>(r->ReadAsInteger(u"Urgent", 0));
-    row.VarSymbol = r->ReadAsString(u"VarSymbol", u"");
-    row.ConstSymbolCode = r->ReadAsString(u"ConstSymbolCode", u"");
-    row.SpecSymbol = r->ReadAsString(u"SpecSymbol", u"");
-    row.TargetBankAccount.BankAccount = r->ReadAsString(u"TargetBankAccount", u"");
-    row.TargetBankAccount.Name = r->ReadAsString(u"TargetBankName", u"");
-    row.TargetBankAccount.SwiftCode = r->ReadAsString(u"SwiftCode", u"");
-    row.TargetBankAccount.BankCountryCode = r->ReadAsString(u"TargetBankCountryCode", row.CountryCode);
-    row.DueDate = r->ReadAsDateTime(u"DueDate", 0);
-    const UnicodeString acc = row.TargetBankAccount.BankAccount;
-    row.TargetBankAccount.IBANCode =
-        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
-    row.TargetBankAddress.Street = r->ReadAsString(u"TargetBankStreet", u"");
-    row.TargetBankAddress.City = r->ReadAsString(u"TargetBankCity", u"");
-    row.TargetBankAddress.PostCode = r->ReadAsString(u"TargetBankPostCode", u"");
-    row.TargetBankAddress.Country = r->ReadAsString(u"TargetBankCountry", u"");
-    {
-      IRef<IZvXMLDOMDocument> c = r->Clone();
-      if (c->OpenElement(u"TargetCompany")) {
-        row.TargetCompanyName = c->ReadAsString(u"Name", u"");
-        row.TargetCompanyAddress.Street = c->ReadAsString(u"Street", u"");
-        row.TargetCompanyAddress.City = c->ReadAsString(u"City", u"");
-        row.TargetCompanyAddress.PostCode = c->ReadAsString(u"PostCode", u"");
-        row.TargetCompanyAddress.Country = c->ReadAsString(u"Country", u"");
-      }
-    }
-    row.PDocumentsDisplayNames = r->ReadAsString(u"PDocumentsDisplayNames", u"");
-    row.IsSEPAPayment = r->ReadAsBoolean(u"SEPAPayment", false);
-    row.PaymentType = static_cast<TZvPaymentOrderType>(r->ReadAsInteger(u"PaymentType", 0));
-    ReadUserFields(r, row.UserFields());
+  const TZRLXmlNode* list = ZvXMLCurrentNode(rows);
+  ZRL_ASSERT(list != nullptr);
+  TRowReader reader;
+  fRows.reserve(fRows.size() + list->ChildNodes().size());
+  for (const TZRLXmlNode* r : list->ChildNodes())
+    if (r->NodeType() != ntText) reader.Read(r, AddRow());
+}
+
+void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows) {
+  fRows.clear();
+  auto doc = MakeObj<TZvXMLDOMDocument>();
+  fXML = doc;
+  if (!ADropRows) {
+    doc->LoadFromBuffer(ABytes, ACount, true);
+    return;
   }
+  // The rows are the element children of the document element's first
+  // child named Rows: the elements that end below an element of that name
+  // under the document element are read as they end, until one fails to
+  // read (it and those after it stay for LoadFromXML, which then raises
+  // at its turn, after the header, as it would).
+  TRowReader reader;
+  const TZRLXmlNode* list = nullptr;
+  bool reading = true;
+  doc->LoadFromBuffer(
+      ABytes, ACount, true,
+      [&](TZRLXmlNode* AElement) {
+        const TZRLXmlNode* parent = AElement->ParentNode();
+        if (!reading || !parent || (list && parent != list)) return false;
+        const TZRLXmlNode* root = parent->ParentNode();
+        if (list || !root || !root->ParentNode() || root->ParentNode()->NodeType() != ntDocument ||
+            !XmlSameName(parent->NodeName(), u"Rows"))
+          return list != nullptr;
+        list = parent;
+        return true;
+      },
+      [&](const IRef<IZvXMLDOMDocument>& ARow) {
+        try {
+          reader.Read(ZvXMLCurrentNode(ARow), AddRow());
+          return true;
+        } catch (...) {
+          fRows.pop_back();
+          reading = false;
+          return false;
+        }
+      });
+  // The order of the rows read and those left is known only where the
+  // element read from is the Rows LoadFromXML takes and holds no other
+  // kind of node a row could be made of; else the document is loaded whole.
+  if (!list) return;
+  const TZRLXmlNode* root = ZvXMLCurrentNode(doc);
+  bool same = ZvXMLFindChild(root, u"Rows") == list;
+  for (const TZRLXmlNode* c : list->ChildNodes())
+    if (c->NodeType() != ntText && c->NodeType() != ntElement) same = false;
+  if (same) return;
+  fRows.clear();
+  doc->LoadFromBuffer(ABytes, ACount, true);
 }
 
 // ---------------------------------------------------------------------------

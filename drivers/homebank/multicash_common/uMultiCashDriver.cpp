@@ -616,3 +616,11 @@ void uMultiCashDriver_Initialize() {
 }
 
 void uMultiCashDriver_Finalize() { ZvSetHBDDriver(nullptr); }
+
+// The Swiss writer reads the rows from the document, and UniCredit's user
+// fields are written into it; every other file is written from the order.
+bool TZvMultiCashDriver::WritesFromOrderDocumentRows() {
+  if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer) return true;
+  const TZvHBDBank bank = Bank();
+  return bank == hbbUniCredit_CZ || bank == hbbUniCredit_SK;
+}

@@ -72,6 +72,7 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   bool IsLocalPayment(TZvHBDPaymentOrderRow& ARow) override;
   void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) override;
   void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) override;
+  bool WritesFromOrderDocumentRows() override;
   void FillSupportedUserFields(TZRLStringList& AFields) override;
 
  private:
