@@ -1,6 +1,7 @@
 // MT940 statement text read by the parser of every bank, up to the host's
 // answer: the first bytes choose the bank and a few settings, the rest is
 // the statement (UTF-8). A statement is answered whole or refused.
+#include <algorithm>
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
@@ -30,11 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(bank, text, *settings, *extra);
     if (!parser) return 0;
-    TZvHBDBankStatement statement;
-    parser->FillBankStatement(statement, flags & 32, flags & 64);
-    HBDCheckStatementAmounts(statement);
+    auto statement = std::make_unique<TZvHBDBankStatement>();
+    parser->FillBankStatement(*statement, flags & 32, flags & 64,
+                              [](const UnicodeString& AOwn) { return u"0-" + AOwn; });
+    HBDCheckStatementAmounts(*statement);
     TBytes answer;
-    HBDWriteStatementAnswer(&statement, answer);
+    HBDWriteStatementAnswer(statement.get(), answer);
+    // The host's form of the same answer: counted, then written in place.
+    const TZvHBDStatementAnswer counted(std::move(statement));
+    std::vector<uint8_t> copy(counted.Size());
+    if (counted.Size() != answer.size() || counted.CopyTo(copy.data(), copy.size()) != answer.size() ||
+        !std::equal(copy.begin(), copy.end(), answer.begin()))
+      std::abort();
   } catch (const std::exception&) {
     // Reported read failures end the import; only crashes and hangs count.
   }

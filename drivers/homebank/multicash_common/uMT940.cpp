@@ -27,6 +27,14 @@ bool AnyEqual(const Char* ABlock, Char AChar) {
   return any != 0;
 }
 
+// Index of the first AChar at or after AFrom, npos when there is none:
+// blocks without one are passed over at once.
+size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
+  size_t i = AFrom;
+  while (i + 16 <= AText.size() && !AnyEqual(AText.data() + i, AChar)) i += 16;
+  return AText.find(AChar, i);
+}
+
 // Index of the first line break at or after AFrom, else the text's length:
 // lines are scanned a block at a time, past blocks holding no control
 // character.
@@ -129,9 +137,7 @@ size_t TZvCustomMT940Parser::TagEnd(StringView ALine) {
 
 bool TZvCustomMT940Parser::IsStatementHeader(StringView ALine) {
   // Asked of every line: most hold no brace at all.
-  size_t i = 0;
-  while (i + 16 <= ALine.size() && !AnyEqual(ALine.data() + i, u'{')) i += 16;
-  if (ALine.find(u'{', i) == UnicodeString::npos) return false;
+  if (FindChar(ALine, u'{') == UnicodeString::npos) return false;
   const size_t a = ALine.find(u"{1:");
   if (a == UnicodeString::npos) return false;
   const size_t b = ALine.find(u"}{2:", a + 4);
@@ -516,7 +522,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
 // ---------------------------------------------------------------------------
 
 void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
-  if (AText.find(u'\r') != UnicodeString::npos) AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
+  if (FindChar(AText, u'\r') != UnicodeString::npos) AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
 void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) {
