@@ -1230,24 +1230,27 @@ class TZRLXmlParser {
     const TZRLXmlName* Record = nullptr;
   };
   TRecentName& NameSlot(const char* s) {
-    // A cheap hash, taken while the end is looked for: names are short,
-    // and the slot's text is compared whole anyway.
-    uint32_t h = 0;
-    size_t len = 0;
-    for (; s[len]; ++len) h = h * 33 + static_cast<unsigned char>(s[len]);
-    // Two slots a hash, the one last filled first: two names of one slot
-    // that alternate (an attribute and an element of every entry) still
-    // find themselves.
-    const size_t at = (h ^ (h >> 7) ^ (h >> 15)) & (FRecentNames.size() - 2);
-    auto same = [&](const TRecentName& r) {
-      if (!r.Name || r.Hash != h || r.Text.size() != len) return false;
-      const char* t = r.Text.data();
-      size_t i = 0;
-      while (i < len && t[i] == s[i]) ++i;
-      return i == len;
-    };
-    if (same(FRecentNames[at])) return FRecentNames[at];
-    if (same(FRecentNames[at + 1])) return FRecentNames[at + 1];
+    // The slot by length, ends and middle: enough to tell a document's
+    // names apart, and the slot's text is compared whole anyway. Two slots
+    // a hash, the one last filled first: two names of one slot that
+    // alternate (an attribute and an element of every entry) still find
+    // themselves.
+    const size_t len = std::strlen(s);
+    uint32_t h = static_cast<uint32_t>(len) * 97u;
+    if (len) {
+      h += static_cast<unsigned char>(s[0]) * 31u + static_cast<unsigned char>(s[len - 1]) * 7u +
+           static_cast<unsigned char>(s[len / 2]) * 3u + static_cast<unsigned char>(s[len / 3]) * 11u;
+    }
+    const size_t at = (h ^ (h >> 5)) & (FRecentNames.size() - 2);
+    if (Holds(FRecentNames[at], s, len, h)) return FRecentNames[at];
+    if (Holds(FRecentNames[at + 1], s, len, h)) return FRecentNames[at + 1];
+    return Fill(at, s, len, h);
+  }
+  static bool Holds(const TRecentName& ASlot, const char* s, size_t len, uint32_t h) {
+    return ASlot.Name && ASlot.Hash == h && ASlot.Text.size() == len && std::memcmp(ASlot.Text.data(), s, len) == 0;
+  }
+  // A name not in its two slots: the older one takes it.
+  [[gnu::noinline]] TRecentName& Fill(size_t at, const char* s, size_t len, uint32_t h) {
     std::swap(FRecentNames[at], FRecentNames[at + 1]);
     TRecentName& recent = FRecentNames[at];
     const std::string_view text(s, len);
@@ -1302,7 +1305,8 @@ class TZRLXmlParser {
       FText.clear();
       return;
     }
-    TZRLXmlNode* t = FDoc.NewNode(ntText, FTextName ? FTextName : (FTextName = FDoc.Intern(u"#text")));
+    if (!FTextName) FTextName = FDoc.NameOf(FDoc.Intern(u"#text"), FDoc.FEmpty);
+    TZRLXmlNode* t = FDoc.NewNode(ntText, FTextName);
     t->Value() = FText;  // a copy of its own size; FText keeps its room
     t->FHasValue = true;
     FText.clear();
@@ -1495,7 +1499,7 @@ class TZRLXmlParser {
   bool FHaveText = false;
   bool FInCdata = false;
   TZRLXmlNode* FCdata = nullptr;
-  const UnicodeString* FTextName = nullptr;
+  const TZRLXmlName* FTextName = nullptr;
   std::vector<std::vector<TZRLXmlNode*>> FPending;
   std::vector<TZRLXmlDocument::TMark> FMarks;  // where each open element's subtree began
   size_t FDepth = 0;
