@@ -1228,7 +1228,24 @@ class TZRLXmlParser {
     bool Prefixed = false;
     const UnicodeString* Name = nullptr;
     const TZRLXmlName* Record = nullptr;
+    TRecentName* Next = nullptr;  // the slot of the element that last started after this one
   };
+  // Elements of a long document follow one another in the same order
+  // (every entry alike): the element after the last one is guessed first,
+  // its name compared byte by byte. A guess that fails costs one
+  // comparison; a slot that took another name fails it.
+  TRecentName& ElementSlot(const char* s) {
+    if (FLastElement && FLastElement->Next) {
+      TRecentName& guess = *FLastElement->Next;
+      const std::string& t = guess.Text;
+      size_t i = 0;
+      while (i < t.size() && t[i] == s[i]) ++i;
+      if (guess.Name && i == t.size() && s[i] == 0) return *(FLastElement = &guess);
+    }
+    TRecentName& slot = NameSlot(s);
+    if (FLastElement) FLastElement->Next = &slot;
+    return *(FLastElement = &slot);
+  }
   TRecentName& NameSlot(const char* s) {
     // The slot by length, ends and middle: enough to tell a document's
     // names apart, and the slot's text is compared whole anyway. Two slots
@@ -1316,7 +1333,7 @@ class TZRLXmlParser {
   static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
-    TRecentName& slot = self->NameSlot(name);
+    TRecentName& slot = self->ElementSlot(name);
     if (slot.Name == self->FEndName) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
       self->FMarks[self->FDepth] = self->FDoc.Mark();
@@ -1510,6 +1527,7 @@ class TZRLXmlParser {
   };
   std::unordered_map<std::string, const UnicodeString*, TBytesHash, std::equal_to<>> FNameCache;
   std::array<TRecentName, 256> FRecentNames;
+  TRecentName* FLastElement = nullptr;
   const UnicodeString* FEndName = nullptr;  // the elements the end handler takes
 };
 
