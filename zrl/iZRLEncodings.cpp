@@ -86,10 +86,10 @@ int ZRLEncoding::ConsoleCodePage() {
   return -1;
 }
 
-UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
-  // ASCII decomposes to itself and holds no marks.
-  if (std::all_of(s.begin(), s.end(), [](Char c) { return c < 0x80; })) return UnicodeString(s);
-  // Canonical decomposition splits a letter into its base and its marks.
+namespace {
+// Canonical decomposition splits a letter into its base and its marks; the
+// marks are dropped.
+UnicodeString DecomposedWithoutMarks(StringView s) {
   UErrorCode err = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
   icu::UnicodeString folded;
@@ -105,6 +105,35 @@ UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
     int32_t n = U16_LENGTH(c);
     if (u_charType(c) != U_NON_SPACING_MARK) out.append(folded.getBuffer() + i, static_cast<size_t>(n));
     i += n;
+  }
+  return out;
+}
+
+// The Latin letters up to U+024F, each one's decomposition without marks,
+// made once. They all combine with nothing before them, so a text of them
+// decomposes letter by letter, as the whole would (the order of marks that
+// canonical ordering changes is not in play: marks are dropped).
+constexpr Char kLatinEnd = 0x250;
+struct TLatinTable {
+  UnicodeString Text[kLatinEnd];
+  TLatinTable() {
+    for (Char c = 0x80; c < kLatinEnd; ++c) Text[c] = DecomposedWithoutMarks(StringView(&c, 1));
+  }
+};
+}  // namespace
+
+UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
+  // ASCII decomposes to itself and holds no marks.
+  if (std::all_of(s.begin(), s.end(), [](Char c) { return c < 0x80; })) return UnicodeString(s);
+  if (!std::all_of(s.begin(), s.end(), [](Char c) { return c < kLatinEnd; })) return DecomposedWithoutMarks(s);
+  static const TLatinTable latin;
+  UnicodeString out;
+  out.reserve(s.size());
+  for (Char c : s) {
+    if (c < 0x80)
+      out.push_back(c);
+    else
+      out.append(latin.Text[c]);
   }
   return out;
 }

@@ -160,45 +160,44 @@ class TUTF8Encoding : public TNamedEncoding {
   std::unique_ptr<TEncoding> Clone() const override { return std::make_unique<TUTF8Encoding>(FInfo); }
 
  protected:
-  // Two passes: the exact length first, then the bytes written through a
-  // pointer (a whole order file goes through here at once). Four ASCII
-  // characters are taken at a time.
-  static bool AsciiQuad(const Char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return (w & 0xFF80FF80FF80FF80ull) == 0;
+  // One pass (a whole order file goes through here): room for a byte a
+  // character is made first, as ASCII text needs, and eight ASCII
+  // characters are copied at a time; from the first wider character on the
+  // room is made for the most the rest can take (three bytes a character)
+  // and cut to what was written at the end.
+  static bool AsciiOctet(const Char* p) {
+    uint64_t a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + 4, sizeof b);
+    return ((a | b) & 0xFF80FF80FF80FF80ull) == 0;
   }
   bool DoGetBytes(StringView s, TBytes& out) const override {
     const size_t n = s.size();
-    size_t length = n;
-    for (size_t i = 0; i < n;) {
-      if (i + 4 <= n && AsciiQuad(s.data() + i)) {
-        i += 4;
-        continue;
-      }
-      const uint32_t c = s[i++];
-      if (c < 0x80) continue;
-      length += c < 0x800 ? 1 : 2;  // a pair of surrogates makes four, a lone one U+FFFD
-      if (c >= 0xD800 && c <= 0xDBFF && i < n && s[i] >= 0xDC00 && s[i] <= 0xDFFF) ++i;
-    }
+    const Char* p = s.data();
     const size_t at = out.size();
-    out.resize(at + length);
+    out.resize(at + n);
     uint8_t* o = out.data() + at;
+    size_t i = 0;
+    while (i + 8 <= n && AsciiOctet(p + i)) {
+      for (int k = 0; k < 8; ++k) o[k] = static_cast<uint8_t>(p[i + k]);
+      o += 8;
+      i += 8;
+    }
+    while (i < n && p[i] < 0x80) *o++ = static_cast<uint8_t>(p[i++]);
+    if (i == n) return false;
+    const size_t written = static_cast<size_t>(o - out.data());
+    out.resize(written + (n - i) * 3);
+    o = out.data() + written;
     bool replaced = false;
-    for (size_t i = 0; i < n; ++i) {
-      if (i + 4 <= n && AsciiQuad(s.data() + i)) {
-        for (int k = 0; k < 4; ++k) *o++ = static_cast<uint8_t>(s[i + k]);
-        i += 3;
-        continue;
-      }
-      uint32_t c = s[i];
+    for (; i < n; ++i) {
+      uint32_t c = p[i];
       if (c < 0x80) {
         *o++ = static_cast<uint8_t>(c);
         continue;
       }
       if (c >= 0xD800 && c <= 0xDFFF) {
-        if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-          c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+        if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
           ++i;
         } else {
           c = 0xFFFD;  // a lone surrogate has no UTF-8 form
@@ -219,6 +218,7 @@ class TUTF8Encoding : public TNamedEncoding {
         *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
       }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return replaced;
   }
   void DoGetChars(const uint8_t* p, size_t n, UnicodeString& out) const override {
@@ -246,6 +246,7 @@ struct TIconv {
 struct TSingleByteTable {
   Char Decode[256];
   uint16_t Encode[65536];  // 0xFFFF: not representable
+  bool AsciiAsItself = false;  // bytes below 0x80 decode to themselves
 };
 
 std::shared_ptr<const TSingleByteTable> BuildTable(const TCodePageInfo& info) {
@@ -269,6 +270,9 @@ std::shared_ptr<const TSingleByteTable> BuildTable(const TCodePageInfo& info) {
   }
   for (int b = 0; b < 256; ++b)
     if (t->Decode[b] != 0xFFFD && t->Encode[t->Decode[b]] == 0xFFFF) t->Encode[t->Decode[b]] = static_cast<uint16_t>(b);
+  t->AsciiAsItself = true;
+  for (int b = 0; b < 0x80; ++b)
+    if (t->Decode[b] != b) t->AsciiAsItself = false;
   return t;
 }
 
@@ -312,7 +316,24 @@ class TSingleByteEncoding : public TNamedEncoding {
     size_t at = out.size();
     out.resize(at + n);
     Char* o = out.data() + at;
-    for (size_t i = 0; i < n; ++i) o[i] = FTable->Decode[p[i]];
+    const Char* decode = FTable->Decode;
+    size_t i = 0;
+    // Most text is plain ASCII: such runs of sixteen bytes are widened as
+    // they are, without the table.
+    if (FTable->AsciiAsItself)
+      for (; i + 16 <= n; i += 16) {
+        uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, p + i + 8, 8);
+        if (((a | b) & 0x8080808080808080ull) != 0) {
+          for (size_t k = i; k < i + 16; ++k) o[k] = decode[p[k]];
+          continue;
+        }
+        Char wide[16];
+        for (size_t k = 0; k < 16; ++k) wide[k] = p[i + k];
+        std::memcpy(o + i, wide, sizeof wide);
+      }
+    for (; i < n; ++i) o[i] = decode[p[i]];
   }
 
  private:
@@ -436,6 +457,8 @@ TBytes TEncoding::GetBytes(StringView s) const {
   DoGetBytes(s, out);
   return out;
 }
+
+bool TEncoding::AppendBytes(StringView s, TBytes& out) const { return DoGetBytes(s, out); }
 
 TBytes TEncoding::GetBytes(StringView s, bool& replaced) const {
   TBytes out;

@@ -24,6 +24,9 @@ class TEncoding : public TObject {
   TBytes GetBytes(StringView s) const;
   // As above; `replaced` tells whether a character had to become "?".
   TBytes GetBytes(StringView s, bool& replaced) const;
+  // The bytes of s appended to out (no buffer of their own); whether a
+  // character had to become "?".
+  bool AppendBytes(StringView s, TBytes& out) const;
   UnicodeString GetString(const TBytes& bytes) const;
   UnicodeString GetString(const uint8_t* bytes, size_t count) const;
   UnicodeString GetString(const TBytes& bytes, size_t index, size_t count) const;

@@ -1,8 +1,10 @@
 #include "GuidUtils.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 UnicodeString GUIDToString(const TGUID& g) {
@@ -70,20 +72,51 @@ TGUID StringToGUID(StringView s) {
   return g;
 }
 
-TGUID CreateGUID() {
-  uint8_t b[16];
+namespace {
+// Random bytes come from the kernel a block at a time, each handed out
+// once: a call per GUID cost more than the rest of making it. A forked
+// child forgets what its parent had left, so the two never share bytes.
+struct TRandomPool {
+  uint8_t Bytes[256];
+  size_t Left = 0;
+};
+thread_local TRandomPool tPool;
+
+void ForgetPool() { tPool.Left = 0; }
+
+void Fill(uint8_t* b, size_t count) {
   size_t got = 0;
-  while (got < sizeof b) {
-    ssize_t n = getrandom(b + got, sizeof b - got, 0);
+  while (got < count) {
+    ssize_t n = getrandom(b + got, count - got, 0);
     if (n > 0) {
       got += static_cast<size_t>(n);
     } else if (errno != EINTR) {
       // No kernel source: fall back on the library's device.
       std::random_device rd;
-      for (auto& x : b) x = static_cast<uint8_t>(rd());
-      got = sizeof b;
+      for (size_t i = got; i < count; ++i) b[i] = static_cast<uint8_t>(rd());
+      got = count;
     }
   }
+}
+
+void RandomBytes(uint8_t* out, size_t count) {
+  static const bool forgetsOnFork = (pthread_atfork(nullptr, nullptr, ForgetPool), true);
+  (void)forgetsOnFork;
+  TRandomPool& p = tPool;
+  if (p.Left < count) {
+    Fill(p.Bytes, sizeof p.Bytes);
+    p.Left = sizeof p.Bytes;
+  }
+  p.Left -= count;
+  std::memcpy(out, p.Bytes + p.Left, count);
+  // Handed out: not kept where a later copy of the memory could show them.
+  std::memset(p.Bytes + p.Left, 0, count);
+}
+}  // namespace
+
+TGUID CreateGUID() {
+  uint8_t b[16];
+  RandomBytes(b, sizeof b);
   TGUID g;
   std::memcpy(static_cast<void*>(&g), b, 16);
   g.D3 = static_cast<uint16_t>((g.D3 & 0x0FFF) | 0x4000);

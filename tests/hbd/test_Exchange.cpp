@@ -115,6 +115,79 @@ TEST(HBDExchange, OrderXMLValuesAndDefaults) {
   EXPECT_THROW(o.Rows(2), EListError);
 }
 
+// A row's fields are looked up as the document's own lookups find them:
+// without regard to case, the first of several children of a name wins,
+// whatever kind of node it is.
+TEST(HBDExchange, OrderRowFieldsFirstMatchWithoutCase) {
+  TZvHBDPaymentOrder o;
+  o.LoadFromXML(Doc(
+      "<O><Rows>"
+      "<Row><POSITION>3</POSITION><Position>4</Position><amount>1.5</amount><Amount>2</Amount>"
+      "<?VarSymbol pi?><VarSymbol>77</VarSymbol><DueDate>2024013</DueDate>"
+      "<targetcompany><NAME>a</NAME><Name>b</Name></targetcompany><TargetCompany><Name>c</Name></TargetCompany>"
+      "<userfields><X>1</X><x>2</x></userfields></Row>"
+      "<!-- a comment is a row too -->"
+      "<Row/></Rows></O>"));
+  ASSERT_EQ(o.RowCount(), 3);
+  const TZvHBDPaymentOrderRow& r = o.Rows(0);
+  EXPECT_EQ(r.Position, 3);
+  EXPECT_DOUBLE_EQ(r.Amount, 1.5);
+  EXPECT_EQ(S8(r.VarSymbol), "");
+  EXPECT_EQ(S8(r.DueDateText), "2024013");
+  EXPECT_EQ(r.DueDate, 0);
+  EXPECT_TRUE(r.HasTargetCompany);
+  EXPECT_EQ(S8(r.TargetCompanyName), "a");
+  EXPECT_EQ(S8(HBDParamStr(o.Rows(0).UserFields(), u"X", u"")), "1");
+  EXPECT_FALSE(o.Rows(1).HasTargetCompany);
+  EXPECT_EQ(o.Rows(2).Position, 0);
+}
+
+// Rows read while the document loads (and dropped from its tree) give the
+// order that reading the whole tree gives, also where the row-by-row
+// reading has to give way to it.
+TEST(HBDExchange, OrderRowsReadWhileLoadingAsFromTheTree) {
+  auto describe = [](TZvHBDPaymentOrder& o) {
+    std::string r = S8(o.CompanyName) + ":";
+    for (int i = 0; i < o.RowCount(); ++i)
+      r += " " + std::to_string(o.Rows(i).Position) + "/" + S8(o.Rows(i).TargetCompanyName) + "/" +
+           S8(HBDParamStr(o.Rows(i).UserFields(), u"U", u""));
+    return r;
+  };
+  const std::string row2 = "<Row><Position>2</Position><TargetCompany><Name>b</Name></TargetCompany></Row>";
+  const std::string cases[] = {
+      "<O><Rows><Row><Position>1</Position></Row>" + row2 + "</Rows><CompanyName>F</CompanyName></O>",
+      "<O><rows><Row><Position>1</Position><UserFields><U>u</U></UserFields></Row>" + row2 + "</rows></O>",
+      // a comment is a row of its own, in its place
+      "<O><Rows><Row><Position>1</Position></Row><!--c-->" + row2 + "</Rows></O>",
+      "<O><Rows><?pi x?><Row><Position>1</Position></Row>" + row2 + "</Rows></O>",
+      // the first node named Rows is the list, whatever it is
+      "<O><?Rows x?><Rows><Row><Position>1</Position></Row></Rows></O>",
+      "<O><Rows/><Rows>" + row2 + "</Rows></O>",
+      "<O><Rows>" + row2 + "</Rows><Rows><Row><Position>3</Position></Row></Rows></O>",
+      // without a Rows element the document element's children are the rows
+      "<O><Row><Position>1</Position></Row>" + row2 + "</O>",
+      "<Rows>" + row2 + "<Rows>" + row2 + "</Rows></Rows>",
+      "<O><X><Rows>" + row2 + "</Rows></X></O>",
+  };
+  for (const std::string& xml : cases) {
+    TZvHBDPaymentOrder whole;
+    whole.LoadFromXML(Doc(xml));
+    TZvHBDPaymentOrder read;
+    read.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+    read.LoadFromXML(read.XML());
+    EXPECT_EQ(describe(read), describe(whole)) << xml;
+  }
+  // The rows read are out of the tree; the header stays.
+  const std::string& xml = cases[0];
+  TZvHBDPaymentOrder o;
+  o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+  EXPECT_EQ(o.RowCount(), 2);
+  IRef<IZvXMLDOMDocument> rows = o.XML()->Clone();
+  ASSERT_TRUE(rows->OpenElement(u"Rows"));
+  EXPECT_EQ(rows->GetElementCount(), 0);
+  EXPECT_EQ(S8(o.XML()->ReadAsString(u"CompanyName", u"")), "F");
+}
+
 #include "StringList.h"
 #include "uHBDUserFields.h"
 
@@ -189,4 +262,42 @@ TEST(HBDExchange, StatementAnswerEqualsTheDocumentForm) {
   const TBytes a = viaText(&st), b = viaDocument(&st);
   ASSERT_EQ(a.size(), b.size());
   EXPECT_TRUE(a == b);
+}
+
+// The answer the host fetches is counted first and then written straight
+// into the host's buffer: the count and the bytes written in place (or in
+// pieces, into a buffer at an odd address or a short one) must be those of
+// the written text, whatever the texts hold.
+TEST(HBDExchange, StatementAnswerCountedAndWrittenInPlace) {
+  auto st = std::make_unique<TZvHBDBankStatement>();
+  st->DocDate = 45322;
+  const UnicodeString texts[] = {u"", u"Tom & Jerry <s.r.o.>", u"\"quoted\" 'single'", u"line\r\nbreak\nlone\rCR",
+                                 u"tab\there\x01\u0081\u0098", u"Příliš žluťoučký kůň \U0001F600",
+                                 UnicodeString(40000, u'&')};
+  int i = 0;
+  for (const UnicodeString& t : texts) {
+    TZvHBDBankStatementRow& r = st->AddRow();
+    r.DocDate = i < 3 ? 45322 : 45322 + i;  // a date shared by rows, then dates of their own
+    r.Amount = -1234.5 * i;
+    r.TAmount = i % 3 ? 0.07 : 0;
+    r.CurrencyCode = u"CZK";
+    r.SetVarSymbol(t);
+    r.OwnBankAccount = t;
+    r.Description = t + t;
+    r.ExternalNumber = -i;
+    r.LegalSeqNumber = 2147483647 - i;
+    r.FirmName = t;
+    ++i;
+  }
+  TBytes expected;
+  HBDWriteStatementAnswer(st.get(), expected);
+  const TZvHBDStatementAnswer answer(std::move(st));
+  ASSERT_EQ(answer.Size(), expected.size());
+  std::vector<uint8_t> buf(expected.size() + 1);
+  for (size_t at : {0, 1}) {
+    EXPECT_EQ(answer.CopyTo(buf.data() + at, expected.size()), expected.size()) << at;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin() + at)) << at;
+  }
+  EXPECT_EQ(answer.CopyTo(buf.data(), 1001), 1001u);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 1001, buf.begin()));
 }

@@ -195,6 +195,8 @@ TEST(Encodings, RemoveDiacritics) {
   EXPECT_EQ(S8(ZRLEncoding::RemoveDiacritics(u"Žluťoučký kůň")), "Zlutoucky kun");
   EXPECT_EQ(S8(ZRLEncoding::RemoveDiacritics(u"Łódź")), "Łodz");
   EXPECT_EQ(S8(ZRLEncoding::RemoveDiacritics(u"Straße Æ đ")), "Straße Æ đ");
+  EXPECT_EQ(S8(ZRLEncoding::RemoveDiacritics(u"Ǻÿ ǅ")), "Ay ǅ");
+  EXPECT_EQ(S8(ZRLEncoding::RemoveDiacritics(u"Ḱe\u0301 Ǻ")), "Ke A");
   EXPECT_EQ(ZRLEncoding::RemoveDiacritics(u""), u"");
 }
 

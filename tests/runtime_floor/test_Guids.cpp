@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 #include "iZRLGuids.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 static const TGUID kExample = StringToGUID(u"{00112233-4455-6677-8899-AABBCCDDEEFF}");
 
 TEST(ZRLGuid, PackedFormIsTheStoredKeyFormat) {
@@ -33,6 +36,27 @@ TEST(ZRLGuid, RoundTripOfRandomGuids) {
     ASSERT_EQ(StringToGUID(GUIDToString(g)), g);
   }
   EXPECT_NE(ZRLGuid::CreateNew(), ZRLGuid::CreateNew());
+}
+
+// Random bytes are taken from the kernel in blocks: a forked child must not
+// make the GUIDs its parent makes next.
+TEST(ZRLGuid, ForkedChildMakesOtherGuids) {
+  (void)ZRLGuid::CreateNew();  // the parent's block is drawn
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const TGUID g = ZRLGuid::CreateNew();
+    _exit(write(fds[1], &g, sizeof g) == sizeof g ? 0 : 1);
+  }
+  close(fds[1]);
+  TGUID fromChild{};
+  EXPECT_EQ(read(fds[0], &fromChild, sizeof fromChild), ssize_t(sizeof fromChild));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_NE(ZRLGuid::CreateNew(), fromChild);
 }
 
 TEST(ZRLGuid, BracedForm) {

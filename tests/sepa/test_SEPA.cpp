@@ -113,6 +113,7 @@ TEST_F(SEPAFiles, NameSequenceMappingAndDefaultEncoding) {
 TEST_F(SEPAFiles, TextCleaning) {
   EXPECT_EQ(S8(CFxSEPADriverServices::NormalizeText(u"Müller & Söhne Straße", true)), "Muller a Sohne Strasse");
   EXPECT_EQ(S8(CFxSEPADriverServices::NormalizeText(u"Müller & Söhne", false)), "Müller a Söhne");
+  EXPECT_EQ(S8(CFxSEPADriverServices::NormalizeText(u"\u0001ß\tč\u0081&\r\nß", false)), "ssča\r\nss");
   CFxLocalization::SetKind(CFxLocalization::lkSwitzer);
   EXPECT_EQ(S8(CFxSEPADriverServices::NormalizeText(u"Müller & Söhne", true)), "Muller + Sohne");
   CFxLocalization::SetKind(CFxLocalization::lkCzech);

@@ -1,6 +1,7 @@
 #include "uMixFunc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "aClasses.h"
 #include "StringList.h"
@@ -28,9 +29,6 @@
 namespace {
 
 bool IsBlank(StringView s) { return ZvIsBlank(s); }
-
-// Left-pads with ch to n characters; a longer text is cut to its first n.
-UnicodeString PadL(const UnicodeString& s, int n, Char ch) { return ZvPadL(s, n, ch); }
 
 UnicodeString RemoveSpaces(StringView s) {
   UnicodeString r;
@@ -183,50 +181,86 @@ UnicodeString ZvGetIBANPartByPatern(const UnicodeString& AIBAN, uint8_t APart) {
 namespace {
 // A national account with its blanks removed and the positions (1-based,
 // 0 when absent) of its first "/" and of its prefix "-"; 123-456/0800 is
-// the number 123456 written with a hyphen, not a prefix.
+// the number 123456 written with a hyphen, not a prefix. The parts are
+// views into the account (a copy is made only when blanks or that hyphen
+// go), since every statement row splits one.
 struct TNationalAccount {
-  UnicodeString S;
+  UnicodeString Own;
+  StringView S;
   int P = 0, D = 0;
-  explicit TNationalAccount(const UnicodeString& AAccount) : S(RemoveSpaces(AAccount)) {
-    P = Pos(u"/", S);
-    D = Pos(u"-", S);
+  explicit TNationalAccount(StringView AAccount) : S(AAccount) {
+    if (S.find(u' ') != StringView::npos) {
+      Own = RemoveSpaces(S);
+      S = Own;
+    }
+    P = PosOf(u'/');
+    D = PosOf(u'-');
     if (P >= 5 && At(S, P - 4) == u'-') {
       if (D == P - 4) D = 0;
-      S.erase(static_cast<size_t>(P - 5), 1);
+      if (S.data() != Own.data()) Own.assign(S);
+      Own.erase(static_cast<size_t>(P - 5), 1);
+      S = Own;
       --P;
     }
   }
   UnicodeString Part(uint8_t APart) const {
-    if (IsBlank(S)) return UnicodeString();
+    UnicodeString r;
+    AssignPart(r, APart);
+    return r;
+  }
+  void AssignPart(UnicodeString& AOut, uint8_t APart) const {
+    AOut.clear();
+    if (IsBlank(S)) return;
     const int len = static_cast<int>(S.size());
     switch (APart) {
       case bapPrefix: {
-        UnicodeString r;
+        StringView r;
         if (D > 0)
-          r = Copy(S, 1, D - 1);
+          r = Sub(1, D - 1);
         else if (P > 11)
-          r = Copy(S, 1, P - 11);
+          r = Sub(1, P - 11);
         else if (P == 0 && len > 10)
-          r = Copy(S, 1, len - 10);
-        return PadL(r, 6, u'0');
+          r = Sub(1, len - 10);
+        Padded(AOut, r, 6);
+        return;
       }
       case bapNumber: {
-        UnicodeString r;
+        StringView r;
         if (D > 0)
-          r = P > 0 ? Copy(S, D + 1, P - D - 1) : Copy(S, D + 1, len);
+          r = P > 0 ? Sub(D + 1, P - D - 1) : Sub(D + 1, len);
         else if (P > 0)
-          r = Copy(S, std::max(P - 10, 1), std::min(P - 1, 10));
+          r = Sub(std::max(P - 10, 1), std::min(P - 1, 10));
         else
           r = len > 10 ? S.substr(static_cast<size_t>(len - 10)) : S;
-        return PadL(r, 10, u'0');
+        Padded(AOut, r, 10);
+        return;
       }
       case bapBankCode:
-        return PadL(P > 0 ? Copy(S, P + 1, 4) : UnicodeString(), 4, u'0');
+        Padded(AOut, P > 0 ? Sub(P + 1, 4) : StringView(), 4);
+        return;
       case bapPrefixAndNumber:
-        return P > 0 ? Copy(S, 1, P - 1) : S;
+        AOut.assign(P > 0 ? Sub(1, P - 1) : S);
+        return;
       default:
-        return UnicodeString();
+        return;
     }
+  }
+
+ private:
+  int PosOf(Char c) const {
+    const size_t i = S.find(c);
+    return i == StringView::npos ? 0 : static_cast<int>(i) + 1;
+  }
+  // Copy's rule (1-based, clamped) as a view.
+  StringView Sub(int AIndex, int ACount) const {
+    if (AIndex < 1) AIndex = 1;
+    if (ACount <= 0 || static_cast<size_t>(AIndex) > S.size()) return StringView();
+    return S.substr(static_cast<size_t>(AIndex - 1), static_cast<size_t>(ACount));
+  }
+  // PadL's rule: zeros in front up to ALength, a longer text cut to it.
+  static void Padded(UnicodeString& AOut, StringView AText, size_t ALength) {
+    if (AText.size() < ALength) AOut.append(ALength - AText.size(), u'0');
+    AOut.append(AText.substr(0, ALength));
   }
 };
 
@@ -266,10 +300,15 @@ void ZvSplitBankAccount(const UnicodeString& AAccount, UnicodeString& APrefix, U
     ABankCode = ZvGetIBANPartByPatern(s, bapBankCode);
     return;
   }
+  if (&AAccount == &APrefix || &AAccount == &ANumber || &AAccount == &ABankCode) {
+    const UnicodeString account = AAccount;  // the parts are views into it
+    ZvSplitBankAccount(account, APrefix, ANumber, ABankCode);
+    return;
+  }
   const TNationalAccount a(AAccount);
-  APrefix = a.Part(bapPrefix);
-  ANumber = a.Part(bapNumber);
-  ABankCode = a.Part(bapBankCode);
+  a.AssignPart(APrefix, bapPrefix);
+  a.AssignPart(ANumber, bapNumber);
+  a.AssignPart(ABankCode, bapBankCode);
 }
 
 UnicodeString ZvConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountryCode) {
@@ -415,6 +454,16 @@ int ZvOfficialAddressHouseNrPos(const UnicodeString& AStreet) {
 }
 
 UnicodeString ZvOfficialAddress(const UnicodeString& AStreet, const UnicodeString& ATown, int APart) {
+  TZvOfficialAddressParts parts = ZvOfficialAddressParts(AStreet, ATown);
+  switch (APart) {
+    case 0: return std::move(parts.Street);
+    case 1: return std::move(parts.Town);
+    case 2: return std::move(parts.House);
+    default: return UnicodeString();
+  }
+}
+
+TZvOfficialAddressParts ZvOfficialAddressParts(const UnicodeString& AStreet, const UnicodeString& ATown) {
   UnicodeString street, town, house;
   if (!AStreet.empty()) {
     town = ATown;
@@ -447,12 +496,7 @@ UnicodeString ZvOfficialAddress(const UnicodeString& AStreet, const UnicodeStrin
       town = ATown;
     }
   }
-  switch (APart) {
-    case 0: return TrimBlanks(street);
-    case 1: return TrimBlanks(town);
-    case 2: return TrimBlanks(house);
-    default: return UnicodeString();
-  }
+  return {TrimBlanks(street), TrimBlanks(town), TrimBlanks(house)};
 }
 
 UnicodeString ZvXMLSpecialCharToString(Char ACh) {

@@ -87,6 +87,11 @@ UnicodeString ZvTrimApostrofes(const UnicodeString& AText);
 int ZvOfficialAddressHouseNrPos(const UnicodeString& AStreet);
 // Part 0 street name, 1 town, 2 house number of a postal address.
 UnicodeString ZvOfficialAddress(const UnicodeString& AStreet, const UnicodeString& ATown, int APart);
+// The three parts at once: street (0), town (1), house number (2).
+struct TZvOfficialAddressParts {
+  UnicodeString Street, Town, House;
+};
+TZvOfficialAddressParts ZvOfficialAddressParts(const UnicodeString& AStreet, const UnicodeString& ATown);
 UnicodeString ZvXMLSpecialCharToString(Char ACh);
 UnicodeString ZvReplaceXMLSpecialChars(const UnicodeString& AText);
 bool ZvIsReferenceParamName(const UnicodeString& AName);

@@ -251,6 +251,19 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
 void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
                                        StringView AElementName,
                                        const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
+  LoadHandingElements(ABytes, ACount, ASkipWhiteSpace, AElementName, nullptr, AOnElementEnd);
+}
+
+void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
+                                       const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
+  LoadHandingElements(ABytes, ACount, ASkipWhiteSpace, u"", &AAccepts, AOnElementEnd);
+}
+
+void TZvXMLDOMDocument::LoadHandingElements(
+    const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace, StringView AElementName,
+    const std::function<bool(TZRLXmlNode*)>* AAccepts,
+    const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
   Reset();
   NewDocument();
   auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
@@ -261,6 +274,7 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
   cursor->fXMLDocument = fXMLDocument;
   const IRef<IZvXMLDOMDocument> handed = cursor;
   dom->SetElementEndHandler(AElementName, [&](TZRLXmlNode* AElement) {
+    if (AAccepts && !(*AAccepts)(AElement)) return false;
     cursor->fNode = AElement;
     return AOnElementEnd(handed);
   });

@@ -179,6 +179,11 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   // handler (the handler of a long document sees only its parts).
   void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace, StringView AElementName,
                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
+  // The same for the elements AAccepts picks by their node alone, of any
+  // name (each element that ends is asked).
+  void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
+                      const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
 
   // The DOM behind the cursor, for the layers that need the tree itself.
   const IRef<IZRLXMLDocument>& XMLDocument() const { return fXMLDocument; }
@@ -186,6 +191,9 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
 
  private:
   void Reset();
+  void LoadHandingElements(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace, StringView AElementName,
+                           const std::function<bool(TZRLXmlNode*)>* AAccepts,
+                           const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
   void NewDocument();
   TZRLXmlNode* Doc();  // the document element
   TZRLXmlNode* FindChild(StringView AName);

@@ -162,7 +162,7 @@ void AppendUtf8Bytes(TBytes& out, StringView s) {
 
 // How a character of text content is written: the reference or line break
 // standing for it, or empty when it stands for itself.
-inline StringView TextRef(Char c) {
+constexpr StringView TextRef(Char c) {
   switch (c) {
     case u'&': return u"&amp;";
     case u'<': return u"&lt;";
@@ -174,11 +174,17 @@ inline StringView TextRef(Char c) {
     default: return StringView();
   }
 }
-constexpr size_t kLongestTextRef = 6;
 // The same test without the switch: every such character lies below 64.
 constexpr uint64_t kTextRefMask = (1ull << u'&') | (1ull << u'<') | (1ull << u'>') | (1ull << u'"') |
                                   (1ull << u'\'') | (1ull << u'\r') | (1ull << u'\n');
-inline bool HasTextRef(Char c) { return c < 64 && ((kTextRefMask >> c) & 1u) != 0; }
+constexpr bool HasTextRef(Char c) { return c < 64 && ((kTextRefMask >> c) & 1u) != 0; }
+// How many characters longer than itself each such character is written.
+constexpr std::array<uint8_t, 64> kTextRefExtra = [] {
+  std::array<uint8_t, 64> t{};
+  for (Char c = 0; c < 64; ++c)
+    if (HasTextRef(c)) t[c] = static_cast<uint8_t>(TextRef(c).size() - 1);
+  return t;
+}();
 
 // Literals with their length known: no length count on every write.
 using namespace std::string_view_literals;
@@ -833,11 +839,17 @@ UnicodeString TZRLXmlDocument::SaveToText() {
 
 // The pending text is a plain character buffer written through a pointer:
 // a statement puts tens of elements on every row, and this is their loop.
-// It goes out, encoded, whenever it is full.
+// Every write asks for exactly the room it fills, so the same calls can
+// also count the text without writing it, or write it straight into a
+// buffer the size of that count. A chunk of its own goes out, encoded,
+// whenever it is full.
 struct TZRLXmlStreamWriter::TState {
  public:
   TState(TBytes* out, std::function<void(StringView)> sink, StringView enc)
-      : FOut(out), FSink(std::move(sink)), FEncoding(enc), FCap(kChunk), FBuf(new Char[kChunk]) {}
+      : FOut(out), FSink(std::move(sink)), FEncoding(enc), FCap(kChunk), FOwn(new Char[kChunk]), FBuf(FOwn.get()) {}
+  // Counting only (no buffer at all), or writing into ABuffer in place.
+  TState(Char* ABuffer, size_t ACapacity, StringView enc)
+      : FOut(nullptr), FEncoding(enc), FCap(ACapacity), FBuf(ABuffer), FCountOnly(ABuffer == nullptr) {}
 
   void Declaration(StringView version, TXMLStandAlone standAlone) {
     UnicodeString t;
@@ -847,11 +859,12 @@ struct TZRLXmlStreamWriter::TState {
   }
   void StartElement(StringView name) {
     CloseTag();
-    Char* p = Room(name.size() + 1);
-    *p++ = u'<';
-    SetEnd(Copy(p, name));
     FOpen.emplace_back(name);
     FTagOpen = true;
+    Char* p = Room(name.size() + 1);
+    if (!p) return;
+    *p++ = u'<';
+    SetEnd(Copy(p, name));
   }
   void Attribute(StringView name, StringView value) {
     ZRL_ASSERT_MSG(FTagOpen, u"An attribute must follow its element's start.");
@@ -866,11 +879,13 @@ struct TZRLXmlStreamWriter::TState {
   }
   void ElementWithText(StringView name, StringView text) {
     CloseTag();
-    Char* p = Room(2 * name.size() + 5 + kLongestTextRef * text.size());
+    const size_t refs = RefsExtra(text);
+    Char* p = Room(2 * name.size() + 5 + text.size() + refs);
+    if (!p) return;
     *p++ = u'<';
     p = Copy(p, name);
     *p++ = u'>';
-    p = Escaped(p, text);
+    p = refs == 0 ? Copy(p, text) : Escaped(p, text);
     *p++ = u'<';
     *p++ = u'/';
     p = Copy(p, name);
@@ -880,37 +895,61 @@ struct TZRLXmlStreamWriter::TState {
   void Text(StringView text) {
     ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
     CloseTag();
-    SetEnd(Escaped(Room(kLongestTextRef * text.size()), text));
+    const size_t refs = RefsExtra(text);
+    if (Char* p = Room(text.size() + refs)) SetEnd(refs == 0 ? Copy(p, text) : Escaped(p, text));
   }
   void EndElement() {
     ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
     if (FTagOpen) {
-      Put(u"/>");
+      Put(u"/>"sv);
       FTagOpen = false;
     } else {
       const UnicodeString& name = FOpen.back();
-      Char* p = Room(name.size() + 3);
-      *p++ = u'<';
-      *p++ = u'/';
-      p = Copy(p, name);
-      *p++ = u'>';
-      SetEnd(p);
+      if (Char* p = Room(name.size() + 3)) {
+        *p++ = u'<';
+        *p++ = u'/';
+        p = Copy(p, name);
+        *p++ = u'>';
+        SetEnd(p);
+      }
     }
     FOpen.pop_back();
     if (FOpen.empty()) FHadDocumentElement = true;
   }
   void Finish() {
     ZRL_ASSERT_MSG(FOpen.empty(), u"Elements are still open.");
-    if (FHadDocumentElement) Put(u"\r\n");
+    if (FHadDocumentElement) Put(u"\r\n"sv);
     Flush();
   }
+  size_t Size() const { return FDone + FLen; }
 
  private:
   static constexpr size_t kChunk = 32768;
 
+  // Names and texts are mostly a few characters: copied eight bytes at a
+  // time inline rather than through a call each.
   static Char* Copy(Char* p, StringView s) {
-    std::memcpy(p, s.data(), s.size() * sizeof(Char));
-    return p + s.size();
+    const Char* q = s.data();
+    size_t n = s.size();
+    if (n > 64) {
+      std::memcpy(p, q, n * sizeof(Char));
+      return p + n;
+    }
+    for (; n >= 4; n -= 4, p += 4, q += 4) std::memcpy(p, q, 8);
+    if (n & 2) {
+      std::memcpy(p, q, 4);
+      p += 2;
+      q += 2;
+    }
+    if (n & 1) *p++ = *q;
+    return p;
+  }
+  // How many characters the references and line breaks of a text add to
+  // it: 0 for almost every text, which then goes out in one copy.
+  static size_t RefsExtra(StringView text) {
+    size_t extra = 0;
+    for (Char c : text) extra += c < 64 ? kTextRefExtra[c] : 0;
+    return extra;
   }
   static Char* Escaped(Char* p, StringView text) {
     for (Char c : text) {
@@ -922,31 +961,43 @@ struct TZRLXmlStreamWriter::TState {
     }
     return p;
   }
-  // Room for n more characters at the end of the pending text.
+  // Room for exactly n more characters at the end of the pending text;
+  // null when the writer only counts.
   Char* Room(size_t n) {
-    if (FLen + n > FCap) {
-      Flush();
-      if (n > FCap) {
-        FBuf.reset(new Char[n]);
-        FCap = n;
-      }
+    if (FCountOnly) {
+      FDone += n;
+      return nullptr;
     }
-    return FBuf.get() + FLen;
+    if (FLen + n <= FCap) return FBuf + FLen;
+    return MoreRoom(n);
   }
-  void SetEnd(Char* p) { FLen = static_cast<size_t>(p - FBuf.get()); }
-  void Put(StringView s) { SetEnd(Copy(Room(s.size()), s)); }
+  Char* MoreRoom(size_t n) {
+    ZRL_ASSERT_MSG(FOwn, u"The text outgrows the buffer it is written into.");
+    Flush();
+    if (n > FCap) {
+      FOwn.reset(new Char[n]);
+      FBuf = FOwn.get();
+      FCap = n;
+    }
+    return FBuf;
+  }
+  void SetEnd(Char* p) { FLen = static_cast<size_t>(p - FBuf); }
+  void Put(StringView s) {
+    if (Char* p = Room(s.size())) SetEnd(Copy(p, s));
+  }
   void CloseTag() {
     if (FTagOpen) {
-      Put(u">");
+      Put(u">"sv);
       FTagOpen = false;
     }
   }
   void Flush() {
-    if (FLen == 0) return;
+    if (FLen == 0 || !FOwn) return;
     if (FSink)
-      FSink(StringView(FBuf.get(), FLen));
+      FSink(StringView(FBuf, FLen));
     else
-      XmlEncodeAppend(*FOut, StringView(FBuf.get(), FLen), FEncoding);
+      XmlEncodeAppend(*FOut, StringView(FBuf, FLen), FEncoding);
+    FDone += FLen;
     FLen = 0;
   }
 
@@ -954,8 +1005,11 @@ struct TZRLXmlStreamWriter::TState {
   std::function<void(StringView)> FSink;
   UnicodeString FEncoding;
   size_t FLen = 0, FCap;
-  std::unique_ptr<Char[]> FBuf;
+  size_t FDone = 0;  // characters flushed or counted
+  std::unique_ptr<Char[]> FOwn;  // the chunk, when the text is not written in place
+  Char* FBuf;
   std::vector<UnicodeString> FOpen;
+  bool FCountOnly = false;
   bool FTagOpen = false;  // "<name" written, ">" not yet
   bool FHadDocumentElement = false;
 };
@@ -970,6 +1024,14 @@ TZRLXmlStreamWriter::TZRLXmlStreamWriter(TBytes& out, StringView encodingName) {
 TZRLXmlStreamWriter::TZRLXmlStreamWriter(std::function<void(StringView)> sink, StringView encodingName)
     : F(std::make_unique<TState>(nullptr, std::move(sink), encodingName)) {}
 
+TZRLXmlStreamWriter::TZRLXmlStreamWriter(TCountOnly, StringView encodingName)
+    : F(std::make_unique<TState>(static_cast<Char*>(nullptr), size_t{0}, encodingName)) {}
+
+TZRLXmlStreamWriter::TZRLXmlStreamWriter(Char* buffer, size_t capacity, StringView encodingName)
+    : F(std::make_unique<TState>(buffer, capacity, encodingName)) {
+  ZRL_ASSERT(buffer != nullptr);
+}
+
 TZRLXmlStreamWriter::~TZRLXmlStreamWriter() = default;
 
 void TZRLXmlStreamWriter::Declaration(StringView version, TXMLStandAlone standAlone) {
@@ -981,6 +1043,7 @@ void TZRLXmlStreamWriter::ElementWithText(StringView name, StringView text) { F-
 void TZRLXmlStreamWriter::Text(StringView text) { F->Text(text); }
 void TZRLXmlStreamWriter::EndElement() { F->EndElement(); }
 void TZRLXmlStreamWriter::Finish() { F->Finish(); }
+size_t TZRLXmlStreamWriter::Size() const { return F->Size(); }
 
 void TZRLXmlDocument::SaveToStream(TStream& stream) {
   TBytes b = SaveToBytes();
@@ -1142,7 +1205,9 @@ class TZRLXmlParser {
     XML_SetSkippedEntityHandler(p, &OnSkippedEntity);
     XML_SetUnknownEncodingHandler(p, &OnUnknownEncoding, this);
     FCurrent = FDoc.FDocNode;
-    if (FDoc.FElementEnd) FEndName = FDoc.Intern(FDoc.FElementEndName);
+    FEndName = nullptr;
+    FEndAll = FDoc.FElementEnd && FDoc.FElementEndName.empty();
+    if (FDoc.FElementEnd && !FEndAll) FEndName = FDoc.Intern(FDoc.FElementEndName);
     FPending.resize(1);
     FPending[0].clear();
     FDepth = 0;
@@ -1334,7 +1399,7 @@ class TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
     TRecentName& slot = self->ElementSlot(name);
-    if (slot.Name == self->FEndName) {
+    if (slot.Name == self->FEndName || self->FEndAll) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
       self->FMarks[self->FDepth] = self->FDoc.Mark();
     }
@@ -1406,7 +1471,7 @@ class TZRLXmlParser {
     --self->FDepth;
     TZRLXmlNode* e = self->FCurrent;
     self->FCurrent = self->FCurrent->FParent;
-    if (e->FName->Name == self->FEndName && self->FError.empty()) {
+    if ((e->FName->Name == self->FEndName || self->FEndAll) && self->FError.empty()) {
       try {
         if (self->FDoc.FElementEnd(e)) {
           // The element is the last one its parent got; its subtree is the
@@ -1529,6 +1594,7 @@ class TZRLXmlParser {
   std::array<TRecentName, 256> FRecentNames;
   TRecentName* FLastElement = nullptr;
   const UnicodeString* FEndName = nullptr;  // the elements the end handler takes
+  bool FEndAll = false;                     // or every element
 };
 
 void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {

@@ -323,8 +323,8 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   // takes the element out of the tree, and the room of its subtree serves
   // what follows. Set for one load: a reader of a long document then holds
   // its parts one by one. Other elements never reach the handler (the
-  // parser compares their interned names). What the handler raises ends
-  // the load with its message.
+  // parser compares their interned names); an empty name hands it every
+  // element. What the handler raises ends the load with its message.
   using TElementEnd = std::function<bool(TZRLXmlNode* AElement)>;
   void SetElementEndHandler(StringView AName, TElementEnd AHandler) {
     FElementEndName = UnicodeString(AName);
@@ -409,6 +409,12 @@ class TZRLXmlStreamWriter {
  public:
   TZRLXmlStreamWriter(TBytes& out, StringView encodingName);
   TZRLXmlStreamWriter(std::function<void(StringView)> sink, StringView encodingName);
+  // Counts the UTF-16 text's characters without writing it (Size tells).
+  struct TCountOnly {};
+  TZRLXmlStreamWriter(TCountOnly, StringView encodingName);
+  // Writes the UTF-16 text straight into buffer, which must hold it whole:
+  // capacity characters at least (as counted before).
+  TZRLXmlStreamWriter(Char* buffer, size_t capacity, StringView encodingName);
   ~TZRLXmlStreamWriter();
   TZRLXmlStreamWriter(const TZRLXmlStreamWriter&) = delete;
   TZRLXmlStreamWriter& operator=(const TZRLXmlStreamWriter&) = delete;
@@ -425,6 +431,9 @@ class TZRLXmlStreamWriter {
   // Ends the document element's line and writes out what is buffered; every
   // element must have been closed.
   void Finish();
+  // The UTF-16 characters written (or counted) so far, the byte-order mark
+  // of the byte form not included.
+  size_t Size() const;
 
  private:
   struct TState;

@@ -278,6 +278,19 @@ bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   TZvHBDPaymentOrder order;
   order.LoadFromXML(AXML);
+  return SendOrder(order);
+}
+
+bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
+  TZvHBDPaymentOrder order;
+  // A large order's rows need not stay in its document once read.
+  order.LoadFromBuffer(ABytes, ACount, !WritesFromOrderDocumentRows());
+  HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
+  order.LoadFromXML(order.XML());
+  return SendOrder(order);
+}
+
+bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
   for (int i = 0; i < order.RowCount(); ++i) {
     const TZvHBDPaymentOrderRow& row = order.Rows(i);
     if (row.UnreadableAmount.empty()) continue;

@@ -66,6 +66,8 @@ class TZvHBDDriver : public TObject {
   // gave for it last.
   virtual void SetExtraProperty(const UnicodeString& AName, const UnicodeString& AData);
   virtual bool SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML);
+  // The same of the host's bytes (kept by the caller during the call).
+  bool SendPaymentOrder(const uint8_t* ABytes, size_t ACount);
   virtual bool ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML);
   // The receive flow up to the parsed statement: false when it failed (and
   // was reported); AStatement stays null when the statement file is empty,
@@ -137,6 +139,10 @@ class TZvHBDDriver : public TObject {
   virtual bool BeforeImport();
   virtual void AfterExport(const UnicodeString& AFileName);
   virtual bool CheckPaymentOrder(TZvHBDPaymentOrder& AOrder) { return true; }
+  // Whether the order files are written from the rows of the order's
+  // document too (not only from the order's rows), which must then stay
+  // in the document.
+  virtual bool WritesFromOrderDocumentRows() { return true; }
   virtual void FillSupportedUserFields(TZRLStringList& AFields) {}
   virtual bool SignPaymentOrder(const UnicodeString& AFileName, const UnicodeString& AContent, UnicodeString& AMessage);
   virtual void SolvePaymentOrderSaveFailureWRTSignature(const UnicodeString& AFileName);
@@ -144,6 +150,8 @@ class TZvHBDDriver : public TObject {
   void ShowBox(const UnicodeString& ACaption, const UnicodeString& AText, TZvHBDBoxType AType);
 
  private:
+  // The send flow once the order is read.
+  bool SendOrder(TZvHBDPaymentOrder& AOrder);
   bool ZipStep(UnicodeString& AStatementFromArchive);
   // One try of WriteOrderFile: true when the name was taken meanwhile and
   // the caller is to try the next one.

@@ -123,10 +123,10 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
     TZvHBDDriver& d = Need(ADriver);
     try {
       if (ACount > 0) ZRL_ASSERT(ABytes != nullptr);
-      // Read from the host's bytes in place.
-      auto doc = MakeObj<TZvXMLDOMDocument>();
-      doc->LoadFromBuffer(ACount > 0 ? ABytes : nullptr, ACount > 0 ? static_cast<size_t>(ACount) : 0, true);
-      if (d.SendPaymentOrder(doc)) return 1;
+      // Read from the host's bytes in place; the rows of a large order
+      // need not stay in its document once they are read.
+      const size_t count = ACount > 0 ? static_cast<size_t>(ACount) : 0;
+      if (d.SendPaymentOrder(count > 0 ? ABytes : nullptr, count)) return 1;
       // A send that wrote nothing says why, also when no step had a word.
       if (!d.IsRunVisual() && Trim(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")).empty())
         d.Report(u"Nebyl vytvořen žádný soubor s platebními příkazy.", hbdBoxError);

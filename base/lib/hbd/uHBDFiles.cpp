@@ -140,7 +140,6 @@ void HBDUseNamelessTempFiles(bool AUse) { gNameless.store(AUse); }
 void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
   const std::string target = StringToUTF8(AFileName);
   const std::string folder = FolderOf(target);
-  const unsigned mode = HBDCreateMode();
   HBDRemoveStaleTempFiles(folder);
 
   if (!AReplace && gNameless.load()) {
@@ -168,7 +167,8 @@ void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool A
   if (f.Fd < 0) CreateFailed(AFileName, errno);
   try {
     Fill(f.Fd, ABytes, AFileName);
-    ::fchmod(f.Fd, mode);
+    // A nameless file got its mode from the umask when it was made.
+    ::fchmod(f.Fd, HBDCreateMode());
     ::close(f.Fd);
     f.Fd = -1;
     if (AReplace) {

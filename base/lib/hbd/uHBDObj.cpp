@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "uCoreFunc.h"
@@ -31,20 +32,133 @@ void ReadAddress(const IRef<IZvXMLDOMDocument>& x, TZvHBDAddress& a) {
   a.VATIdentNumber = x->ReadAsString(u"VATIdentNumber", u"");
 }
 
-// Each child element of the current element becomes a string parameter
-// holding the text of the first child of that name.
-void ReadUserFields(const IRef<IZvXMLDOMDocument>& AXML, TZvParameters& AFields) {
-  IRef<IZvXMLDOMDocument> x = AXML->Clone();
-  if (!x->OpenElement(u"UserFields")) return;
-  const int n = x->GetElementCount();
-  for (int i = 0; i < n; ++i) {
-    IRef<IZvXMLDOMDocument> c = x->Clone();
-    if (!c->OpenElement(i) || c->GetElementType() == xeText) continue;
-    const UnicodeString name = c->GetElementName();
+// Each child element of AFields becomes a string parameter holding the text
+// of the first child of that name.
+void ReadUserFields(const TZRLXmlNode* AFields, TZvParameters& AOut) {
+  for (const TZRLXmlNode* c : AFields->ChildNodes()) {
+    if (c->NodeType() == ntText) continue;
+    const UnicodeString& name = c->NodeName();
     if (name.empty() || name[0] == u'#') continue;
-    HBDSetParamStr(AFields, name, x->ReadAsString(name, u""));
+    HBDSetParamStr(AOut, name, ZvXMLNodeText(ZvXMLFindChild(AFields, name)));
   }
 }
+
+// The first child of each of a fixed list of names, found in one pass over
+// an element's children: for every name the child ZvXMLFindChild finds
+// (without regard to case, the first match wins). A row is read so with one
+// look at each of its children instead of one search per field.
+class TChildLookup {
+ public:
+  explicit TChildLookup(std::span<const StringView> ANames) : fNames(ANames) {
+    ZRL_ASSERT(ANames.size() <= 64);
+  }
+
+  // AOut[i]: the first child named fNames[i], or nullptr.
+  void Find(const TZRLXmlNode* AParent, const TZRLXmlNode** AOut) {
+    std::fill(AOut, AOut + fNames.size(), nullptr);
+    uint64_t missing = fNames.size() == 64 ? ~uint64_t(0) : (uint64_t(1) << fNames.size()) - 1;
+    for (const TZRLXmlNode* c : AParent->ChildNodes()) {
+      uint64_t m = MatchesOf(c->NodeName()) & missing;
+      missing &= ~m;
+      for (; m != 0; m &= m - 1) AOut[std::countr_zero(m)] = c;
+      if (missing == 0) break;
+    }
+  }
+
+ private:
+  // Which names the name matches. Nodes of a document share one text per
+  // name, so the text's address stands for it while the document lives; a
+  // few dozen are remembered (more would only slow the search).
+  uint64_t MatchesOf(const UnicodeString& AName) {
+    for (const auto& [name, mask] : fSeen)
+      if (name == &AName) return mask;
+    uint64_t mask = 0;
+    for (size_t i = 0; i < fNames.size(); ++i)
+      if (XmlSameName(AName, fNames[i])) mask |= uint64_t(1) << i;
+    if (fSeen.size() < 48) fSeen.emplace_back(&AName, mask);
+    return mask;
+  }
+
+  std::span<const StringView> fNames;
+  std::vector<std::pair<const UnicodeString*, uint64_t>> fSeen;
+};
+
+UnicodeString TextOf(const TZRLXmlNode* ANode) { return ANode ? ZvXMLNodeText(ANode) : UnicodeString(); }
+int IntOf(const TZRLXmlNode* ANode, int ADefault) {
+  return ANode ? StrToIntDef(ZvXMLNodeText(ANode), 0) : ADefault;
+}
+
+// The elements of a row and of its creditor that the order keeps.
+enum TRowField {
+  rfPosition, rfDescription, rfAmount, rfCurrencyCode, rfCountryCode, rfForeignIssue, rfUrgent, rfVarSymbol,
+  rfConstSymbolCode, rfSpecSymbol, rfTargetBankAccount, rfTargetBankName, rfSwiftCode, rfTargetBankCountryCode,
+  rfDueDate, rfTargetBankStreet, rfTargetBankCity, rfTargetBankPostCode, rfTargetBankCountry, rfTargetCompany,
+  rfPDocumentsDisplayNames, rfSEPAPayment, rfPaymentType, rfUserFields, kRowFieldCount
+};
+constexpr StringView kRowFields[kRowFieldCount] = {
+    u"Position", u"Description", u"Amount", u"CurrencyCode", u"CountryCode", u"ForeignIssue", u"Urgent",
+    u"VarSymbol", u"ConstSymbolCode", u"SpecSymbol", u"TargetBankAccount", u"TargetBankName", u"SwiftCode",
+    u"TargetBankCountryCode", u"DueDate", u"TargetBankStreet", u"TargetBankCity", u"TargetBankPostCode",
+    u"TargetBankCountry", u"TargetCompany", u"PDocumentsDisplayNames", u"SEPAPayment", u"PaymentType",
+    u"UserFields"};
+enum TCompanyField { cfName, cfStreet, cfCity, cfPostCode, cfCountry, kCompanyFieldCount };
+constexpr StringView kCompanyFields[kCompanyFieldCount] = {u"Name", u"Street", u"City", u"PostCode", u"Country"};
+
+bool IsIBANText(const UnicodeString& AText);
+UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
+
+// Reads rows of one document; its lookups remember the document's names.
+class TRowReader {
+ public:
+  void Read(const TZRLXmlNode* r, TZvHBDPaymentOrderRow& row) {
+    const TZRLXmlNode* f[kRowFieldCount];
+    fRowFields.Find(r, f);
+    row.Position = IntOf(f[rfPosition], 0);
+    row.Description = TextOf(f[rfDescription]);
+    {
+      const UnicodeString amount = TextOf(f[rfAmount]);
+      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
+    }
+    row.CurrencyCode = TextOf(f[rfCurrencyCode]);
+    row.CountryCode = TextOf(f[rfCountryCode]);
+    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(IntOf(f[rfForeignIssue], 0));
+    row.Urgent = static_cast<TZvHBDPaymentOrderType>(IntOf(f[rfUrgent], 0));
+    row.VarSymbol = TextOf(f[rfVarSymbol]);
+    row.ConstSymbolCode = TextOf(f[rfConstSymbolCode]);
+    row.SpecSymbol = TextOf(f[rfSpecSymbol]);
+    row.TargetBankAccount.BankAccount = TextOf(f[rfTargetBankAccount]);
+    row.TargetBankAccount.Name = TextOf(f[rfTargetBankName]);
+    row.TargetBankAccount.SwiftCode = TextOf(f[rfSwiftCode]);
+    row.TargetBankAccount.BankCountryCode =
+        f[rfTargetBankCountryCode] ? ZvXMLNodeText(f[rfTargetBankCountryCode]) : row.CountryCode;
+    row.DueDateText = TextOf(f[rfDueDate]);
+    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+    const UnicodeString& acc = row.TargetBankAccount.BankAccount;
+    row.TargetBankAccount.IBANCode =
+        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
+    row.TargetBankAddress.Street = TextOf(f[rfTargetBankStreet]);
+    row.TargetBankAddress.City = TextOf(f[rfTargetBankCity]);
+    row.TargetBankAddress.PostCode = TextOf(f[rfTargetBankPostCode]);
+    row.TargetBankAddress.Country = TextOf(f[rfTargetBankCountry]);
+    row.HasTargetCompany = f[rfTargetCompany] != nullptr;
+    if (row.HasTargetCompany) {
+      const TZRLXmlNode* company[kCompanyFieldCount];
+      fCompanyFields.Find(f[rfTargetCompany], company);
+      row.TargetCompanyName = TextOf(company[cfName]);
+      row.TargetCompanyAddress.Street = TextOf(company[cfStreet]);
+      row.TargetCompanyAddress.City = TextOf(company[cfCity]);
+      row.TargetCompanyAddress.PostCode = TextOf(company[cfPostCode]);
+      row.TargetCompanyAddress.Country = TextOf(company[cfCountry]);
+    }
+    row.PDocumentsDisplayNames = TextOf(f[rfPDocumentsDisplayNames]);
+    row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(ZvXMLNodeText(f[rfSEPAPayment])) : false;
+    row.PaymentType = static_cast<TZvPaymentOrderType>(IntOf(f[rfPaymentType], 0));
+    if (f[rfUserFields]) ReadUserFields(f[rfUserFields], row.UserFields());
+  }
+
+ private:
+  TChildLookup fRowFields{kRowFields}, fCompanyFields{kCompanyFields};
+};
 
 bool AnswerCarries(double AValue) {
   return std::isfinite(AValue) && std::fabs(AValue) < 1e14 && std::llabs(Hundredths(AValue)) <= kHBDMaxAnswerHundredths;
@@ -52,27 +166,49 @@ bool AnswerCarries(double AValue) {
 
 const char16_t* const kAmountRange = u"-9999999999999.99 až 9999999999999.99";
 
-bool IsIBANText(const UnicodeString& AText);
-UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 }  // namespace
 
 UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
 
-UnicodeString HBDAmountToXML(double AValue) {
+namespace {
+// The answer's amount text (see HBDAmountToXML) in a buffer of the caller.
+StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
   if (!AnswerCarries(AValue))
     throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
   const long long h = Hundredths(AValue);
-  if (h == 0) return UnicodeString();
-  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
-  UnicodeString s = h < 0 ? u"-" : u"";
-  if (a / 100 > 0) s += UIntToStr(a / 100);
+  if (h == 0) return StringView();
+  unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  // Written from the end: the decimals, the point, the whole part, the sign.
+  Char* const end = ABuffer + std::size(ABuffer);
+  Char* p = end;
   const unsigned frac = static_cast<unsigned>(a % 100);
   if (frac != 0) {
-    s += u'.';
-    s += static_cast<Char>(u'0' + frac / 10);
-    if (frac % 10) s += static_cast<Char>(u'0' + frac % 10);
+    if (frac % 10) *--p = static_cast<Char>(u'0' + frac % 10);
+    *--p = static_cast<Char>(u'0' + frac / 10);
+    *--p = u'.';
   }
-  return s;
+  for (a /= 100; a > 0; a /= 10) *--p = static_cast<Char>(u'0' + a % 10);
+  if (h < 0) *--p = u'-';
+  return StringView(p, static_cast<size_t>(end - p));
+}
+
+StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
+  Char* const end = ABuffer + std::size(ABuffer);
+  Char* p = end;
+  unsigned long long a = AValue < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(AValue))
+                                    : static_cast<unsigned long long>(AValue);
+  do {
+    *--p = static_cast<Char>(u'0' + a % 10);
+    a /= 10;
+  } while (a > 0);
+  if (AValue < 0) *--p = u'-';
+  return StringView(p, static_cast<size_t>(end - p));
+}
+}  // namespace
+
+UnicodeString HBDAmountToXML(double AValue) {
+  Char buf[24];
+  return UnicodeString(AmountToChars(buf, AValue));
 }
 
 UnicodeString HBDCleanXMLText(const UnicodeString& AText) { return CFxString::RemoveXmlBannedChars(AText); }
@@ -82,7 +218,11 @@ bool HBDIsCleanXMLText(StringView AText) { return !CFxString::HasXmlBannedChars(
 
 TZvHBDPaymentOrderRow::TZvHBDPaymentOrderRow(TZvHBDPaymentOrder* AOwner) : fOwner(AOwner) {
   ZRL_ASSERT(AOwner != nullptr);
-  fUserFields = HBDNewParams();
+}
+
+TZvParameters& TZvHBDPaymentOrderRow::UserFields() {
+  if (!fUserFields) fUserFields = HBDNewParams();
+  return *fUserFields;
 }
 
 TZvHBDPaymentOrderRow::~TZvHBDPaymentOrderRow() = default;
@@ -91,6 +231,10 @@ TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
 TZvHBDPaymentOrder::~TZvHBDPaymentOrder() = default;
 
 TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) {
+  return const_cast<TZvHBDPaymentOrderRow&>(std::as_const(*this).Rows(AIndex));
+}
+
+const TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) const {
   if (AIndex < 0 || AIndex >= RowCount())
     throw EListError(Format(SListIndexError, {AIndex}));
   return *fRows[static_cast<size_t>(AIndex)];
@@ -137,67 +281,79 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
     IRef<IZvXMLDOMDocument> a = x->Clone();
     if (a->OpenElement(u"CompanyAddress")) ReadAddress(a, CompanyAddress);
   }
-  ReadUserFields(x, *fUserFields);
+  if (const TZRLXmlNode* u = ZvXMLFindChild(ZvXMLCurrentNode(x), u"UserFields")) ReadUserFields(u, UserFields());
 
   // Without a Rows element the root's own children are taken as rows.
   IRef<IZvXMLDOMDocument> rows = x->Clone();
   rows->OpenElement(u"Rows");
-  const int n = rows->GetElementCount();
-  for (int i = 0; i < n; ++i) {
-    IRef<IZvXMLDOMDocument> r = rows->Clone();
-    if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
-    TZvHBDPaymentOrderRow& row = AddRow();
-    row.Position = r->ReadAsInteger(u"Position", 0);
-    row.Description = r->ReadAsString(u"Description", u"");
-    {
-      const UnicodeString amount = r->ReadAsString(u"Amount", u"");
-      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
-    }
-    row.CurrencyCode = r->ReadAsString(u"CurrencyCode", u"");
-    row.CountryCode = r->ReadAsString(u"CountryCode", u"");
-    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(r->ReadAsInteger(u"ForeignIssue", 0));
-    row.Urgent = static_cast<TZvHBDPaymentOrderType>(r->ReadAsInteger(u"Urgent", 0));
-    row.VarSymbol = r->ReadAsString(u"VarSymbol", u"");
-    row.ConstSymbolCode = r->ReadAsString(u"ConstSymbolCode", u"");
-    row.SpecSymbol = r->ReadAsString(u"SpecSymbol", u"");
-    row.TargetBankAccount.BankAccount = r->ReadAsString(u"TargetBankAccount", u"");
-    row.TargetBankAccount.Name = r->ReadAsString(u"TargetBankName", u"");
-    row.TargetBankAccount.SwiftCode = r->ReadAsString(u"SwiftCode", u"");
-    row.TargetBankAccount.BankCountryCode = r->ReadAsString(u"TargetBankCountryCode", row.CountryCode);
-    row.DueDate = r->ReadAsDateTime(u"DueDate", 0);
-    const UnicodeString acc = row.TargetBankAccount.BankAccount;
-    row.TargetBankAccount.IBANCode =
-        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
-    row.TargetBankAddress.Street = r->ReadAsString(u"TargetBankStreet", u"");
-    row.TargetBankAddress.City = r->ReadAsString(u"TargetBankCity", u"");
-    row.TargetBankAddress.PostCode = r->ReadAsString(u"TargetBankPostCode", u"");
-    row.TargetBankAddress.Country = r->ReadAsString(u"TargetBankCountry", u"");
-    {
-      IRef<IZvXMLDOMDocument> c = r->Clone();
-      if (c->OpenElement(u"TargetCompany")) {
-        row.TargetCompanyName = c->ReadAsString(u"Name", u"");
-        row.TargetCompanyAddress.Street = c->ReadAsString(u"Street", u"");
-        row.TargetCompanyAddress.City = c->ReadAsString(u"City", u"");
-        row.TargetCompanyAddress.PostCode = c->ReadAsString(u"PostCode", u"");
-        row.TargetCompanyAddress.Country = c->ReadAsString(u"Country", u"");
-      }
-    }
-    row.PDocumentsDisplayNames = r->ReadAsString(u"PDocumentsDisplayNames", u"");
-    row.IsSEPAPayment = r->ReadAsBoolean(u"SEPAPayment", false);
-    row.PaymentType = static_cast<TZvPaymentOrderType>(r->ReadAsInteger(u"PaymentType", 0));
-    ReadUserFields(r, row.UserFields());
+  const TZRLXmlNode* list = ZvXMLCurrentNode(rows);
+  ZRL_ASSERT(list != nullptr);
+  TRowReader reader;
+  fRows.reserve(fRows.size() + list->ChildNodes().size());
+  for (const TZRLXmlNode* r : list->ChildNodes())
+    if (r->NodeType() != ntText) reader.Read(r, AddRow());
+}
+
+void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows) {
+  fRows.clear();
+  auto doc = MakeObj<TZvXMLDOMDocument>();
+  fXML = doc;
+  if (!ADropRows) {
+    doc->LoadFromBuffer(ABytes, ACount, true);
+    return;
   }
+  // The rows are the element children of the document element's first
+  // child named Rows: the elements that end below an element of that name
+  // under the document element are read as they end, until one fails to
+  // read (it and those after it stay for LoadFromXML, which then raises
+  // at its turn, after the header, as it would).
+  TRowReader reader;
+  const TZRLXmlNode* list = nullptr;
+  bool reading = true;
+  doc->LoadFromBuffer(
+      ABytes, ACount, true,
+      [&](TZRLXmlNode* AElement) {
+        const TZRLXmlNode* parent = AElement->ParentNode();
+        if (!reading || !parent || (list && parent != list)) return false;
+        const TZRLXmlNode* root = parent->ParentNode();
+        if (list || !root || !root->ParentNode() || root->ParentNode()->NodeType() != ntDocument ||
+            !XmlSameName(parent->NodeName(), u"Rows"))
+          return list != nullptr;
+        list = parent;
+        return true;
+      },
+      [&](const IRef<IZvXMLDOMDocument>& ARow) {
+        try {
+          reader.Read(ZvXMLCurrentNode(ARow), AddRow());
+          return true;
+        } catch (...) {
+          fRows.pop_back();
+          reading = false;
+          return false;
+        }
+      });
+  // The order of the rows read and those left is known only where the
+  // element read from is the Rows LoadFromXML takes and holds no other
+  // kind of node a row could be made of; else the document is loaded whole.
+  if (!list) return;
+  const TZRLXmlNode* root = ZvXMLCurrentNode(doc);
+  bool same = ZvXMLFindChild(root, u"Rows") == list;
+  for (const TZRLXmlNode* c : list->ChildNodes())
+    if (c->NodeType() != ntText && c->NodeType() != ntElement) same = false;
+  if (same) return;
+  fRows.clear();
+  doc->LoadFromBuffer(ABytes, ACount, true);
 }
 
 // ---------------------------------------------------------------------------
 
-void TZvHBDBankStatementRow::SetVarSymbol(const UnicodeString& AValue) {
-  UnicodeString v = Trim(AValue);
-  if (TrimZeroes) {
-    const size_t p = v.find_first_not_of(u'0');
-    v = p == UnicodeString::npos ? UnicodeString() : v.substr(p);
-  }
-  fVarSymbol = v;
+void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
+  size_t b = 0, e = AValue.size();
+  while (b < e && AValue[b] <= u' ') ++b;
+  while (e > b && AValue[e - 1] <= u' ') --e;
+  if (TrimZeroes)
+    while (b < e && AValue[b] == u'0') ++b;
+  fVarSymbol.assign(AValue.substr(b, e - b));
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
@@ -227,36 +383,47 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
   return fBlocks[i / kRowBlock][i % kRowBlock];
 }
 
+using namespace std::string_view_literals;
+
 namespace {
 // The statement's elements in their order, for any writer offering
 // Open(name), Leaf(name, text), CleanLeaf(name, text) (the text without the
 // characters the host's documents must not hold) and Close().
 template <class W>
 void WriteStatement(W& w, const TZvHBDBankStatement& s) {
-  Char date[8];
-  if (s.DocDate != 0) w.Leaf(u"DocDate", ZvDateToChars(date, s.DocDate));
-  if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber", s.ExternalNumber);
-  w.Open(u"Rows");
+  Char date[8], amount[24], number[12];
+  if (s.DocDate != 0) w.Leaf(u"DocDate"sv, ZvDateToChars(date, s.DocDate));
+  if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber"sv, s.ExternalNumber);
+  w.Open(u"Rows"sv);
+  // Rows mostly share their date: its text is made again only when it changes.
+  TDateTime rowDate = 0;
+  StringView rowDateText;
+  bool rowDateMade = false;
   for (int i = 0; i < s.RowCount(); ++i) {
     const TZvHBDBankStatementRow& r = s.Rows(i);
-    w.Open(u"Row");
-    w.Leaf(u"DocDate", ZvDateToChars(date, r.DocDate));
-    w.Leaf(u"Credit", r.Credit ? u"A" : u"N");
-    w.Leaf(u"Amount", HBDAmountToXML(r.Amount));
-    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount", HBDAmountToXML(r.TAmount));
-    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount", HBDAmountToXML(r.LocalAmount));
-    w.CleanLeaf(u"CurrencyCode", r.CurrencyCode);
-    w.CleanLeaf(u"CurrencyBankCode", r.CurrencyBankCode);
-    w.CleanLeaf(u"VarSymbol", r.VarSymbol());
-    if (!r.OwnBankAccount.empty()) w.CleanLeaf(u"OwnBankAccount", r.OwnBankAccount);
-    w.CleanLeaf(u"BankAccount", r.BankAccount);
-    w.CleanLeaf(u"SpecSymbol", r.SpecSymbol);
-    w.CleanLeaf(u"ConstSymbolCode", r.ConstSymbolCode);
-    w.CleanLeaf(u"Description", r.Description);
-    w.Leaf(u"ExternalNumber", IntToStr(r.ExternalNumber));
-    w.Leaf(u"LegalSeqNumber", IntToStr(r.LegalSeqNumber));
-    w.CleanLeaf(u"IBANCode", r.IBANCode);
-    w.CleanLeaf(u"FirmName", r.FirmName);
+    w.Open(u"Row"sv);
+    if (!rowDateMade || r.DocDate != rowDate) {
+      rowDateText = ZvDateToChars(date, r.DocDate);
+      rowDate = r.DocDate;
+      rowDateMade = true;
+    }
+    w.Leaf(u"DocDate"sv, rowDateText);
+    w.Leaf(u"Credit"sv, r.Credit ? u"A"sv : u"N"sv);
+    w.Leaf(u"Amount"sv, AmountToChars(amount, r.Amount));
+    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount"sv, AmountToChars(amount, r.TAmount));
+    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount"sv, AmountToChars(amount, r.LocalAmount));
+    w.CleanLeaf(u"CurrencyCode"sv, r.CurrencyCode);
+    w.CleanLeaf(u"CurrencyBankCode"sv, r.CurrencyBankCode);
+    w.CleanLeaf(u"VarSymbol"sv, r.VarSymbol());
+    if (!r.OwnBankAccount.empty()) w.CleanLeaf(u"OwnBankAccount"sv, r.OwnBankAccount);
+    w.CleanLeaf(u"BankAccount"sv, r.BankAccount);
+    w.CleanLeaf(u"SpecSymbol"sv, r.SpecSymbol);
+    w.CleanLeaf(u"ConstSymbolCode"sv, r.ConstSymbolCode);
+    w.CleanLeaf(u"Description"sv, r.Description);
+    w.Leaf(u"ExternalNumber"sv, IntToChars(number, r.ExternalNumber));
+    w.Leaf(u"LegalSeqNumber"sv, IntToChars(number, r.LegalSeqNumber));
+    w.CleanLeaf(u"IBANCode"sv, r.IBANCode);
+    w.CleanLeaf(u"FirmName"sv, r.FirmName);
     w.Close();
   }
   // "Rows" stays the cursor's element in the document form (it is the last
@@ -339,10 +506,9 @@ void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut
 
 TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement)
     : fStatement(std::move(AStatement)) {
-  size_t chars = 0;
-  TZRLXmlStreamWriter w([&](StringView APiece) { chars += APiece.size(); }, kAnswerEncoding);
+  TZRLXmlStreamWriter w(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
   WriteAnswer(fStatement.get(), w);
-  fSize = sizeof kByteOrderMark + 2 * chars;
+  fSize = sizeof kByteOrderMark + 2 * w.Size();
 }
 
 TZvHBDStatementAnswer::~TZvHBDStatementAnswer() = default;
@@ -356,6 +522,13 @@ size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
     done += n;
   };
   put(kByteOrderMark, sizeof kByteOrderMark);
+  // The whole answer into a buffer of whole characters: written in place.
+  if (std::endian::native == std::endian::little && ACapacity >= fSize &&
+      reinterpret_cast<uintptr_t>(ABuffer + done) % alignof(Char) == 0) {
+    TZRLXmlStreamWriter w(reinterpret_cast<Char*>(ABuffer + done), (fSize - done) / 2, kAnswerEncoding);
+    WriteAnswer(fStatement.get(), w);
+    return done + 2 * w.Size();
+  }
   TZRLXmlStreamWriter w(
       [&](StringView APiece) {
         if (done == ACapacity) return;

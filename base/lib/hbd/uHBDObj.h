@@ -46,7 +46,8 @@ class TZvHBDPaymentOrderRow {
   ~TZvHBDPaymentOrderRow();
 
   TZvHBDPaymentOrder* Owner() const { return fOwner; }
-  TZvParameters& UserFields() { return *fUserFields; }
+  // Made on first use: most rows carry none.
+  TZvParameters& UserFields();
 
   double Amount = 0;
   // The host's amount text where it holds no number; such a row is refused
@@ -62,6 +63,11 @@ class TZvHBDPaymentOrderRow {
   bool IsSEPAPayment = false;
   TZvPaymentOrderType PaymentType = potAutomatic;
   TDateTime DueDate = 0;
+  // The due date's text as the host sent it (the writers of order files
+  // copy it).
+  UnicodeString DueDateText;
+  // The row has a TargetCompany element (the creditor's name and address).
+  bool HasTargetCompany = false;
 
  private:
   TZvHBDPaymentOrder* fOwner;
@@ -76,11 +82,19 @@ class TZvHBDPaymentOrder {
   TZvHBDPaymentOrder& operator=(const TZvHBDPaymentOrder&) = delete;
 
   // Fills the order from the host's document (missing elements give
-  // defaults; nothing fails for a missing element).
+  // defaults; nothing fails for a missing element); the document's rows
+  // follow those LoadFromBuffer read.
   void LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML);
+  // Loads the host's document (XML()) from its bytes, which the caller
+  // keeps while the document lives; LoadFromXML(XML()) fills the order
+  // then. With ADropRows the rows are read as the parser ends them and
+  // leave the tree, so a large order's document holds little more than
+  // its header: for callers that never read the rows from the document.
+  void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows);
 
   int RowCount() const { return static_cast<int>(fRows.size()); }
   TZvHBDPaymentOrderRow& Rows(int AIndex);
+  const TZvHBDPaymentOrderRow& Rows(int AIndex) const;
   TZvHBDPaymentOrderRow& AddRow();
   double TotalAmount() const;
   TZvParameters& UserFields() { return *fUserFields; }
@@ -111,7 +125,7 @@ class TZvHBDBankStatementRow {
 
   const UnicodeString& VarSymbol() const { return fVarSymbol; }
   // Trims blanks and, with TrimZeroes, the leading zeros.
-  void SetVarSymbol(const UnicodeString& AValue);
+  void SetVarSymbol(StringView AValue);
 
  private:
   UnicodeString fVarSymbol;

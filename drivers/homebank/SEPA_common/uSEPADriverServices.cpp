@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "DateUtils.h"
@@ -196,6 +197,8 @@ struct TWriter {
   UnicodeString CompanyName, LocalCountry, Street, City, PostCode;
   UnicodeString BankCountry, OwnIBAN, OwnSwift, OwnCurrency, HSBCAccount;
   bool UseRowsDueDates = false;
+  // The debtor's address, the same in every payment block (when it has one).
+  bool HasOwnAddress = false;
 
   TZvSEPAOrderText Out;
 
@@ -206,8 +209,8 @@ struct TWriter {
   // --- output helpers: the element last opened is the one being filled
   void Open(StringView name) { Out.Open(name); }
   void Close() { Out.Close(); }
-  void Text(StringView name, const UnicodeString& text, int max = 0) { Out.Text(name, text, max); }
-  void OptText(StringView name, const UnicodeString& text, int max) { Out.OptText(name, text, max); }
+  void Text(StringView name, StringView text, int max = 0) { Out.Text(name, text, max); }
+  void OptText(StringView name, StringView text, int max) { Out.OptText(name, text, max); }
 
   void ReadSettings() {
     const int32_t used = HBDParamInt(P, HBDKey::UsedBank, 0);
@@ -249,6 +252,8 @@ struct TWriter {
       }
     }
     UseRowsDueDates = x->ReadAsBoolean(u"UseRowsDueDates", false);
+    HasOwnAddress = HasAddress(LocalCountry, Street, City);
+    if (HasOwnAddress) OwnAddress = AddressOf(LocalCountry, Street, City, PostCode);
   }
 
   bool AllInOne() const {
@@ -256,23 +261,41 @@ struct TWriter {
   }
 
   // --- addresses
-  void Address(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city,
-               const UnicodeString& post) {
-    // The schema knows only two-letter codes; version 2 needs one always.
-    UnicodeString ctry = UpperCase(Trim(country));
-    if (!IsCode(ctry, 2)) ctry = V2 ? (IsCode(LocalCountry, 2) ? LocalCountry : CFxLocalization::Code()) : u"";
+  // An address as it is written: the country code the schema takes (only
+  // two-letter codes; version 2 needs one always) and the street either
+  // split into its parts (KB) or as it is.
+  struct TAddress {
+    UnicodeString Ctry, Street, City, Post;
+    TZvOfficialAddressParts Parts;
+  };
+  TAddress OwnAddress;
+  TAddress AddressOf(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city,
+                     const UnicodeString& post) const {
+    TAddress a;
+    a.Ctry = UpperCase(Trim(country));
+    if (!IsCode(a.Ctry, 2)) a.Ctry = V2 ? (IsCode(LocalCountry, 2) ? LocalCountry : CFxLocalization::Code()) : u"";
+    if (B == hbbKB_CZ) {
+      a.Parts = ZvOfficialAddressParts(street, city);
+    } else {
+      a.Street = street;
+      a.City = city;
+    }
+    a.Post = post;
+    return a;
+  }
+  void Address(const TAddress& a) {
     Open(u"PstlAdr");
     if (B == hbbKB_CZ) {
-      OptText(u"StrtNm", ZvOfficialAddress(street, city, 0), sepaMaxAdrLine);
-      OptText(u"BldgNb", ZvOfficialAddress(street, city, 2), sepaMaxShort);
-      OptText(u"PstCd", post, sepaMaxShort);
-      OptText(u"TwnNm", ZvOfficialAddress(street, city, 1), sepaMaxTown);
-      if (!ctry.empty()) Text(u"Ctry", ctry);
+      OptText(u"StrtNm", a.Parts.Street, sepaMaxAdrLine);
+      OptText(u"BldgNb", a.Parts.House, sepaMaxShort);
+      OptText(u"PstCd", a.Post, sepaMaxShort);
+      OptText(u"TwnNm", a.Parts.Town, sepaMaxTown);
+      if (!a.Ctry.empty()) Text(u"Ctry", a.Ctry);
     } else {
-      if (!V2 && !ctry.empty()) Text(u"Ctry", ctry);
-      OptText(u"AdrLine", street, sepaMaxAdrLine);
-      OptText(u"AdrLine", city, sepaMaxAdrLine);
-      if (V2) Text(u"Ctry", ctry);
+      if (!V2 && !a.Ctry.empty()) Text(u"Ctry", a.Ctry);
+      OptText(u"AdrLine", a.Street, sepaMaxAdrLine);
+      OptText(u"AdrLine", a.City, sepaMaxAdrLine);
+      if (V2) Text(u"Ctry", a.Ctry);
     }
     Close();
   }
@@ -324,8 +347,7 @@ struct TWriter {
     if (V2) Text(u"Grpg", u"MIXD");
     Open(u"InitgPty");
     OptText(u"Nm", CompanyName, sepaMaxName);
-    if (HasAddress(LocalCountry, Street, City) && !In(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH}))
-      Address(LocalCountry, Street, City, PostCode);
+    if (HasOwnAddress && !In(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) Address(OwnAddress);
     InitiatingPartyId();
     Close();
     Close();
@@ -343,37 +365,33 @@ struct TRow {
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
 
-TRow ReadRow(const Doc& r, const TWriter& w) {
+TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TWriter& w) {
   TRow row;
-  row.Position = r->ReadAsInteger(u"Position", 0);
-  // Without its own element the target bank lies in the row's country,
-  // as the order objects the driver routes by read it; a different default
-  // would drop a row the driver has counted as SEPA.
-  row.TargetCountry = r->ReadAsString(u"TargetBankCountryCode", r->ReadAsString(u"CountryCode", u""));
-  row.Currency = Trim(r->ReadAsString(u"CurrencyCode", u"EUR"));
+  row.Position = r.Position;
+  // Without its own element the target bank lies in the row's country, as
+  // the order objects the driver routes by read it.
+  row.TargetCountry = r.TargetBankAccount.BankCountryCode;
+  row.Currency = Trim(r.CurrencyCode);
   if (row.Currency.empty()) row.Currency = u"EUR";
-  row.PaymentType = static_cast<TZvPaymentOrderType>(r->ReadAsInteger(u"PaymentType", 0));
-  row.SEPA = r->ReadAsBoolean(u"SEPAPayment", false);
-  row.Account = NoBlanks(r->ReadAsString(u"TargetBankAccount", u""));
+  row.PaymentType = r.PaymentType;
+  row.SEPA = r.IsSEPAPayment;
+  row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
   if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
-  row.BankName = Trim(w.C(r->ReadAsString(u"TargetBankName", u"")));
-  row.Swift = Trim(r->ReadAsString(u"SwiftCode", u""));
-  row.DueDate = r->ReadAsString(u"DueDate", u"        ");
+  row.BankName = Trim(w.C(r.TargetBankAccount.Name));
+  row.Swift = Trim(r.TargetBankAccount.SwiftCode);
+  row.DueDate = r.DueDateText;
   while (row.DueDate.size() < 8) row.DueDate += u' ';
-  row.Amount = r->ReadAsFloat(u"Amount", 0);
-  row.VS = Trim(r->ReadAsString(u"VarSymbol", u""));
-  row.SS = Trim(r->ReadAsString(u"SpecSymbol", u""));
-  row.KS = Trim(r->ReadAsString(u"ConstSymbolCode", u""));
-  row.Description = r->ReadAsString(u"Description", u"");
-  {
-    Doc c = r->Clone();
-    if (c->OpenElement(u"TargetCompany")) {
-      row.Name = Trim(w.C(c->ReadAsString(u"Name", u"")));
-      row.Street = Trim(w.C(c->ReadAsString(u"Street", u"")));
-      row.City = Trim(w.C(c->ReadAsString(u"City", u"")));
-      row.Country = Trim(w.C(c->ReadAsString(u"Country", u"")));
-      row.PostCode = NoBlanks(c->ReadAsString(u"PostCode", u""));
-    }
+  row.Amount = r.Amount;
+  row.VS = Trim(r.VarSymbol);
+  row.SS = Trim(r.SpecSymbol);
+  row.KS = Trim(r.ConstSymbolCode);
+  row.Description = r.Description;
+  if (r.HasTargetCompany) {
+    row.Name = Trim(w.C(r.TargetCompanyName));
+    row.Street = Trim(w.C(r.TargetCompanyAddress.Street));
+    row.City = Trim(w.C(r.TargetCompanyAddress.City));
+    row.Country = Trim(w.C(r.TargetCompanyAddress.Country));
+    row.PostCode = NoBlanks(r.TargetCompanyAddress.PostCode);
   }
   row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
                                                row.Currency, w.Mode);
@@ -423,7 +441,7 @@ void PaymentInfoHeader(TWriter& w, const TRow& row, int count, double sum) {
 
   w.Open(u"Dbtr");
   w.OptText(u"Nm", w.CompanyName, sepaMaxName);
-  if (w.HasAddress(w.LocalCountry, w.Street, w.City)) w.Address(w.LocalCountry, w.Street, w.City, w.PostCode);
+  if (w.HasOwnAddress) w.Address(w.OwnAddress);
   if (!In(B, {hbbTatra_SK, hbbVUB_SK})) {
     w.Open(u"Id");
     w.Open(u"OrgId");
@@ -532,8 +550,8 @@ void Transaction(TWriter& w, const TRow& row) {
   w.Open(u"Cdtr");
   w.OptText(u"Nm", row.Name, sepaMaxName);
   if (w.HasAddress(row.Country, row.Street, row.City))
-    w.Address(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry), row.Street,
-              row.City, row.PostCode);
+    w.Address(w.AddressOf(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
+                          row.Street, row.City, row.PostCode));
   w.Close();
 
   w.Open(u"CdtrAcct");
@@ -586,9 +604,12 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
   rows->OpenRoot();
   rows->OpenElement(u"Rows");
   const int n = rows->GetElementCount();
+  // The order's rows are its document's rows, one for one.
+  int orderRow = -1;
   for (int i = 0; i < n; ++i) {
     Doc r = rows->Clone();
     if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
+    ++orderRow;
     Doc c = r->Clone();
     if (!c->OpenElement(u"TargetCompany")) continue;
     const int32_t pos = r->ReadAsInteger(u"Position", 0);
@@ -603,13 +624,22 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
       HBDSetParamStr(ASettings, key, text);
       added.push_back(key);
     }
-    const std::pair<const char16_t*, int> fields[] = {
-        {u"Name", mcufFirmName}, {u"Street", mcufFirmStreet}, {u"City", mcufFirmCity}, {u"Country", mcufFirmCountry}};
-    for (auto& [name, id] : fields) {
+    // The document keeps the texts for the Swiss writer, the row the same
+    // texts for this one.
+    TZvHBDPaymentOrderRow& target = AOrder.Rows(orderRow);
+    const std::tuple<const char16_t*, int, UnicodeString*> fields[] = {
+        {u"Name", mcufFirmName, &target.TargetCompanyName},
+        {u"Street", mcufFirmStreet, &target.TargetCompanyAddress.Street},
+        {u"City", mcufFirmCity, &target.TargetCompanyAddress.City},
+        {u"Country", mcufFirmCountry, &target.TargetCompanyAddress.Country}};
+    for (auto& [name, id, text] : fields) {
       const UnicodeString old = c->ReadAsString(name, u"");
       bool over = false;
       const UnicodeString v = driver->GetUserFieldOverride(*row, id, old, over);
-      if (over) c->WriteAsString(name, v);
+      if (over) {
+        c->WriteAsString(name, v);
+        *text = c->ReadAsString(name, u"");
+      }
     }
   }
 }
@@ -643,9 +673,18 @@ UnicodeString CFxSEPADriverServices::NormalizeText(const UnicodeString& AText, b
   // Most texts are printable ASCII without "&": nothing to change.
   if (std::all_of(AText.begin(), AText.end(), [](Char c) { return c >= 0x20 && c < 0x7F && c != u'&'; }))
     return AText;
-  UnicodeString s = ReplaceAll(AText, u"ß", u"ss");
-  s = ReplaceAll(std::move(s), u"&", CFxLocalization::Kind() == CFxLocalization::lkSwitzer ? u"+" : u"a");
-  s = CFxString::RemoveXmlBannedChars(s);
+  // One pass for both replacements: neither brings a character the other,
+  // or the removal of what XML cannot hold, would change.
+  const Char ampersand = CFxLocalization::Kind() == CFxLocalization::lkSwitzer ? u'+' : u'a';
+  UnicodeString s;
+  s.reserve(AText.size() + 4);
+  for (Char c : AText) {
+    if (c == u'ß')
+      s.append(u"ss");
+    else
+      s.push_back(c == u'&' ? ampersand : c);
+  }
+  if (CFxString::HasXmlBannedChars(s)) s = CFxString::RemoveXmlBannedChars(s);
   return OptionalRemoveDiacritics(s, ARemoveDiacritics);
 }
 
@@ -813,8 +852,7 @@ void TZvSEPAOrderText::Put(StringView AText) {
   }
   if (AText.empty()) return;
   try {
-    const TBytes b = FEncoder ? FEncoder->GetBytes(AText) : UnicodeToBytes(AText);
-    FBytes.insert(FBytes.end(), b.begin(), b.end());
+    (FEncoder ? *FEncoder : TEncoding::Unicode()).AppendBytes(AText, FBytes);
   } catch (...) {
     FFailure = std::current_exception();
   }
@@ -837,17 +875,20 @@ void TZvSEPAOrderText::Close() {
   --FDepth;
 }
 
-void TZvSEPAOrderText::Text(StringView AName, const UnicodeString& AText, int AMax) {
+void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
   // Cut only what is too long: a text that fits goes in without a copy.
   if (AMax > 0 && AText.size() > static_cast<size_t>(AMax))
-    FWriter.ElementWithText(AName, CFxSEPADriverServices::CutText(AText, AMax));
+    FWriter.ElementWithText(AName, CFxSEPADriverServices::CutText(UnicodeString(AText), AMax));
   else
     FWriter.ElementWithText(AName, AText);
 }
 
-void TZvSEPAOrderText::OptText(StringView AName, const UnicodeString& AText, int AMax) {
-  const UnicodeString trimmed = Trim(AText);
-  if (!trimmed.empty()) Text(AName, trimmed, AMax);
+void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
+  // What Trim keeps, without a copy.
+  size_t b = 0, e = AText.size();
+  while (b < e && AText[b] <= u' ') ++b;
+  while (e > b && AText[e - 1] <= u' ') --e;
+  if (e > b) Text(AName, AText.substr(b, e - b), AMax);
 }
 
 void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue,
@@ -876,6 +917,21 @@ bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML
 bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                                  TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
                                                  UnicodeString& AResultString) {
+  TZvHBDPaymentOrder order;
+  order.LoadFromXML(AXMLDoc);
+  // An amount the order refuses is taken as the document reads it: the
+  // driver refuses such orders before they come here.
+  for (int i = 0; i < order.RowCount(); ++i) {
+    TZvHBDPaymentOrderRow& row = order.Rows(i);
+    if (!row.UnreadableAmount.empty()) row.Amount = ZvIBStrToFloat(row.UnreadableAmount);
+  }
+  return SendPaymentOrderCZSK(AXMLDoc, order, AParams, AExtraParams, ASilent, ASequenceNr, AResultString);
+}
+
+bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc,
+                                                 const TZvHBDPaymentOrder& AOrder, TZvParameters& AParams,
+                                                 TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
+                                                 UnicodeString& AResultString) {
   const bool visual = HBDParamStr(AExtraParams, u"RunVisual", u"") == u"A";
   AResultString.clear();
   // Without a dialog service the sequence number is taken as given.
@@ -898,13 +954,9 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   int count = 0;
   double sum = 0;
   {
-    Doc list = x->Clone();
-    list->OpenElement(u"Rows");
-    const int n = list->GetElementCount();
-    for (int i = 0; i < n; ++i) {
-      Doc r = list->Clone();
-      if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
-      TRow row = ReadRow(r, w);
+    rows.reserve(static_cast<size_t>(AOrder.RowCount()));
+    for (int i = 0; i < AOrder.RowCount(); ++i) {
+      TRow row = ReadRow(AOrder.Rows(i), w);
       if (!Qualifies(row, w)) continue;
       // Citi's local rows name the bank by its code where the BIC would go.
       const bool citiLocal = In(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
@@ -984,7 +1036,9 @@ bool CFxSEPADriverServices::DriverSend(TZvHBDPaymentOrder& AOrder, TZvParameters
     }
   } cleanup{ASettings, added};
   ApplyUniCreditOverrides(AOrder, ASettings, xml, added);
-  return SendPaymentOrder(xml, ASettings, AExtra, true, ASequence, AResult);
+  if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer)
+    return SendPaymentOrderCH(xml, ASettings, AExtra, true, ASequence, AResult);
+  return SendPaymentOrderCZSK(xml, AOrder, ASettings, AExtra, true, ASequence, AResult);
 }
 
 // ---------------------------------------------------------------------------
@@ -1004,8 +1058,8 @@ using TOut = TZvSEPAOrderText;
 
 void Open(TOut& out, StringView name) { out.Open(name); }
 void Close(TOut& out) { out.Close(); }
-void Text(TOut& out, StringView name, const UnicodeString& text, int max = 0) { out.Text(name, text, max); }
-void OptText(TOut& out, StringView name, const UnicodeString& text, int max) { out.OptText(name, text, max); }
+void Text(TOut& out, StringView name, StringView text, int max = 0) { out.Text(name, text, max); }
+void OptText(TOut& out, StringView name, StringView text, int max) { out.OptText(name, text, max); }
 
 bool IsDigits(const UnicodeString& s) {
   if (s.empty()) return false;
@@ -1449,10 +1503,11 @@ void CFxSEPADriverPaymentOrder::WriteCreditorElement(TOut& AOut, const TSettings
       OptText(AOut, u"AdrLine", street, sepaMaxAdrLine);
       if (!IsBlank(city)) Text(AOut, u"AdrLine", Trim(ARow.TargetCompanyPostCode + u" " + city), sepaMaxAdrLine);
     } else if (!IsBlank(street) && !IsBlank(city)) {
-      OptText(AOut, u"StrtNm", ZvOfficialAddress(street, city, 0), sepaMaxAdrLine);
-      OptText(AOut, u"BldgNb", ZvOfficialAddress(street, city, 2), sepaMaxShort);
+      const TZvOfficialAddressParts parts = ZvOfficialAddressParts(street, city);
+      OptText(AOut, u"StrtNm", parts.Street, sepaMaxAdrLine);
+      OptText(AOut, u"BldgNb", parts.House, sepaMaxShort);
       OptText(AOut, u"PstCd", ARow.TargetCompanyPostCode, sepaMaxShort);
-      OptText(AOut, u"TwnNm", ZvOfficialAddress(street, city, 1), sepaMaxTown);
+      OptText(AOut, u"TwnNm", parts.Town, sepaMaxTown);
     }
     // The older version's address always names its country.
     if (v2) Country(AOut, IsCode(country, 2) ? country : ASettings.LocalCountryCode);

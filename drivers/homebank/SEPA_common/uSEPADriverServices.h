@@ -43,6 +43,11 @@ class CFxSEPADriverServices {
   static bool SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                    TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
                                    UnicodeString& AResultString);
+  // The same with the order's rows read already (AOrder holds AXMLDoc's
+  // rows, its amounts all readable).
+  static bool SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& AXMLDoc, const class TZvHBDPaymentOrder& AOrder,
+                                   TZvParameters& AParams, TZvParameters& AExtraParams, bool ASilent,
+                                   int32_t ASequenceNr, UnicodeString& AResultString);
 
   // The bank's default pain.001 version.
   static TZvHBDSEPAOrderFormat GetSEPAOrderFormat(TZvHBDBank ABank);
@@ -97,10 +102,10 @@ class TZvSEPAOrderText {
   void Attribute(StringView AName, StringView AValue);
   void Close();
   // An element with a text, cut to AMax characters where AMax > 0.
-  void Text(StringView AName, const UnicodeString& AText, int AMax = 0);
+  void Text(StringView AName, StringView AText, int AMax = 0);
   // The same of the trimmed text; text types of the schemas need one
   // character at least, so an empty text leaves the optional element out.
-  void OptText(StringView AName, const UnicodeString& AText, int AMax);
+  void OptText(StringView AName, StringView AText, int AMax);
   // An element with one attribute and a text.
   void TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue, StringView AText);
   // The whole file, every element closed; nothing is written after it.

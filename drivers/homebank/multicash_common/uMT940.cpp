@@ -14,14 +14,41 @@
 namespace {
 const UnicodeString kCRLF = u"\r\n";
 
+// Whether a block of sixteen characters holds one below AMax + 1 (the
+// compiler tests the sixteen at once).
+bool AnyAtMost(const Char* ABlock, Char AMax) {
+  uint16_t any = 0;
+  for (int k = 0; k < 16; ++k) any |= static_cast<uint16_t>(-(ABlock[k] <= AMax));
+  return any != 0;
+}
+bool AnyEqual(const Char* ABlock, Char AChar) {
+  uint16_t any = 0;
+  for (int k = 0; k < 16; ++k) any |= static_cast<uint16_t>(-(ABlock[k] == AChar));
+  return any != 0;
+}
+
+// Index of the first line break at or after AFrom, else the text's length:
+// lines are scanned a block at a time, past blocks holding no control
+// character.
+size_t LineEnd(StringView AText, size_t AFrom) {
+  const size_t n = AText.size();
+  size_t i = AFrom;
+  for (;;) {
+    while (i + 16 <= n && !AnyAtMost(AText.data() + i, u'\r')) i += 16;
+    const size_t blockEnd = std::min(i + 16, n);
+    for (; i < blockEnd; ++i)
+      if (AText[i] == u'\r' || AText[i] == u'\n') return i;
+    if (i == n) return n;
+  }
+}
+
 // Views of the lines: the text is copied once, never line by line.
 void SplitLines(const UnicodeString& AText, std::vector<StringView>& ALines) {
   size_t start = 0;
   const size_t n = AText.size();
   ALines.reserve(n / 40 + 1);
   while (start < n) {
-    size_t i = start;
-    while (i < n && AText[i] != u'\r' && AText[i] != u'\n') ++i;
+    size_t i = LineEnd(AText, start);
     ALines.emplace_back(AText.data() + start, i - start);
     if (i < n && AText[i] == u'\r' && i + 1 < n && AText[i + 1] == u'\n') ++i;
     start = i + 1;
@@ -30,13 +57,12 @@ void SplitLines(const UnicodeString& AText, std::vector<StringView>& ALines) {
 
 bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
 
-// Trim without a second string.
-void TrimInPlace(UnicodeString& s) {
+// The text without the blanks and controls at its ends.
+StringView TrimView(StringView s) {
   size_t b = 0, e = s.size();
   while (b < e && s[b] <= u' ') ++b;
   while (e > b && s[e - 1] <= u' ') --e;
-  s.erase(e);
-  s.erase(0, b);
+  return s.substr(b, e - b);
 }
 
 // StrToIntDef of the two characters at APos; tags, sub-field codes and
@@ -103,7 +129,9 @@ size_t TZvCustomMT940Parser::TagEnd(StringView ALine) {
 
 bool TZvCustomMT940Parser::IsStatementHeader(StringView ALine) {
   // Asked of every line: most hold no brace at all.
-  if (ALine.find(u'{') == UnicodeString::npos) return false;
+  size_t i = 0;
+  while (i + 16 <= ALine.size() && !AnyEqual(ALine.data() + i, u'{')) i += 16;
+  if (ALine.find(u'{', i) == UnicodeString::npos) return false;
   const size_t a = ALine.find(u"{1:");
   if (a == UnicodeString::npos) return false;
   const size_t b = ALine.find(u"}{2:", a + 4);
@@ -130,14 +158,14 @@ TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const Uni
 
 double TZvCustomMT940Parser::StrToAmount(const UnicodeString& AText) { return ZvStrToFloat(AText, fNumberDelimiter); }
 
-bool TZvCustomMT940Parser::TryStrToAmount(const UnicodeString& AText, double& AValue) {
+bool TZvCustomMT940Parser::TryStrToAmount(StringView AText, double& AValue) {
   bool digit = false;
   for (Char c : AText)
     if (c >= u'0' && c <= u'9') digit = true;
   if (!digit) return false;
   double v = 0;
   try {
-    if (!ZRLFloat::TryStrToFloat(Trim(AText), v, UnicodeString(1, fNumberDelimiter))) return false;
+    if (!ZRLFloat::TryStrToFloat(TrimView(AText), v, StringView(&fNumberDelimiter, 1))) return false;
   } catch (const Exception&) {
     return false;
   }
@@ -154,7 +182,7 @@ bool TZvCustomMT940Parser::ReadOriginalAmount(StringView ALine, UnicodeString& A
   size_t e = c + 3;
   while (e < ALine.size() && IsAmountChar(ALine[e])) ++e;
   double v = 0;
-  if (!TryStrToAmount(UnicodeString(ALine.substr(c + 3, e - c - 3)), v)) return false;
+  if (!TryStrToAmount(ALine.substr(c + 3, e - c - 3), v)) return false;
   ACurrency = ALine.substr(c, 3);
   AAmount = v;
   return true;
@@ -301,14 +329,13 @@ void TZvCustomMT940Parser::ReadField61() {
   while (i < line.size() && IsAmountChar(line[i])) ++i;
   // An amount broken onto the next line is no amount of 0, and one written
   // with the other decimal sign is not its whole part.
-  const UnicodeString amount =
-      amountStart < line.size() ? UnicodeString(line.substr(amountStart, i - amountStart)) : UnicodeString();
+  const StringView amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : StringView();
   if (i < line.size() && (line[i] == u',' || line[i] == u'.'))
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
   if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
   const size_t ref = line.find(u"//", i);
-  if (ref != UnicodeString::npos) fBankReference = Trim(line.substr(ref + 2));
+  if (ref != UnicodeString::npos) fBankReference.assign(TrimView(line.substr(ref + 2)));
   if (NextLine()) {
     const StringView next = CurrentLine();
     if (!next.empty() && next[0] != u':') ReadField61Supplement(next);
@@ -382,7 +409,8 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
   size_t k = 0;
   while (k < r.size() && r[k] == u'0') ++k;
   while (k < r.size() && r[k] == u'-') ++k;
-  return r.substr(k);
+  r.erase(0, k);
+  return r;
 }
 
 UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& AText) {
@@ -394,10 +422,24 @@ UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& ATex
 }
 
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
-                                             bool AUseBookDate) {
+                                             bool AUseBookDate,
+                                             const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount) {
   if (UsesRowDocDate() && !fRowDocDateServant) fRowDocDateServant = std::make_unique<TZvRowDocDateServant>();
   bool inStatement = false, rowOpen = false, dateSet = false, numberSet = false;
   int32_t lastNumber = -1;
+  // The rows of a statement share their own account: its form is made
+  // once for each account the text names, not once a row.
+  UnicodeString ownRead, ownForm;
+  bool ownKnown = false;
+  auto ownAccount = [&]() -> const UnicodeString& {
+    if (!AOwnAccount) return fOwnBankAccount;
+    if (!ownKnown || fOwnBankAccount != ownRead) {
+      ownRead = fOwnBankAccount;
+      ownForm = AOwnAccount(fOwnBankAccount);
+      ownKnown = true;
+    }
+    return ownForm;
+  };
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     switch (t) {
       case tkField20:
@@ -425,7 +467,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.Credit = fCredit;
         row.Amount = fAmount;
         row.TAmount = fTAmount;
-        row.OwnBankAccount = fOwnBankAccount;
+        row.OwnBankAccount = ownAccount();
         rowOpen = true;
         break;
       }
@@ -512,29 +554,32 @@ void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<UnicodeStri
     const UnicodeString& item = AList[i];
     const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
     // One buffer for every sub-field's text: its room is reused row by row.
-    UnicodeString& text = fSubFieldText;
-    if (item.size() > 2)
-      text.assign(item, 2, UnicodeString::npos);
-    else
-      text.clear();
-    if (TrimSubFields() && TrimSubField(type, code)) TrimInPlace(text);
-    ParseSubField(code, text, type);
+    StringView t = item.size() > 2 ? StringView(item).substr(2) : StringView();
+    if (TrimSubFields() && TrimSubField(type, code)) t = TrimView(t);
+    fSubFieldText.assign(t);
+    ParseSubField(code, fSubFieldText, type);
   }
   SubFieldsParsed(type);
 }
 
 void TZvCustomSubFieldsMT940Parser::AddDescription(const UnicodeString& AText, const UnicodeString& AUnless) {
   if (AText.empty() || (!AUnless.empty() && AText == AUnless)) return;
-  fDescription = fDescription.empty() ? AText : fDescription + u", " + AText;
+  if (fDescription.empty()) {
+    fDescription = AText;
+  } else if (&AText != &fDescription) {
+    fDescription.append(u", ").append(AText);
+  } else {
+    fDescription = fDescription + u", " + AText;
+  }
 }
 
-UnicodeString TZvCustomSubFieldsMT940Parser::WithoutPrefix(const UnicodeString& AText, const UnicodeString& APrefix) {
+StringView TZvCustomSubFieldsMT940Parser::WithoutPrefix(StringView AText, StringView APrefix) {
   return AText.compare(0, APrefix.size(), APrefix) == 0 ? AText.substr(APrefix.size()) : AText;
 }
 
-UnicodeString CFxMt940::GetVarSymbolFromText(const UnicodeString& AText) {
-  const UnicodeString t = Trim(AText);
+UnicodeString CFxMt940::GetVarSymbolFromText(StringView AText) {
+  const StringView t = TrimView(AText);
   for (Char c : t)
     if (c < u'0' || c > u'9') return UnicodeString();
-  return t;
+  return UnicodeString(t);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,11 @@ class TZvCustomMT940Parser : public TObject {
   // of its own: AText must outlive the parser.
   void ReadInPlace(const UnicodeString& AText);
 
-  // Reads the whole text once and adds its rows to the statement.
-  void FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate);
+  // Reads the whole text once and adds its rows to the statement. A row's
+  // own account is the statement's in the form AOwnAccount makes of it
+  // (made once for each account the text names), else as the text has it.
+  void FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
+                         const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount = nullptr);
 
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
@@ -93,7 +97,7 @@ class TZvCustomMT940Parser : public TObject {
   double StrToAmount(const UnicodeString& AText);
   // An amount text of the statement: false when it holds no amount (blank,
   // no digit, unreadable), so that nothing read never becomes 0.
-  bool TryStrToAmount(const UnicodeString& AText, double& AValue);
+  bool TryStrToAmount(StringView AText, double& AValue);
   // "/OCMT/" in the SWIFT form, currency and amount (3!a15d): the original
   // amount of the transaction; false when the line holds no such part.
   bool ReadOriginalAmount(StringView ALine, UnicodeString& ACurrency, double& AAmount);
@@ -160,7 +164,7 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
   void AddDescription(const UnicodeString& AText, const UnicodeString& AUnless = u".");
-  static UnicodeString WithoutPrefix(const UnicodeString& AText, const UnicodeString& APrefix);
+  static StringView WithoutPrefix(StringView AText, StringView APrefix);
 
  private:
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one
@@ -170,5 +174,5 @@ class CFxMt940 {
  public:
   CFxMt940() = delete;
   // The trimmed text when it is digits only, else empty.
-  static UnicodeString GetVarSymbolFromText(const UnicodeString& AText);
+  static UnicodeString GetVarSymbolFromText(StringView AText);
 };

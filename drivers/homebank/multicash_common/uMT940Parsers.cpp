@@ -9,7 +9,8 @@
 #include "uMultiCashDriver.h"
 
 TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(const UnicodeString& AText) {
-  const UnicodeString code = AnsiUpperCase(Trim(AText));
+  // The codes are digits: upper case changes nothing about them.
+  const UnicodeString code = Trim(AText);
   if (code == u"111") return httDomestic;
   if (code == u"030") return httForeign;
   if (code == u"040") return httOther;
@@ -28,7 +29,7 @@ void TZvCSOBMT940Parser::ReadField61Supplement(StringView ALine) {
   const size_t end = ALine.find(u"NSMC");
   double amount = 0;
   if (end != UnicodeString::npos && end > start &&
-      TryStrToAmount(UnicodeString(ALine.substr(start, end - start)), amount)) {
+      TryStrToAmount(ALine.substr(start, end - start), amount)) {
     fCurrencyCode = ALine.substr(ocmt + 6, 3);
     fAmount = amount;
     return;
@@ -159,7 +160,8 @@ std::unique_ptr<TZvCustomMT940Parser> ZvCreateMT940Parser(TZvHBDBank ABank, cons
 void uMT940Parsers_Initialize() {
   TZvMultiCashDriver::SetMT940Parser([](TZvHBDBank ABank, const UnicodeString& AContent,
                                         TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
-                                        TZvParameters& AExtra, bool ATrimZeros) {
+                                        TZvParameters& AExtra, bool ATrimZeros,
+                                        const TZvOwnAccountForm& AOwnAccount) {
     // The parser lives within this call: it reads the statement's text in
     // place rather than a copy of its own.
     std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(ABank, UnicodeString(), ASettings, AExtra);
@@ -169,7 +171,8 @@ void uMT940Parsers_Initialize() {
     if (!parser)
       throw Exception(Format(u"Výpis banky %s nelze načíst ve formátu MT940.",
                              {CFxHBDBanks::IsValid(ABank) ? CFxHBDBanks::Name(ABank) : IntToStr(int(ABank))}));
-    parser->FillBankStatement(AStatement, ATrimZeros, HBDParamBool(ASettings, HBDKey::UseBookDate, false));
+    parser->FillBankStatement(AStatement, ATrimZeros, HBDParamBool(ASettings, HBDKey::UseBookDate, false),
+                              AOwnAccount);
     // What a parser wanted to tell in a run without a visible user.
     for (const UnicodeString& notice : parser->Notices()) {
       ZvAddStringToErrParam(&ASettings, notice);

@@ -585,20 +585,8 @@ void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHB
   const int32_t mode = HBDParamInt(Params(), HBDKey::SEPAStatementMode, 0);
   if (mode != 1) {
     ZRL_ASSERT(Bank() != hbbNone && MT940Parser());
-    MT940Parser()(Bank(), AContent, AStatement, Params(), ExtraParameters(), GetTrimZeros());
-    // Rows of a statement share their own account: normalise each distinct
-    // value once instead of once per row.
-    UnicodeString lastIn, lastOut;
-    bool haveLast = false;
-    for (int i = 0; i < AStatement.RowCount(); ++i) {
-      UnicodeString& own = AStatement.Rows(i).OwnBankAccount;
-      if (!haveLast || own != lastIn) {
-        lastIn = own;
-        lastOut = NormalizeOwnAccount(own);
-        haveLast = true;
-      }
-      own = lastOut;
-    }
+    MT940Parser()(Bank(), AContent, AStatement, Params(), ExtraParameters(), GetTrimZeros(),
+                  [this](const UnicodeString& AAccount) { return NormalizeOwnAccount(AAccount); });
   }
   // A camt read that could not start has reported why; the receive fails
   // without a second message.
@@ -628,3 +616,11 @@ void uMultiCashDriver_Initialize() {
 }
 
 void uMultiCashDriver_Finalize() { ZvSetHBDDriver(nullptr); }
+
+// The Swiss writer reads the rows from the document, and UniCredit's user
+// fields are written into it; every other file is written from the order.
+bool TZvMultiCashDriver::WritesFromOrderDocumentRows() {
+  if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer) return true;
+  const TZvHBDBank bank = Bank();
+  return bank == hbbUniCredit_CZ || bank == hbbUniCredit_SK;
+}

@@ -15,9 +15,13 @@ class TZvHBDPaymentOrderRow;
 
 // The readers of the statement dispatch live in their own units and plug
 // in here, so the driver does not depend on every bank's parser.
+// The MT940 reader gives each row its own account in the form AOwnAccount
+// makes of the statement's.
+using TZvOwnAccountForm = std::function<UnicodeString(const UnicodeString& AAccount)>;
 using TZvMT940ParseFunc = std::function<void(TZvHBDBank ABank, const UnicodeString& AContent,
                                              TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
-                                             TZvParameters& AExtra, bool ATrimZeros)>;
+                                             TZvParameters& AExtra, bool ATrimZeros,
+                                             const TZvOwnAccountForm& AOwnAccount)>;
 // The camt.053 reader answers false when the read failed (it reports why).
 using TZvCamtReceiveFunc =
     std::function<bool(TZvHBDBankStatement& AStatement, TZvParameters& ASettings, TZvParameters& AExtra)>;
@@ -68,6 +72,7 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   bool IsLocalPayment(TZvHBDPaymentOrderRow& ARow) override;
   void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) override;
   void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) override;
+  bool WritesFromOrderDocumentRows() override;
   void FillSupportedUserFields(TZRLStringList& AFields) override;
 
  private:
