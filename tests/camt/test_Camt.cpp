@@ -464,6 +464,42 @@ TEST(CamtImport, EntriesReadOneByOneAsTheWholeTreeReadsThem) {
     }
 }
 
+TEST(CamtImport, DeclarationsOfAUTF8StatementReadAlike) {
+  // A UTF-8 statement is parsed from its own bytes, its declaration
+  // rewritten in place to name UTF-8 and anything before its first "<"
+  // dropped: however it is declared, it reads as the plain one does.
+  const std::string body = Camt("<LglSeqNb>4</LglSeqNb>" +
+                                Ntry("<NtryDtls>" + Tx("/VS11/SS22/KS0308", "Žluťoučký kůň") + "</NtryDtls>") +
+                                Ntry("<NtryDtls>" + Tx("/VS33") + "</NtryDtls>", "5.00", "DBIT"))
+                               .substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>").size());
+  const std::string declarations[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<?xml version=\"1.0\"?>",
+      "",
+      "<?xml version='1.0' encoding='utf8'?>",
+      "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"yes\"?>",
+      " \r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>",
+  };
+  Import plain;
+  ASSERT_TRUE(plain.Run(declarations[0] + body));
+  ASSERT_EQ(plain.S.RowCount(), 2);
+  EXPECT_EQ(S8(plain.Row(0).FirmName), "Žluťoučký kůň");
+  for (const std::string& declaration : declarations) {
+    Import im;
+    ASSERT_TRUE(im.Run(declaration + body)) << declaration;
+    ExpectSameAsTheDocument(im);
+    ASSERT_EQ(im.S.RowCount(), plain.S.RowCount()) << declaration;
+    for (int i = 0; i < plain.S.RowCount(); ++i) {
+      EXPECT_EQ(S8(im.Row(i).FirmName), S8(plain.Row(i).FirmName)) << declaration;
+      EXPECT_EQ(S8(im.Row(i).Description), S8(plain.Row(i).Description)) << declaration;
+      EXPECT_EQ(S8(im.Row(i).VarSymbol()), S8(plain.Row(i).VarSymbol())) << declaration;
+      EXPECT_EQ(im.Row(i).Amount, plain.Row(i).Amount) << declaration;
+      EXPECT_EQ(im.Row(i).LegalSeqNumber, plain.Row(i).LegalSeqNumber) << declaration;
+    }
+  }
+}
+
 namespace {
 void ExpectSameAsTheDocument(Import& im) {
   TXML doc = ZvCreateXMLDOMDocument();

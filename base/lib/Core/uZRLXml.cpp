@@ -1293,26 +1293,46 @@ class TZRLXmlParser {
     bool Prefixed = false;
     const UnicodeString* Name = nullptr;
     const TZRLXmlName* Record = nullptr;
+    TRecentName* Next = nullptr;  // the slot of the element that last started after this one
   };
-  TRecentName& NameSlot(const char* s) {
-    // A cheap hash, taken while the end is looked for: names are short,
-    // and the slot's text is compared whole anyway.
-    uint32_t h = 0;
-    size_t len = 0;
-    for (; s[len]; ++len) h = h * 33 + static_cast<unsigned char>(s[len]);
-    // Two slots a hash, the one last filled first: two names of one slot
-    // that alternate (an attribute and an element of every entry) still
-    // find themselves.
-    const size_t at = (h ^ (h >> 7) ^ (h >> 15)) & (FRecentNames.size() - 2);
-    auto same = [&](const TRecentName& r) {
-      if (!r.Name || r.Hash != h || r.Text.size() != len) return false;
-      const char* t = r.Text.data();
+  // Elements of a long document follow one another in the same order
+  // (every entry alike): the element after the last one is guessed first,
+  // its name compared byte by byte. A guess that fails costs one
+  // comparison; a slot that took another name fails it.
+  TRecentName& ElementSlot(const char* s) {
+    if (FLastElement && FLastElement->Next) {
+      TRecentName& guess = *FLastElement->Next;
+      const std::string& t = guess.Text;
       size_t i = 0;
-      while (i < len && t[i] == s[i]) ++i;
-      return i == len;
-    };
-    if (same(FRecentNames[at])) return FRecentNames[at];
-    if (same(FRecentNames[at + 1])) return FRecentNames[at + 1];
+      while (i < t.size() && t[i] == s[i]) ++i;
+      if (guess.Name && i == t.size() && s[i] == 0) return *(FLastElement = &guess);
+    }
+    TRecentName& slot = NameSlot(s);
+    if (FLastElement) FLastElement->Next = &slot;
+    return *(FLastElement = &slot);
+  }
+  TRecentName& NameSlot(const char* s) {
+    // The slot by length, ends and middle: enough to tell a document's
+    // names apart, and the slot's text is compared whole anyway. Two slots
+    // a hash, the one last filled first: two names of one slot that
+    // alternate (an attribute and an element of every entry) still find
+    // themselves.
+    const size_t len = std::strlen(s);
+    uint32_t h = static_cast<uint32_t>(len) * 97u;
+    if (len) {
+      h += static_cast<unsigned char>(s[0]) * 31u + static_cast<unsigned char>(s[len - 1]) * 7u +
+           static_cast<unsigned char>(s[len / 2]) * 3u + static_cast<unsigned char>(s[len / 3]) * 11u;
+    }
+    const size_t at = (h ^ (h >> 5)) & (FRecentNames.size() - 2);
+    if (Holds(FRecentNames[at], s, len, h)) return FRecentNames[at];
+    if (Holds(FRecentNames[at + 1], s, len, h)) return FRecentNames[at + 1];
+    return Fill(at, s, len, h);
+  }
+  static bool Holds(const TRecentName& ASlot, const char* s, size_t len, uint32_t h) {
+    return ASlot.Name && ASlot.Hash == h && ASlot.Text.size() == len && std::memcmp(ASlot.Text.data(), s, len) == 0;
+  }
+  // A name not in its two slots: the older one takes it.
+  [[gnu::noinline]] TRecentName& Fill(size_t at, const char* s, size_t len, uint32_t h) {
     std::swap(FRecentNames[at], FRecentNames[at + 1]);
     TRecentName& recent = FRecentNames[at];
     const std::string_view text(s, len);
@@ -1367,7 +1387,8 @@ class TZRLXmlParser {
       FText.clear();
       return;
     }
-    TZRLXmlNode* t = FDoc.NewNode(ntText, FTextName ? FTextName : (FTextName = FDoc.Intern(u"#text")));
+    if (!FTextName) FTextName = FDoc.NameOf(FDoc.Intern(u"#text"), FDoc.FEmpty);
+    TZRLXmlNode* t = FDoc.NewNode(ntText, FTextName);
     t->Value() = FText;  // a copy of its own size; FText keeps its room
     t->FHasValue = true;
     FText.clear();
@@ -1377,7 +1398,7 @@ class TZRLXmlParser {
   static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
-    TRecentName& slot = self->NameSlot(name);
+    TRecentName& slot = self->ElementSlot(name);
     if (slot.Name == self->FEndName || self->FEndAll) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
       self->FMarks[self->FDepth] = self->FDoc.Mark();
@@ -1560,7 +1581,7 @@ class TZRLXmlParser {
   bool FHaveText = false;
   bool FInCdata = false;
   TZRLXmlNode* FCdata = nullptr;
-  const UnicodeString* FTextName = nullptr;
+  const TZRLXmlName* FTextName = nullptr;
   std::vector<std::vector<TZRLXmlNode*>> FPending;
   std::vector<TZRLXmlDocument::TMark> FMarks;  // where each open element's subtree began
   size_t FDepth = 0;
@@ -1571,6 +1592,7 @@ class TZRLXmlParser {
   };
   std::unordered_map<std::string, const UnicodeString*, TBytesHash, std::equal_to<>> FNameCache;
   std::array<TRecentName, 256> FRecentNames;
+  TRecentName* FLastElement = nullptr;
   const UnicodeString* FEndName = nullptr;  // the elements the end handler takes
   bool FEndAll = false;                     // or every element
 };
