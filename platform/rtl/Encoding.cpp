@@ -2,6 +2,10 @@
 
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -178,6 +182,19 @@ class TUTF8Encoding : public TNamedEncoding {
     out.resize(at + n);
     uint8_t* o = out.data() + at;
     size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time where the processor packs them.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    while (i + 16 <= n) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+      const __m128i wide = _mm_and_si128(_mm_or_si128(a, b), high);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+      o += 16;
+      i += 16;
+    }
+#endif
     while (i + 8 <= n && AsciiOctet(p + i)) {
       for (int k = 0; k < 8; ++k) o[k] = static_cast<uint8_t>(p[i + k]);
       o += 8;

@@ -117,6 +117,16 @@ TEST(Encodings, Utf8FormsAndLoneSurrogates) {
        false},
       {u"abc" + hi + u"defg" + lo, B({0x61, 0x62, 0x63, 0xEF, 0xBF, 0xBD, 0x64, 0x65, 0x66, 0x67, 0xEF, 0xBF, 0xBD}), true},
   };
+  // Long ASCII runs are copied by blocks: a wider character anywhere in or
+  // after a block ends it.
+  for (size_t at : {0, 1, 15, 16, 17, 31, 40}) {
+    UnicodeString text(48, u'a');
+    text[at] = u'\u00E9';
+    TBytes bytes(48, 0x61);
+    bytes[at] = 0xC3;
+    bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(at) + 1, 0xA9);
+    EXPECT_EQ(ZRLEncoding::UTF8().GetBytes(text), bytes) << at;
+  }
   for (const Case& c : cases) {
     bool replaced = !c.replaced;
     EXPECT_EQ(ZRLEncoding::UTF8().GetBytes(c.text, replaced), c.bytes) << S8(c.text);

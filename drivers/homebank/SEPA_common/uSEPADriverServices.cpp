@@ -395,8 +395,9 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TWriter& w) {
   }
   row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
                                                row.Currency, w.Mode);
-  row.TypeEU = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
-                                                 row.Currency, hbsmSEPAForEU);
+  row.TypeEU = w.Mode == hbsmSEPAForEU ? row.Type
+                                        : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry,
+                                                                            w.LocalCountry, row.Currency, hbsmSEPAForEU);
   return row;
 }
 
@@ -409,14 +410,15 @@ UnicodeString VSK(const UnicodeString& p, const TRow& row) {
   return p + u"VS" + row.VS + u"/SS" + row.SS + u"/KS" + row.KS;
 }
 
-void PaymentInfoHeader(TWriter& w, const TRow& row, int count, double sum) {
+// ASum: the block's control sum as written.
+void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeString& ASum) {
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", CFxSEPADriverServices::NewIdentifier());
   w.Text(u"PmtMtd", u"TRF");
   if (!w.V2) {
     w.Text(u"BtchBookg", In(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
     w.Text(u"NbOfTxs", IntToStr(count));
-    w.Text(u"CtrlSum", ZvFloatToIBStr(sum));
+    w.Text(u"CtrlSum", ASum);
   }
   w.Open(u"PmtTpInf");
   w.Text(u"InstrPrty", u"NORM");
@@ -501,7 +503,8 @@ UnicodeString RemittanceText(TWriter& w, const TRow& row) {
   return u;
 }
 
-void Transaction(TWriter& w, const TRow& row) {
+// AAmount: the row's amount as written.
+void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
   const TZvHBDBank B = w.B;
   w.Open(u"CdtTrfTxInf");
   w.Open(u"PmtId");
@@ -522,7 +525,7 @@ void Transaction(TWriter& w, const TRow& row) {
   w.Close();
 
   w.Open(u"Amt");
-  w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), ZvFloatToIBStr(row.Amount));
+  w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
   w.Close();
 
   const bool citiLocal = In(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
@@ -982,11 +985,13 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Out.Reserve(4096 + rows.size() * 1536);
   const bool allInOne = w.AllInOne();
   for (size_t i = 0; i < rows.size(); ++i) {
+    // A block of one row has the row's amount for its control sum.
+    const UnicodeString amount = ZvFloatToIBStr(rows[i].Amount);
     if (!allInOne || i == 0) {
       w.Open(u"PmtInf");
-      PaymentInfoHeader(w, rows[i], allInOne ? count : 1, allInOne ? sum : rows[i].Amount);
+      PaymentInfoHeader(w, rows[i], allInOne ? count : 1, allInOne ? ZvFloatToIBStr(sum) : amount);
     }
-    Transaction(w, rows[i]);
+    Transaction(w, rows[i], amount);
     if (!allInOne || i + 1 == rows.size()) w.Close();
   }
 
