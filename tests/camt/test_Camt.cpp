@@ -487,7 +487,11 @@ TEST(CamtImport, DeclarationsOfAUTF8StatementReadAlike) {
   EXPECT_EQ(S8(plain.Row(0).FirmName), "Žluťoučký kůň");
   for (const std::string& declaration : declarations) {
     Import im;
+    const long own = CFxSEPAStatementImport::OwnBytesLoads();
     ASSERT_TRUE(im.Run(declaration + body)) << declaration;
+    // A rewrite gone wrong would not show in the rows: the file would be
+    // read converted, only slower.
+    EXPECT_EQ(CFxSEPAStatementImport::OwnBytesLoads(), own + 1) << declaration;
     ExpectSameAsTheDocument(im);
     ASSERT_EQ(im.S.RowCount(), plain.S.RowCount()) << declaration;
     for (int i = 0; i < plain.S.RowCount(); ++i) {
@@ -498,6 +502,42 @@ TEST(CamtImport, DeclarationsOfAUTF8StatementReadAlike) {
       EXPECT_EQ(im.Row(i).LegalSeqNumber, plain.Row(i).LegalSeqNumber) << declaration;
     }
   }
+}
+
+TEST(CamtImport, ALongUTF8StatementReadsInPiecesAsAShortOne) {
+  // A statement of several megabytes is parsed a piece at a time: a name
+  // of two-, three- and four-byte characters is put across the first
+  // piece's end at every byte; a byte that is not UTF-8 far into the file
+  // sends it to the converted reading.
+  const std::string mark = "\xC5\xBD\xE2\x82\xAC\xF0\x9F\x98\x80";  // Ž€ and an emoji
+  std::string filler;
+  for (int i = 0; i < 1800; ++i) filler += Ntry("<NtryDtls>" + Tx("/VS" + std::to_string(i)) + "</NtryDtls>");
+  const std::string marked = Ntry("<NtryDtls>" + Tx("/VS1", mark) + "</NtryDtls>");
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>";
+  auto statement = [&](size_t APad, const std::string& ATail) {
+    std::string xml = Camt("<LglSeqNb>4</LglSeqNb>" + filler + marked + filler + ATail);
+    xml.replace(0, xml.find("?>") + 2, decl + std::string(APad, ' '));
+    return xml;
+  };
+  const size_t kPiece = size_t(1) << 20;
+  const std::string probe = statement(0, "");
+  const size_t at = probe.find(mark);
+  ASSERT_LT(at, kPiece);
+  for (size_t cut = 1; cut <= mark.size(); ++cut) {
+    const size_t pad = kPiece - cut - at;
+    Import im;
+    const long own = CFxSEPAStatementImport::OwnBytesLoads();
+    ASSERT_TRUE(im.Run(statement(pad, ""))) << cut;
+    EXPECT_EQ(CFxSEPAStatementImport::OwnBytesLoads(), own + 1) << cut;
+    ASSERT_EQ(im.S.RowCount(), 3601) << cut;
+    EXPECT_EQ(S8(im.Row(1800).FirmName), mark) << cut;
+  }
+  Import bad;
+  const long own = CFxSEPAStatementImport::OwnBytesLoads();
+  ASSERT_TRUE(bad.Run(statement(0, "<!-- \xFF -->")));
+  EXPECT_EQ(CFxSEPAStatementImport::OwnBytesLoads(), own);
+  ASSERT_EQ(bad.S.RowCount(), 3601);
+  EXPECT_EQ(S8(bad.Row(1800).FirmName), mark);
 }
 
 namespace {

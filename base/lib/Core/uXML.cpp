@@ -248,20 +248,37 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
   fXMLDocument->LoadFromBytes(ABytes, ACount);
 }
 
+void TZvXMLDOMDocument::LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace) {
+  Reset();
+  NewDocument();
+  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
+  ZRL_ASSERT(dom != nullptr);
+  dom->LoadFromPieces(APieces);
+}
+
 void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
                                        StringView AElementName,
                                        const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
-  LoadHandingElements(ABytes, ACount, ASkipWhiteSpace, AElementName, nullptr, AOnElementEnd);
+  LoadHandingElements([&](TZRLXmlDocument& ADom) { ADom.LoadFromBytes(ABytes, ACount); }, ASkipWhiteSpace,
+                      AElementName, nullptr, AOnElementEnd);
+}
+
+void TZvXMLDOMDocument::LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace, StringView AElementName,
+                                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
+  LoadHandingElements([&](TZRLXmlDocument& ADom) { ADom.LoadFromPieces(APieces); }, ASkipWhiteSpace, AElementName,
+                      nullptr, AOnElementEnd);
 }
 
 void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
                                        const std::function<bool(TZRLXmlNode*)>& AAccepts,
                                        const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
-  LoadHandingElements(ABytes, ACount, ASkipWhiteSpace, u"", &AAccepts, AOnElementEnd);
+  LoadHandingElements([&](TZRLXmlDocument& ADom) { ADom.LoadFromBytes(ABytes, ACount); }, ASkipWhiteSpace, u"",
+                      &AAccepts, AOnElementEnd);
 }
 
 void TZvXMLDOMDocument::LoadHandingElements(
-    const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace, StringView AElementName,
+    const std::function<void(TZRLXmlDocument&)>& ALoad, bool ASkipWhiteSpace, StringView AElementName,
     const std::function<bool(TZRLXmlNode*)>* AAccepts,
     const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
   Reset();
@@ -279,7 +296,7 @@ void TZvXMLDOMDocument::LoadHandingElements(
     return AOnElementEnd(handed);
   });
   try {
-    fXMLDocument->LoadFromBytes(ABytes, ACount);
+    ALoad(*dom);
   } catch (...) {
     dom->SetElementEndHandler(u"", nullptr);
     throw;

@@ -179,6 +179,10 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   // handler (the handler of a long document sees only its parts).
   void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace, StringView AElementName,
                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
+  // The same two loads from a document's pieces (TZRLXmlDocument::LoadFromPieces).
+  void LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace);
+  void LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace, StringView AElementName,
+                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
   // The same for the elements AAccepts picks by their node alone, of any
   // name (each element that ends is asked).
   void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
@@ -191,7 +195,8 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
 
  private:
   void Reset();
-  void LoadHandingElements(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace, StringView AElementName,
+  void LoadHandingElements(const std::function<void(TZRLXmlDocument&)>& ALoad, bool ASkipWhiteSpace,
+                           StringView AElementName,
                            const std::function<bool(TZRLXmlNode*)>* AAccepts,
                            const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
   void NewDocument();

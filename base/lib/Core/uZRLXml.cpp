@@ -1188,6 +1188,31 @@ class TZRLXmlParser {
     }
     FData = data;
     FSize = size;
+    FUtf16 = size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+    // Fed in pieces so that expat never needs a second copy of a large
+    // document.
+    const size_t kChunk = 1 << 20;
+    size_t off = 0;
+    Run(
+        [&](const uint8_t*& piece, size_t& n) {
+          piece = data + off;
+          n = std::min(kChunk, size - off);
+          off += n;
+          return off >= size;
+        },
+        false);
+  }
+
+  // The document from pieces that are not UTF-16; an error line is quoted
+  // from the piece it stands in.
+  void Parse(const TZRLXmlPieces& pieces) {
+    FUtf16 = false;
+    Run(pieces, true);
+  }
+
+ private:
+  template <class TNext>
+  void Run(TNext&& next, bool ownPieces) {
     XML_Parser p = XML_ParserCreate(nullptr);
     if (!p) throw EOutOfMemory(u"Out of memory");
     FParser = p;
@@ -1211,21 +1236,23 @@ class TZRLXmlParser {
     FPending.resize(1);
     FPending[0].clear();
     FDepth = 0;
-    // Feed in pieces so that expat never needs a second copy of a large
-    // document.
-    const size_t kChunk = 1 << 20;
-    size_t off = 0;
+    size_t base = 0;
+    bool last;
     do {
-      size_t n = std::min(kChunk, size - off);
-      bool last = off + n >= size;
-      if (XML_Parse(p, reinterpret_cast<const char*>(data + off), static_cast<int>(n), last) != XML_STATUS_OK)
-        Fail(p);
-      off += n;
-    } while (off < size);
+      const uint8_t* data = nullptr;
+      size_t n = 0;
+      last = next(data, n);
+      if (ownPieces) {
+        FData = data;
+        FSize = n;
+        FBase = base;
+      }
+      if (XML_Parse(p, reinterpret_cast<const char*>(data), static_cast<int>(n), last) != XML_STATUS_OK) Fail(p);
+      base += n;
+    } while (!last);
     Commit();
   }
 
- private:
   [[noreturn]] void Fail(XML_Parser p) {
     UnicodeString reason = FError.empty() ? FromUtf8(XML_ErrorString(XML_GetErrorCode(p))) : FError;
     int line = static_cast<int>(XML_GetCurrentLineNumber(p));
@@ -1237,10 +1264,10 @@ class TZRLXmlParser {
 
   // The first 40 characters of the line that holds the byte at pos.
   UnicodeString SourceLine(size_t pos) {
+    pos = pos > FBase ? pos - FBase : 0;
     if (pos > FSize) pos = FSize;
-    bool utf16 = FSize >= 2 && ((FData[0] == 0xFF && FData[1] == 0xFE) || (FData[0] == 0xFE && FData[1] == 0xFF));
     UnicodeString s;
-    if (utf16) {
+    if (FUtf16) {
       bool le = FData[0] == 0xFF;
       size_t start = pos & ~static_cast<size_t>(1);
       auto at = [&](size_t i) -> Char {
@@ -1574,8 +1601,10 @@ class TZRLXmlParser {
   TZRLXmlDocument& FDoc;
   bool FPreserve;
   XML_Parser FParser = nullptr;
-  const uint8_t* FData = nullptr;
+  const uint8_t* FData = nullptr;  // the document, or the piece being parsed
   size_t FSize = 0;
+  size_t FBase = 0;  // where FData stands in the document
+  bool FUtf16 = false;
   TZRLXmlNode* FCurrent = nullptr;
   UnicodeString FText;
   bool FHaveText = false;
@@ -1602,6 +1631,17 @@ void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {
   try {
     TZRLXmlParser parser(*this, FPreserveWhiteSpace);
     parser.Parse(data, size);
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void TZRLXmlDocument::LoadFromPieces(const TZRLXmlPieces& pieces) {
+  Clear();
+  try {
+    TZRLXmlParser parser(*this, FPreserveWhiteSpace);
+    parser.Parse(pieces);
   } catch (...) {
     Clear();
     throw;

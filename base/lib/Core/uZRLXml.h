@@ -69,6 +69,8 @@ class EDOMParseError : public EXMLDocError {
   UnicodeString FSrcText;
 };
 
+using TZRLXmlPieces = std::function<bool(const uint8_t*& AData, size_t& ASize)>;
+
 class TZRLXmlDocument;
 class TZRLXmlNode;
 
@@ -309,6 +311,11 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   void LoadFromStream(TStream& stream) override;
   void LoadFromFile(const UnicodeString& fileName) override;
   void LoadFromBytes(const uint8_t* data, size_t size) override;
+  // Loads a document that is not UTF-16 from its pieces, each call setting
+  // the next one and answering whether it is the last; a piece is parsed
+  // before the next is asked for, so a source may reuse its buffer. What
+  // the source raises ends the load.
+  void LoadFromPieces(const TZRLXmlPieces& pieces);
   void SaveToStream(TStream& stream) override;
   TBytes SaveToBytes() override;
   UnicodeString SaveToText() override;

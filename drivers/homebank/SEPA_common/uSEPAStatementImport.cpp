@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "Classes.h"
 #include "DateUtils.h"
@@ -400,81 +402,121 @@ bool IsWellFormedUTF8(const uint8_t* p, size_t n) {
   return true;
 }
 
-// The bytes the parser reads for a statement file: a UTF-8 file's own
-// (Own true), any other converted to UTF-16LE (Converted). A file's own
-// bytes are read with room in front of them, where a rewritten declaration
-// goes: a statement of many megabytes is never moved.
-struct TStatementBytes {
-  static constexpr size_t kRoom = 64;
-  bool Own = false;
-  TBytes Converted;
-  std::unique_ptr<uint8_t[]> Buffer;  // kRoom bytes, then the file's
-  uint8_t* Data = nullptr;
-  size_t Size = 0;
+// How many bytes at the end of p[0, n) start a sequence that goes on
+// past n: they wait for the next piece.
+size_t UnfinishedUTF8Tail(const uint8_t* p, size_t n) {
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const uint8_t c = p[n - back];
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte
+    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return len > back ? back : 0;
+  }
+  return 0;
+}
+
+// A UTF-8 statement parsed from its own bytes, read a piece at a time into
+// one buffer that is used again for every piece, each piece checked to be
+// well-formed UTF-8 before the parser sees it: the document the converted
+// UTF-16 text gives (what precedes the first "<" dropped, the declared set
+// rewritten to UTF-8), without the file held whole or converted. Open
+// answers false where the two could read otherwise, seen in the first
+// piece: no "<", a declaration whose set the rewrite does not find, a
+// rewrite outside the declaration, a first "<" or "?>" that the first
+// piece does not show. A later piece that is not well-formed UTF-8 ends the
+// parse with an error, and the caller reads the file converted.
+class TUTF8StatementPieces {
+ public:
+  static constexpr size_t kPiece = 1 << 20;
+
+  explicit TUTF8StatementPieces(const UnicodeString& AFileName) : FFile(AFileName, fmOpenRead) {
+    HBDCheckStatementSize(AFileName, FFile.Size());
+    FLeft = static_cast<size_t>(FFile.Size());
+  }
+
+  bool Open() {
+    if (FLeft == 0) return false;
+    FBuffer.reset(new uint8_t[kPiece + 4]);
+    if (!Fill()) return false;
+    uint8_t* const data = FBuffer.get();
+    const size_t size = FChecked;
+    const auto* lt = static_cast<const uint8_t*>(std::memchr(data, '<', size));
+    if (!lt) return false;
+    const size_t first = size_t(lt - data);
+    // "<?xml" and a blank start the declaration ("<?xml-stylesheet" is none).
+    const bool declared = size - first >= 6 && std::memcmp(lt, "<?xml", 5) == 0 &&
+                          (lt[5] == ' ' || lt[5] == '\t' || lt[5] == '\r' || lt[5] == '\n');
+    const auto* q = static_cast<const uint8_t*>(memmem(data, size, "?>", 2));
+    if (!q && FLeft > 0) return false;
+    FPiece = data + first;
+    if (q) {
+      const size_t end = size_t(q - data);
+      UnicodeString head = UTF8ToString(std::string_view(reinterpret_cast<const char*>(data), end));
+      const size_t at = ReplaceDeclaredEncoding(head, u"encoding=\"UTF-8\"");
+      if (at != UnicodeString::npos) {
+        const size_t headLt = head.find(u'<');
+        if (!declared || headLt == UnicodeString::npos || at < headLt) return false;
+        // The rewritten declaration goes first, then the bytes from "?>".
+        FHead = StringToUTF8(head.substr(headLt));
+        FPiece = data + end;
+      } else if (declared && head.find(u"encoding") != UnicodeString::npos) {
+        return false;
+      }
+    }
+    FPieceSize = size - size_t(FPiece - data);
+    return true;
+  }
+
+  // The pieces for TZRLXmlDocument::LoadFromPieces.
+  bool Next(const uint8_t*& AData, size_t& ASize) {
+    if (!FHeadGiven && !FHead.empty()) {
+      FHeadGiven = true;
+      AData = reinterpret_cast<const uint8_t*>(FHead.data());
+      ASize = FHead.size();
+      return false;
+    }
+    if (FPiece) {
+      AData = FPiece;
+      ASize = FPieceSize;
+      FPiece = nullptr;
+      return FLeft == 0;
+    }
+    if (!Fill()) throw EConvertError(u"The statement is not UTF-8.");
+    AData = FBuffer.get();
+    ASize = FChecked;
+    return FLeft == 0;
+  }
+
+ private:
+  // The next piece into the buffer, behind what the last one left
+  // unfinished; false when it is not well-formed UTF-8.
+  bool Fill() {
+    uint8_t* const data = FBuffer.get();
+    if (FCarry) std::memmove(data, data + FChecked, FCarry);
+    const size_t n = std::min(kPiece, FLeft);
+    FFile.ReadBuffer(data + FCarry, static_cast<int64_t>(n));
+    FLeft -= n;
+    const size_t total = FCarry + n;
+    FCarry = FLeft ? UnfinishedUTF8Tail(data, total) : 0;
+    FChecked = total - FCarry;
+    return IsWellFormedUTF8(data, FChecked);
+  }
+
+  TFileStream FFile;
+  size_t FLeft = 0;  // bytes of the file not read yet
+  std::unique_ptr<uint8_t[]> FBuffer;
+  size_t FChecked = 0;  // the bytes at the buffer's start, checked
+  size_t FCarry = 0;    // bytes after them that start an unfinished sequence
+  std::string FHead;    // a rewritten declaration, given first
+  bool FHeadGiven = false;
+  const uint8_t* FPiece = nullptr;  // the rest of the first piece, not yet given
+  size_t FPieceSize = 0;
 };
 
-// A UTF-8 statement is parsed from its own bytes, its declaration naming
-// UTF-8: the document the converted UTF-16 text gives (what precedes the
-// first "<" dropped, the declared set rewritten), without converting a
-// file of many megabytes twice. False where the two could read otherwise:
-// bytes that are not well-formed UTF-8, no "<", a declaration whose set the
-// rewrite does not find, a rewrite outside the declaration.
-bool PrepareUTF8Statement(TStatementBytes& ABytes) {
-  uint8_t* const data = ABytes.Data;
-  const size_t size = ABytes.Size;
-  if (size == 0 || !IsWellFormedUTF8(data, size)) return false;
-  const auto* lt = static_cast<const uint8_t*>(std::memchr(data, '<', size));
-  if (!lt) return false;
-  const size_t first = size_t(lt - data);
-  // "<?xml" and a blank start the declaration ("<?xml-stylesheet" is none).
-  const bool declared = size - first >= 6 && std::memcmp(lt, "<?xml", 5) == 0 &&
-                        (lt[5] == ' ' || lt[5] == '\t' || lt[5] == '\r' || lt[5] == '\n');
-  const auto* q = static_cast<const uint8_t*>(memmem(data, size, "?>", 2));
-  if (q) {
-    const size_t end = size_t(q - data);
-    UnicodeString head = UTF8ToString(std::string_view(reinterpret_cast<const char*>(data), end));
-    const size_t at = ReplaceDeclaredEncoding(head, u"encoding=\"UTF-8\"");
-    if (at != UnicodeString::npos) {
-      const size_t headLt = head.find(u'<');
-      if (!declared || headLt == UnicodeString::npos || at < headLt) return false;
-      const std::string newHead = StringToUTF8(head.substr(headLt));
-      // The declaration is rewritten in place of the bytes before "?>".
-      const size_t room = size_t(data - ABytes.Buffer.get()) + end;
-      if (newHead.size() <= room) {
-        ABytes.Data = data + end - newHead.size();
-      } else {
-        std::unique_ptr<uint8_t[]> longer(new uint8_t[newHead.size() + size - end]);
-        std::memcpy(longer.get() + newHead.size(), data + end, size - end);
-        ABytes.Buffer = std::move(longer);
-        ABytes.Data = ABytes.Buffer.get();
-      }
-      std::memcpy(ABytes.Data, newHead.data(), newHead.size());
-      ABytes.Size = newHead.size() + size - end;
-      return true;
-    }
-    if (declared && head.find(u"encoding") != UnicodeString::npos) return false;
-  }
-  ABytes.Data += first;
-  ABytes.Size -= first;
-  return true;
-}
-
-// The statement file whole, into the storage AStorage makes for its size.
-template <class TStorage>
-void ReadWholeFile(const UnicodeString& AFileName, TStorage AStorage) {
+TBytes ReadWholeFile(const UnicodeString& AFileName) {
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
-  const size_t size = static_cast<size_t>(fs.Size());
-  uint8_t* data = AStorage(size);
-  if (size) fs.ReadBuffer(data, static_cast<int64_t>(size));
-}
-
-TBytes ReadWholeFile(const UnicodeString& AFileName) {
-  TBytes bytes;
-  ReadWholeFile(AFileName, [&](size_t ASize) {
-    bytes.resize(ASize);
-    return bytes.data();
-  });
+  TBytes bytes(static_cast<size_t>(fs.Size()));
+  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   return bytes;
 }
 
@@ -491,51 +533,37 @@ TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters& AP
   return bytes;
 }
 
-void Convert(TStatementBytes& ABytes, const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding) {
-  ABytes.Own = false;
-  ABytes.Buffer.reset();
-  ABytes.Converted = ConvertedStatementBytes(AFileName, AParams, AEncoding);
-  ABytes.Data = ABytes.Converted.data();
-  ABytes.Size = ABytes.Converted.size();
-}
+std::atomic<long> gOwnBytesLoads{0};
 
-TStatementBytes StatementDocumentBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding) {
-  TStatementBytes bytes;
+// The file's own bytes into APieces, where the bank's set is UTF-8 and the
+// first piece shows they read as the converted text does; empty otherwise.
+void OpenOwnStatement(std::optional<TUTF8StatementPieces>& APieces, const UnicodeString& AFileName,
+                      TZvParameters& AParams, int AEncoding) {
   if (CFxHBDEncoding::BankStatementEncoding(CFxHBDEncoding::SettingsOf(&AParams), ValidEncoding(AEncoding)) ==
       hbdUTF_8) {
-    // Not zero-filled first: the read fills it whole.
-    ReadWholeFile(AFileName, [&](size_t ASize) {
-      bytes.Buffer.reset(new uint8_t[TStatementBytes::kRoom + ASize]);
-      bytes.Data = bytes.Buffer.get() + TStatementBytes::kRoom;
-      bytes.Size = ASize;
-      return bytes.Data;
-    });
-    if (PrepareUTF8Statement(bytes)) {
-      bytes.Own = true;
-      return bytes;
-    }
+    APieces.emplace(AFileName);
+    if (!APieces->Open()) APieces.reset();
   }
-  Convert(bytes, AFileName, AParams, AEncoding);
-  return bytes;
+}
+
+TZRLXmlPieces PiecesOf(TUTF8StatementPieces& APieces) {
+  return [&APieces](const uint8_t*& AData, size_t& ASize) { return APieces.Next(AData, ASize); };
 }
 
 // The statement file into the document: a UTF-8 file from its own bytes,
-// any other (and one whose parse fails, so that the report is the one the
-// converted text gives) converted to UTF-16LE first.
+// any other (and one whose own reading fails, so that the report is the one
+// the converted text gives) converted to UTF-16LE first.
 void LoadStatementDocument(TZvXMLDOMDocument& ADoc, const UnicodeString& AFileName, TZvParameters& AParams,
                            int AEncoding) {
-  {
-    // The file's bytes go as soon as the tree holds them.
-    const TStatementBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding);
-    if (!bytes.Own) {
-      ADoc.LoadFromBuffer(bytes.Data, bytes.Size, true);
-      return;
-    }
+  std::optional<TUTF8StatementPieces> own;
+  OpenOwnStatement(own, AFileName, AParams, AEncoding);
+  if (own) {
     try {
-      ADoc.LoadFromBuffer(bytes.Data, bytes.Size, true);
+      ADoc.LoadFromPieces(PiecesOf(*own), true);
+      ++gOwnBytesLoads;
       return;
     } catch (const std::exception&) {
-      // read again below
+      own.reset();  // read converted below
     }
   }
   const TBytes converted = ConvertedStatementBytes(AFileName, AParams, AEncoding);
@@ -545,6 +573,8 @@ void LoadStatementDocument(TZvXMLDOMDocument& ADoc, const UnicodeString& AFileNa
 }  // namespace
 
 void CFxSEPAStatementImport::SetFilePicker(TFilePicker APicker) { FilePicker() = std::move(APicker); }
+
+long CFxSEPAStatementImport::OwnBytesLoads() { return gOwnBytesLoads; }
 
 void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const UnicodeString& AReplacement) {
   // Only the declaration is looked at: a greedy match could otherwise run
@@ -633,7 +663,8 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
   std::vector<std::pair<const TZRLXmlNode*, size_t>> groups;
   auto doc = MakeObj<TZvXMLDOMDocument>();
   try {
-    const TStatementBytes bytes = StatementDocumentBytes(AFileName, AParams, AEncoding);
+    std::optional<TUTF8StatementPieces> own;
+    OpenOwnStatement(own, AFileName, AParams, AEncoding);
     // An entry as the whole-tree reading finds it: "Ntry" in "Stmt" in the
     // document element's "BkToCstmrStmt".
     auto isEntry = [](const TZRLXmlNode* n) {
@@ -645,14 +676,21 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       const TZRLXmlNode* root = list->ParentNode();
       return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
     };
-    doc->LoadFromBuffer(bytes.Data, bytes.Size, true, u"Ntry", [&](const TXML& AEntry) {
+    auto onEntry = [&](const TXML& AEntry) {
       const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
       if (!isEntry(entry)) return false;
       const TZRLXmlNode* stmt = entry->ParentNode();
       if (groups.empty() || groups.back().first != stmt) groups.emplace_back(stmt, ATarget.RowCount());
       ReadEntry(ATarget, AEntry, 0, kOwnMark, AS);
       return true;
-    });
+    };
+    if (own) {
+      doc->LoadFromPieces(PiecesOf(*own), true, u"Ntry", onEntry);
+      ++gOwnBytesLoads;
+    } else {
+      const TBytes converted = ConvertedStatementBytes(AFileName, AParams, AEncoding);
+      doc->LoadFromBuffer(converted.data(), converted.size(), true, u"Ntry", onEntry);
+    }
   } catch (const std::exception&) {
     ATarget.DiscardRows();
     return false;

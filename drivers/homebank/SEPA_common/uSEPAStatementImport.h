@@ -47,6 +47,9 @@ class CFxSEPAStatementImport {
   // The fee of a text holding "/KOM.<amount>/"; the amount has "." as its
   // decimal separator whatever the user's locale. 0 without a fee.
   static double DecodeFees(const UnicodeString& AText);
+  // How many statement files were parsed from their own UTF-8 bytes rather
+  // than converted: the two read alike, so only this tells them apart.
+  static long OwnBytesLoads();
 
   // Headless stand-in of the visible mode's file dialog: caption, folder,
   // mask and the describing column; answers the file or empty for cancel.
