@@ -37,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HBDCheckStatementAmounts(*statement);
     TBytes answer;
     HBDWriteStatementAnswer(statement.get(), answer);
-    // The host's form of the same answer: counted, then written in place.
-    const TZvHBDStatementAnswer counted(std::move(statement));
+    // The host's form of the same answer: counted, then written in place
+    // (with the last flag in blocks of two rows, on several threads).
+    const TZvHBDStatementAnswer counted(std::move(statement),
+                                        flags & 128 ? TZvHBDAnswerBlocking{2, 0} : TZvHBDAnswerBlocking{});
     std::vector<uint8_t> copy(counted.Size());
     if (counted.Size() != answer.size() || counted.CopyTo(copy.data(), copy.size()) != answer.size() ||
         !std::equal(copy.begin(), copy.end(), answer.begin()))

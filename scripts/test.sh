@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   the normal build, then the AddressSanitizer/UBSan build, then the
-#   ThreadSanitizer build of the locking and task-library tests.
+#   ThreadSanitizer build of the locking, task-library and threaded-answer tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,9 +17,9 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   if ls tests | grep -q '^collections$'; then
-    # Only the locking and task tests run under ThreadSanitizer: build just them.
+    # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
     cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build "$root/build-tsan" -j "$jobs" --target test_collections test_tasks test_components test_business
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L 'collections|tasks|components|business'
+    cmake --build "$root/build-tsan" -j "$jobs" --target test_collections test_tasks test_components test_business test_hbd
+    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L 'collections|tasks|components|business|hbd'
   fi
 fi

@@ -301,3 +301,67 @@ TEST(HBDExchange, StatementAnswerCountedAndWrittenInPlace) {
   EXPECT_EQ(answer.CopyTo(buf.data(), 1001), 1001u);
   EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 1001, buf.begin()));
 }
+
+// A large answer is counted and written in blocks of rows on several
+// threads, each block into its own place: cut in blocks of a few rows it
+// must be the very text of the serial writer, whole and for short buffers,
+// and an amount it cannot carry must raise what the serial count raises.
+TEST(HBDExchange, StatementAnswerWrittenInBlocks) {
+  auto make = [](int ABadRow) {
+    auto st = std::make_unique<TZvHBDBankStatement>();
+    st->DocDate = 45322;
+    st->ExternalNumber = u"7";
+    for (int i = 0; i < 50; ++i) {
+      TZvHBDBankStatementRow& r = st->AddRow();
+      r.DocDate = 45322 + i / 7;  // the date changes inside blocks and across them
+      r.Credit = i % 2 == 0;
+      r.Amount = -1.25 * i;
+      r.TAmount = i % 3 ? 0.07 : 0;
+      r.LocalAmount = i % 4 ? 0 : 1e6 + i;
+      r.CurrencyCode = u"CZK";
+      r.SetVarSymbol(IntToStr(1000 + i));
+      r.OwnBankAccount = i % 2 ? u"123-456/0800" : u"";
+      r.Description = i % 5 ? UnicodeString(static_cast<size_t>(i) * 37, u'x') : u"Tom & Jerry <s.r.o.>\x01\r\n";
+      r.ExternalNumber = -i;
+      r.LegalSeqNumber = i;
+      r.FirmName = u"Příliš žluťoučký kůň";
+      if (i == ABadRow || i == ABadRow + 20) r.TAmount = 1e15;
+    }
+    return st;
+  };
+  TBytes expected;
+  HBDWriteStatementAnswer(make(-100).get(), expected);
+  const size_t n = expected.size();
+  // Blocks of one row, uneven ones, one short last block, a single block;
+  // the last written serially after a count in blocks.
+  const TZvHBDAnswerBlocking blockings[] = {{1, 0}, {3, 0}, {7, 0}, {49, 0}, {50, 0}, {3, n + 1}};
+  for (const TZvHBDAnswerBlocking& b : blockings) {
+    const TZvHBDStatementAnswer answer(make(-100), b);
+    ASSERT_EQ(answer.Size(), n) << b.BlockRows;
+    std::vector<uint8_t> buf(n + 3);
+    for (size_t at : {0, 1}) {  // an odd address takes the piecewise path
+      std::fill(buf.begin(), buf.end(), uint8_t{0xCC});
+      EXPECT_EQ(answer.CopyTo(buf.data() + at, n), n) << b.BlockRows << " " << at;
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin() + static_cast<ptrdiff_t>(at)))
+          << b.BlockRows << " " << at;
+      EXPECT_EQ(buf[n + at], 0xCC) << b.BlockRows << " " << at;  // nothing past the answer
+    }
+    for (size_t capacity : {size_t{1}, size_t{1001}, n - 1}) {
+      std::fill(buf.begin(), buf.end(), uint8_t{0xCC});
+      EXPECT_EQ(answer.CopyTo(buf.data(), capacity), capacity) << b.BlockRows;
+      EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + static_cast<ptrdiff_t>(capacity), buf.begin()))
+          << b.BlockRows << " " << capacity;
+      EXPECT_EQ(buf[capacity], 0xCC) << b.BlockRows << " " << capacity;
+    }
+  }
+
+  // Amounts out of range in a late block (and in one later still).
+  UnicodeString serial;
+  try {
+    TZvHBDStatementAnswer answer(make(29));
+  } catch (const EConvertError& e) {
+    serial = e.Message();
+  }
+  ASSERT_FALSE(serial.empty());
+  for (size_t rows : {1, 3, 7}) EXPECT_RAISES(TZvHBDStatementAnswer(make(29), {rows, 0}), EConvertError, serial);
+}

@@ -916,6 +916,14 @@ struct TZRLXmlStreamWriter::TState {
     FOpen.pop_back();
     if (FOpen.empty()) FHadDocumentElement = true;
   }
+  Char* Reserve(size_t count) {
+    ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
+    ZRL_ASSERT_MSG(!FOwn, u"Room is left only in a text counted or written in place.");
+    CloseTag();
+    Char* p = Room(count);
+    if (p) FLen += count;
+    return p;
+  }
   void Finish() {
     ZRL_ASSERT_MSG(FOpen.empty(), u"Elements are still open.");
     if (FHadDocumentElement) Put(u"\r\n"sv);
@@ -1042,6 +1050,7 @@ void TZRLXmlStreamWriter::Attribute(StringView name, StringView value) { F->Attr
 void TZRLXmlStreamWriter::ElementWithText(StringView name, StringView text) { F->ElementWithText(name, text); }
 void TZRLXmlStreamWriter::Text(StringView text) { F->Text(text); }
 void TZRLXmlStreamWriter::EndElement() { F->EndElement(); }
+Char* TZRLXmlStreamWriter::Reserve(size_t count) { return F->Reserve(count); }
 void TZRLXmlStreamWriter::Finish() { F->Finish(); }
 size_t TZRLXmlStreamWriter::Size() const { return F->Size(); }
 

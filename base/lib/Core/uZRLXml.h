@@ -420,7 +420,9 @@ class TZRLXmlStreamWriter {
   struct TCountOnly {};
   TZRLXmlStreamWriter(TCountOnly, StringView encodingName);
   // Writes the UTF-16 text straight into buffer, which must hold it whole:
-  // capacity characters at least (as counted before).
+  // capacity characters at least (as counted before). Such a writer that
+  // writes no declaration and is never finished writes a fragment: the
+  // elements of a place another writer left room for (Reserve).
   TZRLXmlStreamWriter(Char* buffer, size_t capacity, StringView encodingName);
   ~TZRLXmlStreamWriter();
   TZRLXmlStreamWriter(const TZRLXmlStreamWriter&) = delete;
@@ -435,6 +437,12 @@ class TZRLXmlStreamWriter {
   // A text node in the open element (after its attributes).
   void Text(StringView text);
   void EndElement();
+  // Leaves room in the open element for count characters of content that
+  // is written apart (as fragments, by writers of their own, on other
+  // threads too) and returns where it goes: null when counting. The
+  // element's start tag is closed first. Counting and in-place writers
+  // only.
+  Char* Reserve(size_t count);
   // Ends the document element's line and writes out what is buffered; every
   // element must have been closed.
   void Finish();

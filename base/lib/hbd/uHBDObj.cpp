@@ -3,10 +3,15 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "uCoreFunc.h"
@@ -388,19 +393,26 @@ using namespace std::string_view_literals;
 namespace {
 // The statement's elements in their order, for any writer offering
 // Open(name), Leaf(name, text), CleanLeaf(name, text) (the text without the
-// characters the host's documents must not hold) and Close().
+// characters the host's documents must not hold), Close() and CloseRows():
+// the head up to the open Rows element, the rows (any run of them, each
+// written alone), and the end.
 template <class W>
-void WriteStatement(W& w, const TZvHBDBankStatement& s) {
-  Char date[8], amount[24], number[12];
+void WriteStatementHead(W& w, const TZvHBDBankStatement& s) {
+  Char date[8];
   if (s.DocDate != 0) w.Leaf(u"DocDate"sv, ZvDateToChars(date, s.DocDate));
   if (s.ExternalNumber != u"-1") w.Leaf(u"ExternalNumber"sv, s.ExternalNumber);
   w.Open(u"Rows"sv);
+}
+
+template <class W>
+void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t ATo) {
+  Char date[8], amount[24], number[12];
   // Rows mostly share their date: its text is made again only when it changes.
   TDateTime rowDate = 0;
   StringView rowDateText;
   bool rowDateMade = false;
-  for (int i = 0; i < s.RowCount(); ++i) {
-    const TZvHBDBankStatementRow& r = s.Rows(i);
+  for (size_t i = AFrom; i < ATo; ++i) {
+    const TZvHBDBankStatementRow& r = s.Rows(static_cast<int>(i));
     w.Open(u"Row"sv);
     if (!rowDateMade || r.DocDate != rowDate) {
       rowDateText = ZvDateToChars(date, r.DocDate);
@@ -426,6 +438,12 @@ void WriteStatement(W& w, const TZvHBDBankStatement& s) {
     w.CleanLeaf(u"FirmName"sv, r.FirmName);
     w.Close();
   }
+}
+
+template <class W>
+void WriteStatement(W& w, const TZvHBDBankStatement& s) {
+  WriteStatementHead(w, s);
+  WriteStatementRows(w, s, 0, static_cast<size_t>(s.RowCount()));
   // "Rows" stays the cursor's element in the document form (it is the last
   // child written); the text form closes it.
   w.CloseRows();
@@ -469,27 +487,96 @@ void TZvHBDBankStatement::SaveToXML(TZRLXmlStreamWriter& AWriter) const {
 }
 
 namespace {
-void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) {
+// The answer around its rows: ARows(sink) writes them into the open Rows
+// element.
+template <class R>
+void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w, R&& ARows) {
   w.Declaration(u"1.0", TXMLStandAlone::Unspecified);
   w.StartElement(u"KVOR-VQ-BankStatement");
   if (AStatement) {
     TTextSink sink{w};
-    WriteStatement(sink, *AStatement);
+    WriteStatementHead(sink, *AStatement);
+    ARows(sink);
+    sink.CloseRows();
   }
   w.EndElement();
   w.Finish();
 }
 
+void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) {
+  WriteAnswer(AStatement, w, [&](TTextSink& ASink) {
+    WriteStatementRows(ASink, *AStatement, 0, static_cast<size_t>(AStatement->RowCount()));
+  });
+}
+
+// Rows of one block of a statement cut in blocks of ARows.
+void WriteBlock(TZRLXmlStreamWriter& w, const TZvHBDBankStatement& AStatement, size_t ARows, size_t ABlock) {
+  TTextSink sink{w};
+  const size_t from = ABlock * ARows;
+  WriteStatementRows(sink, AStatement, from, std::min(from + ARows, static_cast<size_t>(AStatement.RowCount())));
+}
+
+// How many threads share blocks of an answer: at most four (the answer's
+// writing is bound by memory, which more would not make faster).
+size_t AnswerWorkers(size_t ABlocks) {
+  const size_t hardware = std::max(std::thread::hardware_concurrency(), 1u);
+  return std::min({hardware, size_t(4), ABlocks});
+}
+
+// Runs AWork(b) for every block b < ACount on AWorkers threads, the
+// caller's among them, the blocks taken in turn. What a block raises is
+// raised once all have stopped: the earliest block's exception, as a loop
+// over the blocks in order would have raised it (blocks after it are not
+// started). Where threads cannot be made, fewer do the work.
+template <class F>
+void ForEachBlock(size_t ACount, size_t AWorkers, const F& AWork) {
+  std::atomic<size_t> next{0};
+  std::mutex failure;
+  size_t failedBlock = ACount;
+  std::exception_ptr error;
+  auto run = [&] {
+    for (size_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < ACount;) {
+      {
+        std::lock_guard<std::mutex> lock(failure);
+        if (b > failedBlock) return;
+      }
+      try {
+        AWork(b);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(failure);
+        if (b < failedBlock) {
+          failedBlock = b;
+          error = std::current_exception();
+        }
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    threads.reserve(AWorkers - 1);
+    for (size_t i = 1; i < AWorkers; ++i) threads.emplace_back(run);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  run();
+  for (std::thread& t : threads) t.join();
+  if (error) std::rethrow_exception(error);
+}
+
 // The pages of a large buffer about to be written whole, made present in
 // one call rather than one fault a page (a hint only: the call fails
 // harmlessly where the system does not offer it).
-void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
+void PrefaultPages(uint8_t* ABuffer, size_t ASize) {
   constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
   constexpr size_t kPage = 4096;
-  if (ASize < (size_t(1) << 22)) return;
   const uintptr_t from = (reinterpret_cast<uintptr_t>(ABuffer) + kPage - 1) & ~(kPage - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(ABuffer) + ASize) & ~(kPage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);
+}
+
+// Only a large buffer gains from the call.
+void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
+  if (ASize >= (size_t(1) << 22)) PrefaultPages(ABuffer, ASize);
 }
 
 constexpr StringView kAnswerEncoding = u"UTF-16LE";
@@ -504,16 +591,63 @@ void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut
   WriteAnswer(AStatement, w);
 }
 
-TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement)
-    : fStatement(std::move(AStatement)) {
+TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement,
+                                             TZvHBDAnswerBlocking ABlocking)
+    : fStatement(std::move(AStatement)), fBlocking(ABlocking) {
+  ZRL_ASSERT(fBlocking.BlockRows > 0);
+  const size_t rows = fStatement ? static_cast<size_t>(fStatement->RowCount()) : 0;
+  const size_t blocks = (rows + fBlocking.BlockRows - 1) / fBlocking.BlockRows;
+  const size_t workers = AnswerWorkers(blocks);
   TZRLXmlStreamWriter w(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
-  WriteAnswer(fStatement.get(), w);
+  if (workers < 2) {
+    WriteAnswer(fStatement.get(), w);
+  } else {
+    // Each block counted alone; its start is the sum of those before it.
+    WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
+      fBlockStarts.assign(blocks + 1, 0);
+      ForEachBlock(blocks, workers, [&](size_t b) {
+        TZRLXmlStreamWriter count(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
+        WriteBlock(count, *fStatement, fBlocking.BlockRows, b);
+        fBlockStarts[b + 1] = count.Size();
+      });
+      for (size_t b = 0; b < blocks; ++b) fBlockStarts[b + 1] += fBlockStarts[b];
+      w.Reserve(fBlockStarts.back());
+    });
+  }
   fSize = sizeof kByteOrderMark + 2 * w.Size();
 }
 
 TZvHBDStatementAnswer::~TZvHBDStatementAnswer() = default;
 
+void TZvHBDStatementAnswer::WriteInParallel(uint8_t* ABuffer) const {
+  std::memcpy(ABuffer, kByteOrderMark, sizeof kByteOrderMark);
+  Char* const text = reinterpret_cast<Char*>(ABuffer + sizeof kByteOrderMark);
+  TZRLXmlStreamWriter w(text, (fSize - sizeof kByteOrderMark) / 2, kAnswerEncoding);
+  const size_t blocks = fBlockStarts.size() - 1;
+  WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
+    Char* const rows = w.Reserve(fBlockStarts.back());
+    // Each block into its own place, its pages made present by its thread.
+    ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
+      Char* const at = rows + fBlockStarts[b];
+      const size_t length = fBlockStarts[b + 1] - fBlockStarts[b];
+      PrefaultPages(reinterpret_cast<uint8_t*>(at), length * sizeof(Char));
+      TZRLXmlStreamWriter block(at, length, kAnswerEncoding);
+      WriteBlock(block, *fStatement, fBlocking.BlockRows, b);
+      ZRL_ASSERT(block.Size() == length);
+    });
+  });
+  ZRL_ASSERT(sizeof kByteOrderMark + 2 * w.Size() == fSize);
+}
+
 size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
+  // The whole answer into a buffer of whole characters: written in place,
+  // a large one counted in blocks on several threads.
+  const bool inPlace = std::endian::native == std::endian::little && ACapacity >= fSize &&
+                       reinterpret_cast<uintptr_t>(ABuffer + sizeof kByteOrderMark) % alignof(Char) == 0;
+  if (inPlace && !fBlockStarts.empty() && fSize >= fBlocking.ParallelFrom) {
+    WriteInParallel(ABuffer);
+    return fSize;
+  }
   PrefaultForWriting(ABuffer, std::min(ACapacity, fSize));
   size_t done = 0;
   auto put = [&](const uint8_t* ABytes, size_t ACount) {
@@ -522,9 +656,7 @@ size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
     done += n;
   };
   put(kByteOrderMark, sizeof kByteOrderMark);
-  // The whole answer into a buffer of whole characters: written in place.
-  if (std::endian::native == std::endian::little && ACapacity >= fSize &&
-      reinterpret_cast<uintptr_t>(ABuffer + done) % alignof(Char) == 0) {
+  if (inPlace) {
     TZRLXmlStreamWriter w(reinterpret_cast<Char*>(ABuffer + done), (fSize - done) / 2, kAnswerEncoding);
     WriteAnswer(fStatement.get(), w);
     return done + 2 * w.Size();

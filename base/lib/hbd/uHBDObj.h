@@ -160,14 +160,27 @@ class TZvHBDBankStatement {
 // bare document element).
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut);
 
+// How a large answer is cut to be counted and written on several threads:
+// its rows in blocks of BlockRows. The count runs so where the statement
+// has more than one block, the writing where the answer also has
+// ParallelFrom bytes or more (a smaller one is written before threads
+// would start). Settable for tests.
+struct TZvHBDAnswerBlocking {
+  size_t BlockRows = 4096;
+  size_t ParallelFrom = size_t(4) << 20;
+};
+
 // The same answer as the host receives it: never held whole, its size is
 // counted once and its bytes are written straight into the host's buffer
 // each time it asks, so an answer of a hundred megabytes costs no memory of
-// its own and no copy.
+// its own and no copy. Blocks of rows are independent: a large answer is
+// counted and written on up to four threads, each block into its own place.
 class TZvHBDStatementAnswer {
  public:
-  // Raises what writing the answer raises (an amount it cannot hold).
-  explicit TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement);
+  // Raises what writing the answer raises (an amount it cannot hold), the
+  // first row's error where several rows would raise.
+  explicit TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement,
+                                 TZvHBDAnswerBlocking ABlocking = {});
   ~TZvHBDStatementAnswer();
   TZvHBDStatementAnswer(const TZvHBDStatementAnswer&) = delete;
   TZvHBDStatementAnswer& operator=(const TZvHBDStatementAnswer&) = delete;
@@ -178,7 +191,16 @@ class TZvHBDStatementAnswer {
   size_t CopyTo(uint8_t* ABuffer, size_t ACapacity) const;
 
  private:
+  // Writes the whole answer into ABuffer (fSize bytes, the byte-order mark
+  // written) block by block on several threads.
+  void WriteInParallel(uint8_t* ABuffer) const;
+
   std::unique_ptr<TZvHBDBankStatement> fStatement;  // null for an empty statement file
+  TZvHBDAnswerBlocking fBlocking;
+  // Where each block's text starts within the Rows element's content, in
+  // characters, and last where the content ends; empty where the answer
+  // was counted in one piece.
+  std::vector<size_t> fBlockStarts;
   size_t fSize = 0;
 };
 
