@@ -175,6 +175,26 @@ class TUTF8Encoding : public TNamedEncoding {
     std::memcpy(&b, p + 4, sizeof b);
     return ((a | b) & 0xFF80FF80FF80FF80ull) == 0;
   }
+  // The exact UTF-8 length of a text, so that a long one is never given
+  // room for three bytes a character (a pair of surrogates makes four, a
+  // lone one U+FFFD).
+  static size_t Utf8Length(const Char* p, size_t n) {
+    size_t length = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t c = p[i];
+      if (c < 0x80) {
+        ++length;
+      } else if (c < 0x800) {
+        length += 2;
+      } else if (c <= 0xDBFF && c >= 0xD800 && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+        length += 4;
+        ++i;
+      } else {
+        length += 3;
+      }
+    }
+    return length;
+  }
   bool DoGetBytes(StringView s, TBytes& out) const override {
     const size_t n = s.size();
     const Char* p = s.data();
@@ -203,7 +223,7 @@ class TUTF8Encoding : public TNamedEncoding {
     while (i < n && p[i] < 0x80) *o++ = static_cast<uint8_t>(p[i++]);
     if (i == n) return false;
     const size_t written = static_cast<size_t>(o - out.data());
-    out.resize(written + (n - i) * 3);
+    out.resize(written + Utf8Length(p + i, n - i));
     o = out.data() + written;
     bool replaced = false;
     for (; i < n; ++i) {
