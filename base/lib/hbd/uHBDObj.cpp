@@ -1,19 +1,13 @@
 #include "uHBDObj.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "Threading.h"
 #include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
@@ -518,61 +512,7 @@ void WriteBlock(TZRLXmlStreamWriter& w, const TZvHBDBankStatement& AStatement, s
 
 // How many threads share blocks of an answer: at most four (the answer's
 // writing is bound by memory, which more would not make faster).
-size_t AnswerWorkers(size_t ABlocks) {
-  const size_t hardware = std::max(std::thread::hardware_concurrency(), 1u);
-  return std::min({hardware, size_t(4), ABlocks});
-}
-
-// Runs AWork(b) for every block b < ACount on AWorkers threads, the
-// caller's among them, the blocks taken in turn. What a block raises is
-// raised once all have stopped: the earliest block's exception, as a loop
-// over the blocks in order would have raised it (blocks after it are not
-// started). Where threads cannot be made, fewer do the work.
-template <class F>
-void ForEachBlock(size_t ACount, size_t AWorkers, const F& AWork) {
-  std::atomic<size_t> next{0};
-  std::mutex failure;
-  size_t failedBlock = ACount;
-  std::exception_ptr error;
-  auto run = [&] {
-    for (size_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < ACount;) {
-      {
-        std::lock_guard<std::mutex> lock(failure);
-        if (b > failedBlock) return;
-      }
-      try {
-        AWork(b);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(failure);
-        if (b < failedBlock) {
-          failedBlock = b;
-          error = std::current_exception();
-        }
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  try {
-    threads.reserve(AWorkers - 1);
-    for (size_t i = 1; i < AWorkers; ++i) threads.emplace_back(run);
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
-  }
-  run();
-  for (std::thread& t : threads) t.join();
-  if (error) std::rethrow_exception(error);
-}
-
-// The pages of a large buffer about to be written whole, made present in
-// one call rather than one fault a page (a hint only: the call fails
-// harmlessly where the system does not offer it).
-void PrefaultPages(uint8_t* ABuffer, size_t ASize) {
-  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
-  constexpr size_t kPage = 4096;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(ABuffer) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(ABuffer) + ASize) & ~(kPage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);
-}
+size_t AnswerWorkers(size_t ABlocks) { return std::min(WorkerThreads(4), ABlocks); }
 
 // Only a large buffer gains from the call.
 void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
