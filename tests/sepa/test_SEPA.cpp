@@ -508,4 +508,12 @@ TEST_F(SEPAFiles, RowsInBlocksGiveTheSingleFile) {
     EXPECT_EQ(send(order, 3), single);
     EXPECT_EQ(send(order, 1), single);
   }
+  // Without a source the blocks draw new identifiers, none twice.
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+  CFxSEPADriverServices::SetRowBlock(3);
+  CFxSEPADriverServices::SetIdentifierSource(nullptr);
+  ASSERT_EQ(Send(Order(rows(10, 0))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::vector<std::string> ids = Identifiers(XmlFile());
+  EXPECT_EQ(ids.size(), 11u);
+  EXPECT_TRUE(DistinctPackedGuids(ids)) << ::testing::PrintToString(ids);
 }

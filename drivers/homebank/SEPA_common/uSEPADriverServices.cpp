@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -624,57 +623,59 @@ size_t BlocksFor(size_t ARows) {
   return blocks >= 2 && WorkerThreads(2) > 1 ? blocks : 0;
 }
 
-// The same over the whole order, block by block on several threads; false
-// where the rows are to be read in one pass: a small order, or one where a
-// row is refused or raises (the one pass then reports it as it always has).
-bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TWriter& w, std::vector<TRow>& ARows) {
+// The rows that go into the file, in parts that follow each other.
+using TRowParts = std::vector<std::vector<TRow>>;
+
+// The same over the whole order, a block of its rows a part, read on
+// several threads; false where the rows are to be read in one pass: a
+// small order, or one where a row is refused or raises (the one pass then
+// reports it as it always has).
+bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TWriter& w, TRowParts& AParts) {
   const size_t n = static_cast<size_t>(AOrder.RowCount()), block = CFxSEPADriverServices::RowBlock();
   const size_t blocks = BlocksFor(n);
   if (blocks == 0) return false;
-  std::vector<std::vector<TRow>> parts(blocks);
+  AParts.assign(blocks, {});
   std::atomic<bool> clean{true};
   ForEachBlock(blocks, std::min(blocks, WorkerThreads(4)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
     try {
-      if (!ReadRows(AOrder, w, b * block, std::min(n, (b + 1) * block), parts[b]).empty()) clean = false;
+      AParts[b].reserve(std::min(n, (b + 1) * block) - b * block);
+      if (!ReadRows(AOrder, w, b * block, std::min(n, (b + 1) * block), AParts[b]).empty()) clean = false;
     } catch (...) {
       clean = false;
     }
   });
-  if (!clean) return false;
-  size_t total = 0;
-  for (const auto& p : parts) total += p.size();
-  ARows.reserve(total);
-  for (auto& p : parts) std::move(p.begin(), p.end(), std::back_inserter(ARows));
-  return true;
+  return clean;
 }
 
-// The rows [AFrom, ATo): with AOwnBlocks each in a payment block of its
-// own (AIds: the blocks' identifiers), else into the one open.
-void WriteRows(TWriter& w, const std::vector<TRow>& ARows, size_t AFrom, size_t ATo, bool AOwnBlocks,
-               const std::vector<UnicodeString>& AIds) {
-  for (size_t i = AFrom; i < ATo; ++i) {
+// A part's rows: with AOwnBlocks each in a payment block of its own (AIds:
+// the blocks' identifiers from AFirst on, or none for new ones), else into
+// the one open.
+void WriteRows(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks, const std::vector<UnicodeString>& AIds,
+               size_t AFirst) {
+  for (size_t i = 0; i < ARows.size(); ++i) {
     // A block of one row has the row's amount for its control sum.
     const UnicodeString amount = ZvFloatToIBStr(ARows[i].Amount);
     if (AOwnBlocks) {
       w.Open(u"PmtInf");
-      PaymentInfoHeader(w, ARows[i], 1, amount, AIds[i]);
+      PaymentInfoHeader(w, ARows[i], 1, amount,
+                        AIds.empty() ? CFxSEPADriverServices::NewIdentifier() : AIds[AFirst + i]);
     }
     Transaction(w, ARows[i], amount);
     if (AOwnBlocks) w.Close();
   }
 }
 
-// The same of every row, block by block on several threads, each block
-// into a text of its own in the file's encoding; the blocks then go into
-// w's text in order. False where nothing was put in: a small order, or
-// one where a block raised or its encoding failed (the rows are then to be
-// written in one pass, which meets that as it always has).
-bool WriteRowsInBlocks(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks,
-                       const std::vector<UnicodeString>& AIds) {
-  const size_t n = ARows.size(), block = CFxSEPADriverServices::RowBlock();
-  const size_t blocks = BlocksFor(n);
-  if (blocks == 0) return false;
+// The parts written on several threads, each into a text of its own in the
+// file's encoding, and then put into w's text in order; a part is let go
+// once written. False where nothing was put in: a single part, or where a
+// part raised or its encoding failed (the rows are then to be written in
+// one pass, which meets that as it always has).
+bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std::vector<UnicodeString>& AIds) {
+  const size_t blocks = AParts.size();
+  if (blocks < 2) return false;
+  std::vector<size_t> first(blocks, 0);
+  for (size_t b = 1; b < blocks; ++b) first[b] = first[b - 1] + AParts[b - 1].size();
   // Made here: the encoding is chosen from the settings, which only this
   // thread reads.
   std::vector<std::unique_ptr<TZvSEPAOrderText>> texts;
@@ -683,13 +684,19 @@ bool WriteRowsInBlocks(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBloc
     texts.push_back(std::make_unique<TZvSEPAOrderText>(w.P, TZvSEPAOrderText::TFragment{}));
   std::vector<TBytes> bytes(blocks);
   std::atomic<bool> clean{true};
-  ForEachBlock(blocks, std::min(blocks, WorkerThreads(4)), [&](size_t b) {
+  // The first job readies the room of w's text meanwhile, which the parts
+  // are joined in.
+  ForEachBlock(blocks + 1, std::min(blocks + 1, WorkerThreads(4)), [&](size_t AJob) {
+    if (AJob == 0) {
+      w.Out.PrefaultRoom();
+      return;
+    }
+    const size_t b = AJob - 1;
     if (clean.load(std::memory_order_relaxed)) {
       try {
-        const size_t from = b * block, to = std::min(n, from + block);
-        texts[b]->Reserve((to - from) * 1536);
+        texts[b]->Reserve(AParts[b].size() * 1536);
         TWriter bw(w, *texts[b]);
-        WriteRows(bw, ARows, from, to, AOwnBlocks, AIds);
+        WriteRows(bw, AParts[b], AOwnBlocks, AIds, first[b]);
         if (!texts[b]->FinishFragment(bytes[b])) clean = false;
       } catch (...) {
         clean = false;
@@ -698,6 +705,7 @@ bool WriteRowsInBlocks(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBloc
     texts[b].reset();
   });
   if (!clean) return false;
+  for (auto& p : AParts) std::vector<TRow>().swap(p);
   w.Out.Insert(std::move(bytes));
   return true;
 }
@@ -781,6 +789,8 @@ UnicodeString CFxSEPADriverServices::NewIdentifier() {
   const auto& source = IdentifierSource();
   return source ? source() : ZRLGuid::CreateNewPacked();
 }
+
+bool CFxSEPADriverServices::HasIdentifierSource() { return static_cast<bool>(IdentifierSource()); }
 
 void CFxSEPADriverServices::SetIdentifierSource(std::function<UnicodeString()> ASource) {
   IdentifierSource() = std::move(ASource);
@@ -1061,6 +1071,10 @@ bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
   return true;
 }
 
+void TZvSEPAOrderText::PrefaultRoom() {
+  PrefaultPages(FBytes.data() + FBytes.size(), FBytes.capacity() - FBytes.size());
+}
+
 void TZvSEPAOrderText::Insert(std::vector<TBytes> AFragments) {
   ZRL_ASSERT(FInserts.empty() && FInsertAt == 0);
   FInsertAt = FWriter.Size();
@@ -1115,16 +1129,22 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
   }
 
-  std::vector<TRow> rows;
-  if (!ReadRowsInBlocks(AOrder, w, rows)) {
-    rows.clear();
-    rows.reserve(static_cast<size_t>(AOrder.RowCount()));
-    const UnicodeString fault = ReadRows(AOrder, w, 0, static_cast<size_t>(AOrder.RowCount()), rows);
+  TRowParts parts;
+  if (!ReadRowsInBlocks(AOrder, w, parts)) {
+    parts.assign(1, {});
+    parts[0].reserve(static_cast<size_t>(AOrder.RowCount()));
+    const UnicodeString fault = ReadRows(AOrder, w, 0, static_cast<size_t>(AOrder.RowCount()), parts[0]);
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
   }
-  const int count = static_cast<int>(rows.size());
+  int count = 0;
   double sum = 0;
-  for (const TRow& row : rows) sum += row.Amount;
+  const TRow* firstRow = nullptr;
+  for (const auto& p : parts)
+    for (const TRow& row : p) {
+      if (!firstRow) firstRow = &row;
+      ++count;
+      sum += row.Amount;
+    }
 
   const UnicodeString ns = w.V2 ? u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02"
                                 : u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03";
@@ -1135,23 +1155,29 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Open(w.V2 ? u"pain.001.001.02" : u"CstmrCdtTrfInitn");
   w.GroupHeader(count, sum);
   // A row takes about a kilobyte in the file.
-  w.Out.Reserve(4096 + rows.size() * 1536);
+  w.Out.Reserve(4096 + static_cast<size_t>(count) * 1536);
   const bool allInOne = w.AllInOne();
-  // The identifiers in the order the rows come, whichever thread writes a
-  // row.
+  // Identifiers of a source go to the rows in their order, whichever thread
+  // writes a row.
   std::vector<UnicodeString> ids;
-  if (allInOne && !rows.empty()) {
+  if (allInOne && firstRow) {
     w.Open(u"PmtInf");
-    PaymentInfoHeader(w, rows[0], count, ZvFloatToIBStr(sum), CFxSEPADriverServices::NewIdentifier());
-  } else if (!allInOne) {
-    ids.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) ids.push_back(CFxSEPADriverServices::NewIdentifier());
+    PaymentInfoHeader(w, *firstRow, count, ZvFloatToIBStr(sum), CFxSEPADriverServices::NewIdentifier());
+  } else if (!allInOne && CFxSEPADriverServices::HasIdentifierSource()) {
+    ids.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) ids.push_back(CFxSEPADriverServices::NewIdentifier());
   }
-  if (!WriteRowsInBlocks(w, rows, !allInOne, ids)) WriteRows(w, rows, 0, rows.size(), !allInOne, ids);
-  if (allInOne && !rows.empty()) w.Close();
+  if (!WriteRowsInBlocks(w, parts, !allInOne, ids)) {
+    size_t first = 0;
+    for (const auto& p : parts) {
+      WriteRows(w, p, !allInOne, ids, first);
+      first += p.size();
+    }
+  }
+  if (allInOne && firstRow) w.Close();
 
   // The rows are not needed once the text is made.
-  std::vector<TRow>().swap(rows);
+  TRowParts().swap(parts);
   std::vector<UnicodeString>().swap(ids);
   UnicodeString failure;
   switch (SaveDocument(out, fullName, failure)) {

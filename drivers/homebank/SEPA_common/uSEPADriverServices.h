@@ -57,6 +57,7 @@ class CFxSEPADriverServices {
   // empty source restores the GUIDs.
   static UnicodeString NewIdentifier();
   static void SetIdentifierSource(std::function<UnicodeString()> ASource);
+  static bool HasIdentifierSource();
   // How many rows a block of a large order's text holds: blocks of rows are
   // written on several threads where there are two or more. Settable for
   // tests; 0 restores the default.
@@ -107,6 +108,9 @@ class TZvSEPAOrderText {
   ~TZvSEPAOrderText();
   // Room for about so many bytes, so the file is not copied as it grows.
   void Reserve(size_t ABytes) { FBytes.reserve(ABytes); }
+  // The pages of that room made present in one call, not faulted in one
+  // by one as the text reaches them.
+  void PrefaultRoom();
   void Open(StringView AName);
   // Only right after the element's Open.
   void Attribute(StringView AName, StringView AValue);
