@@ -496,6 +496,7 @@ TEST_F(SEPAFiles, RowsInBlocksGiveTheSingleFile) {
       {hbbKB_CZ, hbdUTF_8, 9, 0},          // a payment block per row, blocks filled
       {hbbKB_CZ, hbdWINDOWS_1250, 10, 0},  // the last block short
       {hbbTatra_SK, hbdUTF_8, 10, 0},      // one payment block for all
+      {hbbUniCredit_CZ, hbdUTF_8, 10, 0},  // remittance texts of the settings
       {hbbCSOB_SK, hbdUTF_16, 8, 0},
       {hbbKB_CZ, hbdUTF_8, 10, 8},         // refused in the third block
   };
