@@ -1079,7 +1079,10 @@ void TZvSEPAOrderText::Insert(std::vector<TBytes> AFragments) {
   ZRL_ASSERT(FInserts.empty() && FInsertAt == 0);
   FInsertAt = FWriter.Size();
   FInserts = std::move(AFragments);
-  size_t n = 0;
+  // Room for the fragments, the text still pending before them (four
+  // bytes a character at most) and the closing elements after them, so
+  // the text grows once at most.
+  size_t n = 4 * (FInsertAt - FHanded) + 4096;
   for (const TBytes& b : FInserts) n += b.size();
   FBytes.reserve(FBytes.size() + n);
 }
