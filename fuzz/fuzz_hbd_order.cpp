@@ -19,6 +19,7 @@
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMultiCashDriver.h"
+#include "uSEPADriverServices.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamInt(*settings, HBDKey::SEPAOrderMode, (pick >> 3) % 4);
   HBDSetParamStr(*settings, HBDKey::SEPAExportFileExt, u"XML");
   CFxLocalization::SetKind(pick & 0x80 ? CFxLocalization::lkSwitzer : CFxLocalization::lkCzech);
+  // Orders of an odd length go through the rows in blocks of two on
+  // several threads.
+  CFxSEPADriverServices::SetRowBlock(size % 2 ? 2 : 0);
   TMemoryStream blob;
   HBDSaveParams(*settings, blob);
   CFxHBDExports::InitDriverProperties(driver, blob.Memory(), int32_t(blob.Size()));

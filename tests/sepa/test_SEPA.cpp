@@ -452,3 +452,69 @@ TEST_F(SEPAFiles, EncodingNameOnlyInTheDeclaration) {
   EXPECT_NE(f.find("Converter UTF-16LE"), std::string::npos) << f;
   EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.03.xsd"), "");
 }
+
+// A large order's rows are read and written in blocks on several threads:
+// the file is the one a single pass writes, whether the rows fill their
+// blocks or not, with one payment block per row or one for all, and a row
+// refused in a later block is reported as a single pass reports it.
+TEST_F(SEPAFiles, RowsInBlocksGiveTheSingleFile) {
+  struct TBlockSize {
+    ~TBlockSize() { CFxSEPADriverServices::SetRowBlock(0); }
+  } restore;
+  const std::string local =
+      "<Row><Position>50</Position><Amount>5</Amount><CurrencyCode>CZK</CurrencyCode><CountryCode>CZ</CountryCode>"
+      "<DueDate>20240603</DueDate><TargetBankAccount>987654321/1100</TargetBankAccount></Row>";
+  auto rows = [&](int n, int refused) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+      RowSpec r;
+      r.position = i;
+      r.amount = std::to_string(i) + ".25";
+      r.vs = std::to_string(1000 + i);
+      r.description = "Faktura č. " + std::to_string(i) + (i % 3 ? "" : " &amp; Straße \xE2\x82\xAC");
+      if (i == refused) r.swift = "DEUT";
+      s += Row(r);
+      if (i == 4) s += local;
+    }
+    return s;
+  };
+  // The file (or the report) of a send with blocks of so many rows.
+  auto send = [&](const std::string& order, size_t block) {
+    CFxSEPADriverServices::SetRowBlock(block);
+    TCountingIdentifiers ids;
+    const int32_t ok = Send(order);
+    const std::string file = XmlFile();
+    std::string out = ok == 1 && !file.empty() ? ReadFile(file) : Setting(HBDKey::ErrorMessage_NV);
+    for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
+    return std::to_string(ok) + " " + out;
+  };
+  struct Case {
+    TZvHBDBank bank;
+    int encoding;
+    int rows, refused;
+  } cases[] = {
+      {hbbKB_CZ, hbdUTF_8, 9, 0},          // a payment block per row, blocks filled
+      {hbbKB_CZ, hbdWINDOWS_1250, 10, 0},  // the last block short
+      {hbbTatra_SK, hbdUTF_8, 10, 0},      // one payment block for all
+      {hbbUniCredit_CZ, hbdUTF_8, 10, 0},  // remittance texts of the settings
+      {hbbCSOB_SK, hbdUTF_16, 8, 0},
+      {hbbKB_CZ, hbdUTF_8, 10, 8},         // refused in the third block
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "bank " << int(c.bank) << ", " << c.rows << " rows");
+    Settings({{HBDKey::Bank, IntToStr(c.bank)}, {HBDKey::SEPAOrderEncoding, IntToStr(c.encoding)}});
+    const std::string order = Order(rows(c.rows, c.refused));
+    const std::string single = send(order, 1000);
+    EXPECT_EQ(single.substr(0, 1), c.refused ? "0" : "1") << single;
+    EXPECT_EQ(send(order, 3), single);
+    EXPECT_EQ(send(order, 1), single);
+  }
+  // Without a source the blocks draw new identifiers, none twice.
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+  CFxSEPADriverServices::SetRowBlock(3);
+  CFxSEPADriverServices::SetIdentifierSource(nullptr);
+  ASSERT_EQ(Send(Order(rows(10, 0))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::vector<std::string> ids = Identifiers(XmlFile());
+  EXPECT_EQ(ids.size(), 11u);
+  EXPECT_TRUE(DistinctPackedGuids(ids)) << ::testing::PrintToString(ids);
+}

@@ -227,7 +227,17 @@ TZvParameters& TZvHBDPaymentOrderRow::UserFields() {
 TZvHBDPaymentOrderRow::~TZvHBDPaymentOrderRow() = default;
 
 TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
-TZvHBDPaymentOrder::~TZvHBDPaymentOrder() = default;
+TZvHBDPaymentOrder::~TZvHBDPaymentOrder() { ClearRows(); }
+
+void TZvHBDPaymentOrder::ClearRows() {
+  while (!fRows.empty()) DropLastRow();
+  fRowBlocks.clear();
+}
+
+void TZvHBDPaymentOrder::DropLastRow() {
+  fRows.back()->~TZvHBDPaymentOrderRow();
+  fRows.pop_back();
+}
 
 TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) {
   return const_cast<TZvHBDPaymentOrderRow&>(std::as_const(*this).Rows(AIndex));
@@ -240,8 +250,18 @@ const TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) const {
 }
 
 TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::AddRow() {
-  fRows.push_back(std::make_unique<TZvHBDPaymentOrderRow>(this));
-  return *fRows.back();
+  constexpr size_t kBlockBytes = kRowBlock * sizeof(TZvHBDPaymentOrderRow);
+  const size_t n = fRows.size();
+  if (n / kRowBlock == fRowBlocks.size()) {
+    fRowBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
+    PrefaultPages(reinterpret_cast<uint8_t*>(fRowBlocks.back().get()), kBlockBytes);
+  }
+  // Room first, so that nothing fails once the row is made.
+  if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kRowBlock, 2 * fRows.capacity()));
+  auto* row = new (fRowBlocks[n / kRowBlock].get() + n % kRowBlock * sizeof(TZvHBDPaymentOrderRow))
+      TZvHBDPaymentOrderRow(this);
+  fRows.push_back(row);
+  return *row;
 }
 
 double TZvHBDPaymentOrder::TotalAmount() const {
@@ -294,7 +314,7 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows) {
-  fRows.clear();
+  ClearRows();
   auto doc = MakeObj<TZvXMLDOMDocument>();
   fXML = doc;
   if (!ADropRows) {
@@ -326,7 +346,7 @@ void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bo
           reader.Read(ZvXMLCurrentNode(ARow), AddRow());
           return true;
         } catch (...) {
-          fRows.pop_back();
+          DropLastRow();
           reading = false;
           return false;
         }
@@ -340,7 +360,7 @@ void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bo
   for (const TZRLXmlNode* c : list->ChildNodes())
     if (c->NodeType() != ntText && c->NodeType() != ntElement) same = false;
   if (same) return;
-  fRows.clear();
+  ClearRows();
   doc->LoadFromBuffer(ABytes, ACount, true);
 }
 

@@ -3,6 +3,7 @@
 // back as XML, with their rows, addresses and accounts.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -107,7 +108,15 @@ class TZvHBDPaymentOrder {
   TZvHBDBankAccount BankAccount;
 
  private:
-  std::vector<std::unique_ptr<TZvHBDPaymentOrderRow>> fRows;
+  void ClearRows();
+  void DropLastRow();
+
+  // Rows live in blocks, made as the order grows with their pages present
+  // at once and released together: ten thousand rows of a kilobyte each
+  // would otherwise fault their pages in one by one as the parser reads.
+  static constexpr size_t kRowBlock = 256;
+  std::vector<std::unique_ptr<std::byte[]>> fRowBlocks;
+  std::vector<TZvHBDPaymentOrderRow*> fRows;
   IRef<IZvXMLDOMDocument> fXML;
   THBDParamsPtr fUserFields;
 };

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <tuple>
 #include <vector>
 
 #include "DateUtils.h"
+#include "Threading.h"
 #include "iLocalization.h"
 #include "iZRLEncodings.h"
 #include "iZRLFileUtils.h"
@@ -187,7 +189,9 @@ UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& A
 }
 
 // Everything one send reads once: settings and the order's header.
-struct TWriter {
+struct TOrderFacts {
+  explicit TOrderFacts(TZvParameters& AParams) : P(AParams) {}
+
   TZvParameters& P;
   TZvHBDBank B = hbbNone;
   TZvHBDSEPAMode Mode = hbsmSEPAOnly;
@@ -199,10 +203,23 @@ struct TWriter {
   bool UseRowsDueDates = false;
   // The debtor's address, the same in every payment block (when it has one).
   bool HasOwnAddress = false;
+  // An address as it is written: the country code the schema takes (only
+  // two-letter codes; version 2 needs one always) and the street either
+  // split into its parts (KB) or as it is.
+  struct TAddress {
+    UnicodeString Ctry, Street, City, Post;
+    TZvOfficialAddressParts Parts;
+  };
+  TAddress OwnAddress;
+};
 
-  TZvSEPAOrderText Out;
+// The settings and the order's header, and the text they are written into.
+struct TWriter : TOrderFacts {
+  TZvSEPAOrderText& Out;
 
-  explicit TWriter(TZvParameters& AParams) : P(AParams), Out(AParams) {}
+  TWriter(TZvParameters& AParams, TZvSEPAOrderText& AOut) : TOrderFacts(AParams), Out(AOut) {}
+  // The same order's facts, written into another text.
+  TWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
 
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
@@ -261,14 +278,6 @@ struct TWriter {
   }
 
   // --- addresses
-  // An address as it is written: the country code the schema takes (only
-  // two-letter codes; version 2 needs one always) and the street either
-  // split into its parts (KB) or as it is.
-  struct TAddress {
-    UnicodeString Ctry, Street, City, Post;
-    TZvOfficialAddressParts Parts;
-  };
-  TAddress OwnAddress;
   TAddress AddressOf(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city,
                      const UnicodeString& post) const {
     TAddress a;
@@ -411,9 +420,9 @@ UnicodeString VSK(const UnicodeString& p, const TRow& row) {
 }
 
 // ASum: the block's control sum as written.
-void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeString& ASum) {
+void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeString& ASum, const UnicodeString& AId) {
   const TZvHBDBank B = w.B;
-  w.Text(u"PmtInfId", CFxSEPADriverServices::NewIdentifier());
+  w.Text(u"PmtInfId", AId);
   w.Text(u"PmtMtd", u"TRF");
   if (!w.V2) {
     w.Text(u"BtchBookg", In(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
@@ -589,6 +598,118 @@ void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
   w.Close();
 }
 
+// The rows [AFrom, ATo) of the order that go into the file, appended to
+// ARows; the text of the first row refused stops the reading.
+UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TWriter& w, size_t AFrom, size_t ATo,
+                       std::vector<TRow>& ARows) {
+  for (size_t i = AFrom; i < ATo; ++i) {
+    TRow row = ReadRow(AOrder.Rows(static_cast<int>(i)), w);
+    if (!Qualifies(row, w)) continue;
+    // Citi's local rows name the bank by its code where the BIC would go.
+    const bool citiLocal = In(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
+    const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !IsBlank(row.Swift);
+    UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
+                                    citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
+    if (!fault.empty()) return fault;
+    ARows.push_back(std::move(row));
+  }
+  return UnicodeString();
+}
+
+// Whether a large order's work is cut into blocks of rows for threads.
+size_t BlocksFor(size_t ARows) {
+  const size_t block = CFxSEPADriverServices::RowBlock();
+  const size_t blocks = (ARows + block - 1) / block;
+  return blocks >= 2 && WorkerThreads(2) > 1 ? blocks : 0;
+}
+
+// The rows that go into the file, in parts that follow each other.
+using TRowParts = std::vector<std::vector<TRow>>;
+
+// The same over the whole order, a block of its rows a part, read on
+// several threads; false where the rows are to be read in one pass: a
+// small order, or one where a row is refused or raises (the one pass then
+// reports it as it always has).
+bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TWriter& w, TRowParts& AParts) {
+  const size_t n = static_cast<size_t>(AOrder.RowCount()), block = CFxSEPADriverServices::RowBlock();
+  const size_t blocks = BlocksFor(n);
+  if (blocks == 0) return false;
+  AParts.assign(blocks, {});
+  std::atomic<bool> clean{true};
+  ForEachBlock(blocks, std::min(blocks, WorkerThreads(4)), [&](size_t b) {
+    if (!clean.load(std::memory_order_relaxed)) return;
+    try {
+      AParts[b].reserve(std::min(n, (b + 1) * block) - b * block);
+      if (!ReadRows(AOrder, w, b * block, std::min(n, (b + 1) * block), AParts[b]).empty()) clean = false;
+    } catch (...) {
+      clean = false;
+    }
+  });
+  return clean;
+}
+
+// A part's rows: with AOwnBlocks each in a payment block of its own (AIds:
+// the blocks' identifiers from AFirst on, or none for new ones), else into
+// the one open.
+void WriteRows(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks, const std::vector<UnicodeString>& AIds,
+               size_t AFirst) {
+  for (size_t i = 0; i < ARows.size(); ++i) {
+    // A block of one row has the row's amount for its control sum.
+    const UnicodeString amount = ZvFloatToIBStr(ARows[i].Amount);
+    if (AOwnBlocks) {
+      w.Open(u"PmtInf");
+      PaymentInfoHeader(w, ARows[i], 1, amount,
+                        AIds.empty() ? CFxSEPADriverServices::NewIdentifier() : AIds[AFirst + i]);
+    }
+    Transaction(w, ARows[i], amount);
+    if (AOwnBlocks) w.Close();
+  }
+}
+
+// The parts written on several threads, each into a text of its own in the
+// file's encoding, and then put into w's text in order; a part is let go
+// once written. False where nothing was put in: a single part, or where a
+// part raised or its encoding failed (the rows are then to be written in
+// one pass, which meets that as it always has).
+bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std::vector<UnicodeString>& AIds) {
+  const size_t blocks = AParts.size();
+  if (blocks < 2) return false;
+  std::vector<size_t> first(blocks, 0);
+  for (size_t b = 1; b < blocks; ++b) first[b] = first[b - 1] + AParts[b - 1].size();
+  // Made here: the encoding is chosen from the settings, which only this
+  // thread reads.
+  std::vector<std::unique_ptr<TZvSEPAOrderText>> texts;
+  texts.reserve(blocks);
+  for (size_t b = 0; b < blocks; ++b)
+    texts.push_back(std::make_unique<TZvSEPAOrderText>(w.P, TZvSEPAOrderText::TFragment{}));
+  std::vector<TBytes> bytes(blocks);
+  std::atomic<bool> clean{true};
+  // The first job readies the room of w's text meanwhile, which the parts
+  // are joined in.
+  ForEachBlock(blocks + 1, std::min(blocks + 1, WorkerThreads(4)), [&](size_t AJob) {
+    if (AJob == 0) {
+      w.Out.PrefaultRoom();
+      return;
+    }
+    const size_t b = AJob - 1;
+    if (clean.load(std::memory_order_relaxed)) {
+      try {
+        texts[b]->Reserve(AParts[b].size() * 1536);
+        TWriter bw(w, *texts[b]);
+        WriteRows(bw, AParts[b], AOwnBlocks, AIds, first[b]);
+        if (!texts[b]->FinishFragment(bytes[b])) clean = false;
+      } catch (...) {
+        clean = false;
+      }
+    }
+    texts[b].reset();
+  });
+  if (!clean) return false;
+  for (auto& p : AParts) std::vector<TRow>().swap(p);
+  w.Out.Insert(std::move(bytes));
+  return true;
+}
+
 TZvHBDDriver* SavingDriver() {
   if (TZvHBDDriver* d = TZvMultiCashDriver::SEPAExportingDriver()) return d;
   return ZvHBDDriver();
@@ -655,12 +776,21 @@ std::function<UnicodeString()>& IdentifierSource() {
   static std::function<UnicodeString()> source;
   return source;
 }
+
+// About a megabyte of text a block: enough to be worth a thread's start.
+constexpr size_t kDefaultRowBlock = 512;
+std::atomic<size_t> gRowBlock{kDefaultRowBlock};
 }  // namespace
+
+size_t CFxSEPADriverServices::RowBlock() { return gRowBlock.load(std::memory_order_relaxed); }
+void CFxSEPADriverServices::SetRowBlock(size_t ARows) { gRowBlock = ARows == 0 ? kDefaultRowBlock : ARows; }
 
 UnicodeString CFxSEPADriverServices::NewIdentifier() {
   const auto& source = IdentifierSource();
   return source ? source() : ZRLGuid::CreateNewPacked();
 }
+
+bool CFxSEPADriverServices::HasIdentifierSource() { return static_cast<bool>(IdentifierSource()); }
 
 void CFxSEPADriverServices::SetIdentifierSource(std::function<UnicodeString()> ASource) {
   IdentifierSource() = std::move(ASource);
@@ -829,6 +959,9 @@ TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams)
   FWriter.Declaration(u"1.0", TXMLStandAlone::Unspecified);
 }
 
+TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams, TFragment)
+    : FWriter([this](StringView s) { Put(s); }, Prepare(AParams)) {}
+
 TZvSEPAOrderText::~TZvSEPAOrderText() = default;
 
 UnicodeString TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
@@ -844,8 +977,27 @@ UnicodeString TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
 }
 
 // A piece ends between two nodes, never inside a surrogate pair, so the
-// pieces encode as the whole text would.
+// pieces encode as the whole text would; so does a piece cut where
+// fragments go in, which is between two nodes too.
 void TZvSEPAOrderText::Put(StringView AText) {
+  const size_t from = FHanded;
+  FHanded += AText.size();
+  // A fragment's writer ends its text with the document's line break.
+  if (FHanded > FEnd) AText = AText.substr(0, FEnd > from ? FEnd - from : 0);
+  if (!FInserts.empty() && FHanded >= FInsertAt) {
+    const size_t before = FInsertAt - from;
+    Encode(AText.substr(0, before));
+    for (TBytes& b : FInserts) {
+      if (!FFailure) FBytes.insert(FBytes.end(), b.begin(), b.end());
+      TBytes().swap(b);
+    }
+    FInserts.clear();
+    AText = AText.substr(before);
+  }
+  Encode(AText);
+}
+
+void TZvSEPAOrderText::Encode(StringView AText) {
   if (FFailure) return;
   UnicodeString kept;
   if (HasCharFromFEFF(AText)) {
@@ -905,8 +1057,34 @@ void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute
 TBytes TZvSEPAOrderText::Finish() {
   while (FDepth > 0) Close();
   FWriter.Finish();
+  ZRL_ASSERT(FInserts.empty());
   if (FFailure) std::rethrow_exception(FFailure);
   return std::move(FBytes);
+}
+
+bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
+  ZRL_ASSERT(FDepth == 0);
+  FEnd = FWriter.Size();
+  FWriter.Finish();
+  if (FFailure) return false;
+  ABytes = std::move(FBytes);
+  return true;
+}
+
+void TZvSEPAOrderText::PrefaultRoom() {
+  PrefaultPages(FBytes.data() + FBytes.size(), FBytes.capacity() - FBytes.size());
+}
+
+void TZvSEPAOrderText::Insert(std::vector<TBytes> AFragments) {
+  ZRL_ASSERT(FInserts.empty() && FInsertAt == 0);
+  FInsertAt = FWriter.Size();
+  FInserts = std::move(AFragments);
+  // Room for the fragments, the text still pending before them (four
+  // bytes a character at most) and the closing elements after them, so
+  // the text grows once at most.
+  size_t n = 4 * (FInsertAt - FHanded) + 4096;
+  for (const TBytes& b : FInserts) n += b.size();
+  FBytes.reserve(FBytes.size() + n);
 }
 
 bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
@@ -940,7 +1118,8 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   // Without a dialog service the sequence number is taken as given.
   const UnicodeString sequence = ZvPadL(IntToStr(ASequenceNr), 3, u' ');
 
-  TWriter w(AParams);
+  TZvSEPAOrderText out(AParams);
+  TWriter w(AParams, out);
   w.ReadSettings();
   Doc x = AXMLDoc->Clone();
   x->OpenRoot();
@@ -953,25 +1132,22 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
   }
 
-  std::vector<TRow> rows;
+  TRowParts parts;
+  if (!ReadRowsInBlocks(AOrder, w, parts)) {
+    parts.assign(1, {});
+    parts[0].reserve(static_cast<size_t>(AOrder.RowCount()));
+    const UnicodeString fault = ReadRows(AOrder, w, 0, static_cast<size_t>(AOrder.RowCount()), parts[0]);
+    if (!fault.empty()) RefuseOrder(AParams, visual, fault);
+  }
   int count = 0;
   double sum = 0;
-  {
-    rows.reserve(static_cast<size_t>(AOrder.RowCount()));
-    for (int i = 0; i < AOrder.RowCount(); ++i) {
-      TRow row = ReadRow(AOrder.Rows(i), w);
-      if (!Qualifies(row, w)) continue;
-      // Citi's local rows name the bank by its code where the BIC would go.
-      const bool citiLocal = In(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-      const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !IsBlank(row.Swift);
-      const UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
-                                            citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
-      if (!fault.empty()) RefuseOrder(AParams, visual, fault);
+  const TRow* firstRow = nullptr;
+  for (const auto& p : parts)
+    for (const TRow& row : p) {
+      if (!firstRow) firstRow = &row;
       ++count;
       sum += row.Amount;
-      rows.push_back(std::move(row));
     }
-  }
 
   const UnicodeString ns = w.V2 ? u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02"
                                 : u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03";
@@ -982,23 +1158,32 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Open(w.V2 ? u"pain.001.001.02" : u"CstmrCdtTrfInitn");
   w.GroupHeader(count, sum);
   // A row takes about a kilobyte in the file.
-  w.Out.Reserve(4096 + rows.size() * 1536);
+  w.Out.Reserve(4096 + static_cast<size_t>(count) * 1536);
   const bool allInOne = w.AllInOne();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    // A block of one row has the row's amount for its control sum.
-    const UnicodeString amount = ZvFloatToIBStr(rows[i].Amount);
-    if (!allInOne || i == 0) {
-      w.Open(u"PmtInf");
-      PaymentInfoHeader(w, rows[i], allInOne ? count : 1, allInOne ? ZvFloatToIBStr(sum) : amount);
-    }
-    Transaction(w, rows[i], amount);
-    if (!allInOne || i + 1 == rows.size()) w.Close();
+  // Identifiers of a source go to the rows in their order, whichever thread
+  // writes a row.
+  std::vector<UnicodeString> ids;
+  if (allInOne && firstRow) {
+    w.Open(u"PmtInf");
+    PaymentInfoHeader(w, *firstRow, count, ZvFloatToIBStr(sum), CFxSEPADriverServices::NewIdentifier());
+  } else if (!allInOne && CFxSEPADriverServices::HasIdentifierSource()) {
+    ids.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) ids.push_back(CFxSEPADriverServices::NewIdentifier());
   }
+  if (!WriteRowsInBlocks(w, parts, !allInOne, ids)) {
+    size_t first = 0;
+    for (const auto& p : parts) {
+      WriteRows(w, p, !allInOne, ids, first);
+      first += p.size();
+    }
+  }
+  if (allInOne && firstRow) w.Close();
 
   // The rows are not needed once the text is made.
-  std::vector<TRow>().swap(rows);
+  TRowParts().swap(parts);
+  std::vector<UnicodeString>().swap(ids);
   UnicodeString failure;
-  switch (SaveDocument(w.Out, fullName, failure)) {
+  switch (SaveDocument(out, fullName, failure)) {
     case TSaveOutcome::Saved: break;
     case TSaveOutcome::NotWritten:
       AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName});

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Interfaces.h"
 #include "iHBD.h"
@@ -56,6 +57,12 @@ class CFxSEPADriverServices {
   // empty source restores the GUIDs.
   static UnicodeString NewIdentifier();
   static void SetIdentifierSource(std::function<UnicodeString()> ASource);
+  static bool HasIdentifierSource();
+  // How many rows a block of a large order's text holds: blocks of rows are
+  // written on several threads where there are two or more. Settable for
+  // tests; 0 restores the default.
+  static size_t RowBlock();
+  static void SetRowBlock(size_t ARows);
   // "ß" -> "ss", "&" -> "a" ("+" in Switzerland), characters XML cannot
   // hold removed, diacritics removed with ARemoveDiacritics.
   static UnicodeString NormalizeText(const UnicodeString& AText, bool ARemoveDiacritics);
@@ -94,9 +101,16 @@ class CFxSEPADriverServices {
 class TZvSEPAOrderText {
  public:
   explicit TZvSEPAOrderText(TZvParameters& AParams);
+  // A fragment: elements that go into another text of the same settings
+  // (Insert), with no declaration and no closing line break.
+  struct TFragment {};
+  TZvSEPAOrderText(TZvParameters& AParams, TFragment);
   ~TZvSEPAOrderText();
   // Room for about so many bytes, so the file is not copied as it grows.
   void Reserve(size_t ABytes) { FBytes.reserve(ABytes); }
+  // The pages of that room made present in one call, not faulted in one
+  // by one as the text reaches them.
+  void PrefaultRoom();
   void Open(StringView AName);
   // Only right after the element's Open.
   void Attribute(StringView AName, StringView AValue);
@@ -111,12 +125,23 @@ class TZvSEPAOrderText {
   // The whole file, every element closed; nothing is written after it.
   // Raises what failed in choosing the encoding or in encoding the text.
   TBytes Finish();
+  // A fragment's bytes, once all its elements are closed; false where
+  // encoding it failed (the failure is then the whole text's to report).
+  bool FinishFragment(TBytes& ABytes);
+  // Fragments' bytes, put at the place the text has reached: the elements
+  // written next follow them. Once only.
+  void Insert(std::vector<TBytes> AFragments);
 
  private:
   UnicodeString Prepare(TZvParameters& AParams);
   void Put(StringView AText);
+  void Encode(StringView AText);
 
   TBytes FBytes;
+  // Characters the writer has handed over so far; where the fragments go
+  // and where a fragment's text ends, in those characters.
+  size_t FHanded = 0, FInsertAt = 0, FEnd = SIZE_MAX;
+  std::vector<TBytes> FInserts;
   std::unique_ptr<TEncoding> FEncoder;  // none for UTF-16
   std::exception_ptr FFailure;
   TZRLXmlStreamWriter FWriter;
