@@ -371,15 +371,29 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
 const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
   if (AIndex < 0 || AIndex >= RowCount())
     throw EListError(Format(SListIndexError, {AIndex}));
-  const size_t i = static_cast<size_t>(AIndex);
-  ZRL_ASSERT(fBlocks[i / kRowBlock]);
-  return fBlocks[i / kRowBlock][i % kRowBlock];
+  return *fRows[static_cast<size_t>(AIndex)];
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
-  if (fRowCount % kRowBlock == 0) fBlocks.push_back(std::make_unique<TZvHBDBankStatementRow[]>(kRowBlock));
-  const size_t i = fRowCount++;
-  return fBlocks[i / kRowBlock][i % kRowBlock];
+  if (fBlocks.empty() || fLastBlockUsed == kRowBlock) {
+    fBlocks.push_back(std::make_unique<TZvHBDBankStatementRow[]>(kRowBlock));
+    fLastBlockUsed = 0;
+  }
+  TZvHBDBankStatementRow* row = &fBlocks.back()[fLastBlockUsed++];
+  fRows.push_back(row);
+  return *row;
+}
+
+void TZvHBDBankStatement::AppendRows(TZvHBDBankStatement&& AOther) {
+  if (AOther.fRows.empty()) return;
+  fRows.insert(fRows.end(), AOther.fRows.begin(), AOther.fRows.end());
+  // What the last block of this statement still holds stays unused: rows
+  // added later go after AOther's.
+  for (auto& b : AOther.fBlocks) fBlocks.push_back(std::move(b));
+  fLastBlockUsed = AOther.fLastBlockUsed;
+  AOther.fBlocks.clear();
+  AOther.fRows.clear();
+  AOther.fLastBlockUsed = 0;
 }
 
 using namespace std::string_view_literals;
