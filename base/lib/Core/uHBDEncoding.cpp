@@ -1,5 +1,10 @@
 #include "uHBDEncoding.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "Threading.h"
 #include "StringList.h"
 #include "iZRLEncodings.h"
 #include "uParams.h"
@@ -10,6 +15,36 @@ namespace {
 
 const char16_t* const kMemberNames[HBDEncodingCount] = {u"hbdWINDOWS_1250", u"hbdUTF_8", u"hbdISO_8859_2",
                                                         u"hbdCP_852",       u"hbdCP_895", u"hbdUTF_16"};
+
+// A code page of one byte a character decodes every byte alone: a large
+// text is decoded in blocks on several threads, each block into its place,
+// the pages made present by the threads rather than one fault a page.
+UnicodeString DecodeStatement(const TEncoding& AEncoding, const TBytes& ABytes) {
+  constexpr size_t kBlock = size_t(1) << 20;
+  const size_t n = ABytes.size();
+  const size_t blocks = (n + kBlock - 1) / kBlock;
+  const size_t workers = std::min(WorkerThreads(4), blocks);
+  if (!AEncoding.IsSingleByte() || workers < 2) return AEncoding.GetString(ABytes);
+  UnicodeString text;
+  text.reserve(n);
+  const size_t share = (n + workers - 1) / workers;
+  ForEachBlock(workers, workers, [&](size_t w) {
+    const size_t from = std::min(n, w * share);
+    PrefaultPages(reinterpret_cast<uint8_t*>(text.data() + from), (std::min(n, from + share) - from) * sizeof(Char));
+  });
+  text.resize(n);
+  std::atomic<bool> whole{true};
+  ForEachBlock(blocks, workers, [&](size_t b) {
+    const size_t from = b * kBlock, count = std::min(kBlock, n - from);
+    const UnicodeString piece = AEncoding.GetString(ABytes.data() + from, count);
+    if (piece.size() == count)
+      std::memcpy(text.data() + from, piece.data(), count * sizeof(Char));
+    else
+      whole = false;
+  });
+  if (!whole) return AEncoding.GetString(ABytes);
+  return text;
+}
 
 }  // namespace
 
@@ -88,7 +123,7 @@ UnicodeString CFxHBDEncoding::BankStatementToText(const TBytes& AContent, const 
   const TZvHBDEncoding chosen = BankStatementEncoding(ASettings, AHBDEncoding);
   if (chosen == hbdUTF_16) return BytesToUnicode(AContent.data(), AContent.size() & ~size_t(1));
   if (AContent.empty()) return UnicodeString();
-  return ZRLEncoding::NewEncoding(HBDEncodingCodePages[FromOrdinal(chosen)])->GetString(AContent);
+  return DecodeStatement(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[FromOrdinal(chosen)]), AContent);
 }
 
 TZvHBDEncodingSettings CFxHBDEncoding::SettingsOf(const TZvParameter* AHBDParams) {
