@@ -1,9 +1,12 @@
 // A text of many MT940 statements read in pieces on several threads gives
 // the statement, the answer and the failure reports of the reading of the
 // whole text, for several banks' layouts and for texts whose statements
-// lean on the one before them.
+// lean on the one before them; a large statement file is decoded, and its
+// rows' amounts checked, on several threads with the serial results.
 #include "TestSupport.h"
 #include "Threading.h"
+#include "iZRLEncodings.h"
+#include "uHBDEncoding.h"
 #include "uHBDObj.h"
 #include "uHBDSettings.h"
 #include "uMT940Parsers.h"
@@ -223,5 +226,37 @@ TEST(StatementPieces, LayoutsThatCarryMoreAreReadWhole) {
     Reading pieces;
     Read(layout, Text(layout, Shape{}), 4, pieces);
     EXPECT_EQ(pieces.Pieces, 1u) << int(bank);
+  }
+}
+
+// A large file in a code page of one byte a character is decoded in blocks
+// to the text of one decoding, characters of every byte value at the
+// blocks' edges included.
+TEST(StatementPieces, LargeFileDecodedInBlocks) {
+  TBytes bytes(5 * (size_t(1) << 20) + 77);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 97 == 0 ? 128 + i % 128 : 32 + i % 90);
+  for (size_t edge = size_t(1) << 20; edge < bytes.size(); edge += size_t(1) << 20)
+    for (size_t k = edge - 2; k < edge + 2; ++k) bytes[k] = static_cast<uint8_t>(0x8A + k % 16);
+  for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdUTF_8}) {
+    SCOPED_TRACE(int(e));
+    const UnicodeString text = CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e);
+    const UnicodeString once = ZRLEncoding::NewEncoding(HBDEncodingCodePages[int(e)])->GetString(bytes);
+    EXPECT_TRUE(text == once);
+  }
+}
+
+// The amounts check of a large statement names the first row the answer
+// cannot carry, wherever the blocks it is looked through in end.
+TEST(StatementPieces, AmountsCheckNamesTheFirstRow) {
+  for (int first : {0, 4095, 4096, 9000}) {
+    TZvHBDBankStatement s;
+    for (int i = 0; i < 12000; ++i) {
+      TZvHBDBankStatementRow& r = s.AddRow();
+      r.Amount = i == first ? 1e20 : i == 11000 ? -1e20 : 12.5;
+      if (i == first + 3000) r.TAmount = 1e16;
+    }
+    EXPECT_RAISES(HBDCheckStatementAmounts(s), EConvertError,
+                  u"Částka na řádku " + IntToStr(first + 1) +
+                      u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
   }
 }

@@ -1,6 +1,7 @@
 #include "uHBDObj.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -356,12 +357,25 @@ void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
-  for (int i = 0; i < AStatement.RowCount(); ++i) {
-    const TZvHBDBankStatementRow& r = AStatement.Rows(i);
-    if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount))
-      throw EConvertError(Format(u"Částka na řádku %d výpisu je mimo rozsah, který odpověď pojme (%s).",
-                                 {i + 1, UnicodeString(kAmountRange)}));
-  }
+  // A large statement's rows are looked through in blocks on several
+  // threads; the first row the answer cannot carry is named, raised here.
+  constexpr size_t kBlock = 4096;
+  const size_t rows = static_cast<size_t>(AStatement.RowCount());
+  const size_t blocks = (rows + kBlock - 1) / kBlock;
+  std::atomic<size_t> first{rows};
+  ForEachBlock(blocks, std::min(WorkerThreads(4), blocks), [&](size_t b) {
+    for (size_t i = b * kBlock, end = std::min(rows, i + kBlock); i < end; ++i) {
+      const TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
+      if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount)) {
+        for (size_t seen = first.load(); i < seen && !first.compare_exchange_weak(seen, i);) {
+        }
+        return;
+      }
+    }
+  });
+  if (first < rows)
+    throw EConvertError(Format(u"Částka na řádku %d výpisu je mimo rozsah, který odpověď pojme (%s).",
+                               {static_cast<int>(first + 1), UnicodeString(kAmountRange)}));
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {

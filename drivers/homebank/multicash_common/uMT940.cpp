@@ -611,7 +611,6 @@ size_t TZvCustomMT940Parser::ReadBankStatement(StringView AText, TZvHBDBankState
                                                bool AUseBookDate,
                                                const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                                                const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces) {
-  ReadInPlace(AText);
   // The rows of a piece are counted from the statement's first: a statement
   // that already holds rows is read whole.
   std::vector<size_t> cuts;
@@ -627,6 +626,7 @@ size_t TZvCustomMT940Parser::ReadBankStatement(StringView AText, TZvHBDBankState
   if (!cuts.empty() &&
       FillFromPieces(AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser))
     return cuts.size() + 1;
+  ReadInPlace(AText);
   FillBankStatement(ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount);
   return 1;
 }
@@ -643,12 +643,11 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<si
     bool Read = false;
   };
   std::vector<TPiece> pieces(count);
-  // Parsers are made here: they copy the caller's settings.
+  // Parsers are made here: they copy the caller's settings. Each splits
+  // its piece into lines on its own thread.
   for (size_t k = 0; k < count; ++k) {
     pieces[k].Parser = AMakeParser();
     if (!pieces[k].Parser) return false;
-    const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
-    pieces[k].Parser->ReadInPlace(AText.substr(from, to - from));
     pieces[k].Report.Follows = k > 0;
     pieces[k].Parser->fPiece = &pieces[k].Report;
   }
@@ -667,6 +666,8 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<si
     TPiece& p = pieces[k];
     tReadingPiece = true;
     try {
+      const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
+      p.Parser->ReadInPlace(AText.substr(from, to - from));
       p.Parser->FillBankStatement(p.Statement, ATrimZeroes, AUseBookDate, ownAccount);
       p.Read = !p.Report.Unsure && (k + 1 == count || p.Report.EndsAtMessageEnd) && p.Parser->Notices().empty();
     } catch (...) {
