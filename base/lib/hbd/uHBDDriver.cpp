@@ -144,7 +144,7 @@ bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
 UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
-  TBytes bytes = HBDNewStatementBuffer(static_cast<size_t>(fs.Size()));
+  TBytes bytes(static_cast<size_t>(fs.Size()));
   if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   return HBDStatementBytesToText(bytes, *fParams);
 }

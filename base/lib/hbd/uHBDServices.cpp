@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Threading.h"
 #include "uHBDEncoding.h"
 #include "uHBDFiles.h"
 #include "uHBDSettings.h"
@@ -150,12 +149,4 @@ UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeStrin
 UnicodeString HBDQuotedInput(const UnicodeString& AText) {
   const size_t kMax = 80;
   return u"\"" + (AText.size() > kMax ? AText.substr(0, kMax) + u"..." : AText) + u"\"";
-}
-
-TBytes HBDNewStatementBuffer(size_t ACount) {
-  TBytes bytes;
-  bytes.reserve(ACount);
-  if (ACount >= (size_t(1) << 22)) PrefaultPages(bytes.data(), ACount);
-  bytes.resize(ACount);
-  return bytes;
 }

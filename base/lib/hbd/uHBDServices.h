@@ -40,9 +40,6 @@ bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText);
 // Statement bytes to text (from the encoding the settings choose, windows-
 // 1250 assumed); order text to the bytes of the output encoding.
 UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& AParams);
-// A zeroed buffer for a statement file's ACount bytes; a large one's pages
-// are made present in one call rather than one fault a page.
-TBytes HBDNewStatementBuffer(size_t ACount);
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams);
 
 // Extracts every file of the archive into the folder and answers their
