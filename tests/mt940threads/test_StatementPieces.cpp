@@ -237,7 +237,7 @@ TEST(StatementPieces, LargeFileDecodedInBlocks) {
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 97 == 0 ? 128 + i % 128 : 32 + i % 90);
   for (size_t edge = size_t(1) << 20; edge < bytes.size(); edge += size_t(1) << 20)
     for (size_t k = edge - 2; k < edge + 2; ++k) bytes[k] = static_cast<uint8_t>(0x8A + k % 16);
-  for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdUTF_8}) {
+  for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdCP_895, hbdUTF_8}) {
     SCOPED_TRACE(int(e));
     const UnicodeString text = CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e);
     const UnicodeString once = ZRLEncoding::NewEncoding(HBDEncodingCodePages[int(e)])->GetString(bytes);

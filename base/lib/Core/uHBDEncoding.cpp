@@ -1,11 +1,9 @@
 #include "uHBDEncoding.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 
-#include "Threading.h"
 #include "StringList.h"
+#include "Threading.h"
 #include "iZRLEncodings.h"
 #include "uParams.h"
 
@@ -16,15 +14,20 @@ namespace {
 const char16_t* const kMemberNames[HBDEncodingCount] = {u"hbdWINDOWS_1250", u"hbdUTF_8", u"hbdISO_8859_2",
                                                         u"hbdCP_852",       u"hbdCP_895", u"hbdUTF_16"};
 
-// A code page of one byte a character decodes every byte alone: a large
-// text is decoded in blocks on several threads, each block into its place,
-// the pages made present by the threads rather than one fault a page.
+// A code page of one byte a character decodes every byte alone, to the
+// character its table of 256 gives: a large text is decoded in blocks on
+// several threads straight into its place, the pages made present by the
+// threads rather than one fault a page.
 UnicodeString DecodeStatement(const TEncoding& AEncoding, const TBytes& ABytes) {
   constexpr size_t kBlock = size_t(1) << 20;
   const size_t n = ABytes.size();
   const size_t blocks = (n + kBlock - 1) / kBlock;
   const size_t workers = std::min(WorkerThreads(4), blocks);
   if (!AEncoding.IsSingleByte() || workers < 2) return AEncoding.GetString(ABytes);
+  uint8_t all[256];
+  for (size_t b = 0; b < 256; ++b) all[b] = static_cast<uint8_t>(b);
+  const UnicodeString table = AEncoding.GetString(all, sizeof all);
+  if (table.size() != 256) return AEncoding.GetString(ABytes);
   UnicodeString text;
   text.reserve(n);
   const size_t share = (n + workers - 1) / workers;
@@ -33,16 +36,11 @@ UnicodeString DecodeStatement(const TEncoding& AEncoding, const TBytes& ABytes) 
     PrefaultPages(reinterpret_cast<uint8_t*>(text.data() + from), (std::min(n, from + share) - from) * sizeof(Char));
   });
   text.resize(n);
-  std::atomic<bool> whole{true};
   ForEachBlock(blocks, workers, [&](size_t b) {
-    const size_t from = b * kBlock, count = std::min(kBlock, n - from);
-    const UnicodeString piece = AEncoding.GetString(ABytes.data() + from, count);
-    if (piece.size() == count)
-      std::memcpy(text.data() + from, piece.data(), count * sizeof(Char));
-    else
-      whole = false;
+    const uint8_t* p = ABytes.data() + b * kBlock;
+    Char* o = text.data() + b * kBlock;
+    for (size_t i = 0, count = std::min(kBlock, n - b * kBlock); i < count; ++i) o[i] = table[p[i]];
   });
-  if (!whole) return AEncoding.GetString(ABytes);
   return text;
 }
 
