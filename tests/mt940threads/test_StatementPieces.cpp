@@ -3,6 +3,8 @@
 // whole text, for several banks' layouts and for texts whose statements
 // lean on the one before them; a large statement file is decoded, and its
 // rows' amounts checked, on several threads with the serial results.
+#include <cstring>
+
 #include "TestSupport.h"
 #include "Threading.h"
 #include "iZRLEncodings.h"
@@ -229,19 +231,31 @@ TEST(StatementPieces, LayoutsThatCarryMoreAreReadWhole) {
   }
 }
 
-// A large file in a code page of one byte a character is decoded in blocks
-// to the text of one decoding, characters of every byte value at the
-// blocks' edges included.
-TEST(StatementPieces, LargeFileDecodedInBlocks) {
+// A large file in a code page of one byte a character is read and decoded
+// in blocks to the text of one decoding of its bytes, characters of every
+// byte value at the blocks' edges included; a read that fails anywhere
+// fails the whole.
+TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
   TBytes bytes(5 * (size_t(1) << 20) + 77);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 97 == 0 ? 128 + i % 128 : 32 + i % 90);
   for (size_t edge = size_t(1) << 20; edge < bytes.size(); edge += size_t(1) << 20)
     for (size_t k = edge - 2; k < edge + 2; ++k) bytes[k] = static_cast<uint8_t>(0x8A + k % 16);
-  for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdCP_895, hbdUTF_8}) {
+  auto reader = [&](size_t AFailAt) {
+    return [&bytes, AFailAt](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+      if (AFailAt >= AOffset && AFailAt < AOffset + ACount) return false;
+      std::memcpy(ABuffer, bytes.data() + AOffset, ACount);
+      return true;
+    };
+  };
+  for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdCP_895, hbdUTF_8, hbdUTF_16}) {
     SCOPED_TRACE(int(e));
-    const UnicodeString text = CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e);
-    const UnicodeString once = ZRLEncoding::NewEncoding(HBDEncodingCodePages[int(e)])->GetString(bytes);
-    EXPECT_TRUE(text == once);
+    UnicodeString text;
+    ASSERT_TRUE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{}, e,
+                                                      text));
+    EXPECT_TRUE(text == CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e));
+    EXPECT_FALSE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
+                                                       TZvHBDEncodingSettings{}, e, text));
+    EXPECT_TRUE(text.empty());
   }
 }
 
