@@ -15,17 +15,6 @@ namespace {
 const char16_t* const kMemberNames[HBDEncodingCount] = {u"hbdWINDOWS_1250", u"hbdUTF_8", u"hbdISO_8859_2",
                                                         u"hbdCP_852",       u"hbdCP_895", u"hbdUTF_16"};
 
-// The characters a code page of one byte a character gives each byte
-// value; empty for any other encoding.
-UnicodeString SingleByteTable(const TEncoding& AEncoding) {
-  if (!AEncoding.IsSingleByte()) return UnicodeString();
-  uint8_t all[256];
-  for (size_t b = 0; b < 256; ++b) all[b] = static_cast<uint8_t>(b);
-  UnicodeString table = AEncoding.GetString(all, sizeof all);
-  if (table.size() != 256) table.clear();
-  return table;
-}
-
 }  // namespace
 
 UnicodeString CFxHBDEncoding::EncodingName(TZvHBDEncoding AEncoding) {
@@ -106,6 +95,19 @@ UnicodeString CFxHBDEncoding::BankStatementToText(const TBytes& AContent, const 
   return ZRLEncoding::NewEncoding(HBDEncodingCodePages[FromOrdinal(chosen)])->GetString(AContent);
 }
 
+namespace {
+// The characters a code page of one byte a character gives each byte
+// value; empty for any other encoding.
+UnicodeString SingleByteTable(const TEncoding& AEncoding) {
+  if (!AEncoding.IsSingleByte()) return UnicodeString();
+  uint8_t all[256];
+  for (size_t b = 0; b < 256; ++b) all[b] = static_cast<uint8_t>(b);
+  UnicodeString table = AEncoding.GetString(all, sizeof all);
+  if (table.size() != 256) table.clear();
+  return table;
+}
+}  // namespace
+
 bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                            const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                            UnicodeString& AText) {
@@ -117,9 +119,9 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
   // read, as ever: only a valid choice takes the way in blocks.
   const bool named = ASettings.SupportEncoding.value_or(false) && ASettings.ImportEncoding;
   const bool valid = !named || (*ASettings.ImportEncoding >= 0 && *ASettings.ImportEncoding < HBDEncodingCount);
-  const TZvHBDEncoding chosen = valid ? BankStatementEncoding(ASettings, AHBDEncoding) : hbdUTF_16;
-  const UnicodeString table = workers >= 2 && valid && chosen != hbdUTF_16
-                                  ? SingleByteTable(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[int(chosen)]))
+  const int chosen = valid ? int(BankStatementEncoding(ASettings, AHBDEncoding)) : int(hbdUTF_16);
+  const UnicodeString table = workers >= 2 && chosen >= 0 && chosen < HBDEncodingCount && chosen != hbdUTF_16
+                                  ? SingleByteTable(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[chosen]))
                                   : UnicodeString();
   if (table.empty()) {
     TBytes bytes(ASize);
