@@ -28,15 +28,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamStr(*settings, HBDKey::NumberDelimiter, flags & 16 ? u"." : u",");
   HBDSetParamStr(*extra, HBDKey::OwnBankAccount, u"1234567890/0800");
   const UnicodeString text = UTF8ToString(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+  const auto own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
+  // The text read in pieces on several threads, however short: the same
+  // rows or the same failure as the reading of the whole text below.
+  UnicodeString pieceFailure;
+  TBytes pieceAnswer;
+  try {
+    auto make = [&] { return ZvCreateMT940Parser(bank, UnicodeString(), *settings, *extra); };
+    std::unique_ptr<TZvCustomMT940Parser> parser = make();
+    if (!parser) return 0;
+    TZvHBDBankStatement statement;
+    parser->ReadBankStatement(text, statement, flags & 32, flags & 64, own, make, TZvMT940Pieces{0, 4});
+    HBDWriteStatementAnswer(&statement, pieceAnswer);
+  } catch (const std::exception& e) {
+    pieceFailure = u"!" + ExceptionMessage(e);
+  }
+  UnicodeString failure;
   try {
     std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(bank, text, *settings, *extra);
     if (!parser) return 0;
     auto statement = std::make_unique<TZvHBDBankStatement>();
-    parser->FillBankStatement(*statement, flags & 32, flags & 64,
-                              [](const UnicodeString& AOwn) { return u"0-" + AOwn; });
-    HBDCheckStatementAmounts(*statement);
     TBytes answer;
-    HBDWriteStatementAnswer(statement.get(), answer);
+    try {
+      parser->FillBankStatement(*statement, flags & 32, flags & 64, own);
+      HBDWriteStatementAnswer(statement.get(), answer);
+    } catch (const std::exception& e) {
+      failure = u"!" + ExceptionMessage(e);
+    }
+    if (failure != pieceFailure || (failure.empty() && answer != pieceAnswer)) std::abort();
+    if (!failure.empty()) return 0;
+    HBDCheckStatementAmounts(*statement);
     // The host's form of the same answer: counted, then written in place
     // (with the last flag in blocks of two rows, on several threads).
     const TZvHBDStatementAnswer counted(std::move(statement),

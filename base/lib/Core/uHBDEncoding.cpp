@@ -1,6 +1,10 @@
 #include "uHBDEncoding.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "StringList.h"
+#include "Threading.h"
 #include "iZRLEncodings.h"
 #include "uParams.h"
 
@@ -89,6 +93,65 @@ UnicodeString CFxHBDEncoding::BankStatementToText(const TBytes& AContent, const 
   if (chosen == hbdUTF_16) return BytesToUnicode(AContent.data(), AContent.size() & ~size_t(1));
   if (AContent.empty()) return UnicodeString();
   return ZRLEncoding::NewEncoding(HBDEncodingCodePages[FromOrdinal(chosen)])->GetString(AContent);
+}
+
+namespace {
+// The characters a code page of one byte a character gives each byte
+// value; empty for any other encoding.
+UnicodeString SingleByteTable(const TEncoding& AEncoding) {
+  if (!AEncoding.IsSingleByte()) return UnicodeString();
+  uint8_t all[256];
+  for (size_t b = 0; b < 256; ++b) all[b] = static_cast<uint8_t>(b);
+  UnicodeString table = AEncoding.GetString(all, sizeof all);
+  if (table.size() != 256) table.clear();
+  return table;
+}
+}  // namespace
+
+bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
+                                           const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
+                                           UnicodeString& AText) {
+  AText.clear();
+  constexpr size_t kBlock = size_t(1) << 20;
+  const size_t blocks = (ASize + kBlock - 1) / kBlock;
+  const size_t workers = std::min(WorkerThreads(4), blocks);
+  // Settings naming no encoding there is are refused after the file is
+  // read, as ever: only a valid choice takes the way in blocks.
+  const bool named = ASettings.SupportEncoding.value_or(false) && ASettings.ImportEncoding;
+  const bool valid = !named || (*ASettings.ImportEncoding >= 0 && *ASettings.ImportEncoding < HBDEncodingCount);
+  const int chosen = valid ? int(BankStatementEncoding(ASettings, AHBDEncoding)) : int(hbdUTF_16);
+  const UnicodeString table = workers >= 2 && chosen >= 0 && chosen < HBDEncodingCount && chosen != hbdUTF_16
+                                  ? SingleByteTable(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[chosen]))
+                                  : UnicodeString();
+  if (table.empty()) {
+    TBytes bytes(ASize);
+    if (ASize > 0 && !ARead(0, bytes.data(), ASize)) return false;
+    AText = BankStatementToText(bytes, ASettings, AHBDEncoding);
+    return true;
+  }
+  AText.reserve(ASize);
+  const size_t share = (ASize + workers - 1) / workers;
+  ForEachBlock(workers, workers, [&](size_t w) {
+    const size_t from = std::min(ASize, w * share);
+    PrefaultPages(reinterpret_cast<uint8_t*>(AText.data() + from),
+                  (std::min(ASize, from + share) - from) * sizeof(Char));
+  });
+  AText.resize(ASize);
+  std::atomic<bool> read{true};
+  ForEachBlock(blocks, workers, [&](size_t b) {
+    const size_t from = b * kBlock, count = std::min(kBlock, ASize - from);
+    Char* const out = AText.data() + from;
+    // The block's bytes wait in the second half of its own place: the
+    // character written at i never reaches the bytes after i.
+    uint8_t* const bytes = reinterpret_cast<uint8_t*>(out) + count;
+    if (!ARead(from, bytes, count)) {
+      read = false;
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = table[bytes[i]];
+  });
+  if (!read) AText.clear();
+  return read;
 }
 
 TZvHBDEncodingSettings CFxHBDEncoding::SettingsOf(const TZvParameter* AHBDParams) {

@@ -3,6 +3,8 @@
 // file content between UTF-16LE and the chosen set.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 
 #include "SysUtils.h"
@@ -72,6 +74,16 @@ class CFxHBDEncoding {
   // The same content decoded straight to text (no UTF-16LE bytes between).
   static UnicodeString BankStatementToText(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
                                            TZvHBDEncoding AHBDEncoding);
+  // Reads ACount bytes at an offset of the file; false when it cannot.
+  using TZvStatementReader = std::function<bool(size_t AOffset, uint8_t* ABuffer, size_t ACount)>;
+  // The text of a statement file of ASize bytes that ARead reads, as
+  // BankStatementToText decodes them; false (AText empty) when a read
+  // failed. A large file in a code page of one byte a character is read
+  // and decoded in blocks on several threads, each straight into its place
+  // in the text.
+  static bool ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
+                                    const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
+                                    UnicodeString& AText);
 
   // Converts between two sets through the runtime library's encodings;
   // byte-order marks are kept as characters, and a character the

@@ -144,9 +144,9 @@ bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
 UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
-  TBytes bytes(static_cast<size_t>(fs.Size()));
-  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return HBDStatementBytesToText(bytes, *fParams);
+  // Its bytes are read and decoded together: a large file in blocks on
+  // several threads, with no buffer of the whole file's bytes.
+  return HBDReadStatementText(fs, *fParams);
 }
 
 bool TZvHBDDriver::ConfirmOverwrite(const UnicodeString& AFileName) {

@@ -1,6 +1,7 @@
 #include "uHBDObj.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -376,12 +377,25 @@ void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
-  for (int i = 0; i < AStatement.RowCount(); ++i) {
-    const TZvHBDBankStatementRow& r = AStatement.Rows(i);
-    if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount))
-      throw EConvertError(Format(u"Částka na řádku %d výpisu je mimo rozsah, který odpověď pojme (%s).",
-                                 {i + 1, UnicodeString(kAmountRange)}));
-  }
+  // A large statement's rows are looked through in blocks on several
+  // threads; the first row the answer cannot carry is named, raised here.
+  constexpr size_t kBlock = 4096;
+  const size_t rows = static_cast<size_t>(AStatement.RowCount());
+  const size_t blocks = (rows + kBlock - 1) / kBlock;
+  std::atomic<size_t> first{rows};
+  ForEachBlock(blocks, std::min(WorkerThreads(4), blocks), [&](size_t b) {
+    for (size_t i = b * kBlock, end = std::min(rows, i + kBlock); i < end; ++i) {
+      const TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
+      if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount)) {
+        for (size_t seen = first.load(); i < seen && !first.compare_exchange_weak(seen, i);) {
+        }
+        return;
+      }
+    }
+  });
+  if (first < rows)
+    throw EConvertError(Format(u"Částka na řádku %d výpisu je mimo rozsah, který odpověď pojme (%s).",
+                               {static_cast<int>(first + 1), UnicodeString(kAmountRange)}));
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
@@ -391,15 +405,29 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
 const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
   if (AIndex < 0 || AIndex >= RowCount())
     throw EListError(Format(SListIndexError, {AIndex}));
-  const size_t i = static_cast<size_t>(AIndex);
-  ZRL_ASSERT(fBlocks[i / kRowBlock]);
-  return fBlocks[i / kRowBlock][i % kRowBlock];
+  return *fRows[static_cast<size_t>(AIndex)];
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
-  if (fRowCount % kRowBlock == 0) fBlocks.push_back(std::make_unique<TZvHBDBankStatementRow[]>(kRowBlock));
-  const size_t i = fRowCount++;
-  return fBlocks[i / kRowBlock][i % kRowBlock];
+  if (fBlocks.empty() || fLastBlockUsed == kRowBlock) {
+    fBlocks.push_back(std::make_unique<TZvHBDBankStatementRow[]>(kRowBlock));
+    fLastBlockUsed = 0;
+  }
+  TZvHBDBankStatementRow* row = &fBlocks.back()[fLastBlockUsed++];
+  fRows.push_back(row);
+  return *row;
+}
+
+void TZvHBDBankStatement::AppendRows(TZvHBDBankStatement&& AOther) {
+  if (AOther.fRows.empty()) return;
+  fRows.insert(fRows.end(), AOther.fRows.begin(), AOther.fRows.end());
+  // What the last block of this statement still holds stays unused: rows
+  // added later go after AOther's.
+  for (auto& b : AOther.fBlocks) fBlocks.push_back(std::move(b));
+  fLastBlockUsed = AOther.fLastBlockUsed;
+  AOther.fBlocks.clear();
+  AOther.fRows.clear();
+  AOther.fLastBlockUsed = 0;
 }
 
 using namespace std::string_view_literals;

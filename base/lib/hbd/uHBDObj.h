@@ -145,10 +145,13 @@ class TZvHBDBankStatement {
   UnicodeString ExternalNumber = u"-1";
   TDateTime DocDate = 0;
 
-  int RowCount() const { return static_cast<int>(fRowCount); }
+  int RowCount() const { return static_cast<int>(fRows.size()); }
   TZvHBDBankStatementRow& Rows(int AIndex);
   const TZvHBDBankStatementRow& Rows(int AIndex) const;
   TZvHBDBankStatementRow& AddRow();
+  // Takes over AOther's rows after its own, without moving a row (AOther is
+  // left without rows).
+  void AppendRows(TZvHBDBankStatement&& AOther);
   // Writes the statement under the document's current element; the cursor
   // ends on the root.
   void SaveToXML(const IRef<IZvXMLDOMDocument>& AXML);
@@ -159,9 +162,12 @@ class TZvHBDBankStatement {
  private:
   // Rows live in blocks, made as the statement grows and released together:
   // a hundred thousand rows take a few hundred allocations, not one each.
+  // Rows are found through their addresses, so blocks of statements read
+  // apart join without a row moved.
   static constexpr size_t kRowBlock = 128;
   std::vector<std::unique_ptr<TZvHBDBankStatementRow[]>> fBlocks;
-  size_t fRowCount = 0;
+  std::vector<TZvHBDBankStatementRow*> fRows;
+  size_t fLastBlockUsed = 0;  // rows taken from the last block
 };
 
 // The host's statement answer, appended to AOut: the UTF-16LE text of the

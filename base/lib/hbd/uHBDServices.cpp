@@ -1,7 +1,10 @@
 // Binds the driver to the services of the layers below.
 #include "uHBDServices.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "uHBDEncoding.h"
@@ -88,6 +91,26 @@ UnicodeString NameOnly(const UnicodeString& f) {
 
 UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& AParams) {
   return CFxHBDEncoding::BankStatementToText(ABytes, EncodingSettings(AParams), hbdWINDOWS_1250);
+}
+
+UnicodeString HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams) {
+  const int fd = AStream.Handle();
+  auto read = [fd](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+    while (ACount > 0) {
+      const ssize_t got = ::pread(fd, ABuffer, ACount, static_cast<off_t>(AOffset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      ABuffer += got;
+      AOffset += static_cast<size_t>(got);
+      ACount -= static_cast<size_t>(got);
+    }
+    return true;
+  };
+  UnicodeString text;
+  if (!CFxHBDEncoding::ReadBankStatementText(static_cast<size_t>(AStream.Size()), read, EncodingSettings(AParams),
+                                             hbdWINDOWS_1250, text))
+    throw EReadError(SReadError);
+  return text;
 }
 
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams) {

@@ -40,6 +40,10 @@ bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText);
 // Statement bytes to text (from the encoding the settings choose, windows-
 // 1250 assumed); order text to the bytes of the output encoding.
 UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& AParams);
+// The text of the statement file AStream reads, all its bytes from the
+// start decoded the same way; a large file is read and decoded in blocks
+// on several threads. A failed read raises EReadError.
+UnicodeString HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams);
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams);
 
 // Extracts every file of the archive into the folder and answers their

@@ -1,8 +1,12 @@
 #include "uMT940.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
+#include "DateUtils.h"
+#include "Threading.h"
 #include "iLocalization.h"
 #include "iZRLFloats.h"
 #include "uCoreFunc.h"
@@ -51,7 +55,7 @@ size_t LineEnd(StringView AText, size_t AFrom) {
 }
 
 // Views of the lines: the text is copied once, never line by line.
-void SplitLines(const UnicodeString& AText, std::vector<StringView>& ALines) {
+void SplitLines(StringView AText, std::vector<StringView>& ALines) {
   size_t start = 0;
   const size_t n = AText.size();
   ALines.reserve(n / 40 + 1);
@@ -103,6 +107,13 @@ UnicodeString FieldOf(StringView ALine) {
 bool IsLetterAt(StringView s, size_t i) {
   return i < s.size() && ((s[i] >= u'A' && s[i] <= u'Z') || (s[i] >= u'a' && s[i] <= u'z'));
 }
+
+// Set while this thread reads a piece of a text. A piece that fails is
+// read again with the whole text, which reports the failure: the piece
+// stops without an exception of the framework's own, which would be
+// logged once for nothing.
+thread_local bool tReadingPiece = false;
+struct TPieceAbandoned {};
 }  // namespace
 
 void TZvRowDocDateServant::SetUpDocDate(TDateTime AItemDate) {
@@ -122,7 +133,7 @@ TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANum
   SplitLines(fText, fLines);
 }
 
-void TZvCustomMT940Parser::ReadInPlace(const UnicodeString& AText) {
+void TZvCustomMT940Parser::ReadInPlace(StringView AText) {
   fText.clear();
   fLines.clear();
   fLineIndex = 0;
@@ -146,12 +157,17 @@ bool TZvCustomMT940Parser::IsStatementHeader(StringView ALine) {
 }
 
 void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
+  if (tReadingPiece) throw TPieceAbandoned{};
   throw Exception(UnicodeString(SStructureError) + kCRLF + AReason);
 }
 
 TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const UnicodeString& AShown) {
   int y = 0, m = 0, d = 0;
   if (AText.size() == 6 && TwoDigitsAt(AText, 0, y) && TwoDigitsAt(AText, 2, m) && TwoDigitsAt(AText, 4, d)) {
+    // A piece leaves what the date encoding would refuse (29 February too,
+    // whose year the encoding chooses) to the reading of the whole text.
+    if (tReadingPiece && (m < 1 || m > 12 || d < 1 || d > DaysInAMonth(2001, static_cast<Word>(m))))
+      throw TPieceAbandoned{};
     try {
       return ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
     } catch (const EConvertError&) {
@@ -341,7 +357,10 @@ void TZvCustomMT940Parser::ReadField61() {
   if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
   const size_t ref = line.find(u"//", i);
-  if (ref != UnicodeString::npos) fBankReference.assign(TrimView(line.substr(ref + 2)));
+  if (ref != UnicodeString::npos) {
+    fBankReference.assign(TrimView(line.substr(ref + 2)));
+    fReferenceRead = true;
+  }
   if (NextLine()) {
     const StringView next = CurrentLine();
     if (!next.empty() && next[0] != u':') ReadField61Supplement(next);
@@ -387,6 +406,8 @@ void TZvCustomMT940Parser::FinishStatement(TZvHBDBankStatement& ABankStatement) 
 }
 
 void TZvCustomMT940Parser::Notify(const UnicodeString& AText) {
+  // Told once, by the reading of the whole text.
+  if (tReadingPiece) throw TPieceAbandoned{};
   if (HBDParamStr(*fExtraParameters, HBDKey::RunVisual, UnicodeString()) == HBDRunVisualYes)
     ZvShowMessage(UnicodeString(), AText, mdInformation);
   else
@@ -446,14 +467,38 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
     }
     return ownForm;
   };
+  // A piece after the text's first reads on from where the statements
+  // before it left the reading: what it reads before having read it itself
+  // makes it unsure.
+  TPieceReport* const piece = fPiece;
+  bool ownRead25 = false, currencyRead = false, rowRead = false;
+  auto unsureUnless = [piece](bool AReadHere) {
+    if (!AReadHere && piece->Follows) piece->Unsure = true;
+  };
+  TToken last = tkEnd;
+  size_t lastLine = 0;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
+    if (piece) {
+      last = t;
+      lastLine = fLineIndex;
+    }
     switch (t) {
       case tkField20:
       case tkHeader:
         inStatement = true;
         break;
+      case tkField25:
+        ownRead25 = true;
+        break;
+      case tkField60:
+        currencyRead = true;
+        break;
       case tkField28:
         if (!inStatement) break;
+        if (piece && !piece->HasNumber) {
+          piece->HasNumber = true;
+          piece->FirstNumber = fExternalNumber;
+        }
         if (fExternalNumber != lastNumber && lastNumber != -1) {
           ABankStatement.ExternalNumber.clear();
           numberSet = true;
@@ -466,6 +511,10 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
       case tkField61: {
         if (!inStatement) RaiseStructureError(SRowBeforeHeader);
+        if (piece) {
+          unsureUnless(ownRead25 && currencyRead && fReferenceRead);
+          rowRead = true;
+        }
         TZvHBDBankStatementRow& row = ABankStatement.AddRow();
         row.TrimZeroes = ATrimZeroes;
         row.DocDate = AUseBookDate ? fBookDate : fItemDate;
@@ -478,6 +527,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
       }
       case tkField86: {
+        if (piece) unsureUnless(rowRead && (!inStatement || !rowOpen || piece->HasNumber));
         if (!inStatement || !rowOpen || ABankStatement.RowCount() == 0) break;
         TZvHBDBankStatementRow& row = ABankStatement.Rows(ABankStatement.RowCount() - 1);
         switch (CFxLocalization::Kind()) {
@@ -516,7 +566,143 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
     }
   }
+  if (piece) {
+    // The token read last ends the piece: its line was the last one.
+    piece->EndsAtMessageEnd = last == tkMessageEnd && lastLine == fLines.size();
+    piece->LastNumber = lastNumber;
+    piece->DateSet = dateSet;
+  }
   FinishStatement(ABankStatement);
+}
+
+namespace {
+// Where the line starting at APos ends and where the next one starts.
+void LineAt(StringView AText, size_t APos, size_t& AEnd, size_t& ANext) {
+  AEnd = LineEnd(AText, APos);
+  ANext = AEnd;
+  if (ANext < AText.size()) ANext += AText[ANext] == u'\r' && ANext + 1 < AText.size() && AText[ANext + 1] == u'\n' ? 2 : 1;
+}
+
+// The start of the first statement header at or after AFrom whose line
+// follows a line that is the end of a message alone ("-}"): there one
+// statement surely ends and the next begins, whatever the lines before
+// held. npos when there is none.
+size_t NextStatementStart(StringView AText, size_t AFrom) {
+  for (size_t p = AText.find(u"-}", AFrom); p != StringView::npos; p = AText.find(u"-}", p + 1)) {
+    if (p == 0 || (AText[p - 1] != u'\n' && AText[p - 1] != u'\r')) continue;
+    size_t end, next;
+    LineAt(AText, p, end, next);
+    if (end != p + 2 || next == end || next >= AText.size()) continue;
+    size_t headerEnd, afterHeader;
+    LineAt(AText, next, headerEnd, afterHeader);
+    // The header test of the tokenizer, on the line alone.
+    const StringView header = AText.substr(next, headerEnd - next);
+    const size_t a = header.find(u"{1:");
+    if (a == StringView::npos) continue;
+    const size_t b = header.find(u"}{2:", a + 4);
+    if (b == StringView::npos || header.find(u"}{4:", b + 5) == StringView::npos) continue;
+    return next;
+  }
+  return StringView::npos;
+}
+}  // namespace
+
+size_t TZvCustomMT940Parser::ReadBankStatement(StringView AText, TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
+                                               bool AUseBookDate,
+                                               const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                                               const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces) {
+  // The rows of a piece are counted from the statement's first: a statement
+  // that already holds rows is read whole.
+  std::vector<size_t> cuts;
+  if (AText.size() >= APieces.MinChars && APieces.Pieces > 1 && WorkerThreads(4) > 1 && ABankStatement.RowCount() == 0 &&
+      ReadsStatementsApart()) {
+    for (size_t k = 1; k < APieces.Pieces; ++k) {
+      const size_t from = std::max(AText.size() / APieces.Pieces * k, cuts.empty() ? 0 : cuts.back() + 1);
+      const size_t cut = NextStatementStart(AText, from);
+      if (cut == StringView::npos) break;
+      cuts.push_back(cut);
+    }
+  }
+  if (!cuts.empty() &&
+      FillFromPieces(AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser))
+    return cuts.size() + 1;
+  ReadInPlace(AText);
+  FillBankStatement(ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount);
+  return 1;
+}
+
+bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<size_t>& ACuts,
+                                          TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
+                                          const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                                          const TZvMT940ParserMaker& AMakeParser) {
+  const size_t count = ACuts.size() + 1;
+  struct TPiece {
+    std::unique_ptr<TZvCustomMT940Parser> Parser;
+    TZvHBDBankStatement Statement;
+    TPieceReport Report;
+    bool Read = false;
+  };
+  std::vector<TPiece> pieces(count);
+  // Parsers are made here: they copy the caller's settings. Each splits
+  // its piece into lines on its own thread.
+  for (size_t k = 0; k < count; ++k) {
+    pieces[k].Parser = AMakeParser();
+    if (!pieces[k].Parser) return false;
+    pieces[k].Report.Follows = k > 0;
+    pieces[k].Parser->fPiece = &pieces[k].Report;
+  }
+  // The own account's form comes from the caller's settings, which are
+  // read by one thread at a time.
+  std::mutex ownLock;
+  std::function<UnicodeString(const UnicodeString&)> ownAccount;
+  if (AOwnAccount)
+    ownAccount = [&](const UnicodeString& AAccount) {
+      std::lock_guard<std::mutex> lock(ownLock);
+      return AOwnAccount(AAccount);
+    };
+  std::atomic<bool> dropped{false};
+  ForEachBlock(count, std::min(WorkerThreads(4), count), [&](size_t k) {
+    if (dropped.load(std::memory_order_relaxed)) return;
+    TPiece& p = pieces[k];
+    tReadingPiece = true;
+    try {
+      const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
+      p.Parser->ReadInPlace(AText.substr(from, to - from));
+      p.Parser->FillBankStatement(p.Statement, ATrimZeroes, AUseBookDate, ownAccount);
+      p.Read = !p.Report.Unsure && (k + 1 == count || p.Report.EndsAtMessageEnd) && p.Parser->Notices().empty();
+    } catch (...) {
+      p.Read = false;
+    }
+    tReadingPiece = false;
+    if (!p.Read) dropped = true;
+  });
+  if (dropped) return false;
+  // The statement's date is the first a piece set; its number the first
+  // read, unless two statements following each other differ.
+  int32_t lastNumber = -1;
+  bool numberSet = false, dateSet = false;
+  for (TPiece& p : pieces) {
+    const TPieceReport& r = p.Report;
+    if (r.DateSet && !dateSet) {
+      ABankStatement.DocDate = p.Statement.DocDate;
+      dateSet = true;
+    }
+    if (r.HasNumber) {
+      if (r.FirstNumber != lastNumber && lastNumber != -1) {
+        ABankStatement.ExternalNumber.clear();
+        numberSet = true;
+      }
+      if (!numberSet) {
+        ABankStatement.ExternalNumber = IntToStr(r.FirstNumber);
+        numberSet = true;
+      }
+      // The piece's own number is empty when its statements differ.
+      if (p.Statement.ExternalNumber.empty()) ABankStatement.ExternalNumber.clear();
+      lastNumber = r.LastNumber;
+    }
+    ABankStatement.AppendRows(std::move(p.Statement));
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------

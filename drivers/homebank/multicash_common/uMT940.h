@@ -23,6 +23,17 @@ class TZvRowDocDateServant {
   TDateTime fDocDate = 0;
 };
 
+class TZvCustomMT940Parser;
+using TZvMT940ParserMaker = std::function<std::unique_ptr<TZvCustomMT940Parser>()>;
+
+// How a large text is cut to be read on several threads: into Pieces
+// pieces at most, where it holds MinChars characters or more. Settable for
+// tests.
+struct TZvMT940Pieces {
+  size_t MinChars = size_t(1) << 20;
+  size_t Pieces = 8;
+};
+
 class TZvCustomMT940Parser : public TObject {
  public:
   TZvCustomMT940Parser(const UnicodeString& AText, Char ANumberDelimiter, TZvParameters& AParams,
@@ -30,13 +41,27 @@ class TZvCustomMT940Parser : public TObject {
   ~TZvCustomMT940Parser() override;
   // Reads AText instead of the text given at construction, without a copy
   // of its own: AText must outlive the parser.
-  void ReadInPlace(const UnicodeString& AText);
+  void ReadInPlace(StringView AText);
 
   // Reads the whole text once and adds its rows to the statement. A row's
   // own account is the statement's in the form AOwnAccount makes of it
   // (made once for each account the text names), else as the text has it.
   void FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
                          const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount = nullptr);
+
+  // Reads AText in place (it must outlive the parser) and adds its rows to
+  // the statement as FillBankStatement does. A large text of statements the
+  // layout reads apart from one another is cut between statements, and the
+  // pieces are read on several threads, each by a parser AMakeParser makes
+  // (of this layout and these settings), into rows joined in order. Where a
+  // piece meets anything the reading of the whole text could read
+  // otherwise (an error, a notice, a value a statement takes over from the
+  // one before it), the pieces are dropped and this parser reads the whole
+  // text, so every report comes from that one reading. Answers how many
+  // pieces the text was read in (1: whole).
+  size_t ReadBankStatement(StringView AText, TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
+                           const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                           const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces = {});
 
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
@@ -77,6 +102,12 @@ class TZvCustomMT940Parser : public TObject {
   // servant is the common value date of its rows.
   virtual void FinishStatement(TZvHBDBankStatement& ABankStatement);
   virtual bool UsesRowDocDate() { return false; }
+  // Whether a statement is read alone: the reading keeps nothing from one
+  // statement for the next beyond what a piece's reading checks it has read
+  // itself (the own account, the opening currency, the statement number,
+  // the reference, the open row). A layout that keeps anything else answers
+  // false.
+  virtual bool ReadsStatementsApart() { return !UsesRowDocDate(); }
   // Shows an information text in a visible run, else keeps it for Notices.
   void Notify(const UnicodeString& AText);
 
@@ -112,6 +143,23 @@ class TZvCustomMT940Parser : public TObject {
   // character); npos when there is none.
   static size_t TagEnd(StringView ALine);
 
+  // What the reading of one piece of a text tells the join of the pieces.
+  struct TPieceReport {
+    bool Follows = false;  // the piece is not the text's first
+    // It read something the statements before it would have decided.
+    bool Unsure = false;
+    // Its last line is the end of a message, read as that.
+    bool EndsAtMessageEnd = false;
+    bool HasNumber = false;  // a statement number (field 28) was read
+    int32_t FirstNumber = -1, LastNumber = -1;
+    bool DateSet = false;  // it set the statement's date
+  };
+  // Reads the pieces on several threads; false when they are dropped.
+  bool FillFromPieces(StringView AText, const std::vector<size_t>& ACuts, TZvHBDBankStatement& ABankStatement,
+                      bool ATrimZeroes, bool AUseBookDate,
+                      const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                      const TZvMT940ParserMaker& AMakeParser);
+
   UnicodeString fText;
   std::vector<StringView> fLines;
   UnicodeString fDetailsText;  // field 86 with its continuation lines, reused for every row
@@ -130,6 +178,8 @@ class TZvCustomMT940Parser : public TObject {
   // Created when the reading starts, for parsers whose UsesRowDocDate says so.
   std::unique_ptr<TZvRowDocDateServant> fRowDocDateServant;
   std::vector<UnicodeString> fNotices;
+  TPieceReport* fPiece = nullptr;  // while a piece of a text is read
+  bool fReferenceRead = false;     // a field 61 named its reference
 };
 
 // Field 86 split into items at one delimiter character.

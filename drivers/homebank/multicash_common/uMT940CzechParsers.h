@@ -77,6 +77,8 @@ class TZvABNMT940Parser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
+  // The bank code is kept from one statement for the next.
+  bool ReadsStatementsApart() override { return false; }
   Char GetSubFieldDelimiter() override { return u'>'; }
   void ReadField25() override;
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
@@ -144,6 +146,8 @@ class TZvOberBankMT940Parser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
+  // The bank code is kept from one statement for the next.
+  bool ReadsStatementsApart() override { return false; }
   Char GetSubFieldDelimiter() override { return u'~'; }
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
@@ -168,6 +172,8 @@ class TZvDeutscheMT940Parser : public TZvTextTypedMT940Parser {
   using TZvTextTypedMT940Parser::TZvTextTypedMT940Parser;
 
  protected:
+  // The bank code is kept from one statement for the next.
+  bool ReadsStatementsApart() override { return false; }
   void ParseDetailsText(const UnicodeString& AText) override;
   void ReadField61Supplement(StringView ALine) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;

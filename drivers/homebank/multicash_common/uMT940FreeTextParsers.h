@@ -61,6 +61,8 @@ class TZvBNPParibasMT940Parser : public TZvCustomMT940Parser {
   using TZvCustomMT940Parser::TZvCustomMT940Parser;
 
  protected:
+  // The statement's date comes from every statement's rows.
+  bool ReadsStatementsApart() override { return false; }
   void ReadField64() override;
   // Without a field 64 the statement date is the rows' common value date.
   void DetailsRead() override;

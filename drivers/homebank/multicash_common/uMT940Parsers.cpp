@@ -162,17 +162,17 @@ void uMT940Parsers_Initialize() {
                                         TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
                                         TZvParameters& AExtra, bool ATrimZeros,
                                         const TZvOwnAccountForm& AOwnAccount) {
-    // The parser lives within this call: it reads the statement's text in
-    // place rather than a copy of its own.
-    std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(ABank, UnicodeString(), ASettings, AExtra);
-    if (parser) parser->ReadInPlace(AContent);
+    // The parsers live within this call: they read the statement's text in
+    // place rather than a copy of their own.
+    auto make = [&] { return ZvCreateMT940Parser(ABank, UnicodeString(), ASettings, AExtra); };
+    std::unique_ptr<TZvCustomMT940Parser> parser = make();
     // The bank comes from the host's settings: one without an MT940 layout
     // is told by name.
     if (!parser)
       throw Exception(Format(u"Výpis banky %s nelze načíst ve formátu MT940.",
                              {CFxHBDBanks::IsValid(ABank) ? CFxHBDBanks::Name(ABank) : IntToStr(int(ABank))}));
-    parser->FillBankStatement(AStatement, ATrimZeros, HBDParamBool(ASettings, HBDKey::UseBookDate, false),
-                              AOwnAccount);
+    parser->ReadBankStatement(AContent, AStatement, ATrimZeros, HBDParamBool(ASettings, HBDKey::UseBookDate, false),
+                              AOwnAccount, make);
     // What a parser wanted to tell in a run without a visible user.
     for (const UnicodeString& notice : parser->Notices()) {
       ZvAddStringToErrParam(&ASettings, notice);

@@ -22,6 +22,8 @@ class TZvSlSpMT940Parser : public TZvBankSubFieldsMT940Parser {
   static UnicodeString SlSpAccount(const UnicodeString& AText);
 
  protected:
+  // The transactions not taken over are counted over every statement.
+  bool ReadsStatementsApart() override { return false; }
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
   void SubFieldsParsed(TZvHBDTransactionType ATransType) override;

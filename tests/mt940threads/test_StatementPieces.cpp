@@ -1,0 +1,276 @@
+// A text of many MT940 statements read in pieces on several threads gives
+// the statement, the answer and the failure reports of the reading of the
+// whole text, for several banks' layouts and for texts whose statements
+// lean on the one before them; a large statement file is decoded, and its
+// rows' amounts checked, on several threads with the serial results.
+#include <cstring>
+
+#include "TestSupport.h"
+#include "Threading.h"
+#include "iZRLEncodings.h"
+#include "uHBDEncoding.h"
+#include "uHBDObj.h"
+#include "uHBDSettings.h"
+#include "uMT940Parsers.h"
+#include "uParams.h"
+
+namespace {
+// A layout and the details of its transactions (field 86, one line each,
+// taken in turn), with the references of their field 61.
+struct Layout {
+  const char* Name;
+  TZvHBDBank Bank;
+  std::vector<const char16_t*> Details;
+  std::vector<const char16_t*> References;
+  bool UseBookDate = false;
+};
+
+const Layout kLayouts[] = {
+    {"CSOB",
+     hbbCSOB_CZ,
+     {u"111?20123/0300?21VS:0456?22SS:?23KS:0308?24Payment", u"030?20Foreign?22 4455?31DE89370400440532013000",
+      u"040?00Other?20VS:9?25SS:1?26KS:0308"},
+     {u"B1", u"B2"}},
+    {"CS",
+     hbbCS_CZ,
+     {u"020?20KS:0308?21VS:777?22SS:55?230800/19 123?25Pay  for   ?26goods", u"030?22INV 2024-12345 X?25/123?26a",
+      u"030?29/VS999/SS12/?30KS0308/"},
+     {u"R1"}},
+    {"Raiffeisen",
+     hbbRaiff_CZ,
+     {u"000?21KS0308?22VS123?25Rent?300800?3119-123", u"000?20Fee?23PUV EUR 12,50?27INV 55?31AT611904300234573201"},
+     {u"I-GE-CC", u"GE-FT", u"GE-TT"},
+     true},
+    {"UniCredit",
+     hbbUniCredit_CZ,
+     {u"REF: 1 Najem VS: 777 KS: 0308 SS: 12 Z: NA 19-2000145399/0800",
+      u"REF 55 EUR 100,00 KURS 25,10 Payment for goods PT Invoice 7 /VS 42", u"Just text"},
+     {u"U1"}},
+    {"Tatra",
+     hbbTatra_SK,
+     {u"000?20Shop?23150324?25000000000012345?26EUR?60K", u"000?21VS77?22SS5?23Text?61KS0308"},
+     {u"T1"}},
+    {"ING",
+     hbbING_CZ,
+     {u"110~20AMT     CZK1,00~250308 123 9~26Novak Jan 0100 19 123456~27Note",
+      u"110~25ignored 1 2 3 4 5 6~31CZ6508000000192000145399"},
+     {u"RE123", u"PA1"}},
+};
+
+// What each statement of a generated text holds besides its rows.
+struct Shape {
+  int Statements = 12;
+  int Rows = 7;
+  // Statement numbers (field 28) differ from one statement to the next.
+  bool NumbersDiffer = false;
+  // This statement's number differs from the others' (all the same).
+  int OddNumber = -1;
+  // Field 64 only from this statement on (0-based), -1 for none.
+  int DateFrom = 3;
+  // The statements after the first name no own account and no opening
+  // currency: they read those of the statement before them.
+  bool Leaning = false;
+  // The statements' last transactions have no details, and the statements
+  // after the first start with details before their first transaction.
+  bool OpenRows = false;
+  // The statements end on their last details, without a closing balance.
+  bool EndOnDetails = false;
+  // This statement holds a transaction line without an amount.
+  int Malformed = -1;
+};
+
+UnicodeString Text(const Layout& ALayout, const Shape& AShape) {
+  UnicodeString t;
+  int n = 0;
+  for (int s = 0; s < AShape.Statements; ++s) {
+    t += u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n";
+    t += u":20:STMT" + IntToStr(s) + u"\r\n";
+    const bool leans = AShape.Leaning && s > 0;
+    if (!leans) t += s % 2 ? u":25:0800/1234567890\r\n" : u":25:0300/99887766\r\n";
+    t += u":28C:" + IntToStr(AShape.NumbersDiffer ? 40 + s : s == AShape.OddNumber ? 46 : 45) + u"/001\r\n";
+    if (!leans) t += s % 3 ? u":60F:C240130CZK1000,00\r\n" : u":60F:C240129EUR50,00\r\n";
+    if (AShape.OpenRows && s > 0) t += u":86:" + UnicodeString(ALayout.Details[0]) + u"\r\n";
+    for (int r = 0; r < AShape.Rows; ++r, ++n) {
+      const UnicodeString amount = IntToStr(n * 37 % 1000) + u"," + IntToStr(10 + n % 90);
+      const UnicodeString ref = ALayout.References[n % ALayout.References.size()];
+      if (s == AShape.Malformed && r == 2)
+        t += u":61:2401310131CNTRFNONREF//" + ref + u"\r\n";
+      else if (n % 4 == 1)
+        t += u":61:240131D" + amount + u"NTRFNONREF//" + ref + u"\r\n";
+      else
+        t += u":61:24013" + IntToStr(n % 2) + u"0131C" + amount + u"NTRFNONREF//" + ref + u"\r\n";
+      if (AShape.OpenRows && r + 1 == AShape.Rows) continue;
+      t += u":86:" + UnicodeString(ALayout.Details[n % ALayout.Details.size()]) + u"\r\n";
+    }
+    if (!AShape.EndOnDetails) t += u":62F:C240131CZK2487,50\r\n";
+    if (AShape.DateFrom >= 0 && s >= AShape.DateFrom) t += u":64:C24020" + IntToStr(s % 9 + 1) + u"CZK2487,50\r\n";
+    t += u"-}\r\n";
+  }
+  return t;
+}
+
+struct Reading {
+  TZvHBDBankStatement Statement;
+  size_t Pieces = 0;
+  UnicodeString Failure;  // the message of what the reading raised
+  TBytes Answer;
+};
+
+// Reads the text with the layout's parser in pieces of any size (APieces
+// pieces at most), or whole with APieces 1.
+void Read(const Layout& ALayout, const UnicodeString& AText, size_t APieces, Reading& AOut) {
+  THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+  auto make = [&] { return ZvCreateMT940Parser(ALayout.Bank, UnicodeString(), *settings, *extra); };
+  std::unique_ptr<TZvCustomMT940Parser> parser = make();
+  ASSERT_NE(parser, nullptr);
+  try {
+    AOut.Pieces = parser->ReadBankStatement(
+        AText, AOut.Statement, true, ALayout.UseBookDate, [](const UnicodeString& AOwn) { return u"0-" + AOwn; },
+        make, TZvMT940Pieces{0, APieces});
+    HBDWriteStatementAnswer(&AOut.Statement, AOut.Answer);
+  } catch (const Exception& e) {
+    AOut.Failure = e.Message();
+  }
+}
+
+bool Threads() { return WorkerThreads(4) > 1; }
+}  // namespace
+
+// Statements that stand alone are read in pieces, and the pieces give the
+// whole reading's answer byte for byte: rows in order, the own account's
+// form, the statement's date from the first field 64 and its number (the
+// first one, or none where statements differ).
+TEST(StatementPieces, LayoutsGiveTheWholeReading) {
+  for (const Layout& layout : kLayouts)
+    for (bool differ : {false, true}) {
+      SCOPED_TRACE(std::string(layout.Name) + (differ ? " numbers differ" : ""));
+      Shape shape;
+      shape.NumbersDiffer = differ;
+      const UnicodeString text = Text(layout, shape);
+      Reading whole, pieces;
+      Read(layout, text, 1, whole);
+      Read(layout, text, 5, pieces);
+      ASSERT_EQ(S8(whole.Failure), "");
+      ASSERT_EQ(S8(pieces.Failure), "");
+      EXPECT_EQ(whole.Pieces, 1u);
+      if (Threads()) {
+        EXPECT_EQ(pieces.Pieces, 5u);
+      }
+      EXPECT_EQ(pieces.Statement.RowCount(), shape.Statements * shape.Rows);
+      EXPECT_EQ(S8(pieces.Statement.ExternalNumber), differ ? "" : "45");
+      EXPECT_TRUE(pieces.Answer == whole.Answer);
+    }
+}
+
+// Texts whose statements lean on the one before them, or whose ends are
+// not ends of a message as the reading sees them, give the whole reading
+// too (read whole where the pieces would not).
+TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
+  struct Case {
+    const char* Name;
+    Shape Form;
+    bool ReadInPieces;
+  };
+  Shape noDate, leaning, open, onDetails, lateDate, oddNumber;
+  oddNumber.OddNumber = 1;
+  noDate.DateFrom = -1;
+  lateDate.DateFrom = 11;
+  leaning.Leaning = true;
+  open.OpenRows = true;
+  onDetails.EndOnDetails = true;
+  onDetails.DateFrom = -1;
+  const Case cases[] = {
+      {"no field 64", noDate, true},
+      {"field 64 in the last statement only", lateDate, true},
+      {"one statement's number differs", oddNumber, true},
+      {"own account and currency from the statement before", leaning, false},
+      {"details of the statement before's open row", open, false},
+      {"message ends read as details", onDetails, false},
+  };
+  for (const Layout& layout : {kLayouts[0], kLayouts[2]})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(layout.Name) + ": " + c.Name);
+      const UnicodeString text = Text(layout, c.Form);
+      Reading whole, pieces;
+      Read(layout, text, 1, whole);
+      Read(layout, text, 4, pieces);
+      ASSERT_EQ(S8(whole.Failure), "");
+      ASSERT_EQ(S8(pieces.Failure), "");
+      if (Threads()) {
+        EXPECT_EQ(pieces.Pieces > 1, c.ReadInPieces);
+      }
+      EXPECT_EQ(pieces.Statement.DocDate, whole.Statement.DocDate);
+      EXPECT_TRUE(pieces.Answer == whole.Answer);
+    }
+}
+
+// A malformed statement in the middle of the text is reported as the whole
+// reading reports it, and no rows of the other pieces remain.
+TEST(StatementPieces, MalformedStatementInTheMiddle) {
+  for (const Layout& layout : {kLayouts[0], kLayouts[3]}) {
+    SCOPED_TRACE(layout.Name);
+    Shape shape;
+    shape.Malformed = 6;
+    const UnicodeString text = Text(layout, shape);
+    Reading whole, pieces;
+    Read(layout, text, 1, whole);
+    Read(layout, text, 4, pieces);
+    EXPECT_NE(S8(whole.Failure).find("chybí částka"), std::string::npos) << S8(whole.Failure);
+    EXPECT_EQ(S8(pieces.Failure), S8(whole.Failure));
+    EXPECT_EQ(pieces.Statement.RowCount(), whole.Statement.RowCount());
+  }
+}
+
+// Layouts that carry more from one statement to the next are read whole.
+TEST(StatementPieces, LayoutsThatCarryMoreAreReadWhole) {
+  for (TZvHBDBank bank : {hbbABN_CZ, hbbKB_CZ, hbbSlSp_SK, hbbExpobank_CZ, hbbVUB_SK, hbbDeut_CZ, hbbOberbank_CZ}) {
+    Layout layout{"other", bank, {u"020?20KS:0308"}, {u"X1"}};
+    Reading pieces;
+    Read(layout, Text(layout, Shape{}), 4, pieces);
+    EXPECT_EQ(pieces.Pieces, 1u) << int(bank);
+  }
+}
+
+// A large file in a code page of one byte a character is read and decoded
+// in blocks to the text of one decoding of its bytes, characters of every
+// byte value at the blocks' edges included; a read that fails anywhere
+// fails the whole.
+TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
+  TBytes bytes(5 * (size_t(1) << 20) + 77);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 97 == 0 ? 128 + i % 128 : 32 + i % 90);
+  for (size_t edge = size_t(1) << 20; edge < bytes.size(); edge += size_t(1) << 20)
+    for (size_t k = edge - 2; k < edge + 2; ++k) bytes[k] = static_cast<uint8_t>(0x8A + k % 16);
+  auto reader = [&](size_t AFailAt) {
+    return [&bytes, AFailAt](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+      if (AFailAt >= AOffset && AFailAt < AOffset + ACount) return false;
+      std::memcpy(ABuffer, bytes.data() + AOffset, ACount);
+      return true;
+    };
+  };
+  for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdCP_895, hbdUTF_8, hbdUTF_16}) {
+    SCOPED_TRACE(int(e));
+    UnicodeString text;
+    ASSERT_TRUE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{}, e,
+                                                      text));
+    EXPECT_TRUE(text == CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e));
+    EXPECT_FALSE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
+                                                       TZvHBDEncodingSettings{}, e, text));
+    EXPECT_TRUE(text.empty());
+  }
+}
+
+// The amounts check of a large statement names the first row the answer
+// cannot carry, wherever the blocks it is looked through in end.
+TEST(StatementPieces, AmountsCheckNamesTheFirstRow) {
+  for (int first : {0, 4095, 4096, 9000}) {
+    TZvHBDBankStatement s;
+    for (int i = 0; i < 12000; ++i) {
+      TZvHBDBankStatementRow& r = s.AddRow();
+      r.Amount = i == first ? 1e20 : i == 11000 ? -1e20 : 12.5;
+      if (i == first + 3000) r.TAmount = 1e16;
+    }
+    EXPECT_RAISES(HBDCheckStatementAmounts(s), EConvertError,
+                  u"Částka na řádku " + IntToStr(first + 1) +
+                      u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
+  }
+}
