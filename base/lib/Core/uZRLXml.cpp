@@ -1400,6 +1400,7 @@ class TZRLXmlParser {
       do {
         switch (r.Get<TZRLXmlEvent>()) {
           case evStart: {
+            Flush();
             const UnicodeString* name = Local(r.Get<const UnicodeString*>());
             const auto count = r.Get<uint32_t>();
             TZRLXmlNode* e = OpenElement(FDoc.NameOf(name, FCurrent->FName->NamespaceURI));
