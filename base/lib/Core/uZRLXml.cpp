@@ -1269,19 +1269,19 @@ class TZRLXmlHandOff {
   static constexpr size_t kBlock = size_t(128) << 10;  // what a block gathers before it goes
   static constexpr size_t kInFlight = 8;
 
-  // The parser's side: the block being written, sent when full; false once
-  // the handler's side has stopped.
-  TZRLXmlEvents& Block() { return FBlock; }
-  bool Send() {
+  // The parser's side: a full block is sent, and ABlock becomes one to
+  // fill again; false once the handler's side has stopped. The parser keeps
+  // the block it writes apart from what both sides change here.
+  bool Send(TZRLXmlEvents& ABlock) {
     std::unique_lock<std::mutex> lock(FLock);
     FChanged.wait(lock, [&] { return FStopped || FFull.size() < kInFlight; });
     if (FStopped) return false;
-    FFull.push_back(std::move(FBlock));
+    FFull.push_back(std::move(ABlock));
     if (!FSpare.empty()) {
-      FBlock = std::move(FSpare.back());
+      ABlock = std::move(FSpare.back());
       FSpare.pop_back();
     }
-    FBlock.Truncate(0);
+    ABlock.Truncate(0);
     lock.unlock();
     FChanged.notify_all();
     return true;
@@ -1315,15 +1315,16 @@ class TZRLXmlHandOff {
   }
 
  private:
-  std::mutex FLock;
+  alignas(64) std::mutex FLock;
   std::condition_variable FChanged;
   std::deque<TZRLXmlEvents> FFull;
   std::vector<TZRLXmlEvents> FSpare;
-  TZRLXmlEvents FBlock;
   bool FFinished = false, FStopped = false;
 };
 
-class TZRLXmlParser {
+// Aligned to a cache line: a load that hands elements on runs two, one a
+// thread, side by side.
+class alignas(64) TZRLXmlParser {
  public:
   TZRLXmlParser(TZRLXmlDocument& doc, bool preserveWhiteSpace) : FDoc(doc), FPreserve(preserveWhiteSpace) {}
 
@@ -1368,9 +1369,9 @@ class TZRLXmlParser {
     Parse(pieces);
   }
   void SendRest() {
-    TZRLXmlEvents& block = FHandOff->Block();
+    TZRLXmlEvents& block = FEvents;
     if (FRecordDepth > 0) block.Truncate(FEntryStart);  // an element the parse did not finish
-    if (block.Size() > 0) FHandOff->Send();
+    if (block.Size() > 0) FHandOff->Send(block);
   }
   // An element to hand held what its own tree would not show alike.
   bool Unsure() const { return FUnsure; }
@@ -1842,7 +1843,7 @@ class TZRLXmlParser {
   // The element's namespace is its parent's default one, as it would get it
   // here; a declaration of its own makes the recording unsure.
   void BeginRecord(TRecentName& slot, const XML_Char** atts) {
-    TZRLXmlEvents& block = FHandOff->Block();
+    TZRLXmlEvents& block = FEvents;
     FEntryStart = block.Size();
     const TZRLXmlNode* parent = FCurrent;
     const UnicodeString* ns = parent->FType != ntElement ? FDoc.FEmpty
@@ -1858,7 +1859,7 @@ class TZRLXmlParser {
     const int specified = XML_GetSpecifiedAttributeCount(FParser);
     int count = 0;
     while (count < specified && atts[count]) count += 2;
-    TZRLXmlEvents& block = FHandOff->Block();
+    TZRLXmlEvents& block = FEvents;
     block.Put(evStart, slot.Name, uint32_t(count / 2));
     for (int i = 0; i < count; i += 2) {
       const TRecentName& a = NameSlot(atts[i]);
@@ -1875,11 +1876,11 @@ class TZRLXmlParser {
   static void OnRecordEnd(void* ud, const XML_Char*) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     if (self->Halted()) return;
-    TZRLXmlEvents& block = self->FHandOff->Block();
+    TZRLXmlEvents& block = self->FEvents;
     block.Put(evEnd);
     if (--self->FRecordDepth > 0) return;
     self->SetRecording(false);
-    if (block.Size() >= TZRLXmlHandOff::kBlock && !self->FHandOff->Send()) {
+    if (block.Size() >= TZRLXmlHandOff::kBlock && !self->FHandOff->Send(block)) {
       self->FCancelled = true;
       XML_StopParser(self->FParser, XML_FALSE);
     }
@@ -1887,21 +1888,21 @@ class TZRLXmlParser {
   static void OnRecordChars(void* ud, const XML_Char* s, int len) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     if (self->Halted()) return;
-    TZRLXmlEvents& block = self->FHandOff->Block();
+    TZRLXmlEvents& block = self->FEvents;
     block.PutWith(s, size_t(len), evChars, uint32_t(len));
   }
   static void OnRecordCdataStart(void* ud) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
-    if (!self->Halted()) self->FHandOff->Block().Put(evCdataStart);
+    if (!self->Halted()) self->FEvents.Put(evCdataStart);
   }
   static void OnRecordCdataEnd(void* ud) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
-    if (!self->Halted()) self->FHandOff->Block().Put(evCdataEnd);
+    if (!self->Halted()) self->FEvents.Put(evCdataEnd);
   }
   static void OnRecordComment(void* ud, const XML_Char* data) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     if (self->Halted()) return;
-    TZRLXmlEvents& block = self->FHandOff->Block();
+    TZRLXmlEvents& block = self->FEvents;
     const size_t n = std::strlen(data);
     if (n > UINT32_MAX) return self->StopUnsure();
     block.PutWith(data, n, evComment, uint32_t(n));
@@ -1910,7 +1911,7 @@ class TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     if (self->Halted()) return;
     const UnicodeString* name = self->Name(target);
-    TZRLXmlEvents& block = self->FHandOff->Block();
+    TZRLXmlEvents& block = self->FEvents;
     const size_t n = std::strlen(data);
     if (n > UINT32_MAX) return self->StopUnsure();
     block.PutWith(data, n, evPI, name, uint32_t(n));
@@ -1997,6 +1998,7 @@ class TZRLXmlParser {
   bool FEndAll = false;                     // or every element
   // Handing elements to another thread: the parser's side.
   TZRLXmlHandOff* FHandOff = nullptr;
+  TZRLXmlEvents FEvents;  // the block being written
   const UnicodeString* FHandOffName = nullptr;  // null: nothing is handed
   const TZRLXmlDocument::THandOffAccepts* FHandOffAccepts = nullptr;
   size_t FRecordDepth = 0;  // open elements of the one being recorded
