@@ -755,12 +755,18 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
     const UnicodeString own = OwnAccountOf(stmt, AS.Bank);
     if (g == groups.size() || groups[g].first != ZvXMLCurrentNode(stmt)) continue;
-    const size_t end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
-    for (size_t i = groups[g].second; i < end; ++i) {
-      TZvHBDBankStatementRow& row = ATarget.RowAt(i);
-      row.LegalSeqNumber = seq;
-      if (row.OwnBankAccount == kOwnMark) row.OwnBankAccount = own;
-    }
+    const size_t begin = groups[g].second, end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
+    // Each row takes a copy of the account: a long statement's rows are
+    // given theirs on a few threads, a block of rows each.
+    constexpr size_t kBlock = 8192;
+    const size_t blocks = (end - begin + kBlock - 1) / kBlock;
+    ForEachBlock(blocks, blocks > 1 ? WorkerThreads(4) : 1, [&](size_t b) {
+      for (size_t i = begin + b * kBlock; i < std::min(end, begin + (b + 1) * kBlock); ++i) {
+        TZvHBDBankStatementRow& row = ATarget.RowAt(i);
+        row.LegalSeqNumber = seq;
+        if (row.OwnBankAccount == kOwnMark) row.OwnBankAccount = own;
+      }
+    });
     ++g;
   }
   AResult = any ? TReadState::Read : TReadState::NoStatements;
