@@ -228,9 +228,10 @@ std::string None(int) { return ""; }
 }  // namespace
 
 TEST(ThreadedReading, AStatementReadsAsOnOneThread) {
-  // Two statements of many entries (several blocks between the threads),
-  // batches among them.
-  const std::string good = Camt(Statement(3000, 4, None) + Statement(20, 5, None));
+  // Two statements of many entries (several blocks between the threads,
+  // rows enough to be given their statement's parts on threads), batches
+  // among them.
+  const std::string good = Camt(Statement(4000, 4, None) + Statement(20, 5, None));
   const std::string rows = Received(good, false);
   ASSERT_GT(rows.size(), 300000u);
   EXPECT_EQ(Received(good, true), rows);

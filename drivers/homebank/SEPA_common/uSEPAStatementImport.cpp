@@ -758,7 +758,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     const size_t begin = groups[g].second, end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
     // Each row takes a copy of the account: a long statement's rows are
     // given theirs on a few threads, a block of rows each.
-    constexpr size_t kBlock = 8192;
+    constexpr size_t kBlock = 4096;
     const size_t blocks = (end - begin + kBlock - 1) / kBlock;
     ForEachBlock(blocks, blocks > 1 ? WorkerThreads(4) : 1, [&](size_t b) {
       for (size_t i = begin + b * kBlock; i < std::min(end, begin + (b + 1) * kBlock); ++i) {
