@@ -277,6 +277,27 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
                       &AAccepts, AOnElementEnd);
 }
 
+bool TZvXMLDOMDocument::LoadFromPiecesHandingOff(
+    const TZRLXmlPieces& APieces, bool ASkipWhiteSpace, StringView AElementName,
+    const TZRLXmlDocument::THandOffAccepts& AAccepts,
+    const std::function<void(const IRef<IZvXMLDOMDocument>&, const TZRLXmlNode*)>& AOnElement) {
+  Reset();
+  NewDocument();
+  auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
+  ZRL_ASSERT(dom != nullptr);
+  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  // One cursor serves every call, on the document the elements are built in.
+  auto cursor = MakeObj<TZvXMLDOMDocument>();
+  const IRef<IZvXMLDOMDocument> handed = cursor;
+  return dom->LoadFromPiecesHandingOff(APieces, AElementName, AAccepts,
+                                       [&](TZRLXmlNode* AElement, const TZRLXmlNode* AParent) {
+                                         if (cursor->fXMLDocument.get() != AElement->OwnerDocument())
+                                           cursor->fXMLDocument = IRef<IZRLXMLDocument>(AElement->OwnerDocument());
+                                         cursor->fNode = AElement;
+                                         AOnElement(handed, AParent);
+                                       });
+}
+
 void TZvXMLDOMDocument::LoadHandingElements(
     const std::function<void(TZRLXmlDocument&)>& ALoad, bool ASkipWhiteSpace, StringView AElementName,
     const std::function<bool(TZRLXmlNode*)>* AAccepts,

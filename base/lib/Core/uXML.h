@@ -183,6 +183,15 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   void LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace);
   void LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace, StringView AElementName,
                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
+  // Loads the pieces as TZRLXmlDocument::LoadFromPiecesHandingOff does:
+  // the elements of the name AElementName whose parent AAccepts takes are
+  // handed to AOnElement on the calling thread as a cursor on each (valid
+  // during the call only), built in a document of their own, while the
+  // parser reads on on a second thread; they never enter this document.
+  // False, with the document empty, where the load could not hand them.
+  bool LoadFromPiecesHandingOff(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace, StringView AElementName,
+                                const TZRLXmlDocument::THandOffAccepts& AAccepts,
+                                const std::function<void(const IRef<IZvXMLDOMDocument>&, const TZRLXmlNode*)>& AOnElement);
   // The same for the elements AAccepts picks by their node alone, of any
   // name (each element that ends is asked).
   void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,

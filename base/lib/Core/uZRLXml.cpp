@@ -5,12 +5,18 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
-#include <functional>
 #include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -1185,7 +1191,140 @@ bool RepairLoneSurrogates(const uint8_t* data, size_t size, TBytes& repaired) {
   return any;
 }
 
-class TZRLXmlParser {
+// ---------------------------------------------------------------------------
+// Elements handed to another thread
+
+// The events of handed elements, written as the parser meets them and read
+// back in the same order: the handler's thread builds the element from
+// them. Names travel as the parsing document's interned texts, which stay
+// as they are for the whole load.
+enum TZRLXmlEvent : uint8_t { evElement, evStart, evChars, evEnd, evCdataStart, evCdataEnd, evComment, evPI };
+
+class TZRLXmlEvents {
+ public:
+  TZRLXmlEvents() = default;
+  TZRLXmlEvents(TZRLXmlEvents&& o) noexcept
+      : FData(std::move(o.FData)), FSize(std::exchange(o.FSize, 0)), FCapacity(std::exchange(o.FCapacity, 0)) {}
+  TZRLXmlEvents& operator=(TZRLXmlEvents&& o) noexcept {
+    FData = std::move(o.FData);
+    FSize = std::exchange(o.FSize, 0);
+    FCapacity = std::exchange(o.FCapacity, 0);
+    return *this;
+  }
+  // The values one after another, then ASize bytes of AData.
+  template <class... T>
+  [[gnu::always_inline]] void PutWith(const char* AData, size_t ASize, T... AValues) {
+    static_assert((std::is_trivially_copyable_v<T> && ...));
+    constexpr size_t fixed = (sizeof(T) + ... + 0);
+    if (FSize + fixed + ASize > FCapacity) Grow(FSize + fixed + ASize);
+    uint8_t* p = FData.get() + FSize;
+    ((std::memcpy(p, &AValues, sizeof AValues), p += sizeof AValues), ...);
+    if (ASize) std::memcpy(p, AData, ASize);
+    FSize += fixed + ASize;
+  }
+  template <class... T>
+  [[gnu::always_inline]] void Put(T... AValues) {
+    PutWith(nullptr, 0, AValues...);
+  }
+  size_t Size() const { return FSize; }
+  size_t Capacity() const { return FCapacity; }
+  void Truncate(size_t ASize) { FSize = ASize; }
+  const uint8_t* Data() const { return FData.get(); }
+
+ private:
+  [[gnu::noinline]] void Grow(size_t ANeeded) {
+    const size_t capacity = std::max(ANeeded, FCapacity ? FCapacity * 2 : size_t(64) << 10);
+    std::unique_ptr<uint8_t[]> data(new uint8_t[capacity]);
+    if (FSize) std::memcpy(data.get(), FData.get(), FSize);
+    FData = std::move(data);
+    FCapacity = capacity;
+  }
+  std::unique_ptr<uint8_t[]> FData;
+  size_t FSize = 0, FCapacity = 0;
+};
+
+// Reads the events back.
+struct TZRLXmlEventReader {
+  const uint8_t* At;
+  const uint8_t* End;
+  template <class T>
+  T Get() {
+    T v;
+    std::memcpy(&v, At, sizeof v);
+    At += sizeof v;
+    return v;
+  }
+  const char* Bytes(size_t ASize) {
+    const char* p = reinterpret_cast<const char*>(At);
+    At += ASize;
+    return p;
+  }
+};
+
+// Blocks of events between the parser's thread and the handler's: a few in
+// flight at most, so the parser never runs far ahead. An element's events
+// never span two blocks.
+class TZRLXmlHandOff {
+ public:
+  static constexpr size_t kBlock = size_t(128) << 10;  // what a block gathers before it goes
+  static constexpr size_t kInFlight = 8;
+
+  // The parser's side: a full block is sent, and ABlock becomes one to
+  // fill again; false once the handler's side has stopped. The parser keeps
+  // the block it writes apart from what both sides change here.
+  bool Send(TZRLXmlEvents& ABlock) {
+    std::unique_lock<std::mutex> lock(FLock);
+    FChanged.wait(lock, [&] { return FStopped || FFull.size() < kInFlight; });
+    if (FStopped) return false;
+    FFull.push_back(std::move(ABlock));
+    if (!FSpare.empty()) {
+      ABlock = std::move(FSpare.back());
+      FSpare.pop_back();
+    }
+    ABlock.Truncate(0);
+    lock.unlock();
+    FChanged.notify_all();
+    return true;
+  }
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FFinished = true;
+    }
+    FChanged.notify_all();
+  }
+  // The handler's side: the next block in ABlock (the one it held goes back
+  // for the parser to fill again); false once every block was received.
+  bool Receive(TZRLXmlEvents& ABlock) {
+    std::unique_lock<std::mutex> lock(FLock);
+    if (ABlock.Capacity() && FSpare.size() < kInFlight) FSpare.push_back(std::move(ABlock));
+    FChanged.wait(lock, [&] { return FFinished || !FFull.empty(); });
+    if (FFull.empty()) return false;
+    ABlock = std::move(FFull.front());
+    FFull.pop_front();
+    lock.unlock();
+    FChanged.notify_all();
+    return true;
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FStopped = true;
+    }
+    FChanged.notify_all();
+  }
+
+ private:
+  alignas(64) std::mutex FLock;
+  std::condition_variable FChanged;
+  std::deque<TZRLXmlEvents> FFull;
+  std::vector<TZRLXmlEvents> FSpare;
+  bool FFinished = false, FStopped = false;
+};
+
+// Aligned to a cache line: a load that hands elements on runs two, one a
+// thread, side by side.
+class alignas(64) TZRLXmlParser {
  public:
   TZRLXmlParser(TZRLXmlDocument& doc, bool preserveWhiteSpace) : FDoc(doc), FPreserve(preserveWhiteSpace) {}
 
@@ -1217,6 +1356,98 @@ class TZRLXmlParser {
   void Parse(const TZRLXmlPieces& pieces) {
     FUtf16 = false;
     Run(pieces, true);
+  }
+
+  // The same, the elements of that name whose parent AAccepts takes
+  // recorded into AHandOff's blocks rather than built. Once it returns or
+  // raises, SendRest sends what the last block holds of whole elements.
+  void ParseHandingOff(const TZRLXmlPieces& pieces, TZRLXmlHandOff& AHandOff, StringView AName,
+                       const TZRLXmlDocument::THandOffAccepts& AAccepts) {
+    FHandOff = &AHandOff;
+    FHandOffName = FDoc.Intern(AName);
+    FHandOffAccepts = &AAccepts;
+    Parse(pieces);
+  }
+  void SendRest() {
+    TZRLXmlEvents& block = FEvents;
+    if (FRecordDepth > 0) block.Truncate(FEntryStart);  // an element the parse did not finish
+    if (block.Size() > 0) FHandOff->Send(block);
+  }
+  // An element to hand held what its own tree would not show alike.
+  bool Unsure() const { return FUnsure; }
+
+  // The handler's side: each element of the blocks built in this parser's
+  // document, under a stand-in of its parent that is the document element.
+  void BeginReplay() {
+    FContext = FDoc.NewNode(ntElement, FDoc.NameOf(FDoc.FEmpty, FDoc.FEmpty));
+    FDoc.SetList(FDoc.FDocNode->FChildren, &FContext, 1);
+    FContext->FParent = FDoc.FDocNode;
+    FContext->FIndex = 0;
+    FPending.resize(1);
+    FReplayMark = FDoc.Mark();
+  }
+  void Replay(const TZRLXmlEvents& ABlock, const TZRLXmlDocument::THandOffHandler& AHandler) {
+    TZRLXmlEventReader r{ABlock.Data(), ABlock.Data() + ABlock.Size()};
+    while (r.At < r.End) {
+      r.Get<TZRLXmlEvent>();  // evElement
+      const auto* parent = r.Get<const TZRLXmlNode*>();
+      const auto* parentName = r.Get<const UnicodeString*>();
+      const auto* ns = r.Get<const UnicodeString*>();
+      FDoc.Rewind(FReplayMark);
+      FContext->FName = FDoc.NameOf(Local(parentName), Local(ns));
+      FCurrent = FContext;
+      FDepth = 0;
+      FPending[0].clear();
+      do {
+        switch (r.Get<TZRLXmlEvent>()) {
+          case evStart: {
+            Flush();
+            const UnicodeString* name = Local(r.Get<const UnicodeString*>());
+            const auto count = r.Get<uint32_t>();
+            TZRLXmlNode* e = OpenElement(FDoc.NameOf(name, FCurrent->FName->NamespaceURI));
+            if (count > 0) {
+              e->FAttributes.FItems = FDoc.NewPointers(count);
+              e->FAttributes.FCapacity = static_cast<uint32_t>(count);
+            }
+            for (uint32_t i = 0; i < count; ++i) {
+              const UnicodeString* an = Local(r.Get<const UnicodeString*>());
+              const auto n = r.Get<uint32_t>();
+              NewAttribute(e, an, r.Bytes(n), n);
+            }
+            break;
+          }
+          case evChars: {
+            const auto n = r.Get<uint32_t>();
+            Chars(r.Bytes(n), n);
+            break;
+          }
+          case evEnd:
+            CloseElement();
+            break;
+          case evCdataStart:
+            CdataStart();
+            break;
+          case evCdataEnd:
+            CdataEnd();
+            break;
+          case evComment: {
+            const auto n = r.Get<uint32_t>();
+            Comment(r.Bytes(n), n);
+            break;
+          }
+          case evPI: {
+            const UnicodeString* target = Local(r.Get<const UnicodeString*>());
+            const auto n = r.Get<uint32_t>();
+            PI(target, r.Bytes(n), n);
+            break;
+          }
+          default:
+            ZRL_ASSERT(false);
+        }
+      } while (FDepth > 0);
+      Commit();
+      AHandler(FContext->FChildren[0], parent);
+    }
   }
 
  private:
@@ -1256,7 +1487,10 @@ class TZRLXmlParser {
         FSize = n;
         FBase = base;
       }
-      if (XML_Parse(p, reinterpret_cast<const char*>(data), static_cast<int>(n), last) != XML_STATUS_OK) Fail(p);
+      if (XML_Parse(p, reinterpret_cast<const char*>(data), static_cast<int>(n), last) != XML_STATUS_OK) {
+        if (FUnsure || FCancelled) return;
+        Fail(p);
+      }
       base += n;
     } while (!last);
     Commit();
@@ -1435,6 +1669,7 @@ class TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     self->Flush();
     TRecentName& slot = self->ElementSlot(name);
+    if (slot.Name == self->FHandOffName && (*self->FHandOffAccepts)(self->FCurrent)) return self->BeginRecord(slot, atts);
     if (slot.Name == self->FEndName || self->FEndAll) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
       self->FMarks[self->FDepth] = self->FDoc.Mark();
@@ -1445,10 +1680,7 @@ class TZRLXmlParser {
       // one, so the parent's namespace is the default one here.
       const UnicodeString* ns = parent->FName->NamespaceURI;
       if (!slot.Record || slot.Record->NamespaceURI != ns) slot.Record = self->FDoc.NameOf(slot.Name, ns);
-      TZRLXmlNode* e = self->FDoc.NewNode(ntElement, slot.Record);
-      self->Append(e);
-      self->FCurrent = e;
-      if (++self->FDepth == self->FPending.size()) self->FPending.emplace_back();
+      self->OpenElement(slot.Record);
       return;
     }
     TZRLXmlNode* e = self->FDoc.NewNode(ntElement, slot.Name);
@@ -1463,13 +1695,7 @@ class TZRLXmlParser {
       e->FAttributes.FItems = self->FDoc.NewPointers(size_t(count / 2));
       e->FAttributes.FCapacity = static_cast<uint32_t>(count / 2);
     }
-    for (int i = 0; i < count; i += 2) {
-      TZRLXmlNode* a = self->FDoc.NewNode(ntAttribute, self->Name(atts[i]));
-      AppendUtf8(a->Value(), atts[i + 1], std::strlen(atts[i + 1]));
-      a->FHasValue = true;
-      a->FParent = e;
-      e->FAttributes.FItems[e->FAttributes.FCount++] = a;
-    }
+    for (int i = 0; i < count; i += 2) self->NewAttribute(e, self->Name(atts[i]), atts[i + 1], std::strlen(atts[i + 1]));
     self->FCurrent = e;
     if (++self->FDepth == self->FPending.size()) self->FPending.emplace_back();
     // Namespaces of the element and its attributes, now that its own
@@ -1502,11 +1728,7 @@ class TZRLXmlParser {
 
   static void OnEnd(void* ud, const XML_Char*) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
-    self->Flush();
-    self->Commit();
-    --self->FDepth;
-    TZRLXmlNode* e = self->FCurrent;
-    self->FCurrent = self->FCurrent->FParent;
+    TZRLXmlNode* e = self->CloseElement();
     if ((e->FName->Name == self->FEndName || self->FEndAll) && self->FError.empty()) {
       try {
         if (self->FDoc.FElementEnd(e)) {
@@ -1522,47 +1744,188 @@ class TZRLXmlParser {
   }
 
   static void OnChars(void* ud, const XML_Char* s, int len) {
-    auto* self = static_cast<TZRLXmlParser*>(ud);
-    if (self->FInCdata) {
-      AppendUtf8(self->FCdata->Value(), s, static_cast<size_t>(len));
-      return;
-    }
-    self->FHaveText = true;
-    AppendUtf8(self->FText, s, static_cast<size_t>(len));
+    static_cast<TZRLXmlParser*>(ud)->Chars(s, static_cast<size_t>(len));
   }
-
-  static void OnCdataStart(void* ud) {
-    auto* self = static_cast<TZRLXmlParser*>(ud);
-    self->Flush();
-    self->FCdata = self->FDoc.NewNode(ntCData, self->FDoc.Intern(u"#cdata-section"));
-    self->FCdata->Value();
-    self->FCdata->FHasValue = true;
-    self->Append(self->FCdata);
-    self->FInCdata = true;
-  }
-
-  static void OnCdataEnd(void* ud) {
-    auto* self = static_cast<TZRLXmlParser*>(ud);
-    self->FInCdata = false;
-    self->FCdata = nullptr;
-  }
-
+  static void OnCdataStart(void* ud) { static_cast<TZRLXmlParser*>(ud)->CdataStart(); }
+  static void OnCdataEnd(void* ud) { static_cast<TZRLXmlParser*>(ud)->CdataEnd(); }
   static void OnComment(void* ud, const XML_Char* data) {
-    auto* self = static_cast<TZRLXmlParser*>(ud);
-    self->Flush();
-    TZRLXmlNode* c = self->FDoc.NewNode(ntComment, self->FDoc.Intern(u"#comment"));
-    AppendUtf8(c->Value(), data, std::strlen(data));
-    c->FHasValue = true;
-    self->Append(c);
+    static_cast<TZRLXmlParser*>(ud)->Comment(data, std::strlen(data));
   }
-
   static void OnPI(void* ud, const XML_Char* target, const XML_Char* data) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
-    self->Flush();
-    TZRLXmlNode* c = self->FDoc.NewNode(ntProcessingInstr, self->Name(target));
-    AppendUtf8(c->Value(), data, std::strlen(data));
+    self->PI(self->Name(target), data, std::strlen(data));
+  }
+
+  // The tree's steps, the same whether expat calls them or the events of a
+  // handed element are read back.
+  TZRLXmlNode* OpenElement(const TZRLXmlName* ARecord) {
+    TZRLXmlNode* e = FDoc.NewNode(ntElement, ARecord);
+    Append(e);
+    FCurrent = e;
+    if (++FDepth == FPending.size()) FPending.emplace_back();
+    return e;
+  }
+  // The attribute goes into room the element's list already has.
+  void NewAttribute(TZRLXmlNode* e, const UnicodeString* name, const char* value, size_t size) {
+    TZRLXmlNode* a = FDoc.NewNode(ntAttribute, name);
+    AppendUtf8(a->Value(), value, size);
+    a->FHasValue = true;
+    a->FParent = e;
+    e->FAttributes.FItems[e->FAttributes.FCount++] = a;
+  }
+  TZRLXmlNode* CloseElement() {
+    Flush();
+    Commit();
+    --FDepth;
+    TZRLXmlNode* e = FCurrent;
+    FCurrent = FCurrent->FParent;
+    return e;
+  }
+  void Chars(const char* s, size_t len) {
+    if (FInCdata) {
+      AppendUtf8(FCdata->Value(), s, len);
+      return;
+    }
+    FHaveText = true;
+    AppendUtf8(FText, s, len);
+  }
+  void CdataStart() {
+    Flush();
+    FCdata = FDoc.NewNode(ntCData, FDoc.Intern(u"#cdata-section"));
+    FCdata->Value();
+    FCdata->FHasValue = true;
+    Append(FCdata);
+    FInCdata = true;
+  }
+  void CdataEnd() {
+    FInCdata = false;
+    FCdata = nullptr;
+  }
+  void Comment(const char* data, size_t size) {
+    Flush();
+    TZRLXmlNode* c = FDoc.NewNode(ntComment, FDoc.Intern(u"#comment"));
+    AppendUtf8(c->Value(), data, size);
     c->FHasValue = true;
-    self->Append(c);
+    Append(c);
+  }
+  void PI(const UnicodeString* target, const char* data, size_t size) {
+    Flush();
+    TZRLXmlNode* c = FDoc.NewNode(ntProcessingInstr, target);
+    AppendUtf8(c->Value(), data, size);
+    c->FHasValue = true;
+    Append(c);
+  }
+
+  // --- recording a handed element: its events go into the hand-off's
+  // block rather than into the tree, and the handlers below stand in for
+  // the tree's until it ends.
+  bool Halted() const { return FUnsure || FCancelled || !FError.empty(); }
+  void StopUnsure() {
+    FUnsure = true;
+    XML_StopParser(FParser, XML_FALSE);
+  }
+  void SetRecording(bool ARecording) {
+    XML_Parser p = FParser;
+    if (ARecording) {
+      XML_SetElementHandler(p, &OnRecordStart, &OnRecordEnd);
+      XML_SetCharacterDataHandler(p, &OnRecordChars);
+      XML_SetCdataSectionHandler(p, &OnRecordCdataStart, &OnRecordCdataEnd);
+      XML_SetCommentHandler(p, &OnRecordComment);
+      XML_SetProcessingInstructionHandler(p, &OnRecordPI);
+    } else {
+      XML_SetElementHandler(p, &OnStart, &OnEnd);
+      XML_SetCharacterDataHandler(p, &OnChars);
+      XML_SetCdataSectionHandler(p, &OnCdataStart, &OnCdataEnd);
+      XML_SetCommentHandler(p, &OnComment);
+      XML_SetProcessingInstructionHandler(p, &OnPI);
+    }
+  }
+  // The element's namespace is its parent's default one, as it would get it
+  // here; a declaration of its own makes the recording unsure.
+  void BeginRecord(TRecentName& slot, const XML_Char** atts) {
+    TZRLXmlEvents& block = FEvents;
+    FEntryStart = block.Size();
+    const TZRLXmlNode* parent = FCurrent;
+    const UnicodeString* ns = parent->FType != ntElement ? FDoc.FEmpty
+                              : parent->FName->Prefixed  ? FDoc.Intern(parent->DefaultNamespace())
+                                                         : parent->FName->NamespaceURI;
+    block.Put(evElement, parent, parent->FName->Name, ns);
+    FRecordDepth = 0;
+    SetRecording(true);
+    RecordStart(slot, atts);
+  }
+  void RecordStart(TRecentName& slot, const XML_Char** atts) {
+    if (slot.Prefixed) return StopUnsure();
+    const int specified = XML_GetSpecifiedAttributeCount(FParser);
+    int count = 0;
+    while (count < specified && atts[count]) count += 2;
+    TZRLXmlEvents& block = FEvents;
+    block.Put(evStart, slot.Name, uint32_t(count / 2));
+    for (int i = 0; i < count; i += 2) {
+      const TRecentName& a = NameSlot(atts[i]);
+      const size_t n = std::strlen(atts[i + 1]);
+      if (a.Prefixed || a.Text == "xmlns" || n > UINT32_MAX) return StopUnsure();
+      block.PutWith(atts[i + 1], n, a.Name, uint32_t(n));
+    }
+    ++FRecordDepth;
+  }
+  static void OnRecordStart(void* ud, const XML_Char* name, const XML_Char** atts) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (!self->Halted()) self->RecordStart(self->ElementSlot(name), atts);
+  }
+  static void OnRecordEnd(void* ud, const XML_Char*) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (self->Halted()) return;
+    TZRLXmlEvents& block = self->FEvents;
+    block.Put(evEnd);
+    if (--self->FRecordDepth > 0) return;
+    self->SetRecording(false);
+    if (block.Size() >= TZRLXmlHandOff::kBlock && !self->FHandOff->Send(block)) {
+      self->FCancelled = true;
+      XML_StopParser(self->FParser, XML_FALSE);
+    }
+  }
+  static void OnRecordChars(void* ud, const XML_Char* s, int len) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (self->Halted()) return;
+    TZRLXmlEvents& block = self->FEvents;
+    block.PutWith(s, size_t(len), evChars, uint32_t(len));
+  }
+  static void OnRecordCdataStart(void* ud) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (!self->Halted()) self->FEvents.Put(evCdataStart);
+  }
+  static void OnRecordCdataEnd(void* ud) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (!self->Halted()) self->FEvents.Put(evCdataEnd);
+  }
+  static void OnRecordComment(void* ud, const XML_Char* data) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (self->Halted()) return;
+    TZRLXmlEvents& block = self->FEvents;
+    const size_t n = std::strlen(data);
+    if (n > UINT32_MAX) return self->StopUnsure();
+    block.PutWith(data, n, evComment, uint32_t(n));
+  }
+  static void OnRecordPI(void* ud, const XML_Char* target, const XML_Char* data) {
+    auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (self->Halted()) return;
+    const UnicodeString* name = self->Name(target);
+    TZRLXmlEvents& block = self->FEvents;
+    const size_t n = std::strlen(data);
+    if (n > UINT32_MAX) return self->StopUnsure();
+    block.PutWith(data, n, evPI, name, uint32_t(n));
+  }
+
+  // A name of the parsing document as this document's own.
+  const UnicodeString* Local(const UnicodeString* AName) {
+    std::pair<const UnicodeString*, const UnicodeString*>& slot =
+        FLocalRecent[(reinterpret_cast<uintptr_t>(AName) >> 4) & (FLocalRecent.size() - 1)];
+    if (slot.first == AName) return slot.second;
+    auto it = FLocalNames.find(AName);
+    if (it == FLocalNames.end()) it = FLocalNames.emplace(AName, FDoc.Intern(*AName)).first;
+    slot = {AName, it->second};
+    return it->second;
   }
 
   static void OnXmlDecl(void* ud, const XML_Char* version, const XML_Char* encoding, int standalone) {
@@ -1633,6 +1996,20 @@ class TZRLXmlParser {
   TRecentName* FLastElement = nullptr;
   const UnicodeString* FEndName = nullptr;  // the elements the end handler takes
   bool FEndAll = false;                     // or every element
+  // Handing elements to another thread: the parser's side.
+  TZRLXmlHandOff* FHandOff = nullptr;
+  TZRLXmlEvents FEvents;  // the block being written
+  const UnicodeString* FHandOffName = nullptr;  // null: nothing is handed
+  const TZRLXmlDocument::THandOffAccepts* FHandOffAccepts = nullptr;
+  size_t FRecordDepth = 0;  // open elements of the one being recorded
+  size_t FEntryStart = 0;   // where its events start in the block
+  bool FUnsure = false;
+  bool FCancelled = false;  // the handler's side stopped
+  // The handler's side.
+  TZRLXmlNode* FContext = nullptr;
+  TZRLXmlDocument::TMark FReplayMark;
+  std::array<std::pair<const UnicodeString*, const UnicodeString*>, 64> FLocalRecent{};
+  std::unordered_map<const UnicodeString*, const UnicodeString*> FLocalNames;
 };
 
 void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {
@@ -1655,6 +2032,48 @@ void TZRLXmlDocument::LoadFromPieces(const TZRLXmlPieces& pieces) {
     Clear();
     throw;
   }
+}
+
+bool TZRLXmlDocument::LoadFromPiecesHandingOff(const TZRLXmlPieces& pieces, StringView AName,
+                                               const THandOffAccepts& AAccepts, const THandOffHandler& AHandler) {
+  Clear();
+  const IRef<TZRLXmlDocument> own = MakeObj<TZRLXmlDocument>();
+  TZRLXmlParser builder(*own, FPreserveWhiteSpace);
+  builder.BeginReplay();
+  TZRLXmlHandOff handOff;
+  TZRLXmlParser parser(*this, FPreserveWhiteSpace);
+  std::exception_ptr parseError, handlerError;
+  std::thread reading;
+  try {
+    reading = std::thread([&] {
+      try {
+        try {
+          parser.ParseHandingOff(pieces, handOff, AName, AAccepts);
+        } catch (...) {
+          parseError = std::current_exception();
+        }
+        parser.SendRest();
+      } catch (...) {
+        if (!parseError) parseError = std::current_exception();
+      }
+      handOff.Finish();
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  try {
+    TZRLXmlEvents block;
+    while (handOff.Receive(block)) builder.Replay(block, AHandler);
+  } catch (...) {
+    handlerError = std::current_exception();
+    handOff.Stop();
+  }
+  reading.join();
+  if (handlerError || parseError || parser.Unsure()) Clear();
+  if (handlerError) std::rethrow_exception(handlerError);
+  if (parser.Unsure()) return false;
+  if (parseError) std::rethrow_exception(parseError);
+  return true;
 }
 
 void TZRLXmlDocument::LoadFromStream(TStream& stream) {

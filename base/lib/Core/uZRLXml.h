@@ -338,6 +338,27 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
     FElementEnd = std::move(AHandler);
   }
 
+  // Loads as LoadFromPieces does, with the parser on a thread of its own:
+  // each element of exactly the name AName whose parent AAccepts takes
+  // (asked on the parser's thread, as the element starts) never enters
+  // this tree. Its subtree is built, as it would stand here, in a document
+  // of the load's own, under a document element in its parent's namespace
+  // that stands in for the parent, and handed to AHandler on the calling
+  // thread, one element at a time in document order, while the parser
+  // reads on. AParent only tells the parents apart: the parser is still
+  // building it. What AHandler raises is raised as it is once the parser
+  // has stopped, and wins over any later parse error; a parse error (or
+  // what the pieces raise) is raised once every element that ended before
+  // it was handed. False, with this document empty, where an element to
+  // hand holds what its own tree could not show alike (a prefixed name or
+  // a namespace declaration) or no thread could be made: the load stopped
+  // there, possibly after some elements were handed, and the caller loads
+  // otherwise.
+  using THandOffAccepts = std::function<bool(const TZRLXmlNode* AParent)>;
+  using THandOffHandler = std::function<void(TZRLXmlNode* AElement, const TZRLXmlNode* AParent)>;
+  bool LoadFromPiecesHandingOff(const TZRLXmlPieces& pieces, StringView AName, const THandOffAccepts& AAccepts,
+                                const THandOffHandler& AHandler);
+
   // The shared copy of a name or namespace text.
   const UnicodeString* Intern(StringView s);
   // The shared record of a name (interned) in a namespace (interned).

@@ -11,6 +11,7 @@
 #include "Classes.h"
 #include "DateUtils.h"
 #include "SysUtils.h"
+#include "Threading.h"
 #include "iLocalization.h"
 #include "iZRLFloats.h"
 #include "uCoreFunc.h"
@@ -431,7 +432,9 @@ class TUTF8StatementPieces {
   explicit TUTF8StatementPieces(const UnicodeString& AFileName) : FFile(AFileName, fmOpenRead) {
     HBDCheckStatementSize(AFileName, FFile.Size());
     FLeft = static_cast<size_t>(FFile.Size());
+    FSize = FLeft;
   }
+  size_t FileSize() const { return FSize; }
 
   bool Open() {
     if (FLeft == 0) return false;
@@ -502,6 +505,7 @@ class TUTF8StatementPieces {
   }
 
   TFileStream FFile;
+  size_t FSize = 0;
   size_t FLeft = 0;  // bytes of the file not read yet
   std::unique_ptr<uint8_t[]> FBuffer;
   size_t FChecked = 0;  // the bytes at the buffer's start, checked
@@ -534,6 +538,8 @@ TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters& AP
 }
 
 std::atomic<long> gOwnBytesLoads{0};
+std::atomic<long> gThreadedLoads{0};
+std::atomic<uint64_t> gThreadedFrom{uint64_t(2) << 20};
 
 // The file's own bytes into APieces, where the bank's set is UTF-8 and the
 // first piece shows they read as the converted text does; empty otherwise.
@@ -575,6 +581,10 @@ void LoadStatementDocument(TZvXMLDOMDocument& ADoc, const UnicodeString& AFileNa
 void CFxSEPAStatementImport::SetFilePicker(TFilePicker APicker) { FilePicker() = std::move(APicker); }
 
 long CFxSEPAStatementImport::OwnBytesLoads() { return gOwnBytesLoads; }
+
+long CFxSEPAStatementImport::ThreadedLoads() { return gThreadedLoads; }
+
+uint64_t CFxSEPAStatementImport::SetThreadedFrom(uint64_t ABytes) { return gThreadedFrom.exchange(ABytes); }
 
 void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const UnicodeString& AReplacement) {
   // Only the declaration is looked at: a greedy match could otherwise run
@@ -667,30 +677,45 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     OpenOwnStatement(own, AFileName, AParams, AEncoding);
     // An entry as the whole-tree reading finds it: "Ntry" in "Stmt" in the
     // document element's "BkToCstmrStmt".
-    auto isEntry = [](const TZRLXmlNode* n) {
-      if (n->NodeType() != ntElement) return false;
-      const TZRLXmlNode* stmt = n->ParentNode();
+    auto isStatement = [](const TZRLXmlNode* stmt) {
       if (!stmt || stmt->NodeName() != u"Stmt") return false;
       const TZRLXmlNode* list = stmt->ParentNode();
       if (!list || !XmlSameName(list->NodeName(), u"BkToCstmrStmt")) return false;
       const TZRLXmlNode* root = list->ParentNode();
       return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
     };
+    // The statement element only tells the groups apart.
+    auto read = [&](const TXML& AEntry, const TZRLXmlNode* AStmt) {
+      if (groups.empty() || groups.back().first != AStmt) groups.emplace_back(AStmt, ATarget.RowCount());
+      ReadEntry(ATarget, AEntry, 0, kOwnMark, AS);
+    };
     auto onEntry = [&](const TXML& AEntry) {
       const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
-      if (!isEntry(entry)) return false;
-      const TZRLXmlNode* stmt = entry->ParentNode();
-      if (groups.empty() || groups.back().first != stmt) groups.emplace_back(stmt, ATarget.RowCount());
-      ReadEntry(ATarget, AEntry, 0, kOwnMark, AS);
+      if (entry->NodeType() != ntElement || !isStatement(entry->ParentNode())) return false;
+      read(AEntry, entry->ParentNode());
       return true;
     };
-    if (own) {
+    // A long statement is parsed on a second thread while its entries are
+    // read here; where that cannot read it alike, it is read as below.
+    bool threaded = false;
+    if (own && own->FileSize() >= gThreadedFrom && WorkerThreads(2) > 1) {
+      threaded = doc->LoadFromPiecesHandingOff(PiecesOf(*own), true, u"Ntry", isStatement, read);
+      if (!threaded) {
+        ATarget.DiscardRows();
+        groups.clear();
+        own.reset();
+        OpenOwnStatement(own, AFileName, AParams, AEncoding);
+      }
+    }
+    if (threaded) {
+      ++gThreadedLoads;
+    } else if (own) {
       doc->LoadFromPieces(PiecesOf(*own), true, u"Ntry", onEntry);
-      ++gOwnBytesLoads;
     } else {
       const TBytes converted = ConvertedStatementBytes(AFileName, AParams, AEncoding);
       doc->LoadFromBuffer(converted.data(), converted.size(), true, u"Ntry", onEntry);
     }
+    if (own) ++gOwnBytesLoads;
   } catch (const std::exception&) {
     ATarget.DiscardRows();
     return false;
@@ -730,12 +755,18 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
     const UnicodeString own = OwnAccountOf(stmt, AS.Bank);
     if (g == groups.size() || groups[g].first != ZvXMLCurrentNode(stmt)) continue;
-    const size_t end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
-    for (size_t i = groups[g].second; i < end; ++i) {
-      TZvHBDBankStatementRow& row = ATarget.RowAt(i);
-      row.LegalSeqNumber = seq;
-      if (row.OwnBankAccount == kOwnMark) row.OwnBankAccount = own;
-    }
+    const size_t begin = groups[g].second, end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
+    // Each row takes a copy of the account: a long statement's rows are
+    // given theirs on a few threads, a block of rows each.
+    constexpr size_t kBlock = 4096;
+    const size_t blocks = (end - begin + kBlock - 1) / kBlock;
+    ForEachBlock(blocks, blocks > 1 ? WorkerThreads(4) : 1, [&](size_t b) {
+      for (size_t i = begin + b * kBlock; i < std::min(end, begin + (b + 1) * kBlock); ++i) {
+        TZvHBDBankStatementRow& row = ATarget.RowAt(i);
+        row.LegalSeqNumber = seq;
+        if (row.OwnBankAccount == kOwnMark) row.OwnBankAccount = own;
+      }
+    });
     ++g;
   }
   AResult = any ? TReadState::Read : TReadState::NoStatements;

@@ -6,6 +6,7 @@
 // SEPAStatementMode (1: instead of MT940, 2: after the MT940 rows).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "Interfaces.h"
@@ -50,6 +51,11 @@ class CFxSEPAStatementImport {
   // How many statement files were parsed from their own UTF-8 bytes rather
   // than converted: the two read alike, so only this tells them apart.
   static long OwnBytesLoads();
+  // How many were parsed on a second thread while their entries were read
+  // (statements of at least SetThreadedFrom bytes, 2 MiB unless set; the
+  // previous value is answered).
+  static long ThreadedLoads();
+  static uint64_t SetThreadedFrom(uint64_t ABytes);
 
   // Headless stand-in of the visible mode's file dialog: caption, folder,
   // mask and the describing column; answers the file or empty for cancel.

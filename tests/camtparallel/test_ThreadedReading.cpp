@@ -1,0 +1,256 @@
+// Reading a long document with the parser on a second thread: the elements
+// handed to the calling thread are the subtrees the one-thread load hands,
+// the rest of the tree is the same, failures come in the same order, and a
+// camt.053 statement read so gives the rows and reports of the one-thread
+// reading.
+#include <fstream>
+
+#include "DateUtils.h"
+#include "FileSupport.h"
+#include "TestSupport.h"
+#include "uHBDObj.h"
+#include "uHBDSettings.h"
+#include "uParams.h"
+#include "uSEPAStatementImport.h"
+#include "uXML.h"
+#include "uZRLXml.h"
+
+namespace {
+
+// The node and its subtree as text: kind, name, namespace, value,
+// attributes, children.
+std::string Dump(const TZRLXmlNode* n) {
+  std::string s = std::to_string(n->NodeType()) + "<" + S8(n->NodeName()) + "|" + S8(n->NamespaceURI()) + "|" +
+                  (n->IsNullValue() ? "-" : S8(n->NodeValue()));
+  for (const TZRLXmlNode* a : n->AttributeNodes())
+    s += " @" + S8(a->NodeName()) + "|" + S8(a->NamespaceURI()) + "=" + S8(a->NodeValue());
+  for (const TZRLXmlNode* c : n->ChildNodes()) s += Dump(c);
+  return s + ">";
+}
+
+// The text in pieces of 4 KiB.
+TZRLXmlPieces PiecesOf(const std::string& AXml, size_t& AAt) {
+  return [&AXml, &AAt](const uint8_t*& AData, size_t& ASize) {
+    AData = reinterpret_cast<const uint8_t*>(AXml.data()) + AAt;
+    ASize = std::min<size_t>(4096, AXml.size() - AAt);
+    AAt += ASize;
+    return AAt == AXml.size();
+  };
+}
+
+bool InS(const TZRLXmlNode* AParent) { return AParent && AParent->NodeName() == u"S"; }
+
+struct TLoad {
+  std::vector<std::string> Handed;  // the elements in the order handed
+  std::string Tree;                 // what stays
+  std::string Error;                // the class and text raised
+  bool Done = true;
+};
+
+// The one-thread load, handing elements as they end; AFailAt: the handed
+// element whose reading raises.
+TLoad Serial(const std::string& AXml, size_t AFailAt = SIZE_MAX) {
+  TLoad r;
+  auto doc = MakeObj<TZRLXmlDocument>();
+  doc->SetElementEndHandler(u"E", [&](TZRLXmlNode* AElement) {
+    if (!InS(AElement->ParentNode())) return false;
+    if (r.Handed.size() == AFailAt) throw EConvertError(u"entry " + IntToStr(int(AFailAt)));
+    r.Handed.push_back(Dump(AElement));
+    return true;
+  });
+  size_t at = 0;
+  try {
+    doc->LoadFromPieces(PiecesOf(AXml, at));
+    r.Tree = Dump(doc->DocumentNode());
+  } catch (const Exception& e) {
+    r.Error = S8(e.ClassName() + u": " + e.Message());
+  }
+  return r;
+}
+
+TLoad Threaded(const std::string& AXml, size_t AFailAt = SIZE_MAX) {
+  TLoad r;
+  auto doc = MakeObj<TZRLXmlDocument>();
+  size_t at = 0;
+  try {
+    r.Done = doc->LoadFromPiecesHandingOff(PiecesOf(AXml, at), u"E", InS,
+                                            [&](TZRLXmlNode* AElement, const TZRLXmlNode* AParent) {
+                                              EXPECT_TRUE(AParent != nullptr);
+                                              if (r.Handed.size() == AFailAt)
+                                                throw EConvertError(u"entry " + IntToStr(int(AFailAt)));
+                                              r.Handed.push_back(Dump(AElement));
+                                            });
+    r.Tree = Dump(doc->DocumentNode());
+  } catch (const Exception& e) {
+    r.Error = S8(e.ClassName() + u": " + e.Message());
+  }
+  return r;
+}
+
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// Many elements, so that the blocks between the threads fill and wait.
+std::string Many(int ACount, const std::string& ATail = "") {
+  std::string xml = kHead + "<Doc xmlns=\"urn:d\"><S>";
+  for (int i = 0; i < ACount; ++i) xml += "<E n=\"" + std::to_string(i) + "\"><V>value " + std::to_string(i) + "</V></E>\n";
+  return xml + ATail + "</S></Doc>";
+}
+
+}  // namespace
+
+TEST(ThreadedReading, HandsTheSubtreesTheOneThreadLoadHands) {
+  // Namespaces inherited from a prefixed and a default declaration,
+  // attributes, text around comments, processing instructions, CDATA and
+  // entities, a nested element of the same name, elements of the name
+  // outside the accepted parents, text beside the handed ones.
+  const std::string xml =
+      kHead +
+      "<r:Doc xmlns:r=\"urn:r\" xmlns=\"urn:d\"><L><S a=\"1\">before"
+      "<E k=\"v&amp;w\" m=\"&#x17D;\">t1<!--c--><?pi some data?><![CDATA[<x>&]]>t&lt;2<E>nested</E><F/></E>"
+      "between<E>  </E>\n<E>second \xC5\xBD</E><X><E>not in S</E></X>after</S>"
+      "<r:S><E>in a prefixed S</E></r:S><S><E/></S></L><E>top</E></r:Doc>";
+  const TLoad serial = Serial(xml);
+  ASSERT_EQ(serial.Error, "");
+  ASSERT_EQ(serial.Handed.size(), 4u);
+  const TLoad threaded = Threaded(xml);
+  ASSERT_EQ(threaded.Error, "");
+  EXPECT_TRUE(threaded.Done);
+  EXPECT_EQ(threaded.Handed, serial.Handed);
+  EXPECT_EQ(threaded.Tree, serial.Tree);
+
+  const std::string many = Many(20000);
+  const TLoad a = Serial(many), b = Threaded(many);
+  ASSERT_EQ(b.Handed.size(), 20000u);
+  EXPECT_EQ(b.Handed, a.Handed);
+  EXPECT_EQ(b.Tree, a.Tree);
+}
+
+TEST(ThreadedReading, FailuresComeInTheOrderOfTheOneThreadLoad) {
+  struct Case {
+    const char* Name;
+    std::string Xml;
+    size_t FailAt;
+    std::string Error;  // of the threaded load; empty: as the one-thread load
+    size_t Handed;
+  } cases[] = {
+      // A parse error is raised after every element that ended before it.
+      {"parse error", Many(20000, "<E><V></E>"), SIZE_MAX, "", 20000},
+      {"bad byte", Many(20000, "<E>\xFF</E>"), SIZE_MAX, "", 20000},
+      // The handler's failure wins over a later parse error, and stops the
+      // parser; the one-thread load wraps it as its parse error.
+      {"handler", Many(20000), 3, "EConvertError: entry 3", 3},
+      {"handler, then a parse error", Many(20000, "<E><V></E>"), 19990, "EConvertError: entry 19990", 19990},
+      {"parse error, then the handler", Many(100, "<E><V></E>") + Many(10), 150, "", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TLoad serial = Serial(c.Xml, c.FailAt), threaded = Threaded(c.Xml, c.FailAt);
+    ASSERT_NE(serial.Error, "");
+    EXPECT_EQ(threaded.Error, c.Error.empty() ? serial.Error : c.Error);
+    EXPECT_EQ(threaded.Handed.size(), c.Handed);
+    EXPECT_EQ(threaded.Handed, serial.Handed);
+    EXPECT_EQ(threaded.Tree, "");
+  }
+}
+
+TEST(ThreadedReading, ElementsItsOwnTreeCouldNotShowAlikeAreRefused) {
+  for (const char* inner : {"<r:V/>", "<V r:a=\"1\"/>", "<V xmlns=\"urn:other\"/>", "<V xmlns:q=\"urn:q\"/>"}) {
+    SCOPED_TRACE(inner);
+    const std::string xml = kHead + "<Doc xmlns=\"urn:d\" xmlns:r=\"urn:r\"><S><E>1</E><E>" + inner + "</E><E>3</E></S></Doc>";
+    ASSERT_EQ(Serial(xml).Error, "");
+    const TLoad threaded = Threaded(xml);
+    EXPECT_FALSE(threaded.Done);
+    EXPECT_EQ(threaded.Error, "");
+    EXPECT_LE(threaded.Handed.size(), 1u);
+    EXPECT_EQ(threaded.Tree, Dump(MakeObj<TZRLXmlDocument>()->DocumentNode()));
+  }
+}
+
+namespace {
+
+std::string Entry(int i, const std::string& AExtra = "") {
+  const std::string n = std::to_string(i);
+  std::string details = "<TxDtls><Refs><EndToEndId>/VS" + n + "/SS7/KS0308</EndToEndId></Refs><RltdPties><Dbtr><Nm>Firma " +
+                        n + "</Nm></Dbtr><DbtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></DbtrAcct></RltdPties>"
+                        "<RmtInf><Ustrd>Faktura " + n + "</Ustrd></RmtInf></TxDtls>";
+  if (i % 7 == 3) details = "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + details + details;
+  return "<Ntry><Amt Ccy=\"CZK\">" + n + ".50</Amt><CdtDbtInd>" + (i % 2 ? "DBIT" : "CRDT") +
+         "</CdtDbtInd><BookgDt><Dt>2024-01-30</Dt></BookgDt>" + AExtra + "<NtryDtls>" + details + "</NtryDtls></Ntry>\n";
+}
+
+std::string Statement(int ACount, int ASeq, const std::function<std::string(int)>& AExtra) {
+  std::string s = "<Stmt><LglSeqNb>" + std::to_string(ASeq) +
+                  "</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>\n";
+  for (int i = 0; i < ACount; ++i) s += Entry(i, AExtra(i));
+  return s + "</Stmt>";
+}
+
+std::string Camt(const std::string& AStatements, const std::string& ATail = "") {
+  return kHead + "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><GrpHdr>"
+         "<MsgId>M</MsgId><CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr>" + AStatements + ATail +
+         "</BkToCstmrStmt></Document>";
+}
+
+// The statement's rows, or the class and text of what the receive raised.
+std::string Received(const std::string& AXml, bool AThreaded, bool AExpectThreaded = true) {
+  const TTempFolder folder("olvar-camt-threads");
+  std::ofstream(folder.Path() + "s.xml", std::ios::binary) << AXml;
+  THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+  HBDSetParamInt(*settings, HBDKey::Bank, hbbCSOB_CZ);
+  HBDSetParamStr(*settings, HBDKey::SEPAImportPath, U16(folder.Path()));
+  HBDSetParamInt(*settings, HBDKey::ImportEncoding, 1);
+  HBDSetParamStr(*extra, HBDKey::ImportFile, U16(folder.Path() + "s.xml"));
+  const uint64_t from = CFxSEPAStatementImport::SetThreadedFrom(AThreaded ? 0 : UINT64_MAX);
+  const long threaded = CFxSEPAStatementImport::ThreadedLoads();
+  TZvHBDBankStatement s;
+  std::string r;
+  try {
+    EXPECT_TRUE(CFxSEPAStatementImport::ReceiveBankStatement(s, *settings, *extra));
+    r = S8(FormatDateTime(u"yyyymmdd", s.DocDate)) + "\n";
+    for (int i = 0; i < s.RowCount(); ++i) {
+      const TZvHBDBankStatementRow& row = s.Rows(i);
+      r += std::to_string(row.LegalSeqNumber) + "|" + S8(FormatDateTime(u"yyyymmdd", row.DocDate)) + "|" +
+           (row.Credit ? "A" : "N") + "|" + std::to_string(row.Amount) + "|" + S8(row.CurrencyCode) + "|" +
+           S8(row.VarSymbol()) + "|" + S8(row.SpecSymbol) + "|" + S8(row.ConstSymbolCode) + "|" +
+           S8(row.OwnBankAccount) + "|" + S8(row.BankAccount) + "|" + S8(row.FirmName) + "|" + S8(row.Description) +
+           "\n";
+    }
+  } catch (const Exception& e) {
+    r = S8(e.ClassName() + u": " + e.Message());
+  }
+  CFxSEPAStatementImport::SetThreadedFrom(from);
+  EXPECT_EQ(CFxSEPAStatementImport::ThreadedLoads(), threaded + (AThreaded && AExpectThreaded ? 1 : 0));
+  return r;
+}
+
+std::string None(int) { return ""; }
+
+}  // namespace
+
+TEST(ThreadedReading, AStatementReadsAsOnOneThread) {
+  // Two statements of many entries (several blocks between the threads,
+  // rows enough to be given their statement's parts on threads), batches
+  // among them.
+  const std::string good = Camt(Statement(4000, 4, None) + Statement(20, 5, None));
+  const std::string rows = Received(good, false);
+  ASSERT_GT(rows.size(), 300000u);
+  EXPECT_EQ(Received(good, true), rows);
+
+  // An entry that does not read, a file that breaks off after some
+  // entries, and both: the reports are the one-thread reading's.
+  auto badAt = [](int AAt) {
+    return [AAt](int i) { return i == AAt ? std::string("<NtryDtls><Btch><NbOfTxs>x</NbOfTxs></Btch></NtryDtls>") : ""; };
+  };
+  for (const std::string& xml : {Camt(Statement(3000, 4, badAt(5))), Camt(Statement(3000, 4, None), "<Stmt>"),
+                                 Camt(Statement(3000, 4, badAt(2990)), "</Stmt>"),
+                                 Camt(Statement(3000, 4, badAt(10)) + "<Stmt><Ntry>", "<Ntry>")}) {
+    const std::string serial = Received(xml, false);
+    EXPECT_EQ(serial.rfind("E", 0), 0u) << serial.substr(0, 200);  // a report, not rows
+    EXPECT_EQ(Received(xml, true, false), serial);
+  }
+
+  // An entry with a namespace of its own is read the one-thread way.
+  const std::string declared = Camt(Statement(
+      300, 4, [](int i) { return i == 200 ? std::string("<AddtlNtryInf xmlns=\"urn:x\">Info</AddtlNtryInf>") : ""; }));
+  EXPECT_EQ(Received(declared, true, false), Received(declared, false));
+}
