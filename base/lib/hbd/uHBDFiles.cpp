@@ -164,6 +164,10 @@ void THBDFileAhead::Append(const TBytes& APiece) {
     p += put;
     n -= size_t(put);
   }
+  // The disk starts taking the piece now, so that the sync of the whole
+  // file at its publishing has less left to wait for.
+  ::sync_file_range(FFd, off_t(FSize), off_t(APiece.size()), SYNC_FILE_RANGE_WRITE);
+  FSize += APiece.size();
   ++FPieces;
 }
 

@@ -42,7 +42,7 @@ class THBDFileAhead {
   friend void HBDPublishFile(const UnicodeString&, std::span<const TBytes>, bool, THBDFileAhead*);
   void SetAside();
   int FFd = -1;
-  size_t FPieces = 0;
+  size_t FPieces = 0, FSize = 0;
   std::string FFolder;
 };
 
