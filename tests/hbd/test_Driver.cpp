@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "FileSupport.h"
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
 #include "uHBDExports.h"
@@ -182,6 +183,33 @@ TEST_F(HBDDriver, WrittenFilesFollowTheUmaskAndStaleTemporariesGo) {
   // Without the user's word an existing file is never replaced.
   EXPECT_THROW(D->WriteBytesToFile(U16(Dir + "a.SKI"), TBytes{'w'}), EZvHBDFileExists);
   EXPECT_EQ(ReadText(Dir + "a.SKI"), "x");
+}
+
+// A file written ahead is published with the rest of its pieces, and
+// leaves nothing where it is dropped or its name was taken meanwhile.
+TEST_F(HBDDriver, FileWrittenAheadIsPublishedOrLeavesNothing) {
+  const std::vector<TBytes> pieces = {TBytes{'a', 'b'}, TBytes{}, TBytes{'c'}, TBytes{'d', 'e'}};
+  {
+    THBDFileAhead ahead(U16(Dir + "c.SKI"));
+    ahead.Append(pieces[0]);
+    ahead.Append(pieces[1]);
+    ASSERT_EQ(ahead.Pieces(), 2u);
+    EXPECT_FALSE(Exists(Dir + "c.SKI")) << "nothing shows before it is published";
+    HBDPublishFile(U16(Dir + "c.SKI"), pieces, false, &ahead);
+  }
+  EXPECT_EQ(ReadText(Dir + "c.SKI"), "abcde");
+  { THBDFileAhead(U16(Dir + "d.SKI")).Append(pieces[0]); }
+  {
+    THBDFileAhead ahead(U16(Dir + "e.SKI"));
+    ahead.Append(pieces[0]);
+    WriteText(Dir + "e.SKI", "theirs");
+    EXPECT_THROW(HBDPublishFile(U16(Dir + "e.SKI"), pieces, false, &ahead), EZvHBDFileExists);
+    // A name taken before is not written ahead at all.
+    EXPECT_EQ(THBDFileAhead(U16(Dir + "e.SKI")).Pieces(), 0u);
+  }
+  EXPECT_EQ(ReadText(Dir + "e.SKI"), "theirs");
+  EXPECT_FALSE(Exists(Dir + "d.SKI"));
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"c.SKI", "e.SKI"}));
 }
 
 TEST_F(HBDDriver, WriteFailuresSayWhy) {

@@ -14,6 +14,7 @@
 #include "iZRLEncodings.h"
 #include "uHBDEncoding.h"
 #include "uHBDExports.h"
+#include "uHBDFiles.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -517,4 +518,51 @@ TEST_F(SEPAFiles, RowsInBlocksGiveTheSingleFile) {
   const std::vector<std::string> ids = Identifiers(XmlFile());
   EXPECT_EQ(ids.size(), 11u);
   EXPECT_TRUE(DistinctPackedGuids(ids)) << ::testing::PrintToString(ids);
+}
+
+// The file of a large order is written while its rows are still being
+// written, but appears only once whole: where it is not to be made (a name
+// taken already, a folder that is not there,
+// a nameless file the system refuses), nothing of it stays, a file there
+// is untouched, and the report is the one of a single pass.
+TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
+  struct TRestore {
+    ~TRestore() {
+      CFxSEPADriverServices::SetRowBlock(0);
+      HBDUseNamelessTempFiles(true);
+    }
+  } restore;
+  std::string rows;
+  for (int i = 1; i <= 10; ++i) {
+    RowSpec r;
+    r.position = i;
+    rows += Row(r);
+  }
+  const std::string order = Order(rows);
+  const std::string name = Dir + "240531000.XML";
+  // What a send leaves: its result, the report and the folder's files.
+  auto send = [&](size_t block, bool taken, const char16_t* folder) {
+    CFxSEPADriverServices::SetRowBlock(block);
+    Settings({{HBDKey::SEPAExportPath, folder ? UnicodeString(folder) : U16(Dir)}});
+    if (taken) std::ofstream(name) << "mine";
+    TCountingIdentifiers ids;
+    const int32_t ok = Send(order);
+    std::string out = std::to_string(ok) + " " + Setting(HBDKey::Result_State) + " " +
+                      Setting(HBDKey::ErrorMessage_NV) + " |";
+    for (auto& f : ListDir(Dir)) {
+      out += " " + f + "=" + std::to_string(ReadFile(Dir + f).size());
+      unlink((Dir + f).c_str());
+    }
+    return out;
+  };
+  for (bool nameless : {true, false}) {
+    HBDUseNamelessTempFiles(nameless);
+    for (bool taken : {false, true})
+      for (const char16_t* folder : {static_cast<const char16_t*>(nullptr), u"/nonexistent/olvar/"}) {
+        SCOPED_TRACE(::testing::Message() << "nameless " << nameless << ", taken " << taken << ", folder "
+                                          << (folder ? "missing" : "there"));
+        const std::string single = send(1000, taken, folder);
+        EXPECT_EQ(send(3, taken, folder), single);
+      }
+  }
 }

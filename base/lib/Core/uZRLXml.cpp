@@ -936,6 +936,7 @@ struct TZRLXmlStreamWriter::TState {
     Flush();
   }
   size_t Size() const { return FDone + FLen; }
+  void WriteOut() { Flush(); }
 
  private:
   static constexpr size_t kChunk = 32768;
@@ -1058,6 +1059,7 @@ void TZRLXmlStreamWriter::Text(StringView text) { F->Text(text); }
 void TZRLXmlStreamWriter::EndElement() { F->EndElement(); }
 Char* TZRLXmlStreamWriter::Reserve(size_t count) { return F->Reserve(count); }
 void TZRLXmlStreamWriter::Finish() { F->Finish(); }
+void TZRLXmlStreamWriter::Flush() { F->WriteOut(); }
 size_t TZRLXmlStreamWriter::Size() const { return F->Size(); }
 
 void TZRLXmlDocument::SaveToStream(TStream& stream) {

@@ -467,6 +467,8 @@ class TZRLXmlStreamWriter {
   // Ends the document element's line and writes out what is buffered; every
   // element must have been closed.
   void Finish();
+  // Writes out what is buffered, so that the sink has had the text so far.
+  void Flush();
   // The UTF-16 characters written (or counted) so far, the byte-order mark
   // of the byte form not included.
   size_t Size() const;

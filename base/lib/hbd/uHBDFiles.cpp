@@ -34,9 +34,10 @@ void SyncFolder(const std::string& AFolder) {
   ::close(d);
 }
 
-// Writes and syncs the file's content; the descriptor stays open.
-void Fill(int AFd, const TBytes& ABytes, const UnicodeString& AFileName) {
-  HBDWriteAll(AFd, ABytes.data(), ABytes.size(), AFileName);
+// Writes the pieces from AFrom on and syncs the file's content; the
+// descriptor stays open.
+void Fill(int AFd, std::span<const TBytes> APieces, size_t AFrom, const UnicodeString& AFileName) {
+  for (size_t i = AFrom; i < APieces.size(); ++i) HBDWriteAll(AFd, APieces[i].data(), APieces[i].size(), AFileName);
   if (::fsync(AFd) != 0 && errno != EINVAL)
     throw EWriteError(Format(u"Soubor %s nelze zapsat: %s", {AFileName, HBDSystemErrorText(errno)}));
 }
@@ -137,7 +138,45 @@ void HBDRemoveStaleTempFiles(const std::string& AFolder) {
 
 void HBDUseNamelessTempFiles(bool AUse) { gNameless.store(AUse); }
 
+THBDFileAhead::THBDFileAhead(const UnicodeString& AFileName) {
+  if (!gNameless.load()) return;
+  const std::string target = StringToUTF8(AFileName);
+  FFolder = FolderOf(target);
+  // A file that is there already is replaced, if at all, the named way.
+  if (::access(target.c_str(), F_OK) == 0) return;
+  FFd = ::open(FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+THBDFileAhead::~THBDFileAhead() { SetAside(); }
+
+void THBDFileAhead::SetAside() {
+  if (FFd >= 0) ::close(FFd);
+  FFd = -1;
+}
+
+void THBDFileAhead::Append(const TBytes& APiece) {
+  if (FFd < 0) return;
+  const uint8_t* p = APiece.data();
+  for (size_t n = APiece.size(); n > 0;) {
+    const ssize_t put = ::write(FFd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return SetAside();
+    p += put;
+    n -= size_t(put);
+  }
+  // The disk starts taking the piece now, so that the sync of the whole
+  // file at its publishing has less left to wait for.
+  ::sync_file_range(FFd, off_t(FSize), off_t(APiece.size()), SYNC_FILE_RANGE_WRITE);
+  FSize += APiece.size();
+  ++FPieces;
+}
+
 void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
+  HBDPublishFile(AFileName, std::span<const TBytes>(&ABytes, 1), AReplace, nullptr);
+}
+
+void HBDPublishFile(const UnicodeString& AFileName, std::span<const TBytes> APieces, bool AReplace,
+                    THBDFileAhead* AAhead) {
   const std::string target = StringToUTF8(AFileName);
   const std::string folder = FolderOf(target);
   HBDRemoveStaleTempFiles(folder);
@@ -146,9 +185,15 @@ void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool A
     // A nameless file gets its name only when it is whole; a run killed
     // before leaves nothing behind.
     TFd f;
-    f.Fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    size_t from = 0;
+    if (AAhead && AAhead->Pieces() > 0 && AAhead->FFolder == folder) {
+      std::swap(f.Fd, AAhead->FFd);
+      from = AAhead->FPieces;
+    } else {
+      f.Fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    }
     if (f.Fd >= 0) {
-      Fill(f.Fd, ABytes, AFileName);
+      Fill(f.Fd, APieces, from, AFileName);
       const std::string self = "/proc/self/fd/" + std::to_string(f.Fd);
       if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         SyncFolder(folder);
@@ -166,7 +211,7 @@ void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool A
   f.Fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (f.Fd < 0) CreateFailed(AFileName, errno);
   try {
-    Fill(f.Fd, ABytes, AFileName);
+    Fill(f.Fd, APieces, 0, AFileName);
     // A nameless file got its mode from the umask when it was made.
     ::fchmod(f.Fd, HBDCreateMode());
     ::close(f.Fd);

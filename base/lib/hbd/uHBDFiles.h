@@ -3,6 +3,7 @@
 // file that is already there (unless the user agreed to replace it).
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "SysUtils.h"
@@ -19,6 +20,36 @@ class EZvHBDFileExists : public Exception {
 // written. Other failures raise EFCreateError / EWriteError with their
 // cause. The file gets the mode 0666 less the process's umask.
 void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace);
+
+// A file's content written ahead, while the rest of it is still being
+// made and before it is known whether the file is to be made at all: into
+// a nameless file of the target's folder, which nobody sees and which is
+// dropped unless HBDPublishFile gives it its name. A write that fails
+// only sets it aside: the publishing then writes the file afresh and
+// reports as it would have without it. One thread at a time writes.
+class THBDFileAhead {
+ public:
+  explicit THBDFileAhead(const UnicodeString& AFileName);
+  ~THBDFileAhead();
+  THBDFileAhead(const THBDFileAhead&) = delete;
+  THBDFileAhead& operator=(const THBDFileAhead&) = delete;
+  // Appends the bytes as the file's next piece.
+  void Append(const TBytes& APiece);
+  // The pieces written so far, none where the file was set aside.
+  size_t Pieces() const { return FFd >= 0 ? FPieces : 0; }
+
+ private:
+  friend void HBDPublishFile(const UnicodeString&, std::span<const TBytes>, bool, THBDFileAhead*);
+  void SetAside();
+  int FFd = -1;
+  size_t FPieces = 0, FSize = 0;
+  std::string FFolder;
+};
+
+// The same of a content in pieces that follow each other; AAhead, where
+// given, may hold their first pieces already (of this name only).
+void HBDPublishFile(const UnicodeString& AFileName, std::span<const TBytes> APieces, bool AReplace,
+                    THBDFileAhead* AAhead);
 
 // Nameless temporary files (O_TMPFILE) are used where the file system has
 // them; off, every write takes the named way below, as on a file system

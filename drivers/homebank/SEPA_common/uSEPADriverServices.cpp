@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "uCoreFunc.h"
 #include "uHBDDriver.h"
 #include "uHBDEncoding.h"
+#include "uHBDFiles.h"
 #include "uHBDFunc.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
@@ -667,11 +669,15 @@ void WriteRows(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks, cons
 }
 
 // The parts written on several threads, each into a text of its own in the
-// file's encoding, and then put into w's text in order; a part is let go
-// once written. False where nothing was put in: a single part, or where a
-// part raised or its encoding failed (the rows are then to be written in
-// one pass, which meets that as it always has).
-bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std::vector<UnicodeString>& AIds) {
+// file's encoding, and then put into w's text in order as pieces of it; a
+// part is let go once written. Meanwhile the file named AFileName is
+// written ahead: each piece as soon as it and all before it are done, by
+// whichever thread finished the last of them. False where nothing was put
+// in: a single part, or where a part raised or its encoding failed (the
+// rows are then to be written in one pass, which meets that as it always
+// has, and nothing written ahead is kept).
+bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std::vector<UnicodeString>& AIds,
+                       const UnicodeString& AFileName) {
   const size_t blocks = AParts.size();
   if (blocks < 2) return false;
   std::vector<size_t> first(blocks, 0);
@@ -682,16 +688,17 @@ bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std
   texts.reserve(blocks);
   for (size_t b = 0; b < blocks; ++b)
     texts.push_back(std::make_unique<TZvSEPAOrderText>(w.P, TZvSEPAOrderText::TFragment{}));
+  w.Out.BeginFileAhead(AFileName);
+  THBDFileAhead* ahead = w.Out.FileAhead();
   std::vector<TBytes> bytes(blocks);
   std::atomic<bool> clean{true};
-  // The first job readies the room of w's text meanwhile, which the parts
-  // are joined in.
-  ForEachBlock(blocks + 1, std::min(blocks + 1, WorkerThreads(4)), [&](size_t AJob) {
-    if (AJob == 0) {
-      w.Out.PrefaultRoom();
-      return;
-    }
-    const size_t b = AJob - 1;
+  // Which parts are done, how many of them are in the file, and whether a
+  // thread is writing them there.
+  std::mutex m;
+  std::vector<char> done(blocks, 0);
+  size_t written = 0;
+  bool writing = false;
+  ForEachBlock(blocks, std::min(blocks, WorkerThreads(4)), [&](size_t b) {
     if (clean.load(std::memory_order_relaxed)) {
       try {
         texts[b]->Reserve(AParts[b].size() * 1536);
@@ -703,10 +710,26 @@ bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std
       }
     }
     texts[b].reset();
+    if (!ahead) return;
+    std::unique_lock<std::mutex> lock(m);
+    done[b] = 1;
+    if (writing) return;
+    writing = true;
+    while (written < blocks && done[written] && clean.load(std::memory_order_relaxed)) {
+      const size_t k = written;
+      lock.unlock();
+      ahead->Append(bytes[k]);
+      lock.lock();
+      ++written;
+    }
+    writing = false;
   });
-  if (!clean) return false;
+  if (!clean) {
+    w.Out.DropFileAhead();
+    return false;
+  }
   for (auto& p : AParts) std::vector<TRow>().swap(p);
-  w.Out.Insert(std::move(bytes));
+  for (TBytes& b : bytes) w.Out.AddPiece(std::move(b));
   return true;
 }
 
@@ -903,8 +926,11 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEP
   // meanwhile is another run's and stays.
   const bool existed = CFxHBDUtil::FileExists(AFileName);
   if (!driver->ConfirmOverwrite(AFileName)) return false;
-  const TBytes bytes = AOrder.Finish();
-  driver->WriteBytesToFile(AFileName, bytes, existed);
+  AOrder.Finish();
+  // Written whole or not at all, and never over a file another run wrote
+  // in the meantime (EZvHBDFileExists then).
+  HBDPublishFile(AFileName, AOrder.Pieces(), existed, AOrder.FileAhead());
+  AOrder.DropFileAhead();
   return true;
 }
 
@@ -984,16 +1010,6 @@ void TZvSEPAOrderText::Put(StringView AText) {
   FHanded += AText.size();
   // A fragment's writer ends its text with the document's line break.
   if (FHanded > FEnd) AText = AText.substr(0, FEnd > from ? FEnd - from : 0);
-  if (!FInserts.empty() && FHanded >= FInsertAt) {
-    const size_t before = FInsertAt - from;
-    Encode(AText.substr(0, before));
-    for (TBytes& b : FInserts) {
-      if (!FFailure) FBytes.insert(FBytes.end(), b.begin(), b.end());
-      TBytes().swap(b);
-    }
-    FInserts.clear();
-    AText = AText.substr(before);
-  }
   Encode(AText);
 }
 
@@ -1054,12 +1070,12 @@ void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute
   Close();
 }
 
-TBytes TZvSEPAOrderText::Finish() {
+void TZvSEPAOrderText::Finish() {
   while (FDepth > 0) Close();
   FWriter.Finish();
-  ZRL_ASSERT(FInserts.empty());
   if (FFailure) std::rethrow_exception(FFailure);
-  return std::move(FBytes);
+  FPieces.push_back(std::move(FBytes));
+  FBytes = TBytes();
 }
 
 bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
@@ -1071,21 +1087,18 @@ bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
   return true;
 }
 
-void TZvSEPAOrderText::PrefaultRoom() {
-  PrefaultPages(FBytes.data() + FBytes.size(), FBytes.capacity() - FBytes.size());
+void TZvSEPAOrderText::BeginFileAhead(const UnicodeString& AFileName) {
+  FWriter.Flush();
+  FPieces.push_back(std::move(FBytes));
+  FBytes = TBytes();
+  // A text that failed is never written.
+  if (FFailure) return;
+  FAhead = std::make_unique<THBDFileAhead>(AFileName);
+  for (const TBytes& b : FPieces) FAhead->Append(b);
+  if (FAhead->Pieces() == 0) FAhead.reset();
 }
 
-void TZvSEPAOrderText::Insert(std::vector<TBytes> AFragments) {
-  ZRL_ASSERT(FInserts.empty() && FInsertAt == 0);
-  FInsertAt = FWriter.Size();
-  FInserts = std::move(AFragments);
-  // Room for the fragments, the text still pending before them (four
-  // bytes a character at most) and the closing elements after them, so
-  // the text grows once at most.
-  size_t n = 4 * (FInsertAt - FHanded) + 4096;
-  for (const TBytes& b : FInserts) n += b.size();
-  FBytes.reserve(FBytes.size() + n);
-}
+void TZvSEPAOrderText::DropFileAhead() { FAhead.reset(); }
 
 bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                              TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
@@ -1170,7 +1183,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     ids.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) ids.push_back(CFxSEPADriverServices::NewIdentifier());
   }
-  if (!WriteRowsInBlocks(w, parts, !allInOne, ids)) {
+  if (!WriteRowsInBlocks(w, parts, !allInOne, ids, fullName)) {
     size_t first = 0;
     for (const auto& p : parts) {
       WriteRows(w, p, !allInOne, ids, first);

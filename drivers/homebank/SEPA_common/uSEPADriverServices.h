@@ -21,6 +21,7 @@ class TEncoding;
 class TZvParameters;
 class TZvSEPAOrderText;
 class TZvHBDDriver;
+class THBDFileAhead;
 struct IZvXMLDOMDocument;
 
 // Maximum lengths of the schema's text types; longer texts are cut after
@@ -108,9 +109,6 @@ class TZvSEPAOrderText {
   ~TZvSEPAOrderText();
   // Room for about so many bytes, so the file is not copied as it grows.
   void Reserve(size_t ABytes) { FBytes.reserve(ABytes); }
-  // The pages of that room made present in one call, not faulted in one
-  // by one as the text reaches them.
-  void PrefaultRoom();
   void Open(StringView AName);
   // Only right after the element's Open.
   void Attribute(StringView AName, StringView AValue);
@@ -122,26 +120,38 @@ class TZvSEPAOrderText {
   void OptText(StringView AName, StringView AText, int AMax);
   // An element with one attribute and a text.
   void TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue, StringView AText);
-  // The whole file, every element closed; nothing is written after it.
-  // Raises what failed in choosing the encoding or in encoding the text.
-  TBytes Finish();
+  // Closes every element; nothing is written after it. Raises what failed
+  // in choosing the encoding or in encoding the text.
+  void Finish();
+  // The whole file once finished, in pieces that follow each other.
+  const std::vector<TBytes>& Pieces() const { return FPieces; }
   // A fragment's bytes, once all its elements are closed; false where
   // encoding it failed (the failure is then the whole text's to report).
   bool FinishFragment(TBytes& ABytes);
-  // Fragments' bytes, put at the place the text has reached: the elements
-  // written next follow them. Once only.
-  void Insert(std::vector<TBytes> AFragments);
+  // Ends a piece at the place the text has reached and starts writing the
+  // pieces so far ahead into a file of that name, which the rest follows
+  // once it is published (FileAhead; none where it could not be begun).
+  void BeginFileAhead(const UnicodeString& AFileName);
+  THBDFileAhead* FileAhead() const { return FAhead.get(); }
+  // Drops the file written ahead: the text goes on as if it had never
+  // been begun.
+  void DropFileAhead();
+  // Fragments' bytes, each a piece of the text at the place it has
+  // reached: the elements written next follow them.
+  void AddPiece(TBytes AFragment) { FPieces.push_back(std::move(AFragment)); }
 
  private:
   UnicodeString Prepare(TZvParameters& AParams);
   void Put(StringView AText);
   void Encode(StringView AText);
 
+  // The bytes of the pieces ended, and those of the piece being written.
+  std::vector<TBytes> FPieces;
   TBytes FBytes;
-  // Characters the writer has handed over so far; where the fragments go
-  // and where a fragment's text ends, in those characters.
-  size_t FHanded = 0, FInsertAt = 0, FEnd = SIZE_MAX;
-  std::vector<TBytes> FInserts;
+  std::unique_ptr<THBDFileAhead> FAhead;
+  // Characters the writer has handed over so far; where a fragment's text
+  // ends, in those characters.
+  size_t FHanded = 0, FEnd = SIZE_MAX;
   std::unique_ptr<TEncoding> FEncoder;  // none for UTF-16
   std::exception_ptr FFailure;
   TZRLXmlStreamWriter FWriter;
