@@ -248,13 +248,17 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
   fXMLDocument->LoadFromBytes(ABytes, ACount);
 }
 
-void TZvXMLDOMDocument::LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace) {
+TZRLXmlDocument* TZvXMLDOMDocument::NewDocumentToLoad(bool ASkipWhiteSpace) {
   Reset();
   NewDocument();
-  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
   auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
   ZRL_ASSERT(dom != nullptr);
-  dom->LoadFromPieces(APieces);
+  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  return dom;
+}
+
+void TZvXMLDOMDocument::LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace) {
+  NewDocumentToLoad(ASkipWhiteSpace)->LoadFromPieces(APieces);
 }
 
 void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
@@ -281,11 +285,7 @@ bool TZvXMLDOMDocument::LoadFromPiecesHandingOff(
     const TZRLXmlPieces& APieces, bool ASkipWhiteSpace, StringView AElementName,
     const TZRLXmlDocument::THandOffAccepts& AAccepts,
     const std::function<void(const IRef<IZvXMLDOMDocument>&, const TZRLXmlNode*)>& AOnElement) {
-  Reset();
-  NewDocument();
-  auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
-  ZRL_ASSERT(dom != nullptr);
-  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  TZRLXmlDocument* dom = NewDocumentToLoad(ASkipWhiteSpace);
   // One cursor serves every call, on the document the elements are built in.
   auto cursor = MakeObj<TZvXMLDOMDocument>();
   const IRef<IZvXMLDOMDocument> handed = cursor;
@@ -302,11 +302,7 @@ void TZvXMLDOMDocument::LoadHandingElements(
     const std::function<void(TZRLXmlDocument&)>& ALoad, bool ASkipWhiteSpace, StringView AElementName,
     const std::function<bool(TZRLXmlNode*)>* AAccepts,
     const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
-  Reset();
-  NewDocument();
-  auto* dom = dynamic_cast<TZRLXmlDocument*>(fXMLDocument.get());
-  ZRL_ASSERT(dom != nullptr);
-  fXMLDocument->SetPreserveWhiteSpace(!ASkipWhiteSpace);
+  TZRLXmlDocument* dom = NewDocumentToLoad(ASkipWhiteSpace);
   // One cursor serves every call: it is valid during the call only.
   auto cursor = MakeObj<TZvXMLDOMDocument>();
   cursor->fXMLDocument = fXMLDocument;

@@ -209,6 +209,8 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
                            const std::function<bool(TZRLXmlNode*)>* AAccepts,
                            const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
   void NewDocument();
+  // A new, empty document of our own, ready to be loaded into.
+  TZRLXmlDocument* NewDocumentToLoad(bool ASkipWhiteSpace);
   TZRLXmlNode* Doc();  // the document element
   TZRLXmlNode* FindChild(StringView AName);
   IRef<IZRLXMLDocument>& Dom();
