@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Checks that every include points down the layers.
+
+  python3 scripts/check-layers.py [--root DIR]
+
+Reads two tables of docs/ARCHITECTURE.md under DIR (the repository by
+default): the folders with the folders each stands on, and the allowed
+exceptions. Then reads every '#include "X.h"' of every source and header,
+finds the folder that holds X.h and fails, naming the file, the line and both
+folders, when the including folder does not stand on the included one
+(directly or through others). A header name held by two files is an error as
+well: units include each other by name alone, so a name must be unique.
+Headers not in the tree (libraries, the system) are not looked at.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+DOC = os.path.join("docs", "ARCHITECTURE.md")
+SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+TICKED = re.compile(r"`([^`]+)`")
+NOT_CHECKED = "not checked"
+
+
+class Failure(Exception):
+    pass
+
+
+def table_rows(lines, marker):
+    """The cells of the rows of the table between <!-- marker:begin/end -->."""
+    begin, end = f"<!-- {marker}:begin -->", f"<!-- {marker}:end -->"
+    rows, inside, seen = [], False, False
+    for number, line in enumerate(lines, 1):
+        text = line.strip()
+        if text == begin:
+            inside = seen = True
+        elif text == end:
+            inside = False
+        elif inside and text.startswith("|"):
+            cells = [c.strip() for c in text.strip("|").split("|")]
+            if set("".join(cells)) <= set("-: "):
+                continue  # the separator row
+            rows.append((number, cells))
+    if not seen:
+        raise Failure(f"{DOC}: the table <!-- {marker}:begin --> is missing")
+    return rows[1:]  # without the heading row
+
+
+def read_tables(root):
+    path = os.path.join(root, DOC)
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        raise Failure(f"{DOC}: cannot read it ({e.strerror})")
+    stands_on, skipped = {}, []
+    for number, cells in table_rows(lines, "layers"):
+        if len(cells) < 2:
+            raise Failure(f"{DOC}:{number}: a row of the layers table needs a folder and what it stands on")
+        for folder in TICKED.findall(cells[0]):
+            folder = folder.strip("/")
+            if NOT_CHECKED in cells[1]:
+                skipped.append(folder)
+            else:
+                stands_on[folder] = [f.strip("/") for f in TICKED.findall(cells[1])]
+    for folder, below in stands_on.items():
+        for b in below:
+            if b not in stands_on:
+                raise Failure(f"{DOC}: {folder} stands on {b}, which is not a folder of the layers table")
+    exceptions = {}
+    for number, cells in table_rows(lines, "layer-exceptions"):
+        units = TICKED.findall(cells[0])
+        targets = TICKED.findall(cells[1]) if len(cells) > 1 else []
+        if len(units) != 1 or not targets:
+            raise Failure(f"{DOC}:{number}: an exception names one unit and what it may include")
+        exceptions.setdefault(units[0], {})
+        for t in targets:
+            exceptions[units[0]][t] = number
+    return stands_on, skipped, exceptions
+
+
+def below_closure(stands_on):
+    """For each folder, every folder it may include (itself included)."""
+    closure = {}
+
+    def visit(folder, path):
+        if folder in closure:
+            return closure[folder]
+        if folder in path:
+            raise Failure(f"{DOC}: the layers table runs in a circle: {' -> '.join(path + [folder])}")
+        reach = {folder}
+        for b in stands_on[folder]:
+            reach |= visit(b, path + [folder])
+        closure[folder] = reach
+        return reach
+
+    for folder in stands_on:
+        visit(folder, [])
+    return closure
+
+
+def folder_of(rel, folders):
+    """The deepest folder of the table that holds the file, or None."""
+    best = None
+    for folder in folders:
+        if rel.startswith(folder + "/") and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def walk(root, skipped):
+    for top, dirs, files in os.walk(root):
+        rel_top = os.path.relpath(top, root).replace(os.sep, "/")
+        rel_top = "" if rel_top == "." else rel_top + "/"
+        dirs[:] = sorted(d for d in dirs
+                         if not d.startswith(".")
+                         and not (rel_top == "" and d.startswith("build"))
+                         and (rel_top + d) not in skipped)
+        for name in sorted(files):
+            if name.endswith(SOURCE_EXT):
+                yield rel_top + name
+
+
+def unit_of(rel):
+    name = rel.rsplit("/", 1)[-1]
+    return name[: name.rfind(".")]
+
+
+def check(root):
+    """The list of problems of the tree under root (empty: it is sound)."""
+    stands_on, skipped, exceptions = read_tables(root)
+    closure = below_closure(stands_on)
+    problems = []
+    files = list(walk(root, skipped))
+
+    headers = {}
+    for rel in files:
+        if rel.endswith((".h", ".hpp")):
+            headers.setdefault(rel.rsplit("/", 1)[-1], []).append(rel)
+    for name, where in sorted(headers.items()):
+        if len(where) > 1:
+            problems.append(f"{where[1]}: header name {name} is also held by {', '.join(where[:1] + where[2:])}"
+                            " (a unit's name is unique in the tree)")
+
+    used = set()
+    for rel in files:
+        src = folder_of(rel, stands_on)
+        if src is None:
+            problems.append(f"{rel}: stands in no folder of the layers table in {DOC}")
+            continue
+        unit = unit_of(rel)
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                included = m.group(1)
+                beside = os.path.normpath(os.path.join(os.path.dirname(rel), included)).replace(os.sep, "/")
+                if os.path.isfile(os.path.join(root, beside)):
+                    target = beside
+                else:
+                    name = included.rsplit("/", 1)[-1]
+                    held = [h for h in headers.get(name, []) if h.endswith("/" + included) or h == included]
+                    if not held:
+                        continue  # not ours: a library's or the system's
+                    target = held[0]
+                dst = folder_of(target, stands_on)
+                if dst is None or dst in closure[src]:
+                    continue
+                allowed = exceptions.get(unit, {})
+                key = unit_of(target) if unit_of(target) in allowed else "*" if "*" in allowed else None
+                if key is not None:
+                    used.add((unit, key))
+                    continue
+                problems.append(f"{rel}:{number}: includes \"{included}\" of {dst}, but {src} does not stand on {dst}")
+    stale = [(n, u, t) for u, ts in exceptions.items() for t, n in ts.items() if (u, t) not in used]
+    return problems, sorted(stale)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Checks that every include points down the layers.")
+    parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                        help="the tree to check (the repository by default)")
+    args = parser.parse_args(argv)
+    try:
+        problems, stale = check(args.root)
+    except Failure as e:
+        print(f"check-layers: {e}", file=sys.stderr)
+        return 2
+    for number, unit, target in stale:
+        print(f"check-layers: {DOC}:{number}: the exception {unit} -> {target} is no longer needed", file=sys.stderr)
+    for p in problems:
+        print(f"check-layers: {p}", file=sys.stderr)
+    if problems:
+        print(f"check-layers: {len(problems)} problem(s); the allowed directions are in {DOC}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
