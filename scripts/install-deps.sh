@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need. Idempotent.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git python3
   clang lld libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpcre2-dev libexpat1-dev libzip-dev nettle-dev libbz2-dev liblzma-dev

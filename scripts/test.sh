@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
+# Installs what is missing, checks the layers, builds everything and runs every test:
 #   the normal build, then the AddressSanitizer/UBSan build, then the
 #   ThreadSanitizer build of the locking, task-library, threaded-answer and threaded-reading tests.
 set -euo pipefail
@@ -7,6 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 jobs=$(nproc)
+
+# Every include points down the layers (docs/ARCHITECTURE.md); the check's own
+# tests first, so a broken check cannot pass the tree.
+python3 tests/layers/test_check_layers.py
+python3 scripts/check-layers.py
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,0 +1,2 @@
+#pragma once
+// The second file of this name.

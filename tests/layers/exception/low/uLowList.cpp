@@ -1,0 +1,2 @@
+#include "uLowList.h"
+#include "uHighTree.h"

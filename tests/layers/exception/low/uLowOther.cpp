@@ -1,0 +1,2 @@
+// Not named by the exception: still fails.
+#include "uHighTree.h"

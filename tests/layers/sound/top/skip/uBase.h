@@ -1,0 +1,3 @@
+#pragma once
+// Same name as base/uBase.h, but in a folder the check skips.
+#include "uTop.h"

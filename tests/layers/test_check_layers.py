@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Tests of scripts/check-layers.py over the fixture trees beside this file.
+
+  python3 tests/layers/test_check_layers.py
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layers.py")
+
+
+def run(root):
+    p = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
+    return p.returncode, p.stderr
+
+
+def fixture(name):
+    return os.path.join(HERE, name)
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_sound_tree_passes(self):
+        # Two floors down, a deeper folder, a path beside the file, library
+        # headers and a skipped folder holding a taken name: all fine.
+        code, err = run(fixture("sound"))
+        self.assertEqual((code, err), (0, ""))
+
+    def test_upward_and_sideways_includes_fail_with_file_line_and_folders(self):
+        code, err = run(fixture("upward"))
+        self.assertEqual(code, 1)
+        self.assertIn('low/uLow.cpp:3: includes "uHigh.h" of high, but low does not stand on high', err)
+        self.assertIn('other/uOther.cpp:3: includes "uHigh.h" of high, but other does not stand on high', err)
+        self.assertIn("uStray.cpp: stands in no folder of the layers table", err)
+        # high/uHigh.h includes downwards: not reported.
+        self.assertNotIn("high/uHigh.h", err)
+        self.assertIn("3 problem(s)", err)
+
+    def test_duplicate_header_name_fails_naming_both_files(self):
+        code, err = run(fixture("duplicate"))
+        self.assertEqual(code, 1)
+        self.assertIn("low/uShared.h: header name uShared.h is also held by high/uShared.h", err)
+
+    def test_exception_allows_only_the_named_unit_and_reports_unused_rows(self):
+        code, err = run(fixture("exception"))
+        self.assertEqual(code, 1)
+        self.assertNotIn("uLowList.cpp", err)
+        self.assertIn('low/uLowOther.cpp:2: includes "uHighTree.h" of high, but low does not stand on high', err)
+        self.assertIn("the exception uLowGone -> uHighTree is no longer needed", err)
+        self.assertIn("1 problem(s)", err)
+
+    def test_faulty_tables_are_reported(self):
+        cases = [
+            ("", "the table <!-- layers:begin --> is missing"),
+            ("<!-- layers:begin -->\n| Folder | Stands on |\n|---|---|\n| `a` | `b` |\n| `b` | `a` |\n"
+             "<!-- layers:end -->\n<!-- layer-exceptions:begin -->\n<!-- layer-exceptions:end -->\n",
+             "the layers table runs in a circle"),
+            ("<!-- layers:begin -->\n| Folder | Stands on |\n|---|---|\n| `a` | `z` |\n"
+             "<!-- layers:end -->\n<!-- layer-exceptions:begin -->\n<!-- layer-exceptions:end -->\n",
+             "a stands on z, which is not a folder of the layers table"),
+        ]
+        for doc, message in cases:
+            with self.subTest(message=message), tempfile.TemporaryDirectory() as root:
+                os.makedirs(os.path.join(root, "docs"))
+                with open(os.path.join(root, "docs", "ARCHITECTURE.md"), "w", encoding="utf-8") as f:
+                    f.write(doc)
+                code, err = run(root)
+                self.assertEqual(code, 2)
+                self.assertIn(message, err)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)

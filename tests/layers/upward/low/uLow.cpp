@@ -1,0 +1,3 @@
+// A low unit that reaches up.
+#include "uLow.h"
+#include "uHigh.h"

@@ -1,0 +1,3 @@
+// Sideways: other does not stand on high either.
+
+#include "uHigh.h"
