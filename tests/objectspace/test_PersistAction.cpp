@@ -114,6 +114,18 @@ TEST_F(PersistActionTest, CacheKeysKeepInputsApart) {
   EXPECT_NE(action({{u"A", u"BC"}})->CacheKey(), action({{u"AB", u"C"}})->CacheKey());
   EXPECT_EQ(action({{u"A", u"1"}, {u"ActualDate", u"x"}})->CacheKey(),
             action({{u"A", u"1"}, {u"ActualDate", u"y"}})->CacheKey());
+  // Blobs: every byte and the length count, an empty blob is not a missing one.
+  std::vector<UnicodeString> blobKeys;
+  for (const TBytes& bytes : {TBytes{0x41}, TBytes{0x42}, TBytes{}, TBytes{0x41, 0x42}, TBytes{0x42, 0x41},
+                              TBytes{0x41, 0x00}}) {
+    auto a = Action(5);
+    a->GetInputParams()->NewBlobData(u"B", bytes);
+    blobKeys.push_back(a->CacheKey());
+  }
+  blobKeys.push_back(action({{u"B", u""}})->CacheKey());
+  std::vector<UnicodeString> distinct = blobKeys;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
   // An object action of the same code is another entry.
   auto objectAction = IRef<TZvFastPersistAction>(
       Supports<TZvFastPersistAction>(os->GetClassServices(kFirmClass)->GetFastObjectAction(5, u"0000000001", true)));
