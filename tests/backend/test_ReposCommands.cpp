@@ -249,6 +249,21 @@ TEST_F(ReposRunTest, OlderBinaryPasswordIsConvertedOnFirstRead) {
   EXPECT_TRUE(Answer(Exec(TVerifyPasswordCmd::New(u"tajne"))));
 }
 
+TEST_F(ReposRunTest, FailedPasswordConversionKeepsTheOlderValue) {
+  TZvStringParameter old;
+  old.SetAsString(u"tajne");
+  const Variant binary = old.SaveToVariant();
+  data->Put(ROOT, u"\\SECURITY", u"DATA", binary);
+  data->FailOn("WriteData", u"disk full");
+  EXPECT_EQ(RaisedMessage([&] { Exec(TVerifyPasswordCmd::New(u"")); }), u"disk full");
+  EXPECT_EQ(RaisedMessage([&] { Exec(TSetPasswordCmd::New(u"", u"jine")); }), u"disk full");
+  ASSERT_TRUE(data->Has(ROOT, u"\\SECURITY"));
+  EXPECT_TRUE(data->Get(ROOT, u"\\SECURITY", u"DATA") == binary);
+  data->StopFailing();
+  EXPECT_FALSE(Answer(Exec(TVerifyPasswordCmd::New(u""))));
+  EXPECT_TRUE(Answer(Exec(TVerifyPasswordCmd::New(u"tajne"))));
+}
+
 // ---------------------------------------------------------------------------
 // Operations through Run and the test backend
 

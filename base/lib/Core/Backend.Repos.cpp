@@ -302,9 +302,9 @@ UnicodeString ReadRepositoryPassword(const IRef<IContext>& AContext) {
   if (!storage->OpenKey(SecurityKey, false) || !storage->ValueExists(SecurityValue)) return UnicodeString();
   if (storage->GetDataType(SecurityValue) == zvBinary) {
     // The older layout: a streamed string parameter holding the password.
+    // Written over in place: a failed write leaves the old value, never none.
     TZvStringParameter old;
     old.LoadFromVariant(storage->ReadData(SecurityValue));
-    storage->DeleteValue(SecurityValue);
     WriteRepositoryPassword(AContext, old.GetAsString());
     ZRL_ASSERT(storage->OpenKey(SecurityKey, false));
   }
