@@ -369,6 +369,9 @@ IRef<IMsg> TExecuteActionNextDataCmd::Run(const IRef<IContext>& AContext) {
     }
   } catch (const std::exception& e) {
     ZvErrorLog().LogException(e);
+    // As on the first read: the client drops a result whose read failed, so
+    // nobody would ask for its next page or release it.
+    if (!holdId.empty()) session->ReleaseHoldSQLCommand(holdId);
     throw;
   }
 }
