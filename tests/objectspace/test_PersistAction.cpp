@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "LogSupport.h"
 #include "ObjectSpaceFixture.h"
 #include "iZRLGuids.h"
 #include "uPersistAction.h"
@@ -314,6 +315,21 @@ TEST_F(PersistActionTest, ProfilerTextsWithSecretsMasked) {
   profilers->Actions->Calls.clear();
   Action(5)->ExecuteSQL(u"select 1", false);
   EXPECT_TRUE(profilers->Actions->Calls.empty());
+}
+
+TEST_F(PersistActionTest, ProfilerFailingOnExitIsLoggedNotRaised) {
+  UseProfiler();
+  profilers->Actions->FailExit = true;
+  profilers->Space->FailExit = true;
+  TLogToMemory errors(ZvErrorLog());
+  auto ok = Action(5);
+  ok->ExecuteSQL(u"select 1", false);  // the action's answer stands
+  EXPECT_EQ(ReadN(ok), u"1");
+  // While a failure unwinds: the action's own error comes out.
+  auto bad = Action(5);
+  EXPECT_NE(RaisedMessage([&] { bad->ExecuteSQL(u"select * from NOSUCH", false); }).find(u"NOSUCH"),
+            UnicodeString::npos);
+  EXPECT_NE(errors.Text().find("profiler exit failed"), std::string::npos) << errors.Text();
 }
 
 }  // namespace

@@ -67,21 +67,6 @@ void AppendCounted(UnicodeString& AKey, const UnicodeString& AText) {
   AKey += AText;
 }
 
-// Leaves the profiler scope on every path.
-class TScope {
- public:
-  TScope(IRef<IZvProfiler> AProfiler, UnicodeString AClass, UnicodeString AMethod)
-      : fProfiler(std::move(AProfiler)), fClass(std::move(AClass)), fMethod(std::move(AMethod)) {
-    if (fProfiler) fProfiler->EnterProc(fClass, fMethod, nullptr);
-  }
-  ~TScope() {
-    if (fProfiler) fProfiler->ExitProc(fClass, fMethod, nullptr);
-  }
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  UnicodeString fClass, fMethod;
-};
 }  // namespace
 
 UnicodeString TZvFastPersistAction::CacheKey() {
@@ -125,7 +110,7 @@ void TZvFastPersistAction::Execute(bool ACanCache) {
   IRef<IZvProfiler> profiler = Profiler();
   UnicodeString method;
   if (profiler) method = u"Execute" + MethodSuffix() + ParameterSuffix();
-  TScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(), method);
+  TZvProfilerScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(), method);
   UnicodeString key;
   const bool caching = ACanCache && fObjectSpace->GetQueryCaching();
   if (caching) {
@@ -188,7 +173,7 @@ TZvCustomRowBuffer* TZvFastPersistAction::GetReadBuffer() { return fResult.Rows 
 
 void TZvFastPersistAction::ReadNext() {
   IRef<IZvProfiler> profiler = Profiler();
-  TScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(),
+  TZvProfilerScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(),
                profiler ? u"ReadNext" + MethodSuffix() : UnicodeString());
   if (fResult.Rows) fResult.Rows->Get()->ClearRowsData();
   TActionResult next = Run::Op<TActionResult>(fAppContext, Session(), Op::ExecuteActionNextData(fResult));
