@@ -20,6 +20,31 @@ TEST(HtmlText, PlainTextOfAPage) {
   for (const auto& c : cases) EXPECT_EQ(S8(CFxHTML::HTML2Text(c.html)), S8(c.text)) << S8(c.html);
 }
 
+TEST(HtmlText, TagsAndRemarksWithoutTheirEndAreTextOrTheRest) {
+  struct Case {
+    const char16_t* html;
+    const char16_t* text;
+  } cases[] = {
+      {u"a <b c", u"a<b c"},
+      {u"x<!-- never closed <b>bold</b>", u"x"},
+      {u"<script>never closed <b>y</b>", u"never closedy"},
+      {u"<b>k</b><!--", u"k"},
+      {u"<!-->", u""},
+      {u"<a <a <b>z</b>", u"z"},  // a tag runs to the first ">"
+      {u"<a <a", u"<a<a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(S8(CFxHTML::HTML2Text(c.html)), S8(c.text)) << S8(c.html);
+
+  // A megabyte of them: answered (the time is the benchmark's), no engine limit met.
+  UnicodeString big, text;
+  for (int i = 0; i < 300000; ++i) big += u"<a ";
+  for (int i = 0; i < 300000; ++i) text += u"<a";
+  big += u"<!--" + UnicodeString(100000, u'x');
+  EXPECT_EQ(CFxHTML::HTML2Text(big), text);
+  EXPECT_EQ(CFxHTML::GetMetaCharset(big + u"<meta charset=\"utf-8\">"), u"");
+  EXPECT_EQ(CFxHTML::GetMetaCharset(u"<meta charset=\"utf-8\"><a <a <!--"), u"utf-8");
+}
+
 TEST(HtmlText, TextToPage) {
   EXPECT_EQ(CFxHTML::Text2HTML(u"a\nb", u"utf-8"),
             u"<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><TITLE>email</TITLE>"
