@@ -46,16 +46,13 @@ const UnicodeString& Unterminated() {
   return text;
 }
 
-void BM_HTML2TextUnterminated(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(CFxHTML::HTML2Text(Unterminated()).size());
+// One helper over the unterminated text.
+template <UnicodeString (*F)(const UnicodeString&)>
+void BM_Unterminated(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(F(Unterminated()).size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Unterminated().size() * 2));
 }
-BENCHMARK(BM_HTML2TextUnterminated)->Unit(benchmark::kMillisecond);
-
-void BM_GetMetaCharsetUnterminated(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(CFxHTML::GetMetaCharset(Unterminated()).size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Unterminated().size() * 2));
-}
-BENCHMARK(BM_GetMetaCharsetUnterminated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unterminated<CFxHTML::HTML2Text>)->Name("BM_HTML2TextUnterminated")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unterminated<CFxHTML::GetMetaCharset>)->Name("BM_GetMetaCharsetUnterminated")->Unit(benchmark::kMillisecond);
 
 }  // namespace
