@@ -58,7 +58,12 @@ void LoadIntoFilled(const uint8_t* data, size_t size) {
     b.SetIntData(0, i);
     b.SetBlobData(1, TBytes(static_cast<size_t>(i), static_cast<uint8_t>(i)));
   }
-  const UnicodeString before = b.Structure().Text() + u"|" + b.Text(false);
+  auto all = [&] {
+    UnicodeString t = b.Structure().Text();
+    b.Each([&](TZvCustomRowBuffer& r) { t += u"|" + r.Text(false); });
+    return t;
+  };
+  const UnicodeString before = all();
   const int32_t rows = b.RowCount();
   try {
     auto r = TZvMemoryTCPReader::FromBytes(data, size);
@@ -66,7 +71,7 @@ void LoadIntoFilled(const uint8_t* data, size_t size) {
     b.NetLoad(*r);
     (void)b.Text(false);
   } catch (const Exception&) {
-    if (b.RowCount() != rows || b.Structure().Text() + u"|" + b.Text(false) != before) __builtin_trap();
+    if (b.RowCount() != rows || all() != before) __builtin_trap();
   }
 }
 }  // namespace
