@@ -1,5 +1,6 @@
 // The HTML helpers on a mail-sized page (2,000 paragraphs, about 180 KB):
-// plain text, and URL-decoding of every link.
+// plain text, and URL-decoding of every link; and on 1 MB of tags and
+// remarks that never end, which must take linear time like any page.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,5 +32,27 @@ void BM_HTTPDecode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Page().size() * 2));
 }
 BENCHMARK(BM_HTTPDecode)->Unit(benchmark::kMillisecond);
+
+// About a million characters: "<a " without ">", then an unterminated
+// remark and script.
+const UnicodeString& Unterminated() {
+  static UnicodeString text = [] {
+    UnicodeString s;
+    for (int i = 0; i < 300000; ++i) s += u"<a ";
+    s += u"<script x ";
+    for (int i = 0; i < 20000; ++i) s += u"<!-- x ";
+    return s + u"<!--" + UnicodeString(10000, u'x');
+  }();
+  return text;
+}
+
+// One helper over the unterminated text.
+template <UnicodeString (*F)(const UnicodeString&)>
+void BM_Unterminated(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(F(Unterminated()).size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Unterminated().size() * 2));
+}
+BENCHMARK(BM_Unterminated<CFxHTML::HTML2Text>)->Name("BM_HTML2TextUnterminated")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unterminated<CFxHTML::GetMetaCharset>)->Name("BM_GetMetaCharsetUnterminated")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,37 @@ void RoundTrip(const uint8_t* data, size_t size) {
   } catch (const Exception&) {
   }
 }
+// A filled multi-row buffer that the frame is loaded into: a failed load
+// must leave its structure and rows exactly as they were.
+void LoadIntoFilled(const uint8_t* data, size_t size) {
+  TZvMultiRowsBuffer b;
+  auto& s = b.Structure();
+  s.BeginUpdate();
+  s.AddNewField()->Init(u"N", dtInteger, 0);
+  s.AddNewField()->Init(u"B", dtVarBytes, 0);
+  s.CalculateRecordSize();
+  s.EndUpdate();
+  for (int i = 0; i < 3; ++i) {
+    b.NewRow();
+    b.SetIntData(0, i);
+    b.SetBlobData(1, TBytes(static_cast<size_t>(i), static_cast<uint8_t>(i)));
+  }
+  auto all = [&] {
+    UnicodeString t = b.Structure().Text();
+    b.Each([&](TZvCustomRowBuffer& r) { t += u"|" + r.Text(false); });
+    return t;
+  };
+  const UnicodeString before = all();
+  const int32_t rows = b.RowCount();
+  try {
+    auto r = TZvMemoryTCPReader::FromBytes(data, size);
+    r->BeginRead();
+    b.NetLoad(*r);
+    (void)b.Text(false);
+  } catch (const Exception&) {
+    if (b.RowCount() != rows || all() != before) __builtin_trap();
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Load<TZvRowBuffer>(data, size);
   Load<TZvInputRowBuffer>(data, size);
   Load<TZvMultiRowsBuffer>(data, size);
+  LoadIntoFilled(data, size);
   Load<TZvBatchRowsBuffer>(data, size);
   try {
     auto r = TZvMemoryTCPReader::FromBytes(data, size);

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     TStringList tables;
-    GetTableNamesFromSQL(sql, &tables);
+    (void)GetTableNamesFromSQL(sql, &tables);
+    (void)ZvIsOneSelectStatement(sql);
   } catch (const Exception&) {
   }
   try {

@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config git python3
   clang lld libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   zlib1g-dev libpcre2-dev libexpat1-dev libzip-dev nettle-dev libbz2-dev liblzma-dev
   libxml2-dev libxml2-utils libicu-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev

@@ -24,10 +24,8 @@ void LogLine(TZvFineLogLevel ALevel, const std::function<UnicodeString()>& AText
 
 UnicodeString AddressText(NativeInt AAddress) { return IntToHex(static_cast<uint64_t>(AAddress), 8); }
 
-// An interfaced object with outstanding references belongs to them, and
-// one already being destroyed is past any freeing. (Ours count 1 from their
-// construction until MakeObj hands that reference on, so in practice a
-// value frees none of them: a leak is the safe side of a double free.)
+// A plain object is deleted; an interfaced one already being destroyed is
+// past any freeing, and any other lives by its count (see TARCData::New).
 void DefaultFree(TObject* AInstance) {
   if (auto* intf = dynamic_cast<TInterfacedObject*>(AInstance))
     if (intf->Destroying() || intf->RefCount() != 0) return;
@@ -325,7 +323,17 @@ bool& ARCVariantsOn() {
 
 void SetARCLogCallstackWhenCreatedSource(TARCLogCallstackSource ASource) { gLogCallstackSource.store(ASource); }
 
-Variant TARCData::New(TObject* AInstance) { return CreateVariant(AInstance, DefaultFree); }
+Variant TARCData::New(TObject* AInstance) {
+  auto* counted = dynamic_cast<TInterfacedObject*>(AInstance);
+  if (!counted || counted->Destroying() || !ARCVariantsOn() || !gVariantType)
+    return CreateVariant(AInstance, DefaultFree);
+  // A reference-counted object: the record holds one reference while values
+  // exist (another holder's release cannot free it under them), and the last
+  // clear drops it, which frees the object when nobody else holds one. An
+  // object made by plain new hands its first reference to the record.
+  IRef<IInterface> reference = counted->TakeReference();
+  return CreateVariant(AInstance, [reference](TObject*) mutable { reference = nullptr; });
+}
 
 Variant TARCData::CreateVariant(TObject* AInstance, TARCFreeProc AARCFreeProc) {
   if (!ARCVariantsOn() || !gVariantType) return Variant(TZvObjectHandles::HandleOf(AInstance));

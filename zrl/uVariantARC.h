@@ -130,8 +130,9 @@ struct TARCInfo {
 class TARCData {
  public:
   TARCData() = delete;
-  // Frees the object when the last copy goes, unless it is an interfaced
-  // object that references still keep.
+  // Frees the object when the last copy goes. An interfaced object is held
+  // by one counted reference while copies exist instead, and goes with its
+  // last reference.
   static Variant New(TObject* AInstance);
   static Variant CreateVariant(TObject* AInstance, TARCFreeProc AARCFreeProc);
   // Marks the value's object as never freed by ARC.

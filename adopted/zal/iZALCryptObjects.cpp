@@ -88,6 +88,10 @@ struct StoreFree {
 struct StackFree {
   void operator()(STACK_OF(X509) * s) const { sk_X509_free(s); }
 };
+// A stack whose every certificate holds a reference of its own.
+struct OwningStackFree {
+  void operator()(STACK_OF(X509) * s) const { sk_X509_pop_free(s, X509_free); }
+};
 struct MdFree {
   void operator()(EVP_MD* m) const { EVP_MD_free(m); }
 };
@@ -100,6 +104,7 @@ using X509Ptr = std::unique_ptr<X509, X509Free>;
 using PkeyPtr = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using StorePtr = std::unique_ptr<X509_STORE, StoreFree>;
 using StackPtr = std::unique_ptr<STACK_OF(X509), StackFree>;
+using OwningStackPtr = std::unique_ptr<STACK_OF(X509), OwningStackFree>;
 
 BioPtr MemBio(const TBytes& AData) {
   static const uint8_t kNone = 0;
@@ -582,8 +587,10 @@ CmsPtr ReadCms(const TBytes& ADer) {
 }
 
 // Trusted certificates for a signature without a chosen signer: the
-// user's "Root" store; "CA" gives the certificates between.
-StorePtr UserTrustStore(StackPtr& AUntrusted) {
+// user's "Root" store; "CA" gives the certificates between. The store and
+// the stack hold references of their own: the store objects that own the
+// certificates are gone before the signature is checked.
+StorePtr UserTrustStore(OwningStackPtr& AUntrusted) {
   StorePtr store(X509_STORE_new());
   AUntrusted.reset(sk_X509_new_null());
   auto stores = TZvCrypt::GetCertSystemStores(csslCurrentUser);
@@ -594,7 +601,7 @@ StorePtr UserTrustStore(StackPtr& AUntrusted) {
     for (int i = 0; i < certs->GetCount(); ++i) {
       X509* x = Internals(certs->GetItems(i))->GetContext();
       if (name[0] == u'R') X509_STORE_add_cert(store.get(), x);
-      else sk_X509_push(AUntrusted.get(), x);
+      else if (X509_up_ref(x) == 1 && !sk_X509_push(AUntrusted.get(), x)) X509_free(x);
     }
   }
   ERR_clear_error();
@@ -672,7 +679,7 @@ class TZvCryptSimpleSigner : public TInterfacedObject, public virtual IZvCryptSi
       ok = CMS_verify(cms.get(), certs.get(), nullptr, dcont.get(), out.get(),
                       CMS_BINARY | CMS_NOINTERN | CMS_NO_SIGNER_CERT_VERIFY);
     } else {
-      StackPtr untrusted;
+      OwningStackPtr untrusted;
       StorePtr store = UserTrustStore(untrusted);
       ok = CMS_verify(cms.get(), untrusted.get(), store.get(), dcont.get(), out.get(), CMS_BINARY);
     }

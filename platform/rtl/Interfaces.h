@@ -108,6 +108,10 @@ class TInterfacedObject : public TObject, public virtual IInterface {
   }
   int32_t RefCount() const { return FRefCount.load(); }
   bool Destroying() const { return FDestroying; }
+  // A new reference. The first call on an object made by plain new (not by
+  // MakeObj, which hands its first reference to its caller) takes over the
+  // construction guard instead, so that the reference owns the object.
+  IRef<IInterface> TakeReference();
 
   // Called once after the constructor has finished (MakeObj).
   virtual void AfterConstruction() {}
@@ -124,7 +128,15 @@ class TInterfacedObject : public TObject, public virtual IInterface {
   // Starts at 1: the construction guard, released by MakeObj.
   std::atomic<int32_t> FRefCount{1};
   bool FDestroying = false;
+  bool FGuardTaken = false;  // the construction guard's reference has an owner
 };
+
+inline IRef<IInterface> TInterfacedObject::TakeReference() {
+  IInterface* self = this;
+  if (FGuardTaken) return IRef<IInterface>(self);
+  FGuardTaken = true;
+  return IRef<IInterface>::Adopt(self);
+}
 
 inline int32_t TInterfacedObject::_Release() {
   int32_t r = --FRefCount;
@@ -150,6 +162,7 @@ IRef<T> MakeObj(A&&... args) {
     delete p;
     throw;
   }
+  p->FGuardTaken = true;
   return IRef<T>::Adopt(p);
 }
 

@@ -39,7 +39,7 @@ struct TPrivilege : TInterfacedObject, IZvSecurityPrivilege {
   UnicodeString Get_Name() override { return Name; }
 };
 
-enum class TFailure { None, Service, Disconnected };
+enum class TFailure { None, Service, Disconnected, Check };
 
 // Points with groups and operations, privileges, and a manager answering
 // masks and privileges; failures can be injected into the point reads.
@@ -66,6 +66,7 @@ struct TSecurity : TInterfacedObject, IZvSecurityManager, IZvSecurityDefinitionM
   }
   bool PointAccessCheck(const UnicodeString&, const UnicodeString& APoint, int32_t AMask) override {
     Masks.push_back(AMask);
+    if (Failure == TFailure::Check) throw Exception(u"check failed");
     return Granted.count({APoint, AMask}) > 0;
   }
   bool PrivilegeCheck(const UnicodeString&, const UnicodeString& APrivilege) override {
@@ -229,6 +230,12 @@ TEST_F(AccessRights, CanPerformOperation) {
     TLogToMemory errors(ZvErrorLog());
     EXPECT_FALSE(ZvCanPerformOperation(Ctx(), kPoint, kOp0));  // refused, written to the error log
     EXPECT_NE(errors.Text().find("service down"), std::string::npos) << errors.Text();
+  }
+  sec.Failure = TFailure::Check;
+  {
+    TLogToMemory errors(ZvErrorLog());
+    EXPECT_FALSE(ZvCanPerformOperation(Ctx(), kPoint, kOp0));  // the check itself fails: logged the same way
+    EXPECT_NE(errors.Text().find("check failed"), std::string::npos) << errors.Text();
   }
   sec.Failure = TFailure::Disconnected;
   EXPECT_THROW(ZvCanPerformOperation(Ctx(), kPoint, kOp0), ETCPDisconnected);

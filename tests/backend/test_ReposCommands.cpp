@@ -249,6 +249,54 @@ TEST_F(ReposRunTest, OlderBinaryPasswordIsConvertedOnFirstRead) {
   EXPECT_TRUE(Answer(Exec(TVerifyPasswordCmd::New(u"tajne"))));
 }
 
+TEST_F(ReposRunTest, GenericCommandsRefuseTheSecurityKey) {
+  ASSERT_TRUE(Answer(Exec(TSetPasswordCmd::New(u"", u"x"))));
+  const Variant stored = data->Get(ROOT, u"\\SECURITY", u"DATA");
+  data->Put(ROOT, u"\\A", u"V", Variant(1));
+  for (const TReposPath& path : {TReposPath{u"SECURITY"}, TReposPath{u"security"}, TReposPath{u"\\SECURITY"},
+                                 TReposPath{u"A", u"\\Security"}, TReposPath{u"SECURITY\\Sub"}}) {
+    const std::string where = S8(path.back());
+    const std::vector<IRef<ICmd>> cmds{TReadReposValueCmd::New(ROOT, path, u"DATA"),
+                                       TGetReposValuesCmd::New(ROOT, path),
+                                       TGetReposValueNamesCmd::New(ROOT, path),
+                                       TReposValueExistsCmd::New(ROOT, path, u"DATA"),
+                                       TGetReposKeysCmd::New(ROOT, path, true, {}),
+                                       TWriteReposValueCmd::New(ROOT, path, u"DATA", Variant(u"")),
+                                       TDeleteReposValueCmd::New(ROOT, path, u"DATA"),
+                                       TDeleteReposKeyCmd::New(ROOT, path, u"Sub")};
+    for (const auto& cmd : cmds)
+      EXPECT_TRUE(RaisedMessage([&] { Exec(cmd); }).starts_with(u"Nepodařilo se otevřít klíč v repozitoři: "))
+          << where << " " << S8(cmd->GetClassName());
+  }
+  EXPECT_EQ(RaisedMessage([&] { Exec(TDeleteReposKeyCmd::New(ROOT, {}, u"Security")); }),
+            u"Nepodařilo se smazat klíč v repozitoři: /Security");
+  // The listing of the top key with values leaves the security key out.
+  auto keys = IntfCast<IReposKeysWithValuesMsg>(Exec(TGetReposKeysCmd::New(ROOT, {}, true, {})))->Keys();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].Key, u"A");
+  EXPECT_TRUE(data->Get(ROOT, u"\\SECURITY", u"DATA") == stored);
+  EXPECT_TRUE(Answer(Exec(TVerifyPasswordCmd::New(u"x"))));
+  // Another root's key of that name is an ordinary key.
+  Exec(TWriteReposValueCmd::New(CURRENT_USER, {u"SECURITY"}, u"DATA", Variant(5)));
+  EXPECT_EQ(IntfCast<IValueMsg>(Exec(TReadReposValueCmd::New(CURRENT_USER, {u"SECURITY"}, u"DATA")))->Value().AsInteger(),
+            5);
+}
+
+TEST_F(ReposRunTest, FailedPasswordConversionKeepsTheOlderValue) {
+  TZvStringParameter old;
+  old.SetAsString(u"tajne");
+  const Variant binary = old.SaveToVariant();
+  data->Put(ROOT, u"\\SECURITY", u"DATA", binary);
+  data->FailOn("WriteData", u"disk full");
+  EXPECT_EQ(RaisedMessage([&] { Exec(TVerifyPasswordCmd::New(u"")); }), u"disk full");
+  EXPECT_EQ(RaisedMessage([&] { Exec(TSetPasswordCmd::New(u"", u"jine")); }), u"disk full");
+  ASSERT_TRUE(data->Has(ROOT, u"\\SECURITY"));
+  EXPECT_TRUE(data->Get(ROOT, u"\\SECURITY", u"DATA") == binary);
+  data->StopFailing();
+  EXPECT_FALSE(Answer(Exec(TVerifyPasswordCmd::New(u""))));
+  EXPECT_TRUE(Answer(Exec(TVerifyPasswordCmd::New(u"tajne"))));
+}
+
 // ---------------------------------------------------------------------------
 // Operations through Run and the test backend
 

@@ -161,7 +161,27 @@ TEST(RowBufferWire, ZeroRows) {
   EXPECT_EQ(dst.GetIntData(u"N"), 3);
 }
 
-TEST(RowBufferWire, MalformedInputIsRefusedWhole) {
+// A filled buffer that a failed load must leave as it was.
+void FillKept(TZvMultiRowsBuffer& ABuffer) {
+  AddColumns(ABuffer, {{u"KEEP", dtInteger}, {u"B", dtVarBytes}});
+  for (int32_t i = 0; i < 3; ++i) {
+    ABuffer.NewRow();
+    ABuffer.SetIntData(0, 10 + i);
+    ABuffer.SetBlobData(1, TBytes(static_cast<size_t>(i + 1), static_cast<uint8_t>(i)));
+  }
+}
+
+void ExpectKept(TZvMultiRowsBuffer& ABuffer, const char* AWhat) {
+  ASSERT_EQ(ABuffer.Structure().FieldCount(), 2) << AWhat;
+  EXPECT_EQ(S8(ABuffer.Structure().Fields(0).fFieldName), "KEEP") << AWhat;
+  ASSERT_EQ(ABuffer.RowCount(), 3) << AWhat;
+  ABuffer.Each([&](TZvCustomRowBuffer& r, int32_t i) {
+    EXPECT_EQ(r.GetIntData(0), 10 + i) << AWhat;
+    EXPECT_EQ(r.GetBlobData(1), TBytes(static_cast<size_t>(i + 1), static_cast<uint8_t>(i))) << AWhat;
+  });
+}
+
+TEST(RowBufferWire, MalformedInputIsRefusedWholeAndLeavesTheBufferAsItWas) {
   // Count, then one column: name, type, slot, offset, MaxStrSize; record size.
   struct TColumn {
     int32_t type, slot, offset;
@@ -201,12 +221,12 @@ TEST(RowBufferWire, MalformedInputIsRefusedWhole) {
     TBytes pad(100 - 4 * 12, 0);
     f.w().WriteBinary(pad.data(), static_cast<int32_t>(pad.size()));
     TZvMultiRowsBuffer m;
-    AddColumns(m, {{u"KEEP", dtInteger}});
+    FillKept(m);
     EXPECT_EQ(ErrorCode([&] { m.NetLoad(f.Done()); }), 12201) << c.what;
-    EXPECT_EQ(m.Structure().FieldCount(), 1) << c.what;
+    ExpectKept(m, c.what);
   }
 
-  // A string prefix beyond its slot.
+  // A string prefix beyond its slot: the structure was sound, the row is not.
   TFrame f;
   structure(f.w(), {{1, 9, 0}}, 9);
   f.w().WriteInteger(1);
@@ -214,7 +234,9 @@ TEST(RowBufferWire, MalformedInputIsRefusedWhole) {
   f.w().WriteBinary(row, 9);
   f.w().WriteBoolean(false);
   TZvMultiRowsBuffer m;
+  FillKept(m);
   EXPECT_EQ(ErrorCode([&] { m.NetLoad(f.Done()); }), 12201);
+  ExpectKept(m, "string prefix beyond its slot");
 
   // A record size no frame carries, even without columns.
   TFrame huge;

@@ -181,8 +181,40 @@ TEST(UserSql, TableNames) {
       {u"select * from a join \"Secret Data\" s on 1=1 join [dbo].[b] on 1=1", V{"A", "B", "SECRET DATA"}},
       {u"select * from \"my.schema\".\"t\"\"x\"", V{"T\"X"}},
       {u"select 1", V{}},
+      // A list stays open across aliases and join conditions, APPLY joins,
+      // and the part after the last dot is the table, however spaced.
+      {u"select * from a as x, secret", V{"A", "SECRET"}},
+      {u"select * from a left join b on a.x=b.x, secret", V{"A", "B", "SECRET"}},
+      {u"select * from a cross apply secret", V{"A", "SECRET"}},
+      {u"select * from a outer apply (select * from secret) s", V{"A", "SECRET"}},
+      {u"select * from dbo . secret", V{"SECRET"}},
+      {u"select * from dbo. secret", V{"SECRET"}},
+      {u"select * from dbo /* c */ . /* d */ secret", V{"SECRET"}},
+      {u"select * from a.b.secret", V{"SECRET"}},
+      {u"select * from master..secret", V{"SECRET"}},
+      {u"select * from (select * from a) x, secret", V{"A", "SECRET"}},
+      {u"select * from (a join secret on 1=1)", V{"A", "SECRET"}},
+      {u"select * from a join b on a.x in (select y from secret), c", V{"A", "B", "C", "SECRET"}},
+      {u"select * from a where 'from b' = ''", V{"A"}},
   };
   for (const TCase& c : cases) EXPECT_EQ(TableNames(c.sql), c.names) << S8(c.sql);
+}
+
+TEST(UserSql, ReferencesWithoutANameAreReported) {
+  struct TCase {
+    const char16_t* sql;
+    bool complete;
+  } cases[] = {
+      {u"select * from a, b", true},         {u"select 1", true},
+      {u"select * from dbo.", false},        {u"select * from dbo. where 1=1", false},
+      {u"select * from :p", false},          {u"select * from {T}", false},
+      {u"select * from a, ", false},         {u"select * from a join 'x' on 1=1", false},
+      {u"select * from a cross apply", false},
+  };
+  for (const TCase& c : cases) {
+    TStringList l;
+    EXPECT_EQ(GetTableNamesFromSQL(c.sql, &l), c.complete) << S8(c.sql);
+  }
 }
 
 TEST_F(Session, SelectCheckResults) {
@@ -197,6 +229,24 @@ TEST_F(Session, SelectCheckResults) {
       {u"update Firms set x = 1", zsqlNotSelect},
       {u"select 1; delete from x", zsqlNotSelect},
       {u"select 1;select 2", zsqlNotSelect},
+      // Another statement without a semicolon, SELECT ... INTO.
+      {u"select 1 delete from secret", zsqlNotSelect},
+      {u"select 1 insert into t values(1)", zsqlNotSelect},
+      {u"select 1 update t set x = 1", zsqlNotSelect},
+      {u"select 1 exec sp_x", zsqlNotSelect},
+      {u"select 1 execute sp_x", zsqlNotSelect},
+      {u"select 1 /* x */ Drop table t", zsqlNotSelect},
+      {u"select 1 merge t using u on 1=1", zsqlNotSelect},
+      {u"select 1 alter table t add x int", zsqlNotSelect},
+      {u"select 1 create table t(x int)", zsqlNotSelect},
+      {u"select 1 truncate table t", zsqlNotSelect},
+      {u"select 1 grant select on t to u", zsqlNotSelect},
+      {u"select * into copy from Firms", zsqlNotSelect},
+      // ... but not inside strings, comments or quoted names.
+      {u"select 'delete', \"drop\", [exec] from Firms -- insert into", zsqlAllowed},
+      // A reference that yields no name cannot be checked.
+      {u"select * from dbo. where 1=1", zsqlNoTableRight},
+      {u"select * from :t", zsqlNoTableRight},
   };
   for (const TCase& c : cases) EXPECT_EQ(ZvCanExecuteZvSQLSelect(c.sql, Ctx()), c.result) << S8(c.sql);
 

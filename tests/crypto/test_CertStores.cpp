@@ -334,6 +334,36 @@ TEST_F(TStoreFixture, SignatureOfAKeyThatChainsToNoRootIsNotTrusted) {
   EXPECT_FALSE(fresh->Verify(sig));
 }
 
+TEST_F(TStoreFixture, SignerIssuedByAnIntermediateOfTheCAStoreVerifies) {
+  TTestCert intermediate, signer;
+  MakeCert(intermediate, "Olvar Test Intermediate", 0x11, "20200101000000Z", "20400101000000Z", Root, true);
+  MakeCert(signer, "Chained User", 0x12, "20240101000000Z", "20391231000000Z", &intermediate);
+  TTempFolder f("olvar-certs-chain");
+  for (const char* s : {"My", "Root", "CA"}) mkdir((f.Path() + s).c_str(), 0700);
+  WritePem(f.Path() + "Root/root.pem", *Root);
+  WritePem(f.Path() + "CA/intermediate.pem", intermediate);
+  WritePem(f.Path() + "My/s.pem", signer);
+  WriteKey(f.Path() + "My/s.key", signer);
+  TZvCrypt::SetStoreFolder(U16(f.Path()));
+  const TBytes msg = Bytes("podepsano mezilehlym");
+  bool verified = false, withoutIntermediate = true;
+  {
+    auto my = TZvCrypt::GetCertSystemStores(csslCurrentUser)->GetStores(u"My");
+    const TBytes sig = TZvCrypt::SignMessage(msg, my->GetCertificates()->GetItems(0), algRSA_SHA256RSA, false, false);
+    my = nullptr;
+    auto fresh = TZvCrypt::CreateSimpleSigner();
+    verified = fresh->Verify(sig);
+    EXPECT_EQ(fresh->GetDecodedMessage(), msg);
+    // Without the intermediate the chain ends short of the root.
+    std::remove((f.Path() + "CA/intermediate.pem").c_str());
+    TZvCrypt::SetStoreFolder(U16(f.Path()));
+    withoutIntermediate = TZvCrypt::CreateSimpleSigner()->Verify(sig);
+  }
+  TZvCrypt::SetStoreFolder(U16(Folder->Path() + "stores"));
+  EXPECT_TRUE(verified);
+  EXPECT_FALSE(withoutIntermediate);
+}
+
 TEST_F(TStoreFixture, Base64OutputAndInput) {
   auto my = Store(u"My");
   auto signer = TZvCrypt::CreateSimpleSigner();

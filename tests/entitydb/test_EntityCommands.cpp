@@ -306,6 +306,22 @@ TEST_F(EntityCommands, PagesOfAHeldResult) {
   EXPECT_EQ(sql().OpenCommands(), 0);
 }
 
+TEST_F(EntityCommands, FailedPageReadReleasesTheHold) {
+  // Row 10 cannot be computed: the third page fails midway.
+  sql().DefineClass(cls).SetCmdClassAction(
+      8, u"select ID, case when ID = 10 then abs(-9223372036854775807 - 1) else T end as T from R order by ID");
+  TActionItem item = TActionItem::Create(cls, 8, true);
+  item.DataSizeLimit = 350;
+  TActionResult page = Page(Send(IRef<ICmd>(TExecuteActionCmd::New(item))));
+  ASSERT_FALSE(page.HoldSQLCommandID.empty());
+  page = Page(Send(IRef<ICmd>(TExecuteActionNextDataCmd::New(page))));
+  ASSERT_FALSE(page.HoldSQLCommandID.empty());
+  EXPECT_EQ(sql().HeldCommands(), 1);
+  EXPECT_FALSE(RaisedMessage([&] { Send(IRef<ICmd>(TExecuteActionNextDataCmd::New(page))); }).empty());
+  EXPECT_EQ(sql().HeldCommands(), 0);
+  EXPECT_EQ(sql().OpenCommands(), 0);
+}
+
 TEST_F(EntityCommands, UnknownHoldIsLoggedAndProfiled) {
   auto profiler = MakeObj<TTestProfiler>();
   Session()->Profiler = profiler;

@@ -1,5 +1,6 @@
 // Stack capture of another thread: the signal road, its bounds, the
 // procedure binder and the thread-stack provider's text.
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -125,6 +126,25 @@ TEST(StackCapture, ProcedureBinding) {
   void* bound = proc;
   GetProcedureAddress(proc, u"libc.so.6", u"nosuch");  // bound once: not looked up again
   EXPECT_EQ(proc, bound);
+}
+
+TEST(StackCapture, ProcedureOfALibraryItLoadedStaysCallable) {
+  // A library this program does not link, so the binder has to load it.
+  const char* lib = "liblzma.so.5";
+  if (void* h = ::dlopen(lib, RTLD_NOW | RTLD_NOLOAD)) {
+    ::dlclose(h);
+    GTEST_SKIP() << lib << " is already loaded";
+  }
+  void* proc = nullptr;
+  GetProcedureAddress(proc, u"liblzma.so.5", u"lzma_version_string");
+  ASSERT_NE(proc, nullptr);
+  void* still = ::dlopen(lib, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(still, nullptr) << "the library was closed under the bound address";
+  if (!still) return;
+  ::dlclose(still);
+  const char* version = reinterpret_cast<const char* (*)()>(proc)();
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version[0], '5');
 }
 
 }  // namespace

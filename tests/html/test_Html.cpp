@@ -16,8 +16,27 @@ TEST(HtmlText, PlainTextOfAPage) {
       {u"line\\nnext", u"line\r\nnext"},
       {u"<!-- note -->a<script type=x>b</script>c", u"ac"},
       {u"a < > b", u"a<>b"}, {u"1 < 2 > 0", u"10"},  // "< 2 >" reads as a tag,
+      // A tag without its ">" is text, a remark without its "-->" the rest.
+      {u"a <b c", u"a<b c"},
+      {u"x<!-- never closed <b>bold</b>", u"x"},
+      {u"<script>never closed <b>y</b>", u"never closedy"},
+      {u"<b>k</b><!--", u"k"},
+      {u"<!-->", u""},
+      {u"<a <a <b>z</b>", u"z"},  // a tag runs to the first ">"
+      {u"<a <a", u"<a<a"},
   };
   for (const auto& c : cases) EXPECT_EQ(S8(CFxHTML::HTML2Text(c.html)), S8(c.text)) << S8(c.html);
+}
+
+TEST(HtmlText, AMegabyteOfUnterminatedTagsAndRemarksIsAnswered) {
+  // A megabyte of them: answered (the time is the benchmark's), no engine limit met.
+  UnicodeString big, text;
+  for (int i = 0; i < 300000; ++i) big += u"<a ";
+  for (int i = 0; i < 300000; ++i) text += u"<a";
+  big += u"<!--" + UnicodeString(100000, u'x');
+  EXPECT_EQ(CFxHTML::HTML2Text(big), text);
+  EXPECT_EQ(CFxHTML::GetMetaCharset(big + u"<meta charset=\"utf-8\">"), u"");
+  EXPECT_EQ(CFxHTML::GetMetaCharset(u"<meta charset=\"utf-8\"><a <a <!--"), u"utf-8");
 }
 
 TEST(HtmlText, TextToPage) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "LogSupport.h"
 #include "ObjectSpaceFixture.h"
 #include "iZRLGuids.h"
 #include "uPersistAction.h"
@@ -114,6 +115,18 @@ TEST_F(PersistActionTest, CacheKeysKeepInputsApart) {
   EXPECT_NE(action({{u"A", u"BC"}})->CacheKey(), action({{u"AB", u"C"}})->CacheKey());
   EXPECT_EQ(action({{u"A", u"1"}, {u"ActualDate", u"x"}})->CacheKey(),
             action({{u"A", u"1"}, {u"ActualDate", u"y"}})->CacheKey());
+  // Blobs: every byte and the length count, an empty blob is not a missing one.
+  std::vector<UnicodeString> blobKeys;
+  for (const TBytes& bytes : {TBytes{0x41}, TBytes{0x42}, TBytes{}, TBytes{0x41, 0x42}, TBytes{0x42, 0x41},
+                              TBytes{0x41, 0x00}}) {
+    auto a = Action(5);
+    a->GetInputParams()->NewBlobData(u"B", bytes);
+    blobKeys.push_back(a->CacheKey());
+  }
+  blobKeys.push_back(action({{u"B", u""}})->CacheKey());
+  std::vector<UnicodeString> distinct = blobKeys;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
   // An object action of the same code is another entry.
   auto objectAction = IRef<TZvFastPersistAction>(
       Supports<TZvFastPersistAction>(os->GetClassServices(kFirmClass)->GetFastObjectAction(5, u"0000000001", true)));
@@ -302,6 +315,21 @@ TEST_F(PersistActionTest, ProfilerTextsWithSecretsMasked) {
   profilers->Actions->Calls.clear();
   Action(5)->ExecuteSQL(u"select 1", false);
   EXPECT_TRUE(profilers->Actions->Calls.empty());
+}
+
+TEST_F(PersistActionTest, ProfilerFailingOnExitIsLoggedNotRaised) {
+  UseProfiler();
+  profilers->Actions->FailExit = true;
+  profilers->Space->FailExit = true;
+  TLogToMemory errors(ZvErrorLog());
+  auto ok = Action(5);
+  ok->ExecuteSQL(u"select 1", false);  // the action's answer stands
+  EXPECT_EQ(ReadN(ok), u"1");
+  // While a failure unwinds: the action's own error comes out.
+  auto bad = Action(5);
+  EXPECT_NE(RaisedMessage([&] { bad->ExecuteSQL(u"select * from NOSUCH", false); }).find(u"NOSUCH"),
+            UnicodeString::npos);
+  EXPECT_NE(errors.Text().find("profiler exit failed"), std::string::npos) << errors.Text();
 }
 
 }  // namespace

@@ -89,6 +89,37 @@ TEST_F(VariantARC, ExpropriatedAndReferencedObjectsAreNotFreed) {
   EXPECT_EQ(alive, 1);  // freed once, by its last reference
 }
 
+TEST_F(VariantARC, ValuesHoldAReferenceOnInterfacedObjects) {
+  int alive = 0;
+  // The last other reference goes while a value remains: the value keeps it.
+  IRef<IInterface> r = MakeObj<TCountedIntf>(alive);
+  Variant v = TARCData::New(dynamic_cast<TObject*>(r.get()));
+  Variant copy = v;
+  r = nullptr;
+  EXPECT_EQ(alive, 1);
+  const int64_t h = v.AsInt64();
+  EXPECT_NE(h, 0);
+  v.Clear();
+  EXPECT_EQ(alive, 1);
+  copy.Clear();  // the last value drops the reference
+  EXPECT_EQ(alive, 0);
+
+  // Made by plain new: the value owns its first reference.
+  Variant owned = TARCData::New(new TCountedIntf(alive));
+  EXPECT_EQ(alive, 1);
+  owned.Clear();
+  EXPECT_EQ(alive, 0);
+
+  // A reference taken from a value's object outlives the values.
+  auto* o = new TCountedIntf(alive);
+  Variant w = TARCData::New(o);
+  IRef<IInterface> kept(static_cast<IInterface*>(o));
+  w.Clear();
+  EXPECT_EQ(alive, 1);
+  kept = nullptr;
+  EXPECT_EQ(alive, 0);
+}
+
 TEST_F(VariantARC, CastsGiveTheHandleAndOnlyInt64) {
   int alive = 0;
   auto* o = new TCounted(alive);

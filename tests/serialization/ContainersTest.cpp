@@ -1,6 +1,8 @@
 // The serializable containers: list semantics (duplicates, sorting,
 // searches, set operations, splitting and joining), their saved forms and
 // the references the interface variants hold.
+#include <algorithm>
+
 #include "TestSupport.h"
 #include "iZRLGuids.h"
 #include "uContainers.h"
@@ -118,11 +120,30 @@ TEST(Containers, SortedIntegerListDuplicatesAndSearches) {
   }
   EXPECT_EQ(keep->IndexOf(4), -1);
   EXPECT_EQ(keep->IndexOf(5), 2);
-  // The wrapping comparison: -2^31 sorts after 1 (1 - (-2^31) overflows).
-  auto w = TZvIntegerList::New({INT32_MIN, 1});
-  w->SetSorted(true);
-  EXPECT_EQ(w->GetItem(0), 1);
   EXPECT_THROW(keep->GetItem(3), EListError);
+}
+
+TEST(Containers, SortedIntegerListOrdersValuesFarApart) {
+  const std::vector<int32_t> added{-2000000000, -1000000000, 0,         1000000000, 2000000000,
+                                   1500000000,  -1500000000, INT32_MIN, INT32_MAX};
+  auto l = TZvIntegerList::New();
+  l->SetSorted(true);
+  l->SetDuplicates(dupIgnore);
+  for (int32_t v : added) l->Add(v);
+  for (int32_t v : added) l->Add(v);  // every one a duplicate now
+  std::vector<int32_t> sorted = added;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Items(l), sorted);
+  auto* s = dynamic_cast<TZvIntegerList*>(l.get());
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    int i = -1;
+    EXPECT_TRUE(s->FindFirst(sorted[k], i)) << sorted[k];
+    EXPECT_EQ(i, static_cast<int>(k)) << sorted[k];
+  }
+  // Sorting a filled list takes the same order.
+  auto u = TZvIntegerList::New({INT32_MAX, 0, INT32_MIN, 1, -1});
+  dynamic_cast<TZvIntegerList*>(u.get())->SetSorted(true);
+  EXPECT_EQ(Items(u), (std::vector<int32_t>{INT32_MIN, -1, 0, 1, INT32_MAX}));
 }
 
 TEST(Containers, SavedFormsAndMarshalling) {

@@ -90,7 +90,10 @@ TEST_F(Environment, LocalFolders) {
     if (env.GetDefsDir_UserForms() != u"/x/defs/userforms/") e += "userforms ";
     if (env.GetDevtoolsDir() != u"/x/devtools/") e += "devtools ";
     if (env.GetDatabaseDir() != u"/x/db/") e += "db ";
-    if (!env.IsFromLocalDir(u"/X/db/a") || env.IsFromLocalDir(u"/y/a")) e += "from-local ";
+    if (!env.IsFromLocalDir(u"/x/db/a")) e += "from-local ";
+    // Letter case tells paths apart here, and the folder ends at its "/".
+    for (const char16_t* p : {u"/X/db/a", u"/xy/a", u"/y/a"})
+      if (env.IsFromLocalDir(p)) e += "not-local:" + S8(p) + " ";
     return e;
   });
   EXPECT_EQ(r, "");

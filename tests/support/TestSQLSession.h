@@ -116,9 +116,11 @@ class TTestProfiler : public TInterfacedObject, public virtual IZvProfiler {
   void ExitProc(const UnicodeString& AClassName, const UnicodeString& AMethodName,
                 const IRef<IZvMethodData>&) override {
     Calls.push_back(u"Exit " + AClassName + u" " + AMethodName);
+    if (FailExit) throw Exception(u"profiler exit failed");
   }
   bool GetEnabled() override { return Enabled; }
   bool Enabled = true;
+  bool FailExit = false;  // every ExitProc raises after recording
   std::vector<UnicodeString> Calls;
 };
 

@@ -10,20 +10,6 @@ namespace {
 
 // "[\w:-]": word characters, ":" and "-" (a "-" between two classes would
 // be refused by the engine).
-std::vector<TZvTokenRec> BasicRows() {
-  return {
-      {u"Eof", u"$"},
-      {u"Remark", u"(?s)<!--(.*?)-->"},
-      {u"Script", u"(?is)<\\s*SCRIPT\\s*(.*?)\\s*>(.*?)</\\s*SCRIPT\\s*>"},
-      {u"OpenEl", u"<(!?\\s*[\\w:-]+)(.*?)\\s*(/?)\\s*>"},
-      {u"CloseEl", u"</\\s*([\\w:-]+)\\s*>"},
-      {u"Rest", u"(?s)[^<>]*"},
-      {u"LeftTag", u"<"},
-      {u"RightTag", u">"},
-      {u"Unknown", u""},
-  };
-}
-
 std::vector<TZvTokenRec> PropertyRows() {
   return {
       {u"Eof", u"$"},
@@ -115,15 +101,141 @@ UnicodeString GroupOf(const TZvCustomTokenizer& t, int i) { return t.RegEx()->Su
 // ---------------------------------------------------------------------------
 // Scanners
 
-TZvHtmlTokenizerBasic::TZvHtmlTokenizerBasic(const UnicodeString& AText) : TZvCustomTokenizer(AText) {
-  SetTokens(BasicRows());
-  fRegEx->SetOptions(fRegEx->Options() | PreOpt(preSingleLine));
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsNameChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u':' ||
+         c == u'-';
+}
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+}  // namespace
+
+template <class F>
+size_t TZvHtmlTokenizerBasic::Find(TSearch& ASearch, size_t AFrom, F&& AIsAt) const {
+  if (ASearch.Known && AFrom >= ASearch.From && AFrom <= ASearch.Found) return ASearch.Found;
+  size_t p = AFrom;
+  while (p < fText.size() && !AIsAt(p)) ++p;
+  ASearch = {AFrom, p, true};  // fText.size(): none from AFrom on
+  return p;
+}
+
+size_t TZvHtmlTokenizerBasic::FindChar(TSearch& ASearch, size_t AFrom, char16_t AChar) const {
+  return Find(ASearch, AFrom, [&](size_t p) { return fText[p] == AChar; });
+}
+
+size_t TZvHtmlTokenizerBasic::SkipBlanks(size_t APos) const {
+  while (APos < fText.size() && IsBlank(fText[APos])) ++APos;
+  return APos;
+}
+
+size_t TZvHtmlTokenizerBasic::NameEnd(size_t APos) const {
+  while (APos < fText.size() && IsNameChar(fText[APos])) ++APos;
+  return APos;
+}
+
+bool TZvHtmlTokenizerBasic::IsWordAt(size_t APos, const char16_t* ALowerWord) const {
+  for (; *ALowerWord; ++ALowerWord, ++APos)
+    if (APos >= fText.size() || LowerAscii(fText[APos]) != *ALowerWord) return false;
+  return true;
+}
+
+size_t TZvHtmlTokenizerBasic::ScriptCloseAt(size_t APos) const {
+  if (fText[APos] != u'<' || APos + 1 >= fText.size() || fText[APos + 1] != u'/') return 0;
+  size_t q = SkipBlanks(APos + 2);
+  if (!IsWordAt(q, u"script")) return 0;
+  q = SkipBlanks(q + 6);
+  return q < fText.size() && fText[q] == u'>' ? q + 1 - APos : 0;
+}
+
+bool TZvHtmlTokenizerBasic::Remark(UnicodeString& AValue) {
+  if (fText.compare(fPos, 4, u"<!--") != 0) return false;
+  const size_t end = Find(fRemarkEnd, fPos + 4, [&](size_t p) { return fText.compare(p, 3, u"-->") == 0; });
+  if (end < fText.size()) {
+    fGroups[0] = fText.substr(fPos + 4, end - fPos - 4);
+    AValue = fText.substr(fPos, end + 3 - fPos);
+  } else {
+    fGroups[0] = fText.substr(fPos + 4);  // without its end: the rest of the text
+    AValue = fText.substr(fPos);
+  }
+  fPos += AValue.size();
+  return true;
+}
+
+bool TZvHtmlTokenizerBasic::Script(UnicodeString& AValue) {
+  size_t q = SkipBlanks(fPos + 1);
+  if (!IsWordAt(q, u"script")) return false;
+  const size_t props = SkipBlanks(q + 6);
+  const size_t gt = FindChar(fTagEnd, props, u'>');
+  if (gt >= fText.size()) return false;
+  const size_t close = Find(fScriptEnd, gt + 1, [&](size_t p) { return ScriptCloseAt(p) != 0; });
+  if (close >= fText.size()) return false;  // no end: an opening tag, its body text
+  size_t propsEnd = gt;
+  while (propsEnd > props && IsBlank(fText[propsEnd - 1])) --propsEnd;
+  fGroups[0] = fText.substr(props, propsEnd - props);
+  fGroups[1] = fText.substr(gt + 1, close - gt - 1);
+  AValue = fText.substr(fPos, close + ScriptCloseAt(close) - fPos);
+  fPos += AValue.size();
+  return true;
+}
+
+bool TZvHtmlTokenizerBasic::OpenElement(UnicodeString& AValue) {
+  size_t q = fPos + 1;
+  if (q < fText.size() && fText[q] == u'!') ++q;
+  q = SkipBlanks(q);
+  const size_t nameEnd = NameEnd(q);
+  if (nameEnd == q) return false;
+  const size_t gt = FindChar(fTagEnd, nameEnd, u'>');
+  if (gt >= fText.size()) return false;
+  // The attribute text ends before the blanks and the one "/" before ">".
+  size_t propsEnd = gt;
+  while (propsEnd > nameEnd && IsBlank(fText[propsEnd - 1])) --propsEnd;
+  const bool slash = propsEnd > nameEnd && fText[propsEnd - 1] == u'/';
+  if (slash) {
+    --propsEnd;
+    while (propsEnd > nameEnd && IsBlank(fText[propsEnd - 1])) --propsEnd;
+  }
+  fGroups[0] = fText.substr(fPos + 1, nameEnd - fPos - 1);
+  fGroups[1] = fText.substr(nameEnd, propsEnd - nameEnd);
+  fGroups[2] = slash ? UnicodeString(u"/") : UnicodeString();
+  AValue = fText.substr(fPos, gt + 1 - fPos);
+  fPos = gt + 1;
+  return true;
+}
+
+bool TZvHtmlTokenizerBasic::CloseElement(UnicodeString& AValue) {
+  if (fPos + 1 >= fText.size() || fText[fPos + 1] != u'/') return false;
+  const size_t name = SkipBlanks(fPos + 2), nameEnd = NameEnd(name);
+  if (nameEnd == name) return false;
+  const size_t gt = SkipBlanks(nameEnd);
+  if (gt >= fText.size() || fText[gt] != u'>') return false;
+  fGroups[0] = fText.substr(name, nameEnd - name);
+  AValue = fText.substr(fPos, gt + 1 - fPos);
+  fPos = gt + 1;
+  return true;
 }
 
 TZvHtmlTokenBasic TZvHtmlTokenizerBasic::NextToken(UnicodeString& AValue) {
-  int kind = Next(AValue);
-  ZRL_ASSERT(kind >= zhtbEof && kind <= zhtbUnknown);
-  return static_cast<TZvHtmlTokenBasic>(kind);
+  AValue.clear();
+  if (fPos >= fText.size()) return zhtbEof;
+  const char16_t c = fText[fPos];
+  if (c == u'<') {
+    if (Remark(AValue)) return zhtbRemark;
+    if (Script(AValue)) return zhtbScript;
+    if (OpenElement(AValue)) return zhtbOpenEl;
+    if (CloseElement(AValue)) return zhtbCloseEl;
+  }
+  if (c == u'<' || c == u'>') {
+    AValue = UnicodeString(1, c);
+    ++fPos;
+    return c == u'<' ? zhtbLeftTag : zhtbRightTag;
+  }
+  size_t end = fPos;
+  while (end < fText.size() && fText[end] != u'<' && fText[end] != u'>') ++end;
+  AValue = fText.substr(fPos, end - fPos);
+  fPos = end;
+  return zhtbRest;
 }
 
 TZvHtmlTokenizerProperties::TZvHtmlTokenizerProperties(const UnicodeString& AText) : TZvCustomTokenizer(AText) {
@@ -360,26 +472,14 @@ void CFxHTML::ScanHtml(const UnicodeString& AHtml, const IRef<IZvHTMLHandler>& A
     TZvHtmlTokenBasic kind = t.NextToken(matched);
     switch (kind) {
       case zhtbEof: return;
-      case zhtbRemark:
-        ZRL_ASSERT(t.RegEx()->SubExpressionCount() >= 1);
-        AHandler->Remark(GroupOf(t, 1), matched);
-        break;
-      case zhtbScript:
-        ZRL_ASSERT(t.RegEx()->SubExpressionCount() >= 2);
-        AHandler->Script(GroupOf(t, 1), GroupOf(t, 2), matched);
-        break;
-      case zhtbOpenEl:
-        ZRL_ASSERT(t.RegEx()->SubExpressionCount() >= 3);
-        AHandler->TagOpen(GroupOf(t, 1), GroupOf(t, 2), GroupOf(t, 3), matched);
-        break;
-      case zhtbCloseEl:
-        ZRL_ASSERT(t.RegEx()->SubExpressionCount() >= 1);
-        AHandler->TagClose(GroupOf(t, 1), matched);
-        break;
+      case zhtbRemark: AHandler->Remark(t.Group(1), matched); break;
+      case zhtbScript: AHandler->Script(t.Group(1), t.Group(2), matched); break;
+      case zhtbOpenEl: AHandler->TagOpen(t.Group(1), t.Group(2), t.Group(3), matched); break;
+      case zhtbCloseEl: AHandler->TagClose(t.Group(1), matched); break;
       case zhtbRest:
       case zhtbLeftTag:
-      case zhtbRightTag: AHandler->InnerText(matched); break;
-      case zhtbUnknown: t.UnknownToken();
+      case zhtbRightTag:
+      case zhtbUnknown: AHandler->InnerText(matched); break;
     }
   }
 }

@@ -25,11 +25,50 @@ enum TZvHtmlTokenBasic {
 
 enum TZvHtmlTokenProperty { zhttEof, zhttEqual, zhttProperty, zhttBareProperty, zhttUnknown };
 
-// The whole-page scanner; a dot matches line ends too.
-class TZvHtmlTokenizerBasic : public TZvCustomTokenizer {
+// The whole-page scanner, in one pass: a remark "<!--...-->" (one without
+// its end is the rest of the text), a script block "<script ...>...</script>",
+// an opening tag "<name ... [/]>", a closing tag "</name>", a run of text,
+// or a lone "<" or ">" (a tag without its end is such text). Every search
+// for an end goes on from where the last one stopped, so a text is read in
+// linear time whatever it holds. Names, blanks and "script" as in ASCII,
+// letter case ignored.
+class TZvHtmlTokenizerBasic {
  public:
-  explicit TZvHtmlTokenizerBasic(const UnicodeString& AText);
+  explicit TZvHtmlTokenizerBasic(const UnicodeString& AText) : fText(AText) {}
+  TZvHtmlTokenizerBasic(const TZvHtmlTokenizerBasic&) = delete;
+  TZvHtmlTokenizerBasic& operator=(const TZvHtmlTokenizerBasic&) = delete;
+  // The next token's kind and its whole text.
   TZvHtmlTokenBasic NextToken(UnicodeString& AValue);
+  // The parts of the last token, from 1: a remark's text; a script's
+  // attribute text and its body; an opening tag's name, attribute text and
+  // closing slash; a closing tag's name.
+  const UnicodeString& Group(int AIndex) const { return fGroups[static_cast<size_t>(AIndex - 1)]; }
+
+ private:
+  // A search for the first place from a position where a construct begins;
+  // it remembers its last answer, which holds for every later position up
+  // to the place found.
+  struct TSearch {
+    size_t From = 0, Found = 0;
+    bool Known = false;
+  };
+  template <class F>
+  size_t Find(TSearch& ASearch, size_t AFrom, F&& AIsAt) const;
+  size_t FindChar(TSearch& ASearch, size_t AFrom, char16_t AChar) const;
+  size_t SkipBlanks(size_t APos) const;
+  size_t NameEnd(size_t APos) const;
+  bool IsWordAt(size_t APos, const char16_t* ALowerWord) const;
+  // The length of a closing script tag at APos, else 0.
+  size_t ScriptCloseAt(size_t APos) const;
+  bool Remark(UnicodeString& AValue);
+  bool Script(UnicodeString& AValue);
+  bool OpenElement(UnicodeString& AValue);
+  bool CloseElement(UnicodeString& AValue);
+
+  const UnicodeString fText;
+  size_t fPos = 0;
+  UnicodeString fGroups[3];
+  TSearch fRemarkEnd, fTagEnd, fScriptEnd;
 };
 
 // The scanner of one tag's attribute text.

@@ -340,35 +340,31 @@ IRef<IMsg> TExecuteActionNextDataCmd::Run(const IRef<IContext>& AContext) {
   IRef<IZvSQLCommand> command = held.SQLCommand.Value;
   UnicodeString holdId = fAction.HoldSQLCommandID;
   try {
-    IRef<IZvProfiler> profiler = session->GetProfiler();
-    UnicodeString cls = ZRLGuid::Pack(held.PersistClassId);
     UnicodeString step = u"ReadNext?" + UnicodeString(held.ObjId.GetIsJust() ? u"O" : u"C") + IntToStr(held.Code);
-    if (profiler && profiler->GetEnabled()) profiler->EnterProc(cls, step, nullptr);
-    try {
-      ZRL_ASSERT_MSG(command, u"Hold command for next read not found.");
-      IRef<IRc<TZvParamMultiRowsBuffer>> rows = NewBuffer<TZvParamMultiRowsBuffer>();
-      if (fAction.Rows) rows->Get()->Structure().AssignFrom(fAction.Rows->Get()->Structure());
-      TActionResult page = Transaction::Run<TActionResult>(
-          AContext,
-          [&] {
-            bool more = fAction.DataSizeLimit >= 0 && FetchActionRows(command, rows->Get(), fAction.DataSizeLimit);
-            if (!more) {
-              session->ReleaseHoldSQLCommand(fAction.HoldSQLCommandID);
-              holdId.clear();
-            }
-            rows->Get()->FirstRow();
-            return TActionResult::Create(rows, command->RowsAffected(), command->GetIsSelectSQL(),
-                                         fAction.DataSizeLimit, holdId);
-          },
-          command->GetIsSelectSQL());
-      if (profiler && profiler->GetEnabled()) profiler->ExitProc(cls, step, nullptr);
-      return IRef<IMsg>(TExecuteActionMsg::New(page));
-    } catch (...) {
-      if (profiler && profiler->GetEnabled()) profiler->ExitProc(cls, step, nullptr);
-      throw;
-    }
+    TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()), ZRLGuid::Pack(held.PersistClassId),
+                           step);
+    ZRL_ASSERT_MSG(command, u"Hold command for next read not found.");
+    IRef<IRc<TZvParamMultiRowsBuffer>> rows = NewBuffer<TZvParamMultiRowsBuffer>();
+    if (fAction.Rows) rows->Get()->Structure().AssignFrom(fAction.Rows->Get()->Structure());
+    TActionResult page = Transaction::Run<TActionResult>(
+        AContext,
+        [&] {
+          bool more = fAction.DataSizeLimit >= 0 && FetchActionRows(command, rows->Get(), fAction.DataSizeLimit);
+          if (!more) {
+            session->ReleaseHoldSQLCommand(fAction.HoldSQLCommandID);
+            holdId.clear();
+          }
+          rows->Get()->FirstRow();
+          return TActionResult::Create(rows, command->RowsAffected(), command->GetIsSelectSQL(),
+                                       fAction.DataSizeLimit, holdId);
+        },
+        command->GetIsSelectSQL());
+    return IRef<IMsg>(TExecuteActionMsg::New(page));
   } catch (const std::exception& e) {
     ZvErrorLog().LogException(e);
+    // As on the first read: the client drops a result whose read failed, so
+    // nobody would ask for its next page or release it.
+    if (!holdId.empty()) session->ReleaseHoldSQLCommand(holdId);
     throw;
   }
 }

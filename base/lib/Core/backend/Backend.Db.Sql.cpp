@@ -62,27 +62,6 @@ void Transaction::RollbackKeepingFailure(const IRef<IZvBackendDBConnection>& ACo
 
 namespace {
 
-// A profiler scope of the session, closed on every way out.
-class TProfilerScope {
- public:
-  TProfilerScope(const IRef<ISession>& ASession, UnicodeString AClass, UnicodeString AMethod)
-      : fProfiler(ASession->GetProfiler()), fClass(std::move(AClass)), fMethod(std::move(AMethod)) {
-    if (fProfiler && fProfiler->GetEnabled()) fProfiler->EnterProc(fClass, fMethod, nullptr);
-  }
-  ~TProfilerScope() {
-    try {
-      if (fProfiler && fProfiler->GetEnabled()) fProfiler->ExitProc(fClass, fMethod, nullptr);
-    } catch (...) {
-    }
-  }
-  TProfilerScope(const TProfilerScope&) = delete;
-  TProfilerScope& operator=(const TProfilerScope&) = delete;
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  UnicodeString fClass, fMethod;
-};
-
 // Closes the command on every way out.
 class TCloseCommand {
  public:
@@ -141,7 +120,7 @@ T RunEntitySQL(const IRef<IContext>& AContext, const TGUID& APersistClassId, con
   IRef<ISession> session = AContext->GetSession();
   IRef<IRc<TZvPersistSQLClassDescriptor>> descriptor = session->GetPersistDescriptor(APersistClassId);
   UnicodeString packed = ZRLGuid::Pack(APersistClassId);
-  TProfilerScope scope(session, packed, AStep);
+  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()), packed, AStep);
   IRef<IRc<TZvBOExtraFieldsDescriptor>> extra;
   if (AWhich.Names || AWhich.Values || AWhich.Assignment) extra = CheckedExtraFields(session, APersistClassId);
   UnicodeString key = AKeyPrefix + packed;
@@ -280,7 +259,7 @@ TZvSQLCommandPair GetCommandForAction(const IRef<ISession>& ASession, const TAct
 TActionResult ExecuteActionSQL(const IRef<IContext>& AContext, const TActionItem& AItem) {
   TProfilingWatch watch;
   IRef<ISession> session = AContext->GetSession();
-  TProfilerScope scope(session, ZRLGuid::Pack(AItem.PersistClassId), ActionStep(u"Execute?", AItem));
+  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()), ZRLGuid::Pack(AItem.PersistClassId), ActionStep(u"Execute?", AItem));
   UnicodeString key = u"Action" + AItem.Key(false);
   TZvSQLCommandPair pair = GetCommandForAction(session, AItem, key);
   IRef<IZvSQLCommand> command = pair.Value;
@@ -386,7 +365,7 @@ TActionResult ExecuteBatchActionSQL(const IRef<IContext>& AContext, const TActio
         ZRL_ASSERT(AItem.HasAnyBatchRow());
         TProfilingWatch watch;
         IRef<ISession> session = AContext->GetSession();
-        TProfilerScope scope(session, ZRLGuid::Pack(AItem.PersistClassId), ActionStep(u"BatchExecute?", AItem));
+        TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()), ZRLGuid::Pack(AItem.PersistClassId), ActionStep(u"BatchExecute?", AItem));
         TZvSQLCommandPair pair = GetCommandForAction(session, AItem, u"BatchAction" + AItem.Key(false));
         IRef<IZvSQLCommand> command = pair.Value;
         TZvInputRowBuffer* params = ParamsOf(AItem);

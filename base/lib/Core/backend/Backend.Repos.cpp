@@ -63,6 +63,26 @@ bool SameTextInConstantTime(const UnicodeString& A, const UnicodeString& B) {
 constexpr const char16_t* SecurityKey = u"\\SECURITY";
 constexpr const char16_t* SecurityValue = u"DATA";
 
+// Whether a key path, read as the storage reads it (an element starting with
+// "\\" from the top again, empty parts skipped), lies in the security key.
+// Only the password commands may touch that key: it holds the repository
+// password in a reversible form.
+bool InSecurityKey(TZvRootKey ARoot, const std::vector<UnicodeString>& AElements) {
+  if (ARoot != ROOT) return false;
+  UnicodeString first;
+  for (const UnicodeString& element : AElements) {
+    if (!element.empty() && element[0] == u'\\') first.clear();
+    size_t start = 0;
+    while (first.empty() && start <= element.size()) {
+      size_t end = element.find(u'\\', start);
+      if (end == UnicodeString::npos) end = element.size();
+      first = element.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+  return SameText(first, StringView(SecurityKey).substr(1));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -82,6 +102,10 @@ void TReposPathCmd::Deserialize(const IRef<IZvTCPReader>& AReader) {
 
 bool TReposPathCmd::Walk(IZvComStorage& AStorage, bool ACreate, UnicodeString& AWalked) {
   AWalked.clear();
+  if (InSecurityKey(fRoot, fPath)) {
+    for (const UnicodeString& element : fPath) AWalked += (AWalked.empty() ? u"" : u"\\") + element;
+    throw TError(Format(SReposCannotOpenKey, {AWalked}));
+  }
   AStorage.Set_RootKey(fRoot);
   if (!AStorage.OpenKey(u"\\", ACreate)) {
     AWalked = u"\\";
@@ -92,7 +116,13 @@ bool TReposPathCmd::Walk(IZvComStorage& AStorage, bool ACreate, UnicodeString& A
     AWalked += element;
     if (!AStorage.OpenKey(element, ACreate)) return false;
   }
+  // The storage may reach the key by another spelling of the path.
+  if (InSecurityKey(fRoot, {AStorage.Get_CurrentPath()})) throw TError(Format(SReposCannotOpenKey, {AWalked}));
   return true;
+}
+
+bool TReposPathCmd::IsSecuritySubkey(IZvComStorage& AStorage, const UnicodeString& AName) {
+  return InSecurityKey(fRoot, {AStorage.Get_CurrentPath(), AName});
 }
 
 void TReposNamedCmd::Serialize(const IRef<IZvTCPWriter>& AWriter) {
@@ -156,6 +186,7 @@ IRef<IMsg> TGetReposKeysCmd::Run(const IRef<IContext>& AContext) {
   std::vector<TReposKeyItem> items;
   items.reserve(keys.size());
   for (const UnicodeString& key : keys) {
+    if (IsSecuritySubkey(*storage, key)) continue;  // its values are not for this command
     if (!storage->OpenKey(key, false))
       throw TError(Format(SReposCannotOpenKey, {walked + u"\\" + key}));
     std::vector<UnicodeString> names = fNames.empty() ? ListNames(&IZvComStorage::GetValueNames, *storage) : fNames;
@@ -171,7 +202,8 @@ IRef<IMsg> TGetReposKeysCmd::Run(const IRef<IContext>& AContext) {
 IRef<IMsg> TDeleteReposKeyCmd::Run(const IRef<IContext>& AContext) {
   IRef<IZvBackendRepository> storage = Storage(AContext);
   UnicodeString walked;
-  if (Walk(*storage, false, walked) && storage->KeyExists(fName) && !storage->DeleteKey(fName))
+  if (!Walk(*storage, false, walked)) return TEmptyMsg::New();
+  if (IsSecuritySubkey(*storage, fName) || (storage->KeyExists(fName) && !storage->DeleteKey(fName)))
     throw TError(Format(SReposCannotDeleteKey, {walked, fName}));
   return TEmptyMsg::New();
 }
@@ -302,9 +334,9 @@ UnicodeString ReadRepositoryPassword(const IRef<IContext>& AContext) {
   if (!storage->OpenKey(SecurityKey, false) || !storage->ValueExists(SecurityValue)) return UnicodeString();
   if (storage->GetDataType(SecurityValue) == zvBinary) {
     // The older layout: a streamed string parameter holding the password.
+    // Written over in place: a failed write leaves the old value, never none.
     TZvStringParameter old;
     old.LoadFromVariant(storage->ReadData(SecurityValue));
-    storage->DeleteValue(SecurityValue);
     WriteRepositoryPassword(AContext, old.GetAsString());
     ZRL_ASSERT(storage->OpenKey(SecurityKey, false));
   }

@@ -109,7 +109,10 @@ class TReposPathCmd : public TCmd, public virtual IReposPathCmd {
   // Selects the root and opens the top key, then each path element in
   // turn. AWalked: the elements opened or tried so far joined with "\",
   // "\" when the top key failed.
+  // A path into the security key raises the open-key error instead.
   bool Walk(IZvComStorage& AStorage, bool ACreate, UnicodeString& AWalked);
+  // Whether the subkey AName of the opened key is (in) the security key.
+  bool IsSecuritySubkey(IZvComStorage& AStorage, const UnicodeString& AName);
   TZvRootKey fRoot = ROOT;
   TReposPath fPath;
 };

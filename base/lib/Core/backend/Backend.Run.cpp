@@ -45,17 +45,8 @@ IRef<IMsg> Profiled(const IRef<IZvApplicationContext>& AAppContext, ICmd& ACmd, 
   static const UnicodeString RunScope = u"Run";
   IRef<IZvProfiler> profiler = ThreadProfiler(AAppContext);
   if (!profiler) return ACall();
-  const UnicodeString className = ACmd.GetClassName();
-  profiler->EnterProc(RunScope, className, nullptr);
-  IRef<IMsg> reply;
-  try {
-    reply = ACall();
-  } catch (...) {
-    profiler->ExitProc(RunScope, className, nullptr);
-    throw;
-  }
-  profiler->ExitProc(RunScope, className, nullptr);
-  return reply;
+  TZvProfilerScope scope(profiler, RunScope, ACmd.GetClassName());
+  return ACall();
 }
 
 class TGiveBack {

@@ -219,16 +219,7 @@ IRef<IZvProfiler> TZvObjectSpace::Profiler() {
 
 template <class F>
 auto TZvObjectSpace::Scoped(const UnicodeString& AName, F&& AStep) {
-  IRef<IZvProfiler> p = Profiler();
-  struct TExit {
-    IRef<IZvProfiler> p;
-    const UnicodeString& n;
-    ~TExit() {
-      if (p) p->ExitProc(u"ObjectSpace", n, nullptr);
-    }
-  };
-  if (p) p->EnterProc(u"ObjectSpace", AName, nullptr);
-  TExit exit{p, AName};
+  TZvProfilerScope scope(Profiler(), u"ObjectSpace", AName);
   return AStep();
 }
 

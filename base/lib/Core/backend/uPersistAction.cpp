@@ -46,8 +46,17 @@ UnicodeString ColumnText(TZvInputRowBuffer& AParams, int32_t AIndex) {
   if (AParams.Structure().Fields(AIndex).fDataType == dtVarBytes) {
     const void* data = nullptr;
     TMaybe<int32_t> size = AParams.GetBlobDataN(AIndex, data);
-    if (!size.GetIsJust() || !data) return UnicodeString();
-    return UnicodeString(static_cast<const char16_t*>(data), static_cast<size_t>(size.fValue) / 2);
+    if (!size.GetIsJust()) return UnicodeString();
+    // The byte count and every byte: blobs of odd length or differing in
+    // their last byte must not share a cache entry.
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    UnicodeString r = IntToStr(static_cast<int>(size.fValue)) + u":";
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (int32_t k = 0; bytes && k < size.fValue; ++k) {
+      r += kHex[bytes[k] >> 4];
+      r += kHex[bytes[k] & 15];
+    }
+    return r;
   }
   return AParams.GetDataAsString(AIndex);
 }
@@ -58,21 +67,6 @@ void AppendCounted(UnicodeString& AKey, const UnicodeString& AText) {
   AKey += AText;
 }
 
-// Leaves the profiler scope on every path.
-class TScope {
- public:
-  TScope(IRef<IZvProfiler> AProfiler, UnicodeString AClass, UnicodeString AMethod)
-      : fProfiler(std::move(AProfiler)), fClass(std::move(AClass)), fMethod(std::move(AMethod)) {
-    if (fProfiler) fProfiler->EnterProc(fClass, fMethod, nullptr);
-  }
-  ~TScope() {
-    if (fProfiler) fProfiler->ExitProc(fClass, fMethod, nullptr);
-  }
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  UnicodeString fClass, fMethod;
-};
 }  // namespace
 
 UnicodeString TZvFastPersistAction::CacheKey() {
@@ -82,6 +76,8 @@ UnicodeString TZvFastPersistAction::CacheKey() {
     const UnicodeString& name = p.Structure().Fields(i).fFieldName;
     if (SameText(name, u"ActualDate") || SameText(name, u"ActualDateTime") || SameText(name, u"ActualLangID")) continue;
     AppendCounted(key, name);
+    // The type keeps a text apart from a blob or a number written alike.
+    key += static_cast<char16_t>(u'A' + static_cast<int>(p.Structure().Fields(i).fDataType));
     AppendCounted(key, ColumnText(p, i));
   }
   return key;
@@ -114,7 +110,7 @@ void TZvFastPersistAction::Execute(bool ACanCache) {
   IRef<IZvProfiler> profiler = Profiler();
   UnicodeString method;
   if (profiler) method = u"Execute" + MethodSuffix() + ParameterSuffix();
-  TScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(), method);
+  TZvProfilerScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(), method);
   UnicodeString key;
   const bool caching = ACanCache && fObjectSpace->GetQueryCaching();
   if (caching) {
@@ -177,7 +173,7 @@ TZvCustomRowBuffer* TZvFastPersistAction::GetReadBuffer() { return fResult.Rows 
 
 void TZvFastPersistAction::ReadNext() {
   IRef<IZvProfiler> profiler = Profiler();
-  TScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(),
+  TZvProfilerScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(),
                profiler ? u"ReadNext" + MethodSuffix() : UnicodeString());
   if (fResult.Rows) fResult.Rows->Get()->ClearRowsData();
   TActionResult next = Run::Op<TActionResult>(fAppContext, Session(), Op::ExecuteActionNextData(fResult));

@@ -260,6 +260,13 @@ void TZvRowBufferStructure::LoadStructure(IZvTCPReader& AReader) {
   fHasBlobs = blobs;
 }
 
+void TZvRowBufferStructure::RestoreLoadState(TLoadState&& AState) {
+  fFields = std::move(AState.Fields);
+  fRecordSize = AState.RecordSize;
+  fStructureCheckSum = std::move(AState.CheckSum);
+  fHasBlobs = AState.HasBlobs;
+}
+
 // ---------------------------------------------------------------------------
 // One row: common parts
 
@@ -1043,6 +1050,31 @@ void TZvMultiRowsBuffer::NetSave(IZvTCPWriter& AWriter) { NetSaveRows(AWriter, f
 void TZvMultiRowsBuffer::NetSaveS(IZvTCPWriter& AWriter) { NetSaveRows(AWriter, true); }
 
 void TZvMultiRowsBuffer::NetLoad(IZvTCPReader& AReader) {
+  // The frame is loaded beside what the buffer holds, which is put back
+  // whole when the frame fails anywhere (header, counts or a row).
+  TZvRowBufferStructure::TLoadState structure = fStructure->SaveLoadState();
+  TBytes rows;
+  rows.swap(fMultiRowBuffer);
+  std::vector<TBlockRow> blocks;
+  blocks.swap(fRowsBlocks);
+  const int32_t rowCount = fRowCount, availableRows = fAvailableRows, currentRow = fCurrentRow,
+                oldDataSize = fOldDataSize;
+  try {
+    fOldDataSize = 0;
+    LoadRows(AReader);
+  } catch (...) {
+    fStructure->RestoreLoadState(std::move(structure));
+    fMultiRowBuffer.swap(rows);
+    fRowsBlocks.swap(blocks);
+    fRowCount = rowCount;
+    fAvailableRows = availableRows;
+    fCurrentRow = currentRow;
+    fOldDataSize = oldDataSize;
+    throw;
+  }
+}
+
+void TZvMultiRowsBuffer::LoadRows(IZvTCPReader& AReader) {
   ClearRowsData();
   NetLoadHead(AReader);
   int32_t n = AReader.ReadInteger();

@@ -112,6 +112,15 @@ class TZvRowBufferStructure {
   // structure that cannot describe a sound row raises ZvError 12201.
   void LoadStructure(IZvTCPReader& AReader);
   void SaveStructure(IZvTCPWriter& AWriter) const;
+  // What a load from the wire replaces, to be put back when the load fails.
+  struct TLoadState {
+    TZvRowBufferFields Fields;
+    int32_t RecordSize;
+    UnicodeString CheckSum;
+    bool HasBlobs;
+  };
+  TLoadState SaveLoadState() const { return {fFields, fRecordSize, fStructureCheckSum, fHasBlobs}; }
+  void RestoreLoadState(TLoadState&& AState);
 
   int32_t RecordSize() const { return fRecordSize; }
   void AddRecordSize(int32_t ASize);
@@ -441,6 +450,8 @@ class TZvMultiRowsBuffer : public TZvCustomRowBuffer {
   void NetSaveData(IZvTCPWriter& AWriter) override;
   void NetLoadData(IZvTCPReader& AReader) override;
   void NetSaveRows(IZvTCPWriter& AWriter, bool AWithStructure);
+  // NetLoad's reading, into a buffer whose rows NetLoad has set aside.
+  void LoadRows(IZvTCPReader& AReader);
   void ResizeBlock(int32_t ARows);
 
   int32_t fRowCount = 0;

@@ -91,22 +91,3 @@ struct IZvDataProtectionShield : public virtual IInterface {
   virtual void TurnOn() = 0;
 };
 
-// One profiler scope: entered when made, left when it goes (also on a
-// raise). Nothing without a profiler.
-class TZvProfilerScope {
- public:
-  TZvProfilerScope(const IRef<IZvProfiler>& AProfiler, const UnicodeString& AClass, const char16_t* AMethod)
-      : fProfiler(AProfiler), fClass(AClass), fMethod(AMethod) {
-    if (fProfiler) fProfiler->EnterProc(fClass, fMethod, nullptr);
-  }
-  ~TZvProfilerScope() {
-    if (fProfiler) fProfiler->ExitProc(fClass, fMethod, nullptr);
-  }
-  TZvProfilerScope(const TZvProfilerScope&) = delete;
-  TZvProfilerScope& operator=(const TZvProfilerScope&) = delete;
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  UnicodeString fClass;
-  const char16_t* fMethod;
-};

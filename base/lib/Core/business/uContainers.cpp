@@ -201,9 +201,12 @@ void TZvCustomPointerList::BeforeDestruction() {
 }
 
 int TZvCustomPointerList::DefaultCompare(void* AItem1, void* AItem2) {
-  uint32_t a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(AItem1));
-  uint32_t b = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(AItem2));
-  return static_cast<int32_t>(a - b);
+  // Integers are boxed sign-extended and user-space addresses are far below
+  // the sign bit, so one signed comparison orders both; a subtraction would
+  // wrap for values more than 2^31 apart.
+  intptr_t a = reinterpret_cast<intptr_t>(AItem1);
+  intptr_t b = reinterpret_cast<intptr_t>(AItem2);
+  return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 void TZvCustomPointerList::SetCompareValues(TZvCompareValuesProcObject ACompareValues) {
@@ -212,8 +215,8 @@ void TZvCustomPointerList::SetCompareValues(TZvCompareValuesProcObject ACompareV
 
 void TZvCustomPointerList::SetSorted(bool AValue) {
   if (AValue && !fSorted) {
-    // The comparison need not be a strict order (the default one wraps),
-    // so the framework's own quicksort, which only compares and exchanges.
+    // A caller's comparison need not be a strict order, so the framework's
+    // own quicksort, which only compares and exchanges.
     ZvQuickSort(
         0, Count() - 1, this,
         [](void* ctx, int i, int j) { static_cast<TZvCustomPointerList*>(ctx)->fItems.Exchange(i, j); },

@@ -169,8 +169,9 @@ bool ZvCanPerformOperation(const IRef<IZvContext>& AContext, const UnicodeString
             login, APointGuidStr, static_cast<int32_t>(ZvCreateMask(position)));
       } catch (const ETCPDisconnected&) {
         throw;
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
         allowed = false;
+        ZvErrorLog().LogException(e);
       }
     }
   }

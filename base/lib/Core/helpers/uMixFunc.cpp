@@ -1,7 +1,9 @@
 #include "uMixFunc.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "aClasses.h"
 #include "StringList.h"
@@ -796,49 +798,216 @@ UnicodeString& ExemptPrivilege() {
   return s;
 }
 
-// Inside a quoted name a blank or a dot is part of the name: they stand in
-// the buffer as these two marks until the alias and the schema are cut.
-constexpr Char kQuotedBlank = u'\x01', kQuotedDot = u'\x02';
-
-void AddTableName(TStringList& AList, UnicodeString AName) {
-  UnicodeString n = Trim(AnsiUpperCase(AName));
-  if (n.empty()) return;
-  if (size_t blank = n.find(u' '); blank != UnicodeString::npos) n.resize(blank);  // the alias
-  if (size_t dot = n.find(u'.'); dot != UnicodeString::npos) n.erase(0, dot + 1);  // the schema
-  for (Char& c : n) {
-    if (c == kQuotedBlank) c = u' ';
-    if (c == kQuotedDot) c = u'.';
-  }
-  if (!n.empty() && AList.IndexOf(n) < 0) AList.Add(n);
-}
-
-// A quoted identifier as the name it stands for.
-UnicodeString BufferedIdent(const UnicodeString& AValue) {
-  if (AValue.empty() || AValue[0] != u'"') return AValue;
-  UnicodeString n = ZvSqlTokenText(zstIdent, AValue);
-  for (Char& c : n) {
-    if (c == u' ') c = kQuotedBlank;
-    if (c == u'.') c = kQuotedDot;
-  }
-  return n;
-}
-
 bool IsCommentToken(TZvSqlToken AKind) { return AKind == zstComment || AKind == zstLineComment; }
 
-// Whether anything but white space and comments follows a semicolon.
-bool HoldsMoreThanOneStatement(const UnicodeString& ASql) {
-  bool afterSemicolon = false;
-  for (IRef<IZvSqlTokenizer> t = TZvSqlTokenizer::New(ASql); !t->Eof(); t->Next()) {
-    TZvSqlToken k = t->GetCurrent()->GetToken();
-    if (k == zstSemicolon)
-      afterSemicolon = true;
-    else if (afterSemicolon && k != zstWhiteSpace && !IsCommentToken(k))
-      return true;
-  }
+bool IsWord(const UnicodeString& AValue, std::initializer_list<const char16_t*> AWords) {
+  for (const char16_t* w : AWords)
+    if (SameText(AValue, w)) return true;
   return false;
 }
 
+// The significant tokens of a text: no white space, no comments, and a name
+// in square brackets as one identifier.
+class TSqlWalk {
+ public:
+  explicit TSqlWalk(const UnicodeString& ASql) : fTokens(TZvSqlTokenizer::New(ASql)) {}
+  bool Next(TZvSqlToken& AKind, UnicodeString& AValue) {
+    for (; !fTokens->Eof(); fTokens->Next()) {
+      IRef<IZvSqlTokenizerToken> tok = fTokens->GetCurrent();
+      AKind = tok->GetToken();
+      if (AKind == zstWhiteSpace || IsCommentToken(AKind)) continue;
+      AValue = tok->GetValue();
+      fTokens->Next();
+      fQuoted = AKind == zstLeftSquareBracket || (AKind == zstIdent && AValue.starts_with(u'"'));
+      if (AKind == zstLeftSquareBracket) {
+        AKind = zstIdent;
+        AValue.clear();
+        for (; !fTokens->Eof() && fTokens->GetCurrent()->GetToken() != zstRightSquareBracket; fTokens->Next())
+          AValue += fTokens->GetCurrent()->GetValue();
+        if (!fTokens->Eof()) fTokens->Next();
+        AValue = Trim(AValue);
+      } else if (AKind == zstIdent) {
+        AValue = ZvSqlTokenText(zstIdent, AValue);
+      }
+      return true;
+    }
+    return false;
+  }
+  // Whether the last identifier was quoted or bracketed: a name, never a keyword.
+  bool Quoted() const { return fQuoted; }
+  // An unquoted identifier that is one of the words.
+  bool IsKeyword(TZvSqlToken AKind, const UnicodeString& AValue, std::initializer_list<const char16_t*> AWords) const {
+    return AKind == zstIdent && !fQuoted && IsWord(AValue, AWords);
+  }
+
+ private:
+  IRef<IZvSqlTokenizer> fTokens;
+  bool fQuoted = false;
+};
+
+// One list of table references, begun at a parenthesis depth.
+struct TTableList {
+  enum TMode { Expect, Name, Dot, After };
+  int Depth;
+  TMode Mode;
+  bool Parenthesized;  // begun by "(" where a reference was expected
+  UnicodeString Part;  // the name part read last
+};
+
+// Reads the table references; false when one of them yields no name.
+class TTableNames {
+ public:
+  explicit TTableNames(TStringList& AList) : fList(AList) {}
+
+  bool Run(const UnicodeString& ASql) {
+    TSqlWalk walk(ASql);
+    TZvSqlToken k;
+    UnicodeString v;
+    while (walk.Next(k, v)) {
+      if (walk.IsKeyword(k, v, {u"INTO"})) k = zstFrom;       // INSERT INTO, SELECT INTO: a table follows
+      else if (walk.IsKeyword(k, v, {u"APPLY"})) k = zstJoin;  // CROSS/OUTER APPLY joins
+      Token(k, v);
+    }
+    while (!fLists.empty()) Pop();
+    return fComplete;
+  }
+
+ private:
+  TTableList* Here() { return !fLists.empty() && fLists.back().Depth == fDepth ? &fLists.back() : nullptr; }
+
+  // The reference being read is complete.
+  void EndReference(TTableList& AList) {
+    if (AList.Mode == TTableList::Name) {
+      UnicodeString n = Trim(AnsiUpperCase(AList.Part));
+      if (n.empty()) fComplete = false;
+      else if (fList.IndexOf(n) < 0) fList.Add(n);
+    } else if (AList.Mode != TTableList::After) {
+      fComplete = false;
+    }
+    AList.Mode = TTableList::After;
+  }
+  void Pop() {
+    TTableList& l = fLists.back();
+    if (!(l.Parenthesized && l.Mode == TTableList::Expect)) EndReference(l);
+    fLists.pop_back();
+  }
+  void Begin() {
+    if (Here()) Pop();
+    fLists.push_back({fDepth, TTableList::Expect, false, {}});
+  }
+
+  void Token(TZvSqlToken AKind, const UnicodeString& AValue) {
+    TTableList* l = Here();
+    switch (AKind) {
+      case zstLeftParen:
+        if (l && l->Mode == TTableList::Expect) {
+          // A derived table, or references in parentheses.
+          l->Mode = TTableList::After;
+          ++fDepth;
+          fLists.push_back({fDepth, TTableList::Expect, true, {}});
+          return;
+        }
+        if (l) EndReference(*l);
+        ++fDepth;
+        return;
+      case zstRightParen:
+        while (!fLists.empty() && fLists.back().Depth >= fDepth) Pop();
+        if (fDepth > 0) --fDepth;
+        return;
+      case zstFrom:
+      case zstUpdate:
+        Begin();
+        return;
+      case zstJoin:
+        if (!l) {
+          Begin();
+          return;
+        }
+        EndReference(*l);
+        l->Mode = TTableList::Expect;
+        return;
+      case zstComma:
+        if (l) {
+          EndReference(*l);
+          l->Mode = TTableList::Expect;
+        }
+        return;
+      case zstDot:
+        if (!l) return;
+        if (l->Mode == TTableList::Name || l->Mode == TTableList::Dot) l->Mode = TTableList::Dot;
+        else if (l->Mode == TTableList::Expect) fComplete = false;
+        return;
+      case zstIdent:
+        if (!l) return;
+        if (l->Mode == TTableList::Expect || l->Mode == TTableList::Dot) {
+          l->Part = AValue;
+          l->Mode = TTableList::Name;
+        } else if (l->Mode == TTableList::Name) {
+          EndReference(*l);  // an alias follows
+        }
+        return;
+      case zstSelect:
+        if (l && l->Parenthesized && l->Mode == TTableList::Expect) {
+          fLists.pop_back();  // a derived table: its own FROM names its tables
+          return;
+        }
+        [[fallthrough]];
+      case zstInsert:
+      case zstDelete:
+      case zstWhere:
+      case zstOrderBy:
+      case zstGroupBy:
+      case zstHaving:
+      case zstUnionAll:
+      case zstUnion:
+      case zstSet:
+      case zstSetNoCountOn:
+      case zstSemicolon:
+        if (l) Pop();
+        return;
+      default:
+        // An alias keyword, a join's condition or anything else that ends
+        // a name; where a name was expected the reference has none.
+        if (l && l->Mode != TTableList::After) EndReference(*l);
+        return;
+    }
+  }
+
+  TStringList& fList;
+  std::vector<TTableList> fLists;
+  int fDepth = 0;
+  bool fComplete = true;
+};
+
 }  // namespace
+
+bool ZvIsOneSelectStatement(const UnicodeString& ASql) {
+  TSqlWalk walk(ASql);
+  TZvSqlToken k;
+  UnicodeString v;
+  if (!walk.Next(k, v) || k != zstSelect) return false;
+  bool afterSemicolon = false;
+  while (walk.Next(k, v)) {
+    if (afterSemicolon) return false;  // a second statement would run unchecked
+    switch (k) {
+      case zstSemicolon:
+        afterSemicolon = true;
+        break;
+      case zstInsert:
+      case zstUpdate:
+      case zstDelete:
+        return false;
+      case zstIdent:
+        if (walk.IsKeyword(k, v, {u"MERGE", u"EXEC", u"EXECUTE", u"DROP", u"ALTER", u"CREATE", u"TRUNCATE", u"GRANT",
+                                  u"INTO"}))
+          return false;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
 
 void ZvSetSQLTableCheckExemptPrivilege(const UnicodeString& APackedGuid) {
   std::lock_guard<std::mutex> g(ExemptPrivilegeLock());
@@ -850,79 +1019,13 @@ UnicodeString ZvSQLTableCheckExemptPrivilege() {
   return ExemptPrivilege();
 }
 
-void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
+bool GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
   ZRL_ASSERT(AList);
   AList->Clear();
   AList->SetCaseSensitive(false);
   AList->SetDuplicates(dupIgnore);
   AList->SetSorted(true);
-
-  // A list of names begins after every FROM, UPDATE and JOIN and ends at
-  // the next keyword, at a semicolon or at the parenthesis that closes the
-  // one it began in. Comments neither end nor extend it; a quoted name
-  // counts as the name it quotes.
-  bool collecting = false;
-  int depth = 0, listDepth = 0;
-  UnicodeString buffer;
-  auto endList = [&] {
-    AddTableName(*AList, buffer);
-    buffer.clear();
-    collecting = false;
-  };
-  for (IRef<IZvSqlTokenizer> t = TZvSqlTokenizer::New(ASql); !t->Eof(); t->Next()) {
-    IRef<IZvSqlTokenizerToken> tok = t->GetCurrent();
-    const TZvSqlToken k = tok->GetToken();
-    if (IsCommentToken(k)) continue;
-    if (k == zstLeftParen) {
-      ++depth;
-    } else if (k == zstRightParen) {
-      --depth;
-      if (collecting && depth < listDepth) endList();
-    } else if (k <= zstSet) {
-      if (collecting) endList();
-      if (k == zstFrom || k == zstUpdate || k == zstJoin) {
-        buffer.clear();
-        collecting = true;
-        listDepth = depth;
-      }
-    } else if (collecting) {
-      switch (k) {
-        case zstIdent:
-          buffer += BufferedIdent(tok->GetValue());
-          break;
-        case zstDot:
-          buffer += u'.';
-          break;
-        case zstWhiteSpace:
-          buffer += u' ';
-          break;
-        case zstComma:
-          AddTableName(*AList, buffer);
-          buffer.clear();
-          break;
-        case zstSemicolon:
-          endList();
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  AddTableName(*AList, buffer);
-
-  // The table after JOIN and INTO.
-  TZvRegEx re;
-  re.SetRegEx(u"(?i)\\bjoin\\b\\s+(?:\\w+\\.)?(\\w+)|\\binto\\b\\s+(?:\\w+\\.)?(\\w+)");
-  re.SetSubject(ASql);
-  for (bool found = re.Match(); found; found = re.MatchAgain()) {
-    UnicodeString m = Trim(re.MatchedExpression());
-    // Any white space separates the keyword from the name.
-    size_t gap = 0;
-    while (gap < m.size() && m[gap] > u' ') ++gap;
-    size_t name = gap;
-    while (name < m.size() && m[name] <= u' ') ++name;
-    if (gap < m.size()) AddTableName(*AList, m.substr(name));
-  }
+  return TTableNames(*AList).Run(ASql);
 }
 
 bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>& AContext, int32_t AAccess) {
@@ -932,7 +1035,7 @@ bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>&
   const UnicodeString exempt = ZvSQLTableCheckExemptPrivilege();
   if (!exempt.empty() && security->PrivilegeCheck(user, exempt)) return true;
   TStringList tables;
-  GetTableNamesFromSQL(ASql, &tables);
+  if (!GetTableNamesFromSQL(ASql, &tables)) return false;  // what cannot be named cannot be allowed
   for (int i = 0; i < tables.Count(); ++i)
     if (!security->GetTableAcces(user, tables.Strings(i), AAccess)) return false;
   return true;
@@ -943,8 +1046,7 @@ uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext
   if (!ZvCanPerformOperation(AContext, ZvUserSQLSecuredPoint, ZvUserSQLOperation)) return zsqlNoUserSQLRight;
   size_t start = ASql.find_first_not_of(u" \t\n\r");
   if (start == UnicodeString::npos || UpperCase(StringView(ASql).substr(start, 6)) != u"SELECT") return zsqlNotSelect;
-  // A second statement behind a semicolon would run unchecked.
-  if (HoldsMoreThanOneStatement(ASql)) return zsqlNotSelect;
+  if (!ZvIsOneSelectStatement(ASql)) return zsqlNotSelect;
   return ZvCheckPermissionOnTable(ASql, AContext, 0) ? zsqlAllowed : zsqlNoTableRight;
 }
 

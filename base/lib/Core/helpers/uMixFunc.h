@@ -186,11 +186,18 @@ uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext
 // True when the user holds the exempting privilege or may access (AAccess)
 // every table the text names.
 bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>& AContext, int32_t AAccess);
-// The upper-cased names (no schema, no alias, quoted names without their
-// quotes) of the tables the text names: after FROM, UPDATE, JOIN and INTO.
-// The list is cleared and made sorted, without duplicates regardless of
-// case.
-void GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList);
+// The upper-cased names (the part after the last dot, no alias, quoted
+// names without their quotes) of the tables the text names: every reference
+// of a list after FROM, UPDATE and INTO, up to the next clause, and after
+// each comma, JOIN and APPLY in it. The list is cleared and made sorted,
+// without duplicates regardless of case. False when a reference yields no
+// name (a parameter, a replacement, a dangling dot): such a text cannot be
+// checked and must be refused.
+bool GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList);
+// Whether the text is one SELECT statement and nothing else: no second
+// statement behind a semicolon, no data-changing, procedure or definition
+// keyword anywhere outside strings and comments, no SELECT ... INTO.
+bool ZvIsOneSelectStatement(const UnicodeString& ASql);
 // The packed GUID of the privilege that exempts a user from the table
 // checks, as the installation's security catalog defines it; empty (the
 // default) exempts nobody.

@@ -265,19 +265,7 @@ void TZvThreadPoolACe::TZvTask::ProcessCompleteEvents() {
 void TZvThreadPoolACe::TZvTask::Exec() {
   fExecStarted.store(true);
   const UnicodeString cls = ClassName();
-  if (fProfiler) fProfiler->EnterProc(cls, u"TZvTask.Exec", nullptr);
-  struct TExit {
-    TZvTask* T;
-    UnicodeString Cls;
-    ~TExit() {
-      if (T->fProfiler) {
-        try {
-          T->fProfiler->ExitProc(Cls, u"TZvTask.Exec", nullptr);
-        } catch (...) {
-        }
-      }
-    }
-  } exit{this, cls};
+  TZvProfilerScope scope(fProfiler, cls, u"TZvTask.Exec");
   if (GetStatus() == TTaskStatus::Canceled) {
     ZRLSystem::ODSD(cls + u" [%s]: Canceled....", {fTaskId});
   } else {

@@ -1,6 +1,25 @@
 #include "uProfilerProject.h"
 
 #include "aRunConsts.h"
+#include "uLogs.h"
+
+TZvProfilerScope::TZvProfilerScope(IRef<IZvProfiler> AProfiler, UnicodeString AClass, UnicodeString AMethod)
+    : fProfiler(std::move(AProfiler)), fClass(std::move(AClass)), fMethod(std::move(AMethod)) {
+  if (fProfiler) fProfiler->EnterProc(fClass, fMethod, nullptr);
+}
+
+TZvProfilerScope::~TZvProfilerScope() {
+  if (!fProfiler) return;
+  try {
+    fProfiler->ExitProc(fClass, fMethod, nullptr);
+  } catch (const std::exception& e) {
+    try {
+      ZvErrorLog().LogException(e);
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+}
 
 TZvProfilerProject::~TZvProfilerProject() { delete fDataStore; }
 

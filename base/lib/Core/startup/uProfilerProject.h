@@ -18,6 +18,27 @@ struct IZvProfiler : public virtual IInterface {
   virtual bool GetEnabled() { return true; }
 };
 
+// One profiler scope: entered when made, left when it goes (on a raise too).
+// Nothing without a profiler. A profiler that fails to leave is written to
+// the error log: the failure never leaves the destructor, where it would
+// end the process while a raise unwinds.
+class TZvProfilerScope {
+ public:
+  TZvProfilerScope(IRef<IZvProfiler> AProfiler, UnicodeString AClass, UnicodeString AMethod);
+  ~TZvProfilerScope();
+  TZvProfilerScope(const TZvProfilerScope&) = delete;
+  TZvProfilerScope& operator=(const TZvProfilerScope&) = delete;
+  // The profiler while it is enabled, else nil: for the callers that skip
+  // their scopes while it is off.
+  static IRef<IZvProfiler> IfEnabled(const IRef<IZvProfiler>& AProfiler) {
+    return AProfiler && AProfiler->GetEnabled() ? AProfiler : nullptr;
+  }
+
+ private:
+  IRef<IZvProfiler> fProfiler;
+  UnicodeString fClass, fMethod;
+};
+
 struct IZvProfilerACe : public virtual IZvApplicationContextExtension {
   static constexpr TGUID IID{0xE242E6ED, 0xA734, 0x40A8, {0x86, 0x5A, 0xA2, 0xDD, 0xEF, 0xF5, 0x5A, 0xAF}};
   // The profiler of the backend area; nil while none is configured.

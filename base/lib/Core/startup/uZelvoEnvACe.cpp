@@ -76,7 +76,8 @@ bool TZvZelvoEnvACe::Exists(const UnicodeString& APath) { return ZRLFile::Exists
 bool TZvZelvoEnvACe::IsFromLocalDir(const UnicodeString& APath) {
   UnicodeString local = GetLocalDir();
   UnicodeString full = ZRLFile::GetFullPath(APath, u"");
-  return full.size() >= local.size() && AnsiSameText(StringView(full).substr(0, local.size()), local);
+  // Paths on this platform differ by letter case; the folder's trailing "/" keeps "/xy" out of "/x/".
+  return full.size() >= local.size() && StringView(full).substr(0, local.size()) == StringView(local);
 }
 
 bool TZvZelvoEnvACe::GetIsDeveloper() {

@@ -146,9 +146,12 @@ void GetProcedureAddress(void*& AProc, const UnicodeString& ALibrary, const Unic
   if (!handle) handle = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) throw EZvStackWalkException(Format(SZvCannotLoadLibrary, {ALibrary}));
   void* proc = ::dlsym(handle, U8(AProcName).c_str());
-  // The reference the look-up took; a library loaded before stays loaded.
-  ::dlclose(handle);
-  if (!proc) throw EZvStackWalkException(Format(SZvCannotLocateProcedure, {AProcName, ALibrary}));
+  if (!proc) {
+    ::dlclose(handle);
+    throw EZvStackWalkException(Format(SZvCannotLocateProcedure, {AProcName, ALibrary}));
+  }
+  // The bound address lives as long as the process: the library keeps the
+  // reference taken here, or closing it could unload the code it points into.
   AProc = proc;
 }
 

@@ -1,0 +1,1 @@
+select * from a as x, secret cross apply dbo . t join [x].[y] on a.b in (select c from d), e

@@ -1,0 +1,1 @@
+select 1 delete from secret; select * into x from dbo. where
