@@ -272,6 +272,17 @@ TEST(MT940, RefusedStatementThroughTheDriver) {
        "Transakce s kódem \"166\" není ovladačem podporována."},
       {hbbPPFBank_CZ, u":20:X\r\n", "Výpis banky " + S8(CFxHBDBanks::Name(hbbPPFBank_CZ)) +
                                          " nelze načíst ve formátu MT940."},
+      // An amount that stops at a stray character is not its digits before it.
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C12a4,57NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C12a4,57NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C1e20NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C1e20NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312D1,50,00NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312D1,50,00NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312D150NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312D150NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C1,5XTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C1,5XTRF\" nelze přečíst částku."},
   };
   for (const Case& c : cases) {
     TDriverRun r;
