@@ -293,10 +293,16 @@ bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
 bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
   for (int i = 0; i < order.RowCount(); ++i) {
     const TZvHBDPaymentOrderRow& row = order.Rows(i);
-    if (row.UnreadableAmount.empty()) continue;
-    Report(Format(u"Na řádku %s nelze přečíst částku %s.\r\nPlatební příkaz nelze vyexportovat.",
-                  {IntToStr(row.Position), row.UnreadableAmount}),
-           hbdBoxError);
+    if (row.AmountFault == TZvHBDPaymentOrderRow::afNone) continue;
+    // The host's text is quoted cut: an amount field can be of any length.
+    const UnicodeString position = IntToStr(row.Position), text = HBDQuotedInput(row.UnreadableAmount);
+    const UnicodeString reason =
+        row.AmountFault == TZvHBDPaymentOrderRow::afMissing
+            ? Format(u"Na řádku %s chybí částka.", {position})
+        : row.AmountFault == TZvHBDPaymentOrderRow::afZero
+            ? Format(u"Na řádku %s je částka %s po zaokrouhlení nulová.", {position, text})
+            : Format(u"Na řádku %s nelze přečíst částku %s.", {position, text});
+    Report(reason + u"\r\nPlatební příkaz nelze vyexportovat.", hbdBoxError);
     return false;
   }
   if (!CheckPaymentOrder(order)) return false;

@@ -116,8 +116,18 @@ class TRowReader {
     row.Position = IntOf(f[rfPosition], 0);
     row.Description = TextOf(f[rfDescription]);
     {
-      const UnicodeString amount = TextOf(f[rfAmount]);
-      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
+      UnicodeString amount = TextOf(f[rfAmount]);
+      if (ZvIsBlank(amount)) {
+        row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
+      } else if (!ZvIBTryStrToFloat(amount, row.Amount)) {
+        row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
+        row.UnreadableAmount = std::move(amount);
+      } else if (std::nearbyint(row.Amount * 100.0) == 0) {
+        // What the order files would write as 0.00 (half a hundredth goes
+        // to the even 0) pays nothing.
+        row.AmountFault = TZvHBDPaymentOrderRow::afZero;
+        row.UnreadableAmount = std::move(amount);
+      }
     }
     row.CurrencyCode = TextOf(f[rfCurrencyCode]);
     row.CountryCode = TextOf(f[rfCountryCode]);

@@ -51,9 +51,12 @@ class TZvHBDPaymentOrderRow {
   TZvParameters& UserFields();
 
   double Amount = 0;
-  // The host's amount text where it holds no number; such a row is refused
-  // before anything is written, never sent as a zero payment.
+  // The host's amount text where it holds no number, or none that is paid
+  // (one that rounds to 0.00); such a row, and one without an amount, is
+  // refused before anything is written, never sent as a zero payment.
   UnicodeString UnreadableAmount;
+  enum TAmountFault : uint8_t { afNone, afMissing, afUnreadable, afZero };
+  TAmountFault AmountFault = afNone;
   int32_t Position = 0;
   UnicodeString ConstSymbolCode, Description, VarSymbol, CountryCode, CurrencyCode, TargetCompanyName, SpecSymbol;
   TZvHBDAddress TargetBankAddress, TargetCompanyAddress;
