@@ -339,14 +339,17 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
     files.clear();
     cause = ExceptionMessage(e);  // which entry and why, or why the archive does not open
   }
-  UnicodeString empty =
-      Format(u"Archiv %s neobsahuje žádné soubory nebo je porušený. Import bude ukončen.", {archive});
-  if (!cause.empty()) empty += u"\r\n" + cause;
+  for (const UnicodeString& f : files) fExtractedFiles.push_back(folder + f);
   if (files.empty()) {
+    // The headline that the archive holds nothing only where it holds
+    // nothing: otherwise why it cannot be unpacked.
+    const UnicodeString text =
+        cause.empty() ? Format(u"Archiv %s neobsahuje žádné soubory nebo je porušený. Import bude ukončen.", {archive})
+                      : Format(u"Archiv %s nelze rozbalit: %s", {archive, cause});
     if (IsRunVisual()) {
-      ShowBox(GetDriverName(), empty, hbdBoxError);
+      ShowBox(GetDriverName(), text, hbdBoxError);
     } else {
-      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + empty);
+      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + text);
       SetResultFailed();
     }
     return false;
@@ -397,6 +400,23 @@ bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStatement) {
+  // What the archive step unpacked goes again when the receive fails, so a
+  // failed run leaves the import folder as it found it.
+  fExtractedFiles.clear();
+  struct TCleanUp {
+    std::vector<UnicodeString>& Files;
+    bool Done = false;
+    ~TCleanUp() {
+      if (!Done)
+        for (const UnicodeString& f : Files) ::unlink(StringToUTF8(f).c_str());
+      Files.clear();
+    }
+  } cleanUp{fExtractedFiles};
+  cleanUp.Done = ReadStatementFlow(AStatement);
+  return cleanUp.Done;
+}
+
+bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStatement) {
   AStatement.reset();
   fArchiveCamtFile.clear();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
