@@ -454,6 +454,15 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
     AStatement = std::move(statement);
   } catch (const EAbort&) {
     return false;  // the parser has reported why
+  } catch (const EZvHBDAnswerTooLarge& e) {
+    // Said as the answer's own refusal is, before the rows were made.
+    if (IsRunVisual()) {
+      ShowBox(GetDriverName(), e.Message(), hbdBoxError);
+    } else {
+      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + e.Message());
+      SetResultFailed();
+    }
+    return false;
   } catch (const std::exception& e) {
     const UnicodeString text = Format(u"Při zpracování obsahu výpisu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
     if (IsRunVisual()) {

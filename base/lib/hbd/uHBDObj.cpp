@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -682,3 +683,20 @@ UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString&
   return HBDConvertToIBAN(AAccount, ACountry);
 }
 }  // namespace
+
+size_t HBDAnswerRowBytesAtLeast() {
+  // Measured once on the writer itself, so the count never drifts from what
+  // is written.
+  static const size_t bytes = [] {
+    auto one = std::make_unique<TZvHBDBankStatement>();
+    one->AddRow();
+    const TZvHBDStatementAnswer a(std::move(one)), none(std::make_unique<TZvHBDBankStatement>());
+    return a.Size() - none.Size();
+  }();
+  return bytes;
+}
+
+void HBDCheckAnswerRows(size_t ARows) {
+  const size_t limit = size_t(std::numeric_limits<int32_t>::max());
+  if (ARows > limit / HBDAnswerRowBytesAtLeast()) throw EZvHBDAnswerTooLarge(SHBDAnswerTooLarge);
+}

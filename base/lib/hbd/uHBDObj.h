@@ -222,6 +222,20 @@ class TZvHBDStatementAnswer {
   size_t fSize = 0;
 };
 
+// A statement whose answer would be larger than the exports can hand over
+// (2 GiB); refused with SHBDAnswerTooLarge.
+class EZvHBDAnswerTooLarge : public Exception {
+ public:
+  using Exception::Exception;
+};
+inline constexpr const char16_t* SHBDAnswerTooLarge =
+    u"Výpis je příliš velký: odpověď by přesáhla 2 GiB, které lze předat.";
+// The fewest bytes a row adds to the answer (that of a row with no values).
+size_t HBDAnswerRowBytesAtLeast();
+// Raises EZvHBDAnswerTooLarge where ARows rows cannot be answered whatever
+// they hold: a reader counts its rows before it spends memory on them.
+void HBDCheckAnswerRows(size_t ARows);
+
 // Value forms of the exchange documents.
 // "yyyymmdd"; the null date gives the empty text.
 UnicodeString HBDDateToXML(TDateTime ADate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "DateUtils.h"
@@ -482,6 +483,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   };
   TToken last = tkEnd;
   size_t lastLine = 0;
+  bool anyStatement = false;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
@@ -490,7 +492,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
     switch (t) {
       case tkField20:
       case tkHeader:
-        inStatement = true;
+        inStatement = anyStatement = true;
         break;
       case tkField25:
         ownRead25 = true;
@@ -571,6 +573,14 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
     }
   }
+  // A text of something else (an archive, any binary) is no empty
+  // statement; a blank one is.
+  if (!anyStatement)
+    for (StringView l : fLines)
+      if (!TrimView(l).empty()) {
+        if (tReadingPiece) throw TPieceAbandoned{};
+        throw EZvMT940NoStatement(u"The text holds no statement.");
+      }
   if (piece) {
     // The token read last ends the piece: its line was the last one.
     piece->EndsAtMessageEnd = last == tkMessageEnd && lastLine == fLines.size();
@@ -616,6 +626,15 @@ size_t TZvCustomMT940Parser::ReadBankStatement(StringView AText, TZvHBDBankState
                                                bool AUseBookDate,
                                                const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                                                const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces) {
+  // A text that holds more rows than an answer can carry is refused before
+  // they are made; only a text long enough to hold that many is counted.
+  constexpr size_t kRowLineChars = 5;  // ":61:" and the line end
+  if (AText.size() / kRowLineChars > size_t(std::numeric_limits<int32_t>::max()) / HBDAnswerRowBytesAtLeast()) {
+    size_t rows = AText.starts_with(u":61:") ? 1 : 0;
+    for (const char16_t* start : {u"\n:61:", u"\r:61:"})
+      for (size_t p = AText.find(start); p != StringView::npos; p = AText.find(start, p + 5)) ++rows;
+    HBDCheckAnswerRows(rows + ABankStatement.RowCount());
+  }
   // The rows of a piece are counted from the statement's first: a statement
   // that already holds rows is read whole.
   std::vector<size_t> cuts;
