@@ -114,6 +114,8 @@ TEST(MT940, TransactionLineForms) {
       {u":61:240312CE250,00NTRF", true, 250.00, 12},   // funds code E
       {u":61:240312RCD3,00NTRF", false, 3.00, 12},     // funds code D after RC
       {u":61:240312D1,NTRF", false, 1.00, 12},
+      {u":61:240312C2,50  ", true, 2.50, 12},          // the line ends after the amount
+      {u":61:240312C2,50//B1", true, 2.50, 12},        // the bank's reference right after it
   };
   for (const Case& c : cases) {
     Statement st;
@@ -292,6 +294,8 @@ TEST(MT940, RefusedStatementThroughTheDriver) {
        "Chybná struktura souboru:\r\nV řádku \":61:240312D150NTRF\" nelze přečíst částku."},
       {hbbCSOB_CZ, u":20:X\r\n:61:240312C1,5XTRF\r\n",
        "Chybná struktura souboru:\r\nV řádku \":61:240312C1,5XTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C1,5 X\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C1,5 X\" nelze přečíst částku."},
   };
   for (const Case& c : cases) {
     TDriverRun r;

@@ -353,12 +353,14 @@ void TZvCustomMT940Parser::ReadField61() {
   // An amount broken onto the next line is no amount of 0, and one written
   // with the other decimal sign is not its whole part.
   const StringView amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : StringView();
-  // The amount ends where the transaction type (N, F or S) starts, or with
-  // the line: a stray character inside it ("12a4,57", "1e20") would
-  // otherwise leave only the digits before it, and a second decimal sign
-  // would read as a smaller amount.
-  if (!amount.empty() && ((i < line.size() && line[i] != u'N' && line[i] != u'F' && line[i] != u'S') ||
-                          std::count(amount.begin(), amount.end(), fNumberDelimiter) != 1))
+  // The amount ends where the transaction type (N, F or S) or the bank's
+  // reference ("//") starts, or with the line: a stray character inside it
+  // ("12a4,57", "1e20") would otherwise leave only the digits before it,
+  // and a second decimal sign would read as a smaller amount.
+  const StringView rest = line.substr(i);
+  const bool ends = rest.empty() || rest[0] == u'N' || rest[0] == u'F' || rest[0] == u'S' ||
+                    rest.starts_with(u"//") || TrimView(rest).empty();
+  if (!amount.empty() && (!ends || std::count(amount.begin(), amount.end(), fNumberDelimiter) != 1))
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
   if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
