@@ -142,6 +142,7 @@ bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
 }
 
 UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
+  HBDCheckReadable(AFileName);
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
   // Its bytes are read and decoded together: a large file in blocks on

@@ -62,6 +62,12 @@ bool LinkNoReplace(const std::string& ATmp, const std::string& ATarget, const Un
 
 UnicodeString HBDSystemErrorText(int AErrno) { return ZRLFile::SystemErrorText(AErrno); }
 
+void HBDCheckReadable(const UnicodeString& AFileName) {
+  const int fd = ::open(StringToUTF8(AFileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(Format(u"Soubor %s nelze otevřít: %s", {AFileName, HBDSystemErrorText(errno)}));
+  ::close(fd);
+}
+
 unsigned HBDCreateMode() {
   // The umask is read without changing it: another thread may be creating
   // files at this moment.

@@ -536,7 +536,7 @@ class TUTF8StatementPieces {
  public:
   static constexpr size_t kPiece = 1 << 20;
 
-  explicit TUTF8StatementPieces(const UnicodeString& AFileName) : FFile(AFileName, fmOpenRead) {
+  explicit TUTF8StatementPieces(const UnicodeString& AFileName) : FFile(Readable(AFileName), fmOpenRead) {
     HBDCheckStatementSize(AFileName, FFile.Size());
     FLeft = static_cast<size_t>(FFile.Size());
     FSize = FLeft;
@@ -611,6 +611,11 @@ class TUTF8StatementPieces {
     return IsWellFormedUTF8(data, FChecked);
   }
 
+  static const UnicodeString& Readable(const UnicodeString& AFileName) {
+    HBDCheckReadable(AFileName);
+    return AFileName;
+  }
+
   TFileStream FFile;
   size_t FSize = 0;
   size_t FLeft = 0;  // bytes of the file not read yet
@@ -624,6 +629,7 @@ class TUTF8StatementPieces {
 };
 
 TBytes ReadWholeFile(const UnicodeString& AFileName) {
+  HBDCheckReadable(AFileName);
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
   TBytes bytes(static_cast<size_t>(fs.Size()));
