@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "Classes.h"
 #include "uZipFile.h"
@@ -47,10 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Exception&) {
     }
   }
+  // A file already in the folder is never replaced, and an extraction that
+  // fails leaves no file of its own.
+  { std::ofstream(root / "out" / "keep", std::ios::binary) << "user's"; }
+  bool extracted = true;
   try {
     zip->ExtractAll(U16((root / "out").string()), true);
   } catch (const Exception&) {
+    extracted = false;
   }
+  {
+    std::ifstream in(root / "out" / "keep", std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (kept != "user's") std::abort();
+  }
+  if (!extracted)
+    for (const auto& e : fs::recursive_directory_iterator(root / "out"))
+      if (!e.is_directory() && e.path().filename() != "keep") std::abort();
   // Only the target folder may have received anything.
   for (const auto& e : fs::directory_iterator(root))
     if (e.path().filename() != "out") std::abort();

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "iZRLStrings.h"
 
@@ -27,12 +28,18 @@ std::vector<UnicodeString> ReadProcCmdLine() {
   return result;
 }
 
-// The switch's name part, or false when the parameter is no switch.
+// The switch's name part, or false when the parameter is no switch. A "/"
+// starts a switch only where no further "/" comes before its value: a path
+// ("/home/x/secrets/a.txt") is an argument, not a switch.
 bool SwitchText(const UnicodeString& p, UnicodeString& name) {
   if (p.size() < 2) return false;
   if (p[0] == u'-' && p[1] == u'-') {
     name = p.substr(2);
     return true;
+  }
+  if (p[0] == u'/') {
+    const size_t sep = p.find_first_of(u":=");
+    if (p.find(u'/', 1) < sep) return false;
   }
   if (p[0] == u'-' || p[0] == u'/') {
     name = p.substr(1);
@@ -41,10 +48,17 @@ bool SwitchText(const UnicodeString& p, UnicodeString& name) {
   return false;
 }
 
+// The words that mark a name as a secret's, from the longest where one
+// holds another.
+constexpr const char16_t* kFrameworkSecretWords[] = {u"password", u"passphrase", u"pwd", u"secret", u"token"};
+constexpr const char16_t* kArgumentSecretWords[] = {u"password", u"passphrase", u"apikey", u"secret", u"token",
+                                                    u"heslo",    u"pwd",        u"key",    u"pin"};
+
 // The end of the first secret word in the name (lower case), or npos.
-size_t SecretWordEnd(const UnicodeString& ALow) {
+template <size_t N>
+size_t SecretWordEnd(const UnicodeString& ALow, const char16_t* const (&AWords)[N]) {
   size_t best = UnicodeString::npos, end = UnicodeString::npos;
-  for (const char16_t* w : {u"password", u"passphrase", u"pwd", u"secret", u"token"}) {
+  for (const char16_t* w : AWords) {
     const size_t at = ALow.find(w);
     if (at != UnicodeString::npos && (best == UnicodeString::npos || at < best ||
                                       (at == best && at + std::char_traits<char16_t>::length(w) > end))) {
@@ -55,34 +69,53 @@ size_t SecretWordEnd(const UnicodeString& ALow) {
   return end;
 }
 
-bool IsSecretName(const UnicodeString& text) { return SecretWordEnd(LowerCase(text)) != UnicodeString::npos; }
+// Arguments are masked by more words than the framework's names: an
+// argument is only logged, so a needless mask costs nothing.
+size_t ArgumentSecretEnd(const UnicodeString& AName) { return SecretWordEnd(LowerCase(AName), kArgumentSecretWords); }
+bool IsSecretArgumentName(const UnicodeString& AName) { return ArgumentSecretEnd(AName) != UnicodeString::npos; }
 
 const UnicodeString kHidden = SZvSecretMask;
+
+bool IsAlphaNumeric(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+
+std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs);
+
+// A value that is not itself secret may carry a command line of its own
+// ("RunAfterExport=/bin/true --password=V"): its words are masked as
+// arguments.
+UnicodeString MaskValue(const UnicodeString& AValue) {
+  if (AValue.find(u' ') == UnicodeString::npos) return AValue;
+  std::vector<UnicodeString> words;
+  size_t from = 0;
+  for (size_t blank; (blank = AValue.find(u' ', from)) != UnicodeString::npos; from = blank + 1)
+    words.push_back(AValue.substr(from, blank - from));
+  words.push_back(AValue.substr(from));
+  UnicodeString r;
+  for (const UnicodeString& w : MaskArguments(words)) r.append(w).push_back(u' ');
+  r.pop_back();
+  return r;
+}
 
 // "KEY=VALUE" (as after --prop) with a secret key: the value hidden.
 UnicodeString MaskAssignment(const UnicodeString& p) {
   const size_t eq = p.find(u'=');
-  if (eq == UnicodeString::npos || eq == 0 || !IsSecretName(p.substr(0, eq))) return p;
-  return p.substr(0, eq + 1) + kHidden;
+  if (eq == UnicodeString::npos || eq == 0) return MaskValue(p);
+  if (IsSecretArgumentName(p.substr(0, eq))) return p.substr(0, eq + 1) + kHidden;
+  return p.substr(0, eq + 1) + MaskValue(p.substr(eq + 1));
 }
-}  // namespace
 
-bool ZvIsSecretName(StringView AName) { return IsSecretName(UnicodeString(AName)); }
-
-std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString>& AArgs) {
+std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs) {
   std::vector<UnicodeString> out;
   out.reserve(AArgs.size());
   bool valueNext = false;  // the previous argument was a secret switch without a value
   for (const UnicodeString& p : AArgs) {
     UnicodeString name;
-    if (valueNext) {
-      valueNext = false;
-      if (!SwitchText(p, name)) {
-        out.push_back(kHidden);
-        continue;
-      }
+    const bool isSwitch = SwitchText(p, name);
+    if (std::exchange(valueNext, false) && !isSwitch) {
+      out.push_back(kHidden);
+      continue;
     }
-    if (!SwitchText(p, name)) {
+    if (!isSwitch) {
       out.push_back(MaskAssignment(p));
       continue;
     }
@@ -90,23 +123,32 @@ std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString
     const size_t sep = name.find_first_of(u":=");
     if (sep != UnicodeString::npos) {
       // "-n=v", "-n:v"; a plain switch's value may itself be "KEY=VALUE".
-      out.push_back(IsSecretName(name.substr(0, sep)) ? p.substr(0, prefix + sep + 1) + kHidden
-                                                      : p.substr(0, prefix + sep + 1) +
-                                                            MaskAssignment(name.substr(sep + 1)));
+      out.push_back(IsSecretArgumentName(name.substr(0, sep)) ? p.substr(0, prefix + sep + 1) + kHidden
+                                                              : p.substr(0, prefix + sep + 1) +
+                                                                    MaskAssignment(name.substr(sep + 1)));
       continue;
     }
-    const size_t end = SecretWordEnd(LowerCase(name));
+    const size_t end = ArgumentSecretEnd(name);
     if (end == UnicodeString::npos) {
       out.push_back(p);
-    } else if (end < name.size()) {
-      out.push_back(p.substr(0, prefix + end) + kHidden);  // "-passwordVALUE"
-    } else {
-      out.push_back(p);  // "-passphrase VALUE": the value is the next argument
-      valueNext = true;
+      continue;
     }
+    // A secret switch's value is the next argument ("--secret-key V",
+    // "--client-secret-id V"). The framework also reads a value written
+    // straight after a switch's name ("-passwordVALUE"): where letters or
+    // digits go on after the secret word, they are hidden as well.
+    out.push_back(end < name.size() && IsAlphaNumeric(name[end]) ? p.substr(0, prefix + end) + kHidden : p);
+    valueNext = true;
   }
   return out;
 }
+}  // namespace
+
+bool ZvIsSecretName(StringView AName) {
+  return SecretWordEnd(LowerCase(UnicodeString(AName)), kFrameworkSecretWords) != UnicodeString::npos;
+}
+
+std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString>& AArgs) { return MaskArguments(AArgs); }
 
 const std::vector<UnicodeString>& ZvCmdLineParams() {
   std::lock_guard<std::mutex> g(gParamsLock);

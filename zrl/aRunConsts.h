@@ -18,16 +18,21 @@ bool ZvFindCmdLineSwitch(StringView ASwitch);
 // leading ":" or "=" dropped); empty when no switch starts with ASwitch.
 UnicodeString ZvGetCmdLineSwitchValue(StringView ASwitch);
 
-// Parameters 1 and following joined by blanks, the values of secret switches
-// (name holding "password" or "passphrase") replaced by "***".
+// Parameters 1 and following joined by blanks, masked as
+// ZvMaskSecretArguments masks them.
 UnicodeString ZvCmdLineLogText();
 // The arguments as a log may show them: the value of every switch or key
-// whose name holds "password", "passphrase", "pwd", "secret" or "token"
-// (any case) becomes "***", in every form: "-n v", "-n=v", "-n:v",
-// "-nVALUE", "--prop N=v" and a bare "N=v". The one masking of arguments.
+// whose name holds "password", "passphrase", "pwd", "secret", "token",
+// "key", "apikey", "heslo" or "pin" (any case) becomes "***", in every
+// form: "-n v" (a secret switch with no value after "=" or ":" hides the
+// next argument), "-n=v", "-n:v", "-nVALUE", "--prop N=v", a bare "N=v",
+// and such switches inside a value that carries a command line
+// ("RunAfterExport=/bin/true --password=v"). A "/" starts a switch only
+// where no further "/" follows in its name. The one masking of arguments.
 std::vector<UnicodeString> ZvMaskSecretArguments(const std::vector<UnicodeString>& AArgs);
-// Whether a switch, key or input of that name carries a secret (the words
-// above, any case), and the text shown in place of its value.
+// Whether a key or input of that name carries a secret ("password",
+// "passphrase", "pwd", "secret" or "token", any case), and the text shown
+// in place of its value.
 bool ZvIsSecretName(StringView AName);
 inline constexpr const char16_t* SZvSecretMask = u"***";
 // Writes the command line (masked) and the framework's folders to the system log.

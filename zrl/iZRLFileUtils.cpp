@@ -1,11 +1,14 @@
 #include "iZRLFileUtils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -347,4 +350,48 @@ UnicodeString ZRLFile::GetKvorLocalAppDataDir() {
   for (size_t i = 1; i <= d.size(); ++i)
     if (i == d.size() || d[i] == '/') ::mkdir(d.substr(0, i).c_str(), 0700);
   return dir + u"/";
+}
+
+UnicodeString ZRLFile::SystemErrorText(int AErrno) {
+  switch (AErrno) {
+    case ENOSPC: return u"Na disku není volné místo.";
+    case EDQUOT: return u"Byla překročena kvóta disku.";
+    case EACCES:
+    case EPERM: return u"Přístup byl odepřen.";
+    case ENOENT: return u"Soubor nebo složka neexistuje.";
+    case ENOTDIR: return u"Část cesty není složka.";
+    case EISDIR: return u"Cesta vede na složku, ne na soubor.";
+    case EROFS: return u"Disk je jen pro čtení.";
+    case EMFILE:
+    case ENFILE: return u"Je otevřeno příliš mnoho souborů.";
+    case EEXIST: return u"Soubor již existuje.";
+    case ENAMETOOLONG: return u"Název souboru je příliš dlouhý.";
+    case EIO: return u"Chyba vstupu nebo výstupu zařízení.";
+    default: return U16(std::strerror(AErrno));
+  }
+}
+
+int ZRLFile::RenameNoReplace(const char* ATmp, const char* ATarget) {
+  if (::renameat2(AT_FDCWD, ATmp, AT_FDCWD, ATarget, RENAME_NOREPLACE) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM) return errno;
+  // A file system without an exclusive rename: a hard link fails on an
+  // existing name as well.
+  if (::link(ATmp, ATarget) == 0) {
+    ::unlink(ATmp);
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS && errno != EMLINK) return errno;
+  // Neither: the name is claimed by an exclusive create first, and only our
+  // own empty claim is then replaced.
+  const int claim = ::open(ATarget, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (claim < 0) return errno;
+  ::close(claim);
+  if (::rename(ATmp, ATarget) != 0) {
+    const int e = errno;
+    ::unlink(ATarget);
+    return e;
+  }
+  return 0;
 }

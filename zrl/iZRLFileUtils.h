@@ -44,6 +44,16 @@ class ZRLFile {
   // The user's local application-data folder + "Kvor Software" + delimiter,
   // created (owner-only) when missing.
   static UnicodeString GetKvorLocalAppDataDir();
+
+  // The operating system's reason for an error number in the user's words,
+  // for the errors file operations meet (a full disk, a read-only one, no
+  // right, a missing folder, ...); others in the system's own text.
+  static UnicodeString SystemErrorText(int AErrno);
+  // Gives the file ATmp the name ATarget, never over an existing file
+  // (an exclusive rename, else a hard link, else an exclusive claim of the
+  // name that only this call replaces): 0 when done, EEXIST when the name is
+  // taken, else the error number, ATmp then left in place.
+  static int RenameNoReplace(const char* ATmp, const char* ATarget);
 };
 
 // CSIDL values the special-folder lookup knows.

@@ -106,10 +106,12 @@ TEST_F(ZipTest, ExtractWithAndWithoutSubfolders) {
   EXPECT_EQ(Slurp(Path("out/a.txt")), "abc");
   zip->Extract(u"dir\\a.txt", P("out"), true);
   EXPECT_EQ(Slurp(Path("out/dir/a.txt")), "abc");
-  // Over an existing file.
+  // Never over an existing file: the entry is refused and the file stays.
   std::ofstream(Path("out/a.txt")) << "old content";
-  zip->Extract(u"dir/a.txt", P("out"), false);  // the name as the caller writes it
-  EXPECT_EQ(Slurp(Path("out/a.txt")), "abc");
+  EXPECT_RAISES(zip->Extract(u"dir/a.txt", P("out"), false), EExtractZipFile,  // the name as the caller writes it
+                u"Není možné rozbalit soubor DIR/A.TXT. Soubor tohoto názvu v cílové složce již je.");
+  EXPECT_EQ(Slurp(Path("out/a.txt")), "old content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("out")), fs::directory_iterator()), 2);
   zip->Extract(u"nothing", P("out"), true);
   EXPECT_THROW(zip->Extract(u"dir\\a.txt", P("no-such-folder"), true), EZipLibraryError);
 }
@@ -176,9 +178,10 @@ TEST_F(ZipTest, SizeCapStopsExtractionWithoutPartialFile) {
   auto zip = CfxZipFileFactory::NewZipFile();
   zip->Open(P("big.zip"), zfomRead);
   EXPECT_RAISES(zip->ExtractAll(P("out"), false), EExtractZipFile, u"Není možné rozbalit soubor b.txt. Rozbalená data přesahují limit 1500 bajtů.");
-  EXPECT_TRUE(fs::exists(Path("out/a.txt")));
+  // What the extraction wrote before the failing entry goes as well.
+  EXPECT_FALSE(fs::exists(Path("out/a.txt")));
   EXPECT_FALSE(fs::exists(Path("out/b.txt")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(Path("out")), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("out")), fs::directory_iterator()), 0);
   TMemoryStream s;
   ZvSetZipExtractSizeLimit(10);
   EXPECT_THROW(zip->Read(0, s), EExtractZipFile);
@@ -281,7 +284,10 @@ TEST_F(ZipTest, PasswordProtectedEntries) {
   auto r = CfxZipFileFactory::NewZipFile();
   r->Open(P("p.zip"), zfomRead);
   TMemoryStream out;
-  EXPECT_RAISES(r->Read(0, out), EExtractZipFile, u"Není možné rozbalit soubor s.txt.");
+  EXPECT_RAISES(r->Read(0, out), EExtractZipFile,
+                u"Není možné rozbalit soubor s.txt. Archiv je zašifrovaný a nebylo zadáno heslo.");
+  r->SetPassword(u"jiné");
+  EXPECT_RAISES(r->Read(0, out), EExtractZipFile, u"Není možné rozbalit soubor s.txt. Heslo archivu není správné.");
   r->SetPassword(u"tajné");
   r->Read(0, out);
   EXPECT_EQ(out.Bytes(), (TBytes{'s', 'e', 'c'}));

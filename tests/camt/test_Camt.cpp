@@ -415,6 +415,81 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
   ASSERT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
+// An entry whose money, mark, date or currency cannot be read whole refuses
+// the receive with a reason that names the entry and quotes the field, in
+// the one-thread and the threaded reading alike; nothing is answered.
+TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
+  const std::string good = Ntry("", "1.50", "DBIT");
+  auto entry = [](const std::string& AAmt, const std::string& AMark, const std::string& ADate = "<Dt>2024-01-30</Dt>") {
+    return "<Ntry>" + AAmt + AMark + "<BookgDt>" + ADate + "</BookgDt></Ntry>";
+  };
+  const std::string amt = "<Amt Ccy=\"CZK\">1.50</Amt>", dbit = "<CdtDbtInd>DBIT</CdtDbtInd>";
+  const std::string head = "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nPohyb č. 2 výpisu: ";
+  const std::string places = " (Amt) není nezáporné číslo s nejvýše 2 desetinnými místy.";
+  struct {
+    std::string Entry, Reason;
+  } const cases[] = {
+      {Ntry("", "NaN"), "částka \"NaN\"" + places},
+      {Ntry("", "INF"), "částka \"INF\"" + places},
+      {Ntry("", "0x10"), "částka \"0x10\"" + places},
+      {Ntry("", ""), "částka \"\"" + places},
+      {Ntry("", "-1.50"), "částka \"-1.50\"" + places},
+      {Ntry("", "1.505"), "částka \"1.505\"" + places},
+      {Ntry("", "1e2"), "částka \"1e2\"" + places},
+      {Ntry("", std::string(100, '1') + "x"), "částka \"" + std::string(80, '1') + "...\"" + places},
+      {"<Ntry><Amt Ccy=\"JPY\">100.5</Amt>" + dbit + "</Ntry>",
+       "částka \"100.5\" (Amt) není nezáporné číslo s nejvýše 0 desetinnými místy."},
+      {entry("<Amt>1.50</Amt>", dbit), ""},  // no currency: the transactions would say it
+      {entry("", dbit), "chybí částka (Amt)."},
+      {entry("<Amt Ccy=\"czk\">1.50</Amt>", dbit), "měna \"czk\" (Ccy) není kód ze tří písmen."},
+      {entry("<Amt Ccy=\"EURO\">1.50</Amt>", dbit), "měna \"EURO\" (Ccy) není kód ze tří písmen."},
+      {Ntry("", "1.50", "XXXX"), "označení \"XXXX\" (CdtDbtInd) není CRDT ani DBIT."},
+      {Ntry("", "1.50", "dbit"), "označení \"dbit\" (CdtDbtInd) není CRDT ani DBIT."},
+      {Ntry("", "1.50", ""), "označení \"\" (CdtDbtInd) není CRDT ani DBIT."},
+      {entry(amt, ""), "označení \"\" (CdtDbtInd) není CRDT ani DBIT."},
+      {entry(amt, dbit, "<Dt>2024-02-30</Dt>"), "datum \"2024-02-30\" (BookgDt/Dt) není platné datum."},
+      {entry(amt, dbit, "<Dt>20240130</Dt>"), "datum \"20240130\" (BookgDt/Dt) není platné datum."},
+      {entry(amt, dbit, "<DtTm>2024-13-01T10:00:00</DtTm>"),
+       "datum \"2024-13-01T10:00:00\" (BookgDt/DtTm) není platné datum."},
+      {entry(amt, dbit, "<Dt>2024-01-30T10:00</Dt>"), "datum \"2024-01-30T10:00\" (BookgDt/Dt) není platné datum."},
+      // A transaction's own amount, where the entry's is 0, is read as strictly.
+      {Ntry("<NtryDtls>" + Tx("/VS1", "P", "abc") + "</NtryDtls>", "0"), "částka \"abc\"" + places},
+  };
+  uSEPAStatementImport_Initialize();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    const TTempFolder folder("olvar-camtbad");
+    std::ofstream(folder.Path() + "s.xml", std::ios::binary) << Camt("<LglSeqNb>1</LglSeqNb>" + good + c.Entry);
+    // Through the exports, once threaded where the file is long enough.
+    for (const uint64_t threadedFrom : {uint64_t(1) << 40, uint64_t(0)}) {
+      const uint64_t saved = CFxSEPAStatementImport::SetThreadedFrom(threadedFrom);
+      TZvMultiCashDriver d;
+      d.AfterConstruction();
+      THBDParamsPtr p = HBDNewParams();
+      HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
+      HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
+      HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
+      HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(folder.Path()));
+      TMemoryStream ms;
+      HBDSaveParams(*p, ms);
+      CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+      UnicodeString f = U16(folder.Path() + "s.xml");
+      CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+      const int32_t size = CFxHBDExports::ReceiveBankStatement(&d);
+      CFxSEPAStatementImport::SetThreadedFrom(saved);
+      if (c.Reason.empty()) {
+        EXPECT_GT(size, 0) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+        continue;
+      }
+      EXPECT_EQ(size, 0);
+      EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")), head + c.Reason);
+      EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::Result_State, u"")), "N");
+      uint8_t b[4];
+      EXPECT_EQ(CFxHBDExports::GetReceivedData(&d, b, 4), 0);
+    }
+  }
+}
+
 namespace {
 // The statement object the import filled holds what the statement document
 // of the same file hands over.
@@ -431,9 +506,9 @@ TEST(CamtImport, StatementObjectMatchesTheStatementDocument) {
         "<LglSeqNb>4</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>" +
         Ntry("<NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("/VS0012/SS0034/KS0308", "A &amp; B") +
              Tx("/VS77", "C", "0.1") + "</NtryDtls>", "0.30") +
-        Ntry("<NtryDtls><Btch><NbOfTxs>4</NbOfTxs></Btch></NtryDtls>", "12.345", "DBIT") +
+        Ntry("<NtryDtls><Btch><NbOfTxs>4</NbOfTxs></Btch></NtryDtls>", "12.34", "DBIT") +
         Ntry("<AddtlNtryInf>x /KOM.2,25/</AddtlNtryInf><NtryDtls>" + Tx(" 00991 ", "Žluťoučký") + "</NtryDtls>",
-             "1e2", "DBIT"));
+             " 100. ", "DBIT"));
     ASSERT_TRUE(im.Run(xml));
     ExpectSameAsTheDocument(im);
   }

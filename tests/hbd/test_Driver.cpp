@@ -219,10 +219,25 @@ TEST_F(HBDDriver, WriteFailuresSayWhy) {
   EXPECT_RAISES(HBDWriteAll(full, b, 4, u"/x/a.SKI"), EWriteError,
                 u"Soubor /x/a.SKI nelze zapsat: Na disku není volné místo.");
   close(full);
-  D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(Dir + "none/x.SKI"), u"x"); };
-  EXPECT_EQ(Send(kOrder), 0);
-  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Při vytváření souboru platebního příkazu došlo k chybě: \r\n"
-                                                   "Cannot create file \"" + Dir + "none/x.SKI\". Složka neexistuje.");
+  // The cause in the user's words, after the file it concerns.
+  WriteText(Dir + "plain", "x");
+  mkdir((Dir + "locked").c_str(), 0500);
+  struct {
+    std::string File, Cause;
+  } const cases[] = {
+      {Dir + "none/x.SKI", "Soubor nebo složka neexistuje."},
+      {Dir + "plain/x.SKI", "Část cesty není složka."},
+      {Dir + "locked/x.SKI", geteuid() == 0 ? "" : "Přístup byl odepřen."},
+  };
+  for (const auto& c : cases) {
+    if (c.Cause.empty()) continue;  // a superuser writes anywhere
+    D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(c.File), u"x"); };
+    EXPECT_EQ(Send(kOrder), 0);
+    EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Při vytváření souboru platebního příkazu došlo k chybě: \r\n"
+                                                     "Soubor " + c.File + " nelze vytvořit: " + c.Cause);
+    EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+  }
+  chmod((Dir + "locked").c_str(), 0700);
 }
 
 TEST_F(HBDDriver, ExtraPropertyReplacesItsValue) {
@@ -450,16 +465,67 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   Prop(HBDKey::ImportFile, U16(Dir + "big.zip"));
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
-            "MultiCash: Archiv " + Dir + "big.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen."
-            "\r\nSoubor výpisu big.sta je větší než 128 MB, které lze zpracovat.");
+            "MultiCash: Archiv " + Dir + "big.zip nelze rozbalit: Soubor výpisu big.sta je větší než 128 MB, které lze "
+            "zpracovat.");
   EXPECT_FALSE(Exists(Dir + "big.sta"));
 
   WriteText(Dir + "broken.zip", "not a zip");
   Prop(HBDKey::ImportFile, U16(Dir + "broken.zip"));
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
-  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
-            "MultiCash: Archiv " + Dir + "broken.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen."
-            "\r\nCannot open file \"" + Dir + "broken.zip\". Not a zip archive");
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "MultiCash: Archiv " + Dir + "broken.zip nelze rozbalit: Archiv " +
+                                                       Dir + "broken.zip nelze otevřít: Soubor není archiv ZIP.");
+}
+
+// An archive never replaces a user's file, is looked at whole before any
+// entry is unpacked, and a receive that fails leaves the import folder as
+// it found it. Only an archive that holds nothing is said to hold nothing.
+TEST_F(HBDDriver, ArchivesLeaveTheUsersFilesAlone) {
+  Settings({{HBDKey::StatementZipped, u"A"}, {HBDKey::ImportFileExt, u"STA"}});
+  D->OnParse = [](const UnicodeString& AContent, TZvHBDBankStatement&) {
+    if (AContent == u"bad") throw Exception(u"Nečitelný výpis.");
+  };
+  const std::string refused = "MultiCash: Archiv " + Dir + "a.zip nelze rozbalit: Není možné rozbalit soubor ";
+  const std::string taken = ". Soubor tohoto názvu v cílové složce již je.";
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i <= 100; ++i) many.emplace_back("s" + std::to_string(i) + ".txt", "x");
+  struct {
+    std::vector<std::pair<std::string, std::string>> Entries;
+    std::string Message;
+  } const cases[] = {
+      {{{"x.txt", "new"}, {"mine.sta", "new"}}, refused + "mine.sta" + taken},
+      {{{"x.txt", "new"}, {"a.zip", "new"}}, refused + "a.zip" + taken},
+      {{{"x.txt", "new"}, {"../evil.sta", "new"}}, refused + "../evil.sta. Cesta položky vede mimo cílovou složku."},
+      {many, "MultiCash: Archiv " + Dir +
+                 "a.zip nelze rozbalit: Archiv obsahuje 101 položek, archiv výpisů jich smí mít nejvýše 100."},
+      {{{"x.txt", "new"}, {"s.sta", "bad"}},
+       "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nNečitelný výpis."},
+      {{{"x.txt", "new"}, {"s.sta", "1"}, {"t.sta", "2"}},
+       "MultiCash: Archiv " + Dir + "a.zip obsahuje více souborů výpisu. Import bude ukončen."},
+      {{}, "MultiCash: Archiv " + Dir + "a.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    RemoveTree(Dir);
+    ASSERT_EQ(mkdir(Dir.c_str(), 0700), 0);
+    Settings({{HBDKey::StatementZipped, u"A"}, {HBDKey::ImportFileExt, u"STA"}, {HBDKey::ImportPath, U16(Dir)}});
+    WriteText(Dir + "mine.sta", "theirs");
+    int err = 0;
+    zip_t* z = zip_open((Dir + "a.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, text] : c.Entries)
+      zip_file_add(z, name.c_str(), zip_source_buffer(z, text.data(), text.size(), 0), ZIP_FL_OVERWRITE);
+    ASSERT_EQ(zip_close(z), 0);
+    if (c.Entries.empty()) WriteText(Dir + "a.zip", std::string("PK\5\6") + std::string(18, '\0'));
+    const std::string archive = ReadText(Dir + "a.zip");
+    Prop(HBDKey::ImportFile, U16(Dir + "a.zip"));
+    EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+    EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), c.Message);
+    EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+    // The user's files as they were, nothing unpacked left behind.
+    EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"a.zip", "mine.sta"}));
+    EXPECT_EQ(ReadText(Dir + "mine.sta"), "theirs");
+    EXPECT_EQ(ReadText(Dir + "a.zip"), archive);
+  }
 }
 
 TEST_F(HBDDriver, BeforeImportProgramGetsTheImportFolder) {

@@ -184,6 +184,37 @@ TEST(CmdLineLog, SecretNeverReachesTheLog) {
   EXPECT_EQ(text.find("secret"), std::string::npos);
 }
 
+// Every form a secret takes on a command line, as the log file holds it:
+// the value hidden, the switch and every other argument whole.
+TEST(CmdLineLog, EverySecretFormIsHiddenInTheLog) {
+  const std::pair<std::vector<UnicodeString>, std::string> cases[] = {
+      {{u"--secret-key", u"V1", u"-x"}, "--secret-key *** -x"},
+      {{u"--client-secret-id", u"V1"}, "--client-secret-id ***"},
+      {{u"--api-key=V1", u"ApiKey=V1", u"-heslo=V1", u"/pin:V1"}, "--api-key=*** ApiKey=*** -heslo=*** /pin:***"},
+      {{u"--prop", u"RunAfterExport=/bin/true --password=V1 -token V1 --x=y"},
+       "--prop RunAfterExport=/bin/true --password=*** -token *** --x=y"},
+      {{u"--run", u"cmd --apikey V1"}, "--run cmd --apikey ***"},
+      {{u"--out", u"/home/u/secrets/a.txt", u"/token/x"}, "--out /home/u/secrets/a.txt /token/x"},
+      {{u"--out=/home/u/secrets/a.txt", u"/quiet"}, "--out=/home/u/secrets/a.txt /quiet"},
+      {{u"-passwordV1", u"-q"}, "-password*** -q"},
+      {{u"--token"}, "--token"},
+  };
+  for (const auto& [args, masked] : cases) {
+    LogFolder f;
+    std::vector<UnicodeString> line{u"host"};
+    line.insert(line.end(), args.begin(), args.end());
+    ZvSetCmdLineParams(line);
+    ZvSysLog().InitInternalLog();
+    ZvSysLog().SetTargets(ltFile);
+    ZvLogCmdLineParams();
+    ZvSysLog().SetEnabled(false);
+    ZvSetCmdLineParams({});
+    const std::string text = f.Log();
+    EXPECT_NE(text.find("parametry: " + masked + "\r\n"), std::string::npos) << masked << "\n" << text;
+    EXPECT_EQ(text.find("V1"), std::string::npos) << text;
+  }
+}
+
 TEST(LogCore, SectionsAndThreadBodies) {
   TestLog log(u"Flow", ltMemory);
   TZvMonitor& mon = ZvMonitorList().Get();

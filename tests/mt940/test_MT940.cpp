@@ -1,6 +1,9 @@
 // MT940 reading: the tokenizer and field readers, statement filling, the
 // ČSOB sub-field parser and the receive path through the driver.
+#include <sys/resource.h>
+
 #include <fstream>
+#include <limits>
 
 #include "DateUtils.h"
 #include "FileSupport.h"
@@ -8,6 +11,8 @@
 #include "iLocalization.h"
 #include "uHBDBanks.h"
 #include "uHBDExports.h"
+#include "uHBDFiles.h"
+#include "uHBDObj.h"
 #include "uHBDSettings.h"
 #include "uMT940Parsers.h"
 #include "uMultiCashDriver.h"
@@ -109,6 +114,8 @@ TEST(MT940, TransactionLineForms) {
       {u":61:240312CE250,00NTRF", true, 250.00, 12},   // funds code E
       {u":61:240312RCD3,00NTRF", false, 3.00, 12},     // funds code D after RC
       {u":61:240312D1,NTRF", false, 1.00, 12},
+      {u":61:240312C2,50  ", true, 2.50, 12},          // the line ends after the amount
+      {u":61:240312C2,50//B1", true, 2.50, 12},        // the bank's reference right after it
   };
   for (const Case& c : cases) {
     Statement st;
@@ -221,9 +228,13 @@ struct TDriverRun {
     uMT940Parsers_Initialize();  // what the unit initialization does in the module
     D.AfterConstruction();
   }
+  std::string File() const { return Folder.Path() + "v.sta"; }
   int Run(int ABank, const UnicodeString& AText) {
-    const std::string file = Folder.Path() + "v.sta";
-    std::ofstream(file, std::ios::binary) << StringToUTF8(AText);  // ASCII: the encoding does not matter here
+    return RunBytes(ABank, StringToUTF8(AText));  // ASCII: the encoding does not matter here
+  }
+  int RunBytes(int ABank, const std::string& ABytes) {
+    const std::string file = File();
+    std::ofstream(file, std::ios::binary) << ABytes;
     THBDParamsPtr p = HBDNewParams();
     HBDSetParamStr(*p, HBDKey::Bank, IntToStr(ABank));
     TMemoryStream ms;
@@ -272,6 +283,19 @@ TEST(MT940, RefusedStatementThroughTheDriver) {
        "Transakce s kódem \"166\" není ovladačem podporována."},
       {hbbPPFBank_CZ, u":20:X\r\n", "Výpis banky " + S8(CFxHBDBanks::Name(hbbPPFBank_CZ)) +
                                          " nelze načíst ve formátu MT940."},
+      // An amount that stops at a stray character is not its digits before it.
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C12a4,57NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C12a4,57NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C1e20NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C1e20NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312D1,50,00NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312D1,50,00NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312D150NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312D150NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C1,5XTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C1,5XTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C1,5 X\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C1,5 X\" nelze přečíst částku."},
   };
   for (const Case& c : cases) {
     TDriverRun r;
@@ -279,4 +303,57 @@ TEST(MT940, RefusedStatementThroughTheDriver) {
     EXPECT_EQ(r.Message(), head + c.Reason);
     EXPECT_EQ(r.State(), "N");
   }
+}
+
+// A file that is not blank but holds no statement (an archive, any binary,
+// a text of something else) is said to hold none; an empty or blank one is
+// an empty statement.
+TEST(MT940, ContentWithoutAStatementIsRefused) {
+  struct {
+    std::string Bytes;
+    bool Refused;
+  } const cases[] = {
+      {std::string("PK\3\4\x14\0\0\0\x08\0", 10) + std::string(40, '\x9c'), true},
+      {std::string("\x7f" "ELF\2\1\1\0\0\0", 10), true},
+      {"Dobrý den,\r\nvýpis přijde zítra.\r\n", true},
+      {":86:text without a statement\r\n", true},
+      {"", false},
+      {"\r\n  \r\n", false},
+      {":20:X\r\n", false},
+  };
+  for (const auto& c : cases) {
+    TDriverRun r;
+    const int size = r.RunBytes(hbbCSOB_CZ, c.Bytes);
+    if (!c.Refused) {
+      EXPECT_GT(size, 0) << r.Message();
+      continue;
+    }
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(r.Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nSoubor " + r.File() +
+                               " neobsahuje žádný výpis.");
+    EXPECT_EQ(r.State(), "N");
+  }
+}
+
+// A statement of more rows than an answer of 2 GiB can carry is refused
+// when its rows are counted, before they are made, and headed as the other
+// failures of a receive.
+TEST(MT940, AnswerBeyondTwoGiBIsRefusedBeforeTheRowsAreMade) {
+  const size_t rows = size_t(std::numeric_limits<int32_t>::max()) / HBDAnswerRowBytesAtLeast() + 1;
+  std::string text = ":20:X\r\n:25:0300/1\r\n";
+  const std::string line = ":61:240312C1,00\r\n";
+  text.reserve(text.size() + rows * line.size());
+  for (size_t i = 0; i < rows; ++i) text += line;
+  ASSERT_LT(int64_t(text.size()), kHBDMaxStatementBytes);
+  TDriverRun r;
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_EQ(r.RunBytes(hbbCSOB_CZ, text), 0);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(r.Message(), "MultiCash: Výpis je příliš velký: odpověď by přesáhla 2 GiB, které lze předat.");
+  EXPECT_EQ(r.State(), "N");
+  // The rows would have taken gigabytes; the text and its lines take less
+  // than one.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 1L << 20) << "KiB";
 }

@@ -40,12 +40,12 @@ TEST_F(MultiCashFiles, DomesticFileLinesAndFooter) {
 
 TEST_F(MultiCashFiles, HalfHundredthsRoundToEvenAndBlankConstSymbol) {
   Settings({});
-  ASSERT_EQ(Send(Order(LocalRow("0.005") + LocalRow("0.005"))), 1);
+  ASSERT_EQ(Send(Order(LocalRow("0.025") + LocalRow("0.025"))), 1);
   const std::string f = ReadFile(Dir + "24_01_31_01.SKI");
-  EXPECT_NE(f.find("KC:0 000000 EUR"), std::string::npos);
+  EXPECT_NE(f.find("KC:2 000000 EUR"), std::string::npos);
   EXPECT_NE(f.find("\r\nEC:0\r\n"), std::string::npos);
   EXPECT_NE(f.find("HD:11 240131 0200 2 1100"), std::string::npos);
-  EXPECT_NE(f.find("S1:000000002 1\r\nS3:000000000 000\r\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("S1:000000002 5\r\nS3:000000000 000\r\n"), std::string::npos) << f;
 }
 
 TEST_F(MultiCashFiles, DailySequenceAndCompactNames) {
@@ -104,6 +104,13 @@ TEST_F(MultiCashFiles, DispatchWritesSepaThenDomesticThenForeign) {
 // whole; one more, a negative one and a sum beyond the footer refuse the
 // order with nothing written. An amount text that is no finite number is
 // refused too, before the rows are routed, never sent as a zero payment.
+namespace {
+std::string NoAmount(std::string ARow) {
+  const size_t from = ARow.find("<Amount>"), to = ARow.find("</Amount>") + 9;
+  return ARow.erase(from, to - from);
+}
+}  // namespace
+
 TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
   const std::string foreignTail =
       "</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode><DueDate>20240131</DueDate>"
@@ -122,10 +129,24 @@ TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
       {foreign("999999999999.99"), ":32A:240131USD999999999999,99", ""},
       {foreign("1000000000000"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
       {foreign("1e300"), "", "Částka na řádku 7 je mimo rozsah, který soubor příkazu pojme (0 až 999999999999.99)."},
-      {LocalRow("nan"), "", "Na řádku 1 nelze přečíst částku nan."},
-      {LocalRow("12 Kč"), "", "Na řádku 1 nelze přečíst částku 12 Kč."},
-      {LocalRow("1") + foreign("1e400"), "", "Na řádku 7 nelze přečíst částku 1e400."},
-      {foreign("inf"), "", "Na řádku 7 nelze přečíst částku inf."},
+      {LocalRow("nan"), "", "Na řádku 1 nelze přečíst částku \"nan\"."},
+      {LocalRow("12 Kč"), "", "Na řádku 1 nelze přečíst částku \"12 Kč\"."},
+      {LocalRow("1") + foreign("1e400"), "", "Na řádku 7 nelze přečíst částku \"1e400\"."},
+      {foreign("inf"), "", "Na řádku 7 nelze přečíst částku \"inf\"."},
+      // A megabyte of text is quoted cut, as the statement readers quote.
+      {LocalRow(std::string(1 << 20, '9') + "x"), "",
+       "Na řádku 1 nelze přečíst částku \"" + std::string(80, '9') + "...\"."},
+      // No amount, or one that rounds to 0.00, is no zero payment.
+      {LocalRow(""), "", "Na řádku 1 chybí částka."},
+      {LocalRow(" \t "), "", "Na řádku 1 chybí částka."},
+      {NoAmount(LocalRow("1")), "", "Na řádku 1 chybí částka."},
+      {LocalRow("2") + NoAmount(foreign("1")), "", "Na řádku 7 chybí částka."},
+      {foreign(""), "", "Na řádku 7 chybí částka."},
+      {LocalRow("-0"), "", "Na řádku 1 je částka \"-0\" po zaokrouhlení nulová."},
+      {LocalRow("1e-20"), "", "Na řádku 1 je částka \"1e-20\" po zaokrouhlení nulová."},
+      {LocalRow("0.004"), "", "Na řádku 1 je částka \"0.004\" po zaokrouhlení nulová."},
+      {LocalRow("0.005"), "", "Na řádku 1 je částka \"0.005\" po zaokrouhlení nulová."},
+      {foreign("0"), "", "Na řádku 7 je částka \"0\" po zaokrouhlení nulová."},
   };
 
   for (const TCase& c : cases) {

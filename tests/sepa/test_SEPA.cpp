@@ -304,7 +304,11 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
       {with(good, "20240603", "2024-6-3"), "Na řádku 4 není vyplněno platné datum splatnosti."},
       {Row(negative), amount},
       {Row(huge), amount},
-      {Row(noNumber), "Na řádku 4 nelze přečíst částku nan."},
+      {Row(noNumber), "Na řádku 4 nelze přečíst částku \"nan\"."},
+      {with(good, "<Amount>" + r.amount + "</Amount>", ""), "Na řádku 4 chybí částka."},
+      {with(good, "<Amount>" + r.amount + "</Amount>", "<Amount> </Amount>"), "Na řádku 4 chybí částka."},
+      {with(good, "<Amount>" + r.amount + "</Amount>", "<Amount>0.004</Amount>"),
+       "Na řádku 4 je částka \"0.004\" po zaokrouhlení nulová."},
       {Row(badBIC), "Na řádku 4 není platný kód SWIFT (BIC) banky příjemce DEUT."},
   };
   const std::string local =

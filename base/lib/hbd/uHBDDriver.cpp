@@ -142,6 +142,7 @@ bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
 }
 
 UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
+  HBDCheckReadable(AFileName);
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
   // Its bytes are read and decoded together: a large file in blocks on
@@ -293,10 +294,16 @@ bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
 bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
   for (int i = 0; i < order.RowCount(); ++i) {
     const TZvHBDPaymentOrderRow& row = order.Rows(i);
-    if (row.UnreadableAmount.empty()) continue;
-    Report(Format(u"Na řádku %s nelze přečíst částku %s.\r\nPlatební příkaz nelze vyexportovat.",
-                  {IntToStr(row.Position), row.UnreadableAmount}),
-           hbdBoxError);
+    if (row.AmountFault == TZvHBDPaymentOrderRow::afNone) continue;
+    // The host's text is quoted cut: an amount field can be of any length.
+    const UnicodeString position = IntToStr(row.Position), text = HBDQuotedInput(row.UnreadableAmount);
+    const UnicodeString reason =
+        row.AmountFault == TZvHBDPaymentOrderRow::afMissing
+            ? Format(u"Na řádku %s chybí částka.", {position})
+        : row.AmountFault == TZvHBDPaymentOrderRow::afZero
+            ? Format(u"Na řádku %s je částka %s po zaokrouhlení nulová.", {position, text})
+            : Format(u"Na řádku %s nelze přečíst částku %s.", {position, text});
+    Report(reason + u"\r\nPlatební příkaz nelze vyexportovat.", hbdBoxError);
     return false;
   }
   if (!CheckPaymentOrder(order)) return false;
@@ -333,14 +340,17 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
     files.clear();
     cause = ExceptionMessage(e);  // which entry and why, or why the archive does not open
   }
-  UnicodeString empty =
-      Format(u"Archiv %s neobsahuje žádné soubory nebo je porušený. Import bude ukončen.", {archive});
-  if (!cause.empty()) empty += u"\r\n" + cause;
+  for (const UnicodeString& f : files) fExtractedFiles.push_back(folder + f);
   if (files.empty()) {
+    // The headline that the archive holds nothing only where it holds
+    // nothing: otherwise why it cannot be unpacked.
+    const UnicodeString text =
+        cause.empty() ? Format(u"Archiv %s neobsahuje žádné soubory nebo je porušený. Import bude ukončen.", {archive})
+                      : Format(u"Archiv %s nelze rozbalit: %s", {archive, cause});
     if (IsRunVisual()) {
-      ShowBox(GetDriverName(), empty, hbdBoxError);
+      ShowBox(GetDriverName(), text, hbdBoxError);
     } else {
-      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + empty);
+      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + text);
       SetResultFailed();
     }
     return false;
@@ -391,6 +401,23 @@ bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStatement) {
+  // What the archive step unpacked goes again when the receive fails, so a
+  // failed run leaves the import folder as it found it.
+  fExtractedFiles.clear();
+  struct TCleanUp {
+    std::vector<UnicodeString>& Files;
+    bool Done = false;
+    ~TCleanUp() {
+      if (!Done)
+        for (const UnicodeString& f : Files) ::unlink(StringToUTF8(f).c_str());
+      Files.clear();
+    }
+  } cleanUp{fExtractedFiles};
+  cleanUp.Done = ReadStatementFlow(AStatement);
+  return cleanUp.Done;
+}
+
+bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStatement) {
   AStatement.reset();
   fArchiveCamtFile.clear();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
@@ -428,6 +455,15 @@ bool TZvHBDDriver::ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStat
     AStatement = std::move(statement);
   } catch (const EAbort&) {
     return false;  // the parser has reported why
+  } catch (const EZvHBDAnswerTooLarge& e) {
+    // Said as the answer's own refusal is, before the rows were made.
+    if (IsRunVisual()) {
+      ShowBox(GetDriverName(), e.Message(), hbdBoxError);
+    } else {
+      ZvAddStringToErrParam(fParams.get(), GetDriverName() + u": " + e.Message());
+      SetResultFailed();
+    }
+    return false;
   } catch (const std::exception& e) {
     const UnicodeString text = Format(u"Při zpracování obsahu výpisu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
     if (IsRunVisual()) {

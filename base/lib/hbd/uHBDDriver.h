@@ -153,6 +153,9 @@ class TZvHBDDriver : public TObject {
   // The send flow once the order is read.
   bool SendOrder(TZvHBDPaymentOrder& AOrder);
   bool ZipStep(UnicodeString& AStatementFromArchive);
+  // The receive flow: ReadBankStatement around it removes what the archive
+  // step unpacked when it fails.
+  bool ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStatement);
   // One try of WriteOrderFile: true when the name was taken meanwhile and
   // the caller is to try the next one.
   bool WriteOneOrderFile(const UnicodeString& AFileName, const UnicodeString& AContent, bool AReplace,
@@ -165,6 +168,7 @@ class TZvHBDDriver : public TObject {
   std::unique_ptr<TZRLStringList> fPaymentOrderSupportedUFs;
   THBDParamsPtr fExtraParameters;
   UnicodeString fArchiveCamtFile;
+  std::vector<UnicodeString> fExtractedFiles;  // by the running receive
 };
 
 // The module's one driver object, created by the driver unit's

@@ -167,7 +167,10 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
       return 0;
     }
     if (answer->Size() > size_t(std::numeric_limits<int32_t>::max())) {
-      d.Report(u"Výpis je příliš velký: odpověď by přesáhla 2 GiB, které lze předat.", hbdBoxError);
+      // Headed as the other failures of a receive (the box has the name as
+      // its caption).
+      d.Report(d.IsRunVisual() ? UnicodeString(SHBDAnswerTooLarge) : d.GetDriverName() + u": " + SHBDAnswerTooLarge,
+               hbdBoxError);
       return 0;
     }
     const auto size = static_cast<int32_t>(answer->Size());

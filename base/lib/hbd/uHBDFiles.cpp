@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "Classes.h"
+#include "iZRLFileUtils.h"
 
 namespace {
 std::atomic<bool> gNameless{true};
@@ -24,7 +25,7 @@ std::string FolderOf(const std::string& AFile) {
 }
 
 [[noreturn]] void CreateFailed(const UnicodeString& AFileName, int AErrno) {
-  throw EFCreateError(Format(SFCreateErrorEx, {AFileName, HBDSystemErrorText(AErrno)}));
+  throw EFCreateError(Format(u"Soubor %s nelze vytvořit: %s", {AFileName, HBDSystemErrorText(AErrno)}));
 }
 
 void SyncFolder(const std::string& AFolder) {
@@ -52,50 +53,19 @@ struct TFd {
 // Gives the name of the written temporary file to the target, never over
 // an existing file: false when the name is taken.
 bool LinkNoReplace(const std::string& ATmp, const std::string& ATarget, const UnicodeString& AFileName) {
-  if (::renameat2(AT_FDCWD, ATmp.c_str(), AT_FDCWD, ATarget.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM) CreateFailed(AFileName, errno);
-  // A file system without an exclusive rename: a hard link fails on an
-  // existing name as well.
-  if (::link(ATmp.c_str(), ATarget.c_str()) == 0) {
-    ::unlink(ATmp.c_str());
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS && errno != EMLINK) CreateFailed(AFileName, errno);
-  // Neither: the name is claimed by an exclusive create first, and only our
-  // own empty claim is then replaced.
-  const int claim = ::open(ATarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (claim < 0) {
-    if (errno == EEXIST) return false;
-    CreateFailed(AFileName, errno);
-  }
-  ::close(claim);
-  if (::rename(ATmp.c_str(), ATarget.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(ATarget.c_str());
-    CreateFailed(AFileName, e);
-  }
+  const int e = ZRLFile::RenameNoReplace(ATmp.c_str(), ATarget.c_str());
+  if (e == EEXIST) return false;
+  if (e != 0) CreateFailed(AFileName, e);
   return true;
 }
 }  // namespace
 
-UnicodeString HBDSystemErrorText(int AErrno) {
-  switch (AErrno) {
-    case ENOSPC:
-      return u"Na disku není volné místo.";
-    case EDQUOT:
-      return u"Byla překročena kvóta disku.";
-    case EACCES:
-    case EPERM:
-      return u"Přístup byl odepřen.";
-    case ENOENT:
-      return u"Složka neexistuje.";
-    case EROFS:
-      return u"Disk je jen pro čtení.";
-    default:
-      return U16(std::strerror(AErrno));
-  }
+UnicodeString HBDSystemErrorText(int AErrno) { return ZRLFile::SystemErrorText(AErrno); }
+
+void HBDCheckReadable(const UnicodeString& AFileName) {
+  const int fd = ::open(StringToUTF8(AFileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(Format(u"Soubor %s nelze otevřít: %s", {AFileName, HBDSystemErrorText(errno)}));
+  ::close(fd);
 }
 
 unsigned HBDCreateMode() {

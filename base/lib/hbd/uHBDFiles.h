@@ -82,5 +82,8 @@ UnicodeString HBDSystemErrorText(int AErrno);
 // the receive holds about 5 bytes per input byte at its peak, so the
 // largest one needs some 650 MB, not the 4 GB a 1 GiB statement would.
 inline constexpr int64_t kHBDMaxStatementBytes = int64_t(128) << 20;
+// Raises EFOpenError with the cause in the user's words where the file
+// cannot be opened for reading.
+void HBDCheckReadable(const UnicodeString& AFileName);
 // Raises EReadError saying the file is over the limit.
 void HBDCheckStatementSize(const UnicodeString& AFileName, int64_t ASize);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -116,8 +117,18 @@ class TRowReader {
     row.Position = IntOf(f[rfPosition], 0);
     row.Description = TextOf(f[rfDescription]);
     {
-      const UnicodeString amount = TextOf(f[rfAmount]);
-      if (!ZvIsBlank(amount) && !ZvIBTryStrToFloat(amount, row.Amount)) row.UnreadableAmount = amount;
+      UnicodeString amount = TextOf(f[rfAmount]);
+      if (ZvIsBlank(amount)) {
+        row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
+      } else if (!ZvIBTryStrToFloat(amount, row.Amount)) {
+        row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
+        row.UnreadableAmount = std::move(amount);
+      } else if (std::nearbyint(row.Amount * 100.0) == 0) {
+        // What the order files would write as 0.00 (half a hundredth goes
+        // to the even 0) pays nothing.
+        row.AmountFault = TZvHBDPaymentOrderRow::afZero;
+        row.UnreadableAmount = std::move(amount);
+      }
     }
     row.CurrencyCode = TextOf(f[rfCurrencyCode]);
     row.CountryCode = TextOf(f[rfCountryCode]);
@@ -672,3 +683,20 @@ UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString&
   return HBDConvertToIBAN(AAccount, ACountry);
 }
 }  // namespace
+
+size_t HBDAnswerRowBytesAtLeast() {
+  // Measured once on the writer itself, so the count never drifts from what
+  // is written.
+  static const size_t bytes = [] {
+    auto one = std::make_unique<TZvHBDBankStatement>();
+    one->AddRow();
+    const TZvHBDStatementAnswer a(std::move(one)), none(std::make_unique<TZvHBDBankStatement>());
+    return a.Size() - none.Size();
+  }();
+  return bytes;
+}
+
+void HBDCheckAnswerRows(size_t ARows) {
+  const size_t limit = size_t(std::numeric_limits<int32_t>::max());
+  if (ARows > limit / HBDAnswerRowBytesAtLeast()) throw EZvHBDAnswerTooLarge(SHBDAnswerTooLarge);
+}

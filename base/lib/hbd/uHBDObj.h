@@ -51,9 +51,12 @@ class TZvHBDPaymentOrderRow {
   TZvParameters& UserFields();
 
   double Amount = 0;
-  // The host's amount text where it holds no number; such a row is refused
-  // before anything is written, never sent as a zero payment.
+  // The host's amount text where it holds no number, or none that is paid
+  // (one that rounds to 0.00); such a row, and one without an amount, is
+  // refused before anything is written, never sent as a zero payment.
   UnicodeString UnreadableAmount;
+  enum TAmountFault : uint8_t { afNone, afMissing, afUnreadable, afZero };
+  TAmountFault AmountFault = afNone;
   int32_t Position = 0;
   UnicodeString ConstSymbolCode, Description, VarSymbol, CountryCode, CurrencyCode, TargetCompanyName, SpecSymbol;
   TZvHBDAddress TargetBankAddress, TargetCompanyAddress;
@@ -218,6 +221,20 @@ class TZvHBDStatementAnswer {
   std::vector<size_t> fBlockStarts;
   size_t fSize = 0;
 };
+
+// A statement whose answer would be larger than the exports can hand over
+// (2 GiB); refused with SHBDAnswerTooLarge.
+class EZvHBDAnswerTooLarge : public Exception {
+ public:
+  using Exception::Exception;
+};
+inline constexpr const char16_t* SHBDAnswerTooLarge =
+    u"Výpis je příliš velký: odpověď by přesáhla 2 GiB, které lze předat.";
+// The fewest bytes a row adds to the answer (that of a row with no values).
+size_t HBDAnswerRowBytesAtLeast();
+// Raises EZvHBDAnswerTooLarge where ARows rows cannot be answered whatever
+// they hold: a reader counts its rows before it spends memory on them.
+void HBDCheckAnswerRows(size_t ARows);
 
 // Value forms of the exchange documents.
 // "yyyymmdd"; the null date gives the empty text.

@@ -83,10 +83,6 @@ TZvHBDEncodingSettings EncodingSettings(TZvParameters& AParams) {
   return s;
 }
 
-UnicodeString NameOnly(const UnicodeString& f) {
-  const size_t p = f.find_last_of(u'/');
-  return p == UnicodeString::npos ? f : f.substr(p + 1);
-}
 }  // namespace
 
 UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& AParams) {
@@ -132,13 +128,20 @@ int HBDArchiveFileCount(const UnicodeString& AArchive) {
 std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder) {
   IRef<IZvZipFile> z = CfxZipFileFactory::NewZipFile();
   z->Open(AArchive, zfomRead);
-  std::vector<UnicodeString> names;
   const int n = z->FileCount();
+  // A statement archive holds a few files: one of thousands of entries is
+  // refused before anything is unpacked.
+  if (n > kHBDMaxArchiveEntries)
+    throw EReadError(Format(u"Archiv obsahuje %d položek, archiv výpisů jich smí mít nejvýše %d.",
+                            {n, kHBDMaxArchiveEntries}));
+  std::vector<UnicodeString> names;
   for (int i = 0; i < n; ++i) {
-    const UnicodeString name = NameOnly(z->FileName(i));
+    UnicodeString name = z->FileName(i);
+    for (Char& c : name)
+      if (c == u'\\') c = u'/';
     // A statement larger than a receive takes is not even unpacked.
     HBDCheckStatementSize(z->FileName(i), int64_t(z->UncompressSize(i)));
-    if (!name.empty()) names.push_back(name);
+    if (!name.empty() && name.back() != u'/') names.push_back(std::move(name));
   }
   if (!names.empty()) {
     HBDRemoveStaleTempFiles(StringToUTF8(AFolder));

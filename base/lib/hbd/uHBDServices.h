@@ -47,8 +47,11 @@ UnicodeString HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams)
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams);
 
 // Extracts every file of the archive into the folder and answers their
-// names (without folder). An empty list for an archive holding no file;
-// a missing or damaged archive raises.
+// names (relative to the folder, "/" between folders). An empty list for
+// an archive holding no file; a missing or damaged archive, one of more
+// than kHBDMaxArchiveEntries entries, and one whose file would take the
+// name of a file in the folder raise, with nothing unpacked.
+inline constexpr int kHBDMaxArchiveEntries = 100;
 std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder);
 // Number of files in the archive; -1 when it cannot be opened.
 int HBDArchiveFileCount(const UnicodeString& AArchive);

@@ -284,11 +284,20 @@ bool CFxSEPADriverReader::GetRowIsBatch(const TXML& AXMLRow, TZvHBDBank) {
 }
 
 UnicodeString CFxSEPADriverReader::GetRowDocDate(const TXML& AXMLRow, TZvHBDBank) {
+  const char16_t* path;
+  return CompactDate(GetRowDocDateText(AXMLRow, path));
+}
+
+UnicodeString CFxSEPADriverReader::GetRowDocDateText(const TXML& AXMLRow, const char16_t*& APath) {
   for (const char16_t* path : {u"BookgDt/Dt", u"BookgDt/DtTm", u"ValDt/Dt", u"ValDt/DtTm"}) {
     UnicodeString hold;
     const StringView v = Trimmed(PathText(AXMLRow, path, hold));
-    if (!v.empty()) return CompactDate(v);
+    if (!v.empty()) {
+      APath = path;
+      return UnicodeString(v);
+    }
   }
+  APath = nullptr;
   return UnicodeString();
 }
 

@@ -69,6 +69,9 @@ class CFxSEPADriverReader {
   static bool GetRowIsBatch(const TXML& AXMLRow, TZvHBDBank ABank);
   // YYYYMMDD of the booking date, else of the value date.
   static UnicodeString GetRowDocDate(const TXML& AXMLRow, TZvHBDBank ABank);
+  // The trimmed text that date is taken from and its path; empty, with a
+  // null path, where the entry has neither date.
+  static UnicodeString GetRowDocDateText(const TXML& AXMLRow, const char16_t*& APath);
   static UnicodeString GetRowFirmName(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);
   static UnicodeString GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank ABank);
   static UnicodeString GetRowSourceAccount(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);

@@ -239,21 +239,124 @@ struct TImportSettings {
   bool Recognise = true, TrimZeros = false;
 };
 
-void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS) {
+// The checks of what an entry says about money and dates: a field that
+// cannot be read whole refuses the statement, naming the entry (its place
+// in the file, from 1) and quoting the field, so that nothing unread
+// becomes 0, a credit or no date.
+class TEntryCheck {
+ public:
+  explicit TEntryCheck(int AEntry) : fEntry(AEntry) {}
+
+  // The amount of the element at APath: a decimal of at least 0 with no
+  // more places than its currency has. A missing element is ADefault (the
+  // rule for a transaction's own amount); an empty one is refused.
+  double Amount(const TXML& AXML, const char16_t* APath, UnicodeString& ACurrency, bool AOptional) const {
+    ACurrency = R::GetAttrFromPath(AXML, APath, u"Ccy");
+    const UnicodeString text = R::GetStringFromPath(AXML, APath, kMissing);
+    if (text == kMissing) {
+      if (AOptional) return 0;
+      Refuse(Format(u"chybí částka (%s).", {UnicodeString(APath)}));
+    }
+    if (!ACurrency.empty() && !IsCurrencyCode(ACurrency))
+      Refuse(Format(u"měna %s (Ccy) není kód ze tří písmen.", {HBDQuotedInput(ACurrency)}));
+    const int places = CurrencyPlaces(ACurrency);
+    if (!IsAmountText(Trim(text), places))
+      Refuse(Format(u"částka %s (%s) není nezáporné číslo s nejvýše %d desetinnými místy.",
+                    {HBDQuotedInput(text), UnicodeString(APath), places}));
+    return ZvIBStrToFloat(Trim(text));
+  }
+
+  // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
+  // a missing mark included, is refused.
+  bool Credit(const TXML& AEntry) const {
+    const UnicodeString mark = R::GetStringFromPath(AEntry, u"CdtDbtInd");
+    if (mark == u"CRDT") return true;
+    if (mark == u"DBIT") return false;
+    Refuse(Format(u"označení %s (CdtDbtInd) není CRDT ani DBIT.", {HBDQuotedInput(mark)}));
+  }
+
+  // The booking date (else the value date) as YYYYMMDD: an ISO date, or
+  // the date part of an ISO date-time; empty where the entry has none.
+  UnicodeString DocDate(const TXML& AEntry) const {
+    const char16_t* path = nullptr;
+    const UnicodeString text = R::GetRowDocDateText(AEntry, path);
+    if (!path) return UnicodeString();
+    const bool dateTime = UnicodeString(path).ends_with(u"Tm");
+    if (!IsISODate(text, dateTime))
+      Refuse(Format(u"datum %s (%s) není platné datum.", {HBDQuotedInput(text), UnicodeString(path)}));
+    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+  }
+
+ private:
+  static inline const UnicodeString kMissing = UnicodeString(1, u'\uFFFF');  // no XML text holds it
+
+  [[noreturn]] void Refuse(const UnicodeString& AReason) const {
+    throw EConvertError(Format(u"Pohyb č. %d výpisu: ", {fEntry}) + AReason);
+  }
+  static bool IsUpper(Char c) { return c >= u'A' && c <= u'Z'; }
+  static bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
+  static bool IsCurrencyCode(const UnicodeString& s) {
+    return s.size() == 3 && IsUpper(s[0]) && IsUpper(s[1]) && IsUpper(s[2]);
+  }
+  // The places of the currencies that have other than two.
+  static int CurrencyPlaces(const UnicodeString& ACurrency) {
+    static const char16_t* const kNone[] = {u"BIF", u"CLP", u"DJF", u"GNF", u"ISK", u"JPY", u"KMF", u"KRW",
+                                            u"PYG", u"RWF", u"UGX", u"UYI", u"VND", u"VUV", u"XAF", u"XOF", u"XPF"};
+    static const char16_t* const kThree[] = {u"BHD", u"IQD", u"JOD", u"KWD", u"LYD", u"OMR", u"TND"};
+    for (const char16_t* c : kNone)
+      if (ACurrency == c) return 0;
+    for (const char16_t* c : kThree)
+      if (ACurrency == c) return 3;
+    return 2;
+  }
+  // An optional "+", digits, then at most one "." and APlaces digits.
+  static bool IsAmountText(const UnicodeString& s, int APlaces) {
+    size_t i = !s.empty() && s[0] == u'+' ? 1 : 0;
+    bool digit = false;
+    while (i < s.size() && IsDigit(s[i])) ++i, digit = true;
+    if (i < s.size() && s[i] == u'.') {
+      const size_t from = ++i;
+      while (i < s.size() && IsDigit(s[i])) ++i, digit = true;
+      if (i - from > size_t(APlaces)) return false;
+    }
+    return digit && i == s.size();
+  }
+  // YYYY-MM-DD of a day that exists; a date-time goes on with "T".
+  static bool IsISODate(const UnicodeString& s, bool ADateTime) {
+    if (s.size() < 10 || (ADateTime ? s.size() < 11 || s[10] != u'T' : s.size() != 10)) return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+      if (!IsDigit(s[i])) return false;
+    if (s[4] != u'-' || s[7] != u'-') return false;
+    auto num = [&](size_t at, size_t n) {
+      int v = 0;
+      for (size_t k = 0; k < n; ++k) v = v * 10 + (s[at + k] - u'0');
+      return v;
+    };
+    TDateTime d;
+    return TryEncodeDate(Word(num(0, 4)), Word(num(5, 2)), Word(num(8, 2)), d);
+  }
+
+  int fEntry;
+};
+
+void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS,
+               int AEntryNr) {
   const TZvHBDBank bank = AS.Bank;
   const bool swiss = CFxLocalization::Kind() == CFxLocalization::lkSwitzer;
+  const TEntryCheck check(AEntryNr);
   TRowValues v;
   const bool batch = R::GetRowIsBatch(AEntry, bank);
-  v.DocDate = R::GetRowDocDate(AEntry, bank);
+  v.DocDate = check.DocDate(AEntry);
   // PPF banka gives the instructed amount. Where neither the entry nor its
   // transaction holds one, the booked amount stands, as for the other
   // banks: a batch row's own, else the entry's.
   const bool booked = bank == hbbPPFBank_CZ && !R::HasRowAmount(AEntry, bank);
-  const double entryAmount = ZvIBStrToFloat(booked ? R::GetRowBookedAmount(AEntry) : R::GetRowAmount(AEntry, bank));
-  const UnicodeString entryCurrency = booked ? R::GetRowBookedCurrencyCode(AEntry) : R::GetRowCurrencyCode(AEntry, bank);
+  const char16_t* const amountPath = bank == hbbPPFBank_CZ && !booked ? u"AmtDtls/InstdAmt/Amt" : u"Amt";
+  UnicodeString entryCurrency;
+  const double entryAmount = check.Amount(AEntry, amountPath, entryCurrency, false);
   v.Amount = entryAmount;
   v.Currency = entryCurrency;
-  v.Credit = R::GetRowIsCredit(AEntry, bank) == u"A";
+  v.Credit = check.Credit(AEntry);
   v.OwnAccount = AS.Recognise ? AOwn : UnicodeString();
 
   bool rowOpen = false, anyDetails = false;
@@ -271,19 +374,23 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
       if (booked) {
         const UnicodeString own = batch ? R::GetRowBookedAmount(tx) : UnicodeString();
         if (R::HasRowAmount(tx, bank)) {
-          v.Amount = ZvIBStrToFloat(R::GetRowAmount(tx, bank));
-          v.Currency = R::GetRowCurrencyCode(tx, bank);
+          v.Amount = check.Amount(tx, u"AmtDtls/InstdAmt/Amt", v.Currency, false);
         } else if (!own.empty()) {
-          v.Amount = ZvIBStrToFloat(own);
-          v.Currency = R::GetRowBookedCurrencyCode(tx);
+          v.Amount = check.Amount(tx, u"Amt", v.Currency, false);
           if (v.Currency.empty()) v.Currency = entryCurrency;
         } else {
           v.Amount = entryAmount;
           v.Currency = entryCurrency;
         }
       } else {
-        if (std::fabs(entryAmount) < 0.005 || swiss) v.Amount = ZvIBStrToFloat(R::GetRowAmount(tx, bank));
-        if (entryCurrency.empty() || swiss) v.Currency = R::GetRowCurrencyCode(tx, bank);
+        // Only what is taken is read, so a field no row uses refuses nothing.
+        const bool takeAmount = std::fabs(entryAmount) < 0.005 || swiss;
+        if (takeAmount || entryCurrency.empty() || swiss) {
+          UnicodeString txCurrency;
+          const double txAmount = check.Amount(tx, amountPath, txCurrency, true);
+          if (takeAmount) v.Amount = txAmount;
+          if (entryCurrency.empty() || swiss) v.Currency = std::move(txCurrency);
+        }
       }
       {
         TZvPaymentSymbols symbols = R::GetRowPaymentSymbols(tx, bank, AS.TrimZeros, v.Credit);
@@ -429,7 +536,7 @@ class TUTF8StatementPieces {
  public:
   static constexpr size_t kPiece = 1 << 20;
 
-  explicit TUTF8StatementPieces(const UnicodeString& AFileName) : FFile(AFileName, fmOpenRead) {
+  explicit TUTF8StatementPieces(const UnicodeString& AFileName) : FFile(Readable(AFileName), fmOpenRead) {
     HBDCheckStatementSize(AFileName, FFile.Size());
     FLeft = static_cast<size_t>(FFile.Size());
     FSize = FLeft;
@@ -504,6 +611,11 @@ class TUTF8StatementPieces {
     return IsWellFormedUTF8(data, FChecked);
   }
 
+  static const UnicodeString& Readable(const UnicodeString& AFileName) {
+    HBDCheckReadable(AFileName);
+    return AFileName;
+  }
+
   TFileStream FFile;
   size_t FSize = 0;
   size_t FLeft = 0;  // bytes of the file not read yet
@@ -517,6 +629,7 @@ class TUTF8StatementPieces {
 };
 
 TBytes ReadWholeFile(const UnicodeString& AFileName) {
+  HBDCheckReadable(AFileName);
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
   TBytes bytes(static_cast<size_t>(fs.Size()));
@@ -685,9 +798,10 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
     };
     // The statement element only tells the groups apart.
+    int entries = 0;
     auto read = [&](const TXML& AEntry, const TZRLXmlNode* AStmt) {
       if (groups.empty() || groups.back().first != AStmt) groups.emplace_back(AStmt, ATarget.RowCount());
-      ReadEntry(ATarget, AEntry, 0, kOwnMark, AS);
+      ReadEntry(ATarget, AEntry, 0, kOwnMark, AS, ++entries);
     };
     auto onEntry = [&](const TXML& AEntry) {
       const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
@@ -703,6 +817,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       if (!threaded) {
         ATarget.DiscardRows();
         groups.clear();
+        entries = 0;
         own.reset();
         OpenOwnStatement(own, AFileName, AParams, AEncoding);
       }
@@ -854,6 +969,7 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
   if (statements && statements->GetElementCount() > 0) {
     TChildWalk stmts(statements, u"Stmt");
+    int entryNr = 0;
     while (TXML stmt = stmts.Next()) {
       const UnicodeString seqText = R::GetStatSequenceNr(stmt, s.Bank);
       int32_t seq = 0;
@@ -861,7 +977,7 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
         throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
       const UnicodeString own = OwnAccountOf(stmt, s.Bank);
       TChildWalk entries(stmt, u"Ntry");
-      while (TXML entry = entries.Next()) ReadEntry(ATarget, entry, seq, own, s);
+      while (TXML entry = entries.Next()) ReadEntry(ATarget, entry, seq, own, s, ++entryNr);
     }
     result = TReadState::Read;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "DateUtils.h"
@@ -352,7 +353,14 @@ void TZvCustomMT940Parser::ReadField61() {
   // An amount broken onto the next line is no amount of 0, and one written
   // with the other decimal sign is not its whole part.
   const StringView amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : StringView();
-  if (i < line.size() && (line[i] == u',' || line[i] == u'.'))
+  // The amount ends where the transaction type (N, F or S) or the bank's
+  // reference ("//") starts, or with the line: a stray character inside it
+  // ("12a4,57", "1e20") would otherwise leave only the digits before it,
+  // and a second decimal sign would read as a smaller amount.
+  const StringView rest = line.substr(i);
+  const bool ends = rest.empty() || rest[0] == u'N' || rest[0] == u'F' || rest[0] == u'S' ||
+                    rest.starts_with(u"//") || TrimView(rest).empty();
+  if (!amount.empty() && (!ends || std::count(amount.begin(), amount.end(), fNumberDelimiter) != 1))
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
   if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
@@ -477,6 +485,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   };
   TToken last = tkEnd;
   size_t lastLine = 0;
+  bool anyStatement = false;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
@@ -485,7 +494,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
     switch (t) {
       case tkField20:
       case tkHeader:
-        inStatement = true;
+        inStatement = anyStatement = true;
         break;
       case tkField25:
         ownRead25 = true;
@@ -566,6 +575,14 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
     }
   }
+  // A text of something else (an archive, any binary) is no empty
+  // statement; a blank one is.
+  if (!anyStatement)
+    for (StringView l : fLines)
+      if (!TrimView(l).empty()) {
+        if (tReadingPiece) throw TPieceAbandoned{};
+        throw EZvMT940NoStatement(u"The text holds no statement.");
+      }
   if (piece) {
     // The token read last ends the piece: its line was the last one.
     piece->EndsAtMessageEnd = last == tkMessageEnd && lastLine == fLines.size();
@@ -611,6 +628,15 @@ size_t TZvCustomMT940Parser::ReadBankStatement(StringView AText, TZvHBDBankState
                                                bool AUseBookDate,
                                                const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                                                const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces) {
+  // A text that holds more rows than an answer can carry is refused before
+  // they are made; only a text long enough to hold that many is counted.
+  constexpr size_t kRowLineChars = 5;  // ":61:" and the line end
+  if (AText.size() / kRowLineChars > size_t(std::numeric_limits<int32_t>::max()) / HBDAnswerRowBytesAtLeast()) {
+    size_t rows = AText.starts_with(u":61:") ? 1 : 0;
+    for (const char16_t* start : {u"\n:61:", u"\r:61:"})
+      for (size_t p = AText.find(start); p != StringView::npos; p = AText.find(start, p + 5)) ++rows;
+    HBDCheckAnswerRows(rows + ABankStatement.RowCount());
+  }
   // The rows of a piece are counted from the statement's first: a statement
   // that already holds rows is read whole.
   std::vector<size_t> cuts;

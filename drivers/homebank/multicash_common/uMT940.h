@@ -24,6 +24,13 @@ class TZvRowDocDateServant {
 };
 
 class TZvCustomMT940Parser;
+
+// A text that is not blank but holds no statement header: the driver
+// names the file it came from.
+class EZvMT940NoStatement : public Exception {
+ public:
+  using Exception::Exception;
+};
 using TZvMT940ParserMaker = std::function<std::unique_ptr<TZvCustomMT940Parser>()>;
 
 // How a large text is cut to be read on several threads: into Pieces

@@ -171,8 +171,13 @@ void uMT940Parsers_Initialize() {
     if (!parser)
       throw Exception(Format(u"Výpis banky %s nelze načíst ve formátu MT940.",
                              {CFxHBDBanks::IsValid(ABank) ? CFxHBDBanks::Name(ABank) : IntToStr(int(ABank))}));
-    parser->ReadBankStatement(AContent, AStatement, ATrimZeros, HBDParamBool(ASettings, HBDKey::UseBookDate, false),
-                              AOwnAccount, make);
+    try {
+      parser->ReadBankStatement(AContent, AStatement, ATrimZeros,
+                                HBDParamBool(ASettings, HBDKey::UseBookDate, false), AOwnAccount, make);
+    } catch (const EZvMT940NoStatement&) {
+      throw Exception(Format(u"Soubor %s neobsahuje žádný výpis.",
+                             {HBDParamStr(ASettings, HBDKey::StatementFileName, UnicodeString())}));
+    }
     // What a parser wanted to tell in a run without a visible user.
     for (const UnicodeString& notice : parser->Notices()) {
       ZvAddStringToErrParam(&ASettings, notice);

@@ -6,6 +6,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "iZRLFileUtils.h"
 #include "uHBDEncoding.h"
 
 namespace {
@@ -83,7 +85,36 @@ mode_t ExtractedFileMode() {
   return 0644;
 }
 
-UnicodeString LibError(zip_error_t* e) { return U16(zip_error_strerror(e)); }
+// The library's reason in the user's words for what an archive from
+// outside meets; others in the library's own text.
+UnicodeString LibError(zip_error_t* e) {
+  switch (zip_error_code_zip(e)) {
+    case ZIP_ER_NOZIP: return u"Soubor není archiv ZIP.";
+    case ZIP_ER_INCONS: return u"Archiv je porušený.";
+    case ZIP_ER_CRC: return u"Kontrolní součet dat nesouhlasí.";
+    case ZIP_ER_EOF: return u"Archiv je neúplný.";
+    case ZIP_ER_MULTIDISK: return u"Archiv rozdělený na více částí není podporován.";
+    case ZIP_ER_COMPNOTSUPP: return u"Metoda komprese není podporována.";
+    case ZIP_ER_ENCRNOTSUPP: return u"Metoda šifrování není podporována.";
+    case ZIP_ER_NOPASSWD: return u"Archiv je zašifrovaný a nebylo zadáno heslo.";
+    case ZIP_ER_WRONGPASSWD: return u"Heslo archivu není správné.";
+    case ZIP_ER_MEMORY: return u"Nedostatek paměti.";
+    case ZIP_ER_NOENT: return ZRLFile::SystemErrorText(ENOENT);
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+      if (zip_error_system_type(e) == ZIP_ET_SYS) return ZRLFile::SystemErrorText(zip_error_code_system(e));
+      break;
+    default: break;
+  }
+  return U16(zip_error_strerror(e));
+}
+
+// The reason an entry that does not read gives, from the library's error.
+UnicodeString EntryError(zip_error_t* e) { return u" " + LibError(e); }
 
 bool DirExists(const std::string& p) {
   struct stat st;
@@ -136,7 +167,7 @@ bool IsUnsafeName(const UnicodeString& stored) {
 void WriteFileAtomic(const std::string& path, const void* data, size_t len) {
   std::string tmp = path + ".tmpXXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) throw EZipLibraryError(Format(SFCreateErrorEx, {U16(path), U16(std::strerror(errno))}));
+  if (fd < 0) throw EZipLibraryError(Format(SZipCreateError, {U16(path), ZRLFile::SystemErrorText(errno)}));
   const char* p = static_cast<const char*>(data);
   size_t left = len;
   bool ok = true;
@@ -149,7 +180,7 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t len) {
   if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     unlink(tmp.c_str());
-    throw EZipLibraryError(Format(SFCreateErrorEx, {U16(path), U16(std::strerror(err))}));
+    throw EZipLibraryError(Format(SZipCreateError, {U16(path), ZRLFile::SystemErrorText(err)}));
   }
 }
 
@@ -277,8 +308,12 @@ class TZvZipFile : public TInterfacedObject, public IZvZipFile {
   UnicodeString DecodeName(zip_uint64_t i);
   void Commit(const UnicodeString& name);
   std::string TargetFolder(const UnicodeString& APath);
+  static void CheckEntry(const TEntry& e);
+  static std::string Destination(const UnicodeString& outName, const std::string& target);
+  [[noreturn]] static void RefuseTakenName(const TEntry& e);
+  // Adds the path of the file it wrote to AWritten (when given).
   void ExtractEntry(const TEntry& e, const UnicodeString& outName, const std::string& target, bool createDirs,
-                    int64_t& budget);
+                    int64_t& budget, std::vector<std::string>* written);
   template <class F>
   void ReadEntry(const TEntry& e, F sink, int64_t& budget);
 };
@@ -338,7 +373,7 @@ void TZvZipFile::Open(const UnicodeString& AZipFileName, TZvZipFileOpenMode AOpe
   } else {
     // Reading never creates a file.
     if (AOpenMode == zfomRead)
-      throw EZipLibraryError(Format(SFOpenErrorEx, {AZipFileName, U16(std::strerror(ENOENT))}));
+      throw EZipLibraryError(Format(SZipOpenError, {AZipFileName, ZRLFile::SystemErrorText(ENOENT)}));
     flags = ZIP_CREATE;
   }
   int err = 0;
@@ -348,7 +383,7 @@ void TZvZipFile::Open(const UnicodeString& AZipFileName, TZvZipFileOpenMode AOpe
     zip_error_init_with_code(&ze, err);
     UnicodeString msg = LibError(&ze);
     zip_error_fini(&ze);
-    throw EZipLibraryError(Format(SFOpenErrorEx, {AZipFileName, msg}));
+    throw EZipLibraryError(Format(SZipOpenError, {AZipFileName, msg}));
   }
   FZip = z;
   FPath = path;
@@ -562,12 +597,14 @@ template <class F>
 void TZvZipFile::ReadEntry(const TEntry& e, F sink, int64_t& budget) {
   const UnicodeString& name = e.Name;
   zip_file_t* zf = zip_fopen_index(FZip, e.Index, 0);
-  if (!zf) throw EExtractZipFile(Format(SZipExtractError, {name}));
+  if (!zf) throw EExtractZipFile(Format(SZipExtractError, {name}) + EntryError(zip_get_error(FZip)));
   char buf[65536];
   bool ok = true;
+  UnicodeString why;
   for (;;) {
     zip_int64_t got = zip_fread(zf, buf, sizeof(buf));
     if (got < 0) {
+      why = EntryError(zip_file_get_error(zf));
       ok = false;
       break;
     }
@@ -586,18 +623,36 @@ void TZvZipFile::ReadEntry(const TEntry& e, F sink, int64_t& budget) {
     }
   }
   // Closing checks the CRC of data read to the end.
-  if (zip_fclose(zf) != 0) ok = false;
-  if (!ok) throw EExtractZipFile(Format(SZipExtractError, {name}));
+  if (const int rc = zip_fclose(zf); rc != 0 && ok) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, rc);
+    why = EntryError(&ze);
+    zip_error_fini(&ze);
+    ok = false;
+  }
+  if (!ok) throw EExtractZipFile(Format(SZipExtractError, {name}) + why);
 }
 
-void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, const std::string& target,
-                              bool createDirs, int64_t& budget) {
+void TZvZipFile::CheckEntry(const TEntry& e) {
   if (IsUnsafeName(e.Name))
     throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Cesta položky vede mimo cílovou složku.");
   if (e.IsSymlink) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Položka je symbolický odkaz.");
+}
+
+std::string TZvZipFile::Destination(const UnicodeString& outName, const std::string& target) {
   std::string rel = U8(Replace(outName, u'\\', u'/'));
   while (!rel.empty() && rel.back() == '/') rel.pop_back();
-  std::string dest = target.empty() ? rel : target + "/" + rel;
+  return target.empty() ? rel : target + "/" + rel;
+}
+
+[[noreturn]] void TZvZipFile::RefuseTakenName(const TEntry& e) {
+  throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Soubor tohoto názvu v cílové složce již je.");
+}
+
+void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, const std::string& target,
+                              bool createDirs, int64_t& budget, std::vector<std::string>* written) {
+  CheckEntry(e);
+  const std::string dest = Destination(outName, target);
   if (e.IsDir) {
     if (createDirs && !ForceDirs(dest))
       throw EZipLibraryError(Format(u"Není možné vytvořit složku \"%s\".", {U16(dest)}));
@@ -618,14 +673,17 @@ void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, con
   // leaves a file that a later run recognises and removes.
   std::string tmp = (parent.empty() ? std::string() : parent + "/") + ".olvar-tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
+  if (fd < 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + ZRLFile::SystemErrorText(errno));
   try {
     ReadEntry(
         e,
         [&](const char* p, size_t n) {
           while (n > 0) {
             ssize_t w = write(fd, p, n);
-            if (w <= 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + U16(strerror(errno)));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+              throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " +
+                                    ZRLFile::SystemErrorText(w < 0 ? errno : ENOSPC));
             p += w;
             n -= static_cast<size_t>(w);
           }
@@ -633,12 +691,17 @@ void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, con
         budget);
     if (close(fd) != 0) {
       fd = -1;
-      throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
+      throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + ZRLFile::SystemErrorText(errno));
     }
     fd = -1;
     // Readable as the umask allows, like any file the user's programs make.
     chmod(tmp.c_str(), ExtractedFileMode());
-    if (rename(tmp.c_str(), dest.c_str()) != 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}));
+    // Published without replacing: an entry named like a file of the
+    // folder (or like the archive itself) leaves that file as it is.
+    const int rc = ZRLFile::RenameNoReplace(tmp.c_str(), dest.c_str());
+    if (rc == EEXIST) RefuseTakenName(e);
+    if (rc != 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + ZRLFile::SystemErrorText(rc));
+    if (written) written->push_back(dest);
   } catch (...) {
     if (fd >= 0) close(fd);
     unlink(tmp.c_str());
@@ -657,14 +720,36 @@ void TZvZipFile::Extract(const UnicodeString& AFileName, const UnicodeString& AP
   int i = IndexOf(AFileName);
   if (i < 0) return;
   int64_t budget = gExtractLimit.load();
-  ExtractEntry(FEntries[i], outName, target, ACreateSubdirs, budget);
+  ExtractEntry(FEntries[i], outName, target, ACreateSubdirs, budget, nullptr);
 }
 
 void TZvZipFile::ExtractAll(const UnicodeString& APath, bool ACreateSubdirs) {
   NeedOpen();
   std::string target = TargetFolder(APath);
+  // Every entry is looked at before anything is written: a refused
+  // archive leaves the folder as it was.
+  std::vector<std::string> dests;
+  for (const TEntry& e : FEntries) {
+    CheckEntry(e);
+    if (e.IsDir) continue;
+    std::string dest = Destination(e.Name, target);
+    struct stat st;
+    if (lstat(dest.c_str(), &st) == 0) RefuseTakenName(e);
+    dests.push_back(std::move(dest));
+  }
+  std::sort(dests.begin(), dests.end());
+  for (size_t k = 1; k < dests.size(); ++k)
+    if (dests[k] == dests[k - 1])
+      for (const TEntry& e : FEntries)
+        if (!e.IsDir && Destination(e.Name, target) == dests[k]) RefuseTakenName(e);
   int64_t budget = gExtractLimit.load();
-  for (const TEntry& e : FEntries) ExtractEntry(e, e.Name, target, ACreateSubdirs, budget);
+  std::vector<std::string> written;
+  try {
+    for (const TEntry& e : FEntries) ExtractEntry(e, e.Name, target, ACreateSubdirs, budget, &written);
+  } catch (...) {
+    for (const std::string& f : written) unlink(f.c_str());
+    throw;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // Archives come from outside (bank statement downloads), so extraction is
 // guarded: entries whose names are absolute, carry a drive, contain ".." or
 // are symbolic links are refused, nothing is written outside the target
-// folder, and the extracted size is capped (ZvZipExtractSizeLimit).
+// folder, and the extracted size is capped (ZvZipExtractSizeLimit). An
+// extracted file never replaces an existing one: the name taken refuses
+// the entry. ExtractAll checks every entry's name (and that no file of that
+// name exists) before it writes anything, and removes what it wrote when an
+// entry fails.
 // Opening an archive for reading never creates or modifies a file.
 #pragma once
 
@@ -31,6 +35,8 @@ class EZipLibraryError : public Exception {
 
 inline constexpr const char16_t* SZipExtractError = u"Není možné rozbalit soubor %s.";
 inline constexpr const char16_t* SZipFileError = u"Nastala chyba při práci se souborem %s.";
+inline constexpr const char16_t* SZipOpenError = u"Archiv %s nelze otevřít: %s";
+inline constexpr const char16_t* SZipCreateError = u"Soubor %s nelze vytvořit: %s";
 
 struct IZvZipFile : public virtual IInterface {
   virtual UnicodeString GetPassword() = 0;
