@@ -171,7 +171,7 @@ struct IZvBusinessMoniker : public virtual IInterface {
 
 // The generic list of monikers that answers its own identifier as well.
 struct IZvListOfMonikers : public virtual IZvList<IRef<IZvBusinessMoniker>> {
-  static constexpr TGUID IID{0x192FE827, 0x0F19, 0x4608, {0x8F, 0x9D, 0xDB, 0x3D, 0x90, 0x43, 0xF2, 0x6F}};
+  static constexpr TGUID IID{0x192FE827, 0x0F19, 0x4608, {0x8D, 0x9F, 0xDB, 0x3D, 0x90, 0x43, 0xF2, 0x6F}};
 };
 
 class TZvListOfMonikers : public TZvList<IRef<IZvBusinessMoniker>>, public virtual IZvListOfMonikers {
