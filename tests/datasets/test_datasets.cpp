@@ -1,5 +1,7 @@
 // The data-set contract (docs/contracts/data-sets.md): each test names the
 // rules it shows by their labels.
+#include <functional>
+
 #include "DataSetTestSupport.h"
 #include "RxMemDS.h"
 #include "TestSupport.h"
@@ -207,7 +209,96 @@ TEST(DataSetEvents, DisabledControlsHearOneChangeAtTheEnd) {
   t->Cancel();
 }
 
-// F1 F2 F3: field writes, validation and lookups.
+// D2 D3 E6 M1 W2: what the links hear, in order, for each operation
+// (the table of docs/contracts/data-sets.md).
+TEST(DataSetEvents, EachOperationTellsTheLinksInItsOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(TDataSet&)> before, op;
+    std::vector<std::u16string> heard;
+  } cases[] = {
+      {"Insert", nullptr, [](TDataSet& t) { t.Insert(); }, {u"browse", u"editing", u"changed"}},
+      {"Append", nullptr, [](TDataSet& t) { t.Append(); }, {u"browse", u"editing", u"changed"}},
+      {"Edit", nullptr, [](TDataSet& t) { t.Edit(); }, {u"browse", u"editing", u"record nil"}},
+      {"field write", [](TDataSet& t) { t.Edit(); },
+       [](TDataSet& t) { t.FieldByName(u"Name")->SetAsString(u"x"); }, {u"record Name"}},
+      {"Post", [](TDataSet& t) { t.Edit(); t.FieldByName(u"Name")->SetAsString(u"x"); },
+       [](TDataSet& t) { t.Post(); }, {u"update", u"browse", u"browsing", u"changed"}},
+      {"Cancel", [](TDataSet& t) { t.Edit(); }, [](TDataSet& t) { t.Cancel(); }, {u"browse", u"browsing", u"changed"}},
+      {"Delete", nullptr, [](TDataSet& t) { t.Delete(); }, {u"browse", u"changed"}},
+      {"Delete of an insert", [](TDataSet& t) { t.Insert(); }, [](TDataSet& t) { t.Delete(); },
+       {u"browse", u"browsing", u"changed"}},
+      {"Next", nullptr, [](TDataSet& t) { t.Next(); }, {u"browse", u"scrolled 1"}},
+      {"Last", nullptr, [](TDataSet& t) { t.Last(); }, {u"browse", u"changed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = MakeTable(3);
+    TDataSource src(nullptr);
+    src.SetDataSet(t.get());
+    TJournal j;
+    TRecordingLink link(&j);
+    link.SetDataSource(&src);
+    if (c.before) c.before(*t);
+    j.Clear();
+    c.op(*t);
+    EXPECT_EQ(j.Lines, c.heard);
+    if (t->State() != dsBrowse) t->Cancel();
+  }
+}
+
+// R1 D2: the ring of BufferCount + 1 buffers; calculated fields are written
+// in a temporary state that tells the links nothing.
+TEST(DataSetEvents, TheRingKeepsATemporaryBufferAndCalculationsAreSilent) {
+  TRxMemoryData t(nullptr);
+  auto* id = new TIntegerField(&t);
+  id->SetFieldName(u"ID");
+  id->SetDataSet(&t);
+  auto* twice = new TIntegerField(&t);
+  twice->SetFieldName(u"Twice");
+  twice->SetFieldKind(fkCalculated);
+  twice->SetDataSet(&t);
+  t.OnCalcFields = [&](TDataSet*) { twice->SetAsInteger(id->AsInteger() * 2); };
+  t.Open();
+  for (int i = 1; i <= 5; ++i) t.AppendRecord({Variant(i)});
+  t.First();
+  TDataSource src(nullptr);
+  src.SetDataSet(&t);
+  TJournal j;
+  TRecordingLink link(&j);
+  link.SetBufferCount(3);
+  link.SetDataSource(&src);
+  EXPECT_EQ(t.BufferCount(), 3);
+  EXPECT_EQ(t.FilledRecordCount(), 3);
+  for (int i = 0; i <= t.BufferCount(); ++i) EXPECT_NE(t.Buffers(i), nullptr) << i;  // the last one: the temporary
+  j.Clear();
+  t.Edit();
+  id->SetAsInteger(21);
+  EXPECT_EQ(twice->AsInteger(), 42);
+  EXPECT_EQ(j.Lines, (std::vector<std::u16string>{u"browse", u"editing", u"record nil", u"record ID"}));  // none for Twice
+  t.Post();
+  EXPECT_EQ(twice->AsInteger(), 42);
+  t.Close();
+}
+
+// E6: Delete on an empty data set raises; of an insert it cancels it.
+TEST(DataSetEditing, DeleteOfNothingRaisesAndOfAnInsertCancelsIt) {
+  auto t = MakeTable(0);
+  try {
+    t->Delete();
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"Cannot perform this operation on an empty dataset");
+  }
+  auto u = MakeTable(2);
+  u->Insert();
+  u->Delete();
+  EXPECT_EQ(u->State(), dsBrowse);
+  EXPECT_EQ(u->RecordCount(), 2);
+}
+
+// D3 F1 F2 F3: field writes (the links first, then OnChange), validation
+// and lookups.
 TEST(DataSetFields, WritesNotifyValidationGuardsAndLookupsWithoutMatchAreEmpty) {
   auto t = MakeTable(2);
   TDataSource src(nullptr);
@@ -315,6 +406,7 @@ TEST(DataSetFields, NativeFormsAndTexts) {
   EXPECT_NE(dynamic_cast<TBlobField*>(&m), nullptr);
 }
 
+// N1 N3: parts freed leave their peers; circular links are refused.
 TEST(DataSources, CircularLinksAreRefusedAndFreedPartsLeaveTheirPeers) {
   TArrayDataSet ds(3);
   auto* src = new TDataSource(nullptr);
@@ -330,6 +422,14 @@ TEST(DataSources, CircularLinksAreRefusedAndFreedPartsLeaveTheirPeers) {
   ds.Open();
   EXPECT_EQ(ds.RecordCount(), 3);
   ds.Close();
+  // A data set freed leaves the sources reading from it.
+  TDataSource orphan(nullptr);
+  {
+    TArrayDataSet gone(2);
+    orphan.SetDataSet(&gone);
+    EXPECT_EQ(orphan.DataSet(), &gone);
+  }
+  EXPECT_EQ(orphan.DataSet(), nullptr);
 
   // A detail reading from a source cannot become that source's data set.
   struct TDetail : TArrayDataSet {
