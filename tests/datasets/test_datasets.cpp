@@ -19,6 +19,28 @@ std::unique_ptr<TRxMemoryData> MakeTable(int n) {
   return t;
 }
 
+// A field of class F named AName, owned by and part of ADataSet.
+template <class F>
+F* AddField(TDataSet& ADataSet, const char16_t* AName, TFieldKind AKind = fkData) {
+  auto* f = new F(&ADataSet);
+  f->SetFieldName(AName);
+  f->SetFieldKind(AKind);
+  f->SetDataSet(&ADataSet);
+  return f;
+}
+
+// A table of n rows read through one data source by a recording link.
+struct TLinkedTable {
+  explicit TLinkedTable(int n) : t(MakeTable(n)), link(&j) {
+    src.SetDataSet(t.get());
+    link.SetDataSource(&src);
+  }
+  std::unique_ptr<TRxMemoryData> t;
+  TDataSource src{nullptr};
+  TJournal j;
+  TRecordingLink link;
+};
+
 // The window tests run over the array-backed data set and the in-memory
 // table, each with ten rows whose field N counts 1..10.
 std::unique_ptr<TDataSet> TenRows(bool table) {
@@ -182,12 +204,9 @@ TEST(DataSetEditing, PostCancelAndEditOnEmpty) {
 
 // D1: controls disabled twice hear one DataSetChanged at the last enable.
 TEST(DataSetEvents, DisabledControlsHearOneChangeAtTheEnd) {
-  auto t = MakeTable(5);
-  TDataSource src(nullptr);
-  src.SetDataSet(t.get());
-  TJournal j;
-  TRecordingLink link(&j);
-  link.SetDataSource(&src);
+  TLinkedTable l(5);
+  auto& t = l.t;
+  auto& j = l.j;
   j.Clear();
   t->DisableControls();
   t->DisableControls();
@@ -233,17 +252,12 @@ TEST(DataSetEvents, EachOperationTellsTheLinksInItsOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto t = MakeTable(3);
-    TDataSource src(nullptr);
-    src.SetDataSet(t.get());
-    TJournal j;
-    TRecordingLink link(&j);
-    link.SetDataSource(&src);
-    if (c.before) c.before(*t);
-    j.Clear();
-    c.op(*t);
-    EXPECT_EQ(j.Lines, c.heard);
-    if (t->State() != dsBrowse) t->Cancel();
+    TLinkedTable l(3);
+    if (c.before) c.before(*l.t);
+    l.j.Clear();
+    c.op(*l.t);
+    EXPECT_EQ(l.j.Lines, c.heard);
+    if (l.t->State() != dsBrowse) l.t->Cancel();
   }
 }
 
@@ -251,13 +265,8 @@ TEST(DataSetEvents, EachOperationTellsTheLinksInItsOrder) {
 // in a temporary state that tells the links nothing.
 TEST(DataSetEvents, TheRingKeepsATemporaryBufferAndCalculationsAreSilent) {
   TRxMemoryData t(nullptr);
-  auto* id = new TIntegerField(&t);
-  id->SetFieldName(u"ID");
-  id->SetDataSet(&t);
-  auto* twice = new TIntegerField(&t);
-  twice->SetFieldName(u"Twice");
-  twice->SetFieldKind(fkCalculated);
-  twice->SetDataSet(&t);
+  auto* id = AddField<TIntegerField>(t, u"ID");
+  auto* twice = AddField<TIntegerField>(t, u"Twice", fkCalculated);
   t.OnCalcFields = [&](TDataSet*) { twice->SetAsInteger(id->AsInteger() * 2); };
   t.Open();
   for (int i = 1; i <= 5; ++i) t.AppendRecord({Variant(i)});
@@ -331,9 +340,7 @@ TEST(DataSetFields, WritesNotifyValidationGuardsAndLookupsWithoutMatchAreEmpty) 
   names.Open();
   names.AppendRecord({Variant(1), Variant(u"one")});
   TRxMemoryData rows(nullptr);
-  auto* id = new TIntegerField(&rows);
-  id->SetFieldName(u"ID");
-  id->SetDataSet(&rows);
+  AddField<TIntegerField>(rows, u"ID");
   auto* look = new TWideStringField(&rows);
   look->SetFieldName(u"Text");
   look->SetSize(10);
