@@ -65,7 +65,7 @@ void BM_QueryTreeLoads(benchmark::State& state) {
   auto factory = MakeObj<TTestObjectFactory>();
   factory->Backend = backend;
   app.Register(IZvServicePoolACe::IID, pool);
-  app.Register(IZvObjectFactory::IID, factory);
+  app.Register(IZvObjectFactoryACe::IID, factory);
   auto& sql = *backend->Session(TGUID{})->SQL;
   sql.Exec(
       u"create table ORD(ID VARCHAR(10), FIRM VARCHAR(10));"

@@ -29,7 +29,7 @@ struct TSpaceFixture {
     app.Register(IZvBackendServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
     app.Register(IZvServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
     app.Register(IZvBackendServiceFactoryACe::IID, IRef<IZvApplicationContextExtension>(serviceFactory));
-    app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
     app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(client));
     os = MakeObj<TZvObjectSpace>(app.Context(), true);
     os->Open(kConnection, u"", false);

@@ -16,7 +16,7 @@ struct Fixture {
   Fixture() {
     InitializeUnits();
     app = std::make_unique<TTestAppContext>();
-    app->Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    app->Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
   }
   IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
   std::unique_ptr<TTestAppContext> app;

@@ -15,7 +15,7 @@ struct TBench {
     ZvBackendRunClearThreadVars();
     factory->Backend = backend;
     app.Register(IZvServicePoolACe::IID, pool);
-    app.Register(IZvObjectFactory::IID, factory);
+    app.Register(IZvObjectFactoryACe::IID, factory);
   }
   ~TBench() { ZvBackendRunClearThreadVars(); }
   TTestAppContext app;

@@ -21,7 +21,7 @@ struct IZvShowWithoutPopupForm : public virtual IInterface {
 };
 
 struct IZvShowTopMostForm : public virtual IInterface {
-  static constexpr TGUID IID{0xAC0CB17F, 0x2DB7, 0x4D56, {0xA7, 0xC6, 0x9C, 0x90, 0x32, 0xE3, 0x48, 0x27}};
+  static constexpr TGUID IID{0xAC0CB17F, 0x2DB7, 0x4D56, {0x91, 0xA7, 0x6C, 0x90, 0x32, 0xE3, 0x48, 0x27}};
   virtual bool GetTopMostForm() = 0;
   virtual void SetTopMostForm(bool AValue) = 0;
 };

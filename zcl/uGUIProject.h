@@ -5,6 +5,7 @@
 // have (every task-bar operation answers false).
 #pragma once
 
+#include <functional>
 #include <span>
 
 #include "aClasses.h"
@@ -103,8 +104,7 @@ class TZvWinTaskBarACe : public TZvApplicationContextExtension, public virtual I
  public:
   TZvWinTaskBarACe() { Expose<IZvWinTaskBarACe>(); }
   bool SetProgressState(uintptr_t AHandle, TZvTaskBarProgressState AValue) override;
-  // The application's task-bar window and the visible forms: there are
-  // none without a visual layer.
+  // The application's task-bar window and the visible forms.
   void SetProgressStateAll(TZvTaskBarProgressState AValue) override;
   bool SetProgressValue(uintptr_t AHandle, uint64_t ACurrent, uint64_t AMax) override;
   void SetProgressValueAll(uint64_t ACurrent, uint64_t AMax) override;
@@ -124,6 +124,7 @@ class TZvWinTaskBarACe : public TZvApplicationContextExtension, public virtual I
 
  private:
   IRef<ITaskbarList3> fTaskBarList3;
+  void ForEachTaskBarWindow(const std::function<void(uintptr_t)>& AProc);
 };
 
 // Fails the assertion "Invalid order in aClassesGridGuids" unless record i

@@ -261,7 +261,7 @@ struct IZvThreadObjectList : virtual IInterface {
 
 template <class T>
 struct IZvHashSet : virtual IEnumerable<T> {
-  static constexpr TGUID IID{0xDB8CE26C, 0x49E1, 0x46CC, {0x8F, 0x3E, 0xFA, 0xDD, 0x5C, 0x79, 0xD1, 0x39}};
+  static constexpr TGUID IID{0xDB8CE26C, 0x49E1, 0x46CC, {0x8E, 0x37, 0xFA, 0xDD, 0x5C, 0x79, 0xD1, 0x39}};
   virtual void Add(const T& AValue) = 0;
   virtual void Remove(const T& AValue) = 0;
   virtual void Remove(const std::function<bool(const T&)>& AWhen) = 0;

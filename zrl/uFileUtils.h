@@ -45,7 +45,7 @@ class CFxDirectory {
 };
 
 struct IZvTempFile : virtual IInterface {
-  // {42EE3A93-63EF-4B6B-A8B3-023F34E0E176}
+  static constexpr TGUID IID{0x42EE3A93, 0x63EF, 0x4B6B, {0xA8, 0xB3, 0x02, 0x3F, 0x34, 0xE0, 0xE1, 0x76}};
   virtual UnicodeString GetPath() = 0;
 };
 

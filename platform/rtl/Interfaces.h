@@ -180,3 +180,25 @@ template <class I, class T>
 I* SupportsPtr(T* obj) {
   return dynamic_cast<I*>(obj);
 }
+
+// QueryInterface by identifier for objects with the interfaces I...: the
+// typed pointer of the matching one, or, with a nil obj, only whether one
+// matches (nothing is counted then).
+template <class... I>
+HRESULT ZvQueryOwnInterfaces(TObject* self, const TGUID& iid, void** obj) {
+  if (obj) *obj = nullptr;
+  bool found = false;
+  auto one = [&](auto* tag) {
+    using J = std::remove_pointer_t<decltype(tag)>;
+    if (found || iid != J::IID) return;
+    if (J* p = dynamic_cast<J*>(self)) {
+      found = true;
+      if (obj) {
+        p->_AddRef();
+        *obj = p;
+      }
+    }
+  };
+  (one(static_cast<I*>(nullptr)), ...);
+  return found ? S_OK : E_NOINTERFACE;
+}

@@ -1,5 +1,5 @@
 // Stand-in for the platform's system utilities: the root object, the
-// exception tree with Delphi-style class names, Format with its argument
+// exception tree with the platform's class names, Format with its argument
 // records, format settings and a handful of string conversions every layer
 // needs.
 #pragma once
@@ -58,7 +58,7 @@ class Exception : public std::exception {
   int HelpContext() const { return FHelpContext; }
   void SetHelpContext(int h) { FHelpContext = h; }
 
-  // Delphi-style class name of the most derived exception class.
+  // The platform's class name of the most derived exception class.
   virtual UnicodeString ClassName() const;
   const char* what() const noexcept override;
   // The stack text of the raise tracking (RaiseTracking.h): the calling
@@ -220,7 +220,7 @@ class TVarRec {
 
 using TVarRecs = std::initializer_list<TVarRec>;
 
-// Delphi-style Format: %[index:][-][width][.prec]type with d u e f g n m p s x
+// The platform's Format: %[index:][-][width][.prec]type with d u e f g n m p s x
 // and %%. Width and precision may be "*". A mismatch raises EConvertError
 // "Format '%s' invalid or incompatible with argument".
 UnicodeString Format(StringView fmt, TVarRecs args);

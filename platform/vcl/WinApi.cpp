@@ -823,7 +823,7 @@ bool TranslateMessage(const MSG& AMsg) {
   uint16_t vk = static_cast<uint16_t>(AMsg.wParam);
   char16_t c = 0;
   if (vk >= 'A' && vk <= 'Z')
-    c = static_cast<char16_t>(vk - 'A' + u'a');
+    c = static_cast<char16_t>(vk - 'A' + (GetKeyState(VK_SHIFT) < 0 ? u'A' : u'a'));  // a capital with Shift
   else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB ||
            vk == VK_BACK)
     c = static_cast<char16_t>(vk);

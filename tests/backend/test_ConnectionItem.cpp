@@ -10,14 +10,15 @@
 #include <thread>
 
 #include "GuidUtils.h"
+#include "LogSupport.h"
 #include "TestBackend.h"
 #include "TestSupport.h"
-#include "iZRLFileUtils.h"
 #include "uLogs.h"
 
 namespace {
 const TGUID kConnection{0x0C0C0C0C, 0x1, 0x2, {9, 9, 9, 9, 9, 9, 9, 9}};
 const char16_t* kSecret = u"tajné-heslo-42";
+const char16_t* kAllToMemory = u"[Logs]\nEnabled=1\nLevel=6\n";
 
 class ConnectionItems : public ::testing::Test {
  protected:
@@ -69,6 +70,10 @@ TEST_F(ConnectionItems, AnnounceAndRelease) {
 }
 
 TEST_F(ConnectionItems, FailedAnnouncementReleasesAndRaises) {
+  // The process's logs write to memory at their most detailed level, so
+  // that whatever the failed run logs can be read here.
+  TLogToMemory sys(ZvSysLog(), kAllToMemory);
+  TLogToMemory errors(ZvErrorLog(), kAllToMemory);
   backend->SetFailConnection(u"Databáze není dostupná.");
   try {
     NewItem();
@@ -84,12 +89,10 @@ TEST_F(ConnectionItems, FailedAnnouncementReleasesAndRaises) {
   EXPECT_EQ(pool->Returned, 2);
   EXPECT_EQ(pool->Free(), 1);
   // Nor does the process's log hold the pass phrase after these runs.
-  if (ZRLFile::Exists(ZvLogFilePath())) {
-    TMemoryStream log;
-    log.LoadFromFile(ZvLogFilePath());
-    std::string text(log.Bytes().begin(), log.Bytes().end());
-    EXPECT_EQ(text.find(S8(kSecret)), std::string::npos);
-  }
+  ZvSysLog().WriteEvent(logDebug, u"end of the failed announcement");
+  std::string text = sys.Text();
+  EXPECT_NE(text.find("end of the failed announcement"), std::string::npos) << text;
+  EXPECT_EQ(text.find(S8(kSecret)), std::string::npos) << text;
 }
 
 TEST(ConnectionItemsWithout, ExtensionsSendNothing) {

@@ -5,11 +5,11 @@
 
 #include "Backend.Repos.h"
 #include "Backend.Run.h"
+#include "LogSupport.h"
 #include "RecordingWriter.h"
 #include "TestBackend.h"
 #include "TestSupport.h"
 #include "iZALCrypt.h"
-#include "iZRLFileUtils.h"
 #include "uLogs.h"
 #include "iZRLGuids.h"
 #include "uParams.h"
@@ -325,7 +325,7 @@ class ReposOpTest : public ::testing::Test {
     ZvBackendRunClearThreadVars();
     factory->Backend = backend;
     app.Register(IZvServicePoolACe::IID, pool);
-    app.Register(IZvObjectFactory::IID, factory);
+    app.Register(IZvObjectFactoryACe::IID, factory);
     app.Register(IZvProfilerACe::IID, profiler);
   }
   void TearDown() override { ZvBackendRunClearThreadVars(); }
@@ -414,6 +414,9 @@ TEST_F(ReposOpTest, BannerValuesAndNames) {
 }
 
 TEST_F(ReposOpTest, PasswordsNeverReachTheProfiler) {
+  // The process's logs write to memory at their most detailed level.
+  TLogToMemory sys(ZvSysLog(), u"[Logs]\nEnabled=1\nLevel=6\n");
+  TLogToMemory errors(ZvErrorLog(), u"[Logs]\nEnabled=1\nLevel=6\n");
   EXPECT_TRUE(Do(Op::SetPassword(u"", u"Heslo-1")));
   EXPECT_FALSE(Do(Op::SetPassword(u"spatne", u"Heslo-2")));
   EXPECT_TRUE(Do(Op::VerifyPassword(u"Heslo-1")));
@@ -422,12 +425,10 @@ TEST_F(ReposOpTest, PasswordsNeverReachTheProfiler) {
   EXPECT_NE(seen.find(u"Run TSetPasswordCmd"), UnicodeString::npos);
   for (const char16_t* secret : {u"Heslo", u"spatne"}) EXPECT_EQ(seen.find(secret), UnicodeString::npos);
   // Nor does the process's log.
-  if (ZRLFile::Exists(ZvLogFilePath())) {
-    TMemoryStream log;
-    log.LoadFromFile(ZvLogFilePath());
-    std::string text(log.Bytes().begin(), log.Bytes().end());
-    EXPECT_EQ(text.find("Heslo"), std::string::npos);
-  }
+  ZvSysLog().WriteEvent(logDebug, u"end of the password runs");
+  std::string text = sys.Text();
+  EXPECT_NE(text.find("end of the password runs"), std::string::npos) << text;
+  for (const char* secret : {"Heslo", "spatne"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
 }
 
 TEST_F(ReposOpTest, SeveralOperationsTravelAsOneBatch) {

@@ -73,7 +73,7 @@ class RunTest : public ::testing::Test {
     ZvBackendRunClearThreadVars();
     factory->Backend = backend;
     app.Register(IZvServicePoolACe::IID, pool);
-    app.Register(IZvObjectFactory::IID, factory);
+    app.Register(IZvObjectFactoryACe::IID, factory);
   }
   void TearDown() override { ZvBackendRunClearThreadVars(); }
   IRef<IZvApplicationContext> Ctx() const { return app.Context(); }

@@ -16,7 +16,7 @@ const TGUID kConn2{0xAAAAAAAA, 0x1, 0x2, {0, 0, 0, 0, 0, 0, 0, 2}};
 
 class ServerLock : public ::testing::Test {
  protected:
-  void SetUp() override { app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory)); }
+  void SetUp() override { app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory)); }
   TTestAppContext app;
   IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
   TTestLockService& service() { return *factory->LockService; }
@@ -94,6 +94,6 @@ TEST(ServerLockCreate, NeedsTheLockService) {
     IRef<IInterface> CreateObject(const TGUID&) override { return nullptr; }
   };
   TTestAppContext app;
-  app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(MakeObj<TNoLocks>()));
+  app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(MakeObj<TNoLocks>()));
   EXPECT_THROW(TZvServerLock(kLock, kConn1, 0, app.Context()), EInvalidCast);
 }

@@ -28,7 +28,7 @@ class BOLinks : public ::testing::Test {
       ++Made;
       return IRef<IInterface>(MakeObj<TManager>(AClass));
     };
-    app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
   }
   void TearDown() override { CZvBOLinkManager::FreeCache(); }
   void Register(const TGUID& AManager, const TGUID& ASource, const TGUID& ATarget) {

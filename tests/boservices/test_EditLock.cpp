@@ -19,7 +19,7 @@ const TGUID kConn2{0xAAAAAAAA, 0x1, 0x2, {0, 0, 0, 0, 0, 0, 0, 2}};
 class EditLock : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
     service().ByLockName = true;
   }
   ~EditLock() override { LoadConfiguration(U16(dir.Path())); }  // no file: the defaults again

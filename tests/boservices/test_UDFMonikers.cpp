@@ -17,7 +17,7 @@ class UDFMonikers : public ::testing::Test {
  protected:
   void SetUp() override {
     CFxUDFMonikers::Drop();
-    app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
   }
   void TearDown() override { CFxUDFMonikers::Drop(); }
   // A user-defined form class, with a descriptor when a text is given.

@@ -2,21 +2,12 @@
 #include <vector>
 
 #include "BusinessObjectStubs.h"
-#include "GuidUtils.h"
-#include "TestSupport.h"
+#include "IdentityTable.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iObjectSpaces.h"
 #include "iZRLGuids.h"
 
 namespace {
-
-struct TIdentity {
-  const char* name;
-  TGUID iid;
-  const char* text;
-};
-
-#define IDENTITY(I, text) {#I, I::IID, text}
 
 TEST(BusinessInterfaces, Identifiers) {
   const TIdentity table[] = {
@@ -46,7 +37,7 @@ TEST(BusinessInterfaces, Identifiers) {
       IDENTITY(IZvBusinessObjectEditLock, "{D576014F-E98B-4BBA-9EBD-76151E886A2C}"),
       IDENTITY(IZvBusinessMonikerEnumerator, "{ACA79AB1-DC02-4EC8-8506-2D189FABC0B6}"),
       IDENTITY(IZvBusinessObjectCollections, "{AE85CF1A-3FE9-4146-908B-346AF49395B0}"),
-      IDENTITY(IZvListOfMonikers, "{192FE827-0F19-4608-8F9D-DB3D9043F26F}"),
+      IDENTITY(IZvListOfMonikers, "{192FE827-0F19-4608-8D9F-DB3D9043F26F}"),
       IDENTITY(IZvObjectSpaceCommonServices, "{4ADA26E0-ACF9-11D1-950D-0000E8D78F59}"),
       IDENTITY(IZvObjectSpace, "{72FC3660-AC39-11D1-950D-0000E8D78F59}"),
       IDENTITY(IZvObjectSpaceInternalServices, "{72FC3661-AC39-11D1-950D-0000E8D78F59}"),
@@ -74,7 +65,7 @@ TEST(BusinessInterfaces, Identifiers) {
       IDENTITY(IEntityValues, "{AB243BFB-8FD5-490F-9EE4-277AE93DC7A1}"),
       IDENTITY(IEntity, "{77D6294B-5A47-40BF-AAC7-BEB766473104}"),
   };
-  for (const TIdentity& row : table) EXPECT_EQ(S8(GUIDToString(row.iid)), row.text) << row.name;
+  ExpectIdentities(table, std::size(table));
   EXPECT_EQ(S8(GUIDToString(IZvManagedCache<int, int>::IID)), "{1D032DEF-E454-4CF2-BE87-303B821B888D}");
   EXPECT_EQ(S8(GUIDToString(IZvManagedCacheInternal<int, int>::IID)), "{BF5EB935-C996-4462-A404-40C7B4E90C13}");
 }

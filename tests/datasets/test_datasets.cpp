@@ -1,5 +1,7 @@
 // The data-set contract (docs/contracts/data-sets.md): each test names the
 // rules it shows by their labels.
+#include <functional>
+
 #include "DataSetTestSupport.h"
 #include "RxMemDS.h"
 #include "TestSupport.h"
@@ -16,6 +18,28 @@ std::unique_ptr<TRxMemoryData> MakeTable(int n) {
   t->First();
   return t;
 }
+
+// A field of class F named AName, owned by and part of ADataSet.
+template <class F>
+F* AddField(TDataSet& ADataSet, const char16_t* AName, TFieldKind AKind = fkData) {
+  auto* f = new F(&ADataSet);
+  f->SetFieldName(AName);
+  f->SetFieldKind(AKind);
+  f->SetDataSet(&ADataSet);
+  return f;
+}
+
+// A table of n rows read through one data source by a recording link.
+struct TLinkedTable {
+  explicit TLinkedTable(int n) : t(MakeTable(n)), link(&j) {
+    src.SetDataSet(t.get());
+    link.SetDataSource(&src);
+  }
+  std::unique_ptr<TRxMemoryData> t;
+  TDataSource src{nullptr};
+  TJournal j;
+  TRecordingLink link;
+};
 
 // The window tests run over the array-backed data set and the in-memory
 // table, each with ten rows whose field N counts 1..10.
@@ -180,12 +204,9 @@ TEST(DataSetEditing, PostCancelAndEditOnEmpty) {
 
 // D1: controls disabled twice hear one DataSetChanged at the last enable.
 TEST(DataSetEvents, DisabledControlsHearOneChangeAtTheEnd) {
-  auto t = MakeTable(5);
-  TDataSource src(nullptr);
-  src.SetDataSet(t.get());
-  TJournal j;
-  TRecordingLink link(&j);
-  link.SetDataSource(&src);
+  TLinkedTable l(5);
+  auto& t = l.t;
+  auto& j = l.j;
   j.Clear();
   t->DisableControls();
   t->DisableControls();
@@ -207,7 +228,86 @@ TEST(DataSetEvents, DisabledControlsHearOneChangeAtTheEnd) {
   t->Cancel();
 }
 
-// F1 F2 F3: field writes, validation and lookups.
+// D2 D3 E6 M1 W2: what the links hear, in order, for each operation
+// (the table of docs/contracts/data-sets.md).
+TEST(DataSetEvents, EachOperationTellsTheLinksInItsOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(TDataSet&)> before, op;
+    std::vector<std::u16string> heard;
+  } cases[] = {
+      {"Insert", nullptr, [](TDataSet& t) { t.Insert(); }, {u"browse", u"editing", u"changed"}},
+      {"Append", nullptr, [](TDataSet& t) { t.Append(); }, {u"browse", u"editing", u"changed"}},
+      {"Edit", nullptr, [](TDataSet& t) { t.Edit(); }, {u"browse", u"editing", u"record nil"}},
+      {"field write", [](TDataSet& t) { t.Edit(); },
+       [](TDataSet& t) { t.FieldByName(u"Name")->SetAsString(u"x"); }, {u"record Name"}},
+      {"Post", [](TDataSet& t) { t.Edit(); t.FieldByName(u"Name")->SetAsString(u"x"); },
+       [](TDataSet& t) { t.Post(); }, {u"update", u"browse", u"browsing", u"changed"}},
+      {"Cancel", [](TDataSet& t) { t.Edit(); }, [](TDataSet& t) { t.Cancel(); }, {u"browse", u"browsing", u"changed"}},
+      {"Delete", nullptr, [](TDataSet& t) { t.Delete(); }, {u"browse", u"changed"}},
+      {"Delete of an insert", [](TDataSet& t) { t.Insert(); }, [](TDataSet& t) { t.Delete(); },
+       {u"browse", u"browsing", u"changed"}},
+      {"Next", nullptr, [](TDataSet& t) { t.Next(); }, {u"browse", u"scrolled 1"}},
+      {"Last", nullptr, [](TDataSet& t) { t.Last(); }, {u"browse", u"changed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLinkedTable l(3);
+    if (c.before) c.before(*l.t);
+    l.j.Clear();
+    c.op(*l.t);
+    EXPECT_EQ(l.j.Lines, c.heard);
+    if (l.t->State() != dsBrowse) l.t->Cancel();
+  }
+}
+
+// R1 D2: the ring of BufferCount + 1 buffers; calculated fields are written
+// in a temporary state that tells the links nothing.
+TEST(DataSetEvents, TheRingKeepsATemporaryBufferAndCalculationsAreSilent) {
+  TRxMemoryData t(nullptr);
+  auto* id = AddField<TIntegerField>(t, u"ID");
+  auto* twice = AddField<TIntegerField>(t, u"Twice", fkCalculated);
+  t.OnCalcFields = [&](TDataSet*) { twice->SetAsInteger(id->AsInteger() * 2); };
+  t.Open();
+  for (int i = 1; i <= 5; ++i) t.AppendRecord({Variant(i)});
+  t.First();
+  TDataSource src(nullptr);
+  src.SetDataSet(&t);
+  TJournal j;
+  TRecordingLink link(&j);
+  link.SetBufferCount(3);
+  link.SetDataSource(&src);
+  EXPECT_EQ(t.BufferCount(), 3);
+  EXPECT_EQ(t.FilledRecordCount(), 3);
+  for (int i = 0; i <= t.BufferCount(); ++i) EXPECT_NE(t.Buffers(i), nullptr) << i;  // the last one: the temporary
+  j.Clear();
+  t.Edit();
+  id->SetAsInteger(21);
+  EXPECT_EQ(twice->AsInteger(), 42);
+  EXPECT_EQ(j.Lines, (std::vector<std::u16string>{u"browse", u"editing", u"record nil", u"record ID"}));  // none for Twice
+  t.Post();
+  EXPECT_EQ(twice->AsInteger(), 42);
+  t.Close();
+}
+
+// E6: Delete on an empty data set raises; of an insert it cancels it.
+TEST(DataSetEditing, DeleteOfNothingRaisesAndOfAnInsertCancelsIt) {
+  auto t = MakeTable(0);
+  try {
+    t->Delete();
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"Cannot perform this operation on an empty dataset");
+  }
+  auto u = MakeTable(2);
+  u->Insert();
+  u->Delete();
+  EXPECT_EQ(u->State(), dsBrowse);
+  EXPECT_EQ(u->RecordCount(), 2);
+}
+
+// D3 F1 F2 F3: field writes (the links first, then OnChange), validation
+// and lookups.
 TEST(DataSetFields, WritesNotifyValidationGuardsAndLookupsWithoutMatchAreEmpty) {
   auto t = MakeTable(2);
   TDataSource src(nullptr);
@@ -240,9 +340,7 @@ TEST(DataSetFields, WritesNotifyValidationGuardsAndLookupsWithoutMatchAreEmpty) 
   names.Open();
   names.AppendRecord({Variant(1), Variant(u"one")});
   TRxMemoryData rows(nullptr);
-  auto* id = new TIntegerField(&rows);
-  id->SetFieldName(u"ID");
-  id->SetDataSet(&rows);
+  AddField<TIntegerField>(rows, u"ID");
   auto* look = new TWideStringField(&rows);
   look->SetFieldName(u"Text");
   look->SetSize(10);
@@ -315,6 +413,7 @@ TEST(DataSetFields, NativeFormsAndTexts) {
   EXPECT_NE(dynamic_cast<TBlobField*>(&m), nullptr);
 }
 
+// N1 N3: parts freed leave their peers; circular links are refused.
 TEST(DataSources, CircularLinksAreRefusedAndFreedPartsLeaveTheirPeers) {
   TArrayDataSet ds(3);
   auto* src = new TDataSource(nullptr);
@@ -330,6 +429,14 @@ TEST(DataSources, CircularLinksAreRefusedAndFreedPartsLeaveTheirPeers) {
   ds.Open();
   EXPECT_EQ(ds.RecordCount(), 3);
   ds.Close();
+  // A data set freed leaves the sources reading from it.
+  TDataSource orphan(nullptr);
+  {
+    TArrayDataSet gone(2);
+    orphan.SetDataSet(&gone);
+    EXPECT_EQ(orphan.DataSet(), &gone);
+  }
+  EXPECT_EQ(orphan.DataSet(), nullptr);
 
   // A detail reading from a source cannot become that source's data set.
   struct TDetail : TArrayDataSet {

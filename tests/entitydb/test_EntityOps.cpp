@@ -17,7 +17,7 @@ class EntityOps : public ::testing::Test {
     ZvBackendRunClearThreadVars();
     factory->Backend = backend;
     app.Register(IZvServicePoolACe::IID, pool);
-    app.Register(IZvObjectFactory::IID, factory);
+    app.Register(IZvObjectFactoryACe::IID, factory);
     sql().Exec(
         u"create table ORD(ID VARCHAR(10), FIRM VARCHAR(10));"
         u"create table FIRMS(ID VARCHAR(10), ADDRESS VARCHAR(10), NAME VARCHAR(20));"

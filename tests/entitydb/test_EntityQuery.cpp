@@ -3,6 +3,7 @@
 
 #include "Backend.Db.h"
 #include "TestEntities.h"
+#include "uBusinessStructure.h"
 #include "TestSupport.h"
 #include "iZRLGuids.h"
 
@@ -71,6 +72,20 @@ TEST_F(EntityQueries, PathsFollowLinksLevelByLevel) {
 TEST_F(EntityQueries, SkippedPathsRaiseNothing) {
   // Not persistent, not a link, a class that refuses, a field that does not exist.
   EXPECT_TRUE(Names(Prepare(order, {u"Loose.X", u"Amount.X", u"Hidden.X", u"Nothing.X", u".X"})).empty());
+}
+
+TEST_F(EntityQueries, WithoutAStructureManagerNoPathGivesAField) {
+  // Between the structure unit's end and a new start there is no manager:
+  // dotted paths give nothing and raise nothing.
+  uBusinessStructureFinalization();
+  struct TRestart {
+    ~TRestart() { uBusinessStructureInitialization(); }
+  } restart;
+  auto q = Prepare(order, {u"Firm.Name", u"Firm.Address.City"});
+  EXPECT_TRUE(Names(q).empty());
+  EXPECT_EQ(q->GetClassId(), order);
+  EXPECT_EQ(q->GetPersistClassId(), space->Dummies[order]->PersistClassId);
+  EXPECT_TRUE(Names(Prepare(order, {u"Firm"})).empty());
 }
 
 TEST_F(EntityQueries, RunsFollowOrdinalOrder) {

@@ -242,6 +242,11 @@ TEST_F(PersistActions, ProfilingLogAboveItsThreshold) {
     std::string text = profiling.Text();
     size_t at = text.find("(ProfilingSQL) ");
     ASSERT_NE(at, std::string::npos) << text;
+    // The event is written at the debug level: "<stamp> [<level>] <thread> (ProfilingSQL)".
+    std::string head = text.substr(0, at);
+    size_t level = head.rfind(" [");
+    ASSERT_NE(level, std::string::npos) << text;
+    EXPECT_EQ(head.substr(level, head.find(']', level) + 1 - level), " [" + std::to_string(logDebug) + "]") << text;
     std::string line = text.substr(at + 15);
     EXPECT_TRUE(std::all_of(line.begin(), line.begin() + 10, ::isdigit)) << line;
     EXPECT_EQ(line.substr(10, 1 + packed.size() + 4), " " + packed + " C 7") << line;

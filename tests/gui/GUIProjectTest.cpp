@@ -1,5 +1,6 @@
 // The GUI project: its registrations, run preparation and dispose, and the
 // services it registers.
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -178,12 +179,19 @@ class TFakeTaskBar : public TZRLInterfacedObject, public virtual ITaskbarList3 {
  public:
   bool Init = true;
   std::vector<int> Flags;
+  std::vector<uintptr_t> StateHandles, ValueHandles;
+  std::vector<std::pair<uint64_t, uint64_t>> Values;
   bool HrInit() override { return Init; }
-  bool SetProgressState(uintptr_t, int AFlags) override {
+  bool SetProgressState(uintptr_t AHandle, int AFlags) override {
+    StateHandles.push_back(AHandle);
     Flags.push_back(AFlags);
     return true;
   }
-  bool SetProgressValue(uintptr_t, uint64_t, uint64_t) override { return true; }
+  bool SetProgressValue(uintptr_t AHandle, uint64_t ACurrent, uint64_t AMax) override {
+    ValueHandles.push_back(AHandle);
+    Values.push_back({ACurrent, AMax});
+    return true;
+  }
   bool AddTab(uintptr_t) override { return true; }
   bool DeleteTab(uintptr_t) override { return true; }
   bool RegisterTab(uintptr_t, uintptr_t) override { return true; }
@@ -211,6 +219,41 @@ TEST(WinTaskBar, StatesMapToTheSystemFlags) {
   failing->Start();
   EXPECT_FALSE(failing->HasTaskBar());
   EXPECT_FALSE(failing->SetProgressState(7, tbpsNormal));
+}
+
+TEST(WinTaskBar, AllFormsAreTheApplicationAndTheVisibleFormsWithAWindow) {
+  auto bar = MakeObj<TTaskBarWithList>();
+  bar->Start();
+  TForm shown(nullptr), hidden(nullptr), unmade(nullptr);
+  shown.SetVisible(true);
+  shown.HandleNeeded();
+  hidden.HandleNeeded();
+  ASSERT_FALSE(unmade.HandleAllocated());
+  const uintptr_t app = static_cast<uintptr_t>(Application()->Handle());
+  const uintptr_t form = static_cast<uintptr_t>(shown.Handle());
+  // Forms other tests left visible count as well; these three are checked.
+  auto has = [](const std::vector<uintptr_t>& AHandles, uintptr_t AHandle) {
+    return std::find(AHandles.begin(), AHandles.end(), AHandle) != AHandles.end();
+  };
+  bar->SetProgressStateAll(tbpsError);
+  ASSERT_FALSE(bar->Fake->StateHandles.empty());
+  EXPECT_EQ(bar->Fake->StateHandles.front(), app);
+  EXPECT_TRUE(has(bar->Fake->StateHandles, form));
+  EXPECT_FALSE(has(bar->Fake->StateHandles, static_cast<uintptr_t>(hidden.Handle())));
+  for (int f : bar->Fake->Flags) EXPECT_EQ(f, 4);
+  bar->SetProgressValueAll(3, 10);
+  EXPECT_EQ(bar->Fake->ValueHandles, bar->Fake->StateHandles);
+  for (const auto& v : bar->Fake->Values) EXPECT_EQ(v, (std::pair<uint64_t, uint64_t>{3, 10}));
+  EXPECT_FALSE(unmade.HandleAllocated());  // asking made no window
+
+  // Without a task bar nothing is set.
+  auto failing = MakeObj<TTaskBarWithList>();
+  failing->Fake->Init = false;
+  failing->Start();
+  failing->SetProgressStateAll(tbpsNormal);
+  failing->SetProgressValueAll(1, 2);
+  EXPECT_TRUE(failing->Fake->StateHandles.empty());
+  EXPECT_TRUE(failing->Fake->ValueHandles.empty());
 }
 
 TEST(GridTable, OrderCheck) {

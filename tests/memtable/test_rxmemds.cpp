@@ -40,6 +40,12 @@ TBookmark BookmarkOf(int32_t id) {
   return TBookmark(b);
 }
 
+// A data field of a type the table keeps no slot for.
+class TInterfaceTypedField : public TField {
+ public:
+  explicit TInterfaceTypedField(TComponent* AOwner) : TField(AOwner) { SetDataType(ftInterface); }
+};
+
 TEST(MemTable, RowSizeLimitAndSlotSizes) {
   struct TCase {
     TFieldType Type;
@@ -70,12 +76,24 @@ TEST(MemTable, RowSizeLimitAndSlotSizes) {
   }
   EXPECT_FALSE(big.Active());
   // Fields of an unknown type are refused when the definitions come from them.
-  TRxMemoryData odd(nullptr);
-  auto* f = new TIntegerField(&odd);
+  TRxMemoryData plain(nullptr);
+  auto* f = new TIntegerField(&plain);
   f->SetFieldName(u"X");
-  f->SetDataSet(&odd);
-  odd.Open();  // a supported field opens
-  EXPECT_EQ(odd.FieldDefs().Count(), 1);
+  f->SetDataSet(&plain);
+  plain.Open();  // a supported field opens
+  EXPECT_EQ(plain.FieldDefs().Count(), 1);
+  TRxMemoryData odd(nullptr);
+  auto* g = new TInterfaceTypedField(&odd);
+  g->SetFieldName(u"Y");
+  g->SetDataSet(&odd);
+  try {
+    odd.Open();
+    FAIL() << "a field of an unknown type opened";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find(u"Field 'Y' is of an unknown type"), std::u16string::npos);
+  }
+  EXPECT_FALSE(odd.Active());
+  EXPECT_EQ(odd.FieldDefs().Count(), 0);
 }
 
 TEST(MemTable, RowIDsAreBookmarksAndResetWhenTheTableEmpties) {

@@ -24,7 +24,7 @@ class ObjectSpaceFixture : public ::testing::Test {
     app.Register(IZvBackendServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
     app.Register(IZvServicePoolACe::IID, IRef<IZvApplicationContextExtension>(pool));
     app.Register(IZvBackendServiceFactoryACe::IID, IRef<IZvApplicationContextExtension>(serviceFactory));
-    app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
     app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(client));
     app.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(monikers));
     app.Register(IZvRelatedClassService::IID, IRef<IZvApplicationContextExtension>(related));

@@ -33,10 +33,10 @@ TEST_F(ObjectVersionTest, UnknownClassRunsWithAnEmptyTableName) {
   // The table name comes from the repository of the process's context.
   IRef<TTestObjectFactory> storages = MakeObj<TTestObjectFactory>();
   auto internals = Supports<IZvApplicationContextInternals>(AppContext());
-  internals->RegisterExtension(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(storages));
+  internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(storages));
   int32_t ver = 0;
   const bool found = CFxDynammicSqlClass::GetObjectVersion(IRef<IZvObjectSpace>(os), kFirmClass, u"0000000001", ver);
-  internals->UnregisterExtension(IZvObjectFactory::IID, false);
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
   EXPECT_TRUE(found);
   EXPECT_EQ(ver, 100);
 }

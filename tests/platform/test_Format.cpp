@@ -2,7 +2,7 @@
 #include "Interfaces.h"
 #include "TestSupport.h"
 
-TEST(Format, DelphiStyleSpecifiers) {
+TEST(Format, PlatformStyleSpecifiers) {
   TFormatSettings fs = TFormatSettings::Czech();
   struct Case {
     const char16_t* fmt;

@@ -15,7 +15,7 @@ namespace {
 struct Descriptors : ::testing::Test {
   TTestAppContext app;
   IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
-  Descriptors() { app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory)); }
+  Descriptors() { app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory)); }
   ~Descriptors() override {
     CFxNonNativeClient::DeleteClient();
     CFxNonNativeClient::SetNonNativeModeForTesting(false);

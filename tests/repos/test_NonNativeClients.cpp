@@ -67,7 +67,7 @@ struct Instrumentation : NonNativeClients {
   TTestAppContext app;
   IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
   UnicodeString key = u"\\LANG\\" + CFxUserLang::UserLanguage();
-  Instrumentation() { app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory)); }
+  Instrumentation() { app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory)); }
   TTestStorageData& local() { return *factory->LocalStorage; }
 };
 

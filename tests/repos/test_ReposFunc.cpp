@@ -27,7 +27,7 @@ class ReposFunc : public ::testing::Test {
   void SetUp() override {
     ZvBackendRunClearThreadVars();
     factory->Backend = backend;
-    app.Register(IZvObjectFactory::IID, factory);
+    app.Register(IZvObjectFactoryACe::IID, factory);
     app.Register(IZvServicePoolACe::IID, pool);
   }
   void TearDown() override {

@@ -17,7 +17,7 @@ namespace {
 struct Repository : ::testing::Test {
   TTestAppContext app;
   IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
-  Repository() { app.Register(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory)); }
+  Repository() { app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory)); }
   TTestStorageData& local() { return *factory->LocalStorage; }
   std::unique_ptr<TZvRepository> Make(bool ALocal = true) {
     return std::make_unique<TZvRepository>(app.Context(), ALocal);

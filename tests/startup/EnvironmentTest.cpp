@@ -1,9 +1,12 @@
 // The environment extension and the per-user registry stand-in. Cases that
 // set environment variables run in a child process of their own.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "Registry.h"
 #include "StartupSupport.h"
@@ -12,7 +15,8 @@
 namespace {
 
 // Runs ABody in a forked child; its answer (empty when all held) comes
-// back through a pipe.
+// back through a pipe. A child that does not exit normally with 0 fails,
+// with the signal or the code named.
 std::string InChild(const std::function<std::string()>& ABody) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
@@ -35,7 +39,11 @@ std::string InChild(const std::function<std::string()>& ABody) {
   while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
   close(fds[0]);
   int st = 0;
-  waitpid(pid, &st, 0);
+  if (waitpid(pid, &st, 0) != pid) return out + " (child lost)";
+  // A child that died wrote nothing: its silence is no answer.
+  if (WIFSIGNALED(st)) return out + " (child killed by signal " + std::to_string(WTERMSIG(st)) + ")";
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
+    return out + " (child exited with code " + std::to_string(WIFEXITED(st) ? WEXITSTATUS(st) : -1) + ")";
   return out;
 }
 
@@ -78,6 +86,16 @@ TEST_F(Environment, DeveloperAndSystemUserFlags) {
     });
     EXPECT_EQ(r, "") << (c.env ? c.env : "(unset)") << " / " << (c.stored ? S8(c.stored) : "(none)");
   }
+}
+
+TEST_F(Environment, AChildThatDiesIsNoPass) {
+  EXPECT_EQ(InChild([]() -> std::string {
+              std::signal(SIGTERM, SIG_DFL);
+              std::raise(SIGTERM);
+              return "";
+            }),
+            " (child killed by signal 15)");
+  EXPECT_EQ(InChild([]() -> std::string { _exit(3); }), " (child exited with code 3)");
 }
 
 TEST_F(Environment, LocalFolders) {

@@ -282,9 +282,9 @@ class TTestLockService : public TInterfacedObject, public virtual IZvComServerLo
 // The object factory of the context: the lock service for its class, and
 // the local and the server repository storage (new storage objects over
 // one tree each).
-class TTestObjectFactory : public TZvApplicationContextExtension, public virtual IZvObjectFactory {
+class TTestObjectFactory : public TZvApplicationContextExtension, public virtual IZvObjectFactoryACe {
  public:
-  TTestObjectFactory() { Expose<IZvObjectFactory>(); }
+  TTestObjectFactory() { Expose<IZvObjectFactoryACe>(); }
   int32_t RegisterClassObject(const TGUID&, TZvComObjectRemote) override { return 0; }
   void ActivateClassObject(int32_t) override {}
   IRef<IInterface> CreateObject(const TGUID& AClassID) override;

@@ -20,9 +20,9 @@ class TServer : public TComServerObject {
   UnicodeString FFile;
 };
 
-class TService : public TZvApplicationContextExtension, public IZvClassObjectService {
+class TService : public TZvApplicationContextExtension, public IZvObjectFactoryACe {
  public:
-  TService() { Expose<IZvClassObjectService>(); }
+  TService() { Expose<IZvObjectFactoryACe>(); }
   int32_t RegisterClassObject(const TGUID& id, TZvComObjectRemote remote) override {
     if (Fail) throw Exception(u"busy");
     LastRemote = remote;
@@ -43,10 +43,10 @@ struct TProcessStorage {
   IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
   TProcessStorage() {
     Supports<IZvApplicationContextInternals>(AppContext())
-        ->RegisterExtension(IZvObjectFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+        ->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
   }
   ~TProcessStorage() {
-    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvObjectFactory::IID, true);
+    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvObjectFactoryACe::IID, true);
   }
   bool HasDescriptor() { return factory->LocalStorage->Has(ROOT, u"\\CLASSES_ROOT\\" + ZRLGuid::Pack(kClass)); }
 };
@@ -109,13 +109,13 @@ TEST(ComFactory, RegistrationWithTheClassObjectService) {
   auto service = MakeObj<TService>();
   auto internals = Supports<IZvApplicationContextInternals>(AppContext());
   ASSERT_TRUE(internals);
-  internals->RegisterExtension(IZvClassObjectService::IID, service);
+  internals->RegisterExtension(IZvObjectFactoryACe::IID, service);
   f.RegisterZelvoClassObject();
   EXPECT_EQ(service->Activated, 42);
   EXPECT_EQ(service->LastRemote, corRemoteSingle);
   service->Fail = true;
   EXPECT_THROW(f.RegisterZelvoClassObject(), ZvError);
-  internals->UnregisterExtension(IZvClassObjectService::IID, true);
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, true);
 }
 
 TEST(ComFactory, DescriptorUpdatesNeedWriteAccess) {

@@ -52,11 +52,11 @@ IRef<IZvComStorage> TZvRepository::CreateStorage() {
     if (auto pool = ZvQueryExtension<IZvLocalStoragePool>(fAppContext)) {
       if (auto s = pool->TakeStorage()) return s;
     }
-    auto factory = ZvQueryExtension<IZvObjectFactory>(fAppContext);
+    auto factory = ZvQueryExtension<IZvObjectFactoryACe>(fAppContext);
     if (!factory) return nullptr;
     return Supports<IZvComStorage>(factory->CreateObject(CLSID_ZvLocalStorage));
   }
-  auto factory = ZvQueryExtension<IZvObjectFactory>(fAppContext);
+  auto factory = ZvQueryExtension<IZvObjectFactoryACe>(fAppContext);
   if (!factory) return nullptr;
   auto server = ZvQueryInterface<IInterface>(factory->CreateObject(CLSID_ZvServerStorage), IID_ZvServerStorage);
   return Supports<IZvComStorage>(server);

@@ -459,8 +459,8 @@ void TZvMultiCashDriver::CheckAmount(double AAmount, int64_t AMaxHundredths, con
                  u"\r\nPlatební příkaz nelze vyexportovat.");
 }
 
-void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder) {
-  const int32_t sequence = HBDParamInt(ExtraParameters(), HBDKey::FileOrderSEPA, 0);
+void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequence) {
+  const int32_t sequence = ASequence;
   UnicodeString result;
   bool ok = false;
   if (!SEPAWriter()) {
@@ -507,7 +507,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     TZvHBDPaymentOrderRow& row = AOrder.Rows(i);
     if (enterDesc) {
       if (fBeneficiaryAccountDesc.empty()) {
-        const UnicodeString d = ExtraProperty(HBDKey::BeneficiaryAccount);
+        const UnicodeString d = IsRunVisual() ? AskBeneficiaryAccountDesc() : ExtraProperty(HBDKey::BeneficiaryAccount);
         if (!d.empty()) fBeneficiaryAccountDesc = d;
       }
     } else {
@@ -549,7 +549,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   if (foreignCount > 0) CheckAmount(foreignSum, kSumMaxHundredths, UnicodeString());
 
   if (sepaMode != hbsmNone && sepaCount > 0) {
-    ExportSEPA(AOrder);
+    ExportSEPAWithSequence(AOrder);
     // The Swiss file carries every row of the order, the local and foreign
     // ones too: writing them again into the domestic and foreign files
     // would hand the bank each of those payments twice.
@@ -623,4 +623,25 @@ bool TZvMultiCashDriver::WritesFromOrderDocumentRows() {
   if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer) return true;
   const TZvHBDBank bank = Bank();
   return bank == hbbUniCredit_CZ || bank == hbbUniCredit_SK;
+}
+
+// ---------------------------------------------------------------------------
+// The questions of a visible run
+
+#include "fInput.h"
+
+UnicodeString TZvMultiCashDriver::AskBeneficiaryAccountDesc() {
+  UnicodeString desc;
+  if (!ZvInputDialog(nullptr, u"Zadejte společný popis účtu příjemce", u"", desc)) throw EAbort(u"Operation aborted");
+  return desc;
+}
+
+void TZvMultiCashDriver::ExportSEPAWithSequence(TZvHBDPaymentOrder& AOrder) {
+  if (!IsRunVisual()) return ExportSEPA(AOrder, HBDParamInt(ExtraParameters(), HBDKey::FileOrderSEPA, 0));
+  UnicodeString text = u"0";
+  if (!ZvInputDialog(nullptr, u"SEPA XMLParametry výstupu", u"Pořadové číslo v rámci dne:", text)) return;
+  int32_t sequence = 0;
+  if (!TryStrToInt(text, sequence))
+    ReportAndAbort(Format(u"Pořadové číslo v rámci dne \"%s\" není číslo.\r\nPlatební příkaz nelze vyexportovat.", {text}));
+  ExportSEPA(AOrder, sequence);
 }

@@ -87,7 +87,13 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   // Refuses (reports and aborts) an amount its file field cannot hold; a
   // blank row names the order's sum.
   void CheckAmount(double AAmount, int64_t AMaxHundredths, const UnicodeString& ARow);
-  void ExportSEPA(TZvHBDPaymentOrder& AOrder);
+  void ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequence);
+  // The SEPA output with the day's sequence number: asked in a visible run
+  // (cancelling skips the output), else the run-time property.
+  void ExportSEPAWithSequence(TZvHBDPaymentOrder& AOrder);
+  // The common description of the payee's account, asked in a visible
+  // run; cancelling ends the whole export (EAbort), nothing written.
+  UnicodeString AskBeneficiaryAccountDesc();
 
   UnicodeString fBeneficiaryAccountDesc;
 };

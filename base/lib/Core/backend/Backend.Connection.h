@@ -26,6 +26,7 @@ struct IZvBackendServiceFactoryACe : public virtual IZvApplicationContextExtensi
 };
 
 struct IConnectionItem : public virtual IInterface {
+  static constexpr TGUID IID{0xD94CB55B, 0x96C5, 0x433F, {0x96, 0x5F, 0x8C, 0x56, 0x78, 0x8E, 0xC0, 0x94}};
   virtual TGUID GetSessionID() = 0;
   virtual TGUID GetID() = 0;
   virtual bool GetServiceMode() = 0;
@@ -58,6 +59,9 @@ class TConnectionItem : public TInterfacedObject, public virtual IConnectionItem
   void Serialize(const IRef<IZvTCPWriter>& AWriter) override { SessionItem.Serialize(AWriter); }
   void Deserialize(const IRef<IZvTCPReader>& AReader) override { SessionItem.Deserialize(AReader); }
   TSessionConnectionItem GetSessionItem() override { return SessionItem; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return ZvQueryOwnInterfaces<IConnectionItem>(this, iid, obj);
+  }
 
   bool Internal = false;
   TSessionConnectionItem SessionItem;

@@ -88,7 +88,7 @@ IRef<IMsg> Run::Cmd(const IRef<IZvApplicationContext>& AAppContext, const TMaybe
   IRef<IService> service = pool->Acquire();
   TGiveBack giveBack(*pool, service);
   if (!service)
-    service = IntfCast<IService>(ExtensionAs<IZvObjectFactory>(AAppContext)->CreateObject(CLSID_BackendService));
+    service = IntfCast<IService>(ExtensionAs<IZvObjectFactoryACe>(AAppContext)->CreateObject(CLSID_BackendService));
   ZRL_ASSERT(service != nullptr);
   return Profiled(AAppContext, *ACmd, [&] { return service->Execute(ACmd, AConnection); });
 }

@@ -427,3 +427,9 @@ void BackendTypesFinalization() {
   TCmd::FreeRegistry();
   TMsg::FreeRegistry();
 }
+
+HRESULT TCmd::QueryInterface(const TGUID& iid, void** obj) { return ZvQueryOwnInterfaces<ICmd>(this, iid, obj); }
+
+HRESULT TMsg::QueryInterface(const TGUID& iid, void** obj) {
+  return ZvQueryOwnInterfaces<IMsg, IBatchMsg, IValueMsg>(this, iid, obj);
+}

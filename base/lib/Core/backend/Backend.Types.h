@@ -52,10 +52,12 @@ constexpr int BackendMaxNesting = 64;
 struct IContext;
 
 struct IMsg : public virtual IZvTCPSerialization {
+  static constexpr TGUID IID{0x0611C1A6, 0x0999, 0x4158, {0x8A, 0x27, 0x42, 0x81, 0x38, 0x4C, 0xFD, 0xE8}};
   virtual IRef<IEnv> NewEnv() = 0;
 };
 
 struct ICmd : public virtual IZvTCPSerialization {
+  static constexpr TGUID IID{0x313EE02A, 0xA973, 0x467E, {0x89, 0x09, 0x6B, 0x5C, 0x5F, 0xF8, 0x31, 0xF7}};
   virtual IRef<IMsg> Run(const IRef<IContext>& AContext) = 0;
   virtual UnicodeString GetClassName() = 0;
   virtual bool GetTriggeredByUser() = 0;
@@ -173,6 +175,7 @@ struct IWithLockCmd : public virtual ICmd {
 
 struct IEmptyMsg : public virtual IMsg {};
 struct IBatchMsg : public virtual IMsg {
+  static constexpr TGUID IID{0xB5F2405F, 0xEF3E, 0x4D87, {0xAA, 0x5D, 0xA1, 0xD3, 0x62, 0xFD, 0xE4, 0xCC}};
   virtual TVec<IRef<IMsg>> Items() = 0;
 };
 struct INestedMsg : public virtual IMsg {
@@ -186,6 +189,7 @@ struct ICachedMsg : public virtual IMsg {
   virtual UnicodeString Key() = 0;
 };
 struct IValueMsg : public virtual IMsg {
+  static constexpr TGUID IID{0xA7CFA722, 0xED60, 0x4ABC, {0xA8, 0x7F, 0xFB, 0x8A, 0x0D, 0x63, 0xBD, 0xC5}};
   virtual Variant Value() = 0;
 };
 
@@ -215,6 +219,8 @@ class TCmd : public TInterfacedObject, public virtual ICmd {
   void Deserialize(const IRef<IZvTCPReader>& AReader) override {}
   UnicodeString GetClassName() override { return ClassName(); }
   bool GetTriggeredByUser() override { return true; }
+  // Answers ICmd by its identifier.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   // The first class of a name stays.
   static void Register(std::initializer_list<TCmdClass> AClasses);
@@ -228,6 +234,9 @@ class TMsg : public TInterfacedObject, public virtual IMsg {
   void Serialize(const IRef<IZvTCPWriter>& AWriter) override {}
   void Deserialize(const IRef<IZvTCPReader>& AReader) override {}
   IRef<IEnv> NewEnv() override { return New::Empty(); }
+  // Answers IMsg, and IBatchMsg or IValueMsg where the reply is one, by
+  // their identifiers.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   static void Register(std::initializer_list<TMsgClass> AClasses);
   static void SerializeTo(const IRef<IZvTCPWriter>& AWriter, const IRef<IMsg>& AMsg);
@@ -509,6 +518,7 @@ struct TSessionConnectionItem {
 // The backend client service (outside this module): runs a command in the
 // session the item names and answers its reply.
 struct IService : public virtual IInterface {
+  static constexpr TGUID IID{0x7D0172D7, 0x08D0, 0x498E, {0xAE, 0x34, 0x31, 0xE3, 0x89, 0x6A, 0x9F, 0x49}};
   virtual IRef<IMsg> Execute(const IRef<ICmd>& ACmd, const TMaybe<TSessionConnectionItem>& AConnection) = 0;
 };
 

@@ -34,6 +34,7 @@ struct IZvTCPWriter : public virtual IInterface {
 };
 
 struct IZvTCPReader : public virtual IInterface {
+  static constexpr TGUID IID{0x48C734C0, 0x97EF, 0x453B, {0xB3, 0x6B, 0x78, 0x46, 0xAA, 0xD2, 0xBE, 0xC7}};
   virtual void BeginRead() = 0;
   virtual void EndRead() = 0;
   // Reads a report written by HandleException and raises it.

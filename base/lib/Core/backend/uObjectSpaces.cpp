@@ -355,7 +355,7 @@ void TZvObjectSpace::ClearCaches() {
 }
 
 IRef<IInterface> TZvObjectSpace::NewInstance(const TGUID& AClassID) {
-  IRef<IZvObjectFactory> factory = ZvGetExtension<IZvObjectFactory>(GetAppContext());
+  IRef<IZvObjectFactoryACe> factory = ZvGetExtension<IZvObjectFactoryACe>(GetAppContext());
   return factory->CreateObject(AClassID);
 }
 

@@ -15,28 +15,6 @@
 class TStream;
 class TZvCOMObject;
 
-// QueryInterface by identifier for objects with the interfaces I...: the
-// typed pointer of the matching one, or, with a nil obj, only whether one
-// matches (nothing is counted then).
-template <class... I>
-HRESULT ZvQueryOwnInterfaces(TObject* self, const TGUID& iid, void** obj) {
-  if (obj) *obj = nullptr;
-  bool found = false;
-  auto one = [&](auto* tag) {
-    using J = std::remove_pointer_t<decltype(tag)>;
-    if (found || iid != J::IID) return;
-    if (J* p = dynamic_cast<J*>(self)) {
-      found = true;
-      if (obj) {
-        p->_AddRef();
-        *obj = p;
-      }
-    }
-  };
-  (one(static_cast<I*>(nullptr)), ...);
-  return found ? S_OK : E_NOINTERFACE;
-}
-
 struct IZvBOStructureExtension : public virtual IInterface {
   static constexpr TGUID IID{0x41A68085, 0x493E, 0x4DCB, {0x80, 0xBA, 0x5D, 0x29, 0x05, 0x0A, 0x5B, 0xA1}};
   virtual void Initialize() = 0;
@@ -133,6 +111,7 @@ struct IZvBusinessDataDataProtectionInternals : public virtual IInterface {
 
 // What extensions ask of the object that carries them.
 struct IZvBusinessObjectExtensionInternals : public virtual IZvBusinessObject {
+  static constexpr TGUID IID{0xBF7A4E3E, 0xD470, 0x4501, {0x9D, 0x44, 0xDD, 0xA2, 0xCC, 0x00, 0xCB, 0x1F}};
   virtual IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t AMonID, const TGUID& ACLSID,
                                                             const UnicodeString& AName) = 0;
   virtual void SetUpdated() = 0;

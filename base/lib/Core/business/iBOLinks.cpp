@@ -62,7 +62,7 @@ TGUID FindManager(const TGUID& ASourceCLSID, const TGUID& ATargetCLSID,
 IRef<IZvBOLinkManager> CZvBOLinkManager::New(const TGUID& ASourceCLSID, const TGUID& ATargetCLSID,
                                              const IRef<IZvApplicationContext>& AAppContext) {
   TGUID cls = FindManager(ASourceCLSID, ATargetCLSID, AAppContext);
-  IRef<IZvObjectFactory> factory = ZvQueryExtension<IZvObjectFactory>(AAppContext);
+  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AAppContext);
   if (!factory) throw EInvalidCast(u"Interface not supported");
   IRef<IZvBOLinkManager> manager = Supports<IZvBOLinkManager>(factory->CreateObject(cls));
   if (!manager) throw EIntfCastError(u"Interface not supported");

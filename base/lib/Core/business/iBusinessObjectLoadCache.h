@@ -20,7 +20,7 @@ struct IZvBusinessObjectLoadCacheInternalServices : public virtual IInterface {
 // Offered by business objects and monikers: the load cache shared from
 // outside through which referenced objects are loaded.
 struct IZvExternalLoadCache : public virtual IInterface {
-  static constexpr TGUID IID{0xD8BD457B, 0x5C0B, 0x4D7F, {0x99, 0x78, 0x80, 0x30, 0x07, 0x5B, 0xCC, 0xC1}};
+  static constexpr TGUID IID{0xD8BD457B, 0x5C0B, 0x4D7F, {0x99, 0x78, 0x80, 0x30, 0x07, 0x50, 0xBC, 0xC1}};
   virtual IRef<IZvBusinessObjectLoadCache> GetExternalLoadCache() = 0;
   virtual void SetExternalLoadCache(const IRef<IZvBusinessObjectLoadCache>& AValue) = 0;
 };

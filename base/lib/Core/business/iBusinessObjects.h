@@ -171,7 +171,7 @@ struct IZvBusinessMoniker : public virtual IInterface {
 
 // The generic list of monikers that answers its own identifier as well.
 struct IZvListOfMonikers : public virtual IZvList<IRef<IZvBusinessMoniker>> {
-  static constexpr TGUID IID{0x192FE827, 0x0F19, 0x4608, {0x8F, 0x9D, 0xDB, 0x3D, 0x90, 0x43, 0xF2, 0x6F}};
+  static constexpr TGUID IID{0x192FE827, 0x0F19, 0x4608, {0x8D, 0x9F, 0xDB, 0x3D, 0x90, 0x43, 0xF2, 0x6F}};
 };
 
 class TZvListOfMonikers : public TZvList<IRef<IZvBusinessMoniker>>, public virtual IZvListOfMonikers {
@@ -382,13 +382,25 @@ struct IZvBusinessObjectCollectionInternals : public virtual IInterface {
   virtual int32_t GetCollectionFillActionCode(int32_t ACode) = 0;
 };
 
-// Interfaces whose operations the business-object layer fixes; here they
-// carry their identifiers only.
+// The user parameter groups of the object's class with their parameters
+// and current values; the object keeps them in a cache until it is cleared.
 struct IZvBusinessObjectUserParams : public virtual IInterface {
   static constexpr TGUID IID{0x6D9AD95C, 0xCCDA, 0x4819, {0x81, 0xBE, 0x04, 0x6A, 0xCA, 0x09, 0x3B, 0x41}};
+  virtual IRef<IRc<TZvParameters>> GetUserParamGroupsListWithParamsAndValues() = 0;
+  virtual void ClearCacheUserParamGroupsListWithParamsAndValues() = 0;
 };
+// Services for a web-application layer: the SQL fragment of a collection
+// field and named metadata values kept with the object. Both SetMetaData
+// create the entry when it is missing; the text one comes first in the
+// table, the integer one after it.
 struct IZvWABusinessObject : public virtual IInterface {
   static constexpr TGUID IID{0x407A25FE, 0xA7D4, 0x4FF6, {0xA0, 0x12, 0xFD, 0xF3, 0xC2, 0x47, 0xC8, 0xBF}};
+  virtual void GetCollectionSQLFragment(int32_t AFieldCode, const UnicodeString& AFieldName,
+                                        UnicodeString& ASQLFragment) = 0;
+  virtual TMaybe<UnicodeString> GetMetaDataStr(const UnicodeString& AName) = 0;
+  virtual TMaybe<int32_t> GetMetaDataInt(const UnicodeString& AName) = 0;
+  virtual void SetMetaData(const UnicodeString& AName, const UnicodeString& AValue) = 0;
+  virtual void SetMetaData(const UnicodeString& AName, int32_t AValue) = 0;
 };
 struct IZvBusinessObjectErrorMessages : public virtual IInterface {
   static constexpr TGUID IID{0xA2284DF5, 0x9307, 0x4565, {0xA8, 0x5C, 0xCD, 0xE5, 0xAD, 0x35, 0xD6, 0x62}};

@@ -76,7 +76,7 @@ struct IZvFieldsStructure : public virtual IZvStructure {
 };
 
 struct IZvBOFieldsStructure : public virtual IZvFieldsStructure {
-  static constexpr TGUID IID{0xE4AC8997, 0x6C96, 0x4C43, {0xA8, 0xD1, 0x2A, 0x2A, 0x91, 0xD5, 0x34, 0xA0}};
+  static constexpr TGUID IID{0x764A3B20, 0x951D, 0x45BF, {0x9A, 0xCA, 0x39, 0xC7, 0xF0, 0xD2, 0x7B, 0x59}};
   virtual bool FindDesc(int32_t ACode, PZvBusinessFieldDescRecord& ADesc) = 0;
   virtual bool HasField(int32_t ACode) = 0;
   virtual bool GetHasHistoryField() = 0;
@@ -136,7 +136,7 @@ IRef<IInterface> ZvStructureAs(const IRef<IZvStructure>& AStructure) {
 }
 
 struct IZvStructureManager : public virtual IInterface {
-  static constexpr TGUID IID{0xB7D04431, 0xA334, 0x483A, {0x96, 0xE7, 0x41, 0x1D, 0xAB, 0x0C, 0x00, 0x09}};
+  static constexpr TGUID IID{0x4189C510, 0x6BB7, 0x49DF, {0x82, 0x35, 0x5F, 0x35, 0x67, 0xE7, 0xB6, 0xB6}};
   virtual IRef<IInterface> GetStructure(const TGUID& AClassID, TZvStructureQuery AQuery) = 0;
   // Finds or creates the class's structure.
   virtual IRef<IInterface> GetStructureByClsid(const UnicodeString& AClsid, TZvStructureQuery AQuery) = 0;

@@ -48,6 +48,7 @@ struct IZvSecurityPrivilege : public virtual IZvSecurityCommon {
 using TZvSecurityEnumFuncClass = void (*)(const IRef<IZvSecurityCommon>& AIntf, const IRef<IInterface>& EnumData);
 
 struct IZvSecurityDefinitionManager : public virtual IInterface {
+  static constexpr TGUID IID{0xE201C560, 0x3EFA, 0x11D4, {0xA0, 0xB8, 0x00, 0x10, 0x60, 0x90, 0x27, 0x21}};
   virtual void EnumClasses(TZvSecurityEnumFuncClass AFunc, const IRef<IInterface>& AList) {
     throw ENotImplemented(u"IZvSecurityDefinitionManager.EnumClasses");
   }

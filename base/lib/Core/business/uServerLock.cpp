@@ -16,7 +16,7 @@ TZvServerLockParameters::TZvServerLockParameters(const TZvLockInfo& ALockInfo, T
 TZvServerLock::TZvServerLock(const TGUID& ALockID, const TGUID& AConnectionID, int32_t ATimeOut,
                              const IRef<IZvApplicationContext>& AAppContext)
     : fLockID(ZRLGuid::Pack(ALockID)), fConnectionID(ZRLGuid::Pack(AConnectionID)), fTimeOut(ATimeOut) {
-  IRef<IZvObjectFactory> factory = ZvQueryExtension<IZvObjectFactory>(AAppContext);
+  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AAppContext);
   if (factory) fLocks = Supports<IZvComServerLock>(factory->CreateObject(CLSID_ZvComServerLock));
   if (!fLocks) throw EInvalidCast(u"Interface not supported");
 }

@@ -228,6 +228,8 @@ struct IZvRollSpecificFilter : public virtual IInterface {
   virtual void GetSpecificFiltersTests(const IRef<IZvList<IRef<IRc<TZvParameters>>>>& ATestsParams) = 0;
 };
 
-struct IZvSpecificFiltersList : public virtual IZvList<IRef<IZvRollSpecificFilter>> {};
+struct IZvSpecificFiltersList : public virtual IZvList<IRef<IZvRollSpecificFilter>> {
+  static constexpr TGUID IID{0x8904561D, 0x2666, 0x4DBE, {0xB6, 0xEA, 0x94, 0x63, 0xD7, 0x6F, 0x1D, 0x1B}};
+};
 
 class TZvSpecificFiltersList : public TZvList<IRef<IZvRollSpecificFilter>>, public virtual IZvSpecificFiltersList {};

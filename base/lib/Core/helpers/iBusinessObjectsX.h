@@ -6,7 +6,9 @@
 #include "iScriptEngine.h"
 
 // A code list; what it offers lies with the host's business layer.
-struct IZvRoll : public virtual IInterface {};
+struct IZvRoll : public virtual IInterface {
+  static constexpr TGUID IID{0xA7623400, 0x6A82, 0x11D3, {0x90, 0x5B, 0x00, 0x50, 0x04, 0x74, 0x6B, 0x42}};
+};
 
 // The object space answers code lists by identification and time stamp.
 struct IZvRollCache : public virtual IInterface {
@@ -14,6 +16,7 @@ struct IZvRollCache : public virtual IInterface {
 };
 
 struct IZvBusinessValidation : public virtual IInterface {
+  static constexpr TGUID IID{0x553C11C0, 0x030B, 0x11D3, {0x99, 0x16, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
   // Whether the field has a code list, with its identification and stamp.
   virtual bool GetFieldRoll(int32_t AFieldCode, UnicodeString& ARollID, int64_t& ATimeStamp) = 0;
   // Set when the field's code list is to be taken regardless of its stamp.

@@ -52,6 +52,7 @@ struct IZvCentralServiceThread : public virtual IInterface {
 };
 
 struct IZvContext : public virtual IInterface {
+  static constexpr TGUID IID{0xE192C0A0, 0xBAAF, 0x11D2, {0xA7, 0x12, 0x00, 0x60, 0x08, 0xA9, 0xD4, 0x50}};
   virtual IRef<IZvCentralCache> GetCentralCache() = 0;
   virtual IRef<IZvCompanyCache> GetCompanyCache() = 0;
   virtual IRef<IInterface> GetObjectSpace() = 0;
@@ -66,6 +67,7 @@ struct IZvContext : public virtual IInterface {
 // An object (a form, a component, a data set) that works in a session
 // context; nil when it has none.
 struct IZvContextualObject : public virtual IInterface {
+  static constexpr TGUID IID{0x8F799520, 0xC804, 0x11D2, {0xA7, 0x12, 0x00, 0x60, 0x08, 0xA9, 0xD4, 0x50}};
   virtual IRef<IZvContext> GetContext() = 0;
 };
 

@@ -135,6 +135,21 @@ void ZvOpenBrowser(const UnicodeString& AAddress, NativeUInt /*AOwnerWindow*/, T
   ZvShowMessage(u"WWW str\u00e1nka", u"Nen\u00ed zad\u00e1na WWW adresa", mdWarning, AParentForm, false, 0);
 }
 
-void ZvPostKey(Word /*AKey*/, uint8_t /*AShift*/, bool /*AExtended*/) {}
+namespace {
+TZvWindowFunctions& WindowFunctions() {
+  static TZvWindowFunctions functions;
+  return functions;
+}
+}  // namespace
 
-void ZvSendText(const UnicodeString& /*AText*/) {}
+void ZvSetWindowFunctions(const TZvWindowFunctions& AFunctions) { WindowFunctions() = AFunctions; }
+
+const TZvWindowFunctions& ZvWindowFunctions() { return WindowFunctions(); }
+
+void ZvPostKey(Word AKey, uint8_t AShift, bool AExtended) {
+  if (const auto& f = WindowFunctions().PostKey) f(AKey, AShift, AExtended);
+}
+
+void ZvSendText(const UnicodeString& AText) {
+  if (const auto& f = WindowFunctions().SendText) f(AText);
+}

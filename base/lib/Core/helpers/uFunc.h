@@ -60,7 +60,22 @@ bool ZvShellOpenFile(const UnicodeString& AFileName);
 // it; an empty address or "*****" (a hidden value) shows a warning.
 void ZvOpenBrowser(const UnicodeString& AAddress, NativeUInt AOwnerWindow = 0, TForm* AParentForm = nullptr);
 
-// There is no window layer of the framework's own here to look into or to
-// type into: keystrokes go nowhere.
+// Keystrokes to the window with the focus, through the window layer (see
+// ZvSetWindowFunctions). ZvPostKey: the modifiers of AShift (1 shift,
+// 2 alt, 4 control) go down, the key goes down and up (marked extended
+// when asked), the modifiers go up in reverse order. ZvSendText types each
+// character so; after every fifth the application handles its messages
+// and waits 50 ms.
 void ZvPostKey(Word AKey, uint8_t AShift, bool AExtended);
 void ZvSendText(const UnicodeString& AText);
+
+// The window layer's part of the desktop functions. The core library links
+// no windows: the component layer installs these at its start and takes
+// them back at its end. Without them no window is found and no key is sent.
+struct TZvWindowFunctions {
+  std::function<NativeUInt(const UnicodeString& AText)> FindWindowContains;
+  std::function<void(Word AKey, uint8_t AShift, bool AExtended)> PostKey;
+  std::function<void(const UnicodeString& AText)> SendText;
+};
+void ZvSetWindowFunctions(const TZvWindowFunctions& AFunctions);
+const TZvWindowFunctions& ZvWindowFunctions();

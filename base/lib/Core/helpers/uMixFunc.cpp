@@ -1053,7 +1053,10 @@ uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext
 // ---------------------------------------------------------------------------
 // Windows, terminal sessions, files and sorted lists
 
-NativeUInt CFxWindows::FindWindowContains(const UnicodeString& /*AText*/) { return 0; }
+NativeUInt CFxWindows::FindWindowContains(const UnicodeString& AText) {
+  const auto& find = ZvWindowFunctions().FindWindowContains;
+  return find ? find(AText) : 0;
+}
 
 uint32_t CFxTerminalServer::GetSessionId() { return 0; }
 

@@ -212,7 +212,9 @@ inline constexpr const char16_t* SZvExportFolderName = u"KVOR_EXPORT";
 class CFxWindows {
  public:
   CFxWindows() = delete;
-  // There are no other programs' windows to look into here: always 0.
+  // The first top-level window whose non-empty title (its first 1,023
+  // characters) contains AText ignoring case; 0 when none does or when no
+  // window layer is installed (ZvSetWindowFunctions).
   static NativeUInt FindWindowContains(const UnicodeString& AText);
 };
 

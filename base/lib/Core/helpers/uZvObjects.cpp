@@ -54,9 +54,9 @@ TZvRemotableComObjectFactory::TZvRemotableComObjectFactory(TComServerObject* Com
 
 void TZvRemotableComObjectFactory::RegisterZelvoClassObject() {
   try {
-    auto service = ZvGetExtension<IZvClassObjectService>(AppContext());
+    auto service = ZvGetExtension<IZvObjectFactoryACe>(AppContext());
     int32_t registration = service->RegisterClassObject(FClassID, fRemote);
-    ZvGetExtension<IZvClassObjectService>(AppContext())->ActivateClassObject(registration);
+    ZvGetExtension<IZvObjectFactoryACe>(AppContext())->ActivateClassObject(registration);
   } catch (const std::exception& e) {
     throw ZvError(e, 1714, Format(u"Selhala registrace třídy %s.\r\n%s", {FClassName, ExceptionMessage(e)}), esFatal);
   }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "iAppContext.h"
 #include "iZvObjects.h"
 
 // Keeps one interface reference alive for as long as the holder exists.
@@ -97,18 +98,17 @@ class TZvCOMObject : public TZvInterfacedObject, public virtual IZvCOMObject {
 
 #include "uComObj.h"
 
-// The application context's class-object service, its object factory (no
+// The application context's object factory and class-object service (no
 // implementation in this module): registers a class by ID and remote mode,
 // answering a registration number, and takes that number back to complete
 // it; creates a new object of a class ID (nil when it knows none).
-struct IZvClassObjectService : public virtual IInterface {
+struct IZvObjectFactoryACe : public virtual IZvApplicationContextExtension {
   static constexpr TGUID IID{0x87AC64E0, 0x87FF, 0x4CA5, {0xB8, 0x1C, 0xAD, 0x49, 0x49, 0x42, 0x70, 0x3D}};
   virtual int32_t RegisterClassObject(const TGUID& AClassID, TZvComObjectRemote ARemote) = 0;
   virtual void ActivateClassObject(int32_t ARegistration) = 0;
   // Services that only register classes answer nil.
   virtual IRef<IInterface> CreateObject(const TGUID& AClassID) { return nullptr; }
 };
-using IZvObjectFactory = IZvClassObjectService;
 
 class TZvRemotableComObjectFactory : public TComObjectFactory {
  public:

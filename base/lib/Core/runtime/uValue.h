@@ -32,25 +32,25 @@ enum TZvValueType : uint8_t {
 };
 
 struct IZvValueEvent : virtual IInterface {
-  // {CCAE3B90-C943-4DF9-A290-AD4689D8A5A9}
+  static constexpr TGUID IID{0xCCAE3B90, 0xC943, 0x4DF9, {0xA2, 0x90, 0xAD, 0x46, 0x89, 0xD8, 0xA5, 0xA9}};
   virtual IRef<IZvValue> GetValue() = 0;
   virtual int GetCode() = 0;
 };
 
 struct IZvValueEventListener : virtual IInterface {
-  // {9D035C77-4335-4DD5-B557-AE013A932D2E}
+  static constexpr TGUID IID{0x9D035C77, 0x4335, 0x4DD5, {0xB5, 0x57, 0xAE, 0x01, 0x3A, 0x93, 0x2D, 0x2E}};
   virtual void Receive(const IRef<IZvValueEvent>& AEvent) = 0;
 };
 
 // A reference that holds no count on its target.
 struct IZvWeakRef : virtual IInterface {
-  // {9560373F-8FF5-48DE-95C9-86D581292D69}
+  static constexpr TGUID IID{0x9560373F, 0x8FF5, 0x48DE, {0x95, 0xC9, 0x86, 0xD5, 0x81, 0x29, 0x2D, 0x69}};
   virtual IInterface* GetObj() = 0;
   virtual void SetObj(IInterface* Value) = 0;
 };
 
 struct IZvValue : virtual IInterface {
-  // {886101ED-3F53-405D-88B7-7A79D4FEC256}
+  static constexpr TGUID IID{0x886101ED, 0x3F53, 0x405D, {0x88, 0xB7, 0x7A, 0x79, 0xD4, 0xFE, 0xC2, 0x56}};
   virtual TZvValueType GetDataType() = 0;
   virtual int32_t GetAsInteger() = 0;
   virtual double GetAsFloat() = 0;
@@ -81,7 +81,7 @@ struct IZvValue : virtual IInterface {
 };
 
 struct IZvValueList : virtual IInterface {
-  // {A60A4DAF-17BA-433E-8343-7068233F3D57}
+  static constexpr TGUID IID{0xA60A4DAF, 0x17BA, 0x433E, {0x83, 0x43, 0x70, 0x68, 0x23, 0x3F, 0x3D, 0x57}};
   virtual int GetCount() = 0;
   virtual IRef<IZvValue> GetItem(int AIndex) = 0;
   virtual bool GetSorted() = 0;

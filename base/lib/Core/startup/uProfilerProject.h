@@ -6,7 +6,9 @@
 #include "uAppContext.h"
 #include "uProjectExtension.h"
 
-struct IZvMethodData : public virtual IInterface {};
+struct IZvMethodData : public virtual IInterface {
+  static constexpr TGUID IID{0xDC88263E, 0xC21D, 0x4A81, {0xA9, 0x5E, 0xA9, 0x94, 0xBD, 0xC3, 0xFF, 0x73}};
+};
 
 struct IZvProfiler : public virtual IInterface {
   static constexpr TGUID IID{0xC489E5B9, 0xEAE5, 0x40B1, {0xBF, 0x6B, 0x9A, 0xF7, 0x6C, 0xFF, 0x77, 0x9B}};
@@ -40,7 +42,7 @@ class TZvProfilerScope {
 };
 
 struct IZvProfilerACe : public virtual IZvApplicationContextExtension {
-  static constexpr TGUID IID{0xE242E6ED, 0xA734, 0x40A8, {0x86, 0x5A, 0xA2, 0xDD, 0xEF, 0xF5, 0x5A, 0xAF}};
+  static constexpr TGUID IID{0xE242E6ED, 0xA734, 0x40A8, {0x86, 0x5A, 0xAF, 0xD2, 0xDE, 0xFF, 0x55, 0xAF}};
   // The profiler of the backend area; nil while none is configured.
   virtual IRef<IZvProfiler> GetBackendProfiler() = 0;
   // The profilers of the component and the action areas; nil while none is configured.

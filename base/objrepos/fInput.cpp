@@ -1,0 +1,116 @@
+#include "fInput.h"
+
+#include <memory>
+
+#include "ExtCtrls.h"
+#include "StdCtrls.h"
+#include "iAppContext.h"
+#include "iInteractiveACe.h"
+#include "iThreads.h"
+#include "uFunc.h"
+
+namespace {
+
+TPanel* NewPanel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, TAlign AAlign, int AWidth,
+                 int AHeight) {
+  auto* p = new TPanel(AOwner);
+  p->SetName(AName);
+  p->SetParent(AParent);
+  p->SetCaption(u"");
+  p->SetBounds(0, 0, AWidth, AHeight);
+  p->SetAlign(AAlign);
+  return p;
+}
+
+TButton* NewButton(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const char16_t* ACaption,
+                   int ALeft, TModalResult AResult) {
+  auto* b = new TButton(AOwner);
+  b->SetName(AName);
+  b->SetParent(AParent);
+  b->SetCaption(ACaption);
+  b->SetBounds(ALeft, 4, 75, 25);
+  b->SetModalResult(AResult);
+  return b;
+}
+
+bool RunInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, const UnicodeString& ADescription,
+                    UnicodeString& AValue, int32_t AHelpContext, int32_t AWidthAddition, int32_t AEditMaxLength,
+                    int32_t AHeightAddition, char16_t APasswordChar) {
+  std::unique_ptr<TZvInputDialog> form(new TZvInputDialog(Application()));
+  form->SetCaption(ACaption);
+  form->edInput->SetMaxLength(AEditMaxLength);
+  form->edInput->SetPasswordChar(APasswordChar);
+  if (AWidthAddition != 0) {
+    form->SetWidth(form->Width() + AWidthAddition);
+    form->pnInput->SetWidth(form->pnInput->Width() + AWidthAddition);
+    form->edInput->SetWidth(form->edInput->Width() + AWidthAddition);
+  }
+  if (AHeightAddition != 0) {
+    form->SetHeight(form->Height() + AHeightAddition);
+    form->pnInput->SetHeight(form->pnInput->Height() + AHeightAddition);
+    form->lblDescription->SetHeight(form->lblDescription->Height() + AHeightAddition);
+  }
+  TLabel* label = form->lblDescription;
+  TEdit* edit = form->edInput;
+  const int gap = edit->Left() - label->Left() - label->Width();
+  const int margin = form->pnInput->Width() - edit->Left() - edit->Width();
+  form->fHelpContext = AHelpContext;
+  if (AHelpContext <= 0) form->pnHelp->SetVisible(false);
+  label->SetCaption(ADescription);
+  if (form->Width() < label->Width() + 140) {
+    const int before = label->Height();
+    label->SetWidth(form->Width() - 140);
+    label->SetWordWrap(true);
+    form->SetHeight(form->Height() + label->Height() - before);
+  }
+  edit->SetLeft(label->Left() + label->Width() + gap);
+  edit->SetWidth(form->pnInput->Width() - margin - edit->Left());
+  edit->SetText(AValue);
+  form->SetLeft((Screen()->Width() - form->Width()) / 2);
+  form->SetTop((Screen()->Height() - form->Height()) / 2);
+  IRef<IZvInteractiveACe> interactive = ZvQueryExtension<IZvInteractiveACe>(AppContext());
+  if (!interactive) throw EIntfCastError(u"Interface not supported");
+  if (interactive->GetIsInteractive() && ZvShowModal(form.get(), dynamic_cast<TForm*>(AParentForm)) != mrOk)
+    return false;
+  AValue = edit->Text();
+  return true;
+}
+
+}  // namespace
+
+TZvInputDialog::TZvInputDialog(TComponent* AOwner) : TForm(AOwner) {
+  SetName(u"ZvInputDialog");
+  SetBorderStyle(bsDialog);
+  SetClientSize(312, 80);
+  pnInput = NewPanel(this, this, u"pnInput", alClient, 312, 46);
+  lblDescription = new TLabel(this);
+  lblDescription->SetName(u"lblDescription");
+  lblDescription->SetParent(pnInput);
+  lblDescription->SetBounds(12, 16, 63, 13);
+  edInput = new TEdit(this);
+  edInput->SetName(u"edInput");
+  edInput->SetParent(pnInput);
+  edInput->SetBounds(84, 12, 217, 21);
+  edInput->SetAnchors(TAnchors{akTop, akRight});
+  pnBottom = NewPanel(this, this, u"pnBottom", alBottom, 312, 34);
+  pnButtons = NewPanel(this, pnBottom, u"pnButtons", alRight, 168, 34);
+  btnOK = NewButton(this, pnButtons, u"btnOK", u"OK", 6, mrOk);
+  btnOK->SetDefault(true);
+  btnCancel = NewButton(this, pnButtons, u"btnCancel", u"Storno", 87, mrCancel);
+  btnCancel->SetCancel(true);
+  pnHelp = NewPanel(this, pnBottom, u"pnHelp", alRight, 81, 34);
+  btnHelp = NewButton(this, pnHelp, u"btnHelp", u"Nápověda", 1, mrNone);
+}
+
+bool ZvInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, const UnicodeString& ADescription,
+                   UnicodeString& AValue, int32_t AHelpContext, int32_t AWidthAddition, int32_t AEditMaxLength,
+                   int32_t AHeightAddition, char16_t APasswordChar) {
+  // The value travels to the main thread and back by copy.
+  UnicodeString value = AValue;
+  const bool ok = ZRLThreadHelper::CallOnMainThread<bool>([&] {
+    return RunInputDialog(AParentForm, ACaption, ADescription, value, AHelpContext, AWidthAddition, AEditMaxLength,
+                          AHeightAddition, APasswordChar);
+  });
+  if (ok) AValue = value;
+  return ok;
+}
