@@ -442,6 +442,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   UnicodeString GetSubjectFieldName(TZvDataProtectionSubjectType ASubjectType) override;
   TGUID GetCOMCLSID() override { return TZvConnectableCOMObject::GetCOMCLSID(); }
   bool FindFieldDesc(int32_t AFldCode, TZvBusinessFieldDescRecord& AFldDesc) override;
+  bool FindFieldDesc(const UnicodeString& AFldName, TZvBusinessFieldDescRecord& AFldDesc) override;
 
   // --- operations whose bodies come with persistence, validation and copying
   void LoadEntityValues(const IRef<IEntityValues>& AValues) override;

@@ -184,3 +184,10 @@ bool TZvCustomBusinessObject::FindFieldDesc(int32_t AFldCode, TZvBusinessFieldDe
   AFldDesc = *d;
   return true;
 }
+
+bool TZvCustomBusinessObject::FindFieldDesc(const UnicodeString& AFldName, TZvBusinessFieldDescRecord& AFldDesc) {
+  PZvBusinessFieldDescRecord d = nullptr;
+  if (!FindFieldDesc(AFldName, d)) return false;
+  AFldDesc = *d;
+  return true;
+}
