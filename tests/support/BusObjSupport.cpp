@@ -49,10 +49,10 @@ void TTestBufferObject::DoGetFieldValue(int32_t ACode, TZvParameter* AValue) {
 
 void TTestBufferObject::DoSetFieldValue(int32_t ACode, TZvParameter* AValue) {
   if (!Own.count(ACode)) return TZvCustomBusinessObject::DoSetFieldValue(ACode, AValue);
-  auto& v = Values[ACode];
-  if (v && v->GetAsNormalizedString() == AValue->GetAsNormalizedString()) return;
+  auto it = Values.find(ACode);
+  if (it != Values.end() && it->second->GetAsNormalizedString() == AValue->GetAsNormalizedString()) return;
   CheckCanModifyField(ACode);
-  v.reset(AValue->Clone());
+  Values[ACode].reset(AValue->Clone());
   ++Writes;
   SetUpdated();
 }
