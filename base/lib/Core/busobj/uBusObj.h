@@ -172,8 +172,10 @@ class TZvBusinessObjectClass {
   static void UnregisterStructure(const TGUID& AClassID);
 
   // The repository entries of the class, written when its factory is
-  // registered and removed when it is unregistered.
-  virtual void FactoryUpdateRegistry(const TGUID& AClassID, bool ARegister) const;
+  // registered and removed when it is unregistered; in the local repository
+  // of the given context (the process-wide one by default).
+  virtual void FactoryUpdateRegistry(const TGUID& AClassID, bool ARegister,
+                                     const IRef<IZvApplicationContext>& AContext = nullptr) const;
 
  private:
   UnicodeString fClassName;

@@ -144,10 +144,11 @@ TGUID TZvCustomBusinessObject::GetFieldClassID(const UnicodeString& AFieldName) 
 // ---------------------------------------------------------------------------
 // Repository entries of a class
 
-void TZvBusinessObjectClass::FactoryUpdateRegistry(const TGUID& AClassID, bool ARegister) const {
+void TZvBusinessObjectClass::FactoryUpdateRegistry(const TGUID& AClassID, bool ARegister,
+                                                   const IRef<IZvApplicationContext>& AContext) const {
   UnicodeString packed = ZRLGuid::Pack(AClassID);
   {
-    TZvRepository r(AppContext(), true);
+    TZvRepository r(AContext ? AContext : AppContext(), true);
     auto subKey = [&](TZvRootKey ARoot, const UnicodeString& AKey) {
       r.SetRootKey(ARoot);
       r.OpenKey(AKey, true);
