@@ -6,6 +6,7 @@
 #include "iDataProtectionInternals.h"
 #include "iSimpleIOC.h"
 #include "iZRLGuids.h"
+#include "uBusinessStructure.h"
 #include "uError.h"
 
 namespace {
@@ -210,4 +211,71 @@ TEST_F(BusObjEnv, FastSearchWaitsBetweenAttempts) {
   EXPECT_EQ(waits.size(), 2u);
   TZvCustomBusinessObject::SetFastSearchWait(
       [](int32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+}
+
+namespace {
+
+// An object space whose database defines user fields for the firms.
+class TUserFieldsSpace : public TZvObjectSpace, public virtual IZvUserDefinedStructureService {
+ public:
+  explicit TUserFieldsSpace(const IRef<IZvApplicationContext>& AContext) : TZvObjectSpace(AContext, true) {
+    StructureManager::Read([&](const IRef<IZvStructureManager>& m) { m->CreateNewStructure(Definition); });
+    auto add = [&](const char16_t* AName, int32_t ACode, TZvDataType AType, TZvBusinessFieldKinds AKind) {
+      TZvBusinessFieldDescRecord r;
+      r.Name = AName;
+      r.Code = ACode;
+      r.DataType = AType;
+      r.Size = 50;
+      r.Kind = AKind;
+      r.CLSID = kTestFirmClass;
+      Definition->RegisterField(r);
+    };
+    add(u"u_Note", 1000001, dtString, ZvFieldKinds({fkPersistent}));
+    add(u"u_Firm_ID", 1000002, dtString, ZvFieldKinds({fkPersistent, fkObjectLink}));
+    add(u"x_Extra", 800001, dtString, ZvFieldKinds({fkPersistent}));
+  }
+  void ClearStructures() override {}
+  void GetStructure(const TGUID&, const TGUID&, IRef<IInterface>& AStructure) override {
+    ++Requests;
+    AStructure = Definition;
+  }
+  IRef<IZvStructureDefinition> Definition;
+  int Requests = 0;
+};
+
+}  // namespace
+
+TEST_F(BusObjEnv, UserDefinedFields) {
+  IRef<TUserFieldsSpace> us = MakeObj<TUserFieldsSpace>(app.Context());
+  IRef<TTestFirm> f = NewFirm();
+  f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  EXPECT_EQ(f->GetFieldCode(u"u_Note"), 1000001);
+  EXPECT_EQ(f->GetFieldCode(u"a_Note"), 0);
+  EXPECT_EQ(f->GetUserFieldCount(), 3);
+  std::unique_ptr<TZvParameter> link(TZvParameter::CreateFromDataType(dtString, u"u_Firm_ID"));
+  f->GetFieldValue(1000002, link.get(), false);
+  EXPECT_EQ(link->GetAsString(), u"0000000000");
+  std::unique_ptr<TZvParameter> date(TZvParameter::CreateFromDataType(dtDateTime, u"u_Note"));
+  date->SetAsDateTime(5);
+  f->GetFieldValue(1000001, date.get(), false);
+  EXPECT_EQ(date->GetAsDateTime(), 0);
+  f->SetFieldValueAsString(u"u_Note", u"poznámka");
+  f->SetFieldValueAsString(u"x_Extra", u"extra");
+  EXPECT_EQ(f->GetFieldValueAsString(u"u_Note"), u"poznámka");
+  EXPECT_EQ(f->GetExtraFieldValues()->ParamAsString(u"800001", u""), u"extra");
+  EXPECT_EQ(f->GetUserFieldValues()->ParamAsString(u"1000001", u""), u"poznámka");
+  f->SetFieldValueAsString(u"u_Firm_ID", u"FIRM000001");
+  IRef<IZvBusinessMoniker> m = f->ResolveReference(1000002);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->GetOID(), u"FIRM000001");
+  EXPECT_EQ(f->ResolveReference(1000002).get(), m.get());  // cached
+  EXPECT_EQ(us->Requests, 2);
+  // Without an object space the empty structure stays.
+  IRef<TTestFirm> g = NewFirm();
+  EXPECT_EQ(g->GetUserFieldCount(), 0);
+  g->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  EXPECT_EQ(g->GetUserFieldCount(), 0);
+  // Descriptions of all fields of both sources.
+  EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsUser)->GetCount(), 3);
+  EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsBoth)->GetCount(), f->GetCount() + 3);
 }

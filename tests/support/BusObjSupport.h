@@ -270,3 +270,44 @@ class BusObjFixture : public ObjectSpaceFixture {
   IRef<TTestScriptCentral> central = MakeObj<TTestScriptCentral>();
   IRef<TZvObjectSpace> space;
 };
+
+inline void BusObjFixture::SetUp() {
+  ObjectSpaceFixture::SetUp();
+  TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
+  TTestRow::TheClass().RegisterStructure(kTestRowClass);
+  factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
+    if (ACLSID == kTestFirmClass) return IRef<IInterface>(static_cast<IZvBusinessObject*>(NewFirm().get()));
+    if (ACLSID == kTestRowClass)
+      return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTestRow>(app.Context()).get()));
+    return world.Make(ACLSID);
+  };
+  world.DefineClassObject(CLSID_ZvDataProtection);
+  space = NewSpace();
+  space->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
+}
+
+inline void BusObjFixture::TearDown() {
+  space = nullptr;
+  CFxScripting::Stop();
+  TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
+  TZvBusinessObjectClass::UnregisterStructure(kTestRowClass);
+  ObjectSpaceFixture::TearDown();
+}
+
+inline IRef<TTestFirm> BusObjFixture::SpaceFirm(bool AScripts) {
+  if (AScripts) CFxScripting::SetOn();
+  IRef<IZvBusinessObject> bo = space->CreateObject(kTestFirmClass);
+  return IRef<TTestFirm>(dynamic_cast<TTestFirm*>(bo.get()));
+}
+
+inline IRef<TTestRow> BusObjFixture::NewRow(const UnicodeString& ACode, const UnicodeString& AName, int32_t APosition) {
+  IRef<TTestRow> r = MakeObj<TTestRow>(app.Context());
+  r->SetStateForTest(0);
+  std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"Code"));
+  p->SetAsString(ACode);
+  r->InternalSetFieldValue(5, p.get(), true);
+  p->SetAsString(AName);
+  r->InternalSetFieldValue(1, p.get(), true);
+  r->Position = APosition;
+  return r;
+}
