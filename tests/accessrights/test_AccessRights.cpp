@@ -91,7 +91,7 @@ struct TEngine : TInterfacedObject, IZvScriptingEngine {
     if (Handler) Handler(AParams);
     return Variant(42);
   }
-  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant) override { return {}; }
+  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant&) override { return {}; }
   bool HasScript(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return false; }
   Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg>) override { return {}; }
   void ClearCache(TZvScriptKind) override {}

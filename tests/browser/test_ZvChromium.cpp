@@ -173,7 +173,7 @@ class TFakeScripting : public TInterfacedObject, public virtual IZvScriptingEngi
     if (Raise) throw Exception(u"script failed");
     return Result;
   }
-  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant) override { return {}; }
+  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant&) override { return {}; }
   bool HasScript(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return false; }
   Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg>) override { return {}; }
   void ClearCache(TZvScriptKind) override {}

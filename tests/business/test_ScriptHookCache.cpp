@@ -21,7 +21,7 @@ struct TCountingEngine : TInterfacedObject, IZvScriptingEngine {
   }
   bool IsAvailableScript(TZvScriptKind, const UnicodeString&) override { return true; }
   Variant Run(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant&) override { return Variant(); }
-  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant) override { return Variant(); }
+  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant&) override { return Variant(); }
   Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg>) override { return Variant(); }
   void ClearCache(TZvScriptKind) override {}
   UnicodeString ScriptSignature(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return {}; }

@@ -56,6 +56,16 @@ struct IZvDataChangesSettingsFill : public virtual IInterface {
 struct IZvBusinessMonikerFactory : public virtual IZvApplicationContextExtension {
   static constexpr TGUID IID{0x6E6056A9, 0xE6FB, 0x41FE, {0xAE, 0x95, 0x0E, 0x92, 0xA8, 0x95, 0xFB, 0x3C}};
   virtual IRef<IZvBusinessMoniker> NewMoniker(const TGUID& AClassID, const UnicodeString& AOID) = 0;
+  // A moniker for an owner (nil: none), with its number, class, cached
+  // flag and name; the second form answers it as a plain interface.
+  virtual IRef<IZvBusinessMoniker> CreateMoniker(TZvCOMObject* AOwner, int32_t AMonID, const TGUID& ACLSID,
+                                                 bool ACached, const UnicodeString& AName) {
+    throw ENotImplemented(u"CreateMoniker");
+  }
+  virtual IRef<IInterface> CreateMonikerEx(TZvCOMObject* AOwner, int32_t AMonID, const TGUID& ACLSID, bool ACached,
+                                           const UnicodeString& AName) {
+    throw ENotImplemented(u"CreateMonikerEx");
+  }
 };
 
 class TZvObjectSpace;

@@ -93,20 +93,50 @@ struct IZvBusinessObjectHashData : public virtual IInterface {
   virtual TStream* GetHashData() = 0;
 };
 
-// The field descriptions and references of a business object (the part
-// of its data interface that the extensions use).
+enum TZvFieldsSource : uint8_t { fsFixed, fsUser, fsBoth };
+class TStrings;
+template <class T>
+struct IRc;
+
+// Field data of a business object: counts, names and descriptions, values
+// singly and as lists, references and collections.
 struct IZvBusinessData : public virtual IInterface {
   static constexpr TGUID IID{0x4ADA26F7, 0xACF9, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
-  virtual PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString& AFldName) = 0;
-  virtual bool FindFieldDesc(int32_t AFldCode, PZvBusinessFieldDescRecord& ADesc) = 0;
+  virtual int32_t GetCount() = 0;
+  virtual int32_t GetUserFieldCount() = 0;
+  virtual void GetFieldNames(TStrings* AList) = 0;
+  virtual void GetUserFieldNames(TStrings* AList, bool AAdditive) = 0;
+  virtual TZvBusinessFieldDescRecord GetFieldDescription(const UnicodeString& AFldName) = 0;
+  virtual IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* AFldNames, TZvFieldsSource AKind) = 0;
+  // Owned by the caller.
+  virtual TZvParameter* CreateFieldParamRec(const UnicodeString& AFieldName) = 0;
+  virtual void GetFieldValueRec(TZvParameter* AParam, TZvDataTypes AForbiddenTypes, bool AIgnoreDataProtection) = 0;
+  virtual void SetFieldValueRec(TZvParameter* AParam, TZvDataTypes AForbiddenTypes) = 0;
+  virtual void GetFields(TStrings* AList, TZvParameters* AData) = 0;
+  virtual void GetFieldValues(TZvParameters* AParams, bool AIgnoreDataProtection) = 0;
+  virtual void GetFieldEnumerationValues(int32_t ACode, TStrings* ANames, TStrings* AValues) = 0;
+  virtual void SetFieldValues(TZvParameters* AParams) = 0;
+  virtual TGUID GetFieldClassID(const UnicodeString& AFieldName) = 0;
+  virtual IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) = 0;
+  virtual IRef<IZvBusinessMonikerCollection> ResolveCollectionReference(int32_t ACode) = 0;
+  virtual IRef<IZvBusinessMonikerCollection> ResolveLoadedCollectionReference(int32_t ACode) = 0;
   // 0 for an unknown name.
   virtual int32_t GetFieldCode(const UnicodeString& AName) = 0;
-  virtual IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) = 0;
+  virtual PZvBusinessFieldDescRecord GetFieldDesc(int32_t ACode) = 0;
+  virtual PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString& AFldName) = 0;
+  virtual bool FindFieldDesc(int32_t AFldCode, PZvBusinessFieldDescRecord& ADesc) = 0;
+  virtual bool FindFieldDesc(const UnicodeString& AFldName, PZvBusinessFieldDescRecord& ADesc) = 0;
+  virtual UnicodeString GetFieldAsString(TZvParameter* AParam, int32_t ACode) = 0;
+  virtual void SetFieldsFromTemplate(TZvParameters* AParams) = 0;
+  // Nil and false when no field is removed.
+  virtual bool ExcludeDisabledFields(TZvParameters* AParamsAll, IRef<IRc<TZvParameters>>& AParamsEnabled, bool AWrite,
+                                     bool AIgnoreDataProtection) = 0;
 };
 
 struct IZvBusinessDataDataProtectionInternals : public virtual IInterface {
   static constexpr TGUID IID{0x978983EE, 0xA77E, 0x486D, {0x8F, 0x3B, 0x3E, 0x4E, 0x7F, 0xED, 0xFB, 0xE3}};
   virtual void GetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection) = 0;
+  virtual void SetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection) = 0;
 };
 
 // What extensions ask of the object that carries them.

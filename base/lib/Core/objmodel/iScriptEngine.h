@@ -78,8 +78,10 @@ struct IZvScriptingEngine : public virtual IInterface {
   virtual bool IsAvailableScript(TZvScriptKind AScriptKind, const UnicodeString& AScriptID) = 0;
   virtual Variant Run(TZvScriptKind AScriptKind, const UnicodeString& AScriptID, const UnicodeString& AHookName,
                       Variant& AParams) = 0;
+  // AParams in and out: afterwards it holds what the script left in its
+  // var parameters, in the same positions.
   virtual Variant Run1(TZvScriptKind AScriptKind, const UnicodeString& AScriptID, const UnicodeString& AHookName,
-                       Variant AParams) = 0;
+                       Variant& AParams) = 0;
   virtual bool HasScript(TZvScriptKind AScriptKind, const UnicodeString& AScriptID,
                          const UnicodeString& AHookName) = 0;
   virtual Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg> AArgs) = 0;

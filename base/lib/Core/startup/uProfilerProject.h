@@ -53,6 +53,8 @@ struct IZvProfilerACe : public virtual IZvApplicationContextExtension {
   // while none is configured.
   virtual IRef<IZvProfiler> GetPCHProfiler() { return nullptr; }
   virtual IRef<IZvProfiler> GetPSAProfiler() { return nullptr; }
+  // The profiler of business objects; nil while none is configured.
+  virtual IRef<IZvProfiler> GetBOProfiler() { return nullptr; }
   virtual bool GetProfiling() = 0;
 };
 

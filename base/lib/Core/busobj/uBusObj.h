@@ -1,0 +1,650 @@
+// The base business object: one record of one business class in memory.
+// Callers hold it through its interfaces; business classes derive from it
+// and override its virtual operations, and describe their class through a
+// class descriptor (TZvBusinessObjectClass) whose virtual members stand
+// for the class-level operations (registration of the structure, whether
+// the class takes user-defined fields, scripts, revisions).
+//
+// The implementation is split by concern: uBusObj.cpp (unit, states,
+// update block, extensions, helpers), uBusObjStructure.cpp (structures and
+// system fields), uBusObjFields.cpp (values by code), uBusObjPaths.cpp
+// (names, paths, value records), uBusObjHooks.cpp (script hooks),
+// uBusObjBinding.cpp (object space, profiler, registration, fast search),
+// uBusObjMonikers.cpp (monikers, ownership, SQL helpers) and
+// uBusObjPending.cpp (operations whose bodies come with the persistence,
+// validation and copying of business objects).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Core.Types.h"
+#include "iBOExtensions.h"
+#include "iBusinessObjectHasScriptCache.h"
+#include "iBusinessObjects.h"
+#include "iBusinessStructure.h"
+#include "iDataProtection.h"
+#include "iObjectSpaces.h"
+#include "iScriptEngine.h"
+#include "uObjLink.h"
+#include "uObjectSpaces.h"
+
+class TInterfaceList;
+class TZvComObjectFactory;
+struct IZvProfiler;
+struct IZvDataProtectionLogic;
+struct IZvSimpleIOC;
+struct IZvApplicationContext;
+
+// The sink of a business object's change notifications: 1 data changed,
+// 2 (re)initialised, 3 deleted, 4 saved.
+struct IZvBusinessObjectEvents : public virtual IInterface {
+  static constexpr TGUID IID{0x7B827F80, 0xB81C, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
+  virtual void Changed(int32_t ACode) = 0;
+};
+constexpr int32_t ZvBOChangeData = 1;
+constexpr int32_t ZvBOChangeInit = 2;
+constexpr int32_t ZvBOChangeDeleted = 3;
+constexpr int32_t ZvBOChangeSaved = 4;
+
+// The object space's service of user-defined structures (built by the host
+// from the database's user-field definitions). Its second operation hands
+// out the class's structure as the asked interface.
+struct IZvUserDefinedStructureService : public virtual IInterface {
+  static constexpr TGUID IID{0x2DFB1400, 0x0C3F, 0x11D5, {0xA0, 0xBB, 0x00, 0x10, 0x60, 0x90, 0x27, 0x21}};
+  virtual void ClearStructures() = 0;
+  virtual void GetStructure(const TGUID& AClassID, const TGUID& AIID, IRef<IInterface>& AStructure) = 0;
+};
+
+// The definition of a user-defined field (host side).
+struct IZvUserFieldDef2 : public virtual IInterface {
+  static constexpr TGUID IID{0x4B0E6C21, 0x5A43, 0x4D0C, {0x9C, 0x11, 0x7E, 0x55, 0x2A, 0x90, 0x1B, 0x6D}};
+  virtual UnicodeString GetFlags() = 0;
+  virtual UnicodeString GetFieldRollCLSID() = 0;
+  virtual int32_t GetEditMethod() = 0;
+  virtual UnicodeString GetEnumeration() = 0;
+  virtual UnicodeString GetDefaultValue() = 0;
+};
+
+// What the moniker factory's managed monikers answer: the release lets the
+// moniker drop what it holds; the owned-moniker side takes a new owner.
+struct IZvBusinessMonikerRelease : public virtual IInterface {
+  static constexpr TGUID IID{0x1F7A3C52, 0x66B0, 0x4E27, {0xA4, 0x31, 0x0D, 0x5E, 0x91, 0x7C, 0x22, 0x48}};
+  virtual void Release() = 0;
+};
+struct IZvOwnedBusinessMoniker : public virtual IInterface {
+  static constexpr TGUID IID{0x6C2D8E14, 0x3B9F, 0x4A70, {0xB6, 0x5D, 0x41, 0x08, 0xE3, 0x7A, 0x9C, 0x05}};
+  virtual void SetOwner(TZvCOMObject* AOwner) = 0;
+};
+
+// The fast-search services of an object space: per class a definition,
+// enabled or not, with fields and an index that actualizes one object.
+struct IZvFastSearchDefinition : public virtual IInterface {
+  static constexpr TGUID IID{0x3E91B0C7, 0x2F44, 0x4C8A, {0x8D, 0x12, 0x5A, 0x63, 0x0B, 0xF4, 0x71, 0x9E}};
+  virtual bool GetEnabled() = 0;
+  virtual void AddField(const UnicodeString& ACaption, const UnicodeString& AFieldPath) = 0;
+  virtual void Actualize(const IRef<IZvBusinessObject>& AObject) = 0;
+};
+struct IZvFastSearchServices : public virtual IInterface {
+  static constexpr TGUID IID{0x9A5C27E3, 0x7D18, 0x4B6F, {0x93, 0x40, 0xC1, 0x2B, 0x6E, 0x85, 0x0A, 0xD4}};
+  // Nil when the class has no definition.
+  virtual IRef<IZvFastSearchDefinition> GetDefinition(const TGUID& AClassID) = 0;
+};
+
+// The extra-fields class of a business class (the class whose records
+// carry its extra fields); the null GUID when it has none.
+struct IZvBusinessObjectExtraFields : public virtual IInterface {
+  static constexpr TGUID IID{0x5D13A8F0, 0x4C27, 0x4E9B, {0xA0, 0x6E, 0x37, 0xB2, 0x18, 0xC4, 0x5F, 0x61}};
+  virtual TGUID GetExtraFieldsCLSID() = 0;
+};
+
+struct IZvBusinessObjectSetterState : public virtual IInterface {
+  static constexpr TGUID IID{0x767163FB, 0xF709, 0x4A6E, {0x96, 0xD4, 0x4C, 0x31, 0x9F, 0xB3, 0xA2, 0xD0}};
+  virtual void SetStateWithoutNotification(TZvBusinessObjectStates AState) = 0;
+};
+
+struct IZvBusinessRevision : public virtual IInterface {
+  static constexpr TGUID IID{0x52F19F96, 0x0975, 0x4D73, {0x82, 0x78, 0x09, 0x14, 0x99, 0x8E, 0x72, 0x10}};
+  virtual IRef<IZvBusinessMoniker> GetRevided_ID() = 0;
+  virtual UnicodeString GetRevisionDescription() = 0;
+  virtual TDateTime GetRevisionDate() = 0;
+  virtual IRef<IZvBusinessMoniker> GetRevisionAuthor_ID() = 0;
+  virtual int32_t GetRevision() = 0;
+};
+
+// The key-value evaluator of business objects. Expressions are evaluated
+// elsewhere: that layer registers how evaluators are made
+// (ZvSetKeyValueEvaluatorFactory); each thread keeps a pool of them.
+struct TZvKeyValueResult {
+  enum TKind { resInt, resDouble, resString, resBool, resError };
+  TKind Kind = resError;
+  int64_t IntValue = 0;
+  double DblValue = 0;
+  UnicodeString StrValue;  // the error text for resError
+  bool BoolValue = false;
+};
+class TZvKeyValueEvaluator {
+ public:
+  virtual ~TZvKeyValueEvaluator() = default;
+  // In use while prepared.
+  virtual bool GetPrepared() const = 0;
+  virtual TZvKeyValueResult EvalObject(const IRef<IZvBusinessObject>& AObject, const UnicodeString& AExpression) = 0;
+};
+using TZvKeyValueEvaluatorFactory = std::function<std::unique_ptr<TZvKeyValueEvaluator>()>;
+void ZvSetKeyValueEvaluatorFactory(TZvKeyValueEvaluatorFactory AFactory);
+
+// Whether a state set holds the state of that ordinal.
+constexpr bool ZvHasState(uint8_t ASet, int AOrdinal) { return (ASet >> AOrdinal) & 1u; }
+
+class TZvCustomBusinessObject;
+
+// The class side of a business class. One static instance per class; a
+// descendant's descriptor derives from its parent's and overrides what
+// its class changes. The name is the class's own spelling.
+class TZvBusinessObjectClass {
+ public:
+  TZvBusinessObjectClass(const char16_t* AClassName, const char16_t* ADisplayTypeName = u"")
+      : fClassName(AClassName), fDisplayTypeName(ADisplayTypeName) {}
+  virtual ~TZvBusinessObjectClass() = default;
+
+  const UnicodeString& ClassName() const { return fClassName; }
+  // The description of the class's factory: the display type name.
+  const UnicodeString& DisplayTypeName() const { return fDisplayTypeName; }
+
+  // True for every class but the base itself.
+  virtual bool SupportsUserFields() const;
+  virtual bool SupportsScripting() const { return SupportsUserFields(); }
+  virtual bool SupportsDataChangesLogging() const { return false; }
+  virtual bool ClassSupportsRevisions() const { return false; }
+  // The class under which records are stored; the class itself here.
+  virtual TGUID PersistCLSID(const TGUID& AClassID) const { return AClassID; }
+
+  // The system fields (four, or nine with revisions); descendants call the
+  // inherited one and register their own fields.
+  virtual void RegisterStructure(const TGUID& AClassID) const;
+  // A chance to change the "DisplayName" field before it is registered.
+  virtual void AdjustDisplayNameField(TZvBusinessFieldDescRecord& ADesc) const {}
+  // Registers one field and resets the caller's record.
+  virtual void RegisterFieldStructure(const TGUID& AClassID, TZvBusinessFieldDescRecord& ADesc) const;
+  virtual void UnregisterFieldStructure(const TGUID& AClassID, int32_t ACode) const;
+  static void UnregisterStructure(const TGUID& AClassID);
+
+  // The repository entries of the class, written when its factory is
+  // registered and removed when it is unregistered; in the local repository
+  // of the given context (the process-wide one by default).
+  virtual void FactoryUpdateRegistry(const TGUID& AClassID, bool ARegister,
+                                     const IRef<IZvApplicationContext>& AContext = nullptr) const;
+
+ private:
+  UnicodeString fClassName;
+  UnicodeString fDisplayTypeName;
+};
+
+class TZvCustomBusinessObject : public TZvConnectableCOMObject,
+                                public virtual IZvBusinessObjectExtensionInternals,
+                                public virtual IZvBusinessData,
+                                public virtual IZvBusinessDataDataProtectionInternals,
+                                public virtual IZvBusinessPersistence,
+                                public virtual IZvObtainObjectSpace,
+                                public virtual IZvConnectObjectSpace,
+                                public virtual IZvBusinessClasses,
+                                public virtual IZvBusinessObjectHasScript,
+                                public virtual IZvBORegisterExtension,
+                                public virtual IZvBusinessObjectExtensions,
+                                public virtual IZvBusinessObjectOwnershipContext,
+                                public virtual IZvBusinessObjectBoundFrom,
+                                public virtual IZvSecretBusinessObjectHooks,
+                                public virtual IZvBusinessObjectInternalServices,
+                                public virtual IZvBusinessObjectSetterState,
+                                public virtual IZvBusinessRevision,
+                                public virtual IZvDataProtectionObject,
+                                public virtual IZvAppContext,
+                                public virtual IZvAppContext2 {
+ public:
+  static const TZvBusinessObjectClass& Class();
+  // With a context, as if connected to it before the initialization.
+  TZvCustomBusinessObject(const TGUID& AClassID, const TZvBusinessObjectClass& AClass = Class(),
+                          IRef<IZvApplicationContext> AAppContext = nullptr);
+  ~TZvCustomBusinessObject() override;
+
+  const TZvBusinessObjectClass& ClassType() const { return *fClass; }
+  UnicodeString ClassName() const { return fClass->ClassName(); }
+  bool SupportsUserFields() const { return fClass->SupportsUserFields(); }
+  const UnicodeString& GetPackedClsid() const { return fPackedClsid; }
+
+  void Initialize() override;
+  HRESULT ObjQueryInterface(const TGUID& iid, void** obj) override;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return ObjQueryInterface(iid, obj); }
+  int32_t _AddRef() override { return TZvConnectableCOMObject::_AddRef(); }
+  // The last release first lets go of the managed monikers, which may hold
+  // the object as their owner.
+  int32_t _Release() override;
+
+  // --- identity and state
+  TZvBusinessObjectStates GetState() override { return FState; }
+  virtual void SetState(TZvBusinessObjectStates AState);
+  void SetStateWithoutNotification(TZvBusinessObjectStates AState) override;
+  TZvBusinessObjectInternalStates GetInternalState() override { return FInternalState; }
+  void IncludeInternalState(TZvBusinessObjectInternalState AState);
+  void ExcludeInternalState(TZvBusinessObjectInternalState AState);
+  void CheckNotInvalid();
+  void CheckNotInTransition();
+  UnicodeString GetOID() override { return FOID; }
+  int32_t GetVersion() override { return FVersion; }
+  UnicodeString GetDisplayName() override { return UnicodeString(); }
+  UnicodeString GetDisplayTypeName() override { return fClass->DisplayTypeName(); }
+  UnicodeString GetDisplayNameForSort() override { return GetDisplayName(); }
+  bool SupportsHidden() override;
+  bool GetValidated() override { return fValidated; }
+  bool GetSoftValidated() override { return fSoftValidated; }
+  bool GetIsCorrected() override { return fIsCorrected; }
+  bool GetExplicitTransaction() override { return FExplicitTransaction; }
+  void SetExplicitTransaction(bool Value) override { FExplicitTransaction = Value; }
+  const UnicodeString& GetBOTag() const { return fBoTag; }
+  void SetBOTag(const UnicodeString& AValue) { fBoTag = AValue; }
+  TDateTime GetDateOfChange() const { return fDateOfChange; }
+  virtual void SetDateOfChange(TDateTime AValue);
+
+  // --- update block and notification
+  void BeginUpdate() override { ++FUpdateCount; }
+  void EndUpdate(bool ACallSetUpdateOnFinalEnd) override;
+  void SetUpdated() override;
+  void NotifyConnections(int32_t ACode);
+  int32_t GetUpdateCount() const { return FUpdateCount; }
+  bool GetInternalUpdate() const { return FInternalUpdate; }
+  void Invalidate() override {}
+
+  // --- extensions
+  void RegisterExtension(const IRef<IInterface>& AExtension) override;
+  bool FindExtension(const TGUID& IID, IRef<IInterface>& AExtension) override { return QueryExtension(IID, AExtension); }
+  bool QueryExtension(const TGUID& IID, IRef<IInterface>& AExtension);
+
+  // --- structures
+  bool FindFieldDesc(int32_t AFldCode, PZvBusinessFieldDescRecord& ADesc) override;
+  bool FindFieldDesc(const UnicodeString& AName, PZvBusinessFieldDescRecord& ADesc) override;
+  bool FindFieldDescIfSupported(int32_t AFldCode, PZvBusinessFieldDescRecord& ADesc);
+  IRef<IZvBOFieldsStructure> GetFieldsStructure() const { return fFStructure; }
+  IRef<IZvKeysStructure> GetKeysStructure() const { return fKStructure; }
+  IRef<IZvBOFieldsStructure> GetUserFieldsStructure();
+  IRef<IZvKeysStructure> GetUserKeysStructure();
+  // Whether a name is one of the user-defined structure (S_, U_, X_, Y_).
+  static bool IsUserFieldName(const UnicodeString& AName);
+
+  // --- field access by code
+  int32_t GetFieldCode(const UnicodeString& AName) override;
+  PZvBusinessFieldDescRecord GetFieldDesc(int32_t ACode) override;
+  PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString& AFldName) override;
+  UnicodeString GetFieldName(int32_t ACode);
+  int32_t GetCount() override;
+  int32_t GetUserFieldCount() override;
+  void GetFieldNames(TStrings* AList) override;
+  void GetUserFieldNames(TStrings* AList, bool AAdditive) override;
+  void PrepareFieldParameters(TZvParameters* AParams);
+  void AddOIDParameter(TZvParameters* AParams);
+  void GetFields(TStrings* ANames, TZvParameters* AParams) override;
+  UnicodeString GetFieldAsString(TZvParameter* AValue, int32_t ACode) override;
+  void GetFieldEnumerationValues(int32_t ACode, TStrings* ANames, TStrings* AValues) override;
+  void GetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection) override;
+  void InternalSetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection);
+  void SetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection) override {
+    InternalSetFieldValue(ACode, AValue, AIgnoreDataProtection);
+  }
+  void UpdateFields(TZvParameters* AParams, bool ARefresh, bool AIgnoreDataProtection);
+  bool IsSystemParameter(TZvParameter* AParam);
+  void DoAfterDataChange();
+  IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) override;
+  IRef<IZvBusinessMonikerCollection> ResolveCollectionReference(int32_t ACode) override;
+  IRef<IZvBusinessMonikerCollection> ResolveLoadedCollectionReference(int32_t ACode) override {
+    return ResolveCollectionReference(ACode);
+  }
+  virtual void UnbindReference(int32_t ACode);
+  std::map<int32_t, IRef<IZvBusinessMoniker>>& GetUserFieldMonikers() { return fUserFieldMOnikers; }
+  bool UseOfDataProtection();
+  bool Accessible(const UnicodeString& AFieldName);
+  bool Accessible(int32_t AFieldCode);
+  // Nil and false when nothing is removed; never changes AAll.
+  bool ExcludeDisabledFields(TZvParameters* AAll, IRef<IRc<TZvParameters>>& AEnabled, bool AWrite,
+                             bool AIgnoreDataProtection) override;
+  IRef<IZvDataProtectionLogic> GetDataProtection() const { return fDataProtection; }
+  TZvParameters* GetUserFieldValues() const { return fUserFieldValues.get(); }
+  TZvParameters* GetExtraFieldValues() const { return fExtraFieldValues.get(); }
+  bool CanGetUserDefinedFields() override;
+
+  // --- names, paths and value records
+  static UnicodeString GetPureFldName(const UnicodeString& AName);
+  IRef<IZvBusinessMoniker> GetCollectionItem(int32_t ACode, const UnicodeString& ASegment);
+  int32_t GetInternalIndex(const IRef<IZvBusinessMonikerCollection>& ACollection, const UnicodeString& ASegment);
+  // Owned by the caller.
+  TZvParameter* CreateFieldParamRec(const UnicodeString& APath) override;
+  void GetFieldValueRec(TZvParameter* AValue, TZvDataTypes AForbidden, bool AIgnoreDataProtection) override;
+  void SetFieldValueRec(TZvParameter* AValue, TZvDataTypes AForbidden) override;
+  void GetFieldValues(TZvParameters* AParams, bool AIgnoreDataProtection) override;
+  void SetFieldValues(TZvParameters* AParams) override;
+  void SetFieldsFromTemplate(TZvParameters* AParams) override;
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* APaths, TZvFieldsSource AKind) override;
+  TZvBusinessFieldDescRecord GetFieldDescription(const UnicodeString& APath) override;
+  bool HasField(const UnicodeString& AFieldName) override { return GetFieldCode(AFieldName) > 0; }
+  UnicodeString GetFieldValueAsString(const UnicodeString& AFieldName) override;
+  int32_t GetFieldValueAsInteger(const UnicodeString& AFieldName) override;
+  double GetFieldValueAsFloat(const UnicodeString& AFieldName) override;
+  TDateTime GetFieldValueAsDateTime(const UnicodeString& AFieldName) override;
+  TDateTime GetFieldValueAsDateTime(int32_t AFieldCode) override;
+  bool GetFieldValueAsBoolean(const UnicodeString& AFieldName) override;
+  TBytes GetFieldValueAsBytes(const UnicodeString& AFieldName) override;
+  void SetFieldValueAsString(const UnicodeString& AFieldName, const UnicodeString& AValue) override;
+  void SetFieldValueAsInteger(const UnicodeString& AFieldName, int32_t AValue) override;
+  void SetFieldValueAsFloat(const UnicodeString& AFieldName, double AValue) override;
+  void SetFieldValueAsDateTime(const UnicodeString& AFieldName, TDateTime AValue) override;
+  void SetFieldValueAsBoolean(const UnicodeString& AFieldName, bool AValue) override;
+  void SetFieldValueAsBytes(const UnicodeString& AFieldName, const TBytes& AValue) override;
+
+  // --- script hooks
+  bool HasScript(const UnicodeString& AHookName) override;
+  IRef<IZvBusinessObjectHasScriptCache> GetHasScriptCache() override;
+  IRef<IZvScriptingEngine> GetScriptingEngine() const { return fScriptingEngine; }
+  Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg> AArgs);
+  Variant RunHook(const UnicodeString& AHookName, Variant AArgs);
+  void RunHookVar(const UnicodeString& AHookName, Variant& AArgs);
+  void RunHookSelf(const UnicodeString& AHookName);
+  bool HasScript__AfterSetFieldValue();
+  bool HasScript_AfterSetFieldValue();
+  // "_GetFieldRollInfo_Hook": the roll class and mask in and out.
+  bool Run_GetFieldRollInfo_Hook(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask, bool AResult);
+  bool Run_CanModifyField_Hook(int32_t AFieldCode);
+  bool Run_CanUpdateField_Hook(int32_t AFieldCode);
+  bool Run_CanShowField_Hook(int32_t AFieldCode);
+  bool Run_GetFieldRollForcedField_Hook(int32_t AFieldCode);
+  void Run_FillRollInitParams_Hook(int32_t AFieldCode, TZvParameters* AParams);
+  void RunCompleteRollValidateParams_Hook(int32_t AFieldCode, TZvParameters* AParams);
+  void RunAfterRollValidate_Hook(int32_t AFieldCode, bool AResult, TZvParameters* AParams, int32_t AType);
+  void RunAfterConnectToObjectSpace_Hook();
+  void RunCreate_Hook();
+  // Runs the after-save step and then "AfterSave_Hook" (cache check).
+  void DoAfterSave();
+  void DoAfterDelete();
+
+  // --- object space and environment
+  IRef<IZvObjectSpace> GetObjectSpace() override;
+  bool GetConnected() override { return static_cast<bool>(GetObjectSpace()); }
+  IRef<IZvBusinessClassCache> GetBusinessClasses() override { return fBusinessClasses; }
+  void ConnectToObjectSpace(const TZvOnGetObjectSpaceEvent& AObjectSpaceEvent) override;
+  void ConnectToAppContext(const IRef<IZvApplicationContext>& AAppContext) override { fAppContext = AAppContext; }
+  IRef<IZvApplicationContext> GetAppContext() override;
+  IRef<IZvObjectSpaceClassServices> GetClassServices();
+  IRef<IZvProfiler> GetProfiler();
+  void EnterProfilerScope(const UnicodeString& AScope);
+  void ExitProfilerScope(const UnicodeString& AScope);
+  void RunProfiled(const UnicodeString& AScope, const std::function<void()>& AStep);
+  void SetMetaData(const UnicodeString& AName, int32_t AValue);
+  void SetMetaData(const UnicodeString& AName, const UnicodeString& AValue);
+  TMaybe<int32_t> GetMetaDataInt(const UnicodeString& AName);
+  TMaybe<UnicodeString> GetMetaDataStr(const UnicodeString& AName);
+  TGUID GetFieldClassID(const UnicodeString& AFieldName) override;
+  virtual void LoadCollection(int32_t AFieldCode, const IRef<IZvBusinessMonikerCollection>& ACollection,
+                              bool AReleaseAction);
+  virtual TMaybe<TVec<IRef<IEntityValues>>> GetPrefetchedCollectionEntityValues(int32_t AFieldCode);
+  bool FastSearchTryActualize();
+  void FastSearchActualize();
+  // The wait between fast-search attempts (tests shorten it).
+  static void SetFastSearchWait(std::function<void(int32_t AMilliseconds)> AWait);
+
+  // --- monikers and ownership
+  IRef<IZvBusinessMoniker> CreateMoniker() override;
+  virtual IRef<IZvBusinessMoniker> CreateOwnedMoniker(int32_t AMonID, const TGUID& ACLSID, const UnicodeString& AName);
+  IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t AMonID, const TGUID& ACLSID,
+                                                    const UnicodeString& AName) override;
+  IRef<IInterface> CreateOwnedMonikerEx(int32_t AMonID, const TGUID& ACLSID, const UnicodeString& AName);
+  IRef<IInterface> CreateOwnedCachedMonikerEx(int32_t AMonID, const TGUID& ACLSID, const UnicodeString& AName);
+  IRef<IZvBusinessMoniker> CreateManagedMoniker(const TGUID& ACLSID, const UnicodeString& AName, int32_t AMonID = 1);
+  TInterfaceList* GetManagedMonikers();
+  void ReleaseManagedMonikers();
+  bool IsOwned() override;
+  IRef<IZvBusinessObject> Owner() override;
+  TGUID OwnerClassID() override;
+  UnicodeString MonikerName() override;
+  TZvCOMObject* GetUpMonikerClient() override;
+  void SetUpMonikerClient(TZvCOMObject* AValue) override;
+  UnicodeString GetUpMonikerName() override { return fUpMonikerName; }
+  void SetUpMonikerName(const UnicodeString& AValue) override { fUpMonikerName = AValue; }
+  void BindToMaster(TZvCOMObject*) override {}
+  void UnbindFromMaster(TZvCOMObject*) override {}
+  virtual TGUID GetPersistCLSID() override { return fClass->PersistCLSID(GetCOMCLSID()); }
+  TGUID GetSecurityID() override { return GetPersistCLSID(); }
+  void CreateHook(const IRef<IInterface>& AObjectSpace) override;
+  void GetPersistentFieldSQLFragment(const IRef<IZvKeysDefinition>& AKeys, UnicodeString& ASQLFragment) override;
+  UnicodeString GetTableName() override;
+  void BuildCollectionKeyFields(const IRef<IZvKeysDefinition>& AKeys, int32_t ABaseAction, int32_t& AAction,
+                                UnicodeString& ASQLFragment);
+
+  // --- revision fields (live object: no revision)
+  IRef<IZvBusinessMoniker> GetRevided_ID() override { return fRevided_ID; }
+  UnicodeString GetRevisionDescription() override { return fRevisionDescription; }
+  TDateTime GetRevisionDate() override { return fRevisionDate; }
+  IRef<IZvBusinessMoniker> GetRevisionAuthor_ID() override { return fRevisionAuthor_ID; }
+  int32_t GetRevision() override { return fRevision; }
+
+  // --- internal services
+  void NewWithIdentity(const UnicodeString& AOID) override;
+  void SetImportingMode() override { fImportingMode = true; }
+  bool ImportingMode() override { return fImportingMode; }
+  bool GetInCanDelete() override { return fInCanDelete; }
+  bool GetInDelete() override { return fInDelete; }
+  TDateTime GetInternalValidateServerDateTime() override { return fInternalValidateServerDateTime; }
+  bool CanShowField(int32_t AFieldCode) override;
+  bool CanShowField(const UnicodeString& AFieldName) override;
+
+  // --- the data-protection view of the object
+  void AccessParams(const IRef<IZvDataProtectionDriverProvider>& AProvider, TZvParameters* AResult) override;
+  TGUID GetClassID() override { return GetCOMCLSID(); }
+  TZvDataProtectionField FieldProperties(const UnicodeString& AFieldName) override;
+  void AccessSubjectPerson(TZvParameters* AResult, const UnicodeString& ASubjectOID) override;
+  void AccessSubjectFirm(TZvParameters* AResult, const UnicodeString& ASubjectOID) override;
+  UnicodeString GetSubjectFieldName(TZvDataProtectionSubjectType ASubjectType) override;
+  TGUID GetCOMCLSID() override { return TZvConnectableCOMObject::GetCOMCLSID(); }
+  bool FindFieldDesc(int32_t AFldCode, TZvBusinessFieldDescRecord& AFldDesc) override;
+  bool FindFieldDesc(const UnicodeString& AFldName, TZvBusinessFieldDescRecord& AFldDesc) override;
+
+  // --- operations whose bodies come with persistence, validation and copying
+  void LoadEntityValues(const IRef<IEntityValues>& AValues) override;
+  TVec<TOp<TEntityProcRef>> AfterLoadEntityValues(const UnicodeString& AObjId) override;
+  bool CanQueryEntity() override;
+  bool IsFieldChange(int32_t ACode) override;
+  bool IsFieldChange(const UnicodeString& AFieldName) override;
+  bool IsFieldChange(const std::vector<int32_t>& ACodes) override;
+  bool IsFieldChange(const std::vector<UnicodeString>& AFieldNames) override;
+  void GetValidateErrors(TStrings* AStrings) override;
+  UnicodeString GetValidateTextErrors() override;
+  TVec<TValidationRec> GetValidations() override;
+  void ClearValidateErrors() override;
+  UnicodeString GetErrorMsg(UnicodeString& ErrorFld) override;
+  void New() override;
+  void NewWithoutIdentity() override;
+  void Save() override;
+  void Delete() override;
+  void MarkForDelete() override;
+  void Refresh() override;
+  void Load(const UnicodeString& AOID, const TZvParameters* AData) override;
+  bool Test(const UnicodeString& AOID) override;
+  bool Validate() override;
+  bool Validate(bool AValidateAll) override;
+  bool SoftValidate() override;
+  void Correct() override;
+  bool SoftDelete() override;
+  bool CanDelete() override;
+  void PopulateKeys(TStrings* AKeys, const IRef<IZvKeysDefinition>& ADefinition) override;
+  void Assign(const IRef<IZvBusinessObject>& ASource) override;
+  void FakeAssign(const IRef<IZvBusinessObject>& ASource) override;
+  void Prefill() override;
+  IRef<IZvBusinessObject> Clone() override;
+  TGUID GetDefaultDynSourceID() override;
+  bool CanModifyField(int32_t AFieldCode) override;
+  bool CanModifyField(const UnicodeString& AFieldName) override;
+  bool CanUpdateField(int32_t AFieldCode) override;
+  bool CanUpdateField(const UnicodeString& AFieldName) override;
+  void BeginModifyFields() override { ++fModifyFieldsCounter; }
+  void EndModifyFields() override { --fModifyFieldsCounter; }
+  void DwarfSave(int32_t ADwarfCode) override;
+  bool NeedSave() override;
+  bool NeedValidate() override;
+  void SetUserFieldByName(const UnicodeString& AName, TZvParameter* AValue) override;
+  void GetUserFieldByName(const UnicodeString& AName, TZvParameter* AValue) override;
+  UnicodeString UserDataTableName() override;
+  UnicodeString HistoryDataTableName() override;
+  bool DifferentFromOriginal(int32_t AFieldCode) override;
+  bool DifferentFromOriginal(const UnicodeString& AFieldName) override;
+  bool CanAssignRow() override;
+  void GetOriginalValue(const UnicodeString& AFieldName, UnicodeString& AResult) override;
+  void GetOriginalValue(const UnicodeString& AFieldName, double& AResult) override;
+  void GetOriginalValue(const UnicodeString& AFieldName, int32_t& AResult) override;
+  void GetOriginalValue(const UnicodeString& AFieldName, bool& AResult) override;
+  void GetOriginalDateTimeValue(const UnicodeString& AFieldName, TDateTime& AResult) override;
+  void GetOriginalValues(TStrings* AFields, TZvParameters* AValues) override;
+  void CopyFieldValueFrom(const IRef<IZvBusinessObject>& ASource, const UnicodeString& AFieldName) override;
+  void CopyFieldValuesFrom(const IRef<IZvBusinessObject>& ASource, TStrings* AFieldNames,
+                           bool AOnlyModifiable) override;
+  void CopyFieldValuesFrom(const IRef<IZvBusinessObject>& ASource, const std::vector<UnicodeString>& AFieldNames,
+                           bool AOnlyModifiable) override;
+  void CopyUserFieldValuesFrom(const IRef<IZvBusinessObject>& ASource, bool AOnlyReplicateable,
+                               bool AOnlyImportable) override;
+  bool IsSameUserFieldValues(const IRef<IZvBusinessObject>& ACompare) override;
+  bool UsingField(const UnicodeString& AFieldName) override;
+  void MarkAsInvalid(const UnicodeString& AMsg) override;
+
+ protected:
+  // Overridable steps, in the order the object uses them.
+  virtual bool IdentityOnNew() { return true; }
+  virtual void DoStateChanged() {}
+  virtual void DoNotifyConnections(int32_t ACode) {}
+  virtual void InitNewIdentity();
+  virtual void AfterSave();
+  virtual void AfterDelete();
+  virtual void AfterDataChange();
+  virtual void DoGetFieldValue(int32_t ACode, TZvParameter* AValue);
+  virtual void DoSetFieldValue(int32_t ACode, TZvParameter* AValue);
+  virtual bool HasOldValueRule() { return false; }
+  virtual int32_t GetOldValueRule() { return 0; }
+  virtual void HandleUnknownParameter(TZvParameter* AParam, bool AIgnoreDataProtection) {}
+  virtual void AfterConnectToObjectSpace();
+  virtual void AfterInitialize() {}
+  virtual void InitializeObjectData();
+  virtual void ResetRevisionProperties();
+  virtual void AssertCondition(bool ACondition);
+  virtual int32_t GetCollectionSQLActionCode(int32_t ACode) { return -1; }
+  virtual bool DoIsOwned() { return false; }
+  virtual TGUID DoGetOwnerClassID() { return TGUID{}; }
+  virtual UnicodeString DoGetMonikerName() { return UnicodeString(); }
+  // The write rule of a field: raises when the field may not be changed.
+  // No rule applies yet.
+  virtual void CheckCanModifyField(int32_t ACode) {}
+  // Whether the class keeps history fields; no class does yet.
+  virtual bool ObjectHasHistory() { return false; }
+  // A revision field written straight into the revision data.
+  virtual bool SetRevisionFieldValue(TZvParameter* AParam) { return false; }
+
+  [[noreturn]] void RaiseUnknownField(const UnicodeString& AText);
+  // The extensions that take part in field access, in list order.
+  std::vector<IRef<IZvBOStructureExtension>> StructureExtensions();
+
+ private:
+  void GetStructureObjects();
+  void CreateNullStructureObjects();
+  void UserFieldGet(int32_t ACode, TZvParameter* AValue);
+  void UserFieldSet(int32_t ACode, TZvParameter* AValue);
+  bool HookCache(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&));
+  IRef<IZvBusinessObjectHasScript> SelfHasScript();
+  IRef<IInterface> NewMonikerFrom(bool AOwned, int32_t AMonID, const TGUID& ACLSID, bool ACached,
+                                  const UnicodeString& AName, bool AEx);
+  void DottedValueRec(TZvParameter* AValue, bool AWrite, bool AIgnoreDataProtection);
+  void RaiseProtected(bool AWrite, const UnicodeString& AField, const UnicodeString& ATypeName,
+                      const UnicodeString& AOID);
+
+  const TZvBusinessObjectClass* fClass;
+  int64_t _CalcNewID = 0;
+  std::unique_ptr<TInterfaceList> fExtensions;
+  IRef<IZvObjectSpaceClassServices> fClassServices;
+  IRef<IZvBusinessClass> FCommonClass;
+  TZvBusinessObjectStates FState = 0;
+  TZvBusinessObjectInternalStates FInternalState = 0;
+  UnicodeString FOID;
+  int32_t FVersion = 0;
+  IRef<IZvBOFieldsStructure> fFStructure;
+  IRef<IZvBOFieldsStructure> fFUDFStructure;
+  IRef<IZvKeysStructure> fKStructure;
+  IRef<IZvKeysStructure> fKUDFStructure;
+  TZvConnectionPoint* FEvents = nullptr;  // owned by the container
+  bool FInternalUpdate = false;
+  int32_t FUpdateCount = 0;
+  bool FExplicitTransaction = false;
+  std::unique_ptr<TInterfaceList> fManagedMonikers;
+  bool fValidated = false;
+  bool fIsCorrected = false;
+  bool fSoftValidated = false;
+  bool fDisableInvalidate = false;
+  bool fUserFieldValuesLoaded = false;
+  std::unique_ptr<TZvParameters> fUserFieldValues;
+  std::unique_ptr<TZvParameters> fExtraFieldValues;
+  std::unique_ptr<TZvParameters> fHistoryFieldValues;
+  TDateTime fActualDate = 0;
+  TDateTime fDateOfChange = 0;
+  bool fImportingMode = false;
+  IRef<IZvBusinessClassCache> fBusinessClasses;
+  bool fInCanDelete = false;
+  bool fInDelete = false;
+  bool fNoCheckUserForcedFields = false;
+  int32_t fModifyFieldsCounter = 0;
+  IRef<IZvBusinessMoniker> fRevided_ID;
+  UnicodeString fRevisionDescription;
+  TDateTime fRevisionDate = 0;
+  IRef<IZvBusinessMoniker> fRevisionAuthor_ID;
+  int32_t fRevision = 2147483647;
+  // The owner holding this object through a moniker: a weak reference,
+  // nil once the owner is gone.
+  std::shared_ptr<TZvCustomBusinessObject*> fUpMonikerClient;
+  std::shared_ptr<TZvCustomBusinessObject*> fSelfWeak;
+  UnicodeString fUpMonikerName;
+  int32_t fDataChangesLoggingBlock = 0;
+  bool fSecurityObjectsValidationDisabled = false;
+  bool fDisableBOAnsiStringValidation = false;
+  IRef<IZvScriptingEngine> fScriptingEngine;
+  UnicodeString fPackedClsid;
+  bool fDoInvalidate = false;
+  IRef<IZvApplicationContext> fAppContext;
+  IRef<IZvProfiler> fProfiler;
+  TDateTime fInternalValidateServerDateTime = 0;
+  IRef<IZvDataProtectionLogic> fDataProtection;
+  std::map<int32_t, IRef<IZvBusinessMoniker>> fUserFieldMOnikers;
+  bool fForcedFillUserData = false;
+  IRef<IZvBusinessObjectHasScriptCache> fHasScriptCache;
+  UnicodeString fBoTag;
+  TMaybe<bool> fObjectHasHistory;
+  std::map<UnicodeString, std::unique_ptr<TZvParameter>> fAPIMetaData;
+  bool fReleasingMonikers = false;
+};
+
+// The names of the internal states ("osLoading" .. "osCanDeleting").
+extern const char16_t* const ZvBusinessObjectInternalStateNames[7];
+// The names of the set's members in ordinal order, one blank between.
+UnicodeString ZvInternalStatesText(TZvBusinessObjectInternalStates AStates);
+
+// The unit's service registry ("BusinessClasses", "DataProtection",
+// "BusinessObjectHasScriptCache").
+IRef<IZvSimpleIOC> ZvBusinessObjectServices();
+
+// A free evaluator of the calling thread's pool (a new one when all are
+// in use); the pool owns it. Nil while no evaluator factory is registered.
+TZvKeyValueEvaluator* ZvGetKeyValueEvaluator();
+void ZvAddValidateError(const IRef<IInterface>& AObject, const UnicodeString& AMessage, int32_t AFieldCode);
+void ZvAddValidateErrorStrings(const UnicodeString& APrefix, const IRef<IZvBusinessObject>& ASource,
+                               const IRef<IInterface>& ATarget);
+bool ZvParamHasDefaultValue(const TZvParameter* AParam);
+bool ZvIsCountField(const UnicodeString& AName);
+// What a lifecycle operation raises in place of what it caught: a new
+// EAbort, or ZvError.Convert of the exception.
+std::exception_ptr ConvertException(const std::exception& E);
+// Frees the calling thread's objects of the unit.
+void uBusObjFinalizeThread();
+
+void uBusObjInitialization();
+void uBusObjFinalization();

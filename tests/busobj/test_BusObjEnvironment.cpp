@@ -1,0 +1,281 @@
+// Data protection, class registration, connection steps and fast search of
+// the base business object.
+#include <gtest/gtest.h>
+
+#include "BusObjSupport.h"
+#include "iDataProtectionInternals.h"
+#include "iSimpleIOC.h"
+#include "iZRLGuids.h"
+#include "uBusinessStructure.h"
+#include "uError.h"
+
+namespace {
+
+// A protection logic refusing the listed fields; records SetProfiler2.
+class TRefusingLogic : public TInterfacedObject,
+                       public virtual IZvDataProtectionLogic,
+                       public virtual IZvDataProtectionLogicInternals {
+ public:
+  std::set<UnicodeString> Refused;
+  std::set<int32_t> RefusedCodes;
+  IRef<IZvProfiler> Profiler;
+  UnicodeString Clsid;
+  bool Accessible(const UnicodeString& AFieldName, const IRef<IZvDataProtectionObject>&) override {
+    return !Refused.count(AFieldName);
+  }
+  bool Accessible(int32_t AFieldCode, const IRef<IZvDataProtectionObject>&) override {
+    return !RefusedCodes.count(AFieldCode);
+  }
+  bool IsProtected(const UnicodeString&, const IRef<IZvDataProtectionObject>&) override { return false; }
+  void RefreshUnaccessible(const IRef<IZvDataProtectionObject>&) override {}
+  bool GetActive() override { return true; }
+  void TurnOff() override {}
+  void TurnOn() override {}
+  IRef<IZvDataProtectionFields> Protected(const IRef<IZvDataProtectionObject>&) override { return nullptr; }
+  IRef<IZvDataProtectionFields> Unaccessible(const IRef<IZvDataProtectionObject>&) override { return nullptr; }
+  IRef<IZvDataProtectionFields> ClassProtected(const IRef<IZvDataProtectionObject>&) override { return nullptr; }
+  void SetProfiler2(const IRef<IZvProfiler>& AValue, const UnicodeString& APackedClsid) override {
+    Profiler = AValue;
+    Clsid = APackedClsid;
+  }
+  void Switch2NoCompany() override {}
+  void Switch2Disabled() override {}
+  void Switch2Company() override {}
+};
+
+struct TBOProfilerACe : public TTestProfilerACe {
+  IRef<IZvProfiler> GetBOProfiler() override { return BO; }
+  IRef<TTestProfiler> BO = MakeObj<TTestProfiler>();
+};
+
+class BusObjEnv : public BusObjFixture {
+ protected:
+  void SetUp() override {
+    BusObjFixture::SetUp();
+    logic = MakeObj<TRefusingLogic>();
+    ZvBusinessObjectServices()->Exchange(u"DataProtection",
+                                         [this] { return IRef<IInterface>(static_cast<IZvDataProtectionLogic*>(logic.get())); });
+  }
+  void TearDown() override {
+    ZvBusinessObjectServices()->RestoreAll();
+    BusObjFixture::TearDown();
+  }
+  IRef<TRefusingLogic> logic;
+};
+
+template <class E, class F>
+UnicodeString MessageOf(F&& AStep) {
+  try {
+    AStep();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return u"no error";
+}
+
+}  // namespace
+
+TEST_F(BusObjEnv, ExchangedProtectionReceivesProfilerAndClass) {
+  IRef<TBOProfilerACe> ace = MakeObj<TBOProfilerACe>();
+  app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
+  IRef<TTestFirm> f = NewFirm();
+  EXPECT_EQ(f->GetDataProtection().get(), static_cast<IZvDataProtectionLogic*>(logic.get()));
+  EXPECT_EQ(logic->Profiler.get(), static_cast<IZvProfiler*>(ace->BO.get()));
+  EXPECT_EQ(logic->Clsid.size(), 26u);
+  EXPECT_EQ(logic->Clsid, ZRLGuid::Pack(kTestFirmClass));
+}
+
+TEST_F(BusObjEnv, ProtectedFieldReadAndWrite) {
+  world.DefineClassObject(CLSID_ZvDataProtection).UseOfDataProtection = true;
+  logic->Refused = {u"Name"};
+  logic->RefusedCodes = {1};
+  IRef<TTestFirm> f = SpaceFirm(false);
+  f->SetStateForTest(0);
+  std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"Name"));
+  f->GetFieldValue(1, p.get(), true);  // ignoring protection reads
+  const UnicodeString text =
+      u"Nemáte oprávnění k hodnotě chráněné položky \"Name\" z třídy \"Firma\" záznamu \"0000000000\"!";
+  EXPECT_EQ(MessageOf<EDataProtection_CannotRead>([&] { f->GetFieldValue(1, p.get(), false); }), text);
+  p->SetAsString(u"new");
+  EXPECT_EQ(MessageOf<EDataProtection_CannotWrite>([&] { f->InternalSetFieldValue(1, p.get(), false); }), text);
+  EXPECT_EQ(f->Writes, 0);
+  // Filtering leaves the given list alone and hands out a filtered copy.
+  TZvParameters all;
+  all.NewFromDataType(dtString, u"Name");
+  all.NewFromDataType(dtString, u"Code");
+  IRef<IRc<TZvParameters>> enabled;
+  EXPECT_TRUE(f->ExcludeDisabledFields(&all, enabled, false, false));
+  ASSERT_TRUE(enabled);
+  EXPECT_EQ(enabled->Get()->Count(), 1);
+  EXPECT_EQ(all.Count(), 2);
+  EXPECT_FALSE(f->ExcludeDisabledFields(&all, enabled, false, true));
+  EXPECT_FALSE(enabled);
+}
+
+TEST_F(BusObjEnv, ConnectionStepsInOrder) {
+  struct TExt : public TInterfacedObject, public virtual IZvBOStructureExtension {
+    std::vector<UnicodeString>* Log = nullptr;
+    void Initialize() override {}
+    void InitNewIdentity() override { Log->push_back(u"ext InitNewIdentity"); }
+    void AfterConnect() override { Log->push_back(u"ext AfterConnect"); }
+    void BeforeSaveBlock() override {}
+    bool AllowDateValidate(int32_t, bool&) override { return false; }
+    bool GetFieldValue(int32_t ACode, TZvParameter* AValue) override {
+      if (ACode != 4000) return false;
+      AValue->SetAsString(u"from extension");
+      return true;
+    }
+    bool SetFieldValue(int32_t, TZvParameter*) override { return false; }
+    bool HasField(int32_t ACode) override { return ACode == 4000; }
+    IRef<IZvBusinessMoniker> ResolveReference(int32_t) override { return nullptr; }
+    bool GetFieldRollInfo(int32_t, TGUID&, int32_t&) override { return false; }
+  };
+  std::vector<UnicodeString> log;
+  IRef<TExt> ext = MakeObj<TExt>();
+  ext->Log = &log;
+  IRef<TTestFirm> f = NewFirm();
+  f->RegisterExtension(IRef<IInterface>(static_cast<IZvBOStructureExtension*>(ext.get())));
+  CFxScripting::SetOn();
+  central->Engine->Hooks = {u"AfterConnectToObjectSpace_Hook"};
+  central->Engine->OnRun = [&](const UnicodeString& h) { log.push_back(h); };
+  f->ConnectToObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"ext AfterConnect", u"AfterConnectToObjectSpace_Hook"}));
+  std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"x"));
+  f->GetFieldValue(4000, p.get(), false);
+  EXPECT_EQ(p->GetAsString(), u"from extension");
+  EXPECT_EQ(f->GetObjectSpace().get(), static_cast<IZvObjectSpace*>(space.get()));
+}
+
+TEST_F(BusObjEnv, FactoryRegistryEntries) {
+  TTestStorageData& data = *factory->LocalStorage;
+  UnicodeString packed = ZRLGuid::Pack(kTestFirmClass);
+  // The base class: the moniker key and the persist class only.
+  TZvCustomBusinessObject::Class().FactoryUpdateRegistry(kTestFirmClass, true, app.Context());
+  EXPECT_TRUE(data.Has(ROOT, u"\\CLASSES_ROOT\\Monikers\\" + packed));
+  EXPECT_EQ(VarToStr(data.Get(CLASSES_ROOT, u"\\BOPersistCLSIDS", packed)), packed);
+  EXPECT_FALSE(data.Has(CLASSES_ROOT, u"\\UserDefinedFields\\" + packed));
+  EXPECT_FALSE(data.Has(CLASSES_ROOT, u"\\ScriptedBOs\\" + packed));
+  TTestFirm::TheClass().FactoryUpdateRegistry(kTestFirmClass, true, app.Context());
+  EXPECT_TRUE(data.Has(CLASSES_ROOT, u"\\UserDefinedFields\\" + packed));
+  EXPECT_TRUE(data.Has(CLASSES_ROOT, u"\\ScriptedBOs\\" + packed));
+  EXPECT_FALSE(data.Has(CLASSES_ROOT, u"\\DataChangesMonikers\\" + packed));
+  TTestFirm::TheClass().FactoryUpdateRegistry(kTestFirmClass, false, app.Context());
+  EXPECT_FALSE(data.Has(ROOT, u"\\CLASSES_ROOT\\Monikers\\" + packed));
+  EXPECT_FALSE(data.Has(CLASSES_ROOT, u"\\UserDefinedFields\\" + packed));
+  EXPECT_FALSE(data.Has(CLASSES_ROOT, u"\\ScriptedBOs\\" + packed));
+  EXPECT_TRUE(data.Get(CLASSES_ROOT, u"\\BOPersistCLSIDS", packed).IsEmpty());
+}
+
+namespace {
+
+// Fast search over the object space: a definition whose index fails the
+// first Failures times.
+class TFastSearch : public TInterfacedObject, public virtual IZvFastSearchDefinition {
+ public:
+  bool GetEnabled() override { return true; }
+  void AddField(const UnicodeString&, const UnicodeString&) override {}
+  void Actualize(const IRef<IZvBusinessObject>&) override {
+    ++Calls;
+    if (Calls <= Failures) throw Exception(u"index down");
+  }
+  int Failures = 0;
+  int Calls = 0;
+};
+
+class TFastSearchSpace : public TZvObjectSpace, public virtual IZvFastSearchServices {
+ public:
+  using TZvObjectSpace::TZvObjectSpace;
+  IRef<IZvFastSearchDefinition> GetDefinition(const TGUID& AClassID) override {
+    return AClassID == kTestFirmClass ? IRef<IZvFastSearchDefinition>(Definition) : nullptr;
+  }
+  IRef<TFastSearch> Definition = MakeObj<TFastSearch>();
+};
+
+}  // namespace
+
+TEST_F(BusObjEnv, FastSearchWaitsBetweenAttempts) {
+  std::vector<int32_t> waits;
+  TZvCustomBusinessObject::SetFastSearchWait([&](int32_t ms) { waits.push_back(ms); });
+  IRef<TFastSearchSpace> fs = MakeObj<TFastSearchSpace>(app.Context(), true);
+  IRef<TTestFirm> f = NewFirm();
+  f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(fs); });
+  fs->Definition->Failures = 2;
+  f->FastSearchActualize();
+  EXPECT_EQ(waits, (std::vector<int32_t>{100, 100}));
+  EXPECT_EQ(fs->Definition->Calls, 3);
+  waits.clear();
+  fs->Definition->Calls = 0;
+  fs->Definition->Failures = 5;
+  EXPECT_NO_THROW(f->FastSearchActualize());
+  EXPECT_EQ(fs->Definition->Calls, 3);
+  EXPECT_EQ(waits.size(), 2u);
+  TZvCustomBusinessObject::SetFastSearchWait(
+      [](int32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+}
+
+namespace {
+
+// An object space whose database defines user fields for the firms.
+class TUserFieldsSpace : public TZvObjectSpace, public virtual IZvUserDefinedStructureService {
+ public:
+  explicit TUserFieldsSpace(const IRef<IZvApplicationContext>& AContext) : TZvObjectSpace(AContext, true) {
+    StructureManager::Read([&](const IRef<IZvStructureManager>& m) { m->CreateNewStructure(Definition); });
+    auto add = [&](const char16_t* AName, int32_t ACode, TZvDataType AType, TZvBusinessFieldKinds AKind) {
+      TZvBusinessFieldDescRecord r;
+      r.Name = AName;
+      r.Code = ACode;
+      r.DataType = AType;
+      r.Size = 50;
+      r.Kind = AKind;
+      r.CLSID = kTestFirmClass;
+      Definition->RegisterField(r);
+    };
+    add(u"u_Note", 1000001, dtString, ZvFieldKinds({fkPersistent}));
+    add(u"u_Firm_ID", 1000002, dtString, ZvFieldKinds({fkPersistent, fkObjectLink}));
+    add(u"x_Extra", 800001, dtString, ZvFieldKinds({fkPersistent}));
+  }
+  void ClearStructures() override {}
+  void GetStructure(const TGUID&, const TGUID&, IRef<IInterface>& AStructure) override {
+    ++Requests;
+    AStructure = Definition;
+  }
+  IRef<IZvStructureDefinition> Definition;
+  int Requests = 0;
+};
+
+}  // namespace
+
+TEST_F(BusObjEnv, UserDefinedFields) {
+  IRef<TUserFieldsSpace> us = MakeObj<TUserFieldsSpace>(app.Context());
+  IRef<TTestFirm> f = NewFirm();
+  f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  EXPECT_EQ(f->GetFieldCode(u"u_Note"), 1000001);
+  EXPECT_EQ(f->GetFieldCode(u"a_Note"), 0);
+  EXPECT_EQ(f->GetUserFieldCount(), 3);
+  std::unique_ptr<TZvParameter> link(TZvParameter::CreateFromDataType(dtString, u"u_Firm_ID"));
+  f->GetFieldValue(1000002, link.get(), false);
+  EXPECT_EQ(link->GetAsString(), u"0000000000");
+  std::unique_ptr<TZvParameter> date(TZvParameter::CreateFromDataType(dtDateTime, u"u_Note"));
+  date->SetAsDateTime(5);
+  f->GetFieldValue(1000001, date.get(), false);
+  EXPECT_EQ(date->GetAsDateTime(), 0);
+  f->SetFieldValueAsString(u"u_Note", u"poznámka");
+  f->SetFieldValueAsString(u"x_Extra", u"extra");
+  EXPECT_EQ(f->GetFieldValueAsString(u"u_Note"), u"poznámka");
+  EXPECT_EQ(f->GetExtraFieldValues()->ParamAsString(u"800001", u""), u"extra");
+  EXPECT_EQ(f->GetUserFieldValues()->ParamAsString(u"1000001", u""), u"poznámka");
+  f->SetFieldValueAsString(u"u_Firm_ID", u"FIRM000001");
+  IRef<IZvBusinessMoniker> m = f->ResolveReference(1000002);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->GetOID(), u"FIRM000001");
+  EXPECT_EQ(f->ResolveReference(1000002).get(), m.get());  // cached
+  EXPECT_EQ(us->Requests, 2);
+  // Without an object space the empty structure stays.
+  IRef<TTestFirm> g = NewFirm();
+  EXPECT_EQ(g->GetUserFieldCount(), 0);
+  g->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  EXPECT_EQ(g->GetUserFieldCount(), 0);
+  // Descriptions of all fields of both sources.
+  EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsUser)->GetCount(), 3);
+  EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsBoth)->GetCount(), f->GetCount() + 3);
+}

@@ -1,0 +1,125 @@
+#include "BusObjSupport.h"
+
+#include "uError.h"
+
+namespace {
+
+void Field(const TZvBusinessObjectClass& C, const TGUID& AClassID, const char16_t* AName, int32_t ACode,
+           TZvDataType AType, int32_t ASize, TZvBusinessFieldKinds AKind = ZvFieldKinds({fkPersistent}),
+           const char16_t* ACaption = u"", TGUID ALinked = TGUID{}) {
+  TZvBusinessFieldDescRecord r;
+  r.Name = AName;
+  r.Code = ACode;
+  r.DataType = AType;
+  r.Size = ASize;
+  r.Kind = AKind;
+  r.SetDisplayLabel(ACaption);
+  r.CLSID = ALinked;
+  C.RegisterFieldStructure(AClassID, r);
+}
+
+}  // namespace
+
+void TTestFirmClass::RegisterStructure(const TGUID& AClassID) const {
+  TZvBusinessObjectClass::RegisterStructure(AClassID);
+  Field(*this, AClassID, u"Name", 1, dtString, 20);
+  Field(*this, AClassID, u"Code", 5, dtString, 10, ZvFieldKinds({fkPersistent}), u"Kód");
+  Field(*this, AClassID, u"Amount", 3, dtFloat, -1, ZvFieldKinds({fkPersistent}), u"Částka");
+  Field(*this, AClassID, u"Datum", 4, dtDateTime, -1);
+  Field(*this, AClassID, u"Note", 6, dtMemo, -1, ZvFieldKinds({fkPersistent}), u"Poznámka");
+  Field(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"", kTestFirmClass);
+  Field(*this, AClassID, u"Rows", 8, dtString, 10, ZvFieldKinds({fkObjectCollection, fkOwned}), u"", kTestRowClass);
+  Field(*this, AClassID, u"Blob", 9, dtBlob, -1, 0);
+}
+
+void TTestRowClass::RegisterStructure(const TGUID& AClassID) const {
+  TZvBusinessObjectClass::RegisterStructure(AClassID);
+  Field(*this, AClassID, u"Code", 5, dtString, 10);
+  Field(*this, AClassID, u"Name", 1, dtString, 20);
+}
+
+void TTestBufferObject::DoGetFieldValue(int32_t ACode, TZvParameter* AValue) {
+  if (!Own.count(ACode)) return TZvCustomBusinessObject::DoGetFieldValue(ACode, AValue);
+  auto it = Values.find(ACode);
+  if (it == Values.end())
+    AValue->SetAsNormalizedString(ACode == 7 ? UnicodeString(u"0000000000") : UnicodeString());
+  else
+    AValue->SetAsNormalizedString(it->second->GetAsNormalizedString());
+}
+
+void TTestBufferObject::DoSetFieldValue(int32_t ACode, TZvParameter* AValue) {
+  if (!Own.count(ACode)) return TZvCustomBusinessObject::DoSetFieldValue(ACode, AValue);
+  auto it = Values.find(ACode);
+  if (it != Values.end() && it->second->GetAsNormalizedString() == AValue->GetAsNormalizedString()) return;
+  CheckCanModifyField(ACode);
+  Values[ACode].reset(AValue->Clone());
+  ++Writes;
+  SetUpdated();
+}
+
+void TTestBufferObject::CheckCanModifyField(int32_t ACode) {
+  if (Protected.count(ACode)) throw ZvError::Create(1531, u"Položku nelze měnit", esSerious);
+}
+
+IRef<IZvBusinessMoniker> TTestBufferObject::ResolveReference(int32_t ACode) {
+  auto it = Links.find(ACode);
+  return it != Links.end() ? it->second : TZvCustomBusinessObject::ResolveReference(ACode);
+}
+
+IRef<IZvBusinessMonikerCollection> TTestBufferObject::ResolveCollectionReference(int32_t ACode) {
+  auto it = Collections.find(ACode);
+  return it != Collections.end() ? it->second : TZvCustomBusinessObject::ResolveCollectionReference(ACode);
+}
+
+const TTestFirmClass& TTestFirm::TheClass() {
+  static TTestFirmClass c;
+  return c;
+}
+
+TTestFirm::TTestFirm(IRef<IZvApplicationContext> AContext)
+    : TTestBufferObject(kTestFirmClass, TheClass(), std::move(AContext)) {
+  Own = {1, 3, 4, 5, 6, 7, 9};
+}
+
+UnicodeString TTestFirm::GetDisplayName() {
+  auto it = Values.find(1);
+  return it == Values.end() ? UnicodeString() : it->second->GetAsString();
+}
+
+const TTestRowClass& TTestRow::TheClass() {
+  static TTestRowClass c;
+  return c;
+}
+
+TTestRow::TTestRow(IRef<IZvApplicationContext> AContext)
+    : TTestBufferObject(kTestRowClass, TheClass(), std::move(AContext)) {
+  Own = {1, 5};
+}
+
+HRESULT TTestRow::ObjQueryInterface(const TGUID& iid, void** obj) {
+  if (ZvQueryOwnInterfaces<IZvDataRow, IZvNotPositionedDataRow>(this, iid, obj) == S_OK) return S_OK;
+  return TTestBufferObject::ObjQueryInterface(iid, obj);
+}
+
+HRESULT TBoundMoniker::QueryInterface(const TGUID& iid, void** obj) {
+  if (ZvQueryOwnInterfaces<IZvBusinessMoniker, IZvBusinessMonikerInternalServices>(this, iid, obj) == S_OK) return S_OK;
+  return TZvBusinessMonikerStub::QueryInterface(iid, obj);
+}
+
+HRESULT TTestCollection::QueryInterface(const TGUID& iid, void** obj) {
+  if (ZvQueryOwnInterfaces<IZvBusinessMonikerCollection>(this, iid, obj) == S_OK) return S_OK;
+  return TInterfacedObject::QueryInterface(iid, obj);
+}
+
+HRESULT TOwnedTestMoniker::QueryInterface(const TGUID& iid, void** obj) {
+  if (ZvQueryOwnInterfaces<IZvBusinessMonikerRelease, IZvOwnedBusinessMoniker>(this, iid, obj) == S_OK) return S_OK;
+  return TBoundMoniker::QueryInterface(iid, obj);
+}
+
+IRef<IZvBusinessMoniker> TTestMonikerMaker::CreateMoniker(TZvCOMObject* AOwner, int32_t, const TGUID& ACLSID, bool,
+                                                          const UnicodeString& AName) {
+  ++Made;
+  if (!AOwner) return IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(ACLSID, nullptr));
+  return IRef<IZvBusinessMoniker>(MakeObj<TOwnedTestMoniker>(ACLSID, AName, Log));
+}
+
