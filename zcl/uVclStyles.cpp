@@ -247,22 +247,18 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
 bool TZVclCustomStyle::DoDrawText(HDC DC, const TThemedElementDetails&, StringView S, TRect& R, TTextFormat Flags,
                                   const TStyleTextOptions& Options, int) {
   if (!DC) throw EInvalidOperation(u"No device context to draw on");
-  TSize size = DC->TextExtent(S);
+  // The one text engine: prefix, word break, ellipsis and placement;
+  // measuring draws nothing.
   if (Flags & tfCalcRect) {
-    R.Right = R.Left + size.cx;
-    R.Bottom = R.Top + size.cy;
+    TZvTextLayout layout = ZvLayoutText(ZvFontOf(DC->Font()), S, R, TextFormatFlags(Flags));
+    R.Right = layout.Bounds.Right;
+    R.Bottom = layout.Bounds.Bottom;
     return true;
   }
-  int x = R.Left, y = R.Top;
-  if (Flags & tfCenter) x += (R.Width() - size.cx) / 2;
-  else if (Flags & tfRight) x = R.Right - size.cx;
-  if (Flags & tfVerticalCenter) y += (R.Height() - size.cy) / 2;
-  else if (Flags & tfBottom) y = R.Bottom - size.cy;
-  TZvFont saved = DC->Font(), font = saved;
-  font.Color = (Options.Flags & stfTextColor) ? Options.TextColor : GetStyleFontColor(sfWindowTextNormal);
-  DC->SetFont(font);
-  DC->TextOut(x, y, S);
-  DC->SetFont(saved);
+  TColor saved = DC->TextColor();
+  DC->SetTextColor((Options.Flags & stfTextColor) ? Options.TextColor : GetStyleFontColor(sfWindowTextNormal));
+  DC->DrawText(S, R, TextFormatFlags(Flags));
+  DC->SetTextColor(saved);
   return true;
 }
 
