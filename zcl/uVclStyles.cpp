@@ -229,7 +229,11 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
                                      int) {
   if (!DC) throw EInvalidOperation(u"No device context to draw on");
   const TZvStyleElement* e = fSource->FindElement(D);
-  if (!e) return false;
+  // What the style file does not give is drawn the built-in table's way.
+  if (!e) {
+    TSystemStyle::DrawTableElement(DC, D, R);
+    return true;
+  }
   TRect r = R;
   if (ClipRect) {
     r.Left = std::max(r.Left, ClipRect->Left);
@@ -238,8 +242,16 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
     r.Bottom = std::min(r.Bottom, ClipRect->Bottom);
   }
   TColor saved = DC->BrushColor();
-  DC->SetBrushColor(e->Fill);
-  DC->FillRect(r);
+  bool glyph = (D.Element == teButton && D.Part >= 2 && D.Part <= 4) || (D.Element == teScrollBar && D.Part == 1) ||
+               (D.Element == teComboBox && D.Part == 1);
+  if (glyph && r == R) {
+    // Marks, arrows and the group box's frame: the table's shapes in the
+    // style's colour.
+    TSystemStyle::DrawTableElement(DC, D, r, e->Fill);
+  } else {
+    DC->SetBrushColor(e->Fill);
+    DC->FillRect(r);
+  }
   DC->SetBrushColor(saved);
   return true;
 }

@@ -661,7 +661,12 @@ void TWinControl::InsertControl(TControl* AControl) {
   fControls.push_back(AControl);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) fTabList.push_back(w);
   if (AControl->fParentFont) AControl->fFont = fFont;
-  if (AControl->fParentColor) AControl->fColor = fColor;
+  if (AControl->fParentColor && AControl->fColor != fColor) {
+    AControl->fColor = fColor;
+    // Its own children that follow its colour follow it too.
+    if (dynamic_cast<TWinControl*>(AControl))
+      for (TControl* c : static_cast<TWinControl*>(AControl)->fControls) c->Perform(CM_PARENTCOLORCHANGED);
+  }
   AControl->UpdateAnchorRules();
   AControl->fAlignStamp = gAlignStamp++;
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);

@@ -3152,6 +3152,7 @@ constexpr uint32_t kGroupBoxStyle = 0x7;  // BS_GROUPBOX
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
   fWidth = 185;
   fHeight = 105;
+  fParentColor = true;
   fControlStyle.Include(csAcceptsControls);
   fControlStyle.Include(csParentBackground);
 }
