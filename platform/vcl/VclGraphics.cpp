@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <mutex>
@@ -280,6 +281,100 @@ void TCanvas::DrawFocusRect(const TRect& R) {
   Record("FocusRect " + RectText(R));
   Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
   Pen = saved;
+}
+
+namespace {
+
+// The spans of a row inside a shape, filled in the colour.
+void FillSpans(TZvCanvas* ATarget, TColor AColor, int Y, std::vector<double>& AXs) {
+  std::sort(AXs.begin(), AXs.end());
+  ATarget->SetBrushColor(AColor);
+  for (size_t i = 0; i + 1 < AXs.size(); i += 2) {
+    int l = static_cast<int>(std::ceil(AXs[i] - 0.5)), r = static_cast<int>(std::ceil(AXs[i + 1] - 0.5));
+    if (r > l) ATarget->FillRect(Rect(l, Y, r, Y + 1));
+  }
+}
+
+}  // namespace
+
+void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
+  if (APoints.size() < 2) return;
+  Record("Polygon " + std::to_string(APoints.size()) + " brush #" + Hex6(Brush.Color) + " pen #" + Hex6(Pen.Color));
+  if (Brush.Style != bsClear && APoints.size() >= 3) {
+    int top = APoints[0].Y, bottom = APoints[0].Y;
+    for (const TPoint& p : APoints) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+    for (int y = top; y < bottom; ++y) {
+      double cy = y + 0.5;
+      std::vector<double> xs;
+      for (size_t i = 0; i < APoints.size(); ++i) {
+        const TPoint& a = APoints[i];
+        const TPoint& b = APoints[(i + 1) % APoints.size()];
+        if ((a.Y <= cy) == (b.Y <= cy)) continue;
+        xs.push_back(a.X + (cy - a.Y) * (b.X - a.X) / static_cast<double>(b.Y - a.Y));
+      }
+      FillSpans(fTarget, Brush.Color, y, xs);
+    }
+  }
+  std::vector<TPoint> closed = APoints;
+  closed.push_back(APoints[0]);
+  Polyline(closed);
+}
+
+void TCanvas::Ellipse(const TRect& R) { RoundRect(R, R.Width(), R.Height()); }
+
+void TCanvas::RoundRect(const TRect& R, int AW, int AH) {
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  Record("RoundRect " + RectText(R) + " " + std::to_string(AW) + "x" + std::to_string(AH));
+  double rx = std::min(AW, R.Width()) / 2.0, ry = std::min(AH, R.Height()) / 2.0;
+  // Row by row: how far in the rounded corners start.
+  auto inset = [&](double cy) {
+    if (ry <= 0) return 0.0;
+    double dy = 0;
+    if (cy < R.Top + ry) dy = R.Top + ry - cy;
+    else if (cy > R.Bottom - ry) dy = cy - (R.Bottom - ry);
+    if (dy <= 0) return 0.0;
+    return rx - rx * std::sqrt(std::max(0.0, 1 - (dy * dy) / (ry * ry)));
+  };
+  const int rows = R.Height();
+  std::vector<int> ls(rows), rs(rows);
+  for (int i = 0; i < rows; ++i) {
+    int in = static_cast<int>(std::lround(inset(R.Top + i + 0.5)));
+    ls[i] = R.Left + in, rs[i] = R.Right - in;
+  }
+  for (int i = 0; i < rows; ++i) {
+    int y = R.Top + i;
+    if (rs[i] <= ls[i]) continue;
+    if (Brush.Style != bsClear) {
+      fTarget->SetBrushColor(Brush.Color);
+      fTarget->FillRect(Rect(ls[i], y, rs[i], y + 1));
+    }
+    if (Pen.Style == psClear) continue;
+    // The outline: pixels of the row that the row above or below leaves out.
+    fTarget->SetBrushColor(Pen.Color);
+    if (i == 0 || i == rows - 1) {
+      fTarget->FillRect(Rect(ls[i], y, rs[i], y + 1));
+      continue;
+    }
+    int inL = std::max(ls[i - 1], ls[i + 1]), inR = std::min(rs[i - 1], rs[i + 1]);
+    fTarget->FillRect(Rect(ls[i], y, std::max(ls[i] + 1, std::min(inL, rs[i])), y + 1));
+    fTarget->FillRect(Rect(std::max(ls[i], std::min(rs[i] - 1, inR)), y, rs[i], y + 1));
+  }
+}
+
+void TCanvas::CopyRect(const TRect& ADest, TCanvas& ACanvas, const TRect& ASource) {
+  if (ADest.Width() <= 0 || ADest.Height() <= 0 || ASource.Width() <= 0 || ASource.Height() <= 0) return;
+  Record("CopyRect " + RectText(ADest) + " from " + RectText(ASource));
+  // Read first: the source may be this canvas.
+  std::vector<TColor> px(static_cast<size_t>(ADest.Width()) * ADest.Height());
+  for (int y = 0; y < ADest.Height(); ++y)
+    for (int x = 0; x < ADest.Width(); ++x)
+      px[static_cast<size_t>(y) * ADest.Width() + x] = ACanvas.Pixel(
+          ASource.Left + x * ASource.Width() / ADest.Width(), ASource.Top + y * ASource.Height() / ADest.Height());
+  for (int y = 0; y < ADest.Height(); ++y)
+    for (int x = 0; x < ADest.Width(); ++x) {
+      TColor c = px[static_cast<size_t>(y) * ADest.Width() + x];
+      if (c != clNone) fTarget->SetPixel(ADest.Left + x, ADest.Top + y, c);
+    }
 }
 
 TColor TCanvas::Pixel(int X, int Y) const { return fTarget->GetPixel(X, Y); }
