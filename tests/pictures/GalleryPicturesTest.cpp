@@ -105,3 +105,34 @@ TEST_F(GalleryPictures, ControlStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under the framework's style every gallery control paints through the
+// style: at least one element of its own. An image and a paint box draw
+// only what they hold; a label, a panel, a bevel and a scroll box paint in
+// the style's colours, with no element of their own.
+TEST_F(GalleryPictures, EveryControlDrawsItsElementsUnderTheFrameworksStyle) {
+  TStyleManager::SetStyle(&fKvor);
+  const std::string prefix = "DrawElement " + U8(fKvor.Name()) + " ";
+  for (const TZvGalleryEntry& e : ZvControlGallery()) {
+    std::string name = e.Name;
+    if (name == "TImage" || name == "TPaintBox" || name == "TLabel" || name == "TPanel" || name == "TBevel" ||
+        name == "TScrollBox")
+      continue;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, kGalleryCellWidth, kGalleryCellHeight);
+    TControl* c = e.Make(&form);
+    c->SetParent(&form);
+    c->SetBounds(4, 4, std::min(c->Width(), kGalleryCellWidth - 8), std::min(c->Height(), kGalleryCellHeight - 8));
+    form.Show();
+    TZvCanvas image(form.Width(), form.Height());
+    ZvClearStyleDrawLog();
+    ZvPaintControl(&form, image);
+    int elements = 0;
+    for (const std::string& l : ZvStyleDrawLog()) elements += l.rfind(prefix, 0) == 0 && l.find(" teWindow ") == std::string::npos;
+    EXPECT_GT(elements, 0) << name;
+  }
+}
+
+}  // namespace

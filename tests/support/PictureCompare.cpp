@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "Forms.h"
-#include "PangoText.h"
 #include "VclGraphics.h"
 
 namespace {
@@ -92,12 +91,3 @@ void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
   ZvSetPaintTarget(oldTarget, oldOrigin);
 }
 
-namespace {
-TZvPangoTextMetrics& PictureMetrics() {
-  static TZvPangoTextMetrics metrics(ZvProjectFontConfigFile());
-  return metrics;
-}
-}  // namespace
-
-TZvPictureFonts::TZvPictureFonts() : fOld(ZvSetTextMetrics(&PictureMetrics())) {}
-TZvPictureFonts::~TZvPictureFonts() { ZvSetTextMetrics(static_cast<TZvTextMetrics*>(fOld)); }

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "PictureFonts.h"
+
 class TZvCanvas;
 class TWinControl;
 
@@ -35,15 +37,3 @@ inline ::testing::AssertionResult ZvPictureMatches(TZvCanvas& AActual, const std
 // whole control invalidated and painted at once.
 void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas);
 
-// Installs the pango text metrics over the pinned fonts while it lives, so
-// what is laid out is measured as it is drawn.
-class TZvPictureFonts {
- public:
-  TZvPictureFonts();
-  ~TZvPictureFonts();
-  TZvPictureFonts(const TZvPictureFonts&) = delete;
-  TZvPictureFonts& operator=(const TZvPictureFonts&) = delete;
-
- private:
-  void* fOld;
-};
