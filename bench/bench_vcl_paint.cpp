@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "ControlGallery.h"
+#include "PictureFonts.h"
+#include "StdCtrls.h"
 #include "Styles.h"
 #include "TestStyle.h"
 
@@ -50,6 +52,51 @@ void BM_PaintGalleryFrame(benchmark::State& state) {
   ZvResetHeadless();
 }
 BENCHMARK(BM_PaintGalleryFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The gallery form of 30 controls painted into a picture with the pinned
+// fonts: arg 0 the whole form, 1 after invalidating one edit.
+void BM_PaintGalleryPicture(benchmark::State& state) {
+  ZvResetHeadless();
+  {
+    TZvPictureFonts fonts;
+    TForm form(nullptr);
+    constexpr int count = 30, columns = 6;
+    form.SetBounds(0, 0, columns * kGalleryCellWidth, (count + columns - 1) / columns * kGalleryCellHeight);
+    std::vector<TControl*> made = ZvFillGallery(&form, count, columns);
+    form.Show();
+    TControl* edit = nullptr;
+    for (TControl* c : made)
+      if (!edit && dynamic_cast<TEdit*>(c)) edit = c;
+    TZvCanvas picture(form.Width(), form.Height());
+    ZvSetPaintTarget(&picture, form.ClientToScreen(TPoint{0, 0}));
+    for (auto _ : state) {
+      if (state.range(0) == 0) {
+        RedrawWindow(form.Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      } else {
+        edit->Invalidate();
+        edit->Update();
+      }
+      ZvClearStyleDrawLog();
+      ZvClearPaintLog();
+    }
+    ZvSetPaintTarget(nullptr);
+  }
+  ZvResetHeadless();
+}
+BENCHMARK(BM_PaintGalleryPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The layout of a word-wrapped label's text, measured by pango.
+void BM_LayoutWrappedLabels(benchmark::State& state) {
+  TZvPictureFonts fonts;
+  TFont font;
+  for (auto _ : state)
+    for (int i = 0; i < 10000; ++i) {
+      TZvTextLayout l = ZvLayoutText(font, u"&Wrapped label text over three lines", Rect(0, 0, 80, 60), DT_WORDBREAK);
+      benchmark::DoNotOptimize(l);
+    }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_LayoutWrappedLabels)->Unit(benchmark::kMillisecond);
 
 void BM_GalleryStyleChangedMessage(benchmark::State& state) {
   ZvResetHeadless();

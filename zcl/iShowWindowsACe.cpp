@@ -59,8 +59,11 @@ int CFxShowWindows::MessageBox(const UnicodeString& AText, const UnicodeString& 
   HWND focus = GetFocus();
   uint32_t flags = AFlags;
   if (Application()->UseRightToLeftReading()) flags |= MB_RTLREADING;
-  if (owner == ZvParentWndWithoutPopup) owner = 0;
-  if (owner == 0) flags |= MB_TOPMOST;
+  // Without a popup the box has no owner but is not top-most; only the
+  // asked-for top-most box (and one with nothing to own it) stays on top.
+  bool withoutPopup = owner == ZvParentWndWithoutPopup;
+  if (withoutPopup) owner = 0;
+  if (owner == 0 && !withoutPopup) flags |= MB_TOPMOST;
   auto restore = [&] {
     if (moved) CenterOn(app, appRect);
     for (HWND h : disabled) EnableWindow(h, true);

@@ -60,6 +60,7 @@ TZVclCustomTabControl::TZVclCustomTabControl(TComponent* AOwner) : TWinControl(A
   fWidth = 289;
   fHeight = 193;
   fTabStop = true;
+  fColor = clBtnFace;
   fControlStyle.Include(csDoubleClicks);
 }
 
@@ -388,6 +389,7 @@ void TZVclCustomTabControl::Dispatch(TMessage& Message) {
 
 TZvclTabSheet::TZvclTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
   fAlign = alClient;
+  fParentColor = true;
   fVisible = false;
   fControlStyle.Include(csAcceptsControls);
 }

@@ -229,7 +229,11 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
                                      int) {
   if (!DC) throw EInvalidOperation(u"No device context to draw on");
   const TZvStyleElement* e = fSource->FindElement(D);
-  if (!e) return false;
+  // What the style file does not give is drawn the built-in table's way.
+  if (!e) {
+    TSystemStyle::DrawTableElement(DC, D, R);
+    return true;
+  }
   TRect r = R;
   if (ClipRect) {
     r.Left = std::max(r.Left, ClipRect->Left);
@@ -238,8 +242,16 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
     r.Bottom = std::min(r.Bottom, ClipRect->Bottom);
   }
   TColor saved = DC->BrushColor();
-  DC->SetBrushColor(e->Fill);
-  DC->FillRect(r);
+  bool glyph = (D.Element == teButton && D.Part >= 2 && D.Part <= 4) || (D.Element == teScrollBar && D.Part == 1) ||
+               (D.Element == teComboBox && D.Part == 1);
+  if (glyph && r == R) {
+    // Marks, arrows and the group box's frame: the table's shapes in the
+    // style's colour.
+    TSystemStyle::DrawTableElement(DC, D, r, e->Fill);
+  } else {
+    DC->SetBrushColor(e->Fill);
+    DC->FillRect(r);
+  }
   DC->SetBrushColor(saved);
   return true;
 }
@@ -247,22 +259,18 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
 bool TZVclCustomStyle::DoDrawText(HDC DC, const TThemedElementDetails&, StringView S, TRect& R, TTextFormat Flags,
                                   const TStyleTextOptions& Options, int) {
   if (!DC) throw EInvalidOperation(u"No device context to draw on");
-  TSize size = DC->TextExtent(S);
+  // The one text engine: prefix, word break, ellipsis and placement;
+  // measuring draws nothing.
   if (Flags & tfCalcRect) {
-    R.Right = R.Left + size.cx;
-    R.Bottom = R.Top + size.cy;
+    TZvTextLayout layout = ZvLayoutText(ZvFontOf(DC->Font()), S, R, TextFormatFlags(Flags));
+    R.Right = layout.Bounds.Right;
+    R.Bottom = layout.Bounds.Bottom;
     return true;
   }
-  int x = R.Left, y = R.Top;
-  if (Flags & tfCenter) x += (R.Width() - size.cx) / 2;
-  else if (Flags & tfRight) x = R.Right - size.cx;
-  if (Flags & tfVerticalCenter) y += (R.Height() - size.cy) / 2;
-  else if (Flags & tfBottom) y = R.Bottom - size.cy;
-  TZvFont saved = DC->Font(), font = saved;
-  font.Color = (Options.Flags & stfTextColor) ? Options.TextColor : GetStyleFontColor(sfWindowTextNormal);
-  DC->SetFont(font);
-  DC->TextOut(x, y, S);
-  DC->SetFont(saved);
+  TColor saved = DC->TextColor();
+  DC->SetTextColor((Options.Flags & stfTextColor) ? Options.TextColor : GetStyleFontColor(sfWindowTextNormal));
+  DC->DrawText(S, R, TextFormatFlags(Flags));
+  DC->SetTextColor(saved);
   return true;
 }
 

@@ -25,6 +25,148 @@ std::string Hex6(TColor AColor) { return U8(IntToHex(static_cast<uint32_t>(AColo
 
 }  // namespace
 
+TFont ZvFontOf(const TZvFont& AFont) {
+  TFont f;
+  f.Name = AFont.Name;
+  f.Height = -AFont.Height;
+  f.Color = AFont.Color;
+  f.Style = AFont.Style;
+  return f;
+}
+
+TZvFont ZvCanvasFont(const TFont& AFont) {
+  return TZvFont{AFont.Name, AFont.Height < 0 ? -AFont.Height : AFont.Height, AFont.Color, AFont.Style};
+}
+
+namespace {
+
+struct TPrefixed {
+  UnicodeString Text;
+  int Underline = -1;
+};
+
+// The "&" prefix: "&&" is "&", "&X" marks X (the first one only).
+TPrefixed StripPrefix(StringView AText, bool AHide) {
+  TPrefixed r;
+  r.Text.reserve(AText.size());
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] == u'&' && i + 1 < AText.size()) {
+      ++i;
+      if (AText[i] != u'&' && r.Underline < 0 && !AHide) r.Underline = static_cast<int>(r.Text.size());
+    } else if (AText[i] == u'&') {
+      continue;  // a lone "&" at the end marks nothing
+    }
+    r.Text.push_back(AText[i]);
+  }
+  return r;
+}
+
+UnicodeString ExpandTabs(const UnicodeString& AText) {
+  UnicodeString r;
+  for (char16_t c : AText) {
+    if (c != u'\t') {
+      r.push_back(c);
+      continue;
+    }
+    do r.push_back(u' ');
+    while (r.size() % 8 != 0);
+  }
+  return r;
+}
+
+// The longest front of the text that fits with "..." after it.
+UnicodeString EndEllipsis(TZvTextMetrics& M, const TFont& F, UnicodeString AText, int AWidth) {
+  while (!AText.empty() && M.TextWidth(F, AText + u"...") > AWidth) AText.pop_back();
+  return AText + u"...";
+}
+
+// A path shortened in its middle: the last part (after "\\" or "/")
+// stays whole while it can.
+UnicodeString PathEllipsis(TZvTextMetrics& M, const TFont& F, const UnicodeString& AText, int AWidth) {
+  size_t sep = AText.find_last_of(u"\\/");
+  if (sep == UnicodeString::npos || sep == 0) return EndEllipsis(M, F, AText, AWidth);
+  UnicodeString head = AText.substr(0, sep), tail = AText.substr(sep);
+  while (!head.empty() && M.TextWidth(F, head + u"..." + tail) > AWidth) head.pop_back();
+  if (M.TextWidth(F, head + u"..." + tail) <= AWidth) return head + u"..." + tail;
+  return EndEllipsis(M, F, u"..." + tail, AWidth);
+}
+
+}  // namespace
+
+TZvTextLayout ZvLayoutText(const TFont& AFont, StringView AText, const TRect& R, uint32_t AFlags) {
+  TZvTextMetrics& m = ZvTextMetrics();
+  TZvTextLayout out;
+  out.LineHeight = m.TextHeight(AFont);
+  TPrefixed all = (AFlags & DT_NOPREFIX) ? TPrefixed{UnicodeString(AText), -1}
+                                         : StripPrefix(AText, (AFlags & DT_HIDEPREFIX) != 0);
+  const int width = R.Width();
+  const bool single = (AFlags & DT_SINGLELINE) != 0;
+  // Lines, each with the index of its first character in the whole text.
+  std::vector<std::pair<UnicodeString, int>> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t end = single ? UnicodeString::npos : all.Text.find(u'\n', start);
+    UnicodeString para = all.Text.substr(start, end == UnicodeString::npos ? UnicodeString::npos : end - start);
+    if (!para.empty() && para.back() == u'\r') para.pop_back();
+    if (single)
+      for (auto& c : para)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    if ((AFlags & DT_WORDBREAK) && !single) {
+      // Breaks at blanks; a word wider than the rectangle stands alone.
+      size_t i = 0, lineStart = 0;
+      UnicodeString line;
+      while (i <= para.size()) {
+        size_t j = para.find(u' ', i);
+        if (j == UnicodeString::npos) j = para.size();
+        UnicodeString word = para.substr(i, j - i);
+        UnicodeString tryLine = line.empty() && i == lineStart ? word : line + u" " + word;
+        if (i != lineStart && m.TextWidth(AFont, tryLine) > width) {
+          lines.emplace_back(line, static_cast<int>(start + lineStart));
+          lineStart = i;
+          line = word;
+        } else {
+          line = tryLine;
+        }
+        i = j + 1;
+      }
+      lines.emplace_back(line, static_cast<int>(start + lineStart));
+    } else {
+      lines.emplace_back(para, static_cast<int>(start));
+    }
+    if (end == UnicodeString::npos) break;
+    start = end + 1;
+  }
+  int maxw = 0;
+  for (auto& [text, first] : lines) {
+    TZvTextLine l;
+    l.Text = (AFlags & DT_EXPANDTABS) ? ExpandTabs(text) : text;
+    if (all.Underline >= first && all.Underline < first + static_cast<int>(text.size()) &&
+        !(AFlags & DT_EXPANDTABS && text.find(u'\t') != UnicodeString::npos))
+      l.Underline = all.Underline - first;
+    l.Width = m.TextWidth(AFont, l.Text);
+    if ((AFlags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && l.Width > width) {
+      l.Text = (AFlags & DT_PATH_ELLIPSIS) ? PathEllipsis(m, AFont, l.Text, width) : EndEllipsis(m, AFont, l.Text, width);
+      if (l.Underline >= static_cast<int>(l.Text.size()) - 3) l.Underline = -1;
+      l.Width = m.TextWidth(AFont, l.Text);
+    }
+    maxw = std::max(maxw, l.Width);
+    out.Lines.push_back(std::move(l));
+  }
+  int height = out.LineHeight * static_cast<int>(out.Lines.size());
+  out.Bounds = Rect(R.Left, R.Top, R.Left + maxw, R.Top + height);
+  int y = R.Top;
+  if (AFlags & DT_VCENTER) y = R.Top + (R.Height() - height) / 2;
+  else if (AFlags & DT_BOTTOM) y = R.Bottom - height;
+  for (auto& l : out.Lines) {
+    l.X = R.Left;
+    if (AFlags & DT_CENTER) l.X = R.Left + (width - l.Width) / 2;
+    else if (AFlags & DT_RIGHT) l.X = R.Right - l.Width;
+    l.Y = y;
+    y += out.LineHeight;
+  }
+  return out;
+}
+
 TColor ColorToRGB(TColor AColor) {
   if (!IsSystemColor(AColor)) return AColor & 0xFFFFFF;
   // The platform's default palette of the system colours.
@@ -38,7 +180,7 @@ TColor ColorToRGB(TColor AColor) {
 }
 
 TZvCanvas::TZvCanvas(int AWidth, int AHeight, TColor ABackground)
-    : fWidth(std::max(AWidth, 1)), fHeight(std::max(AHeight, 1)) {
+    : fWidth(std::max(AWidth, 1)), fHeight(std::max(AHeight, 1)), fClip(Rect(0, 0, fWidth, fHeight)) {
   fSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, fWidth, fHeight);
   // Cairo answers a surface in an error state (no pixels) for sizes it
   // cannot make, such as a side above 32767; drawing would write through
@@ -52,7 +194,50 @@ TZvCanvas::TZvCanvas(int AWidth, int AHeight, TColor ABackground)
   fBrush = clWhite;
 }
 
-TZvCanvas::~TZvCanvas() { cairo_surface_destroy(fSurface); }
+struct TZvCanvas::TSaved {
+  int OrgX, OrgY;
+  TRect Clip;
+  TColor Pen, Brush, TextColor;
+  TZvFont Font;
+};
+
+TZvCanvas::~TZvCanvas() {
+  delete fSaved;
+  cairo_surface_destroy(fSurface);
+}
+
+void TZvCanvas::SetSurfaceClip(const TRect& ARect) {
+  fClip = Rect(std::max(ARect.Left, 0), std::max(ARect.Top, 0), std::min(ARect.Right, fWidth),
+               std::min(ARect.Bottom, fHeight));
+  if (fClip.Right < fClip.Left) fClip.Right = fClip.Left;
+  if (fClip.Bottom < fClip.Top) fClip.Bottom = fClip.Top;
+}
+
+TRect TZvCanvas::ClipRect() const {
+  return Rect(fClip.Left - fOrgX, fClip.Top - fOrgY, fClip.Right - fOrgX, fClip.Bottom - fOrgY);
+}
+
+void TZvCanvas::IntersectClipRect(const TRect& R) {
+  SetSurfaceClip(Rect(std::max(fClip.Left, R.Left + fOrgX), std::max(fClip.Top, R.Top + fOrgY),
+                      std::min(fClip.Right, R.Right + fOrgX), std::min(fClip.Bottom, R.Bottom + fOrgY)));
+}
+
+int TZvCanvas::SaveDC() {
+  if (!fSaved) fSaved = new std::vector<TSaved>;
+  fSaved->push_back(TSaved{fOrgX, fOrgY, fClip, fPen, fBrush, fTextColor, fFont});
+  return static_cast<int>(fSaved->size());
+}
+
+bool TZvCanvas::RestoreDC(int ASaved) {
+  if (!fSaved || fSaved->empty()) return false;
+  size_t n = ASaved < 0 ? fSaved->size() : static_cast<size_t>(ASaved);
+  if (n < 1 || n > fSaved->size()) return false;
+  const TSaved& s = (*fSaved)[n - 1];
+  fOrgX = s.OrgX, fOrgY = s.OrgY, fClip = s.Clip, fPen = s.Pen, fBrush = s.Brush, fTextColor = s.TextColor;
+  fFont = s.Font;
+  fSaved->resize(n - 1);
+  return true;
+}
 
 uint32_t* TZvCanvas::Row(int Y) const {
   return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(fSurface) +
@@ -71,14 +256,15 @@ void TZvCanvas::FillRect(const TRect& ALogical) {
   cairo_surface_flush(fSurface);
   uint32_t px = ToPixel(fBrush);
   TRect ARect = Rect(ALogical.Left + fOrgX, ALogical.Top + fOrgY, ALogical.Right + fOrgX, ALogical.Bottom + fOrgY);
-  int l = std::max(ARect.Left, 0), r = std::min(ARect.Right, fWidth);
-  for (int y = std::max(ARect.Top, 0); y < std::min(ARect.Bottom, fHeight); ++y) std::fill(Row(y) + l, Row(y) + std::max(l, r), px);
+  int l = std::max(ARect.Left, fClip.Left), r = std::min(ARect.Right, fClip.Right);
+  for (int y = std::max(ARect.Top, fClip.Top); y < std::min(ARect.Bottom, fClip.Bottom); ++y)
+    std::fill(Row(y) + l, Row(y) + std::max(l, r), px);
   cairo_surface_mark_dirty(fSurface);
 }
 
 void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
   X += fOrgX, Y += fOrgY;
-  if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return;
+  if (X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
   cairo_surface_flush(fSurface);
   Row(Y)[X] = ToPixel(AColor);
   cairo_surface_mark_dirty(fSurface);
@@ -115,7 +301,7 @@ void TZvCanvas::Polyline(const std::vector<TPoint>& APoints) {
 
 void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
   X += fOrgX, Y += fOrgY;
-  if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return;
+  if (X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
   cairo_surface_flush(fSurface);
   const uint32_t target = ToPixel(AColor) & 0xFFFFFF, fill = ToPixel(fBrush);
   auto inside = [&](int x, int y) {
@@ -127,7 +313,8 @@ void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
   while (!todo.empty()) {
     TPoint p = todo.back();
     todo.pop_back();
-    if (p.X < 0 || p.Y < 0 || p.X >= fWidth || p.Y >= fHeight || !inside(p.X, p.Y)) continue;
+    if (p.X < fClip.Left || p.Y < fClip.Top || p.X >= fClip.Right || p.Y >= fClip.Bottom || !inside(p.X, p.Y))
+      continue;
     Row(p.Y)[p.X] = fill;
     todo.push_back({p.X + 1, p.Y});
     todo.push_back({p.X - 1, p.Y});
@@ -138,23 +325,31 @@ void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
 }
 
 TSize TZvCanvas::TextExtent(StringView AText) {
-  gFontsUsed = true;
-  cairo_t* cr = cairo_create(fSurface);
-  cairo_select_font_face(cr, U8(fFont.Name).c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, fFont.Height);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, U8(AText).c_str(), &te);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_destroy(cr);
-  return TSize{static_cast<int>(te.x_advance + 0.5), static_cast<int>(fe.height + 0.5)};
+  TFont f = ZvFontOf(fFont);
+  return TSize{ZvTextMetrics().TextWidth(f, AText), ZvTextMetrics().TextHeight(f)};
 }
 
-void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor) {
+void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor, const TRect* AClip) {
+  TRect clip = fClip;
+  if (AClip) {
+    clip.Left = std::max(clip.Left, AClip->Left + fOrgX), clip.Top = std::max(clip.Top, AClip->Top + fOrgY);
+    clip.Right = std::min(clip.Right, AClip->Right + fOrgX), clip.Bottom = std::min(clip.Bottom, AClip->Bottom + fOrgY);
+  }
+  if (clip.Right <= clip.Left || clip.Bottom <= clip.Top || AText.empty()) return;
+  TFont f = ZvFontOf(fFont);
+  // A line wholly outside the clip is not shaped at all.
+  if (X + fOrgX >= clip.Right || Y + fOrgY >= clip.Bottom || Y + fOrgY + ZvTextMetrics().TextHeight(f) <= clip.Top)
+    return;
   gFontsUsed = true;
+  f.Color = AColor;
+  if (ZvDrawPangoText(fSurface, f, AText, X + fOrgX, Y + fOrgY, clip)) return;
+  // Without the pinned fonts: cairo's own text.
   TColor c = ColorToRGB(AColor);
   cairo_t* cr = cairo_create(fSurface);
-  cairo_select_font_face(cr, U8(fFont.Name).c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_rectangle(cr, clip.Left, clip.Top, clip.Width(), clip.Height());
+  cairo_clip(cr);
+  cairo_select_font_face(cr, U8(fFont.Name).c_str(), fFont.Style.Contains(fsItalic) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                         fFont.Style.Contains(fsBold) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, fFont.Height);
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
   cairo_font_extents_t fe;
@@ -167,39 +362,37 @@ void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor) {
 void TZvCanvas::TextOut(int X, int Y, StringView AText) { DrawTextAt(X, Y, AText, fFont.Color); }
 
 int TZvCanvas::DrawText(StringView AText, TRect& ARect, uint32_t AFlags) {
-  // Unless DT_NOPREFIX, "&" marks the accelerator and is not drawn ("&&"
-  // draws one "&").
-  UnicodeString shown;
-  if (!(AFlags & DT_NOPREFIX) && AText.find(u'&') != StringView::npos) {
-    shown.reserve(AText.size());
-    for (size_t i = 0; i < AText.size(); ++i) {
-      if (AText[i] != u'&') {
-        shown += AText[i];
-      } else if (i + 1 < AText.size() && AText[i + 1] == u'&') {
-        shown += u'&';
-        ++i;
-      }
-    }
-    AText = shown;
-  }
-  TSize size = TextExtent(AText);
+  TZvTextLayout layout = ZvLayoutText(ZvFontOf(fFont), AText, ARect, AFlags);
+  int height = layout.Bounds.Height();
   if (AFlags & DT_CALCRECT) {
-    ARect.Right = ARect.Left + size.cx;
-    ARect.Bottom = ARect.Top + size.cy;
-    return size.cy;
+    ARect.Right = layout.Bounds.Right;
+    ARect.Bottom = layout.Bounds.Bottom;
+    return height;
   }
-  int x = ARect.Left, y = ARect.Top;
-  if (AFlags & DT_CENTER) x += (ARect.Width() - size.cx) / 2;
-  else if (AFlags & DT_RIGHT) x = ARect.Right - size.cx;
-  if (AFlags & DT_VCENTER) y += (ARect.Height() - size.cy) / 2;
-  else if (AFlags & DT_BOTTOM) y = ARect.Bottom - size.cy;
-  DrawTextAt(x, y, AText, fTextColor);
-  return size.cy;
+  const TRect* clip = (AFlags & DT_NOCLIP) ? nullptr : &ARect;
+  for (const TZvTextLine& l : layout.Lines) {
+    DrawTextAt(l.X, l.Y, l.Text, fTextColor, clip);
+    if (l.Underline < 0) continue;
+    TFont f = ZvFontOf(fFont);
+    int ux = l.X + ZvTextMetrics().TextWidth(f, StringView(l.Text).substr(0, static_cast<size_t>(l.Underline)));
+    int uw = ZvTextMetrics().TextWidth(f, StringView(l.Text).substr(static_cast<size_t>(l.Underline), 1));
+    TColor brush = fBrush;
+    fBrush = fTextColor;
+    TRect u = Rect(ux, l.Y + ZvUnderlineOffset(layout.LineHeight), ux + uw, l.Y + ZvUnderlineOffset(layout.LineHeight) + 1);
+    if (clip) u = Rect(std::max(u.Left, clip->Left), u.Top, std::min(u.Right, clip->Right), u.Top < clip->Bottom ? u.Bottom : u.Top);
+    TZvCanvas::FillRect(u);
+    fBrush = brush;
+  }
+  return height;
 }
 
+int ZvUnderlineOffset(int ALineHeight) { return std::max(ALineHeight - 2, 0); }
+
 void ZvReleaseCanvasFonts() {
-  // Pango's font maps hold cairo fonts; resetting cairo under them would
-  // pull the fonts away from a live map.
+  // Pango's font maps hold cairo fonts and fontconfig caches even after
+  // they are given back; resetting cairo or fontconfig under them would
+  // pull the fonts away from them. What stays is reachable, not lost.
+  if (ZvReleasePangoDrawing()) return;
   if (ZvLivePangoTextMetrics() > 0) return;
   if (!gFontsUsed.exchange(false)) return;
   cairo_debug_reset_static_data();
@@ -230,8 +423,6 @@ void TZvRecordingCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyl
   Calls.push_back("FloodFill " + std::to_string(X) + "," + std::to_string(Y) + " #" + Hex6(ColorToRGB(BrushColor())));
   TZvCanvas::FloodFill(X, Y, AColor, AStyle);
 }
-
-TSize TZvRecordingCanvas::TextExtent(StringView AText) { return TSize{7 * static_cast<int>(AText.size()), 14}; }
 
 void TZvRecordingCanvas::TextOut(int X, int Y, StringView AText) {
   Calls.push_back("TextOut " + std::to_string(X) + "," + std::to_string(Y) + " '" + U8(AText) +

@@ -2,8 +2,9 @@
 // classes need (pen, brush, rectangles, closed lines, flood fill, pixels,
 // text), on 32-bit pixels, deterministic (no antialiasing for lines and
 // fills). A device context of the visual class library is a canvas here
-// (HDC). TZvRecordingCanvas also writes every call as a text line, with
-// fixed text metrics, for tests.
+// (HDC). Everything it draws stays inside its clip rectangle. Text is
+// measured by ZvTextMetrics() and drawn by pango over the pinned fonts.
+// TZvRecordingCanvas also writes every call as a text line, for tests.
 #pragma once
 
 #include <string>
@@ -19,15 +20,86 @@ enum TFillStyle { fsSurface, fsBorder };
 enum : uint32_t {
   DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
   DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400,
-  DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000, DT_RTLREADING = 0x20000
+  DT_NOPREFIX = 0x800, DT_PATH_ELLIPSIS = 0x4000, DT_END_ELLIPSIS = 0x8000, DT_RTLREADING = 0x20000,
+  DT_HIDEPREFIX = 0x100000
 };
 
-struct TZvFont {
-  UnicodeString Name = u"Sans";
-  int Height = 13;  // pixels
+int MulDiv(int ANumber, int ANumerator, int ADenominator);
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+// A font as controls carry it: the height in the platform's sense
+// (negative: character height in pixels).
+struct TFont {
+  UnicodeString Name = u"Tahoma";
+  int Height = -11;
   TColor Color = clWindowText;
+  TFontStyles Style;
+  int Orientation = 0;  // tenths of a degree
+  bool operator==(const TFont& o) const {
+    return Name == o.Name && Height == o.Height && Color == o.Color && Style == o.Style &&
+           Orientation == o.Orientation;
+  }
+  // Points at a resolution.
+  int Size(int APixelsPerInch) const { return -MulDiv(Height, 72, APixelsPerInch); }
+  void SetSize(int APoints, int APixelsPerInch) { Height = -MulDiv(APoints, APixelsPerInch, 72); }
+};
+
+// Text metrics of the fixed provider tests use: 7 pixels a character at
+// height -11, scaled with the height, one more a character when bold; the
+// line 13 pixels at -11, scaled likewise.
+int ZvFixedTextWidth(const TFont& AFont, StringView AText);
+int ZvFixedTextHeight(const TFont& AFont);
+
+// Where canvases take their text metrics from. The fixed metrics above are
+// the default; a shaping backend (the pango one) can be installed instead.
+class TZvTextMetrics {
+ public:
+  virtual ~TZvTextMetrics() = default;
+  virtual int TextWidth(const TFont& AFont, StringView AText) = 0;
+  virtual int TextHeight(const TFont& AFont) = 0;
+};
+// The provider in use (the fixed one unless another was set).
+TZvTextMetrics& ZvTextMetrics();
+// Installs a provider (nullptr: back to the fixed one) and answers the one
+// it replaces; the caller keeps ownership of both.
+TZvTextMetrics* ZvSetTextMetrics(TZvTextMetrics* AProvider);
+
+
+// A font as a device context holds it: the character height in pixels.
+struct TZvFont {
+  UnicodeString Name = u"Tahoma";
+  int Height = 11;  // pixels
+  TColor Color = clWindowText;
+  TFontStyles Style;
   bool operator==(const TZvFont&) const = default;
 };
+// The two forms of one font.
+TFont ZvFontOf(const TZvFont& AFont);
+TZvFont ZvCanvasFont(const TFont& AFont);
+
+// One line DrawText draws: its text without the prefix marks, where it
+// starts, and the index of the underlined accelerator character (-1: none).
+struct TZvTextLine {
+  UnicodeString Text;
+  int X = 0, Y = 0, Width = 0;
+  int Underline = -1;
+};
+struct TZvTextLayout {
+  std::vector<TZvTextLine> Lines;
+  int LineHeight = 0;
+  // The rectangle DT_CALCRECT answers: the given left and top, the widest
+  // line and every line's height.
+  TRect Bounds;
+};
+// The one layout of the system text call, measured by ZvTextMetrics() in
+// the font: single line or lines at line feeds, word break at blanks, end
+// and path ellipsis, the "&" prefix ("&&" is "&"; DT_NOPREFIX leaves the
+// text as it is, DT_HIDEPREFIX removes the marks without an underline),
+// tabs expanded to eight characters with DT_EXPANDTABS, and placement by
+// the alignment flags (the vertical ones place the block of lines).
+TZvTextLayout ZvLayoutText(const TFont& AFont, StringView AText, const TRect& ARect, uint32_t AFlags);
 
 class TZvCanvas {
  public:
@@ -42,6 +114,19 @@ class TZvCanvas {
   void SetOrigin(int X, int Y) { fOrgX = X, fOrgY = Y; }
   TPoint Origin() const { return TPoint{fOrgX, fOrgY}; }
   cairo_surface_t* Surface() const { return fSurface; }
+  // Fills, lines, pixels and text stay inside the clip: surface pixels,
+  // the whole surface unless set (always within the surface).
+  void SetSurfaceClip(const TRect& ARect);
+  TRect SurfaceClip() const { return fClip; }
+  // The clip in logical coordinates.
+  TRect ClipRect() const;
+  // Narrows the clip to the logical rectangle.
+  void IntersectClipRect(const TRect& ARect);
+  // Saves origin, clip, colours and font; RestoreDC(-1) gives back the
+  // last saved, RestoreDC(n) the state SaveDC answered n for (and drops
+  // the later ones). False when nothing of that number is saved.
+  int SaveDC();
+  bool RestoreDC(int ASaved);
 
   TColor PenColor() const { return fPen; }
   virtual void SetPenColor(TColor AColor) { fPen = AColor; }
@@ -68,24 +153,31 @@ class TZvCanvas {
   uint32_t* PixelRow(int Y);
   void MarkDirty();
   virtual void SetPixel(int X, int Y, TColor AColor);
+  // Measured by ZvTextMetrics() in the context's font.
   virtual TSize TextExtent(StringView AText);
   // The text at the point in the font's colour.
   virtual void TextOut(int X, int Y, StringView AText);
-  // The system text call: the text in the context's text colour, placed in
-  // the rectangle by the DT_ flags; with DT_CALCRECT only measures (the
-  // rectangle's right and bottom set). Answers the text's height.
+  // The system text call (ZvLayoutText): the text in the context's font
+  // and text colour, clipped to the rectangle unless DT_NOCLIP; with
+  // DT_CALCRECT only measures (the rectangle's right and bottom set).
+  // Answers the text's height.
   virtual int DrawText(StringView AText, TRect& ARect, uint32_t AFlags);
 
  protected:
-  void DrawTextAt(int X, int Y, StringView AText, TColor AColor);
+  // One line with its top-left at the logical point, clipped to the clip
+  // and, when given, the logical rectangle.
+  void DrawTextAt(int X, int Y, StringView AText, TColor AColor, const TRect* AClip = nullptr);
 
  private:
   uint32_t* Row(int Y) const;
   int fWidth, fHeight;
   int fOrgX = 0, fOrgY = 0;
   cairo_surface_t* fSurface = nullptr;
+  TRect fClip;
   TColor fPen = clBlack, fBrush = clWhite, fTextColor = clBlack;
   TZvFont fFont;
+  struct TSaved;
+  std::vector<TSaved>* fSaved = nullptr;
 };
 
 using HDC = TZvCanvas*;
@@ -99,8 +191,6 @@ class TZvRecordingCanvas : public TZvCanvas {
   void FillRect(const TRect& ARect) override;
   void Polyline(const std::vector<TPoint>& APoints) override;
   void FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) override;
-  // Seven pixels a character, fourteen a line.
-  TSize TextExtent(StringView AText) override;
   void TextOut(int X, int Y, StringView AText) override;
   int DrawText(StringView AText, TRect& ARect, uint32_t AFlags) override;
 };
@@ -108,6 +198,10 @@ class TZvRecordingCanvas : public TZvCanvas {
 // A colour as red/green/blue: system colours by the platform's default
 // palette.
 TColor ColorToRGB(TColor AColor);
+
+// The screen parts of text: the accelerator underline at the line's top
+// Y (the canvas's and TCanvas's DrawText draw it alike).
+int ZvUnderlineOffset(int ALineHeight);
 
 // Gives back the font caches of text drawing (at the end of the process,
 // so leak checkers see only what is really lost).

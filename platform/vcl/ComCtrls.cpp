@@ -1117,6 +1117,7 @@ TCustomTabControl::TCustomTabControl(TComponent* AOwner)
   fWidth = 289;
   fHeight = 193;
   fTabStop = true;
+  fColor = clBtnFace;
   fControlStyle.Include(csDoubleClicks);
 }
 
@@ -1348,6 +1349,7 @@ void TCustomTabControl::Dispatch(TMessage& Message) {
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
   fAlign = alClient;
+  fParentColor = true;
   fVisible = false;
   fControlStyle.Include(csAcceptsControls);
 }

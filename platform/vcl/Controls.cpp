@@ -661,7 +661,12 @@ void TWinControl::InsertControl(TControl* AControl) {
   fControls.push_back(AControl);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) fTabList.push_back(w);
   if (AControl->fParentFont) AControl->fFont = fFont;
-  if (AControl->fParentColor) AControl->fColor = fColor;
+  if (AControl->fParentColor && AControl->fColor != fColor) {
+    AControl->fColor = fColor;
+    // Its own children that follow its colour follow it too.
+    if (dynamic_cast<TWinControl*>(AControl))
+      for (TControl* c : static_cast<TWinControl*>(AControl)->fControls) c->Perform(CM_PARENTCOLORCHANGED);
+  }
   AControl->UpdateAnchorRules();
   AControl->fAlignStamp = gAlignStamp++;
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
@@ -1048,7 +1053,15 @@ void TWinControl::Dispatch(TMessage& Message) {
       }
       break;
     case WM_PAINT: PaintHandler(Message); return;
-    case WM_ERASEBKGND: Message.Result = 1; return;
+    // Not erased here: the paint that follows fills the background in the
+    // control's colour (within its clip) unless the control is opaque or
+    // shows its parent's background under a style.
+    case WM_ERASEBKGND:
+      Message.Result = fControlStyle.Contains(csOpaque) ||
+                               (fControlStyle.Contains(csParentBackground) && StyleServices()->Enabled())
+                           ? 1
+                           : 0;
+      return;
     case WM_SETFOCUS:
       if (TCustomForm* form = GetParentForm(this); form && form != this) form->FocusArrived(this);
       DefaultHandler(Message);
@@ -1147,6 +1160,17 @@ void TWinControl::SetText(const UnicodeString& AValue) {
   TControl::SetText(AValue);
 }
 
+namespace {
+
+// A control paints in its own font and colours.
+void SelectControlLook(TZvCanvas* ACanvas, const TFont& AFont, TColor AColor) {
+  ACanvas->SetFont(ZvCanvasFont(AFont));
+  ACanvas->SetTextColor(AFont.Color);
+  ACanvas->SetBrushColor(AColor);
+}
+
+}  // namespace
+
 void TWinControl::PaintHandler(TMessage& Message) {
   PAINTSTRUCT ps;
   BeginPaint(fHandle, ps);
@@ -1156,18 +1180,27 @@ void TWinControl::PaintHandler(TMessage& Message) {
   std::optional<TZvRecordingCanvas> scratch;
   if (!target) scratch.emplace(1, 1);
   TZvCanvas* canvas = target ? target : &*scratch;
-  TPoint saved = canvas->Origin();
+  int saved = canvas->SaveDC();
   TPoint at = ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
   canvas->SetOrigin(at.X - base.X, at.Y - base.Y);
+  if (target) {
+    // Only the update region of the client area, inside every parent's.
+    TRect vis = ZvVisibleScreenRect(fHandle, true);
+    canvas->IntersectClipRect(Rect(vis.Left - at.X, vis.Top - at.Y, vis.Right - at.X, vis.Bottom - at.Y));
+    canvas->IntersectClipRect(ps.rcPaint);
+  }
+  SelectControlLook(canvas, fFont, fColor);
   try {
+    // Nobody erased the background: the control's colour fills it.
+    if (ps.fErase && target) canvas->FillRect(ClientRect());
     PaintWindow(canvas);
     PaintControls(canvas, ps.rcPaint);
   } catch (...) {
-    canvas->SetOrigin(saved.X, saved.Y);
+    canvas->RestoreDC(saved);
     EndPaint(fHandle, ps);
     throw;
   }
-  canvas->SetOrigin(saved.X, saved.Y);
+  canvas->RestoreDC(saved);
   EndPaint(fHandle, ps);
 }
 
@@ -1178,15 +1211,18 @@ void TWinControl::PaintControls(TZvCanvas* ACanvas, const TRect& AClip) {
     if (dynamic_cast<TWinControl*>(c) || !c->fVisible) continue;
     if (!Intersects(c->BoundsRect(), AClip)) continue;
     PaintLogLine(c, c->BoundsRect());
+    int saved = ACanvas->SaveDC();
     TPoint o = ACanvas->Origin();
     ACanvas->SetOrigin(o.X + c->fLeft, o.Y + c->fTop);
+    ACanvas->IntersectClipRect(c->ClientRect());
+    SelectControlLook(ACanvas, c->fFont, c->fColor);
     try {
       c->PaintTo(ACanvas);
     } catch (...) {
-      ACanvas->SetOrigin(o.X, o.Y);
+      ACanvas->RestoreDC(saved);
       throw;
     }
-    ACanvas->SetOrigin(o.X, o.Y);
+    ACanvas->RestoreDC(saved);
   }
 }
 

@@ -43,46 +43,6 @@ enum TControlStateItem {
 };
 using TControlState = TSet<TControlStateItem>;
 
-enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-using TFontStyles = TSet<TFontStyle>;
-
-// A font as controls carry it: the height in the platform's sense
-// (negative: character height in pixels).
-struct TFont {
-  UnicodeString Name = u"Tahoma";
-  int Height = -11;
-  TColor Color = clWindowText;
-  TFontStyles Style;
-  int Orientation = 0;  // tenths of a degree
-  bool operator==(const TFont& o) const {
-    return Name == o.Name && Height == o.Height && Color == o.Color && Style == o.Style &&
-           Orientation == o.Orientation;
-  }
-  // Points at a resolution.
-  int Size(int APixelsPerInch) const { return -MulDiv(Height, 72, APixelsPerInch); }
-  void SetSize(int APoints, int APixelsPerInch) { Height = -MulDiv(APoints, APixelsPerInch, 72); }
-};
-
-// Text metrics of the fixed provider tests use: 7 pixels a character at
-// height -11, scaled with the height, one more a character when bold; the
-// line 13 pixels at -11, scaled likewise.
-int ZvFixedTextWidth(const TFont& AFont, StringView AText);
-int ZvFixedTextHeight(const TFont& AFont);
-
-// Where canvases take their text metrics from. The fixed metrics above are
-// the default; a shaping backend (the pango one) can be installed instead.
-class TZvTextMetrics {
- public:
-  virtual ~TZvTextMetrics() = default;
-  virtual int TextWidth(const TFont& AFont, StringView AText) = 0;
-  virtual int TextHeight(const TFont& AFont) = 0;
-};
-// The provider in use (the fixed one unless another was set).
-TZvTextMetrics& ZvTextMetrics();
-// Installs a provider (nullptr: back to the fixed one) and answers the one
-// it replaces; the caller keeps ownership of both.
-TZvTextMetrics* ZvSetTextMetrics(TZvTextMetrics* AProvider);
-
 struct TMargins {
   int Left = 3, Top = 3, Right = 3, Bottom = 3;
 };

@@ -200,6 +200,9 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   fColor = clBtnFace;
   fControlStyle.Include(csAcceptsControls);
   fControlStyle.Include(csParentBackground);
+  // The panel paints its whole face itself (or, under a style with the
+  // parent's background, leaves the parent's showing): nothing to erase.
+  fControlStyle.Include(csOpaque);
 }
 
 void TCustomPanel::Changed() {

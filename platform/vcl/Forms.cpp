@@ -235,6 +235,21 @@ void TCustomForm::Close() {
 
 void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 
+namespace {
+std::mutex gModalLogLock;
+std::vector<std::string> gModalLog;
+}  // namespace
+
+std::vector<std::string> ZvModalLog() {
+  std::lock_guard<std::mutex> g(gModalLogLock);
+  return gModalLog;
+}
+
+void ZvClearModalLog() {
+  std::lock_guard<std::mutex> g(gModalLogLock);
+  gModalLog.clear();
+}
+
 int TCustomForm::ShowModal() {
   if (fVisible || !fEnabled || fFormState.Contains(fsModal))
     throw EInvalidOperation(u"Cannot make a visible window modal");
@@ -249,6 +264,7 @@ int TCustomForm::ShowModal() {
       disabled.push_back(h);
     }
   fModalResult = mrNone;
+  bool refused = false;
   ++Application()->fModalLevel;
   auto restore = [&] {
     --Application()->fModalLevel;
@@ -266,14 +282,27 @@ int TCustomForm::ShowModal() {
         if (CloseQuery()) {
           action = caHide;
           DoClose(action);
+        } else {
+          refused = true;
         }
         if (action == caNone) fModalResult = mrNone;
         if (fModalResult != mrNone) break;
       }
       if (Application()->Terminated() || !Application()->ProcessOne()) break;
     }
-    // Nobody answered, and no input can come: the form closes as cancelled.
-    if (fModalResult == mrNone) fModalResult = mrCancel;
+    // Nobody answered (or the form refused every answer), and no input can
+    // come: the form closes as cancelled all the same, its OnClose runs
+    // with that result, and the modal log says why.
+    if (fModalResult == mrNone) {
+      fModalResult = mrCancel;
+      std::string name = U8(Name().empty() ? ClassName() : Name());
+      {
+        std::lock_guard<std::mutex> g(gModalLogLock);
+        gModalLog.push_back(name + ": no answer, closed as cancelled" + (refused ? "; OnCloseQuery refused" : ""));
+      }
+      TCloseAction action = caHide;
+      DoClose(action);
+    }
   } catch (...) {
     restore();
     throw;
@@ -776,6 +805,7 @@ void ZvResetHeadless() {
   ZvClearMessageLog();
   ZvClearWindowManagerLog();
   ZvClearPaintLog();
+  ZvClearModalLog();
 }
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.

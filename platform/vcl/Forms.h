@@ -241,6 +241,11 @@ TScreen* Screen();
 using TZvModalHook = std::function<void(TCustomForm* AForm)>;
 void ZvSetModalHook(TZvModalHook AHook);
 TZvModalHook ZvModalHook();
+// Why headless modal loops ended without an answer: one line a form that
+// had to close as cancelled ("<form>: no answer, closed as cancelled",
+// with "; OnCloseQuery refused" when the form refused to close).
+std::vector<std::string> ZvModalLog();
+void ZvClearModalLog();
 
 // Handles waiting messages and main-thread calls until none is left (at
 // most AMax steps); true when anything ran.

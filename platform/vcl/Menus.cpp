@@ -862,8 +862,11 @@ void TZvPopupWindow::Paint(TZvCanvas* C) {
         DrawFrameControl(C, Rect(r.Left + 4, r.Top + 4, r.Left + 17, r.Top + 17), DFC_MENU, it->RadioItem() ? 2 : 1);
       text = !it->Enabled() ? clGrayText : sel ? clHighlightText : clMenuText;
     }
-    // The default item is bold: in the fixed metrics one pixel more a character.
-    C->SetFont(TZvFont{MenuFont().Name, ZvFixedTextHeight(MenuFont()) + (it->Default() ? 1 : 0), text});
+    // The default item is bold.
+    TZvFont font = ZvCanvasFont(MenuFont());
+    if (it->Default()) font.Style.Include(fsBold);
+    font.Color = text;
+    C->SetFont(font);
     C->SetTextColor(ColorToRGB(text));
     TRect tr = Rect(r.Left + 24, r.Top, r.Right - 24, r.Bottom);
     C->DrawText(it->Caption(), tr, DT_SINGLELINE | DT_VCENTER);

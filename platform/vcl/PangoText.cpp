@@ -23,6 +23,14 @@ struct TZvPangoTextMetrics::TImpl {
     pango_font_description_set_style(d, AFont.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(Layout, d);
     pango_font_description_free(d);
+    PangoAttrList* attrs = nullptr;
+    if (AFont.Style.Contains(fsUnderline) || AFont.Style.Contains(fsStrikeOut)) {
+      attrs = pango_attr_list_new();
+      if (AFont.Style.Contains(fsUnderline)) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+      if (AFont.Style.Contains(fsStrikeOut)) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    }
+    pango_layout_set_attributes(Layout, attrs);
+    if (attrs) pango_attr_list_unref(attrs);
   }
 
   // The logical pixel size of the shaped text.
@@ -59,6 +67,14 @@ TZvPangoTextMetrics::TZvPangoTextMetrics(const std::string& AConfigFile) : fImpl
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fImpl->FontMap), fImpl->Config);
   pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fImpl->FontMap), 96.0);
   fImpl->Context = pango_font_map_create_context(fImpl->FontMap);
+  // Measuring and drawing use the same options: grey antialiasing, no
+  // hinting, unhinted metrics.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(fImpl->Context, options);
+  cairo_font_options_destroy(options);
   fImpl->Layout = pango_layout_new(fImpl->Context);
   ++gLivePango;  // counted once whole: a failed construction is never destroyed
 }
@@ -79,6 +95,57 @@ int TZvPangoTextMetrics::TextWidth(const TFont& AFont, StringView AText) {
 }
 
 int TZvPangoTextMetrics::TextHeight(const TFont& AFont) { return fImpl->Measure(AFont, "Xg").cy; }
+
+void TZvPangoTextMetrics::Draw(cairo_surface_t* ASurface, const TFont& AFont, StringView AText, int X, int Y,
+                               const TRect& AClip) {
+  std::string text = U8(AText);
+  std::lock_guard<std::mutex> g(fImpl->Lock);
+  fImpl->Describe(AFont);
+  pango_layout_set_text(fImpl->Layout, text.data(), static_cast<int>(text.size()));
+  TColor c = AFont.Color;
+  cairo_t* cr = cairo_create(ASurface);
+  cairo_rectangle(cr, AClip.Left, AClip.Top, AClip.Width(), AClip.Height());
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+  cairo_move_to(cr, X, Y);
+  pango_cairo_show_layout(cr, fImpl->Layout);
+  cairo_destroy(cr);
+}
+
+namespace {
+std::mutex gDrawingLock;
+std::unique_ptr<TZvPangoTextMetrics> gDrawing;
+bool gDrawingFailed = false;
+}  // namespace
+
+bool ZvDrawPangoText(cairo_surface_t* ASurface, const TFont& AFont, StringView AText, int X, int Y,
+                     const TRect& AClip) {
+  TZvPangoTextMetrics* p;
+  {
+    std::lock_guard<std::mutex> g(gDrawingLock);
+    if (!gDrawing && !gDrawingFailed) {
+      try {
+        gDrawing = std::make_unique<TZvPangoTextMetrics>(ZvProjectFontConfigFile());
+      } catch (const EZvFontConfig&) {
+        gDrawingFailed = true;
+      }
+    }
+    p = gDrawing.get();
+  }
+  if (!p) return false;
+  TFont f = AFont;
+  f.Color = ColorToRGB(AFont.Color);
+  p->Draw(ASurface, f, AText, X, Y, AClip);
+  return true;
+}
+
+bool ZvReleasePangoDrawing() {
+  std::lock_guard<std::mutex> g(gDrawingLock);
+  bool had = gDrawing != nullptr;
+  gDrawing.reset();
+  gDrawingFailed = false;
+  return had;
+}
 
 UnicodeString TZvPangoTextMetrics::ResolvedFamily(const TFont& AFont) {
   std::lock_guard<std::mutex> g(fImpl->Lock);

@@ -1,13 +1,16 @@
 // Text metrics shaped by pango (harfbuzz) over the project's pinned fonts:
 // a fontconfig file listing only the Liberation and DejaVu folders, with
-// the framework's family names mapped onto them. Serves review pictures
-// and shaping; tests that assert widths keep the fixed metrics.
+// the framework's family names mapped onto them. Canvases draw every text
+// through it; installed as ZvTextMetrics() it also measures (pictures),
+// while tests that assert widths keep the fixed metrics.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "Controls.h"
+#include "Canvas.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 class TZvPangoTextMetrics : public TZvTextMetrics {
  public:
@@ -21,6 +24,10 @@ class TZvPangoTextMetrics : public TZvTextMetrics {
   int TextWidth(const TFont& AFont, StringView AText) override;
   // Height of one line in pixels.
   int TextHeight(const TFont& AFont) override;
+  // One line with its top-left at the surface point, in the font's colour,
+  // clipped to the surface rectangle (grey antialiasing, no hinting, so a
+  // picture is the same wherever the pinned fonts are).
+  void Draw(cairo_surface_t* ASurface, const TFont& AFont, StringView AText, int X, int Y, const TRect& AClip);
   // The family the font resolves to among the pinned fonts.
   UnicodeString ResolvedFamily(const TFont& AFont);
 
@@ -33,6 +40,14 @@ ZRL_DECLARE_EXCEPTION(EZvFontConfig, Exception);
 
 // The project's fontconfig file written by the build (beside the binaries).
 std::string ZvProjectFontConfigFile();
+
+// Draws through one shared pango backend over the project's fonts, made
+// on first use; false when those fonts cannot be loaded.
+bool ZvDrawPangoText(cairo_surface_t* ASurface, const TFont& AFont, StringView AText, int X, int Y,
+                     const TRect& AClip);
+// Gives back the shared drawing backend (made again when needed); true
+// when there was one.
+bool ZvReleasePangoDrawing();
 
 // How many pango text metrics are alive: their font maps hold cairo fonts,
 // so cairo's static caches cannot be reset while any is.

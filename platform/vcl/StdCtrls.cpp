@@ -84,30 +84,12 @@ uint32_t TCustomLabel::TextFlags() const {
 
 void TCustomLabel::AdjustBounds() {
   if (!fAutoSize || (fControlState.Contains(csReadingState))) return;
-  UnicodeString shown = fShowAccelChar ? StripAccel(fText) : fText;
-  if (shown.empty()) shown = u" ";
-  int w = fWordWrap ? fWidth : ZvFixedTextWidth(fFont, shown);
-  int lines = 1;
-  if (fWordWrap && w > 0) {
-    // Fixed metrics: whole words per line, as the text call breaks them.
-    int lineWidth = 0;
-    size_t start = 0;
-    while (start <= shown.size()) {
-      size_t blank = shown.find(u' ', start);
-      UnicodeString word = shown.substr(start, blank == UnicodeString::npos ? UnicodeString::npos : blank - start);
-      int ww = ZvFixedTextWidth(fFont, word);
-      int sep = lineWidth > 0 ? ZvFixedTextWidth(fFont, u" ") : 0;
-      if (lineWidth > 0 && lineWidth + sep + ww > w) {
-        ++lines;
-        lineWidth = ww;
-      } else {
-        lineWidth += sep + ww;
-      }
-      if (blank == UnicodeString::npos) break;
-      start = blank + 1;
-    }
-  }
-  int h = lines * ZvFixedTextHeight(fFont);
+  // Measured as the paint lays it out.
+  UnicodeString shown = fText.empty() ? UnicodeString(u" ") : fText;
+  TRect calc = Rect(0, 0, fWordWrap ? fWidth : 0, 0);
+  TZvTextLayout layout = ZvLayoutText(fFont, shown, calc, (TextFlags() & ~DT_END_ELLIPSIS) | DT_CALCRECT);
+  int w = fWordWrap ? fWidth : layout.Bounds.Width();
+  int h = layout.Bounds.Height();
   int left = fLeft;
   if (!fWordWrap && fAlignment == taRightJustify) left = fLeft + fWidth - w;
   SetBounds(left, fTop, w, h);
@@ -586,7 +568,7 @@ void TCustomEdit::UpdateCaret() {
     int line = 0;
     for (int i = 0; i < start; ++i)
       if (shown[i] == u'\n') ++line;
-    y += line * ZvFixedTextHeight(fFont);
+    y += line * ZvTextMetrics().TextHeight(fFont);
     x += ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(start, caret - start));
   } else {
     x += ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(0, caret));
@@ -631,7 +613,7 @@ int TCustomEdit::CharFromPos(int X, int Y) {
   UnicodeString shown = DisplayText();
   int start = 0, end = static_cast<int>(shown.size());
   if (fEdit.Multiline) {
-    int line = std::max(0, (Y - kEditInset) / std::max(ZvFixedTextHeight(fFont), 1));
+    int line = std::max(0, (Y - kEditInset) / std::max(ZvTextMetrics().TextHeight(fFont), 1));
     for (int i = 0; i < line && start < end; ++i) {
       int br = LineEnd(shown, start);
       if (br >= end) break;
@@ -758,7 +740,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       break;
     case WM_SETFOCUS:
       if (fHandle) {
-        CreateCaret(fHandle, 1, ZvFixedTextHeight(fFont));
+        CreateCaret(fHandle, 1, ZvTextMetrics().TextHeight(fFont));
         UpdateCaret();
       }
       Invalidate();
@@ -1019,7 +1001,7 @@ void TCustomMemo::Paint() {
   TRect r = Rect(0, 0, fWidth, fHeight);
   TColor text = PaintEditFrame(c, r, fEnabled, fEdit.ReadOnly, focused, fBorderStyle == TFormBorderStyle::bsSingle,
                                fColor, fFont.Color);
-  int lineHeight = ZvFixedTextHeight(fFont);
+  int lineHeight = ZvTextMetrics().TextHeight(fFont);
   int y = kEditInset;
   if (fEdit.Text().empty()) {
     if (!fTextHint.empty() && !focused) {
@@ -3170,6 +3152,7 @@ constexpr uint32_t kGroupBoxStyle = 0x7;  // BS_GROUPBOX
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
   fWidth = 185;
   fHeight = 105;
+  fParentColor = true;
   fControlStyle.Include(csAcceptsControls);
   fControlStyle.Include(csParentBackground);
 }

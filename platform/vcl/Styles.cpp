@@ -30,27 +30,159 @@ void Frame(HDC DC, const TRect& R, TColor ATopLeft, TColor ABottomRight) {
 
 }  // namespace
 
+namespace {
+
+}  // namespace
+
+// A disc centred in the square of side D at (L, T), filled row by row.
+void ZvFillDisc(HDC DC, int L, int T, double D, TColor AColor) {
+  DC->SetBrushColor(ColorToRGB(AColor));
+  double r = D / 2, cx = L + r, cy = T + r;
+  for (int y = T; y < T + static_cast<int>(D); ++y) {
+    double dy = y + 0.5 - cy;
+    if (std::abs(dy) > r) continue;
+    double half = std::sqrt(r * r - dy * dy);
+    int x0 = static_cast<int>(std::lround(cx - half)), x1 = static_cast<int>(std::lround(cx + half));
+    if (x1 > x0) DC->FillRect(Rect(x0, y, x1, y + 1));
+  }
+}
+
+// The ring of a round button: its upper left half in the first colour.
+void ZvDrawRing(HDC DC, int L, int T, int D, TColor AUpperLeft, TColor ALowerRight) {
+  double r = D / 2.0, cx = L + r, cy = T + r;
+  for (int y = T; y < T + D; ++y)
+    for (int x = L; x < L + D; ++x) {
+      double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
+      if (d > r || d < r - 1.2) continue;
+      DC->SetPixel(x, y, ColorToRGB(dx + dy < 0 ? AUpperLeft : ALowerRight));
+    }
+}
+
+// A filled triangle pointing in a direction (0 up, 1 down, 2 left, 3 right)
+// centred in the rectangle.
+void ZvDrawArrow(HDC DC, const TRect& R, int ADirection, TColor AColor) {
+  int size = std::max(2, std::min(R.Width(), R.Height()) / 4);
+  int cx = R.Left + R.Width() / 2, cy = R.Top + R.Height() / 2;
+  DC->SetBrushColor(ColorToRGB(AColor));
+  for (int i = 0; i < size; ++i) {
+    int half = i;  // row i of the triangle is 2i+1 wide
+    switch (ADirection) {
+      case 0: DC->FillRect(Rect(cx - half, cy - size / 2 + i, cx + half + 1, cy - size / 2 + i + 1)); break;
+      case 1: DC->FillRect(Rect(cx - half, cy + size / 2 - i, cx + half + 1, cy + size / 2 - i + 1)); break;
+      case 2: DC->FillRect(Rect(cx - size / 2 + i, cy - half, cx - size / 2 + i + 1, cy + half + 1)); break;
+      default: DC->FillRect(Rect(cx + size / 2 - i, cy - half, cx + size / 2 - i + 1, cy + half + 1)); break;
+    }
+  }
+}
+
+// The check mark: a short stroke down, a long one up, two pixels thick.
+void ZvDrawCheckMark(HDC DC, const TRect& R, TColor AColor) {
+  int w = R.Width(), h = R.Height();
+  int x0 = R.Left + w * 3 / 13, y0 = R.Top + h * 6 / 13;
+  int x1 = R.Left + w * 5 / 13, y1 = R.Top + h * 8 / 13;
+  int x2 = R.Left + w * 10 / 13, y2 = R.Top + h * 3 / 13;
+  DC->SetPenColor(ColorToRGB(AColor));
+  for (int d = 0; d < 3; ++d) DC->Polyline({{x0, y0 + d}, {x1, y1 + d}, {x2, y2 + d}});
+}
+
+namespace {
+
+void Cross(HDC DC, const TRect& R, TColor AColor) {
+  int m = std::max(3, std::min(R.Width(), R.Height()) / 4);
+  DC->SetPenColor(ColorToRGB(AColor));
+  for (int d = 0; d < 2; ++d) {
+    DC->Polyline({{R.Left + m + d, R.Top + m}, {R.Right - 1 - m + d, R.Bottom - 1 - m}});
+    DC->Polyline({{R.Right - 1 - m + d, R.Top + m}, {R.Left + m + d, R.Bottom - 1 - m}});
+  }
+}
+
+void Box(HDC DC, const TRect& R, TColor AColor, bool AThickTop) {
+  DC->SetPenColor(ColorToRGB(AColor));
+  DC->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
+  if (AThickTop) DC->Polyline({{R.Left, R.Top + 1}, {R.Right - 1, R.Top + 1}});
+}
+
+}  // namespace
+
 bool DrawFrameControl(HDC DC, const TRect& R, UINT AType, UINT AState) {
   ZvStyleDrawLogAdd("DrawFrameControl " + std::to_string(AType) + " " + std::to_string(AState) + " " + RectText(R));
   if (!DC) return false;
-  bool inactive = AState & DFCS_INACTIVE;
+  bool inactive = AState & DFCS_INACTIVE, pushed = AState & DFCS_PUSHED;
+  TColor glyph = inactive ? clGrayText : clBtnText;
+  if (AType == DFC_MENU) {
+    // Only the glyph, on what the menu painted: the sub-menu arrow, the
+    // check mark or the radio bullet.
+    TColor c = DC->TextColor();
+    if (AState == 0) ZvDrawArrow(DC, R, 3, c);
+    else if (AState == 2) ZvFillDisc(DC, R.Left + R.Width() / 2 - 3, R.Top + R.Height() / 2 - 3, 6, c);
+    else ZvDrawCheckMark(DC, R, c);
+    return true;
+  }
   if (AType == DFC_BUTTON && !(AState & DFCS_BUTTONPUSH)) {
-    // Check boxes and radio buttons: a sunken white box with the mark.
-    DC->SetBrushColor(ColorToRGB(inactive || (AState & DFCS_PUSHED) ? clBtnFace : clWindow));
+    TColor well = inactive || pushed ? clBtnFace : clWindow;
+    TColor mark = inactive || (AState & DFCS_BUTTON3STATE) ? clGrayText : clWindowText;
+    if (AState & DFCS_BUTTONRADIO) {
+      // A round well with its dot.
+      int d = std::min(R.Width(), R.Height());
+      int l = R.Left + (R.Width() - d) / 2, t = R.Top + (R.Height() - d) / 2;
+      ZvFillDisc(DC, l, t, d, well);
+      ZvDrawRing(DC, l, t, d, clBtnShadow, clBtnHighlight);
+      ZvDrawRing(DC, l + 1, t + 1, d - 2, cl3DDkShadow, cl3DLight);
+      if (AState & DFCS_CHECKED) ZvFillDisc(DC, l + d / 2.0 - d / 6.0 - 0.5, t + d / 2.0 - d / 6.0 - 0.5, d / 3.0 + 1, mark);
+      return true;
+    }
+    // Check boxes: a sunken white box with the mark.
+    DC->SetBrushColor(ColorToRGB(well));
     DC->FillRect(R);
     Frame(DC, R, clBtnShadow, clBtnHighlight);
-    if (AState & DFCS_CHECKED) {
-      DC->SetBrushColor(ColorToRGB(inactive || (AState & DFCS_BUTTON3STATE) ? clGrayText : clWindowText));
-      DC->FillRect(Rect(R.Left + 3, R.Top + 3, R.Right - 3, R.Bottom - 3));
-    }
+    if (AState & DFCS_CHECKED) ZvDrawCheckMark(DC, R, mark);
     return true;
   }
   DC->SetBrushColor(ColorToRGB(clBtnFace));
   DC->FillRect(R);
-  if (AState & DFCS_PUSHED)
-    Frame(DC, R, clBtnShadow, clBtnHighlight);
-  else
-    Frame(DC, R, clBtnHighlight, cl3DDkShadow);
+  if (!(AState & DFCS_FLAT)) {
+    if (pushed)
+      Frame(DC, R, clBtnShadow, clBtnHighlight);
+    else
+      Frame(DC, R, clBtnHighlight, cl3DDkShadow);
+  }
+  // A pushed glyph moves a pixel down and right.
+  TRect g = pushed ? Rect(R.Left + 1, R.Top + 1, R.Right + 1, R.Bottom + 1) : R;
+  if (AType == DFC_SCROLL) {
+    UINT kind = AState & 0xFF;
+    if (kind <= DFCS_SCROLLRIGHT) {
+      static const int kDirections[4] = {0, 1, 2, 3};
+      if (inactive) ZvDrawArrow(DC, Rect(g.Left + 1, g.Top + 1, g.Right + 1, g.Bottom + 1), kDirections[kind], clBtnHighlight);
+      ZvDrawArrow(DC, g, kDirections[kind], glyph);
+    } else if (kind == 8) {
+      // The size grip: three diagonal lines in the corner.
+      for (int i = 0; i < 3; ++i) {
+        int o = 3 + i * 4;
+        DC->SetPenColor(ColorToRGB(clBtnShadow));
+        DC->Polyline({{R.Right - 1 - o, R.Bottom - 1}, {R.Right - 1, R.Bottom - 1 - o}});
+        DC->SetPenColor(ColorToRGB(clBtnHighlight));
+        DC->Polyline({{R.Right - 2 - o, R.Bottom - 1}, {R.Right - 1, R.Bottom - 2 - o}});
+      }
+    }
+  } else if (AType == DFC_CAPTION) {
+    // Close, minimize, maximize, restore.
+    int m = std::max(3, std::min(g.Width(), g.Height()) / 4);
+    TRect in = Rect(g.Left + m, g.Top + m, g.Right - m, g.Bottom - m);
+    switch (AState & 0xFF) {
+      case 0: Cross(DC, g, glyph); break;
+      case 1:
+        DC->SetBrushColor(ColorToRGB(glyph));
+        DC->FillRect(Rect(in.Left, in.Bottom - 2, in.Right - 2, in.Bottom));
+        break;
+      case 2: Box(DC, in, glyph, true); break;
+      case 3:
+        Box(DC, Rect(in.Left + 2, in.Top, in.Right, in.Bottom - 2), glyph, true);
+        DC->SetBrushColor(ColorToRGB(clBtnFace));
+        DC->FillRect(Rect(in.Left + 1, in.Top + 3, in.Right - 2, in.Bottom - 1));
+        Box(DC, Rect(in.Left, in.Top + 2, in.Right - 2, in.Bottom), glyph, true);
+        break;
+    }
+  }
   return true;
 }
 

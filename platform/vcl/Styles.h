@@ -18,6 +18,15 @@ enum : UINT {
   DFCS_SCROLLUP = 0x0000, DFCS_SCROLLDOWN = 0x0001, DFCS_SCROLLLEFT = 0x0002, DFCS_SCROLLRIGHT = 0x0003,
   DFCS_INACTIVE = 0x0100, DFCS_PUSHED = 0x0200, DFCS_CHECKED = 0x0400, DFCS_FLAT = 0x4000, DFCS_MONO = 0x8000
 };
+// The glyphs frame controls and the system style draw: a disc centred in
+// the square of side D at (L, T); the ring of a round button (its upper
+// left half in the first colour); a filled triangle pointing up, down,
+// left or right (0 to 3) centred in the rectangle; the check mark.
+void ZvFillDisc(HDC DC, int L, int T, double D, TColor AColor);
+void ZvDrawRing(HDC DC, int L, int T, int D, TColor AUpperLeft, TColor ALowerRight);
+void ZvDrawArrow(HDC DC, const TRect& R, int ADirection, TColor AColor);
+void ZvDrawCheckMark(HDC DC, const TRect& R, TColor AColor);
+
 enum : UINT { BDR_RAISEDOUTER = 1, BDR_SUNKENOUTER = 2, BDR_RAISEDINNER = 4, BDR_SUNKENINNER = 8 };
 enum : UINT { EDGE_RAISED = 5, EDGE_SUNKEN = 10, EDGE_ETCHED = 6, EDGE_BUMP = 9 };
 enum : UINT { BF_LEFT = 1, BF_TOP = 2, BF_RIGHT = 4, BF_BOTTOM = 8, BF_RECT = 15, BF_ADJUST = 0x2000 };

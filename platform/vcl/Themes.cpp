@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Forms.h"
+#include "Styles.h"
 
 namespace {
 
@@ -320,16 +321,55 @@ TColor TSystemStyle::SystemElementColor(const TThemedElementDetails& D) {
 
 bool TSystemStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, const TRect& R, const TRect*, int) {
   if (!Enabled() || !DC) return false;
-  TColor c = SystemElementColor(D);
-  if (c == clNone) return true;
+  DrawTableElement(DC, D, R);
+  return true;
+}
+
+void TSystemStyle::DrawTableElement(HDC DC, const TThemedElementDetails& D, const TRect& R, TColor AFill) {
+  TColor c = AFill != clNone ? AFill : SystemElementColor(D);
+  if (c == clNone) return;
+  auto frame = [&](TColor AColor) {
+    DC->SetPenColor(AColor);
+    DC->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1},
+                  {R.Left, R.Top}});
+  };
+  if (D.Element == teButton && D.Part == 4) {
+    // The group box's frame element is a frame only.
+    frame(c);
+    return;
+  }
+  if (D.Element == teButton && (D.Part == 2 || D.Part == 3)) {
+    bool checked = D.State >= 5, disabled = D.State == 4 || D.State == 8;
+    TColor border = disabled ? 0xBCBCBC : 0x333333;
+    int d = std::min(R.Width(), R.Height());
+    int l = R.Left + (R.Width() - d) / 2, t = R.Top + (R.Height() - d) / 2;
+    if (D.Part == 2) {
+      // Round: a white well, its ring, and the dot in the checked colour.
+      ZvFillDisc(DC, l, t, d, disabled ? 0xF0F0F0 : 0xFFFFFF);
+      ZvDrawRing(DC, l, t, d, border, border);
+      if (checked) ZvFillDisc(DC, l + d / 2.0 - d / 4.0, t + d / 2.0 - d / 4.0, d / 2.0, c);
+    } else {
+      TRect box = Rect(l, t, l + d, t + d);
+      DC->SetBrushColor(checked ? c : (disabled ? 0xF0F0F0 : 0xFFFFFF));
+      DC->FillRect(box);
+      DC->SetPenColor(checked ? c : border);
+      DC->Polyline({{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
+                    {box.Left, box.Bottom - 1}, {box.Left, box.Top}});
+      if (checked) ZvDrawCheckMark(DC, box, 0xFFFFFF);
+    }
+    return;
+  }
   DC->SetBrushColor(c);
   DC->FillRect(R);
+  // The arrows of scroll bars and the combo box's button.
+  if (D.Element == teScrollBar && D.Part == 1 && D.State >= 1)
+    ZvDrawArrow(DC, R, (D.State - 1) / 4, (D.State - 1) % 4 == 3 ? 0xA0A0A0 : 0x606060);
+  if (D.Element == teComboBox && D.Part == 1) ZvDrawArrow(DC, R, 1, D.State == 4 ? 0xA0A0A0 : 0x606060);
   if (D.Element == teButton || D.Element == teEdit || D.Element == teComboBox || D.Element == teProgress) {
     DC->SetPenColor(0xADADAD);
     DC->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1},
                   {R.Left, R.Top}});
   }
-  return true;
 }
 
 bool TSystemStyle::DoDrawText(HDC DC, const TThemedElementDetails& D, StringView S, TRect& R, TTextFormat Flags,

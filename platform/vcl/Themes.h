@@ -184,6 +184,10 @@ class TSystemStyle : public TCustomStyleServices {
   // The table: the fill of an element's part in a state (clNone: the
   // element is not drawn).
   static TColor SystemElementColor(const TThemedElementDetails& Details);
+  // Draws the element the way the built-in table does (whatever the
+  // system style's state): its face in AFill (clNone: the table's colour)
+  // with its frame or glyph (marks, arrows, the group box's frame only).
+  static void DrawTableElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, TColor AFill = clNone);
 
  protected:
   bool DoDrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect,

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <mutex>
@@ -24,24 +25,6 @@ uint32_t ToPixel(TColor AColor) {
 
 TColor FromPixel(uint32_t APixel) {
   return RGB(static_cast<uint8_t>(APixel >> 16), static_cast<uint8_t>(APixel >> 8), static_cast<uint8_t>(APixel));
-}
-
-struct TTextLine {
-  UnicodeString Text;
-  int Underline = -1;  // index of the accelerator character
-};
-
-// The "&" prefix: "&&" is "&", "&X" underlines X.
-TTextLine StripPrefix(StringView AText) {
-  TTextLine r;
-  for (size_t i = 0; i < AText.size(); ++i) {
-    if (AText[i] == u'&' && i + 1 < AText.size()) {
-      ++i;
-      if (AText[i] != u'&' && r.Underline < 0) r.Underline = static_cast<int>(r.Text.size());
-    }
-    r.Text.push_back(AText[i]);
-  }
-  return r;
 }
 
 std::vector<uint8_t> ReadAll(TStream& AStream) {
@@ -300,6 +283,100 @@ void TCanvas::DrawFocusRect(const TRect& R) {
   Pen = saved;
 }
 
+namespace {
+
+// The spans of a row inside a shape, filled in the colour.
+void FillSpans(TZvCanvas* ATarget, TColor AColor, int Y, std::vector<double>& AXs) {
+  std::sort(AXs.begin(), AXs.end());
+  ATarget->SetBrushColor(AColor);
+  for (size_t i = 0; i + 1 < AXs.size(); i += 2) {
+    int l = static_cast<int>(std::ceil(AXs[i] - 0.5)), r = static_cast<int>(std::ceil(AXs[i + 1] - 0.5));
+    if (r > l) ATarget->FillRect(Rect(l, Y, r, Y + 1));
+  }
+}
+
+}  // namespace
+
+void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
+  if (APoints.size() < 2) return;
+  Record("Polygon " + std::to_string(APoints.size()) + " brush #" + Hex6(Brush.Color) + " pen #" + Hex6(Pen.Color));
+  if (Brush.Style != bsClear && APoints.size() >= 3) {
+    int top = APoints[0].Y, bottom = APoints[0].Y;
+    for (const TPoint& p : APoints) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+    for (int y = top; y < bottom; ++y) {
+      double cy = y + 0.5;
+      std::vector<double> xs;
+      for (size_t i = 0; i < APoints.size(); ++i) {
+        const TPoint& a = APoints[i];
+        const TPoint& b = APoints[(i + 1) % APoints.size()];
+        if ((a.Y <= cy) == (b.Y <= cy)) continue;
+        xs.push_back(a.X + (cy - a.Y) * (b.X - a.X) / static_cast<double>(b.Y - a.Y));
+      }
+      FillSpans(fTarget, Brush.Color, y, xs);
+    }
+  }
+  std::vector<TPoint> closed = APoints;
+  closed.push_back(APoints[0]);
+  Polyline(closed);
+}
+
+void TCanvas::Ellipse(const TRect& R) { RoundRect(R, R.Width(), R.Height()); }
+
+void TCanvas::RoundRect(const TRect& R, int AW, int AH) {
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  Record("RoundRect " + RectText(R) + " " + std::to_string(AW) + "x" + std::to_string(AH));
+  double rx = std::min(AW, R.Width()) / 2.0, ry = std::min(AH, R.Height()) / 2.0;
+  // Row by row: how far in the rounded corners start.
+  auto inset = [&](double cy) {
+    if (ry <= 0) return 0.0;
+    double dy = 0;
+    if (cy < R.Top + ry) dy = R.Top + ry - cy;
+    else if (cy > R.Bottom - ry) dy = cy - (R.Bottom - ry);
+    if (dy <= 0) return 0.0;
+    return rx - rx * std::sqrt(std::max(0.0, 1 - (dy * dy) / (ry * ry)));
+  };
+  const int rows = R.Height();
+  std::vector<int> ls(rows), rs(rows);
+  for (int i = 0; i < rows; ++i) {
+    int in = static_cast<int>(std::lround(inset(R.Top + i + 0.5)));
+    ls[i] = R.Left + in, rs[i] = R.Right - in;
+  }
+  for (int i = 0; i < rows; ++i) {
+    int y = R.Top + i;
+    if (rs[i] <= ls[i]) continue;
+    if (Brush.Style != bsClear) {
+      fTarget->SetBrushColor(Brush.Color);
+      fTarget->FillRect(Rect(ls[i], y, rs[i], y + 1));
+    }
+    if (Pen.Style == psClear) continue;
+    // The outline: pixels of the row that the row above or below leaves out.
+    fTarget->SetBrushColor(Pen.Color);
+    if (i == 0 || i == rows - 1) {
+      fTarget->FillRect(Rect(ls[i], y, rs[i], y + 1));
+      continue;
+    }
+    int inL = std::max(ls[i - 1], ls[i + 1]), inR = std::min(rs[i - 1], rs[i + 1]);
+    fTarget->FillRect(Rect(ls[i], y, std::max(ls[i] + 1, std::min(inL, rs[i])), y + 1));
+    fTarget->FillRect(Rect(std::max(ls[i], std::min(rs[i] - 1, inR)), y, rs[i], y + 1));
+  }
+}
+
+void TCanvas::CopyRect(const TRect& ADest, TCanvas& ACanvas, const TRect& ASource) {
+  if (ADest.Width() <= 0 || ADest.Height() <= 0 || ASource.Width() <= 0 || ASource.Height() <= 0) return;
+  Record("CopyRect " + RectText(ADest) + " from " + RectText(ASource));
+  // Read first: the source may be this canvas.
+  std::vector<TColor> px(static_cast<size_t>(ADest.Width()) * ADest.Height());
+  for (int y = 0; y < ADest.Height(); ++y)
+    for (int x = 0; x < ADest.Width(); ++x)
+      px[static_cast<size_t>(y) * ADest.Width() + x] = ACanvas.Pixel(
+          ASource.Left + x * ASource.Width() / ADest.Width(), ASource.Top + y * ASource.Height() / ADest.Height());
+  for (int y = 0; y < ADest.Height(); ++y)
+    for (int x = 0; x < ADest.Width(); ++x) {
+      TColor c = px[static_cast<size_t>(y) * ADest.Width() + x];
+      if (c != clNone) fTarget->SetPixel(ADest.Left + x, ADest.Top + y, c);
+    }
+}
+
 TColor TCanvas::Pixel(int X, int Y) const { return fTarget->GetPixel(X, Y); }
 void TCanvas::SetPixel(int X, int Y, TColor AColor) { fTarget->SetPixel(X, Y, AColor); }
 
@@ -314,114 +391,58 @@ void TCanvas::TextOut(int X, int Y, StringView AText) {
     fTarget->SetBrushColor(Brush.Color);
     fTarget->TZvCanvas::FillRect(Rect(X, Y, X + TextWidth(AText), Y + TextHeight(AText)));
   }
-  if (dynamic_cast<TZvRecordingCanvas*>(fTarget)) return;
-  TZvFont f;
-  f.Name = Font.Name;
-  f.Height = std::max(1, TextHeight(u"") * 11 / 13);
-  f.Color = Font.Color;
-  fTarget->SetFont(f);
-  fTarget->TZvCanvas::TextOut(X, Y, AText);
   fPenPos = TPoint{X + TextWidth(AText), Y};
+  if (dynamic_cast<TZvRecordingCanvas*>(fTarget)) return;
+  TZvFont saved = fTarget->Font();
+  fTarget->SetFont(ZvCanvasFont(Font));
+  fTarget->TZvCanvas::TextOut(X, Y, AText);
+  fTarget->SetFont(saved);
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, StringView AText) {
   Record("Clip " + RectText(R));
   FillRect(R);
-  // Only what fits in the rectangle is drawn.
-  int cw = std::max(1, TextWidth(u"x"));
-  size_t fits = X >= R.Right ? 0 : static_cast<size_t>((R.Right - X) / cw);
   TBrushStyle b = Brush.Style;
   Brush.Style = bsClear;
-  TextOut(X, Y, AText.substr(0, std::min(fits, AText.size())));
+  if (dynamic_cast<TZvRecordingCanvas*>(fTarget)) {
+    // The log names the characters that fit.
+    int cw = std::max(1, TextWidth(u"x"));
+    size_t fits = X >= R.Right ? 0 : static_cast<size_t>((R.Right - X) / cw);
+    TextOut(X, Y, AText.substr(0, std::min(fits, AText.size())));
+  } else {
+    int saved = fTarget->SaveDC();
+    fTarget->IntersectClipRect(R);
+    TextOut(X, Y, AText);
+    fTarget->RestoreDC(saved);
+  }
   Brush.Style = b;
 }
 
 int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
-  TTextLine all = (AFlags & DT_NOPREFIX) ? TTextLine{UnicodeString(AText), -1} : StripPrefix(AText);
-  int lh = TextHeight(u""), width = R.Width();
-  std::vector<TTextLine> lines;
-  std::vector<UnicodeString> paragraphs;
-  if (AFlags & DT_SINGLELINE) {
-    paragraphs.push_back(all.Text);
-  } else {
-    UnicodeString cur;
-    for (char16_t c : all.Text) {
-      if (c == u'\r') continue;
-      if (c == u'\n') {
-        paragraphs.push_back(cur);
-        cur.clear();
-      } else {
-        cur.push_back(c);
-      }
-    }
-    paragraphs.push_back(cur);
-  }
-  int consumed = 0;
-  for (const UnicodeString& p : paragraphs) {
-    std::vector<UnicodeString> parts;
-    if ((AFlags & DT_WORDBREAK) && !(AFlags & DT_SINGLELINE)) {
-      UnicodeString line;
-      size_t i = 0;
-      while (i <= p.size()) {
-        size_t j = p.find(u' ', i);
-        if (j == UnicodeString::npos) j = p.size();
-        UnicodeString word = p.substr(i, j - i);
-        UnicodeString tryLine = line.empty() ? word : line + u" " + word;
-        if (!line.empty() && TextWidth(tryLine) > width) {
-          parts.push_back(line);
-          line = word;
-        } else {
-          line = tryLine;
-        }
-        i = j + 1;
-      }
-      parts.push_back(line);
-    } else {
-      parts.push_back(p);
-    }
-    for (auto& t : parts) {
-      TTextLine l{t, -1};
-      if (all.Underline >= consumed && all.Underline < consumed + static_cast<int>(t.size()))
-        l.Underline = all.Underline - consumed;
-      consumed += static_cast<int>(t.size()) + 1;
-      lines.push_back(l);
-    }
-  }
-  if (AFlags & DT_END_ELLIPSIS) {
-    for (auto& l : lines) {
-      if (TextWidth(l.Text) <= width) continue;
-      while (!l.Text.empty() && TextWidth(l.Text + u"...") > width) l.Text.pop_back();
-      l.Text += u"...";
-      if (l.Underline >= static_cast<int>(l.Text.size()) - 3) l.Underline = -1;
-    }
-  }
-  int height = lh * static_cast<int>(lines.size());
+  TZvTextLayout layout = ZvLayoutText(Font, AText, R, AFlags);
+  int height = layout.Bounds.Height();
   if (AFlags & DT_CALCRECT) {
-    int maxw = 0;
-    for (auto& l : lines) maxw = std::max(maxw, TextWidth(l.Text));
-    R.Right = R.Left + maxw;
-    R.Bottom = R.Top + height;
+    R.Right = layout.Bounds.Right;
+    R.Bottom = layout.Bounds.Bottom;
     return height;
   }
-  int y = R.Top;
-  if ((AFlags & DT_SINGLELINE) && (AFlags & DT_VCENTER)) y = R.Top + (R.Height() - lh) / 2;
-  if ((AFlags & DT_SINGLELINE) && (AFlags & DT_BOTTOM)) y = R.Bottom - lh;
+  bool recording = dynamic_cast<TZvRecordingCanvas*>(fTarget) != nullptr;
   TBrushStyle b = Brush.Style;
   Brush.Style = bsClear;
-  for (auto& l : lines) {
-    int w = TextWidth(l.Text), x = R.Left;
-    if (AFlags & DT_CENTER) x = R.Left + (R.Width() - w) / 2;
-    else if (AFlags & DT_RIGHT) x = R.Right - w;
-    TextOut(x, y, l.Text);
-    if (l.Underline >= 0) {
-      int cw = TextWidth(l.Text.substr(0, 1));
-      int ux = x + TextWidth(l.Text.substr(0, static_cast<size_t>(l.Underline)));
-      Record("Underline " + std::to_string(l.Underline) + " '" + U8(l.Text.substr(l.Underline, 1)) + "'");
-      if (!dynamic_cast<TZvRecordingCanvas*>(fTarget))
-        for (int px = ux; px < ux + cw; ++px) fTarget->SetPixel(px, y + lh - 1, Font.Color);
-    }
-    y += lh;
+  int saved = fTarget->SaveDC();
+  if (!(AFlags & DT_NOCLIP)) fTarget->IntersectClipRect(R);
+  for (const TZvTextLine& l : layout.Lines) {
+    TextOut(l.X, l.Y, l.Text);
+    if (l.Underline < 0) continue;
+    Record("Underline " + std::to_string(l.Underline) + " '" + U8(l.Text.substr(l.Underline, 1)) + "'");
+    if (recording) continue;
+    int ux = l.X + TextWidth(StringView(l.Text).substr(0, static_cast<size_t>(l.Underline)));
+    int uw = TextWidth(StringView(l.Text).substr(static_cast<size_t>(l.Underline), 1));
+    int uy = l.Y + ZvUnderlineOffset(layout.LineHeight);
+    fTarget->SetBrushColor(Font.Color);
+    fTarget->TZvCanvas::FillRect(Rect(ux, uy, ux + uw, uy + 1));
   }
+  fTarget->RestoreDC(saved);
   Brush.Style = b;
   return height;
 }

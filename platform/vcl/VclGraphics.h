@@ -54,6 +54,20 @@ class TCanvas {
   void FillRect(const TRect& R);
   void FrameRect(const TRect& R);
   void DrawFocusRect(const TRect& R);
+  // A closed polygon: inside (even-odd) in the brush, edges in the pen.
+  void Polygon(const std::vector<TPoint>& APoints);
+  // The ellipse inside the rectangle: inside in the brush, outline in the pen.
+  void Ellipse(const TRect& R);
+  // A rectangle with corners rounded by an ellipse of AW x AH.
+  void RoundRect(const TRect& R, int AW, int AH);
+  // Copies ASource's rectangle of ACanvas into the rectangle (scaled,
+  // nearest pixel).
+  void CopyRect(const TRect& ADest, TCanvas& ACanvas, const TRect& ASource);
+  // Where drawing may reach, in the canvas's coordinates.
+  TRect ClipRect() const { return fTarget->ClipRect(); }
+  // Saves the target's origin, clip, colours and font (see TZvCanvas).
+  int SaveDC() { return fTarget->SaveDC(); }
+  bool RestoreDC(int ASaved) { return fTarget->RestoreDC(ASaved); }
   TColor Pixel(int X, int Y) const;
   void SetPixel(int X, int Y, TColor AColor);
 

@@ -1448,23 +1448,56 @@ int PressedPart(HWND h, int ABar) {
 
 }  // namespace
 
+TRect ZvVisibleScreenRect(HWND hWnd, bool AClient) {
+  TRect r;
+  if (!GetWindowRect(hWnd, r)) return TRect{};
+  if (AClient) {
+    TRect c;
+    GetClientRect(hWnd, c);
+    r.Right = r.Left + c.Right, r.Bottom = r.Top + c.Bottom;
+  }
+  for (;;) {
+    HWND parent;
+    {
+      std::lock_guard<std::mutex> g(gLock);
+      TWnd* w = Find(hWnd);
+      parent = w ? w->Parent : 0;
+    }
+    if (!parent) break;
+    TRect p, c;
+    GetWindowRect(parent, p);
+    GetClientRect(parent, c);
+    r = Rect(std::max(r.Left, p.Left), std::max(r.Top, p.Top), std::min(r.Right, p.Left + c.Right),
+             std::min(r.Bottom, p.Top + c.Bottom));
+    hWnd = parent;
+  }
+  if (r.Right < r.Left) r.Right = r.Left;
+  if (r.Bottom < r.Top) r.Bottom = r.Top;
+  return r;
+}
+
 void ZvOnWindowCanvas(HWND h, const std::function<void(TZvCanvas*)>& APaint) {
   TZvCanvas* target = ZvPaintTarget();
   std::optional<TZvRecordingCanvas> scratch;
   if (!target) scratch.emplace(1, 1);
   TZvCanvas* canvas = target ? target : &*scratch;
-  TPoint saved = canvas->Origin();
+  int saved = canvas->SaveDC();
   TRect screen;
   GetWindowRect(h, screen);
   TPoint base = target ? ZvPaintTargetOrigin() : TPoint{screen.Left, screen.Top};
   canvas->SetOrigin(screen.Left - base.X, screen.Top - base.Y);
+  if (target) {
+    TRect vis = ZvVisibleScreenRect(h, false);
+    canvas->IntersectClipRect(Rect(vis.Left - screen.Left, vis.Top - screen.Top, vis.Right - screen.Left,
+                                   vis.Bottom - screen.Top));
+  }
   try {
     APaint(canvas);
   } catch (...) {
-    canvas->SetOrigin(saved.X, saved.Y);
+    canvas->RestoreDC(saved);
     throw;
   }
-  canvas->SetOrigin(saved.X, saved.Y);
+  canvas->RestoreDC(saved);
 }
 
 bool ZvWindowBarsManaged(HWND hWnd) {

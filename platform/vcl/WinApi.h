@@ -370,8 +370,13 @@ void ZvRegisterScrollBarClass();
 // origin is the window's top-left, the way the active style mode draws.
 class TZvCanvas;
 void ZvPaintWindowScrollBars(HWND hWnd, TZvCanvas* ACanvas);
+// The part of the window (its client area with AClient) inside every
+// parent's client area, in screen coordinates: where its painting may
+// reach. Empty for an unknown window.
+TRect ZvVisibleScreenRect(HWND hWnd, bool AClient);
 // Runs APaint on the paint target (else a scratch canvas) with the origin
-// at the window's top-left: how a window paints its non-client parts.
+// at the window's top-left, clipped to the window's visible part: how a
+// window paints its non-client parts.
 void ZvOnWindowCanvas(HWND hWnd, const std::function<void(TZvCanvas*)>& APaint);
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.

@@ -251,8 +251,11 @@ TEST_F(Dialogs, ShowWindowsParamsAndMessageBoxOwner) {
   EXPECT_EQ(CFxShowWindows::ActiveFormHandle(), active.Handle());
   EXPECT_EQ(CFxShowWindows::MessageBox(u"Text", u"Cap", MB_OK, 0), IDOK);
   EXPECT_EQ(CFxShowWindows::MessageBox(u"Text", u"Cap", MB_YESNO, ZvParentWndTopMost), IDYES);
+  CFxShowWindows::MessageBox(u"Text", u"Cap", MB_OK, ZvParentWndWithoutPopup);
   auto boxes = ZvMessageBoxRecords();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].Owner, 0u);
+  EXPECT_EQ(boxes[2].Flags, 0u) << "owner 0, not top-most";
   EXPECT_EQ(boxes[0].Owner, active.Handle());
   EXPECT_EQ(boxes[0].Flags, 0u);
   EXPECT_EQ(boxes[1].Owner, 0u);

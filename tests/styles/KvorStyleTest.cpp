@@ -98,8 +98,9 @@ TEST_F(KvorStyle, TextLabelsInOtherColoursGoToTheSystemCall) {
   options.TextColor = clWindowText;
   options.Flags = stfTextColor;
   EXPECT_TRUE(Style.DrawText(&c, {teTextLabel, 0, 0}, u"abc", r, tfLeft, options));
-  ASSERT_EQ(c.Calls.size(), 1u);
-  EXPECT_EQ(c.Calls[0].rfind("TextOut 0,0 'abc'", 0), 0u) << c.Calls[0];
+  // The style's own text call: its colour for the text, then the context's back.
+  ASSERT_EQ(c.Calls.size(), 3u);
+  EXPECT_EQ(c.Calls[1].rfind("DrawText 'abc' flags 0", 0), 0u) << c.Calls[1];
 }
 
 TEST_F(KvorStyle, PushButtonTexts) {
@@ -111,7 +112,7 @@ TEST_F(KvorStyle, PushButtonTexts) {
   TRect r = Rect(10, 10, 60, 40);
   EXPECT_TRUE(Style.DrawText(&c, {teButton, 1, 1}, u"OK", r, tfCenter | tfWordBreak | tfCalcRect, options));
   EXPECT_TRUE(c.Calls.empty());
-  EXPECT_EQ(r, Rect(10, 10, 24, 24));
+  EXPECT_EQ(r, Rect(10, 10, 24, 23));
   // Drawn through the source, centred by the text object, in the options' colour.
   r = Rect(10, 10, 60, 40);
   EXPECT_TRUE(Style.DrawText(&c, {teButton, 1, 1}, u"OK", r, tfCenter | tfWordBreak, options));
@@ -121,13 +122,13 @@ TEST_F(KvorStyle, PushButtonTexts) {
 
 TEST_F(KvorStyle, ButtonTextAlignmentTable) {
   // Row-by-row alignment of the text object -> where the text lands in a
-  // 50 x 30 rectangle for a 14 x 14 text.
+  // 50 x 30 rectangle for a 14 x 13 text.
   struct {
     int Alignment, Position;
     const char* Call;
   } cases[] = {{0, 0, "TextOut 0,0"},   {1, 3, "TextOut 18,0"},  {2, 6, "TextOut 36,0"},
                {3, 1, "TextOut 0,8"},   {4, 4, "TextOut 18,8"},  {5, 7, "TextOut 36,8"},
-               {6, 2, "TextOut 0,16"},  {7, 5, "TextOut 18,16"}, {8, 8, "TextOut 36,16"}};
+               {6, 2, "TextOut 0,17"},  {7, 5, "TextOut 18,17"}, {8, 8, "TextOut 36,17"}};
   for (const auto& c : cases) {
     EXPECT_EQ(TZvKvorStyle::ButtonTextPosition(c.Alignment), c.Position);
     Load(c.Alignment);
@@ -173,8 +174,9 @@ TEST_F(KvorStyle, ToolBarAccelTextsTakeTheColourForWhatLiesUnder) {
     TZvRecordingCanvas canvas(40, 20, c.Under);
     TRect r = Rect(0, 0, 40, 20);
     EXPECT_TRUE(Style.DrawText(&canvas, {teToolBar, 0, 2}, u"&File", r, tfLeft, {}));
-    ASSERT_EQ(canvas.Calls.size(), 1u);
-    EXPECT_NE(canvas.Calls[0].find(c.Colour), std::string::npos) << canvas.Calls[0];
+    ASSERT_EQ(canvas.Calls.size(), 3u);
+    EXPECT_EQ(canvas.Calls[1].rfind("DrawText '&File'", 0), 0u) << canvas.Calls[1];
+    EXPECT_NE(canvas.Calls[1].find(c.Colour), std::string::npos) << canvas.Calls[1];
   }
 }
 

@@ -219,7 +219,12 @@ TEST_F(PaintTest, GraphicControlsPaintOnTheTargetCanvasInZOrder) {
   f.Show();
   ZvPump();
   ZvSetPaintTarget(nullptr);
-  EXPECT_EQ(canvas.Calls.size(), 2u);
+  // The form's background first, then the boxes bottom first.
+  std::vector<std::string> fills;
+  for (auto& c : canvas.Calls)
+    if (c.rfind("FillRect", 0) == 0) fills.push_back(c);
+  EXPECT_EQ(fills, (std::vector<std::string>{"FillRect 0,0,200,100 #F0F0F0", "FillRect 0,0,10,10 #0000FF",
+                                             "FillRect 0,0,10,10 #FFFFFF"}));
   // Outside the update region nothing is painted.
   ZvClearPaintLog();
   TRect r = Rect(100, 50, 120, 60);

@@ -182,3 +182,57 @@ TEST(CanvasSurface, SizeBeyondTheSurfaceLimitIsRefused) {
   ok.SetPixel(32766, 0, clRed);
   EXPECT_EQ(ok.GetPixel(32766, 0), clRed);
 }
+
+namespace {
+
+int Count(TZvCanvas& C, TColor AColor) {
+  int n = 0;
+  for (int y = 0; y < C.Height(); ++y)
+    for (int x = 0; x < C.Width(); ++x) n += C.GetPixel(x, y) == AColor;
+  return n;
+}
+
+// Shapes fill inside in the brush and outline in the pen, and stay within
+// their rectangle and the clip.
+TEST(CanvasShapes, PolygonEllipseRoundRectAndCopy) {
+  TZvCanvas image(40, 40, clWhite);
+  TCanvas c(&image);
+  c.Brush.Color = clRed;
+  c.Pen.Color = clBlue;
+  c.Ellipse(Rect(0, 0, 20, 20));
+  EXPECT_EQ(image.GetPixel(10, 10), clRed);
+  EXPECT_EQ(image.GetPixel(0, 0), clWhite);      // the corner is outside
+  EXPECT_EQ(image.GetPixel(10, 0), clBlue);      // the top of the outline
+  EXPECT_EQ(image.GetPixel(19, 10), clBlue);     // its right end
+  int disc = Count(image, clRed) + Count(image, clBlue);
+  EXPECT_NEAR(disc, 314, 30);                    // about pi r^2
+  TZvCanvas tri(40, 40, clWhite);
+  TCanvas t(&tri);
+  t.Brush.Color = clRed;
+  t.Pen.Color = clRed;
+  t.Polygon({{0, 0}, {20, 0}, {0, 20}});
+  EXPECT_NEAR(Count(tri, clRed), 200 + 20, 25);  // half of 20 x 20 and the edge
+  EXPECT_EQ(tri.GetPixel(19, 19), clWhite);
+  // Round corners leave the corner pixel, keep the middle of each side.
+  TZvCanvas round(40, 40, clWhite);
+  TCanvas r(&round);
+  r.Brush.Color = clRed;
+  r.Pen.Color = clBlue;
+  r.RoundRect(Rect(0, 0, 30, 20), 10, 10);
+  EXPECT_EQ(round.GetPixel(0, 0), clWhite);
+  EXPECT_EQ(round.GetPixel(15, 0), clBlue);
+  EXPECT_EQ(round.GetPixel(0, 10), clBlue);
+  EXPECT_EQ(round.GetPixel(15, 10), clRed);
+  // A copy, scaled, and only inside the clip.
+  int saved = r.SaveDC();
+  round.IntersectClipRect(Rect(30, 0, 40, 40));
+  EXPECT_EQ(r.ClipRect(), Rect(30, 0, 40, 40));
+  r.CopyRect(Rect(20, 20, 40, 40), t, Rect(0, 0, 20, 20));
+  EXPECT_EQ(round.GetPixel(25, 21), clWhite);    // left of the clip
+  EXPECT_EQ(round.GetPixel(31, 21), clRed);
+  EXPECT_TRUE(r.RestoreDC(saved));
+  EXPECT_EQ(r.ClipRect(), Rect(0, 0, 40, 40));
+  EXPECT_FALSE(r.RestoreDC(saved));
+}
+
+}  // namespace

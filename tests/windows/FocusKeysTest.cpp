@@ -169,4 +169,37 @@ TEST_F(FocusKeysTest, AltF4ClosesAModalFormWithCancel) {
   EXPECT_FALSE(dialog.Visible());
 }
 
+// A headless modal form that refuses to close still ends: cancelled, its
+// OnClose told, and the refusal written to the modal log.
+TEST_F(FocusKeysTest, ARefusingModalFormEndsCancelledAndSaysWhy) {
+  struct {
+    bool Answer;
+    const char* Log;
+  } cases[] = {{true, "Dialog: no answer, closed as cancelled; OnCloseQuery refused"},
+               {false, "Dialog: no answer, closed as cancelled"}};
+  for (auto& c : cases) {
+    ZvClearModalLog();
+    TForm dialog(nullptr);
+    dialog.SetName(u"Dialog");
+    int queries = 0, closes = 0;
+    dialog.OnCloseQuery = [&](TObject*, bool& can) {
+      ++queries;
+      can = false;
+    };
+    dialog.OnClose = [&](TObject*, TCloseAction& action) {
+      ++closes;
+      EXPECT_EQ(dialog.ModalResult(), mrCancel);
+      action = caNone;  // ignored: the loop cannot wait for input
+    };
+    ZvSetModalHook([&](TCustomForm* f) {
+      if (c.Answer) f->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(queries, c.Answer ? 1 : 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(ZvModalLog(), std::vector<std::string>{c.Log});
+  }
+}
+
 }  // namespace
