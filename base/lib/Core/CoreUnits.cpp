@@ -34,6 +34,7 @@
 #include "iDataProtection.h"
 #include "uBusinessObjectDataProtection.h"
 #include "uDataProtectionClassDescriptors.h"
+#include "uRepChnl.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -74,6 +75,7 @@ static const TUnitEntry kUnits[] = {
     {"uBusinessObjectDataProtection", uBusinessObjectDataProtectionInitialization,
      uBusinessObjectDataProtectionFinalization},
     {"uDataProtectionClassDescriptors", uDataProtectionClassDescriptorsInitialization, nullptr},
+    {"uRepChnl", uRepChnlInitialization, uRepChnlFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
