@@ -194,16 +194,18 @@ TEST_F(ExprTest, EnvironmentStream) {
   TMemoryStream stream;
   {
     TWriter w(stream);
-    env.WriteData(w);
+    env.DefineProperties(&w);
   }
-  // List start, two strings, end of list.
+  // The property "DATA": list start, two strings, end of list.
   stream.SetPosition(0);
   TQREvEnvironment back;
   back.Add(u"A");
   back.Add(u"B");
   {
     TReader r(stream);
+    EXPECT_EQ(S8(r.ReadStr()), "DATA");
     back.ReadData(r);
+    EXPECT_EQ(stream.Position(), stream.Size());
   }
   ASSERT_EQ(back.Count(), 2);
   EXPECT_EQ(S8(back.Function(0)->Expression()), "1+2");
