@@ -83,19 +83,6 @@ bool IsOperatorChar(Char c) {
   }
 }
 
-// The separators of the normal form.
-bool IsTokenSeparator(Char c) {
-  switch (c) {
-    case u',': case u':': case u';': case u'!': case u'?': case u'-': case u'+': case u'*': case u'/':
-    case u'=': case u'%': case u'\u00a7': case u'~': case u'|': case u'\\': case u'\'': case u'"':
-    case u'<': case u'>': case u'(': case u')': case u'{': case u'}': case u'[': case u']': case u' ':
-    case u'\t': case u'\r': case u'\n':
-      return true;
-    default:
-      return false;
-  }
-}
-
 StringView TrimBlanksView(StringView AText) {
   size_t b = 0, e = AText.size();
   while (b < e && AText[b] == u' ') ++b;
@@ -112,40 +99,11 @@ bool ClientIfErrorAsFalse() {
 
 // --- values ---------------------------------------------------------------------
 
-TQREvResult TQREvResult::Int(int64_t v) {
-  TQREvResult r;
-  r.Kind = resInt;
-  r.intResult = v;
-  return r;
-}
-
-TQREvResult TQREvResult::Double(double v) {
-  TQREvResult r;
-  r.Kind = resDouble;
-  r.dblResult = v;
-  return r;
-}
-
-TQREvResult TQREvResult::String(UnicodeString v) {
-  TQREvResult r;
-  r.Kind = resString;
-  r.strResult = std::move(v);
-  return r;
-}
-
-TQREvResult TQREvResult::Bool(bool v) {
-  TQREvResult r;
-  r.Kind = resBool;
-  r.booResult = v;
-  return r;
-}
-
-TQREvResult TQREvResult::Error(UnicodeString AMessage) {
-  TQREvResult r;
-  r.Kind = resError;
-  r.strResult = std::move(AMessage);
-  return r;
-}
+TQREvResult TQREvResult::Int(int64_t v) { return {resInt, v, 0, {}, false}; }
+TQREvResult TQREvResult::Double(double v) { return {resDouble, 0, v, {}, false}; }
+TQREvResult TQREvResult::String(UnicodeString v) { return {resString, 0, 0, std::move(v), false}; }
+TQREvResult TQREvResult::Bool(bool v) { return {resBool, 0, 0, {}, v}; }
+TQREvResult TQREvResult::Error(UnicodeString AMessage) { return {resError, 0, 0, std::move(AMessage), false}; }
 
 UnicodeString QROperatorSymbol(TQREvOperator AOp) {
   static const char16_t* const kSymbols[] = {u"<", u"<=", u">", u">=", u"=", u"<>", u"+", u"-",
@@ -1216,6 +1174,18 @@ void TQREvEnvironment::ReadData(TReader& Reader) {
 
 // --- the normal form of user texts ---------------------------------------------------------
 
+bool ZvIsExpressionSeparator(Char C) {
+  switch (C) {
+    case u',': case u':': case u';': case u'!': case u'?': case u'-': case u'+': case u'*': case u'/':
+    case u'=': case u'%': case u'\u00a7': case u'~': case u'|': case u'\\': case u'\'': case u'"':
+    case u'<': case u'>': case u'(': case u')': case u'{': case u'}': case u'[': case u']': case u' ':
+    case u'\t': case u'\r': case u'\n':
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ZvClearZelvoCommentsFromString(UnicodeString& AText) {
   bool inComment = false, inString = false;
   size_t out = 0;
@@ -1241,9 +1211,9 @@ bool WordAt(const UnicodeString& S, size_t AAt, StringView AWord) {
   if (AAt + AWord.size() > S.size()) return false;
   for (size_t k = 0; k < AWord.size(); ++k)
     if (LowerAscii(S[AAt + k]) != AWord[k]) return false;
-  if (AAt > 0 && !IsTokenSeparator(S[AAt - 1])) return false;
+  if (AAt > 0 && !ZvIsExpressionSeparator(S[AAt - 1])) return false;
   const size_t after = AAt + AWord.size();
-  return after == S.size() || IsTokenSeparator(S[after]);
+  return after == S.size() || ZvIsExpressionSeparator(S[after]);
 }
 
 }  // namespace

@@ -414,6 +414,8 @@ bool EnvironmentUnpreparing();
 
 // --- text helpers the evaluator applies to user texts --------------------------
 
+// The separators of the normal form and of data-source references.
+bool ZvIsExpressionSeparator(Char C);
 // Removes brace comments in place (not inside string constants; no nesting;
 // an open comment runs to the end).
 void ZvClearZelvoCommentsFromString(UnicodeString& AText);

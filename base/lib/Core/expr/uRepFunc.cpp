@@ -3,22 +3,6 @@
 #include "qrexpr.h"
 #include "uCoreFunc.h"
 
-namespace {
-
-// The separators of data-source references (points are none).
-bool IsReferenceSeparator(Char C) {
-  switch (C) {
-    case u',': case u':': case u';': case u'!': case u'?': case u'-': case u'+': case u'*': case u'/':
-    case u'=': case u'%': case u'\u00a7': case u'~': case u'|': case u'\\': case u'\'': case u'"':
-    case u'<': case u'>': case u'(': case u')': case u'{': case u'}': case u'[': case u']': case u' ':
-    case u'\t': case u'\r': case u'\n':
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 UnicodeString ZvArrangeExpression(const UnicodeString& AText) {
   TStringList lines;
@@ -55,9 +39,9 @@ void ZvCheckForLegalDataSource(const TStrings& ADataSources, const UnicodeString
     size_t offset = 0;
     for (;;) {
       size_t at = work.find(pattern);
-      if (at == StringView::npos || (at > 0 && !IsReferenceSeparator(work[at - 1]))) break;
+      if (at == StringView::npos || (at > 0 && !ZvIsExpressionSeparator(work[at - 1]))) break;
       size_t end = at;
-      while (end < work.size() && !IsReferenceSeparator(work[end])) ++end;
+      while (end < work.size() && !ZvIsExpressionSeparator(work[end])) ++end;
       UnicodeString ref(work.substr(at, end - at));
       if (APositions) ref += u"=" + IntToStr(static_cast<int64_t>(offset + at + 1));
       AReferences.Add(ref);
