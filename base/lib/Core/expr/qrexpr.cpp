@@ -1052,6 +1052,10 @@ void TQREvEnvironment::AddFunction(const UnicodeString& AName, const UnicodeStri
 }
 
 void TQREvEnvironment::Clear() {
+  // The compiled queues go first: they hold wrappers of the functions (a
+  // function may hold itself), and those holds must not outlive the list.
+  for (int i = 0; i < Count(); ++i)
+    if (TQREvEmbeddedFunction* f = Function(i)) f->Evaluator()->UnPrepare();
   for (int i = Count() - 1; i >= 0; --i)
     if (TQREvEmbeddedFunction* f = Function(i)) {
       PutObject(i, nullptr);
