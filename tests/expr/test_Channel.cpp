@@ -1,5 +1,8 @@
 // The report channel, its object manager, caches and the extension.
 #include "ExprSupport.h"
+#include <atomic>
+#include <thread>
+
 #include "iZRLGuids.h"
 
 TEST_F(ExprTest, ChannelsAndCrossCache) {
@@ -134,4 +137,25 @@ TEST_F(ExprTest, RewriteClass) {
   ev.Value();
   EXPECT_EQ(S8(e->Expression()), "ORDERS.ID.FIRM.Name");
   EXPECT_EQ(S8(e->FieldName()), "ID");
+}
+
+// Evaluation tasks make and drop channels on pool threads: the table of the
+// extension is shared, each channel is used by its own thread.
+TEST_F(ExprTest, ChannelsOnSeveralThreads) {
+  IRef<IZvValueCrossCache> cross = MakeObj<TZvValueCrossCache>();
+  std::vector<std::thread> threads;
+  std::atomic<int> found{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        const UnicodeString id = channels->CreateChannel(nullptr, cross);
+        if (IRef<TZvReportChannel> ch = channels->ChannelByID(id)) {
+          ch->GetResultCache()->Add(u"x", TQREvResult::Int(i));
+          ++found;
+        }
+        channels->DropChannel(id);
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(found.load(), 800);
 }
