@@ -28,7 +28,7 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
     cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build "$root/build-tsan" -j "$jobs" --target test_collections test_tasks test_components test_business test_hbd test_sepa test_mt940threads test_camtparallel
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L 'collections|tasks|components|business|hbd|sepa|mt940threads|camtparallel'
+    cmake --build "$root/build-tsan" -j "$jobs" --target test_collections test_tasks test_components test_business test_hbd test_sepa test_mt940threads test_camtparallel test_expr
+    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L 'collections|tasks|components|business|hbd|sepa|mt940threads|camtparallel|expr'
   fi
 fi

@@ -6,6 +6,8 @@
 #include "iZelvoSectionsACe.h"
 #include "iZelvoTelemetryACe.h"
 #include "iThreadPoolConfigACe.h"
+#include "iReportFunctionLibrary.h"
+#include "uRepChnl.h"
 #include "uInteractiveACe.h"
 #include "uMessageBoxWhenErrorProject.h"
 #include "uTimer.h"
@@ -43,6 +45,9 @@ TEST_F(Runtime, FrameworkProjectRegistersIntoTheTopAndItsOwnContext) {
     EXPECT_EQ(Resolves(AppContext(), kRows[row - 1]), !OwnRow(row)) << "row " << row;
     EXPECT_TRUE(Resolves(own, kRows[row - 1])) << "row " << row;  // the others through the parent
   }
+  // After the fourteen rows: the report channels and the function library.
+  EXPECT_TRUE(Resolves(AppContext(), IZvRepChnlACe::IID));
+  EXPECT_TRUE(Resolves(AppContext(), IZvReportFunctionLibrary::IID));
   Supports<IZvDisposable>(own)->Dispose();
 }
 

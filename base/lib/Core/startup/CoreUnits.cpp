@@ -35,6 +35,7 @@
 #include "uBusinessObjectDataProtection.h"
 #include "uDataProtectionClassDescriptors.h"
 #include "uBusObj.h"
+#include "uRepChnl.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -76,6 +77,7 @@ static const TUnitEntry kUnits[] = {
      uBusinessObjectDataProtectionFinalization},
     {"uDataProtectionClassDescriptors", uDataProtectionClassDescriptorsInitialization, nullptr},
     {"uBusObj", uBusObjInitialization, uBusObjFinalization},
+    {"uRepChnl", uRepChnlInitialization, uRepChnlFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -1,5 +1,8 @@
 #include "uZelvoProject.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "uInteractiveACe.h"
 #include "uZelvoClientACe.h"
 #include "uZelvoEnvACe.h"
@@ -15,7 +18,19 @@ void RegisterIn(const IRef<IZvApplicationContext>& AContext) {
   internals->RegisterExtension(IService::IID, MakeObj<TExtension>());
 }
 
+std::vector<TZvZelvoProjectRegistration>& Registrations() {
+  static std::vector<TZvZelvoProjectRegistration> list;
+  return list;
+}
+
 }  // namespace
+
+void ZvAddZelvoProjectRegistration(TZvZelvoProjectRegistration AProc) { Registrations().push_back(AProc); }
+
+void ZvRemoveZelvoProjectRegistration(TZvZelvoProjectRegistration AProc) {
+  auto& list = Registrations();
+  list.erase(std::remove(list.begin(), list.end(), AProc), list.end());
+}
 
 void TZvZelvoProject::DoRegisterAplicationContextExtensions(const IRef<IZvProject>& AProject,
                                                             const IRef<IZvApplicationContext>& ATopAppContext) {
@@ -34,4 +49,5 @@ void TZvZelvoProject::DoRegisterAplicationContextExtensions(const IRef<IZvProjec
   RegisterIn<TZvZelvoTasksACe, IZvZelvoTasksACe>(GetAppContext());
   RegisterIn<TZvZelvoTelemetryACe, IZvZelvoTelemetryACe>(ATopAppContext);
   RegisterIn<TZvThreadPoolConfigACe, IZvThreadPoolConfigACe>(ATopAppContext);
+  for (TZvZelvoProjectRegistration proc : Registrations()) proc(ATopAppContext);
 }
