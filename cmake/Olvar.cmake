@@ -19,6 +19,37 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# The link: lld links the fifty-odd test programs against the static layers in
+# a fraction of the time of the default linker.
+option(OLVAR_LLD "Link with lld when it is installed" ON)
+find_program(OLVAR_LLD_PROGRAM ld.lld)
+if(OLVAR_LLD AND OLVAR_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Unity builds: each library and test program compiles its units in batches
+# of one translation unit, so the shared headers are parsed once per batch
+# instead of once per unit. A unit that cannot share a batch (see
+# docs/BUILD.md) is marked with olvar_no_unity().
+option(OLVAR_UNITY "Compile the libraries in unity batches" ON)
+set(OLVAR_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
+function(olvar_unity target)
+  if(OLVAR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OLVAR_UNITY_BATCH})
+  endif()
+endfunction()
+# olvar_no_unity(<file>... REASON <why>): the files compile on their own.
+function(olvar_no_unity)
+  cmake_parse_arguments(arg "" "REASON" "" ${ARGN})
+  if(NOT arg_REASON)
+    message(FATAL_ERROR "olvar_no_unity: say why the unit cannot join a batch")
+  endif()
+  foreach(f ${arg_UNPARSED_ARGUMENTS})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${CMAKE_SOURCE_DIR}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 if(OLVAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   add_link_options(-fsanitize=address,undefined)
@@ -33,6 +64,32 @@ if(OLVAR_TSAN)
   add_compile_options(-fsanitize=thread -O1)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Precompiled headers: the standard headers and the platform headers nearly
+# every unit includes (SysUtils.h, Classes.h: some 50,000 lines after the
+# preprocessor) are parsed once per library and once for all test programs.
+# They are a speed-up only: every unit still includes what it uses.
+option(OLVAR_PCH "Precompile the most included headers" ON)
+set(OLVAR_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <set> <string> <string_view> <vector>
+    ${CMAKE_SOURCE_DIR}/platform/rtl/SysUtils.h ${CMAKE_SOURCE_DIR}/platform/rtl/Classes.h)
+function(olvar_pch target)
+  if(OLVAR_PCH)
+    target_precompile_headers(${target} PRIVATE ${OLVAR_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+# olvar_no_pch(<file>... REASON <why>): the files compile without the
+# precompiled headers.
+function(olvar_no_pch)
+  cmake_parse_arguments(arg "" "REASON" "" ${ARGN})
+  if(NOT arg_REASON)
+    message(FATAL_ERROR "olvar_no_pch: say why the unit cannot take the precompiled headers")
+  endif()
+  foreach(f ${arg_UNPARSED_ARGUMENTS})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${CMAKE_SOURCE_DIR}
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()
 
 # olvar_layer(<target> <dir> <deps...>): a static library of every .cpp below
 # <dir>; every folder below <dir> that holds headers is on the include path,
@@ -63,6 +120,8 @@ function(olvar_layer target dir)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${incs})
   target_link_libraries(${target} PUBLIC ${ARGN})
+  olvar_unity(${target})
+  olvar_pch(${target})
 endfunction()
 
 # The helpers of tests/support beside the common main (the in-process test
@@ -76,6 +135,17 @@ function(olvar_test_support)
   add_library(olvar_testsupport STATIC ${srcs})
   target_include_directories(olvar_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(olvar_testsupport PUBLIC olvar_multicash olvar_zcl)
+  olvar_unity(olvar_testsupport)
+  olvar_pch(olvar_testsupport)
+endfunction()
+
+# The flags every test program compiles with.
+function(olvar_test_flags target shared)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(${target} PRIVATE olvar_testsupport olvar_multicash GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                             OLVAR_SHARED_DIR="${shared}")
 endfunction()
 
 # Every folder tests/<name> becomes one test program test_<name>.
@@ -93,19 +163,22 @@ function(olvar_test_dirs)
     endif()
   endif()
   cmake_path(NORMAL_PATH shared)
+  # The common main, compiled once for all test programs; it also holds the
+  # precompiled headers they all reuse (GoogleTest and the test support).
+  add_library(olvar_testmain OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  olvar_test_flags(olvar_testmain "${shared}")
+  olvar_pch(olvar_testmain <gtest/gtest.h> <gmock/gmock.h> ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.h)
   file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(d ${dirs})
     if(IS_DIRECTORY ${d})
       get_filename_component(name ${d} NAME)
       file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
       if(srcs AND NOT name STREQUAL "support")
-        add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
-        list(REMOVE_DUPLICATES srcs)
-        target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-        target_link_libraries(test_${name} PRIVATE olvar_testsupport olvar_multicash GTest::gtest GTest::gmock)
-        target_compile_definitions(test_${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                   OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
-                                   OLVAR_SHARED_DIR="${shared}")
+        add_executable(test_${name} ${srcs} $<TARGET_OBJECTS:olvar_testmain>)
+        olvar_test_flags(test_${name} "${shared}")
+        if(OLVAR_PCH)
+          target_precompile_headers(test_${name} REUSE_FROM olvar_testmain)
+        endif()
         # Tests read the shipped style files beside the binaries.
         add_dependencies(test_${name} olvar_styles)
         if(name STREQUAL "hbd" OR name STREQUAL "startup")

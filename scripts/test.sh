@@ -2,24 +2,46 @@
 # Installs what is missing, builds everything and runs every test:
 #   the normal build, then the AddressSanitizer/UBSan build, then the
 #   ThreadSanitizer build of the locking, task-library, threaded-answer and threaded-reading tests.
+# Prints the build and the test time of each configuration, and the total.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
+start_all=$(date +%s)
+times=()
+# timed <what> <command...>: runs the command and notes how long it took.
+timed() {
+  local what=$1 t0 t1
+  shift
+  t0=$(date +%s)
+  "$@"
+  t1=$(date +%s)
+  times+=("$(printf '%-22s %4d:%02d' "$what" $(((t1 - t0) / 60)) $(((t1 - t0) % 60)))")
+  echo "test.sh: $what took $((t1 - t0)) s"
+}
+report() {
+  local t1
+  t1=$(date +%s)
+  echo "test.sh: times"
+  printf '  %s\n' "${times[@]}"
+  printf '  %-22s %4d:%02d\n' "total" $(((t1 - start_all) / 60)) $(((t1 - start_all) % 60))
+}
+trap report EXIT
+
+timed "normal build" bash scripts/build.sh build
+timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
-  bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  timed "asan build" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
     cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build "$root/build-tsan" -j "$jobs" --target test_collections test_tasks test_components test_business test_hbd test_sepa test_mt940threads test_camtparallel
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L 'collections|tasks|components|business|hbd|sepa|mt940threads|camtparallel'
+    timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target test_collections test_tasks test_components test_business test_hbd test_sepa test_mt940threads test_camtparallel
+    timed "tsan tests" env TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L 'collections|tasks|components|business|hbd|sepa|mt940threads|camtparallel'
   fi
 fi

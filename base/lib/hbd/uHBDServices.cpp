@@ -83,7 +83,7 @@ TZvHBDEncodingSettings EncodingSettings(TZvParameters& AParams) {
   return s;
 }
 
-UnicodeString NameOnly(const UnicodeString& f) {
+UnicodeString FileNameOnly(const UnicodeString& f) {
   const size_t p = f.find_last_of(u'/');
   return p == UnicodeString::npos ? f : f.substr(p + 1);
 }
@@ -135,7 +135,7 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
   std::vector<UnicodeString> names;
   const int n = z->FileCount();
   for (int i = 0; i < n; ++i) {
-    const UnicodeString name = NameOnly(z->FileName(i));
+    const UnicodeString name = FileNameOnly(z->FileName(i));
     // A statement larger than a receive takes is not even unpacked.
     HBDCheckStatementSize(z->FileName(i), int64_t(z->UncompressSize(i)));
     if (!name.empty()) names.push_back(name);
