@@ -167,6 +167,10 @@ function(olvar_test_dirs)
   # precompiled headers they all reuse (GoogleTest and the test support).
   add_library(olvar_testmain OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   olvar_test_flags(olvar_testmain "${shared}")
+  # Compiled as the programs' own units are (-fPIE, not a library's -fPIC):
+  # a precompiled header is only used with the flags it was made with.
+  set_target_properties(olvar_testmain PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(olvar_testmain PRIVATE -fPIE)
   olvar_pch(olvar_testmain <gtest/gtest.h> <gmock/gmock.h> ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.h)
   file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(d ${dirs})
