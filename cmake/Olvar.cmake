@@ -31,23 +31,29 @@ endif()
 # Unity builds: each library and test program compiles its units in batches
 # of one translation unit, so the shared headers are parsed once per batch
 # instead of once per unit. A unit that cannot share a batch (see
-# docs/BUILD.md) is marked with olvar_no_unity().
+# docs/BUILD.md) is listed with olvar_unit_apart().
 option(OLVAR_UNITY "Compile the libraries in unity batches" ON)
 set(OLVAR_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
+option(OLVAR_UNITY_TESTS "Compile the test programs in unity batches too" OFF)
 function(olvar_unity target)
   if(OLVAR_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OLVAR_UNITY_BATCH})
   endif()
 endfunction()
-# olvar_no_unity(<file>... REASON <why>): the files compile on their own.
-function(olvar_no_unity)
-  cmake_parse_arguments(arg "" "REASON" "" ${ARGN})
+# olvar_unit_apart(<file>... [NO_PCH] REASON <why>): the files compile on
+# their own, outside the unity batches; with NO_PCH also without the
+# precompiled headers.
+function(olvar_unit_apart)
+  cmake_parse_arguments(arg "NO_PCH" "REASON" "" ${ARGN})
   if(NOT arg_REASON)
-    message(FATAL_ERROR "olvar_no_unity: say why the unit cannot join a batch")
+    message(FATAL_ERROR "olvar_unit_apart: say why the unit cannot join a batch")
+  endif()
+  set(props SKIP_UNITY_BUILD_INCLUSION ON)
+  if(arg_NO_PCH)
+    list(APPEND props SKIP_PRECOMPILE_HEADERS ON)
   endif()
   foreach(f ${arg_UNPARSED_ARGUMENTS})
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${CMAKE_SOURCE_DIR}
-                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES ${props})
   endforeach()
 endfunction()
 
@@ -78,18 +84,6 @@ function(olvar_pch target)
   if(OLVAR_PCH)
     target_precompile_headers(${target} PRIVATE ${OLVAR_PCH_HEADERS} ${ARGN})
   endif()
-endfunction()
-# olvar_no_pch(<file>... REASON <why>): the files compile without the
-# precompiled headers.
-function(olvar_no_pch)
-  cmake_parse_arguments(arg "" "REASON" "" ${ARGN})
-  if(NOT arg_REASON)
-    message(FATAL_ERROR "olvar_no_pch: say why the unit cannot take the precompiled headers")
-  endif()
-  foreach(f ${arg_UNPARSED_ARGUMENTS})
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${CMAKE_SOURCE_DIR}
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endforeach()
 endfunction()
 
 # olvar_layer(<target> <dir> <deps...>): a static library of every .cpp below
@@ -181,6 +175,9 @@ function(olvar_test_dirs)
       if(srcs AND NOT name STREQUAL "support")
         add_executable(test_${name} ${srcs} $<TARGET_OBJECTS:olvar_testmain>)
         olvar_test_flags(test_${name} "${shared}")
+        if(OLVAR_UNITY_TESTS)
+          olvar_unity(test_${name})
+        endif()
         if(OLVAR_PCH)
           target_precompile_headers(test_${name} REUSE_FROM olvar_testmain)
         endif()
