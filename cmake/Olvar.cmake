@@ -4,9 +4,10 @@ find_package(Threads REQUIRED)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The cache is keyed relative to the source root, so a fresh clone in
-  # another folder hits the cache of an earlier build.
+  # another folder hits the cache of an earlier build; pch_defines lets it
+  # cache the units that use a precompiled header.
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-      CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
@@ -18,6 +19,43 @@ set(CMAKE_CXX_FLAGS_DEBUG "-O0")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# The link: lld links the fifty-odd test programs against the static layers in
+# a fraction of the time of the default linker.
+option(OLVAR_LLD "Link with lld when it is installed" ON)
+find_program(OLVAR_LLD_PROGRAM ld.lld)
+if(OLVAR_LLD AND OLVAR_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Unity builds: each library and test program compiles its units in batches
+# of one translation unit, so the shared headers are parsed once per batch
+# instead of once per unit. A unit that cannot share a batch (see
+# docs/BUILD.md) is listed with olvar_unit_apart().
+option(OLVAR_UNITY "Compile the libraries in unity batches" ON)
+set(OLVAR_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
+option(OLVAR_UNITY_TESTS "Compile the test programs in unity batches too" OFF)
+function(olvar_unity target)
+  if(OLVAR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OLVAR_UNITY_BATCH})
+  endif()
+endfunction()
+# olvar_unit_apart(<file>... [NO_PCH] REASON <why>): the files compile on
+# their own, outside the unity batches; with NO_PCH also without the
+# precompiled headers.
+function(olvar_unit_apart)
+  cmake_parse_arguments(arg "NO_PCH" "REASON" "" ${ARGN})
+  if(NOT arg_REASON)
+    message(FATAL_ERROR "olvar_unit_apart: say why the unit cannot join a batch")
+  endif()
+  set(props SKIP_UNITY_BUILD_INCLUSION ON)
+  if(arg_NO_PCH)
+    list(APPEND props SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+  foreach(f ${arg_UNPARSED_ARGUMENTS})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES ${props})
+  endforeach()
+endfunction()
 
 if(OLVAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
@@ -33,6 +71,20 @@ if(OLVAR_TSAN)
   add_compile_options(-fsanitize=thread -O1)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Precompiled headers: the standard headers and the platform headers nearly
+# every unit includes (SysUtils.h, Classes.h: some 50,000 lines after the
+# preprocessor) are parsed once per library and once for all test programs.
+# They are a speed-up only: every unit still includes what it uses.
+option(OLVAR_PCH "Precompile the most included headers" ON)
+set(OLVAR_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <set> <string> <string_view> <vector>
+    ${CMAKE_SOURCE_DIR}/platform/rtl/SysUtils.h ${CMAKE_SOURCE_DIR}/platform/rtl/Classes.h)
+function(olvar_pch target)
+  if(OLVAR_PCH)
+    target_precompile_headers(${target} PRIVATE ${OLVAR_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
 
 # olvar_layer(<target> <dir> <deps...>): a static library of every .cpp below
 # <dir>; every folder below <dir> that holds headers is on the include path,
@@ -63,6 +115,8 @@ function(olvar_layer target dir)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${incs})
   target_link_libraries(${target} PUBLIC ${ARGN})
+  olvar_unity(${target})
+  olvar_pch(${target})
 endfunction()
 
 # The helpers of tests/support beside the common main (the in-process test
@@ -76,6 +130,17 @@ function(olvar_test_support)
   add_library(olvar_testsupport STATIC ${srcs})
   target_include_directories(olvar_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(olvar_testsupport PUBLIC olvar_multicash olvar_zcl)
+  olvar_unity(olvar_testsupport)
+  olvar_pch(olvar_testsupport)
+endfunction()
+
+# The flags every test program compiles with.
+function(olvar_test_flags target shared)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(${target} PRIVATE olvar_testsupport olvar_multicash GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                             OLVAR_SHARED_DIR="${shared}")
 endfunction()
 
 # Every folder tests/<name> becomes one test program test_<name>.
@@ -93,19 +158,29 @@ function(olvar_test_dirs)
     endif()
   endif()
   cmake_path(NORMAL_PATH shared)
+  # The common main, compiled once for all test programs; it also holds the
+  # precompiled headers they all reuse (GoogleTest and the test support).
+  add_library(olvar_testmain OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  olvar_test_flags(olvar_testmain "${shared}")
+  # Compiled as the programs' own units are (-fPIE, not a library's -fPIC):
+  # a precompiled header is only used with the flags it was made with.
+  set_target_properties(olvar_testmain PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(olvar_testmain PRIVATE -fPIE)
+  olvar_pch(olvar_testmain <gtest/gtest.h> <gmock/gmock.h> ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.h)
   file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(d ${dirs})
     if(IS_DIRECTORY ${d})
       get_filename_component(name ${d} NAME)
       file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
       if(srcs AND NOT name STREQUAL "support")
-        add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
-        list(REMOVE_DUPLICATES srcs)
-        target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-        target_link_libraries(test_${name} PRIVATE olvar_testsupport olvar_multicash GTest::gtest GTest::gmock)
-        target_compile_definitions(test_${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                   OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
-                                   OLVAR_SHARED_DIR="${shared}")
+        add_executable(test_${name} ${srcs} $<TARGET_OBJECTS:olvar_testmain>)
+        olvar_test_flags(test_${name} "${shared}")
+        if(OLVAR_UNITY_TESTS)
+          olvar_unity(test_${name})
+        endif()
+        if(OLVAR_PCH)
+          target_precompile_headers(test_${name} REUSE_FROM olvar_testmain)
+        endif()
         # Tests read the shipped style files beside the binaries.
         add_dependencies(test_${name} olvar_styles)
         if(name STREQUAL "hbd" OR name STREQUAL "startup")

@@ -2,33 +2,56 @@
 # Installs what is missing, checks the layers, builds everything and runs every test:
 #   the normal build, then the AddressSanitizer/UBSan build, then the
 #   ThreadSanitizer build of the locking, task-library, threaded-answer and threaded-reading tests.
+# Prints the build and the test time of each configuration, and the total.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+start_all=$(date +%s)
+times=()
+# timed <what> <command...>: runs the command and notes how long it took.
+timed() {
+  local what=$1 t0 t1
+  shift
+  t0=$(date +%s)
+  "$@"
+  t1=$(date +%s)
+  times+=("$(printf '%-22s %4d:%02d' "$what" $(((t1 - t0) / 60)) $(((t1 - t0) % 60)))")
+  echo "test.sh: $what took $((t1 - t0)) s"
+}
+report() {
+  local t1
+  t1=$(date +%s)
+  echo "test.sh: times"
+  printf '  %s\n' "${times[@]}"
+  printf '  %-22s %4d:%02d\n' "total" $(((t1 - start_all) / 60)) $(((t1 - start_all) % 60))
+}
+trap report EXIT
+
 # Every include points down the layers (docs/ARCHITECTURE.md); the check's own
 # tests first, so a broken check cannot pass the tree.
-python3 tests/layers/test_check_layers.py
-python3 scripts/check-layers.py
+timed "layer check" bash -c 'python3 tests/layers/test_check_layers.py && python3 scripts/check-layers.py'
 
-bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
+timed "normal build" bash scripts/build.sh build
+timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 # libcrypto is not instrumented: its reads of freed memory show only under valgrind.
 if command -v valgrind >/dev/null 2>&1; then
-  valgrind -q --error-exitcode=1 --leak-check=no build/test_crypto --gtest_brief=1
+  timed "valgrind crypto" valgrind -q --error-exitcode=1 --leak-check=no build/test_crypto --gtest_brief=1
 fi
 
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
-  bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  timed "asan build" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
     cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build "$root/build-tsan" -j "$jobs" --target test_collections test_tasks test_components test_business test_hbd test_sepa test_mt940threads test_camtparallel test_expr
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L 'collections|tasks|components|business|hbd|sepa|mt940threads|camtparallel|expr'
+    tsan=(collections tasks components business hbd sepa mt940threads camtparallel expr)
+    timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target "${tsan[@]/#/test_}"
+    labels=$(IFS='|'; echo "${tsan[*]}")
+    timed "tsan tests" env TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L "$labels"
   fi
 fi

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr const char16_t* kStyleManagerKey = u"{E3ED78D3-4D4A-49CB-A86B-B17D7CCEC3CA}";
+constexpr const char16_t* kKvorStyleManagerKey = u"{E3ED78D3-4D4A-49CB-A86B-B17D7CCEC3CA}";
 constexpr const char16_t* kKvorStyleName = u"KVOR_Brix";
 
-IRef<IZvSimpleIOC>& UnitServices() {
+IRef<IZvSimpleIOC>& StylesUnitServices() {
   static IRef<IZvSimpleIOC>* s = new IRef<IZvSimpleIOC>();
   return *s;
 }
@@ -238,7 +238,7 @@ const std::pair<const char16_t*, const char16_t*> kFrameworkHooks[] = {
 
 void TZvKvorStyleManagerACe::DoInit() {
   TZvACeWithLogSupport::DoInit();
-  fStyleManager = Supports<IZvStyleManager>(UnitServices()->New(kStyleManagerKey));
+  fStyleManager = Supports<IZvStyleManager>(StylesUnitServices()->New(kKvorStyleManagerKey));
   if (!fStyleManager) throw EInvalidCast(u"Interface not supported");
   fStyleManager->SetEngineClass(kStyleEngineClass);
   fStyleManager->CallInitStyleAPI();
@@ -480,13 +480,13 @@ TColor TZvKvorStyleManagerACe::GetKVORColor(const UnicodeString& AColorName) {
 }
 
 void uKvorStylesACeInitialization() {
-  UnitServices() = MakeObj<TZvSimpleIOC>();
-  UnitServices()->RegisterType(kStyleManagerKey, [] {
+  StylesUnitServices() = MakeObj<TZvSimpleIOC>();
+  StylesUnitServices()->RegisterType(kKvorStyleManagerKey, [] {
     return IRef<IInterface>(MakeObj<TZvKvorStyleManagerACe::TZvStyleManager>());
   });
 }
 
 void uKvorStylesACeFinalization() {
-  UnitServices() = nullptr;
+  StylesUnitServices() = nullptr;
   ZvReleaseCanvasFonts();
 }

@@ -122,7 +122,7 @@ std::atomic<int32_t> gLiveThreads{0};
 std::atomic<TThreadPool*> gDefaultPool{nullptr};
 std::atomic<bool> gDefaultPoolFreed{false};
 
-uint64_t Now() { return CFxPerformance::GetTickCount64(); }
+uint64_t TickNow() { return CFxPerformance::GetTickCount64(); }
 
 }  // namespace
 
@@ -260,7 +260,7 @@ void TThreadPool::TCore::CreateWorkerThread() {
     delete worker;
     throw;
   }
-  FLastThreadCreationTick.store(Now());
+  FLastThreadCreationTick.store(TickNow());
 }
 
 void TThreadPool::TCore::GrowIfNeeded() {
@@ -390,7 +390,7 @@ void TQueueWorkerThread::Execute() {
   uint32_t maxAge = 0;
   uint64_t lastActivity = 0;
   bool idleCounted = false;
-  p.FLastSuspendTick.store(Now());
+  p.FLastSuspendTick.store(TickNow());
 
   for (;;) {
     bool terminate = false;
@@ -497,18 +497,18 @@ void TQueueWorkerThread::Execute() {
       const TThreadPool::TTimes times = TThreadPool::Times();
       const int32_t busy = p.FWorkerThreadCount.load() - p.FIdleWorkerThreadCount.load();
       if (p.FThreadSuspended.load() == 0 && busy > 2 * p.FMinLimitWorkerThreadCount.load() &&
-          p.FAverageCPUUsage.load() >= 95 && Now() > p.FLastSuspendTick.load() + times.SuspendSpacingMs) {
+          p.FAverageCPUUsage.load() >= 95 && TickNow() > p.FLastSuspendTick.load() + times.SuspendSpacingMs) {
         int32_t expected = 0;
         if (p.FThreadSuspended.compare_exchange_strong(expected, 1)) {
           const int32_t recorded = p.FCurrentCPUUsage.load();
           std::this_thread::sleep_for(std::chrono::milliseconds(times.SuspendPauseMs));
           if (!(p.FCurrentCPUUsage.load() < recorded - 4)) terminate = true;
-          p.FLastSuspendTick.store(Now());
+          p.FLastSuspendTick.store(TickNow());
           p.FThreadSuspended.store(0);
         }
       }
       if (!terminate) {
-        lastActivity = Now();
+        lastActivity = TickNow();
         continue;
       }
     }
@@ -522,7 +522,7 @@ void TQueueWorkerThread::Execute() {
       }
     }
     if (!p.FShutdown.load() && !WaitAsRetired()) {
-      lastActivity = Now();
+      lastActivity = TickNow();
       continue;
     }
     TMonitorGuard g(p.FQueueLock);
@@ -655,7 +655,7 @@ void TThreadPool::TCore::StarvationCheck() {
   if (queued <= 0 || FWorkerThreadCount.load() >= FMaxLimitWorkerThreadCount.load()) return;
   const int32_t previous = FLastQueuedRequestCount;
   FLastQueuedRequestCount = queued;
-  if (queued < previous || Now() - FLastThreadCreationTick.load() <= 1) return;
+  if (queued < previous || TickNow() - FLastThreadCreationTick.load() <= 1) return;
   bool wake = false;
   {
     TMonitorGuard g(FQueueLock);

@@ -7,15 +7,15 @@
 
 namespace {
 
-using TList = std::vector<TFinalizeProc>;
+using TFinalizeList = std::vector<TFinalizeProc>;
 
 // Changes replace the list as a whole, so a thread running it at its end
 // keeps a consistent snapshot.
 // The list is null until the first registration: nothing runs at load time.
 std::mutex gLock;
-std::shared_ptr<const TList> gList;
+std::shared_ptr<const TFinalizeList> gList;
 
-std::shared_ptr<const TList> Snapshot() {
+std::shared_ptr<const TFinalizeList> Snapshot() {
   std::lock_guard<std::mutex> g(gLock);
   return gList;
 }
@@ -25,7 +25,7 @@ std::shared_ptr<const TList> Snapshot() {
 void RegisterFinalizeProc(TFinalizeProc proc) {
   if (!proc) return;
   std::lock_guard<std::mutex> g(gLock);
-  auto next = std::make_shared<TList>();
+  auto next = std::make_shared<TFinalizeList>();
   next->push_back(proc);
   if (gList) next->insert(next->end(), gList->begin(), gList->end());
   gList = std::move(next);
@@ -37,7 +37,7 @@ void UnregisterFinalizeProc(TFinalizeProc proc) {
     if (!gList) return;
     auto it = std::find(gList->begin(), gList->end(), proc);
     if (it == gList->end()) return;
-    auto next = std::make_shared<TList>(*gList);
+    auto next = std::make_shared<TFinalizeList>(*gList);
     next->erase(next->begin() + (it - gList->begin()));
     gList = std::move(next);
   }

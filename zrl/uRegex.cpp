@@ -154,9 +154,9 @@ constexpr TOptionMap kOptionMap[] = {
     {preNoAutoCapture, roNoAutoCapture},
 };
 
-bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiDigit(Char c) { return c >= u'0' && c <= u'9'; }
 bool IsNameStart(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
-bool IsNameChar(Char c) { return IsNameStart(c) || IsDigit(c); }
+bool IsNameChar(Char c) { return IsNameStart(c) || IsAsciiDigit(c); }
 
 // After these a letter starts a word for the "I" case mode.
 bool IsWordStarter(Char c) {
@@ -360,7 +360,7 @@ UnicodeString TZvRegEx::ExpandReplacement() const {
   auto number = [&](size_t& j) {
     int g = s[j] - u'0';
     ++j;
-    if (j < s.size() && IsDigit(s[j]) && g * 10 + (s[j] - u'0') <= count) {
+    if (j < s.size() && IsAsciiDigit(s[j]) && g * 10 + (s[j] - u'0') <= count) {
       g = g * 10 + (s[j] - u'0');
       ++j;
     }
@@ -387,7 +387,7 @@ UnicodeString TZvRegEx::ExpandReplacement() const {
       }
       if (StringView(u"FILUfilu").find(n) != StringView::npos) {
         size_t k = j + 1;
-        if (k < s.size() && IsDigit(s[k])) {
+        if (k < s.size() && IsAsciiDigit(s[k])) {
           int g = number(k);
           put(i, k, groupText(g, n));
         } else {
@@ -413,7 +413,7 @@ UnicodeString TZvRegEx::ExpandReplacement() const {
       }
     }
     // A reference after "$" or "\".
-    if (IsDigit(n)) {
+    if (IsAsciiDigit(n)) {
       int g = number(j);
       put(i, j, groupText(g, 0));
       continue;
@@ -422,8 +422,8 @@ UnicodeString TZvRegEx::ExpandReplacement() const {
       size_t k = j + 1, e = k;
       int g = -1;
       bool ok = false;
-      if (k < s.size() && IsDigit(s[k])) {
-        while (e < s.size() && IsDigit(s[e])) ++e;
+      if (k < s.size() && IsAsciiDigit(s[k])) {
+        while (e < s.size() && IsAsciiDigit(s[e])) ++e;
         if (e < s.size() && s[e] == u'}' && e - k <= 9) {
           g = std::stoi(std::string(s.begin() + k, s.begin() + e));
           ok = true;

@@ -40,7 +40,7 @@ bool TZALMenuModel::Remove(int ACommandId) {
 namespace {
 
 std::mutex gRuntimeLock;
-ZALBrowserRuntime::TBackendFactory gFactory;
+ZALBrowserRuntime::TBackendFactory gBackendFactory;
 ZALBrowserRuntime::TStatus gStatus = ZALBrowserRuntime::rsNotStarted;
 UnicodeString gLastError;
 
@@ -48,7 +48,7 @@ UnicodeString gLastError;
 
 void ZALBrowserRuntime::SetBackendFactory(TBackendFactory AFactory) {
   std::lock_guard<std::mutex> l(gRuntimeLock);
-  gFactory = std::move(AFactory);
+  gBackendFactory = std::move(AFactory);
   gStatus = rsNotStarted;
   gLastError.clear();
 }
@@ -63,7 +63,7 @@ ZALBrowserRuntime::TStatus ZALBrowserRuntime::Status() {
 void ZALBrowserRuntime::StartMainProcess() {
   std::lock_guard<std::mutex> l(gRuntimeLock);
   if (gStatus != rsNotStarted) return;
-  if (gFactory) {
+  if (gBackendFactory) {
     gStatus = rsInitialized;
   } else {
     gStatus = rsError;
@@ -80,7 +80,7 @@ IRef<IZALBrowserBackend> ZALBrowserRuntime::CreateBackend() {
   TBackendFactory f;
   {
     std::lock_guard<std::mutex> l(gRuntimeLock);
-    f = gFactory;
+    f = gBackendFactory;
   }
   return f ? f() : nullptr;
 }

@@ -8,12 +8,12 @@
 
 namespace {
 
-struct TRegistry {
+struct TTypeRegistry {
   std::map<std::type_index, std::unique_ptr<TZvClassInfo>> ByType;
 };
 
-TRegistry& Registry() {
-  static TRegistry r;
+TTypeRegistry& Registry() {
+  static TTypeRegistry r;
   return r;
 }
 

@@ -10,18 +10,18 @@
 
 namespace {
 
-uint32_t ToPixel(TColor AColor) {
+uint32_t CanvasPixel(TColor AColor) {
   TColor c = ColorToRGB(AColor);
   return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
-TColor FromPixel(uint32_t APixel) {
+TColor CanvasColor(uint32_t APixel) {
   return RGB(static_cast<uint8_t>(APixel >> 16), static_cast<uint8_t>(APixel >> 8), static_cast<uint8_t>(APixel));
 }
 
 std::atomic<bool> gFontsUsed{false};
 
-std::string Hex6(TColor AColor) { return U8(IntToHex(static_cast<uint32_t>(AColor) & 0xFFFFFF, 6)); }
+std::string CanvasHex6(TColor AColor) { return U8(IntToHex(static_cast<uint32_t>(AColor) & 0xFFFFFF, 6)); }
 
 }  // namespace
 
@@ -254,7 +254,7 @@ void TZvCanvas::MarkDirty() { cairo_surface_mark_dirty(fSurface); }
 
 void TZvCanvas::FillRect(const TRect& ALogical) {
   cairo_surface_flush(fSurface);
-  uint32_t px = ToPixel(fBrush);
+  uint32_t px = CanvasPixel(fBrush);
   TRect ARect = Rect(ALogical.Left + fOrgX, ALogical.Top + fOrgY, ALogical.Right + fOrgX, ALogical.Bottom + fOrgY);
   int l = std::max(ARect.Left, fClip.Left), r = std::min(ARect.Right, fClip.Right);
   for (int y = std::max(ARect.Top, fClip.Top); y < std::min(ARect.Bottom, fClip.Bottom); ++y)
@@ -266,7 +266,7 @@ void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
   X += fOrgX, Y += fOrgY;
   if (X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
   cairo_surface_flush(fSurface);
-  Row(Y)[X] = ToPixel(AColor);
+  Row(Y)[X] = CanvasPixel(AColor);
   cairo_surface_mark_dirty(fSurface);
 }
 
@@ -274,7 +274,7 @@ TColor TZvCanvas::GetPixel(int X, int Y) const {
   X += fOrgX, Y += fOrgY;
   if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return clNone;
   cairo_surface_flush(fSurface);
-  return FromPixel(Row(Y)[X] & 0xFFFFFF);
+  return CanvasColor(Row(Y)[X] & 0xFFFFFF);
 }
 
 void TZvCanvas::Polyline(const std::vector<TPoint>& APoints) {
@@ -303,7 +303,7 @@ void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
   X += fOrgX, Y += fOrgY;
   if (X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
   cairo_surface_flush(fSurface);
-  const uint32_t target = ToPixel(AColor) & 0xFFFFFF, fill = ToPixel(fBrush);
+  const uint32_t target = CanvasPixel(AColor) & 0xFFFFFF, fill = CanvasPixel(fBrush);
   auto inside = [&](int x, int y) {
     uint32_t p = Row(y)[x] & 0xFFFFFF;
     return AStyle == fsBorder ? p != target && p != fill : p == target && p != fill;
@@ -402,36 +402,36 @@ void ZvReleaseCanvasFonts() {
 // ---------------------------------------------------------------------------
 
 void TZvRecordingCanvas::SetTextColor(TColor AColor) {
-  Calls.push_back("SetTextColor #" + Hex6(AColor));
+  Calls.push_back("SetTextColor #" + CanvasHex6(AColor));
   TZvCanvas::SetTextColor(AColor);
 }
 
 void TZvRecordingCanvas::FillRect(const TRect& R) {
   Calls.push_back("FillRect " + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) +
-                  "," + std::to_string(R.Bottom) + " #" + Hex6(ColorToRGB(BrushColor())));
+                  "," + std::to_string(R.Bottom) + " #" + CanvasHex6(ColorToRGB(BrushColor())));
   TZvCanvas::FillRect(R);
 }
 
 void TZvRecordingCanvas::Polyline(const std::vector<TPoint>& APoints) {
   std::string s = "Polyline";
   for (const TPoint& p : APoints) s += " " + std::to_string(p.X) + "," + std::to_string(p.Y);
-  Calls.push_back(s + " #" + Hex6(ColorToRGB(PenColor())));
+  Calls.push_back(s + " #" + CanvasHex6(ColorToRGB(PenColor())));
   TZvCanvas::Polyline(APoints);
 }
 
 void TZvRecordingCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
-  Calls.push_back("FloodFill " + std::to_string(X) + "," + std::to_string(Y) + " #" + Hex6(ColorToRGB(BrushColor())));
+  Calls.push_back("FloodFill " + std::to_string(X) + "," + std::to_string(Y) + " #" + CanvasHex6(ColorToRGB(BrushColor())));
   TZvCanvas::FloodFill(X, Y, AColor, AStyle);
 }
 
 void TZvRecordingCanvas::TextOut(int X, int Y, StringView AText) {
   Calls.push_back("TextOut " + std::to_string(X) + "," + std::to_string(Y) + " '" + U8(AText) +
-                  "' #" + Hex6(ColorToRGB(Font().Color)));
+                  "' #" + CanvasHex6(ColorToRGB(Font().Color)));
   TZvCanvas::TextOut(X, Y, AText);
 }
 
 int TZvRecordingCanvas::DrawText(StringView AText, TRect& ARect, uint32_t AFlags) {
   Calls.push_back("DrawText '" + U8(AText) + "' flags " + std::to_string(AFlags) + " #" +
-                  Hex6(ColorToRGB(TextColor())));
+                  CanvasHex6(ColorToRGB(TextColor())));
   return TZvCanvas::DrawText(AText, ARect, AFlags);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string RectText(const TRect& R) {
+std::string StyleRectText(const TRect& R) {
   return std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
          std::to_string(R.Bottom);
 }
@@ -105,7 +105,7 @@ void Box(HDC DC, const TRect& R, TColor AColor, bool AThickTop) {
 }  // namespace
 
 bool DrawFrameControl(HDC DC, const TRect& R, UINT AType, UINT AState) {
-  ZvStyleDrawLogAdd("DrawFrameControl " + std::to_string(AType) + " " + std::to_string(AState) + " " + RectText(R));
+  ZvStyleDrawLogAdd("DrawFrameControl " + std::to_string(AType) + " " + std::to_string(AState) + " " + StyleRectText(R));
   if (!DC) return false;
   bool inactive = AState & DFCS_INACTIVE, pushed = AState & DFCS_PUSHED;
   TColor glyph = inactive ? clGrayText : clBtnText;

@@ -54,7 +54,7 @@ struct TTimerRec {
   uint64_t Due;
 };
 
-struct TQueue {
+struct TThreadQueue {
   std::deque<MSG> Posted;
   std::deque<std::shared_ptr<TSent>> Sent;
   std::condition_variable Cv;
@@ -67,7 +67,7 @@ struct TQueue {
 
 std::mutex gLock;
 std::map<HWND, std::unique_ptr<TWnd>> gWindows;
-std::map<DWORD, std::unique_ptr<TQueue>> gQueues;
+std::map<DWORD, std::unique_ptr<TThreadQueue>> gQueues;
 std::map<UnicodeString, TWndProc> gClasses;
 // The procedure the next window of this thread gets in place of its class's.
 thread_local TWndProc tNextProc = nullptr;
@@ -87,9 +87,9 @@ TWnd* Find(HWND h) {
   return it == gWindows.end() || it->second->Destroying ? nullptr : it->second.get();
 }
 
-TQueue& QueueOf(DWORD thread) {
+TThreadQueue& QueueOf(DWORD thread) {
   auto& q = gQueues[thread];
-  if (!q) q = std::make_unique<TQueue>();
+  if (!q) q = std::make_unique<TThreadQueue>();
   return *q;
 }
 
@@ -145,7 +145,7 @@ LRESULT CallProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // Handles one message another thread sent; the lock is held on entry and exit.
-void ServeOneSent(std::unique_lock<std::mutex>& l, TQueue& q) {
+void ServeOneSent(std::unique_lock<std::mutex>& l, TThreadQueue& q) {
   auto s = q.Sent.front();
   q.Sent.pop_front();
   l.unlock();
@@ -212,7 +212,7 @@ HWND PaintCandidate(DWORD thread, HWND filter) {
 bool TakeMessage(std::unique_lock<std::mutex>& l, MSG& m, HWND hWnd, UINT lo, UINT hi, bool remove, bool wait) {
   DWORD me = GetCurrentThreadId();
   for (;;) {
-    TQueue& q = QueueOf(me);
+    TThreadQueue& q = QueueOf(me);
     if (!q.Sent.empty()) {
       ServeOneSent(l, q);
       continue;
@@ -755,12 +755,12 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   // Another thread's window: the message waits in that thread's queue;
   // meanwhile this thread answers what is sent to its own windows.
   auto s = std::make_shared<TSent>(TSent{hWnd, Msg, wParam, lParam, 0, false, me});
-  TQueue& target = QueueOf(w->Thread);
+  TThreadQueue& target = QueueOf(w->Thread);
   target.Sent.push_back(s);
   target.Cv.notify_all();
   for (;;) {
     if (s->Done) return s->Result;
-    TQueue& own = QueueOf(me);
+    TThreadQueue& own = QueueOf(me);
     if (!own.Sent.empty()) {
       ServeOneSent(l, own);
       continue;
@@ -779,7 +779,7 @@ bool PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return false;
     thread = w->Thread;
   }
-  TQueue& q = QueueOf(thread);
+  TThreadQueue& q = QueueOf(thread);
   q.Posted.push_back(MSG{hWnd, Msg, wParam, lParam, PlatformTickCount64()});
   q.Cv.notify_all();
   return true;
@@ -787,7 +787,7 @@ bool PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 bool PostThreadMessageW(DWORD AThreadId, UINT Msg, WPARAM wParam, LPARAM lParam) {
   std::lock_guard<std::mutex> g(gLock);
-  TQueue& q = QueueOf(AThreadId);
+  TThreadQueue& q = QueueOf(AThreadId);
   q.Posted.push_back(MSG{0, Msg, wParam, lParam, PlatformTickCount64()});
   q.Cv.notify_all();
   return true;
@@ -795,7 +795,7 @@ bool PostThreadMessageW(DWORD AThreadId, UINT Msg, WPARAM wParam, LPARAM lParam)
 
 void PostQuitMessage(int AExitCode) {
   std::lock_guard<std::mutex> g(gLock);
-  TQueue& q = QueueOf(GetCurrentThreadId());
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
   q.Quit = true;
   q.QuitCode = AExitCode;
   q.Cv.notify_all();
@@ -814,7 +814,7 @@ bool PeekMessageW(MSG& AMsg, HWND hWnd, UINT AMin, UINT AMax, UINT ARemove) {
 
 bool ZvQueueHasPosted() {
   std::lock_guard<std::mutex> g(gLock);
-  TQueue& q = QueueOf(GetCurrentThreadId());
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
   return !q.Posted.empty() || !q.Sent.empty() || q.Quit;
 }
 
@@ -1011,7 +1011,7 @@ uintptr_t SetTimer(HWND hWnd, uintptr_t AId, UINT AElapse) {
     if (!w) return 0;
     thread = w->Thread;
   }
-  TQueue& q = QueueOf(thread);
+  TThreadQueue& q = QueueOf(thread);
   uint64_t due = PlatformTickCount64() + AElapse;
   for (auto& t : q.Timers)
     if (t.Wnd == hWnd && t.Id == AId) {
@@ -1053,7 +1053,7 @@ bool DestroyCaret() {
 
 bool SetCaretPos(int X, int Y) {
   std::lock_guard<std::mutex> g(gLock);
-  TQueue& q = QueueOf(GetCurrentThreadId());
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
   if (!q.CaretWnd) return false;
   q.Caret = TPoint{X, Y};
   return true;
@@ -1061,7 +1061,7 @@ bool SetCaretPos(int X, int Y) {
 
 bool GetCaretPos(TPoint& APoint) {
   std::lock_guard<std::mutex> g(gLock);
-  TQueue& q = QueueOf(GetCurrentThreadId());
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
   APoint = q.Caret;
   return q.CaretWnd != 0;
 }

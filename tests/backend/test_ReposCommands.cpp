@@ -24,7 +24,7 @@ std::string Wire(const IRef<ICmd>& ACmd) {
 }
 
 template <class I>
-IRef<I> RoundTrip(const IRef<ICmd>& ACmd) {
+IRef<I> ReposRoundTrip(const IRef<ICmd>& ACmd) {
   auto pipe = TZvMemoryPipe::New();
   pipe.Writer->BeginWrite();
   TCmd::SerializeTo(pipe.Writer, ACmd);
@@ -61,29 +61,29 @@ TEST(ReposWire, FieldsInOrder) {
 }
 
 TEST(ReposWire, CommandsReadBackWithTheirFields) {
-  auto keys = RoundTrip<IGetReposKeysCmd>(TGetReposKeysCmd::New(CURRENT_MACHINE, {u"P", u"Q"}, true, {u"N1", u"N2"}));
+  auto keys = ReposRoundTrip<IGetReposKeysCmd>(TGetReposKeysCmd::New(CURRENT_MACHINE, {u"P", u"Q"}, true, {u"N1", u"N2"}));
   EXPECT_EQ(keys->Root(), CURRENT_MACHINE);
   EXPECT_EQ(keys->Path(), (TReposPath{u"P", u"Q"}));
   EXPECT_TRUE(keys->WithValues());
   EXPECT_EQ(keys->Names(), (TReposPath{u"N1", u"N2"}));
 
-  auto del = RoundTrip<IDeleteReposKeyCmd>(TDeleteReposKeyCmd::New(ROOT, {u"A"}, u"K"));
+  auto del = ReposRoundTrip<IDeleteReposKeyCmd>(TDeleteReposKeyCmd::New(ROOT, {u"A"}, u"K"));
   EXPECT_EQ(del->Path(), TReposPath{u"A"});
   EXPECT_EQ(del->Name(), u"K");
-  EXPECT_EQ(RoundTrip<IReposValueExistsCmd>(TReposValueExistsCmd::New(ROOT, {}, u"V"))->Name(), u"V");
-  EXPECT_EQ(RoundTrip<IGetReposValueNamesCmd>(TGetReposValueNamesCmd::New(CLASSES_ROOT, {u"X"}))->Root(),
+  EXPECT_EQ(ReposRoundTrip<IReposValueExistsCmd>(TReposValueExistsCmd::New(ROOT, {}, u"V"))->Name(), u"V");
+  EXPECT_EQ(ReposRoundTrip<IGetReposValueNamesCmd>(TGetReposValueNamesCmd::New(CLASSES_ROOT, {u"X"}))->Root(),
             CLASSES_ROOT);
-  EXPECT_EQ(RoundTrip<IGetReposValuesCmd>(TGetReposValuesCmd::New(ROOT, {u"X", u"Y"}))->Path().size(), 2u);
-  EXPECT_EQ(RoundTrip<IReadReposValueCmd>(TReadReposValueCmd::New(ROOT, {}, u"R"))->Name(), u"R");
-  EXPECT_EQ(RoundTrip<IDeleteReposValueCmd>(TDeleteReposValueCmd::New(ROOT, {}, u"D"))->Name(), u"D");
-  EXPECT_NE(RoundTrip<IUpdateReposTimestampCmd>(TUpdateReposTimestampCmd::New()), nullptr);
-  EXPECT_EQ(RoundTrip<IVerifyPasswordCmd>(TVerifyPasswordCmd::New(u"pw"))->Password(), u"pw");
-  auto set = RoundTrip<ISetPasswordCmd>(TSetPasswordCmd::New(u"old", u"new"));
+  EXPECT_EQ(ReposRoundTrip<IGetReposValuesCmd>(TGetReposValuesCmd::New(ROOT, {u"X", u"Y"}))->Path().size(), 2u);
+  EXPECT_EQ(ReposRoundTrip<IReadReposValueCmd>(TReadReposValueCmd::New(ROOT, {}, u"R"))->Name(), u"R");
+  EXPECT_EQ(ReposRoundTrip<IDeleteReposValueCmd>(TDeleteReposValueCmd::New(ROOT, {}, u"D"))->Name(), u"D");
+  EXPECT_NE(ReposRoundTrip<IUpdateReposTimestampCmd>(TUpdateReposTimestampCmd::New()), nullptr);
+  EXPECT_EQ(ReposRoundTrip<IVerifyPasswordCmd>(TVerifyPasswordCmd::New(u"pw"))->Password(), u"pw");
+  auto set = ReposRoundTrip<ISetPasswordCmd>(TSetPasswordCmd::New(u"old", u"new"));
   EXPECT_EQ(set->OldPassword(), u"old");
   EXPECT_EQ(set->NewPassword(), u"new");
 
   for (const Variant& v : {Variant(u"text"), Variant(42), VarArrayFromBytes(TBytes{9, 8})}) {
-    auto w = RoundTrip<IWriteReposValueCmd>(TWriteReposValueCmd::New(ROOT, {u"A"}, u"N", v));
+    auto w = ReposRoundTrip<IWriteReposValueCmd>(TWriteReposValueCmd::New(ROOT, {u"A"}, u"N", v));
     EXPECT_EQ(TestStorageTypeOf(w->Value()), TestStorageTypeOf(v));
     EXPECT_TRUE(w->Value() == v);
   }

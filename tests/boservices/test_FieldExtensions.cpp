@@ -8,7 +8,7 @@
 #include "uBusinessStructure.h"
 
 namespace {
-const TGUID kClass{0x44444444, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
+const TGUID kExtClass{0x44444444, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 // An object space of a session without a company cache.
 class TTestSpaceWithoutUser : public TZvObjectSpaceStub {};
@@ -227,9 +227,9 @@ TEST(FieldExtensions, FailingBeforeSaveBlockAbortsTheSave) {
 
 TEST(FieldExtensions, RegisterStructureAddsTheSystemField) {
   IRef<IZvBOFactoryExtension> hash = CFxBOExt::HashSHA1(8);
-  hash->RegisterStructure(kClass);
+  hash->RegisterStructure(kExtClass);
   IRef<IZvFieldsStructure> s;
-  StructureManager::Read([&](const IRef<IZvStructureManager>& AManager) { AManager->GetStructure(kClass, s); });
+  StructureManager::Read([&](const IRef<IZvStructureManager>& AManager) { AManager->GetStructure(kExtClass, s); });
   ASSERT_TRUE(s);
   int32_t code = 0;
   ASSERT_TRUE(s->FindCode(u"hash", code));
@@ -241,8 +241,8 @@ TEST(FieldExtensions, RegisterStructureAddsTheSystemField) {
   EXPECT_EQ(f->Field().fDisplayLabel, u"Hash");
   EXPECT_EQ(f->Field().Kind, ZvFieldKinds({fkPersistent, fkNotUserEdit, fkAnsiCaseSensitive}));
   // A reference field is kept by the structure as a 10-character string.
-  CFxBOExt::CreatedBy(7)->RegisterStructure(kClass);
-  StructureManager::Read([&](const IRef<IZvStructureManager>& AManager) { AManager->GetStructure(kClass, s); });
+  CFxBOExt::CreatedBy(7)->RegisterStructure(kExtClass);
+  StructureManager::Read([&](const IRef<IZvStructureManager>& AManager) { AManager->GetStructure(kExtClass, s); });
   PZvBusinessFieldDescRecord by = nullptr;
   ASSERT_TRUE(s->FindDescByName(u"CreatedBy_ID", by));
   EXPECT_EQ(by->Code, 7);

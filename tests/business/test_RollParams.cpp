@@ -79,7 +79,7 @@ struct TChangedObject : TZvBusinessObjectStub {
   bool IsFieldChange(const std::vector<UnicodeString>& ANames) override { return !ANames.empty(); }
 };
 
-struct TMoniker : TZvBusinessMonikerStub {
+struct TRollMoniker : TZvBusinessMonikerStub {
   bool isNull = false, bound = true;
   bool GetIsNull() override { return isNull; }
   bool GetBinded() override { return bound; }
@@ -87,7 +87,7 @@ struct TMoniker : TZvBusinessMonikerStub {
 };
 
 TEST(RollParams, MonikerDependencies) {
-  auto m = MakeObj<TMoniker>();
+  auto m = MakeObj<TRollMoniker>();
   IRef<IZvBusinessMoniker> mon(m);
   EXPECT_EQ(TZvBOFieldRollParams::KindOf(mon, std::vector<int32_t>{5}), pkRelated);
   EXPECT_EQ(TZvBOFieldRollParams::KindOf(mon, std::vector<int32_t>{6}), pkUnrelated);

@@ -13,12 +13,12 @@
 
 namespace {
 
-using V = std::vector<std::string>;
+using TTexts = std::vector<std::string>;
 const TGUID kPerson{0x11, 0, 0, {}};
 const TGUID kFirm{0x22, 0, 0, {}};
 
 struct TProfiler : TInterfacedObject, IZvProfiler {
-  V Log;
+  TTexts Log;
   void EnterProc(const UnicodeString& C, const UnicodeString& M, const IRef<IZvMethodData>&) override {
     Log.push_back("> " + S8(C) + " " + S8(M));
   }
@@ -34,7 +34,7 @@ struct TEngine : TInterfacedObject, IZvDataProtection, IZvDataProtectionInfo, IZ
   std::map<TGUID, std::vector<UnicodeString>> ClassMap;
   std::map<UnicodeString, std::vector<UnicodeString>> Protect, Unaccess;  // by OID
   int Removed = 0, Asked = 0;
-  V Events;
+  TTexts Events;
   IRef<IZvDataProtectionFieldsMap> ClassProtectedFields() override {
     ++Asked;
     IRef<IZvDataProtectionFieldsMap> m = CFxDataProtectionFieldsMapFactory::Empty();
@@ -197,7 +197,7 @@ TEST_F(DataProtection, RefreshComputesTheSetsAgain) {
   profiler->Log.clear();
   person->RefreshUnaccessible();
   EXPECT_EQ(engine->Removed, 1);
-  EXPECT_EQ(profiler->Log, (V{"> PK TDataProtection.RefreshUnaccessible", "< PK TDataProtection.RefreshUnaccessible"}));
+  EXPECT_EQ(profiler->Log, (TTexts{"> PK TDataProtection.RefreshUnaccessible", "< PK TDataProtection.RefreshUnaccessible"}));
   EXPECT_FALSE(Acc(u"Name"));
   EXPECT_EQ(engine->Asked, asked + 3);
 }
@@ -276,9 +276,9 @@ TEST_F(DataProtection, ShieldCounts) {
 TEST_F(DataProtection, EventsAndTheNoCompanyEngine) {
   person->Part->SetProfiler2(profiler, u"PK");
   person->Part->OnNew(dprtGenerating, person->Data());
-  EXPECT_EQ(engine->Events, V{"new"});
+  EXPECT_EQ(engine->Events, TTexts{"new"});
   EXPECT_THROW(person->Part->OnSave(dprtGenerating, person->Data()), Exception);
-  EXPECT_EQ(profiler->Log, (V{"> PK TDataProtection.OnNew", "< PK TDataProtection.OnNew", "> PK TDataProtection.OnSave",
+  EXPECT_EQ(profiler->Log, (TTexts{"> PK TDataProtection.OnNew", "< PK TDataProtection.OnNew", "> PK TDataProtection.OnSave",
                               "< PK TDataProtection.OnSave"}));
 
   person->Part->SetDataProtection(nullptr);
@@ -336,7 +336,7 @@ TEST_F(DataProtection, ControllerBeforeAnySwitchAndProfilerScopes) {
   Prot(u"Name");
   Acc(u"Firm.Name");
   EXPECT_EQ(profiler->Log,
-            (V{"> PK TDataProtection.AccessibleSimpleField", "< PK TDataProtection.AccessibleSimpleField",
+            (TTexts{"> PK TDataProtection.AccessibleSimpleField", "< PK TDataProtection.AccessibleSimpleField",
                "> PK TDataProtection.IsProtected", "> PK TDataProtection.IsProtectedSimpleField",
                "< PK TDataProtection.IsProtectedSimpleField", "< PK TDataProtection.IsProtected",
                "> PK TDataProtection.AccessibleDottedField", "< PK TDataProtection.AccessibleDottedField"}));

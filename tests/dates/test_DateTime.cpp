@@ -33,7 +33,7 @@ class DateTimeTest : public ::testing::Test {
   bool FHadTZ = false;
 };
 
-TDateTime D(Word y, Word m, Word d) { return EncodeDate(y, m, d); }
+TDateTime YMD(Word y, Word m, Word d) { return EncodeDate(y, m, d); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ TEST_F(DateTimeTest, SettingsCorrectionAndThreadCache) {
   ZRLFormatSettings::Correct(fs);
   EXPECT_EQ(fs.DateSeparator, u'.');
   EXPECT_EQ(S8(fs.ShortDateFormat), "d/M/yyyy");
-  EXPECT_EQ(S8(FormatDateTime(u"ddddd", D(2024, 3, 7), fs)), "7.3.2024");
+  EXPECT_EQ(S8(FormatDateTime(u"ddddd", YMD(2024, 3, 7), fs)), "7.3.2024");
 
   // The Czech profile is the default: decimal ",", dates "d.m.yyyy".
   TFormatSettings def = ZRLFormatSettings::New();
@@ -78,10 +78,10 @@ TEST_F(DateTimeTest, DateReaderWithFormat) {
     const char16_t* text;
     TDateTime expected;  // -1: must fail
   } cases[] = {
-      {u"15.03.2024", D(2024, 3, 15)},  // aligned reading
-      {u"1.2.2024", D(2024, 2, 1)},     // free scan
-      {u"15.03", D(2026, 3, 15)},       // current year
-      {u"15.03.24", D(2024, 3, 15)},
+      {u"15.03.2024", YMD(2024, 3, 15)},  // aligned reading
+      {u"1.2.2024", YMD(2024, 2, 1)},     // free scan
+      {u"15.03", YMD(2026, 3, 15)},       // current year
+      {u"15.03.24", YMD(2024, 3, 15)},
       {u"", 0},
       {u"32.01.2024", -1},
       {u"15.03.2024 10:00", -1},
@@ -97,12 +97,12 @@ TEST_F(DateTimeTest, DateReaderWithFormat) {
       EXPECT_EQ(v, c.expected) << S8(c.text);
     }
   }
-  EXPECT_EQ(CFxDateTime::StrToDateFmt(u"mm/dd/yyyy", u"03/15/2024"), D(2024, 3, 15));
+  EXPECT_EQ(CFxDateTime::StrToDateFmt(u"mm/dd/yyyy", u"03/15/2024"), YMD(2024, 3, 15));
   EXPECT_RAISES(CFxDateTime::StrToDateFmt(f, u"32.01.2024"), EConvertError,
                 u"'32.01.2024' is not a valid date and time");
   EXPECT_EQ(CFxDateTime::StrToDateFmtDef(f, u"x", 45000.75), 45000);
   // Month by name from the long month names, ignoring case.
-  EXPECT_EQ(CFxDateTime::StrToDateFmt(u"dd mmmmmm yyyy", u"05 BŘEZEN 2024"), D(2024, 3, 5));
+  EXPECT_EQ(CFxDateTime::StrToDateFmt(u"dd mmmmmm yyyy", u"05 BŘEZEN 2024"), YMD(2024, 3, 5));
 
   // With the current year 2026 the window is 1966..2065.
   EXPECT_EQ(CFxDateTime::ExpandYear(24), 2024);
@@ -116,12 +116,12 @@ TEST_F(DateTimeTest, DateReaderWithFormat) {
   iso.ShortDateFormat = u"yyyy/mm/dd";
   iso.DateSeparator = u'-';
   ZRLFormatSettings::SetThreadSettings(iso);
-  EXPECT_EQ(CFxDateTime::StrToDateFmt(u"yyyy-mm-dd", u"2024-3-15"), D(2024, 3, 15));
+  EXPECT_EQ(CFxDateTime::StrToDateFmt(u"yyyy-mm-dd", u"2024-3-15"), YMD(2024, 3, 15));
 }
 
 TEST_F(DateTimeTest, ISO8601AndJson) {
   auto utc = [](StringView s) { return CFxDateTime::DateTimeLocal2UTC(CFxDateTime::ISO8601ToDateTime(s)); };
-  const TDateTime at = D(2024, 3, 15);
+  const TDateTime at = YMD(2024, 3, 15);
   EXPECT_TRUE(SameDateTime(utc(u"2024-03-15T10:20:30+01:00"), at + EncodeTime(9, 20, 30, 0)));
   EXPECT_TRUE(SameDateTime(utc(u"2024-03-15T10:20:30-0130"), at + EncodeTime(11, 50, 30, 0)));
   EXPECT_TRUE(SameDateTime(utc(u"2024-03-15T10:20:30.123Z"), at + EncodeTime(10, 20, 30, 123)));
@@ -138,7 +138,7 @@ TEST_F(DateTimeTest, ISO8601AndJson) {
   EXPECT_TRUE(CFxDateTime::IsISO8601DateTime(u"2024-03-15"));
 
   // Summer time: 12:00 local in July is 10:00 UTC.
-  EXPECT_EQ(S8(CFxDateTime::DateTimeToISO8601(D(2024, 7, 1) + EncodeTime(12, 0, 0, 5))), "2024-07-01T10:00:00.005Z");
+  EXPECT_EQ(S8(CFxDateTime::DateTimeToISO8601(YMD(2024, 7, 1) + EncodeTime(12, 0, 0, 5))), "2024-07-01T10:00:00.005Z");
   EXPECT_EQ(CFxDateTime::DateTimeLocal2UTC(0), 0);
   EXPECT_EQ(CFxDateTime::DateTimeUTC2Local(0), 0);
 
@@ -165,22 +165,22 @@ TEST_F(DateTimeTest, DurationsAndMonthSteps) {
     EXPECT_EQ(S8(CFxDateTime::FormatDurationInS(c.secs, c.precision, c.twoDigits)), c.expected) << c.secs;
   EXPECT_EQ(S8(CFxDateTime::FormatDurationInDateTime(1.5, 0)), "36:00:00");
 
-  const TDateTime tmpl = D(2023, 12, 31);
+  const TDateTime tmpl = YMD(2023, 12, 31);
   TDateTime v = CFxDateTime::IncMonthWithCorrectLastDay(tmpl, 2, tmpl);
-  EXPECT_EQ(v, D(2024, 2, 29));
+  EXPECT_EQ(v, YMD(2024, 2, 29));
   v = CFxDateTime::IncMonthWithCorrectLastDay(v, 2, tmpl);
-  EXPECT_EQ(v, D(2024, 4, 30));
+  EXPECT_EQ(v, YMD(2024, 4, 30));
   v = CFxDateTime::IncMonthWithCorrectLastDay(v, 2, tmpl);
-  EXPECT_EQ(v, D(2024, 6, 30));
+  EXPECT_EQ(v, YMD(2024, 6, 30));
   v = CFxDateTime::IncMonthWithCorrectLastDay(v + 0.25, 2, tmpl);
-  EXPECT_EQ(v, D(2024, 8, 31) + 0.25);  // the time of day is kept
+  EXPECT_EQ(v, YMD(2024, 8, 31) + 0.25);  // the time of day is kept
 
-  EXPECT_EQ(CFxDateTime::FindNextDate(D(2024, 1, 31), 1, D(2024, 3, 15)), D(2024, 3, 31));
-  EXPECT_EQ(CFxDateTime::FindNextDate(D(2024, 1, 31), 1, D(2024, 2, 1)), D(2024, 2, 29));
-  EXPECT_EQ(CFxDateTime::FindNextDate(D(2030, 1, 31), 1, 0), D(2030, 1, 31));  // already later than now
-  EXPECT_EQ(CFxDateTime::FindNextDate(D(2024, 1, 31), 0, D(2025, 1, 1)), D(2024, 1, 31));  // no endless loop
+  EXPECT_EQ(CFxDateTime::FindNextDate(YMD(2024, 1, 31), 1, YMD(2024, 3, 15)), YMD(2024, 3, 31));
+  EXPECT_EQ(CFxDateTime::FindNextDate(YMD(2024, 1, 31), 1, YMD(2024, 2, 1)), YMD(2024, 2, 29));
+  EXPECT_EQ(CFxDateTime::FindNextDate(YMD(2030, 1, 31), 1, 0), YMD(2030, 1, 31));  // already later than now
+  EXPECT_EQ(CFxDateTime::FindNextDate(YMD(2024, 1, 31), 0, YMD(2025, 1, 1)), YMD(2024, 1, 31));  // no endless loop
 
-  EXPECT_EQ(S8(CFxDateTime::ToStr(D(2024, 3, 7) + EncodeTime(8, 5, 0, 0))), "7.3.2024 8:05:00");
-  EXPECT_TRUE(CFxDateTime::ValidDate(D(2024, 3, 7)));
+  EXPECT_EQ(S8(CFxDateTime::ToStr(YMD(2024, 3, 7) + EncodeTime(8, 5, 0, 0))), "7.3.2024 8:05:00");
+  EXPECT_TRUE(CFxDateTime::ValidDate(YMD(2024, 3, 7)));
   EXPECT_FALSE(CFxDateTime::ValidDate(1e7));
 }

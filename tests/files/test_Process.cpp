@@ -8,7 +8,7 @@
 #include "uFileUtils.h"
 
 namespace {
-bool Exists(const UnicodeString& p) {
+bool PathExists(const UnicodeString& p) {
   struct stat st;
   return lstat(S8(p).c_str(), &st) == 0;
 }
@@ -44,7 +44,7 @@ TEST(ExecFile, WaitReturnsAfterEndAndArgumentStaysWhole) {
   ASSERT_TRUE(ZRLTempFunc::CreateTempDir(dir));
   UnicodeString odd = dir + u"x; rm -rf ~";
   EXPECT_TRUE(ZRLSystem::ExecFile(u"sh -c 'sleep 0.2; touch \"$1\"' sh " + ZRLSystem::QuoteArgument(odd), true, true));
-  EXPECT_TRUE(Exists(odd));  // there at once: the call waited
+  EXPECT_TRUE(PathExists(odd));  // there at once: the call waited
   EXPECT_EQ(access(S8(dir + u"x").c_str(), F_OK), -1);
 
   ZRLSystem::TProcessInformation pi;
@@ -123,6 +123,6 @@ TEST(KvorGuard, NotTakenFromPathAndStartedOnce) {
   EXPECT_FALSE(started);
   EXPECT_FALSE(ZRLSystem::TerminateAppByKvorGuard(60, 1));
   usleep(200000);
-  EXPECT_FALSE(Exists(marker));
+  EXPECT_FALSE(PathExists(marker));
   CFxDirectory::Delete(dir);
 }

@@ -5,12 +5,12 @@
 
 namespace {
 
-struct CfgFolder : TempFolder {
-  CfgFolder() {
+struct ZelvoCfgFolder : TempFolder {
+  ZelvoCfgFolder() {
     CFxZelvoCfg::SetFolder(UTF8ToString(path));
     CFxZelvoCfg::Reset();
   }
-  ~CfgFolder() {
+  ~ZelvoCfgFolder() {
     CFxZelvoCfg::SetFolder(u"");
     CFxZelvoCfg::Reset();
   }
@@ -19,7 +19,7 @@ struct CfgFolder : TempFolder {
 }  // namespace
 
 TEST(ZelvoCfg, DefaultsWithoutFile) {
-  CfgFolder f;
+  ZelvoCfgFolder f;
   const TZvZelvoCfg& c = CFxZelvoCfg::ZelvoCfg();
   EXPECT_TRUE(c.Ole().ShowTrayIcon());
   EXPECT_EQ(c.Client().UseOutLookWithOLE(), owoWhenSMapiDefault);
@@ -32,7 +32,7 @@ TEST(ZelvoCfg, DefaultsWithoutFile) {
 }
 
 TEST(ZelvoCfg, ReadOnceIgnoringCaseOfNames) {
-  CfgFolder f;
+  ZelvoCfgFolder f;
   f.Write("ZELVO.CFG",
           "; settings\r\n[client]\r\nallowrestorefromnewerdb = 1\r\nUseOutLookWithOLE=2\r\n"
           "[OLE]\nKvorOLE.ZvStrings.Synonymum.ProgID=My.Strings\n"
@@ -66,7 +66,7 @@ TEST(ZelvoCfg, IntegerForms) {
 }
 
 TEST(ZelvoCfg, MalformedClassIdIsNotPublished) {
-  CfgFolder f;
+  ZelvoCfgFolder f;
   f.Write("ZELVO.CFG", "[OLE]\nZvServ.ZvAccRep.Synonymum.ClassID=nonsense\n");
   EXPECT_ANY_THROW(CFxZelvoCfg::ZelvoCfg());
   f.Write("ZELVO.CFG", "[Client]\nAuthenticationDomain=CORP\n");

@@ -6,10 +6,10 @@
 
 namespace {
 
-class TPlain : public TObject {};
+class THandlePlain : public TObject {};
 
 TEST(ScriptHandles, OneHandlePerObjectOnEveryCarrierNeverItsAddress) {
-  TPlain o;
+  THandlePlain o;
   const NativeInt h = TObjectHelper::ToScriptingInstance(&o);
   EXPECT_NE(h, 0);
   EXPECT_NE(h, reinterpret_cast<NativeInt>(&o));
@@ -28,17 +28,17 @@ TEST(ScriptHandles, OneHandlePerObjectOnEveryCarrierNeverItsAddress) {
 }
 
 TEST(ScriptHandles, AFreedObjectRetiresItsHandleAndANewObjectAtTheSameAddressGetsAnother) {
-  auto* o = new TPlain;
+  auto* o = new THandlePlain;
   const NativeInt h = TObjectHelper::ToScriptingInstance(o);
   delete o;
   EXPECT_EQ(TObjectHelper::FromScriptingInstance(h), nullptr);
   // The allocator may well hand out the same memory again.
-  std::unique_ptr<TPlain> again(new TPlain);
+  std::unique_ptr<THandlePlain> again(new THandlePlain);
   EXPECT_NE(TObjectHelper::ToScriptingInstance(again.get()), h);
   // A copy is a new object with a handle of its own.
-  TPlain a;
+  THandlePlain a;
   const NativeInt ha = TObjectHelper::ToScriptingInstance(&a);
-  TPlain b(a);
+  THandlePlain b(a);
   EXPECT_NE(TObjectHelper::ToScriptingInstance(&b), ha);
 }
 
@@ -62,7 +62,7 @@ TEST(ScriptHandles, CountedReferencesKeepAnInterfacedObjectAliveAndAnUnknownHand
 }
 
 TEST(ScriptHandles, WithARCVariantsOffTheVariantCarriesTheHandle) {
-  TPlain o;
+  THandlePlain o;
   ARCVariantsOn() = false;
   Variant v = TObjectHelper::ToARCScriptingInstance(&o);
   Variant w = ZRLProperty::ToARCScriptingInstance(&o, [](TObject*) { FAIL() << "owns nothing"; });
@@ -73,7 +73,7 @@ TEST(ScriptHandles, WithARCVariantsOffTheVariantCarriesTheHandle) {
 }
 
 TEST(ScriptHandles, AnObjectParameterHandsOutTheSameHandleAndResolvesToNilOnceTheObjectIsGone) {
-  auto* o = new TPlain;
+  auto* o = new THandlePlain;
   TZvObjectParameter p(u"o");
   p.SetAsObject(o);
   EXPECT_EQ(p.GetAsVariant().AsInt64(), TObjectHelper::ToScriptingInstance(o));

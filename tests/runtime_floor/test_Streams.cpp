@@ -11,7 +11,7 @@ static TBytes Seq(size_t n) {
   return b;
 }
 
-static TBytes B(const char* s) { return TBytes(s, s + std::strlen(s)); }
+static TBytes StreamBytes(const char* s) { return TBytes(s, s + std::strlen(s)); }
 
 // Records the chunk sizes asked of it, to show how the copy buffer grows.
 class TRecordingStream : public TMemoryStream {
@@ -81,9 +81,9 @@ TEST(ZRLStream, ReadAndWriteBytesKeepPosition) {
   EXPECT_THROW(ZRLStream::ReadBytes(&m, 8, 5, true), EReadError);
   EXPECT_EQ(m.Position(), 10);
   ZRLStream::WriteBytes(&m, {});
-  ZRLStream::WriteBytes(&m, B("xy"));
+  ZRLStream::WriteBytes(&m, StreamBytes("xy"));
   EXPECT_EQ(m.Size(), 12);
-  EXPECT_THROW(ZRLStream::WriteBytes(nullptr, B("x")), EAssertionFailed);
+  EXPECT_THROW(ZRLStream::WriteBytes(nullptr, StreamBytes("x")), EAssertionFailed);
 }
 
 TEST(ZRLStream, TextsAndByteOrderMarks) {
@@ -96,7 +96,7 @@ TEST(ZRLStream, TextsAndByteOrderMarks) {
   EXPECT_EQ(m.Position(), m.Size());
 
   bool le = true;
-  TMemoryStream one(TBytes{0xFE}), be(TBytes{0xFE, 0xFF, 0x00, 0x41}), lit(TBytes{0xFF, 0xFE}), none(B("ab"));
+  TMemoryStream one(TBytes{0xFE}), be(TBytes{0xFE, 0xFF, 0x00, 0x41}), lit(TBytes{0xFF, 0xFE}), none(StreamBytes("ab"));
   EXPECT_FALSE(ZRLStream::ContainsUTF16(&one, le));
   EXPECT_TRUE(ZRLStream::ContainsUTF16(&be, le));
   EXPECT_FALSE(le);
@@ -144,32 +144,32 @@ TEST(ZRLBuffer, HexErrors) {
 }
 
 TEST(ZRLBytes, RangesSearchAndReplace) {
-  const TBytes abc = B("abc");
+  const TBytes abc = StreamBytes("abc");
   EXPECT_EQ(ZRLBytes::Right(abc, 5), abc);
-  EXPECT_EQ(ZRLBytes::Right(abc, 2), B("bc"));
-  EXPECT_EQ(ZRLBytes::Left(abc, 2), B("ab"));
+  EXPECT_EQ(ZRLBytes::Right(abc, 2), StreamBytes("bc"));
+  EXPECT_EQ(ZRLBytes::Left(abc, 2), StreamBytes("ab"));
   EXPECT_TRUE(ZRLBytes::Copy(abc, 10, 2).empty());
-  EXPECT_EQ(ZRLBytes::Copy(abc, -3, 2), B("ab"));
+  EXPECT_EQ(ZRLBytes::Copy(abc, -3, 2), StreamBytes("ab"));
   EXPECT_TRUE(ZRLBytes::Copy(abc, 1, -1).empty());
-  EXPECT_EQ(ZRLBytes::Pos(B("bc"), abc), 1);
-  EXPECT_EQ(ZRLBytes::Pos(B("abcd"), abc), -1);
-  EXPECT_EQ(ZRLBytes::Pos(B("x"), abc), -1);
+  EXPECT_EQ(ZRLBytes::Pos(StreamBytes("bc"), abc), 1);
+  EXPECT_EQ(ZRLBytes::Pos(StreamBytes("abcd"), abc), -1);
+  EXPECT_EQ(ZRLBytes::Pos(StreamBytes("x"), abc), -1);
   EXPECT_EQ(ZRLBytes::Pos({}, abc), -1);
-  EXPECT_EQ(ZRLBytes::ReplaceBytes(B("abab"), B("ab"), B("X")), B("XX"));
-  EXPECT_EQ(ZRLBytes::ReplaceBytes(B("aaa"), B("aa"), B("b")), B("ba"));
-  EXPECT_EQ(ZRLBytes::ReplaceBytes(B("xab"), B("ab"), {}), B("x"));
-  EXPECT_EQ(ZRLBytes::ReplaceBytes(abc, {}, B("z")), abc);
+  EXPECT_EQ(ZRLBytes::ReplaceBytes(StreamBytes("abab"), StreamBytes("ab"), StreamBytes("X")), StreamBytes("XX"));
+  EXPECT_EQ(ZRLBytes::ReplaceBytes(StreamBytes("aaa"), StreamBytes("aa"), StreamBytes("b")), StreamBytes("ba"));
+  EXPECT_EQ(ZRLBytes::ReplaceBytes(StreamBytes("xab"), StreamBytes("ab"), {}), StreamBytes("x"));
+  EXPECT_EQ(ZRLBytes::ReplaceBytes(abc, {}, StreamBytes("z")), abc);
 }
 
 TEST(ZRLBytes, JoinRepeatCompareAndOthers) {
-  EXPECT_EQ(ZRLBytes::Add(B("ab"), B("c")), B("abc"));
-  EXPECT_EQ(ZRLBytes::AdRange({B("a"), {}, B("bc")}), B("abc"));
-  EXPECT_EQ(ZRLBytes::Dupe(B("ab"), 3), B("ababab"));
-  EXPECT_TRUE(ZRLBytes::Dupe(B("ab"), 0).empty());
+  EXPECT_EQ(ZRLBytes::Add(StreamBytes("ab"), StreamBytes("c")), StreamBytes("abc"));
+  EXPECT_EQ(ZRLBytes::AdRange({StreamBytes("a"), {}, StreamBytes("bc")}), StreamBytes("abc"));
+  EXPECT_EQ(ZRLBytes::Dupe(StreamBytes("ab"), 3), StreamBytes("ababab"));
+  EXPECT_TRUE(ZRLBytes::Dupe(StreamBytes("ab"), 0).empty());
   EXPECT_TRUE(ZRLBytes::Dupe({}, 3).empty());
   EXPECT_TRUE(ZRLBytes::Compare({}, TBytes{}));
-  EXPECT_TRUE(ZRLBytes::Compare(B("ab"), {'a', 'b'}));
-  EXPECT_FALSE(ZRLBytes::Compare(B("ab"), {'a'}));
+  EXPECT_TRUE(ZRLBytes::Compare(StreamBytes("ab"), {'a', 'b'}));
+  EXPECT_FALSE(ZRLBytes::Compare(StreamBytes("ab"), {'a'}));
   EXPECT_TRUE(ZRLBytes::Random(0).empty());
   TBytes r = ZRLBytes::Random(5000);
   EXPECT_EQ(r.size(), 5000u);
@@ -183,8 +183,8 @@ TEST(ZRLBytes, JoinRepeatCompareAndOthers) {
   EXPECT_TRUE(ZRLBytes::Copy(nullptr, 0).empty());
   EXPECT_TRUE(ZRLBytes::Copy(nullptr, -5).empty());
   EXPECT_RAISES(ZRLBytes::Copy(nullptr, 2), ZRLBytes::EZRLBytes, u"Cannot copy nil data!");
-  EXPECT_EQ(ZRLBytes::Copy("ab", 2), B("ab"));
-  Variant v = ZRLBytes::ToVariant(B("ab"));
+  EXPECT_EQ(ZRLBytes::Copy("ab", 2), StreamBytes("ab"));
+  Variant v = ZRLBytes::ToVariant(StreamBytes("ab"));
   EXPECT_EQ(VarArrayLowBound(v, 1), 0);
   EXPECT_EQ(VarArrayHighBound(v, 1), 1);
 }

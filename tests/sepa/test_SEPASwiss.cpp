@@ -35,7 +35,7 @@ struct SwissRow {
         vs(std::move(v)), extra(std::move(x)) {}
 };
 
-std::string Row(const SwissRow& r, int position) {
+std::string SwissRowText(const SwissRow& r, int position) {
   return "<Row><Position>" + std::to_string(position) + "</Position><Amount>" + r.amount +
          "</Amount><CurrencyCode>" + r.currency + "</CurrencyCode><CountryCode>" + r.country +
          "</CountryCode><DueDate>20240603</DueDate><TargetBankAccount>" + r.account +
@@ -46,14 +46,14 @@ std::string Row(const SwissRow& r, int position) {
          r.country + "</Country></TargetCompany>" + r.extra + "</Row>";
 }
 
-std::string Order(const std::vector<SwissRow>& rows, bool rowDueDates, const std::string& ownSwift = "UBSWCHZH80A") {
+std::string SwissOrder(const std::vector<SwissRow>& rows, bool rowDueDates, const std::string& ownSwift = "UBSWCHZH80A") {
   std::string x = "<PaymentOrder><CompanyName>Muster AG</CompanyName><LocalCountryCode>CH</LocalCountryCode>"
                   "<LocalCurrencyCode>CHF</LocalCurrencyCode><UseRowsDueDates>" +
                   std::string(rowDueDates ? "A" : "N") + "</UseRowsDueDates><BankAccount><IBANCode>" + kIBAN +
                   "</IBANCode><CurrencyCode>CHF</CurrencyCode><SwiftCode>" + ownSwift +
                   "</SwiftCode></BankAccount><CompanyAddress><Street>Seestrasse 3</Street><City>Bern</City>"
                   "<Country>CH</Country></CompanyAddress><Rows>";
-  for (size_t i = 0; i < rows.size(); ++i) x += Row(rows[i], int(i + 1));
+  for (size_t i = 0; i < rows.size(); ++i) x += SwissRowText(rows[i], int(i + 1));
   return x + "</Rows></PaymentOrder>";
 }
 
@@ -114,19 +114,19 @@ class SwissFiles : public ::testing::Test {
 TEST_F(SwissFiles, RowsNoSchemaAcceptsAreRefused) {
   SwissRow nameless{kIBAN};
   nameless.name = "  ";
-  std::string undated = Order({SwissRow{kIBAN}, SwissRow{kIBAN}}, true);
+  std::string undated = SwissOrder({SwissRow{kIBAN}, SwissRow{kIBAN}}, true);
   undated.erase(undated.rfind("<DueDate>20240603</DueDate>"), 27);
   struct TCase {
     int format;
     std::string order, fault;  // no fault: written and valid
   } cases[] = {
-      {hbsofPain3, Order({SwissRow{kIBAN}, nameless}, true), "Na řádku 2 není vyplněn název příjemce."},
-      {hbsofPain9, Order({nameless}, true), "Na řádku 1 není vyplněn název příjemce."},
-      {hbsofPain2, Order({nameless}, true), ""},
+      {hbsofPain3, SwissOrder({SwissRow{kIBAN}, nameless}, true), "Na řádku 2 není vyplněn název příjemce."},
+      {hbsofPain9, SwissOrder({nameless}, true), "Na řádku 1 není vyplněn název příjemce."},
+      {hbsofPain2, SwissOrder({nameless}, true), ""},
       {hbsofPain9, undated, "Na řádku 2 není vyplněno platné datum splatnosti."},
-      {hbsofPain3, Order({SwissRow{"12345678", "USD", "US", "CHAS"}}, true),
+      {hbsofPain3, SwissOrder({SwissRow{"12345678", "USD", "US", "CHAS"}}, true),
        "Na řádku 1 není platný kód SWIFT (BIC) banky příjemce CHAS."},
-      {hbsofPain9, Order({SwissRow{kIBAN}}, true, "UBSW"), "Kód SWIFT (BIC) vlastního účtu UBSW není platný."},
+      {hbsofPain9, SwissOrder({SwissRow{kIBAN}}, true, "UBSW"), "Kód SWIFT (BIC) vlastního účtu UBSW není platný."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -219,7 +219,7 @@ TEST_F(SwissFiles, TypeTableValidates) {
     unlink((Dir + "240531004.XML").c_str());
     HBDSetParamStr(*P, HBDKey::SEPAOrderFormat, IntToStr(format));
     UnicodeString result;
-    const std::string f = Send(Order(rows, true), &result);
+    const std::string f = Send(SwissOrder(rows, true), &result);
     ASSERT_FALSE(f.empty()) << S8(result) << S8(HBDParamStr(*P, HBDKey::ErrorMessage_NV, u""));
     EXPECT_EQ(SchemaErrors(Dir + "240531004.XML", SchemaOf(format)), "") << f;
     if (format == hbsofPain2) {
@@ -301,7 +301,7 @@ TEST_F(SwissFiles, LongReferenceToQRIBANIsNoQRReference) {
   r.vs = "ABCDEFGHIJ1234567890";  // 20 characters, no digits only
   SwissRow longDigits{kQRIBAN};
   longDigits.vs = "12345678901234567890123456789";
-  const std::string f = Send(Order({r, longDigits}, false));
+  const std::string f = Send(SwissOrder({r, longDigits}, false));
   ASSERT_FALSE(f.empty());
   const std::string file = Dir + "240531004.XML";
   using V = std::vector<std::string>;
@@ -317,7 +317,7 @@ TEST_F(SwissFiles, LongReferenceToQRIBANIsNoQRReference) {
 // source the services are given; by default new packed GUIDs.
 TEST_F(SwissFiles, IdentifiersPerMessageAndBlock) {
   const std::string file = Dir + "240531004.XML";
-  const std::string order = Order({{"80-2-2"}, {kIBAN}, {kReferenceAccount}}, true);
+  const std::string order = SwissOrder({{"80-2-2"}, {kIBAN}, {kReferenceAccount}}, true);
   ASSERT_FALSE(Send(order).empty());
   EXPECT_EQ(Identifiers(file), (std::vector<std::string>{"ID1", "ID2", "ID3", "ID4"}));
   unlink(file.c_str());
@@ -335,7 +335,7 @@ TEST_F(SwissFiles, NonSwissBankAndClearingNumber) {
   HBDSetParamStr(*P, HBDKey::BankIID, u"230");
   for (int format : {hbsofPain3, hbsofPain9}) {
     HBDSetParamStr(*P, HBDKey::SEPAOrderFormat, IntToStr(format));
-    const std::string f = Send(Order({{"80-2-2"}, {kIBAN}, {"DE89370400440532013000", "EUR", "DE", "DEUTDEFF"}}, false, ""));
+    const std::string f = Send(SwissOrder({{"80-2-2"}, {kIBAN}, {"DE89370400440532013000", "EUR", "DE", "DEUTDEFF"}}, false, ""));
     ASSERT_FALSE(f.empty());
     EXPECT_EQ(SchemaErrors(Dir + "240531004.XML", SchemaOf(format)), "") << f;
     EXPECT_EQ(Blocks(f, "PmtInf").size(), 1u);
@@ -357,7 +357,7 @@ TEST_F(SwissFiles, NamespaceIsASetting) {
   const UnicodeString def = PO::SwissPain3Namespace();
   EXPECT_EQ(S8(def), "http://www.six-interbank-clearing.com/de/pain.001.001.03.ch.02.xsd");
   PO::SetSwissPain3Namespace(u"http://www.iso-payments.ch");
-  const std::string f = Send(Order({{"80-2-2"}}, false));
+  const std::string f = Send(SwissOrder({{"80-2-2"}}, false));
   PO::SetSwissPain3Namespace(def);
   EXPECT_NE(f.find("xsi:schemaLocation=\"http://www.iso-payments.ch  pain.001.001.03.ch.02.xsd\""), std::string::npos)
       << f.substr(0, 400);
@@ -366,7 +366,7 @@ TEST_F(SwissFiles, NamespaceIsASetting) {
 TEST_F(SwissFiles, FailedSaveKeepsTheFileAndSaysSo) {
   { std::ofstream(Dir + "240531004.XML") << "mine"; }
   UnicodeString result;
-  EXPECT_EQ(Send(Order({{"80-2-2"}}, false), &result), "");
+  EXPECT_EQ(Send(SwissOrder({{"80-2-2"}}, false), &result), "");
   EXPECT_EQ(ReadFile(Dir + "240531004.XML"), "mine");
   EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"240531004.XML"});
   EXPECT_NE(S8(result).find("nelze vytvořit."), std::string::npos) << S8(result);
@@ -388,7 +388,7 @@ TEST_F(SwissFiles, ThroughTheExports) {
   HBDSaveParams(*p, ms);
   ASSERT_EQ(CFxHBDExports::InitDriverProperties(&driver, ms.Memory(), int32_t(ms.Size())), 1);
   driver.SetExtraProperty(HBDKey::FileOrderSEPA, u"2");
-  const std::string xml = Order({{"DE89370400440532013000", "EUR", "DE", "DEUTDEFF"}, {"80-2-2"}}, false);
+  const std::string xml = SwissOrder({{"DE89370400440532013000", "EUR", "DE", "DEUTDEFF"}, {"80-2-2"}}, false);
   const int32_t sent =
       CFxHBDExports::SendPaymentOrder(&driver, reinterpret_cast<const uint8_t*>(xml.data()), int32_t(xml.size()));
   TZvMultiCashDriver::SetSEPAWriter(nullptr);

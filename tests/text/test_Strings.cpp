@@ -4,10 +4,10 @@
 
 namespace {
 
-using V = std::vector<std::string>;
+using TTexts = std::vector<std::string>;
 
-V Items(const TStrings& l) {
-  V r;
+TTexts StringsItems(const TStrings& l) {
+  TTexts r;
   for (int i = 0; i < l.Count(); ++i) r.push_back(S8(l.Get(i)));
   return r;
 }
@@ -37,19 +37,19 @@ TEST(ZRLString, SearchReplaceWholeWordsIgnoringCase) {
 TEST(ZRLString, SplitTrapAndJoin) {
   TStringList l;
   ZRLString::Split(u"a;;b;", u";", &l);
-  EXPECT_EQ(Items(l), (V{"a", "", "b"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a", "", "b"}));
   ZRLString::Split(u";a", u";", &l);
-  EXPECT_EQ(Items(l), (V{"", "a"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"", "a"}));
   ZRLString::Split(u"", u";", &l);
   EXPECT_EQ(l.Count(), 0);
   ZRLString::Split(u"a<>b", u"<>", &l);
-  EXPECT_EQ(Items(l), (V{"a", "b"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a", "b"}));
   ZRLString::Split(u"a;b", u"", &l);
-  EXPECT_EQ(Items(l), (V{"a;b"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a;b"}));
   EXPECT_THROW(ZRLString::Split(u"a", u";", nullptr), EAssertionFailed);
 
   ZRLString::TrapStrToStrings(u"a;;b;", u';', &l);
-  EXPECT_EQ(Items(l), (V{"a", "", "b"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a", "", "b"}));
   UnicodeString s = u" x \t;rest";
   EXPECT_EQ(S8(ZRLString::TrapStrTrim(s, u';')), "x");
   EXPECT_EQ(S8(s), "rest");
@@ -72,13 +72,13 @@ TEST(ZRLToken, Tokens) {
 
   TStringList l;
   ZRLToken::TokenToStrings(u"a,,b", u',', &l, false);
-  EXPECT_EQ(Items(l), (V{"a", "", "b"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a", "", "b"}));
   ZRLToken::TokenToStrings(u"a,", u',', &l, false);
-  EXPECT_EQ(Items(l), (V{"a"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a"}));
   ZRLToken::TokenToStrings(u",,a,,,b,", u',', &l, true);
-  EXPECT_EQ(Items(l), (V{"a", "b"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a", "b"}));
   ZRLToken::TokenToStringsX(u" a  b;c ", u" ;", &l);
-  EXPECT_EQ(Items(l), (V{"a", "b", "c"}));
+  EXPECT_EQ(StringsItems(l), (TTexts{"a", "b", "c"}));
 
   UnicodeString rr = u"a/b//c//";
   EXPECT_EQ(S8(ZRLToken::GetTokenR(rr, u"/")), "c");

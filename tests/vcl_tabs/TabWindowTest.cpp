@@ -29,7 +29,7 @@ struct TabsTest : ControlsTest {
   }
 };
 
-std::vector<UnicodeString> Captions(TStrings& ATabs) {
+std::vector<UnicodeString> TabCaptions(TStrings& ATabs) {
   std::vector<UnicodeString> r;
   for (int i = 0; i < ATabs.Count(); ++i) r.push_back(ATabs[i]);
   return r;
@@ -117,7 +117,7 @@ TEST_F(TabsTest, OverflowingRowShowsArrowsAndMultiLineWraps) {
   tabs.SetMultiLine(true);
   EXPECT_EQ(arrows(), 0);
   EXPECT_EQ(tabs.RowCount(), 2);
-  EXPECT_EQ(Captions(tabs.Tabs()), (std::vector<UnicodeString>{u"Alpha", u"Beta", u"Gamma", u"Delta"}))
+  EXPECT_EQ(TabCaptions(tabs.Tabs()), (std::vector<UnicodeString>{u"Alpha", u"Beta", u"Gamma", u"Delta"}))
       << "the tabs live through the new window";
   EXPECT_EQ(tabs.DisplayRect().Top, 2 + 2 * 21 + 1);
   tabs.ScrollTabs(1);  // no arrows: nothing
@@ -217,7 +217,7 @@ TEST_F(TabsTest, PageControlMapsTabsToPages) {
     sheets[i]->OnHide = [&log, n](TObject*) { log.push_back("hide " + n); };
   }
   sheets[1]->SetTabVisible(false);
-  EXPECT_EQ(Captions(pages.Tabs()), (std::vector<UnicodeString>{u"A", u"C"}));
+  EXPECT_EQ(TabCaptions(pages.Tabs()), (std::vector<UnicodeString>{u"A", u"C"}));
   EXPECT_EQ(sheets[2]->TabIndex(), 1);
   EXPECT_EQ(sheets[1]->TabIndex(), -1);
   EXPECT_EQ(pages.ActivePage(), sheets[0]);
@@ -237,7 +237,7 @@ TEST_F(TabsTest, PageControlMapsTabsToPages) {
   EXPECT_EQ(log, (std::vector<std::string>{"show A", "hide C", "change"}));
   EXPECT_THROW(sheets[0]->SetPageIndex(3), EListError);
   sheets[2]->SetPageIndex(0);
-  EXPECT_EQ(Captions(pages.Tabs()), (std::vector<UnicodeString>{u"C", u"A"}));
+  EXPECT_EQ(TabCaptions(pages.Tabs()), (std::vector<UnicodeString>{u"C", u"A"}));
   sheets[2]->SetCaption(u"C2");
   EXPECT_EQ(pages.Tabs()[0], u"C2");
 }

@@ -28,7 +28,7 @@ int Cmp(T a, T b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 template <class T>
-T Load(const void* p) {
+T LoadRaw(const void* p) {
   T v;
   std::memcpy(&v, p, sizeof(T));
   return v;
@@ -149,12 +149,12 @@ int CompareFields(const void* V1, const void* V2, TFieldType t, bool CaseInsensi
       UnicodeString a, b;
       // The slots need not be aligned for char16_t: copy unit by unit.
       for (const uint8_t* p = reinterpret_cast<const uint8_t*>(pa);; p += 2) {
-        char16_t c = Load<char16_t>(p);
+        char16_t c = LoadRaw<char16_t>(p);
         if (!c) break;
         a.push_back(c);
       }
       for (const uint8_t* p = reinterpret_cast<const uint8_t*>(pb);; p += 2) {
-        char16_t c = Load<char16_t>(p);
+        char16_t c = LoadRaw<char16_t>(p);
         if (!c) break;
         b.push_back(c);
       }
@@ -165,17 +165,17 @@ int CompareFields(const void* V1, const void* V2, TFieldType t, bool CaseInsensi
       UnicodeString b = ZRLTypeCast::PAnsiCharToString(static_cast<const char*>(V2));
       return Sign(ZRLString::CompareTextWithStringSort(a, b));
     }
-    case ftSmallint: return Cmp(Load<int16_t>(V1), Load<int16_t>(V2));
-    case ftWord: return Cmp(Load<uint16_t>(V1), Load<uint16_t>(V2));
+    case ftSmallint: return Cmp(LoadRaw<int16_t>(V1), LoadRaw<int16_t>(V2));
+    case ftWord: return Cmp(LoadRaw<uint16_t>(V1), LoadRaw<uint16_t>(V2));
     case ftInteger:
     case ftDate:
     case ftTime:
-    case ftAutoInc: return Cmp(Load<int32_t>(V1), Load<int32_t>(V2));
-    case ftLargeint: return Cmp(Load<int64_t>(V1), Load<int64_t>(V2));
+    case ftAutoInc: return Cmp(LoadRaw<int32_t>(V1), LoadRaw<int32_t>(V2));
+    case ftLargeint: return Cmp(LoadRaw<int64_t>(V1), LoadRaw<int64_t>(V2));
     case ftFloat:
     case ftCurrency:
-    case ftDateTime: return Cmp(Load<double>(V1), Load<double>(V2));
-    case ftBoolean: return Cmp(Load<int16_t>(V1) != 0, Load<int16_t>(V2) != 0);
+    case ftDateTime: return Cmp(LoadRaw<double>(V1), LoadRaw<double>(V2));
+    case ftBoolean: return Cmp(LoadRaw<int16_t>(V1) != 0, LoadRaw<int16_t>(V2) != 0);
     default: return 0;  // BCD, bytes, ADT, variants: equal
   }
 }

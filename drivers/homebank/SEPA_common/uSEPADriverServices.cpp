@@ -36,13 +36,13 @@ namespace {
 using Doc = IRef<IZvXMLDOMDocument>;
 
 // Nothing but what Trim removes (characters up to the blank).
-bool IsBlank(StringView s) {
+bool IsBlankText(StringView s) {
   for (Char c : s)
     if (c > u' ') return false;
   return true;
 }
 
-bool In(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
+bool BankIn(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
   for (TZvHBDBank x : set)
     if (x == b) return true;
   return false;
@@ -172,7 +172,7 @@ UnicodeString RowFault(const TRowFacts& ARow) {
 // The same of the order's own account.
 UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& ABIC, bool ABICFI) {
   if (AIBAN && !IsIBANPattern(*AIBAN)) return Format(u"Vlastní účet %s není platný IBAN.", {*AIBAN});
-  if (!IsBlank(ABIC) && !IsBICPattern(Trim(ABIC), ABICFI))
+  if (!IsBlankText(ABIC) && !IsBICPattern(Trim(ABIC), ABICFI))
     return Format(u"Kód SWIFT (BIC) vlastního účtu %s není platný.", {Trim(ABIC)});
   return UnicodeString();
 }
@@ -216,12 +216,12 @@ struct TOrderFacts {
 };
 
 // The settings and the order's header, and the text they are written into.
-struct TWriter : TOrderFacts {
+struct TOrderWriter : TOrderFacts {
   TZvSEPAOrderText& Out;
 
-  TWriter(TZvParameters& AParams, TZvSEPAOrderText& AOut) : TOrderFacts(AParams), Out(AOut) {}
+  TOrderWriter(TZvParameters& AParams, TZvSEPAOrderText& AOut) : TOrderFacts(AParams), Out(AOut) {}
   // The same order's facts, written into another text.
-  TWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
+  TOrderWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
 
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
@@ -276,7 +276,7 @@ struct TWriter : TOrderFacts {
   }
 
   bool AllInOne() const {
-    return In(B, {hbbUniCredit_CZ, hbbBNPParibas_CZ, hbbTatra_SK, hbbVUB_SK}) && !UseRowsDueDates;
+    return BankIn(B, {hbbUniCredit_CZ, hbbBNPParibas_CZ, hbbTatra_SK, hbbVUB_SK}) && !UseRowsDueDates;
   }
 
   // --- addresses
@@ -312,11 +312,11 @@ struct TWriter : TOrderFacts {
   }
 
   bool HasAddress(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city) const {
-    return !IsBlank(country + street + city);
+    return !IsBlankText(country + street + city);
   }
 
   void InitiatingPartyId() {
-    if (In(B, {hbbUniCredit_CZ, hbbVUB_SK})) return;
+    if (BankIn(B, {hbbUniCredit_CZ, hbbVUB_SK})) return;
     Open(u"Id");
     if (B == hbbHSBC_CZ) {
       const UnicodeString id = CFxSEPADriverServices::CutText(NoBlanks(HBDParamStr(P, HBDKey::ConnectCustomerID, u"")),
@@ -358,7 +358,7 @@ struct TWriter : TOrderFacts {
     if (V2) Text(u"Grpg", u"MIXD");
     Open(u"InitgPty");
     OptText(u"Nm", CompanyName, sepaMaxName);
-    if (HasOwnAddress && !In(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) Address(OwnAddress);
+    if (HasOwnAddress && !BankIn(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) Address(OwnAddress);
     InitiatingPartyId();
     Close();
     Close();
@@ -376,7 +376,7 @@ struct TRow {
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
 
-TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TWriter& w) {
+TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w) {
   TRow row;
   row.Position = r.Position;
   // Without its own element the target bank lies in the row's country, as
@@ -412,7 +412,7 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TWriter& w) {
   return row;
 }
 
-bool Qualifies(const TRow& row, const TWriter& w) {
+bool Qualifies(const TRow& row, const TOrderWriter& w) {
   return row.Type == hbdRtSEPA ||
          (row.Type == hbdRtForeign && w.Mode == hbsmSEPAForAllForeign && w.B == hbbKB_CZ);
 }
@@ -422,19 +422,19 @@ UnicodeString VSK(const UnicodeString& p, const TRow& row) {
 }
 
 // ASum: the block's control sum as written.
-void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeString& ASum, const UnicodeString& AId) {
+void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const UnicodeString& ASum, const UnicodeString& AId) {
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", AId);
   w.Text(u"PmtMtd", u"TRF");
   if (!w.V2) {
-    w.Text(u"BtchBookg", In(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
+    w.Text(u"BtchBookg", BankIn(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
     w.Text(u"NbOfTxs", IntToStr(count));
     w.Text(u"CtrlSum", ASum);
   }
   w.Open(u"PmtTpInf");
   w.Text(u"InstrPrty", u"NORM");
   UnicodeString level = u"SEPA";
-  if (In(B, {hbbCiti_CZ, hbbCiti_SK}))
+  if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
     level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
   else if (B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign)
     level = u"NURG";
@@ -455,7 +455,7 @@ void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeStri
   w.Open(u"Dbtr");
   w.OptText(u"Nm", w.CompanyName, sepaMaxName);
   if (w.HasOwnAddress) w.Address(w.OwnAddress);
-  if (!In(B, {hbbTatra_SK, hbbVUB_SK})) {
+  if (!BankIn(B, {hbbTatra_SK, hbbVUB_SK})) {
     w.Open(u"Id");
     w.Open(u"OrgId");
     w.Open(w.V2 ? u"PrtryId" : u"Othr");
@@ -483,7 +483,7 @@ void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeStri
 
   w.Open(u"DbtrAgt");
   w.Open(u"FinInstnId");
-  if (!IsBlank(w.OwnSwift)) {
+  if (!IsBlankText(w.OwnSwift)) {
     w.Text(u"BIC", w.OwnSwift);
   } else if (w.V2) {
     w.Open(u"PrtryId");
@@ -491,7 +491,7 @@ void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeStri
     w.Close();
   } else {
     w.Open(u"Othr");
-    w.Text(u"Id", In(B, {hbbCS_CZ, hbbSlSp_SK}) ? u"NOTPROVIDED" : u"Other");
+    w.Text(u"Id", BankIn(B, {hbbCS_CZ, hbbSlSp_SK}) ? u"NOTPROVIDED" : u"Other");
     w.Close();
   }
   w.Close();
@@ -499,23 +499,23 @@ void PaymentInfoHeader(TWriter& w, const TRow& row, int count, const UnicodeStri
   w.Text(u"ChrgBr", B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV");
 }
 
-UnicodeString RemittanceText(TWriter& w, const TRow& row) {
+UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
   const TZvHBDBank B = w.B;
-  if (In(B, {hbbUniCredit_CZ, hbbUniCredit_SK})) {
+  if (BankIn(B, {hbbUniCredit_CZ, hbbUniCredit_SK})) {
     const UnicodeString u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
-    if (!IsBlank(u)) return u;
+    if (!IsBlankText(u)) return u;
   }
   const UnicodeString D = Trim(CFxSEPADriverServices::OptionalRemoveDiacritics(
       CFxString::RemoveXmlBannedChars(row.Description), w.RemoveDiacritics));
   if (B == hbbCreditSuisse_CH) return D + u"/" + row.VS;
-  const bool bare = D.empty() && In(B, {hbbCS_CZ, hbbGECB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
+  const bool bare = D.empty() && BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
   UnicodeString u = (D.empty() ? UnicodeString() : D + u" ") + VSK(bare ? u"" : u"/", row);
   if (B == hbbOTP_SK) u = ReplaceAll(u, u"/", u"-");
   return u;
 }
 
 // AAmount: the row's amount as written.
-void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
+void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount) {
   const TZvHBDBank B = w.B;
   w.Open(u"CdtTrfTxInf");
   w.Open(u"PmtId");
@@ -528,8 +528,8 @@ void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
     w.Text(u"InstrId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
     w.Text(u"EndToEndId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
   } else {
-    const bool p1Empty = In(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
-    const bool p2Empty = In(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
+    const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
+    const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
     if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
     w.Text(u"EndToEndId", VSK(p2Empty ? u"" : u"/", row), sepaMaxId);
   }
@@ -539,12 +539,12 @@ void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
   w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
   w.Close();
 
-  const bool citiLocal = In(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && IsBlank(row.Swift))) {
+  const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
+  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && IsBlankText(row.Swift))) {
     const UnicodeString K = citiLocal ? ZvGetBankAccountPart(row.Account, bapBankCode) : row.Swift;
     w.Open(u"CdtrAgt");
     w.Open(u"FinInstnId");
-    if (!IsBlank(K)) {
+    if (!IsBlankText(K)) {
       w.Text(u"BIC", Trim(K));
       // The older version takes one identification of the agent only.
       if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
@@ -552,7 +552,7 @@ void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
       w.Open(u"PrtryId");
       w.Text(u"Id", u"Other");
       w.Close();
-    } else if (!In(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) {
+    } else if (!BankIn(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) {
       w.Open(u"Othr");
       w.Text(u"Id", B == hbbTatra_SK ? u"NOTPROVIDED" : u"Other");
       w.Close();
@@ -583,7 +583,7 @@ void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
   w.Close();
   w.Close();
 
-  if (!w.V2 && !In(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
+  if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
     w.Open(u"RgltryRptg");
     w.Open(u"Dtls");
     if (!row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(row.KS))
@@ -602,14 +602,14 @@ void Transaction(TWriter& w, const TRow& row, const UnicodeString& AAmount) {
 
 // The rows [AFrom, ATo) of the order that go into the file, appended to
 // ARows; the text of the first row refused stops the reading.
-UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TWriter& w, size_t AFrom, size_t ATo,
+UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, size_t AFrom, size_t ATo,
                        std::vector<TRow>& ARows) {
   for (size_t i = AFrom; i < ATo; ++i) {
     TRow row = ReadRow(AOrder.Rows(static_cast<int>(i)), w);
     if (!Qualifies(row, w)) continue;
     // Citi's local rows name the bank by its code where the BIC would go.
-    const bool citiLocal = In(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-    const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !IsBlank(row.Swift);
+    const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
+    const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !IsBlankText(row.Swift);
     UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
                                     citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
     if (!fault.empty()) return fault;
@@ -632,7 +632,7 @@ using TRowParts = std::vector<std::vector<TRow>>;
 // several threads; false where the rows are to be read in one pass: a
 // small order, or one where a row is refused or raises (the one pass then
 // reports it as it always has).
-bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TWriter& w, TRowParts& AParts) {
+bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, TRowParts& AParts) {
   const size_t n = static_cast<size_t>(AOrder.RowCount()), block = CFxSEPADriverServices::RowBlock();
   const size_t blocks = BlocksFor(n);
   if (blocks == 0) return false;
@@ -653,7 +653,7 @@ bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TWriter& w, TRowPa
 // A part's rows: with AOwnBlocks each in a payment block of its own (AIds:
 // the blocks' identifiers from AFirst on, or none for new ones), else into
 // the one open.
-void WriteRows(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks, const std::vector<UnicodeString>& AIds,
+void WriteRows(TOrderWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks, const std::vector<UnicodeString>& AIds,
                size_t AFirst) {
   for (size_t i = 0; i < ARows.size(); ++i) {
     // A block of one row has the row's amount for its control sum.
@@ -676,7 +676,7 @@ void WriteRows(TWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks, cons
 // in: a single part, or where a part raised or its encoding failed (the
 // rows are then to be written in one pass, which meets that as it always
 // has, and nothing written ahead is kept).
-bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std::vector<UnicodeString>& AIds,
+bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, const std::vector<UnicodeString>& AIds,
                        const UnicodeString& AFileName) {
   const size_t blocks = AParts.size();
   if (blocks < 2) return false;
@@ -702,7 +702,7 @@ bool WriteRowsInBlocks(TWriter& w, TRowParts& AParts, bool AOwnBlocks, const std
     if (clean.load(std::memory_order_relaxed)) {
       try {
         texts[b]->Reserve(AParts[b].size() * 1536);
-        TWriter bw(w, *texts[b]);
+        TOrderWriter bw(w, *texts[b]);
         WriteRows(bw, AParts[b], AOwnBlocks, AIds, first[b]);
         if (!texts[b]->FinishFragment(bytes[b])) clean = false;
       } catch (...) {
@@ -821,7 +821,7 @@ void CFxSEPADriverServices::SetIdentifierSource(std::function<UnicodeString()> A
 
 TZvHBDSEPAOrderFormat CFxSEPADriverServices::GetSEPAOrderFormat(TZvHBDBank ABank) {
   if (CFxHBDBankCommon::IsBankForCountry(u"CH", ABank)) return hbsofPain9;
-  if (In(ABank, {hbbUniCredit_CZ, hbbUniCredit_SK, hbbHSBC_CZ})) return hbsofPain2;
+  if (BankIn(ABank, {hbbUniCredit_CZ, hbbUniCredit_SK, hbbHSBC_CZ})) return hbsofPain2;
   return hbsofPain3;
 }
 
@@ -850,7 +850,7 @@ UnicodeString CFxSEPADriverServices::OptionalRemoveDiacritics(const UnicodeStrin
 
 UnicodeString CFxSEPADriverServices::CountryOrLocal(const UnicodeString& ACountry, bool ASubstitute,
                                                     const UnicodeString& ALocal) {
-  return ASubstitute && IsBlank(ACountry) ? ALocal : ACountry;
+  return ASubstitute && IsBlankText(ACountry) ? ALocal : ACountry;
 }
 
 bool CFxSEPADriverServices::IsForeignPayment(TZvPaymentOrderType APaymentType, const UnicodeString& ATargetCountry,
@@ -937,7 +937,7 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEP
 void CFxSEPADriverServices::RunAfterExport(TZvParameters& AParams, const UnicodeString& AFolder,
                                            const UnicodeString& AFileName) {
   const UnicodeString command = HBDParamStr(AParams, HBDKey::RunAfterExport, u"");
-  if (!IsBlank(command)) ZvRunCommand(command, AFolder, AFileName);
+  if (!IsBlankText(command)) ZvRunCommand(command, AFolder, AFileName);
 }
 
 namespace {
@@ -1132,7 +1132,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   const UnicodeString sequence = ZvPadL(IntToStr(ASequenceNr), 3, u' ');
 
   TZvSEPAOrderText out(AParams);
-  TWriter w(AParams, out);
+  TOrderWriter w(AParams, out);
   w.ReadSettings();
   Doc x = AXMLDoc->Clone();
   x->OpenRoot();
@@ -1290,7 +1290,7 @@ UnicodeString ISODate(UnicodeString d) {
   return d.substr(0, 4) + u"-" + d.substr(4, 2) + u"-" + d.substr(6, 2);
 }
 
-bool IsAgentBIC(const UnicodeString& swift) { return !IsBlank(swift); }
+bool IsAgentBIC(const UnicodeString& swift) { return !IsBlankText(swift); }
 }  // namespace
 
 UnicodeString CFxSEPADriverPaymentOrder::SwissPain3Namespace() { return SwissPain3NamespaceValue(); }
@@ -1678,9 +1678,9 @@ void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(TOut& AOut, const TSet
   // The older version takes one identification of the agent only.
   if (ARow.Mode == chModeForeign && !v2) {
     OptText(AOut, u"Nm", ARow.TargetBankName, sepaMaxName);
-    if (!IsBlank(ARow.TargetBankStreet + ARow.TargetBankCity)) {
+    if (!IsBlankText(ARow.TargetBankStreet + ARow.TargetBankCity)) {
       Open(AOut, u"PstlAdr");
-      if (!IsBlank(ARow.TargetBankCountryCode)) Country(AOut, CountryFor(ASettings, ARow.TargetBankCountryCode));
+      if (!IsBlankText(ARow.TargetBankCountryCode)) Country(AOut, CountryFor(ASettings, ARow.TargetBankCountryCode));
       OptText(AOut, u"AdrLine", ARow.TargetBankStreet, sepaMaxAdrLine);
       OptText(AOut, u"AdrLine", ARow.TargetBankCity, sepaMaxAdrLine);
       Close(AOut);
@@ -1698,14 +1698,14 @@ void CFxSEPADriverPaymentOrder::WriteCreditorElement(TOut& AOut, const TSettings
   const UnicodeString& city = ARow.TargetCompanyCity;
   Open(AOut, u"Cdtr");
   OptText(AOut, u"Nm", ARow.TargetCompanyName, sepaMaxName);
-  if (!IsBlank(ARow.TargetCompanyCountry + street + city)) {
+  if (!IsBlankText(ARow.TargetCompanyCountry + street + city)) {
     const UnicodeString country = CountryFor(ASettings, ARow.TargetCompanyCountry);
     Open(AOut, u"PstlAdr");
     if (!v2 && abroad) Country(AOut, country);
     if (abroad) {
       OptText(AOut, u"AdrLine", street, sepaMaxAdrLine);
-      if (!IsBlank(city)) Text(AOut, u"AdrLine", Trim(ARow.TargetCompanyPostCode + u" " + city), sepaMaxAdrLine);
-    } else if (!IsBlank(street) && !IsBlank(city)) {
+      if (!IsBlankText(city)) Text(AOut, u"AdrLine", Trim(ARow.TargetCompanyPostCode + u" " + city), sepaMaxAdrLine);
+    } else if (!IsBlankText(street) && !IsBlankText(city)) {
       const TZvOfficialAddressParts parts = ZvOfficialAddressParts(street, city);
       OptText(AOut, u"StrtNm", parts.Street, sepaMaxAdrLine);
       OptText(AOut, u"BldgNb", parts.House, sepaMaxShort);

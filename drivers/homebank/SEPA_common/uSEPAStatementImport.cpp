@@ -29,7 +29,7 @@
 #include "uSEPADriverReader.h"
 #include "uXML.h"
 
-using TXML = IRef<IZvXMLDOMDocument>;
+using TXMLDoc = IRef<IZvXMLDOMDocument>;
 using R = CFxSEPADriverReader;
 
 namespace {
@@ -64,17 +64,17 @@ UnicodeString Setting(TZvParameters& AParams, const UnicodeString& AName, const 
 // sensitive) from sibling to sibling, so long statements stay linear.
 class TChildWalk {
  public:
-  TChildWalk(const TXML& AParent, const UnicodeString& AName) : fName(AName) {
+  TChildWalk(const TXMLDoc& AParent, const UnicodeString& AName) : fName(AName) {
     if (!AParent->HasSubElements()) return;
     fCursor = AParent->Clone();
     fCursor->OpenFirstChild();
     fFirst = true;
   }
   // A cursor of its own on the next child of the name, null at the end.
-  TXML Next() { return Step() ? fCursor->Clone() : nullptr; }
+  TXMLDoc Next() { return Step() ? fCursor->Clone() : nullptr; }
   // The walking cursor itself on the next child of the name (valid until
   // the next step), null at the end.
-  const TXML& Step() {
+  const TXMLDoc& Step() {
     while (fCursor) {
       if (!fFirst && !fCursor->NextElement()) {
         fCursor = nullptr;
@@ -88,7 +88,7 @@ class TChildWalk {
 
  private:
   UnicodeString fName;
-  TXML fCursor;
+  TXMLDoc fCursor;
   bool fFirst = false;
 };
 
@@ -112,7 +112,7 @@ class TRowTarget {
   virtual void Finish() = 0;
 };
 
-void WriteRow(const TXML& ADoc, int ASeq, const TRowValues& AV) {
+void WriteRow(const TXMLDoc& ADoc, int ASeq, const TRowValues& AV) {
   ADoc->CreateChildElement(u"Row");
   ADoc->AddChildElementWithText(u"LegalSeqNumber", IntToStr(ASeq));
   ADoc->AddChildElementWithText(u"DocDate", AV.DocDate);
@@ -133,7 +133,7 @@ void WriteRow(const TXML& ADoc, int ASeq, const TRowValues& AV) {
 // The rows as elements of the statement document.
 class TDocumentTarget final : public TRowTarget {
  public:
-  explicit TDocumentTarget(const TXML& ADoc) : fDoc(ADoc) {}
+  explicit TDocumentTarget(const TXMLDoc& ADoc) : fDoc(ADoc) {}
   void Start() override { fDoc->OpenRoot(); }
   void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) override {
     fDoc->AddChildElementWithText(u"DocDate", ADocDate);
@@ -144,7 +144,7 @@ class TDocumentTarget final : public TRowTarget {
   void Finish() override { fDoc->OpenParent(); }
 
  private:
-  const TXML& fDoc;
+  const TXMLDoc& fDoc;
 };
 
 // An amount as the statement document hands it over: written with 15
@@ -220,7 +220,7 @@ class TStatementTarget final : public TRowTarget {
   TZvHBDBankStatement fRows;  // only its rows are used
 };
 
-UnicodeString OwnAccountOf(const TXML& AStmt, TZvHBDBank ABank) {
+UnicodeString OwnAccountOf(const TXMLDoc& AStmt, TZvHBDBank ABank) {
   UnicodeString own = R::GetStatOwnIBAN(AStmt, ABank);
   if (!own.empty()) return own;
   own = R::GetStatOwnAccount(AStmt, ABank);
@@ -250,7 +250,7 @@ class TEntryCheck {
   // The amount of the element at APath: a decimal of at least 0 with no
   // more places than its currency has. A missing element is ADefault (the
   // rule for a transaction's own amount); an empty one is refused.
-  double Amount(const TXML& AXML, const char16_t* APath, UnicodeString& ACurrency, bool AOptional) const {
+  double Amount(const TXMLDoc& AXML, const char16_t* APath, UnicodeString& ACurrency, bool AOptional) const {
     ACurrency = R::GetAttrFromPath(AXML, APath, u"Ccy");
     const UnicodeString text = R::GetStringFromPath(AXML, APath, kMissing);
     if (text == kMissing) {
@@ -268,7 +268,7 @@ class TEntryCheck {
 
   // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
   // a missing mark included, is refused.
-  bool Credit(const TXML& AEntry) const {
+  bool Credit(const TXMLDoc& AEntry) const {
     const UnicodeString mark = R::GetStringFromPath(AEntry, u"CdtDbtInd");
     if (mark == u"CRDT") return true;
     if (mark == u"DBIT") return false;
@@ -277,7 +277,7 @@ class TEntryCheck {
 
   // The booking date (else the value date) as YYYYMMDD: an ISO date, or
   // the date part of an ISO date-time; empty where the entry has none.
-  UnicodeString DocDate(const TXML& AEntry) const {
+  UnicodeString DocDate(const TXMLDoc& AEntry) const {
     const char16_t* path = nullptr;
     const UnicodeString text = R::GetRowDocDateText(AEntry, path);
     if (!path) return UnicodeString();
@@ -339,7 +339,7 @@ class TEntryCheck {
   int fEntry;
 };
 
-void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS,
+void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS,
                int AEntryNr) {
   const TZvHBDBank bank = AS.Bank;
   const bool swiss = CFxLocalization::Kind() == CFxLocalization::lkSwitzer;
@@ -360,11 +360,11 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
   v.OwnAccount = AS.Recognise ? AOwn : UnicodeString();
 
   bool rowOpen = false, anyDetails = false;
-  TXML details = R::GetXMLFromPath(AEntry, u"NtryDtls");
+  TXMLDoc details = R::GetXMLFromPath(AEntry, u"NtryDtls");
   if (details && details->GetElementName() != u"NtryDtls") details = nullptr;
   if (details) {
     TChildWalk walk(details, u"TxDtls");
-    while (const TXML& tx = walk.Step()) {
+    while (const TXMLDoc& tx = walk.Step()) {
       anyDetails = true;
       v.FirmName = R::GetRowFirmName(tx, bank, v.Credit);
       v.Account = R::GetRowSourceAccount(tx, bank, v.Credit);
@@ -423,7 +423,7 @@ void ReadEntry(TRowTarget& ADoc, const TXML& AEntry, int ASeq, const UnicodeStri
   }
   double fee = 0;
   if (bank == hbbPostFinance_CH) {
-    const TXML from = details && R::GetXMLFromPath(details, u"TxDtls") ? details : AEntry;
+    const TXMLDoc from = details && R::GetXMLFromPath(details, u"TxDtls") ? details : AEntry;
     fee = CFxSEPAStatementImport::DecodeFees(R::GetStringFromPath(from, u"AddtlNtryInf"));
     v.Amount += fee;
   }
@@ -799,11 +799,11 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     };
     // The statement element only tells the groups apart.
     int entries = 0;
-    auto read = [&](const TXML& AEntry, const TZRLXmlNode* AStmt) {
+    auto read = [&](const TXMLDoc& AEntry, const TZRLXmlNode* AStmt) {
       if (groups.empty() || groups.back().first != AStmt) groups.emplace_back(AStmt, ATarget.RowCount());
       ReadEntry(ATarget, AEntry, 0, kOwnMark, AS, ++entries);
     };
-    auto onEntry = [&](const TXML& AEntry) {
+    auto onEntry = [&](const TXMLDoc& AEntry) {
       const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
       if (entry->NodeType() != ntElement || !isStatement(entry->ParentNode())) return false;
       read(AEntry, entry->ParentNode());
@@ -835,17 +835,17 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     ATarget.DiscardRows();
     return false;
   }
-  const TXML camt = doc;
+  const TXMLDoc camt = doc;
   camt->OpenRoot();
-  const TXML header = camt->Clone();
-  TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
+  const TXMLDoc header = camt->Clone();
+  TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
   const bool any = statements && statements->GetElementCount() > 0;
   // Every entry read belongs to a statement the whole-tree reading walks,
   // and none of those holds an entry left unread.
-  std::vector<TXML> stmts;
+  std::vector<TXMLDoc> stmts;
   if (any) {
     TChildWalk walk(statements, u"Stmt");
-    while (TXML stmt = walk.Next()) {
+    while (TXMLDoc stmt = walk.Next()) {
       if (TChildWalk(stmt, u"Ntry").Next()) {
         ATarget.DiscardRows();
         return false;
@@ -854,7 +854,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     }
   }
   size_t g = 0;
-  for (const TXML& stmt : stmts)
+  for (const TXMLDoc& stmt : stmts)
     if (g < groups.size() && groups[g].first == ZvXMLCurrentNode(stmt)) ++g;
   if (g != groups.size()) {
     ATarget.DiscardRows();
@@ -863,7 +863,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
 
   ATarget.Header(R::GetDocDate(header, AS.Bank), R::GetExternalNr(header, AS.Bank));
   g = 0;
-  for (const TXML& stmt : stmts) {
+  for (const TXMLDoc& stmt : stmts) {
     const UnicodeString seqText = R::GetStatSequenceNr(stmt, AS.Bank);
     int32_t seq = 0;
     if (!TryStrToInt(seqText, seq))
@@ -959,25 +959,25 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   }
   auto doc = MakeObj<TZvXMLDOMDocument>();
   LoadStatementDocument(*doc, name, AParams, encoding);
-  const TXML camt = doc;
+  const TXMLDoc camt = doc;
   camt->OpenRoot();
-  const TXML header = camt->Clone();
+  const TXMLDoc header = camt->Clone();
 
   ATarget.Header(R::GetDocDate(header, s.Bank), R::GetExternalNr(header, s.Bank));
 
   TReadState result = TReadState::NoStatements;
-  TXML statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
+  TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
   if (statements && statements->GetElementCount() > 0) {
     TChildWalk stmts(statements, u"Stmt");
     int entryNr = 0;
-    while (TXML stmt = stmts.Next()) {
+    while (TXMLDoc stmt = stmts.Next()) {
       const UnicodeString seqText = R::GetStatSequenceNr(stmt, s.Bank);
       int32_t seq = 0;
       if (!TryStrToInt(seqText, seq))
         throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
       const UnicodeString own = OwnAccountOf(stmt, s.Bank);
       TChildWalk entries(stmt, u"Ntry");
-      while (TXML entry = entries.Next()) ReadEntry(ATarget, entry, seq, own, s, ++entryNr);
+      while (TXMLDoc entry = entries.Next()) ReadEntry(ATarget, entry, seq, own, s, ++entryNr);
     }
     result = TReadState::Read;
   }
@@ -987,7 +987,7 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
 
 }  // namespace
 
-bool CFxSEPAStatementImport::ReceiveBankStatement(const TXML& AXMLDoc, TZvParameters& AParams,
+bool CFxSEPAStatementImport::ReceiveBankStatement(const TXMLDoc& AXMLDoc, TZvParameters& AParams,
                                                   TZvParameters& AExtraParams) {
   TDocumentTarget target(AXMLDoc);
   return ReceiveInto(target, AParams, AExtraParams) == TReadState::Read;
@@ -1003,16 +1003,16 @@ bool CFxSEPAStatementImport::ReceiveBankStatement(TZvHBDBankStatement& ABankStat
   return state != TReadState::NotRead;
 }
 
-void CFxSEPAStatementImport::FillBankStatementFromXML(TZvHBDBankStatement& ABankStatement, const TXML& ADoc) {
+void CFxSEPAStatementImport::FillBankStatementFromXML(TZvHBDBankStatement& ABankStatement, const TXMLDoc& ADoc) {
   ZRL_ASSERT(ADoc);
-  TXML doc = ADoc->Clone();
+  TXMLDoc doc = ADoc->Clone();
   doc->OpenRoot();
   ABankStatement.DocDate = doc->ReadAsDateTime(u"DocDate", 0);
   ABankStatement.ExternalNumber = doc->ReadAsString(u"ExternalNumber", u"0");
-  TXML rows = R::GetXMLFromPath(doc, u"Rows");
+  TXMLDoc rows = R::GetXMLFromPath(doc, u"Rows");
   if (!rows) return;
   TChildWalk walk(rows, u"Row");
-  while (TXML r = walk.Next()) {
+  while (TXMLDoc r = walk.Next()) {
     TZvHBDBankStatementRow& row = ABankStatement.AddRow();
     auto text = [&](const char16_t* AName) { return r->ReadAsString(AName, u""); };
     auto amount = [&](const char16_t* AName) { return ZvIBStrToFloat(text(AName)); };

@@ -17,7 +17,7 @@
 #include "uParams.h"
 
 namespace {
-const UnicodeString kCRLF = u"\r\n";
+const UnicodeString kMT940CRLF = u"\r\n";
 
 // Whether a block of sixteen characters holds one below AMax + 1 (the
 // compiler tests the sixteen at once).
@@ -159,7 +159,7 @@ bool TZvCustomMT940Parser::IsStatementHeader(StringView ALine) {
 
 void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
   if (tReadingPiece) throw TPieceAbandoned{};
-  throw Exception(UnicodeString(SStructureError) + kCRLF + AReason);
+  throw Exception(UnicodeString(SStructureError) + kMT940CRLF + AReason);
 }
 
 TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const UnicodeString& AShown) {
@@ -381,7 +381,7 @@ void TZvCustomMT940Parser::ReadField86() {
   while (NextLine()) {
     const StringView l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
-    text.append(kCRLF).append(l);
+    text.append(kMT940CRLF).append(l);
   }
   const size_t p = TagEnd(text);
   if (p == UnicodeString::npos)

@@ -7,18 +7,18 @@
 
 namespace {
 // Characters from the 0-based position; empty past the end.
-UnicodeString Mid(const UnicodeString& s, size_t pos, size_t len = UnicodeString::npos) {
+UnicodeString CzMid(const UnicodeString& s, size_t pos, size_t len = UnicodeString::npos) {
   return pos < s.size() ? s.substr(pos, len) : UnicodeString();
 }
 
-bool Contains(const UnicodeString& s, const UnicodeString& what) { return s.find(what) != UnicodeString::npos; }
+bool CzContains(const UnicodeString& s, const UnicodeString& what) { return s.find(what) != UnicodeString::npos; }
 
 UnicodeString SymbolOf(const UnicodeString& AText, const UnicodeString& APrefix) {
-  if (!Contains(AText, APrefix)) return UnicodeString();
+  if (!CzContains(AText, APrefix)) return UnicodeString();
   return AText.compare(0, APrefix.size(), APrefix) == 0 ? AText.substr(APrefix.size()) : AText;
 }
 
-bool IsDigits(const UnicodeString& s) { return !s.empty() && ZvIsNumeric(s); }
+bool CzIsDigits(const UnicodeString& s) { return !s.empty() && ZvIsNumeric(s); }
 }  // namespace
 
 UnicodeString CFxVUB::GetVarSymbol(const UnicodeString& AText) { return SymbolOf(AText, u"VS:"); }
@@ -27,7 +27,7 @@ UnicodeString CFxVUB::GetSpecSymbol(const UnicodeString& AText) { return SymbolO
 
 bool TZvBankSubFieldsMT940Parser::SymbolIfContains(UnicodeString& AField, const UnicodeString& AText,
                                                    const UnicodeString& APrefix) {
-  if (!Contains(AText, APrefix)) return false;
+  if (!CzContains(AText, APrefix)) return false;
   AField = WithoutPrefix(AText, APrefix);
   return true;
 }
@@ -78,21 +78,21 @@ void TZvCSMT940Parser::AddPiece(const UnicodeString& AText) {
 }
 
 void TZvCSMT940Parser::ForeignSymbols(const UnicodeString& AText) {
-  if (Contains(AText, u"/VS")) {
+  if (CzContains(AText, u"/VS")) {
     fVarSymbol = CSValue(AText, u"/VS");
-  } else if (IsDigits(AText)) {
+  } else if (CzIsDigits(AText)) {
     fVarSymbol = AText;
   } else {
     UnicodeString rest = AText;
     while (!rest.empty()) {
       const UnicodeString token = ZvToken(rest, u" -/");
-      if (IsDigits(token)) {
+      if (CzIsDigits(token)) {
         fVarSymbol = token;
         return;  // a number in running text is no specific symbol's place
       }
     }
   }
-  if (Contains(AText, u"/SS")) fSpecSymbol = CSValue(AText, u"/SS");
+  if (CzContains(AText, u"/SS")) fSpecSymbol = CSValue(AText, u"/SS");
 }
 
 void TZvCSMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
@@ -108,7 +108,7 @@ void TZvCSMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvH
       if (ACode == 22 || ACode == 29) ForeignSymbols(AText);
       else if (ACode == 25 && AText != u".") fBankAccount = CSAccount(AText);
       else if (ACode >= 26 && ACode <= 28) AddPiece(AText);
-      else if (ACode == 30 && Contains(AText, u"KS")) fConstSymbol = CSValue(AText, u"KS");
+      else if (ACode == 30 && CzContains(AText, u"KS")) fConstSymbol = CSValue(AText, u"KS");
       break;
     case httNone:
       break;
@@ -174,7 +174,7 @@ void TZvABNMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZv
 
 void TZvRaiffeisenMT940Parser::ReadField60() {
   // Fixed positions after a five-character tag such as ":60F:".
-  fBookDate = DecodeDate(Mid(UnicodeString(CurrentLine()), 6, 6));
+  fBookDate = DecodeDate(CzMid(UnicodeString(CurrentLine()), 6, 6));
   TZvBankCodeMT940Parser::ReadField60();
 }
 
@@ -225,7 +225,7 @@ void TZvRaiffeisenMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
         const size_t p = AText.find(u"PUV");
         // The amount in the transaction's own currency; an unreadable one
         // leaves the booked amount and currency.
-        if (p != UnicodeString::npos && TryStrToAmount(Mid(AText, p + 7), fAmount)) fCurrencyCode = Mid(AText, p + 4, 3);
+        if (p != UnicodeString::npos && TryStrToAmount(CzMid(AText, p + 7), fAmount)) fCurrencyCode = CzMid(AText, p + 4, 3);
       } else if (ACode == 27) {
         if (AText != u"-") {
           AddDescription(AText, u"-");
@@ -254,7 +254,7 @@ void TZvRaiffeisenMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
 void TZvExpobankMT940Parser::ReadField25() {
   const UnicodeString line(CurrentLine());
   const UnicodeString bic = CFxHBDBanks::SwiftCode(hbbExpobank_CZ);
-  fFormatVersion = (!bic.empty() && Contains(line, bic + u"/")) || Contains(line, u"SOLACZPP/") ? 1 : 0;
+  fFormatVersion = (!bic.empty() && CzContains(line, bic + u"/")) || CzContains(line, u"SOLACZPP/") ? 1 : 0;
   TZvBankSubFieldsMT940Parser::ReadField25();
 }
 
@@ -310,7 +310,7 @@ void TZvExpobankMT940Parser::ParseSubField(int ACode, const UnicodeString& AText
     case httForeign:
       if (ACode == 25) {
         const size_t p = AText.find(u": ");
-        if (p != UnicodeString::npos && TryStrToAmount(Mid(AText, p + 6), fAmount)) fCurrencyCode = Mid(AText, p + 2, 3);
+        if (p != UnicodeString::npos && TryStrToAmount(CzMid(AText, p + 6), fAmount)) fCurrencyCode = CzMid(AText, p + 2, 3);
       } else if (description) {
         AddDescription(AText, UnicodeString());
       } else if (ACode == 30) {
@@ -477,17 +477,17 @@ void TZvOberBankMT940Parser::ParseSubField(int ACode, const UnicodeString& AText
 
 void TZvCommerzMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   // The layout names no transaction code; the symbols' markers tell it.
-  if (Contains(AText, u"?21VS") || Contains(AText, u"?22SS:") || Contains(AText, u"?23KS:") || Contains(AText, u" VK"))
+  if (CzContains(AText, u"?21VS") || CzContains(AText, u"?22SS:") || CzContains(AText, u"?23KS:") || CzContains(AText, u" VK"))
     fTransType = httDomestic;
-  else if (Contains(AText, u"?27CHARGES"))
+  else if (CzContains(AText, u"?27CHARGES"))
     fTransType = httCharge;
   else
     fTransType = httForeign;
   TZvTextTypedMT940Parser::ParseDetailsText(AText);
-  if (IsDigits(Trim(fVarSymbol))) return;
+  if (CzIsDigits(Trim(fVarSymbol))) return;
   const size_t vk = AText.find(u" VK");
   if (vk != UnicodeString::npos) {
-    const UnicodeString ten = Mid(AText, vk + 3, 10);
+    const UnicodeString ten = CzMid(AText, vk + 3, 10);
     fVarSymbol = ten.substr(0, ten.find(u' '));
   }
 }
@@ -519,7 +519,7 @@ void TZvCommerzMT940Parser::ParseSubField(int ACode, const UnicodeString& AText,
 // --- Deutsche Bank ------------------------------------------------------------
 
 void TZvDeutscheMT940Parser::ParseDetailsText(const UnicodeString& AText) {
-  fTransType = Contains(AText, u"VS:") || Contains(AText, u"KS:") || Contains(AText, u"SS:") ? httDomestic
+  fTransType = CzContains(AText, u"VS:") || CzContains(AText, u"KS:") || CzContains(AText, u"SS:") ? httDomestic
                                                                                             : httForeign;
   TZvTextTypedMT940Parser::ParseDetailsText(AText);
 }

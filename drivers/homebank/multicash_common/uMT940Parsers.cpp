@@ -93,7 +93,7 @@ void TZvCSOBMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZ
 
 namespace {
 template <class T>
-std::unique_ptr<TZvCustomMT940Parser> New(const UnicodeString& AText, TZvParameters& AParams, TZvParameters& AExtra,
+std::unique_ptr<TZvCustomMT940Parser> NewParser(const UnicodeString& AText, TZvParameters& AParams, TZvParameters& AExtra,
                                           Char ADelimiter = u',') {
   return std::make_unique<T>(AText, ADelimiter, AParams, AExtra);
 }
@@ -103,55 +103,55 @@ std::unique_ptr<TZvCustomMT940Parser> ZvCreateMT940Parser(TZvHBDBank ABank, cons
                                                           TZvParameters& AParams, TZvParameters& AExtra) {
   switch (ABank) {
     case hbbCSOB_CZ:
-      return New<TZvCSOBMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvCSOBMT940Parser>(AText, AParams, AExtra);
     case hbbCSOB_SK:
-      return New<TZvCSOBSKMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvCSOBSKMT940Parser>(AText, AParams, AExtra);
     case hbbABN_CZ:
-      return New<TZvABNMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvABNMT940Parser>(AText, AParams, AExtra);
     case hbbUniCredit_CZ:
     case hbbUniCredit_SK:
       if (HBDParamBool(AParams, HBDKey::StructuredBankStatement, false))
-        return New<TZvUniCreditMT940StructuredParser>(AText, AParams, AExtra);
-      return New<TZvUniCreditMT940Parser>(AText, AParams, AExtra);
+        return NewParser<TZvUniCreditMT940StructuredParser>(AText, AParams, AExtra);
+      return NewParser<TZvUniCreditMT940Parser>(AText, AParams, AExtra);
     case hbbHVB_SK:
-      return New<TZvUniCreditMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvUniCreditMT940Parser>(AText, AParams, AExtra);
     case hbbComm_CZ:
-      return New<TZvCommerzMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvCommerzMT940Parser>(AText, AParams, AExtra);
     case hbbCS_CZ:
-      return New<TZvCSMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvCSMT940Parser>(AText, AParams, AExtra);
     case hbbDeut_CZ:
-      return New<TZvDeutscheMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvDeutscheMT940Parser>(AText, AParams, AExtra);
     case hbbING_CZ:
     case hbbING_SK:
-      return New<TZvINGMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvINGMT940Parser>(AText, AParams, AExtra);
     case hbbKB_CZ:
-      return New<TZvKBMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvKBMT940Parser>(AText, AParams, AExtra);
     case hbbRaiff_CZ:
-      return New<TZvRaiffeisenMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvRaiffeisenMT940Parser>(AText, AParams, AExtra);
     case hbbBNPParibas_CZ:
-      return New<TZvBNPParibasMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvBNPParibasMT940Parser>(AText, AParams, AExtra);
     case hbbSlSp_SK:
-      return New<TZvSlSpMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvSlSpMT940Parser>(AText, AParams, AExtra);
     case hbbExpobank_CZ:
-      return New<TZvExpobankMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvExpobankMT940Parser>(AText, AParams, AExtra);
     case hbbTatra_SK:
-      return New<TZvTatraSKMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvTatraSKMT940Parser>(AText, AParams, AExtra);
     case hbbVUB_SK:
-      return New<TZvVUBSKMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvVUBSKMT940Parser>(AText, AParams, AExtra);
     case hbbOberbank_CZ:
-      return New<TZvOberBankMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvOberBankMT940Parser>(AText, AParams, AExtra);
     case hbbVUB_CZ:
-      return New<TZvVUBCZMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvVUBCZMT940Parser>(AText, AParams, AExtra);
     case hbbHSBC_CZ:
-      return New<TZvHSBCCZMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvHSBCCZMT940Parser>(AText, AParams, AExtra);
     case hbbSber_SK: {
       // This bank's statements may use another decimal separator; an empty
       // setting keeps the usual comma.
       const UnicodeString d = HBDParamStr(AParams, HBDKey::NumberDelimiter, u",");
-      return New<TZvSberBankSKMT940Parser>(AText, AParams, AExtra, d.empty() ? u',' : d[0]);
+      return NewParser<TZvSberBankSKMT940Parser>(AText, AParams, AExtra, d.empty() ? u',' : d[0]);
     }
     case hbbEquaBank_CZ:
-      return New<TZvEquaBankMT940Parser>(AText, AParams, AExtra);
+      return NewParser<TZvEquaBankMT940Parser>(AText, AParams, AExtra);
     default:
       return nullptr;
   }

@@ -5,11 +5,11 @@
 #include "uHBDServices.h"
 
 namespace {
-UnicodeString Mid(const UnicodeString& s, size_t pos, size_t len = UnicodeString::npos) {
+UnicodeString SkMid(const UnicodeString& s, size_t pos, size_t len = UnicodeString::npos) {
   return pos < s.size() ? s.substr(pos, len) : UnicodeString();
 }
 
-bool Contains(const UnicodeString& s, const UnicodeString& what) { return s.find(what) != UnicodeString::npos; }
+bool SkContains(const UnicodeString& s, const UnicodeString& what) { return s.find(what) != UnicodeString::npos; }
 
 const char16_t* const SCollectionName = u"inkaso";
 const char16_t* const SUnsupportedCode = u"Transakce s kódem %s není ovladačem podporována.";
@@ -70,7 +70,7 @@ UnicodeString TZvSlSpMT940Parser::SlSpAccount(const UnicodeString& AText) {
   }
   UnicodeString prefix = rest.substr(0, 6);
   if (prefix == u"000000") prefix.clear();
-  const UnicodeString number = Mid(rest, 6, 10);
+  const UnicodeString number = SkMid(rest, 6, 10);
   UnicodeString r = prefix.empty() ? number : prefix + u"-" + number;
   if (!bank.empty()) r += u"/" + bank;
   return r;
@@ -129,14 +129,14 @@ void TZvSlSpMT940Parser::FinishStatement(TZvHBDBankStatement& ABankStatement) {
 void TZvTatraSKMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   fIsMT940SEPA = HBDParamBool(*fParams, HBDKey::MT940SEPA, false);
   if (!fIsMT940SEPA) {
-    if (Contains(AText, u"?60Z")) fTransType = httForeign;
-    else if (Contains(AText, u"?60S")) fTransType = httCheque;
-    else if (Contains(AText, u"?60K")) fTransType = httCard;
+    if (SkContains(AText, u"?60Z")) fTransType = httForeign;
+    else if (SkContains(AText, u"?60S")) fTransType = httCheque;
+    else if (SkContains(AText, u"?60K")) fTransType = httCard;
     else fTransType = httOther;
   } else {
-    if (Contains(AText, u"?00FOREIGN")) fTransType = httForeign;
-    else if (Contains(AText, u"?00SEPA")) fTransType = httSEPA;
-    else if (Contains(AText, u"?00CARD")) fTransType = httCard;
+    if (SkContains(AText, u"?00FOREIGN")) fTransType = httForeign;
+    else if (SkContains(AText, u"?00SEPA")) fTransType = httSEPA;
+    else if (SkContains(AText, u"?00CARD")) fTransType = httCard;
     else fTransType = httNone;
   }
   TZvTextTypedMT940Parser::ParseDetailsText(AText);
@@ -147,7 +147,7 @@ void TZvTatraSKMT940Parser::ReadTatraAmount(const UnicodeString& AText) {
 }
 
 void TZvTatraSKMT940Parser::AddDatePiece(const UnicodeString& AText) {
-  AddDescription(Mid(AText, 0, 2) + u"." + Mid(AText, 2, 2) + u"." + Mid(AText, 4, 2), UnicodeString());
+  AddDescription(SkMid(AText, 0, 2) + u"." + SkMid(AText, 2, 2) + u"." + SkMid(AText, 4, 2), UnicodeString());
 }
 
 void TZvTatraSKMT940Parser::ParseClassic(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {

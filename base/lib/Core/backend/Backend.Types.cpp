@@ -13,20 +13,20 @@ struct TNameLess {
 };
 
 template <class Base>
-using TRegistry = std::map<UnicodeString, TBackendClass<Base>, TNameLess>;
+using TEntityTypeRegistry = std::map<UnicodeString, TBackendClass<Base>, TNameLess>;
 
-std::unique_ptr<TRegistry<TCmd>>& CmdRegistry() {
-  static std::unique_ptr<TRegistry<TCmd>> r;
+std::unique_ptr<TEntityTypeRegistry<TCmd>>& CmdRegistry() {
+  static std::unique_ptr<TEntityTypeRegistry<TCmd>> r;
   return r;
 }
-std::unique_ptr<TRegistry<TMsg>>& MsgRegistry() {
-  static std::unique_ptr<TRegistry<TMsg>> r;
+std::unique_ptr<TEntityTypeRegistry<TMsg>>& MsgRegistry() {
+  static std::unique_ptr<TEntityTypeRegistry<TMsg>> r;
   return r;
 }
 
 template <class Base>
-void RegisterInto(std::unique_ptr<TRegistry<Base>>& ARegistry, std::initializer_list<TBackendClass<Base>> AClasses) {
-  if (!ARegistry) ARegistry = std::make_unique<TRegistry<Base>>();
+void RegisterInto(std::unique_ptr<TEntityTypeRegistry<Base>>& ARegistry, std::initializer_list<TBackendClass<Base>> AClasses) {
+  if (!ARegistry) ARegistry = std::make_unique<TEntityTypeRegistry<Base>>();
   for (auto& c : AClasses) ARegistry->emplace(c.Name, c);  // an existing name keeps its class
 }
 

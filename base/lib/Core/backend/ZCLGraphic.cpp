@@ -4,7 +4,7 @@
 
 namespace {
 
-bool StartsWith(TStream& s, const uint8_t* sig, int n) {
+bool HasSignature(TStream& s, const uint8_t* sig, int n) {
   int64_t at = s.Position();
   uint8_t buf[4] = {};
   int32_t got = s.Read(buf, n);
@@ -35,12 +35,12 @@ bool HasInfoHeader(const TBytes& b) {
 
 bool ZCLGraphic::IsItIco(TStream& AStream) {
   static const uint8_t sig[4] = {0, 0, 1, 0};
-  return StartsWith(AStream, sig, 4);
+  return HasSignature(AStream, sig, 4);
 }
 
 bool ZCLGraphic::IsItBmp(TStream& AStream) {
   static const uint8_t sig[2] = {'B', 'M'};
-  return StartsWith(AStream, sig, 2);
+  return HasSignature(AStream, sig, 2);
 }
 
 void TZvGraphicData::LoadFromStream(TStream& AStream) {

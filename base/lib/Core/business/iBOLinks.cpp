@@ -26,7 +26,7 @@ std::unique_ptr<TCache>& Cache() {
   return c;
 }
 
-std::unique_ptr<TCache> Load(const IRef<IZvApplicationContext>& AAppContext) {
+std::unique_ptr<TCache> LoadCache(const IRef<IZvApplicationContext>& AAppContext) {
   auto cache = std::make_unique<TCache>();
   TZvRepository repository(AAppContext, true);
   repository.SetRootKey(CLASSES_ROOT);
@@ -49,7 +49,7 @@ std::unique_ptr<TCache> Load(const IRef<IZvApplicationContext>& AAppContext) {
 TGUID FindManager(const TGUID& ASourceCLSID, const TGUID& ATargetCLSID,
                   const IRef<IZvApplicationContext>& AAppContext) {
   std::lock_guard<std::mutex> g(CacheLock());
-  if (!Cache()) Cache() = Load(AAppContext);  // a failure leaves no cache
+  if (!Cache()) Cache() = LoadCache(AAppContext);  // a failure leaves no cache
   UnicodeString source = ZRLGuid::Pack(ASourceCLSID), target = ZRLGuid::Pack(ATargetCLSID);
   auto it = Cache()->find(source + target);
   if (it == Cache()->end())

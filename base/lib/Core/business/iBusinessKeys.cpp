@@ -10,10 +10,10 @@ namespace {
 
 UnicodeString Cut(const UnicodeString& AValue, size_t AMax) { return AValue.substr(0, AMax); }
 
-int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int CompareSign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 template <class T>
-int Order(T a, T b) {
+int CompareOrder(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
@@ -62,21 +62,21 @@ int CfxBusinessKey::Compare(TZvKeyDataType ADataType, StringView AKey1, StringVi
   switch (ADataType) {
     case ktString:
     case ktUnknown:
-      return Sign(ZRLString::CompareTextWithStringSort(AKey1, AKey2, true));
+      return CompareSign(ZRLString::CompareTextWithStringSort(AKey1, AKey2, true));
     case ktASCIIString:
       return CompareText(AKey1, AKey2);
     case ktInteger:
-      return Order(ZRLString::StrToIntDef(AKey1, 0), ZRLString::StrToIntDef(AKey2, 0));
+      return CompareOrder(ZRLString::StrToIntDef(AKey1, 0), ZRLString::StrToIntDef(AKey2, 0));
     case ktFloat:
     case ktCurrency:
     case ktDateTime:
-      return Order(AsNumber(AKey1), AsNumber(AKey2));
+      return CompareOrder(AsNumber(AKey1), AsNumber(AKey2));
   }
-  return Sign(ZRLString::CompareTextWithStringSort(AKey1, AKey2, true));
+  return CompareSign(ZRLString::CompareTextWithStringSort(AKey1, AKey2, true));
 }
 
 int CfxBusinessKey::CompareTakeIntoAccountKeyType(StringView AString1, StringView AString2, TZvKeyDataType k) {
-  if (k == ktUnknown) return Sign(ZRLString::CompareTextWithStringSort(AString1, AString2, true));
+  if (k == ktUnknown) return CompareSign(ZRLString::CompareTextWithStringSort(AString1, AString2, true));
   if ((k == ktInteger || k == ktFloat || k == ktDateTime) && (AString1.empty() || AString2.empty())) {
     if (AString1.empty() && AString2.empty()) return 0;
     return AString2.empty() ? -1 : 1;

@@ -15,17 +15,17 @@ bool CFxStructure::ValidateNameForSQL(StringView AName) {
 
 namespace {
 
-void PutLE(uint8_t* p, uint32_t v) {
+void PutLE32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 }  // namespace
 
 void TZvStructureCloneRecord::GetBytes(uint8_t (&ABytes)[16]) const {
-  PutLE(ABytes, IncludedKinds);
-  PutLE(ABytes + 4, ExcludedKinds);
-  PutLE(ABytes + 8, static_cast<uint32_t>(FldCodes.FromCode));
-  PutLE(ABytes + 12, static_cast<uint32_t>(FldCodes.ToCode));
+  PutLE32(ABytes, IncludedKinds);
+  PutLE32(ABytes + 4, ExcludedKinds);
+  PutLE32(ABytes + 8, static_cast<uint32_t>(FldCodes.FromCode));
+  PutLE32(ABytes + 12, static_cast<uint32_t>(FldCodes.ToCode));
 }
 
 bool TZvStructureCloneRecord::Passes(TZvBusinessFieldKinds AKind, int32_t ACode) const {

@@ -147,7 +147,7 @@ double CFxIndivisibleQuantity::RoundForIndivisibleQuantity(double AQuantity, dou
 
 namespace {
 template <class I, class T>
-IRef<I> Checked(const IRef<T>& AObj) {
+IRef<I> CheckedRef(const IRef<T>& AObj) {
   IRef<I> r = Supports<I>(AObj);
   if (!r) throw EIntfCastError(u"Interface not supported");
   return r;
@@ -160,7 +160,7 @@ TObject* Instance(const IRef<IZvBusinessObject>& AObj) {
 }
 
 // The session's company cache, which the object space answers by identity.
-IRef<IZvCompanyCache> CompanyCache(const IRef<IZvObjectSpace>& ASpace) {
+IRef<IZvCompanyCache> SpaceCompanyCache(const IRef<IZvObjectSpace>& ASpace) {
   IRef<IZvCompanyCache> cc = ZvQueryInterface<IZvCompanyCache>(IRef<IInterface>(ASpace));
   if (!cc) cc = Supports<IZvCompanyCache>(ASpace);
   if (!cc) throw EIntfCastError(u"Interface not supported");
@@ -185,7 +185,7 @@ bool TZvIndivisibleQuantityValidationExtension::CheckIsOn() {
   if (auto* rowSwitch = dynamic_cast<IZvIndivisibleQuantityRowSwitch*>(fObj))
     return rowSwitch->GetCheckIndivisibleQuantity();
   IRef<IZvObjectSpace> space = ObjectAs<IZvBusinessPersistence>(fObj)->GetObjectSpace();
-  return CompanyCache(space)->GetParameterValue(ZvIndivisibleQuantityCheckOffParameter) == 0;
+  return SpaceCompanyCache(space)->GetParameterValue(ZvIndivisibleQuantityCheckOffParameter) == 0;
 }
 
 double TZvIndivisibleQuantityValidationExtension::IndivisibleQuantity() {
@@ -201,7 +201,7 @@ double TZvIndivisibleQuantityValidationExtension::IndivisibleQuantity() {
   // another card must not stand for it.
   if (ref->GetIsNull()) return 0;
   fIndivisibleQuantity =
-      Checked<IZvStoreCardIndivisibleQuantity>(ref->GetBusinessObject())->GetIndivisibleQuantity(unit);
+      CheckedRef<IZvStoreCardIndivisibleQuantity>(ref->GetBusinessObject())->GetIndivisibleQuantity(unit);
   fStoreCard_ID = card;
   fQUnit = unit;
   fUnitRate = rate;
@@ -244,7 +244,7 @@ int32_t RequiredField(TObject* AObj, const UnicodeString& AName, int32_t* APreci
 IRef<IZvBusinessObject> PriceHeader(const IRef<IZvBusinessMoniker>& AHeader) {
   IRef<IZvBusinessObject> header = AHeader->GetBusinessObject();
   if (Supports<IZvNestedDataRow>(header))
-    return Checked<IZvNotPositionedDataRow>(header)->GetHeader()->GetBusinessObject();
+    return CheckedRef<IZvNotPositionedDataRow>(header)->GetHeader()->GetBusinessObject();
   return header;
 }
 }  // namespace
@@ -278,13 +278,13 @@ int32_t TZvTotalPriceValidationExtension::HeaderPricePrecision() {
   ZRL_ASSERT(row);
   IRef<IZvBusinessMoniker> header = row->GetHeader();
   if (!fLoadedHeaderFieldCodePricePrecision && header && !header->GetIsNull()) {
-    fFldHeaderPricePrecision = Checked<IZvBusinessData>(PriceHeader(header))->GetFieldCode(u"PricePrecision");
+    fFldHeaderPricePrecision = CheckedRef<IZvBusinessData>(PriceHeader(header))->GetFieldCode(u"PricePrecision");
     fLoadedHeaderFieldCodePricePrecision = true;
   }
   if (fFldHeaderPricePrecision == 0) return -1;
   ZRL_ASSERT(header && !header->GetIsNull());
   TZvIntegerParameter p;
-  Checked<IZvBusinessDataDataProtectionInternals>(PriceHeader(header))
+  CheckedRef<IZvBusinessDataDataProtectionInternals>(PriceHeader(header))
       ->GetFieldValue(fFldHeaderPricePrecision, &p, false);
   return p.GetAsInteger();
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr StringView kCRLF = u"\r\n";
+constexpr StringView kCRLFView = u"\r\n";
 
 UnicodeString ReplaceAll(StringView s, StringView from, StringView to) {
   return StringReplace(s, from, to, rfReplaceAll);
@@ -71,9 +71,9 @@ UnicodeString OracleLine(UnicodeString line, bool ASetTerm) {
   if (!Contains(line, u"execute procedure ")) return line;
   UnicodeString call = TrimRight(ReplaceAll(line, u"execute procedure ", u""));
   if (call.empty() || call.back() != u';') call += u';';
-  UnicodeString block = u"begin" + UnicodeString(kCRLF) + u"  " + call + UnicodeString(kCRLF) + u"end;";
+  UnicodeString block = u"begin" + UnicodeString(kCRLFView) + u"  " + call + UnicodeString(kCRLFView) + u"end;";
   if (!ASetTerm) return block;
-  UnicodeString nl(kCRLF);
+  UnicodeString nl(kCRLFView);
   return u"#SET TERM \\\\" + nl + nl + block + nl + u"\\\\" + nl + nl + u"#SET TERM ;";
 }
 
@@ -135,7 +135,7 @@ UnicodeString ZvCorrectDevelopSQL(const UnicodeString& AScript, bool ASetTerm, T
     } else {
       line = ReplaceAll(ReplaceAll(line, u"/*end if*/", u""), u"/*:*/", u"");
     }
-    if (!first) out += kCRLF;
+    if (!first) out += kCRLFView;
     out += line;
     first = false;
   }

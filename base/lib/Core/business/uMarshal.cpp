@@ -21,7 +21,7 @@ std::unique_ptr<TZvMarshal> gMarshal;
 
 // Children of a node, in order.
 template <class F>
-void ForEachChild(const IRef<IZvDataTreeNode>& ANode, F&& f) {
+void ForEachNodeChild(const IRef<IZvDataTreeNode>& ANode, F&& f) {
   for (auto c = ANode->GetFirstChild(); c; c = c->GetNext()) f(c);
 }
 
@@ -35,7 +35,7 @@ UnicodeString UpperAscii(UnicodeString s) {
   return s;
 }
 
-bool Contains(const UnicodeString& s, StringView part) { return s.find(part) != UnicodeString::npos; }
+bool HasText(const UnicodeString& s, StringView part) { return s.find(part) != UnicodeString::npos; }
 
 // The SQLite column type written for a field type.
 UnicodeString SQLiteColumnType(int32_t ADataType) {
@@ -75,13 +75,13 @@ int32_t FieldTypeOfDeclared(const UnicodeString& ADeclared) {
   if (t == u"INTEGER" || t == u"INT") return zftInteger;
   if (t == u"INT64" || t == u"BIGINT" || t == u"INT8") return zftLargeint;
   if (t == u"DOUBLE PRECISION" || t == u"DOUBLE" || t == u"FLOAT") return zftFloat;
-  if (t == u"TEXT" || Contains(t, u"CHAR")) return zftString;
+  if (t == u"TEXT" || HasText(t, u"CHAR")) return zftString;
   if (t == u"BLOB") return zftBlob;
   if (t == u"CLOB") return zftMemo;
   if (t == u"NULL" || t.empty()) return zftString;
-  if (Contains(t, u"INT")) return zftInteger;
-  if (Contains(t, u"CLOB") || Contains(t, u"TEXT")) return zftString;
-  if (Contains(t, u"BLOB")) return zftBlob;
+  if (HasText(t, u"INT")) return zftInteger;
+  if (HasText(t, u"CLOB") || HasText(t, u"TEXT")) return zftString;
+  if (HasText(t, u"BLOB")) return zftBlob;
   return zftFloat;
 }
 
@@ -334,7 +334,7 @@ void TZvMarshal::LoadDataSet(const IRef<IZvDataTreeNode>& AData, StringView ANam
   if (!node) return;
   auto defs = node->GetChild(u"FieldDefs");
   if (!defs) return;
-  ForEachChild(defs, [&](const IRef<IZvDataTreeNode>& d) {
+  ForEachNodeChild(defs, [&](const IRef<IZvDataTreeNode>& d) {
     TZvMarshalFieldDef def{d->ReadString(u"Name", u""), d->ReadInteger(u"DataType", 0), d->ReadInteger(u"Size", 0),
                            false};
     ZRL_ASSERT(IsSupportedInDataSet(def.DataType));
@@ -348,7 +348,7 @@ void TZvMarshal::LoadDataSet(const IRef<IZvDataTreeNode>& AData, StringView ANam
   for (int f = 0; f < count; ++f) types[f] = ds.GetFieldDataType(f);
   ds.Edit();
   try {
-    ForEachChild(rows, [&](const IRef<IZvDataTreeNode>& row) {
+    ForEachNodeChild(rows, [&](const IRef<IZvDataTreeNode>& row) {
       ds.Append();
       int f = 0;
       // Values beyond the last field are not read.
@@ -456,7 +456,7 @@ void TZvMarshal::LoadSQLite3Table(const IRef<IZvDataTreeNode>& AData, StringView
   UnicodeString columns, names, params;
   std::vector<int32_t> types;
   std::vector<UnicodeString> colNames;
-  ForEachChild(defs, [&](const IRef<IZvDataTreeNode>& d) {
+  ForEachNodeChild(defs, [&](const IRef<IZvDataTreeNode>& d) {
     UnicodeString name = d->ReadString(u"Name", u"");
     CheckSQLName(name);
     int32_t t = d->ReadInteger(u"DataType", 0);
@@ -478,7 +478,7 @@ void TZvMarshal::LoadSQLite3Table(const IRef<IZvDataTreeNode>& AData, StringView
   if (!rows || !rows->GetFirstChild()) return;
   TZvSQLite3Statement ins(*ADatabase, u"INSERT INTO " + table + u" (" + names + u") VALUES (" + params + u")");
   const int count = static_cast<int>(types.size());
-  ForEachChild(rows, [&](const IRef<IZvDataTreeNode>& row) {
+  ForEachNodeChild(rows, [&](const IRef<IZvDataTreeNode>& row) {
     ins.ClearBindings();
     int c = 0;
     for (auto v = row->GetFirstChild(); v && c < count; v = v->GetNext(), ++c) {

@@ -12,8 +12,8 @@ const TSoapEnumInfo& SoapEnumInfo(BezVypisuUctuType) {
 
 namespace {
 
-constexpr const char16_t* kPort = u"rozhraniCRPDPH";
-const std::vector<TZvSoapTypeRow>& Types() {
+constexpr const char16_t* kCrpdphPort = u"rozhraniCRPDPH";
+const std::vector<TZvSoapTypeRow>& CrpdphTypes() {
   static const std::vector<TZvSoapTypeRow> types = {
       {u"NespolehlivyPlatceType", stkEnum, false, &SoapEnumInfo(NespolehlivyPlatceType{})},
       {u"DICType", stkSimple, false},
@@ -40,11 +40,11 @@ class TCRPDPHPort : public TInterfacedObject, public rozhraniCRPDPH {
   explicit TCRPDPHPort(TZvSoapTransport t) : fTransport(std::move(t)) {}
   std::unique_ptr<StatusNespolehlivyPlatceResponse> getStatusNespolehlivyPlatce(
       const StatusNespolehlivyPlatceRequest& parameters) override {
-    return SoapInvoke<StatusNespolehlivyPlatceResponse>(fTransport, kPort, u"getStatusNespolehlivyPlatce", parameters);
+    return SoapInvoke<StatusNespolehlivyPlatceResponse>(fTransport, kCrpdphPort, u"getStatusNespolehlivyPlatce", parameters);
   }
   std::unique_ptr<SeznamNespolehlivyPlatceResponse> getSeznamNespolehlivyPlatce(
       const SeznamNespolehlivyPlatceRequest& parameters) override {
-    return SoapInvoke<SeznamNespolehlivyPlatceResponse>(fTransport, kPort, u"getSeznamNespolehlivyPlatce", parameters);
+    return SoapInvoke<SeznamNespolehlivyPlatceResponse>(fTransport, kCrpdphPort, u"getSeznamNespolehlivyPlatce", parameters);
   }
 
  private:
@@ -55,7 +55,7 @@ class TCRPDPHPort : public TInterfacedObject, public rozhraniCRPDPH {
 
 void TZvCRPDPHService::Register(StringView ANamespace, StringView AEndpoint) {
   TZvSoapPortInfo port;
-  port.Name = kPort;
+  port.Name = kCrpdphPort;
   port.IID = rozhraniCRPDPH::IID;
   port.Namespace = UnicodeString(ANamespace);
   port.Endpoint = UnicodeString(AEndpoint);
@@ -64,10 +64,10 @@ void TZvCRPDPHService::Register(StringView ANamespace, StringView AEndpoint) {
       {u"getStatusNespolehlivyPlatce", u"StatusNespolehlivyPlatceRequest", u"StatusNespolehlivyPlatceResponse"});
   port.Operations.push_back(
       {u"getSeznamNespolehlivyPlatce", u"SeznamNespolehlivyPlatceRequest", u"SeznamNespolehlivyPlatceResponse"});
-  ZvSoapRegisterService(std::move(port), ANamespace, Types());
+  ZvSoapRegisterService(std::move(port), ANamespace, CrpdphTypes());
 }
 
-void TZvCRPDPHService::Unregister() { ZvSoapUnregisterService(kPort, Types()); }
+void TZvCRPDPHService::Unregister() { ZvSoapUnregisterService(kCrpdphPort, CrpdphTypes()); }
 
 IRef<rozhraniCRPDPH> TZvCRPDPHService::GetPort(TZvSoapTransport ATransport) {
   return MakeObj<TCRPDPHPort>(std::move(ATransport));

@@ -98,7 +98,7 @@ UnicodeString CFxHBDEncoding::BankStatementToText(const TBytes& AContent, const 
 namespace {
 // The characters a code page of one byte a character gives each byte
 // value; empty for any other encoding.
-UnicodeString SingleByteTable(const TEncoding& AEncoding) {
+UnicodeString SingleByteTableText(const TEncoding& AEncoding) {
   if (!AEncoding.IsSingleByte()) return UnicodeString();
   uint8_t all[256];
   for (size_t b = 0; b < 256; ++b) all[b] = static_cast<uint8_t>(b);
@@ -121,7 +121,7 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
   const bool valid = !named || (*ASettings.ImportEncoding >= 0 && *ASettings.ImportEncoding < HBDEncodingCount);
   const int chosen = valid ? int(BankStatementEncoding(ASettings, AHBDEncoding)) : int(hbdUTF_16);
   const UnicodeString table = workers >= 2 && chosen >= 0 && chosen < HBDEncodingCount && chosen != hbdUTF_16
-                                  ? SingleByteTable(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[chosen]))
+                                  ? SingleByteTableText(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[chosen]))
                                   : UnicodeString();
   if (table.empty()) {
     TBytes bytes(ASize);

@@ -21,9 +21,9 @@ const TSoapEnumInfo& SoapEnumInfo(priznakType) {
 
 namespace {
 
-constexpr const char16_t* kPort = u"IsirWsCuzkPortType";
+constexpr const char16_t* kIsirPort = u"IsirWsCuzkPortType";
 
-const std::vector<TZvSoapTypeRow>& Types() {
+const std::vector<TZvSoapTypeRow>& IsirTypes() {
   static const std::vector<TZvSoapTypeRow> types = {
       {u"kodChybyType", stkEnum, false, &SoapEnumInfo(kodChybyType{})},
       {u"relevanceType", stkEnum, false, &SoapEnumInfo(relevanceType{})},
@@ -41,7 +41,7 @@ class TIsirWsCuzkPort : public TInterfacedObject, public IsirWsCuzkPortType {
  public:
   explicit TIsirWsCuzkPort(TZvSoapTransport t) : fTransport(std::move(t)) {}
   std::unique_ptr<getIsirWsCuzkDataResponse> getIsirWsCuzkData(const getIsirWsCuzkDataRequest& parameters) override {
-    return SoapInvoke<getIsirWsCuzkDataResponse>(fTransport, kPort, u"getIsirWsCuzkData", parameters);
+    return SoapInvoke<getIsirWsCuzkDataResponse>(fTransport, kIsirPort, u"getIsirWsCuzkData", parameters);
   }
 
  private:
@@ -52,15 +52,15 @@ class TIsirWsCuzkPort : public TInterfacedObject, public IsirWsCuzkPortType {
 
 void TZvIsirWsCuzkService::Register(StringView ANamespace, StringView AEndpoint) {
   TZvSoapPortInfo port;
-  port.Name = kPort;
+  port.Name = kIsirPort;
   port.IID = IsirWsCuzkPortType::IID;
   port.Namespace = UnicodeString(ANamespace);
   port.Endpoint = UnicodeString(AEndpoint);
   port.Operations.push_back({u"getIsirWsCuzkData", u"getIsirWsCuzkDataRequest", u"getIsirWsCuzkDataResponse"});
-  ZvSoapRegisterService(std::move(port), UnicodeString(ANamespace) + u"types/", Types());
+  ZvSoapRegisterService(std::move(port), UnicodeString(ANamespace) + u"types/", IsirTypes());
 }
 
-void TZvIsirWsCuzkService::Unregister() { ZvSoapUnregisterService(kPort, Types()); }
+void TZvIsirWsCuzkService::Unregister() { ZvSoapUnregisterService(kIsirPort, IsirTypes()); }
 
 IRef<IsirWsCuzkPortType> TZvIsirWsCuzkService::GetPort(TZvSoapTransport ATransport) {
   return MakeObj<TIsirWsCuzkPort>(std::move(ATransport));

@@ -304,7 +304,7 @@ UnicodeString ToJson(const TZvJSONValue* v, bool indent, bool escape) {
 // ---------------------------------------------------------------------------
 // Conversions
 
-int64_t RoundToInt64(double d) {
+int64_t RoundJsonInt64(double d) {
   if (std::isnan(d)) return 0;
   double r = std::nearbyint(d);  // the default rounding mode: halves to even
   if (r >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
@@ -351,7 +351,7 @@ int64_t AsInt(const TZvJSONValue* v) {
   switch (v->Kind) {
     case jtBoolean:
     case jtInt: return v->Int;
-    case jtDouble: return RoundToInt64(v->Dbl);
+    case jtDouble: return RoundJsonInt64(v->Dbl);
     case jtCurrency: return CurrencyToInt(v->Int);
     case jtString: {
       int64_t i;

@@ -108,7 +108,7 @@ Variant ZvBridgeScriptParams(int64_t AContextHandle, const TZALValueList& AArgs)
 
 namespace {
 
-bool IsBlank(const UnicodeString& s) { return s.find_first_not_of(u' ') == UnicodeString::npos; }
+bool IsAllSpaces(const UnicodeString& s) { return s.find_first_not_of(u' ') == UnicodeString::npos; }
 
 IRef<IZvContext> ScriptContext(TZvChromium& AControl) {
   IRef<IZvContext> context;
@@ -134,9 +134,9 @@ void TZvChromium::DoScriptCall(const TZALValueList& AArgs, TZvWriter& AWriter, c
         ZvSplitScriptReference(AArgs[1].String, script, function);
       IRef<IZvCentralCache> central = context->GetCentralCache();
       IRef<IZvScriptingEngine> engine = central ? central->GetScriptEngine() : nullptr;
-      if (IsBlank(script)) {
+      if (IsAllSpaces(script)) {
         fail(u"Script name is empty!");
-      } else if (IsBlank(function)) {
+      } else if (IsAllSpaces(function)) {
         fail(u"Script function name is empty!");
       } else if (!engine || !engine->IsAvailableScript(skLibrary, script)) {
         fail(u"Script package not exists!");

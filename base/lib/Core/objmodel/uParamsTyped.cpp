@@ -29,7 +29,7 @@ void CopyIn(void* dst, size_t have, const void* src, int32_t size) {
 
 void Hash(uint32_t& h, const void* p, size_t n) { h = ZvHashLittle(p, n, h); }
 
-int32_t TruncToInt(double v) {
+int32_t TruncToInt32(double v) {
   double t = std::trunc(v);
   if (!(t >= -2147483648.0 && t <= 2147483647.0)) throw EIntOverflow(u"Integer overflow");
   return static_cast<int32_t>(t);
@@ -127,7 +127,7 @@ void TZvIntegerParameter::SetAsInt64(int64_t Value) {
 }
 
 void TZvIntegerParameter::SetAsString(const UnicodeString& Value) { SetCell(Value.empty() ? 0 : StrToInt(Value)); }
-void TZvIntegerParameter::SetAsFloat(double Value) { SetCell(TruncToInt(Value)); }
+void TZvIntegerParameter::SetAsFloat(double Value) { SetCell(TruncToInt32(Value)); }
 
 void TZvIntegerParameter::ReadDataOnly(TZvReader& Reader) {
   // A full 64-bit value was written in the 64-bit form; everything else is
@@ -188,7 +188,7 @@ void TZvInt64Parameter::UpdateHash(uint32_t& H) const {
 // ---------------------------------------------------------------------------
 // Float
 
-int32_t TZvFloatParameter::GetAsInteger() const { return TruncToInt(FValue); }
+int32_t TZvFloatParameter::GetAsInteger() const { return TruncToInt32(FValue); }
 Currency TZvFloatParameter::GetAsCurrency() const { return Currency::FromDouble(FValue); }
 UnicodeString TZvFloatParameter::GetAsString() const {
   try {
@@ -214,7 +214,7 @@ void TZvFloatParameter::UpdateHash(uint32_t& H) const {
 // ---------------------------------------------------------------------------
 // Date-time
 
-int32_t TZvDateTimeParameter::GetAsInteger() const { return TruncToInt(FValue); }
+int32_t TZvDateTimeParameter::GetAsInteger() const { return TruncToInt32(FValue); }
 UnicodeString TZvDateTimeParameter::GetAsString() const {
   if (FValue == 0) return UnicodeString();
   try {
