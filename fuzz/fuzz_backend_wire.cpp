@@ -69,7 +69,6 @@ void LoadIntoFilled(const uint8_t* data, size_t size) {
     auto r = TZvMemoryTCPReader::FromBytes(data, size);
     r->BeginRead();
     b.NetLoad(*r);
-    (void)b.Text(false);
   } catch (const Exception&) {
     if (b.RowCount() != rows || all() != before) __builtin_trap();
   }

@@ -38,7 +38,7 @@ timed "normal build" bash scripts/build.sh build
 timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 # libcrypto is not instrumented: its reads of freed memory show only under valgrind.
 if command -v valgrind >/dev/null 2>&1; then
-  timed "valgrind crypto" valgrind -q --error-exitcode=1 --leak-check=no build/test_crypto --gtest_brief=1
+  timed "valgrind crypto" env OLVAR_TEST=1 valgrind -q --error-exitcode=1 --leak-check=no build/test_crypto --gtest_brief=1
 fi
 
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then

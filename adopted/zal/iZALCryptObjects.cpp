@@ -587,9 +587,12 @@ CmsPtr ReadCms(const TBytes& ADer) {
 }
 
 // Trusted certificates for a signature without a chosen signer: the
-// user's "Root" store; "CA" gives the certificates between. The store and
-// the stack hold references of their own: the store objects that own the
-// certificates are gone before the signature is checked.
+// user's "Root" store; "CA" gives the certificates between. Those go into
+// the verification store too, where the chain is built (the signature
+// check takes its extra certificates only to find signers); a chain must
+// still end at a root of "Root". The store and the stack hold references
+// of their own: the store objects that own the certificates are gone
+// before the signature is checked.
 StorePtr UserTrustStore(OwningStackPtr& AUntrusted) {
   StorePtr store(X509_STORE_new());
   AUntrusted.reset(sk_X509_new_null());
@@ -600,8 +603,8 @@ StorePtr UserTrustStore(OwningStackPtr& AUntrusted) {
     auto certs = s->GetCertificates();
     for (int i = 0; i < certs->GetCount(); ++i) {
       X509* x = Internals(certs->GetItems(i))->GetContext();
-      if (name[0] == u'R') X509_STORE_add_cert(store.get(), x);
-      else if (X509_up_ref(x) == 1 && !sk_X509_push(AUntrusted.get(), x)) X509_free(x);
+      X509_STORE_add_cert(store.get(), x);
+      if (name[0] != u'R' && X509_up_ref(x) == 1 && !sk_X509_push(AUntrusted.get(), x)) X509_free(x);
     }
   }
   ERR_clear_error();

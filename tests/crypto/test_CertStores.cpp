@@ -346,7 +346,7 @@ TEST_F(TStoreFixture, SignerIssuedByAnIntermediateOfTheCAStoreVerifies) {
   WriteKey(f.Path() + "My/s.key", signer);
   TZvCrypt::SetStoreFolder(U16(f.Path()));
   const TBytes msg = Bytes("podepsano mezilehlym");
-  bool verified = false, withoutIntermediate = true;
+  bool verified = false, withoutRoot = true, withoutIntermediate = true;
   {
     auto my = TZvCrypt::GetCertSystemStores(csslCurrentUser)->GetStores(u"My");
     const TBytes sig = TZvCrypt::SignMessage(msg, my->GetCertificates()->GetItems(0), algRSA_SHA256RSA, false, false);
@@ -354,13 +354,19 @@ TEST_F(TStoreFixture, SignerIssuedByAnIntermediateOfTheCAStoreVerifies) {
     auto fresh = TZvCrypt::CreateSimpleSigner();
     verified = fresh->Verify(sig);
     EXPECT_EQ(fresh->GetDecodedMessage(), msg);
+    // An intermediate is no anchor: without the root nothing is trusted.
+    std::remove((f.Path() + "Root/root.pem").c_str());
+    TZvCrypt::SetStoreFolder(U16(f.Path()));
+    withoutRoot = TZvCrypt::CreateSimpleSigner()->Verify(sig);
     // Without the intermediate the chain ends short of the root.
+    WritePem(f.Path() + "Root/root.pem", *Root);
     std::remove((f.Path() + "CA/intermediate.pem").c_str());
     TZvCrypt::SetStoreFolder(U16(f.Path()));
     withoutIntermediate = TZvCrypt::CreateSimpleSigner()->Verify(sig);
   }
   TZvCrypt::SetStoreFolder(U16(Folder->Path() + "stores"));
   EXPECT_TRUE(verified);
+  EXPECT_FALSE(withoutRoot);
   EXPECT_FALSE(withoutIntermediate);
 }
 

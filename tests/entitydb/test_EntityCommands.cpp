@@ -307,17 +307,25 @@ TEST_F(EntityCommands, PagesOfAHeldResult) {
 }
 
 TEST_F(EntityCommands, FailedPageReadReleasesTheHold) {
-  // Row 10 cannot be computed: the third page fails midway.
+  // The last row cannot be computed (an integer overflow the database raises
+  // while it steps at that row; no sorting, which would compute every row at
+  // the start): a later page fails midway.
   sql().DefineClass(cls).SetCmdClassAction(
-      8, u"select ID, case when ID = 10 then abs(-9223372036854775807 - 1) else T end as T from R order by ID");
+      8, u"select ID, case when ID = 25 then abs(ID - 25 - 9223372036854775807 - 1) else T end as T from R");
   TActionItem item = TActionItem::Create(cls, 8, true);
-  item.DataSizeLimit = 350;
+  item.DataSizeLimit = 1;  // a row a page
   TActionResult page = Page(Send(IRef<ICmd>(TExecuteActionCmd::New(item))));
   ASSERT_FALSE(page.HoldSQLCommandID.empty());
-  page = Page(Send(IRef<ICmd>(TExecuteActionNextDataCmd::New(page))));
-  ASSERT_FALSE(page.HoldSQLCommandID.empty());
-  EXPECT_EQ(sql().HeldCommands(), 1);
-  EXPECT_FALSE(RaisedMessage([&] { Send(IRef<ICmd>(TExecuteActionNextDataCmd::New(page))); }).empty());
+  std::string failure;
+  while (failure.empty() && !page.HoldSQLCommandID.empty()) {
+    EXPECT_EQ(sql().HeldCommands(), 1);
+    try {
+      page = Page(Send(IRef<ICmd>(TExecuteActionNextDataCmd::New(page))));
+    } catch (const Exception& e) {
+      failure = S8(e.Message());
+    }
+  }
+  EXPECT_EQ(failure, "integer overflow");
   EXPECT_EQ(sql().HeldCommands(), 0);
   EXPECT_EQ(sql().OpenCommands(), 0);
 }
