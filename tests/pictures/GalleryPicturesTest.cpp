@@ -38,19 +38,12 @@ class GalleryPictures : public ControlsTest {
 };
 
 TEST_F(GalleryPictures, EveryControlInEachStyleMode) {
-  const int columns = 4;
-  int count = static_cast<int>(ZvControlGallery().size());
-  int rows = (count + columns - 1) / columns;
   for (auto& m : Modes()) {
     SCOPED_TRACE(m.Name);
     m.Switch();
-    TForm form(nullptr);
-    form.SetBounds(0, 0, columns * kGalleryCellWidth, rows * kGalleryCellHeight);
-    form.SetColor(clBtnFace);
-    ZvFillGallery(&form, count, columns);
-    form.Show();
-    TZvCanvas image(form.Width(), form.Height(), clBlack);
-    ZvPaintControl(&form, image);
+    std::unique_ptr<TForm> form = ZvMakeGalleryForm(4);
+    TZvCanvas image(form->Width(), form->Height(), clBlack);
+    ZvPaintControl(form.get(), image);
     EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/pictures/data/gallery-") + m.Name + ".png"));
   }
 }

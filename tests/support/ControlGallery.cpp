@@ -202,6 +202,17 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery() {
   return kGallery;
 }
 
+std::unique_ptr<TForm> ZvMakeGalleryForm(int AColumns) {
+  int count = static_cast<int>(ZvControlGallery().size());
+  int rows = (count + AColumns - 1) / AColumns;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, AColumns * kGalleryCellWidth, rows * kGalleryCellHeight);
+  form->SetColor(clBtnFace);
+  ZvFillGallery(form.get(), count, AColumns);
+  form->Show();
+  return form;
+}
+
 std::vector<TControl*> ZvFillGallery(TWinControl* AParent, int ACount, int AColumns) {
   const auto& gallery = ZvControlGallery();
   std::vector<TControl*> made;

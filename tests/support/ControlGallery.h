@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Forms.h"
@@ -22,3 +23,5 @@ const std::vector<TZvGalleryEntry>& ZvControlGallery();
 // kGalleryCellWidth x kGalleryCellHeight; the controls made, in order.
 inline constexpr int kGalleryCellWidth = 160, kGalleryCellHeight = 90;
 std::vector<TControl*> ZvFillGallery(TWinControl* AParent, int ACount, int AColumns);
+// A shown form in clBtnFace with the whole table in AColumns columns.
+std::unique_ptr<TForm> ZvMakeGalleryForm(int AColumns);

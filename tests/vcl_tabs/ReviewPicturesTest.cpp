@@ -22,19 +22,12 @@ TEST_F(ControlsTest, GalleryPicturesInEachStyleMode) {
       {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }},
       {"custom", [&] { TStyleManager::SetStyle(&kvor); }},
   };
-  const int columns = 3;
-  int count = static_cast<int>(ZvControlGallery().size());
-  int rows = (count + columns - 1) / columns;
   for (auto& m : modes) {
     SCOPED_TRACE(m.Mode);
     m.Switch();
-    TForm form(nullptr);
-    form.SetBounds(0, 0, columns * kGalleryCellWidth, rows * kGalleryCellHeight);
-    form.SetColor(clBtnFace);
-    ZvFillGallery(&form, count, columns);
-    form.Show();
+    std::unique_ptr<TForm> form = ZvMakeGalleryForm(3);
     std::filesystem::path file = folder / (std::string("gallery-") + m.Mode + ".png");
-    ZvRenderToPng(&form, U16(file.string()));
+    ZvRenderToPng(form.get(), U16(file.string()));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
   }
   TStyleManager::SetStyle(nullptr);
