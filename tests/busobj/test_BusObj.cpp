@@ -400,6 +400,28 @@ TEST_F(BusObjPaths, CollectionRowsRebind) {
   EXPECT_EQ(rows->Rows[1]->OID, u"ROW0000009");
 }
 
+TEST_F(BusObjPaths, DescriptionsOfPaths) {
+  TStringList paths;
+  paths.Add(u"Name");
+  paths.Add(u"Rows#COUNT");
+  IRef<IZvFieldsStructure> s = firm->GetFieldDescriptions(&paths, fsBoth);
+  ASSERT_EQ(s->GetCount(), 2);
+  EXPECT_EQ(s->GetDesc(0)->Name, u"Name");
+  EXPECT_EQ(s->GetDesc(0)->Code, 1);
+  EXPECT_EQ(s->GetDesc(1)->Name, u"Rows#COUNT");
+  EXPECT_EQ(s->GetDesc(1)->DataType, dtInteger);
+  // A head of the other source: one entry, a reset record named by the path.
+  TStringList other;
+  other.Add(u"Name");
+  other.Add(u"Firm_ID.Name");
+  IRef<IZvFieldsStructure> u = firm->GetFieldDescriptions(&other, fsUser);
+  ASSERT_EQ(u->GetCount(), 2);
+  EXPECT_EQ(u->GetDesc(1)->Name, u"Firm_ID.Name");
+  EXPECT_EQ(u->GetDesc(1)->Code, 0);
+  EXPECT_EQ(u->GetDesc(1)->DataType, dtUnknown);
+  EXPECT_EQ(firm->GetFieldDescription(u"Code").Name, u"Code");
+}
+
 // ---------------------------------------------------------------------------
 // Binding, hooks and monikers
 
@@ -454,6 +476,10 @@ TEST_F(BusObj, HooksAroundAWrite) {
   EXPECT_EQ(e->Runs(),
             (std::vector<UnicodeString>{u"run _AfterSetFieldValue_PreHook", u"run _AfterSetFieldValue_Hook"}));
   f->ExcludeInternalState(osLoading);
+  // An original value that cannot be read is handed on empty.
+  e->Calls.clear();
+  EXPECT_NO_THROW(SetStr(*f, 555, u"x"));
+  EXPECT_EQ(e->Runs().size(), 4u);
   // A raising pre hook stops the write.
   e->OnRun = [](const UnicodeString& h) {
     if (h == u"AfterSetFieldValue_PreHook") throw Exception(u"script");
@@ -577,6 +603,27 @@ TZvBusinessKeyDescRecord Key(const char16_t* AName, const char16_t* ASQL, TZvKey
   return k;
 }
 }  // namespace
+
+TEST_F(BusObj, PersistentFieldSQLWithKeysAndRevisions) {
+  IRef<TTestFirm> f = NewFirm();
+  IRef<TKeys> keys = MakeObj<TKeys>();
+  keys->Keys.Add(Key(u"NAME", u"A.Name", ktString, 1));
+  UnicodeString sql = u"A.ID,A.Name as NAME";
+  f->GetPersistentFieldSQLFragment(IRef<IZvKeysDefinition>(keys), sql);
+  EXPECT_EQ(sql, u"A.ID,A.Name as NAME, A.ObjVersion, A.Code, A.Amount, A.Datum, A.Note, A.Firm_ID");
+
+  constexpr TGUID kRev{0xB0B0F4F4, 0x4, 0x4, {4, 4, 4, 4, 4, 4, 4, 4}};
+  TTestFirmClass rev;
+  rev.Revisions = true;
+  rev.RegisterStructure(kRev);
+  IRef<TZvCustomBusinessObject> o = MakeObj<TZvCustomBusinessObject>(kRev, rev, app.Context());
+  sql.clear();
+  o->GetPersistentFieldSQLFragment(nullptr, sql);
+  EXPECT_EQ(sql, u"A.ID, A.ObjVersion, A.Name, A.Code, A.Amount, A.Datum, A.Note, A.Firm_ID, A.Revided_ID, "
+                 u"A.RevisionDescription, A.RevisionDate$DATE, A.RevisionAuthor_ID, A.Revision");
+  o = nullptr;
+  TZvBusinessObjectClass::UnregisterStructure(kRev);
+}
 
 TEST_F(BusObj, CollectionKeyFields) {
   IRef<TTestFirm> f = NewFirm();

@@ -612,6 +612,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool fDoInvalidate = false;
   IRef<IZvApplicationContext> fAppContext;
   IRef<IZvProfiler> fProfiler;
+  bool fProfilerAsked = false;
   TDateTime fInternalValidateServerDateTime = 0;
   IRef<IZvDataProtectionLogic> fDataProtection;
   std::map<int32_t, IRef<IZvBusinessMoniker>> fUserFieldMOnikers;

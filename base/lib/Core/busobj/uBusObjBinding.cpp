@@ -74,7 +74,9 @@ IRef<IZvObjectSpaceClassServices> TZvCustomBusinessObject::GetClassServices() {
 }
 
 IRef<IZvProfiler> TZvCustomBusinessObject::GetProfiler() {
-  if (!fProfiler) {
+  // Asked once: without a profiler every scope costs one test.
+  if (!fProfilerAsked) {
+    fProfilerAsked = true;
     IRef<IZvApplicationContext> c = fAppContext;
     if (!c)
       if (IRef<IZvObjectSpace> os = GetObjectSpace()) c = os->GetAppContext();

@@ -342,76 +342,72 @@ namespace {
 constexpr TZvDataTypes kNoBytes = (1u << dtBytes) | (1u << dtVarBytes) | (1u << dtBlob);
 }
 
+namespace {
+
+// A parameter made for the path, read, and its value taken; AFullName
+// reads it under the path itself rather than the field's registered name.
+template <class F>
+auto ReadTyped(TZvCustomBusinessObject& O, const UnicodeString& APath, TZvDataTypes AForbidden, bool AFullName,
+               F AValueOf) {
+  std::unique_ptr<TZvParameter> p(O.CreateFieldParamRec(APath));
+  if (AFullName) p->SetName(APath);
+  O.GetFieldValueRec(p.get(), AForbidden, false);
+  return AValueOf(*p);
+}
+
+template <class F>
+void WriteTyped(TZvCustomBusinessObject& O, const UnicodeString& APath, TZvDataTypes AForbidden, F ASetValue) {
+  std::unique_ptr<TZvParameter> p(O.CreateFieldParamRec(APath));
+  ASetValue(*p);
+  O.SetFieldValueRec(p.get(), AForbidden);
+}
+
+}  // namespace
+
 UnicodeString TZvCustomBusinessObject::GetFieldValueAsString(const UnicodeString& AFieldName) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  GetFieldValueRec(p.get(), kNoBytes, false);
-  return p->GetAsString();
+  return ReadTyped(*this, AFieldName, kNoBytes, false, [](TZvParameter& p) { return p.GetAsString(); });
 }
 
 int32_t TZvCustomBusinessObject::GetFieldValueAsInteger(const UnicodeString& AFieldName) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  GetFieldValueRec(p.get(), 0, false);
-  return p->GetAsInteger();
+  return ReadTyped(*this, AFieldName, 0, false, [](TZvParameter& p) { return p.GetAsInteger(); });
 }
 
 double TZvCustomBusinessObject::GetFieldValueAsFloat(const UnicodeString& AFieldName) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  GetFieldValueRec(p.get(), 0, false);
-  return p->GetAsFloat();
+  return ReadTyped(*this, AFieldName, 0, false, [](TZvParameter& p) { return p.GetAsFloat(); });
 }
 
 TDateTime TZvCustomBusinessObject::GetFieldValueAsDateTime(const UnicodeString& AFieldName) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  GetFieldValueRec(p.get(), 0, false);
-  return p->GetAsDateTime();
+  return ReadTyped(*this, AFieldName, 0, false, [](TZvParameter& p) { return p.GetAsDateTime(); });
 }
 
 bool TZvCustomBusinessObject::GetFieldValueAsBoolean(const UnicodeString& AFieldName) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetName(AFieldName);
-  GetFieldValueRec(p.get(), 0, false);
-  return p->GetAsBoolean();
+  return ReadTyped(*this, AFieldName, 0, true, [](TZvParameter& p) { return p.GetAsBoolean(); });
 }
 
 TBytes TZvCustomBusinessObject::GetFieldValueAsBytes(const UnicodeString& AFieldName) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetName(AFieldName);
-  GetFieldValueRec(p.get(), 0, false);
-  return p->GetAsBytes();
+  return ReadTyped(*this, AFieldName, 0, true, [](TZvParameter& p) { return p.GetAsBytes(); });
 }
 
 void TZvCustomBusinessObject::SetFieldValueAsString(const UnicodeString& AFieldName, const UnicodeString& AValue) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetAsString(AValue);
-  SetFieldValueRec(p.get(), kNoBytes);
+  WriteTyped(*this, AFieldName, kNoBytes, [&](TZvParameter& p) { p.SetAsString(AValue); });
 }
 
 void TZvCustomBusinessObject::SetFieldValueAsInteger(const UnicodeString& AFieldName, int32_t AValue) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetAsInteger(AValue);
-  SetFieldValueRec(p.get(), 0);
+  WriteTyped(*this, AFieldName, 0, [&](TZvParameter& p) { p.SetAsInteger(AValue); });
 }
 
 void TZvCustomBusinessObject::SetFieldValueAsFloat(const UnicodeString& AFieldName, double AValue) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetAsFloat(AValue);
-  SetFieldValueRec(p.get(), 0);
+  WriteTyped(*this, AFieldName, 0, [&](TZvParameter& p) { p.SetAsFloat(AValue); });
 }
 
 void TZvCustomBusinessObject::SetFieldValueAsDateTime(const UnicodeString& AFieldName, TDateTime AValue) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetAsDateTime(AValue);
-  SetFieldValueRec(p.get(), 0);
+  WriteTyped(*this, AFieldName, 0, [&](TZvParameter& p) { p.SetAsDateTime(AValue); });
 }
 
 void TZvCustomBusinessObject::SetFieldValueAsBoolean(const UnicodeString& AFieldName, bool AValue) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetAsBoolean(AValue);
-  SetFieldValueRec(p.get(), 0);
+  WriteTyped(*this, AFieldName, 0, [&](TZvParameter& p) { p.SetAsBoolean(AValue); });
 }
 
 void TZvCustomBusinessObject::SetFieldValueAsBytes(const UnicodeString& AFieldName, const TBytes& AValue) {
-  std::unique_ptr<TZvParameter> p(CreateFieldParamRec(AFieldName));
-  p->SetAsBytes(AValue);
-  SetFieldValueRec(p.get(), 0);
+  WriteTyped(*this, AFieldName, 0, [&](TZvParameter& p) { p.SetAsBytes(AValue); });
 }
