@@ -185,6 +185,13 @@ TEST_F(ExprTest, EnvironmentPrepareNests) {
   EXPECT_FALSE(env.Prepared());
   EXPECT_RAISES(env.Value(u"a"), Exception, u"Evaluátor není připraven");
   EXPECT_FALSE(EnvironmentUnpreparing());
+  // Functions that name each other and themselves are freed with the list.
+  TQREvEnvironment loops;
+  loops.AddFunction(u"C", u"5");
+  loops.AddFunction(u"Loop", u"[LOOP]+[C]");
+  loops.SetDataSetsList(OrdersList());
+  loops.Prepare();
+  EXPECT_EQ(Show(loops.Value(u"loop")), "error Rekurzivní volání není dovoleno");
 }
 
 TEST_F(ExprTest, EnvironmentStream) {
