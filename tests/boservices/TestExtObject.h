@@ -82,8 +82,7 @@ class TExtObject : public TZvBusinessObjectStub,
                    public virtual IZvBusinessObjectHashData,
                    public virtual IZvObtainObjectSpace,
                    public virtual IZvBusinessPersistence,
-                   public virtual IZvBusinessData,
-                   public virtual IZvBusinessDataDataProtectionInternals,
+                   public TZvBusinessDataStub,
                    public virtual IZvBusinessObjectErrorMessages,
                    public virtual IZvDataRow {
  public:
@@ -166,42 +165,6 @@ class TExtObject : public TZvBusinessObjectStub,
     return it == Fields.end() ? 0 : it->second.Desc.Code;
   }
   IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) override { return FieldOf(ACode).Ref; }
-  int32_t GetCount() override { throw ENotImplemented(u"GetCount"); }
-  int32_t GetUserFieldCount() override { throw ENotImplemented(u"GetUserFieldCount"); }
-  void GetFieldNames(TStrings*) override { throw ENotImplemented(u"GetFieldNames"); }
-  void GetUserFieldNames(TStrings*, bool) override { throw ENotImplemented(u"GetUserFieldNames"); }
-  TZvBusinessFieldDescRecord GetFieldDescription(const UnicodeString&) override {
-    throw ENotImplemented(u"GetFieldDescription");
-  }
-  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings*, TZvFieldsSource) override {
-    throw ENotImplemented(u"GetFieldDescriptions");
-  }
-  TZvParameter* CreateFieldParamRec(const UnicodeString&) override { throw ENotImplemented(u"CreateFieldParamRec"); }
-  void GetFieldValueRec(TZvParameter*, TZvDataTypes, bool) override { throw ENotImplemented(u"GetFieldValueRec"); }
-  void SetFieldValueRec(TZvParameter*, TZvDataTypes) override { throw ENotImplemented(u"SetFieldValueRec"); }
-  void GetFields(TStrings*, TZvParameters*) override { throw ENotImplemented(u"GetFields"); }
-  void GetFieldValues(TZvParameters*, bool) override { throw ENotImplemented(u"GetFieldValues"); }
-  void GetFieldEnumerationValues(int32_t, TStrings*, TStrings*) override {
-    throw ENotImplemented(u"GetFieldEnumerationValues");
-  }
-  void SetFieldValues(TZvParameters*) override { throw ENotImplemented(u"SetFieldValues"); }
-  TGUID GetFieldClassID(const UnicodeString&) override { throw ENotImplemented(u"GetFieldClassID"); }
-  IRef<IZvBusinessMonikerCollection> ResolveCollectionReference(int32_t) override {
-    throw ENotImplemented(u"ResolveCollectionReference");
-  }
-  IRef<IZvBusinessMonikerCollection> ResolveLoadedCollectionReference(int32_t) override {
-    throw ENotImplemented(u"ResolveLoadedCollectionReference");
-  }
-  PZvBusinessFieldDescRecord GetFieldDesc(int32_t) override { throw ENotImplemented(u"GetFieldDesc"); }
-  bool FindFieldDesc(const UnicodeString&, PZvBusinessFieldDescRecord&) override {
-    throw ENotImplemented(u"FindFieldDesc");
-  }
-  UnicodeString GetFieldAsString(TZvParameter*, int32_t) override { throw ENotImplemented(u"GetFieldAsString"); }
-  void SetFieldsFromTemplate(TZvParameters*) override { throw ENotImplemented(u"SetFieldsFromTemplate"); }
-  bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
-    throw ENotImplemented(u"ExcludeDisabledFields");
-  }
-  void SetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"SetFieldValue"); }
   // IZvBusinessDataDataProtectionInternals
   void GetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection) override {
     ProtectionIgnored |= AIgnoreDataProtection;

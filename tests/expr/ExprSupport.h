@@ -79,9 +79,7 @@ class TTestFunctionLibrary : public TZvApplicationContextExtension, public virtu
 };
 
 // A business object of one class with named values.
-class TTestReportObject : public TZvBusinessObjectStub,
-                          public virtual IZvBusinessData,
-                          public virtual IZvBusinessDataDataProtectionInternals {
+class TTestReportObject : public TZvBusinessObjectStub, public TZvBusinessDataStub {
  public:
   struct TValue {
     TZvDataType Type;

@@ -2,6 +2,7 @@
 // operation raises ENotImplemented; a test overrides what it exercises.
 #pragma once
 
+#include "iBOExtensions.h"
 #include "iObjectSpaces.h"
 
 class TZvBusinessObjectStub : public TInterfacedObject, public virtual IZvBusinessObject {
@@ -174,4 +175,53 @@ class TZvObjectSpaceStub : public TInterfacedObject, public virtual IZvObjectSpa
   bool LoadWhenExists(const TGUID& ACLSID, const UnicodeString& AOID, IRef<IZvBusinessObject>& AResult) override { throw ENotImplemented(u"LoadWhenExists"); }
   bool LoadWhenExists(const TGUID& ACLSID, const UnicodeString& AOID, IRef<IZvBusinessObject>& AResult, UnicodeString& AErrorTxt) override { throw ENotImplemented(u"LoadWhenExists"); }
   IRef<IZvBusinessMoniker> GetBusinessMoniker(const TGUID& ACLSID, const UnicodeString& AOID, bool AUseCompanyCache) override { throw ENotImplemented(u"GetBusinessMoniker"); }
+};
+
+// The field data of a business object: every operation raises
+// ENotImplemented; a test double overrides what it exercises.
+class TZvBusinessDataStub : public virtual IZvBusinessData,
+                            public virtual IZvBusinessDataDataProtectionInternals {
+ public:
+  int32_t GetCount() override { throw ENotImplemented(u"GetCount"); }
+  int32_t GetUserFieldCount() override { throw ENotImplemented(u"GetUserFieldCount"); }
+  void GetFieldNames(TStrings*) override { throw ENotImplemented(u"GetFieldNames"); }
+  void GetUserFieldNames(TStrings*, bool) override { throw ENotImplemented(u"GetUserFieldNames"); }
+  TZvBusinessFieldDescRecord GetFieldDescription(const UnicodeString&) override {
+    throw ENotImplemented(u"GetFieldDescription");
+  }
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings*, TZvFieldsSource) override {
+    throw ENotImplemented(u"GetFieldDescriptions");
+  }
+  TZvParameter* CreateFieldParamRec(const UnicodeString&) override { throw ENotImplemented(u"CreateFieldParamRec"); }
+  void GetFieldValueRec(TZvParameter*, TZvDataTypes, bool) override { throw ENotImplemented(u"GetFieldValueRec"); }
+  void SetFieldValueRec(TZvParameter*, TZvDataTypes) override { throw ENotImplemented(u"SetFieldValueRec"); }
+  void GetFields(TStrings*, TZvParameters*) override { throw ENotImplemented(u"GetFields"); }
+  void GetFieldValues(TZvParameters*, bool) override { throw ENotImplemented(u"GetFieldValues"); }
+  void GetFieldEnumerationValues(int32_t, TStrings*, TStrings*) override {
+    throw ENotImplemented(u"GetFieldEnumerationValues");
+  }
+  void SetFieldValues(TZvParameters*) override { throw ENotImplemented(u"SetFieldValues"); }
+  TGUID GetFieldClassID(const UnicodeString&) override { throw ENotImplemented(u"GetFieldClassID"); }
+  IRef<IZvBusinessMoniker> ResolveReference(int32_t) override { throw ENotImplemented(u"ResolveReference"); }
+  IRef<IZvBusinessMonikerCollection> ResolveCollectionReference(int32_t) override {
+    throw ENotImplemented(u"ResolveCollectionReference");
+  }
+  IRef<IZvBusinessMonikerCollection> ResolveLoadedCollectionReference(int32_t) override {
+    throw ENotImplemented(u"ResolveLoadedCollectionReference");
+  }
+  int32_t GetFieldCode(const UnicodeString&) override { throw ENotImplemented(u"GetFieldCode"); }
+  PZvBusinessFieldDescRecord GetFieldDesc(int32_t) override { throw ENotImplemented(u"GetFieldDesc"); }
+  PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString&) override { throw ENotImplemented(u"GetFieldDesc"); }
+  bool FindFieldDesc(int32_t, PZvBusinessFieldDescRecord&) override { throw ENotImplemented(u"FindFieldDesc"); }
+  bool FindFieldDesc(const UnicodeString&, PZvBusinessFieldDescRecord&) override {
+    throw ENotImplemented(u"FindFieldDesc");
+  }
+  UnicodeString GetFieldAsString(TZvParameter*, int32_t) override { throw ENotImplemented(u"GetFieldAsString"); }
+  void SetFieldsFromTemplate(TZvParameters*) override { throw ENotImplemented(u"SetFieldsFromTemplate"); }
+  bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
+    throw ENotImplemented(u"ExcludeDisabledFields");
+  }
+  // IZvBusinessDataDataProtectionInternals
+  void GetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"GetFieldValue"); }
+  void SetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"SetFieldValue"); }
 };
