@@ -21,9 +21,9 @@
 
 // A moniker that only keeps its class, identifier, display name, object
 // and the object space it was connected to.
-class TTestMoniker : public TZvBusinessMonikerStub, public virtual IZvBusinessMonikerInternalServices {
+class TExtMoniker : public TZvBusinessMonikerStub, public virtual IZvBusinessMonikerInternalServices {
  public:
-  TTestMoniker(const TGUID& ACLSID, UnicodeString AOID, IRef<IZvBusinessObject> AObject = nullptr)
+  TExtMoniker(const TGUID& ACLSID, UnicodeString AOID, IRef<IZvBusinessObject> AObject = nullptr)
       : CLSID(ACLSID), OID(std::move(AOID)), Object(std::move(AObject)) {}
   UnicodeString GetOID() override { return OID; }
   TGUID GetCLSID() override { return CLSID; }
@@ -44,20 +44,20 @@ class TTestMoniker : public TZvBusinessMonikerStub, public virtual IZvBusinessMo
   IRef<IInterface> Space;
 };
 
-class TTestMonikerFactory : public TZvApplicationContextExtension, public virtual IZvBusinessMonikerFactory {
+class TExtMonikerFactory : public TZvApplicationContextExtension, public virtual IZvBusinessMonikerFactory {
  public:
-  TTestMonikerFactory() { Expose<IZvBusinessMonikerFactory>(); }
+  TExtMonikerFactory() { Expose<IZvBusinessMonikerFactory>(); }
   IRef<IZvBusinessMoniker> NewMoniker(const TGUID& AClassID, const UnicodeString& AOID) override {
-    return IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(AClassID, AOID));
+    return IRef<IZvBusinessMoniker>(MakeObj<TExtMoniker>(AClassID, AOID));
   }
 };
 
 // An object space that is its session's company cache (user, company
 // parameters) and answers an application context with a moniker factory.
-class TTestSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
+class TExtSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
  public:
-  TTestSpace() {
-    App.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(MakeObj<TTestMonikerFactory>()));
+  TExtSpace() {
+    App.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(MakeObj<TExtMonikerFactory>()));
   }
   IRef<IZvApplicationContext> GetAppContext() override { return App.Context(); }
   UnicodeString GetLoginID() override { return UserID; }
@@ -127,7 +127,7 @@ class TExtObject : public TZvBusinessObjectStub,
   IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t AMonID, const TGUID& ACLSID,
                                                     const UnicodeString&) override {
     MonikerNumbers.push_back(AMonID);
-    return IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(ACLSID, u""));
+    return IRef<IZvBusinessMoniker>(MakeObj<TExtMoniker>(ACLSID, u""));
   }
   void SetUpdated() override { State |= ZvMakeSet<TZvBusinessObjectStates>({osUpdated}); }
   // IZvBusinessObjectInternalServices

@@ -80,7 +80,7 @@ TEST(FieldExtensions, CreatedAndCorrectedAt) {
 
 TEST(FieldExtensions, CreatedAndCorrectedBy) {
   Fixture f;
-  auto space = MakeObj<TTestSpace>();
+  auto space = MakeObj<TExtSpace>();
   f.Attach(CFxBOExt::CreatedBy(3));
   f.Attach(CFxBOExt::CorrectedBy(4));
   EXPECT_EQ(f.obj->MonikerNumbers, (std::vector<int32_t>{1, 1}));
@@ -100,7 +100,7 @@ TEST(FieldExtensions, CreatedAndCorrectedBy) {
   IRef<IZvBusinessMoniker> m = exts[0]->ResolveReference(3);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->GetCLSID(), ZvUsersClassID);
-  EXPECT_EQ(dynamic_cast<TTestMoniker*>(m.get())->Space, IRef<IInterface>(space));
+  EXPECT_EQ(dynamic_cast<TExtMoniker*>(m.get())->Space, IRef<IInterface>(space));
   EXPECT_FALSE(exts[0]->ResolveReference(4));
   for (int32_t i : {0, 1}) {
     TGUID roll{};
@@ -145,7 +145,7 @@ TEST(FieldExtensions, ReferenceFieldValidationIsTheObjectsRollCheck) {
    public:
     void RegisterExtension(const IRef<IInterface>& AExtension) override { Extension = AExtension; }
     IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t, const TGUID& ACLSID, const UnicodeString&) override {
-      return IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(ACLSID, u""));
+      return IRef<IZvBusinessMoniker>(MakeObj<TExtMoniker>(ACLSID, u""));
     }
     void SetUpdated() override {}
     bool GetFieldRoll(int32_t, UnicodeString&, int64_t&) override { return false; }

@@ -32,7 +32,7 @@ struct RowFixture {
     row->AddField(u"Quantity", 1).Number = 1.5;
     TExtObject::TField& c = row->AddField(u"StoreCard_ID", 2);
     c.Text = u"0000000007";
-    auto m = MakeObj<TTestMoniker>(TGUID{}, u"0000000007", IRef<IZvBusinessObject>(card));
+    auto m = MakeObj<TExtMoniker>(TGUID{}, u"0000000007", IRef<IZvBusinessObject>(card));
     m->DisplayName = u"Šroub M6";
     c.Ref = IRef<IZvBusinessMoniker>(m);
     row->AddField(u"QUnit", 3).Text = u"ks";
@@ -45,7 +45,7 @@ struct RowFixture {
   }
   IRef<Row> row = MakeObj<Row>();
   IRef<TStoreCard> card = MakeObj<TStoreCard>();
-  IRef<TTestSpace> space = MakeObj<TTestSpace>();
+  IRef<TExtSpace> space = MakeObj<TExtSpace>();
 };
 
 const UnicodeString kOffParameter = ZRLGuid::Pack(ZvIndivisibleQuantityCheckOffParameter);
@@ -111,7 +111,7 @@ TEST(IndivisibleQuantityValidation, StoreCardIsAskedOnlyWhenCardUnitOrRateChange
   // A row whose store card is cleared has no constraint, whatever was
   // looked up for the card before.
   f.row->Field(u"StoreCard_ID").Text = u"0000000000";
-  dynamic_cast<TTestMoniker*>(f.row->Field(u"StoreCard_ID").Ref.get())->OID = u"0000000000";
+  dynamic_cast<TExtMoniker*>(f.row->Field(u"StoreCard_ID").Ref.get())->OID = u"0000000000";
   f.row->Field(u"Quantity").Number = 1.25;
   EXPECT_TRUE(check->FieldValidate(1));
   EXPECT_EQ(f.card->Units.size(), 3u);
@@ -158,7 +158,7 @@ struct PriceFixture {
     row->AddField(u"UnitRate", 23, 6);
     row->AddField(u"QUnit", 24).Text = u"ks";
     row->Header =
-        IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000001", IRef<IZvBusinessObject>(header)));
+        IRef<IZvBusinessMoniker>(MakeObj<TExtMoniker>(TGUID{}, u"0000000001", IRef<IZvBusinessObject>(header)));
   }
   void Set(double T, double U, double Q, double R) {
     row->Field(u"TotalPrice").Number = T;
@@ -244,9 +244,9 @@ TEST(TotalPriceValidation, HeaderPricePrecisionRoundsTheComputedTotal) {
     PriceFixture<TExtObject> f;
     auto nested = MakeObj<TNestedRow>();
     nested->Header =
-        IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000002", IRef<IZvBusinessObject>(f.header)));
+        IRef<IZvBusinessMoniker>(MakeObj<TExtMoniker>(TGUID{}, u"0000000002", IRef<IZvBusinessObject>(f.header)));
     f.row->Header =
-        IRef<IZvBusinessMoniker>(MakeObj<TTestMoniker>(TGUID{}, u"0000000003", IRef<IZvBusinessObject>(nested)));
+        IRef<IZvBusinessMoniker>(MakeObj<TExtMoniker>(TGUID{}, u"0000000003", IRef<IZvBusinessObject>(nested)));
     f.row->Field(u"TotalPrice").Desc.Precision = 3;
     f.row->Field(u"UnitPrice").Desc.Precision = 3;
     f.header->AddField(u"PricePrecision", 7).Number = 0;
