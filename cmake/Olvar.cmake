@@ -34,7 +34,7 @@ endif()
 # docs/BUILD.md) is listed with olvar_unit_apart().
 option(OLVAR_UNITY "Compile the libraries in unity batches" ON)
 set(OLVAR_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
-option(OLVAR_UNITY_TESTS "Compile the test programs in unity batches too" OFF)
+option(OLVAR_UNITY_TESTS "Compile the test programs in unity batches too" ON)
 function(olvar_unity target)
   if(OLVAR_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OLVAR_UNITY_BATCH})
@@ -58,7 +58,9 @@ function(olvar_unit_apart)
 endfunction()
 
 if(OLVAR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
+  # No optimisation: the checks are the same, and -O1 more than doubled the
+  # compile time of every test file, which is most of CI's time.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(OLVAR_FUZZ)
@@ -177,6 +179,9 @@ function(olvar_test_dirs)
         olvar_test_flags(test_${name} "${shared}")
         if(OLVAR_UNITY_TESTS)
           olvar_unity(test_${name})
+          # A test file's fixtures live in an anonymous namespace; in a batch the
+          # file is an included one, and gcc would warn of every TEST_F on such a fixture.
+          target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
         endif()
         if(OLVAR_PCH)
           target_precompile_headers(test_${name} REUSE_FROM olvar_testmain)

@@ -1,5 +1,5 @@
 // Certificate stores over a temporary store folder, with certificates
-// made at test time; the signer and the encrypter over them.
+// made at test time over ready-made keys; the signer and the encrypter over them.
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
@@ -33,11 +33,20 @@ struct TTestCert {
   }
 };
 
+// The next of the ready-made 2048-bit keys of data/test-keys.pem (test keys,
+// never used elsewhere), a different one for every certificate. Generating
+// them here cost most of the program's time, and under valgrind minutes.
+EVP_PKEY* NextTestKey() {
+  static FILE* keys = fopen(OLVAR_SOURCE_DIR "/tests/crypto/data/test-keys.pem", "r");
+  if (!keys) return nullptr;
+  return PEM_read_PrivateKey(keys, nullptr, nullptr, nullptr);
+}
+
 // Validity as UTC "YYYYMMDDHHMMSSZ" texts.
 void MakeCert(TTestCert& c, const std::string& ACommonName, long ASerial, const char* ANotBefore,
               const char* ANotAfter, const TTestCert* AIssuer, bool ACA = false) {
-  c.Key = EVP_RSA_gen(2048);
-  ASSERT_NE(c.Key, nullptr);
+  c.Key = NextTestKey();
+  ASSERT_NE(c.Key, nullptr) << "tests/crypto/data/test-keys.pem holds too few keys";
   c.Cert = X509_new();
   X509_set_version(c.Cert, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(c.Cert), ASerial);

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum TColor { clEmpty, clRed, clGreen };
+enum TWrapperColor { wcEmpty, wcRed, wcGreen };
 const TZvEnumInfo kColorEnum{u"TColor", {u"Empty", u"Red", u"Green"}};
 enum TShape { shRound, shSquare };
 const TZvEnumInfo kShapeEnum{u"TShape", {u"Round", u"Square"}};
@@ -18,7 +18,7 @@ class TInner : public TZvXMLWrapper {
   UnicodeString FCode;
 };
 
-class TPair : public TZvXMLWrapper {
+class TWrapperPair : public TZvXMLWrapper {
  public:
   using TZvXMLWrapper::TZvXMLWrapper;
   UnicodeString GetName() const { return FName; }
@@ -35,8 +35,8 @@ class TRecord : public TZvXMLWrapper {
   void SetKind(int v) { FKind = v; }
   bool GetFlag() const { return FFlag; }
   void SetFlag(bool v) { FFlag = v; }
-  TColor GetColor() const { return FColor; }
-  void SetColor(TColor v) { FColor = v; }
+  TWrapperColor GetColor() const { return FColor; }
+  void SetColor(TWrapperColor v) { FColor = v; }
   TShape GetShape() const { return FShape; }
   void SetShape(TShape v) { FShape = v; }
   double GetAmount() const { return FAmount; }
@@ -48,7 +48,7 @@ class TRecord : public TZvXMLWrapper {
 
   int FKind = 0;
   bool FFlag = false;
-  TColor FColor = clRed;
+  TWrapperColor FColor = wcRed;
   TShape FShape = shRound;
   double FAmount = 0;
   TDateTime FWhen = 0;
@@ -64,9 +64,9 @@ void RegisterClasses() {
   done = true;
   TZvClassBuilder<TZvXMLWrapper>(u"TZvXMLWrapper", nullptr);
   TZvClassBuilder<TInner>(u"TInner", ZvClassInfo<TZvXMLWrapper>()).Prop(u"Code", &TInner::GetCode, &TInner::SetCode);
-  TZvClassBuilder<TPair>(u"TPair", ZvClassInfo<TZvXMLWrapper>())
-      .Prop(u"Name", &TPair::GetName, &TPair::SetName)
-      .Prop(u"Note", &TPair::GetNote, &TPair::SetNote);
+  TZvClassBuilder<TWrapperPair>(u"TPair", ZvClassInfo<TZvXMLWrapper>())
+      .Prop(u"Name", &TWrapperPair::GetName, &TWrapperPair::SetName)
+      .Prop(u"Note", &TWrapperPair::GetNote, &TWrapperPair::SetNote);
   TZvClassBuilder<TRecord>(u"TRecord", ZvClassInfo<TZvXMLWrapper>())
       .Prop(u"Kind", &TRecord::GetKind, &TRecord::SetKind)
       .Prop(u"Flag", &TRecord::GetFlag, &TRecord::SetFlag)
@@ -93,25 +93,25 @@ class XmlWrapper : public ::testing::Test {
 }  // namespace
 
 TEST_F(XmlWrapper, PropertiesInDeclarationOrderUnderTheRoot) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   p->FName = u"a&b";
   TBytes b;
   p->ParseToXML(b, u"ROOT");
   EXPECT_EQ(Text(b), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT><Name>a&amp;b</Name><Note></Note></ROOT>\r\n");
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   q->ParseFromXML(b);
   EXPECT_EQ(S8(q->FName), "a&b");
 }
 
 TEST_F(XmlWrapper, AllowedTagsLimitWritingAndReading) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   p->FName = u"n";
   p->FNote = u"x";
   p->AllowedTags()->Add(u"NOTE");
   TBytes b;
   p->ParseToXML(b, u"R");
   EXPECT_NE(Text(b).find("<R><Note>x</Note></R>"), std::string::npos) << Text(b);
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   q->AllowedTags()->Add(u"note");
   q->ParseFromXML(Bytes("<R><Name>n</Name><Note>y</Note></R>"));
   EXPECT_EQ(S8(q->FName), "");
@@ -123,7 +123,7 @@ TEST_F(XmlWrapper, AllKindsRoundTrip) {
   ASSERT_NE(r->FChild, nullptr);  // nested objects exist from the start
   r->FKind = -7;
   r->FFlag = true;
-  r->FColor = clGreen;
+  r->FColor = wcGreen;
   r->FShape = shSquare;
   r->FAmount = 12.5;
   r->FWhen = 45322;
@@ -142,7 +142,7 @@ TEST_F(XmlWrapper, AllKindsRoundTrip) {
   back->ParseFromXML(b);
   EXPECT_EQ(back->FKind, -7);
   EXPECT_TRUE(back->FFlag);
-  EXPECT_EQ(back->FColor, clGreen);
+  EXPECT_EQ(back->FColor, wcGreen);
   EXPECT_EQ(back->FShape, shSquare);
   EXPECT_DOUBLE_EQ(back->FAmount, 12.5);
   EXPECT_EQ(back->FWhen, 45322);
@@ -154,7 +154,7 @@ TEST_F(XmlWrapper, BooleanAndEnumerationTexts) {
   auto r = TZvXMLWrapper::New<TRecord>(nullptr);
   r->ParseFromXML(Bytes("<R><Flag>TRUE</Flag><Color></Color><Shape>1</Shape></R>"));
   EXPECT_FALSE(r->FFlag);  // not one of the sequences: unchanged
-  EXPECT_EQ(r->FColor, clEmpty);
+  EXPECT_EQ(r->FColor, wcEmpty);
   EXPECT_EQ(r->FShape, shSquare);
   r->ParseFromXML(Bytes("<R><Flag>1</Flag></R>"));
   EXPECT_TRUE(r->FFlag);
@@ -198,16 +198,16 @@ TEST_F(XmlWrapper, AttributesAndArraysReadAreWrittenBack) {
 }
 
 TEST_F(XmlWrapper, ReadsAtTheFirstLevelThatHoldsAProperty) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   p->ParseFromXML(Bytes("<Export><Data><Name>deep</Name></Data></Export>"));
   EXPECT_EQ(S8(p->FName), "deep");
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   q->ParseFromXML(Bytes("<Export><Other>1</Other></Export>"));
   EXPECT_EQ(S8(q->FName), "");
 }
 
 TEST_F(XmlWrapper, OutputEncodings) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   p->Options.OutputCodePage = 1200;
   TBytes b;
   p->ParseToXML(b, u"R");
@@ -223,14 +223,14 @@ TEST_F(XmlWrapper, OutputEncodings) {
   f.LoadFromFile(file);
   ASSERT_GE(f.Size(), 2);
   EXPECT_EQ(f.Memory()[0], 0xFF);
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   q->FName = u"x";
   q->ParseFromXML(file);
   EXPECT_EQ(S8(q->FName), "");  // the file holds an empty Name
 }
 
 TEST_F(XmlWrapper, EmptyRootNameUsesTheFirstProperty) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TWrapperPair>(nullptr);
   p->ParseFromXML(Bytes("<R><Name id=\"7\">n</Name></R>"));
   p->FNote = u"not written";
   TBytes b;
