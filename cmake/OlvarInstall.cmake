@@ -15,10 +15,10 @@
 file(STRINGS ${CMAKE_SOURCE_DIR}/base/lib/Core/helpers/uVers.cpp vers REGEX "constexpr int32_t k(Major|Minor|Release) =")
 foreach(part Major Minor Release)
   string(REGEX MATCH "k${part} = ([0-9]+)" _ "${vers}")
-  if(NOT CMAKE_MATCH_1 MATCHES "^[0-9]+$")
+  set(OLVAR_VERSION_${part} "${CMAKE_MATCH_1}")
+  if(OLVAR_VERSION_${part} STREQUAL "")
     message(FATAL_ERROR "cannot read k${part} of the version helper (uVers.cpp)")
   endif()
-  set(OLVAR_VERSION_${part} ${CMAKE_MATCH_1})
 endforeach()
 set(OLVAR_PACKAGE_VERSION "${OLVAR_VERSION_Major}.${OLVAR_VERSION_Minor}.${OLVAR_VERSION_Release}")
 
@@ -87,5 +87,11 @@ function(olvar_install_tests)
   add_dependencies(hbd_abi Olvar)
   add_test(NAME hbd_abi COMMAND hbd_abi $<TARGET_FILE:Olvar>)
   add_test(NAME installed COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-  set_tests_properties(hbd_abi installed PROPERTIES LABELS install ENVIRONMENT "OLVAR_TEST=1")
+  add_test(NAME settings_table COMMAND hbd-keys --check ${CMAKE_SOURCE_DIR}/docs/INTEGRATION.md)
+  # The manual page renders without a warning, where man is installed.
+  add_test(NAME manpage COMMAND bash -c "command -v man >/dev/null || exit 77; \
+out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \"$0\" 2>&1 >/dev/null); \
+[ -z \"$out\" ] || { echo \"$out\"; exit 1; }" ${CMAKE_SOURCE_DIR}/docs/hbd-host.1)
+  set_tests_properties(manpage PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(hbd_abi installed settings_table manpage PROPERTIES LABELS install ENVIRONMENT "OLVAR_TEST=1")
 endfunction()
