@@ -40,8 +40,21 @@ foreach(d Styles fonts)
   install(FILES ${CMAKE_BINARY_DIR}/install/links/${d} DESTINATION lib/olvar)
 endforeach()
 
+# The package's maintainer: set it for a package that leaves the project.
+set(OLVAR_PACKAGE_MAINTAINER "Olvar developers <olvar-dev@example.org>" CACHE STRING
+    "Maintainer field of the Debian package")
+# A native package's change log: one entry for the version being built.
+string(TIMESTAMP olvar_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE ${CMAKE_BINARY_DIR}/install/changelog
+     "olvar (${OLVAR_PACKAGE_VERSION}) unstable; urgency=medium\n\n"
+     "  * Version ${OLVAR_PACKAGE_VERSION} of the module, the host tool and the guide.\n\n"
+     " -- ${OLVAR_PACKAGE_MAINTAINER}  ${olvar_changelog_date}\n")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/install/changelog.gz
+                   COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/install/changelog > ${CMAKE_BINARY_DIR}/install/changelog.gz
+                   DEPENDS ${CMAKE_BINARY_DIR}/install/changelog)
+add_custom_target(olvar_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/install/changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/INTEGRATION.md ${CMAKE_SOURCE_DIR}/docs/copyright
-        DESTINATION share/doc/olvar)
+        ${CMAKE_BINARY_DIR}/install/changelog.gz DESTINATION share/doc/olvar)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/order.xml ${CMAKE_SOURCE_DIR}/examples/statement.sta
         DESTINATION share/doc/olvar/examples)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/examples/roundtrip.sh DESTINATION share/doc/olvar/examples)
@@ -57,12 +70,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME olvar)
 set(CPACK_PACKAGE_VERSION ${OLVAR_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR "Olvar developers")
-set(CPACK_PACKAGE_CONTACT "Olvar developers <olvar@localhost>")
+set(CPACK_PACKAGE_CONTACT "${OLVAR_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "home-banking driver module (Olvar.hbd) for an ERP host")
-set(CPACK_PACKAGE_DESCRIPTION "The shared object Olvar.hbd, which an ERP host loads and calls through
-thirteen exported functions: it writes MultiCash and SEPA pain.001 payment-order
-files and reads MT940 and camt.053 bank statements. With the host tool
-hbd-host, the exports' C header and the integration guide.")
+set(CPACK_PACKAGE_DESCRIPTION "The shared object Olvar.hbd, which an ERP host loads and calls
+through thirteen exported functions: it writes MultiCash and SEPA pain.001
+payment-order files and reads MT940 and camt.053 bank statements. With the
+host tool hbd-host, the exports' C header and the integration guide.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
