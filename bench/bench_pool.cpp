@@ -1,7 +1,8 @@
 // The task library on tiny work: queued items and tasks per second on one,
-// two and all cores, a tree of nested tasks queued from workers (work
-// stealing), against the same work on one thread and on plain std::thread
-// workers sharing one locked queue.
+// two and all cores, tasks through the default pool and through a session
+// context's pool of the thread-pool extension, a tree of nested tasks
+// queued from workers (work stealing), against the same work on one thread
+// and on plain std::thread workers sharing one locked queue.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +12,9 @@
 
 #include "System.Threading.zv.h"
 #include "UnitInit.h"
+#include "iThreadPoolConfigACe.h"
+#include "uAppContext.h"
+#include "uThreadPoolACe.h"
 
 namespace {
 
@@ -92,6 +96,44 @@ void BM_DefaultPoolTasks(benchmark::State& st) {
   st.counters["peak_threads"] = peak;
 }
 
+// The pool sizes a context's pools take: both types the same count.
+class TBenchPoolConfig : public TZvApplicationContextExtension, public virtual IZvThreadPoolConfigACe {
+ public:
+  explicit TBenchPoolConfig(int32_t ACount) : fCount(ACount) { Expose<IZvThreadPoolConfigACe>(); }
+  Cardinal GetThreadMaxAge() override { return 300; }
+  int32_t GetThreadExecutingCount() override { return fCount; }
+  int32_t GetThreadMainCount() override { return fCount; }
+
+ private:
+  int32_t fCount;
+};
+
+// The same tasks through the pool the extension keeps for one session
+// context (its size from the configuration: 1, 2, all cores), beside the
+// default pool above.
+void BM_ContextPoolTasks(benchmark::State& st) {
+  EnsureUnits();
+  const int threads = Threads(st);
+  IRef<IZvApplicationContext> root(MakeObj<TZvApplicationContext>(nullptr));
+  auto internals = Supports<IZvApplicationContextInternals>(root);
+  internals->RegisterExtension(IZvThreadPoolConfigACe::IID, MakeObj<TBenchPoolConfig>(threads));
+  internals->RegisterExtension(IZvThreadPoolACe::IID, MakeObj<TZvThreadPoolACe>());
+  IRef<IZvThreadPoolACe> ext = ZvGetExtension<IZvThreadPoolACe>(root);
+  TThreadPool* pool = ext->GetThreadPool(u"bench-session", ptMain);
+  int peak = 0;
+  for (auto _ : st) {
+    std::vector<IRef<ITask>> tasks;
+    tasks.reserve(kItems);
+    for (int i = 0; i < kItems; ++i) tasks.push_back(TTask::Run(&Tiny, pool));
+    peak = std::max(peak, pool->WorkerThreadCount());
+    TTask::WaitForAll(tasks);
+  }
+  st.SetItemsProcessed(st.iterations() * kItems);
+  st.counters["peak_threads"] = peak;
+  ext->ShutDown();
+  if (auto d = Supports<IZvDisposable>(root)) d->Dispose();
+}
+
 // 4^8 = 65536 leaves; every inner task queues its children on its own
 // worker and waits for them.
 void Tree(int depth) {
@@ -121,4 +163,5 @@ BENCHMARK(BM_OneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdThreadWorkers)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PoolWorkItems)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DefaultPoolTasks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContextPoolTasks)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NestedTaskTree)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,10 +4,18 @@
 # and a bank statement received as the host's XML (UTF-16LE as the module
 # delivers it, plus a UTF-8 copy for reading). Everything the run writes
 # stays in the folder it prints at the end, to be opened afterwards.
+#   roundtrip.sh BUILD-FOLDER        the module and host of a build
+#   roundtrip.sh --prefix PREFIX     an installed module and host
+#                                    (PREFIX/bin/hbd-host, PREFIX/lib/olvar/Olvar.hbd)
 set -euo pipefail
-build=${1:?build folder}
+if [ "${1:-}" = --prefix ]; then
+  prefix=${2:?installation prefix}
+  host=("$prefix/bin/hbd-host" --module "$prefix/lib/olvar/Olvar.hbd")
+else
+  build=${1:?build folder or --prefix PREFIX}
+  host=("$build/hbd-host" --module "$build/Olvar.hbd")
+fi
 here=$(cd "$(dirname "$0")" && pwd)
-host=("$build/hbd-host" --module "$build/Olvar.hbd")
 work=$(mktemp -d "${TMPDIR:-/tmp}/olvar-roundtrip-XXXXXX")
 mkdir -p "$work/export" "$work/import"
 cp "$here/statement.sta" "$work/import/"

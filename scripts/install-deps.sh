@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need. Idempotent.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config git python3
+  build-essential cmake ninja-build ccache pkg-config git python3 dpkg-dev man-db
   clang lld libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   zlib1g-dev libpcre2-dev libexpat1-dev libzip-dev nettle-dev libbz2-dev liblzma-dev

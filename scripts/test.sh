@@ -36,6 +36,8 @@ timed "layer check" bash -c 'python3 tests/layers/test_check_layers.py && python
 
 timed "normal build" bash scripts/build.sh build
 timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
+# The Debian package of the normal build, and what is in it.
+timed "package" bash scripts/package.sh build
 # libcrypto is not instrumented: its reads of freed memory show only under valgrind.
 if command -v valgrind >/dev/null 2>&1; then
   timed "valgrind crypto" env OLVAR_TEST=1 valgrind -q --error-exitcode=1 --leak-check=no build/test_crypto --gtest_brief=1

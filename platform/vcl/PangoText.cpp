@@ -1,6 +1,8 @@
 #include "PangoText.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -160,4 +162,22 @@ UnicodeString TZvPangoTextMetrics::ResolvedFamily(const TFont& AFont) {
   return r;
 }
 
-std::string ZvProjectFontConfigFile() { return OLVAR_FONTS_CONF; }
+// The pinned configuration ships beside the binary that holds this code:
+// fonts/fonts.conf in the build folder (the module, the tests and the tools
+// are all built there) or in the module's installed folder; a program
+// installed in bin reads the one of the module's folder. No folder of the
+// build is compiled in, so an installed module never looks there.
+std::string ZvProjectFontConfigFile() {
+  Dl_info info{};
+  std::string dir = "./";
+  if (::dladdr(reinterpret_cast<void*>(&ZvProjectFontConfigFile), &info) && info.dli_fname) {
+    const std::string self = info.dli_fname;
+    const size_t slash = self.find_last_of('/');
+    if (slash != std::string::npos) dir = self.substr(0, slash + 1);
+  }
+  for (const char* candidate : {"fonts/fonts.conf", "../lib/olvar/fonts/fonts.conf"}) {
+    const std::string file = dir + candidate;
+    if (::access(file.c_str(), R_OK) == 0) return file;
+  }
+  return dir + "fonts/fonts.conf";
+}

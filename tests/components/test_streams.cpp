@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Filer.h"
 #include "NotifyMethod.h"
 #include "TypInfo.h"
+#include "ValueTypes.h"
 
 namespace {
 
@@ -138,6 +141,8 @@ bool Contains(const TBytes& b, const std::string& s) {
   return std::search(b.begin(), b.end(), s.begin(), s.end()) != b.end();
 }
 
+// S1 S2: the binary form of a tree, references fixed up after the whole
+// tree, then Loaded once per component in stream order.
 TEST(ComponentStreams, ATreeRoundTripsWithReferencesFixedUpAndLoadedOnceAfterTheWhole) {
   RegisterOnce();
   TFormish form(nullptr);
@@ -207,6 +212,7 @@ TEST(ComponentStreams, ATreeRoundTripsWithReferencesFixedUpAndLoadedOnceAfterThe
   EXPECT_EQ(Write(&form3), bytes);
 }
 
+// S1: counts and nesting are checked; S2: a failed read calls no Loaded.
 TEST(ComponentStreams, UnknownClassesAndBrokenStreamsAreRefused) {
   RegisterOnce();
   TMemoryStream m;
@@ -224,12 +230,16 @@ TEST(ComponentStreams, UnknownClassesAndBrokenStreamsAreRefused) {
   TMemoryStream in(m.Bytes());
   TReader r(in);
   TFormish root(nullptr);
+  std::vector<std::u16string> loaded;
+  gLoaded = &loaded;
   try {
     r.ReadRootComponent(&root);
     FAIL();
   } catch (const EClassNotFound& e) {
     EXPECT_EQ(e.Message(), u"Class TX not found");
   }
+  gLoaded = nullptr;
+  EXPECT_TRUE(loaded.empty());
   EXPECT_FALSE(root.ComponentState().Contains(csLoading));
 
   TMemoryStream bad(TBytes{'T', 'P', 'F', '1'});
@@ -262,6 +272,82 @@ TEST(ComponentStreams, UnknownClassesAndBrokenStreamsAreRefused) {
   TReader rd(din);
   TFormish deepRoot(nullptr);
   EXPECT_THROW(rd.ReadRootComponent(&deepRoot), EReadError);
+}
+
+// A component with a float and two texts, for the value forms.
+class TGauge : public TComponent {
+ public:
+  explicit TGauge(TComponent* AOwner) : TComponent(AOwner) {}
+  double FScale = 0;
+  UnicodeString FLabel, FHint;
+  double GetScale() const { return FScale; }
+  void SetScale(double v) { FScale = v; }
+  const UnicodeString& GetLabel() const { return FLabel; }
+  void SetLabel(const UnicodeString& v) { FLabel = v; }
+  const UnicodeString& GetHint() const { return FHint; }
+  void SetHint(const UnicodeString& v) { FHint = v; }
+};
+
+TBytes GaugeStream(double AScale, const UnicodeString& ALabel, const UnicodeString& AHint) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    TZvClassBuilder<TGauge>(u"TGauge", nullptr)
+        .Owned()
+        .Prop(u"Scale", &TGauge::GetScale, &TGauge::SetScale)
+        .Prop(u"Label", &TGauge::GetLabel, &TGauge::SetLabel)
+        .Prop(u"Hint", &TGauge::GetHint, &TGauge::SetHint);
+  }
+  TGauge g(nullptr);
+  g.SetName(u"G");
+  g.FScale = AScale;
+  g.FLabel = ALabel;
+  g.FHint = AHint;
+  return Write(&g);
+}
+
+// The bytes right after a property's name.
+TBytes ValueAfter(const TBytes& ABytes, const std::string& AName, size_t ACount) {
+  const std::string key = std::string(1, char(AName.size())) + AName;
+  auto at = std::search(ABytes.begin(), ABytes.end(), key.begin(), key.end());
+  if (at == ABytes.end()) return {};
+  at += static_cast<std::ptrdiff_t>(key.size());
+  const size_t left = static_cast<size_t>(ABytes.end() - at);
+  return TBytes(at, at + static_cast<std::ptrdiff_t>(std::min(ACount, left)));
+}
+
+// S1: floats as doubles, texts 8-bit when ASCII and UTF-16 otherwise, and
+// a count larger than the bytes left is refused before anything is made
+// of that size.
+TEST(ComponentStreams, ValuesHaveThePlatformsFormsAndCountsAreChecked) {
+  const TBytes bytes = GaugeStream(2.5, u"Tank", u"Nádrž");
+  const double scale = 2.5;
+  TBytes d(1, vaDouble);
+  d.insert(d.end(), reinterpret_cast<const uint8_t*>(&scale), reinterpret_cast<const uint8_t*>(&scale) + 8);
+  EXPECT_EQ(ValueAfter(bytes, "Scale", 9), d);
+  EXPECT_EQ(ValueAfter(bytes, "Label", 6), (TBytes{vaString, 4, 'T', 'a', 'n', 'k'}));
+  EXPECT_EQ(ValueAfter(bytes, "Hint", 7), (TBytes{vaWString, 5, 0, 0, 0, 'N', 0}));
+  {
+    TMemoryStream in(bytes);
+    TReader r(in);
+    std::unique_ptr<TComponent> copy(r.ReadRootComponent(nullptr));
+    auto* g = dynamic_cast<TGauge*>(copy.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->FScale, 2.5);
+    EXPECT_EQ(g->FLabel, u"Tank");
+    EXPECT_EQ(g->FHint, u"Nádrž");
+  }
+  // The UTF-16 text's count raised far past the end of the stream.
+  TBytes big = bytes;
+  const std::string key = "\x04Hint";
+  auto at = std::search(big.begin(), big.end(), key.begin(), key.end());
+  ASSERT_NE(at, big.end());
+  at += static_cast<std::ptrdiff_t>(key.size()) + 1;
+  const int32_t huge = 0x3FFFFFFF;
+  std::memcpy(&*at, &huge, 4);
+  TMemoryStream in(big);
+  TReader r(in);
+  EXPECT_THROW(std::unique_ptr<TComponent>(r.ReadRootComponent(nullptr)), EReadError);
 }
 
 }  // namespace

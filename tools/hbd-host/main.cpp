@@ -26,24 +26,26 @@
 
 #include "Classes.h"
 #include "UnitInit.h"
+#include "olvar/hbd.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 
 namespace {
+// The exports, typed by the module's public header.
 struct TExports {
-  int32_t (*GetDriverName)(char16_t*, int32_t);
-  void (*GetDriverID)(TGUID*);
-  int32_t (*GetBankInfo)();
-  int32_t (*GetSupportedStructureID)();
-  int32_t (*InitDriverProperties)(const uint8_t*, int32_t);
-  int32_t (*EditProperties)();
-  int32_t (*GetPropertiesSize)();
-  int32_t (*GetPropertiesData)(uint8_t*, int32_t);
-  int32_t (*SendPaymentOrder)(const uint8_t*, int32_t);
-  int32_t (*ReceiveBankStatement)();
-  int32_t (*GetReceivedData)(uint8_t*, int32_t);
-  int32_t (*GetWhoIsWho)();
-  int32_t (*SetExtraProperty)(const char16_t*, const char16_t*);
+  decltype(&::GetDriverName) GetDriverName;
+  decltype(&::GetDriverID) GetDriverID;
+  decltype(&::GetBankInfo) GetBankInfo;
+  decltype(&::GetSupportedStructureID) GetSupportedStructureID;
+  decltype(&::InitDriverProperties) InitDriverProperties;
+  decltype(&::EditProperties) EditProperties;
+  decltype(&::GetPropertiesSize) GetPropertiesSize;
+  decltype(&::GetPropertiesData) GetPropertiesData;
+  decltype(&::SendPaymentOrder) SendPaymentOrder;
+  decltype(&::ReceiveBankStatement) ReceiveBankStatement;
+  decltype(&::GetReceivedData) GetReceivedData;
+  decltype(&::GetWhoIsWho) GetWhoIsWho;
+  decltype(&::SetExtraProperty) SetExtraProperty;
 };
 
 struct TFail : std::runtime_error {
@@ -101,10 +103,10 @@ void WriteFile(const std::string& name, const TBytes& data) {
   }
 }
 
-std::string GuidText(const TGUID& g) {
+std::string GuidText(const OlvarGUID& g) {
   char b[40];
-  std::snprintf(b, sizeof b, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.D1, g.D2, g.D3, g.D4[0], g.D4[1],
-                g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
+  std::snprintf(b, sizeof b, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(g.Data1), g.Data2, g.Data3,
+                g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
   return b;
 }
 
@@ -233,7 +235,7 @@ class THost {
     HandOverSettings();
     char16_t name[64];
     const int32_t n = E.GetDriverName(name, sizeof name);
-    TGUID id;
+    OlvarGUID id{};
     E.GetDriverID(&id);
     std::printf("DriverName: %s\nDriverID: %s\nBankInfo: %d\nSupportedStructureID: %d\nWhoIsWho: %d\n",
                 U8(UnicodeString(name, static_cast<size_t>(n))).c_str(), GuidText(id).c_str(), E.GetBankInfo(),
@@ -328,17 +330,21 @@ int Usage(FILE* AOut = stderr) {
                "  set KEY=VALUE...       create or change the settings blob\n"
                "  send ORDER.xml         send a payment order\n"
                "  receive OUT.xml [--utf8]  receive a statement\n"
-               "The module is FILE, else Olvar.hbd beside this program.\n");
+               "The module is FILE, else Olvar.hbd beside this program, else ../lib/olvar/Olvar.hbd.\n");
   return AOut == stderr ? 2 : 0;
 }
 
-// Olvar.hbd in the folder of this program's own binary.
+// Olvar.hbd in the folder of this program's own binary (the build
+// folder), else where an installation puts it: lib/olvar beside bin.
 std::string DefaultModule() {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return "./Olvar.hbd";
-  std::string path(self, size_t(n));
-  return path.substr(0, path.find_last_of('/') + 1) + "Olvar.hbd";
+  const std::string path(self, size_t(n));
+  const std::string dir = path.substr(0, path.find_last_of('/') + 1);
+  struct stat st;
+  if (stat((dir + "Olvar.hbd").c_str(), &st) == 0) return dir + "Olvar.hbd";
+  return dir + "../lib/olvar/Olvar.hbd";
 }
 
 // The command and its arguments are whole.

@@ -25,6 +25,10 @@ struct TZvHBDKeyInfo {
   const char16_t* ReaderDefault;
   // The older key a reader falls back to when this one is missing.
   const char16_t* OldName;
+  // What the key means, as the integration guide's table says it.
+  const char16_t* Meaning;
+  // The banks the key is for; null where it serves every bank.
+  const char16_t* Banks;
 };
 
 namespace HBDKey {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The installed module, as an integrator gets it: installs the build into a
+# temporary prefix, checks what is there (and what must not be), that the
+# module exports exactly the names of its version script, and runs the
+# host's round trip with the installed host tool, module and examples.
+#   installed.sh BUILD-FOLDER SOURCE-FOLDER
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+src=$(cd "${2:?source folder}" && pwd)
+stage=$(mktemp -d "${TMPDIR:-/tmp}/olvar-install-XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+prefix=$stage/usr
+fail() { echo "installed.sh: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in lib/olvar/Olvar.hbd bin/hbd-host include/olvar/hbd.h lib/olvar/Styles/default.acl lib/olvar/fonts/fonts.conf \
+  share/doc/olvar/README.md share/doc/olvar/INTEGRATION.md share/doc/olvar/copyright \
+  share/doc/olvar/examples/roundtrip.sh share/man/man1/hbd-host.1.gz; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+strays=$(cd "$prefix" && find . \( -name '*.a' -o -name 'test_*' -o -name 'bench_*' -o -name 'fuzz_*' -o -name 'expr-eval' \) -print)
+[ -z "$strays" ] || fail "installed but not for an integrator: $strays"
+# The links to the data must stay inside the installation.
+for l in Styles fonts; do
+  case $(readlink "$prefix/lib/olvar/$l") in /*) fail "lib/olvar/$l links to an absolute path" ;; esac
+done
+# Nothing installed names the build folder.
+if grep -rlF "$build" "$prefix" >/dev/null; then
+  fail "these installed files name the build folder: $(grep -rlF "$build" "$prefix" | tr '\n' ' ')"
+fi
+
+# Exactly the thirteen names of the version script, nothing more.
+want=$(sed -n '/global:/,/local:/p' "$src/drivers/homebank/Olvar/Olvar.map" | grep -o '[A-Za-z_][A-Za-z0-9_]*;' | tr -d ';' | sort)
+got=$(nm -D --defined-only "$prefix/lib/olvar/Olvar.hbd" | awk '$2 ~ /^[TtWwiDdBb]$/ {print $3}' | sed 's/@.*//' | sort -u)
+[ "$(echo "$want" | wc -l)" = 13 ] || fail "the version script does not name thirteen exports"
+[ "$want" = "$got" ] || fail "the module exports $(echo $got) instead of $(echo $want)"
+
+# The installed host finds the installed module by itself.
+info=$("$prefix/bin/hbd-host" info)
+echo "$info" | grep -qx 'DriverName: MultiCash' || fail "hbd-host info: $info"
+echo "$info" | grep -qx 'DriverID: {0D1750A6-0F7A-4D11-BC08-B9A2D4CBD609}' || fail "hbd-host info: $info"
+
+# The round trip of the installed example against the installed files.
+out=$(TMPDIR=$stage bash "$prefix/share/doc/olvar/examples/roundtrip.sh" --prefix "$prefix" 2>&1) ||
+  fail "the round trip failed: $out"
+echo "$out" | grep -q 'SendPaymentOrder: true' || fail "no order written: $out"
+echo "$out" | grep -q '<KVOR-VQ-BankStatement' || fail "no statement received: $out"
+echo "installed.sh: the installed module, host and examples work"
