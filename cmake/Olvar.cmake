@@ -131,7 +131,10 @@ function(olvar_test_support)
   list(FILTER srcs EXCLUDE REGEX "/TestMain.cpp$")
   add_library(olvar_testsupport STATIC ${srcs})
   target_include_directories(olvar_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
-  target_link_libraries(olvar_testsupport PUBLIC olvar_multicash olvar_zcl)
+  # The picture comparison answers GoogleTest's assertion results, so the
+  # benchmarks that link the support link GoogleTest too.
+  find_package(GTest REQUIRED)
+  target_link_libraries(olvar_testsupport PUBLIC olvar_multicash olvar_zcl GTest::gtest)
   olvar_unity(olvar_testsupport)
   olvar_pch(olvar_testsupport)
 endfunction()
