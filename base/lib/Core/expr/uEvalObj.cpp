@@ -573,33 +573,31 @@ void TZvObjectEvaluator::Assign(TQREvaluator* Source) {
   }
 }
 
-// Sets what one call is given and clears it (to nil) when the call ends.
+// Sets what one call is given; when the call ends, normally or by a raise,
+// object, data set and parameters are all nil again (also what an Assign
+// left there), so nothing of a call outlives it.
 struct TZvObjectEvaluator::TCallScope {
   explicit TCallScope(TZvObjectEvaluator* AEvaluator) : e(AEvaluator) {}
   TCallScope(const TCallScope&) = delete;
   TCallScope& operator=(const TCallScope&) = delete;
   ~TCallScope() {
-    if (object) e->fBusinessObject = nullptr;
-    if (dataSet) e->fDataSet = nullptr;
-    if (params) e->fVariables = nullptr;
+    e->fBusinessObject = nullptr;
+    e->fDataSet = nullptr;
+    e->fVariables = nullptr;
   }
   TCallScope& Object(const IRef<IZvBusinessObject>& AObject) {
     e->fBusinessObject = AObject;
-    object = true;
     return *this;
   }
   TCallScope& DataSet(const IRef<IZvDataSetToEvaluator>& ADataSet) {
     e->fDataSet = ADataSet;
-    dataSet = true;
     return *this;
   }
   TCallScope& Params(TZvParameters* AParams) {
     e->fVariables = AParams;
-    params = true;
     return *this;
   }
   TZvObjectEvaluator* e;
-  bool object = false, dataSet = false, params = false;
 };
 
 TZvEvalConditionResult TZvObjectEvaluator::EvalCondition(TZvParameters* AParams, const UnicodeString& ACondition) {
