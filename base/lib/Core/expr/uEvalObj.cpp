@@ -144,35 +144,54 @@ struct TEvalObjUnprepare {
     return Calculate(PrepareText(AText)); \
   }()
 
-TQREvResult TZvQREvaluator::Eval(const UnicodeString& AExpr) {
+namespace {
+// Failures become error values except a lost connection, ZvError 10502
+// and (APassDataProtection) a data-protection hit, which pass unchanged.
+template <class F>
+TQREvResult EvalObjCaught(F&& ACalculate, bool APassDataProtection) {
   try {
-    return OLVAR_CALC_TEXT(AExpr);
+    return ACalculate();
   } catch (const ETCPDisconnected&) {
     throw;
   } catch (const Exception& e) {
+    if (APassDataProtection && dynamic_cast<const EDataProtection*>(&e)) throw;
     if (auto* z = dynamic_cast<const ZvError*>(&e); z && z->ErrorCode() == kZvPassThroughErrorCode) throw;
     return TQREvResult::Error(e.Message());
   }
+}
+}  // namespace
+
+TQREvResult TZvQREvaluator::Eval(const UnicodeString& AExpr) {
+  return EvalObjCaught([&] { return OLVAR_CALC_TEXT(AExpr); }, false);
 }
 
 TQREvResult TZvQREvaluator::EvalExcept(const UnicodeString& AExpr) {
-  try {
-    return OLVAR_CALC_TEXT(AExpr);
-  } catch (const ETCPDisconnected&) {
-    throw;
-  } catch (const EDataProtection&) {
-    throw;
-  } catch (const Exception& e) {
-    if (auto* z = dynamic_cast<const ZvError*>(&e); z && z->ErrorCode() == kZvPassThroughErrorCode) throw;
-    return TQREvResult::Error(e.Message());
-  }
+  return EvalObjCaught([&] { return OLVAR_CALC_TEXT(AExpr); }, true);
 }
+
+namespace {
+// The protected entry points report what they catch in their record: a
+// data-protection hit or any other failure, never raising an Exception.
+template <class R, class F>
+R EvalObjReported(F&& AFunc) {
+  R result;
+  try {
+    AFunc(result);
+  } catch (const EDataProtection& e) {
+    result.ExceptionType = ZvEvETDataProtection;
+    result.ExceptionError = e.Message();
+  } catch (const Exception& e) {
+    result.ExceptionType = ZvEvETException;
+    result.ExceptionError = e.Message();
+  }
+  return result;
+}
+}  // namespace
 
 TZvEvalQRAExecutiveResult TZvQREvaluator::EvalQRAExecutive(const UnicodeString& AExpression,
                                                            TZvParameter* AOutParams) {
-  TZvEvalQRAExecutiveResult result;
-  if (ZvIsBlank(AExpression)) return result;
-  try {
+  if (ZvIsBlank(AExpression)) return {};
+  return EvalObjReported<TZvEvalQRAExecutiveResult>([&](TZvEvalQRAExecutiveResult& result) {
     const TQREvResult v = OLVAR_CALC_TEXT(AExpression);
     switch (v.Kind) {
       case resInt:
@@ -189,20 +208,12 @@ TZvEvalQRAExecutiveResult TZvQREvaluator::EvalQRAExecutive(const UnicodeString& 
         result.ExceptionError = v.strResult;
         break;
     }
-  } catch (const EDataProtection& e) {
-    result.ExceptionType = ZvEvETDataProtection;
-    result.ExceptionError = e.Message();
-  } catch (const Exception& e) {
-    result.ExceptionType = ZvEvETException;
-    result.ExceptionError = e.Message();
-  }
-  return result;
+  });
 }
 
 TZvEvalAmountResult TZvQREvaluator::EvalAmount(const UnicodeString& AExpression) {
-  TZvEvalAmountResult result;
-  if (ZvIsBlank(AExpression)) return result;
-  try {
+  if (ZvIsBlank(AExpression)) return {};
+  return EvalObjReported<TZvEvalAmountResult>([&](TZvEvalAmountResult& result) {
     const TQREvResult v = OLVAR_CALC_TEXT(AExpression);
     switch (v.Kind) {
       case resInt: result.Data = static_cast<double>(v.intResult); break;
@@ -216,14 +227,7 @@ TZvEvalAmountResult TZvQREvaluator::EvalAmount(const UnicodeString& AExpression)
         result.ExceptionError = v.strResult;
         break;
     }
-  } catch (const EDataProtection& e) {
-    result.ExceptionType = ZvEvETDataProtection;
-    result.ExceptionError = e.Message();
-  } catch (const Exception& e) {
-    result.ExceptionType = ZvEvETException;
-    result.ExceptionError = e.Message();
-  }
-  return result;
+  });
 }
 
 void TZvQREvaluator::FieldsMultiChange(const UnicodeString& AExpression, const TZvBusinessFieldDescRecord& AFieldDef,
@@ -279,113 +283,112 @@ void TZvQREvaluator::RaiseEvalError(const UnicodeString& AExpr, const UnicodeStr
 
 // --- the typed family ------------------------------------------------------------------
 
+namespace {
+
+// The trying forms' common course: the start value, success for a blank
+// text, then the value converted by its kind (an error value gives false
+// and its message). AConvert answers false with AError set when the value
+// does not convert.
+template <class T, class F>
+bool EvalObjTry(TZvQREvaluator& AEvaluator, const UnicodeString& AExpr, T& AResult, UnicodeString& AError, T AStart,
+                F&& AConvert) {
+  AError.clear();
+  AResult = AStart;
+  if (ZvIsBlank(AExpr)) return true;
+  const TQREvResult v = AEvaluator.Eval(AExpr);
+  if (v.Kind == resError) {
+    AError = v.strResult;
+    return false;
+  }
+  ZRL_ASSERT(v.Kind <= resBool);
+  if (AConvert(v, AResult, AError)) return true;
+  AResult = AStart;
+  return false;
+}
+
+bool EvalObjFailed(UnicodeString& AError, const char16_t* AFormat, const UnicodeString& AText) {
+  AError = Format(AFormat, {AText});
+  return false;
+}
+
+}  // namespace
+
 bool TZvQREvaluator::TryEvalAsString(const UnicodeString& AExpr, UnicodeString& AResult, UnicodeString& AError,
                                      const UnicodeString& AFloatMask) {
-  AError.clear();
-  AResult.clear();
-  if (ZvIsBlank(AExpr)) return true;
   return WithDateAsString([&] {
-    const TQREvResult v = Eval(AExpr);
-    switch (v.Kind) {
-      case resInt:
-        AResult = AFloatMask.empty() ? IntToStr(v.intResult)
-                                     : ZRLFloat::FormatFloat(AFloatMask, static_cast<double>(v.intResult));
-        return true;
-      case resDouble:
-        AResult = AFloatMask.empty() ? FloatToStr(v.dblResult) : ZRLFloat::FormatFloat(AFloatMask, v.dblResult);
-        return true;
-      case resString: AResult = v.strResult; return true;
-      case resBool: AResult = ZvBoolToLanguage(v.booResult); return true;
-      case resError: AError = v.strResult; return false;
-    }
-    ZRL_ASSERT(false);
-    return false;
+    return EvalObjTry(*this, AExpr, AResult, AError, UnicodeString(),
+                      [&](const TQREvResult& v, UnicodeString& r, UnicodeString&) {
+                        switch (v.Kind) {
+                          case resInt:
+                            r = AFloatMask.empty() ? IntToStr(v.intResult)
+                                                   : ZRLFloat::FormatFloat(AFloatMask, static_cast<double>(v.intResult));
+                            break;
+                          case resDouble:
+                            r = AFloatMask.empty() ? FloatToStr(v.dblResult)
+                                                   : ZRLFloat::FormatFloat(AFloatMask, v.dblResult);
+                            break;
+                          case resString: r = v.strResult; break;
+                          default: r = ZvBoolToLanguage(v.booResult); break;
+                        }
+                        return true;
+                      });
   });
 }
 
 bool TZvQREvaluator::TryEvalAsInteger(const UnicodeString& AExpr, int64_t& AResult, UnicodeString& AError) {
-  AError.clear();
-  AResult = 0;
-  if (ZvIsBlank(AExpr)) return true;
-  const TQREvResult v = Eval(AExpr);
-  switch (v.Kind) {
-    case resInt: AResult = v.intResult; return true;
-    case resDouble: {
-      // Halves to the even neighbour (the default rounding mode).
-      const double r = std::nearbyint(v.dblResult);
-      if (!(r >= -9.2e18 && r <= 9.2e18)) {
-        AError = Format(SEvalNotInteger, {FloatToStr(v.dblResult)});
-        return false;
-      }
-      AResult = static_cast<int64_t>(r);
-      return true;
-    }
-    case resString:
-      if (TryStrToInt64(v.strResult, AResult)) return true;
-      AResult = 0;
-      AError = Format(SEvalNotInteger, {v.strResult});
-      return false;
-    case resBool: AResult = v.booResult ? 1 : 0; return true;
-    case resError: AError = v.strResult; return false;
-  }
-  ZRL_ASSERT(false);
-  return false;
+  return EvalObjTry(*this, AExpr, AResult, AError, int64_t{0},
+                    [](const TQREvResult& v, int64_t& r, UnicodeString& e) {
+                      switch (v.Kind) {
+                        case resInt: r = v.intResult; return true;
+                        case resDouble: {
+                          // Halves to the even neighbour (the default rounding mode).
+                          const double n = std::nearbyint(v.dblResult);
+                          if (!(n >= -9.2e18 && n <= 9.2e18)) return EvalObjFailed(e, SEvalNotInteger, FloatToStr(v.dblResult));
+                          r = static_cast<int64_t>(n);
+                          return true;
+                        }
+                        case resString:
+                          return TryStrToInt64(v.strResult, r) || EvalObjFailed(e, SEvalNotInteger, v.strResult);
+                        default: r = v.booResult ? 1 : 0; return true;
+                      }
+                    });
 }
 
 bool TZvQREvaluator::TryEvalAsFloat(const UnicodeString& AExpr, double& AResult, UnicodeString& AError) {
-  AError.clear();
-  AResult = 0;
-  if (ZvIsBlank(AExpr)) return true;
-  const TQREvResult v = Eval(AExpr);
-  switch (v.Kind) {
-    case resInt: AResult = static_cast<double>(v.intResult); return true;
-    case resDouble: AResult = v.dblResult; return true;
-    case resString:
-      if (TryStrToFloat(v.strResult, AResult)) return true;
-      AResult = 0;
-      AError = Format(SEvalNotFloat, {v.strResult});
-      return false;
-    case resBool: AResult = v.booResult ? 1 : 0; return true;
-    case resError: AError = v.strResult; return false;
-  }
-  ZRL_ASSERT(false);
-  return false;
+  return EvalObjTry(*this, AExpr, AResult, AError, 0.0, [](const TQREvResult& v, double& r, UnicodeString& e) {
+    switch (v.Kind) {
+      case resInt: r = static_cast<double>(v.intResult); return true;
+      case resDouble: r = v.dblResult; return true;
+      case resString: return TryStrToFloat(v.strResult, r) || EvalObjFailed(e, SEvalNotFloat, v.strResult);
+      default: r = v.booResult ? 1 : 0; return true;
+    }
+  });
 }
 
 bool TZvQREvaluator::TryEvalAsBoolean(const UnicodeString& AExpr, bool& AResult, UnicodeString& AError) {
-  AError.clear();
-  AResult = true;
-  if (ZvIsBlank(AExpr)) return true;
-  const TQREvResult v = Eval(AExpr);
-  switch (v.Kind) {
-    case resInt: AResult = v.intResult != 0; return true;
-    case resDouble: AResult = !ZRLFloat::IsZero6(v.dblResult); return true;
-    case resString: AResult = !ZvIsBlank(v.strResult); return true;
-    case resBool: AResult = v.booResult; return true;
-    case resError: AError = v.strResult; return false;
-  }
-  ZRL_ASSERT(false);
-  return false;
+  return EvalObjTry(*this, AExpr, AResult, AError, true, [](const TQREvResult& v, bool& r, UnicodeString&) {
+    switch (v.Kind) {
+      case resInt: r = v.intResult != 0; break;
+      case resDouble: r = !ZRLFloat::IsZero6(v.dblResult); break;
+      case resString: r = !ZvIsBlank(v.strResult); break;
+      default: r = v.booResult; break;
+    }
+    return true;
+  });
 }
 
 bool TZvQREvaluator::TryEvalAsDateTime(const UnicodeString& AExpr, TDateTime& AResult, UnicodeString& AError) {
-  AError.clear();
-  AResult = CFxDate::NullDate();
-  if (ZvIsBlank(AExpr)) return true;
-  const TQREvResult v = Eval(AExpr);
-  switch (v.Kind) {
-    case resInt: AResult = static_cast<double>(v.intResult); return true;
-    case resDouble: AResult = v.dblResult; return true;
-    case resString:
-      if (CFxDate::TryStrToDateTime(v.strResult, AResult)) return true;
-      AResult = CFxDate::NullDate();
-      AError = Format(SEvalNotDateTime, {v.strResult});
-      return false;
-    case resBool: AResult = v.booResult ? 1 : 0; return true;
-    case resError: AError = v.strResult; return false;
-  }
-  ZRL_ASSERT(false);
-  return false;
+  return EvalObjTry(*this, AExpr, AResult, AError, CFxDate::NullDate(),
+                    [](const TQREvResult& v, TDateTime& r, UnicodeString& e) {
+                      switch (v.Kind) {
+                        case resInt: r = static_cast<double>(v.intResult); return true;
+                        case resDouble: r = v.dblResult; return true;
+                        case resString:
+                          return CFxDate::TryStrToDateTime(v.strResult, r) ||
+                                 EvalObjFailed(e, SEvalNotDateTime, v.strResult);
+                        default: r = v.booResult ? 1 : 0; return true;
+                      }
+                    });
 }
 
 UnicodeString TZvQREvaluator::EvalAsString(const UnicodeString& AExpr, const UnicodeString& AFloatMask) {
