@@ -8,6 +8,7 @@
 #include <set>
 
 #include "BusinessObjectStubs.h"
+#include "RxMemDS.h"
 #include "TestSupport.h"
 #include "ZvErrorSupport.h"
 #include "iBusinessObjectLoadCache.h"
@@ -262,4 +263,41 @@ TEST(CommonDataSet, ExternalLoadCache) {
     EXPECT_EQ(own->Count(), loadCache ? 0 : 1) << loadCache;
     EXPECT_EQ(ds.GetExternalLoadCache().get(), cache.get());
   }
+}
+
+TEST(CommonDataSet, ValueRecordsByFieldType) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"S", ftWideString, 10);
+  t.FieldDefs().Add(u"I", ftInteger);
+  t.FieldDefs().Add(u"W", ftWord);
+  t.FieldDefs().Add(u"B", ftBoolean);
+  t.FieldDefs().Add(u"F", ftFloat);
+  t.FieldDefs().Add(u"C", ftCurrency);
+  t.FieldDefs().Add(u"D", ftDate);
+  t.FieldDefs().Add(u"L", ftLargeint);
+  t.Open();
+  t.Append();
+  t.FieldByName(u"S")->SetAsString(u"text");
+  t.FieldByName(u"I")->SetAsInteger(-4);
+  t.FieldByName(u"W")->SetAsInteger(65535);
+  t.FieldByName(u"B")->SetAsBoolean(true);
+  t.FieldByName(u"F")->SetAsFloat(1.25);
+  t.FieldByName(u"C")->SetAsFloat(2.5);
+  t.FieldByName(u"D")->SetAsDateTime(45657);
+  t.FieldByName(u"L")->SetAsLargeInt(5000000000LL);
+  t.Post();
+  auto rec = [&](const char16_t* AName) { return TFieldToEvaluatorData::Create(t.FindField(AName)); };
+  EXPECT_EQ(rec(u"S").DataType, ftWideString);
+  EXPECT_EQ(rec(u"S").DataString, u"text");
+  EXPECT_EQ(rec(u"I").DataInt, -4);
+  EXPECT_EQ(rec(u"W").DataInt, 65535);
+  EXPECT_TRUE(rec(u"B").DataBoolean);
+  EXPECT_EQ(rec(u"F").DataDouble, 1.25);
+  EXPECT_EQ(rec(u"C").DataDouble, 2.5);
+  // Dates carry their text and their day number.
+  EXPECT_EQ(rec(u"D").DataType, ftDate);
+  EXPECT_EQ(rec(u"D").DataDouble, 45657);
+  EXPECT_EQ(rec(u"D").DataString, t.FieldByName(u"D")->AsString());
+  EXPECT_EQ(rec(u"L").DataType, ftUnknown);
+  EXPECT_EQ(rec(u"L").DataInt, 0);
 }
