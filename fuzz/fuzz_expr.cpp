@@ -2,7 +2,9 @@
 // compiler and the evaluator over one row of a memory table, a channel
 // with the system's own function library and an environment of user
 // functions; the outcome records of the protected evaluations and the
-// data-source search. Nothing may crash, hang or exhaust the stack.
+// data-source search; the framework evaluator's typed forms over a
+// parameter list (paths into lists, an object and handles) and the masked
+// date reader. Nothing may crash, hang or exhaust the stack.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,8 @@
 #include "iAppContext.h"
 #include "iGenericsCollectionsFactory.h"
 #include "qrexpr.h"
+#include "uEvalObj.h"
+#include "uParams.h"
 #include "uEvalObjResultTypes.h"
 #include "uRepChnl.h"
 #include "uRepFunc.h"
@@ -49,12 +53,19 @@ struct TWorld {
     env.SetDataSetsList(sets);
     env.Prepare();
     names.Add(u"Orders");
+    TZvParameter* a = params.NewFromDataType(dtString, u"A");
+    a->NewFromDataType(dtInteger, u"B")->SetAsInteger(7);
+    params.NewFromDataType(dtObject, u"O")->SetAsObject(&names);
+    params.NewFromDataType(dtObject, u"Nil");
+    static_cast<TZvIntegerParameter*>(params.NewFromDataType(dtInteger, u"H"))->SetAsFullInt64(987654321);
+    params.NewFromDataType(dtDateTime, u"D")->SetAsDateTime(45657);
   }
   UnicodeString channel;
   std::unique_ptr<TRxMemoryData> table;
   IRef<IZvList<TDataSet*>> sets;
   TQREvEnvironment env;
   TStringList names;
+  TZvParameters params;
 };
 
 void Evaluate(TQREvaluator& ev, const UnicodeString& text) {
@@ -96,5 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ZvCheckSingleExpression(raw, single);
   TStringList refs;
   ZvCheckForLegalDataSource(world.names, raw, refs, true);
+
+  TZvObjectEvaluator framework;
+  framework.SetReportChannel(world.channel);
+  UnicodeString s, error;
+  double f = 0;
+  bool b = false;
+  framework.TryEvalObjectAsString(nullptr, &world.params, raw, s, error, u"0.00");
+  framework.TryEvalObjectAsFloat(nullptr, &world.params, raw, f, error);
+  framework.TryEvalObjectAsBoolean(nullptr, &world.params, raw, b, error);
+  (void)framework.EvalObjectAsIntegerDef(nullptr, raw, 0);
+  (void)framework.EvalObjectAsDateTimeDef(nullptr, raw, 0);
+  (void)ZvWMCFStrToDateConvert(raw);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "BusObjSupport.h"
 
+#include "iDataProtection.h"
 #include "uError.h"
 
 namespace {
@@ -79,6 +80,20 @@ const TTestFirmClass& TTestFirm::TheClass() {
 TTestFirm::TTestFirm(IRef<IZvApplicationContext> AContext)
     : TTestBufferObject(kTestFirmClass, TheClass(), std::move(AContext)) {
   Own = {1, 3, 4, 5, 6, 7, 9};
+}
+
+void TTestFirm::Load(const UnicodeString& AOID, const TZvParameters*) {
+  if (LoadLog) LoadLog->push_back(u"#" + IntToStr(Number) + u" Load " + AOID);
+  LoadedOID = AOID;
+  std::unique_ptr<TZvParameter> name(TZvParameter::CreateFromDataType(dtString, u"Name"));
+  name->SetAsString(u"Firma " + AOID);
+  Values[1] = std::move(name);
+}
+
+void TTestFirm::GetFieldValueRec(TZvParameter* AValue, TZvDataTypes AForbidden, bool AIgnoreDataProtection) {
+  if (ProtectName && !AIgnoreDataProtection && SameText(AValue->Name(), u"Name"))
+    throw EDataProtection_CannotRead(u"Polo\u017eka Name je chr\u00e1n\u011bna");
+  TTestBufferObject::GetFieldValueRec(AValue, AForbidden, AIgnoreDataProtection);
 }
 
 UnicodeString TTestFirm::GetDisplayName() {

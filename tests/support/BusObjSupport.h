@@ -71,6 +71,17 @@ class TTestFirm : public TTestBufferObject {
   static const TTestFirmClass& TheClass();
   explicit TTestFirm(IRef<IZvApplicationContext> AContext = nullptr);
   UnicodeString GetDisplayName() override;
+  // Loading takes the identifier (GetOID answers it), names the firm
+  // "Firma <oid>" and logs "#<Number> Load <oid>" into LoadLog when set.
+  void Load(const UnicodeString& AOID, const TZvParameters* AData) override;
+  UnicodeString GetOID() override { return LoadedOID.empty() ? TTestBufferObject::GetOID() : LoadedOID; }
+  // With ProtectName, reading Name without ignoring protection raises
+  // EDataProtection.
+  void GetFieldValueRec(TZvParameter* AValue, TZvDataTypes AForbidden, bool AIgnoreDataProtection) override;
+  bool ProtectName = false;
+  UnicodeString LoadedOID;
+  TTestCallLog LoadLog;
+  int Number = 0;
 };
 
 class TTestRow : public TTestBufferObject, public virtual IZvDataRow {

@@ -36,6 +36,7 @@
 #include "uDataProtectionClassDescriptors.h"
 #include "uBusObj.h"
 #include "uRepChnl.h"
+#include "uEvalObj.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -78,6 +79,7 @@ static const TUnitEntry kUnits[] = {
     {"uDataProtectionClassDescriptors", uDataProtectionClassDescriptorsInitialization, nullptr},
     {"uBusObj", uBusObjInitialization, uBusObjFinalization},
     {"uRepChnl", uRepChnlInitialization, uRepChnlFinalization},
+    {"uEvalObj", uEvalObjInitialization, uEvalObjFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

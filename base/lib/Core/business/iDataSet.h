@@ -1,0 +1,39 @@
+// What data sets offer expression evaluators and other readers by field
+// name: a field's current value as a small typed record and its display
+// text. The framework's data sets implement it; evaluators read data-set
+// fields only through it.
+#pragma once
+
+#include <cstdint>
+
+#include "DB.h"
+
+// One field's value of the current record. Dates and times carry both their
+// text and their day number; a missing field or one of a type no reader
+// takes is ftUnknown.
+struct TFieldToEvaluatorData {
+  TFieldType DataType = ftUnknown;
+  int64_t DataInt = 0;
+  double DataDouble = 0;
+  UnicodeString DataString;
+  bool DataBoolean = false;
+
+  // Filled from the field's current value; nil gives the empty record.
+  static TFieldToEvaluatorData Create(TField* AField);
+};
+
+struct IZvDataSetToEvaluator : public virtual IInterface {
+  static constexpr TGUID IID{0x6B1D4C2A, 0x83E1, 0x4F0B, {0x9C, 0x5E, 0x21, 0x7A, 0x40, 0xD3, 0x1B, 0x8F}};
+  // The empty record (ftUnknown) for a name the data set does not have.
+  virtual TFieldToEvaluatorData GetFieldToEvaluatorData(const UnicodeString& AFieldName) = 0;
+  // Empty for a name the data set does not have.
+  virtual UnicodeString GetFieldDisplayText(const UnicodeString& AFieldName) = 0;
+};
+
+struct IZvDatasetFields : public virtual IInterface {
+  static constexpr TGUID IID{0xCCE68886, 0xF694, 0x4AF6, {0xBD, 0xD2, 0x4C, 0x0C, 0xF7, 0x09, 0x33, 0x81}};
+  virtual bool GetHasUnicodeData(const UnicodeString& AFieldName) = 0;
+};
+
+// The data-set error of the framework's data-set helpers.
+ZRL_DECLARE_EXCEPTION(EZvDataSetException, Exception);
