@@ -25,6 +25,7 @@
 #include "uNonNativeClient.h"
 #include "uDescriptors.h"
 #include "uRepObj.h"
+#include "uDynamicSQLDescriptors.h"
 #include "Backend.Run.h"
 #include "Backend.Repos.h"
 #include "Backend.Db.Cmds.h"
@@ -78,6 +79,7 @@ static const TUnitEntry kUnits[] = {
     {"uDataProtectionClassDescriptors", uDataProtectionClassDescriptorsInitialization, nullptr},
     {"uBusObj", uBusObjInitialization, uBusObjFinalization},
     {"uRepChnl", uRepChnlInitialization, uRepChnlFinalization},
+    {"uDynamicSQLDescriptors", uDynamicSQLDescriptorsInitialization, uDynamicSQLDescriptorsFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
