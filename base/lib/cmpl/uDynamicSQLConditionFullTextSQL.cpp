@@ -51,7 +51,7 @@ HRESULT TZvFullTextConditionOnWord::QueryInterface(const TGUID& iid, void** obj)
 }
 
 UnicodeString TZvFullTextConditionOnWord::Complete(const UnicodeString& AWord) {
-  return ZRLString::SearchReplace(fTemplate, fReplaceMark, ZvDBStringLiteralPrefix(true) + ZRLString::QuotedStr(AWord),
+  return ZRLString::SearchReplace(fTemplate, fReplaceMark, ZvDBStringLiteralPrefix(true) + QuotedStr(AWord),
                                   srAll);
 }
 

@@ -61,6 +61,11 @@ class TZvCustomDescriptorIterator : public TZvPersistent {
   // Fills the names with the sub-keys of the folder (none when it cannot be
   // opened).
   void FillNamesFrom(const UnicodeString& AFolder);
+  // The folder made when missing (through GetRepository), then listed.
+  void ListFolder() {
+    GetRepository();
+    FillNamesFrom(fKey);
+  }
   TZvCustomDescriptor* MakeItem(const UnicodeString& AName);
 
   IRef<IZvApplicationContext> fAppContext;

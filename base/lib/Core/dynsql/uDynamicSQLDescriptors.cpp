@@ -10,7 +10,6 @@
 #include "iAppContext.h"
 #include "uCoreFunc.h"
 #include "uDynamicSQLDescriptorAliasSQLJoin.h"
-#include "uMixFunc.h"
 #include "uRepos.h"
 #include "uSql.h"
 
@@ -548,7 +547,7 @@ bool TZvCustomProgPointRelationDescriptor::Delete(const TGUID& AMaster, const TG
 }
 
 UnicodeString TZvCustomProgPointRelationDescriptor::GetDescriptorKey() {
-  return ZvAddSlash(GetBaseKey()) + ZRLGuid::Pack(fMaster);
+  return ZvIncludeTrailingKeyDelimiter(GetBaseKey()) + ZRLGuid::Pack(fMaster);
 }
 
 TZvBOFieldInfoDescriptor::TZvBOFieldInfoDescriptor(const IRef<IZvApplicationContext>& AAppContext)
@@ -682,11 +681,13 @@ bool TZvProgPointIterator::DeleteProgPoint(const TGUID& AGuid) {
 
 TZvCustomProgPointRelationsIterator::TZvCustomProgPointRelationsIterator(
     const IRef<IZvApplicationContext>& AAppContext, const TGUID& AMaster, const UnicodeString& ABaseKey)
-    : TZvCustomDescriptorIterator(AAppContext, nullptr, ZvAddSlash(ABaseKey) + ZRLGuid::Pack(AMaster)),
+    : TZvCustomDescriptorIterator(AAppContext, nullptr, ZvIncludeTrailingKeyDelimiter(ABaseKey) + ZRLGuid::Pack(AMaster)),
       fMaster(AMaster) {}
 
 void TZvCustomProgPointRelationsIterator::FillNames() {
-  fKey = ZvAddSlash(GetBaseKey()) + ZRLGuid::Pack(fMaster);
+  fKey = ZvIncludeTrailingKeyDelimiter(GetBaseKey()) + ZRLGuid::Pack(fMaster);
+  // Listing makes the folder (the program point's key) when it is missing.
+  GetRepository();
   FillNamesFrom(fKey);
 }
 
@@ -747,7 +748,9 @@ UnicodeString CFxDynSqlConditionHelper::GetConditionStringFromList(TStrings* ALi
   UnicodeString r;
   for (int i = 0; i < AList->Count(); ++i) {
     if (i > 0) r += u"\r\n";
-    r += ZvStrToCkSingleStr(AList->Get(i));
+    // A literal with its inner apostrophes doubled: an item is a value, it
+    // never ends the literal early.
+    r += QuotedStr(AList->Get(i));
   }
   return r;
 }
@@ -765,7 +768,7 @@ void CFxDynSqlConditionHelper::AddSingleCondition(TZvParameter* AParams, const U
   TZvParameter* c = DynSqlNewCondition(AParams, AConditionID);
   c->NewFromDataType(dtInteger, u"UsedKind")->SetAsInteger(ckSingle);
   TZvParameter* values = c->NewFromDataType(dtList, u"Values");
-  values->NewFromDataType(dtString, u"{:VALUE}")->SetAsString(AQuoted ? ZvStrToCkSingleStr(AValue) : AValue);
+  values->NewFromDataType(dtString, u"{:VALUE}")->SetAsString(AQuoted ? QuotedStr(AValue) : AValue);
 }
 
 void CFxDynSqlConditionHelper::AddRangeCondition(TZvParameter* AParams, const UnicodeString& AConditionID,

@@ -59,6 +59,8 @@ UnicodeString LegislativesToNationalLocalization(CFxLocalization::TKindSet ASet)
 class TZvCustomDynamicDescriptor : public TZvPersistCustomDescriptor {
  public:
   using TZvPersistCustomDescriptor::TZvPersistCustomDescriptor;
+  // The GUID under which the descriptor is open.
+  TGUID SQLID() const { return GetSQLID(); }
   bool System = false;
   UnicodeString NationalLocalization;
   CFxLocalization::TKindSet Legislatives() const { return NationalLocalizationToLegislatives(NationalLocalization); }
@@ -215,7 +217,6 @@ class TZvDynamicSQLDescriptor : public TZvCustomDynamicDescriptor {
   // The controller class of the statement; null: the default controller.
   TGUID ControllerCLSID;
   bool SingleKeys = false;
-  TGUID SQLID() const { return GetSQLID(); }
 
   int DataSetCount() const { return static_cast<int>(fDataSets.size()); }
   TZvDynamicSQLDatasetDesc* DataSets(int AIndex) const;
@@ -388,7 +389,7 @@ class TZvDynamicSQLIterator : public TZvCustomDescriptorIterator {
 
  protected:
   explicit TZvDynamicSQLIterator(const IRef<IZvApplicationContext>& AAppContext);
-  void FillNames() override { FillNamesFrom(fKey); }
+  void FillNames() override { ListFolder(); }
 };
 
 class TZvProgPointIterator : public TZvCustomDescriptorIterator {
@@ -401,7 +402,7 @@ class TZvProgPointIterator : public TZvCustomDescriptorIterator {
 
  protected:
   explicit TZvProgPointIterator(const IRef<IZvApplicationContext>& AAppContext);
-  void FillNames() override { FillNamesFrom(fKey); }
+  void FillNames() override { ListFolder(); }
 };
 
 class TZvCustomProgPointRelationsIterator : public TZvCustomDescriptorIterator {
