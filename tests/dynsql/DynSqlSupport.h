@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "iZRLGuids.h"
 #include "uDynamicSQLDescriptors.h"
+#include "ZvErrorSupport.h"
 #include "uError.h"
 
 struct DynSqlStore : ::testing::Test {
@@ -27,18 +28,6 @@ struct DynSqlStore : ::testing::Test {
   IRef<IZvApplicationContext> ctx() { return AppContext(); }
   TTestStorageData& local() { return *factory->LocalStorage; }
 };
-
-// The framework error code of what the procedure raises (0: nothing), with
-// its message.
-inline int DynSqlErrorCode(const std::function<void()>& AProc, UnicodeString* AMessage = nullptr) {
-  try {
-    AProc();
-  } catch (const ZvError& e) {
-    if (AMessage) *AMessage = e.Message();
-    return e.ErrorCode();
-  }
-  return 0;
-}
 
 // The message of what the procedure raises; empty when it raises nothing.
 inline std::string DynSqlRaised(const std::function<void()>& AProc) {

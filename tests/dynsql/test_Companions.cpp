@@ -130,7 +130,7 @@ TEST_F(DynSqlCompanions, TemplateRoundTripsItsListsAndKinds) {
     w.WriteObject(other);
   }
   TZvTemplateDescriptor e(ctx());
-  EXPECT_EQ(DynSqlErrorCode([&] { e.LoadFromBytes(s.Bytes()); }), 1751);
+  EXPECT_EQ(RaisedZvError([&] { e.LoadFromBytes(s.Bytes()); }).ErrorCode(), 1751);
   EXPECT_EQ(e.Description()->Get(0), u"described");
   EXPECT_EQ(e.Params()->Get(0), u"P=1");
 }

@@ -221,9 +221,9 @@ TEST_F(DynSqlDefinition, KindListHoldsOnlyTheKindsWithSQL) {
 
 TEST_F(DynSqlDefinition, BadStreamsFailWithTheReadersErrors) {
   TZvDynamicSQLDescriptor d(ctx());
-  UnicodeString text;
-  EXPECT_EQ(DynSqlErrorCode([&] { d.LoadFromBytes(DefinitionStream(6, 60)); }, &text), 1751);
-  EXPECT_NE(text.find(u"Nesprávný datový stream. Očekávaná třída:"), UnicodeString::npos);
+  const ZvError wrong = RaisedZvError([&] { d.LoadFromBytes(DefinitionStream(6, 60)); });
+  EXPECT_EQ(wrong.ErrorCode(), 1751);
+  EXPECT_NE(wrong.Message().find(u"Nesprávný datový stream. Očekávaná třída:"), UnicodeString::npos);
 
   // A claimed count far beyond the bytes that follow fails before anything
   // is made for it; what was read before stays.

@@ -592,39 +592,44 @@ void TZvBOFieldInfoDescriptor::WriteData(TZvWriter& Writer) {
 // ---------------------------------------------------------------------------
 // Iterators
 
-namespace {
-
-// The dynamic-SQL iterators load what they answer on every call.
 template <class D>
-TZvCustomDescriptor* DynSqlOpened(TZvCustomDescriptor* ADescriptor, const UnicodeString& AName) {
-  if (ADescriptor) static_cast<D*>(ADescriptor)->Open(ZRLGuid::Unpack(AName), toReadOnly);
-  return ADescriptor;
+TZvDynSqlGuidIterator<D>::TZvDynSqlGuidIterator(const IRef<IZvApplicationContext>& AAppContext,
+                                                const UnicodeString& AKey)
+    : TZvCustomDescriptorIterator(
+          AAppContext, [](const IRef<IZvApplicationContext>& c) { return new D(c); }, AKey) {}
+
+template <class D>
+TZvCustomDescriptor* TZvDynSqlGuidIterator<D>::GetItemByName(const UnicodeString& AName) {
+  TZvCustomDescriptor* d = TZvCustomDescriptorIterator::GetItemByName(AName);
+  if (d) static_cast<D*>(d)->Open(ZRLGuid::Unpack(AName), toReadOnly);
+  return d;
 }
 
 template <class D>
-TZvCustomDescriptor* DynSqlOpenedFree(TZvCustomDescriptor* ADescriptor, const UnicodeString& AName) {
-  std::unique_ptr<TZvCustomDescriptor> d(ADescriptor);
-  DynSqlOpened<D>(d.get(), AName);
+TZvCustomDescriptor* TZvDynSqlGuidIterator<D>::GetItemByNameFree(const UnicodeString& AName) {
+  std::unique_ptr<TZvCustomDescriptor> d(TZvCustomDescriptorIterator::GetItemByNameFree(AName));
+  if (d) static_cast<D*>(d.get())->Open(ZRLGuid::Unpack(AName), toReadOnly);
   return d.release();
 }
 
-// The first listed entry whose stored identifier is AGuid; entries with
-// nothing stored have the null identifier and never match.
 template <class D>
-bool DynSqlDeleteByID(TZvCustomDescriptorIterator& AIterator, const TGUID& AGuid) {
-  for (int i = 0; i < AIterator.GetCount(); ++i) {
-    auto* d = static_cast<D*>(AIterator.GetItems(i));
-    if (d && d->GetSQLID() == AGuid) return AIterator.DeleteItem(AIterator.Names().Strings(i));
+D* TZvDynSqlGuidIterator<D>::NewByGuid(const TGUID& AGuid) {
+  auto* d = static_cast<D*>(NewItem(ZRLGuid::Pack(AGuid)));
+  if (d) d->Open(AGuid, toWriteOnly);
+  return d;
+}
+
+template <class D>
+bool TZvDynSqlGuidIterator<D>::DeleteByGuid(const TGUID& AGuid) {
+  for (int i = 0; i < GetCount(); ++i) {
+    auto* d = static_cast<D*>(GetItems(i));
+    if (d && d->GetSQLID() == AGuid) return DeleteItem(fNames->Strings(i));
   }
   return false;
 }
 
-}  // namespace
-
-TZvDynamicSQLIterator::TZvDynamicSQLIterator(const IRef<IZvApplicationContext>& AAppContext)
-    : TZvCustomDescriptorIterator(
-          AAppContext, [](const IRef<IZvApplicationContext>& c) { return new TZvDynamicSQLDescriptor(c); },
-          SZvDynSQLsKey) {}
+template class TZvDynSqlGuidIterator<TZvDynamicSQLDescriptor>;
+template class TZvDynSqlGuidIterator<TZvProgPointDescriptor>;
 
 std::unique_ptr<TZvDynamicSQLIterator> TZvDynamicSQLIterator::Create(const IRef<IZvApplicationContext>& AAppContext) {
   std::unique_ptr<TZvDynamicSQLIterator> it(new TZvDynamicSQLIterator(AAppContext));
@@ -632,51 +637,10 @@ std::unique_ptr<TZvDynamicSQLIterator> TZvDynamicSQLIterator::Create(const IRef<
   return it;
 }
 
-TZvCustomDescriptor* TZvDynamicSQLIterator::GetItemByName(const UnicodeString& AName) {
-  return DynSqlOpened<TZvDynamicSQLDescriptor>(TZvCustomDescriptorIterator::GetItemByName(AName), AName);
-}
-
-TZvCustomDescriptor* TZvDynamicSQLIterator::GetItemByNameFree(const UnicodeString& AName) {
-  return DynSqlOpenedFree<TZvDynamicSQLDescriptor>(TZvCustomDescriptorIterator::GetItemByNameFree(AName), AName);
-}
-
-TZvDynamicSQLDescriptor* TZvDynamicSQLIterator::NewSQL(const TGUID& AGuid) {
-  auto* d = static_cast<TZvDynamicSQLDescriptor*>(NewItem(ZRLGuid::Pack(AGuid)));
-  if (d) d->Open(AGuid, toWriteOnly);
-  return d;
-}
-
-bool TZvDynamicSQLIterator::DeleteSQL(const TGUID& AGuid) {
-  return DynSqlDeleteByID<TZvDynamicSQLDescriptor>(*this, AGuid);
-}
-
-TZvProgPointIterator::TZvProgPointIterator(const IRef<IZvApplicationContext>& AAppContext)
-    : TZvCustomDescriptorIterator(
-          AAppContext, [](const IRef<IZvApplicationContext>& c) { return new TZvProgPointDescriptor(c); },
-          SZvProgPointsKey) {}
-
 std::unique_ptr<TZvProgPointIterator> TZvProgPointIterator::Create(const IRef<IZvApplicationContext>& AAppContext) {
   std::unique_ptr<TZvProgPointIterator> it(new TZvProgPointIterator(AAppContext));
   it->Init();
   return it;
-}
-
-TZvCustomDescriptor* TZvProgPointIterator::GetItemByName(const UnicodeString& AName) {
-  return DynSqlOpened<TZvProgPointDescriptor>(TZvCustomDescriptorIterator::GetItemByName(AName), AName);
-}
-
-TZvCustomDescriptor* TZvProgPointIterator::GetItemByNameFree(const UnicodeString& AName) {
-  return DynSqlOpenedFree<TZvProgPointDescriptor>(TZvCustomDescriptorIterator::GetItemByNameFree(AName), AName);
-}
-
-TZvProgPointDescriptor* TZvProgPointIterator::NewProgPoint(const TGUID& AGuid) {
-  auto* d = static_cast<TZvProgPointDescriptor*>(NewItem(ZRLGuid::Pack(AGuid)));
-  if (d) d->Open(AGuid, toWriteOnly);
-  return d;
-}
-
-bool TZvProgPointIterator::DeleteProgPoint(const TGUID& AGuid) {
-  return DynSqlDeleteByID<TZvProgPointDescriptor>(*this, AGuid);
 }
 
 TZvCustomProgPointRelationsIterator::TZvCustomProgPointRelationsIterator(

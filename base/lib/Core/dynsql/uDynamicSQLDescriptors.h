@@ -376,33 +376,45 @@ class TZvBOFieldInfoDescriptor : public TZvPersistCustomDescriptor {
 // until the next look-up of another name; a caller that keeps one longer
 // takes its own with GetItemByNameFree.
 
-class TZvDynamicSQLIterator : public TZvCustomDescriptorIterator {
+// The folder of one descriptor class, each entry under its packed GUID.
+template <class D>
+class TZvDynSqlGuidIterator : public TZvCustomDescriptorIterator {
  public:
-  static std::unique_ptr<TZvDynamicSQLIterator> Create(const IRef<IZvApplicationContext>& AAppContext);
   // Every answer is loaded again from the repository, also a cached one.
   TZvCustomDescriptor* GetItemByName(const UnicodeString& AName) override;
   TZvCustomDescriptor* GetItemByNameFree(const UnicodeString& AName) override;
-  // The stored definition (loaded) or an empty one, open for writing; the
-  // key exists at once.
-  TZvDynamicSQLDescriptor* NewSQL(const TGUID& AGuid);
-  bool DeleteSQL(const TGUID& AGuid);
 
  protected:
-  explicit TZvDynamicSQLIterator(const IRef<IZvApplicationContext>& AAppContext);
+  TZvDynSqlGuidIterator(const IRef<IZvApplicationContext>& AAppContext, const UnicodeString& AKey);
   void FillNames() override { ListFolder(); }
+  // The stored descriptor (loaded) or an empty one, open for writing; the
+  // key exists at once.
+  D* NewByGuid(const TGUID& AGuid);
+  // The first entry whose stored identifier is AGuid; entries with nothing
+  // stored have the null identifier and never match.
+  bool DeleteByGuid(const TGUID& AGuid);
 };
 
-class TZvProgPointIterator : public TZvCustomDescriptorIterator {
+class TZvDynamicSQLIterator : public TZvDynSqlGuidIterator<TZvDynamicSQLDescriptor> {
  public:
-  static std::unique_ptr<TZvProgPointIterator> Create(const IRef<IZvApplicationContext>& AAppContext);
-  TZvCustomDescriptor* GetItemByName(const UnicodeString& AName) override;
-  TZvCustomDescriptor* GetItemByNameFree(const UnicodeString& AName) override;
-  TZvProgPointDescriptor* NewProgPoint(const TGUID& AGuid);
-  bool DeleteProgPoint(const TGUID& AGuid);
+  static std::unique_ptr<TZvDynamicSQLIterator> Create(const IRef<IZvApplicationContext>& AAppContext);
+  TZvDynamicSQLDescriptor* NewSQL(const TGUID& AGuid) { return NewByGuid(AGuid); }
+  bool DeleteSQL(const TGUID& AGuid) { return DeleteByGuid(AGuid); }
 
  protected:
-  explicit TZvProgPointIterator(const IRef<IZvApplicationContext>& AAppContext);
-  void FillNames() override { ListFolder(); }
+  explicit TZvDynamicSQLIterator(const IRef<IZvApplicationContext>& AAppContext)
+      : TZvDynSqlGuidIterator(AAppContext, SZvDynSQLsKey) {}
+};
+
+class TZvProgPointIterator : public TZvDynSqlGuidIterator<TZvProgPointDescriptor> {
+ public:
+  static std::unique_ptr<TZvProgPointIterator> Create(const IRef<IZvApplicationContext>& AAppContext);
+  TZvProgPointDescriptor* NewProgPoint(const TGUID& AGuid) { return NewByGuid(AGuid); }
+  bool DeleteProgPoint(const TGUID& AGuid) { return DeleteByGuid(AGuid); }
+
+ protected:
+  explicit TZvProgPointIterator(const IRef<IZvApplicationContext>& AAppContext)
+      : TZvDynSqlGuidIterator(AAppContext, SZvProgPointsKey) {}
 };
 
 class TZvCustomProgPointRelationsIterator : public TZvCustomDescriptorIterator {
