@@ -8,12 +8,13 @@
 
 #include "FuzzSupport.h"
 #include "uAppContext.h"
+#include "uDynamicSQLDescriptors.h"
 #include "uRepObj.h"
 
 namespace {
 
 std::unique_ptr<TZvVersionStreamedDescriptor> Make(uint8_t AKind, const IRef<IZvApplicationContext>& c) {
-  switch (AKind % 8) {
+  switch (AKind % 15) {
     case 0: return std::make_unique<TZvAppModulDescriptor>(c);
     case 1: return std::make_unique<TZvSiteDescriptor>(c);
     case 2: return std::make_unique<TZvPersistSQLClassDescriptor>(c);
@@ -21,7 +22,14 @@ std::unique_ptr<TZvVersionStreamedDescriptor> Make(uint8_t AKind, const IRef<IZv
     case 4: return std::make_unique<TZvBOExtraFieldsDescriptor>(c);
     case 5: return std::make_unique<TZvBitmapDescriptor>(c);
     case 6: return std::make_unique<TZvPersistModuleDescriptor>(c);
-    default: return std::make_unique<TZvAboutVqDescriptor>(c);
+    case 7: return std::make_unique<TZvAboutVqDescriptor>(c);
+    case 8: return std::make_unique<TZvDynamicSQLDescriptor>(c);
+    case 9: return std::make_unique<TZvTemplateDescriptor>(c);
+    case 10: return std::make_unique<TZvProgPointDescriptor>(c);
+    case 11: return std::make_unique<TZvRepGroupDescriptor>(c);
+    case 12: return std::make_unique<TZvProgPointRelationDescriptor>(c);
+    case 13: return std::make_unique<TZvRepGroupRelationDescriptor>(c);
+    default: return std::make_unique<TZvBOFieldInfoDescriptor>(c);
   }
 }
 

@@ -80,6 +80,17 @@ TEST(SqlTokenizer, UnknownCharacterRaises) {
   for (const char16_t* s : {u"?", u"a | b", u"čas"}) EXPECT_THROW(Tokens(s), ENotMatched) << S8(s);
 }
 
+TEST(SqlTokenizer, UnterminatedQuotesFailInLinearTime) {
+  // Long enough that trying every split of the quoted text would never end.
+  const UnicodeString body(20000, u'a');
+  for (const UnicodeString& s : {u"\"" + body, u"'" + body, u"x = :\"" + body, u"\"a\"\"" + body})
+    EXPECT_THROW(Tokens(s), ENotMatched);
+  // A doubled quote inside still belongs to the text, a closed text ends at its quote.
+  EXPECT_EQ(Tokens(u"\"a\"\"b\" 'c''d'"),
+            (TToks{{zstIdent, "\"a\"\"b\""}, {zstWhiteSpace, " "}, {zstString, "'c''d'"}}));
+  EXPECT_EQ(Tokens(u"\"a\"\" x\""), (TToks{{zstIdent, "\"a\"\" x\""}}));
+}
+
 TEST(CFxSql, IsSelect) {
   EXPECT_TRUE(CFxSql::IsSelect(u"/* x */SELECT 1"));
   EXPECT_TRUE(CFxSql::IsSelect(u"/* x *//* y */select 1"));

@@ -3,8 +3,13 @@
 #include "uRepos.h"
 
 TZvCustomDescriptorIterator::TZvCustomDescriptorIterator(const IRef<IZvApplicationContext>& AAppContext,
-                                                         TDescriptorClass AClassOf, const UnicodeString& AKey)
-    : fAppContext(AAppContext), fClassOf(std::move(AClassOf)), fKey(AKey), fNames(std::make_unique<TStringList>()) {}
+                                                         TDescriptorClass AClassOf, const UnicodeString& AKey,
+                                                         TZvCustomDescriptor* AOwner)
+    : fAppContext(AAppContext),
+      fClassOf(std::move(AClassOf)),
+      fKey(AKey),
+      fNames(std::make_unique<TStringList>()),
+      fOwner(AOwner) {}
 
 TZvCustomDescriptorIterator::~TZvCustomDescriptorIterator() = default;
 
@@ -29,11 +34,11 @@ void TZvCustomDescriptorIterator::FillNamesFrom(const UnicodeString& AFolder) {
 
 TZvCustomDescriptor* TZvCustomDescriptorIterator::MakeItem(const UnicodeString& AName) {
   if (!GetRepository()->KeyExists(AName)) return nullptr;
-  return fClassOf(fAppContext);
+  return fClassOf ? fClassOf(fAppContext) : CreateDescriptor();
 }
 
 TZvCustomDescriptor* TZvCustomDescriptorIterator::GetItemByName(const UnicodeString& AName) {
-  if (fCached && AnsiSameText(fCachedName, AName)) return fCached.get();
+  if (fCached && fCachedName == AName) return fCached.get();
   TZvCustomDescriptor* d = MakeItem(AName);
   if (!d) return nullptr;
   fCached.reset(d);
@@ -54,8 +59,21 @@ bool TZvCustomDescriptorIterator::DeleteItem(const UnicodeString& AIdent) {
   int i = fNames->IndexOf(AIdent);
   if (i < 0) return false;
   fNames->Delete(i);
-  if (fCached && AnsiSameText(fCachedName, AIdent)) fCached.reset();
   TZvRepository* r = GetRepository();
   r->CloseKey();
   return r->DeleteKey(ZvIncludeTrailingKeyDelimiter(fKey) + AIdent);
+}
+
+bool TZvCustomDescriptorIterator::DeleteAllKey() {
+  fNames->Clear();
+  TZvRepository* r = GetRepository();
+  r->CloseKey();
+  return r->DeleteKey(fKey);
+}
+
+void TZvCustomDescriptorIterator::Refresh() {
+  fNames->Clear();
+  fCached.reset();
+  fCachedName.clear();
+  FillNames();
 }

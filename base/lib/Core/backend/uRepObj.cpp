@@ -515,7 +515,7 @@ std::unique_ptr<TZvSitesIterator> TZvSitesIterator::Create(const IRef<IZvApplica
 }
 
 TZvCustomDescriptor* TZvSitesIterator::GetItemByName(const UnicodeString& AName) {
-  bool cached = fCached && AnsiSameText(fCachedName, AName);
+  bool cached = fCached && fCachedName == AName;
   auto* d = static_cast<TZvSiteDescriptor*>(TZvCustomDescriptorIterator::GetItemByName(AName));
   if (d && !cached) d->Open(ZRLGuid::Unpack(AName), toReadOnly);
   return d;

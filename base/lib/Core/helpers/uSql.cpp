@@ -4,6 +4,9 @@
 
 #include "StringList.h"
 
+// A quoted text is a run of plain characters and doubled quotes, each taken
+// whole: nested repeats would try every split of an unterminated text, which
+// grows exponentially with its length.
 const TZvSqlRule ZvSqlRules[62] = {
     {zstComment, uR"(/\*(?:.|\n|\r)*?\*/)", "/"},
     {zstSelect, uR"(\bSELECT\b)", "s"},
@@ -52,7 +55,7 @@ const TZvSqlRule ZvSqlRules[62] = {
     {zstGreaterThan, uR"(>)", ">"},
     {zstLeftSquareBracket, uR"(\[)", "["},
     {zstRightSquareBracket, uR"(\])", "]"},
-    {zstParameter, uR"(\:(?:"(?:[^"]*(?:"")?[^"]*)*"|[_a-z][_a-z0-9$]*))", ":"},
+    {zstParameter, uR"(\:(?:"(?:[^"]++|"")*"|[_a-z][_a-z0-9$]*))", ":"},
     {zstColon, uR"(\:)", ":"},
     {zstReplacement1, uR"(\{\$.+?\})", "{"},
     {zstReplacement2, uR"((?<!@)\{.+?\})", "{"},
@@ -65,8 +68,8 @@ const TZvSqlRule ZvSqlRules[62] = {
     {zstRightBrace, uR"(\})", "}"},
     {zstWhiteSpace, uR"(\s*)", "\t\n\v\f\r "},
     {zstNumber, uR"(\d+(?:\.\d+)?)", "0123456789"},
-    {zstString, uR"('(?:[^']*(?:'')?[^']*)*')", "'"},
-    {zstIdent, uR"((?:"(?:[^"]*(?:"")?[^"]*)*"|[_a-z@#][_a-z0-9$@#]*))", "\"_@#abcdefghijklmnopqrstuvwxyz"},
+    {zstString, uR"('(?:[^']++|'')*')", "'"},
+    {zstIdent, uR"((?:"(?:[^"]++|"")*"|[_a-z@#][_a-z0-9$@#]*))", "\"_@#abcdefghijklmnopqrstuvwxyz"},
 };
 
 IRef<IZvSqlTokenizer> TZvSqlTokenizer::New(const UnicodeString& ASql) { return MakeObj<TZvSqlTokenizer>(ASql); }

@@ -25,6 +25,7 @@
 #include "uNonNativeClient.h"
 #include "uDescriptors.h"
 #include "uRepObj.h"
+#include "uDynamicSQLDescriptors.h"
 #include "Backend.Run.h"
 #include "Backend.Repos.h"
 #include "Backend.Db.Cmds.h"
@@ -80,6 +81,7 @@ static const TUnitEntry kUnits[] = {
     {"uBusObj", uBusObjInitialization, uBusObjFinalization},
     {"uRepChnl", uRepChnlInitialization, uRepChnlFinalization},
     {"uEvalObj", uEvalObjInitialization, uEvalObjFinalization},
+    {"uDynamicSQLDescriptors", uDynamicSQLDescriptorsInitialization, uDynamicSQLDescriptorsFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

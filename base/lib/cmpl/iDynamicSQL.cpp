@@ -1,0 +1,90 @@
+#include "iDynamicSQL.h"
+
+#include "DateUtils.h"
+#include "iFormatSettings.h"
+#include "iZRLStrings.h"
+#include "uCoreFunc.h"
+#include "uParams.h"
+
+const TZvDateFromToFilterTypeCaption ZvDateFromToFilterTypeCaptions[15] = {
+    {u"Podle zadaných datumů", dftftSpecifiedDates},
+    {u"Aktuální fiskální rok", dftftActualFiscalYear},
+    {u"Minulý fiskální rok", dftftLastFiscalYear},
+    {u"Aktuální kalendářní rok", dftftActualYear},
+    {u"Minulý kalendářní rok", dftftLastYear},
+    {u"Aktuální měsíc", dftftActualMonth},
+    {u"Minulý měsíc", dftftLastMonth},
+    {u"Aktuální týden", dftftActualWeek},
+    {u"Minulý týden", dftftLastWeek},
+    {u"Aktuální čtvrtletí", dftftActualQuarter},
+    {u"Minulé čtvrtletí", dftftLastQuarter},
+    {u"Pouze dnes", dftftToday},
+    {u"Včera", dftftYesterday},
+    {u"Za poslední rok", dftftInLastYear},
+    {u"Vlastní nastavení", dftftOwnSetting},
+};
+
+const TZvDateFilterTypeCaption ZvDateFilterTypeCaptions[4] = {
+    {u"Dle zadaného data", dftSpecifiedDates},
+    {u"Dnes", dftToday},
+    {u"Včera", dftYesterday},
+    {u"Vlastní nastavení", dftOwnSetting},
+};
+
+namespace {
+
+UnicodeString DynSqlReplaceAll(const UnicodeString& AText, StringView AFrom, StringView ATo) {
+  return ZRLString::SearchReplace(AText, AFrom, ATo, static_cast<TZRLSROptions>(srAll | srCase));
+}
+
+UnicodeString DynSqlWildPattern(UnicodeString s) {
+  s = DynSqlReplaceAll(s, u"'", u"''");
+  s = DynSqlReplaceAll(s, u"~", u"");
+  s = DynSqlReplaceAll(s, u"_", u"~_");
+  s = DynSqlReplaceAll(s, u"%", u"~%");
+  s = DynSqlReplaceAll(s, u"*", u"%");
+  return DynSqlReplaceAll(s, u"?", u"_");
+}
+
+UnicodeString DynSqlDateText(TDateTime ADate, bool AWithTime) {
+  const TFormatSettings fs = ZRLFormatSettings::New();
+  UnicodeString format = fs.ShortDateFormat;
+  if (AWithTime) format += u" " + fs.LongTimeFormat;
+  return FormatDateTime(format, ADate, fs);
+}
+
+}  // namespace
+
+UnicodeString ZvConvertWildChars(const UnicodeString& AText) {
+  if (!ZvIsBlank(AText) && AText.front() == u'\'' && AText.back() == u'\'') {
+    // The literal's value: each doubled apostrophe inside is one.
+    const UnicodeString inner = AText.size() > 2 ? AText.substr(1, AText.size() - 2) : UnicodeString();
+    return u"'" + DynSqlWildPattern(DynSqlReplaceAll(inner, u"''", u"'")) + u"'";
+  }
+  return DynSqlWildPattern(AText);
+}
+
+UnicodeString ZvGetDisplayTextFromDateFromToConditionLinkParams(TZvParameters* AParams, const UnicodeString& AFrom,
+                                                                const UnicodeString& ATo, bool AWithTime) {
+  const int32_t kind = AParams ? AParams->ParamAsInteger(u"DATEFILTERTYPE", 0) : 0;
+  UnicodeString r;
+  for (const auto& c : ZvDateFromToFilterTypeCaptions)
+    if (c.Kind == kind) r = c.Caption;
+  const double from = ZvIBStrToFloat(AFrom);
+  const double to = ZvIBStrToFloat(ATo);
+  const double shownEnd = AWithTime ? to - 1.0 / SecsPerDay : to - 1.0;
+  if (from == 0 && shownEnd == 0) return SZvDateNotGiven;
+  if (from != shownEnd)
+    return r + u" ( " + DynSqlDateText(from, AWithTime) + u" - " + DynSqlDateText(shownEnd, AWithTime) + u" )";
+  return r + u" ( " + DynSqlDateText(from, AWithTime) + u" )";
+}
+
+UnicodeString ZvGetDisplayTextFromDateConditionLinkParams(TZvParameters* AParams, const UnicodeString& ADate) {
+  const int32_t kind = AParams ? AParams->ParamAsInteger(u"SINGLEDATEFILTERTYPE", 0) : 0;
+  UnicodeString r;
+  for (const auto& c : ZvDateFilterTypeCaptions)
+    if (c.Kind == kind) r = c.Caption;
+  const double date = ZvIBStrToFloat(ADate);
+  if (date == 0) return SZvDateNotGiven;
+  return r + u" ( " + DynSqlDateText(date, false) + u" )";
+}

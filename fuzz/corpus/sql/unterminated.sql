@@ -1,0 +1,1 @@
+SELECT "a""bcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopq FROM T WHERE X = :"p
