@@ -23,7 +23,9 @@
 #include "Core.Types.h"
 #include "iBOExtensions.h"
 #include "iBusinessObjectHasScriptCache.h"
+#include "iBusinessObjectLoadCache.h"
 #include "iBusinessObjects.h"
+#include "iBusinessObjectsX.h"
 #include "iBusinessStructure.h"
 #include "iDataProtection.h"
 #include "iObjectSpaces.h"
@@ -32,6 +34,7 @@
 #include "uObjectSpaces.h"
 
 class TInterfaceList;
+class TZvBusinessObjectCache;
 class TZvComObjectFactory;
 struct IZvProfiler;
 struct IZvDataProtectionLogic;
@@ -57,6 +60,9 @@ struct IZvUserDefinedStructureService : public virtual IInterface {
   virtual void ClearStructures() = 0;
   virtual void GetStructure(const TGUID& AClassID, const TGUID& AIID, IRef<IInterface>& AStructure) = 0;
 };
+
+// How an editor presents a user-defined field.
+enum TZvEditMethod : int32_t { emDefault, emCombo, emVertical, emHorizontal, emRoll, emDirectory, emCheckListBox };
 
 // The definition of a user-defined field (host side).
 struct IZvUserFieldDef2 : public virtual IInterface {
@@ -112,6 +118,20 @@ struct IZvBusinessRevision : public virtual IInterface {
   virtual TDateTime GetRevisionDate() = 0;
   virtual IRef<IZvBusinessMoniker> GetRevisionAuthor_ID() = 0;
   virtual int32_t GetRevision() = 0;
+};
+
+// A record that may hide itself from users (host classes answer it).
+struct IZvHiddenObject : public virtual IInterface {
+  static constexpr TGUID IID{0x5ED9F440, 0x64EB, 0x11D2, {0xA8, 0x68, 0x00, 0x60, 0x08, 0xA9, 0xD4, 0x50}};
+  virtual bool GetHidden() = 0;
+};
+
+// The flags of user-defined fields: one nested list per flag, named by it,
+// with its 1-based "FlagPosition" in name order.
+struct IZvUserFieldFlags : public virtual IInterface {
+  static constexpr TGUID IID{0x2A7D4C90, 0x1E63, 0x4B58, {0x8F, 0x02, 0x6C, 0xB1, 0x95, 0x3E, 0x70, 0xD8}};
+  virtual bool GetUserFieldFlags(TZvParameters* AFlags) = 0;
+  virtual bool GetUserFieldFlag(const UnicodeString& AFlagName, int32_t AFieldCode) = 0;
 };
 
 // The key-value evaluator of business objects. Expressions are evaluated
@@ -201,7 +221,12 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvBusinessRevision,
                                 public virtual IZvDataProtectionObject,
                                 public virtual IZvAppContext,
-                                public virtual IZvAppContext2 {
+                                public virtual IZvAppContext2,
+                                public virtual IZvBusinessValidation,
+                                public virtual IZvBusinessObjectLoadCache,
+                                public virtual IZvExternalLoadCache,
+                                public virtual IZvUserFieldFlags,
+                                public virtual IZvBusinessObjectErrorMessages {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -274,6 +299,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
   // --- field access by code
   int32_t GetFieldCode(const UnicodeString& AName) override;
+  // The copy of the setting taken at initialization.
+  bool GetDisableBOAnsiStringValidation() const { return fDisableBOAnsiStringValidation; }
   PZvBusinessFieldDescRecord GetFieldDesc(int32_t ACode) override;
   PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString& AFldName) override;
   UnicodeString GetFieldName(int32_t ACode);
@@ -356,8 +383,12 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool Run_CanUpdateField_Hook(int32_t AFieldCode);
   bool Run_CanShowField_Hook(int32_t AFieldCode);
   bool Run_GetFieldRollForcedField_Hook(int32_t AFieldCode);
-  void Run_FillRollInitParams_Hook(int32_t AFieldCode, TZvParameters* AParams);
-  void RunCompleteRollValidateParams_Hook(int32_t AFieldCode, TZvParameters* AParams);
+  // The roll parameter hooks mark the related filter first: the script
+  // may add filters.
+  void Run_FillRollInitParams_Hook(int32_t AFieldCode, TZvBOFieldRollParams& AParams);
+  void RunCompleteRollValidateParams_Hook(int32_t AFieldCode, TZvBOFieldRollParams& AParams);
+  bool Run_AllowDateValidate_PostHook(int32_t AFieldCode, bool AResult);
+  bool Run_FieldValidate_PostHook(int32_t AFieldCode, bool AResult);
   void RunAfterRollValidate_Hook(int32_t AFieldCode, bool AResult, TZvParameters* AParams, int32_t AType);
   void RunAfterConnectToObjectSpace_Hook();
   void RunCreate_Hook();
@@ -485,6 +516,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool CanUpdateField(const UnicodeString& AFieldName) override;
   void BeginModifyFields() override { ++fModifyFieldsCounter; }
   void EndModifyFields() override { --fModifyFieldsCounter; }
+  int32_t GetModifyFieldsCounter() const { return fModifyFieldsCounter; }
   void DwarfSave(int32_t ADwarfCode) override;
   bool NeedSave() override;
   bool NeedValidate() override;
@@ -512,6 +544,63 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
 
+  // --- code lists (rolls) of reference fields
+  bool GetFieldRollInfo(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask) override;
+  bool GetFieldRollForcedField(int32_t AFieldCode) override;
+  bool GetFieldRollMultiChoice(int32_t AFieldCode) override { return false; }
+  bool FillRollInitParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams) override;
+  void CompleteRollValidateParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams, TZvValidate AValidate) override;
+  void CompleteRollValidateParams(int32_t AFieldCode, TZvParameters* AParams, TZvValidate AValidate) override;
+  void AfterRollValidate(int32_t AFieldCode, bool AResult, TZvBOFieldRollParams& AParams,
+                         TZvValidate AValidate) override;
+  IRef<IZvBusinessObject> GetValidationObjectDottedField(UnicodeString& AFieldName) override;
+  IRef<IZvBusinessObject> GetDummyValidationObjectDottedField(UnicodeString& AFieldName) override;
+  UnicodeString GetRollTextFieldValue(int32_t ACode, const UnicodeString& ATextField) override;
+  bool RollValidate(int32_t AFieldCode, bool AAddError) override;
+  bool CompanyRollValidate(int32_t AFieldCode) override;
+  void RollPrefill(int32_t AFieldCode, const TZvRollParamsProc& AProc) override;
+  void RollPrefillWithValue(int32_t AFieldCode, const UnicodeString& ATextField, const UnicodeString& AText,
+                            bool APartial) override;
+  void RollPrefillWithOID(int32_t AFieldCode, const UnicodeString& AOID) override;
+  void RollValidateOrPrefill(int32_t AFieldCode) override;
+  void DisableSecurityObjectsValidation() override { fSecurityObjectsValidationDisabled = true; }
+  bool IsSecurityObjectsValidationDisabled() override { return fSecurityObjectsValidationDisabled; }
+  IRef<IZvRoll> GetInitializedRoll(int32_t AFieldCode) override;
+  IRef<IZvRoll> GetInitializedRoll(const UnicodeString& AFieldName) override;
+  IRef<IZvRoll> GetInitializedRoll(int32_t AFieldCode, TZvBOFieldRollParams& AInitParams);
+  bool BaseRollPrefill(int32_t AFieldCode, TZvPrefillingMethod APrefilling, const TZvRollParamsProc& AProc);
+  bool BaseRollFind(TZvValidate AValidate, int32_t AFieldCode, const TZvRollParamsProc& ASetParams,
+                    const TZvRollParamsProc& AGetResult);
+  bool BaseRollValidate(int32_t AFieldCode, const std::function<UnicodeString()>& AGetID);
+  bool RollLookUp(int32_t AFieldCode, const TZvRollParamsProc& ASetParams, const TZvRollParamsProc& AGetResult) {
+    return BaseRollFind(vkLookUp, AFieldCode, ASetParams, AGetResult);
+  }
+  bool RollLookUpTextField(int32_t AFieldCode, const UnicodeString& ATextField, UnicodeString& AText);
+  bool AllowDateValidate(int32_t AFieldCode);
+  bool ValidateDateField(int32_t AFieldCode);
+  bool FieldValidate(int32_t AFieldCode);
+  // "Záznam <name> je skrytý." for a reference to a hidden record.
+  virtual UnicodeString GetHiddenRecordMessage(int32_t AFieldCode);
+
+  // --- user-field flags
+  bool GetUserFieldFlags(TZvParameters* AFlags) override;
+  bool GetUserFieldFlag(const UnicodeString& AFlagName, int32_t AFieldCode) override;
+
+  // --- load cache of referenced objects
+  IRef<IZvBusinessObject> LoadBusinessObject(const TGUID& ACLSID, const UnicodeString& AOID, bool ATest) override;
+  void ClearLoadedBusinessObjects() override;
+  IRef<IZvBusinessObjectLoadCache> GetExternalLoadCache() override { return fExternalLoadCache; }
+  void SetExternalLoadCache(const IRef<IZvBusinessObjectLoadCache>& AValue) override;
+  // The own cache, nil until first used.
+  TZvBusinessObjectCache* GetOwnLoadCache() const { return fBusinessObjectLoadCache.get(); }
+
+  // --- validation errors
+  void AddValidateError(int32_t AFieldCode, const UnicodeString& AMessage) override;
+  void AddValidateErrorFmt(int32_t AFieldCode, const UnicodeString& AMessage, TVarRecs AArgs) override;
+  void AddValidateErrorStrings(const UnicodeString& APrefix, TStrings* AStrings) override;
+  void AddValidateErrorString(const UnicodeString& AFieldName, const UnicodeString& AMessage) override;
+  bool HasValidateErorrs() override;
+
  protected:
   // Overridable steps, in the order the object uses them.
   virtual bool IdentityOnNew() { return true; }
@@ -527,6 +616,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual int32_t GetOldValueRule() { return 0; }
   virtual void HandleUnknownParameter(TZvParameter* AParam, bool AIgnoreDataProtection) {}
   virtual void AfterConnectToObjectSpace();
+  // The protection logic takes the object space's engine (none when the
+  // space keeps none) and is switched on or off for the company.
+  void ConnectDataProtection();
   virtual void AfterInitialize() {}
   virtual void InitializeObjectData();
   virtual void ResetRevisionProperties();
@@ -535,6 +627,22 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool DoIsOwned() { return false; }
   virtual TGUID DoGetOwnerClassID() { return TGUID{}; }
   virtual UnicodeString DoGetMonikerName() { return UnicodeString(); }
+  virtual bool DoGetFieldRollInfo(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask);
+  virtual bool DoGetFieldRollForcedField(int32_t AFieldCode);
+  virtual void DoFillRollInitParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams) {}
+  virtual void DoCompleteRollValidateParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams,
+                                            TZvValidate AValidate) {}
+  virtual void DoAfterRollValidate(int32_t AFieldCode, bool AResult, TZvBOFieldRollParams& AParams,
+                                   TZvValidate AValidate) {}
+  virtual bool DoAllowDateValidate(int32_t AFieldCode) { return AFieldCode < 800000; }
+  // The class's own modify rule (true here); updates follow it.
+  virtual bool DoCanModifyField(int32_t AFieldCode) { return true; }
+  virtual bool DoCanUpdateField(int32_t AFieldCode) { return DoCanModifyField(AFieldCode); }
+  virtual bool DoCanShowField(int32_t AFieldCode) { return true; }
+  virtual bool DoFieldValidate(int32_t AFieldCode) { return true; }
+  virtual bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) { return false; }
+  virtual IRef<IZvBusinessObject> DoLoadBusinessObject(const TGUID& ACLSID, const UnicodeString& AOID);
+  virtual void ExternalLoadCacheChanged() {}
   // The write rule of a field: raises when the field may not be changed.
   // No rule applies yet.
   virtual void CheckCanModifyField(int32_t ACode) {}
@@ -622,6 +730,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   TMaybe<bool> fObjectHasHistory;
   std::map<UnicodeString, std::unique_ptr<TZvParameter>> fAPIMetaData;
   bool fReleasingMonikers = false;
+  std::unique_ptr<TZvBusinessObjectCache> fBusinessObjectLoadCache;
+  IRef<IZvBusinessObjectLoadCache> fExternalLoadCache;
+  std::unique_ptr<TStrings> fValidateErrors;
+  std::vector<TValidationRec> fValidations;
 };
 
 // The names of the internal states ("osLoading" .. "osCanDeleting").

@@ -20,16 +20,6 @@ bool TZvCustomBusinessObject::IsFieldChange(const std::vector<int32_t>&) { throw
 
 bool TZvCustomBusinessObject::IsFieldChange(const std::vector<UnicodeString>&) { throw ENotImplemented(u"IsFieldChange"); }
 
-void TZvCustomBusinessObject::GetValidateErrors(TStrings*) { throw ENotImplemented(u"GetValidateErrors"); }
-
-UnicodeString TZvCustomBusinessObject::GetValidateTextErrors() { throw ENotImplemented(u"GetValidateTextErrors"); }
-
-TVec<TValidationRec> TZvCustomBusinessObject::GetValidations() { throw ENotImplemented(u"GetValidations"); }
-
-void TZvCustomBusinessObject::ClearValidateErrors() { throw ENotImplemented(u"ClearValidateErrors"); }
-
-UnicodeString TZvCustomBusinessObject::GetErrorMsg(UnicodeString&) { throw ENotImplemented(u"GetErrorMsg"); }
-
 void TZvCustomBusinessObject::New() { throw ENotImplemented(u"New"); }
 
 void TZvCustomBusinessObject::NewWithoutIdentity() { throw ENotImplemented(u"NewWithoutIdentity"); }
@@ -73,10 +63,6 @@ TGUID TZvCustomBusinessObject::GetDefaultDynSourceID() { throw ENotImplemented(u
 bool TZvCustomBusinessObject::CanModifyField(int32_t) { throw ENotImplemented(u"CanModifyField"); }
 
 bool TZvCustomBusinessObject::CanModifyField(const UnicodeString&) { throw ENotImplemented(u"CanModifyField"); }
-
-bool TZvCustomBusinessObject::CanUpdateField(int32_t) { throw ENotImplemented(u"CanUpdateField"); }
-
-bool TZvCustomBusinessObject::CanUpdateField(const UnicodeString&) { throw ENotImplemented(u"CanUpdateField"); }
 
 void TZvCustomBusinessObject::DwarfSave(int32_t) { throw ENotImplemented(u"DwarfSave"); }
 
@@ -125,10 +111,6 @@ bool TZvCustomBusinessObject::UsingField(const UnicodeString&) { throw ENotImple
 void TZvCustomBusinessObject::MarkAsInvalid(const UnicodeString&) { throw ENotImplemented(u"MarkAsInvalid"); }
 
 void TZvCustomBusinessObject::NewWithIdentity(const UnicodeString&) { throw ENotImplemented(u"NewWithIdentity"); }
-
-bool TZvCustomBusinessObject::CanShowField(int32_t) { throw ENotImplemented(u"CanShowField"); }
-
-bool TZvCustomBusinessObject::CanShowField(const UnicodeString&) { throw ENotImplemented(u"CanShowField"); }
 
 void TZvCustomBusinessObject::AccessParams(const IRef<IZvDataProtectionDriverProvider>&, TZvParameters*) { throw ENotImplemented(u"AccessParams"); }
 
