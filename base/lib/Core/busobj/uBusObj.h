@@ -226,7 +226,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvBusinessObjectLoadCache,
                                 public virtual IZvExternalLoadCache,
                                 public virtual IZvUserFieldFlags,
-                                public virtual IZvBusinessObjectErrorMessages {
+                                public virtual IZvBusinessObjectErrorMessages,
+                                public virtual IZvTransactionCallback {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -266,7 +267,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool GetSoftValidated() override { return fSoftValidated; }
   bool GetIsCorrected() override { return fIsCorrected; }
   bool GetExplicitTransaction() override { return FExplicitTransaction; }
-  void SetExplicitTransaction(bool Value) override { FExplicitTransaction = Value; }
+  // Changing it runs CheckNotInTransition first.
+  void SetExplicitTransaction(bool Value) override;
   const UnicodeString& GetBOTag() const { return fBoTag; }
   void SetBOTag(const UnicodeString& AValue) { fBoTag = AValue; }
   TDateTime GetDateOfChange() const { return fDateOfChange; }
@@ -279,7 +281,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void NotifyConnections(int32_t ACode);
   int32_t GetUpdateCount() const { return FUpdateCount; }
   bool GetInternalUpdate() const { return FInternalUpdate; }
-  void Invalidate() override {}
+  void Invalidate() override;
 
   // --- extensions
   void RegisterExtension(const IRef<IInterface>& AExtension) override;
@@ -458,7 +460,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
   // --- internal services
   void NewWithIdentity(const UnicodeString& AOID) override;
-  void SetImportingMode() override { fImportingMode = true; }
+  // Only a new object imports (1543 otherwise).
+  void SetImportingMode() override;
   bool ImportingMode() override { return fImportingMode; }
   bool GetInCanDelete() override { return fInCanDelete; }
   bool GetInDelete() override { return fInDelete; }
@@ -594,6 +597,21 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // The own cache, nil until first used.
   TZvBusinessObjectCache* GetOwnLoadCache() const { return fBusinessObjectLoadCache.get(); }
 
+  // --- persistence
+  using TZvLoadValues = TEither<IRef<IEntityValues>, IRef<IRc<TZvParameters>>>;
+  void LoadEntityValues(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
+  void TransactionEnded(bool ACommitted) override;
+  void TransactionFinished(bool ACommitted);
+  TZvParameters* GetOldFields() const { return fOldFields.get(); }
+  virtual TGUID GetGeneratorCLSID();
+  virtual bool IsCollectionLoaded(int32_t ACode);
+  // The identity string of the object's collections (none here).
+  virtual UnicodeString GetCollectionIdentityString() { return UnicodeString(); }
+
+  // --- validation steps and field checks
+  bool InternalFieldValidate(TZvBusinessFieldDescRecord& ADesc);
+  virtual bool InternalValidate(bool AValidateAll);
+
   // --- validation errors
   void AddValidateError(int32_t AFieldCode, const UnicodeString& AMessage) override;
   void AddValidateErrorFmt(int32_t AFieldCode, const UnicodeString& AMessage, TVarRecs AArgs) override;
@@ -643,9 +661,50 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) { return false; }
   virtual IRef<IZvBusinessObject> DoLoadBusinessObject(const TGUID& ACLSID, const UnicodeString& AOID);
   virtual void ExternalLoadCacheChanged() {}
-  // The write rule of a field: raises when the field may not be changed.
-  // No rule applies yet.
-  virtual void CheckCanModifyField(int32_t ACode) {}
+  // The write rule of a field: 1531 when the field may not be changed
+  // (no check while loading, replicating or inside BeginModifyFields).
+  virtual void CheckCanModifyField(int32_t ACode);
+  // Persistence steps (empty unless noted).
+  virtual void OriginalValuesReset() {}
+  virtual void AfterNewOrLoad() {}
+  virtual bool DoCanQueryEntity() { return SupportsUserFields(); }
+  virtual bool DirectSave(TZvParameters* AParams) { return false; }
+  virtual void DoTransactionFinished(bool ACommitted) {}
+  virtual void LoadChildren() {}
+  virtual void BeforeSaveChildren() {}
+  virtual void SaveChildren();
+  virtual void DeleteChildren() {}
+  virtual void BeforeLoad() {}
+  virtual void BeforeSave() {}
+  virtual void BeforeDelete();
+  virtual void BeforeSaveBlock() {}
+  virtual void SaveRelatedObjects() {}
+  virtual void FinalizeSave();
+  virtual bool DoDwarfValidate(int32_t ACode) { return true; }
+  virtual void InternalDwarfSave(int32_t ACode);
+  virtual void CheckDwarfCode(int32_t ACode);
+  virtual int32_t GetDwarfActionCode(int32_t ACode);
+  virtual void FillDwarfParams(int32_t ACode, TZvParameters* AParams) {}
+  virtual bool DoNeedSave() { return FState != 0; }
+  virtual bool DoNeedValidate();
+  // Validation steps (true unless noted).
+  virtual void DoBeforeValidate() {}
+  virtual bool DoAfterValidate(bool AResult) { return AResult; }
+  virtual TVec<TOp<bool>> GetValidateOps() { return TVec<TOp<bool>>(); }
+  virtual bool NeedValidateCollection(int32_t ACode) { return false; }
+  virtual bool NeedValidateChars(int32_t ACode) { return true; }
+  virtual void DoBeforeSoftValidate() {}
+  virtual void DoSoftValidate() {}
+  virtual void DoAfterSoftValidate() {}
+  virtual void DoBeforeSoftDelete() {}
+  virtual void DoSoftDelete() {}
+  virtual void DoAfterSoftDelete() {}
+  virtual bool CanSoftDeleteCollection(int32_t ACode) { return true; }
+  virtual void DoBeforeCanDelete() {}
+  virtual bool DoCanDelete() { return true; }
+  virtual void DoAfterCanDelete(bool AResult) {}
+  virtual bool CanDeleteOwnedCollection(int32_t ACode) { return true; }
+  virtual bool IsSystemRecordProtected() { return true; }
   // Whether the class keeps history fields; no class does yet.
   virtual bool ObjectHasHistory() { return false; }
   // A revision field written straight into the revision data.
@@ -656,6 +715,47 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   std::vector<IRef<IZvBOStructureExtension>> StructureExtensions();
 
  private:
+  void SelfHook(const char16_t* AHookName);
+  bool CachedSelfHook(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&),
+                      const char16_t* AHookName);
+  UnicodeString CreateOID();
+  void InternalNew(int32_t AKind, const UnicodeString& AOID);
+  TZvParameters* OldFields();
+  IRef<IEntityValues> ReadEntity(const UnicodeString& AOID);
+  UnicodeString LoadDataKey(const UnicodeString& AOID) const;
+  void LoadValuesInto(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
+  void RemoveSystemFields();
+  void DoBeforeDataChange();
+  void ForgetUserFieldValues();
+  IRef<IZvObjectSpaceInternalServices> TransactionServices();
+  void CheckExplicitTransaction();
+  void RunInTransaction(const std::function<void()>& ASteps);
+  [[noreturn]] void RaiseChangedByAnotherUser(const std::exception& E);
+  void InternalSave();
+  void WriteEntity(TZvParameters* AParams);
+  void RunAddingErrors(const std::function<void()>& AStep);
+  void DoBeforeSaveBlock();
+  void GetCreatedCorrectedUserAndDate();
+  void DoBeforeSave();
+  void DoSaveChildren();
+  void DoSaveRelatedObjects();
+  void DoFinalizeSave();
+  void DoBeforeLoad();
+  void DoLoadChildren();
+  void DoBeforeDelete();
+  void DoDeleteChildren();
+  bool InternalRunValidate(bool AValidateAll);
+  void AfterValidateStep(bool AResult);
+  bool ValidateOps();
+  bool ValidateFields(const IRef<IZvBOFieldsStructure>& AStructure, bool AValidateAll);
+  bool ValidateObjects(bool AValidateAll);
+  bool ValidateCollections(bool AValidateAll);
+  bool CheckFloatField(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckIntegerField(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckStringField(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckCodePage(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckRequiredUserField(const TZvBusinessFieldDescRecord& ADesc);
+  UnicodeString GetFieldValueAsText(const TZvBusinessFieldDescRecord& ADesc);
   void GetStructureObjects();
   void CreateNullStructureObjects();
   void UserFieldGet(int32_t ACode, TZvParameter* AValue);
@@ -733,6 +833,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   std::unique_ptr<TZvBusinessObjectCache> fBusinessObjectLoadCache;
   IRef<IZvBusinessObjectLoadCache> fExternalLoadCache;
   std::unique_ptr<TStrings> fValidateErrors;
+  std::unique_ptr<TZvParameters> fOldFields;
+  std::unique_ptr<TZvParameters> fOldUserFields;
+  UnicodeString fOldCollectionIdentityString;
+  bool fMarkedAsInvalid = false;
+  UnicodeString fMarkedAsInvalidMsg;
   std::vector<TValidationRec> fValidations;
 };
 
@@ -756,6 +861,8 @@ bool ZvIsCountField(const UnicodeString& AName);
 // What a lifecycle operation raises in place of what it caught: a new
 // EAbort, or ZvError.Convert of the exception.
 std::exception_ptr ConvertException(const std::exception& E);
+// Temporary identifiers start again from 1 (tests).
+void ZvResetTemporaryIdentifiersForTesting();
 // Frees the calling thread's objects of the unit.
 void uBusObjFinalizeThread();
 
