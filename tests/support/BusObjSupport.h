@@ -93,6 +93,9 @@ class TBoundMoniker : public TZvBusinessMonikerStub, public virtual IZvBusinessM
   TBoundMoniker(TGUID ACLSID, IRef<IZvBusinessObject> AObject) : CLSID(ACLSID), Object(std::move(AObject)) {}
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   IRef<IZvBusinessObject> GetBusinessObject() override { return Object; }
+  bool GetBinded() override { return static_cast<bool>(Object); }
+  IRef<IEntityValues> GetEntityValues() override { return nullptr; }
+  UnicodeString GetDisplayName() override { return Object ? Object->GetDisplayName() : UnicodeString(); }
   bool GetIsNull() override { return !Object && (OID.empty() || OID == u"0000000000"); }
   UnicodeString GetOID() override { return Object ? Object->GetOID() : OID; }
   TGUID GetCLSID() override { return CLSID; }
