@@ -10,29 +10,6 @@
 
 namespace {
 
-class TChangeSink : public TInterfacedObject, public virtual IZvBusinessObjectEvents {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (ZvQueryOwnInterfaces<IZvBusinessObjectEvents>(this, iid, obj) == S_OK) return S_OK;
-    return TInterfacedObject::QueryInterface(iid, obj);
-  }
-  void Changed(int32_t ACode) override {
-    Codes.push_back(ACode);
-    if (OnChange) OnChange(ACode);
-  }
-  std::vector<int32_t> Codes;
-  std::function<void(int32_t)> OnChange;
-};
-
-IRef<TChangeSink> Listen(TZvCustomBusinessObject& O) {
-  IRef<TChangeSink> s = MakeObj<TChangeSink>();
-  IRef<IZvConnectionPoint> cp;
-  O.Connections()->FindConnectionPoint(IZvBusinessObjectEvents::IID, cp);
-  int32_t cookie = 0;
-  cp->Advise(IRef<IInterface>(static_cast<IZvBusinessObjectEvents*>(s.get())), cookie);
-  return s;
-}
-
 template <class F>
 void ExpectError(F&& AStep, int32_t ACode, const UnicodeString& AMessage, TZvErrorSeverity ASeverity) {
   try {
@@ -131,7 +108,7 @@ class BusObjStore : public BusObjFixture {
 
 TEST_F(BusObjStore, NewObjectsAndTheirIdentities) {
   IRef<TTempFirm> f = Firm();
-  IRef<TChangeSink> s = Listen(*f);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
   f->New();
   EXPECT_EQ(f->GetState(), States({osNew}));
   EXPECT_EQ(f->GetVersion(), 0);
@@ -158,7 +135,7 @@ TEST_F(BusObjStore, PendingIdentityIsAssignedBeforeTheInsert) {
   EXPECT_EQ(f->GetOID(), u"__________");
   f->SetFieldValueAsString(u"Name", u"Nová");
   f->SetFieldValueAsDateTime(u"Datum", 45100);
-  IRef<TChangeSink> s = Listen(*f);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
   int64_t rowsWhenAssigned = -1;
   s->OnChange = [&](int32_t ACode) {
     if (ACode == ZvBOChangeInit) rowsWhenAssigned = Count(u"NAME = 'Nová'");
@@ -184,7 +161,7 @@ TEST_F(BusObjStore, LoadRefusesEmptyAndMissingIdentifiers) {
 
 TEST_F(BusObjStore, LoadAndRefreshReadTheRow) {
   IRef<TTempFirm> f = Firm();
-  IRef<TChangeSink> s = Listen(*f);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
   f->Load(u"0000000107", nullptr);
   EXPECT_EQ(f->GetState(), 0);
   EXPECT_EQ(f->GetVersion(), 3);
@@ -220,7 +197,7 @@ TEST_F(BusObjStore, LoadDataCacheServesTheSecondLoadButNotRefresh) {
 
 TEST_F(BusObjStore, SaveRaisesTheVersionAtTheCommit) {
   IRef<TTempFirm> f = NewValidFirm(u"Firma B");
-  IRef<TChangeSink> s = Listen(*f);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
   f->Save();
   EXPECT_EQ(f->GetState(), 0);
   EXPECT_EQ(f->GetVersion(), 1);
@@ -258,7 +235,7 @@ TEST_F(BusObjStore, DeleteRulesAndMarking) {
   ExpectError([&] { f->Delete(); }, 1530, u"Objekt \"Firma: Firma A\" nelze smazat:\r\nvázané doklady",
               esInformational);
   f->RefuseDelete = false;
-  IRef<TChangeSink> s = Listen(*f);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
   f->Delete();
   EXPECT_EQ(f->GetState(), States({osDeleted}));
   EXPECT_EQ(s->Codes, std::vector<int32_t>{ZvBOChangeDeleted});

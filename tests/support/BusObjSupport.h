@@ -213,6 +213,34 @@ class TTestMonikerMaker : public TTestMonikerFactory {
   int Made = 0;
 };
 
+// A sink of an object's change notifications: the codes in order; it may
+// raise or act on each.
+class TTestChangeSink : public TInterfacedObject, public virtual IZvBusinessObjectEvents {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvBusinessObjectEvents>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  void Changed(int32_t ACode) override {
+    Codes.push_back(ACode);
+    if (OnChange) OnChange(ACode);
+    if (Raise) throw Exception(u"sink");
+  }
+  std::vector<int32_t> Codes;
+  bool Raise = false;
+  std::function<void(int32_t)> OnChange;
+};
+
+// A new sink advised on the object's change notifications.
+inline IRef<TTestChangeSink> ZvTestAdvise(TZvCustomBusinessObject& O) {
+  IRef<TTestChangeSink> s = MakeObj<TTestChangeSink>();
+  IRef<IZvConnectionPoint> cp;
+  O.Connections()->FindConnectionPoint(IZvBusinessObjectEvents::IID, cp);
+  int32_t cookie = 0;
+  cp->Advise(IRef<IInterface>(static_cast<IZvBusinessObjectEvents*>(s.get())), cookie);
+  return s;
+}
+
 class TTestEngine : public TInterfacedObject, public virtual IZvScriptingEngine {
  public:
   std::set<UnicodeString> Hooks;

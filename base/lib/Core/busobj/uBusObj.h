@@ -744,6 +744,13 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void DoLoadChildren();
   void DoBeforeDelete();
   void DoDeleteChildren();
+  IRef<IZvBusinessObject> WalkDottedField(
+      UnicodeString& AFieldName, const char16_t* AScope,
+      const std::function<IRef<IZvBusinessObject>(int32_t, PZvBusinessFieldDescRecord)>& ANext);
+  // The answer of a post hook asked only when the step said false.
+  bool FalsePostHook(const char16_t* AHookName);
+  // The fixed fields whose kinds hold both, in structure order.
+  std::vector<PZvBusinessFieldDescRecord> FieldsOfKinds(TZvBusinessFieldKind A, TZvBusinessFieldKind B);
   bool InternalRunValidate(bool AValidateAll);
   void AfterValidateStep(bool AResult);
   bool ValidateOps();

@@ -337,14 +337,8 @@ bool TZvCustomBusinessObject::CanQueryEntity() { return DoCanQueryEntity(); }
 // Changes against the original values
 
 bool TZvCustomBusinessObject::IsFieldChange(int32_t ACode) {
-  if (ZvHasState(FState, osNew)) return true;
-  PZvBusinessFieldDescRecord d = nullptr;
-  if (!FindFieldDesc(ACode, d)) return true;
-  TZvParameter* original = fOldFields ? fOldFields->ParamByName(d->Name) : nullptr;
-  if (!original) return ZvHasState(FState, osUpdated);
-  std::unique_ptr<TZvParameter> now(TZvParameter::CreateFromDataType(original->GetDataType(), d->Name));
-  GetFieldValue(ACode, now.get(), true);
-  return !now->IsSameData(original, ckBasic);
+  // Every field of a new object counts as changed.
+  return ZvHasState(FState, osNew) || DifferentFromOriginal(ACode);
 }
 
 bool TZvCustomBusinessObject::IsFieldChange(const UnicodeString& AFieldName) {
@@ -724,20 +718,17 @@ void TZvCustomBusinessObject::SetImportingMode() {
   fImportingMode = true;
 }
 
-bool TZvCustomBusinessObject::NeedSave() {
-  if (DoNeedSave()) return true;
-  if (!HasScript(u"_NeedSave_PostHook")) return false;
+bool TZvCustomBusinessObject::FalsePostHook(const char16_t* AHookName) {
+  if (!HasScript(AHookName)) return false;
   Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), false});
-  RunHookVar(u"_NeedSave_PostHook", args);
+  RunHookVar(AHookName, args);
   return args.GetElement(0).AsBoolean();
 }
 
+bool TZvCustomBusinessObject::NeedSave() { return DoNeedSave() || FalsePostHook(u"_NeedSave_PostHook"); }
+
 bool TZvCustomBusinessObject::NeedValidate() {
-  if (DoNeedValidate()) return true;
-  if (!HasScript(u"_NeedValidate_PostHook")) return false;
-  Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), false});
-  RunHookVar(u"_NeedValidate_PostHook", args);
-  return args.GetElement(0).AsBoolean();
+  return DoNeedValidate() || FalsePostHook(u"_NeedValidate_PostHook");
 }
 
 bool TZvCustomBusinessObject::DoNeedValidate() {

@@ -331,40 +331,42 @@ UnicodeString TZvCustomBusinessObject::GetHiddenRecordMessage(int32_t AFieldCode
 // ---------------------------------------------------------------------------
 // Dotted validation objects
 
-IRef<IZvBusinessObject> TZvCustomBusinessObject::GetValidationObjectDottedField(UnicodeString& AFieldName) {
+IRef<IZvBusinessObject> TZvCustomBusinessObject::WalkDottedField(
+    UnicodeString& AFieldName, const char16_t* AScope,
+    const std::function<IRef<IZvBusinessObject>(int32_t, PZvBusinessFieldDescRecord)>& ANext) {
   size_t dot = AFieldName.find(u'.');
   if (dot == UnicodeString::npos) return IRef<IZvBusinessObject>(this);
   IRef<IZvBusinessObject> result;
-  RunProfiled(u"GetValidationObjectDottedField", [&] {
-    UnicodeString head = AFieldName.substr(0, dot);
-    int32_t code = GetFieldCode(head);
-    if (code <= 0 || !RollLinkField(GetFieldDesc(code)))
-      throw ZvError::Create(1521, u"Požadována položka typu odkaz", esSerious);
+  RunProfiled(AScope, [&] {
+    int32_t code = GetFieldCode(AFieldName.substr(0, dot));
+    PZvBusinessFieldDescRecord d = code > 0 ? GetFieldDesc(code) : nullptr;
+    if (!RollLinkField(d)) throw ZvError::Create(1521, u"Požadována položka typu odkaz", esSerious);
     AFieldName = AFieldName.substr(dot + 1);
-    IRef<IZvBusinessMoniker> moniker = ResolveReference(code);
-    if (moniker && moniker->GetOID() != u"0000000000")
-      if (IRef<IZvBusinessValidation> next = Supports<IZvBusinessValidation>(moniker->GetBusinessObject()))
-        result = next->GetValidationObjectDottedField(AFieldName);
+    result = ANext(code, d);
   });
   return result;
 }
 
+IRef<IZvBusinessObject> TZvCustomBusinessObject::GetValidationObjectDottedField(UnicodeString& AFieldName) {
+  return WalkDottedField(AFieldName, u"GetValidationObjectDottedField",
+                         [&](int32_t ACode, PZvBusinessFieldDescRecord) -> IRef<IZvBusinessObject> {
+                           IRef<IZvBusinessMoniker> moniker = ResolveReference(ACode);
+                           if (!moniker || moniker->GetOID() == u"0000000000") return nullptr;
+                           IRef<IZvBusinessValidation> next =
+                               Supports<IZvBusinessValidation>(moniker->GetBusinessObject());
+                           return next ? next->GetValidationObjectDottedField(AFieldName) : nullptr;
+                         });
+}
+
+// By class, without data: the object space's empty objects of the classes.
 IRef<IZvBusinessObject> TZvCustomBusinessObject::GetDummyValidationObjectDottedField(UnicodeString& AFieldName) {
-  size_t dot = AFieldName.find(u'.');
-  if (dot == UnicodeString::npos) return IRef<IZvBusinessObject>(this);
-  IRef<IZvBusinessObject> result;
-  RunProfiled(u"GetDummyValidationObjectDottedField", [&] {
-    UnicodeString head = AFieldName.substr(0, dot);
-    int32_t code = GetFieldCode(head);
-    PZvBusinessFieldDescRecord d = code > 0 ? GetFieldDesc(code) : nullptr;
-    if (!RollLinkField(d)) throw ZvError::Create(1521, u"Požadována položka typu odkaz", esSerious);
-    AFieldName = AFieldName.substr(dot + 1);
-    IRef<IZvObjectSpace> os = GetObjectSpace();
-    IRef<IZvBusinessObject> dummy = os ? os->GetDummyObject(d->CLSID) : nullptr;
-    if (IRef<IZvBusinessValidation> next = Supports<IZvBusinessValidation>(dummy))
-      result = next->GetDummyValidationObjectDottedField(AFieldName);
-  });
-  return result;
+  return WalkDottedField(AFieldName, u"GetDummyValidationObjectDottedField",
+                         [&](int32_t, PZvBusinessFieldDescRecord ADesc) -> IRef<IZvBusinessObject> {
+                           IRef<IZvObjectSpace> os = GetObjectSpace();
+                           IRef<IZvBusinessObject> dummy = os ? os->GetDummyObject(ADesc->CLSID) : nullptr;
+                           IRef<IZvBusinessValidation> next = Supports<IZvBusinessValidation>(dummy);
+                           return next ? next->GetDummyValidationObjectDottedField(AFieldName) : nullptr;
+                         });
 }
 
 // ---------------------------------------------------------------------------

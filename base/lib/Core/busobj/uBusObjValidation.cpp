@@ -29,6 +29,16 @@ void AddPrefixedLines(TZvCustomBusinessObject& AOwner, const UnicodeString& APre
 
 }  // namespace
 
+std::vector<PZvBusinessFieldDescRecord> TZvCustomBusinessObject::FieldsOfKinds(TZvBusinessFieldKind A,
+                                                                                TZvBusinessFieldKind B) {
+  std::vector<PZvBusinessFieldDescRecord> result;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    PZvBusinessFieldDescRecord d = fFStructure->GetDesc(i);
+    if (ZvHasFieldKind(d->Kind, A) && ZvHasFieldKind(d->Kind, B)) result.push_back(d);
+  }
+  return result;
+}
+
 // ---------------------------------------------------------------------------
 // Validate
 
@@ -142,9 +152,7 @@ bool TZvCustomBusinessObject::ValidateFields(const IRef<IZvBOFieldsStructure>& A
 
 bool TZvCustomBusinessObject::ValidateObjects(bool AValidateAll) {
   bool result = true;
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    PZvBusinessFieldDescRecord d = fFStructure->GetDesc(i);
-    if (!ZvHasFieldKind(d->Kind, fkObjectLink) || !ZvHasFieldKind(d->Kind, fkObjectValidate)) continue;
+  for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectLink, fkObjectValidate)) {
     IRef<IZvBusinessMoniker> moniker = ResolveReference(d->Code);
     if (!moniker || moniker->GetIsNull() || !moniker->GetBinded()) continue;
     IRef<IZvBusinessObject> linked = moniker->GetBusinessObject();
@@ -172,9 +180,7 @@ bool TZvCustomBusinessObject::InternalValidate(bool AValidateAll) {
 
 bool TZvCustomBusinessObject::ValidateCollections(bool AValidateAll) {
   bool result = true;
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    PZvBusinessFieldDescRecord d = fFStructure->GetDesc(i);
-    if (!ZvHasFieldKind(d->Kind, fkObjectCollection) || !ZvHasFieldKind(d->Kind, fkObjectValidate)) continue;
+  for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectCollection, fkObjectValidate)) {
     if (!NeedValidateCollection(d->Code) && !IsCollectionLoaded(d->Code)) continue;
     IRef<IZvBusinessMonikerCollection> c = ResolveLoadedCollectionReference(d->Code);
     if (!c) continue;
@@ -241,9 +247,7 @@ bool TZvCustomBusinessObject::SoftDelete() {
     };
     try {
       DoSoftDelete();
-      for (int32_t i = 0; i < GetCount(); ++i) {
-        PZvBusinessFieldDescRecord d = fFStructure->GetDesc(i);
-        if (!ZvHasFieldKind(d->Kind, fkObjectCollection) || !ZvHasFieldKind(d->Kind, fkOwned)) continue;
+      for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectCollection, fkOwned)) {
         if (!CanSoftDeleteCollection(d->Code)) continue;
         IRef<IZvBusinessMonikerCollection> c = ResolveLoadedCollectionReference(d->Code);
         for (int32_t j = 0; c && j < c->GetCount(); ++j) {
@@ -279,9 +283,8 @@ bool TZvCustomBusinessObject::CanDelete() {
         result = false;
       } else {
         result = DoCanDelete();
-        for (int32_t i = 0; result && i < GetCount(); ++i) {
-          PZvBusinessFieldDescRecord d = fFStructure->GetDesc(i);
-          if (!ZvHasFieldKind(d->Kind, fkObjectCollection) || !ZvHasFieldKind(d->Kind, fkOwned)) continue;
+        for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectCollection, fkOwned)) {
+          if (!result) break;
           if (!CanDeleteOwnedCollection(d->Code)) continue;
           IRef<IZvBusinessMonikerCollection> c = ResolveLoadedCollectionReference(d->Code);
           for (int32_t j = 0; c && j < c->GetCount(); ++j) {
@@ -329,9 +332,7 @@ void TZvCustomBusinessObject::Invalidate() {
   fSoftValidated = false;
   if (!fDoInvalidate) return;
   bool anyLink = false;
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    PZvBusinessFieldDescRecord d = fFStructure->GetDesc(i);
-    if (!ZvHasFieldKind(d->Kind, fkObjectLink) || !ZvHasFieldKind(d->Kind, fkObjectValidate)) continue;
+  for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectLink, fkObjectValidate)) {
     anyLink = true;
     IRef<IZvBusinessMoniker> moniker = ResolveReference(d->Code);
     if (moniker && !moniker->GetIsNull() && moniker->GetBinded())
