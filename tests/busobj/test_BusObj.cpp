@@ -29,13 +29,7 @@ UnicodeString GetStr(TZvCustomBusinessObject& O, int32_t ACode, bool AIgnore = f
 
 template <class F>
 void ExpectZvError(F&& AStep, int32_t ACode, const UnicodeString& AMessage) {
-  try {
-    AStep();
-    ADD_FAILURE() << "no error";
-  } catch (const ZvError& e) {
-    EXPECT_EQ(e.ErrorCode(), ACode);
-    EXPECT_EQ(UnicodeString(e.Message()), AMessage);
-  }
+  ZvTestExpectError(std::forward<F>(AStep), ACode, AMessage);
 }
 
 class BusObj : public BusObjFixture {};

@@ -12,14 +12,7 @@ namespace {
 
 template <class F>
 void ExpectError(F&& AStep, int32_t ACode, const UnicodeString& AMessage, TZvErrorSeverity ASeverity) {
-  try {
-    AStep();
-    ADD_FAILURE() << "no error";
-  } catch (const ZvError& e) {
-    EXPECT_EQ(e.ErrorCode(), ACode);
-    EXPECT_EQ(UnicodeString(e.Message()), AMessage);
-    EXPECT_EQ(e.Severity(), ASeverity);
-  }
+  ZvTestExpectError(std::forward<F>(AStep), ACode, AMessage, static_cast<int>(ASeverity));
 }
 
 TZvBusinessObjectStates States(std::initializer_list<TZvBusinessObjectState> AStates) {

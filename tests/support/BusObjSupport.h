@@ -18,6 +18,7 @@
 #include "BusinessObjectStubs.h"
 #include "ObjectSpaceFixture.h"
 #include "uBusObj.h"
+#include "uError.h"
 #include "uBusinessStructure.h"
 
 inline constexpr TGUID kTestFirmClass{0xB0B0F1F1, 0x1, 0x1, {1, 1, 1, 1, 1, 1, 1, 3}};
@@ -212,6 +213,20 @@ class TTestMonikerMaker : public TTestMonikerFactory {
   TTestCallLog Log = std::make_shared<std::vector<UnicodeString>>();
   int Made = 0;
 };
+
+// AStep raises a ZvError of that code and message (and severity, unless
+// -1 is given).
+template <class F>
+void ZvTestExpectError(F&& AStep, int32_t ACode, const UnicodeString& AMessage, int ASeverity = -1) {
+  try {
+    AStep();
+    ADD_FAILURE() << "no error";
+  } catch (const ZvError& e) {
+    EXPECT_EQ(e.ErrorCode(), ACode);
+    EXPECT_EQ(UnicodeString(e.Message()), AMessage);
+    if (ASeverity >= 0) EXPECT_EQ(static_cast<int>(e.Severity()), ASeverity);
+  }
+}
 
 // A sink of an object's change notifications: the codes in order; it may
 // raise or act on each.
