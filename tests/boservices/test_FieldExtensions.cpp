@@ -141,16 +141,13 @@ TEST(FieldExtensions, ReferenceFieldValidationIsTheObjectsRollCheck) {
   class TValidated : public TZvBusinessObjectStub,
                      public virtual IZvBORegisterExtension,
                      public virtual IZvBusinessObjectExtensionInternals,
-                     public virtual IZvBusinessValidation {
+                     public virtual TZvBusinessValidationStub {
    public:
     void RegisterExtension(const IRef<IInterface>& AExtension) override { Extension = AExtension; }
     IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t, const TGUID& ACLSID, const UnicodeString&) override {
       return IRef<IZvBusinessMoniker>(MakeObj<TExtMoniker>(ACLSID, u""));
     }
     void SetUpdated() override {}
-    bool GetFieldRoll(int32_t, UnicodeString&, int64_t&) override { return false; }
-    bool GetClearRollTimeStamp(int32_t) override { return false; }
-    IRef<IInterface> GetObjectSpace() override { return nullptr; }
     bool RollValidate(int32_t AFieldCode, bool AAddError) override {
       Checked.push_back(AFieldCode);
       EXPECT_TRUE(AAddError);

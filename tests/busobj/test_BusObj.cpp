@@ -11,28 +11,9 @@
 
 namespace {
 
-class TSink : public TInterfacedObject, public virtual IZvBusinessObjectEvents {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (ZvQueryOwnInterfaces<IZvBusinessObjectEvents>(this, iid, obj) == S_OK) return S_OK;
-    return TInterfacedObject::QueryInterface(iid, obj);
-  }
-  void Changed(int32_t ACode) override {
-    Codes.push_back(ACode);
-    if (Raise) throw Exception(u"sink");
-  }
-  std::vector<int32_t> Codes;
-  bool Raise = false;
-};
+using TSink = TTestChangeSink;
 
-IRef<TSink> Advise(TZvCustomBusinessObject& O) {
-  IRef<TSink> s = MakeObj<TSink>();
-  IRef<IZvConnectionPoint> cp;
-  O.Connections()->FindConnectionPoint(IZvBusinessObjectEvents::IID, cp);
-  int32_t cookie = 0;
-  cp->Advise(IRef<IInterface>(static_cast<IZvBusinessObjectEvents*>(s.get())), cookie);
-  return s;
-}
+IRef<TSink> Advise(TZvCustomBusinessObject& O) { return ZvTestAdvise(O); }
 
 void SetStr(TZvCustomBusinessObject& O, int32_t ACode, const UnicodeString& AValue) {
   std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"x"));
@@ -48,13 +29,7 @@ UnicodeString GetStr(TZvCustomBusinessObject& O, int32_t ACode, bool AIgnore = f
 
 template <class F>
 void ExpectZvError(F&& AStep, int32_t ACode, const UnicodeString& AMessage) {
-  try {
-    AStep();
-    ADD_FAILURE() << "no error";
-  } catch (const ZvError& e) {
-    EXPECT_EQ(e.ErrorCode(), ACode);
-    EXPECT_EQ(UnicodeString(e.Message()), AMessage);
-  }
+  ZvTestExpectError(std::forward<F>(AStep), ACode, AMessage);
 }
 
 class BusObj : public BusObjFixture {};

@@ -2,7 +2,13 @@
 // the base business object.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "BusObjSupport.h"
+#include "FileSupport.h"
+#include "iZelvoCfg.h"
+#include "uObjects.h"
 #include "iDataProtectionInternals.h"
 #include "iSimpleIOC.h"
 #include "iZRLGuids.h"
@@ -278,4 +284,129 @@ TEST_F(BusObjEnv, UserDefinedFields) {
   // Descriptions of all fields of both sources.
   EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsUser)->GetCount(), 3);
   EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsBoth)->GetCount(), f->GetCount() + 3);
+}
+
+namespace {
+
+// A protection logic that takes an engine and records how it is switched.
+class TInjectedLogic : public TRefusingLogic, public virtual IZvDataProtectionInjection {
+ public:
+  void SetDataProtection(const IRef<IZvDataProtection>& AValue) override {
+    Log.push_back(AValue ? u"engine" : u"none");
+  }
+  void Switch2Disabled() override { Log.push_back(u"disabled"); }
+  void Switch2Company() override { Log.push_back(u"company"); }
+  std::vector<UnicodeString> Log;
+};
+
+class TEngineOnly : public TInterfacedObject, public virtual IZvDataProtection {
+ public:
+  IRef<IZvDataProtectionFieldsMap> ClassProtectedFields() override { return nullptr; }
+  IRef<IZvDataProtectionFields> AccessibleFields(const IRef<IZvDataProtectionObject>&) override { return nullptr; }
+  IRef<IZvDataProtectionFields> ProtectedFields(const IRef<IZvDataProtectionObject>&) override { return nullptr; }
+};
+
+// An object space keeping a protection engine, used or not by the company.
+class TKeeperSpace : public TZvObjectSpace, public virtual IZvDataProtectionKeeper {
+ public:
+  using TZvObjectSpace::TZvObjectSpace;
+  IRef<IZvDataProtection> GetDataProtection() override { return IRef<IZvDataProtection>(MakeObj<TEngineOnly>()); }
+  bool GetUseOfDataProtection() override { return Used; }
+  bool Used = false;
+};
+
+// A central cache whose structure service records the classes it is told.
+class TStructureCentral : public TTestScriptCentral, public virtual IZvUserDefinedStructureService {
+ public:
+  void ClearStructures() override {}
+  void GetStructure(const TGUID& AClassID, const TGUID&, IRef<IInterface>&) override { Classes.push_back(AClassID); }
+  std::vector<TGUID> Classes;
+};
+
+// A collection keeping the first column of every record it is given.
+class TRecordCollection : public TTestCollection {
+ public:
+  int32_t AddRecord(const TZvCustomRowBuffer* ABuffer) override {
+    Texts.push_back(const_cast<TZvCustomRowBuffer*>(ABuffer)->GetDataAsString(0));
+    return static_cast<int32_t>(Texts.size()) - 1;
+  }
+  std::vector<UnicodeString> Texts;
+};
+
+// A firm whose collection field 7 loads through an object action.
+class TActionFirm : public TTestFirm, public virtual IZvBusinessObjectCollectionInternals {
+ public:
+  using TTestFirm::TTestFirm;
+  HRESULT ObjQueryInterface(const TGUID& iid, void** obj) override {
+    if (iid == IZvBusinessObjectCollectionInternals::IID) {
+      *obj = static_cast<IZvBusinessObjectCollectionInternals*>(this);
+      _AddRef();
+      return S_OK;
+    }
+    return TTestFirm::ObjQueryInterface(iid, obj);
+  }
+  IRef<IZvPersistAction> LoadCollectionMonikerPsa(int32_t, const IRef<IZvBusinessMonikerCollection>&) override {
+    IRef<IZvPersistAction> a = Space->GetClassServices(kTestFirmClass)->GetFastObjectAction(4, u"0000000001", true);
+    Actions.push_back(a);
+    return a;
+  }
+  int32_t GetCollectionFillActionCode(int32_t) override { return 4; }
+  IRef<TZvObjectSpace> Space;
+  std::vector<IRef<IZvPersistAction>> Actions;
+};
+
+}  // namespace
+
+TEST_F(BusObjEnv, ProtectionIsWiredToTheObjectSpace) {
+  IRef<TInjectedLogic> injected = MakeObj<TInjectedLogic>();
+  ZvBusinessObjectServices()->Exchange(
+      u"DataProtection", [&] { return IRef<IInterface>(static_cast<IZvDataProtectionLogic*>(injected.get())); });
+  IRef<TKeeperSpace> keeper = MakeObj<TKeeperSpace>(app.Context(), true);
+  for (bool used : {true, false}) {
+    keeper->Used = used;
+    NewFirm()->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(keeper); });
+  }
+  // A space keeping no engine hands none.
+  NewFirm()->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(space); });
+  EXPECT_EQ(injected->Log, (std::vector<UnicodeString>{u"engine", u"company", u"engine", u"disabled", u"none"}));
+}
+
+TEST_F(BusObjEnv, CentralStructureServiceLearnsTheClass) {
+  IRef<TStructureCentral> structures = MakeObj<TStructureCentral>();
+  space->SetOnCentralCache([&](TObject*) { return IRef<IZvCentralCache>(structures); });
+  IRef<TTestFirm> f = NewFirm();
+  f->ConnectToObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
+  EXPECT_EQ(structures->Classes, (std::vector<TGUID>{kTestFirmClass}));
+  // Without scripting the central cache gives no engine.
+  EXPECT_FALSE(f->GetScriptingEngine());
+}
+
+TEST_F(BusObjEnv, CollectionLoadsThroughTheObjectAction) {
+  IRef<TZvObjectSpace> os = OpenSpace();
+  TTestSQLSession& sql = SQL(os);
+  sql.Exec(u"create table ROWS_(CODE VARCHAR(10)); insert into ROWS_ values('A'), ('B'), ('C');");
+  sql.DefineClass(kTestFirmClass).SetCmdObjectAction(4, u"select CODE from ROWS_ order by CODE");
+  IRef<TActionFirm> f = MakeObj<TActionFirm>(app.Context());
+  f->Space = os;
+  for (bool release : {false, true}) {
+    IRef<TRecordCollection> rows = MakeObj<TRecordCollection>();
+    f->LoadCollection(7, IRef<IZvBusinessMonikerCollection>(rows), release);
+    EXPECT_EQ(rows->Texts, (std::vector<UnicodeString>{u"A", u"B", u"C"}));
+  }
+  ASSERT_EQ(f->Actions.size(), 2u);
+  EXPECT_THROW(f->LoadCollection(7, nullptr, false), EAssertionFailed);
+}
+
+TEST_F(BusObjEnv, AnsiCheckSwitchComesFromTheConfiguration) {
+  TZvMemIniFile ini;
+  ini.SetText(u"[Client]\r\nDisableBOAnsiStringValidation=1\r\n[Server]\r\n");
+  EXPECT_TRUE(ZvReadFrameworkSettings(&ini, u"").DisableBOAnsiStringValidation);
+  EXPECT_FALSE(ZvReadFrameworkSettings(nullptr, u"").DisableBOAnsiStringValidation);
+  TTempFolder dir{"olvar-busobj"};
+  std::ofstream(dir.Path() + "ZELVO.CFG") << "[Client]\r\nDisableBOAnsiStringValidation=1\r\n[Server]\r\n";
+  LoadConfiguration(U16(dir.Path()));
+  EXPECT_TRUE(NewFirm()->GetDisableBOAnsiStringValidation());
+  std::remove((dir.Path() + "ZELVO.CFG").c_str());
+  LoadConfiguration(U16(dir.Path()));  // no file: the defaults again
+  EXPECT_FALSE(NewFirm()->GetDisableBOAnsiStringValidation());
 }

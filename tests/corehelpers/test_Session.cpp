@@ -418,30 +418,42 @@ TEST(BusinessObjects, JWTRecords) {
   EXPECT_EQ(b.fRefresh.fValue.fExpiration, 3600);
 }
 
-struct TFakeRolls : TInterfacedObject, IZvBusinessValidation, IZvRollCache, IZvRoll {
-  bool HasRoll = true, ClearStamp = false;
+// An object whose fields 5 and 6 have rolls, masked by 10 + the code, over
+// an object space that is its own roll cache.
+struct TFakeRolls : TZvObjectSpaceStub,
+                    TZvBusinessValidationStub,
+                    IZvBusinessPersistence,
+                    IZvRollCache,
+                    IZvRoll {
+  bool SecurityOff = false;
   std::vector<std::string> Asked;
-  bool GetFieldRoll(int32_t AField, UnicodeString& ARollID, int64_t& AStamp) override {
-    ARollID = u"R" + IntToStr(AField);
-    AStamp = 77;
-    return HasRoll;
+  bool GetFieldRollInfo(int32_t AField, TGUID& ARoll, int32_t& AMask) override {
+    ARoll = TGUID{static_cast<uint32_t>(AField), 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
+    AMask = 10 + AField;
+    return AField == 5 || AField == 6;
   }
-  bool GetClearRollTimeStamp(int32_t) override { return ClearStamp; }
-  IRef<IInterface> GetObjectSpace() override { return IRef<IInterface>(static_cast<IZvRollCache*>(this)); }
-  IRef<IZvRoll> GetRoll(const UnicodeString& AID, int64_t AStamp) override {
-    Asked.push_back(S8(AID) + "@" + std::to_string(AStamp));
+  bool IsSecurityObjectsValidationDisabled() override { return SecurityOff; }
+  bool GetConnected() override { return true; }
+  IRef<IZvObjectSpace> GetObjectSpace() override { return IRef<IZvObjectSpace>(this); }
+  TGUID GetPersistCLSID() override { return TGUID{}; }
+  IRef<IZvRoll> GetRoll(const TGUID& ARoll, int32_t AMask) override {
+    Asked.push_back(std::to_string(ARoll.D1) + "/" + std::to_string(AMask));
     return IRef<IZvRoll>(this);
   }
+  bool FindExact(TZvParameters*) override { return false; }
+  bool FindPart(TZvParameters*) override { return false; }
+  void InitParams(TZvParameters*) override {}
+  bool LookUp(TZvParameters*) override { return false; }
+  bool Prefill(TZvParameters*, TZvPrefillingMethod) override { return false; }
 };
 
 TEST(BusinessObjects, RollOfAField) {
   IRef<TFakeRolls> o = MakeObj<TFakeRolls>();
-  IRef<IZvBusinessValidation> v(o.get());
+  IRef<IZvBusinessValidation> v(static_cast<IZvBusinessValidation*>(o.get()));
   EXPECT_TRUE(ZvGetRoll(5, v));
-  o->ClearStamp = true;
-  ZvGetRoll(6, v);
-  EXPECT_EQ(o->Asked, (std::vector<std::string>{"R5@77", "R6@0"}));
-  o->HasRoll = false;
+  o->SecurityOff = true;
+  EXPECT_TRUE(ZvGetRoll(6, v));
+  EXPECT_EQ(o->Asked, (std::vector<std::string>{"5/15", "6/0"}));
   EXPECT_FALSE(ZvGetRoll(7, v));
   EXPECT_EQ(o->Asked.size(), 2u);
 }

@@ -26,9 +26,9 @@ void TTestFirmClass::RegisterStructure(const TGUID& AClassID) const {
   Field(*this, AClassID, u"Name", 1, dtString, 20);
   Field(*this, AClassID, u"Code", 5, dtString, 10, ZvFieldKinds({fkPersistent}), u"Kód");
   Field(*this, AClassID, u"Amount", 3, dtFloat, -1, ZvFieldKinds({fkPersistent}), u"Částka");
-  Field(*this, AClassID, u"Datum", 4, dtDateTime, -1);
+  Field(*this, AClassID, u"Datum", 4, dtDateTime, -1, ZvFieldKinds({fkPersistent}), u"Datum");
   Field(*this, AClassID, u"Note", 6, dtMemo, -1, ZvFieldKinds({fkPersistent}), u"Poznámka");
-  Field(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"", kTestFirmClass);
+  Field(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"Odkaz", kTestFirmClass);
   Field(*this, AClassID, u"Rows", 8, dtString, 10, ZvFieldKinds({fkObjectCollection, fkOwned}), u"", kTestRowClass);
   Field(*this, AClassID, u"Blob", 9, dtBlob, -1, 0);
 }

@@ -18,6 +18,7 @@
 #include "BusinessObjectStubs.h"
 #include "ObjectSpaceFixture.h"
 #include "uBusObj.h"
+#include "uError.h"
 #include "uBusinessStructure.h"
 
 inline constexpr TGUID kTestFirmClass{0xB0B0F1F1, 0x1, 0x1, {1, 1, 1, 1, 1, 1, 1, 3}};
@@ -104,6 +105,9 @@ class TBoundMoniker : public TZvBusinessMonikerStub, public virtual IZvBusinessM
   TBoundMoniker(TGUID ACLSID, IRef<IZvBusinessObject> AObject) : CLSID(ACLSID), Object(std::move(AObject)) {}
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   IRef<IZvBusinessObject> GetBusinessObject() override { return Object; }
+  bool GetBinded() override { return static_cast<bool>(Object); }
+  IRef<IEntityValues> GetEntityValues() override { return nullptr; }
+  UnicodeString GetDisplayName() override { return Object ? Object->GetDisplayName() : UnicodeString(); }
   bool GetIsNull() override { return !Object && (OID.empty() || OID == u"0000000000"); }
   UnicodeString GetOID() override { return Object ? Object->GetOID() : OID; }
   TGUID GetCLSID() override { return CLSID; }
@@ -220,6 +224,48 @@ class TTestMonikerMaker : public TTestMonikerFactory {
   TTestCallLog Log = std::make_shared<std::vector<UnicodeString>>();
   int Made = 0;
 };
+
+// AStep raises a ZvError of that code and message (and severity, unless
+// -1 is given).
+template <class F>
+void ZvTestExpectError(F&& AStep, int32_t ACode, const UnicodeString& AMessage, int ASeverity = -1) {
+  try {
+    AStep();
+    ADD_FAILURE() << "no error";
+  } catch (const ZvError& e) {
+    EXPECT_EQ(e.ErrorCode(), ACode);
+    EXPECT_EQ(UnicodeString(e.Message()), AMessage);
+    if (ASeverity >= 0) EXPECT_EQ(static_cast<int>(e.Severity()), ASeverity);
+  }
+}
+
+// A sink of an object's change notifications: the codes in order; it may
+// raise or act on each.
+class TTestChangeSink : public TInterfacedObject, public virtual IZvBusinessObjectEvents {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvBusinessObjectEvents>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  void Changed(int32_t ACode) override {
+    Codes.push_back(ACode);
+    if (OnChange) OnChange(ACode);
+    if (Raise) throw Exception(u"sink");
+  }
+  std::vector<int32_t> Codes;
+  bool Raise = false;
+  std::function<void(int32_t)> OnChange;
+};
+
+// A new sink advised on the object's change notifications.
+inline IRef<TTestChangeSink> ZvTestAdvise(TZvCustomBusinessObject& O) {
+  IRef<TTestChangeSink> s = MakeObj<TTestChangeSink>();
+  IRef<IZvConnectionPoint> cp;
+  O.Connections()->FindConnectionPoint(IZvBusinessObjectEvents::IID, cp);
+  int32_t cookie = 0;
+  cp->Advise(IRef<IInterface>(static_cast<IZvBusinessObjectEvents*>(s.get())), cookie);
+  return s;
+}
 
 class TTestEngine : public TInterfacedObject, public virtual IZvScriptingEngine {
  public:

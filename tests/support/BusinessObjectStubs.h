@@ -3,6 +3,7 @@
 #pragma once
 
 #include "iBOExtensions.h"
+#include "iBusinessObjectsX.h"
 #include "iObjectSpaces.h"
 
 class TZvBusinessObjectStub : public TInterfacedObject, public virtual IZvBusinessObject {
@@ -224,4 +225,45 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   // IZvBusinessDataDataProtectionInternals
   void GetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"GetFieldValue"); }
   void SetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"SetFieldValue"); }
+};
+
+// The code-list services of a business object: every operation raises
+// ENotImplemented; a test double overrides what it exercises.
+class TZvBusinessValidationStub : public virtual IZvBusinessValidation {
+ public:
+  int32_t GetFieldCode(const UnicodeString&) override { throw ENotImplemented(u"GetFieldCode"); }
+  bool GetFieldRollInfo(int32_t, TGUID&, int32_t&) override { throw ENotImplemented(u"GetFieldRollInfo"); }
+  bool GetFieldRollForcedField(int32_t) override { throw ENotImplemented(u"GetFieldRollForcedField"); }
+  bool GetFieldRollMultiChoice(int32_t) override { throw ENotImplemented(u"GetFieldRollMultiChoice"); }
+  bool FillRollInitParams(int32_t, TZvBOFieldRollParams&) override { throw ENotImplemented(u"FillRollInitParams"); }
+  void CompleteRollValidateParams(int32_t, TZvBOFieldRollParams&, TZvValidate) override {
+    throw ENotImplemented(u"CompleteRollValidateParams");
+  }
+  void CompleteRollValidateParams(int32_t, TZvParameters*, TZvValidate) override {
+    throw ENotImplemented(u"CompleteRollValidateParams");
+  }
+  void AfterRollValidate(int32_t, bool, TZvBOFieldRollParams&, TZvValidate) override {
+    throw ENotImplemented(u"AfterRollValidate");
+  }
+  IRef<IZvBusinessObject> GetValidationObjectDottedField(UnicodeString&) override {
+    throw ENotImplemented(u"GetValidationObjectDottedField");
+  }
+  IRef<IZvBusinessObject> GetDummyValidationObjectDottedField(UnicodeString&) override {
+    throw ENotImplemented(u"GetDummyValidationObjectDottedField");
+  }
+  UnicodeString GetRollTextFieldValue(int32_t, const UnicodeString&) override {
+    throw ENotImplemented(u"GetRollTextFieldValue");
+  }
+  bool RollValidate(int32_t, bool) override { throw ENotImplemented(u"RollValidate"); }
+  bool CompanyRollValidate(int32_t) override { throw ENotImplemented(u"CompanyRollValidate"); }
+  void RollPrefill(int32_t, const TZvRollParamsProc&) override { throw ENotImplemented(u"RollPrefill"); }
+  void RollPrefillWithValue(int32_t, const UnicodeString&, const UnicodeString&, bool) override {
+    throw ENotImplemented(u"RollPrefillWithValue");
+  }
+  void RollPrefillWithOID(int32_t, const UnicodeString&) override { throw ENotImplemented(u"RollPrefillWithOID"); }
+  void RollValidateOrPrefill(int32_t) override { throw ENotImplemented(u"RollValidateOrPrefill"); }
+  void DisableSecurityObjectsValidation() override { throw ENotImplemented(u"DisableSecurityObjectsValidation"); }
+  bool IsSecurityObjectsValidationDisabled() override { throw ENotImplemented(u"IsSecurityObjectsValidationDisabled"); }
+  IRef<IZvRoll> GetInitializedRoll(int32_t) override { throw ENotImplemented(u"GetInitializedRoll"); }
+  IRef<IZvRoll> GetInitializedRoll(const UnicodeString&) override { throw ENotImplemented(u"GetInitializedRoll"); }
 };

@@ -42,6 +42,8 @@ void ReadClient(const TZvMemIniFile& r, TZvFrameworkSettings& s) {
   s.SQLActionCacheDisabled = r.ReadBool(c, u"SQLActionCacheDisabled", s.SQLActionCacheDisabled);
   s.DefaultConnection = r.ReadString(c, u"DefaultConnection", u"");
   s.PessimisticEditLock = r.ReadBool(c, u"PessimisticEditLock", s.PessimisticEditLock);
+  s.DisableBOAnsiStringValidation =
+      r.ReadBool(c, u"DisableBOAnsiStringValidation", s.DisableBOAnsiStringValidation);
   s.SaveAverageStorePrices = r.ReadBool(c, u"SaveAverageStorePrices", s.SaveAverageStorePrices);
   s.AllowNegativeQuantityOnInventoryStoreDocsBatches = r.ReadBool(
       c, u"AllowNegativeQuantityOnInventoryStoreDocsBatches", s.AllowNegativeQuantityOnInventoryStoreDocsBatches);

@@ -34,6 +34,7 @@ struct TZvFrameworkSettings {
   bool SQLActionCacheDisabled = false;
   UnicodeString DefaultConnection;
   bool PessimisticEditLock = true;
+  bool DisableBOAnsiStringValidation = false;
   bool SaveAverageStorePrices = true;
   bool AllowNegativeQuantityOnInventoryStoreDocsBatches = false;
   int32_t BusinessObjectEditLockTimeOut = 600000;

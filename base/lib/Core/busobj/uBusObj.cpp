@@ -3,6 +3,10 @@
 // notification, the extensions and the unit's free helpers.
 #include "uBusObj.h"
 
+#include "uBusinessObjectCache.h"
+
+#include "uObjects.h"
+
 #include "Lists.h"
 #include "Thread.Vars.h"
 #include "iDataProtectionInternals.h"
@@ -181,7 +185,7 @@ void TZvCustomBusinessObject::Initialize() {
   fDoInvalidate = true;
   fExtensions.reset();
   AfterInitialize();
-  fDisableBOAnsiStringValidation = false;
+  fDisableBOAnsiStringValidation = ZvSettings().DisableBOAnsiStringValidation;
 }
 
 void TZvCustomBusinessObject::InitializeObjectData() {

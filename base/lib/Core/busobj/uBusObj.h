@@ -23,7 +23,9 @@
 #include "Core.Types.h"
 #include "iBOExtensions.h"
 #include "iBusinessObjectHasScriptCache.h"
+#include "iBusinessObjectLoadCache.h"
 #include "iBusinessObjects.h"
+#include "iBusinessObjectsX.h"
 #include "iBusinessStructure.h"
 #include "iDataProtection.h"
 #include "iObjectSpaces.h"
@@ -32,6 +34,7 @@
 #include "uObjectSpaces.h"
 
 class TInterfaceList;
+class TZvBusinessObjectCache;
 class TZvComObjectFactory;
 struct IZvProfiler;
 struct IZvDataProtectionLogic;
@@ -57,6 +60,9 @@ struct IZvUserDefinedStructureService : public virtual IInterface {
   virtual void ClearStructures() = 0;
   virtual void GetStructure(const TGUID& AClassID, const TGUID& AIID, IRef<IInterface>& AStructure) = 0;
 };
+
+// How an editor presents a user-defined field.
+enum TZvEditMethod : int32_t { emDefault, emCombo, emVertical, emHorizontal, emRoll, emDirectory, emCheckListBox };
 
 // The definition of a user-defined field (host side).
 struct IZvUserFieldDef2 : public virtual IInterface {
@@ -112,6 +118,20 @@ struct IZvBusinessRevision : public virtual IInterface {
   virtual TDateTime GetRevisionDate() = 0;
   virtual IRef<IZvBusinessMoniker> GetRevisionAuthor_ID() = 0;
   virtual int32_t GetRevision() = 0;
+};
+
+// A record that may hide itself from users (host classes answer it).
+struct IZvHiddenObject : public virtual IInterface {
+  static constexpr TGUID IID{0x5ED9F440, 0x64EB, 0x11D2, {0xA8, 0x68, 0x00, 0x60, 0x08, 0xA9, 0xD4, 0x50}};
+  virtual bool GetHidden() = 0;
+};
+
+// The flags of user-defined fields: one nested list per flag, named by it,
+// with its 1-based "FlagPosition" in name order.
+struct IZvUserFieldFlags : public virtual IInterface {
+  static constexpr TGUID IID{0x2A7D4C90, 0x1E63, 0x4B58, {0x8F, 0x02, 0x6C, 0xB1, 0x95, 0x3E, 0x70, 0xD8}};
+  virtual bool GetUserFieldFlags(TZvParameters* AFlags) = 0;
+  virtual bool GetUserFieldFlag(const UnicodeString& AFlagName, int32_t AFieldCode) = 0;
 };
 
 // The key-value evaluator of business objects. Expressions are evaluated
@@ -201,7 +221,13 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvBusinessRevision,
                                 public virtual IZvDataProtectionObject,
                                 public virtual IZvAppContext,
-                                public virtual IZvAppContext2 {
+                                public virtual IZvAppContext2,
+                                public virtual IZvBusinessValidation,
+                                public virtual IZvBusinessObjectLoadCache,
+                                public virtual IZvExternalLoadCache,
+                                public virtual IZvUserFieldFlags,
+                                public virtual IZvBusinessObjectErrorMessages,
+                                public virtual IZvTransactionCallback {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -241,7 +267,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool GetSoftValidated() override { return fSoftValidated; }
   bool GetIsCorrected() override { return fIsCorrected; }
   bool GetExplicitTransaction() override { return FExplicitTransaction; }
-  void SetExplicitTransaction(bool Value) override { FExplicitTransaction = Value; }
+  // Changing it runs CheckNotInTransition first.
+  void SetExplicitTransaction(bool Value) override;
   const UnicodeString& GetBOTag() const { return fBoTag; }
   void SetBOTag(const UnicodeString& AValue) { fBoTag = AValue; }
   TDateTime GetDateOfChange() const { return fDateOfChange; }
@@ -254,7 +281,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void NotifyConnections(int32_t ACode);
   int32_t GetUpdateCount() const { return FUpdateCount; }
   bool GetInternalUpdate() const { return FInternalUpdate; }
-  void Invalidate() override {}
+  void Invalidate() override;
 
   // --- extensions
   void RegisterExtension(const IRef<IInterface>& AExtension) override;
@@ -274,6 +301,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
   // --- field access by code
   int32_t GetFieldCode(const UnicodeString& AName) override;
+  // The copy of the setting taken at initialization.
+  bool GetDisableBOAnsiStringValidation() const { return fDisableBOAnsiStringValidation; }
   PZvBusinessFieldDescRecord GetFieldDesc(int32_t ACode) override;
   PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString& AFldName) override;
   UnicodeString GetFieldName(int32_t ACode);
@@ -356,8 +385,12 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool Run_CanUpdateField_Hook(int32_t AFieldCode);
   bool Run_CanShowField_Hook(int32_t AFieldCode);
   bool Run_GetFieldRollForcedField_Hook(int32_t AFieldCode);
-  void Run_FillRollInitParams_Hook(int32_t AFieldCode, TZvParameters* AParams);
-  void RunCompleteRollValidateParams_Hook(int32_t AFieldCode, TZvParameters* AParams);
+  // The roll parameter hooks mark the related filter first: the script
+  // may add filters.
+  void Run_FillRollInitParams_Hook(int32_t AFieldCode, TZvBOFieldRollParams& AParams);
+  void RunCompleteRollValidateParams_Hook(int32_t AFieldCode, TZvBOFieldRollParams& AParams);
+  bool Run_AllowDateValidate_PostHook(int32_t AFieldCode, bool AResult);
+  bool Run_FieldValidate_PostHook(int32_t AFieldCode, bool AResult);
   void RunAfterRollValidate_Hook(int32_t AFieldCode, bool AResult, TZvParameters* AParams, int32_t AType);
   void RunAfterConnectToObjectSpace_Hook();
   void RunCreate_Hook();
@@ -427,7 +460,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
   // --- internal services
   void NewWithIdentity(const UnicodeString& AOID) override;
-  void SetImportingMode() override { fImportingMode = true; }
+  // Only a new object imports (1543 otherwise).
+  void SetImportingMode() override;
   bool ImportingMode() override { return fImportingMode; }
   bool GetInCanDelete() override { return fInCanDelete; }
   bool GetInDelete() override { return fInDelete; }
@@ -485,6 +519,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool CanUpdateField(const UnicodeString& AFieldName) override;
   void BeginModifyFields() override { ++fModifyFieldsCounter; }
   void EndModifyFields() override { --fModifyFieldsCounter; }
+  int32_t GetModifyFieldsCounter() const { return fModifyFieldsCounter; }
   void DwarfSave(int32_t ADwarfCode) override;
   bool NeedSave() override;
   bool NeedValidate() override;
@@ -512,6 +547,78 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
 
+  // --- code lists (rolls) of reference fields
+  bool GetFieldRollInfo(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask) override;
+  bool GetFieldRollForcedField(int32_t AFieldCode) override;
+  bool GetFieldRollMultiChoice(int32_t AFieldCode) override { return false; }
+  bool FillRollInitParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams) override;
+  void CompleteRollValidateParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams, TZvValidate AValidate) override;
+  void CompleteRollValidateParams(int32_t AFieldCode, TZvParameters* AParams, TZvValidate AValidate) override;
+  void AfterRollValidate(int32_t AFieldCode, bool AResult, TZvBOFieldRollParams& AParams,
+                         TZvValidate AValidate) override;
+  IRef<IZvBusinessObject> GetValidationObjectDottedField(UnicodeString& AFieldName) override;
+  IRef<IZvBusinessObject> GetDummyValidationObjectDottedField(UnicodeString& AFieldName) override;
+  UnicodeString GetRollTextFieldValue(int32_t ACode, const UnicodeString& ATextField) override;
+  bool RollValidate(int32_t AFieldCode, bool AAddError) override;
+  bool CompanyRollValidate(int32_t AFieldCode) override;
+  void RollPrefill(int32_t AFieldCode, const TZvRollParamsProc& AProc) override;
+  void RollPrefillWithValue(int32_t AFieldCode, const UnicodeString& ATextField, const UnicodeString& AText,
+                            bool APartial) override;
+  void RollPrefillWithOID(int32_t AFieldCode, const UnicodeString& AOID) override;
+  void RollValidateOrPrefill(int32_t AFieldCode) override;
+  void DisableSecurityObjectsValidation() override { fSecurityObjectsValidationDisabled = true; }
+  bool IsSecurityObjectsValidationDisabled() override { return fSecurityObjectsValidationDisabled; }
+  IRef<IZvRoll> GetInitializedRoll(int32_t AFieldCode) override;
+  IRef<IZvRoll> GetInitializedRoll(const UnicodeString& AFieldName) override;
+  IRef<IZvRoll> GetInitializedRoll(int32_t AFieldCode, TZvBOFieldRollParams& AInitParams);
+  bool BaseRollPrefill(int32_t AFieldCode, TZvPrefillingMethod APrefilling, const TZvRollParamsProc& AProc);
+  bool BaseRollFind(TZvValidate AValidate, int32_t AFieldCode, const TZvRollParamsProc& ASetParams,
+                    const TZvRollParamsProc& AGetResult);
+  bool BaseRollValidate(int32_t AFieldCode, const std::function<UnicodeString()>& AGetID);
+  bool RollLookUp(int32_t AFieldCode, const TZvRollParamsProc& ASetParams, const TZvRollParamsProc& AGetResult) {
+    return BaseRollFind(vkLookUp, AFieldCode, ASetParams, AGetResult);
+  }
+  bool RollLookUpTextField(int32_t AFieldCode, const UnicodeString& ATextField, UnicodeString& AText);
+  bool AllowDateValidate(int32_t AFieldCode);
+  bool ValidateDateField(int32_t AFieldCode);
+  bool FieldValidate(int32_t AFieldCode);
+  // "Záznam <name> je skrytý." for a reference to a hidden record.
+  virtual UnicodeString GetHiddenRecordMessage(int32_t AFieldCode);
+
+  // --- user-field flags
+  bool GetUserFieldFlags(TZvParameters* AFlags) override;
+  bool GetUserFieldFlag(const UnicodeString& AFlagName, int32_t AFieldCode) override;
+
+  // --- load cache of referenced objects
+  IRef<IZvBusinessObject> LoadBusinessObject(const TGUID& ACLSID, const UnicodeString& AOID, bool ATest) override;
+  void ClearLoadedBusinessObjects() override;
+  IRef<IZvBusinessObjectLoadCache> GetExternalLoadCache() override { return fExternalLoadCache; }
+  void SetExternalLoadCache(const IRef<IZvBusinessObjectLoadCache>& AValue) override;
+  // The own cache, nil until first used.
+  TZvBusinessObjectCache* GetOwnLoadCache() const { return fBusinessObjectLoadCache.get(); }
+
+  // --- persistence
+  using TZvLoadValues = TEither<IRef<IEntityValues>, IRef<IRc<TZvParameters>>>;
+  void LoadEntityValues(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
+  void TransactionEnded(bool ACommitted) override;
+  void TransactionFinished(bool ACommitted);
+  TZvParameters* GetOldFields() const { return fOldFields.get(); }
+  virtual TGUID GetGeneratorCLSID();
+  virtual bool IsCollectionLoaded(int32_t ACode);
+  // The identity string of the object's collections (none here).
+  virtual UnicodeString GetCollectionIdentityString() { return UnicodeString(); }
+
+  // --- validation steps and field checks
+  bool InternalFieldValidate(TZvBusinessFieldDescRecord& ADesc);
+  virtual bool InternalValidate(bool AValidateAll);
+
+  // --- validation errors
+  void AddValidateError(int32_t AFieldCode, const UnicodeString& AMessage) override;
+  void AddValidateErrorFmt(int32_t AFieldCode, const UnicodeString& AMessage, TVarRecs AArgs) override;
+  void AddValidateErrorStrings(const UnicodeString& APrefix, TStrings* AStrings) override;
+  void AddValidateErrorString(const UnicodeString& AFieldName, const UnicodeString& AMessage) override;
+  bool HasValidateErorrs() override;
+
  protected:
   // Overridable steps, in the order the object uses them.
   virtual bool IdentityOnNew() { return true; }
@@ -527,6 +634,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual int32_t GetOldValueRule() { return 0; }
   virtual void HandleUnknownParameter(TZvParameter* AParam, bool AIgnoreDataProtection) {}
   virtual void AfterConnectToObjectSpace();
+  // The protection logic takes the object space's engine (none when the
+  // space keeps none) and is switched on or off for the company.
+  void ConnectDataProtection();
   virtual void AfterInitialize() {}
   virtual void InitializeObjectData();
   virtual void ResetRevisionProperties();
@@ -535,9 +645,66 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool DoIsOwned() { return false; }
   virtual TGUID DoGetOwnerClassID() { return TGUID{}; }
   virtual UnicodeString DoGetMonikerName() { return UnicodeString(); }
-  // The write rule of a field: raises when the field may not be changed.
-  // No rule applies yet.
-  virtual void CheckCanModifyField(int32_t ACode) {}
+  virtual bool DoGetFieldRollInfo(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask);
+  virtual bool DoGetFieldRollForcedField(int32_t AFieldCode);
+  virtual void DoFillRollInitParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams) {}
+  virtual void DoCompleteRollValidateParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams,
+                                            TZvValidate AValidate) {}
+  virtual void DoAfterRollValidate(int32_t AFieldCode, bool AResult, TZvBOFieldRollParams& AParams,
+                                   TZvValidate AValidate) {}
+  virtual bool DoAllowDateValidate(int32_t AFieldCode) { return AFieldCode < 800000; }
+  // The class's own modify rule (true here); updates follow it.
+  virtual bool DoCanModifyField(int32_t AFieldCode) { return true; }
+  virtual bool DoCanUpdateField(int32_t AFieldCode) { return DoCanModifyField(AFieldCode); }
+  virtual bool DoCanShowField(int32_t AFieldCode) { return true; }
+  virtual bool DoFieldValidate(int32_t AFieldCode) { return true; }
+  virtual bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) { return false; }
+  virtual IRef<IZvBusinessObject> DoLoadBusinessObject(const TGUID& ACLSID, const UnicodeString& AOID);
+  virtual void ExternalLoadCacheChanged() {}
+  // The write rule of a field: 1531 when the field may not be changed
+  // (no check while loading, replicating or inside BeginModifyFields).
+  virtual void CheckCanModifyField(int32_t ACode);
+  // Persistence steps (empty unless noted).
+  virtual void OriginalValuesReset() {}
+  virtual void AfterNewOrLoad() {}
+  virtual bool DoCanQueryEntity() { return SupportsUserFields(); }
+  virtual bool DirectSave(TZvParameters* AParams) { return false; }
+  virtual void DoTransactionFinished(bool ACommitted) {}
+  virtual void LoadChildren() {}
+  virtual void BeforeSaveChildren() {}
+  virtual void SaveChildren();
+  virtual void DeleteChildren() {}
+  virtual void BeforeLoad() {}
+  virtual void BeforeSave() {}
+  virtual void BeforeDelete();
+  virtual void BeforeSaveBlock() {}
+  virtual void SaveRelatedObjects() {}
+  virtual void FinalizeSave();
+  virtual bool DoDwarfValidate(int32_t ACode) { return true; }
+  virtual void InternalDwarfSave(int32_t ACode);
+  virtual void CheckDwarfCode(int32_t ACode);
+  virtual int32_t GetDwarfActionCode(int32_t ACode);
+  virtual void FillDwarfParams(int32_t ACode, TZvParameters* AParams) {}
+  virtual bool DoNeedSave() { return FState != 0; }
+  virtual bool DoNeedValidate();
+  // Validation steps (true unless noted).
+  virtual void DoBeforeValidate() {}
+  virtual bool DoAfterValidate(bool AResult) { return AResult; }
+  virtual TVec<TOp<bool>> GetValidateOps() { return TVec<TOp<bool>>(); }
+  virtual bool NeedValidateCollection(int32_t ACode) { return false; }
+  virtual bool NeedValidateChars(int32_t ACode) { return true; }
+  virtual void DoBeforeSoftValidate() {}
+  virtual void DoSoftValidate() {}
+  virtual void DoAfterSoftValidate() {}
+  virtual void DoBeforeSoftDelete() {}
+  virtual void DoSoftDelete() {}
+  virtual void DoAfterSoftDelete() {}
+  virtual bool CanSoftDeleteCollection(int32_t ACode) { return true; }
+  virtual void DoBeforeCanDelete() {}
+  virtual bool DoCanDelete() { return true; }
+  virtual void DoAfterCanDelete(bool AResult) {}
+  virtual bool CanDeleteOwnedCollection(int32_t ACode) { return true; }
+  virtual bool IsSystemRecordProtected() { return true; }
   // Whether the class keeps history fields; no class does yet.
   virtual bool ObjectHasHistory() { return false; }
   // A revision field written straight into the revision data.
@@ -548,6 +715,54 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   std::vector<IRef<IZvBOStructureExtension>> StructureExtensions();
 
  private:
+  void SelfHook(const char16_t* AHookName);
+  bool CachedSelfHook(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&),
+                      const char16_t* AHookName);
+  UnicodeString CreateOID();
+  void InternalNew(int32_t AKind, const UnicodeString& AOID);
+  TZvParameters* OldFields();
+  IRef<IEntityValues> ReadEntity(const UnicodeString& AOID);
+  UnicodeString LoadDataKey(const UnicodeString& AOID) const;
+  void LoadValuesInto(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
+  void RemoveSystemFields();
+  void DoBeforeDataChange();
+  void ForgetUserFieldValues();
+  IRef<IZvObjectSpaceInternalServices> TransactionServices();
+  void CheckExplicitTransaction();
+  void RunInTransaction(const std::function<void()>& ASteps);
+  [[noreturn]] void RaiseChangedByAnotherUser(const std::exception& E);
+  void InternalSave();
+  void WriteEntity(TZvParameters* AParams);
+  void RunAddingErrors(const std::function<void()>& AStep);
+  void DoBeforeSaveBlock();
+  void GetCreatedCorrectedUserAndDate();
+  void DoBeforeSave();
+  void DoSaveChildren();
+  void DoSaveRelatedObjects();
+  void DoFinalizeSave();
+  void DoBeforeLoad();
+  void DoLoadChildren();
+  void DoBeforeDelete();
+  void DoDeleteChildren();
+  IRef<IZvBusinessObject> WalkDottedField(
+      UnicodeString& AFieldName, const char16_t* AScope,
+      const std::function<IRef<IZvBusinessObject>(int32_t, PZvBusinessFieldDescRecord)>& ANext);
+  // The answer of a post hook asked only when the step said false.
+  bool FalsePostHook(const char16_t* AHookName);
+  // The fixed fields whose kinds hold both, in structure order.
+  std::vector<PZvBusinessFieldDescRecord> FieldsOfKinds(TZvBusinessFieldKind A, TZvBusinessFieldKind B);
+  bool InternalRunValidate(bool AValidateAll);
+  void AfterValidateStep(bool AResult);
+  bool ValidateOps();
+  bool ValidateFields(const IRef<IZvBOFieldsStructure>& AStructure, bool AValidateAll);
+  bool ValidateObjects(bool AValidateAll);
+  bool ValidateCollections(bool AValidateAll);
+  bool CheckFloatField(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckIntegerField(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckStringField(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckCodePage(const TZvBusinessFieldDescRecord& ADesc);
+  bool CheckRequiredUserField(const TZvBusinessFieldDescRecord& ADesc);
+  UnicodeString GetFieldValueAsText(const TZvBusinessFieldDescRecord& ADesc);
   void GetStructureObjects();
   void CreateNullStructureObjects();
   void UserFieldGet(int32_t ACode, TZvParameter* AValue);
@@ -622,6 +837,15 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   TMaybe<bool> fObjectHasHistory;
   std::map<UnicodeString, std::unique_ptr<TZvParameter>> fAPIMetaData;
   bool fReleasingMonikers = false;
+  std::unique_ptr<TZvBusinessObjectCache> fBusinessObjectLoadCache;
+  IRef<IZvBusinessObjectLoadCache> fExternalLoadCache;
+  std::unique_ptr<TStrings> fValidateErrors;
+  std::unique_ptr<TZvParameters> fOldFields;
+  std::unique_ptr<TZvParameters> fOldUserFields;
+  UnicodeString fOldCollectionIdentityString;
+  bool fMarkedAsInvalid = false;
+  UnicodeString fMarkedAsInvalidMsg;
+  std::vector<TValidationRec> fValidations;
 };
 
 // The names of the internal states ("osLoading" .. "osCanDeleting").
@@ -644,6 +868,8 @@ bool ZvIsCountField(const UnicodeString& AName);
 // What a lifecycle operation raises in place of what it caught: a new
 // EAbort, or ZvError.Convert of the exception.
 std::exception_ptr ConvertException(const std::exception& E);
+// Temporary identifiers start again from 1 (tests).
+void ZvResetTemporaryIdentifiersForTesting();
 // Frees the calling thread's objects of the unit.
 void uBusObjFinalizeThread();
 

@@ -9,6 +9,8 @@
 
 #include "Lists.h"
 #include "iZRLGuids.h"
+#include "iDataProtectionInternals.h"
+#include "iPersistActions.h"
 #include "uError.h"
 #include "uLogs.h"
 #include "uProfilerProject.h"
@@ -42,13 +44,37 @@ void TZvCustomBusinessObject::ConnectToObjectSpace(const TZvOnGetObjectSpaceEven
   FCommonClass = nullptr;
   if (IRef<IZvConnectObjectSpace> c = Supports<IZvConnectObjectSpace>(fBusinessClasses))
     c->ConnectToObjectSpace(AObjectSpaceEvent);
-  if (CFxScripting::IsEnabled() && fClass->SupportsScripting())
-    if (IRef<IZvCentralCacheEvent> e = Supports<IZvCentralCacheEvent>(os))
-      if (TZvOnCentralCacheEvent get = e->GetOnCentralCache())
-        if (IRef<IZvCentralCache> central = get(nullptr)) fScriptingEngine = central->GetScriptEngine();
+  ConnectDataProtection();
+  IRef<IZvCentralCache> central;
+  if (IRef<IZvCentralCacheEvent> e = Supports<IZvCentralCacheEvent>(os))
+    if (TZvOnCentralCacheEvent get = e->GetOnCentralCache()) central = get(nullptr);
+  if (central && CFxScripting::IsEnabled() && fClass->SupportsScripting()) fScriptingEngine = central->GetScriptEngine();
+  // The central cache's structure service learns the class early; what it
+  // keeps is its own affair.
+  if (IRef<IZvUserDefinedStructureService> structures = Supports<IZvUserDefinedStructureService>(central)) {
+    IRef<IInterface> unused;
+    structures->GetStructure(GetCOMCLSID(), IZvBOFieldsStructure::IID, unused);
+  }
   AfterConnectToObjectSpace();
   for (const IRef<IZvBOStructureExtension>& x : StructureExtensions()) x->AfterConnect();
   RunAfterConnectToObjectSpace_Hook();
+}
+
+void TZvCustomBusinessObject::ConnectDataProtection() {
+  IRef<IZvDataProtectionInjection> injection = Supports<IZvDataProtectionInjection>(fDataProtection);
+  if (!injection) return;
+  IRef<IZvDataProtectionKeeper> keeper = Supports<IZvDataProtectionKeeper>(GetObjectSpace());
+  if (!keeper) {
+    injection->SetDataProtection(nullptr);
+    return;
+  }
+  injection->SetDataProtection(keeper->GetDataProtection());
+  if (IRef<IZvDataProtectionLogicInternals> internals = Supports<IZvDataProtectionLogicInternals>(fDataProtection)) {
+    if (UseOfDataProtection())
+      internals->Switch2Company();
+    else
+      internals->Switch2Disabled();
+  }
 }
 
 void TZvCustomBusinessObject::AfterConnectToObjectSpace() {
@@ -192,7 +218,9 @@ void TZvCustomBusinessObject::LoadCollection(int32_t AFieldCode, const IRef<IZvB
       IRef<IInterface>(static_cast<IZvBusinessObject*>(this)));
   IRef<IZvPersistAction> action = internals ? internals->LoadCollectionMonikerPsa(AFieldCode, ACollection) : nullptr;
   if (!action) return;
-  throw ENotImplemented(u"LoadCollection through a persist action");
+  action->Execute(true);
+  while (action->ReadLine()) ACollection->AddRecord(action->GetReadBuffer());
+  if (AReleaseAction) action->ReleaseAction();
 }
 
 TMaybe<TVec<IRef<IEntityValues>>> TZvCustomBusinessObject::GetPrefetchedCollectionEntityValues(int32_t) {

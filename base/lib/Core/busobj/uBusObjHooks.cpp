@@ -4,6 +4,8 @@
 // what a script raises is not caught.
 #include "uBusObj.h"
 
+#include "uBOFieldRollParams.h"
+
 #include "iSimpleIOC.h"
 #include "iZRLGuids.h"
 #include "uParams.h"
@@ -105,16 +107,28 @@ bool TZvCustomBusinessObject::Run_GetFieldRollForcedField_Hook(int32_t AFieldCod
                      u"_GetFieldRollForcedField_Hook", AFieldCode, false);
 }
 
-void TZvCustomBusinessObject::Run_FillRollInitParams_Hook(int32_t AFieldCode, TZvParameters* AParams) {
+void TZvCustomBusinessObject::Run_FillRollInitParams_Hook(int32_t AFieldCode, TZvBOFieldRollParams& AParams) {
   if (!HookCache(&IZvBusinessObjectHasScriptCache::Has_FillRollInitParams_Hook)) return;
-  RunHook(u"_FillRollInitParams_Hook",
-          CreateScriptingArgs({static_cast<const TObject*>(this), AFieldCode, static_cast<const TObject*>(AParams)}));
+  AParams.SetRelatedFilter();
+  RunHook(u"_FillRollInitParams_Hook", CreateScriptingArgs({static_cast<const TObject*>(this), AFieldCode,
+                                                            static_cast<const TObject*>(AParams.Params())}));
 }
 
-void TZvCustomBusinessObject::RunCompleteRollValidateParams_Hook(int32_t AFieldCode, TZvParameters* AParams) {
+void TZvCustomBusinessObject::RunCompleteRollValidateParams_Hook(int32_t AFieldCode, TZvBOFieldRollParams& AParams) {
   if (!HookCache(&IZvBusinessObjectHasScriptCache::HasCompleteRollValidateParams_Hook)) return;
-  RunHook(u"CompleteRollValidateParams_Hook",
-          CreateScriptingArgs({static_cast<const TObject*>(this), AFieldCode, static_cast<const TObject*>(AParams)}));
+  AParams.SetRelatedFilter();
+  RunHook(u"CompleteRollValidateParams_Hook", CreateScriptingArgs({static_cast<const TObject*>(this), AFieldCode,
+                                                                   static_cast<const TObject*>(AParams.Params())}));
+}
+
+bool TZvCustomBusinessObject::Run_AllowDateValidate_PostHook(int32_t AFieldCode, bool AResult) {
+  return FieldAnswer(*this, HookCache(&IZvBusinessObjectHasScriptCache::Has_AllowDateValidate_PostHook),
+                     u"_AllowDateValidate_PostHook", AFieldCode, AResult);
+}
+
+bool TZvCustomBusinessObject::Run_FieldValidate_PostHook(int32_t AFieldCode, bool AResult) {
+  return FieldAnswer(*this, HookCache(&IZvBusinessObjectHasScriptCache::Has_FieldValidate_PostHook),
+                     u"_FieldValidate_PostHook", AFieldCode, AResult);
 }
 
 void TZvCustomBusinessObject::RunAfterRollValidate_Hook(int32_t AFieldCode, bool AResult, TZvParameters* AParams,

@@ -6,57 +6,9 @@
 
 #include "Lists.h"
 
-void TZvCustomBusinessObject::LoadEntityValues(const IRef<IEntityValues>&) { throw ENotImplemented(u"LoadEntityValues"); }
-
-TVec<TOp<TEntityProcRef>> TZvCustomBusinessObject::AfterLoadEntityValues(const UnicodeString&) { throw ENotImplemented(u"AfterLoadEntityValues"); }
-
-bool TZvCustomBusinessObject::CanQueryEntity() { throw ENotImplemented(u"CanQueryEntity"); }
-
-bool TZvCustomBusinessObject::IsFieldChange(int32_t) { throw ENotImplemented(u"IsFieldChange"); }
-
-bool TZvCustomBusinessObject::IsFieldChange(const UnicodeString&) { throw ENotImplemented(u"IsFieldChange"); }
-
-bool TZvCustomBusinessObject::IsFieldChange(const std::vector<int32_t>&) { throw ENotImplemented(u"IsFieldChange"); }
-
-bool TZvCustomBusinessObject::IsFieldChange(const std::vector<UnicodeString>&) { throw ENotImplemented(u"IsFieldChange"); }
-
-void TZvCustomBusinessObject::GetValidateErrors(TStrings*) { throw ENotImplemented(u"GetValidateErrors"); }
-
-UnicodeString TZvCustomBusinessObject::GetValidateTextErrors() { throw ENotImplemented(u"GetValidateTextErrors"); }
-
-TVec<TValidationRec> TZvCustomBusinessObject::GetValidations() { throw ENotImplemented(u"GetValidations"); }
-
-void TZvCustomBusinessObject::ClearValidateErrors() { throw ENotImplemented(u"ClearValidateErrors"); }
-
-UnicodeString TZvCustomBusinessObject::GetErrorMsg(UnicodeString&) { throw ENotImplemented(u"GetErrorMsg"); }
-
-void TZvCustomBusinessObject::New() { throw ENotImplemented(u"New"); }
-
-void TZvCustomBusinessObject::NewWithoutIdentity() { throw ENotImplemented(u"NewWithoutIdentity"); }
-
-void TZvCustomBusinessObject::Save() { throw ENotImplemented(u"Save"); }
-
-void TZvCustomBusinessObject::Delete() { throw ENotImplemented(u"Delete"); }
-
-void TZvCustomBusinessObject::MarkForDelete() { throw ENotImplemented(u"MarkForDelete"); }
-
-void TZvCustomBusinessObject::Refresh() { throw ENotImplemented(u"Refresh"); }
-
-void TZvCustomBusinessObject::Load(const UnicodeString&, const TZvParameters*) { throw ENotImplemented(u"Load"); }
-
 bool TZvCustomBusinessObject::Test(const UnicodeString&) { throw ENotImplemented(u"Test"); }
 
-bool TZvCustomBusinessObject::Validate() { throw ENotImplemented(u"Validate"); }
-
-bool TZvCustomBusinessObject::Validate(bool) { throw ENotImplemented(u"Validate"); }
-
-bool TZvCustomBusinessObject::SoftValidate() { throw ENotImplemented(u"SoftValidate"); }
-
 void TZvCustomBusinessObject::Correct() { throw ENotImplemented(u"Correct"); }
-
-bool TZvCustomBusinessObject::SoftDelete() { throw ENotImplemented(u"SoftDelete"); }
-
-bool TZvCustomBusinessObject::CanDelete() { throw ENotImplemented(u"CanDelete"); }
 
 void TZvCustomBusinessObject::PopulateKeys(TStrings*, const IRef<IZvKeysDefinition>&) { throw ENotImplemented(u"PopulateKeys"); }
 
@@ -70,20 +22,6 @@ IRef<IZvBusinessObject> TZvCustomBusinessObject::Clone() { throw ENotImplemented
 
 TGUID TZvCustomBusinessObject::GetDefaultDynSourceID() { throw ENotImplemented(u"GetDefaultDynSourceID"); }
 
-bool TZvCustomBusinessObject::CanModifyField(int32_t) { throw ENotImplemented(u"CanModifyField"); }
-
-bool TZvCustomBusinessObject::CanModifyField(const UnicodeString&) { throw ENotImplemented(u"CanModifyField"); }
-
-bool TZvCustomBusinessObject::CanUpdateField(int32_t) { throw ENotImplemented(u"CanUpdateField"); }
-
-bool TZvCustomBusinessObject::CanUpdateField(const UnicodeString&) { throw ENotImplemented(u"CanUpdateField"); }
-
-void TZvCustomBusinessObject::DwarfSave(int32_t) { throw ENotImplemented(u"DwarfSave"); }
-
-bool TZvCustomBusinessObject::NeedSave() { throw ENotImplemented(u"NeedSave"); }
-
-bool TZvCustomBusinessObject::NeedValidate() { throw ENotImplemented(u"NeedValidate"); }
-
 void TZvCustomBusinessObject::SetUserFieldByName(const UnicodeString&, TZvParameter*) { throw ENotImplemented(u"SetUserFieldByName"); }
 
 void TZvCustomBusinessObject::GetUserFieldByName(const UnicodeString&, TZvParameter*) { throw ENotImplemented(u"GetUserFieldByName"); }
@@ -91,10 +29,6 @@ void TZvCustomBusinessObject::GetUserFieldByName(const UnicodeString&, TZvParame
 UnicodeString TZvCustomBusinessObject::UserDataTableName() { throw ENotImplemented(u"UserDataTableName"); }
 
 UnicodeString TZvCustomBusinessObject::HistoryDataTableName() { throw ENotImplemented(u"HistoryDataTableName"); }
-
-bool TZvCustomBusinessObject::DifferentFromOriginal(int32_t) { throw ENotImplemented(u"DifferentFromOriginal"); }
-
-bool TZvCustomBusinessObject::DifferentFromOriginal(const UnicodeString&) { throw ENotImplemented(u"DifferentFromOriginal"); }
 
 bool TZvCustomBusinessObject::CanAssignRow() { throw ENotImplemented(u"CanAssignRow"); }
 
@@ -121,14 +55,6 @@ void TZvCustomBusinessObject::CopyUserFieldValuesFrom(const IRef<IZvBusinessObje
 bool TZvCustomBusinessObject::IsSameUserFieldValues(const IRef<IZvBusinessObject>&) { throw ENotImplemented(u"IsSameUserFieldValues"); }
 
 bool TZvCustomBusinessObject::UsingField(const UnicodeString&) { throw ENotImplemented(u"UsingField"); }
-
-void TZvCustomBusinessObject::MarkAsInvalid(const UnicodeString&) { throw ENotImplemented(u"MarkAsInvalid"); }
-
-void TZvCustomBusinessObject::NewWithIdentity(const UnicodeString&) { throw ENotImplemented(u"NewWithIdentity"); }
-
-bool TZvCustomBusinessObject::CanShowField(int32_t) { throw ENotImplemented(u"CanShowField"); }
-
-bool TZvCustomBusinessObject::CanShowField(const UnicodeString&) { throw ENotImplemented(u"CanShowField"); }
 
 void TZvCustomBusinessObject::AccessParams(const IRef<IZvDataProtectionDriverProvider>&, TZvParameters*) { throw ENotImplemented(u"AccessParams"); }
 

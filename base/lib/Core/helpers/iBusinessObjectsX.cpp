@@ -1,20 +1,21 @@
 #include "iBusinessObjectsX.h"
 
+#include "iObjectSpaces.h"
+
 TZvScriptDataCacheRecordIdentification TZvScriptDataCacheRecordIdentification::Create(TZvScriptKind AKind,
                                                                                        const UnicodeString& A,
                                                                                        const UnicodeString& B) {
   return {AKind, IntToStr(static_cast<int>(AKind)) + A + B};
 }
 
-bool IZvBusinessValidation::RollValidate(int32_t, bool) { throw ENotImplemented(u"RollValidate"); }
-
 IRef<IZvRoll> ZvGetRoll(int32_t AFieldCode, const IRef<IZvBusinessValidation>& AObject) {
-  UnicodeString rollID;
-  int64_t stamp = 0;
-  if (!AObject || !AObject->GetFieldRoll(AFieldCode, rollID, stamp)) return nullptr;
-  if (AObject->GetClearRollTimeStamp(AFieldCode)) stamp = 0;
-  IRef<IZvRollCache> cache = Supports<IZvRollCache>(AObject->GetObjectSpace());
-  return cache ? cache->GetRoll(rollID, stamp) : nullptr;
+  TGUID rollClass{};
+  int32_t mask = 0;
+  if (!AObject || !AObject->GetFieldRollInfo(AFieldCode, rollClass, mask)) return nullptr;
+  if (AObject->IsSecurityObjectsValidationDisabled()) mask = 0;
+  IRef<IZvBusinessPersistence> persistence = Supports<IZvBusinessPersistence>(IRef<IInterface>(AObject));
+  IRef<IZvRollCache> cache = persistence ? Supports<IZvRollCache>(persistence->GetObjectSpace()) : nullptr;
+  return cache ? cache->GetRoll(rollClass, mask) : nullptr;
 }
 
 namespace {

@@ -1,0 +1,810 @@
+// The persistence lifecycle of a business object: new (with backend,
+// given, pending or temporary identity), load and refresh (through the
+// object space's load-data cache), save and delete in a transaction of the
+// object space with the version check, the transaction callback, the
+// original values and the step wrappers of saving and loading.
+//
+// With ExplicitTransaction the caller owns the transaction: the object
+// counts as saved when Save returns, although the caller may still roll
+// back (the object then keeps its raised version and empty state).
+#include "uBusObj.h"
+
+#include <atomic>
+
+#include "Backend.Db.h"
+#include "Lists.h"
+#include "iPersistActions.h"
+#include "iZRLGuids.h"
+#include "uCoreFunc.h"
+#include "uError.h"
+#include "uLogs.h"
+#include "uRowBuffer.h"
+#include "uTCPFrames.h"
+
+namespace {
+
+// One process-wide counter: temporary identifiers are unique across
+// objects, since caches key objects by identifier.
+std::atomic<int64_t>& TemporaryIdentifiers() {
+  static std::atomic<int64_t> counter{0};
+  return counter;
+}
+
+constexpr const char16_t* kPendingIdentity = u"__________";
+
+// The enter and leave lines of a lifecycle operation; the leave line is
+// written also when the operation fails.
+class TOperationLog {
+ public:
+  TOperationLog(const UnicodeString& AClassName, const char16_t* AOperation)
+      : fLog(ZvLogByName(u"BOOperation")), fClass(AClassName), fOperation(AOperation) {
+    CFxLog::Log(fLog, llEnter, u"%s.%s", {fClass, fOperation});
+  }
+  ~TOperationLog() { CFxLog::Log(fLog, llLeave, u"%s.%s", {fClass, fOperation}); }
+  TOperationLog(const TOperationLog&) = delete;
+  TOperationLog& operator=(const TOperationLog&) = delete;
+
+ private:
+  TZvCustomLog* fLog;
+  UnicodeString fClass;
+  UnicodeString fOperation;
+};
+
+// Copies a loaded value into an original by the loaded value's type.
+void CopyOriginal(TZvParameter* ATarget, const TZvParameter* ASource) {
+  switch (ASource->GetDataType()) {
+    case dtString:
+    case dtMemo:
+      ATarget->SetAsString(ASource->GetAsString());
+      break;
+    case dtInteger:
+      ATarget->SetAsInteger(ASource->GetAsInteger());
+      break;
+    case dtFloat:
+      ATarget->SetAsFloat(ASource->GetAsFloat());
+      break;
+    default:
+      ATarget->Assign(const_cast<TZvParameter*>(ASource));
+  }
+}
+
+}  // namespace
+
+void ZvResetTemporaryIdentifiersForTesting() { TemporaryIdentifiers() = 0; }
+
+// ---------------------------------------------------------------------------
+// Hooks of the lifecycle
+
+void TZvCustomBusinessObject::SelfHook(const char16_t* AHookName) {
+  if (HasScript(AHookName)) RunHookSelf(AHookName);
+}
+
+bool TZvCustomBusinessObject::CachedSelfHook(
+    bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&),
+    const char16_t* AHookName) {
+  if (!HookCache(AQuery)) return false;
+  RunHookSelf(AHookName);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Identity
+
+UnicodeString TZvCustomBusinessObject::CreateOID() {
+  UnicodeString result;
+  RunProfiled(u"CreateOID", [&] { result = Db::Run::CreateOID(GetObjectSpace(), GetGeneratorCLSID()); });
+  return result;
+}
+
+void TZvCustomBusinessObject::New() {
+  RunProfiled(u"New", [&] {
+    TOperationLog log(ClassName(), u"New");
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_New_PreHook, u"_New_PreHook");
+    InternalNew(0, u"0000000000");
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::HasNew_Hook, u"New_Hook");
+  });
+}
+
+void TZvCustomBusinessObject::NewWithoutIdentity() {
+  TOperationLog log(ClassName(), u"NewWithoutIdentity");
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_NewWithoutIdentity_PreHook, u"_NewWithoutIdentity_PreHook");
+  InternalNew(2, u"0000000000");
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_NewWithoutIdentity_PostHook, u"_NewWithoutIdentity_PostHook");
+}
+
+void TZvCustomBusinessObject::NewWithIdentity(const UnicodeString& AOID) {
+  TOperationLog log(ClassName(), u"NewWithIdentity");
+  if (HasScript(u"_NewWithIdentity_PreHook"))
+    RunHook(u"_NewWithIdentity_PreHook", CreateScriptingArgs({static_cast<const TObject*>(this), AOID}));
+  InternalNew(1, AOID);
+  SelfHook(u"_NewWithIdentity_PostHook");
+}
+
+void TZvCustomBusinessObject::InternalNew(int32_t AKind, const UnicodeString& AOID) {
+  int32_t kind = AKind;
+  UnicodeString oid = AOID;
+  if (HookCache(&IZvBusinessObjectHasScriptCache::Has_InternalNew_PreHook)) {
+    Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), kind, oid});
+    RunHookVar(u"_InternalNew_PreHook", args);
+    kind = args.GetElement(0).AsInteger();
+    oid = args.GetElement(1).AsString();
+  }
+  CheckNotInTransition();
+  ClearLoadedBusinessObjects();
+  IncludeInternalState(osInit);
+  try {
+    switch (kind) {
+      case 0:
+        if (IdentityOnNew()) {
+          FOID = CreateOID();
+        } else {
+          FOID = ZvIntToOID(++TemporaryIdentifiers(), u"~~");
+        }
+        break;
+      case 1:
+        FOID = oid;
+        break;
+      default:
+        FOID = kPendingIdentity;
+    }
+    FVersion = 0;
+    PrepareFieldParameters(OldFields());
+    fOldCollectionIdentityString.clear();
+    if (SupportsUserFields() && fOldUserFields) fOldUserFields->Clear();
+    OriginalValuesReset();
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_InitNewIdentity_PreHook, u"_InitNewIdentity_PreHook");
+    InitNewIdentity();
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_InitNewIdentity_PostHook, u"_InitNewIdentity_PostHook");
+    AfterNewOrLoad();
+    SetState(ZvMakeSet<TZvBusinessObjectStates>({osNew}));
+    Invalidate();
+  } catch (...) {
+    ExcludeInternalState(osInit);
+    throw;
+  }
+  ExcludeInternalState(osInit);
+  NotifyConnections(ZvBOChangeInit);
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_InternalNew_PostHook, u"_InternalNew_PostHook");
+}
+
+TZvParameters* TZvCustomBusinessObject::OldFields() {
+  if (!fOldFields) fOldFields = std::make_unique<TZvParameters>();
+  return fOldFields.get();
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TZvCustomBusinessObject::Load(const UnicodeString& AOID, const TZvParameters* AData) {
+  RunProfiled(u"Load", [&] {
+    TOperationLog log(ClassName(), u"Load");
+    if (ZvIsEmptyOID(AOID))
+      throw ZvError::CreateFmt(
+          1546, u"Není možné načíst objekt třídy %s, protože identifikátor objektu je neplatný (%s).", esFatal,
+          {ClassName(), AOID});
+    if (AData) {
+      TZvParameters* copy = new TZvParameters();
+      copy->Assign(const_cast<TZvParameters*>(AData));
+      LoadEntityValues(AOID, TZvLoadValues::FromRight(TRc<TZvParameters>::New(copy)), false);
+      return;
+    }
+    IRef<IZvObjectSpace> os = GetObjectSpace();
+    IRef<IZvObjectSpaceDataCache> cache;
+    if (os && os->GetBussinesObjectLoadDataCaching()) cache = Supports<IZvObjectSpaceDataCache>(os->GetCache());
+    if (cache) {
+      TZvLoadValues values;
+      if (cache->GetBOLoadData()->Find(LoadDataKey(AOID), values)) {
+        LoadEntityValues(AOID, values, false);
+        return;
+      }
+    }
+    IRef<IEntityValues> row = ReadEntity(AOID);
+    LoadEntityValues(AOID, TZvLoadValues::FromLeft(row), false);
+  });
+}
+
+IRef<IEntityValues> TZvCustomBusinessObject::ReadEntity(const UnicodeString& AOID) {
+  IRef<IZvObjectSpace> os = GetObjectSpace();
+  IRef<IEntityQuery> query = EntityQuery::Prepare(os, GetCOMCLSID(), TVec<UnicodeString>());
+  return Run::Op<IRef<IEntityValues>>(os, Op::LoadEntity(os, query, AOID));
+}
+
+UnicodeString TZvCustomBusinessObject::LoadDataKey(const UnicodeString& AOID) const { return AOID + fPackedClsid; }
+
+void TZvCustomBusinessObject::Refresh() {
+  RunProfiled(u"Refresh", [&] {
+    TOperationLog log(ClassName(), u"Refresh");
+    IRef<IZvObjectSpace> os = GetObjectSpace();
+    os->SuspendQueryCaching();
+    try {
+      IRef<IEntityValues> row = ReadEntity(FOID);
+      LoadEntityValues(FOID, TZvLoadValues::FromLeft(row), true);
+    } catch (...) {
+      os->ResumeQueryCaching();
+      throw;
+    }
+    os->ResumeQueryCaching();
+  });
+}
+
+void TZvCustomBusinessObject::LoadEntityValues(const IRef<IEntityValues>& AValues) {
+  LoadEntityValues(AValues->GetObjId(), TZvLoadValues::FromLeft(AValues), false);
+}
+
+void TZvCustomBusinessObject::LoadEntityValues(const UnicodeString& AObjId, const TZvLoadValues& AValues,
+                                               bool AIsRefresh) {
+  RunProfiled(u"LoadEntityValues", [&] {
+    CheckNotInTransition();
+    ClearLoadedBusinessObjects();
+    IncludeInternalState(osLoading);
+    try {
+      try {
+        LoadValuesInto(AObjId, AValues, AIsRefresh);
+      } catch (...) {
+        ExcludeInternalState(osLoading);
+        throw;
+      }
+      ExcludeInternalState(osLoading);
+      fOldCollectionIdentityString = GetCollectionIdentityString();
+      fValidated = fSoftValidated = true;
+    } catch (const std::exception& e) {
+      SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
+      std::rethrow_exception(ConvertException(e));
+    }
+  });
+  NotifyConnections(AIsRefresh ? ZvBOChangeData : ZvBOChangeInit);
+}
+
+void TZvCustomBusinessObject::LoadValuesInto(const UnicodeString& AObjId, const TZvLoadValues& AValues,
+                                             bool AIsRefresh) {
+  FOID = AObjId;
+  PrepareFieldParameters(OldFields());
+  if (AIsRefresh) {
+    SelfHook(u"BeforeRefresh_Hook");
+  } else {
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::HasBeforeLoad_Hook, u"BeforeLoad_Hook");
+    DoBeforeLoad();
+  }
+  DoBeforeDataChange();
+  IRef<IRc<TZvParameters>> values;
+  if (AValues.GetIsLeft()) {
+    values = TRc<TZvParameters>::New(new TZvParameters());
+    CFxBufferFunc::CreateParametersFromRowBuffer(AValues.Left()->GetBuffer()->Get(), values->Get());
+  } else {
+    values = AValues.Right();
+  }
+  IRef<IZvObjectSpace> os = GetObjectSpace();
+  if (os && os->GetBussinesObjectLoadDataCaching())
+    if (IRef<IZvObjectSpaceDataCache> cache = Supports<IZvObjectSpaceDataCache>(os->GetCache()))
+      cache->GetBOLoadData()->Add(LoadDataKey(AObjId), AValues);
+  UpdateFields(values->Get(), AIsRefresh, true);
+  if (AValues.GetIsLeft()) {
+    for (const TEntityValuesField& f : AValues.Left()->GetFields()) {
+      int32_t code = GetFieldCode(f.fName);
+      AssertCondition(code > 0);
+      IRef<IZvBusinessMoniker> moniker = ResolveReference(code);
+      if (moniker && f.fValues.GetIsJust()) moniker->SetEntityValues(f.fValues.Value());
+    }
+    if (TEntityProcRef after = AValues.Left()->GetAfterLoad()) after(IRef<IEntity>(this));
+  }
+  TZvParameters* old = OldFields();
+  for (int32_t i = 0; i < old->Count(); ++i) {
+    TZvParameter* target = old->GetParam(i);
+    if (TZvParameter* loaded = values->Get()->ParamByName(target->Name())) CopyOriginal(target, loaded);
+  }
+  RemoveSystemFields();
+  OriginalValuesReset();
+  AfterNewOrLoad();
+  DoLoadChildren();
+  DoAfterDataChange();
+  SetState(0);
+  if (AIsRefresh)
+    SelfHook(u"AfterRefresh_Hook");
+  else
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::HasAfterLoad_Hook, u"AfterLoad_Hook");
+}
+
+void TZvCustomBusinessObject::RemoveSystemFields() {
+  TZvParameters* old = OldFields();
+  std::vector<const char16_t*> names{u"ID", u"ObjVersion"};
+  if (fClass->ClassSupportsRevisions())
+    names.insert(names.end(),
+                 {u"Revided_ID", u"RevisionDescription", u"RevisionDate$DATE", u"RevisionAuthor_ID", u"Revision"});
+  for (const char16_t* n : names) {
+    int32_t i = old->IndexOfName(n);
+    if (i >= 0) old->Delete(i);
+  }
+}
+
+void TZvCustomBusinessObject::DoBeforeDataChange() {
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeDataChange_PreHook, u"_BeforeDataChange_PreHook");
+  if (SupportsUserFields()) ForgetUserFieldValues();
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeDataChange_PostHook, u"_BeforeDataChange_PostHook");
+}
+
+void TZvCustomBusinessObject::ForgetUserFieldValues() {
+  if (fUserFieldValues) fUserFieldValues->Clear();
+  fUserFieldValuesLoaded = false;
+}
+
+TVec<TOp<TEntityProcRef>> TZvCustomBusinessObject::AfterLoadEntityValues(const UnicodeString&) {
+  return TVec<TOp<TEntityProcRef>>();
+}
+
+bool TZvCustomBusinessObject::CanQueryEntity() { return DoCanQueryEntity(); }
+
+// ---------------------------------------------------------------------------
+// Changes against the original values
+
+bool TZvCustomBusinessObject::IsFieldChange(int32_t ACode) {
+  // Every field of a new object counts as changed.
+  return ZvHasState(FState, osNew) || DifferentFromOriginal(ACode);
+}
+
+bool TZvCustomBusinessObject::IsFieldChange(const UnicodeString& AFieldName) {
+  int32_t code = GetFieldCode(AFieldName);
+  return code == 0 || IsFieldChange(code);
+}
+
+bool TZvCustomBusinessObject::IsFieldChange(const std::vector<int32_t>& ACodes) {
+  for (int32_t c : ACodes)
+    if (IsFieldChange(c)) return true;
+  return false;
+}
+
+bool TZvCustomBusinessObject::IsFieldChange(const std::vector<UnicodeString>& AFieldNames) {
+  for (const UnicodeString& n : AFieldNames)
+    if (IsFieldChange(n)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+IRef<IZvObjectSpaceInternalServices> TZvCustomBusinessObject::TransactionServices() {
+  IRef<IZvObjectSpaceClassServices> c = GetClassServices();
+  IRef<IZvObjectSpaceInternalServices> s = c ? c->GetObjectSpaceServices() : nullptr;
+  AssertCondition(static_cast<bool>(s));
+  return s;
+}
+
+void TZvCustomBusinessObject::CheckExplicitTransaction() {
+  if (!TransactionServices()->GetInTransaction())
+    ZRLAssertFailed(u"Transaction not started !", "base/lib/Core/uBusObj", __LINE__);
+}
+
+void TZvCustomBusinessObject::SetExplicitTransaction(bool Value) {
+  if (Value == FExplicitTransaction) return;
+  CheckNotInTransition();
+  FExplicitTransaction = Value;
+}
+
+void TZvCustomBusinessObject::RunInTransaction(const std::function<void()>& ASteps) {
+  IRef<IZvObjectSpaceInternalServices> services = TransactionServices();
+  if (!FExplicitTransaction) services->InternalStartTransaction(taReadCommited);
+  try {
+    ASteps();
+    if (!FExplicitTransaction) services->InternalCommit(IRef<IZvTransactionCallback>(this));
+  } catch (const ZvError& e) {
+    if (!FExplicitTransaction) services->InternalRollBack();
+    if (e.ErrorCode() == 18) RaiseChangedByAnotherUser(e);
+    throw;
+  } catch (const ETCPRemoteError& e) {
+    // The backend's concurrent-change answer comes over the channel.
+    if (!FExplicitTransaction) services->InternalRollBack();
+    if (e.Code() == 18) RaiseChangedByAnotherUser(e);
+    throw;
+  } catch (...) {
+    if (!FExplicitTransaction) services->InternalRollBack();
+    throw;
+  }
+}
+
+void TZvCustomBusinessObject::RaiseChangedByAnotherUser(const std::exception& E) {
+  throw ZvError::ConvertToFmt(E, 18, u"Záznam \"%s\" byl změněn jiným uživatelem.", esFatal, {GetDisplayName()});
+}
+
+void TZvCustomBusinessObject::TransactionEnded(bool ACommitted) { TransactionFinished(ACommitted); }
+
+void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
+  DoTransactionFinished(ACommitted);
+  bool committed = ACommitted;
+  if (committed) {
+    if (ZvHasState(FInternalState, osDeleting)) {
+      OldFields()->Clear();
+      if (SupportsUserFields() && fOldUserFields) fOldUserFields->Clear();
+    } else {
+      PrepareFieldParameters(OldFields());
+      GetFieldValues(OldFields(), true);
+      RemoveSystemFields();
+    }
+    fOldCollectionIdentityString = GetCollectionIdentityString();
+    OriginalValuesReset();
+  }
+  if (HookCache(&IZvBusinessObjectHasScriptCache::Has_AfterConfirmation_Hook)) {
+    Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), committed});
+    RunHookVar(u"_AfterConfirmation_Hook", args);
+    bool answer = args.GetElement(0).AsBoolean();
+    // A rolled-back save never turns into a saved one: its changes are
+    // not in the database.
+    if (answer && !ACommitted)
+      CFxLog::Log(ZvLogByName(u"BOOperation"), llWarning, u"%s: _AfterConfirmation_Hook ignored after a rollback",
+                  {ClassName()});
+    else
+      committed = answer;
+  }
+  if (ZvHasState(FInternalState, osDeleting)) {
+    ExcludeInternalState(osDeleting);
+    if (committed) {
+      SetState(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
+      NotifyConnections(ZvBOChangeDeleted);
+    }
+  } else if (ZvHasState(FInternalState, osSaving)) {
+    ExcludeInternalState(osSaving);
+    if (committed) {
+      ++FVersion;
+      SetState(0);
+      NotifyConnections(ZvBOChangeSaved);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void TZvCustomBusinessObject::Save() {
+  RunProfiled(u"Save", [&] {
+    TOperationLog log(ClassName(), u"Save");
+    try {
+      if (fClass->ClassSupportsRevisions() && fRevided_ID && !fRevided_ID->GetIsNull())
+        throw ZvError::Create(1548, u"Nelze ukládat objekt načtený z dat revize.", esSerious);
+      if (FExplicitTransaction) CheckExplicitTransaction();
+      AssertCondition(!ZvHasState(FState, osDeleted));
+      if (ZvHasState(FState, osMarkForDelete)) {
+        if (ZvHasState(FState, osNew))
+          SetState(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
+        else
+          Delete();
+      } else {
+        InternalSave();
+      }
+    } catch (...) {
+      DoFinalizeSave();
+      throw;
+    }
+    DoFinalizeSave();
+  });
+}
+
+void TZvCustomBusinessObject::InternalSave() {
+  CheckNotInTransition();
+  CheckNotInvalid();
+  ClearValidateErrors();
+  if (!Validate()) {
+    UnicodeString field;
+    throw ZvError::CreateFmt(1520, u"Chyba při validaci objektu \"%s\":\r\n%s", esInformational,
+                             {GetDisplayName(), GetErrorMsg(field)});
+  }
+  AssertCondition(fValidated);
+  if (ZvHasState(FState, osNew) && FOID == kPendingIdentity) {
+    FOID = CreateOID();
+    NotifyConnections(ZvBOChangeInit);
+  }
+  IncludeInternalState(osSaving);
+  try {
+    std::unique_ptr<TZvParameters> params = std::make_unique<TZvParameters>();
+    PrepareFieldParameters(params.get());
+    RunInTransaction([&] {
+      DoBeforeSaveBlock();
+      DoBeforeSave();
+      GetFieldValues(params.get(), true);
+      AddOIDParameter(params.get());
+      WriteEntity(params.get());
+      DoSaveChildren();
+      DoSaveRelatedObjects();
+      DoAfterSave();
+    });
+  } catch (const std::exception& e) {
+    SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
+    ExcludeInternalState(osSaving);
+    std::rethrow_exception(ConvertException(e));
+  }
+  if (FExplicitTransaction) TransactionFinished(true);
+}
+
+void TZvCustomBusinessObject::WriteEntity(TZvParameters* AParams) {
+  if (DirectSave(AParams)) return;
+  IRef<IZvObjectSpace> os = GetObjectSpace();
+  if (ZvHasState(FState, osNew) || ZvHasState(FState, osDeleted))
+    Run::Op(os, Op::InsertEntity(GetPersistCLSID(), FOID, AParams));
+  else
+    Run::Op(os, Op::UpdateEntity(GetPersistCLSID(), FOID, AParams));
+}
+
+// ---------------------------------------------------------------------------
+// Deleting
+
+void TZvCustomBusinessObject::Delete() {
+  RunProfiled(u"Delete", [&] {
+    TOperationLog log(ClassName(), u"Delete");
+    if (FExplicitTransaction) CheckExplicitTransaction();
+    CheckNotInTransition();
+    CheckNotInvalid();
+    ClearValidateErrors();
+    fInDelete = true;
+    try {
+      if (!CanDelete()) {
+        UnicodeString field;
+        throw ZvError::CreateFmt(1530, u"Objekt \"%s\" nelze smazat:\r\n%s", esInformational,
+                                 {ZvGetDisplayName(IRef<IZvBusinessObject>(this)), GetErrorMsg(field)});
+      }
+      if (ZvHasState(FState, osNew)) throw ZvError::Create(1515, u"Nový objekt nelze mazat", esSerious);
+      IncludeInternalState(osDeleting);
+      try {
+        RunInTransaction([&] {
+          DoBeforeDelete();
+          SelfHook(u"BeforeDelete_Hook");
+          Run::Op(GetObjectSpace(), Op::DeleteEntity(GetPersistCLSID(), FOID, FVersion));
+          DoDeleteChildren();
+          DoAfterDelete();
+        });
+        SetStateWithoutNotification(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
+      } catch (const std::exception& e) {
+        SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
+        ExcludeInternalState(osDeleting);
+        std::rethrow_exception(ConvertException(e));
+      }
+    } catch (...) {
+      fInDelete = false;
+      throw;
+    }
+    fInDelete = false;
+    if (FExplicitTransaction) TransactionFinished(true);
+  });
+}
+
+void TZvCustomBusinessObject::MarkForDelete() {
+  CheckNotInTransition();
+  CheckNotInvalid();
+  if (!ZvHasState(FState, osDeleted)) {
+    SetState(FState | ZvMakeSet<TZvBusinessObjectStates>({osMarkForDelete}));
+    NotifyConnections(ZvBOChangeData);
+  }
+  SelfHook(u"_AfterMarkForDelete_Hook");
+}
+
+// ---------------------------------------------------------------------------
+// Step wrappers
+
+void TZvCustomBusinessObject::RunAddingErrors(const std::function<void()>& AStep) {
+  try {
+    AStep();
+  } catch (const std::exception& e) {
+    ZvAddValidateError(IRef<IInterface>(static_cast<IZvBusinessObject*>(this)), ExceptionMessage(e), 0);
+    throw;
+  }
+}
+
+void TZvCustomBusinessObject::DoBeforeSaveBlock() {
+  RunAddingErrors([&] {
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeSaveBlock_PreHook, u"_BeforeSaveBlock_PreHook");
+    RunProfiled(u"BeforeSaveBlock", [&] { BeforeSaveBlock(); });
+    for (const IRef<IZvBOStructureExtension>& x : StructureExtensions()) x->BeforeSaveBlock();
+    GetCreatedCorrectedUserAndDate();
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeSaveBlock_PostHook, u"_BeforeSaveBlock_PostHook");
+  });
+}
+
+void TZvCustomBusinessObject::GetCreatedCorrectedUserAndDate() {
+  if (!HasScript(u"_GetCreatedCorrectedUserAndDate_Hook")) return;
+  bool created = ZvHasState(FState, osNew);
+  UnicodeString userField = created ? u"CreatedBy_ID" : u"CorrectedBy_ID";
+  UnicodeString dateField = created ? u"CreatedAt$DATE" : u"CorrectedAt$DATE";
+  if (GetFieldCode(userField) <= 0)
+    throw ZvError::CreateFmt(1511, u"Neznámá položka %s.%s", esSerious, {ClassName(), userField});
+  int32_t dateCode = GetFieldCode(dateField);
+  UnicodeString user = GetFieldValueAsString(userField);
+  TDateTime date = dateCode > 0 ? GetFieldValueAsDateTime(dateField) : 0;
+  Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), user, date});
+  RunHookVar(u"_GetCreatedCorrectedUserAndDate_Hook", args);
+  SetFieldValueAsString(userField, args.GetElement(0).AsString());
+  if (dateCode > 0) SetFieldValueAsDateTime(dateField, args.GetElement(1).AsDate());
+  RollValidate(GetFieldCode(userField), true);
+  if (dateCode > 0 && GetFieldValueAsDateTime(dateField) <= 0) {
+    UnicodeString label = GetFieldDesc(dateCode)->GetDisplayLabel();
+    AddValidateErrorFmt(dateCode, u"Položka %s musí být vyplněna platným datumem.", {label});
+    throw ZvError::CreateFmt(1520, u"Položka %s musí být vyplněna platným datumem.", esSerious, {label});
+  }
+}
+
+void TZvCustomBusinessObject::DoBeforeSave() {
+  RunAddingErrors([&] {
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeSave_PreHook, u"_BeforeSave_PreHook");
+    RunProfiled(u"BeforeSave", [&] { BeforeSave(); });
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeSave_PostHook, u"_BeforeSave_PostHook");
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::HasBeforeSave_Hook, u"BeforeSave_Hook");
+  });
+}
+
+void TZvCustomBusinessObject::DoSaveChildren() {
+  RunAddingErrors([&] {
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_SaveChildren_PreHook, u"_SaveChildren_PreHook");
+    RunProfiled(u"BeforeSaveChildren", [&] { BeforeSaveChildren(); });
+    RunProfiled(u"SaveChildren", [&] { SaveChildren(); });
+    CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_SaveChildren_PostHook, u"_SaveChildren_PostHook");
+    FastSearchActualize();
+  });
+}
+
+void TZvCustomBusinessObject::DoSaveRelatedObjects() {
+  RunAddingErrors([&] {
+    SaveRelatedObjects();
+    if (!fExtensions) return;
+    for (int32_t i = 0; i < fExtensions->Count(); ++i)
+      if (IRef<IZvBOAssignExtension> x = Supports<IZvBOAssignExtension>(fExtensions->Get(i)))
+        x->SaveRelatedObjectsFromAssign();
+  });
+}
+
+void TZvCustomBusinessObject::DoFinalizeSave() {
+  RunProfiled(u"FinalizeSave", [&] { FinalizeSave(); });
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_FinalizeSave_PreHook, u"_FinalizeSave_PreHook");
+}
+
+void TZvCustomBusinessObject::FinalizeSave() { fInternalValidateServerDateTime = 0; }
+
+void TZvCustomBusinessObject::SaveChildren() {
+  if (SupportsUserFields()) ForgetUserFieldValues();
+}
+
+void TZvCustomBusinessObject::DoBeforeLoad() {
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeLoad_PreHook, u"_BeforeLoad_PreHook");
+  RunProfiled(u"BeforeLoad", [&] { BeforeLoad(); });
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeLoad_PostHook, u"_BeforeLoad_PostHook");
+}
+
+void TZvCustomBusinessObject::DoLoadChildren() {
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_LoadChildren_PreHook, u"_LoadChildren_PreHook");
+  RunProfiled(u"LoadChildren", [&] { LoadChildren(); });
+  CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_LoadChildren_PostHook, u"_LoadChildren_PostHook");
+}
+
+void TZvCustomBusinessObject::DoBeforeDelete() {
+  SelfHook(u"_BeforeDelete_PreHook");
+  RunProfiled(u"BeforeDelete", [&] { BeforeDelete(); });
+  SelfHook(u"_BeforeDelete_PostHook");
+}
+
+void TZvCustomBusinessObject::BeforeDelete() {
+  if (SupportsUserFields()) ForgetUserFieldValues();
+}
+
+void TZvCustomBusinessObject::DoDeleteChildren() {
+  SelfHook(u"_DeleteChildren_PreHook");
+  RunProfiled(u"DeleteChildren", [&] { DeleteChildren(); });
+  SelfHook(u"_DeleteChildren_PostHook");
+}
+
+// ---------------------------------------------------------------------------
+// Modify rules, importing mode and the needs of saving
+
+bool TZvCustomBusinessObject::CanModifyField(int32_t AFieldCode) {
+  if (UseOfDataProtection() && !Accessible(AFieldCode)) return false;
+  if (!DoCanModifyField(AFieldCode)) return false;
+  return Run_CanModifyField_Hook(AFieldCode);
+}
+
+bool TZvCustomBusinessObject::CanModifyField(const UnicodeString& AFieldName) {
+  int32_t code = GetFieldCode(AFieldName);
+  return code > 0 && CanModifyField(code);
+}
+
+void TZvCustomBusinessObject::CheckCanModifyField(int32_t ACode) {
+  if (ZvHasState(FInternalState, osLoading) || ZvHasState(FInternalState, osReplicating)) return;
+  if (fModifyFieldsCounter > 0 || CanModifyField(ACode)) return;
+  UnicodeString message = Format(u"Není možné zapsat hodnotu do objektu \"%s\" (položka (%d) %s).",
+                                 {ZvGetDisplayName(IRef<IZvBusinessObject>(this)), ACode,
+                                  GetFieldDesc(ACode)->GetDisplayLabel()});
+  if (HasValidateErorrs()) {
+    UnicodeString last = fValidateErrors->Get(fValidateErrors->Count() - 1);
+    size_t eq = last.find(u'=');
+    message += u"\r\n" + (eq == UnicodeString::npos ? last : last.substr(eq + 1));
+  }
+  throw ZvError::Create(1531, message, esFatal);
+}
+
+void TZvCustomBusinessObject::SetImportingMode() {
+  if (!ZvHasState(FState, osNew)) throw ZvError::Create(1543, u"Importovací mód není podporován.", esFatal);
+  fImportingMode = true;
+}
+
+bool TZvCustomBusinessObject::FalsePostHook(const char16_t* AHookName) {
+  if (!HasScript(AHookName)) return false;
+  Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), false});
+  RunHookVar(AHookName, args);
+  return args.GetElement(0).AsBoolean();
+}
+
+bool TZvCustomBusinessObject::NeedSave() { return DoNeedSave() || FalsePostHook(u"_NeedSave_PostHook"); }
+
+bool TZvCustomBusinessObject::NeedValidate() {
+  return DoNeedValidate() || FalsePostHook(u"_NeedValidate_PostHook");
+}
+
+bool TZvCustomBusinessObject::DoNeedValidate() {
+  return !ZvHasState(FState, osMarkForDelete) && !ZvHasState(FState, osDeleted);
+}
+
+void TZvCustomBusinessObject::DwarfSave(int32_t ADwarfCode) {
+  CheckDwarfCode(ADwarfCode);
+  if (FExplicitTransaction) CheckExplicitTransaction();
+  CheckNotInTransition();
+  CheckNotInvalid();
+  ClearValidateErrors();
+  bool valid = DoDwarfValidate(ADwarfCode);
+  if (valid && HasScript(u"_DwarfValidate_Hook")) {
+    Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), ADwarfCode, valid});
+    RunHookVar(u"_DwarfValidate_Hook", args);
+    valid = args.GetElement(1).AsBoolean();
+  }
+  if (!valid) {
+    UnicodeString field;
+    throw ZvError::CreateFmt(1520, u"Chyba při validaci objektu \"%s\":\r\n%s", esInformational,
+                             {GetDisplayName(), GetErrorMsg(field)});
+  }
+  IncludeInternalState(osSaving);
+  try {
+    IRef<IZvObjectSpaceInternalServices> services = TransactionServices();
+    if (!FExplicitTransaction) services->InternalStartTransaction(taReadCommited);
+    try {
+      auto codeHook = [&](const char16_t* AHook) {
+        if (HasScript(AHook)) RunHook(AHook, CreateScriptingArgs({static_cast<const TObject*>(this), ADwarfCode}));
+      };
+      codeHook(u"_BeforeDwarfSave_Hook");
+      InternalDwarfSave(ADwarfCode);
+      if (IRef<IZvObjectSpace> os = GetObjectSpace())
+        if (IRef<IZvObjectSpaceCache> c = os->GetCache()) c->NotifyBOChange(IRef<IZvBusinessObject>(this));
+      codeHook(u"_AfterDwarfSave_Hook");
+      if (!FExplicitTransaction) services->InternalCommit(IRef<IZvTransactionCallback>(this));
+    } catch (...) {
+      if (!FExplicitTransaction) services->InternalRollBack();
+      throw;
+    }
+  } catch (const std::exception& e) {
+    SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
+    ExcludeInternalState(osSaving);
+    std::rethrow_exception(ConvertException(e));
+  }
+  if (FExplicitTransaction) TransactionFinished(true);
+}
+
+void TZvCustomBusinessObject::CheckDwarfCode(int32_t ACode) {
+  throw ZvError::CreateFmt(1534, u"Pro kód %d není definované uložení objektu", esFatal, {ACode});
+}
+
+int32_t TZvCustomBusinessObject::GetDwarfActionCode(int32_t ACode) {
+  throw ZvError::CreateFmt(1535, u"Pro kód %d není definované číslo akce", esFatal, {ACode});
+}
+
+void TZvCustomBusinessObject::InternalDwarfSave(int32_t ACode) {
+  std::unique_ptr<TZvParameters> params = std::make_unique<TZvParameters>();
+  FillDwarfParams(ACode, params.get());
+  if (HasScript(u"_FillDwarfParams_Hook"))
+    RunHook(u"_FillDwarfParams_Hook", CreateScriptingArgs({static_cast<const TObject*>(this), ACode,
+                                                            static_cast<const TObject*>(params.get())}));
+  params->GetOrCreateParam(dtInteger, u"ObjVersion")->SetAsInteger(FVersion);
+  IRef<IZvPersistAction> action = GetClassServices()->GetFastObjectAction(GetDwarfActionCode(ACode), FOID, true);
+  int32_t rows = 0;
+  try {
+    action->GetInputParams()->NewFromParams(params.get());
+    action->Execute(true);
+    rows = action->GetRowsAffected();
+  } catch (...) {
+    action->ReleaseAction();
+    throw;
+  }
+  action->ReleaseAction();
+  if (rows != 1) throw ZvError::Create(1533, u"Záznam byl změněn jiným uživatelem", esFatal);
+}
+
+TGUID TZvCustomBusinessObject::GetGeneratorCLSID() { return GetCOMCLSID(); }

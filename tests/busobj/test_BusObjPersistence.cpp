@@ -1,0 +1,456 @@
+// New, load, refresh, save and delete of business objects on the SQLite
+// test session: identities, the version check, transactions and their
+// callback, the pipeline's hooks, and the validation errors.
+#include <gtest/gtest.h>
+
+#include "BusObjSupport.h"
+#include "Lists.h"
+#include "iZRLGuids.h"
+#include "uError.h"
+
+namespace {
+
+template <class F>
+void ExpectError(F&& AStep, int32_t ACode, const UnicodeString& AMessage, TZvErrorSeverity ASeverity) {
+  ZvTestExpectError(std::forward<F>(AStep), ACode, AMessage, static_cast<int>(ASeverity));
+}
+
+TZvBusinessObjectStates States(std::initializer_list<TZvBusinessObjectState> AStates) {
+  return ZvMakeSet<TZvBusinessObjectStates>(AStates);
+}
+
+// A firm that keeps temporary identities and whose delete check can refuse.
+class TTempFirm : public TTestFirm {
+ public:
+  explicit TTempFirm(IRef<IZvApplicationContext> AContext) : TTestFirm(std::move(AContext)) {
+    Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
+    Collections[8] = MakeObj<TTestCollection>();
+  }
+  bool Temporary = false;
+  bool RefuseDelete = false;
+  bool ProtectSystem = false;
+
+ protected:
+  bool IdentityOnNew() override { return !Temporary; }
+  // The test backend's identifiers look like system ones.
+  bool IsSystemRecordProtected() override { return ProtectSystem; }
+  bool DoCanDelete() override {
+    if (!RefuseDelete) return true;
+    AddValidateError(0, u"vázané doklady");
+    return false;
+  }
+};
+
+// The firms on one opened object space over the table FIRMA.
+class BusObjStore : public BusObjFixture {
+ protected:
+  void SetUp() override {
+    BusObjFixture::SetUp();
+    ZvResetTemporaryIdentifiersForTesting();
+    factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
+      if (ACLSID == kTestFirmClass)
+        return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTempFirm>(app.Context()).get()));
+      return world.Make(ACLSID);
+    };
+    os = OpenSpace();
+    os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
+    TTestSQLSession& sql = SQL(os);
+    sql.Exec(
+        u"create table FIRMA(ID VARCHAR(10), OBJVERSION INTEGER, NAME VARCHAR(20), CODE VARCHAR(10),"
+        u" DATUM DATETIME, FIRM_ID VARCHAR(10));"
+        u"insert into FIRMA values('0000000107', 3, 'Firma A', 'A', 45000, '0000000000');");
+    auto& d = sql.DefineClass(kTestFirmClass);
+    d.CmdSelect =
+        u"select ID, OBJVERSION as ObjVersion, NAME as Name, CODE as Code, DATUM as Datum, FIRM_ID as Firm_ID"
+        u" from FIRMA where ID = :ID";
+    d.CmdInsert =
+        u"insert into FIRMA(ID, OBJVERSION, NAME, CODE, DATUM, FIRM_ID)"
+        u" values(:OBJID, :ObjVersion + 1, :Name, :Code, :Datum, :Firm_ID)";
+    d.CmdUpdate =
+        u"update FIRMA set NAME = :Name, CODE = :Code, DATUM = :Datum, FIRM_ID = :Firm_ID,"
+        u" OBJVERSION = :ObjVersion + 1 where ID = :OBJID and OBJVERSION = :ObjVersion";
+    d.CmdDelete = u"delete from FIRMA where ID = :ID and OBJVERSION = :VER";
+    d.CmdAllIDs = u"select count(*) from FIRMA";
+  }
+  void TearDown() override {
+    os = nullptr;
+    BusObjFixture::TearDown();
+  }
+  IRef<TTempFirm> Firm(bool AScripts = false) {
+    if (AScripts) CFxScripting::SetOn();
+    IRef<IZvBusinessObject> bo = os->CreateObject(kTestFirmClass);
+    return IRef<TTempFirm>(dynamic_cast<TTempFirm*>(bo.get()));
+  }
+  // A new firm with a name, a code and a date: valid for saving.
+  IRef<TTempFirm> NewValidFirm(const UnicodeString& AName) {
+    IRef<TTempFirm> f = Firm();
+    f->New();
+    f->SetFieldValueAsString(u"Name", AName);
+    f->SetFieldValueAsString(u"Code", u"N");
+    f->SetFieldValueAsDateTime(u"Datum", 45100);
+    return f;
+  }
+  int64_t Count(const UnicodeString& AWhere) {
+    TZvSQLite3Statement s(*SQL(os).Database, u"select count(*) from FIRMA where " + AWhere);
+    return s.Step() ? s.ColumnInt64(0) : -1;
+  }
+  IRef<TZvObjectSpace> os;
+};
+
+}  // namespace
+
+TEST_F(BusObjStore, NewObjectsAndTheirIdentities) {
+  IRef<TTempFirm> f = Firm();
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
+  f->New();
+  EXPECT_EQ(f->GetState(), States({osNew}));
+  EXPECT_EQ(f->GetVersion(), 0);
+  EXPECT_EQ(s->Codes, std::vector<int32_t>{ZvBOChangeInit});
+  EXPECT_EQ(f->GetOID().size(), 10u);
+  EXPECT_NE(f->GetOID(), u"0000000000");
+  // Temporary identities come from one counter for all objects.
+  IRef<TTempFirm> t = Firm(), u = Firm();
+  t->Temporary = u->Temporary = true;
+  t->New();
+  EXPECT_EQ(t->GetOID(), u"~000000001");
+  t->New();
+  EXPECT_EQ(t->GetOID(), u"~000000002");
+  u->New();
+  EXPECT_EQ(u->GetOID(), u"~000000003");
+  IRef<TTempFirm> g = Firm();
+  g->NewWithIdentity(u"0000000042");
+  EXPECT_EQ(g->GetOID(), u"0000000042");
+}
+
+TEST_F(BusObjStore, PendingIdentityIsAssignedBeforeTheInsert) {
+  IRef<TTempFirm> f = Firm();
+  f->NewWithoutIdentity();
+  EXPECT_EQ(f->GetOID(), u"__________");
+  f->SetFieldValueAsString(u"Name", u"Nová");
+  f->SetFieldValueAsDateTime(u"Datum", 45100);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
+  int64_t rowsWhenAssigned = -1;
+  s->OnChange = [&](int32_t ACode) {
+    if (ACode == ZvBOChangeInit) rowsWhenAssigned = Count(u"NAME = 'Nová'");
+  };
+  f->Save();
+  EXPECT_NE(f->GetOID(), u"__________");
+  EXPECT_EQ(rowsWhenAssigned, 0);
+  EXPECT_EQ(s->Codes, (std::vector<int32_t>{ZvBOChangeInit, ZvBOChangeSaved}));
+  EXPECT_EQ(Count(u"ID = '" + f->GetOID() + u"' and OBJVERSION = 1"), 1);
+}
+
+TEST_F(BusObjStore, LoadRefusesEmptyAndMissingIdentifiers) {
+  IRef<TTempFirm> f = Firm();
+  ExpectError([&] { f->Load(u"0000000000", nullptr); }, 1546,
+              u"Není možné načíst objekt třídy TTestFirm, protože identifikátor objektu je neplatný (0000000000).",
+              esFatal);
+  TZvBusinessObjectStates before = f->GetState();
+  ExpectError([&] { f->Load(u"0000000099", nullptr); }, 1107,
+              u"Objekt nenalezen. PersistCLSID: " + ZRLGuid::Pack(kTestFirmClass) + u", OID: 0000000099",
+              esInformational);
+  EXPECT_EQ(f->GetState(), before);
+}
+
+TEST_F(BusObjStore, LoadAndRefreshReadTheRow) {
+  IRef<TTempFirm> f = Firm();
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
+  f->Load(u"0000000107", nullptr);
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(f->GetVersion(), 3);
+  EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Firma A");
+  EXPECT_TRUE(f->GetValidated());
+  EXPECT_TRUE(f->GetSoftValidated());
+  EXPECT_FALSE(f->IsFieldChange(u"Name"));
+  f->SetFieldValueAsString(u"Name", u"Jiná");
+  EXPECT_TRUE(f->IsFieldChange(u"Name"));
+  EXPECT_FALSE(f->IsFieldChange(std::vector<UnicodeString>{u"Code"}));
+  EXPECT_TRUE(f->IsFieldChange(std::vector<UnicodeString>{u"Code", u"Nope"}));
+  SQL(os).Exec(u"update FIRMA set NAME = 'Obnovená';");
+  f->Refresh();
+  EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Obnovená");
+  EXPECT_EQ(s->Codes, (std::vector<int32_t>{ZvBOChangeInit, ZvBOChangeData, ZvBOChangeData}));
+}
+
+TEST_F(BusObjStore, LoadDataCacheServesTheSecondLoadButNotRefresh) {
+  size_t loads = 0;
+  os->UseCache(Types({oscBussinesObjectLoadData}), [&] {
+    size_t before = CommandCount(u"TLoadEntityCmd");
+    Firm()->Load(u"0000000107", nullptr);
+    SQL(os).Exec(u"update FIRMA set NAME = 'Změněná';");
+    IRef<TTempFirm> second = Firm();
+    second->Load(u"0000000107", nullptr);
+    EXPECT_EQ(second->GetFieldValueAsString(u"Name"), u"Firma A");
+    second->Refresh();
+    EXPECT_EQ(second->GetFieldValueAsString(u"Name"), u"Změněná");
+    loads = CommandCount(u"TLoadEntityCmd") - before;
+  });
+  EXPECT_EQ(loads, 2u);
+}
+
+TEST_F(BusObjStore, SaveRaisesTheVersionAtTheCommit) {
+  IRef<TTempFirm> f = NewValidFirm(u"Firma B");
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
+  f->Save();
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(f->GetVersion(), 1);
+  EXPECT_EQ(s->Codes, std::vector<int32_t>{ZvBOChangeSaved});
+  EXPECT_EQ(f->GetOldFields()->ParamAsString(u"Name", u""), u"Firma B");
+  EXPECT_FALSE(f->IsFieldChange(u"Name"));
+  f->SetFieldValueAsString(u"Code", u"X");
+  f->Save();
+  EXPECT_EQ(f->GetVersion(), 2);
+  EXPECT_EQ(Count(u"CODE = 'X' and OBJVERSION = 2"), 1);
+}
+
+TEST_F(BusObjStore, AConcurrentChangeIsReportedAndInvalidates) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  SQL(os).Exec(u"update FIRMA set OBJVERSION = 4;");  // another user saved meanwhile
+  f->SetFieldValueAsString(u"Code", u"B");
+  ExpectError([&] { f->Save(); }, 18, u"Záznam \"Firma A\" byl změněn jiným uživatelem.", esFatal);
+  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+  EXPECT_EQ(f->GetInternalState(), 0);
+  ExpectError([&] { f->Save(); }, 7, u"Objekt Firma A již není platný", esSerious);
+  // A delete meets the same check.
+  IRef<TTempFirm> g = Firm();
+  g->Load(u"0000000107", nullptr);
+  SQL(os).Exec(u"update FIRMA set OBJVERSION = 5;");
+  ExpectError([&] { g->Delete(); }, 18, u"Záznam \"Firma A\" byl změněn jiným uživatelem.", esFatal);
+}
+
+TEST_F(BusObjStore, DeleteRulesAndMarking) {
+  IRef<TTempFirm> n = NewValidFirm(u"Nová");
+  ExpectError([&] { n->Delete(); }, 1515, u"Nový objekt nelze mazat", esSerious);
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->RefuseDelete = true;
+  ExpectError([&] { f->Delete(); }, 1530, u"Objekt \"Firma: Firma A\" nelze smazat:\r\nvázané doklady",
+              esInformational);
+  f->RefuseDelete = false;
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
+  f->Delete();
+  EXPECT_EQ(f->GetState(), States({osDeleted}));
+  EXPECT_EQ(s->Codes, std::vector<int32_t>{ZvBOChangeDeleted});
+  EXPECT_EQ(Count(u"ID = '0000000107'"), 0);
+  // A new object marked for delete is never written.
+  IRef<TTempFirm> m = NewValidFirm(u"Značená");
+  m->MarkForDelete();
+  size_t inserts = CommandCount(u"TInsertEntityCmd");
+  m->Save();
+  EXPECT_EQ(m->GetState(), States({osDeleted}));
+  EXPECT_EQ(CommandCount(u"TInsertEntityCmd"), inserts);
+  // A protected system record for a non-developer.
+  IRef<TTempFirm> sys = Firm(true);
+  central->Engine->Hooks = {u"_AfterCanDelete_PreHook"};
+  sys->NewWithIdentity(u"1234567012");
+  sys->ProtectSystem = true;
+  central->Engine->Calls.clear();
+  EXPECT_FALSE(sys->CanDelete());
+  TStringList lines;
+  sys->GetValidateErrors(&lines);
+  EXPECT_EQ(lines.Text(), u"Unknown=Nelze vymazat systémový záznam!\r\n");
+  EXPECT_EQ(central->Engine->Runs(), std::vector<UnicodeString>{u"run _AfterCanDelete_PreHook"});
+}
+
+TEST_F(BusObjStore, EnclosingTransactionDecidesTheOutcome) {
+  IRef<TTempFirm> f = NewValidFirm(u"Vnořená");
+  os->StartTransaction(taReadCommited);
+  f->Save();
+  ExpectError([&] { f->Save(); }, 1510,
+              u"Objekt je v přechodovém stavu (ClassName: TTestFirm States: osSaving)", esSerious);
+  os->RollBack();
+  EXPECT_EQ(f->GetState(), States({osNew, osUpdated}));
+  EXPECT_EQ(f->GetVersion(), 0);
+  EXPECT_EQ(f->GetInternalState(), 0);
+  os->StartTransaction(taReadCommited);
+  f->Save();
+  os->Commit();
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(f->GetVersion(), 1);
+}
+
+TEST_F(BusObjStore, ExplicitTransactionBelongsToTheCaller) {
+  IRef<TTempFirm> f = NewValidFirm(u"Explicitní");
+  f->SetExplicitTransaction(true);
+  EXPECT_THROW(f->Save(), EAssertionFailed);
+  EXPECT_EQ(f->GetState(), States({osNew, osUpdated}));
+  os->StartTransaction(taReadCommited);
+  f->Save();
+  // Counted as saved at once, although the caller may still roll back.
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(f->GetVersion(), 1);
+  os->Commit();
+  EXPECT_EQ(f->GetVersion(), 1);
+}
+
+TEST_F(BusObjStore, HooksOfASaveAndTheirFailures) {
+  IRef<TTempFirm> f = Firm(true);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"BeforeSave_Hook", u"_FinalizeSave_PreHook", u"_BeforeSaveBlock_PreHook", u"AfterSave_Hook",
+             u"_SaveChildren_PreHook"};
+  f->New();
+  f->SetFieldValueAsString(u"Name", u"Háčky");
+  f->SetFieldValueAsDateTime(u"Datum", 45100);
+  e.Calls.clear();
+  f->Save();
+  EXPECT_EQ(e.Runs(), (std::vector<UnicodeString>{u"run _BeforeSaveBlock_PreHook", u"run BeforeSave_Hook",
+                                                  u"run _SaveChildren_PreHook", u"run AfterSave_Hook",
+                                                  u"run _FinalizeSave_PreHook"}));
+  // An abort from a hook arrives as a new abort; the error list names it.
+  e.OnRun = [](const UnicodeString& AHook) {
+    if (AHook == u"BeforeSave_Hook") throw EAbort(u"x");
+  };
+  f->SetFieldValueAsString(u"Code", u"Z");
+  try {
+    f->Save();
+    ADD_FAILURE() << "no abort";
+  } catch (const EAbort& a) {
+    EXPECT_EQ(UnicodeString(a.Message()), u"Operace byla přerušena (ABORT)");
+  }
+  TStringList lines;
+  f->GetValidateErrors(&lines);
+  EXPECT_EQ(lines.Text(), u"Unknown=x\r\n");
+  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+}
+
+TEST_F(BusObjStore, FailedValidationStillFinalizes) {
+  IRef<TTempFirm> f = Firm(true);
+  central->Engine->Hooks = {u"_FinalizeSave_PreHook"};
+  f->New();
+  f->SetFieldValueAsString(u"Name", u"Bez data");
+  central->Engine->Calls.clear();
+  ExpectError([&] { f->Save(); }, 1520,
+              u"Chyba při validaci objektu \"Bez data\":\r\nPoložka Datum musí být vyplněna platným datumem.",
+              esInformational);
+  EXPECT_EQ(central->Engine->Runs(), std::vector<UnicodeString>{u"run _FinalizeSave_PreHook"});
+}
+
+TEST_F(BusObjStore, AHookSavingDuringLoadIsRefused) {
+  IRef<TTempFirm> f = Firm(true);
+  central->Engine->Hooks = {u"AfterLoad_Hook"};
+  UnicodeString refused;
+  central->Engine->OnRun = [&](const UnicodeString&) {
+    try {
+      f->Save();
+    } catch (const ZvError& e) {
+      refused = e.Message();
+    }
+  };
+  f->Load(u"0000000107", nullptr);
+  EXPECT_EQ(refused, u"Objekt je v přechodovém stavu (ClassName: TTestFirm States: osLoading)");
+}
+
+TEST_F(BusObjStore, ConfirmationHookCannotTurnARollbackIntoASave) {
+  IRef<TTempFirm> f = Firm(true);
+  central->Engine->Hooks = {u"_AfterConfirmation_Hook"};
+  auto answer = [](bool AValue) {
+    return [AValue](const UnicodeString&, Variant& AArgs) {
+      Variant r = VarArrayCreate(0, 1, varVariant);
+      r.SetElement(0, AArgs.GetElement(0));
+      r.SetElement(1, Variant(AValue));
+      AArgs = r;
+    };
+  };
+  central->Engine->WriteBack = answer(true);
+  f->New();
+  f->SetFieldValueAsString(u"Name", u"Potvrzená");
+  f->SetFieldValueAsDateTime(u"Datum", 45100);
+  os->StartTransaction(taReadCommited);
+  f->Save();
+  os->RollBack();
+  EXPECT_EQ(f->GetState(), States({osNew, osUpdated}));
+  EXPECT_EQ(f->GetVersion(), 0);
+  // A committed save the hook may turn into "not confirmed".
+  central->Engine->WriteBack = answer(false);
+  f->Save();
+  EXPECT_EQ(f->GetVersion(), 0);
+  EXPECT_EQ(f->GetInternalState(), 0);
+}
+
+TEST_F(BusObjStore, DwarfSaveAndModifyRules) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  ExpectError([&] { f->DwarfSave(7); }, 1534, u"Pro kód 7 není definované uložení objektu", esFatal);
+  EXPECT_FALSE(f->CanModifyField(u"Nope"));
+  EXPECT_TRUE(f->CanModifyField(u"Name"));
+  ExpectError([&] { f->SetImportingMode(); }, 1543, u"Importovací mód není podporován.", esFatal);
+  EXPECT_FALSE(f->NeedSave());
+  f->SetFieldValueAsString(u"Code", u"C");
+  EXPECT_TRUE(f->NeedSave());
+  f->MarkForDelete();
+  EXPECT_FALSE(f->NeedValidate());
+}
+
+// ---------------------------------------------------------------------------
+// Validation errors
+
+TEST_F(BusObjStore, ValidationErrorsAndTheirForms) {
+  IRef<TTempFirm> f = Firm();
+  UnicodeString field = u"?";
+  EXPECT_EQ(f->GetErrorMsg(field), u"");
+  EXPECT_EQ(field, u"Unknown");
+  EXPECT_FALSE(f->HasValidateErorrs());
+  f->AddValidateError(0, u"x");
+  f->AddValidateError(5, u"x");
+  EXPECT_EQ(f->GetErrorMsg(field), u"x");
+  EXPECT_EQ(field, u"Unknown");
+  f->ClearValidateErrors();
+  f->AddValidateError(5, u"a");
+  f->AddValidateError(1, u"b");
+  EXPECT_EQ(f->GetErrorMsg(field), u"a\r\nb\r\n");
+  EXPECT_EQ(field, u"Code");
+  EXPECT_EQ(f->GetValidateTextErrors(), u"a\r\nb");
+  TVec<TValidationRec> records = f->GetValidations();
+  ASSERT_EQ(records.GetCount(), 2);
+  EXPECT_EQ(records.GetItem(0).fInfo.fDisplayLabel, u"Kód");
+  f->ClearValidateErrors();
+  f->AddValidateErrorString(u"Name", u"a=b");
+  f->AddValidateError(0, u"Q1\u0001m");
+  f->AddValidateError(0, u"Q2\u0001m");
+  EXPECT_EQ(f->GetValidateTextErrors(), u"a=b\r\nQ1\u0001m\r\nQ2\u0001m");
+  EXPECT_EQ(f->GetErrorMsg(field), u"a=b\r\nQ1m\r\n");
+  ExpectError([&] { f->AddValidateError(77, u"y"); }, 1511, u"Neznámá položka TTestFirm.Code=77", esFatal);
+  EXPECT_EQ(f->GetValidations().GetCount(), 2);
+  f->ClearValidateErrors();
+  EXPECT_FALSE(f->HasValidateErorrs());
+  EXPECT_EQ(f->GetValidations().GetCount(), 0);
+}
+
+TEST_F(BusObjStore, RowErrorsCarryTheRowsName) {
+  class TNamedRow : public TTestRow {
+   public:
+    using TTestRow::TTestRow;
+    UnicodeString GetDisplayName() override { return u"R1"; }
+  };
+  IRef<TNamedRow> r = MakeObj<TNamedRow>(app.Context());
+  r->AddValidateError(0, u"x");
+  TStringList lines;
+  r->GetValidateErrors(&lines);
+  EXPECT_EQ(lines.Text(), u"Unknown=R1: x\r\n");
+  TValidationRec rec = r->GetValidations().GetItem(0);
+  EXPECT_EQ(rec.fInfo.fDescription, u"x");
+  EXPECT_EQ(rec.fInfo.fDisplayLabel, u"Unknown field");
+  // A linked object's lines behind the link's name.
+  IRef<TTempFirm> f = Firm();
+  ZvAddValidateErrorStrings(u"Firm_ID", IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(r.get())),
+                            IRef<IInterface>(static_cast<IZvBusinessObject*>(f.get())));
+  f->GetValidateErrors(&lines);
+  EXPECT_EQ(lines.Text(), u"Firm_ID.Unknown=R1: x\r\n");
+}
+
+TEST_F(BusObjStore, MarkedInvalidFailsWithItsMessageOnly) {
+  IRef<TTempFirm> f = Firm(true);
+  central->Engine->Hooks = {u"_BeforeValidate_PreHook"};
+  f->Load(u"0000000107", nullptr);
+  EXPECT_TRUE(f->Validate());
+  f->MarkAsInvalid(u"zneplatněno");
+  central->Engine->Calls.clear();
+  size_t tx = TxCalls(os).size();
+  EXPECT_FALSE(f->Validate());
+  TStringList lines;
+  f->GetValidateErrors(&lines);
+  EXPECT_EQ(lines.Text(), u"Unknown=zneplatněno\r\n");
+  EXPECT_TRUE(central->Engine->Runs().empty());
+  EXPECT_EQ(TxCalls(os).size(), tx);
+}
