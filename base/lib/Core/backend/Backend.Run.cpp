@@ -3,7 +3,7 @@
 #include "Backend.Connection.h"
 #include "Thread.Vars.h"
 #include "iObjectSpaces.h"
-#include "uProfilerProject.h"
+#include "iProfilerACe.h"
 #include "uZvObjects.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "iZRLGuids.h"
 #include "uError.h"
 #include "uLogs.h"
-#include "uProfilerProject.h"
+#include "iProfilerACe.h"
 #include "uRepos.h"
 #include "uUDFMonikers.h"
 
