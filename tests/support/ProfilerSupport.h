@@ -1,0 +1,83 @@
+// Helpers of the profiler tests: the injected clock and thread ID, an output
+// that writes the replayed events as text, and a data store recording into a
+// memory stream the test can reach.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "TestSupport.h"
+#include "uProfiler.h"
+#include "uProfilerACe.h"
+
+// The clock answers Now (raised by Step after each reading when Step is not
+// 0); the thread ID is the calling thread's Thread, else 1.
+class TProfilerSeams {
+ public:
+  static inline std::atomic<int64_t> Now{0};
+  static inline std::atomic<int64_t> Step{0};
+  static inline thread_local uint32_t Thread = 1;
+  TProfilerSeams() {
+    Now = 0;
+    Step = 0;
+    Thread = 1;
+    ZvSetProfilerClock(&Clock);
+    ZvSetProfilerThreadId(&ThreadId);
+  }
+  ~TProfilerSeams() {
+    ZvSetProfilerClock(nullptr);
+    ZvSetProfilerThreadId(nullptr);
+  }
+  static int64_t Clock() { return Now.fetch_add(Step.load()); }
+  static uint32_t ThreadId() { return Thread; }
+};
+
+// Writes every replayed event as one line: "Enter 7 BO/X/Y @100 [A=5]",
+// "Exit 7 BO/X/Y @110 #<id>", "Finish".
+class TProfilerEventOutput : public TInterfacedObject, public virtual IZvProfilerOutputExport {
+ public:
+  std::vector<std::string> Events;
+  int64_t Frequency = 0;
+  void Init(int64_t APerformanceFrequency) override { Frequency = APerformanceFrequency; }
+  int64_t GetPerformanceFrequency() override { return Frequency; }
+  void EnterProc(const IRef<IZvProfilerMathodCallData>& ACallData, int64_t APerfCntr,
+                 const IRef<IZvMethodData>& AMD) override {
+    Events.push_back("Enter " + Scope(ACallData) + " @" + std::to_string(APerfCntr) + Data(AMD));
+  }
+  void ExitProc(const IRef<IZvProfilerMathodCallData>& ACallData, int64_t APerfCntr, const IRef<IZvMethodData>& AMD,
+                uint32_t AMethodID) override {
+    Events.push_back("Exit " + Scope(ACallData) + " @" + std::to_string(APerfCntr) + Data(AMD) + " #" +
+                     std::to_string(AMethodID));
+  }
+  void Finish() override { Events.push_back("Finish"); }
+
+ private:
+  static std::string Scope(const IRef<IZvProfilerMathodCallData>& C) {
+    return std::to_string(C->GetThreadID()) + " " + StringToUTF8(C->GetArea()) + "/" + StringToUTF8(C->GetClass()) +
+           "/" + StringToUTF8(C->GetMethod());
+  }
+  static std::string Data(const IRef<IZvMethodData>& AMD) {
+    if (!AMD) return "";
+    std::string s = " [";
+    for (int32_t i = 0; i < AMD->GetCount(); ++i)
+      s += (i ? ";" : "") + StringToUTF8(AMD->GetName(i)) + "=" + StringToUTF8(AMD->GetValue(i));
+    return s + "]";
+  }
+};
+
+// A data store whose recording is a memory stream (Stream, owned by the
+// store), or Target when the test sets one before the first Start.
+class TProfilerMemoryStore : public TZvProfilerDataStore {
+ public:
+  TMemoryStream* Stream = nullptr;
+  TStream* Target = nullptr;
+
+ protected:
+  TStream* CreateStream() override {
+    if (Target) return Target;
+    Stream = new TMemoryStream();
+    return Stream;
+  }
+};
