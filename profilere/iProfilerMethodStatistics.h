@@ -5,7 +5,8 @@
 
 struct IZvProfilerArea;
 struct IZvMethodsList;
-class TStrings;
+template <class T>
+struct IZvStrings;
 
 enum TZvSortField : uint8_t {
   sfUnknown = 0,
@@ -52,8 +53,8 @@ struct IZvMethodsList : public virtual IInterface {
   virtual uint16_t GetSort() = 0;
   virtual void SetSelectKey(int32_t AIndex) = 0;
   virtual int32_t GetSelectKey() = 0;
-  // The selectable key names, into AKeys.
-  virtual void GetKeys(TStrings& AKeys) = 0;
+  // The selectable key names, each with its key index.
+  virtual IRef<IZvStrings<int32_t>> GetKeys() = 0;
 };
 
 struct IZvMethodStatisticsInternals : public virtual IInterface {

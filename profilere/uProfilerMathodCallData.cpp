@@ -28,7 +28,7 @@ uint32_t TZvProfilerMathodCallData::GetHash(TZvOutputGroupBy AGroupBy) {
     case ogbArea:
       return KeyHash(fThreadID, fArea, u"", u"");
   }
-  ZRL_ASSERT_MSG(false, u"Unknown grouping " + IntToStr(static_cast<int>(AGroupBy)));
+  ZRL_ASSERT_MSG(false, IntToStr(static_cast<int>(AGroupBy)));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "TestSupport.h"
 #include "uProfiler.h"
 #include "uProfilerACe.h"
+#include "uProfilerMathodCallData.h"
 
 // The clock answers Now (raised by Step after each reading when Step is not
 // 0); the thread ID is the calling thread's Thread, else 1.
@@ -81,3 +83,30 @@ class TProfilerMemoryStore : public TZvProfilerDataStore {
     return Stream;
   }
 };
+
+// One replayed event: thread, enter or exit, "area/class/method", counter.
+struct TProfilerReplayEvent {
+  uint32_t Thread;
+  bool Enter;
+  const char* Scope;
+  int64_t Counter;
+};
+
+// Feeds the events to AOutput as a data store's replay would, then Finish.
+inline void ProfilerReplay(IZvProfilerOutputExport& AOutput, const std::vector<TProfilerReplayEvent>& AEvents) {
+  std::map<std::pair<uint32_t, std::string>, IRef<IZvProfilerMathodCallData>> calls;
+  for (const auto& e : AEvents) {
+    IRef<IZvProfilerMathodCallData>& call = calls[{e.Thread, e.Scope}];
+    if (!call) {
+      std::string s = e.Scope;
+      size_t a = s.find('/'), b = s.find('/', a + 1);
+      call = MakeObj<TZvProfilerMathodCallData>(UTF8ToString(s.substr(0, a)), UTF8ToString(s.substr(a + 1, b - a - 1)),
+                                                UTF8ToString(s.substr(b + 1)), e.Thread);
+    }
+    if (e.Enter)
+      AOutput.EnterProc(call, e.Counter, nullptr);
+    else
+      AOutput.ExitProc(call, e.Counter, nullptr, 0);
+  }
+  AOutput.Finish();
+}
