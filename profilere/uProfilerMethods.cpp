@@ -15,8 +15,8 @@ std::atomic<TZvProfilerBusyCursor> gProfilerBusyCursor{nullptr};
 // The smallest form a methods-list entry takes (version, empty call data,
 // the numbers, an empty children list, the grouping).
 constexpr int64_t kMethodsEntryMinBytes = 60;
-// Lists nest at most this deep in a stream: the top list and 32 levels of
-// children.
+// Lists with entries nest at most this deep in a stream: the top list and
+// 32 levels of children.
 constexpr int kMethodsMaxDepth = 33;
 thread_local int tMethodsLoadDepth = 0;
 
@@ -191,7 +191,7 @@ void TZvMethodsCollection::LoadFromStream(TStream& AStream) {
   int32_t n = TStreamHelper::ReadI32(AStream);
   if (n < 0 || int64_t{n} * kMethodsEntryMinBytes > TStreamHelper::Remaining(AStream))
     throw EProfiler(SProfilerDataInconsistent);
-  if (tMethodsLoadDepth >= kMethodsMaxDepth) throw EProfiler(SProfilerDataInconsistent);
+  if (n > 0 && tMethodsLoadDepth >= kMethodsMaxDepth) throw EProfiler(SProfilerDataInconsistent);
   struct TDepth {
     TDepth() { ++tMethodsLoadDepth; }
     ~TDepth() { --tMethodsLoadDepth; }
