@@ -10,21 +10,10 @@
 
 namespace {
 
-struct TBenchProfiler {
-  IRef<IZvApplicationContext> Ctx = MakeObj<TZvApplicationContext>(nullptr);
-  IRef<TZvProfilerACe> Ace = MakeObj<TZvProfilerACe>();
-  IRef<TZvProfilerDataStore> Store = MakeObj<TZvProfilerDataStore>();
-  TBenchProfiler() {
-    Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvProfilerACe::IID, Ace);
-    ZvQueryExtension<IZvProfilerACe>(Ctx);
-    Store->Init();
-    Ace->SetDataStore(Store);
-  }
-  ~TBenchProfiler() {
-    while (Ace->GetEnabled()) Ace->Stop();
-    Supports<IZvDisposable>(Ctx)->Dispose();
-    Store->Dispose();
-  }
+// The extension over the data store of a running system: a temporary
+// file behind the write buffer.
+struct TBenchProfiler : TProfilerRig {
+  TBenchProfiler() : TProfilerRig(true) {}
 };
 
 const UnicodeString kBenchClass = u"TZvObjectSpace", kBenchMethod = u"LoadObject";

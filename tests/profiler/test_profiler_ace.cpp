@@ -8,27 +8,14 @@
 
 namespace {
 
-// An extension in a context of its own; a memory store when asked for.
+// An extension in a context of its own with a memory store not yet set.
 struct ProfilerExtension : ::testing::Test {
   TProfilerSeams seams;
-  IRef<IZvApplicationContext> ctx = MakeObj<TZvApplicationContext>(nullptr);
-  IRef<TZvProfilerACe> ace = MakeObj<TZvProfilerACe>();
-  IRef<TProfilerMemoryStore> store = MakeObj<TProfilerMemoryStore>();
-  ProfilerExtension() {
-    Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvProfilerACe::IID, ace);
-    EXPECT_TRUE(ZvQueryExtension<IZvProfilerACe>(ctx));
-    store->Init();
-  }
-  ~ProfilerExtension() override {
-    while (ace->GetEnabled()) ace->Stop();
-    Supports<IZvDisposable>(ctx)->Dispose();
-    store->Dispose();
-  }
-  std::vector<std::string> Export() {
-    auto out = MakeObj<TProfilerEventOutput>();
-    ace->ExportStatistics(out, ogbAreaClassMethod);
-    return out->Events;
-  }
+  TProfilerRig rig{false, true};
+  IRef<TZvProfilerACe>& ace = rig.Ace;
+  IRef<IZvApplicationContext>& ctx = rig.Ctx;
+  TProfilerMemoryStore* store = rig.Memory();
+  std::vector<std::string> Export() { return rig.Export(); }
 };
 
 std::string AceAssertText(const std::function<void()>& AProc) {
@@ -109,7 +96,7 @@ TEST_F(ProfilerExtension, DataStoreOnlyWhileStopped) {
   auto other = MakeObj<TProfilerMemoryStore>();
   other->Init();
   EXPECT_THROW(ace->SetDataStore(other), EAssertionFailed);
-  EXPECT_EQ(ace->GetDataStore().get(), static_cast<IZvProfilerDataStore*>(store.get()));
+  EXPECT_EQ(ace->GetDataStore().get(), static_cast<IZvProfilerDataStore*>(store));
   ace->Stop();
   other->Dispose();
 }

@@ -42,28 +42,15 @@ TBytes StoreBytes(TMemoryStream& S) { return TBytes(S.Memory(), S.Memory() + S.G
 // started; the clock advances by 10 per reading from 100.
 struct ProfilerStore : ::testing::Test {
   TProfilerSeams seams;
-  IRef<IZvApplicationContext> ctx = MakeObj<TZvApplicationContext>(nullptr);
-  IRef<TZvProfilerACe> ace = MakeObj<TZvProfilerACe>();
-  IRef<TProfilerMemoryStore> store = MakeObj<TProfilerMemoryStore>();
+  TProfilerRig rig;
+  IRef<TZvProfilerACe>& ace = rig.Ace;
+  TProfilerMemoryStore* store = rig.Memory();
   ProfilerStore() {
     TProfilerSeams::Now = 100;
     TProfilerSeams::Step = 10;
-    Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvProfilerACe::IID, ace);
-    EXPECT_TRUE(ZvQueryExtension<IZvProfilerACe>(ctx));
-    store->Init();
-    ace->SetDataStore(store);
     ace->Start();
   }
-  ~ProfilerStore() override {
-    while (ace->GetEnabled()) ace->Stop();
-    Supports<IZvDisposable>(ctx)->Dispose();
-    store->Dispose();
-  }
-  std::vector<std::string> Export() {
-    auto out = MakeObj<TProfilerEventOutput>();
-    ace->ExportStatistics(out, ogbAreaClassMethod);
-    return out->Events;
-  }
+  std::vector<std::string> Export() { return rig.Export(); }
 };
 
 TEST_F(ProfilerStore, EnterRecordAndNumberMethods) {

@@ -120,19 +120,9 @@ TEST_F(StatsOutputs, StreamFormVersions) {
 // An extension with a memory store, profiling stopped, for the file tests.
 struct StatsFile : ::testing::Test {
   TTempFolder dir{"olvar-kp"};
-  IRef<IZvApplicationContext> ctx = MakeObj<TZvApplicationContext>(nullptr);
-  IRef<TZvProfilerACe> ace = MakeObj<TZvProfilerACe>();
-  IRef<TProfilerMemoryStore> store = MakeObj<TProfilerMemoryStore>();
-  StatsFile() {
-    Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvProfilerACe::IID, ace);
-    ZvQueryExtension<IZvProfilerACe>(ctx);
-    store->Init();
-    ace->SetDataStore(store);
-  }
-  ~StatsFile() override {
-    Supports<IZvDisposable>(ctx)->Dispose();
-    store->Dispose();
-  }
+  TProfilerRig rig;
+  IRef<TZvProfilerACe>& ace = rig.Ace;
+  TProfilerMemoryStore* store = rig.Memory();
   std::string Name(const char* AName) const { return dir.Path() + AName; }
   std::string Read(IRef<IZvProfilerOutput> (&AOut)[3], const std::string& AFile) {
     try {

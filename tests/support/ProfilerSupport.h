@@ -84,6 +84,36 @@ class TProfilerMemoryStore : public TZvProfilerDataStore {
   }
 };
 
+// A context of its own with a profiler extension and a data store (a
+// memory store unless AFileStore); the store is set unless ANoStore.
+struct TProfilerRig {
+  IRef<IZvApplicationContext> Ctx = MakeObj<TZvApplicationContext>(nullptr);
+  IRef<TZvProfilerACe> Ace = MakeObj<TZvProfilerACe>();
+  IRef<TZvProfilerDataStore> Store;
+  explicit TProfilerRig(bool AFileStore = false, bool ANoStore = false) {
+    if (AFileStore)
+      Store = MakeObj<TZvProfilerDataStore>();
+    else
+      Store = MakeObj<TProfilerMemoryStore>();
+    Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvProfilerACe::IID, Ace);
+    ZvQueryExtension<IZvProfilerACe>(Ctx);
+    Store->Init();
+    if (!ANoStore) Ace->SetDataStore(Store);
+  }
+  ~TProfilerRig() {
+    while (Ace->GetEnabled()) Ace->Stop();
+    Supports<IZvDisposable>(Ctx)->Dispose();
+    Store->Dispose();
+  }
+  TProfilerMemoryStore* Memory() const { return dynamic_cast<TProfilerMemoryStore*>(Store.get()); }
+  // The events of an export of the recording.
+  std::vector<std::string> Export() {
+    auto out = MakeObj<TProfilerEventOutput>();
+    Ace->ExportStatistics(out, ogbAreaClassMethod);
+    return out->Events;
+  }
+};
+
 // One replayed event: thread, enter or exit, "area/class/method", counter.
 struct TProfilerReplayEvent {
   uint32_t Thread;
