@@ -3,9 +3,11 @@
 // profiling areas and the one table of area codes.
 #pragma once
 
-#include "Graphics.h"
 #include "iAppContext.h"
 #include "iProfilerMethodCallData.h"
+
+// The colour type of the drawing vocabulary (Graphics.h), without its names.
+using TColor = int32_t;
 
 // One profiling area: its code, full name, texts and colours.
 struct IZvProfilerArea : public virtual IInterface {

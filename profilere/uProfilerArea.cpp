@@ -1,5 +1,7 @@
 #include "uProfilerArea.h"
 
+#include "Graphics.h"
+
 TZvProfilerArea::TZvProfilerArea(const UnicodeString& AArea, const UnicodeString& AFullAreaName)
     : fArea(AArea), fFullAreaName(AFullAreaName) {
   ZRL_ASSERT_MSG(!AArea.empty(), u"Area is not defined.");
@@ -18,3 +20,7 @@ UnicodeString TZvProfilerArea::DoDecodeClass(const IRef<IZvProfilerMathodCallDat
 UnicodeString TZvProfilerArea::DoDecodeMethod(const IRef<IZvProfilerMathodCallData>& ACallData) {
   return ACallData->GetMethod();
 }
+
+TColor TZvProfilerArea::DoGetFontColor() { return clWindowText; }
+
+TColor TZvProfilerArea::DoGetColor() { return clWindow; }

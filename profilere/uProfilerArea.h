@@ -25,8 +25,8 @@ class TZvProfilerArea : public TInterfacedObject, public virtual IZvProfilerArea
   virtual UnicodeString DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData);
   virtual UnicodeString DoDecodeMethod(const IRef<IZvProfilerMathodCallData>& ACallData);
   // The system's window-text and window colours.
-  virtual TColor DoGetFontColor() { return clWindowText; }
-  virtual TColor DoGetColor() { return clWindow; }
+  virtual TColor DoGetFontColor();
+  virtual TColor DoGetColor();
   virtual void DoInitialize() {}
 
  private:

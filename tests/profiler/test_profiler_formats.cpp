@@ -1,6 +1,7 @@
 // The profiler's shared forms: the version check, areas, CRC-32 and the
 // grouping hashes, the stream strings, the write-buffered stream and the
 // call data's stream form.
+#include "Graphics.h"
 #include "ProfilerSupport.h"
 #include "iJclCrc32.h"
 #include "uHelperTStream.h"
