@@ -5,7 +5,7 @@
 #include "uAppContext.h"
 #include "uHelperTWinControl.h"
 #include "uLogs.h"
-#include "uProfilerProject.h"
+#include "iProfilerACe.h"
 #include "uZvWaitWinManager.h"
 
 namespace {

@@ -28,6 +28,7 @@ constexpr int kOwnFrames = 2;
 
 std::atomic<bool> gActive{false};
 std::atomic<ZvRaiseTracking::TStackTextProc> gStackTextProc{nullptr};
+std::atomic<ZvRaiseTracking::TScopeProc> gScopeProc{nullptr};
 
 struct TNotifiers {
   std::mutex Lock;
@@ -91,9 +92,29 @@ void ZvRaiseTracking::ClearLastStack() { tState.Count = 0; }
 void ZvRaiseTracking::SetStackTextProc(TStackTextProc AProc) { gStackTextProc.store(AProc); }
 ZvRaiseTracking::TStackTextProc ZvRaiseTracking::StackTextProc() { return gStackTextProc.load(); }
 
+void ZvRaiseTracking::SetScopeProc(TScopeProc AProc) { gScopeProc.store(AProc); }
+
+namespace {
+
+// Runs the scope procedure as a notifier runs: raises inside are neither
+// tracked nor let out.
+void RaiseScope(TThreadState& st, ZvRaiseTracking::TScopeProc AProc, bool AEnter) {
+  if (!AProc) return;
+  st.InNotify = true;
+  try {
+    AProc(AEnter);
+  } catch (...) {
+  }
+  st.InNotify = false;
+}
+
+}  // namespace
+
 __attribute__((noinline)) void ZvRaiseTracking::Raised(const Exception& E) {
   TThreadState& st = tState;
   if (st.InNotify) return;
+  ZvRaiseTracking::TScopeProc scope = gScopeProc.load();
+  RaiseScope(st, scope, true);
   void* frames[kZvRaiseStackDepth + kOwnFrames];
   int n = ::backtrace(frames, kZvRaiseStackDepth + kOwnFrames);
   n = n > kOwnFrames ? n - kOwnFrames : 0;
@@ -117,6 +138,7 @@ __attribute__((noinline)) void ZvRaiseTracking::Raised(const Exception& E) {
     }
   }
   st.InNotify = false;
+  RaiseScope(st, scope, false);
 }
 
 UnicodeString Exception::StackTrace() const {

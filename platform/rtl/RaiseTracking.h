@@ -47,6 +47,11 @@ class ZvRaiseTracking {
   using TStackTextProc = UnicodeString (*)();
   static void SetStackTextProc(TStackTextProc AProc);
   static TStackTextProc StackTextProc();
+  // A procedure called with true before and with false after the work of
+  // each tracked raise (the profiler's scope of the raise hook); raises
+  // made inside it are not tracked, and what it raises is dropped.
+  using TScopeProc = void (*)(bool AEnter);
+  static void SetScopeProc(TScopeProc AProc);
   // The work of one raise (the runtime's entry calls it): captures and
   // notifies when tracking is on and the object is a framework exception.
   static void Raised(const Exception& E);

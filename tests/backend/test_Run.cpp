@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "Thread.Vars.h"
 #include "iZRLGuids.h"
-#include "uProfilerProject.h"
+#include "uProfilerACe.h"
 
 namespace {
 

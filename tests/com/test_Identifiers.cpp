@@ -64,7 +64,7 @@
 #include "uMarshal.h"
 #include "uObjectSpaces.h"
 #include "uObjLink.h"
-#include "uProfilerProject.h"
+#include "uProfilerACe.h"
 #include "uTokenizer.h"
 #include "uValue.h"
 #include "uVIESCheckVATService.h"

@@ -16,7 +16,7 @@ TEST(ModuleStartup, AttachAndDetachLines) {
                                  std::string("<--")})
       expected.push_back(l);
   for (const char* l : {"TZvProfilerProject.InitializeAplicationContextExtensions()", "-->",
-                        "DoInitializeAplicationContextExtensions_DataStore()", "-->", "<--",
+                        "DoInitializeAplicationContextExtensions_DataStore()", "-->", "InitStore()", "-->", "<--", "<--",
                         "RegisterAplicationContextExtensions_AppEvents()", "-->", "<--", "<--", "<--",
                         "<-- (ProcessAttach)", "PROCESS_DETACH"})
     expected.push_back(l);

@@ -19,7 +19,7 @@
 #include "TestStorage.h"
 #include "iComServerLock.h"
 #include "iRc.h"
-#include "uProfilerProject.h"
+#include "uProfilerACe.h"
 #include "uAppContext.h"
 #include "uTCPFrames.h"
 #include "uZvObjects.h"

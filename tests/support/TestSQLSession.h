@@ -19,7 +19,7 @@
 
 #include "Backend.Types.h"
 #include "iRc.h"
-#include "uProfilerProject.h"
+#include "uProfilerACe.h"
 #include "uRepObj.h"
 #include "uZvSQLite3.h"
 

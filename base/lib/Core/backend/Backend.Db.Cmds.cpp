@@ -6,7 +6,7 @@
 #include "iZRLGuids.h"
 #include "uCoreFunc.h"
 #include "uLogs.h"
-#include "uProfilerProject.h"
+#include "iProfiler.h"
 
 namespace {
 

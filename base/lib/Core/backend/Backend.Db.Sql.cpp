@@ -11,7 +11,7 @@
 #include "uError.h"
 #include "uLogs.h"
 #include "uMixFunc.h"
-#include "uProfilerProject.h"
+#include "iProfiler.h"
 #include "uRepObj.h"
 
 Variant RowBufferValueToVariant(TZvCustomRowBuffer* ABuffer, int32_t AIndex) {

@@ -3,7 +3,7 @@
 #include "Backend.Connection.h"
 #include "Thread.Vars.h"
 #include "iObjectSpaces.h"
-#include "uProfilerProject.h"
+#include "iProfilerACe.h"
 #include "uZvObjects.h"
 
 namespace {
@@ -39,11 +39,11 @@ IRef<IZvProfiler> ThreadProfiler(const IRef<IZvApplicationContext>& AAppContext)
 
 // The call inside the scope "Run" / the command's class name, closed also
 // when the call raises.
-// The class name is asked only when there is a profiler to tell.
+// The class name is asked only while there is a running profiler to tell.
 template <class F>
 IRef<IMsg> Profiled(const IRef<IZvApplicationContext>& AAppContext, ICmd& ACmd, F&& ACall) {
   static const UnicodeString RunScope = u"Run";
-  IRef<IZvProfiler> profiler = ThreadProfiler(AAppContext);
+  IRef<IZvProfiler> profiler = TZvProfilerScope::IfEnabled(ThreadProfiler(AAppContext));
   if (!profiler) return ACall();
   TZvProfilerScope scope(profiler, RunScope, ACmd.GetClassName());
   return ACall();

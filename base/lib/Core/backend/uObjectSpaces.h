@@ -22,7 +22,7 @@
 #include "Backend.Op.h"
 #include "iObjectSpaces.h"
 #include "uObjectSpaceCache.h"
-#include "uProfilerProject.h"
+#include "iProfilerACe.h"
 #include "uZvObjects.h"
 
 inline constexpr TGUID CLSID_ZvSystemClass{0xC5819FA0, 0xEE61, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};

@@ -107,7 +107,8 @@ TActionResult TZvFastPersistAction::Copy(const TActionResult& AResult) {
 }
 
 void TZvFastPersistAction::Execute(bool ACanCache) {
-  IRef<IZvProfiler> profiler = Profiler();
+  // The method text is made only while profiling runs.
+  IRef<IZvProfiler> profiler = TZvProfilerScope::IfEnabled(Profiler());
   UnicodeString method;
   if (profiler) method = u"Execute" + MethodSuffix() + ParameterSuffix();
   TZvProfilerScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(), method);
@@ -172,7 +173,7 @@ bool TZvFastPersistAction::ReadLine(TZvParameters* AParams) {
 TZvCustomRowBuffer* TZvFastPersistAction::GetReadBuffer() { return fResult.Rows ? fResult.Rows->Get() : nullptr; }
 
 void TZvFastPersistAction::ReadNext() {
-  IRef<IZvProfiler> profiler = Profiler();
+  IRef<IZvProfiler> profiler = TZvProfilerScope::IfEnabled(Profiler());
   TZvProfilerScope scope(profiler, profiler ? ZRLGuid::Pack(fItem.PersistClassId) : UnicodeString(),
                profiler ? u"ReadNext" + MethodSuffix() : UnicodeString());
   if (fResult.Rows) fResult.Rows->Get()->ClearRowsData();

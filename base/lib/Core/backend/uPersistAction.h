@@ -6,7 +6,7 @@
 
 #include "Backend.Db.Types.h"
 #include "iObjectSpaces.h"
-#include "uProfilerProject.h"
+#include "iProfilerACe.h"
 #include "uZvObjects.h"
 
 class TZvFastPersistAction : public TZvInterfacedObject,

@@ -4,13 +4,7 @@
 #pragma once
 
 #include "iDataProtection.h"
-#include "uProfilerProject.h"
-
-// How a profiler and the class name it reports under reach an object.
-struct IZvProfilerInjection2 : public virtual IInterface {
-  static constexpr TGUID IID{0xAD1D6279, 0xEBD6, 0x4E1D, {0x80, 0x43, 0x9C, 0x69, 0x42, 0x2C, 0x68, 0xE0}};
-  virtual void SetProfiler2(const IRef<IZvProfiler>& AValue, const UnicodeString& APackedClsid) = 0;
-};
+#include "iProfiler.h"
 
 // An object's field sets, computed on first use; none clears a set.
 struct IZvDataProtectionLazyFields : public virtual IInterface {

@@ -13,7 +13,7 @@
 #include "iPersistActions.h"
 #include "uError.h"
 #include "uLogs.h"
-#include "uProfilerProject.h"
+#include "iProfilerACe.h"
 #include "uRepos.h"
 #include "uUDFMonikers.h"
 

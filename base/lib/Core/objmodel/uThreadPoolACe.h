@@ -14,7 +14,7 @@
 
 #include "iThreadPoolACe.h"
 #include "uAppContextExt.h"
-#include "uProfilerProject.h"
+#include "iProfiler.h"
 
 inline constexpr const char16_t* SZvThreadPoolTypeNotInitialized = u"ThreadPool type not inicialized";
 

@@ -22,6 +22,7 @@
 #include "uBusinessStructure.h"
 #include "uZvStackWalk.h"
 #include "uExceptionHookLog.h"
+#include "uProfilerACe.h"
 #include "uNonNativeClient.h"
 #include "uDescriptors.h"
 #include "uRepObj.h"
@@ -63,6 +64,7 @@ static const TUnitEntry kUnits[] = {
     {"uBusinessStructure", uBusinessStructureInitialization, uBusinessStructureFinalization},
     {"uZvStackWalk", uZvStackWalkInitialization, uZvStackWalkFinalization},
     {"uExceptionHookLog", uExceptionHookLogInitialization, uExceptionHookLogFinalization},
+    {"uProfilerACe", nullptr, uProfilerACeFinalization},
     {"uNonNativeClient", uNonNativeClientInitialization, uNonNativeClientFinalization},
     {"uDescriptors", uDescriptorsInitialization, uDescriptorsFinalization},
     {"uRepObj", uRepObjInitialization, uRepObjFinalization},

@@ -34,13 +34,16 @@ void TZvExceptionHookLog::Notify(void* ASelf, const Exception& E) {
 void TZvExceptionHookLog::AtomicGetAndClear(uint64_t& AExceptionCount) { AExceptionCount = fExceptionCount.exchange(0); }
 
 void TZvExceptionHookLog::ExceptNotifyProc(const Exception& AExceptObj) {
+  static const UnicodeString method = u"ExceptNotifyProc";
+  UnicodeString cls = ClassNameOf(typeid(*this));
+  ZvReportExceptionScope(true, cls, method);
   fExceptionCount.fetch_add(1);
-  if (!GetEnabled()) return;
   // Runs inside a raise: a failing write is dropped.
-  try {
-    LogException(AExceptObj);
-  } catch (...) {
-  }
+  if (GetEnabled()) try {
+      LogException(AExceptObj);
+    } catch (...) {
+    }
+  ZvReportExceptionScope(false, cls, method);
 }
 
 void TZvExceptionHookLog::WriteExceptionDetails(const std::exception& E) {

@@ -20,4 +20,11 @@ class CFxExceptionProvider {
   static bool RemoveNotifier(const TZvExceptNotifyMethod& ANotifyMethod);
   // The calling thread's last kept stack as lines; empty when none.
   static UnicodeString StackInfoString();
+  // The profiler's "E" scope "Exception"/"HookedRaiseException" around
+  // the work of each raise.
+  static void RaiseScope(bool AEnter);
 };
+
+// Reports an enter or exit of area "E" to ZvExceptionProfiler when it is
+// set: never raises, never re-enters on one thread.
+void ZvReportExceptionScope(bool AEnter, const UnicodeString& AClass, const UnicodeString& AMethod);

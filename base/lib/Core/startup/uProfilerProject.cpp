@@ -2,29 +2,12 @@
 
 #include "aRunConsts.h"
 #include "uLogs.h"
-
-TZvProfilerScope::TZvProfilerScope(IRef<IZvProfiler> AProfiler, UnicodeString AClass, UnicodeString AMethod)
-    : fProfiler(std::move(AProfiler)), fClass(std::move(AClass)), fMethod(std::move(AMethod)) {
-  if (fProfiler) fProfiler->EnterProc(fClass, fMethod, nullptr);
-}
-
-TZvProfilerScope::~TZvProfilerScope() {
-  if (!fProfiler) return;
-  try {
-    fProfiler->ExitProc(fClass, fMethod, nullptr);
-  } catch (const std::exception& e) {
-    try {
-      ZvErrorLog().LogException(e);
-    } catch (...) {
-    }
-  } catch (...) {
-  }
-}
-
-TZvProfilerProject::~TZvProfilerProject() { delete fDataStore; }
+#include "uProfiler.h"
+#include "uProfilerACe.h"
 
 void TZvProfilerProject::DoRegisterAplicationContextExtensions(const IRef<IZvProject>& AProject,
                                                                const IRef<IZvApplicationContext>& ATopAppContext) {
+  TZvProjectExtension::DoRegisterAplicationContextExtensions(AProject, ATopAppContext);
   Supports<IZvApplicationContextInternals>(ATopAppContext)
       ->RegisterExtension(IZvProfilerACe::IID, MakeObj<TZvProfilerACe>());
 }
@@ -32,17 +15,31 @@ void TZvProfilerProject::DoRegisterAplicationContextExtensions(const IRef<IZvPro
 void TZvProfilerProject::DoInitializeAplicationContextExtensions(const IRef<IZvProject>& AProject,
                                                                  const IRef<IZvApplicationContext>& ATopAppContext) {
   AProject->Log(llEnter, u"DoInitializeAplicationContextExtensions_DataStore");
-  if (!fDataStore) fDataStore = new TZvProfilerDataStore();
-  fDataStore->InitStore();
-  if (ZvFindCmdLineSwitch(u"ProfilingAutoStart"))
-    if (auto profiler = ZvQueryExtension<IZvProfilerACe>(ATopAppContext)) profiler->StartProfiling();
+  TZvProjectExtension::DoInitializeAplicationContextExtensions(AProject, ATopAppContext);
+  IRef<IZvProfilerACe> ace = ZvQueryExtension<IZvProfilerACe>(ATopAppContext);
+  if (!ace) throw EIntfCastError(u"Interface not supported");
+  // The areas are registered by the profiler's window library.
+  InitStore(AProject, ace);
   AProject->Log(llLeave, u"");
-  // The application-event handler (its short cut acts on the profiler)
-  // joins with the visual layer.
+  // The application-event handler (its short cut opens the profiling
+  // window) joins with the window library.
   AProject->Log(llEnter, u"RegisterAplicationContextExtensions_AppEvents");
   AProject->Log(llLeave, u"");
 }
 
+void TZvProfilerProject::InitStore(const IRef<IZvProject>& AProject, const IRef<IZvProfilerACe>& AProfilerACe) {
+  AProject->Log(llEnter, u"InitStore");
+  auto store = MakeObj<TZvProfilerDataStore>();
+  store->Init();
+  fProfilerDataStore = store;
+  Supports<IZvProfilerACeController>(AProfilerACe)->SetDataStore(fProfilerDataStore);
+  if (ZvFindCmdLineSwitch(u"ProfilingAutoStart")) Supports<IZvProfilingHandler>(AProfilerACe)->Start();
+  AProject->Log(llLeave, u"");
+}
+
 void TZvProfilerProject::DoDispose() {
-  if (fDataStore) fDataStore->Dispose();
+  IRef<IZvProfilerDataStore> store = std::move(fProfilerDataStore);
+  fProfilerDataStore = nullptr;
+  if (IRef<IZvDisposable> d = Supports<IZvDisposable>(store)) d->Dispose();
+  TZvProjectExtension::DoDispose();
 }

@@ -1,0 +1,191 @@
+// The profiler's context extension: the area getters, start and stop with
+// the thread filter, areas, export and output preparation, the window
+// factory and the exception hooks' "E" scopes.
+#include "ProfilerSupport.h"
+#include "iZRLObjects.h"
+#include "uExceptionHookLog.h"
+#include "uExceptionProvider.h"
+
+namespace {
+
+// An extension in a context of its own with a memory store not yet set.
+struct ProfilerExtension : ::testing::Test {
+  TProfilerSeams seams;
+  TProfilerRig rig{false, true};
+  IRef<TZvProfilerACe>& ace = rig.Ace;
+  IRef<IZvApplicationContext>& ctx = rig.Ctx;
+  TProfilerMemoryStore* store = rig.Memory();
+  std::vector<std::string> Export() { return rig.Export(); }
+};
+
+std::string AceAssertText(const std::function<void()>& AProc) {
+  try {
+    AProc();
+  } catch (const EAssertionFailed& e) {
+    UnicodeString m = e.Message();
+    return StringToUTF8(m.substr(0, m.find(u" (")));
+  }
+  return "no assertion";
+}
+
+TEST_F(ProfilerExtension, GettersGiveTheirAreasOnce) {
+  ace->SetDataStore(store);
+  IZvProfilerACe& intf = *ace;
+  for (const TZvProfilerAreaInfo& a : ZvProfilerAreas) {
+    IRef<IZvProfiler> p = (intf.*a.Getter)();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetArea(), a.Code);
+    EXPECT_EQ(p.get(), (intf.*a.Getter)().get()) << StringToUTF8(a.Code);
+    EXPECT_TRUE(Supports<IZvProfilerInternals>(p)) << StringToUTF8(a.Code);
+    EXPECT_EQ(p->GetOwner().get(), static_cast<IZvProfilerOwner*>(ace.get()));
+  }
+  EXPECT_EQ(ace->GetPSAProfiler()->GetArea(), u"PA");
+  EXPECT_EQ(ace->GetBackendProfiler()->GetArea(), u"BND");
+  EXPECT_EQ(ace->GetStoreClosingProfiler()->GetArea(), u"STCL");
+  EXPECT_EQ(ZvExceptionProfiler().get(), ace->GetEProfiler().get());
+}
+
+TEST_F(ProfilerExtension, GetterBeforeTheStoreKeepsADummy) {
+  IRef<IZvProfiler> early = ace->GetCPNTProfiler();
+  ace->SetDataStore(store);
+  ace->Start();
+  EXPECT_EQ(ace->GetCPNTProfiler().get(), early.get());
+  EXPECT_FALSE(early->GetEnabled());
+  EXPECT_FALSE(early->NewMethodData({u"A"}, {1}));
+  EXPECT_FALSE(early->GetOwner());
+  early->EnterProc(u"X", u"Y", nullptr);
+  EXPECT_EQ(Export(), (std::vector<std::string>{"Finish"}));
+  EXPECT_TRUE(ace->GetUFProfiler()->GetEnabled());
+}
+
+TEST_F(ProfilerExtension, StartStopNesting) {
+  ace->SetDataStore(store);
+  EXPECT_EQ(store->Stream, nullptr);
+  ace->Start();
+  ace->Start();
+  ace->Stop();
+  EXPECT_TRUE(ace->GetEnabled());
+  ace->Stop();
+  EXPECT_FALSE(ace->GetEnabled());
+  EXPECT_EQ(AceAssertText([&] { ace->Stop(); }), "Profiler: chyba v zanoření Start() a Stop()");
+}
+
+TEST_F(ProfilerExtension, ThreadFilter) {
+  ace->SetDataStore(store);
+  ace->AddEnabledThread(5);
+  ace->AddEnabledThread(5);
+  ace->Start();
+  EXPECT_EQ(AceAssertText([&] { ace->AddEnabledThread(6); }),
+            "Profiler: Povolená vlákna lze přidávat jenom při zastaveném profilování");
+  IRef<IZvProfiler> p = ace->GetBOProfiler();
+  for (uint32_t t : {5u, 6u}) {
+    TProfilerSeams::Thread = t;
+    p->EnterProc(u"X", u"Y", nullptr);
+  }
+  EXPECT_EQ(Export(), (std::vector<std::string>{"Enter 5 BO/X/Y @0", "Finish"}));
+  // The last Stop empties the filter.
+  ace->Stop();
+  ace->Start();
+  p->EnterProc(u"X", u"Y", nullptr);
+  EXPECT_EQ(Export().size(), 2u);
+}
+
+TEST_F(ProfilerExtension, DataStoreOnlyWhileStopped) {
+  ace->SetDataStore(store);
+  ace->Start();
+  auto other = MakeObj<TProfilerMemoryStore>();
+  other->Init();
+  EXPECT_THROW(ace->SetDataStore(other), EAssertionFailed);
+  EXPECT_EQ(ace->GetDataStore().get(), static_cast<IZvProfilerDataStore*>(store));
+  ace->Stop();
+  other->Dispose();
+}
+
+TEST_F(ProfilerExtension, Areas) {
+  EXPECT_EQ(AceAssertText([&] { ace->RegisterArea(nullptr); }), "Area helper instance was not specified.");
+  ace->RegisterArea(MakeObj<TZvProfilerArea>(u"BO", u"BusinessObject"));
+  EXPECT_THROW(ace->RegisterArea(MakeObj<TZvProfilerArea>(u"BO", u"Other")), EAssertionFailed);
+  EXPECT_EQ(ace->FindArea(u"BO")->GetFullAreaName(), u"BusinessObject");
+  IRef<IZvProfilerArea> xyz = ace->FindArea(u"XYZ");
+  EXPECT_EQ(xyz->GetFullAreaName(), u"XYZ");
+  EXPECT_EQ(ace->FindArea(u"XYZ").get(), xyz.get());
+}
+
+class TAceContextOutput : public TProfilerEventOutput, public virtual IZvAppContext2 {
+ public:
+  IRef<IZvApplicationContext> Context;
+  void ConnectToAppContext(const IRef<IZvApplicationContext>& AAppContext) override { Context = AAppContext; }
+};
+
+TEST_F(ProfilerExtension, ExportAndOutputs) {
+  EXPECT_EQ(AceAssertText([&] { ace->ExportStatistics(nullptr, ogbArea); }), "ADestination instance is required.");
+  // Without a data store nothing was recorded.
+  EXPECT_EQ(Export(), (std::vector<std::string>{"Finish"}));
+  auto out = MakeObj<TAceContextOutput>();
+  ace->SetFrequency(1000);
+  ace->InitOutput(out);
+  EXPECT_EQ(out->Frequency, 1000);
+  EXPECT_EQ(out->Context.get(), ctx.get());
+  // A counter of -1 is read from the clock.
+  ace->SetDataStore(store);
+  ace->Start();
+  TProfilerSeams::Now = 777;
+  ace->EnterProc(u"BO", u"X", u"Y", nullptr, -1);
+  ace->ExitProc(u"BO", u"X", u"Y", nullptr, 5);
+  auto events = Export();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], "Enter 1 BO/X/Y @777");
+  EXPECT_EQ(events[1].rfind("Exit 1 BO/X/Y @5 ", 0), 0u);
+}
+
+class TAceTestWindow : public TInterfacedObject, public virtual IZvProfilingWindow {
+ public:
+  static inline int Made = 0, Shown = 0, Freed = 0;
+  void Show() override { ++Shown; }
+  void Free() override { ++Freed; }
+};
+
+TEST_F(ProfilerExtension, ShowFormThroughTheFactory) {
+  ace->ShowForm();  // no factory: nothing
+  TAceTestWindow::Made = TAceTestWindow::Shown = TAceTestWindow::Freed = 0;
+  IRef<IZvApplicationContext> seen;
+  ZvSetProfilingWindowFactory([&](const IRef<IZvApplicationContext>& AContext) -> IRef<IZvProfilingWindow> {
+    seen = AContext;
+    ++TAceTestWindow::Made;
+    return MakeObj<TAceTestWindow>();
+  });
+  ace->ShowForm();
+  ace->ShowForm();
+  ZvSetProfilingWindowFactory(nullptr);
+  EXPECT_EQ(TAceTestWindow::Made, 1);
+  EXPECT_EQ(TAceTestWindow::Shown, 2);
+  EXPECT_EQ(seen.get(), ctx.get());
+  Supports<IZvDisposable>(ctx)->Dispose();
+  EXPECT_EQ(TAceTestWindow::Freed, 1);
+}
+
+TEST_F(ProfilerExtension, ExceptionHooksReportAreaE) {
+  ace->SetDataStore(store);
+  ace->Start();
+  TZvExceptionHookLog log(u"ProfilerHookTest", false);
+  bool hooked = CFxExceptionProvider::Hook();
+  bool added = CFxExceptionProvider::AddNotifier(log.GetExceptNotifier());
+  try {
+    throw EConvertError(u"boom");
+  } catch (const Exception&) {
+  }
+  if (added) CFxExceptionProvider::RemoveNotifier(log.GetExceptNotifier());
+  if (hooked) CFxExceptionProvider::Unhook();
+  ace->Stop();
+  std::vector<std::string> events = Export();
+  std::vector<std::string> scopes;
+  for (std::string e : events) scopes.push_back(e.substr(0, e.find(" @")));
+  EXPECT_EQ(scopes, (std::vector<std::string>{"Enter 1 E/Exception/HookedRaiseException",
+                                              "Enter 1 E/TZvExceptionHookLog/ExceptNotifyProc",
+                                              "Exit 1 E/TZvExceptionHookLog/ExceptNotifyProc",
+                                              "Exit 1 E/Exception/HookedRaiseException", "Finish"}));
+  Supports<IZvDisposable>(ctx)->Dispose();
+  EXPECT_FALSE(ZvExceptionProfiler());
+}
+
+}  // namespace
