@@ -88,7 +88,7 @@ class TMonBusinessObject : public TZvBusinessObjectStub,
       AEnabled = nullptr;
       return false;
     }
-    AEnabled = IRc<TZvParameters>::New(enabled, [](TZvParameters* p) { delete p; });
+    AEnabled = TRc<TZvParameters>::New(enabled);
     return true;
   }
   void GetFieldValues(TZvParameters* AParams, bool) override {
@@ -319,11 +319,19 @@ TEST_F(MonikerDataVersionTest, NeedRefreshBeforeEditOnlyAfterTheStoredVersionMov
   f.Object->ObjectSpace = IRef<IZvObjectSpace>(os);
   f.Object->Version = 3;
   TZvMonikerStandaloneData item(IRef<IZvBusinessMoniker>(f.Moniker));
-  EXPECT_FALSE(item.NeedRefreshBeforeEdit());
+  // The persistence class's table comes from the process's repository; the
+  // version statement here names its table itself.
+  IRef<TTestObjectFactory> storages = MakeObj<TTestObjectFactory>();
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(storages));
+  std::vector<bool> answers;
+  answers.push_back(item.NeedRefreshBeforeEdit());
   sql.Exec(u"update FIRM set VER = 4;");
-  EXPECT_TRUE(item.NeedRefreshBeforeEdit());
+  answers.push_back(item.NeedRefreshBeforeEdit());
   f.Moniker->OID = u"0000000002";  // no stored row: no refresh
-  EXPECT_FALSE(item.NeedRefreshBeforeEdit());
+  answers.push_back(item.NeedRefreshBeforeEdit());
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
 }
 
 TEST(MonikerStandaloneData, KeysComeFromTheCollectionsOrder) {
@@ -353,6 +361,7 @@ TEST(MonikerStandaloneData, KeysComeFromTheCollectionsOrder) {
   item->SetMoniker(IRef<IZvBusinessMoniker>(other));
   EXPECT_EQ(c->Events, (std::vector<TZvDataItemEventType>{deChangeKey, deChangeGroupKey}));
 
+  c->SetGrouped(false);  // a moniker without keys has no group key
   item->SetMoniker(IRef<IZvBusinessMoniker>(MakeObj<TMonPlainMoniker>()));
   EXPECT_THROW(item->GetAdditionalKey(0), EInvalidCast);
   EXPECT_EQ(item->GetAdditionalKeyByExpression(u"NAME"), u"");
