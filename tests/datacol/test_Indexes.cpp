@@ -63,6 +63,27 @@ TEST(KeyStrings, FindRequiresSortedStoreAndFindsTheFirstOfEqualKeys) {
   EXPECT_EQ(i, 4);
 }
 
+TEST(KeyStrings, SortedOrderIsTheKeyComparisonsOrder) {
+  const char16_t* texts[] = {u"\u010D", u"c", u"ch", u"h", u"Ab", u"a-b", u"ab", u"\u00C1", u"AB", u"", u"z", u"\u017E", u"a b"};
+  for (bool caseSensitive : {false, true}) {
+    TZvIndex idx(caseSensitive);
+    idx.BeginBuild();
+    NativeInt ref = 100;
+    for (auto t : texts) idx.AddKey(t, --ref);
+    idx.EndBuild();
+    TIndexEntries e = IndexWalk(idx);
+    IRef<IZvKeyStrings<NativeInt>> cmp = TZvKeyStrings<NativeInt>::New();
+    cmp->SetCaseSensitive(caseSensitive);
+    for (size_t i = 1; i < e.size(); ++i) {
+      int c = cmp->KeyCompare(e[i - 1].first, e[i].first);
+      EXPECT_LE(c, 0) << U8(e[i - 1].first) << " / " << U8(e[i].first);
+      if (c == 0) {
+        EXPECT_LT(e[i - 1].second, e[i].second);
+      }
+    }
+  }
+}
+
 TEST(Index, BuildOrdersEqualKeysByDataReference) {
   TZvIndex idx(false);
   idx.SetAllowDuplicates(true);

@@ -189,25 +189,22 @@ void TZvDataCollectionNavigator::GotoBookmarkItem() {
   Current = i;
 }
 
-void TZvDataCollectionNavigator::Refresh() {
+void TZvDataCollectionNavigator::Reposition(bool AFollowItem) {
   CheckConnected();
   if (Status == nsBOF || Status == nsEOF) return;
   if (Collection->IsEmpty()) {
     SetStatus(nsBOF);
     return;
   }
-  CheckCurrent();
+  if (AFollowItem)
+    GotoBookmarkItem();
+  else
+    CheckCurrent();
 }
 
-void TZvDataCollectionNavigator::Resync() {
-  CheckConnected();
-  if (Status == nsBOF || Status == nsEOF) return;
-  if (Collection->IsEmpty()) {
-    SetStatus(nsBOF);
-    return;
-  }
-  GotoBookmarkItem();
-}
+void TZvDataCollectionNavigator::Refresh() { Reposition(false); }
+
+void TZvDataCollectionNavigator::Resync() { Reposition(true); }
 
 void TZvDataCollectionNavigator::Synchronize() {
   int i = Bookmark ? Collection->IndexOf(Bookmark) : -1;

@@ -117,6 +117,9 @@ class TZvDataCollectionNavigator : public TZvNavigator, public virtual IZvDataCo
   void CheckConnected();
 
  private:
+  // On an item, at BOF/EOF or empty: keeps the index (taking the item now
+  // there) or follows the bookmark item to its index.
+  void Reposition(bool AFollowItem);
   int Current = 0;
   TZvDataItem* Bookmark = nullptr;
   bool IsClosing = false;

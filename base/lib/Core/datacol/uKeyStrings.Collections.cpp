@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "FloatFormat.h"
+#include "iZRLSortKeys.h"
 #include "iZRLStrings.h"
 
 namespace {
@@ -62,6 +63,18 @@ bool TZvKeyStringList::Find(const UnicodeString& s, int& index) const {
 
 void TZvKeyStringList::Sort() {
   IZvKeyStringsDataComparer* data = Duplicates() == dupAccept ? fDataComparer : nullptr;
+  if (fKeyDataType == ktString && Count() > 1) {
+    // One collation per key instead of one per comparison: the sort keys'
+    // byte order is the collation's order.
+    std::vector<std::string> keys(Count());
+    for (int i = 0, n = Count(); i < n; ++i) keys[i] = ZvStringSortKey(GetRef(i), CaseSensitive(), true);
+    CustomSort([&keys, data](TStringList&, int a, int b) {
+      int c = keys[a].compare(keys[b]);
+      if (c == 0 && data) return data->Compare(a, b);
+      return c;
+    });
+    return;
+  }
   CustomSort([data](TStringList& l, int a, int b) {
     int c = l.CompareStrings(l.GetRef(a), l.GetRef(b));
     if (c == 0 && data) c = data->Compare(a, b);
