@@ -102,9 +102,12 @@ TEST(DataCollection, DeleteGuardsAndFailures) {
   EXPECT_EQ(c->GetCount(), 3);  // a refused deletion keeps the item
   EXPECT_THROW(c->Clear(), Exception);
   EXPECT_EQ(c->GetCount(), 3);
+  // An item freed by its owner leaves the list even when the notice fails.
+  delete c->GetItem(2);
+  EXPECT_EQ(c->GetCount(), 2);
   w.FailDelete = false;
   c->Clear();
-  EXPECT_EQ(w.Deleted, (std::vector<UnicodeString>{u"c", u"b", u"a"}));
+  EXPECT_EQ(w.Deleted, (std::vector<UnicodeString>{u"b", u"a"}));
   EXPECT_THROW(c->MoveFirst(), ENotImplemented);
   EXPECT_THROW(c->SetMaxCapacity(3), ENotImplemented);
 }
