@@ -36,6 +36,14 @@ int64_t DataColBookmarkToHandle(const TBytes& b) {
   return static_cast<int64_t>(h);
 }
 
+// The business object's interface, or the platform's interface-cast error.
+template <class I>
+IRef<I> DataColRequire(const IRef<IZvBusinessObject>& AObject) {
+  IRef<I> r = ZvBusinessObjectSupports<I>(AObject);
+  if (!r) throw EIntfCastError(u"Interface not supported");
+  return r;
+}
+
 bool DataColHasState(TZvBusinessObjectStates AStates, TZvBusinessObjectState AState) { return (AStates >> AState) & 1u; }
 
 }  // namespace
@@ -677,7 +685,7 @@ void TZvMonikerData::GetFieldValues(TZvParameters* AParams) {
     for (int i = 0, n = AParams->Count(); i < n; ++i) AParams->GetParam(i)->ClearData();
     return;
   }
-  IRef<IZvBusinessData> data = ZvBusinessObjectSupports<IZvBusinessData>(bo);
+  IRef<IZvBusinessData> data = DataColRequire<IZvBusinessData>(bo);
   IRef<IRc<TZvParameters>> enabled;
   if (data->ExcludeDisabledFields(AParams, enabled, false, false)) {
     data->GetFieldValues(enabled->Get(), false);
@@ -689,7 +697,7 @@ void TZvMonikerData::GetFieldValues(TZvParameters* AParams) {
 
 void TZvMonikerData::SetFieldValues(TZvParameters* AParams) {
   TZvProfilerScope scope(TZvProfilerScope::IfEnabled(Profiler()), ClassName(), u"SetFieldValues");
-  IRef<IZvBusinessData> data = ZvBusinessObjectSupports<IZvBusinessData>(GetMoniker()->GetBusinessObject());
+  IRef<IZvBusinessData> data = DataColRequire<IZvBusinessData>(GetMoniker()->GetBusinessObject());
   IRef<IRc<TZvParameters>> enabled;
   if (data->ExcludeDisabledFields(AParams, enabled, true, false)) {
     data->SetFieldValues(enabled->Get());
@@ -719,9 +727,10 @@ UnicodeString TZvMonikerData::Validate(UnicodeString& Msg, bool& ACanSave) {
   Msg.clear();
   UnicodeString result;
   IRef<IZvBusinessObject> bo = GetMoniker()->GetBusinessObject();
-  IRef<IZvObjectSpace> os = ZvBusinessObjectSupports<IZvBusinessPersistence>(bo)->GetObjectSpace();
+  IRef<IZvObjectSpace> os = DataColRequire<IZvBusinessPersistence>(bo)->GetObjectSpace();
   bool started = false;
-  if (!os->GetInTransaction()) {
+  // An object without object space validates outside any transaction.
+  if (os && !os->GetInTransaction()) {
     os->StartTransaction(taReadCommited);
     started = true;
   }
@@ -760,7 +769,7 @@ UnicodeString TZvMonikerData::GetDisplayName() { return GetMoniker()->GetDisplay
 
 bool TZvMonikerData::NeedRefreshBeforeEdit() {
   IRef<IZvBusinessObject> bo = GetMoniker()->GetBusinessObject();
-  IRef<IZvBusinessPersistence> p = ZvBusinessObjectSupports<IZvBusinessPersistence>(bo);
+  IRef<IZvBusinessPersistence> p = DataColRequire<IZvBusinessPersistence>(bo);
   int32_t version = 0;
   if (!CFxDynammicSqlClass::GetObjectVersion(p->GetObjectSpace(), p->GetPersistCLSID(), GetMonikerOID(), version))
     return false;
