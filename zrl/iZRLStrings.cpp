@@ -1,4 +1,5 @@
 #include "iZRLStrings.h"
+#include "iZRLSortKeys.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
@@ -213,6 +214,23 @@ int ZRLString::CompareStrWithStringSort(StringView S1, StringView S2, bool AUseL
 int ZRLString::CompareTextWithStringSort(StringView S1, StringView S2, bool AUseLocale) {
   auto& c = Collators();
   return CollateCompare(AUseLocale ? c.LocaleCI : c.InvariantCI, S1, S2);
+}
+
+std::string ZvStringSortKey(StringView S, bool ACaseSensitive, bool AUseLocale) {
+  auto& c = Collators();
+  UCollator* col = ACaseSensitive ? (AUseLocale ? c.Locale : c.Invariant) : (AUseLocale ? c.LocaleCI : c.InvariantCI);
+  if (!col) return std::string();
+  std::string key(S.size() * 4 + 16, '\0');
+  for (;;) {
+    int32_t n = ucol_getSortKey(col, reinterpret_cast<const UChar*>(S.data()), static_cast<int32_t>(S.size()),
+                                reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (n <= static_cast<int32_t>(key.size())) {
+      // The key ends with its terminating zero byte, which orders nothing.
+      key.resize(n > 0 ? n - 1 : 0);
+      return key;
+    }
+    key.assign(n, '\0');
+  }
 }
 
 int ZRLString::Pos(StringView SubStr, StringView Str) {

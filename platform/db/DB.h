@@ -53,6 +53,9 @@ enum TBookmarkFlag { bfCurrent, bfBOF, bfEOF, bfInserted };
 enum TResyncModeItem { rmExact, rmCenter };
 using TResyncMode = TSet<TResyncModeItem>;
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
+// Fields a data set makes itself when it opens are automatic; fields made by
+// their owner are persistent.
+enum TFieldLifeCycle { lcAutomatic, lcPersistent };
 enum TBlobStreamMode { bmRead, bmWrite, bmReadWrite };
 enum TLocateOption { loCaseInsensitive, loPartialKey };
 using TLocateOptions = TSet<TLocateOption>;
@@ -185,6 +188,8 @@ class TField : public TComponent {
   int FieldNo() const { return FFieldNo; }
   TFieldKind FieldKind() const { return FFieldKind; }
   void SetFieldKind(TFieldKind v);
+  TFieldLifeCycle LifeCycle() const { return FLifeCycle; }
+  void SetLifeCycle(TFieldLifeCycle v) { FLifeCycle = v; }
   bool Calculated() const { return FFieldKind == fkCalculated; }
   bool Lookup() const { return FFieldKind == fkLookup; }
   int Offset() const { return FOffset; }
@@ -303,6 +308,7 @@ class TField : public TComponent {
   UnicodeString FFieldName;
   TFieldType FDataType = ftUnknown;
   TFieldKind FFieldKind = fkData;
+  TFieldLifeCycle FLifeCycle = lcPersistent;
   int FFieldNo = 0;
   int FOffset = 0;
   int FSize = 0;

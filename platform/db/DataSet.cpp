@@ -163,7 +163,7 @@ void TDataSet::CreateFields() {
     if (e.Def->DataType() == ftUnknown || e.Def->DataType() == ftADT) continue;
     if (e.Def->Attributes().Contains(faHiddenCol)) continue;
     if (!DefaultFieldClass(e.Def->DataType())) continue;
-    e.Def->CreateField(this, e.Name);
+    e.Def->CreateField(this, e.Name)->SetLifeCycle(lcAutomatic);
   }
 }
 

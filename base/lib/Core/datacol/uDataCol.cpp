@@ -1,0 +1,777 @@
+#include "uDataCol.h"
+
+#include <algorithm>
+
+#include "iBOExtensions.h"
+#include "iBusinessObjects.h"
+#include "iGenericsCollectionsFactory.h"
+#include "iGenericsSpecializedCollectionsFactory.h"
+#include "iKeysDefinition.h"
+#include "iObjectSpaces.h"
+#include "iRc.h"
+#include "iZRLStrings.h"
+#include "iZRLSystem.h"
+#include "uDynamicSql.h"
+#include "uError.h"
+#include "uGenericsSpecializedCollections.h"
+#include "uKeyDescriptions.h"
+#include "uObjectHandles.h"
+#include "uParams.h"
+
+namespace {
+
+[[noreturn]] void DataColAbstract() { throw EAbstractError(u"Abstract Error"); }
+
+[[noreturn]] void DataColFatal(int ACode, const char16_t* AText) { throw ZvError(ACode, AText, esFatal); }
+
+TBytes DataColHandleToBookmark(int64_t h) {
+  TBytes b(8);
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(static_cast<uint64_t>(h) >> (8 * i));
+  return b;
+}
+
+int64_t DataColBookmarkToHandle(const TBytes& b) {
+  uint64_t h = 0;
+  for (int i = 0; i < 8; ++i) h |= static_cast<uint64_t>(b[i]) << (8 * i);
+  return static_cast<int64_t>(h);
+}
+
+// The business object's interface, or the platform's interface-cast error.
+template <class I>
+IRef<I> DataColRequire(const IRef<IZvBusinessObject>& AObject) {
+  IRef<I> r = ZvBusinessObjectSupports<I>(AObject);
+  if (!r) throw EIntfCastError(u"Interface not supported");
+  return r;
+}
+
+bool DataColHasState(TZvBusinessObjectStates AStates, TZvBusinessObjectState AState) { return (AStates >> AState) & 1u; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TZvDataItem
+
+TZvDataItem::~TZvDataItem() {
+  IZvCustomDataCollection* c = fCollection;
+  if (!c) return;
+  try {
+    NotifyCollection(deRemove);
+  } catch (...) {
+    // The item goes whatever its collection's handlers did: it must not
+    // stay in the list as a freed object.
+    if (auto* dc = dynamic_cast<TZvDataCollection*>(c)) dc->DropItem(this);
+  }
+  fCollection = nullptr;
+}
+
+UnicodeString TZvDataItem::GetKey() { DataColAbstract(); }
+UnicodeString TZvDataItem::GetCollectionName() { return fCollection ? fCollection->GetGroupKeyName() : u""; }
+UnicodeString TZvDataItem::GetGroupKey() { return u""; }
+void TZvDataItem::GetFieldValues(TZvParameters*) { DataColAbstract(); }
+void TZvDataItem::SetFieldValues(TZvParameters*) { DataColAbstract(); }
+void TZvDataItem::Refresh() { DataColAbstract(); }
+void TZvDataItem::Save() { DataColAbstract(); }
+void TZvDataItem::Delete() { DataColAbstract(); }
+
+UnicodeString TZvDataItem::Validate(UnicodeString& Msg, bool&) {
+  Msg.clear();
+  return u"";
+}
+
+bool TZvDataItem::ValidateDelete(UnicodeString& Msg, bool&) {
+  Msg.clear();
+  return true;
+}
+
+UnicodeString TZvDataItem::GetID() { return u""; }
+UnicodeString TZvDataItem::GetAdditionalKey(int) { return u""; }
+UnicodeString TZvDataItem::GetAdditionalKeyByName(const UnicodeString&) { return u""; }
+UnicodeString TZvDataItem::GetAdditionalKeyByExpression(const UnicodeString&) { return u""; }
+UnicodeString TZvDataItem::GetDisplayName() { return u""; }
+bool TZvDataItem::NeedRefreshBeforeEdit() { return true; }
+TBytes TZvDataItem::AsDataBookmark() { return DataColHandleToBookmark(TZvObjectHandles::HandleOf(this)); }
+
+void TZvDataItem::SetCollection(IZvCustomDataCollection* Value) {
+  if (Value == fCollection) return;
+  NotifyCollection(deRemove);
+  fCollection = Value;
+  NotifyCollection(deInsert);
+}
+
+void TZvDataItem::NotifyCollection(TZvDataItemEventType Event) {
+  if (fCollection) fCollection->DataItemNotify(this, Event);
+}
+
+void TZvDataItem::SetProfiler2(const IRef<IZvProfiler>& AValue, const UnicodeString&) { fProfiler = AValue; }
+
+bool TZvDataItem::QueryOwnInterface(const TGUID& iid, void** obj) {
+  return ZvGetInterface<IZvProfilerInjection2>(this, iid, obj);
+}
+
+IRef<IZvDataItemList> CFxDataItemListFactory::New() {
+  class TZvDataItemList : public TZvList<TZvDataItem*>, public virtual IZvDataItemList {};
+  return IRef<IZvDataItemList>(MakeObj<TZvDataItemList>());
+}
+
+TZvDataItem* ZvBookmarkToDataItem(const TBytes& ABookmark) {
+  if (ABookmark.size() != 8) throw EBookmark(SZvInvalidBookmark);
+  return dynamic_cast<TZvDataItem*>(TZvObjectHandles::Lookup(DataColBookmarkToHandle(ABookmark)));
+}
+
+// ---------------------------------------------------------------------------
+// TZvDataItemCollection
+
+TZvDataItemCollection::TZvDataItemCollection(TDataSet* ADataset)
+    : fLinks(CFxSpecializedCollectionsFactory::NewNotifyEventList()), fDataset(ADataset) {}
+
+TZvDataItemCollection::~TZvDataItemCollection() = default;
+
+void TZvDataItemCollection::RegisterLink(const TNotifyEventMethod& EventProc, bool Register) {
+  if (Register)
+    fLinks->Add(EventProc);
+  else
+    fLinks->Remove(EventProc);
+}
+
+void TZvDataItemCollection::NotifyLinks() {
+  std::vector<TNotifyEventMethod> links = fLinks->ToArray();
+  for (const TNotifyEventMethod& l : links)
+    if (fLinks->Contains(l)) l(this);
+}
+
+// ---------------------------------------------------------------------------
+// Comparers
+
+int TZvDataCollection::TZvDataItemCustomComparer::Compare(TZvDataItem* const& Left, TZvDataItem* const& Right) {
+  UnicodeString l, r;
+  bool hasL = true, hasR = true;
+  try {
+    l = Left->GetKey();
+  } catch (const std::exception&) {
+    hasL = false;
+  }
+  try {
+    r = Right->GetKey();
+  } catch (const std::exception&) {
+    hasR = false;
+  }
+  int c;
+  if (!hasL || !hasR)
+    c = hasL == hasR ? 0 : (hasL ? -1 : 1);
+  else
+    c = CompareKeys(l, r);
+  if (c == 0 && hasL && hasR) c = CompareText(Left->GetID(), Right->GetID());
+  return fDescOrder ? -c : c;
+}
+
+class TZvDataCollection::TZvDataItemStringComparer : public TZvDataItemCustomComparer {
+ public:
+  using TZvDataItemCustomComparer::TZvDataItemCustomComparer;
+
+ protected:
+  int CompareKeys(const UnicodeString& l, const UnicodeString& r) override {
+    return ZRLString::CompareTextWithStringSort(l, r, true);
+  }
+};
+
+class TZvDataCollection::TZvDataItemASCIIComparer : public TZvDataItemCustomComparer {
+ public:
+  using TZvDataItemCustomComparer::TZvDataItemCustomComparer;
+
+ protected:
+  int CompareKeys(const UnicodeString& l, const UnicodeString& r) override { return CompareText(l, r); }
+};
+
+class TZvDataCollection::TZvDataItemIntegerComparer : public TZvDataItemCustomComparer {
+ public:
+  using TZvDataItemCustomComparer::TZvDataItemCustomComparer;
+
+ protected:
+  int CompareKeys(const UnicodeString& l, const UnicodeString& r) override {
+    return CfxBusinessKey::Compare(ktInteger, l, r);
+  }
+};
+
+class TZvDataCollection::TZvDataItemFloatComparer : public TZvDataItemCustomComparer {
+ public:
+  using TZvDataItemCustomComparer::TZvDataItemCustomComparer;
+
+ protected:
+  int CompareKeys(const UnicodeString& l, const UnicodeString& r) override {
+    return CfxBusinessKey::Compare(ktFloat, l, r);
+  }
+};
+
+IRef<IComparer<TZvDataItem*>> TZvDataCollection::TZvComparerCache::GetComparer(TZvKeyDataType AKeyDataType,
+                                                                                bool ADescending) {
+  auto get = [ADescending](IRef<IComparer<TZvDataItem*>>& asc, IRef<IComparer<TZvDataItem*>>& desc,
+                           auto make) -> IRef<IComparer<TZvDataItem*>> {
+    IRef<IComparer<TZvDataItem*>>& slot = ADescending ? desc : asc;
+    if (!slot) slot = make(ADescending);
+    return slot;
+  };
+  switch (AKeyDataType) {
+    case ktString:
+      return get(fStringComparer, fStringComparerDesc,
+                 [](bool d) { return IRef<IComparer<TZvDataItem*>>(MakeObj<TZvDataItemStringComparer>(d)); });
+    case ktASCIIString:
+      return get(fASCIIComparer, fASCIIComparerDesc,
+                 [](bool d) { return IRef<IComparer<TZvDataItem*>>(MakeObj<TZvDataItemASCIIComparer>(d)); });
+    case ktInteger:
+      return get(fIntegerComparer, fIntegerComparerDesc,
+                 [](bool d) { return IRef<IComparer<TZvDataItem*>>(MakeObj<TZvDataItemIntegerComparer>(d)); });
+    case ktFloat:
+    case ktDateTime:
+      return get(fFloatComparer, fFloatComparerDesc,
+                 [](bool d) { return IRef<IComparer<TZvDataItem*>>(MakeObj<TZvDataItemFloatComparer>(d)); });
+    default:
+      return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TZvDataCollection: storage and membership
+
+TZvDataCollection::TZvDataCollection(TDataSet* ADataset)
+    : TZvDataItemCollection(ADataset), fItems(CFxCollectionsFactory<TZvDataItem*>::NewList()) {}
+
+TZvDataCollection::~TZvDataCollection() {
+  std::vector<TZvDataItem*> items = fItems->ToArray();
+  fItems->Clear();
+  for (TZvDataItem* i : items)
+    if (i->fCollection == static_cast<IZvCustomDataCollection*>(this)) {
+      i->fCollection = nullptr;
+      delete i;
+    }
+}
+
+HRESULT TZvDataCollection::QueryInterface(const TGUID& iid, void** obj) {
+  if (ZvGetInterface<IZvDataCollection, IZvCustomDataCollection>(this, iid, obj)) return S_OK;
+  return TZvDataItemCollection::QueryInterface(iid, obj);
+}
+
+void TZvDataCollection::DataItemNotify(TZvDataItem* AItem, TZvDataItemEventType AEvent) {
+  switch (AEvent) {
+    case deRemove:
+      AItem->fCollection = nullptr;
+      Remove(AItem);
+      break;
+    case deInsert:
+      AItem->fCollection = nullptr;
+      AddItem(AItem);
+      break;
+    case deChangeKey:
+      if (fSorted) {
+        InsertSorted(AItem);
+        Changed();
+      }
+      break;
+    case deDeleteData:
+      break;
+    case deChangeGroupKey:
+      Regroup();
+      break;
+  }
+}
+
+TZvDataItem* TZvDataCollection::CurrentItem() { ZRLSystem::NotImplemented(); }
+bool TZvDataCollection::GotoID(const UnicodeString&) { ZRLSystem::NotImplemented(); }
+bool TZvDataCollection::ExistsID(const UnicodeString&) { ZRLSystem::NotImplemented(); }
+void TZvDataCollection::MoveFirst() { ZRLSystem::NotImplemented(); }
+void TZvDataCollection::MoveLast() { ZRLSystem::NotImplemented(); }
+bool TZvDataCollection::MovePrev() { ZRLSystem::NotImplemented(); }
+bool TZvDataCollection::MoveNext() { ZRLSystem::NotImplemented(); }
+void TZvDataCollection::FindInSort(const UnicodeString&) { ZRLSystem::NotImplemented(); }
+void TZvDataCollection::SetMaxCapacity(int) { ZRLSystem::NotImplemented(); }
+
+int TZvDataCollection::AddItem(TZvDataItem* Item) {
+  Item->NotifyCollection(deRemove);
+  int index;
+  if (fSorted) {
+    index = InsertSorted(Item);
+  } else {
+    index = fItems->Add(Item);
+  }
+  Item->fCollection = this;
+  Changed();
+  return index;
+}
+
+void TZvDataCollection::InsertItem(int Index, TZvDataItem* Item) {
+  if (fSorted) {
+    AddItem(Item);
+    return;
+  }
+  Item->NotifyCollection(deRemove);
+  fItems->Insert(Index, Item);
+  Item->fCollection = this;
+  Changed();
+}
+
+int TZvDataCollection::IndexOf(TZvDataItem* Item) { return fItems->IndexOf(Item); }
+
+bool TZvDataCollection::Exists(const TBytes& Item) {
+  if (Item.size() != 8) return false;
+  TZvDataItem* i = dynamic_cast<TZvDataItem*>(TZvObjectHandles::Lookup(DataColBookmarkToHandle(Item)));
+  return i && IndexOf(i) != -1;
+}
+
+int TZvDataCollection::Remove(TZvDataItem* Item) {
+  int i = IndexOf(Item);
+  if (i >= 0) Delete(i);
+  return i;
+}
+
+void TZvDataCollection::Exchange(int Index1, int Index2) {
+  if (!fSorted) fItems->Exchange(Index1, Index2);
+  Changed();
+}
+
+void TZvDataCollection::Move(int CurIndex, int NewIndex) {
+  if (fSorted) return;
+  fItems->Move(CurIndex, NewIndex);
+  Changed();
+}
+
+void TZvDataCollection::Delete(int Index) {
+  TZvDataItem* item = GetItem(Index);
+  if (fOnDeleteDataItem) fOnDeleteDataItem(item);
+  fItems->Delete(Index);
+  FreeItem(item);
+  Changed();
+}
+
+void TZvDataCollection::FreeItem(TZvDataItem* Item) {
+  if (Item->fCollection != static_cast<IZvCustomDataCollection*>(this)) return;
+  Item->fCollection = nullptr;
+  delete Item;
+}
+
+void TZvDataCollection::DropItem(TZvDataItem* Item) {
+  int i = fItems->IndexOf(Item);
+  if (i >= 0) fItems->Delete(i);
+}
+
+void TZvDataCollection::Clear() {
+  BeginGroupUpdate();
+  try {
+    for (int i = GetCount() - 1; i >= 0; --i) Delete(i);
+  } catch (...) {
+    EndGroupUpdate();
+    throw;
+  }
+  EndGroupUpdate();
+}
+
+int TZvDataCollection::GetCount() { return fItems->GetCount(); }
+
+void TZvDataCollection::ReportIndexOutOfBounds() { DataColFatal(ZvErrDataCollectionIndexOutOfBounds, SZvIndexOutOfBounds); }
+
+TZvDataItem* TZvDataCollection::GetItem(int AIndex) {
+  if (AIndex < 0 || AIndex >= GetCount()) ReportIndexOutOfBounds();
+  return fItems->GetItem(AIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Notification and grouping
+
+void TZvDataCollection::Changed() {
+  Regroup();
+  if (fOnDataChange) fOnDataChange(this);
+  if (fStopNotifyLinks == 0) NotifyLinks();
+}
+
+void TZvDataCollection::BeginStopNotifyLinks() { ++fStopNotifyLinks; }
+
+void TZvDataCollection::EndStopNotifyLinks() {
+  int before = fStopNotifyLinks--;
+  if (before == 1) NotifyLinks();
+}
+
+void TZvDataCollection::Regroup() {
+  if (fGrouped && fGroupUpdateCount == 0) UpdateGroupIDs(-1);
+}
+
+void TZvDataCollection::UpdateGroupIDs(int AFromIndex) {
+  int n = GetCount();
+  if (n == 0 || AFromIndex >= n) return;
+  int group;
+  UnicodeString key;
+  int from;
+  if (AFromIndex <= 0) {
+    TZvDataItem* first = fItems->GetItem(0);
+    group = 0;
+    key = first->GetGroupKey();
+    first->SetGroupID(0);
+    from = 1;
+  } else {
+    TZvDataItem* prev = fItems->GetItem(AFromIndex - 1);
+    group = prev->GroupID();
+    key = prev->GetGroupKey();
+    from = AFromIndex;
+  }
+  for (int i = from; i < n; ++i) {
+    TZvDataItem* item = fItems->GetItem(i);
+    UnicodeString k = item->GetGroupKey();
+    if (k != key) {
+      ++group;
+      key = std::move(k);
+    }
+    item->SetGroupID(group);
+  }
+}
+
+void TZvDataCollection::BeginGroupUpdate() { ++fGroupUpdateCount; }
+
+void TZvDataCollection::EndGroupUpdate() {
+  --fGroupUpdateCount;
+  Regroup();
+}
+
+void TZvDataCollection::SetGrouped(bool Value) {
+  if (fGrouped == Value) return;
+  fGrouped = Value;
+  Regroup();
+}
+
+void TZvDataCollection::SetGroupKeyName(const UnicodeString& Value) {
+  if (fGroupKeyName == Value) return;
+  fGroupKeyName = Value;
+  Regroup();
+}
+
+// ---------------------------------------------------------------------------
+// Bookmarks, identifiers, lists
+
+bool TZvDataCollection::SeekID(const UnicodeString& AID, TBytes& DataBookmark) {
+  for (int i = 0, n = GetCount(); i < n; ++i) {
+    TZvDataItem* item = fItems->GetItem(i);
+    if (item->GetID() == AID) {
+      DataBookmark = item->AsDataBookmark();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TZvDataCollection::GetDataItemByBookmark(const TBytes& ABookmark, TZvDataItem*& DataItem) {
+  DataItem = ZvBookmarkToDataItem(ABookmark);
+}
+
+int TZvDataCollection::GetDataItemIndexByOID(const UnicodeString& AOID) {
+  TBytes b;
+  if (!SeekID(AOID, b)) return -1;
+  TZvDataItem* item = ZvBookmarkToDataItem(b);
+  return item ? IndexOf(item) : -1;
+}
+
+TZvDataItem* TZvDataCollection::GetItemFromMemory(const UnicodeString& AID) {
+  for (int i = 0, n = GetCount(); i < n; ++i) {
+    TZvDataItem* item = fItems->GetItem(i);
+    if (item->GetID() == AID) return item;
+  }
+  return nullptr;
+}
+
+IRef<IZvDataItemList> TZvDataCollection::GetAllItems() {
+  IRef<IZvDataItemList> r = CFxDataItemListFactory::New();
+  r->AddRange(fItems->ToArray());
+  return r;
+}
+
+void TZvDataCollection::FillAllIDToParam(TZvParameter* AParam) {
+  for (int i = 0, n = GetCount(); i < n; ++i)
+    AParam->NewFromDataType(dtString, u"")->SetAsString(fItems->GetItem(i)->GetID());
+}
+
+void TZvDataCollection::Prefetch(int AItem, TZvPrefetchDirection ADirection) {
+  int n = GetCount();
+  // Only an index of an existing item has a page around it.
+  if (AItem < 0 || AItem >= n) return;
+  if (!NeedPrefetch(AItem, ADirection)) return;
+  int page = GetOptimalPageItemsCount();
+  std::vector<TZvDataItem*> items;
+  if (ADirection == PrefetchNext) {
+    int count = std::min(page, n - AItem);
+    for (int i = 0; i < count; ++i) items.push_back(fItems->GetItem(AItem + i));
+  } else {
+    int count = std::min(page, AItem + 1);
+    for (int i = 0; i < count; ++i) items.push_back(fItems->GetItem(AItem - i));
+  }
+  DoPrefetch(items);
+}
+
+// ---------------------------------------------------------------------------
+// Ordering and key search
+
+IRef<IZvKeysDefinition> TZvDataCollection::GetKeysDefinition() { return fKeysDefinition; }
+
+void TZvDataCollection::DoSort() {
+  UnicodeString text = SZvSortingCollection;
+  if (!fKeyTitle.empty()) text += Format(SZvSortingByKey, {fKeyTitle});
+  WaitWinStart(text);
+  try {
+    IRef<IComparer<TZvDataItem*>> c = fComparers.GetComparer(fKeyDataType, fDescendingOrder);
+    ZRL_ASSERT(c);
+    fItems->Sort(c);
+  } catch (...) {
+    WaitWinStop();
+    throw;
+  }
+  WaitWinStop();
+}
+
+void TZvDataCollection::Resort() {
+  if (fKeysDefinition && fOrder > 0) {
+    TZvKeyDescriptions* d = fKeysDefinition->GetKeyDescriptions();
+    if (d->Count() < fOrder) DataColFatal(ZvErrDataCollectionInvalidOrder, SZvDataCollectionInvalidOrder);
+    if (fOrderKeyName != d->GetItem(fOrder - 1).fName)
+      DataColFatal(ZvErrDataCollectionInvalidOrder, SZvDataCollectionInvalidOrderName);
+  }
+  DoSort();
+  Changed();
+  fSorted = true;
+}
+
+void TZvDataCollection::SetSorted(bool Value) {
+  if (fSorted == Value) return;
+  if (!Value) {
+    fSorted = false;
+    return;
+  }
+  Resort();
+}
+
+void TZvDataCollection::SortedSoftly() {
+  ZRL_ASSERT(!(fCheckBeforeSort && fSorted));
+  fSorted = true;
+}
+
+void TZvDataCollection::UpdateOrderKey() {
+  fOrderKeyName.clear();
+  if (!fKeysDefinition || fOrder <= 0) return;
+  TZvKeyDescriptions* d = fKeysDefinition->GetKeyDescriptions();
+  if (d->Count() < fOrder) DataColFatal(ZvErrDataCollectionInvalidOrder, SZvDataCollectionInvalidOrder);
+  TZvBusinessKeyDescRecord r = d->GetItem(fOrder - 1);
+  fKeyDataType = r.DataType;
+  fOrderKeyName = r.fName;
+}
+
+void TZvDataCollection::SetOrder(int Value) {
+  if (fOrder == Value) return;
+  ZRL_ASSERT(!(fCheckBeforeSort && fSorted));
+  fOrder = Value;
+  UpdateOrderKey();
+  if (fSorted) Resort();
+}
+
+void TZvDataCollection::SetKeysDefinition(const IRef<IZvKeysDefinition>& Value) {
+  if (fKeysDefinition.get() == Value.get()) return;
+  ZRL_ASSERT(!(fKeysDefinition && fSorted));
+  fKeysDefinition = Value;
+  UpdateOrderKey();
+}
+
+void TZvDataCollection::SetKeyDataType(TZvKeyDataType Value) {
+  if (fKeyDataType == Value) return;
+  ZRL_ASSERT(!(fCheckBeforeSort && fSorted));
+  if (fKeysDefinition) DataColFatal(ZvErrKeyDataTypeCannotBeChanged, SZvKeyDataTypeCannotBeChanged);
+  if (!fComparers.GetComparer(Value, false)) DataColFatal(ZvErrKeyDataTypeInvalid, SZvKeyDataTypeInvalid);
+  fKeyDataType = Value;
+  if (fSorted) Resort();
+}
+
+void TZvDataCollection::SetDescendingOrder(bool Value) {
+  if (fDescendingOrder == Value) return;
+  ZRL_ASSERT(!(fCheckBeforeSort && fSorted));
+  fDescendingOrder = Value;
+  if (fSorted) Resort();
+}
+
+int TZvDataCollection::CompareProbe(TZvDataItem* AItem, const UnicodeString& AKey, bool APartial) {
+  UnicodeString key = AItem->GetKey();
+  if (APartial && key.size() > AKey.size()) key.resize(AKey.size());
+  return CfxBusinessKey::Compare(fKeyDataType, key, AKey);
+}
+
+int TZvDataCollection::IndexOfKey(const UnicodeString& AKey, bool Partial, bool Approx) {
+  int n = GetCount();
+  if (n == 0) return -1;
+  if (!fSorted) {
+    for (int i = 0; i < n; ++i)
+      if (CompareProbe(fItems->GetItem(i), AKey, Partial) == 0) return i;
+    return -1;
+  }
+  int low = 0, high = n - 1, middle = 0, c = 0, result = -1;
+  while (low <= high) {
+    middle = (low + high) / 2;
+    c = CompareProbe(fItems->GetItem(middle), AKey, Partial);
+    if (fDescendingOrder) c = -c;
+    if (c < 0) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+      if (c == 0) result = middle;
+    }
+  }
+  if (result < 0 && Approx) result = c < 0 ? middle + 1 : middle;
+  return result >= n ? -1 : result;
+}
+
+bool TZvDataCollection::Seek(const UnicodeString& AKey, TZvSeekFlags AFlags, TBytes& DataBookmark) {
+  bool partial = AFlags & ZvSeekFlag(sfPartial);
+  if (fKeyDataType == ktInteger || fKeyDataType == ktFloat || fKeyDataType == ktCurrency ||
+      fKeyDataType == ktDateTime)
+    partial = false;
+  bool approx = AFlags & ZvSeekFlag(sfApprox);
+  int index = IndexOfKey(AKey, partial, approx);
+  while (index >= 0) {
+    try {
+      DataBookmark = fItems->GetItem(index)->AsDataBookmark();
+      return true;
+    } catch (const std::exception&) {
+      ++index;
+      if (index >= GetCount())
+        index = -1;
+      else if (!approx && CompareProbe(fItems->GetItem(index), AKey, partial) != 0)
+        index = -1;
+    }
+  }
+  return false;
+}
+
+int TZvDataCollection::InsertSorted(TZvDataItem* Item) {
+  if (Item->fCollection == static_cast<IZvCustomDataCollection*>(this)) {
+    int i = fItems->IndexOf(Item);
+    if (i >= 0) fItems->Delete(i);
+  } else {
+    Item->NotifyCollection(deRemove);
+    Item->fCollection = this;
+  }
+  int index = IndexOfKey(Item->GetKey(), false, true);
+  if (index < 0) return fItems->Add(Item);
+  fItems->Insert(index, Item);
+  return index;
+}
+
+// ---------------------------------------------------------------------------
+// TZvMonikerData
+
+IRef<IZvBusinessMoniker> TZvMonikerData::GetMoniker() { DataColAbstract(); }
+UnicodeString TZvMonikerData::GetMonikerOID() { DataColAbstract(); }
+bool TZvMonikerData::HasMoniker() { DataColAbstract(); }
+
+void ZvFillValuesFromEnabledFields(TZvParameters* AParamsAll, TZvParameters* AParamsEnabled, bool AClearOthers) {
+  for (int i = 0, n = AParamsAll->Count(); i < n; ++i) {
+    TZvParameter* p = AParamsAll->GetParam(i);
+    if (TZvParameter* e = AParamsEnabled ? AParamsEnabled->ParamByName(p->Name()) : nullptr)
+      p->Assign(e);
+    else if (AClearOthers)
+      p->ClearData();
+  }
+}
+
+void TZvMonikerData::GetFieldValues(TZvParameters* AParams) {
+  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(Profiler()), ClassName(), u"GetFieldValues");
+  IRef<IZvBusinessObject> bo;
+  bool invalid;
+  try {
+    bo = GetMoniker()->GetBusinessObject();
+    invalid = DataColHasState(bo->GetState(), osInvalid);
+  } catch (const std::exception&) {
+    invalid = true;
+  }
+  if (invalid) {
+    for (int i = 0, n = AParams->Count(); i < n; ++i) AParams->GetParam(i)->ClearData();
+    return;
+  }
+  IRef<IZvBusinessData> data = DataColRequire<IZvBusinessData>(bo);
+  IRef<IRc<TZvParameters>> enabled;
+  if (data->ExcludeDisabledFields(AParams, enabled, false, false)) {
+    data->GetFieldValues(enabled->Get(), false);
+    ZvFillValuesFromEnabledFields(AParams, enabled->Get(), true);
+  } else {
+    data->GetFieldValues(AParams, false);
+  }
+}
+
+void TZvMonikerData::SetFieldValues(TZvParameters* AParams) {
+  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(Profiler()), ClassName(), u"SetFieldValues");
+  IRef<IZvBusinessData> data = DataColRequire<IZvBusinessData>(GetMoniker()->GetBusinessObject());
+  IRef<IRc<TZvParameters>> enabled;
+  if (data->ExcludeDisabledFields(AParams, enabled, true, false)) {
+    data->SetFieldValues(enabled->Get());
+    ZvFillValuesFromEnabledFields(AParams, enabled->Get(), false);
+  } else {
+    data->SetFieldValues(AParams);
+  }
+  DataChanged();
+}
+
+void TZvMonikerData::Refresh() {
+  if (!HasMoniker()) return;
+  IRef<IZvBusinessMoniker> m = GetMoniker();
+  if (!m->IsLoaded() || DataColHasState(m->GetState(), osNew)) return;
+  m->GetBusinessObject()->Refresh();
+  DataChanged();
+}
+
+void TZvMonikerData::Save() {
+  GetMoniker()->GetBusinessObject()->Save();
+  DataChanged();
+}
+
+void TZvMonikerData::Delete() { GetMoniker()->GetBusinessObject()->Delete(); }
+
+UnicodeString TZvMonikerData::Validate(UnicodeString& Msg, bool& ACanSave) {
+  Msg.clear();
+  UnicodeString result;
+  IRef<IZvBusinessObject> bo = GetMoniker()->GetBusinessObject();
+  IRef<IZvObjectSpace> os = DataColRequire<IZvBusinessPersistence>(bo)->GetObjectSpace();
+  bool started = false;
+  // An object without object space validates outside any transaction.
+  if (os && !os->GetInTransaction()) {
+    os->StartTransaction(taReadCommited);
+    started = true;
+  }
+  try {
+    bo->Invalidate();
+    result.clear();
+    ACanSave = bo->Validate();
+    bool ok = ACanSave && bo->SoftValidate();
+    if (!ok) Msg = GetErrorMsg(result);
+  } catch (...) {
+    if (started) os->RollBack();
+    throw;
+  }
+  if (started) os->Commit();
+  return result;
+}
+
+bool TZvMonikerData::ValidateDelete(UnicodeString& Msg, bool& ACanDelete) {
+  Msg.clear();
+  IRef<IZvBusinessObject> bo = GetMoniker()->GetBusinessObject();
+  bo->ClearValidateErrors();
+  ACanDelete = bo->CanDelete();
+  bool result = ACanDelete ? bo->SoftDelete() : false;
+  if (!result) {
+    UnicodeString field;
+    Msg = GetErrorMsg(field);
+  }
+  return result;
+}
+
+UnicodeString TZvMonikerData::GetErrorMsg(UnicodeString& ErrorFld) {
+  return GetMoniker()->GetBusinessObject()->GetErrorMsg(ErrorFld);
+}
+
+UnicodeString TZvMonikerData::GetDisplayName() { return GetMoniker()->GetDisplayName(); }
+
+bool TZvMonikerData::NeedRefreshBeforeEdit() {
+  IRef<IZvBusinessObject> bo = GetMoniker()->GetBusinessObject();
+  IRef<IZvBusinessPersistence> p = DataColRequire<IZvBusinessPersistence>(bo);
+  int32_t version = 0;
+  if (!CFxDynammicSqlClass::GetObjectVersion(p->GetObjectSpace(), p->GetPersistCLSID(), GetMonikerOID(), version))
+    return false;
+  return version != bo->GetVersion();
+}
