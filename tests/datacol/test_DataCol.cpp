@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DataColSupport.h"
+#include "iDataSet.h"
 #include "uError.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"
@@ -235,6 +236,8 @@ TEST(DataCollection, BookmarksAndIdentifiers) {
   TBytes bm = b->AsDataBookmark();
   ASSERT_EQ(bm.size(), 8u);
   EXPECT_EQ(ZvBookmarkToDataItem(bm), b);
+  EXPECT_EQ(CFxBookmark::BookmarkToObject(bm), b);
+  EXPECT_THROW(CFxBookmark::BookmarkToObject(TBytes(7, 0)), EZvDataSetException);
   EXPECT_TRUE(c->Exists(bm));
   EXPECT_FALSE(c->Exists(TBytes(7, 0)));
   try {
@@ -263,6 +266,7 @@ TEST(DataCollection, BookmarksAndIdentifiers) {
   c->Remove(b);
   // The bookmark of a freed item finds nothing.
   EXPECT_EQ(ZvBookmarkToDataItem(bm), nullptr);
+  EXPECT_EQ(CFxBookmark::BookmarkToObject(bm), nullptr);
   EXPECT_FALSE(c->Exists(bm));
   c->GetDataItemByBookmark(bm, got);
   EXPECT_EQ(got, nullptr);

@@ -1,5 +1,7 @@
 #include "iDataSet.h"
 
+#include "uObjectHandles.h"
+
 TFieldToEvaluatorData TFieldToEvaluatorData::Create(TField* AField) {
   TFieldToEvaluatorData r;
   if (!AField) return r;
@@ -26,4 +28,23 @@ TFieldToEvaluatorData TFieldToEvaluatorData::Create(TField* AField) {
       break;
   }
   return r;
+}
+
+TBytes CFxBookmark::HandleToBookmark(int64_t AHandle) {
+  TBytes b(8);
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(static_cast<uint64_t>(AHandle) >> (8 * i));
+  return b;
+}
+
+int64_t CFxBookmark::BookmarkToHandle(const TBytes& ABookmark) {
+  uint64_t h = 0;
+  for (int i = 0; i < 8 && i < static_cast<int>(ABookmark.size()); ++i)
+    h |= static_cast<uint64_t>(ABookmark[i]) << (8 * i);
+  return static_cast<int64_t>(h);
+}
+
+TObject* CFxBookmark::BookmarkToObject(const TBytes& ABookmark) {
+  if (ABookmark.size() != 8)
+    throw EZvDataSetException(u"Invalid bookmark size " + IntToStr(static_cast<int>(ABookmark.size())));
+  return TZvObjectHandles::Lookup(BookmarkToHandle(ABookmark));
 }

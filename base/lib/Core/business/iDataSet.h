@@ -37,3 +37,16 @@ struct IZvDatasetFields : public virtual IInterface {
 
 // The data-set error of the framework's data-set helpers.
 ZRL_DECLARE_EXCEPTION(EZvDataSetException, Exception);
+
+// A data bookmark is 8 bytes holding an object's handle of the one handle
+// table, low byte first, never its address: a bookmark of an object that is
+// gone resolves to nil instead of dangling.
+class CFxBookmark {
+ public:
+  // The object the bookmark names, nil once it is gone; a bookmark of
+  // another size raises EZvDataSetException.
+  static TObject* BookmarkToObject(const TBytes& ABookmark);
+  static TBytes HandleToBookmark(int64_t AHandle);
+  // The handle of an 8-byte bookmark (the caller checks the size).
+  static int64_t BookmarkToHandle(const TBytes& ABookmark);
+};

@@ -4,6 +4,7 @@
 
 #include "iBOExtensions.h"
 #include "iBusinessObjects.h"
+#include "iDataSet.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iGenericsSpecializedCollectionsFactory.h"
 #include "iKeysDefinition.h"
@@ -23,18 +24,6 @@ namespace {
 [[noreturn]] void DataColAbstract() { throw EAbstractError(u"Abstract Error"); }
 
 [[noreturn]] void DataColFatal(int ACode, const char16_t* AText) { throw ZvError(ACode, AText, esFatal); }
-
-TBytes DataColHandleToBookmark(int64_t h) {
-  TBytes b(8);
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(static_cast<uint64_t>(h) >> (8 * i));
-  return b;
-}
-
-int64_t DataColBookmarkToHandle(const TBytes& b) {
-  uint64_t h = 0;
-  for (int i = 0; i < 8; ++i) h |= static_cast<uint64_t>(b[i]) << (8 * i);
-  return static_cast<int64_t>(h);
-}
 
 // The business object's interface, or the platform's interface-cast error.
 template <class I>
@@ -89,7 +78,7 @@ UnicodeString TZvDataItem::GetAdditionalKeyByName(const UnicodeString&) { return
 UnicodeString TZvDataItem::GetAdditionalKeyByExpression(const UnicodeString&) { return u""; }
 UnicodeString TZvDataItem::GetDisplayName() { return u""; }
 bool TZvDataItem::NeedRefreshBeforeEdit() { return true; }
-TBytes TZvDataItem::AsDataBookmark() { return DataColHandleToBookmark(TZvObjectHandles::HandleOf(this)); }
+TBytes TZvDataItem::AsDataBookmark() { return CFxBookmark::HandleToBookmark(TZvObjectHandles::HandleOf(this)); }
 
 void TZvDataItem::SetCollection(IZvCustomDataCollection* Value) {
   if (Value == fCollection) return;
@@ -115,7 +104,7 @@ IRef<IZvDataItemList> CFxDataItemListFactory::New() {
 
 TZvDataItem* ZvBookmarkToDataItem(const TBytes& ABookmark) {
   if (ABookmark.size() != 8) throw EBookmark(SZvInvalidBookmark);
-  return dynamic_cast<TZvDataItem*>(TZvObjectHandles::Lookup(DataColBookmarkToHandle(ABookmark)));
+  return dynamic_cast<TZvDataItem*>(TZvObjectHandles::Lookup(CFxBookmark::BookmarkToHandle(ABookmark)));
 }
 
 // ---------------------------------------------------------------------------
@@ -312,7 +301,7 @@ int TZvDataCollection::IndexOf(TZvDataItem* Item) { return fItems->IndexOf(Item)
 
 bool TZvDataCollection::Exists(const TBytes& Item) {
   if (Item.size() != 8) return false;
-  TZvDataItem* i = dynamic_cast<TZvDataItem*>(TZvObjectHandles::Lookup(DataColBookmarkToHandle(Item)));
+  TZvDataItem* i = dynamic_cast<TZvDataItem*>(TZvObjectHandles::Lookup(CFxBookmark::BookmarkToHandle(Item)));
   return i && IndexOf(i) != -1;
 }
 
