@@ -41,13 +41,13 @@ bool Intersects(const TRect& a, const TRect& b) {
 }  // namespace
 
 int ZvFixedTextWidth(const TFont& AFont, StringView AText) {
-  int h = AFont.Height < 0 ? -AFont.Height : AFont.Height;
-  int per = MulDiv(7, h, 11) + (AFont.Style.Contains(fsBold) ? 1 : 0);
+  int h = AFont.Height() < 0 ? -AFont.Height() : AFont.Height();
+  int per = MulDiv(7, h, 11) + (AFont.Style().Contains(fsBold) ? 1 : 0);
   return per * static_cast<int>(AText.size());
 }
 
 int ZvFixedTextHeight(const TFont& AFont) {
-  int h = AFont.Height < 0 ? -AFont.Height : AFont.Height;
+  int h = AFont.Height() < 0 ? -AFont.Height() : AFont.Height();
   return MulDiv(13, h, 11);
 }
 
@@ -143,6 +143,7 @@ TCustomForm* GetParentForm(TControl* AControl, bool ATopForm) {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   fControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  fFont.OnChange = TNotifyEventMethod::Bind<TControl, &TControl::FontChanged>(this);
 }
 
 namespace {
@@ -404,10 +405,18 @@ void TControl::SetParentColor(bool AValue) {
   if (AValue && fParent) Perform(CM_PARENTCOLORCHANGED);
 }
 
-void TControl::SetFont(const TFont& AValue) {
-  fFont = AValue;
+void TControl::SetFont(const TFont& AValue) { fFont.Assign(const_cast<TFont*>(&AValue)); }
+
+void TControl::FontChanged(TObject*) {
+  if (fFontQuiet) return;
   fParentFont = false;
   Perform(CM_FONTCHANGED);
+}
+
+void TControl::TakeParentFont() {
+  fFontQuiet = true;
+  fFont = fParent->fFont;
+  fFontQuiet = false;
 }
 
 void TControl::SetParentFont(bool AValue) {
@@ -434,8 +443,7 @@ void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_PARENTFONTCHANGED:
       if (fParentFont && fParent) {
-        fFont = fParent->Font();
-        fParentFont = true;
+        TakeParentFont();
         Perform(CM_FONTCHANGED);
       }
       return;
@@ -511,7 +519,12 @@ void TControl::ChangeScale(int M, int D) {
   sc(fConstraints.MinWidth), sc(fConstraints.MaxWidth), sc(fConstraints.MinHeight), sc(fConstraints.MaxHeight);
   fMargins = TMargins{MulDiv(fMargins.Left, M, D), MulDiv(fMargins.Top, M, D), MulDiv(fMargins.Right, M, D),
                       MulDiv(fMargins.Bottom, M, D)};
-  if (!fParentFont) fFont.Height = MulDiv(fFont.Height, M, D);
+  if (!fParentFont) {
+    // Told once, by the bounds and the children's parent-font messages.
+    fFontQuiet = true;
+    fFont.SetHeight(MulDiv(fFont.Height(), M, D));
+    fFontQuiet = false;
+  }
   SetBounds(l, t, w, h);
 }
 
@@ -660,7 +673,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->fParent = this;
   fControls.push_back(AControl);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) fTabList.push_back(w);
-  if (AControl->fParentFont) AControl->fFont = fFont;
+  if (AControl->fParentFont) AControl->TakeParentFont();
   if (AControl->fParentColor && AControl->fColor != fColor) {
     AControl->fColor = fColor;
     // Its own children that follow its colour follow it too.
@@ -1165,7 +1178,7 @@ namespace {
 // A control paints in its own font and colours.
 void SelectControlLook(TZvCanvas* ACanvas, const TFont& AFont, TColor AColor) {
   ACanvas->SetFont(ZvCanvasFont(AFont));
-  ACanvas->SetTextColor(AFont.Color);
+  ACanvas->SetTextColor(AFont.Color());
   ACanvas->SetBrushColor(AColor);
 }
 

@@ -130,7 +130,11 @@ class TControl : public TComponent {
   void SetColor(TColor AValue);
   bool ParentColor() const { return fParentColor; }
   void SetParentColor(bool AValue);
+  // The control's font: a change of any of its properties repaints the
+  // control (and re-measures it where its size follows the text), and the
+  // control no longer takes its parent's font.
   const TFont& Font() const { return fFont; }
+  TFont& Font() { return fFont; }
   void SetFont(const TFont& AValue);
   bool ParentFont() const { return fParentFont; }
   void SetParentFont(bool AValue);
@@ -225,6 +229,12 @@ class TControl : public TComponent {
   bool fParentColor = false;
   TFont fFont;
   bool fParentFont = true;
+  // The font's OnChange; quiet while the control itself changes the font
+  // and tells itself afterwards.
+  void FontChanged(TObject* Sender);
+  bool fFontQuiet = false;
+  // Copies the parent's font quietly.
+  void TakeParentFont();
   TControlStyle fControlStyle;
   TControlState fControlState;
   TZvCanvas* fCanvas = nullptr;

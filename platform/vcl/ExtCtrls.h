@@ -149,9 +149,11 @@ class TBevel : public TGraphicControl {
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* AOwner);
+  // Whatever changes the picture (assigned, loaded, resized) repaints the
+  // image and sizes it with AutoSize.
   TPicture& Picture() { return fPicture; }
   void SetPicture(TPicture& AValue);
-  // Tells the image that its picture changed (repaints, sizes with AutoSize).
+  // Tells the image that its picture's pixels changed.
   void PictureChanged();
   bool Stretch() const { return fStretch; }
   void SetStretch(bool AValue);
@@ -168,6 +170,7 @@ class TImage : public TGraphicControl {
   void Paint() override;
 
  private:
+  void PictureChangedBy(TObject*) { PictureChanged(); }
   TPicture fPicture;
   bool fStretch = false, fCenter = false, fProportional = false, fTransparent = false, fAutoSize = false;
 };

@@ -504,8 +504,8 @@ TScreen::TScreen() {
   m.Primary = true;
   fMonitors.push_back(m);
   TFont system;
-  system.Name = u"Segoe UI";
-  system.Height = -12;
+  system.SetName(u"Segoe UI");
+  system.SetHeight(-12);
   MessageFont = MenuFont = HintFont = IconFont = system;
 }
 
