@@ -149,6 +149,17 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 namespace {
 TControl* gMouseControl = nullptr;    // under the mouse
 TControl* gCaptureControl = nullptr;  // holding the capture
+// The drag that runs (Source nullptr: none).
+struct TDragRun {
+  TControl* Source = nullptr;
+  TPoint Start;  // screen
+  int Threshold = 5;
+  bool Started = false;
+  TControl* Target = nullptr;
+  bool Accepted = false;
+  TPoint Last;  // screen
+};
+TDragRun gDrag;
 }  // namespace
 
 TControl* ZvMouseControl() { return gMouseControl; }
@@ -161,12 +172,17 @@ void ZvSetMouseControl(TControl* AControl) {
   if (AControl && gMouseControl == AControl) AControl->Perform(CM_MOUSEENTER);
 }
 
-void ZvResetMouse() { gMouseControl = gCaptureControl = nullptr; }
+void ZvResetMouse() {
+  gMouseControl = gCaptureControl = nullptr;
+  gDrag = TDragRun{};
+}
 
 TControl::~TControl() {
   TStyleEngine::ControlDestroyed(this);
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gCaptureControl == this) gCaptureControl = nullptr;
+  if (gDrag.Source == this) gDrag = TDragRun{};
+  else if (gDrag.Target == this) gDrag.Target = nullptr, gDrag.Accepted = false;
   if (fParent) fParent->RemoveControl(this);
 }
 
@@ -184,6 +200,104 @@ void TControl::SetMouseCapture(bool AValue) {
     gCaptureControl = nullptr;
     ReleaseCapture();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+namespace {
+
+// The enabled, visible control under a screen point: the window's, or its
+// deepest graphic child there.
+TControl* DragTargetAt(TPoint AScreen) {
+  TWinControl* w = TWinControl::FindControl(WindowFromPoint(AScreen));
+  if (!w) return nullptr;
+  TControl* c = w->ControlAtPos(w->ScreenToClient(AScreen));
+  return c ? c : w;
+}
+
+void DragTellTarget(TControl* ATarget, TDragState AState, TPoint AScreen, bool& AAccept) {
+  AAccept = false;
+  if (!ATarget) return;
+  TPoint p = ATarget->ScreenToClient(AScreen);
+  ATarget->DragOver(gDrag.Source, p.X, p.Y, AState, AAccept);
+}
+
+void DragMove(TPoint AScreen) {
+  gDrag.Last = AScreen;
+  if (!gDrag.Started) {
+    if (std::abs(AScreen.X - gDrag.Start.X) < gDrag.Threshold && std::abs(AScreen.Y - gDrag.Start.Y) < gDrag.Threshold)
+      return;
+    gDrag.Started = true;
+    gDrag.Source->DoStartDrag();
+    if (!gDrag.Source) return;
+  }
+  TControl* t = DragTargetAt(AScreen);
+  bool accept = false;
+  if (t != gDrag.Target) {
+    if (gDrag.Target) DragTellTarget(gDrag.Target, dsDragLeave, AScreen, accept);
+    gDrag.Target = t;
+    DragTellTarget(t, dsDragEnter, AScreen, accept);
+  } else {
+    DragTellTarget(t, dsDragMove, AScreen, accept);
+  }
+  gDrag.Accepted = accept;
+}
+
+}  // namespace
+
+bool TControl::Dragging() const { return gDrag.Source == this; }
+
+void TControl::BeginDrag(bool AImmediate, int AThreshold) {
+  if (gDrag.Source) return;
+  TPoint at;
+  GetCursorPos(at);
+  gDrag = TDragRun{this, at, AThreshold < 0 ? 5 : AThreshold, false, nullptr, false, at};
+  SetMouseCapture(true);
+  if (AImmediate) {
+    gDrag.Threshold = 0;
+    DragMove(at);
+  }
+}
+
+void TControl::EndDrag(bool ADrop) {
+  if (gDrag.Source != this) return;
+  TDragRun run = gDrag;
+  gDrag = TDragRun{};
+  if (MouseCapture()) SetMouseCapture(false);
+  if (!run.Started) return;
+  TControl* target = nullptr;
+  TPoint at{};
+  if (run.Target) {
+    bool ignored = false;
+    if (ADrop && run.Accepted) {
+      target = run.Target;
+      at = target->ScreenToClient(run.Last);
+      target->DragDrop(this, at.X, at.Y);
+    } else {
+      gDrag.Source = this;  // the leave still names the source
+      DragTellTarget(run.Target, dsDragLeave, run.Last, ignored);
+      gDrag.Source = nullptr;
+    }
+  }
+  DoEndDrag(target, at.X, at.Y);
+}
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = static_cast<bool>(OnDragOver);
+  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag() {
+  if (OnStartDrag) OnStartDrag(this);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+  if (OnEndDrag) OnEndDrag(this, Target, X, Y);
 }
 
 void TControl::DblClick() {
@@ -242,9 +356,32 @@ static bool ControlMouseMessage(TControl* C, TMessage& Message) {
   int x = ZvLParamX(Message.LParam), y = ZvLParamY(Message.LParam);
   TShiftState shift = MouseKeysToShift(Message.WParam);
   TMouseButton button = mbLeft;
+  if (gDrag.Source == C) {
+    // The drag holds the mouse: moves go to it, the release ends it.
+    TPoint screen = C->ClientToScreen(TPoint{x, y});
+    if (Message.Msg == WM_MOUSEMOVE) {
+      DragMove(screen);
+      if (gDrag.Started) return true;
+    } else if (Message.Msg == WM_LBUTTONUP || Message.Msg == WM_CANCELMODE) {
+      bool started = gDrag.Started;
+      if (started) gDrag.Last = screen;
+      C->EndDrag(Message.Msg == WM_LBUTTONUP);
+      if (started) {
+        C->ControlState().Exclude(csLButtonDown);
+        return true;
+      }
+    }
+  }
   switch (int kind = ButtonMessage(Message.Msg, button)) {
     case 1:
     case 2:
+      if (button == mbLeft && kind == 1 && C->DragMode() == dmAutomatic) {
+        if (C->ControlStyle().Contains(csClickEvents)) C->ControlState().Include(csLButtonDown);
+        C->BeginDrag(false);
+        if (gDrag.Source == C) gDrag.Start = gDrag.Last = C->ClientToScreen(TPoint{x, y});
+        C->MouseDownHook(button, shift, x, y);
+        return true;
+      }
       if (C->ControlStyle().Contains(csCaptureMouse)) C->SetMouseCapture(true);
       if (button == mbLeft && C->ControlStyle().Contains(csClickEvents)) C->ControlState().Include(csLButtonDown);
       if (kind == 2) {
@@ -290,6 +427,15 @@ static bool ControlMouseMessage(TControl* C, TMessage& Message) {
 }
 
 TComponent* TControl::GetParentComponent() { return fParent; }
+
+void TControl::SetParentComponent(TComponent* AValue) {
+  if (auto* w = dynamic_cast<TWinControl*>(AValue)) SetParent(w);
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (TControl* c : std::vector<TControl*>(fControls))
+    if (c->Owner() == Root) Proc(c);
+}
 
 void TControl::SetParent(TWinControl* AParent) {
   if (fParent == AParent) return;
@@ -344,6 +490,11 @@ void TControl::SetClientSize(int W, int H) {
 TPoint TControl::ClientToScreen(TPoint P) {
   for (TControl* c = this; c; c = c->fParent) P.X += c->fLeft, P.Y += c->fTop;
   return P;
+}
+
+TPoint TControl::ScreenToClient(TPoint P) {
+  TPoint o = ClientToScreen(TPoint{0, 0});
+  return TPoint{P.X - o.X, P.Y - o.Y};
 }
 
 void TControl::SetAlign(TAlign AValue) {

@@ -16,7 +16,7 @@ class TTimer : public TComponent {
   void SetEnabled(bool AValue);
   UINT Interval() const { return fInterval; }
   void SetInterval(UINT AValue);
-  TNotifyEvent OnTimer;
+  TZvNotifyEvent OnTimer;
 
  private:
   static LRESULT WndProc(HWND, UINT, WPARAM, LPARAM);
@@ -179,14 +179,14 @@ class TImage : public TGraphicControl {
 class TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* AOwner);
-  TNotifyEvent OnPaint;
+  TZvNotifyEvent OnPaint;
   void Paint() override;
 };
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
-using TCanResizeEvent = std::function<void(TObject* Sender, int& NewSize, bool& Accept)>;
+using TCanResizeEvent = TZvEvent<void(TObject* Sender, int& NewSize, bool& Accept)>;
 
 // A bar between a control aligned to one side and the rest of its parent:
 // dragging it resizes that control (see the contract's M14).
@@ -210,7 +210,7 @@ class TSplitter : public TGraphicControl {
 
   TCanResizeEvent OnCanResize;
   // OnMoved runs once at the release of a drag that resized.
-  TNotifyEvent OnMoved, OnPaint;
+  TZvNotifyEvent OnMoved, OnPaint;
   void Paint() override;
 
  protected:

@@ -143,7 +143,8 @@ void TCustomCheckBox::SetState(TCheckBoxState AValue) {
   if (fState == AValue) return;
   fState = AValue;
   Invalidate();
-  if (!fClicksDisabled) Click();
+  // A state read from a stream is no click.
+  if (!fClicksDisabled && !ComponentState().Contains(csLoading)) Click();
 }
 
 void TCustomCheckBox::Toggle() {

@@ -263,5 +263,5 @@ class TChangeLink {
  public:
   ~TChangeLink();
   TImageList* Sender = nullptr;
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
 };
