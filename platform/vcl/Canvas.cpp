@@ -78,37 +78,38 @@ void TFont::SetData(const TZvFontData& AData, TColor AColor) {
   Changed();
 }
 
-void TFont::SetName(const UnicodeString& AValue) {
-  if (AValue == fData.Name) return;
-  TZvFontData d = fData;
-  d.Name = AValue;
-  SetData(d, fColor);
+namespace {
+
+// The font data with one field replaced; false when it had that value.
+template <class V>
+bool ReplaceFontField(TZvFontData& AData, V TZvFontData::*AField, const V& AValue) {
+  if (AData.*AField == AValue) return false;
+  AData.*AField = AValue;
+  return true;
 }
 
-void TFont::SetHeight(int AValue) {
-  if (AValue == fData.Height) return;
+}  // namespace
+
+void TFont::SetName(const UnicodeString& AValue) {
   TZvFontData d = fData;
-  d.Height = AValue;
-  SetData(d, fColor);
+  if (ReplaceFontField(d, &TZvFontData::Name, AValue)) SetData(d, fColor);
+}
+void TFont::SetHeight(int AValue) {
+  TZvFontData d = fData;
+  if (ReplaceFontField(d, &TZvFontData::Height, AValue)) SetData(d, fColor);
+}
+void TFont::SetStyle(TFontStyles AValue) {
+  TZvFontData d = fData;
+  if (ReplaceFontField(d, &TZvFontData::Style, AValue)) SetData(d, fColor);
+}
+void TFont::SetOrientation(int AValue) {
+  TZvFontData d = fData;
+  if (ReplaceFontField(d, &TZvFontData::Orientation, AValue)) SetData(d, fColor);
 }
 
 void TFont::SetColor(TColor AValue) {
   if (AValue == fColor) return;
   SetData(fData, AValue);
-}
-
-void TFont::SetStyle(TFontStyles AValue) {
-  if (AValue == fData.Style) return;
-  TZvFontData d = fData;
-  d.Style = AValue;
-  SetData(d, fColor);
-}
-
-void TFont::SetOrientation(int AValue) {
-  if (AValue == fData.Orientation) return;
-  TZvFontData d = fData;
-  d.Orientation = AValue;
-  SetData(d, fColor);
 }
 
 HFONT TFont::Handle() const {

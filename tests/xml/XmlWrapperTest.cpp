@@ -18,7 +18,7 @@ class TInner : public TZvXMLWrapper {
   UnicodeString FCode;
 };
 
-class TPair : public TZvXMLWrapper {
+class TXmlPair : public TZvXMLWrapper {
  public:
   using TZvXMLWrapper::TZvXMLWrapper;
   UnicodeString GetName() const { return FName; }
@@ -64,9 +64,9 @@ void RegisterClasses() {
   done = true;
   TZvClassBuilder<TZvXMLWrapper>(u"TZvXMLWrapper", nullptr);
   TZvClassBuilder<TInner>(u"TInner", ZvClassInfo<TZvXMLWrapper>()).Prop(u"Code", &TInner::GetCode, &TInner::SetCode);
-  TZvClassBuilder<TPair>(u"TPair", ZvClassInfo<TZvXMLWrapper>())
-      .Prop(u"Name", &TPair::GetName, &TPair::SetName)
-      .Prop(u"Note", &TPair::GetNote, &TPair::SetNote);
+  TZvClassBuilder<TXmlPair>(u"TPair", ZvClassInfo<TZvXMLWrapper>())
+      .Prop(u"Name", &TXmlPair::GetName, &TXmlPair::SetName)
+      .Prop(u"Note", &TXmlPair::GetNote, &TXmlPair::SetNote);
   TZvClassBuilder<TRecord>(u"TRecord", ZvClassInfo<TZvXMLWrapper>())
       .Prop(u"Kind", &TRecord::GetKind, &TRecord::SetKind)
       .Prop(u"Flag", &TRecord::GetFlag, &TRecord::SetFlag)
@@ -93,25 +93,25 @@ class XmlWrapper : public ::testing::Test {
 }  // namespace
 
 TEST_F(XmlWrapper, PropertiesInDeclarationOrderUnderTheRoot) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TXmlPair>(nullptr);
   p->FName = u"a&b";
   TBytes b;
   p->ParseToXML(b, u"ROOT");
   EXPECT_EQ(Text(b), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT><Name>a&amp;b</Name><Note></Note></ROOT>\r\n");
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TXmlPair>(nullptr);
   q->ParseFromXML(b);
   EXPECT_EQ(S8(q->FName), "a&b");
 }
 
 TEST_F(XmlWrapper, AllowedTagsLimitWritingAndReading) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TXmlPair>(nullptr);
   p->FName = u"n";
   p->FNote = u"x";
   p->AllowedTags()->Add(u"NOTE");
   TBytes b;
   p->ParseToXML(b, u"R");
   EXPECT_NE(Text(b).find("<R><Note>x</Note></R>"), std::string::npos) << Text(b);
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TXmlPair>(nullptr);
   q->AllowedTags()->Add(u"note");
   q->ParseFromXML(Bytes("<R><Name>n</Name><Note>y</Note></R>"));
   EXPECT_EQ(S8(q->FName), "");
@@ -198,16 +198,16 @@ TEST_F(XmlWrapper, AttributesAndArraysReadAreWrittenBack) {
 }
 
 TEST_F(XmlWrapper, ReadsAtTheFirstLevelThatHoldsAProperty) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TXmlPair>(nullptr);
   p->ParseFromXML(Bytes("<Export><Data><Name>deep</Name></Data></Export>"));
   EXPECT_EQ(S8(p->FName), "deep");
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TXmlPair>(nullptr);
   q->ParseFromXML(Bytes("<Export><Other>1</Other></Export>"));
   EXPECT_EQ(S8(q->FName), "");
 }
 
 TEST_F(XmlWrapper, OutputEncodings) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TXmlPair>(nullptr);
   p->Options.OutputCodePage = 1200;
   TBytes b;
   p->ParseToXML(b, u"R");
@@ -223,14 +223,14 @@ TEST_F(XmlWrapper, OutputEncodings) {
   f.LoadFromFile(file);
   ASSERT_GE(f.Size(), 2);
   EXPECT_EQ(f.Memory()[0], 0xFF);
-  auto q = TZvXMLWrapper::New<TPair>(nullptr);
+  auto q = TZvXMLWrapper::New<TXmlPair>(nullptr);
   q->FName = u"x";
   q->ParseFromXML(file);
   EXPECT_EQ(S8(q->FName), "");  // the file holds an empty Name
 }
 
 TEST_F(XmlWrapper, EmptyRootNameUsesTheFirstProperty) {
-  auto p = TZvXMLWrapper::New<TPair>(nullptr);
+  auto p = TZvXMLWrapper::New<TXmlPair>(nullptr);
   p->ParseFromXML(Bytes("<R><Name id=\"7\">n</Name></R>"));
   p->FNote = u"not written";
   TBytes b;
