@@ -20,7 +20,7 @@ class TCell : public TCustomControl {
   void Paint() override {
     TCanvas c(Canvas());
     c.Font = Font();
-    c.Brush.Color = clWindow;
+    c.Brush.SetColor(clWindow);
     c.Rectangle(Rect(0, 0, Width(), Height()));
     TRect r = Rect(2, 2, Width() - 2, Height() - 2);
     c.DrawText(u"Položka", r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
@@ -32,7 +32,7 @@ class TPanel : public TCustomControl {
   using TCustomControl::TCustomControl;
   void Paint() override {
     TCanvas c(Canvas());
-    c.Brush.Color = clBtnFace;
+    c.Brush.SetColor(clBtnFace);
     c.FillRect(Rect(0, 0, Width(), Height()));
   }
 };

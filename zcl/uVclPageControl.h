@@ -18,7 +18,7 @@ class TZVclCustomTabControl;
 
 using TDrawTabEvent =
     std::function<void(TZVclCustomTabControl* Control, int TabIndex, const TRect& Rect, bool Active)>;
-using TTabGetImageEvent = std::function<void(TObject* Sender, int TabIndex, int& ImageIndex)>;
+using TTabGetImageEvent = TZvEvent<void(TObject* Sender, int TabIndex, int& ImageIndex)>;
 
 // What lies under a point of a tab control.
 enum THitTest { htNowhere, htOnItem, htOnIcon, htOnLabel };
@@ -75,7 +75,7 @@ class TZVclCustomTabControl : public TWinControl {
   void SetImages(TImageList* AValue);
   void ChangeScale(int M, int D) override;
 
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
   TDrawTabEvent OnDrawTab;
   TTabGetImageEvent OnGetImageIndex;
@@ -145,7 +145,7 @@ class TZvclTabSheet : public TWinControl {
   void SetDoNotAutoResize(bool AValue) { FDoNotAutoResize = AValue; }
   void SetVisible(bool AValue) override;
 
-  TNotifyEvent OnShow, OnHide;
+  TZvNotifyEvent OnShow, OnHide;
   void Dispatch(TMessage& Message) override;
 
  protected:

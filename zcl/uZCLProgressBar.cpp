@@ -1,27 +1,16 @@
 #include "uZCLProgressBar.h"
 
+#include "Forms.h"
 #include "TypInfo.h"
 
 void uZCLProgressBarInitialization() {
-  TZvClassBuilder<TZCLProgressBar>(u"TZCLProgressBar", ZvClassInfo<TComponent>())
+  ZvRegisterControlClasses();
+  TZvClassBuilder<TZCLCustProgressBar>(u"TZCLCustProgressBar", ZvClassInfo<TProgressBar>());
+  // Its own: the framework's height, not stored when kept.
+  TZvClassBuilder<TZCLProgressBar>(u"TZCLProgressBar", ZvClassInfo<TZCLCustProgressBar>())
       .Owned()
-      .Prop(u"Left", &TZCLProgressBar::Left, &TZCLProgressBar::SetLeft)
-      .Default(0)
-      .Prop(u"Top", &TZCLProgressBar::Top, &TZCLProgressBar::SetTop)
-      .Default(0)
-      .Prop(u"Width", &TZCLProgressBar::Width, &TZCLProgressBar::SetWidth)
       .Prop(u"Height", &TZCLProgressBar::Height, &TZCLProgressBar::SetHeight)
-      .Default(TZCLCustProgressBar::kDefaultHeight)
-      .Prop(u"Min", &TZCLProgressBar::Min, &TZCLProgressBar::SetMin)
-      .Default(0)
-      .Prop(u"Max", &TZCLProgressBar::Max, &TZCLProgressBar::SetMax)
-      .Default(100)
-      .Prop(u"Position", &TZCLProgressBar::Position, &TZCLProgressBar::SetPosition)
-      .Default(0)
-      .Prop(u"Step", &TZCLProgressBar::Step, &TZCLProgressBar::SetStep)
-      .Default(10)
-      .Prop(u"Smooth", &TZCLProgressBar::Smooth, &TZCLProgressBar::SetSmooth)
-      .Default(false);
+      .Default(TZCLCustProgressBar::kDefaultHeight);
 }
 
 void uZCLProgressBarFinalization() {}

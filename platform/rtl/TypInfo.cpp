@@ -1,5 +1,7 @@
 #include "TypInfo.h"
 
+#include <algorithm>
+
 #include "Classes.h"
 
 #include <map>
@@ -41,8 +43,14 @@ std::vector<const TZvPropInfo*> TZvClassInfo::AllProps() const {
   std::vector<const TZvClassInfo*> chain;
   for (const TZvClassInfo* c = this; c; c = c->Parent) chain.push_back(c);
   std::vector<const TZvPropInfo*> out;
+  // A descendant that declares an ancestor's property again (a default of
+  // its own) takes the ancestor's place.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const TZvPropInfo& p : (*it)->Props) out.push_back(&p);
+    for (const TZvPropInfo& p : (*it)->Props) {
+      auto same = std::find_if(out.begin(), out.end(), [&](const TZvPropInfo* q) { return q->Name == p.Name; });
+      if (same != out.end()) *same = &p;
+      else out.push_back(&p);
+    }
   return out;
 }
 

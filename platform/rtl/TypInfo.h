@@ -25,6 +25,7 @@
 
 #include "Classes.h"
 #include "Interfaces.h"
+#include "NotifyMethod.h"
 #include "Variants.h"
 
 enum TTypeKind {
@@ -199,10 +200,13 @@ class TZvClassBuilder {
     return *this;
   }
   // A published method (a handler of notify events) by name.
+  // It is the same method pointer code binds (TNotifyEventMethod::Bind), so
+  // a handler set by code is written by its name as well.
   template <void (T::*M)(TObject*)>
   TZvClassBuilder& Method(const UnicodeString& name) {
     FInfo.Methods.emplace_back(name, +[](TObject* o) {
-      return TMethod{reinterpret_cast<void*>(&MethodThunk<M>), static_cast<T*>(o)};
+      TNotifyEventMethod m = TNotifyEventMethod::Bind<T, M>(static_cast<T*>(o));
+      return TMethod{reinterpret_cast<void*>(m.Code), m.Data};
     });
     return *this;
   }
@@ -288,6 +292,21 @@ class TZvClassBuilder {
     return *this;
   }
 
+  // A notify event member, stored by the name of its method.
+  template <TZvNotifyEvent T::*E>
+  TZvClassBuilder& Event(const UnicodeString& name) {
+    return MethodProp(
+        name,
+        [](T* o) {
+          const TNotifyEventMethod& m = (o->*E).Method();
+          return TMethod{reinterpret_cast<void*>(m.Code), m.Data};
+        },
+        [](T* o, const TMethod& m) {
+          o->*E = m.Code ? TZvNotifyEvent(TNotifyEventMethod{reinterpret_cast<TNotifyEventMethod::TCode>(m.Code), m.Data})
+                         : TZvNotifyEvent();
+        });
+  }
+
   // Event property (code and data).
   TZvClassBuilder& MethodProp(const UnicodeString& name, std::function<TMethod(T*)> get,
                               std::function<void(T*, const TMethod&)> set) {
@@ -301,10 +320,6 @@ class TZvClassBuilder {
   }
 
  private:
-  template <void (T::*M)(TObject*)>
-  static void MethodThunk(void* d, TObject* s) {
-    (static_cast<T*>(d)->*M)(s);
-  }
   TZvClassInfo& FInfo;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "NotifyMethod.h"
 
 // A key with its modifiers (Menus: ShortCut, ShortCutToText).
 using TShortCut = uint16_t;
@@ -22,7 +23,7 @@ class TCustomAction;
 class TCustomActionList;
 struct TWMKey;
 
-using TActionEvent = std::function<void(TBasicAction* Action, bool& Handled)>;
+using TActionEvent = TZvEvent<void(TBasicAction* Action, bool& Handled)>;
 
 // The connection between an action and one client.
 class TBasicActionLink : public TObject {
@@ -38,7 +39,7 @@ class TBasicActionLink : public TObject {
   // Runs the action with AComponent as its ActionComponent meanwhile.
   virtual bool Execute(TComponent* AComponent = nullptr);
   virtual bool Update();
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
 
  protected:
   friend class TBasicAction;
@@ -62,7 +63,7 @@ class TBasicAction : public TComponent {
   virtual void ExecuteTarget(TObject* Target) {}
   virtual void UpdateTarget(TObject* Target) {}
 
-  TNotifyEvent OnExecute, OnUpdate;
+  TZvNotifyEvent OnExecute, OnUpdate;
   // The component that executes the action while it runs (a menu item, a
   // button); nullptr otherwise.
   TComponent* ActionComponent() const { return fActionComponent; }
@@ -237,7 +238,7 @@ class TCustomActionList : public TComponent {
   bool IsShortCut(TShortCut AShortCut);
 
   TActionEvent OnExecute, OnUpdate;
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
 
  protected:
   friend class TContainedAction;

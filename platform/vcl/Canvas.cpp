@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -25,17 +26,125 @@ std::string CanvasHex6(TColor AColor) { return U8(IntToHex(static_cast<uint32_t>
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Fonts and their shared handles
+
+struct TZvFontResource {
+  TZvFontData Data;
+  int Refs = 0;
+};
+
+namespace {
+
+std::mutex gFontHandlesLock;
+std::vector<TZvFontResource*>& FontHandles() {
+  static auto* handles = new std::vector<TZvFontResource*>;  // outlives every font
+  return *handles;
+}
+
+}  // namespace
+
+int ZvFontHandleCount() {
+  std::lock_guard<std::mutex> lock(gFontHandlesLock);
+  return static_cast<int>(FontHandles().size());
+}
+
+TFont::TFont() = default;
+TFont::TFont(const TFont& AFont) : TGraphicsObject(AFont), fData(AFont.fData), fColor(AFont.fColor) {}
+TFont::~TFont() { ReleaseHandle(); }
+
+TFont& TFont::operator=(const TFont& AFont) {
+  if (this != &AFont && !(*this == AFont)) SetData(AFont.fData, AFont.fColor);
+  return *this;
+}
+
+void TFont::Assign(TPersistent* Source) {
+  if (auto* f = dynamic_cast<TFont*>(Source)) {
+    if (f != this) {
+      if (!(f->fData == fData)) ReleaseHandle();
+      fData = f->fData;
+      fColor = f->fColor;
+    }
+    Changed();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TFont::SetData(const TZvFontData& AData, TColor AColor) {
+  if (!(AData == fData)) ReleaseHandle();
+  fData = AData;
+  fColor = AColor;
+  Changed();
+}
+
+namespace {
+
+// The font data with one field replaced; false when it had that value.
+template <class V>
+bool ReplaceFontField(TZvFontData& AData, V TZvFontData::*AField, const V& AValue) {
+  if (AData.*AField == AValue) return false;
+  AData.*AField = AValue;
+  return true;
+}
+
+}  // namespace
+
+void TFont::SetName(const UnicodeString& AValue) {
+  TZvFontData d = fData;
+  if (ReplaceFontField(d, &TZvFontData::Name, AValue)) SetData(d, fColor);
+}
+void TFont::SetHeight(int AValue) {
+  TZvFontData d = fData;
+  if (ReplaceFontField(d, &TZvFontData::Height, AValue)) SetData(d, fColor);
+}
+void TFont::SetStyle(TFontStyles AValue) {
+  TZvFontData d = fData;
+  if (ReplaceFontField(d, &TZvFontData::Style, AValue)) SetData(d, fColor);
+}
+void TFont::SetOrientation(int AValue) {
+  TZvFontData d = fData;
+  if (ReplaceFontField(d, &TZvFontData::Orientation, AValue)) SetData(d, fColor);
+}
+
+void TFont::SetColor(TColor AValue) {
+  if (AValue == fColor) return;
+  SetData(fData, AValue);
+}
+
+HFONT TFont::Handle() const {
+  if (fHandle) return fHandle;
+  std::lock_guard<std::mutex> lock(gFontHandlesLock);
+  auto& handles = FontHandles();
+  auto it = std::find_if(handles.begin(), handles.end(), [&](const TZvFontResource* r) { return r->Data == fData; });
+  TZvFontResource* r = it != handles.end() ? *it : handles.emplace_back(new TZvFontResource{fData, 0});
+  ++r->Refs;
+  fHandle = r;
+  return r;
+}
+
+void TFont::ReleaseHandle() const {
+  if (!fHandle) return;
+  std::lock_guard<std::mutex> lock(gFontHandlesLock);
+  auto* r = const_cast<TZvFontResource*>(fHandle);
+  fHandle = nullptr;
+  if (--r->Refs > 0) return;
+  auto& handles = FontHandles();
+  handles.erase(std::find(handles.begin(), handles.end(), r));
+  delete r;
+}
+
 TFont ZvFontOf(const TZvFont& AFont) {
   TFont f;
-  f.Name = AFont.Name;
-  f.Height = -AFont.Height;
-  f.Color = AFont.Color;
-  f.Style = AFont.Style;
+  f.SetName(AFont.Name);
+  f.SetHeight(-AFont.Height);
+  f.SetColor(AFont.Color);
+  f.SetStyle(AFont.Style);
   return f;
 }
 
 TZvFont ZvCanvasFont(const TFont& AFont) {
-  return TZvFont{AFont.Name, AFont.Height < 0 ? -AFont.Height : AFont.Height, AFont.Color, AFont.Style};
+  return TZvFont{AFont.Name(), AFont.Height() < 0 ? -AFont.Height() : AFont.Height(), AFont.Color(), AFont.Style()};
 }
 
 namespace {
@@ -341,7 +450,7 @@ void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor, const 
   if (X + fOrgX >= clip.Right || Y + fOrgY >= clip.Bottom || Y + fOrgY + ZvTextMetrics().TextHeight(f) <= clip.Top)
     return;
   gFontsUsed = true;
-  f.Color = AColor;
+  f.SetColor(AColor);
   if (ZvDrawPangoText(fSurface, f, AText, X + fOrgX, Y + fOrgY, clip)) return;
   // Without the pinned fonts: cairo's own text.
   TColor c = ColorToRGB(AColor);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes.h"
 #include "Graphics.h"
+#include "NotifyMethod.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -29,21 +31,72 @@ int MulDiv(int ANumber, int ANumerator, int ADenominator);
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
-// A font as controls carry it: the height in the platform's sense
-// (negative: character height in pixels).
-struct TFont {
+// The drawing objects of canvases and controls (font, pen, brush): every
+// change of a property calls OnChange, so the owner re-selects, re-measures
+// or repaints. A copy takes the look, not the listener; assigning a copy
+// tells the listener when the look changes.
+class TGraphicsObject : public TPersistent {
+ public:
+  TGraphicsObject() = default;
+  TGraphicsObject(const TGraphicsObject&) : TPersistent() {}
+  TGraphicsObject& operator=(const TGraphicsObject&) { return *this; }
+  TNotifyEventMethod OnChange;
+
+ protected:
+  void Changed() { OnChange(this); }
+};
+
+// What a font handle stands for: the look without the colour.
+struct TZvFontData {
   UnicodeString Name = u"Tahoma";
   int Height = -11;
-  TColor Color = clWindowText;
   TFontStyles Style;
   int Orientation = 0;  // tenths of a degree
-  bool operator==(const TFont& o) const {
-    return Name == o.Name && Height == o.Height && Color == o.Color && Style == o.Style &&
-           Orientation == o.Orientation;
-  }
+  bool operator==(const TZvFontData&) const = default;
+};
+// The shared handle of a font: equal font data, one handle, alive while a
+// font uses it.
+struct TZvFontResource;
+using HFONT = const TZvFontResource*;
+// How many font handles live (tests).
+int ZvFontHandleCount();
+
+// A font as controls carry it: the height in the platform's sense
+// (negative: character height in pixels).
+class TFont : public TGraphicsObject {
+ public:
+  TFont();
+  TFont(const TFont& AFont);
+  ~TFont() override;
+  TFont& operator=(const TFont& AFont);
+
+  const UnicodeString& Name() const { return fData.Name; }
+  void SetName(const UnicodeString& AValue);
+  int Height() const { return fData.Height; }
+  void SetHeight(int AValue);
+  TColor Color() const { return fColor; }
+  void SetColor(TColor AValue);
+  TFontStyles Style() const { return fData.Style; }
+  void SetStyle(TFontStyles AValue);
+  int Orientation() const { return fData.Orientation; }
+  void SetOrientation(int AValue);
+  const TZvFontData& Data() const { return fData; }
   // Points at a resolution.
-  int Size(int APixelsPerInch) const { return -MulDiv(Height, 72, APixelsPerInch); }
-  void SetSize(int APoints, int APixelsPerInch) { Height = -MulDiv(APoints, APixelsPerInch, 72); }
+  int Size(int APixelsPerInch) const { return -MulDiv(fData.Height, 72, APixelsPerInch); }
+  void SetSize(int APoints, int APixelsPerInch) { SetHeight(-MulDiv(APoints, APixelsPerInch, 72)); }
+  // The handle shared by every font of the same data.
+  HFONT Handle() const;
+
+  // Another font's look (always told); anything else: the base's error.
+  void Assign(TPersistent* Source) override;
+  bool operator==(const TFont& o) const { return fData == o.fData && fColor == o.fColor; }
+
+ private:
+  void SetData(const TZvFontData& AData, TColor AColor);
+  void ReleaseHandle() const;
+  TZvFontData fData;
+  TColor fColor = clWindowText;
+  mutable const TZvFontResource* fHandle = nullptr;
 };
 
 // Text metrics of the fixed provider tests use: 7 pixels a character at

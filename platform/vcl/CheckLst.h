@@ -27,7 +27,7 @@ class TCheckListBox : public TCustomListBox {
   static constexpr int kCheckWidth = TCustomCheckBox::kBoxSize + 2;
   int GetCheckWidth() const { return kCheckWidth; }
 
-  TNotifyEvent OnClickCheck;
+  TZvNotifyEvent OnClickCheck;
 
  protected:
   const TItem& ItemAt(int AIndex) const;

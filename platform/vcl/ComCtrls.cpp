@@ -381,7 +381,7 @@ void TToolButton::Paint() {
   if (drop) face.Right -= TToolBar::kDropDownWidth;
   TRect arrowRect = Rect(face.Right, 0, fWidth, fHeight);
   TCustomStyleServices* style = StyleServices();
-  TColor text = ColorToRGB(fEnabled ? t->Font().Color : clGrayText);
+  TColor text = ColorToRGB(fEnabled ? t->Font().Color() : clGrayText);
   if (style->Enabled()) {
     if (sep) {
       style->DrawElement(c, ZvElementDetails(ttbSeparatorNormal), r);
@@ -935,7 +935,7 @@ void TStatusBar::Paint() {
   } else {
     c->SetBrushColor(ColorToRGB(fColor));
     c->FillRect(all);
-    c->SetTextColor(ColorToRGB(fFont.Color));
+    c->SetTextColor(ColorToRGB(fFont.Color()));
   }
   auto text = [&](const UnicodeString& S, TRect R, TAlignment A) {
     R.Left += 2, R.Right -= 2;

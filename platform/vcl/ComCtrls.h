@@ -322,7 +322,7 @@ class TStatusPanels : public TCollection {
   TStatusBar* fBar;
 };
 
-using TDrawPanelEvent = std::function<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+using TDrawPanelEvent = TZvEvent<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
 
 // A status bar over the native window class "msctls_statusbar32",
 // aligned to the bottom.
@@ -355,7 +355,7 @@ class TStatusBar : public TWinControl {
 
 enum TTabStyle { tsTabs, tsButtons, tsFlatButtons };
 enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
-using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+using TTabChangingEvent = TZvEvent<void(TObject* Sender, bool& AllowChange)>;
 
 // The items of a tab window, reached through its control's Perform (so a
 // window being torn down still answers while its control handles
@@ -444,7 +444,7 @@ class TCustomTabControl : public TWinControl {
   void ScrollTabs(int ADelta);
 
   TTabChangingEvent OnChanging;
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
   std::function<void(TCustomTabControl* Control, int TabIndex, const TRect& Rect, bool Active)> OnDrawTab;
 
   void Dispatch(TMessage& Message) override;
@@ -498,7 +498,7 @@ class TTabSheet : public TWinControl {
   void SetHighlighted(bool AValue);
   void SetVisible(bool AValue) override;
 
-  TNotifyEvent OnShow, OnHide;
+  TZvNotifyEvent OnShow, OnHide;
   void Dispatch(TMessage& Message) override;
 
  private:

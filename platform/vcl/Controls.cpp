@@ -41,13 +41,13 @@ bool Intersects(const TRect& a, const TRect& b) {
 }  // namespace
 
 int ZvFixedTextWidth(const TFont& AFont, StringView AText) {
-  int h = AFont.Height < 0 ? -AFont.Height : AFont.Height;
-  int per = MulDiv(7, h, 11) + (AFont.Style.Contains(fsBold) ? 1 : 0);
+  int h = AFont.Height() < 0 ? -AFont.Height() : AFont.Height();
+  int per = MulDiv(7, h, 11) + (AFont.Style().Contains(fsBold) ? 1 : 0);
   return per * static_cast<int>(AText.size());
 }
 
 int ZvFixedTextHeight(const TFont& AFont) {
-  int h = AFont.Height < 0 ? -AFont.Height : AFont.Height;
+  int h = AFont.Height() < 0 ? -AFont.Height() : AFont.Height();
   return MulDiv(13, h, 11);
 }
 
@@ -143,11 +143,23 @@ TCustomForm* GetParentForm(TControl* AControl, bool ATopForm) {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   fControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  fFont.OnChange = TNotifyEventMethod::Bind<TControl, &TControl::FontChanged>(this);
 }
 
 namespace {
 TControl* gMouseControl = nullptr;    // under the mouse
 TControl* gCaptureControl = nullptr;  // holding the capture
+// The drag that runs (Source nullptr: none).
+struct TDragRun {
+  TControl* Source = nullptr;
+  TPoint Start;  // screen
+  int Threshold = 5;
+  bool Started = false;
+  TControl* Target = nullptr;
+  bool Accepted = false;
+  TPoint Last;  // screen
+};
+TDragRun gDrag;
 }  // namespace
 
 TControl* ZvMouseControl() { return gMouseControl; }
@@ -160,12 +172,17 @@ void ZvSetMouseControl(TControl* AControl) {
   if (AControl && gMouseControl == AControl) AControl->Perform(CM_MOUSEENTER);
 }
 
-void ZvResetMouse() { gMouseControl = gCaptureControl = nullptr; }
+void ZvResetMouse() {
+  gMouseControl = gCaptureControl = nullptr;
+  gDrag = TDragRun{};
+}
 
 TControl::~TControl() {
   TStyleEngine::ControlDestroyed(this);
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gCaptureControl == this) gCaptureControl = nullptr;
+  if (gDrag.Source == this) gDrag = TDragRun{};
+  else if (gDrag.Target == this) gDrag.Target = nullptr, gDrag.Accepted = false;
   if (fParent) fParent->RemoveControl(this);
 }
 
@@ -183,6 +200,104 @@ void TControl::SetMouseCapture(bool AValue) {
     gCaptureControl = nullptr;
     ReleaseCapture();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+namespace {
+
+// The enabled, visible control under a screen point: the window's, or its
+// deepest graphic child there.
+TControl* DragTargetAt(TPoint AScreen) {
+  TWinControl* w = TWinControl::FindControl(WindowFromPoint(AScreen));
+  if (!w) return nullptr;
+  TControl* c = w->ControlAtPos(w->ScreenToClient(AScreen));
+  return c ? c : w;
+}
+
+void DragTellTarget(TControl* ATarget, TDragState AState, TPoint AScreen, bool& AAccept) {
+  AAccept = false;
+  if (!ATarget) return;
+  TPoint p = ATarget->ScreenToClient(AScreen);
+  ATarget->DragOver(gDrag.Source, p.X, p.Y, AState, AAccept);
+}
+
+void DragMove(TPoint AScreen) {
+  gDrag.Last = AScreen;
+  if (!gDrag.Started) {
+    if (std::abs(AScreen.X - gDrag.Start.X) < gDrag.Threshold && std::abs(AScreen.Y - gDrag.Start.Y) < gDrag.Threshold)
+      return;
+    gDrag.Started = true;
+    gDrag.Source->DoStartDrag();
+    if (!gDrag.Source) return;
+  }
+  TControl* t = DragTargetAt(AScreen);
+  bool accept = false;
+  if (t != gDrag.Target) {
+    if (gDrag.Target) DragTellTarget(gDrag.Target, dsDragLeave, AScreen, accept);
+    gDrag.Target = t;
+    DragTellTarget(t, dsDragEnter, AScreen, accept);
+  } else {
+    DragTellTarget(t, dsDragMove, AScreen, accept);
+  }
+  gDrag.Accepted = accept;
+}
+
+}  // namespace
+
+bool TControl::Dragging() const { return gDrag.Source == this; }
+
+void TControl::BeginDrag(bool AImmediate, int AThreshold) {
+  if (gDrag.Source) return;
+  TPoint at;
+  GetCursorPos(at);
+  gDrag = TDragRun{this, at, AThreshold < 0 ? 5 : AThreshold, false, nullptr, false, at};
+  SetMouseCapture(true);
+  if (AImmediate) {
+    gDrag.Threshold = 0;
+    DragMove(at);
+  }
+}
+
+void TControl::EndDrag(bool ADrop) {
+  if (gDrag.Source != this) return;
+  TDragRun run = gDrag;
+  gDrag = TDragRun{};
+  if (MouseCapture()) SetMouseCapture(false);
+  if (!run.Started) return;
+  TControl* target = nullptr;
+  TPoint at{};
+  if (run.Target) {
+    bool ignored = false;
+    if (ADrop && run.Accepted) {
+      target = run.Target;
+      at = target->ScreenToClient(run.Last);
+      target->DragDrop(this, at.X, at.Y);
+    } else {
+      gDrag.Source = this;  // the leave still names the source
+      DragTellTarget(run.Target, dsDragLeave, run.Last, ignored);
+      gDrag.Source = nullptr;
+    }
+  }
+  DoEndDrag(target, at.X, at.Y);
+}
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = static_cast<bool>(OnDragOver);
+  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag() {
+  if (OnStartDrag) OnStartDrag(this);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+  if (OnEndDrag) OnEndDrag(this, Target, X, Y);
 }
 
 void TControl::DblClick() {
@@ -241,9 +356,32 @@ static bool ControlMouseMessage(TControl* C, TMessage& Message) {
   int x = ZvLParamX(Message.LParam), y = ZvLParamY(Message.LParam);
   TShiftState shift = MouseKeysToShift(Message.WParam);
   TMouseButton button = mbLeft;
+  if (gDrag.Source == C) {
+    // The drag holds the mouse: moves go to it, the release ends it.
+    TPoint screen = C->ClientToScreen(TPoint{x, y});
+    if (Message.Msg == WM_MOUSEMOVE) {
+      DragMove(screen);
+      if (gDrag.Started) return true;
+    } else if (Message.Msg == WM_LBUTTONUP || Message.Msg == WM_CANCELMODE) {
+      bool started = gDrag.Started;
+      if (started) gDrag.Last = screen;
+      C->EndDrag(Message.Msg == WM_LBUTTONUP);
+      if (started) {
+        C->ControlState().Exclude(csLButtonDown);
+        return true;
+      }
+    }
+  }
   switch (int kind = ButtonMessage(Message.Msg, button)) {
     case 1:
     case 2:
+      if (button == mbLeft && kind == 1 && C->DragMode() == dmAutomatic) {
+        if (C->ControlStyle().Contains(csClickEvents)) C->ControlState().Include(csLButtonDown);
+        C->BeginDrag(false);
+        if (gDrag.Source == C) gDrag.Start = gDrag.Last = C->ClientToScreen(TPoint{x, y});
+        C->MouseDownHook(button, shift, x, y);
+        return true;
+      }
       if (C->ControlStyle().Contains(csCaptureMouse)) C->SetMouseCapture(true);
       if (button == mbLeft && C->ControlStyle().Contains(csClickEvents)) C->ControlState().Include(csLButtonDown);
       if (kind == 2) {
@@ -289,6 +427,15 @@ static bool ControlMouseMessage(TControl* C, TMessage& Message) {
 }
 
 TComponent* TControl::GetParentComponent() { return fParent; }
+
+void TControl::SetParentComponent(TComponent* AValue) {
+  if (auto* w = dynamic_cast<TWinControl*>(AValue)) SetParent(w);
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (TControl* c : std::vector<TControl*>(fControls))
+    if (c->Owner() == Root) Proc(c);
+}
 
 void TControl::SetParent(TWinControl* AParent) {
   if (fParent == AParent) return;
@@ -343,6 +490,11 @@ void TControl::SetClientSize(int W, int H) {
 TPoint TControl::ClientToScreen(TPoint P) {
   for (TControl* c = this; c; c = c->fParent) P.X += c->fLeft, P.Y += c->fTop;
   return P;
+}
+
+TPoint TControl::ScreenToClient(TPoint P) {
+  TPoint o = ClientToScreen(TPoint{0, 0});
+  return TPoint{P.X - o.X, P.Y - o.Y};
 }
 
 void TControl::SetAlign(TAlign AValue) {
@@ -404,10 +556,18 @@ void TControl::SetParentColor(bool AValue) {
   if (AValue && fParent) Perform(CM_PARENTCOLORCHANGED);
 }
 
-void TControl::SetFont(const TFont& AValue) {
-  fFont = AValue;
+void TControl::SetFont(const TFont& AValue) { fFont.Assign(const_cast<TFont*>(&AValue)); }
+
+void TControl::FontChanged(TObject*) {
+  if (fFontQuiet) return;
   fParentFont = false;
   Perform(CM_FONTCHANGED);
+}
+
+void TControl::TakeParentFont() {
+  fFontQuiet = true;
+  fFont = fParent->fFont;
+  fFontQuiet = false;
 }
 
 void TControl::SetParentFont(bool AValue) {
@@ -434,8 +594,7 @@ void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_PARENTFONTCHANGED:
       if (fParentFont && fParent) {
-        fFont = fParent->Font();
-        fParentFont = true;
+        TakeParentFont();
         Perform(CM_FONTCHANGED);
       }
       return;
@@ -511,7 +670,12 @@ void TControl::ChangeScale(int M, int D) {
   sc(fConstraints.MinWidth), sc(fConstraints.MaxWidth), sc(fConstraints.MinHeight), sc(fConstraints.MaxHeight);
   fMargins = TMargins{MulDiv(fMargins.Left, M, D), MulDiv(fMargins.Top, M, D), MulDiv(fMargins.Right, M, D),
                       MulDiv(fMargins.Bottom, M, D)};
-  if (!fParentFont) fFont.Height = MulDiv(fFont.Height, M, D);
+  if (!fParentFont) {
+    // Told once, by the bounds and the children's parent-font messages.
+    fFontQuiet = true;
+    fFont.SetHeight(MulDiv(fFont.Height(), M, D));
+    fFontQuiet = false;
+  }
   SetBounds(l, t, w, h);
 }
 
@@ -660,7 +824,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->fParent = this;
   fControls.push_back(AControl);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) fTabList.push_back(w);
-  if (AControl->fParentFont) AControl->fFont = fFont;
+  if (AControl->fParentFont) AControl->TakeParentFont();
   if (AControl->fParentColor && AControl->fColor != fColor) {
     AControl->fColor = fColor;
     // Its own children that follow its colour follow it too.
@@ -1165,7 +1329,7 @@ namespace {
 // A control paints in its own font and colours.
 void SelectControlLook(TZvCanvas* ACanvas, const TFont& AFont, TColor AColor) {
   ACanvas->SetFont(ZvCanvasFont(AFont));
-  ACanvas->SetTextColor(AFont.Color);
+  ACanvas->SetTextColor(AFont.Color());
   ACanvas->SetBrushColor(AColor);
 }
 

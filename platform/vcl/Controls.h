@@ -12,6 +12,7 @@
 
 #include "Canvas.h"
 #include "Classes.h"
+#include "NotifyMethod.h"
 #include "Graphics.h"
 #include "Messages.h"
 #include "UITypes.h"
@@ -56,17 +57,32 @@ using TShiftState = uint8_t;  // 1 shift, 2 alt, 4 ctrl
 // Mouse parts of a shift state.
 enum : TShiftState { ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseEvent = TZvEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TZvEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseWheelEvent =
-    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+    TZvEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 // Cursor shapes (crDefault: the parent's, at the top the arrow).
 enum : int {
   crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8,
   crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crNo = -18, crHandPoint = -21,
 };
-using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
-using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+using TKeyEvent = TZvEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = TZvEvent<void(TObject* Sender, char16_t& Key)>;
+
+// Drag and drop: a drag starts at once (BeginDrag(true)), or once the
+// mouse moved Threshold pixels with the button held (BeginDrag(false), and
+// every left press of a dmAutomatic control); while it runs, the control
+// under the mouse hears DragOver (enter, move, leave; it accepts when it
+// has an OnDragOver that says so), the release over an accepting control
+// drops there (DragDrop), and the source hears EndDrag with the target
+// (nullptr when nothing took it). A drag that ends is no click.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent =
+    TZvEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TZvEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = TZvEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = TZvEvent<void(TObject* Sender)>;
 
 // The character after the single "&" of a caption ("&&" is a literal "&"),
 // compared ignoring case.
@@ -81,6 +97,8 @@ class TControl : public TComponent {
   virtual void SetParent(TWinControl* AParent);
   bool HasParent() override { return fParent != nullptr; }
   TComponent* GetParentComponent() override;
+  // A stream's child takes its parent this way.
+  void SetParentComponent(TComponent* AValue) override;
 
   int Left() const { return fLeft; }
   int Top() const { return fTop; }
@@ -99,6 +117,7 @@ class TControl : public TComponent {
   int ClientHeight() { return ClientRect().Height(); }
   void SetClientSize(int W, int H);
   TPoint ClientToScreen(TPoint P);
+  TPoint ScreenToClient(TPoint P);
 
   TAlign Align() const { return fAlign; }
   void SetAlign(TAlign AValue);
@@ -130,7 +149,11 @@ class TControl : public TComponent {
   void SetColor(TColor AValue);
   bool ParentColor() const { return fParentColor; }
   void SetParentColor(bool AValue);
+  // The control's font: a change of any of its properties repaints the
+  // control (and re-measures it where its size follows the text), and the
+  // control no longer takes its parent's font.
   const TFont& Font() const { return fFont; }
+  TFont& Font() { return fFont; }
   void SetFont(const TFont& AValue);
   bool ParentFont() const { return fParentFont; }
   void SetParentFont(bool AValue);
@@ -156,13 +179,13 @@ class TControl : public TComponent {
   void ScaleBy(int M, int D) { ChangeScale(M, D); }
   virtual void ChangeScale(int M, int D);
 
-  TNotifyEvent OnClick;
-  TNotifyEvent OnResize;
+  TZvNotifyEvent OnClick;
+  TZvNotifyEvent OnResize;
   virtual void Click();
 
   // Mouse. Pressing a button of a control with csCaptureMouse captures the
   // mouse until the release or a cancel mode (WM_CANCELMODE).
-  TNotifyEvent OnDblClick, OnMouseEnter, OnMouseLeave;
+  TZvNotifyEvent OnDblClick, OnMouseEnter, OnMouseLeave;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TMouseWheelEvent OnMouseWheel;
@@ -176,6 +199,23 @@ class TControl : public TComponent {
   void SetMouseCapture(bool AValue);
   int Cursor() const { return fCursor; }
   void SetCursor(int AValue) { fCursor = AValue; }
+
+  TDragMode DragMode() const { return fDragMode; }
+  void SetDragMode(TDragMode AValue) { fDragMode = AValue; }
+  // Threshold < 0: the system's 5 pixels.
+  void BeginDrag(bool AImmediate, int AThreshold = -1);
+  // Drop: over the control under the mouse when it accepts.
+  void EndDrag(bool ADrop);
+  bool Dragging() const;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  // The drag's handlers (X, Y in this control's client coordinates).
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  virtual void DoStartDrag();
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
 
   // The canvas the control paints on while it paints; nullptr outside.
   TZvCanvas* Canvas() const { return fCanvas; }
@@ -195,7 +235,7 @@ class TControl : public TComponent {
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   // The action updates itself (idle updates, shortcuts).
   virtual void InitiateAction();
-  std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
+  TZvEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
 
  protected:
   friend class TCustomForm;
@@ -221,10 +261,17 @@ class TControl : public TComponent {
   bool fVisible = true, fEnabled = true;
   UnicodeString fText, fHint;
   int fCursor = crDefault;
+  TDragMode fDragMode = dmManual;
   TColor fColor = clWindow;
   bool fParentColor = false;
   TFont fFont;
   bool fParentFont = true;
+  // The font's OnChange; quiet while the control itself changes the font
+  // and tells itself afterwards.
+  void FontChanged(TObject* Sender);
+  bool fFontQuiet = false;
+  // Copies the parent's font quietly.
+  void TakeParentFont();
   TControlStyle fControlStyle;
   TControlState fControlState;
   TZvCanvas* fCanvas = nullptr;
@@ -310,7 +357,9 @@ class TWinControl : public TControl {
 
   TKeyEvent OnKeyDown, OnKeyUp;
   TKeyPressEvent OnKeyPress;
-  TNotifyEvent OnEnter, OnExit;
+  TZvNotifyEvent OnEnter, OnExit;
+  // A stream holds the controls the root owns, in their order.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   void Dispatch(TMessage& Message) override;
   void DefaultHandler(TMessage& Message) override;

@@ -283,7 +283,7 @@ void TCustomPanel::Paint() {
   if (fAlignment == taRightJustify) flags |= DT_RIGHT;
   if (fVerticalAlignment == taVerticalCenter) flags |= DT_VCENTER;
   if (fVerticalAlignment == taAlignBottom) flags |= DT_BOTTOM;
-  TColor text = fEnabled ? fFont.Color : clGrayText;
+  TColor text = fEnabled ? fFont.Color() : clGrayText;
   if (TStyleManager::IsCustomStyleActive())
     text = style->GetStyleFontColor(fEnabled ? sfWindowTextNormal : sfButtonTextDisabled);
   c->SetTextColor(ColorToRGB(text));
@@ -346,12 +346,10 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
   fWidth = 105;
   fHeight = 105;
   fControlStyle.Include(csReplicatable);
+  fPicture.OnChange = TNotifyEventMethod::Bind<TImage, &TImage::PictureChangedBy>(this);
 }
 
-void TImage::SetPicture(TPicture& AValue) {
-  fPicture.Assign(&AValue);
-  PictureChanged();
-}
+void TImage::SetPicture(TPicture& AValue) { fPicture.Assign(&AValue); }
 
 void TImage::PictureChanged() {
   if (fAutoSize && !fPicture.Bitmap().Empty())

@@ -16,7 +16,7 @@ class TTimer : public TComponent {
   void SetEnabled(bool AValue);
   UINT Interval() const { return fInterval; }
   void SetInterval(UINT AValue);
-  TNotifyEvent OnTimer;
+  TZvNotifyEvent OnTimer;
 
  private:
   static LRESULT WndProc(HWND, UINT, WPARAM, LPARAM);
@@ -149,9 +149,11 @@ class TBevel : public TGraphicControl {
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* AOwner);
+  // Whatever changes the picture (assigned, loaded, resized) repaints the
+  // image and sizes it with AutoSize.
   TPicture& Picture() { return fPicture; }
   void SetPicture(TPicture& AValue);
-  // Tells the image that its picture changed (repaints, sizes with AutoSize).
+  // Tells the image that its picture's pixels changed.
   void PictureChanged();
   bool Stretch() const { return fStretch; }
   void SetStretch(bool AValue);
@@ -168,6 +170,7 @@ class TImage : public TGraphicControl {
   void Paint() override;
 
  private:
+  void PictureChangedBy(TObject*) { PictureChanged(); }
   TPicture fPicture;
   bool fStretch = false, fCenter = false, fProportional = false, fTransparent = false, fAutoSize = false;
 };
@@ -176,14 +179,14 @@ class TImage : public TGraphicControl {
 class TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* AOwner);
-  TNotifyEvent OnPaint;
+  TZvNotifyEvent OnPaint;
   void Paint() override;
 };
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
-using TCanResizeEvent = std::function<void(TObject* Sender, int& NewSize, bool& Accept)>;
+using TCanResizeEvent = TZvEvent<void(TObject* Sender, int& NewSize, bool& Accept)>;
 
 // A bar between a control aligned to one side and the rest of its parent:
 // dragging it resizes that control (see the contract's M14).
@@ -207,7 +210,7 @@ class TSplitter : public TGraphicControl {
 
   TCanResizeEvent OnCanResize;
   // OnMoved runs once at the release of a drag that resized.
-  TNotifyEvent OnMoved, OnPaint;
+  TZvNotifyEvent OnMoved, OnPaint;
   void Paint() override;
 
  protected:

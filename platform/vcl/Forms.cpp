@@ -11,7 +11,11 @@
 
 #include "ThreadSync.h"
 #include "Styles.h"
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
 #include "Menus.h"
+#include "StdCtrls.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -504,8 +508,8 @@ TScreen::TScreen() {
   m.Primary = true;
   fMonitors.push_back(m);
   TFont system;
-  system.Name = u"Segoe UI";
-  system.Height = -12;
+  system.SetName(u"Segoe UI");
+  system.SetHeight(-12);
   MessageFont = MenuFont = HintFont = IconFont = system;
 }
 
@@ -1092,4 +1096,149 @@ void ZvActionIdle() {
       Application()->HandleException(form, e);
     }
   }
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  if (Root == this)
+    for (int i = 0; i < ComponentCount(); ++i) {
+      TComponent* c = Components(i);
+      if (!c->HasParent() && !dynamic_cast<TControl*>(c)) Proc(c);
+    }
+  TWinControl::GetChildren(Proc, Root);
+}
+
+// ---------------------------------------------------------------------------
+// Class information of the controls and forms
+
+namespace {
+
+const TZvEnumInfo& CheckBoxStateInfo() {
+  static const TZvEnumInfo info{u"TCheckBoxState", {u"cbUnchecked", u"cbChecked", u"cbGrayed"}};
+  return info;
+}
+
+void RegisterControlClassInfo() {
+  TZvClassBuilder<TControl>(u"TControl", ZvClassInfo<TComponent>())
+      .Prop(u"Left", &TControl::Left, &TControl::SetLeft)
+      .Default(0)
+      .Prop(u"Top", &TControl::Top, &TControl::SetTop)
+      .Default(0)
+      .Prop(u"Width", &TControl::Width, &TControl::SetWidth)
+      .Prop(u"Height", &TControl::Height, &TControl::SetHeight)
+      .Prop(u"Visible", &TControl::Visible, &TControl::SetVisible)
+      .Default(true)
+      .Prop(u"Enabled", &TControl::Enabled, &TControl::SetEnabled)
+      .Default(true)
+      .Prop(u"Hint", &TControl::Hint, &TControl::SetHint)
+      .Prop(u"Color", &TControl::Color, &TControl::SetColor)
+      .Event<&TControl::OnClick>(u"OnClick")
+      .Event<&TControl::OnDblClick>(u"OnDblClick")
+      .Event<&TControl::OnResize>(u"OnResize")
+      .Event<&TControl::OnMouseEnter>(u"OnMouseEnter")
+      .Event<&TControl::OnMouseLeave>(u"OnMouseLeave");
+  TZvClassBuilder<TWinControl>(u"TWinControl", ZvClassInfo<TControl>())
+      .Prop(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+      .Event<&TWinControl::OnEnter>(u"OnEnter")
+      .Event<&TWinControl::OnExit>(u"OnExit");
+  TZvClassBuilder<TGraphicControl>(u"TGraphicControl", ZvClassInfo<TControl>());
+  TZvClassBuilder<TCustomControl>(u"TCustomControl", ZvClassInfo<TWinControl>());
+  TZvClassBuilder<TButtonControl>(u"TButtonControl", ZvClassInfo<TCustomControl>())
+      .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption)
+      .Prop(u"WordWrap", &TButtonControl::WordWrap, &TButtonControl::SetWordWrap)
+      .Default(false);
+
+  TZvClassBuilder<TCustomLabel>(u"TCustomLabel", ZvClassInfo<TGraphicControl>())
+      .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption)
+      .Prop(u"AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize)
+      .Default(true)
+      .Prop(u"WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap)
+      .Default(false);
+  TZvClassBuilder<TLabel>(u"TLabel", ZvClassInfo<TCustomLabel>()).Owned();
+  TZvClassBuilder<TCustomEdit>(u"TCustomEdit", ZvClassInfo<TWinControl>())
+      .Prop(u"Text", &TControl::Text, &TControl::SetText)
+      .Prop(u"MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength)
+      .Default(0)
+      .Prop(u"ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly)
+      .Default(false)
+      .Event<&TCustomEdit::OnChange>(u"OnChange");
+  TZvClassBuilder<TEdit>(u"TEdit", ZvClassInfo<TCustomEdit>()).Owned();
+  TZvClassBuilder<TCustomMemo>(u"TCustomMemo", ZvClassInfo<TCustomEdit>());
+  TZvClassBuilder<TMemo>(u"TMemo", ZvClassInfo<TCustomMemo>()).Owned();
+  TZvClassBuilder<TCustomCheckBox>(u"TCustomCheckBox", ZvClassInfo<TButtonControl>())
+      .Prop(u"AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed)
+      .Default(false)
+      .EnumProp(u"State", &CheckBoxStateInfo(), &TCustomCheckBox::State, &TCustomCheckBox::SetState)
+      .Default(static_cast<int32_t>(cbUnchecked));
+  TZvClassBuilder<TCheckBox>(u"TCheckBox", ZvClassInfo<TCustomCheckBox>()).Owned();
+  TZvClassBuilder<TRadioButton>(u"TRadioButton", ZvClassInfo<TButtonControl>())
+      .Owned()
+      .Prop(u"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked)
+      .Default(false);
+  TZvClassBuilder<TCustomButton>(u"TCustomButton", ZvClassInfo<TButtonControl>())
+      .Prop(u"Default", &TCustomButton::Default, &TCustomButton::SetDefault)
+      .Default(false)
+      .Prop(u"Cancel", &TCustomButton::Cancel, &TCustomButton::SetCancel)
+      .Default(false);
+  TZvClassBuilder<TButton>(u"TButton", ZvClassInfo<TCustomButton>()).Owned();
+  TZvClassBuilder<TCustomComboBox>(u"TCustomComboBox", ZvClassInfo<TWinControl>())
+      .Prop(u"Text", &TControl::Text, &TControl::SetText)
+      .Event<&TCustomComboBox::OnChange>(u"OnChange")
+      .Event<&TCustomComboBox::OnSelect>(u"OnSelect");
+  TZvClassBuilder<TComboBox>(u"TComboBox", ZvClassInfo<TCustomComboBox>()).Owned();
+  TZvClassBuilder<TCustomListBox>(u"TCustomListBox", ZvClassInfo<TCustomControl>());
+  TZvClassBuilder<TListBox>(u"TListBox", ZvClassInfo<TCustomListBox>()).Owned();
+  TZvClassBuilder<TCustomGroupBox>(u"TCustomGroupBox", ZvClassInfo<TCustomControl>())
+      .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption);
+  TZvClassBuilder<TGroupBox>(u"TGroupBox", ZvClassInfo<TCustomGroupBox>()).Owned();
+  TZvClassBuilder<TScrollBar>(u"TScrollBar", ZvClassInfo<TWinControl>())
+      .Owned()
+      .Prop(u"Min", &TScrollBar::Min, &TScrollBar::SetMin)
+      .Default(0)
+      .Prop(u"Max", &TScrollBar::Max, &TScrollBar::SetMax)
+      .Default(100)
+      .Prop(u"Position", &TScrollBar::Position, &TScrollBar::SetPosition)
+      .Default(0)
+      .Event<&TScrollBar::OnChange>(u"OnChange");
+  TZvClassBuilder<TProgressBar>(u"TProgressBar", ZvClassInfo<TWinControl>())
+      .Owned()
+      .Prop(u"Min", &TProgressBar::Min, &TProgressBar::SetMin)
+      .Default(0)
+      .Prop(u"Max", &TProgressBar::Max, &TProgressBar::SetMax)
+      .Default(100)
+      .Prop(u"Position", &TProgressBar::Position, &TProgressBar::SetPosition)
+      .Default(0)
+      .Prop(u"Step", &TProgressBar::Step, &TProgressBar::SetStep)
+      .Default(10)
+      .Prop(u"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth)
+      .Default(false);
+  TZvClassBuilder<TCustomPanel>(u"TCustomPanel", ZvClassInfo<TCustomControl>())
+      .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption);
+  TZvClassBuilder<TPanel>(u"TPanel", ZvClassInfo<TCustomPanel>()).Owned();
+
+  TZvClassBuilder<TScrollingWinControl>(u"TScrollingWinControl", ZvClassInfo<TWinControl>());
+  TZvClassBuilder<TCustomForm>(u"TCustomForm", ZvClassInfo<TWinControl>())
+      .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption)
+      .Prop(u"KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
+      .Default(false)
+      .Event<&TCustomForm::OnShow>(u"OnShow")
+      .Event<&TCustomForm::OnHide>(u"OnHide")
+      .Event<&TCustomForm::OnActivate>(u"OnActivate")
+      .Event<&TCustomForm::OnDeactivate>(u"OnDeactivate")
+      .Event<&TCustomForm::OnCreate>(u"OnCreate")
+      .Event<&TCustomForm::OnDestroy>(u"OnDestroy");
+  TZvClassBuilder<TForm>(u"TForm", ZvClassInfo<TCustomForm>()).Owned();
+
+  for (TZvClassRef c : {ZvClassInfo<TLabel>(), ZvClassInfo<TEdit>(), ZvClassInfo<TMemo>(), ZvClassInfo<TCheckBox>(),
+                        ZvClassInfo<TRadioButton>(), ZvClassInfo<TButton>(), ZvClassInfo<TComboBox>(),
+                        ZvClassInfo<TListBox>(), ZvClassInfo<TGroupBox>(), ZvClassInfo<TScrollBar>(),
+                        ZvClassInfo<TProgressBar>(), ZvClassInfo<TPanel>(), ZvClassInfo<TForm>()})
+    RegisterClass(c);
+}
+
+}  // namespace
+
+void ZvRegisterControlClasses() {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!ZvClassInfo<TControl>()) RegisterControlClassInfo();
 }

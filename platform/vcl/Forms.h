@@ -27,9 +27,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
 
-using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
-using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
-using TShortCutEvent = std::function<void(uint16_t Key, TShiftState Shift, bool& Handled)>;
+using TCloseQueryEvent = TZvEvent<void(TObject* Sender, bool& CanClose)>;
+using TCloseEvent = TZvEvent<void(TObject* Sender, TCloseAction& Action)>;
+using TShortCutEvent = TZvEvent<void(uint16_t Key, TShiftState Shift, bool& Handled)>;
 
 class TCustomForm : public TWinControl {
  public:
@@ -83,10 +83,13 @@ class TCustomForm : public TWinControl {
 
   void SetVisible(bool AValue) override;
   void Dispatch(TMessage& Message) override;
+  // The components the root owns that are no controls first, then its
+  // controls.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override { TWinControl::KeyDown(Key, Shift); }
   void KeyPress(char16_t& Key) override { TWinControl::KeyPress(Key); }
 
-  TNotifyEvent OnShow, OnHide, OnActivate, OnDeactivate, OnCreate, OnDestroy;
+  TZvNotifyEvent OnShow, OnHide, OnActivate, OnDeactivate, OnCreate, OnDestroy;
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
   TShortCutEvent OnShortCut;
@@ -156,8 +159,8 @@ class TApplication : public TComponent {
   bool UseRightToLeftReading() const { return fRightToLeft; }
   void SetRightToLeft(bool v) { fRightToLeft = v; }
 
-  TNotifyEvent OnIdle;
-  std::function<void(TObject* Sender, const std::exception& E)> OnException;
+  TZvNotifyEvent OnIdle;
+  TZvEvent<void(TObject* Sender, const std::exception& E)> OnException;
   std::function<HWND()> OnGetActiveFormHandle;
 
   // Exceptions handled by the default handler: "EClass: message".
@@ -211,7 +214,7 @@ class TScreen {
   TCustomForm* Forms(int I) const { return fForms[I]; }
   TCustomForm* ActiveForm() const { return fActiveForm; }
   TWinControl* ActiveControl() const { return fActiveControl; }
-  TNotifyEvent OnActiveControlChange, OnActiveFormChange;
+  TZvNotifyEvent OnActiveControlChange, OnActiveFormChange;
   int Cursor() const { return fCursor; }
   // Over every control's own cursor until set back to crDefault.
   void SetCursor(int v);
@@ -374,3 +377,9 @@ bool ZvFormIsShortCut(TCustomForm* AForm, uint16_t AKey, TShiftState AShift);
 // The idle step of the actions: every shown form updates the actions of
 // its controls and of the items of the menus it owns.
 void ZvActionIdle();
+
+// Gives the platform's control and form classes their class information
+// (published properties and events, each class under its real parent) and
+// registers them for component streams. Runs once; again after the class
+// registry was emptied.
+void ZvRegisterControlClasses();

@@ -140,7 +140,7 @@ class TMenuItem : public TComponent {
 
   // The user chose the item (see the contract's M4).
   virtual void Click();
-  TNotifyEvent OnClick;
+  TZvNotifyEvent OnClick;
 
   // Gives every sub-item without "&" a hot key no sibling uses; true when a
   // caption changed.
@@ -198,7 +198,7 @@ class TMenu : public TComponent {
   TMenuItem* FindItem(UINT AValue, TFindItemKind AKind) { return fItems->FindItem(AValue, AKind); }
   // The item with that command is clicked; true when found.
   bool DispatchCommand(UINT ACommand);
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -240,7 +240,7 @@ class TPopupMenu : public TMenu {
   // The chain of shown windows, top level first.
   std::vector<TZvPopupWindow*> Windows() const { return fWindows; }
 
-  TNotifyEvent OnPopup, OnClose;
+  TZvNotifyEvent OnPopup, OnClose;
 
  protected:
   friend class TZvPopupWindow;

@@ -18,18 +18,18 @@ struct TZvPangoTextMetrics::TImpl {
 
   void Describe(const TFont& AFont) {
     PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, U8(AFont.Name).c_str());
-    int h = AFont.Height < 0 ? -AFont.Height : AFont.Height;
+    pango_font_description_set_family(d, U8(AFont.Name()).c_str());
+    int h = AFont.Height() < 0 ? -AFont.Height() : AFont.Height();
     pango_font_description_set_absolute_size(d, static_cast<double>(h > 0 ? h : 11) * PANGO_SCALE);
-    pango_font_description_set_weight(d, AFont.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(d, AFont.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_weight(d, AFont.Style().Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, AFont.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(Layout, d);
     pango_font_description_free(d);
     PangoAttrList* attrs = nullptr;
-    if (AFont.Style.Contains(fsUnderline) || AFont.Style.Contains(fsStrikeOut)) {
+    if (AFont.Style().Contains(fsUnderline) || AFont.Style().Contains(fsStrikeOut)) {
       attrs = pango_attr_list_new();
-      if (AFont.Style.Contains(fsUnderline)) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-      if (AFont.Style.Contains(fsStrikeOut)) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+      if (AFont.Style().Contains(fsUnderline)) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+      if (AFont.Style().Contains(fsStrikeOut)) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
     }
     pango_layout_set_attributes(Layout, attrs);
     if (attrs) pango_attr_list_unref(attrs);
@@ -104,7 +104,7 @@ void TZvPangoTextMetrics::Draw(cairo_surface_t* ASurface, const TFont& AFont, St
   std::lock_guard<std::mutex> g(fImpl->Lock);
   fImpl->Describe(AFont);
   pango_layout_set_text(fImpl->Layout, text.data(), static_cast<int>(text.size()));
-  TColor c = AFont.Color;
+  TColor c = AFont.Color();
   cairo_t* cr = cairo_create(ASurface);
   cairo_rectangle(cr, AClip.Left, AClip.Top, AClip.Width(), AClip.Height());
   cairo_clip(cr);
@@ -136,7 +136,7 @@ bool ZvDrawPangoText(cairo_surface_t* ASurface, const TFont& AFont, StringView A
   }
   if (!p) return false;
   TFont f = AFont;
-  f.Color = ColorToRGB(AFont.Color);
+  f.SetColor(ColorToRGB(AFont.Color()));
   p->Draw(ASurface, f, AText, X, Y, AClip);
   return true;
 }

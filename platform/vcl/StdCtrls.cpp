@@ -103,7 +103,7 @@ void TCustomLabel::Paint() {
     c->SetBrushColor(ColorToRGB(fColor));
     c->FillRect(r);
   }
-  TColor text = fEnabled ? fFont.Color : clGrayText;
+  TColor text = fEnabled ? fFont.Color() : clGrayText;
   if (TStyleManager::IsCustomStyleActive()) text = StyleServices()->GetStyleFontColor(fEnabled ? sfTextLabelNormal : sfButtonTextDisabled);
   c->SetTextColor(ColorToRGB(text));
   uint32_t flags = TextFlags();
@@ -143,7 +143,8 @@ void TCustomCheckBox::SetState(TCheckBoxState AValue) {
   if (fState == AValue) return;
   fState = AValue;
   Invalidate();
-  if (!fClicksDisabled) Click();
+  // A state read from a stream is no click.
+  if (!fClicksDisabled && !ComponentState().Contains(csLoading)) Click();
 }
 
 void TCustomCheckBox::Toggle() {
@@ -795,7 +796,7 @@ void TCustomEdit::Paint() {
   bool focused = fHandle && GetFocus() == fHandle;
   TRect r = Rect(0, 0, fWidth, fHeight);
   TColor text = PaintEditFrame(c, r, fEnabled, fEdit.ReadOnly, focused, fBorderStyle == TFormBorderStyle::bsSingle,
-                               fColor, fFont.Color);
+                               fColor, fFont.Color());
   TRect area = Rect(kEditInset + fLeftMargin, 0, fWidth - kEditInset - fRightMargin, fHeight);
   UnicodeString shown = DisplayText();
   const uint32_t flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
@@ -1000,7 +1001,7 @@ void TCustomMemo::Paint() {
   bool focused = fHandle && GetFocus() == fHandle;
   TRect r = Rect(0, 0, fWidth, fHeight);
   TColor text = PaintEditFrame(c, r, fEnabled, fEdit.ReadOnly, focused, fBorderStyle == TFormBorderStyle::bsSingle,
-                               fColor, fFont.Color);
+                               fColor, fFont.Color());
   int lineHeight = ZvTextMetrics().TextHeight(fFont);
   int y = kEditInset;
   if (fEdit.Text().empty()) {
@@ -1601,7 +1602,7 @@ void TCustomComboBox::PaintList(HDC ACanvas, int AWidth, int AHeight) {
   ACanvas->FillRect(Rect(0, 0, AWidth, AHeight));
   ACanvas->SetPenColor(custom ? style->GetStyleColor(scBorder) : ColorToRGB(clWindowFrame));
   ACanvas->Polyline({{0, 0}, {AWidth - 1, 0}, {AWidth - 1, AHeight - 1}, {0, AHeight - 1}, {0, 0}});
-  TColor text = custom ? style->GetStyleFontColor(sfWindowTextNormal) : ColorToRGB(fFont.Color);
+  TColor text = custom ? style->GetStyleFontColor(sfWindowTextNormal) : ColorToRGB(fFont.Color());
   for (int i = 0, y = 1; i < fItems->Count() && y < AHeight - 1; ++i, y += fItemHeight) {
     TRect row = Rect(1, y, AWidth - 1, y + fItemHeight);
     if (i == fItemIndex) {
@@ -1625,7 +1626,7 @@ void TCustomComboBox::Paint() {
   TRect r = Rect(0, 0, fWidth, fHeight);
   TRect button = fStyle == csSimple ? Rect(fWidth - 2, 2, fWidth - 2, fHeight - 2)
                                     : Rect(fWidth - kComboButtonWidth - 2, 2, fWidth - 2, fHeight - 2);
-  TColor text = PaintEditFrame(c, r, fEnabled, false, focused, true, fColor, fFont.Color);
+  TColor text = PaintEditFrame(c, r, fEnabled, false, focused, true, fColor, fFont.Color());
   TCustomStyleServices* style = StyleServices();
   if (fStyle == csSimple) {
     // No button: the list is the simple combo's own.
@@ -1821,7 +1822,7 @@ void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrame
     ADetail = static_cast<TThemedButton>(ADetail + 1);
   ZvDrawButtonMark(ACanvas, box, AFrameState | FlagIf(enabled && AControl->Pressed(), DFCS_PUSHED), ADetail, enabled);
   if (TStyleManager::StylesOff())
-    ACanvas->SetTextColor(ColorToRGB(enabled ? AControl->Font().Color : clGrayText));
+    ACanvas->SetTextColor(ColorToRGB(enabled ? AControl->Font().Color() : clGrayText));
   else
     ACanvas->SetTextColor(StyleServices()->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
   TRect text = Rect(ABoxSize + 4, 0, AControl->Width(), AControl->Height());
@@ -2677,7 +2678,7 @@ void TCustomListBox::DispatchList(TMessage& Message) {
       auto* dc = reinterpret_cast<TZvCanvas*>(Message.WParam);
       TCustomStyleServices* style = StyleServices();
       dc->SetBrushColor(style->GetSystemColor(fColor));
-      dc->SetTextColor(style->GetSystemColor(fFont.Color));
+      dc->SetTextColor(style->GetSystemColor(fFont.Color()));
       Message.Result = 1;
       return;
     }
@@ -2935,7 +2936,7 @@ void TCustomListBox::Paint() {
   if (!c) return;
   // The parent (or a style hook) picks the colours first.
   c->SetBrushColor(ColorToRGB(fColor));
-  c->SetTextColor(ColorToRGB(fFont.Color));
+  c->SetTextColor(ColorToRGB(fFont.Color()));
   NotifyParent(WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(c), static_cast<LPARAM>(fHandle));
   TColor back = c->BrushColor(), fore = c->TextColor();
   c->FillRect(ClientRect());
@@ -3206,11 +3207,11 @@ void TCustomGroupBox::Paint() {
     TStyleTextOptions o;
     o.Flags = stfTextColor;
     o.TextColor = custom ? style->GetStyleFontColor(fEnabled ? sfWindowTextNormal : sfButtonTextDisabled)
-                         : ColorToRGB(fEnabled ? fFont.Color : clGrayText);
+                         : ColorToRGB(fEnabled ? fFont.Color() : clGrayText);
     style->DrawText(c, style->GetElementDetails(fEnabled ? tbGroupBoxNormal : tbGroupBoxDisabled), fText, text,
                     tfSingleLine | tfLeft, o);
   } else {
-    c->SetTextColor(ColorToRGB(fEnabled ? fFont.Color : clGrayText));
+    c->SetTextColor(ColorToRGB(fEnabled ? fFont.Color() : clGrayText));
     c->DrawText(fText, text, DT_SINGLELINE);
   }
 }

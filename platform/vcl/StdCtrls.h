@@ -232,7 +232,7 @@ class TCustomEdit : public TWinControl {
   void ClearUndo() { Perform(EM_EMPTYUNDOBUFFER); }
   void Clear() { SetText(u""); }
 
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
   virtual void Change();
   void Paint() override;
   void Dispatch(TMessage& Message) override;
@@ -390,7 +390,7 @@ class TCustomComboBox : public TWinControl {
   // The list's items as the dropped list window shows them.
   void PaintList(HDC ACanvas, int AWidth, int AHeight);
 
-  TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
+  TZvNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
   virtual void Change();
   virtual void Select();
   virtual void DropDown();
@@ -512,7 +512,7 @@ class TCustomButton : public TButtonControl {
   void Dispatch(TMessage& Message) override;
   void DefaultHandler(TMessage& Message) override;
   // The split part of a split button was pressed.
-  TNotifyEvent OnDropDownClick;
+  TZvNotifyEvent OnDropDownClick;
   // The width of a split button's split part.
   static constexpr int kSplitWidth = 16;
 
@@ -556,8 +556,8 @@ enum : uint32_t {
 };
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
-using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
-using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+using TDrawItemEvent = TZvEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = TZvEvent<void(TWinControl* Control, int Index, int& Height)>;
 
 class TCustomListBox;
 
@@ -747,7 +747,7 @@ class TRadioButton : public TButtonControl {
 
 // What a scroll request of a scroll bar asks (OnScroll).
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
-using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+using TScrollEvent = TZvEvent<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 
 inline constexpr const char16_t* SScrollBarRange = u"Scrollbar property out of range";
 
@@ -777,7 +777,7 @@ class TScrollBar : public TWinControl {
   // change of the position.
   void SetParams(int APosition, int AMin, int AMax);
   TScrollEvent OnScroll;
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
   void Dispatch(TMessage& Message) override;
 
  protected:

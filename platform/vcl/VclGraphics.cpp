@@ -213,14 +213,97 @@ UnicodeString Lower(UnicodeString s) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// TPen and TBrush
+
+TPen& TPen::operator=(const TPen& APen) {
+  if (this == &APen || *this == APen) return *this;
+  fColor = APen.fColor, fWidth = APen.fWidth, fStyle = APen.fStyle, fMode = APen.fMode;
+  Changed();
+  return *this;
+}
+
+void TPen::Assign(TPersistent* Source) {
+  if (auto* p = dynamic_cast<TPen*>(Source)) {
+    fColor = p->fColor, fWidth = p->fWidth, fStyle = p->fStyle, fMode = p->fMode;
+    Changed();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TPen::SetColor(TColor AValue) {
+  if (AValue == fColor) return;
+  fColor = AValue;
+  Changed();
+}
+
+void TPen::SetWidth(int AValue) {
+  if (AValue == fWidth) return;
+  fWidth = AValue;
+  Changed();
+}
+
+void TPen::SetStyle(TPenStyle AValue) {
+  if (AValue == fStyle) return;
+  fStyle = AValue;
+  Changed();
+}
+
+void TPen::SetMode(TPenMode AValue) {
+  if (AValue == fMode) return;
+  fMode = AValue;
+  Changed();
+}
+
+TBrush& TBrush::operator=(const TBrush& ABrush) {
+  if (this == &ABrush || *this == ABrush) return *this;
+  fColor = ABrush.fColor, fStyle = ABrush.fStyle;
+  Changed();
+  return *this;
+}
+
+void TBrush::Assign(TPersistent* Source) {
+  if (auto* b = dynamic_cast<TBrush*>(Source)) {
+    fColor = b->fColor, fStyle = b->fStyle;
+    Changed();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TBrush::SetColor(TColor AValue) {
+  if (AValue == fColor) return;
+  fColor = AValue;
+  Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle AValue) {
+  if (AValue == fStyle) return;
+  fStyle = AValue;
+  Changed();
+}
+
+// ---------------------------------------------------------------------------
 // TCanvas
+
+TCanvas::TCanvas(TZvCanvas* ATarget) : fTarget(ATarget) {
+  Pen.OnChange = TNotifyEventMethod::Bind<TCanvas, &TCanvas::PenChanged>(this);
+  Brush.OnChange = TNotifyEventMethod::Bind<TCanvas, &TCanvas::BrushChanged>(this);
+  Font.OnChange = TNotifyEventMethod::Bind<TCanvas, &TCanvas::FontChanged>(this);
+}
+
+void TCanvas::PenChanged(TObject*) { fTarget->SetPenColor(Pen.Color()); }
+void TCanvas::BrushChanged(TObject*) {
+  if (Brush.Style() != bsClear) fTarget->SetBrushColor(Brush.Color());
+}
+void TCanvas::FontChanged(TObject*) { fTarget->SetFont(ZvCanvasFont(Font)); }
 
 void TCanvas::Record(const std::string& ALine) {
   if (auto* r = dynamic_cast<TZvRecordingCanvas*>(fTarget)) r->Calls.push_back(ALine);
 }
 
 void TCanvas::Plot(int X, int Y, TColor AColor) {
-  if (Pen.Mode == pmXor) {
+  if (Pen.Mode() == pmXor) {
     TColor old = fTarget->GetPixel(X, Y);
     if (old == clNone) return;
     fTarget->SetPixel(X, Y, FromPixel(ToPixel(old) ^ ToPixel(AColor)));
@@ -231,15 +314,15 @@ void TCanvas::Plot(int X, int Y, TColor AColor) {
 
 void TCanvas::LineTo(int X, int Y) {
   Record("LineTo " + std::to_string(fPenPos.X) + "," + std::to_string(fPenPos.Y) + "-" + std::to_string(X) + "," +
-         std::to_string(Y) + " pen #" + Hex6(Pen.Color) + " w" + std::to_string(Pen.Width) +
-         (Pen.Mode == pmXor ? " xor" : "") + (Pen.Style == psDot ? " dot" : ""));
-  if (Pen.Style != psClear) {
+         std::to_string(Y) + " pen #" + Hex6(Pen.Color()) + " w" + std::to_string(Pen.Width()) +
+         (Pen.Mode() == pmXor ? " xor" : "") + (Pen.Style() == psDot ? " dot" : ""));
+  if (Pen.Style() != psClear) {
     int x0 = fPenPos.X, y0 = fPenPos.Y;
     int dx = std::abs(X - x0), sx = x0 < X ? 1 : -1, dy = -std::abs(Y - y0), sy = y0 < Y ? 1 : -1;
     int err = dx + dy, n = 0;
     while (x0 != X || y0 != Y) {
-      if (Pen.Style != psDot || n % 2 == 0)
-        for (int w = 0; w < std::max(Pen.Width, 1); ++w) Plot(dx >= -dy ? x0 : x0 + w, dx >= -dy ? y0 + w : y0, Pen.Color);
+      if (Pen.Style() != psDot || n % 2 == 0)
+        for (int w = 0; w < std::max(Pen.Width(), 1); ++w) Plot(dx >= -dy ? x0 : x0 + w, dx >= -dy ? y0 + w : y0, Pen.Color());
       ++n;
       int e2 = 2 * err;
       if (e2 >= dy) err += dy, x0 += sx;
@@ -256,16 +339,16 @@ void TCanvas::Polyline(const std::vector<TPoint>& APoints) {
 }
 
 void TCanvas::FillRect(const TRect& R) {
-  if (Brush.Style == bsClear) return;
-  fTarget->SetBrushColor(Brush.Color);
+  if (Brush.Style() == bsClear) return;
+  fTarget->SetBrushColor(Brush.Color());
   fTarget->FillRect(R);
 }
 
 void TCanvas::FrameRect(const TRect& R) {
   TPen saved = Pen;
-  Pen.Color = Brush.Color;
-  Pen.Style = psSolid;
-  Pen.Width = 1;
+  Pen.SetColor(Brush.Color());
+  Pen.SetStyle(psSolid);
+  Pen.SetWidth(1);
   Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
   Pen = saved;
 }
@@ -299,8 +382,8 @@ void FillSpans(TZvCanvas* ATarget, TColor AColor, int Y, std::vector<double>& AX
 
 void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
   if (APoints.size() < 2) return;
-  Record("Polygon " + std::to_string(APoints.size()) + " brush #" + Hex6(Brush.Color) + " pen #" + Hex6(Pen.Color));
-  if (Brush.Style != bsClear && APoints.size() >= 3) {
+  Record("Polygon " + std::to_string(APoints.size()) + " brush #" + Hex6(Brush.Color()) + " pen #" + Hex6(Pen.Color()));
+  if (Brush.Style() != bsClear && APoints.size() >= 3) {
     int top = APoints[0].Y, bottom = APoints[0].Y;
     for (const TPoint& p : APoints) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
     for (int y = top; y < bottom; ++y) {
@@ -312,7 +395,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
         if ((a.Y <= cy) == (b.Y <= cy)) continue;
         xs.push_back(a.X + (cy - a.Y) * (b.X - a.X) / static_cast<double>(b.Y - a.Y));
       }
-      FillSpans(fTarget, Brush.Color, y, xs);
+      FillSpans(fTarget, Brush.Color(), y, xs);
     }
   }
   std::vector<TPoint> closed = APoints;
@@ -344,13 +427,13 @@ void TCanvas::RoundRect(const TRect& R, int AW, int AH) {
   for (int i = 0; i < rows; ++i) {
     int y = R.Top + i;
     if (rs[i] <= ls[i]) continue;
-    if (Brush.Style != bsClear) {
-      fTarget->SetBrushColor(Brush.Color);
+    if (Brush.Style() != bsClear) {
+      fTarget->SetBrushColor(Brush.Color());
       fTarget->FillRect(Rect(ls[i], y, rs[i], y + 1));
     }
-    if (Pen.Style == psClear) continue;
+    if (Pen.Style() == psClear) continue;
     // The outline: pixels of the row that the row above or below leaves out.
-    fTarget->SetBrushColor(Pen.Color);
+    fTarget->SetBrushColor(Pen.Color());
     if (i == 0 || i == rows - 1) {
       fTarget->FillRect(Rect(ls[i], y, rs[i], y + 1));
       continue;
@@ -385,10 +468,10 @@ int TCanvas::TextHeight(StringView) const { return ZvTextMetrics().TextHeight(Fo
 TSize TCanvas::TextExtent(StringView AText) const { return TSize{TextWidth(AText), TextHeight(AText)}; }
 
 void TCanvas::TextOut(int X, int Y, StringView AText) {
-  Record("Text " + std::to_string(X) + "," + std::to_string(Y) + " '" + U8(AText) + "' font " + U8(Font.Name) + " " +
-         std::to_string(Font.Height) + (Font.Style.Contains(fsBold) ? " bold" : "") + " #" + Hex6(Font.Color));
-  if (Brush.Style != bsClear) {
-    fTarget->SetBrushColor(Brush.Color);
+  Record("Text " + std::to_string(X) + "," + std::to_string(Y) + " '" + U8(AText) + "' font " + U8(Font.Name()) + " " +
+         std::to_string(Font.Height()) + (Font.Style().Contains(fsBold) ? " bold" : "") + " #" + Hex6(Font.Color()));
+  if (Brush.Style() != bsClear) {
+    fTarget->SetBrushColor(Brush.Color());
     fTarget->TZvCanvas::FillRect(Rect(X, Y, X + TextWidth(AText), Y + TextHeight(AText)));
   }
   fPenPos = TPoint{X + TextWidth(AText), Y};
@@ -402,8 +485,8 @@ void TCanvas::TextOut(int X, int Y, StringView AText) {
 void TCanvas::TextRect(const TRect& R, int X, int Y, StringView AText) {
   Record("Clip " + RectText(R));
   FillRect(R);
-  TBrushStyle b = Brush.Style;
-  Brush.Style = bsClear;
+  TBrushStyle b = Brush.Style();
+  Brush.SetStyle(bsClear);
   if (dynamic_cast<TZvRecordingCanvas*>(fTarget)) {
     // The log names the characters that fit.
     int cw = std::max(1, TextWidth(u"x"));
@@ -415,7 +498,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, StringView AText) {
     TextOut(X, Y, AText);
     fTarget->RestoreDC(saved);
   }
-  Brush.Style = b;
+  Brush.SetStyle(b);
 }
 
 int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
@@ -427,8 +510,8 @@ int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
     return height;
   }
   bool recording = dynamic_cast<TZvRecordingCanvas*>(fTarget) != nullptr;
-  TBrushStyle b = Brush.Style;
-  Brush.Style = bsClear;
+  TBrushStyle b = Brush.Style();
+  Brush.SetStyle(bsClear);
   int saved = fTarget->SaveDC();
   if (!(AFlags & DT_NOCLIP)) fTarget->IntersectClipRect(R);
   for (const TZvTextLine& l : layout.Lines) {
@@ -439,11 +522,11 @@ int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
     int ux = l.X + TextWidth(StringView(l.Text).substr(0, static_cast<size_t>(l.Underline)));
     int uw = TextWidth(StringView(l.Text).substr(static_cast<size_t>(l.Underline), 1));
     int uy = l.Y + ZvUnderlineOffset(layout.LineHeight);
-    fTarget->SetBrushColor(Font.Color);
+    fTarget->SetBrushColor(Font.Color());
     fTarget->TZvCanvas::FillRect(Rect(ux, uy, ux + uw, uy + 1));
   }
   fTarget->RestoreDC(saved);
-  Brush.Style = b;
+  Brush.SetStyle(b);
   return height;
 }
 
@@ -479,6 +562,12 @@ void TCanvas::StretchDraw(const TRect& R, TBitmap& ABitmap) {
 
 void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0), AHeight = std::max(AHeight, 0);
+  bool same = AWidth == fWidth && AHeight == fHeight;
+  Resize(AWidth, AHeight);
+  if (!same) Changed();
+}
+
+void TBitmap::Resize(int AWidth, int AHeight) {
   if (AWidth == fWidth && AHeight == fHeight && fImage) return;
   auto img = std::make_unique<TZvCanvas>(std::max(AWidth, 1), std::max(AHeight, 1), clBlack);
   if (fImage)
@@ -527,8 +616,9 @@ void TBitmap::Assign(TPersistent* Source) {
   fTransparent = b->fTransparent;
   fImage.reset();
   fWidth = fHeight = 0;
-  SetSize(b->fWidth, b->fHeight);
+  Resize(b->fWidth, b->fHeight);
   for (int y = 0; y < fHeight; ++y) std::memcpy(ScanLine(y), b->ScanLine(y), sizeof(uint32_t) * fWidth);
+  Changed();
 }
 
 void TBitmap::SaveToStream(TStream& AStream) const {
@@ -583,7 +673,7 @@ void TBitmap::LoadFromStream(TStream& AStream) {
   fFormat = bpp == 32 ? pf32bit : pf24bit;
   fImage.reset();
   fWidth = fHeight = 0;
-  SetSize(w, h);
+  Resize(w, h);
   for (int y = 0; y < h; ++y) {
     const uint8_t* src = d.data() + offset + stride * static_cast<uint64_t>(topDown ? y : h - 1 - y);
     uint32_t* row = ScanLine(y);
@@ -592,6 +682,7 @@ void TBitmap::LoadFromStream(TStream& AStream) {
       row[x] = p[0] | (p[1] << 8) | (p[2] << 16) | (bpp == 32 ? static_cast<uint32_t>(p[3]) << 24 : 0);
     }
   }
+  Changed();
 }
 
 // ---------------------------------------------------------------------------
@@ -628,18 +719,44 @@ UnicodeString ExtensionOf(const UnicodeString& AFileName) {
 }
 }  // namespace
 
+TPicture::TPicture() { fBitmap.OnChange = TNotifyEventMethod::Bind<TPicture, &TPicture::GraphicChanged>(this); }
+
+void TPicture::SetGraphic(TGraphic* AValue) {
+  if (!AValue) {
+    fBitmap.SetSize(0, 0);
+    return;
+  }
+  if (!dynamic_cast<TBitmap*>(AValue)) throw EInvalidGraphic(u"Unsupported graphic format");
+  fBitmap.Assign(AValue);
+}
+
+void TPicture::Assign(TPersistent* Source) {
+  if (!Source) return SetGraphic(nullptr);
+  if (auto* p = dynamic_cast<TPicture*>(Source)) return SetGraphic(&p->fBitmap);
+  if (auto* g = dynamic_cast<TGraphic*>(Source)) return SetGraphic(g);
+  TPersistent::Assign(Source);
+}
+
 void TPicture::LoadFromFile(const UnicodeString& AFileName) {
   const TZvPictureFormat* f = FindFormat(ExtensionOf(AFileName));
   if (!f) throw EInvalidGraphic(Format(u"Unknown picture file extension (.%s)", {ExtensionOf(AFileName)}));
-  TFileStream s(AFileName, fmOpenRead);
-  f->Load(s, fBitmap);
+  // Read whole first: a file that cannot be read leaves the picture as it was.
+  TBitmap read;
+  {
+    TFileStream s(AFileName, fmOpenRead);
+    f->Load(s, read);
+  }
+  fBitmap.Assign(&read);
 }
 
 void TPicture::SaveToFile(const UnicodeString& AFileName) {
   const TZvPictureFormat* f = FindFormat(ExtensionOf(AFileName));
   if (!f) throw EInvalidGraphic(Format(u"Unknown picture file extension (.%s)", {ExtensionOf(AFileName)}));
+  // Encoded first, so a picture that cannot be written leaves no file.
+  TMemoryStream encoded;
+  f->Save(encoded, fBitmap);
   TFileStream s(AFileName, fmCreate);
-  f->Save(s, fBitmap);
+  s.WriteBuffer(encoded.Memory(), static_cast<int64_t>(encoded.Bytes().size()));
 }
 
 // ---------------------------------------------------------------------------

@@ -20,24 +20,60 @@ enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psIns
 enum TPenMode { pmCopy, pmXor, pmNot };
 enum TBrushStyle { bsSolid, bsClear };
 
-struct TPen {
-  TColor Color = clBlack;
-  int Width = 1;
-  TPenStyle Style = psSolid;
-  TPenMode Mode = pmCopy;
+class TPen : public TGraphicsObject {
+ public:
+  TPen() = default;
+  TPen(const TPen& APen) = default;
+  TPen(TColor AColor, int AWidth, TPenStyle AStyle = psSolid, TPenMode AMode = pmCopy)
+      : fColor(AColor), fWidth(AWidth), fStyle(AStyle), fMode(AMode) {}
+  TPen& operator=(const TPen& APen);
+  TColor Color() const { return fColor; }
+  void SetColor(TColor AValue);
+  int Width() const { return fWidth; }
+  void SetWidth(int AValue);
+  TPenStyle Style() const { return fStyle; }
+  void SetStyle(TPenStyle AValue);
+  TPenMode Mode() const { return fMode; }
+  void SetMode(TPenMode AValue);
+  void Assign(TPersistent* Source) override;
+  bool operator==(const TPen& o) const {
+    return fColor == o.fColor && fWidth == o.fWidth && fStyle == o.fStyle && fMode == o.fMode;
+  }
+
+ private:
+  TColor fColor = clBlack;
+  int fWidth = 1;
+  TPenStyle fStyle = psSolid;
+  TPenMode fMode = pmCopy;
 };
 
-struct TBrush {
-  TColor Color = clWhite;
-  TBrushStyle Style = bsSolid;
+class TBrush : public TGraphicsObject {
+ public:
+  TBrush() = default;
+  TBrush(const TBrush& ABrush) = default;
+  TBrush& operator=(const TBrush& ABrush);
+  TColor Color() const { return fColor; }
+  void SetColor(TColor AValue);
+  TBrushStyle Style() const { return fStyle; }
+  void SetStyle(TBrushStyle AValue);
+  void Assign(TPersistent* Source) override;
+  bool operator==(const TBrush& o) const { return fColor == o.fColor && fStyle == o.fStyle; }
+
+ private:
+  TColor fColor = clWhite;
+  TBrushStyle fStyle = bsSolid;
 };
 
 class TBitmap;
 
 class TCanvas {
  public:
-  // Draws onto the target (a recording canvas also records).
-  explicit TCanvas(TZvCanvas* ATarget) : fTarget(ATarget) {}
+  // Draws onto the target (a recording canvas also records). A change of
+  // its pen, brush or font selects it into the target, so the target's own
+  // drawing follows them from then on.
+  explicit TCanvas(TZvCanvas* ATarget);
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
   TZvCanvas* Target() const { return fTarget; }
 
   TPen Pen;
@@ -91,18 +127,33 @@ class TCanvas {
  private:
   void Record(const std::string& ALine);
   void Plot(int X, int Y, TColor AColor);
+  // OnChange of the pen, the brush and the font: re-select.
+  void PenChanged(TObject*);
+  void BrushChanged(TObject*);
+  void FontChanged(TObject*);
   TZvCanvas* fTarget;
   TPoint fPenPos;
 };
 
 enum TPixelFormat { pf24bit, pf32bit };
 
-class TBitmap : public TPersistent {
+// What a picture holds: a graphic with a size that streams itself; OnChange
+// runs when its size or contents are replaced.
+class TGraphic : public TGraphicsObject {
+ public:
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual bool Empty() const = 0;
+  virtual void SaveToStream(TStream& AStream) const = 0;
+  virtual void LoadFromStream(TStream& AStream) = 0;
+};
+
+class TBitmap : public TGraphic {
  public:
   TBitmap() = default;
   TBitmap(int AWidth, int AHeight) { SetSize(AWidth, AHeight); }
-  int Width() const { return fWidth; }
-  int Height() const { return fHeight; }
+  int Width() const override { return fWidth; }
+  int Height() const override { return fHeight; }
   void SetSize(int AWidth, int AHeight);
   TPixelFormat PixelFormat() const { return fFormat; }
   void SetPixelFormat(TPixelFormat v) { fFormat = v; }
@@ -110,7 +161,7 @@ class TBitmap : public TPersistent {
   void SetTransparent(bool v) { fTransparent = v; }
   // Fixed: the framework's pictures use clFuchsia.
   TColor TransparentColor() const { return clFuchsia; }
-  bool Empty() const { return fWidth == 0 || fHeight == 0; }
+  bool Empty() const override { return fWidth == 0 || fHeight == 0; }
   // One row of 0x00RRGGBB (0xAARRGGBB for 32-bit) pixels.
   uint32_t* ScanLine(int Y);
   TColor Pixel(int X, int Y) const;
@@ -120,11 +171,13 @@ class TBitmap : public TPersistent {
   void Assign(TPersistent* Source) override;
 
   // BMP files (24-bit or 32-bit, bottom-up).
-  void SaveToStream(TStream& AStream) const;
-  void LoadFromStream(TStream& AStream);
+  void SaveToStream(TStream& AStream) const override;
+  void LoadFromStream(TStream& AStream) override;
 
  private:
   void Sync();
+  // SetSize without telling.
+  void Resize(int AWidth, int AHeight);
   int fWidth = 0, fHeight = 0;
   TPixelFormat fFormat = pf24bit;
   bool fTransparent = false;
@@ -141,7 +194,21 @@ struct TZvPictureFormat {
 
 class TPicture : public TPersistent {
  public:
+  TPicture();
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
   TBitmap& Bitmap() { return fBitmap; }
+  // The picture's graphic; nullptr while the picture is empty.
+  TGraphic* Graphic() { return fBitmap.Empty() ? nullptr : &fBitmap; }
+  // A copy of the graphic (nullptr empties the picture); a kind of graphic
+  // the picture cannot hold is EInvalidGraphic.
+  void SetGraphic(TGraphic* AValue);
+  int Width() const { return fBitmap.Width(); }
+  int Height() const { return fBitmap.Height(); }
+  // Another picture's or a graphic's contents.
+  void Assign(TPersistent* Source) override;
+  // Runs whenever the graphic changes (assigned, loaded, resized).
+  TNotifyEventMethod OnChange;
   // By the file's extension (ignoring case); EInvalidGraphic for an
   // unknown one or a file that cannot be read.
   void LoadFromFile(const UnicodeString& AFileName);
@@ -150,6 +217,7 @@ class TPicture : public TPersistent {
   static const TZvPictureFormat* FindFormat(const UnicodeString& AExtension);
 
  private:
+  void GraphicChanged(TObject*) { OnChange(this); }
   TBitmap fBitmap;
 };
 
@@ -195,5 +263,5 @@ class TChangeLink {
  public:
   ~TChangeLink();
   TImageList* Sender = nullptr;
-  TNotifyEvent OnChange;
+  TZvNotifyEvent OnChange;
 };

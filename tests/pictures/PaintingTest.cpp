@@ -150,9 +150,9 @@ TEST_F(PaintingTest, ALabelDrawsInItsOwnFont) {
   for (int bold = 0; bold < 2; ++bold) {
     auto* l = new TLabel(form);
     TFont f;
-    f.Height = -20;
-    f.Color = clRed;
-    if (bold) f.Style.Include(fsBold);
+    f.SetHeight(-20);
+    f.SetColor(clRed);
+    if (bold) f.SetStyle(f.Style() + TFontStyles{fsBold});
     l->SetFont(f);
     l->SetCaption(u"H");
     l->SetLeft(10 + bold * 50);

@@ -64,7 +64,7 @@ TEST_F(PanelsTest, GroupBoxChildrenStartBelowTheCaption) {
   // The caption line is 13 pixels at -11, then 2 inside the frame.
   EXPECT_EQ(child.BoundsRect(), Rect(2, 15, 118, 78));
   TFont big = box.Font();
-  big.Height = -22;
+  big.SetHeight(-22);
   box.SetFont(big);
   EXPECT_EQ(child.Top(), 28);
   child.SetParent(nullptr);

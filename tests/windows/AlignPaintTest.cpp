@@ -121,23 +121,23 @@ TEST_F(AlignTest, ScaleGoesDownTheTreeWithFonts) {
   TForm f(nullptr);
   f.SetBounds(0, 0, 400, 300);
   TFont big;
-  big.Height = -11;
+  big.SetHeight(-11);
   f.SetFont(big);
   TControl* c = new TGraphicControl(&f);
   c->SetBounds(10, 20, 100, 30);
   c->SetParent(&f);
   TControl* own = new TGraphicControl(&f);
   TFont bold = big;
-  bold.Style.Include(fsBold);
+  bold.SetStyle(bold.Style() + TFontStyles{fsBold});
   own->SetFont(bold);
   own->SetParent(&f);
   Screen()->SetPixelsPerInch(144);
   f.ScaleToScreen();
   EXPECT_EQ(f.BoundsRect(), Rect(0, 0, 600, 450));
   EXPECT_EQ(c->BoundsRect(), Rect(15, 30, 165, 75));
-  EXPECT_EQ(f.Font().Height, -17);
-  EXPECT_EQ(c->Font().Height, -17);  // through ParentFont
-  EXPECT_EQ(own->Font().Height, -17);
+  EXPECT_EQ(f.Font().Height(), -17);
+  EXPECT_EQ(c->Font().Height(), -17);  // through ParentFont
+  EXPECT_EQ(own->Font().Height(), -17);
   EXPECT_EQ(f.PixelsPerInch(), 144);
 }
 
@@ -242,7 +242,7 @@ class TFramed : public TCustomControl {
   using TCustomControl::TCustomControl;
   void Paint() override {
     TCanvas c(Canvas());
-    c.Brush.Color = Color();
+    c.Brush.SetColor(Color());
     c.FillRect(Rect(0, 0, Width(), Height()));
   }
 };

@@ -19,10 +19,10 @@ TEST(CanvasText, FixedMetricsScaleWithHeightAndBold) {
   TCanvas c(&target);
   EXPECT_EQ(c.TextWidth(u"Abc"), 21);
   EXPECT_EQ(c.TextHeight(u"Abc"), 13);
-  c.Font.Style.Include(fsBold);
+  c.Font.SetStyle(c.Font.Style() + TFontStyles{fsBold});
   EXPECT_EQ(c.TextWidth(u"Abc"), 24);
   c.Font = TFont{};
-  c.Font.Height = -22;
+  c.Font.SetHeight(-22);
   EXPECT_EQ(c.TextWidth(u"Abc"), 42);
   EXPECT_EQ(c.TextHeight(u"x"), 26);
 }
@@ -63,7 +63,7 @@ TEST(CanvasText, DrawTextFlags) {
 TEST(CanvasLines, LineToLeavesTheEndPixel) {
   TZvCanvas image(20, 20, clWhite);
   TCanvas c(&image);
-  c.Pen.Color = clRed;
+  c.Pen.SetColor(clRed);
   c.MoveTo(2, 5);
   c.LineTo(10, 5);
   EXPECT_EQ(image.GetPixel(2, 5), clRed);
@@ -71,8 +71,8 @@ TEST(CanvasLines, LineToLeavesTheEndPixel) {
   EXPECT_EQ(image.GetPixel(10, 5), clWhite);
   EXPECT_EQ(c.PenPos(), (TPoint{10, 5}));
   // XOR twice gives the background back.
-  c.Pen.Mode = pmXor;
-  c.Pen.Color = clWhite;
+  c.Pen.SetMode(pmXor);
+  c.Pen.SetColor(clWhite);
   c.MoveTo(0, 0);
   c.LineTo(5, 0);
   EXPECT_EQ(image.GetPixel(1, 0), clBlack);
@@ -197,8 +197,8 @@ int Count(TZvCanvas& C, TColor AColor) {
 TEST(CanvasShapes, PolygonEllipseRoundRectAndCopy) {
   TZvCanvas image(40, 40, clWhite);
   TCanvas c(&image);
-  c.Brush.Color = clRed;
-  c.Pen.Color = clBlue;
+  c.Brush.SetColor(clRed);
+  c.Pen.SetColor(clBlue);
   c.Ellipse(Rect(0, 0, 20, 20));
   EXPECT_EQ(image.GetPixel(10, 10), clRed);
   EXPECT_EQ(image.GetPixel(0, 0), clWhite);      // the corner is outside
@@ -208,16 +208,16 @@ TEST(CanvasShapes, PolygonEllipseRoundRectAndCopy) {
   EXPECT_NEAR(disc, 314, 30);                    // about pi r^2
   TZvCanvas tri(40, 40, clWhite);
   TCanvas t(&tri);
-  t.Brush.Color = clRed;
-  t.Pen.Color = clRed;
+  t.Brush.SetColor(clRed);
+  t.Pen.SetColor(clRed);
   t.Polygon({{0, 0}, {20, 0}, {0, 20}});
   EXPECT_NEAR(Count(tri, clRed), 200 + 20, 25);  // half of 20 x 20 and the edge
   EXPECT_EQ(tri.GetPixel(19, 19), clWhite);
   // Round corners leave the corner pixel, keep the middle of each side.
   TZvCanvas round(40, 40, clWhite);
   TCanvas r(&round);
-  r.Brush.Color = clRed;
-  r.Pen.Color = clBlue;
+  r.Brush.SetColor(clRed);
+  r.Pen.SetColor(clBlue);
   r.RoundRect(Rect(0, 0, 30, 20), 10, 10);
   EXPECT_EQ(round.GetPixel(0, 0), clWhite);
   EXPECT_EQ(round.GetPixel(15, 0), clBlue);

@@ -3,9 +3,9 @@
 
 namespace {
 
-class TEdit : public TRecordingControl {
+class TKeyEdit : public TRecordingControl {
  public:
-  explicit TEdit(TComponent* AOwner) : TRecordingControl(AOwner) { fTabStop = true; }
+  explicit TKeyEdit(TComponent* AOwner) : TRecordingControl(AOwner) { fTabStop = true; }
 };
 
 // A control with an accelerator in its caption that clicks on Alt+key.
@@ -30,11 +30,11 @@ class FocusKeysTest : public WindowsTest {
     form = new TForm(nullptr);
     form->SetName(u"F");
     form->SetBounds(0, 0, 400, 300);
-    a = new TEdit(form);
+    a = new TKeyEdit(form);
     a->SetName(u"A");
     a->SetBounds(10, 10, 100, 20);
     a->SetParent(form);
-    b = new TEdit(form);
+    b = new TKeyEdit(form);
     b->SetName(u"B");
     b->SetBounds(10, 40, 100, 20);
     b->SetParent(form);
@@ -47,8 +47,8 @@ class FocusKeysTest : public WindowsTest {
   }
   std::map<HWND, std::string> Names() { return {{a->Handle(), "A"}, {b->Handle(), "B"}, {form->Handle(), "F"}}; }
   TForm* form = nullptr;
-  TEdit* a = nullptr;
-  TEdit* b = nullptr;
+  TKeyEdit* a = nullptr;
+  TKeyEdit* b = nullptr;
 };
 
 const std::map<UINT, std::string> kFocusMsgs = {
@@ -157,7 +157,7 @@ TEST_F(FocusKeysTest, ShortcutsGoThroughTheFormFirst) {
 
 TEST_F(FocusKeysTest, AltF4ClosesAModalFormWithCancel) {
   TForm dialog(nullptr);
-  auto* edit = new TEdit(&dialog);
+  auto* edit = new TKeyEdit(&dialog);
   edit->SetParent(&dialog);
   ZvSetModalHook([&](TCustomForm* f) {
     EXPECT_EQ(f, &dialog);

@@ -179,3 +179,70 @@ TEST_F(MouseTest, CursorsComeFromTheControlItsParentsOrTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string DragAt(const char* AWhat, int X, int Y) { return std::string(AWhat) + " " + std::to_string(X) + "," + std::to_string(Y); }
+
+const char* DragStateName(TDragState AState) {
+  return AState == dsDragEnter ? "enter" : AState == dsDragLeave ? "leave" : "move";
+}
+
+TEST_F(MouseTest, DragAndDropFromOneControlToAnother) {
+  EXPECT_EQ(a->ScreenToClient(a->ClientToScreen(TPoint{3, 4})), (TPoint{3, 4}));
+  EXPECT_EQ(b->ScreenToClient(TPoint{20, 45}), (TPoint{10, 5}));
+  std::vector<std::string> log;
+  int clicks = 0;
+  a->SetDragMode(dmAutomatic);
+  a->OnClick = [&](TObject*) { ++clicks; };
+  a->OnStartDrag = [&](TObject*) { log.push_back("start"); };
+  a->OnEndDrag = [&](TObject*, TObject* t, int x, int y) {
+    log.push_back(DragAt(t == b ? "end b" : t ? "end other" : "end none", x, y));
+  };
+  b->OnDragOver = [&](TObject*, TObject* src, int x, int y, TDragState st, bool& accept) {
+    log.push_back(DragAt((std::string("over b ") + DragStateName(st)).c_str(), x, y));
+    accept = src == a;
+  };
+  b->OnDragDrop = [&](TObject*, TObject* src, int x, int y) { log.push_back(DragAt(src == a ? "drop b from a" : "drop b", x, y)); };
+  g->OnDragOver = [&](TObject*, TObject*, int x, int y, TDragState st, bool& accept) {
+    log.push_back(DragAt((std::string("over g ") + DragStateName(st)).c_str(), x, y));
+    accept = false;
+  };
+
+  ZvSimulateMouseDown(mbLeft, 20, 15);
+  ZvSimulateMouseMove(22, 16);  // within the threshold: no drag yet
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(a->Dragging());
+  ZvSimulateMouseMove(20, 45);
+  ZvSimulateMouseMove(30, 50);
+  ZvSimulateMouseMove(210, 105);
+  ZvSimulateMouseMove(25, 45);
+  ZvSimulateMouseUp(mbLeft, 25, 45);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "over b enter 10,5", "over b move 20,10", "over b leave 200,65",
+                                           "over g enter 10,5", "over g leave -175,-55", "over b enter 15,5", "drop b from a 15,5",
+                                           "end b 15,5"}));
+  EXPECT_EQ(clicks, 0) << "a drag is no click";
+  EXPECT_FALSE(a->Dragging());
+  EXPECT_EQ(GetCapture(), HWND{0});
+
+  // Released over a control that refuses: it hears the leave, the source
+  // that nothing took it.
+  log.clear();
+  ZvSimulateMouseDown(mbLeft, 25, 18);  // away from the last press: no double click
+  ZvSimulateMouseMove(210, 105);
+  ZvSimulateMouseUp(mbLeft, 210, 105);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "over g enter 10,5", "over g leave 10,5", "end none 0,0"}));
+
+  // A press and release without a move is still a click; a drag begun by
+  // code starts at once and is cancelled by cancel mode.
+  log.clear();
+  ZvSimulateClick(20, 15);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(log.empty());
+  b->BeginDrag(true);
+  EXPECT_TRUE(b->Dragging());
+  b->Perform(WM_CANCELMODE);
+  EXPECT_FALSE(b->Dragging());
+}
+
+}  // namespace

@@ -14,8 +14,8 @@ TZvPangoTextMetrics& Pango() {
 
 TFont Font(const UnicodeString& AName, int AHeight = -11) {
   TFont f;
-  f.Name = AName;
-  f.Height = AHeight;
+  f.SetName(AName);
+  f.SetHeight(AHeight);
   return f;
 }
 
@@ -39,7 +39,7 @@ TEST(PangoText, ShapesProportionalAndMonospacedText) {
   EXPECT_EQ(Pango().TextWidth(Font(u"Tahoma"), u"e\u0301"), Pango().TextWidth(Font(u"Tahoma"), u"\u00e9"));
   // Bold is wider, a larger height gives a wider text and a taller line.
   TFont bold = Font(u"Tahoma");
-  bold.Style.Include(fsBold);
+  bold.SetStyle(bold.Style() + TFontStyles{fsBold});
   EXPECT_GT(Pango().TextWidth(bold, u"Abcdef"), Pango().TextWidth(Font(u"Tahoma"), u"Abcdef"));
   EXPECT_GT(Pango().TextWidth(Font(u"Tahoma", -22), u"Abc"), Pango().TextWidth(Font(u"Tahoma"), u"Abc"));
   EXPECT_GT(Pango().TextHeight(Font(u"Tahoma", -22)), Pango().TextHeight(Font(u"Tahoma")));
