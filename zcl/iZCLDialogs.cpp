@@ -10,15 +10,12 @@
 
 namespace {
 
-IRef<IZvProfiler> gProfiler;
-bool gProfilerAsked = false;
-
+// Asked at every modal show, never kept: the application context and its
+// profiler extension may be replaced while the process runs (a kept profiler
+// outlived the extension that made it).
 IRef<IZvProfiler> Profiler() {
-  if (!gProfilerAsked) {
-    gProfilerAsked = true;
-    if (auto p = ZvQueryExtension<IZvProfilerACe>(AppContext())) gProfiler = p->GetCPNTProfiler();
-  }
-  return gProfiler;
+  if (auto p = ZvQueryExtension<IZvProfilerACe>(AppContext())) return p->GetCPNTProfiler();
+  return nullptr;
 }
 
 template <class I>
@@ -181,6 +178,4 @@ void iZCLDialogsInitialization() {
 void iZCLDialogsFinalization() {
   ZvSetDialogService(nullptr);
   ZvSetModalHook(nullptr);
-  gProfiler = nullptr;
-  gProfilerAsked = false;
 }

@@ -82,8 +82,10 @@ TTestFirm::TTestFirm(IRef<IZvApplicationContext> AContext)
   Own = {1, 3, 4, 5, 6, 7, 9};
 }
 
-void TTestFirm::Load(const UnicodeString& AOID, const TZvParameters*) {
-  if (LoadLog) LoadLog->push_back(u"#" + IntToStr(Number) + u" Load " + AOID);
+void TTestFirm::Load(const UnicodeString& AOID, const TZvParameters* AData) {
+  // Without a log the firm loads as every business object does.
+  if (!LoadLog) return TTestBufferObject::Load(AOID, AData);
+  LoadLog->push_back(u"#" + IntToStr(Number) + u" Load " + AOID);
   LoadedOID = AOID;
   std::unique_ptr<TZvParameter> name(TZvParameter::CreateFromDataType(dtString, u"Name"));
   name->SetAsString(u"Firma " + AOID);

@@ -72,8 +72,9 @@ class TTestFirm : public TTestBufferObject {
   static const TTestFirmClass& TheClass();
   explicit TTestFirm(IRef<IZvApplicationContext> AContext = nullptr);
   UnicodeString GetDisplayName() override;
-  // Loading takes the identifier (GetOID answers it), names the firm
-  // "Firma <oid>" and logs "#<Number> Load <oid>" into LoadLog when set.
+  // With LoadLog set, loading only takes the identifier (GetOID answers it),
+  // names the firm "Firma <oid>" and logs "#<Number> Load <oid>"; without,
+  // it loads from the object space.
   void Load(const UnicodeString& AOID, const TZvParameters* AData) override;
   UnicodeString GetOID() override { return LoadedOID.empty() ? TTestBufferObject::GetOID() : LoadedOID; }
   // With ProtectName, reading Name without ignoring protection raises
