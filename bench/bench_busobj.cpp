@@ -1,7 +1,7 @@
 // The base business object on a class of 20 fields: reads and writes by
-// code and by name without a scripting engine and with one whose scripts
-// define no hooks (operations per second), and the making and release of
-// business objects (objects per second, with the bytes of one object).
+// code and by name without a scripting engine (operations per second), and
+// the making and release of business objects (objects per second, with the
+// bytes of one object).
 #include <benchmark/benchmark.h>
 
 #include <map>
