@@ -107,4 +107,10 @@ out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \"$0\" 2>&1 >/dev/nu
 [ -z \"$out\" ] || { echo \"$out\"; exit 1; }" ${CMAKE_SOURCE_DIR}/docs/hbd-host.1)
   set_tests_properties(manpage PROPERTIES SKIP_RETURN_CODE 77)
   set_tests_properties(hbd_abi installed settings_table manpage PROPERTIES LABELS install ENVIRONMENT "OLVAR_TEST=1")
+  if(OLVAR_SANITIZE OR OLVAR_TSAN)
+    # A sanitizer's instrumentation records the source file of every global,
+    # and a unity batch is a file of the build folder; such a build is never
+    # packaged, so only its path check is left out.
+    set_tests_properties(installed PROPERTIES ENVIRONMENT "OLVAR_TEST=1;OLVAR_INSTRUMENTED=1")
+  endif()
 endfunction()

@@ -25,8 +25,9 @@ strays=$(cd "$prefix" && find . \( -name '*.a' -o -name 'test_*' -o -name 'bench
 for l in Styles fonts; do
   case $(readlink "$prefix/lib/olvar/$l") in /*) fail "lib/olvar/$l links to an absolute path" ;; esac
 done
-# Nothing installed names the build folder.
-if grep -rlF "$build" "$prefix" >/dev/null; then
+# Nothing installed names the build folder (a sanitizer build names the
+# sources of its globals, unity batches among them, and is never shipped).
+if [ "${OLVAR_INSTRUMENTED:-0}" != 1 ] && grep -rlF "$build" "$prefix" >/dev/null; then
   fail "these installed files name the build folder: $(grep -rlF "$build" "$prefix" | tr '\n' ' ')"
 fi
 
