@@ -53,7 +53,8 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
     cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
     tsan=(collections tasks components business hbd sepa mt940threads camtparallel expr profiler)
     timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target "${tsan[@]/#/test_}"
-    labels=$(IFS='|'; echo "${tsan[*]}")
+    # Anchored: a label is a pattern, and "profiler" would also pick "profiler_stats".
+    labels="^($(IFS='|'; echo "${tsan[*]}"))\$"
     timed "tsan tests" env TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L "$labels"
   fi
 fi
