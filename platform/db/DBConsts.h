@@ -5,6 +5,8 @@
 namespace DBConsts {
 inline constexpr const char16_t* SNotEditing = u"Dataset not in edit or insert mode";
 inline constexpr const char16_t* SFieldReadOnly = u"Field '%s' cannot be modified";
+inline constexpr const char16_t* SFieldCannotBeRead = u"Field '%s' cannot be read";
+inline constexpr const char16_t* SNotInFilterState = u"Cannot access field '%s' in a filter";
 inline constexpr const char16_t* SCircularDataLink = u"Circular datalinks are not allowed";
 inline constexpr const char16_t* SFieldNotFound = u"Field '%s' not found";
 inline constexpr const char16_t* SDataSetClosed = u"Cannot perform this operation on a closed dataset";

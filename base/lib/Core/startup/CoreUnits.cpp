@@ -38,6 +38,7 @@
 #include "uDataProtectionClassDescriptors.h"
 #include "uBusObj.h"
 #include "uRepChnl.h"
+#include "uDataset.h"
 #include "uEvalObj.h"
 
 static const TUnitEntry kUnits[] = {
@@ -84,6 +85,7 @@ static const TUnitEntry kUnits[] = {
     {"uRepChnl", uRepChnlInitialization, uRepChnlFinalization},
     {"uEvalObj", uEvalObjInitialization, uEvalObjFinalization},
     {"uDynamicSQLDescriptors", uDynamicSQLDescriptorsInitialization, uDynamicSQLDescriptorsFinalization},
+    {"uDataset", uDatasetInitialization, uDatasetFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -1,0 +1,304 @@
+// The framework's own data sets share this base: one record-buffer layout
+// (packed data area, calculated area with presence bytes, blob cache, record
+// information, bookmark), field values stored and read in it with the
+// framework's date rules, whole rows moved to and from parameter lists,
+// master-detail through a master link, filtering by event, the form that
+// hosts a data set (for message boxes), profiling and the "DataSet" log.
+//
+// Record buffers are plain bytes: every copy into or out of one is checked
+// against the buffer's size, and a blob-cache slot holds an index into the
+// data set's own table of streams, never an address.
+//
+// The window layer is not linked here: the form that hosts a component is
+// found by a resolver the component layer registers, and the controls that
+// follow a data set's read-only state are walked and set by a service it
+// registers. Without them there is no form and nothing is walked.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "iProfiler.h"
+#include "uDbUtil.h"
+#include "uLogs.h"
+
+class TCustomForm;  // the visual layer's form
+class TControl;     // and control
+class TZvParameter;
+class TZvParameters;
+class TZvCustomDataSet;
+class TZRLMemoryStream;
+enum TZvDataType : uint8_t;
+
+// ---------------------------------------------------------------------------
+// Texts
+
+inline constexpr const char16_t* SZvRowSizeExceeded =
+    u"Byla překročena max. velikost alokované paměti pro řádek datasetu.\r\n"
+    u"K této situaci může dojít, pokud select dotaz vrací víc sloupců s text. výrazy.\r\n"
+    u"Pokud byla použita konstrukce pro vrácení všech sloupců (select * from ...), je vhodné vrátit jen "
+    u"sloupce, které jsou skutečně potřeba.\r\n"
+    u"Pokud se vracejí jen sloupce, které jsou potřeba, přetypujte sloupce pomocí CAST funkce na text. typ s "
+    u"určenou délkou.";
+inline constexpr const char16_t* SZvFieldToParamError = u"Chyba při převodu pole do parametrů";
+inline constexpr const char16_t* SZvUnsupportedFtString = u"Unsuported data type ftString.";
+inline constexpr const char16_t* SZvUnknownGetFieldDataState = u"Neznámý stav datasetu při volání GetFieldData";
+
+// ---------------------------------------------------------------------------
+// Errors
+
+class EZvDatabaseError : public EDatabaseError {
+ public:
+  EZvDatabaseError(const UnicodeString& AMessage, int32_t AErrorCode)
+      : EDatabaseError(AMessage), fErrorCode(AErrorCode) {}
+  int32_t ErrorCode() const { return fErrorCode; }
+
+ private:
+  int32_t fErrorCode;
+};
+
+// ---------------------------------------------------------------------------
+// Seams to the window layer
+
+// The form a component stands for: a form itself (a docked form's host
+// form), a frame's form through its owner or parent; nil for anything else.
+using TZvParentFormResolver = std::function<TCustomForm*(TComponent* AComponent)>;
+// Registered by the component layer's initialization; an empty function
+// unregisters (FindParentForm then finds nothing).
+void ZvSetDataSetParentFormResolver(TZvParentFormResolver AResolver);
+TCustomForm* ZvResolveParentForm(TComponent* AComponent);
+
+// What the object data sets need of data-aware controls to make them follow
+// the rights on the current object: the control's "DataField" property, the
+// controls a walk goes into, and setting read-only.
+struct IZvReadOnlyControlsService : public virtual IInterface {
+  static constexpr TGUID IID{0x5B0D8E2A, 0x3C41, 0x4F7E, {0x9A, 0x16, 0x2E, 0x7C, 0x44, 0xD1, 0x08, 0xB3}};
+  // False when the control has no published "DataField" property.
+  virtual bool GetDataField(TControl* AControl, UnicodeString& ADataField) = 0;
+  // The controls a recursive walk visits under AControl (the pages of a
+  // framework page control, the children of a windowed control) and
+  // whether AControl itself is updated (not for a page control).
+  virtual void GetWalkChildren(TControl* AControl, std::vector<TControl*>& AChildren, bool& AUpdateSelf) = 0;
+  virtual void SetReadOnly(TControl* AControl, bool AReadOnly) = 0;
+};
+void ZvSetReadOnlyControlsService(IRef<IZvReadOnlyControlsService> AService);
+IRef<IZvReadOnlyControlsService> ZvReadOnlyControlsService();
+
+// The log "DataSet" all data sets share (nil outside the unit's life).
+TZvCustomLog* ZvDataSetLog();
+
+// ---------------------------------------------------------------------------
+// Field values and parameters
+
+// Caller owns the results; nil when the field type has no parameter type.
+TZvParameter* ZvCreateParamFromFieldType(TFieldType AFieldType, const UnicodeString& AName);
+TZvParameter* ZvCreateParamFromField(TField* AField);
+// Native field value (DataSize bytes at ABuffer) to the parameter; a blob
+// field is read through the field itself and ABuffer is not used.
+void ZvFieldBufferToParam(TZvParameter* AParam, TField* AField, const void* ABuffer);
+// The parameter's value to DataSize native bytes at ABuffer.
+void ZvParamToFieldBuffer(TZvParameter* AParam, TField* AField, void* ABuffer);
+// The field type that a parameter data type shows as (ftUnknown: none),
+// and whether a field definition of the type takes no size.
+TFieldType ZvFieldTypeFromDataType(TZvDataType ADataType);
+bool ZvIsFixedSizeFieldType(TFieldType AFieldType);
+// Posts a data set in an edit state; with ANoSoftValidate the soft
+// validations of a data-collection data set are skipped for that post.
+void ZvCheckBrowseMode(TDataSet* ADataSet, TCustomForm* AParentForm, bool ANoSoftValidate);
+
+// ---------------------------------------------------------------------------
+// The master link
+
+class TZvMasterDataLink : public TDataLink {
+ public:
+  explicit TZvMasterDataLink(TZvCustomDataSet* ADataSet);
+  ~TZvMasterDataLink() override;
+  // The master's current values of the detail's master fields.
+  void GetMasterValues(TZvParameters* AParams);
+  TZvParameters* MasterValues() const { return fMasterFields.get(); }
+
+ protected:
+  void ActiveChanged() override;
+  void CheckBrowseMode() override;
+  void RecordChanged(TField* Field) override;
+
+ private:
+  TZvCustomDataSet* fDataSet;
+  std::unique_ptr<TZvParameters> fMasterFields;
+};
+
+// ---------------------------------------------------------------------------
+// The base
+
+class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProperty {
+ public:
+  explicit TZvCustomDataSet(TComponent* AOwner);
+  ~TZvCustomDataSet() override;
+
+  std::unique_ptr<TStream> CreateBlobStream(TField* Field, TBlobStreamMode Mode) override;
+  bool GetFieldData(TField* Field, void* Buffer) override;
+  bool GetFieldData(TField* Field, TBytes& Buffer) override;
+  using TDataSet::SetFieldData;
+  void SetFieldData(TField* Field, const void* Buffer) override;
+
+  // Properties.
+  TDataSource* MasterSource() const { return fMasterLink ? fMasterLink->DataSource() : nullptr; }
+  const UnicodeString& MasterFields() const { return fMasterFields; }
+  void SetMasterFields(const UnicodeString& Value);
+  TObject* DataPointer() const { return fDataPointer; }
+  void SetDataPointer(TObject* Value) { fDataPointer = Value; }
+  TZvParameters* Row() { return GetRow(); }
+  TZvParameters* DataParams() const { return fDataParams.get(); }
+  bool DirectFieldReading() const { return fDirectFieldReading; }
+  void SetDirectFieldReading(bool Value) { fDirectFieldReading = Value; }
+  TZvMasterDataLink* MasterLink() const { return fMasterLink.get(); }
+
+  // Virtual operations of the framework's data sets, in slot order.
+  virtual TZvParameters* GetRow() = 0;
+  virtual bool GetActiveRecordBuffer(TRecordBuffer& ABuffer);
+  virtual void StoreFieldData(TField* AField, TRecordBuffer ABuffer) {}
+  virtual void SetMasterSource(TDataSource* Value);
+  virtual void SetDataParams(TZvParameters* Value);
+  virtual bool FilterRecord(TRecordBuffer ABuffer);
+  virtual void PrepareFieldData(TField* AField, void* AData);
+  virtual TCustomForm* FindParentForm();
+  virtual void CalcRecBufSize();
+
+  // Whole rows.
+  void RecordToParams(TZvParameters* AParams, TRecordBuffer ABuffer, bool AWithBlobs);
+  void ParamsToRecord(TZvParameters* AParams, TRecordBuffer ABuffer, bool AWithBlobs, bool AWithChangeFields);
+  // The stream cached for the blob field in the buffer (made on first use,
+  // owned by the data set until the buffer is re-initialised or freed).
+  TStream* GetBlobStream(TField* AField, TRecordBuffer ABuffer);
+  void FreeBlobCache(TRecordBuffer ABuffer);
+  // OnFilterRecord asked directly (no state change, no record buffer).
+  bool IsRecordAccepted();
+  // A modified blob stream ends: the object data sets write the value into
+  // their current object; nothing here.
+  virtual void WriteBlobToObject(TBlobField* AField) {}
+  // The object data sets answer their refresh-current-item mode (a master
+  // in that mode refreshes its details on every scroll).
+  virtual bool GetRefreshCurrentItemMode() { return false; }
+  // Switches the skipping of soft validations on (true: it was off and is
+  // on now) or back off; the data-collection data sets have them.
+  virtual bool SwitchNoSoftValidate(bool AOn) { return false; }
+
+  // IZvProfilerProperty
+  IRef<IZvProfiler> GetProfiler() override;
+  void SetProfiler(const IRef<IZvProfiler>& AValue) override { fProfiler = AValue; }
+  void ProfilerEnter(const UnicodeString& AMethod);
+  void ProfilerExit(const UnicodeString& AMethod);
+  void LogOperation(TZvFineLogLevel ALevel, const UnicodeString& AMethod, const UnicodeString& AText);
+  [[noreturn]] void RaiseDatabaseError(const UnicodeString& AMsg, TComponent* AComponent, int32_t AErrorCode);
+
+  // Layout, as the descendants and tests see it.
+  uint16_t RecordSize() const { return FRecordSize; }
+  uint32_t RecBufSize() const { return FRecBufSize; }
+  uint16_t BlobCacheOfs() const { return FBlobCacheOfs; }
+  uint16_t RecInfoOfs() const { return FRecInfoOfs; }
+  uint32_t BookmarkOfs() const { return FBookmarkOfs; }
+  int32_t FieldOffset(TField* AField) const;
+  int BlobStreamCount() const;
+
+ protected:
+  // Builds the layout (after the fields are bound) or drops it.
+  void InitRecordLayout(bool AInit);
+  // The calculated field's saved area (presence byte and value) differs
+  // from the new value (nil: null).
+  virtual bool IsCalcFieldDataChage(TField* AField, const uint8_t* AOldArea, const void* ANewValue);
+  // Checked access to a buffer's bytes.
+  uint8_t* BufferSpan(TRecordBuffer ABuffer, size_t AOffset, size_t ASize) const;
+
+  TRecordBuffer AllocRecordBuffer() override;
+  void FreeRecordBuffer(TRecordBuffer& Buffer) override;
+  int GetRecordSize() override { return FRecordSize; }
+  void InitRecord(TRecordBuffer Buffer) override;
+  void InternalInitRecord(TRecordBuffer Buffer) override;
+  void ClearCalcFields(TRecordBuffer Buffer) override;
+  void GetBookmarkData(TRecordBuffer Buffer, uint8_t* Data) override;
+  void SetBookmarkData(TRecordBuffer Buffer, const uint8_t* Data) override;
+  TBookmarkFlag GetBookmarkFlag(TRecordBuffer Buffer) override;
+  void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) override;
+  void InternalSetToRecord(TRecordBuffer Buffer) override;
+  void InternalAddRecord(TRecordBuffer Buffer, bool Append) override {}
+  void InternalRefresh() override;
+  void InternalHandleException() override;
+  TDataSource* GetDataSource() override { return MasterSource(); }
+  void CloseBlob(TField* Field) override {}
+
+  // The areas start at 16-bit offsets; the fixed tail after the record
+  // information (16 bytes and the bookmark) may end beyond them.
+  uint16_t FRecordSize = 0;
+  uint32_t FBookmarkOfs = 0;
+  uint16_t FRecInfoOfs = 0;
+  uint16_t FBlobCacheOfs = 0;
+  uint32_t FRecBufSize = 0;
+  std::vector<int32_t> fOffsets;
+  TRecordBuffer fFilterBuffer = nullptr;
+
+ private:
+  friend class TZvBlobStream;
+  void AddFieldSize(int ADataSize);
+
+  std::unique_ptr<TZvMasterDataLink> fMasterLink;
+  UnicodeString fMasterFields;
+  TObject* fDataPointer = nullptr;
+  std::unique_ptr<TZvParameters> fDataParams;
+  bool fDirectFieldReading = false;
+  std::vector<uint8_t> fOldCalcFieldsBuffer;
+  int32_t fRecursionCnt = 0;
+  bool fWithChangeFields = false;
+  IRef<IZvProfiler> fProfiler;
+  // The blob cache's streams; a slot in a buffer holds index + 1 (0: none).
+  std::vector<std::unique_ptr<TZRLMemoryStream>> fBlobStreams;
+  std::vector<uint32_t> fFreeBlobStreams;
+};
+
+// Runs the named operation between the data set's profiler enter and exit.
+class TZvDataSetProfilerScope {
+ public:
+  TZvDataSetProfilerScope(TZvCustomDataSet* ADataSet, const UnicodeString& AMethod)
+      : fDataSet(ADataSet), fMethod(AMethod) {
+    fDataSet->ProfilerEnter(fMethod);
+  }
+  ~TZvDataSetProfilerScope() { fDataSet->ProfilerExit(fMethod); }
+  TZvDataSetProfilerScope(const TZvDataSetProfilerScope&) = delete;
+  TZvDataSetProfilerScope& operator=(const TZvDataSetProfilerScope&) = delete;
+
+ private:
+  TZvCustomDataSet* fDataSet;
+  UnicodeString fMethod;
+};
+
+// ---------------------------------------------------------------------------
+// The blob stream
+
+// A stream over a blob field of the record in use: reads and writes go to
+// the data set's cached stream of that buffer; writes are stored through
+// StoreFieldData, and a modified stream tells the data set at its end.
+class TZvBlobStream : public TStream {
+ public:
+  TZvBlobStream(TBlobField* AField, TBlobStreamMode AMode);
+  ~TZvBlobStream() override;
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t GetSize() override;
+  void SetSize(int64_t NewSize) override;
+  void Truncate();
+
+ private:
+  TStream* Cached();
+  TBlobField* FField;
+  TZvCustomDataSet* FDataSet;
+  TRecordBuffer FBuffer = nullptr;
+  TBlobStreamMode FMode;
+  int FFieldNo;
+  bool FOpened = false;
+  bool FModified = false;
+  int32_t FPosition = 0;
+};
+
+void uDatasetInitialization();
+void uDatasetFinalization();
