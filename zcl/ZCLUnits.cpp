@@ -6,6 +6,7 @@
 #include "uKvorStylesACe.h"
 #include "uVclPageControl.h"
 #include "uWaitWin.h"
+#include "uZCLDatasetSeams.h"
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
 
@@ -19,6 +20,7 @@ static const TUnitEntry kUnits[] = {
     {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
+    {"uZCLDatasetSeams", uZCLDatasetSeamsInitialization, uZCLDatasetSeamsFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -4,6 +4,7 @@
 // links, the parent-form seam, the blob stream, profiling and the log.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "LogSupport.h"
@@ -12,7 +13,10 @@
 #include "iDataSet.h"
 #include "iProfilerACe.h"
 #include "uDataset.h"
+#include "uZCLDatasetSeams.h"
 #include "uParams.h"
+#include "Forms.h"
+#include "iZCLDialogs.h"
 
 namespace {
 
@@ -444,6 +448,188 @@ TEST_F(DatasetBase, CalculatedFieldChangeTestComparesPresenceAndBytes) {
   } cases[] = {{absent, nullptr, false}, {absent, &v0, true}, {five, &v5, false},
                {five, &v6, true},        {five, nullptr, true}};
   for (const Case& c : cases) EXPECT_EQ(ds.CalcChanged(&f, c.Old, c.New), c.Changed);
+}
+
+// A master of three fields over rows of given values.
+void DsMasterRows(TDsRows& m, std::initializer_list<std::array<int32_t, 3>> rows) {
+  for (const char16_t* n : {u"A", u"B", u"C"}) m.FieldDefs().Add(n, ftInteger);
+  for (const auto& r : rows) {
+    TZvParameters* row = m.AddRow();
+    row->ParamByName(u"A")->SetAsInteger(r[0]);
+    row->ParamByName(u"B")->SetAsInteger(r[1]);
+    row->ParamByName(u"C")->SetAsInteger(r[2]);
+  }
+}
+
+TEST_F(DatasetBase, MasterFieldsNameTheMasterValues) {
+  TDsRows master, detail;
+  DsMasterRows(master, {{1, 2, 3}});
+  detail.FieldDefs().Add(u"ID", ftInteger);
+  TDataSource src(nullptr);
+  src.SetDataSet(&master);
+  detail.SetMasterFields(u"A; B,C");
+  detail.SetMasterSource(&src);
+  EXPECT_EQ(detail.DataSource(), &src);
+  detail.Open();
+  master.Open();
+  TZvParameters* values = detail.MasterLink()->MasterValues();
+  ASSERT_EQ(values->Count(), 3);
+  EXPECT_EQ(values->GetText(), u"A=1;B=2;C=3;");
+  EXPECT_RAISES(detail.SetMasterFields(u"A"), EDatabaseError, u"Cannot perform this operation on an open dataset");
+}
+
+TEST_F(DatasetBase, TheSameMasterValuesRefreshOnlyAMasterInRefreshMode) {
+  for (bool refreshMode : {false, true}) {
+    TDsRows master, detail;
+    DsMasterRows(master, {{1, 1, 1}, {1, 1, 1}, {2, 1, 1}});
+    master.InRefreshMode = refreshMode;
+    detail.FieldDefs().Add(u"ID", ftInteger);
+    TDataSource src(nullptr);
+    src.SetDataSet(&master);
+    detail.SetMasterFields(u"A");
+    detail.SetMasterSource(&src);
+    detail.Open();
+    master.Open();
+    const int opened = detail.Refreshes;
+    master.Next();  // the same value of A
+    EXPECT_EQ(detail.Refreshes - opened, refreshMode ? 1 : 0);
+    master.Next();  // another value
+    EXPECT_EQ(detail.Refreshes - opened, refreshMode ? 2 : 1);
+  }
+}
+
+TEST_F(DatasetBase, CircularMastersAreRefused) {
+  TDsRows a, b;
+  a.SetName(u"A");
+  TDataSource srcA(nullptr), srcB(nullptr);
+  srcA.SetDataSet(&a);
+  srcB.SetDataSet(&b);
+  EXPECT_RAISES(a.SetMasterSource(&srcA), EZvDatabaseError, u"A: Circular datalinks are not allowed");
+  b.SetMasterSource(&srcA);
+  EXPECT_RAISES(a.SetMasterSource(&srcB), EZvDatabaseError, u"A: Circular datalinks are not allowed");
+  EXPECT_EQ(a.MasterSource(), nullptr);
+}
+
+TEST_F(DatasetBase, ARaisingFilterGoesToTheExceptionHandlerAndTheScanGoesOn) {
+  TDsRows ds;
+  Define(ds);
+  for (int32_t id : {1, 2, 3}) Row(ds, id, u"x");
+  ds.SetFiltered(true);
+  ds.SetOnFilterRecord([](TDataSet* D, bool& Accept) {
+    const int32_t id = D->FieldByName(u"ID")->AsInteger();
+    if (id == 2) throw Exception(u"filtr selhal");
+    Accept = id != 3;
+  });
+  std::vector<UnicodeString> handled;
+  SetApplicationExceptionHandler(
+      [&](TObject*, const std::exception& E) { handled.push_back(ExceptionMessage(E)); });
+  ds.Open();
+  std::vector<int32_t> seen;
+  for (ds.First(); !ds.Eof(); ds.Next()) seen.push_back(ds.FieldByName(u"ID")->AsInteger());
+  SetApplicationExceptionHandler(nullptr);
+  EXPECT_EQ(seen, (std::vector<int32_t>{1, 2}));
+  ASSERT_FALSE(handled.empty());
+  EXPECT_EQ(handled[0], u"filtr selhal");
+  // Asked directly, without a record buffer.
+  ds.SetOnFilterRecord([](TDataSet*, bool& Accept) { Accept = false; });
+  EXPECT_FALSE(ds.IsRecordAccepted());
+  ds.SetFiltered(false);
+  EXPECT_TRUE(ds.IsRecordAccepted());
+}
+
+class TDsDockedForm : public TForm, public virtual IZvDockedForm {
+ public:
+  explicit TDsDockedForm(TCustomForm* AHost) : TForm(nullptr), fHost(AHost) {}
+  TCustomForm* GetHostForm(bool) override { return fHost; }
+
+ private:
+  TCustomForm* fHost;
+};
+
+TEST_F(DatasetBase, TheParentFormIsTheOwnerFormOrTheMasterSourceOwners) {
+  TForm form(nullptr);
+  TDsDockedForm docked(&form);
+  TComponent module(nullptr);
+  auto* onForm = new TDsRows(&form);
+  auto* onDocked = new TDsRows(&docked);
+  auto* inModule = new TDsRows(&module);
+  EXPECT_EQ(onForm->FindParentForm(), &form);
+  EXPECT_EQ(onDocked->FindParentForm(), &form);
+  EXPECT_EQ(inModule->FindParentForm(), nullptr);
+  auto* src = new TDataSource(&form);
+  TDsRows master;
+  src->SetDataSet(&master);
+  inModule->SetMasterSource(src);
+  EXPECT_EQ(inModule->FindParentForm(), &form);
+  // Without the window layer's resolver there is no form.
+  ZvSetDataSetParentFormResolver(nullptr);
+  EXPECT_EQ(onForm->FindParentForm(), nullptr);
+  uZCLDatasetSeamsInitialization();
+  inModule->SetMasterSource(nullptr);
+}
+
+TEST_F(DatasetBase, ProfilerScopesGoToTheDataSetProfiler) {
+  struct TDsProfilerACe : public TTestProfilerACe {
+    IRef<IZvProfiler> GetDataSetProfiler() override { return DataSets; }
+    IRef<TTestProfiler> DataSets = MakeObj<TTestProfiler>();
+  };
+  IRef<TDsProfilerACe> ace = MakeObj<TDsProfilerACe>();
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  internals->RegisterExtension(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
+  {
+    TDsRows ds;
+    {
+      TZvDataSetProfilerScope scope(&ds, u"Open");
+    }
+    EXPECT_EQ(ace->DataSets->Calls, (std::vector<UnicodeString>{u"Enter TDsRows Open", u"Exit TDsRows Open"}));
+    EXPECT_EQ(ds.GetProfiler().get(), static_cast<IZvProfiler*>(ace->DataSets.get()));
+  }
+  internals->UnregisterExtension(IZvProfilerACe::IID, false);
+  TDsRows none;
+  EXPECT_EQ(none.GetProfiler(), nullptr);
+  none.ProfilerEnter(u"X");  // no profiler: nothing
+}
+
+TEST_F(DatasetBase, OperationsLogToTheDataSetLog) {
+  ASSERT_NE(ZvDataSetLog(), nullptr);
+  EXPECT_EQ(ZvDataSetLog()->Name(), u"DataSet");
+  TLogToMemory group(*ZvLogByName(u"DataSets~Group"), u"[Logs]\nEnabled=1\nLevel=6\n");
+  TLogToMemory log(*ZvDataSetLog(), u"[Logs]\nEnabled=1\nLevel=6\n");
+  TDsRows ds;
+  ds.SetName(u"Radky");
+  ds.LogOperation(llEnter, u"Open", u"x=1");
+  ds.LogOperation(llLeave, u"Open", u"ignored");
+  EXPECT_NE(log.Text().find("TDsRows(Radky).Open x=1 "), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("TDsRows(Radky).Open"), std::string::npos);
+  EXPECT_EQ(log.Text().find("ignored"), std::string::npos);
+}
+
+TEST_F(DatasetBase, DatabaseErrorsCarryTheComponentAndTheCode) {
+  TDsRows ds;
+  try {
+    ds.RaiseDatabaseError(u"chyba", &ds, 7);
+  } catch (const EZvDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"chyba");
+    EXPECT_EQ(e.ErrorCode(), 7);
+  }
+  ds.SetName(u"Radky");
+  EXPECT_RAISES(ds.RaiseDatabaseError(u"chyba", &ds, 7), EZvDatabaseError, u"Radky: chyba");
+  EXPECT_RAISES(ds.RaiseDatabaseError(u"chyba", nullptr, 7), EZvDatabaseError, u"chyba");
+}
+
+TEST_F(DatasetBase, CheckBrowseModePostsAPendingEdit) {
+  TDsRows ds;
+  Define(ds);
+  Row(ds, 1, u"a");
+  ds.Open();
+  ds.Edit();
+  ds.FieldByName(u"Name")->SetAsString(u"b");
+  ZvCheckBrowseMode(&ds, nullptr, true);
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(ds.Rows[0]->ParamByName(u"Name")->GetAsString(), u"b");
+  ZvCheckBrowseMode(&ds, nullptr, false);  // browse: nothing
+  EXPECT_NE(RaisedMessage([] { ZvCheckBrowseMode(nullptr, nullptr, false); }).find(u"Assertion failure"),
+            UnicodeString::npos);
 }
 
 }  // namespace

@@ -698,7 +698,7 @@ void TZvCustomDataSet::FreeBlobCache(TRecordBuffer ABuffer) {
 
 IRef<IZvProfiler> TZvCustomDataSet::GetProfiler() {
   if (!fProfiler) {
-    if (auto ext = Supports<IZvProfilerACe>(AppContext())) fProfiler = ext->GetDataSetProfiler();
+    if (auto ext = ZvQueryExtension<IZvProfilerACe>(AppContext())) fProfiler = ext->GetDataSetProfiler();
   }
   return fProfiler;
 }

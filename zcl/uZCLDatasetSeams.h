@@ -1,0 +1,13 @@
+// What the framework's data sets ask of the window layer, answered here:
+// the form that hosts a component (a form itself, a docked form's host
+// form). The unit's initialization registers it with the data sets.
+#pragma once
+
+class TComponent;
+class TCustomForm;
+
+// The form a component stands for, nil for anything that is not a form.
+TCustomForm* ZvDatasetParentFormOf(TComponent* AComponent);
+
+void uZCLDatasetSeamsInitialization();
+void uZCLDatasetSeamsFinalization();
