@@ -4,7 +4,17 @@
 #include <cstring>
 #include <mutex>
 
+#include "StringList.h"
 #include "iAppContext.h"
+#include "iBusinessFields.h"
+#include "iBusinessObjects.h"
+#include "iBusinessStructure.h"
+#include "uDataCol.h"
+#include "uDataCollectionNavigators.h"
+#include "uDataSetEventHandlers.h"
+#include "uError.h"
+#include "iFormatSettings.h"
+#include "uObjects.h"
 #include "iDataSet.h"
 #include "iProfilerACe.h"
 #include "uCoreFunc.h"
@@ -799,4 +809,775 @@ void TZvBlobStream::Truncate() {
   s->SetSize(FPosition < 0 ? 0 : FPosition);
   FPosition = static_cast<int32_t>(s->Position());
   FModified = true;
+}
+
+// ---------------------------------------------------------------------------
+// The data-collection data set
+
+bool ZvIsFakeFieldName(const UnicodeString& AName) {
+  return AName.size() >= 5 && SameText(StringView(AName).substr(0, 5), u"FAKE_");
+}
+
+TZvDataDataSet::TZvDataDataSet(TComponent* AOwner)
+    : TZvCustomDataSet(AOwner),
+      fRow(std::make_unique<TZvParameters>()),
+      fFakeFields(std::make_unique<TZvParameters>()),
+      fEventHandlers(MakeObj<TZvDataSetNotifyEventHandlers>()) {
+  fDeleted = IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>());
+}
+
+TZvDataDataSet::~TZvDataDataSet() {
+  Destroying();
+  Close();
+  fDeleted = nullptr;
+  fNavigator = nullptr;
+  if (auto d = Supports<IZvDisposable>(fCollection)) d->Dispose();
+  fCollection = nullptr;
+}
+
+void TZvDataDataSet::EnsureCollection() {
+  if (fCollection) return;
+  fCollection = CreateCollection();
+  fNavigator = CreateNavigator();
+  fNavigator->SetCollection(fCollection);
+}
+
+IRef<IZvDataCollectionNavigator> TZvDataDataSet::CreateNavigator() {
+  return IRef<IZvDataCollectionNavigator>(MakeObj<TZvDataCollectionNavigator>());
+}
+
+UnicodeString TZvDataDataSet::GetSaveAnywayQuestion() { return UnicodeString(); }
+void TZvDataDataSet::RefreshItem(TZvDataItem* AItem) { AItem->Refresh(); }
+UnicodeString TZvDataDataSet::GetItemDisplayName(TZvDataItem* AItem) { return AItem ? AItem->GetDisplayName() : UnicodeString(); }
+
+void TZvDataDataSet::ItemToRecord(TZvDataItem* AItem, TRecordBuffer ABuffer) {
+  AItem->GetFieldValues(fRow.get());
+  ParamsToRecord(fRow.get(), ABuffer, true, false);
+  GetFakeFields(ABuffer);
+}
+
+void TZvDataDataSet::RecordToItem(TZvDataItem* AItem, TRecordBuffer ABuffer) {
+  RecordToParams(fRow.get(), ABuffer, true);
+  AItem->SetFieldValues(fRow.get());
+}
+
+void TZvDataDataSet::GetFakeFields(TRecordBuffer ABuffer) {
+  if (fFakeFields->Count() == 0 || !OnGetFakeFields) return;
+  fFakeFieldsBuffer = ABuffer;
+  try {
+    OnGetFakeFields(this, fFakeFields.get());
+    ParamsToRecord(fFakeFields.get(), ABuffer, true, false);
+  } catch (...) {
+    fFakeFieldsBuffer = nullptr;
+    throw;
+  }
+  fFakeFieldsBuffer = nullptr;
+}
+
+IRef<IZvKeysDefinition> TZvDataDataSet::GetKeysDefinition() {
+  EnsureCollection();
+  return fCollection->GetKeysDefinition();
+}
+
+void TZvDataDataSet::SetKeysDefinition(const IRef<IZvKeysDefinition>& Value) {
+  EnsureCollection();
+  fCollection->SetKeysDefinition(Value);
+  if (Active() && fCollection->GetSorted()) {
+    Resync({});
+    UpdateCursorPos();
+  }
+}
+
+void TZvDataDataSet::UpdateRecNo(TGetResult AResult, bool ADoCheck, int& ARecNo) {
+  switch (AResult) {
+    case grOK: ARecNo = fNavigator->GetCurrent(); break;
+    case grBOF: ARecNo = -1; break;
+    case grEOF: ARecNo = GetRecordCount(); break;
+    case grError:
+      if (ADoCheck) RaiseDatabaseError(SZvNoRecords, this, 0);
+      break;
+  }
+}
+
+void TZvDataDataSet::InitRecordBookmark(TRecordBuffer ABuffer) {
+  SetBookmarkFlag(ABuffer, bfCurrent);
+  TBytes bookmark = fNavigator->GetBookmarkDelphi();
+  TBytes sized(static_cast<size_t>(BookmarkSize()), 0);
+  std::memcpy(sized.data(), bookmark.data(), std::min(sized.size(), bookmark.size()));
+  SetBookmarkData(ABuffer, sized.data());
+}
+
+TBookmark TZvDataDataSet::ItemToBookmark(TZvDataItem* AItem) { return TBookmark(AItem->AsDataBookmark()); }
+
+IRef<IZvListOfMonikers> TZvDataDataSet::CollectMonikers() {
+  EnsureCollection();
+  IRef<IZvListOfMonikers> list(MakeObj<TZvListOfMonikers>());
+  IRef<IZvDataItemList> items = fCollection->GetAllItems();
+  for (int i = 0; i < items->GetCount(); ++i) {
+    auto* data = dynamic_cast<TZvMonikerData*>(items->GetItem(i));
+    ZRL_ASSERT(data != nullptr);
+    list->Add(data->GetMoniker());
+  }
+  return list;
+}
+
+bool TZvDataDataSet::SeekID(const UnicodeString& AID) {
+  TZvDataSetProfilerScope scope(this, u"SeekID");
+  EnsureCollection();
+  if (IsSequenced() && fCollection->GetSorted() && fCollection->GetOrder() == 0) return Seek(AID, 0);
+  if (ZvIsEmptyOID(AID)) return false;
+  TBytes bookmark = GetBookmark().Bytes();
+  if (!fCollection->SeekID(AID, bookmark)) return false;
+  GotoBookmark(TBookmark(bookmark));
+  return true;
+}
+
+bool TZvDataDataSet::Seek(const UnicodeString& AKey, TZvSeekFlags AFlags) {
+  TZvDataSetProfilerScope scope(this, u"Seek");
+  EnsureCollection();
+  TBytes bookmark = GetBookmark().Bytes();
+  const bool found = fCollection->Seek(AKey, AFlags, bookmark);
+  GotoBookmark(TBookmark(bookmark));
+  return found;
+}
+
+void TZvDataDataSet::BeginGroupUpdate() {
+  EnsureCollection();
+  fCollection->BeginGroupUpdate();
+}
+
+void TZvDataDataSet::EndGroupUpdate() {
+  fCollection->EndGroupUpdate();
+  if (Active() && fCollection->GetGrouped()) Resync({});
+}
+
+void TZvDataDataSet::FillAllIDToParam(TZvParameter* AParam) {
+  EnsureCollection();
+  fCollection->FillAllIDToParam(AParam);
+}
+
+std::vector<TBytes> TZvDataDataSet::SortBookmarkList(const std::vector<TBytes>& ABookmarks) {
+  std::vector<TBytes> result;
+  DisableControls();
+  TBookmark saved = GetBookmark();
+  try {
+    for (First(); !Eof(); Next()) {
+      const TBytes b = GetBookmark().Bytes();
+      if (std::find(ABookmarks.begin(), ABookmarks.end(), b) != ABookmarks.end()) result.push_back(b);
+    }
+  } catch (...) {
+    if (!saved.Empty() && BookmarkValid(saved)) GotoBookmark(saved);
+    EnableControls();
+    throw;
+  }
+  if (!saved.Empty() && BookmarkValid(saved)) GotoBookmark(saved);
+  EnableControls();
+  return result;
+}
+
+std::vector<TBytes> TZvDataDataSet::GetInvalidBookmarks(const std::vector<TBytes>& ABookmarks) {
+  EnsureCollection();
+  std::vector<TBytes> all;
+  IRef<IZvDataItemList> items = fCollection->GetAllItems();
+  for (int i = 0; i < items->GetCount(); ++i) all.push_back(items->GetItem(i)->AsDataBookmark());
+  std::sort(all.begin(), all.end());
+  std::vector<TBytes> result;
+  for (const TBytes& b : ABookmarks)
+    if (!std::binary_search(all.begin(), all.end(), b)) result.push_back(b);
+  return result;
+}
+
+void TZvDataDataSet::AddEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent) { fEventHandlers->Add(AEvent); }
+void TZvDataDataSet::RemoveEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent) { fEventHandlers->Remove(AEvent); }
+void TZvDataDataSet::NotifyEventHandlers(TZvDataSetNotifyEventType AType) { fEventHandlers->Invoke(AType, this); }
+
+void TZvDataDataSet::PerfectFields() {
+  TStringList names;
+  for (int i = 0; i < FieldCount(); ++i)
+    if (Fields()[i]->FieldKind() == fkData) names.Add(Fields()[i]->FieldName());
+  IRef<IZvFieldsStructure> descs = GetFieldDescriptions(&names);
+  if (!descs) return;
+  for (int i = 0; i < descs->GetCount(); ++i) {
+    PZvBusinessFieldDescRecord d = descs->GetDesc(i);
+    TField* f = FieldByName(d->Name);
+    if (f->DisplayLabel() == f->FieldName()) f->SetDisplayLabel(d->GetDisplayLabel());
+    f->SetDisplayWidth(d->DisplayWidth);
+    if (!(d->Kind & ZvFieldKinds({fkPersistent})) || (d->Code >= 800000 && (d->Kind & ZvFieldKinds({fkAutoRO}))))
+      f->SetReadOnly(true);
+  }
+}
+
+void TZvDataDataSet::CreateDefaultFields() {
+  if (FieldCount() != 0) return;
+  InitFieldDefs();
+  CreateFields();
+  PerfectFields();
+}
+
+void TZvDataDataSet::FindInSort(const UnicodeString& ASortValue) {
+  fNavigator->FindInSort(ASortValue);
+  if (!IsEmpty()) {
+    Resync(TResyncMode{rmExact});
+    DoAfterScroll();
+  }
+}
+
+void TZvDataDataSet::OpenWithSeek(const UnicodeString& AID, bool ADoResync) {
+  fIDForOpen = AID;
+  try {
+    Open();
+    if (ADoResync) {
+      if (!fIDForOpen.empty())
+        fNavigator->SetPositionToID(fRecNo, AID);
+      else
+        fNavigator->MoveFirst();
+      Resync({});
+    }
+  } catch (...) {
+    fIDForOpen.clear();
+    throw;
+  }
+  fIDForOpen.clear();
+}
+
+void TZvDataDataSet::SortedSoftly() {
+  EnsureCollection();
+  fCollection->SortedSoftly();
+}
+
+void TZvDataDataSet::AssignLinks(TZvDataDataSet* ASource) {
+  for (TZvDataDataSet* d : ASource->fLinkedDatasetList) AddLinkedDataSet(d);
+  ASource->fLinkedDatasetList.clear();
+}
+
+void TZvDataDataSet::SetChanged(const UnicodeString& AId) {
+  EnsureCollection();
+  fNavigator->SetChanged(AId);
+}
+
+void TZvDataDataSet::AddLinkedDataSet(TZvDataDataSet* ADataSet) {
+  if (ADataSet) fLinkedDatasetList.push_back(ADataSet);
+}
+
+void TZvDataDataSet::RemoveLinkedDataSet(TZvDataDataSet* ADataSet) {
+  auto it = std::find(fLinkedDatasetList.begin(), fLinkedDatasetList.end(), ADataSet);
+  if (it != fLinkedDatasetList.end()) fLinkedDatasetList.erase(it);
+}
+
+void TZvDataDataSet::NotifyLinkedDataSets(int ACode) {
+  const std::vector<TZvDataDataSet*> list = fLinkedDatasetList;
+  for (TZvDataDataSet* d : list) d->LinkedDatasetChanged(this, ACode);
+}
+
+TZvDataItem* TZvDataDataSet::GetCurrentItem() {
+  if (State() == dsInactive || State() == dsInsert || !fNavigator || fNavigator->IsEmpty() || fAfterInsertCalcFields)
+    return nullptr;
+  UpdateCursorPos();
+  if (State() != dsCalcFields && fNavigator->GetStatus() != nsBrowse && ActiveRecord() < FilledRecordCount())
+    Resync({});
+  return fNavigator->GetCurrentItem();
+}
+
+TZvDataItem* TZvDataDataSet::GetActiveItem() {
+  TRecordBuffer buffer;
+  if (!fNavigator || fNavigator->IsEmpty() || !GetActiveRecordBuffer(buffer)) return nullptr;
+  TBytes bookmark(static_cast<size_t>(BookmarkSize()));
+  GetBookmarkData(buffer, bookmark.data());
+  TZvDataItem* item = nullptr;
+  fCollection->GetDataItemByBookmark(bookmark, item);
+  return item;
+}
+
+void TZvDataDataSet::SetNavigatorBookmark(const TBytes& ABookmark) { fNavigator->SetBookmarkDelphi(ABookmark); }
+
+TZvDataItem* TZvDataDataSet::DataBookmark() {
+  TBookmark b = GetBookmark();
+  if (b.Empty()) return nullptr;
+  TZvDataItem* item = nullptr;
+  fCollection->GetDataItemByBookmark(b.Bytes(), item);
+  return item;
+}
+
+void TZvDataDataSet::SetDataBookmark(TZvDataItem* AItem) { GotoBookmark(TBookmark(AItem->AsDataBookmark())); }
+
+bool TZvDataDataSet::BookmarkValid(const TBookmark& Bookmark) {
+  EnsureCollection();
+  return !Bookmark.Empty() && fCollection->Exists(Bookmark.Bytes());
+}
+
+int TZvDataDataSet::CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) {
+  if (Bookmark1.Empty() && Bookmark2.Empty()) return 0;
+  if (Bookmark2.Empty()) return -1;
+  if (Bookmark1.Empty()) return 1;
+  auto a = reinterpret_cast<uintptr_t>(CFxBookmark::BookmarkToObject(Bookmark1.Bytes()));
+  auto b = reinterpret_cast<uintptr_t>(CFxBookmark::BookmarkToObject(Bookmark2.Bytes()));
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+bool TZvDataDataSet::GetActiveRecordBuffer(TRecordBuffer& ABuffer) {
+  if (fFakeFieldsBuffer) {
+    ABuffer = fFakeFieldsBuffer;
+    return true;
+  }
+  return TZvCustomDataSet::GetActiveRecordBuffer(ABuffer);
+}
+
+bool TZvDataDataSet::GetFieldData(TField* Field, void* Buffer) {
+  bool result = TZvCustomDataSet::GetFieldData(Field, Buffer);
+  const TDataSetState s = State();
+  if (result && s != dsInsert && s != dsCalcFields && s != dsFilter && !fFakeFieldsBuffer && Bof() && Eof())
+    result = false;
+  return result;
+}
+
+void TZvDataDataSet::PrepareFieldData(TField* AField, void* AData) {
+  TZvCustomDataSet::PrepareFieldData(AField, AData);
+  if (!DirectFieldReading()) return;
+  const TDataSetState s = State();
+  if (IsEditMode(s) && !(CurrentRecord() != -1 && CurrentRecord() != ActiveRecord())) return;
+  TZvDataItem* item = GetActiveItem();
+  if (!item) return;
+  ZRL_ASSERT(!AField->IsBlob());
+  TZvParameters values;
+  TZvParameter* p = ZvCreateParamFromFieldType(AField->DataType(), AField->FieldName());
+  if (!p) return;
+  values.Add(p);
+  item->GetFieldValues(&values);
+  for (TZvParameter* v : values)
+    if (SameText(v->Name(), AField->FieldName())) ZvParamToFieldBuffer(v, AField, AData);
+}
+
+bool TZvDataDataSet::IsSequenced() {
+  TDataSource* master = MasterSource();
+  return !(Filtered() && master && master->DataSet() && master->DataSet()->OnFilterRecord());
+}
+
+bool TZvDataDataSet::GetCanModify() { return TZvCustomDataSet::GetCanModify() && !fReadOnly; }
+
+int TZvDataDataSet::GetRecordCount() { return fCollection ? fCollection->RecordCount() : 0; }
+
+int TZvDataDataSet::GetRecNo() {
+  UpdateCursorPos();
+  if (fRecNo == -1 && GetRecordCount() > 0) return 1;
+  return fRecNo + 1;
+}
+
+void TZvDataDataSet::SetRecNo(int Value) {
+  CheckBrowseMode();
+  if (Value < 1 || Value > GetRecordCount()) return;
+  DoBeforeScroll();
+  try {
+    fRecNo = Value - 1;
+    fNavigator->SetCurrent(Value - 1);
+    Resync({});
+  } catch (...) {
+    DoAfterScroll();
+    throw;
+  }
+  DoAfterScroll();
+}
+
+TCustomForm* TZvDataDataSet::FindParentForm() {
+  TCustomForm* form = TZvCustomDataSet::FindParentForm();
+  if (OnParentForm) form = OnParentForm();
+  return form;
+}
+
+bool TZvDataDataSet::SwitchNoSoftValidate(bool AOn) {
+  const TZvDataDataSetOptions bit = ZvDataDataSetOptions({doNoSoftValidate});
+  if (AOn) {
+    if (fOptions & bit) return false;
+    fOptions |= bit;
+    return true;
+  }
+  fOptions = static_cast<TZvDataDataSetOptions>(fOptions & ~bit);
+  return true;
+}
+
+void TZvDataDataSet::SetReadOnly(bool Value) {
+  CheckInactive();
+  fReadOnly = Value;
+}
+
+void TZvDataDataSet::SetGroupFieldName(const UnicodeString& Value) {
+  fGroupFieldName = Value;
+  if (Active() && Grouped()) Resync({});
+}
+
+void TZvDataDataSet::SetSelectFieldName(const UnicodeString& Value) {
+  fSelectFieldName = Value;
+  if (Active()) Resync({});
+}
+
+UnicodeString TZvDataDataSet::GroupKeyName() {
+  EnsureCollection();
+  return fCollection->GetGroupKeyName();
+}
+
+void TZvDataDataSet::SetGroupKeyName(const UnicodeString& Value) {
+  EnsureCollection();
+  fCollection->SetGroupKeyName(Value);
+  if (Active() && fCollection->GetGrouped()) Resync({});
+}
+
+bool TZvDataDataSet::Grouped() {
+  EnsureCollection();
+  return fCollection->GetGrouped();
+}
+
+void TZvDataDataSet::SetGrouped(bool Value) {
+  EnsureCollection();
+  fCollection->SetGrouped(Value);
+  if (Active() && Value) Resync({});
+}
+
+UnicodeString TZvDataDataSet::KeyTitle() {
+  EnsureCollection();
+  return fCollection->GetKeyTitle();
+}
+
+void TZvDataDataSet::SetKeyTitle(const UnicodeString& Value) {
+  EnsureCollection();
+  fCollection->SetKeyTitle(Value);
+}
+
+bool TZvDataDataSet::CheckBeforeSort() {
+  EnsureCollection();
+  return fCollection->GetCheckBeforeSort();
+}
+
+void TZvDataDataSet::SetCheckBeforeSort(bool Value) {
+  EnsureCollection();
+  fCollection->SetCheckBeforeSort(Value);
+}
+
+void TZvDataDataSet::InternalOpen() {
+  ProfilerEnter(u"InternalOpen");
+  LogOperation(llEnter, u"InternalOpen", UnicodeString());
+  try {
+    if (ComponentState().Contains(csDesigning)) RaiseDatabaseError(SZvNotAllowedInDesignMode, this, 0);
+    EnsureCollection();
+    InitBookmarkSize();
+    InternalInitFieldDefs();
+    if (DefaultFields()) {
+      CreateFields();
+      PerfectFields();
+      auto addCalc = [this](const UnicodeString& AName, bool ABoolean) {
+        if (AName.empty() || FindField(AName)) return;
+        TField* f = ABoolean ? static_cast<TField*>(new TBooleanField(this)) : new TIntegerField(this);
+        try {
+          f->SetFieldName(AName);
+          f->SetFieldKind(fkCalculated);
+          f->SetDataSet(this);
+        } catch (...) {
+          delete f;
+        }
+      };
+      addCalc(fGroupFieldName, false);
+      addCalc(fSelectFieldName, true);
+    }
+    BindFields(true);
+    InitRecordLayout(true);
+    fFakeFields->ClearMembers();
+    TStringList names;
+    for (int i = 0; i < FieldCount(); ++i) {
+      TField* f = Fields()[i];
+      if (f->FieldKind() != fkData) continue;
+      if (ZvIsFakeFieldName(f->FieldName())) {
+        if (TZvParameter* p = ZvCreateParamFromFieldType(f->DataType(), f->FieldName())) fFakeFields->Add(p);
+      } else {
+        names.Add(f->FieldName());
+      }
+    }
+    PrepareRow(&names, fRow.get());
+    fDeleted->SetDataPointer(fCollection->GetDataPointer());
+    BeginGroupUpdate();
+    try {
+      DoOpen();
+    } catch (...) {
+      fCollection->EndGroupUpdate();
+      throw;
+    }
+    fCollection->EndGroupUpdate();
+    fRecNo = -1;
+    fIsOpen = true;
+    InternalFirst();
+  } catch (...) {
+    LogOperation(llLeave, u"InternalOpen", UnicodeString());
+    ProfilerExit(u"InternalOpen");
+    throw;
+  }
+  LogOperation(llLeave, u"InternalOpen", UnicodeString());
+  ProfilerExit(u"InternalOpen");
+}
+
+void TZvDataDataSet::InternalInitFieldDefs() {
+  TZvDataSetProfilerScope scope(this, u"InternalInitFieldDefs");
+  EnsureCollection();
+  FieldDefs().Clear();
+  TStringList names;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* f = Fields()[i];
+    const UnicodeString& n = f->FieldName();
+    if (f->FieldKind() == fkData && !ZvIsFakeFieldName(n))
+      names.Add(n);
+    else if (f->FieldKind() == fkCalculated && f->Visible() && std::count(n.begin(), n.end(), u'.') == 1)
+      names.Add(n);
+  }
+  IRef<IZvFieldsStructure> descs = GetFieldDescriptions(&names);
+  for (int i = 0; descs && i < descs->GetCount(); ++i) {
+    PZvBusinessFieldDescRecord d = descs->GetDesc(i);
+    const TFieldType type = ZvFieldTypeFromDataType(d->DataType);
+    const int size = ZvIsFixedSizeFieldType(type) ? 0 : std::max(d->Size, 0);
+    FieldDefs().Add(d->Name, type, size, false);
+    TField* f = FieldCount() ? FindField(d->Name) : nullptr;
+    if (!f) continue;
+    if (f->Size() != size && !ZvIsFixedSizeFieldType(type)) f->SetSize(size);
+    if (auto* dt = dynamic_cast<TDateTimeField*>(f); dt && dt->DisplayFormat().empty())
+      dt->SetDisplayFormat(d->GetDisplayFormat());
+    if (auto* num = dynamic_cast<TNumericField*>(f); num && num->DisplayFormat().empty())
+      num->SetDisplayFormat(d->GetDisplayFormat());
+    f->SetAlignment(ZvGetAlignmentFromFieldAlignment(d->Alignment));
+    if (f->DisplayLabel() == f->FieldName()) f->SetDisplayLabel(d->GetDisplayLabel());
+    if (auto* fl = dynamic_cast<TFloatField*>(f)) {
+      fl->SetPrecision(d->Precision);
+      if (fl->DisplayFormat().empty()) fl->SetDisplayFormat(ZvCreateDisplayFormat(d->Size, d->Precision));
+    }
+  }
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* f = Fields()[i];
+    if (f->FieldKind() == fkData && ZvIsFakeFieldName(f->FieldName()))
+      FieldDefs().Add(f->FieldName(), f->DataType(), ZvIsFixedSizeFieldType(f->DataType()) ? 0 : f->Size(), false);
+  }
+  for (int i = 0; i < FieldCount(); ++i) {
+    auto* dt = dynamic_cast<TDateTimeField*>(Fields()[i]);
+    if (dt && names.IndexOf(dt->FieldName()) < 0 && dt->DisplayFormat().empty())
+      dt->SetDisplayFormat(ZRLFormatSettings::New().ShortDateFormat);
+  }
+  if (OnCorrectField)
+    for (int i = 0; i < FieldCount(); ++i) OnCorrectField(this, Fields()[i]);
+}
+
+void TZvDataDataSet::InternalClose() {
+  TZvDataSetProfilerScope scope(this, u"InternalClose");
+  LogOperation(llEnter, u"InternalClose", UnicodeString());
+  try {
+    TZvCommonDataSet::InternalClose();
+    if (fNavigator) fNavigator->MoveFirstBeforeClose();
+    fIsOpen = false;
+    DoClose();
+    ApplyPendingUpdates();
+    if (fCollection) fCollection->Clear();
+    fDeleted->Clear();
+    InitRecordLayout(false);
+    BindFields(false);
+    if (DefaultFields()) DestroyFields();
+  } catch (...) {
+    LogOperation(llLeave, u"InternalClose", UnicodeString());
+    throw;
+  }
+  LogOperation(llLeave, u"InternalClose", UnicodeString());
+}
+
+void TZvDataDataSet::InternalFirst() {
+  fRecNo = -1;
+  if (!fIDForOpen.empty() && fNavigator->InternalFirstGotoID(fRecNo, fIDForOpen)) return;
+  fIDForOpen.clear();
+  fNavigator->MoveToBOF();
+}
+
+void TZvDataDataSet::InternalLast() {
+  fRecNo = GetRecordCount();
+  fNavigator->MoveToEOF();
+}
+
+TGetResult TZvDataDataSet::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
+  TZvDataSetProfilerScope scope(this, u"GetRecord");
+  fFieldValueFromBusinessObjectToDatasetLastErrorText.clear();
+  TGetResult result = grOK;
+  try {
+    if (fCollection->IsEmpty()) return grEOF;
+    for (;;) {
+      result = grOK;
+      switch (GetMode) {
+        case gmCurrent:
+          if (fNavigator->IsBOF())
+            result = grBOF;
+          else if (fNavigator->IsEOF())
+            result = grEOF;
+          break;
+        case gmNext:
+          fNavigator->MoveNext();
+          if (fNavigator->IsEOF()) result = grEOF;
+          break;
+        case gmPrior: fNavigator->MovePrevAndGetResult(result); break;
+      }
+      if (result != grOK) break;
+      bool accepted = false;
+      try {
+        InitRecordBookmark(Buffer);
+        ItemToRecord(fNavigator->GetCurrentItem(), Buffer);
+        GetCalcFields(Buffer);
+        accepted = FilterRecord(Buffer);
+      } catch (const Exception& e) {
+        fFieldValueFromBusinessObjectToDatasetLastErrorText = e.Message();
+        result = grError;
+        break;
+      }
+      if (accepted) break;
+      if (GetMode == gmCurrent) {
+        result = grError;
+        break;
+      }
+    }
+    UpdateRecNo(result, DoCheck, fRecNo);
+  } catch (...) {
+    return grError;
+  }
+  return result;
+}
+
+void TZvDataDataSet::InternalGotoBookmark(const uint8_t* Bookmark) {
+  TBytes bookmark(Bookmark, Bookmark + BookmarkSize());
+  try {
+    fNavigator->GotoBookmark(bookmark, fRecNo);
+  } catch (const ZvError& e) {
+    RaiseDatabaseError(SZvBookmarkNotFoundText, this, e.ErrorCode());
+  } catch (const Exception&) {
+    RaiseDatabaseError(SZvBookmarkNotFoundText, this, 0);
+  }
+}
+
+bool TZvDataDataSet::CompareField(TField* AField, const Variant& AValue, TLocateOptions AOptions) {
+  if (AField->DataType() == ftWideString) {
+    if (AValue.IsNull()) return AField->IsNull();
+    UnicodeString text = AField->AsString();
+    const UnicodeString key = AValue.AsString();
+    if (AOptions.Contains(loPartialKey) && text.size() > key.size()) text.resize(key.size());
+    return AOptions.Contains(loCaseInsensitive) ? AnsiCompareText(text, key) == 0 : AnsiCompareStr(text, key) == 0;
+  }
+  if (AValue.IsNull()) return false;
+  return AField->AsVariant() == AValue;
+}
+
+bool TZvDataDataSet::CompareRecord(const std::vector<TField*>& AFields, const Variant& AKeyValues,
+                                   TLocateOptions AOptions) {
+  if (AFields.size() == 1) return CompareField(AFields[0], AKeyValues, AOptions);
+  for (size_t i = 0; i < AFields.size(); ++i)
+    if (!CompareField(AFields[i], AKeyValues.GetElement(static_cast<int>(i)), AOptions)) return false;
+  return true;
+}
+
+bool TZvDataDataSet::Locate(const UnicodeString& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  CheckBrowseMode();
+  if (IsEmpty()) return false;
+  std::vector<TField*> fields = GetFieldList(KeyFields);
+  if (fields.size() == 1 && KeyFields == u"ID" && !KeyValues.IsNull() && SeekID(KeyValues.AsString())) return true;
+  if (CompareRecord(fields, KeyValues, Options)) return true;
+  bool found = false;
+  DisableControls();
+  TBookmark saved = GetBookmark();
+  try {
+    for (First(); !Eof(); Next())
+      if (CompareRecord(fields, KeyValues, Options)) {
+        found = true;
+        break;
+      }
+    if (!found && !saved.Empty() && BookmarkValid(saved)) GotoBookmark(saved);
+  } catch (...) {
+    EnableControls();
+    throw;
+  }
+  EnableControls();
+  return found;
+}
+
+void TZvDataDataSet::DoOnCalcFields() {
+  {
+    TZvDataSetProfilerScope scope(this, u"DoOnCalcFields2");
+    TZvDataItem* item = fNavigator ? fNavigator->GetCurrentItem() : nullptr;
+    if (!fGroupFieldName.empty() && fCollection->GetGrouped()) {
+      TField* f = FindField(fGroupFieldName);
+      if (f && f->FieldKind() == fkCalculated && item) f->SetAsInteger(item->GroupID());
+    }
+    if (!fSelectFieldName.empty()) {
+      TField* f = FindField(fSelectFieldName);
+      if (f && f->FieldKind() == fkCalculated && item) f->SetAsBoolean(item->GetSelected());
+    }
+  }
+  TZvCustomDataSet::DoOnCalcFields();
+}
+
+// Before-events notify first, after-events last.
+void TZvDataDataSet::DoBeforeOpen() {
+  NotifyEventHandlers(neBeforeOpen);
+  TZvCustomDataSet::DoBeforeOpen();
+}
+void TZvDataDataSet::DoAfterOpen() {
+  TZvCustomDataSet::DoAfterOpen();
+  NotifyEventHandlers(neAfterOpen);
+}
+void TZvDataDataSet::DoBeforeClose() {
+  NotifyEventHandlers(neBeforeClose);
+  TZvCustomDataSet::DoBeforeClose();
+}
+void TZvDataDataSet::DoAfterClose() {
+  TZvCustomDataSet::DoAfterClose();
+  NotifyEventHandlers(neAfterClose);
+}
+void TZvDataDataSet::DoBeforeInsert() {
+  NotifyEventHandlers(neBeforeInsert);
+  TZvCustomDataSet::DoBeforeInsert();
+}
+void TZvDataDataSet::DoAfterInsert() {
+  fAfterInsertCalcFields = true;
+  try {
+    GetCalcFields(ActiveBuffer());
+  } catch (...) {
+    fAfterInsertCalcFields = false;
+    throw;
+  }
+  fAfterInsertCalcFields = false;
+  TZvCustomDataSet::DoAfterInsert();
+  NotifyEventHandlers(neAfterInsert);
+}
+void TZvDataDataSet::DoBeforeEdit() {
+  NotifyEventHandlers(neBeforeEdit);
+  TZvCustomDataSet::DoBeforeEdit();
+}
+void TZvDataDataSet::DoAfterEdit() {
+  TZvCustomDataSet::DoAfterEdit();
+  NotifyEventHandlers(neAfterEdit);
+}
+void TZvDataDataSet::DoBeforePost() {
+  NotifyEventHandlers(neBeforePost);
+  TZvCustomDataSet::DoBeforePost();
+}
+void TZvDataDataSet::DoAfterPost() {
+  TZvCustomDataSet::DoAfterPost();
+  NotifyEventHandlers(neAfterPost);
+}
+void TZvDataDataSet::DoBeforeCancel() {
+  NotifyEventHandlers(neBeforeCancel);
+  TZvCustomDataSet::DoBeforeCancel();
+}
+void TZvDataDataSet::DoAfterCancel() {
+  TZvCustomDataSet::DoAfterCancel();
+  NotifyEventHandlers(neAfterCancel);
+}
+void TZvDataDataSet::DoBeforeDelete() {
+  NotifyEventHandlers(neBeforeDelete);
+  TZvCustomDataSet::DoBeforeDelete();
+}
+void TZvDataDataSet::DoAfterDelete() {
+  TZvCustomDataSet::DoAfterDelete();
+  NotifyEventHandlers(neAfterDelete);
+}
+void TZvDataDataSet::DoBeforeScroll() {
+  NotifyEventHandlers(neBeforeScroll);
+  TZvCustomDataSet::DoBeforeScroll();
+}
+void TZvDataDataSet::DoAfterScroll() {
+  TZvCustomDataSet::DoAfterScroll();
+  NotifyEventHandlers(neAfterScroll);
 }

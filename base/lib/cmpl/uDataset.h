@@ -21,6 +21,8 @@
 
 #include "iProfiler.h"
 #include "uDbUtil.h"
+#include "uDataCollectionNavigators.h"
+#include "uDataSetEventHandlers.h"
 #include "uLogs.h"
 
 class TCustomForm;  // the visual layer's form
@@ -29,7 +31,17 @@ class TZvParameter;
 class TZvParameters;
 class TZvCustomDataSet;
 class TZRLMemoryStream;
+class TStrings;
+class TZvDataItem;
+struct IZvCustomDataCollection;
+struct IZvDataCollectionNavigator;
+struct IZvDataSetNotifyEventHandler;
+struct IZvDataSetNotifyEventHandlers;
+struct IZvFieldsStructure;
+struct IZvKeysDefinition;
+struct IZvListOfMonikers;
 enum TZvDataType : uint8_t;
+enum TZvDataSetNotifyEventType : uint8_t;
 
 // ---------------------------------------------------------------------------
 // Texts
@@ -298,6 +310,216 @@ class TZvBlobStream : public TStream {
   bool FOpened = false;
   bool FModified = false;
   int32_t FPosition = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The data-collection data set
+
+enum TZvDataDataSetOption : uint8_t {
+  doNoDelete,
+  doNoSave,
+  doNoRefresh,
+  doNoUpdate,
+  doAutoSelectOnPost,
+  doNoValidate,
+  doNoValidateDelete,
+  doNoSoftValidate,
+  doNoSoftDelete
+};
+// A set of options: bit (1 << option), 16 bits as stored.
+using TZvDataDataSetOptions = uint16_t;
+constexpr TZvDataDataSetOptions ZvDataDataSetOptions(std::initializer_list<TZvDataDataSetOption> AOptions) {
+  TZvDataDataSetOptions r = 0;
+  for (auto o : AOptions) r = static_cast<TZvDataDataSetOptions>(r | (1u << o));
+  return r;
+}
+
+inline constexpr const char16_t* SZvNotAllowedInDesignMode = u"Not allowed in design mode.";
+inline constexpr const char16_t* SZvBookmarkNotFoundText = u"Bookmark not found";
+inline constexpr const char16_t* SZvNoRecords = u"No Records";
+
+class TZvDataDataSet;
+using TZvDataDataSetValidateEvent = std::function<void(TZvDataDataSet* ADataSet, const UnicodeString& AMsg, bool& APerform)>;
+using TZvDataDataSetFakeFieldsEvent = std::function<void(TZvDataDataSet* ADataSet, TZvParameters* AFakeFields)>;
+using TZvDataDatasetFocusControlEvent =
+    std::function<void(TObject* ASender, const UnicodeString& AFieldName, bool& AFocused)>;
+using TZvDataDataSetCorrectFieldEvent = std::function<void(TObject* ASender, TField* AField)>;
+using TZvDataDataParentFormEvent = std::function<TCustomForm*()>;
+
+// Whether a data field is a fake one: its name starts with "FAKE_" in any
+// case; its value comes from OnGetFakeFields, not from the items.
+bool ZvIsFakeFieldName(const UnicodeString& AName);
+
+// Rows are the items of one data collection walked by a navigator; the
+// bookmark of a row is its item's 8-byte data bookmark. Descendants give
+// the collection, the field descriptions, the row structure and new items.
+class TZvDataDataSet : public TZvCustomDataSet {
+ public:
+  explicit TZvDataDataSet(TComponent* AOwner);
+  ~TZvDataDataSet() override;
+
+  // Slot order of the framework's data-collection data sets.
+  virtual IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* AFieldNames) = 0;
+  virtual void PrepareRow(TStrings* AFieldNames, TZvParameters* ARow) = 0;
+  virtual TZvDataItem* CreateDataItem() = 0;
+  virtual UnicodeString GetSaveAnywayQuestion();
+  virtual void RefreshItem(TZvDataItem* AItem);
+  virtual void ItemToRecord(TZvDataItem* AItem, TRecordBuffer ABuffer);
+  virtual void RecordToItem(TZvDataItem* AItem, TRecordBuffer ABuffer);
+  virtual void DoOpen() {}
+  virtual void DoClose() {}
+  virtual IRef<IZvKeysDefinition> GetKeysDefinition();
+  virtual void SetKeysDefinition(const IRef<IZvKeysDefinition>& Value);
+  virtual UnicodeString GetItemDisplayName(TZvDataItem* AItem);
+  virtual void GetFakeFields(TRecordBuffer ABuffer);
+  virtual void LinkedDatasetChanged(TZvDataDataSet* ASender, int ACode) {}
+  virtual IRef<IZvCustomDataCollection> CreateCollection() = 0;
+  virtual IRef<IZvDataCollectionNavigator> CreateNavigator();
+  virtual void AddItem(TZvDataItem* AItem, bool AAppend) = 0;
+  virtual void UpdateRecNo(TGetResult AResult, bool ADoCheck, int& ARecNo);
+  virtual void InitRecordBookmark(TRecordBuffer ABuffer);
+  virtual void InitBookmarkSize() { SetBookmarkSize(8); }
+  virtual TBookmark ItemToBookmark(TZvDataItem* AItem);
+  virtual IRef<IZvListOfMonikers> CollectMonikers();
+  virtual bool SeekID(const UnicodeString& AID);
+  virtual void BeginGroupUpdate();
+  virtual void EndGroupUpdate();
+  virtual void FillAllIDToParam(TZvParameter* AParam);
+  // The listed bookmarks in the data set's order.
+  virtual std::vector<TBytes> SortBookmarkList(const std::vector<TBytes>& ABookmarks);
+  // The listed bookmarks whose items are not in the collection.
+  std::vector<TBytes> GetInvalidBookmarks(const std::vector<TBytes>& ABookmarks);
+
+  void AddEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent);
+  void RemoveEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent);
+  void PerfectFields();
+  void CreateDefaultFields();
+  bool Seek(const UnicodeString& AKey, TZvSeekFlags AFlags);
+  void FindInSort(const UnicodeString& ASortValue);
+  void OpenWithSeek(const UnicodeString& AID, bool ADoResync);
+  void SortedSoftly();
+  void AssignLinks(TZvDataDataSet* ASource);
+  void SetChanged(const UnicodeString& AId);
+  IRef<IZvListOfMonikers> GetAllMonikers() { return CollectMonikers(); }
+  void AddLinkedDataSet(TZvDataDataSet* ADataSet);
+  void RemoveLinkedDataSet(TZvDataDataSet* ADataSet);
+  void NotifyLinkedDataSets(int ACode);
+  TZvDataItem* GetCurrentItem();
+  TZvDataItem* GetActiveItem();
+  void SetNavigatorBookmark(const TBytes& ABookmark);
+
+  bool BookmarkValid(const TBookmark& Bookmark) override;
+  int CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) override;
+  using TZvCustomDataSet::GetFieldData;
+  bool GetFieldData(TField* Field, void* Buffer) override;
+  bool IsSequenced() override;
+  bool Locate(const UnicodeString& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
+  void SetRecNo(int Value) override;
+  TZvParameters* GetRow() override { return fRow.get(); }
+  bool GetActiveRecordBuffer(TRecordBuffer& ABuffer) override;
+  TCustomForm* FindParentForm() override;
+  bool SwitchNoSoftValidate(bool AOn) override;
+
+  // Properties.
+  IRef<IZvCustomDataCollection> Collection() const { return fCollection; }
+  IRef<IZvDataCollectionNavigator> Navigator() const { return fNavigator; }
+  TZvDataItem* DataBookmark();
+  void SetDataBookmark(TZvDataItem* AItem);
+  TZvDataItem* CurrentItem() { return GetCurrentItem(); }
+  TZvDataItem* ActiveItem() { return GetActiveItem(); }
+  TZvDataDataSetOptions Options() const { return fOptions; }
+  void SetOptions(TZvDataDataSetOptions Value) { fOptions = Value; }
+  bool HasOption(TZvDataDataSetOption AOption) const { return (fOptions & (1u << AOption)) != 0; }
+  bool ReadOnly() const { return fReadOnly; }
+  void SetReadOnly(bool Value);
+  const UnicodeString& GroupFieldName() const { return fGroupFieldName; }
+  void SetGroupFieldName(const UnicodeString& Value);
+  const UnicodeString& SelectFieldName() const { return fSelectFieldName; }
+  void SetSelectFieldName(const UnicodeString& Value);
+  UnicodeString GroupKeyName();
+  void SetGroupKeyName(const UnicodeString& Value);
+  bool Grouped();
+  void SetGrouped(bool Value);
+  UnicodeString KeyTitle();
+  void SetKeyTitle(const UnicodeString& Value);
+  bool CheckBeforeSort();
+  void SetCheckBeforeSort(bool Value);
+  bool InteractiveErrorMessages() const { return fInteractiveErrorMessages; }
+  void SetInteractiveErrorMessages(bool Value) { fInteractiveErrorMessages = Value; }
+  TZvParameters* FakeFields() const { return fFakeFields.get(); }
+
+  std::function<void(TObject* Sender)> OnChangeOrder;
+  TZvDataDataSetValidateEvent OnValidate;
+  TZvDataDataSetValidateEvent OnValidateDelete;
+  TZvDataDataSetValidateEvent OnItemValidateCannotDeleteMessage;
+  TZvDataDataSetFakeFieldsEvent OnGetFakeFields;
+  TZvDataDataSetFakeFieldsEvent OnSetFakeFields;
+  TZvDataDatasetFocusControlEvent OnFocusControl;
+  TZvDataDatasetFocusControlEvent OnBeforeFocusControl;
+  TZvDataDataSetCorrectFieldEvent OnCorrectField;
+  TDataSetNotifyEvent OnSoftValidateAbort;
+  TZvDataDataParentFormEvent OnParentForm;
+
+ protected:
+  void InternalOpen() override;
+  void InternalInitFieldDefs() override;
+  void InternalClose() override;
+  bool IsCursorOpen() override { return fIsOpen; }
+  void InternalFirst() override;
+  void InternalLast() override;
+  TGetResult GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) override;
+  void InternalGotoBookmark(const uint8_t* Bookmark) override;
+  bool GetCanModify() override;
+  int GetRecordCount() override;
+  int GetRecNo() override;
+  void PrepareFieldData(TField* AField, void* AData) override;
+  void DoOnCalcFields() override;
+  // Pending cached updates are applied when the data set closes; none here.
+  virtual void ApplyPendingUpdates() {}
+  void NotifyEventHandlers(TZvDataSetNotifyEventType AType);
+
+  void DoBeforeOpen() override;
+  void DoAfterOpen() override;
+  void DoBeforeClose() override;
+  void DoAfterClose() override;
+  void DoBeforeInsert() override;
+  void DoAfterInsert() override;
+  void DoBeforeEdit() override;
+  void DoAfterEdit() override;
+  void DoBeforePost() override;
+  void DoAfterPost() override;
+  void DoBeforeCancel() override;
+  void DoAfterCancel() override;
+  void DoBeforeDelete() override;
+  void DoAfterDelete() override;
+  void DoBeforeScroll() override;
+  void DoAfterScroll() override;
+
+  // The collection is made by the descendant's CreateCollection, which is
+  // not reachable from the base's constructor: the first use makes it.
+  void EnsureCollection();
+
+  bool fIsOpen = false;
+  int fRecNo = -1;
+  std::unique_ptr<TZvParameters> fRow;
+  IRef<IZvCustomDataCollection> fCollection;
+  IRef<IZvDataCollectionNavigator> fNavigator;
+  IRef<IZvCustomDataCollection> fDeleted;
+  bool fReadOnly = false;
+  UnicodeString fGroupFieldName;
+  UnicodeString fSelectFieldName;
+  TZvDataDataSetOptions fOptions = 0;
+  std::unique_ptr<TZvParameters> fFakeFields;
+  TRecordBuffer fFakeFieldsBuffer = nullptr;
+  std::vector<TZvDataDataSet*> fLinkedDatasetList;
+  bool fAfterInsertCalcFields = false;
+  bool fInteractiveErrorMessages = true;
+  UnicodeString fIDForOpen;
+  IRef<IZvDataSetNotifyEventHandlers> fEventHandlers;
+
+ private:
+  bool CompareRecord(const std::vector<TField*>& AFields, const Variant& AKeyValues, TLocateOptions AOptions);
+  bool CompareField(TField* AField, const Variant& AValue, TLocateOptions AOptions);
 };
 
 void uDatasetInitialization();

@@ -1,0 +1,339 @@
+// The data-collection data set over plain items: opening with field
+// definitions from descriptions, fake fields, the cursor, bookmarks,
+// seeking and locating, grouping and selection fields, notifications and
+// linked data sets.
+#include <gtest/gtest.h>
+
+#include "StringList.h"
+#include "TestSupport.h"
+#include "uBusinessStructure.h"
+#include "uDataCol.h"
+#include "uDataset.h"
+#include "uParams.h"
+
+namespace {
+
+// A row: its values in a parameter list, read and written by name.
+class TDdsItem : public TZvDataItem {
+ public:
+  TDdsItem(const UnicodeString& AID, const UnicodeString& AName, int32_t AQty) {
+    Values.New<TZvStringParameter>(u"ID")->SetAsString(AID);
+    Values.New<TZvStringParameter>(u"Name")->SetAsString(AName);
+    Values.New<TZvIntegerParameter>(u"Qty")->SetAsInteger(AQty);
+  }
+  void GetFieldValues(TZvParameters* AParams) override {
+    ++Reads;
+    for (TZvParameter* p : *AParams)
+      if (TZvParameter* v = Values.ParamByName(p->Name())) p->Assign(v);
+  }
+  void SetFieldValues(TZvParameters* AParams) override {
+    for (TZvParameter* p : *AParams)
+      if (TZvParameter* v = Values.ParamByName(p->Name())) v->Assign(p);
+  }
+  UnicodeString GetID() override { return Values.ParamByName(u"ID")->GetAsString(); }
+  UnicodeString GetKey() override { return Values.ParamByName(u"ID")->GetAsString(); }
+  UnicodeString GetGroupKey() override { return Values.ParamByName(u"Name")->GetAsString().substr(0, 1); }
+  TZvParameters Values;
+  int Reads = 0;
+};
+
+struct TDdsSeed {
+  const char16_t* ID;
+  const char16_t* Name;
+  int32_t Qty;
+};
+
+// Descriptions of "ID" (text 10), "Name" (text 20), "Qty" (integer) and
+// "Firm_ID.Name" (text 30, a linked object's field).
+class TDdsItems : public TZvDataDataSet {
+ public:
+  explicit TDdsItems(std::vector<TDdsSeed> ASeeds = {}) : TZvDataDataSet(nullptr), Seeds(std::move(ASeeds)) {}
+  ~TDdsItems() override {
+    Destroying();
+    Close();
+  }
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* AFieldNames) override {
+    Described.clear();
+    IRef<TZvStructure> s = MakeObj<TZvStructure>();
+    struct D {
+      const char16_t* Name;
+      TZvDataType Type;
+      int Size;
+    } all[] = {{u"ID", dtString, 10}, {u"Name", dtString, 20}, {u"Qty", dtInteger, 0}, {u"Firm_ID.Name", dtString, 30}};
+    int code = 1;
+    for (const D& d : all) {
+      ++code;
+      if (AFieldNames->Count() && AFieldNames->IndexOf(d.Name) < 0) continue;
+      if (!AFieldNames->Count() && UnicodeString(d.Name).find(u'.') != UnicodeString::npos) continue;
+      TZvBusinessFieldDescRecord r;
+      r.Name = d.Name;
+      r.Code = code;
+      r.DataType = d.Type;
+      r.Size = d.Size;
+      r.Kind = ZvFieldKinds({fkPersistent});
+      r.SetDisplayLabel(UnicodeString(u"Popis ") + d.Name);
+      r.DisplayWidth = 12;
+      s->RegisterField(r);
+      Described.push_back(d.Name);
+    }
+    return IRef<IZvFieldsStructure>(s);
+  }
+  void PrepareRow(TStrings* AFieldNames, TZvParameters* ARow) override {
+    ARow->ClearMembers();
+    Prepared.clear();
+    for (int i = 0; i < AFieldNames->Count(); ++i) {
+      const UnicodeString& n = AFieldNames->Strings(i);
+      Prepared.push_back(n);
+      ARow->Add(ZvCreateParamFromFieldType(FieldByName(n)->DataType(), n));
+    }
+  }
+  TZvDataItem* CreateDataItem() override { return new TDdsItem(u"", u"", 0); }
+  IRef<IZvCustomDataCollection> CreateCollection() override {
+    return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
+  }
+  void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
+  void DoOpen() override {
+    for (const TDdsSeed& s : Seeds) AddItem(new TDdsItem(s.ID, s.Name, s.Qty), true);
+  }
+  void LinkedDatasetChanged(TZvDataDataSet* ASender, int ACode) override { Linked.push_back(ACode); }
+  bool SeekID(const UnicodeString& AID) override {
+    SoughtIDs.push_back(AID);
+    return TZvDataDataSet::SeekID(AID);
+  }
+  using TComponent::SetDesigning;
+  TDdsItem* Item(int i) { return static_cast<TDdsItem*>(Collection()->GetItem(i)); }
+  std::vector<int32_t> Qtys() {
+    std::vector<int32_t> r;
+    for (First(); !Eof(); Next()) r.push_back(FieldByName(u"Qty")->AsInteger());
+    return r;
+  }
+
+  std::vector<TDdsSeed> Seeds;
+  std::vector<UnicodeString> Described, Prepared;
+  std::vector<int> Linked;
+  std::vector<UnicodeString> SoughtIDs;
+};
+
+const std::vector<TDdsSeed> kDdsRows = {{u"AAAA000101", u"ABCD", 1}, {u"BBBB000101", u"beta", 2}, {u"CCCC000101", u"gama", 3}};
+
+TEST(DataDataSet, AnEmptyCollectionHasNoRecords) {
+  TDdsItems ds;
+  ds.Open();
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_EQ(ds.RecNo(), 0);
+  EXPECT_EQ(ds.RecordCount(), 0);
+  int32_t v = 0;
+  EXPECT_FALSE(ds.FieldByName(u"Qty")->GetData(&v));
+  EXPECT_FALSE(ds.Locate(u"Name", Variant(u"x"), {}));
+}
+
+TEST(DataDataSet, OpensWithDefinitionsFromTheDescriptions) {
+  TDdsItems ds(kDdsRows);
+  ds.Open();
+  ASSERT_EQ(ds.FieldCount(), 3);
+  EXPECT_EQ(ds.FieldByName(u"ID")->DataType(), ftWideString);
+  EXPECT_EQ(ds.FieldByName(u"ID")->Size(), 10);
+  EXPECT_EQ(ds.FieldByName(u"Qty")->DataType(), ftInteger);
+  EXPECT_EQ(ds.FieldByName(u"Name")->DisplayLabel(), u"Popis Name");
+  EXPECT_EQ(ds.FieldByName(u"Name")->DisplayWidth(), 12);
+  EXPECT_EQ(ds.Qtys(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(ds.BookmarkSize(), 8);
+  ds.Last();
+  EXPECT_EQ(ds.RecNo(), 3);
+  EXPECT_EQ(ds.FieldByName(u"Name")->AsString(), u"gama");
+}
+
+TEST(DataDataSet, DesignStateRefusesToOpen) {
+  TDdsItems ds(kDdsRows);
+  ds.SetName(u"Polozky");
+  ds.SetDesigning(true);
+  EXPECT_RAISES(ds.Open(), EZvDatabaseError, u"Polozky: Not allowed in design mode.");
+  EXPECT_FALSE(ds.Active());
+}
+
+TEST(DataDataSet, FakeFieldsComeFromTheirEvent) {
+  TDdsItems ds(kDdsRows);
+  for (const char16_t* n : {u"ID", u"Name", u"Qty"}) {
+    TField* f = n == UnicodeString(u"Qty") ? static_cast<TField*>(new TIntegerField(&ds)) : new TWideStringField(&ds);
+    f->SetFieldName(n);
+    if (f->DataType() == ftWideString) f->SetSize(20);
+    f->SetDataSet(&ds);
+  }
+  auto* fake = new TIntegerField(&ds);
+  fake->SetFieldName(u"fake_x");
+  fake->SetDataSet(&ds);
+  ds.OnGetFakeFields = [](TZvDataDataSet* D, TZvParameters* AFake) {
+    // The row's other fields read through the field objects meanwhile.
+    AFake->ParamByName(u"fake_x")->SetAsInteger(D->FieldByName(u"Qty")->AsInteger() * 10);
+  };
+  ds.Open();
+  EXPECT_EQ(ds.Prepared, (std::vector<UnicodeString>{u"ID", u"Name", u"Qty"}));
+  EXPECT_NE(ds.FieldDefs().Find(u"fake_x"), nullptr);
+  EXPECT_EQ(ds.FieldDefs().Find(u"fake_x")->DataType(), ftInteger);
+  ds.Next();
+  EXPECT_EQ(fake->AsInteger(), 20);
+  EXPECT_TRUE(ZvIsFakeFieldName(u"FaKe_y"));
+  EXPECT_FALSE(ZvIsFakeFieldName(u"FAKEX"));
+}
+
+TEST(DataDataSet, LinkedObjectFieldsAreDescribedWithOneFullStopOnly) {
+  TDdsItems ds(kDdsRows);
+  for (const char16_t* n : {u"Name", u"Firm_ID.Name", u"A.B.C"}) {
+    auto* f = new TWideStringField(&ds);
+    f->SetFieldName(n);
+    f->SetSize(20);
+    if (n != UnicodeString(u"Name")) f->SetFieldKind(fkCalculated);
+    f->SetDataSet(&ds);
+  }
+  ds.Open();
+  EXPECT_EQ(ds.Described, (std::vector<UnicodeString>{u"Name", u"Firm_ID.Name"}));
+}
+
+TEST(DataDataSet, OpenWithSeekStandsOnTheRowOfTheIdentifier) {
+  struct Case {
+    const char16_t* ID;
+    const char16_t* Name;
+  } cases[] = {{u"CCCC000101", u"gama"}, {u"BBBB000101", u"beta"}, {u"nic", u"ABCD"}};
+  for (const Case& c : cases) {
+    TDdsItems ds(kDdsRows);
+    ds.OpenWithSeek(c.ID, false);
+    EXPECT_EQ(ds.FieldByName(u"Name")->AsString(), c.Name) << S8(c.ID);
+  }
+}
+
+TEST(DataDataSet, LocateBySeekIDAndByComparingFields) {
+  TDdsItems ds(kDdsRows);
+  ds.Open();
+  EXPECT_TRUE(ds.Locate(u"ID", Variant(u"CCCC000101"), {}));
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 3);
+  EXPECT_EQ(ds.SoughtIDs, std::vector<UnicodeString>{u"CCCC000101"});
+  EXPECT_TRUE(ds.Locate(u"Name", Variant(u"abc"), TLocateOptions{loPartialKey, loCaseInsensitive}));
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 1);
+  EXPECT_FALSE(ds.Locate(u"Name", Variant(u"abc"), TLocateOptions{loPartialKey}));
+  // Not found: the position stays.
+  ds.Last();
+  EXPECT_FALSE(ds.Locate(u"Qty", Variant(42), {}));
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 3);
+  // A Null key matches no data field.
+  EXPECT_FALSE(ds.Locate(u"Qty", Variant::Null(), {}));
+  EXPECT_TRUE(ds.Locate(u"Qty", Variant(2), {}));
+  EXPECT_THROW(ds.Locate(u"Nothing", Variant(1), {}), EDatabaseError);
+  EXPECT_TRUE(ds.SeekID(u"AAAA000101"));
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_FALSE(ds.SeekID(u""));
+}
+
+TEST(DataDataSet, RecNoOutsideTheRowsChangesNothing) {
+  TDdsItems ds(kDdsRows);
+  ds.Open();
+  ds.Next();
+  for (int bad : {0, 4}) {
+    ds.SetRecNo(bad);
+    EXPECT_EQ(ds.RecNo(), 2);
+  }
+  ds.SetRecNo(3);
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 3);
+}
+
+TEST(DataDataSet, BookmarksHoldTheItems) {
+  TDdsItems ds(kDdsRows);
+  ds.Open();
+  ds.Next();
+  TBookmark b = ds.GetBookmark();
+  EXPECT_EQ(b.Bytes(), ds.Item(1)->AsDataBookmark());
+  EXPECT_EQ(ds.DataBookmark(), ds.Item(1));
+  EXPECT_EQ(ds.CompareBookmarks(TBookmark(), TBookmark()), 0);
+  EXPECT_EQ(ds.CompareBookmarks(b, TBookmark()), -1);
+  EXPECT_EQ(ds.CompareBookmarks(TBookmark(), b), 1);
+  EXPECT_EQ(ds.CompareBookmarks(b, ds.GetBookmark()), 0);
+  ds.Last();
+  ds.GotoBookmark(b);
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 2);
+  EXPECT_TRUE(ds.BookmarkValid(b));
+  ds.SetDataBookmark(ds.Item(2));
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 3);
+  // A bookmark of an item that is gone.
+  TDdsItem gone(u"X", u"x", 0);
+  TBookmark stale(gone.AsDataBookmark());
+  EXPECT_FALSE(ds.BookmarkValid(stale));
+  EXPECT_RAISES(ds.GotoBookmark(stale), EZvDatabaseError, u"Bookmark not found");
+  // Sorting a grid's list and finding what is no longer there.
+  std::vector<TBytes> list{ds.Item(2)->AsDataBookmark(), gone.AsDataBookmark(), ds.Item(0)->AsDataBookmark()};
+  EXPECT_EQ(ds.SortBookmarkList(list), (std::vector<TBytes>{list[2], list[0]}));
+  EXPECT_EQ(ds.GetInvalidBookmarks(list), std::vector<TBytes>{list[1]});
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 3);
+}
+
+TEST(DataDataSet, DirectReadingTakesTheItemsCurrentValue) {
+  TDdsItems ds(kDdsRows);
+  ds.Open();
+  ds.Item(0)->Values.ParamByName(u"Qty")->SetAsInteger(77);
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 1);
+  ds.SetDirectFieldReading(true);
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 77);
+}
+
+TEST(DataDataSet, GroupAndSelectFieldsExistOnlyWithoutPersistentFields) {
+  for (bool persistent : {false, true}) {
+    TDdsItems ds(kDdsRows);
+    ds.SetGroupFieldName(u"Grp");
+    ds.SetSelectFieldName(u"Sel");
+    ds.SetGroupKeyName(u"Skupina");
+    ds.SetGrouped(true);
+    if (persistent) {
+      auto* f = new TIntegerField(&ds);
+      f->SetFieldName(u"Qty");
+      f->SetDataSet(&ds);
+    }
+    ds.Open();
+    EXPECT_EQ(ds.FindField(u"Grp") != nullptr, !persistent);
+    EXPECT_EQ(ds.FindField(u"Sel") != nullptr, !persistent);
+    if (!persistent) {
+      ds.Item(1)->SetSelected(true);
+      ds.Next();
+      EXPECT_TRUE(ds.FieldByName(u"Sel")->AsBoolean());
+      EXPECT_EQ(ds.FieldByName(u"Grp")->AsInteger(), ds.Item(1)->GroupID());
+    }
+  }
+}
+
+TEST(DataDataSet, NotificationsBeforeFirstAfterLast) {
+  TDdsItems ds(kDdsRows);
+  std::vector<std::string> log;
+  ds.BeforeOpen = [&](TDataSet*) { log.push_back("BeforeOpen event"); };
+  ds.AfterOpen = [&](TDataSet*) { log.push_back("AfterOpen event"); };
+  ds.AddEvent(IRef<IZvDataSetNotifyEventHandler>(MakeObj<TZvDataSetNotifyEventHandler>(
+      neBeforeOpen, true, [&](TDataSet*) { log.push_back("BeforeOpen handler"); })));
+  ds.AddEvent(IRef<IZvDataSetNotifyEventHandler>(MakeObj<TZvDataSetNotifyEventHandler>(
+      neAfterOpen, true, [&](TDataSet*) { log.push_back("AfterOpen handler"); })));
+  ds.Open();
+  EXPECT_EQ(log, (std::vector<std::string>{"BeforeOpen handler", "BeforeOpen event", "AfterOpen event",
+                                           "AfterOpen handler"}));
+}
+
+TEST(DataDataSet, LinkedDataSetsHearInListOrder) {
+  TDdsItems a, b, c;
+  a.AddLinkedDataSet(&b);
+  a.AddLinkedDataSet(nullptr);
+  a.AddLinkedDataSet(&b);
+  a.NotifyLinkedDataSets(1);
+  EXPECT_EQ(b.Linked, (std::vector<int>{1, 1}));
+  c.AssignLinks(&a);
+  c.NotifyLinkedDataSets(2);
+  EXPECT_EQ(b.Linked, (std::vector<int>{1, 1, 2, 2}));
+  a.NotifyLinkedDataSets(3);
+  EXPECT_EQ(b.Linked.size(), 4u);
+  c.RemoveLinkedDataSet(&b);
+  c.NotifyLinkedDataSets(4);
+  EXPECT_EQ(b.Linked.size(), 5u);
+}
+
+TEST(DataDataSet, TheParentFormHandlerHasTheLastWord) {
+  TDdsItems ds;
+  EXPECT_EQ(ds.FindParentForm(), nullptr);
+  auto* marker = reinterpret_cast<TCustomForm*>(&ds);
+  ds.OnParentForm = [marker] { return marker; };
+  EXPECT_EQ(ds.FindParentForm(), marker);
+}
+
+}  // namespace
