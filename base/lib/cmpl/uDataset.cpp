@@ -13,6 +13,8 @@
 #include "uDataCollectionNavigators.h"
 #include "uDataSetEventHandlers.h"
 #include "uError.h"
+#include "uFunc.h"
+#include "uRegex.h"
 #include "iFormatSettings.h"
 #include "uObjects.h"
 #include "iDataSet.h"
@@ -30,6 +32,10 @@ namespace {
 std::mutex gDatasetSeamLock;
 TZvParentFormResolver& ParentFormResolverSlot() {
   static TZvParentFormResolver resolver;
+  return resolver;
+}
+TZvMessageParentResolver& MessageParentSlot() {
+  static TZvMessageParentResolver resolver;
   return resolver;
 }
 IRef<IZvReadOnlyControlsService>& ReadOnlyServiceSlot() {
@@ -91,9 +97,19 @@ constexpr size_t kBlobSlotSize = 8;
 
 }  // namespace
 
-void ZvSetDataSetParentFormResolver(TZvParentFormResolver AResolver) {
+void ZvSetDataSetParentFormResolver(TZvParentFormResolver AResolver, TZvMessageParentResolver AAsForm) {
   std::lock_guard<std::mutex> lock(gDatasetSeamLock);
   ParentFormResolverSlot() = std::move(AResolver);
+  MessageParentSlot() = std::move(AAsForm);
+}
+
+TForm* ZvDataSetMessageParent(TCustomForm* AForm) {
+  TZvMessageParentResolver resolver;
+  {
+    std::lock_guard<std::mutex> lock(gDatasetSeamLock);
+    resolver = MessageParentSlot();
+  }
+  return resolver && AForm ? resolver(AForm) : nullptr;
 }
 
 TCustomForm* ZvResolveParentForm(TComponent* AComponent) {
@@ -823,12 +839,14 @@ TZvDataDataSet::TZvDataDataSet(TComponent* AOwner)
       fRow(std::make_unique<TZvParameters>()),
       fFakeFields(std::make_unique<TZvParameters>()),
       fEventHandlers(MakeObj<TZvDataSetNotifyEventHandlers>()) {
+  fUpdates = std::make_unique<TZvDataUpdateCollection>(this);
   fDeleted = IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>());
 }
 
 TZvDataDataSet::~TZvDataDataSet() {
   Destroying();
   Close();
+  fUpdates.reset();
   fDeleted = nullptr;
   fNavigator = nullptr;
   if (auto d = Supports<IZvDisposable>(fCollection)) d->Dispose();
@@ -846,9 +864,6 @@ IRef<IZvDataCollectionNavigator> TZvDataDataSet::CreateNavigator() {
   return IRef<IZvDataCollectionNavigator>(MakeObj<TZvDataCollectionNavigator>());
 }
 
-UnicodeString TZvDataDataSet::GetSaveAnywayQuestion() { return UnicodeString(); }
-void TZvDataDataSet::RefreshItem(TZvDataItem* AItem) { AItem->Refresh(); }
-UnicodeString TZvDataDataSet::GetItemDisplayName(TZvDataItem* AItem) { return AItem ? AItem->GetDisplayName() : UnicodeString(); }
 
 void TZvDataDataSet::ItemToRecord(TZvDataItem* AItem, TRecordBuffer ABuffer) {
   AItem->GetFieldValues(fRow.get());
@@ -856,10 +871,6 @@ void TZvDataDataSet::ItemToRecord(TZvDataItem* AItem, TRecordBuffer ABuffer) {
   GetFakeFields(ABuffer);
 }
 
-void TZvDataDataSet::RecordToItem(TZvDataItem* AItem, TRecordBuffer ABuffer) {
-  RecordToParams(fRow.get(), ABuffer, true);
-  AItem->SetFieldValues(fRow.get());
-}
 
 void TZvDataDataSet::GetFakeFields(TRecordBuffer ABuffer) {
   if (fFakeFields->Count() == 0 || !OnGetFakeFields) return;
@@ -1366,9 +1377,10 @@ void TZvDataDataSet::InternalClose() {
     if (fNavigator) fNavigator->MoveFirstBeforeClose();
     fIsOpen = false;
     DoClose();
-    ApplyPendingUpdates();
+    ApplyUpdates();
     if (fCollection) fCollection->Clear();
     fDeleted->Clear();
+    fUpdates->Clear();
     InitRecordLayout(false);
     BindFields(false);
     if (DefaultFields()) DestroyFields();
@@ -1580,4 +1592,396 @@ void TZvDataDataSet::DoBeforeScroll() {
 void TZvDataDataSet::DoAfterScroll() {
   TZvCustomDataSet::DoAfterScroll();
   NotifyEventHandlers(neAfterScroll);
+}
+
+// ---------------------------------------------------------------------------
+// Editing and cached updates
+
+namespace {
+// The item leaves its collection, which frees it; an item in none is freed
+// here.
+void DatasetReleaseItem(TZvDataItem* AItem) {
+  if (IZvCustomDataCollection* owner = AItem->Collection())
+    owner->Remove(AItem);
+  else
+    delete AItem;
+}
+}  // namespace
+
+void TZvDataDataSet::RefreshItem(TZvDataItem* AItem) {
+  if (AItem && !HasOption(doNoRefresh)) AItem->Refresh();
+}
+
+UnicodeString TZvDataDataSet::GetItemDisplayName(TZvDataItem* AItem) {
+  UnicodeString name = AItem ? AItem->GetDisplayName() : UnicodeString();
+  return ZvIsBlank(name) ? ZvApplicationTitle() : name;
+}
+
+void TZvDataDataSet::SaveItem(TZvDataItem* AItem) {
+  if (!HasOption(doNoSave)) AItem->Save();
+}
+
+void TZvDataDataSet::DeleteItem(TZvDataItem* AItem) {
+  if (!HasOption(doNoDelete)) AItem->Delete();
+}
+
+void TZvDataDataSet::CollectWritableValues(TZvParameters* AParams, TField* AField, bool AFromFakeFields) {
+  AParams->ClearMembers();
+  TZvParameters* source = AFromFakeFields ? fFakeFields.get() : fRow.get();
+  const int from = AField ? AField->Index() : 0;
+  const int to = AField ? from + 1 : FieldCount();
+  for (int i = std::max(from, 0); i < to && i < FieldCount(); ++i) {
+    TField* f = Fields()[i];
+    if (f->FieldKind() != fkData || f->ReadOnly()) continue;
+    if (TZvParameter* p = source->ParamByName(f->FieldName())) AParams->Add(p->Clone());
+  }
+}
+
+void TZvDataDataSet::RecordToItem(TZvDataItem* AItem, TRecordBuffer ABuffer) {
+  if (HasOption(doNoUpdate)) return;
+  RecordToParams(fRow.get(), ABuffer, true);
+  TZvParameters values;
+  CollectWritableValues(&values, nullptr, false);
+  if (values.Count() > 0) {
+    try {
+      AItem->SetFieldValues(&values);
+    } catch (const ZvError& e) {
+      if (e.ErrorCode() != ZvErrValueChangeNotAllowed) throw;
+      ZvShowMessage(SZvWarningCaption, SZvValueChangeNotAllowed, mdWarning,
+                    ZvDataSetMessageParent(FindParentForm()));
+      throw EAbort(u"Operation aborted");
+    }
+  }
+  SetFakeFields(ABuffer, nullptr);
+}
+
+void TZvDataDataSet::SetFakeFields(TRecordBuffer ABuffer, TField* AField) {
+  if (fFakeFields->Count() == 0 || !OnSetFakeFields) return;
+  TZvParameters values;
+  CollectWritableValues(&values, AField, true);
+  if (values.Count() == 0) return;
+  fFakeFieldsBuffer = ABuffer;
+  try {
+    RecordToParams(&values, ABuffer, true);
+    OnSetFakeFields(this, &values);
+  } catch (...) {
+    fFakeFieldsBuffer = nullptr;
+    throw;
+  }
+  fFakeFieldsBuffer = nullptr;
+}
+
+void TZvDataDataSet::SoftValidateAbort() {
+  if (OnSoftValidateAbort) OnSoftValidateAbort(this);
+  throw EAbort(u"Operation aborted");
+}
+
+void TZvDataDataSet::ValidateItem(TZvDataItem* AItem) {
+  if (HasOption(doNoValidate)) return;
+  bool canSave = true;
+  UnicodeString msg;
+  const UnicodeString fieldName = AItem->Validate(msg, canSave);
+  TForm* parent = ZvDataSetMessageParent(FindParentForm());
+  if (!canSave) {
+    if (msg.empty()) msg = SZvObjectInvalidUnknown;
+    ZvShowMessage(GetItemDisplayName(AItem), msg, mdWarning, parent);
+    FocusControl(fieldName);
+    throw EAbort(u"Operation aborted");
+  }
+  if (fieldName.empty() || HasOption(doNoSoftValidate)) return;
+  bool perform = true;
+  if (OnValidate)
+    OnValidate(this, msg, perform);
+  else
+    perform = ZvMessageBox(GetItemDisplayName(AItem), msg + u"\r\n" + GetSaveAnywayQuestion(), mdConfirm, mdbYesNo, 0,
+                           0, parent) == mrYes;
+  if (!perform) {
+    FocusControl(fieldName);
+    SoftValidateAbort();
+  }
+}
+
+void TZvDataDataSet::ValidateDeleteItem(TZvDataItem* AItem) {
+  if (HasOption(doNoValidateDelete)) return;
+  bool canDelete = true;
+  UnicodeString msg;
+  if (AItem->ValidateDelete(msg, canDelete) || HasOption(doNoSoftDelete)) return;
+  TForm* parent = ZvDataSetMessageParent(FindParentForm());
+  if (canDelete) {
+    bool perform = true;
+    if (OnValidateDelete)
+      OnValidateDelete(this, msg, perform);
+    else
+      perform = ZvMessageBox(GetItemDisplayName(AItem), msg + u"\r\n" + SZvDeleteAnywayQuestion, mdConfirm, mdbYesNo,
+                             0, 0, parent) == mrYes;
+    if (!perform) throw EAbort(u"Operation aborted");
+    return;
+  }
+  // A hard refusal goes on only when the handler explicitly allows it.
+  if (OnValidateDelete) {
+    bool perform = false;
+    OnValidateDelete(this, msg, perform);
+    if (!perform) throw EAbort(u"Operation aborted");
+    return;
+  }
+  msg += UnicodeString(u"\r\n") + SZvCannotDelete;
+  bool show = true;
+  if (OnItemValidateCannotDeleteMessage) OnItemValidateCannotDeleteMessage(this, msg, show);
+  if (show) ZvShowMessage(GetItemDisplayName(AItem), msg, mdWarning, parent);
+  throw EAbort(u"Operation aborted");
+}
+
+void TZvDataDataSet::ApplyItemUpdate(TZvDataItem* AItem, TZvDataUpdateOperation AOperation) {
+  if (HasOption(doAutoSelectOnPost)) AItem->SetSelected(true);
+  if (fCachedUpdates) {
+    CacheItemUpdate(AItem, AOperation);
+    return;
+  }
+  if (AOperation == uoDelete) {
+    RemoveItem(AItem);
+    DatasetReleaseItem(AItem);
+  } else {
+    SaveItem(AItem);
+  }
+}
+
+void TZvDataDataSet::CacheItemUpdate(TZvDataItem* AItem, TZvDataUpdateOperation AOperation) {
+  TZvDataUpdateBucket* bucket = nullptr;
+  for (int i = 0; i < fUpdates->GetCount() && !bucket; ++i)
+    if (fUpdates->Bucket(i)->GetDataItem() == AItem) bucket = fUpdates->Bucket(i);
+  const TZvDataUpdateOperations previous = bucket ? bucket->State() : 0;
+  if (AOperation == uoDelete) {
+    if (bucket) fUpdates->Remove(bucket);
+    if (previous & ZvUpdateOp(uoNew)) {
+      DiscardNewItem(AItem);
+      DatasetReleaseItem(AItem);
+      return;
+    }
+    AItem->SetCollection(fDeleted.get());
+    auto* fresh = static_cast<TZvDataUpdateBucket*>(
+        ZvConstDataEx(ZvBucketClassOf<TZvDataUpdateBucket>(), {TZvVarData::Object(AItem)}));
+    fresh->SetState(static_cast<TZvDataUpdateOperations>(previous | ZvUpdateOp(uoDelete)));
+    fUpdates->Add(fresh);
+    return;
+  }
+  if (!bucket) {
+    bucket = static_cast<TZvDataUpdateBucket*>(
+        ZvConstDataEx(ZvBucketClassOf<TZvDataUpdateBucket>(), {TZvVarData::Object(AItem)}));
+    fUpdates->Add(bucket);
+  }
+  bucket->SetState(static_cast<TZvDataUpdateOperations>(bucket->State() | ZvUpdateOp(AOperation)));
+}
+
+void TZvDataDataSet::ApplyUpdates() {
+  while (fUpdates->GetCount() > 0) fUpdates->Bucket(0)->Apply();
+  if (Active()) {
+    UpdateCursorPos();
+    Resync({});
+  }
+}
+
+void TZvDataDataSet::CancelUpdates() {
+  while (fUpdates->GetCount() > 0) fUpdates->Bucket(0)->Cancel();
+  if (Active()) {
+    UpdateCursorPos();
+    Resync({});
+  }
+}
+
+void TZvDataDataSet::SetCachedUpdates(bool Value) {
+  CheckInactive();
+  fCachedUpdates = Value;
+}
+
+TZvDataItem* TZvDataDataSet::PlaceNewItem(bool& AAtEof) {
+  TZvDataItem* item = CreateDataItem();
+  AAtEof = fNavigator->IsEOF();
+  try {
+    AddItem(item, AAtEof);
+  } catch (...) {
+    DatasetReleaseItem(item);
+    throw;
+  }
+  SetNavigatorBookmark(ItemToBookmark(item).Bytes());
+  return item;
+}
+
+void TZvDataDataSet::DropNewItem(TZvDataItem* AItem, bool AAtEof) {
+  DiscardNewItem(AItem);
+  DatasetReleaseItem(AItem);
+  if (AAtEof) fNavigator->MoveToNavigatorCountIncOne();
+}
+
+void TZvDataDataSet::RaisePostError(const std::exception& E) {
+  if (dynamic_cast<const EAbort*>(&E) || dynamic_cast<const EDatabaseError*>(&E)) throw;
+  if (auto* z = dynamic_cast<const ZvError*>(&E); z && z->Known()) throw;
+  UnicodeString msg = ExceptionMessage(E);
+  if (fInteractiveErrorMessages) msg += UnicodeString(u"\r\n") + SZvCannotSave;
+  RaiseDatabaseError(msg, nullptr, 0);
+}
+
+void TZvDataDataSet::InternalPost() {
+  const TDataSetState s = State();
+  if (!IsEditMode(s)) return;
+  TZvDataItem* item = nullptr;
+  TZvDataUpdateOperation op = uoUpdate;
+  bool atEof = false;
+  if (s == dsEdit) {
+    item = GetCurrentItem();
+  } else {
+    item = PlaceNewItem(atEof);
+    op = uoNew;
+  }
+  try {
+    RecordToItem(item, ActiveBuffer());
+    ValidateItem(item);
+    ApplyItemUpdate(item, op);
+  } catch (const std::exception& e) {
+    if (op == uoNew) DropNewItem(item, atEof);
+    RaisePostError(e);
+  }
+  fCollection->PostFinished(item);
+}
+
+void TZvDataDataSet::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
+  TZvDataItem* item = CreateDataItem();
+  try {
+    AddItem(item, Append);
+    if (!fAppendRecordWithoutData) RecordToItem(item, Buffer);
+    ApplyItemUpdate(item, uoNew);
+  } catch (...) {
+    DiscardNewItem(item);
+    DatasetReleaseItem(item);
+    throw;
+  }
+}
+
+void TZvDataDataSet::AppendRecordWithoutData() {
+  fAppendRecordWithoutData = true;
+  try {
+    AppendRecord({});
+  } catch (...) {
+    fAppendRecordWithoutData = false;
+    throw;
+  }
+  fAppendRecordWithoutData = false;
+}
+
+void TZvDataDataSet::InsertRecordWithoutData() {
+  fAppendRecordWithoutData = true;
+  try {
+    if (IsEmpty())
+      AppendRecord({});
+    else
+      InsertRecord({});
+  } catch (...) {
+    fAppendRecordWithoutData = false;
+    throw;
+  }
+  fAppendRecordWithoutData = false;
+}
+
+void TZvDataDataSet::InternalDelete() {
+  TZvDataSetProfilerScope scope(this, u"InternalDelete");
+  TZvDataItem* item = GetCurrentItem();
+  ValidateDeleteItem(item);
+  ApplyItemUpdate(item, uoDelete);
+  if (fRecNo >= GetRecordCount()) --fRecNo;
+}
+
+bool TZvDataDataSet::ValidateNow() {
+  ZRL_ASSERT(IsEditMode(State()));
+  try {
+    if (State() == dsEdit) {
+      TZvDataItem* item = GetCurrentItem();
+      RecordToItem(item, ActiveBuffer());
+      ValidateItem(item);
+    } else {
+      bool atEof = false;
+      TZvDataItem* item = PlaceNewItem(atEof);
+      try {
+        RecordToItem(item, ActiveBuffer());
+        ValidateItem(item);
+      } catch (...) {
+        DropNewItem(item, atEof);
+        throw;
+      }
+      DropNewItem(item, atEof);
+    }
+  } catch (const EAbort&) {
+    return false;
+  } catch (const EDatabaseError& e) {
+    UnicodeString msg = e.Message();
+    if (fInteractiveErrorMessages) msg += UnicodeString(u"\r\n") + SZvCannotSave;
+    RaiseDatabaseError(msg, nullptr, 0);
+  }
+  return true;
+}
+
+bool TZvDataDataSet::FocusControl(const UnicodeString& AFieldName) {
+  bool focused = false;
+  try {
+    if (OnBeforeFocusControl) OnBeforeFocusControl(this, AFieldName, focused);
+    if (!focused) {
+      if (TField* f = FindField(AFieldName)) {
+        f->FocusControl();
+        focused = true;
+      } else if (OnFocusControl) {
+        OnFocusControl(this, AFieldName, focused);
+      }
+    }
+  } catch (...) {
+  }
+  return focused;
+}
+
+bool TZvDataDataSet::IsValidChar(const UnicodeString& AFieldName, Char AKey) {
+  if (ZvIsBlank(AFieldName) || ZvIsFakeFieldName(AFieldName)) return true;
+  if (TField* f = FindField(AFieldName); f && f->FieldKind() == fkCalculated) return true;
+  TStringList names;
+  names.Add(AFieldName);
+  IRef<IZvFieldsStructure> descs = GetFieldDescriptions(&names);
+  if (!descs || descs->GetCount() != 1) return true;
+  const UnicodeString& valid = descs->GetDesc(0)->ValidChars;
+  if (ZvIsBlank(valid)) return true;
+  return ZRLRegEx::Match(UnicodeString(1, AKey), valid);
+}
+
+TZvDataItem* TZvDataUpdateBucket::GetDataItem() { return dynamic_cast<TZvDataItem*>(GetAsObject()); }
+
+TZvDataDataSet* TZvDataUpdateBucket::GetDataSet() {
+  auto* owner = dynamic_cast<TZvDataUpdateCollection*>(Owner());
+  return owner ? owner->DataSet() : nullptr;
+}
+
+void TZvDataUpdateBucket::Apply() {
+  TZvDataItem* item = GetDataItem();
+  TZvDataDataSet* ds = GetDataSet();
+  if (fState & ZvUpdateOp(uoDelete)) {
+    bool neverStored = false;
+    if (auto* moniker = dynamic_cast<TZvMonikerData*>(item); moniker && moniker->HasMoniker()) {
+      IRef<IZvBusinessObject> bo = moniker->GetMoniker()->GetBusinessObject();
+      neverStored = bo && (bo->GetState() & (1u << osNew));
+    }
+    if (!neverStored) ds->RemoveItem(item);
+    DatasetReleaseItem(item);
+  } else {
+    ds->SaveItem(item);
+  }
+  ds->Updates()->Remove(this);
+}
+
+void TZvDataUpdateBucket::Cancel() {
+  TZvDataItem* item = GetDataItem();
+  TZvDataDataSet* ds = GetDataSet();
+  if (ds->HasOption(doAutoSelectOnPost)) item->SetSelected(false);
+  if (fState & ZvUpdateOp(uoNew)) {
+    ds->DiscardNewItem(item);
+    DatasetReleaseItem(item);
+  } else if (fState & ZvUpdateOp(uoDelete)) {
+    item->SetCollection(ds->Collection().get());
+  } else {
+    ds->RefreshItem(item);
+  }
+  ds->Updates()->Remove(this);
 }

@@ -22,10 +22,12 @@
 #include "iProfiler.h"
 #include "uDbUtil.h"
 #include "uDataCollectionNavigators.h"
+#include "uBuckets.h"
 #include "uDataSetEventHandlers.h"
 #include "uLogs.h"
 
 class TCustomForm;  // the visual layer's form
+class TForm;
 class TControl;     // and control
 class TZvParameter;
 class TZvParameters;
@@ -76,10 +78,13 @@ class EZvDatabaseError : public EDatabaseError {
 // The form a component stands for: a form itself (a docked form's host
 // form), a frame's form through its owner or parent; nil for anything else.
 using TZvParentFormResolver = std::function<TCustomForm*(TComponent* AComponent)>;
-// Registered by the component layer's initialization; an empty function
-// unregisters (FindParentForm then finds nothing).
-void ZvSetDataSetParentFormResolver(TZvParentFormResolver AResolver);
+// The form as the message boxes take it (the visual layer's cast).
+using TZvMessageParentResolver = std::function<TForm*(TCustomForm* AForm)>;
+// Registered by the component layer's initialization; empty functions
+// unregister (FindParentForm then finds nothing).
+void ZvSetDataSetParentFormResolver(TZvParentFormResolver AResolver, TZvMessageParentResolver AAsForm = nullptr);
 TCustomForm* ZvResolveParentForm(TComponent* AComponent);
+TForm* ZvDataSetMessageParent(TCustomForm* AForm);
 
 // What the object data sets need of data-aware controls to make them follow
 // the rights on the current object: the control's "DataField" property, the
@@ -337,6 +342,23 @@ constexpr TZvDataDataSetOptions ZvDataDataSetOptions(std::initializer_list<TZvDa
 inline constexpr const char16_t* SZvNotAllowedInDesignMode = u"Not allowed in design mode.";
 inline constexpr const char16_t* SZvBookmarkNotFoundText = u"Bookmark not found";
 inline constexpr const char16_t* SZvNoRecords = u"No Records";
+inline constexpr const char16_t* SZvSaveAnywayQuestion = u"Chcete záznam přesto uložit?";
+inline constexpr const char16_t* SZvDeleteAnywayQuestion = u"Chcete záznam přesto smazat?";
+inline constexpr const char16_t* SZvCannotDelete = u"Záznam nelze smazat.";
+inline constexpr const char16_t* SZvCannotSave = u"Záznam nelze uložit.";
+inline constexpr const char16_t* SZvObjectInvalidUnknown =
+    u"Objekt nesplňuje podmínky pro uložení. Konkrétní příčinu není možné v tuto chvíli specifikovat.";
+inline constexpr const char16_t* SZvWarningCaption = u"Upozornění";
+inline constexpr const char16_t* SZvValueChangeNotAllowed = u"Změna hodnoty některých položek není povolena.";
+// The item refuses a value.
+constexpr int ZvErrValueChangeNotAllowed = 1531;
+
+enum TZvDataUpdateOperation : uint8_t { uoNew, uoUpdate, uoDelete };
+// A set of operations: bit (1 << operation).
+using TZvDataUpdateOperations = uint8_t;
+constexpr TZvDataUpdateOperations ZvUpdateOp(TZvDataUpdateOperation AOp) {
+  return static_cast<TZvDataUpdateOperations>(1u << AOp);
+}
 
 class TZvDataDataSet;
 using TZvDataDataSetValidateEvent = std::function<void(TZvDataDataSet* ADataSet, const UnicodeString& AMsg, bool& APerform)>;
@@ -345,6 +367,36 @@ using TZvDataDatasetFocusControlEvent =
     std::function<void(TObject* ASender, const UnicodeString& AFieldName, bool& AFocused)>;
 using TZvDataDataSetCorrectFieldEvent = std::function<void(TObject* ASender, TField* AField)>;
 using TZvDataDataParentFormEvent = std::function<TCustomForm*()>;
+
+class TZvDataUpdateCollection;
+
+// One pending cached update: the item (an object value) and its operations.
+class TZvDataUpdateBucket : public TZvBucket {
+ public:
+  explicit TZvDataUpdateBucket(const TZvVarData& AData) : TZvBucket(AData) {}
+  TZvBucketClass GetClass() const override { return ZvBucketClassOf<TZvDataUpdateBucket>(); }
+  TZvDataItem* GetDataItem();
+  TZvDataDataSet* GetDataSet();
+  TZvDataUpdateOperations State() const { return fState; }
+  void SetState(TZvDataUpdateOperations AValue) { fState = AValue; }
+  // Both end by removing (and freeing) the bucket.
+  void Apply();
+  void Cancel();
+
+ private:
+  TZvDataUpdateOperations fState = 0;
+};
+
+// The pending cached updates of one data set, in the order they were made.
+class TZvDataUpdateCollection : public TZvBasicCollection {
+ public:
+  explicit TZvDataUpdateCollection(TZvDataDataSet* ADataSet) : fDataSet(ADataSet) {}
+  TZvDataDataSet* DataSet() const { return fDataSet; }
+  TZvDataUpdateBucket* Bucket(int AIndex) { return static_cast<TZvDataUpdateBucket*>(GetBucket(AIndex)); }
+
+ private:
+  TZvDataDataSet* fDataSet;
+};
 
 // Whether a data field is a fake one: its name starts with "FAKE_" in any
 // case; its value comes from OnGetFakeFields, not from the items.
@@ -362,16 +414,25 @@ class TZvDataDataSet : public TZvCustomDataSet {
   virtual IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* AFieldNames) = 0;
   virtual void PrepareRow(TStrings* AFieldNames, TZvParameters* ARow) = 0;
   virtual TZvDataItem* CreateDataItem() = 0;
-  virtual UnicodeString GetSaveAnywayQuestion();
+  virtual UnicodeString GetSaveAnywayQuestion() { return SZvSaveAnywayQuestion; }
   virtual void RefreshItem(TZvDataItem* AItem);
   virtual void ItemToRecord(TZvDataItem* AItem, TRecordBuffer ABuffer);
   virtual void RecordToItem(TZvDataItem* AItem, TRecordBuffer ABuffer);
+  virtual void ValidateItem(TZvDataItem* AItem);
+  virtual void ValidateDeleteItem(TZvDataItem* AItem);
+  virtual void SaveItem(TZvDataItem* AItem);
+  virtual void DeleteItem(TZvDataItem* AItem);
+  virtual void RemoveItem(TZvDataItem* AItem) { DeleteItem(AItem); }
+  virtual void DiscardNewItem(TZvDataItem* AItem) {}
+  virtual void ApplyItemUpdate(TZvDataItem* AItem, TZvDataUpdateOperation AOperation);
   virtual void DoOpen() {}
   virtual void DoClose() {}
   virtual IRef<IZvKeysDefinition> GetKeysDefinition();
   virtual void SetKeysDefinition(const IRef<IZvKeysDefinition>& Value);
   virtual UnicodeString GetItemDisplayName(TZvDataItem* AItem);
   virtual void GetFakeFields(TRecordBuffer ABuffer);
+  virtual void SetFakeFields(TRecordBuffer ABuffer, TField* AField);
+  [[noreturn]] virtual void SoftValidateAbort();
   virtual void LinkedDatasetChanged(TZvDataDataSet* ASender, int ACode) {}
   virtual IRef<IZvCustomDataCollection> CreateCollection() = 0;
   virtual IRef<IZvDataCollectionNavigator> CreateNavigator();
@@ -384,11 +445,31 @@ class TZvDataDataSet : public TZvCustomDataSet {
   virtual bool SeekID(const UnicodeString& AID);
   virtual void BeginGroupUpdate();
   virtual void EndGroupUpdate();
+  virtual void AppendWithCarry() { Append(); }
+  virtual bool ValidateNow();
   virtual void FillAllIDToParam(TZvParameter* AParam);
   // The listed bookmarks in the data set's order.
   virtual std::vector<TBytes> SortBookmarkList(const std::vector<TBytes>& ABookmarks);
+
   // The listed bookmarks whose items are not in the collection.
   std::vector<TBytes> GetInvalidBookmarks(const std::vector<TBytes>& ABookmarks);
+  // Cached updates.
+  void ApplyUpdates();
+  void CancelUpdates();
+  bool CachedUpdates() const { return fCachedUpdates; }
+  void SetCachedUpdates(bool Value);
+  TZvDataUpdateCollection* Updates() const { return fUpdates.get(); }
+  IRef<IZvCustomDataCollection> Deleted() const { return fDeleted; }
+  // A new row saved with the item's own initial values.
+  void AppendRecordWithoutData();
+  void InsertRecordWithoutData();
+  // Moves the focus to the control of the field; false when nothing took it.
+  bool FocusControl(const UnicodeString& AFieldName);
+  bool IsValidChar(const UnicodeString& AFieldName, Char AKey);
+  // Clones of the row's (or the fake fields') parameters of the writable
+  // data fields; with AField only that field.
+  void CollectWritableValues(TZvParameters* AParams, TField* AField, bool AFromFakeFields);
+  void CacheItemUpdate(TZvDataItem* AItem, TZvDataUpdateOperation AOperation);
 
   void AddEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent);
   void RemoveEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent);
@@ -474,8 +555,9 @@ class TZvDataDataSet : public TZvCustomDataSet {
   int GetRecNo() override;
   void PrepareFieldData(TField* AField, void* AData) override;
   void DoOnCalcFields() override;
-  // Pending cached updates are applied when the data set closes; none here.
-  virtual void ApplyPendingUpdates() {}
+  void InternalAddRecord(TRecordBuffer Buffer, bool Append) override;
+  void InternalPost() override;
+  void InternalDelete() override;
   void NotifyEventHandlers(TZvDataSetNotifyEventType AType);
 
   void DoBeforeOpen() override;
@@ -501,6 +583,9 @@ class TZvDataDataSet : public TZvCustomDataSet {
 
   bool fIsOpen = false;
   int fRecNo = -1;
+  bool fCachedUpdates = false;
+  std::unique_ptr<TZvDataUpdateCollection> fUpdates;
+  bool fAppendRecordWithoutData = false;
   std::unique_ptr<TZvParameters> fRow;
   IRef<IZvCustomDataCollection> fCollection;
   IRef<IZvDataCollectionNavigator> fNavigator;
@@ -518,6 +603,10 @@ class TZvDataDataSet : public TZvCustomDataSet {
   IRef<IZvDataSetNotifyEventHandlers> fEventHandlers;
 
  private:
+  [[noreturn]] void RaisePostError(const std::exception& E);
+  // A new item placed for posting or validating, and its removal again.
+  TZvDataItem* PlaceNewItem(bool& AAtEof);
+  void DropNewItem(TZvDataItem* AItem, bool AAtEof);
   bool CompareRecord(const std::vector<TField*>& AFields, const Variant& AKeyValues, TLocateOptions AOptions);
   bool CompareField(TField* AField, const Variant& AValue, TLocateOptions AOptions);
 };
