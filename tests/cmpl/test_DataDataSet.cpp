@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "StringList.h"
+#include "ZRLMessageBox.h"
+#include "uError.h"
 #include "TestSupport.h"
 #include "uBusinessStructure.h"
 #include "uDataCol.h"
@@ -27,14 +29,41 @@ class TDdsItem : public TZvDataItem {
       if (TZvParameter* v = Values.ParamByName(p->Name())) p->Assign(v);
   }
   void SetFieldValues(TZvParameters* AParams) override {
+    if (RefuseValues) throw ZvError(1531, u"refused", esSerious);
     for (TZvParameter* p : *AParams)
       if (TZvParameter* v = Values.ParamByName(p->Name())) v->Assign(p);
   }
   UnicodeString GetID() override { return Values.ParamByName(u"ID")->GetAsString(); }
   UnicodeString GetKey() override { return Values.ParamByName(u"ID")->GetAsString(); }
   UnicodeString GetGroupKey() override { return Values.ParamByName(u"Name")->GetAsString().substr(0, 1); }
+  UnicodeString Validate(UnicodeString& Msg, bool& ACanSave) override {
+    ++Validations;
+    Msg = ValidateMsg;
+    ACanSave = CanSave;
+    return ValidateField;
+  }
+  bool ValidateDelete(UnicodeString& Msg, bool& ACanDelete) override {
+    Msg = DeleteMsg;
+    ACanDelete = CanDelete;
+    return DeleteOK;
+  }
+  void Save() override {
+    if (FailSave) throw Exception(u"disk je plný");
+    ++(Log ? Log->Saves : Saves);
+  }
+  void Delete() override { ++(Log ? Log->Deletes : Deletes); }
+  void Refresh() override { ++Refreshes; }
+  UnicodeString GetDisplayName() override { return u"Položka " + GetID(); }
+
+  // Counts that outlive the item.
+  struct TCounts {
+    int Saves = 0, Deletes = 0;
+  };
   TZvParameters Values;
-  int Reads = 0;
+  int Reads = 0, Validations = 0, Saves = 0, Deletes = 0, Refreshes = 0;
+  UnicodeString ValidateMsg, ValidateField, DeleteMsg;
+  bool CanSave = true, DeleteOK = true, CanDelete = true, FailSave = false, RefuseValues = false;
+  TCounts* Log = nullptr;
 };
 
 struct TDdsSeed {
@@ -73,6 +102,7 @@ class TDdsItems : public TZvDataDataSet {
       r.Kind = ZvFieldKinds({fkPersistent});
       r.SetDisplayLabel(UnicodeString(u"Popis ") + d.Name);
       r.DisplayWidth = 12;
+      r.ValidChars = ValidChars;
       s->RegisterField(r);
       Described.push_back(d.Name);
     }
@@ -87,7 +117,12 @@ class TDdsItems : public TZvDataDataSet {
       ARow->Add(ZvCreateParamFromFieldType(FieldByName(n)->DataType(), n));
     }
   }
-  TZvDataItem* CreateDataItem() override { return new TDdsItem(u"", u"", 0); }
+  TZvDataItem* CreateDataItem() override {
+    auto* i = new TDdsItem(u"", u"", 0);
+    i->Log = &Counts;
+    if (Prepare) Prepare(i);
+    return i;
+  }
   IRef<IZvCustomDataCollection> CreateCollection() override {
     return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
   }
@@ -112,6 +147,9 @@ class TDdsItems : public TZvDataDataSet {
   std::vector<UnicodeString> Described, Prepared;
   std::vector<int> Linked;
   std::vector<UnicodeString> SoughtIDs;
+  TDdsItem::TCounts Counts;
+  std::function<void(TDdsItem*)> Prepare;
+  UnicodeString ValidChars;
 };
 
 const std::vector<TDdsSeed> kDdsRows = {{u"AAAA000101", u"ABCD", 1}, {u"BBBB000101", u"beta", 2}, {u"CCCC000101", u"gama", 3}};
@@ -334,6 +372,298 @@ TEST(DataDataSet, TheParentFormHandlerHasTheLastWord) {
   auto* marker = reinterpret_cast<TCustomForm*>(&ds);
   ds.OnParentForm = [marker] { return marker; };
   EXPECT_EQ(ds.FindParentForm(), marker);
+}
+
+// Edits against plain items with the headless dialog service answering.
+struct DataDataSetEditing : public ::testing::Test {
+  void SetUp() override { ZvHeadlessDialogs().Reset(); }
+  void TearDown() override { ZvHeadlessDialogs().Reset(); }
+  std::vector<TZvHeadlessDialogService::TBoxRecord> Boxes() { return ZvHeadlessDialogs().Boxes(); }
+  TDdsItems ds{kDdsRows};
+};
+
+TEST_F(DataDataSetEditing, PostingWritesTheItemAndSavesIt) {
+  ds.Open();
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(10);
+  EXPECT_EQ(ds.Item(0)->Values.ParamByName(u"Qty")->GetAsInteger(), 1);  // nothing while typing
+  ds.Post();
+  EXPECT_EQ(ds.Item(0)->Values.ParamByName(u"Qty")->GetAsInteger(), 10);
+  EXPECT_EQ(ds.Item(0)->Saves, 1);
+  EXPECT_EQ(ds.Item(0)->Validations, 1);
+}
+
+TEST_F(DataDataSetEditing, NoUpdateValidatesAndSavesButLeavesTheItem) {
+  ds.SetOptions(ZvDataDataSetOptions({doNoUpdate}));
+  ds.Open();
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(10);
+  ds.Post();
+  EXPECT_EQ(ds.Item(0)->Values.ParamByName(u"Qty")->GetAsInteger(), 1);
+  EXPECT_EQ(ds.Item(0)->Validations, 1);
+  EXPECT_EQ(ds.Item(0)->Saves, 1);
+}
+
+TEST_F(DataDataSetEditing, InsertingMakesASavedItem) {
+  ds.Open();
+  ds.Append();
+  ds.FieldByName(u"ID")->SetAsString(u"DDDD000101");
+  ds.FieldByName(u"Qty")->SetAsInteger(4);
+  ds.Post();
+  EXPECT_EQ(ds.RecordCount(), 4);
+  EXPECT_EQ(ds.Counts.Saves, 1);
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 4);
+}
+
+TEST_F(DataDataSetEditing, AFailingInsertAtTheEndLeavesTheNavigatorBehindTheLastRow) {
+  ds.Prepare = [](TDdsItem* i) { i->FailSave = true; };
+  ds.SetInteractiveErrorMessages(true);
+  ds.Open();
+  ds.Last();
+  ds.Append();
+  ds.FieldByName(u"Qty")->SetAsInteger(4);
+  EXPECT_RAISES(ds.Post(), EZvDatabaseError, u"disk je plný\r\nZáznam nelze uložit.");
+  EXPECT_EQ(ds.State(), dsInsert);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_TRUE(ds.Navigator()->IsEOF());
+  ds.SetInteractiveErrorMessages(false);
+  EXPECT_RAISES(ds.Post(), EZvDatabaseError, u"disk je plný");
+  ds.Cancel();
+  EXPECT_EQ(ds.Qtys(), (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(DataDataSetEditing, ARefusedValueShowsTheWarningAndAborts) {
+  ds.Open();
+  ds.Item(0)->RefuseValues = true;
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(10);
+  EXPECT_THROW(ds.Post(), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Upozornění");
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Změna hodnoty některých položek není povolena.");
+  EXPECT_EQ(ds.Item(0)->Saves, 0);
+}
+
+TEST_F(DataDataSetEditing, AHardSaveRefusalShowsTheMessageAndAborts) {
+  ds.Open();
+  ds.Item(0)->CanSave = false;
+  ds.Edit();
+  EXPECT_THROW(ds.Post(), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Položka AAAA000101");
+  EXPECT_EQ(Boxes()[0].Info.Text,
+            u"Objekt nesplňuje podmínky pro uložení. Konkrétní příčinu není možné v tuto chvíli specifikovat.");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdWarning);
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.Item(0)->Saves, 0);
+}
+
+TEST_F(DataDataSetEditing, ASoftRefusalAsksAndNoKeepsEditing) {
+  ds.Open();
+  ds.Item(0)->ValidateField = u"Qty";
+  ds.Item(0)->ValidateMsg = u"Množství je podezřelé.";
+  int aborts = 0;
+  ds.OnSoftValidateAbort = [&](TDataSet*) { ++aborts; };
+  std::vector<UnicodeString> focused;
+  ds.OnBeforeFocusControl = [&](TObject*, const UnicodeString& AName, bool& AFocused) {
+    focused.push_back(AName);
+    AFocused = true;
+  };
+  ds.Edit();
+  ZvHeadlessDialogs().PushAnswer(mrNo);
+  EXPECT_THROW(ds.Post(), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Množství je podezřelé.\r\nChcete záznam přesto uložit?");
+  EXPECT_EQ(Boxes()[0].Info.Buttons, mdbYesNo);
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(aborts, 1);
+  EXPECT_EQ(focused, std::vector<UnicodeString>{u"Qty"});
+  ZvHeadlessDialogs().PushAnswer(mrYes);
+  ds.Post();
+  EXPECT_EQ(ds.Item(0)->Saves, 1);
+  // Without the soft part the question is not asked.
+  ds.Edit();
+  ZvCheckBrowseMode(&ds, nullptr, true);
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(ds.Item(0)->Saves, 2);
+  EXPECT_FALSE(ds.HasOption(doNoSoftValidate));
+}
+
+TEST_F(DataDataSetEditing, DeleteValidations) {
+  struct Case {
+    const char* Name;
+    bool DeleteOK, CanDelete;
+    TZvDataDataSetOptions Options;
+    int Answer;
+    bool Handler;
+    bool HandlerAllows;
+    bool Deleted;
+    const char16_t* Text;  // the box, nullptr for none
+  } cases[] = {
+      {"soft, yes", false, true, 0, mrYes, false, false, true, u"Vazby.\r\nChcete záznam přesto smazat?"},
+      {"soft, no", false, true, 0, mrNo, false, false, false, u"Vazby.\r\nChcete záznam přesto smazat?"},
+      {"hard", false, false, 0, mrOk, false, false, false, u"Vazby.\r\nZáznam nelze smazat."},
+      {"hard, handler leaves Perform", false, false, 0, mrOk, true, false, false, nullptr},
+      {"hard, handler allows", false, false, 0, mrOk, true, true, true, nullptr},
+      {"no soft delete", false, false, ZvDataDataSetOptions({doNoSoftDelete}), mrOk, false, false, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    ZvHeadlessDialogs().Reset();
+    TDdsItems d(kDdsRows);
+    d.SetOptions(c.Options);
+    d.Open();
+    TDdsItem* first = d.Item(0);
+    first->DeleteOK = c.DeleteOK;
+    first->CanDelete = c.CanDelete;
+    first->DeleteMsg = u"Vazby.";
+    if (c.Handler)
+      d.OnValidateDelete = [&c](TZvDataDataSet*, const UnicodeString&, bool& APerform) {
+        EXPECT_FALSE(APerform);
+        APerform = c.HandlerAllows;
+      };
+    ZvHeadlessDialogs().PushAnswer(c.Answer);
+    try {
+      d.Delete();
+    } catch (const EAbort&) {
+    }
+    EXPECT_EQ(d.RecordCount(), c.Deleted ? 2 : 3) << c.Name;
+    if (c.Text) {
+      ASSERT_EQ(Boxes().size(), 1u) << c.Name;
+      EXPECT_EQ(Boxes()[0].Info.Text, c.Text) << c.Name;
+    } else {
+      EXPECT_TRUE(Boxes().empty()) << c.Name;
+    }
+  }
+}
+
+TEST_F(DataDataSetEditing, NoDeleteRemovesTheRowWithoutDeletingTheItem) {
+  for (bool noDelete : {false, true}) {
+    TDdsItems d(kDdsRows);
+    TDdsItem::TCounts counts;
+    d.SetOptions(noDelete ? ZvDataDataSetOptions({doNoDelete}) : 0);
+    d.Open();
+    d.Item(2)->Log = &counts;
+    d.Last();
+    EXPECT_EQ(d.RecNo(), 3);
+    d.Delete();
+    EXPECT_EQ(d.RecordCount(), 2);
+    EXPECT_EQ(counts.Deletes, noDelete ? 0 : 1);
+    EXPECT_EQ(d.RecNo(), 2);  // the last row went: the number goes down
+  }
+}
+
+TEST_F(DataDataSetEditing, CachedInsertThenDeleteLeavesNothing) {
+  ds.SetCachedUpdates(true);
+  ds.Open();
+  ds.Append();
+  ds.FieldByName(u"Qty")->SetAsInteger(4);
+  ds.Post();
+  EXPECT_EQ(ds.Updates()->GetCount(), 1);
+  EXPECT_EQ(ds.Updates()->Bucket(0)->State(), ZvUpdateOp(uoNew));
+  ds.Delete();
+  EXPECT_EQ(ds.Updates()->GetCount(), 0);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  ds.ApplyUpdates();
+  EXPECT_EQ(ds.Counts.Saves, 0);
+}
+
+TEST_F(DataDataSetEditing, CachedEditThenDeleteAndCancel) {
+  ds.SetCachedUpdates(true);
+  ds.Open();
+  TDdsItem* first = ds.Item(0);
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(10);
+  ds.Post();
+  EXPECT_EQ(first->Saves, 0);
+  ds.Delete();
+  ASSERT_EQ(ds.Updates()->GetCount(), 1);
+  EXPECT_EQ(ds.Updates()->Bucket(0)->State(), ZvUpdateOp(uoUpdate) | ZvUpdateOp(uoDelete));
+  EXPECT_EQ(ds.Deleted()->GetCount(), 1);
+  EXPECT_EQ(ds.Deleted()->GetItem(0), first);
+  EXPECT_EQ(ds.RecordCount(), 2);
+  ds.CancelUpdates();
+  EXPECT_EQ(ds.Updates()->GetCount(), 0);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(ds.Deleted()->GetCount(), 0);
+  EXPECT_EQ(first->Deletes, 0);
+}
+
+TEST_F(DataDataSetEditing, ApplyingAndClosingSaveThePendingBuckets) {
+  ds.SetCachedUpdates(true);
+  ds.Open();
+  TDdsItem::TCounts counts;
+  ds.Item(0)->Log = &counts;
+  ds.Item(1)->Log = &counts;
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(10);
+  ds.Post();
+  ds.Next();
+  ds.Delete();  // the second row
+  EXPECT_EQ(ds.Updates()->GetCount(), 2);
+  ds.Close();
+  EXPECT_EQ(counts.Saves, 1);
+  EXPECT_EQ(counts.Deletes, 1);
+  EXPECT_EQ(ds.Updates()->GetCount(), 0);
+}
+
+TEST_F(DataDataSetEditing, AFailingApplyKeepsThatBucketAndTheLaterOnes) {
+  ds.SetCachedUpdates(true);
+  ds.Open();
+  for (int i = 0; i < 3; ++i) {
+    ds.Edit();
+    ds.FieldByName(u"Qty")->SetAsInteger(10 + i);
+    ds.Post();
+    ds.Next();
+  }
+  ds.Item(1)->FailSave = true;
+  EXPECT_THROW(ds.ApplyUpdates(), Exception);
+  EXPECT_EQ(ds.Item(0)->Saves, 1);
+  ASSERT_EQ(ds.Updates()->GetCount(), 2);
+  EXPECT_EQ(ds.Updates()->Bucket(0)->GetDataItem(), ds.Item(1));
+  EXPECT_EQ(ds.Updates()->Bucket(1)->GetDataItem(), ds.Item(2));
+  ds.Item(1)->FailSave = false;
+  ds.ApplyUpdates();
+  EXPECT_EQ(ds.Updates()->GetCount(), 0);
+}
+
+TEST_F(DataDataSetEditing, ValidateNowInInsertLeavesTheCountEitherWay) {
+  ds.Open();
+  for (bool valid : {true, false}) {
+    ds.Prepare = [valid](TDdsItem* i) { i->CanSave = valid; };
+    ds.Append();
+    EXPECT_EQ(ds.ValidateNow(), valid);
+    EXPECT_EQ(ds.RecordCount(), 3);
+    ds.Cancel();
+  }
+  ds.First();
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(9);
+  EXPECT_TRUE(ds.ValidateNow());
+  EXPECT_EQ(ds.Item(0)->Values.ParamByName(u"Qty")->GetAsInteger(), 9);  // written, not saved
+  EXPECT_EQ(ds.Item(0)->Saves, 0);
+  ds.Cancel();
+}
+
+TEST_F(DataDataSetEditing, FocusAndValidCharacters) {
+  ds.Open();
+  EXPECT_FALSE(ds.FocusControl(u"Nic"));
+  bool asked = false;
+  ds.OnFocusControl = [&](TObject*, const UnicodeString&, bool& AFocused) { asked = AFocused = true; };
+  EXPECT_TRUE(ds.FocusControl(u"Nic"));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(ds.FocusControl(u"Qty"));  // a field takes it itself
+  ds.ValidChars = u"[0-9]";
+  EXPECT_TRUE(ds.IsValidChar(u"Qty", u'5'));
+  EXPECT_FALSE(ds.IsValidChar(u"Qty", u'a'));
+  EXPECT_TRUE(ds.IsValidChar(u"", u'a'));
+  EXPECT_TRUE(ds.IsValidChar(u"FAKE_q", u'a'));
+}
+
+TEST_F(DataDataSetEditing, AppendWithoutDataSavesTheItemsOwnValues) {
+  ds.Open();
+  ds.AppendRecordWithoutData();
+  EXPECT_EQ(ds.RecordCount(), 4);
+  EXPECT_EQ(ds.Counts.Saves, 1);
 }
 
 }  // namespace
