@@ -13,8 +13,10 @@
 #include "iDataSet.h"
 #include "iProfilerACe.h"
 #include "uDataset.h"
+#include "uHelperTObject.h"
 #include "uZCLDatasetSeams.h"
 #include "uParams.h"
+#include "uRowBuffer.h"
 #include "Forms.h"
 #include "iZCLDialogs.h"
 
@@ -46,6 +48,7 @@ class TDsRows : public TZvCustomDataSet {
     return fPos >= 0 && fPos < static_cast<int>(Rows.size()) ? Rows[static_cast<size_t>(fPos)].get() : nullptr;
   }
   TRecordBuffer Active() { return ActiveBuffer(); }
+  TBookmarkFlag Flag() { return GetBookmarkFlag(ActiveBuffer()); }
   bool DoFilter(TRecordBuffer B) { return FilterRecord(B); }
   void Layout(bool AInit) { InitRecordLayout(AInit); }
   bool CalcChanged(TField* F, const uint8_t* Old, const void* New) { return IsCalcFieldDataChage(F, Old, New); }
@@ -630,6 +633,96 @@ TEST_F(DatasetBase, CheckBrowseModePostsAPendingEdit) {
   ZvCheckBrowseMode(&ds, nullptr, false);  // browse: nothing
   EXPECT_NE(RaisedMessage([] { ZvCheckBrowseMode(nullptr, nullptr, false); }).find(u"Assertion failure"),
             UnicodeString::npos);
+}
+
+TEST_F(DatasetBase, AppendInsertsIntoAnEmptyDataSetAndAppendsOtherwise) {
+  for (bool empty : {true, false}) {
+    TDsRows ds;
+    Define(ds);
+    if (!empty) Row(ds, 1, u"a");
+    ds.Open();
+    CFxDataset::Append(&ds);
+    EXPECT_EQ(ds.State(), dsInsert);
+    EXPECT_EQ(ds.Flag() == bfEOF, !empty);  // an append stands behind the last row
+    EXPECT_TRUE(CFxDataset::CanChangeDataset(&ds));
+    CFxDataset::PostIfInEditModes(&ds);
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_FALSE(CFxDataset::CanChangeDataset(&ds));
+    EXPECT_FALSE(CFxDataset::CanChangeDataset(nullptr));
+  }
+  EXPECT_NE(RaisedMessage([] { CFxDataset::Append(nullptr); }).find(u"Assertion failure"), UnicodeString::npos);
+}
+
+TEST_F(DatasetBase, FieldDefinitionsFromARowBufferStructure) {
+  TZvRowBufferStructure structure(nullptr);
+  structure.AddNewField()->Init(u"Name", dtString, 20);
+  structure.AddNewField()->Init(u"X$DATE", dtInteger, 0);
+  structure.AddNewField()->Init(u"N", dtInteger, 0);
+  TDsRows ds;
+  CFxDataset::FillDatasetDefs(&structure, &ds);
+  ASSERT_EQ(ds.FieldDefs().Count(), 3);
+  EXPECT_EQ(ds.FieldDefs()[0]->DataType(), ftWideString);
+  EXPECT_EQ(ds.FieldDefs()[0]->Size(), 20);
+  EXPECT_TRUE(ds.FieldDefs()[0]->Required());
+  EXPECT_EQ(ds.FieldDefs()[1]->DataType(), ftDateTime);
+  EXPECT_EQ(ds.FieldDefs()[1]->Size(), 0);
+  EXPECT_EQ(ds.FieldDefs()[2]->DataType(), ftInteger);
+  // Scripts get a handle, never the address.
+  EXPECT_NE(CFxDataset::ToScriptingInstance(&ds), reinterpret_cast<NativeInt>(&ds));
+  EXPECT_EQ(TObjectHelper::FromScriptingInstance(CFxDataset::ToScriptingInstance(&ds)), &ds);
+}
+
+TEST_F(DatasetBase, ADisabledDispatcherLinkFiresNothingAndEnablingFiresOnce) {
+  TDsRows ds;
+  Define(ds);
+  Row(ds, 1, u"a");
+  Row(ds, 2, u"b");
+  TDataSource src(nullptr);
+  src.SetDataSet(&ds);
+  TZvDispacherDataLink link;
+  int fired = 0;
+  link.OnDataChange = [&](TObject*) {
+    ++fired;
+    throw Exception(u"swallowed");
+  };
+  link.SetDataSource(&src);
+  ds.Open();
+  EXPECT_GE(fired, 1);
+  fired = 0;
+  link.SetEnabled(false);
+  ds.Next();
+  EXPECT_EQ(fired, 0);
+  link.SetEnabled(true);
+  EXPECT_EQ(fired, 1);
+  link.SetEnabled(true);  // unchanged: nothing
+  EXPECT_EQ(fired, 1);
+}
+
+class TDsHeaderRows : public TInterfacedObject, public virtual IZvHeaderRowsDataSet {
+ public:
+  void HeaderActiveChanged() override { ++Steps; }
+  int Steps = 0;
+};
+
+TEST_F(DatasetBase, AHeaderLinkRunsTheRowsStepAndFreesItselfAtItsLastReference) {
+  TDsRows header;
+  Define(header);
+  TDataSource src(nullptr);
+  src.SetDataSet(&header);
+  IRef<TDsHeaderRows> rows = MakeObj<TDsHeaderRows>();
+  {
+    IRef<IZvHeaderDataLink> link(new TZvHeaderDataLink());
+    link->SetRowsDataSet(rows.get());
+    link->SetDataSource(&src);
+    header.Open();
+    EXPECT_TRUE(link->Active());
+    EXPECT_EQ(link->GetDataSet(), &header);
+    EXPECT_EQ(rows->Steps, 1);
+    header.Close();
+    EXPECT_EQ(rows->Steps, 2);
+    link->SetDataSource(nullptr);
+  }
+  // The link is gone (ASan reports a leak or a use after free otherwise).
 }
 
 }  // namespace

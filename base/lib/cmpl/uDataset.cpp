@@ -13,6 +13,8 @@
 #include "uDataCollectionNavigators.h"
 #include "uDataSetEventHandlers.h"
 #include "uError.h"
+#include "uHelperTObject.h"
+#include "uRowBuffer.h"
 #include "uFunc.h"
 #include "uRegex.h"
 #include "iFormatSettings.h"
@@ -1984,4 +1986,90 @@ void TZvDataUpdateBucket::Cancel() {
     ds->RefreshItem(item);
   }
   ds->Updates()->Remove(this);
+}
+
+// ---------------------------------------------------------------------------
+// Data links and helpers
+
+int32_t TZvHeaderDataLink::_AddRef() { return ++fRefCount; }
+
+int32_t TZvHeaderDataLink::_Release() {
+  const int32_t left = --fRefCount;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT TZvHeaderDataLink::QueryInterface(const TGUID& iid, void** obj) {
+  if (iid == IZvHeaderDataLink::IID) {
+    _AddRef();
+    *obj = static_cast<IZvHeaderDataLink*>(this);
+    return S_OK;
+  }
+  return E_NOINTERFACE;
+}
+
+void TZvHeaderDataLink::ActiveChanged() {
+  if (fRowsDataSet) fRowsDataSet->HeaderActiveChanged();
+  TDataLink::ActiveChanged();
+}
+
+HRESULT TZvDispacherDataLink::QueryInterface(const TGUID& iid, void** obj) {
+  if (iid == IZvDataSetDataLink::IID) {
+    *obj = static_cast<IZvDataSetDataLink*>(this);
+    return S_OK;
+  }
+  return E_NOINTERFACE;
+}
+
+void TZvDispacherDataLink::SetEnabled(bool Value) {
+  if (fEnabled == Value) return;
+  fEnabled = Value;
+  if (fEnabled) DataSetChanged();
+}
+
+void TZvDispacherDataLink::ActiveChanged() {
+  TDataLink::ActiveChanged();
+  RecordChanged(nullptr);
+}
+
+void TZvDispacherDataLink::RecordChanged(TField* /*Field*/) {
+  if (!fEnabled || !OnDataChange) return;
+  try {
+    OnDataChange(this);
+  } catch (...) {
+  }
+}
+
+void CFxDataset::Append(TDataSet* ADataset) {
+  ZRL_ASSERT(ADataset != nullptr);
+  if (ADataset->IsEmpty() && !IsEditMode(ADataset->State()))
+    ADataset->Insert();
+  else
+    ADataset->Append();
+}
+
+bool CFxDataset::CanChangeDataset(TDataSet* ADataSet) { return ADataSet && IsEditMode(ADataSet->State()); }
+
+void CFxDataset::PostIfInEditModes(TDataSet* ADataSet) {
+  if (CanChangeDataset(ADataSet)) ADataSet->Post();
+}
+
+void CFxDataset::FillDatasetDefs(TZvRowBufferStructure* AStructure, TZvCustomDataSet* ADataSet) {
+  ADataSet->FieldDefs().Clear();
+  for (int32_t i = 0; i < AStructure->FieldCount(); ++i) {
+    PZvRowBufferField column = AStructure->GetField(i);
+    TFieldType type = ZvFieldTypeFromDataType(column->fDataType);
+    if (UpperCase(column->fFieldName).find(u"$DATE") != UnicodeString::npos) type = ftDateTime;
+    int size = 0;
+    if (!ZvIsFixedSizeFieldType(type))
+      size = column->fDataType == dtString ? column->GetCharLength() : column->GetDataSize();
+    ADataSet->FieldDefs().Add(column->fFieldName, type, size, true);
+  }
+}
+
+NativeInt CFxDataset::ToScriptingInstance(TDataSet* ADataSet) { return TObjectHelper::ToScriptingInstance(ADataSet); }
+NativeInt CFxDataset::ZvToNativeInt(TDataSet* ADataSet) { return TObjectHelper::ZvToNativeInt(ADataSet); }
+void* CFxDataset::ToPointer(TDataSet* ADataSet) { return TObjectHelper::ToPointer(ADataSet); }
+Variant CFxDataset::ToARCScriptingInstance(TDataSet* ADataSet) {
+  return TObjectHelper::ToARCScriptingInstance(ADataSet);
 }

@@ -15,6 +15,7 @@
 // registers. Without them there is no form and nothing is walked.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ class TZvParameter;
 class TZvParameters;
 class TZvCustomDataSet;
 class TZRLMemoryStream;
+class TZvRowBufferStructure;
 class TStrings;
 class TZvDataItem;
 struct IZvCustomDataCollection;
@@ -609,6 +611,90 @@ class TZvDataDataSet : public TZvCustomDataSet {
   void DropNewItem(TZvDataItem* AItem, bool AAtEof);
   bool CompareRecord(const std::vector<TField*>& AFields, const Variant& AKeyValues, TLocateOptions AOptions);
   bool CompareField(TField* AField, const Variant& AValue, TLocateOptions AOptions);
+};
+
+// ---------------------------------------------------------------------------
+// Data links and helpers
+
+// The header step of a data set whose rows follow a header data source (the
+// not-positioned rows data sets implement it).
+struct IZvHeaderRowsDataSet : public virtual IInterface {
+  static constexpr TGUID IID{0x3E8F5C21, 0x7A4B, 0x4C9D, {0x8E, 0x12, 0x5D, 0x6A, 0x90, 0xB4, 0xC3, 0x7F}};
+  virtual void HeaderActiveChanged() = 0;
+};
+
+struct IZvHeaderDataLink : public virtual IInterface {
+  static constexpr TGUID IID{0xDC5A49AC, 0x0045, 0x4903, {0xA9, 0x30, 0x72, 0x8B, 0xF5, 0x83, 0xE6, 0x0A}};
+  virtual TDataSource* GetDataSource() = 0;
+  virtual void SetDataSource(TDataSource* AValue) = 0;
+  virtual bool Active() = 0;
+  virtual TDataSet* GetDataSet() = 0;
+  virtual void SetRowsDataSet(IZvHeaderRowsDataSet* ADataSet) = 0;
+};
+
+// Counts its own references: it frees itself at the last release.
+class TZvHeaderDataLink : public TDataLink, public virtual IZvHeaderDataLink {
+ public:
+  TZvHeaderDataLink() = default;
+  int32_t _AddRef() override;
+  int32_t _Release() override;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+  TDataSource* GetDataSource() override { return DataSource(); }
+  void SetDataSource(TDataSource* AValue) override { TDataLink::SetDataSource(AValue); }
+  bool Active() override { return TDataLink::Active(); }
+  TDataSet* GetDataSet() override { return DataSet(); }
+  void SetRowsDataSet(IZvHeaderRowsDataSet* ADataSet) override { fRowsDataSet = ADataSet; }
+
+ protected:
+  void ActiveChanged() override;
+
+ private:
+  IZvHeaderRowsDataSet* fRowsDataSet = nullptr;
+  std::atomic<int32_t> fRefCount{0};
+};
+
+struct IZvDataSetDataLink : public virtual IInterface {
+  static constexpr TGUID IID{0x9C4B7D10, 0x2E5F, 0x4A83, {0xB6, 0x2D, 0x71, 0x0E, 0x8C, 0x55, 0x4F, 0x1A}};
+  virtual bool GetEnabled() = 0;
+  virtual void SetEnabled(bool Value) = 0;
+};
+
+// A link that can be switched off and passes every record change to one
+// event; its owner frees it (references are not counted).
+class TZvDispacherDataLink : public TDataLink, public virtual IZvDataSetDataLink {
+ public:
+  TZvDispacherDataLink() = default;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+  bool GetEnabled() override { return fEnabled; }
+  void SetEnabled(bool Value) override;
+
+  std::function<void(TObject* Sender)> OnDataChange;
+
+ protected:
+  void ActiveChanged() override;
+  void RecordChanged(TField* Field) override;
+
+ private:
+  bool fEnabled = true;
+};
+
+// Helpers on any data set.
+class CFxDataset {
+ public:
+  CFxDataset() = delete;
+  // Inserts into an empty data set in browse state, else appends.
+  static void Append(TDataSet* ADataset);
+  static bool CanChangeDataset(TDataSet* ADataSet);
+  static void PostIfInEditModes(TDataSet* ADataSet);
+  // Required field definitions from the columns of a row buffer.
+  static void FillDatasetDefs(TZvRowBufferStructure* AStructure, TZvCustomDataSet* ADataSet);
+  // The data set as scripts refer to it: handles, never addresses.
+  static NativeInt ToScriptingInstance(TDataSet* ADataSet);
+  static NativeInt ZvToNativeInt(TDataSet* ADataSet);
+  static void* ToPointer(TDataSet* ADataSet);
+  static Variant ToARCScriptingInstance(TDataSet* ADataSet);
 };
 
 void uDatasetInitialization();
