@@ -12,6 +12,8 @@ TCustomForm* ZvDatasetParentFormOf(TComponent* AComponent) {
   return form;
 }
 
-void uZCLDatasetSeamsInitialization() { ZvSetDataSetParentFormResolver(ZvDatasetParentFormOf); }
+void uZCLDatasetSeamsInitialization() {
+  ZvSetDataSetParentFormResolver(ZvDatasetParentFormOf, [](TCustomForm* AForm) { return dynamic_cast<TForm*>(AForm); });
+}
 
 void uZCLDatasetSeamsFinalization() { ZvSetDataSetParentFormResolver(nullptr); }

@@ -1,6 +1,7 @@
 // What the framework's data sets ask of the window layer, answered here:
 // the form that hosts a component (a form itself, a docked form's host
-// form). The unit's initialization registers it with the data sets.
+// form) and that form as the message boxes take it. The unit's
+// initialization registers both with the data sets.
 #pragma once
 
 class TComponent;

@@ -564,6 +564,7 @@ TEST_F(DatasetBase, TheParentFormIsTheOwnerFormOrTheMasterSourceOwners) {
   src->SetDataSet(&master);
   inModule->SetMasterSource(src);
   EXPECT_EQ(inModule->FindParentForm(), &form);
+  EXPECT_EQ(ZvDataSetMessageParent(inModule->FindParentForm()), &form);
   // Without the window layer's resolver there is no form.
   ZvSetDataSetParentFormResolver(nullptr);
   EXPECT_EQ(onForm->FindParentForm(), nullptr);
