@@ -93,6 +93,26 @@ void DatasetStore(void* AData, T AValue) {
   std::memcpy(AData, &AValue, sizeof(T));
 }
 
+// Finds row parameters by field name: a short list is searched directly,
+// a long one through its name index (built once per transfer).
+class TDatasetRowFinder {
+ public:
+  explicit TDatasetRowFinder(TZvParameters* AParams) : fParams(AParams) {
+    if (AParams->Count() > 16) fIndex = AParams->FastFind();
+  }
+  TZvParameter* Find(const UnicodeString& AName) {
+    TZvParameter* found = nullptr;
+    if (fIndex) return fIndex->Find(AName, found) ? found : nullptr;
+    for (TZvParameter* p : *fParams)
+      if (AnsiSameText(p->Name(), AName)) return p;
+    return nullptr;
+  }
+
+ private:
+  TZvParameters* fParams;
+  IRef<TZvParameters::IZvFastFind> fIndex;
+};
+
 constexpr size_t kRecInfoSize = 16;
 constexpr size_t kBookmarkFlagOfs = 8;
 constexpr size_t kBlobSlotSize = 8;
@@ -637,11 +657,11 @@ TCustomForm* TZvCustomDataSet::FindParentForm() {
 }
 
 void TZvCustomDataSet::RecordToParams(TZvParameters* AParams, TRecordBuffer ABuffer, bool AWithBlobs) {
-  IRef<TZvParameters::IZvFastFind> find = AParams->FastFind();
+  TDatasetRowFinder find(AParams);
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields()[i];
-    TZvParameter* param = nullptr;
-    if (f->FieldNo() <= 0 || !find->Find(f->FieldName(), param) || !param) continue;
+    TZvParameter* param = f->FieldNo() > 0 ? find.Find(f->FieldName()) : nullptr;
+    if (!param) continue;
     if (!f->IsBlob()) {
       const size_t size = static_cast<size_t>(std::max(f->DataSize(), 0));
       ZvFieldBufferToParam(param, f, BufferSpan(ABuffer, static_cast<size_t>(FieldOffset(f)), size));
@@ -661,11 +681,11 @@ void TZvCustomDataSet::ParamsToRecord(TZvParameters* AParams, TRecordBuffer ABuf
   if (fRecursionCnt == 0) fWithChangeFields = AWithChangeFields;
   ++fRecursionCnt;
   try {
-    IRef<TZvParameters::IZvFastFind> find = AParams->FastFind();
+    TDatasetRowFinder find(AParams);
     for (int i = 0; i < FieldCount(); ++i) {
       TField* f = Fields()[i];
-      TZvParameter* param = nullptr;
-      if (f->FieldNo() <= 0 || !find->Find(f->FieldName(), param) || !param) continue;
+      TZvParameter* param = f->FieldNo() > 0 ? find.Find(f->FieldName()) : nullptr;
+      if (!param) continue;
       if (!f->IsBlob()) {
         const size_t size = static_cast<size_t>(std::max(f->DataSize(), 0));
         uint8_t* place = BufferSpan(ABuffer, static_cast<size_t>(FieldOffset(f)), size);
@@ -725,7 +745,10 @@ void TZvCustomDataSet::FreeBlobCache(TRecordBuffer ABuffer) {
 }
 
 IRef<IZvProfiler> TZvCustomDataSet::GetProfiler() {
-  if (!fProfiler) {
+  // Asked once: every record read reports a scope, and the context's
+  // answer does not change for a data set's life.
+  if (!fProfiler && !fProfilerLookedUp) {
+    fProfilerLookedUp = true;
     if (auto ext = ZvQueryExtension<IZvProfilerACe>(AppContext())) fProfiler = ext->GetDataSetProfiler();
   }
   return fProfiler;

@@ -269,6 +269,7 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
   int32_t fRecursionCnt = 0;
   bool fWithChangeFields = false;
   IRef<IZvProfiler> fProfiler;
+  bool fProfilerLookedUp = false;
   // The blob cache's streams; a slot in a buffer holds index + 1 (0: none).
   std::vector<std::unique_ptr<TZRLMemoryStream>> fBlobStreams;
   std::vector<uint32_t> fFreeBlobStreams;

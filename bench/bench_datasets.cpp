@@ -1,0 +1,209 @@
+// The data-collection data set over 100,000 plain items (integer "N",
+// wide string 40 "Name", float "Amount"): walking First to EOF under a
+// 40-buffer link, Locate on the text field, SeekID, 10,000 posted edits and
+// the row transfers RecordToParams and ParamsToRecord; beside the in-memory
+// table walking the same rows. Rates are rows (or operations) per second.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "RxMemDS.h"
+#include "StringList.h"
+#include "UnitInit.h"
+#include "uBusinessStructure.h"
+#include "uDataCol.h"
+#include "uDataset.h"
+#include "uParams.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+UnicodeString BenchOID(int i) {
+  UnicodeString s = IntToStr(i);
+  return UnicodeString(10 - s.size(), u'A') + s;
+}
+
+// A row whose values live in three members.
+class TBenchItem : public TZvDataItem {
+ public:
+  explicit TBenchItem(int i) : fID(BenchOID(i)), fName(u"Firma " + IntToStr(i % 977)), fN(i), fAmount(i * 0.5) {}
+  void GetFieldValues(TZvParameters* AParams) override {
+    for (TZvParameter* p : *AParams) {
+      const UnicodeString& n = p->Name();
+      if (n == u"N")
+        p->SetAsInteger(fN);
+      else if (n == u"Name")
+        p->SetAsString(fName);
+      else if (n == u"Amount")
+        p->SetAsFloat(fAmount);
+    }
+  }
+  void SetFieldValues(TZvParameters* AParams) override {
+    if (TZvParameter* p = AParams->ParamByName(u"Amount")) fAmount = p->GetAsFloat();
+  }
+  UnicodeString Validate(UnicodeString&, bool& ACanSave) override {
+    ACanSave = true;
+    return UnicodeString();
+  }
+  void Save() override {}
+  UnicodeString GetID() override { return fID; }
+  UnicodeString GetKey() override { return fID; }
+
+ private:
+  UnicodeString fID, fName;
+  int32_t fN;
+  double fAmount;
+};
+
+class TBenchDataSet : public TZvDataDataSet {
+ public:
+  TBenchDataSet() : TZvDataDataSet(nullptr) {}
+  ~TBenchDataSet() override {
+    Destroying();
+    Close();
+  }
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings*) override {
+    IRef<TZvStructure> s = MakeObj<TZvStructure>();
+    const std::pair<const char16_t*, TZvDataType> fields[] = {{u"N", dtInteger}, {u"Name", dtString}, {u"Amount", dtFloat}};
+    int code = 0;
+    for (const auto& f : fields) {
+      TZvBusinessFieldDescRecord r;
+      r.Name = f.first;
+      r.Code = ++code;
+      r.DataType = f.second;
+      r.Size = f.second == dtString ? 40 : 0;
+      r.Kind = ZvFieldKinds({fkPersistent});
+      s->RegisterField(r);
+    }
+    return IRef<IZvFieldsStructure>(s);
+  }
+  void PrepareRow(TStrings* AFieldNames, TZvParameters* ARow) override {
+    ARow->ClearMembers();
+    for (int i = 0; i < AFieldNames->Count(); ++i)
+      ARow->Add(ZvCreateParamFromFieldType(FieldByName(AFieldNames->Strings(i))->DataType(), AFieldNames->Strings(i)));
+  }
+  TZvDataItem* CreateDataItem() override { return new TBenchItem(0); }
+  IRef<IZvCustomDataCollection> CreateCollection() override {
+    return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
+  }
+  void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
+  void DoOpen() override {
+    for (int i = 0; i < kRows; ++i) AddItem(new TBenchItem(i), true);
+  }
+  TRecordBuffer Active() { return ActiveBuffer(); }
+};
+
+// The data set open under a link of 40 buffers, as a grid holds it.
+struct TBenchRig {
+  TBenchRig() {
+    InitializeUnits();
+    src.SetDataSet(&ds);
+    link.SetBufferCount(40);
+    link.SetDataSource(&src);
+    ds.Open();
+  }
+  ~TBenchRig() { link.SetDataSource(nullptr); }
+  TBenchDataSet ds;
+  TDataSource src{nullptr};
+  TDataLink link;
+};
+
+void BM_DataSetWalk(benchmark::State& state) {
+  TBenchRig rig;
+  for (auto _ : state) {
+    int n = 0;
+    for (rig.ds.First(); !rig.ds.Eof(); rig.ds.Next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_DataSetWalk)->Unit(benchmark::kMillisecond);
+
+void BM_MemTableWalk(benchmark::State& state) {
+  InitializeUnits();
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"N", ftInteger);
+  t.FieldDefs().Add(u"Name", ftWideString, 40);
+  t.FieldDefs().Add(u"Amount", ftFloat);
+  t.Open();
+  t.DisableControls();
+  for (int i = 0; i < kRows; ++i) {
+    t.Append();
+    t.FieldByName(u"N")->SetAsInteger(i);
+    t.FieldByName(u"Name")->SetAsString(u"Firma " + IntToStr(i % 977));
+    t.FieldByName(u"Amount")->SetAsFloat(i * 0.5);
+    t.Post();
+  }
+  t.EnableControls();
+  TDataSource src(nullptr);
+  src.SetDataSet(&t);
+  TDataLink link;
+  link.SetBufferCount(40);
+  link.SetDataSource(&src);
+  for (auto _ : state) {
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  link.SetDataSource(nullptr);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_MemTableWalk)->Unit(benchmark::kMillisecond);
+
+void BM_DataSetLocateText(benchmark::State& state) {
+  TBenchRig rig;
+  for (auto _ : state) {
+    rig.ds.First();
+    benchmark::DoNotOptimize(rig.ds.Locate(u"Name", Variant(u"Firma 976"), {}));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DataSetLocateText)->Unit(benchmark::kMillisecond);
+
+void BM_DataSetSeekID(benchmark::State& state) {
+  TBenchRig rig;
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rig.ds.SeekID(BenchOID(i)));
+    i = (i + 7919) % kRows;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DataSetSeekID)->Unit(benchmark::kMicrosecond);
+
+void BM_DataSetPostEdits(benchmark::State& state) {
+  TBenchRig rig;
+  TField* amount = rig.ds.FieldByName(u"Amount");
+  for (auto _ : state) {
+    rig.ds.First();
+    for (int i = 0; i < 10000; ++i) {
+      rig.ds.Edit();
+      amount->SetAsFloat(i);
+      rig.ds.Post();
+      rig.ds.Next();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_DataSetPostEdits)->Unit(benchmark::kMillisecond);
+
+void BM_RecordToParams(benchmark::State& state) {
+  TBenchRig rig;
+  TZvParameters* row = rig.ds.Row();
+  for (auto _ : state) rig.ds.RecordToParams(row, rig.ds.Active(), false);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordToParams);
+
+void BM_ParamsToRecord(benchmark::State& state) {
+  TBenchRig rig;
+  TZvParameters* row = rig.ds.Row();
+  rig.ds.RecordToParams(row, rig.ds.Active(), false);
+  for (auto _ : state) rig.ds.ParamsToRecord(row, rig.ds.Active(), false, false);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParamsToRecord);
+
+}  // namespace
