@@ -49,6 +49,8 @@ class TDsRows : public TZvCustomDataSet {
   }
   TRecordBuffer Active() { return ActiveBuffer(); }
   TBookmarkFlag Flag() { return GetBookmarkFlag(ActiveBuffer()); }
+  TDataSetState EnterState(TDataSetState s) { return SetTempState(s); }
+  void LeaveState(TDataSetState s) { RestoreState(s); }
   bool DoFilter(TRecordBuffer B) { return FilterRecord(B); }
   void Layout(bool AInit) { InitRecordLayout(AInit); }
   bool CalcChanged(TField* F, const uint8_t* Old, const void* New) { return IsCalcFieldDataChage(F, Old, New); }
@@ -144,6 +146,12 @@ struct DatasetBase : public ::testing::Test {
     ds.FieldDefs().Add(u"B", ftBlob);
     ds.FieldDefs().Add(u"M", ftWideMemo);
   }
+  // The fields above and one row (1, "a"), open.
+  void OpenOne(TDsRows& ds) {
+    Define(ds);
+    Row(ds, 1, u"a");
+    ds.Open();
+  }
   TZvParameters* Row(TDsRows& ds, int32_t AId, const UnicodeString& AName) {
     TZvParameters* r = ds.AddRow();
     r->ParamByName(u"ID")->SetAsInteger(AId);
@@ -196,9 +204,7 @@ TEST_F(DatasetBase, LayoutPacksDataFieldsAndGivesBlobsOneSlot) {
 
 TEST_F(DatasetBase, ZeroDatesAndNegativeTimesReadClamped) {
   TDsRows ds;
-  Define(ds);
-  Row(ds, 1, u"a");
-  ds.Open();
+  OpenOne(ds);
   TRecordBuffer b = ds.Active();
   auto put = [&](const char16_t* name, const void* v, size_t n) {
     std::memcpy(b + ds.FieldOffset(ds.FieldByName(name)), v, n);
@@ -233,6 +239,12 @@ TEST_F(DatasetBase, WritesDependOnTheState) {
   const int32_t five = 5;
   EXPECT_RAISES(ds.SetFieldData(id, &five), EDatabaseError, u"Field 'ID' cannot be modified");
   ds.Cancel();
+  // In the key state a read-only field is not refused; there is no record
+  // to write into, so nothing changes.
+  const TDataSetState saved = ds.EnterState(dsSetKey);
+  EXPECT_NO_THROW(ds.SetFieldData(id, &five));
+  ds.LeaveState(saved);
+  EXPECT_EQ(id->AsInteger(), 1);
   // In filter state a read-only field is written; in the filter's buffer.
   ds.SetFiltered(true);
   int32_t seen = 0;
@@ -249,9 +261,7 @@ TEST_F(DatasetBase, WritesDependOnTheState) {
 
 TEST_F(DatasetBase, WritesInEditStoreAndAnnounceTheChange) {
   TDsRows ds;
-  Define(ds);
-  Row(ds, 1, u"a");
-  ds.Open();
+  OpenOne(ds);
   std::vector<UnicodeString> changes;
   ds.FieldByName(u"Name")->OnChange = [&](TField* F) { changes.push_back(F->FieldName()); };
   ds.Edit();
@@ -328,9 +338,7 @@ TEST_F(DatasetBase, TextsFillingTheFieldStopAtItsSize) {
 
 TEST_F(DatasetBase, BlobsAndEightBitTextsRefuseTheirConversions) {
   TDsRows ds;
-  Define(ds);
-  Row(ds, 1, u"a");
-  ds.Open();
+  OpenOne(ds);
   TZvIntegerParameter n(u"B");
   EXPECT_RAISES(ZvFieldBufferToParam(&n, ds.FieldByName(u"B"), nullptr), EZvDataSetException,
                 u"Chyba při převodu pole do parametrů");
@@ -368,9 +376,7 @@ TEST_F(DatasetBase, BlobValuesMoveThroughTheBlobCache) {
 
 TEST_F(DatasetBase, BlobStreamModesAndErrors) {
   TDsRows ds;
-  Define(ds);
-  Row(ds, 1, u"a");
-  ds.Open();
+  OpenOne(ds);
   TField* b = ds.FieldByName(u"B");
   ds.Edit();
   {
@@ -406,9 +412,7 @@ TEST_F(DatasetBase, BlobStreamModesAndErrors) {
 
 TEST_F(DatasetBase, ParamsToRecordChangesFieldsOnlyInChangeMode) {
   TDsRows ds;
-  Define(ds);
-  Row(ds, 1, u"a");
-  ds.Open();
+  OpenOne(ds);
   std::vector<UnicodeString> changes;
   for (const char16_t* n : {u"ID", u"Name"})
     ds.FieldByName(n)->OnChange = [&](TField* F) { changes.push_back(F->FieldName()); };
@@ -623,9 +627,7 @@ TEST_F(DatasetBase, DatabaseErrorsCarryTheComponentAndTheCode) {
 
 TEST_F(DatasetBase, CheckBrowseModePostsAPendingEdit) {
   TDsRows ds;
-  Define(ds);
-  Row(ds, 1, u"a");
-  ds.Open();
+  OpenOne(ds);
   ds.Edit();
   ds.FieldByName(u"Name")->SetAsString(u"b");
   ZvCheckBrowseMode(&ds, nullptr, true);

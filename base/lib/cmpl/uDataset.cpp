@@ -574,11 +574,14 @@ void TZvCustomDataSet::SetFieldData(TField* Field, const void* Buffer) {
   if (s != dsEdit && s != dsInsert && s != dsSetKey && s != dsCalcFields && s != dsFilter && s != dsNewValue &&
       s != dsInternalCalc)
     RaiseDatabaseError(DBConsts::SNotEditing, this, 0);
+  // No record in use (a key state without key buffers): the checks and the
+  // validation run, nothing is written.
   TRecordBuffer record;
-  GetActiveRecordBuffer(record);
+  const bool hasRecord = GetActiveRecordBuffer(record);
   const size_t size = static_cast<size_t>(std::max(Field->DataSize(), 0));
   bool notify = true;
   if (Field->FieldNo() <= 0) {
+    if (!hasRecord) return;
     const size_t ofs = FRecordSize + static_cast<size_t>(Field->Offset());
     uint8_t* area = BufferSpan(record, ofs, size + 1);
     if (fOldCalcFieldsBuffer.size() == static_cast<size_t>(CalcFieldsSize()) &&
@@ -590,6 +593,7 @@ void TZvCustomDataSet::SetFieldData(TField* Field, const void* Buffer) {
     if (s == dsCalcFields) RaiseDatabaseError(DBConsts::SNotEditing, this, 0);
     if (Field->ReadOnly() && s != dsSetKey && s != dsFilter) DatabaseErrorFmt(DBConsts::SFieldReadOnly, {Field->DisplayName()});
     Field->Validate(Buffer);
+    if (!hasRecord) return;
     if (Field->FieldKind() != fkInternalCalc) {
       const int32_t offset = FieldOffset(Field);
       ZRL_ASSERT(offset >= 0);
