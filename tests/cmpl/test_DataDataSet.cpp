@@ -4,6 +4,7 @@
 // linked data sets.
 #include <gtest/gtest.h>
 
+#include "BusinessObjectStubs.h"
 #include "StringList.h"
 #include "ZRLMessageBox.h"
 #include "uError.h"
@@ -15,8 +16,23 @@
 
 namespace {
 
-// A row: its values in a parameter list, read and written by name.
-class TDdsItem : public TZvDataItem {
+// The business object of a row, in the given states.
+class TDdsObject : public TZvBusinessObjectStub {
+ public:
+  explicit TDdsObject(TZvBusinessObjectStates AState) : State(AState) {}
+  TZvBusinessObjectStates GetState() override { return State; }
+  TZvBusinessObjectStates State;
+};
+class TDdsMoniker : public TZvBusinessMonikerStub {
+ public:
+  explicit TDdsMoniker(IRef<IZvBusinessObject> AObject) : Object(std::move(AObject)) {}
+  IRef<IZvBusinessObject> GetBusinessObject() override { return Object; }
+  IRef<IZvBusinessObject> Object;
+};
+
+// A row: its values in a parameter list, read and written by name; with an
+// object it stands for that business object.
+class TDdsItem : public TZvMonikerData {
  public:
   TDdsItem(const UnicodeString& AID, const UnicodeString& AName, int32_t AQty) {
     Values.New<TZvStringParameter>(u"ID")->SetAsString(AID);
@@ -34,6 +50,9 @@ class TDdsItem : public TZvDataItem {
       if (TZvParameter* v = Values.ParamByName(p->Name())) v->Assign(p);
   }
   UnicodeString GetID() override { return Values.ParamByName(u"ID")->GetAsString(); }
+  UnicodeString GetMonikerOID() override { return GetID(); }
+  bool HasMoniker() override { return Object != nullptr; }
+  IRef<IZvBusinessMoniker> GetMoniker() override { return IRef<IZvBusinessMoniker>(MakeObj<TDdsMoniker>(Object)); }
   UnicodeString GetKey() override { return Values.ParamByName(u"ID")->GetAsString(); }
   UnicodeString GetGroupKey() override { return Values.ParamByName(u"Name")->GetAsString().substr(0, 1); }
   UnicodeString Validate(UnicodeString& Msg, bool& ACanSave) override {
@@ -64,6 +83,7 @@ class TDdsItem : public TZvDataItem {
   UnicodeString ValidateMsg, ValidateField, DeleteMsg;
   bool CanSave = true, DeleteOK = true, CanDelete = true, FailSave = false, RefuseValues = false;
   TCounts* Log = nullptr;
+  IRef<IZvBusinessObject> Object;
 };
 
 struct TDdsSeed {
@@ -586,6 +606,23 @@ TEST_F(DataDataSetEditing, CachedEditThenDeleteAndCancel) {
   EXPECT_EQ(ds.RecordCount(), 3);
   EXPECT_EQ(ds.Deleted()->GetCount(), 0);
   EXPECT_EQ(first->Deletes, 0);
+}
+
+TEST_F(DataDataSetEditing, ApplyingADeletedNeverStoredObjectOnlyDropsIt) {
+  ds.SetCachedUpdates(true);
+  ds.Open();
+  for (TZvBusinessObjectStates state : {TZvBusinessObjectStates(1u << osNew), TZvBusinessObjectStates(0)}) {
+    TDdsItem::TCounts counts;
+    ds.First();
+    ds.Item(0)->Log = &counts;
+    ds.Item(0)->Object = IRef<IZvBusinessObject>(MakeObj<TDdsObject>(state));
+    ds.Delete();
+    ASSERT_EQ(ds.Deleted()->GetCount(), 1);
+    ds.ApplyUpdates();
+    EXPECT_EQ(ds.Deleted()->GetCount(), 0);
+    EXPECT_EQ(counts.Deletes, state ? 0 : 1);
+  }
+  EXPECT_EQ(ds.RecordCount(), 1);
 }
 
 TEST_F(DataDataSetEditing, ApplyingAndClosingSaveThePendingBuckets) {
