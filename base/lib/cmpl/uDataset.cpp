@@ -1550,26 +1550,31 @@ void TZvDataDataSet::DoOnCalcFields() {
 }
 
 // Before-events notify first, after-events last.
-void TZvDataDataSet::DoBeforeOpen() {
-  NotifyEventHandlers(neBeforeOpen);
-  TZvCustomDataSet::DoBeforeOpen();
-}
-void TZvDataDataSet::DoAfterOpen() {
-  TZvCustomDataSet::DoAfterOpen();
-  NotifyEventHandlers(neAfterOpen);
-}
-void TZvDataDataSet::DoBeforeClose() {
-  NotifyEventHandlers(neBeforeClose);
-  TZvCustomDataSet::DoBeforeClose();
-}
-void TZvDataDataSet::DoAfterClose() {
-  TZvCustomDataSet::DoAfterClose();
-  NotifyEventHandlers(neAfterClose);
-}
+#define ZV_DATA_DATASET_TRIGGERS(Name)    \
+  void TZvDataDataSet::DoBefore##Name() { \
+    NotifyEventHandlers(neBefore##Name);  \
+    TZvCustomDataSet::DoBefore##Name();   \
+  }                                       \
+  void TZvDataDataSet::DoAfter##Name() {  \
+    TZvCustomDataSet::DoAfter##Name();    \
+    NotifyEventHandlers(neAfter##Name);   \
+  }
+ZV_DATA_DATASET_TRIGGERS(Open)
+ZV_DATA_DATASET_TRIGGERS(Close)
+ZV_DATA_DATASET_TRIGGERS(Edit)
+ZV_DATA_DATASET_TRIGGERS(Post)
+ZV_DATA_DATASET_TRIGGERS(Cancel)
+ZV_DATA_DATASET_TRIGGERS(Delete)
+ZV_DATA_DATASET_TRIGGERS(Scroll)
+#undef ZV_DATA_DATASET_TRIGGERS
+
 void TZvDataDataSet::DoBeforeInsert() {
   NotifyEventHandlers(neBeforeInsert);
   TZvCustomDataSet::DoBeforeInsert();
 }
+
+// The new record's calculated fields first; meanwhile there is no current
+// item.
 void TZvDataDataSet::DoAfterInsert() {
   fAfterInsertCalcFields = true;
   try {
@@ -1581,46 +1586,6 @@ void TZvDataDataSet::DoAfterInsert() {
   fAfterInsertCalcFields = false;
   TZvCustomDataSet::DoAfterInsert();
   NotifyEventHandlers(neAfterInsert);
-}
-void TZvDataDataSet::DoBeforeEdit() {
-  NotifyEventHandlers(neBeforeEdit);
-  TZvCustomDataSet::DoBeforeEdit();
-}
-void TZvDataDataSet::DoAfterEdit() {
-  TZvCustomDataSet::DoAfterEdit();
-  NotifyEventHandlers(neAfterEdit);
-}
-void TZvDataDataSet::DoBeforePost() {
-  NotifyEventHandlers(neBeforePost);
-  TZvCustomDataSet::DoBeforePost();
-}
-void TZvDataDataSet::DoAfterPost() {
-  TZvCustomDataSet::DoAfterPost();
-  NotifyEventHandlers(neAfterPost);
-}
-void TZvDataDataSet::DoBeforeCancel() {
-  NotifyEventHandlers(neBeforeCancel);
-  TZvCustomDataSet::DoBeforeCancel();
-}
-void TZvDataDataSet::DoAfterCancel() {
-  TZvCustomDataSet::DoAfterCancel();
-  NotifyEventHandlers(neAfterCancel);
-}
-void TZvDataDataSet::DoBeforeDelete() {
-  NotifyEventHandlers(neBeforeDelete);
-  TZvCustomDataSet::DoBeforeDelete();
-}
-void TZvDataDataSet::DoAfterDelete() {
-  TZvCustomDataSet::DoAfterDelete();
-  NotifyEventHandlers(neAfterDelete);
-}
-void TZvDataDataSet::DoBeforeScroll() {
-  NotifyEventHandlers(neBeforeScroll);
-  TZvCustomDataSet::DoBeforeScroll();
-}
-void TZvDataDataSet::DoAfterScroll() {
-  TZvCustomDataSet::DoAfterScroll();
-  NotifyEventHandlers(neAfterScroll);
 }
 
 // ---------------------------------------------------------------------------
