@@ -222,7 +222,6 @@ class TZVclCustomGrid : public TCustomControl {
   void Dispatch(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   void ChangeScale(int M, int D) override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   // Streams "ColWidths", "RowHeights" and "ColAligments".
   void DefineProperties(TFiler* Filer) override;
   bool SaveCellExtents() const { return FSaveCellExtents; }
