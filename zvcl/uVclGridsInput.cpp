@@ -172,8 +172,11 @@ void TZVclCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
         break;
       case VK_TAB:
         if (!(Shift & kAlt)) {
+          // Backwards with Shift all the way; Shift then no longer keeps
+          // the anchor.
+          const bool back = Shift & kShift;
           do {
-            if (Shift & kShift) {
+            if (back) {
               --newCurrent.X;
               if (newCurrent.X < FFixedCols) {
                 newCurrent.X = FColCount - 1;
