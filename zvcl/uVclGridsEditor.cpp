@@ -64,9 +64,13 @@ void TZVclCustomGrid::InvalidateEditor() {
 void TZVclCustomGrid::UpdateInplaceEditor() {
   if (!CanEditShow()) return;
   auto refill = [this] {
+    // The cell is named only after the editor holds its text: the
+    // refill's own change notices must not store into it (clearing the
+    // editor first would empty the cell).
+    FInplaceCol = FInplaceRow = -1;
+    FInplaceEdit->RefreshContents();
     FInplaceCol = Col();
     FInplaceRow = Row();
-    FInplaceEdit->RefreshContents();
     FCanEditModify = FInplaceEdit->MaxLength() != -1 && GetEditLimit() != -1;
     FInplaceEdit->SetColor(Color());
     FInplaceEdit->SetFont(Font());
@@ -158,8 +162,9 @@ void TZVclInplaceEdit::HideEditor() {
 
 bool TZVclInplaceEdit::EditorVisible() const { return fHandle != 0 && Visible(); }
 
+// The window focus alone: the form's focused control stays the grid.
 void TZVclInplaceEdit::SetEditorFocus() {
-  if (EditorVisible()) SetFocus();
+  if (EditorVisible()) ::SetFocus(Handle());
 }
 
 bool TZVclInplaceEdit::PosEqual(const TRect& ARect) { return BoundsRect() == ARect; }
@@ -177,7 +182,7 @@ void TZVclInplaceEdit::PlaceEditor(const TRect& ARect, bool Redraw) {
   SetVisible(true);
   BoundsChanged();
   if (Redraw) Invalidate();
-  if (FGrid && FGrid->Focused()) SetFocus();
+  if (FGrid && FGrid->Focused()) SetEditorFocus();
 }
 
 void TZVclInplaceEdit::SendToParent(uint16_t& Key, TShiftState Shift) {
@@ -270,6 +275,13 @@ bool TZVclInplaceEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint Mo
 }
 
 void TZVclInplaceEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_SETFOCUS) {
+    // The form keeps the grid as its focused control while the editor
+    // has the window focus.
+    if (TCustomForm* form = GetParentForm(this); form && FGrid) form->FocusArrived(FGrid);
+    DefaultHandler(Message);
+    return;
+  }
   if (Message.Msg == WM_LBUTTONDOWN && FClickTime != 0 &&
       static_cast<int64_t>(PlatformTickCount64()) - FClickTime < static_cast<int64_t>(GetDoubleClickTime())) {
     FClickTime = 0;
@@ -415,7 +427,7 @@ void TZVclInplaceEditList::DropDown() {
   FActiveList->SetVisible(true);
   FListVisible = true;
   Invalidate();
-  if (FGrid && FGrid->Focused() && CanFocus()) SetFocus();
+  if (FGrid && FGrid->Focused()) SetEditorFocus();
 }
 
 void TZVclInplaceEditList::CloseUp(bool Accept) {

@@ -26,6 +26,24 @@ class TTestGrid : public TZVclStringGrid {
   bool FailSizeChanged = false;
   std::vector<std::string> Painted;  // "col,row" of every DrawCell
   TZvSortState TitleSort{sstZvNone};
+  int EditLimit = 0;
+  TEditStyle Style = esSimple;
+  bool ListEditor = false;
+  std::vector<UnicodeString> PickItems;
+  int ButtonClicks = 0;
+
+  int GetEditLimit() override { return EditLimit; }
+  TEditStyle GetEditStyle(int, int) override { return Style; }
+  TZVclInplaceEdit* CreateInplaceEditor() override {
+    if (!ListEditor) return TZVclStringGrid::CreateInplaceEditor();
+    auto* e = new TZVclInplaceEditList(this);
+    e->OnGetPickListItems = [this](int, int, TStrings* AItems) {
+      for (auto& i : PickItems) AItems->Add(i);
+    };
+    e->OnEditButtonClick = [this](TObject*) { ++ButtonClicks; };
+    return e;
+  }
+  TZVclInplaceEditList* ListEdit() { return dynamic_cast<TZVclInplaceEditList*>(InplaceEditor()); }
 
   int GetEdgeHorizontal() override { return EdgeH; }
   int GetEdgeVertical() override { return EdgeV; }
