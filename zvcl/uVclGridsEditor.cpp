@@ -359,11 +359,10 @@ void TZVclInplaceEditList::SetEditStyle(TEditStyle Value) {
 TCustomListBox* TZVclInplaceEditList::PickList() {
   if (!FPickList) {
     FPickList = new TPopupListbox(this);
-    // Headless, the list lies over the form (the top-level window the
-    // editor belongs to) instead of being a window of its own.
-    TWinControl* host = FGrid ? static_cast<TWinControl*>(GetParentForm(FGrid)) : nullptr;
-    if (!host && FGrid) host = FGrid->Parent() ? FGrid->Parent() : FGrid;
-    FPickList->SetParent(host ? host : this);
+    // Headless, the list is a child of the grid, laid over its cells (the
+    // window layer draws siblings in their creation order, so a list over
+    // the form would lie below the grid).
+    FPickList->SetParent(FGrid ? static_cast<TWinControl*>(FGrid) : this);
     FPickList->SetItemHeight(11);
     FPickList->OnMouseUp = TMouseEvent::Bind<TZVclInplaceEditList, &TZVclInplaceEditList::PickListMouseUp>(this);
   }
@@ -421,10 +420,11 @@ void TZVclInplaceEditList::DropDown() {
   TWinControl* host = FActiveList->Parent();
   TPoint below = ClientToScreen(TPoint{0, Height()});
   TPoint at = host ? host->ScreenToClient(below) : below;
-  if (below.Y + height > Screen()->Height()) at.Y -= Height() + height;
+  const int bottom = host ? host->ClientToScreen(TPoint{0, host->ClientHeight()}).Y : Screen()->Height();
+  if (below.Y + height > std::min(bottom, Screen()->Height())) at.Y -= Height() + height;
   FActiveList->SetBounds(at.X, at.Y, FActiveList->Width(), height);
-  FActiveList->BringToFront();
   FActiveList->SetVisible(true);
+  FActiveList->BringToFront();
   FListVisible = true;
   Invalidate();
   if (FGrid && FGrid->Focused()) SetEditorFocus();

@@ -312,8 +312,11 @@ TColor TSystemStyle::SystemElementColor(const TThemedElementDetails& D) {
       return D.Part <= 2 ? 0xCDCDCD : 0xF0F0F0;  // arrows and thumbs, then the tracks
     case teTab:
       return D.State == 3 ? 0xFFFFFF : 0xF0F0F0;  // the selected tab is white
-    case teHeader:
-      return 0xFFFFFF;
+    case teHeader: {
+      // Header items: normal, hot, pressed.
+      static const TColor c[] = {0xFFFFFF, 0xFCEBD9, 0xF7DCC0};
+      return D.Part == 1 && D.State >= 2 && D.State <= 3 ? c[D.State - 1] : c[0];
+    }
     case teGrid: {
       TColor c = clNone;
       ZvGetElementColor(nullptr, D, ecFillColor, c);

@@ -391,7 +391,9 @@ void TCanvas::Rectangle(const TRect& R) {
 
 void TCanvas::DrawFocusRect(const TRect& R) {
   TPen saved = Pen;
-  Pen = TPen{clBlack, 1, psDot, pmXor};
+  // Inverts every other pixel (exclusive or with white), so a second call
+  // takes it away again.
+  Pen = TPen{clWhite, 1, psDot, pmXor};
   Record("FocusRect " + RectText(R));
   Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
   Pen = saved;
