@@ -194,21 +194,21 @@ TAlignment TZVclCustomGrid::GetColAlignments(int Index) const {
 }
 
 void TZVclCustomGrid::SetColWidths(int Index, int Value) {
-  if (Index < 0 || Index >= FColCount) GridError(SGridIndexOutOfRange);
-  if (FColWidths.empty()) UpdateExtents(FColWidths, FColCount, FDefaultColWidth);
-  if (Value == FColWidths[Index + 1]) return;
-  ColumnResized();
-  FColWidths[Index + 1] = Value;
-  ColWidthsChanged();
+  SetSize(FColWidths, FColCount, FDefaultColWidth, Index, Value, &TZVclCustomGrid::ColWidthsChanged);
 }
 
 void TZVclCustomGrid::SetRowHeights(int Index, int Value) {
-  if (Index < 0 || Index >= FRowCount) GridError(SGridIndexOutOfRange);
-  if (FRowHeights.empty()) UpdateExtents(FRowHeights, FRowCount, FDefaultRowHeight);
-  if (Value == FRowHeights[Index + 1]) return;
+  SetSize(FRowHeights, FRowCount, FDefaultRowHeight, Index, Value, &TZVclCustomGrid::RowHeightsChanged);
+}
+
+void TZVclCustomGrid::SetSize(TGridExtents& ATable, int ACount, int ADefault, int Index, int Value,
+                              void (TZVclCustomGrid::*AChanged)()) {
+  if (Index < 0 || Index >= ACount) GridError(SGridIndexOutOfRange);
+  if (ATable.empty()) UpdateExtents(ATable, ACount, ADefault);
+  if (Value == ATable[Index + 1]) return;
   ColumnResized();
-  FRowHeights[Index + 1] = Value;
-  RowHeightsChanged();
+  ATable[Index + 1] = Value;
+  (this->*AChanged)();
 }
 
 void TZVclCustomGrid::SetTabStops(int Index, bool Value) {
@@ -384,16 +384,18 @@ void TZVclCustomGrid::ComputeDrawInfoForSize(TGridDrawInfo& DrawInfo, int AWidth
   axis(DrawInfo.Vert, AHeight);
 }
 
-int TZVclCustomGrid::CalcMaxCell(const TGridAxisDrawInfo& A, int Start) const {
+int TZVclCustomGrid::MaxCellFrom(const TGridAxisDrawInfo& A, int Start, bool APositiveOnly, bool* AStopped) const {
   int result = Start;
+  if (AStopped) *AStopped = false;
   if (Start < A.FixedCellCount) return result;
   int line = A.GridExtent + A.EffectiveLineWidth;
   for (int i = Start; i >= A.FixedCellCount; --i) {
     int e = (this->*A.GetExtent)(i);
-    if (e < 0) continue;
+    if (APositiveOnly ? e <= 0 : e < 0) continue;
     line -= e + A.EffectiveLineWidth;
     if (line < A.FixedBoundary) {
       if (result == Start && (this->*A.GetExtent)(Start) <= 0) result = i;
+      if (AStopped) *AStopped = true;
       break;
     }
     result = i;

@@ -238,7 +238,7 @@ class TZVclCustomGrid : public TCustomControl {
   TGridCoord CalcCoordFromPoint(int X, int Y, const TGridDrawInfo& DrawInfo);
   TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom);
   TGridCoord ComputeMaxTopLeft(TGridCoord Coord, const TGridDrawInfo& DrawInfo);
-  int CalcMaxCell(const TGridAxisDrawInfo& Axis, int Start) const;
+  int CalcMaxCell(const TGridAxisDrawInfo& Axis, int Start) const { return MaxCellFrom(Axis, Start, false, nullptr); }
 
   // Editing.
   void ShowEditor();
@@ -332,7 +332,14 @@ class TZVclCustomGrid : public TCustomControl {
  protected:
   friend class TZVclInplaceEdit;
   friend class TZvUpdateScrollRange;
+  // The largest first cell that still shows Start: walks back from Start
+  // over cells of extent >= 0 (> 0 with APositiveOnly); AStopped tells
+  // whether the walk ran out of room before the fixed cells.
+  int MaxCellFrom(const TGridAxisDrawInfo& Axis, int Start, bool APositiveOnly, bool* AStopped) const;
   void Initialize();
+  // A width or height: the table made on first use, the change told.
+  void SetSize(TGridExtents& ATable, int ACount, int ADefault, int Index, int Value,
+               void (TZVclCustomGrid::*AChanged)());
   void ChangeGridSize(int NewColCount, int NewRowCount);
   void RelocateColumn(int FromIndex, int ToIndex);
   void GridRectToClientRect(TGridRect AGridRect, TRect& ScreenRect, bool IncludeLine);

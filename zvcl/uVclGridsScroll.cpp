@@ -287,40 +287,15 @@ void TZVclCustomGrid::UpdateScrollRanges() {
 // The horizontal range calculator
 
 int TZvUpdateScrollRange::CalcMaxCell(const TGridAxisDrawInfo& A, int Start) {
-  int result = Start;
-  if (Start < A.FixedCellCount) return result;
-  int line = A.GridExtent + A.EffectiveLineWidth;
-  for (int i = Start; i >= A.FixedCellCount; --i) {
-    int e = (fGrid->*A.GetExtent)(i);
-    if (e <= 0) continue;
-    line -= e + A.EffectiveLineWidth;
-    if (line < A.FixedBoundary) {
-      if (result == Start && (fGrid->*A.GetExtent)(Start) <= 0) result = i;
-      break;
-    }
-    result = i;
-  }
-  return result;
+  return fGrid->MaxCellFrom(A, Start, true, nullptr);
 }
 
 int TZvUpdateScrollRange::CalcMaxCellX(const TGridAxisDrawInfo& A, int Start) {
   if (Start < A.FixedCellCount) return A.FixedCellCount;
-  int result = Start;
-  int line = A.GridExtent + A.EffectiveLineWidth;
   bool stopped = false;
-  for (int i = Start; i >= A.FixedCellCount; --i) {
-    int e = (fGrid->*A.GetExtent)(i);
-    if (e <= 0) continue;
-    line -= e + A.EffectiveLineWidth;
-    if (line < A.FixedBoundary) {
-      if (result == Start && (fGrid->*A.GetExtent)(Start) <= 0) result = i;
-      stopped = true;
-      break;
-    }
-    result = i;
-  }
-  // The walk reached the first scrollable column without stopping and it
-  // has no width: nothing to scroll.
+  int result = fGrid->MaxCellFrom(A, Start, true, &stopped);
+  // The walk reached the first scrollable column without running out of
+  // room and that column has no width: nothing to scroll.
   if (!stopped && (fGrid->*A.GetExtent)(A.FixedCellCount) <= 0) return A.FixedCellCount;
   return result;
 }

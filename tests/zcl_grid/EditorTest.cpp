@@ -85,6 +85,22 @@ TEST_F(EditorTest, AnEditLimitOfMinusOneRefusesEveryChange) {
   EXPECT_EQ(g->Cells(1, 1), u"abc");
 }
 
+TEST_F(EditorTest, AClickOnAFixedCellHidesTheEditorAndShowsItAgain) {
+  TTestGrid* g = EditGrid();
+  g->MoveColRow(2, 2, true, true);
+  g->SetEditorMode(true);
+  TZVclInplaceEdit* e = g->InplaceEditor();
+  ASSERT_TRUE(e && e->EditorVisible());
+  TRect t = g->CellRect(3, 0);
+  TPoint p = g->ClientToScreen(TPoint{t.Left + 5, t.Top + 5});
+  ZvSimulateMouseDown(mbLeft, p.X, p.Y);
+  EXPECT_TRUE(g->EditorMode());
+  EXPECT_TRUE(e->EditorVisible());
+  EXPECT_EQ(e->BoundsRect(), g->CellRect(2, 2));
+  ZvSimulateMouseUp(mbLeft, p.X, p.Y);
+  EXPECT_EQ(g->Col(), 2);
+}
+
 TEST_F(EditorTest, ThePickListShowsAtMostTheDropDownRows) {
   TTestGrid* g = EditGrid({goAlwaysShowEditor}, esPickList);
   const struct {

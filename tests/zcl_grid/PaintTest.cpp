@@ -94,6 +94,20 @@ TEST_F(PaintTest, AHiddenColumnIsNeverPainted) {
   EXPECT_NE(std::find(g->Painted.begin(), g->Painted.end(), "3,1"), g->Painted.end());
 }
 
+TEST_F(PaintTest, GradientFixedCellsFillFromTheStartToTheEndColour) {
+  TTestGrid* g = NewGrid();
+  g->SetDrawingStyle(gdsGradient);
+  g->SetGradientStartColor(0xFFFFFF);
+  g->SetGradientEndColor(0x808080);
+  auto calls = PaintCalls(g);
+  // Styles off: the colours as set; fixed cells grow by nothing (lines on).
+  EXPECT_TRUE(Has(calls, "GradientV 65,0,129,24 #FFFFFF #808080"));
+  TStyleManager::SetSystemStyleEnabled(true);
+  calls = PaintCalls(g);
+  EXPECT_EQ(CountStarting(calls, "GradientV 65,0,129,24 #FFFFFF #808080"), 0);  // the element's colours
+  EXPECT_GE(CountStarting(calls, "GradientV 65,0,129,24"), 1);
+}
+
 TEST_F(PaintTest, OnlyCellsInsideTheClipArePainted) {
   TTestGrid* g = NewGrid();
   TZvRecordingCanvas c(g->Width(), g->Height());
