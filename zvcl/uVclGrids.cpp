@@ -165,6 +165,7 @@ void TZVclCustomGrid::ChangeGridSize(int NewColCount, int NewRowCount) {
       }
       UpdateScrollRanges();
     }
+    SizeChanged(oldColCount, oldRowCount);
   };
   FColCount = NewColCount;
   FRowCount = NewRowCount;
@@ -175,11 +176,15 @@ void TZVclCustomGrid::ChangeGridSize(int NewColCount, int NewRowCount) {
   } catch (...) {
     FColCount = oldColCount;
     FRowCount = oldRowCount;
-    change();
+    // The old size again; a hook that fails once more does not hide the
+    // first failure.
+    try {
+      change();
+    } catch (...) {
+    }
     Invalidate();
     throw;
   }
-  SizeChanged(oldColCount, oldRowCount);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,18 +56,25 @@ TEST_F(ModelTest, CountsAreKeptAboveTheFixedCellsAndBelowTheLimit) {
 
 TEST_F(ModelTest, AFailedSizeChangeRestoresTheOldCounts) {
   TTestGrid* g = NewGrid();
-  g->FailSizeChanged = true;
-  EXPECT_THROW(g->SetRowCount(9), Exception);
-  // The hook runs after the change step: the counts stay the new ones
-  // only when it does not raise.
-  EXPECT_EQ(g->SizeChanges.back(), std::make_pair(5, 5));
-  g->FailSizeChanged = false;
   g->SetColWidths(4, 20);
-  // A failing change step (a table that cannot grow) puts the counts back.
+  g->FailSizeChanged = true;
+  try {
+    g->SetColCount(9);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"refused");
+  }
+  EXPECT_EQ(g->ColCount(), 5);
+  EXPECT_EQ(g->RowCount(), 5);
+  EXPECT_EQ(g->FColWidths.size(), 6u);  // the table back at five columns
+  EXPECT_EQ(g->SizeChanges.front(), std::make_pair(5, 5));
+  g->FailSizeChanged = false;
+  g->SetColCount(9);
+  EXPECT_EQ(g->ColCount(), 9);
   TGridExtents t{2, 10, 10};
-  EXPECT_THROW(ModifyExtents(t, 0, -3, 0), EInvalidGridOperation);
   try {
     ModifyExtents(t, 0, -3, 0);
+    FAIL();
   } catch (const EInvalidGridOperation& e) {
     EXPECT_EQ(e.Message(), u"Too many rows or columns deleted");
   }
