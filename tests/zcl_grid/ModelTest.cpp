@@ -158,6 +158,15 @@ TEST_F(ModelTest, PointsMapToCellsAndCellsToRectangles) {
   EXPECT_EQ(g->MouseCoord(135, 30), (TGridCoord{3, 1}));
 }
 
+TEST_F(ModelTest, RightToLeftMirrorsCellsAndPoints) {
+  TTestGrid* g = NewGrid(400, 200);
+  g->SetRightToLeft(true);
+  TRect r = g->CellRect(1, 1);
+  EXPECT_EQ(r, Rect(400 - 129, 25, 400 - 65, 49));
+  EXPECT_EQ(g->MouseCoord((r.Left + r.Right) / 2, 30), (TGridCoord{1, 1}));
+  EXPECT_EQ(g->MouseCoord(395, 30), (TGridCoord{0, 1}));
+}
+
 TEST_F(ModelTest, ColumnWidthFromACharacterCountUsesTheZeroWidth) {
   TTestGrid* g = NewGrid();
   // The fixed metrics: "0" is 7 pixels wide, no overhang.
