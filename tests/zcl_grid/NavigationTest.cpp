@@ -93,6 +93,17 @@ TEST_F(NavigationTest, ShiftExtendsTheSelectionFromTheAnchor) {
   EXPECT_EQ(g->Selection(), GridRect(3, 2, 3, 2));
 }
 
+TEST_F(NavigationTest, ASelectionChangeRepaintsOnlyWhatChanged) {
+  TTestGrid* g = NewGrid(400, 200);
+  g->SetSelection(GridRect(1, 1, 2, 2));
+  g->Update();
+  g->SetSelection(GridRect(1, 1, 3, 2));
+  TRect r;
+  ASSERT_TRUE(GetUpdateRect(g->Handle(), r));
+  // The new column of the range (with its lines); nothing of the old one.
+  EXPECT_EQ(r, Rect(195, 25, 260, 75));
+}
+
 TEST_F(NavigationTest, ASizingDragSetsTheWidthOnlyAboveOnePixel) {
   TManualClock clock;
   TTestGrid* g = NewGrid(400, 200);
