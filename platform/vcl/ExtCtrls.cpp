@@ -436,10 +436,6 @@ void TPaintBox::Paint() {
 // ---------------------------------------------------------------------------
 // TSplitter
 
-namespace {
-constexpr int crHSplit = -14, crVSplit = -15;
-}  // namespace
-
 TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
   fAlign = alLeft;
   fWidth = 3;

@@ -312,8 +312,16 @@ TColor TSystemStyle::SystemElementColor(const TThemedElementDetails& D) {
       return D.Part <= 2 ? 0xCDCDCD : 0xF0F0F0;  // arrows and thumbs, then the tracks
     case teTab:
       return D.State == 3 ? 0xFFFFFF : 0xF0F0F0;  // the selected tab is white
-    case teHeader:
-      return 0xFFFFFF;
+    case teHeader: {
+      // Header items: normal, hot, pressed.
+      static const TColor c[] = {0xFFFFFF, 0xFCEBD9, 0xF7DCC0};
+      return D.Part == 1 && D.State >= 2 && D.State <= 3 ? c[D.State - 1] : c[0];
+    }
+    case teGrid: {
+      TColor c = clNone;
+      ZvGetElementColor(nullptr, D, ecFillColor, c);
+      return c;
+    }
     default:
       return ColorToRGB(clBtnFace);
   }
@@ -449,4 +457,72 @@ TThemedElementDetails ZvElementDetails(TThemedStatus ADetail) {
     case tsGripper: return {teStatus, 3, 0};
     default: return {teStatus, 0, 0};
   }
+}
+
+TThemedElementDetails ZvElementDetails(TThemedGrid ADetail) {
+  struct TSpan {
+    TThemedGrid First;
+    int Count;
+  };
+  static const TSpan parts[] = {{tgCellNormal, 5},          {tgFixedCellNormal, 3},     {tgGradientCellNormal, 5},
+                                {tgGradientFixedCellNormal, 3}, {tgClassicCellNormal, 5}, {tgClassicFixedCellNormal, 3},
+                                {tgDropDownButtonNormal, 4},    {tgEllipsisButtonNormal, 3}};
+  for (int i = 0; i < 8; ++i)
+    if (ADetail >= parts[i].First && ADetail < parts[i].First + parts[i].Count)
+      return {teGrid, i + 1, ADetail - parts[i].First + 1};
+  return {teGrid, 0, 0};
+}
+
+bool ZvGetElementColor(TCustomStyleServices*, const TThemedElementDetails& D, TElementColor APart, TColor& AColor) {
+  if (D.Element != teGrid) {
+    if (APart != ecFillColor) return false;
+    AColor = TSystemStyle::SystemElementColor(D);
+    return AColor != clNone;
+  }
+  // Border, fill, text, gradient start and end of each part's states.
+  struct TColors {
+    TColor Border, Fill, Text, Gradient1, Gradient2;
+  };
+  static const TColors cells[] = {{0xF0F0F0, 0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFFFFF},
+                                  {0xE8C89A, 0xF7E4CC, 0x000000, 0xF7E4CC, 0xF7E4CC}};
+  static const TColors fixed[] = {{0xD5D5D5, 0xF0F0F0, 0x000000, 0xFFFFFF, 0xF0F0F0},
+                                  {0xE8C89A, 0xFBF1E5, 0x000000, 0xFFFFFF, 0xFBF1E5},
+                                  {0xD8A868, 0xF7E4CC, 0x000000, 0xF7E4CC, 0xFFFFFF}};
+  static const TColors gradientCells[] = {{0xD5D5D5, 0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFFFFF},
+                                          {0xC08040, 0xF0D0A0, 0xFFFFFF, 0xE8B070, 0xC88030}};
+  static const TColors gradientFixed[] = {{0xB5B5B5, 0xFFFFFF, 0x000000, 0xFFFFFF, 0xDCDCDC},
+                                          {0xB5B5B5, 0xFFFFFF, 0x000000, 0xFFFFFF, 0xF0E0C8},
+                                          {0xB5B5B5, 0xDCDCDC, 0x000000, 0xDCDCDC, 0xFFFFFF}};
+  static const TColors classicCells[] = {{0xC0C0C0, 0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFFFFF},
+                                         {0xC0C0C0, 0xD77800, 0xFFFFFF, 0xD77800, 0xD77800}};
+  static const TColors classicFixed[] = {{0x000000, 0xF0F0F0, 0x000000, 0xF0F0F0, 0xF0F0F0},
+                                         {0x000000, 0xF8F8F8, 0x000000, 0xF8F8F8, 0xF8F8F8},
+                                         {0x000000, 0xE0E0E0, 0x000000, 0xE0E0E0, 0xE0E0E0}};
+  static const TColors buttons[] = {{0xADADAD, 0xE1E1E1, 0x000000, 0xE1E1E1, 0xE1E1E1},
+                                    {0xD77800, 0xFBF1E5, 0x000000, 0xFBF1E5, 0xFBF1E5},
+                                    {0xB86600, 0xF7E4CC, 0x000000, 0xF7E4CC, 0xF7E4CC},
+                                    {0xBCBCBC, 0xCCCCCC, 0x838383, 0xCCCCCC, 0xCCCCCC}};
+  const TColors* c = nullptr;
+  int state = std::max(D.State, 1);
+  // The row-selected cells take the selected cell's colours.
+  int cell = state >= 2 ? 1 : 0;
+  switch (D.Part) {
+    case 1: c = &cells[cell]; break;
+    case 2: c = &fixed[std::min(state, 3) - 1]; break;
+    case 3: c = &gradientCells[cell]; break;
+    case 4: c = &gradientFixed[std::min(state, 3) - 1]; break;
+    case 5: c = &classicCells[cell]; break;
+    case 6: c = &classicFixed[std::min(state, 3) - 1]; break;
+    case 7: c = &buttons[std::min(state, 4) - 1]; break;
+    case 8: c = &buttons[std::min(state, 3) - 1]; break;
+    default: return false;
+  }
+  switch (APart) {
+    case ecBorderColor: AColor = c->Border; break;
+    case ecFillColor: AColor = c->Fill; break;
+    case ecTextColor: AColor = c->Text; break;
+    case ecGradientColor1: AColor = c->Gradient1; break;
+    case ecGradientColor2: AColor = c->Gradient2; break;
+  }
+  return true;
 }

@@ -328,3 +328,32 @@ enum TThemedStatus { tsStatusDontCare, tsStatusRoot, tsPane, tsGripperPane, tsGr
 // platform numbers them: part 1 the button, state 1 normal).
 TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail);
 TThemedElementDetails ZvElementDetails(TThemedStatus ADetail);
+
+// Grid elements: part 1 the cells of the themed look (normal, selected,
+// row selected left, centre, right), 2 its fixed cells (normal, hot,
+// pressed), 3 and 4 the same of the gradient look, 5 and 6 of the classic
+// look, 7 the drop-down button and 8 the ellipsis button of an in-place
+// editor (normal, hot, pressed, disabled).
+enum TThemedGrid {
+  tgGridDontCare, tgGridRoot,
+  tgCellNormal, tgCellSelected, tgCellRowSelectedLeft, tgCellRowSelectedCenter, tgCellRowSelectedRight,
+  tgFixedCellNormal, tgFixedCellHot, tgFixedCellPressed,
+  tgGradientCellNormal, tgGradientCellSelected, tgGradientCellRowSelectedLeft, tgGradientCellRowSelectedCenter,
+  tgGradientCellRowSelectedRight,
+  tgGradientFixedCellNormal, tgGradientFixedCellHot, tgGradientFixedCellPressed,
+  tgClassicCellNormal, tgClassicCellSelected, tgClassicCellRowSelectedLeft, tgClassicCellRowSelectedCenter,
+  tgClassicCellRowSelectedRight,
+  tgClassicFixedCellNormal, tgClassicFixedCellHot, tgClassicFixedCellPressed,
+  tgDropDownButtonNormal, tgDropDownButtonHot, tgDropDownButtonPressed, tgDropDownButtonDisabled,
+  tgEllipsisButtonNormal, tgEllipsisButtonHot, tgEllipsisButtonPressed
+};
+TThemedElementDetails ZvElementDetails(TThemedGrid ADetail);
+
+// The colours of an element's parts.
+enum TElementColor { ecBorderColor, ecFillColor, ecTextColor, ecGradientColor1, ecGradientColor2 };
+// The colour a style gives an element's part: every style answers the
+// built-in table of the grid elements (a part the table leaves open is
+// the element's fill, never clNone); other elements answer their fill
+// from the system table and no other part. False when there is none.
+bool ZvGetElementColor(TCustomStyleServices* AStyle, const TThemedElementDetails& ADetails, TElementColor APart,
+                       TColor& AColor);

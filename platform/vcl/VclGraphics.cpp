@@ -338,6 +338,37 @@ void TCanvas::Polyline(const std::vector<TPoint>& APoints) {
   for (size_t i = 1; i < APoints.size(); ++i) LineTo(APoints[i].X, APoints[i].Y);
 }
 
+void TCanvas::PolyPolyline(const std::vector<TPoint>& APoints, const std::vector<int>& ACounts) {
+  Record("PolyPolyline " + std::to_string(ACounts.size()) + " pen #" + Hex6(Pen.Color()) + " w" +
+         std::to_string(Pen.Width()));
+  if (Pen.Style() == psClear) return;
+  const int w = std::max(Pen.Width(), 1);
+  const bool bands = Pen.Style() == psSolid && Pen.Mode() == pmCopy;
+  size_t at = 0;
+  for (int n : ACounts) {
+    if (n < 0 || at + n > APoints.size()) break;
+    for (int i = 1; i < n; ++i) {
+      TPoint a = APoints[at + i - 1], b = APoints[at + i];
+      if (bands && (a.X == b.X || a.Y == b.Y)) {
+        fTarget->SetBrushColor(Pen.Color());
+        TRect r = a.Y == b.Y ? Rect(std::min(a.X, b.X), a.Y - w / 2, std::max(a.X, b.X), a.Y - w / 2 + w)
+                             : Rect(a.X - w / 2, std::min(a.Y, b.Y), a.X - w / 2 + w, std::max(a.Y, b.Y));
+        fTarget->TZvCanvas::FillRect(r);
+        continue;
+      }
+      TPoint keep = fPenPos;
+      auto* rec = dynamic_cast<TZvRecordingCanvas*>(fTarget);
+      size_t before = rec ? rec->Calls.size() : 0;
+      MoveTo(a.X, a.Y);
+      LineTo(b.X, b.Y);
+      if (rec) rec->Calls.resize(before);
+      fPenPos = keep;
+    }
+    at += n;
+  }
+  if (bands) fTarget->SetBrushColor(Brush.Color());
+}
+
 void TCanvas::FillRect(const TRect& R) {
   if (Brush.Style() == bsClear) return;
   fTarget->SetBrushColor(Brush.Color());
@@ -360,7 +391,9 @@ void TCanvas::Rectangle(const TRect& R) {
 
 void TCanvas::DrawFocusRect(const TRect& R) {
   TPen saved = Pen;
-  Pen = TPen{clBlack, 1, psDot, pmXor};
+  // Inverts every other pixel (exclusive or with white), so a second call
+  // takes it away again.
+  Pen = TPen{clWhite, 1, psDot, pmXor};
   Record("FocusRect " + RectText(R));
   Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
   Pen = saved;
@@ -847,4 +880,77 @@ void TImageList::UnRegisterChanges(TChangeLink* ALink) {
 void TImageList::Change() {
   for (TChangeLink* l : std::vector<TChangeLink*>(fLinks))
     if (l->OnChange) l->OnChange(this);
+}
+
+namespace {
+
+// Red, green, blue to hue, lightness, saturation on the 0..240 scale, and
+// back.
+void ZvRGBToHLS(TColor C, int& H, int& L, int& S) {
+  double r = GetRValue(C) / 255.0, g = GetGValue(C) / 255.0, b = GetBValue(C) / 255.0;
+  double mx = std::max({r, g, b}), mn = std::min({r, g, b}), l = (mx + mn) / 2, h = 0, s = 0;
+  if (mx != mn) {
+    double d = mx - mn;
+    s = l <= 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
+    if (mx == r) h = (g - b) / d + (g < b ? 6 : 0);
+    else if (mx == g) h = (b - r) / d + 2;
+    else h = (r - g) / d + 4;
+    h /= 6;
+  }
+  H = static_cast<int>(std::lround(h * 240)), L = static_cast<int>(std::lround(l * 240)),
+  S = static_cast<int>(std::lround(s * 240));
+}
+
+double ZvHueToRGB(double p, double q, double t) {
+  if (t < 0) t += 1;
+  if (t > 1) t -= 1;
+  if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+  if (t < 0.5) return q;
+  if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+  return p;
+}
+
+TColor ZvHLSToRGB(int H, int L, int S) {
+  double h = H / 240.0, l = L / 240.0, s = S / 240.0, r = l, g = l, b = l;
+  if (s > 0) {
+    double q = l < 0.5 ? l * (1 + s) : l + s - l * s, p = 2 * l - q;
+    r = ZvHueToRGB(p, q, h + 1.0 / 3), g = ZvHueToRGB(p, q, h), b = ZvHueToRGB(p, q, h - 1.0 / 3);
+  }
+  auto c = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v * 255), 0L, 255L)); };
+  return RGB(c(r), c(g), c(b));
+}
+
+TColor ZvAdjustLightness(TColor AColor, int ALuminance) {
+  int h, l, s;
+  ZvRGBToHLS(ColorToRGB(AColor), h, l, s);
+  return ZvHLSToRGB(h, std::clamp(l + ALuminance, 0, 240), s);
+}
+
+}  // namespace
+
+TColor GetShadowColor(TColor AColor, int ALuminance) { return ZvAdjustLightness(AColor, ALuminance); }
+TColor GetHighLightColor(TColor AColor, int ALuminance) { return ZvAdjustLightness(AColor, ALuminance); }
+
+void ZvGradientFillVertical(TCanvas& ACanvas, const TRect& R, TColor AStart, TColor AEnd) {
+  if (auto* rec = dynamic_cast<TZvRecordingCanvas*>(ACanvas.Target()))
+    rec->Calls.push_back("GradientV " + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," +
+                         std::to_string(R.Right) + "," + std::to_string(R.Bottom) + " #" + Hex6(AStart) + " #" +
+                         Hex6(AEnd));
+  if (R.IsEmpty()) return;
+  TColor a = ColorToRGB(AStart), b = ColorToRGB(AEnd);
+  TZvCanvas* t = ACanvas.Target();
+  const int h = R.Height();
+  for (int y = 0; y < h; ++y) {
+    auto mix = [&](int ca, int cb) { return h > 1 ? ca + (cb - ca) * y / (h - 1) : ca; };
+    t->SetBrushColor(RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+                         mix(GetBValue(a), GetBValue(b))));
+    t->TZvCanvas::FillRect(Rect(R.Left, R.Top + y, R.Right, R.Top + y + 1));
+  }
+  t->SetBrushColor(ACanvas.Brush.Color());
+}
+
+bool RectVisible(HDC DC, const TRect& R) {
+  if (!DC) return false;
+  TRect c = DC->ClipRect();
+  return std::max(c.Left, R.Left) < std::min(c.Right, R.Right) && std::max(c.Top, R.Top) < std::min(c.Bottom, R.Bottom);
 }

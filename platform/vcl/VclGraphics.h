@@ -85,6 +85,11 @@ class TCanvas {
   // From the pen position to the point, the point itself not drawn.
   void LineTo(int X, int Y);
   void Polyline(const std::vector<TPoint>& APoints);
+  // Several polylines in one call (one recorded line "PolyPolyline <n>
+  // pen #rrggbb w<width>"): ACounts gives the points of each. Horizontal
+  // and vertical strokes of a solid copy pen are bands of the pen's width
+  // centred on the line (flat ends), the end point left out.
+  void PolyPolyline(const std::vector<TPoint>& APoints, const std::vector<int>& ACounts);
   // Frame in the pen, inside in the brush (right and bottom excluded).
   void Rectangle(const TRect& R);
   void FillRect(const TRect& R);
@@ -265,3 +270,13 @@ class TChangeLink {
   TImageList* Sender = nullptr;
   TZvNotifyEvent OnChange;
 };
+
+// Colours of the platform's Graphics unit: the colour with its lightness
+// (hue, lightness, saturation on the 0..240 scale) moved by ALuminance.
+TColor GetShadowColor(TColor AColor, int ALuminance = -50);
+TColor GetHighLightColor(TColor AColor, int ALuminance = 19);
+// Fills the rectangle with a vertical gradient from AStart (top) to AEnd
+// (bottom), recorded as "GradientV l,t,r,b #start #end".
+void ZvGradientFillVertical(TCanvas& ACanvas, const TRect& ARect, TColor AStart, TColor AEnd);
+// Whether any part of the logical rectangle lies inside the clip.
+bool RectVisible(HDC DC, const TRect& ARect);

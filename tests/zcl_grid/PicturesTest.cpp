@@ -1,0 +1,116 @@
+// The grids painted with the pinned fonts and checked by pixels against
+// their reviewed references: a string grid in each style mode, sorted
+// titles, a row frame, the dropped-down pick list and the ellipsis button.
+#include <functional>
+
+#include "GridFixture.h"
+#include "uKvorStylesACe.h"
+
+namespace {
+
+// A row-select grid that frames the current row.
+class TFramedGrid : public TTestGrid {
+ public:
+  using TTestGrid::TTestGrid;
+  bool ShowRowFrame() override { return true; }
+  TColor GetRowFrameColor() override { return clRed; }
+};
+
+class GridPictures : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    fKvor.LoadFromFile(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/KVOR_Brix.vsf");
+  }
+  void TearDown() override {
+    TStyleManager::SetStyle(nullptr);
+    TStyleManager::UnRegisterStyle(&fKvor);
+    GridTest::TearDown();
+  }
+  // A 6 x 8 string grid with texts, a fixed row and column, a selection
+  // and the focused cell.
+  void Fill(TTestGrid* G) {
+    G->SetColCount(6);
+    G->SetRowCount(8);
+    G->SetDefaultColWidth(52);
+    G->SetDefaultRowHeight(20);
+    for (int c = 1; c < 6; ++c) G->SetCells(c, 0, u"Col " + IntToStr(c));
+    for (int r = 1; r < 8; ++r) {
+      G->SetCells(0, r, IntToStr(r));
+      for (int c = 1; c < 6; ++c) G->SetCells(c, r, IntToStr(c * 10 + r));
+    }
+    G->SetColAlignments(2, taRightJustify);
+    G->SetColAlignments(3, taCenter);
+    G->SetSelection(GridRect(2, 2, 3, 4));
+  }
+  ::testing::AssertionResult Matches(TWinControl* AControl, const std::string& AName) {
+    TZvCanvas image(AControl->Width(), AControl->Height(), clBlack);
+    ZvPaintControl(AControl, image);
+    return ZvPictureMatches(image, "tests/zcl_grid/data/" + AName + ".png");
+  }
+  TZvPictureFonts fFonts;
+  TZvKvorStyle fKvor;
+};
+
+TEST_F(GridPictures, AStringGridInEachStyleMode) {
+  const struct {
+    const char* Name;
+    std::function<void()> Switch;
+  } modes[] = {{"off", [] { TStyleManager::SetStyle(nullptr); }},
+               {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }},
+               {"custom", [this] { TStyleManager::SetStyle(&fKvor); }}};
+  for (auto& m : modes) {
+    SCOPED_TRACE(m.Name);
+    m.Switch();
+    TTestGrid* g = NewGrid(300, 150);
+    Fill(g);
+    ASSERT_TRUE(g->IsGridActive());
+    EXPECT_TRUE(Matches(g, std::string("grid-") + m.Name));
+    delete g;
+  }
+}
+
+TEST_F(GridPictures, ThemedTitlesWithAPressedSortMarker) {
+  TStyleManager::SetSystemStyleEnabled(true);
+  TTestGrid* g = NewGrid(300, 150);
+  Fill(g);
+  g->TitleSort = TZvSortState{sstZvUp};
+  g->SetOptions(g->Options() + TGridOptions{goFixedRowClick, goFixedHotTrack});
+  EXPECT_TRUE(Matches(g, "grid-sorted"));
+}
+
+TEST_F(GridPictures, ARowSelectGridWithARowFrame) {
+  auto* g = new TFramedGrid(fForm.get());
+  g->SetParent(fForm.get());
+  g->SetBorderStyle(TFormBorderStyle::bsNone);
+  g->SetBounds(0, 0, 300, 150);
+  Fill(g);
+  g->SetOptions(g->Options() + TGridOptions{goRowSelect});
+  g->SetRow(3);
+  g->SetFocus();
+  ZvPump();
+  EXPECT_TRUE(Matches(g, "grid-rowframe"));
+}
+
+TEST_F(GridPictures, ThePickListDroppedDownAndTheEllipsisButton) {
+  TTestGrid* g = NewGrid(300, 150);
+  g->ListEditor = true;
+  g->Style = esPickList;
+  g->PickItems = {u"Praha", u"Brno", u"Ostrava", u"Plzeň"};
+  Fill(g);
+  g->SetCells(2, 2, u"Brno");
+  g->SetOptions(g->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+  g->SetCol(2);
+  g->SetRow(2);
+  g->ListEdit()->DropDown();
+  ZvPump();
+  EXPECT_EQ(g->ListEdit()->PickList()->Height(), 4 * 11 + 4);
+  EXPECT_TRUE(Matches(g, "grid-picklist"));
+  g->ListEdit()->CloseUp(false);
+  g->Style = esEllipsis;
+  g->InvalidateEditor();
+  ZvPump();
+  EXPECT_TRUE(Matches(g, "grid-ellipsis"));
+}
+
+}  // namespace
