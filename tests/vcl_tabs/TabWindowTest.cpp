@@ -258,3 +258,37 @@ TEST_F(TabsTest, ChildMadeBeforeItsParentGetsOneWindow) {
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.Msg == TCM_INSERTITEM; }), 1);
   EXPECT_EQ(tabs.Tabs().Count(), 1);
 }
+
+// The page control's own rules, which the framework's page control only
+// extends: an accelerator picks the tab of an enabled sheet and runs the
+// user's sequence, a failing OnShow goes to the application and the page
+// switch still happens, a negative page index moves the sheet first.
+TEST_F(TabsTest, PageControlAcceleratorsShowFailuresAndPageIndex) {
+  TPageControl pages(Form);
+  pages.SetParent(Form);
+  pages.SetBounds(0, 0, 300, 200);
+  TTabSheet* sheets[3];
+  const char16_t* names[] = {u"&Alpha", u"&Beta", u"&Gamma"};
+  for (int i = 0; i < 3; ++i) {
+    sheets[i] = new TTabSheet(Form);
+    sheets[i]->SetCaption(names[i]);
+    sheets[i]->SetPageControl(&pages);
+  }
+  Form->Show();
+  std::vector<std::string> log;
+  pages.OnChange = [&](TObject*) { log.push_back("change"); };
+  sheets[1]->SetEnabled(false);
+  EXPECT_EQ(pages.Perform(CM_DIALOGCHAR, 'b'), 0) << "the sheet is disabled";
+  EXPECT_EQ(pages.ActivePage(), sheets[0]);
+  std::vector<std::string> handled;
+  Application()->OnException = [&](TObject*, const std::exception& E) { handled.push_back(E.what()); };
+  sheets[2]->OnShow = [](TObject*) { throw EInvalidOperation(u"show failed"); };
+  EXPECT_EQ(pages.Perform(CM_DIALOGCHAR, 'g'), 1);
+  EXPECT_EQ(pages.ActivePage(), sheets[2]);
+  EXPECT_EQ(handled.size(), 1u);
+  EXPECT_EQ(log, std::vector<std::string>{"change"});
+  sheets[2]->SetPageIndex(-4);
+  EXPECT_EQ(TabCaptions(pages.Tabs()), (std::vector<UnicodeString>{u"&Gamma", u"&Alpha", u"&Beta"}));
+  EXPECT_EQ(pages.TabIndex(), 0) << "the selection follows its sheet";
+  Application()->OnException = nullptr;
+}
