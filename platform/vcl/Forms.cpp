@@ -838,6 +838,7 @@ void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName) {
 
 void ZvResetHeadless() {
   ZvSetModalHook(nullptr);
+  Application()->ResetHints();
   ZvResetMouse();
   gMouse = {};
   ZvResetWindowManager();
@@ -1209,6 +1210,10 @@ void RegisterControlClassInfo() {
       .Stored([](TControl* c) { return !c->ParentFont(); })
       .Prop(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
       .Default(true)
+      .Prop(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+      .Default(true)
+      .Prop(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+      .Stored([](TControl* c) { return !c->ParentShowHint(); })
       .Event<&TControl::OnClick>(u"OnClick")
       .Event<&TControl::OnDblClick>(u"OnDblClick")
       .Event<&TControl::OnResize>(u"OnResize")

@@ -31,6 +31,9 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // are kept and streamed, and a form of them shows as a normal one.
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 class TMainMenu;
+class THintWindow;
+class TTimer;
+struct THintInfo;
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
@@ -289,8 +292,41 @@ class TApplication : public TComponent {
   std::function<void(TBasicAction* Action, bool& Handled)> OnActionExecute, OnActionUpdate;
   bool HintShortCuts = true;
 
+  // Hints (HintWindow.h): shown at all, the pauses in milliseconds of the
+  // platform clock, the window's colour.
+  bool ShowHint() const { return fShowHint; }
+  void SetShowHint(bool AValue);
+  unsigned HintPause = 500, HintShortPause = 50, HintHidePause = 2500;
+  TColor HintColor = clInfoBk;
+  // The long hint of the control under the mouse; OnHint hears each change.
+  const UnicodeString& Hint() const { return fHint; }
+  void SetHint(const UnicodeString& AValue);
+  TZvNotifyEvent OnHint;
+  TZvEvent<void(UnicodeString& HintStr, bool& CanShow, THintInfo& HintInfo)> OnShowHint;
+  // A mouse move over the control (client coordinates in the message).
+  void HintMouseMessage(TControl* AControl, const TMessage& AMessage);
+  // Shows the hint of the control under the screen point now.
+  void ActivateHint(TPoint ACursorPos);
+  // Hides the hint and forgets its control.
+  void CancelHint();
+  // nullptr until the first hint shows.
+  THintWindow* HintWindow() const { return fHintWindow; }
+  // Back to the start: no hint window, the default pauses and handlers.
+  void ResetHints();
+
  private:
   friend class TCustomForm;
+  void HintTimerExpired();
+  void StartHintTimer(unsigned AMilliseconds, bool AShowing);
+  void HideHint();
+  bool fShowHint = true;
+  UnicodeString fHint;
+  THintWindow* fHintWindow = nullptr;
+  TTimer* fHintTimer = nullptr;
+  TControl* fHintControl = nullptr;
+  // The timer brings the hint (true) or takes it away (false).
+  bool fHintTimerShows = false;
+  TRect fHintCursorRect;
   HWND fHandle = 0;
   TCustomForm* fMainForm = nullptr;
   UnicodeString fTitle;
