@@ -6,6 +6,7 @@
 #include "uKvorStylesACe.h"
 #include "uVclPageControl.h"
 #include "uWaitWin.h"
+#include "uZCLFileIterator.h"
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
 
@@ -16,6 +17,7 @@ static const TUnitEntry kUnits[] = {
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
+    {"uZCLFileIterator", uZCLFileIteratorInitialization, uZCLFileIteratorFinalization},
     {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
