@@ -22,6 +22,18 @@ struct TabsTest : ControlsTest {
     delete Form;
     ControlsTest::TearDown();
   }
+  // A page control on the form with a sheet per caption.
+  std::vector<TTabSheet*> AddSheets(TPageControl& APages, std::initializer_list<const char16_t*> ACaptions) {
+    APages.SetParent(Form);
+    APages.SetBounds(0, 0, 300, 200);
+    std::vector<TTabSheet*> r;
+    for (const char16_t* c : ACaptions) {
+      r.push_back(new TTabSheet(Form));
+      r.back()->SetCaption(c);
+      r.back()->SetPageControl(&APages);
+    }
+    return r;
+  }
   // A click at a client point of a control.
   static void ClickAt(TControl* AControl, int X, int Y) {
     TPoint p = AControl->ClientToScreen(TPoint{X, Y});
@@ -203,16 +215,10 @@ TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
 // T7.
 TEST_F(TabsTest, PageControlMapsTabsToPages) {
   TPageControl pages(Form);
-  pages.SetParent(Form);
-  pages.SetBounds(0, 0, 300, 200);
   std::vector<std::string> log;
-  TTabSheet* sheets[3];
-  const char16_t* names[] = {u"A", u"B", u"C"};
+  std::vector<TTabSheet*> sheets = AddSheets(pages, {u"A", u"B", u"C"});
   for (int i = 0; i < 3; ++i) {
-    sheets[i] = new TTabSheet(Form);
-    sheets[i]->SetCaption(names[i]);
-    sheets[i]->SetPageControl(&pages);
-    std::string n = U8(names[i]);
+    std::string n = U8(sheets[i]->Caption());
     sheets[i]->OnShow = [&log, n](TObject*) { log.push_back("show " + n); };
     sheets[i]->OnHide = [&log, n](TObject*) { log.push_back("hide " + n); };
   }
@@ -265,15 +271,7 @@ TEST_F(TabsTest, ChildMadeBeforeItsParentGetsOneWindow) {
 // switch still happens, a negative page index moves the sheet first.
 TEST_F(TabsTest, PageControlAcceleratorsShowFailuresAndPageIndex) {
   TPageControl pages(Form);
-  pages.SetParent(Form);
-  pages.SetBounds(0, 0, 300, 200);
-  TTabSheet* sheets[3];
-  const char16_t* names[] = {u"&Alpha", u"&Beta", u"&Gamma"};
-  for (int i = 0; i < 3; ++i) {
-    sheets[i] = new TTabSheet(Form);
-    sheets[i]->SetCaption(names[i]);
-    sheets[i]->SetPageControl(&pages);
-  }
+  std::vector<TTabSheet*> sheets = AddSheets(pages, {u"&Alpha", u"&Beta", u"&Gamma"});
   Form->Show();
   std::vector<std::string> log;
   pages.OnChange = [&](TObject*) { log.push_back("change"); };
