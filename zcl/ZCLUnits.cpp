@@ -7,6 +7,7 @@
 #include "uVclPageControl.h"
 #include "uWaitWin.h"
 #include "uZCLDatasetSeams.h"
+#include "uZCLFileIterator.h"
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
 
@@ -17,6 +18,7 @@ static const TUnitEntry kUnits[] = {
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
+    {"uZCLFileIterator", uZCLFileIteratorInitialization, uZCLFileIteratorFinalization},
     {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},

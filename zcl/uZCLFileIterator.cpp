@@ -55,6 +55,8 @@ void TZCLCustFileIterator::Cancel() {
 }
 
 void TZCLCustFileIterator::IterateFolder(const UnicodeString& AFolder) {
+  // A relative root would be the working folder's: walked never.
+  if (AFolder.empty() || AFolder[0] != u'/') return;
   UnicodeString folder = AFolder;
   if (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
   const std::string path = U8(folder);
@@ -125,3 +127,52 @@ void TZCLFileIterator::SetRootFolder(const UnicodeString& Value) {
   CheckCanChange();
   FRootFolder = Value;
 }
+
+namespace {
+
+template <class TEvent>
+TMethod FileEventMethod(const TEvent& AEvent) {
+  const auto& m = AEvent.Method();
+  return TMethod{reinterpret_cast<void*>(m.Code), m.Data};
+}
+
+template <class TEvent>
+TEvent FileEventOf(const TMethod& AMethod) {
+  using M = typename TEvent::TMethodType;
+  return AMethod.Code ? TEvent(M{reinterpret_cast<typename M::TCode>(AMethod.Code), AMethod.Data}) : TEvent();
+}
+
+const TZvEnumInfo& FileIteratorOptionInfo() {
+  static const TZvEnumInfo info{u"TZCLFileIteratorOption", {u"fiPath", u"fiDetails", u"fiRecurseFolders"}};
+  return info;
+}
+
+}  // namespace
+
+void uZCLFileIteratorInitialization() {
+  if (ZvClassInfo<TZCLFileIterator>()) return;
+  using T = TZCLFileIterator;
+  TZvClassBuilder<TZCLCustFileIterator>(u"TZCLCustFileIterator", ZvClassInfo<TComponent>());
+  // Options are always stored; while loading, the setters accept values
+  // even in a walk.
+  TZvClassBuilder<T>(u"TZCLFileIterator", ZvClassInfo<TZCLCustFileIterator>())
+      .Owned()
+      .SetProp(u"Options", &FileIteratorOptionInfo(), &T::Options, &T::SetOptions)
+      .Prop(u"RootFolder", &T::RootFolder, &T::SetRootFolder)
+      .Default(UnicodeString(u"C:"))
+      .MethodProp(
+          u"OnAddFile", [](T* o) { return FileEventMethod(o->OnAddFile()); },
+          [](T* o, const TMethod& m) { o->SetOnAddFile(FileEventOf<TZCLAddFileEvent>(m)); })
+      .MethodProp(
+          u"OnAddFileQuery", [](T* o) { return FileEventMethod(o->OnAddFileQuery()); },
+          [](T* o, const TMethod& m) { o->SetOnAddFileQuery(FileEventOf<TZCLAddFileQueryEvent>(m)); })
+      .MethodProp(
+          u"OnActivate", [](T* o) { return FileEventMethod(o->OnActivate()); },
+          [](T* o, const TMethod& m) { o->SetOnActivate(FileEventOf<TZCLNotifyEvent>(m)); })
+      .MethodProp(
+          u"OnTerminate", [](T* o) { return FileEventMethod(o->OnTerminate()); },
+          [](T* o, const TMethod& m) { o->SetOnTerminate(FileEventOf<TZCLNotifyEvent>(m)); });
+  RegisterClass(ZvClassInfo<T>());
+}
+
+void uZCLFileIteratorFinalization() {}

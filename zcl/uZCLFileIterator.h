@@ -2,12 +2,18 @@
 // first, and hands each one to its handlers, which may filter and collect
 // them. The walk runs on the caller's thread; a handler may stop it with
 // Cancel. Names use "/"; folders whose name begins with "." are not
-// entered and symbolic links to folders are not followed.
+// entered and symbolic links to folders are not followed. Only an absolute
+// root is walked: the default "C:" (a drive of the platform) and any other
+// relative root walk nothing, never the working folder. The component
+// streams with its form: Options, RootFolder and its events by the names of
+// the root's methods.
 #pragma once
 
 #include <functional>
 
 #include "Classes.h"
+#include "NotifyMethod.h"
+#include "TypInfo.h"
 
 ZRL_DECLARE_EXCEPTION(EZCLFileIteratorError, Exception);
 
@@ -32,10 +38,10 @@ struct TZCLFileInfo {
   int32_t Attr = 0;
 };
 
-using TZCLAddFileEvent = std::function<void(TObject* Sender, const UnicodeString& FileName, const TZCLFileInfo& FileInfo)>;
+using TZCLAddFileEvent = TZvEvent<void(TObject* Sender, const UnicodeString& FileName, const TZCLFileInfo& FileInfo)>;
 using TZCLAddFileQueryEvent =
-    std::function<void(TObject* Sender, const UnicodeString& FileName, const TZCLFileInfo& FileInfo, bool& CanAdd)>;
-using TZCLNotifyEvent = std::function<void(TObject* Sender)>;
+    TZvEvent<void(TObject* Sender, const UnicodeString& FileName, const TZCLFileInfo& FileInfo, bool& CanAdd)>;
+using TZCLNotifyEvent = TZvNotifyEvent;
 
 class TZCLCustFileIterator : public TComponent {
  public:
@@ -73,11 +79,33 @@ class TZCLFileIterator : public TZCLCustFileIterator {
   void SetOptions(TZCLFileIteratorOptions Value);
   const UnicodeString& RootFolder() const { return FRootFolder; }
   void SetRootFolder(const UnicodeString& Value);
+  const TZCLAddFileEvent& OnAddFile() const { return FOnAddFile; }
   void SetOnAddFile(TZCLAddFileEvent e) { FOnAddFile = std::move(e); }
+  const TZCLAddFileQueryEvent& OnAddFileQuery() const { return FOnAddFileQuery; }
   void SetOnAddFileQuery(TZCLAddFileQueryEvent e) { FOnAddFileQuery = std::move(e); }
+  const TZCLNotifyEvent& OnActivate() const { return FOnActivate; }
   void SetOnActivate(TZCLNotifyEvent e) { FOnActivate = std::move(e); }
+  const TZCLNotifyEvent& OnTerminate() const { return FOnTerminate; }
   void SetOnTerminate(TZCLNotifyEvent e) { FOnTerminate = std::move(e); }
 
  private:
   void CheckCanChange();
 };
+
+// Publishes a method of the root class T (registered already) as a handler
+// of the file events by name, so a stream binds OnAddFile or OnAddFileQuery
+// to it (TZvClassBuilder::Method does the same for notify handlers).
+template <class TEvent, class T, auto M>
+void ZCLPublishFileEventMethod(const UnicodeString& AName) {
+  TZvClassRef known = ZvClassInfo<T>();
+  if (!known) throw EZCLFileIteratorError(Format(u"Class %s is not registered", {AsciiToString(typeid(T).name())}));
+  TZvClassInfo& info = ZvRegisterClassInfo(typeid(T), known->ClassName, known->Parent);
+  info.Methods.emplace_back(AName, +[](TObject* o) {
+    auto m = TEvent::TMethodType::template Bind<T, M>(static_cast<T*>(o));
+    return TMethod{reinterpret_cast<void*>(m.Code), m.Data};
+  });
+}
+
+// Registers the iterator's class information (once).
+void uZCLFileIteratorInitialization();
+void uZCLFileIteratorFinalization();

@@ -147,9 +147,19 @@ struct MemberTraits<V (T::*)() const> {
   using Value = std::remove_cv_t<std::remove_reference_t<V>>;
 };
 template <class T, class V>
+struct MemberTraits<V (T::*)()> {
+  using Value = std::remove_cv_t<std::remove_reference_t<V>>;
+};
+template <class T, class V>
 struct MemberTraits<void (T::*)(V)> {
   using Value = std::remove_cv_t<std::remove_reference_t<V>>;
 };
+
+inline uint64_t SetBits(uint64_t v) { return v; }
+template <class E>
+uint64_t SetBits(const TSet<E>& v) {
+  return v.Bits();
+}
 
 template <class V>
 constexpr TTypeKind KindOf() {
@@ -219,15 +229,24 @@ class TZvClassBuilder {
     FInfo.Props.back().IsStored = [test](TObject* o) { return test(static_cast<T*>(o)); };
     return *this;
   }
-  // A set property over a bit-mask getter and setter.
+  // A set property over a getter and setter of a bit mask or of a TSet.
   template <class G, class S>
   TZvClassBuilder& SetProp(const UnicodeString& name, const TZvEnumInfo* members, G get, S set) {
+    using SV = typename zv_rtti_detail::MemberTraits<S>::Value;
     TZvPropInfo p;
     p.Name = name;
     p.Kind = tkSet;
     p.SetType = members;
-    p.GetValue = [get](TObject* o) { return Variant(static_cast<int64_t>((static_cast<T*>(o)->*get)())); };
-    p.SetValue = [set](TObject* o, const Variant& v) { (static_cast<T*>(o)->*set)(static_cast<uint64_t>(v.AsInt64())); };
+    p.GetValue = [get](TObject* o) {
+      return Variant(static_cast<int64_t>(zv_rtti_detail::SetBits((static_cast<T*>(o)->*get)())));
+    };
+    p.SetValue = [set](TObject* o, const Variant& v) {
+      uint64_t bits = static_cast<uint64_t>(v.AsInt64());
+      if constexpr (std::is_integral_v<SV>)
+        (static_cast<T*>(o)->*set)(static_cast<SV>(bits));
+      else
+        (static_cast<T*>(o)->*set)(SV::FromBits(bits));
+    };
     FInfo.Props.push_back(std::move(p));
     return *this;
   }
@@ -280,7 +299,14 @@ class TZvClassBuilder {
     p.Name = name;
     p.Kind = tkClass;
     p.ClassType = &ZvClassInfo<C>;
-    p.GetObject = [get](TObject* o) { return static_cast<TObject*>((static_cast<T*>(o)->*get)()); };
+    p.GetObject = [get](TObject* o) {
+      // A getter may answer the object itself (an owned sub-object).
+      auto&& v = (static_cast<T*>(o)->*get)();
+      if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(v)>>)
+        return static_cast<TObject*>(v);
+      else
+        return static_cast<TObject*>(&v);
+    };
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       p.SetObject = [set](TObject* o, TObject* v) {
         C* c = v ? dynamic_cast<C*>(v) : nullptr;

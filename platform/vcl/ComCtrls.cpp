@@ -1111,9 +1111,31 @@ void TZvTabStrings::Clear() {
   if (fChanged) fChanged();
 }
 
+void SetComCtlStyle(TWinControl* AControl, uint32_t AStyle, bool AEnable) {
+  if (!AControl->HandleAllocated()) return;
+  HWND h = AControl->Handle();
+  uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
+  SetWindowLongPtrW(h, GWL_STYLE, AEnable ? (style | AStyle) : (style & ~AStyle));
+}
+
+void TabControlError(const UnicodeString& AMessage) { throw EListError(AMessage); }
+
+namespace {
+
+// The focus is on the window or one inside it.
+bool TabFocusWithin(HWND AWindow) {
+  for (HWND h = GetFocus(); h && AWindow; h = GetParent(h))
+    if (h == AWindow) return true;
+  return false;
+}
+
+}  // namespace
+
 TCustomTabControl::TCustomTabControl(TComponent* AOwner)
     : TWinControl(AOwner),
-      fTabs(std::make_unique<TZvTabStrings>(this, fSaveTabs, fSaveTabIndex, [this] { TabsChanged(); }, nullptr)) {
+      fTabs(std::make_unique<TZvTabStrings>(
+          this, fSaveTabs, fSaveTabIndex, [this] { TabsChanged(); }, [this](int i) { return GetImageIndex(i); },
+          [this](bool u) { TabsUpdating(u); })) {
   fWidth = 289;
   fHeight = 193;
   fTabStop = true;
@@ -1141,7 +1163,7 @@ void TCustomTabControl::SetTabIndex(int AValue) {
 
 void TCustomTabControl::SetMultiLine(bool v) {
   if (!v && (fTabPosition == tpLeft || fTabPosition == tpRight))
-    throw EListError(u"MultiLine must be True when TabPosition is tpLeft or tpRight");
+    TabControlError(u"MultiLine must be True when TabPosition is tpLeft or tpRight");
   fMultiLine = v;
   RecreateWnd();
 }
@@ -1164,21 +1186,68 @@ void TCustomTabControl::SetOwnerDraw(bool v) {
   RecreateWnd();
 }
 
+void TCustomTabControl::SetMultiSelect(bool v) {
+  fMultiSelect = v;
+  SetComCtlStyle(this, TCS_MULTISELECT, v);
+}
+
+void TCustomTabControl::SetHotTrack(bool v) {
+  fHotTrack = v;
+  RecreateWnd();
+}
+
+void TCustomTabControl::SetRaggedRight(bool v) {
+  fRaggedRight = v;
+  SetComCtlStyle(this, TCS_RAGGEDRIGHT, v);
+}
+
+void TCustomTabControl::SetScrollOpposite(bool v) {
+  fScrollOpposite = v;
+  RecreateWnd();
+}
+
 void TCustomTabControl::SetTabSize(int AWidth, int AHeight) {
   if (AWidth < 0 || AHeight < 0) throw EInvalidOperation(Format(u"%s property out of range", {ClassName()}));
   bool fixedChanged = (fTabWidth == 0) != (AWidth == 0);
   fTabWidth = AWidth;
   fTabHeight = AHeight;
-  if (fixedChanged) RecreateWnd();
-  if (HandleAllocated()) {
-    Perform(TCM_SETITEMSIZE, 0, MakeLParam(fTabWidth, fTabHeight));
-    TabsChanged();
-  }
+  if (fixedChanged)
+    RecreateWnd();
+  else if (HandleAllocated())
+    UpdateTabSize();
+}
+
+void TCustomTabControl::SetTabWidth(int AValue) { SetTabSize(AValue, fTabHeight); }
+
+void TCustomTabControl::SetTabHeight(int AValue) {
+  if (AValue < 0) throw EInvalidOperation(Format(u"%s property out of range", {ClassName()}));
+  fTabHeight = AValue;
+  if (HandleAllocated()) UpdateTabSize();
+}
+
+void TCustomTabControl::UpdateTabSize() {
+  Perform(TCM_SETITEMSIZE, 0, MakeLParam(fTabWidth, DetermineTabHeight()));
+  TabsChanged();
 }
 
 void TCustomTabControl::SetImages(TImageList* v) {
   fImages = v;
   if (HandleAllocated()) Perform(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(v));
+  ImagesChanged();
+}
+
+int TCustomTabControl::GetImageIndex(int ATabIndex) {
+  int index = ATabIndex;
+  if (OnGetImageIndex) OnGetImageIndex(this, ATabIndex, index);
+  return index;
+}
+
+void TCustomTabControl::ChangeScale(int M, int D) {
+  if (M != D) {
+    fTabWidth = MulDiv(fTabWidth, M, D);
+    fTabHeight = MulDiv(DetermineTabHeight(), M, D);
+  }
+  TWinControl::ChangeScale(M, D);
 }
 
 void TCustomTabControl::CreateParams(TCreateParams& AParams) {
@@ -1188,26 +1257,58 @@ void TCustomTabControl::CreateParams(TCreateParams& AParams) {
   AParams.Style |= WS_CLIPCHILDREN;
   if (fTabPosition == tpBottom) AParams.Style |= TCS_BOTTOM;
   if (fTabPosition == tpLeft || fTabPosition == tpRight) AParams.Style |= TCS_VERTICAL;
-  if (fTabPosition == tpRight) AParams.Style |= TCS_RIGHT;
+  // Right to left, the tabs on the left stand on the window's right.
+  bool rtl = UseRightToLeftAlignment();
+  if ((fTabPosition == tpRight && !rtl) || (fTabPosition == tpLeft && rtl)) AParams.Style |= TCS_RIGHT;
   if (fStyle != tsTabs) AParams.Style |= TCS_BUTTONS;
   if (fStyle == tsFlatButtons) AParams.Style |= TCS_FLATBUTTONS;
-  if (fMultiLine) AParams.Style |= TCS_MULTILINE;
-  if (fOwnerDraw) AParams.Style |= TCS_OWNERDRAWFIXED;
-  if (fTabWidth > 0) AParams.Style |= TCS_FIXEDWIDTH;
+  if (fRaggedRight) AParams.Style |= TCS_RAGGEDRIGHT;
   if (!fTabStop) AParams.Style |= TCS_FOCUSNEVER;
+  if (fMultiLine) AParams.Style |= TCS_MULTILINE;
+  if (fMultiSelect) AParams.Style |= TCS_MULTISELECT;
+  bool designing = ComponentState().Contains(csDesigning);
+  if (fOwnerDraw && !designing) AParams.Style |= TCS_OWNERDRAWFIXED;
+  if (fTabWidth > 0) AParams.Style |= TCS_FIXEDWIDTH;
+  if (fHotTrack && !designing) AParams.Style |= TCS_HOTTRACK;
+  if (fScrollOpposite) AParams.Style |= TCS_SCROLLOPPOSITE;
 }
 
 void TCustomTabControl::CreateWnd() {
   TWinControl::CreateWnd();
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(&fFont));
   if (fImages) Perform(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(fImages));
-  if (fTabWidth || fTabHeight) Perform(TCM_SETITEMSIZE, 0, MakeLParam(fTabWidth, fTabHeight));
+  // A custom look may want roomier tabs than the system draws.
+  if (int padding = DetermineTabPadding(); padding > 0 && TStyleManager::IsCustomStyleActive())
+    Perform(TCM_SETPADDING, 0, MakeLParam(padding, 7));
+  if (fTabWidth || DetermineTabHeight()) Perform(TCM_SETITEMSIZE, 0, MakeLParam(fTabWidth, DetermineTabHeight()));
   if (std::unique_ptr<TStringList> saved = std::move(fSaveTabs)) {
     for (int i = 0; i < saved->Count(); ++i)
-      ZvTabItems::Insert(this, i, saved->Get(i), i, reinterpret_cast<LPARAM>(saved->GetObject(i)));
-    if (saved->Count() > 0) Perform(TCM_SETCURSEL, static_cast<WPARAM>(fSaveTabIndex));
+      ZvTabItems::Insert(this, i, saved->Get(i), GetImageIndex(i), reinterpret_cast<LPARAM>(saved->GetObject(i)));
+    if (saved->Count() > 0) SetTabIndex(fSaveTabIndex);
   }
   TabsChanged();
+}
+
+void TCustomTabControl::SaveTabs() {
+  int count = ZvTabItems::Count(this);
+  if (count <= 0) return;
+  auto saved = std::make_unique<TStringList>();
+  UnicodeString text;
+  LPARAM param = 0;
+  for (int i = 0; i < count; ++i)
+    if (ZvTabItems::Text(this, i, text) && ZvTabItems::Param(this, i, param))
+      saved->AddObject(text, reinterpret_cast<TObject*>(param));
+  fSaveTabIndex = static_cast<int>(Perform(TCM_GETCURSEL));
+  fSaveTabs = std::move(saved);
+}
+
+void TCustomTabControl::TabsUpdating(bool AUpdating) {
+  fUpdating = AUpdating;
+  if (HandleAllocated() && Visible()) Perform(WM_SETREDRAW, AUpdating ? 0 : 1);
+  if (!AUpdating) {
+    Invalidate();
+    TabsChanged();
+  }
 }
 
 bool TCustomTabControl::CanChange() {
@@ -1220,6 +1321,11 @@ void TCustomTabControl::Change() {
   if (OnChange) OnChange(this);
 }
 
+void TCustomTabControl::ChangeAndRefreshTabs() {
+  Change();
+  RefreshTabs();
+}
+
 void TCustomTabControl::DrawTab(int AIndex, const TRect& ARect, bool AActive) {
   if (OnDrawTab) {
     OnDrawTab(this, AIndex, ARect, AActive);
@@ -1229,7 +1335,9 @@ void TCustomTabControl::DrawTab(int AIndex, const TRect& ARect, bool AActive) {
 }
 
 void TCustomTabControl::TabsChanged() {
-  if (HandleAllocated()) Realign();
+  if (fUpdating) return;
+  if (HandleAllocated()) Perform(WM_SIZE, 0, MakeLParam(fWidth, fHeight));
+  Realign();
 }
 
 TRect TCustomTabControl::TabRect(int AIndex) {
@@ -1238,22 +1346,51 @@ TRect TCustomTabControl::TabRect(int AIndex) {
   return r;
 }
 
+namespace {
+
+// The window's hit test at a client point; false outside the client area
+// or without a window.
+bool TabHitTest(TCustomTabControl* AControl, int X, int Y, TCHITTESTINFO& AInfo, int& AIndex) {
+  TRect client = AControl->ClientRect();
+  if (X < client.Left || X >= client.Right || Y < client.Top || Y >= client.Bottom || !AControl->HandleAllocated())
+    return false;
+  AInfo.pt = TPoint{X, Y};
+  AIndex = static_cast<int>(AControl->Perform(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&AInfo)));
+  return true;
+}
+
+}  // namespace
+
 int TCustomTabControl::IndexOfTabAt(int X, int Y) {
-  TRect client = ClientRect();
-  if (X < client.Left || X >= client.Right || Y < client.Top || Y >= client.Bottom || !HandleAllocated()) return -1;
   TCHITTESTINFO info;
-  info.pt = TPoint{X, Y};
-  return static_cast<int>(Perform(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+  int index = -1;
+  return TabHitTest(this, X, Y, info, index) ? index : -1;
+}
+
+THitTests TCustomTabControl::GetHitTestInfoAt(int X, int Y) {
+  TCHITTESTINFO info;
+  int index = -1;
+  if (!TabHitTest(this, X, Y, info, index)) return {};
+  if (index < 0) return THitTests{htNowhere};
+  THitTests r{htOnItem};
+  if (info.flags & TCHT_ONITEMICON) r.Include(htOnIcon);
+  if (info.flags & TCHT_ONITEMLABEL) r.Include(htOnLabel);
+  return r;
 }
 
 int TCustomTabControl::RowCount() { return HandleAllocated() ? static_cast<int>(Perform(TCM_GETROWCOUNT)) : 0; }
 
+// A window being torn down may not answer: tabs on the side keep the last
+// rectangle the window gave.
 TRect TCustomTabControl::DisplayRect() {
   TRect r = Rect(0, 0, fWidth, fHeight);
-  if (HandleAllocated())
-    Perform(TCM_ADJUSTRECT, 0, reinterpret_cast<LPARAM>(&r));
-  else
+  if (HandleAllocated() && Perform(TCM_ADJUSTRECT, 0, reinterpret_cast<LPARAM>(&r))) {
+    if (fTabPosition != tpTop) fSavedAdjustRect = r;
+  } else if (fTabPosition != tpTop && !fSavedAdjustRect.IsEmpty()) {
+    r = fSavedAdjustRect;
+  } else {
     r = Rect(4, 4, fWidth - 4, fHeight - 4);
+  }
   return r;
 }
 
@@ -1294,7 +1431,7 @@ void TCustomTabControl::Dispatch(TMessage& Message) {
     case CN_NOTIFY: {
       auto* hdr = reinterpret_cast<const NMHDR*>(Message.LParam);
       if (hdr && hdr->code == TCN_SELCHANGING) Message.Result = CanChange() ? 0 : 1;
-      if (hdr && hdr->code == TCN_SELCHANGE) Change();
+      if (hdr && hdr->code == TCN_SELCHANGE) ChangeAndRefreshTabs();
       return;
     }
     case CN_DRAWITEM: {
@@ -1302,6 +1439,7 @@ void TCustomTabControl::Dispatch(TMessage& Message) {
       TZvCanvas* old = fCanvas;
       fCanvas = dis->hDC;
       try {
+        fCanvas->SetBrushColor(ColorToRGB(fColor));
         DrawTab(static_cast<int>(dis->itemID), dis->rcItem, (dis->itemState & ODS_SELECTED) != 0);
       } catch (...) {
         fCanvas = old;
@@ -1311,27 +1449,49 @@ void TCustomTabControl::Dispatch(TMessage& Message) {
       Message.Result = 1;
       return;
     }
-    case WM_DESTROY:
-      // The tabs outlive the window: a new window gets them again.
-      if (!fSaveTabs && ZvTabItems::Count(this) > 0) {
-        auto saved = std::make_unique<TStringList>();
-        UnicodeString text;
-        LPARAM param = 0;
-        for (int i = 0, n = ZvTabItems::Count(this); i < n; ++i)
-          if (ZvTabItems::Text(this, i, text) && ZvTabItems::Param(this, i, param))
-            saved->AddObject(text, reinterpret_cast<TObject*>(param));
-        fSaveTabIndex = static_cast<int>(Perform(TCM_GETCURSEL));
-        fSaveTabs = std::move(saved);
+    case CM_DIALOGCHAR:
+      for (int i = 0; i < fTabs->Count(); ++i) {
+        if (!IsAccel(static_cast<uint16_t>(Message.WParam), fTabs->Get(i)) || !IsTabSelectable(i) || !CanFocus())
+          continue;
+        Message.Result = 1;
+        if (CanChange()) {
+          SetTabIndex(i);
+          ChangeAndRefreshTabs();
+        }
+        return;
       }
       TWinControl::Dispatch(Message);
       return;
-    case CM_FONTCHANGED:
-      if (HandleAllocated()) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(&fFont));
+    case WM_DESTROY:
+      // The tabs outlive the window: a new window gets them again.
+      if (!fSaveTabs) SaveTabs();
+      if (TabFocusWithin(fHandle)) ::SetFocus(0);
       TWinControl::Dispatch(Message);
+      return;
+    case WM_NCDESTROY:
+      // The window may go without WM_DESTROY reaching us: the tabs still
+      // outlive it.
+      if (fHandle && !fSaveTabs) SaveTabs();
+      TWinControl::Dispatch(Message);
+      return;
+    case CM_FONTCHANGED:
+      if (HandleAllocated()) {
+        Perform(WM_SETFONT, reinterpret_cast<WPARAM>(&fFont));
+        Perform(WM_SIZE, 0, MakeLParam(fWidth, fHeight));
+      }
+      TWinControl::Dispatch(Message);
+      return;
+    case CM_SYSCOLORCHANGE:
+      if (!ComponentState().Contains(csLoading) && HandleAllocated()) Perform(WM_SYSCOLORCHANGE);
+      TWinControl::Dispatch(Message);
+      return;
+    case CM_TABSTOPCHANGED:
+      if (!ComponentState().Contains(csDesigning)) RecreateWnd();
       return;
     case WM_SIZE:
       TWinControl::Dispatch(Message);
       DefaultHandler(Message);
+      Invalidate();
       return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -1356,7 +1516,7 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
 
 TTabSheet::~TTabSheet() {
   Destroying();
-  SetPageControl(nullptr);
+  if (fPageControl) fPageControl->RemovePage(this);
 }
 
 void TTabSheet::SetPageControl(TPageControl* AValue) {
@@ -1369,7 +1529,20 @@ void TTabSheet::SetPageControl(TPageControl* AValue) {
 void TTabSheet::SetTabVisible(bool AValue) {
   if (fTabVisible == AValue) return;
   fTabVisible = AValue;
-  if (fPageControl) fPageControl->ShowTab(this, AValue);
+  UpdateTabShowing();
+}
+
+void TTabSheet::UpdateTabShowing() {
+  bool showing = fPageControl && fTabVisible;
+  if (showing == fTabShowing) return;
+  if (showing) {
+    fTabShowing = true;
+    fPageControl->InsertTab(this);
+  } else {
+    int index = TabIndex();
+    fTabShowing = false;
+    fPageControl->DeleteTab(this, index);
+  }
 }
 
 int TTabSheet::PageIndex() const {
@@ -1381,29 +1554,44 @@ int TTabSheet::PageIndex() const {
 void TTabSheet::SetPageIndex(int AValue) {
   if (!fPageControl) return;
   int last = fPageControl->PageCount() - 1;
-  if (AValue < 0 || AValue > last) throw EListError(Format(SInvalidPageIndex, {AValue, last}));
-  bool shown = fTabVisible;
-  if (shown) fPageControl->ShowTab(this, false);
+  if (AValue > last) throw EListError(Format(SInvalidPageIndex, {AValue, last}));
+  if (AValue < 0) AValue = 0;
+  int old = PageIndex();
+  if (old == AValue) return;
+  int oldTab = TabIndex();
   auto& p = fPageControl->fPages;
-  p.erase(p.begin() + PageIndex());
+  p.erase(p.begin() + old);
   p.insert(p.begin() + AValue, this);
-  if (shown) fPageControl->ShowTab(this, true);
+  if (fTabShowing) {
+    // The tab moves along with its page.
+    TStrings& tabs = fPageControl->Tabs();
+    bool active = fPageControl->fActivePage == this;
+    tabs.Delete(oldTab);
+    tabs.InsertObject(TabIndex(), fText, this);
+    if (active) fPageControl->TCustomTabControl::SetTabIndex(TabIndex());
+  }
 }
 
 int TTabSheet::TabIndex() const {
-  if (!fPageControl || !fTabVisible) return -1;
+  if (!fTabShowing) return -1;
   int n = 0;
   for (TTabSheet* s : fPageControl->fPages) {
     if (s == this) return n;
-    if (s->fTabVisible) ++n;
+    if (s->fTabShowing) ++n;
   }
   return -1;
 }
 
 void TTabSheet::SetHighlighted(bool AValue) {
   fHighlighted = AValue;
-  if (fPageControl && fPageControl->HandleAllocated() && TabIndex() >= 0)
+  if (fPageControl && fPageControl->HandleAllocated() && fTabShowing)
     fPageControl->Perform(TCM_HIGHLIGHTITEM, static_cast<WPARAM>(TabIndex()), AValue ? 1 : 0);
+}
+
+void TTabSheet::SetImageIndex(int AValue) {
+  fImageIndex = AValue;
+  if (fPageControl && fTabShowing && fPageControl->HandleAllocated())
+    ZvTabItems::SetImage(fPageControl, TabIndex(), fPageControl->GetImageIndex(TabIndex()));
 }
 
 // The page's showing is its being the shown page of its control; the
@@ -1413,15 +1601,32 @@ void TTabSheet::SetVisible(bool AValue) {
   if (fVisible != fWasShowing) Perform(CM_SHOWINGCHANGED);
 }
 
+void TTabSheet::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TTabSheet::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
 void TTabSheet::Dispatch(TMessage& Message) {
-  if (Message.Msg == CM_SHOWINGCHANGED) {
-    fWasShowing = fVisible;
-    if (fWasShowing && OnShow) OnShow(this);
-    if (!fWasShowing && OnHide) OnHide(this);
-    return;
+  switch (Message.Msg) {
+    case CM_SHOWINGCHANGED:
+      fWasShowing = fVisible;
+      // The page switch goes on whatever a handler does.
+      try {
+        if (fWasShowing)
+          DoShow();
+        else
+          DoHide();
+      } catch (...) {
+        ApplicationHandleException(this);
+      }
+      return;
+    case CM_TEXTCHANGED:
+      if (fTabShowing && fPageControl->HandleAllocated()) fPageControl->Tabs().Put(TabIndex(), fText);
+      break;
   }
-  if (Message.Msg == CM_TEXTCHANGED && fPageControl && TabIndex() >= 0 && fPageControl->HandleAllocated())
-    fPageControl->Tabs().Put(TabIndex(), fText);
   TWinControl::Dispatch(Message);
 }
 
@@ -1429,6 +1634,7 @@ TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}
 
 TPageControl::~TPageControl() {
   Destroying();
+  // No sheet calls back while the control goes.
   for (TTabSheet* s : fPages) s->fPageControl = nullptr;
   fPages.clear();
 }
@@ -1436,40 +1642,68 @@ TPageControl::~TPageControl() {
 void TPageControl::InsertPage(TTabSheet* APage) {
   fPages.push_back(APage);
   APage->fPageControl = this;
-  if (APage->fTabVisible) ShowTab(APage, true);
+  APage->UpdateTabShowing();
 }
 
 void TPageControl::RemovePage(TTabSheet* APage) {
-  TTabSheet* next = APage == fActivePage ? FindNextPage(APage, true, true) : fActivePage;
-  if (next == APage) next = nullptr;
-  if (APage->fTabVisible) ShowTab(APage, false);
-  fPages.erase(std::find(fPages.begin(), fPages.end(), APage));
-  APage->fPageControl = nullptr;
-  if (fActivePage == APage) fActivePage = nullptr;
-  if (!ComponentState().Contains(csDestroying)) SetActivePage(next);
-}
-
-void TPageControl::ShowTab(TTabSheet* APage, bool AShow) {
-  if (AShow) {
-    Tabs().InsertObject(APage->TabIndex(), APage->Caption(), APage);
-    UpdateActivePage();
-    return;
-  }
-  // The tab index the sheet had while shown.
-  int index = 0;
-  for (TTabSheet* s : fPages) {
-    if (s == APage) break;
-    if (s->fTabVisible) ++index;
-  }
-  if (index < Tabs().Count()) Tabs().Delete(index);
+  TTabSheet* next = nullptr;
   if (APage == fActivePage) {
+    next = FindNextPage(APage, true, !ComponentState().Contains(csDesigning));
+    if (next == APage) next = nullptr;
+  }
+  if (APage->fTabShowing) {
+    int index = APage->TabIndex();
+    APage->fTabShowing = false;
+    Tabs().Delete(index);
+  }
+  APage->fPageControl = nullptr;
+  fPages.erase(std::find(fPages.begin(), fPages.end(), APage));
+  if (fLastInsertedPage == APage) fLastInsertedPage = nullptr;
+  if (APage == fActivePage) {
+    fActivePage = nullptr;
+    if (!ComponentState().Contains(csDestroying)) SetActivePage(next);
+  }
+}
+
+void TPageControl::InsertTab(TTabSheet* APage) {
+  Tabs().InsertObject(APage->TabIndex(), APage->Caption(), APage);
+  fLastInsertedPage = APage;
+  UpdateActivePage();
+}
+
+void TPageControl::DeleteTab(TTabSheet* APage, int AIndex) {
+  bool active = APage == fActivePage;
+  Tabs().Delete(AIndex);
+  if (active) {
     int count = Tabs().Count();
-    SetTabIndex(index < count ? index : count - 1);
+    TCustomTabControl::SetTabIndex(AIndex < count ? AIndex : count - 1);
     UpdateActivePage();
   }
 }
 
-TTabSheet* TPageControl::FindNextPage(TTabSheet* ACurPage, bool AGoForward, bool ACheckTabVisible) {
+int TPageControl::TabIndexToPageIndex(int ATabIndex) {
+  if (ATabIndex < 0 || ATabIndex >= PageCount()) return -1;
+  int n = -1;
+  for (int i = 0; i < PageCount(); ++i)
+    if (fPages[i]->TabVisible() && ++n == ATabIndex) return i;
+  return -1;
+}
+
+bool TPageControl::IsTabSelectable(int ATabIndex) {
+  int page = TabIndexToPageIndex(ATabIndex);
+  return page >= 0 && fPages[page]->Enabled();
+}
+
+int TPageControl::GetImageIndex(int ATabIndex) {
+  if (OnGetImageIndex) return TCustomTabControl::GetImageIndex(ATabIndex);
+  int n = -1;
+  for (TTabSheet* s : fPages)
+    if (s->TabVisible() && ++n == ATabIndex) return s->ImageIndex();
+  return -1;
+}
+
+TTabSheet* TPageControl::FindNextPage(TTabSheet* ACurPage, bool AGoForward, bool ACheckTabVisible,
+                                      bool ACheckTabEnabled) {
   int n = PageCount();
   if (n == 0) return nullptr;
   auto it = std::find(fPages.begin(), fPages.end(), ACurPage);
@@ -1478,7 +1712,7 @@ TTabSheet* TPageControl::FindNextPage(TTabSheet* ACurPage, bool AGoForward, bool
   do {
     i = AGoForward ? (i + 1) % n : (i + n - 1) % n;
     TTabSheet* s = fPages[i];
-    if (!ACheckTabVisible || s->fTabVisible) return s;
+    if ((!ACheckTabVisible || s->fTabVisible) && (!ACheckTabEnabled || s->Enabled())) return s;
   } while (i != start);
   return nullptr;
 }
@@ -1487,19 +1721,44 @@ void TPageControl::SelectNextPage(bool AGoForward, bool ACheckTabVisible) {
   TTabSheet* page = FindNextPage(fActivePage, AGoForward, ACheckTabVisible);
   if (page && page != fActivePage && CanChange()) {
     SetActivePage(page);
-    TCustomTabControl::Change();
+    ChangeAndRefreshTabs();
   }
 }
 
 void TPageControl::ChangeActivePage(TTabSheet* APage) {
   if (fActivePage == APage) return;
-  TTabSheet* old = fActivePage;
+  TCustomForm* form = GetParentForm(this);
+  if (form && fActivePage && form->ActiveControl() && fActivePage->ContainsControl(form->ActiveControl())) {
+    try {
+      form->SetActiveControl(fActivePage);
+    } catch (const EInvalidOperation&) {
+    }
+    if (form->ActiveControl() != fActivePage) {
+      // The form keeps its focus inside the sheet: the tab goes back.
+      TCustomTabControl::SetTabIndex(fActivePage->TabIndex());
+      return;
+    }
+  }
+  if (fActivePage) PageDeactivating(fActivePage);
   if (APage) {
     APage->BringToFront();
     APage->SetVisible(true);
+    if (form && fActivePage && form->ActiveControl() == fActivePage) {
+      TWinControl* to = APage->CanFocus() ? static_cast<TWinControl*>(APage) : this;
+      try {
+        form->SetActiveControl(to);
+      } catch (const EInvalidOperation&) {
+      }
+    }
+    // A sheet without a tab has no pane of the tabs' painting to show it.
+    if (!APage->TabVisible() && !ComponentState().Contains(csDesigning) && TStyleManager::IsCustomStyleActive()) {
+      APage->Invalidate();
+      APage->Update();
+    }
   }
-  if (old) old->SetVisible(false);
+  if (fActivePage) fActivePage->SetVisible(false);
   fActivePage = APage;
+  if (form && APage && form->ActiveControl() == APage) APage->SelectFirst();
 }
 
 void TPageControl::SetActivePage(TTabSheet* APage) {
@@ -1508,9 +1767,9 @@ void TPageControl::SetActivePage(TTabSheet* APage) {
   try {
     ChangeActivePage(APage);
     if (!APage)
-      SetTabIndex(-1);
+      TCustomTabControl::SetTabIndex(-1);
     else if (APage == fActivePage)
-      SetTabIndex(APage->TabIndex());
+      TCustomTabControl::SetTabIndex(APage->TabIndex());
   } catch (...) {
     fInSetActivePage = false;
     throw;
@@ -1538,9 +1797,15 @@ void TPageControl::Change() {
   TCustomTabControl::Change();
 }
 
+void TPageControl::CreateWnd() {
+  TCustomTabControl::CreateWnd();
+  for (TTabSheet* s : fPages)
+    if (s->Highlighted()) s->SetHighlighted(true);
+}
+
 void TPageControl::Dispatch(TMessage& Message) {
   if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000) &&
-      (Focused() || ContainsControl(Screen()->ActiveControl()))) {
+      HandleAllocated() && TabFocusWithin(fHandle)) {
     SelectNextPage((GetKeyState(VK_SHIFT) & 0x8000) == 0);
     Message.Result = 1;
     return;

@@ -380,13 +380,15 @@ struct ZvTabItems {
 // The live tab list of a tab control: the window's items while it exists,
 // the control's saved list (made on demand) otherwise, where the first tab
 // becomes the selection as in the window. Every change but an object's
-// ends in AChanged; AImage gives a new tab's image index.
+// ends in AChanged; AImage gives a new tab's image index; AUpdate hears the
+// list's update bracket (true at its start, false at its end).
 class TZvTabStrings : public TStrings {
  public:
   TZvTabStrings(TWinControl* AControl, std::unique_ptr<TStringList>& ASaved, int& ASavedIndex,
-                std::function<void()> AChanged, std::function<int(int)> AImage)
+                std::function<void()> AChanged, std::function<int(int)> AImage,
+                std::function<void(bool)> AUpdate = nullptr)
       : fControl(AControl), fSaved(ASaved), fSavedIndex(ASavedIndex), fChanged(std::move(AChanged)),
-        fImage(std::move(AImage)) {}
+        fImage(std::move(AImage)), fUpdate(std::move(AUpdate)) {}
   int Count() const override;
   UnicodeString Get(int AIndex) const override;
   TObject* GetObject(int AIndex) const override;
@@ -397,6 +399,11 @@ class TZvTabStrings : public TStrings {
   void Delete(int AIndex) override;
   void Clear() override;
 
+ protected:
+  void SetUpdateState(bool AUpdating) override {
+    if (fUpdate) fUpdate(AUpdating);
+  }
+
  private:
   TStringList* Saved() const;
   TWinControl* fControl;
@@ -404,13 +411,29 @@ class TZvTabStrings : public TStrings {
   int& fSavedIndex;
   std::function<void()> fChanged;
   std::function<int(int)> fImage;
+  std::function<void(bool)> fUpdate;
 };
 
 class TTabSheet;
+class TCustomTabControl;
+
+using TDrawTabEvent = std::function<void(TCustomTabControl* Control, int TabIndex, const TRect& Rect, bool Active)>;
+using TTabGetImageEvent = TZvEvent<void(TObject* Sender, int TabIndex, int& ImageIndex)>;
+
+// What lies under a point of a tab control.
+enum THitTest { htNowhere, htOnItem, htOnIcon, htOnLabel };
+using THitTests = TSet<THitTest>;
+
+// Sets or clears style bits of the control's window when it exists.
+void SetComCtlStyle(TWinControl* AControl, uint32_t AStyle, bool AEnable);
+[[noreturn]] void TabControlError(const UnicodeString& AMessage);
 
 // A strip of tabs over the native tab window "SysTabControl32": Tabs as a
-// string list kept by the window (and kept while the window is remade),
-// TabIndex, and the user's changes asking OnChanging, then OnChange.
+// string list kept by the window (and kept while the window is remade, also
+// when it goes by WM_NCDESTROY alone), TabIndex, and the user's changes
+// (a click, a key, an accelerator, Ctrl+Tab) asking OnChanging, then running
+// Change and RefreshTabs. The list's update bracket stops the window's
+// redrawing and the re-layout until its end.
 class TCustomTabControl : public TWinControl {
  public:
   explicit TCustomTabControl(TComponent* AOwner);
@@ -419,7 +442,7 @@ class TCustomTabControl : public TWinControl {
   TStrings& Tabs();
   // -1 without a selection; setting it fires no event.
   int TabIndex();
-  void SetTabIndex(int AValue);
+  virtual void SetTabIndex(int AValue);
   bool MultiLine() const { return fMultiLine; }
   void SetMultiLine(bool AValue);
   TTabPosition TabPosition() const { return fTabPosition; }
@@ -428,46 +451,84 @@ class TCustomTabControl : public TWinControl {
   void SetStyle(TTabStyle AValue);
   bool OwnerDraw() const { return fOwnerDraw; }
   void SetOwnerDraw(bool AValue);
+  bool MultiSelect() const { return fMultiSelect; }
+  void SetMultiSelect(bool AValue);
+  bool HotTrack() const { return fHotTrack; }
+  void SetHotTrack(bool AValue);
+  bool RaggedRight() const { return fRaggedRight; }
+  void SetRaggedRight(bool AValue);
+  bool ScrollOpposite() const { return fScrollOpposite; }
+  void SetScrollOpposite(bool AValue);
   int TabWidth() const { return fTabWidth; }
+  // The stored height (0: automatic); the window gets DetermineTabHeight.
   int TabHeight() const { return fTabHeight; }
+  int StoredTabHeight() const { return fTabHeight; }
   void SetTabSize(int AWidth, int AHeight);
+  void SetTabWidth(int AValue);
+  void SetTabHeight(int AValue);
   TImageList* Images() const { return fImages; }
   void SetImages(TImageList* AValue);
 
   TRect TabRect(int AIndex);
   // -1 off every tab.
   int IndexOfTabAt(int X, int Y);
+  // Empty outside the client rectangle.
+  THitTests GetHitTestInfoAt(int X, int Y);
   int RowCount();
   // The client area the tabs leave.
   TRect DisplayRect();
   // Presses the arrows of an overflowing row |ADelta| times.
   void ScrollTabs(int ADelta);
+  // Sends the tab size to the window and lays the tabs out again.
+  void UpdateTabSize();
+  // Change, then RefreshTabs: every user-driven change of the tab.
+  void ChangeAndRefreshTabs();
 
   TTabChangingEvent OnChanging;
   TZvNotifyEvent OnChange;
-  std::function<void(TCustomTabControl* Control, int TabIndex, const TRect& Rect, bool Active)> OnDrawTab;
+  TDrawTabEvent OnDrawTab;
+  TTabGetImageEvent OnGetImageIndex;
 
   void Dispatch(TMessage& Message) override;
   void AdjustClientRect(TRect& ARect) override;
+  void ChangeScale(int M, int D) override;
 
- protected:
   virtual bool CanChange();
   virtual void Change();
   virtual void DrawTab(int AIndex, const TRect& ARect, bool AActive);
-  // The tab list changed: the children are aligned again.
+  // The tab list changed: the tabs and the children are laid out again.
   virtual void TabsChanged();
+  // The height the window's tabs get (0: their text's).
+  virtual int DetermineTabHeight() { return fTabHeight; }
+  // The horizontal padding of a tab under a custom style (0: none sent).
+  virtual int DetermineTabPadding() { return 0; }
+  virtual bool IsTabSelectable(int ATabIndex) { return true; }
+  // The image of a tab: OnGetImageIndex's answer, the tab's index without it.
+  virtual int GetImageIndex(int ATabIndex);
+  virtual void ImagesChanged() {}
+  // After a user's change has run Change.
+  virtual void RefreshTabs() {}
+  virtual bool TabChangeAllowed() { return true; }
+
+ protected:
   void CreateParams(TCreateParams& AParams) override;
   void CreateWnd() override;
   void PaintWindow(HDC ADC) override;
+  // Copies the window's items (when it has any) and its selection into the
+  // saved list.
+  void SaveTabs();
 
  private:
+  void TabsUpdating(bool AUpdating);
   std::unique_ptr<TStringList> fSaveTabs;
   std::unique_ptr<TZvTabStrings> fTabs;
   int fSaveTabIndex = -1;
-  bool fMultiLine = false, fOwnerDraw = false;
+  bool fMultiLine = false, fOwnerDraw = false, fMultiSelect = false, fHotTrack = false, fRaggedRight = false,
+       fScrollOpposite = false, fUpdating = false;
   TTabPosition fTabPosition = tpTop;
   TTabStyle fStyle = tsTabs;
   int fTabWidth = 0, fTabHeight = 0;
+  TRect fSavedAdjustRect;
   TImageList* fImages = nullptr;
 };
 
@@ -479,7 +540,8 @@ class TTabControl : public TCustomTabControl {
 class TPageControl;
 
 // One page of a page control: shown while it is the active page; a sheet
-// whose tab is hidden (TabVisible false) has no tab.
+// whose tab is hidden (TabVisible false) has no tab. A failing OnShow or
+// OnHide goes to the application's exception handling.
 class TTabSheet : public TWinControl {
  public:
   explicit TTabSheet(TComponent* AOwner);
@@ -488,23 +550,34 @@ class TTabSheet : public TWinControl {
   void SetPageControl(TPageControl* AValue);
   bool TabVisible() const { return fTabVisible; }
   void SetTabVisible(bool AValue);
+  // It has a tab: on a control, with TabVisible.
+  bool TabShowing() const { return fTabShowing; }
   // The position among all pages (-1 without a control); moving it past
-  // the last page raises EListError.
+  // the last page raises EListError, below the first moves it first. Its
+  // tab moves along, the selection with it.
   int PageIndex() const;
   void SetPageIndex(int AValue);
   // The position among the shown tabs; -1 when its tab is hidden.
   int TabIndex() const;
   bool Highlighted() const { return fHighlighted; }
   void SetHighlighted(bool AValue);
+  int ImageIndex() const { return fImageIndex; }
+  void SetImageIndex(int AValue);
   void SetVisible(bool AValue) override;
 
   TZvNotifyEvent OnShow, OnHide;
   void Dispatch(TMessage& Message) override;
 
+ protected:
+  virtual void DoShow();
+  virtual void DoHide();
+
  private:
   friend class TPageControl;
+  void UpdateTabShowing();
   TPageControl* fPageControl = nullptr;
-  bool fTabVisible = true, fHighlighted = false, fWasShowing = false;
+  int fImageIndex = 0;
+  bool fTabVisible = true, fTabShowing = false, fHighlighted = false, fWasShowing = false;
 };
 
 class TPageControl : public TCustomTabControl {
@@ -514,28 +587,45 @@ class TPageControl : public TCustomTabControl {
   int PageCount() const { return static_cast<int>(fPages.size()); }
   TTabSheet* Pages(int AIndex) const { return fPages[AIndex]; }
   TTabSheet* ActivePage() const { return fActivePage; }
-  // Shows the page and hides the active one; no OnChanging, no OnChange.
+  // Shows the page and hides the active one; ignored for a sheet of another
+  // control. Runs no OnChanging, no Change and no RefreshTabs.
   void SetActivePage(TTabSheet* APage);
   int ActivePageIndex() const;
   void SetActivePageIndex(int AValue);
   // The next sheet after ACurPage (cyclic), nullptr when none passes.
-  TTabSheet* FindNextPage(TTabSheet* ACurPage, bool AGoForward, bool ACheckTabVisible);
+  TTabSheet* FindNextPage(TTabSheet* ACurPage, bool AGoForward, bool ACheckTabVisible, bool ACheckTabEnabled = false);
   void SelectNextPage(bool AGoForward, bool ACheckTabVisible = true);
+  // The page a tab shows; -1 for none.
+  int TabIndexToPageIndex(int ATabIndex);
+  bool IsTabSelectable(int ATabIndex) override;
+  int GetImageIndex(int ATabIndex) override;
   void Dispatch(TMessage& Message) override;
 
- protected:
+  // Switches the shown sheet. The focus leaves a sheet that goes; when the
+  // form keeps it inside (a refused move), the old tab is selected again
+  // and nothing changes.
+  virtual void ChangeActivePage(TTabSheet* APage);
+  virtual void UpdateActivePage();
   void Change() override;
+
+ protected:
+  // The active sheet is about to give way to another.
+  virtual void PageDeactivating(TTabSheet* APage) {}
+  // A new window shows the sheets' highlights again.
+  void CreateWnd() override;
+  std::vector<TTabSheet*> fPages;
+  TTabSheet* fActivePage = nullptr;
+  // The sheet whose tab was shown last.
+  TTabSheet* fLastInsertedPage = nullptr;
+  // SetActivePage is selecting the page's tab.
+  bool fInSetActivePage = false;
 
  private:
   friend class TTabSheet;
   void InsertPage(TTabSheet* APage);
   void RemovePage(TTabSheet* APage);
-  void ShowTab(TTabSheet* APage, bool AShow);
-  void ChangeActivePage(TTabSheet* APage);
-  void UpdateActivePage();
-  std::vector<TTabSheet*> fPages;
-  TTabSheet* fActivePage = nullptr;
-  bool fInSetActivePage = false;
+  void InsertTab(TTabSheet* APage);
+  void DeleteTab(TTabSheet* APage, int AIndex);
 };
 
 inline constexpr const char16_t* SInvalidPageIndex =

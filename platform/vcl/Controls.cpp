@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Forms.h"
+#include "HintWindow.h"
 #include "Themes.h"
 #include "Menus.h"
 
@@ -356,6 +357,9 @@ static bool ControlMouseMessage(TControl* C, TMessage& Message) {
   int x = ZvLParamX(Message.LParam), y = ZvLParamY(Message.LParam);
   TShiftState shift = MouseKeysToShift(Message.WParam);
   TMouseButton button = mbLeft;
+  // The hint follows the mouse; a press ends it.
+  if (Message.Msg == WM_MOUSEMOVE) Application()->HintMouseMessage(C, Message);
+  if (ButtonMessage(Message.Msg, button) == 1 || ButtonMessage(Message.Msg, button) == 2) Application()->CancelHint();
   if (gDrag.Source == C) {
     // The drag holds the mouse: moves go to it, the release ends it.
     TPoint screen = C->ClientToScreen(TPoint{x, y});
@@ -570,6 +574,10 @@ void TControl::TakeParentFont() {
   fFontQuiet = false;
 }
 
+bool TControl::ShowHint() const {
+  return fParentShowHint && fParent ? fParent->ShowHint() : fShowHint;
+}
+
 void TControl::SetParentFont(bool AValue) {
   fParentFont = AValue;
   if (AValue && fParent) Perform(CM_PARENTFONTCHANGED);
@@ -592,6 +600,12 @@ void TControl::WndProc(TMessage& Message) {
 
 void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case CM_HINTSHOW:
+      // The action decides the text (its shortcut added) and may refuse.
+      if (fActionLink)
+        if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam); info && !fActionLink->DoShowHint(info->HintStr))
+          Message.Result = 1;
+      return;
     case CM_PARENTFONTCHANGED:
       if (fParentFont && fParent) {
         TakeParentFont();

@@ -144,6 +144,15 @@ class TControl : public TComponent {
   virtual void SetText(const UnicodeString& AValue);
   const UnicodeString& Hint() const { return fHint; }
   void SetHint(const UnicodeString& v) { fHint = v; }
+  // Whether the application shows the control's hint: with ParentShowHint
+  // (the default) the parent's answer; setting it ends following the parent.
+  bool ShowHint() const;
+  void SetShowHint(bool AValue) {
+    fShowHint = AValue;
+    fParentShowHint = false;
+  }
+  bool ParentShowHint() const { return fParentShowHint; }
+  void SetParentShowHint(bool AValue) { fParentShowHint = AValue; }
 
   TColor Color() const { return fColor; }
   void SetColor(TColor AValue);
@@ -260,6 +269,7 @@ class TControl : public TComponent {
   bool fAlignWithMargins = false;
   bool fVisible = true, fEnabled = true;
   UnicodeString fText, fHint;
+  bool fShowHint = false, fParentShowHint = true;
   int fCursor = crDefault;
   TDragMode fDragMode = dmManual;
   TColor fColor = clWindow;

@@ -35,7 +35,8 @@ int64_t DistanceTo(const TRect& r, TPoint p) {
 // ---------------------------------------------------------------------------
 // TCustomForm
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  SetAutoScroll(false);
   fVisible = false;
   fColor = clBtnFace;
   fParentFont = false;
@@ -63,6 +64,52 @@ void TCustomForm::SetBorderIcons(TBorderIcons AValue) {
   if (fBorderIcons == AValue) return;
   fBorderIcons = AValue;
   if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetWindowState(TWindowState AValue) {
+  if (fWindowState == AValue) return;
+  fWindowState = AValue;
+  if (fHandle && fVisible && !fParent) ApplyWindowState();
+}
+
+void TCustomForm::ApplyWindowState() {
+  if (fWindowState == wsMaximized) {
+    if (!fHasNormalBounds) {
+      fNormalBounds = BoundsRect();
+      fHasNormalBounds = true;
+    }
+    TRect wa = Screen()->MonitorFromPoint(TPoint{fLeft + fWidth / 2, fTop + fHeight / 2})->WorkareaRect;
+    SetBounds(wa.Left, wa.Top, wa.Width(), wa.Height());
+  } else if (fWindowState == wsNormal && fHasNormalBounds) {
+    fHasNormalBounds = false;
+    SetBounds(fNormalBounds.Left, fNormalBounds.Top, fNormalBounds.Width(), fNormalBounds.Height());
+  }
+  if (!fHandle) return;
+  intptr_t style = GetWindowLongPtrW(fHandle, GWL_STYLE) & ~intptr_t{WS_MAXIMIZE | WS_MINIMIZE};
+  if (fWindowState == wsMaximized) style |= WS_MAXIMIZE;
+  if (fWindowState == wsMinimized) style |= WS_MINIMIZE;
+  SetWindowLongPtrW(fHandle, GWL_STYLE, style);
+}
+
+void TCustomForm::SetFormStyle(TFormStyle AValue) {
+  if (fFormStyle == AValue) return;
+  bool topMost = (fFormStyle == fsStayOnTop) != (AValue == fsStayOnTop);
+  fFormStyle = AValue;
+  if (topMost && HandleAllocated() && !fParent)
+    SetWindowPos(fHandle, AValue == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetMenu(TMainMenu* AValue) {
+  if (fMenu == AValue) return;
+  if (fMenu) fMenu->RemoveFreeNotification(this);
+  fMenu = AValue;
+  if (fMenu) fMenu->FreeNotification(this);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TScrollingWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == fMenu) fMenu = nullptr;
 }
 
 void TCustomForm::SetPopupParent(TCustomForm* AValue) {
@@ -122,6 +169,7 @@ void TCustomForm::CreateParams(TCreateParams& AParams) {
   }
   if (!fEnabled) AParams.Style |= WS_DISABLED;
   if (fAlphaBlend) AParams.ExStyle |= WS_EX_LAYERED;
+  if (fFormStyle == fsStayOnTop) AParams.ExStyle |= WS_EX_TOPMOST;
   AParams.WndParent = fPopupParent ? fPopupParent->Handle() : Application()->Handle();
   AParams.WinClassName = ClassName().empty() ? UnicodeString(u"TForm") : UnicodeString(ClassName());
 }
@@ -164,6 +212,7 @@ void TCustomForm::SetVisible(bool AValue) {
     fVisible = true;
     fFormState.Include(fsVisible);
     HandleNeeded();
+    ApplyWindowState();
     DoShow();
     ShowWindow(fHandle, SW_SHOW);
     if (!(GetWindowLongPtrW(fHandle, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetActiveWindow(fHandle);
@@ -406,12 +455,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
         Message.Result = 1;
         return;
       }
-      TWinControl::Dispatch(Message);
+      TScrollingWinControl::Dispatch(Message);
       return;
     }
     case CM_RELEASE: delete this; return;
   }
-  TWinControl::Dispatch(Message);
+  TScrollingWinControl::Dispatch(Message);
 }
 
 // ---------------------------------------------------------------------------
@@ -789,6 +838,7 @@ void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName) {
 
 void ZvResetHeadless() {
   ZvSetModalHook(nullptr);
+  Application()->ResetHints();
   ZvResetMouse();
   gMouse = {};
   ZvResetWindowManager();
@@ -1058,8 +1108,10 @@ void TScrollBox::PaintWindow(HDC ADC) {
 bool ZvFormIsShortCut(TCustomForm* AForm, uint16_t AKey, TShiftState AShift) {
   TShortCut sc = ShortCut(AKey, AShift);
   if (!sc) return false;
+  if (AForm->Menu() && AForm->Menu()->IsShortCut(sc)) return true;
   for (int i = 0; i < AForm->ComponentCount(); ++i)
-    if (auto* m = dynamic_cast<TMainMenu*>(AForm->Components(i)); m && m->IsShortCut(sc)) return true;
+    if (auto* m = dynamic_cast<TMainMenu*>(AForm->Components(i)); m && m != AForm->Menu() && m->IsShortCut(sc))
+      return true;
   for (TControl* c = TWinControl::FindControl(GetFocus()); c; c = c->Parent())
     if (c->PopupMenu() && c->PopupMenu()->IsShortCut(sc)) return true;
   for (int i = 0; i < AForm->ComponentCount(); ++i)
@@ -1117,7 +1169,30 @@ const TZvEnumInfo& CheckBoxStateInfo() {
   return info;
 }
 
+const TZvEnumInfo& FontStyleInfo() {
+  static const TZvEnumInfo info{u"TFontStyle", {u"fsBold", u"fsItalic", u"fsUnderline", u"fsStrikeOut"}};
+  return info;
+}
+
+const TZvEnumInfo& FormStyleInfo() {
+  static const TZvEnumInfo info{u"TFormStyle", {u"fsNormal", u"fsMDIChild", u"fsMDIForm", u"fsStayOnTop"}};
+  return info;
+}
+
+const TZvEnumInfo& WindowStateInfo() {
+  static const TZvEnumInfo info{u"TWindowState", {u"wsNormal", u"wsMinimized", u"wsMaximized"}};
+  return info;
+}
+
 void RegisterControlClassInfo() {
+  // A font is written whole (no defaults): a control read back takes its
+  // parent's font first, which an unwritten default would keep.
+  TZvClassBuilder<TGraphicsObject>(u"TGraphicsObject", ZvClassInfo<TPersistent>());
+  TZvClassBuilder<TFont>(u"TFont", ZvClassInfo<TGraphicsObject>())
+      .Prop(u"Color", &TFont::Color, &TFont::SetColor)
+      .Prop(u"Height", &TFont::Height, &TFont::SetHeight)
+      .Prop(u"Name", &TFont::Name, &TFont::SetName)
+      .SetProp(u"Style", &FontStyleInfo(), &TFont::Style, &TFont::SetStyle);
   TZvClassBuilder<TControl>(u"TControl", ZvClassInfo<TComponent>())
       .Prop(u"Left", &TControl::Left, &TControl::SetLeft)
       .Default(0)
@@ -1131,6 +1206,14 @@ void RegisterControlClassInfo() {
       .Default(true)
       .Prop(u"Hint", &TControl::Hint, &TControl::SetHint)
       .Prop(u"Color", &TControl::Color, &TControl::SetColor)
+      .ObjectProp<TFont>(u"Font", static_cast<TFont& (TControl::*)()>(&TControl::Font))
+      .Stored([](TControl* c) { return !c->ParentFont(); })
+      .Prop(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+      .Default(true)
+      .Prop(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+      .Default(true)
+      .Prop(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+      .Stored([](TControl* c) { return !c->ParentShowHint(); })
       .Event<&TControl::OnClick>(u"OnClick")
       .Event<&TControl::OnDblClick>(u"OnDblClick")
       .Event<&TControl::OnResize>(u"OnResize")
@@ -1180,12 +1263,15 @@ void RegisterControlClassInfo() {
       .Prop(u"Cancel", &TCustomButton::Cancel, &TCustomButton::SetCancel)
       .Default(false);
   TZvClassBuilder<TButton>(u"TButton", ZvClassInfo<TCustomButton>()).Owned();
-  TZvClassBuilder<TCustomComboBox>(u"TCustomComboBox", ZvClassInfo<TWinControl>())
+  TZvClassBuilder<TCustomListControl>(u"TCustomListControl", ZvClassInfo<TCustomControl>());
+  TZvClassBuilder<TCustomMultiSelectListControl>(u"TCustomMultiSelectListControl", ZvClassInfo<TCustomListControl>());
+  TZvClassBuilder<TCustomCombo>(u"TCustomCombo", ZvClassInfo<TCustomListControl>());
+  TZvClassBuilder<TCustomComboBox>(u"TCustomComboBox", ZvClassInfo<TCustomCombo>())
       .Prop(u"Text", &TControl::Text, &TControl::SetText)
       .Event<&TCustomComboBox::OnChange>(u"OnChange")
       .Event<&TCustomComboBox::OnSelect>(u"OnSelect");
   TZvClassBuilder<TComboBox>(u"TComboBox", ZvClassInfo<TCustomComboBox>()).Owned();
-  TZvClassBuilder<TCustomListBox>(u"TCustomListBox", ZvClassInfo<TCustomControl>());
+  TZvClassBuilder<TCustomListBox>(u"TCustomListBox", ZvClassInfo<TCustomMultiSelectListControl>());
   TZvClassBuilder<TListBox>(u"TListBox", ZvClassInfo<TCustomListBox>()).Owned();
   TZvClassBuilder<TCustomGroupBox>(u"TCustomGroupBox", ZvClassInfo<TCustomControl>())
       .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption);
@@ -1216,10 +1302,21 @@ void RegisterControlClassInfo() {
   TZvClassBuilder<TPanel>(u"TPanel", ZvClassInfo<TCustomPanel>()).Owned();
 
   TZvClassBuilder<TScrollingWinControl>(u"TScrollingWinControl", ZvClassInfo<TWinControl>());
-  TZvClassBuilder<TCustomForm>(u"TCustomForm", ZvClassInfo<TWinControl>())
+  TZvClassBuilder<TMenu>(u"TMenu", ZvClassInfo<TComponent>());
+  TZvClassBuilder<TMainMenu>(u"TMainMenu", ZvClassInfo<TMenu>()).Owned();
+  TZvClassBuilder<TCustomForm>(u"TCustomForm", ZvClassInfo<TScrollingWinControl>())
       .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption)
+      .Prop(u"AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll)
+      .Default(false)
+      .EnumProp(u"FormStyle", &FormStyleInfo(), &TCustomForm::FormStyle, &TCustomForm::SetFormStyle)
+      .Default(static_cast<int32_t>(fsNormal))
       .Prop(u"KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
       .Default(false)
+      .Prop(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+      .Default(false)
+      .ObjectProp<TMainMenu>(u"Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
+      .EnumProp(u"WindowState", &WindowStateInfo(), &TCustomForm::WindowState, &TCustomForm::SetWindowState)
+      .Default(static_cast<int32_t>(wsNormal))
       .Event<&TCustomForm::OnShow>(u"OnShow")
       .Event<&TCustomForm::OnHide>(u"OnHide")
       .Event<&TCustomForm::OnActivate>(u"OnActivate")
@@ -1231,7 +1328,8 @@ void RegisterControlClassInfo() {
   for (TZvClassRef c : {ZvClassInfo<TLabel>(), ZvClassInfo<TEdit>(), ZvClassInfo<TMemo>(), ZvClassInfo<TCheckBox>(),
                         ZvClassInfo<TRadioButton>(), ZvClassInfo<TButton>(), ZvClassInfo<TComboBox>(),
                         ZvClassInfo<TListBox>(), ZvClassInfo<TGroupBox>(), ZvClassInfo<TScrollBar>(),
-                        ZvClassInfo<TProgressBar>(), ZvClassInfo<TPanel>(), ZvClassInfo<TForm>()})
+                        ZvClassInfo<TProgressBar>(), ZvClassInfo<TPanel>(), ZvClassInfo<TForm>(),
+                        ZvClassInfo<TMainMenu>()})
     RegisterClass(c);
 }
 

@@ -26,15 +26,127 @@ enum TPopupMode { pmNone, pmAuto, pmExplicit };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// The headless screen has no multiple-document frame: the two MDI styles
+// are kept and streamed, and a form of them shows as a normal one.
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+class TMainMenu;
+class THintWindow;
+class TTimer;
+struct THintInfo;
+
+// Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
+
+// Scrolling controls: a control whose children may lie beyond its client
+// area, with a window bar per direction (docs/contracts/controls.md CS8).
+class TScrollingWinControl;
+
+class TControlScrollBar {
+ public:
+  TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind) : fControl(AControl), fKind(AKind) {}
+  TScrollBarKind Kind() const { return fKind; }
+  // The extent of the content in pixels. Setting it switches the control's
+  // automatic range off.
+  int Range() const { return fRange; }
+  void SetRange(int AValue);
+  // The scroll offset, within 0 .. Range - the client extent; a change
+  // moves the children by the difference.
+  int Position() const { return fPosition; }
+  void SetPosition(int AValue);
+  // The line step (arrows and wheel).
+  int Increment() const { return fIncrement; }
+  void SetIncrement(int AValue) { fIncrement = AValue < 1 ? 1 : AValue; }
+  bool Visible() const { return fVisible; }
+  void SetVisible(bool AValue);
+  // Thumb tracking moves the content while the thumb is dragged.
+  bool Tracking() const { return fTracking; }
+  void SetTracking(bool AValue) { fTracking = AValue; }
+  // Whether the bar is shown now (visible and the range beyond the client).
+  bool IsScrollBarVisible() const { return fShown; }
+  // The client extent along the bar.
+  int ControlSize() const;
+  // A WM_HSCROLL/WM_VSCROLL request of the control's own bar.
+  void ScrollMessage(UINT ACode, int APos);
+
+ private:
+  friend class TScrollingWinControl;
+  TScrollingWinControl* fControl;
+  TScrollBarKind fKind;
+  int fRange = 0, fPosition = 0, fIncrement = 8;
+  bool fVisible = true, fTracking = false, fShown = false;
+};
+
+class TScrollingWinControl : public TWinControl {
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  TControlScrollBar& HorzScrollBar() { return fHorz; }
+  TControlScrollBar& VertScrollBar() { return fVert; }
+  // The ranges follow the children (their extent, at the positions of
+  // now); off: the ranges as set.
+  bool AutoScroll() const { return fAutoScroll; }
+  void SetAutoScroll(bool AValue);
+  // Moves every not aligned child by (dx, dy).
+  void ScrollBy(int ADeltaX, int ADeltaY);
+  // Scrolls so the child lies within the client area.
+  void ScrollInView(TControl* AControl);
+  // Ranges, the bars shown and the positions kept in range; true when the
+  // bars shown changed.
+  bool UpdateScrollBars();
+  TRect ClientRect() override;
+  void AlignControls(TControl* AControl, TRect& ARect) override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void CreateWnd() override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+ private:
+  friend class TControlScrollBar;
+  void CalcAutoRange();
+  void SendBarsToWindow();
+  TControlScrollBar fHorz, fVert;
+  bool fAutoScroll = true, fUpdating = false;
+};
+
+// A scrolling container with a sunken border (BorderStyle bsSingle).
+class TScrollBox : public TScrollingWinControl {
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  TFormBorderStyle BorderStyle() const { return fBorderStyle; }
+  // bsNone or bsSingle.
+  void SetBorderStyle(TFormBorderStyle AValue);
+  void AdjustClientRect(TRect& ARect) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void PaintWindow(HDC ADC) override;
+
+ private:
+  TFormBorderStyle fBorderStyle = bsSingle;
+};
 
 using TCloseQueryEvent = TZvEvent<void(TObject* Sender, bool& CanClose)>;
 using TCloseEvent = TZvEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TShortCutEvent = TZvEvent<void(uint16_t Key, TShiftState Shift, bool& Handled)>;
 
-class TCustomForm : public TWinControl {
+// A form scrolls like its base, with AutoScroll off unless set.
+class TCustomForm : public TScrollingWinControl {
  public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
+
+  // Maximized, a shown form covers its monitor's work area; back to
+  // normal, it takes the bounds it had before. Minimized, it keeps its
+  // bounds (the headless screen has no task bar to shrink it into).
+  TWindowState WindowState() const { return fWindowState; }
+  void SetWindowState(TWindowState AValue);
+  TFormStyle FormStyle() const { return fFormStyle; }
+  // fsStayOnTop makes the window top-most.
+  void SetFormStyle(TFormStyle AValue);
+  // The form's main menu (its shortcuts come first); cleared when the
+  // menu goes.
+  TMainMenu* Menu() const { return fMenu; }
+  void SetMenu(TMainMenu* AValue);
 
   TFormBorderStyle BorderStyle() const { return fBorderStyle; }
   void SetBorderStyle(TFormBorderStyle AValue);
@@ -101,6 +213,9 @@ class TCustomForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& AParams) override;
   void CreateHandle() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Puts a shown window in its WindowState's place.
+  void ApplyWindowState();
   virtual void Activate();
   virtual void Deactivate();
   virtual void DoShow();
@@ -126,6 +241,12 @@ class TCustomForm : public TWinControl {
   TWinControl* fActiveControl = nullptr;
   TWinControl* fFocusedControl = nullptr;
   bool fFocusing = false;
+  TWindowState fWindowState = wsNormal;
+  TFormStyle fFormStyle = fsNormal;
+  TMainMenu* fMenu = nullptr;
+  // The bounds of the normal state while maximized.
+  TRect fNormalBounds;
+  bool fHasNormalBounds = false;
 };
 
 class TForm : public TCustomForm {
@@ -171,8 +292,41 @@ class TApplication : public TComponent {
   std::function<void(TBasicAction* Action, bool& Handled)> OnActionExecute, OnActionUpdate;
   bool HintShortCuts = true;
 
+  // Hints (HintWindow.h): shown at all, the pauses in milliseconds of the
+  // platform clock, the window's colour.
+  bool ShowHint() const { return fShowHint; }
+  void SetShowHint(bool AValue);
+  unsigned HintPause = 500, HintShortPause = 50, HintHidePause = 2500;
+  TColor HintColor = clInfoBk;
+  // The long hint of the control under the mouse; OnHint hears each change.
+  const UnicodeString& Hint() const { return fHint; }
+  void SetHint(const UnicodeString& AValue);
+  TZvNotifyEvent OnHint;
+  TZvEvent<void(UnicodeString& HintStr, bool& CanShow, THintInfo& HintInfo)> OnShowHint;
+  // A mouse move over the control (client coordinates in the message).
+  void HintMouseMessage(TControl* AControl, const TMessage& AMessage);
+  // Shows the hint of the control under the screen point now.
+  void ActivateHint(TPoint ACursorPos);
+  // Hides the hint and forgets its control.
+  void CancelHint();
+  // nullptr until the first hint shows.
+  THintWindow* HintWindow() const { return fHintWindow; }
+  // Back to the start: no hint window, the default pauses and handlers.
+  void ResetHints();
+
  private:
   friend class TCustomForm;
+  void HintTimerExpired();
+  void StartHintTimer(unsigned AMilliseconds, bool AShowing);
+  void HideHint();
+  bool fShowHint = true;
+  UnicodeString fHint;
+  THintWindow* fHintWindow = nullptr;
+  TTimer* fHintTimer = nullptr;
+  TControl* fHintControl = nullptr;
+  // The timer brings the hint (true) or takes it away (false).
+  bool fHintTimerShows = false;
+  TRect fHintCursorRect;
   HWND fHandle = 0;
   TCustomForm* fMainForm = nullptr;
   UnicodeString fTitle;
@@ -278,96 +432,6 @@ void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName);
 // Destroys the forms' windows, forgets focus and queues, resets the
 // screen (between tests).
 void ZvResetHeadless();
-
-// Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
-
-// Scrolling controls: a control whose children may lie beyond its client
-// area, with a window bar per direction (docs/contracts/controls.md CS8).
-class TScrollingWinControl;
-
-class TControlScrollBar {
- public:
-  TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind) : fControl(AControl), fKind(AKind) {}
-  TScrollBarKind Kind() const { return fKind; }
-  // The extent of the content in pixels. Setting it switches the control's
-  // automatic range off.
-  int Range() const { return fRange; }
-  void SetRange(int AValue);
-  // The scroll offset, within 0 .. Range - the client extent; a change
-  // moves the children by the difference.
-  int Position() const { return fPosition; }
-  void SetPosition(int AValue);
-  // The line step (arrows and wheel).
-  int Increment() const { return fIncrement; }
-  void SetIncrement(int AValue) { fIncrement = AValue < 1 ? 1 : AValue; }
-  bool Visible() const { return fVisible; }
-  void SetVisible(bool AValue);
-  // Thumb tracking moves the content while the thumb is dragged.
-  bool Tracking() const { return fTracking; }
-  void SetTracking(bool AValue) { fTracking = AValue; }
-  // Whether the bar is shown now (visible and the range beyond the client).
-  bool IsScrollBarVisible() const { return fShown; }
-  // The client extent along the bar.
-  int ControlSize() const;
-  // A WM_HSCROLL/WM_VSCROLL request of the control's own bar.
-  void ScrollMessage(UINT ACode, int APos);
-
- private:
-  friend class TScrollingWinControl;
-  TScrollingWinControl* fControl;
-  TScrollBarKind fKind;
-  int fRange = 0, fPosition = 0, fIncrement = 8;
-  bool fVisible = true, fTracking = false, fShown = false;
-};
-
-class TScrollingWinControl : public TWinControl {
- public:
-  explicit TScrollingWinControl(TComponent* AOwner);
-  TControlScrollBar& HorzScrollBar() { return fHorz; }
-  TControlScrollBar& VertScrollBar() { return fVert; }
-  // The ranges follow the children (their extent, at the positions of
-  // now); off: the ranges as set.
-  bool AutoScroll() const { return fAutoScroll; }
-  void SetAutoScroll(bool AValue);
-  // Moves every not aligned child by (dx, dy).
-  void ScrollBy(int ADeltaX, int ADeltaY);
-  // Scrolls so the child lies within the client area.
-  void ScrollInView(TControl* AControl);
-  // Ranges, the bars shown and the positions kept in range; true when the
-  // bars shown changed.
-  bool UpdateScrollBars();
-  TRect ClientRect() override;
-  void AlignControls(TControl* AControl, TRect& ARect) override;
-  void Dispatch(TMessage& Message) override;
-
- protected:
-  void CreateWnd() override;
-  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
-
- private:
-  friend class TControlScrollBar;
-  void CalcAutoRange();
-  void SendBarsToWindow();
-  TControlScrollBar fHorz, fVert;
-  bool fAutoScroll = true, fUpdating = false;
-};
-
-// A scrolling container with a sunken border (BorderStyle bsSingle).
-class TScrollBox : public TScrollingWinControl {
- public:
-  explicit TScrollBox(TComponent* AOwner);
-  TFormBorderStyle BorderStyle() const { return fBorderStyle; }
-  // bsNone or bsSingle.
-  void SetBorderStyle(TFormBorderStyle AValue);
-  void AdjustClientRect(TRect& ARect) override;
-
- protected:
-  void CreateParams(TCreateParams& AParams) override;
-  void PaintWindow(HDC ADC) override;
-
- private:
-  TFormBorderStyle fBorderStyle = bsSingle;
-};
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 

@@ -1117,7 +1117,21 @@ LRESULT ComboListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return InnerProc
 
 }  // namespace
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), fItems(new TZvComboItems(this)) {
+void TCustomListControl::MoveSelection(TCustomListControl* ADestination) {
+  CopySelection(ADestination);
+  DeleteSelected();
+}
+
+void TCustomCombo::CopySelection(TCustomListControl* ADestination) {
+  int i = GetItemIndex();
+  if (i >= 0 && ADestination) ADestination->AddItem(Items()->Get(i), Items()->GetObject(i));
+}
+
+void TCustomCombo::DeleteSelected() {
+  if (int i = GetItemIndex(); i >= 0) Items()->Delete(i);
+}
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomCombo(AOwner), fItems(new TZvComboItems(this)) {
   fWidth = 145;
   fHeight = 21;
   fTabStop = true;
@@ -2162,7 +2176,7 @@ void TListBoxStrings::SetUpdateState(bool AUpdating) {
 // TCustomListBox
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
-    : TCustomControl(AOwner), fItems(std::make_unique<TListBoxStrings>(this)) {
+    : TCustomMultiSelectListControl(AOwner), fItems(std::make_unique<TListBoxStrings>(this)) {
   fWidth = 121;
   fHeight = 97;
   fTabStop = true;
@@ -2452,6 +2466,16 @@ void TCustomListBox::ClearSelection() {
 
 void TCustomListBox::SelectAll() {
   if (fMultiSelect) Perform(LB_SETSEL, 1, -1);
+}
+
+void TCustomListBox::CopySelection(TCustomListControl* ADestination) {
+  if (!ADestination) return;
+  if (!fMultiSelect) {
+    if (int i = ItemIndex(); i >= 0) ADestination->AddItem(fItems->Get(i), fItems->GetObject(i));
+    return;
+  }
+  for (int i = 0; i < Count(); ++i)
+    if (fList[i].Selected) ADestination->AddItem(fItems->Get(i), fItems->GetObject(i));
 }
 
 void TCustomListBox::DeleteSelected() {

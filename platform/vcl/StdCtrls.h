@@ -332,6 +332,51 @@ enum : UINT {
   CBN_DROPDOWN = 7, CBN_CLOSEUP = 8, CBN_SELENDOK = 9, CBN_SELENDCANCEL = 10
 };
 
+// The level list-like controls share (list boxes, combo boxes and later
+// lists): the current item, adding and clearing items, and the selection
+// copied, moved or deleted. The controls paint themselves, so the level
+// stands on the custom control.
+class TCustomListControl : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  int ItemIndex() { return GetItemIndex(); }
+  virtual int GetItemIndex() = 0;
+  virtual void SetItemIndex(int AValue) = 0;
+  virtual int GetCount() = 0;
+  virtual void AddItem(const UnicodeString& AItem, TObject* AObject) = 0;
+  virtual void Clear() = 0;
+  virtual void ClearSelection() = 0;
+  // Adds the selected items (with their objects) to ADestination.
+  virtual void CopySelection(TCustomListControl* ADestination) = 0;
+  virtual void DeleteSelected() = 0;
+  virtual void SelectAll() = 0;
+  // CopySelection, then DeleteSelected.
+  virtual void MoveSelection(TCustomListControl* ADestination);
+};
+
+// A list control whose selection may hold several items.
+class TCustomMultiSelectListControl : public TCustomListControl {
+ public:
+  using TCustomListControl::TCustomListControl;
+  virtual bool MultiSelect() const = 0;
+  virtual void SetMultiSelect(bool AValue) = 0;
+  // -1 without multiple selection.
+  virtual int SelCount() = 0;
+};
+
+// The level of combo boxes: a list of items with one current item, whose
+// selection is that item.
+class TCustomCombo : public TCustomListControl {
+ public:
+  using TCustomListControl::TCustomListControl;
+  virtual TStrings* Items() const = 0;
+  int GetCount() override { return Items()->Count(); }
+  void AddItem(const UnicodeString& AItem, TObject* AObject) override { Items()->AddObject(AItem, AObject); }
+  void ClearSelection() override { SetItemIndex(-1); }
+  void CopySelection(TCustomListControl* ADestination) override;
+  void DeleteSelected() override;
+};
+
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 // A combo box over the native window class "COMBOBOX" with its inner edit
@@ -339,15 +384,16 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 // ("ComboLBox"). Both inner windows are handled by the combo itself
 // (EditWndProc, ListWndProc). Items live in the control, so they survive a
 // new window.
-class TCustomComboBox : public TWinControl {
+class TCustomComboBox : public TCustomCombo {
  public:
   explicit TCustomComboBox(TComponent* AOwner);
   ~TCustomComboBox() override;
 
-  TStrings* Items() const { return fItems; }
+  TStrings* Items() const override { return fItems; }
   virtual void SetItems(const TStrings& AValue);
   int ItemIndex() const { return fItemIndex; }
-  virtual void SetItemIndex(int AValue);
+  int GetItemIndex() override { return fItemIndex; }
+  void SetItemIndex(int AValue) override;
   TComboBoxStyle Style() const { return fStyle; }
   virtual void SetStyle(TComboBoxStyle AValue);
   bool DroppedDown() const { return fDroppedDown; }
@@ -379,9 +425,9 @@ class TCustomComboBox : public TWinControl {
   UnicodeString SelText() const { return fEdit.SelText(); }
   // The first item equal to the text, ignoring case; -1 for none.
   int IndexOf(const UnicodeString& AText) const;
-  void AddItem(const UnicodeString& AItem, TObject* AObject) { fItems->AddObject(AItem, AObject); }
-  void Clear();
-  void SelectAll();
+  void Clear() override;
+  // The edit's whole text.
+  void SelectAll() override;
 
   HWND EditHandle() const { return fEditHandle; }
   HWND ListHandle() const { return fListHandle; }
@@ -590,7 +636,7 @@ class TListBoxStrings : public TStrings {
 // A list box over the native window class "LISTBOX": items with a data
 // word each, single, multiple or extended selection, fixed or owner-drawn
 // rows, columns and type-ahead on the platform clock.
-class TCustomListBox : public TCustomControl {
+class TCustomListBox : public TCustomMultiSelectListControl {
  public:
   explicit TCustomListBox(TComponent* AOwner);
   ~TCustomListBox() override;
@@ -600,7 +646,11 @@ class TCustomListBox : public TCustomControl {
   int Count() const { return static_cast<int>(fList.size()); }
   // The selected item (single selection) or the caret item (multiple).
   int ItemIndex();
-  void SetItemIndex(int AValue);
+  int GetItemIndex() override { return ItemIndex(); }
+  void SetItemIndex(int AValue) override;
+  int GetCount() override { return Count(); }
+  void AddItem(const UnicodeString& AItem, TObject* AObject) override { fItems->AddObject(AItem, AObject); }
+  void CopySelection(TCustomListControl* ADestination) override;
   TListBoxStyle Style() const { return fStyle; }
   void SetStyle(TListBoxStyle AValue);
   // The row height: the native one for standard boxes (the font's line
@@ -613,25 +663,25 @@ class TCustomListBox : public TCustomControl {
   TRect ItemRect(int AIndex);
   int TopIndex();
   void SetTopIndex(int AValue);
-  bool MultiSelect() const { return fMultiSelect; }
-  void SetMultiSelect(bool AValue);
+  bool MultiSelect() const override { return fMultiSelect; }
+  void SetMultiSelect(bool AValue) override;
   bool ExtendedSelect() const { return fExtendedSelect; }
   void SetExtendedSelect(bool AValue);
   // Raises EListError for a bad index.
   bool Selected(int AIndex);
   void SetSelected(int AIndex, bool AValue);
   // -1 for a single-selection box.
-  int SelCount();
-  void ClearSelection();
-  void SelectAll();
-  void DeleteSelected();
+  int SelCount() override;
+  void ClearSelection() override;
+  void SelectAll() override;
+  void DeleteSelected() override;
   int Columns() const { return fColumns; }
   void SetColumns(int AValue);
   bool Sorted() const { return fSorted; }
   void SetSorted(bool AValue);
   bool AutoComplete() const { return fAutoComplete; }
   void SetAutoComplete(bool AValue) { fAutoComplete = AValue; }
-  void Clear() { fItems->Clear(); }
+  void Clear() override { fItems->Clear(); }
 
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;

@@ -6,9 +6,27 @@
 #include <fstream>
 
 #include "FileSupport.h"
+#include "Filer.h"
+#include "Forms.h"
 #include "uZCLFileIterator.h"
 
 namespace {
+
+// The working folder while it lives.
+class TWorkingFolder {
+ public:
+  explicit TWorkingFolder(const std::string& APath) {
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) fOld = buf;
+    EXPECT_EQ(chdir(APath.c_str()), 0);
+  }
+  ~TWorkingFolder() {
+    if (!fOld.empty() && chdir(fOld.c_str()) != 0) ADD_FAILURE() << "back to " << fOld;
+  }
+
+ private:
+  std::string fOld;
+};
 
 // root/a.txt (5 bytes), root/sub/b.txt, root/sub/deep/a.txt, root/.cache/c.txt,
 // root/loop -> root (a link back to the root).
@@ -125,8 +143,13 @@ TEST_F(FileIterator, HandlerErrorsReachTheCallerAfterTerminateAndUnlistableRoots
   EXPECT_TRUE(terminated);
   EXPECT_TRUE(it.IsIdle());
 
+  // The default root is a drive of the platform, a relative name here: the
+  // working folder is never walked, even when it holds a "C:".
   TZCLFileIterator fresh(nullptr);
   EXPECT_EQ(fresh.RootFolder(), u"C:");
+  TWorkingFolder here(tmp.Path());
+  mkdir((tmp.Path() + "C:").c_str(), 0700);
+  std::ofstream(tmp.Path() + "C:/x.txt") << "x";
   int events = 0, files = 0;
   fresh.SetOnActivate([&](TObject*) { ++events; });
   fresh.SetOnTerminate([&](TObject*) { ++events; });
@@ -139,6 +162,89 @@ TEST_F(FileIterator, HandlerErrorsReachTheCallerAfterTerminateAndUnlistableRoots
   idle.SetOnActivate([&](TObject*) { ++events; });
   idle.Iterate();
   EXPECT_EQ(events, 2);
+}
+
+// A form that publishes handlers of the iterator's events.
+class TScanForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<std::string> Calls;
+  void ScanStarted(TObject*) { Calls.push_back("started"); }
+  void FileFound(TObject*, const UnicodeString& AName, const TZCLFileInfo&) { Calls.push_back("found " + U8(AName)); }
+  void FileQuery(TObject*, const UnicodeString&, const TZCLFileInfo&, bool&) { Calls.push_back("query"); }
+};
+
+void RegisterScanForm() {
+  ZvRegisterControlClasses();
+  uZCLFileIteratorInitialization();
+  if (ZvClassInfo<TScanForm>()) return;
+  TZvClassBuilder<TScanForm>(u"TScanForm", ZvClassInfo<TForm>()).Owned().Method<&TScanForm::ScanStarted>(u"ScanStarted");
+  ZCLPublishFileEventMethod<TZCLAddFileEvent, TScanForm, &TScanForm::FileFound>(u"FileFound");
+  ZCLPublishFileEventMethod<TZCLAddFileQueryEvent, TScanForm, &TScanForm::FileQuery>(u"FileQuery");
+  RegisterClass(ZvClassInfo<TScanForm>());
+}
+
+TEST_F(FileIterator, StreamsWithItsFormAndItsEventsCallTheReadFormsMethods) {
+  ZvResetHeadless();
+  RegisterScanForm();
+  TScanForm source(nullptr);
+  source.SetName(u"Scan");
+  auto* iter = new TZCLFileIterator(&source);
+  iter->SetName(u"Files");
+  iter->SetRootFolder(U16(root + "/sub"));
+  iter->SetOptions({fiDetails});
+  iter->SetOnActivate(TZCLNotifyEvent::Bind<TScanForm, &TScanForm::ScanStarted>(&source));
+  iter->SetOnAddFile(TZCLAddFileEvent::Bind<TScanForm, &TScanForm::FileFound>(&source));
+  iter->SetOnAddFileQuery(TZCLAddFileQueryEvent::Bind<TScanForm, &TScanForm::FileQuery>(&source));
+  TMemoryStream m;
+  TWriter w(m);
+  w.WriteRootComponent(&source);
+  TMemoryStream in(m.Bytes());
+  TReader r(in);
+  std::unique_ptr<TComponent> read(r.ReadRootComponent(nullptr));
+  auto* form = dynamic_cast<TScanForm*>(read.get());
+  ASSERT_NE(form, nullptr);
+  auto* iter2 = dynamic_cast<TZCLFileIterator*>(form->FindComponent(u"Files"));
+  ASSERT_NE(iter2, nullptr);
+  EXPECT_EQ(iter2->RootFolder(), U16(root + "/sub"));
+  EXPECT_EQ(iter2->Options(), TZCLFileIteratorOptions{fiDetails});
+  EXPECT_EQ(iter2->OnAddFile(), (TZCLAddFileEvent::Bind<TScanForm, &TScanForm::FileFound>(form)));
+  EXPECT_FALSE(iter2->OnTerminate());
+  iter2->Iterate();
+  EXPECT_EQ(form->Calls, (std::vector<std::string>{"started", "query", "found b.txt"})) << "not recursing";
+  EXPECT_TRUE(source.Calls.empty());
+  // Empty options are stored too (a new iterator has all three).
+  iter2->SetOptions({});
+  iter2->SetRootFolder(u"C:");
+  TMemoryStream m2;
+  TWriter w2(m2);
+  w2.WriteRootComponent(form);
+  TMemoryStream in2(m2.Bytes());
+  TReader r2(in2);
+  std::unique_ptr<TComponent> again(r2.ReadRootComponent(nullptr));
+  auto* iter3 = dynamic_cast<TZCLFileIterator*>(again->FindComponent(u"Files"));
+  ASSERT_NE(iter3, nullptr);
+  EXPECT_EQ(iter3->Options(), TZCLFileIteratorOptions{});
+  EXPECT_EQ(iter3->RootFolder(), u"C:");
+}
+
+TEST_F(FileIterator, WhileLoadingAWalkingIteratorTakesItsSettings) {
+  bool loaded = false;
+  it.SetOnAddFile([&](TObject*, const UnicodeString&, const TZCLFileInfo&) {
+    if (loaded) return;
+    loaded = true;
+    {
+      TComponentLoading loading(&it);
+      it.SetOptions({fiPath});
+      it.SetRootFolder(u"/read");
+    }
+    EXPECT_THROW(it.SetOptions({}), EZCLFileIteratorError) << "loaded, the walk's rule again";
+    it.Cancel();
+  });
+  it.Iterate();
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(it.Options(), TZCLFileIteratorOptions{fiPath});
+  EXPECT_EQ(it.RootFolder(), u"/read");
 }
 
 }  // namespace

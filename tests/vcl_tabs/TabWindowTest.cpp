@@ -22,6 +22,18 @@ struct TabsTest : ControlsTest {
     delete Form;
     ControlsTest::TearDown();
   }
+  // A page control on the form with a sheet per caption.
+  std::vector<TTabSheet*> AddSheets(TPageControl& APages, std::initializer_list<const char16_t*> ACaptions) {
+    APages.SetParent(Form);
+    APages.SetBounds(0, 0, 300, 200);
+    std::vector<TTabSheet*> r;
+    for (const char16_t* c : ACaptions) {
+      r.push_back(new TTabSheet(Form));
+      r.back()->SetCaption(c);
+      r.back()->SetPageControl(&APages);
+    }
+    return r;
+  }
   // A click at a client point of a control.
   static void ClickAt(TControl* AControl, int X, int Y) {
     TPoint p = AControl->ClientToScreen(TPoint{X, Y});
@@ -203,16 +215,10 @@ TEST_F(TabsTest, PaintsEachStyleModeAndOwnerDraws) {
 // T7.
 TEST_F(TabsTest, PageControlMapsTabsToPages) {
   TPageControl pages(Form);
-  pages.SetParent(Form);
-  pages.SetBounds(0, 0, 300, 200);
   std::vector<std::string> log;
-  TTabSheet* sheets[3];
-  const char16_t* names[] = {u"A", u"B", u"C"};
+  std::vector<TTabSheet*> sheets = AddSheets(pages, {u"A", u"B", u"C"});
   for (int i = 0; i < 3; ++i) {
-    sheets[i] = new TTabSheet(Form);
-    sheets[i]->SetCaption(names[i]);
-    sheets[i]->SetPageControl(&pages);
-    std::string n = U8(names[i]);
+    std::string n = U8(sheets[i]->Caption());
     sheets[i]->OnShow = [&log, n](TObject*) { log.push_back("show " + n); };
     sheets[i]->OnHide = [&log, n](TObject*) { log.push_back("hide " + n); };
   }
@@ -257,4 +263,30 @@ TEST_F(TabsTest, ChildMadeBeforeItsParentGetsOneWindow) {
   auto log = ZvMessageLog();
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.Msg == TCM_INSERTITEM; }), 1);
   EXPECT_EQ(tabs.Tabs().Count(), 1);
+}
+
+// The page control's own rules, which the framework's page control only
+// extends: an accelerator picks the tab of an enabled sheet and runs the
+// user's sequence, a failing OnShow goes to the application and the page
+// switch still happens, a negative page index moves the sheet first.
+TEST_F(TabsTest, PageControlAcceleratorsShowFailuresAndPageIndex) {
+  TPageControl pages(Form);
+  std::vector<TTabSheet*> sheets = AddSheets(pages, {u"&Alpha", u"&Beta", u"&Gamma"});
+  Form->Show();
+  std::vector<std::string> log;
+  pages.OnChange = [&](TObject*) { log.push_back("change"); };
+  sheets[1]->SetEnabled(false);
+  EXPECT_EQ(pages.Perform(CM_DIALOGCHAR, 'b'), 0) << "the sheet is disabled";
+  EXPECT_EQ(pages.ActivePage(), sheets[0]);
+  std::vector<std::string> handled;
+  Application()->OnException = [&](TObject*, const std::exception& E) { handled.push_back(E.what()); };
+  sheets[2]->OnShow = [](TObject*) { throw EInvalidOperation(u"show failed"); };
+  EXPECT_EQ(pages.Perform(CM_DIALOGCHAR, 'g'), 1);
+  EXPECT_EQ(pages.ActivePage(), sheets[2]);
+  EXPECT_EQ(handled.size(), 1u);
+  EXPECT_EQ(log, std::vector<std::string>{"change"});
+  sheets[2]->SetPageIndex(-4);
+  EXPECT_EQ(TabCaptions(pages.Tabs()), (std::vector<UnicodeString>{u"&Gamma", u"&Alpha", u"&Beta"}));
+  EXPECT_EQ(pages.TabIndex(), 0) << "the selection follows its sheet";
+  Application()->OnException = nullptr;
 }

@@ -78,6 +78,14 @@ TEST(ControlClasses, EachClassStandsUnderItsRealParent) {
       {ZvClassInfo<TLabel>(), ZvClassInfo<TCustomLabel>()},
       {ZvClassInfo<TCustomLabel>(), ZvClassInfo<TGraphicControl>()},
       {ZvClassInfo<TForm>(), ZvClassInfo<TCustomForm>()},
+      {ZvClassInfo<TCustomForm>(), ZvClassInfo<TScrollingWinControl>()},
+      {ZvClassInfo<TCustomListControl>(), ZvClassInfo<TCustomControl>()},
+      {ZvClassInfo<TCustomMultiSelectListControl>(), ZvClassInfo<TCustomListControl>()},
+      {ZvClassInfo<TCustomListBox>(), ZvClassInfo<TCustomMultiSelectListControl>()},
+      {ZvClassInfo<TListBox>(), ZvClassInfo<TCustomListBox>()},
+      {ZvClassInfo<TCustomCombo>(), ZvClassInfo<TCustomListControl>()},
+      {ZvClassInfo<TCustomComboBox>(), ZvClassInfo<TCustomCombo>()},
+      {ZvClassInfo<TComboBox>(), ZvClassInfo<TCustomComboBox>()},
   };
   for (auto& [cls, parent] : chain) {
     ASSERT_NE(cls, nullptr);
