@@ -8,6 +8,7 @@
 #include "uWaitWin.h"
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
+#include "uZCLEdit.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -19,6 +20,7 @@ static const TUnitEntry kUnits[] = {
     {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
+    {"uZCLEdit", uZCLEditInitialization, uZCLEditFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

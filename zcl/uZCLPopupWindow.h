@@ -63,6 +63,8 @@ class TZCLPopupWindow : public TCustomControl {
   // Repaints the editor's text area at once.
   void InvalidateEditor();
   TWinControl* Editor() const { return fEditor; }
+  // The edit's key-down events while the popup is open.
+  void EditorKeyDown(uint16_t& Key, TShiftState Shift) { KeyDown(Key, Shift); }
 
   TZvCloseUpEvent OnCloseUp;
   void WndProc(TMessage& Message) override;
