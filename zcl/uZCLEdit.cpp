@@ -1,6 +1,11 @@
 #include "uZCLEdit.h"
 
 #include "Forms.h"
+#include "Menus.h"
+#include "Styles.h"
+#include "iAppContext.h"
+#include "iKVORStylesACe.h"
+#include "iProfilerACe.h"
 #include "TypInfo.h"
 #include "VclGraphics.h"
 #include "iDatasetDataProtection.h"
@@ -41,6 +46,25 @@ TPoint EditHappyPosition(const TRect& AEdit, int AWidth, int AHeight) {
 }  // namespace
 
 int ZvEditBeepCount() { return gEditBeeps; }
+
+void ZvEditDBAwareKeyDown(TFieldDataLink* ALink, bool ABound, uint16_t AKey, TShiftState AShift) {
+  // Delete, or Insert with Shift, start an edit of the record.
+  if (ABound && ALink && (AKey == VK_DELETE || (AKey == VK_INSERT && (AShift & 1)))) ALink->Edit();
+}
+
+void ZvEditDBAwareKeyPress(TCustomEdit* AEdit, TFieldDataLink* ALink, bool AValid, char16_t& AKey) {
+  if (!ALink || AKey == 0) return;
+  if (AKey >= 32 && !AValid) {
+    ++gEditBeeps;
+    AKey = 0;
+  } else if (AKey == 27) {
+    ALink->Reset();
+    AEdit->SelectAll();
+    AKey = 0;
+  } else if (AKey == 8 || AKey == 22 || AKey == 24 || AKey >= 32) {
+    if (!ALink->Edit()) AKey = 0;
+  }
+}
 
 TZCLCustEdit::TZCLCustEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   fControlStyle.Include(csReplicatable);
@@ -241,8 +265,7 @@ void TZCLCustEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     fPopup->EditorKeyDown(Key, Shift);
     return;
   }
-  // Delete, or Insert with Shift, start an edit of the record.
-  if (IsBound() && (Key == VK_DELETE || (Key == VK_INSERT && (Shift & 1)))) fDataLink->Edit();
+  ZvEditDBAwareKeyDown(fDataLink.get(), IsBound(), Key, Shift);
   TCustomMaskEdit::KeyDown(Key, Shift);
 }
 
@@ -267,18 +290,7 @@ void TZCLCustEdit::KeyPress(char16_t& Key) {
     }
   }
   bool valid = IsValidChar(Key);
-  if (IsBound() && Key != 0) {
-    if (Key >= 32 && !valid) {
-      ++gEditBeeps;
-      Key = 0;
-    } else if (Key == 27) {
-      fDataLink->Reset();
-      SelectAllText();
-      Key = 0;
-    } else if (Key == 8 || Key == 22 || Key == 24 || Key >= 32) {
-      if (!fDataLink->Edit()) Key = 0;
-    }
-  }
+  if (IsBound()) ZvEditDBAwareKeyPress(this, fDataLink.get(), valid, Key);
   TCustomMaskEdit::KeyPress(Key);
 }
 
@@ -486,7 +498,11 @@ namespace {
 int gEditUnitStarts = 0;
 }
 
+void uZCLEditButtonedInitialization();
+void uZCLEditButtonedFinalization();
+
 void uZCLEditInitialization() {
+  uZCLEditButtonedInitialization();
   if (gEditUnitStarts++ > 0) return;
   TZvClassBuilder<TZCLCustEdit>(u"TZCLCustEdit", ZvClassInfo<TCustomEdit>())
       .Prop(u"ReadOnly", &TZCLCustEdit::ReadOnly, &TZCLCustEdit::SetReadOnly)
@@ -495,4 +511,556 @@ void uZCLEditInitialization() {
 
 void uZCLEditFinalization() {
   if (gEditUnitStarts > 0) --gEditUnitStarts;
+  uZCLEditButtonedFinalization();
+}
+
+// ---------------------------------------------------------------------------
+// The edit button and its glyph
+
+namespace {
+
+constexpr uint32_t kGlyphExComposited = 0x02000000;  // WS_EX_COMPOSITED
+constexpr TShiftState kPopupAltShift = 2;
+TZvComponentImagesSource gComponentImages = nullptr;
+
+bool ButtonStyled() { return TStyleManager::IsCustomStyleActive(); }
+
+}  // namespace
+
+void ZvSetComponentImagesSource(TZvComponentImagesSource ASource) { gComponentImages = ASource; }
+
+TZCLEditButton::TGlyph::TGlyph(TZCLEditButton* AButton)
+    : TCustomControl(AButton->fEditControl), fButton(AButton), fBitMap(std::make_unique<TBitmap>()) {
+  fVisible = false;
+  SetParent(AButton->fEditControl);
+  fBitMap->SetPixelFormat(pf32bit);
+  ResetBitmapIndex();
+}
+
+TZCLEditButton::TGlyph::~TGlyph() = default;
+
+void TZCLEditButton::TGlyph::CreateParams(TCreateParams& AParams) {
+  TCustomControl::CreateParams(AParams);
+  AParams.Style &= ~static_cast<uint32_t>(WS_TABSTOP);
+  AParams.ExStyle |= kGlyphExComposited;
+}
+
+void TZCLEditButton::TGlyph::CreateWnd() {
+  TCustomControl::CreateWnd();
+  if (fVisible) {
+    fButton->fEditControl->UpdateEditMargins();
+    if (!fButton->fEditControl->ReadOnly()) SetEnabled(true);
+  }
+}
+
+void TZCLEditButton::TGlyph::SetState(TButtonState AState) {
+  fState = AState;
+  Invalidate();
+}
+
+void TZCLEditButton::TGlyph::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CONTEXTMENU && !fButton->fEditControl->PopupMenu()) return;
+  TCustomControl::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+      if (fButton->fDropDownMenu && !ComponentState().Contains(csDesigning)) {
+        TPoint p = ClientToScreen(TPoint{0, 0});
+        fButton->fDropDownMenu->Popup(p.X, p.Y + fButton->fEditControl->Height());
+      } else {
+        SetState(bsPushed);
+      }
+      break;
+    case WM_LBUTTONUP:
+    case CM_MOUSELEAVE: SetState(bsNormal); break;
+    case CM_MOUSEENTER: SetState(bsHot); break;
+    case CM_VISIBLECHANGED:
+      fButton->UpdateBounds();
+      Invalidate();
+      break;
+    case CM_STYLECHANGED: ResetBitmapIndex(); break;
+    default: break;
+  }
+}
+
+void TZCLEditButton::TGlyph::Click() {
+  if (OnClick) OnClick(fButton->fEditControl);
+}
+
+int TZCLEditButton::TGlyph::GetImageIndex() {
+  if (!fButton->fEditControl->Images() || !fVisible) return -1;
+  int index = fButton->fImageIndex;
+  if (!fEnabled && fButton->fDisabledImageIndex != -1) index = fButton->fDisabledImageIndex;
+  if (fEnabled && fState == bsHot && fButton->fHotImageIndex != -1) index = fButton->fHotImageIndex;
+  if (fEnabled && fState == bsPushed && fButton->fPressedImageIndex != -1) index = fButton->fPressedImageIndex;
+  if (fEnabled) ++index;
+  return index;
+}
+
+void TZCLEditButton::TGlyph::UpdateBitmap() {
+  int index = GetImageIndex();
+  if (index < 0 || index == fBitMapIndexLoaded) return;
+  TImageList* images = fButton->fEditControl->Images();
+  fBitMap->SetSize(ClientWidth(), ClientHeight());
+  TCanvas& c = fBitMap->Canvas();
+  c.Brush.SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, ClientWidth(), ClientHeight()));
+  fBitMap->SetTransparent(true);
+  if (index >= images->Count()) {
+    // The visible sign of a missing image.
+    c.Brush.SetColor(clRed);
+    c.FillRect(Rect(0, 0, ClientWidth(), ClientHeight()));
+  } else {
+    images->Draw(c, (ClientWidth() - images->Width()) / 2, (ClientHeight() - images->Height()) / 2, index, true);
+  }
+  fBitMapIndexLoaded = index;
+}
+
+void TZCLEditButton::TGlyph::Paint() {
+  TCustomControl::Paint();
+  if (fButton->fEditControl->Images() && fVisible) PaintGlyph(ClientRect());
+}
+
+void TZCLEditButton::TGlyph::PaintGlyph(const TRect& ARect) {
+  if (!fVisible || !Canvas()) return;
+  TZCLCustButtonedEdit* edit = fButton->fEditControl;
+  if (ButtonStyled()) {
+    TColor text, back;
+    TZCLCustEditStyleHook::GetEditColors(edit, text, back);
+    fColor = back;
+  }
+  bool focused = edit->Focused();
+  UpdateBitmap();
+  TColor color;
+  if (edit->ReadOnly() || !edit->Enabled())
+    color = edit->EditButtonDisabledColor();
+  else if (fState == bsHot || ZvMouseControl() == this)
+    color = edit->EditButtonHotColor();
+  else if (focused)
+    color = edit->EditButtonFocusedColor();
+  else
+    color = edit->EditButtonNormalColor();
+  TCanvas c(Canvas());
+  if (color != clFuchsia) {
+    c.Brush.SetColor(color);
+    c.FillRect(ARect);
+  }
+  if (fBitMapIndexLoaded >= 0) c.Draw(ARect.Left, ARect.Top, *fBitMap);
+}
+
+TZCLEditButton::TZCLEditButton(TZCLCustButtonedEdit* AEditControl) : fEditControl(AEditControl) {
+  fGlyph = new TGlyph(this);
+}
+
+TZCLEditButton::~TZCLEditButton() {
+  TGlyph* g = fGlyph;
+  fGlyph = nullptr;
+  if (g) {
+    if (g->Parent()) g->Parent()->RemoveControl(g);
+    delete g;
+  }
+}
+
+HRESULT TZCLEditButton::QueryInterface(const TGUID& iid, void** obj) {
+  return ZvQueryOwnInterfaces<IZCLEditButton>(this, iid, obj);
+}
+
+TPersistent* TZCLEditButton::GetOwner() { return fEditControl; }
+
+void TZCLEditButton::Assign(TPersistent* Source) {
+  if (auto* b = dynamic_cast<TZCLEditButton*>(Source)) {
+    fImageIndex = b->fImageIndex, fDisabledImageIndex = b->fDisabledImageIndex;
+    fHotImageIndex = b->fHotImageIndex, fPressedImageIndex = b->fPressedImageIndex;
+    fDropDownMenu = b->fDropDownMenu;
+    SetImageWidth(b->fImageWidth);
+    SetVisible(b->Visible());
+    SetEnabled(b->Enabled());
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+int TZCLEditButton::GetWidth() { return fGlyph && fGlyph->Visible() ? fGlyph->Width() : 0; }
+
+void TZCLEditButton::RepaintIf(TButtonState AState) {
+  if (fGlyph && fGlyph->State() == AState) fGlyph->Invalidate();
+}
+
+void TZCLEditButton::SetImageIndex(int AValue) {
+  if (fImageIndex == AValue) return;
+  fImageIndex = AValue;
+  RepaintIf(bsNormal);
+}
+void TZCLEditButton::SetHotImageIndex(int AValue) {
+  if (fHotImageIndex == AValue) return;
+  fHotImageIndex = AValue;
+  RepaintIf(bsHot);
+}
+void TZCLEditButton::SetPressedImageIndex(int AValue) {
+  if (fPressedImageIndex == AValue) return;
+  fPressedImageIndex = AValue;
+  RepaintIf(bsPushed);
+}
+void TZCLEditButton::SetDisabledImageIndex(int AValue) {
+  if (fDisabledImageIndex == AValue) return;
+  fDisabledImageIndex = AValue;
+  if (fGlyph && !fGlyph->Enabled()) fGlyph->Invalidate();
+}
+
+void TZCLEditButton::SetDropDownMenu(TPopupMenu* AValue) {
+  fDropDownMenu = AValue;
+  if (AValue) AValue->FreeNotification(fEditControl);
+}
+
+bool TZCLEditButton::Enabled() const { return fGlyph && fGlyph->Enabled(); }
+void TZCLEditButton::SetEnabled(bool AValue) {
+  if (!fGlyph) return;
+  fGlyph->SetEnabled(AValue);
+  fGlyph->Invalidate();
+}
+
+bool TZCLEditButton::Visible() const { return fGlyph && fGlyph->Visible(); }
+void TZCLEditButton::SetVisible(bool AValue) {
+  if (!fGlyph) return;
+  fGlyph->SetVisible(AValue);
+  fEditControl->UpdateEditMargins();
+}
+
+void TZCLEditButton::SetImageWidth(int AValue) {
+  fImageWidth = AValue;
+  UpdateBounds();
+}
+
+void TZCLEditButton::SetHint(const UnicodeString& AValue) {
+  if (fGlyph && fGlyph->Hint() != AValue) fGlyph->SetHint(AValue);
+}
+
+void TZCLEditButton::Click() {
+  if (fGlyph) fGlyph->Click();
+}
+
+void TZCLEditButton::UpdateBounds() {
+  if (!fGlyph) return;
+  TZCLCustButtonedEdit* e = fEditControl;
+  int width = fImageWidth, height = e->Height() - 2, top = 0, left = e->Width() - width - 3;
+  if (e->BorderStyle() == TFormBorderStyle::bsSingle) {
+    left -= 1;
+    height -= 2;
+  }
+  if (e->BevelKind() != bkNone) {
+    int b = (e->BevelInner() != bvNone ? e->BevelWidth() : 0) + (e->BevelOuter() != bvNone ? e->BevelWidth() : 0);
+    if (e->BevelEdges().Contains(beRight)) left -= b;
+    if (e->BevelEdges().Contains(beTop)) height -= b;
+    if (e->BevelEdges().Contains(beBottom)) height -= b;
+  }
+  fGlyph->SetBounds(left, top, width, height);
+  fGlyph->ResetBitmapIndex();
+}
+
+// ---------------------------------------------------------------------------
+// Buttoned edit
+
+TZCLCustButtonedEdit::TZCLCustButtonedEdit(TComponent* AOwner)
+    : TZCLCustEdit(AOwner), fClickKey(ShortCut(VK_DOWN, kPopupAltShift)) {
+  FImageChangeLink = std::make_unique<TChangeLink>();
+  FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
+  fButton = std::make_unique<TZCLEditButton>(this);
+  fButton->Glyph()->OnClick = [this](TObject*) { GlyphClick(); };
+  UpdateButtonColors();
+}
+
+TZCLCustButtonedEdit::~TZCLCustButtonedEdit() {
+  FCanvas.reset();
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+  FImageChangeLink.reset();
+  fButton.reset();
+}
+
+HRESULT TZCLCustButtonedEdit::QueryInterface(const TGUID& iid, void** obj) {
+  HRESULT r = ZvQueryOwnInterfaces<IZCLButtonInCustomEdit>(this, iid, obj);
+  return r == S_OK ? r : TZCLCustEdit::QueryInterface(iid, obj);
+}
+
+TImageList* TZCLCustButtonedEdit::Images() {
+  if (!FImages && ButtonStyled() && gComponentImages) {
+    if (TImageList* list = gComponentImages()) {
+      FImages = list;
+      list->RegisterChanges(FImageChangeLink.get());
+      list->FreeNotification(this);
+      SetDefaultButtonImages();
+      fButton->SetImageWidth(list->Width());
+    }
+  }
+  return FImages;
+}
+
+void TZCLCustButtonedEdit::SetImages(TImageList* AValue) {
+  if (FImages == AValue) return;
+  if (FImages) {
+    if (FImages->Owner() == this) {
+      TImageList* old = FImages;
+      FImages = nullptr;
+      delete old;
+    } else {
+      FImages->UnRegisterChanges(FImageChangeLink.get());
+    }
+  }
+  FImages = AValue;
+  if (FImages) {
+    FImages->RegisterChanges(FImageChangeLink.get());
+    FImages->FreeNotification(this);
+    fButton->SetImageWidth(FImages->Width());
+  }
+  fButton->UpdateBounds();
+  UpdateEditMargins();
+}
+
+void TZCLCustButtonedEdit::ImageListChange(TObject*) {
+  if (HandleAllocated()) UpdateEditMargins();
+}
+
+void TZCLCustButtonedEdit::Notification(TComponent* AComponent, TOperation Operation) {
+  TZCLCustEdit::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FImages) {
+    FImages = nullptr;
+    fButton->UpdateBounds();
+    UpdateEditMargins();
+  }
+  if (fButton && AComponent == fButton->DropDownMenu()) fButton->SetDropDownMenu(nullptr);
+}
+
+void TZCLCustButtonedEdit::SetBevelKind(TZvBevelKind v) {
+  fBevelKind = v;
+  fButton->UpdateBounds();
+}
+void TZCLCustButtonedEdit::SetBevelInner(TZvBevelCut v) {
+  fBevelInner = v;
+  fButton->UpdateBounds();
+}
+void TZCLCustButtonedEdit::SetBevelOuter(TZvBevelCut v) {
+  fBevelOuter = v;
+  fButton->UpdateBounds();
+}
+void TZCLCustButtonedEdit::SetBevelEdges(TZvBevelEdges v) {
+  fBevelEdges = v;
+  fButton->UpdateBounds();
+}
+void TZCLCustButtonedEdit::SetBevelWidth(int v) {
+  fBevelWidth = v;
+  fButton->UpdateBounds();
+}
+
+void TZCLCustButtonedEdit::SetDefaultButtonImages() {
+  fButton->SetImageIndex(2);
+  fButton->SetDisabledImageIndex(0);
+  fButton->SetHotImageIndex(4);
+  fButton->SetPressedImageIndex(4);
+}
+
+void TZCLCustButtonedEdit::UpdateButtonColors() {
+  auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext());
+  if (!ButtonStyled()) {
+    fEditButtonNormalColor = fEditButtonDisabledColor = fEditButtonFocusedColor = clFuchsia;
+    fEditButtonHotColor = styles ? styles->GetKVORColor(u"acl_EditButtonHot") : clFuchsia;
+    return;
+  }
+  TColor enabled = styles ? styles->GetKVORColor(u"acl_EditBackEnabled") : clFuchsia;
+  fEditButtonNormalColor = fEditButtonHotColor = fEditButtonFocusedColor = enabled;
+  fEditButtonDisabledColor = styles ? styles->GetKVORColor(u"acl_EditBackDisabled") : clFuchsia;
+}
+
+void TZCLCustButtonedEdit::ButtonClick() {
+  if (IsBound()) DataLink()->Edit();
+  if (OnButtonClick)
+    OnButtonClick(this);
+  else
+    TogglePopup();
+}
+
+void TZCLCustButtonedEdit::TogglePopup() {
+  if (IsPopupVisible())
+    CloseUp(true);
+  else
+    DropDown(true);
+}
+
+void TZCLCustButtonedEdit::GlyphClick() {
+  if (!fProfilerTaken) {
+    fProfilerTaken = true;
+    if (auto profilers = ZvQueryExtension<IZvProfilerACe>(AppContext())) fProfiler = profilers->GetCPNTProfiler();
+  }
+  IRef<IZvProfiler> profiler = fProfiler;
+  if (profiler) profiler->EnterProc(Name(), u"OnGlyphButtonClick", nullptr);
+  try {
+    // The popup opens only on a focused edit.
+    if (CanFocus()) SetFocus();
+    ButtonClick();
+  } catch (...) {
+    if (profiler) profiler->ExitProc(Name(), u"OnGlyphButtonClick", nullptr);
+    throw;
+  }
+  if (profiler) profiler->ExitProc(Name(), u"OnGlyphButtonClick", nullptr);
+}
+
+void TZCLCustButtonedEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (fButton->Visible() && ShortCut(Key, Shift) == fClickKey) {
+    fButton->Click();
+    return;
+  }
+  TZCLCustEdit::KeyDown(Key, Shift);
+}
+
+void TZCLCustButtonedEdit::UpdateEditMargins() {
+  if (!HandleAllocated()) return;
+  int right = fButton && fButton->Visible() ? fButton->Glyph()->Width() + 1 : 0;
+  Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MakeLParam(0, right));
+  DoSetTextHint(TextHint());
+  Invalidate();
+}
+
+void TZCLCustButtonedEdit::DoSetTextHint(const UnicodeString& AValue) { TZCLCustEdit::DoSetTextHint(AValue); }
+
+void TZCLCustButtonedEdit::WndProc(TMessage& Message) {
+  if ((Message.Msg == CN_CTLCOLOREDIT || Message.Msg == CN_CTLCOLORSTATIC) && fButton && fButton->Visible()) {
+    // The button's area stays out of the edit's painting.
+    if (auto* dc = reinterpret_cast<TZvCanvas*>(Message.WParam)) {
+      TZCLEditButton::TGlyph* g = fButton->Glyph();
+      dc->IntersectClipRect(Rect(0, 0, g->Left(), Height()));
+    }
+  }
+  bool loading = ComponentState().Contains(csLoading);
+  TZCLCustEdit::WndProc(Message);
+  switch (Message.Msg) {
+    case CM_FONTCHANGED:
+      if (!loading) UpdateEditMargins();
+      break;
+    case CM_CTL3DCHANGED:
+    case CM_BORDERCHANGED:
+      if (!loading) fButton->UpdateBounds();
+      break;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+      Invalidate();
+      fButton->Glyph()->Invalidate();
+      break;
+    case EM_SETREADONLY: fButton->SetEnabled(Message.WParam == 0); break;
+    case CM_STYLECHANGED: SetImages(nullptr); break;
+    default: break;
+  }
+}
+
+void TZCLCustButtonedEdit::DefaultHandler(TMessage& Message) {
+  TZCLCustEdit::DefaultHandler(Message);
+  if (Message.Msg == WM_SIZE) fButton->UpdateBounds();
+  if (Message.Msg == CN_CTLCOLOREDIT && fButton) fButton->Glyph()->Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Edit style hook
+
+namespace {
+
+constexpr const char16_t* kEditHookClass = u"TZCLCustEditStyleHook";
+
+bool HookStyled() { return TStyleManager::IsCustomStyleActive(); }
+
+}  // namespace
+
+TZCLCustEditStyleHook::TZCLCustEditStyleHook(TControl* AControl) : TEditStyleHook(AControl) {
+  if (HookStyled()) RefreshColors();
+}
+
+void TZCLCustEditStyleHook::GetEditColors(TControl* AControl, TColor& AText, TColor& ABack) {
+  TCustomStyleServices* style = StyleServices();
+  auto* edit = dynamic_cast<TZCLCustEdit*>(AControl);
+  bool disabled = !AControl->Enabled() || (edit && edit->ReadOnly());
+  if (disabled) {
+    ABack = style->GetStyleColor(scEditDisabled);
+    AText = style->GetSystemColor(clGrayText);
+    return;
+  }
+  bool ownBack = edit && (AControl->Color() & clSystemColor) != clSystemColor;
+  bool ownText = edit && (AControl->Font().Color() & clSystemColor) != clSystemColor;
+  ABack = ownBack ? AControl->Color() : style->GetStyleColor(scEdit);
+  AText = ownText ? AControl->Font().Color() : style->GetStyleFontColor(sfEditBoxTextNormal);
+}
+
+void TZCLCustEditStyleHook::RefreshColors() { GetEditColors(Control(), fFontColor, fBrushColor); }
+
+UnicodeString TZCLCustEditStyleHook::FrameColorKey(TControl* AControl) {
+  auto* edit = dynamic_cast<TZCLCustEdit*>(AControl);
+  if (!edit) return u"acl_EditFrameUnfocused";
+  bool editable = edit->Enabled() && !edit->ReadOnly();
+  if (!editable) return u"acl_EditFrameDisabled";
+  bool focused = edit->HandleAllocated() && GetFocus() == edit->Handle();
+  return focused && edit->ShowFrameOnFocus() ? u"acl_EditFocusFrame" : u"acl_EditFrameUnfocused";
+}
+
+void TZCLCustEditStyleHook::WndProc(TMessage& Message) {
+  if (!HookStyled()) {
+    TEditStyleHook::WndProc(Message);
+    return;
+  }
+  UINT m = Message.Msg;
+  bool colours = m == EM_SETREADONLY || (m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATIC) || m == CB_SETCURSEL ||
+                 m == CM_ENABLEDCHANGED || m == CM_COLORCHANGED || m == CM_FONTCHANGED ||
+                 (m >= CN_BASE + WM_CTLCOLORMSGBOX && m <= CN_CTLCOLORSTATIC);
+  if (colours)
+    RefreshColors();
+  else
+    TEditStyleHook::WndProc(Message);
+  if (m == WM_ERASEBKGND) PaintOnTarget(static_cast<void (TEditStyleHook::*)(HDC)>(&TZCLCustEditStyleHook::PaintNC));
+}
+
+void TZCLCustEditStyleHook::PaintBackground(HDC ACanvas) {
+  if (HookStyled())
+    if (auto* b = dynamic_cast<TZCLCustButtonedEdit*>(Control()); b && b->Button()->Visible()) {
+      TZCLEditButton::TGlyph* g = b->Button()->Glyph();
+      ACanvas->IntersectClipRect(Rect(0, 0, g->Left(), Control()->Height()));
+    }
+  TEditStyleHook::PaintBackground(ACanvas);
+}
+
+void TZCLCustEditStyleHook::PaintNC(HDC ACanvas) {
+  if (!HookStyled()) {
+    TEditStyleHook::PaintNC(ACanvas);
+    return;
+  }
+  RefreshColors();
+  int w = Control()->Width(), h = Control()->Height();
+  TCanvas c(ACanvas);
+  c.Brush.SetColor(fBrushColor);
+  c.FrameRect(Rect(0, 0, w, h));
+  c.FrameRect(Rect(1, 1, w - 1, h - 1));
+  TColor frame = fBrushColor;
+  if (auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext()))
+    frame = styles->GetKVORColor(FrameColorKey(Control()));
+  c.Pen.SetColor(frame);
+  c.Brush.SetStyle(bsClear);
+  c.RoundRect(Rect(1, 1, w - 1, h - 1), 2, 2);
+  c.Brush.SetStyle(bsSolid);
+}
+
+// ---------------------------------------------------------------------------
+// The buttoned edits' unit start
+
+namespace {
+int gButtonedUnitStarts = 0;
+}
+
+void uZCLEditButtonedInitialization() {
+  if (gButtonedUnitStarts++ > 0) return;
+  TZvClassBuilder<TZCLCustButtonedEdit>(u"TZCLCustButtonedEdit", ZvClassInfo<TZCLCustEdit>());
+  TZvClassBuilder<TZCLEdit>(u"TZCLEdit", ZvClassInfo<TZCLCustButtonedEdit>()).Owned();
+  TStyleEngine::RegisterStyleHookClass(kEditHookClass, [](TControl* AControl) -> std::unique_ptr<TStyleHook> {
+    return std::make_unique<TZCLCustEditStyleHook>(AControl);
+  });
+  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLEdit", kEditHookClass))
+    TStyleEngine::RegisterStyleHook(u"TZCLEdit", kEditHookClass);
+}
+
+void uZCLEditButtonedFinalization() {
+  if (gButtonedUnitStarts == 0 || --gButtonedUnitStarts > 0) return;
+  if (TStyleEngine::IsStyleHookRegistered(u"TZCLEdit", kEditHookClass))
+    TStyleEngine::UnRegisterStyleHook(u"TZCLEdit", kEditHookClass);
 }
