@@ -766,6 +766,9 @@ TZCLCustButtonedEdit::TZCLCustButtonedEdit(TComponent* AOwner)
   fButton = std::make_unique<TZCLEditButton>(this);
   fButton->Glyph()->OnClick = [this](TObject*) { GlyphClick(); };
   UpdateButtonColors();
+  // Placing the glyph sent the half-made edit messages, so the style
+  // engine looked its hook up under a base class's name: it looks again.
+  TStyleEngine::ControlDestroyed(this);
 }
 
 TZCLCustButtonedEdit::~TZCLCustButtonedEdit() {
@@ -833,11 +836,11 @@ void TZCLCustButtonedEdit::SetBevelKind(TZvBevelKind v) {
   fBevelKind = v;
   fButton->UpdateBounds();
 }
-void TZCLCustButtonedEdit::SetBevelInner(TZvBevelCut v) {
+void TZCLCustButtonedEdit::SetBevelInner(TBevelCut v) {
   fBevelInner = v;
   fButton->UpdateBounds();
 }
-void TZCLCustButtonedEdit::SetBevelOuter(TZvBevelCut v) {
+void TZCLCustButtonedEdit::SetBevelOuter(TBevelCut v) {
   fBevelOuter = v;
   fButton->UpdateBounds();
 }
@@ -1005,11 +1008,19 @@ void TZCLCustEditStyleHook::WndProc(TMessage& Message) {
   bool colours = m == EM_SETREADONLY || (m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATIC) || m == CB_SETCURSEL ||
                  m == CM_ENABLEDCHANGED || m == CM_COLORCHANGED || m == CM_FONTCHANGED ||
                  (m >= CN_BASE + WM_CTLCOLORMSGBOX && m <= CN_CTLCOLORSTATIC);
+  auto paintFrame = static_cast<void (TEditStyleHook::*)(HDC)>(&TZCLCustEditStyleHook::PaintNC);
+  if (m == WM_PAINT) {
+    // The edit paints its whole area itself here: the frame goes on top.
+    CallDefaultProc(Message);
+    SetHandled(true);
+    PaintOnTarget(paintFrame);
+    return;
+  }
   if (colours)
     RefreshColors();
   else
     TEditStyleHook::WndProc(Message);
-  if (m == WM_ERASEBKGND) PaintOnTarget(static_cast<void (TEditStyleHook::*)(HDC)>(&TZCLCustEditStyleHook::PaintNC));
+  if (m == WM_ERASEBKGND) PaintOnTarget(paintFrame);
 }
 
 void TZCLCustEditStyleHook::PaintBackground(HDC ACanvas) {

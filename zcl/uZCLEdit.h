@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "DB.h"
+#include "ExtCtrls.h"
 #include "Mask.h"
 #include "Styles.h"
 #include "iZCLEdit.h"
@@ -153,7 +154,6 @@ struct IZvProfiler;
 class TZCLCustButtonedEdit;
 
 enum TZvBevelKind { bkNone, bkTile, bkSoft, bkFlat };
-enum TZvBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TZvBevelEdge { beLeft, beTop, beRight, beBottom };
 using TZvBevelEdges = TSet<TZvBevelEdge>;
 
@@ -262,10 +262,10 @@ class TZCLCustButtonedEdit : public TZCLCustEdit, public virtual IZCLButtonInCus
   // Bevels of the edit (the button keeps clear of them).
   TZvBevelKind BevelKind() const { return fBevelKind; }
   void SetBevelKind(TZvBevelKind v);
-  TZvBevelCut BevelInner() const { return fBevelInner; }
-  void SetBevelInner(TZvBevelCut v);
-  TZvBevelCut BevelOuter() const { return fBevelOuter; }
-  void SetBevelOuter(TZvBevelCut v);
+  TBevelCut BevelInner() const { return fBevelInner; }
+  void SetBevelInner(TBevelCut v);
+  TBevelCut BevelOuter() const { return fBevelOuter; }
+  void SetBevelOuter(TBevelCut v);
   TZvBevelEdges BevelEdges() const { return fBevelEdges; }
   void SetBevelEdges(TZvBevelEdges v);
   int BevelWidth() const { return fBevelWidth; }
@@ -299,7 +299,7 @@ class TZCLCustButtonedEdit : public TZCLCustEdit, public virtual IZCLButtonInCus
   IRef<IZvProfiler> fProfiler;
   bool fProfilerTaken = false;
   TZvBevelKind fBevelKind = bkNone;
-  TZvBevelCut fBevelInner = bvRaised, fBevelOuter = bvLowered;
+  TBevelCut fBevelInner = bvRaised, fBevelOuter = bvLowered;
   TZvBevelEdges fBevelEdges{beLeft, beTop, beRight, beBottom};
   int fBevelWidth = 1;
 };
