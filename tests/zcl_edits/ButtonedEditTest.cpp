@@ -3,6 +3,7 @@
 // plain edit's character check; the edit style hook's frame keys.
 #include "EditFixture.h"
 #include "PictureCompare.h"
+#include "ProfilerSupport.h"
 #include "VclGraphics.h"
 #include "iAppContext.h"
 #include "iKVORStylesACe.h"
@@ -274,6 +275,29 @@ TEST_F(ButtonedEditTest, ThePlainEditAsksTheDataSetForCharacters) {
   EXPECT_EQ(ZvEditBeepCount(), beeps + 1);
   e->Perform(WM_CHAR, u'b', 0);
   EXPECT_EQ(e->Text(), u"b");
+}
+
+TEST_F(ButtonedEditTest, TheProfiledClickScopeClosesOnFailure) {
+  TProfilerSeams seams;
+  TProfilerRig rig;
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  internals->RegisterExtension(IZvProfilerACe::IID, rig.Ace);
+  rig.Ace->Start();
+  auto* e = AddButtoned();
+  e->SetName(u"edPath");
+  e->Button()->SetVisible(true);
+  e->OnButtonClick = [](TObject*) { throw Exception(u"refused"); };
+  EXPECT_THROW(e->Button()->Click(), Exception);
+  rig.Ace->Stop();
+  internals->UnregisterExtension(IZvProfilerACe::IID, false);
+  int enters = 0, exits = 0;
+  for (const std::string& line : rig.Export()) {
+    if (line.find("edPath/OnGlyphButtonClick") == std::string::npos) continue;
+    enters += line.rfind("Enter", 0) == 0;
+    exits += line.rfind("Exit", 0) == 0;
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 1);
 }
 
 }  // namespace
