@@ -272,6 +272,23 @@ TEST_F(CtlFuncTest, GridColumnsFillTheClientWidth) {
   EXPECT_NO_THROW(ZvResetDBGridColumns(&empty, -1, 10));
 }
 
+TEST_F(CtlFuncTest, ToolbarMinWidthIsTheLastVisibleRightEdge) {
+  auto* bar = Add<TToolBar>(form);
+  EXPECT_EQ(CFxCtrls::GetToolbarMinWidth(bar), 0);
+  auto* a = Add<TButton>(bar);
+  a->SetBounds(0, 0, 40, 20);
+  auto* b = Add<TButton>(bar);
+  b->SetBounds(200, 0, 30, 20);
+  b->SetVisible(false);
+  EXPECT_EQ(CFxCtrls::GetToolbarMinWidth(bar), a->Left() + a->Width());
+  try {
+    CFxCtrls::GetToolbarMinWidth(nullptr);
+    FAIL() << "no assertion";
+  } catch (const EAssertionFailed& e) {
+    EXPECT_NE(e.Message().find(u"uCtlFunc"), UnicodeString::npos);
+  }
+}
+
 TEST_F(CtlFuncTest, IsDisplayedNeedsTheActivePage) {
   auto* pages = Add<TPageControl>(form);
   auto* first = new TTabSheet(form);

@@ -414,6 +414,14 @@ int ZvTextToPixels(TControl* AControl, const UnicodeString& AText) {
 
 void CFxCtrls::ChangeTabStyle(TWinControl* /*AControl*/) {}
 
+int CFxCtrls::GetToolbarMinWidth(TToolBar* AToolBar) {
+  if (!AToolBar) ZRLAssertFailed(u"Assertion failure", "uCtlFunc", __LINE__);
+  int width = 0;
+  for (int i = 0; i < AToolBar->ControlCount(); ++i)
+    if (TControl* c = AToolBar->Controls(i); c->Visible()) width = std::max(width, c->Left() + c->Width());
+  return width;
+}
+
 bool CFxCtrls::IsDisplayed(TWinControl* AControl) {
   if (!AControl) return false;
   TCustomForm* form = GetParentForm(AControl, false);

@@ -20,6 +20,7 @@ class TCustomComboBox;
 class TMenuItem;
 class TCanvas;
 class TZvParameters;
+class TToolBar;
 
 enum TZvAverageSize { dtMin, dtAverage, dtMax };
 
@@ -53,6 +54,8 @@ class CFxCtrls {
                            bool AKeepPixelsPerInch);
   static int TextToPixels(TControl* AControl, const UnicodeString& AText, bool AKeepPixelsPerInch);
   static int TextToPixels(TCanvas* ACanvas, TControl* AControl, const UnicodeString& AText, bool AKeepPixelsPerInch);
+  // The largest right edge of the tool bar's visible controls; 0 for none.
+  static int GetToolbarMinWidth(TToolBar* AToolBar);
   // Nothing here: the tab style switch is only for an operating system
   // this build never runs on.
   static void ChangeTabStyle(TWinControl* AControl);
