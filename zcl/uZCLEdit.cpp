@@ -832,26 +832,7 @@ void TZCLCustButtonedEdit::Notification(TComponent* AComponent, TOperation Opera
   if (fButton && AComponent == fButton->DropDownMenu()) fButton->SetDropDownMenu(nullptr);
 }
 
-void TZCLCustButtonedEdit::SetBevelKind(TZvBevelKind v) {
-  fBevelKind = v;
-  fButton->UpdateBounds();
-}
-void TZCLCustButtonedEdit::SetBevelInner(TBevelCut v) {
-  fBevelInner = v;
-  fButton->UpdateBounds();
-}
-void TZCLCustButtonedEdit::SetBevelOuter(TBevelCut v) {
-  fBevelOuter = v;
-  fButton->UpdateBounds();
-}
-void TZCLCustButtonedEdit::SetBevelEdges(TZvBevelEdges v) {
-  fBevelEdges = v;
-  fButton->UpdateBounds();
-}
-void TZCLCustButtonedEdit::SetBevelWidth(int v) {
-  fBevelWidth = v;
-  fButton->UpdateBounds();
-}
+void TZCLCustButtonedEdit::BevelChanged() { fButton->UpdateBounds(); }
 
 void TZCLCustButtonedEdit::SetDefaultButtonImages() {
   fButton->SetImageIndex(2);

@@ -261,15 +261,15 @@ class TZCLCustButtonedEdit : public TZCLCustEdit, public virtual IZCLButtonInCus
 
   // Bevels of the edit (the button keeps clear of them).
   TZvBevelKind BevelKind() const { return fBevelKind; }
-  void SetBevelKind(TZvBevelKind v);
+  void SetBevelKind(TZvBevelKind v) { fBevelKind = v, BevelChanged(); }
   TBevelCut BevelInner() const { return fBevelInner; }
-  void SetBevelInner(TBevelCut v);
+  void SetBevelInner(TBevelCut v) { fBevelInner = v, BevelChanged(); }
   TBevelCut BevelOuter() const { return fBevelOuter; }
-  void SetBevelOuter(TBevelCut v);
+  void SetBevelOuter(TBevelCut v) { fBevelOuter = v, BevelChanged(); }
   TZvBevelEdges BevelEdges() const { return fBevelEdges; }
-  void SetBevelEdges(TZvBevelEdges v);
+  void SetBevelEdges(TZvBevelEdges v) { fBevelEdges = v, BevelChanged(); }
   int BevelWidth() const { return fBevelWidth; }
-  void SetBevelWidth(int v);
+  void SetBevelWidth(int v) { fBevelWidth = v, BevelChanged(); }
 
   virtual void SetDefaultButtonImages();
   virtual void UpdateButtonColors();
@@ -289,6 +289,8 @@ class TZCLCustButtonedEdit : public TZCLCustEdit, public virtual IZCLButtonInCus
 
  private:
   void ImageListChange(TObject* Sender);
+  // A bevel setting changed: the button keeps clear of the bevels.
+  void BevelChanged();
   std::unique_ptr<TCanvas> FCanvas;
   TImageList* FImages = nullptr;
   std::unique_ptr<TChangeLink> FImageChangeLink;

@@ -5,10 +5,7 @@
 #include "PictureCompare.h"
 #include "ProfilerSupport.h"
 #include "VclGraphics.h"
-#include "iAppContext.h"
-#include "iKVORStylesACe.h"
 #include "iZvValidationCharObject.h"
-#include "uAppContext.h"
 #include "uZvEdit.h"
 
 namespace {
@@ -29,26 +26,6 @@ TImageList* ButtonTestImages(TComponent* AOwner) {
 TImageList* gButtonTestList = nullptr;
 TImageList* ButtonTestSource() { return gButtonTestList; }
 
-// A style manager that records the keys asked.
-class TButtonTestStyles : public TZvApplicationContextExtension, public virtual IZvKvorStyleManagerACe {
- public:
-  TButtonTestStyles() { Expose<IZvKvorStyleManagerACe>(); }
-  void SetSystemStyle(bool) override {}
-  void SetKvorStyle() override {}
-  TColor GetKVORColor(const UnicodeString& AName) override {
-    Asked.push_back(AName);
-    return AName == u"acl_EditFocusFrame" ? 0x0000C0 : AName == u"acl_EditFrameDisabled" ? 0x808080 : 0x00A000;
-  }
-  TSelectedStyle GetSelectedStyle() override { return ssKvor; }
-  void SetSelectedStyle(TSelectedStyle, TSelectedStyle) override {}
-  void SaveSelectedStyleToRegistry() override {}
-  void SaveStyleToRegistry(TSelectedStyle) override {}
-  void SetStyleFromRegistry(TSelectedStyle) override {}
-  void ReloadColorForKvorStyle(int32_t) override {}
-  void ReloadColorAndBitmapsForKvorStyle(int32_t) override {}
-  std::vector<UnicodeString> Asked;
-};
-
 // A table whose "Name" refuses digits.
 class TButtonTestCheckedTable : public TRxMemoryData, public virtual IZvValidationCharObject {
  public:
@@ -66,7 +43,7 @@ class ButtonedEditTest : public EditTest {
   }
   void TearDown() override {
     if (styles) {
-      Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvKvorStyleManagerACe::IID, false);
+      TEditTestStyles::Unregister();
       styles.reset();
     }
     ZvSetComponentImagesSource(nullptr);
@@ -85,11 +62,10 @@ class ButtonedEditTest : public EditTest {
     return e;
   }
   void UseStyleManager() {
-    styles = MakeObj<TButtonTestStyles>();
-    Supports<IZvApplicationContextInternals>(AppContext())
-        ->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(styles.get()));
+    styles = TEditTestStyles::Register({{u"acl_EditFocusFrame", 0x0000C0}, {u"acl_EditFrameDisabled", 0x808080}},
+                                       0x00A000);
   }
-  IRef<TButtonTestStyles> styles;
+  IRef<TEditTestStyles> styles;
 };
 
 TEST_F(ButtonedEditTest, TheButtonStartsHiddenAndKeepsClearOfBorderAndBevels) {
@@ -249,8 +225,8 @@ TEST_F(ButtonedEditTest, TheHookChoosesTheFrameKeyByState) {
   focused->SetShowFrameOnFocus(true);
   TZvCanvas image(form->Width(), form->Height(), clWhite);
   ZvPaintControl(form, image);
-  EXPECT_NE(std::find(styles->Asked.begin(), styles->Asked.end(), u"acl_EditFocusFrame"), styles->Asked.end());
-  EXPECT_NE(std::find(styles->Asked.begin(), styles->Asked.end(), u"acl_EditFrameDisabled"), styles->Asked.end());
+  EXPECT_TRUE(styles->WasAsked(u"acl_EditFocusFrame"));
+  EXPECT_TRUE(styles->WasAsked(u"acl_EditFrameDisabled"));
   TPoint at = focused->ClientToScreen(TPoint{1, 10}), base = form->ClientToScreen(TPoint{0, 0});
   EXPECT_EQ(image.GetPixel(at.X - base.X, at.Y - base.Y), static_cast<TColor>(0x0000C0));
   TStyleManager::SetStyle(nullptr);

@@ -14,26 +14,26 @@
 
 namespace {
 
-// A list box that publishes ReadOnly, as the framework's list box does.
-class TCtlTestListBox : public TListBox {
+// A control that publishes ReadOnly, as the framework's list box and
+// speed button do.
+template <class Base>
+class TCtlTestWithReadOnly : public Base {
  public:
-  using TListBox::TListBox;
+  using Base::Base;
   bool ReadOnly() const { return fReadOnly; }
   void SetReadOnly(bool v) { fReadOnly = v; }
 
  private:
   bool fReadOnly = false;
 };
-
-// Stand-ins of the framework's speed button and its history button.
-class TCtlTestSpeedButton : public TGraphicControl {
+class TCtlTestListBox : public TCtlTestWithReadOnly<TListBox> {
  public:
-  using TGraphicControl::TGraphicControl;
-  bool ReadOnly() const { return fReadOnly; }
-  void SetReadOnly(bool v) { fReadOnly = v; }
-
- private:
-  bool fReadOnly = false;
+  using TCtlTestWithReadOnly<TListBox>::TCtlTestWithReadOnly;
+};
+// Stand-ins of the framework's speed button and its history button.
+class TCtlTestSpeedButton : public TCtlTestWithReadOnly<TGraphicControl> {
+ public:
+  using TCtlTestWithReadOnly<TGraphicControl>::TCtlTestWithReadOnly;
 };
 class TCtlTestHistoryButton : public TCtlTestSpeedButton {
  public:

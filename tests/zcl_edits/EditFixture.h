@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../controls/ControlsFixture.h"
 #include "Clipbrd.h"
 #include "RxMemDS.h"
+#include "iAppContext.h"
+#include "iKVORStylesACe.h"
+#include "uAppContext.h"
 #include "iDatasetDataProtection.h"
 #include "uZCLEdit.h"
 #include "uZCLPopupWindow.h"
@@ -23,6 +28,45 @@ class TEditTestTable : public TRxMemoryData, public virtual IZvDatasetDataProtec
     return !SameText(AFieldName, u"Secret");
   }
   bool AccessibleByField(TField* AField) override { return Accessible(AField->FieldName(), u""); }
+};
+
+// A style manager answering a table of colour keys (others: Default) and
+// recording the keys asked; Register puts it into the application context
+// until Unregister.
+class TEditTestStyles : public TZvApplicationContextExtension, public virtual IZvKvorStyleManagerACe {
+ public:
+  TEditTestStyles() { Expose<IZvKvorStyleManagerACe>(); }
+  void SetSystemStyle(bool) override {}
+  void SetKvorStyle() override {}
+  TColor GetKVORColor(const UnicodeString& AName) override {
+    Asked.push_back(AName);
+    auto it = Colors.find(AName);
+    return it != Colors.end() ? it->second : Default;
+  }
+  TSelectedStyle GetSelectedStyle() override { return ssKvor; }
+  void SetSelectedStyle(TSelectedStyle, TSelectedStyle) override {}
+  void SaveSelectedStyleToRegistry() override {}
+  void SaveStyleToRegistry(TSelectedStyle) override {}
+  void SetStyleFromRegistry(TSelectedStyle) override {}
+  void ReloadColorForKvorStyle(int32_t) override {}
+  void ReloadColorAndBitmapsForKvorStyle(int32_t) override {}
+  bool WasAsked(const UnicodeString& AName) const {
+    return std::find(Asked.begin(), Asked.end(), AName) != Asked.end();
+  }
+  static IRef<TEditTestStyles> Register(std::map<UnicodeString, TColor> AColors, TColor ADefault) {
+    auto styles = MakeObj<TEditTestStyles>();
+    styles->Colors = std::move(AColors);
+    styles->Default = ADefault;
+    Supports<IZvApplicationContextInternals>(AppContext())
+        ->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(styles.get()));
+    return styles;
+  }
+  static void Unregister() {
+    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvKvorStyleManagerACe::IID, false);
+  }
+  std::map<UnicodeString, TColor> Colors;
+  TColor Default = 0;
+  std::vector<UnicodeString> Asked;
 };
 
 // A form that records the dialog keys posted to it.

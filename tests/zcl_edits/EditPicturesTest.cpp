@@ -5,40 +5,15 @@
 #include "EditFixture.h"
 #include "PictureCompare.h"
 #include "VclGraphics.h"
-#include "iAppContext.h"
-#include "iKVORStylesACe.h"
-#include "uAppContext.h"
+#include "TestStyle.h"
 #include "uZvEdit.h"
 
 namespace {
 
-// The framework's frame colours of the pictures.
-class TPictureStyles : public TZvApplicationContextExtension, public virtual IZvKvorStyleManagerACe {
- public:
-  TPictureStyles() { Expose<IZvKvorStyleManagerACe>(); }
-  void SetSystemStyle(bool) override {}
-  void SetKvorStyle() override {}
-  TColor GetKVORColor(const UnicodeString& AName) override {
-    if (AName == u"acl_EditFocusFrame") return 0xC06000;
-    if (AName == u"acl_EditFrameDisabled") return 0xA0A0A0;
-    if (AName == u"acl_EditButtonHot") return 0xF0D8B0;
-    if (AName == u"acl_EditBackDisabled") return 0xE8E8E8;
-    if (AName == u"acl_EditBackEnabled") return 0xFFFFFF;
-    return 0x707070;
-  }
-  TSelectedStyle GetSelectedStyle() override { return ssKvor; }
-  void SetSelectedStyle(TSelectedStyle, TSelectedStyle) override {}
-  void SaveSelectedStyleToRegistry() override {}
-  void SaveStyleToRegistry(TSelectedStyle) override {}
-  void SetStyleFromRegistry(TSelectedStyle) override {}
-  void ReloadColorForKvorStyle(int32_t) override {}
-  void ReloadColorAndBitmapsForKvorStyle(int32_t) override {}
-};
-
 // A light style of the pictures' own: edits white, disabled ones grey.
-class TPictureStyle : public TCustomStyleServices {
+class TPictureStyle : public TTestStyle {
  public:
-  UnicodeString Name() const override { return u"Pictures"; }
+  TPictureStyle() { StyleName = u"Pictures"; }
   TColor GetStyleColor(TStyleColor C) const override {
     switch (C) {
       case scEdit: return 0xFFFFFF;
@@ -53,11 +28,6 @@ class TPictureStyle : public TCustomStyleServices {
   bool DoDrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*, int) override {
     DC->SetBrushColor(0xF4F4F4);
     DC->FillRect(R);
-    return true;
-  }
-  bool DoDrawText(HDC DC, const TThemedElementDetails&, StringView S, TRect& R, TTextFormat F,
-                  const TStyleTextOptions&, int) override {
-    DC->DrawText(S, R, TextFormatFlags(F));
     return true;
   }
 };
@@ -91,15 +61,19 @@ class EditPicturesTest : public EditTest {
     EditTest::SetUp();
     uZvEditInitialization();
     SetFixedClock(EncodeDate(2024, 3, 14) + 0.4);
-    styles = MakeObj<TPictureStyles>();
-    Supports<IZvApplicationContextInternals>(AppContext())
-        ->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(styles.get()));
+    // The framework's frame and button colours of the pictures.
+    styles = TEditTestStyles::Register({{u"acl_EditFocusFrame", 0xC06000},
+                                        {u"acl_EditFrameDisabled", 0xA0A0A0},
+                                        {u"acl_EditButtonHot", 0xF0D8B0},
+                                        {u"acl_EditBackDisabled", 0xE8E8E8},
+                                        {u"acl_EditBackEnabled", 0xFFFFFF}},
+                                       0x707070);
     form->SetColor(clBtnFace);
     other->SetVisible(false);
   }
   void TearDown() override {
     TStyleManager::SetStyle(nullptr);
-    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvKvorStyleManagerACe::IID, false);
+    TEditTestStyles::Unregister();
     styles.reset();
     ResetClock();
     EditTest::TearDown();
@@ -123,7 +97,7 @@ class EditPicturesTest : public EditTest {
     RedrawWindow(APopup->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ZvSetPaintTarget(old, oldOrigin);
   }
-  IRef<TPictureStyles> styles;
+  IRef<TEditTestStyles> styles;
 };
 
 TEST_F(EditPicturesTest, PopupCalendarUnderADateEdit) {
