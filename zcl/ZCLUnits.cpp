@@ -10,6 +10,7 @@
 #include "uZCLFileIterator.h"
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
+#include "uZCLEdit.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -23,6 +24,7 @@ static const TUnitEntry kUnits[] = {
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
     {"uZCLDatasetSeams", uZCLDatasetSeamsInitialization, uZCLDatasetSeamsFinalization},
+    {"uZCLEdit", uZCLEditInitialization, uZCLEditFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

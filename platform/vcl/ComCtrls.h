@@ -630,3 +630,72 @@ class TPageControl : public TCustomTabControl {
 
 inline constexpr const char16_t* SInvalidPageIndex =
     u"%d is an invalid PageIndex value.  PageIndex must be between 0 and %d";
+
+// The month calendar: one month shown as six weeks, Monday first, with the
+// title (month, year, the two month arrows), the day names, optional week
+// numbers (ISO) and the today line; today is framed, the chosen date
+// filled. The window answers MCM_HITTEST with the native hit codes and
+// moves its date by WM_KEYDOWN (arrows, page keys, Home, End; the long
+// parameter carries 4 for Shift and 8 for Ctrl), so a drop-down can pass
+// keys on while the focus stays elsewhere. AutoSize keeps it at the size
+// its parts need.
+enum : unsigned {
+  MCM_FIRST = 0x1000, MCM_GETCURSEL = MCM_FIRST + 1, MCM_SETCURSEL = MCM_FIRST + 2, MCM_HITTEST = MCM_FIRST + 14,
+};
+enum : unsigned {
+  MCHT_NOWHERE = 0, MCHT_TITLE = 0x10000, MCHT_CALENDAR = 0x20000, MCHT_TODAYLINK = 0x30000,
+  MCHT_NEXT = 0x1000000, MCHT_PREV = 0x2000000, MCHT_TITLEBTNNEXT = MCHT_TITLE | MCHT_NEXT | 3,
+  MCHT_TITLEBTNPREV = MCHT_TITLE | MCHT_PREV | 3, MCHT_CALENDARDATE = MCHT_CALENDAR | 1,
+  MCHT_CALENDARDAY = MCHT_CALENDAR | 2, MCHT_CALENDARWEEKNUM = MCHT_CALENDAR | 3,
+  MCHT_CALENDARDATENEXT = MCHT_CALENDARDATE | MCHT_NEXT, MCHT_CALENDARDATEPREV = MCHT_CALENDARDATE | MCHT_PREV,
+};
+struct TZvSystemTime {
+  uint16_t wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0, wHour = 0, wMinute = 0, wSecond = 0,
+           wMilliseconds = 0;
+};
+// The hit-test record of MCM_HITTEST (cbSize 60 in its full form).
+struct MCHITTESTINFO {
+  UINT cbSize = sizeof(MCHITTESTINFO);
+  TPoint pt;
+  UINT uHit = 0;
+  TZvSystemTime st;
+  TRect rc;
+  int iOffset = 0, iRow = 0, iCol = 0;
+};
+
+class TMonthCalendar : public TCustomControl {
+ public:
+  explicit TMonthCalendar(TComponent* AOwner);
+  // The chosen date (the day only); the month shown follows it.
+  TDateTime Date() const { return fDate; }
+  void SetDate(TDateTime AValue);
+  bool WeekNumbers() const { return fWeekNumbers; }
+  void SetWeekNumbers(bool AValue);
+  void SetAutoSize(bool AValue);
+  // The month shown.
+  int ShownYear() const { return fYear; }
+  int ShownMonth() const { return fMonth; }
+  // The client rectangle of a day cell of the grid (row 0..5, column 0..6).
+  TRect DayCellRect(int ARow, int ACol) const;
+  // The date of a grid cell.
+  TDateTime CellDate(int ARow, int ACol) const;
+  // The size the parts need.
+  TSize NeededSize() const;
+  TZvNotifyEvent OnClick;
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void Paint() override;
+  void HitTest(MCHITTESTINFO& AInfo) const;
+  void KeyStep(uint16_t AKey, bool AShift, bool ACtrl);
+
+ private:
+  void ShowMonthOf(TDateTime ADate);
+  void ApplyAutoSize();
+  TDateTime fDate = 0;
+  int fYear = 1899, fMonth = 12;
+  bool fWeekNumbers = false;
+  // A day of another month chosen by the mouse: the view moves there once
+  // the button is released.
+  bool fViewPending = false;
+};

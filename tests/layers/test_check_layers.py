@@ -53,6 +53,31 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("the exception uLowGone -> uHighTree is no longer needed", err)
         self.assertIn("1 problem(s)", err)
 
+    def test_a_nested_folder_is_a_layer_of_its_own(self):
+        # lib/vcl stands above win, which stands above lib: lib may not reach
+        # into its own subfolder, the subfolder may use lib and win.
+        doc = ("<!-- layers:begin -->\n| Folder | Stands on |\n|---|---|\n| `lib` | nothing |\n"
+               "| `win` | `lib` |\n| `lib/vcl` | `win` |\n<!-- layers:end -->\n"
+               "<!-- layer-exceptions:begin -->\n<!-- layer-exceptions:end -->\n")
+        files = {
+            "lib/uCore.h": "#pragma once\n",
+            "lib/uCore.cpp": '#include "uCore.h"\n#include "uLeaf.h"\n',
+            "win/uWin.h": '#include "uCore.h"\n',
+            "lib/vcl/uLeaf.h": '#include "uWin.h"\n#include "uCore.h"\n',
+        }
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+                with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+            os.makedirs(os.path.join(root, "docs"))
+            with open(os.path.join(root, "docs", "ARCHITECTURE.md"), "w", encoding="utf-8") as f:
+                f.write(doc)
+            code, err = run(root)
+        self.assertEqual(code, 1)
+        self.assertIn('lib/uCore.cpp:2: includes "uLeaf.h" of lib/vcl, but lib does not stand on lib/vcl', err)
+        self.assertIn("1 problem(s)", err)
+
     def test_faulty_tables_are_reported(self):
         cases = [
             ("", "the table <!-- layers:begin --> is missing"),

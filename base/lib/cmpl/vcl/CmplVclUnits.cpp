@@ -1,0 +1,10 @@
+// Initialization order of this layer's units (link order).
+#include "UnitInit.h"
+#include "uZvEdit.h"
+
+static const TUnitEntry kUnits[] = {
+    {"", nullptr, nullptr},
+    {"uZvEdit", uZvEditInitialization, uZvEditFinalization},
+};
+
+TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
