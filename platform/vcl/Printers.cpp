@@ -300,7 +300,7 @@ void TPrinter::BeginDoc() {
 void TPrinter::NewPage() {
   if (!fPrinting) throw EPrinter(u"Printer is not currently printing");
   TZvDeviceCaps caps = Caps();
-  fPages.push_back(std::make_unique<TZvRecordingCanvas>(PageWidth(), PageHeight(), clWhite));
+  fPages.push_back(std::make_unique<TZvCanvas>(PageWidth(), PageHeight(), clWhite));
   ZvRegisterDeviceCaps(fPages.back().get(), caps);
   fCanvas = std::make_unique<TCanvas>(fPages.back().get());
 }
@@ -326,6 +326,7 @@ void TPrinter::EndDoc() {
                                                            caps.PhysicalHeight * sy);
   cairo_t* cr = cairo_create(s);
   TZvPrintJob job;
+  size_t pages = fPages.size();
   for (auto& page : fPages) {
     cairo_save(cr);
     cairo_scale(cr, sx, sy);
@@ -334,7 +335,6 @@ void TPrinter::EndDoc() {
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_show_page(cr);
-    job.Pages.push_back(page->Calls);
   }
   cairo_destroy(cr);
   cairo_surface_finish(s);
@@ -345,6 +345,7 @@ void TPrinter::EndDoc() {
   fPages.clear();
   fPrinting = false;
   if (st != CAIRO_STATUS_SUCCESS) throw EPrinter(u"Cannot write the document");
+  job.Pages = static_cast<int>(pages);
   job.Device = fEntries[Current()].Device;
   job.Title = Title;
   if (DEVMODEW* m = LockMode()) {

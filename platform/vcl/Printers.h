@@ -3,8 +3,8 @@
 // device mode), names the default one, reads drivers, is told every
 // selection and takes the finished jobs. Its one implementation here is the
 // virtual backend, whose printers a test or the host tool configures; each
-// job is kept as the page drawing records and a PDF file (one page per page
-// drawn) with the device mode it was printed with. Rules:
+// job is kept as a PDF file (one page per page drawn) with the device mode
+// it was printed with. Rules:
 // docs/contracts/printing.md.
 #pragma once
 
@@ -41,8 +41,7 @@ TZvPrinterDestination ZvPrinterDestination(const UnicodeString& ADevice, const U
 struct TZvPrintJob {
   UnicodeString Device, Title;
   DEVMODEW DevMode{};
-  // The drawing records of each page (TZvRecordingCanvas lines).
-  std::vector<std::vector<std::string>> Pages;
+  int Pages = 0;
   std::string Pdf;
 };
 
@@ -173,7 +172,7 @@ class TPrinter : public TObject {
   std::vector<TZvPrinterDestination> fDestinations;
   UnicodeString fDefault;
   bool fPrinting = false;
-  std::vector<std::unique_ptr<TZvRecordingCanvas>> fPages;
+  std::vector<std::unique_ptr<TZvCanvas>> fPages;
   std::unique_ptr<TCanvas> fCanvas;
   std::unique_ptr<TZvCanvas> fInfo;
   std::vector<std::string> fDocuments;
