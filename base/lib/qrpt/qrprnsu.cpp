@@ -167,6 +167,8 @@ TQRPrintForm::TQRPrintForm(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"QRPrintForm");
   SetCaption(u"Tisk");
   SetBorderStyle(bsDialog);
+  // Placed by the dialog hook, not centred by the modal path.
+  SetPosition(poDesigned);
   SetClientSize(420, 236);
   auto* lbPrinter = MakeChild<TLabel>(this, this, u"lbPrinter", 12, 16, 60, 13);
   lbPrinter->SetCaption(u"Tiskárna:");
