@@ -106,12 +106,16 @@ void TMetafile::Clear() {
 void TMetafile::SetBytes(std::vector<uint8_t> ABytes) {
   if (!WellFormed(ABytes)) throw EInvalidGraphic(u"Invalid metafile");
   const uint8_t* h = ABytes.data();
-  int frameW = GetI32(h + 32) - GetI32(h + 24), frameH = GetI32(h + 36) - GetI32(h + 28);
-  int devW = GetI32(h + 72), devH = GetI32(h + 76), mmW = GetI32(h + 80), mmH = GetI32(h + 84);
-  fMMWidth = frameW;
-  fMMHeight = frameH;
-  fWidth = mmW > 0 ? static_cast<int>(std::lround(frameW / 100.0 * devW / mmW)) : 0;
-  fHeight = mmH > 0 ? static_cast<int>(std::lround(frameH / 100.0 * devH / mmH)) : 0;
+  // The header's numbers come with the bytes: sizes out of range read as 0.
+  auto sane = [](double AValue) {
+    return AValue >= 0 && AValue <= (1 << 24) ? static_cast<int>(std::lround(AValue)) : 0;
+  };
+  double frameW = double(GetI32(h + 32)) - GetI32(h + 24), frameH = double(GetI32(h + 36)) - GetI32(h + 28);
+  double devW = GetI32(h + 72), devH = GetI32(h + 76), mmW = GetI32(h + 80), mmH = GetI32(h + 84);
+  fMMWidth = sane(frameW);
+  fMMHeight = sane(frameH);
+  fWidth = mmW > 0 ? sane(frameW / 100.0 * devW / mmW) : 0;
+  fHeight = mmH > 0 ? sane(frameH / 100.0 * devH / mmH) : 0;
   fData = std::move(ABytes);
   Changed();
 }
@@ -515,8 +519,19 @@ class TZvPlayer {
   void Play(const uint8_t* R, uint32_t ASize);
 
  private:
-  int X(int32_t AX) const { return fRect.Left + static_cast<int>(std::lround(AX * fSx)); }
-  int Y(int32_t AY) const { return fRect.Top + static_cast<int>(std::lround(AY * fSy)); }
+  // Coordinates come from the bytes: they stay within a margin of the
+  // target, so no drawing runs over billions of pixels.
+  static int Bound(double AValue, int ALow, int AHigh) {
+    return static_cast<int>(std::lround(std::clamp(AValue, double(ALow) - kMargin, double(AHigh) + kMargin)));
+  }
+  int X(int32_t AX) const { return Bound(fRect.Left + AX * fSx, fRect.Left, fRect.Right); }
+  int Y(int32_t AY) const { return Bound(fRect.Top + AY * fSy, fRect.Top, fRect.Bottom); }
+  int Size(int32_t AValue, double AScale, int AMax) const {
+    return static_cast<int>(std::lround(std::clamp(AValue * AScale, -double(AMax), double(AMax))));
+  }
+  static constexpr int kMargin = 1 << 14;
+  static constexpr int kMaxPenWidth = 256;
+  static constexpr int kMaxFontHeight = 1000;
   TRect Box(const uint8_t* P) const { return Rect(X(GetI32(P)), Y(GetI32(P + 4)), X(GetI32(P + 8)), Y(GetI32(P + 12))); }
   std::vector<TPoint> Points(const uint8_t* R, uint32_t ASize, bool A16) const {
     std::vector<TPoint> pts;
@@ -565,8 +580,7 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
       break;
     case EMR_ROUNDRECT:
       if (need(32))
-        fCanvas.RoundRect(Box(R + 8), static_cast<int>(std::lround(GetI32(R + 24) * fSx)),
-                          static_cast<int>(std::lround(GetI32(R + 28) * fSy)));
+        fCanvas.RoundRect(Box(R + 8), Size(GetI32(R + 24), fSx, 2 * kMargin), Size(GetI32(R + 28), fSy, 2 * kMargin));
       break;
     case EMR_POLYLINE16:
     case EMR_POLYLINE:
@@ -581,7 +595,7 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
         TZvPlayObject& o = fObjects[Get32(R + 8)];
         o.Kind = 1;
         int w = GetI32(R + 16);
-        o.Pen = TPen(static_cast<TColor>(Get32(R + 24)), std::max(1, static_cast<int>(std::lround(std::max(w, 1) * fSx))),
+        o.Pen = TPen(static_cast<TColor>(Get32(R + 24)), std::max(1, Size(std::max(w, 1), fSx, kMaxPenWidth)),
                      PenStyleOf(Get32(R + 12)));
       }
       break;
@@ -598,7 +612,7 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
         TZvPlayObject& o = fObjects[Get32(R + 8)];
         o.Kind = 3;
         const uint8_t* lf = R + 12;
-        o.Font.Height = static_cast<int>(std::lround(GetI32(lf) * fSy));
+        o.Font.Height = Size(GetI32(lf), fSy, kMaxFontHeight);
         o.Font.Orientation = GetI32(lf + 8);
         TFontStyles st;
         if (GetI32(lf + 16) >= 600) st.Include(fsBold);
@@ -727,8 +741,12 @@ void TZvPlayer::Bits(const uint8_t* R, uint32_t ASize) {
       dst[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     }
   }
-  TRect dest = Rect(X(GetI32(R + 24)), Y(GetI32(R + 28)), X(GetI32(R + 24) + GetI32(R + 72)),
-                    Y(GetI32(R + 28) + GetI32(R + 76)));
+  int64_t left = GetI32(R + 24), top = GetI32(R + 28);
+  TRect dest = Rect(X(left), Y(top), X(static_cast<int32_t>(std::clamp<int64_t>(left + GetI32(R + 72), INT32_MIN, INT32_MAX))),
+                    Y(static_cast<int32_t>(std::clamp<int64_t>(top + GetI32(R + 76), INT32_MIN, INT32_MAX))));
+  // Stretched pixel by pixel: a picture far larger than the target is
+  // not drawn.
+  if (int64_t(dest.Width()) * dest.Height() > int64_t(4) * (fRect.Width() + 1) * (fRect.Height() + 1) + (1 << 20)) return;
   fCanvas.StretchDraw(dest, bmp);
 }
 
@@ -758,7 +776,7 @@ void ZvTextOut(TCanvas& ACanvas, int X, int Y, StringView AText) {
   }
   // Drawn upright into its own surface, then turned about the point.
   int w = ACanvas.TextWidth(AText), h = ACanvas.TextHeight(AText);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
   cairo_surface_t* text = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (ACanvas.Brush.Style() != bsClear) {
     cairo_t* bg = cairo_create(text);
