@@ -20,6 +20,16 @@
 
 namespace {
 
+// The form painted at the screen's corner with the pinned fonts.
+std::unique_ptr<TZvCanvas> PaintedForm(TForm& AForm) {
+  AForm.SetLeft(0), AForm.SetTop(0);
+  AForm.Show();
+  auto canvas = std::make_unique<TZvCanvas>(AForm.ClientWidth(), AForm.ClientHeight());
+  ZvPaintControl(&AForm, *canvas);
+  AForm.Hide();
+  return canvas;
+}
+
 class Selection : public TPrintingTest {
  protected:
   void SetUp() override {
@@ -164,12 +174,7 @@ TEST_F(Selection, SelectPrinterDialogPicture) {
   d.cedPrinters->SetItemIndex(0);
   EXPECT_EQ(d.ClientWidth(), 399);
   EXPECT_EQ(d.ClientHeight(), 124);
-  d.SetLeft(0), d.SetTop(0);
-  d.Show();
-  TZvCanvas canvas(d.ClientWidth(), d.ClientHeight());
-  ZvPaintControl(&d, canvas);
-  d.Hide();
-  EXPECT_TRUE(ZvPictureMatches(canvas, "tests/printing/data/select-printer.png"));
+  EXPECT_TRUE(ZvPictureMatches(*PaintedForm(d), "tests/printing/data/select-printer.png"));
 }
 
 // ---------------------------------------------------------------------------
@@ -303,12 +308,7 @@ TEST_F(PrintDialog, PrintFormPicture) {
   form.edFrom->SetText(u"1");
   form.edTo->SetText(u"1");
   form.btnHelp->SetVisible(false);
-  form.SetLeft(0), form.SetTop(0);
-  form.Show();
-  TZvCanvas canvas(form.ClientWidth(), form.ClientHeight());
-  ZvPaintControl(&form, canvas);
-  form.Hide();
-  EXPECT_TRUE(ZvPictureMatches(canvas, "tests/printing/data/print-form.png"));
+  EXPECT_TRUE(ZvPictureMatches(*PaintedForm(form), "tests/printing/data/print-form.png"));
 }
 
 }  // namespace

@@ -87,18 +87,6 @@ const TQRPaperInfo kPapers[QRPaperSizeCount] = {
 // Halves to even, as the report engine rounds everywhere.
 int RoundEven(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
 
-// Enter and leave lines of the print log around a scope.
-class TZvPrintScope {
- public:
-  explicit TZvPrintScope(const char16_t* AName) : fName(AName) { CFxLog::Log(ZvPrintLog(), llEnter, fName); }
-  ~TZvPrintScope() { CFxLog::Log(ZvPrintLog(), llLeave, fName); }
-  TZvPrintScope(const TZvPrintScope&) = delete;
-  TZvPrintScope& operator=(const TZvPrintScope&) = delete;
-
- private:
-  const char16_t* fName;
-};
-
 void PrintDebug(const UnicodeString& AText) { CFxLog::Log(ZvPrintLog(), llDebug, AText); }
 
 // The file name of a driver path ("\" or "/" folders), at most 63 characters.
@@ -179,7 +167,7 @@ int TPrinterSettings::GetPaperLength() const {
 }
 
 HDC TPrinterSettings::GetPrinterHandle() {
-  TZvPrintScope scope(u"TPrinterSettings.GetPrinterHandle");
+  TZvPrintLogScope scope(u"TPrinterSettings.GetPrinterHandle");
   TZvCustomLog* log = ZvPrintLog();
   if (log && log->GetActive()) CFxLog::Log(log, llDebug, TZvPrintLog::GetPrinterInfo(TZvLogPrinterOf(*FPrinter)));
   try {
@@ -196,7 +184,7 @@ int TPrinterSettings::ToTenths(int APixels, int APerInch) const {
 }
 
 bool TPrinterSettings::GPrinter() {
-  TZvPrintScope scope(u"TPrinterSettings.GetPrinterSettings.GPrinter");
+  TZvPrintLogScope scope(u"TPrinterSettings.GetPrinterSettings.GPrinter");
   FPrinter->GetPrinter(FDevice, FDriver, FPort, DeviceMode);
   if (!DeviceMode) FPrinter->GetPrinter(FDevice, FDriver, FPort, DeviceMode);
   HANDLE h = 0;
@@ -283,7 +271,7 @@ void TPrinterSettings::GPaperSizes() {
 }
 
 void TPrinterSettings::GetPrinterSettings() {
-  TZvPrintScope scope(u"TPrinterSettings.GetPrinterSettings");
+  TZvPrintLogScope scope(u"TPrinterSettings.GetPrinterSettings");
   if (!FPrinter) return;
   try {
     for (int attempt = 1; !GPrinter(); ++attempt) {
@@ -330,7 +318,7 @@ void TPrinterSettings::GetPrinterSettings() {
 }
 
 void TPrinterSettings::ApplySettings() {
-  TZvPrintScope scope(u"TPrinterSettings.ApplySettings");
+  TZvPrintLogScope scope(u"TPrinterSettings.ApplySettings");
   if (!FPrinter) return;
   FPrinter->GetPrinter(FDevice, FDriver, FPort, DeviceMode);
   fHeld = true;
@@ -396,7 +384,7 @@ TQRPrinterSettings::TQRPrinterSettings() {
 }
 
 void ZvCheckDefaultPrinterOf(TPrinter* APrinter, const TZvDefaultPrinterTexts& ATexts) {
-  TZvPrintScope scope(ATexts.LogName);
+  TZvPrintLogScope scope(ATexts.LogName);
   DWORD needed = 0, returned = 0;
   if (!EnumPrintersW(PRINTER_ENUM_DEFAULT, nullptr, 5, nullptr, 0, &needed, &returned)) {
     DWORD error = GetLastError();
@@ -433,7 +421,7 @@ void iZvCheckDefaultPrinter(TPrinter* APrinter) {
 }
 
 void ResetDriver(TThreadPrinter* APrinter) {
-  TZvPrintScope scope(u"ResetDriver");
+  TZvPrintLogScope scope(u"ResetDriver");
   UnicodeString device, driver, port;
   HGLOBAL mode = 0;
   APrinter->GetPrinter(device, driver, port, mode);

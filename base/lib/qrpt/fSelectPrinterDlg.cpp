@@ -7,28 +7,22 @@
 #include "iShowWindowsACe.h"
 #include "uFunc.h"
 #include "uMixFunc.h"
+#include "uQRControls.h"
 
 namespace {
 
-TPanel* SelectPanel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, TAlign AAlign, int AWidth,
-                    int AHeight) {
-  auto* p = new TPanel(AOwner);
-  p->SetName(AName);
-  p->SetParent(AParent);
+TPanel* SelectPanel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, TAlign AAlign, const TRect& R) {
+  auto* p = ZvQRChild<TPanel>(AOwner, AParent, AName, R);
   p->SetCaption(u"");
   p->SetBevelOuter(bvNone);
-  p->SetBounds(0, 0, AWidth, AHeight);
   p->SetAlign(AAlign);
   return p;
 }
 
 TButton* SelectButton(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const char16_t* ACaption,
                       int ALeft, TModalResult AResult) {
-  auto* b = new TButton(AOwner);
-  b->SetName(AName);
-  b->SetParent(AParent);
+  auto* b = ZvQRChild<TButton>(AOwner, AParent, AName, ZvQRBounds(ALeft, 4, 75, 25));
   b->SetCaption(ACaption);
-  b->SetBounds(ALeft, 4, 75, 25);
   b->SetModalResult(AResult);
   return b;
 }
@@ -41,30 +35,25 @@ TZvSelectPrinterDialog::TZvSelectPrinterDialog(TComponent* AOwner) : TForm(AOwne
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
   SetClientSize(399, 124);
-  pnBottom = SelectPanel(this, this, u"pnBottom", alBottom, 399, 34);
-  pnButtons = SelectPanel(this, pnBottom, u"pnButtons", alRight, 168, 34);
+  pnBottom = SelectPanel(this, this, u"pnBottom", alBottom, ZvQRBounds(0, 0, 399, 34));
+  pnButtons = SelectPanel(this, pnBottom, u"pnButtons", alRight, ZvQRBounds(0, 0, 168, 34));
   btnOK = SelectButton(this, pnButtons, u"btnOK", u"OK", 6, mrOk);
   btnOK->SetDefault(true);
   btnCancel = SelectButton(this, pnButtons, u"btnCancel", u"Storno", 87, mrCancel);
   btnCancel->SetCancel(true);
-  pnHelp = SelectPanel(this, pnBottom, u"pnHelp", alRight, 81, 34);
+  pnHelp = SelectPanel(this, pnBottom, u"pnHelp", alRight, ZvQRBounds(0, 0, 81, 34));
   btnHelp = SelectButton(this, pnHelp, u"btnHelp", u"Nápověda", 1, mrNone);
-  pnInput = SelectPanel(this, this, u"pnInput", alClient, 399, 90);
+  pnInput = SelectPanel(this, this, u"pnInput", alClient, ZvQRBounds(0, 0, 399, 90));
   pnInput->SetBorderWidth(5);
-  pnCaption = SelectPanel(this, pnInput, u"pnCaption", alTop, 389, 40);
+  pnCaption = SelectPanel(this, pnInput, u"pnCaption", alTop, ZvQRBounds(0, 0, 389, 40));
   pnCaption->SetBorderWidth(3);
-  lblCaption = new TLabel(this);
-  lblCaption->SetName(u"lblCaption");
-  lblCaption->SetParent(pnCaption);
+  lblCaption = ZvQRChild<TLabel>(this, pnCaption, u"lblCaption", ZvQRBounds(3, 3, 383, 34));
   lblCaption->SetAlign(alClient);
   lblCaption->SetWordWrap(true);
   lblCaption->SetCaption(
       u"Nebyla nalezena výchozí tiskárna. Vyberte prosím ze seznamu tiskárnu pro tuto instanci Kvory.");
-  cedPrinters = new TComboBox(this);
-  cedPrinters->SetName(u"cedPrinters");
-  cedPrinters->SetParent(pnInput);
+  cedPrinters = ZvQRChild<TComboBox>(this, pnInput, u"cedPrinters", ZvQRBounds(8, 48, 361, 21));
   cedPrinters->SetStyle(csDropDownList);
-  cedPrinters->SetBounds(8, 48, 361, 21);
 }
 
 void TZvSelectPrinterDialog::CreateParams(TCreateParams& AParams) {

@@ -11,6 +11,7 @@
 #include "WinApi.h"
 #include "uFunc.h"
 #include "uPrinterIndexFix.h"
+#include "uQRControls.h"
 
 namespace {
 
@@ -26,15 +27,22 @@ UnicodeString BlockText(const WCHAR* ABase, size_t AChars, WORD AOffset) {
   return UnicodeString(p, n);
 }
 
-template <class T>
-T* MakeChild(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, int ALeft, int ATop, int AWidth,
-             int AHeight) {
-  auto* c = new T(AOwner);
-  c->SetName(AName);
-  c->SetParent(AParent);
-  c->SetBounds(ALeft, ATop, AWidth, AHeight);
-  return c;
+// A movable device-names block of the three names (offsets in characters).
+HGLOBAL NewDeviceNames(const UnicodeString& ADevice, const UnicodeString& ADriver, const UnicodeString& APort) {
+  HGLOBAL block = GlobalAlloc(GHND, (ADevice.size() + ADriver.size() + APort.size()) * 2 + 14);
+  auto* names = static_cast<DEVNAMES*>(GlobalLock(block));
+  auto* chars = reinterpret_cast<WCHAR*>(names);
+  names->wDriverOffset = 4;
+  std::copy(ADriver.begin(), ADriver.end(), chars + names->wDriverOffset);
+  names->wDeviceOffset = static_cast<WORD>(names->wDriverOffset + ADriver.size() + 1);
+  std::copy(ADevice.begin(), ADevice.end(), chars + names->wDeviceOffset);
+  names->wOutputOffset = static_cast<WORD>(names->wDeviceOffset + ADevice.size() + 1);
+  std::copy(APort.begin(), APort.end(), chars + names->wOutputOffset);
+  names->wDefault = 0;
+  GlobalUnlock(block);
+  return block;
 }
+
 
 }  // namespace
 
@@ -106,22 +114,7 @@ void TQRBasePrintDialog::GetPrinter(HGLOBAL& ADeviceMode, HGLOBAL& ADeviceNames)
   ADeviceMode = 0;
   ADeviceNames = 0;
   Printer->GetPrinter(device, driver, port, ADeviceMode);
-  if (!ADeviceMode) return;
-  size_t bytes = (device.size() + driver.size() + port.size()) * 2 + 14;
-  ADeviceNames = GlobalAlloc(GHND, bytes);
-  auto* names = static_cast<DEVNAMES*>(GlobalLock(ADeviceNames));
-  auto* chars = reinterpret_cast<WCHAR*>(names);
-  WORD at = 4;
-  names->wDriverOffset = at;
-  std::copy(driver.begin(), driver.end(), chars + at);
-  at = static_cast<WORD>(at + driver.size() + 1);
-  names->wDeviceOffset = at;
-  std::copy(device.begin(), device.end(), chars + at);
-  at = static_cast<WORD>(at + device.size() + 1);
-  names->wOutputOffset = at;
-  std::copy(port.begin(), port.end(), chars + at);
-  names->wDefault = 0;
-  GlobalUnlock(ADeviceNames);
+  if (ADeviceMode) ADeviceNames = NewDeviceNames(device, driver, port);
 }
 
 void TQRBasePrintDialog::SetPrinter(HGLOBAL ADeviceMode, HGLOBAL ADeviceNames) {
@@ -170,42 +163,42 @@ TQRPrintForm::TQRPrintForm(TComponent* AOwner) : TForm(AOwner) {
   // Placed by the dialog hook, not centred by the modal path.
   SetPosition(poDesigned);
   SetClientSize(420, 236);
-  auto* lbPrinter = MakeChild<TLabel>(this, this, u"lbPrinter", 12, 16, 60, 13);
+  auto* lbPrinter = ZvQRChild<TLabel>(this, this, u"lbPrinter", ZvQRBounds(12, 16, 60, 13));
   lbPrinter->SetCaption(u"Tiskárna:");
-  cbPrinters = MakeChild<TComboBox>(this, this, u"cbPrinters", 84, 12, 324, 21);
+  cbPrinters = ZvQRChild<TComboBox>(this, this, u"cbPrinters", ZvQRBounds(84, 12, 324, 21));
   cbPrinters->SetStyle(csDropDownList);
-  auto* gbRange = MakeChild<TGroupBox>(this, this, u"gbRange", 12, 44, 220, 140);
+  auto* gbRange = ZvQRChild<TGroupBox>(this, this, u"gbRange", ZvQRBounds(12, 44, 220, 140));
   gbRange->SetCaption(u"Rozsah tisku");
-  rbAll = MakeChild<TRadioButton>(this, gbRange, u"rbAll", 12, 22, 190, 17);
+  rbAll = ZvQRChild<TRadioButton>(this, gbRange, u"rbAll", ZvQRBounds(12, 22, 190, 17));
   rbAll->SetCaption(u"Vše");
-  rbPages = MakeChild<TRadioButton>(this, gbRange, u"rbPages", 12, 48, 80, 17);
+  rbPages = ZvQRChild<TRadioButton>(this, gbRange, u"rbPages", ZvQRBounds(12, 48, 80, 17));
   rbPages->SetCaption(u"Stránky");
-  auto* lbFrom = MakeChild<TLabel>(this, gbRange, u"lbFrom", 96, 49, 20, 13);
+  auto* lbFrom = ZvQRChild<TLabel>(this, gbRange, u"lbFrom", ZvQRBounds(96, 49, 20, 13));
   lbFrom->SetCaption(u"od:");
-  edFrom = MakeChild<TEdit>(this, gbRange, u"edFrom", 120, 46, 36, 21);
-  auto* lbTo = MakeChild<TLabel>(this, gbRange, u"lbTo", 160, 49, 20, 13);
+  edFrom = ZvQRChild<TEdit>(this, gbRange, u"edFrom", ZvQRBounds(120, 46, 36, 21));
+  auto* lbTo = ZvQRChild<TLabel>(this, gbRange, u"lbTo", ZvQRBounds(160, 49, 20, 13));
   lbTo->SetCaption(u"do:");
-  edTo = MakeChild<TEdit>(this, gbRange, u"edTo", 180, 46, 36, 21);
-  rbSelection = MakeChild<TRadioButton>(this, gbRange, u"rbSelection", 12, 76, 190, 17);
+  edTo = ZvQRChild<TEdit>(this, gbRange, u"edTo", ZvQRBounds(180, 46, 36, 21));
+  rbSelection = ZvQRChild<TRadioButton>(this, gbRange, u"rbSelection", ZvQRBounds(12, 76, 190, 17));
   rbSelection->SetCaption(u"Výběr");
-  auto* gbCopies = MakeChild<TGroupBox>(this, this, u"gbCopies", 244, 44, 164, 140);
+  auto* gbCopies = ZvQRChild<TGroupBox>(this, this, u"gbCopies", ZvQRBounds(244, 44, 164, 140));
   gbCopies->SetCaption(u"Kopie");
-  auto* lbCopies = MakeChild<TLabel>(this, gbCopies, u"lbCopies", 12, 26, 80, 13);
+  auto* lbCopies = ZvQRChild<TLabel>(this, gbCopies, u"lbCopies", ZvQRBounds(12, 26, 80, 13));
   lbCopies->SetCaption(u"Počet kopií:");
-  edCopies = MakeChild<TEdit>(this, gbCopies, u"edCopies", 100, 22, 48, 21);
-  chCollate = MakeChild<TCheckBox>(this, gbCopies, u"chCollate", 12, 56, 140, 17);
+  edCopies = ZvQRChild<TEdit>(this, gbCopies, u"edCopies", ZvQRBounds(100, 22, 48, 21));
+  chCollate = ZvQRChild<TCheckBox>(this, gbCopies, u"chCollate", ZvQRBounds(12, 56, 140, 17));
   chCollate->SetCaption(u"Kompletovat");
-  chPrintToFile = MakeChild<TCheckBox>(this, this, u"chPrintToFile", 12, 200, 140, 17);
+  chPrintToFile = ZvQRChild<TCheckBox>(this, this, u"chPrintToFile", ZvQRBounds(12, 200, 140, 17));
   chPrintToFile->SetCaption(u"Tisk do souboru");
-  btnOK = MakeChild<TButton>(this, this, u"btnOK", 172, 198, 75, 25);
+  btnOK = ZvQRChild<TButton>(this, this, u"btnOK", ZvQRBounds(172, 198, 75, 25));
   btnOK->SetCaption(u"OK");
   btnOK->SetModalResult(mrOk);
   btnOK->SetDefault(true);
-  btnCancel = MakeChild<TButton>(this, this, u"btnCancel", 253, 198, 75, 25);
+  btnCancel = ZvQRChild<TButton>(this, this, u"btnCancel", ZvQRBounds(253, 198, 75, 25));
   btnCancel->SetCaption(u"Storno");
   btnCancel->SetModalResult(mrCancel);
   btnCancel->SetCancel(true);
-  btnHelp = MakeChild<TButton>(this, this, u"btnHelp", 334, 198, 75, 25);
+  btnHelp = ZvQRChild<TButton>(this, this, u"btnHelp", ZvQRBounds(334, 198, 75, 25));
   btnHelp->SetCaption(u"Nápověda");
 }
 
@@ -264,18 +257,8 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
     GlobalFree(R.hDevMode);
     R.hDevMode = GlobalAlloc(GHND, sizeof(DEVMODEW));
     *static_cast<DEVMODEW*>(GlobalLock(R.hDevMode)) = list[chosen].Defaults;
-    const TZvPrinterDestination& d = list[chosen];
-    size_t bytes = (d.Device.size() + d.Driver.size() + d.Port.size()) * 2 + 14;
     GlobalFree(R.hDevNames);
-    R.hDevNames = GlobalAlloc(GHND, bytes);
-    auto* names = static_cast<DEVNAMES*>(GlobalLock(R.hDevNames));
-    auto* chars = reinterpret_cast<WCHAR*>(names);
-    names->wDriverOffset = 4;
-    std::copy(d.Driver.begin(), d.Driver.end(), chars + 4);
-    names->wDeviceOffset = static_cast<WORD>(4 + d.Driver.size() + 1);
-    std::copy(d.Device.begin(), d.Device.end(), chars + names->wDeviceOffset);
-    names->wOutputOffset = static_cast<WORD>(names->wDeviceOffset + d.Device.size() + 1);
-    std::copy(d.Port.begin(), d.Port.end(), chars + names->wOutputOffset);
+    R.hDevNames = NewDeviceNames(list[chosen].Device, list[chosen].Driver, list[chosen].Port);
   }
   R.nCopies = static_cast<WORD>(std::clamp(StrToIntDef(form->edCopies->Text(), 1), 1, 9999));
   R.nFromPage = static_cast<WORD>(std::max(StrToIntDef(form->edFrom->Text(), 0), 0));

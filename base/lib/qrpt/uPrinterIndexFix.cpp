@@ -16,12 +16,8 @@ void TZvLogPrinterOf::GetPrinter(UnicodeString& device, UnicodeString& driver, U
 }
 
 void CFxPrinterIndexFix::ChangePrinterIndex(TThreadPrinter* APrinter, int ANewIndex, StringView ARemark) {
+  TZvPrintLogScope scope(u"CFxPrinterIndexFix.CFxPrinterIndexFix.ChangePrinterIndex");
   TZvCustomLog* log = ZvPrintLog();
-  CFxLog::Log(log, llEnter, u"CFxPrinterIndexFix.CFxPrinterIndexFix.ChangePrinterIndex");
-  struct TLeave {
-    TZvCustomLog* Log;
-    ~TLeave() { CFxLog::Log(Log, llLeave, u"CFxPrinterIndexFix.CFxPrinterIndexFix.ChangePrinterIndex"); }
-  } leave{log};
   if (!APrinter) return;
   CFxLog::Log(log, llDebug, TZvPrintLog::FormatPrinterIndexIn(ANewIndex, ARemark));
   APrinter->SetPrinterIndex(ANewIndex);

@@ -11,6 +11,18 @@ class TThreadPrinter;
 // The process's print log ("Print").
 TZvCustomLog* ZvPrintLog();
 
+// Enter and leave lines of the print log around a scope.
+class TZvPrintLogScope {
+ public:
+  explicit TZvPrintLogScope(const char16_t* AName) : fName(AName) { CFxLog::Log(ZvPrintLog(), llEnter, fName); }
+  ~TZvPrintLogScope() { CFxLog::Log(ZvPrintLog(), llLeave, fName); }
+  TZvPrintLogScope(const TZvPrintLogScope&) = delete;
+  TZvPrintLogScope& operator=(const TZvPrintLogScope&) = delete;
+
+ private:
+  const char16_t* fName;
+};
+
 // A printer as the print log's texts read it.
 class TZvLogPrinterOf : public IZvLogPrinter {
  public:

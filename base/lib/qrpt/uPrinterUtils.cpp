@@ -19,22 +19,10 @@ thread_local std::unique_ptr<TSavePrinterIndexes> tSavePrinterIndexes;
 
 void FreeSavePrinterIndexes() { tSavePrinterIndexes.reset(); }
 
-// Enter and leave lines of the print log around a scope.
-class TZvUtilsScope {
- public:
-  explicit TZvUtilsScope(const char16_t* AName) : fName(AName) { CFxLog::Log(ZvPrintLog(), llEnter, fName); }
-  ~TZvUtilsScope() { CFxLog::Log(ZvPrintLog(), llLeave, fName); }
-  TZvUtilsScope(const TZvUtilsScope&) = delete;
-  TZvUtilsScope& operator=(const TZvUtilsScope&) = delete;
-
- private:
-  const char16_t* fName;
-};
-
 int PrinterCount() { return static_cast<int>(ThreadPrinter()->PrinterEntries().size()); }
 
 int iGetIndexByUser(bool AskUser) {
-  TZvUtilsScope scope(u"ZvGetPrinterIndex.iGetIndexByUser");
+  TZvPrintLogScope scope(u"ZvGetPrinterIndex.iGetIndexByUser");
   int count = PrinterCount();
   if (count == 0) return -1;
   if (AskUser && count > 1) return ZvSelectPrinterDialog(ThreadPrinter()->Printers(), 0);
@@ -56,7 +44,7 @@ TSavePrinterIndexes& SavePrinterIndexes() {
 }
 
 int ZvGetPrinterIndex(bool AskUser) {
-  TZvUtilsScope scope(u"ZvGetPrinterIndex");
+  TZvPrintLogScope scope(u"ZvGetPrinterIndex");
   TThreadPrinter* printer = ThreadPrinter();
   TSavePrinterIndexes& saved = SavePrinterIndexes();
   int before = PrinterCount();
@@ -117,7 +105,7 @@ int ZvGetPrinterIndex(bool AskUser) {
 }
 
 void ZvCheckAvailablePrinters() {
-  TZvUtilsScope scope(u"ZvCheckAvailablePrinters");
+  TZvPrintLogScope scope(u"ZvCheckAvailablePrinters");
   TSavePrinterIndexes& saved = SavePrinterIndexes();
   try {
     saved.ZRLPrinterIndex = ZvGetPrinterIndex(true);
