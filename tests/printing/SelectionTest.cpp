@@ -17,6 +17,7 @@
 #include "uAppContext.h"
 #include "uError.h"
 #include "uPrinterUtils.h"
+#include "Thread.Vars.h"
 
 namespace {
 
@@ -159,6 +160,9 @@ TEST_F(Selection, AWorkerThreadKeepsItsOwnIndex) {
     workerRemembered = SavePrinterIndexes().ZRLPrinterIndex;
     ZvCheckAvailablePrinters();
     workerIndex = SavePrinterIndexes().ZRLPrinterIndex;
+    // As every thread body of the framework ends: its printer and its
+    // remembered index go.
+    FinalizeThreadVars();
   });
   worker.join();
   EXPECT_EQ(workerRemembered, -1);
