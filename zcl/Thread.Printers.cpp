@@ -28,14 +28,14 @@ void TThreadPrinter::LockPrint(const TProcRef& AProc) {
 
 void TThreadPrinter::SetPrinterIndex(int Value) {
   LockPrint([&] {
-    TPrinter* old = SetPrinter(this);
+    TPrinter* old = ::SetPrinter(this);
     try {
       TPrinter::SetPrinterIndex(Value);
     } catch (...) {
-      SetPrinter(old);
+      ::SetPrinter(old);
       throw;
     }
-    SetPrinter(old);
+    ::SetPrinter(old);
   });
 }
 

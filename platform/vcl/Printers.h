@@ -1,15 +1,109 @@
-// The platform's printer. Its only backend is a virtual printer: each page
-// is drawn on an image canvas, and EndDoc keeps the document as cairo PDF
-// pages (the bytes of one PDF file a document).
+// The platform's printer over a printer backend. The backend lists the
+// destinations (device, driver, port, the driver's capabilities and default
+// device mode), names the default one, reads drivers, is told every
+// selection and takes the finished jobs. Its one implementation here is the
+// virtual backend, whose printers a test or the host tool configures; each
+// job is kept as a PDF file (one page per page drawn) with the device mode
+// it was printed with. Rules:
+// docs/contracts/printing.md.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "VclGraphics.h"
+#include "WinSpool.h"
 
 ZRL_DECLARE_EXCEPTION(EPrinter, Exception);
+
+// One printer of a backend.
+struct TZvPrinterDestination {
+  UnicodeString Device, Driver, DriverPath, Port;
+  bool Default = false;
+  // The driver's default device mode; its dmFields are what the driver
+  // supports.
+  DEVMODEW Defaults{};
+  std::vector<int16_t> Papers{DMPAPER_A4};
+  int PixelsX = 96, PixelsY = 96;
+  // Device pixels, portrait.
+  int OffsetX = 0, OffsetY = 0;
+  int PhysicalWidth = 794, PhysicalHeight = 1123;
+  // Reading the driver fails this many more times (failure tests).
+  int DriverFailures = 0;
+};
+// A destination with a device mode of the given fields (A4 portrait, one
+// copy, simplex, automatic bin) and the rest of its description.
+TZvPrinterDestination ZvPrinterDestination(const UnicodeString& ADevice, const UnicodeString& ADriver,
+                                           const UnicodeString& APort, uint32_t AFields);
+
+struct TZvPrintJob {
+  UnicodeString Device, Title;
+  DEVMODEW DevMode{};
+  int Pages = 0;
+  std::string Pdf;
+};
+
+class TZvPrinterBackend {
+ public:
+  virtual ~TZvPrinterBackend() = default;
+  virtual std::vector<TZvPrinterDestination> Destinations() = 0;
+  // The system's default printer: AListed false when only the user's
+  // profile names it; AError a failure of the spooler's default query.
+  virtual UnicodeString DefaultPrinter(bool& AListed, DWORD& AError) = 0;
+  // The driver path of a destination; false with the error when it cannot
+  // be read.
+  virtual bool ReadDriver(const UnicodeString& ADevice, UnicodeString& ADriverPath, DWORD& AError) = 0;
+  // A printer selected the destination with a device mode (0: the driver's
+  // defaults).
+  virtual void Selected(const UnicodeString& ADevice, const UnicodeString& ADriver, const UnicodeString& APort,
+                        HGLOBAL ADeviceMode) = 0;
+  virtual void Submit(TZvPrintJob AJob) = 0;
+};
+
+class TZvVirtualPrinterBackend : public TZvPrinterBackend {
+ public:
+  TZvVirtualPrinterBackend() = default;
+  // The configured printers (change them before printers read them).
+  std::vector<TZvPrinterDestination> Printers;
+  // The default by name (may name a printer that is not installed); empty:
+  // the first printer marked Default.
+  UnicodeString DefaultName;
+  // False: the spooler lists no default, only the profile names it.
+  bool DefaultListed = true;
+  // A failure of the spooler's default query (ERROR_INVALID_NAME: none set).
+  DWORD DefaultError = 0;
+
+  std::vector<TZvPrinterDestination> Destinations() override;
+  UnicodeString DefaultPrinter(bool& AListed, DWORD& AError) override;
+  bool ReadDriver(const UnicodeString& ADevice, UnicodeString& ADriverPath, DWORD& AError) override;
+  void Selected(const UnicodeString& ADevice, const UnicodeString& ADriver, const UnicodeString& APort,
+                HGLOBAL ADeviceMode) override;
+  void Submit(TZvPrintJob AJob) override;
+  // "SetPrinter \"<device>\" \"<driver>\" \"<port>\" <mode handle>" per selection.
+  std::vector<std::string> Log() const;
+  std::vector<TZvPrintJob> Jobs() const;
+  void ClearLog();
+
+ private:
+  mutable std::mutex fLock;
+  std::vector<std::string> fLog;
+  std::vector<TZvPrintJob> fJobs;
+};
+
+// The backend printers use (a virtual one with the printer "Olvar Virtual
+// PDF" at 96 pixels per inch unless another is installed); installing
+// answers the previous one, the caller keeps ownership (nullptr: back to
+// the built-in one).
+TZvPrinterBackend* ZvPrinterBackend();
+TZvPrinterBackend* ZvSetPrinterBackend(TZvPrinterBackend* ABackend);
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+
+struct TZvPrinterEntry {
+  UnicodeString Device, Driver, Port;
+};
 
 class TPrinter : public TObject {
  public:
@@ -18,16 +112,40 @@ class TPrinter : public TObject {
   TPrinter(const TPrinter&) = delete;
   TPrinter& operator=(const TPrinter&) = delete;
 
-  // The printers to choose from (one: the virtual PDF printer).
+  // The printers known since the last Refresh (the device names).
   std::vector<UnicodeString> Printers() const;
-  // -1 is the default printer (the first); EPrinter outside the list.
-  int PrinterIndex() const { return fIndex; }
+  const std::vector<TZvPrinterEntry>& PrinterEntries() const { return fEntries; }
+  // Reads the backend's printers again; the selection stays on the same
+  // device when it is still there, else goes back to the default.
+  void Refresh();
+  // The selected printer; -1 selected the default, whose index is
+  // answered (EPrinter "There is no default printer currently selected"
+  // when there is none).
+  int PrinterIndex() const;
+  // EPrinter "Printer index out of range" outside -1 .. count - 1; the
+  // device mode goes back to the driver's defaults.
   void SetPrinterIndex(int AValue);
+  // The selected printer's names and device mode (made from the driver's
+  // defaults when the printer holds none; the printer owns it).
+  void GetPrinter(UnicodeString& ADevice, UnicodeString& ADriver, UnicodeString& APort, HGLOBAL& ADeviceMode);
+  // Selects the device by name (EPrinter "Printer selected is not valid"
+  // for an unknown one) with the device mode, which the printer takes
+  // over (0: the driver's defaults); the backend is told.
+  void SetPrinter(const UnicodeString& ADevice, const UnicodeString& ADriver, const UnicodeString& APort,
+                  HGLOBAL ADeviceMode);
+  // The device context of the printer: the page's canvas while printing,
+  // else an information context; both answer GetDeviceCaps.
+  HDC Handle();
 
   UnicodeString Title;
-  // A4 at 96 pixels per inch.
-  int PageWidth() const { return 794; }
-  int PageHeight() const { return 1123; }
+  TPrinterOrientation Orientation();
+  void SetOrientation(TPrinterOrientation AValue);
+  int Copies();
+  void SetCopies(int AValue);
+  // The printable page in device pixels (physical size less the offsets
+  // on both sides), in the device mode's orientation.
+  int PageWidth();
+  int PageHeight();
   bool Printing() const { return fPrinting; }
   int PageNumber() const { return static_cast<int>(fPages.size()); }
   // EPrinter while printing, or without a document for NewPage/EndDoc.
@@ -42,10 +160,21 @@ class TPrinter : public TObject {
   const std::vector<std::string>& Documents() const { return fDocuments; }
 
  private:
+  int DefaultIndex() const;
+  int Current();
+  const TZvPrinterDestination& Destination();
+  DEVMODEW* LockMode();
+  void ReplaceMode(HGLOBAL AMode);
+  TZvDeviceCaps Caps();
   int fIndex = -1;
+  HGLOBAL fDeviceMode = 0;
+  std::vector<TZvPrinterEntry> fEntries;
+  std::vector<TZvPrinterDestination> fDestinations;
+  UnicodeString fDefault;
   bool fPrinting = false;
   std::vector<std::unique_ptr<TZvCanvas>> fPages;
   std::unique_ptr<TCanvas> fCanvas;
+  std::unique_ptr<TZvCanvas> fInfo;
   std::vector<std::string> fDocuments;
 };
 

@@ -1332,6 +1332,16 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case WM_KILLFOCUS:
       if (fDroppedDown) SetDroppedDown(false);
       break;
+    case WM_DESTROY:
+      // The drop-down window is owned, not a child: it would outlive this
+      // window (a parent's RecreateWnd) and call a freed combo later.
+      if (fListHandle) {
+        HWND list = fListHandle;
+        fListHandle = 0;
+        fDroppedDown = false;
+        DestroyWindow(list);
+      }
+      break;
     default: break;
   }
   TWinControl::Dispatch(Message);

@@ -1,0 +1,118 @@
+// Our spooler calls over the virtual backend and the platform printer's
+// device mode, device context and jobs (docs/contracts/printing.md).
+#include <gtest/gtest.h>
+
+#include "PrintingFixture.h"
+#include "TestSupport.h"
+
+namespace {
+
+class Spooler : public TPrintingTest {};
+
+TEST_F(Spooler, MemoryHandlesAreNumbersOfATable) {
+  int before = ZvGlobalBlockCount();
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 16);
+  auto* p = static_cast<uint8_t*>(GlobalLock(h));
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(p[i], 0);
+  EXPECT_EQ(GlobalSize(h), 16u);
+  EXPECT_EQ(ZvGlobalBlockCount(), before + 1);
+  EXPECT_EQ(GlobalFree(h), 0u);
+  EXPECT_EQ(GlobalLock(h), nullptr);
+  EXPECT_EQ(GlobalSize(h), 0u);
+  EXPECT_EQ(GlobalFree(h), h);
+  EXPECT_EQ(GlobalLock(0), nullptr);
+  EXPECT_EQ(ZvGlobalBlockCount(), before);
+}
+
+TEST_F(Spooler, EnumerationSizesFirstAndListsEveryPrinter) {
+  UseBoth(u"PDup");
+  DWORD needed = 0, returned = 0;
+  EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  ASSERT_GT(needed, 2 * sizeof(PRINTER_INFO_2W));
+  std::vector<uint8_t> small(needed - 1);
+  EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, small.data(), needed - 1, &needed, &returned));
+  std::vector<uint8_t> buffer(needed);
+  ASSERT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &returned));
+  ASSERT_EQ(returned, 2u);
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+  EXPECT_EQ(S8(UnicodeString(info[0].pPrinterName)), "P600");
+  EXPECT_EQ(S8(UnicodeString(info[1].pDriverName)), "PDup Driver");
+  EXPECT_EQ(S8(UnicodeString(info[1].pPortName)), "USB001");
+  EXPECT_EQ(info[0].pDevMode->dmFields & DM_DUPLEX, 0u);
+  EXPECT_TRUE(info[1].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  EXPECT_FALSE(info[0].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  // The default alone, level 5 only.
+  EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_DEFAULT, nullptr, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_DEFAULT, nullptr, 5, nullptr, 0, &needed, &returned));
+  std::vector<uint8_t> def(needed);
+  ASSERT_TRUE(EnumPrintersW(PRINTER_ENUM_DEFAULT, nullptr, 5, def.data(), needed, &needed, &returned));
+  EXPECT_EQ(S8(UnicodeString(reinterpret_cast<const PRINTER_INFO_5W*>(def.data())->pPrinterName)), "PDup");
+  // Papers and drivers.
+  EXPECT_EQ(DeviceCapabilitiesW(u"P600", u"LPT1:", DC_PAPERS, nullptr, nullptr), 3);
+  WCHAR papers[3];
+  DeviceCapabilitiesW(u"P600", u"LPT1:", DC_PAPERS, papers, nullptr);
+  EXPECT_EQ(papers[2], 9);
+  EXPECT_EQ(DeviceCapabilitiesW(u"Nobody", u"", DC_PAPERS, nullptr, nullptr), -1);
+  HANDLE h = 0;
+  EXPECT_FALSE(OpenPrinterW(u"Nobody", &h, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+  ASSERT_TRUE(OpenPrinterW(u"pdup", &h, nullptr));
+  EXPECT_FALSE(GetPrinterDriverW(h, nullptr, 2, nullptr, 0, &needed));
+  std::vector<uint8_t> drv(needed);
+  ASSERT_TRUE(GetPrinterDriverW(h, nullptr, 2, drv.data(), needed, &needed));
+  EXPECT_EQ(S8(UnicodeString(reinterpret_cast<const DRIVER_INFO_2W*>(drv.data())->pDriverPath)),
+            "/usr/lib/drivers/pdup.so");
+  EXPECT_TRUE(ClosePrinter(h));
+  EXPECT_FALSE(ClosePrinter(h));
+}
+
+TEST_F(Spooler, PrinterIndexDeviceModeAndJobs) {
+  Backend.Printers = {ZvP600(), ZvPDup()};
+  TPrinter p;
+  EXPECT_EQ(p.Printers().size(), 2u);
+  try {
+    p.PrinterIndex();
+    FAIL();
+  } catch (const EPrinter& e) {
+    EXPECT_EQ(S8(e.Message()), "There is no default printer currently selected");
+  }
+  EXPECT_THROW(p.SetPrinterIndex(2), EPrinter);
+  Backend.DefaultName = u"PDup";
+  p.Refresh();
+  EXPECT_EQ(p.PrinterIndex(), 1);
+  p.SetPrinterIndex(0);
+  HDC dc = p.Handle();
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 50);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 4961);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4861);
+  EXPECT_EQ(p.PageWidth(), 4861);
+  p.SetOrientation(poLandscape);
+  EXPECT_EQ(GetDeviceCaps(p.Handle(), PHYSICALWIDTH), 7016);
+  EXPECT_EQ(p.PageWidth(), 6916);
+  EXPECT_THROW(p.SetPrinter(u"Nobody", u"", u"", 0), EPrinter);
+  // A job on a small printer: its PDF and the device mode it printed with.
+  TZvPrinterDestination small = ZvPrinterDestination(u"Small", u"drv", u"FILE:", DM_ALLFIELDS);
+  small.PhysicalWidth = 200, small.PhysicalHeight = 100;
+  Backend.Printers.push_back(small);
+  p.Refresh();
+  p.SetPrinterIndex(2);
+  p.SetCopies(2);
+  p.Title = u"Výpis";
+  p.BeginDoc();
+  p.Canvas().Rectangle(Rect(10, 10, 50, 50));
+  p.NewPage();
+  p.EndDoc();
+  std::vector<TZvPrintJob> jobs = Backend.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(S8(jobs[0].Device), "Small");
+  EXPECT_EQ(S8(jobs[0].Title), "Výpis");
+  EXPECT_EQ(jobs[0].Pages, 2);
+  EXPECT_EQ(jobs[0].DevMode.dmCopies, 2);
+  EXPECT_EQ(jobs[0].Pdf.substr(0, 5), "%PDF-");
+}
+
+}  // namespace
