@@ -16,6 +16,7 @@
 #include "uCoreFunc.h"
 #include "uDynamicSQLConditionFullTextSQL.h"
 #include "uSimpleIOC.h"
+#include "uSql.h"
 #include "uDynamicSQLConditionFinalSQL.h"
 
 struct LinkKindSql {

@@ -165,3 +165,17 @@ TEST_F(LinkSql, TheFinalSqlProcessorComesFromTheRegistryForEveryCall) {
   EXPECT_TRUE(Supports<IZvFullTextConditionFinalSQL>(ZvFinalSQLRegistry()->New(u"FullTextConditionFinalSQL")));
   EXPECT_TRUE(Supports<IZvFullTextConditionOnWord>(ZvFinalSQLRegistry()->New(u"FullTextConditionOnWord")));
 }
+
+TEST(LinkFragmentCheck, ClosedConditionsOnly) {
+  struct Case {
+    const char16_t* Text;
+    bool Fragment;
+  } cases[] = {
+      {u"X = 1", true},          {u"(A = 1) OR (B = 'x)')", true}, {u"A = ';--/*'", true},
+      {u"", true},               {u"x) OR (1=1", false},           {u"(x", false},
+      {u"x)", false},            {u"1=1 -- x", false},             {u"1=1 /* x */", false},
+      {u"1=1 /* x", false},      {u"1=1; DROP TABLE T", false},    {u"'open", false},
+      {u"A = 1 */", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CFxSql::IsFragment(c.Text), c.Fragment) << S8(c.Text);
+}
