@@ -146,6 +146,8 @@ TEST_F(LinkSql, FullTextValues) {
     return l;
   };
   EXPECT_EQ(S8(fullText(u"'abc def'")->GetFinalSQL()), " ( A.Name LIKE 'abc'AND A.Name LIKE 'def' ) ");
+  // A doubled apostrophe of the literal is one apostrophe of the word.
+  EXPECT_EQ(S8(fullText(u"'O''Neil'")->GetFinalSQL()), " ( A.Name LIKE 'O''Neil' ) ");
   const ZvError e = RaisedZvError([&] { fullText(u"'abc AND'")->GetFinalSQL(); });
   EXPECT_EQ(e.ErrorCode(), 2921);
   EXPECT_EQ(S8(e.Message()),

@@ -81,6 +81,11 @@ inline constexpr const char16_t* SZvCatItemChangeDatePrefix = u"CatItemChangeDat
 // "'O''Brien%'".
 UnicodeString ZvConvertWildChars(const UnicodeString& AText);
 
+// One SQL string literal: apostrophes at both ends, every inner one doubled.
+bool ZvDynSqlIsStringLiteral(const UnicodeString& AText);
+// Digits with an optional sign, at most one "." and an exponent.
+bool ZvDynSqlIsNumber(const UnicodeString& AText);
+
 // The caption of the link's "DATEFILTERTYPE" with the range; the stored end
 // (AFrom, ATo as database number texts) is exclusive: one second before it
 // with times, one day without.

@@ -148,7 +148,10 @@ void TZvFinalSQL::ProcessValues(UnicodeString& AResult, bool AIgnoreCase) {
   const TZvDynamicConditionDataType dataType = l->GetDataType();
   const int32_t subtype = l->GetSpecialSubtype();
   if (dataType == ctSpecial && (subtype == 17 || subtype == 18 || subtype == 22)) {
+    // The user's option goes into the SQL: a number or one literal only.
     const UnicodeString option = l->GetValueBag()->ParamAsString(u"{OPTION}", u"0");
+    if (!ZvDynSqlIsNumber(option) && !ZvDynSqlIsStringLiteral(option))
+      throw EDynamicSQL(Format(SZvDynSqlBadValue, {l->GetID(), QuotedStr(option)}));
     values->GetOrCreateParam(dtString, u"{OPTION}")->SetAsString(option);
   }
   if (l->GetConvertWildChars())
@@ -173,7 +176,14 @@ void TZvFinalSQL::ProcessValues(UnicodeString& AResult, bool AIgnoreCase) {
     const Char phrase = l->GetFulltextPhraseChar();
     UnicodeString parsed, error;
     TZvParameter* cond = values->ParamByName(u"{:VALUE}");
-    if (!processor->Process(AResult, cond ? cond->GetAsString() : UnicodeString(),
+    UnicodeString expression = cond ? cond->GetAsString() : UnicodeString();
+    // The processor takes the text between the literal's apostrophes as it
+    // stands: hand it the literal's value, so that a doubled apostrophe is
+    // one apostrophe of a word (and doubled again in the word's literal).
+    if (ZvDynSqlIsStringLiteral(expression))
+      expression = u"'" + ZRLString::SearchReplace(expression.substr(1, expression.size() - 2), u"''", u"'",
+                                                   static_cast<TZRLSROptions>(srAll | srCase)) + u"'";
+    if (!processor->Process(AResult, expression,
                             escape ? UnicodeString(1, escape) : UnicodeString(),
                             phrase ? UnicodeString(1, phrase) : UnicodeString(), parsed, error, upper))
       throw ZvError(ZvErrDynSqlFullTextSyntax, SZvDynSqlFullTextError, esSerious, {error});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "DateUtils.h"
 #include "iAppContext.h"
@@ -67,42 +68,6 @@ bool LinkBagTrue(TZvParameter* ABag, StringView AName) {
   return LinkTrueText(p->GetAsString());
 }
 
-// One SQL string literal: apostrophes at both ends, every inner one doubled.
-bool LinkIsStringLiteral(const UnicodeString& AText) {
-  if (AText.size() < 2 || AText.front() != u'\'' || AText.back() != u'\'') return false;
-  for (size_t i = 1; i + 1 < AText.size(); ++i) {
-    if (AText[i] != u'\'') continue;
-    if (i + 2 < AText.size() && AText[i + 1] == u'\'') {
-      ++i;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
-
-// Digits with an optional sign, one "." and an exponent.
-bool LinkIsNumber(const UnicodeString& AText) {
-  size_t i = 0;
-  const size_t n = AText.size();
-  if (i < n && (AText[i] == u'-' || AText[i] == u'+')) ++i;
-  size_t digits = 0;
-  while (i < n && AText[i] >= u'0' && AText[i] <= u'9') ++i, ++digits;
-  if (i < n && AText[i] == u'.') {
-    ++i;
-    while (i < n && AText[i] >= u'0' && AText[i] <= u'9') ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < n && (AText[i] == u'e' || AText[i] == u'E')) {
-    ++i;
-    if (i < n && (AText[i] == u'-' || AText[i] == u'+')) ++i;
-    size_t e = 0;
-    while (i < n && AText[i] >= u'0' && AText[i] <= u'9') ++i, ++e;
-    if (e == 0) return false;
-  }
-  return i == n;
-}
-
 bool LinkIsIdentifierValue(const UnicodeString& AText) {
   if (AText == u"''" || AText == u"'0000000000'") return true;
   return AText.size() > 2 && AText.front() == u'\'' && AText.back() == u'\'' &&
@@ -158,6 +123,29 @@ TDateTime LinkFallbackDate(const UnicodeString& AValue, bool AWithTime) {
 }
 
 constexpr double kLastSecond = 86399.0 / 86400.0;
+
+// Today with its year, month and the first day of its quarter.
+struct LinkToday {
+  TDateTime T = Date();
+  Word Y = 0, M = 0, D = 0;
+  TDateTime Quarter = 0;
+  LinkToday() {
+    DecodeDate(T, Y, M, D);
+    Quarter = EncodeDate(Y, static_cast<Word>((M - 1) / 3 * 3 + 1), 1);
+  }
+};
+
+// A bound of the current accounting period (its end with AEnd), or of the
+// one before it; without it the current one's a year earlier; without any
+// period, ANone.
+TDateTime LinkFiscalBound(const IRef<IZvObjectSpace>& AObjectSpace, bool APrevious, bool AEnd, TDateTime ANone) {
+  IRef<IZvAccountingPeriod> period = ZvGetActualPeriod(AObjectSpace);
+  if (!period) return ANone;
+  auto bound = [AEnd](const IRef<IZvAccountingPeriod>& P) { return AEnd ? P->GetDateTo() : P->GetDateFrom(); };
+  if (!APrevious) return bound(period);
+  IRef<IZvAccountingPeriod> previous = period->GetPreviousPeriod();
+  return previous ? bound(previous) : LinkYearBack(bound(period));
+}
 
 }  // namespace
 
@@ -250,10 +238,9 @@ UnicodeString ZvGetDateFromValueConditionLinkParams(const IRef<IZvObjectSpace>& 
   if (TZvParameter* adhoc = AParams->ParamByName(u"ADHOC_DATEFROM")) {
     r = adhoc->GetAsDateTime();
   } else {
-    const TDateTime t = Date();
-    Word y, m, d;
-    DecodeDate(t, y, m, d);
-    const TDateTime quarter = EncodeDate(y, static_cast<Word>((m - 1) / 3 * 3 + 1), 1);
+    const LinkToday today;
+    const TDateTime t = today.T, quarter = today.Quarter;
+    const Word y = today.Y, m = today.M;
     switch (BagInt(AParams, u"DATEFILTERTYPE")) {
       case dftftSpecifiedDates:
         if (TZvParameter* from = AParams->ParamByName(u"DATEFROM")) {
@@ -281,18 +268,10 @@ UnicodeString ZvGetDateFromValueConditionLinkParams(const IRef<IZvObjectSpace>& 
       case dftftLastQuarter: r = IncMonth(quarter, -3); break;
       case dftftYesterday: r = t - 1; break;
       case dftftToday: r = t; break;
-      case dftftActualFiscalYear: {
-        IRef<IZvAccountingPeriod> period = ZvGetActualPeriod(AObjectSpace);
-        r = period ? period->GetDateFrom() : EncodeDate(y, 1, 1);
+      case dftftActualFiscalYear: r = LinkFiscalBound(AObjectSpace, false, false, EncodeDate(y, 1, 1)); break;
+      case dftftLastFiscalYear:
+        r = LinkFiscalBound(AObjectSpace, true, false, EncodeDate(static_cast<Word>(y - 1), 1, 1));
         break;
-      }
-      case dftftLastFiscalYear: {
-        IRef<IZvAccountingPeriod> period = ZvGetActualPeriod(AObjectSpace);
-        IRef<IZvAccountingPeriod> previous = period ? period->GetPreviousPeriod() : nullptr;
-        r = previous ? previous->GetDateFrom()
-                     : period ? LinkYearBack(period->GetDateFrom()) : EncodeDate(static_cast<Word>(y - 1), 1, 1);
-        break;
-      }
       case dftftInLastYear: r = t - 364; break;
       default: r = EncodeDate(y, 1, 1); break;
     }
@@ -310,10 +289,9 @@ UnicodeString ZvGetDateToValueFromConditionLinkParams(const IRef<IZvObjectSpace>
   if (TZvParameter* adhoc = AParams->ParamByName(u"ADHOC_DATETO")) {
     r = adhoc->GetAsDateTime();
   } else {
-    const TDateTime t = Date();
-    Word y, m, d;
-    DecodeDate(t, y, m, d);
-    const TDateTime quarter = EncodeDate(y, static_cast<Word>((m - 1) / 3 * 3 + 1), 1);
+    const LinkToday today;
+    const TDateTime t = today.T, quarter = today.Quarter;
+    const Word y = today.Y, m = today.M;
     switch (BagInt(AParams, u"DATEFILTERTYPE")) {
       case dftftSpecifiedDates:
         if (TZvParameter* to = AParams->ParamByName(u"DATETO")) {
@@ -341,18 +319,10 @@ UnicodeString ZvGetDateToValueFromConditionLinkParams(const IRef<IZvObjectSpace>
       case dftftYesterday: r = endOf(t - 1); break;
       case dftftToday:
       case dftftInLastYear: r = endOf(t); break;
-      case dftftActualFiscalYear: {
-        IRef<IZvAccountingPeriod> period = ZvGetActualPeriod(AObjectSpace);
-        r = endOf(period ? period->GetDateTo() : EncodeDate(y, 12, 31));
+      case dftftActualFiscalYear: r = endOf(LinkFiscalBound(AObjectSpace, false, true, EncodeDate(y, 12, 31))); break;
+      case dftftLastFiscalYear:
+        r = endOf(LinkFiscalBound(AObjectSpace, true, true, EncodeDate(static_cast<Word>(y - 1), 12, 31)));
         break;
-      }
-      case dftftLastFiscalYear: {
-        IRef<IZvAccountingPeriod> period = ZvGetActualPeriod(AObjectSpace);
-        IRef<IZvAccountingPeriod> previous = period ? period->GetPreviousPeriod() : nullptr;
-        r = endOf(previous ? previous->GetDateTo()
-                           : period ? LinkYearBack(period->GetDateTo()) : EncodeDate(static_cast<Word>(y - 1), 12, 31));
-        break;
-      }
       default: r = endOf(EncodeDate(y, 1, 1)); break;
     }
   }
@@ -537,8 +507,149 @@ UnicodeString TZvConditionLink::GetCaption() {
 
 UnicodeString TZvConditionLink::GetID() { return fDescriptor->ID; }
 int32_t TZvConditionLink::GetDataset() { return fDescriptor->DataSet; }
-UnicodeString TZvConditionLink::GetIdentToHash() { return UnicodeString(); }
-void TZvConditionLink::Assign(const IRef<IZvConditionLink>&) {}
+// --- stored form
+
+void TZvConditionLink::SaveToParam(TZvParameter* AParam) {
+  ZRL_ASSERT(AParam);
+  IRef<IZvProfiler> profiler;
+  if (IRef<IZvProfilerProperty> p = Supports<IZvProfilerProperty>(fResolver)) profiler = p->GetProfiler();
+  if (profiler) profiler->EnterProc(u"ConditionLink", u"SaveToParam", nullptr);
+  AParam->ClearMembers();
+  AParam->NewFromDataType(dtInteger, u"UsedKind")->SetAsInteger(static_cast<int32_t>(FUsedKind));
+  TZvParameter* values = AParam->NewFromDataType(dtList, u"Values");
+  values->Assign(FValues.get());
+  values->SetName(u"Values");
+  if (FValueList) AParam->NewFromDataType(dtString, u"ValueList")->SetAsString(FValueList->Text());
+  if (FValueBag) {
+    TZvParameter* bag = AParam->NewFromDataType(dtList, u"VALUEBAG");
+    bag->Assign(FValueBag.get());
+    bag->SetName(u"VALUEBAG");
+  }
+  if (profiler) profiler->ExitProc(u"ConditionLink", u"SaveToParam", nullptr);
+}
+
+namespace {
+
+// Definition parameters a stored restriction never sets: they decide what
+// the link lets through for security and which IDs it reads.
+bool LinkProtectedParam(const UnicodeString& AName) {
+  static const char16_t* const kNames[] = {u"NoDynSQLSecurity", u"SecurityMask",       u"SecurityRelated",
+                                           u"SecurityWithNull", u"ClassID",            u"ShowWithHidden",
+                                           u"ReplacementLink",  u"ExpandFirmAncestor", u"FilterDocumentType",
+                                           u"@ToAccount"};
+  for (const char16_t* n : kNames)
+    if (AnsiSameText(AName, n)) return true;
+  return false;
+}
+
+}  // namespace
+
+void TZvConditionLink::ApplySpecialParams(TZvParameter* ASpecial) {
+  for (int32_t i = 0; i < ASpecial->Count(); ++i) {
+    TZvParameter* entry = ASpecial->GetParam(i);
+    const UnicodeString text = entry->GetAsString();
+    const size_t eq = text.find(u'=');
+    const bool oneLine = text.find_first_of(u"\r\n") == UnicodeString::npos;
+    const bool sameName = eq != UnicodeString::npos && AnsiSameText(text.substr(0, eq), entry->Name());
+    int line = -1;
+    for (int k = 0; k < FParams->Count() && line < 0; ++k) {
+      const UnicodeString l = FParams->Get(k);
+      const size_t e = l.find(u'=');
+      if (AnsiSameText(e == UnicodeString::npos ? l : l.substr(0, e), entry->Name())) line = k;
+    }
+    if (line < 0) continue;
+    if (!oneLine || !sameName || LinkProtectedParam(entry->Name())) {
+      ZvErrorLog().LogException(EDynamicSQL(Format(SZvDynSqlBadValue, {GetID(), QuotedStr(text)})));
+      continue;
+    }
+    FParams->Put(line, text);
+  }
+}
+
+void TZvConditionLink::LoadFromParam(TZvParameter* AParam) {
+  ZRL_ASSERT(AParam);
+  const int32_t kind = AParam->ParamAsInteger(u"UsedKind", 0);
+  if (kind < ckUnknown || kind > ckSpecial)
+    throw EDynamicSQL(Format(SZvDynSqlBadValue, {GetID(), IntToStr(kind)}));
+  SetUsedKind(static_cast<TZvDynSQLConditionKind>(kind));
+  FDeferredNotify = true;
+  try {
+    try {
+      // Only the marks of the kind's SQL take stored values.
+      if (TZvParameter* stored = AParam->ParamByName(u"Values"))
+        for (int32_t i = 0; i < FValues->Count(); ++i)
+          if (TZvParameter* v = stored->ParamByName(FValues->GetParam(i)->Name())) {
+            CheckOwnerValue(v->GetAsString());
+            FValues->GetParam(i)->SetAsString(v->GetAsString());
+          }
+      if (TZvParameter* list = AParam->ParamByName(u"ValueList")) {
+        TStringList lines;
+        lines.SetText(list->GetAsString());
+        for (int i = 0; i < lines.Count(); ++i) CheckOwnerValue(lines.Get(i));
+        if (!FValueList) FValueList = std::make_unique<TStringList>();
+        FValueList->Assign(lines);
+      }
+    } catch (const EDynamicSQL& e) {
+      ZvErrorLog().LogException(e);
+      FDeferredNotify = false;
+      if (FValueList) FValueList->Clear();
+      SetUsedKind(ckUnknown);
+      if (FValues) FValues->ClearMembers();
+      Changed();
+      return;
+    }
+    if (TZvParameter* stored = AParam->ParamByName(u"VALUEBAG")) {
+      TZvParameter* bag = GetValueBag();
+      bag->Assign(stored);
+      bag->SetName(u"VALUEBAG");
+      if (GetDataType() == ctDateTime) {
+        TZvParameter* firstZero = nullptr;
+        for (int32_t i = 0; i < bag->Count(); ++i) {
+          TZvParameter* p = bag->GetParam(i);
+          if (!AnsiSameText(p->Name(), u"DATEFILTERTYPE")) continue;
+          if (firstZero) {
+            bag->Remove(firstZero);
+            delete firstZero;
+            break;
+          }
+          if (p->GetAsInteger() != 0) break;
+          firstZero = p;
+        }
+        TZvParameter* from = bag->ParamByName(u"DATEFROM");
+        TZvParameter* to = bag->ParamByName(u"DATETO");
+        if (from && to && from->GetAsFloat() == 0 && to->GetAsFloat() == 0) {
+          from->SetAsDateTime(EncodeDate(YearOf(Date()), 1, 1));
+          to->SetAsDateTime(Date());
+        }
+      }
+    }
+    if (TZvParameter* special = AParam->ParamByName(u"SpecialParams")) ApplySpecialParams(special);
+  } catch (...) {
+    FDeferredNotify = false;
+    throw;
+  }
+  FDeferredNotify = false;
+  Changed();
+}
+
+void TZvConditionLink::Assign(const IRef<IZvConditionLink>& ALink) {
+  TObject* other = dynamic_cast<TObject*>(ALink.get());
+  ZRL_ASSERT(other && typeid(*other) == typeid(*this));
+  SetUsedKind(ALink->GetUsedKind());
+  TZvParameter* bag = GetValueBag();
+  bag->Assign(ALink->GetValueBag());
+  bag->SetName(u"VALUEBAG");
+  for (int32_t i = 0; i < GetValueCount() && i < ALink->GetValueCount(); ++i)
+    StoreValue(i, ALink->GetValuesParams()->GetParam(i)->GetAsString(), true);
+  if (FUsedKind == ckList) GetValueList()->Assign(*ALink->GetValueList());
+  FOnChanged = ALink->GetOnChanged();
+}
+
+UnicodeString TZvConditionLink::GetIdentToHash() {
+  TZvParameters stored;
+  SaveToParam(&stored);
+  return stored.GetText() + LinkLinesText(FSQL.get());
+}
 
 UnicodeString TZvConditionLink::GetFullCaption() {
   UnicodeString prefix;
@@ -754,10 +865,10 @@ void TZvConditionLink::CheckOwnerValue(const UnicodeString& AValue) {
   bool ok = true;
   switch (GetDataType()) {
     case ctString:
-    case ctBoolean: ok = LinkIsStringLiteral(AValue); break;
+    case ctBoolean: ok = ZvDynSqlIsStringLiteral(AValue); break;
     case ctInteger:
     case ctExtended:
-    case ctDateTime: ok = LinkIsNumber(AValue); break;
+    case ctDateTime: ok = ZvDynSqlIsNumber(AValue); break;
     case ctSpecial:
       switch (GetSpecialSubtype()) {
         case 0: case 4: case 8: case 13: case 18: case 21: case 25: ok = LinkIsIdentifierValue(AValue); break;
@@ -1217,7 +1328,7 @@ UnicodeString TZvConditionLink::GetFinalSQL() {
       // Options of the user that go into the SQL as numbers only.
       auto option = [this](const char16_t* AName, const char16_t* ADefault) {
         const UnicodeString v = GetValueBag()->ParamAsString(AName, ADefault);
-        if (!LinkIsNumber(v)) throw EDynamicSQL(Format(SZvDynSqlBadValue, {GetID(), QuotedStr(v)}));
+        if (!ZvDynSqlIsNumber(v)) throw EDynamicSQL(Format(SZvDynSqlBadValue, {GetID(), QuotedStr(v)}));
         return v;
       };
       fragment = ZRLString::SearchReplace(fragment, u"{WITHCHILDREN}", option(u"{WITHCHILDREN}", u"1"), srAll);

@@ -142,8 +142,10 @@ class TZvConditionLink : public TZvInterfacedObject,
   void SetValueHigh(const UnicodeString& AValue) override;
   void SetParams(TStrings* AValue) override;
   TStrings* GetParams() override;
-  void LoadFromParam(TZvParameter* AParam) override {}
-  void SaveToParam(TZvParameter* AParam) override {}
+  // A stored link's values, value list and bag pass the owner's checks: a
+  // link whose stored values fail is cleared (and logged), not loaded.
+  void LoadFromParam(TZvParameter* AParam) override;
+  void SaveToParam(TZvParameter* AParam) override;
   bool MustUsedForSecurity() override { return !GetUsed() && IsSecurityLink(); }
   bool GetWithDocumentsWithoutRows() override;
   bool GetEnableWithDocumentsWithoutRowsCheckBox() override;
@@ -234,6 +236,7 @@ class TZvConditionLink : public TZvInterfacedObject,
   // Owner values pass the literal check; what the link writes itself not.
   void StoreValue(int32_t Index, const UnicodeString& AValue, bool ACheck);
   void CheckOwnerValue(const UnicodeString& AValue);
+  void ApplySpecialParams(TZvParameter* ASpecial);
   void UpdateUsedFromChildren();
   void RebuildValueFromChildren();
   IRef<IZvConditionLink> Self() { return IRef<IZvConditionLink>(static_cast<IZvConditionLink*>(this)); }
