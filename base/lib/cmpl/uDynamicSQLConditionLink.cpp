@@ -116,6 +116,17 @@ TDateTime BagOwnTime(TZvParameters* AParams, const UnicodeString& APrefix) {
                      BagInt(AParams, APrefix + u"MINUTE"), BagInt(AParams, APrefix + u"SECOND"));
 }
 
+// The own setting of one end ("FROM", "TO"); with times the time of day
+// added (taken off a date before day 0).
+TDateTime BagOwnDateTime(TZvParameters* AParams, const UnicodeString& AEnd, bool AWithTime) {
+  TDateTime r = BagOwnDate(AParams, u"DATE" + AEnd);
+  if (AWithTime) {
+    const TDateTime time = BagOwnTime(AParams, u"TIME" + AEnd);
+    r = r < 0 ? r - time : r + time;
+  }
+  return r;
+}
+
 TDateTime LinkFallbackDate(const UnicodeString& AValue, bool AWithTime) {
   if (AValue.empty()) return 0;
   const double v = ZvIBStrToFloat(AValue);
@@ -251,13 +262,7 @@ UnicodeString ZvGetDateFromValueConditionLinkParams(const IRef<IZvObjectSpace>& 
           r = LinkFallbackDate(AValue, AWithTime);
         }
         break;
-      case dftftOwnSetting:
-        r = BagOwnDate(AParams, u"DATEFROM");
-        if (AWithTime) {
-          const TDateTime time = BagOwnTime(AParams, u"TIMEFROM");
-          r = r < 0 ? r - time : r + time;
-        }
-        break;
+      case dftftOwnSetting: r = BagOwnDateTime(AParams, u"FROM", AWithTime); break;
       case dftftActualYear: r = EncodeDate(y, 1, 1); break;
       case dftftLastYear: r = EncodeDate(static_cast<Word>(y - 1), 1, 1); break;
       case dftftActualMonth: r = EncodeDate(y, m, 1); break;
@@ -301,13 +306,7 @@ UnicodeString ZvGetDateToValueFromConditionLinkParams(const IRef<IZvObjectSpace>
           r = LinkFallbackDate(AValue, AWithTime);
         }
         break;
-      case dftftOwnSetting:
-        r = BagOwnDate(AParams, u"DATETO");
-        if (AWithTime) {
-          const TDateTime time = BagOwnTime(AParams, u"TIMETO");
-          r = r < 0 ? r - time : r + time;
-        }
-        break;
+      case dftftOwnSetting: r = BagOwnDateTime(AParams, u"TO", AWithTime); break;
       case dftftActualYear: r = endOf(EncodeDate(y, 12, 31)); break;
       case dftftLastYear: r = endOf(EncodeDate(static_cast<Word>(y - 1), 12, 31)); break;
       case dftftActualMonth: r = endOf(IncMonth(EncodeDate(y, m, 1), 1) - 1); break;
