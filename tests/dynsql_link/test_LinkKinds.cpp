@@ -101,7 +101,9 @@ TEST_F(LinkKinds, OwnerValuesMustBeLiteralsOfTheirType) {
     const std::string raised = LinkRaised([&] { l->SetValue(c.Value); });
     EXPECT_EQ(raised.empty(), c.Stored) << S8(c.Value) << ": " << raised;
     EXPECT_EQ(l->GetValue() == c.Value, c.Stored) << S8(c.Value);
-    if (!c.Stored) EXPECT_NE(raised.find(S8(l->GetID())), std::string::npos) << raised;
+    if (!c.Stored) {
+      EXPECT_NE(raised.find(S8(l->GetID())), std::string::npos) << raised;
+    }
   }
   // List lines follow the same rule.
   IRef<IZvConditionLink> list = Link(Desc(u"L", ctString, {{ckList, u"A IN ({:VALUE})"}}));
