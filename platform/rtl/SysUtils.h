@@ -14,6 +14,8 @@
 // ---------------------------------------------------------------------------
 // Root object
 
+struct TMessage;
+
 class TObject {
  public:
   TObject() = default;
@@ -25,6 +27,11 @@ class TObject {
   }
   // Unqualified class name ("TZvParameter"), as the platform reports it.
   virtual UnicodeString ClassName() const;
+  // The platform's message dispatch: a class that handles a message number
+  // overrides Dispatch and passes the others on; what nobody handles ends in
+  // DefaultHandler, which does nothing here.
+  virtual void Dispatch(TMessage& Message) { DefaultHandler(Message); }
+  virtual void DefaultHandler(TMessage& Message) {}
 
   // Kept by the runtime library's handle table (the integers scripts get in
   // place of addresses): set when the object gets a handle, so that its

@@ -173,8 +173,8 @@ class TControl : public TComponent {
   // Messages: Perform runs WndProc on the calling thread.
   LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
   virtual void WndProc(TMessage& Message);
-  virtual void Dispatch(TMessage& Message);
-  virtual void DefaultHandler(TMessage& Message);
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
 
   virtual void Invalidate();
   virtual void Update();

@@ -260,8 +260,15 @@ class TTestCompanyCache : public TInterfacedObject,
   void ObjectChanged(const TGUID& AClassID, const UnicodeString& AOID) override {
     Log->push_back(u"ObjectChanged " + ZRLGuid::Pack(AClassID) + u" " + AOID);
   }
+  // The company parameters it keeps; any other raises as a cache without
+  // parameters does.
+  int32_t GetParameterValue(const TGUID& AParameterID) override {
+    auto it = ParameterValues.find(AParameterID);
+    return it == ParameterValues.end() ? IZvCompanyCache::GetParameterValue(AParameterID) : it->second;
+  }
 
   UnicodeString UserID;
+  std::map<TGUID, int32_t> ParameterValues;
   TTestCallLog Log;
   std::map<UnicodeString, std::unique_ptr<TZvParameters>> Properties;
 };

@@ -88,3 +88,37 @@ UnicodeString ZvGetDisplayTextFromDateConditionLinkParams(TZvParameters* AParams
   if (date == 0) return SZvDateNotGiven;
   return r + u" ( " + DynSqlDateText(date, false) + u" )";
 }
+
+bool ZvDynSqlIsStringLiteral(const UnicodeString& AText) {
+  if (AText.size() < 2 || AText.front() != u'\'' || AText.back() != u'\'') return false;
+  for (size_t i = 1; i + 1 < AText.size(); ++i) {
+    if (AText[i] != u'\'') continue;
+    if (i + 2 < AText.size() && AText[i + 1] == u'\'') {
+      ++i;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool ZvDynSqlIsNumber(const UnicodeString& AText) {
+  size_t i = 0;
+  const size_t n = AText.size();
+  if (i < n && (AText[i] == u'-' || AText[i] == u'+')) ++i;
+  size_t digits = 0;
+  while (i < n && AText[i] >= u'0' && AText[i] <= u'9') ++i, ++digits;
+  if (i < n && AText[i] == u'.') {
+    ++i;
+    while (i < n && AText[i] >= u'0' && AText[i] <= u'9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (AText[i] == u'e' || AText[i] == u'E')) {
+    ++i;
+    if (i < n && (AText[i] == u'-' || AText[i] == u'+')) ++i;
+    size_t e = 0;
+    while (i < n && AText[i] >= u'0' && AText[i] <= u'9') ++i, ++e;
+    if (e == 0) return false;
+  }
+  return i == n;
+}

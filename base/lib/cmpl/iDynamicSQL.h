@@ -1,12 +1,36 @@
 // Declarations shared by the dynamic-SQL statement and its condition links:
 // the conversion of user wildcards into LIKE patterns, the display texts of
-// date and date-range conditions with the captions of their kinds, and the
-// ID prefixes of categorization links.
+// date and date-range conditions with the captions of their kinds, the ID
+// prefixes of categorization links; the interfaces of the statement, its
+// controller, resolver, condition links and order links with their
+// enumerations, and the exception family of dynamic SQL.
 #pragma once
 
-#include "System.h"
+#include <functional>
 
+#include "StringList.h"
+#include "iBusinessObjectsX.h"
+#include "iGenericsCollections.h"
+#include "uDynamicSQLDescriptors.h"
+
+class TZvParameter;
 class TZvParameters;
+class TZvReader;
+class TZvWriter;
+class TObjectList;
+class TDataSet;
+class TDataSource;
+class TCustomForm;
+class TZvCustomDataSet;
+class TZvEventDispatcher;
+struct IZvObjectSpace;
+struct IZvApplicationContext;
+struct IZvPersistAction;
+struct IZvContext;
+struct IZvRoll;
+struct IZvRollMaster;
+struct IZRLFieldsSortCrate;
+struct IZvProfiler;
 
 // Date-range kinds (stored as these ordinals).
 enum TZvDateFromToFilterType : int32_t {
@@ -57,6 +81,11 @@ inline constexpr const char16_t* SZvCatItemChangeDatePrefix = u"CatItemChangeDat
 // "'O''Brien%'".
 UnicodeString ZvConvertWildChars(const UnicodeString& AText);
 
+// One SQL string literal: apostrophes at both ends, every inner one doubled.
+bool ZvDynSqlIsStringLiteral(const UnicodeString& AText);
+// Digits with an optional sign, at most one "." and an exponent.
+bool ZvDynSqlIsNumber(const UnicodeString& AText);
+
 // The caption of the link's "DATEFILTERTYPE" with the range; the stored end
 // (AFrom, ATo as database number texts) is exclusive: one second before it
 // with times, one day without.
@@ -64,3 +93,384 @@ UnicodeString ZvGetDisplayTextFromDateFromToConditionLinkParams(TZvParameters* A
                                                                 const UnicodeString& ATo, bool AWithTime);
 // The caption of the link's "SINGLEDATEFILTERTYPE" with the date.
 UnicodeString ZvGetDisplayTextFromDateConditionLinkParams(TZvParameters* AParams, const UnicodeString& ADate);
+
+// ---------------------------------------------------------------------------
+// The statement's exception family. Each carries a message only.
+
+ZRL_DECLARE_EXCEPTION(EDynamicSQL, Exception);
+ZRL_DECLARE_EXCEPTION(EDynamicSQL_MainDataSetNotInDynamicSQL, EDynamicSQL);
+ZRL_DECLARE_EXCEPTION(EDynamicSQLAliasedJoinAlreadyExists, EDynamicSQL);
+ZRL_DECLARE_EXCEPTION(EZvEmptyParameterValue, Exception);
+ZRL_DECLARE_EXCEPTION(EZvLimitNotDefinedOnDynSQL, Exception);
+
+// Framework error codes of the condition links.
+inline constexpr int ZvErrDynSqlCannotUse = 2901;
+inline constexpr int ZvErrDynSqlKindNotSupported = 2902;
+inline constexpr int ZvErrDynSqlParamFormat = 2905;
+inline constexpr int ZvErrDynSqlParamValue = 2910;
+inline constexpr int ZvErrDynSqlFullTextSyntax = 2921;
+
+inline constexpr const char16_t* SZvDynSqlCannotUse = u"Akci nelze použít";
+inline constexpr const char16_t* SZvDynSqlKindNotSupported = u"Typ podmínky není podporován.\r\n  ID: %s\r\n  Caption: %s";
+inline constexpr const char16_t* SZvDynSqlParamFormat =
+    u"Nesprávný formát zápisu parametru \"%s\" v DynSQL podmínce \"%s\".";
+inline constexpr const char16_t* SZvDynSqlParamValue = u"Nesprávná hodnota parametru \"%s\" v DynSQL podmínce \"%s\".";
+inline constexpr const char16_t* SZvDynSqlConditionError = u"Chyba v podmínce DynSQL.\r\nSQL: %s";
+inline constexpr const char16_t* SZvDynSqlValuesMissing = u"Nejsou specifikovány všechny hodnoty.";
+inline constexpr const char16_t* SZvDynSqlFullTextError = u"Chyba v rozšířené syntaxi hledání (%s)";
+inline constexpr const char16_t* SZvDynSqlWithoutRowsCaption = u"Rozšířit o doklady bez řádků";
+// Raised for an owner's value that is no literal of the condition's type,
+// and for a user's SQL text that is no closed condition.
+inline constexpr const char16_t* SZvDynSqlBadValue = u"Podmínka DynSQL \"%s\": hodnota %s není platný literál.";
+inline constexpr const char16_t* SZvDynSqlBadUserSQL = u"Podmínka DynSQL \"%s\": uživatelské SQL %s není uzavřená podmínka.";
+
+// ---------------------------------------------------------------------------
+// Enumerations of the statement and its links.
+
+enum TZvConditionLinkTarget : int32_t { cltWhere, cltJoin };
+enum TZvChildOperation : int32_t { cnInsert, cnRemove, cnChange, cnDataChange };
+enum TZvThreeStateBoolean : int32_t { Unspecified, TFalse, TTrue };
+enum TZvDynamicSqlStateType : int32_t { dsLoading, dsSaving, dsClearing };
+using TZvDynamicSqlStateTypes = uint8_t;  // bit (1 << TZvDynamicSqlStateType)
+enum TZvOrderKind : uint8_t { okNone = 0, okAscending = 1, okDescending = 2 };
+
+struct IZvConditionLink;
+struct IZvOrderLink;
+struct IZvDynamicSQL;
+struct IZvDynamicSQLResolver;
+struct IZvDynamicSQLController;
+
+using IZvConditionLinkList = IZvList<IRef<IZvConditionLink>>;
+using IZvConditionLinkComparer = IComparer<IRef<IZvConditionLink>>;
+// Receives the caption to fill and the link.
+using TZvConditionLinkGetCaptionEvent = std::function<void(UnicodeString& ACaption, IZvConditionLink* ALink)>;
+// The preparation's hooks: an extra restriction of MAIN, the ORDER BY text.
+using TZvCreateSQLFragmentEvet = std::function<void(UnicodeString& AFragment)>;
+using TZvCreateSQLOrderByEvet = std::function<void(UnicodeString& AOrderBy)>;
+
+// The statement's selection tables (the selection manager implements it).
+struct IZvSelectionManager : public virtual IInterface {
+  static constexpr TGUID IID{0xE1710DE9, 0x3C56, 0x4C39, {0xA5, 0x44, 0x0B, 0x64, 0x1C, 0x0D, 0x02, 0x43}};
+};
+
+// The condition templates of the application context: by upper-cased
+// template name, the stored template (data type, subtype, caption,
+// parameter lines and the SQL per kind ordinal under "SQL"). Its identifier
+// is the project's own: the context already keeps the local storage pool
+// under the one the stored definitions name.
+struct IZvConditionTemplateRegistry : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C30, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  // Nil when the registry has no template of that name.
+  virtual TZvTemplateDescriptor* FindTemplate(const UnicodeString& AUpperName) = 0;
+};
+
+// The one-operation injection and keeper interfaces of the links.
+struct IZvDynamicSQConditionDescInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C31, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual void SetDynamicSQLConditionDesc(TZvDynamicSQLConditionDesc* ADesc) = 0;
+};
+struct IZvDynamicSQLResolverInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C32, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual void SetDynamicSQLResolver(const IRef<IZvDynamicSQLResolver>& AResolver) = 0;
+};
+struct IZvDynamicSQLKeeper : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C33, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual IRef<IZvDynamicSQL> GetDynamicSQL() = 0;
+};
+struct IZvDynamicSQLInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C34, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual void SetDynamicSQL(const IRef<IZvDynamicSQL>& ADynamicSQL) = 0;
+};
+struct IZvDynamicSQLControllerInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C35, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual void SetDynamicSQLController(const IRef<IZvDynamicSQLController>& AController) = 0;
+};
+struct IZvSelectionManagerInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x03F2936C, 0xEE72, 0x47C9, {0xA8, 0x79, 0xF3, 0x01, 0x75, 0x19, 0xB1, 0x74}};
+  virtual void SetSelectionManager(const IRef<IZvSelectionManager>& AManager) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// A condition link: one condition of a definition at run time.
+
+struct IZvConditionLink : public virtual IInterface {
+  static constexpr TGUID IID{0x05DEA2AD, 0xE516, 0x43E3, {0xAD, 0x4F, 0xCF, 0x2B, 0x5B, 0xA2, 0xC4, 0xDF}};
+  virtual bool GetCaseSensitive() = 0;
+  virtual TZvParameters* GetValuesParams() = 0;
+  virtual TZvDynamicConditionDataType GetDataType() = 0;
+  virtual int32_t GetSpecialSubtype() = 0;
+  virtual TZvParameter* GetValueBag() = 0;
+  virtual bool GetConvertWildChars() = 0;
+  virtual bool SupportFulltext() = 0;
+  virtual Char GetFulltextEscapeChar() = 0;
+  virtual Char GetFulltextPhraseChar() = 0;
+  virtual bool GetDoUpper() = 0;
+  virtual TZvDynSQLConditionKind GetUsedKind() = 0;
+  virtual void SetUsedKind(TZvDynSQLConditionKind AValue) = 0;
+  virtual UnicodeString GetDateValue() = 0;
+  virtual UnicodeString GetDateFromValue() = 0;
+  virtual UnicodeString GetDateToValue() = 0;
+  virtual UnicodeString GetDateToValueHighIncreased() = 0;
+  virtual bool IsNeedNationalConstPrefix() = 0;
+  virtual bool GetNoDynSQLSecurity() = 0;
+  virtual void SetNoDynSQLSecurity(bool AValue) = 0;
+  virtual UnicodeString GetValue() = 0;
+  virtual void SetValue(const UnicodeString& AValue) = 0;
+  virtual TStrings* GetValueList() = 0;
+  virtual void InitRollMaster(const IRef<IZvRollMaster>& ARollMaster, const IRef<IZvContext>& AContext) = 0;
+  virtual bool AlwaysList() = 0;
+  virtual UnicodeString GetCaption() = 0;
+  virtual UnicodeString GetID() = 0;
+  virtual bool GetUsed() = 0;
+  virtual bool GetHidden() = 0;
+  virtual bool CheckValues() = 0;
+  virtual bool CheckValuesEmpty() = 0;
+  virtual UnicodeString GetLastError() = 0;
+  virtual int32_t GetValueCount() = 0;
+  virtual TZvParameter* GetValuesBackup() = 0;
+  virtual UnicodeString GetValues(int32_t Index) = 0;
+  virtual void SetValues(int32_t Index, const UnicodeString& AValue) = 0;
+  virtual UnicodeString GetValueHigh() = 0;
+  virtual void SetValueHigh(const UnicodeString& AValue) = 0;
+  virtual void ReadData(TZvReader& Reader) = 0;
+  virtual void WriteData(TZvWriter& Writer) = 0;
+  virtual void SetParams(TStrings* AValue) = 0;
+  virtual TStrings* GetParams() = 0;
+  virtual void LoadFromParam(TZvParameter* AParam) = 0;
+  virtual void SaveToParam(TZvParameter* AParam) = 0;
+  virtual bool MustUsedForSecurity() = 0;
+  virtual bool GetWithDocumentsWithoutRows() = 0;
+  virtual bool GetEnableWithDocumentsWithoutRowsCheckBox() = 0;
+  virtual void FillFValuesWithDates() = 0;
+  virtual void Clear() = 0;
+  virtual void DropSelection() = 0;
+  virtual bool GetIsReplacement() = 0;
+  virtual bool GetUsedForSecurity() = 0;
+  virtual void SetUsedForSecurity(bool Value) = 0;
+  virtual TZvConditionLinkTarget GetLinkTarget() = 0;
+  virtual void SetLinkTarget(TZvConditionLinkTarget AValue) = 0;
+  virtual int32_t GetDataset() = 0;
+  virtual IRef<IZvConditionLink> GetParent() = 0;
+  virtual void SetParent(const IRef<IZvConditionLink>& AValue) = 0;
+  virtual void Assign(const IRef<IZvConditionLink>& ALink) = 0;
+  virtual UnicodeString GetParamValue(const UnicodeString& AName) = 0;
+  virtual void SetDefaultValues() = 0;
+  virtual void SetDescription(TStrings* AValue) = 0;
+  virtual TStrings* GetDescription() = 0;
+  virtual TZvDynamicSQLConditionDesc* GetDescriptor() = 0;
+  virtual UnicodeString GetFinalSQL() = 0;
+  virtual IRef<IZvList<IRef<IZvConditionLink>>> GetChildren() = 0;
+  virtual void ChildNotify(const IRef<IZvConditionLink>& AChild, TZvChildOperation AOperation) = 0;
+  virtual void SetOnChanged(const TNotifyEvent& AValue) = 0;
+  virtual TNotifyEvent GetOnChanged() = 0;
+  virtual bool GetHasChildren() = 0;
+  virtual UnicodeString GetTemplate() = 0;
+  virtual void SetSQL(TStrings* AValue) = 0;
+  virtual TStrings* GetSQL() = 0;
+  virtual void PrepareLink(int32_t ALinkIndex) = 0;
+  virtual void PrepareLinkForSelection(int32_t ALinkIndex) = 0;
+  virtual void UnPrepareLink() = 0;
+  virtual bool GetBooleanParamValue(const UnicodeString& AParamName) = 0;
+  virtual UnicodeString GetAssignedFrom() = 0;
+  virtual bool GetUsableForLocalization() = 0;
+  virtual int32_t GetSelectType() = 0;
+  virtual bool GetIsMultiSetup() = 0;
+  virtual UnicodeString GetDisplayText() = 0;
+  virtual IRef<IZvDynamicSQLResolver> GetResolver() = 0;
+  virtual UnicodeString GetConditionSqlFromDescriptor(TZvDynSQLConditionKind AValue) = 0;
+  virtual UnicodeString GetSelectionID() = 0;
+  virtual bool SupportNegation() = 0;
+  virtual bool GetShowInConditions() = 0;
+  virtual IRef<IZvRoll> GetRoll() = 0;
+  virtual int32_t GetSecurityMask() = 0;
+  virtual bool GetMultiChoice() = 0;
+  virtual bool ParamExist(const UnicodeString& AName) = 0;
+  virtual IRef<IZvContext> GetContext() = 0;
+  virtual void SetReadOnlyByProgram(bool AValue) = 0;
+  virtual void SetValueList(TStrings* Value) = 0;
+  virtual TZvConditionLinkGetCaptionEvent GetOnGetCaption() = 0;
+  virtual void SetOnGetCaption(const TZvConditionLinkGetCaptionEvent& AValue) = 0;
+  virtual void DoOnDataChanged() = 0;
+  virtual bool GetFulltextOn() = 0;
+  virtual void ClearDisplayTextCacheBuffer() = 0;
+  virtual UnicodeString SupportWithNull() = 0;
+  virtual void DeleteValueList() = 0;
+  virtual void GetValuesForSubType16(int32_t ASelectType) = 0;
+  virtual bool GetAlwaysUsed() = 0;
+  virtual UnicodeString GetSecurityRelated() = 0;
+  virtual bool GetIsNegation() = 0;
+  virtual bool GetIsReadOnly() = 0;
+  virtual bool GetExcludeIfEmpty() = 0;
+  virtual bool SupportExcludeIfEmpty() = 0;
+  virtual IRef<IZvApplicationContext> GetAppContext() = 0;
+  virtual bool GetAlwaysHidden() = 0;
+  virtual UnicodeString GetValueByName(const UnicodeString& AName) = 0;
+  virtual void SetValueByName(const UnicodeString& AName, const UnicodeString& AValue) = 0;
+  virtual UnicodeString GetIdentToHash() = 0;
+  virtual bool GetCanCallLinkChange() = 0;
+  virtual void SetCanCallLinkChange(bool AValue) = 0;
+};
+
+// The last step of a link's SQL: values, options and CASE blocks.
+struct IZvFinalSQL : public virtual IInterface {
+  static constexpr TGUID IID{0x4003891C, 0x5539, 0x4661, {0xBE, 0x63, 0x8F, 0xD9, 0x7A, 0xD4, 0xDF, 0x9B}};
+  virtual void ProcessValues(UnicodeString& AResult, bool AIgnoreCase) = 0;
+  virtual UnicodeString ExpandCaseOrMacro(const UnicodeString& AText, TZvParameters* AValues, bool AnUpperCase) = 0;
+  virtual IRef<IZvConditionLink> GetConditionLink() = 0;
+  virtual void SetConditionLink(const IRef<IZvConditionLink>& ALink) = 0;
+};
+
+// One sort key of a statement.
+struct IZvOrderLink : public virtual IInterface {
+  static constexpr TGUID IID{0x31A68516, 0xEBDC, 0x4E77, {0xBF, 0x13, 0x5B, 0xDD, 0x4C, 0x66, 0x86, 0x7B}};
+  virtual void WriteData(TZvWriter& Writer) = 0;
+  virtual void ReadData(TZvReader& Reader) = 0;
+  virtual void SaveToParam(TZvParameter* AParam) = 0;
+  virtual void LoadFromParam(TZvParameter* AParam) = 0;
+  virtual void SaveToString(UnicodeString& AString) = 0;
+  virtual void LoadFromString(const UnicodeString& AString) = 0;
+  virtual void Clear() = 0;
+  virtual void Assign(const IRef<IZvOrderLink>& ALink) = 0;
+  virtual bool GetUsed() = 0;
+  virtual TZvOrderKind GetUsedKind() = 0;
+  virtual void SetUsedKind(TZvOrderKind Value) = 0;
+  virtual UnicodeString GetID() = 0;
+  virtual int32_t GetDataSetIndex() = 0;
+  virtual int32_t GetOrder() = 0;
+  virtual void SetOrder(int32_t Value) = 0;
+  virtual UnicodeString GetCaption() = 0;
+  virtual UnicodeString GetSQL() = 0;
+  virtual bool GetHidden() = 0;
+  virtual UnicodeString GetTemporarySortFieldName() = 0;
+  virtual void SetTemporarySortFieldName(const UnicodeString& Value) = 0;
+  virtual UnicodeString GetFinalSQL() = 0;
+  virtual UnicodeString GetFinalSQL(TZvOrderKind AOrderKind) = 0;
+};
+
+// The resolver: the statement's condition links and order links.
+struct IZvDynamicSQLResolver : public virtual IInterface {
+  static constexpr TGUID IID{0x46C8CB78, 0x0E54, 0x4010, {0x80, 0x9D, 0x1E, 0x25, 0x13, 0x14, 0xEC, 0x76}};
+  virtual IRef<IZvDynamicSQL> GetDynSQL() = 0;
+  virtual IRef<IZvConditionLink> LinkByID(const UnicodeString& AID) = 0;
+  virtual int32_t GetLinkCount() = 0;
+  virtual IRef<IZvConditionLink> GetLinks(int32_t AnIndex) = 0;
+  virtual int32_t GetOrderCount() = 0;
+  virtual IRef<IZvApplicationContext> GetAppContext() = 0;
+  virtual void PrepareLinks(const UnicodeString& ADataSetName) = 0;
+  virtual void UnPrepareLinks(const UnicodeString& ADataSetName) = 0;
+  virtual UnicodeString GetWherePart(int32_t DatasetIndex, UnicodeString& ASQL) = 0;
+  virtual UnicodeString GetOrderPart(int32_t DatasetIndex) = 0;
+  virtual void FillSortCrate(IRef<IZRLFieldsSortCrate>& ACrate) = 0;
+  virtual void CreateUserDynSQLConditionLinkForDataset(const UnicodeString& ADatasetName) = 0;
+  virtual int32_t GetDatasetIndex(const UnicodeString& ADatasetName) = 0;
+  virtual bool CheckFastSearchLink() = 0;
+  virtual int32_t GetOrderHiddenCount() = 0;
+  virtual IRef<IZvOrderLink> GetOrders(int32_t AnIndex) = 0;
+  virtual IRef<IZvOrderLink> OrderById(const UnicodeString& AID) = 0;
+  virtual UnicodeString GetMainAlias() = 0;
+  virtual UnicodeString GetIdentHash() = 0;
+};
+
+// The owner's callbacks; created by class identifier, implemented outside.
+struct IZvDynamicSQLController : public virtual IInterface {
+  static constexpr TGUID IID{0x9BCA2102, 0xB3A4, 0x11D3, {0x98, 0x52, 0x00, 0x50, 0x04, 0x63, 0x4B, 0xC3}};
+  virtual UnicodeString LinkValueToMessage(const IRef<IZvConditionLink>& ALink) = 0;
+  virtual UnicodeString FormatLinkValue(const IRef<IZvConditionLink>& ALink, const UnicodeString& AValue) = 0;
+  virtual void ValueBagChanged(const IRef<IZvConditionLink>& ALink) = 0;
+  virtual void DoBeforeValidate(const IRef<IZvConditionLink>& ALink, bool& AResult, TZvParameters* AParams,
+                                TZvValidate AType) = 0;
+  virtual void DoAfterValidate(const IRef<IZvConditionLink>& ALink, bool& AResult, TZvParameters* AParams,
+                               TZvValidate AType) = 0;
+  virtual void FillComboValues(const IRef<IZvConditionLink>& ALink, TStrings* ANames, TStrings* AValues) = 0;
+  virtual void SetDefaultLinkData(const IRef<IZvConditionLink>& ALink) = 0;
+  virtual void DoSetDefaultLinkParams() = 0;
+  virtual void ReplaceSpecialParams() = 0;
+  virtual void ReplaceSpecialParamsForLink(const IRef<IZvConditionLink>& ALink) = 0;
+  virtual void BeforePrepareDynSql() = 0;
+  virtual void FillUserParams(TZvParameter* AParams) = 0;
+  virtual TNotifyEvent GetOnLinkChanged() = 0;
+  virtual void SetOnLinkChanged(const TNotifyEvent& AValue) = 0;
+  virtual TNotifyEvent GetOnLinkDataChanged() = 0;
+  virtual void SetOnLinkDataChanged(const TNotifyEvent& AValue) = 0;
+  virtual bool CheckLinkValue(UnicodeString& ALinkID, UnicodeString& AMessage) = 0;
+  virtual bool NeedDeepChecking(UnicodeString& ADescription, TGUID& ASiteClassID) = 0;
+  virtual void GetReportsOrExportsFilterParams(TZvParameters* AParams, bool AIsReport) = 0;
+};
+
+// The statement as everything outside it sees it.
+struct IZvDynamicSQL : public virtual IInterface {
+  static constexpr TGUID IID{0xE1FE321F, 0xE25F, 0x4FB6, {0x9F, 0xF7, 0x17, 0x56, 0x68, 0xB5, 0x76, 0xEE}};
+  virtual int32_t GetConditionCount() = 0;
+  virtual TZvDynamicSQLDescriptor* GetDescriptor() = 0;
+  virtual TGUID GetID() = 0;
+  virtual int32_t GetKeyCount() = 0;
+  virtual int32_t GetUserFieldKeyCount() = 0;
+  virtual IRef<IZvDynamicSQLResolver> GetResolver() = 0;
+  virtual IRef<IZvApplicationContext> GetAppContext() = 0;
+  virtual int32_t GetDataSetCount() = 0;
+  virtual TDataSource* GetDataSource(int32_t Index) = 0;
+  virtual TZvEventDispatcher* GetEventDispatcher() = 0;
+  virtual IRef<IZvObjectSpace> GetObjectSpace() = 0;
+  virtual IRef<IZvPersistAction> GetSQLAction(int32_t AIndex) = 0;
+  virtual bool GetNoSelect() = 0;
+  virtual void SetNoSelect(bool AValue) = 0;
+  virtual TObjectList* GetDataSets() = 0;
+  virtual void ExchangeSQLAction(int32_t AIndex, const IRef<IZvPersistAction>& AAction) = 0;
+  virtual bool GetSortedByObjectKey() = 0;
+  virtual void SetSortedbyObjectKey(bool AValue) = 0;
+  virtual UnicodeString GetSortObjectKeyName() = 0;
+  virtual void SetSortObjectKeyName(const UnicodeString& AValue) = 0;
+  virtual TZvCustomDataSet* DataSetByName(const UnicodeString& AName) = 0;
+  virtual bool SupportsObjectKeySorting() = 0;
+  virtual TZvDynamicSQLConditionDesc* GetConditionDesc(int32_t Index) = 0;
+  virtual TZvDynamicSQLKeyDesc* GetKeyDesc(int32_t Index) = 0;
+  virtual TZvDynamicSQLKeyDesc* GetUserFieldKeyDesc(int32_t Index) = 0;
+  virtual bool GetSingleKeys() = 0;
+  virtual IRef<IZvSelectionManager> GetSelectionManager() = 0;
+  virtual IRef<IZvDynamicSQLController> GetController() = 0;
+  virtual TZvDynamicSQLDatasetDesc* GetDataSetDesc(int32_t Index) = 0;
+  virtual TZvParameters* GetParameters() = 0;
+  virtual int32_t GetDataSetIndex(const UnicodeString& AName) = 0;
+  virtual void Assign(const IRef<IZvDynamicSQL>& ADynSQL, bool AIgnoreMissingLink, bool AWithoutOrders) = 0;
+  virtual TZvCustomDataSet* GetDataSet(int32_t Index) = 0;
+  virtual void Prepare() = 0;
+  virtual void Prepare(TZvParameters* ADataSets, TStrings* AErrors) = 0;
+  virtual void CloseDatasets() = 0;
+  virtual bool GetPrepared() = 0;
+  virtual void SetPrepared(bool AValue) = 0;
+  virtual TZvParameters* GetUsedDatasets() = 0;
+  virtual TZvCreateSQLFragmentEvet GetOnCreateSQLFragment() = 0;
+  virtual void SetOnCreateSQLFragment(const TZvCreateSQLFragmentEvet& AValue) = 0;
+  virtual TZvCreateSQLOrderByEvet GetOnCreateSQLOrderBy() = 0;
+  virtual void SetOnCreateSQLOrderBy(const TZvCreateSQLOrderByEvet& AValue) = 0;
+  virtual UnicodeString GetOrderByDisplayText() = 0;
+  virtual TZvDynamicSqlStateTypes GetState() = 0;
+  virtual void Clear(TZvParameter* AParam) = 0;
+  virtual void LoadFromParam(TZvParameter* AParam) = 0;
+  virtual void SaveToParam(TZvParameter* AParam) = 0;
+  virtual TGUID GetSortObjectCLSID() = 0;
+  virtual void SetSortObjectCLSID(const TGUID& AValue) = 0;
+  virtual void FillListsWithObjectKeys(TStringList* ANamesList, TStringList* ADescList) = 0;
+  virtual IRef<IZvDynamicSQL> Clone() = 0;
+  virtual void Close() = 0;
+  virtual bool CheckAndQueryUncompleteConditions(TCustomForm* AParentForm, bool AInteractive) = 0;
+  virtual bool GetPreferSortedByObjectKey() = 0;
+  virtual void SetPreferSortedByObjectKey(bool AValue) = 0;
+  virtual int32_t IndexOfDataSet(TDataSet* ADataset) = 0;
+  virtual void AssignConditions(const IRef<IZvDynamicSQL>& ADynSQL, bool AIgnoreMissingLink) = 0;
+  virtual void AssignOrders(const IRef<IZvDynamicSQL>& ADynSQL, bool AIgnoreMissingLink) = 0;
+  virtual UnicodeString EvaluateQRExpresionsInSQL(const UnicodeString& ASQL) = 0;
+  virtual IRef<IZvConditionLink> LinkByID(const UnicodeString& AID) = 0;
+  virtual int32_t GetLinkCount() = 0;
+  virtual IRef<IZvConditionLink> GetLinks(int32_t AnIndex) = 0;
+  virtual int32_t GetOrderCount() = 0;
+  virtual int32_t GetOrderHiddenCount() = 0;
+  virtual IRef<IZvOrderLink> GetOrders(int32_t AnIndex) = 0;
+  virtual IRef<IZvOrderLink> OrderById(const UnicodeString& AID) = 0;
+  virtual UnicodeString GetMainAlias() = 0;
+  virtual bool CheckFastSearchLink() = 0;
+  virtual void CreateUserDynSQLConditionLinkForDataset(const UnicodeString& ADatasetName) = 0;
+  virtual void PrepareLinks(const UnicodeString& ADataSetName) = 0;
+  virtual void FillSortCrate(IRef<IZRLFieldsSortCrate>& ACrate) = 0;
+  virtual UnicodeString GetIdentHash() = 0;
+};

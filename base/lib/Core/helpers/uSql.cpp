@@ -123,6 +123,37 @@ bool CFxSql::IsSelect(const UnicodeString& AQuery) {
   return !t.Eof() && t.GetCurrent()->GetToken() == zstSelect;
 }
 
+bool CFxSql::IsFragment(const UnicodeString& AText) {
+  try {
+    TZvSqlTokenizer t(AText);
+    int depth = 0;
+    TZvSqlToken previous = zstWhiteSpace;
+    for (; !t.Eof(); t.Next()) {
+      const TZvSqlToken token = t.GetCurrent()->GetToken();
+      switch (token) {
+        case zstLeftParen: ++depth; break;
+        case zstRightParen:
+          if (--depth < 0) return false;
+          break;
+        case zstSemicolon:
+        case zstComment:
+        case zstLineComment: return false;
+        case zstAsterisk:
+          if (previous == zstSlash) return false;
+          break;
+        case zstSlash:
+          if (previous == zstAsterisk) return false;
+          break;
+        default: break;
+      }
+      previous = token;
+    }
+    return depth == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void CFxSql::GetSelectFields(const UnicodeString& AQuery, TStrings* AFields) {
   ZRL_ASSERT(AFields);
   if (!IsSelect(AQuery)) throw EZvSqlError(SZvSqlNotSelect);

@@ -126,6 +126,11 @@ class CFxSql {
   // Whether "alias." occurs in the text as a word of its own (also inside
   // strings and comments). The alias is matched literally.
   static bool IsTableAliasUsed(const UnicodeString& AAlias, const UnicodeString& ASql);
+  // Whether the text can stand inside "(" ... ")" as one closed piece of a
+  // condition: the tokenizer reads it whole, its parentheses outside
+  // literals never fall below zero and end at zero, and it holds no ";" and
+  // no comment (nor the start of one) outside literals.
+  static bool IsFragment(const UnicodeString& AText);
 };
 
 // A token's text as the SQL helpers compare it: trimmed, and a quoted
