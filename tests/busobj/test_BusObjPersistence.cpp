@@ -54,23 +54,7 @@ class BusObjStore : public BusObjFixture {
     };
     os = OpenSpace();
     os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
-    TTestSQLSession& sql = SQL(os);
-    sql.Exec(
-        u"create table FIRMA(ID VARCHAR(10), OBJVERSION INTEGER, NAME VARCHAR(20), CODE VARCHAR(10),"
-        u" DATUM DATETIME, FIRM_ID VARCHAR(10));"
-        u"insert into FIRMA values('0000000107', 3, 'Firma A', 'A', 45000, '0000000000');");
-    auto& d = sql.DefineClass(kTestFirmClass);
-    d.CmdSelect =
-        u"select ID, OBJVERSION as ObjVersion, NAME as Name, CODE as Code, DATUM as Datum, FIRM_ID as Firm_ID"
-        u" from FIRMA where ID = :ID";
-    d.CmdInsert =
-        u"insert into FIRMA(ID, OBJVERSION, NAME, CODE, DATUM, FIRM_ID)"
-        u" values(:OBJID, :ObjVersion + 1, :Name, :Code, :Datum, :Firm_ID)";
-    d.CmdUpdate =
-        u"update FIRMA set NAME = :Name, CODE = :Code, DATUM = :Datum, FIRM_ID = :Firm_ID,"
-        u" OBJVERSION = :ObjVersion + 1 where ID = :OBJID and OBJVERSION = :ObjVersion";
-    d.CmdDelete = u"delete from FIRMA where ID = :ID and OBJVERSION = :VER";
-    d.CmdAllIDs = u"select count(*) from FIRMA";
+    ZvTestDefineFirmTable(SQL(os));
   }
   void TearDown() override {
     os = nullptr;

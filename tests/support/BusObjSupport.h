@@ -275,20 +275,24 @@ class TTestEngine : public TInterfacedObject, public virtual IZvScriptingEngine 
   std::vector<Variant> Args;         // the arrays the runs got
   std::function<void(const UnicodeString&, Variant&)> WriteBack;
   std::function<void(const UnicodeString&)> OnRun;
+  // Off, the engine only answers (benchmarks ask it millions of times).
+  bool Record = true;
   bool IsAvailableScript(TZvScriptKind, const UnicodeString&) override { return true; }
   Variant Run(TZvScriptKind, const UnicodeString&, const UnicodeString& AHook, Variant& AParams) override {
-    Calls.push_back(u"run " + AHook);
-    Args.push_back(AParams);
+    if (Record) {
+      Calls.push_back(u"run " + AHook);
+      Args.push_back(AParams);
+    }
     if (OnRun) OnRun(AHook);
     return Variant();
   }
   Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString& AHook, Variant& AParams) override {
-    Calls.push_back(u"run1 " + AHook);
+    if (Record) Calls.push_back(u"run1 " + AHook);
     if (WriteBack) WriteBack(AHook, AParams);
     return Variant();
   }
   bool HasScript(TZvScriptKind, const UnicodeString&, const UnicodeString& AHook) override {
-    Calls.push_back(u"has " + AHook);
+    if (Record) Calls.push_back(u"has " + AHook);
     return Hooks.count(AHook) > 0;
   }
   Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg> AArgs) override {
@@ -312,6 +316,11 @@ class TTestScriptCentral : public TTestCentralCache {
   IRef<IZvScriptingEngine> GetScriptEngine() override { return Engine; }
   IRef<TTestEngine> Engine = MakeObj<TTestEngine>();
 };
+
+// The table FIRMA holding one firm ("0000000107", version 3, "Firma A",
+// code "A") and the firm class's load, insert, update and delete commands
+// over it.
+void ZvTestDefineFirmTable(TTestSQLSession& ASQL);
 
 // The fixture: the classes registered, the moniker maker in the context,
 // an object space making the test classes.

@@ -211,6 +211,8 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
     throw ENotImplemented(u"ResolveLoadedCollectionReference");
   }
   int32_t GetFieldCode(const UnicodeString&) override { throw ENotImplemented(u"GetFieldCode"); }
+  bool IsCollectionLoaded(int32_t) override { throw ENotImplemented(u"IsCollectionLoaded"); }
+  bool IsCollectionUpdated(int32_t) override { throw ENotImplemented(u"IsCollectionUpdated"); }
   PZvBusinessFieldDescRecord GetFieldDesc(int32_t) override { throw ENotImplemented(u"GetFieldDesc"); }
   PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString&) override { throw ENotImplemented(u"GetFieldDesc"); }
   bool FindFieldDesc(int32_t, PZvBusinessFieldDescRecord&) override { throw ENotImplemented(u"FindFieldDesc"); }
@@ -219,6 +221,9 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   }
   UnicodeString GetFieldAsString(TZvParameter*, int32_t) override { throw ENotImplemented(u"GetFieldAsString"); }
   void SetFieldsFromTemplate(TZvParameters*) override { throw ENotImplemented(u"SetFieldsFromTemplate"); }
+  TGUID GetExtraFieldsCLSID() override { throw ENotImplemented(u"GetExtraFieldsCLSID"); }
+  TGUID GetGeneratorCLSID() override { throw ENotImplemented(u"GetGeneratorCLSID"); }
+  bool IsDifferentExtraFieldsCLSID() override { throw ENotImplemented(u"IsDifferentExtraFieldsCLSID"); }
   bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
     throw ENotImplemented(u"ExcludeDisabledFields");
   }

@@ -23,6 +23,7 @@
 #include "Core.Types.h"
 #include "iBOExtensions.h"
 #include "iBusinessObjectHasScriptCache.h"
+#include "iBusinessObjectInternals.h"
 #include "iBusinessObjectLoadCache.h"
 #include "iBusinessObjects.h"
 #include "iBusinessObjectsX.h"
@@ -104,11 +105,6 @@ struct IZvFastSearchServices : public virtual IInterface {
 struct IZvBusinessObjectExtraFields : public virtual IInterface {
   static constexpr TGUID IID{0x5D13A8F0, 0x4C27, 0x4E9B, {0xA0, 0x6E, 0x37, 0xB2, 0x18, 0xC4, 0x5F, 0x61}};
   virtual TGUID GetExtraFieldsCLSID() = 0;
-};
-
-struct IZvBusinessObjectSetterState : public virtual IInterface {
-  static constexpr TGUID IID{0x767163FB, 0xF709, 0x4A6E, {0x96, 0xD4, 0x4C, 0x31, 0x9F, 0xB3, 0xA2, 0xD0}};
-  virtual void SetStateWithoutNotification(TZvBusinessObjectStates AState) = 0;
 };
 
 struct IZvBusinessRevision : public virtual IInterface {
@@ -218,6 +214,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvSecretBusinessObjectHooks,
                                 public virtual IZvBusinessObjectInternalServices,
                                 public virtual IZvBusinessObjectSetterState,
+                                public virtual IZvBusinessMonikerClient,
                                 public virtual IZvBusinessRevision,
                                 public virtual IZvDataProtectionObject,
                                 public virtual IZvAppContext,
@@ -443,6 +440,12 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void SetUpMonikerName(const UnicodeString& AValue) override { fUpMonikerName = AValue; }
   void BindToMaster(TZvCOMObject*) override {}
   void UnbindFromMaster(TZvCOMObject*) override {}
+  // The owned collections' and monikers' notifications.
+  void CollectionItemBound(TObject* ASender) override;
+  void CollectionItemUnbound(TObject* ASender) override;
+  void MonikerChanged(TObject* ASender, int32_t ACode) override;
+  void MonikerClientHookA(TObject*, int32_t) override {}
+  void MonikerClientHookB(TObject*, int32_t) override {}
   virtual TGUID GetPersistCLSID() override { return fClass->PersistCLSID(GetCOMCLSID()); }
   TGUID GetSecurityID() override { return GetPersistCLSID(); }
   void CreateHook(const IRef<IInterface>& AObjectSpace) override;
@@ -603,8 +606,14 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void TransactionEnded(bool ACommitted) override;
   void TransactionFinished(bool ACommitted);
   TZvParameters* GetOldFields() const { return fOldFields.get(); }
-  virtual TGUID GetGeneratorCLSID();
-  virtual bool IsCollectionLoaded(int32_t ACode);
+  TGUID GetGeneratorCLSID() override;
+  // The class's own identifier here.
+  TGUID GetExtraFieldsCLSID() override { return GetCOMCLSID(); }
+  bool IsDifferentExtraFieldsCLSID() override;
+  // Classes with collection fields answer these; the base fails its
+  // assertion and answers false.
+  bool IsCollectionLoaded(int32_t ACode) override;
+  bool IsCollectionUpdated(int32_t ACode) override;
   // The identity string of the object's collections (none here).
   virtual UnicodeString GetCollectionIdentityString() { return UnicodeString(); }
 
@@ -707,6 +716,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool IsSystemRecordProtected() { return true; }
   // Whether the class keeps history fields; no class does yet.
   virtual bool ObjectHasHistory() { return false; }
+  // The check of a history field's dated entries that differ from AValue
+  // (RollValidate with AUseRollValidate, else FieldValidate); without
+  // history data every field passes.
+  virtual bool ValidateFieldHistory(int32_t AFieldCode, bool AUseRollValidate, TZvParameter* AValue) { return true; }
   // A revision field written straight into the revision data.
   virtual bool SetRevisionFieldValue(TZvParameter* AParam) { return false; }
 
@@ -755,7 +768,13 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void AfterValidateStep(bool AResult);
   bool ValidateOps();
   bool ValidateFields(const IRef<IZvBOFieldsStructure>& AStructure, bool AValidateAll);
+  IRef<IZvBusinessObject> BoundLinkedObject(int32_t ACode);
+  // Each validated link holding its object in memory: ACheck of the object,
+  // and its lines and records added when that fails.
+  bool CheckLinkedObjects(const std::function<bool(IZvBusinessObject&)>& ACheck, bool AStopAtFirst);
   bool ValidateObjects(bool AValidateAll);
+  bool RevalidateAllRows();
+  void SoftValidateCollections();
   bool ValidateCollections(bool AValidateAll);
   bool CheckFloatField(const TZvBusinessFieldDescRecord& ADesc);
   bool CheckIntegerField(const TZvBusinessFieldDescRecord& ADesc);

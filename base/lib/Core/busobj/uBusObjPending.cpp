@@ -6,8 +6,6 @@
 
 #include "Lists.h"
 
-bool TZvCustomBusinessObject::Test(const UnicodeString&) { throw ENotImplemented(u"Test"); }
-
 void TZvCustomBusinessObject::Correct() { throw ENotImplemented(u"Correct"); }
 
 void TZvCustomBusinessObject::PopulateKeys(TStrings*, const IRef<IZvKeysDefinition>&) { throw ENotImplemented(u"PopulateKeys"); }

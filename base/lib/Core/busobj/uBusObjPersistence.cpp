@@ -808,3 +808,12 @@ void TZvCustomBusinessObject::InternalDwarfSave(int32_t ACode) {
 }
 
 TGUID TZvCustomBusinessObject::GetGeneratorCLSID() { return GetCOMCLSID(); }
+
+bool TZvCustomBusinessObject::IsDifferentExtraFieldsCLSID() {
+  TGUID extra = GetExtraFieldsCLSID();
+  return extra != GetCOMCLSID() && extra != TGUID{};
+}
+
+bool TZvCustomBusinessObject::Test(const UnicodeString& AOID) {
+  return Run::Op<bool>(GetObjectSpace(), Op::EntityExists(GetPersistCLSID(), AOID));
+}
