@@ -128,6 +128,19 @@ HRESULT TTestCollection::QueryInterface(const TGUID& iid, void** obj) {
   return TInterfacedObject::QueryInterface(iid, obj);
 }
 
+bool TTestCollection::ValidateAll(bool AValidateAll, TStrings* AErrors, int32_t& AErrorIndex,
+                                  TVec<TValidationRec>& AValidations) {
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    IRef<IZvBusinessObject> row = Rows[i]->Object;
+    if (!row || row->Validate(AValidateAll)) continue;
+    row->GetValidateErrors(AErrors);
+    AErrorIndex = i;
+    AValidations = row->GetValidations();
+    return false;
+  }
+  return true;
+}
+
 HRESULT TOwnedTestMoniker::QueryInterface(const TGUID& iid, void** obj) {
   if (ZvQueryOwnInterfaces<IZvBusinessMonikerRelease, IZvOwnedBusinessMoniker>(this, iid, obj) == S_OK) return S_OK;
   return TBoundMoniker::QueryInterface(iid, obj);

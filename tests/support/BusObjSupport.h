@@ -137,6 +137,12 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
     return AIndex >= 0 && AIndex < GetCount() ? IRef<IZvBusinessMoniker>(Rows[AIndex]) : nullptr;
   }
   IRef<IZvBusinessObject> GetBusinessObject(int32_t AIndex) override { return Rows.at(AIndex)->Object; }
+  int32_t GetLastSender() override { return LastSender; }
+  // The bound rows validated in order; the first failing one reports its
+  // index, lines and records.
+  bool ValidateAll(bool AValidateAll, TStrings* AErrors, int32_t& AErrorIndex,
+                   TVec<TValidationRec>& AValidations) override;
+  int32_t LastSender = -1;
   // Everything else is not needed by the business object's paths.
 #define OLVAR_NI(sig) \
   sig override { throw ENotImplemented(u"collection"); }
@@ -167,13 +173,11 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
   OLVAR_NI(int32_t IndexOfMoniker(const IRef<IZvBusinessMoniker>&))
   OLVAR_NI(void Remove(int32_t))
   OLVAR_NI(void RemoveAll())
-  OLVAR_NI(int32_t GetLastSender())
   OLVAR_NI(IRef<IZvBusinessObject> GetBusinessObjectByOID(const UnicodeString&))
   OLVAR_NI(IRef<IZvBusinessMoniker> GetFirstBusinessMoniker())
   OLVAR_NI(IRef<IZvBusinessMoniker> GetLastBusinessMoniker())
   OLVAR_NI(IRef<IZvBusinessObject> GetFirstBusinessObject())
   OLVAR_NI(IRef<IZvBusinessObject> GetLastBusinessObject())
-  OLVAR_NI(bool ValidateAll(bool, TStrings*, int32_t&, TVec<TValidationRec>&))
   OLVAR_NI(void Clear())
   OLVAR_NI(void SetKeysDefinition(const IRef<IZvKeysDefinition>&))
   OLVAR_NI(IRef<IZvKeysDefinition> GetKeysDefinition())

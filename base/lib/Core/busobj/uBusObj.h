@@ -700,7 +700,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual void DoBeforeValidate() {}
   virtual bool DoAfterValidate(bool AResult) { return AResult; }
   virtual TVec<TOp<bool>> GetValidateOps() { return TVec<TOp<bool>>(); }
-  virtual bool NeedValidateCollection(int32_t ACode) { return false; }
+  // Every validated collection is validated; a class answering false
+  // limits that to a collection already loaded.
+  virtual bool NeedValidateCollection(int32_t ACode) { return true; }
   virtual bool NeedValidateChars(int32_t ACode) { return true; }
   virtual void DoBeforeSoftValidate() {}
   virtual void DoSoftValidate() {}
