@@ -65,7 +65,7 @@ class TBenchObject : public TZvCustomBusinessObject {
   UnicodeString fValues[20];
 };
 
-void Setup() {
+void StartUnits() {
   static bool once = [] {
     InitializeUnits();
     BenchClass().RegisterStructure(kBenchClass);
@@ -81,7 +81,7 @@ void Setup() {
 class TBenchWorld : public BusObjFixture {
  public:
   TBenchWorld() {
-    Setup();
+    StartUnits();
     SetUp();
     central->Engine->Record = false;
     auto make = factory->MakeOther;
@@ -98,14 +98,19 @@ class TBenchWorld : public BusObjFixture {
   void TestBody() override {}
   IRef<IZvApplicationContext> Context() { return app.Context(); }
 
-  // Arg 0: an object of its own without engine; 1: made by the object
-  // space, with the engine.
-  IRef<TBenchObject> Object(int64_t AWithEngine) {
-    if (!AWithEngine) return MakeObj<TBenchObject>(app.Context());
-    CFxScripting::SetOn();
+  // Arg 0: an object of its own, without object space or engine; 1: made
+  // by the object space, scripting off; 2: made by the object space, with
+  // the engine.
+  IRef<TBenchObject> Object(int64_t AKind) {
+    if (AKind == 0) return MakeObj<TBenchObject>(app.Context());
+    if (AKind == 2)
+      CFxScripting::SetOn();
+    else
+      CFxScripting::Stop();
     IRef<IZvBusinessObject> bo = space->CreateObject(kBenchClass);
     IRef<TBenchObject> o(dynamic_cast<TBenchObject*>(bo.get()));
-    if (!o || !o->GetScriptingEngine()) throw Exception(u"the bench object has no scripting engine");
+    if (!o || static_cast<bool>(o->GetScriptingEngine()) != (AKind == 2))
+      throw Exception(u"the bench object is not of the asked kind");
     return o;
   }
 
@@ -126,7 +131,8 @@ class TBenchWorld : public BusObjFixture {
   IRef<TZvObjectSpace> store;
 };
 
-void EngineArgs(benchmark::internal::Benchmark* B) { B->ArgName("engine")->Arg(0)->Arg(1); }
+// alone, in an object space, in an object space with the engine
+void EngineArgs(benchmark::internal::Benchmark* B) { B->ArgName("kind")->Arg(0)->Arg(1)->Arg(2); }
 
 void BM_ReadByCode(benchmark::State& state) {
   TBenchWorld w;

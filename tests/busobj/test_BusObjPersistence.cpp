@@ -3,8 +3,13 @@
 // callback, the pipeline's hooks, and the validation errors.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "BusObjSupport.h"
 #include "Lists.h"
+#include "Backend.Db.h"
+#include "iDataProtection.h"
 #include "iZRLGuids.h"
 #include "uError.h"
 
@@ -29,9 +34,33 @@ class TTempFirm : public TTestFirm {
   bool Temporary = false;
   bool RefuseDelete = false;
   bool ProtectSystem = false;
+  // The backend checks of the validation.
+  std::vector<TOp<bool>> Ops;
+  // Dwarf codes the firm saves, with the object action of each (0: none).
+  std::map<int32_t, int32_t> Dwarfs;
+  // With BaseGuard the write rule is the base class's, refusing Frozen.
+  bool BaseGuard = false;
+  std::set<int32_t> Frozen;
 
  protected:
   bool IdentityOnNew() override { return !Temporary; }
+  TVec<TOp<bool>> GetValidateOps() override { return Vec::Create(Ops); }
+  void CheckDwarfCode(int32_t ACode) override {
+    if (!Dwarfs.count(ACode)) TTestFirm::CheckDwarfCode(ACode);
+  }
+  int32_t GetDwarfActionCode(int32_t ACode) override {
+    return Dwarfs[ACode] ? Dwarfs[ACode] : TTestFirm::GetDwarfActionCode(ACode);
+  }
+  void FillDwarfParams(int32_t, TZvParameters* AParams) override {
+    AParams->GetOrCreateParam(dtString, u"Code")->SetAsString(u"D");
+  }
+  bool DoCanModifyField(int32_t ACode) override { return !Frozen.count(ACode); }
+  void CheckCanModifyField(int32_t ACode) override {
+    if (BaseGuard)
+      TZvCustomBusinessObject::CheckCanModifyField(ACode);
+    else
+      TTestFirm::CheckCanModifyField(ACode);
+  }
   // The test backend's identifiers look like system ones.
   bool IsSystemRecordProtected() override { return ProtectSystem; }
   bool DoCanDelete() override {
@@ -55,6 +84,13 @@ class BusObjStore : public BusObjFixture {
     os = OpenSpace();
     os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
     ZvTestDefineFirmTable(SQL(os));
+    auto& d = SQL(os).DefineClass(kTestFirmClass);
+    // Dwarf actions: the versioned one, one touching every row, one none.
+    d.SetCmdObjectAction(20,
+                         u"update FIRMA set CODE = :Code, OBJVERSION = :ObjVersion + 1"
+                         u" where ID = :OBJID and OBJVERSION = :ObjVersion");
+    d.SetCmdObjectAction(21, u"update FIRMA set CODE = :Code");
+    d.SetCmdObjectAction(22, u"update FIRMA set CODE = :Code where ID = 'none'");
   }
   void TearDown() override {
     os = nullptr;
@@ -437,4 +473,137 @@ TEST_F(BusObjStore, MarkedInvalidFailsWithItsMessageOnly) {
   EXPECT_EQ(lines.Text(), u"Unknown=zneplatněno\r\n");
   EXPECT_TRUE(central->Engine->Runs().empty());
   EXPECT_EQ(TxCalls(os).size(), tx);
+}
+
+TEST_F(BusObjStore, TestAsksWhetherTheRecordExists) {
+  IRef<TTempFirm> f = Firm();
+  EXPECT_TRUE(f->Test(u"0000000107"));
+  EXPECT_FALSE(f->Test(u"0000000999"));
+  EXPECT_EQ(f->GetState(), States({osInvalid}));  // nothing is loaded
+}
+
+TEST_F(BusObjStore, ValidationOwnsItsTransactionOnly) {
+  IRef<TTempFirm> f = Firm(true);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_BeforeValidate_PreHook", u"_AfterValidate_PreHook", u"Validate_Hook"};
+  f->Load(u"0000000107", nullptr);
+  auto validate = [&] {
+    f->Invalidate();
+    e.Calls.clear();
+    size_t before = TxCalls(os).size();
+    UnicodeString raised;
+    try {
+      f->Validate();
+    } catch (const std::exception& x) {
+      raised = ExceptionMessage(x);
+    }
+    std::vector<UnicodeString> tx = TxCalls(os);
+    tx.erase(tx.begin(), tx.begin() + static_cast<std::ptrdiff_t>(before));
+    std::vector<UnicodeString> runs = e.Runs();
+    runs.insert(runs.begin(), raised);
+    runs.insert(runs.end(), tx.begin(), tx.end());
+    return runs;
+  };
+  const UnicodeString start = u"StartTransaction " + IntToStr(static_cast<int>(taReadCommited));
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"", u"run _BeforeValidate_PreHook", u"run1 Validate_Hook",
+                                                    u"run1 _AfterValidate_PreHook", start, u"Commit"}));
+  EXPECT_TRUE(f->GetValidated());
+  // A checking step raising: the after-validate step ran, then the rollback.
+  e.WriteBack = [](const UnicodeString& AHook, Variant&) {
+    if (AHook == u"Validate_Hook") throw Exception(u"kontrola selhala");
+  };
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"kontrola selhala", u"run _BeforeValidate_PreHook",
+                                                    u"run1 Validate_Hook", u"run1 _AfterValidate_PreHook", start,
+                                                    u"Rollback"}));
+  EXPECT_FALSE(f->GetValidated());
+  // The before-validate step raising: no after-validate step.
+  e.WriteBack = nullptr;
+  e.OnRun = [](const UnicodeString&) { throw Exception(u"před kontrolou"); };
+  EXPECT_EQ(validate(),
+            (std::vector<UnicodeString>{u"před kontrolou", u"run _BeforeValidate_PreHook", start, u"Rollback"}));
+  // The caller's transaction is left alone, also when validation raises.
+  os->StartTransaction(taReadCommited);
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"před kontrolou", u"run _BeforeValidate_PreHook"}));
+  e.OnRun = nullptr;
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"", u"run _BeforeValidate_PreHook", u"run1 Validate_Hook",
+                                                    u"run1 _AfterValidate_PreHook"}));
+  EXPECT_TRUE(os->GetInTransaction());
+  os->RollBack();
+}
+
+TEST_F(BusObjStore, ValidateOpsRunInOneBatch) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  // What one validation sends besides its own transaction.
+  auto validate = [&](std::vector<TOp<bool>> AOps) {
+    f->Ops = std::move(AOps);
+    f->Invalidate();
+    size_t before = backend->Commands().size();
+    bool valid = f->Validate();
+    std::vector<UnicodeString> sent = backend->Commands();
+    sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+    std::erase_if(sent, [](const UnicodeString& c) { return c.find(u"Transaction") != UnicodeString::npos; });
+    return std::make_pair(valid, sent);
+  };
+  const std::vector<UnicodeString> batch{u"TBatchCmd"};
+  EXPECT_EQ(validate({}), std::make_pair(true, std::vector<UnicodeString>{}));
+  EXPECT_EQ(validate({Op::EntityExists(kTestFirmClass, u"0000000107"), Op::EntityExists(kTestFirmClass, u"0000000107")}),
+            std::make_pair(true, batch));
+  EXPECT_EQ(validate({Op::EntityExists(kTestFirmClass, u"0000000107"), Op::EntityExists(kTestFirmClass, u"0000000999")}),
+            std::make_pair(false, batch));
+  EXPECT_FALSE(f->GetValidated());
+}
+
+TEST_F(BusObjStore, DwarfSavesThroughItsObjectAction) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  // Accepted without an action number: refused inside a rolled-back
+  // transaction, and the firm is invalid.
+  f->Dwarfs = {{7, 0}, {20, 20}, {21, 21}, {22, 22}};
+  size_t tx = TxCalls(os).size();
+  ExpectError([&] { f->DwarfSave(7); }, 1535, u"Pro kód 7 není definované číslo akce", esFatal);
+  std::vector<UnicodeString> calls = TxCalls(os);
+  EXPECT_EQ(std::vector<UnicodeString>(calls.begin() + static_cast<std::ptrdiff_t>(tx), calls.end()),
+            (std::vector<UnicodeString>{u"StartTransaction " + IntToStr(static_cast<int>(taReadCommited)),
+                                        u"Rollback"}));
+  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+  EXPECT_EQ(f->GetInternalState(), 0);
+  // One row changed: the version is raised at the commit.
+  f = Firm();
+  f->Dwarfs = {{20, 20}, {21, 21}, {22, 22}};
+  f->Load(u"0000000107", nullptr);
+  f->DwarfSave(20);
+  EXPECT_EQ(f->GetVersion(), 4);
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(Count(u"CODE = 'D' and OBJVERSION = 4"), 1);
+  // No row, or more than one: changed by another user.
+  SQL(os).Exec(u"insert into FIRMA values('0000000108', 1, 'Firma B', 'B', 45000, '0000000000');");
+  for (int32_t code : {22, 21}) {
+    f = Firm();
+    f->Dwarfs = {{20, 20}, {21, 21}, {22, 22}};
+    f->Load(u"0000000107", nullptr);
+    ExpectError([&] { f->DwarfSave(code); }, 1533, u"Záznam byl změněn jiným uživatelem", esFatal);
+    EXPECT_EQ(f->GetVersion(), 4) << code;
+    EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid)) << code;
+  }
+  EXPECT_EQ(Count(u"CODE = 'B'"), 1);  // the rolled-back update of every row
+}
+
+TEST_F(BusObjStore, RefusedWriteNamesObjectFieldAndLastError) {
+  IRef<TTempFirm> f = Firm();
+  f->BaseGuard = true;
+  f->Frozen = {5};
+  f->Load(u"0000000107", nullptr);  // loading writes unchecked
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"A");
+  const UnicodeString refused = u"Není možné zapsat hodnotu do objektu \"Firma: Firma A\" (položka (5) Kód).";
+  ExpectError([&] { f->SetFieldValueAsString(u"Code", u"X"); }, 1531, refused, esFatal);
+  f->AddValidateError(0, u"první");
+  f->AddValidateErrorString(u"Code", u"bad=worse");
+  ExpectError([&] { f->SetFieldValueAsString(u"Code", u"X"); }, 1531, refused + u"\r\nbad=worse", esFatal);
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"A");
+  f->BeginModifyFields();
+  f->SetFieldValueAsString(u"Code", u"X");
+  f->EndModifyFields();
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"X");
+  f->SetFieldValueAsString(u"Name", u"Jiná");  // other fields stay writable
 }

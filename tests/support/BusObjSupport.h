@@ -240,7 +240,9 @@ void ZvTestExpectError(F&& AStep, int32_t ACode, const UnicodeString& AMessage, 
   } catch (const ZvError& e) {
     EXPECT_EQ(e.ErrorCode(), ACode);
     EXPECT_EQ(UnicodeString(e.Message()), AMessage);
-    if (ASeverity >= 0) EXPECT_EQ(static_cast<int>(e.Severity()), ASeverity);
+    if (ASeverity >= 0) {
+      EXPECT_EQ(static_cast<int>(e.Severity()), ASeverity);
+    }
   }
 }
 
