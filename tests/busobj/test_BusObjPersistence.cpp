@@ -8,6 +8,7 @@
 
 #include "BusObjSupport.h"
 #include "Lists.h"
+#include "LogSupport.h"
 #include "Backend.Db.h"
 #include "iDataProtection.h"
 #include "iZRLGuids.h"
@@ -606,4 +607,120 @@ TEST_F(BusObjStore, RefusedWriteNamesObjectFieldAndLastError) {
   f->EndModifyFields();
   EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"X");
   f->SetFieldValueAsString(u"Name", u"Jiná");  // other fields stay writable
+}
+
+TEST_F(BusObjStore, InternalNewHookChoosesKindAndIdentity) {
+  IRef<TTempFirm> f = Firm(true);
+  central->Engine->Hooks = {u"_InternalNew_PreHook"};
+  int32_t kind = 1;
+  central->Engine->WriteBack = [&](const UnicodeString&, Variant& AArgs) {
+    Variant r = VarArrayCreate(0, 2, varVariant);
+    r.SetElement(0, AArgs.GetElement(0));
+    r.SetElement(1, Variant(kind));
+    r.SetElement(2, Variant(UnicodeString(u"0000000555")));
+    AArgs = r;
+  };
+  f->New();
+  EXPECT_EQ(f->GetOID(), u"0000000555");
+  kind = 2;
+  f->New();
+  EXPECT_EQ(f->GetOID(), u"__________");
+  EXPECT_EQ(f->GetState(), States({osNew}));
+}
+
+TEST_F(BusObjStore, NeedSaveAsksItsHookOnlyForAnEmptyState) {
+  IRef<TTempFirm> f = Firm(true);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_NeedSave_PostHook"};
+  e.WriteBack = [](const UnicodeString&, Variant& AArgs) {
+    Variant r = VarArrayCreate(0, 1, varVariant);
+    r.SetElement(0, AArgs.GetElement(0));
+    r.SetElement(1, Variant(true));
+    AArgs = r;
+  };
+  f->Load(u"0000000107", nullptr);
+  e.Calls.clear();
+  EXPECT_TRUE(f->NeedSave());
+  EXPECT_EQ(e.Runs(), std::vector<UnicodeString>{u"run1 _NeedSave_PostHook"});
+  f->SetFieldValueAsString(u"Code", u"Z");
+  e.Calls.clear();
+  EXPECT_TRUE(f->NeedSave());
+  EXPECT_TRUE(e.Runs().empty());
+}
+
+TEST_F(BusObjStore, ValidatedAndDeletedObjectsAreNotChecked) {
+  IRef<TTempFirm> f = Firm(true);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_BeforeValidate_PreHook"};
+  f->Load(u"0000000107", nullptr);
+  f->AddValidateError(0, u"z minula");
+  e.Calls.clear();
+  size_t tx = TxCalls(os).size();
+  EXPECT_TRUE(f->Validate());  // loaded: validated
+  EXPECT_EQ(f->GetValidateTextErrors(), u"z minula");
+  // Marked for delete: passes without a step, although its date is bad.
+  f->SetFieldValueAsDateTime(u"Datum", 0);
+  f->MarkForDelete();
+  EXPECT_TRUE(f->Validate(true));
+  EXPECT_TRUE(f->GetValidated());
+  EXPECT_TRUE(e.Runs().empty());
+  EXPECT_EQ(TxCalls(os).size(), tx);
+}
+
+TEST_F(BusObjStore, OneSaveRunsItsStepsInOrder) {
+  IRef<TTestProfiler> prof = MakeObj<TTestProfiler>();
+  struct TBOAce : public TTestProfilerACe {
+    IRef<IZvProfiler> GetBOProfiler() override { return BO; }
+    IRef<IZvProfiler> BO;
+  };
+  IRef<TBOAce> ace = MakeObj<TBOAce>();
+  ace->BO = prof;
+  app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
+  IRef<TTempFirm> f = Firm(true);
+  f->New();
+  f->SetFieldValueAsString(u"Name", u"Pořadí");
+  f->SetFieldValueAsDateTime(u"Datum", 45100);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_BeforeSaveBlock_PreHook", u"_BeforeSaveBlock_PostHook", u"_BeforeSave_PreHook",
+             u"_BeforeSave_PostHook",     u"BeforeSave_Hook",           u"_SaveChildren_PreHook",
+             u"_SaveChildren_PostHook",   u"AfterSave_Hook",            u"_FinalizeSave_PreHook"};
+  e.OnRun = [&](const UnicodeString& AHook) { prof->Calls.push_back(u"hook " + AHook); };
+  prof->Calls.clear();
+  f->Save();
+  // The steps of the save proper, without the validation's own.
+  const UnicodeString packed = ZRLGuid::Pack(kTestFirmClass) + u" ";
+  std::vector<UnicodeString> steps;
+  bool inValidate = false;
+  for (const UnicodeString& c : prof->Calls) {
+    if (!inValidate && c.rfind(u"Exit ", 0) != 0)
+      steps.push_back(c.rfind(u"Enter ", 0) == 0 ? c.substr(6 + packed.size()) : c);
+    if (c == u"Enter " + packed + u"Validate") inValidate = true;
+    if (c == u"Exit " + packed + u"Validate") inValidate = false;
+  }
+  EXPECT_EQ(steps, (std::vector<UnicodeString>{
+                       u"Save", u"Validate", u"hook _BeforeSaveBlock_PreHook", u"BeforeSaveBlock",
+                       u"hook _BeforeSaveBlock_PostHook", u"hook _BeforeSave_PreHook", u"BeforeSave",
+                       u"hook _BeforeSave_PostHook", u"hook BeforeSave_Hook", u"GetFieldValues",
+                       u"hook _SaveChildren_PreHook", u"BeforeSaveChildren", u"SaveChildren",
+                       u"hook _SaveChildren_PostHook", u"FastSearchActualize", u"AfterSave", u"hook AfterSave_Hook",
+                       // the commit: the saved values become the originals, then the notification
+                       u"GetFieldValues", u"NotifyConnections", u"FinalizeSave", u"hook _FinalizeSave_PreHook"}));
+}
+
+TEST_F(BusObjStore, FailedSaveWritesItsLeaveLine) {
+  TLogToMemory log(*ZvLogByName(u"BOOperation"), u"[Logs]\nEnabled=1\nLevel=9\n");
+  IRef<TTempFirm> f = Firm();
+  f->New();
+  f->SetFieldValueAsString(u"Name", u"Bez data");
+  EXPECT_THROW(f->Save(), ZvError);
+  // Every section entered (New, Save and its Validate) was left.
+  std::string text = log.Text();
+  auto count = [&](const std::string& AMark) {
+    size_t n = 0;
+    for (size_t at = text.find(AMark); at != std::string::npos; at = text.find(AMark, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_NE(text.find("TTestFirm.Save"), std::string::npos) << text;
+  EXPECT_EQ(count("-->"), 3u) << text;
+  EXPECT_EQ(count("<--"), 3u) << text;
 }

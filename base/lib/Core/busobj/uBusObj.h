@@ -715,7 +715,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool DoCanDelete() { return true; }
   virtual void DoAfterCanDelete(bool AResult) {}
   virtual bool CanDeleteOwnedCollection(int32_t ACode) { return true; }
-  virtual bool IsSystemRecordProtected() { return true; }
+  virtual bool IsSystemRecordProtected() { return false; }
   // Whether the class keeps history fields; no class does yet.
   virtual bool ObjectHasHistory() { return false; }
   // The check of a history field's dated entries that differ from AValue
