@@ -35,10 +35,21 @@ class TCheckedRow : public TTestRow {
   UnicodeString Bad;
   std::vector<UnicodeString> Masters;
   TZvCOMObject* Bound = nullptr;
+  bool RefuseDelete = false;
+  int DeleteAsked = 0;
 
  protected:
   void DoSoftValidate() override {
     if (!Bad.empty()) AddValidateError(5, Bad);
+  }
+  void DoSoftDelete() override {
+    if (!Bad.empty()) AddValidateError(5, Bad);
+  }
+  bool DoCanDelete() override {
+    ++DeleteAsked;
+    if (!RefuseDelete) return true;
+    AddValidateError(0, u"vázáno");
+    return false;
   }
 };
 
@@ -49,6 +60,7 @@ class TCheckedFirm : public TTestFirm {
   explicit TCheckedFirm(IRef<IZvApplicationContext> AContext) : TTestFirm(std::move(AContext)) {
     Links[kParentCode] = Parent;
     Collections[kLinesCode] = Lines;
+    Collections[8] = Rows;
     SetStateForTest(0);
   }
   bool InternalValidate(bool AValidateAll) override {
@@ -59,8 +71,18 @@ class TCheckedFirm : public TTestFirm {
   }
   IRef<TBoundMoniker> Parent = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
   IRef<TTestCollection> Lines = MakeObj<TTestCollection>();
+  IRef<TTestCollection> Rows = MakeObj<TTestCollection>();  // owned, not validated
   UnicodeString Bad;
   std::vector<bool> AfterValidate;
+  // The history check: each call as "<code> <reference> <value>".
+  bool History = false;
+  bool HistoryValid = true;
+  std::vector<UnicodeString> HistoryChecks;
+  bool ObjectHasHistory() override { return History; }
+  bool ValidateFieldHistory(int32_t ACode, bool AReference, TZvParameter* AValue) override {
+    HistoryChecks.push_back(IntToStr(ACode) + (AReference ? u" roll " : u" field ") + AValue->GetAsString());
+    return HistoryValid;
+  }
 
  protected:
   bool DoAfterValidate(bool AResult) override {
@@ -121,8 +143,9 @@ class BusObjChecks : public BusObjFixture {
     r->Bad = ABad;
     return r;
   }
-  static void AddRow(TCheckedFirm& AFirm, const IRef<TCheckedRow>& ARow) {
-    AFirm.Lines->Rows.push_back(MakeObj<TBoundMoniker>(kTestRowClass, IRef<IZvBusinessObject>(ARow)));
+  static void AddRow(TCheckedFirm& AFirm, const IRef<TCheckedRow>& ARow) { AddRowTo(*AFirm.Lines, ARow); }
+  static void AddRowTo(TTestCollection& ACollection, const IRef<TCheckedRow>& ARow) {
+    ACollection.Rows.push_back(MakeObj<TBoundMoniker>(kTestRowClass, IRef<IZvBusinessObject>(ARow)));
   }
   static UnicodeString Lines(TZvCustomBusinessObject& O) {
     TStringList l;
@@ -262,4 +285,59 @@ TEST_F(BusObjChecks, BaseAnswersForCollectionsAndExtraFields) {
   EXPECT_FALSE(x->IsDifferentExtraFieldsCLSID());  // the null class
   x->Extra = kTestRowClass;
   EXPECT_TRUE(x->IsDifferentExtraFieldsCLSID());
+}
+
+TEST_F(BusObjChecks, SoftDeleteCollectsTheLinesOfEveryRow) {
+  IRef<TCheckedFirm> f = Firm(u"Firma A");
+  AddRow(*f, Row(u"první"));
+  AddRow(*f, Row());
+  AddRow(*f, Row(u"třetí"));
+  AddRowTo(*f->Rows, Row(u"jinde"));
+  f->AddValidateError(0, u"dřívější");  // cleared first
+  EXPECT_FALSE(f->SoftDelete());
+  EXPECT_EQ(Lines(*f), u"Rows[0].Code=jinde\r\nLines[0].Code=první\r\nLines[2].Code=třetí\r\n");
+  EXPECT_EQ(f->GetInternalState(), 0);
+  f->Lines->Rows.clear();
+  f->Rows->Rows.clear();
+  AddRow(*f, Row());
+  EXPECT_TRUE(f->SoftDelete());
+}
+
+TEST_F(BusObjChecks, CanDeleteReportsTheFirstRefusingRowOfEachCollection) {
+  IRef<TCheckedFirm> f = Firm(u"Firma A");
+  IRef<TCheckedRow> l0 = Row(), l1 = Row(), l2 = Row(), r0 = Row(), r1 = Row();
+  l1->RefuseDelete = l2->RefuseDelete = r0->RefuseDelete = true;
+  for (const IRef<TCheckedRow>& r : {l0, l1, l2}) AddRow(*f, r);
+  for (const IRef<TCheckedRow>& r : {r0, r1}) AddRowTo(*f->Rows, r);
+  EXPECT_FALSE(f->CanDelete());
+  EXPECT_EQ(Lines(*f), u"Rows[0].Unknown=vázáno\r\nLines[1].Unknown=vázáno\r\n");
+  EXPECT_EQ((std::vector<int>{l0->DeleteAsked, l1->DeleteAsked, l2->DeleteAsked, r0->DeleteAsked, r1->DeleteAsked}),
+            (std::vector<int>{1, 1, 0, 1, 0}));
+  EXPECT_EQ(f->GetInternalState(), 0);
+  // A record with a system identifier is protected only where the class
+  // says so.
+  IRef<TCheckedFirm> sys = Firm(u"Systémová");
+  sys->NewWithIdentity(u"1234567012");
+  EXPECT_TRUE(sys->CanDelete());
+}
+
+TEST_F(BusObjChecks, HistoryEntriesPassTheFieldsCheck) {
+  IRef<TCheckedFirm> f = Firm(u"Firma A");
+  TZvBusinessFieldDescRecord name = *f->GetFieldDesc(1);
+  name.Kind = ZvFieldKinds({fkPersistent, fkHistory});
+  EXPECT_TRUE(f->InternalFieldValidate(name));
+  EXPECT_TRUE(f->HistoryChecks.empty());  // the class keeps no history
+  f->History = true;
+  EXPECT_TRUE(f->InternalFieldValidate(name));
+  f->HistoryValid = false;
+  EXPECT_FALSE(f->InternalFieldValidate(name));
+  EXPECT_EQ(f->HistoryChecks, (std::vector<UnicodeString>{u"1 field Firma A", u"1 field Firma A"}));
+  // Neither a field without history nor one failing its value check.
+  TZvBusinessFieldDescRecord code = *f->GetFieldDesc(5);
+  EXPECT_TRUE(f->InternalFieldValidate(code));
+  TZvBusinessFieldDescRecord date = *f->GetFieldDesc(4);
+  date.Kind = ZvFieldKinds({fkPersistent, fkHistory});
+  f->SetFieldValueAsDateTime(u"Datum", 0);
+  EXPECT_FALSE(f->InternalFieldValidate(date));
+  EXPECT_EQ(f->HistoryChecks.size(), 2u);
 }

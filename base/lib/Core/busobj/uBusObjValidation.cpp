@@ -346,8 +346,10 @@ bool TZvCustomBusinessObject::CanDelete() {
         result = false;
       } else {
         result = DoCanDelete();
+        // Each owned collection reports its first row that refuses.
+        bool askRows = result;
         for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectCollection, fkOwned)) {
-          if (!result) break;
+          if (!askRows) break;
           if (!CanDeleteOwnedCollection(d->Code)) continue;
           IRef<IZvBusinessMonikerCollection> c = ResolveLoadedCollectionReference(d->Code);
           for (int32_t j = 0; c && j < c->GetCount(); ++j) {
