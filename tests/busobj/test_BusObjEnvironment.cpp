@@ -286,6 +286,46 @@ TEST_F(BusObjEnv, UserDefinedFields) {
   EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsBoth)->GetCount(), f->GetCount() + 3);
 }
 
+TEST_F(BusObjEnv, RequiredUserFieldsAndTheirReferenceCheck) {
+  IRef<TUserFieldsSpace> us = MakeObj<TUserFieldsSpace>(app.Context());
+  auto required = [&](const char16_t* AName, int32_t ACode, TZvDataType AType) {
+    TZvBusinessFieldDescRecord r;
+    r.Name = AName;
+    r.Code = ACode;
+    r.DataType = AType;
+    r.Size = 50;
+    r.Kind = ZvFieldKinds({fkPersistent, fkForcedField});
+    r.SetDisplayLabel(u"X");
+    us->Definition->RegisterField(r);
+  };
+  required(u"u_Text", 1000003, dtString);
+  required(u"u_Number", 1000004, dtInteger);
+  required(u"u_Flag", 1000005, dtBoolean);
+  IRef<TTestFirm> f = NewFirm();
+  f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  auto check = [&](int32_t ACode) {
+    f->ClearValidateErrors();
+    TZvBusinessFieldDescRecord d = *f->GetFieldDesc(ACode);
+    bool valid = f->InternalFieldValidate(d);
+    return std::make_pair(valid, f->GetValidateTextErrors());
+  };
+  EXPECT_EQ(check(1000003), std::make_pair(false, UnicodeString(u"Povinná definovatelná položka \"X\" není vyplněna.")));
+  EXPECT_EQ(check(1000004), std::make_pair(true, UnicodeString()));  // 0 is a value
+  EXPECT_EQ(check(1000005), std::make_pair(true, UnicodeString()));  // never checked
+  f->SetFieldValueAsString(u"u_Text", u"vyplněno");
+  EXPECT_EQ(check(1000003), std::make_pair(true, UnicodeString()));
+  // A user reference failing its value check is not looked up (this firm
+  // has no roll to look it up in).
+  TZvBusinessFieldDescRecord link = *f->GetFieldDesc(1000002);
+  link.ValidChars = u"[A-Z]";
+  link.SetDisplayLabel(u"Odkaz");
+  f->ClearValidateErrors();
+  EXPECT_FALSE(f->InternalFieldValidate(link));
+  EXPECT_EQ(f->GetValidateTextErrors(), u"Řetězec v proměnné \"Odkaz\" obsahuje neplatné znaky \"0\"");
+  link.ValidChars = u"";
+  EXPECT_THROW(f->InternalFieldValidate(link), EAssertionFailed);
+}
+
 namespace {
 
 // A protection logic that takes an engine and records how it is switched.

@@ -552,3 +552,35 @@ TEST_F(BusObjRolls, ScriptStampsTheCorrection) {
   EXPECT_EQ(f->GetVersion(), 5);
   EXPECT_EQ(received, (std::vector<UnicodeString>{u"|0", u"|0"}));
 }
+
+TEST_F(BusObjRolls, FindWithoutAValueAsksNothing) {
+  IRef<TRollFirm> f = Firm(true);
+  central->Engine->Hooks = {u"CompleteRollValidateParams_Hook"};
+  f->New();
+  f->Values[7].reset(TZvParameter::CreateFromDataType(dtString, u"Firm_ID"));  // an empty text
+  central->Engine->Calls.clear();
+  EXPECT_FALSE(f->BaseRollFind(vkFindExact, 7, nullptr, nullptr));
+  EXPECT_TRUE(central->Engine->Runs().empty());
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_TRUE(rolls->Asked.empty());
+  f->SetLink(u"0000000501");
+  EXPECT_TRUE(f->BaseRollFind(vkFindExact, 7, nullptr, nullptr));
+  EXPECT_EQ(Requests(), std::vector<UnicodeString>{u"exact 0000000501"});
+}
+
+TEST_F(BusObjRolls, OwnedObjectsLoadThroughTheirOwner) {
+  ZvTestDefineFirmTable(SQL(rolls));
+  IRef<TRollFirm> owner = Firm(), row = Firm();
+  row->SetUpMonikerClient(owner.get());
+  IRef<IZvBusinessObject> loaded = row->LoadBusinessObject(kTestFirmClass, u"0000000107", false);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->GetDisplayName(), u"Firma A");
+  EXPECT_FALSE(row->GetOwnLoadCache());
+  EXPECT_TRUE(owner->GetOwnLoadCache());
+  try {
+    row->LoadBusinessObject(kTestFirmClass, u"0000000401", true);
+    ADD_FAILURE() << "no failure";
+  } catch (const EAssertionFailed& e) {
+    EXPECT_NE(UnicodeString(e.Message()).find(u"not implemented"), UnicodeString::npos);
+  }
+}
