@@ -328,6 +328,56 @@ TEST_F(BusObjEnv, RequiredUserFieldsAndTheirReferenceCheck) {
 
 namespace {
 
+// A user field's definition carrying its flags, one letter per flag.
+class TFlagsDef : public TInterfacedObject, public virtual IZvUserFieldDef2 {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvUserFieldDef2>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  UnicodeString GetFlags() override { return u"NAN"; }
+  UnicodeString GetFieldRollCLSID() override { return {}; }
+  int32_t GetEditMethod() override { return 0; }
+  UnicodeString GetEnumeration() override { return {}; }
+  UnicodeString GetDefaultValue() override { return {}; }
+};
+
+// A firm defining three flags of its user fields.
+class TFlaggedFirm : public TTestFirm {
+ public:
+  using TTestFirm::TTestFirm;
+
+ protected:
+  bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) override {
+    for (const char16_t* n : {u"Zeta", u"Alfa", u"Beta"}) AFlags->NewFromDataType(dtList, n);
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(BusObjEnv, UserFieldFlagsReadTheDefinitionsLetters) {
+  IRef<TUserFieldsSpace> us = MakeObj<TUserFieldsSpace>(app.Context());
+  TZvBusinessFieldDescRecord r;
+  r.Name = u"u_Flagged";
+  r.Code = 1000006;
+  r.DataType = dtString;
+  r.Size = 10;
+  r.Kind = ZvFieldKinds({fkPersistent});
+  r.UserFieldDef2 = IRef<IInterface>(static_cast<IZvUserFieldDef2*>(MakeObj<TFlagsDef>().get()));
+  us->Definition->RegisterField(r);
+  IRef<TFlaggedFirm> f = MakeObj<TFlaggedFirm>(app.Context());
+  f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  // Alfa, Beta, Zeta take the letters N, A, N.
+  std::vector<bool> flags;
+  for (const char16_t* n : {u"Alfa", u"Beta", u"Zeta"}) flags.push_back(f->GetUserFieldFlag(n, 1000006));
+  EXPECT_EQ(flags, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(f->GetUserFieldFlag(u"Beta", 5));        // a fixed field
+  EXPECT_FALSE(f->GetUserFieldFlag(u"Omega", 1000006));  // no such flag
+}
+
+namespace {
+
 // A protection logic that takes an engine and records how it is switched.
 class TInjectedLogic : public TRefusingLogic, public virtual IZvDataProtectionInjection {
  public:

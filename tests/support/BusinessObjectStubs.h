@@ -224,9 +224,15 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   TGUID GetExtraFieldsCLSID() override { throw ENotImplemented(u"GetExtraFieldsCLSID"); }
   TGUID GetGeneratorCLSID() override { throw ENotImplemented(u"GetGeneratorCLSID"); }
   bool IsDifferentExtraFieldsCLSID() override { throw ENotImplemented(u"IsDifferentExtraFieldsCLSID"); }
+  void GetMultiChangeableFields(const IRef<IZvFieldsStructure>&, bool, bool) override {
+    throw ENotImplemented(u"GetMultiChangeableFields");
+  }
+  TZvEditMethod GetFieldEditMethod(int32_t, TStrings*) override { throw ENotImplemented(u"GetFieldEditMethod"); }
+  void CorrectFields(TStrings*) override { throw ENotImplemented(u"CorrectFields"); }
   bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
     throw ENotImplemented(u"ExcludeDisabledFields");
   }
+  TVec<int32_t> FieldDependsOn(int32_t) override { throw ENotImplemented(u"FieldDependsOn"); }
   // IZvBusinessDataDataProtectionInternals
   void GetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"GetFieldValue"); }
   void SetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"SetFieldValue"); }

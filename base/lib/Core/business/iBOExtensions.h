@@ -138,9 +138,20 @@ struct IZvBusinessData : public virtual IInterface {
   virtual TGUID GetExtraFieldsCLSID() = 0;
   virtual TGUID GetGeneratorCLSID() = 0;
   virtual bool IsDifferentExtraFieldsCLSID() = 0;
+  // The fields a dialog may set on many records at once, copied into
+  // AFields (which offers the structure's clone services).
+  virtual void GetMultiChangeableFields(const IRef<IZvFieldsStructure>& AFields, bool ANormalFields,
+                                        bool AUserFields) = 0;
+  // How an editor presents the field; AEnumeration (may be nil) gets the
+  // choices of a user-defined one.
+  virtual TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) = 0;
+  // Texts longer than their fields are cut: the named fields, or all.
+  virtual void CorrectFields(TStrings* AList) = 0;
   // Nil and false when no field is removed.
   virtual bool ExcludeDisabledFields(TZvParameters* AParamsAll, IRef<IRc<TZvParameters>>& AParamsEnabled, bool AWrite,
                                      bool AIgnoreDataProtection) = 0;
+  // The codes of the fields to refresh when this one changes.
+  virtual TVec<int32_t> FieldDependsOn(int32_t AFldCode) = 0;
 };
 
 struct IZvBusinessDataDataProtectionInternals : public virtual IInterface {

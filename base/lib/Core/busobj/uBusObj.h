@@ -10,9 +10,12 @@
 // system fields), uBusObjFields.cpp (values by code), uBusObjPaths.cpp
 // (names, paths, value records), uBusObjHooks.cpp (script hooks),
 // uBusObjBinding.cpp (object space, profiler, registration, fast search),
-// uBusObjMonikers.cpp (monikers, ownership, SQL helpers) and
-// uBusObjPending.cpp (operations whose bodies come with the persistence,
-// validation and copying of business objects).
+// uBusObjMonikers.cpp (monikers, ownership, SQL helpers, the owned
+// collections' notifications), uBusObjPersistence.cpp (new, load, save,
+// delete, the save steps), uBusObjValidation.cpp (validation and the field
+// checks), uBusObjErrors.cpp (validation errors), uBusObjRolls.cpp (code
+// lists of reference fields) and uBusObjPending.cpp (operations whose
+// bodies come with copying, user data and original values).
 #pragma once
 
 #include <functional>
@@ -61,9 +64,6 @@ struct IZvUserDefinedStructureService : public virtual IInterface {
   virtual void ClearStructures() = 0;
   virtual void GetStructure(const TGUID& AClassID, const TGUID& AIID, IRef<IInterface>& AStructure) = 0;
 };
-
-// How an editor presents a user-defined field.
-enum TZvEditMethod : int32_t { emDefault, emCombo, emVertical, emHorizontal, emRoll, emDirectory, emCheckListBox };
 
 // The definition of a user-defined field (host side).
 struct IZvUserFieldDef2 : public virtual IInterface {
@@ -614,6 +614,18 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // assertion and answers false.
   bool IsCollectionLoaded(int32_t ACode) override;
   bool IsCollectionUpdated(int32_t ACode) override;
+
+  // --- corrections, changes and dependencies
+  void CorrectFields(TStrings* AList) override;
+  // Called where user data are loaded and written; nothing here.
+  virtual void CorrectUserData(TZvParameters* AUserData) {}
+  virtual void CorrectRollUserData(int32_t AFieldCode, TZvParameter* AValue) {}
+  TVec<int32_t> FieldDependsOn(int32_t AFldCode) override;
+  void GetMultiChangeableFields(const IRef<IZvFieldsStructure>& AFields, bool ANormalFields,
+                                bool AUserFields) override;
+  virtual bool GetHasNormalMultiChangeableFields();
+  bool GetHasUserMultiChangeableFields();
+  TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) override;
   // The identity string of the object's collections (none here).
   virtual UnicodeString GetCollectionIdentityString() { return UnicodeString(); }
 
@@ -722,6 +734,12 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // (RollValidate with AUseRollValidate, else FieldValidate); without
   // history data every field passes.
   virtual bool ValidateFieldHistory(int32_t AFieldCode, bool AUseRollValidate, TZvParameter* AValue) { return true; }
+  // Correction steps (nothing here) and the class's own dependencies.
+  virtual void DoFieldCorrect(int32_t AFieldCode) {}
+  virtual void DoCorrect() {}
+  virtual void DoBeforeCorrect() {}
+  virtual void DoAfterCorrect() {}
+  virtual TVec<int32_t> FieldDependsOnInternal(int32_t AFldCode) { return TVec<int32_t>(); }
   // A revision field written straight into the revision data.
   virtual bool SetRevisionFieldValue(TZvParameter* AParam) { return false; }
 
@@ -731,6 +749,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
  private:
   void SelfHook(const char16_t* AHookName);
+  // The kept original of a field (the user-field originals for user
+  // fields); nil when there is none.
+  TZvParameter* OriginalParam(const TZvBusinessFieldDescRecord& ADesc) const;
   bool CachedSelfHook(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&),
                       const char16_t* AHookName);
   UnicodeString CreateOID();

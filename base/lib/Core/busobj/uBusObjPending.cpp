@@ -6,8 +6,6 @@
 
 #include "Lists.h"
 
-void TZvCustomBusinessObject::Correct() { throw ENotImplemented(u"Correct"); }
-
 void TZvCustomBusinessObject::PopulateKeys(TStrings*, const IRef<IZvKeysDefinition>&) { throw ENotImplemented(u"PopulateKeys"); }
 
 void TZvCustomBusinessObject::Assign(const IRef<IZvBusinessObject>&) { throw ENotImplemented(u"Assign"); }

@@ -336,11 +336,6 @@ bool TZvCustomBusinessObject::CanQueryEntity() { return DoCanQueryEntity(); }
 // ---------------------------------------------------------------------------
 // Changes against the original values
 
-bool TZvCustomBusinessObject::IsFieldChange(int32_t ACode) {
-  // Every field of a new object counts as changed.
-  return ZvHasState(FState, osNew) || DifferentFromOriginal(ACode);
-}
-
 bool TZvCustomBusinessObject::IsFieldChange(const UnicodeString& AFieldName) {
   int32_t code = GetFieldCode(AFieldName);
   return code == 0 || IsFieldChange(code);
