@@ -14,7 +14,8 @@
 // collections' notifications), uBusObjPersistence.cpp (new, load, save,
 // delete, the save steps), uBusObjValidation.cpp (validation and the field
 // checks), uBusObjErrors.cpp (validation errors), uBusObjRolls.cpp (code
-// lists of reference fields) and uBusObjPending.cpp (operations whose
+// lists of reference fields), uBusObjChanges.cpp (corrections, field
+// changes, dependencies) and uBusObjPending.cpp (operations whose
 // bodies come with copying, user data and original values).
 #pragma once
 
