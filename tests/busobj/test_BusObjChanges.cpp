@@ -56,14 +56,8 @@ class BusObjChanges : public BusObjFixture {
   IRef<TZvObjectSpace> opened;
   static void Add(const char16_t* AName, int32_t ACode, TZvDataType AType, int32_t ASize, int32_t APrecision,
                   TZvBusinessFieldKinds AKind) {
-    TZvBusinessFieldDescRecord r;
-    r.Name = AName;
-    r.Code = ACode;
-    r.DataType = AType;
-    r.Size = ASize;
-    r.Precision = APrecision;
-    r.Kind = AKind;
-    TTestFirm::TheClass().RegisterFieldStructure(kTestFirmClass, r);
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, AName, ACode, AType, ASize, AKind, u"", TGUID{},
+                        APrecision);
   }
   IRef<TEditedFirm> Firm(bool AScripts = false) {
     if (AScripts) CFxScripting::SetOn();

@@ -118,14 +118,7 @@ class BusObjChecks : public BusObjFixture {
     AddField(u"Lines", kLinesCode, ZvFieldKinds({fkObjectCollection, fkObjectValidate, fkOwned}), kTestRowClass);
   }
   static void AddField(const char16_t* AName, int32_t ACode, TZvBusinessFieldKinds AKind, const TGUID& ALinked) {
-    TZvBusinessFieldDescRecord r;
-    r.Name = AName;
-    r.Code = ACode;
-    r.DataType = dtString;
-    r.Size = 10;
-    r.Kind = AKind;
-    r.CLSID = ALinked;
-    TTestFirm::TheClass().RegisterFieldStructure(kTestFirmClass, r);
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, AName, ACode, dtString, 10, AKind, u"", ALinked);
   }
   // A firm valid in itself: dated.
   IRef<TCheckedFirm> Firm(const UnicodeString& AName) {

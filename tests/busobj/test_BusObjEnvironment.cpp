@@ -49,11 +49,6 @@ class TRefusingLogic : public TInterfacedObject,
   void Switch2Company() override {}
 };
 
-struct TBOProfilerACe : public TTestProfilerACe {
-  IRef<IZvProfiler> GetBOProfiler() override { return BO; }
-  IRef<TTestProfiler> BO = MakeObj<TTestProfiler>();
-};
-
 class BusObjEnv : public BusObjFixture {
  protected:
   void SetUp() override {
@@ -82,7 +77,7 @@ UnicodeString MessageOf(F&& AStep) {
 }  // namespace
 
 TEST_F(BusObjEnv, ExchangedProtectionReceivesProfilerAndClass) {
-  IRef<TBOProfilerACe> ace = MakeObj<TBOProfilerACe>();
+  IRef<TTestBOProfilerACe> ace = MakeObj<TTestBOProfilerACe>();
   app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
   IRef<TTestFirm> f = NewFirm();
   EXPECT_EQ(f->GetDataProtection().get(), static_cast<IZvDataProtectionLogic*>(logic.get()));
@@ -342,18 +337,6 @@ class TFlagsDef : public TInterfacedObject, public virtual IZvUserFieldDef2 {
   UnicodeString GetDefaultValue() override { return {}; }
 };
 
-// A firm defining three flags of its user fields.
-class TFlaggedFirm : public TTestFirm {
- public:
-  using TTestFirm::TTestFirm;
-
- protected:
-  bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) override {
-    for (const char16_t* n : {u"Zeta", u"Alfa", u"Beta"}) AFlags->NewFromDataType(dtList, n);
-    return true;
-  }
-};
-
 }  // namespace
 
 TEST_F(BusObjEnv, UserFieldFlagsReadTheDefinitionsLetters) {
@@ -366,7 +349,7 @@ TEST_F(BusObjEnv, UserFieldFlagsReadTheDefinitionsLetters) {
   r.Kind = ZvFieldKinds({fkPersistent});
   r.UserFieldDef2 = IRef<IInterface>(static_cast<IZvUserFieldDef2*>(MakeObj<TFlagsDef>().get()));
   us->Definition->RegisterField(r);
-  IRef<TFlaggedFirm> f = MakeObj<TFlaggedFirm>(app.Context());
+  IRef<TTestFlaggedFirm> f = MakeObj<TTestFlaggedFirm>(app.Context());
   f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
   // Alfa, Beta, Zeta take the letters N, A, N.
   std::vector<bool> flags;

@@ -668,13 +668,8 @@ TEST_F(BusObjStore, ValidatedAndDeletedObjectsAreNotChecked) {
 }
 
 TEST_F(BusObjStore, OneSaveRunsItsStepsInOrder) {
-  IRef<TTestProfiler> prof = MakeObj<TTestProfiler>();
-  struct TBOAce : public TTestProfilerACe {
-    IRef<IZvProfiler> GetBOProfiler() override { return BO; }
-    IRef<IZvProfiler> BO;
-  };
-  IRef<TBOAce> ace = MakeObj<TBOAce>();
-  ace->BO = prof;
+  IRef<TTestBOProfilerACe> ace = MakeObj<TTestBOProfilerACe>();
+  IRef<TTestProfiler> prof = ace->BO;
   app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
   IRef<TTempFirm> f = Firm(true);
   f->New();

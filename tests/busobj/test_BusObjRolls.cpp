@@ -369,17 +369,7 @@ TEST_F(BusObjRolls, TextChecksOfFields) {
 }
 
 TEST_F(BusObjRolls, FlagsOfUserFields) {
-  class TFlagFirm : public TRollFirm {
-   public:
-    using TRollFirm::TRollFirm;
-
-   protected:
-    bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) override {
-      for (const char16_t* n : {u"Zeta", u"Alfa", u"Beta"}) AFlags->NewFromDataType(dtList, n);
-      return true;
-    }
-  };
-  IRef<TFlagFirm> f = MakeObj<TFlagFirm>(app.Context());
+  IRef<TTestFlaggedFirm> f = MakeObj<TTestFlaggedFirm>(app.Context());
   std::unique_ptr<TZvParameters> flags(new TZvParameters());
   ASSERT_TRUE(f->GetUserFieldFlags(flags.get()));
   std::vector<int32_t> positions;
@@ -518,15 +508,8 @@ TEST_F(BusObjRolls, ScriptStampsTheCorrection) {
     return f;
   };
   auto add = [](const char16_t* AName, int32_t ACode, TZvDataType AType, TZvBusinessFieldKinds AKind) {
-    TZvBusinessFieldDescRecord r;
-    r.Name = AName;
-    r.Code = ACode;
-    r.DataType = AType;
-    r.Size = 10;
-    r.Kind = AKind;
-    r.SetDisplayLabel(u"Opraveno");
-    if (ZvHasFieldKind(AKind, fkObjectLink)) r.CLSID = kTestFirmClass;
-    TTestFirm::TheClass().RegisterFieldStructure(kTestFirmClass, r);
+    TGUID linked = ZvHasFieldKind(AKind, fkObjectLink) ? kTestFirmClass : TGUID{};
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, AName, ACode, AType, 10, AKind, u"Opraveno", linked);
   };
   // The class must have the user field.
   ExpectRollError([&] { loaded()->Save(); }, 1511, u"Neznámá položka TTestFirm.CorrectedBy_ID");

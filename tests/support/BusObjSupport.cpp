@@ -3,40 +3,37 @@
 #include "iDataProtection.h"
 #include "uError.h"
 
-namespace {
-
-void Field(const TZvBusinessObjectClass& C, const TGUID& AClassID, const char16_t* AName, int32_t ACode,
-           TZvDataType AType, int32_t ASize, TZvBusinessFieldKinds AKind = ZvFieldKinds({fkPersistent}),
-           const char16_t* ACaption = u"", TGUID ALinked = TGUID{}) {
+void ZvTestRegisterField(const TZvBusinessObjectClass& C, const TGUID& AClassID, const char16_t* AName, int32_t ACode,
+                         TZvDataType AType, int32_t ASize, TZvBusinessFieldKinds AKind, const char16_t* ACaption,
+                         TGUID ALinked, int32_t APrecision) {
   TZvBusinessFieldDescRecord r;
   r.Name = AName;
   r.Code = ACode;
   r.DataType = AType;
   r.Size = ASize;
+  r.Precision = APrecision;
   r.Kind = AKind;
   r.SetDisplayLabel(ACaption);
   r.CLSID = ALinked;
   C.RegisterFieldStructure(AClassID, r);
 }
 
-}  // namespace
-
 void TTestFirmClass::RegisterStructure(const TGUID& AClassID) const {
   TZvBusinessObjectClass::RegisterStructure(AClassID);
-  Field(*this, AClassID, u"Name", 1, dtString, 20);
-  Field(*this, AClassID, u"Code", 5, dtString, 10, ZvFieldKinds({fkPersistent}), u"Kód");
-  Field(*this, AClassID, u"Amount", 3, dtFloat, -1, ZvFieldKinds({fkPersistent}), u"Částka");
-  Field(*this, AClassID, u"Datum", 4, dtDateTime, -1, ZvFieldKinds({fkPersistent}), u"Datum");
-  Field(*this, AClassID, u"Note", 6, dtMemo, -1, ZvFieldKinds({fkPersistent}), u"Poznámka");
-  Field(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"Odkaz", kTestFirmClass);
-  Field(*this, AClassID, u"Rows", 8, dtString, 10, ZvFieldKinds({fkObjectCollection, fkOwned}), u"", kTestRowClass);
-  Field(*this, AClassID, u"Blob", 9, dtBlob, -1, 0);
+  ZvTestRegisterField(*this, AClassID, u"Name", 1, dtString, 20);
+  ZvTestRegisterField(*this, AClassID, u"Code", 5, dtString, 10, ZvFieldKinds({fkPersistent}), u"Kód");
+  ZvTestRegisterField(*this, AClassID, u"Amount", 3, dtFloat, -1, ZvFieldKinds({fkPersistent}), u"Částka");
+  ZvTestRegisterField(*this, AClassID, u"Datum", 4, dtDateTime, -1, ZvFieldKinds({fkPersistent}), u"Datum");
+  ZvTestRegisterField(*this, AClassID, u"Note", 6, dtMemo, -1, ZvFieldKinds({fkPersistent}), u"Poznámka");
+  ZvTestRegisterField(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"Odkaz", kTestFirmClass);
+  ZvTestRegisterField(*this, AClassID, u"Rows", 8, dtString, 10, ZvFieldKinds({fkObjectCollection, fkOwned}), u"", kTestRowClass);
+  ZvTestRegisterField(*this, AClassID, u"Blob", 9, dtBlob, -1, 0);
 }
 
 void TTestRowClass::RegisterStructure(const TGUID& AClassID) const {
   TZvBusinessObjectClass::RegisterStructure(AClassID);
-  Field(*this, AClassID, u"Code", 5, dtString, 10);
-  Field(*this, AClassID, u"Name", 1, dtString, 20);
+  ZvTestRegisterField(*this, AClassID, u"Code", 5, dtString, 10);
+  ZvTestRegisterField(*this, AClassID, u"Name", 1, dtString, 20);
 }
 
 void TTestBufferObject::DoGetFieldValue(int32_t ACode, TZvParameter* AValue) {
@@ -101,6 +98,11 @@ void TTestFirm::GetFieldValueRec(TZvParameter* AValue, TZvDataTypes AForbidden, 
 UnicodeString TTestFirm::GetDisplayName() {
   auto it = Values.find(1);
   return it == Values.end() ? UnicodeString() : it->second->GetAsString();
+}
+
+bool TTestFlaggedFirm::GetUserFieldFlagDefinitions(TZvParameters* AFlags) {
+  for (const char16_t* n : {u"Zeta", u"Alfa", u"Beta"}) AFlags->NewFromDataType(dtList, n);
+  return true;
 }
 
 const TTestRowClass& TTestRow::TheClass() {

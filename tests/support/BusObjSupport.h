@@ -24,6 +24,11 @@
 inline constexpr TGUID kTestFirmClass{0xB0B0F1F1, 0x1, 0x1, {1, 1, 1, 1, 1, 1, 1, 3}};
 inline constexpr TGUID kTestRowClass{0xB0B0F2F2, 0x2, 0x2, {2, 2, 2, 2, 2, 2, 2, 3}};
 
+// Registers one field of a class's structure.
+void ZvTestRegisterField(const TZvBusinessObjectClass& C, const TGUID& AClassID, const char16_t* AName, int32_t ACode,
+                         TZvDataType AType, int32_t ASize, TZvBusinessFieldKinds AKind = ZvFieldKinds({fkPersistent}),
+                         const char16_t* ACaption = u"", TGUID ALinked = TGUID{}, int32_t APrecision = 0);
+
 class TTestFirmClass : public TZvBusinessObjectClass {
  public:
   TTestFirmClass() : TZvBusinessObjectClass(u"TTestFirm", u"Firma") {}
@@ -84,6 +89,15 @@ class TTestFirm : public TTestBufferObject {
   UnicodeString LoadedOID;
   TTestCallLog LoadLog;
   int Number = 0;
+};
+
+// A firm defining three flags of its user fields: "Zeta", "Alfa", "Beta".
+class TTestFlaggedFirm : public TTestFirm {
+ public:
+  using TTestFirm::TTestFirm;
+
+ protected:
+  bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) override;
 };
 
 class TTestRow : public TTestBufferObject, public virtual IZvDataRow {
@@ -315,6 +329,12 @@ class TTestEngine : public TInterfacedObject, public virtual IZvScriptingEngine 
       if (c.rfind(u"run", 0) == 0) r.push_back(c);
     return r;
   }
+};
+
+// A profiler extension whose business-object profiler records.
+struct TTestBOProfilerACe : public TTestProfilerACe {
+  IRef<IZvProfiler> GetBOProfiler() override { return BO; }
+  IRef<TTestProfiler> BO = MakeObj<TTestProfiler>();
 };
 
 class TTestScriptCentral : public TTestCentralCache {
