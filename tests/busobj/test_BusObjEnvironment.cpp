@@ -323,7 +323,8 @@ TEST_F(BusObjEnv, RequiredUserFieldsAndTheirReferenceCheck) {
 
 namespace {
 
-// A user field's definition carrying its flags, one letter per flag.
+// A user field's definition carrying its flags, one letter per flag, and
+// its edit method with its choices.
 class TFlagsDef : public TInterfacedObject, public virtual IZvUserFieldDef2 {
  public:
   HRESULT QueryInterface(const TGUID& iid, void** obj) override {
@@ -332,8 +333,8 @@ class TFlagsDef : public TInterfacedObject, public virtual IZvUserFieldDef2 {
   }
   UnicodeString GetFlags() override { return u"NAN"; }
   UnicodeString GetFieldRollCLSID() override { return {}; }
-  int32_t GetEditMethod() override { return 0; }
-  UnicodeString GetEnumeration() override { return {}; }
+  int32_t GetEditMethod() override { return emRoll; }
+  UnicodeString GetEnumeration() override { return u"jedna\r\ndvě"; }
   UnicodeString GetDefaultValue() override { return {}; }
 };
 
@@ -357,6 +358,11 @@ TEST_F(BusObjEnv, UserFieldFlagsReadTheDefinitionsLetters) {
   EXPECT_EQ(flags, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(f->GetUserFieldFlag(u"Beta", 5));        // a fixed field
   EXPECT_FALSE(f->GetUserFieldFlag(u"Omega", 1000006));  // no such flag
+  // The definition tells how an editor presents the field.
+  TStringList choices;
+  EXPECT_EQ(f->GetFieldEditMethod(1000006, &choices), emRoll);
+  EXPECT_EQ(choices.Text(), u"jedna\r\ndvě\r\n");
+  EXPECT_EQ(f->GetFieldEditMethod(1000006, nullptr), emRoll);
 }
 
 namespace {
