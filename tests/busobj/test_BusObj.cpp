@@ -500,13 +500,8 @@ TEST_F(BusObj, VarHooksReadBack) {
 }
 
 TEST_F(BusObj, ProfilerScopesCarryThePackedClass) {
-  IRef<TTestProfiler> prof = MakeObj<TTestProfiler>();
-  struct TAce : public TTestProfilerACe {
-    IRef<IZvProfiler> GetBOProfiler() override { return BO; }
-    IRef<IZvProfiler> BO;
-  };
-  IRef<TAce> ace = MakeObj<TAce>();
-  ace->BO = prof;
+  IRef<TTestBOProfilerACe> ace = MakeObj<TTestBOProfilerACe>();
+  IRef<TTestProfiler> prof = ace->BO;
   app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
   IRef<TTestFirm> f = NewFirm();
   prof->Calls.clear();

@@ -49,11 +49,6 @@ class TRefusingLogic : public TInterfacedObject,
   void Switch2Company() override {}
 };
 
-struct TBOProfilerACe : public TTestProfilerACe {
-  IRef<IZvProfiler> GetBOProfiler() override { return BO; }
-  IRef<TTestProfiler> BO = MakeObj<TTestProfiler>();
-};
-
 class BusObjEnv : public BusObjFixture {
  protected:
   void SetUp() override {
@@ -82,7 +77,7 @@ UnicodeString MessageOf(F&& AStep) {
 }  // namespace
 
 TEST_F(BusObjEnv, ExchangedProtectionReceivesProfilerAndClass) {
-  IRef<TBOProfilerACe> ace = MakeObj<TBOProfilerACe>();
+  IRef<TTestBOProfilerACe> ace = MakeObj<TTestBOProfilerACe>();
   app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
   IRef<TTestFirm> f = NewFirm();
   EXPECT_EQ(f->GetDataProtection().get(), static_cast<IZvDataProtectionLogic*>(logic.get()));
@@ -284,6 +279,90 @@ TEST_F(BusObjEnv, UserDefinedFields) {
   // Descriptions of all fields of both sources.
   EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsUser)->GetCount(), 3);
   EXPECT_EQ(f->GetFieldDescriptions(nullptr, fsBoth)->GetCount(), f->GetCount() + 3);
+}
+
+TEST_F(BusObjEnv, RequiredUserFieldsAndTheirReferenceCheck) {
+  IRef<TUserFieldsSpace> us = MakeObj<TUserFieldsSpace>(app.Context());
+  auto required = [&](const char16_t* AName, int32_t ACode, TZvDataType AType) {
+    TZvBusinessFieldDescRecord r;
+    r.Name = AName;
+    r.Code = ACode;
+    r.DataType = AType;
+    r.Size = 50;
+    r.Kind = ZvFieldKinds({fkPersistent, fkForcedField});
+    r.SetDisplayLabel(u"X");
+    us->Definition->RegisterField(r);
+  };
+  required(u"u_Text", 1000003, dtString);
+  required(u"u_Number", 1000004, dtInteger);
+  required(u"u_Flag", 1000005, dtBoolean);
+  IRef<TTestFirm> f = NewFirm();
+  f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  auto check = [&](int32_t ACode) {
+    f->ClearValidateErrors();
+    TZvBusinessFieldDescRecord d = *f->GetFieldDesc(ACode);
+    bool valid = f->InternalFieldValidate(d);
+    return std::make_pair(valid, f->GetValidateTextErrors());
+  };
+  EXPECT_EQ(check(1000003), std::make_pair(false, UnicodeString(u"Povinná definovatelná položka \"X\" není vyplněna.")));
+  EXPECT_EQ(check(1000004), std::make_pair(true, UnicodeString()));  // 0 is a value
+  EXPECT_EQ(check(1000005), std::make_pair(true, UnicodeString()));  // never checked
+  f->SetFieldValueAsString(u"u_Text", u"vyplněno");
+  EXPECT_EQ(check(1000003), std::make_pair(true, UnicodeString()));
+  // A user reference failing its value check is not looked up (this firm
+  // has no roll to look it up in).
+  TZvBusinessFieldDescRecord link = *f->GetFieldDesc(1000002);
+  link.ValidChars = u"[A-Z]";
+  link.SetDisplayLabel(u"Odkaz");
+  f->ClearValidateErrors();
+  EXPECT_FALSE(f->InternalFieldValidate(link));
+  EXPECT_EQ(f->GetValidateTextErrors(), u"Řetězec v proměnné \"Odkaz\" obsahuje neplatné znaky \"0\"");
+  link.ValidChars = u"";
+  EXPECT_THROW(f->InternalFieldValidate(link), EAssertionFailed);
+}
+
+namespace {
+
+// A user field's definition carrying its flags, one letter per flag, and
+// its edit method with its choices.
+class TFlagsDef : public TInterfacedObject, public virtual IZvUserFieldDef2 {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvUserFieldDef2>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  UnicodeString GetFlags() override { return u"NAN"; }
+  UnicodeString GetFieldRollCLSID() override { return {}; }
+  int32_t GetEditMethod() override { return emRoll; }
+  UnicodeString GetEnumeration() override { return u"jedna\r\ndvě"; }
+  UnicodeString GetDefaultValue() override { return {}; }
+};
+
+}  // namespace
+
+TEST_F(BusObjEnv, UserFieldFlagsReadTheDefinitionsLetters) {
+  IRef<TUserFieldsSpace> us = MakeObj<TUserFieldsSpace>(app.Context());
+  TZvBusinessFieldDescRecord r;
+  r.Name = u"u_Flagged";
+  r.Code = 1000006;
+  r.DataType = dtString;
+  r.Size = 10;
+  r.Kind = ZvFieldKinds({fkPersistent});
+  r.UserFieldDef2 = IRef<IInterface>(static_cast<IZvUserFieldDef2*>(MakeObj<TFlagsDef>().get()));
+  us->Definition->RegisterField(r);
+  IRef<TTestFlaggedFirm> f = MakeObj<TTestFlaggedFirm>(app.Context());
+  f->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(us); });
+  // Alfa, Beta, Zeta take the letters N, A, N.
+  std::vector<bool> flags;
+  for (const char16_t* n : {u"Alfa", u"Beta", u"Zeta"}) flags.push_back(f->GetUserFieldFlag(n, 1000006));
+  EXPECT_EQ(flags, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(f->GetUserFieldFlag(u"Beta", 5));        // a fixed field
+  EXPECT_FALSE(f->GetUserFieldFlag(u"Omega", 1000006));  // no such flag
+  // The definition tells how an editor presents the field.
+  TStringList choices;
+  EXPECT_EQ(f->GetFieldEditMethod(1000006, &choices), emRoll);
+  EXPECT_EQ(choices.Text(), u"jedna\r\ndvě\r\n");
+  EXPECT_EQ(f->GetFieldEditMethod(1000006, nullptr), emRoll);
 }
 
 namespace {

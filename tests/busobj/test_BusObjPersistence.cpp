@@ -3,8 +3,14 @@
 // callback, the pipeline's hooks, and the validation errors.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "BusObjSupport.h"
 #include "Lists.h"
+#include "LogSupport.h"
+#include "Backend.Db.h"
+#include "iDataProtection.h"
 #include "iZRLGuids.h"
 #include "uError.h"
 
@@ -29,9 +35,33 @@ class TTempFirm : public TTestFirm {
   bool Temporary = false;
   bool RefuseDelete = false;
   bool ProtectSystem = false;
+  // The backend checks of the validation.
+  std::vector<TOp<bool>> Ops;
+  // Dwarf codes the firm saves, with the object action of each (0: none).
+  std::map<int32_t, int32_t> Dwarfs;
+  // With BaseGuard the write rule is the base class's, refusing Frozen.
+  bool BaseGuard = false;
+  std::set<int32_t> Frozen;
 
  protected:
   bool IdentityOnNew() override { return !Temporary; }
+  TVec<TOp<bool>> GetValidateOps() override { return Vec::Create(Ops); }
+  void CheckDwarfCode(int32_t ACode) override {
+    if (!Dwarfs.count(ACode)) TTestFirm::CheckDwarfCode(ACode);
+  }
+  int32_t GetDwarfActionCode(int32_t ACode) override {
+    return Dwarfs[ACode] ? Dwarfs[ACode] : TTestFirm::GetDwarfActionCode(ACode);
+  }
+  void FillDwarfParams(int32_t, TZvParameters* AParams) override {
+    AParams->GetOrCreateParam(dtString, u"Code")->SetAsString(u"D");
+  }
+  bool DoCanModifyField(int32_t ACode) override { return !Frozen.count(ACode); }
+  void CheckCanModifyField(int32_t ACode) override {
+    if (BaseGuard)
+      TZvCustomBusinessObject::CheckCanModifyField(ACode);
+    else
+      TTestFirm::CheckCanModifyField(ACode);
+  }
   // The test backend's identifiers look like system ones.
   bool IsSystemRecordProtected() override { return ProtectSystem; }
   bool DoCanDelete() override {
@@ -54,23 +84,14 @@ class BusObjStore : public BusObjFixture {
     };
     os = OpenSpace();
     os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
-    TTestSQLSession& sql = SQL(os);
-    sql.Exec(
-        u"create table FIRMA(ID VARCHAR(10), OBJVERSION INTEGER, NAME VARCHAR(20), CODE VARCHAR(10),"
-        u" DATUM DATETIME, FIRM_ID VARCHAR(10));"
-        u"insert into FIRMA values('0000000107', 3, 'Firma A', 'A', 45000, '0000000000');");
-    auto& d = sql.DefineClass(kTestFirmClass);
-    d.CmdSelect =
-        u"select ID, OBJVERSION as ObjVersion, NAME as Name, CODE as Code, DATUM as Datum, FIRM_ID as Firm_ID"
-        u" from FIRMA where ID = :ID";
-    d.CmdInsert =
-        u"insert into FIRMA(ID, OBJVERSION, NAME, CODE, DATUM, FIRM_ID)"
-        u" values(:OBJID, :ObjVersion + 1, :Name, :Code, :Datum, :Firm_ID)";
-    d.CmdUpdate =
-        u"update FIRMA set NAME = :Name, CODE = :Code, DATUM = :Datum, FIRM_ID = :Firm_ID,"
-        u" OBJVERSION = :ObjVersion + 1 where ID = :OBJID and OBJVERSION = :ObjVersion";
-    d.CmdDelete = u"delete from FIRMA where ID = :ID and OBJVERSION = :VER";
-    d.CmdAllIDs = u"select count(*) from FIRMA";
+    ZvTestDefineFirmTable(SQL(os));
+    auto& d = SQL(os).DefineClass(kTestFirmClass);
+    // Dwarf actions: the versioned one, one touching every row, one none.
+    d.SetCmdObjectAction(20,
+                         u"update FIRMA set CODE = :Code, OBJVERSION = :ObjVersion + 1"
+                         u" where ID = :OBJID and OBJVERSION = :ObjVersion");
+    d.SetCmdObjectAction(21, u"update FIRMA set CODE = :Code");
+    d.SetCmdObjectAction(22, u"update FIRMA set CODE = :Code where ID = 'none'");
   }
   void TearDown() override {
     os = nullptr;
@@ -453,4 +474,248 @@ TEST_F(BusObjStore, MarkedInvalidFailsWithItsMessageOnly) {
   EXPECT_EQ(lines.Text(), u"Unknown=zneplatněno\r\n");
   EXPECT_TRUE(central->Engine->Runs().empty());
   EXPECT_EQ(TxCalls(os).size(), tx);
+}
+
+TEST_F(BusObjStore, TestAsksWhetherTheRecordExists) {
+  IRef<TTempFirm> f = Firm();
+  EXPECT_TRUE(f->Test(u"0000000107"));
+  EXPECT_FALSE(f->Test(u"0000000999"));
+  EXPECT_EQ(f->GetState(), States({osInvalid}));  // nothing is loaded
+}
+
+TEST_F(BusObjStore, ValidationOwnsItsTransactionOnly) {
+  IRef<TTempFirm> f = Firm(true);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_BeforeValidate_PreHook", u"_AfterValidate_PreHook", u"Validate_Hook"};
+  f->Load(u"0000000107", nullptr);
+  auto validate = [&] {
+    f->Invalidate();
+    e.Calls.clear();
+    size_t before = TxCalls(os).size();
+    UnicodeString raised;
+    try {
+      f->Validate();
+    } catch (const std::exception& x) {
+      raised = ExceptionMessage(x);
+    }
+    std::vector<UnicodeString> tx = TxCalls(os);
+    tx.erase(tx.begin(), tx.begin() + static_cast<std::ptrdiff_t>(before));
+    std::vector<UnicodeString> runs = e.Runs();
+    runs.insert(runs.begin(), raised);
+    runs.insert(runs.end(), tx.begin(), tx.end());
+    return runs;
+  };
+  const UnicodeString start = u"StartTransaction " + IntToStr(static_cast<int>(taReadCommited));
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"", u"run _BeforeValidate_PreHook", u"run1 Validate_Hook",
+                                                    u"run1 _AfterValidate_PreHook", start, u"Commit"}));
+  EXPECT_TRUE(f->GetValidated());
+  // A checking step raising: the after-validate step ran, then the rollback.
+  e.WriteBack = [](const UnicodeString& AHook, Variant&) {
+    if (AHook == u"Validate_Hook") throw Exception(u"kontrola selhala");
+  };
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"kontrola selhala", u"run _BeforeValidate_PreHook",
+                                                    u"run1 Validate_Hook", u"run1 _AfterValidate_PreHook", start,
+                                                    u"Rollback"}));
+  EXPECT_FALSE(f->GetValidated());
+  // The before-validate step raising: no after-validate step.
+  e.WriteBack = nullptr;
+  e.OnRun = [](const UnicodeString&) { throw Exception(u"před kontrolou"); };
+  EXPECT_EQ(validate(),
+            (std::vector<UnicodeString>{u"před kontrolou", u"run _BeforeValidate_PreHook", start, u"Rollback"}));
+  // The caller's transaction is left alone, also when validation raises.
+  os->StartTransaction(taReadCommited);
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"před kontrolou", u"run _BeforeValidate_PreHook"}));
+  e.OnRun = nullptr;
+  EXPECT_EQ(validate(), (std::vector<UnicodeString>{u"", u"run _BeforeValidate_PreHook", u"run1 Validate_Hook",
+                                                    u"run1 _AfterValidate_PreHook"}));
+  EXPECT_TRUE(os->GetInTransaction());
+  os->RollBack();
+}
+
+TEST_F(BusObjStore, ValidateOpsRunInOneBatch) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  // What one validation sends besides its own transaction.
+  auto validate = [&](std::vector<TOp<bool>> AOps) {
+    f->Ops = std::move(AOps);
+    f->Invalidate();
+    size_t before = backend->Commands().size();
+    bool valid = f->Validate();
+    std::vector<UnicodeString> sent = backend->Commands();
+    sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+    std::erase_if(sent, [](const UnicodeString& c) { return c.find(u"Transaction") != UnicodeString::npos; });
+    return std::make_pair(valid, sent);
+  };
+  const std::vector<UnicodeString> batch{u"TBatchCmd"};
+  EXPECT_EQ(validate({}), std::make_pair(true, std::vector<UnicodeString>{}));
+  EXPECT_EQ(validate({Op::EntityExists(kTestFirmClass, u"0000000107"), Op::EntityExists(kTestFirmClass, u"0000000107")}),
+            std::make_pair(true, batch));
+  EXPECT_EQ(validate({Op::EntityExists(kTestFirmClass, u"0000000107"), Op::EntityExists(kTestFirmClass, u"0000000999")}),
+            std::make_pair(false, batch));
+  EXPECT_FALSE(f->GetValidated());
+}
+
+TEST_F(BusObjStore, DwarfSavesThroughItsObjectAction) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  // Accepted without an action number: refused inside a rolled-back
+  // transaction, and the firm is invalid.
+  f->Dwarfs = {{7, 0}, {20, 20}, {21, 21}, {22, 22}};
+  size_t tx = TxCalls(os).size();
+  ExpectError([&] { f->DwarfSave(7); }, 1535, u"Pro kód 7 není definované číslo akce", esFatal);
+  std::vector<UnicodeString> calls = TxCalls(os);
+  EXPECT_EQ(std::vector<UnicodeString>(calls.begin() + static_cast<std::ptrdiff_t>(tx), calls.end()),
+            (std::vector<UnicodeString>{u"StartTransaction " + IntToStr(static_cast<int>(taReadCommited)),
+                                        u"Rollback"}));
+  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+  EXPECT_EQ(f->GetInternalState(), 0);
+  // One row changed: the version is raised at the commit.
+  f = Firm();
+  f->Dwarfs = {{20, 20}, {21, 21}, {22, 22}};
+  f->Load(u"0000000107", nullptr);
+  f->DwarfSave(20);
+  EXPECT_EQ(f->GetVersion(), 4);
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(Count(u"CODE = 'D' and OBJVERSION = 4"), 1);
+  // No row, or more than one: changed by another user.
+  SQL(os).Exec(u"insert into FIRMA values('0000000108', 1, 'Firma B', 'B', 45000, '0000000000');");
+  for (int32_t code : {22, 21}) {
+    f = Firm();
+    f->Dwarfs = {{20, 20}, {21, 21}, {22, 22}};
+    f->Load(u"0000000107", nullptr);
+    ExpectError([&] { f->DwarfSave(code); }, 1533, u"Záznam byl změněn jiným uživatelem", esFatal);
+    EXPECT_EQ(f->GetVersion(), 4) << code;
+    EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid)) << code;
+  }
+  EXPECT_EQ(Count(u"CODE = 'B'"), 1);  // the rolled-back update of every row
+}
+
+TEST_F(BusObjStore, RefusedWriteNamesObjectFieldAndLastError) {
+  IRef<TTempFirm> f = Firm();
+  f->BaseGuard = true;
+  f->Frozen = {5};
+  f->Load(u"0000000107", nullptr);  // loading writes unchecked
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"A");
+  const UnicodeString refused = u"Není možné zapsat hodnotu do objektu \"Firma: Firma A\" (položka (5) Kód).";
+  ExpectError([&] { f->SetFieldValueAsString(u"Code", u"X"); }, 1531, refused, esFatal);
+  f->AddValidateError(0, u"první");
+  f->AddValidateErrorString(u"Code", u"bad=worse");
+  ExpectError([&] { f->SetFieldValueAsString(u"Code", u"X"); }, 1531, refused + u"\r\nbad=worse", esFatal);
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"A");
+  f->BeginModifyFields();
+  f->SetFieldValueAsString(u"Code", u"X");
+  f->EndModifyFields();
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"X");
+  f->SetFieldValueAsString(u"Name", u"Jiná");  // other fields stay writable
+}
+
+TEST_F(BusObjStore, InternalNewHookChoosesKindAndIdentity) {
+  IRef<TTempFirm> f = Firm(true);
+  central->Engine->Hooks = {u"_InternalNew_PreHook"};
+  int32_t kind = 1;
+  central->Engine->WriteBack = [&](const UnicodeString&, Variant& AArgs) {
+    Variant r = VarArrayCreate(0, 2, varVariant);
+    r.SetElement(0, AArgs.GetElement(0));
+    r.SetElement(1, Variant(kind));
+    r.SetElement(2, Variant(UnicodeString(u"0000000555")));
+    AArgs = r;
+  };
+  f->New();
+  EXPECT_EQ(f->GetOID(), u"0000000555");
+  kind = 2;
+  f->New();
+  EXPECT_EQ(f->GetOID(), u"__________");
+  EXPECT_EQ(f->GetState(), States({osNew}));
+}
+
+TEST_F(BusObjStore, NeedSaveAsksItsHookOnlyForAnEmptyState) {
+  IRef<TTempFirm> f = Firm(true);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_NeedSave_PostHook"};
+  e.WriteBack = [](const UnicodeString&, Variant& AArgs) {
+    Variant r = VarArrayCreate(0, 1, varVariant);
+    r.SetElement(0, AArgs.GetElement(0));
+    r.SetElement(1, Variant(true));
+    AArgs = r;
+  };
+  f->Load(u"0000000107", nullptr);
+  e.Calls.clear();
+  EXPECT_TRUE(f->NeedSave());
+  EXPECT_EQ(e.Runs(), std::vector<UnicodeString>{u"run1 _NeedSave_PostHook"});
+  f->SetFieldValueAsString(u"Code", u"Z");
+  e.Calls.clear();
+  EXPECT_TRUE(f->NeedSave());
+  EXPECT_TRUE(e.Runs().empty());
+}
+
+TEST_F(BusObjStore, ValidatedAndDeletedObjectsAreNotChecked) {
+  IRef<TTempFirm> f = Firm(true);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_BeforeValidate_PreHook"};
+  f->Load(u"0000000107", nullptr);
+  f->AddValidateError(0, u"z minula");
+  e.Calls.clear();
+  size_t tx = TxCalls(os).size();
+  EXPECT_TRUE(f->Validate());  // loaded: validated
+  EXPECT_EQ(f->GetValidateTextErrors(), u"z minula");
+  // Marked for delete: passes without a step, although its date is bad.
+  f->SetFieldValueAsDateTime(u"Datum", 0);
+  f->MarkForDelete();
+  EXPECT_TRUE(f->Validate(true));
+  EXPECT_TRUE(f->GetValidated());
+  EXPECT_TRUE(e.Runs().empty());
+  EXPECT_EQ(TxCalls(os).size(), tx);
+}
+
+TEST_F(BusObjStore, OneSaveRunsItsStepsInOrder) {
+  IRef<TTestBOProfilerACe> ace = MakeObj<TTestBOProfilerACe>();
+  IRef<TTestProfiler> prof = ace->BO;
+  app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
+  IRef<TTempFirm> f = Firm(true);
+  f->New();
+  f->SetFieldValueAsString(u"Name", u"Pořadí");
+  f->SetFieldValueAsDateTime(u"Datum", 45100);
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_BeforeSaveBlock_PreHook", u"_BeforeSaveBlock_PostHook", u"_BeforeSave_PreHook",
+             u"_BeforeSave_PostHook",     u"BeforeSave_Hook",           u"_SaveChildren_PreHook",
+             u"_SaveChildren_PostHook",   u"AfterSave_Hook",            u"_FinalizeSave_PreHook"};
+  e.OnRun = [&](const UnicodeString& AHook) { prof->Calls.push_back(u"hook " + AHook); };
+  prof->Calls.clear();
+  f->Save();
+  // The steps of the save proper, without the validation's own.
+  const UnicodeString packed = ZRLGuid::Pack(kTestFirmClass) + u" ";
+  std::vector<UnicodeString> steps;
+  bool inValidate = false;
+  for (const UnicodeString& c : prof->Calls) {
+    if (!inValidate && c.rfind(u"Exit ", 0) != 0)
+      steps.push_back(c.rfind(u"Enter ", 0) == 0 ? c.substr(6 + packed.size()) : c);
+    if (c == u"Enter " + packed + u"Validate") inValidate = true;
+    if (c == u"Exit " + packed + u"Validate") inValidate = false;
+  }
+  EXPECT_EQ(steps, (std::vector<UnicodeString>{
+                       u"Save", u"Validate", u"hook _BeforeSaveBlock_PreHook", u"BeforeSaveBlock",
+                       u"hook _BeforeSaveBlock_PostHook", u"hook _BeforeSave_PreHook", u"BeforeSave",
+                       u"hook _BeforeSave_PostHook", u"hook BeforeSave_Hook", u"GetFieldValues",
+                       u"hook _SaveChildren_PreHook", u"BeforeSaveChildren", u"SaveChildren",
+                       u"hook _SaveChildren_PostHook", u"FastSearchActualize", u"AfterSave", u"hook AfterSave_Hook",
+                       // the commit: the saved values become the originals, then the notification
+                       u"GetFieldValues", u"NotifyConnections", u"FinalizeSave", u"hook _FinalizeSave_PreHook"}));
+}
+
+TEST_F(BusObjStore, FailedSaveWritesItsLeaveLine) {
+  TLogToMemory log(*ZvLogByName(u"BOOperation"), u"[Logs]\nEnabled=1\nLevel=9\n");
+  IRef<TTempFirm> f = Firm();
+  f->New();
+  f->SetFieldValueAsString(u"Name", u"Bez data");
+  EXPECT_THROW(f->Save(), ZvError);
+  // Every section entered (New, Save and its Validate) was left.
+  std::string text = log.Text();
+  auto count = [&](const std::string& AMark) {
+    size_t n = 0;
+    for (size_t at = text.find(AMark); at != std::string::npos; at = text.find(AMark, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_NE(text.find("TTestFirm.Save"), std::string::npos) << text;
+  EXPECT_EQ(count("-->"), 3u) << text;
+  EXPECT_EQ(count("<--"), 3u) << text;
 }

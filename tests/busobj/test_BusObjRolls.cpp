@@ -8,9 +8,15 @@
 #include "iZRLGuids.h"
 #include "uBOFieldRollParams.h"
 #include "uBusinessObjectCache.h"
+#include "iFormatSettings.h"
 #include "uError.h"
 
 namespace {
+
+template <class F>
+void ExpectRollError(F&& AStep, int32_t ACode, const UnicodeString& AMessage) {
+  ZvTestExpectError(std::forward<F>(AStep), ACode, AMessage, static_cast<int>(esSerious));
+}
 
 // A roll that records every request as "<kind> <_ID>" and answers Answer.
 class TRecordingRoll : public TInterfacedObject, public virtual IZvRoll, public virtual IZvRollAlwaysLookUp {
@@ -363,17 +369,7 @@ TEST_F(BusObjRolls, TextChecksOfFields) {
 }
 
 TEST_F(BusObjRolls, FlagsOfUserFields) {
-  class TFlagFirm : public TRollFirm {
-   public:
-    using TRollFirm::TRollFirm;
-
-   protected:
-    bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) override {
-      for (const char16_t* n : {u"Zeta", u"Alfa", u"Beta"}) AFlags->NewFromDataType(dtList, n);
-      return true;
-    }
-  };
-  IRef<TFlagFirm> f = MakeObj<TFlagFirm>(app.Context());
+  IRef<TTestFlaggedFirm> f = MakeObj<TTestFlaggedFirm>(app.Context());
   std::unique_ptr<TZvParameters> flags(new TZvParameters());
   ASSERT_TRUE(f->GetUserFieldFlags(flags.get()));
   std::vector<int32_t> positions;
@@ -411,4 +407,163 @@ TEST_F(BusObjRolls, LoadCacheOfReferencedObjects) {
   f->SetExternalLoadCache(nullptr);
   ASSERT_TRUE(f->GetOwnLoadCache());
   EXPECT_THROW(f->LoadBusinessObject(kTestFirmClass, u"0000000401", true), EAssertionFailed);
+}
+
+TEST_F(BusObjRolls, FloatMessagesUnderCzechNumbers) {
+  struct TCzechNumbers {
+    TCzechNumbers() { ZRLFormatSettings::SetThreadSettings(TFormatSettings::Czech()); }
+    ~TCzechNumbers() { ZRLFormatSettings::ResetThread(); }
+  } czech;
+  IRef<TRollFirm> f = Firm();
+  f->New();
+  TZvBusinessFieldDescRecord amount = *f->GetFieldDesc(3);
+  amount.Size = 15;
+  amount.Precision = 2;
+  struct TCase {
+    double Value, Min, Max;
+    const char16_t* Line;
+  } cases[] = {
+      {10000000000000, 0, 0,
+       u"Amount=Hodnota proměnné \"Částka\" \"10\u00A0000\u00A0000\u00A0000\u00A0000,00\" musí být menší než"
+       u" \"10\u00A0000\u00A0000\u00A0000\u00A0000,00\".\r\n"},
+      {-10000000000000, 0, 0,
+       u"Amount=Hodnota proměnné \"Částka\" \"-10\u00A0000\u00A0000\u00A0000\u00A0000,00\" musí být větší než"
+       u" \"-10\u00A0000\u00A0000\u00A0000\u00A0000,00\".\r\n"},
+      {100.01, 1, 100, u"Amount=Hodnota proměnné \"Částka\" \"100,01\" musí být menší než \"100,00\".\r\n"},
+      {0.5, 1, 100, u"Amount=Hodnota proměnné \"Částka\" \"0,50\" musí být větší než \"1,00\".\r\n"},
+  };
+  for (const TCase& c : cases) {
+    f->ClearValidateErrors();
+    amount.MinValueFloat = c.Min;
+    amount.MaxValueFloat = c.Max;
+    f->SetFieldValueAsFloat(u"Amount", c.Value);
+    EXPECT_FALSE(f->InternalFieldValidate(amount)) << c.Value;
+    EXPECT_EQ(Lines(*f), c.Line) << c.Value;
+  }
+}
+
+TEST_F(BusObjRolls, DummyValidationObjectsFollowTheClasses) {
+  IRef<TRollFirm> f = Firm();
+  UnicodeString name = u"Firm_ID.Name";
+  IRef<IZvBusinessObject> dummy = f->GetDummyValidationObjectDottedField(name);
+  ASSERT_TRUE(dummy);
+  EXPECT_NE(dummy.get(), static_cast<IZvBusinessObject*>(f.get()));
+  EXPECT_EQ(dummy->GetDisplayTypeName(), u"Firma");
+  EXPECT_EQ(name, u"Name");
+  EXPECT_EQ(dummy.get(), rolls->GetDummyObject(kTestFirmClass).get());
+  // Two links deep: the linked class's own dummy walks on.
+  name = u"Firm_ID.Firm_ID.Code";
+  EXPECT_EQ(f->GetDummyValidationObjectDottedField(name).get(), dummy.get());
+  EXPECT_EQ(name, u"Code");
+  name = u"Code";
+  EXPECT_EQ(f->GetDummyValidationObjectDottedField(name).get(), static_cast<IZvBusinessObject*>(f.get()));
+  name = u"Code.Name";
+  ExpectRollError([&] { f->GetDummyValidationObjectDottedField(name); }, 1521, u"Požadována položka typu odkaz");
+  EXPECT_EQ(name, u"Code.Name");
+  // Without an object space there is no dummy.
+  IRef<TRollFirm> alone = MakeObj<TRollFirm>(app.Context());
+  name = u"Firm_ID.Name";
+  EXPECT_FALSE(alone->GetDummyValidationObjectDottedField(name));
+  EXPECT_EQ(name, u"Name");
+}
+
+namespace {
+
+// A firm stamped by the script: CorrectedBy_ID (20) has the roll of firms.
+class TStampFirm : public TRollFirm {
+ public:
+  explicit TStampFirm(IRef<IZvApplicationContext> AContext) : TRollFirm(std::move(AContext)) { Own.insert({20, 21}); }
+
+ protected:
+  bool DoGetFieldRollInfo(int32_t ACode, TGUID& ARoll, int32_t& AMask) override {
+    if (ACode != 20) return TRollFirm::DoGetFieldRollInfo(ACode, ARoll, AMask);
+    ARoll = kTestFirmClass;
+    AMask = 0;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(BusObjRolls, ScriptStampsTheCorrection) {
+  ZvTestDefineFirmTable(SQL(rolls));
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_GetCreatedCorrectedUserAndDate_Hook"};
+  std::vector<UnicodeString> received;
+  TDateTime answer = 0;
+  e.WriteBack = [&](const UnicodeString&, Variant& AArgs) {
+    received.push_back(AArgs.GetElement(1).AsString() + u"|" + IntToStr(static_cast<int32_t>(AArgs.GetElement(2).AsDouble())));
+    Variant r = VarArrayCreate(0, 2, varVariant);
+    r.SetElement(0, AArgs.GetElement(0));
+    r.SetElement(1, Variant(UnicodeString(u"0000000777")));
+    r.SetElement(2, Variant(answer));
+    AArgs = r;
+  };
+  auto loaded = [&] {
+    CFxScripting::SetOn();
+    IRef<TStampFirm> f = MakeObj<TStampFirm>(app.Context());
+    f->ConnectToObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(rolls); });
+    f->Load(u"0000000107", nullptr);
+    f->SetFieldValueAsString(u"Code", u"S");
+    return f;
+  };
+  auto add = [](const char16_t* AName, int32_t ACode, TZvDataType AType, TZvBusinessFieldKinds AKind) {
+    TGUID linked = ZvHasFieldKind(AKind, fkObjectLink) ? kTestFirmClass : TGUID{};
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, AName, ACode, AType, 10, AKind, u"Opraveno", linked);
+  };
+  // The class must have the user field.
+  ExpectRollError([&] { loaded()->Save(); }, 1511, u"Neznámá položka TTestFirm.CorrectedBy_ID");
+  EXPECT_TRUE(received.empty());
+  // Without a date field: the user and a zero date go in, the user alone
+  // is written back, no date is checked.
+  add(u"CorrectedBy_ID", 20, dtString, ZvFieldKinds({fkObjectLink}));
+  IRef<TStampFirm> f = loaded();
+  f->Save();
+  EXPECT_EQ(received, std::vector<UnicodeString>{u"|0"});
+  EXPECT_EQ(f->GetFieldValueAsString(u"CorrectedBy_ID"), u"0000000777");
+  EXPECT_EQ(f->GetVersion(), 4);
+  // With a date field the returned date must be valid.
+  add(u"CorrectedAt$DATE", 21, dtDateTime, 0);
+  received.clear();
+  f = loaded();
+  ExpectRollError([&] { f->Save(); }, 1520, u"Položka Opraveno musí být vyplněna platným datumem.");
+  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+  answer = 45200;
+  f = loaded();
+  f->Save();
+  EXPECT_EQ(f->GetFieldValueAsDateTime(u"CorrectedAt$DATE"), 45200);
+  EXPECT_EQ(f->GetVersion(), 5);
+  EXPECT_EQ(received, (std::vector<UnicodeString>{u"|0", u"|0"}));
+}
+
+TEST_F(BusObjRolls, FindWithoutAValueAsksNothing) {
+  IRef<TRollFirm> f = Firm(true);
+  central->Engine->Hooks = {u"CompleteRollValidateParams_Hook"};
+  f->New();
+  f->Values[7].reset(TZvParameter::CreateFromDataType(dtString, u"Firm_ID"));  // an empty text
+  central->Engine->Calls.clear();
+  EXPECT_FALSE(f->BaseRollFind(vkFindExact, 7, nullptr, nullptr));
+  EXPECT_TRUE(central->Engine->Runs().empty());
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_TRUE(rolls->Asked.empty());
+  f->SetLink(u"0000000501");
+  EXPECT_TRUE(f->BaseRollFind(vkFindExact, 7, nullptr, nullptr));
+  EXPECT_EQ(Requests(), std::vector<UnicodeString>{u"exact 0000000501"});
+}
+
+TEST_F(BusObjRolls, OwnedObjectsLoadThroughTheirOwner) {
+  ZvTestDefineFirmTable(SQL(rolls));
+  IRef<TRollFirm> owner = Firm(), row = Firm();
+  row->SetUpMonikerClient(owner.get());
+  IRef<IZvBusinessObject> loaded = row->LoadBusinessObject(kTestFirmClass, u"0000000107", false);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->GetDisplayName(), u"Firma A");
+  EXPECT_FALSE(row->GetOwnLoadCache());
+  EXPECT_TRUE(owner->GetOwnLoadCache());
+  try {
+    row->LoadBusinessObject(kTestFirmClass, u"0000000401", true);
+    ADD_FAILURE() << "no failure";
+  } catch (const EAssertionFailed& e) {
+    EXPECT_NE(UnicodeString(e.Message()).find(u"not implemented"), UnicodeString::npos);
+  }
 }

@@ -3,40 +3,37 @@
 #include "iDataProtection.h"
 #include "uError.h"
 
-namespace {
-
-void Field(const TZvBusinessObjectClass& C, const TGUID& AClassID, const char16_t* AName, int32_t ACode,
-           TZvDataType AType, int32_t ASize, TZvBusinessFieldKinds AKind = ZvFieldKinds({fkPersistent}),
-           const char16_t* ACaption = u"", TGUID ALinked = TGUID{}) {
+void ZvTestRegisterField(const TZvBusinessObjectClass& C, const TGUID& AClassID, const char16_t* AName, int32_t ACode,
+                         TZvDataType AType, int32_t ASize, TZvBusinessFieldKinds AKind, const char16_t* ACaption,
+                         TGUID ALinked, int32_t APrecision) {
   TZvBusinessFieldDescRecord r;
   r.Name = AName;
   r.Code = ACode;
   r.DataType = AType;
   r.Size = ASize;
+  r.Precision = APrecision;
   r.Kind = AKind;
   r.SetDisplayLabel(ACaption);
   r.CLSID = ALinked;
   C.RegisterFieldStructure(AClassID, r);
 }
 
-}  // namespace
-
 void TTestFirmClass::RegisterStructure(const TGUID& AClassID) const {
   TZvBusinessObjectClass::RegisterStructure(AClassID);
-  Field(*this, AClassID, u"Name", 1, dtString, 20);
-  Field(*this, AClassID, u"Code", 5, dtString, 10, ZvFieldKinds({fkPersistent}), u"Kód");
-  Field(*this, AClassID, u"Amount", 3, dtFloat, -1, ZvFieldKinds({fkPersistent}), u"Částka");
-  Field(*this, AClassID, u"Datum", 4, dtDateTime, -1, ZvFieldKinds({fkPersistent}), u"Datum");
-  Field(*this, AClassID, u"Note", 6, dtMemo, -1, ZvFieldKinds({fkPersistent}), u"Poznámka");
-  Field(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"Odkaz", kTestFirmClass);
-  Field(*this, AClassID, u"Rows", 8, dtString, 10, ZvFieldKinds({fkObjectCollection, fkOwned}), u"", kTestRowClass);
-  Field(*this, AClassID, u"Blob", 9, dtBlob, -1, 0);
+  ZvTestRegisterField(*this, AClassID, u"Name", 1, dtString, 20);
+  ZvTestRegisterField(*this, AClassID, u"Code", 5, dtString, 10, ZvFieldKinds({fkPersistent}), u"Kód");
+  ZvTestRegisterField(*this, AClassID, u"Amount", 3, dtFloat, -1, ZvFieldKinds({fkPersistent}), u"Částka");
+  ZvTestRegisterField(*this, AClassID, u"Datum", 4, dtDateTime, -1, ZvFieldKinds({fkPersistent}), u"Datum");
+  ZvTestRegisterField(*this, AClassID, u"Note", 6, dtMemo, -1, ZvFieldKinds({fkPersistent}), u"Poznámka");
+  ZvTestRegisterField(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"Odkaz", kTestFirmClass);
+  ZvTestRegisterField(*this, AClassID, u"Rows", 8, dtString, 10, ZvFieldKinds({fkObjectCollection, fkOwned}), u"", kTestRowClass);
+  ZvTestRegisterField(*this, AClassID, u"Blob", 9, dtBlob, -1, 0);
 }
 
 void TTestRowClass::RegisterStructure(const TGUID& AClassID) const {
   TZvBusinessObjectClass::RegisterStructure(AClassID);
-  Field(*this, AClassID, u"Code", 5, dtString, 10);
-  Field(*this, AClassID, u"Name", 1, dtString, 20);
+  ZvTestRegisterField(*this, AClassID, u"Code", 5, dtString, 10);
+  ZvTestRegisterField(*this, AClassID, u"Name", 1, dtString, 20);
 }
 
 void TTestBufferObject::DoGetFieldValue(int32_t ACode, TZvParameter* AValue) {
@@ -103,6 +100,11 @@ UnicodeString TTestFirm::GetDisplayName() {
   return it == Values.end() ? UnicodeString() : it->second->GetAsString();
 }
 
+bool TTestFlaggedFirm::GetUserFieldFlagDefinitions(TZvParameters* AFlags) {
+  for (const char16_t* n : {u"Zeta", u"Alfa", u"Beta"}) AFlags->NewFromDataType(dtList, n);
+  return true;
+}
+
 const TTestRowClass& TTestRow::TheClass() {
   static TTestRowClass c;
   return c;
@@ -128,6 +130,19 @@ HRESULT TTestCollection::QueryInterface(const TGUID& iid, void** obj) {
   return TInterfacedObject::QueryInterface(iid, obj);
 }
 
+bool TTestCollection::ValidateAll(bool AValidateAll, TStrings* AErrors, int32_t& AErrorIndex,
+                                  TVec<TValidationRec>& AValidations) {
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    IRef<IZvBusinessObject> row = Rows[i]->Object;
+    if (!row || row->Validate(AValidateAll)) continue;
+    row->GetValidateErrors(AErrors);
+    AErrorIndex = i;
+    AValidations = row->GetValidations();
+    return false;
+  }
+  return true;
+}
+
 HRESULT TOwnedTestMoniker::QueryInterface(const TGUID& iid, void** obj) {
   if (ZvQueryOwnInterfaces<IZvBusinessMonikerRelease, IZvOwnedBusinessMoniker>(this, iid, obj) == S_OK) return S_OK;
   return TBoundMoniker::QueryInterface(iid, obj);
@@ -140,3 +155,21 @@ IRef<IZvBusinessMoniker> TTestMonikerMaker::CreateMoniker(TZvCOMObject* AOwner, 
   return IRef<IZvBusinessMoniker>(MakeObj<TOwnedTestMoniker>(ACLSID, AName, Log));
 }
 
+void ZvTestDefineFirmTable(TTestSQLSession& ASQL) {
+  ASQL.Exec(
+      u"create table FIRMA(ID VARCHAR(10), OBJVERSION INTEGER, NAME VARCHAR(20), CODE VARCHAR(10),"
+      u" DATUM DATETIME, FIRM_ID VARCHAR(10));"
+      u"insert into FIRMA values('0000000107', 3, 'Firma A', 'A', 45000, '0000000000');");
+  auto& d = ASQL.DefineClass(kTestFirmClass);
+  d.CmdSelect =
+      u"select ID, OBJVERSION as ObjVersion, NAME as Name, CODE as Code, DATUM as Datum, FIRM_ID as Firm_ID"
+      u" from FIRMA where ID = :ID";
+  d.CmdInsert =
+      u"insert into FIRMA(ID, OBJVERSION, NAME, CODE, DATUM, FIRM_ID)"
+      u" values(:OBJID, :ObjVersion + 1, :Name, :Code, :Datum, :Firm_ID)";
+  d.CmdUpdate =
+      u"update FIRMA set NAME = :Name, CODE = :Code, DATUM = :Datum, FIRM_ID = :Firm_ID,"
+      u" OBJVERSION = :ObjVersion + 1 where ID = :OBJID and OBJVERSION = :ObjVersion";
+  d.CmdDelete = u"delete from FIRMA where ID = :ID and OBJVERSION = :VER";
+  d.CmdAllIDs = u"select count(*) from FIRMA";
+}

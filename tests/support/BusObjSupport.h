@@ -24,6 +24,11 @@
 inline constexpr TGUID kTestFirmClass{0xB0B0F1F1, 0x1, 0x1, {1, 1, 1, 1, 1, 1, 1, 3}};
 inline constexpr TGUID kTestRowClass{0xB0B0F2F2, 0x2, 0x2, {2, 2, 2, 2, 2, 2, 2, 3}};
 
+// Registers one field of a class's structure.
+void ZvTestRegisterField(const TZvBusinessObjectClass& C, const TGUID& AClassID, const char16_t* AName, int32_t ACode,
+                         TZvDataType AType, int32_t ASize, TZvBusinessFieldKinds AKind = ZvFieldKinds({fkPersistent}),
+                         const char16_t* ACaption = u"", TGUID ALinked = TGUID{}, int32_t APrecision = 0);
+
 class TTestFirmClass : public TZvBusinessObjectClass {
  public:
   TTestFirmClass() : TZvBusinessObjectClass(u"TTestFirm", u"Firma") {}
@@ -86,6 +91,15 @@ class TTestFirm : public TTestBufferObject {
   int Number = 0;
 };
 
+// A firm defining three flags of its user fields: "Zeta", "Alfa", "Beta".
+class TTestFlaggedFirm : public TTestFirm {
+ public:
+  using TTestFirm::TTestFirm;
+
+ protected:
+  bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) override;
+};
+
 class TTestRow : public TTestBufferObject, public virtual IZvDataRow {
  public:
   static const TTestRowClass& TheClass();
@@ -137,6 +151,12 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
     return AIndex >= 0 && AIndex < GetCount() ? IRef<IZvBusinessMoniker>(Rows[AIndex]) : nullptr;
   }
   IRef<IZvBusinessObject> GetBusinessObject(int32_t AIndex) override { return Rows.at(AIndex)->Object; }
+  int32_t GetLastSender() override { return LastSender; }
+  // The bound rows validated in order; the first failing one reports its
+  // index, lines and records.
+  bool ValidateAll(bool AValidateAll, TStrings* AErrors, int32_t& AErrorIndex,
+                   TVec<TValidationRec>& AValidations) override;
+  int32_t LastSender = -1;
   // Everything else is not needed by the business object's paths.
 #define OLVAR_NI(sig) \
   sig override { throw ENotImplemented(u"collection"); }
@@ -167,13 +187,11 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
   OLVAR_NI(int32_t IndexOfMoniker(const IRef<IZvBusinessMoniker>&))
   OLVAR_NI(void Remove(int32_t))
   OLVAR_NI(void RemoveAll())
-  OLVAR_NI(int32_t GetLastSender())
   OLVAR_NI(IRef<IZvBusinessObject> GetBusinessObjectByOID(const UnicodeString&))
   OLVAR_NI(IRef<IZvBusinessMoniker> GetFirstBusinessMoniker())
   OLVAR_NI(IRef<IZvBusinessMoniker> GetLastBusinessMoniker())
   OLVAR_NI(IRef<IZvBusinessObject> GetFirstBusinessObject())
   OLVAR_NI(IRef<IZvBusinessObject> GetLastBusinessObject())
-  OLVAR_NI(bool ValidateAll(bool, TStrings*, int32_t&, TVec<TValidationRec>&))
   OLVAR_NI(void Clear())
   OLVAR_NI(void SetKeysDefinition(const IRef<IZvKeysDefinition>&))
   OLVAR_NI(IRef<IZvKeysDefinition> GetKeysDefinition())
@@ -236,7 +254,9 @@ void ZvTestExpectError(F&& AStep, int32_t ACode, const UnicodeString& AMessage, 
   } catch (const ZvError& e) {
     EXPECT_EQ(e.ErrorCode(), ACode);
     EXPECT_EQ(UnicodeString(e.Message()), AMessage);
-    if (ASeverity >= 0) EXPECT_EQ(static_cast<int>(e.Severity()), ASeverity);
+    if (ASeverity >= 0) {
+      EXPECT_EQ(static_cast<int>(e.Severity()), ASeverity);
+    }
   }
 }
 
@@ -275,20 +295,24 @@ class TTestEngine : public TInterfacedObject, public virtual IZvScriptingEngine 
   std::vector<Variant> Args;         // the arrays the runs got
   std::function<void(const UnicodeString&, Variant&)> WriteBack;
   std::function<void(const UnicodeString&)> OnRun;
+  // Off, the engine only answers (benchmarks ask it millions of times).
+  bool Record = true;
   bool IsAvailableScript(TZvScriptKind, const UnicodeString&) override { return true; }
   Variant Run(TZvScriptKind, const UnicodeString&, const UnicodeString& AHook, Variant& AParams) override {
-    Calls.push_back(u"run " + AHook);
-    Args.push_back(AParams);
+    if (Record) {
+      Calls.push_back(u"run " + AHook);
+      Args.push_back(AParams);
+    }
     if (OnRun) OnRun(AHook);
     return Variant();
   }
   Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString& AHook, Variant& AParams) override {
-    Calls.push_back(u"run1 " + AHook);
+    if (Record) Calls.push_back(u"run1 " + AHook);
     if (WriteBack) WriteBack(AHook, AParams);
     return Variant();
   }
   bool HasScript(TZvScriptKind, const UnicodeString&, const UnicodeString& AHook) override {
-    Calls.push_back(u"has " + AHook);
+    if (Record) Calls.push_back(u"has " + AHook);
     return Hooks.count(AHook) > 0;
   }
   Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg> AArgs) override {
@@ -307,11 +331,22 @@ class TTestEngine : public TInterfacedObject, public virtual IZvScriptingEngine 
   }
 };
 
+// A profiler extension whose business-object profiler records.
+struct TTestBOProfilerACe : public TTestProfilerACe {
+  IRef<IZvProfiler> GetBOProfiler() override { return BO; }
+  IRef<TTestProfiler> BO = MakeObj<TTestProfiler>();
+};
+
 class TTestScriptCentral : public TTestCentralCache {
  public:
   IRef<IZvScriptingEngine> GetScriptEngine() override { return Engine; }
   IRef<TTestEngine> Engine = MakeObj<TTestEngine>();
 };
+
+// The table FIRMA holding one firm ("0000000107", version 3, "Firma A",
+// code "A") and the firm class's load, insert, update and delete commands
+// over it.
+void ZvTestDefineFirmTable(TTestSQLSession& ASQL);
 
 // The fixture: the classes registered, the moniker maker in the context,
 // an object space making the test classes.

@@ -211,6 +211,8 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
     throw ENotImplemented(u"ResolveLoadedCollectionReference");
   }
   int32_t GetFieldCode(const UnicodeString&) override { throw ENotImplemented(u"GetFieldCode"); }
+  bool IsCollectionLoaded(int32_t) override { throw ENotImplemented(u"IsCollectionLoaded"); }
+  bool IsCollectionUpdated(int32_t) override { throw ENotImplemented(u"IsCollectionUpdated"); }
   PZvBusinessFieldDescRecord GetFieldDesc(int32_t) override { throw ENotImplemented(u"GetFieldDesc"); }
   PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString&) override { throw ENotImplemented(u"GetFieldDesc"); }
   bool FindFieldDesc(int32_t, PZvBusinessFieldDescRecord&) override { throw ENotImplemented(u"FindFieldDesc"); }
@@ -219,9 +221,18 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   }
   UnicodeString GetFieldAsString(TZvParameter*, int32_t) override { throw ENotImplemented(u"GetFieldAsString"); }
   void SetFieldsFromTemplate(TZvParameters*) override { throw ENotImplemented(u"SetFieldsFromTemplate"); }
+  TGUID GetExtraFieldsCLSID() override { throw ENotImplemented(u"GetExtraFieldsCLSID"); }
+  TGUID GetGeneratorCLSID() override { throw ENotImplemented(u"GetGeneratorCLSID"); }
+  bool IsDifferentExtraFieldsCLSID() override { throw ENotImplemented(u"IsDifferentExtraFieldsCLSID"); }
+  void GetMultiChangeableFields(const IRef<IZvFieldsStructure>&, bool, bool) override {
+    throw ENotImplemented(u"GetMultiChangeableFields");
+  }
+  TZvEditMethod GetFieldEditMethod(int32_t, TStrings*) override { throw ENotImplemented(u"GetFieldEditMethod"); }
+  void CorrectFields(TStrings*) override { throw ENotImplemented(u"CorrectFields"); }
   bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
     throw ENotImplemented(u"ExcludeDisabledFields");
   }
+  TVec<int32_t> FieldDependsOn(int32_t) override { throw ENotImplemented(u"FieldDependsOn"); }
   // IZvBusinessDataDataProtectionInternals
   void GetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"GetFieldValue"); }
   void SetFieldValue(int32_t, TZvParameter*, bool) override { throw ENotImplemented(u"SetFieldValue"); }

@@ -122,15 +122,36 @@ struct IZvBusinessData : public virtual IInterface {
   virtual IRef<IZvBusinessMonikerCollection> ResolveLoadedCollectionReference(int32_t ACode) = 0;
   // 0 for an unknown name.
   virtual int32_t GetFieldCode(const UnicodeString& AName) = 0;
+  // Whether a collection field's collection is in memory, and changed
+  // since it was loaded: classes with collection fields answer for them.
+  virtual bool IsCollectionLoaded(int32_t ACode) = 0;
+  virtual bool IsCollectionUpdated(int32_t ACode) = 0;
   virtual PZvBusinessFieldDescRecord GetFieldDesc(int32_t ACode) = 0;
   virtual PZvBusinessFieldDescRecord GetFieldDesc(const UnicodeString& AFldName) = 0;
   virtual bool FindFieldDesc(int32_t AFldCode, PZvBusinessFieldDescRecord& ADesc) = 0;
   virtual bool FindFieldDesc(const UnicodeString& AFldName, PZvBusinessFieldDescRecord& ADesc) = 0;
   virtual UnicodeString GetFieldAsString(TZvParameter* AParam, int32_t ACode) = 0;
   virtual void SetFieldsFromTemplate(TZvParameters* AParams) = 0;
+  // The class whose records carry the extra fields, the class whose
+  // generator gives new identifiers, and whether the first is another
+  // class than the object's own.
+  virtual TGUID GetExtraFieldsCLSID() = 0;
+  virtual TGUID GetGeneratorCLSID() = 0;
+  virtual bool IsDifferentExtraFieldsCLSID() = 0;
+  // The fields a dialog may set on many records at once, copied into
+  // AFields (which offers the structure's clone services).
+  virtual void GetMultiChangeableFields(const IRef<IZvFieldsStructure>& AFields, bool ANormalFields,
+                                        bool AUserFields) = 0;
+  // How an editor presents the field; AEnumeration (may be nil) gets the
+  // choices of a user-defined one.
+  virtual TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) = 0;
+  // Texts longer than their fields are cut: the named fields, or all.
+  virtual void CorrectFields(TStrings* AList) = 0;
   // Nil and false when no field is removed.
   virtual bool ExcludeDisabledFields(TZvParameters* AParamsAll, IRef<IRc<TZvParameters>>& AParamsEnabled, bool AWrite,
                                      bool AIgnoreDataProtection) = 0;
+  // The codes of the fields to refresh when this one changes.
+  virtual TVec<int32_t> FieldDependsOn(int32_t AFldCode) = 0;
 };
 
 struct IZvBusinessDataDataProtectionInternals : public virtual IInterface {

@@ -33,6 +33,8 @@ struct IZvDataRow;
 struct IZvInterfaceList;
 
 enum TZvBusinessObjectState : uint8_t { osNew, osUpdated, osInvalid, osDeleted, osMarkForDelete };
+// How an editor presents a user-defined field.
+enum TZvEditMethod : int32_t { emDefault, emCombo, emVertical, emHorizontal, emRoll, emDirectory, emCheckListBox };
 // A set of states: bit N for the state of ordinal N.
 using TZvBusinessObjectStates = uint8_t;
 enum TZvBusinessObjectInternalState : uint8_t {

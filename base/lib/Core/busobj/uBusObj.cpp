@@ -370,8 +370,8 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvBusinessDataDataProtectionInternals, IZvBusinessPersistence, IZvObtainObjectSpace, IZvConnectObjectSpace,
       IZvBusinessClasses, IZvBusinessObjectHasScript, IZvBORegisterExtension, IZvBusinessObjectExtensions,
       IZvBusinessObjectOwnershipContext, IZvBusinessObjectBoundFrom, IZvSecretBusinessObjectHooks,
-      IZvBusinessObjectInternalServices, IZvBusinessObjectSetterState, IZvBusinessRevision, IZvDataProtectionObject,
-      IZvAppContext, IZvAppContext2>(this, iid, obj);
+      IZvBusinessObjectInternalServices, IZvBusinessObjectSetterState, IZvBusinessMonikerClient, IZvBusinessRevision,
+      IZvDataProtectionObject, IZvAppContext, IZvAppContext2>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;

@@ -10,9 +10,13 @@
 // system fields), uBusObjFields.cpp (values by code), uBusObjPaths.cpp
 // (names, paths, value records), uBusObjHooks.cpp (script hooks),
 // uBusObjBinding.cpp (object space, profiler, registration, fast search),
-// uBusObjMonikers.cpp (monikers, ownership, SQL helpers) and
-// uBusObjPending.cpp (operations whose bodies come with the persistence,
-// validation and copying of business objects).
+// uBusObjMonikers.cpp (monikers, ownership, SQL helpers, the owned
+// collections' notifications), uBusObjPersistence.cpp (new, load, save,
+// delete, the save steps), uBusObjValidation.cpp (validation and the field
+// checks), uBusObjErrors.cpp (validation errors), uBusObjRolls.cpp (code
+// lists of reference fields), uBusObjChanges.cpp (corrections, field
+// changes, dependencies) and uBusObjPending.cpp (operations whose
+// bodies come with copying, user data and original values).
 #pragma once
 
 #include <functional>
@@ -23,6 +27,7 @@
 #include "Core.Types.h"
 #include "iBOExtensions.h"
 #include "iBusinessObjectHasScriptCache.h"
+#include "iBusinessObjectInternals.h"
 #include "iBusinessObjectLoadCache.h"
 #include "iBusinessObjects.h"
 #include "iBusinessObjectsX.h"
@@ -60,9 +65,6 @@ struct IZvUserDefinedStructureService : public virtual IInterface {
   virtual void ClearStructures() = 0;
   virtual void GetStructure(const TGUID& AClassID, const TGUID& AIID, IRef<IInterface>& AStructure) = 0;
 };
-
-// How an editor presents a user-defined field.
-enum TZvEditMethod : int32_t { emDefault, emCombo, emVertical, emHorizontal, emRoll, emDirectory, emCheckListBox };
 
 // The definition of a user-defined field (host side).
 struct IZvUserFieldDef2 : public virtual IInterface {
@@ -104,11 +106,6 @@ struct IZvFastSearchServices : public virtual IInterface {
 struct IZvBusinessObjectExtraFields : public virtual IInterface {
   static constexpr TGUID IID{0x5D13A8F0, 0x4C27, 0x4E9B, {0xA0, 0x6E, 0x37, 0xB2, 0x18, 0xC4, 0x5F, 0x61}};
   virtual TGUID GetExtraFieldsCLSID() = 0;
-};
-
-struct IZvBusinessObjectSetterState : public virtual IInterface {
-  static constexpr TGUID IID{0x767163FB, 0xF709, 0x4A6E, {0x96, 0xD4, 0x4C, 0x31, 0x9F, 0xB3, 0xA2, 0xD0}};
-  virtual void SetStateWithoutNotification(TZvBusinessObjectStates AState) = 0;
 };
 
 struct IZvBusinessRevision : public virtual IInterface {
@@ -218,6 +215,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvSecretBusinessObjectHooks,
                                 public virtual IZvBusinessObjectInternalServices,
                                 public virtual IZvBusinessObjectSetterState,
+                                public virtual IZvBusinessMonikerClient,
                                 public virtual IZvBusinessRevision,
                                 public virtual IZvDataProtectionObject,
                                 public virtual IZvAppContext,
@@ -443,6 +441,12 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void SetUpMonikerName(const UnicodeString& AValue) override { fUpMonikerName = AValue; }
   void BindToMaster(TZvCOMObject*) override {}
   void UnbindFromMaster(TZvCOMObject*) override {}
+  // The owned collections' and monikers' notifications.
+  void CollectionItemBound(TObject* ASender) override;
+  void CollectionItemUnbound(TObject* ASender) override;
+  void MonikerChanged(TObject* ASender, int32_t ACode) override;
+  void MonikerClientHookA(TObject*, int32_t) override {}
+  void MonikerClientHookB(TObject*, int32_t) override {}
   virtual TGUID GetPersistCLSID() override { return fClass->PersistCLSID(GetCOMCLSID()); }
   TGUID GetSecurityID() override { return GetPersistCLSID(); }
   void CreateHook(const IRef<IInterface>& AObjectSpace) override;
@@ -603,8 +607,26 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void TransactionEnded(bool ACommitted) override;
   void TransactionFinished(bool ACommitted);
   TZvParameters* GetOldFields() const { return fOldFields.get(); }
-  virtual TGUID GetGeneratorCLSID();
-  virtual bool IsCollectionLoaded(int32_t ACode);
+  TGUID GetGeneratorCLSID() override;
+  // The class's own identifier here.
+  TGUID GetExtraFieldsCLSID() override { return GetCOMCLSID(); }
+  bool IsDifferentExtraFieldsCLSID() override;
+  // Classes with collection fields answer these; the base fails its
+  // assertion and answers false.
+  bool IsCollectionLoaded(int32_t ACode) override;
+  bool IsCollectionUpdated(int32_t ACode) override;
+
+  // --- corrections, changes and dependencies
+  void CorrectFields(TStrings* AList) override;
+  // Called where user data are loaded and written; nothing here.
+  virtual void CorrectUserData(TZvParameters* AUserData) {}
+  virtual void CorrectRollUserData(int32_t AFieldCode, TZvParameter* AValue) {}
+  TVec<int32_t> FieldDependsOn(int32_t AFldCode) override;
+  void GetMultiChangeableFields(const IRef<IZvFieldsStructure>& AFields, bool ANormalFields,
+                                bool AUserFields) override;
+  virtual bool GetHasNormalMultiChangeableFields();
+  bool GetHasUserMultiChangeableFields();
+  TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) override;
   // The identity string of the object's collections (none here).
   virtual UnicodeString GetCollectionIdentityString() { return UnicodeString(); }
 
@@ -691,7 +713,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual void DoBeforeValidate() {}
   virtual bool DoAfterValidate(bool AResult) { return AResult; }
   virtual TVec<TOp<bool>> GetValidateOps() { return TVec<TOp<bool>>(); }
-  virtual bool NeedValidateCollection(int32_t ACode) { return false; }
+  // Every validated collection is validated; a class answering false
+  // limits that to a collection already loaded.
+  virtual bool NeedValidateCollection(int32_t ACode) { return true; }
   virtual bool NeedValidateChars(int32_t ACode) { return true; }
   virtual void DoBeforeSoftValidate() {}
   virtual void DoSoftValidate() {}
@@ -704,9 +728,19 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool DoCanDelete() { return true; }
   virtual void DoAfterCanDelete(bool AResult) {}
   virtual bool CanDeleteOwnedCollection(int32_t ACode) { return true; }
-  virtual bool IsSystemRecordProtected() { return true; }
+  virtual bool IsSystemRecordProtected() { return false; }
   // Whether the class keeps history fields; no class does yet.
   virtual bool ObjectHasHistory() { return false; }
+  // The check of a history field's dated entries that differ from AValue
+  // (RollValidate with AUseRollValidate, else FieldValidate); without
+  // history data every field passes.
+  virtual bool ValidateFieldHistory(int32_t AFieldCode, bool AUseRollValidate, TZvParameter* AValue) { return true; }
+  // Correction steps (nothing here) and the class's own dependencies.
+  virtual void DoFieldCorrect(int32_t AFieldCode) {}
+  virtual void DoCorrect() {}
+  virtual void DoBeforeCorrect() {}
+  virtual void DoAfterCorrect() {}
+  virtual TVec<int32_t> FieldDependsOnInternal(int32_t AFldCode) { return TVec<int32_t>(); }
   // A revision field written straight into the revision data.
   virtual bool SetRevisionFieldValue(TZvParameter* AParam) { return false; }
 
@@ -716,6 +750,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
  private:
   void SelfHook(const char16_t* AHookName);
+  // The kept original of a field (the user-field originals for user
+  // fields); nil when there is none.
+  TZvParameter* OriginalParam(const TZvBusinessFieldDescRecord& ADesc) const;
   bool CachedSelfHook(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&),
                       const char16_t* AHookName);
   UnicodeString CreateOID();
@@ -755,7 +792,13 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void AfterValidateStep(bool AResult);
   bool ValidateOps();
   bool ValidateFields(const IRef<IZvBOFieldsStructure>& AStructure, bool AValidateAll);
+  IRef<IZvBusinessObject> BoundLinkedObject(int32_t ACode);
+  // Each validated link holding its object in memory: ACheck of the object,
+  // and its lines and records added when that fails.
+  bool CheckLinkedObjects(const std::function<bool(IZvBusinessObject&)>& ACheck, bool AStopAtFirst);
   bool ValidateObjects(bool AValidateAll);
+  bool RevalidateAllRows();
+  void SoftValidateCollections();
   bool ValidateCollections(bool AValidateAll);
   bool CheckFloatField(const TZvBusinessFieldDescRecord& ADesc);
   bool CheckIntegerField(const TZvBusinessFieldDescRecord& ADesc);

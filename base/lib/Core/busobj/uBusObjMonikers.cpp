@@ -189,3 +189,33 @@ void TZvCustomBusinessObject::BuildCollectionKeyFields(const IRef<IZvKeysDefinit
   AAction = ABaseAction + lowest;
   ASQLFragment = text;
 }
+
+// ---------------------------------------------------------------------------
+// Notifications of the owned collections and monikers
+
+namespace {
+
+// The business object at the sending collection's last-sender index; nil
+// when the sender is no collection or names no item.
+IRef<IZvBusinessObject> LastSentItem(TObject* ASender) {
+  IZvBusinessMonikerCollection* c = dynamic_cast<IZvBusinessMonikerCollection*>(ASender);
+  if (!c) return nullptr;
+  int32_t index = c->GetLastSender();
+  return index < 0 ? nullptr : c->GetBusinessObject(index);
+}
+
+}  // namespace
+
+void TZvCustomBusinessObject::CollectionItemBound(TObject* ASender) {
+  if (IRef<IZvBusinessObject> item = LastSentItem(ASender)) item->BindToMaster(this);
+}
+
+void TZvCustomBusinessObject::CollectionItemUnbound(TObject* ASender) {
+  if (IRef<IZvBusinessObject> item = LastSentItem(ASender)) item->UnbindFromMaster(this);
+}
+
+void TZvCustomBusinessObject::MonikerChanged(TObject*, int32_t ACode) {
+  if (ACode < 1 || ACode > 3) return;
+  if (!ZvHasState(FState, osUpdated)) SetUpdated();
+  if (fValidated || fSoftValidated) Invalidate();
+}

@@ -6,10 +6,6 @@
 
 #include "Lists.h"
 
-bool TZvCustomBusinessObject::Test(const UnicodeString&) { throw ENotImplemented(u"Test"); }
-
-void TZvCustomBusinessObject::Correct() { throw ENotImplemented(u"Correct"); }
-
 void TZvCustomBusinessObject::PopulateKeys(TStrings*, const IRef<IZvKeysDefinition>&) { throw ENotImplemented(u"PopulateKeys"); }
 
 void TZvCustomBusinessObject::Assign(const IRef<IZvBusinessObject>&) { throw ENotImplemented(u"Assign"); }

@@ -336,11 +336,6 @@ bool TZvCustomBusinessObject::CanQueryEntity() { return DoCanQueryEntity(); }
 // ---------------------------------------------------------------------------
 // Changes against the original values
 
-bool TZvCustomBusinessObject::IsFieldChange(int32_t ACode) {
-  // Every field of a new object counts as changed.
-  return ZvHasState(FState, osNew) || DifferentFromOriginal(ACode);
-}
-
 bool TZvCustomBusinessObject::IsFieldChange(const UnicodeString& AFieldName) {
   int32_t code = GetFieldCode(AFieldName);
   return code == 0 || IsFieldChange(code);
@@ -808,3 +803,12 @@ void TZvCustomBusinessObject::InternalDwarfSave(int32_t ACode) {
 }
 
 TGUID TZvCustomBusinessObject::GetGeneratorCLSID() { return GetCOMCLSID(); }
+
+bool TZvCustomBusinessObject::IsDifferentExtraFieldsCLSID() {
+  TGUID extra = GetExtraFieldsCLSID();
+  return extra != GetCOMCLSID() && extra != TGUID{};
+}
+
+bool TZvCustomBusinessObject::Test(const UnicodeString& AOID) {
+  return Run::Op<bool>(GetObjectSpace(), Op::EntityExists(GetPersistCLSID(), AOID));
+}

@@ -7,7 +7,9 @@
 
 #include "Backend.Run.h"
 #include "Lists.h"
+#include "iAppContext.h"
 #include "iZRLEncodings.h"
+#include "iZelvo.h"
 #include "iZRLFloats.h"
 #include "uCoreFunc.h"
 #include "uError.h"
@@ -150,19 +152,30 @@ bool TZvCustomBusinessObject::ValidateFields(const IRef<IZvBOFieldsStructure>& A
   return result;
 }
 
-bool TZvCustomBusinessObject::ValidateObjects(bool AValidateAll) {
+IRef<IZvBusinessObject> TZvCustomBusinessObject::BoundLinkedObject(int32_t ACode) {
+  IRef<IZvBusinessMoniker> moniker = ResolveReference(ACode);
+  if (!moniker || moniker->GetIsNull() || !moniker->GetBinded()) return nullptr;
+  return moniker->GetBusinessObject();
+}
+
+bool TZvCustomBusinessObject::CheckLinkedObjects(const std::function<bool(IZvBusinessObject&)>& ACheck,
+                                                 bool AStopAtFirst) {
   bool result = true;
   for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectLink, fkObjectValidate)) {
-    IRef<IZvBusinessMoniker> moniker = ResolveReference(d->Code);
-    if (!moniker || moniker->GetIsNull() || !moniker->GetBinded()) continue;
-    IRef<IZvBusinessObject> linked = moniker->GetBusinessObject();
-    if (!linked || linked->Validate(AValidateAll)) continue;
+    // A null link or one whose object was never loaded is not checked.
+    IRef<IZvBusinessObject> linked = BoundLinkedObject(d->Code);
+    if (!linked || ACheck(*linked)) continue;
     ZvAddValidateErrorStrings(d->Name, linked, IRef<IInterface>(static_cast<IZvBusinessObject*>(this)));
     fValidations.push_back(TValidationRec::NewCollectionField(d->Name, linked->GetValidations()));
     result = false;
-    if (!AValidateAll) break;
+    if (AStopAtFirst) break;
   }
   return result;
+}
+
+bool TZvCustomBusinessObject::ValidateObjects(bool AValidateAll) {
+  return CheckLinkedObjects([&](IZvBusinessObject& AObject) { return AObject.Validate(AValidateAll); },
+                            !AValidateAll);
 }
 
 bool TZvCustomBusinessObject::InternalValidate(bool AValidateAll) {
@@ -202,6 +215,11 @@ bool TZvCustomBusinessObject::IsCollectionLoaded(int32_t) {
   return false;
 }
 
+bool TZvCustomBusinessObject::IsCollectionUpdated(int32_t) {
+  AssertCondition(false);
+  return false;
+}
+
 // ---------------------------------------------------------------------------
 // Soft validation, soft delete, the delete check
 
@@ -217,7 +235,9 @@ bool TZvCustomBusinessObject::SoftValidate() {
       SelfHook(u"BeforeSoftValidate_Hook");
       DoBeforeSoftValidate();
       try {
+        CheckLinkedObjects([](IZvBusinessObject& AObject) { return AObject.SoftValidate(); }, false);
         DoSoftValidate();
+        SoftValidateCollections();
       } catch (...) {
         DoAfterSoftValidate();
         SelfHook(u"AfterSoftValidate_Hook");
@@ -233,6 +253,49 @@ bool TZvCustomBusinessObject::SoftValidate() {
     }
   });
   return result;
+}
+
+bool TZvCustomBusinessObject::RevalidateAllRows() {
+  // A company setting: every row of "Rows" collections is soft-validated
+  // again, loaded or not.
+  static constexpr TGUID kRevalidateRows{0xE7046C39, 0xA840, 0x4F93, {0xBE, 0x75, 0x91, 0x20, 0x8B, 0x36, 0x16, 0x02}};
+  IRef<IInterface> os(GetObjectSpace());
+  if (!os) return false;
+  IRef<IZvCompanyCache> cc = ZvQueryInterface<IZvCompanyCache>(os);
+  if (!cc) cc = Supports<IZvCompanyCache>(os);
+  return cc && cc->GetParameterValue(kRevalidateRows) == 1;
+}
+
+void TZvCustomBusinessObject::SoftValidateCollections() {
+  // Every collection and every row is visited; nothing stops at the first
+  // failure.
+  for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectCollection, fkObjectValidate)) {
+    if (!NeedValidateCollection(d->Code) && !IsCollectionLoaded(d->Code)) continue;
+    IRef<IZvBusinessMonikerCollection> c = ResolveLoadedCollectionReference(d->Code);
+    if (!c) continue;
+    bool forced = d->Name == u"Rows" && RevalidateAllRows();
+    std::vector<TValidationRec> rows;
+    int32_t number = 0;
+    for (int32_t i = 0; i < c->GetCount(); ++i) {
+      IRef<IZvBusinessMoniker> m = c->GetBusinessMoniker(i);
+      if (!m || (!forced && !m->GetBinded())) continue;
+      IRef<IZvBusinessObject> row = m->GetBusinessObject();
+      if (!row) continue;
+      if (forced) row->Invalidate();
+      if (!row->NeedSave() && row->GetSoftValidated()) {
+        ++number;
+        continue;
+      }
+      // A row that needs no validation takes no number.
+      if (!row->NeedValidate()) continue;
+      if (!row->SoftValidate()) {
+        AddPrefixedLines(*this, d->Name + u"[" + IntToStr(number) + u"].", row);
+        rows.push_back(TValidationRec::NewObjectField(row->GetOID(), row->GetValidations()));
+      }
+      ++number;
+    }
+    if (!rows.empty()) fValidations.push_back(TValidationRec::NewCollectionField(d->Name, Vec::Create(rows)));
+  }
 }
 
 bool TZvCustomBusinessObject::SoftDelete() {
@@ -283,8 +346,10 @@ bool TZvCustomBusinessObject::CanDelete() {
         result = false;
       } else {
         result = DoCanDelete();
+        // Each owned collection reports its first row that refuses.
+        bool askRows = result;
         for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectCollection, fkOwned)) {
-          if (!result) break;
+          if (!askRows) break;
           if (!CanDeleteOwnedCollection(d->Code)) continue;
           IRef<IZvBusinessMonikerCollection> c = ResolveLoadedCollectionReference(d->Code);
           for (int32_t j = 0; c && j < c->GetCount(); ++j) {
@@ -334,9 +399,7 @@ void TZvCustomBusinessObject::Invalidate() {
   bool anyLink = false;
   for (PZvBusinessFieldDescRecord d : FieldsOfKinds(fkObjectLink, fkObjectValidate)) {
     anyLink = true;
-    IRef<IZvBusinessMoniker> moniker = ResolveReference(d->Code);
-    if (moniker && !moniker->GetIsNull() && moniker->GetBinded())
-      if (IRef<IZvBusinessObject> linked = moniker->GetBusinessObject()) linked->Invalidate();
+    if (IRef<IZvBusinessObject> linked = BoundLinkedObject(d->Code)) linked->Invalidate();
   }
   fDoInvalidate = anyLink;
 }
@@ -367,9 +430,15 @@ bool TZvCustomBusinessObject::InternalFieldValidate(TZvBusinessFieldDescRecord& 
   }
   if (result) result = CheckRequiredUserField(ADesc);
   if (!result) return false;
-  if (SupportsUserFields() && ADesc.Code >= 800000 && ZvHasFieldKind(ADesc.Kind, fkObjectLink))
-    return RollValidate(ADesc.Code, true);
-  return FieldValidate(ADesc.Code);
+  bool reference = SupportsUserFields() && ADesc.Code >= 800000 && ZvHasFieldKind(ADesc.Kind, fkObjectLink);
+  result = reference ? RollValidate(ADesc.Code, true) : FieldValidate(ADesc.Code);
+  // The dated history entries of the field pass the same check.
+  if (result && ObjectHasHistory() && ZvHasFieldKind(ADesc.Kind, fkHistory)) {
+    std::unique_ptr<TZvParameter> value(TZvParameter::CreateFromDataType(dtString, ADesc.Name));
+    GetFieldValue(ADesc.Code, value.get(), true);
+    result = ValidateFieldHistory(ADesc.Code, reference, value.get());
+  }
+  return result;
 }
 
 bool TZvCustomBusinessObject::CheckFloatField(const TZvBusinessFieldDescRecord& ADesc) {
