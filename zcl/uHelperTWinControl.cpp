@@ -74,8 +74,11 @@ bool TWinControlHelper::IsOnVisiblePage(TWinControl* AControl) {
 UnicodeString TWinControlHelper::TabbedParentPath(TWinControl* AControl) {
   UnicodeString path;
   if (auto* parent = dynamic_cast<IZvWinControl*>(AControl->Parent())) path = parent->TabbedParentPath();
+  // Only page controls and tab sheets start a path on a site form: a plain
+  // panel there has none.
+  if (!IsFrameworkPageControlOrSheet(AControl)) return path;
   if (path.empty() && dynamic_cast<IZCLSiteForm*>(AControl->Owner())) path = u"TSiteForm";
-  if (!path.empty() && IsFrameworkPageControlOrSheet(AControl)) path += u"." + AControl->Name();
+  if (!path.empty()) path += u"." + AControl->Name();
   return path;
 }
 
