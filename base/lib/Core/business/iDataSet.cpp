@@ -47,7 +47,7 @@ int64_t CFxBookmark::BookmarkToHandle(const TBytes& ABookmark) {
 
 TObject* CFxBookmark::BookmarkToObject(const TBytes& ABookmark) {
   if (ABookmark.size() != 8)
-    throw EZvDataSetException(u"Invalid bookmark size " + IntToStr(static_cast<int>(ABookmark.size())));
+    throw EZvDataSetException(SZvBookmarkSize);
   return TZvObjectHandles::Lookup(BookmarkToHandle(ABookmark));
 }
 

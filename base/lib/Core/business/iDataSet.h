@@ -39,6 +39,7 @@ struct IZvDatasetFields : public virtual IInterface {
 
 // The data-set error of the framework's data-set helpers.
 ZRL_DECLARE_EXCEPTION(EZvDataSetException, Exception);
+inline constexpr const char16_t* SZvBookmarkSize = u"Data bookmarku nemají odpovídající velikost.";
 
 // A data bookmark is 8 bytes holding an object's handle of the one handle
 // table, low byte first, never its address: a bookmark of an object that is
