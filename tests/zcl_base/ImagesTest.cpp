@@ -91,3 +91,24 @@ TEST(ZclBitmap, ConvertingToAnIconAndBackKeepsSizeAndPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fuzz target's seeds read as what they are.
+TEST(ZclBitmap, TheFuzzSeedsRead) {
+  const std::string dir = OLVAR_SOURCE_DIR "/fuzz/corpus/icons/";
+  for (const char* name : {"icon32.ico", "icon24.ico"}) {
+    SCOPED_TRACE(name);
+    TFileStream s(U16(dir + name), fmOpenRead);
+    TIcon icon;
+    icon.LoadFromStream(s);
+    EXPECT_EQ(icon.Width(), 4);
+    EXPECT_EQ(icon.Height(), 3);
+  }
+  TFileStream s(U16(dir + "list.bin"), fmOpenRead);
+  TImageList list(nullptr);
+  list.ReadData(s);
+  EXPECT_EQ(list.Count(), 1);
+}
+
+}  // namespace
