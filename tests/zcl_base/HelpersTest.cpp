@@ -13,6 +13,7 @@
 #include "iComponentsBackGroundPanel.h"
 #include "iControls.h"
 #include "iZCLFunc.h"
+#include "uHelperTControl.h"
 #include "uHelperTWinControl.h"
 #include "uObjects.h"
 #include "uVclPageControl.h"
@@ -245,6 +246,31 @@ TEST_F(ZclBaseTest, TabbedPathsAndOpeningTheSheetsAbove) {
   EXPECT_FALSE(TWinControlHelper::ActivateParentPages(edit)) << "a disabled form opens nothing";
   EXPECT_TRUE(TWinControlHelper::ContainsControlDeep(&form, edit));
   EXPECT_FALSE(TWinControlHelper::ContainsControlDeep(&form, nullptr));
+}
+
+TEST_F(ZclBaseTest, ControlHelpersFollowActionsAndLookUpInterfaces) {
+  TTestSiteForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* c = new TCustomControl(&form);
+  c->SetParent(panel);
+  EXPECT_TRUE(TControlHelper::IsCaptionStoredByAction(c)) << "no action";
+  TAction action(nullptr);
+  action.SetCaption(u"Run");
+  c->SetAction(&action);
+  EXPECT_FALSE(TControlHelper::IsCaptionStoredByAction(c)) << "the action supplies the caption";
+  c->SetAction(nullptr);
+  action.SetEnabled(true);
+  c->SetEnabled(false);
+  TControlHelper::ZvActionChange(c, &action, true);
+  EXPECT_FALSE(c->Enabled()) << "checking defaults, a disabled control stays disabled";
+  TControlHelper::ZvActionChange(c, &action, false);
+  EXPECT_TRUE(c->Enabled());
+  TControlHelper::ZvActionChange(c, panel, false);  // no action: ignored
+  // Owned by a form: the control, then its parent chain.
+  EXPECT_EQ(TControlHelper::FindInterface<IZCLSiteForm>(c), static_cast<IZCLSiteForm*>(&form));
+  EXPECT_EQ(TControlHelper::FindInterface<IZCLPageControl>(c), nullptr);
+  EXPECT_FALSE(TControlHelper::IsOwnerLoading(c));
 }
 
 // Records WM_SETREDRAW with its parameter.
