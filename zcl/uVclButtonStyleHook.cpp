@@ -1,8 +1,7 @@
 #include "uVclButtonStyleHook.h"
 
-#include <optional>
-
 #include "StdCtrls.h"
+#include "StyleHookPaint.h"
 
 void TVclButtonStyleHook::WndProc(TMessage& Message) {
   TMouseTrackControlStyleHook::WndProc(Message);
@@ -65,31 +64,18 @@ bool TVclButtonStyleHook::ControlFocused() const {
 
 void TVclButtonStyleHook::PaintMessage() {
   auto* w = dynamic_cast<TWinControl*>(Control());
-  if (!w || !w->HandleAllocated()) return;
-  PAINTSTRUCT ps;
-  BeginPaint(w->Handle(), ps);
-  TZvCanvas* target = ZvPaintTarget();
-  // Without a target the painting runs on a scratch canvas of one pixel.
-  std::optional<TZvRecordingCanvas> scratch;
-  if (!target) scratch.emplace(1, 1);
-  TZvCanvas* canvas = target ? target : &*scratch;
-  TPoint saved = canvas->Origin();
-  TRect savedClip = canvas->SurfaceClip();
-  TPoint at = w->ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
-  canvas->SetOrigin(at.X - base.X, at.Y - base.Y);
-  canvas->IntersectClipRect(Rect(0, 0, w->Width(), w->Height()));
-  auto restore = [&] {
+  ZvHookPaintMessage(w, [&](TZvCanvas* canvas) {
+    // The face stays inside the button.
+    TRect savedClip = canvas->SurfaceClip();
+    canvas->IntersectClipRect(Rect(0, 0, w->Width(), w->Height()));
+    try {
+      PaintTo(canvas);
+    } catch (...) {
+      canvas->SetSurfaceClip(savedClip);
+      throw;
+    }
     canvas->SetSurfaceClip(savedClip);
-    canvas->SetOrigin(saved.X, saved.Y);
-    EndPaint(w->Handle(), ps);
-  };
-  try {
-    PaintTo(canvas);
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  });
 }
 
 void TVclButtonStyleHook::PaintTo(TZvCanvas* ACanvas) {

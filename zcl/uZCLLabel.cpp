@@ -129,18 +129,14 @@ void TZCLCustLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TCustomLabel::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-void TZCLCustLabel::SetVerticalUp(bool AValue) {
-  fVerticalUp = AValue;
-  if (AValue) fVerticalDown = false;
-  Font().SetOrientation(AValue ? 900 : 0);
-  AdjustBounds();
-  Repaint();
-}
+void TZCLCustLabel::SetVerticalUp(bool AValue) { SetVertical(AValue, fVerticalUp, fVerticalDown, 900); }
 
-void TZCLCustLabel::SetVerticalDown(bool AValue) {
-  fVerticalDown = AValue;
-  if (AValue) fVerticalUp = false;
-  Font().SetOrientation(AValue ? 2700 : 0);
+void TZCLCustLabel::SetVerticalDown(bool AValue) { SetVertical(AValue, fVerticalDown, fVerticalUp, 2700); }
+
+void TZCLCustLabel::SetVertical(bool AValue, bool& AThis, bool& AOther, int AOrientation) {
+  AThis = AValue;
+  if (AValue) AOther = false;
+  Font().SetOrientation(AValue ? AOrientation : 0);
   AdjustBounds();
   Repaint();
 }

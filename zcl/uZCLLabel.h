@@ -69,6 +69,7 @@ class TZCLCustLabel : public TCustomLabel, public virtual IZvDataLinkControl {
   bool FieldLinkActive() const;
   void ApplyLinkLook();
   void ApplyPanelFontColor();
+  void SetVertical(bool AValue, bool& AThis, bool& AOther, int AOrientation);
   std::unique_ptr<TDataLink> fDataLink;
   TZCLCustLabelStyle fStyle = lsDefault;
   bool fVerticalDown = false, fVerticalUp = false;

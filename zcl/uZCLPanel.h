@@ -27,7 +27,9 @@ class TZCLCustPanel : public TCustomPanel,
                       public virtual IZvWinControl,
                       public virtual IZvLabelOnPanel {
  public:
-  enum TZCLPanelColor {
+  // A fixed underlying type: a stored value out of range is an assertion
+  // failure, not undefined behaviour.
+  enum TZCLPanelColor : int {
     pcDefault = 0, pcCustom = 1, pcWizardWhite = 2, pcTabSheetGray = 3, pcStyleDefined = 4, pcTransparent = 5,
     pcFormTitleBackground = 6, pcCustomStrict = 7
   };

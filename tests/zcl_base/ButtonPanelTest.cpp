@@ -225,15 +225,7 @@ TEST_F(ZclPanel, TheBottomPanelLaysItsButtonsOutFromTheRight) {
 }
 
 // A window over a panel's border, with the overlap requests it gets.
-class TOverlapping : public TCustomControl {
- public:
-  using TCustomControl::TCustomControl;
-  std::vector<LPARAM> Requests;
-  void WndProc(TMessage& M) override {
-    if (M.Msg == WM_ZV_OVERLAPREQUEST) Requests.push_back(M.LParam);
-    TCustomControl::WndProc(M);
-  }
-};
+using TOverlapping = TZclMessageRecorder<WM_ZV_OVERLAPREQUEST>;
 
 class ZclOverlap : public ZclBaseTest {
  protected:
@@ -321,7 +313,7 @@ TEST_F(ZclOverlap, ARefusingContainerReleasesTheWindowAbove) {
 TEST_F(ZclOverlap, NotifyingAsksEveryWindowOnceWithItsSide) {
   Panel->NotifyOverlappers();
   ZvPump();
-  EXPECT_TRUE(A->Requests.empty());
+  EXPECT_TRUE(A->LParams.empty());
   TRect r = Over(20, 60);
   Panel->Overlap(A->Handle(), r, odTop, clRed);
   TPoint at = Panel->GetScreenPosition();
@@ -329,11 +321,11 @@ TEST_F(ZclOverlap, NotifyingAsksEveryWindowOnceWithItsSide) {
   ASSERT_TRUE(Panel->Overlap(B->Handle(), r, odLeft, clRed));
   Panel->NotifyOverlappers();
   ZvPump();
-  EXPECT_EQ(A->Requests, (std::vector<LPARAM>{odTop}));
-  EXPECT_EQ(B->Requests, (std::vector<LPARAM>{odLeft}));
+  EXPECT_EQ(A->LParams, (std::vector<LPARAM>{odTop}));
+  EXPECT_EQ(B->LParams, (std::vector<LPARAM>{odLeft}));
   Panel->NotifyOverlappers();
   ZvPump();
-  EXPECT_EQ(A->Requests.size(), 1u) << "the caches were emptied";
+  EXPECT_EQ(A->LParams.size(), 1u) << "the caches were emptied";
 }
 
 }  // namespace

@@ -273,16 +273,7 @@ TEST_F(ZclBaseTest, ControlHelpersFollowActionsAndLookUpInterfaces) {
   EXPECT_FALSE(TControlHelper::IsOwnerLoading(c));
 }
 
-// Records WM_SETREDRAW with its parameter.
-class TRedrawRecorder : public TCustomControl {
- public:
-  using TCustomControl::TCustomControl;
-  std::vector<WPARAM> Redraws;
-  void WndProc(TMessage& M) override {
-    if (M.Msg == WM_SETREDRAW) Redraws.push_back(M.WParam);
-    TCustomControl::WndProc(M);
-  }
-};
+using TRedrawRecorder = TZclMessageRecorder<WM_SETREDRAW>;
 
 TEST_F(ZclBaseTest, AntiFlickerSwitchesOnceAndAlwaysEnds) {
   auto form = ZclMakeForm(200, 100);
@@ -296,7 +287,7 @@ TEST_F(ZclBaseTest, AntiFlickerSwitchesOnceAndAlwaysEnds) {
     EXPECT_TRUE(CFxAntiFlicker::Active());
     CFxAntiFlicker::Run(c, [&] { alignLevels = c->AlignDisabled(); });
   });
-  EXPECT_EQ(c->Redraws, (std::vector<WPARAM>{0, 1}));
+  EXPECT_EQ(c->WParams, (std::vector<WPARAM>{0, 1}));
   EXPECT_EQ(alignLevels, 1);
   EXPECT_FALSE(c->AlignDisabled());
   TRect update;
@@ -316,7 +307,7 @@ TEST_F(ZclBaseTest, AntiFlickerSwitchesOnceAndAlwaysEnds) {
   auto* onHidden = new TRedrawRecorder(form.get());
   onHidden->SetParent(&hidden);
   CFxAntiFlicker::Run(onHidden, [] {});
-  EXPECT_TRUE(onHidden->Redraws.empty());
+  EXPECT_TRUE(onHidden->WParams.empty());
   onHidden->SetParent(nullptr);
   delete onHidden;
 }
@@ -332,7 +323,7 @@ TEST_F(ZclBaseTest, AntiFlickerWithTheSettingOffSendsNothing) {
   CFxAntiFlicker::Run(c, [] {});
   std::filesystem::remove(dir.Path() + "ZELVO.CFG");
   LoadConfiguration(U16(dir.Path()));
-  EXPECT_TRUE(c->Redraws.empty());
+  EXPECT_TRUE(c->WParams.empty());
 }
 
 // An action's click through the delayed events.

@@ -54,3 +54,16 @@ inline std::unique_ptr<TForm> ZclMakeForm(int W, int H, TColor AColor = clBtnFac
   form->Show();
   return form;
 }
+
+// A control that keeps the parameters of every AMsg it receives.
+template <UINT AMsg>
+class TZclMessageRecorder : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  std::vector<WPARAM> WParams;
+  std::vector<LPARAM> LParams;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == AMsg) WParams.push_back(M.WParam), LParams.push_back(M.LParam);
+    TCustomControl::WndProc(M);
+  }
+};
