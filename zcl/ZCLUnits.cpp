@@ -1,6 +1,9 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
 #include "Thread.Printers.h"
+#include "iAntiFlicker.h"
+#include "iDPIScaling.h"
+#include "iZCLFunc.h"
 #include "iZCLDialogs.h"
 #include "uGUIProject.h"
 #include "uKvorStylesACe.h"
@@ -8,14 +11,26 @@
 #include "uWaitWin.h"
 #include "uZCLDatasetSeams.h"
 #include "uZCLFileIterator.h"
+#include "uZCLButton.h"
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
 #include "uZCLEdit.h"
 
+// Every font made from here on takes the framework's default font: Tahoma
+// at the standard height scaled for the screen.
+static void iKVORStylesACeZCLInitialization() {
+  DefFontData().Name = u"Tahoma";
+  DefFontData().Height = CFxDPIScaling::ScaleByFontHeight(-11);
+}
+
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"Thread.Printers", Thread_PrintersInitialization, Thread_PrintersFinalization},
+    {"iKVORStylesACe", iKVORStylesACeZCLInitialization, nullptr},
+    {"iZCLFunc", iZCLFuncInitialization, iZCLFuncFinalization},
+    {"iAntiFlicker", iAntiFlickerInitialization, iAntiFlickerFinalization},
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
+    {"uZCLButton", uZCLButtonInitialization, uZCLButtonFinalization},
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},

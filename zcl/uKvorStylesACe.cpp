@@ -2,6 +2,7 @@
 
 #include "Registry.h"
 #include "StringList.h"
+#include "iZCLFunc.h"
 #include "iZCLMessages.h"
 #include "iZRLFileUtils.h"
 #include "iZRLZelvoEnv.h"
@@ -30,13 +31,6 @@ UnicodeString& StylesFolderOverride() {
 
 
 }  // namespace
-
-TStyleColor CFxColor::StringToStyleColor(const UnicodeString& AName) {
-  UnicodeString n = Trim(AName);
-  for (int i = 0; i < kStyleColorCount; ++i)
-    if (SameText(n, StyleColorName(static_cast<TStyleColor>(i)))) return static_cast<TStyleColor>(i);
-  throw EConvertError(Format(u"Unknown style colour %s", {AName}));
-}
 
 // ---------------------------------------------------------------------------
 // The framework's style class

@@ -133,13 +133,5 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   int32_t fColorForACL = 0;
 };
 
-// The style colour of a name ("border" .. "window", any letter case);
-// EConvertError for another name.
-class CFxColor {
- public:
-  CFxColor() = delete;
-  static TStyleColor StringToStyleColor(const UnicodeString& AName);
-};
-
 void uKvorStylesACeInitialization();
 void uKvorStylesACeFinalization();

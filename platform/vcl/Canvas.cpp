@@ -49,7 +49,12 @@ int ZvFontHandleCount() {
   return static_cast<int>(FontHandles().size());
 }
 
-TFont::TFont() = default;
+TZvFontData& DefFontData() {
+  static TZvFontData data;
+  return data;
+}
+
+TFont::TFont() : fData(DefFontData()) {}
 TFont::TFont(const TFont& AFont) : TGraphicsObject(AFont), fData(AFont.fData), fColor(AFont.fColor) {}
 TFont::~TFont() { ReleaseHandle(); }
 
@@ -140,11 +145,13 @@ TFont ZvFontOf(const TZvFont& AFont) {
   f.SetHeight(-AFont.Height);
   f.SetColor(AFont.Color);
   f.SetStyle(AFont.Style);
+  f.SetOrientation(AFont.Orientation);
   return f;
 }
 
 TZvFont ZvCanvasFont(const TFont& AFont) {
-  return TZvFont{AFont.Name(), AFont.Height() < 0 ? -AFont.Height() : AFont.Height(), AFont.Color(), AFont.Style()};
+  return TZvFont{AFont.Name(), AFont.Height() < 0 ? -AFont.Height() : AFont.Height(), AFont.Color(), AFont.Style(),
+                 AFont.Orientation()};
 }
 
 namespace {
@@ -446,8 +453,10 @@ void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor, const 
   }
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top || AText.empty()) return;
   TFont f = ZvFontOf(fFont);
-  // A line wholly outside the clip is not shaped at all.
-  if (X + fOrgX >= clip.Right || Y + fOrgY >= clip.Bottom || Y + fOrgY + ZvTextMetrics().TextHeight(f) <= clip.Top)
+  // A line wholly outside the clip is not shaped at all (a turned line
+  // may reach anywhere).
+  if (f.Orientation() == 0 &&
+      (X + fOrgX >= clip.Right || Y + fOrgY >= clip.Bottom || Y + fOrgY + ZvTextMetrics().TextHeight(f) <= clip.Top))
     return;
   gFontsUsed = true;
   f.SetColor(AColor);

@@ -54,6 +54,9 @@ struct TZvFontData {
   int Orientation = 0;  // tenths of a degree
   bool operator==(const TZvFontData&) const = default;
 };
+// The record every new font takes its look from (the framework sets its
+// default font here at start).
+TZvFontData& DefFontData();
 // The shared handle of a font: equal font data, one handle, alive while a
 // font uses it.
 struct TZvFontResource;
@@ -126,6 +129,7 @@ struct TZvFont {
   int Height = 11;  // pixels
   TColor Color = clWindowText;
   TFontStyles Style;
+  int Orientation = 0;  // tenths of a degree, counter-clockwise
   bool operator==(const TZvFont&) const = default;
 };
 // The two forms of one font.

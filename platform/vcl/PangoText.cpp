@@ -109,7 +109,10 @@ void TZvPangoTextMetrics::Draw(cairo_surface_t* ASurface, const TFont& AFont, St
   cairo_rectangle(cr, AClip.Left, AClip.Top, AClip.Width(), AClip.Height());
   cairo_clip(cr);
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
-  cairo_move_to(cr, X, Y);
+  // A turned font turns the line about its start, counter-clockwise.
+  cairo_translate(cr, X, Y);
+  if (AFont.Orientation() != 0) cairo_rotate(cr, -AFont.Orientation() * 3.14159265358979323846 / 1800.0);
+  cairo_move_to(cr, 0, 0);
   pango_cairo_show_layout(cr, fImpl->Layout);
   cairo_destroy(cr);
 }

@@ -1,5 +1,7 @@
 #include "Styles.h"
 
+#include "StyleHookPaint.h"
+
 #include <string>
 #include <optional>
 
@@ -354,28 +356,31 @@ bool TCheckBoxStyleHook::IsRightAligned() {
          (w->HandleAllocated() && (GetWindowLongPtrW(w->Handle(), GWL_STYLE) & BS_LEFTTEXT) != 0);
 }
 
-void TCheckBoxStyleHook::PaintMessage() {
-  auto* w = dynamic_cast<TWinControl*>(Control());
-  if (!w || !w->HandleAllocated()) return;
+void ZvHookPaintMessage(TWinControl* AControl, const std::function<void(TZvCanvas*)>& APaint) {
+  if (!AControl || !AControl->HandleAllocated()) return;
   PAINTSTRUCT ps;
-  BeginPaint(w->Handle(), ps);
+  BeginPaint(AControl->Handle(), ps);
   TZvCanvas* target = ZvPaintTarget();
   // Without a target the painting runs on a scratch canvas of one pixel.
   std::optional<TZvRecordingCanvas> scratch;
   if (!target) scratch.emplace(1, 1);
   TZvCanvas* canvas = target ? target : &*scratch;
   TPoint saved = canvas->Origin();
-  TPoint at = w->ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
+  TPoint at = AControl->ClientToScreen(TPoint{0, 0}), base = target ? ZvPaintTargetOrigin() : at;
   canvas->SetOrigin(at.X - base.X, at.Y - base.Y);
   try {
-    PaintTo(canvas);
+    APaint(canvas);
   } catch (...) {
     canvas->SetOrigin(saved.X, saved.Y);
-    EndPaint(w->Handle(), ps);
+    EndPaint(AControl->Handle(), ps);
     throw;
   }
   canvas->SetOrigin(saved.X, saved.Y);
-  EndPaint(w->Handle(), ps);
+  EndPaint(AControl->Handle(), ps);
+}
+
+void TCheckBoxStyleHook::PaintMessage() {
+  ZvHookPaintMessage(dynamic_cast<TWinControl*>(Control()), [this](TZvCanvas* c) { PaintTo(c); });
 }
 
 void TCheckBoxStyleHook::PaintTo(TZvCanvas* ACanvas) {

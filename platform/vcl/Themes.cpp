@@ -118,6 +118,22 @@ bool TCustomStyleServices::DoGetElementContentRect(HDC, const TThemedElementDeta
   return true;
 }
 
+bool TCustomStyleServices::DoGetTextExtent(HDC DC, const TThemedElementDetails&, StringView Text, TTextFormat Flags,
+                                           TRect& ExtentRect) {
+  if (!DC) return false;
+  ExtentRect = Rect(0, 0, 0, 0);
+  DC->DrawText(Text, ExtentRect, TextFormatFlags(Flags) | DT_CALCRECT);
+  return true;
+}
+
+bool TSystemStyle::DoGetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
+                                           TRect& ContentRect) {
+  ContentRect = BoundingRect;
+  if (Details.Element == teButton && Details.Part == 1)
+    ContentRect = Rect(BoundingRect.Left + 2, BoundingRect.Top + 2, BoundingRect.Right - 2, BoundingRect.Bottom - 2);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 
 void TStyleEngine::RegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) {

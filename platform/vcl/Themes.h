@@ -154,6 +154,12 @@ class TCustomStyleServices {
                              TRect& ContentRect) {
     return DoGetElementContentRect(DC, Details, BoundingRect, ContentRect);
   }
+  // The extent of a text as the style draws it in the device context's
+  // font (left and top 0); every style answers.
+  bool GetTextExtent(HDC DC, const TThemedElementDetails& Details, StringView Text, TTextFormat Flags,
+                     TRect& ExtentRect) {
+    return DoGetTextExtent(DC, Details, Text, Flags, ExtentRect);
+  }
   // A system colour as this style shows it; other colours unchanged.
   virtual TColor GetSystemColor(TColor AColor) const { return ColorToRGB(AColor); }
   virtual TColor GetStyleColor(TStyleColor AColor) const { return clNone; }
@@ -166,6 +172,8 @@ class TCustomStyleServices {
                           const TStyleTextOptions& Options, int DPI) = 0;
   virtual bool DoGetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
                                        TRect& ContentRect);
+  virtual bool DoGetTextExtent(HDC DC, const TThemedElementDetails& Details, StringView Text, TTextFormat Flags,
+                               TRect& ExtentRect);
 };
 
 // The system look. Switched off at start (this platform has no system
@@ -194,6 +202,9 @@ class TSystemStyle : public TCustomStyleServices {
                      int DPI) override;
   bool DoDrawText(HDC DC, const TThemedElementDetails& Details, StringView S, TRect& R, TTextFormat Flags,
                   const TStyleTextOptions& Options, int DPI) override;
+  // Push buttons keep a margin of 2 round their content.
+  bool DoGetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
+                               TRect& ContentRect) override;
 };
 
 // What a style hook answers: it lives per control while a custom style is

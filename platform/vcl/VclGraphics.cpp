@@ -954,3 +954,176 @@ bool RectVisible(HDC DC, const TRect& R) {
   TRect c = DC->ClipRect();
   return std::max(c.Left, R.Left) < std::min(c.Right, R.Right) && std::max(c.Top, R.Top) < std::min(c.Bottom, R.Bottom);
 }
+
+// ---------------------------------------------------------------------------
+// The image list's stored form
+
+namespace {
+
+constexpr uint8_t kImageListMagic[4] = {'Z', 'V', 'I', 'L'};
+constexpr size_t kImageListHeader = 17;
+// Larger lists are no image list of ours.
+constexpr uint32_t kImageListMaxSide = 1024, kImageListMaxCount = 65536;
+
+}  // namespace
+
+void TImageList::ReadData(TStream& AStream) {
+  std::vector<uint8_t> data = ReadAll(AStream);
+  if (data.size() < kImageListHeader || !std::equal(kImageListMagic, kImageListMagic + 4, data.begin()) ||
+      Get16(&data[4]) != 1)
+    throw EReadError(u"Invalid image list data");
+  uint32_t w = Get16(&data[9]), h = Get16(&data[11]), count = Get32(&data[13]);
+  if (w == 0 || h == 0 || w > kImageListMaxSide || h > kImageListMaxSide || count > kImageListMaxCount)
+    throw EReadError(u"Invalid image list data");
+  size_t per = static_cast<size_t>(w) * h * 5;
+  if (data.size() != kImageListHeader + per * count) throw EReadError(u"Invalid image list data");
+  std::vector<TImage> images(count);
+  const uint8_t* p = data.data() + kImageListHeader;
+  for (TImage& img : images) {
+    size_t n = static_cast<size_t>(w) * h;
+    img.Pixels.resize(n);
+    img.Mask.resize(n);
+    for (size_t i = 0; i < n; ++i, p += 4) img.Pixels[i] = Get32(p) & 0xFFFFFF;
+    for (size_t i = 0; i < n; ++i, ++p) img.Mask[i] = *p != 0;
+  }
+  fWidth = static_cast<int>(w), fHeight = static_cast<int>(h);
+  fImages = std::move(images);
+  Change();
+}
+
+void TImageList::WriteData(TStream& AStream) {
+  std::vector<uint8_t> b(kImageListMagic, kImageListMagic + 4);
+  Put16(b, 1);
+  b.insert(b.end(), 3, 0);
+  Put16(b, static_cast<uint32_t>(fWidth));
+  Put16(b, static_cast<uint32_t>(fHeight));
+  Put32(b, static_cast<uint32_t>(fImages.size()));
+  for (const TImage& img : fImages) {
+    for (uint32_t px : img.Pixels) Put32(b, px & 0xFFFFFF);
+    for (bool m : img.Mask) b.push_back(m ? 1 : 0);
+  }
+  AStream.WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
+}
+
+// ---------------------------------------------------------------------------
+// TIcon
+
+void TIcon::SetImage(std::unique_ptr<TZvIconImage> AImage) {
+  fImage = std::move(AImage);
+  Changed();
+}
+
+namespace {
+
+constexpr int kIconMaxSide = 256;
+
+// One BMP entry of an icon: the 40-byte header (height twice the image's),
+// the colour rows bottom-up, the AND mask rows bottom-up.
+std::unique_ptr<TZvIconImage> ReadIconDib(const uint8_t* p, size_t n) {
+  if (n < 40 || Get32(p) < 40) throw EInvalidGraphic(u"Invalid icon");
+  int w = static_cast<int32_t>(Get32(p + 4)), h2 = static_cast<int32_t>(Get32(p + 8));
+  int bits = static_cast<int>(Get16(p + 14));
+  if (w <= 0 || w > kIconMaxSide || h2 <= 0 || h2 > 2 * kIconMaxSide || h2 % 2 || (bits != 32 && bits != 24))
+    throw EInvalidGraphic(u"Invalid icon");
+  int h = h2 / 2;
+  size_t header = Get32(p);
+  size_t colourRow = ((static_cast<size_t>(w) * bits + 31) / 32) * 4, maskRow = ((static_cast<size_t>(w) + 31) / 32) * 4;
+  if (header > n || n - header < colourRow * h + maskRow * h) throw EInvalidGraphic(u"Invalid icon");
+  auto img = std::make_unique<TZvIconImage>();
+  img->Width = w, img->Height = h;
+  img->Pixels.resize(static_cast<size_t>(w) * h);
+  img->Mask.resize(static_cast<size_t>(w) * h);
+  const uint8_t* colours = p + header;
+  const uint8_t* mask = colours + colourRow * h;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = colours + colourRow * (h - 1 - y);
+    const uint8_t* mrow = mask + maskRow * (h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* c = row + x * (bits / 8);
+      uint32_t a = bits == 32 ? c[3] : 0xFF;
+      bool transparent = (mrow[x / 8] >> (7 - x % 8)) & 1;
+      img->Pixels[static_cast<size_t>(y) * w + x] = (a << 24) | (c[2] << 16) | (c[1] << 8) | c[0];
+      img->Mask[static_cast<size_t>(y) * w + x] = transparent;
+    }
+  }
+  return img;
+}
+
+std::unique_ptr<TZvIconImage> ReadIconPng(const uint8_t* p, size_t n) {
+  TPointerStream stream(p, n);
+  TBitmap bitmap;
+  LoadPng(stream, bitmap);
+  if (bitmap.Width() > kIconMaxSide || bitmap.Height() > kIconMaxSide) throw EInvalidGraphic(u"Invalid icon");
+  auto img = std::make_unique<TZvIconImage>();
+  img->Width = bitmap.Width(), img->Height = bitmap.Height();
+  for (int y = 0; y < img->Height; ++y)
+    for (int x = 0; x < img->Width; ++x) {
+      uint32_t px = bitmap.ScanLine(y)[x];
+      img->Pixels.push_back(px);
+      img->Mask.push_back((px >> 24) == 0);
+    }
+  return img;
+}
+
+}  // namespace
+
+void TIcon::LoadFromStream(TStream& AStream) {
+  std::vector<uint8_t> d = ReadAll(AStream);
+  if (d.size() < 6 || Get16(&d[0]) != 0 || Get16(&d[2]) != 1 || Get16(&d[4]) == 0) throw EInvalidGraphic(u"Invalid icon");
+  size_t count = Get16(&d[4]);
+  if (d.size() < 6 + 16 * count) throw EInvalidGraphic(u"Invalid icon");
+  // The largest entry.
+  size_t best = 0;
+  int bestArea = -1;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* e = &d[6 + 16 * i];
+    int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
+    if (w * h > bestArea) bestArea = w * h, best = i;
+  }
+  const uint8_t* e = &d[6 + 16 * best];
+  size_t size = Get32(e + 8), offset = Get32(e + 12);
+  if (offset > d.size() || size > d.size() - offset || size < 8) throw EInvalidGraphic(u"Invalid icon");
+  const uint8_t* image = d.data() + offset;
+  static constexpr uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
+  SetImage(std::equal(kPng, kPng + 4, image) ? ReadIconPng(image, size) : ReadIconDib(image, size));
+}
+
+void TIcon::SaveToStream(TStream& AStream) const {
+  if (!fImage) throw EInvalidGraphic(u"Empty icon");
+  int w = fImage->Width, h = fImage->Height;
+  size_t maskRow = ((static_cast<size_t>(w) + 31) / 32) * 4;
+  std::vector<uint8_t> dib;
+  Put32(dib, 40);
+  Put32(dib, static_cast<uint32_t>(w));
+  Put32(dib, static_cast<uint32_t>(2 * h));
+  Put16(dib, 1);
+  Put16(dib, 32);
+  Put32(dib, 0);
+  Put32(dib, static_cast<uint32_t>(w * h * 4 + maskRow * h));
+  for (int i = 0; i < 4; ++i) Put32(dib, 0);
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t px = fImage->Pixels[static_cast<size_t>(y) * w + x];
+      dib.push_back(px & 0xFF), dib.push_back((px >> 8) & 0xFF), dib.push_back((px >> 16) & 0xFF);
+      dib.push_back((px >> 24) & 0xFF);
+    }
+  for (int y = h - 1; y >= 0; --y) {
+    std::vector<uint8_t> row(maskRow, 0);
+    for (int x = 0; x < w; ++x)
+      if (fImage->Mask[static_cast<size_t>(y) * w + x]) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    dib.insert(dib.end(), row.begin(), row.end());
+  }
+  std::vector<uint8_t> file;
+  Put16(file, 0);
+  Put16(file, 1);
+  Put16(file, 1);
+  file.push_back(static_cast<uint8_t>(w >= 256 ? 0 : w));
+  file.push_back(static_cast<uint8_t>(h >= 256 ? 0 : h));
+  file.push_back(0), file.push_back(0);
+  Put16(file, 1);
+  Put16(file, 32);
+  Put32(file, static_cast<uint32_t>(dib.size()));
+  Put32(file, 22);
+  file.insert(file.end(), dib.begin(), dib.end());
+  AStream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+}

@@ -190,6 +190,36 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TCanvas> fCanvas;
 };
 
+// An icon: 32-bit pixels (0xAARRGGBB) and a mask (true: transparent),
+// behind a handle of its own while it holds an image. ICO files are read
+// with BMP (32, 24 bit with the AND mask) and PNG entries (the largest
+// entry is taken) and written as one 32-bit BMP entry.
+struct TZvIconImage {
+  int Width = 0, Height = 0;
+  std::vector<uint32_t> Pixels;
+  std::vector<bool> Mask;
+};
+using HICON = const TZvIconImage*;
+
+class TIcon : public TGraphic {
+ public:
+  TIcon() = default;
+  int Width() const override { return fImage ? fImage->Width : 0; }
+  int Height() const override { return fImage ? fImage->Height : 0; }
+  bool Empty() const override { return !fImage; }
+  // nullptr while empty.
+  HICON Handle() const { return fImage.get(); }
+  // Takes the image (nullptr empties the icon).
+  void SetImage(std::unique_ptr<TZvIconImage> AImage);
+  void ReleaseHandle() { SetImage(nullptr); }
+  const TZvIconImage* Image() const { return fImage.get(); }
+  void SaveToStream(TStream& AStream) const override;
+  void LoadFromStream(TStream& AStream) override;
+
+ private:
+  std::unique_ptr<TZvIconImage> fImage;
+};
+
 // Reads and writes one picture format.
 struct TZvPictureFormat {
   UnicodeString Extension;  // "bmp", "png", "jpg"
@@ -251,6 +281,13 @@ class TImageList : public TComponent {
   void GetBitmap(int AIndex, TBitmap& ABitmap);
   void RegisterChanges(TChangeLink* ALink);
   void UnRegisterChanges(TChangeLink* ALink);
+  // The list's stored form: "ZVIL", version 1 (2 bytes), 3 bytes no
+  // reader uses, width and height (2 bytes each), the count (4), then per
+  // image its 0x00RRGGBB pixels (4 bytes each) and a mask byte per pixel
+  // (1: transparent). All numbers low byte first. A stream of another
+  // form is EReadError; the list is replaced only by a whole reading.
+  virtual void ReadData(TStream& AStream);
+  virtual void WriteData(TStream& AStream);
 
  private:
   void Change();

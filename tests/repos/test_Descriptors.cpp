@@ -446,7 +446,7 @@ TEST_F(Descriptors, BitmapsAsIcons) {
   EXPECT_TRUE(ZCLGraphic::IsItBmp(r.Data()));
   EXPECT_FALSE(ZCLGraphic::IsItIco(r.Data()));
   EXPECT_EQ(r.Data().Position(), 0);
-  TZvIcon icon;
+  TZvIconData icon;
   r.GetDataAsIcon(&icon);
   const TBytes& ico = icon.Data();
   ASSERT_GE(ico.size(), 22u + 40u);
@@ -467,7 +467,7 @@ TEST_F(Descriptors, BitmapsAsIcons) {
   i.BeginUpdate();
   i.EndUpdate();
   ASSERT_TRUE(r.Open(kID, toReadOnly));
-  TZvIcon again;
+  TZvIconData again;
   r.GetDataAsIcon(&again);
   EXPECT_EQ(again.Data(), ico);
   EXPECT_THROW(r.GetDataAsIcon(nullptr), EAssertionFailed);

@@ -8,6 +8,7 @@
 #include "ZRLMessageBox.h"
 #include "TestSupport.h"
 #include "iZRLStyle.h"
+#include "iZCLFunc.h"
 #include "uKvorStylesACe.h"
 #include "uLogs.h"
 #include "uZvImageListACe.h"
@@ -205,7 +206,7 @@ TEST(StyleColors, NamesOfTheStyleColours) {
   EXPECT_EQ(CFxColor::StringToStyleColor(u"BORDER"), scBorder);
   EXPECT_EQ(CFxColor::StringToStyleColor(u"buttondisabled"), scButtonDisabled);
   EXPECT_EQ(CFxColor::StringToStyleColor(u"window"), scWindow);
-  EXPECT_THROW(CFxColor::StringToStyleColor(u"nosuch"), EConvertError);
+  EXPECT_EQ(CFxColor::StringToStyleColor(u"nosuch"), scEdit);
   EXPECT_EQ(StringToColor(u"clbtnface"), clBtnFace);
   EXPECT_EQ(StringToColor(u"$FF"), 255);
   EXPECT_THROW(StringToColor(u"nosuch"), EConvertError);

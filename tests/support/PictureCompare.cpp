@@ -91,3 +91,18 @@ void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
   ZvSetPaintTarget(oldTarget, oldOrigin);
 }
 
+
+::testing::AssertionResult ZvControlMatchesPicture(TWinControl* AControl, const std::string& AReference,
+                                                   const std::string& AOutFolder) {
+  TZvPictureFonts fonts;
+  TZvCanvas image(AControl->Width(), AControl->Height(), clWhite);
+  ZvPaintControl(AControl, image);
+  if (const char* update = std::getenv("OLVAR_UPDATE_PICTURES"); update && std::string(update) == "1") {
+    std::filesystem::path reference = AReference;
+    std::filesystem::create_directories(reference.parent_path());
+    SaveCanvas(image, reference);
+    return ::testing::AssertionSuccess();
+  }
+  int pixels = image.Width() * image.Height();
+  return ZvPictureMatchesFile(image, AReference, AOutFolder, TZvPictureTolerance{24, pixels / 200});
+}

@@ -33,6 +33,24 @@ inline ::testing::AssertionResult ZvPictureMatches(TZvCanvas& AActual, const std
 }
 #endif
 
+// The control painted (with its children, the pinned fonts) against the
+// reference AReference: a pixel differs when a channel differs by more
+// than 24, and at most 0.5 % of the pixels may. With
+// OLVAR_UPDATE_PICTURES=1 the picture painted becomes the reference (for
+// review; never set in CI).
+::testing::AssertionResult ZvControlMatchesPicture(TWinControl* AControl, const std::string& AReference,
+                                                   const std::string& AOutFolder);
+// ZvExpectPicture(control, name): against "pictures/<name>.png" beside the
+// test's source file (tests/<program>/pictures), failures into the build
+// folder "pictures/".
+#ifdef OLVAR_BINARY_DIR
+#define ZvExpectPicture(AControl, AName)                                                                        \
+  EXPECT_TRUE(ZvControlMatchesPicture(                                                                          \
+      (AControl), std::string(__FILE__).substr(0, std::string(__FILE__).find_last_of('/')) + "/pictures/" +     \
+                      std::string(AName) + ".png",                                                              \
+      std::string(OLVAR_BINARY_DIR) + "/pictures"))
+#endif
+
 // Paints the control (with its children) into a canvas of its size, the
 // whole control invalidated and painted at once.
 void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas);

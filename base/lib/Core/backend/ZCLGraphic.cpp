@@ -53,10 +53,10 @@ void TZvGraphicData::SaveToStream(TStream& AStream) const {
   if (!fData.empty()) AStream.WriteBuffer(fData.data(), static_cast<int64_t>(fData.size()));
 }
 
-int32_t TZvBitmap::Width() const { return HasInfoHeader(fData) ? static_cast<int32_t>(Le32(fData, 18)) : 0; }
-int32_t TZvBitmap::Height() const { return HasInfoHeader(fData) ? static_cast<int32_t>(Le32(fData, 22)) : 0; }
+int32_t TZvBitmapData::Width() const { return HasInfoHeader(fData) ? static_cast<int32_t>(Le32(fData, 18)) : 0; }
+int32_t TZvBitmapData::Height() const { return HasInfoHeader(fData) ? static_cast<int32_t>(Le32(fData, 22)) : 0; }
 
-void TZvBitmap::ConvertBitmapToIcon(const TZvBitmap& ABitmap, TZvIcon& AIcon) {
+void TZvBitmapData::ConvertBitmapToIcon(const TZvBitmapData& ABitmap, TZvIconData& AIcon) {
   const TBytes& b = ABitmap.Data();
   if (!HasInfoHeader(b)) throw EConvertError(u"Bitmap image is not valid");
   int32_t w = ABitmap.Width(), h = ABitmap.Height();

@@ -29,9 +29,9 @@ class TZvGraphicData : public TObject {
   TBytes fData;
 };
 
-class TZvIcon : public TZvGraphicData {};
+class TZvIconData : public TZvGraphicData {};
 
-class TZvBitmap : public TZvGraphicData {
+class TZvBitmapData : public TZvGraphicData {
  public:
   // Width and height of the bitmap's header (0 when it has none).
   int32_t Width() const;
@@ -39,5 +39,5 @@ class TZvBitmap : public TZvGraphicData {
   // An icon file of one image: the bitmap's header and pixels (height
   // doubled, as icon images count the mask) and an empty mask. EConvertError
   // when the data is no bitmap with an information header.
-  static void ConvertBitmapToIcon(const TZvBitmap& ABitmap, TZvIcon& AIcon);
+  static void ConvertBitmapToIcon(const TZvBitmapData& ABitmap, TZvIconData& AIcon);
 };

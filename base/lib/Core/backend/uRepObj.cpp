@@ -381,14 +381,14 @@ void TZvBitmapDescriptor::WriteData(TZvWriter& Writer) {
 
 void TZvBitmapDescriptor::ClearData() { fData->Clear(); }
 
-void TZvBitmapDescriptor::GetDataAsIcon(TZvIcon* AIcon) {
+void TZvBitmapDescriptor::GetDataAsIcon(TZvIconData* AIcon) {
   ZRL_ASSERT(AIcon);
   fData->SetPosition(0);
   bool isIco = ZCLGraphic::IsItIco(*fData);
   if ((fReadVersion == 1 && !isIco) || ZCLGraphic::IsItBmp(*fData)) {
-    TZvBitmap bmp;
+    TZvBitmapData bmp;
     bmp.LoadFromStream(*fData);
-    TZvBitmap::ConvertBitmapToIcon(bmp, *AIcon);
+    TZvBitmapData::ConvertBitmapToIcon(bmp, *AIcon);
   } else {
     AIcon->LoadFromStream(*fData);
   }

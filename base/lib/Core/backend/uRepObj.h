@@ -13,7 +13,7 @@
 #include "uDescriptors.h"
 #include "uZRLMemoryStream.h"
 
-class TZvIcon;
+class TZvIconData;
 
 inline constexpr const char16_t* SZvClassActionMissing = u"Neexistující akce třídy %s (%d)";
 inline constexpr const char16_t* SZvObjectActionMissing = u"Neexistující akce objektu %s (%d)";
@@ -186,7 +186,7 @@ class TZvBitmapDescriptor : public TZvPersistCustomDescriptor {
   void ClearData() override;
   TZRLMemoryStream& Data() { return *fData; }
   // The stored picture as an icon (a bitmap converted); AIcon must be given.
-  void GetDataAsIcon(TZvIcon* AIcon);
+  void GetDataAsIcon(TZvIconData* AIcon);
 
  private:
   std::unique_ptr<TZRLMemoryStream> fData;

@@ -1,5 +1,7 @@
 #include "iDataSet.h"
 
+#include <algorithm>
+
 #include "uObjectHandles.h"
 
 TFieldToEvaluatorData TFieldToEvaluatorData::Create(TField* AField) {
@@ -45,6 +47,10 @@ int64_t CFxBookmark::BookmarkToHandle(const TBytes& ABookmark) {
 
 TObject* CFxBookmark::BookmarkToObject(const TBytes& ABookmark) {
   if (ABookmark.size() != 8)
-    throw EZvDataSetException(u"Invalid bookmark size " + IntToStr(static_cast<int>(ABookmark.size())));
+    throw EZvDataSetException(SZvBookmarkSize);
   return TZvObjectHandles::Lookup(BookmarkToHandle(ABookmark));
+}
+
+void TZvBookmarks::Sort(const std::function<int(const TBytes&, const TBytes&)>& AComparison) {
+  std::stable_sort(begin(), end(), [&](const TBytes& a, const TBytes& b) { return AComparison(a, b) < 0; });
 }

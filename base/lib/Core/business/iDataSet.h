@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "DB.h"
 
@@ -37,6 +39,7 @@ struct IZvDatasetFields : public virtual IInterface {
 
 // The data-set error of the framework's data-set helpers.
 ZRL_DECLARE_EXCEPTION(EZvDataSetException, Exception);
+inline constexpr const char16_t* SZvBookmarkSize = u"Data bookmarku nemají odpovídající velikost.";
 
 // A data bookmark is 8 bytes holding an object's handle of the one handle
 // table, low byte first, never its address: a bookmark of an object that is
@@ -49,4 +52,20 @@ class CFxBookmark {
   static TBytes HandleToBookmark(int64_t AHandle);
   // The handle of an 8-byte bookmark (the caller checks the size).
   static int64_t BookmarkToHandle(const TBytes& ABookmark);
+};
+
+// A data link with an Enabled switch: while off, its control hears nothing
+// from the data set; switched on again, the link replays the state. The
+// links count no references through it (their owner frees them).
+struct IZvDataSetDataLink : public virtual IInterface {
+  static constexpr TGUID IID{0xB041F830, 0xD1D1, 0x4302, {0xB4, 0xF7, 0xE8, 0x33, 0x81, 0xD5, 0x77, 0xED}};
+  virtual bool GetEnabled() = 0;
+  virtual void SetEnabled(bool Value) = 0;
+};
+
+// A list of bookmarks.
+class TZvBookmarks : public std::vector<TBytes> {
+ public:
+  // AComparison answers below 0, 0 or above 0; equal bookmarks keep their order.
+  void Sort(const std::function<int(const TBytes&, const TBytes&)>& AComparison);
 };

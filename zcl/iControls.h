@@ -1,0 +1,44 @@
+// What the framework's containers answer about themselves: their place
+// among tabbed containers, the framework page control and tab sheet, the
+// site form, and a disabled-alignment period.
+#pragma once
+
+#include "Controls.h"
+
+// A framework container that answers its tabbed path itself.
+struct IZvWinControl : public virtual IInterface {
+  static constexpr TGUID IID{0x862EFB89, 0xFCB8, 0x415C, {0xAA, 0x17, 0x52, 0xB7, 0x44, 0xFC, 0x7C, 0x35}};
+  virtual TWinControl* GetParent() = 0;
+  virtual TWinControl* GetControl() = 0;
+  virtual UnicodeString TabbedParentPath() = 0;
+  virtual bool IsOnVisiblePage() = 0;
+};
+
+// The framework page control: its active page, and activating one (false
+// when the page control refuses).
+struct IZCLPageControl : public virtual IInterface {
+  static constexpr TGUID IID{0xF217E5FE, 0x77CA, 0x4D16, {0x8D, 0xD8, 0x4E, 0x2D, 0xAA, 0xF0, 0x65, 0x33}};
+  virtual TWinControl* GetActivePageControl() = 0;
+  virtual bool ZvSetActivePage(TWinControl* APage) = 0;
+};
+
+// A framework tab sheet of a page control.
+struct IZCLTabSheet : public virtual IInterface {
+  static constexpr TGUID IID{0x09E563F5, 0xC024, 0x482B, {0x96, 0xB3, 0xFA, 0x47, 0x73, 0x34, 0x59, 0xFD}};
+  virtual TWinControl* GetPageControl() = 0;
+};
+
+// Marks a site form.
+struct IZCLSiteForm : public virtual IInterface {
+  static constexpr TGUID IID{0x04CFBAA0, 0x357B, 0x4136, {0x9C, 0x54, 0x88, 0x43, 0xFD, 0x67, 0x86, 0x9E}};
+};
+
+// Called round a period in which the control's alignment is disabled.
+// Movable panels answer the same interface (one GUID): their labels are
+// laid out by the panel, not scaled by themselves.
+struct IZCLControlOverrideAlign : public virtual IInterface {
+  static constexpr TGUID IID{0x4A83DAC1, 0x9F8A, 0x464B, {0x80, 0xDA, 0xC5, 0x44, 0x5B, 0x74, 0x24, 0x94}};
+  virtual void BeginDisableAlign() = 0;
+  virtual void EndDisableAlign() = 0;
+};
+using IZCLMovablePanel = IZCLControlOverrideAlign;

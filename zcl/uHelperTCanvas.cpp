@@ -1,0 +1,33 @@
+#include "uHelperTCanvas.h"
+
+void TCanvasHelper::AngleTextOut(TCanvas* ACanvas, int AAngle, int AX, int AY, const UnicodeString& AText) {
+  int saved = ACanvas->SaveDC();
+  TBrushStyle brush = ACanvas->Brush.Style();
+  try {
+    ACanvas->Brush.SetStyle(bsClear);
+    ACanvas->Font.SetOrientation(AAngle);
+    ACanvas->TextOut(AX, AY, AText);
+  } catch (...) {
+    ACanvas->Brush.SetStyle(brush);
+    ACanvas->RestoreDC(saved);
+    throw;
+  }
+  ACanvas->Brush.SetStyle(brush);
+  ACanvas->RestoreDC(saved);
+}
+
+void TCanvasHelper::RotatedTextOut(TCanvas* ACanvas, int AX, int AY, int AAngle, const UnicodeString& AText) {
+  // A font of its own: the canvas font is selected back afterwards, so its
+  // orientation stays as it was.
+  TFont previous = ACanvas->Font;
+  TFontStyles style = ACanvas->Font.Style();
+  ACanvas->Font.SetOrientation(AAngle);
+  ACanvas->Font.SetStyle(style);
+  try {
+    ACanvas->TextOut(AX, AY, AText);
+  } catch (...) {
+    ACanvas->Font = previous;
+    throw;
+  }
+  ACanvas->Font = previous;
+}
