@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Interfaces.h"
+#include "iDataLinkControl.h"
 
 struct IZCLEditButton : public virtual IInterface {
   static constexpr TGUID IID{0x6A32390A, 0x14DA, 0x4997, {0x8A, 0xEC, 0x3D, 0x32, 0x8A, 0xFB, 0x03, 0xC7}};
@@ -13,14 +14,6 @@ struct IZCLEditButton : public virtual IInterface {
 struct IZCLButtonInCustomEdit : public virtual IInterface {
   static constexpr TGUID IID{0x767D3FFA, 0x49BB, 0x45D1, {0x86, 0x49, 0x80, 0x0C, 0xE0, 0xF8, 0xA5, 0xB5}};
   virtual IZCLEditButton* GetButton() = 0;
-};
-
-// A data-bound control: whether it is bound, and the Enabled flag of its link.
-struct IZvDataLinkControl : public virtual IInterface {
-  static constexpr TGUID IID{0x3A1F5A47, 0x6E2B, 0x4C1D, {0x9F, 0x31, 0x2B, 0x8C, 0x5D, 0x41, 0x7E, 0x10}};
-  virtual bool DataLinkIsActive() = 0;
-  virtual bool GetDataLinkEnabled() = 0;
-  virtual void SetDataLinkEnabled(bool AValue) = 0;
 };
 
 // A control that applies its read-only state again when the access to

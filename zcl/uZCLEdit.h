@@ -64,7 +64,7 @@ class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
   bool IsTextStored() const;
 
   // IZvDataLinkControl, IZvCorrectDataProtectionAccessible.
-  bool DataLinkIsActive() override { return IsBound(); }
+  bool IsDataLinkActive() override { return IsBound(); }
   bool GetDataLinkEnabled() override;
   void SetDataLinkEnabled(bool AValue) override;
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }

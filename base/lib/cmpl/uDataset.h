@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "iDataSet.h"
 #include "iProfiler.h"
 #include "uDbUtil.h"
 #include "uDataCollectionNavigators.h"
@@ -652,12 +653,6 @@ class TZvHeaderDataLink : public TDataLink, public virtual IZvHeaderDataLink {
  private:
   IZvHeaderRowsDataSet* fRowsDataSet = nullptr;
   std::atomic<int32_t> fRefCount{0};
-};
-
-struct IZvDataSetDataLink : public virtual IInterface {
-  static constexpr TGUID IID{0x9C4B7D10, 0x2E5F, 0x4A83, {0xB6, 0x2D, 0x71, 0x0E, 0x8C, 0x55, 0x4F, 0x1A}};
-  virtual bool GetEnabled() = 0;
-  virtual void SetEnabled(bool Value) = 0;
 };
 
 // A link that can be switched off and passes every record change to one
