@@ -119,8 +119,13 @@ std::string Hex(uint64_t v) {
   return buf;
 }
 
+// The log keeps the recent lines only: a long session must not grow it
+// without end.
+constexpr size_t kWmLogKeep = 10000;
+
 void WmLog(const std::string& ALine) {
   std::lock_guard<std::mutex> g(gLogLock);
+  if (gWmLog.size() >= 2 * kWmLogKeep) gWmLog.erase(gWmLog.begin(), gWmLog.begin() + kWmLogKeep);
   gWmLog.push_back(ALine);
 }
 
@@ -944,6 +949,7 @@ bool RedrawWindow(HWND hWnd, const TRect* ARect, UINT AFlags) {
     std::lock_guard<std::mutex> g(gLock);
     TWnd* w = Find(hWnd);
     if (!w) return false;
+    WmLog("RedrawWindow " + std::to_string(hWnd) + " flags=" + Hex(AFlags));
     bool children = (AFlags & RDW_ALLCHILDREN) != 0;
     if (AFlags & RDW_INVALIDATE)
       InvalidateTree(*w, ARect, (AFlags & RDW_ERASE) != 0, (AFlags & RDW_FRAME) != 0, children);

@@ -204,8 +204,9 @@ void ZvSetMessageBoxAnswers(std::function<int(const TZvMessageBoxRecord&)> AAnsw
 std::vector<TZvMessageBoxRecord> ZvMessageBoxRecords();
 void ZvClearMessageBoxRecords();
 
-// Window-manager log: activation, z-order, SetWindowPos flags, style
-// changes, as text lines ("SetWindowPos 5 flags=$B7", ...).
+// Window-manager log: activation, z-order, SetWindowPos and RedrawWindow
+// flags, style changes, as text lines ("SetWindowPos 5 flags=$B7", ...);
+// it keeps the last 10,000 lines at least.
 std::vector<std::string> ZvWindowManagerLog();
 void ZvClearWindowManagerLog();
 void ZvWindowManagerLogLine(const std::string& ALine);

@@ -1,6 +1,7 @@
 // The component layer's helper groups: geometry and popup placement,
 // colours, condensed and turned text, tab-caption padding, delayed events,
 // anti-flicker and the window-control helpers.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -283,11 +284,15 @@ TEST_F(ZclBaseTest, AntiFlickerSwitchesOnceAndAlwaysEnds) {
   ZvPump();
   ValidateRect(c->Handle(), nullptr);
   int alignLevels = -1;
+  ZvClearWindowManagerLog();
   CFxAntiFlicker::Run(c, [&] {
     EXPECT_TRUE(CFxAntiFlicker::Active());
     CFxAntiFlicker::Run(c, [&] { alignLevels = c->AlignDisabled(); });
   });
   EXPECT_EQ(c->WParams, (std::vector<WPARAM>{0, 1}));
+  auto wmLog = ZvWindowManagerLog();
+  EXPECT_EQ(std::count(wmLog.begin(), wmLog.end(), "RedrawWindow " + std::to_string(c->Handle()) + " flags=$495"), 1)
+      << "the nested run redraws nothing of its own";
   EXPECT_EQ(alignLevels, 1);
   EXPECT_FALSE(c->AlignDisabled());
   TRect update;
