@@ -173,6 +173,9 @@ struct IZALBrowserBackend : public virtual IInterface {
   virtual void Find(const TZALFindRequest& ARequest) = 0;
   virtual void StopFinding(bool AClearSelection) = 0;
   virtual void SetFocus(bool AFocus) = 0;
+  // Whether one of the page's frames holds the keyboard focus (the browser
+  // window may have the focus while no frame of the page does).
+  virtual bool FrameIsFocused() = 0;
   virtual void SendCaptureLostEvent() = 0;
   virtual void SetProxy(const TZALProxySettings& AProxy) = 0;
   virtual void CloseBrowser(bool AForce) = 0;

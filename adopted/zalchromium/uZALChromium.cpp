@@ -306,6 +306,8 @@ bool TZALChromium::DialogChar(Char AChar, uint8_t AShift) {
   constexpr uint8_t kAlt = 1 << 1;
   if (!ProcessAltXKeyOnOwnerForm || !fIsFocused || !fChromiumBrowser || AShift != kAlt || !OnOwnerFormKeyDown)
     return false;
+  IZALBrowserBackend* b = fChromiumBrowser->Backend();
+  if (!b || !b->FrameIsFocused()) return false;
   Word key = (AChar >= u'a' && AChar <= u'z') ? static_cast<Word>(AChar - 32) : static_cast<Word>(AChar);
   OnOwnerFormKeyDown(key, kAlt);
   return key == 0;

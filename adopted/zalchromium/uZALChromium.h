@@ -89,11 +89,18 @@ class TZALChromium : public TObject, public IZALChromiumInternal {
   void CMEnter();
   void CMExit();
   // A dialog character (Alt plus a key, shift state bit 1) while the
-  // control holds the focus: with ProcessAltXKeyOnOwnerForm it goes to the
-  // form's key-down handler as the upper-case key with Alt alone; true
-  // when the handler consumed it (set the key to 0).
+  // control holds the focus and a frame of its page has it: with
+  // ProcessAltXKeyOnOwnerForm it goes to the form's key-down handler as the
+  // upper-case key with Alt alone; true when the handler consumed it (set
+  // the key to 0). The window host sets the handler (the form's own).
   bool DialogChar(Char AChar, uint8_t AShift);
   std::function<void(Word& AKey, uint8_t AShift)> OnOwnerFormKeyDown;
+  // The answer to a character notification once the platform has handled
+  // it: without the Alt context bit (bit 29 of the key data) the character
+  // is not taken (0), so it travels on to the page as an ordinary key.
+  static intptr_t CharNotificationResult(intptr_t AKeyData, intptr_t APlatformResult) {
+    return (AKeyData & (intptr_t{1} << 29)) ? APlatformResult : 0;
+  }
 
   // Published properties.
   UnicodeString Name;

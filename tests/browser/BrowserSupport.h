@@ -63,6 +63,8 @@ class TFakeBrowser : public TInterfacedObject, public virtual IZALBrowserBackend
   void Find(const TZALFindRequest& ARequest) override { Finds.push_back(ARequest); }
   void StopFinding(bool) override { ++StopFinds; }
   void SetFocus(bool) override { ++FocusCalls; }
+  bool FrameFocused = true;
+  bool FrameIsFocused() override { return Created && FrameFocused; }
   void SendCaptureLostEvent() override { ++CaptureLost; }
   void SetProxy(const TZALProxySettings& AProxy) override { Proxies.push_back(AProxy); }
   void CloseBrowser(bool) override { ++Closes; }
