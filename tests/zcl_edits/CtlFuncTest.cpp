@@ -3,7 +3,10 @@
 // finders, the grid column reset and the visibility test.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../controls/ControlsFixture.h"
+#include "TestStyle.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Menus.h"
@@ -11,6 +14,7 @@
 #include "TypInfo.h"
 #include "uCtlFunc.h"
 #include "uParams.h"
+#include "uZvPanel.h"
 
 namespace {
 
@@ -304,6 +308,65 @@ TEST_F(CtlFuncTest, IsDisplayedNeedsTheActivePage) {
   EXPECT_FALSE(CFxCtrls::IsDisplayed(edit));
   TEdit loose(nullptr);
   EXPECT_FALSE(CFxCtrls::IsDisplayed(&loose));
+}
+
+TEST_F(CtlFuncTest, PanelMakersPlaceNameAndHoldLabels) {
+  TZvPanel* bordered = CFxCtrls::CreateBorderedPanel(form, form, u"Bordered", 6, alTop);
+  EXPECT_EQ(bordered->Owner(), form);
+  EXPECT_EQ(bordered->Parent(), form);
+  EXPECT_EQ(bordered->Name(), u"Bordered");
+  EXPECT_EQ(bordered->Align(), alTop);
+  EXPECT_EQ(bordered->BorderWidth(), 6);
+  EXPECT_EQ(bordered->BevelInner(), bvNone);
+  EXPECT_EQ(bordered->BevelOuter(), bvNone);
+  EXPECT_TRUE(bordered->Caption().empty());
+
+  auto* label = Add<TLabel>(form, u"Caption1");
+  label->SetAutoSize(false);
+  label->SetBounds(30, 40, 80, 15);
+  TZvPanel* holder = CFxCtrls::CreateLabelPanel(form, form, label);
+  EXPECT_EQ(label->Parent(), holder);
+  EXPECT_EQ(holder->Parent(), form);
+  EXPECT_TRUE(holder->ParentBackground());
+  // The label is shown where it was: the panel takes its place and size.
+  EXPECT_EQ((TRect{holder->Left(), holder->Top(), holder->Left() + holder->Width(), holder->Top() + holder->Height()}),
+            (TRect{30, 40, 110, 55}));
+  EXPECT_EQ(label->Left(), 0);
+  EXPECT_EQ(label->Top(), 0);
+
+  struct Case {
+    std::function<void()> Call;
+  } failing[] = {{[&] { CFxCtrls::CreateBorderedPanel(nullptr, form, u"X", 0, alNone); }},
+                 {[&] { CFxCtrls::CreateLabelPanel(nullptr, form, label); }},
+                 {[&] { CFxCtrls::CreateLabelPanel(form, nullptr, label); }},
+                 {[&] { CFxCtrls::CreateLabelPanel(form, form, nullptr); }},
+                 {[&] { CFxCtrls::PassPanelUnderAllLabels(nullptr); }}};
+  for (const Case& c : failing) EXPECT_THROW(c.Call(), EAssertionFailed);
+}
+
+TEST_F(CtlFuncTest, LabelsGetPanelsOnlyUnderAStyle) {
+  auto* box = Add<TPanel>(form);
+  box->SetBounds(0, 0, 300, 200);
+  auto* first = Add<TLabel>(box, u"First");
+  first->SetBounds(10, 10, 50, 15);
+  auto* edit = Add<TEdit>(box);
+  auto* second = Add<TLabel>(box, u"Second");
+  second->SetBounds(10, 40, 50, 15);
+  CFxCtrls::PassPanelUnderAllLabels(box);
+  EXPECT_EQ(first->Parent(), box) << "no style, no panels";
+  EXPECT_EQ(box->ControlCount(), 3);
+
+  TTestStyle style;
+  TStyleManager::SetStyle(&style);
+  CFxCtrls::PassPanelUnderAllLabels(box);
+  ASSERT_NE(dynamic_cast<TZvPanel*>(first->Parent()), nullptr);
+  ASSERT_NE(dynamic_cast<TZvPanel*>(second->Parent()), nullptr);
+  EXPECT_NE(first->Parent(), second->Parent());
+  EXPECT_EQ(first->Parent()->Parent(), box);
+  EXPECT_EQ(first->Parent()->Top(), 10);
+  EXPECT_EQ(second->Parent()->Top(), 40);
+  EXPECT_EQ(edit->Parent(), box);
+  TStyleManager::SetStyle(nullptr);
 }
 
 }  // namespace

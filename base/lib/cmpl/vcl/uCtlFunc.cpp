@@ -9,7 +9,10 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
+#include "Themes.h"
 #include "VclGraphics.h"
+#include "iDPIScaling.h"
+#include "uZvPanel.h"
 #include "uFunc.h"
 #include "uParams.h"
 
@@ -420,6 +423,49 @@ int CFxCtrls::GetToolbarMinWidth(TToolBar* AToolBar) {
   for (int i = 0; i < AToolBar->ControlCount(); ++i)
     if (TControl* c = AToolBar->Controls(i); c->Visible()) width = std::max(width, c->Left() + c->Width());
   return width;
+}
+
+TZvPanel* CFxCtrls::CreateBorderedPanel(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName,
+                                        int ABorderWidth, int AAlign) {
+  if (!AOwner) ZRLAssertFailed(u"Assertion failure", "uCtlFunc", __LINE__);
+  auto* panel = new TZvPanel(AOwner);
+  panel->SetAlign(static_cast<TAlign>(AAlign));
+  panel->SetBevelInner(bvNone);
+  panel->SetBevelOuter(bvNone);
+  panel->SetBorderWidth(ABorderWidth);
+  panel->SetParent(AParent);
+  panel->SetName(AName);
+  if (!panel->Caption().empty()) panel->SetCaption(u"");
+  return panel;
+}
+
+TZvPanel* CFxCtrls::CreateLabelPanel(TComponent* AOwner, TWinControl* AParent, TCustomLabel* ALabel) {
+  if (!AOwner) ZRLAssertFailed(u"Assertion failure", "uCtlFunc", __LINE__);
+  if (!AParent) ZRLAssertFailed(u"Assertion failure", "uCtlFunc", __LINE__);
+  if (!ALabel) ZRLAssertFailed(u"Assertion failure", "uCtlFunc", __LINE__);
+  auto* panel = new TZvPanel(AOwner);
+  panel->SetParentBackground(true);
+  panel->SetBevelInner(bvNone);
+  panel->SetBevelOuter(bvNone);
+  panel->SetCaption(u"");
+  panel->SetBounds(ALabel->Left(), ALabel->Top(), ALabel->Width(), ALabel->Height());
+  panel->SetParent(AParent);
+  ALabel->SetParent(panel);
+  ALabel->SetBounds(0, 0, ALabel->Width(), ALabel->Height());
+  panel->SetAutoSize(true);
+  return panel;
+}
+
+void CFxCtrls::PassPanelUnderAllLabels(TWinControl* AContainer) {
+  if (!AContainer) ZRLAssertFailed(u"Assertion failure", "uCtlFunc", __LINE__);
+  if (!TStyleManager::IsCustomStyleActive()) return;
+  std::vector<TCustomLabel*> labels;
+  for (int i = 0; i < AContainer->ControlCount(); ++i)
+    if (auto* l = dynamic_cast<TCustomLabel*>(AContainer->Controls(i))) labels.push_back(l);
+  for (TCustomLabel* l : labels)
+    l->SetBounds(CFxDPIScaling::Descale(l->Left()), CFxDPIScaling::Descale(l->Top()),
+                 CFxDPIScaling::Descale(l->Width()), CFxDPIScaling::Descale(l->Height()));
+  for (TCustomLabel* l : labels) CreateLabelPanel(AContainer, AContainer, l);
 }
 
 bool CFxCtrls::IsDisplayed(TWinControl* AControl) {

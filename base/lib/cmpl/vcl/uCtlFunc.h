@@ -21,6 +21,9 @@ class TMenuItem;
 class TCanvas;
 class TZvParameters;
 class TToolBar;
+class TComponent;
+class TCustomLabel;
+class TZvPanel;
 
 enum TZvAverageSize { dtMin, dtAverage, dtMax };
 
@@ -62,6 +65,16 @@ class CFxCtrls {
   // Every control on the way up to its form is visible and enabled, and a
   // tab sheet is its page control's active page.
   static bool IsDisplayed(TWinControl* AControl);
+  // A borderless, bevel-less panel with the border width and alignment
+  // given, placed and named; any caption naming left on it is cleared.
+  static TZvPanel* CreateBorderedPanel(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName,
+                                       int ABorderWidth, int AAlign);
+  // A panel sized round the label, at the label's place, holding it (the
+  // label moves to the panel's top-left, so it stays where it was shown).
+  static TZvPanel* CreateLabelPanel(TComponent* AOwner, TWinControl* AParent, TCustomLabel* ALabel);
+  // Under a style every label of the container gets a panel of its own
+  // (labels paint no background of their own there); nothing otherwise.
+  static void PassPanelUnderAllLabels(TWinControl* AContainer);
 };
 
 void ZvSetReadOnly(std::initializer_list<TControl*> AControls, bool AReadOnly);
