@@ -4,6 +4,7 @@
 
 #include "iProfilerMethodStatistics.h"
 
+class TComponent;
 class TForm;
 
 struct IZvProfilerOutputExport : public virtual IZvProfilerOutput {
@@ -36,6 +37,6 @@ struct IZvProfilerOutputExportStatistics : public virtual IZvProfilerOutputExpor
 
 struct IZvProfilerAreaFrame : public virtual IInterface {
   static constexpr TGUID IID{0x3015C73B, 0x2C28, 0x4F9A, {0x82, 0x61, 0x6A, 0xE9, 0x42, 0x50, 0x0D, 0xED}};
-  // The area's detail form.
-  virtual TForm* CreateForm() = 0;
+  // A new detail form of the area, owned (and freed) by AOwner.
+  virtual TForm* CreateForm(TComponent* AOwner) = 0;
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "AppEvnts.h"
 #include "Forms.h"
 #include "HintWindow.h"
 #include "Themes.h"
@@ -1263,6 +1264,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       Message.Result = 1;
       uint16_t key = static_cast<uint16_t>(Message.WParam);
       TCustomForm* form = GetParentForm(this);
+      if (ZvApplicationEventsShortCut(reinterpret_cast<TWMKey&>(Message))) return;
       if (form && form->IsShortCut(key, KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)))) return;
       if (Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(this)) != 0) return;
       UINT mask = 0;

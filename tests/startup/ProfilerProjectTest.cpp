@@ -8,6 +8,9 @@
 #include "uProfiler.h"
 #include "uProfilerACe.h"
 #include "uProfilerProject.h"
+#include "AppEvnts.h"
+#include "Forms.h"
+#include "rProfilerSCRWrapper.h"
 
 namespace {
 
@@ -55,6 +58,10 @@ TEST_F(ProfilerStartup, AutoStartSwitchAndRecordingFile) {
     std::string file = S8(real->GetTempFileName());
     EXPECT_EQ(!file.empty() && std::filesystem::exists(file), c.Running);
     EXPECT_TRUE(ace->GetBOProfiler()->GetEnabled() == c.Running);
+    // The areas are in place for the window.
+    IRef<IZvProfilerArea> scr = Supports<IZvProfilerACeController>(ace)->FindArea(u"SCR");
+    EXPECT_TRUE(dynamic_cast<TZvProfilerAreaSCR*>(scr.get()));
+    scr = nullptr;
     ace = nullptr;
     store = nullptr;
     handler(0);
@@ -64,6 +71,69 @@ TEST_F(ProfilerStartup, AutoStartSwitchAndRecordingFile) {
                         "<--", "RegisterAplicationContextExtensions_AppEvents()", "-->", "<--"};
     EXPECT_NE(std::search(nb.begin(), nb.end(), bracket.begin(), bracket.end()), nb.end());
   }
+}
+
+// A profiling window that counts how often it is made and shown.
+class TShortCutWindow : public TInterfacedObject, public virtual IZvProfilingWindow {
+ public:
+  static inline int Made = 0, Shown = 0;
+  void Show() override { ++Shown; }
+  void Free() override {}
+};
+
+TEST_F(ProfilerStartup, CtrlShiftAltF12OpensTheProfilingWindow) {
+  ZvResetHeadless();
+  TShortCutWindow::Made = TShortCutWindow::Shown = 0;
+  ZvSetProfilingWindowFactory([](const IRef<IZvApplicationContext>&) -> IRef<IZvProfilingWindow> {
+    ++TShortCutWindow::Made;
+    return MakeObj<TShortCutWindow>();
+  });
+  TDLLProc handler = nullptr;
+  TZvDLLProject::RunApp<TTestProject>(handler);
+  {
+    TForm form(nullptr);
+    form.SetKeyPreview(true);
+    std::vector<uint16_t> formKeys;
+    form.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { formKeys.push_back(key); };
+    int formShortCuts = 0;
+    form.OnShortCut = [&](uint16_t, TShiftState, bool&) { ++formShortCuts; };
+    form.Show();
+    ZvPump();
+    constexpr TShiftState shift = 1, alt = 2, ctrl = 4;
+    ZvSimulateKey(VK_F12, ctrl | shift | alt);
+    EXPECT_EQ(TShortCutWindow::Shown, 1);
+    EXPECT_EQ(formKeys.size(), 1u) << "the form still gets the key";
+    ZvSimulateKey(VK_F12, ctrl | shift | alt);
+    EXPECT_EQ(TShortCutWindow::Shown, 2);
+    EXPECT_EQ(TShortCutWindow::Made, 1) << "the same window again";
+    for (TShiftState s : {TShiftState(ctrl | shift), TShiftState(ctrl | alt), TShiftState(0)}) ZvSimulateKey(VK_F12, s);
+    EXPECT_EQ(TShortCutWindow::Shown, 2);
+
+    // Several components hear a key in the order they were made; one that
+    // takes it keeps it from the rest and from the form's shortcuts.
+    {
+      std::vector<int> heard;
+      TApplicationEvents first(nullptr), second(nullptr);
+      first.OnShortCut = [&](TWMKey&, bool&) { heard.push_back(1); };
+      second.OnShortCut = [&](TWMKey&, bool& handled) {
+        heard.push_back(2);
+        handled = true;
+      };
+      formShortCuts = 0;
+      ZvSimulateKey(u'A', ctrl);
+      EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+      EXPECT_EQ(formShortCuts, 0);
+    }
+    ZvSimulateKey(u'A', ctrl);
+    EXPECT_EQ(formShortCuts, 1) << "with no component taking it the form has its say";
+
+    handler(0);
+    ZvSimulateKey(VK_F12, ctrl | shift | alt);
+    EXPECT_EQ(TShortCutWindow::Shown, 2) << "nothing after the detach";
+    EXPECT_EQ(formKeys.size(), 7u);
+  }
+  ZvSetProfilingWindowFactory(nullptr);
+  ZvResetHeadless();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "uProfilerProject.h"
 
+#include "AppEvnts.h"
+#include "Controls.h"
+#include "iProfilerAreas.h"
+
 #include "aRunConsts.h"
 #include "uLogs.h"
 #include "uProfiler.h"
@@ -18,13 +22,26 @@ void TZvProfilerProject::DoInitializeAplicationContextExtensions(const IRef<IZvP
   TZvProjectExtension::DoInitializeAplicationContextExtensions(AProject, ATopAppContext);
   IRef<IZvProfilerACe> ace = ZvQueryExtension<IZvProfilerACe>(ATopAppContext);
   if (!ace) throw EIntfCastError(u"Interface not supported");
-  // The areas are registered by the profiler's window library.
+  RegisterProfilerAreas(ace);
   InitStore(AProject, ace);
   AProject->Log(llLeave, u"");
-  // The application-event handler (its short cut opens the profiling
-  // window) joins with the window library.
   AProject->Log(llEnter, u"RegisterAplicationContextExtensions_AppEvents");
+  fAppEvents = std::make_unique<TApplicationEvents>(nullptr);
+  fAppEvents->OnShortCut = [this](TWMKey& AMsg, bool& AHandled) { AppEventsShortCut(AMsg, AHandled); };
   AProject->Log(llLeave, u"");
+}
+
+TZvProfilerProject::TZvProfilerProject() = default;
+TZvProfilerProject::~TZvProfilerProject() = default;
+
+void TZvProfilerProject::AppEventsShortCut(TWMKey& AMsg, bool&) {
+  if (GetKeyState(VK_CONTROL) < 0 && AMsg.CharCode == VK_F12 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_MENU) < 0)
+    ShowProfilingForm();
+}
+
+void TZvProfilerProject::ShowProfilingForm() {
+  if (IRef<IZvProfilerACe> ace = ZvQueryExtension<IZvProfilerACe>(GetAppContext()))
+    if (IRef<IZvProfilingHandler> h = Supports<IZvProfilingHandler>(ace)) h->ShowForm();
 }
 
 void TZvProfilerProject::InitStore(const IRef<IZvProject>& AProject, const IRef<IZvProfilerACe>& AProfilerACe) {
@@ -38,6 +55,7 @@ void TZvProfilerProject::InitStore(const IRef<IZvProject>& AProject, const IRef<
 }
 
 void TZvProfilerProject::DoDispose() {
+  fAppEvents.reset();
   IRef<IZvProfilerDataStore> store = std::move(fProfilerDataStore);
   fProfilerDataStore = nullptr;
   if (IRef<IZvDisposable> d = Supports<IZvDisposable>(store)) d->Dispose();

@@ -1,0 +1,17 @@
+#include "rProfilerBOWrapper.h"
+
+#include "iProfilerMethodCallData.h"
+#include "iZRLGuids.h"
+#include "uRepObj.h"
+
+TZvProfilerAreaBO::TZvProfilerAreaBO()
+    : TZvProfilerAreaFrame(u"BO", u"BusinessObject"), fDesc(std::make_unique<TZvClassDescriptor>(AppContext())) {}
+
+TZvProfilerAreaBO::~TZvProfilerAreaBO() = default;
+
+UnicodeString TZvProfilerAreaBO::DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) {
+  const UnicodeString cls = ACallData->GetClass();
+  return ZvProfilerOpenDescriptor(*fDesc, cls) ? fDesc->Name : cls;
+}
+
+ZV_PROFILER_AREA_LOOK(TZvProfilerAreaBO, TZvProfilerBOAreaForm, 152, 255, 126)
