@@ -74,6 +74,7 @@ TEST_F(AreaForms, TheAreaMakesItsFormOwnedAndStarted) {
   EXPECT_EQ(owner->ComponentCount(), 3);
 }
 
+// P23
 TEST_F(AreaForms, DockedPanelShowsHidesAndUpdates) {
   auto test = MakeObj<TAreaFormsArea>();
   auto* form = dynamic_cast<TZvProfilerAreaForm*>(test->CreateForm(owner.get()));

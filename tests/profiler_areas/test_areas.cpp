@@ -46,6 +46,7 @@ class ProfilerAreas : public AreasTest {
 
 constexpr TColor kAreasRGB(int R, int G, int B) { return static_cast<TColor>(R | (G << 8) | (B << 16)); }
 
+// P20
 TEST_F(ProfilerAreas, TheTwentyEightAreasInTheirOrder) {
   struct Row {
     const char16_t* Code;
@@ -112,6 +113,7 @@ TEST_F(ProfilerAreas, TheTwentyEightAreasInTheirOrder) {
   EXPECT_THROW(RegisterProfilerAreas(nullptr), EAssertionFailed);
 }
 
+// P21, P22
 TEST_F(ProfilerAreas, CaptionsOfRecordedCalls) {
   RegisterProfilerAreas(IRef<IZvProfilerACe>(Ace));
   const UnicodeString firma = ZRLGuid::Pack(kAreasFirma), unnamed = ZRLGuid::Pack(kAreasUnnamed);

@@ -81,6 +81,7 @@ class TShortCutWindow : public TInterfacedObject, public virtual IZvProfilingWin
   void Free() override {}
 };
 
+// P24
 TEST_F(ProfilerStartup, CtrlShiftAltF12OpensTheProfilingWindow) {
   ZvResetHeadless();
   TShortCutWindow::Made = TShortCutWindow::Shown = 0;
