@@ -1,6 +1,9 @@
 // The area detail forms: made by the area, docked into the window's detail
 // place, shown, hidden and filled there; and their look.
 #include "../controls/ControlsFixture.h"
+#include "iZRLStyle.h"
+#include "uKvorStylesACe.h"
+#include "uZvImageListACe.h"
 #include "AreasFixture.h"
 #include "PictureCompare.h"
 #include "rProfilerBOWrapper.h"
@@ -121,10 +124,20 @@ TEST_F(AreaForms, DockedPanelShowsHidesAndUpdates) {
 }
 
 TEST_F(AreaForms, TheBaseFormLooksTheSameDocked) {
-  for (const char* mode : {"off", "system"}) {
+  // The framework's style from its shipped file.
+  TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+  IRef<IZvApplicationContext> ctx = MakeObj<TZvApplicationContext>(nullptr);
+  auto images = MakeObj<TZvImageListACe>();
+  auto kvor = MakeObj<TZvKvorStyleManagerACe>();
+  Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvImageListACe::IID, images);
+  Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvKvorStyleManagerACe::IID, kvor);
+  CurrentStyle() = Supports<IZvStyle>(ctx);
+  ZvGetExtension<IZvKvorStyleManagerACe>(ctx)->SetKvorStyle();
+  for (const char* mode : {"off", "system", "framework"}) {
     SCOPED_TRACE(mode);
     TStyleManager::SetStyle(nullptr);
     TStyleManager::SetSystemStyleEnabled(std::string(mode) == "system");
+    if (std::string(mode) == "framework") TStyleManager::SetStyle(kvor->KvorStyle());
     auto bo = MakeObj<TZvProfilerAreaBO>();
     auto* form = dynamic_cast<TZvProfilerAreaForm*>(bo->CreateForm(owner.get()));
     ASSERT_TRUE(form);
@@ -146,6 +159,10 @@ TEST_F(AreaForms, TheBaseFormLooksTheSameDocked) {
     EXPECT_EQ(form->lblDescription->Font().Height(), -11);
     delete form;
   }
+  TStyleManager::SetStyle(nullptr);
+  CurrentStyle() = nullptr;
+  Supports<IZvDisposable>(ctx)->Dispose();
+  TZvKvorStyleManagerACe::SetStylesFolder(u"");
 }
 
 }  // namespace

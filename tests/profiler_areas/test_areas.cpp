@@ -104,6 +104,9 @@ TEST_F(ProfilerAreas, TheTwentyEightAreasInTheirOrder) {
   EXPECT_EQ(stcl->GetFullAreaName(), u"STCL");
   EXPECT_FALSE(Supports<IZvProfilerAreaFrame>(stcl));
   EXPECT_EQ(stcl->DecodeClass(Call(u"STCL", u"c", u"m")), u"c");
+  EXPECT_EQ(stcl->DecodeMethod(Call(u"STCL", u"c", u"m")), u"m");
+  EXPECT_EQ(stcl->GetColor(), clWindow);
+  EXPECT_EQ(stcl->GetFontColor(), clWindowText);
 
   // The set once only; none without the extension.
   const size_t before = Ace->Codes.size();

@@ -73,6 +73,24 @@ TEST_F(ProfilerStartup, AutoStartSwitchAndRecordingFile) {
   }
 }
 
+// The extension left out of the context: the initialize phase ends with the
+// cast error, which the project's log shows.
+class TProfilerProjectWithoutExtension : public TZvProfilerProject {
+ protected:
+  void DoRegisterAplicationContextExtensions(const IRef<IZvProject>&, const IRef<IZvApplicationContext>&) override {}
+};
+
+TEST_F(ProfilerStartup, WithoutItsExtensionTheInitializePhaseFails) {
+  TTestProject::Extensions = [](const IRef<IZvProjectExtensionsInternals>& AList) {
+    AList->RegisterExtension(MakeObj<TProfilerProjectWithoutExtension>());
+  };
+  TDLLProc handler = nullptr;
+  EXPECT_THROW(TZvDLLProject::RunApp<TTestProject>(handler), EIntfCastError);
+  TJournal nb = NonBlank(lines);
+  ASSERT_GE(nb.size(), 2u);
+  EXPECT_EQ(nb[nb.size() - 2].rfind("Nastala chyba (EIntfCastError)", 0), 0u) << nb[nb.size() - 2];
+}
+
 // A profiling window that counts how often it is made and shown.
 class TShortCutWindow : public TInterfacedObject, public virtual IZvProfilingWindow {
  public:
