@@ -2,9 +2,8 @@
 
 #include "AppEvnts.h"
 #include "Controls.h"
-#include "iProfilerAreas.h"
-
 #include "aRunConsts.h"
+#include "iProfilerAreas.h"
 #include "uLogs.h"
 #include "uProfiler.h"
 #include "uProfilerACe.h"
