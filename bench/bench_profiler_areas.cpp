@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "TestBackend.h"
+#include "UnitInit.h"
 #include "iZRLGuids.h"
 #include "rProfilerPSAWrapper.h"
 #include "rProfilerSRVWrapper.h"
@@ -18,6 +19,7 @@ struct TAreasBenchRepository {
   IRef<TTestObjectFactory> Factory = MakeObj<TTestObjectFactory>();
   std::vector<UnicodeString> Classes;
   TAreasBenchRepository() {
+    InitializeUnits();
     DisposeAppContext();
     CreateAppContext();
     Supports<IZvApplicationContextInternals>(AppContext())
