@@ -50,14 +50,14 @@ void AreasBenchCaptions(benchmark::State& state) {
   for (int i = 0; i < 10000; ++i)
     calls.push_back(MakeObj<TZvProfilerMathodCallData>(area->GetArea(), repo.Classes[i % 50],
                                                        i % 2 ? u"Execute?C5" : u"Load", 1));
-  const int opensBefore = repo.Factory->LocalStorage->Calls("OpenKey");
+  const int opensBefore = repo.Factory->LocalStorage->TotalCalls();
   for (auto _ : state)
     for (const auto& c : calls) {
       benchmark::DoNotOptimize(area->DecodeClass(c));
       benchmark::DoNotOptimize(area->DecodeMethod(c));
     }
-  state.counters["opens/entry"] =
-      double(repo.Factory->LocalStorage->Calls("OpenKey") - opensBefore) / (double(state.iterations()) * 10000);
+  state.counters["storage calls/entry"] =
+      double(repo.Factory->LocalStorage->TotalCalls() - opensBefore) / (double(state.iterations()) * 10000);
 }
 
 void BM_PersistActionCaptions(benchmark::State& state) { AreasBenchCaptions<TZvProfilerAreaPSA>(state); }
