@@ -157,6 +157,8 @@ class TEval : public TZvKeyValueEvaluator {
  public:
   bool GetPrepared() const override { return Prepared; }
   TZvKeyValueResult EvalObject(const IRef<IZvBusinessObject>&, const UnicodeString&) override { return {}; }
+  void OpenReportChannel(const IRef<IZvApplicationContext>&, const IRef<IZvObjectSpace>&) override {}
+  void DropReportChannel() override {}
   bool Prepared = false;
 };
 }  // namespace

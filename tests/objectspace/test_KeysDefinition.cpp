@@ -18,7 +18,7 @@ TZvBusinessKeyDescRecord Key(const UnicodeString& AName) {
 // it builds the keys structure as business objects do.
 class TKeysObject : public TZvBusinessObjectStub, public virtual IZvBusinessKeys {
  public:
-  int32_t GetCount() override { return 3; }
+  int32_t GetKeysCount() override { return 3; }
   void GetKeyNames(TStrings* AList) override { throw ENotImplemented(u"GetKeyNames"); }
   IRef<IZvKeysStructure> GetKeyDescriptions(TStrings* AKeyNames) override {
     IRef<TZvStructure> own = MakeObj<TZvStructure>(), user = MakeObj<TZvStructure>(), r = MakeObj<TZvStructure>();

@@ -249,7 +249,8 @@ struct IZvBusinessMonikerCollection : public virtual IInterface {
 
 struct IZvBusinessKeys : public virtual IInterface {
   static constexpr TGUID IID{0xA5F0BD80, 0x262C, 0x11D2, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
-  virtual int32_t GetCount() = 0;
+  // The interface's GetCount (named apart from the field count).
+  virtual int32_t GetKeysCount() = 0;
   virtual void GetKeyNames(TStrings* AList) = 0;
   virtual IRef<IZvKeysStructure> GetKeyDescriptions(TStrings* AKeyNames) = 0;
   virtual void GetKeys(TStrings* AList, TZvParameters* AData) = 0;

@@ -145,12 +145,48 @@ struct TZvKeyValueResult {
 class TZvKeyValueEvaluator {
  public:
   virtual ~TZvKeyValueEvaluator() = default;
-  // In use while prepared.
+  // In use while prepared; it is unprepared again when an evaluation ends,
+  // also when it raises.
   virtual bool GetPrepared() const = 0;
   virtual TZvKeyValueResult EvalObject(const IRef<IZvBusinessObject>& AObject, const UnicodeString& AExpression) = 0;
+  // A report channel made for the object space (through the context's
+  // channel extension) serves the evaluations until it is dropped again.
+  virtual void OpenReportChannel(const IRef<IZvApplicationContext>& AContext,
+                                 const IRef<IZvObjectSpace>& AObjectSpace) = 0;
+  virtual void DropReportChannel() = 0;
 };
 using TZvKeyValueEvaluatorFactory = std::function<std::unique_ptr<TZvKeyValueEvaluator>()>;
 void ZvSetKeyValueEvaluatorFactory(TZvKeyValueEvaluatorFactory AFactory);
+
+// The application server's clock, an extension of the application
+// context that the host supplies.
+struct IZvServerDateTime : public virtual IInterface {
+  static constexpr TGUID IID{0x3C3935D9, 0x8B22, 0x4A70, {0xA2, 0xC6, 0x94, 0xBD, 0x84, 0xED, 0xD6, 0x55}};
+  virtual TDateTime GetServerDateTime() = 0;
+};
+
+// An extension of a business object that follows it into the owned objects
+// and rows it assigns; it hears every assignment of the object it sits on.
+struct IZvBOPropagatingExtension : public virtual IInterface {
+  static constexpr TGUID IID{0xD679B3CC, 0xB30C, 0x4B0D, {0x8F, 0x90, 0xFF, 0x89, 0xE0, 0x18, 0x93, 0x86}};
+  virtual void Propagate(const IRef<IZvBusinessObject>& ASource, const IRef<IZvBusinessObject>& ATarget) = 0;
+};
+
+class TZvCustomLog;
+// The enter and leave lines of a lifecycle operation in the log
+// "BOOperation"; the leave line is written also when the operation fails.
+class TZvBOOperationLog {
+ public:
+  TZvBOOperationLog(const UnicodeString& AClassName, const char16_t* AOperation);
+  ~TZvBOOperationLog();
+  TZvBOOperationLog(const TZvBOOperationLog&) = delete;
+  TZvBOOperationLog& operator=(const TZvBOOperationLog&) = delete;
+
+ private:
+  TZvCustomLog* fLog;
+  UnicodeString fClass;
+  UnicodeString fOperation;
+};
 
 // Whether a state set holds the state of that ordinal.
 constexpr bool ZvHasState(uint8_t ASet, int AOrdinal) { return (ASet >> AOrdinal) & 1u; }
@@ -225,6 +261,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvExternalLoadCache,
                                 public virtual IZvUserFieldFlags,
                                 public virtual IZvBusinessObjectErrorMessages,
+                                public virtual IZvBusinessKeys,
                                 public virtual IZvTransactionCallback {
  public:
   static const TZvBusinessObjectClass& Class();
@@ -469,7 +506,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool ImportingMode() override { return fImportingMode; }
   bool GetInCanDelete() override { return fInCanDelete; }
   bool GetInDelete() override { return fInDelete; }
-  TDateTime GetInternalValidateServerDateTime() override { return fInternalValidateServerDateTime; }
+  // Asked of the server-time service once until validation resets it.
+  TDateTime GetInternalValidateServerDateTime() override;
   bool CanShowField(int32_t AFieldCode) override;
   bool CanShowField(const UnicodeString& AFieldName) override;
 
@@ -512,6 +550,18 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool SoftDelete() override;
   bool CanDelete() override;
   void PopulateKeys(TStrings* AKeys, const IRef<IZvKeysDefinition>& ADefinition) override;
+
+  // --- keys: the fixed keys, then those of the user-defined fields
+  int32_t GetKeysCount() override;
+  void GetKeyNames(TStrings* AList) override;
+  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings* AKeyNames) override;
+  void GetKeys(TStrings* AList, TZvParameters* AData) override;
+  void GetKeyValues(TZvParameters* AParams) override;
+  // 1522 for a name that neither structure knows.
+  PZvBusinessKeyDescRecord FindKeyDesc(const UnicodeString& AName);
+  // AProc with the object's data-protection shield off; it is on again
+  // afterwards, also when AProc raises.
+  void CallProcWithShieldsOff(const std::function<void()>& AProc);
   void Assign(const IRef<IZvBusinessObject>& ASource) override;
   void FakeAssign(const IRef<IZvBusinessObject>& ASource) override;
   void Prefill() override;
@@ -710,7 +760,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool DoNeedSave() { return FState != 0; }
   virtual bool DoNeedValidate();
   // Validation steps (true unless noted).
-  virtual void DoBeforeValidate() {}
+  // The server time is read again in each run.
+  virtual void DoBeforeValidate() { fInternalValidateServerDateTime = 0; }
   virtual bool DoAfterValidate(bool AResult) { return AResult; }
   virtual TVec<TOp<bool>> GetValidateOps() { return TVec<TOp<bool>>(); }
   // Every validated collection is validated; a class answering false
@@ -741,6 +792,19 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual void DoBeforeCorrect() {}
   virtual void DoAfterCorrect() {}
   virtual TVec<int32_t> FieldDependsOnInternal(int32_t AFldCode) { return TVec<int32_t>(); }
+  // Copy steps: the values about to be written by an assignment, the match
+  // of an owned collection's rows, the copy itself, the initial values and
+  // the end of an assignment.
+  virtual void DoBeforeAssignValues(TZvParameters* AValues, const IRef<IZvBusinessObject>& ASource) {}
+  virtual void AssignCollection(const IRef<IZvBusinessObject>& ASource, int32_t ACode);
+  virtual void DoAssign(const IRef<IZvBusinessObject>& ASource);
+  virtual void DoPrefill();
+  virtual void DoAfterAssign(TZvBusinessObjectInternalState AState) {}
+  // The defaults of the user-defined fields.
+  void DoPrefillUserFields();
+  // The extensions that follow the object into an owned object or row,
+  // unless that one has such an extension already.
+  void PropagateExtensionsTo(const IRef<IZvBusinessObject>& ATarget);
   // A revision field written straight into the revision data.
   virtual bool SetRevisionFieldValue(TZvParameter* AParam) { return false; }
 
@@ -838,6 +902,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   std::unique_ptr<TInterfaceList> fManagedMonikers;
   bool fValidated = false;
   bool fIsCorrected = false;
+  bool fFakeAssign = false;
   bool fSoftValidated = false;
   bool fDisableInvalidate = false;
   bool fUserFieldValuesLoaded = false;

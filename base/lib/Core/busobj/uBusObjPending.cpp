@@ -6,15 +6,10 @@
 
 #include "Lists.h"
 
-void TZvCustomBusinessObject::PopulateKeys(TStrings*, const IRef<IZvKeysDefinition>&) { throw ENotImplemented(u"PopulateKeys"); }
 
-void TZvCustomBusinessObject::Assign(const IRef<IZvBusinessObject>&) { throw ENotImplemented(u"Assign"); }
 
-void TZvCustomBusinessObject::FakeAssign(const IRef<IZvBusinessObject>&) { throw ENotImplemented(u"FakeAssign"); }
 
-void TZvCustomBusinessObject::Prefill() { throw ENotImplemented(u"Prefill"); }
 
-IRef<IZvBusinessObject> TZvCustomBusinessObject::Clone() { throw ENotImplemented(u"Clone"); }
 
 TGUID TZvCustomBusinessObject::GetDefaultDynSourceID() { throw ENotImplemented(u"GetDefaultDynSourceID"); }
 
@@ -26,7 +21,6 @@ UnicodeString TZvCustomBusinessObject::UserDataTableName() { throw ENotImplement
 
 UnicodeString TZvCustomBusinessObject::HistoryDataTableName() { throw ENotImplemented(u"HistoryDataTableName"); }
 
-bool TZvCustomBusinessObject::CanAssignRow() { throw ENotImplemented(u"CanAssignRow"); }
 
 void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString&, UnicodeString&) { throw ENotImplemented(u"GetOriginalValue"); }
 
@@ -40,13 +34,9 @@ void TZvCustomBusinessObject::GetOriginalDateTimeValue(const UnicodeString&, TDa
 
 void TZvCustomBusinessObject::GetOriginalValues(TStrings*, TZvParameters*) { throw ENotImplemented(u"GetOriginalValues"); }
 
-void TZvCustomBusinessObject::CopyFieldValueFrom(const IRef<IZvBusinessObject>&, const UnicodeString&) { throw ENotImplemented(u"CopyFieldValueFrom"); }
 
-void TZvCustomBusinessObject::CopyFieldValuesFrom(const IRef<IZvBusinessObject>&, TStrings*, bool) { throw ENotImplemented(u"CopyFieldValuesFrom"); }
 
-void TZvCustomBusinessObject::CopyFieldValuesFrom(const IRef<IZvBusinessObject>&, const std::vector<UnicodeString>&, bool) { throw ENotImplemented(u"CopyFieldValuesFrom"); }
 
-void TZvCustomBusinessObject::CopyUserFieldValuesFrom(const IRef<IZvBusinessObject>&, bool, bool) { throw ENotImplemented(u"CopyUserFieldValuesFrom"); }
 
 bool TZvCustomBusinessObject::IsSameUserFieldValues(const IRef<IZvBusinessObject>&) { throw ENotImplemented(u"IsSameUserFieldValues"); }
 

@@ -32,24 +32,6 @@ std::atomic<int64_t>& TemporaryIdentifiers() {
 
 constexpr const char16_t* kPendingIdentity = u"__________";
 
-// The enter and leave lines of a lifecycle operation; the leave line is
-// written also when the operation fails.
-class TOperationLog {
- public:
-  TOperationLog(const UnicodeString& AClassName, const char16_t* AOperation)
-      : fLog(ZvLogByName(u"BOOperation")), fClass(AClassName), fOperation(AOperation) {
-    CFxLog::Log(fLog, llEnter, u"%s.%s", {fClass, fOperation});
-  }
-  ~TOperationLog() { CFxLog::Log(fLog, llLeave, u"%s.%s", {fClass, fOperation}); }
-  TOperationLog(const TOperationLog&) = delete;
-  TOperationLog& operator=(const TOperationLog&) = delete;
-
- private:
-  TZvCustomLog* fLog;
-  UnicodeString fClass;
-  UnicodeString fOperation;
-};
-
 // Copies a loaded value into an original by the loaded value's type.
 void CopyOriginal(TZvParameter* ATarget, const TZvParameter* ASource) {
   switch (ASource->GetDataType()) {
@@ -98,7 +80,7 @@ UnicodeString TZvCustomBusinessObject::CreateOID() {
 
 void TZvCustomBusinessObject::New() {
   RunProfiled(u"New", [&] {
-    TOperationLog log(ClassName(), u"New");
+    TZvBOOperationLog log(ClassName(), u"New");
     CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_New_PreHook, u"_New_PreHook");
     InternalNew(0, u"0000000000");
     CachedSelfHook(&IZvBusinessObjectHasScriptCache::HasNew_Hook, u"New_Hook");
@@ -106,14 +88,14 @@ void TZvCustomBusinessObject::New() {
 }
 
 void TZvCustomBusinessObject::NewWithoutIdentity() {
-  TOperationLog log(ClassName(), u"NewWithoutIdentity");
+  TZvBOOperationLog log(ClassName(), u"NewWithoutIdentity");
   CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_NewWithoutIdentity_PreHook, u"_NewWithoutIdentity_PreHook");
   InternalNew(2, u"0000000000");
   CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_NewWithoutIdentity_PostHook, u"_NewWithoutIdentity_PostHook");
 }
 
 void TZvCustomBusinessObject::NewWithIdentity(const UnicodeString& AOID) {
-  TOperationLog log(ClassName(), u"NewWithIdentity");
+  TZvBOOperationLog log(ClassName(), u"NewWithIdentity");
   if (HasScript(u"_NewWithIdentity_PreHook"))
     RunHook(u"_NewWithIdentity_PreHook", CreateScriptingArgs({static_cast<const TObject*>(this), AOID}));
   InternalNew(1, AOID);
@@ -177,7 +159,7 @@ TZvParameters* TZvCustomBusinessObject::OldFields() {
 
 void TZvCustomBusinessObject::Load(const UnicodeString& AOID, const TZvParameters* AData) {
   RunProfiled(u"Load", [&] {
-    TOperationLog log(ClassName(), u"Load");
+    TZvBOOperationLog log(ClassName(), u"Load");
     if (ZvIsEmptyOID(AOID))
       throw ZvError::CreateFmt(
           1546, u"Není možné načíst objekt třídy %s, protože identifikátor objektu je neplatný (%s).", esFatal,
@@ -213,7 +195,7 @@ UnicodeString TZvCustomBusinessObject::LoadDataKey(const UnicodeString& AOID) co
 
 void TZvCustomBusinessObject::Refresh() {
   RunProfiled(u"Refresh", [&] {
-    TOperationLog log(ClassName(), u"Refresh");
+    TZvBOOperationLog log(ClassName(), u"Refresh");
     IRef<IZvObjectSpace> os = GetObjectSpace();
     os->SuspendQueryCaching();
     try {
@@ -449,7 +431,7 @@ void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
 
 void TZvCustomBusinessObject::Save() {
   RunProfiled(u"Save", [&] {
-    TOperationLog log(ClassName(), u"Save");
+    TZvBOOperationLog log(ClassName(), u"Save");
     try {
       if (fClass->ClassSupportsRevisions() && fRevided_ID && !fRevided_ID->GetIsNull())
         throw ZvError::Create(1548, u"Nelze ukládat objekt načtený z dat revize.", esSerious);
@@ -521,7 +503,7 @@ void TZvCustomBusinessObject::WriteEntity(TZvParameters* AParams) {
 
 void TZvCustomBusinessObject::Delete() {
   RunProfiled(u"Delete", [&] {
-    TOperationLog log(ClassName(), u"Delete");
+    TZvBOOperationLog log(ClassName(), u"Delete");
     if (FExplicitTransaction) CheckExplicitTransaction();
     CheckNotInTransition();
     CheckNotInvalid();

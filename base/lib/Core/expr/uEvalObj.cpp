@@ -1041,6 +1041,8 @@ class TZvObjectKeyValueEvaluator : public TZvKeyValueEvaluator {
  public:
   bool GetPrepared() const override { return fEvaluator.Prepared(); }
   TZvKeyValueResult EvalObject(const IRef<IZvBusinessObject>& AObject, const UnicodeString& AExpression) override {
+    // Back to the pool unprepared also when the evaluation raises.
+    TEvalObjUnprepare unprepare{&fEvaluator};
     const TQREvResult v = fEvaluator.EvalObject(AObject, AExpression);
     TZvKeyValueResult r;
     r.Kind = static_cast<TZvKeyValueResult::TKind>(v.Kind);
@@ -1050,9 +1052,22 @@ class TZvObjectKeyValueEvaluator : public TZvKeyValueEvaluator {
     r.BoolValue = v.booResult;
     return r;
   }
+  void OpenReportChannel(const IRef<IZvApplicationContext>& AContext,
+                         const IRef<IZvObjectSpace>& AObjectSpace) override {
+    fChannels = AContext ? ZvQueryExtension<IZvRepChnlACe>(AContext) : nullptr;
+    if (!fChannels) return;
+    fEvaluator.SetReportChannel(fChannels->CreateChannel(AObjectSpace));
+  }
+  void DropReportChannel() override {
+    const UnicodeString id = fEvaluator.ReportChannel();
+    fEvaluator.SetReportChannel(UnicodeString());
+    if (fChannels && !id.empty()) fChannels->DropChannel(id);
+    fChannels = nullptr;
+  }
 
  private:
   TZvObjectEvaluator fEvaluator;
+  IRef<IZvRepChnlACe> fChannels;
 };
 
 }  // namespace

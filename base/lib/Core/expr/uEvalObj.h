@@ -27,6 +27,7 @@ struct IZvObjectSpace;
 struct IZvDataSetToEvaluator;
 struct TZvBusinessFieldDescRecord;
 struct TFieldToEvaluatorData;
+enum TZvDataType : uint8_t;
 
 inline constexpr const char16_t* SZvUnknownVariable = u"Nezn\u00e1m\u00e1 prom\u011bnn\u00e1: %s";
 inline constexpr const char16_t* SZvUnknownDataType = u"Nezn\u00e1m\u00fd datov\u00fd typ: %s";
