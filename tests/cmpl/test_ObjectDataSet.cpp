@@ -48,6 +48,21 @@ class TOdsFirm : public TTestFirm, public virtual IZvDataProtectionBusinessObjec
     ++Refreshes;
     if (RefreshError) std::rethrow_exception(RefreshError);
   }
+  void Assign(const IRef<IZvBusinessObject>& ASource) override {
+    auto* source = dynamic_cast<TOdsFirm*>(ASource.get());
+    for (const auto& [code, value] : source->Values) Values[code].reset(value->Clone());
+  }
+  void Invalidate() override {}
+  bool Validate() override { return ErrorMsg.empty() || SoftOnly; }
+  bool Validate(bool) override { return Validate(); }
+  bool SoftValidate() override { return ErrorMsg.empty(); }
+  bool CanDelete() override { return DeleteMsg.empty() || SoftOnly; }
+  bool SoftDelete() override { return DeleteMsg.empty(); }
+  void ClearValidateErrors() override {}
+  UnicodeString GetErrorMsg(UnicodeString& ErrorFld) override {
+    ErrorFld = ErrorField;
+    return DeleteMsg.empty() ? ErrorMsg : DeleteMsg;
+  }
   bool CanUpdateField(const UnicodeString& AFieldName) override { return !Locked.count(UpperCase(AFieldName)); }
   // IZvDataProtectionBusinessObject
   bool Accessible(const UnicodeString& AFieldName) override { return !Hidden.count(UpperCase(AFieldName)); }
@@ -66,6 +81,9 @@ class TOdsFirm : public TTestFirm, public virtual IZvDataProtectionBusinessObjec
   int News = 0, Prefills = 0, Saves = 0, Deletes = 0, Refreshes = 0, Recomputed = 0;
   std::exception_ptr SaveError, DeleteError, RefreshError;
   bool InvalidOnFailure = false;
+  // A failing validation (hard unless SoftOnly) and its field.
+  UnicodeString ErrorMsg, ErrorField, DeleteMsg;
+  bool SoftOnly = false;
   std::set<UnicodeString> Hidden, Locked;
 };
 
@@ -181,6 +199,149 @@ TEST_F(ObjectDataSet, RowsShowTheirObjects) {
   EXPECT_TRUE(ds->GetHasUnicodeData(u"cokoli"));
   ds->Close();
   EXPECT_EQ(ds->CurrentObjectOID(), u"");
+}
+
+TEST_F(ObjectDataSet, AnObjectFromTheInsertEventIsNeitherMadeNewNorPrefilled) {
+  auto ds = Make(Two());
+  IRef<TOdsFirm> given = OdsFirm(u"GGGG000101", u"Daná");
+  std::vector<UnicodeString> calls;
+  ds->OnInsertObject = [&](TZvCustomObjectDataSet*) {
+    calls.push_back(u"insert");
+    return IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(given.get()));
+  };
+  ds->OnBeforePrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>&) {
+    calls.push_back(u"before");
+  };
+  ds->OnFinalPrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) {
+    calls.push_back(O.get() == static_cast<IZvBusinessObject*>(given.get()) ? u"final given" : u"final other");
+  };
+  auto child = Make({});
+  ds->AddLinkedDataSet(child.get());
+  ds->Open();
+  const int created = space->Created;
+  ds->Insert();
+  EXPECT_EQ(calls, (std::vector<UnicodeString>{u"insert", u"final given"}));
+  EXPECT_EQ(given->News + given->Prefills, 0);
+  EXPECT_EQ(space->Created, created);
+  EXPECT_EQ(ds->Name(), u"Daná");
+  EXPECT_EQ(child->Linked, (std::vector<int>{1}));
+}
+
+TEST_F(ObjectDataSet, ACreatedObjectIsMadeNewThenPrefilled) {
+  auto ds = Make(Two());
+  std::vector<UnicodeString> calls;
+  ds->OnBeforePrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) {
+    auto* f = dynamic_cast<TOdsFirm*>(O.get());
+    calls.push_back(u"before " + IntToStr(f->News) + u"/" + IntToStr(f->Prefills));
+  };
+  ds->OnFinalPrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) {
+    calls.push_back(u"final " + IntToStr(dynamic_cast<TOdsFirm*>(O.get())->Prefills));
+  };
+  ds->Open();
+  ds->Append();
+  EXPECT_EQ(calls, (std::vector<UnicodeString>{u"before 1/0", u"final 1"}));
+  // While inserting the new object is the current one; after Cancel the
+  // row's again.
+  EXPECT_EQ(ds->Current(), space->Last.get());
+  EXPECT_EQ(ds->Name(), u"Nový");
+  ds->Cancel();
+  EXPECT_EQ(ds->Current(), ds->Firms[1].get());
+  EXPECT_EQ(ds->NewObject(), nullptr);
+}
+
+TEST_F(ObjectDataSet, WithoutObjectSpaceNothingIsInserted) {
+  auto ds = std::make_unique<TOdsDataSet>(nullptr);
+  space->GetDummyObject(kTestFirmClass);
+  EXPECT_RAISES(ds->Open(), Exception, u"ObjectSpace is not Assigned.");
+  // Opened over a space, then the space goes away.
+  auto open = Make(Two());
+  open->Open();
+  open->SetOnGetObjectSpace(nullptr);
+  EXPECT_RAISES(open->Insert(), Exception, u"ObjectSpace is not Assigned.");
+  EXPECT_EQ(open->State(), dsBrowse);
+  EXPECT_EQ(open->RecordCount(), 2);
+}
+
+TEST_F(ObjectDataSet, PostingANewRowSavesItsObject) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Append();
+  ds->FieldByName(u"Code")->SetAsString(u"K1");
+  ds->Post();
+  TOdsFirm* made = space->Last.get();
+  EXPECT_EQ(made->Saves, 1);
+  EXPECT_EQ(ds->RecordCount(), 3);
+  EXPECT_EQ(ds->Current(), made);
+  EXPECT_EQ(ds->FieldByName(u"Code")->AsString(), u"K1");
+  EXPECT_EQ(ds->NewObject(), nullptr);
+}
+
+TEST_F(ObjectDataSet, AppendWithCarryTakesTheCurrentValues) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Next();
+  ds->AppendWithCarry();
+  EXPECT_EQ(ds->Name(), u"Beta");
+  EXPECT_NE(ds->Current(), ds->Firms[1].get());
+  EXPECT_EQ(ds->Current()->Name(), u"Beta");
+}
+
+TEST_F(ObjectDataSet, WriteThroughGoesIntoTheObjectAtOnce) {
+  auto ds = Make(Two());
+  auto child = Make({});
+  ds->AddLinkedDataSet(child.get());
+  ds->SetForcedFieldUpdates(true);
+  ds->Open();
+  ds->Edit();
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 2");
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 2");
+  EXPECT_EQ(child->Linked, (std::vector<int>{2}));
+  ds->Cancel();
+  // Without forced updates the object waits for the post.
+  ds->SetForcedFieldUpdates(false);
+  ds->Edit();
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 3");
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 2");
+  ds->Post();
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 3");
+}
+
+TEST_F(ObjectDataSet, ARefusedWrittenValueWarnsAndKeepsTheEdit) {
+  auto ds = Make(Two());
+  ds->SetForcedFieldUpdates(true);
+  ds->Open();
+  ds->FieldByName(u"Name")->SetDisplayLabel(u"Název");
+  ds->Firms[0]->Protected = {1};
+  ds->Edit();
+  EXPECT_THROW(ds->FieldByName(u"Name")->SetAsString(u"X"), EAbort);
+  EXPECT_EQ(ds->State(), dsEdit);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Upozornění");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdWarning);
+  EXPECT_EQ(Boxes()[0].Info.Text.find(u"Změna hodnoty \"Název\" není povolena nebo není povolena změna jiné hodnoty, "
+                                      u"která se změní po změně položky \"Název\".\r\n"),
+            0u);
+}
+
+TEST_F(ObjectDataSet, ProtectedFieldsAreNeitherReadNorWritten) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Firms[0]->Hidden = {u"NAME"};
+  EXPECT_RAISES(ds->FieldByName(u"Name")->AsString(), EDataProtection_CannotRead,
+                u"Nemáte oprávnění k hodnotě chráněné položky \"Name\" z třídy \"Firma\" záznamu \"AAAA000101\"!");
+  EXPECT_NO_THROW(ds->FieldByName(u"Code")->AsString());
+  ds->Edit();
+  EXPECT_THROW(ds->FieldByName(u"Name")->SetAsString(u"X"), EDataProtection_CannotRead);
+  ds->Cancel();
+  EXPECT_FALSE(ds->Accessible(u"Name", u""));
+  EXPECT_TRUE(ds->Accessible(u"Name", u"Code"));
+  EXPECT_FALSE(ds->Accessible(u"Code", u"Name"));
+  EXPECT_TRUE(ds->Accessible(u"Neznama", u""));
+  // An empty data set has no active object: nothing is checked.
+  auto empty = Make({});
+  empty->Open();
+  EXPECT_EQ(empty->FieldByName(u"Name")->AsString(), u"");
+  EXPECT_TRUE(empty->AccessibleByField(empty->FieldByName(u"Name")));
 }
 
 }  // namespace
