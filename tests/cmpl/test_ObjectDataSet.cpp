@@ -21,7 +21,7 @@ namespace {
 // count and fail on request; New and Prefill give it an identity and a name.
 class TOdsFirm : public TTestFirm, public virtual IZvDataProtectionBusinessObject {
  public:
-  using TTestFirm::TTestFirm;
+  TOdsFirm() { Own.insert(20); }
   void New() override {
     ++News;
     static int next = 100;
@@ -47,6 +47,8 @@ class TOdsFirm : public TTestFirm, public virtual IZvDataProtectionBusinessObjec
   void Refresh() override {
     ++Refreshes;
     if (RefreshError) std::rethrow_exception(RefreshError);
+    // Reloaded: valid again.
+    SetStateForTest(GetState() & ~(1u << osInvalid));
   }
   void Assign(const IRef<IZvBusinessObject>& ASource) override {
     auto* source = dynamic_cast<TOdsFirm*>(ASource.get());
@@ -71,6 +73,27 @@ class TOdsFirm : public TTestFirm, public virtual IZvDataProtectionBusinessObjec
   UnicodeString DisplayName() override { return GetDisplayName(); }
   void RefreshUnaccessible() override { ++Recomputed; }
 
+  // Linked fields are described as the firm's Name (the prototype has no
+  // object space to find the linked class's prototype in).
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* ANames, TZvFieldsSource AKind) override {
+    TStringList plain;
+    std::vector<UnicodeString> paths;
+    for (int i = 0; ANames && i < ANames->Count(); ++i)
+      if (ANames->Strings(i).find(u'.') != UnicodeString::npos)
+        paths.push_back(ANames->Strings(i));
+      else
+        plain.Add(ANames->Strings(i));
+    if (paths.empty()) return TTestFirm::GetFieldDescriptions(ANames, AKind);
+    IRef<IZvFieldsStructure> r = TTestFirm::GetFieldDescriptions(&plain, AKind);
+    for (const UnicodeString& p : paths)
+      Supports<IZvFieldsStructureCloneServices>(r)->AddField(*GetFieldDesc(u"Name"), p);
+    return r;
+  }
+  // The owned rows are not part of the firm's values here.
+  void GetFieldValueRec(TZvParameter* AValue, TZvDataTypes AForbidden, bool AIgnoreDataProtection) override {
+    if (SameText(AValue->Name(), u"Rows")) return AValue->ClearData();
+    TTestFirm::GetFieldValueRec(AValue, AForbidden, AIgnoreDataProtection);
+  }
   void SetName(const UnicodeString& AName) {
     std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"Name"));
     p->SetAsString(AName);
@@ -121,8 +144,16 @@ class TOdsItem : public TZvMonikerStandaloneData {
   bool ChangedElsewhere = false;
 };
 
+// A moniker of a loaded object.
+class TOdsMoniker : public TBoundMoniker {
+ public:
+  using TBoundMoniker::TBoundMoniker;
+  bool IsLoaded() override { return static_cast<bool>(Object); }
+  TZvBusinessObjectStates GetState() override { return Object ? Object->GetState() : 0; }
+};
+
 IRef<IZvBusinessMoniker> OdsMoniker(const IRef<IZvBusinessObject>& AObject) {
-  return IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(kTestFirmClass, AObject));
+  return IRef<IZvBusinessMoniker>(MakeObj<TOdsMoniker>(kTestFirmClass, AObject));
 }
 
 // The data set: rows are the firms given, new rows bind the new object.
@@ -161,6 +192,9 @@ class ObjectDataSet : public ::testing::Test {
  protected:
   void SetUp() override {
     TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
+    // A link to a class whose rows decide what the firm may show.
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Person_ID", 20, dtString, 10,
+                        ZvFieldKinds({fkPersistent, fkObjectLink}), u"Osoba", ZvProtectionRelevantLinkClasses[2]);
     ZvHeadlessDialogs().Reset();
   }
   void TearDown() override {
@@ -342,6 +376,330 @@ TEST_F(ObjectDataSet, ProtectedFieldsAreNeitherReadNorWritten) {
   empty->Open();
   EXPECT_EQ(empty->FieldByName(u"Name")->AsString(), u"");
   EXPECT_TRUE(empty->AccessibleByField(empty->FieldByName(u"Name")));
+}
+
+TEST_F(ObjectDataSet, WritingAProtectionRelevantLinkRecomputesWhatIsHidden) {
+  auto ds = Make(Two(), {u"Name", u"Firm_ID", u"Person_ID"});
+  ds->Open();
+  ds->Edit();
+  ds->FieldByName(u"Firm_ID")->SetAsString(u"BBBB000101");
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 2");
+  EXPECT_EQ(ds->Firms[0]->Recomputed, 0);
+  ds->FieldByName(u"Person_ID")->SetAsString(u"CCCC000101");
+  EXPECT_EQ(ds->Firms[0]->Recomputed, 1);
+}
+
+ZvError OdsKnown(int ACode, const UnicodeString& AMsg) {
+  ZvError e(ACode, AMsg, esSerious);
+  e.SetKnown(true);
+  return e;
+}
+
+TEST_F(ObjectDataSet, AFailedSaveExplainsAndRecovers) {
+  const UnicodeString cannot = u"\r\nZáznam nelze uložit.";
+  struct Case {
+    const char* What;
+    bool New, Invalid, Recover, Interactive;
+    UnicodeString Message;
+  } cases[] = {
+      {"stored, not invalid", false, false, true, true, u"disk je plný" + cannot},
+      {"stored, not invalid, quiet", false, false, true, false, u"disk je plný"},
+      {"stored, invalid: reloaded", false, true, true, true, u"disk je plný" + UnicodeString(SZvRecoveredSuffix)},
+      {"new, invalid, recovering", true, true, true, true, u"disk je plný" + UnicodeString(SZvRecoveredSuffix)},
+      {"new, invalid, not recovering", true, true, false, true, u"disk je plný"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto ds = Make(Two());
+    ds->SetAutomaticRecover(c.Recover);
+    ds->SetInteractiveErrorMessages(c.Interactive);
+    ds->Open();
+    TOdsFirm* firm = ds->Firms[0].get();
+    if (c.New) {
+      ds->Append();
+      firm = space->Last.get();
+    } else {
+      ds->Edit();
+    }
+    ds->FieldByName(u"Name")->SetAsString(u"Změněná");
+    firm->SaveError = std::make_exception_ptr(Exception(u"disk je plný"));
+    firm->InvalidOnFailure = c.Invalid;
+    const int news = firm->News, prefills = firm->Prefills, refreshes = firm->Refreshes;
+    EXPECT_RAISES(ds->Post(), EZvDatabaseError, c.Message);
+    EXPECT_EQ(ds->State(), c.New ? dsInsert : dsEdit);
+    const bool renewed = c.New && c.Invalid && c.Recover;
+    EXPECT_EQ(firm->News - news, renewed ? 1 : 0);
+    EXPECT_EQ(firm->Prefills - prefills, renewed ? 1 : 0);
+    EXPECT_EQ(firm->Refreshes - refreshes, !c.New && c.Invalid ? 1 : 0);
+    // A recovered row shows its object again (prefilled or reloaded).
+    if (renewed) EXPECT_EQ(ds->Name(), u"Nový");
+    if (c.New) EXPECT_EQ(ds->RecordCount(), 2);
+  }
+}
+
+TEST_F(ObjectDataSet, ASaveFailingValidationShowsTheObjectsMessage) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Edit();
+  TOdsFirm* firm = ds->Firms[0].get();
+  firm->SaveError = std::make_exception_ptr(ZvError(1520, u"neplatný", esSerious));
+  firm->ErrorMsg = u"Chybí kód";
+  firm->ErrorField = u"Code";
+  firm->SoftOnly = true;
+  ds->SetOptions(ZvDataDataSetOptions({doNoValidate}));
+  EXPECT_THROW(ds->Post(), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Chybí kód");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdWarning);
+  // Of an invalid object the message becomes the saving report.
+  firm->InvalidOnFailure = true;
+  EXPECT_RAISES(ds->Post(), EZvDatabaseError,
+                u"neplatný" + UnicodeString(SZvRecoveredSuffix) + u"\r\n\r\nHlášení získané během ukládání:\r\nChybí kód");
+  // A known framework error passes on as it is.
+  firm->SaveError = std::make_exception_ptr(OdsKnown(77, u"známá"));
+  EXPECT_RAISES(ds->Post(), ZvError, u"známá");
+}
+
+TEST_F(ObjectDataSet, RemovingEndsSilentlyWhenTheObjectIsGone) {
+  struct Case {
+    const char* What;
+    std::exception_ptr Delete, Refresh;
+    int Outcome;  // 0 abort, 1 database error, 2 the known error
+  } cases[] = {
+      {"abort", std::make_exception_ptr(EAbort(u"x")), nullptr, 0},
+      {"not found on refresh", std::make_exception_ptr(Exception(u"zámek")),
+       std::make_exception_ptr(ZvError(1107, u"nenalezen", esSerious)), 0},
+      {"other", std::make_exception_ptr(Exception(u"zámek")), nullptr, 1},
+      {"known", std::make_exception_ptr(OdsKnown(5, u"známá")), nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto ds = Make(Two());
+    ds->SetRefreshBeforeDelete(false);
+    ds->Open();
+    ds->Firms[0]->DeleteError = c.Delete;
+    ds->Firms[0]->RefreshError = c.Refresh;
+    try {
+      ds->Delete();
+      ADD_FAILURE();
+    } catch (const EAbort&) {
+      EXPECT_EQ(c.Outcome, 0);
+    } catch (const EZvDatabaseError& e) {
+      EXPECT_EQ(c.Outcome, 1);
+      EXPECT_EQ(UnicodeString(e.Message()), u"zámek");
+    } catch (const ZvError& e) {
+      EXPECT_EQ(c.Outcome, 2);
+    }
+    EXPECT_EQ(ds->RecordCount(), 2);
+    EXPECT_EQ(ds->Firms[0]->Refreshes, 1);
+  }
+}
+
+TEST_F(ObjectDataSet, HideValidatesByItsOwnEventAndDeletes) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Firms[0]->DeleteMsg = u"Nelze";
+  std::vector<IZvBusinessObject*> hidden;
+  ds->OnValidateHide = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) { hidden.push_back(O.get()); };
+  ds->Hide();
+  EXPECT_EQ(hidden, (std::vector<IZvBusinessObject*>{ds->Firms[0].get()}));
+  EXPECT_EQ(ds->Firms[0]->Deletes, 1);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ds->RecordCount(), 1);
+  // Delete itself runs the delete validation.
+  ds->Firms[1]->DeleteMsg = u"Nelze";
+  EXPECT_THROW(ds->Delete(), EAbort);
+  EXPECT_EQ(ds->RecordCount(), 1);
+  // With OnDeleteObject nothing else deletes the object.
+  ds->Firms[1]->DeleteMsg.clear();
+  int handled = 0;
+  ds->OnDeleteObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>&) { ++handled; };
+  ds->Delete();
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(ds->Firms[1]->Deletes, 0);
+  EXPECT_EQ(ds->RecordCount(), 0);
+}
+
+TEST_F(ObjectDataSet, DeletingTheLastRowLowersTheRecordNumber) {
+  auto ds = Make({OdsFirm(u"AAAA000101", u"Alfa"), OdsFirm(u"BBBB000101", u"Beta"), OdsFirm(u"CCCC000101", u"Gama")});
+  ds->Open();
+  ds->Last();
+  EXPECT_EQ(ds->RecNo(), 3);
+  ds->Delete();
+  EXPECT_EQ(ds->RecNo(), 2);
+  EXPECT_EQ(ds->Name(), u"Beta");
+}
+
+TEST_F(ObjectDataSet, RefreshBeforeEditTellsAndFailsWithABox) {
+  auto ds = Make(Two());
+  ds->SetRefreshBeforeEdit(true);
+  ds->Open();
+  ds->Item(0)->ChangedElsewhere = true;
+  ds->Firms[0]->SetName(u"Alfa jinde");
+  ds->Edit();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Informační sdělení");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdInformation);
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 1);
+  EXPECT_EQ(ds->Name(), u"Alfa jinde");
+  ds->Cancel();
+  // Without interactive mode no box, still refreshed.
+  ZvHeadlessDialogs().Reset();
+  ds->SetInteractiveMode(false);
+  ds->Edit();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 2);
+  ds->Cancel();
+  ds->Firms[0]->RefreshError = std::make_exception_ptr(Exception(u"smazán"));
+  EXPECT_THROW(ds->Edit(), EAbort);
+  EXPECT_EQ(ds->State(), dsBrowse);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Chyba");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdError);
+  EXPECT_EQ(Boxes()[0].Info.Text,
+            u"Záznam nenalezen. Je možné, že jej smazal jiný uživatel.\r\nDoporučujeme občerstvit agendu.");
+  // The refresh before delete fails the same way.
+  ZvHeadlessDialogs().Reset();
+  EXPECT_THROW(ds->Delete(), EAbort);
+  EXPECT_EQ(ds->RecordCount(), 2);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(ObjectDataSet, EditRefreshesAnUpdatedObjectAndSwallowsFailures) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Edit();
+  ds->Cancel();
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 0);
+  ds->Firms[0]->SetStateForTest(ZvMakeSet<TZvBusinessObjectStates>({osUpdated}));
+  ds->Firms[0]->RefreshError = std::make_exception_ptr(Exception(u"x"));
+  ds->Edit();
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 1);
+  EXPECT_EQ(ds->State(), dsEdit);
+  ds->Cancel();
+  ds->SetForcedRefresh(true);
+  ds->Firms[0]->SetStateForTest(0);
+  ds->Edit();
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 2);
+}
+
+TEST_F(ObjectDataSet, RefreshAndRestoreFindsTheRowAgain) {
+  auto ds = Make(Two());
+  int scrolls = 0;
+  ds->AfterScroll = [&](TDataSet*) { ++scrolls; };
+  ds->Open();
+  ds->Next();
+  scrolls = 0;
+  EXPECT_TRUE(ds->RefreshAndRestoreLastSelectedItem());
+  EXPECT_EQ(ds->Name(), u"Beta");
+  auto empty = Make({});
+  int emptyScrolls = 0;
+  empty->Open();
+  empty->AfterScroll = [&](TDataSet*) { ++emptyScrolls; };
+  EXPECT_FALSE(empty->RefreshAndRestoreLastSelectedItem());
+  EXPECT_EQ(emptyScrolls, 1);
+}
+
+TEST_F(ObjectDataSet, HashesOfTheObjectAndOfTheBuffer) {
+  auto ds = Make(Two());
+  ds->Open();
+  TZvParameters values;
+  ds->Firms[0]->GetFields(nullptr, &values);
+  ds->Firms[0]->GetFieldValues(&values, false);
+  const UnicodeString text = values.GetText();
+  EXPECT_EQ(ds->GetHashOfCurrentObject(), ZALCRC32::Calc(text.data(), static_cast<uint32_t>(text.size() * 2)));
+  const uint32_t first = ds->GetHashOfActiveBuffer();
+  ds->Next();
+  EXPECT_NE(ds->GetHashOfActiveBuffer(), first);
+  EXPECT_NE(ds->GetHashOfCurrentObject(), ZALCRC32::Calc(text.data(), static_cast<uint32_t>(text.size() * 2)));
+}
+
+TEST_F(ObjectDataSet, AWorkingCopyTakesFieldsSettingsAndEventsButNotOnOpen) {
+  auto source = Make(Two());
+  source->SetForcedFieldUpdates(true);
+  source->SetRefreshBeforeDelete(false);
+  source->SetOptions(ZvDataDataSetOptions({doNoDelete}));
+  source->Mappings()->Add(u"Name=NameKey");
+  int opened = 0, inserted = 0;
+  source->OnOpen = [&](TZvCustomDataSet*) { ++opened; };
+  source->OnInsertObject = [&](TZvCustomObjectDataSet*) {
+    ++inserted;
+    return IRef<IZvBusinessObject>();
+  };
+  source->BeforePost = [](TDataSet*) {};
+  TOdsDataSet copy(space, Two());
+  copy.ZvAssignDataset(source.get());
+  EXPECT_EQ(source->FieldCount(), 0);
+  ASSERT_EQ(copy.FieldCount(), 2);
+  EXPECT_EQ(copy.Fields()[0]->DataSet(), &copy);
+  EXPECT_TRUE(copy.ForcedFieldUpdates());
+  EXPECT_FALSE(copy.RefreshBeforeDelete());
+  EXPECT_TRUE(copy.HasOption(doNoDelete));
+  EXPECT_EQ(copy.Mappings()->Values(u"Name"), u"NameKey");
+  EXPECT_TRUE(static_cast<bool>(copy.BeforePost));
+  EXPECT_FALSE(static_cast<bool>(copy.OnOpen));
+  copy.Open();
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(copy.Name(), u"Alfa");
+  copy.Append();
+  EXPECT_EQ(inserted, 1);
+}
+
+// Records what the data set asks of controls.
+class TOdsControls : public TInterfacedObject, public virtual IZvReadOnlyControlsService {
+ public:
+  bool GetDataField(TControl* AControl, UnicodeString& ADataField) override {
+    auto it = Fields.find(AControl);
+    if (it == Fields.end()) return false;
+    ADataField = it->second;
+    return true;
+  }
+  void GetWalkChildren(TControl* AControl, std::vector<TControl*>& AChildren, bool& AUpdateSelf) override {
+    AChildren = Children[AControl];
+    AUpdateSelf = !Pages.count(AControl);
+  }
+  void SetReadOnly(TControl* AControl, bool AReadOnly) override { Set.push_back({AControl, AReadOnly}); }
+  std::map<TControl*, UnicodeString> Fields;
+  std::map<TControl*, std::vector<TControl*>> Children;
+  std::set<TControl*> Pages;
+  std::vector<std::pair<TControl*, bool>> Set;
+};
+
+TEST_F(ObjectDataSet, ReadOnlyControlsFollowTheCurrentObject) {
+  // Controls are only compared by address here.
+  auto* page = reinterpret_cast<TControl*>(0x10);
+  auto* name = reinterpret_cast<TControl*>(0x20);
+  auto* code = reinterpret_cast<TControl*>(0x30);
+  auto* blank = reinterpret_cast<TControl*>(0x40);
+  IRef<TOdsControls> controls = MakeObj<TOdsControls>();
+  controls->Fields = {{page, u"Name"}, {name, u" Name"}, {code, u"Code"}, {blank, u"  "}};
+  controls->Children[page] = {name, code, blank};
+  controls->Pages = {page};
+  ZvSetReadOnlyControlsService(IRef<IZvReadOnlyControlsService>(controls));
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Firms[0]->Locked = {u" NAME"};
+  ds->UpdateReadOnlyControlsStateRecursive(page);
+  using TSet = std::vector<std::pair<TControl*, bool>>;
+  EXPECT_EQ(controls->Set, (TSet{{name, true}, {code, false}}));
+  controls->Set.clear();
+  auto empty = Make({});
+  empty->Open();
+  empty->UpdateReadOnlyControlsState({name, blank});
+  EXPECT_EQ(controls->Set, (TSet{{name, true}, {blank, true}}));
+  EXPECT_THROW(ds->UpdateReadOnlyControlsState(nullptr), Exception);
+  ZvSetReadOnlyControlsService(nullptr);
+}
+
+TEST_F(ObjectDataSet, CalculatedLinkFieldsShowTheLinkedObjectsText) {
+  auto ds = Make(Two(), {u"Name", u"Firm_ID.Name", u"A.B.C"});
+  IRef<TOdsFirm> linked = OdsFirm(u"LLLL000101", u"Propojená");
+  ds->Firms[0]->Links[7] = OdsMoniker(IRef<IZvBusinessObject>(linked));
+  ds->Open();
+  EXPECT_EQ(ds->FieldByName(u"Firm_ID.Name")->AsString(), u"Propojená");
+  EXPECT_EQ(ds->FieldByName(u"A.B.C")->AsString(), u"");
+  ds->Next();
+  EXPECT_EQ(ds->FieldByName(u"Firm_ID.Name")->AsString(), u"");
 }
 
 }  // namespace
