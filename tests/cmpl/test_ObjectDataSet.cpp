@@ -9,7 +9,12 @@
 #include "TestSupport.h"
 #include "ZRLMessageBox.h"
 #include "iZALCrypt.h"
+#include "iKeysDefinition.h"
+#include "uBusinessStructure.h"
 #include "uCustomObjectDataSet.h"
+#include "uDatasetKeysSorter.h"
+#include "uKeyDescriptions.h"
+#include "uKeysDefinition.h"
 #include "uDataCol.h"
 #include "uError.h"
 #include "uMonikerStandaloneData.h"
@@ -19,7 +24,9 @@ namespace {
 
 // A firm whose persistence is recorded: saving, deleting and refreshing
 // count and fail on request; New and Prefill give it an identity and a name.
-class TOdsFirm : public TTestFirm, public virtual IZvDataProtectionBusinessObject {
+class TOdsFirm : public TTestFirm,
+                 public virtual IZvDataProtectionBusinessObject,
+                 public virtual IZvBusinessKeys {
  public:
   TOdsFirm() { Own.insert(20); }
   void New() override {
@@ -72,6 +79,16 @@ class TOdsFirm : public TTestFirm, public virtual IZvDataProtectionBusinessObjec
   UnicodeString DisplayText(const UnicodeString&) override { return u"*****"; }
   UnicodeString DisplayName() override { return GetDisplayName(); }
   void RefreshUnaccessible() override { ++Recomputed; }
+  // IZvBusinessKeys: the keys of the class as the tests give them.
+  // One GetCount serves both the fields and the keys: the fields keep it.
+  int32_t GetCount() override { return TTestFirm::GetCount(); }
+  void GetKeyNames(TStrings* AList) override {
+    if (Keys) Keys->FillKeyNames(AList, false);
+  }
+  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return Keys; }
+  void GetKeys(TStrings*, TZvParameters*) override {}
+  void GetKeyValues(TZvParameters*) override {}
+  IRef<IZvKeysStructure> Keys;
 
   // Linked fields are described as the firm's Name (the prototype has no
   // object space to find the linked class's prototype in).
@@ -144,10 +161,29 @@ class TOdsItem : public TZvMonikerStandaloneData {
   bool ChangedElsewhere = false;
 };
 
+// The keys of the collections in the sorting tests; a key's value is the
+// object's value of its expression field.
+IRef<IZvKeysDefinition>& OdsKeys() {
+  static IRef<IZvKeysDefinition> keys;
+  return keys;
+}
+
 // A moniker of a loaded object.
-class TOdsMoniker : public TBoundMoniker {
+class TOdsMoniker : public TBoundMoniker, public virtual IZvBusinessMonikerKeys {
  public:
   using TBoundMoniker::TBoundMoniker;
+  bool HasKeys() override { return static_cast<bool>(OdsKeys()); }
+  IRef<IZvKeysDefinition> GetKeysDefinition() override { return OdsKeys(); }
+  void SetKeysDefinition(const IRef<IZvKeysDefinition>&) override {}
+  void SetKeyValues(TStringList*) override {}
+  UnicodeString KeyValue(int32_t AIndex) override {
+    const UnicodeString field = OdsKeys()->GetKeyDescriptions()->GetItem(AIndex).fExpression;
+    return Object->GetFieldValueAsString(field);
+  }
+  TDateTime KeyValueAsDateTime(int32_t) override { return 0; }
+  bool KeyValueAsBoolean(int32_t) override { return false; }
+  int32_t KeyValueAsInteger(int32_t) override { return 0; }
+  double KeyValueAsFloat(int32_t) override { return 0; }
   bool IsLoaded() override { return static_cast<bool>(Object); }
   TZvBusinessObjectStates GetState() override { return Object ? Object->GetState() : 0; }
 };
@@ -700,6 +736,117 @@ TEST_F(ObjectDataSet, CalculatedLinkFieldsShowTheLinkedObjectsText) {
   EXPECT_EQ(ds->FieldByName(u"A.B.C")->AsString(), u"");
   ds->Next();
   EXPECT_EQ(ds->FieldByName(u"Firm_ID.Name")->AsString(), u"");
+}
+
+// The key sorter of the tests: internal keys are not offered.
+class TOdsSorter : public TZvCustomDatasetKeysSorter {
+ public:
+  using TZvCustomDatasetKeysSorter::TZvCustomDatasetKeysSorter;
+  using TZvCustomDatasetKeysSorter::DoCanSortField;
+
+ protected:
+  bool DoAcceptKey(const TZvBusinessKeyDescRecord& ADesc) override { return !(ADesc.Flags & (1u << kfInternal)); }
+};
+
+TZvBusinessKeyDescRecord OdsKey(const char16_t* AName, const char16_t* AExpression, TZvBusinessKeyFlags AFlags = 0) {
+  TZvBusinessKeyDescRecord r;
+  r.fName = AName;
+  r.fExpression = AExpression;
+  r.DataType = ktString;
+  r.Flags = AFlags;
+  return r;
+}
+
+// The class's keys: Kod (Code), TitleKey (Name), Firm (Firm_ID), Datum,
+// DocNumber and an internal one named like a field; the collection carries
+// all but Datum.
+class ObjectDataSetSorting : public ObjectDataSet {
+ protected:
+  void SetUp() override {
+    ObjectDataSet::SetUp();
+    IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+    for (const TZvBusinessKeyDescRecord& k :
+         {OdsKey(u"Kod", u"Code"), OdsKey(u"TitleKey", u"Name"), OdsKey(u"Firm", u"Firm_ID"),
+          OdsKey(u"Datum", u"Datum"), OdsKey(u"DocNumber", u"Code"), OdsKey(u"Name", u"Name", ZvKeyFlags({kfInternal}))})
+      keys->RegisterKey(k);
+    space->GetDummyObject(kTestFirmClass);
+    space->Proto->Keys = IRef<IZvKeysStructure>(keys);
+    OdsKeys() = CfxKeysDefinitionFactory::New();
+    for (int i = 0; i < keys->GetKeyCount(); ++i)
+      if (keys->GetKeyDesc(i)->fName != u"Datum") OdsKeys()->GetKeyDescriptions()->Add(*keys->GetKeyDesc(i));
+  }
+  void TearDown() override {
+    OdsKeys() = nullptr;
+    ObjectDataSet::TearDown();
+  }
+  std::unique_ptr<TOdsDataSet> Sorted() {
+    auto ds = Make({OdsFirm(u"AAAA000101", u"Beta"), OdsFirm(u"BBBB000101", u"Alfa"), OdsFirm(u"CCCC000101", u"Gama")});
+    ds->SetKeysDefinition(OdsKeys());
+    ds->Firms[0]->Values[5].reset(TZvParameter::CreateFromDataType(dtString, u"Code"));
+    ds->Firms[0]->Values[5]->SetAsString(u"3");
+    return ds;
+  }
+  std::vector<UnicodeString> Names(TOdsDataSet& ADataSet) {
+    std::vector<UnicodeString> r;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) r.push_back(ADataSet.Name());
+    return r;
+  }
+};
+
+TEST_F(ObjectDataSetSorting, AMappedFieldSortsByItsKeyAndIsReportedBack) {
+  auto ds = Sorted();
+  ds->Mappings()->Add(u"Title=TitleKey");
+  int changes = 0;
+  ds->OnChangeOrder = [&](TObject* S) { changes += S == ds.get(); };
+  ds->Open();
+  IRef<TOdsSorter> sorter = MakeObj<TOdsSorter>(ds.get());
+  EXPECT_TRUE(sorter->SortByField(u"Title", dssDescending));
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Gama", u"Beta", u"Alfa"}));
+  EXPECT_EQ(ds->Collection()->GetOrder(), 2);
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(sorter->GetSortingItemsCount(), 1);
+  sorter->ActualizeSortingInfo();
+  ASSERT_EQ(sorter->GetSortingItemsCount(), 1);
+  EXPECT_EQ(sorter->GetSortingItems(0)->GetName(), u"Title");
+  EXPECT_EQ(sorter->GetSortingItems(0)->GetSortingType(), dssDescending);
+  EXPECT_EQ(sorter->GetKeyNameForField(u"Title"), u"TitleKey");
+  // Two fields cannot be sorted by one key; the order stays.
+  IRef<IZRLFieldsSortCrate> two = TZRLFieldsSortCrate::New();
+  two->Add(u"Title", dssAscending, u"");
+  two->Add(u"Code", dssAscending, u"");
+  EXPECT_RAISES(sorter->SortData(two), EZRLDataSetSorterException,
+                u"Nelze třídit přes více položek pomocí klíče na business objektu");
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Gama", u"Beta", u"Alfa"}));
+}
+
+TEST_F(ObjectDataSetSorting, FieldsFindTheirKeysByExpressionNameMappingAndLegacyRules) {
+  auto ds = Sorted();
+  ds->Open();
+  IRef<TOdsSorter> sorter = MakeObj<TOdsSorter>(ds.get());
+  struct Case {
+    const char16_t* Field;
+    const char16_t* Key;
+    bool CanSort;
+  } cases[] = {
+      {u"Code", u"Kod", true},         {u"kod", u"Kod", true},          {u"Firm_ID", u"Firm", true},
+      {u"Datum$DATE", u"Datum", false}, {u"DisplayName", u"DocNumber", true}, {u"Name", u"TitleKey", true},
+      {u"Nic", u"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(S8(c.Field));
+    EXPECT_EQ(sorter->GetKeyNameForField(c.Field), c.Key);
+    EXPECT_EQ(sorter->HasKeyForField(c.Field), UnicodeString(c.Key) != u"");
+    EXPECT_EQ(sorter->DoCanSortField(c.Field), c.CanSort);
+  }
+  // A field without key keeps the order; a key the collection lacks too.
+  EXPECT_FALSE(sorter->SortByField(u"Nic", dssAscending));
+  EXPECT_FALSE(sorter->SortByField(u"Datum$DATE", dssAscending));
+  EXPECT_FALSE(ds->Collection()->GetSorted());
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Beta", u"Alfa", u"Gama"}));
+  EXPECT_TRUE(sorter->SortByField(u"Code", dssAscending));
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Alfa", u"Gama", u"Beta"}));
+  sorter->ActualizeSortingInfo();
+  EXPECT_EQ(sorter->GetSortingItems(0)->GetName(), u"Kod");
 }
 
 }  // namespace
