@@ -28,7 +28,7 @@ class TOdsFirm : public TTestFirm,
                  public virtual IZvDataProtectionBusinessObject,
                  public virtual IZvBusinessKeys {
  public:
-  TOdsFirm() { Own.insert(20); }
+  TOdsFirm() { Own.insert({20, 21}); }
   void New() override {
     ++News;
     static int next = 100;
@@ -231,6 +231,8 @@ class ObjectDataSet : public ::testing::Test {
     // A link to a class whose rows decide what the firm may show.
     ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Person_ID", 20, dtString, 10,
                         ZvFieldKinds({fkPersistent, fkObjectLink}), u"Osoba", ZvProtectionRelevantLinkClasses[2]);
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Doba", 21, dtFloat, -1,
+                        ZvFieldKinds({fkPersistent, fkDurationInS}), u"Doba");
     ZvHeadlessDialogs().Reset();
   }
   void TearDown() override {
@@ -736,6 +738,26 @@ TEST_F(ObjectDataSet, CalculatedLinkFieldsShowTheLinkedObjectsText) {
   EXPECT_EQ(ds->FieldByName(u"A.B.C")->AsString(), u"");
   ds->Next();
   EXPECT_EQ(ds->FieldByName(u"Firm_ID.Name")->AsString(), u"");
+}
+
+TEST_F(ObjectDataSet, FloatsGetThousandSeparatorsAndDurationsTheirText) {
+  auto ds = Make(Two(), {u"Name"});
+  for (const char16_t* n : {u"Amount", u"Doba"}) {
+    auto* f = new TFloatField(ds.get());
+    f->SetFieldName(n);
+    f->SetDataSet(ds.get());
+  }
+  ds->Firms[0]->Values[21].reset(TZvParameter::CreateFromDataType(dtFloat, u"Doba"));
+  ds->Firms[0]->Values[21]->SetAsFloat(3725);
+  ds->Open();
+  auto* amount = static_cast<TFloatField*>(ds->FieldByName(u"Amount"));
+  EXPECT_EQ(amount->DisplayFormat().back(), u',');
+  EXPECT_EQ(amount->DisplayFormat().find(u','), amount->DisplayFormat().size() - 1);
+  EXPECT_FALSE(static_cast<bool>(amount->OnGetText));
+  TField* duration = ds->FieldByName(u"Doba");
+  ASSERT_TRUE(static_cast<bool>(duration->OnGetText));
+  EXPECT_EQ(duration->DisplayText(), u"1:02:05");
+  EXPECT_EQ(duration->Text(), u"");
 }
 
 // The key sorter of the tests: internal keys are not offered.
