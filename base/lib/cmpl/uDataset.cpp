@@ -46,6 +46,11 @@ IRef<IZvReadOnlyControlsService>& ReadOnlyServiceSlot() {
   return service;
 }
 TZvDatasetLog* gDataSetLog = nullptr;
+std::atomic<bool> gHighlightErrorControl{true};
+std::function<void()>& ActiveControlHighlighterSlot() {
+  static std::function<void()> highlighter;
+  return highlighter;
+}
 
 // A day number and milliseconds of a native date, time or date-time value,
 // clamped as the data sets show them: no negative time, no day before 1.
@@ -1932,14 +1937,33 @@ bool TZvDataDataSet::ValidateNow() {
   return true;
 }
 
+void ZvSetHighlightErrorControl(bool AValue) { gHighlightErrorControl = AValue; }
+bool ZvGetHighlightErrorControl() { return gHighlightErrorControl; }
+
+void ZvSetActiveControlHighlighter(std::function<void()> AHighlighter) {
+  std::lock_guard<std::mutex> lock(gDatasetSeamLock);
+  ActiveControlHighlighterSlot() = std::move(AHighlighter);
+}
+
+void ZvHighlightActiveControl() {
+  std::function<void()> highlighter;
+  {
+    std::lock_guard<std::mutex> lock(gDatasetSeamLock);
+    highlighter = ActiveControlHighlighterSlot();
+  }
+  if (highlighter) highlighter();
+}
+
 bool TZvDataDataSet::FocusControl(const UnicodeString& AFieldName) {
   bool focused = false;
   try {
     if (OnBeforeFocusControl) OnBeforeFocusControl(this, AFieldName, focused);
+    if (focused && ZvGetHighlightErrorControl()) ZvHighlightActiveControl();
     if (!focused) {
       if (TField* f = FindField(AFieldName)) {
         f->FocusControl();
         focused = true;
+        if (ZvGetHighlightErrorControl()) ZvHighlightActiveControl();
       } else if (OnFocusControl) {
         OnFocusControl(this, AFieldName, focused);
       }
