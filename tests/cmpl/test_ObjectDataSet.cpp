@@ -9,7 +9,11 @@
 #include "TestSupport.h"
 #include "ZRLMessageBox.h"
 #include "iZALCrypt.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "iCmplZelvo.h"
 #include "iKeysDefinition.h"
+#include "uZCLDatasetSeams.h"
 #include "uBusinessStructure.h"
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
@@ -758,6 +762,74 @@ TEST_F(ObjectDataSet, FloatsGetThousandSeparatorsAndDurationsTheirText) {
   ASSERT_TRUE(static_cast<bool>(duration->OnGetText));
   EXPECT_EQ(duration->DisplayText(), u"1:02:05");
   EXPECT_EQ(duration->Text(), u"");
+}
+
+// A session context over an object space.
+class TOdsContext : public TInterfacedObject, public virtual IZvContext {
+ public:
+  explicit TOdsContext(IRef<IInterface> ASpace) : Space(std::move(ASpace)) {}
+  IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
+  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return Space; }
+  IRef<IZvContext> Clone(bool) override { throw ENotImplemented(u"Clone"); }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+  IRef<IInterface> Space;
+};
+
+// Components and controls that may know a context.
+template <class Base>
+class TOdsContextual : public Base, public virtual IZvContextualObject {
+ public:
+  using Base::Base;
+  IRef<IZvContext> GetContext() override { return Context; }
+  IRef<IZvContext> Context;
+};
+
+TEST_F(ObjectDataSet, ContextsAreFoundThroughOwnersDataSetsAndParents) {
+  IRef<IZvContext> ofSpace(MakeObj<TOdsContext>(IRef<IInterface>(static_cast<IZvObjectSpace*>(space.get()))));
+  IRef<IZvContext> empty(MakeObj<TOdsContext>(nullptr));
+  // A data source without a context of its own, whose owner has none
+  // either, gives its data set's.
+  TOdsContextual<TComponent> module(nullptr);
+  TDataSource source(&module);
+  TOdsContextual<TOdsDataSet> rows(space);
+  rows.Context = ofSpace;
+  source.SetDataSet(&rows);
+  int asked = 0;
+  TZvOnGetContextEvent none = [&](TObject* S) {
+    asked += S == nullptr;
+    return IRef<IZvContext>();
+  };
+  EXPECT_EQ(CFxCmplZelvo::FindContext(none, {nullptr, &source}).get(), ofSpace.get());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CFxCmplZelvo::FindObjectSpace(nullptr, {&source}).get(), static_cast<IZvObjectSpace*>(space.get()));
+  // The first context found answers, also without an object space.
+  module.Context = empty;
+  EXPECT_EQ(CFxCmplZelvo::FindObjectSpace(nullptr, {&source}), nullptr);
+  EXPECT_EQ(CFxCmplZelvo::FindContext([&](TObject*) { return ofSpace; }, {&source}).get(), ofSpace.get());
+  // A control goes up its parents once the window layer tells them.
+  TOdsContextual<TForm> form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* inner = new TPanel(nullptr);
+  inner->SetParent(panel);
+  form.Context = ofSpace;
+  CFxCmplZelvo::SetParentResolver(nullptr);
+  EXPECT_EQ(CFxCmplZelvo::FindContext(nullptr, {inner}), nullptr);
+  uZCLDatasetSeamsInitialization();
+  EXPECT_EQ(CFxCmplZelvo::FindContext(nullptr, {inner}).get(), ofSpace.get());
+  delete inner;
+  // An object data set finds its object space through its owner.
+  TOdsDataSet owned(nullptr);
+  EXPECT_EQ(owned.ObjectSpace(), nullptr);
+  module.Context = ofSpace;
+  auto* inModule = new TOdsDataSet(nullptr);
+  module.InsertComponent(inModule);
+  EXPECT_EQ(inModule->ObjectSpace().get(), static_cast<IZvObjectSpace*>(space.get()));
 }
 
 // The key sorter of the tests: internal keys are not offered.
