@@ -17,6 +17,7 @@
 #include "uBusinessStructure.h"
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
+#include "uObjectDataSet.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"
 #include "uDataCol.h"
@@ -941,6 +942,152 @@ TEST_F(ObjectDataSetSorting, FieldsFindTheirKeysByExpressionNameMappingAndLegacy
   EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Alfa", u"Gama", u"Beta"}));
   sorter->ActualizeSortingInfo();
   EXPECT_EQ(sorter->GetSortingItems(0)->GetName(), u"Kod");
+}
+
+// The moniker factory of the object data set's space: unbound test monikers.
+class TOdsMonikerFactory : public TZvApplicationContextExtension, public virtual IZvBusinessMonikerFactory {
+ public:
+  TOdsMonikerFactory() { Expose<IZvBusinessMonikerFactory>(); }
+  IRef<IZvBusinessMoniker> NewMoniker(const TGUID& AClassID, const UnicodeString& AOID) override {
+    ++Made;
+    return IRef<IZvBusinessMoniker>(MakeObj<TOdsMoniker>(AClassID, nullptr));
+  }
+  int Made = 0;
+};
+
+class TOdsFactorySpace : public TOdsSpace {
+ public:
+  IRef<IZvApplicationContext> GetAppContext() override { return App.Context(); }
+  TTestAppContext App;
+};
+
+// The rows of a collection moniker; the test collection answers its class
+// and object space here.
+class TOdsRows : public TTestCollection {
+ public:
+  TGUID GetCLSID() override { return kTestFirmClass; }
+  IRef<IZvObjectSpace> GetObjectSpace() override { return Space; }
+  IRef<IZvObjectSpace> Space;
+};
+
+class ObjectDataSetFilled : public ObjectDataSet {
+ protected:
+  void SetUp() override {
+    ObjectDataSet::SetUp();
+    factory = MakeObj<TOdsMonikerFactory>();
+    fspace = MakeObj<TOdsFactorySpace>();
+    fspace->App.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    ds = std::make_unique<TZvObjectDataSet>(nullptr);
+    ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(fspace); });
+    ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+    for (const char16_t* n : {u"Name", u"Code"}) {
+      auto* f = new TWideStringField(ds.get());
+      f->SetFieldName(n);
+      f->SetSize(20);
+      f->SetDataSet(ds.get());
+    }
+  }
+  void TearDown() override {
+    ds.reset();
+    ObjectDataSet::TearDown();
+  }
+  std::vector<UnicodeString> Names() {
+    std::vector<UnicodeString> r;
+    for (ds->First(); !ds->Eof(); ds->Next()) r.push_back(ds->FieldByName(u"Name")->AsString());
+    return r;
+  }
+  IRef<TOdsMonikerFactory> factory;
+  IRef<TOdsFactorySpace> fspace;
+  std::unique_ptr<TZvObjectDataSet> ds;
+};
+
+TEST_F(ObjectDataSetFilled, RowsComeFromACollectionMonikerWithoutDeletedMarkedOrFilteredOnes) {
+  IRef<TOdsRows> rows = MakeObj<TOdsRows>();
+  rows->Space = IRef<IZvObjectSpace>(fspace);
+  struct Seed {
+    const char16_t* Name;
+    TZvBusinessObjectStates State;
+  } seeds[] = {{u"Smazaná", 1u << osDeleted},
+               {u"Alfa", 0},
+               {u"Označená", 1u << osMarkForDelete},
+               {u"Vyřazená", 0},
+               {u"Beta", 1u << osUpdated}};
+  std::vector<IRef<TOdsFirm>> firms;
+  for (const Seed& s : seeds) {
+    firms.push_back(OdsFirm(u"ID" + IntToStr(static_cast<int>(firms.size())), s.Name));
+    firms.back()->SetStateForTest(s.State);
+    rows->Rows.push_back(MakeObj<TOdsMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(firms.back())));
+  }
+  ds->OnFilterRowEvent = [](const IRef<IZvBusinessMoniker>& ARow, bool& AAccept) {
+    AAccept = ARow->GetBusinessObject()->GetDisplayName() != u"Vyřazená";
+  };
+  ds->OnOpen = [&](TZvCustomDataSet*) {
+    ds->FillFromCollectionMoniker(IRef<IZvBusinessMonikerCollection>(rows));
+  };
+  ds->Open();
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Alfa", u"Beta"}));
+  EXPECT_EQ(factory->Made, 2);
+  // Each row has a moniker of its own bound to the row's object.
+  IRef<IZvMonikerDataCollection> collection = ds->GetCollection();
+  ASSERT_EQ(collection->GetCount(), 2);
+  EXPECT_NE(collection->GetMonikerItem(0)->GetMoniker().get(), static_cast<IZvBusinessMoniker*>(rows->Rows[1].get()));
+  EXPECT_EQ(collection->GetMonikerItem(0)->GetMoniker()->GetBusinessObject().get(),
+            static_cast<IZvBusinessObject*>(firms[1].get()));
+  EXPECT_THROW(ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestRowClass)), EDatabaseError);
+  // A working copy takes the class identifier over.
+  ds->Close();
+  TZvObjectDataSet copy(nullptr);
+  copy.ZvAssignDataset(ds.get());
+  EXPECT_EQ(copy.GetBusinessObjectCLSID(), kTestFirmClass);
+  EXPECT_EQ(copy.FieldCount(), 2);
+}
+
+TEST_F(ObjectDataSetFilled, NewRowsGetAMonikerBoundToTheNewObject) {
+  ds->OnOpen = [&](TZvCustomDataSet*) {
+    ds->AddMoniker(OdsMoniker(IRef<IZvBusinessObject>(OdsFirm(u"AAAA000101", u"Alfa"))));
+  };
+  ds->Open();
+  ds->Append();
+  ds->FieldByName(u"Name")->SetAsString(u"Gama");
+  ds->Post();
+  EXPECT_EQ(factory->Made, 1);
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Alfa", u"Gama"}));
+  ds->Last();
+  EXPECT_EQ(ds->GetCurrentObject().get(), static_cast<IZvBusinessObject*>(fspace->Last.get()));
+  EXPECT_EQ(fspace->Last->Saves, 1);
+  // Inserting puts the row where the cursor stands.
+  ds->First();
+  ds->Insert();
+  ds->FieldByName(u"Name")->SetAsString(u"Nula");
+  ds->Post();
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Nula", u"Alfa", u"Gama"}));
+  EXPECT_THROW(ds->AddMoniker(nullptr), Exception);
+}
+
+TEST_F(ObjectDataSetFilled, SortsThroughItsRegistrysSorter) {
+  IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+  keys->RegisterKey(OdsKey(u"Jmeno", u"Name"));
+  keys->RegisterKey(OdsKey(u"Name", u"Name", ZvKeyFlags({kfInternal})));
+  fspace->GetDummyObject(kTestFirmClass);
+  fspace->Proto->Keys = IRef<IZvKeysStructure>(keys);
+  OdsKeys() = CfxKeysDefinitionFactory::New();
+  OdsKeys()->GetKeyDescriptions()->Add(*keys->GetKeyDesc(0));
+  ds->SetKeysDefinition(OdsKeys());
+  ds->OnOpen = [&](TZvCustomDataSet*) {
+    for (const char16_t* n : {u"Beta", u"Alfa", u"Gama"})
+      ds->AddMoniker(OdsMoniker(IRef<IZvBusinessObject>(OdsFirm(UnicodeString(n) + u"000101", n))));
+  };
+  ds->Open();
+  EXPECT_TRUE(ds->CanSortField(u"Jmeno"));
+  // The internal key is not offered, though it is named like the field.
+  EXPECT_EQ(Supports<IZRLSorter>(ds->Registry()->New(SZvObjectDataSetSorterKey)) != nullptr, true);
+  EXPECT_TRUE(ds->SortByField(u"Jmeno", dssAscending));
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Alfa", u"Beta", u"Gama"}));
+  EXPECT_EQ(ds->GetSortingItemsCount(), 1);
+  IRef<TZvCustomDatasetKeysSorter> sorter(
+      dynamic_cast<TZvCustomDatasetKeysSorter*>(ds->Registry()->New(SZvObjectDataSetSorterKey).get()));
+  EXPECT_EQ(sorter->GetKeyNameForField(u"Name"), u"Jmeno");
+  OdsKeys() = nullptr;
 }
 
 }  // namespace

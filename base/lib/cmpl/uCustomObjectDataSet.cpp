@@ -796,6 +796,8 @@ void TZvCustomObjectDataSet::UpdateReadOnlyControlsStateRecursive(TControl* ACon
 // ---------------------------------------------------------------------------
 // Working copies
 
+bool TZvCustomObjectDataSet::PublishesBusinessObjectCLSID() { return CFxRTTI::HasProp(this, u"BusinessObjectCLSID"); }
+
 void TZvCustomObjectDataSet::SetMappings(TStrings* Value) {
   if (Value) fMappings->Assign(*Value);
 }
@@ -809,7 +811,7 @@ void TZvCustomObjectDataSet::ZvAssignDataset(TZvCustomObjectDataSet* ASource) {
     if (IRef<IZvScriptingDatasetAssign> assign = Supports<IZvScriptingDatasetAssign>(engine))
       assign->DatasetAssigned(ASource->ClassName(), ASource, this);
   }
-  if (CFxRTTI::HasProp(this, u"BusinessObjectCLSID")) SetBusinessObjectCLSID(ASource->GetPackedBusinessObjectCLSID());
+  if (PublishesBusinessObjectCLSID()) SetBusinessObjectCLSID(ASource->GetPackedBusinessObjectCLSID());
   while (ASource->FieldCount() > 0) ASource->Fields()[0]->SetDataSet(this);
   SetAutoCalcFields(ASource->AutoCalcFields());
   SetCachedUpdates(ASource->CachedUpdates());

@@ -129,6 +129,10 @@ class TZvCustomObjectDataSet : public TZvDataDataSet,
   // Descendants with events of their own (sorting, indexes) copy them for
   // ZvAssignDataset; false: this class does not know the name.
   virtual bool AssignEventFrom(const UnicodeString& AName, TZvCustomObjectDataSet* ASource) { return false; }
+  // Whether the class identifier is a property of the data set (a working
+  // copy then takes the source's); classes registered with the run-time
+  // information answer by their published properties.
+  virtual bool PublishesBusinessObjectCLSID();
 
   // The object of the current row (the new object while inserting).
   IRef<IZvBusinessObject> GetCurrentObject();
