@@ -1,6 +1,8 @@
 #include "uZCLDatasetSeams.h"
 
+#include "Controls.h"
 #include "Forms.h"
+#include "iCmplZelvo.h"
 #include "iZCLDialogs.h"
 #include "uDataset.h"
 
@@ -12,8 +14,17 @@ TCustomForm* ZvDatasetParentFormOf(TComponent* AComponent) {
   return form;
 }
 
+TComponent* ZvDatasetParentControlOf(TComponent* AComponent) {
+  auto* control = dynamic_cast<TControl*>(AComponent);
+  return control ? control->Parent() : nullptr;
+}
+
 void uZCLDatasetSeamsInitialization() {
+  CFxCmplZelvo::SetParentResolver(ZvDatasetParentControlOf);
   ZvSetDataSetParentFormResolver(ZvDatasetParentFormOf, [](TCustomForm* AForm) { return dynamic_cast<TForm*>(AForm); });
 }
 
-void uZCLDatasetSeamsFinalization() { ZvSetDataSetParentFormResolver(nullptr); }
+void uZCLDatasetSeamsFinalization() {
+  ZvSetDataSetParentFormResolver(nullptr);
+  CFxCmplZelvo::SetParentResolver(nullptr);
+}

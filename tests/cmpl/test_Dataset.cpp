@@ -12,7 +12,10 @@
 #include "TestSupport.h"
 #include "iDataSet.h"
 #include "iProfilerACe.h"
+#include "iScriptingContext.h"
 #include "uDataset.h"
+#include "uScriptHelper.h"
+#include "uVariantARC.h"
 #include "uHelperTObject.h"
 #include "uZCLDatasetSeams.h"
 #include "uParams.h"
@@ -673,6 +676,23 @@ TEST_F(DatasetBase, FieldDefinitionsFromARowBufferStructure) {
   // Scripts get a handle, never the address.
   EXPECT_NE(CFxDataset::ToScriptingInstance(&ds), reinterpret_cast<NativeInt>(&ds));
   EXPECT_EQ(TObjectHelper::FromScriptingInstance(CFxDataset::ToScriptingInstance(&ds)), &ds);
+  // A variant that owns the data set hands it to its release procedure at
+  // the last copy's end (no client configuration here: sources of our own).
+  SetScriptingStackCountSource([] { return 1000; });
+  SetARCLogCallstackWhenCreatedSource([] { return false; });
+  auto* owned = new TDsRows;
+  TObject* released = nullptr;
+  {
+    Variant v = CFxDataset::ToARCScriptingInstance(owned, [&](TObject* AObject) {
+      released = AObject;
+      delete AObject;
+    });
+    Variant copy = v;
+    v.Clear();
+    EXPECT_EQ(released, nullptr);
+  }
+  EXPECT_EQ(released, owned);
+  uScriptHelper_Initialize();
 }
 
 TEST_F(DatasetBase, ADisabledDispatcherLinkFiresNothingAndEnablingFiresOnce) {

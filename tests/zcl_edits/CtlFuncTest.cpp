@@ -13,6 +13,7 @@
 #include "StdCtrls.h"
 #include "TypInfo.h"
 #include "uCtlFunc.h"
+#include "uDataset.h"
 #include "uParams.h"
 #include "uZvPanel.h"
 
@@ -65,6 +66,17 @@ class TCtlTestSelfPanel : public TCustomControl {
   }
 };
 
+// An edit bound to a field by name, as the data-aware edits publish it.
+class TCtlTestDataEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+  const UnicodeString& DataField() const { return fDataField; }
+  void SetDataField(const UnicodeString& v) { fDataField = v; }
+
+ private:
+  UnicodeString fDataField;
+};
+
 void CtlTestRegister() {
   static bool done = false;
   if (done) return;
@@ -75,6 +87,8 @@ void CtlTestRegister() {
       .Prop(u"ReadOnly", &TCtlTestSpeedButton::ReadOnly, &TCtlTestSpeedButton::SetReadOnly);
   TZvClassBuilder<TCtlTestHistoryButton>(u"TZvDBHistoryEditButton", ZvClassInfo<TCtlTestSpeedButton>());
   TZvClassBuilder<TCtlTestSelfPanel>(u"TCtlTestSelfPanel", ZvClassInfo<TCustomControl>());
+  TZvClassBuilder<TCtlTestDataEdit>(u"TCtlTestDataEdit", ZvClassInfo<TEdit>())
+      .Prop(u"DataField", &TCtlTestDataEdit::DataField, &TCtlTestDataEdit::SetDataField);
 }
 
 class CtlFuncTest : public ControlsTest {
@@ -188,6 +202,34 @@ TEST_F(CtlFuncTest, PageControlsPassTheStateToTheirPagesOnly) {
   EXPECT_TRUE(edit->ReadOnly());
   EXPECT_TRUE(pages->Enabled());
   EXPECT_TRUE(sheet->Enabled());
+}
+
+TEST_F(CtlFuncTest, TheObjectDataSetsReadOnlyServiceFollowsTheseRules) {
+  uCtlFuncInitialization();
+  IRef<IZvReadOnlyControlsService> service = ZvReadOnlyControlsService();
+  ASSERT_TRUE(static_cast<bool>(service));
+  auto* pages = Add<TPageControl>(form);
+  auto* sheet = new TTabSheet(form);
+  sheet->SetPageControl(pages);
+  auto* bound = Add<TCtlTestDataEdit>(sheet);
+  bound->SetDataField(u"Name");
+  auto* plain = Add<TEdit>(sheet);
+  UnicodeString field;
+  EXPECT_TRUE(service->GetDataField(bound, field));
+  EXPECT_EQ(field, u"Name");
+  EXPECT_FALSE(service->GetDataField(plain, field));
+  std::vector<TControl*> children;
+  bool self = true;
+  service->GetWalkChildren(pages, children, self);
+  EXPECT_EQ(children, (std::vector<TControl*>{sheet}));
+  EXPECT_FALSE(self);
+  service->GetWalkChildren(sheet, children, self);
+  EXPECT_EQ(children, (std::vector<TControl*>{bound, plain}));
+  EXPECT_TRUE(self);
+  service->SetReadOnly(bound, true);
+  EXPECT_TRUE(bound->ReadOnly());
+  uCtlFuncFinalization();
+  EXPECT_FALSE(static_cast<bool>(ZvReadOnlyControlsService()));
 }
 
 TEST_F(CtlFuncTest, FormPlacementKeepsTheWorkArea) {

@@ -17,6 +17,7 @@
 #include "uRowBuffer.h"
 #include "uFunc.h"
 #include "uRegex.h"
+#include "iDateTime.h"
 #include "iFormatSettings.h"
 #include "uObjects.h"
 #include "iDataSet.h"
@@ -45,6 +46,11 @@ IRef<IZvReadOnlyControlsService>& ReadOnlyServiceSlot() {
   return service;
 }
 TZvDatasetLog* gDataSetLog = nullptr;
+std::atomic<bool> gHighlightErrorControl{true};
+std::function<void()>& ActiveControlHighlighterSlot() {
+  static std::function<void()> highlighter;
+  return highlighter;
+}
 
 // A day number and milliseconds of a native date, time or date-time value,
 // clamped as the data sets show them: no negative time, no day before 1.
@@ -859,6 +865,16 @@ void TZvBlobStream::Truncate() {
 // ---------------------------------------------------------------------------
 // The data-collection data set
 
+void ZvDurationFieldGetText(TField* Sender, UnicodeString& Text, bool DisplayText) {
+  if (!DisplayText) return;
+  if (auto* fl = dynamic_cast<TFloatField*>(Sender))
+    Text = CFxDateTime::FormatDurationInS(fl->AsFloat(), fl->Precision(), false);
+  else if (dynamic_cast<TNumericField*>(Sender))
+    Text = CFxDateTime::FormatDurationInS(Sender->AsInteger(), 0, false);
+  else
+    Text = Sender->AsString();
+}
+
 bool ZvIsFakeFieldName(const UnicodeString& AName) {
   return AName.size() >= 5 && SameText(StringView(AName).substr(0, 5), u"FAKE_");
 }
@@ -1382,6 +1398,7 @@ void TZvDataDataSet::InternalInitFieldDefs() {
     if (auto* fl = dynamic_cast<TFloatField*>(f)) {
       fl->SetPrecision(d->Precision);
       if (fl->DisplayFormat().empty()) fl->SetDisplayFormat(ZvCreateDisplayFormat(d->Size, d->Precision));
+      if ((d->Kind & (1u << fkDurationInS)) && !fl->OnGetText) fl->OnGetText = ZvDurationFieldGetText;
     }
   }
   for (int i = 0; i < FieldCount(); ++i) {
@@ -1394,6 +1411,14 @@ void TZvDataDataSet::InternalInitFieldDefs() {
     if (dt && names.IndexOf(dt->FieldName()) < 0 && dt->DisplayFormat().empty())
       dt->SetDisplayFormat(ZRLFormatSettings::New().ShortDateFormat);
   }
+  // Floats show thousand separators where the settings have one.
+  if (ZRLFormatSettings::New().ThousandSeparator != 0)
+    for (int i = 0; i < FieldCount(); ++i) {
+      auto* fl = dynamic_cast<TFloatField*>(Fields()[i]);
+      if (!fl || fl->DisplayFormat().find(u',') != UnicodeString::npos) continue;
+      if (fl->DisplayFormat().empty()) fl->SetDisplayFormat(ZvCreateDisplayFormat(fl->DisplayWidth(), fl->Precision()));
+      fl->SetDisplayFormat(fl->DisplayFormat() + u",");
+    }
   if (OnCorrectField)
     for (int i = 0; i < FieldCount(); ++i) OnCorrectField(this, Fields()[i]);
 }
@@ -1912,14 +1937,33 @@ bool TZvDataDataSet::ValidateNow() {
   return true;
 }
 
+void ZvSetHighlightErrorControl(bool AValue) { gHighlightErrorControl = AValue; }
+bool ZvGetHighlightErrorControl() { return gHighlightErrorControl; }
+
+void ZvSetActiveControlHighlighter(std::function<void()> AHighlighter) {
+  std::lock_guard<std::mutex> lock(gDatasetSeamLock);
+  ActiveControlHighlighterSlot() = std::move(AHighlighter);
+}
+
+void ZvHighlightActiveControl() {
+  std::function<void()> highlighter;
+  {
+    std::lock_guard<std::mutex> lock(gDatasetSeamLock);
+    highlighter = ActiveControlHighlighterSlot();
+  }
+  if (highlighter) highlighter();
+}
+
 bool TZvDataDataSet::FocusControl(const UnicodeString& AFieldName) {
   bool focused = false;
   try {
     if (OnBeforeFocusControl) OnBeforeFocusControl(this, AFieldName, focused);
+    if (focused && ZvGetHighlightErrorControl()) ZvHighlightActiveControl();
     if (!focused) {
       if (TField* f = FindField(AFieldName)) {
         f->FocusControl();
         focused = true;
+        if (ZvGetHighlightErrorControl()) ZvHighlightActiveControl();
       } else if (OnFocusControl) {
         OnFocusControl(this, AFieldName, focused);
       }
@@ -2064,4 +2108,7 @@ NativeInt CFxDataset::ZvToNativeInt(TDataSet* ADataSet) { return TObjectHelper::
 void* CFxDataset::ToPointer(TDataSet* ADataSet) { return TObjectHelper::ToPointer(ADataSet); }
 Variant CFxDataset::ToARCScriptingInstance(TDataSet* ADataSet) {
   return TObjectHelper::ToARCScriptingInstance(ADataSet);
+}
+Variant CFxDataset::ToARCScriptingInstance(TDataSet* ADataSet, TARCFreeProc AARCFreeProc) {
+  return TObjectHelper::ToARCScriptingInstance(ADataSet, std::move(AARCFreeProc));
 }

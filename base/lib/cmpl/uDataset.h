@@ -27,6 +27,7 @@
 #include "uBuckets.h"
 #include "uDataSetEventHandlers.h"
 #include "uLogs.h"
+#include "uVariantARC.h"
 
 class TCustomForm;  // the visual layer's form
 class TForm;
@@ -104,6 +105,14 @@ struct IZvReadOnlyControlsService : public virtual IInterface {
 };
 void ZvSetReadOnlyControlsService(IRef<IZvReadOnlyControlsService> AService);
 IRef<IZvReadOnlyControlsService> ZvReadOnlyControlsService();
+
+// Moving the focus to the control of a field named by a validation also
+// highlights that control while the option is on (the default) and the edit
+// layer has registered how to highlight the screen's active control.
+void ZvSetHighlightErrorControl(bool AValue);
+bool ZvGetHighlightErrorControl();
+void ZvSetActiveControlHighlighter(std::function<void()> AHighlighter);
+void ZvHighlightActiveControl();
 
 // The log "DataSet" all data sets share (nil outside the unit's life).
 TZvCustomLog* ZvDataSetLog();
@@ -402,6 +411,10 @@ class TZvDataUpdateCollection : public TZvBasicCollection {
   TZvDataDataSet* fDataSet;
 };
 
+// The text handler of a duration in seconds: for display only, a float with
+// its precision, another number whole.
+void ZvDurationFieldGetText(TField* Sender, UnicodeString& Text, bool DisplayText);
+
 // Whether a data field is a fake one: its name starts with "FAKE_" in any
 // case; its value comes from OnGetFakeFields, not from the items.
 bool ZvIsFakeFieldName(const UnicodeString& AName);
@@ -691,6 +704,8 @@ class CFxDataset {
   static NativeInt ZvToNativeInt(TDataSet* ADataSet);
   static void* ToPointer(TDataSet* ADataSet);
   static Variant ToARCScriptingInstance(TDataSet* ADataSet);
+  // The variant's last release hands the data set to AARCFreeProc.
+  static Variant ToARCScriptingInstance(TDataSet* ADataSet, TARCFreeProc AARCFreeProc);
 };
 
 void uDatasetInitialization();

@@ -1,9 +1,11 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
+#include "uCtlFunc.h"
 #include "uZvEdit.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
+    {"uCtlFunc", uCtlFuncInitialization, uCtlFuncFinalization},
     {"uZvEdit", uZvEditInitialization, uZvEditFinalization},
 };
 

@@ -13,6 +13,7 @@
 #include "VclGraphics.h"
 #include "iDPIScaling.h"
 #include "uZvPanel.h"
+#include "uDataset.h"
 #include "uFunc.h"
 #include "uParams.h"
 
@@ -485,3 +486,37 @@ void ZvShiftFocus(TWinControl* AControl) {
   TCustomForm* form = GetParentForm(AControl);
   if (AControl->CanFocus() && form && form->Visible() && form->Enabled()) AControl->SetFocus();
 }
+
+// ---------------------------------------------------------------------------
+// The controls an object data set makes follow the rights on its object
+
+namespace {
+class TZvCtlReadOnlyControlsService : public TInterfacedObject, public virtual IZvReadOnlyControlsService {
+ public:
+  bool GetDataField(TControl* AControl, UnicodeString& ADataField) override {
+    if (!CtlHasProp(AControl, u"DataField")) return false;
+    ADataField = ZvGetStrProp(AControl, u"DataField");
+    return true;
+  }
+  void GetWalkChildren(TControl* AControl, std::vector<TControl*>& AChildren, bool& AUpdateSelf) override {
+    AChildren.clear();
+    AUpdateSelf = true;
+    if (CtlIsPageControl(AControl)) {
+      // The pages are walked, the page control itself is not updated.
+      AUpdateSelf = false;
+      auto* pc = dynamic_cast<TPageControl*>(AControl);
+      for (int i = 0; pc && i < pc->PageCount(); ++i) AChildren.push_back(pc->Pages(i));
+      return;
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(AControl))
+      for (int i = 0; i < w->ControlCount(); ++i) AChildren.push_back(w->Controls(i));
+  }
+  void SetReadOnly(TControl* AControl, bool AReadOnly) override { ZvSetReadOnly({AControl}, AReadOnly); }
+};
+}  // namespace
+
+void uCtlFuncInitialization() {
+  ZvSetReadOnlyControlsService(IRef<IZvReadOnlyControlsService>(MakeObj<TZvCtlReadOnlyControlsService>()));
+}
+
+void uCtlFuncFinalization() { ZvSetReadOnlyControlsService(nullptr); }

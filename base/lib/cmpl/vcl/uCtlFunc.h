@@ -113,3 +113,7 @@ void ZvShiftFocus(TWinControl* AControl);
 
 // Whether the control's class is the named class or descends from it.
 bool ZvControlIsClass(const TObject* AObject, StringView AClassName);
+
+// Registers the read-only service of the object data sets over these rules.
+void uCtlFuncInitialization();
+void uCtlFuncFinalization();

@@ -1,0 +1,1093 @@
+// The object data set over test firms in a small object space: new rows
+// and their objects, write-through, saving with recovery, removing and
+// hiding, refreshing, protection of reads and writes, hashes, working
+// copies and read-only controls.
+#include <gtest/gtest.h>
+
+#include "BusObjSupport.h"
+#include "StringList.h"
+#include "TestSupport.h"
+#include "ZRLMessageBox.h"
+#include "iZALCrypt.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "iCmplZelvo.h"
+#include "iKeysDefinition.h"
+#include "uZCLDatasetSeams.h"
+#include "uBusinessStructure.h"
+#include "uCustomObjectDataSet.h"
+#include "uDatasetKeysSorter.h"
+#include "uObjectDataSet.h"
+#include "uKeyDescriptions.h"
+#include "uKeysDefinition.h"
+#include "uDataCol.h"
+#include "uError.h"
+#include "uMonikerStandaloneData.h"
+#include "uParams.h"
+
+namespace {
+
+// A firm whose persistence is recorded: saving, deleting and refreshing
+// count and fail on request; New and Prefill give it an identity and a name.
+class TOdsFirm : public TTestFirm,
+                 public virtual IZvDataProtectionBusinessObject,
+                 public virtual IZvBusinessKeys {
+ public:
+  TOdsFirm() { Own.insert({20, 21}); }
+  void New() override {
+    ++News;
+    static int next = 100;
+    LoadedOID = UnicodeString(u"NEW") + IntToStr(++next);
+    SetStateForTest(ZvMakeSet<TZvBusinessObjectStates>({osNew}));
+  }
+  void Prefill() override {
+    ++Prefills;
+    SetName(u"Nový");
+  }
+  void Save() override {
+    ++Saves;
+    if (SaveError) {
+      if (InvalidOnFailure) SetStateForTest(GetState() | (1u << osInvalid));
+      std::rethrow_exception(SaveError);
+    }
+    SetStateForTest(0);
+  }
+  void Delete() override {
+    ++Deletes;
+    if (DeleteError) std::rethrow_exception(DeleteError);
+  }
+  void Refresh() override {
+    ++Refreshes;
+    if (RefreshError) std::rethrow_exception(RefreshError);
+    // Reloaded: valid again.
+    SetStateForTest(GetState() & ~(1u << osInvalid));
+  }
+  void Assign(const IRef<IZvBusinessObject>& ASource) override {
+    auto* source = dynamic_cast<TOdsFirm*>(ASource.get());
+    for (const auto& [code, value] : source->Values) Values[code].reset(value->Clone());
+  }
+  void Invalidate() override {}
+  bool Validate() override { return ErrorMsg.empty() || SoftOnly; }
+  bool Validate(bool) override { return Validate(); }
+  bool SoftValidate() override { return ErrorMsg.empty(); }
+  bool CanDelete() override { return DeleteMsg.empty() || SoftOnly; }
+  bool SoftDelete() override { return DeleteMsg.empty(); }
+  void ClearValidateErrors() override {}
+  UnicodeString GetErrorMsg(UnicodeString& ErrorFld) override {
+    ErrorFld = ErrorField;
+    return DeleteMsg.empty() ? ErrorMsg : DeleteMsg;
+  }
+  bool CanUpdateField(const UnicodeString& AFieldName) override { return !Locked.count(UpperCase(AFieldName)); }
+  // IZvDataProtectionBusinessObject
+  bool Accessible(const UnicodeString& AFieldName) override { return !Hidden.count(UpperCase(AFieldName)); }
+  bool IsProtected(const UnicodeString& AFieldName) override { return !Accessible(AFieldName); }
+  UnicodeString DisplayText(const UnicodeString&) override { return u"*****"; }
+  UnicodeString DisplayName() override { return GetDisplayName(); }
+  void RefreshUnaccessible() override { ++Recomputed; }
+  // IZvBusinessKeys: the keys of the class as the tests give them.
+  // One GetCount serves both the fields and the keys: the fields keep it.
+  int32_t GetCount() override { return TTestFirm::GetCount(); }
+  void GetKeyNames(TStrings* AList) override {
+    if (Keys) Keys->FillKeyNames(AList, false);
+  }
+  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return Keys; }
+  void GetKeys(TStrings*, TZvParameters*) override {}
+  void GetKeyValues(TZvParameters*) override {}
+  IRef<IZvKeysStructure> Keys;
+
+  // Linked fields are described as the firm's Name (the prototype has no
+  // object space to find the linked class's prototype in).
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* ANames, TZvFieldsSource AKind) override {
+    TStringList plain;
+    std::vector<UnicodeString> paths;
+    for (int i = 0; ANames && i < ANames->Count(); ++i)
+      if (ANames->Strings(i).find(u'.') != UnicodeString::npos)
+        paths.push_back(ANames->Strings(i));
+      else
+        plain.Add(ANames->Strings(i));
+    if (paths.empty()) return TTestFirm::GetFieldDescriptions(ANames, AKind);
+    IRef<IZvFieldsStructure> r = TTestFirm::GetFieldDescriptions(&plain, AKind);
+    for (const UnicodeString& p : paths)
+      Supports<IZvFieldsStructureCloneServices>(r)->AddField(*GetFieldDesc(u"Name"), p);
+    return r;
+  }
+  // The owned rows are not part of the firm's values here.
+  void GetFieldValueRec(TZvParameter* AValue, TZvDataTypes AForbidden, bool AIgnoreDataProtection) override {
+    if (SameText(AValue->Name(), u"Rows")) return AValue->ClearData();
+    TTestFirm::GetFieldValueRec(AValue, AForbidden, AIgnoreDataProtection);
+  }
+  void SetName(const UnicodeString& AName) {
+    std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"Name"));
+    p->SetAsString(AName);
+    Values[1] = std::move(p);
+  }
+  UnicodeString Name() { return GetDisplayName(); }
+
+  int News = 0, Prefills = 0, Saves = 0, Deletes = 0, Refreshes = 0, Recomputed = 0;
+  std::exception_ptr SaveError, DeleteError, RefreshError;
+  bool InvalidOnFailure = false;
+  // A failing validation (hard unless SoftOnly) and its field.
+  UnicodeString ErrorMsg, ErrorField, DeleteMsg;
+  bool SoftOnly = false;
+  std::set<UnicodeString> Hidden, Locked;
+};
+
+IRef<TOdsFirm> OdsFirm(const UnicodeString& AOID, const UnicodeString& AName) {
+  IRef<TOdsFirm> f = MakeObj<TOdsFirm>();
+  f->LoadedOID = AOID;
+  f->SetName(AName);
+  f->SetStateForTest(0);
+  return f;
+}
+
+// The object space of the tests: it makes test firms and keeps one
+// prototype.
+class TOdsSpace : public TZvObjectSpaceStub {
+ public:
+  IRef<IZvBusinessObject> CreateObject(const TGUID&) override {
+    ++Created;
+    Last = MakeObj<TOdsFirm>();
+    return IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(Last.get()));
+  }
+  IRef<IZvBusinessObject> CreateObject(const UnicodeString&) override { return CreateObject(TGUID{}); }
+  IRef<IZvBusinessObject> GetDummyObject(const TGUID&) override {
+    if (!Proto) Proto = MakeObj<TOdsFirm>();
+    return IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(Proto.get()));
+  }
+  int Created = 0;
+  IRef<TOdsFirm> Last, Proto;
+};
+
+// A row: a stand-alone moniker item that can claim a change by another user.
+class TOdsItem : public TZvMonikerStandaloneData {
+ public:
+  using TZvMonikerStandaloneData::TZvMonikerStandaloneData;
+  bool NeedRefreshBeforeEdit() override { return ChangedElsewhere; }
+  bool ChangedElsewhere = false;
+};
+
+// The keys of the collections in the sorting tests; a key's value is the
+// object's value of its expression field.
+IRef<IZvKeysDefinition>& OdsKeys() {
+  static IRef<IZvKeysDefinition> keys;
+  return keys;
+}
+
+// A moniker of a loaded object.
+class TOdsMoniker : public TBoundMoniker, public virtual IZvBusinessMonikerKeys {
+ public:
+  using TBoundMoniker::TBoundMoniker;
+  bool HasKeys() override { return static_cast<bool>(OdsKeys()); }
+  IRef<IZvKeysDefinition> GetKeysDefinition() override { return OdsKeys(); }
+  void SetKeysDefinition(const IRef<IZvKeysDefinition>&) override {}
+  void SetKeyValues(TStringList*) override {}
+  UnicodeString KeyValue(int32_t AIndex) override {
+    const UnicodeString field = OdsKeys()->GetKeyDescriptions()->GetItem(AIndex).fExpression;
+    return Object->GetFieldValueAsString(field);
+  }
+  TDateTime KeyValueAsDateTime(int32_t) override { return 0; }
+  bool KeyValueAsBoolean(int32_t) override { return false; }
+  int32_t KeyValueAsInteger(int32_t) override { return 0; }
+  double KeyValueAsFloat(int32_t) override { return 0; }
+  bool IsLoaded() override { return static_cast<bool>(Object); }
+  TZvBusinessObjectStates GetState() override { return Object ? Object->GetState() : 0; }
+};
+
+IRef<IZvBusinessMoniker> OdsMoniker(const IRef<IZvBusinessObject>& AObject) {
+  return IRef<IZvBusinessMoniker>(MakeObj<TOdsMoniker>(kTestFirmClass, AObject));
+}
+
+// The data set: rows are the firms given, new rows bind the new object.
+class TOdsDataSet : public TZvCustomObjectDataSet {
+ public:
+  explicit TOdsDataSet(IRef<TOdsSpace> ASpace, std::vector<IRef<TOdsFirm>> AFirms = {})
+      : TZvCustomObjectDataSet(nullptr), Space(std::move(ASpace)), Firms(std::move(AFirms)) {
+    if (Space) SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(Space); });
+  }
+  ~TOdsDataSet() override {
+    Destroying();
+    Close();
+  }
+  TGUID GetBusinessObjectCLSID() override { return kTestFirmClass; }
+  IRef<IZvCustomDataCollection> CreateCollection() override {
+    return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
+  }
+  TZvDataItem* CreateDataItem() override { return new TOdsItem(OdsMoniker(NewObject())); }
+  void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
+  void DoOpen() override {
+    for (const IRef<TOdsFirm>& f : Firms) AddItem(new TOdsItem(OdsMoniker(IRef<IZvBusinessObject>(f))), true);
+    TZvCustomObjectDataSet::DoOpen();
+  }
+  void LinkedDatasetChanged(TZvDataDataSet*, int ACode) override { Linked.push_back(ACode); }
+  TOdsItem* Item(int i) { return static_cast<TOdsItem*>(Collection()->GetItem(i)); }
+  TOdsFirm* Current() { return dynamic_cast<TOdsFirm*>(GetCurrentObject().get()); }
+  UnicodeString Name() { return FieldByName(u"Name")->AsString(); }
+
+  IRef<TOdsSpace> Space;
+  std::vector<IRef<TOdsFirm>> Firms;
+  std::vector<int> Linked;
+};
+
+// Firms made on first use; the structure of the class registered.
+class ObjectDataSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
+    // A link to a class whose rows decide what the firm may show.
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Person_ID", 20, dtString, 10,
+                        ZvFieldKinds({fkPersistent, fkObjectLink}), u"Osoba", ZvProtectionRelevantLinkClasses[2]);
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Doba", 21, dtFloat, -1,
+                        ZvFieldKinds({fkPersistent, fkDurationInS}), u"Doba");
+    ZvHeadlessDialogs().Reset();
+  }
+  void TearDown() override {
+    ZvHeadlessDialogs().Reset();
+    TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
+  }
+  // A data set with fields Name and Code (and the given extra fields).
+  std::unique_ptr<TOdsDataSet> Make(std::vector<IRef<TOdsFirm>> AFirms,
+                                    std::initializer_list<const char16_t*> AFields = {u"Name", u"Code"}) {
+    auto ds = std::make_unique<TOdsDataSet>(space, std::move(AFirms));
+    for (const char16_t* n : AFields) {
+      auto* f = new TWideStringField(ds.get());
+      f->SetFieldName(n);
+      f->SetSize(20);
+      if (UnicodeString(n).find(u'.') != UnicodeString::npos) f->SetFieldKind(fkCalculated);
+      f->SetDataSet(ds.get());
+    }
+    return ds;
+  }
+  std::vector<IRef<TOdsFirm>> Two() { return {OdsFirm(u"AAAA000101", u"Alfa"), OdsFirm(u"BBBB000101", u"Beta")}; }
+  std::vector<TZvHeadlessDialogService::TBoxRecord> Boxes() { return ZvHeadlessDialogs().Boxes(); }
+
+  IRef<TOdsSpace> space = MakeObj<TOdsSpace>();
+};
+
+TEST_F(ObjectDataSet, RowsShowTheirObjects) {
+  auto ds = Make(Two());
+  ds->Open();
+  EXPECT_EQ(ds->Name(), u"Alfa");
+  EXPECT_EQ(ds->CurrentObjectOID(), u"AAAA000101");
+  ds->Next();
+  EXPECT_EQ(ds->Name(), u"Beta");
+  EXPECT_EQ(ds->GetActiveObject().get(), static_cast<IZvBusinessObject*>(ds->Firms[1].get()));
+  EXPECT_EQ(ds->BookmarkToID(ds->GetBookmark()), u"BBBB000101");
+  EXPECT_EQ(ds->GetPackedBusinessObjectCLSID(), ZRLGuid::Pack(kTestFirmClass));
+  EXPECT_TRUE(ds->GetHasUnicodeData(u"cokoli"));
+  ds->Close();
+  EXPECT_EQ(ds->CurrentObjectOID(), u"");
+}
+
+TEST_F(ObjectDataSet, AnObjectFromTheInsertEventIsNeitherMadeNewNorPrefilled) {
+  auto ds = Make(Two());
+  IRef<TOdsFirm> given = OdsFirm(u"GGGG000101", u"Daná");
+  std::vector<UnicodeString> calls;
+  ds->OnInsertObject = [&](TZvCustomObjectDataSet*) {
+    calls.push_back(u"insert");
+    return IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(given.get()));
+  };
+  ds->OnBeforePrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>&) {
+    calls.push_back(u"before");
+  };
+  ds->OnFinalPrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) {
+    calls.push_back(O.get() == static_cast<IZvBusinessObject*>(given.get()) ? u"final given" : u"final other");
+  };
+  auto child = Make({});
+  ds->AddLinkedDataSet(child.get());
+  ds->Open();
+  const int created = space->Created;
+  ds->Insert();
+  EXPECT_EQ(calls, (std::vector<UnicodeString>{u"insert", u"final given"}));
+  EXPECT_EQ(given->News + given->Prefills, 0);
+  EXPECT_EQ(space->Created, created);
+  EXPECT_EQ(ds->Name(), u"Daná");
+  EXPECT_EQ(child->Linked, (std::vector<int>{1}));
+}
+
+TEST_F(ObjectDataSet, ACreatedObjectIsMadeNewThenPrefilled) {
+  auto ds = Make(Two());
+  std::vector<UnicodeString> calls;
+  ds->OnBeforePrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) {
+    auto* f = dynamic_cast<TOdsFirm*>(O.get());
+    calls.push_back(u"before " + IntToStr(f->News) + u"/" + IntToStr(f->Prefills));
+  };
+  ds->OnFinalPrefillObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) {
+    calls.push_back(u"final " + IntToStr(dynamic_cast<TOdsFirm*>(O.get())->Prefills));
+  };
+  ds->Open();
+  ds->Append();
+  EXPECT_EQ(calls, (std::vector<UnicodeString>{u"before 1/0", u"final 1"}));
+  // While inserting the new object is the current one; after Cancel the
+  // row's again.
+  EXPECT_EQ(ds->Current(), space->Last.get());
+  EXPECT_EQ(ds->Name(), u"Nový");
+  ds->Cancel();
+  EXPECT_EQ(ds->Current(), ds->Firms[1].get());
+  EXPECT_EQ(ds->NewObject(), nullptr);
+}
+
+TEST_F(ObjectDataSet, WithoutObjectSpaceNothingIsInserted) {
+  auto ds = std::make_unique<TOdsDataSet>(nullptr);
+  space->GetDummyObject(kTestFirmClass);
+  EXPECT_RAISES(ds->Open(), Exception, u"ObjectSpace is not Assigned.");
+  // Opened over a space, then the space goes away.
+  auto open = Make(Two());
+  open->Open();
+  open->SetOnGetObjectSpace(nullptr);
+  EXPECT_RAISES(open->Insert(), Exception, u"ObjectSpace is not Assigned.");
+  EXPECT_EQ(open->State(), dsBrowse);
+  EXPECT_EQ(open->RecordCount(), 2);
+}
+
+TEST_F(ObjectDataSet, PostingANewRowSavesItsObject) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Append();
+  ds->FieldByName(u"Code")->SetAsString(u"K1");
+  ds->Post();
+  TOdsFirm* made = space->Last.get();
+  EXPECT_EQ(made->Saves, 1);
+  EXPECT_EQ(ds->RecordCount(), 3);
+  EXPECT_EQ(ds->Current(), made);
+  EXPECT_EQ(ds->FieldByName(u"Code")->AsString(), u"K1");
+  EXPECT_EQ(ds->NewObject(), nullptr);
+}
+
+TEST_F(ObjectDataSet, AppendWithCarryTakesTheCurrentValues) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Next();
+  ds->AppendWithCarry();
+  EXPECT_EQ(ds->Name(), u"Beta");
+  EXPECT_NE(ds->Current(), ds->Firms[1].get());
+  EXPECT_EQ(ds->Current()->Name(), u"Beta");
+}
+
+TEST_F(ObjectDataSet, WriteThroughGoesIntoTheObjectAtOnce) {
+  auto ds = Make(Two());
+  auto child = Make({});
+  ds->AddLinkedDataSet(child.get());
+  ds->SetForcedFieldUpdates(true);
+  ds->Open();
+  ds->Edit();
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 2");
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 2");
+  EXPECT_EQ(child->Linked, (std::vector<int>{2}));
+  ds->Cancel();
+  // Without forced updates the object waits for the post.
+  ds->SetForcedFieldUpdates(false);
+  ds->Edit();
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 3");
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 2");
+  ds->Post();
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 3");
+}
+
+TEST_F(ObjectDataSet, ARefusedWrittenValueWarnsAndKeepsTheEdit) {
+  auto ds = Make(Two());
+  ds->SetForcedFieldUpdates(true);
+  ds->Open();
+  ds->FieldByName(u"Name")->SetDisplayLabel(u"Název");
+  ds->Firms[0]->Protected = {1};
+  ds->Edit();
+  EXPECT_THROW(ds->FieldByName(u"Name")->SetAsString(u"X"), EAbort);
+  EXPECT_EQ(ds->State(), dsEdit);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Upozornění");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdWarning);
+  EXPECT_EQ(Boxes()[0].Info.Text.find(u"Změna hodnoty \"Název\" není povolena nebo není povolena změna jiné hodnoty, "
+                                      u"která se změní po změně položky \"Název\".\r\n"),
+            0u);
+}
+
+TEST_F(ObjectDataSet, ProtectedFieldsAreNeitherReadNorWritten) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Firms[0]->Hidden = {u"NAME"};
+  EXPECT_RAISES(ds->FieldByName(u"Name")->AsString(), EDataProtection_CannotRead,
+                u"Nemáte oprávnění k hodnotě chráněné položky \"Name\" z třídy \"Firma\" záznamu \"AAAA000101\"!");
+  EXPECT_NO_THROW(ds->FieldByName(u"Code")->AsString());
+  ds->Edit();
+  EXPECT_THROW(ds->FieldByName(u"Name")->SetAsString(u"X"), EDataProtection_CannotRead);
+  ds->Cancel();
+  EXPECT_FALSE(ds->Accessible(u"Name", u""));
+  EXPECT_TRUE(ds->Accessible(u"Name", u"Code"));
+  EXPECT_FALSE(ds->Accessible(u"Code", u"Name"));
+  EXPECT_TRUE(ds->Accessible(u"Neznama", u""));
+  // An empty data set has no active object: nothing is checked.
+  auto empty = Make({});
+  empty->Open();
+  EXPECT_EQ(empty->FieldByName(u"Name")->AsString(), u"");
+  EXPECT_TRUE(empty->AccessibleByField(empty->FieldByName(u"Name")));
+}
+
+TEST_F(ObjectDataSet, WritingAProtectionRelevantLinkRecomputesWhatIsHidden) {
+  auto ds = Make(Two(), {u"Name", u"Firm_ID", u"Person_ID"});
+  ds->Open();
+  ds->Edit();
+  ds->FieldByName(u"Firm_ID")->SetAsString(u"BBBB000101");
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 2");
+  EXPECT_EQ(ds->Firms[0]->Recomputed, 0);
+  ds->FieldByName(u"Person_ID")->SetAsString(u"CCCC000101");
+  EXPECT_EQ(ds->Firms[0]->Recomputed, 1);
+}
+
+ZvError OdsKnown(int ACode, const UnicodeString& AMsg) {
+  ZvError e(ACode, AMsg, esSerious);
+  e.SetKnown(true);
+  return e;
+}
+
+TEST_F(ObjectDataSet, AFailedSaveExplainsAndRecovers) {
+  const UnicodeString cannot = u"\r\nZáznam nelze uložit.";
+  struct Case {
+    const char* What;
+    bool New, Invalid, Recover, Interactive;
+    UnicodeString Message;
+  } cases[] = {
+      {"stored, not invalid", false, false, true, true, u"disk je plný" + cannot},
+      {"stored, not invalid, quiet", false, false, true, false, u"disk je plný"},
+      {"stored, invalid: reloaded", false, true, true, true, u"disk je plný" + UnicodeString(SZvRecoveredSuffix)},
+      {"new, invalid, recovering", true, true, true, true, u"disk je plný" + UnicodeString(SZvRecoveredSuffix)},
+      {"new, invalid, not recovering", true, true, false, true, u"disk je plný"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto ds = Make(Two());
+    ds->SetAutomaticRecover(c.Recover);
+    ds->SetInteractiveErrorMessages(c.Interactive);
+    ds->Open();
+    TOdsFirm* firm = ds->Firms[0].get();
+    if (c.New) {
+      ds->Append();
+      firm = space->Last.get();
+    } else {
+      ds->Edit();
+    }
+    ds->FieldByName(u"Name")->SetAsString(u"Změněná");
+    firm->SaveError = std::make_exception_ptr(Exception(u"disk je plný"));
+    firm->InvalidOnFailure = c.Invalid;
+    const int news = firm->News, prefills = firm->Prefills, refreshes = firm->Refreshes;
+    EXPECT_RAISES(ds->Post(), EZvDatabaseError, c.Message);
+    EXPECT_EQ(ds->State(), c.New ? dsInsert : dsEdit);
+    const bool renewed = c.New && c.Invalid && c.Recover;
+    EXPECT_EQ(firm->News - news, renewed ? 1 : 0);
+    EXPECT_EQ(firm->Prefills - prefills, renewed ? 1 : 0);
+    EXPECT_EQ(firm->Refreshes - refreshes, !c.New && c.Invalid ? 1 : 0);
+    // A recovered row shows its object again (prefilled or reloaded).
+    if (renewed) EXPECT_EQ(ds->Name(), u"Nový");
+    if (c.New) EXPECT_EQ(ds->RecordCount(), 2);
+  }
+}
+
+TEST_F(ObjectDataSet, ASaveFailingValidationShowsTheObjectsMessage) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Edit();
+  TOdsFirm* firm = ds->Firms[0].get();
+  firm->SaveError = std::make_exception_ptr(ZvError(1520, u"neplatný", esSerious));
+  firm->ErrorMsg = u"Chybí kód";
+  firm->ErrorField = u"Code";
+  firm->SoftOnly = true;
+  ds->SetOptions(ZvDataDataSetOptions({doNoValidate}));
+  EXPECT_THROW(ds->Post(), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Chybí kód");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdWarning);
+  // Of an invalid object the message becomes the saving report.
+  firm->InvalidOnFailure = true;
+  EXPECT_RAISES(ds->Post(), EZvDatabaseError,
+                u"neplatný" + UnicodeString(SZvRecoveredSuffix) + u"\r\n\r\nHlášení získané během ukládání:\r\nChybí kód");
+  // A known framework error passes on as it is.
+  firm->SaveError = std::make_exception_ptr(OdsKnown(77, u"známá"));
+  EXPECT_RAISES(ds->Post(), ZvError, u"známá");
+}
+
+TEST_F(ObjectDataSet, RemovingEndsSilentlyWhenTheObjectIsGone) {
+  struct Case {
+    const char* What;
+    std::exception_ptr Delete, Refresh;
+    int Outcome;  // 0 abort, 1 database error, 2 the known error
+  } cases[] = {
+      {"abort", std::make_exception_ptr(EAbort(u"x")), nullptr, 0},
+      {"not found on refresh", std::make_exception_ptr(Exception(u"zámek")),
+       std::make_exception_ptr(ZvError(1107, u"nenalezen", esSerious)), 0},
+      {"other", std::make_exception_ptr(Exception(u"zámek")), nullptr, 1},
+      {"known", std::make_exception_ptr(OdsKnown(5, u"známá")), nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto ds = Make(Two());
+    ds->SetRefreshBeforeDelete(false);
+    ds->Open();
+    ds->Firms[0]->DeleteError = c.Delete;
+    ds->Firms[0]->RefreshError = c.Refresh;
+    try {
+      ds->Delete();
+      ADD_FAILURE();
+    } catch (const EAbort&) {
+      EXPECT_EQ(c.Outcome, 0);
+    } catch (const EZvDatabaseError& e) {
+      EXPECT_EQ(c.Outcome, 1);
+      EXPECT_EQ(UnicodeString(e.Message()), u"zámek");
+    } catch (const ZvError& e) {
+      EXPECT_EQ(c.Outcome, 2);
+    }
+    EXPECT_EQ(ds->RecordCount(), 2);
+    EXPECT_EQ(ds->Firms[0]->Refreshes, 1);
+  }
+}
+
+TEST_F(ObjectDataSet, HideValidatesByItsOwnEventAndDeletes) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Firms[0]->DeleteMsg = u"Nelze";
+  std::vector<IZvBusinessObject*> hidden;
+  ds->OnValidateHide = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>& O) { hidden.push_back(O.get()); };
+  ds->Hide();
+  EXPECT_EQ(hidden, (std::vector<IZvBusinessObject*>{ds->Firms[0].get()}));
+  EXPECT_EQ(ds->Firms[0]->Deletes, 1);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ds->RecordCount(), 1);
+  // Delete itself runs the delete validation.
+  ds->Firms[1]->DeleteMsg = u"Nelze";
+  EXPECT_THROW(ds->Delete(), EAbort);
+  EXPECT_EQ(ds->RecordCount(), 1);
+  // With OnDeleteObject nothing else deletes the object.
+  ds->Firms[1]->DeleteMsg.clear();
+  int handled = 0;
+  ds->OnDeleteObject = [&](TZvCustomObjectDataSet*, const IRef<IZvBusinessObject>&) { ++handled; };
+  ds->Delete();
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(ds->Firms[1]->Deletes, 0);
+  EXPECT_EQ(ds->RecordCount(), 0);
+}
+
+TEST_F(ObjectDataSet, DeletingTheLastRowLowersTheRecordNumber) {
+  auto ds = Make({OdsFirm(u"AAAA000101", u"Alfa"), OdsFirm(u"BBBB000101", u"Beta"), OdsFirm(u"CCCC000101", u"Gama")});
+  ds->Open();
+  ds->Last();
+  EXPECT_EQ(ds->RecNo(), 3);
+  ds->Delete();
+  EXPECT_EQ(ds->RecNo(), 2);
+  EXPECT_EQ(ds->Name(), u"Beta");
+}
+
+TEST_F(ObjectDataSet, RefreshBeforeEditTellsAndFailsWithABox) {
+  auto ds = Make(Two());
+  ds->SetRefreshBeforeEdit(true);
+  ds->Open();
+  ds->Item(0)->ChangedElsewhere = true;
+  ds->Firms[0]->SetName(u"Alfa jinde");
+  ds->Edit();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Informační sdělení");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdInformation);
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 1);
+  EXPECT_EQ(ds->Name(), u"Alfa jinde");
+  ds->Cancel();
+  // Without interactive mode no box, still refreshed.
+  ZvHeadlessDialogs().Reset();
+  ds->SetInteractiveMode(false);
+  ds->Edit();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 2);
+  ds->Cancel();
+  ds->Firms[0]->RefreshError = std::make_exception_ptr(Exception(u"smazán"));
+  EXPECT_THROW(ds->Edit(), EAbort);
+  EXPECT_EQ(ds->State(), dsBrowse);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Chyba");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdError);
+  EXPECT_EQ(Boxes()[0].Info.Text,
+            u"Záznam nenalezen. Je možné, že jej smazal jiný uživatel.\r\nDoporučujeme občerstvit agendu.");
+  // The refresh before delete fails the same way.
+  ZvHeadlessDialogs().Reset();
+  EXPECT_THROW(ds->Delete(), EAbort);
+  EXPECT_EQ(ds->RecordCount(), 2);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(ObjectDataSet, EditRefreshesAnUpdatedObjectAndSwallowsFailures) {
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Edit();
+  ds->Cancel();
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 0);
+  ds->Firms[0]->SetStateForTest(ZvMakeSet<TZvBusinessObjectStates>({osUpdated}));
+  ds->Firms[0]->RefreshError = std::make_exception_ptr(Exception(u"x"));
+  ds->Edit();
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 1);
+  EXPECT_EQ(ds->State(), dsEdit);
+  ds->Cancel();
+  ds->SetForcedRefresh(true);
+  ds->Firms[0]->SetStateForTest(0);
+  ds->Edit();
+  EXPECT_EQ(ds->Firms[0]->Refreshes, 2);
+}
+
+TEST_F(ObjectDataSet, RefreshAndRestoreFindsTheRowAgain) {
+  auto ds = Make(Two());
+  int scrolls = 0;
+  ds->AfterScroll = [&](TDataSet*) { ++scrolls; };
+  ds->Open();
+  ds->Next();
+  scrolls = 0;
+  EXPECT_TRUE(ds->RefreshAndRestoreLastSelectedItem());
+  EXPECT_EQ(ds->Name(), u"Beta");
+  auto empty = Make({});
+  int emptyScrolls = 0;
+  empty->Open();
+  empty->AfterScroll = [&](TDataSet*) { ++emptyScrolls; };
+  EXPECT_FALSE(empty->RefreshAndRestoreLastSelectedItem());
+  EXPECT_EQ(emptyScrolls, 1);
+}
+
+TEST_F(ObjectDataSet, HashesOfTheObjectAndOfTheBuffer) {
+  auto ds = Make(Two());
+  ds->Open();
+  TZvParameters values;
+  ds->Firms[0]->GetFields(nullptr, &values);
+  ds->Firms[0]->GetFieldValues(&values, false);
+  const UnicodeString text = values.GetText();
+  EXPECT_EQ(ds->GetHashOfCurrentObject(), ZALCRC32::Calc(text.data(), static_cast<uint32_t>(text.size() * 2)));
+  const uint32_t first = ds->GetHashOfActiveBuffer();
+  ds->Next();
+  EXPECT_NE(ds->GetHashOfActiveBuffer(), first);
+  EXPECT_NE(ds->GetHashOfCurrentObject(), ZALCRC32::Calc(text.data(), static_cast<uint32_t>(text.size() * 2)));
+}
+
+TEST_F(ObjectDataSet, AWorkingCopyTakesFieldsSettingsAndEventsButNotOnOpen) {
+  auto source = Make(Two());
+  source->SetForcedFieldUpdates(true);
+  source->SetRefreshBeforeDelete(false);
+  source->SetOptions(ZvDataDataSetOptions({doNoDelete}));
+  source->Mappings()->Add(u"Name=NameKey");
+  int opened = 0, inserted = 0;
+  source->OnOpen = [&](TZvCustomDataSet*) { ++opened; };
+  source->OnInsertObject = [&](TZvCustomObjectDataSet*) {
+    ++inserted;
+    return IRef<IZvBusinessObject>();
+  };
+  source->BeforePost = [](TDataSet*) {};
+  TOdsDataSet copy(space, Two());
+  copy.ZvAssignDataset(source.get());
+  EXPECT_EQ(source->FieldCount(), 0);
+  ASSERT_EQ(copy.FieldCount(), 2);
+  EXPECT_EQ(copy.Fields()[0]->DataSet(), &copy);
+  EXPECT_TRUE(copy.ForcedFieldUpdates());
+  EXPECT_FALSE(copy.RefreshBeforeDelete());
+  EXPECT_TRUE(copy.HasOption(doNoDelete));
+  EXPECT_EQ(copy.Mappings()->Values(u"Name"), u"NameKey");
+  EXPECT_TRUE(static_cast<bool>(copy.BeforePost));
+  EXPECT_FALSE(static_cast<bool>(copy.OnOpen));
+  copy.Open();
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(copy.Name(), u"Alfa");
+  copy.Append();
+  EXPECT_EQ(inserted, 1);
+}
+
+// Records what the data set asks of controls.
+class TOdsControls : public TInterfacedObject, public virtual IZvReadOnlyControlsService {
+ public:
+  bool GetDataField(TControl* AControl, UnicodeString& ADataField) override {
+    auto it = Fields.find(AControl);
+    if (it == Fields.end()) return false;
+    ADataField = it->second;
+    return true;
+  }
+  void GetWalkChildren(TControl* AControl, std::vector<TControl*>& AChildren, bool& AUpdateSelf) override {
+    AChildren = Children[AControl];
+    AUpdateSelf = !Pages.count(AControl);
+  }
+  void SetReadOnly(TControl* AControl, bool AReadOnly) override { Set.push_back({AControl, AReadOnly}); }
+  std::map<TControl*, UnicodeString> Fields;
+  std::map<TControl*, std::vector<TControl*>> Children;
+  std::set<TControl*> Pages;
+  std::vector<std::pair<TControl*, bool>> Set;
+};
+
+TEST_F(ObjectDataSet, ReadOnlyControlsFollowTheCurrentObject) {
+  // Controls are only compared by address here.
+  auto* page = reinterpret_cast<TControl*>(0x10);
+  auto* name = reinterpret_cast<TControl*>(0x20);
+  auto* code = reinterpret_cast<TControl*>(0x30);
+  auto* blank = reinterpret_cast<TControl*>(0x40);
+  IRef<TOdsControls> controls = MakeObj<TOdsControls>();
+  controls->Fields = {{page, u"Name"}, {name, u" Name"}, {code, u"Code"}, {blank, u"  "}};
+  controls->Children[page] = {name, code, blank};
+  controls->Pages = {page};
+  ZvSetReadOnlyControlsService(IRef<IZvReadOnlyControlsService>(controls));
+  auto ds = Make(Two());
+  ds->Open();
+  ds->Firms[0]->Locked = {u" NAME"};
+  ds->UpdateReadOnlyControlsStateRecursive(page);
+  using TSet = std::vector<std::pair<TControl*, bool>>;
+  EXPECT_EQ(controls->Set, (TSet{{name, true}, {code, false}}));
+  controls->Set.clear();
+  auto empty = Make({});
+  empty->Open();
+  empty->UpdateReadOnlyControlsState({name, blank});
+  EXPECT_EQ(controls->Set, (TSet{{name, true}, {blank, true}}));
+  EXPECT_THROW(ds->UpdateReadOnlyControlsState(nullptr), Exception);
+  ZvSetReadOnlyControlsService(nullptr);
+}
+
+TEST_F(ObjectDataSet, CalculatedLinkFieldsShowTheLinkedObjectsText) {
+  auto ds = Make(Two(), {u"Name", u"Firm_ID.Name", u"A.B.C"});
+  IRef<TOdsFirm> linked = OdsFirm(u"LLLL000101", u"Propojená");
+  ds->Firms[0]->Links[7] = OdsMoniker(IRef<IZvBusinessObject>(linked));
+  ds->Open();
+  EXPECT_EQ(ds->FieldByName(u"Firm_ID.Name")->AsString(), u"Propojená");
+  EXPECT_EQ(ds->FieldByName(u"A.B.C")->AsString(), u"");
+  ds->Next();
+  EXPECT_EQ(ds->FieldByName(u"Firm_ID.Name")->AsString(), u"");
+}
+
+TEST_F(ObjectDataSet, FloatsGetThousandSeparatorsAndDurationsTheirText) {
+  auto ds = Make(Two(), {u"Name"});
+  for (const char16_t* n : {u"Amount", u"Doba"}) {
+    auto* f = new TFloatField(ds.get());
+    f->SetFieldName(n);
+    f->SetDataSet(ds.get());
+  }
+  ds->Firms[0]->Values[21].reset(TZvParameter::CreateFromDataType(dtFloat, u"Doba"));
+  ds->Firms[0]->Values[21]->SetAsFloat(3725);
+  ds->Open();
+  auto* amount = static_cast<TFloatField*>(ds->FieldByName(u"Amount"));
+  EXPECT_EQ(amount->DisplayFormat().back(), u',');
+  EXPECT_EQ(amount->DisplayFormat().find(u','), amount->DisplayFormat().size() - 1);
+  EXPECT_FALSE(static_cast<bool>(amount->OnGetText));
+  TField* duration = ds->FieldByName(u"Doba");
+  ASSERT_TRUE(static_cast<bool>(duration->OnGetText));
+  EXPECT_EQ(duration->DisplayText(), u"1:02:05");
+  EXPECT_EQ(duration->Text(), u"");
+}
+
+// A session context over an object space.
+class TOdsContext : public TInterfacedObject, public virtual IZvContext {
+ public:
+  explicit TOdsContext(IRef<IInterface> ASpace) : Space(std::move(ASpace)) {}
+  IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
+  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return Space; }
+  IRef<IZvContext> Clone(bool) override { throw ENotImplemented(u"Clone"); }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+  IRef<IInterface> Space;
+};
+
+// Components and controls that may know a context.
+template <class Base>
+class TOdsContextual : public Base, public virtual IZvContextualObject {
+ public:
+  using Base::Base;
+  IRef<IZvContext> GetContext() override { return Context; }
+  IRef<IZvContext> Context;
+};
+
+TEST_F(ObjectDataSet, ContextsAreFoundThroughOwnersDataSetsAndParents) {
+  IRef<IZvContext> ofSpace(MakeObj<TOdsContext>(IRef<IInterface>(static_cast<IZvObjectSpace*>(space.get()))));
+  IRef<IZvContext> empty(MakeObj<TOdsContext>(nullptr));
+  // A data source without a context of its own, whose owner has none
+  // either, gives its data set's.
+  TOdsContextual<TComponent> module(nullptr);
+  TDataSource source(&module);
+  TOdsContextual<TOdsDataSet> rows(space);
+  rows.Context = ofSpace;
+  source.SetDataSet(&rows);
+  int asked = 0;
+  TZvOnGetContextEvent none = [&](TObject* S) {
+    asked += S == nullptr;
+    return IRef<IZvContext>();
+  };
+  EXPECT_EQ(CFxCmplZelvo::FindContext(none, {nullptr, &source}).get(), ofSpace.get());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CFxCmplZelvo::FindObjectSpace(nullptr, {&source}).get(), static_cast<IZvObjectSpace*>(space.get()));
+  // The first context found answers, also without an object space.
+  module.Context = empty;
+  EXPECT_EQ(CFxCmplZelvo::FindObjectSpace(nullptr, {&source}), nullptr);
+  EXPECT_EQ(CFxCmplZelvo::FindContext([&](TObject*) { return ofSpace; }, {&source}).get(), ofSpace.get());
+  // A control goes up its parents once the window layer tells them.
+  TOdsContextual<TForm> form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* inner = new TPanel(nullptr);
+  inner->SetParent(panel);
+  form.Context = ofSpace;
+  CFxCmplZelvo::SetParentResolver(nullptr);
+  EXPECT_EQ(CFxCmplZelvo::FindContext(nullptr, {inner}), nullptr);
+  uZCLDatasetSeamsInitialization();
+  EXPECT_EQ(CFxCmplZelvo::FindContext(nullptr, {inner}).get(), ofSpace.get());
+  delete inner;
+  // An object data set finds its object space through its owner.
+  TOdsDataSet owned(nullptr);
+  EXPECT_EQ(owned.ObjectSpace(), nullptr);
+  module.Context = ofSpace;
+  auto* inModule = new TOdsDataSet(nullptr);
+  module.InsertComponent(inModule);
+  EXPECT_EQ(inModule->ObjectSpace().get(), static_cast<IZvObjectSpace*>(space.get()));
+}
+
+// The key sorter of the tests: internal keys are not offered.
+class TOdsSorter : public TZvCustomDatasetKeysSorter {
+ public:
+  using TZvCustomDatasetKeysSorter::TZvCustomDatasetKeysSorter;
+  using TZvCustomDatasetKeysSorter::DoCanSortField;
+
+ protected:
+  bool DoAcceptKey(const TZvBusinessKeyDescRecord& ADesc) override { return !(ADesc.Flags & (1u << kfInternal)); }
+};
+
+TZvBusinessKeyDescRecord OdsKey(const char16_t* AName, const char16_t* AExpression, TZvBusinessKeyFlags AFlags = 0) {
+  TZvBusinessKeyDescRecord r;
+  r.fName = AName;
+  r.fExpression = AExpression;
+  r.DataType = ktString;
+  r.Flags = AFlags;
+  return r;
+}
+
+// The class's keys: Kod (Code), TitleKey (Name), Firm (Firm_ID), Datum,
+// DocNumber and an internal one named like a field; the collection carries
+// all but Datum.
+class ObjectDataSetSorting : public ObjectDataSet {
+ protected:
+  void SetUp() override {
+    ObjectDataSet::SetUp();
+    IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+    for (const TZvBusinessKeyDescRecord& k :
+         {OdsKey(u"Kod", u"Code"), OdsKey(u"TitleKey", u"Name"), OdsKey(u"Firm", u"Firm_ID"),
+          OdsKey(u"Datum", u"Datum"), OdsKey(u"DocNumber", u"Code"), OdsKey(u"Name", u"Name", ZvKeyFlags({kfInternal}))})
+      keys->RegisterKey(k);
+    space->GetDummyObject(kTestFirmClass);
+    space->Proto->Keys = IRef<IZvKeysStructure>(keys);
+    OdsKeys() = CfxKeysDefinitionFactory::New();
+    for (int i = 0; i < keys->GetKeyCount(); ++i)
+      if (keys->GetKeyDesc(i)->fName != u"Datum") OdsKeys()->GetKeyDescriptions()->Add(*keys->GetKeyDesc(i));
+  }
+  void TearDown() override {
+    OdsKeys() = nullptr;
+    ObjectDataSet::TearDown();
+  }
+  std::unique_ptr<TOdsDataSet> Sorted() {
+    auto ds = Make({OdsFirm(u"AAAA000101", u"Beta"), OdsFirm(u"BBBB000101", u"Alfa"), OdsFirm(u"CCCC000101", u"Gama")});
+    ds->SetKeysDefinition(OdsKeys());
+    ds->Firms[0]->Values[5].reset(TZvParameter::CreateFromDataType(dtString, u"Code"));
+    ds->Firms[0]->Values[5]->SetAsString(u"3");
+    return ds;
+  }
+  std::vector<UnicodeString> Names(TOdsDataSet& ADataSet) {
+    std::vector<UnicodeString> r;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) r.push_back(ADataSet.Name());
+    return r;
+  }
+};
+
+TEST_F(ObjectDataSetSorting, AMappedFieldSortsByItsKeyAndIsReportedBack) {
+  auto ds = Sorted();
+  ds->Mappings()->Add(u"Title=TitleKey");
+  int changes = 0;
+  ds->OnChangeOrder = [&](TObject* S) { changes += S == ds.get(); };
+  ds->Open();
+  IRef<TOdsSorter> sorter = MakeObj<TOdsSorter>(ds.get());
+  EXPECT_TRUE(sorter->SortByField(u"Title", dssDescending));
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Gama", u"Beta", u"Alfa"}));
+  EXPECT_EQ(ds->Collection()->GetOrder(), 2);
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(sorter->GetSortingItemsCount(), 1);
+  sorter->ActualizeSortingInfo();
+  ASSERT_EQ(sorter->GetSortingItemsCount(), 1);
+  EXPECT_EQ(sorter->GetSortingItems(0)->GetName(), u"Title");
+  EXPECT_EQ(sorter->GetSortingItems(0)->GetSortingType(), dssDescending);
+  EXPECT_EQ(sorter->GetKeyNameForField(u"Title"), u"TitleKey");
+  // Two fields cannot be sorted by one key; the order stays.
+  IRef<IZRLFieldsSortCrate> two = TZRLFieldsSortCrate::New();
+  two->Add(u"Title", dssAscending, u"");
+  two->Add(u"Code", dssAscending, u"");
+  EXPECT_RAISES(sorter->SortData(two), EZRLDataSetSorterException,
+                u"Nelze třídit přes více položek pomocí klíče na business objektu");
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Gama", u"Beta", u"Alfa"}));
+}
+
+TEST_F(ObjectDataSetSorting, FieldsFindTheirKeysByExpressionNameMappingAndLegacyRules) {
+  auto ds = Sorted();
+  ds->Open();
+  IRef<TOdsSorter> sorter = MakeObj<TOdsSorter>(ds.get());
+  struct Case {
+    const char16_t* Field;
+    const char16_t* Key;
+    bool CanSort;
+  } cases[] = {
+      {u"Code", u"Kod", true},         {u"kod", u"Kod", true},          {u"Firm_ID", u"Firm", true},
+      {u"Datum$DATE", u"Datum", false}, {u"DisplayName", u"DocNumber", true}, {u"Name", u"TitleKey", true},
+      {u"Nic", u"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(S8(c.Field));
+    EXPECT_EQ(sorter->GetKeyNameForField(c.Field), c.Key);
+    EXPECT_EQ(sorter->HasKeyForField(c.Field), UnicodeString(c.Key) != u"");
+    EXPECT_EQ(sorter->DoCanSortField(c.Field), c.CanSort);
+  }
+  // A field without key keeps the order; a key the collection lacks too.
+  EXPECT_FALSE(sorter->SortByField(u"Nic", dssAscending));
+  EXPECT_FALSE(sorter->SortByField(u"Datum$DATE", dssAscending));
+  EXPECT_FALSE(ds->Collection()->GetSorted());
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Beta", u"Alfa", u"Gama"}));
+  EXPECT_TRUE(sorter->SortByField(u"Code", dssAscending));
+  EXPECT_EQ(Names(*ds), (std::vector<UnicodeString>{u"Alfa", u"Gama", u"Beta"}));
+  sorter->ActualizeSortingInfo();
+  EXPECT_EQ(sorter->GetSortingItems(0)->GetName(), u"Kod");
+}
+
+// The moniker factory of the object data set's space: unbound test monikers.
+class TOdsMonikerFactory : public TZvApplicationContextExtension, public virtual IZvBusinessMonikerFactory {
+ public:
+  TOdsMonikerFactory() { Expose<IZvBusinessMonikerFactory>(); }
+  IRef<IZvBusinessMoniker> NewMoniker(const TGUID& AClassID, const UnicodeString& AOID) override {
+    ++Made;
+    return IRef<IZvBusinessMoniker>(MakeObj<TOdsMoniker>(AClassID, nullptr));
+  }
+  int Made = 0;
+};
+
+class TOdsFactorySpace : public TOdsSpace {
+ public:
+  IRef<IZvApplicationContext> GetAppContext() override { return App.Context(); }
+  TTestAppContext App;
+};
+
+// The rows of a collection moniker; the test collection answers its class
+// and object space here.
+class TOdsRows : public TTestCollection {
+ public:
+  TGUID GetCLSID() override { return kTestFirmClass; }
+  IRef<IZvObjectSpace> GetObjectSpace() override { return Space; }
+  IRef<IZvObjectSpace> Space;
+};
+
+class ObjectDataSetFilled : public ObjectDataSet {
+ protected:
+  void SetUp() override {
+    ObjectDataSet::SetUp();
+    factory = MakeObj<TOdsMonikerFactory>();
+    fspace = MakeObj<TOdsFactorySpace>();
+    fspace->App.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(factory));
+    ds = std::make_unique<TZvObjectDataSet>(nullptr);
+    ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(fspace); });
+    ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+    for (const char16_t* n : {u"Name", u"Code"}) {
+      auto* f = new TWideStringField(ds.get());
+      f->SetFieldName(n);
+      f->SetSize(20);
+      f->SetDataSet(ds.get());
+    }
+  }
+  void TearDown() override {
+    ds.reset();
+    ObjectDataSet::TearDown();
+  }
+  std::vector<UnicodeString> Names() {
+    std::vector<UnicodeString> r;
+    for (ds->First(); !ds->Eof(); ds->Next()) r.push_back(ds->FieldByName(u"Name")->AsString());
+    return r;
+  }
+  IRef<TOdsMonikerFactory> factory;
+  IRef<TOdsFactorySpace> fspace;
+  std::unique_ptr<TZvObjectDataSet> ds;
+};
+
+TEST_F(ObjectDataSetFilled, RowsComeFromACollectionMonikerWithoutDeletedMarkedOrFilteredOnes) {
+  IRef<TOdsRows> rows = MakeObj<TOdsRows>();
+  rows->Space = IRef<IZvObjectSpace>(fspace);
+  struct Seed {
+    const char16_t* Name;
+    TZvBusinessObjectStates State;
+  } seeds[] = {{u"Smazaná", 1u << osDeleted},
+               {u"Alfa", 0},
+               {u"Označená", 1u << osMarkForDelete},
+               {u"Vyřazená", 0},
+               {u"Beta", 1u << osUpdated}};
+  std::vector<IRef<TOdsFirm>> firms;
+  for (const Seed& s : seeds) {
+    firms.push_back(OdsFirm(u"ID" + IntToStr(static_cast<int>(firms.size())), s.Name));
+    firms.back()->SetStateForTest(s.State);
+    rows->Rows.push_back(MakeObj<TOdsMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(firms.back())));
+  }
+  ds->OnFilterRowEvent = [](const IRef<IZvBusinessMoniker>& ARow, bool& AAccept) {
+    AAccept = ARow->GetBusinessObject()->GetDisplayName() != u"Vyřazená";
+  };
+  ds->OnOpen = [&](TZvCustomDataSet*) {
+    ds->FillFromCollectionMoniker(IRef<IZvBusinessMonikerCollection>(rows));
+  };
+  ds->Open();
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Alfa", u"Beta"}));
+  EXPECT_EQ(factory->Made, 2);
+  // Each row has a moniker of its own bound to the row's object.
+  IRef<IZvMonikerDataCollection> collection = ds->GetCollection();
+  ASSERT_EQ(collection->GetCount(), 2);
+  EXPECT_NE(collection->GetMonikerItem(0)->GetMoniker().get(), static_cast<IZvBusinessMoniker*>(rows->Rows[1].get()));
+  EXPECT_EQ(collection->GetMonikerItem(0)->GetMoniker()->GetBusinessObject().get(),
+            static_cast<IZvBusinessObject*>(firms[1].get()));
+  EXPECT_THROW(ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestRowClass)), EDatabaseError);
+  // A working copy takes the class identifier over.
+  ds->Close();
+  TZvObjectDataSet copy(nullptr);
+  copy.ZvAssignDataset(ds.get());
+  EXPECT_EQ(copy.GetBusinessObjectCLSID(), kTestFirmClass);
+  EXPECT_EQ(copy.FieldCount(), 2);
+}
+
+TEST_F(ObjectDataSetFilled, NewRowsGetAMonikerBoundToTheNewObject) {
+  ds->OnOpen = [&](TZvCustomDataSet*) {
+    ds->AddMoniker(OdsMoniker(IRef<IZvBusinessObject>(OdsFirm(u"AAAA000101", u"Alfa"))));
+  };
+  ds->Open();
+  ds->Append();
+  ds->FieldByName(u"Name")->SetAsString(u"Gama");
+  ds->Post();
+  EXPECT_EQ(factory->Made, 1);
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Alfa", u"Gama"}));
+  ds->Last();
+  EXPECT_EQ(ds->GetCurrentObject().get(), static_cast<IZvBusinessObject*>(fspace->Last.get()));
+  EXPECT_EQ(fspace->Last->Saves, 1);
+  // Inserting puts the row where the cursor stands.
+  ds->First();
+  ds->Insert();
+  ds->FieldByName(u"Name")->SetAsString(u"Nula");
+  ds->Post();
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Nula", u"Alfa", u"Gama"}));
+  EXPECT_THROW(ds->AddMoniker(nullptr), Exception);
+}
+
+TEST_F(ObjectDataSetFilled, SortsThroughItsRegistrysSorter) {
+  IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+  keys->RegisterKey(OdsKey(u"Jmeno", u"Name"));
+  keys->RegisterKey(OdsKey(u"Name", u"Name", ZvKeyFlags({kfInternal})));
+  fspace->GetDummyObject(kTestFirmClass);
+  fspace->Proto->Keys = IRef<IZvKeysStructure>(keys);
+  OdsKeys() = CfxKeysDefinitionFactory::New();
+  OdsKeys()->GetKeyDescriptions()->Add(*keys->GetKeyDesc(0));
+  ds->SetKeysDefinition(OdsKeys());
+  ds->OnOpen = [&](TZvCustomDataSet*) {
+    for (const char16_t* n : {u"Beta", u"Alfa", u"Gama"})
+      ds->AddMoniker(OdsMoniker(IRef<IZvBusinessObject>(OdsFirm(UnicodeString(n) + u"000101", n))));
+  };
+  ds->Open();
+  EXPECT_TRUE(ds->CanSortField(u"Jmeno"));
+  // The internal key is not offered, though it is named like the field.
+  EXPECT_EQ(Supports<IZRLSorter>(ds->Registry()->New(SZvObjectDataSetSorterKey)) != nullptr, true);
+  EXPECT_TRUE(ds->SortByField(u"Jmeno", dssAscending));
+  EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"Alfa", u"Beta", u"Gama"}));
+  EXPECT_EQ(ds->GetSortingItemsCount(), 1);
+  IRef<TZvCustomDatasetKeysSorter> sorter(
+      dynamic_cast<TZvCustomDatasetKeysSorter*>(ds->Registry()->New(SZvObjectDataSetSorterKey).get()));
+  EXPECT_EQ(sorter->GetKeyNameForField(u"Name"), u"Jmeno");
+  OdsKeys() = nullptr;
+}
+
+}  // namespace
