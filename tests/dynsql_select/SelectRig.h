@@ -179,6 +179,10 @@ class SelFactory : public TTestObjectFactory {
 class SelSpace : public TTestDynSqlSpace, public virtual IZvObjectSpaceInternalServices {
  public:
   explicit SelSpace(SelLog& ALog) : fLog(ALog), Services(MakeObj<SelClassServices>(ALog)) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    OLVAR_TEST_ANSWER(IZvObjectSpaceInternalServices)
+    return TTestDynSqlSpace::QueryInterface(iid, obj);
+  }
   bool GetInTransaction() override { return InTransaction; }
   void StartTransaction(TZvTransactionType) override {
     EXPECT_FALSE(InTransaction);
@@ -193,6 +197,12 @@ class SelSpace : public TTestDynSqlSpace, public virtual IZvObjectSpaceInternalS
     InTransaction = false;
     fLog.Transactions.push_back(u"rollback");
   }
+  IRef<IZvBusinessObject> CreateObject(const TGUID& ACLSID) override {
+    auto it = Objects.find(ACLSID);
+    if (it != Objects.end()) return it->second;
+    return TTestDynSqlSpace::CreateObject(ACLSID);
+  }
+  std::map<TGUID, IRef<IZvBusinessObject>> Objects;
   IRef<IConnectionItem> GetConnection() override { return IRef<IConnectionItem>(MakeObj<SelConnection>()); }
   IRef<IZvApplicationContext> GetAppContext() override { return Context ? Context : AppContext(); }
   void InternalStartTransaction(TZvTransactionType) override {}
