@@ -208,7 +208,7 @@ TEST_F(LinkKinds, ARowsParentWithoutChildrenHasTheEmptyValueAndTakesTheWithoutRo
 }
 
 TEST_F(LinkKinds, AlwaysUsedLinksStayOnAndAskForDefaults) {
-  IRef<IZvConditionLink> l = Link(Desc(u"C1", ctInteger, {{ckSingle, u"X = {:VALUE}"}}, {u"AlwaysUsed=1"}));
+  IRef<IZvConditionLink> l = Link(Desc(u"C1", ctInteger, {{ckSingle, u"X = {:VALUE}"}}, {u"AlwaysUsed=1", u"SingleSetupOnly=1"}));
   EXPECT_TRUE(l->GetAlwaysUsed());
   EXPECT_EQ(Count(u"SetDefaultLinkData C1"), 1u);
   l->SetUsedKind(ckSingle);

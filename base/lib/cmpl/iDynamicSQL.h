@@ -31,6 +31,7 @@ struct IZvRoll;
 struct IZvRollMaster;
 struct IZRLFieldsSortCrate;
 struct IZvProfiler;
+struct IZvIntegerStrings;
 
 // Date-range kinds (stored as these ordinals).
 enum TZvDateFromToFilterType : int32_t {
@@ -148,9 +149,29 @@ using TZvConditionLinkGetCaptionEvent = std::function<void(UnicodeString& ACapti
 using TZvCreateSQLFragmentEvet = std::function<void(UnicodeString& AFragment)>;
 using TZvCreateSQLOrderByEvet = std::function<void(UnicodeString& AOrderBy)>;
 
-// The statement's selection tables (the selection manager implements it).
+// The statement's selection tables (the selection manager implements it):
+// sets of object IDs the server keeps in SELDAT under a selection ID.
 struct IZvSelectionManager : public virtual IInterface {
   static constexpr TGUID IID{0xE1710DE9, 0x3C56, 0x4C39, {0xA5, 0x44, 0x0B, 0x64, 0x1C, 0x0D, 0x02, 0x43}};
+  virtual UnicodeString CreateSelection() = 0;
+  virtual void DeleteSelections() = 0;
+  virtual void DeleteSelection(const UnicodeString& AID) = 0;
+  virtual void AddToSelection(const UnicodeString& AID, TStrings* AObjIDs) = 0;
+  virtual void AddToSelection(const UnicodeString& AID, const IRef<IZvIntegerStrings>& AObjIDs) = 0;
+  virtual void AddToSelection(const UnicodeString& AID, const IRef<IZvList<UnicodeString>>& AObjIDs) = 0;
+  virtual void AddToSelection(const UnicodeString& AID, const IRef<IZvHashSet<UnicodeString>>& AObjIDs) = 0;
+  virtual void AddToSelection(const UnicodeString& AID, const IRef<IZvList<UnicodeString>>& AObjIDs,
+                              const IRef<IZvList<UnicodeString>>& ATags) = 0;
+  virtual void RemoveFromSelection(const UnicodeString& AID, TStrings* AObjIDs) = 0;
+  virtual void RemoveFromSelection(const UnicodeString& AID, const IRef<IZvIntegerStrings>& AObjIDs) = 0;
+  virtual void RemoveFromSelection(const UnicodeString& AID, const IRef<IZvList<UnicodeString>>& AObjIDs) = 0;
+  virtual void RemoveFromSelection(const UnicodeString& AID, const IRef<IZvList<UnicodeString>>& AObjIDs,
+                                   const IRef<IZvList<UnicodeString>>& ATags) = 0;
+  virtual void Sweep() = 0;
+};
+struct IZvSelectionManagerKeeper : public virtual IInterface {
+  static constexpr TGUID IID{0xFB0A43CF, 0x4A1D, 0x4809, {0xAD, 0x0F, 0x2F, 0x34, 0x43, 0x4F, 0xC6, 0x5D}};
+  virtual IRef<IZvSelectionManager> GetSelectionManager() = 0;
 };
 
 // The condition templates of the application context: by upper-cased

@@ -68,10 +68,22 @@ bool LinkBagTrue(TZvParameter* ABag, StringView AName) {
   return LinkTrueText(p->GetAsString());
 }
 
-bool LinkIsIdentifierValue(const UnicodeString& AText) {
+bool LinkIsOneIdentifier(const UnicodeString& AText) {
   if (AText == u"''" || AText == u"'0000000000'") return true;
   return AText.size() > 2 && AText.front() == u'\'' && AText.back() == u'\'' &&
          CFxOID::IsValid(AText.substr(1, AText.size() - 2));
+}
+
+// One quoted identifier, or several joined by "," as a list link's value.
+bool LinkIsIdentifierValue(const UnicodeString& AText) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = AText.find(u',', start);
+    if (!LinkIsOneIdentifier(AText.substr(start, comma == UnicodeString::npos ? UnicodeString::npos : comma - start)))
+      return false;
+    if (comma == UnicodeString::npos) return true;
+    start = comma + 1;
+  }
 }
 
 IRef<IZvCompanyCache> LinkCompanyCache(const IRef<IZvObjectSpace>& AObjectSpace) {
@@ -460,8 +472,6 @@ void TZvConditionLink::Dispose() {
   DoDispose();
 }
 
-void TZvConditionLink::ExpandSelectionIDs(TStrings*, const UnicodeString&) {}
-bool TZvConditionLink::NeedsExpandSelection() { return false; }
 
 void TZvConditionLink::LoadParamsFromDescriptor() { FParams->Assign(*fDescriptor->Params()); }
 void TZvConditionLink::LoadDescriptionFromDescriptor() { FDescription->Assign(*fDescriptor->Description()); }
@@ -571,6 +581,7 @@ void TZvConditionLink::LoadFromParam(TZvParameter* AParam) {
   if (kind < ckUnknown || kind > ckSpecial)
     throw EDynamicSQL(Format(SZvDynSqlBadValue, {GetID(), IntToStr(kind)}));
   SetUsedKind(static_cast<TZvDynSQLConditionKind>(kind));
+  RepairStoredIDs(AParam);
   FDeferredNotify = true;
   try {
     try {
@@ -791,7 +802,11 @@ void TZvConditionLink::ClearDisplayTextCacheBuffer() {
   fDisplayTextCacheActive = false;
 }
 
-IRef<IZvContext> TZvConditionLink::GetContext() { return ZvGetContext(IRef<IInterface>(fObjectSpace)); }
+IRef<IZvContext> TZvConditionLink::GetContext() {
+  // Object spaces hand their company cache out by identifier.
+  if (IRef<IZvCompanyCache> cc = LinkCompanyCache(fObjectSpace)) return cc->CreateContext();
+  return ZvGetContext(IRef<IInterface>(fObjectSpace));
+}
 
 // --- kinds
 
@@ -984,7 +999,6 @@ void TZvConditionLink::Clear() {
   Changed();
 }
 
-void TZvConditionLink::SetDefaultValues() { DoSetDefaultValues(); }
 
 // --- notifications
 

@@ -40,6 +40,41 @@ struct IZvAccountingPeriods : public virtual IInterface {
   virtual IRef<IZvAccountingPeriod> GetActualPeriod() = 0;
 };
 inline constexpr TGUID ZvAccountingPeriodCLSID{0x7B53AD40, 0xEE54, 0x11D1, {0x99, 0x11, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
+// Business classes that condition links reach by identifier.
+inline constexpr TGUID ZvFirmRollCLSID{0x5BCBE9A0, 0xF3DC, 0x11D1, {0xBC, 0x07, 0x00, 0x60, 0x08, 0xA9, 0xD4, 0x50}};
+inline constexpr TGUID ZvFirmServicesCLSID{0xDFA429EA, 0xA47D, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
+inline constexpr TGUID ZvPeriodListCLSID{0x028491C5, 0x1BD3, 0x11D6, {0xAD, 0x85, 0x00, 0x50, 0x04, 0x0B, 0x73, 0x04}};
+// Privileges that free a user from security links.
+inline constexpr TGUID ZvDynSqlNoSecurityPrivilege{0xFF997260, 0xCE10, 0x11D1, {0x8E, 0x62, 0x00, 0x40, 0x95, 0x45, 0x2B, 0x84}};
+inline constexpr TGUID ZvDynSqlNoSecurityPrivilege2{0x0982D8E9, 0xC1DE, 0x4AE2, {0x8F, 0x48, 0x33, 0x6A, 0x87, 0x14, 0x59, 0x27}};
+
+// The names of GUIDs, an extension of the application context.
+struct IZvGuidNames : public virtual IZvApplicationContextExtension {
+  static constexpr TGUID IID{0x44B960DE, 0xA917, 0x4D3C, {0xB4, 0x8E, 0x37, 0xDE, 0xC6, 0xDE, 0x64, 0xE1}};
+  virtual UnicodeString GetGuidName(const TGUID& AGuid) = 0;
+};
+
+// The firm services: replaced firms and the firms of a selection with their
+// ancestors.
+struct IZvFirmServices : public virtual IInterface {
+  static constexpr TGUID IID{0xAB3D1E80, 0xDEA3, 0x11D1, {0xBC, 0x07, 0x00, 0x60, 0x08, 0xA9, 0xD4, 0x50}};
+  // AResult receives every ID of ASource, a replaced firm's by the current one.
+  virtual void ReplaceFirms(TStrings* ASource, TStrings* AResult, const IRef<IZvContext>& AContext) = 0;
+  // The IDs (between apostrophes) that belong to the firms of a selection.
+  virtual void FirmsWithAncestors(const UnicodeString& ASelectionID, TStrings* AResult) = 0;
+};
+
+// The accounting periods as the period condition lists them.
+struct IZvPeriodList : public virtual IInterface {
+  static constexpr TGUID IID{0xA63ACCFB, 0x1BDA, 0x11D6, {0xAD, 0x85, 0x00, 0x50, 0x04, 0x0B, 0x73, 0x04}};
+  // False when there is no current period.
+  virtual bool GetActualPeriod(UnicodeString& AID, TDateTime& ADateFrom) = 0;
+  // Empty when there is none.
+  virtual UnicodeString GetPreviousPeriodID() = 0;
+  // The periods that begin from AFrom to ATo.
+  virtual void ListPeriods(TDateTime AFrom, TDateTime ATo, TStrings* AIDs) = 0;
+};
+
 // The company parameter that offers documents without rows.
 inline constexpr TGUID ZvWithoutRowsParameterID{0x4ED32FD4, 0x52E5, 0x400B, {0xA3, 0x88, 0xBE, 0xF3, 0xF5, 0x6F, 0xA4, 0xF6}};
 
@@ -127,7 +162,7 @@ class TZvConditionLink : public TZvInterfacedObject,
   UnicodeString GetValue() override;
   void SetValue(const UnicodeString& AValue) override { SetValues(0, AValue); }
   TStrings* GetValueList() override;
-  void InitRollMaster(const IRef<IZvRollMaster>& ARollMaster, const IRef<IZvContext>& AContext) override {}
+  void InitRollMaster(const IRef<IZvRollMaster>& ARollMaster, const IRef<IZvContext>& AContext) override;
   bool AlwaysList() override { return GetBooleanParamValue(u"ALWAYSLIST"); }
   bool GetUsed() override;
   bool GetHidden() override;
@@ -151,10 +186,10 @@ class TZvConditionLink : public TZvInterfacedObject,
   bool GetEnableWithDocumentsWithoutRowsCheckBox() override;
   void FillFValuesWithDates() override;
   void Clear() override;
-  void DropSelection() override {}
+  void DropSelection() override;
   bool GetIsReplacement() override { return GetBooleanParamValue(u"ReplacementLink"); }
   bool GetUsedForSecurity() override { return fUsedForSecurity; }
-  void SetUsedForSecurity(bool Value) override { fUsedForSecurity = Value; }
+  void SetUsedForSecurity(bool Value) override;
   TZvConditionLinkTarget GetLinkTarget() override { return fLinkTarget; }
   void SetLinkTarget(TZvConditionLinkTarget AValue) override { fLinkTarget = AValue; }
   int32_t GetDataset() override;
@@ -171,22 +206,22 @@ class TZvConditionLink : public TZvInterfacedObject,
   bool GetHasChildren() override { return FChildren && FChildren->GetCount() > 0; }
   void SetSQL(TStrings* AValue) override;
   TStrings* GetSQL() override;
-  void PrepareLink(int32_t ALinkIndex) override { fLinkPrepared = true; }
-  void PrepareLinkForSelection(int32_t ALinkIndex) override {}
-  void UnPrepareLink() override { fLinkPrepared = false; }
+  void PrepareLink(int32_t ALinkIndex) override;
+  void PrepareLinkForSelection(int32_t ALinkIndex) override;
+  void UnPrepareLink() override;
   bool GetBooleanParamValue(const UnicodeString& AParamName) override;
   UnicodeString GetAssignedFrom() override;
   bool GetUsableForLocalization() override;
   int32_t GetSelectType() override { return fSelectType; }
   bool GetIsMultiSetup() override;
-  UnicodeString GetDisplayText() override { return UnicodeString(); }
+  UnicodeString GetDisplayText() override;
   IRef<IZvDynamicSQLResolver> GetResolver() override { return fResolver; }
   UnicodeString GetConditionSqlFromDescriptor(TZvDynSQLConditionKind AValue) override;
   UnicodeString GetSelectionID() override { return FSelectionID; }
-  bool SupportNegation() override { return false; }
+  bool SupportNegation() override;
   bool GetShowInConditions() override { return GetBooleanParamValue(u"ShowInConditions"); }
-  IRef<IZvRoll> GetRoll() override { return fRoll; }
-  int32_t GetSecurityMask() override { return fSecurityMask; }
+  IRef<IZvRoll> GetRoll() override;
+  int32_t GetSecurityMask() override;
   bool GetMultiChoice() override { return ParamExist(u"MultiChoice") && GetBooleanParamValue(u"MultiChoice"); }
   bool ParamExist(const UnicodeString& AName) override;
   IRef<IZvContext> GetContext() override;
@@ -197,13 +232,13 @@ class TZvConditionLink : public TZvInterfacedObject,
   void ClearDisplayTextCacheBuffer() override;
   UnicodeString SupportWithNull() override;
   void DeleteValueList() override { FValueList.reset(); }
-  void GetValuesForSubType16(int32_t ASelectType) override { fSelectType = ASelectType; }
+  void GetValuesForSubType16(int32_t ASelectType) override;
   bool GetAlwaysUsed() override;
   UnicodeString GetSecurityRelated() override;
   bool GetIsNegation() override;
   bool GetIsReadOnly() override { return fReadOnlyByProgram || GetBooleanParamValue(u"ReadOnly"); }
   bool GetExcludeIfEmpty() override;
-  bool SupportExcludeIfEmpty() override { return false; }
+  bool SupportExcludeIfEmpty() override;
   bool GetAlwaysHidden() override { return GetBooleanParamValue(u"AlwaysHidden"); }
   UnicodeString GetValueByName(const UnicodeString& AName) override;
   void SetValueByName(const UnicodeString& AName, const UnicodeString& AValue) override;
@@ -215,7 +250,19 @@ class TZvConditionLink : public TZvInterfacedObject,
   bool GetAnyUsedChildren();
   void SetValueBag(TZvParameter* Value);
   bool HasDatesWithTime();
-  bool IsSecurityLink() { return false; }
+  bool IsSecurityLink();
+  TGUID GetRollCLSID();
+  // The roll's IDs the user may see, between apostrophes.
+  void GetAllowedIDs(TStrings* AList);
+  // The roll's IDs the link does not select.
+  void InvertSelection(TStrings* AList);
+  // "alias.xxx_ID" when the link's SQL begins so; else empty.
+  UnicodeString GetIDFieldFromSQL();
+  void SyncSelection(TStrings* AIDs);
+  bool GetLinkPrepared() const { return fLinkPrepared; }
+  // Tests only: 1 or 0 for the client's "QueryMoveSeldatCondition", -1 the
+  // setting itself.
+  static void SetMoveSeldatForTesting(int AValue);
   bool GetWithNull();
   bool GetSecurityWithNull() { return GetBooleanParamValue(u"SecurityWithNull"); }
   UnicodeString GetDocumentsWithoutRowsCheckBoxCaption();
@@ -240,6 +287,29 @@ class TZvConditionLink : public TZvInterfacedObject,
   void UpdateUsedFromChildren();
   void RebuildValueFromChildren();
   IRef<IZvConditionLink> Self() { return IRef<IZvConditionLink>(static_cast<IZvConditionLink*>(this)); }
+  IRef<IZvProfiler> LinkProfiler();
+  void FillSecurityIDs(TStrings* AList);
+  void FillSecurityValueList();
+  void RollNegation();
+  // The roll's IDs, with the hidden ones when "ShowWithHidden" is "True".
+  void GetRollIDs(TStrings* AList, TZvParameters* AFilter);
+  // Saves the link into the backup once per preparation.
+  void BackupValues();
+  bool IsRollSubtype();
+  // IDs of the stored form: the value list, else one value split at commas.
+  bool StoredIDs(TZvParameter* AParam, TStrings* AList);
+  void WriteStoredIDs(TZvParameter* AParam, TStrings* AList, bool AFromList);
+  void RepairStoredIDs(TZvParameter* AParam);
+  UnicodeString ComputeDisplayText();
+  UnicodeString RollDisplayText(int32_t ASubtype);
+  UnicodeString ObjectDisplayText();
+  UnicodeString ChoiceDisplayText();
+  UnicodeString BusinessObjectDisplayText();
+  void SetComboDefault(int32_t AIndex);
+  UnicodeString GetComboDisplayText();
+  void SetRollDefault();
+  void FillSelectedIDs(TStrings* AList);
+  UnicodeString OptionName();
 
   TFormatSettings fFS;
   int32_t fSelectType = 0;
@@ -286,6 +356,9 @@ class TZvConditionLink : public TZvInterfacedObject,
   IRef<IZvApplicationContext> fAppContext;
   IRef<IZvDynamicSQL> fDynamicSQL;
   bool fDisposed = false;
+  bool fBackupMade = false;
+  bool fRestoring = false;
+  bool fUserCut = false;
 };
 
 // The statement's list of links.

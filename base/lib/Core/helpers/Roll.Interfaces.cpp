@@ -1,5 +1,7 @@
 #include "Roll.Interfaces.h"
 
+#include <atomic>
+
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
 #include "uParams.h"
@@ -178,4 +180,18 @@ void TZvRollDynamicSQL::LoadFromParams(TZvParameters* AParams, bool AAppend) {
       fJoins.Tweak().Add(p->GetAsString());
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+std::atomic<TZvRollMasterFactory> gRollMasterFactory{nullptr};
+}
+
+void ZvSetRollMasterFactory(TZvRollMasterFactory AFactory) { gRollMasterFactory = AFactory; }
+
+IRef<IZvRollMaster> ZvNewRollMaster() {
+  TZvRollMasterFactory factory = gRollMasterFactory.load();
+  if (!factory) throw ENotImplemented(u"IZvRollMaster");
+  return factory();
 }

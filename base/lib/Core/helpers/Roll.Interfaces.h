@@ -10,6 +10,8 @@
 
 class TZvParameter;
 class TZvParameters;
+struct IZvRoll;
+struct IZvContext;
 
 // ---------------------------------------------------------------------------
 // Whisperer items
@@ -233,3 +235,30 @@ struct IZvSpecificFiltersList : public virtual IZvList<IRef<IZvRollSpecificFilte
 };
 
 class TZvSpecificFiltersList : public TZvList<IRef<IZvRollSpecificFilter>>, public virtual IZvSpecificFiltersList {};
+
+// ---------------------------------------------------------------------------
+// Roll provider and roll master
+
+// The session context hands out the roll of a class under a security mask.
+// Its identifier is the project's own: the stored one already names the
+// invalidation context on the same contexts.
+struct IZvRollProvider : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C40, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual IRef<IZvRoll> GetRoll(const TGUID& ARollCLSID, int32_t AMask) = 0;
+};
+
+// Names the records of a roll: initialised for a class and mask, it turns a
+// list of identifiers (unnamed text entries) into their display text.
+struct IZvRollMaster : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C41, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual void Init(const IRef<IZvContext>& AContext, const TGUID& ACLSID, int32_t AMask,
+                    const UnicodeString& ATextField, const UnicodeString& ADisplayField) = 0;
+  virtual UnicodeString GetDisplayText(TZvParameters* AIDs) = 0;
+  virtual IRef<IZvRoll> GetRoll() = 0;
+};
+
+// The roll master comes from the host; without a factory set, asking for
+// one raises ENotImplemented.
+using TZvRollMasterFactory = IRef<IZvRollMaster> (*)();
+void ZvSetRollMasterFactory(TZvRollMasterFactory AFactory);
+IRef<IZvRollMaster> ZvNewRollMaster();

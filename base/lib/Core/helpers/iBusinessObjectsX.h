@@ -29,6 +29,21 @@ struct IZvRoll : public virtual IInterface {
   virtual void InitParams(TZvParameters* AParams) = 0;
   virtual bool LookUp(TZvParameters* AParams) = 0;
   virtual bool Prefill(TZvParameters* AParams, TZvPrefillingMethod APrefilling) = 0;
+  // What condition links ask of a roll. Rolls that offer none of it keep
+  // these answers: no mask, no identifiers, nothing to correct.
+  // The roll's security mask.
+  virtual int32_t GetMask() { return 0; }
+  // Every visible identifier (between apostrophes with AWithApostrophes),
+  // narrowed by AFilterData when given.
+  virtual void GetIDs(TZvParameters* AFilterData, TStrings* AList, bool AWithApostrophes) {}
+  // The hidden items' identifiers, between apostrophes.
+  virtual void PopulateHidden(TStrings* AList) {}
+  virtual int32_t GetDefaultSecurityMask(const IRef<IInterface>& AObjectSpace) { return 0; }
+  // Drops from the entry "_SelectedList" (texts "0", "1", ...) the
+  // identifiers the user may no longer select.
+  virtual void CorrectSelected(TZvParameters* AParams) {}
+  // The null identifier as an SQL literal.
+  virtual UnicodeString GetSQLNullID() { return u"'0000000000'"; }
 };
 
 // The optional capability of a roll whose values must be looked up again

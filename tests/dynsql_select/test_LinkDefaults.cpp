@@ -1,0 +1,147 @@
+// Loading repairs of stored roll links (replaced firms, IDs no longer
+// allowed), default values and display texts by type and subtype.
+#include "PrepRig.h"
+
+namespace {
+
+using LinkDefaults = PrepRig;
+
+// Names the combo items A, B, C with the values 1, 2, 3.
+class TextController : public TTestDynSqlController {
+ public:
+  void FillComboValues(const IRef<IZvConditionLink>&, TStrings* ANames, TStrings* AValues) override {
+    for (size_t i = 0; i < Names.size(); ++i) {
+      ANames->Add(Names[i]);
+      AValues->Add(IntToStr(static_cast<int>(i + 1)));
+    }
+  }
+  std::vector<UnicodeString> Names{u"A", u"B", u"C"};
+};
+
+TEST_F(LinkDefaults, LoadReplacesFirmsAndDropsIDsNoLongerAllowed) {
+  firms->Replaced = {{kI1, kI2}};
+  IRef<IZvConditionLink> l = RollLink(0, {u"SecurityMask=0"});
+  TZvParameters stored;
+  stored.NewFromDataType(dtInteger, u"UsedKind")->SetAsInteger(ckSingle);
+  stored.NewFromDataType(dtList, u"Values")->NewFromDataType(dtString, u"{:VALUE}")->SetAsString(Q(kI1));
+  l->LoadFromParam(&stored);
+  EXPECT_EQ(l->GetValue(), Q(kI2));
+  EXPECT_EQ(stored.ParamByName(u"Values")->GetParam(0)->GetAsString(), Q(kI2));
+  stored.ParamByName(u"Values")->GetParam(0)->SetAsString(Q(kI1) + u"," + Q(kI3));
+  l->LoadFromParam(&stored);
+  EXPECT_EQ(l->GetValue(), Q(kI2) + u"," + Q(kI3)) << "each ID quoted on its own";
+
+  // The roll's correction drops an ID it no longer allows.
+  IRef<IZvConditionLink> s = RollLink(0, {u"SecurityMask=3"}, u"R2");
+  TZvParameters list;
+  list.NewFromDataType(dtInteger, u"UsedKind")->SetAsInteger(ckList);
+  list.NewFromDataType(dtList, u"Values");
+  list.NewFromDataType(dtString, u"ValueList")->SetAsString(Q(kI3) + u"\r\n" + Q(kI9));
+  s->LoadFromParam(&list);
+  EXPECT_EQ(Lines(s), std::vector<UnicodeString>{Q(kI3)});
+}
+
+TEST_F(LinkDefaults, DefaultsByType) {
+  IRef<IZvConditionLink> text = Link(Desc(u"T", ctString, {{ckSingle, u"A.N = {:VALUE}"}}, {u"AlwaysUsed=1"}));
+  text->SetDefaultValues();
+  EXPECT_EQ(text->GetValue(), u"'*'");
+  text->SetValue(u"'x'");
+  text->Clear();
+  EXPECT_EQ(text->GetValue(), u"'*'");
+
+  IRef<IZvConditionLink> number = Link(Desc(u"I", ctInteger, {{ckRange, u"A.N BETWEEN {:LOW} AND {:HIGH}"}}));
+  number->SetDefaultValues();
+  EXPECT_EQ(number->GetValues(0), u"0");
+  EXPECT_EQ(number->GetValues(1), u"999999999");
+
+  IRef<IZvConditionLink> date = Link(Desc(u"D", ctDateTime, {{ckRange, u"A.D >= {:LOW} AND A.D < {:HIGH}"}}));
+  date->SetDefaultValues();
+  TZvParameter* bag = date->GetValueBag();
+  EXPECT_EQ(bag->ParamByName(u"DATEFILTERTYPE")->GetAsInteger(), 0);
+  EXPECT_EQ(bag->ParamByName(u"DATEFROM")->GetAsFloat(), 45292);
+  EXPECT_EQ(bag->ParamByName(u"DATETO")->GetAsFloat(), 45427);
+
+  UnicodeString marks;
+  for (int i = 0; i < 16; ++i) marks += u"{:V" + IntToStr(i) + u"}";
+  IRef<IZvConditionLink> masks = Link(Desc(u"M", ctSpecial, {{ckSpecial, marks}}, {}, 2));
+  masks->SetDefaultValues();
+  ASSERT_EQ(masks->GetValueCount(), 16);
+  EXPECT_EQ(masks->GetValues(15), u"'" + UnicodeString(256, u'_') + u"'");
+
+  IRef<IZvConditionLink> object = Link(Desc(u"O", ctSpecial, {{ckSingle, u"A.O = {:VALUE}"}}, {}, 4));
+  object->SetDefaultValues();
+  EXPECT_EQ(object->GetValue(), u"'0000000000'");
+  EXPECT_EQ(object->GetDisplayText(), u"Žádné vybrané");
+
+  IRef<IZvConditionLink> period =
+      Link(Desc(u"P", ctSpecial, {{ckSingle, u"A.P = {:VALUE}"}, {ckList, u"A.P IN ({:VALUE})"}}, {}, 16));
+  period->SetDefaultValues();
+  EXPECT_EQ(period->GetUsedKind(), ckList);
+}
+
+TEST_F(LinkDefaults, DisplayTextsByTypeAndSubtype) {
+  IRef<IZvConditionLink> text =
+      Link(Desc(u"T", ctString, {{ckRange, u"A.N BETWEEN {:LOW} AND {:HIGH}"}}, {u"MultiSetupOnly=1"}));
+  text->SetUsedKind(ckRange);
+  text->SetValues(0, u"'a'");
+  text->SetValues(1, u"'b'");
+  EXPECT_EQ(text->GetDisplayText(), u"Od 'a' do 'b'");
+
+  IRef<IZvConditionLink> real = Link(Desc(u"E", ctExtended, {{ckRange, u"A.N BETWEEN {:LOW} AND {:HIGH}"}}));
+  real->SetUsedKind(ckRange);
+  real->SetValues(0, u"1.5");
+  real->SetValues(1, u"2");
+  EXPECT_EQ(real->GetDisplayText(), u"Od 1,50 do 2,00");
+
+  IRef<IZvConditionLink> bytes = Link(Desc(u"S", ctSpecial, {{ckRange, u"A.N BETWEEN {:LOW} AND {:HIGH}"}}, {}, 24));
+  bytes->SetUsedKind(ckRange);
+  bytes->SetValues(0, u"1024");
+  bytes->SetValues(1, u"3145728");
+  EXPECT_EQ(bytes->GetDisplayText(), u"Od 1 kB do 3 MB");
+  bytes->SetValues(1, u"1000");
+  EXPECT_EQ(bytes->GetDisplayText(), u"Od 1 kB do 1000 B");
+
+  IRef<IZvConditionLink> objects = Link(Desc(u"O", ctSpecial, {{ckList, u"A.O IN ({:VALUE})"}}, {}, 4));
+  objects->SetUsedKind(ckList);
+  std::vector<UnicodeString> lines;
+  UnicodeString names;
+  for (int i = 0; i < 15; ++i) {
+    const UnicodeString id = u"AAAAAAAA" + UnicodeString(i < 10 ? u"0" : u"") + IntToStr(i);
+    lines.push_back(Q(id));
+    names += (i ? u"; " : u"") + id;
+  }
+  SetLines(objects, lines);
+  EXPECT_EQ(objects->GetDisplayText(), u"(15): " + names);
+  lines.push_back(Q(kI1));
+  SetLines(objects, lines);
+  objects->ClearDisplayTextCacheBuffer();
+  EXPECT_EQ(objects->GetDisplayText(), u"Podle výběru (16)");
+
+  // Decorations come on every call.
+  IRef<IZvConditionLink> neg = Link(Desc(u"N", ctString, {{ckSingle, u"A.N = {:VALUE}"}}));
+  neg->SetUsedKind(ckSingle);
+  neg->SetValue(u"'x'");
+  neg->GetValueBag()->GetOrCreateParam(dtString, u"{ISNEGATION}")->SetAsString(u"1");
+  neg->GetValueBag()->GetOrCreateParam(dtBoolean, u"{EXCLUDEIFEMPTY}")->SetAsBoolean(true);
+  EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) 'x' [nepoužít nevyplněné]");
+  neg->GetValueBag()->GetOrCreateParam(dtBoolean, u"{QUERRYVALUES}")->SetAsBoolean(true);
+  EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) 'x' [dotázat se] [nepoužít nevyplněné]");
+}
+
+TEST_F(LinkDefaults, MultipleChoiceTexts) {
+  IRef<TextController> texts = MakeObj<TextController>();
+  IRef<IZvConditionLink> l = TZvConditionLink::New(
+      IRef<IZvDynamicSQLResolver>(resolver), Desc(u"M", ctSpecial, {{ckSingle, u"{:VALUE}"}}, {}, 14),
+      IRef<IZvSelectionManager>(manager), IRef<IZvObjectSpace>(space), IRef<IZvDynamicSQLController>(texts),
+      app.Context(), IRef<IZvDynamicSQL>(statement));
+  l->SetUsedKind(ckSingle);
+  l->SetValue(u"1;3");
+  EXPECT_EQ(l->GetDisplayText(), u"A; C");
+  texts->Names.clear();
+  for (int i = 0; i < 12; ++i) texts->Names.push_back(u"N" + IntToStr(i));
+  l->SetValue(u"1;2;3;4;5;6;7;8;9;10;11");
+  EXPECT_EQ(l->GetDisplayText(), u"Podle výběru (11)");
+  Dispose<IZvConditionLink>::Now(l);
+}
+
+}  // namespace
