@@ -647,6 +647,9 @@ void TBitmap::Assign(TPersistent* Source) {
   }
   fFormat = b->fFormat;
   fTransparent = b->fTransparent;
+  fTransparentColor = b->fTransparentColor;
+  fTransparentMode = b->fTransparentMode;
+  fAlphaFormat = b->fAlphaFormat;
   fImage.reset();
   fWidth = fHeight = 0;
   Resize(b->fWidth, b->fHeight);
@@ -716,6 +719,21 @@ void TBitmap::LoadFromStream(TStream& AStream) {
     }
   }
   Changed();
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE AInstance, const UnicodeString& AName) {
+  TBytes data = ZvLoadResource(AInstance, AName, RT_BITMAP);
+  TMemoryStream s;
+  if (!data.empty()) s.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+  s.SetPosition(0);
+  static const uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
+  if (data.size() >= 4 && std::equal(kPng, kPng + 4, data.begin())) {
+    TBitmap read;
+    LoadPng(s, read);
+    Assign(&read);
+  } else {
+    LoadFromStream(s);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -865,6 +883,34 @@ void TImageList::GetBitmap(int AIndex, TBitmap& ABitmap) {
     for (int x = 0; x < fWidth; ++x) row[x] = img.Mask[y * fWidth + x] ? key : img.Pixels[y * fWidth + x];
   }
   ABitmap.SetTransparent(true);
+}
+
+void TImageList::GetIcon(int AIndex, TIcon& AIcon) {
+  if (AIndex < 0 || AIndex >= Count()) throw EInvalidOperation(u"Image list index out of range");
+  const TImage& img = fImages[AIndex];
+  auto icon = std::make_unique<TZvIconImage>();
+  icon->Width = fWidth, icon->Height = fHeight;
+  icon->Pixels.resize(img.Pixels.size());
+  icon->Mask = img.Mask;
+  for (size_t i = 0; i < img.Pixels.size(); ++i) icon->Pixels[i] = img.Mask[i] ? 0 : (img.Pixels[i] | 0xFF000000u);
+  AIcon.SetImage(std::move(icon));
+}
+
+int TImageList::AddIcon(TIcon* AIcon) {
+  if (!AIcon || AIcon->Empty() || AIcon->Width() != fWidth || AIcon->Height() != fHeight)
+    throw EInvalidOperation(u"Invalid image size");
+  const TZvIconImage* icon = AIcon->Image();
+  TImage img;
+  img.Pixels.resize(icon->Pixels.size());
+  img.Mask.resize(icon->Pixels.size());
+  for (size_t i = 0; i < icon->Pixels.size(); ++i) {
+    bool masked = (i < icon->Mask.size() && icon->Mask[i]) || (icon->Pixels[i] >> 24) == 0;
+    img.Pixels[i] = icon->Pixels[i] & 0xFFFFFF;
+    img.Mask[i] = masked;
+  }
+  fImages.push_back(std::move(img));
+  Change();
+  return Count() - 1;
 }
 
 void TImageList::RegisterChanges(TChangeLink* ALink) {

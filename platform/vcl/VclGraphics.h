@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ZvResources.h"
 #include "Canvas.h"
 #include "Classes.h"
 #include "Controls.h"
@@ -141,6 +142,8 @@ class TCanvas {
 };
 
 enum TPixelFormat { pf24bit, pf32bit };
+enum TTransparentMode { tmAuto, tmFixed };
+enum TAlphaFormat { afIgnored, afDefined, afPremultiplied };
 
 // What a picture holds: a graphic with a size that streams itself; OnChange
 // runs when its size or contents are replaced.
@@ -164,8 +167,16 @@ class TBitmap : public TGraphic {
   void SetPixelFormat(TPixelFormat v) { fFormat = v; }
   bool Transparent() const { return fTransparent; }
   void SetTransparent(bool v) { fTransparent = v; }
-  // Fixed: the framework's pictures use clFuchsia.
-  TColor TransparentColor() const { return clFuchsia; }
+  // The framework's pictures use clFuchsia, the default.
+  TColor TransparentColor() const { return fTransparentColor; }
+  void SetTransparentColor(TColor v) { fTransparentColor = v; }
+  TTransparentMode TransparentMode() const { return fTransparentMode; }
+  void SetTransparentMode(TTransparentMode v) { fTransparentMode = v; }
+  TAlphaFormat AlphaFormat() const { return fAlphaFormat; }
+  void SetAlphaFormat(TAlphaFormat v) { fAlphaFormat = v; }
+  // A bitmap resource (BMP or PNG bytes) of the module; EResNotFound when
+  // the module has none of that name.
+  void LoadFromResourceName(HINSTANCE AInstance, const UnicodeString& AName);
   bool Empty() const override { return fWidth == 0 || fHeight == 0; }
   // One row of 0x00RRGGBB (0xAARRGGBB for 32-bit) pixels.
   uint32_t* ScanLine(int Y);
@@ -186,6 +197,9 @@ class TBitmap : public TGraphic {
   int fWidth = 0, fHeight = 0;
   TPixelFormat fFormat = pf24bit;
   bool fTransparent = false;
+  TColor fTransparentColor = clFuchsia;
+  TTransparentMode fTransparentMode = tmAuto;
+  TAlphaFormat fAlphaFormat = afIgnored;
   std::unique_ptr<TZvCanvas> fImage;
   std::unique_ptr<TCanvas> fCanvas;
 };
@@ -279,6 +293,12 @@ class TImageList : public TComponent {
   // grey (one grey level for every opaque pixel).
   void Draw(TCanvas& ACanvas, int X, int Y, int AIndex, bool AEnabled = true);
   void GetBitmap(int AIndex, TBitmap& ABitmap);
+  // The image as an icon (its mask kept); an index out of range is
+  // EInvalidOperation.
+  void GetIcon(int AIndex, TIcon& AIcon);
+  // The icon's pixels and mask as a new image; an icon of another size
+  // than the list's is EInvalidOperation. The index of the new image.
+  int AddIcon(TIcon* AIcon);
   void RegisterChanges(TChangeLink* ALink);
   void UnRegisterChanges(TChangeLink* ALink);
   // The list's stored form: "ZVIL", version 1 (2 bytes), 3 bytes no
