@@ -205,8 +205,19 @@ void TZCLMessageBoxForm::CreateControls() {
     int h = FIcon->Height();
     FImage->SetBounds(S(25), S(25) + (S(h) - h) / 2, FIcon->Width(), h);
     TBitmap& picture = FImage->Picture().Bitmap();
-    if (auto* icon = dynamic_cast<TIcon*>(FIcon)) TZvBitmap::ConvertIconToBitmap(icon, &picture);
-    else picture.Assign(FIcon);
+    if (auto* icon = dynamic_cast<TIcon*>(FIcon)) {
+      // The icon's masked pixels become the transparent fuchsia.
+      TZvBitmap::ConvertIconToBitmap(icon, &picture);
+      for (int y = 0; y < picture.Height(); ++y) {
+        uint32_t* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+          if ((row[x] >> 24) == 0) picture.SetPixel(x, y, clFuchsia);
+      }
+      picture.SetPixelFormat(pf24bit);
+    } else {
+      picture.Assign(FIcon);
+    }
+    picture.SetTransparent(true);
     FImage->PictureChanged();
   }
 

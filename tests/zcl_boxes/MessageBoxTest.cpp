@@ -7,6 +7,7 @@
 
 #include "Clipbrd.h"
 #include "ThreadSync.h"
+#include "PictureCompare.h"
 #include "ZclBoxesFixture.h"
 #include "ZvSound.h"
 #include "iZCLDialogs.h"
@@ -211,6 +212,34 @@ TEST_F(ZclMessageBox, ANonInteractiveRunRefusesBeforeShowing) {
   EXPECT_TRUE(ZvBeepLog().empty());
   DisposeAppContext();
   CreateAppContext();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZclMessageBox, MessageBoxesInPictures) {
+  struct {
+    const char* Name;
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+    const char16_t* Advanced;
+  } const boxes[] = {
+      {"error", mdError, mdbOk, u""},
+      {"confirm", mdConfirm, mdbYesNoCancel, u""},
+      {"information", mdInformation, mdbOk, u"Podrobnosti"},
+  };
+  for (const char* mode : {"off", "system", "custom"}) {
+    for (auto& b : boxes) {
+      SCOPED_TRACE(std::string(mode) + " " + b.Name);
+      SwitchMode(mode);
+      TZCLMessageBoxForm form(u"Zpráva", u"Operaci se nepodařilo dokončit, zkuste to prosím znovu.", b.Advanced,
+                              b.Type, b.Buttons, 0, 0, 0);
+      form.Show();
+      ZvPump();
+      ZvExpectPicture(&form, std::string("message-box-") + b.Name + "-" + mode);
+    }
+  }
 }
 
 }  // namespace
