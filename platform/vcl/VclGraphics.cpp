@@ -55,7 +55,7 @@ void LoadPng(TStream& AStream, TBitmap& ABitmap) {
   if (!png_image_begin_read_from_memory(&img, data.data(), data.size()))
     throw EInvalidGraphic(u"Invalid PNG image");
   img.format = PNG_FORMAT_BGRA;
-  if (img.width > 32768 || img.height > 32768) {
+  if (img.width > 32767 || img.height > 32767 || uint64_t{img.width} * img.height > (uint64_t{1} << 28)) {
     png_image_free(&img);
     throw EInvalidGraphic(u"PNG image too large");
   }
@@ -116,7 +116,8 @@ bool DecodeJpeg(const std::vector<uint8_t>& AData, std::vector<uint8_t>& APixels
   jpeg_mem_src(&cinfo, AData.data(), static_cast<unsigned long>(AData.size()));
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
-  if (cinfo.image_width > 32768 || cinfo.image_height > 32768) {
+  if (cinfo.image_width > 32767 || cinfo.image_height > 32767 ||
+      uint64_t{cinfo.image_width} * cinfo.image_height > (uint64_t{1} << 28)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -701,7 +702,8 @@ void TBitmap::LoadFromStream(TStream& AStream) {
   uint32_t bpp = Get16(&d[28]), compression = Get32(&d[30]);
   bool topDown = h < 0;
   if (topDown) h = -h;
-  if (header < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0 || w > 32768 || h > 32768)
+  if (header < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0 || w > 32767 || h > 32767 ||
+      uint64_t(w) * uint64_t(h) > (uint64_t{1} << 28))
     throw EInvalidGraphic(u"Bitmap image is not valid");
   uint64_t stride = ((static_cast<uint64_t>(w) * bpp / 8) + 3) & ~uint64_t{3};
   if (offset > d.size() || stride * static_cast<uint64_t>(h) > d.size() - offset)
@@ -719,6 +721,17 @@ void TBitmap::LoadFromStream(TStream& AStream) {
     }
   }
   Changed();
+}
+
+TGraphic* TBitmap::NewCopy() const {
+  auto* b = new TBitmap;
+  b->Assign(const_cast<TBitmap*>(this));
+  return b;
+}
+
+bool TBitmap::AssignToBitmap(TBitmap& ABitmap) const {
+  ABitmap.Assign(const_cast<TBitmap*>(this));
+  return true;
 }
 
 void TBitmap::LoadFromResourceName(HINSTANCE AInstance, const UnicodeString& AName) {
@@ -774,16 +787,35 @@ TPicture::TPicture() { fBitmap.OnChange = TNotifyEventMethod::Bind<TPicture, &TP
 
 void TPicture::SetGraphic(TGraphic* AValue) {
   if (!AValue) {
+    fOther.reset();
     fBitmap.SetSize(0, 0);
     return;
   }
-  if (!dynamic_cast<TBitmap*>(AValue)) throw EInvalidGraphic(u"Unsupported graphic format");
-  fBitmap.Assign(AValue);
+  if (dynamic_cast<TBitmap*>(AValue)) {
+    fOther.reset();
+    fBitmap.Assign(AValue);
+    return;
+  }
+  std::unique_ptr<TGraphic> copy(AValue->NewCopy());
+  if (!copy) throw EInvalidGraphic(u"Unsupported graphic format");
+  fOther = std::move(copy);
+  fBitmap.SetSize(0, 0);
+  OnChange(this);
+}
+
+TBitmap& TPicture::Bitmap() {
+  if (fOther) {
+    TBitmap pixels;
+    fOther->AssignToBitmap(pixels);
+    fOther.reset();
+    fBitmap.Assign(&pixels);
+  }
+  return fBitmap;
 }
 
 void TPicture::Assign(TPersistent* Source) {
   if (!Source) return SetGraphic(nullptr);
-  if (auto* p = dynamic_cast<TPicture*>(Source)) return SetGraphic(&p->fBitmap);
+  if (auto* p = dynamic_cast<TPicture*>(Source)) return SetGraphic(p->Graphic());
   if (auto* g = dynamic_cast<TGraphic*>(Source)) return SetGraphic(g);
   TPersistent::Assign(Source);
 }
@@ -1053,6 +1085,27 @@ void TImageList::WriteData(TStream& AStream) {
 
 // ---------------------------------------------------------------------------
 // TIcon
+
+TGraphic* TIcon::NewCopy() const {
+  auto* icon = new TIcon;
+  if (fImage) icon->SetImage(std::make_unique<TZvIconImage>(*fImage));
+  return icon;
+}
+
+bool TIcon::AssignToBitmap(TBitmap& ABitmap) const {
+  if (!fImage) return false;
+  ABitmap.SetPixelFormat(pf32bit);
+  ABitmap.SetSize(fImage->Width, fImage->Height);
+  for (int y = 0; y < fImage->Height; ++y) {
+    uint32_t* row = ABitmap.ScanLine(y);
+    for (int x = 0; x < fImage->Width; ++x) {
+      size_t i = static_cast<size_t>(y) * fImage->Width + x;
+      bool masked = i < fImage->Mask.size() && fImage->Mask[i];
+      row[x] = masked ? 0 : fImage->Pixels[i];
+    }
+  }
+  return true;
+}
 
 void TIcon::SetImage(std::unique_ptr<TZvIconImage> AImage) {
   fImage = std::move(AImage);

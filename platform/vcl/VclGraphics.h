@@ -154,6 +154,11 @@ class TGraphic : public TGraphicsObject {
   virtual bool Empty() const = 0;
   virtual void SaveToStream(TStream& AStream) const = 0;
   virtual void LoadFromStream(TStream& AStream) = 0;
+  // A new graphic of the same class and contents; nullptr for a kind a
+  // picture cannot hold.
+  virtual TGraphic* NewCopy() const { return nullptr; }
+  // Draws the graphic into the bitmap (sized to it); false when it cannot.
+  virtual bool AssignToBitmap(TBitmap& ABitmap) const { return false; }
 };
 
 class TBitmap : public TGraphic {
@@ -189,6 +194,8 @@ class TBitmap : public TGraphic {
   // BMP files (24-bit or 32-bit, bottom-up).
   void SaveToStream(TStream& AStream) const override;
   void LoadFromStream(TStream& AStream) override;
+  TGraphic* NewCopy() const override;
+  bool AssignToBitmap(TBitmap& ABitmap) const override;
 
  private:
   void Sync();
@@ -229,6 +236,8 @@ class TIcon : public TGraphic {
   const TZvIconImage* Image() const { return fImage.get(); }
   void SaveToStream(TStream& AStream) const override;
   void LoadFromStream(TStream& AStream) override;
+  TGraphic* NewCopy() const override;
+  bool AssignToBitmap(TBitmap& ABitmap) const override;
 
  private:
   std::unique_ptr<TZvIconImage> fImage;
@@ -246,14 +255,16 @@ class TPicture : public TPersistent {
   TPicture();
   TPicture(const TPicture&) = delete;
   TPicture& operator=(const TPicture&) = delete;
-  TBitmap& Bitmap() { return fBitmap; }
+  // The picture as a bitmap: a graphic of another kind is replaced by a
+  // bitmap of its pixels.
+  TBitmap& Bitmap();
   // The picture's graphic; nullptr while the picture is empty.
-  TGraphic* Graphic() { return fBitmap.Empty() ? nullptr : &fBitmap; }
+  TGraphic* Graphic() { return fOther ? fOther.get() : fBitmap.Empty() ? nullptr : &fBitmap; }
   // A copy of the graphic (nullptr empties the picture); a kind of graphic
-  // the picture cannot hold is EInvalidGraphic.
+  // the picture cannot hold (no NewCopy) is EInvalidGraphic.
   void SetGraphic(TGraphic* AValue);
-  int Width() const { return fBitmap.Width(); }
-  int Height() const { return fBitmap.Height(); }
+  int Width() const { return fOther ? fOther->Width() : fBitmap.Width(); }
+  int Height() const { return fOther ? fOther->Height() : fBitmap.Height(); }
   // Another picture's or a graphic's contents.
   void Assign(TPersistent* Source) override;
   // Runs whenever the graphic changes (assigned, loaded, resized).
@@ -268,6 +279,8 @@ class TPicture : public TPersistent {
  private:
   void GraphicChanged(TObject*) { OnChange(this); }
   TBitmap fBitmap;
+  // A graphic of a kind other than a bitmap.
+  std::unique_ptr<TGraphic> fOther;
 };
 
 ZRL_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
