@@ -2,6 +2,7 @@
 
 #include "iZRLStyle.h"
 #include "uZCLBitmap.h"
+#include "uZCLEdit.h"
 #include "uZCLImageList.h"
 
 namespace {
@@ -75,6 +76,13 @@ const TZvBuiltInImageList kBuiltInImageLists[] = {
 };
 
 const TZvResource* gResourceTable = nullptr;
+
+// The styled edits' button images: "ComponentImages" of the registry the
+// style slot's context holds (none under the headless stand-in).
+TImageList* RegistryComponentImages() {
+  IRef<IZvImageListACe> images = ZvImageListACe();
+  return images ? images->GetImageList(u"ComponentImages") : nullptr;
+}
 
 }  // namespace
 
@@ -237,9 +245,11 @@ void uImageListACeInitialization() {
   size_t count = 0;
   gResourceTable = ZCLResourceTable(count);
   ZvRegisterResources(HInstance(), gResourceTable, count);
+  ZvSetComponentImagesSource(&RegistryComponentImages);
 }
 
 void uImageListACeFinalization() {
+  ZvSetComponentImagesSource(nullptr);
   if (gResourceTable) ZvUnregisterResources(HInstance(), gResourceTable);
   gResourceTable = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ZclBoxesFixture.h"
+#include "uZvEdit.h"
 
 namespace {
 
@@ -112,6 +113,17 @@ TEST_F(ZclBoxesTest, DisposingFreesEveryList) {
   Images->RegisterImageList(u"Mine", own, 1, clFuchsia);
   Supports<IZvDisposable>(Context)->Dispose();
   EXPECT_TRUE(freed);
+}
+
+TEST_F(ZclBoxesTest, StyledEditsTakeTheirButtonImagesFromTheRegistry) {
+  SwitchMode("custom");
+  auto form = ZclMakeForm(200, 100);
+  auto* e = new TZvEdit(form.get());
+  e->SetBounds(10, 40, 121, 21);
+  e->SetParent(form.get());
+  e->SetFocus();
+  ZvPump();
+  EXPECT_EQ(e->Images(), Images->GetImageList(u"ComponentImages"));
 }
 
 }  // namespace

@@ -7,39 +7,22 @@
 #include "uImageListACe.h"
 #include "uZCLImageList.h"
 
-class ZclBoxesTest : public ControlsTest {
+class ZclBoxesTest : public ZclBaseTest {
  protected:
   void SetUp() override {
-    ControlsTest::SetUp();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
-    auto internals = Supports<IZvApplicationContextInternals>(Context);
-    internals->RegisterExtension(IZvImageListACeBase::IID, ImagesImpl);
-    internals->RegisterExtension(IZvKvorStyleManagerACe::IID, StylesImpl);
-    Styles = ZvGetExtension<IZvKvorStyleManagerACe>(Context);
-    CurrentStyle() = Supports<IZvStyle>(Context);
-    Styles->SetKvorStyle();
-    TStyleManager::SetStyle(nullptr);
+    ZclBaseTest::SetUp();
     Images = ZvImageListACe();
     ASSERT_TRUE(Images);
   }
   void TearDown() override {
     Images = nullptr;
-    CurrentStyle() = nullptr;
-    Styles = nullptr;
-    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"");
-    ControlsTest::TearDown();
+    ZclBaseTest::TearDown();
   }
-  void SwitchMode(const std::string& AMode) {
-    TStyleManager::SetStyle(nullptr);
-    TStyleManager::SetSystemStyleEnabled(AMode == "system");
-    if (AMode == "custom") TStyleManager::SetStyle(StylesImpl->KvorStyle());
-  }
+  IRef<IZvApplicationContextExtension> ImageListExtension() override { return ImagesImpl; }
 
-  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
   IRef<TZvImageListACe> ImagesImpl = MakeObj<TZvImageListACe>();
-  IRef<TZvKvorStyleManagerACe> StylesImpl = MakeObj<TZvKvorStyleManagerACe>();
-  IRef<IZvKvorStyleManagerACe> Styles;
+  // The registry's full interface (the base fixture's Images is the
+  // stand-in, not registered here).
   IRef<IZvImageListACe> Images;
 };
 
