@@ -27,7 +27,7 @@ struct TFrameworkStyle {
     InitializeUnits();
     TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
     auto internals = Supports<IZvApplicationContextInternals>(Context);
-    internals->RegisterExtension(IZvImageListACe::IID, MakeObj<TZvImageListACe>());
+    internals->RegisterExtension(IZvImageListACeBase::IID, MakeObj<TZvHeadlessImageListACe>());
     internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
     CurrentStyle() = Supports<IZvStyle>(Context);
     ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();

@@ -6,6 +6,7 @@
 #include "iZCLFunc.h"
 #include "iZCLDialogs.h"
 #include "uGUIProject.h"
+#include "uImageListACe.h"
 #include "uKvorStylesACe.h"
 #include "uVclPageControl.h"
 #include "uWaitWin.h"
@@ -31,6 +32,7 @@ static const TUnitEntry kUnits[] = {
     {"iAntiFlicker", iAntiFlickerInitialization, iAntiFlickerFinalization},
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
     {"uZCLButton", uZCLButtonInitialization, uZCLButtonFinalization},
+    {"uImageListACe", uImageListACeInitialization, uImageListACeFinalization},
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},

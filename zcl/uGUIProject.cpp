@@ -17,7 +17,7 @@
 #include "uLogs.h"
 #include "uSimpleIOC.h"
 #include "uThreadPoolACe.h"
-#include "uZvImageListACe.h"
+#include "uImageListACe.h"
 #include "uZvWaitWinManager.h"
 
 namespace {
@@ -59,7 +59,7 @@ void ZvCheckGridGuidsOrder(std::span<const TZvGridGuids> ATable) {
 void TZvCustomGUIProject::DoRegisterAplicationContextExtensions(const IRef<IZvProject>& AProject,
                                                                 const IRef<IZvApplicationContext>& ATopAppContext) {
   TZvProjectExtension::DoRegisterAplicationContextExtensions(AProject, ATopAppContext);
-  RegisterIn(ATopAppContext, IZvImageListACe::IID, kImageListKey);
+  RegisterIn(ATopAppContext, IZvImageListACeBase::IID, kImageListKey);
   RegisterIn(ATopAppContext, IZvWinTaskBarACe::IID, kTaskBarKey);
   RegisterIn(GetAppContext(), IZvGUIServicesACe::IID, kGUIServicesKey);
   auto internals = Supports<IZvApplicationContextInternals>(ATopAppContext);

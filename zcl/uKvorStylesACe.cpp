@@ -280,7 +280,7 @@ void TZvKvorStyleManagerACe::ApplyKvorLook() {
 }
 
 void TZvKvorStyleManagerACe::ReloadImages() {
-  if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) images->ReLoadComponentImages();
+  if (auto images = ZvQueryExtension<IZvImageListACeBase>(GetAppContext())) images->ReLoadComponentImages();
 }
 
 void TZvKvorStyleManagerACe::SetSystemStyle(bool AForcedKvor) {
@@ -337,7 +337,7 @@ void TZvKvorStyleManagerACe::ReloadColorAndBitmapsForKvorStyle(int32_t AColorFor
   Log(llDebug, u"Reloading colors and bitmaps for current KVOR style.");
   fColorForACL = AColorForACL;
   ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 0);
-  if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) {
+  if (auto images = ZvQueryExtension<IZvImageListACeBase>(GetAppContext())) {
     images->SetColorForACL(AColorForACL);
     images->ReLoadComponentImages();
   }
@@ -348,7 +348,7 @@ void TZvKvorStyleManagerACe::ReloadColorForKvorStyle(int32_t AColorForACL) {
   if (fSelectedStyle != ssKvor || AColorForACL == fColorForACL) return;
   Log(llDebug, u"Reloading colors for current KVOR style.");
   fColorForACL = AColorForACL;
-  if (auto images = ZvQueryExtension<IZvImageListACe>(GetAppContext())) images->SetColorForACL(AColorForACL);
+  if (auto images = ZvQueryExtension<IZvImageListACeBase>(GetAppContext())) images->SetColorForACL(AColorForACL);
   ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 1);
   BroadcastStyleChanged();
 }

@@ -406,8 +406,14 @@ TRect TImage::DestRect() {
 
 void TImage::Paint() {
   TZvCanvas* c = Canvas();
-  if (!c || fPicture.Bitmap().Empty()) return;
-  TBitmap& b = fPicture.Bitmap();
+  TGraphic* g = fPicture.Graphic();
+  if (!c || !g) return;
+  // Another kind of graphic is drawn through its pixels.
+  TBitmap pixels;
+  if (!dynamic_cast<TBitmap*>(g)) {
+    if (!g->AssignToBitmap(pixels)) return;
+  }
+  TBitmap& b = pixels.Empty() ? fPicture.Bitmap() : pixels;
   bool wasTransparent = b.Transparent();
   b.SetTransparent(wasTransparent || fTransparent);
   TCanvas canvas(c);

@@ -50,6 +50,11 @@ class TMetafile : public TGraphic {
   void SaveToStream(TStream& AStream) const override;
   void LoadFromStream(TStream& AStream) override;
   void Assign(TPersistent* Source) override;
+  TGraphic* NewCopy() const override {
+    auto* m = new TMetafile;
+    m->Assign(const_cast<TMetafile*>(this));
+    return m;
+  }
 
  private:
   std::vector<uint8_t> fData;

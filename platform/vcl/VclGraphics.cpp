@@ -55,7 +55,7 @@ void LoadPng(TStream& AStream, TBitmap& ABitmap) {
   if (!png_image_begin_read_from_memory(&img, data.data(), data.size()))
     throw EInvalidGraphic(u"Invalid PNG image");
   img.format = PNG_FORMAT_BGRA;
-  if (img.width > 32768 || img.height > 32768) {
+  if (img.width > 32767 || img.height > 32767 || uint64_t{img.width} * img.height > (uint64_t{1} << 28)) {
     png_image_free(&img);
     throw EInvalidGraphic(u"PNG image too large");
   }
@@ -116,7 +116,8 @@ bool DecodeJpeg(const std::vector<uint8_t>& AData, std::vector<uint8_t>& APixels
   jpeg_mem_src(&cinfo, AData.data(), static_cast<unsigned long>(AData.size()));
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
-  if (cinfo.image_width > 32768 || cinfo.image_height > 32768) {
+  if (cinfo.image_width > 32767 || cinfo.image_height > 32767 ||
+      uint64_t{cinfo.image_width} * cinfo.image_height > (uint64_t{1} << 28)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -647,6 +648,9 @@ void TBitmap::Assign(TPersistent* Source) {
   }
   fFormat = b->fFormat;
   fTransparent = b->fTransparent;
+  fTransparentColor = b->fTransparentColor;
+  fTransparentMode = b->fTransparentMode;
+  fAlphaFormat = b->fAlphaFormat;
   fImage.reset();
   fWidth = fHeight = 0;
   Resize(b->fWidth, b->fHeight);
@@ -698,7 +702,8 @@ void TBitmap::LoadFromStream(TStream& AStream) {
   uint32_t bpp = Get16(&d[28]), compression = Get32(&d[30]);
   bool topDown = h < 0;
   if (topDown) h = -h;
-  if (header < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0 || w > 32768 || h > 32768)
+  if (header < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0 || w > 32767 || h > 32767 ||
+      uint64_t(w) * uint64_t(h) > (uint64_t{1} << 28))
     throw EInvalidGraphic(u"Bitmap image is not valid");
   uint64_t stride = ((static_cast<uint64_t>(w) * bpp / 8) + 3) & ~uint64_t{3};
   if (offset > d.size() || stride * static_cast<uint64_t>(h) > d.size() - offset)
@@ -716,6 +721,32 @@ void TBitmap::LoadFromStream(TStream& AStream) {
     }
   }
   Changed();
+}
+
+TGraphic* TBitmap::NewCopy() const {
+  auto* b = new TBitmap;
+  b->Assign(const_cast<TBitmap*>(this));
+  return b;
+}
+
+bool TBitmap::AssignToBitmap(TBitmap& ABitmap) const {
+  ABitmap.Assign(const_cast<TBitmap*>(this));
+  return true;
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE AInstance, const UnicodeString& AName) {
+  TBytes data = ZvLoadResource(AInstance, AName, RT_BITMAP);
+  TMemoryStream s;
+  if (!data.empty()) s.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+  s.SetPosition(0);
+  static const uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
+  if (data.size() >= 4 && std::equal(kPng, kPng + 4, data.begin())) {
+    TBitmap read;
+    LoadPng(s, read);
+    Assign(&read);
+  } else {
+    LoadFromStream(s);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -756,16 +787,35 @@ TPicture::TPicture() { fBitmap.OnChange = TNotifyEventMethod::Bind<TPicture, &TP
 
 void TPicture::SetGraphic(TGraphic* AValue) {
   if (!AValue) {
+    fOther.reset();
     fBitmap.SetSize(0, 0);
     return;
   }
-  if (!dynamic_cast<TBitmap*>(AValue)) throw EInvalidGraphic(u"Unsupported graphic format");
-  fBitmap.Assign(AValue);
+  if (dynamic_cast<TBitmap*>(AValue)) {
+    fOther.reset();
+    fBitmap.Assign(AValue);
+    return;
+  }
+  std::unique_ptr<TGraphic> copy(AValue->NewCopy());
+  if (!copy) throw EInvalidGraphic(u"Unsupported graphic format");
+  fOther = std::move(copy);
+  fBitmap.SetSize(0, 0);
+  OnChange(this);
+}
+
+TBitmap& TPicture::Bitmap() {
+  if (fOther) {
+    TBitmap pixels;
+    fOther->AssignToBitmap(pixels);
+    fOther.reset();
+    fBitmap.Assign(&pixels);
+  }
+  return fBitmap;
 }
 
 void TPicture::Assign(TPersistent* Source) {
   if (!Source) return SetGraphic(nullptr);
-  if (auto* p = dynamic_cast<TPicture*>(Source)) return SetGraphic(&p->fBitmap);
+  if (auto* p = dynamic_cast<TPicture*>(Source)) return SetGraphic(p->Graphic());
   if (auto* g = dynamic_cast<TGraphic*>(Source)) return SetGraphic(g);
   TPersistent::Assign(Source);
 }
@@ -865,6 +915,34 @@ void TImageList::GetBitmap(int AIndex, TBitmap& ABitmap) {
     for (int x = 0; x < fWidth; ++x) row[x] = img.Mask[y * fWidth + x] ? key : img.Pixels[y * fWidth + x];
   }
   ABitmap.SetTransparent(true);
+}
+
+void TImageList::GetIcon(int AIndex, TIcon& AIcon) {
+  if (AIndex < 0 || AIndex >= Count()) throw EInvalidOperation(u"Image list index out of range");
+  const TImage& img = fImages[AIndex];
+  auto icon = std::make_unique<TZvIconImage>();
+  icon->Width = fWidth, icon->Height = fHeight;
+  icon->Pixels.resize(img.Pixels.size());
+  icon->Mask = img.Mask;
+  for (size_t i = 0; i < img.Pixels.size(); ++i) icon->Pixels[i] = img.Mask[i] ? 0 : (img.Pixels[i] | 0xFF000000u);
+  AIcon.SetImage(std::move(icon));
+}
+
+int TImageList::AddIcon(TIcon* AIcon) {
+  if (!AIcon || AIcon->Empty() || AIcon->Width() != fWidth || AIcon->Height() != fHeight)
+    throw EInvalidOperation(u"Invalid image size");
+  const TZvIconImage* icon = AIcon->Image();
+  TImage img;
+  img.Pixels.resize(icon->Pixels.size());
+  img.Mask.resize(icon->Pixels.size());
+  for (size_t i = 0; i < icon->Pixels.size(); ++i) {
+    bool masked = (i < icon->Mask.size() && icon->Mask[i]) || (icon->Pixels[i] >> 24) == 0;
+    img.Pixels[i] = icon->Pixels[i] & 0xFFFFFF;
+    img.Mask[i] = masked;
+  }
+  fImages.push_back(std::move(img));
+  Change();
+  return Count() - 1;
 }
 
 void TImageList::RegisterChanges(TChangeLink* ALink) {
@@ -1007,6 +1085,27 @@ void TImageList::WriteData(TStream& AStream) {
 
 // ---------------------------------------------------------------------------
 // TIcon
+
+TGraphic* TIcon::NewCopy() const {
+  auto* icon = new TIcon;
+  if (fImage) icon->SetImage(std::make_unique<TZvIconImage>(*fImage));
+  return icon;
+}
+
+bool TIcon::AssignToBitmap(TBitmap& ABitmap) const {
+  if (!fImage) return false;
+  ABitmap.SetPixelFormat(pf32bit);
+  ABitmap.SetSize(fImage->Width, fImage->Height);
+  for (int y = 0; y < fImage->Height; ++y) {
+    uint32_t* row = ABitmap.ScanLine(y);
+    for (int x = 0; x < fImage->Width; ++x) {
+      size_t i = static_cast<size_t>(y) * fImage->Width + x;
+      bool masked = i < fImage->Mask.size() && fImage->Mask[i];
+      row[x] = masked ? 0 : fImage->Pixels[i];
+    }
+  }
+  return true;
+}
 
 void TIcon::SetImage(std::unique_ptr<TZvIconImage> AImage) {
   fImage = std::move(AImage);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ZvResources.h"
 #include "Canvas.h"
 #include "Classes.h"
 #include "Controls.h"
@@ -141,6 +142,8 @@ class TCanvas {
 };
 
 enum TPixelFormat { pf24bit, pf32bit };
+enum TTransparentMode { tmAuto, tmFixed };
+enum TAlphaFormat { afIgnored, afDefined, afPremultiplied };
 
 // What a picture holds: a graphic with a size that streams itself; OnChange
 // runs when its size or contents are replaced.
@@ -151,6 +154,11 @@ class TGraphic : public TGraphicsObject {
   virtual bool Empty() const = 0;
   virtual void SaveToStream(TStream& AStream) const = 0;
   virtual void LoadFromStream(TStream& AStream) = 0;
+  // A new graphic of the same class and contents; nullptr for a kind a
+  // picture cannot hold.
+  virtual TGraphic* NewCopy() const { return nullptr; }
+  // Draws the graphic into the bitmap (sized to it); false when it cannot.
+  virtual bool AssignToBitmap(TBitmap& ABitmap) const { return false; }
 };
 
 class TBitmap : public TGraphic {
@@ -164,8 +172,16 @@ class TBitmap : public TGraphic {
   void SetPixelFormat(TPixelFormat v) { fFormat = v; }
   bool Transparent() const { return fTransparent; }
   void SetTransparent(bool v) { fTransparent = v; }
-  // Fixed: the framework's pictures use clFuchsia.
-  TColor TransparentColor() const { return clFuchsia; }
+  // The framework's pictures use clFuchsia, the default.
+  TColor TransparentColor() const { return fTransparentColor; }
+  void SetTransparentColor(TColor v) { fTransparentColor = v; }
+  TTransparentMode TransparentMode() const { return fTransparentMode; }
+  void SetTransparentMode(TTransparentMode v) { fTransparentMode = v; }
+  TAlphaFormat AlphaFormat() const { return fAlphaFormat; }
+  void SetAlphaFormat(TAlphaFormat v) { fAlphaFormat = v; }
+  // A bitmap resource (BMP or PNG bytes) of the module; EResNotFound when
+  // the module has none of that name.
+  void LoadFromResourceName(HINSTANCE AInstance, const UnicodeString& AName);
   bool Empty() const override { return fWidth == 0 || fHeight == 0; }
   // One row of 0x00RRGGBB (0xAARRGGBB for 32-bit) pixels.
   uint32_t* ScanLine(int Y);
@@ -178,6 +194,8 @@ class TBitmap : public TGraphic {
   // BMP files (24-bit or 32-bit, bottom-up).
   void SaveToStream(TStream& AStream) const override;
   void LoadFromStream(TStream& AStream) override;
+  TGraphic* NewCopy() const override;
+  bool AssignToBitmap(TBitmap& ABitmap) const override;
 
  private:
   void Sync();
@@ -186,6 +204,9 @@ class TBitmap : public TGraphic {
   int fWidth = 0, fHeight = 0;
   TPixelFormat fFormat = pf24bit;
   bool fTransparent = false;
+  TColor fTransparentColor = clFuchsia;
+  TTransparentMode fTransparentMode = tmAuto;
+  TAlphaFormat fAlphaFormat = afIgnored;
   std::unique_ptr<TZvCanvas> fImage;
   std::unique_ptr<TCanvas> fCanvas;
 };
@@ -215,6 +236,8 @@ class TIcon : public TGraphic {
   const TZvIconImage* Image() const { return fImage.get(); }
   void SaveToStream(TStream& AStream) const override;
   void LoadFromStream(TStream& AStream) override;
+  TGraphic* NewCopy() const override;
+  bool AssignToBitmap(TBitmap& ABitmap) const override;
 
  private:
   std::unique_ptr<TZvIconImage> fImage;
@@ -232,14 +255,16 @@ class TPicture : public TPersistent {
   TPicture();
   TPicture(const TPicture&) = delete;
   TPicture& operator=(const TPicture&) = delete;
-  TBitmap& Bitmap() { return fBitmap; }
+  // The picture as a bitmap: a graphic of another kind is replaced by a
+  // bitmap of its pixels.
+  TBitmap& Bitmap();
   // The picture's graphic; nullptr while the picture is empty.
-  TGraphic* Graphic() { return fBitmap.Empty() ? nullptr : &fBitmap; }
+  TGraphic* Graphic() { return fOther ? fOther.get() : fBitmap.Empty() ? nullptr : &fBitmap; }
   // A copy of the graphic (nullptr empties the picture); a kind of graphic
-  // the picture cannot hold is EInvalidGraphic.
+  // the picture cannot hold (no NewCopy) is EInvalidGraphic.
   void SetGraphic(TGraphic* AValue);
-  int Width() const { return fBitmap.Width(); }
-  int Height() const { return fBitmap.Height(); }
+  int Width() const { return fOther ? fOther->Width() : fBitmap.Width(); }
+  int Height() const { return fOther ? fOther->Height() : fBitmap.Height(); }
   // Another picture's or a graphic's contents.
   void Assign(TPersistent* Source) override;
   // Runs whenever the graphic changes (assigned, loaded, resized).
@@ -254,6 +279,8 @@ class TPicture : public TPersistent {
  private:
   void GraphicChanged(TObject*) { OnChange(this); }
   TBitmap fBitmap;
+  // A graphic of a kind other than a bitmap.
+  std::unique_ptr<TGraphic> fOther;
 };
 
 ZRL_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
@@ -279,6 +306,12 @@ class TImageList : public TComponent {
   // grey (one grey level for every opaque pixel).
   void Draw(TCanvas& ACanvas, int X, int Y, int AIndex, bool AEnabled = true);
   void GetBitmap(int AIndex, TBitmap& ABitmap);
+  // The image as an icon (its mask kept); an index out of range is
+  // EInvalidOperation.
+  void GetIcon(int AIndex, TIcon& AIcon);
+  // The icon's pixels and mask as a new image; an icon of another size
+  // than the list's is EInvalidOperation. The index of the new image.
+  int AddIcon(TIcon* AIcon);
   void RegisterChanges(TChangeLink* ALink);
   void UnRegisterChanges(TChangeLink* ALink);
   // The list's stored form: "ZVIL", version 1 (2 bytes), 3 bytes no

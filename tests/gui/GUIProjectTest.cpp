@@ -46,7 +46,7 @@ struct GUIProject : FreshContext {
 
 TEST_F(GUIProject, RegistrationsAndTheStyleContext) {
   IRef<IZvApplicationContext> top = AppContext();
-  EXPECT_TRUE(ZvQueryExtension<IZvImageListACe>(top));
+  EXPECT_TRUE(ZvQueryExtension<IZvImageListACeBase>(top));
   EXPECT_TRUE(ZvQueryExtension<IZvWinTaskBarACe>(top));
   EXPECT_TRUE(ZvQueryExtension<IZvThreadPoolACe>(top));
   EXPECT_TRUE(ZvQueryExtension<IZvKvorStyleManagerACe>(top));

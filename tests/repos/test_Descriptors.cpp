@@ -440,8 +440,10 @@ TEST_F(Descriptors, BitmapsAsIcons) {
   TZvBitmapDescriptor r(ctx());
   ASSERT_TRUE(r.Open(kID, toReadOnly));
   EXPECT_EQ(r.ReadVersion(), 2);
+  // The signature is read at the stream's start, whatever the position.
   r.Data().SetPosition(3);
-  EXPECT_FALSE(ZCLGraphic::IsItBmp(r.Data()));
+  EXPECT_TRUE(ZCLGraphic::IsItBmp(r.Data()));
+  EXPECT_EQ(r.Data().Position(), 3);
   r.Data().SetPosition(0);
   EXPECT_TRUE(ZCLGraphic::IsItBmp(r.Data()));
   EXPECT_FALSE(ZCLGraphic::IsItIco(r.Data()));

@@ -44,7 +44,7 @@ class TLoggedStyleManager : public TZvKvorStyleManagerACe {
 struct StyleManager : ::testing::Test {
   TTempFolder Folder{"olvar-styles"};
   IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
-  IRef<TZvImageListACe> Images = MakeObj<TZvImageListACe>();
+  IRef<TZvHeadlessImageListACe> Images = MakeObj<TZvHeadlessImageListACe>();
   IRef<TLoggedStyleManager> Impl = MakeObj<TLoggedStyleManager>();
   IRef<IZvKvorStyleManagerACe> Styles;
 
@@ -54,7 +54,7 @@ struct StyleManager : ::testing::Test {
     Write("KVOR_Brix.acl", "[colors]\n");
     TZvKvorStyleManagerACe::SetStylesFolder(U16(Folder.Path()));
     auto internals = Supports<IZvApplicationContextInternals>(Context);
-    internals->RegisterExtension(IZvImageListACe::IID, Images);
+    internals->RegisterExtension(IZvImageListACeBase::IID, Images);
     internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
     Styles = ZvGetExtension<IZvKvorStyleManagerACe>(Context);
   }

@@ -17,7 +17,7 @@ class ZclBaseTest : public ControlsTest {
     ControlsTest::SetUp();
     TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
     auto internals = Supports<IZvApplicationContextInternals>(Context);
-    internals->RegisterExtension(IZvImageListACe::IID, Images);
+    internals->RegisterExtension(IZvImageListACeBase::IID, ImageListExtension());
     internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
     Styles = ZvGetExtension<IZvKvorStyleManagerACe>(Context);
     CurrentStyle() = Supports<IZvStyle>(Context);
@@ -39,9 +39,11 @@ class ZclBaseTest : public ControlsTest {
     if (AMode == "custom") TStyleManager::SetStyle(Impl->KvorStyle());
   }
   TColor Named(const char16_t* AName) { return Styles->GetKVORColor(AName); }
+  // The image-list extension registered: the headless stand-in here.
+  virtual IRef<IZvApplicationContextExtension> ImageListExtension() { return Images; }
 
   IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
-  IRef<TZvImageListACe> Images = MakeObj<TZvImageListACe>();
+  IRef<TZvHeadlessImageListACe> Images = MakeObj<TZvHeadlessImageListACe>();
   IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
   IRef<IZvKvorStyleManagerACe> Styles;
 };

@@ -4,10 +4,19 @@
 
 namespace {
 
-bool HasSignature(TStream& s, const uint8_t* sig, int n) {
+// The signature at its absolute offset; the position is put back, also
+// when reading fails.
+bool HasSignature(TStream& s, const uint8_t* sig, int n, int64_t offset = 0) {
   int64_t at = s.Position();
   uint8_t buf[4] = {};
-  int32_t got = s.Read(buf, n);
+  int32_t got = 0;
+  try {
+    s.SetPosition(offset);
+    got = s.Read(buf, n);
+  } catch (...) {
+    s.SetPosition(at);
+    throw;
+  }
   s.SetPosition(at);
   return got == n && std::memcmp(buf, sig, n) == 0;
 }
@@ -33,14 +42,82 @@ bool HasInfoHeader(const TBytes& b) {
 
 }  // namespace
 
-bool ZCLGraphic::IsItIco(TStream& AStream) {
-  static const uint8_t sig[4] = {0, 0, 1, 0};
+bool ZCLGraphic::IsItGif(TStream& AStream) {
+  static const uint8_t sig[4] = {'G', 'I', 'F', '8'};
   return HasSignature(AStream, sig, 4);
 }
 
 bool ZCLGraphic::IsItBmp(TStream& AStream) {
   static const uint8_t sig[2] = {'B', 'M'};
   return HasSignature(AStream, sig, 2);
+}
+
+bool ZCLGraphic::IsItJpg(TStream& AStream) {
+  static const uint8_t sig[2] = {0xFF, 0xD8};
+  return HasSignature(AStream, sig, 2);
+}
+
+bool ZCLGraphic::IsItPng(TStream& AStream) {
+  static const uint8_t sig[3] = {'P', 'N', 'G'};
+  return HasSignature(AStream, sig, 3, 1);
+}
+
+bool ZCLGraphic::IsItIco(TStream& AStream) {
+  static const uint8_t sig[4] = {0, 0, 1, 0};
+  return HasSignature(AStream, sig, 4);
+}
+
+bool ZCLGraphic::IsItEmf(TStream& AStream) {
+  static const uint8_t sig[2] = {1, 0};
+  return HasSignature(AStream, sig, 2);
+}
+
+bool ZCLGraphic::IsItGif(const UnicodeString& AClassName) { return AClassName == u"TGIFImage"; }
+bool ZCLGraphic::IsItBmp(const UnicodeString& AClassName) { return AClassName == u"TBitmap"; }
+bool ZCLGraphic::IsItJpg(const UnicodeString& AClassName) {
+  return AClassName == u"TJPEGImage" || AClassName == u"TZvGDIPPicture";
+}
+bool ZCLGraphic::IsItPng(const UnicodeString& AClassName) { return AClassName == u"TPNGImage"; }
+bool ZCLGraphic::IsItIco(const UnicodeString& AClassName) { return AClassName == u"TIcon"; }
+bool ZCLGraphic::IsItEmf(const UnicodeString& AClassName) { return AClassName == u"TMetafile"; }
+
+bool ZCLGraphic::IsItIco(const TBytes& ABytes) {
+  return ABytes.size() >= 4 && ABytes[0] == 0 && ABytes[1] == 0 && ABytes[2] == 1 && ABytes[3] == 0;
+}
+
+bool ZCLGraphic::IsItImage(TStream& AStream) { return GetImageGraphicType(AStream) != gtUnknown; }
+
+TGraphicType ZCLGraphic::GetImageGraphicType(TStream& AStream) {
+  if (IsItGif(AStream)) return gtGif;
+  if (IsItBmp(AStream)) return gtBmp;
+  if (IsItJpg(AStream)) return gtJpg;
+  if (IsItPng(AStream)) return gtPng;
+  if (IsItIco(AStream)) return gtIco;
+  if (IsItEmf(AStream)) return gtEmf;
+  return gtUnknown;
+}
+
+TGraphicType ZCLGraphic::GetImageGraphicType(const UnicodeString& AClassName) {
+  if (IsItGif(AClassName)) return gtGif;
+  if (IsItBmp(AClassName)) return gtBmp;
+  if (IsItJpg(AClassName)) return gtJpg;
+  if (IsItPng(AClassName)) return gtPng;
+  if (IsItIco(AClassName)) return gtIco;
+  if (IsItEmf(AClassName)) return gtEmf;
+  return gtUnknown;
+}
+
+UnicodeString ZCLGraphic::GetFileExt(TGraphicType AType) {
+  switch (AType) {
+    case gtGif: return u".gif";
+    case gtBmp: return u".bmp";
+    case gtJpg: return u".jpg";
+    case gtPng: return u".png";
+    case gtIco: return u".ico";
+    case gtEmf: return u".emf";
+    case gtUnknown: break;
+  }
+  return u"";
 }
 
 void TZvGraphicData::LoadFromStream(TStream& AStream) {

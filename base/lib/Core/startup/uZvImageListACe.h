@@ -1,6 +1,7 @@
 // The image-list extension without a visual layer: it holds no images and
-// records the calls it gets (reloads and colour-list selectors), the seam
-// where the component layer's image lists plug in.
+// records the calls it gets (reloads and colour-list selectors). Programs
+// without the component layer register it; the component layer's GUI
+// project registers its registry of named lists instead.
 #pragma once
 
 #include <atomic>
@@ -8,9 +9,9 @@
 #include "iZvImageListACe.h"
 #include "uAppContext.h"
 
-class TZvImageListACe : public TZvApplicationContextExtension, public virtual IZvImageListACe {
+class TZvHeadlessImageListACe : public TZvApplicationContextExtension, public virtual IZvImageListACeBase {
  public:
-  TZvImageListACe() { Expose<IZvImageListACe>(); }
+  TZvHeadlessImageListACe() { Expose<IZvImageListACeBase>(); }
   void ReLoadComponentImages() override { fReloads.fetch_add(1); }
   void SetColorForACL(int32_t AValue) override { fColorForACL.store(AValue); }
   int32_t ReloadCount() const { return fReloads.load(); }

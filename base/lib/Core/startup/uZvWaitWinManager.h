@@ -80,6 +80,7 @@ class TZvWaitWinManager {
   bool ProcessFormMessages = false;
   IRef<IZvWinTaskBarACe> TaskBar;
   void SetBoard(const IRef<IZvWaitBoard>& ABoard) { fBoard = ABoard; }
+  const IRef<IZvWaitBoard>& Board() const { return fBoard; }
 
  private:
   void Show();

@@ -1,0 +1,79 @@
+// The wait-window boards with windows: the wait form's layout and repaint
+// rules, and the dialog board writing into a dialog's caption.
+#include "ZclBoxesFixture.h"
+#include "fWaitWin.h"
+#include "uDialogWaitWinBoard.h"
+#include "uZCLLabel.h"
+#include "uZCLProgressBar.h"
+
+namespace {
+
+TZvWaitItem WaitItem(const char16_t* ACaption, const char16_t* AText, int32_t AMax = -1, int32_t APosition = 0) {
+  TZvWaitItem item;
+  item.Caption = ACaption;
+  item.Text = AText;
+  item.Max = AMax;
+  item.Position = APosition;
+  return item;
+}
+
+TEST_F(ZclBoxesTest, TheWaitFormGrowsByTheProgressRowAndRepaintsOnlyOnChange) {
+  IRef<TZvFormWaitWinBoard> board = MakeObj<TZvFormWaitWinBoard>();
+  ZvClearWaitWinFormTrace();
+  board->ShowBoard(WaitItem(u"Cap", u"Text", 10, 3));
+  TWaitWinForm* form = board->Form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(form->lblText->Caption(), u"Text");
+  EXPECT_EQ(form->barProgress->Position(), 3);
+  int withProgress = form->Height();
+  board->ShowBoard(WaitItem(u"Cap", u"Text"));
+  EXPECT_EQ(form->Height(), withProgress - 24);
+  EXPECT_FALSE(form->barProgress->Visible());
+  board->ShowBoard(WaitItem(u"Cap", u"Text", 10));
+  EXPECT_EQ(form->Height(), withProgress);
+  board->ShowBoard(WaitItem(u"Cap", u"Text"));
+  EXPECT_EQ(form->Height(), withProgress - 24) << "resized at each switch";
+
+  int refreshes = board->Refreshes();
+  board->ShowBoard(WaitItem(u"Cap", u"Text"));
+  EXPECT_EQ(board->Refreshes(), refreshes) << "nothing changed: no repaint, no pumping";
+  board->ShowBoard(WaitItem(u"Cap", u"Other"));
+  EXPECT_EQ(board->Refreshes(), refreshes + 1);
+
+  board->HideBoard();
+  EXPECT_EQ(board->Form(), nullptr) << "a new form for each waiting period";
+  auto trace = ZvWaitWinFormTrace();
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace.front().rfind("WaitWinForm.FormCreate: ", 0), 0u);
+  EXPECT_EQ(trace.back(), "WaitWinForm.FormDestroy");
+}
+
+TEST_F(ZclBoxesTest, TheDialogBoardWritesIntoTheDialogsCaption) {
+  TForm dialog(nullptr);
+  dialog.SetCaption(u"Dlg");
+  IRef<TZvDialogWaitWinBoard> never = MakeObj<TZvDialogWaitWinBoard>(&dialog);
+  never->HideBoard();
+  EXPECT_EQ(dialog.Caption(), u"Dlg") << "a board that never showed";
+  dialog.SetCaption(u"Changed");
+  never->HideBoard();
+  EXPECT_EQ(dialog.Caption(), u"Changed");
+  dialog.SetCaption(u"Dlg");
+
+  IRef<TZvDialogWaitWinBoard> board = MakeObj<TZvDialogWaitWinBoard>(&dialog);
+  struct {
+    const char16_t *Caption, *Text, *Shown;
+  } const rows[] = {{u"Cap", u"Text", u"Dlg - Cap - Text"}, {u"", u"Text", u"Dlg - Text"}, {u"Cap", u"", u"Dlg - Cap"},
+                    {u"", u"", u"Dlg"}};
+  for (auto& r : rows) {
+    board->ShowBoard(WaitItem(r.Caption, r.Text));
+    EXPECT_EQ(dialog.Caption(), r.Shown);
+  }
+  board->HideBoard();
+  EXPECT_EQ(dialog.Caption(), u"Dlg");
+  board->Dispose();
+  board->ShowBoard(WaitItem(u"Cap", u"Text"));
+  EXPECT_EQ(dialog.Caption(), u"Dlg") << "a disposed board forgets the dialog";
+}
+
+}  // namespace

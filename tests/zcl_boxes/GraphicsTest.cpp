@@ -1,0 +1,176 @@
+// Pictures: the kind of stored bytes, the multi-format image stream, the
+// picture classes, bitmaps from named image lists and the image control.
+#include <fstream>
+#include <iterator>
+
+#include "GifImage.h"
+#include "ZclBoxesFixture.h"
+#include "iZCLGraphic.h"
+#include "uHelperTBitMap.h"
+#include "uZCLImage.h"
+
+namespace {
+
+TBytes GraphicsSeed(const char* AName) {
+  std::ifstream f(std::string(OLVAR_SOURCE_DIR "/fuzz/corpus/graphics/") + AName, std::ios::binary);
+  return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+TEST(ZclGraphics, TheKindComesFromTheSignatureAtItsPlace) {
+  struct {
+    TBytes Bytes;
+    TGraphicType Kind;
+  } const rows[] = {
+      {{0x47, 0x49, 0x46, 0x38, 0x39}, gtGif}, {{0x47, 0x49, 0x46, 0x37}, gtUnknown},
+      {{'B', 'M', 0}, gtBmp},                  {{0xFF, 0xD8, 0xFF}, gtJpg},
+      {{0xFF}, gtUnknown},                     {{0x89, 'P', 'N', 'G', 13}, gtPng},
+      {{'x', 'P', 'N', 'G'}, gtPng},           {{0, 0, 1, 0, 1}, gtIco},
+      {{1, 0, 0, 0}, gtEmf},                   {{0, 0, 2, 0}, gtUnknown},
+      {{}, gtUnknown},
+  };
+  for (auto& r : rows) {
+    for (int64_t at : {0, 1, 5}) {
+      TMemoryStream s(r.Bytes);
+      s.SetPosition(std::min<int64_t>(at, static_cast<int64_t>(r.Bytes.size())));
+      int64_t before = s.Position();
+      EXPECT_EQ(ZCLGraphic::GetImageGraphicType(s), r.Kind) << r.Bytes.size() << " bytes from " << at;
+      EXPECT_EQ(s.Position(), before) << "the position is kept";
+    }
+  }
+  EXPECT_TRUE(ZCLGraphic::IsItIco(TBytes{0, 0, 1, 0}));
+  EXPECT_FALSE(ZCLGraphic::IsItIco(TBytes{0, 0, 1}));
+  EXPECT_EQ(ZCLGraphic::GetImageGraphicType(u"TJPEGImage"), gtJpg);
+  EXPECT_EQ(ZCLGraphic::GetImageGraphicType(u"TZvGDIPPicture"), gtJpg);
+  EXPECT_EQ(ZCLGraphic::GetImageGraphicType(u"TPngImage"), gtUnknown) << "letter case counts";
+  EXPECT_EQ(ZCLGraphic::GetImageGraphicType(u"TPNGImage"), gtPng);
+  EXPECT_EQ(ZCLMultiFormatImage::GetFileExt(gtUnknown), u"");
+  EXPECT_EQ(ZCLMultiFormatImage::GetFileExt(u"TMetafile"), u".emf");
+  EXPECT_EQ(ZCLMultiFormatImage::GetFileExt(gtJpg), u".jpg");
+}
+
+TEST(ZclGraphics, NewGraphicsOfEachKindLoadFromTheStreamsStart) {
+  EXPECT_EQ(ZCLGraphic::NewGraphic(gtUnknown), nullptr);
+  std::unique_ptr<TGraphic> png(ZCLGraphic::NewGraphic(gtPng));
+  EXPECT_NE(dynamic_cast<TPNGImage*>(png.get()), nullptr);
+  std::unique_ptr<TGraphic> jpg(ZCLGraphic::NewGraphic(u"TJPEGImage"));
+  EXPECT_NE(dynamic_cast<TZvGDIPPicture*>(jpg.get()), nullptr);
+
+  TMemoryStream gif(GraphicsSeed("seed_gif"));
+  gif.SetPosition(3);
+  std::unique_ptr<TGraphic> g(ZCLGraphic::NewGraphic(&gif, true));
+  ASSERT_NE(dynamic_cast<TGIFImage*>(g.get()), nullptr);
+  EXPECT_EQ(gif.Position(), 3);
+  EXPECT_EQ(g->Width(), 1);
+  TBitmap pixels;
+  ASSERT_TRUE(g->AssignToBitmap(pixels));
+  EXPECT_EQ(pixels.Pixel(0, 0), clRed);
+
+  TMemoryStream broken(TBytes{'G', 'I', 'F', '8', '9', 'a', 1});
+  EXPECT_THROW(std::unique_ptr<TGraphic>(ZCLGraphic::NewGraphic(&broken, true)), EInvalidGraphic);
+  EXPECT_EQ(broken.Position(), 0);
+}
+
+TEST(ZclGraphics, APictureIsStoredBehindItsClassName) {
+  TPicture picture;
+  picture.Bitmap().SetSize(2, 1);
+  picture.Bitmap().SetPixel(1, 0, clBlue);
+  TMemoryStream stored;
+  ZCLMultiFormatImage::SaveToStream(&picture, &stored);
+  const TBytes& b = stored.Bytes();
+  ASSERT_GT(b.size(), 11u);
+  EXPECT_EQ(TBytes(b.begin(), b.begin() + 11), (TBytes{7, 0, 0, 0, 'T', 'B', 'i', 't', 'm', 'a', 'p'}));
+  EXPECT_EQ(b[11], 'B');
+
+  TPicture back;
+  ZCLMultiFormatImage::LoadFromStream(&back, &stored);
+  ASSERT_NE(dynamic_cast<TBitmap*>(back.Graphic()), nullptr);
+  EXPECT_EQ(back.Bitmap().Pixel(1, 0), clBlue);
+
+  // A PNG keeps its kind and its bytes.
+  TMemoryStream png(GraphicsSeed("seed_multiformat_png"));
+  TPicture p;
+  ZCLMultiFormatImage::LoadFromStream(&p, &png);
+  ASSERT_NE(dynamic_cast<TPNGImage*>(p.Graphic()), nullptr);
+  TMemoryStream again;
+  ZCLMultiFormatImage::SaveToStream(&p, &again);
+  EXPECT_EQ(again.Bytes(), GraphicsSeed("seed_multiformat_png"));
+
+  // Headers that name nothing known, or promise more than there is.
+  auto header = [](int32_t ALength, const std::string& AName) {
+    TBytes r{static_cast<uint8_t>(ALength), static_cast<uint8_t>(ALength >> 8), static_cast<uint8_t>(ALength >> 16),
+             static_cast<uint8_t>(ALength >> 24)};
+    r.insert(r.end(), AName.begin(), AName.end());
+    return r;
+  };
+  for (const TBytes& bad : {header(9, "TWICImage"), header(40, "TBitmap"), header(-7, "TBitmap"),
+                            header(0, ""), TBytes{7, 0}}) {
+    TMemoryStream s(bad);
+    EXPECT_EQ(ZCLMultiFormatImage::CreateGraphicFromZCLMultiFormatImageStream(&s), nullptr);
+    s.SetPosition(0);
+    ZCLMultiFormatImage::LoadFromStream(&back, &s);
+    EXPECT_EQ(back.Bitmap().Pixel(1, 0), clBlue) << "left as it was";
+  }
+}
+
+TEST(ZclGraphics, APartlyTransparentPngKeepsItsAlphaInABitmap) {
+  TMemoryStream s(GraphicsSeed("seed_png"));
+  TPNGImage png;
+  png.LoadFromStream(s);
+  TBitmap b;
+  png.AssignTo(b);
+  EXPECT_EQ(b.PixelFormat(), pf32bit);
+  EXPECT_EQ(b.AlphaFormat(), afDefined);
+  EXPECT_EQ(b.ScanLine(0)[0] >> 24, 128u);
+  EXPECT_EQ(b.ScanLine(0)[1] >> 24, 255u);
+}
+
+TEST_F(ZclBoxesTest, BitmapsFromNamedImageLists) {
+  TBitmap b;
+  try {
+    TBitmapHelper::LoadFromImageList(b, u"Nope", 0);
+    ADD_FAILURE();
+  } catch (const EImageListACe& e) {
+    EXPECT_EQ(e.Message(), u"ImageList se jménem 'Nope' neexistuje");
+  }
+  TBitmapHelper::LoadFromImageList(b, u"ToolbarImages", 0);
+  EXPECT_EQ(b.Width(), 16);
+  EXPECT_EQ(b.Height(), 16);
+  EXPECT_EQ(b.Pixel(0, 0), clFuchsia) << "the numbered cell leaves its corner uncovered";
+  EXPECT_TRUE(b.Transparent());
+  EXPECT_EQ(b.TransparentMode(), tmFixed);
+  EXPECT_EQ(b.TransparentColor(), clFuchsia);
+  TBitmap untouched(3, 3);
+  TBitmapHelper::LoadFromImageList(untouched, u"ToolbarImages", 45);
+  TBitmapHelper::CopyFromImageList(untouched, nullptr, 0, clFuchsia);
+  EXPECT_EQ(untouched.Width(), 3) << "an index outside the list does nothing";
+}
+
+TEST_F(ZclBoxesTest, TheImageControlLoadsFromAListOrAResource) {
+  TZCLImage image(nullptr);
+  image.SetImageIndex(2);
+  image.SetImageListName(u"MessageBoxTypeImages");
+  EXPECT_TRUE(image.Picture().Bitmap().Empty()) << "the name alone loads nothing";
+  image.SetImageIndex(0);
+  EXPECT_EQ(image.Width(), 32);
+  TColor centre = image.Picture().Bitmap().Pixel(16, 16);
+  image.SetImageIndex(-1);
+  EXPECT_EQ(image.ImageIndex(), 0);
+  EXPECT_EQ(image.Picture().Bitmap().Pixel(16, 16), centre);
+  EXPECT_FALSE(image.IsPictureStored());
+
+  static const TBytes png = GraphicsSeed("seed_png");
+  static const TZvResource table[] = {{u"PNG", u"Dot", png.data(), png.size()}};
+  ZvRegisterResources(HInstance(), table, 1);
+  image.LoadFromResourceName(0, u"Dot", u"png");
+  EXPECT_EQ(image.Picture().Width(), 2);
+  try {
+    image.LoadFromResourceName(0, u"X", u"jpg");
+    ADD_FAILURE();
+  } catch (const EZCLImage& e) {
+    EXPECT_EQ(e.Message(), u"Neznámá přípona souboru (X jpg)");
+  }
+  ZvUnregisterResources(HInstance(), table);
+  EXPECT_THROW(image.LoadFromResourceName(0, u"Dot", u"PNG"), EResNotFound);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The registry of named image lists: the built-in lists, lookups ignoring
+// case, outside registrations, colour variants and copying chosen images.
+#include <gtest/gtest.h>
+
+#include "ZclBoxesFixture.h"
+#include "uZvEdit.h"
+
+namespace {
+
+TEST_F(ZclBoxesTest, StartLoadsEveryBuiltInListWithItsSizeAndCount) {
+  EXPECT_EQ(Images->ImageListCount(), 58);
+  struct {
+    const char16_t* Name;
+    int W, H, Count, Glyphs;
+  } const rows[] = {
+      {u"ComponentImages", 16, 16, 42, 1},        {u"ButtonImages", 40, 20, 30, 2},
+      {u"RestrictionSharings2020", 340, 58, 3, 4}, {u"MultigridInplaceEditorStyleImages", 13, 14, 12, 3},
+      {u"GridIndicators", 9, 7, 14, 1},           {u"QueryUncompleteConditions", 16, 16, 1, 1},
+      {u"EMailsImages", 14, 16, 3, 1},
+  };
+  for (auto& r : rows) {
+    TZCLImageList* l = Images->GetImageList(r.Name);
+    ASSERT_NE(l, nullptr) << U8(r.Name);
+    EXPECT_EQ(l->Width(), r.W) << U8(r.Name);
+    EXPECT_EQ(l->Height(), r.H) << U8(r.Name);
+    EXPECT_EQ(l->Count(), r.Count) << U8(r.Name);
+    EXPECT_EQ(Images->GetGlyphCount(r.Name), r.Glyphs) << U8(r.Name);
+  }
+  EXPECT_EQ(Images->GetGlyphCount(u"buttonimages2020"), 4);
+  EXPECT_EQ(Images->GetGlyphCount(u"NoSuchList"), 1);
+  EXPECT_EQ(Images->GetImageList(u"NoSuchList"), nullptr);
+  EXPECT_TRUE(Images->ImageListExists(u"cOMPONENTiMAGES"));
+  EXPECT_EQ(Images->GetImageList(u"  COMPONENTIMAGES "), Images->GetImageList(u"ComponentImages"));
+  EXPECT_THROW(Images->GetImageList(u"  "), Exception) << "an empty name is an assertion";
+
+  // A lookup through the core's identifier answers the same registry.
+  auto base = ZvQueryExtension<IZvImageListACeBase>(Context);
+  EXPECT_EQ(dynamic_cast<IZvImageListACe*>(base.get()), Images.get());
+}
+
+class TZclWatchedImageList : public TZCLImageList {
+ public:
+  TZclWatchedImageList(bool* AFreed) : TZCLImageList(nullptr), fFreed(AFreed) {}
+  ~TZclWatchedImageList() override { *fFreed = true; }
+
+ private:
+  bool* fFreed;
+};
+
+TEST_F(ZclBoxesTest, OutsideListsAreOwnedAndASecondNameIsRefused) {
+  bool freed = false;
+  auto* own = new TZclWatchedImageList(&freed);
+  own->SetSize(20, 10);
+  Images->RegisterImageList(u"MyList", own, 2, clFuchsia);
+  EXPECT_EQ(Images->ImageListCount(), 59);
+  EXPECT_EQ(Images->GetImageList(u"mylist"), own);
+  EXPECT_EQ(Images->GetGlyphCount(u"MYLIST"), 2);
+
+  TZCLImageList* first = Images->GetImageList(u"ComponentImages");
+  TZCLImageList second(nullptr);
+  try {
+    Images->RegisterImageList(u"componentimages", &second, 1, clFuchsia);
+    FAIL() << "a second registration must be refused";
+  } catch (const EImageListDescriptorAlreadyExists& e) {
+    EXPECT_EQ(e.Message(), u"Pokus o druhou registraci ImageListu s názvem componentimages");
+  }
+  EXPECT_EQ(Images->GetImageList(u"ComponentImages"), first);
+  EXPECT_EQ(Images->ImageListCount(), 59);
+
+  Images->DeleteImageList(u"MYLIST");
+  EXPECT_TRUE(freed);
+  EXPECT_FALSE(Images->ImageListExists(u"MyList"));
+  Images->DeleteImageList(u"MyList");  // not registered: nothing
+  EXPECT_EQ(Images->ImageListCount(), 58);
+}
+
+TEST_F(ZclBoxesTest, AColourVariantReplacesOnlyTheListThatHasOne) {
+  TZCLImageList* grid = Images->GetImageList(u"GridIndicators");
+  TZCLImageList* component = Images->GetImageList(u"ComponentImages");
+  std::vector<TColor> gridBefore = ZclImagePixels(*grid, 0), componentBefore = ZclImagePixels(*component, 0);
+
+  Images->SetColorForACL(1);
+  EXPECT_EQ(ZclImagePixels(*grid, 0), gridBefore) << "applied at the next reload only";
+  Images->ReLoadComponentImages();
+  EXPECT_EQ(Images->GetImageList(u"GridIndicators"), grid) << "the same list, loaded again";
+  EXPECT_EQ(grid->Count(), 14);
+  EXPECT_NE(ZclImagePixels(*grid, 0), gridBefore) << "loaded from GRIDINDICATORS_1";
+  EXPECT_EQ(ZclImagePixels(*component, 0), componentBefore);
+  EXPECT_EQ(component->Count(), 42) << "cleared before loading again";
+
+  Images->SetColorForACL(0);
+  Images->ReLoadComponentImages();
+  EXPECT_EQ(ZclImagePixels(*grid, 0), gridBefore);
+}
+
+TEST_F(ZclBoxesTest, ChosenImagesAreCopiedInTheOrderGiven) {
+  TZCLImageList target(nullptr);
+  TBitmap old(16, 16);
+  target.AddMasked(old, clFuchsia);
+  TZCLImageList* toolbar = Images->GetImageList(u"ToolbarImages");
+  Images->FillImageListWithImages(&target, u"toolbarimages", {3, 0});
+  ASSERT_EQ(target.Count(), 2) << "cleared first";
+  EXPECT_EQ(ZclImagePixels(target, 0), ZclImagePixels(*toolbar, 3));
+  EXPECT_EQ(ZclImagePixels(target, 1), ZclImagePixels(*toolbar, 0));
+
+  EXPECT_THROW(Images->FillImageListWithImages(&target, u"Nope", {0}), EImageListACe);
+  EXPECT_EQ(target.Count(), 2) << "an unknown name leaves the list alone";
+}
+
+TEST_F(ZclBoxesTest, DisposingFreesEveryList) {
+  bool freed = false;
+  auto* own = new TZclWatchedImageList(&freed);
+  Images->RegisterImageList(u"Mine", own, 1, clFuchsia);
+  Supports<IZvDisposable>(Context)->Dispose();
+  EXPECT_TRUE(freed);
+}
+
+TEST_F(ZclBoxesTest, StyledEditsTakeTheirButtonImagesFromTheRegistry) {
+  SwitchMode("custom");
+  auto form = ZclMakeForm(200, 100);
+  auto* e = new TZvEdit(form.get());
+  e->SetBounds(10, 40, 121, 21);
+  e->SetParent(form.get());
+  e->SetFocus();
+  ZvPump();
+  EXPECT_EQ(e->Images(), Images->GetImageList(u"ComponentImages"));
+}
+
+}  // namespace

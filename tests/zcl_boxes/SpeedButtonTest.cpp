@@ -1,0 +1,260 @@
+// The speed button: glyph strips and their state images, the copy's
+// caption flags and link look, press tracking and groups, and the
+// framework button's named glyph, drop-down menu and mark.
+#include "Menus.h"
+#include "PictureCompare.h"
+#include "ZclBoxesFixture.h"
+#include "uZvSpeedButton.h"
+
+namespace {
+
+class ZclSpeed : public ZclBoxesTest {
+ protected:
+  // A button on a shown form.
+  TZvSpeedButton* PutButton(int L, int T, int W, int H, const char16_t* ACaption = u"") {
+    if (!Form) Form = ZclMakeForm(300, 120);
+    auto* b = new TZvSpeedButton(Form.get());
+    b->SetBounds(L, T, W, H);
+    b->SetCaption(ACaption);
+    b->SetParent(Form.get());
+    return b;
+  }
+  // The form painted, its pixel at the button's point.
+  TColor PixelOf(TControl* AButton, int X, int Y) {
+    TZvCanvas canvas(Form->Width(), Form->Height());
+    ZvPaintControl(Form.get(), canvas);
+    return canvas.GetPixel(AButton->Left() + X, AButton->Top() + Y);
+  }
+  std::unique_ptr<TZvCanvas> Painted() {
+    auto canvas = std::make_unique<TZvCanvas>(Form->Width(), Form->Height());
+    ZvPaintControl(Form.get(), *canvas);
+    return canvas;
+  }
+  // A strip of ACount 16 x 16 squares of the colours.
+  static TBitmap Strip(std::initializer_list<TColor> AColors) {
+    TBitmap b(16 * static_cast<int>(AColors.size()), 16);
+    int i = 0;
+    for (TColor c : AColors) {
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) b.SetPixel(i * 16 + x, y, c);
+      ++i;
+    }
+    b.SetTransparentMode(tmFixed);
+    return b;
+  }
+  std::unique_ptr<TForm> Form;
+};
+
+TEST_F(ZclSpeed, GlyphCountFollowsTheStripAndIsCappedAtFour) {
+  auto* b = PutButton(0, 0, 23, 22);
+  b->SetNumGlyphs(5);
+  EXPECT_EQ(b->NumGlyphs(), 4);
+  TBitmap wide(80, 16), four(64, 16), odd(50, 16);
+  b->SetGlyph(&wide);
+  EXPECT_EQ(b->NumGlyphs(), 1) << "five images would exceed four";
+  b->SetGlyph(&four);
+  EXPECT_EQ(b->NumGlyphs(), 4);
+  b->SetGlyph(&odd);
+  EXPECT_EQ(b->NumGlyphs(), 4) << "no whole multiple: the count stays";
+}
+
+TEST_F(ZclSpeed, ADisabledButtonShowsTheSecondImageOrTheFirstUnchanged) {
+  auto* one = PutButton(10, 10, 23, 22);
+  TBitmap red = Strip({clRed});
+  one->SetGlyph(&red);
+  auto* two = PutButton(50, 10, 23, 22);
+  TBitmap redBlue = Strip({clRed, clBlue});
+  two->SetGlyph(&redBlue);
+  EXPECT_EQ(two->NumGlyphs(), 2);
+  EXPECT_EQ(PixelOf(one, 11, 11), clRed);
+  EXPECT_EQ(PixelOf(two, 11, 11), clRed);
+  one->SetEnabled(false);
+  two->SetEnabled(false);
+  EXPECT_EQ(PixelOf(one, 11, 11), clRed) << "no greyed image is made";
+  EXPECT_EQ(PixelOf(two, 11, 11), clBlue);
+  EXPECT_EQ(two->State(), bsDisabled);
+}
+
+TEST_F(ZclSpeed, TheLinkLookUnderlinesInTheLinkColoursWithoutAFace) {
+  SwitchMode("system");
+  auto* b = PutButton(10, 10, 80, 22, u"Odkaz");
+  b->SetDrawAsLinkEnabledColor(clRed);
+  b->SetDrawAsLinkDisabledColor(clLime);
+  b->SetDrawAsLink(true);
+  EXPECT_EQ(b->Cursor(), crHandPoint);
+  ZvClearStyleDrawLog();
+  auto canvas = Painted();
+  for (const std::string& line : ZvStyleDrawLog()) EXPECT_EQ(line.find("DrawElement"), std::string::npos) << line;
+  // Text is smoothed: a pixel counts when it is near the colour.
+  auto near = [](TColor A, TColor B) {
+    return std::abs(GetRValue(A) - GetRValue(B)) < 60 && std::abs(GetGValue(A) - GetGValue(B)) < 60 &&
+           std::abs(GetBValue(A) - GetBValue(B)) < 60;
+  };
+  auto count = [&](TZvCanvas& c, TColor colour) {
+    int n = 0;
+    for (int y = b->Top(); y < b->Top() + b->Height(); ++y)
+      for (int x = b->Left(); x < b->Left() + b->Width(); ++x) n += near(c.GetPixel(x, y), colour);
+    return n;
+  };
+  int red = count(*canvas, clRed);
+  EXPECT_GT(red, 20) << "the caption in the enabled link colour";
+  // The underline: one row of reddish pixels (it may be smoothed over two
+  // rows) wider than any letter.
+  int widest = 0;
+  for (int y = b->Top(); y < b->Top() + b->Height(); ++y) {
+    int run = 0;
+    for (int x = b->Left(); x < b->Left() + b->Width(); ++x) {
+      TColor p = canvas->GetPixel(x, y);
+      run = GetRValue(p) > GetGValue(p) + 50 ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  }
+  EXPECT_GT(widest, 20);
+  b->SetEnabled(false);
+  auto disabled = Painted();
+  EXPECT_GT(count(*disabled, clLime), 20);
+  EXPECT_EQ(count(*disabled, clRed), 0);
+}
+
+TEST_F(ZclSpeed, RightAlignedCaptionFlagsStillCentreOnTheThemedPath) {
+  SwitchMode("system");
+  auto* b = PutButton(10, 10, 120, 22, u"Text");
+  auto plain = Painted();
+  b->SetDrawTextFlags(DT_RIGHT);
+  b->Invalidate();
+  auto right = Painted();
+  for (int y = 0; y < Form->Height(); ++y)
+    for (int x = 0; x < Form->Width(); ++x) ASSERT_EQ(plain->GetPixel(x, y), right->GetPixel(x, y)) << x << "," << y;
+}
+
+TEST_F(ZclSpeed, PressingTracksTheMouseAndGroupsKeepOneButtonDown) {
+  auto* b = PutButton(10, 10, 23, 22);
+  int clicks = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  b->MouseDownHook(mbLeft, ssLeft, 5, 5);
+  EXPECT_EQ(b->State(), bsDown);
+  b->MouseMoveHook(ssLeft, 40, 5);
+  EXPECT_EQ(b->State(), bsUp) << "moved out";
+  b->MouseUpHook(mbLeft, 0, 40, 5);
+  EXPECT_EQ(clicks, 0) << "released outside";
+  b->MouseDownHook(mbLeft, ssLeft, 5, 5);
+  b->MouseUpHook(mbLeft, 0, 5, 5);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b->State(), bsUp);
+
+  auto* first = PutButton(50, 10, 23, 22);
+  auto* second = PutButton(80, 10, 23, 22);
+  first->SetGroupIndex(1);
+  second->SetGroupIndex(1);
+  first->MouseDownHook(mbLeft, ssLeft, 5, 5);
+  first->MouseUpHook(mbLeft, 0, 5, 5);
+  EXPECT_TRUE(first->Down());
+  EXPECT_EQ(first->State(), bsExclusive);
+  second->SetDown(true);
+  EXPECT_FALSE(first->Down()) << "the group's other button pops up";
+  EXPECT_EQ(first->State(), bsUp);
+  second->SetDown(false);
+  EXPECT_TRUE(second->Down()) << "without AllowAllUp one button stays down";
+}
+
+TEST_F(ZclSpeed, TheGlyphComesFromANamedImageList) {
+  auto* b = PutButton(10, 10, 25, 25);
+  b->SetImageIndex(27);
+  EXPECT_TRUE(b->Glyph()->Empty()) << "no list named yet";
+  b->SetImageListName(u"ButtonImages");
+  EXPECT_EQ(b->Glyph()->Width(), 40);
+  EXPECT_EQ(b->Glyph()->Height(), 20);
+  EXPECT_EQ(b->NumGlyphs(), 2);
+  EXPECT_FALSE(b->IsGlyphStored());
+  TBitmap before;
+  before.Assign(b->Glyph());
+  b->SetImageIndex(-1);
+  EXPECT_EQ(b->ImageIndex(), 27);
+  EXPECT_EQ(b->Glyph()->Pixel(5, 5), before.Pixel(5, 5));
+  EXPECT_THROW(b->SetImageListName(u"Nope"), EImageListACe);
+}
+
+TEST_F(ZclSpeed, TheMenuOpensBelowTheButtonOnEveryPressOrOnlyWhenForced) {
+  auto* b = PutButton(20, 30, 40, 22);
+  TPopupMenu menu(Form.get());
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(u"Jedna");
+  menu.Items()->Add(item);
+  menu.SetAutoPopup(false);
+  b->SetDropDownMenu(&menu);
+  b->MouseDownHook(mbLeft, ssLeft, 5, 5);
+  b->MouseUpHook(mbLeft, 0, 5, 5);
+  EXPECT_EQ(menu.WindowHandle(), 0u) << "AutoPopup off: a press does not open it";
+  EXPECT_TRUE(b->CheckBtnMenuDropDown());
+  EXPECT_NE(menu.WindowHandle(), 0u);
+  EXPECT_EQ(menu.PopupComponent(), b);
+  menu.CloseMenu();
+
+  menu.SetAutoPopup(true);
+  b->MouseDownHook(mbRight, 0, 30, 2);
+  EXPECT_NE(menu.WindowHandle(), 0u) << "any button, anywhere";
+  TPoint expected = b->ClientToScreen(TPoint{-1, 22});
+  EXPECT_EQ(menu.PopupPoint().X, expected.X);
+  EXPECT_EQ(menu.PopupPoint().Y, expected.Y);
+  EXPECT_EQ(b->State(), bsUp) << "the button does not stay pressed";
+  menu.CloseMenu();
+  menu.SetAlignment(paRight);
+  EXPECT_EQ(b->DropDownPoint().X, 41);
+  menu.SetAlignment(paCenter);
+  EXPECT_EQ(b->DropDownPoint().X, 20);
+}
+
+TEST_F(ZclSpeed, TheDropDownMarkIsSetPixelByPixel) {
+  auto* b = PutButton(10, 10, 40, 22);
+  TPopupMenu menu(Form.get());
+  b->SetDropDownMenu(&menu);
+  const int X = 40 - 11, Y = 11;
+  auto canvas = Painted();
+  auto at = [&](TZvCanvas& c, int x, int y) { return c.GetPixel(b->Left() + x, b->Top() + y); };
+  const TColor text = ColorToRGB(clBtnText), light = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+  struct {
+    int Row, From, To;
+  } const rows[] = {{Y - 1, X, X + 6}, {Y, X + 1, X + 5}, {Y + 1, X + 2, X + 4}, {Y + 2, X + 3, X + 3}};
+  for (auto& r : rows) {
+    for (int x = r.From; x <= r.To; ++x) EXPECT_EQ(at(*canvas, x, r.Row), text) << x << "," << r.Row;
+    EXPECT_NE(at(*canvas, r.From - 1, r.Row), text);
+    EXPECT_NE(at(*canvas, r.To + 1, r.Row), text);
+  }
+  b->SetEnabled(false);
+  auto off = Painted();
+  for (auto& r : rows)
+    for (int x = r.From; x <= r.To; ++x) EXPECT_EQ(at(*off, x, r.Row), shadow) << x << "," << r.Row;
+  EXPECT_EQ(at(*off, X + 7, Y), light) << "the highlight one pixel right and down";
+  EXPECT_EQ(at(*off, X + 4, Y + 3), light);
+  b->SetMarkDropDown(false);
+  auto none = Painted();
+  EXPECT_NE(at(*none, X + 3, Y), text);
+}
+
+TEST_F(ZclSpeed, SpeedButtonsInPictures) {
+  for (const char* mode : {"off", "system", "custom"}) {
+    SCOPED_TRACE(mode);
+    SwitchMode(mode);
+    Form = ZclMakeForm(300, 40);
+    auto* plain = PutButton(5, 8, 60, 24, u"Plain");
+    plain->SetImageListName(u"ButtonImages");
+    plain->SetImageIndex(27);
+    auto* flat = PutButton(70, 8, 50, 24, u"Flat");
+    flat->SetFlat(true);
+    auto* down = PutButton(125, 8, 40, 24, u"Down");
+    down->SetGroupIndex(3);
+    down->SetDown(true);
+    auto* link = PutButton(170, 8, 40, 24, u"Link");
+    link->SetDrawAsLinkEnabledColor(clBlue);
+    link->SetDrawAsLink(true);
+    auto* menuButton = PutButton(215, 8, 40, 24, u"Menu");
+    menuButton->SetDropDownMenu(new TPopupMenu(Form.get()));
+    auto* off = PutButton(260, 8, 35, 24, u"Off");
+    off->SetEnabled(false);
+    ZvPump();
+    ZvExpectPicture(Form.get(), std::string("speed-buttons-") + mode);
+    Form.reset();
+  }
+}
+
+}  // namespace

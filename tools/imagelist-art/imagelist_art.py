@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""Draws the built-in image-list strips of the component layer.
+
+One PNG strip per list (all images side by side, fuchsia background) goes
+to zcl/resources/<name>.png; the build compiles them into a resource table.
+Most images are numbered cells; the glyphs the base controls show are
+simple figures. Run it from the repository root after changing a figure:
+
+    python3 tools/imagelist-art/imagelist_art.py
+"""
+import os
+import struct
+import sys
+import zlib
+
+# name, resource, glyphs, width, height, images
+LISTS = [
+    ("ComponentImages", 1, 16, 16, 42), ("ButtonImages", 2, 40, 20, 30),
+    ("ButtonImages2020", 4, 64, 16, 3), ("Button18x18Images2020", 4, 72, 18, 5),
+    ("ButtonStoreImages2020", 4, 96, 24, 17), ("SearchImages2020", 4, 96, 24, 3),
+    ("ExclamationTriangle", 1, 24, 24, 1), ("ShellActuality2020", 4, 64, 16, 2),
+    ("RestrictionImages", 1, 14, 14, 8), ("RestrictionImages2020", 1, 16, 16, 24),
+    ("EditorIcons", 2, 48, 24, 21), ("ToolbarImages", 1, 16, 16, 45),
+    ("ToolsToolbarImages", 1, 20, 20, 12), ("ToolsToolbarDisableImages", 1, 20, 20, 12),
+    ("RestrictionSharings", 1, 42, 42, 3), ("RestrictionSharings2020", 4, 340, 58, 3),
+    ("WizardImages", 1, 32, 32, 5), ("MessageBoxTypeImages", 1, 32, 32, 6),
+    ("MessageBoxTypeImagesSmall", 1, 24, 24, 6), ("DataBaseConnectionsImages", 1, 75, 75, 4),
+    ("AccessRightsImages", 1, 16, 16, 7), ("ScriptingButtons", 2, 40, 20, 9),
+    ("ClassExplorerImages", 1, 16, 16, 12), ("ExportEditorImages", 1, 16, 16, 12),
+    ("CallCenterImages", 1, 16, 16, 8), ("EMailsImages", 1, 14, 16, 3),
+    ("RolSiteImages", 2, 32, 16, 11), ("ScriptDebuggerImages", 1, 16, 16, 12),
+    ("DBNavigatorImages", 2, 28, 13, 11), ("DBNavigatorImages2020", 4, 64, 16, 12),
+    ("TreeNodeIcons1", 1, 11, 11, 11), ("TreeNodeIcons2", 1, 16, 16, 11),
+    ("TreeNodeShell", 1, 16, 16, 1), ("DevDocHistoryImages", 1, 16, 16, 6),
+    ("FieldTypesImages", 1, 16, 16, 9), ("DefsCompImages", 1, 16, 16, 4),
+    ("XMLTreeImages", 1, 16, 16, 4), ("CommDocImages", 1, 16, 16, 4),
+    ("CryptCertificateImages", 1, 16, 16, 4), ("POSPrintServerImages", 1, 32, 32, 3),
+    ("ScriptDebuggerBookmarkImages", 1, 11, 14, 13), ("GraphImages", 1, 25, 25, 4),
+    ("DynSqlEditorImages", 1, 16, 16, 2), ("StorageExplorerImages", 1, 16, 16, 4),
+    ("MultigridInPlaceEditorStyleImages", 3, 13, 14, 12), ("StateImages", 1, 16, 16, 16),
+    ("SiteTopImages", 4, 120, 30, 5), ("PopupMenuImages", 4, 25, 25, 12),
+    ("ConnectionColors", 1, 20, 18, 11), ("AgendaTileColors", 1, 20, 18, 11),
+    ("AgendaPopupColors", 1, 25, 25, 11), ("AgendaPopupSelColors", 1, 25, 25, 11),
+    ("AgengaTileImages", 1, 18, 18, 2), ("AgendaTileIndicatorImages", 1, 14, 14, 3),
+    ("AgendaTileCloseImages", 1, 16, 16, 1), ("GridsImages2020", 1, 16, 16, 2),
+    ("GridIndicators", 1, 9, 7, 14), ("QueryUncompleteConditions", 1, 16, 16, 1),
+]
+
+FUCHSIA = (255, 0, 255)
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+GREY = (128, 128, 128)
+RED = (204, 0, 0)
+YELLOW = (255, 204, 0)
+BLUE = (0, 84, 166)
+PALETTE = [(0, 84, 166), (0, 128, 0), (166, 84, 0), (128, 0, 128), (0, 128, 128), (96, 96, 96)]
+STATE = [None, GREY, (0, 0, 96), (0, 96, 0)]  # up, disabled, down, exclusive
+
+DIGITS = {
+    "0": ["111", "101", "101", "101", "111"], "1": ["010", "110", "010", "010", "111"],
+    "2": ["111", "001", "111", "100", "111"], "3": ["111", "001", "111", "001", "111"],
+    "4": ["101", "101", "111", "001", "001"], "5": ["111", "100", "111", "001", "111"],
+    "6": ["111", "100", "111", "101", "111"], "7": ["111", "001", "010", "010", "010"],
+    "8": ["111", "101", "111", "101", "111"], "9": ["111", "101", "111", "001", "111"],
+}
+
+
+class Strip:
+    def __init__(self, width, height):
+        self.w, self.h = width, height
+        self.px = [[FUCHSIA] * width for _ in range(height)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def fill(self, l, t, r, b, c):
+        for y in range(t, b):
+            for x in range(l, r):
+                self.set(x, y, c)
+
+    def frame(self, l, t, r, b, c):
+        for x in range(l, r):
+            self.set(x, t, c)
+            self.set(x, b - 1, c)
+        for y in range(t, b):
+            self.set(l, y, c)
+            self.set(r - 1, y, c)
+
+    def disc(self, cx, cy, rad, c):
+        for y in range(int(cy - rad) - 1, int(cy + rad) + 2):
+            for x in range(int(cx - rad) - 1, int(cx + rad) + 2):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= rad * rad:
+                    self.set(x, y, c)
+
+    def triangle_up(self, l, t, size, c):
+        for row in range(size):
+            half = row * size // (2 * size - 1) if size > 1 else 0
+            mid = l + size // 2
+            for x in range(mid - (row + 1) // 2, mid + (row + 1) // 2 + 1):
+                self.set(x, t + row, c)
+
+    def text(self, x, y, s, c, scale=1):
+        for ch in s:
+            pattern = DIGITS.get(ch)
+            if pattern:
+                for r, line in enumerate(pattern):
+                    for k, bit in enumerate(line):
+                        if bit == "1":
+                            self.fill(x + k * scale, y + r * scale, x + (k + 1) * scale, y + (r + 1) * scale, c)
+            x += 4 * scale
+
+    def png(self):
+        raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in self.px)
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def numbered(s, l, w, h, index, state):
+    colour = STATE[state] or PALETTE[index % len(PALETTE)]
+    s.frame(l + 1, 1, l + w - 1, h - 1, colour)
+    label = str(index)
+    tw = 4 * len(label) - 1
+    if tw <= w - 4 and h >= 9:
+        s.text(l + (w - tw) // 2, (h - 5) // 2, label, colour)
+
+
+def message_type(s, l, size, index):
+    c = size / 2
+    rad = size / 2 - 2
+    scale = max(1, size // 12)
+    if index in (0, 5):  # error, stop
+        s.disc(l + c, c, rad, RED)
+        if index == 0:
+            for d in range(-int(rad / 2), int(rad / 2) + 1):
+                for k in range(scale):
+                    s.set(int(l + c + d) + k, int(c + d), WHITE)
+                    s.set(int(l + c + d) + k, int(c - d), WHITE)
+        else:
+            s.fill(int(l + c - rad / 2), int(c - scale), int(l + c + rad / 2) + 1, int(c + scale), WHITE)
+    elif index in (1, 4):  # warning, exclamation
+        top = 2
+        height = size - 4
+        for row in range(height):
+            half = row // 2 + 1
+            colour = YELLOW if index == 1 else (255, 140, 0)
+            for x in range(int(l + c) - half, int(l + c) + half):
+                s.set(x, top + row, colour)
+        s.fill(int(l + c) - scale // 2 - 1, size // 3, int(l + c) + scale // 2 + 1, size - 9, BLACK)
+        s.fill(int(l + c) - scale // 2 - 1, size - 7, int(l + c) + scale // 2 + 1, size - 5, BLACK)
+    else:  # confirm, information
+        s.disc(l + c, c, rad, BLUE)
+        stem = max(2, size // 10)
+        if index == 3:
+            s.fill(int(l + c) - stem // 2, int(c - rad / 2) + 1, int(l + c) + (stem + 1) // 2, int(c - rad / 2) + 1 + stem, WHITE)
+            s.fill(int(l + c) - stem // 2, int(c - rad / 2) + 2 + stem, int(l + c) + (stem + 1) // 2, int(c + rad / 2) + 1, WHITE)
+        else:
+            q = size // 4
+            s.frame(int(l + c) - q // 2 - 1, int(c) - q, int(l + c) + q // 2 + 2, int(c), WHITE)
+            s.fill(int(l + c) - q // 2 - 1, int(c) - q, int(l + c) - q // 2 + 1, int(c) - q // 2, BLUE)
+            s.fill(int(l + c) - 1, int(c), int(l + c) + 1, int(c) + q // 2, WHITE)
+            s.fill(int(l + c) - 1, int(c) + q // 2 + 2, int(l + c) + 1, int(c) + q // 2 + 4, WHITE)
+
+
+def copy_glyph(s, l, w, h, colour):
+    s.frame(l + 3, 2, l + 12, h - 6, colour)
+    s.fill(l + 7, 6, l + w - 3, h - 2, WHITE)
+    s.frame(l + 7, 6, l + w - 3, h - 2, colour)
+    for y in range(9, h - 4, 2):
+        s.fill(l + 9, y, l + w - 5, y + 1, colour)
+
+
+def down_arrow(s, l, w, h, colour):
+    cx, cy = l + w // 2, h // 2 - 1
+    for row in range(4):
+        s.fill(cx - 3 + row, cy + row, cx + 4 - row, cy + row + 1, colour)
+
+
+def popup_figure(s, l, size, index):
+    colour = BLACK if index % 2 == 0 else GREY
+    kind = (index // 2) % 6
+    c = size // 2
+    if kind == 0:  # check mark
+        for k in range(4):
+            s.fill(l + 7 + k, 11 + k, l + 8 + k, 14 + k, colour)
+        for k in range(7):
+            s.fill(l + 11 + k, 13 - k, l + 12 + k, 16 - k, colour)
+    elif kind == 1:  # radio dot
+        s.disc(l + c + 0.5, c + 0.5, 4, colour)
+    elif kind == 2:  # submenu arrow
+        for row in range(4):
+            s.fill(l + c - 2 + row, c - 3 + row, l + c - 1 + row, c + 4 - row, colour)
+    elif kind == 3:  # plus
+        s.fill(l + 7, c - 1, l + 18, c + 1, colour)
+        s.fill(l + c - 1, 7, l + c + 1, 18, colour)
+    elif kind == 4:  # minus
+        s.fill(l + 7, c - 1, l + 18, c + 1, colour)
+    else:  # cross
+        for d in range(-4, 5):
+            s.fill(l + c + d, c + d, l + c + d + 2, c + d + 1, colour)
+            s.fill(l + c + d, c - d, l + c + d + 2, c - d + 1, colour)
+
+
+def grid_indicator(s, l, index, colour):
+    if index == 0:  # current row: arrow right
+        for row in range(4):
+            s.fill(l + 2 + row, row, l + 3 + row, 7 - row, colour)
+    elif index == 1:  # inserting: asterisk
+        s.fill(l + 4, 1, l + 5, 6, colour)
+        s.fill(l + 2, 3, l + 7, 4, colour)
+        s.set(l + 2, 1, colour), s.set(l + 6, 1, colour), s.set(l + 2, 5, colour), s.set(l + 6, 5, colour)
+    elif index == 2:  # editing: I-beam
+        s.fill(l + 3, 0, l + 6, 1, colour)
+        s.fill(l + 4, 1, l + 5, 6, colour)
+        s.fill(l + 3, 6, l + 6, 7, colour)
+    else:  # the others: a bar of index - 2 pixels
+        s.fill(l + 1, 3, l + 1 + min(index - 2, 7), 4, colour)
+        s.set(l + 1, 1, colour)
+
+
+def draw(name, glyphs, width, height, images, variant=False):
+    s = Strip(width * images, height)
+    gw = width // glyphs
+    for i in range(images):
+        left = i * width
+        for g in range(glyphs):
+            l = left + g * gw
+            if name == "GridIndicators":
+                grid_indicator(s, l, i, WHITE if variant else BLACK)
+            elif name.startswith("MessageBoxTypeImages") and i < 6:
+                message_type(s, l, width, i)
+            elif name == "ButtonImages" and i == 27:
+                copy_glyph(s, l, gw, height, BLACK if g == 0 else GREY)
+            elif name == "ComponentImages" and i < 6:
+                colour = [BLACK, BLUE, BLACK, GREY, BLACK, GREY][i]
+                if i == 2:
+                    s.frame(l, 0, l + gw, height, GREY)
+                if i < 4:
+                    down_arrow(s, l, gw, height, colour)
+                else:
+                    for k in range(3):
+                        s.fill(l + 4 + 3 * k, height - 6, l + 6 + 3 * k, height - 4, colour)
+            elif name == "PopupMenuImages":
+                popup_figure(s, l, width, i)
+            else:
+                numbered(s, l, gw, height, i, g)
+    return s
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join("zcl", "resources")
+    os.makedirs(out, exist_ok=True)
+    for name, glyphs, width, height, images in LISTS:
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(draw(name, glyphs, width, height, images).png())
+    with open(os.path.join(out, "GRIDINDICATORS_1.png"), "wb") as f:
+        f.write(draw("GridIndicators", 1, 9, 7, 14, variant=True).png())
+
+
+if __name__ == "__main__":
+    main()

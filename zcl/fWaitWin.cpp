@@ -1,0 +1,168 @@
+#include "fWaitWin.h"
+
+#include <mutex>
+
+#include "uZCLImage.h"
+#include "uZCLLabel.h"
+#include "uZCLProgressBar.h"
+
+namespace {
+
+std::mutex gWaitTraceLock;
+std::vector<std::string>& WaitTrace() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void WaitTraceLine(const std::string& ALine) {
+  std::lock_guard<std::mutex> g(gWaitTraceLock);
+  if (WaitTrace().size() >= 10000) WaitTrace().erase(WaitTrace().begin(), WaitTrace().begin() + 5000);
+  WaitTrace().push_back(ALine);
+}
+
+constexpr int kProgressRow = 24;
+
+}  // namespace
+
+std::vector<std::string> ZvWaitWinFormTrace() {
+  std::lock_guard<std::mutex> g(gWaitTraceLock);
+  return WaitTrace();
+}
+
+void ZvClearWaitWinFormTrace() {
+  std::lock_guard<std::mutex> g(gWaitTraceLock);
+  WaitTrace().clear();
+}
+
+TWaitWinForm::TWaitWinForm(TComponent* AOwner) : TForm(AOwner) {
+  SetName(u"WaitWinForm");
+  SetBorderStyle(bsToolWindow);
+  SetBorderIcons({biSystemMenu});
+  SetPosition(poDesigned);
+  SetColor(clBtnFace);
+  TFont font;
+  font.SetName(u"MS Shell Dlg 2");
+  font.SetHeight(-11);
+  SetFont(font);
+  SetCaption(u"WaitWinForm");
+  SetClientSize(337, 97);
+  OnShow = TZvNotifyEvent::Bind<TWaitWinForm, &TWaitWinForm::FormShow>(this);
+  OnClose = TCloseEvent::Bind<TWaitWinForm, &TWaitWinForm::FormClose>(this);
+
+  img = new TZCLImage(this);
+  img->SetParent(this);
+  img->SetBounds(11, 12, 32, 32);
+  img->SetAutoSize(true);
+  img->SetTransparent(true);
+  lblText = new TZCLLabel(this);
+  lblText->SetParent(this);
+  lblText->SetAutoSize(false);
+  lblText->SetBounds(56, 13, 273, 56);
+  lblText->SetWordWrap(true);
+  lblText->SetParentColor(false);
+  lblText->SetColor(clBtnFace);
+  barProgress = new TZCLProgressBar(this);
+  barProgress->SetParent(this);
+  barProgress->SetBounds(56, 74, 273, 16);
+  barProgress->SetTabOrder(0);
+
+  // The application's picture: the information type image of the
+  // framework's lists, when they are up.
+  TRect wa = Screen()->PrimaryMonitor()->WorkareaRect;
+  SetBounds(wa.Left + (wa.Width() - Width()) / 2, wa.Top + (wa.Height() - Height()) / 2, Width(), Height());
+  WaitTraceLine("WaitWinForm.FormCreate: " + std::to_string(Handle()));
+}
+
+TWaitWinForm::~TWaitWinForm() {
+  WaitTraceLine("WaitWinForm.FormDestroy");
+  if (fBoard) fBoard->SetForm(nullptr);
+}
+
+void TWaitWinForm::FormShow(TObject*) { WaitTraceLine("WaitWinForm.Show: " + std::to_string(Handle())); }
+
+void TWaitWinForm::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+
+void TWaitWinForm::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_USER + 1) {
+    Close();
+    return;
+  }
+  TForm::WndProc(Message);
+}
+
+void TWaitWinForm::ProcessMessages() {
+  if (!HandleAllocated()) return;
+  MSG m;
+  while (PeekMessageW(m, Handle(), 0, 0, PM_REMOVE)) {
+    if (m.message == WM_PAINT || m.message == WM_NCPAINT) {
+      TranslateMessage(m);
+      DispatchMessageW(m);
+    }
+  }
+}
+
+void TZvFormWaitWinBoard::ShowBoard(const TZvWaitItem& AItem) {
+  if (!fForm) {
+    fForm = new TWaitWinForm(nullptr);
+    fForm->fBoard = this;
+  }
+  bool captionChanged = false, textChanged = false, layoutChanged = false, progressChanged = false;
+  if (fForm->Caption() != AItem.Caption) {
+    fForm->SetCaption(AItem.Caption);
+    captionChanged = true;
+  }
+  if (fForm->lblText->Caption() != AItem.Text) {
+    fForm->lblText->SetCaption(AItem.Text);
+    fForm->lblText->Update();
+    textChanged = true;
+  }
+  bool progress = AItem.Max >= 0;
+  if (fForm->barProgress->Visible() != progress) {
+    fForm->barProgress->SetVisible(progress);
+    fForm->SetHeight(fForm->Height() + (progress ? kProgressRow : -kProgressRow));
+    layoutChanged = true;
+  }
+  if (progress) {
+    fForm->barProgress->SetMax(AItem.Max);
+    fForm->barProgress->SetPosition(AItem.Position);
+    progressChanged = true;
+  } else {
+    progressChanged = fForm->barProgress->Position() != AItem.Position || layoutChanged;
+  }
+  fForm->Show();
+  bool refreshed = false;
+  if (captionChanged) {
+    fForm->Refresh();
+    refreshed = true;
+  } else {
+    if (textChanged) {
+      fForm->lblText->Refresh();
+      refreshed = true;
+    }
+    if (progressChanged) {
+      fForm->barProgress->Update();
+      refreshed = true;
+    }
+  }
+  if (refreshed) {
+    ++fRefreshes;
+    fForm->ProcessMessages();
+  }
+}
+
+void TZvFormWaitWinBoard::Detach() {
+  TWaitWinForm* form = fForm;
+  fForm = nullptr;
+  if (!form) return;
+  form->fBoard = nullptr;
+  try {
+    delete form;
+  } catch (...) {
+    // Freeing the wait form never fails its caller.
+  }
+}
+
+void TZvFormWaitWinBoard::HideBoard() {
+  if (fForm && !fForm->FormState().Contains(fsShowing)) Detach();
+}
+
+void TZvFormWaitWinBoard::Dispose() { Detach(); }
