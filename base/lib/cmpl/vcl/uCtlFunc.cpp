@@ -12,6 +12,9 @@
 #include "VclGraphics.h"
 #include "uFunc.h"
 #include "uParams.h"
+#include "Themes.h"
+#include "iZCLFunc.h"
+#include "uZvScrollBox.h"
 
 namespace {
 
@@ -438,4 +441,26 @@ void ZvShiftFocus(TWinControl* AControl) {
   if (!AControl) return;
   TCustomForm* form = GetParentForm(AControl);
   if (AControl->CanFocus() && form && form->Visible() && form->Enabled()) AControl->SetFocus();
+}
+
+TZvScrollBox* ZvSubstituteScrollBox(TComponent* AOwner, TWinControl* AContainer) {
+  auto* box = new TZvScrollBox(AOwner);
+  box->SetAlign(alClient);
+  box->SetBorderStyle(TFormBorderStyle::bsNone);
+  box->SetParentBackground(false);
+  // Windowed controls by tab order, the others before them.
+  std::vector<std::pair<int, TControl*>> moved;
+  for (int i = 0; i < AContainer->ControlCount(); ++i) {
+    TControl* c = AContainer->Controls(i);
+    auto* w = dynamic_cast<TWinControl*>(c);
+    moved.emplace_back(w ? w->TabOrder() : -1, c);
+  }
+  std::stable_sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  box->SetParent(AContainer);
+  if (TStyleManager::IsCustomStyleActive() && CFxTheme::CheckTabSheetParent(box)) {
+    box->SetColor(CFxTheme::GetTabSheetColor());
+    box->SetParentColor(false);
+  }
+  for (auto& [key, control] : moved) control->SetParent(box);
+  return box;
 }

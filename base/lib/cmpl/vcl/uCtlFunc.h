@@ -100,3 +100,9 @@ void ZvShiftFocus(TWinControl* AControl);
 
 // Whether the control's class is the named class or descends from it.
 bool ZvControlIsClass(const TObject* AObject, StringView AClassName);
+
+class TZvScrollBox;
+// A new scroll box owned by AOwner fills AContainer and takes over its
+// controls: the ones without a window first, then the windowed ones in tab
+// order.
+TZvScrollBox* ZvSubstituteScrollBox(TComponent* AOwner, TWinControl* AContainer);
