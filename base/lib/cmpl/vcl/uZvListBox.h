@@ -2,11 +2,8 @@
 // survives a re-creation of its window.
 #pragma once
 
-#include "Interfaces.h"
+#include "iGenericsCollections.h"
 #include "uZCLListBox.h"
-
-template <class T>
-struct IZvList;
 
 class TZvListBox : public TZCLListBox {
  public:
