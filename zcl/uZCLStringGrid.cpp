@@ -373,25 +373,34 @@ bool TZCLCustStringGrid::StyledGrid() const {
   return StyleServices()->Enabled() && TStyleManager::IsCustomStyleActive();
 }
 
-TColor TZCLCustStringGrid::KvorColor(const char16_t* AName) const {
+TColor TZCLCustStringGrid::KvorColor(const char16_t* AName, TColor AFallback) const {
   auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext());
-  return styles ? styles->GetKVORColor(AName) : clWindow;
+  return styles ? styles->GetKVORColor(AName) : AFallback;
 }
 
 TColor TZCLCustStringGrid::RowBackColor(bool AActive) {
   const bool focused = const_cast<TZCLCustStringGrid*>(this)->Focused();
   if (AActive)
-    return KvorColor(focused ? u"acl_ActiveRecordHavingFocusBack" : u"acl_ActiveRecordWithoutFocusBack");
-  return KvorColor(focused ? u"acl_InactiveRecordHavingFocusBack" : u"acl_InactiveRecordWithoutFocusBack");
+    return KvorColor(focused ? u"acl_ActiveRecordHavingFocusBack" : u"acl_ActiveRecordWithoutFocusBack", clHighlight);
+  return KvorColor(focused ? u"acl_InactiveRecordHavingFocusBack" : u"acl_InactiveRecordWithoutFocusBack", clWindow);
 }
 
 TColor TZCLCustStringGrid::GetRowFrameColor() {
-  return KvorColor(Focused() ? u"acl_ActiveFrameAroundRecordHavingFocus" : u"acl_InactiveFrameAroundRecordHavingFocus");
+  return KvorColor(Focused() ? u"acl_ActiveFrameAroundRecordHavingFocus" : u"acl_InactiveFrameAroundRecordHavingFocus",
+                   clWindowText);
 }
-TColor TZCLCustStringGrid::GetThemedCellBorderColor() { return KvorColor(u"acl_GridLineColor"); }
-TColor TZCLCustStringGrid::GetThemedCellFillColor() { return KvorColor(u"acl_GridBackgroundColor"); }
-TColor TZCLCustStringGrid::GetThemedFixedCellBorderColor() { return KvorColor(u"acl_GridFixedBorderColor"); }
-TColor TZCLCustStringGrid::GetThemedFixedCellFillColor() { return KvorColor(u"acl_GridFixedColor"); }
+TColor TZCLCustStringGrid::GetThemedCellBorderColor() {
+  return KvorColor(u"acl_GridLineColor", TZVclStringGrid::GetThemedCellBorderColor());
+}
+TColor TZCLCustStringGrid::GetThemedCellFillColor() {
+  return KvorColor(u"acl_GridBackgroundColor", TZVclStringGrid::GetThemedCellFillColor());
+}
+TColor TZCLCustStringGrid::GetThemedFixedCellBorderColor() {
+  return KvorColor(u"acl_GridFixedBorderColor", TZVclStringGrid::GetThemedFixedCellBorderColor());
+}
+TColor TZCLCustStringGrid::GetThemedFixedCellFillColor() {
+  return KvorColor(u"acl_GridFixedColor", TZVclStringGrid::GetThemedFixedCellFillColor());
+}
 bool TZCLCustStringGrid::ShowFocusRect() { return !StyledGrid(); }
 
 void TZCLCustStringGrid::InvalidateRowStyled(int ARow, bool AForce) {
@@ -476,8 +485,8 @@ void TZCLCustStringGrid::DrawFixedCell(int ACol, int ARow, const TRect& ARect, T
   TRect text = ARect;
   text.Right -= kMarkerRoom;
   const bool sorted = AMarker == 1 || AMarker == 2;
-  TColor font = KvorColor(sorted ? u"acl_SortingColumnTitleFont" : u"acl_StyleFontColor");
-  const TColor back = KvorColor(sorted ? u"acl_SortingColumnTitleBack" : u"acl_BlankColor");
+  TColor font = KvorColor(sorted ? u"acl_SortingColumnTitleFont" : u"acl_StyleFontColor", clWindowText);
+  const TColor back = KvorColor(sorted ? u"acl_SortingColumnTitleBack" : u"acl_BlankColor", FixedColor());
   if (font > 0xFFFFFF) font = 0;
   c->Font.SetColor(font);
   c->Brush.SetColor(back);
@@ -506,14 +515,14 @@ void TZCLCustStringGrid::DrawRowCursor(const TRect& ARect) {
     return;
   }
   const bool focused = Focused();
-  const TColor back = KvorColor(focused ? u"acl_ActiveRecordHavingFocusBack" : u"acl_ActiveRecordWithoutFocusBack");
+  const TColor back = KvorColor(focused ? u"acl_ActiveRecordHavingFocusBack" : u"acl_ActiveRecordWithoutFocusBack", clHighlight);
   const TColor savedPen = c->Pen.Color();
   const TBrushStyle savedBrush = c->Brush.Style();
   c->Pen.SetColor(back);
   c->Brush.SetColor(back);
   c->Brush.SetStyle(bsSolid);
   c->FillRect(ARect);
-  c->Pen.SetColor(KvorColor(focused ? u"acl_ActiveRecordHavingFocusFont" : u"acl_ActiveRecordWithoutFocusFont"));
+  c->Pen.SetColor(KvorColor(focused ? u"acl_ActiveRecordHavingFocusFont" : u"acl_ActiveRecordWithoutFocusFont", clHighlightText));
   c->Pen.SetStyle(psSolid);
   c->Pen.SetMode(pmCopy);
   const int cx = ARect.Left + ARect.Width() / 2, cy = ARect.Top + ARect.Height() / 2;
@@ -533,10 +542,10 @@ void TZCLCustStringGrid::PaintCellHighlight(const TRect& ARect, TGridDrawState A
   TCanvas* c = GridCanvas();
   if (!c) return;
   const bool focused = Focused();
-  const TColor back = KvorColor(focused ? u"acl_ActiveRecordHavingFocusBack" : u"acl_ActiveRecordWithoutFocusBack");
+  const TColor back = KvorColor(focused ? u"acl_ActiveRecordHavingFocusBack" : u"acl_ActiveRecordWithoutFocusBack", clHighlight);
   c->Pen.SetColor(back);
   c->Brush.SetColor(back);
-  c->Font.SetColor(KvorColor(focused ? u"acl_ActiveRecordHavingFocusFont" : u"acl_ActiveRecordWithoutFocusFont"));
+  c->Font.SetColor(KvorColor(focused ? u"acl_ActiveRecordHavingFocusFont" : u"acl_ActiveRecordWithoutFocusFont", clHighlightText));
   TRect r = ARect;
   if (!(Options().Contains(goVertLine) && DrawVerticalLines())) r.Left -= 1, r.Right += 1;
   c->FillRect(r);

@@ -194,7 +194,7 @@ class TZCLCustStringGrid : public TZVclStringGrid {
   void DrawBodyCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
   void DrawRowCursor(const TRect& ARect);
   bool StyledGrid() const;
-  TColor KvorColor(const char16_t* AName) const;
+  TColor KvorColor(const char16_t* AName, TColor AFallback) const;
 
   bool fResizeCol = false;
   int32_t fResizeSpace = 4;
