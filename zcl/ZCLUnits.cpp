@@ -20,6 +20,9 @@
 #include "uZCLGroupBox.h"
 #include "uZCLScrollBox.h"
 #include "uZCLStringGrid.h"
+#include "uZCLTreeView.h"
+#include "uZCLRichEdit.h"
+#include "fListViewFindDialog.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
 // at the standard height scaled for the screen.
@@ -50,6 +53,9 @@ static const TUnitEntry kUnits[] = {
     {"uZCLGroupBox", uZCLGroupBoxInitialization, uZCLGroupBoxFinalization},
     {"uZCLScrollBox", uZCLScrollBoxInitialization, uZCLScrollBoxFinalization},
     {"uZCLStringGrid", uZCLStringGridInitialization, uZCLStringGridFinalization},
+    {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
+    {"uZCLRichEdit", uZCLRichEditInitialization, uZCLRichEditFinalization},
+    {"fListViewFindDialog", fListViewFindDialogInitialization, fListViewFindDialogFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
