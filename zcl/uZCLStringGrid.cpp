@@ -124,11 +124,58 @@ void TZCLListColumnOptions::DeleteColumnOptions(int ACol) {
 
 int ZCLStringCompare(const UnicodeString& a, const UnicodeString& b) { return SgSign(a.compare(b), 0); }
 
-int ZCLNumericCompare(const UnicodeString& a, const UnicodeString& b) {
-  const TFormatSettings fs = ZRLFormatSettings::New();
+namespace {
+
+int SgNumericCompare(const UnicodeString& a, const UnicodeString& b, const TFormatSettings& AFs) {
   double x = 0, y = 0;
-  if (!SgTryNumber(a, fs, x) || !SgTryNumber(b, fs, y)) return 0;
+  if (!SgTryNumber(a, AFs, x) || !SgTryNumber(b, AFs, y)) return 0;
   return SgSign(x, y);
+}
+
+// A row's numbers of its numeric sort keys (by rank), read once a sort.
+struct TSgNumber {
+  double Value = 0;
+  bool Valid = false;
+};
+
+// Two rows as their upper-cased lines, by the sort keys (rank 0 first);
+// numeric keys from the numbers read before when given.
+int SgCompareLines(const std::vector<UnicodeString>& A, const std::vector<UnicodeString>& B,
+                   const TZCLListColumnOptions& AOptions, const TFormatSettings& AFs,
+                   const std::vector<TSgNumber>* ANumA = nullptr, const std::vector<TSgNumber>* ANumB = nullptr) {
+  static const UnicodeString kNone;
+  auto line = [](const std::vector<UnicodeString>& L, int I) -> const UnicodeString& {
+    return I >= 0 && I < static_cast<int>(L.size()) ? L[static_cast<size_t>(I)] : kNone;
+  };
+  for (int order = 0; order < AOptions.Count(); ++order) {
+    const TZCLColumnOptions* o = AOptions.GetColumnOptionsSort(order);
+    if (!o) break;
+    const UnicodeString& a = line(A, o->Column());
+    const UnicodeString& b = line(B, o->Column());
+    int r = 0;
+    switch (o->SortType()) {
+      case gsNumeric:
+        if (ANumA && ANumB) {
+          const TSgNumber& x = (*ANumA)[static_cast<size_t>(order)];
+          const TSgNumber& y = (*ANumB)[static_cast<size_t>(order)];
+          r = x.Valid && y.Valid ? SgSign(x.Value, y.Value) : 0;
+        } else {
+          r = SgNumericCompare(a, b, AFs);
+        }
+        break;
+      case gsDateTime: r = ZCLDateTimeCompare(a, b); break;
+      default: r = ZCLStringCompare(a, b); break;
+    }
+    if (o->SortDirection() == sdDescending) r = -r;
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ZCLNumericCompare(const UnicodeString& a, const UnicodeString& b) {
+  return SgNumericCompare(a, b, ZRLFormatSettings::New());
 }
 
 int ZCLDateTimeCompare(const UnicodeString& a, const UnicodeString& b) {
@@ -141,23 +188,7 @@ int ZCLCompare(const TZCLSortedListEntry& A, const TZCLSortedListEntry& B, const
                TZCLCompareBuffers& ABuffers) {
   SgSplitUpper(A.s, ABuffers.A);
   SgSplitUpper(B.s, ABuffers.B);
-  auto line = [](const std::vector<UnicodeString>& L, int I) {
-    return I >= 0 && I < static_cast<int>(L.size()) ? L[static_cast<size_t>(I)] : UnicodeString();
-  };
-  for (int order = 0; order < AOptions.Count(); ++order) {
-    const TZCLColumnOptions* o = AOptions.GetColumnOptionsSort(order);
-    if (!o) break;
-    const UnicodeString a = line(ABuffers.A, o->Column()), b = line(ABuffers.B, o->Column());
-    int r = 0;
-    switch (o->SortType()) {
-      case gsNumeric: r = ZCLNumericCompare(a, b); break;
-      case gsDateTime: r = ZCLDateTimeCompare(a, b); break;
-      default: r = ZCLStringCompare(a, b); break;
-    }
-    if (o->SortDirection() == sdDescending) r = -r;
-    if (r != 0) return r;
-  }
-  return 0;
+  return SgCompareLines(ABuffers.A, ABuffers.B, AOptions, ZRLFormatSettings::New());
 }
 
 // ---------------------------------------------------------------------------
@@ -267,13 +298,33 @@ void TZCLCustStringGrid::SortRows() {
     e.RowNum = r;
     fSortedList.push_back(std::move(e));
   }
-  // The options and the scratch lines belong to this sort only: a handler
-  // may sort another grid meanwhile.
-  TZCLCompareBuffers buffers;
+  // The options and the split lines belong to this sort only: a handler
+  // may sort another grid meanwhile. Each row is split once.
   const TZCLListColumnOptions& options = *fColumnsOptions;
-  std::stable_sort(fSortedList.begin(), fSortedList.end(), [&](const auto& a, const auto& b) {
-    return ZCLCompare(a, b, options, buffers) < 0;
+  const TFormatSettings fs = ZRLFormatSettings::New();
+  std::vector<std::vector<UnicodeString>> lines(fSortedList.size());
+  std::vector<std::vector<TSgNumber>> numbers(fSortedList.size());
+  for (size_t k = 0; k < fSortedList.size(); ++k) {
+    SgSplitUpper(fSortedList[k].s, lines[k]);
+    numbers[k].resize(static_cast<size_t>(options.Count()));
+    for (int rank = 0; rank < options.Count(); ++rank) {
+      const TZCLColumnOptions* o = options.GetColumnOptionsSort(rank);
+      if (!o) break;
+      const int c = o->Column();
+      TSgNumber& n = numbers[k][static_cast<size_t>(rank)];
+      if (o->SortType() == gsNumeric && c >= 0 && c < static_cast<int>(lines[k].size()))
+        n.Valid = SgTryNumber(lines[k][static_cast<size_t>(c)], fs, n.Value);
+    }
+  }
+  std::vector<size_t> order(fSortedList.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return SgCompareLines(lines[a], lines[b], options, fs, &numbers[a], &numbers[b]) < 0;
   });
+  TZCLSortedList sorted;
+  sorted.reserve(order.size());
+  for (size_t k : order) sorted.push_back(std::move(fSortedList[k]));
+  fSortedList = std::move(sorted);
   std::vector<std::unique_ptr<TStringList>> copies;
   copies.reserve(fSortedList.size());
   for (const auto& e : fSortedList) {

@@ -2,7 +2,7 @@
 // geometry, background and thumb drag, and the substitution of a scroll
 // box into a container.
 #include "ExtCtrls.h"
-#include "ListsFixture.h"
+#include "ZclListsFixture.h"
 #include "WinApi.h"
 
 namespace {

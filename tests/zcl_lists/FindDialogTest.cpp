@@ -1,6 +1,6 @@
 // The find dialog: its texts, its options remembered between dialogs, and
 // the caller's search.
-#include "ListsFixture.h"
+#include "ZclListsFixture.h"
 #include "StdCtrls.h"
 #include "ExtCtrls.h"
 #include "fListViewFindDialog.h"

@@ -1,6 +1,6 @@
 // The list box's colours and hot row, the kept multiple selection, and the
 // check-list box over a text field.
-#include "ListsFixture.h"
+#include "ZclListsFixture.h"
 
 namespace {
 

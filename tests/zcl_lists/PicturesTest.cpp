@@ -1,6 +1,6 @@
 // The lists and containers as they look, against reviewed pictures.
 #include "ExtCtrls.h"
-#include "ListsFixture.h"
+#include "ZclListsFixture.h"
 #include "fListViewFindDialog.h"
 #include "uZCLTreeView.h"
 

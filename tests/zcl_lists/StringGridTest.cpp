@@ -1,6 +1,6 @@
 // Sorting of the string grid (types, directions, header clicks), its row
 // operations and resizing, and what its drawing records.
-#include "ListsFixture.h"
+#include "ZclListsFixture.h"
 #include "iFormatSettings.h"
 
 namespace {

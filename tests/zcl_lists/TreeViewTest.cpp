@@ -1,7 +1,7 @@
 // The triangle painter, the tree's buttons under both styles, the
 // triangles after a horizontal scroll, hit tests over the bars, and the
 // rich edit.
-#include "ListsFixture.h"
+#include "ZclListsFixture.h"
 #include "WinApi.h"
 #include "uZCLRichEdit.h"
 #include "uZCLTreeView.h"

@@ -1,7 +1,7 @@
 // The flash of a control and the tint of the focused control.
 #include "Clock.h"
 #include "ExtCtrls.h"
-#include "ListsFixture.h"
+#include "ZclListsFixture.h"
 
 namespace {
 
