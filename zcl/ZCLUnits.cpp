@@ -16,6 +16,14 @@
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
 #include "uZCLEdit.h"
+#include "uZCLListBox.h"
+#include "uZCLCheckListBox.h"
+#include "uZCLGroupBox.h"
+#include "uZCLScrollBox.h"
+#include "uZCLStringGrid.h"
+#include "uZCLTreeView.h"
+#include "uZCLRichEdit.h"
+#include "fListViewFindDialog.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
 // at the standard height scaled for the screen.
@@ -42,6 +50,14 @@ static const TUnitEntry kUnits[] = {
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
     {"uZCLDatasetSeams", uZCLDatasetSeamsInitialization, uZCLDatasetSeamsFinalization},
     {"uZCLEdit", uZCLEditInitialization, uZCLEditFinalization},
+    {"uZCLListBox", uZCLListBoxInitialization, uZCLListBoxFinalization},
+    {"uZCLCheckListBox", uZCLCheckListBoxInitialization, uZCLCheckListBoxFinalization},
+    {"uZCLGroupBox", uZCLGroupBoxInitialization, uZCLGroupBoxFinalization},
+    {"uZCLScrollBox", uZCLScrollBoxInitialization, uZCLScrollBoxFinalization},
+    {"uZCLStringGrid", uZCLStringGridInitialization, uZCLStringGridFinalization},
+    {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
+    {"uZCLRichEdit", uZCLRichEditInitialization, uZCLRichEditFinalization},
+    {"fListViewFindDialog", fListViewFindDialogInitialization, fListViewFindDialogFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

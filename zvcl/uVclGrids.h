@@ -304,6 +304,8 @@ class TZVclCustomGrid : public TCustomControl {
   virtual TColor GetThemedFixedCellBorderColor();
   virtual TColor GetThemedFixedCellFillColor();
   virtual bool ShowFocusRect() { return true; }
+  // Whether the data cells' vertical lines are drawn (with goVertLine).
+  virtual bool DrawVerticalLines() { return true; }
 
   // Further hooks.
   virtual bool CanEditAcceptKey(char16_t Key) { return true; }

@@ -137,7 +137,7 @@ void TZVclCustomGrid::Paint() {
       if (horzOn) vertical(), horizontal();
       else horizontal(), vertical();
     };
-    const bool fixedVert = FOptions.Contains(goFixedVertLine), dataVert = FOptions.Contains(goVertLine) && systemDrawing;
+    const bool fixedVert = FOptions.Contains(goFixedVertLine), dataVert = FOptions.Contains(goVertLine) && DrawVerticalLines() && systemDrawing;
     block(goFixedHorzLine, fixedVert, 0, 0, info.Horz.GridBegin, info.Vert.GridBegin, info.Horz.FixedBoundary,
           info.Vert.FixedBoundary, fixedLineColor, fixedColor);
     block(goFixedHorzLine, fixedVert, LeftCol(), 0, info.Horz.FixedBoundary, info.Vert.GridBegin,

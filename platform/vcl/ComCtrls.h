@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Themes.h"
 #include <memory>
+#include "StdCtrls.h"
 #include "StringList.h"
 
 enum TProgressBarOrientation { pbHorizontal, pbVertical };
@@ -698,4 +699,169 @@ class TMonthCalendar : public TCustomControl {
   // A day of another month chosen by the mouse: the view moves there once
   // the button is released.
   bool fViewPending = false;
+};
+
+// Trees and rich edits: the tree view with its nodes, buttons, scroll bars and custom draw; the rich edit.
+
+enum : uint32_t { TVS_HASBUTTONS = 0x1, TVS_HASLINES = 0x2, TVS_LINESATROOT = 0x4, TVS_SHOWSELALWAYS = 0x20 };
+enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
+enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+enum TCustomDrawStateItem { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot };
+using TCustomDrawState = TSet<TCustomDrawStateItem>;
+
+class TCustomTreeView;
+class TTreeNodes;
+
+// A node: its text and data, its children in order, expanded or not.
+class TTreeNode {
+ public:
+  TTreeNode(TTreeNodes* AOwner, TTreeNode* AParent, const UnicodeString& AText)
+      : fOwner(AOwner), fParent(AParent), fText(AText) {}
+  const UnicodeString& Text() const { return fText; }
+  void SetText(const UnicodeString& AValue);
+  void* Data() const { return fData; }
+  void SetData(void* AValue) { fData = AValue; }
+  TTreeNode* Parent() const { return fParent; }
+  int Count() const { return static_cast<int>(fChildren.size()); }
+  TTreeNode* Item(int AIndex) const { return fChildren[static_cast<size_t>(AIndex)].get(); }
+  bool HasChildren() const { return !fChildren.empty(); }
+  // 0 for a root.
+  int Level() const;
+  bool Expanded() const { return fExpanded; }
+  void SetExpanded(bool AValue);
+  void Expand(bool ARecurse);
+  void Collapse(bool ARecurse);
+  // Every parent expanded.
+  bool IsVisible() const;
+  bool Selected() const;
+  // The node's row (ATextOnly false) or its text box, in client
+  // coordinates; empty while the node is not shown.
+  TRect DisplayRect(bool ATextOnly) const;
+
+ private:
+  friend class TTreeNodes;
+  TTreeNodes* fOwner;
+  TTreeNode* fParent;
+  UnicodeString fText;
+  void* fData = nullptr;
+  bool fExpanded = false;
+  std::vector<std::unique_ptr<TTreeNode>> fChildren;
+};
+
+// The nodes of a tree view, owned; the view repaints after each change.
+class TTreeNodes {
+ public:
+  explicit TTreeNodes(TCustomTreeView* AOwner) : fOwner(AOwner) {}
+  TCustomTreeView* Owner() const { return fOwner; }
+  // A last root (AParent nullptr) or a last child.
+  TTreeNode* AddChild(TTreeNode* AParent, const UnicodeString& AText);
+  TTreeNode* Add(TTreeNode* ASibling, const UnicodeString& AText) {
+    return AddChild(ASibling ? ASibling->Parent() : nullptr, AText);
+  }
+  void Delete(TTreeNode* ANode);
+  void Clear();
+  int RootCount() const { return static_cast<int>(fRoots.size()); }
+  TTreeNode* Root(int AIndex) const { return fRoots[static_cast<size_t>(AIndex)].get(); }
+  TTreeNode* GetFirstNode() const { return fRoots.empty() ? nullptr : fRoots.front().get(); }
+  // All nodes, depth first.
+  int Count() const;
+  void BeginUpdate() { ++fUpdates; }
+  void EndUpdate();
+
+ private:
+  friend class TTreeNode;
+  void Changed();
+  TCustomTreeView* fOwner;
+  std::vector<std::unique_ptr<TTreeNode>> fRoots;
+  int fUpdates = 0;
+};
+
+using TTVCustomDrawItemEvent =
+    TZvEvent<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw)>;
+
+// A tree view over our own window: rows of one height, each node indented
+// by its level, the classic buttons (a boxed plus or minus) with
+// TVS_HASBUTTONS, window scroll bars, custom drawing of every item before
+// (cdPrePaint) and after (cdPostPaint) the default drawing.
+class TCustomTreeView : public TCustomControl {
+ public:
+  explicit TCustomTreeView(TComponent* AOwner);
+  ~TCustomTreeView() override;
+  TTreeNodes* Items() const { return fItems.get(); }
+  int Indent() const { return fIndent; }
+  void SetIndent(int AValue);
+  bool ShowRoot() const { return fShowRoot; }
+  void SetShowRoot(bool AValue);
+  bool ShowButtons() const { return fShowButtons; }
+  void SetShowButtons(bool AValue);
+  TTreeNode* Selected() const { return fSelected; }
+  void SetSelected(TTreeNode* ANode);
+  int ItemHeight();
+  // The shown nodes in row order.
+  std::vector<TTreeNode*> VisibleNodes() const;
+  TTreeNode* TopItem() const;
+  int TopIndex() const { return fTopIndex; }
+  // The horizontal scroll position in pixels.
+  int HorzScrollPos() const { return fHorzPos; }
+  TTreeNode* GetNodeAt(int X, int Y);
+  // The window's buttons style (TVS_HASBUTTONS), as created.
+  bool HasButtonsStyle();
+  TTVCustomDrawItemEvent OnCustomDrawItem;
+  TZvNotifyEvent OnChange;
+
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  TRect ClientRect() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // The nodes changed: bars and picture follow.
+  void NodesChanged();
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  virtual bool IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage);
+  // The canvas's brush and text colours are the item's; false skips the
+  // default drawing (cdPrePaint).
+  virtual bool CustomDrawItem(TTreeNode* ANode, TCustomDrawState AState, TCustomDrawStage AStage,
+                              bool& APaintImages);
+  // A picture of the dragged node (the selected one), made on demand.
+  virtual TImageList* GetDragImages();
+  void UpdateScrollBars();
+
+ private:
+  int NodeX(const TTreeNode* ANode) const;
+  void DrawButton(TZvCanvas* C, const TRect& ACell, bool AExpanded);
+  void ScrollTo(int ABar, int APos);
+  std::unique_ptr<TTreeNodes> fItems;
+  std::unique_ptr<TImageList> fDragImages;
+  int fIndent = 19;
+  bool fShowRoot = true, fShowButtons = true;
+  TTreeNode* fSelected = nullptr;
+  int fTopIndex = 0, fHorzPos = 0;
+  bool fUpdatingBars = false;
+  friend class TTreeNode;
+  friend class TTreeNodes;
+};
+
+class TTreeView : public TCustomTreeView {
+ public:
+  using TCustomTreeView::TCustomTreeView;
+};
+
+// The rich edit: a memo with a zoom in percent (rich text comes with its
+// reader).
+class TCustomRichEdit : public TCustomMemo {
+ public:
+  using TCustomMemo::TCustomMemo;
+  int Zoom() const { return fZoom; }
+  void SetZoom(int AValue);
+
+ private:
+  int fZoom = 100;
+};
+
+class TRichEdit : public TCustomRichEdit {
+ public:
+  using TCustomRichEdit::TCustomRichEdit;
 };

@@ -665,6 +665,11 @@ void TScrollingStyleHook::Drag(TPoint AWindowPoint) {
   SendMessageW(h, v ? WM_VSCROLL : WM_HSCROLL, ScrollWParam(SB_THUMBTRACK, static_cast<int>(std::lround(fScrollPos))), 0);
 }
 
+void TScrollingStyleHook::SetDragReference(const TMessage& Message, float APos) {
+  fDownPoint = WindowPoint(Message, false);
+  fDownPos = fScrollPos = APos;
+}
+
 void TScrollingStyleHook::UpdateHot(TPoint p) {
   auto hot = [&](TThemedScrollBar& AState, const TRect& R, TThemedScrollBar ANormal) {
     TThemedScrollBar next = InRect(R, p) ? static_cast<TThemedScrollBar>(ANormal + 1) : ANormal;

@@ -187,6 +187,12 @@ class TScrollingStyleHook : public TMouseTrackControlStyleHook {
   virtual void CMChildKey(TMessage& Message);
   // Runs APaint on the window's canvas (origin at the window's top-left).
   void OnWindowCanvas(const std::function<void(HDC)>& APaint);
+  // The press as descendants see it: the bar (SB_HORZ, SB_VERT; -1 none)
+  // and its part (3 the thumb); a drag restarted from the mouse point of
+  // Message at position APos.
+  int PressBar() const { return fPressBar; }
+  int PressPart() const { return fPressPart; }
+  void SetDragReference(const TMessage& Message, float APos);
 
   TThemedScrollBar fHorzSliderState = tsThumbBtnHorzNormal, fVertSliderState = tsThumbBtnVertNormal;
   TThemedScrollBar fHorzUpState = tsArrowBtnLeftNormal, fHorzDownState = tsArrowBtnRightNormal;

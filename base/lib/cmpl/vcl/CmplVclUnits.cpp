@@ -2,11 +2,31 @@
 #include "UnitInit.h"
 #include "uCtlFunc.h"
 #include "uZvEdit.h"
+#include "uVisualEffects.h"
+#include "uZvListBox.h"
+#include "uZvCheckListBox.h"
+#include "uZvGroupBox.h"
+#include "uZvScrollBox.h"
+#include "uZvStringGrid.h"
+#include "uZvProgressBar.h"
+#include "uZvRichEdit.h"
+#include "uZvListView.h"
+#include "uZvTreeView.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"uCtlFunc", uCtlFuncInitialization, uCtlFuncFinalization},
     {"uZvEdit", uZvEditInitialization, uZvEditFinalization},
+    {"uVisualEffects", uVisualEffectsInitialization, uVisualEffectsFinalization},
+    {"uZvListBox", uZvListBoxInitialization, uZvListBoxFinalization},
+    {"uZvCheckListBox", uZvCheckListBoxInitialization, uZvCheckListBoxFinalization},
+    {"uZvGroupBox", uZvGroupBoxInitialization, uZvGroupBoxFinalization},
+    {"uZvScrollBox", uZvScrollBoxInitialization, uZvScrollBoxFinalization},
+    {"uZvStringGrid", uZvStringGridInitialization, uZvStringGridFinalization},
+    {"uZvProgressBar", uZvProgressBarInitialization, uZvProgressBarFinalization},
+    {"uZvRichEdit", uZvRichEditInitialization, uZvRichEditFinalization},
+    {"uZvListView", uZvListViewInitialization, uZvListViewFinalization},
+    {"uZvTreeView", uZvTreeViewInitialization, uZvTreeViewFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

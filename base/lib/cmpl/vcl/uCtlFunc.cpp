@@ -16,6 +16,8 @@
 #include "uDataset.h"
 #include "uFunc.h"
 #include "uParams.h"
+#include "iZCLFunc.h"
+#include "uZvScrollBox.h"
 
 namespace {
 
@@ -520,3 +522,25 @@ void uCtlFuncInitialization() {
 }
 
 void uCtlFuncFinalization() { ZvSetReadOnlyControlsService(nullptr); }
+
+TZvScrollBox* ZvSubstituteScrollBox(TComponent* AOwner, TWinControl* AContainer) {
+  auto* box = new TZvScrollBox(AOwner);
+  box->SetAlign(alClient);
+  box->SetBorderStyle(TFormBorderStyle::bsNone);
+  box->SetParentBackground(false);
+  // Windowed controls by tab order, the others before them.
+  std::vector<std::pair<int, TControl*>> moved;
+  for (int i = 0; i < AContainer->ControlCount(); ++i) {
+    TControl* c = AContainer->Controls(i);
+    auto* w = dynamic_cast<TWinControl*>(c);
+    moved.emplace_back(w ? w->TabOrder() : -1, c);
+  }
+  std::stable_sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  box->SetParent(AContainer);
+  if (TStyleManager::IsCustomStyleActive() && CFxTheme::CheckTabSheetParent(box)) {
+    box->SetColor(CFxTheme::GetTabSheetColor());
+    box->SetParentColor(false);
+  }
+  for (auto& [key, control] : moved) control->SetParent(box);
+  return box;
+}

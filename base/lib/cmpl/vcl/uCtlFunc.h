@@ -117,3 +117,9 @@ bool ZvControlIsClass(const TObject* AObject, StringView AClassName);
 // Registers the read-only service of the object data sets over these rules.
 void uCtlFuncInitialization();
 void uCtlFuncFinalization();
+
+class TZvScrollBox;
+// A new scroll box owned by AOwner fills AContainer and takes over its
+// controls: the ones without a window first, then the windowed ones in tab
+// order.
+TZvScrollBox* ZvSubstituteScrollBox(TComponent* AOwner, TWinControl* AContainer);

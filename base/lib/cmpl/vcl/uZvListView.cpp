@@ -1,0 +1,4 @@
+#include "uZvListView.h"
+
+void uZvListViewInitialization() {}
+void uZvListViewFinalization() {}

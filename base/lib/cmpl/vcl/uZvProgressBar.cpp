@@ -1,0 +1,4 @@
+#include "uZvProgressBar.h"
+
+void uZvProgressBarInitialization() {}
+void uZvProgressBarFinalization() {}

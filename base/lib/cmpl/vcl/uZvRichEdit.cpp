@@ -1,0 +1,4 @@
+#include "uZvRichEdit.h"
+
+void uZvRichEditInitialization() {}
+void uZvRichEditFinalization() {}

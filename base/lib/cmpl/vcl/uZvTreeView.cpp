@@ -1,0 +1,4 @@
+#include "uZvTreeView.h"
+
+void uZvTreeViewInitialization() {}
+void uZvTreeViewFinalization() {}
