@@ -130,6 +130,7 @@ TEST(BarcodeSymbology, Rules) {
   EXPECT_RAISES(b.Barcode.BuildModuleString(), Exception, u"TAsBarcode:Code93 bad Data <a>");
   // Interleaved 2 of 5 drops an odd last digit.
   EXPECT_EQ(S8(b.Encode(bcCode_2_5_interleaved, u"12345")), S8(b.Encode(bcCode_2_5_interleaved, u"1234")));
+  EXPECT_EQ(S8(TAsBarcode::Convert(u"211412")), "605351");
   // The EAN-128 check digit needs digits; csmNone encodes the text as it is.
   b.Set(bcCodeEAN128B, u"ABC", true);
   EXPECT_RAISES(b.Barcode.BuildModuleString(), EConvertError, u"'A' is not a valid integer value");

@@ -66,8 +66,7 @@ const TCode39 kTabelle_39[44] = {
     {u'-', u"515050606", 36}, {u'.', u"615050605", 37}, {u' ', u"516050605", 38}, {u'*', u"515060605", 0},
     {u'$', u"515151505", 39}, {u'/', u"515150515", 40}, {u'+', u"515051515", 41}, {u'%', u"505151515", 42}};
 
-// Full ASCII of Code 39 by character code; Code 93 writes the same
-// sequences with its own shift characters.
+// Full ASCII of Code 39 by character code.
 const char16_t* const kCode39x[128] = {
     u"%U", u"$A", u"$B", u"$C", u"$D", u"$E", u"$F", u"$G", u"$H", u"$I", u"$J", u"$K", u"$L", u"$M", u"$N", u"$O",
     u"$P", u"$Q", u"$R", u"$S", u"$T", u"$U", u"$V", u"$W", u"$X", u"$Y", u"$Z", u"%A", u"%B", u"%C", u"%D", u"%E",
@@ -77,15 +76,26 @@ const char16_t* const kCode39x[128] = {
     u"P",  u"Q",  u"R",  u"S",  u"T",  u"U",  u"V",  u"W",  u"X",  u"Y",  u"Z",  u"%K", u"%L", u"%M", u"%N", u"%O",
     u"%W", u"+A", u"+B", u"+C", u"+D", u"+E", u"+F", u"+G", u"+H", u"+I", u"+J", u"+K", u"+L", u"+M", u"+N", u"+O",
     u"+P", u"+Q", u"+R", u"+S", u"+T", u"+U", u"+V", u"+W", u"+X", u"+Y", u"+Z", u"%P", u"%Q", u"%R", u"%S", u"%T"};
-const char16_t* const kCode93x[128] = {
-    u"]U", u"[A", u"[B", u"[C", u"[D", u"[E", u"[F", u"[G", u"[H", u"[I", u"[J", u"[K", u"[L", u"[M", u"[N", u"[O",
-    u"[P", u"[Q", u"[R", u"[S", u"[T", u"[U", u"[V", u"[W", u"[X", u"[Y", u"[Z", u"]A", u"]B", u"]C", u"]D", u"]E",
-    u" ",  u"{A", u"{B", u"{C", u"{D", u"{E", u"{F", u"{G", u"{H", u"{I", u"{J", u"{K", u"{L", u"-",  u".",  u"{O",
-    u"0",  u"1",  u"2",  u"3",  u"4",  u"5",  u"6",  u"7",  u"8",  u"9",  u"{Z", u"]F", u"]G", u"]H", u"]I", u"]J",
-    u"]V", u"A",  u"B",  u"C",  u"D",  u"E",  u"F",  u"G",  u"H",  u"I",  u"J",  u"K",  u"L",  u"M",  u"N",  u"O",
-    u"P",  u"Q",  u"R",  u"S",  u"T",  u"U",  u"V",  u"W",  u"X",  u"Y",  u"Z",  u"]K", u"]L", u"]M", u"]N", u"]O",
-    u"]W", u"}A", u"}B", u"}C", u"}D", u"}E", u"}F", u"}G", u"}H", u"}I", u"}J", u"}K", u"}L", u"}M", u"}N", u"}O",
-    u"}P", u"}Q", u"}R", u"}S", u"}T", u"}U", u"}V", u"}W", u"}X", u"}Y", u"}Z", u"]P", u"]Q", u"]R", u"]S", u"]T"};
+// Code 93 writes the same sequences with its shift characters: ($) "[",
+// (%) "]", (/) "{" and (+) "}".
+using TFullAsciiTable = std::vector<UnicodeString>;
+TFullAsciiTable BuildCode93x() {
+  TFullAsciiTable t(128);
+  for (int c = 0; c < 128; ++c) {
+    UnicodeString s = kCode39x[c];
+    if (s.size() == 2) {
+      static const char16_t shifts[] = u"$%/+", codes[] = u"[]{}";
+      for (int k = 0; k < 4; ++k)
+        if (s[0] == shifts[k]) s[0] = codes[k];
+    }
+    t[c] = s;
+  }
+  return t;
+}
+const TFullAsciiTable& Code93x() {
+  static const TFullAsciiTable t = BuildCode93x();
+  return t;
+}
 
 // Code 128 width patterns of the values 0 to 102.
 const char16_t* const kCode128Patterns[103] = {
@@ -190,16 +200,10 @@ UnicodeString BcReversed(const char16_t* s) {
   return UnicodeString(r.rbegin(), r.rend());
 }
 
-// The width digits, alternating bar and space from a bar, in the module
-// alphabet.
-UnicodeString BcConvert(const UnicodeString& APattern) {
-  UnicodeString r(APattern);
-  for (size_t i = 0; i < r.size(); ++i) r[i] = static_cast<Char>(i % 2 == 0 ? r[i] + 4 : r[i] - 1);
-  return r;
-}
 
 // The full-ASCII sequences of the characters of code 0 to 127; others dropped.
-UnicodeString BcFullAscii(const UnicodeString& AText, const char16_t* const (&ATable)[128]) {
+template <class TTable>
+UnicodeString BcFullAscii(const UnicodeString& AText, const TTable& ATable) {
   UnicodeString r;
   for (Char c : AText)
     if (c < 128) r += ATable[c];
@@ -323,6 +327,12 @@ void TAsBarcode::SetShowText(TBarcodeOption AValue) {
   NotifyChange();
 }
 
+UnicodeString TAsBarcode::Convert(const UnicodeString& APattern) {
+  UnicodeString r(APattern);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = static_cast<Char>(i % 2 == 0 ? r[i] + 4 : r[i] - 1);
+  return r;
+}
+
 UnicodeString TAsBarcode::GetTypeName() const {
   if (FTyp < bcCode_2_5_interleaved || FTyp > bcCodeGS1_128) return UnicodeString();
   return kBCdata[FTyp].Name;
@@ -396,7 +406,7 @@ UnicodeString TAsBarcode::EncodeCode128(int ASet, bool AEan) {
     for (Char ch : data) add(ASet == 0 ? Code128FindA(t, ch) : Code128FindB(t, ch));
   }
   r += t[sum % 103].data;
-  return BcConvert(r + u"2331112");
+  return Convert(r + u"2331112");
 }
 
 UnicodeString TAsBarcode::EncodeCode128Post() {
@@ -420,7 +430,7 @@ UnicodeString TAsBarcode::EncodeCode128Post() {
   if (n > 12)
     for (int pos = 13; pos <= n; ++pos) add(Code128FindB(t, FText[pos - 1]));
   r += t[sum % 103].data;
-  return BcConvert(r + u"2331112");
+  return Convert(r + u"2331112");
 }
 
 UnicodeString TAsBarcode::EncodeCode93(const UnicodeString& AData) {
@@ -448,7 +458,7 @@ UnicodeString TAsBarcode::EncodeCode93(const UnicodeString& AData) {
   k = (k + c) % 47;
   r += kTabelle_93[c].data;
   r += kTabelle_93[k].data;
-  return BcConvert(r + u"1111411");
+  return Convert(r + u"1111411");
 }
 
 // With the check digit, the data digits are padded to 11 (6 for UPC-E)
@@ -568,7 +578,7 @@ UnicodeString TAsBarcode::BuildModuleString() {
     case bcCode93:
       return EncodeCode93(FText);
     case bcCode93Extended:
-      return EncodeCode93(BcFullAscii(FText, kCode93x));
+      return EncodeCode93(BcFullAscii(FText, Code93x()));
     case bcCodeMSI:
       r = u"60";
       for (Char c : FText) r += kTabelle_MSI[BcDigit(c)];
@@ -639,7 +649,7 @@ UnicodeString TAsBarcode::BuildModuleString() {
     case bcCodeEAN128C:
       return EncodeCode128(2, true);
     case bcCodeGS1_128:
-      return BcConvert(TZALZintSymbol::EncodeGS1_128(FText));
+      return Convert(TZALZintSymbol::EncodeGS1_128(FText));
   }
   throw Exception(Format(u"%s: wrong BarcodeType", {ClassName()}));
 }

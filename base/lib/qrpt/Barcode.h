@@ -96,6 +96,9 @@ class TAsBarcode : public TComponent {
   // (trimmed numbers, padding and check digits of some types).
   UnicodeString BuildModuleString();
   UnicodeString GetTypeName() const;
+  // Width digits "1" to "4", alternating bar and space from a bar, in the
+  // module alphabet.
+  static UnicodeString Convert(const UnicodeString& APattern);
   UnicodeString ApplyCheckSumMethod(const UnicodeString& AData) const;
   // Text preceded by the zeros it lacks to N characters.
   UnicodeString PadLeftZeros(int N) const;
