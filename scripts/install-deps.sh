@@ -10,7 +10,7 @@ PKGS=(
   libcurl4-openssl-dev
   libssl-dev
   libcairo2-dev libfontconfig-dev
-  libpng-dev libjpeg62-turbo-dev libgif-dev
+  libpng-dev libjpeg62-turbo-dev libgif-dev libzint-dev
   libpango1.0-dev libharfbuzz-dev fontconfig fonts-dejavu-core fonts-liberation2
 )
 missing=()

@@ -506,7 +506,17 @@ void TCanvas::TextOut(int X, int Y, StringView AText) {
          std::to_string(Font.Height()) + (Font.Style().Contains(fsBold) ? " bold" : "") + " #" + Hex6(Font.Color()));
   if (Brush.Style() != bsClear) {
     fTarget->SetBrushColor(Brush.Color());
-    fTarget->TZvCanvas::FillRect(Rect(X, Y, X + TextWidth(AText), Y + TextHeight(AText)));
+    // The background turns with the text about its point (a quarter turn
+    // clockwise for -900).
+    int w = TextWidth(AText), h = TextHeight(AText);
+    TRect box = Rect(X, Y, X + w, Y + h);
+    switch (((Font.Orientation() % 3600) + 3600) % 3600) {
+      case 2700: box = Rect(X - h, Y, X, Y + w); break;
+      case 1800: box = Rect(X - w, Y - h, X, Y); break;
+      case 900: box = Rect(X, Y - w, X + h, Y); break;
+      default: break;
+    }
+    fTarget->TZvCanvas::FillRect(box);
   }
   fPenPos = TPoint{X + TextWidth(AText), Y};
   if (dynamic_cast<TZvRecordingCanvas*>(fTarget)) return;

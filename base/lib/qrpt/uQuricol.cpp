@@ -1,0 +1,99 @@
+#include "uQuricol.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "SysUtils.h"
+#include "VclGraphics.h"
+#include "uZALZint.h"
+
+namespace {
+
+std::atomic<bool> gQuricolAvailable{true};
+
+// Sizes beyond these would ask for bitmaps of gigabytes.
+constexpr int kQuricolMaxMargin = 1000, kQuricolMaxPixel = 1000;
+
+std::unique_ptr<TBitmap> QuricolBitmap(const UnicodeString& AText, int AMargin, int APixelSize,
+                                       TErrorCorretion ALevel) {
+  if (AMargin < 0 || AMargin > kQuricolMaxMargin || APixelSize < 1 || APixelSize > kQuricolMaxPixel)
+    throw Exception(u"Invalid QR code margin or pixel size");
+  TZALZintMatrix m = TZALZintSymbol::EncodeQR(AText, static_cast<int>(ALevel) + 1);
+  const int w = (m.Width + 2 * AMargin) * APixelSize, h = (m.Rows + 2 * AMargin) * APixelSize;
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf32bit);
+  bmp->SetSize(w, h);
+  for (int y = 0; y < h; ++y) {
+    uint32_t* line = bmp->ScanLine(y);
+    int row = y / APixelSize - AMargin;
+    for (int x = 0; x < w; ++x) {
+      int col = x / APixelSize - AMargin;
+      bool dark = row >= 0 && row < m.Rows && col >= 0 && col < m.Width && m.Dark(row, col);
+      line[x] = dark ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
+  return bmp;
+}
+
+// The file appears whole or not at all: written beside its place, then
+// renamed over it.
+void QuricolWriteFile(const UnicodeString& AFileName, TMemoryStream& AData) {
+  const std::string target = StringToUTF8(AFileName);
+  const std::string part = target + ".part" + std::to_string(::getpid());
+  try {
+    TFileStream f(UTF8ToString(part), fmCreate);
+    f.WriteBuffer(AData.Memory(), static_cast<int32_t>(AData.Size()));
+    f.Flush();
+  } catch (...) {
+    std::remove(part.c_str());
+    throw;
+  }
+  if (std::rename(part.c_str(), target.c_str()) != 0) {
+    std::remove(part.c_str());
+    throw EFCreateError(Format(u"Cannot create file \"%s\"", {AFileName}));
+  }
+}
+
+void QuricolSavePng(TStream& AStream, const TBitmap& ABitmap) {
+  const TZvPictureFormat* png = TPicture::FindFormat(u"png");
+  if (!png) throw EInvalidGraphic(u"Unknown picture file extension (.png)");
+  png->Save(AStream, ABitmap);
+}
+
+}  // namespace
+
+bool CFxQuricol::IsLibraryActivated() { return gQuricolAvailable.load(); }
+
+void CFxQuricol::SetLibraryAvailable(bool AValue) { gQuricolAvailable.store(AValue); }
+
+void CFxQuricol::GenerateBitmapFile(const UnicodeString& AFileName, const UnicodeString& AText, int AMargin,
+                                    int APixelSize, TErrorCorretion ALevel) {
+  ZRL_ASSERT(IsLibraryActivated());
+  TMemoryStream data;
+  QuricolBitmap(AText, AMargin, APixelSize, ALevel)->SaveToStream(data);
+  QuricolWriteFile(AFileName, data);
+}
+
+void CFxQuricol::GeneratePngFile(const UnicodeString& AFileName, const UnicodeString& AText, int AMargin,
+                                 int APixelSize, TErrorCorretion ALevel) {
+  ZRL_ASSERT(IsLibraryActivated());
+  TMemoryStream data;
+  QuricolSavePng(data, *QuricolBitmap(AText, AMargin, APixelSize, ALevel));
+  QuricolWriteFile(AFileName, data);
+}
+
+TBitmap* CFxQuricol::GetBitmapImage(const UnicodeString& AText, int AMargin, int APixelSize,
+                                    TErrorCorretion ALevel) {
+  ZRL_ASSERT(IsLibraryActivated());
+  return QuricolBitmap(AText, AMargin, APixelSize, ALevel).release();
+}
+
+void CFxQuricol::GetPngStream(TStream& AStream, const UnicodeString& AText, int AMargin, int APixelSize,
+                              TErrorCorretion ALevel) {
+  ZRL_ASSERT(IsLibraryActivated());
+  QuricolSavePng(AStream, *QuricolBitmap(AText, AMargin, APixelSize, ALevel));
+}
