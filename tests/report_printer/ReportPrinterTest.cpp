@@ -10,6 +10,9 @@
 #include <fstream>
 
 #include "ReportPrinterFixture.h"
+#include "StdCtrls.h"
+#include "iZCLDialogs.h"
+#include "qrprnsu.h"
 #include "uBaseObjects.h"
 #include "uError.h"
 #include "uRepFunc.h"
@@ -562,4 +565,38 @@ TEST_F(ReportPrinter, PrintMetafileDirectDrawsTheRange) {
   ASSERT_EQ(Backend.Jobs().size(), 2u);
   EXPECT_EQ(Backend.Jobs()[0].Pages, 2);
   EXPECT_EQ(Backend.Jobs()[1].Pages, 1);  // the printer's job always holds its first page
+}
+
+TEST_F(ReportPrinter, PrinterSetupTakesTheDialogsChoices) {
+  TQRPrinter p(nullptr);
+  RunJob(p, 4);
+  int setups = 0;
+  p.OnAfterPrintSetup = [&](TQRPrinter* P) { setups += P == &p; };
+  ZvSetModalHook([&](TCustomForm* f) {
+    auto* form = dynamic_cast<TQRPrintForm*>(f);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rbPages->Visible());
+    form->cbPrinters->SetItemIndex(2);
+    form->rbPages->SetChecked(true);
+    form->edFrom->SetText(u"2");
+    form->edTo->SetText(u"3");
+    form->edCopies->SetText(u"2");
+    f->SetModalResult(mrOk);
+  });
+  bool executed = false;
+  p.PrinterSetup(false, executed, nullptr);
+  EXPECT_TRUE(executed);
+  EXPECT_EQ(p.PrinterIndex(), 2);
+  EXPECT_EQ(S8(p.PrinterSettings()->Device()), "PDup");
+  EXPECT_EQ(p.FirstPage(), 2);
+  EXPECT_EQ(p.LastPage(), 3);
+  EXPECT_EQ(p.Copies(), 2);
+  EXPECT_EQ(setups, 1);
+  // Cancelled: nothing taken.
+  ZvSetModalHook([&](TCustomForm* f) { f->SetModalResult(mrCancel); });
+  p.PrinterSetup(true, executed, nullptr);
+  EXPECT_FALSE(executed);
+  EXPECT_EQ(p.FirstPage(), 2);
+  EXPECT_EQ(setups, 1);
+  ZvSetModalHook(&ZvScriptedModalHook);
 }
