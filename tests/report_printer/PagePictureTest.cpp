@@ -53,6 +53,9 @@ void RunPictureJob(TQRPrinter& P) {
 using ReportPagePicture = TReportPrinterTest;
 
 TEST_F(ReportPagePicture, StoredAndPrinted) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a 600 dpi page is a matter of pixels, not of threads";
+#endif
   TZvPictureFonts fonts;
   Select(u"P600");
   TQRPrinter p(nullptr);

@@ -13,9 +13,13 @@
 #include "StdCtrls.h"
 #include "iZCLDialogs.h"
 #include "qrprnsu.h"
+#include "iZelvoClientACe.h"
+#include "uAppContext.h"
 #include "uBaseObjects.h"
+#include "uEMFUtils.h"
 #include "uError.h"
 #include "uRepFunc.h"
+#include "uZelvoClientACe.h"
 
 namespace {
 
@@ -599,4 +603,30 @@ TEST_F(ReportPrinter, PrinterSetupTakesTheDialogsChoices) {
   EXPECT_EQ(p.FirstPage(), 2);
   EXPECT_EQ(setups, 1);
   ZvSetModalHook(&ZvScriptedModalHook);
+}
+
+namespace {
+class TReportPreviewClient : public TZvZelvoClientACE {
+ public:
+  bool GetPreviewWithoutPrinter() override { return true; }
+};
+}  // namespace
+
+TEST_F(ReportPrinter, PagesWithoutAPrinterFollowTheScreen) {
+  DisposeAppContext();
+  CreateAppContext();
+  Supports<IZvApplicationContextInternals>(AppContext())
+      ->RegisterExtension(IZvZelvoClientACe::IID, MakeObj<TReportPreviewClient>());
+  TFakeReport report;
+  report.Exporting = true;
+  TQRPrinter p(&report);
+  EXPECT_DOUBLE_EQ(p.XFactor(), 8.0);
+  RunJob(p, 1);
+  std::unique_ptr<TMetafile> page(p.GetPage(1));
+  ASSERT_TRUE(page);
+  TEMFResolutionHeader screen = CFxEMFUtils::GetResolution(nullptr);
+  ASSERT_GT(screen.szlDevice[0], 0);
+  EXPECT_NEAR(page->MMWidth(), MulDiv(16800, screen.szlMillimeters[0] * 100, screen.szlDevice[0]), 1);
+  DisposeAppContext();
+  CreateAppContext();
 }
