@@ -177,3 +177,33 @@ TEST(QROutline, FindPositionAndTheStreamForm) {
     EXPECT_EQ(o2.Count(), 0);
   }
 }
+
+namespace {
+TOutlineTestTree* gOutlineView = nullptr;
+}  // namespace
+
+TEST(QROutline, APrinterMirrorsItsOutlineInItsView) {
+  TOutlineTestTree tree;
+  gOutlineView = &tree;
+  QRSetOutlineNodesOf([](TZCLTreeView*) -> TQROutlineTreeNodes* { return gOutlineView; });
+  TQRPrinter p(nullptr);
+  p.BeginDoc();
+  p.NewPage();
+  p.AddOutline(0, u"a", Rect(0, 0, 1, 1));
+  p.NewPage();
+  p.AddOutline(1, u"b", Rect(0, 0, 1, 1));
+  int view = 0;
+  auto* control = reinterpret_cast<TZCLTreeView*>(&view);
+  p.SetOutline(control);
+  EXPECT_EQ(p.Outline(), control);
+  EXPECT_EQ(tree.Shape(), "a(b)");
+  p.AddOutline(0, u"c", Rect(0, 0, 1, 1));
+  EXPECT_EQ(tree.Shape(), "a(b)c");
+  TRect r;
+  int page = 0;
+  p.PageList()->QROutline()->FindPosition(tree.Item(1), r, page);
+  EXPECT_EQ(page, 2);
+  p.EndDoc();
+  p.PageList()->QROutline()->SetTreeNodes(nullptr);
+  QRSetOutlineNodesOf(nullptr);
+}
