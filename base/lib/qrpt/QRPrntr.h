@@ -409,6 +409,9 @@ bool TestEMF_Correct(TStream& AStream);
 // its own width plus the kerning of its pair with the next one. Nothing
 // changes for a font without pairs.
 void CorrectPDY(const TFont& AFont, StringView AText, int32_t* Dx);
+// A text record's spacing corrected for the font selected when it plays;
+// other records and text records whose arrays do not fit stay as they are.
+void ZvEnhMetaFileProc(uint8_t* ARecord, uint32_t ASize, const TFont& AFont);
 
 // 124 or 128.
 int QRPHeaderSize(TStream* AStream);

@@ -297,6 +297,18 @@ void CorrectPDY(const TFont& AFont, StringView AText, int32_t* Dx) {
   }
 }
 
+void ZvEnhMetaFileProc(uint8_t* ARecord, uint32_t ASize, const TFont& AFont) {
+  if (ASize < 76 || QRPagesGet32(ARecord) != EMR_EXTTEXTOUTW) return;
+  uint32_t n = QRPagesGet32(ARecord + 44), offString = QRPagesGet32(ARecord + 48), offDx = QRPagesGet32(ARecord + 72);
+  if (n == 0 || offString > ASize || n > (ASize - offString) / 2 || offDx > ASize || n > (ASize - offDx) / 4) return;
+  UnicodeString text(n, u'\0');
+  std::memcpy(text.data(), ARecord + offString, n * 2);
+  std::vector<int32_t> dx(n);
+  std::memcpy(dx.data(), ARecord + offDx, n * 4);
+  CorrectPDY(AFont, text, dx.data());
+  std::memcpy(ARecord + offDx, dx.data(), n * 4);
+}
+
 std::vector<uint8_t> TZvMetaFile::FineBytes() const {
   std::vector<uint8_t> out = Bytes();
   std::map<uint32_t, TFont> fonts;
@@ -319,16 +331,8 @@ std::vector<uint8_t> TZvMetaFile::FineBytes() const {
     } else if (type == EMR_SELECTOBJECT && size >= 12) {
       auto it = fonts.find(QRPagesGet32(r + 8));
       if (it != fonts.end()) current = it->second;
-    } else if (type == EMR_EXTTEXTOUTW && size >= 76) {
-      uint32_t n = QRPagesGet32(r + 44), offString = QRPagesGet32(r + 48), offDx = QRPagesGet32(r + 72);
-      if (offString <= size && n <= (size - offString) / 2 && offDx <= size && n <= (size - offDx) / 4 && n > 0) {
-        UnicodeString text(n, u'\0');
-        std::memcpy(text.data(), r + offString, n * 2);
-        std::vector<int32_t> dx(n);
-        std::memcpy(dx.data(), r + offDx, n * 4);
-        CorrectPDY(current, text, dx.data());
-        std::memcpy(r + offDx, dx.data(), n * 4);
-      }
+    } else {
+      ZvEnhMetaFileProc(r, size, current);
     }
     at += size;
   }
