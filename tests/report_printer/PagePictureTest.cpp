@@ -5,11 +5,17 @@
 
 namespace {
 
-TBitmap& PictureChecker() {
+// Four colour bands, each a shade darker towards the bottom.
+TBitmap& PictureBands() {
   static TBitmap* b = [] {
-    auto* bmp = new TBitmap(8, 6);
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 8; ++x) bmp->SetPixel(x, y, (x + y) % 2 ? clRed : clNavy);
+    const TColor bands[] = {clRed, clGreen, clBlue, clPurple};
+    auto* bmp = new TBitmap(4, 5);
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 5; ++y) {
+        uint32_t c = static_cast<uint32_t>(bands[x]);
+        auto shade = [&](int ashift) { return ((c >> ashift & 0xFF) * (5 - y) / 5) << ashift; };
+        bmp->SetPixel(x, y, static_cast<TColor>(shade(0) | shade(8) | shade(16)));
+      }
     return bmp;
   }();
   return *b;
@@ -36,7 +42,7 @@ void DrawPicturePage(TQRPrinter& P, int ANumber) {
   c.Font.SetOrientation(900);
   c.TextOut(P.XPos(300), P.YPos(2400), u"Otočený text");
   c.Font.SetOrientation(0);
-  c.StretchDraw(Rect(P.XPos(1100), P.YPos(700), P.XPos(1900), P.YPos(1300)), PictureChecker());
+  c.StretchDraw(Rect(P.XPos(1100), P.YPos(700), P.XPos(1900), P.YPos(1300)), PictureBands());
 }
 
 void RunPictureJob(TQRPrinter& P) {
