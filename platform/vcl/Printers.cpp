@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "SysUtils.h"
@@ -327,6 +328,20 @@ void TPrinter::EndDoc() {
   cairo_t* cr = cairo_create(s);
   TZvPrintJob job;
   size_t pages = fPages.size();
+  if (int keep = ZvPrinterBackend()->KeptPageWidth(); keep > 0)
+    for (auto& page : fPages) {
+      double f = double(keep) / std::max(page->Width(), 1);
+      auto kept = std::make_shared<TZvCanvas>(keep, std::max(1, int(std::lround(page->Height() * f))), clWhite);
+      cairo_t* k = cairo_create(kept->Surface());
+      cairo_scale(k, f, f);
+      cairo_surface_flush(page->Surface());
+      cairo_set_source_surface(k, page->Surface(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(k), CAIRO_FILTER_GOOD);
+      cairo_paint(k);
+      cairo_destroy(k);
+      kept->MarkDirty();
+      job.Kept.push_back(std::move(kept));
+    }
   for (auto& page : fPages) {
     cairo_save(cr);
     cairo_scale(cr, sx, sy);

@@ -43,6 +43,8 @@ struct TZvPrintJob {
   DEVMODEW DevMode{};
   int Pages = 0;
   std::string Pdf;
+  // The pages scaled to the backend's KeptPageWidth (none when that is 0).
+  std::vector<std::shared_ptr<TZvCanvas>> Kept;
 };
 
 class TZvPrinterBackend {
@@ -60,6 +62,8 @@ class TZvPrinterBackend {
   virtual void Selected(const UnicodeString& ADevice, const UnicodeString& ADriver, const UnicodeString& APort,
                         HGLOBAL ADeviceMode) = 0;
   virtual void Submit(TZvPrintJob AJob) = 0;
+  // Jobs keep their pages scaled to this width in pixels (0: none).
+  virtual int KeptPageWidth() const { return 0; }
 };
 
 class TZvVirtualPrinterBackend : public TZvPrinterBackend {
@@ -74,6 +78,9 @@ class TZvVirtualPrinterBackend : public TZvPrinterBackend {
   bool DefaultListed = true;
   // A failure of the spooler's default query (ERROR_INVALID_NAME: none set).
   DWORD DefaultError = 0;
+  // Jobs keep their pages at this width (tests look at what was printed).
+  int KeepPagesWidth = 0;
+  int KeptPageWidth() const override { return KeepPagesWidth; }
 
   std::vector<TZvPrinterDestination> Destinations() override;
   UnicodeString DefaultPrinter(bool& AListed, DWORD& AError) override;

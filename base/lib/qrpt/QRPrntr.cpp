@@ -107,6 +107,8 @@ const TQRPaperInfo& QRPaperInfo(TQRPaperSize ASize) { return kPapers[static_cast
 
 UnicodeString QRPaperSizeText(TQRPaperSize ASize) { return QRPaperInfo(ASize).Text; }
 
+bool QRPreviewWithoutPrinter() { return PreviewWithoutPrinter(); }
+
 // ---------------------------------------------------------------------------
 // TPrinterSettings
 

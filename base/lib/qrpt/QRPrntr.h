@@ -7,10 +7,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Classes.h"
+#include "Metafile.h"
 #include "Printers.h"
 
 class TThreadPrinter;
@@ -204,3 +208,522 @@ void ZvCheckDefaultPrinterOf(TPrinter* APrinter, const TZvDefaultPrinterTexts& A
 // Selects the printer's device again without a device mode, so it takes
 // the driver's defaults when it next needs one.
 void ResetDriver(TThreadPrinter* APrinter);
+
+// ---------------------------------------------------------------------------
+// The report printer, its page stream and saved-report file, the export
+// filter base and the page outline. Rules: docs/contracts/printing.md,
+// "The report printer" and "The saved-report file".
+
+class TCriticalSection;
+class TFont;
+class TMetafile;
+class TMetafileCanvas;
+class TControl;
+class TWinControl;
+class TCustomForm;
+class TZvComponentHolder;
+class TZvReportErrorLogList;
+class TZCLTreeView;
+class TTreeNode;
+class TQRPrinter;
+class TQRExportFilter;
+class TCanvas;
+
+ZRL_DECLARE_EXCEPTION(EQRError, Exception);
+
+// Messages between the report printer and its windows.
+enum : uint32_t {
+  WM_QR_PROGRESS = 1024,       // posted to the client; wParam the percent
+  WM_QR_PAGEAVAILABLE = 1025,  // posted to the client; wParam the finished pages
+  WM_QR_PRINT = 1026,          // posted to the master
+  WM_QR_CLOSEPREVIEW = 1028,   // sent to the master; lParam the printer
+};
+
+// Pixels per inch of report fonts; the export factor is this / 254.
+extern int QRFontPixelsPerInch;
+
+// The client's setting that pages are made without a printer.
+bool QRPreviewWithoutPrinter();
+
+// The calling thread's mark that the pages to print come from a saved
+// report (Load sets it; the report engine reads and clears it).
+void SetPrintMetafileFromPreview(bool AValue);
+bool GetPrintMetafileFromPreview();
+
+enum class TQRUnit : uint8_t { MM, Inches, Pixels, Characters, Native };
+
+// What the printer reads of the report it serves.
+class IQRPrinterReport {
+ public:
+  virtual ~IQRPrinterReport() = default;
+  virtual bool QRExporting() const = 0;
+  virtual bool QRUseStandardprinter() const = 0;
+  virtual int QRMemoryLimit() const = 0;
+  // The report page's units and its width and length in them.
+  virtual TQRUnit QRPageUnits() const = 0;
+  virtual void SetQRPageUnits(TQRUnit AUnits) = 0;
+  virtual double QRPageWidth() const = 0;
+  virtual double QRPageLength() const = 0;
+};
+
+// A stream that keeps its content in memory up to a limit and then in a
+// temporary file of its own; every operation holds its lock.
+class TQRStream : public TStream {
+ public:
+  explicit TQRStream(int pMemoryLimit);
+  // Over an existing file, read only; the file is never deleted.
+  static TQRStream* CreateFromFile(const UnicodeString& AFilename);
+  ~TQRStream() override;
+  TQRStream(const TQRStream&) = delete;
+  TQRStream& operator=(const TQRStream&) = delete;
+
+  int32_t Read(void* buffer, int32_t count) override;
+  int32_t Write(const void* buffer, int32_t count) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t GetSize() override;
+  void LockStream();
+  void UnlockStream();
+  // The whole content from position 0, in chunks of 10,240 bytes.
+  void SaveToStream(TStream& AStream);
+  bool InMemory() const { return FInMemory; }
+  // The temporary file once the content moved there.
+  const UnicodeString& Filename() const { return FFilename; }
+
+ private:
+  TQRStream() = default;
+  TCriticalSection* FLock = nullptr;
+  TStream* MemoryStream = nullptr;
+  UnicodeString FFilename;
+  TStream* FileStream = nullptr;
+  bool FInMemory = true;
+  int FMemoryLimit = 0;
+};
+
+// A new file "QRP..." made exclusively (mode 0600) in the user's own
+// folder (mode 0700) under the temporary folder; EQRError when it cannot be.
+UnicodeString QRTempFilename();
+
+// The adaptive splay-tree code of one page: bytes in, bits out (the first
+// bit of a byte is its lowest).
+class TQRCompress : public TObject {
+ public:
+  TQRCompress(TStream* aStream, bool CompressData);
+  ~TQRCompress() override;
+  TQRCompress(const TQRCompress&) = delete;
+  TQRCompress& operator=(const TQRCompress&) = delete;
+  void Compress(uint8_t Plain);
+  // False when the stream ends before the byte's code.
+  bool Expand(uint8_t& Expanded);
+
+ private:
+  void Splay(int APlain);
+  uint8_t BitPos = 0;
+  bool CompressFlag;
+  uint16_t InByte = 0;
+  uint16_t Left[256];
+  uint16_t Right[256];
+  uint16_t OutByte = 0;
+  TStream* Stream;
+  uint8_t Up[513];
+};
+
+class TQROutlineTreeNodes;
+
+// One outline entry.
+struct TQROutlineNode {
+  UnicodeString Caption;
+  int Level = 0;
+  TRect Rect;
+  int Page = 0;
+  TTreeNode* TreeNode = nullptr;
+  void SaveToStream(TStream& AStream) const;
+};
+
+// The nodes of a tree view as the outline fills them.
+class TQROutlineTreeNodes {
+ public:
+  virtual ~TQROutlineTreeNodes() = default;
+  virtual void Clear() = 0;
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  virtual int Count() const = 0;
+  // In tree order.
+  virtual TTreeNode* Item(int AIndex) const = 0;
+  virtual int Level(TTreeNode* ANode) const = 0;
+  // At the end of ASibling's level (nil: of the top level).
+  virtual TTreeNode* Add(TTreeNode* ASibling, const UnicodeString& ACaption) = 0;
+  virtual TTreeNode* AddChild(TTreeNode* AParent, const UnicodeString& ACaption) = 0;
+};
+
+class TQROutline : public TObject {
+ public:
+  static constexpr int MaxLevel = 31;
+  TQROutline() = default;
+  ~TQROutline() override { Clear(); }
+  void Clear();
+  // Levels outside 0 .. 31 are taken as the nearest of them.
+  void AddNode(const UnicodeString& ACaption, int ALevel, const TRect& ARect, int APage);
+  void SetTreeNodes(TQROutlineTreeNodes* Value);
+  TQROutlineTreeNodes* TreeNodes() const { return FTreeNodes; }
+  void FindPosition(TTreeNode* ATreeNode, TRect& ARect, int& APage) const;
+  void SaveToStream(TStream& AStream) const;
+  // EQRError "Invalid outline" for a form that does not fit its bytes.
+  void LoadFromStream(TStream& AStream);
+  int Count() const { return static_cast<int>(NodeList.size()); }
+  const TQROutlineNode& Node(int AIndex) const { return NodeList[AIndex]; }
+
+ private:
+  void UpdateTreeNodes();
+  std::vector<TQROutlineNode> NodeList;
+  TQROutlineTreeNodes* FTreeNodes = nullptr;
+};
+
+// How the outline of a printer reaches a tree view's nodes (the tree view
+// unit installs it; without it SetOutline only keeps the view).
+using TQROutlineNodesOf = TQROutlineTreeNodes* (*)(TZCLTreeView*);
+void QRSetOutlineNodesOf(TQROutlineNodesOf AFunc);
+TQROutlineNodesOf QROutlineNodesOf();
+
+// A page metafile; with fine printing it replays text with the spacing of
+// the target's font, kerning pairs included.
+class TZvMetaFile : public TMetafile {
+ public:
+  TZvMetaFile() = default;
+  // One enhanced metafile as long as its header says (EQRError "Invalid
+  // report file" when that is not there).
+  void LoadFromStream(TStream& AStream) override;
+  void Draw(TCanvas& ACanvas, const TRect& ARect);
+  bool FinePrinting() const { return fFinePrinting; }
+  void SetFinePrinting(bool AValue) { fFinePrinting = AValue; }
+  // The records with every text's spacing corrected.
+  std::vector<uint8_t> FineBytes() const;
+
+ private:
+  bool fFinePrinting = false;
+};
+
+// True when more than 108 bytes remain and they start an enhanced
+// metafile header; the position is kept.
+bool TestEMF_Correct(TStream& AStream);
+// The spacing of the text in the font: each character but the last gets
+// its own width plus the kerning of its pair with the next one. Nothing
+// changes for a font without pairs.
+void CorrectPDY(const TFont& AFont, StringView AText, int32_t* Dx);
+// A text record's spacing corrected for the font selected when it plays;
+// other records and text records whose arrays do not fit stay as they are.
+void ZvEnhMetaFileProc(uint8_t* ARecord, uint32_t ASize, const TFont& AFont);
+
+// 124 or 128.
+int QRPHeaderSize(TStream* AStream);
+int GetFileHeaderSize(TStream* AStream);
+// Turns a 124-byte header into the 128-byte layout.
+void FixupFileHeader(TStream* AStream, uint8_t* AHeader);
+
+// The stored pages of a job: a header and chained page records.
+class TQRPageList : public TObject {
+ public:
+  TQRPageList();
+  ~TQRPageList() override;
+  TQRPageList(const TQRPageList&) = delete;
+  TQRPageList& operator=(const TQRPageList&) = delete;
+
+  void AddPage(TMetafile* aMetafile);
+  // A new page the caller owns; nil outside 1 .. PageCount.
+  TMetafile* GetPage(int PageNumber);
+  void AddOutline(int Level, const UnicodeString& Caption, const TRect& Target, int PageNumber);
+  void Finish(TQRPrinter* AQRPrinter);
+  // EQRError "Invalid report file" for a damaged file (the list then holds
+  // no stream and no pages).
+  void LoadFromFile(const UnicodeString& Filename, TQRPrinter* AQRPrinter);
+  void SaveToFile(const UnicodeString& Filename);
+  void Clear() { FPageCount = 0; }
+  void LockList();
+  void UnlockList();
+
+  bool Compression() const { return FCompression; }
+  void SetCompression(bool AValue) { FCompression = AValue; }
+  int PageCount() const { return FPageCount; }
+  TQRStream* Stream() const { return FStream; }
+  // The list frees a stream it still holds when it goes or opens a file.
+  void SetStream(TQRStream* AValue) { FStream = AValue; }
+  TQROutline* QROutline() const { return FQROutline; }
+  void WriteFileHeader(TQRPrinter* AQRPrinter);
+  void ReadFileHeader(TQRPrinter* AQRPrinter);
+
+ private:
+  void SeekToPage(int APage);
+  void SavePreInfo(int APage, int64_t& ARecordStart, int64_t& ANextAt);
+  void SavePostInfo(int64_t ARecordStart, int64_t ANextAt);
+  // Reads and checks one record, the stream left at the next one.
+  TMetafile* ReadPage(int PageNumber);
+  TCriticalSection* FLock;
+  TQRCompress* aCompressor = nullptr;
+  bool FCompression = false;
+  // Read without the lock by GetPage's range check.
+  std::atomic<int> FPageCount{0};
+  TQRStream* FStream = nullptr;
+  TQROutline* FQROutline;
+};
+
+enum TQRPrinterDestination { qrdMetafile, qrdPrinter };
+enum TQRPrinterStatus { mpReady, mpBusy, mpFinished };
+enum TZvPrintPlacementKind { ppkStretch, ppkPlace };
+enum TZvVerticalPrintPosition { vppTop, vppMiddle, vppBottom };
+enum TZvHorizontalPrintPosition { hppLeft, hppMiddle, hppRight };
+
+class THyperlink : public TObject {
+ public:
+  THyperlink(const TRect& AArea, const UnicodeString& ALink) : Area(AArea), Link(ALink) {}
+  TRect Area;
+  UnicodeString Link;
+};
+
+using TQRAfterPrintEvent = std::function<void(TObject*)>;
+using TQRAfterPreviewEvent = std::function<void(TObject*)>;
+using TQRExportToFilterEvent = std::function<void(TQRExportFilter*)>;
+using TQRAfterPrintSetupEvent = std::function<void(TQRPrinter*)>;
+using TQRNotifyEvent = std::function<void(TObject*)>;
+
+class TQRPrinter : public TPersistent {
+ public:
+  explicit TQRPrinter(TObject* AParentReport);
+  ~TQRPrinter() override;
+  TQRPrinter(const TQRPrinter&) = delete;
+  TQRPrinter& operator=(const TQRPrinter&) = delete;
+  void Cleanup();
+
+  // Canvas units from tenths of a millimetre.
+  int XPos(double Value) const;
+  int YPos(double Value) const;
+  int XSize(double Value) const;
+  int YSize(double Value) const;
+  int XPos1(double Value) const;
+  int YPos1(double Value) const;
+  double XFactor() const;
+  double YFactor() const { return XFactor(); }
+  int PaperWidthValue() const;
+  int PaperLengthValue() const;
+  bool ReportPageDiffers() const;
+
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  void AbortDoc();
+  void Cancel() { FCancelled = true; }
+  TMetafile* GetPage(int Value);
+  void SetPageNumber(int Value);
+  void AddHyperlink(const TRect& ARect, const UnicodeString& AHyperlink);
+  void FreeHyperlinks();
+  // The links of the page being generated (nil between pages).
+  const std::vector<std::unique_ptr<THyperlink>>* Hyperlinks() const { return FHyperlinks.get(); }
+  void AddOutline(int Level, const UnicodeString& Caption, const TRect& Target);
+  void SetAvailablePages(int Value);
+  void SetProgress(int Value);
+
+  void Preview();
+  void PreviewModal();
+  void ExportToFilter(TQRExportFilter* aFilter);
+  void SetShowingPreview(bool Value);
+  void ClosePreview(TWinControl* Control);
+  void SetOutline(TZCLTreeView* Value);
+
+  void Print();
+  void PrintMetafileDirect(const UnicodeString& filename, int frompage, int topage);
+  void Save(const UnicodeString& Filename);
+  void Load(const UnicodeString& Filename);
+  void PrinterSetup(bool ASimple, bool& AExecute, TCustomForm* AParentForm);
+  void UpdatePort();
+  void SetPrinterIndex(int Value);
+  // Where Print draws a page on the sheet, in printer pixels.
+  TRect PrintTargetRect();
+
+  TThreadPrinter* GetWinPrinter() const { return aPrinter; }
+  TMetafile* GetMetafile() const { return FMetafile; }
+  // The canvas of the page being generated (nil between pages).
+  TMetafileCanvas* Canvas() const { return FCanvas; }
+  TObject* ParentReport() const { return FParentReport; }
+  TPrinterSettings* PrinterSettings() const { return aPrinterSettings; }
+  TQRPageList* PageList() const { return FPageList; }
+  TMetafile* Page() const { return FPage; }
+  TZvReportErrorLogList* ReportErrorLogList() const { return fReportErrorLogList; }
+  TZvReportErrorLogList* ReportDataProtectionErrorLogLost() const { return fReportDataProtectionErrorLogLost; }
+  TWinControl* Client() const;
+  void SetClient(TWinControl* AValue);
+  TWinControl* Master() const { return FMaster; }
+  void SetMaster(TWinControl* AValue) { FMaster = AValue; }
+  TComponent* MainReport() const { return FMainReport; }
+  void SetMainReport(TComponent* AValue) { FMainReport = AValue; }
+  TZCLTreeView* Outline() const { return FOutlineControl; }
+  TWinControl* PreviewControl() const { return FPreviewControl; }
+  void SetPreviewControl(TWinControl* AValue) { FPreviewControl = AValue; }
+
+  int AvailablePages() const { return FAvailablePages; }
+  bool Cancelled() const { return FCancelled; }
+  TQRPrinterDestination Destination() const { return FDestination; }
+  void SetDestination(TQRPrinterDestination AValue) { FDestination = AValue; }
+  int FirstPage() const { return FFirstPage; }
+  void SetFirstPage(int AValue) { FFirstPage = AValue; }
+  int LastPage() const { return FLastpage; }
+  void SetLastPage(int AValue) { FLastpage = AValue; }
+  int LeftWaste() const;
+  int TopWaste() const;
+  int PageCount() const { return FPageCount; }
+  int PageNumber() const { return FPageNumber; }
+  bool PrinterOK() const { return FPrinterOK; }
+  int Progress() const { return FProgress; }
+  int MasterProgressStart() const { return FMasterProgressStart; }
+  void SetMasterProgressStart(int AValue) { FMasterProgressStart = AValue; }
+  int MasterProgressEnd() const { return FMasterProgressEnd; }
+  void SetMasterProgressEnd(int AValue) { FMasterProgressEnd = AValue; }
+  bool ShowingPreview() const { return FShowingPreview; }
+  TQRPrinterStatus Status() const { return FStatus; }
+  const UnicodeString& Title() const { return FTitle; }
+  void SetTitle(const UnicodeString& AValue) { FTitle = AValue; }
+  bool ReportLoaded() const { return FReportLoaded; }
+  bool AllowProcessMessages = true;
+  bool EmulateCopies = false;
+  TZvPrintPlacementKind PrintPlacementKind = ppkStretch;
+  TZvVerticalPrintPosition VerticalPrintPosition = vppTop;
+  TZvHorizontalPrintPosition HorizontalPrintPosition = hppLeft;
+  bool JustPrintWithError = false;
+  bool Compression() const;
+  void SetCompression(bool AValue);
+  int PrinterIndex() const;
+  HDC PrinterHandle() const;
+  // Under the printing lock.
+  std::vector<UnicodeString> Printers() const;
+
+  // Forwarded to the printer settings.
+  int Copies() const { return aPrinterSettings->Copies(); }
+  void SetCopies(int AValue) { aPrinterSettings->SetCopies(AValue); }
+  bool Duplex() const { return aPrinterSettings->Duplex(); }
+  void SetDuplex(bool AValue) { aPrinterSettings->SetDuplex(AValue); }
+  TPrinterOrientation Orientation() const { return aPrinterSettings->Orientation(); }
+  void SetOrientation(TPrinterOrientation AValue) { aPrinterSettings->SetOrientation(AValue); }
+  int PaperLength() const { return aPrinterSettings->PaperLength(); }
+  void SetPaperLength(int AValue) { aPrinterSettings->SetPaperLength(AValue); }
+  int PaperWidth() const { return aPrinterSettings->PaperWidth(); }
+  void SetPaperWidth(int AValue) { aPrinterSettings->SetPaperWidth(AValue); }
+  TQRPaperSize PaperSize() const { return aPrinterSettings->PaperSize(); }
+  void SetPaperSize(TQRPaperSize AValue) { aPrinterSettings->SetPaperSize(AValue); }
+  bool PrintMetafile() const { return aPrinterSettings->PrintMetafile(); }
+  void SetPrintMetafile(bool AValue) { aPrinterSettings->SetPrintMetafile(AValue); }
+  bool UseStandardPrinter() const { return aPrinterSettings->UseStandardprinter(); }
+  void SetUseStandardPrinter(bool AValue) { aPrinterSettings->SetUseStandardprinter(AValue); }
+  bool UseExtendedDuplex() const { return aPrinterSettings->UseExtendedDuplex(); }
+  void SetUseExtendedDuplex(bool AValue) { aPrinterSettings->SetUseExtendedDuplex(AValue); }
+  bool UseCustomPaperCode() const { return aPrinterSettings->UseCustomPaperCode(); }
+  void SetUseCustomPaperCode(bool AValue) { aPrinterSettings->SetUseCustomPaperCode(AValue); }
+  int ExtendedDuplex() const { return aPrinterSettings->ExtendedDuplex(); }
+  void SetExtendedDuplex(int AValue) { aPrinterSettings->SetExtendedDuplex(AValue); }
+  int CustomPaperCode() const { return aPrinterSettings->CustomPaperCode(); }
+  void SetCustomPaperCode(int AValue) { aPrinterSettings->SetCustomPaperCode(AValue); }
+  int PrintQuality() const { return aPrinterSettings->PrintQuality(); }
+  void SetPrintQuality(int AValue) { aPrinterSettings->SetPrintQuality(AValue); }
+  int Collate() const { return aPrinterSettings->Collate(); }
+  void SetCollate(int AValue) { aPrinterSettings->SetCollate(AValue); }
+  int ColorOption() const { return aPrinterSettings->ColorOption(); }
+  void SetColorOption(int AValue) { aPrinterSettings->SetColorOption(AValue); }
+  uint16_t PaperSource() const { return aPrinterSettings->PaperSource(); }
+  void SetPaperSource(uint16_t AValue) { aPrinterSettings->SetPaperSource(AValue); }
+  TQRPrinterSettingsEvent& OnGetPrinterSettings() { return aPrinterSettings->OnGetPrinterSettings; }
+  TQRPrinterSettingsEvent& OnApplyPrinterSettings() { return aPrinterSettings->OnApplyPrinterSettings; }
+
+  TQRAfterPrintEvent AfterPrint;
+  TQRAfterPreviewEvent AfterPreview;
+  TQRExportToFilterEvent OnExportToFilter;
+  TQRNotifyEvent OnPreview;
+  TQRAfterPrintSetupEvent OnAfterPrintSetup;
+
+ private:
+  IQRPrinterReport* Report() const;
+  bool Exporting() const;
+  void CreateMetafileCanvas();
+  bool PageInRange() const;
+  void StartPrinterPage();
+  void EndPrinterPage();
+  // Draws the open printer page onto the printer's canvas.
+  void FlushPrinterPage();
+  void FreeCanvas();
+  void FreeMetafile();
+  void FinishMetafilePage(bool AKeep);
+  void PrintPages();
+  // The paper and orientation that the first stored page measures.
+  void GuessPaper();
+
+  TThreadPrinter* aPrinter = nullptr;
+  TObject* FParentReport = nullptr;
+  TQRStream* aStream = nullptr;
+  int FAvailablePages = 0;
+  bool FCancelled = false;
+  TMetafileCanvas* FCanvas = nullptr;
+  TQRPrinterDestination FDestination = qrdMetafile;
+  int FFirstPage = 0, FLastpage = 0;
+  int FLeftWaste = 0;
+  std::unique_ptr<std::vector<std::unique_ptr<THyperlink>>> FHyperlinks;
+  TZvComponentHolder* FClientHolder = nullptr;
+  TWinControl* FMaster = nullptr;
+  TMetafile* FMetafile = nullptr;
+  bool fPrinterPageOpen = false;
+  TZCLTreeView* FOutlineControl = nullptr;
+  TMetafile* FPage = nullptr;
+  int FPageCount = 0;
+  int FPageNumber = 0;
+  bool FPrinterOK = false;
+  int FProgress = 0;
+  int FMasterProgressStart = 0, FMasterProgressEnd = 0;
+  UnicodeString FTitle;
+  TComponent* FMainReport = nullptr;
+  TZvReportErrorLogList* fReportErrorLogList = nullptr;
+  TZvReportErrorLogList* fReportDataProtectionErrorLogLost = nullptr;
+  int FTopWaste = 0;
+  bool FShowingPreview = false;
+  TQRPrinterStatus FStatus = mpReady;
+  TQRPageList* FPageList = nullptr;
+  TWinControl* FPreviewControl = nullptr;
+  bool FReportLoaded = false;
+  TPrinterSettings* aPrinterSettings = nullptr;
+};
+
+enum TTextExportEncoding { teeUTF8, teeANSI };
+
+// The base of export filters: it only knows whether an export runs.
+class TQRExportFilter : public TObject {
+ public:
+  explicit TQRExportFilter(const UnicodeString& Filename);
+  virtual UnicodeString GetDescription();
+  virtual UnicodeString GetFileExtension();
+  virtual UnicodeString GetName();
+  virtual UnicodeString GetVendor();
+  virtual bool GetStreaming();
+  virtual void Start(int PaperWidth, int PaperHeight, TFont* Font);
+  virtual void SetEncoding(TTextExportEncoding ATextExportEncoding);
+  virtual void EndPage();
+  virtual void Finish();
+  virtual void NewPage();
+  virtual void AcceptGraphic(double Xoff, double Yoff, TControl* GControl);
+  virtual void AcceptFrame(const TRect& ARect, TPersistent* AFrame);
+  virtual void AcceptRect(const TRect& ARect, TColor AColor);
+  virtual void AcceptBand(TControl* aBand, double Xoff, double Yoff, double Expanded);
+  virtual void TextOut(double X, double Y, TFont* Font, TColor BGColor, TAlignment Alignment, const UnicodeString& Text,
+                       TControl* AControl);
+
+  UnicodeString Description() { return GetDescription(); }
+  UnicodeString FileExtension() { return GetFileExtension(); }
+  UnicodeString Name() { return GetName(); }
+  UnicodeString Vendor() { return GetVendor(); }
+  bool Streaming() { return GetStreaming(); }
+  bool Active() const { return FActive; }
+  const UnicodeString& Filename() const { return FFilename; }
+  TComponent* Owner() const { return FOwner; }
+  TQRPrinter* OriginalQRPrinter() const { return FOriginalQRPrinter; }
+  void SetOriginalQRPrinter(TQRPrinter* AValue) { FOriginalQRPrinter = AValue; }
+  TTextExportEncoding TextExportEncoding() const { return FTextExportEncoding; }
+
+ protected:
+  TQRPrinter* FOriginalQRPrinter = nullptr;
+  bool FActive = false;
+  UnicodeString FFilename;
+  TComponent* FOwner = nullptr;
+  TTextExportEncoding FTextExportEncoding = teeUTF8;
+};
