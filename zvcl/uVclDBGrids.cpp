@@ -558,17 +558,24 @@ bool TZVclCustomDBGrid::CanEditModify() {
 void TZVclCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TZVclCustomGrid::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (auto* menu = dynamic_cast<TPopupMenu*>(AComponent)) {
-    for (int i = 0; i < FColumns->Count(); ++i)
-      if (FColumns->Items(i)->PopupMenu() == menu) FColumns->Items(i)->SetPopupMenu(nullptr);
-    return;
-  }
   if (!FDataLink || !FColumns) return;
+  // A component on its way out no longer has its own class: compare addresses.
+  bool wasMenu = false;
+  for (int i = 0; i < FColumns->Count(); ++i)
+    if (FColumns->Items(i)->PopupMenu() && static_cast<TComponent*>(FColumns->Items(i)->PopupMenu()) == AComponent) {
+      FColumns->Items(i)->SetPopupMenu(nullptr);
+      wasMenu = true;
+    }
+  if (wasMenu) return;
   if (AComponent == FDataLink->DataSource()) {
     SetDataSource(nullptr);
     return;
   }
-  if (auto* field = dynamic_cast<TField*>(AComponent)) {
+  bool isField = false;
+  for (int i = 0; i < FColumns->Count() && !isField; ++i)
+    isField = static_cast<TComponent*>(FColumns->Items(i)->FField) == AComponent;
+  if (isField) {
+    auto* field = static_cast<TField*>(AComponent);
     BeginLayout();
     bool unbound = false;
     struct TClose {

@@ -281,7 +281,7 @@ class TGridDataLink : public TDataLink {
   void UpdateData() override;
   void CallUpdateData() { UpdateData(); }
 
- private:
+ protected:
   TZVclCustomDBGrid* FGrid;
   int FFieldCount = 0;
   std::vector<int32_t> FFieldMap;

@@ -8,8 +8,9 @@
 
 namespace {
 
+// By default a data set offers the interface by implementing it.
 TZvInvalidBookmarksQuery& InvalidBookmarksQuery() {
-  static TZvInvalidBookmarksQuery q;
+  static TZvInvalidBookmarksQuery q = [](TDataSet* D) { return dynamic_cast<IZvOwnGetInvalidBookmaks*>(D); };
   return q;
 }
 

@@ -320,7 +320,12 @@ void TZVclCustomDBGrid::DrawTitleCell(int ACol, int ARow, TColumn* Column, TGrid
     }
     DrawStyleCellText(c, textRect, GetCellText(ARow, ACol), true, format);
   } else {
-    WriteText(c, textRect, frameOffs + c.TextWidth(u" "), frameOffs, master->Title()->Caption(),
+    // The text rectangle is exactly as wide as the text, so a margin inside
+    // it would cut the text's end: the writer takes the title less the
+    // marker's room and places the text itself.
+    TRect writeRect = titleRect;
+    if (AState.Contains(gdSortMarker)) writeRect.Right -= 13;
+    WriteText(c, writeRect, frameOffs + c.TextWidth(u" "), frameOffs, master->Title()->Caption(),
               master->Title()->Alignment(), UseRightToLeftAlignment(), ClientWidth() - GetEdgeHorizontal());
   }
   if (bothLines && FInternalDrawingStyle == gdsClassic && !AState.Contains(gdPressed)) {
