@@ -184,7 +184,10 @@ class TField : public TComponent {
   void SetDataSet(TDataSet* ADataSet);
   const UnicodeString& FieldName() const { return FFieldName; }
   void SetFieldName(const UnicodeString& v);
-  UnicodeString FullName() const { return FFieldName; }
+  // A sub-field of an object field is named after its parent ("Addr.City").
+  UnicodeString FullName() const { return FParentField ? FParentField->FullName() + u"." + FFieldName : FFieldName; }
+  TField* ParentField() const { return FParentField; }
+  void SetParentField(TField* v) { FParentField = v; }
   int FieldNo() const { return FFieldNo; }
   TFieldKind FieldKind() const { return FFieldKind; }
   void SetFieldKind(TFieldKind v);
@@ -324,6 +327,7 @@ class TField : public TComponent {
   // Set while OnValidate runs: GetData reads the value being written.
   const void* FValueBuffer = nullptr;
   bool FValidating = false;
+  TField* FParentField = nullptr;
 };
 
 // 8-bit text (code page 1250) and a terminating zero.
@@ -794,8 +798,11 @@ class TDataSet : public TComponent {
   virtual void SetOnFilterRecord(TFilterRecordEvent Value) { FOnFilterRecord = std::move(Value); }
   bool AutoCalcFields() const { return FAutoCalcFields; }
   void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
-  bool IsUniDirectional() const { return false; }
-  bool ObjectView() const { return false; }
+  bool IsUniDirectional() const { return FUniDirectional; }
+  void SetUniDirectional(bool v) { FUniDirectional = v; }
+  // Object fields show their sub-fields as fields of their own.
+  bool ObjectView() const { return FObjectView; }
+  void SetObjectView(bool v) { FObjectView = v; }
   virtual bool IsSequenced() { return true; }
   TDataSource* DataSource() { return GetDataSource(); }
 
@@ -982,6 +989,8 @@ class TDataSet : public TComponent {
   bool FFiltered = false;
   bool FAutoCalcFields = true;
   TFilterRecordEvent FOnFilterRecord;
+  bool FUniDirectional = false;
+  bool FObjectView = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -141,7 +141,10 @@ TSysLocale& SysLocale() {
       }
     if (name)
       for (const char* lang : {"ja", "zh", "ko"})
-        if (std::strncmp(name, lang, 2) == 0 && (name[2] == 0 || name[2] == '_' || name[2] == '.')) r.FarEast = true;
+        if (std::strncmp(name, lang, 2) == 0 && (name[2] == 0 || name[2] == '_' || name[2] == '.')) {
+          r.FarEast = true;
+          if (lang[0] == 'k') r.PriLangID = 18;
+        }
     return r;
   }();
   return l;

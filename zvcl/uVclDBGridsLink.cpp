@@ -1,0 +1,204 @@
+// The grid's data link (the map from data columns to fields, the data
+// set's notifications forwarded to the grid) and the in-place editor with
+// the column's pick list.
+#include <algorithm>
+
+#include "StringList.h"
+#include "WinApi.h"
+#include "uVclDBGrids.h"
+
+void RaiseGridError(const UnicodeString& S) { throw EInvalidGridOperation(S); }
+
+namespace {
+
+// The field of the data set's field list whose full name matches.
+TField* FindByFullName(TDataSet* DS, StringView Name) {
+  TFieldList& l = DS->FieldList();
+  for (int i = 0; i < l.Count(); ++i)
+    if (SameText(l[i]->FullName(), Name)) return l[i];
+  return nullptr;
+}
+
+}  // namespace
+
+TGridDataLink::TGridDataLink(TZVclCustomDBGrid* AGrid) : FGrid(AGrid) {}
+
+TGridDataLink::~TGridDataLink() { ClearMapping(); }
+
+bool TGridDataLink::AddMapping(const UnicodeString& FieldName) {
+  if (FFieldCount >= kMaxMapSize) RaiseGridError(STooManyColumns);
+  TDataSet* ds = DataSet();
+  TField* field = nullptr;
+  if (ds) {
+    field = FindByFullName(ds, FieldName);
+    if (!field && !FSparseMap) ds->FieldByName(FieldName);  // raises the data set's own error
+  }
+  if (FFieldCount == static_cast<int>(FFieldMap.size())) {
+    int64_t cap = FFieldMap.empty() ? 8 : static_cast<int64_t>(FFieldMap.size()) * 2;
+    cap = std::max<int64_t>(cap, FFieldCount + 1);
+    cap = std::min<int64_t>(cap, kMaxMapSize);
+    FFieldMap.resize(static_cast<size_t>(cap));
+  }
+  if (field) {
+    FFieldMap[static_cast<size_t>(FFieldCount)] = ds->FieldList().IndexOf(field);
+    field->FreeNotification(FGrid);
+  } else {
+    FFieldMap[static_cast<size_t>(FFieldCount)] = -1;
+  }
+  ++FFieldCount;
+  return true;
+}
+
+void TGridDataLink::ClearMapping() {
+  FFieldMap.clear();
+  FFieldCount = 0;
+}
+
+TField* TGridDataLink::Fields(int I) const {
+  if (I < 0 || I >= FFieldCount) return nullptr;
+  const int m = FFieldMap[static_cast<size_t>(I)];
+  TDataSet* ds = DataSet();
+  if (m < 0 || !ds || m >= ds->FieldList().Count()) return nullptr;
+  return ds->FieldList()[m];
+}
+
+int TGridDataLink::GetMappedIndex(int ColIndex) const {
+  if (ColIndex < 0 || ColIndex >= FFieldCount) return -1;
+  return FFieldMap[static_cast<size_t>(ColIndex)];
+}
+
+bool TGridDataLink::DefaultFields() const {
+  TDataSet* ds = DataSet();
+  bool result = !ds;
+  if (ds)
+    for (int i = 0; i < ds->FieldList().Count() && !result; ++i)
+      result = ds->FieldList()[i]->LifeCycle() == lcAutomatic;
+  if (FSparseMap)
+    for (int i = 0; i < FFieldCount; ++i)
+      if (FFieldMap[static_cast<size_t>(i)] < 0) return false;
+  return result;
+}
+
+void TGridDataLink::Reset() {
+  if (FModified)
+    RecordChanged(nullptr);
+  else if (DataSet())
+    DataSet()->Cancel();
+}
+
+void TGridDataLink::ActiveChanged() {
+  if (Active() && DataSet() && DataSet()->IsUniDirectional()) DatabaseError(SDataSetUnidirectional);
+  FGrid->LinkActive(Active());
+  FModified = false;
+}
+
+void TGridDataLink::DataSetChanged() {
+  FGrid->DataChanged();
+  FModified = false;
+}
+
+void TGridDataLink::DataSetScrolled(int Distance) { FGrid->Scroll(Distance); }
+
+void TGridDataLink::EditingChanged() { FGrid->EditingChanged(); }
+
+void TGridDataLink::FocusControl(TField** Field) {
+  if (!Field || !*Field) return;
+  FGrid->SetSelectedField(*Field);
+  if (FGrid->SelectedField() == *Field && FGrid->AcquireFocus()) {
+    *Field = nullptr;
+    FGrid->ShowEditor();
+  }
+}
+
+void TGridDataLink::LayoutChanged() {
+  {
+    const bool saved = FGrid->LayoutFromDataset();
+    FGrid->SetLayoutFromDataset(true);
+    struct TRestore {
+      TZVclCustomDBGrid* G;
+      bool V;
+      ~TRestore() { G->SetLayoutFromDataset(V); }
+    } restore{FGrid, saved};
+    FGrid->LayoutChanged();
+  }
+  TDataLink::LayoutChanged();
+}
+
+void TGridDataLink::RecordChanged(TField* Field) {
+  if (FModified && Field && Field->FieldKind() == fkData && Field != FGrid->SelectedField() && !FInUpdateData)
+    UpdateData();
+  FGrid->RecordChanged(Field);
+  FModified = false;
+}
+
+void TGridDataLink::UpdateData() {
+  FInUpdateData = true;
+  struct TRestore {
+    bool& F;
+    ~TRestore() { F = false; }
+  } restore{FInUpdateData};
+  if (FModified) FGrid->UpdateData();
+  FModified = false;
+}
+
+void TGridDataLink::SetBufferCount(int Value) {
+  TDataLink::SetBufferCount(Value);
+  TDataSet* ds = DataSet();
+  if (ds && ds->Active() && ActiveRecord() > RecordCount() - 1) ds->Resync(TResyncMode{rmCenter});
+}
+
+// ---------------------------------------------------------------------------
+// TDBGridInplaceEdit
+
+TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* Owner) : TZVclInplaceEditList(Owner) {}
+
+TZVclCustomDBGrid* TDBGridInplaceEdit::DBGrid() const { return dynamic_cast<TZVclCustomDBGrid*>(Grid()); }
+
+void TDBGridInplaceEdit::RefreshContents() {
+  TZVclInplaceEditList::RefreshContents();
+  TZVclCustomDBGrid* g = DBGrid();
+  if (!g) return;
+  const int i = g->SelectedIndex();
+  if (i < 0 || i >= g->Columns()->Count()) return;
+  TColumn* c = g->Columns()->Items(i);
+  SetReadOnly(c->ReadOnly());
+  Font().Assign(&c->Font());
+}
+
+void TDBGridInplaceEdit::DropDown() {
+  if (ListVisible()) return;
+  TZVclCustomDBGrid* g = DBGrid();
+  if (g && ActiveList() == PickList()) {
+    const int i = g->SelectedIndex();
+    if (i >= 0 && i < g->Columns()->Count()) {
+      TColumn* c = g->Columns()->Items(i);
+      PickList()->Items()->Assign(*c->PickList());
+      SetDropDownRows(static_cast<int>(c->DropDownRows()));
+    }
+  }
+  TZVclInplaceEditList::DropDown();
+}
+
+void TDBGridInplaceEdit::CloseUp(bool Accept) {
+  if (!ListVisible()) return;
+  TZVclCustomDBGrid* g = DBGrid();
+  if (HWND cap = GetCapture()) SendMessageW(cap, WM_CANCELMODE, 0, 0);
+  // Without a selected item the value stays unassigned: the empty text.
+  UnicodeString value;
+  auto* list = dynamic_cast<TCustomListBox*>(ActiveList());
+  if (list && list->ItemIndex() != -1) value = list->Items()->Get(list->ItemIndex());
+  const bool pick = ActiveList() == PickList();
+  TZVclInplaceEditList::CloseUp(false);
+  if (Accept && pick && g && EditCanModify()) {
+    TCustomMaskEdit::SetText(value);
+    g->SetEditText(g->Col(), g->Row(), value);
+    const int i = g->SelectedIndex();
+    TField* f = i >= 0 && i < g->Columns()->Count() ? g->Columns()->Items(i)->Field() : nullptr;
+    if (f) f->SetText(value);
+    g->InvalidateEditor();
+  }
+}
+
+void TDBGridInplaceEdit::DoEditButtonClick() {
+  if (TZVclCustomDBGrid* g = DBGrid()) g->EditButtonClick();
+}
