@@ -15,6 +15,7 @@
 #include "iZRLGuids.h"
 #include "iZRLProperties.h"
 #include "uBOFieldInfo.h"
+#include "uCoreFunc.h"
 #include "uDataCol.h"
 #include "uError.h"
 #include "uFunc.h"
