@@ -8,6 +8,7 @@
 #include "Forms.h"
 #include "Styles.h"
 #include "Themes.h"
+#include "TypInfo.h"
 #include "VclGraphics.h"
 #include "iAppContext.h"
 #include "iDateTime.h"
