@@ -690,8 +690,8 @@ TEST_F(DataDataSetEditing, FocusAndValidCharacters) {
   EXPECT_TRUE(asked);
   EXPECT_TRUE(ds.FocusControl(u"Qty"));  // a field takes it itself
   // A field that takes the focus, or a handler before that says so, has
-  // the active control highlighted while the option is on; the event
-  // after a missing field does not.
+  // the active control highlighted; the event after a missing field does
+  // not.
   int highlights = 0;
   ZvSetActiveControlHighlighter([&] { ++highlights; });
   EXPECT_TRUE(ds.FocusControl(u"Qty"));
@@ -700,11 +700,9 @@ TEST_F(DataDataSetEditing, FocusAndValidCharacters) {
   ds.OnBeforeFocusControl = [](TObject*, const UnicodeString&, bool& AFocused) { AFocused = true; };
   EXPECT_TRUE(ds.FocusControl(u"Nic"));
   EXPECT_EQ(highlights, 2);
-  ZvSetHighlightErrorControl(false);
+  ZvSetActiveControlHighlighter(nullptr);
   EXPECT_TRUE(ds.FocusControl(u"Qty"));
   EXPECT_EQ(highlights, 2);
-  ZvSetHighlightErrorControl(true);
-  ZvSetActiveControlHighlighter(nullptr);
   ds.ValidChars = u"[0-9]";
   EXPECT_TRUE(ds.IsValidChar(u"Qty", u'5'));
   EXPECT_FALSE(ds.IsValidChar(u"Qty", u'a'));

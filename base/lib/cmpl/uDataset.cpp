@@ -46,7 +46,6 @@ IRef<IZvReadOnlyControlsService>& ReadOnlyServiceSlot() {
   return service;
 }
 TZvDatasetLog* gDataSetLog = nullptr;
-std::atomic<bool> gHighlightErrorControl{true};
 std::function<void()>& ActiveControlHighlighterSlot() {
   static std::function<void()> highlighter;
   return highlighter;
@@ -1937,15 +1936,13 @@ bool TZvDataDataSet::ValidateNow() {
   return true;
 }
 
-void ZvSetHighlightErrorControl(bool AValue) { gHighlightErrorControl = AValue; }
-bool ZvGetHighlightErrorControl() { return gHighlightErrorControl; }
-
 void ZvSetActiveControlHighlighter(std::function<void()> AHighlighter) {
   std::lock_guard<std::mutex> lock(gDatasetSeamLock);
   ActiveControlHighlighterSlot() = std::move(AHighlighter);
 }
 
-void ZvHighlightActiveControl() {
+namespace {
+void DatasetHighlightActiveControl() {
   std::function<void()> highlighter;
   {
     std::lock_guard<std::mutex> lock(gDatasetSeamLock);
@@ -1953,17 +1950,18 @@ void ZvHighlightActiveControl() {
   }
   if (highlighter) highlighter();
 }
+}  // namespace
 
 bool TZvDataDataSet::FocusControl(const UnicodeString& AFieldName) {
   bool focused = false;
   try {
     if (OnBeforeFocusControl) OnBeforeFocusControl(this, AFieldName, focused);
-    if (focused && ZvGetHighlightErrorControl()) ZvHighlightActiveControl();
+    if (focused) DatasetHighlightActiveControl();
     if (!focused) {
       if (TField* f = FindField(AFieldName)) {
         f->FocusControl();
         focused = true;
-        if (ZvGetHighlightErrorControl()) ZvHighlightActiveControl();
+        DatasetHighlightActiveControl();
       } else if (OnFocusControl) {
         OnFocusControl(this, AFieldName, focused);
       }

@@ -106,13 +106,10 @@ struct IZvReadOnlyControlsService : public virtual IInterface {
 void ZvSetReadOnlyControlsService(IRef<IZvReadOnlyControlsService> AService);
 IRef<IZvReadOnlyControlsService> ZvReadOnlyControlsService();
 
-// Moving the focus to the control of a field named by a validation also
-// highlights that control while the option is on (the default) and the edit
-// layer has registered how to highlight the screen's active control.
-void ZvSetHighlightErrorControl(bool AValue);
-bool ZvGetHighlightErrorControl();
+// Moving the focus to the control of a field named by a validation asks the
+// window layer to highlight the screen's active control: its visual effects
+// register how (and heed their option whether to); nothing without them.
 void ZvSetActiveControlHighlighter(std::function<void()> AHighlighter);
-void ZvHighlightActiveControl();
 
 // The log "DataSet" all data sets share (nil outside the unit's life).
 TZvCustomLog* ZvDataSetLog();

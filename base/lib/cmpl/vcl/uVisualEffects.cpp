@@ -13,6 +13,7 @@
 #include "iKVORStylesACe.h"
 #include "uBaseObjects.h"
 #include "uCtlFunc.h"
+#include "uDataset.h"
 #include "uFunc.h"
 #include "TypInfo.h"
 
@@ -208,6 +209,11 @@ void uVisualEffectsInitialization() {
   TVisualEffectsState& s = Effects();
   if (s.Starts++ > 0) return;
   s.Holder = std::make_unique<TZvComponentHolder>(nullptr);
+  // A data set moving the focus to a field's control flashes it when the
+  // option says so.
+  ZvSetActiveControlHighlighter([] {
+    if (ZvGetHighlightErrorControl()) ZvHighlightActiveControl();
+  });
   if (Screen()) {
     s.PreviousActiveControlChange = Screen()->OnActiveControlChange;
     Screen()->OnActiveControlChange = VeActiveControlChanged;
@@ -221,6 +227,7 @@ void uVisualEffectsFinalization() {
     Screen()->OnActiveControlChange = s.PreviousActiveControlChange;
     s.PreviousActiveControlChange = nullptr;
   }
+  ZvSetActiveControlHighlighter(nullptr);
   s.ShowFocusedControl = false;
   s.Holder.reset();
 }
