@@ -839,6 +839,7 @@ void TPicture::LoadFromFile(const UnicodeString& AFileName) {
     TFileStream s(AFileName, fmOpenRead);
     f->Load(s, read);
   }
+  fOther.reset();
   fBitmap.Assign(&read);
 }
 
@@ -847,7 +848,9 @@ void TPicture::SaveToFile(const UnicodeString& AFileName) {
   if (!f) throw EInvalidGraphic(Format(u"Unknown picture file extension (.%s)", {ExtensionOf(AFileName)}));
   // Encoded first, so a picture that cannot be written leaves no file.
   TMemoryStream encoded;
-  f->Save(encoded, fBitmap);
+  TBitmap pixels;
+  if (fOther) fOther->AssignToBitmap(pixels);
+  f->Save(encoded, fOther ? pixels : fBitmap);
   TFileStream s(AFileName, fmCreate);
   s.WriteBuffer(encoded.Memory(), static_cast<int64_t>(encoded.Bytes().size()));
 }

@@ -1,5 +1,6 @@
 // Pictures: the kind of stored bytes, the multi-format image stream, the
 // picture classes, bitmaps from named image lists and the image control.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -94,6 +95,16 @@ TEST(ZclGraphics, APictureIsStoredBehindItsClassName) {
   TMemoryStream again;
   ZCLMultiFormatImage::SaveToStream(&p, &again);
   EXPECT_EQ(again.Bytes(), GraphicsSeed("seed_multiformat_png"));
+  // A file replaces the graphic of another kind, and one is written from
+  // its pixels.
+  const std::string file = testing::TempDir() + "/zcl-boxes-picture.bmp";
+  p.SaveToFile(U16(file));
+  TPicture fromFile;
+  fromFile.LoadFromFile(U16(file));
+  EXPECT_EQ(fromFile.Width(), 2);
+  p.LoadFromFile(U16(file));
+  EXPECT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
+  std::remove(file.c_str());
 
   // Headers that name nothing known, or promise more than there is.
   auto header = [](int32_t ALength, const std::string& AName) {
