@@ -4,6 +4,7 @@
 // with the types detected and given.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #include "Forms.h"
@@ -14,38 +15,42 @@
 
 namespace {
 
-void BM_ListBoxPaintStyled(benchmark::State& state) {
+// Paints a page of the control AMake puts on a shown form under a custom
+// style, once an iteration.
+void PaintStyledPage(benchmark::State& state, const std::function<TWinControl*(TForm&)>& AMake) {
   ZvResetHeadless();
   TTestStyle style;
   TStyleManager::SetStyle(&style);
   {
     TForm form(nullptr);
     form.SetBounds(0, 0, 300, 500);
-    auto* box = new TZCLListBox(&form);
-    box->SetParent(&form);
+    TWinControl* control = AMake(form);
+    TZvCanvas canvas(control->Width(), control->Height());
+    for (auto _ : state) control->PaintTo(&canvas);
+  }
+  TStyleManager::SetStyle(nullptr);
+}
+
+void BM_ListBoxPaintStyled(benchmark::State& state) {
+  PaintStyledPage(state, [](TForm& AForm) -> TWinControl* {
+    auto* box = new TZCLListBox(&AForm);
+    box->SetParent(&AForm);
     box->SetBounds(0, 0, 250, 400);
     box->Items()->BeginUpdate();
     for (int i = 0; i < 10000; ++i) box->Items()->Add(u"Položka " + IntToStr(i));
     box->Items()->EndUpdate();
     box->SetItemIndex(5003);
     box->SetTopIndex(5000);
-    form.Show();
-    TZvCanvas canvas(250, 400);
-    for (auto _ : state) box->PaintTo(&canvas);
-  }
-  TStyleManager::SetStyle(nullptr);
+    AForm.Show();
+    return box;
+  });
 }
 BENCHMARK(BM_ListBoxPaintStyled)->Unit(benchmark::kMillisecond);
 
 void BM_TreePaintStyled(benchmark::State& state) {
-  ZvResetHeadless();
-  TTestStyle style;
-  TStyleManager::SetStyle(&style);
-  {
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 300, 500);
-    auto* tree = new TZCLTreeView(&form);
-    tree->SetParent(&form);
+  PaintStyledPage(state, [](TForm& AForm) -> TWinControl* {
+    auto* tree = new TZCLTreeView(&AForm);
+    tree->SetParent(&AForm);
     tree->SetBounds(0, 0, 250, 400);
     tree->Items()->BeginUpdate();
     // 1,000 expanded parents of nine children each.
@@ -55,12 +60,10 @@ void BM_TreePaintStyled(benchmark::State& state) {
       parent->SetExpanded(true);
     }
     tree->Items()->EndUpdate();
-    form.Show();
+    AForm.Show();
     tree->Perform(WM_VSCROLL, SB_THUMBPOSITION | (5000u << 16), 0);
-    TZvCanvas canvas(250, 400);
-    for (auto _ : state) tree->PaintTo(&canvas);
-  }
-  TStyleManager::SetStyle(nullptr);
+    return tree;
+  });
 }
 BENCHMARK(BM_TreePaintStyled)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,15 @@ TFindDialogState& FindState() {
   return s;
 }
 
+TCheckBox* FdCheckBox(TWinControl* AParent, const UnicodeString& ACaption, int ATop, bool AChecked) {
+  auto* c = new TCheckBox(AParent->Owner());
+  c->SetParent(AParent);
+  c->SetCaption(ACaption);
+  c->SetBounds(8, ATop, 280, 17);
+  c->SetChecked(AChecked);
+  return c;
+}
+
 TRadioGroup* FdRadioGroup(TWinControl* AParent, const UnicodeString& ACaption, const char16_t* AFirst,
                           const char16_t* ASecond, int ATop, int AIndex) {
   auto* g = new TRadioGroup(AParent);
@@ -54,16 +63,8 @@ TZvListViewFindDialog::TZvListViewFindDialog(TComponent* AOwner) : TForm(AOwner)
   options->SetParent(this);
   options->SetCaption(u"Možnosti");
   options->SetBounds(8, 52, 304, 60);
-  fWholeWords = new TCheckBox(this);
-  fWholeWords->SetParent(options);
-  fWholeWords->SetCaption(u"Pouze celá slova");
-  fWholeWords->SetBounds(8, 16, 280, 17);
-  fWholeWords->SetChecked(o.WholeWords);
-  fCaseSensitive = new TCheckBox(this);
-  fCaseSensitive->SetParent(options);
-  fCaseSensitive->SetCaption(u"Rozlišovat velikost písmen");
-  fCaseSensitive->SetBounds(8, 36, 280, 17);
-  fCaseSensitive->SetChecked(o.CaseSensitive);
+  fWholeWords = FdCheckBox(options, u"Pouze celá slova", 16, o.WholeWords);
+  fCaseSensitive = FdCheckBox(options, u"Rozlišovat velikost písmen", 36, o.CaseSensitive);
   fDirection = FdRadioGroup(this, u"Směr", u"Nahoru", u"Dolů", 116, o.Direction);
   fScope = FdRadioGroup(this, u"Rozsah", u"Celý seznam", u"Vybrané údaje", 164, o.Scope);
   fStart = FdRadioGroup(this, u"Začátek", u"Od kurzoru", u"Od začátku", 212, o.Start);

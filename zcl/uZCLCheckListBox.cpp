@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "uZCLHookRegistry.h"
 #include "DB.h"
 #include "StringList.h"
 #include "Themes.h"
@@ -301,15 +302,11 @@ void uZCLCheckListBoxInitialization() {
       .Prop(u"DataField", &TZCLCheckListBox::DataField, &TZCLCheckListBox::SetDataField)
       .Prop(u"ReadOnly", &TZCLCheckListBox::ReadOnly, &TZCLCheckListBox::SetReadOnly)
       .Default(false);
-  TStyleEngine::RegisterStyleHookClass(kCheckListHookClass, [](TControl* AControl) -> std::unique_ptr<TStyleHook> {
-    return std::make_unique<TZCLCheckListBoxStyleHook>(AControl);
-  });
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLCheckListBox", kCheckListHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZCLCheckListBox", kCheckListHookClass);
+  ZvRegisterHookClass<TZCLCheckListBoxStyleHook>(kCheckListHookClass);
+  ZvRegisterControlHook(u"TZCLCheckListBox", kCheckListHookClass);
 }
 
 void uZCLCheckListBoxFinalization() {
   if (gCheckListUnitStarts == 0 || --gCheckListUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZCLCheckListBox", kCheckListHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLCheckListBox", kCheckListHookClass);
+  ZvUnregisterControlHook(u"TZCLCheckListBox", kCheckListHookClass);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "uZCLHookRegistry.h"
 #include "Canvas.h"
 #include "Themes.h"
 #include "TypInfo.h"
@@ -100,15 +101,11 @@ void uZCLGroupBoxInitialization() {
   if (gGroupBoxUnitStarts++ > 0) return;
   TZvClassBuilder<TZCLCustGroupBox>(u"TZCLCustGroupBox", ZvClassInfo<TCustomGroupBox>());
   TZvClassBuilder<TZCLGroupBox>(u"TZCLGroupBox", ZvClassInfo<TZCLCustGroupBox>()).Owned();
-  TStyleEngine::RegisterStyleHookClass(kGroupBoxHookClass, [](TControl* AControl) -> std::unique_ptr<TStyleHook> {
-    return std::make_unique<TZCLGroupBoxStyleHook>(AControl);
-  });
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLGroupBox", kGroupBoxHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZCLGroupBox", kGroupBoxHookClass);
+  ZvRegisterHookClass<TZCLGroupBoxStyleHook>(kGroupBoxHookClass);
+  ZvRegisterControlHook(u"TZCLGroupBox", kGroupBoxHookClass);
 }
 
 void uZCLGroupBoxFinalization() {
   if (gGroupBoxUnitStarts == 0 || --gGroupBoxUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZCLGroupBox", kGroupBoxHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLGroupBox", kGroupBoxHookClass);
+  ZvUnregisterControlHook(u"TZCLGroupBox", kGroupBoxHookClass);
 }

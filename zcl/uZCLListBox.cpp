@@ -1,5 +1,6 @@
 #include "uZCLListBox.h"
 
+#include "uZCLHookRegistry.h"
 #include "Styles.h"
 #include "Themes.h"
 #include "TypInfo.h"
@@ -101,12 +102,10 @@ void uZCLListBoxInitialization() {
       .Prop(u"HighLightRow", &TZCLCustListBox::HighLightRow, &TZCLCustListBox::SetHighLightRow)
       .Default(false);
   TZvClassBuilder<TZCLListBox>(u"TZCLListBox", ZvClassInfo<TZCLCustListBox>()).Owned();
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLListBox", kListBoxHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZCLListBox", kListBoxHookClass);
+  ZvRegisterControlHook(u"TZCLListBox", kListBoxHookClass);
 }
 
 void uZCLListBoxFinalization() {
   if (gListBoxUnitStarts == 0 || --gListBoxUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZCLListBox", kListBoxHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLListBox", kListBoxHookClass);
+  ZvUnregisterControlHook(u"TZCLListBox", kListBoxHookClass);
 }

@@ -1,5 +1,6 @@
 #include "uZCLRichEdit.h"
 
+#include "uZCLHookRegistry.h"
 #include "Styles.h"
 #include "TypInfo.h"
 
@@ -16,12 +17,10 @@ void uZCLRichEditInitialization() {
       .Owned()
       .Prop(u"Zoom", &TZCLRichEdit::Zoom, &TZCLRichEdit::SetZoom)
       .Default(100);
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLRichEdit", kRichEditHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZCLRichEdit", kRichEditHookClass);
+  ZvRegisterControlHook(u"TZCLRichEdit", kRichEditHookClass);
 }
 
 void uZCLRichEditFinalization() {
   if (gRichEditUnitStarts == 0 || --gRichEditUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZCLRichEdit", kRichEditHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLRichEdit", kRichEditHookClass);
+  ZvUnregisterControlHook(u"TZCLRichEdit", kRichEditHookClass);
 }

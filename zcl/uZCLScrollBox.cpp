@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "uZCLHookRegistry.h"
 #include "Themes.h"
 #include "TypInfo.h"
 #include "WinApi.h"
@@ -15,12 +16,7 @@ constexpr const char16_t* kScrollBoxHookClass = u"TZCLScrollBoxStyleHook";
 constexpr TShiftState kWheelShift = 1, kWheelAlt = 2, kWheelCtrl = 4;
 
 TShiftState SbWheelShift(WPARAM AKeys) {
-  TShiftState s = 0;
-  if (AKeys & MK_SHIFT) s |= kWheelShift;
-  if (AKeys & MK_CONTROL) s |= kWheelCtrl;
-  if (AKeys & MK_LBUTTON) s |= ssLeft;
-  if (AKeys & MK_RBUTTON) s |= ssRight;
-  if (AKeys & MK_MBUTTON) s |= ssMiddle;
+  TShiftState s = MouseKeysToShift(AKeys);
   if (GetKeyState(VK_MENU) < 0) s |= kWheelAlt;
   return s;
 }
@@ -149,15 +145,11 @@ void uZCLScrollBoxInitialization() {
   if (gScrollBoxUnitStarts++ > 0) return;
   TZvClassBuilder<TZCLCustScrollBox>(u"TZCLCustScrollBox", ZvClassInfo<TWinControl>());
   TZvClassBuilder<TZCLScrollBox>(u"TZCLScrollBox", ZvClassInfo<TZCLCustScrollBox>()).Owned();
-  TStyleEngine::RegisterStyleHookClass(kScrollBoxHookClass, [](TControl* AControl) -> std::unique_ptr<TStyleHook> {
-    return std::make_unique<TZCLScrollBoxStyleHook>(AControl);
-  });
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLScrollBox", kScrollBoxHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZCLScrollBox", kScrollBoxHookClass);
+  ZvRegisterHookClass<TZCLScrollBoxStyleHook>(kScrollBoxHookClass);
+  ZvRegisterControlHook(u"TZCLScrollBox", kScrollBoxHookClass);
 }
 
 void uZCLScrollBoxFinalization() {
   if (gScrollBoxUnitStarts == 0 || --gScrollBoxUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZCLScrollBox", kScrollBoxHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLScrollBox", kScrollBoxHookClass);
+  ZvUnregisterControlHook(u"TZCLScrollBox", kScrollBoxHookClass);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uZCLHookRegistry.h"
 #include "Canvas.h"
 #include "FloatFormat.h"
 #include "Forms.h"
@@ -646,12 +647,10 @@ void uZCLStringGridInitialization() {
   if (gStringGridUnitStarts++ > 0) return;
   TZvClassBuilder<TZCLCustStringGrid>(u"TZCLCustStringGrid", ZvClassInfo<TCustomControl>());
   TZvClassBuilder<TZCLStringGrid>(u"TZCLStringGrid", ZvClassInfo<TZCLCustStringGrid>()).Owned();
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLStringGrid", kStringGridHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZCLStringGrid", kStringGridHookClass);
+  ZvRegisterControlHook(u"TZCLStringGrid", kStringGridHookClass);
 }
 
 void uZCLStringGridFinalization() {
   if (gStringGridUnitStarts == 0 || --gStringGridUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZCLStringGrid", kStringGridHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLStringGrid", kStringGridHookClass);
+  ZvUnregisterControlHook(u"TZCLStringGrid", kStringGridHookClass);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "uZCLHookRegistry.h"
 #include "Styles.h"
 #include "TypInfo.h"
 #include "VclGraphics.h"
@@ -104,12 +105,11 @@ void uZCLTreeViewInitialization() {
   TZvClassBuilder<TZCLCustTreeView>(u"TZCLCustTreeView", ZvClassInfo<TTreeView>());
   TZvClassBuilder<TZCLTreeView>(u"TZCLTreeView", ZvClassInfo<TZCLCustTreeView>()).Owned();
   for (const char16_t* c : {u"TZCLCustTreeView", u"TZCLTreeView"})
-    if (!TStyleEngine::IsStyleHookRegistered(c, kTreeViewHookClass)) TStyleEngine::RegisterStyleHook(c, kTreeViewHookClass);
+    ZvRegisterControlHook(c, kTreeViewHookClass);
 }
 
 void uZCLTreeViewFinalization() {
   if (gTreeViewUnitStarts == 0 || --gTreeViewUnitStarts > 0) return;
   for (const char16_t* c : {u"TZCLCustTreeView", u"TZCLTreeView"})
-    if (TStyleEngine::IsStyleHookRegistered(c, kTreeViewHookClass))
-      TStyleEngine::UnRegisterStyleHook(c, kTreeViewHookClass);
+    ZvUnregisterControlHook(c, kTreeViewHookClass);
 }

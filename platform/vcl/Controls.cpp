@@ -324,8 +324,6 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
   return handled;
 }
 
-namespace {
-
 TShiftState MouseKeysToShift(WPARAM AKeys) {
   TShiftState s = 0;
   if (AKeys & MK_SHIFT) s |= 1;
@@ -335,6 +333,8 @@ TShiftState MouseKeysToShift(WPARAM AKeys) {
   if (AKeys & MK_MBUTTON) s |= ssMiddle;
   return s;
 }
+
+namespace {
 
 // Button and kind of a mouse button message: 0 none, 1 down, 2 double, 3 up.
 int ButtonMessage(UINT AMsg, TMouseButton& AButton) {

@@ -456,6 +456,8 @@ void ZvClearPaintLog();
 int16_t GetKeyState(int AVirtualKey);
 void ZvSetKeyDown(int AVirtualKey, bool ADown);
 TShiftState KeyDataToShiftState(uint32_t AKeyData);
+// The shift state of a mouse message's MK_ keys (Alt is not among them).
+TShiftState MouseKeysToShift(WPARAM AKeys);
 // The control the mouse is over; changing it sends CM_MOUSELEAVE to the
 // old one, then CM_MOUSEENTER to the new one.
 TControl* ZvMouseControl();

@@ -1,5 +1,6 @@
 #include "uZvCheckListBox.h"
 
+#include "uZCLHookRegistry.h"
 #include "TypInfo.h"
 
 namespace {
@@ -11,13 +12,11 @@ void uZvCheckListBoxInitialization() {
   if (gZvCheckListUnitStarts++ > 0) return;
   uZCLCheckListBoxInitialization();
   TZvClassBuilder<TZvCheckListBox>(u"TZvCheckListBox", ZvClassInfo<TZCLCheckListBox>()).Owned();
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZvCheckListBox", kZvCheckListHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZvCheckListBox", kZvCheckListHookClass);
+  ZvRegisterControlHook(u"TZvCheckListBox", kZvCheckListHookClass);
 }
 
 void uZvCheckListBoxFinalization() {
   if (gZvCheckListUnitStarts == 0 || --gZvCheckListUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZvCheckListBox", kZvCheckListHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZvCheckListBox", kZvCheckListHookClass);
+  ZvUnregisterControlHook(u"TZvCheckListBox", kZvCheckListHookClass);
   uZCLCheckListBoxFinalization();
 }

@@ -1,5 +1,6 @@
 #include "uZvListBox.h"
 
+#include "uZCLHookRegistry.h"
 #include "Styles.h"
 #include "TypInfo.h"
 #include "iGenericsCollectionsFactory.h"
@@ -35,12 +36,10 @@ void TZvListBox::CreateWnd() {
 void uZvListBoxInitialization() {
   if (gZvListBoxUnitStarts++ > 0) return;
   TZvClassBuilder<TZvListBox>(u"TZvListBox", ZvClassInfo<TZCLListBox>()).Owned();
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZvListBox", kZvListBoxHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZvListBox", kZvListBoxHookClass);
+  ZvRegisterControlHook(u"TZvListBox", kZvListBoxHookClass);
 }
 
 void uZvListBoxFinalization() {
   if (gZvListBoxUnitStarts == 0 || --gZvListBoxUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZvListBox", kZvListBoxHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZvListBox", kZvListBoxHookClass);
+  ZvUnregisterControlHook(u"TZvListBox", kZvListBoxHookClass);
 }

@@ -1,5 +1,6 @@
 #include "uZvScrollBox.h"
 
+#include "uZCLHookRegistry.h"
 #include "TypInfo.h"
 #include "WinApi.h"
 #include "iAppContext.h"
@@ -56,13 +57,11 @@ void uZvScrollBoxInitialization() {
   if (gZvScrollBoxUnitStarts++ > 0) return;
   uZCLScrollBoxInitialization();
   TZvClassBuilder<TZvScrollBox>(u"TZvScrollBox", ZvClassInfo<TZCLScrollBox>()).Owned();
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZvScrollBox", kZvScrollBoxHookClass))
-    TStyleEngine::RegisterStyleHook(u"TZvScrollBox", kZvScrollBoxHookClass);
+  ZvRegisterControlHook(u"TZvScrollBox", kZvScrollBoxHookClass);
 }
 
 void uZvScrollBoxFinalization() {
   if (gZvScrollBoxUnitStarts == 0 || --gZvScrollBoxUnitStarts > 0) return;
-  if (TStyleEngine::IsStyleHookRegistered(u"TZvScrollBox", kZvScrollBoxHookClass))
-    TStyleEngine::UnRegisterStyleHook(u"TZvScrollBox", kZvScrollBoxHookClass);
+  ZvUnregisterControlHook(u"TZvScrollBox", kZvScrollBoxHookClass);
   uZCLScrollBoxFinalization();
 }
