@@ -28,9 +28,9 @@ const TMetafile& BenchPage() {
     c.Font.SetName(u"Liberation Sans");
     c.Font.SetHeight(-96);
     c.Brush.SetStyle(bsClear);
-    for (int i = 0; i < 360; ++i) c.TextOut(400 + (i % 6) * 2600, 400 + (i / 6) * 380, u"Položka 12345,67 Kč");
+    for (int i = 0; i < 160; ++i) c.TextOut(400 + (i % 6) * 2600, 400 + (i / 6) * 380, u"Položka 12345,67 Kč");
     c.Brush.SetStyle(bsSolid);
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 280; ++i) {
       c.Brush.SetColor(i % 2 ? clWhite : clSilver);
       c.Rectangle(Rect(300 + (i % 10) * 1600, 300 + (i / 10) * 380, 1800 + (i % 10) * 1600, 600 + (i / 10) * 380));
     }

@@ -123,6 +123,14 @@ TEST(QRCompress, CodesOfAFreshTreeAndTheirExpansion) {
     EXPECT_EQ(Coded(c.Plain), c.Code);
     EXPECT_EQ(Expanded(c.Code, c.Plain.size()), c.Plain);
   }
+  // The expander leaves the stream just after the code it read.
+  TMemoryStream tail(std::vector<uint8_t>{0x46, 0x3D, 0x01, 0xEE, 0xEE});
+  {
+    TQRCompress c(&tail, false);
+    uint8_t b;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(c.Expand(b));
+  }
+  EXPECT_EQ(tail.Position(), 3);
   // A code that ends before its byte is reported, not invented.
   TMemoryStream shortCode(std::vector<uint8_t>{});
   TQRCompress c(&shortCode, false);

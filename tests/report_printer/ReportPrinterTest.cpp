@@ -393,7 +393,7 @@ TEST_F(ReportPrinter, PlacementOnTheSheet) {
   for (auto& c : cases) {
     z.HorizontalPrintPosition = c.H;
     z.VerticalPrintPosition = c.V;
-    EXPECT_EQ(z.PrintTargetRect(), c.Expected) << c.H << " " << c.V;
+    EXPECT_EQ(z.PrintTargetRect(), c.Expected) << int(c.H) << " " << int(c.V);
   }
   EXPECT_EQ(report.Units, TQRUnit::MM);
   z.HorizontalPrintPosition = static_cast<TZvHorizontalPrintPosition>(7);

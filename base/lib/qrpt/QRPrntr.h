@@ -308,15 +308,25 @@ UnicodeString QRTempFilename();
 class TQRCompress : public TObject {
  public:
   TQRCompress(TStream* aStream, bool CompressData);
+  // Compressing: writes what is left (Finish); expanding: gives back to
+  // the stream what was read ahead.
   ~TQRCompress() override;
   TQRCompress(const TQRCompress&) = delete;
   TQRCompress& operator=(const TQRCompress&) = delete;
   void Compress(uint8_t Plain);
   // False when the stream ends before the byte's code.
   bool Expand(uint8_t& Expanded);
+  // Writes the partly filled last byte and everything held back (raises
+  // what the stream raises); the destructor does it otherwise.
+  void Finish();
 
  private:
   void Splay(int APlain);
+  // Bytes pass through a small buffer, not one stream call each.
+  static constexpr int kBufferSize = 4096;
+  uint8_t fBuffer[kBufferSize];
+  int fBufLen = 0, fBufPos = 0;
+  bool fFinished = false;
   uint8_t BitPos = 0;
   bool CompressFlag;
   uint16_t InByte = 0;
@@ -467,9 +477,10 @@ class TQRPageList : public TObject {
 
 enum TQRPrinterDestination { qrdMetafile, qrdPrinter };
 enum TQRPrinterStatus { mpReady, mpBusy, mpFinished };
-enum TZvPrintPlacementKind { ppkStretch, ppkPlace };
-enum TZvVerticalPrintPosition { vppTop, vppMiddle, vppBottom };
-enum TZvHorizontalPrintPosition { hppLeft, hppMiddle, hppRight };
+// Stored settings may hold other values: those fail an assertion.
+enum TZvPrintPlacementKind : uint8_t { ppkStretch, ppkPlace };
+enum TZvVerticalPrintPosition : uint8_t { vppTop, vppMiddle, vppBottom };
+enum TZvHorizontalPrintPosition : uint8_t { hppLeft, hppMiddle, hppRight };
 
 class THyperlink : public TObject {
  public:

@@ -179,10 +179,23 @@ TQRCompress::TQRCompress(TStream* aStream, bool CompressData) : CompressFlag(Com
 }
 
 TQRCompress::~TQRCompress() {
-  if (CompressFlag && BitPos != 0) {
-    uint8_t b = static_cast<uint8_t>(OutByte);
-    Stream->Write(&b, 1);
+  if (CompressFlag) {
+    try {
+      Finish();
+    } catch (...) {
+      // Finish raises where the caller asks for it.
+    }
+  } else if (fBufLen > fBufPos) {
+    Stream->Seek(fBufPos - fBufLen, soCurrent);
   }
+}
+
+void TQRCompress::Finish() {
+  if (!CompressFlag || fFinished) return;
+  fFinished = true;
+  if (BitPos != 0) fBuffer[fBufLen++] = static_cast<uint8_t>(OutByte);
+  if (fBufLen) Stream->WriteBuffer(fBuffer, fBufLen);
+  fBufLen = 0;
 }
 
 void TQRCompress::Splay(int APlain) {
@@ -219,8 +232,11 @@ void TQRCompress::Compress(uint8_t Plain) {
   while (n > 0) {
     if (bits[--n]) OutByte |= static_cast<uint16_t>(1u << BitPos);
     if (BitPos == 7) {
-      uint8_t b = static_cast<uint8_t>(OutByte);
-      Stream->WriteBuffer(&b, 1);
+      fBuffer[fBufLen++] = static_cast<uint8_t>(OutByte);
+      if (fBufLen == kBufferSize) {
+        Stream->WriteBuffer(fBuffer, fBufLen);
+        fBufLen = 0;
+      }
       BitPos = 0;
       OutByte = 0;
     } else {
@@ -235,9 +251,12 @@ bool TQRCompress::Expand(uint8_t& Expanded) {
   // A code is at most 512 bits long; anything longer is not ours.
   for (int steps = 0; a <= 255; ++steps) {
     if (BitPos == 7) {
-      uint8_t b;
-      if (Stream->Read(&b, 1) != 1) return false;
-      InByte = b;
+      if (fBufPos == fBufLen) {
+        fBufLen = std::max(Stream->Read(fBuffer, kBufferSize), 0);
+        fBufPos = 0;
+        if (fBufLen == 0) return false;
+      }
+      InByte = fBuffer[fBufPos++];
       BitPos = 0;
     } else {
       ++BitPos;
@@ -468,13 +487,9 @@ void TQRPageList::AddPage(TMetafile* aMetafile) {
       aMetafile->SaveToStream(plain);
       SavePreInfo(FPageCount, start, nextAt);
       QRPagesWrite64(*FStream, plain.Size());
-      // The coder writes byte by byte: it writes into memory first.
-      TMemoryStream coded;
-      {
-        TQRCompress coder(&coded, true);
-        for (uint8_t b : plain.Bytes()) coder.Compress(b);
-      }
-      if (coded.Size()) FStream->WriteBuffer(coded.Memory(), coded.Size());
+      TQRCompress coder(FStream, true);
+      for (uint8_t b : plain.Bytes()) coder.Compress(b);
+      coder.Finish();
     }
     SavePostInfo(start, nextAt);
   } catch (...) {
