@@ -65,12 +65,9 @@ void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, 
 }
 
 void TZvCustomBusinessObject::GetOriginalDateTimeValue(const UnicodeString& AFieldName, TDateTime& AResult) {
-  if (ZvHasState(FState, osDeleted))
-    ZRLAssertFailed(Format(u"Cannot obtain %s original value from deleted business object!", {AFieldName}),
-                    "base/lib/Core/uBusObj", __LINE__);
-  AResult = 0;
-  if (TZvParameter* p = ZvOriginalOrNil(fOldFields.get(), fOldUserFields.get(), AFieldName))
-    AResult = p->GetAsFloat();
+  double value = 0;
+  GetOriginalValue(AFieldName, value);
+  AResult = value;
 }
 
 void TZvCustomBusinessObject::GetOriginalValues(TStrings* AFields, TZvParameters* AValues) {
