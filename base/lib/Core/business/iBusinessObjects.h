@@ -429,4 +429,6 @@ struct IZvBusinessMonikerEnumerator : public virtual IInterface {
 };
 struct IZvBusinessObjectCollections : public virtual IInterface {
   static constexpr TGUID IID{0xAE85CF1A, 0x3FE9, 0x4146, {0x90, 0x8B, 0x34, 0x6A, 0xF4, 0x93, 0x95, 0xB0}};
+  // The class's own collections interface; none for the base object.
+  virtual IRef<IInterface> GetCollections() = 0;
 };

@@ -371,7 +371,8 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvBusinessClasses, IZvBusinessObjectHasScript, IZvBORegisterExtension, IZvBusinessObjectExtensions,
       IZvBusinessObjectOwnershipContext, IZvBusinessObjectBoundFrom, IZvSecretBusinessObjectHooks,
       IZvBusinessObjectInternalServices, IZvBusinessObjectSetterState, IZvBusinessMonikerClient, IZvBusinessRevision,
-      IZvDataProtectionObject, IZvAppContext, IZvAppContext2, IZvBusinessKeys>(this, iid, obj);
+      IZvDataProtectionObject, IZvAppContext, IZvAppContext2, IZvBusinessKeys,
+      IZvBusinessObjectCollectionInternals, IZvBusinessObjectCollections, IZvUserDataHelper>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;

@@ -35,10 +35,14 @@
 #include "iDataProtection.h"
 #include "iObjectSpaces.h"
 #include "iScriptEngine.h"
+#include "iUserData.h"
 #include "uObjLink.h"
 #include "uObjectSpaces.h"
 
 class TInterfaceList;
+class TZvCustomRowBuffer;
+class TZvInputRowBuffer;
+class TZvParamMultiRowsBuffer;
 class TZvBusinessObjectCache;
 class TZvComObjectFactory;
 struct IZvProfiler;
@@ -188,6 +192,9 @@ class TZvBOOperationLog {
   UnicodeString fOperation;
 };
 
+// The caller's procedure of an action's result and the entity receiving it.
+using TZvActionResultProc = std::function<void(const TActionResult&, const IRef<IEntity>&)>;
+
 // Whether a state set holds the state of that ordinal.
 constexpr bool ZvHasState(uint8_t ASet, int AOrdinal) { return (ASet >> AOrdinal) & 1u; }
 
@@ -262,6 +269,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvUserFieldFlags,
                                 public virtual IZvBusinessObjectErrorMessages,
                                 public virtual IZvBusinessKeys,
+                                public virtual IZvBusinessObjectCollectionInternals,
+                                public virtual IZvBusinessObjectCollections,
+                                public virtual IZvUserDataHelper,
                                 public virtual IZvTransactionCallback {
  public:
   static const TZvBusinessObjectClass& Class();
@@ -453,6 +463,31 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual void LoadCollection(int32_t AFieldCode, const IRef<IZvBusinessMonikerCollection>& ACollection,
                               bool AReleaseAction);
   virtual TMaybe<TVec<IRef<IEntityValues>>> GetPrefetchedCollectionEntityValues(int32_t AFieldCode);
+  // Rows read ahead for a collection field (none here); LoadCollection
+  // takes them once and then forgets them.
+  virtual IRef<IRc<TZvParamMultiRowsBuffer>> GetPrefetchedCollectionData(int32_t AFieldCode) { return nullptr; }
+  virtual void ClearPrefetchedCollectionData(int32_t AFieldCode) {}
+
+  // --- object and class actions (the caller runs the operations)
+  TOp<TEntityProcRef> CreateObjectActionOp(int32_t ACode, const TZvActionResultProc& AProc);
+  TOp<TEntityProcRef> CreateObjectActionOp(int32_t ACode, const std::function<void(TZvInputRowBuffer&)>& ASetParams,
+                                           const TZvActionResultProc& AProc);
+  TOp<TActionResult> CreateLoadCollectionOp(const UnicodeString& AObjId, int32_t AFieldCode);
+  TOp<TEntityProcRef> CreateLoadCollectionOp(const UnicodeString& AObjId, int32_t AFieldCode,
+                                             const TZvActionResultProc& AProc);
+  IRef<IZvPersistAction> LoadCollectionMonikerPsa(int32_t AFldCode,
+                                                  const IRef<IZvBusinessMonikerCollection>& ACollection) override;
+  // The base action number of a collection field's fill action (none here).
+  int32_t GetCollectionFillActionCode(int32_t ACode) override { return -1; }
+  // The readers answer whether a row came; the persist action is released
+  // on every way out.
+  bool GetStringFromObjectAction(int32_t AAction, TZvParameters* AParams, UnicodeString& AString);
+  bool GetStringFromClassAction(int32_t AAction, TZvParameters* AParams, UnicodeString& AString);
+  bool LoadStringsFromObjectAction(int32_t AAction, TZvParameters* AParams, TStrings* AStrings);
+  bool LoadStringsFromClassAction(int32_t AAction, TZvParameters* AParams, TStrings* AStrings);
+  bool LoadParamsListFromObjectAction(TZvParameters* AParamsList, int32_t AAction, TZvParameters* AParams);
+  // The collections interface of the class (none here).
+  IRef<IInterface> GetCollections() override { return nullptr; }
   bool FastSearchTryActualize();
   void FastSearchActualize();
   // The wait between fast-search attempts (tests shorten it).
@@ -674,8 +709,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   TVec<int32_t> FieldDependsOn(int32_t AFldCode) override;
   void GetMultiChangeableFields(const IRef<IZvFieldsStructure>& AFields, bool ANormalFields,
                                 bool AUserFields) override;
-  virtual bool GetHasNormalMultiChangeableFields();
-  bool GetHasUserMultiChangeableFields();
+  bool GetHasUserFields() override { return SupportsUserFields(); }
+  bool GetHasNormalMultiChangeableFields() override;
+  bool GetHasUserMultiChangeableFields() override;
   TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) override;
   // The identity string of the object's collections (none here).
   virtual UnicodeString GetCollectionIdentityString() { return UnicodeString(); }
@@ -805,6 +841,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // The extensions that follow the object into an owned object or row,
   // unless that one has such an extension already.
   void PropagateExtensionsTo(const IRef<IZvBusinessObject>& ATarget);
+  // The class's default dynamic source (none here); GetDefaultDynSourceID
+  // offers it to the script first.
+  virtual TGUID DoGetDefaultDynSourceID() { return TGUID{}; }
+  // The parameters of a collection field's load action (none here).
+  virtual void FillCollectionLoadParams(int32_t AFieldCode, TZvParameters* AParams) {}
   // A revision field written straight into the revision data.
   virtual bool SetRevisionFieldValue(TZvParameter* AParam) { return false; }
 
@@ -814,6 +855,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
  private:
   void SelfHook(const char16_t* AHookName);
+  // Opens an object or class action with AParams, executes it and hands
+  // each row to ARow until it answers false; whether a row came.
+  bool ReadAction(bool AObjectAction, int32_t AAction, TZvParameters* AParams,
+                  const std::function<bool(TZvCustomRowBuffer&)>& ARow);
   // The kept original of a field (the user-field originals for user
   // fields); nil when there is none.
   TZvParameter* OriginalParam(const TZvBusinessFieldDescRecord& ADesc) const;

@@ -209,6 +209,14 @@ void TZvBusinessObjectClass::FactoryUpdateRegistry(const TGUID& AClassID, bool A
 void TZvCustomBusinessObject::LoadCollection(int32_t AFieldCode, const IRef<IZvBusinessMonikerCollection>& ACollection,
                                              bool AReleaseAction) {
   AssertCondition(static_cast<bool>(ACollection));
+  // Rows read ahead serve once.
+  if (IRef<IRc<TZvParamMultiRowsBuffer>> rows = GetPrefetchedCollectionData(AFieldCode)) {
+    TZvParamMultiRowsBuffer* b = rows->Get();
+    b->FirstRow();
+    for (int32_t i = 0; i < b->RowCount(); ++i, b->NextRow()) ACollection->AddRecord(b);
+    ClearPrefetchedCollectionData(AFieldCode);
+    return;
+  }
   TMaybe<TVec<IRef<IEntityValues>>> values = GetPrefetchedCollectionEntityValues(AFieldCode);
   if (values.GetIsJust()) {
     for (const IRef<IEntityValues>& v : values.Value()) ACollection->AddEntityValues(v);

@@ -39,16 +39,10 @@ IRef<IZvDataProtectionLogic> ShieldOfObject(const IRef<IZvBusinessObject>& AObje
 
 // AProc with the object's shield off, on again afterwards (also on failure).
 void WithObjectShieldOff(const IRef<IZvBusinessObject>& AObject, const std::function<void()>& AProc) {
-  IRef<IZvDataProtectionLogic> shield = ShieldOfObject(AObject);
-  if (!shield) return AProc();
-  shield->TurnOff();
-  try {
+  if (auto* bo = dynamic_cast<TZvCustomBusinessObject*>(AObject.get()))
+    bo->CallProcWithShieldsOff(AProc);
+  else
     AProc();
-  } catch (...) {
-    shield->TurnOn();
-    throw;
-  }
-  shield->TurnOn();
 }
 
 bool RowDeletedOrMarked(TZvBusinessObjectStates AState) {
@@ -124,17 +118,7 @@ void TZvCustomBusinessObject::Assign(const IRef<IZvBusinessObject>& ASource) {
     BeginUpdate();
     IncludeInternalState(osReplicating);
     try {
-      auto copy = [&] {
-        if (!fDataProtection) return DoAssign(ASource);
-        fDataProtection->TurnOff();
-        try {
-          DoAssign(ASource);
-        } catch (...) {
-          fDataProtection->TurnOn();
-          throw;
-        }
-        fDataProtection->TurnOn();
-      };
+      auto copy = [&] { CallProcWithShieldsOff([&] { DoAssign(ASource); }); };
       if (IRef<IZvObjectSpace> space = GetObjectSpace())
         space->UseCache(ZvMakeSet<TZvObjecSpaceCachingTypes>(
                             {oscPersistActionExecute, oscBussinesObjectLoadData, oscInstanceLoadedBusinessObject}),

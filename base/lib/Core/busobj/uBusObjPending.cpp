@@ -1,17 +1,9 @@
-// Operations of the business object whose bodies come with its
-// persistence (new, load, save, delete), validation, original values,
-// user data, copying and the data-protection queries. Until then they
-// raise ENotImplemented naming the operation.
+// Operations of the business object whose bodies come with its user data
+// and the data-protection queries. Until then
+// they raise ENotImplemented naming the operation.
 #include "uBusObj.h"
 
 #include "Lists.h"
-
-
-
-
-
-
-TGUID TZvCustomBusinessObject::GetDefaultDynSourceID() { throw ENotImplemented(u"GetDefaultDynSourceID"); }
 
 void TZvCustomBusinessObject::SetUserFieldByName(const UnicodeString&, TZvParameter*) { throw ENotImplemented(u"SetUserFieldByName"); }
 
@@ -20,23 +12,6 @@ void TZvCustomBusinessObject::GetUserFieldByName(const UnicodeString&, TZvParame
 UnicodeString TZvCustomBusinessObject::UserDataTableName() { throw ENotImplemented(u"UserDataTableName"); }
 
 UnicodeString TZvCustomBusinessObject::HistoryDataTableName() { throw ENotImplemented(u"HistoryDataTableName"); }
-
-
-void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString&, UnicodeString&) { throw ENotImplemented(u"GetOriginalValue"); }
-
-void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString&, double&) { throw ENotImplemented(u"GetOriginalValue"); }
-
-void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString&, int32_t&) { throw ENotImplemented(u"GetOriginalValue"); }
-
-void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString&, bool&) { throw ENotImplemented(u"GetOriginalValue"); }
-
-void TZvCustomBusinessObject::GetOriginalDateTimeValue(const UnicodeString&, TDateTime&) { throw ENotImplemented(u"GetOriginalDateTimeValue"); }
-
-void TZvCustomBusinessObject::GetOriginalValues(TStrings*, TZvParameters*) { throw ENotImplemented(u"GetOriginalValues"); }
-
-
-
-
 
 bool TZvCustomBusinessObject::IsSameUserFieldValues(const IRef<IZvBusinessObject>&) { throw ENotImplemented(u"IsSameUserFieldValues"); }
 

@@ -391,9 +391,9 @@ void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
       OldFields()->Clear();
       if (SupportsUserFields() && fOldUserFields) fOldUserFields->Clear();
     } else {
+      // The saved values become the originals, the version among them.
       PrepareFieldParameters(OldFields());
       GetFieldValues(OldFields(), true);
-      RemoveSystemFields();
     }
     fOldCollectionIdentityString = GetCollectionIdentityString();
     OriginalValuesReset();
