@@ -4,6 +4,8 @@
 // scrolling by records, notifications, streaming of the columns and
 // scaling.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "Filer.h"
 #include "Forms.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr UINT kScrollInvalidate = 2;
 
-bool KoreanLocale() { return SysLocale().PriLangID == 18; }
+bool KoreanLocale() { return ZvGridPrimaryLanguage() == 18; }
 
 const TDBGridOptions kLayoutOptions{dgEditing,   dgAlwaysShowEditor, dgTitles,    dgIndicator,
                                     dgColLines,  dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
@@ -29,6 +31,15 @@ TComponent* PrepareIndicatorImages(TComponent* AOwner) {
 }
 
 }  // namespace
+
+int& ZvGridPrimaryLanguage() {
+  static int language = [] {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+      if (const char* v = std::getenv(var); v && *v) return std::strncmp(v, "ko", 2) == 0 ? 18 : 0;
+    return 0;
+  }();
+  return language;
+}
 
 TDBGridOptions DefaultDBGridOptions() {
   TDBGridOptions o{dgEditing,  dgTitles,        dgIndicator,     dgColumnResize, dgColLines,     dgRowLines,
@@ -515,6 +526,14 @@ int TZVclCustomDBGrid::CharCountToColWidth(int ATextLength, const UnicodeString&
   if (c && FOptions.Contains(dgTitles))
     r = std::max(r, ZvTextMetrics().TextWidth(c->Title()->Font(), c->Title()->Caption()) + 4);
   return r;
+}
+
+bool TZVclCustomDBGrid::ExecuteAction(TBasicAction* Action) {
+  return FDataLink && FDataLink->ExecuteAction(Action);
+}
+
+bool TZVclCustomDBGrid::UpdateAction(TBasicAction* Action) {
+  return FDataLink && FDataLink->UpdateAction(Action);
 }
 
 TZVclInplaceEdit* TZVclCustomDBGrid::CreateInplaceEditor() { return new TDBGridInplaceEdit(this); }

@@ -419,6 +419,9 @@ enum TDBGridOption {
 using TDBGridOptions = TSet<TDBGridOption>;
 // The default options (with dgAlwaysShowEditor under a Korean locale).
 TDBGridOptions DefaultDBGridOptions();
+// The process locale's primary language identifier (18: Korean; 0 for
+// any other), read at first use; tests set it.
+int& ZvGridPrimaryLanguage();
 
 using TDrawDataCellEvent = TZvEvent<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 using TDrawColumnCellEvent =
@@ -493,6 +496,9 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
 
   void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
+  // The data link's own handling of an action.
+  bool ExecuteAction(TBasicAction* Action);
+  bool UpdateAction(TBasicAction* Action);
   bool ValidFieldIndex(int FieldIndex) const { return FDataLink->GetMappedIndex(FieldIndex) >= 0; }
   bool GetIsColumnFixed(int AColumnIndex) { return DataToRawColumn(AColumnIndex) < FixedCols(); }
 

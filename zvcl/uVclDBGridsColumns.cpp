@@ -19,6 +19,16 @@ TZVclCustomDBGrid* GridOf(TCollection* C) {
 
 bool IsObjectFieldType(TFieldType T) { return T == ftADT || T == ftArray; }
 
+// Assigns a column value: nothing when it is assigned and equal already;
+// else the value is stored, marked assigned and the column told.
+template <class T>
+void AssignColumnValue(TColumn* AColumn, TColumnValues& AAssigned, TColumnValue AWhich, T& AField, const T& AValue) {
+  if (AAssigned.Contains(AWhich) && AField == AValue) return;
+  AField = AValue;
+  AAssigned.Include(AWhich);
+  AColumn->Notify(false);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -69,10 +79,7 @@ TAlignment TColumnTitle::Alignment() const {
 }
 
 void TColumnTitle::SetAlignment(TAlignment Value) {
-  if (FColumn->FAssignedValues.Contains(cvTitleAlignment) && Value == FAlignment) return;
-  FAlignment = Value;
-  FColumn->FAssignedValues.Include(cvTitleAlignment);
-  FColumn->Notify(false);
+  AssignColumnValue(FColumn, FColumn->FAssignedValues, cvTitleAlignment, FAlignment, Value);
 }
 
 UnicodeString TColumnTitle::Caption() const {
@@ -85,10 +92,7 @@ void TColumnTitle::SetCaption(const UnicodeString& Value) {
     if (g && g->DataLink()->Active() && FColumn->Field()) FColumn->Field()->SetDisplayLabel(Value);
     return;
   }
-  if (FColumn->FAssignedValues.Contains(cvTitleCaption) && Value == FCaption) return;
-  FCaption = Value;
-  FColumn->FAssignedValues.Include(cvTitleCaption);
-  FColumn->Notify(false);
+  AssignColumnValue(FColumn, FColumn->FAssignedValues, cvTitleCaption, FCaption, Value);
 }
 
 TColor TColumnTitle::Color() const {
@@ -96,10 +100,7 @@ TColor TColumnTitle::Color() const {
 }
 
 void TColumnTitle::SetColor(TColor Value) {
-  if (FColumn->FAssignedValues.Contains(cvTitleColor) && Value == FColor) return;
-  FColor = Value;
-  FColumn->FAssignedValues.Include(cvTitleColor);
-  FColumn->Notify(false);
+  AssignColumnValue(FColumn, FColumn->FAssignedValues, cvTitleColor, FColor, Value);
 }
 
 TFont& TColumnTitle::Font() {
@@ -243,19 +244,13 @@ void TColumn::SetAlignment(TAlignment Value) {
     if (g && g->DataLink()->Active() && Field()) Field()->SetAlignment(Value);
     return;
   }
-  if (FAssignedValues.Contains(cvAlignment) && Value == FAlignment) return;
-  FAlignment = Value;
-  FAssignedValues.Include(cvAlignment);
-  Changed(false);
+  AssignColumnValue(this, FAssignedValues, cvAlignment, FAlignment, Value);
 }
 
 TColor TColumn::Color() const { return FAssignedValues.Contains(cvColor) ? FColor : DefaultColor(); }
 
 void TColumn::SetColor(TColor Value) {
-  if (FAssignedValues.Contains(cvColor) && Value == FColor) return;
-  FColor = Value;
-  FAssignedValues.Include(cvColor);
-  Changed(false);
+  AssignColumnValue(this, FAssignedValues, cvColor, FColor, Value);
 }
 
 TFont& TColumn::Font() {
@@ -303,10 +298,7 @@ void TColumn::SetReadOnly(bool Value) {
     Field()->SetReadOnly(Value);
     return;
   }
-  if (FAssignedValues.Contains(cvReadOnly) && Value == FReadonly) return;
-  FReadonly = Value;
-  FAssignedValues.Include(cvReadOnly);
-  Changed(false);
+  AssignColumnValue(this, FAssignedValues, cvReadOnly, FReadonly, Value);
 }
 
 int TColumn::Width() const {

@@ -181,6 +181,8 @@ void TZVclCustomDBGrid::DrawCellContent(int ACol, int ARow, const TRect& ARectIn
     if (!col->Showing()) return;
     if (!AState.Contains(gdFixed)) {
       c.Font.Assign(&col->Font());
+      // A fixed cell's themed background leaves the brush clear.
+      c.Brush.SetStyle(bsSolid);
       c.Brush.SetColor(col->Color());
       if (custom) {
         c.Font.SetColor(kStyleFont ? StyleServices()->GetStyleFontColor(sfWindowTextNormal)

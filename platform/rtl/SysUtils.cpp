@@ -141,10 +141,7 @@ TSysLocale& SysLocale() {
       }
     if (name)
       for (const char* lang : {"ja", "zh", "ko"})
-        if (std::strncmp(name, lang, 2) == 0 && (name[2] == 0 || name[2] == '_' || name[2] == '.')) {
-          r.FarEast = true;
-          if (lang[0] == 'k') r.PriLangID = 18;
-        }
+        if (std::strncmp(name, lang, 2) == 0 && (name[2] == 0 || name[2] == '_' || name[2] == '.')) r.FarEast = true;
     return r;
   }();
   return l;

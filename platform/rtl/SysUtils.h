@@ -188,8 +188,6 @@ TFormatSettings& GlobalFormatSettings();
 // (LC_ALL, else LC_TIME, else LANG, read at first use); tests may set it.
 struct TSysLocale {
   bool FarEast = false;
-  // The primary language identifier (18: Korean); 0 when unknown.
-  int PriLangID = 0;
 };
 TSysLocale& SysLocale();
 

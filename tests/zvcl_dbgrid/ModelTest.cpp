@@ -17,10 +17,11 @@ TEST_F(ModelTest, ANewGrid) {
   EXPECT_EQ(g->ScrollBars(), ssHorizontal);
   EXPECT_EQ(g->VerticalRowPadding(), 7);
   EXPECT_EQ(g->IndicatorWidth(), 17);
-  const int saved = SysLocale().PriLangID;
-  SysLocale().PriLangID = 18;
+  const int saved = ZvGridPrimaryLanguage();
+  ZvGridPrimaryLanguage() = 18;
   EXPECT_TRUE(DefaultDBGridOptions().Contains(dgAlwaysShowEditor));
-  SysLocale().PriLangID = saved;
+  EXPECT_TRUE(TTestDBGrid(nullptr).Options().Contains(dgAlwaysShowEditor));
+  ZvGridPrimaryLanguage() = saved;
 }
 
 TEST_F(ModelTest, RowHeightsFollowTheFontAndThePadding) {

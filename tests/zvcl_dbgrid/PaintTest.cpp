@@ -116,16 +116,6 @@ TEST_F(PaintTest, LeavingTheFocusRemembersTheSelectionAndRepaintsMarkedRows) {
   EXPECT_GE(r.Bottom, 84);
 }
 
-TEST_F(PaintTest, DISABLED_Dump) {
-  TTestDBGrid* g = NewGrid(3);
-  if (getenv("CLASSIC")) g->SetDrawingStyle(gdsClassic);
-  if (getenv("THEMED")) TStyleManager::SetSystemStyleEnabled(true);
-  if (getenv("HIDE")) { g->Columns()->SetState(csCustomized); g->Columns()->Items(1)->SetVisible(false); }
-  if (getenv("LONG")) { g->Columns()->SetState(csCustomized); g->Columns()->Items(0)->Title()->SetCaption(u"A very long title text"); g->Columns()->Items(0)->SetWidth(60); }
-  printf("client %d\n", g->ClientHeight());
-  for (auto& c : PaintCalls(g)) printf("%s\n", c.c_str());
-}
-
 TEST_F(PaintTest, CoordToGridRectOfTitlesWithOneTitleRowIsTheCell) {
   TTestDBGrid* g = NewGrid(3);
   EXPECT_EQ(g->CoordToGridRect({2, 0}), (TGridRect{2, 0, 2, 0}));

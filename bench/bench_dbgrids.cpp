@@ -1,0 +1,150 @@
+// A data-aware grid of 20 columns over an in-memory table of 100,000 rows:
+// a full paint of a 1920 x 1080 client into the recording canvas and into
+// a cairo image, a one-record scroll with its repaint, one layout, and a
+// paint of 40 rows while 50,000 rows are marked (marked-row lookups).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "Forms.h"
+#include "PictureFonts.h"
+#include "RxMemDS.h"
+#include "uVclDBGrids.h"
+
+namespace {
+
+constexpr int kRows = 100000, kCols = 20;
+
+class TBenchTable : public TRxMemoryData {
+ public:
+  TBenchTable() : TRxMemoryData(nullptr) {
+    for (int c = 0; c < kCols; ++c) FieldDefs().Add(u"F" + IntToStr(c), ftInteger);
+    Open();
+    DisableControls();
+    std::vector<Variant> row(kCols);
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < kCols; ++c) row[static_cast<size_t>(c)] = Variant(r * kCols + c);
+      AppendRecord(row);
+    }
+    First();
+    EnableControls();
+  }
+};
+
+// Marks the current row in the painting of marked rows.
+class TBenchGrid : public TZVclDBGrid {
+ public:
+  using TZVclDBGrid::TZVclDBGrid;
+  bool ActiveRowSelected() override {
+    return DataLink()->Active() && SelectedRows()->Find(DataLink()->DataSet()->Bookmark().Bytes());
+  }
+};
+
+struct TBenchForm {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  std::unique_ptr<TBenchTable> Table = std::make_unique<TBenchTable>();
+  std::unique_ptr<TDataSource> Source = std::make_unique<TDataSource>(nullptr);
+  TBenchGrid* Grid;
+  TBenchForm() {
+    Form->SetBounds(0, 0, 1940, 1100);
+    Source->SetDataSet(Table.get());
+    Grid = new TBenchGrid(Form.get());
+    Grid->SetParent(Form.get());
+    Grid->SetBorderStyle(TFormBorderStyle::bsNone);
+    Grid->SetBounds(0, 0, 1920, 1080);
+    Grid->SetDataSource(Source.get());
+    Form->Show();
+    Grid->SetFocus();
+    ZvPump();
+  }
+};
+
+TBenchForm& Shared() {
+  static TBenchForm* f = [] {
+    ZvResetHeadless();
+    return new TBenchForm();
+  }();
+  return *f;
+}
+
+// Arg: 0 the recording canvas, 1 a cairo image.
+void BM_DBGridPaint(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  TZvPictureFonts fonts;
+  std::unique_ptr<TZvCanvas> canvas =
+      state.range(0) ? std::make_unique<TZvCanvas>(1920, 1080) : std::make_unique<TZvRecordingCanvas>(1920, 1080);
+  ZvSetPaintTarget(canvas.get(), f.Grid->ClientToScreen(TPoint{0, 0}));
+  for (auto _ : state) {
+    if (auto* r = dynamic_cast<TZvRecordingCanvas*>(canvas.get())) r->Calls.clear();
+    f.Grid->Invalidate();
+    f.Grid->Update();
+  }
+  ZvSetPaintTarget(nullptr);
+  ZvClearPaintLog();
+}
+BENCHMARK(BM_DBGridPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One record down past the last visible row: one band scroll and the
+// repaint of the uncovered row (cairo image).
+void BM_DBGridScrollRecord(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  TZvCanvas canvas(1920, 1080);
+  ZvSetPaintTarget(&canvas, f.Grid->ClientToScreen(TPoint{0, 0}));
+  f.Table->MoveBy(f.Grid->VisibleRowCount());
+  f.Grid->Update();
+  for (auto _ : state) {
+    if (f.Table->Eof()) {
+      state.PauseTiming();
+      f.Table->First();
+      f.Table->MoveBy(f.Grid->VisibleRowCount());
+      f.Grid->Update();
+      state.ResumeTiming();
+    }
+    f.Table->Next();
+  }
+  f.Table->First();
+  ZvSetPaintTarget(nullptr);
+  ZvClearPaintLog();
+}
+BENCHMARK(BM_DBGridScrollRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_DBGridInternalLayout(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  for (auto _ : state) f.Grid->InternalLayout();
+}
+BENCHMARK(BM_DBGridInternalLayout)->Unit(benchmark::kMicrosecond);
+
+// A paint of 40 rows (a client 40 rows high) while 50,000 rows are marked.
+void BM_DBGridMarkedPaint(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  f.Grid->SetOptions(f.Grid->Options() + TDBGridOptions{dgMultiSelect});
+  TBookmarkList* marks = f.Grid->SelectedRows();
+  marks->BeginUpdate();
+  f.Table->DisableControls();
+  f.Table->First();
+  for (int r = 0; r < kRows; r += 2) {
+    marks->AddBookmark(f.Table->Bookmark().Bytes());
+    f.Table->MoveBy(2);
+  }
+  f.Table->First();
+  f.Table->EnableControls();
+  marks->EndUpdate();
+  const int h = 22 * 41;
+  f.Grid->SetBounds(0, 0, 1920, h);
+  ZvPump();
+  TZvRecordingCanvas canvas(1920, h);
+  ZvSetPaintTarget(&canvas, f.Grid->ClientToScreen(TPoint{0, 0}));
+  for (auto _ : state) {
+    canvas.Calls.clear();
+    f.Grid->Invalidate();
+    f.Grid->Update();
+  }
+  state.counters["marks"] = marks->Count();
+  ZvSetPaintTarget(nullptr);
+  ZvClearPaintLog();
+  marks->Clear();
+  f.Grid->SetBounds(0, 0, 1920, 1080);
+}
+BENCHMARK(BM_DBGridMarkedPaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The data-aware grid painted with the pinned fonts and checked by pixels
+// against its reviewed references: titles, the indicator, a marked row,
+// the current row in edit state and the focused cell in each style mode,
+// and the dropped-down pick list.
+#include <functional>
+
+#include "DbGridFixture.h"
+#include "uKvorStylesACe.h"
+
+namespace {
+
+// Five fields over seven rows: with the indicator and the title, six
+// columns and eight rows.
+class TPictureTable : public TRxMemoryData {
+ public:
+  TPictureTable() : TRxMemoryData(nullptr) {
+    FieldDefs().Add(u"ID", ftInteger);
+    FieldDefs().Add(u"Name", ftWideString, 8);
+    FieldDefs().Add(u"City", ftWideString, 8);
+    FieldDefs().Add(u"Amount", ftInteger);
+    FieldDefs().Add(u"Note", ftWideString, 6);
+    Open();
+    const char16_t* names[] = {u"Anna", u"Boris", u"Cyril", u"Dana", u"Emil", u"Filip", u"Gita"};
+    const char16_t* cities[] = {u"Brno", u"Praha", u"Ostrava", u"Plzen", u"Zlin", u"Kladno", u"Most"};
+    for (int i = 0; i < 7; ++i)
+      AppendRecord({Variant(i + 1), Variant(names[i]), Variant(cities[i]), Variant((i + 1) * 125), Variant(u"n" + IntToStr(i))});
+    First();
+  }
+};
+
+// Edit state on the current row, the marks on marked rows.
+class TPictureGrid : public TTestDBGrid {
+ public:
+  using TTestDBGrid::TTestDBGrid;
+  void GetIndicatorKind(int ARow, TRect&, int& AKind) override {
+    const bool current = DataLink()->ActiveRecord() == ARow - TitleOffset();
+    TDataSet* ds = DataLink()->DataSet();
+    const bool marked = DataRowSelectedAt(ARow - TitleOffset());
+    if (current) AKind = marked ? 4 : ds->State() == dsEdit ? 1 : 0;
+    else if (marked) AKind = 3;
+  }
+  bool DataRowSelectedAt(int ADataRow) {
+    const int keep = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(ADataRow);
+    const bool r = SelectedRows()->Find(DataLink()->DataSet()->Bookmark().Bytes());
+    DataLink()->SetActiveRecord(keep);
+    return r;
+  }
+};
+
+class DbGridPictures : public DbGridTest {
+ protected:
+  void SetUp() override {
+    DbGridTest::SetUp();
+    fKvor.LoadFromFile(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/KVOR_Brix.vsf");
+  }
+  void TearDown() override {
+    TStyleManager::SetStyle(nullptr);
+    TStyleManager::UnRegisterStyle(&fKvor);
+    DbGridTest::TearDown();
+  }
+  TPictureGrid* PictureGrid() {
+    fPictureTable = std::make_unique<TPictureTable>();
+    fPictureSource = std::make_unique<TDataSource>(nullptr);
+    fPictureSource->SetDataSet(fPictureTable.get());
+    auto* g = new TPictureGrid(fForm.get());
+    g->SetParent(fForm.get());
+    g->SetBorderStyle(TFormBorderStyle::bsNone);
+    g->SetBounds(0, 0, 360, 190);
+    g->SetDataSource(fPictureSource.get());
+    g->SetOptions(g->Options() + TDBGridOptions{dgMultiSelect});
+    g->SelectedRows()->AddBookmark(MarkOf(4));
+    fPictureTable->First();
+    fPictureTable->MoveBy(1);
+    fPictureTable->Edit();
+    g->SetSelectedIndex(1);
+    g->SetFocus();
+    fForm->SetActiveControl(g);
+    ZvPump();
+    return g;
+  }
+  TBytes MarkOf(int ARow) {
+    fPictureTable->First();
+    fPictureTable->MoveBy(ARow - 1);
+    return fPictureTable->Bookmark().Bytes();
+  }
+  ::testing::AssertionResult Matches(TWinControl* AControl, const std::string& AName) {
+    TZvCanvas image(AControl->Width(), AControl->Height(), clBlack);
+    ZvPaintControl(AControl, image);
+    return ZvPictureMatches(image, "tests/zvcl_dbgrid/data/" + AName + ".png");
+  }
+  void TearDownTables() {
+    fForm.reset();
+    fPictureSource.reset();
+    fPictureTable.reset();
+  }
+  TZvPictureFonts fFonts;
+  TZvKvorStyle fKvor;
+  std::unique_ptr<TPictureTable> fPictureTable;
+  std::unique_ptr<TDataSource> fPictureSource;
+};
+
+TEST_F(DbGridPictures, AGridInEachStyleMode) {
+  const struct {
+    const char* Name;
+    std::function<void()> Switch;
+  } modes[] = {{"off", [] { TStyleManager::SetStyle(nullptr); }},
+               {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }},
+               {"custom", [this] { TStyleManager::SetStyle(&fKvor); }}};
+  for (auto& m : modes) {
+    SCOPED_TRACE(m.Name);
+    m.Switch();
+    TPictureGrid* g = PictureGrid();
+    EXPECT_TRUE(Matches(g, std::string("dbgrid-") + m.Name));
+    delete g;
+    fPictureTable->Cancel();
+  }
+  TearDownTables();
+}
+
+TEST_F(DbGridPictures, ThePickListDroppedDown) {
+  TPictureGrid* g = PictureGrid();
+  fPictureTable->Cancel();
+  g->Columns()->SetState(csCustomized);
+  for (const char16_t* s : {u"Brno", u"Praha", u"Zlin"}) g->Columns()->Items(2)->PickList()->Add(s);
+  g->SetSelectedIndex(2);
+  g->ShowEditor();
+  auto* e = dynamic_cast<TDBGridInplaceEdit*>(g->InplaceEditor());
+  ASSERT_TRUE(e);
+  e->DropDown();
+  ZvPump();
+  EXPECT_TRUE(Matches(g, "dbgrid-picklist"));
+  e->CloseUp(false);
+  TearDownTables();
+}
+
+}  // namespace
