@@ -170,7 +170,7 @@ class SelConnection : public TInterfacedObject, public virtual IConnectionItem {
 };
 
 // The object factory: the lock service, and the class registry's count.
-class SelFactory : public TTestObjectFactory {
+class SelFactory : public TTestObjectFactory, public IZvClassRegistryCount {
  public:
   int32_t GetCount() override { return Count; }
   int32_t Count = 1;
