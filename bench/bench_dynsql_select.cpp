@@ -144,8 +144,8 @@ struct SelBenchUdf {
   IRef<SelBenchSpace> Space = MakeObj<SelBenchSpace>();
   SelBenchUdf() {
     SelBenchUnitsUp();
-    static const TZvDataType kTypes[] = {dtString, dtInteger, dtFloat, dtDateTime, dtBoolean};
-    static const char16_t* const kValues[] = {u"'ab*'", u"-5", u"1.5", u"45000", u"'N'"};
+    static const TZvDataType kTypes[] = {dtString, dtInteger, dtFloat, dtMemo, dtBoolean};
+    static const char16_t* const kValues[] = {u"'ab*'", u"-5", u"1.5", u"'x'", u"'N'"};
     static const TZvDynamicConditionDataType kCond[] = {ctString, ctInteger, ctExtended, ctString, ctBoolean};
     for (int i = 0; i < 500; ++i) {
       const int kind = i % 5;
@@ -179,7 +179,6 @@ struct SelBenchUdf {
       l->SetUsedKind(range2 ? ckRange : ckSingle);
       l->SetValues(0, kValues[kind]);
       if (range2) l->SetValues(1, u"5");
-      if (kind == 3) l->SetValues(0, u"'x'");
       Descs.push_back(std::move(d));
       Links.push_back(l);
     }
