@@ -51,20 +51,9 @@ struct LinkRig : ::testing::Test {
   TZvDynamicSQLConditionDesc* Desc(const UnicodeString& AID, TZvDynamicConditionDataType AType,
                                    const std::vector<LinkKindSql>& AKinds,
                                    const std::vector<UnicodeString>& AParams = {}) {
-    auto d = std::make_unique<TZvDynamicSQLConditionDesc>();
-    d->ID = AID;
-    d->Caption = u"Cena";
-    d->DataType = AType;
-    for (const LinkKindSql& k : AKinds) {
-      TStringList sql;
-      sql.SetText(k.SQL);
-      d->NewKindParams(k.Kind)->SetSQL(sql);
-    }
-    TStringList params;
-    for (const UnicodeString& p : AParams) params.Add(p);
-    d->SetParams(params);
-    descs.push_back(std::move(d));
-    return descs.back().get();
+    std::vector<std::pair<TZvDynSQLConditionKind, UnicodeString>> kinds;
+    for (const LinkKindSql& k : AKinds) kinds.emplace_back(k.Kind, k.SQL);
+    return DynSqlTestDesc(descs, AID, u"Cena", AType, kinds, AParams);
   }
 
   IRef<IZvConditionLink> Link(TZvDynamicSQLConditionDesc* ADesc) {

@@ -58,22 +58,12 @@ class DispatchClassServices : public TInterfacedObject, public virtual IZvObject
   std::vector<std::string> Calls;
 };
 
-class DispatchSpace : public TTestDynSqlSpace, public virtual IZvObjectSpaceInternalServices {
+class DispatchSpace : public TTestDynSqlInternalSpace {
  public:
-  void InternalStartTransaction(TZvTransactionType) override {}
-  void InternalCommit(const IRef<IZvTransactionCallback>&) override {}
-  void InternalRollBack() override {}
   IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID& ACLSID) override {
     Classes.push_back(ACLSID);
     return IRef<IZvObjectSpaceClassServices>(Services);
   }
-  void SetWaitWinObject(const IRef<IZvWaitWinObject>&) override {}
-  IRef<IZvWaitWinObject> GetWaitWinObject() override { return nullptr; }
-  void ReinitClassHandler(const TGUID&) override {}
-  void ClearCaches() override {}
-  IRef<IZvIntegerStrings> GetDataChangesSettings() override { return nullptr; }
-  bool BusinessObjectsAllowed() override { return true; }
-  void AddCallback(const IRef<IZvTransactionCallback>&) override {}
   IRef<DispatchClassServices> Services = MakeObj<DispatchClassServices>();
   std::vector<TGUID> Classes;
 };

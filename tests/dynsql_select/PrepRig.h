@@ -197,21 +197,7 @@ struct PrepRig : SelectRig {
   TZvDynamicSQLConditionDesc* Desc(const UnicodeString& AID, TZvDynamicConditionDataType AType,
                                    const std::vector<std::pair<TZvDynSQLConditionKind, UnicodeString>>& AKinds,
                                    const std::vector<UnicodeString>& AParams = {}, int32_t ASubtype = 0) {
-    auto d = std::make_unique<TZvDynamicSQLConditionDesc>();
-    d->ID = AID;
-    d->Caption = AID;
-    d->DataType = AType;
-    d->SpecialSubtype = ASubtype;
-    for (const auto& k : AKinds) {
-      TStringList sql;
-      sql.SetText(k.second);
-      d->NewKindParams(k.first)->SetSQL(sql);
-    }
-    TStringList params;
-    for (const UnicodeString& p : AParams) params.Add(p);
-    d->SetParams(params);
-    descs.push_back(std::move(d));
-    return descs.back().get();
+    return DynSqlTestDesc(descs, AID, AID, AType, AKinds, AParams, ASubtype);
   }
   IRef<IZvConditionLink> Link(TZvDynamicSQLConditionDesc* ADesc) {
     IRef<IZvConditionLink> l = TZvConditionLink::New(

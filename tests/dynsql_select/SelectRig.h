@@ -170,19 +170,15 @@ class SelConnection : public TInterfacedObject, public virtual IConnectionItem {
 };
 
 // The object factory: the lock service, and the class registry's count.
-class SelFactory : public TTestObjectFactory {
+class SelFactory : public TTestObjectFactory, public IZvClassRegistryCount {
  public:
   int32_t GetCount() override { return Count; }
   int32_t Count = 1;
 };
 
-class SelSpace : public TTestDynSqlSpace, public virtual IZvObjectSpaceInternalServices {
+class SelSpace : public TTestDynSqlInternalSpace {
  public:
   explicit SelSpace(SelLog& ALog) : fLog(ALog), Services(MakeObj<SelClassServices>(ALog)) {}
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    OLVAR_TEST_ANSWER(IZvObjectSpaceInternalServices)
-    return TTestDynSqlSpace::QueryInterface(iid, obj);
-  }
   bool GetInTransaction() override { return InTransaction; }
   void StartTransaction(TZvTransactionType) override {
     EXPECT_FALSE(InTransaction);
@@ -202,24 +198,14 @@ class SelSpace : public TTestDynSqlSpace, public virtual IZvObjectSpaceInternalS
     if (it != Objects.end()) return it->second;
     return TTestDynSqlSpace::CreateObject(ACLSID);
   }
-  std::map<TGUID, IRef<IZvBusinessObject>> Objects;
   IRef<IConnectionItem> GetConnection() override { return IRef<IConnectionItem>(MakeObj<SelConnection>()); }
   IRef<IZvApplicationContext> GetAppContext() override { return Context ? Context : AppContext(); }
-  void InternalStartTransaction(TZvTransactionType) override {}
-  void InternalCommit(const IRef<IZvTransactionCallback>&) override {}
-  void InternalRollBack() override {}
   IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID& ACLSID) override {
     EXPECT_EQ(ACLSID, ZvSelectionPersistCLSID);
     return IRef<IZvObjectSpaceClassServices>(Services);
   }
-  void SetWaitWinObject(const IRef<IZvWaitWinObject>&) override {}
-  IRef<IZvWaitWinObject> GetWaitWinObject() override { return nullptr; }
-  void ReinitClassHandler(const TGUID&) override {}
-  void ClearCaches() override {}
-  IRef<IZvIntegerStrings> GetDataChangesSettings() override { return nullptr; }
-  bool BusinessObjectsAllowed() override { return true; }
-  void AddCallback(const IRef<IZvTransactionCallback>&) override {}
 
+  std::map<TGUID, IRef<IZvBusinessObject>> Objects;
   bool InTransaction = false;
   IRef<IZvApplicationContext> Context;
 

@@ -128,6 +128,40 @@ TEST_F(LinkDefaults, DisplayTextsByTypeAndSubtype) {
   EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) 'x' [dotázat se] [nepoužít nevyplněné]");
 }
 
+// Names each ID "N:<id>" and records its initialisation.
+class TextRollMaster : public TInterfacedObject, public virtual IZvRollMaster {
+ public:
+  void Init(const IRef<IZvContext>&, const TGUID& AClass, int32_t AMask, const UnicodeString& AText,
+            const UnicodeString& ADisplay) override {
+    Inits.push_back(ZRLGuid::Pack(AClass) + u" " + IntToStr(AMask) + u" " + AText + u" " + ADisplay);
+  }
+  UnicodeString GetDisplayText(TZvParameters* AIDs) override {
+    UnicodeString r;
+    for (int32_t i = 0; i < AIDs->Count(); ++i) r += (i ? u", N:" : u"N:") + AIDs->GetParam(i)->GetAsString();
+    return r;
+  }
+  IRef<IZvRoll> GetRoll() override { return nullptr; }
+  static inline std::vector<UnicodeString> Inits;
+  static IRef<IZvRollMaster> Make() { return IRef<IZvRollMaster>(MakeObj<TextRollMaster>()); }
+};
+
+TEST_F(LinkDefaults, RollTextsThroughTheRollMaster) {
+  ZvSetRollMasterFactory(&TextRollMaster::Make);
+  TextRollMaster::Inits.clear();
+  IRef<IZvConditionLink> l = RollLink(8, {u"SecurityMask=3", u"DisplayField=Name"});
+  l->SetUsedKind(ckSingle);
+  l->SetValue(Q(kI1));
+  l->GetValueBag()->GetOrCreateParam(dtString, u"{WITHCHILDREN}")->SetAsString(u"1");
+  EXPECT_EQ(l->GetDisplayText(), u"(Včetně podřízených) N:" + kI1);
+  EXPECT_EQ(TextRollMaster::Inits, std::vector<UnicodeString>{ZRLGuid::Pack(ZvFirmRollCLSID) + u" 3 Code Name"});
+  l->GetValueBag()->GetOrCreateParam(dtString, u"{WITHCHILDREN}")->SetAsString(u"0");
+  l->ClearDisplayTextCacheBuffer();
+  EXPECT_EQ(l->GetDisplayText(), u"N:" + kI1);
+  ZvSetRollMasterFactory(nullptr);
+  l->ClearDisplayTextCacheBuffer();
+  EXPECT_THROW(l->GetDisplayText(), ENotImplemented);
+}
+
 TEST_F(LinkDefaults, MultipleChoiceTexts) {
   IRef<TextController> texts = MakeObj<TextController>();
   IRef<IZvConditionLink> l = TZvConditionLink::New(

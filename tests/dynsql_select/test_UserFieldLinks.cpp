@@ -121,6 +121,20 @@ TEST_F(UserFieldLinks, WarehouseMakesPlainLinksWithTemplateParams) {
   EXPECT_EQ(udf->GetUsedKind(), ckUnknown);
 }
 
+TEST_F(UserFieldLinks, CaseSensitiveFieldsStartCaseSensitive) {
+  Field(5, dtString);
+  IRef<IZvConditionLink> sensitive = Udf(5);
+  sensitive->SetDefaultValues();
+  ASSERT_NE(sensitive->GetValueBag()->ParamByName(u"{IGNORECASE}"), nullptr);
+  EXPECT_FALSE(sensitive->GetValueBag()->ParamByName(u"{IGNORECASE}")->GetAsBoolean());
+  // The marked column then compares with the case-sensitive collation.
+  Single(sensitive, u"'ab'");
+  EXPECT_NE(sensitive->GetFinalSQL().find(u"STRINGFIELDVALUE " + ZvDBCollateClause(dcUnicodeCS)), UnicodeString::npos);
+  IRef<IZvConditionLink> ignoring = Udf(5, emDefault, {u"FakeUDFIgnoreCase=True"});
+  ignoring->SetDefaultValues();
+  EXPECT_EQ(ignoring->GetValueBag()->ParamByName(u"{IGNORECASE}"), nullptr);
+}
+
 TEST_F(UserFieldLinks, StorageByFieldCode) {
   struct Case {
     int32_t Code;

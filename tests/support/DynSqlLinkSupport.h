@@ -142,3 +142,52 @@ class TTestDynSqlSpace : public TZvObjectSpaceStub {
   IRef<TTestAccountingPeriods> Periods;
   std::vector<UnicodeString> Calls;
 };
+
+// The space with the internal services whose class services a test gives:
+// the transaction steps and the other services do nothing.
+class TTestDynSqlInternalSpace : public TTestDynSqlSpace, public virtual IZvObjectSpaceInternalServices {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (iid == IZvObjectSpaceInternalServices::IID) {
+      *obj = static_cast<IZvObjectSpaceInternalServices*>(this);
+      _AddRef();
+      return S_OK;
+    }
+    return TTestDynSqlSpace::QueryInterface(iid, obj);
+  }
+  void InternalStartTransaction(TZvTransactionType) override {}
+  void InternalCommit(const IRef<IZvTransactionCallback>&) override {}
+  void InternalRollBack() override {}
+  IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID&) override { return nullptr; }
+  void SetWaitWinObject(const IRef<IZvWaitWinObject>&) override {}
+  IRef<IZvWaitWinObject> GetWaitWinObject() override { return nullptr; }
+  void ReinitClassHandler(const TGUID&) override {}
+  void ClearCaches() override {}
+  IRef<IZvIntegerStrings> GetDataChangesSettings() override { return nullptr; }
+  bool BusinessObjectsAllowed() override { return true; }
+  void AddCallback(const IRef<IZvTransactionCallback>&) override {}
+};
+
+// A condition description owned by AOwner: the SQL of each kind, the
+// definition parameters and the special subtype.
+inline TZvDynamicSQLConditionDesc* DynSqlTestDesc(
+    std::vector<std::unique_ptr<TZvDynamicSQLConditionDesc>>& AOwner, const UnicodeString& AID,
+    const UnicodeString& ACaption, TZvDynamicConditionDataType AType,
+    const std::vector<std::pair<TZvDynSQLConditionKind, UnicodeString>>& AKinds,
+    const std::vector<UnicodeString>& AParams, int32_t ASubtype = 0) {
+  auto d = std::make_unique<TZvDynamicSQLConditionDesc>();
+  d->ID = AID;
+  d->Caption = ACaption;
+  d->DataType = AType;
+  d->SpecialSubtype = ASubtype;
+  for (const auto& k : AKinds) {
+    TStringList sql;
+    sql.SetText(k.second);
+    d->NewKindParams(k.first)->SetSQL(sql);
+  }
+  TStringList params;
+  for (const UnicodeString& p : AParams) params.Add(p);
+  d->SetParams(params);
+  AOwner.push_back(std::move(d));
+  return AOwner.back().get();
+}

@@ -388,15 +388,25 @@ IRef<IZvConditionLink> TZvConditionLink::New(const IRef<IZvDynamicSQLResolver>& 
                                              const IRef<IZvApplicationContext>& AAppContext,
                                              const IRef<IZvDynamicSQL>& ADynamicSQL) {
   IRef<TZvConditionLink> link = MakeObj<TZvConditionLink>();
-  // The description first: it builds the link's lists.
-  link->SetDynamicSQLConditionDesc(ADynamicSQLConditionDesc);
-  link->SetDynamicSQLResolver(ADynamicSQLResolver);
-  link->SetSelectionManager(ASelectionManager);
-  link->SetObjectSpace(AObjectSpace);
-  link->SetDynamicSQLController(ADynamicSQLController);
-  link->ConnectToAppContext(AAppContext);
-  link->SetDynamicSQL(ADynamicSQL);
+  link->Connect(ADynamicSQLResolver, ADynamicSQLConditionDesc, ASelectionManager, AObjectSpace, ADynamicSQLController,
+                AAppContext, ADynamicSQL);
   return IRef<IZvConditionLink>(link);
+}
+
+void TZvConditionLink::Connect(const IRef<IZvDynamicSQLResolver>& ADynamicSQLResolver,
+                               TZvDynamicSQLConditionDesc* ADynamicSQLConditionDesc,
+                               const IRef<IZvSelectionManager>& ASelectionManager,
+                               const IRef<IZvObjectSpace>& AObjectSpace,
+                               const IRef<IZvDynamicSQLController>& ADynamicSQLController,
+                               const IRef<IZvApplicationContext>& AAppContext, const IRef<IZvDynamicSQL>& ADynamicSQL) {
+  // The description first: it builds the link's lists.
+  SetDynamicSQLConditionDesc(ADynamicSQLConditionDesc);
+  SetDynamicSQLResolver(ADynamicSQLResolver);
+  SetSelectionManager(ASelectionManager);
+  SetObjectSpace(AObjectSpace);
+  SetDynamicSQLController(ADynamicSQLController);
+  ConnectToAppContext(AAppContext);
+  SetDynamicSQL(ADynamicSQL);
 }
 
 #define OLVAR_LINK_ANSWER(I)                \
@@ -693,6 +703,7 @@ void TZvConditionLink::SetSQL(TStrings* AValue) { FSQL->Assign(*AValue); }
 TStrings* TZvConditionLink::GetSQL() { return FSQL.get(); }
 
 void TZvConditionLink::SetNoDynSQLSecurity(bool AValue) {
+  fIsSecurityLink = Unspecified;
   const UnicodeString line = UnicodeString(u"NoDynSQLSecurity=") + (AValue ? u"1" : u"0");
   for (int i = 0; i < FParams->Count(); ++i) {
     const UnicodeString l = FParams->Get(i);

@@ -287,6 +287,11 @@ class TZvConditionLink : public TZvInterfacedObject,
   void UpdateUsedFromChildren();
   void RebuildValueFromChildren();
   IRef<IZvConditionLink> Self() { return IRef<IZvConditionLink>(static_cast<IZvConditionLink*>(this)); }
+  // Hands a new link its partners in the fixed order, the description first.
+  void Connect(const IRef<IZvDynamicSQLResolver>& ADynamicSQLResolver,
+               TZvDynamicSQLConditionDesc* ADynamicSQLConditionDesc, const IRef<IZvSelectionManager>& ASelectionManager,
+               const IRef<IZvObjectSpace>& AObjectSpace, const IRef<IZvDynamicSQLController>& ADynamicSQLController,
+               const IRef<IZvApplicationContext>& AAppContext, const IRef<IZvDynamicSQL>& ADynamicSQL);
   IRef<IZvProfiler> LinkProfiler();
   void FillSecurityIDs(TStrings* AList);
   void FillSecurityValueList();

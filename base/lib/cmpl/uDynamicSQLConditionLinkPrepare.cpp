@@ -3,6 +3,7 @@
 // long ID lists moved into the selection table, and the roll, mask and
 // negation rules these steps read.
 #include <algorithm>
+#include <unordered_set>
 
 #include "DateUtils.h"
 #include "iAppContext.h"
@@ -296,11 +297,10 @@ void TZvConditionLink::InvertSelection(TStrings* AList) {
     for (int i = 0; i < source.Count(); ++i)
       if (source.Get(i) != v) AList->Add(source.Get(i));
   } else if (FUsedKind == ckList) {
-    TStringList held;
-    if (FValueList) held.Assign(*FValueList);
-    held.SetSorted(true);
+    std::unordered_set<UnicodeString> held;
+    for (int i = 0; FValueList && i < FValueList->Count(); ++i) held.insert(FValueList->Get(i));
     for (int i = 0; i < source.Count(); ++i)
-      if (held.IndexOf(source.Get(i)) < 0) AList->Add(source.Get(i));
+      if (!held.count(source.Get(i))) AList->Add(source.Get(i));
   }
 }
 
@@ -369,17 +369,17 @@ void TZvConditionLink::PrepareLink(int32_t ALinkIndex) {
     } else if (GetUsed() && (FUsedKind == ckSingle || FUsedKind == ckList)) {
       // The user's own IDs are cut to what the roll allows now, whoever set
       // them; the backup keeps the choice.
-      TStringList allowed;
-      if (company) GetAllowedIDs(&allowed);
-      allowed.SetSorted(true);
+      TStringList ids;
+      if (company) GetAllowedIDs(&ids);
+      std::unordered_set<UnicodeString> allowed;
+      for (int i = 0; i < ids.Count(); ++i) allowed.insert(ids.Get(i));
       BackupValues();
       if (FUsedKind == ckSingle) {
-        const UnicodeString v = GetValues(0);
-        if (allowed.IndexOf(v) < 0) StoreValue(0, u"'0000000000'", false);
+        if (!allowed.count(GetValues(0))) StoreValue(0, u"'0000000000'", false);
       } else {
         TStringList kept;
         for (int i = 0; i < GetValueList()->Count(); ++i)
-          if (allowed.IndexOf(GetValueList()->Get(i)) >= 0) kept.Add(GetValueList()->Get(i));
+          if (allowed.count(GetValueList()->Get(i))) kept.Add(GetValueList()->Get(i));
         if (kept.Count() == 0) kept.Add(u"'0000000000'");
         GetValueList()->Assign(kept);
       }
@@ -473,16 +473,15 @@ void TZvConditionLink::SyncSelection(TStrings* AIDs) {
       if (fExpandSelectionsIDs->Count() > 0) fSelectionManager->AddToSelection(FSelectionID, fExpandSelectionsIDs.get());
     }
   } else if (AIDs->Count() > 0) {
-    TStringList wanted, added, removed;
-    wanted.Assign(*AIDs);
-    wanted.SetSorted(true);
-    TStringList old;
-    old.Assign(*fOldSelectionsIDs);
-    old.SetSorted(true);
+    // IDs compare exactly; hashed look-ups keep long lists linear.
+    std::unordered_set<UnicodeString> wanted, old;
+    for (int i = 0; i < AIDs->Count(); ++i) wanted.insert(AIDs->Get(i));
+    for (int i = 0; i < fOldSelectionsIDs->Count(); ++i) old.insert(fOldSelectionsIDs->Get(i));
+    TStringList added, removed;
     for (int i = 0; i < AIDs->Count(); ++i)
-      if (old.IndexOf(AIDs->Get(i)) < 0) added.Add(AIDs->Get(i));
+      if (!old.count(AIDs->Get(i))) added.Add(AIDs->Get(i));
     for (int i = 0; i < fOldSelectionsIDs->Count(); ++i)
-      if (wanted.IndexOf(fOldSelectionsIDs->Get(i)) < 0) removed.Add(fOldSelectionsIDs->Get(i));
+      if (!wanted.count(fOldSelectionsIDs->Get(i))) removed.Add(fOldSelectionsIDs->Get(i));
     if (removed.Count() > 0) {
       fSelectionManager->RemoveFromSelection(FSelectionID, &removed);
       if (NeedsExpandSelection()) {

@@ -43,13 +43,8 @@ IRef<IZvConditionLink> TZvDynamicSQLConditionLinkRuntimeUDF::New(
     const IRef<IZvDynamicSQLController>& ADynamicSQLController, const IRef<IZvApplicationContext>& AAppContext,
     const IRef<IZvDynamicSQL>& ADynamicSQL) {
   IRef<TZvDynamicSQLConditionLinkRuntimeUDF> link = MakeObj<TZvDynamicSQLConditionLinkRuntimeUDF>();
-  link->SetDynamicSQLConditionDesc(ADynamicSQLConditionDesc);
-  link->SetDynamicSQLResolver(ADynamicSQLResolver);
-  link->SetSelectionManager(ASelectionManager);
-  link->SetObjectSpace(AObjectSpace);
-  link->SetDynamicSQLController(ADynamicSQLController);
-  link->ConnectToAppContext(AAppContext);
-  link->SetDynamicSQL(ADynamicSQL);
+  link->Connect(ADynamicSQLResolver, ADynamicSQLConditionDesc, ASelectionManager, AObjectSpace, ADynamicSQLController,
+                AAppContext, ADynamicSQL);
   return IRef<IZvConditionLink>(static_cast<IZvConditionLink*>(link.get()));
 }
 

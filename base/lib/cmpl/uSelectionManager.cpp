@@ -132,7 +132,8 @@ void TZvSelectionManager::RunClassAction(int32_t AAction, const char16_t* AName,
 
 bool TZvSelectionManager::CanDeleteAllSelections() {
   IRef<IZvApplicationContext> context = FObjectSpace ? FObjectSpace->GetAppContext() : AppContext();
-  IRef<IZvObjectFactoryACe> registry = ZvQueryExtension<IZvObjectFactoryACe>(context);
+  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(context);
+  IZvClassRegistryCount* registry = dynamic_cast<IZvClassRegistryCount*>(factory.get());
   return registry && registry->GetCount() < 2;
 }
 

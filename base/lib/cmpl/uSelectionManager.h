@@ -29,6 +29,14 @@ enum TZvSelectionAction : int32_t {
 inline constexpr const char16_t* SZvSelectionSweepCaption = u"Správa výběrů";
 inline constexpr const char16_t* SZvSelectionSweepText = u"Čištění pomocné tabulky SELDAT";
 
+// The count the application context's class registry keeps, offered by its
+// object factory: a process may clear its station's selections only while
+// it is below 2. A factory that offers none keeps the clean-up off.
+struct IZvClassRegistryCount {
+  virtual ~IZvClassRegistryCount() = default;
+  virtual int32_t GetCount() = 0;
+};
+
 class TZvSelectionManager : public TZvInterfacedObject,
                             public virtual IZvProfilerInjection2,
                             public virtual IZvObjectSpaceInjection,

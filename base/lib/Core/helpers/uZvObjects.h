@@ -108,9 +108,6 @@ struct IZvObjectFactoryACe : public virtual IZvApplicationContextExtension {
   virtual void ActivateClassObject(int32_t ARegistration) = 0;
   // Services that only register classes answer nil.
   virtual IRef<IInterface> CreateObject(const TGUID& AClassID) { return nullptr; }
-  // The registry's count, which decides whether this process may clear a
-  // station's selections (below 2); services that keep none answer 0.
-  virtual int32_t GetCount() { return 0; }
 };
 
 class TZvRemotableComObjectFactory : public TComObjectFactory {
