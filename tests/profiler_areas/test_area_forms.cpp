@@ -127,9 +127,9 @@ TEST_F(AreaForms, TheBaseFormLooksTheSameDocked) {
   // The framework's style from its shipped file.
   TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
   IRef<IZvApplicationContext> ctx = MakeObj<TZvApplicationContext>(nullptr);
-  auto images = MakeObj<TZvImageListACe>();
+  auto images = MakeObj<TZvHeadlessImageListACe>();
   auto kvor = MakeObj<TZvKvorStyleManagerACe>();
-  Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvImageListACe::IID, images);
+  Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvImageListACeBase::IID, images);
   Supports<IZvApplicationContextInternals>(ctx)->RegisterExtension(IZvKvorStyleManagerACe::IID, kvor);
   CurrentStyle() = Supports<IZvStyle>(ctx);
   ZvGetExtension<IZvKvorStyleManagerACe>(ctx)->SetKvorStyle();
