@@ -193,6 +193,9 @@ struct PrepRig : SelectRig {
     resolver->Links.clear();
     TZvConditionLink::SetMoveSeldatForTesting(-1);
     ResetClock();
+    // The company and its context hold each other.
+    context->Company = nullptr;
+    company->Context = nullptr;
   }
   TZvDynamicSQLConditionDesc* Desc(const UnicodeString& AID, TZvDynamicConditionDataType AType,
                                    const std::vector<std::pair<TZvDynSQLConditionKind, UnicodeString>>& AKinds,
