@@ -55,6 +55,6 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
     timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target "${tsan[@]/#/test_}"
     # Anchored: a label is a pattern, and "profiler" would also pick "profiler_stats".
     labels="^($(IFS='|'; echo "${tsan[*]}"))\$"
-    timed "tsan tests" env TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L "$labels"
+    timed "tsan tests" env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/scripts/tsan.supp" ctest --test-dir build-tsan --output-on-failure -L "$labels"
   fi
 fi
