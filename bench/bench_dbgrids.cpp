@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Forms.h"
-#include "PictureFonts.h"
+#include "BenchGridPaint.h"
 #include "RxMemDS.h"
 #include "uVclDBGrids.h"
 
@@ -68,20 +68,7 @@ TBenchForm& Shared() {
 }
 
 // Arg: 0 the recording canvas, 1 a cairo image.
-void BM_DBGridPaint(benchmark::State& state) {
-  TBenchForm& f = Shared();
-  TZvPictureFonts fonts;
-  std::unique_ptr<TZvCanvas> canvas =
-      state.range(0) ? std::make_unique<TZvCanvas>(1920, 1080) : std::make_unique<TZvRecordingCanvas>(1920, 1080);
-  ZvSetPaintTarget(canvas.get(), f.Grid->ClientToScreen(TPoint{0, 0}));
-  for (auto _ : state) {
-    if (auto* r = dynamic_cast<TZvRecordingCanvas*>(canvas.get())) r->Calls.clear();
-    f.Grid->Invalidate();
-    f.Grid->Update();
-  }
-  ZvSetPaintTarget(nullptr);
-  ZvClearPaintLog();
-}
+void BM_DBGridPaint(benchmark::State& state) { ZvBenchFullPaint(state, Shared().Grid); }
 BENCHMARK(BM_DBGridPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One record down past the last visible row: one band scroll and the

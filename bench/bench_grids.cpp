@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Forms.h"
-#include "PictureFonts.h"
+#include "BenchGridPaint.h"
 #include "uVclGrids.h"
 
 namespace {
@@ -60,20 +60,7 @@ void BM_GridFill(benchmark::State& state) {
 BENCHMARK(BM_GridFill)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Arg: 0 the recording canvas, 1 a cairo image.
-void BM_GridPaint(benchmark::State& state) {
-  TGridForm& f = Shared();
-  TZvPictureFonts fonts;
-  std::unique_ptr<TZvCanvas> canvas =
-      state.range(0) ? std::make_unique<TZvCanvas>(1920, 1080) : std::make_unique<TZvRecordingCanvas>(1920, 1080);
-  ZvSetPaintTarget(canvas.get(), f.Grid->ClientToScreen(TPoint{0, 0}));
-  for (auto _ : state) {
-    if (auto* r = dynamic_cast<TZvRecordingCanvas*>(canvas.get())) r->Calls.clear();
-    f.Grid->Invalidate();
-    f.Grid->Update();
-  }
-  ZvSetPaintTarget(nullptr);
-  ZvClearPaintLog();
-}
+void BM_GridPaint(benchmark::State& state) { ZvBenchFullPaint(state, Shared().Grid); }
 BENCHMARK(BM_GridPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // 1,000 Down keys, each painted (cairo image), per key.

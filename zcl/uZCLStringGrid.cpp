@@ -16,6 +16,7 @@
 #include "iFormatSettings.h"
 #include "iKVORStylesACe.h"
 #include "iZCLFunc.h"
+#include "uVclDBGrids.h"
 
 namespace {
 
@@ -23,22 +24,29 @@ constexpr const char16_t* kStringGridHookClass = u"TZCLScrollingStyleHook";
 int gStringGridUnitStarts = 0;
 constexpr int kMarkerRoom = 10;
 
+// A marker painter or title box put in by a test in place of the grid's
+// own (the data-aware grid's painter and title box).
 TZCLSortMarkerPainter& SgMarkerPainter() {
   static TZCLSortMarkerPainter p;
   return p;
 }
 
-// The title text's box: the text's width placed left, right or centred
-// with 3-pixel margins, 13 pixels kept free for a sort marker.
 TRect SgDefaultTitleTextRect(TCanvas* ACanvas, const TRect& ACell, TGridDrawState AState, const UnicodeString& AText,
                              TAlignment AAlignment) {
-  const int w = ACanvas ? ACanvas->TextWidth(AText) : 0;
-  const int right = ACell.Right - 3 - (AState.Contains(gdSortMarker) ? 13 : 0);
-  int left = ACell.Left + 3;
-  if (AAlignment == taRightJustify) left = right - w;
-  else if (AAlignment == taCenter) left = ACell.Left + (right - ACell.Left - w) / 2;
-  left = std::max(left, ACell.Left + 3);
-  return Rect(left, ACell.Top, std::min(left + w, right), ACell.Bottom);
+  if (!ACanvas) return Rect(ACell.Left + 3, ACell.Top, ACell.Left + 3, ACell.Bottom);
+  return CalcTitleTextRect(*ACanvas, ACell, AState, AText, AAlignment);
+}
+
+// A bitmap of the module's resources, transparent; empty when it cannot be
+// read (the grid then draws without it).
+std::unique_ptr<TBitmap> SgResourceBitmap(const char16_t* AName) {
+  auto b = std::make_unique<TBitmap>();
+  try {
+    b->LoadFromResourceName(HInstance(), AName);
+    b->SetTransparent(true);
+  } catch (const Exception&) {
+  }
+  return b;
 }
 
 TZCLTitleTextRectFunc& SgTitleTextRect() {
@@ -200,14 +208,12 @@ TZCLCustStringGrid::TZCLCustStringGrid(TComponent* AOwner)
     : TZVclStringGrid(AOwner), fColumnsOptions(std::make_unique<TZCLListColumnOptions>(this)) {
   SetBorderStyle(TFormBorderStyle::bsNone);
   SetDefaultRowHeight(25);
-  // The row cursor: a small black triangle pointing right, on the
-  // transparent colour.
-  fBtmCursor = std::make_unique<TBitmap>(9, 17);
-  fBtmCursor->Canvas().Brush.SetColor(fBtmCursor->TransparentColor());
-  fBtmCursor->Canvas().FillRect(Rect(0, 0, 9, 17));
-  for (int i = 0; i < 5; ++i)
-    for (int y = 4 + i; y < 13 - i; ++y) fBtmCursor->SetPixel(2 + i, y, clBlack);
-  fBtmCursor->SetTransparent(true);
+  fPainter = std::make_unique<TZvDBGridPainter>();
+  // Only the cursor is drawn; the sort markers come from the painter.
+  fBtmSort = SgResourceBitmap(u"ADVSG_SORT");
+  fBtmSortUp = SgResourceBitmap(u"ADVSG_SORT_UP");
+  fBtmSortDown = SgResourceBitmap(u"ADVSG_SORT_DOWN");
+  fBtmCursor = SgResourceBitmap(u"ADVSG_CURSOR");
 }
 
 TZCLCustStringGrid::~TZCLCustStringGrid() = default;
@@ -528,7 +534,10 @@ void TZCLCustStringGrid::DrawSortableHeader(int ACol, int ARow, const TRect& ARe
   state.Include(gdSortMarker);
   const TRect text = SgTitleTextRect()(GridCanvas(), ARect, state, Cells(ACol, 0), align);
   const TRect where = Rect(text.Right + 3 + 1, ARect.Top + 1, text.Right + 13 - 1, ARect.Bottom - 1);
-  if (SgMarkerPainter()) SgMarkerPainter()(marker, where, GridCanvas());
+  if (SgMarkerPainter())
+    SgMarkerPainter()(marker, where, GridCanvas());
+  else if (GridCanvas())
+    fPainter->DrawSortMarker(marker, where, *GridCanvas());
 }
 
 void TZCLCustStringGrid::DrawFixedCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState,

@@ -15,6 +15,7 @@
 
 class TBitmap;
 class TFont;
+class TZvDBGridPainter;
 class TZCLCustStringGrid;
 
 enum TZCLStringGridSortType { gsAutomatic, gsString, gsNumeric, gsDateTime };
@@ -115,8 +116,8 @@ struct TZCLCompareBuffers {
 int ZCLCompare(const TZCLSortedListEntry& A, const TZCLSortedListEntry& B, const TZCLListColumnOptions& AOptions,
                TZCLCompareBuffers& ABuffers);
 
-// The sort-marker painter and the title-text rectangle of the data-aware
-// grids, reached through seams so that this layer does not depend on them.
+// The sort-marker painter and the title-text rectangle are the data-aware
+// grid's; a test may put its own in (nullptr puts the grid's back).
 using TZCLSortMarkerPainter = std::function<void(int AKind, const TRect& ARect, TCanvas* ACanvas)>;
 void ZCLSetSortMarkerPainter(TZCLSortMarkerPainter APainter);
 using TZCLTitleTextRectFunc =
@@ -201,7 +202,8 @@ class TZCLCustStringGrid : public TZVclStringGrid {
   std::unique_ptr<TZCLListColumnOptions> fColumnsOptions;
   TZCLSortedList fSortedList;
   bool fClickSort = false;
-  std::unique_ptr<TBitmap> fBtmCursor;
+  std::unique_ptr<TZvDBGridPainter> fPainter;
+  std::unique_ptr<TBitmap> fBtmSort, fBtmSortUp, fBtmSortDown, fBtmCursor;
   bool fVisibleCursor = false;
   TGridCoord fMouseCell{-1, -1};
   bool fMouseCellPainted = false;

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "../controls/ControlsFixture.h"
 #include "ControlGallery.h"
 #include "PictureCompare.h"
 #include "StdCtrls.h"
-#include "uKvorStylesACe.h"
+#include "StyleModes.h"
 
 namespace {
 
@@ -17,28 +18,18 @@ class GalleryPictures : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    fKvor.LoadFromFile(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/KVOR_Brix.vsf");
+    fStyles.emplace();
   }
   void TearDown() override {
-    TStyleManager::SetStyle(nullptr);
-    TStyleManager::UnRegisterStyle(&fKvor);
+    fStyles.reset();
     ControlsTest::TearDown();
   }
-  struct TMode {
-    const char* Name;
-    std::function<void()> Switch;
-  };
-  std::vector<TMode> Modes() {
-    return {{"off", [] { TStyleManager::SetStyle(nullptr); }},
-            {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }},
-            {"custom", [this] { TStyleManager::SetStyle(&fKvor); }}};
-  }
   TZvPictureFonts fFonts;
-  TZvKvorStyle fKvor;
+  std::optional<TZvStyleModes> fStyles;
 };
 
 TEST_F(GalleryPictures, EveryControlInEachStyleMode) {
-  for (auto& m : Modes()) {
+  for (auto& m : fStyles->Modes()) {
     SCOPED_TRACE(m.Name);
     m.Switch();
     std::unique_ptr<TForm> form = ZvMakeGalleryForm(4);
@@ -50,7 +41,7 @@ TEST_F(GalleryPictures, EveryControlInEachStyleMode) {
 
 // Buttons, boxes and an edit, enabled, disabled, focused and pushed.
 TEST_F(GalleryPictures, ControlStates) {
-  for (auto& m : Modes()) {
+  for (auto& m : fStyles->Modes()) {
     SCOPED_TRACE(m.Name);
     m.Switch();
     TForm form(nullptr);
@@ -106,8 +97,8 @@ namespace {
 // only what they hold; a label, a panel, a bevel and a scroll box paint in
 // the style's colours, with no element of their own.
 TEST_F(GalleryPictures, EveryControlDrawsItsElementsUnderTheFrameworksStyle) {
-  TStyleManager::SetStyle(&fKvor);
-  const std::string prefix = "DrawElement " + U8(fKvor.Name()) + " ";
+  TStyleManager::SetStyle(&fStyles->Kvor());
+  const std::string prefix = "DrawElement " + U8(fStyles->Kvor().Name()) + " ";
   for (const TZvGalleryEntry& e : ZvControlGallery()) {
     std::string name = e.Name;
     if (name == "TImage" || name == "TPaintBox" || name == "TLabel" || name == "TPanel" || name == "TBevel" ||

@@ -2,9 +2,10 @@
 // their reviewed references: a string grid in each style mode, sorted
 // titles, a row frame, the dropped-down pick list and the ellipsis button.
 #include <functional>
+#include <optional>
 
 #include "GridFixture.h"
-#include "uKvorStylesACe.h"
+#include "StyleModes.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ class GridPictures : public GridTest {
  protected:
   void SetUp() override {
     GridTest::SetUp();
-    fKvor.LoadFromFile(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/KVOR_Brix.vsf");
+    fStyles.emplace();
   }
   void TearDown() override {
-    TStyleManager::SetStyle(nullptr);
-    TStyleManager::UnRegisterStyle(&fKvor);
+    fStyles.reset();
     GridTest::TearDown();
   }
   // A 6 x 8 string grid with texts, a fixed row and column, a selection
@@ -49,17 +49,11 @@ class GridPictures : public GridTest {
     return ZvPictureMatches(image, "tests/zcl_grid/data/" + AName + ".png");
   }
   TZvPictureFonts fFonts;
-  TZvKvorStyle fKvor;
+  std::optional<TZvStyleModes> fStyles;
 };
 
 TEST_F(GridPictures, AStringGridInEachStyleMode) {
-  const struct {
-    const char* Name;
-    std::function<void()> Switch;
-  } modes[] = {{"off", [] { TStyleManager::SetStyle(nullptr); }},
-               {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }},
-               {"custom", [this] { TStyleManager::SetStyle(&fKvor); }}};
-  for (auto& m : modes) {
+  for (auto& m : fStyles->Modes()) {
     SCOPED_TRACE(m.Name);
     m.Switch();
     TTestGrid* g = NewGrid(300, 150);

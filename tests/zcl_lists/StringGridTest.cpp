@@ -275,6 +275,15 @@ TEST_F(StringGridListTest, WithoutDefaultDrawingNoneOfTheFrameworkDrawingHappens
   EXPECT_FALSE(Has(calls, "Text"));
 }
 
+TEST_F(StringGridListTest, WithoutAStyleTheRowCursorIsTheModulesCursorBitmap) {
+  auto* g = Grid({{u"a"}, {u"b"}});
+  g->SetVisibleCursor(true);
+  g->SetColWidths(0, 20);
+  g->MoveTo(1, 2);
+  const TRect cell = g->CellRect(0, 2);
+  EXPECT_TRUE(Has(Calls(g), "Draw " + std::to_string(cell.Left) + "," + std::to_string(cell.Top) + " 9x17"));
+}
+
 TEST_F(StringGridListTest, TheStyledRowCursorIsATriangleOfFiveLines) {
   Styles();
   TTestStyle style;

@@ -3,9 +3,10 @@
 // the current row in edit state and the focused cell in each style mode,
 // and the dropped-down pick list.
 #include <functional>
+#include <optional>
 
 #include "DbGridFixture.h"
-#include "uKvorStylesACe.h"
+#include "StyleModes.h"
 
 namespace {
 
@@ -52,11 +53,10 @@ class DbGridPictures : public DbGridTest {
  protected:
   void SetUp() override {
     DbGridTest::SetUp();
-    fKvor.LoadFromFile(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/KVOR_Brix.vsf");
+    fStyles.emplace();
   }
   void TearDown() override {
-    TStyleManager::SetStyle(nullptr);
-    TStyleManager::UnRegisterStyle(&fKvor);
+    fStyles.reset();
     DbGridTest::TearDown();
   }
   TPictureGrid* PictureGrid() {
@@ -95,19 +95,13 @@ class DbGridPictures : public DbGridTest {
     fPictureTable.reset();
   }
   TZvPictureFonts fFonts;
-  TZvKvorStyle fKvor;
+  std::optional<TZvStyleModes> fStyles;
   std::unique_ptr<TPictureTable> fPictureTable;
   std::unique_ptr<TDataSource> fPictureSource;
 };
 
 TEST_F(DbGridPictures, AGridInEachStyleMode) {
-  const struct {
-    const char* Name;
-    std::function<void()> Switch;
-  } modes[] = {{"off", [] { TStyleManager::SetStyle(nullptr); }},
-               {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }},
-               {"custom", [this] { TStyleManager::SetStyle(&fKvor); }}};
-  for (auto& m : modes) {
+  for (auto& m : fStyles->Modes()) {
     SCOPED_TRACE(m.Name);
     m.Switch();
     TPictureGrid* g = PictureGrid();

@@ -1874,29 +1874,32 @@ void TZvDataDataSet::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   }
 }
 
+namespace {
+// Holds the "append without data" mode for one call, and drops it however
+// the call ends.
+class TWithoutDataMode {
+ public:
+  explicit TWithoutDataMode(bool& AFlag) : fFlag(AFlag) { fFlag = true; }
+  ~TWithoutDataMode() { fFlag = false; }
+  TWithoutDataMode(const TWithoutDataMode&) = delete;
+  TWithoutDataMode& operator=(const TWithoutDataMode&) = delete;
+
+ private:
+  bool& fFlag;
+};
+}  // namespace
+
 void TZvDataDataSet::AppendRecordWithoutData() {
-  fAppendRecordWithoutData = true;
-  try {
-    AppendRecord({});
-  } catch (...) {
-    fAppendRecordWithoutData = false;
-    throw;
-  }
-  fAppendRecordWithoutData = false;
+  TWithoutDataMode mode(fAppendRecordWithoutData);
+  AppendRecord({});
 }
 
 void TZvDataDataSet::InsertRecordWithoutData() {
-  fAppendRecordWithoutData = true;
-  try {
-    if (IsEmpty())
-      AppendRecord({});
-    else
-      InsertRecord({});
-  } catch (...) {
-    fAppendRecordWithoutData = false;
-    throw;
-  }
-  fAppendRecordWithoutData = false;
+  TWithoutDataMode mode(fAppendRecordWithoutData);
+  if (IsEmpty())
+    AppendRecord({});
+  else
+    InsertRecord({});
 }
 
 void TZvDataDataSet::InternalDelete() {

@@ -2,24 +2,15 @@
 // class is found shows that class's name, even an empty one.
 #pragma once
 
-#include <memory>
-
-#include "rProfilerArea.h"
-
-class TZvClassDescriptor;
+#include "rProfilerRollWrapper.h"
 
 ZV_PROFILER_AREA_FORM(TZvProfilerDataSetWrapperForm);
 
-class TZvProfilerAreaDataSet : public TZvProfilerAreaFrame {
+class TZvProfilerAreaDataSet : public TZvProfilerFoundClassAreaFrame {
  public:
   TZvProfilerAreaDataSet();
-  ~TZvProfilerAreaDataSet() override;
 
  protected:
-  UnicodeString DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) override;
   TColor DoGetColor() override;
   TZvClassRef GetFormClass() override;
-
- private:
-  std::unique_ptr<TZvClassDescriptor> fDesc;
 };

@@ -9,13 +9,15 @@ UnicodeString ZvProfilerFoundClassName(TZvClassDescriptor& ADesc, const UnicodeS
   return AClass;
 }
 
-TZvProfilerAreaRoll::TZvProfilerAreaRoll()
-    : TZvProfilerAreaFrame(u"ROL", u"Rolls"), fDesc(std::make_unique<TZvClassDescriptor>(AppContext())) {}
+TZvProfilerFoundClassAreaFrame::TZvProfilerFoundClassAreaFrame(const UnicodeString& ACode, const UnicodeString& AName)
+    : TZvProfilerAreaFrame(ACode, AName), fDesc(std::make_unique<TZvClassDescriptor>(AppContext())) {}
 
-TZvProfilerAreaRoll::~TZvProfilerAreaRoll() = default;
+TZvProfilerFoundClassAreaFrame::~TZvProfilerFoundClassAreaFrame() = default;
 
-UnicodeString TZvProfilerAreaRoll::DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) {
+UnicodeString TZvProfilerFoundClassAreaFrame::DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) {
   return ZvProfilerFoundClassName(*fDesc, ACallData->GetClass());
 }
+
+TZvProfilerAreaRoll::TZvProfilerAreaRoll() : TZvProfilerFoundClassAreaFrame(u"ROL", u"Rolls") {}
 
 ZV_PROFILER_AREA_LOOK(TZvProfilerAreaRoll, TZvProfilerRollAreaForm, 255, 255, 140)

@@ -8,21 +8,30 @@
 
 class TZvClassDescriptor;
 
-ZV_PROFILER_AREA_FORM(TZvProfilerRollAreaForm);
+// The class caption of the code-list and data-set areas.
+UnicodeString ZvProfilerFoundClassName(TZvClassDescriptor& ADesc, const UnicodeString& AClass);
 
-class TZvProfilerAreaRoll : public TZvProfilerAreaFrame {
+// An area whose records name classes by packed identifier: the caption is the
+// found class's name, else the recorded text.
+class TZvProfilerFoundClassAreaFrame : public TZvProfilerAreaFrame {
  public:
-  TZvProfilerAreaRoll();
-  ~TZvProfilerAreaRoll() override;
+  TZvProfilerFoundClassAreaFrame(const UnicodeString& ACode, const UnicodeString& AName);
+  ~TZvProfilerFoundClassAreaFrame() override;
 
  protected:
   UnicodeString DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) override;
-  TColor DoGetColor() override;
-  TZvClassRef GetFormClass() override;
 
  private:
   std::unique_ptr<TZvClassDescriptor> fDesc;
 };
 
-// The class caption of the code-list and data-set areas.
-UnicodeString ZvProfilerFoundClassName(TZvClassDescriptor& ADesc, const UnicodeString& AClass);
+ZV_PROFILER_AREA_FORM(TZvProfilerRollAreaForm);
+
+class TZvProfilerAreaRoll : public TZvProfilerFoundClassAreaFrame {
+ public:
+  TZvProfilerAreaRoll();
+
+ protected:
+  TColor DoGetColor() override;
+  TZvClassRef GetFormClass() override;
+};
