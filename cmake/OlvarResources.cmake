@@ -1,8 +1,13 @@
-# olvar_resources(<target> <dir> <function>): every PNG of <dir> becomes a
-# bitmap resource named after the file (without ".png") in a table that
+# olvar_resources(<target> <dir> <function> [<type>]): every PNG of <dir>
+# becomes a resource named after the file (without ".png") in a table that
 # <function>(size_t& ACount) returns; the table is compiled into <target>.
+# The type is RT_BITMAP unless given (RT_RCDATA for raw picture bytes).
 # The generated source is rewritten when a picture changes.
 function(olvar_resources target dir func)
+  set(type RT_BITMAP)
+  if(ARGC GREATER 3)
+    set(type ${ARGV3})
+  endif()
   file(GLOB pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.png)
   list(SORT pictures)
   set(out ${CMAKE_BINARY_DIR}/resources/${func}.cpp)
@@ -16,7 +21,7 @@ function(olvar_resources target dir func)
     string(LENGTH "${hex}" n)
     math(EXPR n "${n} / 2")
     string(APPEND body "const uint8_t k${func}${i}[] = {${bytes}};\n")
-    string(APPEND entries "    {RT_BITMAP, u\"${name}\", k${func}${i}, ${n}},\n")
+    string(APPEND entries "    {${type}, u\"${name}\", k${func}${i}, ${n}},\n")
     math(EXPR i "${i} + 1")
   endforeach()
   string(APPEND body "const TZvResource k${func}[] = {\n${entries}};\n}  // namespace\n\n")

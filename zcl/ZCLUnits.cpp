@@ -21,6 +21,7 @@
 #include "uZCLGroupBox.h"
 #include "uZCLScrollBox.h"
 #include "uZCLStringGrid.h"
+#include "uVclDBGrids.h"
 #include "uZCLTreeView.h"
 #include "uZCLRichEdit.h"
 #include "fListViewFindDialog.h"
@@ -54,6 +55,7 @@ static const TUnitEntry kUnits[] = {
     {"uZCLCheckListBox", uZCLCheckListBoxInitialization, uZCLCheckListBoxFinalization},
     {"uZCLGroupBox", uZCLGroupBoxInitialization, uZCLGroupBoxFinalization},
     {"uZCLScrollBox", uZCLScrollBoxInitialization, uZCLScrollBoxFinalization},
+    {"uVclDBGrids", ZvVclDBGridsInit, ZvVclDBGridsDone},
     {"uZCLStringGrid", uZCLStringGridInitialization, uZCLStringGridFinalization},
     {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
     {"uZCLRichEdit", uZCLRichEditInitialization, uZCLRichEditFinalization},

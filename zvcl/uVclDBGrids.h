@@ -375,12 +375,14 @@ void KillMessage(HWND Wnd, UINT Msg);
 // The indicator images, by name ("DBGARROW", "DBEDIT", "DBINSERT",
 // "DBMULTIDOT", "DBMULTIARROW", each with the "_20X" variant): the source
 // fills the bitmap of a name and answers whether it has one. The default
-// source paints the unit's own pictures; the resource table binds its own.
+// source reads the PNG pictures among the module's raw-data resources.
 using TZvIndicatorImageSource = std::function<bool(const UnicodeString& AName, TBitmap& AImage)>;
 void ZvSetIndicatorImageSource(TZvIndicatorImageSource ASource);
 void InitImageCollection();
 TImageCollection* ZvIndicatorImages();
-// Counted start and end of the unit; the last end frees the collection.
+// Counted start and end of the unit: the first start registers the
+// indicator pictures as resources of the module, the last end frees the
+// collection and takes them back.
 void ZvVclDBGridsInit();
 void ZvVclDBGridsDone();
 

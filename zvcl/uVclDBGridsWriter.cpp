@@ -7,7 +7,11 @@
 #include "ImgList.h"
 #include "VclGraphics.h"
 #include "WinApi.h"
+#include "ZvResources.h"
 #include "uVclDBGrids.h"
+
+// The indicator pictures compiled into the library (zvcl/resources).
+const TZvResource* ZVclResourceTable(size_t& ACount);
 
 namespace {
 
@@ -25,56 +29,15 @@ TWriterState& Writer() {
   return s;
 }
 
-// The unit's own indicator pictures on the transparent colour: an arrow
-// (current), a pencil (edit), a star (insert), a dot (marked) and an arrow
-// with a dot (marked current), drawn for the side given.
-void PaintIndicatorArt(const UnicodeString& AName, int ASide, TBitmap& AImage) {
-  AImage.SetSize(ASide, ASide);
-  for (int y = 0; y < ASide; ++y)
-    for (int x = 0; x < ASide; ++x) AImage.SetPixel(x, y, clFuchsia);
-  const double s = ASide / 13.0;
-  auto put = [&](double X, double Y) {
-    const int x = static_cast<int>(X * s), y = static_cast<int>(Y * s);
-    for (int dy = 0; dy < std::max(1, static_cast<int>(s)); ++dy)
-      for (int dx = 0; dx < std::max(1, static_cast<int>(s)); ++dx)
-        if (x + dx < ASide && y + dy < ASide) AImage.SetPixel(x + dx, y + dy, clBlack);
-  };
-  auto arrow = [&](double X0) {
-    for (int i = 0; i <= 4; ++i)
-      for (int y = 6 - i; y <= 6 + i; ++y) put(X0 + 4 - i, y);
-  };
-  auto dot = [&](double CX, double CY, double R) {
-    for (double y = CY - R; y <= CY + R; y += 1.0 / s)
-      for (double x = CX - R; x <= CX + R; x += 1.0 / s)
-        if ((x - CX) * (x - CX) + (y - CY) * (y - CY) <= R * R) put(x, y);
-  };
-  const UnicodeString base = AName.substr(0, AName.find(u"_20X"));
-  if (base == u"DBGARROW") {
-    arrow(4);
-  } else if (base == u"DBEDIT") {
-    for (int i = 0; i < 8; ++i) {
-      put(3 + i, 10 - i);
-      put(4 + i, 10 - i);
-    }
-    put(2, 11);
-  } else if (base == u"DBINSERT") {
-    for (int i = 2; i <= 10; ++i) {
-      put(6, i);
-      put(i, 6);
-      put(i, i);
-      put(12 - i, i);
-    }
-  } else if (base == u"DBMULTIDOT") {
-    dot(6, 6, 2.5);
-  } else if (base == u"DBMULTIARROW") {
-    arrow(6);
-    dot(3, 6, 2);
-  }
-}
-
+// An indicator picture: a PNG among the module's raw-data resources, on
+// the transparent colour; false when the module has none of that name.
 bool DefaultIndicatorSource(const UnicodeString& AName, TBitmap& AImage) {
-  const bool large = AName.size() > 4 && AName.substr(AName.size() - 4) == u"_20X";
-  PaintIndicatorArt(AName, large ? 26 : 13, AImage);
+  if (!FindResourceW(HInstance(), AName, RT_RCDATA)) return false;
+  const TBytes data = ZvLoadResource(HInstance(), AName, RT_RCDATA);
+  TMemoryStream s;
+  s.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+  s.SetPosition(0);
+  TPicture::FindFormat(u"png")->Load(s, AImage);
   return true;
 }
 
@@ -168,11 +131,18 @@ void InitImageCollection() {
 
 TImageCollection* ZvIndicatorImages() { return Writer().Indicators.get(); }
 
-void ZvVclDBGridsInit() { ++Writer().UnitStarts; }
+void ZvVclDBGridsInit() {
+  if (Writer().UnitStarts++ > 0) return;
+  size_t count = 0;
+  const TZvResource* table = ZVclResourceTable(count);
+  ZvRegisterResources(HInstance(), table, count);
+}
 
 void ZvVclDBGridsDone() {
-  if (Writer().UnitStarts <= 0) return;
-  if (--Writer().UnitStarts == 0) Writer().Indicators.reset();
+  if (Writer().UnitStarts <= 0 || --Writer().UnitStarts > 0) return;
+  Writer().Indicators.reset();
+  size_t count = 0;
+  ZvUnregisterResources(HInstance(), ZVclResourceTable(count));
 }
 
 TRect CalcTitleTextRect(TCanvas& ACanvas, const TRect& ARect, TGridDrawState AState, const UnicodeString& Text,

@@ -79,15 +79,21 @@ TEST_F(WriterTest, TheIndicatorImagesAreAddedOnceWithBothSizes) {
   EXPECT_EQ(c->BestVariant(0, 20, 20)->Width(), 26);
 }
 
-TEST_F(WriterTest, TheUnitsLastEndFreesTheCollection) {
+TEST_F(WriterTest, TheUnitsLastEndFreesTheCollectionAndItsPictures) {
+  // The program's start of the unit holds it; two more starts and ends
+  // leave the collection, the program's end frees it and the pictures.
   InitImageCollection();
   ZvVclDBGridsInit();
   ZvVclDBGridsInit();
+  ZvVclDBGridsDone();
   ZvVclDBGridsDone();
   EXPECT_TRUE(ZvIndicatorImages());
   ZvVclDBGridsDone();
   EXPECT_FALSE(ZvIndicatorImages());
+  EXPECT_FALSE(FindResourceW(HInstance(), u"DBGARROW", RT_RCDATA));
+  ZvVclDBGridsInit();
   InitImageCollection();
+  EXPECT_EQ(ZvIndicatorImages()->VariantCount(0), 2);
 }
 
 TEST_F(WriterTest, TitleTextRectangles) {

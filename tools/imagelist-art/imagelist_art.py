@@ -3,6 +3,9 @@
 
 One PNG strip per list (all images side by side, fuchsia background) goes
 to zcl/resources/<name>.png; the build compiles them into a resource table.
+The grids' single pictures go beside them: the string grid's sort and row
+cursor bitmaps to zcl/resources, the data-aware grid's row indicators (13
+and 26 pixels a side) to zvcl/resources.
 Most images are numbered cells; the glyphs the base controls show are
 simple figures. Run it from the repository root after changing a figure:
 
@@ -249,6 +252,70 @@ def draw(name, glyphs, width, height, images, variant=False):
     return s
 
 
+def string_grid_pictures():
+    """The string grid's row cursor (a right-pointing triangle, 9 x 17) and
+    its three sort bitmaps (7 x 7: a square outline, downward and upward
+    triangles)."""
+    cursor = Strip(9, 17)
+    for i in range(5):
+        cursor.fill(2 + i, 4 + i, 3 + i, 13 - i, BLACK)
+    sort = Strip(7, 7)
+    sort.frame(0, 0, 7, 7, BLACK)
+    pictures = {"ADVSG_CURSOR": cursor, "ADVSG_SORT": sort}
+    for name, down in (("ADVSG_SORT_DOWN", True), ("ADVSG_SORT_UP", False)):
+        t = Strip(7, 7)
+        for y in range(7):
+            row = y - 1 if down else 5 - y
+            if 0 <= row <= 3:
+                t.fill(row, y, 7 - row, y + 1, BLACK)
+        pictures[name] = t
+    return pictures
+
+
+def indicator_picture(name, side):
+    """A row indicator of the data-aware grid drawn on a 13-pixel grid and
+    scaled to the side: an arrow (current), a pencil (edit), a star
+    (insert), a dot (marked) and an arrow with a dot (marked current)."""
+    s = Strip(side, side)
+    k = side / 13.0
+    unit = max(1, int(k))
+
+    def put(x, y):
+        s.fill(int(x * k), int(y * k), int(x * k) + unit, int(y * k) + unit, BLACK)
+
+    def arrow(x0):
+        for i in range(5):
+            for y in range(6 - i, 7 + i):
+                put(x0 + 4 - i, y)
+
+    def dot(cx, cy, rad):
+        y = cy - rad
+        while y <= cy + rad:
+            x = cx - rad
+            while x <= cx + rad:
+                if (x - cx) ** 2 + (y - cy) ** 2 <= rad * rad:
+                    put(x, y)
+                x += 1.0 / k
+            y += 1.0 / k
+
+    if name == "DBGARROW":
+        arrow(4)
+    elif name == "DBEDIT":
+        for i in range(8):
+            put(3 + i, 10 - i)
+            put(4 + i, 10 - i)
+        put(2, 11)
+    elif name == "DBINSERT":
+        for i in range(2, 11):
+            put(6, i), put(i, 6), put(i, i), put(12 - i, i)
+    elif name == "DBMULTIDOT":
+        dot(6, 6, 2.5)
+    elif name == "DBMULTIARROW":
+        arrow(6)
+        dot(3, 6, 2)
+    return s
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join("zcl", "resources")
     os.makedirs(out, exist_ok=True)
@@ -257,6 +324,15 @@ def main():
             f.write(draw(name, glyphs, width, height, images).png())
     with open(os.path.join(out, "GRIDINDICATORS_1.png"), "wb") as f:
         f.write(draw("GridIndicators", 1, 9, 7, 14, variant=True).png())
+    for name, picture in string_grid_pictures().items():
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(picture.png())
+    grids = sys.argv[2] if len(sys.argv) > 2 else os.path.join("zvcl", "resources")
+    os.makedirs(grids, exist_ok=True)
+    for name in ("DBGARROW", "DBEDIT", "DBINSERT", "DBMULTIDOT", "DBMULTIARROW"):
+        for suffix, side in (("", 13), ("_20X", 26)):
+            with open(os.path.join(grids, name + suffix + ".png"), "wb") as f:
+                f.write(indicator_picture(name, side).png())
 
 
 if __name__ == "__main__":
