@@ -550,11 +550,26 @@ UnicodeString TZVclCustomDBGrid::GetEditText(int ACol, int ARow) {
 void TZVclCustomDBGrid::SetEditText(int ACol, int ARow, const UnicodeString& Value) { FEditText = Value; }
 
 TEditStyle TZVclCustomDBGrid::GetEditStyle(int ACol, int ARow) {
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(InplaceEditor());
+  if (editor) editor->SetUseDataList(false);
   const int i = RawToDataColumn(ACol);
   if (i < 0 || i >= FColumns->Count()) return esSimple;
   TColumn* c = FColumns->Items(i);
   if (c->ButtonStyle() == cbsEllipsis) return esEllipsis;
-  if (c->ButtonStyle() == cbsAuto && c->HasPickList()) return esPickList;
+  if (c->ButtonStyle() != cbsAuto) return esSimple;
+  TField* f = c->Field();
+  if (!f) return esSimple;
+  if (f->FieldKind() == fkLookup) {
+    // The lookup list edits the key field behind the lookup field.
+    TField* key = f->DataSet() ? f->DataSet()->FieldByName(f->KeyFields()) : nullptr;
+    if (!key || !key->CanModify() || (c->AssignedValues().Contains(cvReadOnly) && c->ReadOnly()) || f->ReadOnly() ||
+        !FDataLink->Active() || FDataLink->ReadOnly())
+      return esSimple;
+    if (editor) editor->SetUseDataList(true);
+    return esPickList;
+  }
+  if (c->HasPickList() && !c->ReadOnly()) return esPickList;
+  if (f->DataType() == ftReference || f->DataType() == ftDataSet) return esEllipsis;
   return esSimple;
 }
 

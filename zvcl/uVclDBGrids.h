@@ -290,6 +290,8 @@ class TGridDataLink : public TDataLink {
   bool FSparseMap = false;
 };
 
+class TDBLookupListBox;
+
 class TDBGridInplaceEdit : public TZVclInplaceEditList {
  public:
   explicit TDBGridInplaceEdit(TComponent* Owner);
@@ -299,10 +301,15 @@ class TDBGridInplaceEdit : public TZVclInplaceEditList {
   void DoEditButtonClick() override;
   bool UseDataList() const { return FUseDataList; }
   void SetUseDataList(bool v) { FUseDataList = v; }
+  // The lookup list, made on first need; nil before.
+  TDBLookupListBox* DataList() const { return FDataList; }
   TZVclCustomDBGrid* DBGrid() const;
 
  private:
+  void DataListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  TDBLookupListBox* FDataList = nullptr;
   bool FUseDataList = false;
+  std::unique_ptr<TDataSource> FLookupSource;
 };
 
 // ---------------------------------------------------------------------------

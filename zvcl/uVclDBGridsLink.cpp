@@ -5,6 +5,7 @@
 
 #include "StringList.h"
 #include "WinApi.h"
+#include "DBCtrls.h"
 #include "uVclDBGrids.h"
 
 void RaiseGridError(const UnicodeString& S) { throw EInvalidGridOperation(S); }
@@ -150,12 +151,38 @@ void TGridDataLink::SetBufferCount(int Value) {
 // ---------------------------------------------------------------------------
 // TDBGridInplaceEdit
 
-TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* Owner) : TZVclInplaceEditList(Owner) {}
+TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* Owner)
+    : TZVclInplaceEditList(Owner), FLookupSource(std::make_unique<TDataSource>(nullptr)) {}
 
 TZVclCustomDBGrid* TDBGridInplaceEdit::DBGrid() const { return dynamic_cast<TZVclCustomDBGrid*>(Grid()); }
 
+namespace {
+// The field of the grid's current column; nil outside the columns.
+TField* CurrentColumnField(TZVclCustomDBGrid* AGrid) {
+  const int i = AGrid ? AGrid->SelectedIndex() : -1;
+  return i >= 0 && i < AGrid->Columns()->Count() ? AGrid->Columns()->Items(i)->Field() : nullptr;
+}
+// The key field of a lookup field, in the field's own data set.
+TField* LookupKeyField(TField* AField) {
+  TDataSet* ds = AField ? AField->DataSet() : nullptr;
+  return ds ? ds->FieldByName(AField->KeyFields()) : nullptr;
+}
+}  // namespace
+
 void TDBGridInplaceEdit::RefreshContents() {
   TZVclInplaceEditList::RefreshContents();
+  if (FUseDataList) {
+    if (!FDataList) {
+      // Like the pick list: hidden, laid over the grid's cells, closed by
+      // a left-button release (accepted inside the list).
+      FDataList = new TDBLookupListBox(this);
+      FDataList->SetVisible(false);
+      FDataList->SetParent(Grid() ? static_cast<TWinControl*>(Grid()) : this);
+      FDataList->SetItemHeight(11);
+      FDataList->OnMouseUp = TMouseEvent::Bind<TDBGridInplaceEdit, &TDBGridInplaceEdit::DataListMouseUp>(this);
+    }
+    SetActiveList(FDataList);
+  }
   TZVclCustomDBGrid* g = DBGrid();
   if (!g) return;
   const int i = g->SelectedIndex();
@@ -165,16 +192,32 @@ void TDBGridInplaceEdit::RefreshContents() {
   Font().Assign(&c->Font());
 }
 
+void TDBGridInplaceEdit::DataListMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  if (Button != mbLeft || !FDataList) return;
+  CloseUp(X >= 0 && X < FDataList->ClientWidth() && Y >= 0 && Y < FDataList->ClientHeight());
+}
+
 void TDBGridInplaceEdit::DropDown() {
   if (ListVisible()) return;
   TZVclCustomDBGrid* g = DBGrid();
-  if (g && ActiveList() == PickList()) {
-    const int i = g->SelectedIndex();
-    if (i >= 0 && i < g->Columns()->Count()) {
-      TColumn* c = g->Columns()->Items(i);
-      PickList()->Items()->Assign(*c->PickList());
-      SetDropDownRows(static_cast<int>(c->DropDownRows()));
+  const int i = g ? g->SelectedIndex() : -1;
+  TColumn* c = i >= 0 && i < g->Columns()->Count() ? g->Columns()->Items(i) : nullptr;
+  if (c && FDataList && ActiveList() == FDataList) {
+    TField* f = c->Field();
+    FDataList->SetColor(Color());
+    FDataList->SetFont(Font());
+    FDataList->SetRowCount(static_cast<int>(c->DropDownRows()));
+    if (f) {
+      FLookupSource->SetDataSet(f->LookupDataSet());
+      FDataList->SetKeyField(f->LookupKeyFields());
+      FDataList->SetListField(f->LookupResultField());
+      FDataList->SetKeyValue(Variant::Null());
+      FDataList->SetListSource(FLookupSource.get());
+      if (TField* key = LookupKeyField(f)) FDataList->SetKeyValue(key->Value());
     }
+  } else if (c && ActiveList() == PickList()) {
+    PickList()->Items()->Assign(*c->PickList());
+    SetDropDownRows(static_cast<int>(c->DropDownRows()));
   }
   TZVclInplaceEditList::DropDown();
 }
@@ -183,18 +226,30 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
   if (!ListVisible()) return;
   TZVclCustomDBGrid* g = DBGrid();
   if (HWND cap = GetCapture()) SendMessageW(cap, WM_CANCELMODE, 0, 0);
-  // Without a selected item the value stays unassigned: the empty text.
-  UnicodeString value;
-  auto* list = dynamic_cast<TCustomListBox*>(ActiveList());
-  if (list && list->ItemIndex() != -1) value = list->Items()->Get(list->ItemIndex());
+  const bool data = FDataList && ActiveList() == FDataList;
+  // Without a chosen row or item the value stays unassigned: the empty
+  // text, which is not Null.
+  Variant value;
+  if (data) {
+    value = FDataList->KeyValue();
+  } else if (auto* list = dynamic_cast<TCustomListBox*>(ActiveList()); list && list->ItemIndex() != -1) {
+    value = Variant(list->Items()->Get(list->ItemIndex()));
+  }
   const bool pick = ActiveList() == PickList();
   TZVclInplaceEditList::CloseUp(false);
-  if (Accept && pick && g && EditCanModify()) {
-    TCustomMaskEdit::SetText(value);
-    g->SetEditText(g->Col(), g->Row(), value);
-    const int i = g->SelectedIndex();
-    TField* f = i >= 0 && i < g->Columns()->Count() ? g->Columns()->Items(i)->Field() : nullptr;
-    if (f) f->SetText(value);
+  if (data) {
+    FDataList->SetListSource(nullptr);
+    FLookupSource->SetDataSet(nullptr);
+  }
+  if (!Accept || !g) return;
+  if (data) {
+    TField* key = LookupKeyField(CurrentColumnField(g));
+    if (key && g->CanEditModifyField(key)) key->SetValue(value);
+  } else if (pick && !value.IsNull() && EditCanModify()) {
+    const UnicodeString text = value.IsEmpty() ? UnicodeString() : value.AsString();
+    TCustomMaskEdit::SetText(text);
+    g->SetEditText(g->Col(), g->Row(), text);
+    if (TField* f = CurrentColumnField(g)) f->SetText(text);
     g->InvalidateEditor();
   }
 }
