@@ -58,6 +58,18 @@ class TTestDBGrid : public TZVclDBGrid {
   using TZVclDBGrid::FInternalDrawingStyle;
 };
 
+// The grid's editor on column ACol, dropped down and painted; nil when the
+// grid's editor is not the data-aware one.
+inline TDBGridInplaceEdit* ZvDroppedDownEditor(TZVclCustomDBGrid* AGrid, int ACol) {
+  AGrid->SetSelectedIndex(ACol);
+  AGrid->ShowEditor();
+  auto* e = dynamic_cast<TDBGridInplaceEdit*>(AGrid->InplaceEditor());
+  if (!e) return nullptr;
+  e->DropDown();
+  ZvPump();
+  return e;
+}
+
 class DbGridTest : public ControlsTest {
  protected:
   void SetUp() override {

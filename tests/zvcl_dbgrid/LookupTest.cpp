@@ -156,12 +156,8 @@ TEST(LookupListPicture, TheDroppedDownLookupList) {
   g->SetDataSource(&source);
   g->SetFocus();
   ZvPump();
-  g->SetSelectedIndex(2);
-  g->ShowEditor();
-  auto* e = dynamic_cast<TDBGridInplaceEdit*>(g->InplaceEditor());
+  TDBGridInplaceEdit* e = ZvDroppedDownEditor(g, 2);
   ASSERT_TRUE(e);
-  e->DropDown();
-  ZvPump();
   ZvExpectPicture(g, "dbgrid-lookuplist");
   e->CloseUp(false);
 }

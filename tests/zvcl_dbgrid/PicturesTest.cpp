@@ -117,12 +117,8 @@ TEST_F(DbGridPictures, ThePickListDroppedDown) {
   fPictureTable->Cancel();
   g->Columns()->SetState(csCustomized);
   for (const char16_t* s : {u"Brno", u"Praha", u"Zlin"}) g->Columns()->Items(2)->PickList()->Add(s);
-  g->SetSelectedIndex(2);
-  g->ShowEditor();
-  auto* e = dynamic_cast<TDBGridInplaceEdit*>(g->InplaceEditor());
+  TDBGridInplaceEdit* e = ZvDroppedDownEditor(g, 2);
   ASSERT_TRUE(e);
-  e->DropDown();
-  ZvPump();
   EXPECT_TRUE(Matches(g, "dbgrid-picklist"));
   e->CloseUp(false);
   TearDownTables();
