@@ -111,6 +111,7 @@ class TColumn : public TCollectionItem {
   virtual void SetWidth(int Value);
   virtual TColumnTitle* CreateTitle() { return new TColumnTitle(this); }
   virtual void RestoreDefaults();
+  void DefineProperties(TFiler* Filer) override;
 
   TZVclCustomDBGrid* Grid() const;
   TColumnValues AssignedValues() const { return FAssignedValues; }

@@ -7,6 +7,7 @@
 #include "Filer.h"
 #include "Menus.h"
 #include "StringList.h"
+#include "TypInfo.h"
 #include "uVclDBGrids.h"
 
 namespace {
@@ -616,59 +617,105 @@ void TDBGridColumns::RestoreDefaults() {
   for (int i = 0; i < Count(); ++i) Items(i)->RestoreDefaults();
 }
 
+namespace {
+
+const TZvEnumInfo& AlignmentInfo() {
+  static const TZvEnumInfo info{u"TAlignment", {u"taLeftJustify", u"taRightJustify", u"taCenter"}};
+  return info;
+}
+
+const TZvEnumInfo& ButtonStyleInfo() {
+  static const TZvEnumInfo info{u"TColumnButtonStyle", {u"cbsAuto", u"cbsEllipsis", u"cbsNone"}};
+  return info;
+}
+
+// The published properties of columns and titles, each stored only when
+// assigned, so a column read back keeps following its field's defaults in
+// everything it did not set. Registered on first use: the class registry
+// may have been emptied since the unit started.
+void EnsureColumnClasses() {
+  if (ZvFindClassInfo(typeid(TColumnsWrapper))) return;
+  TZvClassBuilder<TColumnTitle>(u"TColumnTitle", ZvClassInfo<TPersistent>())
+      .EnumProp(u"Alignment", &AlignmentInfo(), &TColumnTitle::Alignment, &TColumnTitle::SetAlignment)
+      .Stored([](TColumnTitle* t) { return t->IsAlignmentStored(); })
+      .Prop(u"Caption", &TColumnTitle::Caption, &TColumnTitle::SetCaption)
+      .Stored([](TColumnTitle* t) { return t->IsCaptionStored(); })
+      .Prop(u"Color", &TColumnTitle::Color, &TColumnTitle::SetColor)
+      .Stored([](TColumnTitle* t) { return t->IsColorStored(); })
+      .ObjectProp<TFont>(u"Font", &TColumnTitle::Font)
+      .Stored([](TColumnTitle* t) { return t->IsFontStored(); });
+  TZvClassBuilder<TColumn>(u"TColumn", ZvClassInfo<TCollectionItem>())
+      .EnumProp(u"Alignment", &AlignmentInfo(), &TColumn::Alignment, &TColumn::SetAlignment)
+      .Stored([](TColumn* c) { return c->IsAlignmentStored(); })
+      .EnumProp(u"ButtonStyle", &ButtonStyleInfo(), &TColumn::ButtonStyle, &TColumn::SetButtonStyle)
+      .Default(static_cast<int32_t>(cbsAuto))
+      .Prop(u"Color", &TColumn::Color, &TColumn::SetColor)
+      .Stored([](TColumn* c) { return c->IsColorStored(); })
+      .Prop(u"DropDownRows", &TColumn::DropDownRows, &TColumn::SetDropDownRows)
+      .Default(7)
+      .Prop(u"Expanded", &TColumn::RawExpanded, &TColumn::SetExpanded)
+      .Default(true)
+      .Prop(u"FieldName", &TColumn::FieldName, &TColumn::SetFieldName)
+      .ObjectProp<TFont>(u"Font", &TColumn::Font)
+      .Stored([](TColumn* c) { return c->IsFontStored(); })
+      .Prop(u"ReadOnly", &TColumn::ReadOnly, &TColumn::SetReadOnly)
+      .Stored([](TColumn* c) { return c->IsReadOnlyStored(); })
+      .ObjectProp<TColumnTitle>(u"Title", &TColumn::Title)
+      .Prop(u"Width", &TColumn::Width, &TColumn::SetWidth)
+      .Stored([](TColumn* c) { return c->IsWidthStored(); })
+      .Prop(u"Visible", &TColumn::RawVisible, &TColumn::SetVisible)
+      .Default(true);
+  TZvClassBuilder<TDBGridColumns>(u"TDBGridColumns", ZvClassInfo<TCollection>());
+  TZvClassBuilder<TColumnsWrapper>(u"TColumnsWrapper", ZvClassInfo<TComponent>())
+      .Owned()
+      .ObjectProp<TDBGridColumns>(u"Columns", &TColumnsWrapper::Columns);
+}
+
+// A column class of a layer above (the grid's own columns) streams with the
+// published properties of the columns.
+void EnsureColumnClassOf(const TCollectionItem& AItem) {
+  if (!ZvFindClassInfo(typeid(AItem))) ZvRegisterClassInfo(typeid(AItem), AItem.ClassName(), ZvClassInfo<TColumn>());
+}
+
+}  // namespace
+
+// The pick list travels as a list of strings beside the published
+// properties.
+void TColumn::DefineProperties(TFiler* Filer) {
+  TCollectionItem::DefineProperties(Filer);
+  Filer->DefineProperty(
+      u"PickList",
+      [this](TReader& R) {
+        PickList()->Clear();
+        R.ReadListBegin();
+        while (!R.EndOfList()) PickList()->Add(R.ReadString());
+        R.ReadListEnd();
+      },
+      [this](TWriter& W) {
+        W.WriteListBegin();
+        for (int i = 0; i < FPickList->Count(); ++i) W.WriteString(FPickList->Get(i));
+        W.WriteListEnd();
+      },
+      HasPickList());
+}
+
 void TDBGridColumns::SaveToStream(TStream& S) {
-  TWriter w(S);
-  w.WriteListBegin();
-  for (int i = 0; i < Count(); ++i) {
-    TColumn* c = Items(i);
-    w.WriteString(c->FieldName());
-    w.WriteInteger(static_cast<int64_t>(c->AssignedValues().Bits()));
-    w.WriteInteger(c->Color());
-    w.WriteInteger(c->RealWidth());
-    w.WriteInteger(static_cast<int>(c->Alignment()));
-    w.WriteBoolean(c->ReadOnly());
-    w.WriteInteger(c->Title()->Color());
-    w.WriteString(c->Title()->Caption());
-    w.WriteInteger(static_cast<int>(c->Title()->Alignment()));
-    w.WriteBoolean(c->RawVisible());
-    w.WriteInteger(c->DropDownRows());
-    w.WriteInteger(static_cast<int>(c->ButtonStyle()));
-    w.WriteString(c->HasPickList() ? c->PickList()->Text() : UnicodeString());
-  }
-  w.WriteListEnd();
+  EnsureColumnClasses();
+  for (int i = 0; i < Count(); ++i) EnsureColumnClassOf(*Items(i));
+  TColumnsWrapper wrapper(nullptr);
+  wrapper.SetColumns(this);
+  TWriter(S).WriteRootComponent(&wrapper);
 }
 
 void TDBGridColumns::LoadFromStream(TStream& S) {
+  EnsureColumnClasses();
   // Read into a fresh collection first, so a broken stream leaves this one.
   std::unique_ptr<TDBGridColumns> fresh(FGrid ? FGrid->CreateColumns() : new TDBGridColumns(nullptr, ItemClass()));
-  TReader r(S);
-  r.ReadListBegin();
-  while (!r.EndOfList()) {
-    TColumn* c = fresh->Add();
-    c->SetFieldName(r.ReadString());
-    const TColumnValues a = TColumnValues::FromBits(static_cast<uint64_t>(r.ReadInteger()));
-    const auto color = static_cast<TColor>(r.ReadInteger());
-    const int width = static_cast<int>(r.ReadInteger());
-    const auto align = static_cast<TAlignment>(r.ReadInteger());
-    const bool ro = r.ReadBoolean();
-    const auto tcolor = static_cast<TColor>(r.ReadInteger());
-    const UnicodeString tcaption = r.ReadString();
-    const auto talign = static_cast<TAlignment>(r.ReadInteger());
-    const bool visible = r.ReadBoolean();
-    c->SetDropDownRows(static_cast<unsigned>(r.ReadInteger()));
-    c->SetButtonStyle(static_cast<TColumnButtonStyle>(r.ReadInteger()));
-    const UnicodeString pick = r.ReadString();
-    if (a.Contains(cvColor)) c->SetColor(color);
-    if (a.Contains(cvWidth)) c->SetWidth(width);
-    if (a.Contains(cvAlignment)) c->SetAlignment(align);
-    if (a.Contains(cvReadOnly)) c->SetReadOnly(ro);
-    if (a.Contains(cvTitleColor)) c->Title()->SetColor(tcolor);
-    if (a.Contains(cvTitleCaption)) c->Title()->SetCaption(tcaption);
-    if (a.Contains(cvTitleAlignment)) c->Title()->SetAlignment(talign);
-    c->SetVisible(visible);
-    if (!pick.empty()) c->PickList()->SetText(pick);
-  }
-  r.ReadListEnd();
+  EnsureColumnClassOf(*fresh->Add());
+  fresh->Clear();
+  TColumnsWrapper wrapper(nullptr);
+  wrapper.SetColumns(fresh.get());
+  TReader(S).ReadRootComponent(&wrapper);
   Assign(fresh.get());
 }
 

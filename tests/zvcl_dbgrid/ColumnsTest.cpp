@@ -115,8 +115,17 @@ TEST_F(ColumnsTest, AStreamRoundTripKeepsFieldNamesAndAssignedValues) {
   g->Columns()->Items(1)->SetColor(clYellow);
   g->Columns()->Items(2)->Title()->SetCaption(u"Sum");
   g->Columns()->Items(2)->SetWidth(90);
+  g->Columns()->Items(2)->SetReadOnly(true);
+  g->Columns()->Items(2)->Title()->SetAlignment(taCenter);
+  g->Columns()->Items(1)->Font().SetHeight(-17);
+  g->Columns()->Items(1)->SetVisible(false);
+  g->Columns()->Items(1)->SetButtonStyle(cbsEllipsis);
+  for (const char16_t* p : {u"Brno", u"Praha"}) g->Columns()->Items(1)->PickList()->Add(p);
   TMemoryStream s;
   g->Columns()->SaveToStream(s);
+  // A component stream: the signature, then the wrapper carrying the columns.
+  ASSERT_GT(s.Size(), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Memory()), 4), "TPF0");
   TTestDBGrid* h = NewGrid();
   s.SetPosition(0);
   h->Columns()->LoadFromStream(s);
@@ -125,7 +134,17 @@ TEST_F(ColumnsTest, AStreamRoundTripKeepsFieldNamesAndAssignedValues) {
   EXPECT_EQ(h->Columns()->Items(1)->Color(), clYellow);
   EXPECT_EQ(h->Columns()->Items(2)->Title()->Caption(), u"Sum");
   EXPECT_EQ(h->Columns()->Items(2)->Width(), 90);
+  EXPECT_TRUE(h->Columns()->Items(2)->ReadOnly());
+  EXPECT_EQ(h->Columns()->Items(2)->Title()->Alignment(), taCenter);
+  EXPECT_EQ(h->Columns()->Items(1)->Font().Height(), -17);
+  EXPECT_FALSE(h->Columns()->Items(1)->RawVisible());
+  EXPECT_EQ(h->Columns()->Items(1)->ButtonStyle(), cbsEllipsis);
+  ASSERT_TRUE(h->Columns()->Items(1)->HasPickList());
+  EXPECT_EQ(h->Columns()->Items(1)->PickList()->Get(1), u"Praha");
+  // What was not assigned is not carried: it still follows the field.
   EXPECT_FALSE(h->Columns()->Items(0)->AssignedValues().Contains(cvColor));
+  EXPECT_FALSE(h->Columns()->Items(0)->AssignedValues().Contains(cvFont));
+  EXPECT_FALSE(h->Columns()->Items(0)->AssignedValues().Contains(cvWidth));
   // A broken stream raises and leaves the columns.
   TMemoryStream bad;
   bad.WriteBuffer("x", 1);
