@@ -80,6 +80,10 @@ TEST_F(LookupListTest, TheListShowsTheLookupRowsAndWritesTheChosenKey) {
   TDBLookupListBox* list = e->DataList();
   ASSERT_TRUE(list);
   EXPECT_EQ(e->ActiveList(), list);
+  ASSERT_TRUE(list->ListSource());
+  EXPECT_EQ(list->ListSource()->DataSet(), &fData->Cities);
+  EXPECT_EQ(list->KeyField(), u"ID");
+  EXPECT_EQ(list->ListField(), u"Name");
   ASSERT_EQ(list->Items()->Count(), 3);
   EXPECT_EQ(list->Items()->Get(2), u"Zlín");
   // The current row's key is chosen; the lookup table's position is kept.
