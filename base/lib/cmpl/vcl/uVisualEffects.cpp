@@ -1,5 +1,7 @@
 #include "uVisualEffects.h"
 
+#include "uZCLHighlightColors.h"
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -109,16 +111,9 @@ void ZvSetMultiGridEditorResolver(TZvMultiGridEditorResolver AResolver) {
 }
 void ZvSetEffectPause(TZvEffectPause APause) { Effects().Pause = std::move(APause); }
 
-TColor ZvHighlightColor() {
-  auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext());
-  return styles ? styles->GetKVORColor(u"acl_ActiveEditedComponentBackgroundColor") : clHighlight;
-}
+TColor ZvHighlightColor() { return CFxHighlightColors::Highlight(); }
 
-TColor ZvValidationColor() {
-  if (StyleServices()->Enabled()) return StyleServices()->GetSystemColor(clHighlight);
-  auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext());
-  return styles ? styles->GetKVORColor(u"acl_ActiveRecordHavingFocusBack") : clHighlight;
-}
+TColor ZvValidationColor() { return CFxHighlightColors::Validation(); }
 
 TControl* ZvSupportedControl(TControl* AControl) {
   if (!AControl || AControl->Tag() == kOptOutTag) return nullptr;
