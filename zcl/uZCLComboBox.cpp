@@ -757,10 +757,11 @@ void TZCLCustComboBoxStyleHook::DrawItem(TCanvas& ACanvas, int AIndex, const TRe
   auto* combo = dynamic_cast<TCustomComboBox*>(Control());
   if (combo && combo->ListHandle()) dis.itemData = static_cast<uintptr_t>(SendMessageW(combo->ListHandle(), LB_GETITEMDATA, 0, 0));
   // The face's colours for the control's default drawing.
-  ACanvas.Brush.SetColor(ControlDisabled() ? ComboNamedColor(u"acl_EditBackDisabled", fBrushColor)
-                         : win->Focused()  ? ComboNamedColor(u"acl_EditBackFocused", fBrushColor)
-                                           : ComboNamedColor(u"acl_EditBackEnabled", fBrushColor));
-  ACanvas.Font.SetColor(ControlDisabled() ? StyleServices()->GetSystemColor(clGrayText) : fFontColor);
+  TZvCanvas* dc = ACanvas.Target();
+  dc->SetBrushColor(ColorToRGB(ControlDisabled() ? ComboNamedColor(u"acl_EditBackDisabled", fBrushColor)
+                               : win->Focused()  ? ComboNamedColor(u"acl_EditBackFocused", fBrushColor)
+                                                 : ComboNamedColor(u"acl_EditBackEnabled", fBrushColor)));
+  dc->SetTextColor(ColorToRGB(ControlDisabled() ? StyleServices()->GetSystemColor(clGrayText) : fFontColor));
   SendMessageW(win->Handle(), WM_DRAWITEM, win->Handle(), reinterpret_cast<LPARAM>(&dis));
 }
 

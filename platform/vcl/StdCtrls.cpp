@@ -1002,6 +1002,12 @@ void TCustomMemo::Paint() {
   TRect r = Rect(0, 0, fWidth, fHeight);
   TColor text = PaintEditFrame(c, r, fEnabled, fEdit.ReadOnly, focused, fBorderStyle == TFormBorderStyle::bsSingle,
                                fColor, fFont.Color());
+  // Under a style the memo asks for its colours, as an edit window asks its
+  // parent; an answer (a style hook's) paints the area and the text.
+  if (StyleServices()->Enabled() && Perform(CN_CTLCOLOREDIT, reinterpret_cast<WPARAM>(c), static_cast<LPARAM>(fHandle))) {
+    c->FillRect(Rect(0, 0, fWidth, fHeight));
+    text = c->TextColor();
+  }
   int lineHeight = ZvTextMetrics().TextHeight(fFont);
   int y = kEditInset;
   if (fEdit.Text().empty()) {
@@ -1336,6 +1342,14 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
       break;
     case WM_KILLFOCUS:
       if (fDroppedDown) SetDroppedDown(false);
+      break;
+    case WM_SIZE:
+      // The inner edit keeps to the combo's new size.
+      if (fEditHandle) {
+        int w = ZvLParamX(Message.LParam), h = ZvLParamY(Message.LParam);
+        SetWindowPos(fEditHandle, 0, 3, 3, std::max(w - kComboButtonWidth - 6, 0), std::max(h - 6, 0),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       break;
     case WM_DESTROY:
       // The drop-down window is owned, not a child: it would outlive this
