@@ -44,14 +44,7 @@ TZCLCustComboBox::TZCLCustComboBox(TComponent* AOwner)
 
 TZCLCustComboBox::~TZCLCustComboBox() {
   fValues->OnChange = nullptr;
-  if (fDataLink) {
-    fDataLink->OnDataChange = nullptr;
-    fDataLink->OnEditingChange = nullptr;
-    fDataLink->OnUpdateData = nullptr;
-    // A link fixed to its source (inside a control grid) still lets go.
-    fDataLink->SetDataSourceFixed(false);
-    fDataLink->SetDataSource(nullptr);
-  }
+  ZvReleaseTextControlLink(fDataLink.get());
 }
 
 HRESULT TZCLCustComboBox::QueryInterface(const TGUID& iid, void** obj) {
@@ -59,24 +52,13 @@ HRESULT TZCLCustComboBox::QueryInterface(const TGUID& iid, void** obj) {
 }
 
 TZvFieldDataLink* TZCLCustComboBox::CreateDataLink() {
-  if (!fDataLink) {
-    fDataLink = std::make_unique<TZvFieldDataLink>();
-    fDataLink->SetControl(this);
-    fDataLink->OnDataChange = [this](TObject* s) { DataChange(s); };
-    fDataLink->OnEditingChange = [this](TObject* s) { EditingChange(s); };
-    fDataLink->OnUpdateData = [this](TObject* s) { UpdateData(s); };
-  }
-  return fDataLink.get();
+  return ZvTextControlLink(
+      this, fDataLink, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
+      [this](TObject* s) { UpdateData(s); });
 }
 
 TDataSource* TZCLCustComboBox::DataSource() const { return fDataLink ? fDataLink->DataSource() : nullptr; }
-
-void TZCLCustComboBox::SetDataSource(TDataSource* AValue) {
-  TZvFieldDataLink* link = CreateDataLink();
-  if (TDataSource* old = link->DataSource()) old->RemoveFreeNotification(this);
-  link->SetDataSource(AValue);
-  if (AValue) AValue->FreeNotification(this);
-}
+void TZCLCustComboBox::SetDataSource(TDataSource* AValue) { ZvSetTextControlSource(this, CreateDataLink(), AValue); }
 
 UnicodeString TZCLCustComboBox::DataField() const { return fDataLink ? fDataLink->FieldName() : UnicodeString(); }
 void TZCLCustComboBox::SetDataField(const UnicodeString& AValue) { CreateDataLink()->SetFieldName(AValue); }
@@ -405,18 +387,10 @@ void TZCLCustComboBox::Dispatch(TMessage& Message) {
       if (IsBound() && fDataLink->CanModify()) SetEditReadOnly(false);
       return;
     case CM_EXIT:
-      if (IsBound() && fDataLink->DataSet() && !ReadOnly()) {
-        const TDataSetState state = fDataLink->DataSet()->State();
-        if (state == dsEdit || state == dsInsert || state == dsSetKey) {
-          try {
-            fDataLink->UpdateRecord();
-          } catch (...) {
-            SelectAll();
-            if (CanFocus()) SetFocus();
-            throw;
-          }
-        }
-      }
+      ZvTextControlExit(fDataLink.get(), IsBound(), ReadOnly(), [this] {
+        SelectAll();
+        if (CanFocus()) SetFocus();
+      });
       break;
     case WM_SETFOCUS:
       TCustomComboBox::Dispatch(Message);

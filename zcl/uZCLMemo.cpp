@@ -27,38 +27,20 @@ bool MemoPassingKey(char16_t AKey) {
 
 TZCLCustMemo::TZCLCustMemo(TComponent* AOwner) : TCustomMemo(AOwner) { fControlStyle.Include(csReplicatable); }
 
-TZCLCustMemo::~TZCLCustMemo() {
-  if (FDataLink) {
-    FDataLink->OnDataChange = nullptr;
-    FDataLink->OnEditingChange = nullptr;
-    FDataLink->OnUpdateData = nullptr;
-    FDataLink->SetDataSource(nullptr);
-  }
-}
+TZCLCustMemo::~TZCLCustMemo() { ZvReleaseTextControlLink(FDataLink.get()); }
 
 HRESULT TZCLCustMemo::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
 TZvFieldDataLink* TZCLCustMemo::CreateDataLink() {
-  if (!FDataLink) {
-    FDataLink = std::make_unique<TZvFieldDataLink>();
-    FDataLink->SetControl(this);
-    FDataLink->OnDataChange = [this](TObject* s) { DataChange(s); };
-    FDataLink->OnEditingChange = [this](TObject* s) { EditingChange(s); };
-    FDataLink->OnUpdateData = [this](TObject* s) { UpdateData(s); };
-  }
-  return FDataLink.get();
+  return ZvTextControlLink(
+      this, FDataLink, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
+      [this](TObject* s) { UpdateData(s); });
 }
 
 TDataSource* TZCLCustMemo::DataSource() const { return FDataLink ? FDataLink->DataSource() : nullptr; }
-
-void TZCLCustMemo::SetDataSource(TDataSource* AValue) {
-  TZvFieldDataLink* link = CreateDataLink();
-  if (TDataSource* old = link->DataSource()) old->RemoveFreeNotification(this);
-  link->SetDataSource(AValue);
-  if (AValue) AValue->FreeNotification(this);
-}
+void TZCLCustMemo::SetDataSource(TDataSource* AValue) { ZvSetTextControlSource(this, CreateDataLink(), AValue); }
 
 UnicodeString TZCLCustMemo::DataField() const { return FDataLink ? FDataLink->FieldName() : UnicodeString(); }
 void TZCLCustMemo::SetDataField(const UnicodeString& AValue) { CreateDataLink()->SetFieldName(AValue); }
@@ -225,17 +207,9 @@ void TZCLCustMemo::Dispatch(TMessage& Message) {
       if (IsBound() && FDataLink->CanModify()) TCustomMemo::SetReadOnly(false);
       return;
     case CM_EXIT:
-      if (IsBound() && FDataLink->DataSet() && !ReadOnly()) {
-        const TDataSetState state = FDataLink->DataSet()->State();
-        if (state == dsEdit || state == dsInsert || state == dsSetKey) {
-          try {
-            FDataLink->UpdateRecord();
-          } catch (...) {
-            if (CanFocus()) SetFocus();
-            throw;
-          }
-        }
-      }
+      ZvTextControlExit(FDataLink.get(), IsBound(), ReadOnly(), [this] {
+        if (CanFocus()) SetFocus();
+      });
       SetFocused(false);
       break;
     default: break;

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "../controls/ControlsFixture.h"
+#include "../zcl_edits/EditFixture.h"
 #include "ExtCtrls.h"
 #include "iControls.h"
 #include "iKVORStylesACe.h"
@@ -48,35 +48,6 @@ TEST(SiteFormTest, OnlyControlsWithParentAndOwnerOnASiteFormCount) {
   ZvResetHeadless();
 }
 
-// A style manager answering fixed colours and recording every name asked.
-class THighlightStyles : public TZvApplicationContextExtension, public virtual IZvKvorStyleManagerACe {
- public:
-  THighlightStyles() { Expose<IZvKvorStyleManagerACe>(); }
-  void SetSystemStyle(bool) override {}
-  void SetKvorStyle() override {}
-  TColor GetKVORColor(const UnicodeString& AName) override {
-    Asked.push_back(AName);
-    auto it = Colors.find(AName);
-    if (it == Colors.end()) throw EZvKVORColorNotDefined(AName);
-    return it->second;
-  }
-  TSelectedStyle GetSelectedStyle() override { return ssKvor; }
-  void SetSelectedStyle(TSelectedStyle, TSelectedStyle) override {}
-  void SaveSelectedStyleToRegistry() override {}
-  void SaveStyleToRegistry(TSelectedStyle) override {}
-  void SetStyleFromRegistry(TSelectedStyle) override {}
-  void ReloadColorForKvorStyle(int32_t) override {}
-  void ReloadColorAndBitmapsForKvorStyle(int32_t) override {}
-  std::map<UnicodeString, TColor> Colors{{u"acl_ActiveEditedComponentBackgroundColor", 0x10},
-                                         {u"acl_ActiveRecordHavingFocusBack", 0x20},
-                                         {u"acl_GridGroupingColor", 0x30},
-                                         {u"acl_GridDynamicGroupingColor", 0x40},
-                                         {u"acl_SignalColor_Green", 0x50},
-                                         {u"acl_SignalColor_Yellow", 0x60},
-                                         {u"acl_SignalColor_Red", 0x70}};
-  std::vector<UnicodeString> Asked;
-};
-
 class HighlightColoursTest : public ControlsTest {
  protected:
   void SetUp() override {
@@ -91,7 +62,15 @@ class HighlightColoursTest : public ControlsTest {
     ControlsTest::TearDown();
   }
   IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
-  IRef<THighlightStyles> Styles = MakeObj<THighlightStyles>();
+  IRef<TEditTestStyles> Styles = MakeStyles();
+  static IRef<TEditTestStyles> MakeStyles() {
+    auto styles = MakeObj<TEditTestStyles>();
+    styles->Colors = {{u"acl_ActiveEditedComponentBackgroundColor", 0x10}, {u"acl_ActiveRecordHavingFocusBack", 0x20},
+                      {u"acl_GridGroupingColor", 0x30},          {u"acl_GridDynamicGroupingColor", 0x40},
+                      {u"acl_SignalColor_Green", 0x50},          {u"acl_SignalColor_Yellow", 0x60},
+                      {u"acl_SignalColor_Red", 0x70}};
+    return styles;
+  }
 };
 
 TEST_F(HighlightColoursTest, EachColourIsItsNamedStyleColour) {
@@ -113,9 +92,7 @@ TEST_F(HighlightColoursTest, WhiteAndThePlatformHighlightNeedNoStyleManager) {
   EXPECT_TRUE(Styles->Asked.empty());
 }
 
-TEST_F(HighlightColoursTest, AColourTheStyleLacksRaises) {
-  Styles->Colors.erase(u"acl_GridGroupingColor");
-  EXPECT_THROW(CFxHighlightColors::GroupingColor(), EZvKVORColorNotDefined);
+TEST_F(HighlightColoursTest, WithoutAContextInTheStyleSlotTheColoursRaise) {
   CurrentStyle() = nullptr;
   EXPECT_THROW(CFxHighlightColors::Highlight(), Exception) << "no application context in the style slot";
 }

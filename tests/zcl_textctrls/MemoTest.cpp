@@ -127,6 +127,9 @@ TEST_F(MemoTest, TheFrameFollowsFocusBorderAndState) {
   ASSERT_TRUE(hook);
   ro->Perform(CM_COLORCHANGED);
   EXPECT_EQ(hook->BrushColor(), StyleServices()->GetStyleColor(scEditDisabled));
+  TZvRecordingCanvas disabled(ro->Width(), ro->Height(), clBtnFace);
+  ZvPaintControl(ro, disabled);
+  EXPECT_EQ(disabled.GetPixel(50, 50), ColorToRGB(StyleServices()->GetStyleColor(scEditDisabled)));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "uVisualEffects.h"
 
-#include "uZCLHighlightColors.h"
-
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "uCtlFunc.h"
 #include "uDataset.h"
 #include "uFunc.h"
+#include "uZCLHighlightColors.h"
 #include "TypInfo.h"
 
 namespace {
