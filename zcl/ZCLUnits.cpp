@@ -24,6 +24,8 @@
 #include "uVclDBGrids.h"
 #include "uZCLTreeView.h"
 #include "uZCLRichEdit.h"
+#include "uZvComboBox.h"
+#include "uZvMemo.h"
 #include "fListViewFindDialog.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
@@ -60,6 +62,10 @@ static const TUnitEntry kUnits[] = {
     {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
     {"uZCLRichEdit", uZCLRichEditInitialization, uZCLRichEditFinalization},
     {"fListViewFindDialog", fListViewFindDialogInitialization, fListViewFindDialogFinalization},
+    {"uZCLComboBox", uZCLComboBoxInitialization, uZCLComboBoxFinalization},
+    {"uZvComboBox", uZvComboBoxInitialization, uZvComboBoxFinalization},
+    {"uZCLMemo", uZCLMemoInitialization, uZCLMemoFinalization},
+    {"uZvMemo", uZvMemoInitialization, uZvMemoFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -33,6 +33,20 @@ struct IZCLSiteForm : public virtual IInterface {
   static constexpr TGUID IID{0x04CFBAA0, 0x357B, 0x4136, {0x9C, 0x54, 0x88, 0x43, 0xFD, 0x67, 0x86, 0x9E}};
 };
 
+// The site form (owner of the controls laid on it).
+struct IZvSiteForm : public virtual IInterface {
+  static constexpr TGUID IID{0x196D25CE, 0x7F31, 0x420C, {0xAA, 0x85, 0xBC, 0xC3, 0x0A, 0x3E, 0xD6, 0x0D}};
+};
+
+// Whether a control sits on a site form: up the parent chain, while the
+// control has both a parent and an owner, true at the first owner that is
+// a site form; the top control of the chain (no parent) is never asked.
+inline bool IsControlOnSiteForm(TControl* AControl) {
+  for (TControl* c = AControl; c && c->Parent() && c->Owner(); c = c->Parent())
+    if (dynamic_cast<IZvSiteForm*>(c->Owner())) return true;
+  return false;
+}
+
 // Called round a period in which the control's alignment is disabled.
 // Movable panels answer the same interface (one GUID): their labels are
 // laid out by the panel, not scaled by themselves.

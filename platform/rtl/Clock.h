@@ -10,6 +10,9 @@
 // Milliseconds of the active clock (CLOCK_MONOTONIC unless a manual clock
 // is installed).
 uint64_t PlatformTickCount64();
+// Blocks the calling thread for AMilliseconds of the active clock; under a
+// manual clock it moves that clock on instead of waiting.
+void PlatformSleep(uint32_t AMilliseconds);
 
 // A manual clock installed for its lifetime (one at a time). Reads and
 // advances are atomic, so other threads may read it while a test moves it.

@@ -1002,6 +1002,12 @@ void TCustomMemo::Paint() {
   TRect r = Rect(0, 0, fWidth, fHeight);
   TColor text = PaintEditFrame(c, r, fEnabled, fEdit.ReadOnly, focused, fBorderStyle == TFormBorderStyle::bsSingle,
                                fColor, fFont.Color());
+  // Under a style the memo asks for its colours, as an edit window asks its
+  // parent; an answer (a style hook's) paints the area and the text.
+  if (StyleServices()->Enabled() && Perform(CN_CTLCOLOREDIT, reinterpret_cast<WPARAM>(c), static_cast<LPARAM>(fHandle))) {
+    c->FillRect(Rect(0, 0, fWidth, fHeight));
+    text = c->TextColor();
+  }
   int lineHeight = ZvTextMetrics().TextHeight(fFont);
   int y = kEditInset;
   if (fEdit.Text().empty()) {
@@ -1170,6 +1176,10 @@ void TCustomComboBox::CreateWnd() {
   fListHandle = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"ComboLBox", u"", WS_POPUP | WS_BORDER, r.Left,
                                 r.Top, r.Width(), r.Height(), fHandle, self);
   fDroppedDown = false;
+  fTopIndex = 0;
+  // The inner windows are announced to the combo window, the list first.
+  for (HWND child : {fListHandle, fEditHandle})
+    if (child) SendMessageW(fHandle, WM_PARENTNOTIFY, WM_CREATE, static_cast<LPARAM>(child));
 }
 
 void TCustomComboBox::DestroyWnd() {
@@ -1291,8 +1301,9 @@ void TCustomComboBox::EditChanged(TZvEditAction AAction, bool ACompletes) {
       int len = static_cast<int>(typed.size());
       UnicodeString item = fItems->Get(found);
       whole = AnsiSameText(item, typed);
+      // The typed part stays as typed; the rest of the item follows.
       fEdit.SetSel(0, -1);
-      fEdit.ReplaceSel(item, false, false);
+      fEdit.ReplaceSel(typed + item.substr(static_cast<size_t>(len)), false, false);
       fEdit.SetSel(len, -1);
       fItemIndex = found;
       completed = true;
@@ -1331,6 +1342,14 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
       break;
     case WM_KILLFOCUS:
       if (fDroppedDown) SetDroppedDown(false);
+      break;
+    case WM_SIZE:
+      // The inner edit keeps to the combo's new size.
+      if (fEditHandle) {
+        int w = ZvLParamX(Message.LParam), h = ZvLParamY(Message.LParam);
+        SetWindowPos(fEditHandle, 0, 3, 3, std::max(w - kComboButtonWidth - 6, 0), std::max(h - 6, 0),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       break;
     case WM_DESTROY:
       // The drop-down window is owned, not a child: it would outlive this
@@ -1450,6 +1469,11 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
       if (show) {
         Notify(CBN_DROPDOWN);
         fDroppedDown = true;
+        {
+          int rows = std::max(1, std::min(fDropDownCount, n));
+          if (fItemIndex >= 0 && (fItemIndex < fTopIndex || fItemIndex >= fTopIndex + rows))
+            fTopIndex = std::clamp(fItemIndex, 0, std::max(n - rows, 0));
+        }
         if (fListHandle) {
           TRect r = DroppedRect();
           TPoint at = ClientToScreen(TPoint{r.Left, r.Top});
@@ -1540,9 +1564,31 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
       ZvEditMessage(fEdit, Message, act);
       return;
     }
+    case WM_DRAWITEM:
+      // Sent to the combo itself: its own item, as the reflected message.
+      Message.Result = Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
+      return;
+    case CN_DRAWITEM:
+      if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam); dis && dis->hDC) {
+        DrawItem(static_cast<int>(dis->itemID), dis->rcItem, dis->itemState, dis->hDC);
+        Message.Result = 1;
+      }
+      return;
     default: break;
   }
   TWinControl::DefaultHandler(Message);
+}
+
+void TCustomComboBox::DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState AState, HDC ACanvas) {
+  if (AState & ODS_SELECTED) {
+    ACanvas->SetBrushColor(StyleServices()->GetSystemColor(clHighlight));
+    ACanvas->SetTextColor(StyleServices()->GetSystemColor(clHighlightText));
+  }
+  ACanvas->FillRect(ARect);
+  if (AIndex < 0 || AIndex >= fItems->Count()) return;
+  TRect text = ARect;
+  text.Left += 2;
+  ACanvas->DrawText(fItems->Get(AIndex), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void TCustomComboBox::EditWndProc(TMessage& Message) { ComboWndProc(Message, fEditHandle); }
@@ -1587,8 +1633,21 @@ void TCustomComboBox::ComboWndProc(TMessage& Message, HWND AComboWnd) {
 
 void TCustomComboBox::ListMessage(TMessage& Message) {
   switch (Message.Msg) {
+    case LB_GETCOUNT: Message.Result = fItems->Count(); return;
+    case LB_GETTOPINDEX: Message.Result = fTopIndex; return;
+    case LB_SETTOPINDEX: {
+      int rows = std::max(1, std::min(fDropDownCount, fItems->Count()));
+      fTopIndex = std::clamp(SignedParam(Message.WParam), 0, std::max(fItems->Count() - rows, 0));
+      Message.Result = 0;
+      return;
+    }
+    case LB_GETITEMDATA: {
+      int at = SignedParam(Message.WParam);
+      Message.Result = at >= 0 && at < fItems->Count() ? reinterpret_cast<LRESULT>(fItems->Objects(at)) : CB_ERR;
+      return;
+    }
     case WM_LBUTTONUP: {
-      int at = ZvLParamY(Message.LParam) / std::max(fItemHeight, 1);
+      int at = fTopIndex + ZvLParamY(Message.LParam) / std::max(fItemHeight, 1);
       if (at >= 0 && at < fItems->Count()) SelectByUser(at);
       SetDroppedDown(false);
       return;
@@ -1627,7 +1686,7 @@ void TCustomComboBox::PaintList(HDC ACanvas, int AWidth, int AHeight) {
   ACanvas->SetPenColor(custom ? style->GetStyleColor(scBorder) : ColorToRGB(clWindowFrame));
   ACanvas->Polyline({{0, 0}, {AWidth - 1, 0}, {AWidth - 1, AHeight - 1}, {0, AHeight - 1}, {0, 0}});
   TColor text = custom ? style->GetStyleFontColor(sfWindowTextNormal) : ColorToRGB(fFont.Color());
-  for (int i = 0, y = 1; i < fItems->Count() && y < AHeight - 1; ++i, y += fItemHeight) {
+  for (int i = fTopIndex, y = 1; i < fItems->Count() && y < AHeight - 1; ++i, y += fItemHeight) {
     TRect row = Rect(1, y, AWidth - 1, y + fItemHeight);
     if (i == fItemIndex) {
       ACanvas->SetBrushColor(style->GetSystemColor(clHighlight));

@@ -451,6 +451,11 @@ class TCustomComboBox : public TCustomCombo {
   virtual void ListWndProc(TMessage& Message);
   virtual void ComboWndProc(TMessage& Message, HWND AComboWnd);
   TZvEditCore& EditCore() { return fEdit; }
+  // An item drawn for WM_DRAWITEM (CN_DRAWITEM): filled in the canvas's
+  // brush (the highlight when selected), the text in its text colour.
+  virtual void DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState AState, HDC ACanvas);
+  // The first item the dropped list shows (LB_GETTOPINDEX on the list).
+  int TopIndex() const { return fTopIndex; }
 
  protected:
   void CreateParams(TCreateParams& AParams) override;
@@ -487,6 +492,7 @@ class TCustomComboBox : public TCustomCombo {
   UnicodeString fSearch;
   uint64_t fLastKeyTime = 0;
   HWND fEditHandle = 0, fListHandle = 0;
+  int fTopIndex = 0;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -251,7 +251,7 @@ struct NMHDR {
   UINT code = 0;
 };
 class TZvCanvas;
-enum : UINT { ODT_LISTBOX = 2, ODT_BUTTON = 4, ODT_TAB = 101 };
+enum : UINT { ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODT_BUTTON = 4, ODT_TAB = 101 };
 enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
 enum : UINT {
   ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,

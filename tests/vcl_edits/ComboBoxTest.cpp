@@ -160,15 +160,15 @@ TEST_F(ComboTest, DropDownCompletesTypedTextAndItsEditAnswers) {
   int changes = 0;
   c->OnChange = [&](TObject*) { ++changes; };
   ZvSimulateText(u"c");
-  EXPECT_EQ(c->Text(), u"Cherry") << "completed to the first item starting with the typed text";
+  EXPECT_EQ(c->Text(), u"cherry") << "completed by the first item starting with the typed text, typed part as typed";
   EXPECT_EQ(c->SelStart(), 1);
   EXPECT_EQ(c->SelLength(), 5) << "the completed part selected";
   EXPECT_EQ(c->ItemIndex(), 3);
   ZvSimulateText(u"x");
-  EXPECT_EQ(c->Text(), u"Cx") << "the next key replaces the completion";
+  EXPECT_EQ(c->Text(), u"cx") << "the next key replaces the completion";
   EXPECT_EQ(c->ItemIndex(), -1) << "the text is no item's any more";
   ZvSimulateKey(VK_BACK);
-  EXPECT_EQ(c->Text(), u"C") << "Backspace does not complete";
+  EXPECT_EQ(c->Text(), u"c") << "Backspace does not complete";
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(form->Codes, std::vector<UINT>(3, CBN_EDITCHANGE));
   // Typing drops the list; a completion to a whole item closes it.

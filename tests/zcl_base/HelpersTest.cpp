@@ -119,7 +119,13 @@ TEST_F(ZclBaseTest, EveryNamedColourOfTheBaseControlsIsShipped) {
   for (const char16_t* name :
        {u"acl_LabelLink", u"acl_BlankColor", u"acl_ControlSecondaryColorFull", u"acl_ControlSecondaryColorLight",
         u"acl_PanelBottomInModalDialog", u"acl_PanelColorDefault", u"acl_PanelColorWizardWhite",
-        u"acl_PanelTabSheetGrayColor"}) {
+        u"acl_PanelTabSheetGrayColor",
+        // The text controls' faces and frames, and the highlight colours.
+        u"acl_EditBackEnabled", u"acl_EditBackFocused", u"acl_EditBackDisabled", u"acl_EditFrameUnfocused",
+        u"acl_EditFrameDisabled", u"acl_EditFocusFrame", u"acl_ControlBasicColorFull",
+        u"acl_ActiveEditedComponentBackgroundColor", u"acl_ActiveRecordHavingFocusBack", u"acl_GridGroupingColor",
+        u"acl_GridDynamicGroupingColor", u"acl_SignalColor_Green", u"acl_SignalColor_Yellow",
+        u"acl_SignalColor_Red"}) {
     SCOPED_TRACE(U8(name));
     EXPECT_NO_THROW(Named(name));
   }

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "ExtCtrls.h"
 #include "ZclListsFixture.h"
+#include "iZRLStyle.h"
 
 namespace {
 
@@ -10,8 +11,11 @@ class VisualEffectsTest : public ListsTest {
   void SetUp() override {
     ListsTest::SetUp();
     Styles();
+    // The colours come from the style manager behind the style slot.
+    CurrentStyle() = Supports<IZvStyle>(AppContext());
   }
   void TearDown() override {
+    CurrentStyle() = nullptr;
     ZvSetEffectPause(nullptr);
     CFxVisualEffects::SetShowFocusedControl(false);
     ListsTest::TearDown();

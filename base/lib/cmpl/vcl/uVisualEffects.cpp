@@ -15,6 +15,7 @@
 #include "uCtlFunc.h"
 #include "uDataset.h"
 #include "uFunc.h"
+#include "uZCLHighlightColors.h"
 #include "TypInfo.h"
 
 namespace {
@@ -109,16 +110,9 @@ void ZvSetMultiGridEditorResolver(TZvMultiGridEditorResolver AResolver) {
 }
 void ZvSetEffectPause(TZvEffectPause APause) { Effects().Pause = std::move(APause); }
 
-TColor ZvHighlightColor() {
-  auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext());
-  return styles ? styles->GetKVORColor(u"acl_ActiveEditedComponentBackgroundColor") : clHighlight;
-}
+TColor ZvHighlightColor() { return CFxHighlightColors::Highlight(); }
 
-TColor ZvValidationColor() {
-  if (StyleServices()->Enabled()) return StyleServices()->GetSystemColor(clHighlight);
-  auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext());
-  return styles ? styles->GetKVORColor(u"acl_ActiveRecordHavingFocusBack") : clHighlight;
-}
+TColor ZvValidationColor() { return CFxHighlightColors::Validation(); }
 
 TControl* ZvSupportedControl(TControl* AControl) {
   if (!AControl || AControl->Tag() == kOptOutTag) return nullptr;

@@ -1,0 +1,15 @@
+// The memo the framework's forms use: the data-aware memo with PasteText.
+#pragma once
+
+#include "uZCLMemo.h"
+
+class TZvMemo : public TZCLMemo {
+ public:
+  using TZCLMemo::TZCLMemo;
+  // Puts AText in place of the selection, the caret after it, nothing
+  // selected (the link is asked to edit first).
+  void PasteText(const UnicodeString& AText);
+};
+
+void uZvMemoInitialization();
+void uZvMemoFinalization();
