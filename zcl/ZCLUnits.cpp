@@ -23,6 +23,11 @@
 #include "uZCLStringGrid.h"
 #include "uZCLTreeView.h"
 #include "uZCLRichEdit.h"
+#include "uZCLAction.h"
+#include "uZvButton.h"
+#include "uZvCheckBox.h"
+#include "uZCLRadioButton.h"
+#include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
@@ -58,6 +63,11 @@ static const TUnitEntry kUnits[] = {
     {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
     {"uZCLRichEdit", uZCLRichEditInitialization, uZCLRichEditFinalization},
     {"fListViewFindDialog", fListViewFindDialogInitialization, fListViewFindDialogFinalization},
+    {"uZCLAction", uZCLActionInitialization, uZCLActionFinalization},
+    {"uZvButton", uZvButtonInitialization, uZvButtonFinalization},
+    {"uZvCheckBox", uZvCheckBoxInitialization, uZvCheckBoxFinalization},
+    {"uZCLRadioButton", uZCLRadioButtonInitialization, uZCLRadioButtonFinalization},
+    {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
