@@ -3,9 +3,10 @@
 #pragma once
 
 #include "Interfaces.h"
+#include "iProfiler.h"
 #include "uZCLAction.h"
 
-struct IZvProfiler;
+
 
 class TZvAction : public TZCLAction {
  public:

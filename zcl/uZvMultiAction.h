@@ -3,9 +3,10 @@
 #pragma once
 
 #include "Interfaces.h"
+#include "iProfiler.h"
 #include "uZCLMultiAction.h"
 
-struct IZvProfiler;
+
 
 class TZvMultiMenuControl : public TZCLMultiMenuControl {
  public:
