@@ -16,8 +16,6 @@
 namespace {
 int gCheckBoxUnitStarts = 0;
 constexpr const char16_t* kCheckBoxHookClass = u"TZCLCustCheckBoxStyleHook";
-// Posted to itself: the focus comes back after the form's focus change.
-constexpr UINT kCheckBoxRefocus = 0x8000 + 0x2B3;
 
 // Whether AText is one of the ";"-separated texts of AList (ignoring case).
 bool CbInList(const UnicodeString& AList, const UnicodeString& AText) {
@@ -48,65 +46,42 @@ bool CbIsInteger(TField* F) {
 }
 }  // namespace
 
-TZCLCustCheckBox::TZCLCustCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {
+TZCLCustCheckBox::TZCLCustCheckBox(TComponent* AOwner)
+    : TCustomCheckBox(AOwner),
+      fLink(this, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { UpdateData(s); }) {
   ControlStyle().Include(csReplicatable);
 }
 
-TZCLCustCheckBox::~TZCLCustCheckBox() {
-  if (fDataLink) fDataLink->SetDataSource(nullptr);
-}
+TZCLCustCheckBox::~TZCLCustCheckBox() = default;
 
 HRESULT TZCLCustCheckBox::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TZvFieldDataLink* TZCLCustCheckBox::EnsureDataLink() {
-  if (!fDataLink) {
-    fDataLink = std::make_unique<TZvFieldDataLink>();
-    fDataLink->SetControl(this);
-    fDataLink->OnDataChange = [this](TObject* s) { DataChange(s); };
-    fDataLink->OnUpdateData = [this](TObject* s) { UpdateData(s); };
-  }
-  return fDataLink.get();
-}
-
-TDataSource* TZCLCustCheckBox::DataSource() const { return fDataLink ? fDataLink->DataSource() : nullptr; }
-
-void TZCLCustCheckBox::SetDataSource(TDataSource* AValue) {
-  EnsureDataLink();
-  if (TDataSource* old = fDataLink->DataSource()) old->RemoveFreeNotification(this);
-  fDataLink->SetDataSource(AValue);
-  if (AValue) AValue->FreeNotification(this);
-}
-
-UnicodeString TZCLCustCheckBox::DataField() const { return fDataLink ? fDataLink->FieldName() : UnicodeString(); }
-void TZCLCustCheckBox::SetDataField(const UnicodeString& AValue) { EnsureDataLink()->SetFieldName(AValue); }
-TField* TZCLCustCheckBox::Field() const { return LinkActive() ? fDataLink->Field() : nullptr; }
+TDataSource* TZCLCustCheckBox::DataSource() const { return fLink.DataSource(); }
+void TZCLCustCheckBox::SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
+UnicodeString TZCLCustCheckBox::DataField() const { return fLink.DataField(); }
+void TZCLCustCheckBox::SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
+TField* TZCLCustCheckBox::Field() const { return fLink.Field(); }
 
 void TZCLCustCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomCheckBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && fDataLink && AComponent == fDataLink->DataSource()) SetDataSource(nullptr);
+  fLink.Notification(AComponent, Operation);
 }
 
-bool TZCLCustCheckBox::LinkActive() const {
-  return TComponentHelper::DBAwareIsActive(const_cast<TZCLCustCheckBox*>(this), fDataLink.get());
-}
-bool TZCLCustCheckBox::FieldAccessible() const {
-  return TComponentHelper::DataProtectionAccessible(const_cast<TZCLCustCheckBox*>(this), fDataLink.get());
-}
-bool TZCLCustCheckBox::IsDataLinkActive() { return LinkActive(); }
-bool TZCLCustCheckBox::GetDataLinkEnabled() { return TComponentHelper::DBAwareGetEnabled(this, fDataLink.get()); }
-void TZCLCustCheckBox::SetDataLinkEnabled(bool AValue) {
-  TComponentHelper::DBAwareSetEnabled(this, fDataLink.get(), AValue);
-}
+bool TZCLCustCheckBox::LinkActive() const { return fLink.Active(); }
+bool TZCLCustCheckBox::FieldAccessible() const { return fLink.Accessible(); }
+bool TZCLCustCheckBox::IsDataLinkActive() { return fLink.Active(); }
+bool TZCLCustCheckBox::GetDataLinkEnabled() { return fLink.GetEnabled(); }
+void TZCLCustCheckBox::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 
-bool TZCLCustCheckBox::ReadOnly() { return TComponentHelper::DBAwareGetReadOnly(this, fDataLink.get(), fReadOnly); }
+bool TZCLCustCheckBox::ReadOnly() { return TComponentHelper::DBAwareGetReadOnly(this, fLink.Link(), fReadOnly); }
 
 void TZCLCustCheckBox::SetReadOnly(bool AValue) {
   fBaseReadOnly = AValue;
   fReadOnly = AValue || !FieldAccessible();
   SetEnabled(!fReadOnly);
-  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fDataLink.get(), fReadOnly);
+  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fLink.Link(), fReadOnly);
 }
 
 void TZCLCustCheckBox::SetEnabled(bool AValue) { TCustomCheckBox::SetEnabled(AValue && FieldAccessible()); }
@@ -141,7 +116,7 @@ void TZCLCustCheckBox::CreateParams(TCreateParams& AParams) {
 }
 
 TCheckBoxState TZCLCustCheckBox::ReadFieldState() {
-  TField* f = fDataLink ? fDataLink->Field() : nullptr;
+  TField* f = fLink.Link() ? fLink.Link()->Field() : nullptr;
   if (!f || f->IsNull()) return cbGrayed;
   if (!FieldAccessible()) return cbGrayed;
   if (f->DataType() == ftBoolean) return f->AsBoolean() ? cbChecked : cbUnchecked;
@@ -177,7 +152,7 @@ void TZCLCustCheckBox::DataChange(TObject*) {
 
 void TZCLCustCheckBox::UpdateData(TObject*) {
   if (!LinkActive()) return;
-  TField* f = fDataLink->Field();
+  TField* f = fLink.Link()->Field();
   if (!f || !FieldAccessible()) return;
   if (State() == cbGrayed) f->Clear();
   else if (f->DataType() == ftBoolean) f->SetAsBoolean(Checked());
@@ -189,16 +164,16 @@ void TZCLCustCheckBox::Toggle() {
     TCustomCheckBox::Toggle();
     return;
   }
-  if (fDataLink->Edit()) {
+  if (fLink.Link()->Edit()) {
     TCustomCheckBox::Toggle();
-    fDataLink->Modified();
+    fLink.Link()->Modified();
   }
 }
 
 void TZCLCustCheckBox::Click() {
-  if (LinkActive() && fDataLink->Editing() && !fInternalState.Contains(desDataChange)) {
-    fDataLink->Modified();
-    fDataLink->UpdateRecord();
+  if (LinkActive() && fLink.Link()->Editing() && !fInternalState.Contains(desDataChange)) {
+    fLink.Link()->Modified();
+    fLink.Link()->UpdateRecord();
   }
   TCustomCheckBox::Click();
 }
@@ -206,18 +181,18 @@ void TZCLCustCheckBox::Click() {
 void TZCLCustCheckBox::KeyPress(char16_t& Key) {
   TCustomCheckBox::KeyPress(Key);
   if (!LinkActive()) return;
-  if (Key == 8 || Key == 32) fDataLink->Edit();
-  else if (Key == 27) fDataLink->Reset();
+  if (Key == 8 || Key == 32) fLink.Link()->Edit();
+  else if (Key == 27) fLink.Link()->Reset();
 }
 
 void TZCLCustCheckBox::Loaded() {
   TCustomCheckBox::Loaded();
-  TComponentHelper::DBAwareSetReadOnly(this, fDataLink.get(), fReadOnly);
+  TComponentHelper::DBAwareSetReadOnly(this, fLink.Link(), fReadOnly);
 }
 
 void TZCLCustCheckBox::SetName(const UnicodeString& AValue) {
   TCustomCheckBox::SetName(AValue);
-  if (TComponentHelper::DfmImprintNameToProperty(this, fDataLink.get(), Caption())) SetCaption(AValue);
+  if (TComponentHelper::DfmImprintNameToProperty(this, fLink.Link(), Caption())) SetCaption(AValue);
 }
 
 void TZCLCustCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
@@ -226,21 +201,16 @@ void TZCLCustCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
 }
 
 bool TZCLCustCheckBox::ExecuteAction(TBasicAction* Action) {
-  return TCustomCheckBox::ExecuteAction(Action) || (LinkActive() && fDataLink->ExecuteAction(Action));
+  return TCustomCheckBox::ExecuteAction(Action) || (LinkActive() && fLink.Link()->ExecuteAction(Action));
 }
 
 bool TZCLCustCheckBox::UpdateAction(TBasicAction* Action) {
-  return TCustomCheckBox::UpdateAction(Action) || (LinkActive() && fDataLink->UpdateAction(Action));
+  return TCustomCheckBox::UpdateAction(Action) || (LinkActive() && fLink.Link()->UpdateAction(Action));
 }
 
 void TZCLCustCheckBox::Dispatch(TMessage& Message) {
+  if (fLink.Dispatch(Message)) return;
   switch (Message.Msg) {
-    case kCheckBoxRefocus:
-      if (CanFocus()) SetFocus();
-      return;
-    case CM_GETDATALINK:
-      Message.Result = LinkActive() ? reinterpret_cast<LRESULT>(fDataLink.get()) : 0;
-      return;
     case CN_CTLCOLORSTATIC:
       if (fTransparent && !ComponentState().Contains(csDesigning)) {
         // No brush: the parent's background stays behind the box.
@@ -249,18 +219,7 @@ void TZCLCustCheckBox::Dispatch(TMessage& Message) {
       }
       break;
     case CM_EXIT:
-      if (LinkActive() && fDataLink->DataSet() && !ReadOnly()) {
-        const TDataSetState state = fDataLink->DataSet()->State();
-        if (state == dsEdit || state == dsInsert || state == dsSetKey) {
-          try {
-            fDataLink->UpdateRecord();
-          } catch (const EAbort&) {
-          } catch (...) {
-            if (CanFocus() && HandleAllocated()) PostMessageW(Handle(), kCheckBoxRefocus, 0, 0);
-            throw;
-          }
-        }
-      }
+      fLink.Exit(ReadOnly());
       break;
     case CM_ENABLEDCHANGED:
       TCustomCheckBox::Dispatch(Message);

@@ -13,6 +13,7 @@
 #include "iCorrectDataProtectionAccessible.h"
 #include "iDataLinkControl.h"
 #include "uDataLinkEventStates.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
@@ -33,7 +34,7 @@ class TZCLCustCheckBox : public TCustomCheckBox, public virtual IZvDataLinkContr
   void SetDataField(const UnicodeString& AValue);
   // The bound field while the link is active, else nil.
   TField* Field() const;
-  TZvFieldDataLink* DataLink() const { return fDataLink.get(); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   bool ReadOnly();
   void SetReadOnly(bool AValue);
   const UnicodeString& ValueChecked() const { return fValueCheck; }
@@ -78,14 +79,13 @@ class TZCLCustCheckBox : public TCustomCheckBox, public virtual IZvDataLinkContr
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void KeyPress(char16_t& Key) override;
   void CreateParams(TCreateParams& AParams) override;
-  TZvFieldDataLink* EnsureDataLink();
   bool LinkActive() const;
   bool FieldAccessible() const;
   TCheckBoxState ReadFieldState();
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
 
-  std::unique_ptr<TZvFieldDataLink> fDataLink;
+  TZCLControlFieldLink fLink;
   bool fReadOnly = false;
   UnicodeString fValueCheck = u"True", fValueUncheck = u"False";
   bool fBaseReadOnly = false;

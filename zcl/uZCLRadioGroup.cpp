@@ -19,62 +19,38 @@
 namespace {
 int gRadioGroupUnitStarts = 0;
 constexpr const char16_t* kRadioGroupHookClass = u"TZCLRadioGrouptStyleHook";
-constexpr UINT kRadioGroupRefocus = 0x8000 + 0x2B4;
 constexpr int kRgCaptionIndent = 10, kRgCaptionGap = 5;
 
 bool RgCaptionEmpty(const UnicodeString& S) { return S.find_first_not_of(u' ') == UnicodeString::npos; }
 }  // namespace
 
 TZCLRadioGroup::TZCLRadioGroup(TComponent* AOwner)
-    : TCustomRadioGroup(AOwner), fValues(std::make_unique<TStringList>()) {}
+    : TCustomRadioGroup(AOwner),
+      fLink(this, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { UpdateData(s); }),
+      fValues(std::make_unique<TStringList>()) {}
 
-TZCLRadioGroup::~TZCLRadioGroup() {
-  if (fDataLink) fDataLink->SetDataSource(nullptr);
-}
+TZCLRadioGroup::~TZCLRadioGroup() = default;
 
 HRESULT TZCLRadioGroup::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TZvFieldDataLink* TZCLRadioGroup::EnsureDataLink() {
-  if (!fDataLink) {
-    fDataLink = std::make_unique<TZvFieldDataLink>();
-    fDataLink->SetControl(this);
-    fDataLink->OnDataChange = [this](TObject* s) { DataChange(s); };
-    fDataLink->OnUpdateData = [this](TObject* s) { UpdateData(s); };
-  }
-  return fDataLink.get();
-}
-
-TDataSource* TZCLRadioGroup::DataSource() const { return fDataLink ? fDataLink->DataSource() : nullptr; }
-
-void TZCLRadioGroup::SetDataSource(TDataSource* AValue) {
-  EnsureDataLink();
-  if (TDataSource* old = fDataLink->DataSource()) old->RemoveFreeNotification(this);
-  fDataLink->SetDataSource(AValue);
-  if (AValue) AValue->FreeNotification(this);
-}
-
-UnicodeString TZCLRadioGroup::DataField() const { return fDataLink ? fDataLink->FieldName() : UnicodeString(); }
-void TZCLRadioGroup::SetDataField(const UnicodeString& AValue) { EnsureDataLink()->SetFieldName(AValue); }
-TField* TZCLRadioGroup::Field() const { return LinkActive() ? fDataLink->Field() : nullptr; }
+TDataSource* TZCLRadioGroup::DataSource() const { return fLink.DataSource(); }
+void TZCLRadioGroup::SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
+UnicodeString TZCLRadioGroup::DataField() const { return fLink.DataField(); }
+void TZCLRadioGroup::SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
+TField* TZCLRadioGroup::Field() const { return fLink.Field(); }
 
 void TZCLRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomRadioGroup::Notification(AComponent, Operation);
-  if (Operation == opRemove && fDataLink && AComponent == fDataLink->DataSource()) SetDataSource(nullptr);
+  fLink.Notification(AComponent, Operation);
 }
 
-bool TZCLRadioGroup::LinkActive() const {
-  return TComponentHelper::DBAwareIsActive(const_cast<TZCLRadioGroup*>(this), fDataLink.get());
-}
-bool TZCLRadioGroup::FieldAccessible() const {
-  return TComponentHelper::DataProtectionAccessible(const_cast<TZCLRadioGroup*>(this), fDataLink.get());
-}
-bool TZCLRadioGroup::IsDataLinkActive() { return LinkActive(); }
-bool TZCLRadioGroup::GetDataLinkEnabled() { return TComponentHelper::DBAwareGetEnabled(this, fDataLink.get()); }
-void TZCLRadioGroup::SetDataLinkEnabled(bool AValue) {
-  TComponentHelper::DBAwareSetEnabled(this, fDataLink.get(), AValue);
-}
+bool TZCLRadioGroup::LinkActive() const { return fLink.Active(); }
+bool TZCLRadioGroup::FieldAccessible() const { return fLink.Accessible(); }
+bool TZCLRadioGroup::IsDataLinkActive() { return fLink.Active(); }
+bool TZCLRadioGroup::GetDataLinkEnabled() { return fLink.GetEnabled(); }
+void TZCLRadioGroup::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 
 void TZCLRadioGroup::SetItems(const TStrings& AValue) {
   Items()->Assign(AValue);
@@ -137,51 +113,51 @@ void TZCLRadioGroup::SetItemEnabled(int AIndex, bool AValue) {
 
 void TZCLRadioGroup::SetItemFocus(int AIndex) { Buttons(AIndex)->SetFocus(); }
 
-bool TZCLRadioGroup::ReadOnly() { return TComponentHelper::DBAwareGetReadOnly(this, fDataLink.get(), fReadOnly); }
+bool TZCLRadioGroup::ReadOnly() { return TComponentHelper::DBAwareGetReadOnly(this, fLink.Link(), fReadOnly); }
 
 void TZCLRadioGroup::SetReadOnly(bool AValue) {
   fBaseReadOnly = AValue;
   fReadOnly = AValue || !FieldAccessible();
   SetEnabled(!fReadOnly);
-  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fDataLink.get(), fReadOnly);
+  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fLink.Link(), fReadOnly);
 }
 
 bool TZCLRadioGroup::IsCaptionStored() {
-  return TComponentHelper::DfmStoreProperty(this, fDataLink.get(), Caption()) &&
+  return TComponentHelper::DfmStoreProperty(this, fLink.Link(), Caption()) &&
          TControlHelper::IsCaptionStoredByAction(this);
 }
 
 void TZCLRadioGroup::DataChange(TObject*) {
-  TField* f = LinkActive() ? fDataLink->Field() : nullptr;
+  TField* f = LinkActive() ? fLink.Link()->Field() : nullptr;
   SetValue(f ? TFieldHelper::DataProtectedText(f) : UnicodeString());
 }
 
 void TZCLRadioGroup::UpdateData(TObject*) {
-  if (TField* f = LinkActive() ? fDataLink->Field() : nullptr) TFieldHelper::DataProtectedSetText(f, Value());
+  if (TField* f = LinkActive() ? fLink.Link()->Field() : nullptr) TFieldHelper::DataProtectedSetText(f, Value());
 }
 
 void TZCLRadioGroup::Click() {
   if (fInSetValue) return;
   if (ItemIndex() >= 0) SetValue(ItemValue(ItemIndex()));
-  if (LinkActive() && fDataLink->Editing()) {
-    fDataLink->Modified();
-    fDataLink->UpdateRecord();
+  if (LinkActive() && fLink.Link()->Editing()) {
+    fLink.Link()->Modified();
+    fLink.Link()->UpdateRecord();
   }
   TCustomRadioGroup::Click();
 }
 
-bool TZCLRadioGroup::CanModify() { return LinkActive() ? fDataLink->Edit() : !ReadOnly(); }
+bool TZCLRadioGroup::CanModify() { return LinkActive() ? fLink.Link()->Edit() : !ReadOnly(); }
 
 void TZCLRadioGroup::KeyPress(char16_t& Key) {
   TCustomRadioGroup::KeyPress(Key);
   if (!LinkActive()) return;
   if (Key == 8 || Key == 32) {
-    fDataLink->Edit();
+    fLink.Link()->Edit();
   } else if (Key == 27) {
-    fDataLink->Reset();
-  } else if (fDataLink->Editing()) {
-    fDataLink->Modified();
-    fDataLink->UpdateRecord();
+    fLink.Link()->Reset();
+  } else if (fLink.Link()->Editing()) {
+    fLink.Link()->Modified();
+    fLink.Link()->UpdateRecord();
   }
 }
 
@@ -190,43 +166,27 @@ void TZCLRadioGroup::Loaded() {
   Items()->BeginUpdate();
   Items()->EndUpdate();
   TCustomRadioGroup::Loaded();
-  TComponentHelper::DBAwareSetReadOnly(this, fDataLink.get(), fReadOnly);
+  TComponentHelper::DBAwareSetReadOnly(this, fLink.Link(), fReadOnly);
 }
 
 void TZCLRadioGroup::SetName(const UnicodeString& AValue) {
   TCustomRadioGroup::SetName(AValue);
-  if (TComponentHelper::DfmImprintNameToProperty(this, fDataLink.get(), Caption())) SetCaption(AValue);
+  if (TComponentHelper::DfmImprintNameToProperty(this, fLink.Link(), Caption())) SetCaption(AValue);
 }
 
 bool TZCLRadioGroup::ExecuteAction(TBasicAction* Action) {
-  return TCustomRadioGroup::ExecuteAction(Action) || (LinkActive() && fDataLink->ExecuteAction(Action));
+  return TCustomRadioGroup::ExecuteAction(Action) || (LinkActive() && fLink.Link()->ExecuteAction(Action));
 }
 
 bool TZCLRadioGroup::UpdateAction(TBasicAction* Action) {
-  return TCustomRadioGroup::UpdateAction(Action) || (LinkActive() && fDataLink->UpdateAction(Action));
+  return TCustomRadioGroup::UpdateAction(Action) || (LinkActive() && fLink.Link()->UpdateAction(Action));
 }
 
 void TZCLRadioGroup::Dispatch(TMessage& Message) {
+  if (fLink.Dispatch(Message)) return;
   switch (Message.Msg) {
-    case kRadioGroupRefocus:
-      if (CanFocus()) SetFocus();
-      return;
-    case CM_GETDATALINK:
-      Message.Result = LinkActive() ? reinterpret_cast<LRESULT>(fDataLink.get()) : 0;
-      return;
     case CM_EXIT:
-      if (LinkActive() && fDataLink->DataSet() && !ReadOnly()) {
-        const TDataSetState state = fDataLink->DataSet()->State();
-        if (state == dsEdit || state == dsInsert || state == dsSetKey) {
-          try {
-            fDataLink->UpdateRecord();
-          } catch (const EAbort&) {
-          } catch (...) {
-            if (CanFocus() && HandleAllocated()) PostMessageW(Handle(), kRadioGroupRefocus, 0, 0);
-            throw;
-          }
-        }
-      }
+      fLink.Exit(ReadOnly());
       break;
     default: break;
   }

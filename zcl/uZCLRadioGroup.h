@@ -12,6 +12,7 @@
 #include "Styles.h"
 #include "iCorrectDataProtectionAccessible.h"
 #include "iDataLinkControl.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
@@ -32,7 +33,7 @@ class TZCLRadioGroup : public TCustomRadioGroup, public virtual IZvDataLinkContr
   UnicodeString DataField() const;
   void SetDataField(const UnicodeString& AValue);
   TField* Field() const;
-  TZvFieldDataLink* DataLink() const { return fDataLink.get(); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   // Assigning the options or their values reads the field again.
   void SetItems(const TStrings& AValue);
   TStringList* Values() const { return fValues.get(); }
@@ -70,13 +71,12 @@ class TZCLRadioGroup : public TCustomRadioGroup, public virtual IZvDataLinkContr
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void KeyPress(char16_t& Key) override;
-  TZvFieldDataLink* EnsureDataLink();
   bool LinkActive() const;
   bool FieldAccessible() const;
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
 
-  std::unique_ptr<TZvFieldDataLink> fDataLink;
+  TZCLControlFieldLink fLink;
   UnicodeString fValue;
   std::unique_ptr<TStringList> fValues;
   bool fInSetValue = false;

@@ -8,6 +8,7 @@
 #include "uZCLActionList.h"
 #include "uZCLMultiAction.h"
 #include "uZvMultiAction.h"
+#include "uZCLPopupMenu.h"
 
 namespace {
 
@@ -176,6 +177,37 @@ TEST_F(MultiActionTest, TheControlHintNamesTheFirstVariant) {
   EXPECT_EQ(a->GetControlHint(), u"Tisk");
   a->SetDefault(true);
   EXPECT_EQ(a->GetControlHint(), u"Tisk (Enter)");
+}
+
+TEST_F(MultiActionTest, APopupMenuBecomesAMultiAction) {
+  auto* menu = new TZCLPopupMenu(form);
+  std::string clicked;
+  auto add = [&](TMenuItem* AParent, const char16_t* ACaption) {
+    auto* i = new TMenuItem(form);
+    i->SetCaption(ACaption);
+    i->OnClick = [&clicked, i](TObject*) { clicked += U8(i->Caption()) + " "; };
+    AParent->Add(i);
+    return i;
+  };
+  add(menu->Items(), u"A")->SetHint(u"První");
+  TMenuItem* b = add(menu->Items(), u"B");
+  add(b, u"B1");
+  add(b, u"B2")->SetEnabled(false);
+  TZCLCustMultiAction* a = TZCLCustMultiAction::CreatePopupMenuAction(form, u"Menu", menu);
+  EXPECT_EQ(a->Caption(), u"Menu");
+  EXPECT_EQ(a->Hint(), u"První");
+  bool active = true;
+  a->OnPrepare(a, a, active);
+  EXPECT_TRUE(active);
+  EXPECT_EQ(a->Items()->Text(), u"A\r\nB\\B1\r\nB\\B2\r\n");
+  EXPECT_EQ(a->SubItemsDelimiter(), u"\\");
+  a->ExecuteItem(1, true);
+  a->ExecuteItem(2, true);
+  EXPECT_EQ(clicked, "B1 ");
+  delete menu;
+  active = true;
+  a->OnPrepare(a, a, active);
+  EXPECT_FALSE(active);
 }
 
 }  // namespace
