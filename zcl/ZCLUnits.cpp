@@ -26,6 +26,11 @@
 #include "uZCLRichEdit.h"
 #include "uZvComboBox.h"
 #include "uZvMemo.h"
+#include "uZCLAction.h"
+#include "uZvButton.h"
+#include "uZvCheckBox.h"
+#include "uZCLRadioButton.h"
+#include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
@@ -66,6 +71,12 @@ static const TUnitEntry kUnits[] = {
     {"uZvComboBox", uZvComboBoxInitialization, uZvComboBoxFinalization},
     {"uZCLMemo", uZCLMemoInitialization, uZCLMemoFinalization},
     {"uZvMemo", uZvMemoInitialization, uZvMemoFinalization},
+
+    {"uZCLAction", uZCLActionInitialization, uZCLActionFinalization},
+    {"uZvButton", uZvButtonInitialization, uZvButtonFinalization},
+    {"uZvCheckBox", uZvCheckBoxInitialization, uZvCheckBoxFinalization},
+    {"uZCLRadioButton", uZCLRadioButtonInitialization, uZCLRadioButtonFinalization},
+    {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "Controls.h"
@@ -16,6 +17,9 @@ inline constexpr TFormBorderStyle bsSingle = TFormBorderStyle::bsSingle, bsSizea
                                   bsDialog = TFormBorderStyle::bsDialog,
                                   bsToolWindow = TFormBorderStyle::bsToolWindow,
                                   bsSizeToolWin = TFormBorderStyle::bsSizeToolWin;
+// The help command that shows a help context.
+inline constexpr UINT HELP_CONTEXT = 1;
+
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TPosition {
@@ -291,6 +295,14 @@ class TApplication : public TComponent {
   // hints show the action's shortcut.
   std::function<void(TBasicAction* Action, bool& Handled)> OnActionExecute, OnActionUpdate;
   bool HintShortCuts = true;
+
+  // Help: no help viewer here, so every request is kept in HelpLog
+  // (command, data) and answered as shown.
+  bool HelpCommand(UINT ACommand, NativeInt AData) {
+    HelpLog.emplace_back(ACommand, AData);
+    return true;
+  }
+  std::vector<std::pair<UINT, NativeInt>> HelpLog;
 
   // Hints (HintWindow.h): shown at all, the pauses in milliseconds of the
   // platform clock, the window's colour.

@@ -591,7 +591,11 @@ void TPopupMenu::CloseFrom(size_t ALevel) {
   }
   if (!all) return;
   if (gActivePopup == this) gActivePopup = nullptr;
-  if (OnClose && !ComponentState().Contains(csDestroying)) OnClose(this);
+  if (!ComponentState().Contains(csDestroying)) DoClose();
+}
+
+void TPopupMenu::DoClose() {
+  if (OnClose) OnClose(this);
 }
 
 void TPopupMenu::CloseMenu() { CloseFrom(0); }
@@ -639,7 +643,7 @@ void TZvPopupWindow::Layout(int X, int Y) {
       int tw = ZvTextMetrics().TextWidth(MenuFont(), StripHotkey(it->Caption()));
       UnicodeString sc = ShortCutToText(it->ShortCut());
       int sw = sc.empty() ? 0 : 24 + ZvTextMetrics().TextWidth(MenuFont(), sc);
-      w = std::max(w, 24 + tw + sw + 24);
+      w = std::max(w, fMenu->PopupItemWidth(it, 24 + tw + sw + 24));
     }
     for (int i : col) {
       int h = fItems->Items(i)->IsLine() ? kMenuLineHeight : kMenuItemHeight;
@@ -656,6 +660,14 @@ void TZvPopupWindow::Layout(int X, int Y) {
   if (Y + h > wa.Bottom) Y = wa.Bottom - h;
   if (Y < wa.Top) Y = wa.Top;
   fBounds = Rect(X, Y, X + w, Y + h);
+  if (fLevel == 0) fMenu->PlacePopup(this, nullptr, fBounds);
+}
+
+void TZvPopupWindow::SetBoundsRect(const TRect& ABounds) {
+  fBounds = ABounds;
+  if (fHandle)
+    SetWindowPos(fHandle, 0, fBounds.Left, fBounds.Top, fBounds.Width(), fBounds.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TRect TZvPopupWindow::ItemRect(int I) const {
@@ -714,6 +726,9 @@ void TZvPopupWindow::Activate(int AIndex) {
       SetWindowPos(sub->fHandle, 0, x, sub->fBounds.Top, sub->fBounds.Width(), sub->fBounds.Height(),
                    SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    TRect placed = sub->fBounds;
+    menu->PlacePopup(sub, this, placed);
+    if (placed != sub->fBounds) sub->SetBoundsRect(placed);
     menu->fWindows.push_back(sub);
     sub->Step(1);
     return;
@@ -730,12 +745,15 @@ LRESULT TZvPopupWindow::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT TZvPopupWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
   TPopupMenu* menu = fMenu;
+  LRESULT answered = 0;
+  if (AMsg != WM_KEYDOWN && AMsg != WM_SYSKEYDOWN && menu->PopupMessage(this, AMsg, W, L, answered)) return answered;
   switch (AMsg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
       // Keys go to the deepest level shown.
       TZvPopupWindow* top = menu->fWindows.empty() ? this : menu->fWindows.back();
       if (top != this) return top->Handle(AMsg, W, L);
+      if (menu->PopupMessage(this, AMsg, W, L, answered)) return answered;
       uint16_t key = static_cast<uint16_t>(W);
       switch (key) {
         case VK_DOWN:
@@ -847,9 +865,11 @@ void TZvPopupWindow::Paint(TZvCanvas* C) {
     // Part 14 is the popup item: states normal 1, hot 2, disabled 3, disabled hot 4.
     int state = it->Enabled() ? (sel ? 2 : 1) : (sel ? 4 : 3);
     TColor text;
+    bool ownParts = false;
     if (styled) {
       style->DrawElement(C, {teMenu, 14, state}, r);
-      if (it->Checked())
+      ownParts = fMenu->PaintPopupItemParts(this, C, it, r, sel);
+      if (it->Checked() && !ownParts)
         style->DrawElement(C, {teMenu, 11, it->RadioItem() ? 3 : 1}, Rect(r.Left, r.Top, r.Left + 22, r.Bottom));
       text = it->Enabled() ? style->GetStyleFontColor(sfMenuItemTextNormal)
                            : style->GetStyleFontColor(sfButtonTextDisabled);
@@ -858,7 +878,8 @@ void TZvPopupWindow::Paint(TZvCanvas* C) {
         C->SetBrushColor(ColorToRGB(clHighlight));
         C->FillRect(r);
       }
-      if (it->Checked())
+      ownParts = fMenu->PaintPopupItemParts(this, C, it, r, sel);
+      if (it->Checked() && !ownParts)
         DrawFrameControl(C, Rect(r.Left + 4, r.Top + 4, r.Left + 17, r.Top + 17), DFC_MENU, it->RadioItem() ? 2 : 1);
       text = !it->Enabled() ? clGrayText : sel ? clHighlightText : clMenuText;
     }
@@ -872,7 +893,7 @@ void TZvPopupWindow::Paint(TZvCanvas* C) {
     C->DrawText(it->Caption(), tr, DT_SINGLELINE | DT_VCENTER);
     UnicodeString sc = ShortCutToText(it->ShortCut());
     if (!sc.empty()) C->DrawText(sc, tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-    if (it->Count() > 0) {
+    if (it->Count() > 0 && !ownParts) {
       TRect arrow = Rect(r.Right - 16, r.Top + 4, r.Right - 4, r.Bottom - 4);
       if (styled)
         style->DrawElement(C, {teMenu, 16, it->Enabled() ? 1 : 2}, arrow);

@@ -245,6 +245,25 @@ class TPopupMenu : public TMenu {
  protected:
   friend class TZvPopupWindow;
   virtual void DoPopup(TObject* Sender);
+  // The shown menu closed (its windows gone): OnClose.
+  virtual void DoClose();
+  // Hooks of the shown windows for a menu of its own look and behaviour.
+  // A message to a shown level (keys after they reached the deepest
+  // level); true: answered with AResult, the window's handling skipped.
+  virtual bool PopupMessage(TZvPopupWindow* AWindow, UINT AMsg, WPARAM W, LPARAM L, LRESULT& AResult) {
+    return false;
+  }
+  // The width an item's row needs, the window's own measure given.
+  virtual int PopupItemWidth(TMenuItem* AItem, int AWidth) { return AWidth; }
+  // A level's place on the screen once laid out (the top level) or opened
+  // beside its parent level (AParent); ABounds may be moved.
+  virtual void PlacePopup(TZvPopupWindow* AWindow, TZvPopupWindow* AParent, TRect& ABounds) {}
+  // Draws an item's mark, glyph and sub-menu arrow; true: the window
+  // draws none of them.
+  virtual bool PaintPopupItemParts(TZvPopupWindow* AWindow, TZvCanvas* ACanvas, TMenuItem* AItem, const TRect& ARect,
+                                   bool ASelected) {
+    return false;
+  }
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Chosen: everything closes, then WM_COMMAND is posted.
   void Choose(TMenuItem* AItem);
@@ -275,6 +294,10 @@ class TZvPopupWindow {
   // Client rectangle of item I (empty for items not shown).
   TRect ItemRect(int I) const;
   TRect BoundsRect() const { return fBounds; }
+  // Moves the window (screen coordinates).
+  void SetBoundsRect(const TRect& ABounds);
+  size_t Level() const { return fLevel; }
+  TPopupMenu* Menu() const { return fMenu; }
   void Paint(TZvCanvas* ACanvas);
 
  private:

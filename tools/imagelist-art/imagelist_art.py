@@ -182,28 +182,21 @@ def down_arrow(s, l, w, h, colour):
 
 
 def popup_figure(s, l, size, index):
-    colour = BLACK if index % 2 == 0 else GREY
-    kind = (index // 2) % 6
+    # In fours: the sub-menu arrow, the check mark, the radio dot; each as
+    # normal (black), disabled (grey), on a selected item (white), disabled.
+    colour = GREY if index % 2 == 1 else WHITE if index % 4 == 2 else BLACK
+    kind = index // 4
     c = size // 2
-    if kind == 0:  # check mark
+    if kind == 0:  # submenu arrow
+        for row in range(4):
+            s.fill(l + c - 2 + row, c - 3 + row, l + c - 1 + row, c + 4 - row, colour)
+    elif kind == 1:  # check mark
         for k in range(4):
             s.fill(l + 7 + k, 11 + k, l + 8 + k, 14 + k, colour)
         for k in range(7):
             s.fill(l + 11 + k, 13 - k, l + 12 + k, 16 - k, colour)
-    elif kind == 1:  # radio dot
+    else:  # radio dot
         s.disc(l + c + 0.5, c + 0.5, 4, colour)
-    elif kind == 2:  # submenu arrow
-        for row in range(4):
-            s.fill(l + c - 2 + row, c - 3 + row, l + c - 1 + row, c + 4 - row, colour)
-    elif kind == 3:  # plus
-        s.fill(l + 7, c - 1, l + 18, c + 1, colour)
-        s.fill(l + c - 1, 7, l + c + 1, 18, colour)
-    elif kind == 4:  # minus
-        s.fill(l + 7, c - 1, l + 18, c + 1, colour)
-    else:  # cross
-        for d in range(-4, 5):
-            s.fill(l + c + d, c + d, l + c + d + 2, c + d + 1, colour)
-            s.fill(l + c + d, c - d, l + c + d + 2, c - d + 1, colour)
 
 
 def grid_indicator(s, l, index, colour):
@@ -246,7 +239,9 @@ def draw(name, glyphs, width, height, images, variant=False):
                     for k in range(3):
                         s.fill(l + 4 + 3 * k, height - 6, l + 6 + 3 * k, height - 4, colour)
             elif name == "PopupMenuImages":
-                popup_figure(s, l, width, i)
+                # One figure an image, centred in the whole image.
+                if g == 0:
+                    popup_figure(s, left, width, i)
             else:
                 numbered(s, l, gw, height, i, g)
     return s

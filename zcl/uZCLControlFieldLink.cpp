@@ -1,0 +1,85 @@
+#include "uZCLControlFieldLink.h"
+
+#include "Controls.h"
+#include "DB.h"
+#include "WinApi.h"
+#include "uDataSetLinks.h"
+#include "uHelperTComponent.h"
+
+namespace {
+// Posted to the control: the focus comes back after the form's focus change.
+constexpr UINT kFieldLinkRefocus = 0x8000 + 0x2B3;
+}  // namespace
+
+TZCLControlFieldLink::TZCLControlFieldLink(TWinControl* AControl, THandler AOnDataChange, THandler AOnUpdateData)
+    : fControl(AControl), fOnDataChange(std::move(AOnDataChange)), fOnUpdateData(std::move(AOnUpdateData)) {}
+
+TZCLControlFieldLink::~TZCLControlFieldLink() {
+  if (!fLink) return;
+  // The control is being destroyed: leaving the data source tells it
+  // nothing.
+  fLink->OnDataChange = nullptr;
+  fLink->OnUpdateData = nullptr;
+  fLink->SetDataSource(nullptr);
+}
+
+TZvFieldDataLink* TZCLControlFieldLink::Ensure() {
+  if (!fLink) {
+    fLink = std::make_unique<TZvFieldDataLink>();
+    fLink->SetControl(fControl);
+    fLink->OnDataChange = [this](TObject* s) { fOnDataChange(s); };
+    fLink->OnUpdateData = [this](TObject* s) { fOnUpdateData(s); };
+  }
+  return fLink.get();
+}
+
+TDataSource* TZCLControlFieldLink::DataSource() const { return fLink ? fLink->DataSource() : nullptr; }
+
+void TZCLControlFieldLink::SetDataSource(TDataSource* AValue) {
+  Ensure();
+  if (TDataSource* old = fLink->DataSource()) old->RemoveFreeNotification(fControl);
+  fLink->SetDataSource(AValue);
+  if (AValue) AValue->FreeNotification(fControl);
+}
+
+UnicodeString TZCLControlFieldLink::DataField() const { return fLink ? fLink->FieldName() : UnicodeString(); }
+void TZCLControlFieldLink::SetDataField(const UnicodeString& AValue) { Ensure()->SetFieldName(AValue); }
+
+void TZCLControlFieldLink::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && fLink && AComponent == fLink->DataSource()) SetDataSource(nullptr);
+}
+
+bool TZCLControlFieldLink::Active() const { return TComponentHelper::DBAwareIsActive(fControl, fLink.get()); }
+TField* TZCLControlFieldLink::Field() const { return Active() ? fLink->Field() : nullptr; }
+bool TZCLControlFieldLink::Accessible() const {
+  return TComponentHelper::DataProtectionAccessible(fControl, fLink.get());
+}
+bool TZCLControlFieldLink::GetEnabled() const { return TComponentHelper::DBAwareGetEnabled(fControl, fLink.get()); }
+void TZCLControlFieldLink::SetEnabled(bool AValue) {
+  TComponentHelper::DBAwareSetEnabled(fControl, fLink.get(), AValue);
+}
+
+void TZCLControlFieldLink::Exit(bool AReadOnly) {
+  if (!Active() || !fLink->DataSet() || AReadOnly) return;
+  const TDataSetState state = fLink->DataSet()->State();
+  if (state != dsEdit && state != dsInsert && state != dsSetKey) return;
+  try {
+    fLink->UpdateRecord();
+  } catch (const EAbort&) {
+  } catch (...) {
+    if (fControl->CanFocus() && fControl->HandleAllocated()) PostMessageW(fControl->Handle(), kFieldLinkRefocus, 0, 0);
+    throw;
+  }
+}
+
+bool TZCLControlFieldLink::Dispatch(TMessage& Message) {
+  if (Message.Msg == kFieldLinkRefocus) {
+    if (fControl->CanFocus()) fControl->SetFocus();
+    return true;
+  }
+  if (Message.Msg == CM_GETDATALINK) {
+    Message.Result = Active() ? reinterpret_cast<LRESULT>(fLink.get()) : 0;
+    return true;
+  }
+  return false;
+}

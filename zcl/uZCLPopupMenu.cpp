@@ -1,0 +1,308 @@
+#include "uZCLPopupMenu.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "Messages.h"
+#include "Themes.h"
+#include "VclGraphics.h"
+#include "WinApi.h"
+#include "iDPIScaling.h"
+#include "iImageListACe.h"
+#include "uZCLImageList.h"
+
+namespace {
+std::set<UnicodeString>& PmStyles() {
+  static std::set<UnicodeString> styles{TZvCorrectedPopupStyle::kName, u"XP Style"};
+  return styles;
+}
+
+constexpr WPARAM kPmKeyMenu = 0xF100;  // SC_KEYMENU
+constexpr int kPmImageSize = 20;
+
+// " .." at the end of a caption: cut, and the item is drawn with the
+// radio mark.
+bool PmRadioDots(const UnicodeString& S) { return S.size() >= 3 && S.compare(S.size() - 3, 3, u" ..") == 0; }
+
+// The popup images while a style other than the system one is active.
+TImageList* PmPopupImages() {
+  if (!TStyleManager::IsCustomStyleActive()) return nullptr;
+  IRef<IZvImageListACe> lists = ZvImageListACe();
+  if (!lists) return nullptr;
+  try {
+    return lists->GetImageList(u"PopupMenuImages");
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+int PmTextWidth(const UnicodeString& AText, bool ABold) {
+  TBitmap scratch(1, 1);
+  scratch.Canvas().Font.Assign(&Screen()->MenuFont);
+  if (ABold) scratch.Canvas().Font.SetStyle(TFontStyles{fsBold});
+  return scratch.Canvas().TextWidth(AText);
+}
+}  // namespace
+
+void RegisterActionBarStyle(const UnicodeString& AName) { PmStyles().insert(AName); }
+bool IsActionBarStyleRegistered(const UnicodeString& AName) { return PmStyles().count(AName) > 0; }
+
+// ---------------------------------------------------------------------------
+// TMenuAction, TZCLPopupClient
+
+TMenuAction::TMenuAction(TComponent* AOwner, TMenuItem* AMenuItem) : TCustomAction(AOwner), FMenuItem(AMenuItem) {}
+
+bool TMenuAction::Execute() {
+  if (FMenuItem && FMenuItem->OnClick) FMenuItem->OnClick(FMenuItem);
+  return true;
+}
+
+TZCLPopupClient::TZCLPopupClient(TComponent* AOwner, TMenuItem* ASource) : TMenuItem(AOwner), fSource(ASource) {}
+
+void TZCLPopupClient::Click() {
+  if (fSource) PostMessageW(ZvPopupListWindow(), WM_COMMAND, fSource->Command(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// TZCLCustPopupMenu
+
+TZCLCustPopupMenu::TZCLCustPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
+
+TZCLCustPopupMenu::~TZCLCustPopupMenu() {
+  OnExitMenu = nullptr;
+  CloseMenu();
+  fClients.reset();
+  fRetired.reset();
+}
+
+void TZCLCustPopupMenu::SetStyleName(const UnicodeString& AValue) {
+  if (AValue.empty()) return;
+  if (!IsActionBarStyleRegistered(AValue))
+    throw EActionBarStyle(Format(u"A style named %s has not been registered", {AValue}));
+  fStyleName = AValue;
+}
+
+void TZCLCustPopupMenu::Popup(int X, int Y) {
+  if (GetMenuActive()) return;
+  // The copy of the last showing goes now (its chosen command has run).
+  fRetired.reset();
+  fClients = std::make_unique<TMenuItem>(nullptr);
+  // The copy's hot keys and lines are the menu's own, worked out once:
+  // while it shows the window works none out for the copy.
+  fSavedHotkeys = AutoHotkeys();
+  fSavedLines = AutoLineReduction();
+  SetAutoHotkeys(maManual);
+  SetAutoLineReduction(maManual);
+  fLoading = true;
+  try {
+    PopupItems(fClients.get(), X, Y);
+  } catch (...) {
+    fLoading = false;
+    RestoreAutoFlags();
+    throw;
+  }
+  fLoading = false;
+  if (!GetMenuActive()) RestoreAutoFlags();
+}
+
+void TZCLCustPopupMenu::RestoreAutoFlags() {
+  SetAutoHotkeys(fSavedHotkeys);
+  SetAutoLineReduction(fSavedLines);
+}
+
+void TZCLCustPopupMenu::DoPopup(TObject* Sender) {
+  TPopupMenu::DoPopup(Sender);
+  if (!fLoading || !fClients) return;
+  if (!Items()->ComponentState().Contains(csDesigning)) {
+    for (int i = 0; i < Items()->Count(); ++i) Items()->Items(i)->InitiateAction();
+    if (fSavedHotkeys == maAutomatic) Items()->RethinkHotkeys();
+    if (fSavedLines == maAutomatic) Items()->RethinkLines();
+  }
+  LoadMenu(fClients.get(), Items());
+  BreakIntoColumns(fClients.get(), Screen()->MonitorFromPoint(PopupPoint())->BoundsRect.Height());
+}
+
+void TZCLCustPopupMenu::DoClose() {
+  // The chosen client's command is still to come: the copy goes at the
+  // next showing.
+  fRetired = std::move(fClients);
+  RestoreAutoFlags();
+  TPopupMenu::DoClose();
+  if (OnExitMenu) OnExitMenu(this);
+}
+
+void TZCLCustPopupMenu::LoadMenu(TMenuItem* AClients, TMenuItem* AMenu) {
+  for (int i = 0; i < AMenu->Count(); ++i) {
+    TMenuItem* item = AMenu->Items(i);
+    auto* client = new TZCLPopupClient(AClients, item);
+    client->SetCaption(item->Caption());
+    TCustomAction* action = dynamic_cast<TCustomAction*>(item->Action());
+    if (item->Count() > 0 && item->Visible()) {
+      // Loaded when it opens: the window runs the client's OnClick first.
+      client->Add(new TZCLPopupClient(client, nullptr));
+      client->OnClick = [this, client](TObject*) {
+        if (client->Count() == 0 || !static_cast<TZCLPopupClient*>(client->Items(0))->Placeholder()) return;
+        TMenuItem* source = client->Source();
+        // The application may fill the sub-menu in the item's OnClick.
+        if (source->Enabled() && source->OnClick) source->OnClick(source);
+        client->Clear();
+        LoadMenu(client, source);
+        BreakIntoColumns(client, Screen()->MonitorFromPoint(PopupPoint())->BoundsRect.Height());
+      };
+    } else if (!item->IsLine() && !action) {
+      auto* made = new TMenuAction(client, item);
+      made->SetTag(item->Tag());
+      made->SetHelpContext(item->HelpContext());
+      made->SetAutoCheck(item->AutoCheck());
+      made->SetImageIndex(item->ImageIndex());
+      made->SetVisible(item->Visible());
+      made->SetChecked(item->Checked());
+      made->SetHint(item->Hint());
+      made->SetShortCut(item->ShortCut());
+      made->SetEnabled(item->Enabled());
+      made->SetGroupIndex(item->RadioItem() && item->GroupIndex() == 0 ? 255 : item->GroupIndex());
+      made->SetDisableIfNoHandler(false);
+      if (item->OnClick) made->OnExecute = item->OnClick;
+      action = made;
+      client->SetDefault(item->Default());
+    }
+    UnicodeString caption = item->Caption();
+    if (action) {
+      if (PmRadioDots(caption)) {
+        caption.resize(caption.size() - 3);
+        if (action->GroupIndex() == 0) action->SetGroupIndex(255);
+      }
+      action->SetCaption(caption);
+      client->SetAction(action);
+    }
+    client->SetCaption(caption);
+    client->SetDefault(item->Default());
+    client->SetEnabled(item->Enabled() && (!action || action->Enabled()));
+    client->SetChecked(action ? action->Checked() : item->Checked());
+    client->SetShortCut(item->ShortCut());
+    client->SetHelpContext(item->HelpContext());
+    client->SetImageIndex(item->ImageIndex());
+    client->SetVisible(item->Shown());
+    AClients->Add(client);
+  }
+}
+
+void TZCLCustPopupMenu::BreakIntoColumns(TMenuItem* AClients, int AHeight) {
+  int top = 0;
+  for (int i = 0; i < AClients->Count(); ++i) {
+    TMenuItem* c = AClients->Items(i);
+    if (!c->Shown()) continue;
+    const int h = c->IsLine() ? kMenuLineHeight : kMenuItemHeight;
+    if (top > 0 && top + h > AHeight) {
+      c->SetBreak(mbBreak);
+      top = h;
+    } else {
+      c->SetBreak(mbNone);
+      top += h;
+    }
+  }
+}
+
+bool TZCLCustPopupMenu::PopupMessage(TZvPopupWindow* AWindow, UINT AMsg, WPARAM W, LPARAM, LRESULT& AResult) {
+  if (AMsg == WM_SYSCOMMAND && (W & 0xFFF0) == kPmKeyMenu) {
+    AResult = 0;
+    return true;
+  }
+  if (AMsg != WM_KEYDOWN) return false;
+  const int sel = AWindow->Selected();
+  if (sel < 0) return false;
+  if ((W != VK_LEFT && W != VK_RIGHT) || AWindow->Items()->Items(sel)->Count() > 0) return false;
+  const TRect r = AWindow->ItemRect(sel);
+  if (r.IsEmpty()) return false;
+  const int at = AWindow->ItemAtPos(TPoint{W == VK_LEFT ? r.Left - 1 : r.Right + 1, r.Top});
+  if (at < 0) return false;
+  AWindow->Select(at);
+  AResult = 0;
+  return true;
+}
+
+int TZCLCustPopupMenu::PopupItemWidth(TMenuItem* AItem, int AWidth) {
+  // The default item is measured in bold; every item is 25 pixels wider.
+  if (AItem->Default()) {
+    const UnicodeString text = ZvCaptionShown(AItem->Caption());
+    AWidth += PmTextWidth(text, true) - PmTextWidth(text, false);
+  }
+  return AWidth + 25;
+}
+
+void TZCLCustPopupMenu::PlacePopup(TZvPopupWindow* AWindow, TZvPopupWindow* AParent, TRect& ABounds) {
+  const int w = ABounds.Width(), h = ABounds.Height();
+  int left = ABounds.Left, top = ABounds.Top;
+  if (!AParent) {
+    left = PopupPoint().X;
+    top = PopupPoint().Y;
+  } else if (AParent->Selected() >= 0) {
+    const TRect item = AParent->ItemRect(AParent->Selected());
+    const TRect parent = AParent->BoundsRect();
+    left = parent.Left + item.Right - 6;
+    const TRect mon = Screen()->MonitorFromPoint(TPoint{left, top})->BoundsRect;
+    if (left + w > mon.Right) left = parent.Left - w + 3;
+  }
+  const TRect mon = Screen()->MonitorFromPoint(TPoint{left, top})->BoundsRect;
+  if (left + w > mon.Right) left = mon.Left + mon.Width() - w - 1;
+  if (left < mon.Left) left = mon.Left;
+  if (top + h > mon.Bottom) top = mon.Top + mon.Height() - h - 1;
+  if (top < mon.Top) top = mon.Top;
+  ABounds = Rect(left, top, left + w, top + h);
+}
+
+int TZCLCustPopupMenu::ItemMarkIndex(TMenuItem* AClient, bool ASelected) {
+  auto* action = dynamic_cast<TCustomAction*>(AClient->Action());
+  if (!action || !action->Checked()) return -1;
+  const bool radio = action->GroupIndex() > 0 || AClient->Tag() == 255 || action->Tag() == 255;
+  return (radio ? 10 : 6) - (ASelected ? 0 : 2);
+}
+
+bool TZCLCustPopupMenu::PaintPopupItemParts(TZvPopupWindow*, TZvCanvas* ACanvas, TMenuItem* AItem, const TRect& ARect,
+                                            bool ASelected) {
+  TImageList* images = PmPopupImages();
+  if (!images) return false;
+  TCanvas canvas(ACanvas);
+  const int itemH = ARect.Height();
+  auto* action = dynamic_cast<TCustomAction*>(AItem->Action());
+  bool drawn = false;
+  if (action && action->ImageIndex() >= 0) {
+    // "~list~" or "~list~selected list" in the hint names the glyphs.
+    const UnicodeString& hint = action->Hint();
+    const size_t first = hint.find(u'~');
+    if (first != UnicodeString::npos) {
+      const size_t second = hint.find(u'~', first + 1);
+      UnicodeString name = second == UnicodeString::npos ? hint.substr(first + 1)
+                           : ASelected                   ? hint.substr(second + 1)
+                                                         : hint.substr(first + 1, second - first - 1);
+      if (!name.empty()) {
+        TImageList* list = nullptr;
+        try {
+          list = ZvImageListACe()->GetImageList(name);
+        } catch (const Exception&) {
+        }
+        if (list && action->ImageIndex() < list->Count()) {
+          list->Draw(canvas, ARect.Left + CFxDPIScaling::ScaleByFontHeight(2) + (itemH - list->Width()) / 2,
+                     ARect.Top + (itemH - list->Height()) / 2, action->ImageIndex(), AItem->Enabled());
+          drawn = true;
+        }
+      }
+    }
+  }
+  if (!drawn) {
+    const int mark = ItemMarkIndex(AItem, ASelected);
+    if (mark >= 0 && mark < images->Count())
+      images->Draw(canvas, ARect.Left + CFxDPIScaling::ScaleByFontHeight(2) + (itemH - kPmImageSize) / 2,
+                   ARect.Top + (itemH - kPmImageSize) / 2, mark, true);
+  }
+  bool subItems = false;
+  for (int i = 0; i < AItem->Count(); ++i) subItems = subItems || AItem->Items(i)->Visible();
+  if (subItems) {
+    const int arrow = ASelected ? 2 : 0;
+    if (arrow < images->Count())
+      images->Draw(canvas, ARect.Right - images->Width() - 2, ARect.Top + (itemH - images->Height()) / 2, arrow, true);
+  }
+  return true;
+}
