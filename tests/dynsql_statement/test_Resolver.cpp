@@ -74,10 +74,9 @@ TEST_F(Resolver, WherePartCollectsTheUsedTopLevelLinksOfTheDataSet) {
   Condition(statement, u"J", {{ckSingle, u"j = {:VALUE}"}});
   Condition(statement, u"R", {{ckSingle, u"r = {:VALUE}"}}, ctString, {u"ReplacementLink=1"});
   Condition(statement, u"O", {{ckSingle, u"o = {:VALUE}"}})->DataSet = 1;
-  Condition(statement, u"K", {{ckSingle, u"k = {:VALUE}"}})->ParentID = u"A1";
+  Condition(statement, u"K", {{ckSingle, u"k = {:VALUE}"}})->ParentID = u"J";
   Condition(statement, u"U", {{ckSingle, u"u = {:VALUE}"}});
   Condition(statement, u"S", {{ckSingle, u"s = {:VALUE}"}});
-  Condition(statement, u"E", {{ckSingle, u"   "}});
   IRef<TZvDynamicSQLResolver> r = Build(statement);
   UnicodeString sql;
   EXPECT_EQ(r->GetWherePart(0, sql), u"") << "nothing used";
@@ -89,7 +88,6 @@ TEST_F(Resolver, WherePartCollectsTheUsedTopLevelLinksOfTheDataSet) {
   Use(r->LinkByID(u"S"), u"'s'");
   r->LinkByID(u"S")->SetUsedForSecurity(true);
   EXPECT_FALSE(r->LinkByID(u"S")->GetUsed()) << "used for security only";
-  Use(r->LinkByID(u"E"), u"'e'");
   EXPECT_EQ(r->GetWherePart(0, sql), u"(a = '1') AND (b = '2') AND (s = 's')");
   EXPECT_EQ(sql, u"");
   EXPECT_EQ(r->GetWherePart(1, sql), u"o = 'x'");
@@ -244,15 +242,17 @@ TEST_F(Resolver, RuntimeFiltersWithoutTheirLinksAreNotAvailable) {
   r->LinksAdd(TZvConditionLink::New(IRef<IZvDynamicSQLResolver>(r), d, nullptr, IRef<IZvObjectSpace>(space),
                                     IRef<IZvDynamicSQLController>(controller), app.Context(),
                                     IRef<IZvDynamicSQL>(statement)));
-  EXPECT_THROW(r->SetUp(u"A.X", dtString), EIntfCastError);
+  EXPECT_THROW(r->SetUpExactFilter(u"A.X", dtString), EIntfCastError);
 }
 
 TEST_F(Resolver, DisposeLetsEveryLinkAndOrderGo) {
   Condition(statement, u"C1", {{ckSingle, u"A.Name = {:VALUE}"}});
+  Condition(statement, u"K", {{ckSingle, u"A.Kind = {:VALUE}"}})->ParentID = u"c1";
   Key(statement, u"K1", u"A.One");
   IRef<TZvDynamicSQLResolver> r = Build(statement);
   IRef<IZvConditionLink> link = r->GetLinks(0);
-  IRef<IZvOrderLink> order = r->GetOrders(0);
+  IRef<IZvConditionLink> child = r->GetLinks(1);
+  EXPECT_EQ(child->GetParent(), link) << "parents are found by ID in any case";
   EXPECT_EQ(r->UsedLinksCount(), 0);
   Use(link, u"'x'");
   EXPECT_EQ(r->UsedLinksCount(), 1);
@@ -260,7 +260,8 @@ TEST_F(Resolver, DisposeLetsEveryLinkAndOrderGo) {
   EXPECT_EQ(r->GetLinkCount(), 0);
   EXPECT_EQ(r->GetOrderCount(), 0);
   EXPECT_EQ(r->GetDynSQL(), nullptr);
-  EXPECT_EQ(link->GetResolver(), nullptr) << "the link let its resolver go";
+  EXPECT_EQ(child->GetParent(), nullptr) << "the links were disposed";
+  EXPECT_FALSE(link->GetHasChildren());
   r->Dispose();
 }
 

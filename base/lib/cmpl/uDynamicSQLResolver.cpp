@@ -48,27 +48,6 @@ UnicodeString ResolverOrderKey(const UnicodeString& APiece) {
   return r;
 }
 
-// The like filter's facet: its operation has the exact filter's
-// signature, so the resolver answers it through this companion.
-class TZvResolverLikeFacet : public TInterfacedObject, public virtual IZvDynamicSQLLikeFilter {
- public:
-  explicit TZvResolverLikeFacet(const IRef<TZvDynamicSQLResolver>& AResolver) : fResolver(AResolver) {}
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (iid == IZvDynamicSQLLikeFilter::IID) {
-      *obj = static_cast<IZvDynamicSQLLikeFilter*>(this);
-      _AddRef();
-      return S_OK;
-    }
-    return fResolver->QueryInterface(iid, obj);
-  }
-  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) override {
-    fResolver->SetUpLikeFilter(ASQLExpression, ADataType);
-  }
-
- private:
-  IRef<TZvDynamicSQLResolver> fResolver;
-};
-
 // Enters a profiler scope of the resolver and leaves it on every way out.
 class TZvResolverScope {
  public:
@@ -122,12 +101,7 @@ HRESULT TZvDynamicSQLResolver::QueryInterface(const TGUID& iid, void** obj) {
   OLVAR_RESOLVER_ANSWER(IZvSelectionManagerInjection)
   OLVAR_RESOLVER_ANSWER(IZvDisposable)
   OLVAR_RESOLVER_ANSWER(IZvDynamicSQLInjection)
-  if (iid == IZvDynamicSQLLikeFilter::IID) {
-    IRef<TZvResolverLikeFacet> facet = MakeObj<TZvResolverLikeFacet>(IRef<TZvDynamicSQLResolver>(this));
-    *obj = static_cast<IZvDynamicSQLLikeFilter*>(facet.get());
-    facet->_AddRef();
-    return S_OK;
-  }
+  OLVAR_RESOLVER_ANSWER(IZvDynamicSQLLikeFilter)
   return TZvInterfacedObject::QueryInterface(iid, obj);
 }
 #undef OLVAR_RESOLVER_ANSWER
@@ -524,7 +498,7 @@ IRef<I> TZvDynamicSQLResolver::RuntimeLink(const char16_t* AID, bool ARollFilter
   return IntfCast<I>(link);
 }
 
-void TZvDynamicSQLResolver::SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) {
+void TZvDynamicSQLResolver::SetUpExactFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) {
   RuntimeLink<IZvDynamicSQLConditionLinkRuntimeExactFilter>(ZvExactFilterLinkID, false)
       ->BuildSQLFragment(ASQLExpression, ADataType);
 }

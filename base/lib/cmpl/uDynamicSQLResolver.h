@@ -40,8 +40,24 @@ inline constexpr const char16_t* ZvScriptingFilterLinkID = u"DynamicSQLCondition
 // The statement whose ID makes the categorization links.
 inline constexpr TGUID ZvCategorizedDynSqlID{0xAF7013E0, 0x1B2A, 0x11D2, {0x99, 0x11, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
 
+// The exact and the like filter's facets share one signature; these give
+// each its own name in the resolver.
+struct TZvResolverExactFilterFacet : public virtual IZvDynamicSQLExactFilter {
+  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) final {
+    SetUpExactFilter(ASQLExpression, ADataType);
+  }
+  virtual void SetUpExactFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+struct TZvResolverLikeFilterFacet : public virtual IZvDynamicSQLLikeFilter {
+  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) final {
+    SetUpLikeFilter(ASQLExpression, ADataType);
+  }
+  virtual void SetUpLikeFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+
 class TZvDynamicSQLResolver : public TZvInterfacedObject,
-                              public virtual IZvDynamicSQLExactFilter,
+                              public TZvResolverExactFilterFacet,
+                              public TZvResolverLikeFilterFacet,
                               public virtual IZvBuildDynamicSQLResolver,
                               public virtual IZvDynamicSQLConditionLinkRuntimeSpecRollFilter,
                               public virtual IZvDynamicSQLSeekPaging,
@@ -122,7 +138,8 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
   void LinksAdd(const IRef<IZvConditionLink>& ALink) override { FLinks.push_back(ALink); }
 
   // The runtime filters, forwarded to their links.
-  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) override;  // exact filter
+  void SetUpExactFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) override;
+  void SetUpLikeFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) override;
   void SetUp(TZvParameters* AFilterData) override;                                 // roll filter
   void SetUp(const IRef<IZvSpecificFiltersList>& AParams) override;                // specific roll filters
   void Clear() override;
@@ -131,9 +148,6 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
   void Deactivate() override;
   void SetUpCompliant(const UnicodeString& AField, const UnicodeString& AFieldValue, TZvDataType AFieldType,
                       bool AIsUField, bool AIsUnicode) override;
-  // The like filter's set-up: its facet, which has the exact filter's
-  // signature, is answered by a small companion that calls this.
-  void SetUpLikeFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType);
 
   // Injections and keepers.
   void SetDynamicSQL(const IRef<IZvDynamicSQL>& AValue) override { fDynSQL = AValue; }
