@@ -205,7 +205,19 @@ class SelSpace : public TTestDynSqlInternalSpace {
     return IRef<IZvObjectSpaceClassServices>(Services);
   }
 
+  // Stored objects by ID; a look-up records "<packed class>/<ID>".
+  using TTestDynSqlInternalSpace::LoadWhenExists;
+  bool LoadWhenExists(const TGUID& ACLSID, const UnicodeString& AOID, IRef<IZvBusinessObject>& AResult) override {
+    Looked.push_back(ZRLGuid::Pack(ACLSID) + u"/" + AOID);
+    auto it = Stored.find(AOID);
+    if (it == Stored.end()) return false;
+    AResult = it->second;
+    return true;
+  }
+
   std::map<TGUID, IRef<IZvBusinessObject>> Objects;
+  std::map<UnicodeString, IRef<IZvBusinessObject>> Stored;
+  std::vector<UnicodeString> Looked;
   bool InTransaction = false;
   IRef<IZvApplicationContext> Context;
 

@@ -1,6 +1,7 @@
 // Loading repairs of stored roll links (replaced firms, IDs no longer
 // allowed), default values and display texts by type and subtype.
 #include "PrepRig.h"
+#include "iBOExtensions.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ TEST_F(LinkDefaults, LoadReplacesFirmsAndDropsIDsNoLongerAllowed) {
   stored.ParamByName(u"Values")->GetParam(0)->SetAsString(Q(kI1) + u"," + Q(kI3));
   l->LoadFromParam(&stored);
   EXPECT_EQ(l->GetValue(), Q(kI2) + u"," + Q(kI3)) << "each ID quoted on its own";
+  firms->Replaced[kI3] = kI9;
+  stored.ParamByName(u"Values")->GetParam(0)->SetAsString(Q(kI1) + u"," + Q(kI3));
+  l->LoadFromParam(&stored);
+  EXPECT_EQ(l->GetValue(), Q(kI2) + u"," + Q(kI9)) << "both replaced";
+  EXPECT_EQ(stored.ParamByName(u"Values")->GetParam(0)->GetAsString(), Q(kI2) + u"," + Q(kI9));
+  firms->Replaced.clear();
 
   // The roll's correction drops an ID it no longer allows.
   IRef<IZvConditionLink> s = RollLink(0, {u"SecurityMask=3"}, u"R2");
@@ -126,6 +133,78 @@ TEST_F(LinkDefaults, DisplayTextsByTypeAndSubtype) {
   EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) 'x' [nepoužít nevyplněné]");
   neg->GetValueBag()->GetOrCreateParam(dtBoolean, u"{QUERRYVALUES}")->SetAsBoolean(true);
   EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) 'x' [dotázat se] [nepoužít nevyplněné]");
+}
+
+// An object whose field Name holds its text; a name of "!" fails to read.
+class NamedObject : public TZvBusinessObjectStub, public TZvBusinessDataStub {
+ public:
+  explicit NamedObject(const UnicodeString& AName) : fName(AName) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (iid == IZvBusinessData::IID) {
+      *obj = static_cast<IZvBusinessData*>(this);
+      _AddRef();
+      return S_OK;
+    }
+    return TZvBusinessObjectStub::QueryInterface(iid, obj);
+  }
+  TZvParameter* CreateFieldParamRec(const UnicodeString& AName) override {
+    EXPECT_EQ(AName, u"Name");
+    return TZvParameter::CreateFromDataType(dtString, AName);
+  }
+  void GetFieldValueRec(TZvParameter* AParam, TZvDataTypes, bool) override {
+    if (fName == u"!") throw Exception(u"unreadable");
+    AParam->SetAsString(fName);
+  }
+
+ private:
+  UnicodeString fName;
+};
+
+class TestGuidNames : public TZvApplicationContextExtension, public virtual IZvGuidNames {
+ public:
+  TestGuidNames() { Expose<IZvGuidNames>(); }
+  UnicodeString GetGuidName(const TGUID& AGuid) override { return u"name of " + ZRLGuid::Pack(AGuid); }
+};
+
+TEST_F(LinkDefaults, BusinessObjectAndGuidNameTexts) {
+  space->Stored[kI1] = IRef<IZvBusinessObject>(MakeObj<NamedObject>(u"Alpha Trading Company Ltd"));
+  space->Stored[kI3] = IRef<IZvBusinessObject>(MakeObj<NamedObject>(u"!"));
+  space->Stored[kI9] = IRef<IZvBusinessObject>(MakeObj<NamedObject>(u"Beta"));
+  const UnicodeString packed = ZRLGuid::Pack(ZvFirmRollCLSID);
+  IRef<IZvConditionLink> l = Link(Desc(u"B", ctSpecial, {{ckSingle, u"A.O = {:VALUE}"}, {ckList, u"A.O IN ({:VALUE})"}},
+                                       {u"ClassID=" + packed, u"DisplayField=Name"}, 13));
+  l->SetUsedKind(ckList);
+  SetLines(l, {Q(kI1), Q(kI2), Q(kI3), Q(kI9)});
+  // The first 20 characters of the field, a missing object by its ID, an
+  // unreadable one left out.
+  EXPECT_EQ(l->GetDisplayText(), u"Alpha Trading Compan ;" + kI2 + u" ;Beta ;");
+  EXPECT_EQ(space->Looked, (std::vector<UnicodeString>{packed + u"/" + kI1, packed + u"/" + kI2, packed + u"/" + kI3, packed + u"/" + kI9}));
+
+  IRef<IZvConditionLink> shorter = Link(Desc(u"B2", ctSpecial, {{ckSingle, u"A.O = {:VALUE}"}},
+                                             {u"ClassID=" + packed, u"DisplayField=Name", u"DisplayLength=5"}, 13));
+  shorter->SetUsedKind(ckSingle);
+  shorter->SetValue(Q(kI1));
+  EXPECT_EQ(shorter->GetDisplayText(), u"Alpha ;");
+  shorter->SetValue(Q(kI3));
+  shorter->ClearDisplayTextCacheBuffer();
+  EXPECT_EQ(shorter->GetDisplayText(), u"Žádné vybrané") << "nothing readable";
+
+  std::vector<UnicodeString> many;
+  for (int i = 0; i < 21; ++i) many.push_back(Q(u"XXXXXXXX" + UnicodeString(i < 10 ? u"0" : u"") + IntToStr(i)));
+  SetLines(l, many);
+  l->ClearDisplayTextCacheBuffer();
+  space->Looked.clear();
+  EXPECT_EQ(l->GetDisplayText(), u"Podle výběru (21)");
+  EXPECT_TRUE(space->Looked.empty());
+
+  // Subtype 19 names the GUID between the apostrophes of value 0.
+  IRef<IZvConditionLink> guid = Link(Desc(u"G", ctSpecial, {{ckSingle, u"A.G = {:VALUE}"}}, {}, 19));
+  guid->SetUsedKind(ckSingle);
+  guid->SetValue(Q(packed));
+  EXPECT_EQ(guid->GetDisplayText(), u"") << "no naming service";
+  app.Register(IZvGuidNames::IID, MakeObj<TestGuidNames>());
+  guid->ClearDisplayTextCacheBuffer();
+  EXPECT_EQ(guid->GetDisplayText(), u"name of " + packed);
 }
 
 // Names each ID "N:<id>" and records its initialisation.

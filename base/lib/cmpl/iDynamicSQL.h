@@ -495,3 +495,129 @@ struct IZvDynamicSQL : public virtual IInterface {
   virtual void FillSortCrate(IRef<IZRLFieldsSortCrate>& ACrate) = 0;
   virtual UnicodeString GetIdentHash() = 0;
 };
+
+// ---------------------------------------------------------------------------
+// The resolver's build steps, its service to the link makers, and the
+// runtime filters the statement and the resolver forward to their links.
+
+struct IZvSpecificFiltersList;
+// The filter data and the options of a roll filter, as a callback may alter them.
+using TZvAlterSpecificFiltersCallBackEvent = std::function<void(TZvParameters* AFilterData, TZvParameters* AOptions)>;
+
+struct IZvDynamicSQLControllerKeeper : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C50, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual IRef<IZvDynamicSQLController> GetController() = 0;
+};
+
+// The data set index of a runtime link's condition or key description.
+struct IZvDatasetInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x821A5178, 0x72C4, 0x475D, {0x99, 0x24, 0x73, 0x3D, 0x34, 0x2E, 0x61, 0x27}};
+  virtual void SetDataset(int32_t AValue) = 0;
+};
+
+struct IZvBuildDynamicSQLResolver : public virtual IInterface {
+  static constexpr TGUID IID{0xEAD9BAB9, 0xBB2B, 0x4E98, {0xA4, 0x1D, 0x4B, 0x4B, 0xE0, 0x37, 0x02, 0xC3}};
+  virtual void CreateOrdinaryLinks(const IRef<IZvConditionLinkList>& mList) = 0;
+  virtual void CreateUserDefinedRowConditionLinks(const IRef<IZvConditionLinkList>& mList) = 0;
+  virtual void CreateUserDefinedConditionLinks() = 0;
+  virtual void CreateCategorizationLinks() = 0;
+  virtual void CreateUserDynSQLConditionLink() = 0;
+  virtual void CreateRevisionsConditionLinks() = 0;
+  virtual bool CreateFastSearchConditionLinks() = 0;
+  virtual void CreateDynamicSQLConditionLinkRuntimeRollFilter() = 0;
+  virtual void CreateDynamicSQLConditionLinkRuntimeSeekPaging() = 0;
+  virtual void CreateDynamicSQLConditionLinkRuntimeLikeFilter() = 0;
+  virtual void CreateDynamicSQLConditionLinkRuntimeExactFilter() = 0;
+  virtual void FixupLinkReferences() = 0;
+  virtual void CreateOrdinaryOrders() = 0;
+  virtual void CreateUserDefinedOrders() = 0;
+  virtual void CreateRevisionsOrders() = 0;
+  virtual void CreateDynamicSQLOrderLinkRuntimeSeekPaging() = 0;
+  virtual void CreateDynamicSQLOrderLinkID() = 0;
+  virtual void CreateDynamicSQLConditionLinkRuntimeScriptingFilter() = 0;
+};
+
+// What the link makers build into a resolver with. The descriptions in
+// the list are owned by the resolver.
+struct IZvDynamicSQLLinksMakerInternal : public virtual IInterface {
+  static constexpr TGUID IID{0x2BA593CA, 0xB8B3, 0x44DA, {0x87, 0xE2, 0xFD, 0x4F, 0xB7, 0xF7, 0xE9, 0x79}};
+  virtual int32_t GetMainDatasetIndex() = 0;
+  virtual std::vector<std::unique_ptr<TZvDynamicSQLConditionDesc>>& GetAdditionalLinksDescs() = 0;
+  virtual TZvDynamicSQLDatasetDesc* GetMainDataset() = 0;
+  virtual TZvDynamicSQLAliasDesc* GetMainAliasForDataset(TZvDynamicSQLDatasetDesc* ADataset) = 0;
+  virtual void LinksInsert(int32_t AIndex, const IRef<IZvConditionLink>& ALink) = 0;
+  virtual void LinksAdd(const IRef<IZvConditionLink>& ALink) = 0;
+};
+
+// The facets of the statement and the resolver that switch runtime
+// filters on.
+struct IZvDynamicSQLExactFilter : public virtual IInterface {
+  static constexpr TGUID IID{0x6C696799, 0x21F9, 0x4466, {0x88, 0xFE, 0x5A, 0xB5, 0x76, 0xBB, 0xFE, 0xC7}};
+  virtual void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+struct IZvDynamicSQLLikeFilter : public virtual IInterface {
+  static constexpr TGUID IID{0xCC7A1F42, 0xAA38, 0x4033, {0xAA, 0xC8, 0x3A, 0xAC, 0x4D, 0xD9, 0x6A, 0x5D}};
+  virtual void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+struct IZvDynamicSQLRollFilter : public virtual IInterface {
+  static constexpr TGUID IID{0x950C6E45, 0x4DE4, 0x4DB5, {0xA0, 0x16, 0xE8, 0x26, 0x04, 0x19, 0xBE, 0x7C}};
+  virtual void SetUp(TZvParameters* AFilterData) = 0;
+};
+struct IZvDynamicSQLSeekPaging : public virtual IInterface {
+  static constexpr TGUID IID{0x3FB82CDC, 0x05DF, 0x47B3, {0xB7, 0x2E, 0xA9, 0xEB, 0x48, 0xE8, 0xB5, 0x7A}};
+  virtual void SetUp(TZvParameter* AOrderValue, TZvParameter* AOrderID, TZvOrderKind ADirection) = 0;
+  virtual void Deactivate() = 0;
+  virtual void SetUpCompliant(const UnicodeString& AField, const UnicodeString& AFieldValue, TZvDataType AFieldType,
+                              bool AIsUField, bool AIsUnicode) = 0;
+};
+struct IZvDynamicSQLConditionLinkRuntimeSpecRollFilter : public virtual IInterface {
+  static constexpr TGUID IID{0x6D363899, 0x3EA7, 0x490E, {0x97, 0xBF, 0xE6, 0xE6, 0x52, 0x3E, 0x81, 0x89}};
+  virtual void SetUp(const IRef<IZvSpecificFiltersList>& AParams) = 0;
+  virtual void Clear() = 0;
+  virtual void SetOnAlterSpecificFiltersCallBack(const TZvAlterSpecificFiltersCallBackEvent& AValue) = 0;
+};
+
+// The runtime links' own operations, as the resolver forwards to them.
+struct IZvDynamicSQLConditionLinkRuntimeRollFilter : public virtual IInterface {
+  static constexpr TGUID IID{0x4F3D3E96, 0xA81B, 0x4E18, {0x8B, 0x60, 0xBB, 0x37, 0x37, 0xFC, 0x03, 0x9E}};
+  virtual void PrepareSQLFragment(TZvParameters* AFilterData) = 0;
+  virtual void InsertSpecifictFilter(const IRef<IZvSpecificFiltersList>& AParams) = 0;
+  virtual void ClearSpecificFilters() = 0;
+  virtual void SetOnAlterSpecificFiltersCallBack(const TZvAlterSpecificFiltersCallBackEvent& AValue) = 0;
+};
+struct IZvDynamicSQLConditionLinkRuntimeSeekPaging : public virtual IInterface {
+  static constexpr TGUID IID{0xC3626A10, 0xA027, 0x41F1, {0xAA, 0x97, 0xB9, 0x0D, 0x56, 0x52, 0x68, 0x8D}};
+  virtual void BuildSQLFragment(TZvParameter* AOrderValue, TZvParameter* AOrderID, TZvOrderKind ADirection) = 0;
+  virtual void Deactivate() = 0;
+  virtual void BuildSQLFragmentCompliant(const IRef<IZvObjectSpace>& AObjectSpace, const UnicodeString& AField,
+                                         const UnicodeString& AFieldValue, TZvDataType AFieldType, bool AIsUField,
+                                         bool AIsUnicode) = 0;
+};
+struct IZvDynamicSQLConditionLinkRuntimeLikeFilter : public virtual IInterface {
+  static constexpr TGUID IID{0xEE03116B, 0x3D63, 0x451D, {0x93, 0xCA, 0x25, 0x91, 0x63, 0xE4, 0xB8, 0x46}};
+  virtual void BuildSQLFragment(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+struct IZvDynamicSQLConditionLinkRuntimeExactFilter : public virtual IInterface {
+  static constexpr TGUID IID{0x0C8F8B64, 0x24A7, 0x4BEE, {0x9D, 0x7D, 0x76, 0x02, 0x5D, 0xEA, 0xEF, 0xB5}};
+  virtual void BuildSQLFragment(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+
+// The link makers of the fast-search and the categorization links.
+struct IZvDynamicSQLFastSearchConditionLinksMaker : public virtual IInterface {
+  static constexpr TGUID IID{0x9AD1975D, 0xC555, 0x4423, {0x9E, 0xBE, 0x77, 0x40, 0x7B, 0x58, 0x8C, 0x10}};
+  // Whether at least one link was made.
+  virtual bool Make() = 0;
+};
+struct IZvDynamicSQLCategorizationLinksForAliasMaker : public virtual IInterface {
+  static constexpr TGUID IID{0x401D2026, 0x1875, 0x4B07, {0x99, 0xB5, 0x9F, 0xF7, 0xF6, 0x4F, 0x17, 0x03}};
+  virtual void Make(const UnicodeString& AnAlias) = 0;
+};
+
+ZRL_DECLARE_EXCEPTION(EDynamicSQLRollFilterNotAvailable, Exception);
+ZRL_DECLARE_EXCEPTION(EDynamicSQLSeekPagingNotAvailable, Exception);
+
+inline constexpr int ZvErrDynSqlSingleKeysOtherDataSet = 2912;
+inline constexpr int ZvErrDynSqlSingleKeysNone = 2913;
+inline constexpr const char16_t* SZvDynSqlSingleKeysOtherDataSet =
+    u"Klíče není dovoleno definovat na jiné datasety než MAIN v režimu SingleKeys (%s).";
+inline constexpr const char16_t* SZvDynSqlSingleKeysNone = u"Musí být definován alespoň jeden klíč v režimu SingleKeys.";

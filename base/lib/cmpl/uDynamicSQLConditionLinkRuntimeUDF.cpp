@@ -189,26 +189,30 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeUDF::TextFragment(TZvDynSQLCondit
   }
   if (ADesc.DataType == dtMemo && GetEditMethod() == emRoll) {
     ZRL_ASSERT(GetValueCount() == 1);
-    const UnicodeString value = FValues->GetParam(0)->GetAsString();
-    const UnicodeString concat = ZvIsMSSQL() ? u"+" : u"||";
-    if (UdfIsSelection(value))
-      return u"EXISTS (" + value + u" AND " + v + u" LIKE '%' " + concat + u" OBJ_ID " + concat + u" '%')";
-    // Anything else is a comma list of quoted object identifiers.
-    UnicodeString r;
-    size_t start = 0;
-    for (;;) {
-      const size_t comma = value.find(u',', start);
-      const UnicodeString item =
-          ZvTrimApostrofes(Trim(value.substr(start, comma == UnicodeString::npos ? UnicodeString::npos : comma - start)));
-      ZRL_ASSERT(item.empty() || CFxOID::IsValid(item));
-      if (!r.empty()) r += u" OR ";
-      r += v + u" LIKE " + QuotedStr(u"%" + item + u"%");
-      if (comma == UnicodeString::npos) break;
-      start = comma + 1;
-    }
-    return r;
+    return RollMemoFragment(FValues->GetParam(0)->GetAsString(), v);
   }
   return v + u" LIKE {:VALUE} ESCAPE '~'";
+}
+
+UnicodeString TZvDynamicSQLConditionLinkRuntimeUDF::RollMemoFragment(const UnicodeString& AValue,
+                                                                 const UnicodeString& AColumn) {
+  const UnicodeString concat = ZvIsMSSQL() ? u"+" : u"||";
+  if (UdfIsSelection(AValue))
+    return u"EXISTS (" + AValue + u" AND " + AColumn + u" LIKE '%' " + concat + u" OBJ_ID " + concat + u" '%')";
+  // Anything else is a comma list of quoted object identifiers.
+  UnicodeString r;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = AValue.find(u',', start);
+    const UnicodeString item =
+        ZvTrimApostrofes(Trim(AValue.substr(start, comma == UnicodeString::npos ? UnicodeString::npos : comma - start)));
+    ZRL_ASSERT(item.empty() || CFxOID::IsValid(item));
+    if (!r.empty()) r += u" OR ";
+    r += AColumn + u" LIKE " + QuotedStr(u"%" + item + u"%");
+    if (comma == UnicodeString::npos) break;
+    start = comma + 1;
+  }
+  return r;
 }
 
 UnicodeString TZvDynamicSQLConditionLinkRuntimeUDF::NumberFragment(const TZvBusinessFieldDescRecord& ADesc) {

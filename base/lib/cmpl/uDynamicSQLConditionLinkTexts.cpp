@@ -1,13 +1,16 @@
 // The condition link's default values by data type and subtype, and its
 // display text with the cache and the decorations.
 #include <cmath>
+#include <memory>
 
 #include "DateUtils.h"
 #include "FloatFormat.h"
 #include "iAppContext.h"
+#include "iBOExtensions.h"
 #include "iBusinessFields.h"
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
+#include "iObjectSpaces.h"
 #include "iZelvo.h"
 #include "uCoreFunc.h"
 #include "uDynamicSQLConditionLink.h"
@@ -299,21 +302,27 @@ UnicodeString TZvConditionLink::BusinessObjectDisplayText() {
   for (int i = 0; i < ids.Count(); ++i)
     if (!ids.Get(i).empty()) found.push_back(ids.Get(i));
   if (found.empty()) return kTextNoneSelected;
+  const UnicodeString field = GetParamValue(u"DisplayField");
+  int32_t length = 20;
+  if (!TryStrToInt(Trim(GetParamValue(u"DisplayLength")), length)) length = 20;
   UnicodeString text;
   for (const UnicodeString& id : found) {
-    UnicodeString name = id;
     try {
-      if (!ZRLGuid::IsNull(clsid)) {
-        const UnicodeString display = ZvGetBODisplayNames(fObjectSpace, clsid, {id});
-        if (!display.empty()) name = display;
+      IRef<IZvBusinessObject> object;
+      if (fObjectSpace && fObjectSpace->LoadWhenExists(clsid, id, object)) {
+        IRef<IZvBusinessData> data = Supports<IZvBusinessData>(object);
+        ZRL_ASSERT(data);
+        std::unique_ptr<TZvParameter> value(data->CreateFieldParamRec(field));
+        data->GetFieldValueRec(value.get(), 0, false);
+        text += value->GetAsString().substr(0, static_cast<size_t>(std::max(length, 0))) + u" ;";
+      } else {
+        text += id + u" ;";
       }
     } catch (const Exception&) {
-      // One object that cannot be read shows its ID.
+      // An object that cannot be read leaves its ID out.
     }
-    int32_t length = 20;
-    if (!TryStrToInt(Trim(GetParamValue(u"DisplayLength")), length)) length = 20;
-    text += name.substr(0, static_cast<size_t>(std::max(length, 0))) + u" ;";
   }
+  if (text.empty()) return kTextNoneSelected;
   return text;
 }
 

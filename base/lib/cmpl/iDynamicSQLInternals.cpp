@@ -1,0 +1,117 @@
+#include "iDynamicSQLInternals.h"
+
+#include "Encoding.h"
+#include "ZALShaHash.h"
+#include "iZRLStrings.h"
+#include "uLogs.h"
+#include "uSql.h"
+
+namespace {
+
+constexpr const char16_t* kTweakDelimiter = u"|DeLiM|";
+constexpr const char16_t* kTweakBreak = u"\r\n";
+
+}  // namespace
+
+UnicodeString ZvDynSqlIdentHash(const UnicodeString& AText) {
+  bool replaced = false;
+  TBytes bytes = TEncoding::Shared(1250).GetBytes(AText, replaced);
+  if (replaced) bytes = TEncoding::UTF8().GetBytes(AText);
+  return ZRLBase64::EncodeBase64(ZALShaHash::HashOfBytes(bytes, aSHA256));
+}
+
+int TZvTweakJoin::TStoreItemComparer::Compare(const TStoreItem& A, const TStoreItem& B) {
+  if (A.fType != B.fType) return A.fType < B.fType ? -1 : 1;
+  return A.fUnionSQL.compare(B.fUnionSQL) < 0 ? -1 : (A.fUnionSQL == B.fUnionSQL ? 0 : 1);
+}
+
+#define OLVAR_TWEAK_ANSWER(I)     \
+  if (iid == I::IID) {            \
+    *obj = static_cast<I*>(this); \
+    _AddRef();                    \
+    return S_OK;                  \
+  }
+
+HRESULT TZvTweakJoin::QueryInterface(const TGUID& iid, void** obj) {
+  OLVAR_TWEAK_ANSWER(IZvTweakJoin)
+  OLVAR_TWEAK_ANSWER(IZvTweakPersistence)
+  OLVAR_TWEAK_ANSWER(IZvTweakIdentHash)
+  return TZvInterfacedObject::QueryInterface(iid, obj);
+}
+#undef OLVAR_TWEAK_ANSWER
+
+void TZvTweakJoin::Add(const UnicodeString& AUnionSQL, TZvTweakType AType) {
+  const TStoreItem item = TStoreItem::New(AUnionSQL, AType);
+  for (const TStoreItem& u : fUnions)
+    if (TStoreItemComparer::Compare(u, item) == 0) throw EUnionAlreadyExists(Format(SZvUnionAlreadyExists, {AUnionSQL}));
+  fUnions.push_back(item);
+}
+
+UnicodeString TZvTweakJoin::SQL() {
+  UnicodeString r;
+  for (size_t i = 0; i < fUnions.size(); ++i) {
+    if (i > 0) r += UnicodeString(kTweakBreak) + u"UNION ALL" + kTweakBreak;
+    r += UnicodeString(u"--unioncnd") + kTweakBreak + fUnions[i].fUnionSQL;
+  }
+  return r;
+}
+
+void TZvTweakJoin::Clear(TZvTweakType AType) {
+  std::erase_if(fUnions, [AType](const TStoreItem& AItem) { return AItem.fType == AType; });
+}
+
+void TZvTweakJoin::ClearAll() { fUnions.clear(); }
+
+UnicodeString TZvTweakJoin::SQLJoinTable() {
+  const UnicodeString sql = SQL();
+  if (sql.empty()) return UnicodeString();
+  return UnicodeString(u"(SELECT Parent_ID FROM (") + kTweakBreak + sql + kTweakBreak +
+         u") FASTSEARCHFILTERUNION GROUP BY Parent_ID HAVING COUNT(*) = " +
+         IntToStr(static_cast<int32_t>(fUnions.size())) + u") FASTSEARCHFILTER";
+}
+
+UnicodeString TZvTweakJoin::SQLJoinExpression(const UnicodeString& AMainAlias) {
+  return AMainAlias + u".ID = FASTSEARCHFILTER.Parent_ID";
+}
+
+UnicodeString TZvTweakJoin::SQLJoin(const UnicodeString& AMainAlias) {
+  const UnicodeString table = SQLJoinTable();
+  if (table.empty()) return UnicodeString();
+  return u"JOIN " + table + u" ON " + SQLJoinExpression(AMainAlias);
+}
+
+UnicodeString TZvTweakJoin::Save() {
+  UnicodeString r;
+  for (const TStoreItem& u : fUnions)
+    r += u.fUnionSQL + kTweakDelimiter + IntToStr(static_cast<int32_t>(u.fType)) + kTweakDelimiter;
+  return r;
+}
+
+void TZvTweakJoin::Load(const UnicodeString& AData) {
+  ClearAll();
+  const UnicodeString delimiter = kTweakDelimiter;
+  size_t pos = 0;
+  for (;;) {
+    const size_t first = AData.find(delimiter, pos);
+    if (first == UnicodeString::npos) break;
+    const size_t second = AData.find(delimiter, first + delimiter.size());
+    if (second == UnicodeString::npos) break;
+    const UnicodeString part = AData.substr(pos, first - pos);
+    const int32_t type = StrToInt(AData.substr(first + delimiter.size(), second - first - delimiter.size()));
+    // A saved form comes from outside: only a plain SELECT joins the query.
+    if (!CFxSql::IsSelect(part) || !CFxSql::IsFragment(part)) {
+      EZvTweakJoin e(Format(SZvTweakPartRefused, {QuotedStr(part)}));
+      ZvErrorLog().LogException(e);
+      throw e;
+    }
+    if (type < gbhtScripting || type > gbhtSpecfilters) throw EConvertError(Format(u"'%s' is not a valid tweak type", {IntToStr(type)}));
+    Add(part, static_cast<TZvTweakType>(type));
+    pos = second + delimiter.size();
+  }
+}
+
+UnicodeString TZvTweakJoin::GetIdentHash() {
+  UnicodeString text;
+  for (const TStoreItem& u : fUnions) text += u.fUnionSQL + kTweakBreak;
+  return ZvDynSqlIdentHash(text);
+}
