@@ -24,6 +24,9 @@ int ZCLMessageBox::InternalShow(const UnicodeString& ACaption, const UnicodeStri
   return ZRLThreadHelper::CallOnMainThread<int>([&]() -> int {
     auto form = std::make_unique<TZCLMessageBoxForm>(ACaption, AText, AAdvancedText, AType, AButtons, ADefault,
                                                      AParams, AHelpContext);
+    form->ScriptInfo.WithBeep = AWithBeep;
+    form->ScriptInfo.Beep = ZRLMessageBox::BeepFor(AType, AWithBeep);
+    form->ScriptInfo.ParentForm = dynamic_cast<TForm*>(AParentForm);
     if (AParentIntf) return AParentIntf->ShowModalOnMe(form.get());
     return ZCLDialogs::ShowModal(form.get(), AParentForm);
   });
