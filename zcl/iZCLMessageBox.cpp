@@ -26,7 +26,11 @@ int ZCLMessageBox::InternalShow(const UnicodeString& ACaption, const UnicodeStri
                                                      AParams, AHelpContext);
     form->ScriptInfo.WithBeep = AWithBeep;
     form->ScriptInfo.Beep = ZRLMessageBox::BeepFor(AType, AWithBeep);
-    form->ScriptInfo.ParentForm = dynamic_cast<TForm*>(AParentForm);
+    // The reserved parents are no objects: kept as they are, never cast.
+    if (AParentForm == ZvParentFormWithoutPopup || AParentForm == ZvParentFormTopMost)
+      form->ScriptInfo.ParentForm = static_cast<TForm*>(AParentForm);
+    else
+      form->ScriptInfo.ParentForm = dynamic_cast<TForm*>(AParentForm);
     if (AParentIntf) return AParentIntf->ShowModalOnMe(form.get());
     return ZCLDialogs::ShowModal(form.get(), AParentForm);
   });

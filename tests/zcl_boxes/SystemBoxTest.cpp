@@ -132,6 +132,9 @@ TEST_F(ZclSystemBox, OneScriptAnswersTheFrameworkBoxAndTheSystemBox) {
   };
   for (auto& u : unanswered)
     EXPECT_EQ(ZvMessageBox(u"F", u"T", mdConfirm, u.Buttons, u.Default), u.Result) << u.Buttons;
+  // A reserved parent reaches the record as it is.
+  EXPECT_EQ(ZvMessageBox(u"F", u"T", mdInformation, mdbOk, 0, 0, ZvParentFormTopMost), mrOk);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes().back().Info.ParentForm, ZvParentFormTopMost);
 }
 
 TEST_F(ZclSystemBox, BeepParentsAndTheTaskBarButton) {
