@@ -115,7 +115,12 @@ TEST_F(ZclMessageBox, TheCopyTextListsCaptionTextAndButtons) {
   EXPECT_EQ(ZvBeepLog().back(), "MessageBeep $0");
 
   ZvClipboardFailOpens(100);
+  ZvClearMessageBoxRecords();
   form.CopyButton()->Click();
+  auto shown = ZvMessageBoxRecords();
+  ASSERT_EQ(shown.size(), 1u) << "through the system box";
+  EXPECT_EQ(shown[0].Text.substr(0, 40), u"Nepodařilo se uložit text do schránky.\r\n");
+  EXPECT_EQ(shown[0].Owner, form.Handle());
   auto boxes = ZvHeadlessDialogs().Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Info.Text, u"Nepodařilo se uložit text do schránky.");
