@@ -5,6 +5,7 @@
 #include "iDPIScaling.h"
 #include "iZCLFunc.h"
 #include "iZCLDialogs.h"
+#include "uZRLSystemMessageBox.h"
 #include "uGUIProject.h"
 #include "uImageListACe.h"
 #include "uKvorStylesACe.h"
@@ -32,6 +33,9 @@
 #include "uZCLRadioButton.h"
 #include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
+#include "fWaitWin.h"
+#include "uZvSpeedButton.h"
+#include "uZCLImage.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
 // at the standard height scaled for the screen.
@@ -48,13 +52,17 @@ static const TUnitEntry kUnits[] = {
     {"iAntiFlicker", iAntiFlickerInitialization, iAntiFlickerFinalization},
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
     {"uZCLButton", uZCLButtonInitialization, uZCLButtonFinalization},
+    {"uZCLImage", uZCLImageInitialization, uZCLImageFinalization},
+    {"uZvSpeedButton", uZvSpeedButtonInitialization, uZvSpeedButtonFinalization},
     {"uImageListACe", uImageListACeInitialization, uImageListACeFinalization},
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},
+    {"uZRLSystemMessageBox", uZRLSystemMessageBoxInitialization, uZRLSystemMessageBoxFinalization},
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
     {"uZCLFileIterator", uZCLFileIteratorInitialization, uZCLFileIteratorFinalization},
     {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
+    {"fWaitWin", fWaitWinInitialization, fWaitWinFinalization},
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
     {"uZCLDatasetSeams", uZCLDatasetSeamsInitialization, uZCLDatasetSeamsFinalization},
     {"uZCLEdit", uZCLEditInitialization, uZCLEditFinalization},

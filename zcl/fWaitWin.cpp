@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "uZCLBitmap.h"
 #include "uZCLImage.h"
 #include "uZCLLabel.h"
 #include "uZCLProgressBar.h"
@@ -21,7 +22,45 @@ void WaitTraceLine(const std::string& ALine) {
 
 constexpr int kProgressRow = 24;
 
+IRef<TZvFormWaitWinBoard> gFormBoard;
+
 }  // namespace
+
+TIcon* ZvNewApplicationIcon() {
+  TBitmap bitmap(32, 32);
+  TCanvas& c = bitmap.Canvas();
+  c.Brush.SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, 32, 32));
+  c.Pen.SetColor(TColor(0x7F3F10));
+  c.Brush.SetColor(TColor(0xC07830));
+  c.Ellipse(Rect(1, 1, 31, 31));
+  c.Pen.SetColor(clWhite);
+  c.Brush.SetColor(clWhite);
+  c.Ellipse(Rect(8, 8, 24, 24));
+  c.Pen.SetColor(TColor(0xC07830));
+  c.Brush.SetColor(TColor(0xC07830));
+  c.Ellipse(Rect(12, 12, 20, 20));
+  bitmap.SetTransparentMode(tmFixed);
+  bitmap.SetTransparentColor(clFuchsia);
+  bitmap.SetTransparent(true);
+  auto* icon = new TIcon;
+  TZvBitmap::ConvertBitmapToIcon(&bitmap, icon);
+  return icon;
+}
+
+IRef<TZvFormWaitWinBoard> ZvFormWaitWinBoard() { return gFormBoard; }
+
+void fWaitWinInitialization() {
+  gFormBoard = MakeObj<TZvFormWaitWinBoard>();
+  ZvWaitWinManager().SetDefaultWaitWinBoard(IRef<IZvWaitBoard>(gFormBoard.get()));
+}
+
+void fWaitWinFinalization() {
+  ZvWaitWinManager().SetBoard(nullptr);
+  ZvWaitWinManager().SetDefaultWaitWinBoard(nullptr);
+  if (gFormBoard) gFormBoard->Dispose();
+  gFormBoard = nullptr;
+}
 
 std::vector<std::string> ZvWaitWinFormTrace() {
   std::lock_guard<std::mutex> g(gWaitTraceLock);
@@ -65,8 +104,9 @@ TWaitWinForm::TWaitWinForm(TComponent* AOwner) : TForm(AOwner) {
   barProgress->SetBounds(56, 74, 273, 16);
   barProgress->SetTabOrder(0);
 
-  // The application's picture: the information type image of the
-  // framework's lists, when they are up.
+  std::unique_ptr<TIcon> icon(ZvNewApplicationIcon());
+  TZvBitmap::ConvertIconToTransparentBitmap(icon.get(), &img->Picture().Bitmap());
+  img->PictureChanged();
   TRect wa = Screen()->PrimaryMonitor()->WorkareaRect;
   SetBounds(wa.Left + (wa.Width() - Width()) / 2, wa.Top + (wa.Height() - Height()) / 2, Width(), Height());
   WaitTraceLine("WaitWinForm.FormCreate: " + std::to_string(Handle()));

@@ -11,6 +11,7 @@ class TZCLImage;
 class TZCLLabel;
 class TZCLProgressBar;
 class TZvFormWaitWinBoard;
+class TIcon;
 
 class TWaitWinForm : public TForm {
  public:
@@ -53,6 +54,19 @@ class TZvFormWaitWinBoard : public TInterfacedObject, public virtual IZvWaitBoar
   int fRefreshes = 0;
 };
 
+// The application's icon (our own artwork: a blue disc with a white ring on
+// a transparent ground, 32 x 32), owned by the caller.
+TIcon* ZvNewApplicationIcon();
+
+// The form board of this unit, the main thread's default board from unit
+// start to unit end; nullptr outside.
+IRef<TZvFormWaitWinBoard> ZvFormWaitWinBoard();
+
 // Traces of the wait form ("WaitWinForm.FormCreate: 5", ...).
 std::vector<std::string> ZvWaitWinFormTrace();
 void ZvClearWaitWinFormTrace();
+
+// Makes one form board the calling (main) thread's default board; the end
+// gives the thread no explicit and no default board and disposes it.
+void fWaitWinInitialization();
+void fWaitWinFinalization();

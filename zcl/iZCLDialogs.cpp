@@ -1,6 +1,8 @@
 #include "iZCLDialogs.h"
 
 #include "iInteractiveACe.h"
+#include "iZCLMessageBox.h"
+#include "uZCLMessageBoxForm.h"
 #include "iThreads.h"
 #include "uAppContext.h"
 #include "uHelperTWinControl.h"
@@ -156,7 +158,8 @@ TCustomForm* ZCLDialogs::GetParentForm(TControl* AControl) {
 }
 
 int TZCLDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
-  return ZvHeadlessDialogs().ShowMessageBox(AInfo);
+  return ZCLMessageBox::Show(AInfo.Caption, AInfo.Text, AInfo.Type, AInfo.Buttons, AInfo.Default, AInfo.Params,
+                             AInfo.WithBeep, AInfo.ParentForm, AInfo.HelpContext);
 }
 
 int TZCLDialogService::ShowModal(TForm* AForm, TForm* AParentForm) { return ZCLDialogs::ShowModal(AForm, AParentForm); }
@@ -166,6 +169,12 @@ TForm* TZCLDialogService::ParentFormOf(TControl* AControl) {
 }
 
 void ZvScriptedModalHook(TCustomForm* AForm) {
+  // A message box is answered as a box: from its buttons, recorded with
+  // its caption and text.
+  if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(AForm)) {
+    box->SetModalResult(ZvHeadlessDialogs().AnswerBox(box->ScriptInfo, box->UnansweredResult()));
+    return;
+  }
   auto* form = dynamic_cast<TForm*>(AForm);
   AForm->SetModalResult(ZvHeadlessDialogs().ShowModal(form, dynamic_cast<TForm*>(AForm->PopupParent())));
 }

@@ -39,8 +39,8 @@ class ZCLDialogs {
   static TCustomForm* GetParentForm(TControl* AControl);
 };
 
-// The dialog service of a process with the component layer: boxes as the
-// headless service answers them, modal forms through ZCLDialogs.
+// The dialog service of a process with the component layer: boxes are the
+// framework's message box (ZCLMessageBox), modal forms go through ZCLDialogs.
 class TZCLDialogService : public TInterfacedObject, public IZvDialogService {
  public:
   int ShowMessageBox(const TZvMessageBoxInfo& AInfo) override;
@@ -50,7 +50,9 @@ class TZCLDialogService : public TInterfacedObject, public IZvDialogService {
 
 // The modal hook of the module and the host tool: the next answer of the
 // dialog script becomes the modal result (the form is recorded there);
-// without one the form closes with mrCancel.
+// without one the form closes with mrCancel. A message-box form is
+// answered and recorded as a box: a scripted answer among its buttons,
+// else its default button (Escape's result when it has none).
 void ZvScriptedModalHook(TCustomForm* AForm);
 
 void iZCLDialogsInitialization();

@@ -24,6 +24,13 @@ int ZCLMessageBox::InternalShow(const UnicodeString& ACaption, const UnicodeStri
   return ZRLThreadHelper::CallOnMainThread<int>([&]() -> int {
     auto form = std::make_unique<TZCLMessageBoxForm>(ACaption, AText, AAdvancedText, AType, AButtons, ADefault,
                                                      AParams, AHelpContext);
+    form->ScriptInfo.WithBeep = AWithBeep;
+    form->ScriptInfo.Beep = ZRLMessageBox::BeepFor(AType, AWithBeep);
+    // The reserved parents are no objects: kept as they are, never cast.
+    if (AParentForm == ZvParentFormWithoutPopup || AParentForm == ZvParentFormTopMost)
+      form->ScriptInfo.ParentForm = static_cast<TForm*>(AParentForm);
+    else
+      form->ScriptInfo.ParentForm = dynamic_cast<TForm*>(AParentForm);
     if (AParentIntf) return AParentIntf->ShowModalOnMe(form.get());
     return ZCLDialogs::ShowModal(form.get(), AParentForm);
   });

@@ -2,6 +2,7 @@
 
 #include "ActnList.h"
 #include "Styles.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -44,13 +45,53 @@ TTextFormat SpeedTextFormat(uint32_t AFlags) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Direction
+
+TBiDiMode TVCLCustomSpeedButton::BiDiMode() const {
+  if (!fParentBiDiMode) return fBiDiMode;
+  return Parent() && Parent()->UseRightToLeftAlignment() ? bdRightToLeft : bdLeftToRight;
+}
+
+void TVCLCustomSpeedButton::SetBiDiMode(TBiDiMode AValue) {
+  fParentBiDiMode = false;
+  if (fBiDiMode == AValue) return;
+  fBiDiMode = AValue;
+  Invalidate();
+}
+
+void TVCLCustomSpeedButton::SetParentBiDiMode(bool AValue) {
+  if (fParentBiDiMode == AValue) return;
+  fParentBiDiMode = AValue;
+  Invalidate();
+}
+
+uint32_t TVCLCustomSpeedButton::DrawTextBiDiModeFlags(uint32_t AFlags) const {
+  uint32_t r = AFlags;
+  if (UseRightToLeftAlignment()) {
+    if (r & DT_RIGHT)
+      r &= ~static_cast<uint32_t>(DT_RIGHT);
+    else if (!(r & DT_CENTER))
+      r |= DT_RIGHT;
+  }
+  if (UseRightToLeftReading()) r |= DT_RTLREADING;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
 // Glyph lists and their cache
 
 TVCLGlyphList::TVCLGlyphList(int AWidth, int AHeight) : TImageList(nullptr) { SetSize(AWidth, AHeight); }
 
 int TVCLGlyphList::AddMasked(TBitmap& AImage, TColor AMaskColor) {
-  int index = TImageList::AddMasked(AImage, AMaskColor);
-  if (index < 0) return index;
+  // A freed slot is taken again before the list grows.
+  int index = 0;
+  while (index < static_cast<int>(Used.size()) && Used[index]) ++index;
+  if (index < TImageList::Count()) {
+    TImageList::ReplaceMasked(index, AImage, AMaskColor);
+  } else {
+    index = TImageList::AddMasked(AImage, AMaskColor);
+    if (index < 0) return index;
+  }
   if (static_cast<int>(Used.size()) <= index) Used.resize(index + 1, false);
   Used[index] = true;
   ++FCount;
@@ -378,6 +419,22 @@ void TVCLCustomSpeedButton::SetImageIndexes(int AImage, int ADisabled, int AHot,
   Invalidate();
 }
 
+void TVCLCustomSpeedButton::SetListImageIndex(int AValue) {
+  SetImageIndexes(AValue, DisabledImageIndex(), HotImageIndex(), PressedImageIndex(), SelectedImageIndex());
+}
+void TVCLCustomSpeedButton::SetDisabledImageIndex(int AValue) {
+  SetImageIndexes(ListImageIndex(), AValue, HotImageIndex(), PressedImageIndex(), SelectedImageIndex());
+}
+void TVCLCustomSpeedButton::SetHotImageIndex(int AValue) {
+  SetImageIndexes(ListImageIndex(), DisabledImageIndex(), AValue, PressedImageIndex(), SelectedImageIndex());
+}
+void TVCLCustomSpeedButton::SetPressedImageIndex(int AValue) {
+  SetImageIndexes(ListImageIndex(), DisabledImageIndex(), HotImageIndex(), AValue, SelectedImageIndex());
+}
+void TVCLCustomSpeedButton::SetSelectedImageIndex(int AValue) {
+  SetImageIndexes(ListImageIndex(), DisabledImageIndex(), HotImageIndex(), PressedImageIndex(), AValue);
+}
+
 void TVCLCustomSpeedButton::SetGroupIndex(int AValue) {
   if (FGroupIndex == AValue) return;
   FGroupIndex = AValue;
@@ -665,3 +722,86 @@ void TVCLCustomSpeedButton::Paint() {
   FGlyph->Draw(c, AdjustContentRect(paintRect), offset, Caption(), FLayout, FMargin, FSpacing, FState, FTransparent,
                flags);
 }
+
+// ---------------------------------------------------------------------------
+// Class information
+
+namespace {
+
+const TZvEnumInfo& SpeedButtonLayoutInfo() {
+  static const TZvEnumInfo info{u"TButtonLayout", {u"blGlyphLeft", u"blGlyphRight", u"blGlyphTop", u"blGlyphBottom"}};
+  return info;
+}
+
+const TZvEnumInfo& SpeedButtonBiDiModeInfo() {
+  static const TZvEnumInfo info{
+      u"TBiDiMode", {u"bdLeftToRight", u"bdRightToLeft", u"bdRightToLeftNoAlign", u"bdRightToLeftReadingOnly"}};
+  return info;
+}
+
+}  // namespace
+
+void uVCLSpeedButtonInitialization() {
+  ZvRegisterControlClasses();
+  using B = TVCLCustomSpeedButton;
+  TZvClassBuilder<B>(u"TVCLCustomSpeedButton", ZvClassInfo<TGraphicControl>());
+  // The platform's published list but the glyph (the framework's buttons
+  // take it from named image lists).
+  TZvClassBuilder<TVCLSpeedButton> b(u"TVCLSpeedButton", ZvClassInfo<B>());
+  b.Owned()
+      .Prop(u"AllowAllUp", &B::AllowAllUp, &B::SetAllowAllUp)
+      .Default(false)
+      .EnumProp(u"BiDiMode", &SpeedButtonBiDiModeInfo(), &B::BiDiMode, &B::SetBiDiMode)
+      .Stored([](TVCLSpeedButton* x) { return !x->ParentBiDiMode(); })
+      .Prop(u"GroupIndex", &B::GroupIndex, &B::SetGroupIndex)
+      .Default(0)
+      .Prop(u"Down", &B::Down, &B::SetDown)
+      .Default(false)
+      .Prop(u"DisabledImageIndex", &B::DisabledImageIndex, &B::SetDisabledImageIndex)
+      .Default(-1)
+      .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption)
+      .Prop(u"ImageIndex", &B::ListImageIndex, &B::SetListImageIndex)
+      .Default(-1)
+      .Prop(u"HotImageIndex", &B::HotImageIndex, &B::SetHotImageIndex)
+      .Default(-1)
+      .Prop(u"Flat", &B::Flat, &B::SetFlat)
+      .Default(false)
+      .EnumProp(u"Layout", &SpeedButtonLayoutInfo(), &B::Layout, &B::SetLayout)
+      .Default(static_cast<int32_t>(blGlyphLeft))
+      .Prop(u"Margin", &B::Margin, &B::SetMargin)
+      .Default(-1)
+      .Prop(u"NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs)
+      .Default(1)
+      .Prop(u"ParentBiDiMode", &B::ParentBiDiMode, &B::SetParentBiDiMode)
+      .Default(true)
+      .Prop(u"PressedImageIndex", &B::PressedImageIndex, &B::SetPressedImageIndex)
+      .Default(-1)
+      .Prop(u"SelectedImageIndex", &B::SelectedImageIndex, &B::SetSelectedImageIndex)
+      .Default(-1)
+      .Prop(u"Spacing", &B::Spacing, &B::SetSpacing)
+      .Default(4)
+      .Prop(u"Transparent", &B::Transparent, &B::SetTransparent)
+      .Default(true);
+  // The image names: stored, nothing else.
+  struct {
+    const char16_t* Name;
+    UnicodeString B::*Field;
+  } const names[] = {{u"ImageName", &B::ImageName},
+                     {u"DisabledImageName", &B::DisabledImageName},
+                     {u"HotImageName", &B::HotImageName},
+                     {u"PressedImageName", &B::PressedImageName},
+                     {u"SelectedImageName", &B::SelectedImageName}};
+  for (auto& n : names) {
+    TZvPropInfo p;
+    p.Name = n.Name;
+    p.Kind = tkUString;
+    auto field = n.Field;
+    p.GetValue = [field](TObject* o) { return Variant(static_cast<B*>(o)->*field); };
+    p.SetValue = [field](TObject* o, const Variant& v) { static_cast<B*>(o)->*field = v.AsString(); };
+    p.Default = Variant(UnicodeString());
+    ZvRegisterClassInfo(typeid(TVCLSpeedButton), u"TVCLSpeedButton", ZvClassInfo<B>()).Props.push_back(std::move(p));
+  }
+  RegisterClass(ZvClassInfo<TVCLSpeedButton>());
+}
+
+void uVCLSpeedButtonFinalization() {}

@@ -18,6 +18,7 @@
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 using TNumGlyphs = int;  // 1 .. 4
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 // One size of state images, shared by every button; freed slots are marked
 // unused, and the list leaves the cache when none is used.
@@ -138,6 +139,19 @@ class TVCLCustomSpeedButton : public TGraphicControl {
   TImageList* Images() const { return FGlyph->FImages; }
   void SetImages(TImageList* AValue);
   void SetImageIndexes(int AImage, int ADisabled = -1, int AHot = -1, int APressed = -1, int ASelected = -1);
+  // The image list's indexes one by one (for streams).
+  int ListImageIndex() const { return FGlyph->FImageIndex; }
+  void SetListImageIndex(int AValue);
+  int DisabledImageIndex() const { return FGlyph->FDisabledImageIndex; }
+  void SetDisabledImageIndex(int AValue);
+  int HotImageIndex() const { return FGlyph->FHotImageIndex; }
+  void SetHotImageIndex(int AValue);
+  int PressedImageIndex() const { return FGlyph->FPressedImageIndex; }
+  void SetPressedImageIndex(int AValue);
+  int SelectedImageIndex() const { return FGlyph->FSelectedImageIndex; }
+  void SetSelectedImageIndex(int AValue);
+  // Names of an image collection's images: kept and streamed, not drawn.
+  UnicodeString ImageName, DisabledImageName, HotImageName, PressedImageName, SelectedImageName;
 
   int DrawTextFlags() const { return FDrawTextFlags; }
   void SetDrawTextFlags(int AValue) { FDrawTextFlags = AValue; }
@@ -151,6 +165,18 @@ class TVCLCustomSpeedButton : public TGraphicControl {
   void SetDrawAsLinkDisabledColor(TColor AValue);
   bool DrawHotAsExclusive() const { return fDrawHotAsExclusive; }
   void SetDrawHotAsExclusive(bool AValue) { fDrawHotAsExclusive = AValue; }
+
+  // The parent's direction while ParentBiDiMode is on (a right-to-left
+  // parent gives bdRightToLeft); setting a mode turns it off.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode AValue);
+  bool ParentBiDiMode() const { return fParentBiDiMode; }
+  void SetParentBiDiMode(bool AValue);
+  bool UseRightToLeftAlignment() const { return BiDiMode() == bdRightToLeft; }
+  bool UseRightToLeftReading() const { return BiDiMode() != bdLeftToRight; }
+  // Right-to-left alignment swaps left and right (centre stays); reading
+  // order adds DT_RTLREADING.
+  uint32_t DrawTextBiDiModeFlags(uint32_t AFlags) const;
 
   TButtonState State() const { return FState; }
   bool MouseInControl() const { return FMouseInControl; }
@@ -171,7 +197,6 @@ class TVCLCustomSpeedButton : public TGraphicControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   TControlActionLink* CreateActionLink() override;
-  uint32_t DrawTextBiDiModeFlags(uint32_t AFlags) const { return AFlags; }
   void UpdateExclusive();
   void UpdateTracking();
   TButtonState FState = bsUp;
@@ -196,9 +221,15 @@ class TVCLCustomSpeedButton : public TGraphicControl {
   TColor fDrawAsLinkEnabledColor = 0;
   TColor fDrawAsLinkDisabledColor = 0;
   bool fDrawHotAsExclusive = false;
+  TBiDiMode fBiDiMode = bdLeftToRight;
+  bool fParentBiDiMode = true;
 };
 
 class TVCLSpeedButton : public TVCLCustomSpeedButton {
  public:
   using TVCLCustomSpeedButton::TVCLCustomSpeedButton;
 };
+
+// Class information of the copy's buttons for component streams.
+void uVCLSpeedButtonInitialization();
+void uVCLSpeedButtonFinalization();

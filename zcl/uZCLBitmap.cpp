@@ -47,3 +47,16 @@ void TZvBitmap::ConvertIconToBitmap(TIcon* AIcon, TBitmap* ABitmap) {
   temporary.ConvertFromIcon(AIcon);
   ABitmap->Assign(&temporary);
 }
+
+void TZvBitmap::ConvertIconToTransparentBitmap(TIcon* AIcon, TBitmap* ABitmap) {
+  ConvertIconToBitmap(AIcon, ABitmap);
+  for (int y = 0; y < ABitmap->Height(); ++y) {
+    uint32_t* row = ABitmap->ScanLine(y);
+    for (int x = 0; x < ABitmap->Width(); ++x)
+      if ((row[x] >> 24) == 0) ABitmap->SetPixel(x, y, clFuchsia);
+  }
+  ABitmap->SetPixelFormat(pf24bit);
+  ABitmap->SetTransparentMode(tmFixed);
+  ABitmap->SetTransparentColor(clFuchsia);
+  ABitmap->SetTransparent(true);
+}

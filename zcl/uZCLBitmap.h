@@ -15,4 +15,7 @@ class TZvBitmap : public TBitmap {
   void ConvertFromIcon(TIcon* AIcon);
   static void ConvertBitmapToIcon(TBitmap* ABitmap, TIcon* AIcon);
   static void ConvertIconToBitmap(TIcon* AIcon, TBitmap* ABitmap);
+  // The icon as a 24-bit bitmap whose masked pixels are the transparent
+  // fuchsia (for image controls, which draw a bitmap's transparent colour).
+  static void ConvertIconToTransparentBitmap(TIcon* AIcon, TBitmap* ABitmap);
 };

@@ -104,3 +104,13 @@ void TZCLCustImage::LoadFromResourceName(HINSTANCE AInstance, const UnicodeStrin
   }
   PictureChanged();
 }
+
+void uZCLImageInitialization() {
+  TPicture::RegisterFileFormat(u"PNG", u"Portable Network Graphics", u"TPNGImage", [] { return new TPNGImage; });
+  TPicture::RegisterFileFormat(u"JPG", u"jpeg file", u"TZvGDIPPicture", [] { return new TZvGDIPPicture; });
+}
+
+void uZCLImageFinalization() {
+  TPicture::UnregisterFileFormatClass(u"TPNGImage");
+  TPicture::UnregisterFileFormatClass(u"TZvGDIPPicture");
+}

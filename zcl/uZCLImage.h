@@ -85,3 +85,8 @@ class TZCLImage : public TZCLCustImage {
  public:
   using TZCLCustImage::TZCLCustImage;
 };
+
+// Pictures loaded from ".png" files become TPNGImage, from ".jpg" files
+// TZvGDIPPicture, from unit start to unit end.
+void uZCLImageInitialization();
+void uZCLImageFinalization();

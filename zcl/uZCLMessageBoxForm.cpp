@@ -124,6 +124,8 @@ TZCLMessageBoxForm::TZCLMessageBoxForm(const UnicodeString& ACaption, const Unic
   FAdvancedText = AAdvancedText;
   FParams = AParams;
   if (ADefault >= 1 && ADefault <= static_cast<int>(FButtons.size())) FDefaultButton = FButtons[ADefault - 1];
+  ScriptInfo = ZRLMessageBox::MakeInfo(ACaption, AText, AType, AButtons, ADefault, AParams, false, nullptr,
+                                       AHelpContext);
   CreateControls();
   LayoutForm();
 }
@@ -133,6 +135,14 @@ TZCLMessageBoxForm::~TZCLMessageBoxForm() {
   FIcon = nullptr;
   if (fWaitWinBoard) fWaitWinBoard->Dispose();
   fWaitWinBoard = nullptr;
+}
+
+int TZCLMessageBoxForm::UnansweredResult() const {
+  auto has = [&](TMsgDlgBtn b) { return std::find(FButtons.begin(), FButtons.end(), b) != FButtons.end(); };
+  if (has(FDefaultButton)) return ButtonModalResult(FDefaultButton);
+  if (has(mbCancel)) return mrCancel;
+  if (has(mbOK)) return mrOk;
+  return ButtonModalResult(FButtons.front());
 }
 
 int TZCLMessageBoxForm::GetBottomPanelHeight() { return FBottomPanel->Height(); }
@@ -206,14 +216,7 @@ void TZCLMessageBoxForm::CreateControls() {
     FImage->SetBounds(S(25), S(25) + (S(h) - h) / 2, FIcon->Width(), h);
     TBitmap& picture = FImage->Picture().Bitmap();
     if (auto* icon = dynamic_cast<TIcon*>(FIcon)) {
-      // The icon's masked pixels become the transparent fuchsia.
-      TZvBitmap::ConvertIconToBitmap(icon, &picture);
-      for (int y = 0; y < picture.Height(); ++y) {
-        uint32_t* row = picture.ScanLine(y);
-        for (int x = 0; x < picture.Width(); ++x)
-          if ((row[x] >> 24) == 0) picture.SetPixel(x, y, clFuchsia);
-      }
-      picture.SetPixelFormat(pf24bit);
+      TZvBitmap::ConvertIconToTransparentBitmap(icon, &picture);
     } else {
       picture.Assign(FIcon);
     }
@@ -279,6 +282,7 @@ void TZCLMessageBoxForm::LayoutForm() {
   int height = std::max(GetBottomPanelHeight() + S(25) + text.Height() + S(25), GetBottomPanelHeight() + S(82));
   height = std::min(Screen()->Height(), height);
   SetClientSize(width, height);
+  FitToMonitor();
   int top = std::max(S(25), (height - GetBottomPanelHeight() - text.Height()) / 2);
   FLabel->SetBounds(S(25) + pictureWidth + S(10), top, text.Width(), text.Height());
   if (FClientPanel->Height() < text.Height() && !dynamic_cast<TScrollBox*>(FLabel->Parent())) {
@@ -292,6 +296,19 @@ void TZCLMessageBoxForm::LayoutForm() {
     FLabel->SetParent(box);
     FLabel->SetBounds(0, 0, text.Width(), text.Height());
   }
+}
+
+void TZCLMessageBoxForm::FitToMonitor() {
+  TCustomForm* active = Screen()->ActiveForm();
+  if (!active) return;
+  TMonitor* monitor = Screen()->MonitorFromWindow(active->Handle());
+  if (!monitor) return;
+  const TRect wa = monitor->WorkareaRect;
+  const TRect b = BoundsRect();
+  if (b.Left >= wa.Left && b.Top >= wa.Top && b.Right <= wa.Right && b.Bottom <= wa.Bottom) return;
+  SetPosition(poDesigned);
+  int w = std::min(Width(), wa.Width()), h = std::min(Height(), wa.Height());
+  SetBounds(wa.Left + (wa.Width() - w) / 2, wa.Top + (wa.Height() - h) / 2, w, h);
 }
 
 void TZCLMessageBoxForm::CreateParams(TCreateParams& AParams) {
@@ -312,7 +329,10 @@ void TZCLMessageBoxForm::Activate() {
   }
   bool ok = std::find(FButtons.begin(), FButtons.end(), mbOK) != FButtons.end();
   bool cancel = std::find(FButtons.begin(), FButtons.end(), mbCancel) != FButtons.end();
-  if (!ok && !cancel) FDisableExitButton = true;
+  if (!ok && !cancel) {
+    FDisableExitButton = true;
+    EnableMenuItem(GetSystemMenu(Handle(), false), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  }
   if (systemModal) SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 

@@ -72,12 +72,21 @@ class TZCLMessageBoxForm : public TForm,
   TMsgDlgBtn DefaultButton() const { return FDefaultButton; }
   bool DisableExitButton() const { return FDisableExitButton; }
   int HelpContext() const { return FHelpContext; }
+  // What a box nobody answers gives: its default button, else Escape's
+  // result, else its first button.
+  int UnansweredResult() const;
+
+  // The box as the dialog script records it (caption and text as asked).
+  TZvMessageBoxInfo ScriptInfo;
 
  protected:
   void CreateParams(TCreateParams& AParams) override;
   void Activate() override;
   // Runs after construction and after the details are revealed.
   void LayoutForm();
+  // Outside the work area of the active form's monitor: clipped to it and
+  // centred in it.
+  void FitToMonitor();
 
  private:
   void CopyClick(TObject* Sender);

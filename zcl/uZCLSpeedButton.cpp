@@ -1,5 +1,8 @@
 #include "uZCLSpeedButton.h"
 
+#include "Filer.h"
+#include "TypInfo.h"
+
 #include "Forms.h"
 #include "iImageListACe.h"
 #include "uHelperTBitMap.h"
@@ -104,3 +107,38 @@ void TZCLCustSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
   TVCLSpeedButton::MouseDown(Button, Shift, X, Y);
   if (DropDown(DropDownPoint(), false)) MouseUp(Button, Shift, X, Y);
 }
+
+void TZCLCustSpeedButton::DefineProperties(TFiler* Filer) {
+  TVCLSpeedButton::DefineProperties(Filer);
+  TBitmap* glyph = Glyph();
+  Filer->DefineBinaryProperty(
+      u"Glyph.Data",
+      [this](TStream& AStream) {
+        TBitmap b;
+        b.LoadFromStream(AStream);
+        SetGlyph(&b);
+      },
+      [glyph](TStream& AStream) { glyph->SaveToStream(AStream); },
+      IsGlyphStored() && glyph && !glyph->Empty());
+}
+
+void uZCLSpeedButtonInitialization() {
+  uVCLSpeedButtonInitialization();
+  if (!ZvClassInfo<TPopupMenu>()) {
+    TZvClassBuilder<TPopupMenu>(u"TPopupMenu", ZvClassInfo<TMenu>()).Owned();
+    RegisterClass(ZvClassInfo<TPopupMenu>());
+  }
+  using B = TZCLCustSpeedButton;
+  TZvClassBuilder<B>(u"TZCLCustSpeedButton", ZvClassInfo<TVCLSpeedButton>());
+  TZvClassBuilder<TZCLSpeedButton>(u"TZCLSpeedButton", ZvClassInfo<B>())
+      .Owned()
+      .ObjectProp<TPopupMenu>(u"DropDownMenu", &B::DropDownMenu, &B::SetDropDownMenu)
+      .Prop(u"MarkDropDown", &B::MarkDropDown, &B::SetMarkDropDown)
+      .Default(true)
+      .Prop(u"ImageListName", &B::ImageListName, &B::SetImageListName)
+      .Prop(u"ImageIndex", &B::ImageIndex, &B::SetImageIndex)
+      .Default(-1);
+  RegisterClass(ZvClassInfo<TZCLSpeedButton>());
+}
+
+void uZCLSpeedButtonFinalization() {}

@@ -36,6 +36,8 @@ class TZCLCustSpeedButton : public TVCLSpeedButton {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   bool DropDown(TPoint APoint, bool AForce);
+  // The glyph goes to a stream as "Glyph.Data" while IsGlyphStored.
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   void LoadGlyph();
@@ -50,3 +52,7 @@ class TZCLSpeedButton : public TZCLCustSpeedButton {
  public:
   using TZCLCustSpeedButton::TZCLCustSpeedButton;
 };
+
+// Class information of the framework's buttons for component streams.
+void uZCLSpeedButtonInitialization();
+void uZCLSpeedButtonFinalization();

@@ -7,3 +7,6 @@ class TZvSpeedButton : public TZCLSpeedButton {
  public:
   using TZCLSpeedButton::TZCLSpeedButton;
 };
+
+void uZvSpeedButtonInitialization();
+void uZvSpeedButtonFinalization();

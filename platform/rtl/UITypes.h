@@ -13,10 +13,10 @@ enum : int {
   mrIgnore = 5,
   mrYes = 6,
   mrNo = 7,
-  mrAll = 8,
-  mrNoToAll = 9,
-  mrYesToAll = 10,
-  mrClose = 11,
+  mrClose = 8,
+  mrAll = 12,
+  mrNoToAll = 13,
+  mrYesToAll = 14,
 };
 
 // How a text stands in its box; fields, labels and business fields share it.

@@ -775,6 +775,55 @@ void TPicture::RegisterFileFormat(const TZvPictureFormat& AFormat) {
   f.back().Extension = Lower(AFormat.Extension);
 }
 
+namespace {
+struct TZvGraphicFormat {
+  UnicodeString Extension, Description, ClassName;
+  std::function<TGraphic*()> NewGraphic;
+};
+// Newest last; guarded by gFormatsLock.
+std::vector<TZvGraphicFormat>& GraphicFormats() {
+  static std::vector<TZvGraphicFormat> formats;
+  return formats;
+}
+UnicodeString PlainExtension(const UnicodeString& AExtension) {
+  UnicodeString e = Lower(AExtension);
+  if (!e.empty() && e[0] == u'.') e.erase(0, 1);
+  return e;
+}
+const TZvGraphicFormat* FindGraphicFormat(const UnicodeString& AExtension) {
+  UnicodeString e = PlainExtension(AExtension);
+  auto& f = GraphicFormats();
+  for (auto it = f.rbegin(); it != f.rend(); ++it)
+    if (it->Extension == e) return &*it;
+  return nullptr;
+}
+}  // namespace
+
+void TPicture::RegisterFileFormat(const UnicodeString& AExtension, const UnicodeString& ADescription,
+                                  const UnicodeString& AClassName, std::function<TGraphic*()> ANewGraphic) {
+  std::lock_guard<std::mutex> g(gFormatsLock);
+  GraphicFormats().push_back({PlainExtension(AExtension), ADescription, AClassName, std::move(ANewGraphic)});
+}
+
+void TPicture::UnregisterFileFormatClass(const UnicodeString& AClassName) {
+  std::lock_guard<std::mutex> g(gFormatsLock);
+  auto& f = GraphicFormats();
+  f.erase(std::remove_if(f.begin(), f.end(), [&](const TZvGraphicFormat& e) { return e.ClassName == AClassName; }),
+          f.end());
+}
+
+UnicodeString TPicture::FileFormatClassName(const UnicodeString& AExtension) {
+  std::lock_guard<std::mutex> g(gFormatsLock);
+  const TZvGraphicFormat* f = FindGraphicFormat(AExtension);
+  return f ? f->ClassName : UnicodeString();
+}
+
+UnicodeString TPicture::FileFormatDescription(const UnicodeString& AExtension) {
+  std::lock_guard<std::mutex> g(gFormatsLock);
+  const TZvGraphicFormat* f = FindGraphicFormat(AExtension);
+  return f ? f->Description : UnicodeString();
+}
+
 const TZvPictureFormat* TPicture::FindFormat(const UnicodeString& AExtension) {
   std::lock_guard<std::mutex> g(gFormatsLock);
   UnicodeString e = Lower(AExtension);
@@ -831,6 +880,22 @@ void TPicture::Assign(TPersistent* Source) {
 }
 
 void TPicture::LoadFromFile(const UnicodeString& AFileName) {
+  std::function<TGraphic*()> make;
+  {
+    std::lock_guard<std::mutex> g(gFormatsLock);
+    if (const TZvGraphicFormat* gf = FindGraphicFormat(ExtensionOf(AFileName))) make = gf->NewGraphic;
+  }
+  if (make) {
+    std::unique_ptr<TGraphic> graphic(make());
+    {
+      TFileStream s(AFileName, fmOpenRead);
+      graphic->LoadFromStream(s);
+    }
+    fOther = std::move(graphic);
+    fBitmap.SetSize(0, 0);
+    OnChange(this);
+    return;
+  }
   const TZvPictureFormat* f = FindFormat(ExtensionOf(AFileName));
   if (!f) throw EInvalidGraphic(Format(u"Unknown picture file extension (.%s)", {ExtensionOf(AFileName)}));
   // Read whole first: a file that cannot be read leaves the picture as it was.
@@ -891,6 +956,23 @@ int TImageList::AddMasked(TBitmap& ABitmap, TColor AMaskColor) {
   }
   if (n > 0) Change();
   return n > 0 ? first : -1;
+}
+
+void TImageList::ReplaceMasked(int AIndex, TBitmap& ABitmap, TColor AMaskColor) {
+  if (AIndex < 0 || AIndex >= Count()) throw EInvalidOperation(u"Image list index out of range");
+  uint32_t key = ToPixel(AMaskColor);
+  TImage& img = fImages[AIndex];
+  std::fill(img.Pixels.begin(), img.Pixels.end(), 0u);
+  std::fill(img.Mask.begin(), img.Mask.end(), true);
+  for (int y = 0; y < std::min(fHeight, ABitmap.Height()); ++y) {
+    uint32_t* row = ABitmap.ScanLine(y);
+    for (int x = 0; x < std::min(fWidth, ABitmap.Width()); ++x) {
+      uint32_t p = row[x] & 0xFFFFFF;
+      img.Pixels[y * fWidth + x] = p;
+      img.Mask[y * fWidth + x] = p == key;
+    }
+  }
+  Change();
 }
 
 void TImageList::Clear() {

@@ -275,6 +275,16 @@ class TPicture : public TPersistent {
   void SaveToFile(const UnicodeString& AFileName);
   static void RegisterFileFormat(const TZvPictureFormat& AFormat);
   static const TZvPictureFormat* FindFormat(const UnicodeString& AExtension);
+  // A graphic class for an extension: a file of it loads into a new graphic
+  // of the class (the picture holds it) instead of a bitmap. The last
+  // registration of an extension wins; unregistering a class brings back
+  // what was there before it.
+  static void RegisterFileFormat(const UnicodeString& AExtension, const UnicodeString& ADescription,
+                                 const UnicodeString& AClassName, std::function<TGraphic*()> ANewGraphic);
+  static void UnregisterFileFormatClass(const UnicodeString& AClassName);
+  // The registered class's name and description; empty when none.
+  static UnicodeString FileFormatClassName(const UnicodeString& AExtension);
+  static UnicodeString FileFormatDescription(const UnicodeString& AExtension);
 
  private:
   void GraphicChanged(TObject*) { OnChange(this); }
@@ -300,6 +310,9 @@ class TImageList : public TComponent {
   // image a width); the mask colour becomes transparent. The index of the
   // first image added.
   int AddMasked(TBitmap& ABitmap, TColor AMaskColor);
+  // The image at AIndex becomes the bitmap's first image (masked pixels
+  // of AMaskColor).
+  void ReplaceMasked(int AIndex, TBitmap& ABitmap, TColor AMaskColor);
   void Clear();
   void Delete(int AIndex);
   // Enabled: the image with its transparent pixels left out; disabled:

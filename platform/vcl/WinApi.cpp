@@ -35,6 +35,8 @@ struct TWnd {
   bool HasUpdate = false, Erase = false, FrameUpdate = false;
   TRect Update;
   bool Destroying = false;
+  // The system menu's item states by command (MF_GRAYED, MF_DISABLED).
+  std::map<UINT, UINT> SystemMenu;
 };
 
 struct TSent {
@@ -381,6 +383,36 @@ bool IsWindow(HWND hWnd) {
 bool IsWindowVisible(HWND hWnd) {
   std::lock_guard<std::mutex> g(gLock);
   return VisibleChain(hWnd);
+}
+
+HMENU GetSystemMenu(HWND hWnd, bool ARevert) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return 0;
+  if (ARevert) {
+    w->SystemMenu.clear();
+    return 0;
+  }
+  return static_cast<HMENU>(hWnd);
+}
+
+int EnableMenuItem(HMENU hMenu, UINT AIDEnableItem, UINT AEnable) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(static_cast<HWND>(hMenu));
+  if (!w) return -1;
+  const UINT id = AIDEnableItem, kState = MF_GRAYED | MF_DISABLED;
+  auto it = w->SystemMenu.find(id);
+  int was = it == w->SystemMenu.end() ? MF_ENABLED : static_cast<int>(it->second);
+  w->SystemMenu[id] = AEnable & kState;
+  return was;
+}
+
+UINT GetMenuState(HMENU hMenu, UINT AId, UINT) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(static_cast<HWND>(hMenu));
+  if (!w) return static_cast<UINT>(-1);
+  auto it = w->SystemMenu.find(AId);
+  return it == w->SystemMenu.end() ? MF_ENABLED : it->second;
 }
 
 bool IsWindowEnabled(HWND hWnd) {
@@ -1075,10 +1107,16 @@ bool GetCaretPos(TPoint& APoint) {
 namespace {
 std::function<int(const TZvMessageBoxRecord&)> gBoxAnswer;
 std::vector<TZvMessageBoxRecord> gBoxes;
+thread_local std::vector<std::pair<int, UnicodeString>> tRelabel;
 }  // namespace
 
+void ZvRelabelNextMessageBox(std::vector<std::pair<int, UnicodeString>> ACaptions) {
+  tRelabel = std::move(ACaptions);
+}
+
 int MessageBoxW(HWND hWnd, const UnicodeString& AText, const UnicodeString& ACaption, uint32_t AFlags) {
-  TZvMessageBoxRecord r{hWnd, AText, ACaption, AFlags, 0};
+  TZvMessageBoxRecord r{hWnd, AText, ACaption, AFlags, 0, std::move(tRelabel)};
+  tRelabel.clear();
   std::function<int(const TZvMessageBoxRecord&)> answer;
   {
     std::lock_guard<std::mutex> g(gLogLock);

@@ -93,6 +93,15 @@ bool IsWindow(HWND hWnd);
 // The window's visible style and every parent's.
 bool IsWindowVisible(HWND hWnd);
 bool IsWindowEnabled(HWND hWnd);
+// The window's system menu, reduced to the enabled state of its commands
+// (SC_CLOSE, ...); the handle is the window's. With ARevert the states are
+// reset and 0 returned.
+using HMENU = HWND;
+enum : UINT { MF_BYCOMMAND = 0x0, MF_ENABLED = 0x0, MF_GRAYED = 0x1, MF_DISABLED = 0x2 };
+HMENU GetSystemMenu(HWND hWnd, bool ARevert);
+// The item's previous state; -1 for an unknown menu.
+int EnableMenuItem(HMENU hMenu, UINT AIDEnableItem, UINT AEnable);
+UINT GetMenuState(HMENU hMenu, UINT AId, UINT AFlags);
 bool EnableWindow(HWND hWnd, bool AEnable);
 bool ShowWindow(HWND hWnd, int ACmdShow);
 HWND GetParent(HWND hWnd);
@@ -191,6 +200,8 @@ enum : uint32_t {
   MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
   MB_RETRYCANCEL = 0x5, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
   MB_ICONINFORMATION = 0x40, MB_TOPMOST = 0x40000, MB_RTLREADING = 0x100000,
+  MB_ICONHAND = 0x10, MB_ICONEXCLAMATION = 0x30, MB_ICONASTERISK = 0x40, MB_DEFBUTTON2 = 0x100,
+  MB_DEFBUTTON3 = 0x200, MB_DEFBUTTON4 = 0x300, MB_SYSTEMMODAL = 0x1000, MB_HELP = 0x4000,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 struct TZvMessageBoxRecord {
@@ -198,8 +209,15 @@ struct TZvMessageBoxRecord {
   UnicodeString Text, Caption;
   uint32_t Flags;
   int Result;
+  // Buttons relabelled before the box showed (dialog-item identifier and
+  // caption), in the order they were set.
+  std::vector<std::pair<int, UnicodeString>> ButtonCaptions;
 };
 int MessageBoxW(HWND hWnd, const UnicodeString& AText, const UnicodeString& ACaption, uint32_t AFlags);
+// The next box of the calling thread gets these button captions; cleared
+// when that box returns or with an empty list (the relabelling a CBT hook
+// does when the box activates).
+void ZvRelabelNextMessageBox(std::vector<std::pair<int, UnicodeString>> ACaptions);
 void ZvSetMessageBoxAnswers(std::function<int(const TZvMessageBoxRecord&)> AAnswer);
 std::vector<TZvMessageBoxRecord> ZvMessageBoxRecords();
 void ZvClearMessageBoxRecords();

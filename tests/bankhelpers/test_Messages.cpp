@@ -42,8 +42,9 @@ TEST_F(Messages, ScriptedAnswersInOrder) {
 }
 
 TEST_F(Messages, ShowMessageRecordsArgumentsAndBeep) {
-  int form = 0;
-  TForm* parent = reinterpret_cast<TForm*>(&form);
+  // A real form: the framework's box shows over its parent.
+  TForm parentForm(nullptr);
+  TForm* parent = &parentForm;
   ZvShowMessage(u"Chyba", u"Soubor nenalezen", mdError, parent, false, 77);
   ZvShowMessage(u"Dotaz", u"", mdConfirm);
   ZvShowMessage(u"Dotaz", u"", mdConfirm, nullptr, true);

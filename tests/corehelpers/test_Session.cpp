@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "Forms.h"
 #include "StringList.h"
 #include "FakeEnvACe.h"
 #include "TestSupport.h"
@@ -312,8 +313,9 @@ TEST_F(Session, OperationChecks) {
 TEST_F(Session, SavingAGlobalDefinitionNeedsTheRight) {
   sec->AddPoint(ZvGlobalDefSecuredPoint, u"Omezení", u"Definice", {TGUID{9, 9, 9, {}}, ZvGlobalDefSaveOperation});
   ZvRegisterOperation(ZvGlobalDefSaveOperation, u"Vytvářet a rušit globální a sdílené definice omezení");
-  int formPlace = 0;
-  TForm* form = reinterpret_cast<TForm*>(&formPlace);
+  // A real form: the framework's box shows over its parent.
+  TForm formPlace(nullptr);
+  TForm* form = &formPlace;
   EXPECT_FALSE(ZvCheckCanSaveGlobalDef(Ctx(), form, false));
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
 

@@ -36,6 +36,8 @@ class Selection : public TPrintingTest {
   void SetUp() override {
     TPrintingTest::SetUp();
     ZvResetHeadless();
+    // The boxes are the framework's form: the script answers and records them.
+    ZvSetModalHook(&ZvScriptedModalHook);
     ZvHeadlessDialogs().Reset();
     fOldPrinter = SetPrinter(nullptr);
     SetPrinter(fOldPrinter);

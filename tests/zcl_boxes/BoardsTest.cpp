@@ -1,6 +1,8 @@
 // The wait-window boards with windows: the wait form's layout and repaint
 // rules, and the dialog board writing into a dialog's caption.
 #include "ZclBoxesFixture.h"
+#include "PictureCompare.h"
+#include "uZCLImage.h"
 #include "fWaitWin.h"
 #include "uDialogWaitWinBoard.h"
 #include "uZCLLabel.h"
@@ -77,3 +79,44 @@ TEST_F(ZclBoxesTest, TheDialogBoardWritesIntoTheDialogsCaption) {
 }
 
 }  // namespace
+
+TEST_F(ZclBoxesTest, TheFormBoardIsTheMainThreadsDefaultFromUnitStartToEnd) {
+  TZvWaitWinManager& manager = ZvWaitWinManager();
+  fWaitWinInitialization();
+  IRef<TZvFormWaitWinBoard> board = ZvFormWaitWinBoard();
+  ASSERT_TRUE(board);
+  EXPECT_EQ(manager.DefaultWaitWinBoard().get(), static_cast<IZvWaitBoard*>(board.get()));
+  manager.Start(u"Cap", u"Working", -1, 0);
+  ASSERT_NE(board->Form(), nullptr) << "a wait window without an explicit board opens the wait form";
+  EXPECT_EQ(board->Form()->Caption(), u"Cap");
+  EXPECT_EQ(board->Form()->img->Picture().Width(), 32) << "with the application's icon";
+  manager.Stop();
+  EXPECT_EQ(board->Form(), nullptr);
+
+  // An explicit board goes first.
+  IRef<TZvFormWaitWinBoard> own = MakeObj<TZvFormWaitWinBoard>();
+  manager.SetBoard(IRef<IZvWaitBoard>(own.get()));
+  manager.Start(u"Cap", u"Working", -1, 0);
+  EXPECT_EQ(board->Form(), nullptr);
+  EXPECT_NE(own->Form(), nullptr);
+  manager.StopAll();
+
+  fWaitWinFinalization();
+  EXPECT_FALSE(manager.Board());
+  EXPECT_FALSE(manager.DefaultWaitWinBoard());
+  EXPECT_FALSE(ZvFormWaitWinBoard());
+  // The unit stays started for the program's end, the tests without a board.
+  fWaitWinInitialization();
+  manager.SetDefaultWaitWinBoard(nullptr);
+}
+
+TEST_F(ZclBoxesTest, TheWaitFormInPictures) {
+  IRef<TZvFormWaitWinBoard> board = MakeObj<TZvFormWaitWinBoard>();
+  board->ShowBoard(WaitItem(u"Cap", u"Načítám výpisy z banky…", 10, 4));
+  ZvPump();
+  ZvExpectPicture(board->Form(), "wait-form-progress");
+  board->ShowBoard(WaitItem(u"Cap", u"Načítám výpisy z banky…"));
+  ZvPump();
+  ZvExpectPicture(board->Form(), "wait-form");
+  board->Dispose();
+}

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "GifImage.h"
+#include "FileSupport.h"
+#include "PictureCompare.h"
 #include "ZclBoxesFixture.h"
 #include "iZCLGraphic.h"
 #include "uHelperTBitMap.h"
@@ -185,3 +187,47 @@ TEST_F(ZclBoxesTest, TheImageControlLoadsFromAListOrAResource) {
 }
 
 }  // namespace
+
+TEST_F(ZclBoxesTest, PngAndJpgFilesLoadAsTheRegisteredPictureClasses) {
+  TTempFolder dir("olvar-formats");
+  TBitmap pixels(4, 3);
+  pixels.Canvas().Brush.SetColor(clRed);
+  pixels.Canvas().FillRect(Rect(0, 0, 4, 3));
+  TPicture source;
+  source.Assign(&pixels);
+  for (const char* name : {"a.png", "a.jpg", "a.bmp"}) source.SaveToFile(U16(dir.Path() + name));
+
+  auto loaded = [&](const char* AName) {
+    auto p = std::make_unique<TPicture>();
+    p->LoadFromFile(U16(dir.Path() + AName));
+    return p;
+  };
+  auto png = loaded("a.png");
+  EXPECT_NE(dynamic_cast<TPNGImage*>(png->Graphic()), nullptr);
+  EXPECT_EQ(png->Bitmap().Pixel(1, 1), clRed);
+  EXPECT_NE(dynamic_cast<TZvGDIPPicture*>(loaded("a.jpg")->Graphic()), nullptr);
+  EXPECT_NE(dynamic_cast<TBitmap*>(loaded("a.bmp")->Graphic()), nullptr);
+  EXPECT_EQ(TPicture::FileFormatDescription(u"png"), u"Portable Network Graphics");
+  EXPECT_EQ(TPicture::FileFormatDescription(u".JPG"), u"jpeg file");
+
+  // At unit end the classes go and the plain bitmap readers are back.
+  uZCLImageFinalization();
+  EXPECT_NE(dynamic_cast<TBitmap*>(loaded("a.png")->Graphic()), nullptr);
+  EXPECT_EQ(TPicture::FileFormatClassName(u"jpg"), u"");
+  uZCLImageInitialization();
+  EXPECT_EQ(TPicture::FileFormatClassName(u"jpg"), u"TZvGDIPPicture");
+}
+
+TEST_F(ZclBoxesTest, TheMessageTypeImagesInPictures) {
+  auto form = ZclMakeForm(6 * 40 + 8, 48, clWhite);
+  for (int i = 0; i < 6; ++i) {
+    auto* image = new TZCLImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(8 + 40 * i, 8, 32, 32);
+    image->SetTransparent(true);
+    image->SetImageListName(u"MessageBoxTypeImages");
+    image->SetImageIndex(i);
+  }
+  ZvPump();
+  ZvExpectPicture(form.get(), "zcl-image-message-types");
+}

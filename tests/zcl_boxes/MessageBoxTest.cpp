@@ -115,7 +115,12 @@ TEST_F(ZclMessageBox, TheCopyTextListsCaptionTextAndButtons) {
   EXPECT_EQ(ZvBeepLog().back(), "MessageBeep $0");
 
   ZvClipboardFailOpens(100);
+  ZvClearMessageBoxRecords();
   form.CopyButton()->Click();
+  auto shown = ZvMessageBoxRecords();
+  ASSERT_EQ(shown.size(), 1u) << "through the system box";
+  EXPECT_EQ(shown[0].Text.substr(0, 40), u"Nepodařilo se uložit text do schránky.\r\n");
+  EXPECT_EQ(shown[0].Owner, form.Handle());
   auto boxes = ZvHeadlessDialogs().Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Info.Text, u"Nepodařilo se uložit text do schránky.");
@@ -243,3 +248,43 @@ TEST_F(ZclMessageBox, MessageBoxesInPictures) {
 }
 
 }  // namespace
+
+TEST_F(ZclMessageBox, TheBoxFitsTheActiveFormsMonitorAndGreysCloseWhenItCannotClose) {
+  std::vector<TMonitor> before;
+  for (int i = 0; i < Screen()->MonitorCount(); ++i) before.push_back(*Screen()->Monitors(i));
+  TMonitor primary, second;
+  primary.BoundsRect = primary.WorkareaRect = Rect(0, 0, 1024, 768);
+  primary.Primary = true;
+  second.MonitorNum = 1;
+  second.BoundsRect = Rect(1024, 0, 1824, 600);
+  second.WorkareaRect = Rect(1024, 0, 1824, 560);
+  Screen()->SetMonitors({primary, second});
+  TForm active(nullptr);
+  active.SetBounds(1100, 100, 300, 200);
+  active.Show();
+  Screen()->SetActiveForm(&active);
+  {
+    TZCLMessageBoxForm box(u"Dlg", u"Text", u"", mdInformation, mdbOk, 0, 0, 0);
+    TRect b = box.BoundsRect();
+    EXPECT_GE(b.Left, 1024);
+    EXPECT_LE(b.Right, 1824);
+    EXPECT_EQ(b.Left - 1024, 1824 - b.Right) << "centred in the work area";
+    EXPECT_EQ(box.Position(), poDesigned);
+  }
+  second.WorkareaRect = Rect(1024, 0, 1124, 60);
+  Screen()->SetMonitors({primary, second});
+  {
+    TZCLMessageBoxForm box(u"Dlg", u"Text", u"", mdInformation, mdbOk, 0, 0, 0);
+    EXPECT_EQ(box.BoundsRect(), Rect(1024, 0, 1124, 60)) << "clipped to a small work area";
+  }
+  Screen()->SetActiveForm(nullptr);
+  Screen()->SetMonitors(before);
+
+  for (TMsgDlgButtons buttons : {mdbYesNo, mdbOk}) {
+    ShowWith(buttons, [&](TZCLMessageBoxForm* f) {
+      UINT state = GetMenuState(GetSystemMenu(f->Handle(), false), SC_CLOSE, MF_BYCOMMAND);
+      EXPECT_EQ(state & MF_GRAYED, buttons == mdbYesNo ? MF_GRAYED : 0u) << buttons;
+      Button(f, 0)->Click();
+    });
+  }
+}

@@ -2,6 +2,7 @@
 // caption flags and link look, press tracking and groups, and the
 // framework button's named glyph, drop-down menu and mark.
 #include "Menus.h"
+#include "Filer.h"
 #include "PictureCompare.h"
 #include "ZclBoxesFixture.h"
 #include "uZvSpeedButton.h"
@@ -258,3 +259,128 @@ TEST_F(ZclSpeed, SpeedButtonsInPictures) {
 }
 
 }  // namespace
+
+TEST_F(ZclSpeed, RightToLeftSwapsTheCaptionSideAndAddsTheReadingOrder) {
+  auto* b = PutButton(0, 0, 60, 24);
+  struct {
+    TBiDiMode Mode;
+    uint32_t In, Out;
+  } const cases[] = {
+      {bdLeftToRight, 0, 0},
+      {bdLeftToRight, DT_RIGHT, DT_RIGHT},
+      {bdRightToLeft, 0, DT_RIGHT | DT_RTLREADING},
+      {bdRightToLeft, DT_RIGHT, DT_RTLREADING},
+      {bdRightToLeft, DT_CENTER, DT_CENTER | DT_RTLREADING},
+      {bdRightToLeftNoAlign, 0, DT_RTLREADING},
+      {bdRightToLeftReadingOnly, DT_RIGHT, DT_RIGHT | DT_RTLREADING},
+  };
+  for (auto& c : cases) {
+    b->SetBiDiMode(c.Mode);
+    EXPECT_EQ(b->DrawTextBiDiModeFlags(c.In), c.Out) << c.Mode << " " << c.In;
+  }
+  EXPECT_FALSE(b->ParentBiDiMode()) << "a mode set is the button's own";
+  b->SetParentBiDiMode(true);
+  EXPECT_EQ(b->BiDiMode(), bdLeftToRight);
+  Form->SetRightToLeft(true);
+  EXPECT_EQ(b->BiDiMode(), bdRightToLeft) << "from the right-to-left parent";
+  Form->SetRightToLeft(false);
+
+  // The glyph changes sides with the caption.
+  TBitmap red = Strip({clRed});
+  b->SetGlyph(&red);
+  b->SetCaption(u"Ab");
+  b->SetMargin(2);
+  b->SetParentBiDiMode(false);
+  b->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(PixelOf(b, 8, 12), clRed);
+  EXPECT_NE(PixelOf(b, 60 - 8, 12), clRed);
+  b->SetBiDiMode(bdRightToLeft);
+  EXPECT_NE(PixelOf(b, 8, 12), clRed);
+  EXPECT_EQ(PixelOf(b, 60 - 8, 12), clRed);
+}
+
+TEST_F(ZclSpeed, AFreedGlyphSlotIsTakenAgain) {
+  TBitmap red = Strip({clRed}), green = Strip({clLime}), blue = Strip({clBlue});
+  auto* first = PutButton(0, 0, 23, 22);
+  auto* second = PutButton(30, 0, 23, 22);
+  first->SetGlyph(&red);
+  second->SetGlyph(&green);
+  int freed = first->GlyphPainter()->CreateButtonGlyph(bsUp);
+  second->GlyphPainter()->CreateButtonGlyph(bsUp);
+  TImageList* list = second->GlyphPainter()->GlyphList();
+  ASSERT_NE(list, nullptr);
+  const int images = list->Count();
+  delete first;
+  auto* third = PutButton(60, 0, 23, 22);
+  third->SetGlyph(&blue);
+  EXPECT_EQ(third->GlyphPainter()->CreateButtonGlyph(bsUp), freed);
+  EXPECT_EQ(list->Count(), images) << "the list did not grow";
+  EXPECT_EQ(PixelOf(third, 11, 11), clBlue) << "the slot holds the new image";
+  EXPECT_EQ(PixelOf(second, 11, 11), clLime);
+}
+
+TEST_F(ZclSpeed, PublishedPropertiesTravelThroughAFormStream) {
+  Form = ZclMakeForm(200, 60);
+  Form->SetName(u"BoxForm");
+  auto* menu = new TPopupMenu(Form.get());
+  menu->SetName(u"Menu1");
+  auto* b = PutButton(4, 5, 60, 24, u"Cap");
+  b->SetName(u"Named");
+  b->SetFlat(true);
+  b->SetGroupIndex(2);
+  b->SetAllowAllUp(true);
+  b->SetDown(true);
+  b->SetLayout(blGlyphTop);
+  b->SetMargin(3);
+  b->SetSpacing(7);
+  b->SetTransparent(false);
+  b->SetBiDiMode(bdRightToLeft);
+  b->ImageName = u"copy";
+  b->SetDropDownMenu(menu);
+  b->SetMarkDropDown(false);
+  b->SetImageListName(u"ButtonImages");
+  b->SetImageIndex(27);
+  auto* own = PutButton(70, 5, 23, 22);
+  own->SetName(u"OwnGlyph");
+  TBitmap strip = Strip({clRed, clLime});
+  own->SetGlyph(&strip);
+
+  TMemoryStream m;
+  TWriter w(m);
+  w.WriteRootComponent(Form.get());
+  const TBytes bytes = m.Bytes();
+  auto count = [&](const std::string& s) {
+    int n = 0;
+    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), s.begin(), s.end())) != bytes.end(); ++it) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Glyph.Data"), 1) << "only the glyph not taken from a named list";
+  EXPECT_EQ(count("Spacing"), 1) << "defaults stay out";
+
+  TForm copy(nullptr);
+  TMemoryStream in(bytes);
+  TReader r(in);
+  r.ReadRootComponent(&copy);
+  auto* b2 = dynamic_cast<TZvSpeedButton*>(copy.FindComponent(u"Named"));
+  auto* own2 = dynamic_cast<TZvSpeedButton*>(copy.FindComponent(u"OwnGlyph"));
+  ASSERT_TRUE(b2 && own2);
+  EXPECT_EQ(b2->Caption(), u"Cap");
+  EXPECT_TRUE(b2->Flat());
+  EXPECT_EQ(b2->GroupIndex(), 2);
+  EXPECT_TRUE(b2->AllowAllUp());
+  EXPECT_TRUE(b2->Down());
+  EXPECT_EQ(b2->Layout(), blGlyphTop);
+  EXPECT_EQ(b2->Margin(), 3);
+  EXPECT_EQ(b2->Spacing(), 7);
+  EXPECT_FALSE(b2->Transparent());
+  EXPECT_EQ(b2->BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(b2->ImageName, u"copy");
+  EXPECT_EQ(b2->DropDownMenu(), copy.FindComponent(u"Menu1"));
+  EXPECT_FALSE(b2->MarkDropDown());
+  EXPECT_EQ(b2->ImageListName(), u"ButtonImages");
+  EXPECT_EQ(b2->ImageIndex(), 27);
+  EXPECT_EQ(b2->Glyph()->Width(), b->Glyph()->Width()) << "loaded from the list again";
+  EXPECT_EQ(own2->NumGlyphs(), 2);
+  ASSERT_EQ(own2->Glyph()->Width(), 32);
+  EXPECT_EQ(own2->Glyph()->Pixel(20, 3), clLime);
+}

@@ -16,6 +16,8 @@
 #include "uDataset.h"
 #include "uParams.h"
 #include "uZvPanel.h"
+#include "VclGraphics.h"
+#include "ZvResources.h"
 
 namespace {
 
@@ -409,6 +411,29 @@ TEST_F(CtlFuncTest, LabelsGetPanelsOnlyUnderAStyle) {
   EXPECT_EQ(second->Parent()->Top(), 40);
   EXPECT_EQ(edit->Parent(), box);
   TStyleManager::SetStyle(nullptr);
+}
+
+TEST_F(CtlFuncTest, AJpegResourceBecomesTheImagesPicture) {
+  TBitmap pixels(5, 4);
+  pixels.Canvas().Brush.SetColor(clWhite);
+  pixels.Canvas().FillRect(Rect(0, 0, 5, 4));
+  TMemoryStream encoded;
+  TPicture::FindFormat(u"jpg")->Save(encoded, pixels);
+  static TBytes jpeg;
+  jpeg = encoded.Bytes();
+  static const TBytes damaged = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
+  static TZvResource resources[2];
+  resources[0] = {u"JPEG", u"LarkAbout", jpeg.data(), jpeg.size()};
+  resources[1] = {u"JPEG", u"Broken", damaged.data(), damaged.size()};
+  ZvRegisterResources(HInstance(), resources, 2);
+  TImage image(form);
+  ZvLoadImageFromJPEGResource(&image, HInstance(), u"larkabout");
+  EXPECT_EQ(image.Picture().Width(), 5);
+  EXPECT_EQ(image.Picture().Height(), 4);
+  EXPECT_THROW(ZvLoadImageFromJPEGResource(&image, HInstance(), u"Broken"), EInvalidGraphic);
+  EXPECT_EQ(image.Picture().Width(), 5) << "a damaged picture leaves the old one";
+  EXPECT_THROW(ZvLoadImageFromJPEGResource(&image, HInstance(), u"HawkAbout"), EResNotFound);
+  ZvUnregisterResources(HInstance(), resources);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ZRLMessageBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@ namespace {
 
 std::mutex gServiceLock;
 IRef<IZvDialogService> gService;
+std::atomic<TZvSystemMessageBoxProc> gSystemBox{nullptr};
 UnicodeString gTitle = u"Olvar";
 
 // A process that cannot reach the service's functions (the host tool drives
@@ -80,8 +82,12 @@ bool TZvHeadlessDialogService::NextAnswer(int& AResult) {
 
 int TZvHeadlessDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
   CheckCanShowWindow(Format(u"%0:s: %1:s\r\n%2:s", {AInfo.Caption, AInfo.Text, u""}));
+  return AnswerBox(AInfo, ZRLMessageBox::DefaultResult(AInfo.Buttons, AInfo.Default));
+}
+
+int TZvHeadlessDialogService::AnswerBox(const TZvMessageBoxInfo& AInfo, int AUnanswered) {
   std::lock_guard<std::mutex> g(FLock);
-  int result = ZRLMessageBox::DefaultResult(AInfo.Buttons, AInfo.Default);
+  int result = AUnanswered;
   int scripted;
   if (NextAnswer(scripted)) {
     auto buttons = ZRLMessageBox::ButtonResults(AInfo.Buttons);
@@ -172,6 +178,26 @@ void ZvSetApplicationTitle(const UnicodeString& ATitle) {
 // ---------------------------------------------------------------------------
 // ZRLMessageBox
 
+void ZvSetSystemMessageBox(TZvSystemMessageBoxProc AProc) { gSystemBox = AProc; }
+
+TZvMessageBoxInfo ZRLMessageBox::MakeInfo(const UnicodeString& ACaption, const UnicodeString& AText,
+                                          TMsgDlgType AType, TMsgDlgButtons AButtons, int ADefault,
+                                          TMsgDlgParams AParams, bool AWithBeep, TForm* AParentForm,
+                                          int AHelpContext) {
+  TZvMessageBoxInfo info;
+  info.Caption = ACaption;
+  info.Text = AText;
+  info.Type = AType;
+  info.Buttons = AButtons;
+  info.Default = ADefault;
+  info.Params = AParams;
+  info.Beep = BeepFor(AType, AWithBeep);
+  info.WithBeep = AWithBeep;
+  info.ParentForm = AParentForm;
+  info.HelpContext = AHelpContext;
+  return info;
+}
+
 std::vector<int> ZRLMessageBox::ButtonResults(TMsgDlgButtons AButtons) {
   switch (AButtons) {
     case mdbOk: return {mrOk};
@@ -205,16 +231,9 @@ TZvBeepSound ZRLMessageBox::BeepFor(TMsgDlgType AType, bool AWithBeep) {
 int ZRLMessageBox::Show(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
                         TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams, bool AWithBeep,
                         TForm* AParentForm, int AHelpContext) {
-  TZvMessageBoxInfo info;
-  info.Caption = ACaption;
-  info.Text = AText;
-  info.Type = AType;
-  info.Buttons = AButtons;
-  info.Default = ADefault;
-  info.Params = AParams;
-  info.Beep = BeepFor(AType, AWithBeep);
-  info.ParentForm = AParentForm;
-  info.HelpContext = AHelpContext;
+  TZvMessageBoxInfo info =
+      MakeInfo(ACaption, AText, AType, AButtons, ADefault, AParams, AWithBeep, AParentForm, AHelpContext);
+  if (TZvSystemMessageBoxProc system = gSystemBox.load()) return system(info);
   return ZvDialogService()->ShowMessageBox(info);
 }
 

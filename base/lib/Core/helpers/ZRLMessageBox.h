@@ -3,7 +3,9 @@
 // points, and the dialog service behind them.
 //
 // The service is an interface so that the framework's own message-box form
-// plugs in when the visual layer exists. Until then the headless service
+// plugs in when the visual layer exists (the boxes of uFunc go to it); the
+// ZRLMessageBox entry points are the operating system's box, which the
+// component layer plugs in as well. Until then the headless service
 // answers: it records every box and dialog and answers from a script that
 // tests and the host tool set; without a script a box gets its default
 // button. In a run without a user (the interactive extension of the process
@@ -54,6 +56,7 @@ struct TZvMessageBoxInfo {
   int Default = 0;  // 1-based position of the default button, 0 = the first
   TMsgDlgParams Params = 0;
   TZvBeepSound Beep = bsNone;
+  bool WithBeep = false;  // asked by the caller (Beep follows the type's rule)
   TForm* ParentForm = nullptr;
   int HelpContext = 0;
 };
@@ -83,6 +86,11 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
   int ShowMessageBox(const TZvMessageBoxInfo& AInfo) override;
   int ShowModal(TForm* AForm, TForm* AParentForm) override;
   TForm* ParentFormOf(TControl*) override { return nullptr; }
+  // The script's answer to a box another layer shows (the framework form,
+  // the system box), recorded and logged like a box of this service; the
+  // caller has asked about interactivity. A scripted answer outside the
+  // box's buttons, or none, gives AUnanswered.
+  int AnswerBox(const TZvMessageBoxInfo& AInfo, int AUnanswered);
 
   // Answers given in order to the next boxes and dialogs; a box whose
   // button set lacks the scripted answer gets its default button.
@@ -124,7 +132,11 @@ TZvHeadlessDialogService& ZvHeadlessDialogs();
 UnicodeString ZvApplicationTitle();
 void ZvSetApplicationTitle(const UnicodeString& ATitle);
 
-// The framework's message box.
+// The operating system's message box where the component layer is up (it
+// plugs the box in), the headless service's box where it is not.
+using TZvSystemMessageBoxProc = int (*)(const TZvMessageBoxInfo& AInfo);
+void ZvSetSystemMessageBox(TZvSystemMessageBoxProc AProc);
+
 class ZRLMessageBox {
  public:
   ZRLMessageBox() = delete;
@@ -138,6 +150,10 @@ class ZRLMessageBox {
                           bool AWithBeep, TForm* AParentForm, int AHelpContext);
   static void ShowSimpleMessage(const UnicodeString& AText, TForm* AParentForm);
 
+  // One box's arguments as the services receive them.
+  static TZvMessageBoxInfo MakeInfo(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
+                                    TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams, bool AWithBeep,
+                                    TForm* AParentForm, int AHelpContext);
   // Modal results of a button set's buttons, in order.
   static std::vector<int> ButtonResults(TMsgDlgButtons AButtons);
   // The result of the default button (1-based; out of range = the first).

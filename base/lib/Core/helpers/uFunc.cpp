@@ -9,24 +9,24 @@
 int ZvMessageBox(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
                  TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams, TForm* AParentForm, bool AWithBeep,
                  int AHelpContext) {
-  return ZRLMessageBox::Show(ACaption, AText, AType, AButtons, ADefault, AParams, AWithBeep, AParentForm,
-                             AHelpContext);
+  return ZvDialogService()->ShowMessageBox(ZRLMessageBox::MakeInfo(ACaption, AText, AType, AButtons, ADefault,
+                                                                    AParams, AWithBeep, AParentForm, AHelpContext));
 }
 
 int ZvMessageBoxFmt(const UnicodeString& ACaption, const UnicodeString& AText, TVarRecs AArgs, TMsgDlgType AType,
                     TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams, TForm* AParentForm,
                     bool AWithBeep, int AHelpContext) {
-  return ZRLMessageBox::ShowFmt(ACaption, AText, AArgs, AType, AButtons, ADefault, AParams, AWithBeep,
-                                AParentForm, AHelpContext);
+  return ZvMessageBox(ACaption, Format(AText, AArgs), AType, AButtons, ADefault, AParams, AParentForm, AWithBeep,
+                      AHelpContext);
 }
 
 void ZvShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, TMsgDlgType AType,
                    TForm* AParentForm, bool AWithBeep, int AHelpContext) {
-  ZRLMessageBox::ShowMessage(ACaption, AText, AType, AWithBeep, AParentForm, AHelpContext);
+  ZvMessageBox(ACaption, AText, AType, mdbOk, 0, 0, AParentForm, AWithBeep, AHelpContext);
 }
 
 void ZvShowSimpleMessage(const UnicodeString& AText, TForm* AParentForm) {
-  ZRLMessageBox::ShowSimpleMessage(AText, AParentForm);
+  ZvShowMessage(ZvApplicationTitle(), AText, mdInformation, AParentForm, false, 0);
 }
 
 int ZvShowModal(TForm* AForm, TForm* AParentForm) { return ZCLDialog::ShowModal(AForm, AParentForm); }

@@ -8,12 +8,12 @@
 void TZvWaitWinManager::Show() {
   fShowDue = fHideDue = 0;
   fShown = true;
-  if (fBoard && Top()) fBoard->ShowBoard(*Top());
+  if (ActiveBoard() && Top()) ActiveBoard()->ShowBoard(*Top());
 }
 
 void TZvWaitWinManager::Hide() {
   fShowDue = fHideDue = 0;
-  if (fShown && fBoard) fBoard->HideBoard();
+  if (fShown && ActiveBoard()) ActiveBoard()->HideBoard();
   fShown = false;
 }
 
@@ -30,12 +30,12 @@ void TZvWaitWinManager::Start(const UnicodeString& ACaption, const UnicodeString
 
 void TZvWaitWinManager::Stop(uint32_t ATimeout) {
   if (fItems.empty()) {
-    if (fBoard) fBoard->RestoreDefaultCursor();
+    if (ActiveBoard()) ActiveBoard()->RestoreDefaultCursor();
     return;
   }
   fItems.pop_back();
   if (!fItems.empty()) {
-    if (fShown && fBoard) fBoard->UpdateBoard(*Top());
+    if (fShown && ActiveBoard()) ActiveBoard()->UpdateBoard(*Top());
     return;
   }
   if (ATimeout == 0 || !fShown) {
@@ -69,7 +69,7 @@ void TZvWaitWinManager::UnBreak() {
 void TZvWaitWinManager::SetText(const UnicodeString& AText) {
   if (fItems.empty()) return;
   fItems.back().Text = AText;
-  if (fShown && fBoard) fBoard->UpdateBoard(*Top());
+  if (fShown && ActiveBoard()) ActiveBoard()->UpdateBoard(*Top());
 }
 
 void TZvWaitWinManager::SetMax(int32_t AMax) {
@@ -107,7 +107,7 @@ void TZvWaitWinManager::StepRefresh(uint64_t ANowMs) {
   if (!fUpdatePending || ANowMs < fLastStepRefresh + kStepRefreshMs) return;
   fUpdatePending = false;
   fLastStepRefresh = ANowMs;
-  if (fShown && fBoard && Top()) fBoard->UpdateBoard(*Top());
+  if (fShown && ActiveBoard() && Top()) ActiveBoard()->UpdateBoard(*Top());
 }
 
 void TZvWaitWinManager::Reset() {

@@ -79,8 +79,13 @@ class TZvWaitWinManager {
 
   bool ProcessFormMessages = false;
   IRef<IZvWinTaskBarACe> TaskBar;
+  // The explicit board (a dialog that shows the waiting state itself sets
+  // it while it is up) and the default board used while there is none.
   void SetBoard(const IRef<IZvWaitBoard>& ABoard) { fBoard = ABoard; }
   const IRef<IZvWaitBoard>& Board() const { return fBoard; }
+  void SetDefaultWaitWinBoard(const IRef<IZvWaitBoard>& ABoard) { fDefaultBoard = ABoard; }
+  const IRef<IZvWaitBoard>& DefaultWaitWinBoard() const { return fDefaultBoard; }
+  IZvWaitBoard* ActiveBoard() const { return fBoard ? fBoard.get() : fDefaultBoard.get(); }
 
  private:
   void Show();
@@ -92,6 +97,7 @@ class TZvWaitWinManager {
   uint64_t fShowDue = 0, fHideDue = 0;
   uint64_t fLastStepRefresh = 0;
   IRef<IZvWaitBoard> fBoard;
+  IRef<IZvWaitBoard> fDefaultBoard;
 };
 
 // The calling thread's manager, made on first use and freed when the

@@ -11,6 +11,8 @@
 #include "TypInfo.h"
 #include "Themes.h"
 #include "VclGraphics.h"
+#include "ExtCtrls.h"
+#include "ZvResources.h"
 #include "iDPIScaling.h"
 #include "uZvPanel.h"
 #include "uDataset.h"
@@ -487,6 +489,18 @@ void ZvShiftFocus(TWinControl* AControl) {
   if (!AControl) return;
   TCustomForm* form = GetParentForm(AControl);
   if (AControl->CanFocus() && form && form->Visible() && form->Enabled()) AControl->SetFocus();
+}
+
+void ZvLoadImageFromJPEGResource(TImage* AImage, uintptr_t AInstance, const UnicodeString& AName) {
+  ZRL_ASSERT(AImage);
+  TBytes data = ZvLoadResource(AInstance, AName, u"JPEG");
+  TMemoryStream s;
+  if (!data.empty()) s.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+  s.SetPosition(0);
+  // Decoded whole first: a damaged picture leaves the control's as it was.
+  TBitmap decoded;
+  TPicture::FindFormat(u"jpg")->Load(s, decoded);
+  AImage->Picture().Bitmap().Assign(&decoded);
 }
 
 // ---------------------------------------------------------------------------

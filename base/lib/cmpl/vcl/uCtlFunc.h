@@ -24,6 +24,7 @@ class TToolBar;
 class TComponent;
 class TCustomLabel;
 class TZvPanel;
+class TImage;
 
 enum TZvAverageSize { dtMin, dtAverage, dtMax };
 
@@ -110,6 +111,10 @@ void ZvFillComboBox(TCustomComboBox* ACombo, const std::vector<UnicodeString>& A
 int ZvCharsToPixels(TControl* AControl, int ACount, TZvAverageSize ASize);
 int ZvTextToPixels(TControl* AControl, const UnicodeString& AText);
 void ZvShiftFocus(TWinControl* AControl);
+// The module's resource of type "JPEG" and that name (any case), decoded,
+// becomes the image's picture; an unknown name is EResNotFound, a damaged
+// picture EInvalidGraphic, and either leaves the picture as it was.
+void ZvLoadImageFromJPEGResource(TImage* AImage, uintptr_t AInstance, const UnicodeString& AName);
 
 // Whether the control's class is the named class or descends from it.
 bool ZvControlIsClass(const TObject* AObject, StringView AClassName);

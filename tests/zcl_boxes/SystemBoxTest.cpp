@@ -1,0 +1,184 @@
+// The operating system's box behind ZRLMessageBox and the one dialog script
+// that answers it and the framework's box: the tip under errors, the flags,
+// the beep, the relabelled yes-to-all buttons, the docked parent, the
+// task-bar button, the wait window and the refusal in a run without a user.
+#include "ZclBoxesFixture.h"
+#include "ZvSound.h"
+#include "iShowWindowsACe.h"
+#include "iZCLDialogs.h"
+#include "uFunc.h"
+#include "uInteractiveACe.h"
+#include "uZRLSystemMessageBox.h"
+
+namespace {
+
+class ZclSystemBox : public ZclBoxesTest {
+ protected:
+  void SetUp() override {
+    ZclBoxesTest::SetUp();
+    ZvHeadlessDialogs().Reset();
+    ZvClearMessageBoxRecords();
+    ZvClearBeepLog();
+    ZvSetModalHook(&ZvScriptedModalHook);
+  }
+  void TearDown() override {
+    ZvSetMessageBoxAnswers(&TZRLSystemMessageBox::ScriptedAnswer);
+    ZvSetModalHook(&ZvScriptedModalHook);
+    ZvHeadlessDialogs().Reset();
+    ZclBoxesTest::TearDown();
+  }
+  static TZvMessageBoxRecord LastBox() {
+    auto r = ZvMessageBoxRecords();
+    return r.empty() ? TZvMessageBoxRecord{} : r.back();
+  }
+  static int Box(TMsgDlgType AType, TMsgDlgButtons AButtons, int ADefault = 0, TMsgDlgParams AParams = 0,
+                 const char16_t* AText = u"abc", TForm* AParent = nullptr, bool ABeep = false) {
+    return ZRLMessageBox::Show(u"Cap", AText, AType, AButtons, ADefault, AParams, ABeep, AParent, 0);
+  }
+};
+
+class TZclDockedForm : public TForm, public virtual IZvDockedForm {
+ public:
+  explicit TZclDockedForm(TCustomForm* AHost) : TForm(nullptr), fHost(AHost) {}
+  TCustomForm* GetHostForm(bool ATopForm) override { return ATopForm ? fHost : nullptr; }
+
+ private:
+  TCustomForm* fHost;
+};
+
+TEST_F(ZclSystemBox, ErrorTextsGetTheCopyTipAndTheFlagsFollowTheArguments) {
+  const UnicodeString tip = u"Tip: Víte, že text hlášení je možné zkopírovat do schránky pomocí Ctrl+C?";
+  struct {
+    TMsgDlgType Type;
+    const char16_t* Text;
+    UnicodeString Shown;
+  } const texts[] = {
+      {mdError, u"abc", u"abc\r\n\r\n" + tip},
+      {mdStop, u"abc\r\n", u"abc\r\n\r\n" + tip},
+      {mdWarning, u"abc", u"abc"},
+      {mdInformation, u"abc\r\n", u"abc\r\n"},
+  };
+  for (auto& t : texts) {
+    Box(t.Type, mdbOk, 0, 0, t.Text);
+    EXPECT_EQ(LastBox().Text, t.Shown) << S8(t.Text);
+    EXPECT_EQ(LastBox().Caption, u"Cap");
+  }
+
+  struct {
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+    int Default;
+    TMsgDlgParams Params;
+    uint32_t Flags;
+  } const flags[] = {
+      {mdError, mdbOk, 0, 0, 0x10},
+      {mdStop, mdbOkCancel, 2, 0, 0x10 | 0x1 | 0x100},
+      {mdWarning, mdbRetryCancel, 1, 0, 0x30 | 0x5},
+      {mdExclamation, mdbYesNo, 5, 0, 0x30 | 0x4},
+      {mdConfirm, mdbYesNoCancel, 3, 0, 0x20 | 0x3 | 0x200},
+      {mdInformation, mdbAbortRetryIgnore, 4, MsgDlgParams({mdpHelp}), 0x40 | 0x2 | 0x300 | 0x4000},
+      {mdConfirm, mdbYesYesAllCancel, 0, MsgDlgParams({mdpSystemModal}), 0x20 | 0x3 | 0x1000},
+  };
+  for (auto& f : flags) {
+    Box(f.Type, f.Buttons, f.Default, f.Params);
+    // The box without an owner is top-most; the rest are the arguments.
+    EXPECT_EQ(LastBox().Flags & ~static_cast<uint32_t>(MB_TOPMOST), f.Flags) << f.Flags;
+  }
+}
+
+TEST_F(ZclSystemBox, YesToAllIsRelabelledAndAnswersFourteen) {
+  for (int platformAnswer : {IDYES, IDNO, IDCANCEL}) {
+    ZvSetMessageBoxAnswers([&](const TZvMessageBoxRecord&) { return platformAnswer; });
+    int result = Box(mdConfirm, mdbYesYesAllCancel);
+    EXPECT_EQ(result, platformAnswer == IDNO ? 14 : platformAnswer);
+    auto captions = LastBox().ButtonCaptions;
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions[0], (std::pair<int, UnicodeString>{IDYES, u"Ano"}));
+    EXPECT_EQ(captions[1], (std::pair<int, UnicodeString>{IDNO, u"Ano vše"}));
+    EXPECT_EQ(captions[2], (std::pair<int, UnicodeString>{IDCANCEL, u"Přerušit"}));
+  }
+  // The relabelling belongs to that one box.
+  Box(mdConfirm, mdbYesNoCancel);
+  EXPECT_TRUE(LastBox().ButtonCaptions.empty());
+  ZvSetMessageBoxAnswers(&TZRLSystemMessageBox::ScriptedAnswer);
+  ZvHeadlessDialogs().SetAnswers({14});
+  EXPECT_EQ(Box(mdConfirm, mdbYesYesAllCancel), 14) << "the script's yes-to-all";
+  EXPECT_EQ(LastBox().Result, IDNO) << "is the relabelled No";
+}
+
+TEST_F(ZclSystemBox, OneScriptAnswersTheFrameworkBoxAndTheSystemBox) {
+  ZvHeadlessDialogs().SetAnswers({7, 2, 99});
+  EXPECT_EQ(ZvMessageBox(u"F", u"framework", mdConfirm, mdbYesNo), 7);
+  EXPECT_TRUE(ZvMessageBoxRecords().empty()) << "uFunc's box is the framework form";
+  EXPECT_EQ(Box(mdConfirm, mdbOkCancel), 2);
+  EXPECT_EQ(ZvMessageBoxRecords().size(), 1u);
+  // An answer outside the buttons: the default button.
+  EXPECT_EQ(Box(mdConfirm, mdbYesNo, 2), 7);
+  auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].Info.Text, u"framework");
+  EXPECT_EQ(boxes[1].Info.Text, u"abc") << "recorded as asked";
+  EXPECT_EQ(boxes[1].Result, 2);
+  EXPECT_TRUE(ZvHeadlessDialogs().Modals().empty()) << "a box is no modal dialog";
+
+  // A framework box nobody answers gives its default button, else Escape's.
+  struct {
+    TMsgDlgButtons Buttons;
+    int Default;
+    int Result;
+  } const unanswered[] = {
+      {mdbYesNo, 0, mrYes}, {mdbYesNo, 2, mrNo}, {mdbOkCancel, 0, mrCancel},
+      {mdbOk, 0, mrOk},     {mdbAbortRetryIgnore, 0, mrAbort},
+  };
+  for (auto& u : unanswered)
+    EXPECT_EQ(ZvMessageBox(u"F", u"T", mdConfirm, u.Buttons, u.Default), u.Result) << u.Buttons;
+  // A reserved parent reaches the record as it is.
+  EXPECT_EQ(ZvMessageBox(u"F", u"T", mdInformation, mdbOk, 0, 0, ZvParentFormTopMost), mrOk);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes().back().Info.ParentForm, ZvParentFormTopMost);
+}
+
+TEST_F(ZclSystemBox, BeepParentsAndTheTaskBarButton) {
+  Box(mdInformation, mdbOk, 0, 0, u"abc", nullptr, true);
+  EXPECT_EQ(ZvBeepLog(), std::vector<std::string>{"Beep 100 5"});
+  ZvClearBeepLog();
+  Box(mdError, mdbOk);
+  EXPECT_TRUE(ZvBeepLog().empty()) << "the system box sounds only when asked";
+
+  TForm host(nullptr);
+  host.Show();
+  TZclDockedForm docked(&host);
+  Box(mdInformation, mdbOk, 0, 0, u"abc", &docked);
+  EXPECT_EQ(LastBox().Owner, host.Handle()) << "a docked parent is replaced by its host";
+
+  Box(mdInformation, mdbOk, 0, 0, u"abc", ZvParentFormTopMost);
+  EXPECT_EQ(LastBox().Owner, 0u);
+  EXPECT_TRUE(LastBox().Flags & MB_TOPMOST);
+
+  HWND app = Application()->Handle();
+  ShowWindow(app, SW_SHOW);
+  uint32_t during = 0;
+  ZvSetMessageBoxAnswers([&](const TZvMessageBoxRecord&) {
+    during = static_cast<uint32_t>(GetWindowLongPtrW(app, GWL_EXSTYLE));
+    return IDOK;
+  });
+  Box(mdInformation, mdbOk, 0, 0, u"abc", ZvParentFormWithoutPopup);
+  EXPECT_EQ(LastBox().Owner, 0u);
+  EXPECT_FALSE(LastBox().Flags & MB_TOPMOST);
+  EXPECT_FALSE(during & WS_EX_APPWINDOW) << "the application's button is hidden while the box is up";
+  EXPECT_TRUE(GetWindowLongPtrW(app, GWL_EXSTYLE) & WS_EX_APPWINDOW) << "and back afterwards";
+  ShowWindow(app, SW_HIDE);
+}
+
+TEST_F(ZclSystemBox, ANonInteractiveRunRefusesBeforeAnythingShows) {
+  Supports<IZvApplicationContextInternals>(AppContext())
+      ->RegisterExtension(IZvInteractiveACe::IID, MakeObj<TZvInteractiveACe>());
+  ZvGetExtension<IZvInteractiveACe>(AppContext())->SetToNonInteractive();
+  EXPECT_RAISES(Box(mdError, mdbOk, 0, 0, u"abc", nullptr, true), ECannotShowWindow,
+                u"Okno Cap abc nelze modálně zobrazit");
+  EXPECT_TRUE(ZvMessageBoxRecords().empty());
+  EXPECT_TRUE(ZvBeepLog().empty());
+  DisposeAppContext();
+  CreateAppContext();
+}
+
+}  // namespace
