@@ -18,6 +18,7 @@
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
 #include "uObjectDataSet.h"
+#include "uPackageDataSet.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"
 #include "uDataCol.h"
@@ -90,7 +91,15 @@ class TOdsFirm : public TTestFirm,
   void GetKeyNames(TStrings* AList) override {
     if (Keys) Keys->FillKeyNames(AList, false);
   }
-  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return Keys; }
+  // The named keys only, when names are given.
+  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings* ANames) override {
+    if (!Keys || !ANames || ANames->Count() == 0) return Keys;
+    IRef<TZvStructure> named = MakeObj<TZvStructure>();
+    PZvBusinessKeyDescRecord desc = nullptr;
+    for (int i = 0; i < ANames->Count(); ++i)
+      if (Keys->FindKeyDesc(ANames->Strings(i), desc)) named->RegisterKey(*desc);
+    return IRef<IZvKeysStructure>(named);
+  }
   void GetKeys(TStrings*, TZvParameters*) override {}
   void GetKeyValues(TZvParameters*) override {}
   IRef<IZvKeysStructure> Keys;
@@ -1088,6 +1097,172 @@ TEST_F(ObjectDataSetFilled, SortsThroughItsRegistrysSorter) {
       dynamic_cast<TZvCustomDatasetKeysSorter*>(ds->Registry()->New(SZvObjectDataSetSorterKey).get()));
   EXPECT_EQ(sorter->GetKeyNameForField(u"Name"), u"Jmeno");
   OdsKeys() = nullptr;
+}
+
+
+// ---------------------------------------------------------------------------
+// Package data sets
+
+// A firm that makes its own moniker and whose keys are its field values.
+class TOdsPkgFirm : public TOdsFirm {
+ public:
+  IRef<IZvBusinessMoniker> CreateMoniker() override {
+    return OdsMoniker(IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(this)));
+  }
+  void PopulateKeys(TStrings* AKeys, const IRef<IZvKeysDefinition>& ADefinition) override {
+    TZvKeyDescriptions* d = ADefinition->GetKeyDescriptions();
+    AKeys->Clear();
+    for (int i = 0; i < d->Count(); ++i) AKeys->Add(GetFieldValueAsString(d->GetItem(i).fExpression));
+  }
+};
+
+// Exposes the step that adds a key to the package.
+class TOdsPkgSorter : public TZvPackageDataSet::TZvSorter {
+ public:
+  using TZvPackageDataSet::TZvSorter::TZvSorter;
+  using TZvPackageDataSet::TZvSorter::DoAddIndex;
+};
+
+// Three firms in a package that carries the key TitleKey only.
+class PackageDataSet : public ObjectDataSetSorting {
+ protected:
+  void SetUp() override {
+    ObjectDataSetSorting::SetUp();
+    package.BusinessObjectCLSID = kTestFirmClass;
+    package.ObjectSpace = IRef<IZvObjectSpace>(space);
+    package.KeysDefinition()->GetKeyDescriptions()->Add(OdsKey(u"TitleKey", u"Name"));
+    const std::tuple<const char16_t*, const char16_t*, const char16_t*> rows[] = {
+        {u"AAAA000101", u"Beta", u"2"}, {u"BBBB000101", u"Alfa", u"3"}, {u"CCCC000101", u"Gama", u"1"}};
+    for (auto [oid, name, code] : rows) {
+      IRef<TOdsPkgFirm> f = MakeObj<TOdsPkgFirm>();
+      f->LoadedOID = oid;
+      f->SetName(name);
+      f->Values[5].reset(TZvParameter::CreateFromDataType(dtString, u"Code"));
+      f->Values[5]->SetAsString(code);
+      f->SetStateForTest(0);
+      firms[oid] = f;
+      package.Add(f->CreateMoniker());
+    }
+    package.OnGetBusinessObject = [this](const UnicodeString& AOID, IRef<IZvBusinessObject>& AObject) {
+      AObject = IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(firms[AOID].get()));
+    };
+  }
+  std::unique_ptr<TZvPackageDataSet> MakePkg() {
+    auto ds = std::make_unique<TZvPackageDataSet>(nullptr);
+    for (const char16_t* n : {u"Name", u"Code"}) {
+      auto* f = new TWideStringField(ds.get());
+      f->SetFieldName(n);
+      f->SetSize(20);
+      f->SetDataSet(ds.get());
+    }
+    ds->SetPackage(&package);
+    ds->SetAutoFill(true);
+    return ds;
+  }
+  std::vector<UnicodeString> Rows(TDataSet& ADataSet) {
+    std::vector<UnicodeString> r;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) r.push_back(ADataSet.FieldByName(u"Name")->AsString());
+    return r;
+  }
+
+  TZvMonikerPackage package;
+  std::map<UnicodeString, IRef<TOdsPkgFirm>> firms;
+};
+
+TEST_F(PackageDataSet, RowsAreThePackagesCookiesAndThePackageIsRequired) {
+  auto ds = MakePkg();
+  ds->Open();
+  EXPECT_EQ(Rows(*ds), (std::vector<UnicodeString>{u"Beta", u"Alfa", u"Gama"}));
+  EXPECT_EQ(ds->GetBusinessObjectCLSID(), kTestFirmClass);
+  EXPECT_EQ(ds->GetKeysDefinition(), package.KeysDefinition());
+  EXPECT_RAISES(ds->SetPackage(nullptr), EDatabaseError, u"Cannot perform this operation on an open dataset");
+  ds->DeleteCookie(1);
+  EXPECT_EQ(ds->Collection()->GetCount(), 2);
+  ds->AddCookie(1);
+  EXPECT_EQ(ds->Collection()->GetCount(), 3);
+  ds->Close();
+  TZvPackageDataSet bare(nullptr);
+  EXPECT_RAISES(bare.GetPackage(), EZvDatabaseError, SZvPackageNotSet);
+  EXPECT_RAISES(bare.SetOnGetObjectSpace(nullptr), EZvDatabaseError, SZvPackageNotSet);
+  // The event's object space reaches the package at once.
+  package.ObjectSpace = nullptr;
+  ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
+  EXPECT_EQ(package.ObjectSpace.get(), static_cast<IZvObjectSpace*>(space.get()));
+}
+
+TEST_F(PackageDataSet, SeekIDUsesTheCollectionsSeekOrThePrimaryIndex) {
+  auto ds = MakePkg();
+  ds->Open();
+  EXPECT_TRUE(ds->SeekID(u"CCCC000101"));  // not indexed: the base's walk
+  EXPECT_EQ(ds->CurrentObjectOID(), u"CCCC000101");
+  package.RebuildIndexes();
+  ds->First();
+  EXPECT_TRUE(ds->SeekID(u"BBBB000101"));
+  EXPECT_EQ(ds->CurrentObjectOID(), u"BBBB000101");
+  EXPECT_FALSE(ds->SeekID(u"ZZZZ000101"));
+  ds->Collection()->SetOrder(0);
+  ds->Collection()->SetSorted(true);
+  EXPECT_TRUE(ds->SeekID(u"AAAA000101"));
+  EXPECT_EQ(ds->CurrentObjectOID(), u"AAAA000101");
+}
+
+TEST_F(PackageDataSet, SortingByAKeyThePackageLacksAddsItAndSortsByIt) {
+  auto ds = MakePkg();
+  std::vector<UnicodeString> events;
+  ds->OnAddIndex = [&](TObject*) { events.push_back(u"add"); };
+  ds->SetOnAfterSort([&](TObject* S) { events.push_back(S == ds.get() ? u"after(ds)" : u"after(?)"); });
+  ds->Open();
+  EXPECT_TRUE(ds->CanSortField(u"Code"));  // the class has the key, the package not yet
+  ASSERT_TRUE(ds->SortByField(u"Code", dssAscending));
+  EXPECT_EQ(Rows(*ds), (std::vector<UnicodeString>{u"Gama", u"Beta", u"Alfa"}));
+  EXPECT_EQ(package.KeysDefinition()->GetKeyDescriptions()->IndexOfName(u"Kod"), 1);
+  EXPECT_TRUE(package.Indexed());
+  EXPECT_EQ(package.GetIndexCount(), 3);
+  EXPECT_EQ(events, (std::vector<UnicodeString>{u"add", u"after(ds)"}));
+  // Refused by the event: nothing is added.
+  ds->OnCanAddIndex = [] { return false; };
+  EXPECT_FALSE(ds->SortByField(u"Firm_ID", dssAscending));
+  EXPECT_EQ(package.KeysDefinition()->GetKeyDescriptions()->Count(), 2);
+  // A key the class does not know.
+  ds->OnCanAddIndex = nullptr;
+  IRef<TOdsPkgSorter> sorter = MakeObj<TOdsPkgSorter>(ds.get());
+  int index = -1;
+  EXPECT_RAISES(sorter->DoAddIndex(u"Nic", false, index), EZRLDataSetSorterException,
+                u"Definice klíče Nic nebyla nelezena, klíč nelze přidat do package datasetu.");
+  EXPECT_EQ(package.KeysDefinition()->GetKeyDescriptions()->Count(), 2);
+  // Internal keys are never offered.
+  IRef<IZvIntegerStrings> names = sorter->GetKeyNameList();
+  EXPECT_EQ(names->IndexOf(u"Name"), -1);
+  EXPECT_NE(names->IndexOf(u"TitleKey"), -1);
+  ds->Close();
+  package.BusinessObjectCLSID = TGUID{};
+  EXPECT_FALSE(ds->CanSortField(u"Code"));
+}
+
+TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {
+  TZvCompactDataSet ds(nullptr);
+  ds.SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+  auto* f = new TWideStringField(&ds);
+  f->SetFieldName(u"Name");
+  f->SetSize(20);
+  f->SetDataSet(&ds);
+  TStringList keyNames;
+  keyNames.Add(u"Kod");
+  ds.SetKeyNames(keyNames);
+  EXPECT_EQ(ds.MaxMonikers(), 200);
+  ds.SetMinMonikers(10);
+  EXPECT_EQ(ds.GetPackage()->MinMonikers, 10);
+  EXPECT_RAISES(ds.Open(), Exception, SZvObjectSpaceNotAssigned);
+  ds.SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
+  ds.SetOnGetBusinessObject(package.OnGetBusinessObject);
+  ds.GetPackage()->Add(u"AAAA000101");
+  ds.SetAutoFill(true);
+  ds.Open();
+  TZvKeyDescriptions* keys = ds.GetPackage()->KeysDefinition()->GetKeyDescriptions();
+  ASSERT_EQ(keys->Count(), 1);
+  EXPECT_EQ(keys->GetItem(0).fName, u"Kod");
+  EXPECT_EQ(ds.FieldByName(u"Name")->AsString(), u"Beta");
+  EXPECT_RAISES(ds.SetKeyNames(keyNames), EDatabaseError, u"Cannot perform this operation on an open dataset");
 }
 
 }  // namespace
