@@ -97,13 +97,15 @@ class TZvPackageDataSet : public TZvCustomObjectDataSet,
   TNotifyEvent GetOnAfterSort() override { return fOnAfterSort; }
   void SetOnAfterSort(const TNotifyEvent& Value) override { fOnAfterSort = Value; }
 
+  // Made on first use (by CreateSorter).
+  IRef<IZRLSorter> Sorter();
+
   TZvCanAddIndexEvent OnCanAddIndex;
   TNotifyEvent OnAddIndex;
 
  protected:
   // Made on first use, so that descendants give their own.
   virtual IRef<IZRLSorter> CreateSorter();
-  IRef<IZRLSorter> Sorter();
   IRef<IZvCustomDataCollection> CreateCollection() override;
   void AddItem(TZvDataItem* AItem, bool AAppend) override;
   TZvDataItem* CreateDataItem() override;
