@@ -9,6 +9,8 @@
 #include "iBusinessKeys.h"
 #include "iWaitWinObjectFactory.h"
 #include "uDataPkg.h"
+#include "iAppContext.h"
+#include "uInteractiveACe.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"
 #include "uParams.h"
@@ -285,13 +287,31 @@ TEST(MonikerPackage, AddingAMonikerReadsItsKeys) {
   EXPECT_EQ(p.GetKeyByName(u"Name", c), u"nové");
 }
 
+// An object space of the process's application context.
+class TPkgSpace : public TZvObjectSpaceStub {
+ public:
+  IRef<IZvApplicationContext> GetAppContext() override { return AppContext(); }
+};
+
 TEST(MonikerPackage, ANonInteractiveContextIgnoresANewWaitWindow) {
-  // Without an object space the window is taken; the non-interactive case
-  // needs an application context and is covered with the data sets.
+  IRef<IZvApplicationContextInternals> internals = Supports<IZvApplicationContextInternals>(AppContext());
+  IRef<TZvInteractiveACe> interactive = MakeObj<TZvInteractiveACe>();
+  internals->RegisterExtension(IZvInteractiveACe::IID, IRef<IZvApplicationContextExtension>(interactive));
   TZvMonikerPackage p;
-  IRef<TPkgWaitWin> wait = MakeObj<TPkgWaitWin>();
-  p.SetWaitWin(IRef<IZvWaitWinObject>(wait));
-  EXPECT_EQ(p.WaitWin().get(), static_cast<IZvWaitWinObject*>(wait.get()));
+  p.ObjectSpace = IRef<IZvObjectSpace>(MakeObj<TPkgSpace>());
+  IRef<IZvWaitWinObject> first(MakeObj<TPkgWaitWin>());
+  IRef<IZvWaitWinObject> second(MakeObj<TPkgWaitWin>());
+  ASSERT_TRUE(ZvGetExtension<IZvInteractiveACe>(AppContext())->GetIsInteractive());  // started by the first use
+  p.SetWaitWin(first);
+  EXPECT_EQ(p.WaitWin(), first);
+  interactive->SetToNonInteractive();
+  p.SetWaitWin(second);
+  EXPECT_NE(p.WaitWin(), second);
+  internals->UnregisterExtension(IZvInteractiveACe::IID, false);
+  // Without an object space the window is always taken.
+  TZvMonikerPackage bare;
+  bare.SetWaitWin(second);
+  EXPECT_EQ(bare.WaitWin(), second);
 }
 
 // The items of a package, one per cookie.
