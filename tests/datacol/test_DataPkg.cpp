@@ -81,10 +81,12 @@ std::vector<int> Cookies(const TZvMonikerPackage& APackage) {
   return r;
 }
 
-int ErrorCode(const std::function<void()>& AProc) {
+// The code of the package error AProc raises (0: none) and its severity.
+int PkgErrorCode(const std::function<void()>& AProc, TZvErrorSeverity* ASeverity = nullptr) {
   try {
     AProc();
   } catch (const ZvError& e) {
+    if (ASeverity) *ASeverity = e.Severity();
     return e.ErrorCode();
   }
   return 0;
@@ -103,7 +105,9 @@ TEST(MonikerPackage, CookiesAreNeverReusedAndCloneCloses) {
   EXPECT_FALSE(p.IsValidCookie(1));
   EXPECT_EQ(p.Add(u"D"), 3);
   EXPECT_RAISES(p.GetOID(1), ZvError, SZvDataPackageInvalidCookie);
-  EXPECT_EQ(ErrorCode([&] { p.Delete(1); }), ZvErrDataPackageInvalidCookie);
+  TZvErrorSeverity severity = esInformational;
+  EXPECT_EQ(PkgErrorCode([&] { p.Delete(1); }, &severity), ZvErrDataPackageInvalidCookie);
+  EXPECT_EQ(severity, esFatal);
   std::unique_ptr<TZvMonikerPackage> copy(p.Clone());
   EXPECT_EQ(Cookies(*copy), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(copy->GetOID(1), u"C");
@@ -131,7 +135,7 @@ TEST(MonikerPackage, RowsOfValuesKeepTheirOIDAndKeysAndFailedAddsLeaveNothing) {
   EXPECT_EQ(p.GetOID(one), u"A3");
   EXPECT_EQ(p.GetKey(one, 0), u"");  // no keys: empty for any key index
   EXPECT_EQ(p.GetKey(one, 7), u"");
-  EXPECT_EQ(ErrorCode([&] { p.Item(a)->GetKey(7); }), ZvErrDataPackageKeyValue);
+  EXPECT_EQ(PkgErrorCode([&] { p.Item(a)->GetKey(7); }), ZvErrDataPackageKeyValue);
   // The primary index refuses a second OID, the unique key a second value.
   const int used = p.UsedItemCount();
   try {
@@ -142,7 +146,9 @@ TEST(MonikerPackage, RowsOfValuesKeepTheirOIDAndKeysAndFailedAddsLeaveNothing) {
     EXPECT_EQ(e.Message().find(u"Do klíče  není možné přidat hodnotu.\r\n"), 0u) << S8(e.Message());
   }
   p.GetIndex(2);
-  EXPECT_EQ(ErrorCode([&] { p.Add({u"A4", u"x", u"y"}, 0); }), ZvErrDataPackageKeyRefused);
+  TZvErrorSeverity severity = esFatal;
+  EXPECT_EQ(PkgErrorCode([&] { p.Add({u"A4", u"x", u"y"}, 0); }, &severity), ZvErrDataPackageKeyRefused);
+  EXPECT_EQ(severity, esSerious);
   EXPECT_EQ(p.UsedItemCount(), used);
   EXPECT_NO_THROW(p.Add({u"A5", u"x", u"w"}, 0));  // Name takes equal values
   EXPECT_NE(RaisedMessage([&] { p.Add(std::vector<UnicodeString>{}, 0); }).find(u"Assertion failure"),
@@ -168,7 +174,7 @@ TEST(MonikerPackage, AFilterRefusingARowDeletesItAndStillAnswersItsCookie) {
 
 TEST(MonikerPackage, IndexesByPositionNameAndExpressionAndTheirErrors) {
   TZvMonikerPackage p;
-  EXPECT_EQ(ErrorCode([&] { p.GetIndex(0); }), ZvErrDataPackageNotIndexed);
+  EXPECT_EQ(PkgErrorCode([&] { p.GetIndex(0); }), ZvErrDataPackageNotIndexed);
   p.KeysDefinition()->GetKeyDescriptions()->Add(PkgKey(u"Name", u"Název", 0));
   p.Add({u"A", u"n"}, 0);
   p.RebuildIndexes();
@@ -206,7 +212,7 @@ TEST(MonikerPackage, IndexesByPositionNameAndExpressionAndTheirErrors) {
   // Cleared, the package is not indexed until it is rebuilt.
   p.Clear();
   EXPECT_FALSE(p.Indexed());
-  EXPECT_EQ(ErrorCode([&] { p.GetIndex(0); }), ZvErrDataPackageNotIndexed);
+  EXPECT_EQ(PkgErrorCode([&] { p.GetIndex(0); }), ZvErrDataPackageNotIndexed);
   p.RebuildIndexes();
   EXPECT_EQ(p.GetIndex(0)->Count(), 0);
 }
