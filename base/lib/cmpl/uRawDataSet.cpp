@@ -93,7 +93,8 @@ void TZvRawDataSet::InternalFirst() {
 TGetResult TZvRawDataSet::Step(TGetMode GetMode) {
   switch (GetMode) {
     case gmCurrent:
-      return fBOF ? grBOF : fEOF ? grEOF : grOK;
+      // Before the first row (also after a rewind) there is no current row.
+      return fBOF || fActiveRow < 0 ? grBOF : fEOF ? grEOF : grOK;
     case gmNext: {
       if (!OnReadRow) {
         // Nothing can deliver rows: the source is as good as exhausted.
