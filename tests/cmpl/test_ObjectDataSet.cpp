@@ -18,6 +18,12 @@
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
 #include "uObjectDataSet.h"
+#include "uPackageDataSet.h"
+#include "DynamicSQLStubs.h"
+#include "uDynamicSQLDataSetCompact.h"
+#include "uDynamicSQLDataSetFactory.h"
+#include "uDynamicSQLDescriptors.h"
+#include "uRawDataSet.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"
 #include "uDataCol.h"
@@ -90,7 +96,15 @@ class TOdsFirm : public TTestFirm,
   void GetKeyNames(TStrings* AList) override {
     if (Keys) Keys->FillKeyNames(AList, false);
   }
-  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return Keys; }
+  // The named keys only, when names are given.
+  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings* ANames) override {
+    if (!Keys || !ANames || ANames->Count() == 0) return Keys;
+    IRef<TZvStructure> named = MakeObj<TZvStructure>();
+    PZvBusinessKeyDescRecord desc = nullptr;
+    for (int i = 0; i < ANames->Count(); ++i)
+      if (Keys->FindKeyDesc(ANames->Strings(i), desc)) named->RegisterKey(*desc);
+    return IRef<IZvKeysStructure>(named);
+  }
   void GetKeys(TStrings*, TZvParameters*) override {}
   void GetKeyValues(TZvParameters*) override {}
   IRef<IZvKeysStructure> Keys;
@@ -1088,6 +1102,337 @@ TEST_F(ObjectDataSetFilled, SortsThroughItsRegistrysSorter) {
       dynamic_cast<TZvCustomDatasetKeysSorter*>(ds->Registry()->New(SZvObjectDataSetSorterKey).get()));
   EXPECT_EQ(sorter->GetKeyNameForField(u"Name"), u"Jmeno");
   OdsKeys() = nullptr;
+}
+
+
+// ---------------------------------------------------------------------------
+// Package data sets
+
+// A firm that makes its own moniker and whose keys are its field values.
+class TOdsPkgFirm : public TOdsFirm {
+ public:
+  IRef<IZvBusinessMoniker> CreateMoniker() override {
+    return OdsMoniker(IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(this)));
+  }
+  void PopulateKeys(TStrings* AKeys, const IRef<IZvKeysDefinition>& ADefinition) override {
+    TZvKeyDescriptions* d = ADefinition->GetKeyDescriptions();
+    AKeys->Clear();
+    for (int i = 0; i < d->Count(); ++i) AKeys->Add(GetFieldValueAsString(d->GetItem(i).fExpression));
+  }
+};
+
+// Exposes the step that adds a key to the package.
+class TOdsPkgSorter : public TZvPackageDataSet::TZvSorter {
+ public:
+  using TZvPackageDataSet::TZvSorter::TZvSorter;
+  using TZvPackageDataSet::TZvSorter::DoAddIndex;
+};
+
+// Three firms in a package that carries the key TitleKey only.
+class PackageDataSet : public ObjectDataSetSorting {
+ protected:
+  void SetUp() override {
+    ObjectDataSetSorting::SetUp();
+    package.BusinessObjectCLSID = kTestFirmClass;
+    package.ObjectSpace = IRef<IZvObjectSpace>(space);
+    package.KeysDefinition()->GetKeyDescriptions()->Add(OdsKey(u"TitleKey", u"Name"));
+    const std::tuple<const char16_t*, const char16_t*, const char16_t*> rows[] = {
+        {u"AAAA000101", u"Beta", u"2"}, {u"BBBB000101", u"Alfa", u"3"}, {u"CCCC000101", u"Gama", u"1"}};
+    for (auto [oid, name, code] : rows) {
+      IRef<TOdsPkgFirm> f = MakeObj<TOdsPkgFirm>();
+      f->LoadedOID = oid;
+      f->SetName(name);
+      f->Values[5].reset(TZvParameter::CreateFromDataType(dtString, u"Code"));
+      f->Values[5]->SetAsString(code);
+      f->SetStateForTest(0);
+      firms[oid] = f;
+      package.Add(f->CreateMoniker());
+    }
+    package.OnGetBusinessObject = [this](const UnicodeString& AOID, IRef<IZvBusinessObject>& AObject) {
+      AObject = IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(firms[AOID].get()));
+    };
+  }
+  std::unique_ptr<TZvPackageDataSet> MakePkg() {
+    auto ds = std::make_unique<TZvPackageDataSet>(nullptr);
+    for (const char16_t* n : {u"Name", u"Code"}) {
+      auto* f = new TWideStringField(ds.get());
+      f->SetFieldName(n);
+      f->SetSize(20);
+      f->SetDataSet(ds.get());
+    }
+    ds->SetPackage(&package);
+    ds->SetAutoFill(true);
+    return ds;
+  }
+  std::vector<UnicodeString> Rows(TDataSet& ADataSet) {
+    std::vector<UnicodeString> r;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) r.push_back(ADataSet.FieldByName(u"Name")->AsString());
+    return r;
+  }
+
+  TZvMonikerPackage package;
+  std::map<UnicodeString, IRef<TOdsPkgFirm>> firms;
+};
+
+TEST_F(PackageDataSet, RowsAreThePackagesCookiesAndThePackageIsRequired) {
+  auto ds = MakePkg();
+  ds->Open();
+  EXPECT_EQ(Rows(*ds), (std::vector<UnicodeString>{u"Beta", u"Alfa", u"Gama"}));
+  EXPECT_EQ(ds->GetBusinessObjectCLSID(), kTestFirmClass);
+  EXPECT_EQ(ds->GetKeysDefinition(), package.KeysDefinition());
+  EXPECT_RAISES(ds->SetPackage(nullptr), EDatabaseError, u"Cannot perform this operation on an open dataset");
+  ds->DeleteCookie(1);
+  EXPECT_EQ(ds->Collection()->GetCount(), 2);
+  ds->AddCookie(1);
+  EXPECT_EQ(ds->Collection()->GetCount(), 3);
+  ds->Close();
+  TZvPackageDataSet bare(nullptr);
+  EXPECT_RAISES(bare.GetPackage(), EZvDatabaseError, SZvPackageNotSet);
+  EXPECT_RAISES(bare.SetOnGetObjectSpace(nullptr), EZvDatabaseError, SZvPackageNotSet);
+  // The event's object space reaches the package at once.
+  package.ObjectSpace = nullptr;
+  ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
+  EXPECT_EQ(package.ObjectSpace.get(), static_cast<IZvObjectSpace*>(space.get()));
+}
+
+TEST_F(PackageDataSet, SeekIDUsesTheCollectionsSeekOrThePrimaryIndex) {
+  auto ds = MakePkg();
+  ds->Open();
+  EXPECT_TRUE(ds->SeekID(u"CCCC000101"));  // not indexed: the base's walk
+  EXPECT_EQ(ds->CurrentObjectOID(), u"CCCC000101");
+  package.RebuildIndexes();
+  ds->First();
+  EXPECT_TRUE(ds->SeekID(u"BBBB000101"));
+  EXPECT_EQ(ds->CurrentObjectOID(), u"BBBB000101");
+  EXPECT_FALSE(ds->SeekID(u"ZZZZ000101"));
+  ds->Collection()->SetOrder(0);
+  ds->Collection()->SetSorted(true);
+  EXPECT_TRUE(ds->SeekID(u"AAAA000101"));
+  EXPECT_EQ(ds->CurrentObjectOID(), u"AAAA000101");
+}
+
+TEST_F(PackageDataSet, SortingByAKeyThePackageLacksAddsItAndSortsByIt) {
+  auto ds = MakePkg();
+  std::vector<UnicodeString> events;
+  ds->OnAddIndex = [&](TObject*) { events.push_back(u"add"); };
+  ds->SetOnAfterSort([&](TObject* S) { events.push_back(S == ds.get() ? u"after(ds)" : u"after(?)"); });
+  ds->Open();
+  EXPECT_TRUE(ds->CanSortField(u"Code"));  // the class has the key, the package not yet
+  ASSERT_TRUE(ds->SortByField(u"Code", dssAscending));
+  EXPECT_EQ(Rows(*ds), (std::vector<UnicodeString>{u"Gama", u"Beta", u"Alfa"}));
+  EXPECT_EQ(package.KeysDefinition()->GetKeyDescriptions()->IndexOfName(u"Kod"), 1);
+  EXPECT_TRUE(package.Indexed());
+  EXPECT_EQ(package.GetIndexCount(), 3);
+  EXPECT_EQ(events, (std::vector<UnicodeString>{u"add", u"after(ds)"}));
+  // Refused by the event: nothing is added.
+  ds->OnCanAddIndex = [] { return false; };
+  EXPECT_FALSE(ds->SortByField(u"Firm_ID", dssAscending));
+  EXPECT_EQ(package.KeysDefinition()->GetKeyDescriptions()->Count(), 2);
+  // A key the class does not know.
+  ds->OnCanAddIndex = nullptr;
+  IRef<TOdsPkgSorter> sorter = MakeObj<TOdsPkgSorter>(ds.get());
+  int index = -1;
+  EXPECT_RAISES(sorter->DoAddIndex(u"Nic", false, index), EZRLDataSetSorterException,
+                u"Definice klíče Nic nebyla nelezena, klíč nelze přidat do package datasetu.");
+  EXPECT_EQ(package.KeysDefinition()->GetKeyDescriptions()->Count(), 2);
+  // Internal keys are never offered.
+  IRef<IZvIntegerStrings> names = sorter->GetKeyNameList();
+  EXPECT_EQ(names->IndexOf(u"Name"), -1);
+  EXPECT_NE(names->IndexOf(u"TitleKey"), -1);
+  ds->Close();
+  package.BusinessObjectCLSID = TGUID{};
+  EXPECT_FALSE(ds->CanSortField(u"Code"));
+}
+
+TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {
+  TZvCompactDataSet ds(nullptr);
+  ds.SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+  auto* f = new TWideStringField(&ds);
+  f->SetFieldName(u"Name");
+  f->SetSize(20);
+  f->SetDataSet(&ds);
+  TStringList keyNames;
+  keyNames.Add(u"Kod");
+  ds.SetKeyNames(keyNames);
+  EXPECT_EQ(ds.MaxMonikers(), 200);
+  ds.SetMinMonikers(10);
+  EXPECT_EQ(ds.GetPackage()->MinMonikers, 10);
+  EXPECT_RAISES(ds.Open(), Exception, SZvObjectSpaceNotAssigned);
+  ds.SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
+  ds.SetOnGetBusinessObject(package.OnGetBusinessObject);
+  ds.GetPackage()->Add(u"AAAA000101");
+  ds.SetAutoFill(true);
+  ds.Open();
+  TZvKeyDescriptions* keys = ds.GetPackage()->KeysDefinition()->GetKeyDescriptions();
+  ASSERT_EQ(keys->Count(), 1);
+  EXPECT_EQ(keys->GetItem(0).fName, u"Kod");
+  EXPECT_EQ(ds.FieldByName(u"Name")->AsString(), u"Beta");
+  EXPECT_RAISES(ds.SetKeyNames(keyNames), EDatabaseError, u"Cannot perform this operation on an open dataset");
+}
+
+
+// ---------------------------------------------------------------------------
+// The compact dynamic-SQL data set
+
+// An order link of the fake statement: its settings as fields.
+class TOdsOrderLink : public TInterfacedObject, public virtual IZvOrderLink {
+ public:
+  explicit TOdsOrderLink(UnicodeString AID) : ID(std::move(AID)) {}
+  void WriteData(TZvWriter&) override {}
+  void ReadData(TZvReader&) override {}
+  void SaveToParam(TZvParameter*) override {}
+  void LoadFromParam(TZvParameter*) override {}
+  void SaveToString(UnicodeString&) override {}
+  void LoadFromString(const UnicodeString&) override {}
+  void Clear() override {}
+  void Assign(const IRef<IZvOrderLink>&) override {}
+  bool GetUsed() override { return Kind != okNone; }
+  TZvOrderKind GetUsedKind() override { return Kind; }
+  void SetUsedKind(TZvOrderKind Value) override { Kind = Value; }
+  UnicodeString GetID() override { return ID; }
+  int32_t GetDataSetIndex() override { return 0; }
+  int32_t GetOrder() override { return Order; }
+  void SetOrder(int32_t Value) override { Order = Value; }
+  UnicodeString GetCaption() override { return ID; }
+  UnicodeString GetSQL() override { return {}; }
+  bool GetHidden() override { return false; }
+  UnicodeString GetTemporarySortFieldName() override { return Temporary; }
+  void SetTemporarySortFieldName(const UnicodeString& Value) override { Temporary = Value; }
+  UnicodeString GetFinalSQL() override { return {}; }
+  UnicodeString GetFinalSQL(TZvOrderKind) override { return {}; }
+  UnicodeString ID, Temporary;
+  TZvOrderKind Kind = okAscending;
+  int32_t Order = 5;
+};
+
+// A statement that prefers object-key sorting, with order links Name, Code
+// and ORD_TITLE and a "MAIN" data set describing the field Kod.
+class TOdsDynSQL : public TZvDynamicSQLStub {
+ public:
+  TOdsDynSQL() {
+    Main.SetDataPointer(&MainDesc);
+    MainDesc.Name = u"MAIN";
+    MainDesc.NewField()->FieldName = u"Kod";
+    for (const char16_t* id : {u"Name", u"Code", u"ORD_TITLE"}) Orders.push_back(MakeObj<TOdsOrderLink>(id));
+  }
+  bool GetSortedByObjectKey() override { return SortedByKey; }
+  void SetSortedbyObjectKey(bool AValue) override { SortedByKey = AValue; }
+  void SetSortObjectKeyName(const UnicodeString& AValue) override { KeyName = AValue; }
+  TZvCustomDataSet* DataSetByName(const UnicodeString& AName) override { return AName == u"MAIN" ? &Main : nullptr; }
+  bool SupportsObjectKeySorting() override { return true; }
+  bool GetPreferSortedByObjectKey() override { return true; }
+  int32_t GetOrderCount() override { return static_cast<int32_t>(Orders.size()); }
+  IRef<IZvOrderLink> GetOrders(int32_t AnIndex) override { return IRef<IZvOrderLink>(Orders.at(AnIndex)); }
+  TOdsOrderLink* Link(const char16_t* AID) {
+    for (auto& l : Orders)
+      if (l->ID == AID) return l.get();
+    return nullptr;
+  }
+
+  bool SortedByKey = false;
+  UnicodeString KeyName;
+  TZvRawDataSet Main{nullptr};
+  TZvDynamicSQLDatasetDesc MainDesc;
+  std::vector<IRef<TOdsOrderLink>> Orders;
+};
+
+class TOdsDynFactory : public TZvDynamicSQLDataSetFactory {
+ public:
+  using TZvDynamicSQLDataSetFactory::TZvDynamicSQLDataSetFactory;
+  TZvCustomDataSet* CreateDataset() override { return nullptr; }
+};
+
+// The package fixture with search keys Kod (Code) and TitleKey (Name).
+class DynSQLCompactDataSet : public PackageDataSet {
+ protected:
+  void SetUp() override {
+    PackageDataSet::SetUp();
+    IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+    keys->RegisterKey(OdsKey(u"Kod", u"Code", ZvKeyFlags({kfForSearch})));
+    keys->RegisterKey(OdsKey(u"TitleKey", u"Name", ZvKeyFlags({kfForSearch})));
+    space->Proto->Keys = IRef<IZvKeysStructure>(keys);
+    ds = std::make_unique<TZvDynSQLCompactDataSet>(nullptr, &factory);
+    ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+    auto* f = new TWideStringField(ds.get());
+    f->SetFieldName(u"Name");
+    f->SetSize(20);
+    f->SetDataSet(ds.get());
+    TStringList names;
+    names.Add(u"Kod");
+    ds->SetKeyNames(names);
+    ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
+    ds->OnOpen = [this](TZvCustomDataSet*) {
+      for (const auto& [oid, firm] : firms) ds->GetPackage()->Add(firm->CreateMoniker());
+    };
+    ds->SetAutoFill(true);
+    ds->Open();
+  }
+  void TearDown() override {
+    ds.reset();
+    PackageDataSet::TearDown();
+  }
+  IRef<IZRLFieldsSortCrate> Crate(std::initializer_list<std::pair<const char16_t*, TZRLDatasetSorting>> AItems) {
+    IRef<IZRLFieldsSortCrate> c = TZRLFieldsSortCrate::New();
+    for (auto [n, t] : AItems) c->Add(n, t, u"");
+    return c;
+  }
+
+  IRef<TOdsDynSQL> sql = MakeObj<TOdsDynSQL>();
+  TOdsDynFactory factory{[this] { return IRef<IZvDynamicSQL>(sql); }};
+  std::unique_ptr<TZvDynSQLCompactDataSet> ds;
+};
+
+TEST_F(DynSQLCompactDataSet, OneSearchKeyFieldSortsByTheKeyAndClearsTheOrderLinks) {
+  std::vector<TObject*> senders;
+  ds->SetOnAfterSort([&](TObject* S) { senders.push_back(S); });
+  EXPECT_EQ(ds->DynSQL().get(), static_cast<IZvDynamicSQL*>(sql.get()));
+  EXPECT_TRUE(ds->CanSortField(u"Code"));
+  ASSERT_TRUE(ds->SortData(Crate({{u"Code", dssAscending}})));
+  EXPECT_TRUE(sql->SortedByKey);
+  EXPECT_EQ(sql->KeyName, u"Kod");
+  EXPECT_EQ(Rows(*ds), (std::vector<UnicodeString>{u"Gama", u"Beta", u"Alfa"}));
+  for (auto& l : sql->Orders) {
+    EXPECT_EQ(l->Kind, okNone);
+    EXPECT_EQ(l->Order, -1);
+  }
+  ASSERT_EQ(senders.size(), 1u);
+  EXPECT_NE(dynamic_cast<TZvDynSQLCompactDataSet::TZvSorter*>(senders[0]), nullptr);
+  // TitleKey's field is not in the MAIN description: no key for Name, but
+  // its order link still sorts it.
+  EXPECT_TRUE(ds->CanSortField(u"Name"));
+  EXPECT_FALSE(ds->CanSortField(u"Nothing"));
+}
+
+TEST_F(DynSQLCompactDataSet, TwoFieldsGoToTheOrderLinksAndAnUnmatchedFieldAnswersFalse) {
+  ASSERT_TRUE(ds->SortData(Crate({{u"Code", dssDescending}, {u"Name", dssAscending}})));
+  EXPECT_FALSE(sql->SortedByKey);
+  EXPECT_EQ(sql->Link(u"Code")->Kind, okDescending);
+  EXPECT_EQ(sql->Link(u"Code")->Order, 0);
+  EXPECT_EQ(sql->Link(u"Code")->Temporary, u"Code");
+  EXPECT_EQ(sql->Link(u"Name")->Kind, okAscending);
+  EXPECT_EQ(sql->Link(u"Name")->Order, 1);
+  EXPECT_EQ(sql->Link(u"ORD_TITLE")->Kind, okNone);
+  // The sorting items come back from the links in the statement's order.
+  ds->Sorter()->ActualizeSortingInfo();
+  ASSERT_EQ(ds->GetSortingItemsCount(), 2);
+  EXPECT_EQ(ds->GetSortingItems(0)->GetName(), u"Name");
+  EXPECT_EQ(ds->GetSortingItems(1)->GetSortingType(), dssDescending);
+  EXPECT_FALSE(ds->SortData(Crate({{u"Name", dssDescending}, {u"Nothing", dssAscending}})));
+  EXPECT_EQ(sql->Link(u"Name")->Kind, okDescending);  // set before the miss
+  EXPECT_EQ(sql->Link(u"Code")->Kind, okNone);
+}
+
+TEST_F(DynSQLCompactDataSet, AMappingLineTiesAGridFieldToALinkElseTheLegacyRuleMatches) {
+  ds->Mappings()->Add(u"Title=ord_title");
+  ASSERT_TRUE(ds->SortData(Crate({{u"Title", dssAscending}, {u"Code_ID", dssAscending}})));
+  EXPECT_EQ(sql->Link(u"ORD_TITLE")->Kind, okAscending);
+  EXPECT_EQ(sql->Link(u"ORD_TITLE")->Temporary, u"Title");
+  EXPECT_EQ(sql->Link(u"Code")->Order, 1);  // Code_ID is Code by the legacy rule
+  ds->Mappings()->Clear();
+  ds->Mappings()->Add(u"Name=ORD_TITLE");
+  IRef<TZvDynSQLCompactDataSet::TZvSorter> sorter = MakeObj<TZvDynSQLCompactDataSet::TZvSorter>(ds.get());
+  EXPECT_FALSE(sorter->MatchesOrderLink(u"Name", u"Name"));  // the line decides, not the rule
+  EXPECT_TRUE(sorter->MatchesOrderLink(u"Code", u"Code"));
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ class TRxMemoryData : public TDataSet {
   bool IsSortableField(const UnicodeString& AFieldName);
   UnicodeString GetIndexField(int AIndex) const;
   int GetIndexFieldCount() const { return static_cast<int>(FIndexList.size()); }
+  bool DescendingSort() const { return FDescendingSort; }
   bool Locate(const UnicodeString& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   bool BookmarkValid(const TBookmark& Bookmark) override;
   int CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) override;
@@ -127,6 +128,11 @@ class TRxMemoryData : public TDataSet {
   virtual int CompareMemoryRecords(TMemoryRecord* Rec1, TMemoryRecord* Rec2);
   virtual void DoBeforeSort(UnicodeString& FieldNames, bool& CaseInsensitive, bool& Descending) {}
   virtual void DoBeforeLoad() {}
+  // Swaps two stored rows by list position (the cursor and buffers are the
+  // caller's to resynchronise).
+  void ExchangeRecords(int AIndex1, int AIndex2) {
+    std::swap(FRecords.at(static_cast<size_t>(AIndex1)), FRecords.at(static_cast<size_t>(AIndex2)));
+  }
 
   // The data set's protocol.
   void OpenCursor(bool InfoQuery) override;

@@ -90,7 +90,6 @@ using TZvObjectDataSetDeleteEvent =
     std::function<void(TZvCustomObjectDataSet* ADataSet, const IRef<IZvBusinessObject>& ABusinessObject)>;
 using TZvObjectDataSetBeforePrefillEvent = TZvObjectDataSetDeleteEvent;
 using TZvObjectDataSetFinalPrefillObjectEvent = TZvObjectDataSetDeleteEvent;
-using TZvCustomDataSetEvent = std::function<void(TZvCustomDataSet* ADataSet)>;
 
 class TZvCustomObjectDataSet : public TZvDataDataSet,
                                public virtual IZvCustomObjectDataSet,

@@ -282,6 +282,9 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
   std::vector<uint32_t> fFreeBlobStreams;
 };
 
+// An event of a framework data set (opening, closing, reading a row).
+using TZvCustomDataSetEvent = std::function<void(TZvCustomDataSet* ADataSet)>;
+
 // Runs the named operation between the data set's profiler enter and exit.
 class TZvDataSetProfilerScope {
  public:

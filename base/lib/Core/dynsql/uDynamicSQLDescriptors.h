@@ -111,10 +111,10 @@ class TZvDynamicSQLAliasDesc {
   TZvSQLJoinBindingResult fSQLJoinBinding;
 };
 
-class TZvDynamicSQLDatasetDesc {
+class TZvDynamicSQLDatasetDesc : public TObject {
  public:
   TZvDynamicSQLDatasetDesc();
-  ~TZvDynamicSQLDatasetDesc();
+  ~TZvDynamicSQLDatasetDesc() override;
   UnicodeString Name;
   UnicodeString SQL;
   UnicodeString Master;

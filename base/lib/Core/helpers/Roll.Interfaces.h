@@ -8,10 +8,13 @@
 #include "uGenericsSpecializedCollections.h"
 #include "uZvObjects.h"
 
+#include "iDisposable.h"
+
 class TZvParameter;
 class TZvParameters;
 struct IZvRoll;
 struct IZvContext;
+struct IZvObjectSpace;
 
 // ---------------------------------------------------------------------------
 // Whisperer items
@@ -262,3 +265,10 @@ struct IZvRollMaster : public virtual IInterface {
 using TZvRollMasterFactory = IRef<IZvRollMaster> (*)();
 void ZvSetRollMasterFactory(TZvRollMasterFactory AFactory);
 IRef<IZvRollMaster> ZvNewRollMaster();
+
+// The roll filters of a data set (site forms implement them): they reach
+// the data set's object space through its event; disposed with the data set.
+struct IZvRollFilters : public virtual IZvDisposable {
+  static constexpr TGUID IID{0x7A2E5D13, 0x4C8B, 0x4E9F, {0x8D, 0x31, 0x5B, 0x0C, 0x96, 0xE2, 0x17, 0xA4}};
+  virtual void SetOnGetObjectSpace(const std::function<IRef<IZvObjectSpace>(TObject* Sender)>& AValue) = 0;
+};
