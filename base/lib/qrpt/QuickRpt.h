@@ -712,6 +712,9 @@ class TQRCreateReportThread : public TObject {
 class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
  public:
   explicit TCustomQuickRep(TComponent* AOwner);
+  // AController: the report's own controller (of the class the report
+  // class drives), made here in the constructor's place for it.
+  TCustomQuickRep(TComponent* AOwner, TQRCustomController* (*AController)(TCustomQuickRep*));
   ~TCustomQuickRep() override;
 
   bool PrintPageThirds = false, PrintPageCentre = false;

@@ -158,11 +158,23 @@ struct TZvQRThreadState {
 // ---------------------------------------------------------------------------
 // Report
 
-TCustomQuickRep::TCustomQuickRep(TComponent* AOwner) : TQRBasePanel(AOwner) {
+namespace {
+
+TQRCustomController* QRMakeCustomController(TCustomQuickRep* AReport) { return new TQRCustomController(AReport); }
+TQRCustomController* QRMakeController(TCustomQuickRep* AReport) { return new TQRController(AReport); }
+
+}  // namespace
+
+TCustomQuickRep::TCustomQuickRep(TComponent* AOwner) : TCustomQuickRep(AOwner, QRMakeCustomController) {}
+
+TCustomQuickRep::TCustomQuickRep(TComponent* AOwner, TQRCustomController* (*AController)(TCustomQuickRep*))
+    : TQRBasePanel(AOwner) {
   QuickRptInitialization();
   FPrinters = std::make_unique<TPrinterHold>();
   FBGState = std::make_shared<TZvQRThreadState>();
-  FController = new TQRCustomController(this);
+  // Made once, of its final class: a controller made and replaced while a
+  // stream builds the report would stay on the stream's loading list.
+  FController = AController(this);
   FController->ParentReport = this;
   FController->SelfCheck = this;
   FBandList = CFxCollectionsFactory<TQRCustomBand*>::NewList();
@@ -185,8 +197,9 @@ TCustomQuickRep::TCustomQuickRep(TComponent* AOwner) : TQRBasePanel(AOwner) {
     Font().SetSize(10, QRFontPixelsPerInch);
   }
   ReferenceDC = new TZvCanvas(1, 1);
-  {
-    // Only for its paper size and to name the report its main report.
+  if (!ComponentState().Contains(csLoading)) {
+    // Only for its paper size and to name the report its main report (a
+    // report read from a stream has its paper in the stream).
     std::unique_ptr<TQRPrinter> probe(new TQRPrinter(this));
     probe->SetMainReport(this);
     if (probe->PrinterOK()) FPage->SetPaperSize(probe->PaperSize());
@@ -205,7 +218,9 @@ TCustomQuickRep::~TCustomQuickRep() {
     running = FBGState->Running;
   }
   if (running) {
-    Cancel();
+    // Cancelled even before the creation marked the report busy.
+    if (TQRPrinter* p = QRPrinter()) p->Cancel();
+    FCancelled = true;
     WaitForBackground();
   }
   delete ReferenceDC;
@@ -406,8 +421,10 @@ void TCustomQuickRep::Modify() {
 
 void TCustomQuickRep::Cancel() {
   if (FAvailable) return;
-  FCancelled = true;
+  // The printer first: a background creation that sees the report
+  // cancelled may free it.
   if (TQRPrinter* p = QRPrinter()) p->Cancel();
+  FCancelled = true;
 }
 
 void TCustomQuickRep::SetHideBands(bool Value) {
@@ -615,12 +632,7 @@ void TCustomQuickRep::SetBandValues() {
 // ---------------------------------------------------------------------------
 // TQuickRep
 
-TQuickRep::TQuickRep(TComponent* AOwner) : TCustomQuickRep(AOwner) {
-  auto* c = new TQRController(this);
-  SetController(c);
-  c->ParentReport = this;
-  c->SelfCheck = this;
-}
+TQuickRep::TQuickRep(TComponent* AOwner) : TCustomQuickRep(AOwner, QRMakeController) {}
 
 TQuickRep::~TQuickRep() {
   // The report's own teardown happens in the base destructors; the log
