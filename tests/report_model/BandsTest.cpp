@@ -140,13 +140,8 @@ TEST_F(TQRBandsTest, DesignNamesCaptionsAndHeaderBands) {
   EXPECT_EQ(d2->GetDesignName(), u"Detail2");
   EXPECT_EQ(d1->GetBandTypeCaption(), u"Detail");
   EXPECT_EQ(d1->GetBandTypeName(), u"DetailBand");
-  try {
-    d1->GetHeaderBand();
-    ADD_FAILURE() << "no assertion";
-  } catch (const EAssertionFailed& e) {
-    EXPECT_EQ(S8(e.Message()).rfind("Typ pruhu \"Detail\" není podporován (QuickRptBands.cpp, line ", 0), 0u)
-        << S8(e.Message());
-  }
+  std::string message = QRRaisedMessage<EAssertionFailed>([&] { d1->GetHeaderBand(); });
+  EXPECT_EQ(message.rfind("Typ pruhu \"Detail\" není podporován (QuickRptBands.cpp, line ", 0), 0u) << message;
 }
 
 // A group footer's caption, design name and description follow its master:

@@ -17,16 +17,16 @@
 #include "TestSupport.h"
 #include "TypInfo.h"
 
-// The statement raises AType with the message AText.
-#define QR_EXPECT_THROW_MSG(AStatement, AType, AText)                   \
-  do {                                                                  \
-    try {                                                               \
-      AStatement;                                                       \
-      ADD_FAILURE() << "nothing raised: " #AStatement;                  \
-    } catch (const AType& e) {                                          \
-      EXPECT_EQ(S8(e.Message()), std::string(AText)) << #AStatement;    \
-    }                                                                   \
-  } while (0)
+// The message of the E that AProc raises ("(none)" when it raises none).
+template <class E, class P>
+std::string QRRaisedMessage(P AProc) {
+  try {
+    AProc();
+  } catch (const E& e) {
+    return S8(e.Message());
+  }
+  return "(none)";
+}
 
 class TQRTestPrintable : public TQRPrintable {
  public:

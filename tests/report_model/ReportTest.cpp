@@ -142,8 +142,8 @@ TEST_F(TQRReportTest, BandHeightsByDesignName) {
   b->DesignName = u"LINES";
   b->Size()->SetUnits(TQRUnit::MM);
   b->Size()->SetHeight(12);
-  QR_EXPECT_THROW_MSG(rep->GetBandHeight(u"Lines"), EQRError, "Duplicate band name 'Lines'");
-  QR_EXPECT_THROW_MSG(rep->GetBandHeight(u"X"), EQRError, "Band 'X' not found");
+  EXPECT_EQ(QRRaisedMessage<EQRError>([&] { rep->GetBandHeight(u"Lines"); }), "Duplicate band name 'Lines'");
+  EXPECT_EQ(QRRaisedMessage<EQRError>([&] { rep->GetBandHeight(u"X"); }), "Band 'X' not found");
 }
 
 TEST_F(TQRReportTest, TextIsMeasuredOnTheReferenceCanvasWithoutAPrinter) {
@@ -376,6 +376,23 @@ TEST_F(TQRReportTest, APrinterBothCurrentAndRetiredIsFreedOnce) {
   EXPECT_EQ(rep->QRPrinter(), p);
   rep->SetQRPrinter(new TQRPrinter(rep));
   delete rep;  // ASan: p goes exactly once
+}
+
+// Bands and printables that outlive their report forget it.
+TEST_F(TQRReportTest, BandsAndPrintablesOutlivingTheirReportForgetIt) {
+  TQuickRep* rep = NewReport();
+  TQRBand* band = NewBand(rep, rbDetail);
+  auto* p = new TQRTestPrintable(Form.get());
+  p->SetParent(band);
+  ASSERT_EQ(p->ParentReport(), rep);
+  delete rep;
+  EXPECT_EQ(band->ParentReport(), nullptr);
+  EXPECT_EQ(band->Parent(), nullptr);
+  EXPECT_EQ(p->ParentReport(), nullptr);
+  p->SetBounds(1, 2, 30, 40);
+  band->Size()->SetUnits(TQRUnit::Pixels);
+  band->Size()->SetHeight(33);
+  EXPECT_EQ(p->Width(), 30);
 }
 
 TEST_F(TQRReportTest, ACancelledBackgroundCreationDropsThePrinter) {

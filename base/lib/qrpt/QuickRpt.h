@@ -359,7 +359,8 @@ class TQRCustomBand : public TQRBasePanel {
   TQRCustomBand* LinkBand() const { return FLinkBand; }
   void SetLinkBand(TQRCustomBand* Value);
   TCustomQuickRep* ParentReport() const { return FParentReport; }
-  virtual void SetParentReport(TCustomQuickRep* Value) { FParentReport = Value; }
+  // The band's printables follow it to the new report.
+  virtual void SetParentReport(TCustomQuickRep* Value);
   bool FParentUpdating = false;
   bool TransparentBand = false;
   TQRBandType BandType() const { return FQRBandType; }
@@ -541,7 +542,10 @@ class TQRPrintable : private TZvQRPrintLockHold, public TCustomControl {
   void SetFrame(TQRFrame* Value);
   bool IsPrinting() const { return FIsPrinting; }
   TCustomQuickRep* ParentReport() const { return FParentReport; }
-  void SetParentReport(TCustomQuickRep* Value) { FParentReport = Value; }
+  void SetParentReport(TCustomQuickRep* Value) {
+    FParentReport = Value;
+    FSize->ParentReport = Value;
+  }
   TQRPrinter* QRPrinter() const { return FQRPrinter; }
   TQRPrintableSize* Size() const { return FSize; }
   void SetSize(TQRPrintableSize* Value);

@@ -155,6 +155,12 @@ void TQRCustomBand::SetParent(TWinControl* AParent) {
   }
 }
 
+void TQRCustomBand::SetParentReport(TCustomQuickRep* Value) {
+  FParentReport = Value;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* p = dynamic_cast<TQRPrintable*>(Controls(i))) p->SetParentReport(Value);
+}
+
 void TQRCustomBand::SetBandType(TQRBandType Value) {
   FQRBandType = Value;
   if (FParentReport) {

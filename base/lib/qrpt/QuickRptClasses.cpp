@@ -94,9 +94,10 @@ const TZvEnumInfo& QRShapeTypeInfo() {
   return info;
 }
 
-template <class T>
-void QRNotStored(TZvClassBuilder<T>& B) {
-  B.Stored([](T*) { return false; });
+// A length published in the object's units; the stream carries it in "Values".
+template <class T, class G, class S>
+void QRLength(TZvClassBuilder<T>& B, const char16_t* AName, G AGet, S ASet) {
+  B.Prop(AName, AGet, ASet).Stored([](T*) { return false; });
 }
 
 void QRRegisterReportClasses() {
@@ -112,47 +113,33 @@ void QRRegisterReportClasses() {
   TZvClassBuilder<TQRUnitBase>(u"TQRUnitBase", ZvClassInfo<TPersistent>());
   {
     TZvClassBuilder<TQRBandSize> b(u"TQRBandSize", ZvClassInfo<TQRUnitBase>());
-    b.Prop(u"Height", &TQRBandSize::Height, &TQRBandSize::SetHeight);
-    QRNotStored(b);
-    b.Prop(u"Width", &TQRBandSize::Width, &TQRBandSize::SetWidth);
-    QRNotStored(b);
+    QRLength(b, u"Height", &TQRBandSize::Height, &TQRBandSize::SetHeight);
+    QRLength(b, u"Width", &TQRBandSize::Width, &TQRBandSize::SetWidth);
   }
   {
     TZvClassBuilder<TQRPage> b(u"TQRPage", ZvClassInfo<TQRUnitBase>());
-    b.Prop(u"BottomMargin", &TQRPage::BottomMargin, &TQRPage::SetBottomMargin);
-    QRNotStored(b);
-    b.Prop(u"ColumnSpace", &TQRPage::ColumnSpace, &TQRPage::SetColumnSpace);
-    QRNotStored(b);
+    QRLength(b, u"BottomMargin", &TQRPage::BottomMargin, &TQRPage::SetBottomMargin);
+    QRLength(b, u"ColumnSpace", &TQRPage::ColumnSpace, &TQRPage::SetColumnSpace);
     b.Prop(u"Columns", &TQRPage::Columns, &TQRPage::SetColumns);
-    b.Prop(u"LeftMargin", &TQRPage::LeftMargin, &TQRPage::SetLeftMargin);
-    QRNotStored(b);
-    b.Prop(u"Length", &TQRPage::Length, &TQRPage::SetLength);
-    QRNotStored(b);
+    QRLength(b, u"LeftMargin", &TQRPage::LeftMargin, &TQRPage::SetLeftMargin);
+    QRLength(b, u"Length", &TQRPage::Length, &TQRPage::SetLength);
     b.EnumProp(u"Orientation", &QROrientationInfo(), &TQRPage::Orientation, &TQRPage::SetOrientation);
     b.EnumProp(u"PaperSize", &QRPaperSizeInfo(), &TQRPage::PaperSize, &TQRPage::SetPaperSize);
-    b.Prop(u"RightMargin", &TQRPage::RightMargin, &TQRPage::SetRightMargin);
-    QRNotStored(b);
+    QRLength(b, u"RightMargin", &TQRPage::RightMargin, &TQRPage::SetRightMargin);
     b.Prop(u"Ruler", &TQRPage::Ruler, &TQRPage::SetRuler);
-    b.Prop(u"TopMargin", &TQRPage::TopMargin, &TQRPage::SetTopMargin);
-    QRNotStored(b);
-    b.Prop(u"Width", &TQRPage::Width, &TQRPage::SetWidth);
-    QRNotStored(b);
+    QRLength(b, u"TopMargin", &TQRPage::TopMargin, &TQRPage::SetTopMargin);
+    QRLength(b, u"Width", &TQRPage::Width, &TQRPage::SetWidth);
   }
   {
     TZvClassBuilder<TQRPrintableSize> b(u"TQRPrintableSize", ZvClassInfo<TQRUnitBase>());
-    b.Prop(u"Height", &TQRPrintableSize::Height, &TQRPrintableSize::SetHeight);
-    QRNotStored(b);
-    b.Prop(u"Left", &TQRPrintableSize::Left, &TQRPrintableSize::SetLeft);
-    QRNotStored(b);
-    b.Prop(u"Top", &TQRPrintableSize::Top, &TQRPrintableSize::SetTop);
-    QRNotStored(b);
-    b.Prop(u"Width", &TQRPrintableSize::Width, &TQRPrintableSize::SetWidth);
-    QRNotStored(b);
+    QRLength(b, u"Height", &TQRPrintableSize::Height, &TQRPrintableSize::SetHeight);
+    QRLength(b, u"Left", &TQRPrintableSize::Left, &TQRPrintableSize::SetLeft);
+    QRLength(b, u"Top", &TQRPrintableSize::Top, &TQRPrintableSize::SetTop);
+    QRLength(b, u"Width", &TQRPrintableSize::Width, &TQRPrintableSize::SetWidth);
   }
   {
     TZvClassBuilder<TQRValueSize> b(u"TQRValueSize", ZvClassInfo<TQRUnitBase>());
-    b.Prop(u"Value", &TQRValueSize::Value, &TQRValueSize::SetValue);
-    QRNotStored(b);
+    QRLength(b, u"Value", &TQRValueSize::Value, &TQRValueSize::SetValue);
   }
   TZvClassBuilder<TQRShapeRoundSize>(u"TQRShapeRoundSize", ZvClassInfo<TQRValueSize>());
 
