@@ -26,6 +26,10 @@ void TThreadPrinter::LockPrint(const TProcRef& AProc) {
   if (AProc) AProc();
 }
 
+void TThreadPrinter::EnterPrintLock() { gPrintLock.lock(); }
+
+void TThreadPrinter::LeavePrintLock() { gPrintLock.unlock(); }
+
 void TThreadPrinter::SetPrinterIndex(int Value) {
   LockPrint([&] {
     TPrinter* old = ::SetPrinter(this);

@@ -11,6 +11,10 @@ class TThreadPrinter : public TPrinter {
   // Runs AProc holding the printing lock (released also when it raises):
   // one print job at a time in the process.
   static void LockPrint(const TProcRef& AProc);
+  // The same lock over a span that is not one call (a constructor and its
+  // bases); every Enter is matched by a Leave on the same thread.
+  static void EnterPrintLock();
+  static void LeavePrintLock();
   int GetPrinterIndex() const { return PrinterIndex(); }
   // Under the printing lock: installs this printer as the global one for
   // the change of index, then puts the previous one back (also when the

@@ -239,6 +239,9 @@ enum : uint32_t {
   WM_QR_CLOSEPREVIEW = 1028,   // sent to the master; lParam the printer
 };
 
+// The nearest integer, a tie going to the even one (report geometry).
+int QRRound(double AValue);
+
 // Pixels per inch of report fonts; the export factor is this / 254.
 extern int QRFontPixelsPerInch;
 

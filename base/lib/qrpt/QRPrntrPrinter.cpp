@@ -19,11 +19,11 @@
 
 int QRFontPixelsPerInch = 96;
 
+int QRRound(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
+
 namespace {
 
 thread_local bool tQRPrintMetafileFromPreview = false;
-
-int QRRound(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
 
 // Virtual canvas units of a printer page from its device pixels.
 int QRVirtual(int APixels, int APerInch, double AFactor) {
