@@ -286,6 +286,11 @@ class TZCLCustButtonedEdit : public TZCLCustEdit, public virtual IZCLButtonInCus
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoSetTextHint(const UnicodeString& AValue) override;
+  // Descendants with colours of their own (number and date edits).
+  void SetEditButtonColors(TColor ANormal, TColor ADisabled, TColor AHot, TColor AFocused) {
+    fEditButtonNormalColor = ANormal, fEditButtonDisabledColor = ADisabled, fEditButtonHotColor = AHot,
+    fEditButtonFocusedColor = AFocused;
+  }
 
  private:
   void ImageListChange(TObject* Sender);

@@ -1,0 +1,43 @@
+#include "uZCLTimeEdit.h"
+
+#include "Styles.h"
+#include "iAppContext.h"
+#include "iDPIScaling.h"
+#include "iKVORStylesACe.h"
+#include "uVclSpin.h"
+
+TZCLCustTimeEdit::TZCLCustTimeEdit(TComponent* AOwner) : TZCLCustDateTimeEdit(AOwner) {
+  SetKind(dtekTime);
+  SetWidth(50);
+  auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext());
+  auto color = [&](const char16_t* AKey) { return styles ? styles->GetKVORColor(AKey) : clFuchsia; };
+  TVCLSpinButton* spin = TimeSpin();
+  spin->SetButtonBackColorEnabled(color(u"acl_EditBackEnabled"));
+  spin->SetButtonBackColorDisabled(color(u"acl_EditBackDisabled"));
+  spin->SetButtonBackColorFocused(color(u"acl_EditBackFocused"));
+  spin->SetButtonBackColorHot(color(u"acl_EditBackEnabled"));
+  spin->SetButtonFrontColorEnabled(color(u"acl_GlyphFaceEnabled"));
+  spin->SetButtonFrontColorDisabled(color(u"acl_GlyphFaceDisabled"));
+  spin->SetButtonFrontColorHot(color(u"acl_ControlSecondaryColorMedium"));
+}
+
+int TZCLCustTimeEdit::OptimalWidth(TCanvas*) { return CFxDPIScaling::ScaleByFontHeight(ZvTimeFormatWidth(TimeFormat())); }
+
+namespace {
+int gTimeEditStarts = 0;
+constexpr const char16_t* kTimeEditHook = u"TZCLCustEditStyleHook";
+}  // namespace
+
+void uZCLTimeEditInitialization() {
+  uZCLDateEditInitialization();
+  if (gTimeEditStarts++ > 0) return;
+  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLTimeEdit", kTimeEditHook))
+    TStyleEngine::RegisterStyleHook(u"TZCLTimeEdit", kTimeEditHook);
+}
+
+void uZCLTimeEditFinalization() {
+  if (gTimeEditStarts > 0 && --gTimeEditStarts == 0 &&
+      TStyleEngine::IsStyleHookRegistered(u"TZCLTimeEdit", kTimeEditHook))
+    TStyleEngine::UnRegisterStyleHook(u"TZCLTimeEdit", kTimeEditHook);
+  uZCLDateEditFinalization();
+}
