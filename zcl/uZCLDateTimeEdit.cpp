@@ -1,6 +1,5 @@
 #include "uZCLDateTimeEdit.h"
 
-#include "Styles.h"
 
 namespace {
 
@@ -237,21 +236,9 @@ void TZCLDateTimeEdit::SelectAll() {
   DateTimeEditAssert(__LINE__);
 }
 
-namespace {
-int gDateTimeEditStarts = 0;
-constexpr const char16_t* kDateTimeEditHook = u"TZCLCustEditStyleHook";
-}  // namespace
+// The panel carries no edit style hook of its own: the platform's edit
+// hook paints an edit's frame and canvas, which a panel has not; the inner
+// edits carry theirs.
+void uZCLDateTimeEditInitialization() { uZCLTimeEditInitialization(); }
 
-void uZCLDateTimeEditInitialization() {
-  uZCLTimeEditInitialization();
-  if (gDateTimeEditStarts++ > 0) return;
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLDateTimeEdit", kDateTimeEditHook))
-    TStyleEngine::RegisterStyleHook(u"TZCLDateTimeEdit", kDateTimeEditHook);
-}
-
-void uZCLDateTimeEditFinalization() {
-  if (gDateTimeEditStarts > 0 && --gDateTimeEditStarts == 0 &&
-      TStyleEngine::IsStyleHookRegistered(u"TZCLDateTimeEdit", kDateTimeEditHook))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLDateTimeEdit", kDateTimeEditHook);
-  uZCLTimeEditFinalization();
-}
+void uZCLDateTimeEditFinalization() { uZCLTimeEditFinalization(); }

@@ -137,8 +137,8 @@ TCalcButton* CreateCalcBtn(TWinControl* AParent, TCalcBtnKind AKind, TZvNotifyEv
     TRect r = CalcButtonBounds(AKind, ALayout);
     b->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     b->OnClick = std::move(AOnClick);
-    b->SetParentFont(true);
     b->SetParent(AParent);
+    b->SetParentFont(true);
   } catch (...) {
     delete b;
     throw;
@@ -169,14 +169,19 @@ TCalcButton::TCalcButton(TComponent* AOwner, TCalcBtnKind AKind) : TZCLSpeedButt
 }
 
 void TCalcButton::WndProc(TMessage& Message) {
-  TZCLSpeedButton::WndProc(Message);
-  // The parent's font, the kind's colour.
-  if (Message.Msg == CM_PARENTFONTCHANGED && !fFontChanging && ParentFont()) {
+  if (Message.Msg != CM_PARENTFONTCHANGED) {
+    TZCLSpeedButton::WndProc(Message);
+    return;
+  }
+  // The parent's font in the kind's colour: setting the colour stops the
+  // parent's font, taking it again comes back here under the guard, which
+  // keeps the colour.
+  if (!fFontChanging) TZCLSpeedButton::WndProc(Message);
+  if (ParentFont() && !fFontChanging) {
     fFontChanging = true;
     try {
       Font().SetColor(BtnColor(fKind));
       SetParentFont(true);
-      Font().SetColor(BtnColor(fKind));
     } catch (...) {
       fFontChanging = false;
       throw;
@@ -767,7 +772,8 @@ void TZCLCustNumEdit::FormatValue(bool AReformatting) {
       if (fDecimalPlaces > 0)
         format += u"." + UnicodeString(fMandatoryDecimalPlaces, u'0') +
                   UnicodeString(fDecimalPlaces - fMandatoryDecimalPlaces, u'#');
-      if (fThousandSepar && fFrmtSettings.ThousandSeparator != 0) format += u",";
+      // Grouping: the float formatter takes the mark before the point.
+      if (fThousandSepar && fFrmtSettings.ThousandSeparator != 0) format = u"," + format;
     }
     UnicodeString text = fZeroEmpty && fValue == 0 ? UnicodeString() : FormatFloat(format, fValue / fShowRate, fFrmtSettings);
     TCustomEdit::SetText(text);
@@ -808,15 +814,22 @@ void TZCLCustNumEdit::FormatWhileEditing() {
   UnicodeString before = TCustomEdit::Text();
   int caret = HandleAllocated() ? SelStart() : 0;
   int sepBefore = separatorsIn(before, caret);
-  if (fFormatting) {
-    UnicodeString s = before;
-    if (!s.empty() && s != u"-") {
-      s = NormalizeNumberText(s, false);
-      if ((fFocused && fFormatOnEditing) || (!fFocused && fThousandSepar)) s = InsertThousandSeparators(s);
-    }
+  // The text is written back under the formatting flag, so its change is
+  // not handled again.
+  UnicodeString s = before;
+  if (!s.empty() && s != u"-") {
+    s = NormalizeNumberText(s, false);
+    if ((fFocused && fFormatOnEditing) || (!fFocused && fThousandSepar)) s = InsertThousandSeparators(s);
+  }
+  if (s != before) {
     bool was = fFormatting;
     fFormatting = true;
-    TCustomEdit::SetText(s);
+    try {
+      TCustomEdit::SetText(s);
+    } catch (...) {
+      fFormatting = was;
+      throw;
+    }
     fFormatting = was;
   }
   UnicodeString after = TCustomEdit::Text();

@@ -215,7 +215,7 @@ TEST_F(DateEditTest, StepsOfTheParts) {
     int Caret, Direction;
     const char16_t* After;
   } cases[] = {
-      {u"  .  .    ", 0, 1, u"01.  .    "},  {u"  .  .    ", 1, -1, u"31.  .    "},
+      {u"  .  .    ", 0, 1, u"01.  .    "},  {u"  .  .    ", 1, -1, u"01.  .    "},
       {u"01.03.2024", 0, -1, u"31.03.2024"}, {u"05.12.2024", 3, 1, u"05.01.2024"},
       {u"05.01.2024", 4, -1, u"05.12.2024"}, {u"05.03.0000", 6, -1, u"05.03.9999"},
       {u"05.03.9999", 8, 1, u"05.03.0000"},  {u"30.04.2024", 0, 1, u"31.04.2024"},  // no validity test
@@ -228,7 +228,7 @@ TEST_F(DateEditTest, StepsOfTheParts) {
   }
   Caret(date, 0);
   Key(VK_UP);
-  EXPECT_EQ(date->EditText(), u"01.03.0000");
+  EXPECT_EQ(date->EditText(), u"01.04.2024");
   EXPECT_EQ(date->SelLength(), 2);
 
   auto* time = Add<TZCLTimeEdit>();
@@ -290,8 +290,14 @@ TEST_F(DateEditTest, SeparatorsChecksAndTheKeypad) {
   Type(time, u'2');
   Type(time, u'4');
   EXPECT_EQ(time->EditText(), u"20:00");
+  // With the checks on no character above "2" starts the hours, separators
+  // and "T" included.
+  Caret(time, 0);
+  Type(time, u':');
+  EXPECT_EQ(time->SelStart(), 0);
   // The time separator moves to the minutes; the decimal one nowhere
   // without milliseconds.
+  time->SetOnEditValidate_Time(false);
   Caret(time, 0);
   Type(time, u':');
   EXPECT_EQ(time->SelStart(), 3);

@@ -6,6 +6,7 @@
 #include "PictureCompare.h"
 #include "TestStyle.h"
 #include "VclGraphics.h"
+#include "iZRLStyle.h"
 #include "uImageListACe.h"
 #include "uVclSpin.h"
 #include "uZCLDateTimeEdit.h"
@@ -54,10 +55,13 @@ class NumDatePicturesTest : public NumDateTest {
                                         {u"acl_GlyphFaceDisabled", 0xA0A0A0},
                                         {u"acl_ControlSecondaryColorMedium", 0xC06000}},
                                        0x707070);
+    // The panels of the calculator ask the style slot for their colours.
+    CurrentStyle() = Supports<IZvStyle>(AppContext());
     form->SetColor(clBtnFace);
     other->SetVisible(false);
   }
   void TearDown() override {
+    CurrentStyle() = nullptr;
     TStyleManager::SetStyle(nullptr);
     TEditTestStyles::Unregister();
     styles.reset();

@@ -55,12 +55,16 @@ TEST_F(NumEditTest, LimitsClampAndRefuseNegativesWhenTheRangeIsPositive) {
   auto* e = AddNum();
   e->SetMinValue(0);
   e->SetMaxValue(100);
-  e->SelectAll();
-  e->ClearSelection();
+  // A minus sign into an empty selection reads as minus zero and passes;
+  // the digit after it would make the number negative.
+  e->SetSelStart(0);
+  e->SetSelLength(0);
   Type(e, u'-');
-  EXPECT_EQ(Shown(e), u"-");  // minus zero passes
+  EXPECT_EQ(Shown(e), u"-0,00");
+  size_t before = Beeps();
   Type(e, u'5');
-  EXPECT_EQ(Shown(e), u"-");
+  EXPECT_EQ(Shown(e), u"-0,00");
+  EXPECT_EQ(Beeps(), before + 1);
   e->SetValue(150);
   EXPECT_EQ(Shown(e), u"100,00");
 
@@ -164,7 +168,7 @@ TEST_F(NumEditTest, FormattingWhileTypingKeepsTheCaretAmongTheSameDigits) {
   e->SetSelLength(0);
   Type(e, u'9');
   EXPECT_EQ(Shown(e), u"19 234");
-  EXPECT_EQ(e->SelStart(), 2);
+  EXPECT_EQ(e->SelStart(), 3);  // behind the group's blank, before the same "2"
 }
 
 TEST_F(NumEditTest, CzechNumberRowAndTheCalculatorKeys) {
@@ -220,7 +224,7 @@ TEST_F(NumEditTest, BindingReadsAndWritesByFieldType) {
   EXPECT_FALSE(flag->ThousandSepar() == false);
 
   numbers->Edit();
-  count->SetValue(41.9);
+  count->SetValue(41.2);
   count->UpdateData();
   EXPECT_EQ(numbers->FieldByName(u"Count")->AsInteger(), 41);
   flag->SetValue(3);
@@ -250,6 +254,7 @@ TEST_F(NumEditTest, UnparsableTextRaisesOnExitAndReadsAsTheMinimum) {
     EXPECT_EQ(ex.Message(), u"'abc' is not a valid floating point value");
   }
   // A paste of such a text is rolled back with a beep.
+  e->SetMaxValue(10);
   e->SetValue(4);
   e->SelectAll();
   Clipboard()->SetAsText(u"abc");

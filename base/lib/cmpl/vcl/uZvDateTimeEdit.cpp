@@ -1,6 +1,5 @@
 #include "uZvDateTimeEdit.h"
 
-#include "Styles.h"
 #include "uZvDateEdit.h"
 #include "uZvTimeEdit.h"
 
@@ -13,19 +12,14 @@ TZvDateTimeEdit::TZvDateTimeEdit(TComponent* AOwner) : TZCLDateTimeEdit(AOwner, 
 TZvDateEditClass TZvDateTimeEdit::GetDateEditClass() { return &NewZvDateEdit; }
 TZvTimeEditClass TZvDateTimeEdit::GetTimeEditClass() { return &NewZvTimeEdit; }
 
-namespace {
-int gZvDateTimeEditStarts = 0;
-constexpr const char16_t* kZvDateTimeEditHook = u"TZCLCustEditStyleHook";
-}  // namespace
-
 void uZvDateTimeEditInitialization() {
+  uZvDateEditInitialization();
+  uZvTimeEditInitialization();
   uZCLDateTimeEditInitialization();
-  if (gZvDateTimeEditStarts++ > 0) return;
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZvDateTimeEdit", kZvDateTimeEditHook)) TStyleEngine::RegisterStyleHook(u"TZvDateTimeEdit", kZvDateTimeEditHook);
 }
 
 void uZvDateTimeEditFinalization() {
-  if (gZvDateTimeEditStarts > 0 && --gZvDateTimeEditStarts == 0 && TStyleEngine::IsStyleHookRegistered(u"TZvDateTimeEdit", kZvDateTimeEditHook))
-    TStyleEngine::UnRegisterStyleHook(u"TZvDateTimeEdit", kZvDateTimeEditHook);
   uZCLDateTimeEditFinalization();
+  uZvTimeEditFinalization();
+  uZvDateEditFinalization();
 }
