@@ -4,6 +4,7 @@
 
 #include "DateUtils.h"
 #include "Styles.h"
+#include "TypInfo.h"
 #include "Themes.h"
 #include "iAppContext.h"
 #include "iDateTime.h"
@@ -78,6 +79,9 @@ TZCLCustDateTimeEdit::TZCLCustDateTimeEdit(TComponent* AOwner)
   fTimeSpin->OnDownClick = [this](TObject*) { StepPart(-1); };
   ShowValue(0);
   SetWidth(80);
+  // A hook looked up while the edit was being made was looked up for a base
+  // class: the made edit looks its own up on its next message.
+  TStyleEngine::ControlDestroyed(this);
 }
 
 TZCLCustDateTimeEdit::~TZCLCustDateTimeEdit() = default;
@@ -388,6 +392,11 @@ void TZCLCustDateTimeEdit::SetTimeFormat(TZvTimeFormat AValue) {
   fTimeFormat = AValue;
   UpdateMasks();
   SetBounds(Left(), Top(), width, Height());
+}
+
+void TZCLCustDateTimeEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TZCLCustButtonedEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+  PositionTimeSpin();
 }
 
 void TZCLCustDateTimeEdit::PositionTimeSpin() {
@@ -842,6 +851,8 @@ constexpr const char16_t* kDateEditHook = u"TZCLCustEditStyleHook";
 void uZCLDateEditInitialization() {
   uZCLEditInitialization();
   if (gDateEditStarts++ > 0) return;
+  TZvClassBuilder<TZCLCustDateTimeEdit>(u"TZCLCustDateTimeEdit", ZvClassInfo<TZCLCustButtonedEdit>());
+  TZvClassBuilder<TZCLDateEdit>(u"TZCLDateEdit", ZvClassInfo<TZCLCustDateTimeEdit>()).Owned();
   if (!TStyleEngine::IsStyleHookRegistered(u"TZCLDateEdit", kDateEditHook))
     TStyleEngine::RegisterStyleHook(u"TZCLDateEdit", kDateEditHook);
 }

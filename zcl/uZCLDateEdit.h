@@ -112,6 +112,7 @@ class TZCLCustDateTimeEdit : public TZCLCustButtonedEdit {
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
   void PositionTimeSpin();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
   void CreateParams(TCreateParams& AParams) override;

@@ -59,7 +59,9 @@ void TZCLDateTimeEdit::Build(TZvDateEditClass ADateClass, TZvTimeEditClass ATime
   OnEnter = nullptr;
   OnExit = nullptr;
   OnChange = nullptr;
-  fControlStyle.Include(csOpaque);
+  // The edits cover the panel: nothing of the parent shows through it.
+  SetParentBackground(false);
+  SetBevelOuter(bvNone);
   fControlStyle.Include(csNoDesignVisible);
   fOldW = fOldH = -1;
   SetBounds(fLeft, fTop, ZvDateTimeEditWidth(fKind, fTimeEdit->TimeFormat()), 21);

@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "Styles.h"
+#include "TypInfo.h"
 #include "VclGraphics.h"
 #include "ZvResources.h"
 #include "ZvSound.h"
@@ -555,6 +556,9 @@ TZCLCustNumEdit::TZCLCustNumEdit(TComponent* AOwner)
   FormatValue(true);
   SetAutoSelectOnEnter(true);
   fIsFocusing = false;
+  // A hook looked up while the edit was being made was looked up for a base
+  // class: the made edit looks its own up on its next message.
+  TStyleEngine::ControlDestroyed(this);
 }
 
 double TZCLCustNumEdit::Value() {
@@ -1110,6 +1114,19 @@ constexpr const char16_t* kNumEditHook = u"TZCLCustEditStyleHook";
 void uZCLNumEditInitialization() {
   uZCLEditInitialization();
   if (gNumEditStarts++ > 0) return;
+  TZvClassBuilder<TZCLCustNumEdit>(u"TZCLCustNumEdit", ZvClassInfo<TZCLCustButtonedEdit>());
+  TZvClassBuilder<TZCLNumEdit>(u"TZCLNumEdit", ZvClassInfo<TZCLCustNumEdit>())
+      .Owned()
+      .Prop(u"BeepOnError", &TZCLNumEdit::BeepOnError, &TZCLNumEdit::SetBeepOnError)
+      .Default(true)
+      .Prop(u"FormatOnEditing", &TZCLNumEdit::FormatOnEditing, &TZCLNumEdit::SetFormatOnEditing)
+      .Default(false)
+      .Prop(u"MaxValue", &TZCLNumEdit::MaxValue, &TZCLNumEdit::SetMaxValue)
+      .Prop(u"MinValue", &TZCLNumEdit::MinValue, &TZCLNumEdit::SetMinValue)
+      .Prop(u"HasButton", &TZCLNumEdit::HasButton, &TZCLNumEdit::SetHasButton)
+      .Default(false)
+      .Prop(u"ThousandSepar", &TZCLNumEdit::ThousandSepar, &TZCLNumEdit::SetThousandSepar)
+      .Default(true);
   if (!TStyleEngine::IsStyleHookRegistered(u"TZCLNumEdit", kNumEditHook))
     TStyleEngine::RegisterStyleHook(u"TZCLNumEdit", kNumEditHook);
 }

@@ -1,6 +1,7 @@
 #include "uZCLTimeEdit.h"
 
 #include "Styles.h"
+#include "TypInfo.h"
 #include "iAppContext.h"
 #include "iDPIScaling.h"
 #include "iKVORStylesACe.h"
@@ -19,6 +20,9 @@ TZCLCustTimeEdit::TZCLCustTimeEdit(TComponent* AOwner) : TZCLCustDateTimeEdit(AO
   spin->SetButtonFrontColorEnabled(color(u"acl_GlyphFaceEnabled"));
   spin->SetButtonFrontColorDisabled(color(u"acl_GlyphFaceDisabled"));
   spin->SetButtonFrontColorHot(color(u"acl_ControlSecondaryColorMedium"));
+  // A hook looked up while the edit was being made was looked up for a base
+  // class: the made edit looks its own up on its next message.
+  TStyleEngine::ControlDestroyed(this);
 }
 
 int TZCLCustTimeEdit::OptimalWidth(TCanvas*) { return CFxDPIScaling::ScaleByFontHeight(ZvTimeFormatWidth(TimeFormat())); }
@@ -31,6 +35,11 @@ constexpr const char16_t* kTimeEditHook = u"TZCLCustEditStyleHook";
 void uZCLTimeEditInitialization() {
   uZCLDateEditInitialization();
   if (gTimeEditStarts++ > 0) return;
+  TZvClassBuilder<TZCLCustTimeEdit>(u"TZCLCustTimeEdit", ZvClassInfo<TZCLCustDateTimeEdit>());
+  TZvClassBuilder<TZCLTimeEdit>(u"TZCLTimeEdit", ZvClassInfo<TZCLCustTimeEdit>())
+      .Owned()
+      .Prop(u"AllowTimeMoreThan24", &TZCLTimeEdit::AllowTimeMoreThan24, &TZCLTimeEdit::SetAllowTimeMoreThan24)
+      .Default(false);
   if (!TStyleEngine::IsStyleHookRegistered(u"TZCLTimeEdit", kTimeEditHook))
     TStyleEngine::RegisterStyleHook(u"TZCLTimeEdit", kTimeEditHook);
 }

@@ -53,7 +53,10 @@ class NumDatePicturesTest : public NumDateTest {
                                         {u"acl_EditBackFocused", 0xF0D8B0},
                                         {u"acl_GlyphFaceEnabled", 0x404040},
                                         {u"acl_GlyphFaceDisabled", 0xA0A0A0},
-                                        {u"acl_ControlSecondaryColorMedium", 0xC06000}},
+                                        {u"acl_ControlSecondaryColorMedium", 0xC06000},
+                                        {u"acl_PanelColorDefault", 0xF4F4F4},
+                                        {u"acl_EditBack", 0xFFFFFF},
+                                        {u"acl_BlankColor", 0xFFFFFF}},
                                        0x707070);
     // The panels of the calculator ask the style slot for their colours.
     CurrentStyle() = Supports<IZvStyle>(AppContext());
@@ -107,42 +110,60 @@ TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
     e->DropDown(false);
     ASSERT_TRUE(e->PopupVisible());
     TypeText(e, u"12+3");
-    TZvCanvas image(200, 175, clWhite);
-    Paint(image, e->GetPopup());
-    EXPECT_TRUE(ZvPictureMatches(image, Name("calculator", styled)));
+    // The form with the popup over it; the popup alone in both looks.
+    if (!styled) {
+      TZvCanvas image(200, 175, clWhite);
+      Paint(image, e->GetPopup());
+      EXPECT_TRUE(ZvPictureMatches(image, Name("calculator", styled)));
+    }
+    TZvCanvas popup(e->GetPopup()->Width(), e->GetPopup()->Height(), clWhite);
+    ZvPaintControl(e->GetPopup(), popup);
+    EXPECT_TRUE(ZvPictureMatches(popup, Name("calculator-popup", styled)));
     delete e;
   }
 }
 
-TEST_F(NumDatePicturesTest, TimeAndCombinedEdits) {
+TEST_F(NumDatePicturesTest, TimeAndDateEdits) {
   TZvPictureFonts fonts;
   for (int styled = 0; styled < 2; ++styled) {
     Style(styled);
-    form->SetBounds(50, 50, 260, 75);
+    form->SetBounds(50, 50, 200, 45);
+    auto* date = new TZCLDateEdit(form);
+    date->SetLeft(100);
+    date->SetTop(10);
+    date->SetParent(form);
+    date->SetValue(EncodeDate(2024, 12, 31));
     auto* time = new TZCLTimeEdit(form);
     time->SetLeft(10);
     time->SetTop(10);
     time->SetParent(form);
     time->SetTimeFormat(tfHHmmss);
     time->SetValue(EncodeTime(14, 30, 5, 0));
+    ZvPump();
+    TZvCanvas image(200, 45, clWhite);
+    Paint(image);
+    EXPECT_TRUE(ZvPictureMatches(image, Name("time-edits", styled)));
+    delete time;
+    delete date;
+  }
+}
+
+TEST_F(NumDatePicturesTest, CombinedDateTimeEdit) {
+  TZvPictureFonts fonts;
+  for (int styled = 0; styled < 2; ++styled) {
+    Style(styled);
+    form->SetBounds(50, 50, 160, 45);
     auto* both = new TZCLDateTimeEdit(form);
-    both->SetLeft(100);
+    both->SetLeft(10);
     both->SetTop(10);
     both->SetParent(form);
     both->SetKind(dtekDateTime);
     both->SetDateTime(EncodeDate(2024, 3, 5) + 8.25 / 24);
-    auto* date = new TZCLDateEdit(form);
-    date->SetLeft(10);
-    date->SetTop(40);
-    date->SetParent(form);
-    date->SetValue(EncodeDate(2024, 12, 31));
     ZvPump();
-    TZvCanvas image(260, 75, clWhite);
+    TZvCanvas image(160, 45, clWhite);
     Paint(image);
-    EXPECT_TRUE(ZvPictureMatches(image, Name("time-edits", styled)));
-    delete time;
+    EXPECT_TRUE(ZvPictureMatches(image, Name("datetime-edit", styled)));
     delete both;
-    delete date;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "uZvDateEdit.h"
 
 #include "Styles.h"
+#include "TypInfo.h"
 
 namespace {
 int gZvDateEditStarts = 0;
@@ -10,6 +11,7 @@ constexpr const char16_t* kZvDateEditHook = u"TZCLCustEditStyleHook";
 void uZvDateEditInitialization() {
   uZCLDateEditInitialization();
   if (gZvDateEditStarts++ > 0) return;
+  TZvClassBuilder<TZvDateEdit>(u"TZvDateEdit", ZvClassInfo<TZCLDateEdit>()).Owned();
   if (!TStyleEngine::IsStyleHookRegistered(u"TZvDateEdit", kZvDateEditHook)) TStyleEngine::RegisterStyleHook(u"TZvDateEdit", kZvDateEditHook);
 }
 

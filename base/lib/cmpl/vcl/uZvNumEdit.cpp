@@ -1,6 +1,7 @@
 #include "uZvNumEdit.h"
 
 #include "Styles.h"
+#include "TypInfo.h"
 #include "uBOFieldInfo.h"
 #include "uCustomObjectDataSet.h"
 
@@ -27,6 +28,7 @@ constexpr const char16_t* kZvNumEditHook = u"TZCLCustEditStyleHook";
 void uZvNumEditInitialization() {
   uZCLNumEditInitialization();
   if (gZvNumEditStarts++ > 0) return;
+  TZvClassBuilder<TZvNumEdit>(u"TZvNumEdit", ZvClassInfo<TZCLNumEdit>()).Owned();
   if (!TStyleEngine::IsStyleHookRegistered(u"TZvNumEdit", kZvNumEditHook))
     TStyleEngine::RegisterStyleHook(u"TZvNumEdit", kZvNumEditHook);
 }

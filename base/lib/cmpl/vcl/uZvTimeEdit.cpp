@@ -1,6 +1,7 @@
 #include "uZvTimeEdit.h"
 
 #include "Styles.h"
+#include "TypInfo.h"
 
 namespace {
 int gZvTimeEditStarts = 0;
@@ -10,6 +11,7 @@ constexpr const char16_t* kZvTimeEditHook = u"TZCLCustEditStyleHook";
 void uZvTimeEditInitialization() {
   uZCLTimeEditInitialization();
   if (gZvTimeEditStarts++ > 0) return;
+  TZvClassBuilder<TZvTimeEdit>(u"TZvTimeEdit", ZvClassInfo<TZCLTimeEdit>()).Owned();
   if (!TStyleEngine::IsStyleHookRegistered(u"TZvTimeEdit", kZvTimeEditHook)) TStyleEngine::RegisterStyleHook(u"TZvTimeEdit", kZvTimeEditHook);
 }
 
