@@ -845,7 +845,6 @@ void TZCLCustDateTimeEdit::KeyPress(char16_t& Key) {
 
 namespace {
 int gDateEditStarts = 0;
-constexpr const char16_t* kDateEditHook = u"TZCLCustEditStyleHook";
 }  // namespace
 
 void uZCLDateEditInitialization() {
@@ -853,13 +852,10 @@ void uZCLDateEditInitialization() {
   if (gDateEditStarts++ > 0) return;
   TZvClassBuilder<TZCLCustDateTimeEdit>(u"TZCLCustDateTimeEdit", ZvClassInfo<TZCLCustButtonedEdit>());
   TZvClassBuilder<TZCLDateEdit>(u"TZCLDateEdit", ZvClassInfo<TZCLCustDateTimeEdit>()).Owned();
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLDateEdit", kDateEditHook))
-    TStyleEngine::RegisterStyleHook(u"TZCLDateEdit", kDateEditHook);
+  ZvRegisterEditStyleHook(u"TZCLDateEdit");
 }
 
 void uZCLDateEditFinalization() {
-  if (gDateEditStarts > 0 && --gDateEditStarts == 0 &&
-      TStyleEngine::IsStyleHookRegistered(u"TZCLDateEdit", kDateEditHook))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLDateEdit", kDateEditHook);
+  if (gDateEditStarts > 0 && --gDateEditStarts == 0) ZvUnregisterEditStyleHook(u"TZCLDateEdit");
   uZCLEditFinalization();
 }

@@ -341,6 +341,11 @@ class TZCLCustEditStyleHook : public TEditStyleHook {
   TColor fFontColor = clWindowText, fBrushColor = clWindow;
 };
 
+// The framework's edit style hook for a control class, at a unit's first
+// start and last end (a class already registered is left alone).
+void ZvRegisterEditStyleHook(const UnicodeString& AControlClass);
+void ZvUnregisterEditStyleHook(const UnicodeString& AControlClass);
+
 // How often an edit refused a typed character with the default beep.
 int ZvEditBeepCount();
 

@@ -1108,7 +1108,6 @@ void TZCLCustNumEdit::Dispatch(TMessage& Message) {
 
 namespace {
 int gNumEditStarts = 0;
-constexpr const char16_t* kNumEditHook = u"TZCLCustEditStyleHook";
 }  // namespace
 
 void uZCLNumEditInitialization() {
@@ -1127,12 +1126,10 @@ void uZCLNumEditInitialization() {
       .Default(false)
       .Prop(u"ThousandSepar", &TZCLNumEdit::ThousandSepar, &TZCLNumEdit::SetThousandSepar)
       .Default(true);
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLNumEdit", kNumEditHook))
-    TStyleEngine::RegisterStyleHook(u"TZCLNumEdit", kNumEditHook);
+  ZvRegisterEditStyleHook(u"TZCLNumEdit");
 }
 
 void uZCLNumEditFinalization() {
-  if (gNumEditStarts > 0 && --gNumEditStarts == 0 && TStyleEngine::IsStyleHookRegistered(u"TZCLNumEdit", kNumEditHook))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLNumEdit", kNumEditHook);
+  if (gNumEditStarts > 0 && --gNumEditStarts == 0) ZvUnregisterEditStyleHook(u"TZCLNumEdit");
   uZCLEditFinalization();
 }

@@ -29,7 +29,6 @@ int TZCLCustTimeEdit::OptimalWidth(TCanvas*) { return CFxDPIScaling::ScaleByFont
 
 namespace {
 int gTimeEditStarts = 0;
-constexpr const char16_t* kTimeEditHook = u"TZCLCustEditStyleHook";
 }  // namespace
 
 void uZCLTimeEditInitialization() {
@@ -40,13 +39,10 @@ void uZCLTimeEditInitialization() {
       .Owned()
       .Prop(u"AllowTimeMoreThan24", &TZCLTimeEdit::AllowTimeMoreThan24, &TZCLTimeEdit::SetAllowTimeMoreThan24)
       .Default(false);
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZCLTimeEdit", kTimeEditHook))
-    TStyleEngine::RegisterStyleHook(u"TZCLTimeEdit", kTimeEditHook);
+  ZvRegisterEditStyleHook(u"TZCLTimeEdit");
 }
 
 void uZCLTimeEditFinalization() {
-  if (gTimeEditStarts > 0 && --gTimeEditStarts == 0 &&
-      TStyleEngine::IsStyleHookRegistered(u"TZCLTimeEdit", kTimeEditHook))
-    TStyleEngine::UnRegisterStyleHook(u"TZCLTimeEdit", kTimeEditHook);
+  if (gTimeEditStarts > 0 && --gTimeEditStarts == 0) ZvUnregisterEditStyleHook(u"TZCLTimeEdit");
   uZCLDateEditFinalization();
 }

@@ -13,6 +13,7 @@
 #include "../controls/ControlsFixture.h"
 #include "Clipbrd.h"
 #include "RxMemDS.h"
+#include "TestStyle.h"
 #include "iAppContext.h"
 #include "iKVORStylesACe.h"
 #include "uAppContext.h"
@@ -67,6 +68,28 @@ class TEditTestStyles : public TZvApplicationContextExtension, public virtual IZ
   std::map<UnicodeString, TColor> Colors;
   TColor Default = 0;
   std::vector<UnicodeString> Asked;
+};
+
+// A light style of the pictures' own: edits white, disabled ones grey.
+class TEditPictureStyle : public TTestStyle {
+ public:
+  TEditPictureStyle() { StyleName = u"Pictures"; }
+  TColor GetStyleColor(TStyleColor C) const override {
+    switch (C) {
+      case scEdit: return 0xFFFFFF;
+      case scEditDisabled: return 0xE8E8E8;
+      case scBorder: return 0x909090;
+      default: return 0xF4F4F4;
+    }
+  }
+  TColor GetStyleFontColor(TStyleFont) const override { return 0x202020; }
+
+ protected:
+  bool DoDrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*, int) override {
+    DC->SetBrushColor(0xF4F4F4);
+    DC->FillRect(R);
+    return true;
+  }
 };
 
 // A form that records the dialog keys posted to it.

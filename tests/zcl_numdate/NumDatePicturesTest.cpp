@@ -14,27 +14,11 @@
 
 namespace {
 
-// The pictures' light style: edits white, buttons and faces light grey.
-class TNumDatePictureStyle : public TTestStyle {
+// The edits' picture style with the faces of the forms in its grey.
+class TNumDatePictureStyle : public TEditPictureStyle {
  public:
   TNumDatePictureStyle() { StyleName = u"NumDatePictures"; }
-  TColor GetStyleColor(TStyleColor C) const override {
-    switch (C) {
-      case scEdit: return 0xFFFFFF;
-      case scEditDisabled: return 0xE8E8E8;
-      case scBorder: return 0x909090;
-      default: return 0xF4F4F4;
-    }
-  }
-  TColor GetStyleFontColor(TStyleFont) const override { return 0x202020; }
   TColor GetSystemColor(TColor AColor) const override { return AColor == clBtnFace ? 0xF4F4F4 : ColorToRGB(AColor); }
-
- protected:
-  bool DoDrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*, int) override {
-    DC->SetBrushColor(0xF4F4F4);
-    DC->FillRect(R);
-    return true;
-  }
 };
 
 class NumDatePicturesTest : public NumDateTest {
@@ -110,15 +94,9 @@ TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
     e->DropDown(false);
     ASSERT_TRUE(e->PopupVisible());
     TypeText(e, u"12+3");
-    // The form with the popup over it; the popup alone in both looks.
-    if (!styled) {
-      TZvCanvas image(200, 175, clWhite);
-      Paint(image, e->GetPopup());
-      EXPECT_TRUE(ZvPictureMatches(image, Name("calculator", styled)));
-    }
-    TZvCanvas popup(e->GetPopup()->Width(), e->GetPopup()->Height(), clWhite);
-    ZvPaintControl(e->GetPopup(), popup);
-    EXPECT_TRUE(ZvPictureMatches(popup, Name("calculator-popup", styled)));
+    TZvCanvas image(200, 175, clWhite);
+    Paint(image, e->GetPopup());
+    EXPECT_TRUE(ZvPictureMatches(image, Name("calculator", styled)));
     delete e;
   }
 }
@@ -128,17 +106,17 @@ TEST_F(NumDatePicturesTest, TimeAndDateEdits) {
   for (int styled = 0; styled < 2; ++styled) {
     Style(styled);
     form->SetBounds(50, 50, 200, 45);
-    auto* date = new TZCLDateEdit(form);
-    date->SetLeft(100);
-    date->SetTop(10);
-    date->SetParent(form);
-    date->SetValue(EncodeDate(2024, 12, 31));
     auto* time = new TZCLTimeEdit(form);
     time->SetLeft(10);
     time->SetTop(10);
     time->SetParent(form);
     time->SetTimeFormat(tfHHmmss);
     time->SetValue(EncodeTime(14, 30, 5, 0));
+    auto* date = new TZCLDateEdit(form);
+    date->SetLeft(100);
+    date->SetTop(10);
+    date->SetParent(form);
+    date->SetValue(EncodeDate(2024, 12, 31));
     ZvPump();
     TZvCanvas image(200, 45, clWhite);
     Paint(image);

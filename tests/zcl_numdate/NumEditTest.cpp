@@ -203,6 +203,32 @@ TEST_F(NumEditTest, CzechNumberRowAndTheCalculatorKeys) {
   Type(e, 27);
   EXPECT_FALSE(e->PopupVisible());
   EXPECT_DOUBLE_EQ(e->Value(), 5);
+
+  // A division by zero keeps the popup open; only C leaves the error.
+  e->DropDown(false);
+  TypeText(e, u"1/0=");
+  EXPECT_TRUE(e->PopupVisible());
+  EXPECT_EQ(Shown(e), u"Error");
+  TypeText(e, u"7=");
+  EXPECT_TRUE(e->PopupVisible());
+  TypeText(e, u"c4=");
+  EXPECT_FALSE(e->PopupVisible());
+  EXPECT_DOUBLE_EQ(e->Value(), 4);
+}
+
+TEST_F(NumEditTest, ProtectedDataAndTheScaledPopup) {
+  auto* e = AddNum(false);
+  e->SetDataSource(source);
+  e->SetDataField(u"Secret");
+  EXPECT_EQ(Shown(e), u"*****");
+  EXPECT_DOUBLE_EQ(e->Value(), 0);
+  // At 144 pixels per inch the popup grows by half.
+  Screen()->SetPixelsPerInch(144);
+  TPopupCalculator* popup = CreatePopupCalculator(AddNum(false));
+  Screen()->SetPixelsPerInch(96);
+  EXPECT_EQ(popup->Width(), MulDiv(137, 144, 96));
+  EXPECT_EQ(popup->Height(), MulDiv(127, 144, 96));
+  EXPECT_TRUE(popup->Font().Style().Contains(fsBold));
 }
 
 TEST_F(NumEditTest, BindingReadsAndWritesByFieldType) {

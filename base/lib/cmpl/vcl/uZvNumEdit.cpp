@@ -22,20 +22,16 @@ void TZvNumEdit::UpdateFieldParams() {
 
 namespace {
 int gZvNumEditStarts = 0;
-constexpr const char16_t* kZvNumEditHook = u"TZCLCustEditStyleHook";
 }  // namespace
 
 void uZvNumEditInitialization() {
   uZCLNumEditInitialization();
   if (gZvNumEditStarts++ > 0) return;
   TZvClassBuilder<TZvNumEdit>(u"TZvNumEdit", ZvClassInfo<TZCLNumEdit>()).Owned();
-  if (!TStyleEngine::IsStyleHookRegistered(u"TZvNumEdit", kZvNumEditHook))
-    TStyleEngine::RegisterStyleHook(u"TZvNumEdit", kZvNumEditHook);
+  ZvRegisterEditStyleHook(u"TZvNumEdit");
 }
 
 void uZvNumEditFinalization() {
-  if (gZvNumEditStarts > 0 && --gZvNumEditStarts == 0 &&
-      TStyleEngine::IsStyleHookRegistered(u"TZvNumEdit", kZvNumEditHook))
-    TStyleEngine::UnRegisterStyleHook(u"TZvNumEdit", kZvNumEditHook);
+  if (gZvNumEditStarts > 0 && --gZvNumEditStarts == 0) ZvUnregisterEditStyleHook(u"TZvNumEdit");
   uZCLNumEditFinalization();
 }
