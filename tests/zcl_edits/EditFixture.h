@@ -12,6 +12,7 @@
 
 #include "../controls/ControlsFixture.h"
 #include "Clipbrd.h"
+#include "PictureCompare.h"
 #include "RxMemDS.h"
 #include "TestStyle.h"
 #include "iAppContext.h"
@@ -91,6 +92,18 @@ class TEditPictureStyle : public TTestStyle {
     return true;
   }
 };
+
+// The form painted into AImage at its client origin, then the popup over
+// it (a window of the screen, painted on its own).
+inline void EditPaintWithPopup(TWinControl* AForm, TZvCanvas& AImage, TZCLPopupWindow* APopup) {
+  ZvPaintControl(AForm, AImage);
+  if (!APopup) return;
+  TZvCanvas* old = ZvPaintTarget();
+  TPoint oldOrigin = ZvPaintTargetOrigin();
+  ZvSetPaintTarget(&AImage, AForm->ClientToScreen(TPoint{0, 0}));
+  RedrawWindow(APopup->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ZvSetPaintTarget(old, oldOrigin);
+}
 
 // A form that records the dialog keys posted to it.
 class TEditTestForm : public TForm {

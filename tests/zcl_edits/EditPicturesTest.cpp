@@ -65,15 +65,7 @@ class EditPicturesTest : public EditTest {
     return e;
   }
   // The form's part at (0, 0, AWidth, AHeight), popups included.
-  void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) {
-    ZvPaintControl(form, AImage);
-    if (!APopup) return;
-    TZvCanvas* old = ZvPaintTarget();
-    TPoint oldOrigin = ZvPaintTargetOrigin();
-    ZvSetPaintTarget(&AImage, form->ClientToScreen(TPoint{0, 0}));
-    RedrawWindow(APopup->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ZvSetPaintTarget(old, oldOrigin);
-  }
+  void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) { EditPaintWithPopup(form, AImage, APopup); }
   IRef<TEditTestStyles> styles;
 };
 

@@ -67,15 +67,7 @@ class NumDatePicturesTest : public NumDateTest {
     name = std::string("tests/zcl_numdate/data/") + AStem + (AStyled ? "-styled.png" : "-plain.png");
     return name.c_str();
   }
-  void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) {
-    ZvPaintControl(form, AImage);
-    if (!APopup) return;
-    TZvCanvas* old = ZvPaintTarget();
-    TPoint oldOrigin = ZvPaintTargetOrigin();
-    ZvSetPaintTarget(&AImage, form->ClientToScreen(TPoint{0, 0}));
-    RedrawWindow(APopup->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ZvSetPaintTarget(old, oldOrigin);
-  }
+  void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) { EditPaintWithPopup(form, AImage, APopup); }
   IRef<TEditTestStyles> styles;
 };
 
