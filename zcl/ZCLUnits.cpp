@@ -17,6 +17,10 @@
 #include "uZCLProgressBar.h"
 #include "uZCLScrollingStyleHook.h"
 #include "uZCLEdit.h"
+#include "uZCLNumEdit.h"
+#include "uZCLDateEdit.h"
+#include "uZCLTimeEdit.h"
+#include "uZCLDateTimeEdit.h"
 #include "uZCLListBox.h"
 #include "uZCLCheckListBox.h"
 #include "uZCLGroupBox.h"
@@ -66,6 +70,10 @@ static const TUnitEntry kUnits[] = {
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
     {"uZCLDatasetSeams", uZCLDatasetSeamsInitialization, uZCLDatasetSeamsFinalization},
     {"uZCLEdit", uZCLEditInitialization, uZCLEditFinalization},
+    {"uZCLNumEdit", uZCLNumEditInitialization, uZCLNumEditFinalization},
+    {"uZCLDateEdit", uZCLDateEditInitialization, uZCLDateEditFinalization},
+    {"uZCLTimeEdit", uZCLTimeEditInitialization, uZCLTimeEditFinalization},
+    {"uZCLDateTimeEdit", uZCLDateTimeEditInitialization, uZCLDateTimeEditFinalization},
     {"uZCLListBox", uZCLListBoxInitialization, uZCLListBoxFinalization},
     {"uZCLCheckListBox", uZCLCheckListBoxInitialization, uZCLCheckListBoxFinalization},
     {"uZCLGroupBox", uZCLGroupBoxInitialization, uZCLGroupBoxFinalization},

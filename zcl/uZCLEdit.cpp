@@ -1005,12 +1005,21 @@ void TZCLCustEditStyleHook::WndProc(TMessage& Message) {
 }
 
 void TZCLCustEditStyleHook::PaintBackground(HDC ACanvas) {
-  if (HookStyled())
-    if (auto* b = dynamic_cast<TZCLCustButtonedEdit*>(Control()); b && b->Button()->Visible()) {
-      TZCLEditButton::TGlyph* g = b->Button()->Glyph();
-      ACanvas->IntersectClipRect(Rect(0, 0, g->Left(), Control()->Height()));
-    }
-  TEditStyleHook::PaintBackground(ACanvas);
+  // The fill keeps off the button; the canvas is the shared paint target,
+  // so its clip is given back for the controls painted after this one.
+  int saved = ACanvas->SaveDC();
+  try {
+    if (HookStyled())
+      if (auto* b = dynamic_cast<TZCLCustButtonedEdit*>(Control()); b && b->Button()->Visible()) {
+        TZCLEditButton::TGlyph* g = b->Button()->Glyph();
+        ACanvas->IntersectClipRect(Rect(0, 0, g->Left(), Control()->Height()));
+      }
+    TEditStyleHook::PaintBackground(ACanvas);
+  } catch (...) {
+    ACanvas->RestoreDC(saved);
+    throw;
+  }
+  ACanvas->RestoreDC(saved);
 }
 
 void TZCLCustEditStyleHook::PaintNC(HDC ACanvas) {
@@ -1049,6 +1058,16 @@ void uZCLEditButtonedInitialization() {
   });
   if (!TStyleEngine::IsStyleHookRegistered(u"TZCLEdit", kEditHookClass))
     TStyleEngine::RegisterStyleHook(u"TZCLEdit", kEditHookClass);
+}
+
+void ZvRegisterEditStyleHook(const UnicodeString& AControlClass) {
+  if (!TStyleEngine::IsStyleHookRegistered(AControlClass, kEditHookClass))
+    TStyleEngine::RegisterStyleHook(AControlClass, kEditHookClass);
+}
+
+void ZvUnregisterEditStyleHook(const UnicodeString& AControlClass) {
+  if (TStyleEngine::IsStyleHookRegistered(AControlClass, kEditHookClass))
+    TStyleEngine::UnRegisterStyleHook(AControlClass, kEditHookClass);
 }
 
 void uZCLEditButtonedFinalization() {

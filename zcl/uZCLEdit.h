@@ -286,6 +286,11 @@ class TZCLCustButtonedEdit : public TZCLCustEdit, public virtual IZCLButtonInCus
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoSetTextHint(const UnicodeString& AValue) override;
+  // Descendants with colours of their own (number and date edits).
+  void SetEditButtonColors(TColor ANormal, TColor ADisabled, TColor AHot, TColor AFocused) {
+    fEditButtonNormalColor = ANormal, fEditButtonDisabledColor = ADisabled, fEditButtonHotColor = AHot,
+    fEditButtonFocusedColor = AFocused;
+  }
 
  private:
   void ImageListChange(TObject* Sender);
@@ -335,6 +340,11 @@ class TZCLCustEditStyleHook : public TEditStyleHook {
   void RefreshColors();
   TColor fFontColor = clWindowText, fBrushColor = clWindow;
 };
+
+// The framework's edit style hook for a control class, at a unit's first
+// start and last end (a class already registered is left alone).
+void ZvRegisterEditStyleHook(const UnicodeString& AControlClass);
+void ZvUnregisterEditStyleHook(const UnicodeString& AControlClass);
 
 // How often an edit refused a typed character with the default beep.
 int ZvEditBeepCount();

@@ -12,7 +12,9 @@
 
 #include "../controls/ControlsFixture.h"
 #include "Clipbrd.h"
+#include "PictureCompare.h"
 #include "RxMemDS.h"
+#include "TestStyle.h"
 #include "iAppContext.h"
 #include "iKVORStylesACe.h"
 #include "uAppContext.h"
@@ -68,6 +70,40 @@ class TEditTestStyles : public TZvApplicationContextExtension, public virtual IZ
   TColor Default = 0;
   std::vector<UnicodeString> Asked;
 };
+
+// A light style of the pictures' own: edits white, disabled ones grey.
+class TEditPictureStyle : public TTestStyle {
+ public:
+  TEditPictureStyle() { StyleName = u"Pictures"; }
+  TColor GetStyleColor(TStyleColor C) const override {
+    switch (C) {
+      case scEdit: return 0xFFFFFF;
+      case scEditDisabled: return 0xE8E8E8;
+      case scBorder: return 0x909090;
+      default: return 0xF4F4F4;
+    }
+  }
+  TColor GetStyleFontColor(TStyleFont) const override { return 0x202020; }
+
+ protected:
+  bool DoDrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*, int) override {
+    DC->SetBrushColor(0xF4F4F4);
+    DC->FillRect(R);
+    return true;
+  }
+};
+
+// The form painted into AImage at its client origin, then the popup over
+// it (a window of the screen, painted on its own).
+inline void EditPaintWithPopup(TWinControl* AForm, TZvCanvas& AImage, TZCLPopupWindow* APopup) {
+  ZvPaintControl(AForm, AImage);
+  if (!APopup) return;
+  TZvCanvas* old = ZvPaintTarget();
+  TPoint oldOrigin = ZvPaintTargetOrigin();
+  ZvSetPaintTarget(&AImage, AForm->ClientToScreen(TPoint{0, 0}));
+  RedrawWindow(APopup->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ZvSetPaintTarget(old, oldOrigin);
+}
 
 // A form that records the dialog keys posted to it.
 class TEditTestForm : public TForm {

@@ -5,32 +5,9 @@
 #include "EditFixture.h"
 #include "PictureCompare.h"
 #include "VclGraphics.h"
-#include "TestStyle.h"
 #include "uZvEdit.h"
 
 namespace {
-
-// A light style of the pictures' own: edits white, disabled ones grey.
-class TPictureStyle : public TTestStyle {
- public:
-  TPictureStyle() { StyleName = u"Pictures"; }
-  TColor GetStyleColor(TStyleColor C) const override {
-    switch (C) {
-      case scEdit: return 0xFFFFFF;
-      case scEditDisabled: return 0xE8E8E8;
-      case scBorder: return 0x909090;
-      default: return 0xF4F4F4;
-    }
-  }
-  TColor GetStyleFontColor(TStyleFont) const override { return 0x202020; }
-
- protected:
-  bool DoDrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*, int) override {
-    DC->SetBrushColor(0xF4F4F4);
-    DC->FillRect(R);
-    return true;
-  }
-};
 
 // A date-like edit: a buttoned edit with the popup calendar.
 class TPictureDateEdit : public TZvEdit {
@@ -88,15 +65,7 @@ class EditPicturesTest : public EditTest {
     return e;
   }
   // The form's part at (0, 0, AWidth, AHeight), popups included.
-  void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) {
-    ZvPaintControl(form, AImage);
-    if (!APopup) return;
-    TZvCanvas* old = ZvPaintTarget();
-    TPoint oldOrigin = ZvPaintTargetOrigin();
-    ZvSetPaintTarget(&AImage, form->ClientToScreen(TPoint{0, 0}));
-    RedrawWindow(APopup->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ZvSetPaintTarget(old, oldOrigin);
-  }
+  void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) { EditPaintWithPopup(form, AImage, APopup); }
   IRef<TEditTestStyles> styles;
 };
 
@@ -123,7 +92,7 @@ TEST_F(EditPicturesTest, PlainEditsFocusedAndReadOnly) {
   form->SetBounds(50, 50, 280, 70);
   for (int styled = 0; styled < 2; ++styled) {
     if (styled) {
-      static TPictureStyle style;
+      static TEditPictureStyle style;
       TStyleManager::SetStyle(&style);
     }
     auto* focused = Place<TZvEdit>(10, 10, u"Účet 123");

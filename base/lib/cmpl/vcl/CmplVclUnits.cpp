@@ -2,6 +2,10 @@
 #include "UnitInit.h"
 #include "uCtlFunc.h"
 #include "uZvEdit.h"
+#include "uZvNumEdit.h"
+#include "uZvDateEdit.h"
+#include "uZvTimeEdit.h"
+#include "uZvDateTimeEdit.h"
 #include "uVisualEffects.h"
 #include "uZvListBox.h"
 #include "uZvCheckListBox.h"
@@ -17,6 +21,10 @@ static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"uCtlFunc", uCtlFuncInitialization, uCtlFuncFinalization},
     {"uZvEdit", uZvEditInitialization, uZvEditFinalization},
+    {"uZvNumEdit", uZvNumEditInitialization, uZvNumEditFinalization},
+    {"uZvDateEdit", uZvDateEditInitialization, uZvDateEditFinalization},
+    {"uZvTimeEdit", uZvTimeEditInitialization, uZvTimeEditFinalization},
+    {"uZvDateTimeEdit", uZvDateTimeEditInitialization, uZvDateTimeEditFinalization},
     {"uVisualEffects", uVisualEffectsInitialization, uVisualEffectsFinalization},
     {"uZvListBox", uZvListBoxInitialization, uZvListBoxFinalization},
     {"uZvCheckListBox", uZvCheckListBoxInitialization, uZvCheckListBoxFinalization},
