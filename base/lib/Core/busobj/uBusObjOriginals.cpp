@@ -70,6 +70,45 @@ void TZvCustomBusinessObject::GetOriginalDateTimeValue(const UnicodeString& AFie
   AResult = value;
 }
 
+// A view, not the object's own parameter: a caller changing it would
+// silently change what later counts as changed.
+void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, const TZvParameter*& AResult) {
+  if (ZvHasState(FState, osDeleted))
+    ZRLAssertFailed(Format(u"Cannot obtain %s original value from deleted business object!", {AFieldName}),
+                    "base/lib/Core/uBusObj", __LINE__);
+  AResult = ZvOriginalOrNil(fOldFields.get(), fOldUserFields.get(), AFieldName);
+}
+
+UnicodeString TZvCustomBusinessObject::GetOriginalValueAsString(const UnicodeString& AFieldName) {
+  UnicodeString result;
+  GetOriginalValue(AFieldName, result);
+  return result;
+}
+
+double TZvCustomBusinessObject::GetOriginalValueAsFloat(const UnicodeString& AFieldName) {
+  double result = 0;
+  GetOriginalValue(AFieldName, result);
+  return result;
+}
+
+int32_t TZvCustomBusinessObject::GetOriginalValueAsInteger(const UnicodeString& AFieldName) {
+  int32_t result = 0;
+  GetOriginalValue(AFieldName, result);
+  return result;
+}
+
+bool TZvCustomBusinessObject::GetOriginalValueAsBoolean(const UnicodeString& AFieldName) {
+  bool result = false;
+  GetOriginalValue(AFieldName, result);
+  return result;
+}
+
+TDateTime TZvCustomBusinessObject::GetOriginalValueAsDateTime(const UnicodeString& AFieldName) {
+  TDateTime result = 0;
+  GetOriginalDateTimeValue(AFieldName, result);
+  return result;
+}
+
 void TZvCustomBusinessObject::GetOriginalValues(TStrings* AFields, TZvParameters* AValues) {
   if (ZvHasState(FState, osDeleted))
     ZRLAssertFailed(u"Cannot obtain original value from deleted business object!", "base/lib/Core/uBusObj",
