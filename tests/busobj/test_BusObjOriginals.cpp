@@ -121,6 +121,7 @@ TEST_F(BusObjOriginals, DefaultDynamicSourceThroughTheScript) {
     AArgs = r;
   };
   EXPECT_EQ(f->GetDefaultDynSourceID(), kTestRowClass);
+  EXPECT_EQ(f->GetDefaultDynSourceIDStatic(), TGUID{});
   EXPECT_EQ(seen, ZRLGuid::NullPacked());
 }
 

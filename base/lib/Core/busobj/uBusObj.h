@@ -606,6 +606,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void Prefill() override;
   IRef<IZvBusinessObject> Clone() override;
   TGUID GetDefaultDynSourceID() override;
+  // The class's own answer, without the script.
+  TGUID GetDefaultDynSourceIDStatic() { return DoGetDefaultDynSourceID(); }
   bool CanModifyField(int32_t AFieldCode) override;
   bool CanModifyField(const UnicodeString& AFieldName) override;
   bool CanUpdateField(int32_t AFieldCode) override;

@@ -28,6 +28,13 @@ TZvParameter* ZvOriginalOrNil(TZvParameters* AFixed, TZvParameters* AUser, const
   return AUser ? AUser->ParamByName(AName) : nullptr;
 }
 
+// A deleted object has no originals to offer to the forms that check.
+void RefuseDeletedOriginal(TZvBusinessObjectStates AState, const UnicodeString& AName) {
+  if (ZvHasState(AState, osDeleted))
+    ZRLAssertFailed(Format(u"Cannot obtain %s original value from deleted business object!", {AName}),
+                    "base/lib/Core/uBusObj", __LINE__);
+}
+
 }  // namespace
 
 void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, UnicodeString& AResult) {
@@ -43,9 +50,7 @@ void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, 
 }
 
 void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, double& AResult) {
-  if (ZvHasState(FState, osDeleted))
-    ZRLAssertFailed(Format(u"Cannot obtain %s original value from deleted business object!", {AFieldName}),
-                    "base/lib/Core/uBusObj", __LINE__);
+  RefuseDeletedOriginal(FState, AFieldName);
   AResult = 0;
   if (TZvParameter* p = ZvOriginalOrNil(fOldFields.get(), fOldUserFields.get(), AFieldName))
     AResult = p->GetAsFloat();
@@ -73,34 +78,36 @@ void TZvCustomBusinessObject::GetOriginalDateTimeValue(const UnicodeString& AFie
 // A view, not the object's own parameter: a caller changing it would
 // silently change what later counts as changed.
 void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, const TZvParameter*& AResult) {
-  if (ZvHasState(FState, osDeleted))
-    ZRLAssertFailed(Format(u"Cannot obtain %s original value from deleted business object!", {AFieldName}),
-                    "base/lib/Core/uBusObj", __LINE__);
+  RefuseDeletedOriginal(FState, AFieldName);
   AResult = ZvOriginalOrNil(fOldFields.get(), fOldUserFields.get(), AFieldName);
 }
 
-UnicodeString TZvCustomBusinessObject::GetOriginalValueAsString(const UnicodeString& AFieldName) {
-  UnicodeString result;
-  GetOriginalValue(AFieldName, result);
+namespace {
+
+// The original through the form of that result type.
+template <class T>
+T OriginalValueAs(TZvCustomBusinessObject& AObject, const UnicodeString& AFieldName) {
+  T result{};
+  AObject.GetOriginalValue(AFieldName, result);
   return result;
+}
+
+}  // namespace
+
+UnicodeString TZvCustomBusinessObject::GetOriginalValueAsString(const UnicodeString& AFieldName) {
+  return OriginalValueAs<UnicodeString>(*this, AFieldName);
 }
 
 double TZvCustomBusinessObject::GetOriginalValueAsFloat(const UnicodeString& AFieldName) {
-  double result = 0;
-  GetOriginalValue(AFieldName, result);
-  return result;
+  return OriginalValueAs<double>(*this, AFieldName);
 }
 
 int32_t TZvCustomBusinessObject::GetOriginalValueAsInteger(const UnicodeString& AFieldName) {
-  int32_t result = 0;
-  GetOriginalValue(AFieldName, result);
-  return result;
+  return OriginalValueAs<int32_t>(*this, AFieldName);
 }
 
 bool TZvCustomBusinessObject::GetOriginalValueAsBoolean(const UnicodeString& AFieldName) {
-  bool result = false;
-  GetOriginalValue(AFieldName, result);
-  return result;
+  return OriginalValueAs<bool>(*this, AFieldName);
 }
 
 TDateTime TZvCustomBusinessObject::GetOriginalValueAsDateTime(const UnicodeString& AFieldName) {
