@@ -1,6 +1,7 @@
-// Copies and keys of the base business object on the business-object test
-// classes: Assign and Clone of a firm with 100 owned rows (objects per
-// second) and GetKeyValues of three field keys (operations per second).
+// Copies, keys and change lists of the base business object on the
+// business-object test classes: Assign and Clone of a firm with 100 owned
+// rows (objects per second), GetKeyValues of three field keys and the
+// change list of an update with 50 changed fields (operations per second).
 #include <benchmark/benchmark.h>
 
 #include "BusObjSupport.h"
@@ -31,6 +32,7 @@ class TBenchCopyFirm : public TTestFirm {
     Rows = MakeObj<TBenchRows>(AContext);
     Collections[8] = IRef<IZvBusinessMonikerCollection>(Rows);
   }
+  bool IsCollectionLoaded(int32_t ACode) override { return ACode == 8; }
   IRef<TBenchRows> Rows;
 };
 
@@ -129,5 +131,31 @@ void BM_GetKeyValuesOfFieldKeys(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetKeyValuesOfFieldKeys);
+
+// An update of a loaded firm whose 50 text fields all changed.
+void BM_SaveChangesToParametersOfAnUpdate(benchmark::State& state) {
+  constexpr int kChanged = 50;
+  TBenchCopyWorld w;
+  for (int i = 0; i < kChanged; ++i)
+    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, (u"F" + IntToStr(i)).c_str(), 100 + i, dtString, 20);
+  IRef<IZvBusinessObject> bo = w.os->CreateObject(kTestFirmClass);
+  IRef<TBenchCopyFirm> f(dynamic_cast<TBenchCopyFirm*>(bo.get()));
+  TZvParameters stored;
+  stored.NewFromDataType(dtString, u"Firm_ID")->SetAsString(u"0000000000");
+  for (int i = 0; i < kChanged; ++i) {
+    f->Own.insert(100 + i);
+    stored.NewFromDataType(dtString, u"F" + IntToStr(i))->SetAsString(u"původní " + IntToStr(i));
+  }
+  f->Load(u"0000000117", &stored);
+  for (int i = 0; i < kChanged; ++i) f->SetFieldValueAsString(u"F" + IntToStr(i), u"nová " + IntToStr(i));
+  TZvParameters changes;
+  for (auto _ : state) {
+    changes.Clear();
+    f->SaveChangesToParameters(&changes, boUpdate);
+  }
+  if (changes.Count() != kChanged) state.SkipWithError("the change list lost entries");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SaveChangesToParametersOfAnUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Backend.Run.h"
 #include "BusObjSupport.h"
 #include "Lists.h"
+#include "iGenericsCollectionsFactory.h"
 #include "uKeysDefinition.h"
 #include "uRepObj.h"
 #include "uRowBuffer.h"
@@ -120,6 +121,13 @@ TEST_F(BusObjActions, ReadersOfObjectAndClassActions) {
   EXPECT_ANY_THROW(f->LoadStringsFromClassAction(35, nullptr, &list));
   EXPECT_TRUE(f->GetStringFromObjectAction(32, nullptr, text));
   EXPECT_EQ(text, u"3");
+  // The generic list form reads the same way, emptied first.
+  IRef<IZvStrings<TVoid>> generic = CFxCollectionsFactory<TVoid>::NewStrings();
+  generic->Add(u"stale");
+  EXPECT_TRUE(f->LoadStringsFromObjectAction(41, nullptr, generic));
+  EXPECT_EQ(generic->ToStringArray(), (std::vector<UnicodeString>{u"C", u"B", u"A"}));
+  EXPECT_FALSE(f->LoadStringsFromObjectAction(30, nullptr, generic));
+  EXPECT_EQ(generic->GetCount(), 0);
 }
 
 TEST_F(BusObjActions, ActionOperationsAreValues) {

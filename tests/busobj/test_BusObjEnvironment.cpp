@@ -153,7 +153,9 @@ TEST_F(BusObjEnv, FactoryRegistryEntries) {
   // The base class: the moniker key and the persist class only.
   TZvCustomBusinessObject::Class().FactoryUpdateRegistry(kTestFirmClass, true, app.Context());
   EXPECT_TRUE(data.Has(ROOT, u"\\CLASSES_ROOT\\Monikers\\" + packed));
-  EXPECT_EQ(VarToStr(data.Get(CLASSES_ROOT, u"\\BOPersistCLSIDS", packed)), packed);
+  // The base stores under its own persist class.
+  EXPECT_EQ(VarToStr(data.Get(CLASSES_ROOT, u"\\BOPersistCLSIDS", packed)),
+            ZRLGuid::Pack(TGUID{0xF78F5541, 0x4112, 0x4A4D, {0x93, 0x72, 0x55, 0xDA, 0x4F, 0xFD, 0x28, 0xF7}}));
   EXPECT_FALSE(data.Has(CLASSES_ROOT, u"\\UserDefinedFields\\" + packed));
   EXPECT_FALSE(data.Has(CLASSES_ROOT, u"\\ScriptedBOs\\" + packed));
   TTestFirm::TheClass().FactoryUpdateRegistry(kTestFirmClass, true, app.Context());

@@ -44,6 +44,18 @@ TEST_F(BusObjOriginals, SystemNamesAfterLoadAndSave) {
   // A user field without original reads empty; the list form refuses it.
   f->GetOriginalValue(u"U_X", number);
   EXPECT_EQ(number, 0);
+  EXPECT_EQ(f->GetOriginalValueAsInteger(u"U_X"), 0);
+  EXPECT_EQ(f->GetOriginalValueAsString(u"Code"), u"A");
+  EXPECT_EQ(f->GetOriginalValueAsDateTime(u"Datum"), 45000);
+  ZvTestExpectError([&] { f->GetOriginalValueAsInteger(u"ObjVersion"); }, 1550,
+                    u"Není dostupná originální hodnota z ObjVersion!");
+  // The parameter form is a view of the kept original.
+  const TZvParameter* view = nullptr;
+  f->GetOriginalValue(u"Name", view);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetAsString(), u"Firma A");
+  f->GetOriginalValue(u"U_X", view);
+  EXPECT_EQ(view, nullptr);
   TStringList names;
   names.Add(u"U_X");
   TZvParameters values;
@@ -84,6 +96,9 @@ TEST_F(BusObjOriginals, DeletedObjectsRefuseBeforeLooking) {
     EXPECT_NE(UnicodeString(e.Message()).find(u"Cannot obtain Amount original value from deleted business object!"),
               UnicodeString::npos);
   }
+  const TZvParameter* view = nullptr;
+  EXPECT_THROW(f->GetOriginalValue(u"Name", view), EAssertionFailed);
+  EXPECT_THROW(f->GetOriginalValueAsDateTime(u"Datum"), EAssertionFailed);
   // The text form has no such check.
   UnicodeString text;
   f->GetOriginalValue(u"Name", text);
@@ -106,5 +121,13 @@ TEST_F(BusObjOriginals, DefaultDynamicSourceThroughTheScript) {
     AArgs = r;
   };
   EXPECT_EQ(f->GetDefaultDynSourceID(), kTestRowClass);
+  EXPECT_EQ(f->GetDefaultDynSourceIDStatic(), TGUID{});
   EXPECT_EQ(seen, ZRLGuid::NullPacked());
+}
+
+TEST_F(BusObjOriginals, PersistClassOfTheBaseAndOfAClass) {
+  IRef<TZvCustomBusinessObject> base = MakeObj<TZvCustomBusinessObject>(kTestRowClass);
+  EXPECT_EQ(base->GetPersistCLSID(),
+            (TGUID{0xF78F5541, 0x4112, 0x4A4D, {0x93, 0x72, 0x55, 0xDA, 0x4F, 0xFD, 0x28, 0xF7}}));
+  EXPECT_EQ(Loaded()->GetPersistCLSID(), kTestFirmClass);
 }

@@ -694,10 +694,11 @@ TEST_F(BusObjStore, OneSaveRunsItsStepsInOrder) {
   }
   EXPECT_EQ(steps, (std::vector<UnicodeString>{
                        u"Save", u"Validate", u"hook _BeforeSaveBlock_PreHook", u"BeforeSaveBlock",
-                       u"hook _BeforeSaveBlock_PostHook", u"hook _BeforeSave_PreHook", u"BeforeSave",
+                       u"hook _BeforeSaveBlock_PostHook", u"LogDataChanges", u"hook _BeforeSave_PreHook", u"BeforeSave",
                        u"hook _BeforeSave_PostHook", u"hook BeforeSave_Hook", u"GetFieldValues",
                        u"hook _SaveChildren_PreHook", u"BeforeSaveChildren", u"SaveChildren",
                        u"hook _SaveChildren_PostHook", u"FastSearchActualize", u"AfterSave", u"hook AfterSave_Hook",
+                       u"SaveDataChanges",
                        // the commit: the saved values become the originals, then the notification
                        u"GetFieldValues", u"NotifyConnections", u"FinalizeSave", u"hook _FinalizeSave_PreHook"}));
 }

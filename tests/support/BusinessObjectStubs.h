@@ -211,6 +211,7 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
     throw ENotImplemented(u"ResolveLoadedCollectionReference");
   }
   int32_t GetFieldCode(const UnicodeString&) override { throw ENotImplemented(u"GetFieldCode"); }
+  void SaveChangesToParameters(TZvParameters*, int32_t) override { throw ENotImplemented(u"SaveChangesToParameters"); }
   bool IsCollectionLoaded(int32_t) override { throw ENotImplemented(u"IsCollectionLoaded"); }
   bool IsCollectionUpdated(int32_t) override { throw ENotImplemented(u"IsCollectionUpdated"); }
   PZvBusinessFieldDescRecord GetFieldDesc(int32_t) override { throw ENotImplemented(u"GetFieldDesc"); }

@@ -122,6 +122,9 @@ struct IZvBusinessData : public virtual IInterface {
   virtual IRef<IZvBusinessMonikerCollection> ResolveLoadedCollectionReference(int32_t ACode) = 0;
   // 0 for an unknown name.
   virtual int32_t GetFieldCode(const UnicodeString& AName) = 0;
+  // What a save (AOperation boInsert or boUpdate) or a delete (boDelete)
+  // changes, appended to AParams as a nested list in display form.
+  virtual void SaveChangesToParameters(TZvParameters* AParams, int32_t AOperation) = 0;
   // Whether a collection field's collection is in memory, and changed
   // since it was loaded: classes with collection fields answer for them.
   virtual bool IsCollectionLoaded(int32_t ACode) = 0;

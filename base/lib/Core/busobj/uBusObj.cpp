@@ -71,6 +71,7 @@ TZvKeyValueEvaluator* ZvGetKeyValueEvaluator() {
 void uBusObjFinalizeThread() {
   delete tEvaluators;
   tEvaluators = nullptr;
+  ZvFreeThreadDocumentClasses();
 }
 
 void ZvAddValidateError(const IRef<IInterface>& AObject, const UnicodeString& AMessage, int32_t AFieldCode) {
@@ -121,6 +122,11 @@ std::exception_ptr ConvertException(const std::exception& E) {
 // Class descriptor
 
 bool TZvBusinessObjectClass::SupportsUserFields() const { return fClassName != u"TZvCustomBusinessObject"; }
+
+TGUID TZvBusinessObjectClass::PersistCLSID(const TGUID& AClassID) const {
+  static constexpr TGUID kBasePersistClass{0xF78F5541, 0x4112, 0x4A4D, {0x93, 0x72, 0x55, 0xDA, 0x4F, 0xFD, 0x28, 0xF7}};
+  return fClassName == u"TZvCustomBusinessObject" ? kBasePersistClass : AClassID;
+}
 
 const TZvBusinessObjectClass& TZvCustomBusinessObject::Class() {
   static const TZvBusinessObjectClass cls(u"TZvCustomBusinessObject");
@@ -372,7 +378,8 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvBusinessObjectOwnershipContext, IZvBusinessObjectBoundFrom, IZvSecretBusinessObjectHooks,
       IZvBusinessObjectInternalServices, IZvBusinessObjectSetterState, IZvBusinessMonikerClient, IZvBusinessRevision,
       IZvDataProtectionObject, IZvAppContext, IZvAppContext2, IZvBusinessKeys,
-      IZvBusinessObjectCollectionInternals, IZvBusinessObjectCollections, IZvUserDataHelper>(this, iid, obj);
+      IZvBusinessObjectCollectionInternals, IZvBusinessObjectCollections, IZvUserDataHelper,
+      IZvDataChangesLogging>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;

@@ -32,6 +32,7 @@
 #include "iBusinessObjects.h"
 #include "iBusinessObjectsX.h"
 #include "iBusinessStructure.h"
+#include "iDataChangesLogs.h"
 #include "iDataProtection.h"
 #include "iObjectSpaces.h"
 #include "iScriptEngine.h"
@@ -218,8 +219,9 @@ class TZvBusinessObjectClass {
   virtual bool SupportsScripting() const { return SupportsUserFields(); }
   virtual bool SupportsDataChangesLogging() const { return false; }
   virtual bool ClassSupportsRevisions() const { return false; }
-  // The class under which records are stored; the class itself here.
-  virtual TGUID PersistCLSID(const TGUID& AClassID) const { return AClassID; }
+  // The class under which records are stored: the class itself for a
+  // business class, a fixed identifier of its own for the base.
+  virtual TGUID PersistCLSID(const TGUID& AClassID) const;
 
   // The system fields (four, or nine with revisions); descendants call the
   // inherited one and register their own fields.
@@ -272,6 +274,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvBusinessObjectCollectionInternals,
                                 public virtual IZvBusinessObjectCollections,
                                 public virtual IZvUserDataHelper,
+                                public virtual IZvDataChangesLogging,
                                 public virtual IZvTransactionCallback {
  public:
   static const TZvBusinessObjectClass& Class();
@@ -484,6 +487,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool GetStringFromObjectAction(int32_t AAction, TZvParameters* AParams, UnicodeString& AString);
   bool GetStringFromClassAction(int32_t AAction, TZvParameters* AParams, UnicodeString& AString);
   bool LoadStringsFromObjectAction(int32_t AAction, TZvParameters* AParams, TStrings* AStrings);
+  bool LoadStringsFromObjectAction(int32_t AAction, TZvParameters* AParams, const IRef<IZvStrings<TVoid>>& AStrings);
   bool LoadStringsFromClassAction(int32_t AAction, TZvParameters* AParams, TStrings* AStrings);
   bool LoadParamsListFromObjectAction(TZvParameters* AParamsList, int32_t AAction, TZvParameters* AParams);
   // The collections interface of the class (none here).
@@ -602,6 +606,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void Prefill() override;
   IRef<IZvBusinessObject> Clone() override;
   TGUID GetDefaultDynSourceID() override;
+  // The class's own answer, without the script.
+  TGUID GetDefaultDynSourceIDStatic() { return DoGetDefaultDynSourceID(); }
   bool CanModifyField(int32_t AFieldCode) override;
   bool CanModifyField(const UnicodeString& AFieldName) override;
   bool CanUpdateField(int32_t AFieldCode) override;
@@ -625,6 +631,14 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void GetOriginalValue(const UnicodeString& AFieldName, bool& AResult) override;
   void GetOriginalDateTimeValue(const UnicodeString& AFieldName, TDateTime& AResult) override;
   void GetOriginalValues(TStrings* AFields, TZvParameters* AValues) override;
+  // A view of the kept original, nil for a user field without one; it
+  // stays valid until the originals are stored again.
+  void GetOriginalValue(const UnicodeString& AFieldName, const TZvParameter*& AResult);
+  UnicodeString GetOriginalValueAsString(const UnicodeString& AFieldName);
+  double GetOriginalValueAsFloat(const UnicodeString& AFieldName);
+  int32_t GetOriginalValueAsInteger(const UnicodeString& AFieldName);
+  bool GetOriginalValueAsBoolean(const UnicodeString& AFieldName);
+  TDateTime GetOriginalValueAsDateTime(const UnicodeString& AFieldName);
   void CopyFieldValueFrom(const IRef<IZvBusinessObject>& ASource, const UnicodeString& AFieldName) override;
   void CopyFieldValuesFrom(const IRef<IZvBusinessObject>& ASource, TStrings* AFieldNames,
                            bool AOnlyModifiable) override;
@@ -713,8 +727,28 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool GetHasNormalMultiChangeableFields() override;
   bool GetHasUserMultiChangeableFields() override;
   TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) override;
-  // The identity string of the object's collections (none here).
-  virtual UnicodeString GetCollectionIdentityString() { return UnicodeString(); }
+  // --- the change list of a save and the data-change log
+  void SaveChangesToParameters(TZvParameters* AParams, int32_t AOperation) override;
+  bool SupportsDataChangesLogging() override { return fClass->SupportsDataChangesLogging(); }
+  bool GetDoNotSaveChangesSeparately() override { return fDoNotSaveChangesSeparately; }
+  void SetDoNotSaveChangesSeparately(bool AValue) override { fDoNotSaveChangesSeparately = AValue; }
+  bool IsAnyOperationLogged() override;
+  // The identity string of the object as a row of a collection (none
+  // here), and the one kept with the originals.
+  UnicodeString GetCollectionIdentityString() override { return UnicodeString(); }
+  UnicodeString GetOldCollectionIdentityString() override { return fOldCollectionIdentityString; }
+  void DisableDataChangesLogging() override { ++fDataChangesLoggingBlock; }
+  void EnableDataChangesLogging() override { --fDataChangesLoggingBlock; }
+  // Whether the session's settings log that kind of change for the class.
+  bool IsOperationLogged(TZvBusinessObjectOperation AOperation);
+  bool GetHasChangesLog() { return SupportsDataChangesLogging(); }
+  // The steps of a logged save or delete: the change list is taken before
+  // anything is written, the record saved after the object's own writes,
+  // both in the object's transaction.
+  void StartSaveChangesToLogObject(TZvBusinessObjectOperation AStatus);
+  void CollectChangesToLogObject(TZvBusinessObjectOperation AStatus);
+  void FinishSaveChangesToLogObject(TZvBusinessObjectOperation AStatus);
+  IRef<IZvDataChangesLog> GetLogObject() const { return fLogObject; }
 
   // --- validation steps and field checks
   bool InternalFieldValidate(TZvBusinessFieldDescRecord& ADesc);
@@ -859,6 +893,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // each row to ARow until it answers false; whether a row came.
   bool ReadAction(bool AObjectAction, int32_t AAction, TZvParameters* AParams,
                   const std::function<bool(TZvCustomRowBuffer&)>& ARow);
+  bool LoggingChanges();
   // The kept original of a field (the user-field originals for user
   // fields); nil when there is none.
   TZvParameter* OriginalParam(const TZvBusinessFieldDescRecord& ADesc) const;
@@ -996,6 +1031,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   std::unique_ptr<TZvParameters> fOldFields;
   std::unique_ptr<TZvParameters> fOldUserFields;
   UnicodeString fOldCollectionIdentityString;
+  IRef<IZvDataChangesLog> fLogObject;
+  bool fDoNotSaveChangesSeparately = false;
   bool fMarkedAsInvalid = false;
   UnicodeString fMarkedAsInvalidMsg;
   std::vector<TValidationRec> fValidations;
@@ -1025,6 +1062,8 @@ std::exception_ptr ConvertException(const std::exception& E);
 void ZvResetTemporaryIdentifiersForTesting();
 // Frees the calling thread's objects of the unit.
 void uBusObjFinalizeThread();
+// Forgets the calling thread's list of document classes.
+void ZvFreeThreadDocumentClasses();
 
 void uBusObjInitialization();
 void uBusObjFinalization();

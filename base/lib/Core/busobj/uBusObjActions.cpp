@@ -132,6 +132,15 @@ bool TZvCustomBusinessObject::LoadStringsFromObjectAction(int32_t AAction, TZvPa
   });
 }
 
+bool TZvCustomBusinessObject::LoadStringsFromObjectAction(int32_t AAction, TZvParameters* AParams,
+                                                          const IRef<IZvStrings<TVoid>>& AStrings) {
+  AStrings->Clear();
+  return ReadAction(true, AAction, AParams, [&](TZvCustomRowBuffer& B) {
+    AStrings->Add(B.GetDataAsString(0));
+    return true;
+  });
+}
+
 bool TZvCustomBusinessObject::LoadStringsFromClassAction(int32_t AAction, TZvParameters* AParams,
                                                          TStrings* AStrings) {
   AStrings->Clear();

@@ -28,6 +28,13 @@ TZvParameter* ZvOriginalOrNil(TZvParameters* AFixed, TZvParameters* AUser, const
   return AUser ? AUser->ParamByName(AName) : nullptr;
 }
 
+// A deleted object has no originals to offer to the forms that check.
+void RefuseDeletedOriginal(TZvBusinessObjectStates AState, const UnicodeString& AName) {
+  if (ZvHasState(AState, osDeleted))
+    ZRLAssertFailed(Format(u"Cannot obtain %s original value from deleted business object!", {AName}),
+                    "base/lib/Core/uBusObj", __LINE__);
+}
+
 }  // namespace
 
 void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, UnicodeString& AResult) {
@@ -43,9 +50,7 @@ void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, 
 }
 
 void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, double& AResult) {
-  if (ZvHasState(FState, osDeleted))
-    ZRLAssertFailed(Format(u"Cannot obtain %s original value from deleted business object!", {AFieldName}),
-                    "base/lib/Core/uBusObj", __LINE__);
+  RefuseDeletedOriginal(FState, AFieldName);
   AResult = 0;
   if (TZvParameter* p = ZvOriginalOrNil(fOldFields.get(), fOldUserFields.get(), AFieldName))
     AResult = p->GetAsFloat();
@@ -68,6 +73,47 @@ void TZvCustomBusinessObject::GetOriginalDateTimeValue(const UnicodeString& AFie
   double value = 0;
   GetOriginalValue(AFieldName, value);
   AResult = value;
+}
+
+// A view, not the object's own parameter: a caller changing it would
+// silently change what later counts as changed.
+void TZvCustomBusinessObject::GetOriginalValue(const UnicodeString& AFieldName, const TZvParameter*& AResult) {
+  RefuseDeletedOriginal(FState, AFieldName);
+  AResult = ZvOriginalOrNil(fOldFields.get(), fOldUserFields.get(), AFieldName);
+}
+
+namespace {
+
+// The original through the form of that result type.
+template <class T>
+T OriginalValueAs(TZvCustomBusinessObject& AObject, const UnicodeString& AFieldName) {
+  T result{};
+  AObject.GetOriginalValue(AFieldName, result);
+  return result;
+}
+
+}  // namespace
+
+UnicodeString TZvCustomBusinessObject::GetOriginalValueAsString(const UnicodeString& AFieldName) {
+  return OriginalValueAs<UnicodeString>(*this, AFieldName);
+}
+
+double TZvCustomBusinessObject::GetOriginalValueAsFloat(const UnicodeString& AFieldName) {
+  return OriginalValueAs<double>(*this, AFieldName);
+}
+
+int32_t TZvCustomBusinessObject::GetOriginalValueAsInteger(const UnicodeString& AFieldName) {
+  return OriginalValueAs<int32_t>(*this, AFieldName);
+}
+
+bool TZvCustomBusinessObject::GetOriginalValueAsBoolean(const UnicodeString& AFieldName) {
+  return OriginalValueAs<bool>(*this, AFieldName);
+}
+
+TDateTime TZvCustomBusinessObject::GetOriginalValueAsDateTime(const UnicodeString& AFieldName) {
+  TDateTime result = 0;
+  GetOriginalDateTimeValue(AFieldName, result);
+  return result;
 }
 
 void TZvCustomBusinessObject::GetOriginalValues(TStrings* AFields, TZvParameters* AValues) {

@@ -471,16 +471,26 @@ void TZvCustomBusinessObject::InternalSave() {
   try {
     std::unique_ptr<TZvParameters> params = std::make_unique<TZvParameters>();
     PrepareFieldParameters(params.get());
-    RunInTransaction([&] {
-      DoBeforeSaveBlock();
-      DoBeforeSave();
-      GetFieldValues(params.get(), true);
-      AddOIDParameter(params.get());
-      WriteEntity(params.get());
-      DoSaveChildren();
-      DoSaveRelatedObjects();
-      DoAfterSave();
-    });
+    const TZvBusinessObjectOperation kind =
+        ZvHasState(FState, osNew) || ZvHasState(FState, osDeleted) ? boInsert : boUpdate;
+    try {
+      RunInTransaction([&] {
+        DoBeforeSaveBlock();
+        StartSaveChangesToLogObject(kind);
+        DoBeforeSave();
+        GetFieldValues(params.get(), true);
+        AddOIDParameter(params.get());
+        WriteEntity(params.get());
+        DoSaveChildren();
+        DoSaveRelatedObjects();
+        DoAfterSave();
+        FinishSaveChangesToLogObject(kind);
+      });
+    } catch (...) {
+      fLogObject = nullptr;
+      throw;
+    }
+    fLogObject = nullptr;
   } catch (const std::exception& e) {
     SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
     ExcludeInternalState(osSaving);
@@ -518,13 +528,21 @@ void TZvCustomBusinessObject::Delete() {
       if (ZvHasState(FState, osNew)) throw ZvError::Create(1515, u"Nový objekt nelze mazat", esSerious);
       IncludeInternalState(osDeleting);
       try {
-        RunInTransaction([&] {
-          DoBeforeDelete();
-          SelfHook(u"BeforeDelete_Hook");
-          Run::Op(GetObjectSpace(), Op::DeleteEntity(GetPersistCLSID(), FOID, FVersion));
-          DoDeleteChildren();
-          DoAfterDelete();
-        });
+        try {
+          RunInTransaction([&] {
+            StartSaveChangesToLogObject(boDelete);
+            DoBeforeDelete();
+            SelfHook(u"BeforeDelete_Hook");
+            Run::Op(GetObjectSpace(), Op::DeleteEntity(GetPersistCLSID(), FOID, FVersion));
+            DoDeleteChildren();
+            DoAfterDelete();
+            FinishSaveChangesToLogObject(boDelete);
+          });
+        } catch (...) {
+          fLogObject = nullptr;
+          throw;
+        }
+        fLogObject = nullptr;
         SetStateWithoutNotification(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
       } catch (const std::exception& e) {
         SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
