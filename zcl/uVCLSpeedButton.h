@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "UITypes.h"
 #include "Controls.h"
 #include "Themes.h"
 #include "VclGraphics.h"
@@ -18,7 +19,6 @@
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 using TNumGlyphs = int;  // 1 .. 4
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 // One size of state images, shared by every button; freed slots are marked
 // unused, and the list leaves the cache when none is used.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "UITypes.h"
 #include "DB.h"
 #include "iGenericsCollections.h"
 #include "uVclGrids.h"
@@ -49,7 +50,6 @@ enum TColumnValue {
 using TColumnValues = TSet<TColumnValue>;
 enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 enum TDBGridColumnsState { csDefault, csCustomized };
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 // The input-method modes a column may ask for (kept, applied by nothing
 // headless).
 enum TImeMode { imDisable, imClose, imOpen, imDontCare };

@@ -21,6 +21,8 @@ enum : int {
 
 // How a text stands in its box; fields, labels and business fields share it.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// Reading order and alignment of a control's text.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 // The size limits of a control or form (0: no limit).
 struct TSizeConstraints {
