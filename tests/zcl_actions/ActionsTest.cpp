@@ -13,6 +13,11 @@ namespace {
 
 class ActionTest : public ActionsTest {
  protected:
+  // The list belongs to the form, which the base makes in SetUp.
+  void SetUp() override {
+    ActionsTest::SetUp();
+    list = new TZvActionList(form);
+  }
   TZvAction* NewAction(const UnicodeString& AName, std::vector<std::string>* ALog = nullptr) {
     auto* a = new TZvAction(form);
     a->SetName(AName);
@@ -20,7 +25,7 @@ class ActionTest : public ActionsTest {
     if (ALog) a->OnExecute = [ALog, AName](TObject*) { ALog->push_back(U8(AName)); };
     return a;
   }
-  TZvActionList* list = new TZvActionList(form);
+  TZvActionList* list = nullptr;
 };
 
 TEST_F(ActionTest, ClicksRunOneMessageLaterOnceAndInTurn) {

@@ -21,6 +21,11 @@ struct TMaSub {
 
 class MultiActionTest : public ActionsTest {
  protected:
+  // The list belongs to the form, which the base makes in SetUp.
+  void SetUp() override {
+    ActionsTest::SetUp();
+    list = new TZCLActionList(form);
+  }
   void TearDown() override {
     ZvSetModalHook(&ZvScriptedModalHook);
     ActionsTest::TearDown();
@@ -56,7 +61,7 @@ class MultiActionTest : public ActionsTest {
       EXPECT_EQ(got[i].Visible, AWant[i].Visible) << i;
     }
   }
-  TZCLActionList* list = new TZCLActionList(form);
+  TZCLActionList* list = nullptr;
   std::vector<int> ran;
 };
 

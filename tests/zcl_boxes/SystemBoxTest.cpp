@@ -88,7 +88,7 @@ TEST_F(ZclSystemBox, ErrorTextsGetTheCopyTipAndTheFlagsFollowTheArguments) {
 
 TEST_F(ZclSystemBox, YesToAllIsRelabelledAndAnswersFourteen) {
   for (int platformAnswer : {IDYES, IDNO, IDCANCEL}) {
-    ZvSetMessageBoxAnswers([&](const TZvMessageBoxRecord&) { return platformAnswer; });
+    ZvSetMessageBoxAnswers([platformAnswer](const TZvMessageBoxRecord&) { return platformAnswer; });
     int result = Box(mdConfirm, mdbYesYesAllCancel);
     EXPECT_EQ(result, platformAnswer == IDNO ? 14 : platformAnswer);
     auto captions = LastBox().ButtonCaptions;
