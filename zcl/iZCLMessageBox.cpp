@@ -27,8 +27,10 @@ int ZCLMessageBox::InternalShow(const UnicodeString& ACaption, const UnicodeStri
     form->ScriptInfo.WithBeep = AWithBeep;
     form->ScriptInfo.Beep = ZRLMessageBox::BeepFor(AType, AWithBeep);
     // The reserved parents are no objects: kept as they are, never cast.
-    if (AParentForm == ZvParentFormWithoutPopup || AParentForm == ZvParentFormTopMost)
-      form->ScriptInfo.ParentForm = static_cast<TForm*>(AParentForm);
+    if (AParentForm == ZvParentFormWithoutPopup)
+      form->ScriptInfo.ParentForm = ZvParentFormWithoutPopup;
+    else if (AParentForm == ZvParentFormTopMost)
+      form->ScriptInfo.ParentForm = ZvParentFormTopMost;
     else
       form->ScriptInfo.ParentForm = dynamic_cast<TForm*>(AParentForm);
     if (AParentIntf) return AParentIntf->ShowModalOnMe(form.get());
