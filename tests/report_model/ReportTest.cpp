@@ -29,6 +29,7 @@ class TQRCountingReport : public TQuickRep {
 class TQRWaitingReport : public TQuickRep {
  public:
   using TQuickRep::TQuickRep;
+  ~TQRWaitingReport() override { StopBackgroundCreation(); }
   std::atomic<bool> Started{false};
   void CreateReport(bool) override {
     FAvailable = false;

@@ -860,6 +860,9 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   // Starts a background creation.
   void CreateReportInBackground();
   void WaitForBackground();
+  // Cancels a running background creation and waits for it. A class that
+  // overrides what the creation calls runs it first in its destructor.
+  void StopBackgroundCreation();
 
   IZvInitialExpressionsPrepared* InitialPrepared() { return &FInitialPrepared; }
   IZvFinalExpressionsPrepared* FinalPrepared() { return &FFinalPrepared; }

@@ -210,19 +210,22 @@ TCustomQuickRep::TCustomQuickRep(TComponent* AOwner, TQRCustomController* (*ACon
   FPage->UpdateParent();
 }
 
-TCustomQuickRep::~TCustomQuickRep() {
-  Destroying();
+void TCustomQuickRep::StopBackgroundCreation() {
   bool running;
   {
     std::lock_guard<std::mutex> g(FBGState->Lock);
     running = FBGState->Running;
   }
-  if (running) {
-    // Cancelled even before the creation marked the report busy.
-    if (TQRPrinter* p = QRPrinter()) p->Cancel();
-    FCancelled = true;
-    WaitForBackground();
-  }
+  if (!running) return;
+  // Cancelled even before the creation marked the report busy.
+  if (TQRPrinter* p = QRPrinter()) p->Cancel();
+  FCancelled = true;
+  WaitForBackground();
+}
+
+TCustomQuickRep::~TCustomQuickRep() {
+  Destroying();
+  StopBackgroundCreation();
   delete ReferenceDC;
   ReferenceDC = nullptr;
   delete FEnvironment;
@@ -635,6 +638,9 @@ void TCustomQuickRep::SetBandValues() {
 TQuickRep::TQuickRep(TComponent* AOwner) : TCustomQuickRep(AOwner, QRMakeController) {}
 
 TQuickRep::~TQuickRep() {
+  // The background creation calls this class's operations: it stops before
+  // the object stops being one.
+  StopBackgroundCreation();
   // The report's own teardown happens in the base destructors; the log
   // brackets what this class holds.
   QRLogGdiDifference(Format(u"TQuickRep.Destroy %0:s", {ReportTitle}), [] {});
