@@ -166,6 +166,14 @@ function(olvar_test_flags target shared)
   target_compile_definitions(${target} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
                              OLVAR_SHARED_DIR="${shared}")
+  # Linked as fixed-address programs: each of the eighty-odd test programs
+  # carries the whole framework, and as position-independent programs every
+  # pointer in their data needs a load-time relocation (about a third of an
+  # instrumented program, some 12 GB over the sanitizer tree). The race
+  # detector keeps position-independent programs, which its runtime expects.
+  if(NOT OLVAR_TSAN)
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
 endfunction()
 
 # Every folder tests/<name> becomes one test program test_<name>.

@@ -43,11 +43,19 @@ if command -v valgrind >/dev/null 2>&1; then
   timed "valgrind crypto" env OLVAR_TEST=1 valgrind -q --error-exitcode=1 --leak-check=no build/test_crypto --gtest_brief=1
 fi
 
+# On CI each tree goes as soon as its tests have run: the machine's disk is
+# shared, and the sanitizer tree alone takes some 25 GB.
+free_tree() {
+  if [ "${CI:-}" = true ]; then rm -rf "$root/$1"; fi
+}
+
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
+  free_tree build
   timed "asan build" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  free_tree build-asan
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
     cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
