@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,34 +33,68 @@ void TGIFImage::LoadFromStream(TStream& AStream) {
   if (!gif) throw EInvalidGraphic(u"Invalid GIF image");
   // The screen's size bounds what is decoded: a large one is refused
   // before any frame is read.
-  if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > 32767 || gif->SHeight > 32767 ||
-      uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > (uint64_t{1} << 28) || DGifSlurp(gif) != GIF_OK ||
-      gif->ImageCount < 1) {
+  auto fail = [&] {
     DGifCloseFile(gif, &error);
     throw EInvalidGraphic(u"Invalid GIF image");
-  }
-  const SavedImage& frame = gif->SavedImages[0];
-  const GifImageDesc& d = frame.ImageDesc;
-  ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+  };
+  if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > 32767 || gif->SHeight > 32767 ||
+      uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > (uint64_t{1} << 28))
+    fail();
+  // Only the first frame is shown. It is decoded a row at a time into the
+  // screen rather than read whole first: a frame's own size is whatever its
+  // descriptor claims (up to 65535 x 65535), and a few bytes claiming a huge
+  // one must not make the reader set aside gigabytes before the data runs out.
   int transparent = -1;
-  GraphicsControlBlock gcb;
-  if (DGifSavedExtensionToGCB(gif, 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
   TBitmap pixels;
   pixels.SetPixelFormat(pf32bit);
   pixels.SetSize(gif->SWidth, gif->SHeight);
   for (int y = 0; y < pixels.Height(); ++y) std::memset(pixels.ScanLine(y), 0, sizeof(uint32_t) * pixels.Width());
-  for (int y = 0; y < d.Height; ++y) {
-    int py = d.Top + y;
-    if (py < 0 || py >= pixels.Height()) continue;
-    uint32_t* row = pixels.ScanLine(py);
-    for (int x = 0; x < d.Width; ++x) {
-      int px = d.Left + x;
-      if (px < 0 || px >= pixels.Width()) continue;
-      int index = frame.RasterBits[static_cast<size_t>(y) * d.Width + x];
-      if (index == transparent || !map || index >= map->ColorCount) continue;
-      const GifColorType& c = map->Colors[index];
-      row[px] = 0xFF000000u | (uint32_t{c.Red} << 16) | (uint32_t{c.Green} << 8) | c.Blue;
+  bool decoded = false;
+  while (!decoded) {
+    GifRecordType record;
+    if (DGifGetRecordType(gif, &record) != GIF_OK) fail();
+    if (record == TERMINATE_RECORD_TYPE) fail();
+    if (record == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(gif, &code, &block) != GIF_OK) fail();
+      GraphicsControlBlock gcb;
+      if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
+        transparent = gcb.TransparentColor;
+      while (block) {
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) fail();
+      }
+      continue;
     }
+    if (record != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(gif) != GIF_OK) fail();
+    const GifImageDesc& d = gif->Image;
+    if (d.Width <= 0 || d.Height <= 0) fail();
+    ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    std::vector<GifPixelType> line(static_cast<size_t>(d.Width));
+    // An interlaced frame sends every eighth row from 0, then from 4, every
+    // fourth from 2 and every second from 1.
+    static constexpr int kStart[] = {0, 4, 2, 1};
+    static constexpr int kStep[] = {8, 8, 4, 2};
+    const int passes = d.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      const int step = d.Interlace ? kStep[pass] : 1;
+      for (int y = d.Interlace ? kStart[pass] : 0; y < d.Height; y += step) {
+        if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK) fail();
+        int py = d.Top + y;
+        if (py < 0 || py >= pixels.Height()) continue;
+        uint32_t* row = pixels.ScanLine(py);
+        for (int x = 0; x < d.Width; ++x) {
+          int px = d.Left + x;
+          if (px < 0 || px >= pixels.Width()) continue;
+          int index = line[static_cast<size_t>(x)];
+          if (index == transparent || !map || index >= map->ColorCount) continue;
+          const GifColorType& c = map->Colors[index];
+          row[px] = 0xFF000000u | (uint32_t{c.Red} << 16) | (uint32_t{c.Green} << 8) | c.Blue;
+        }
+      }
+    }
+    decoded = true;
   }
   DGifCloseFile(gif, &error);
   fData = std::move(data);

@@ -1,8 +1,12 @@
 // Pictures: the kind of stored bytes, the multi-format image stream, the
 // picture classes, bitmaps from named image lists and the image control.
+#include <gif_lib.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "GifImage.h"
 #include "FileSupport.h"
@@ -71,6 +75,67 @@ TEST(ZclGraphics, NewGraphicsOfEachKindLoadFromTheStreamsStart) {
   TMemoryStream broken(TBytes{'G', 'I', 'F', '8', '9', 'a', 1});
   EXPECT_THROW(std::unique_ptr<TGraphic>(ZCLGraphic::NewGraphic(&broken, true)), EInvalidGraphic);
   EXPECT_EQ(broken.Position(), 0);
+}
+
+// A GIF written by giflib's encoder into memory: one frame of the given size
+// whose pixel (x, y) has the colour index APixel(x, y), rows sent in the
+// frame's own order (interlaced or not).
+TBytes EncodedGif(int AWidth, int AHeight, bool AInterlace, int (*APixel)(int, int)) {
+  TBytes out;
+  auto write = [](GifFileType* AGif, const GifByteType* ABytes, int ACount) {
+    auto* o = static_cast<TBytes*>(AGif->UserData);
+    o->insert(o->end(), ABytes, ABytes + ACount);
+    return ACount;
+  };
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, write, &error);
+  GifColorType colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = {static_cast<GifByteType>(i * 16), 0, static_cast<GifByteType>(255 - i)};
+  ColorMapObject* map = GifMakeMapObject(16, colours);
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, AWidth, AHeight, 4, 0, map);
+  EGifPutImageDesc(gif, 0, 0, AWidth, AHeight, AInterlace, nullptr);
+  std::vector<int> order;
+  if (AInterlace) {
+    for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+      for (int y = start; y < AHeight; y += step) order.push_back(y);
+  } else {
+    for (int y = 0; y < AHeight; ++y) order.push_back(y);
+  }
+  std::vector<GifPixelType> line(static_cast<size_t>(AWidth));
+  for (int y : order) {
+    for (int x = 0; x < AWidth; ++x) line[static_cast<size_t>(x)] = static_cast<GifPixelType>(APixel(x, y));
+    EGifPutLine(gif, line.data(), AWidth);
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
+}
+
+TEST(ZclGraphics, AGifFrameIsDecodedRowByRowInItsOwnOrder) {
+  for (bool interlace : {false, true}) {
+    TMemoryStream s(EncodedGif(3, 11, interlace, [](int x, int y) { return (x + y) % 16; }));
+    TGIFImage gif;
+    gif.LoadFromStream(s);
+    TBitmap pixels;
+    ASSERT_TRUE(gif.AssignToBitmap(pixels));
+    ASSERT_EQ(pixels.Height(), 11);
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < 3; ++x) {
+        int i = (x + y) % 16;
+        EXPECT_EQ(pixels.Pixel(x, y), TColor((255 - i) << 16 | i * 16)) << x << "," << y << " interlaced " << interlace;
+      }
+  }
+  // A frame whose descriptor claims 20048 x 65351 pixels on a 1 x 1 screen,
+  // in 60 bytes: refused when its data runs out, without first setting aside
+  // the 1.3 GB the claim would need (which took the fuzzer seconds a try).
+  TMemoryStream huge(GraphicsSeed("seed_gif_huge_frame"));
+  TGIFImage bad;
+  EXPECT_THROW(bad.LoadFromStream(huge), EInvalidGraphic);
+  // Cut short inside the frame's rows: refused as a whole.
+  TBytes whole = EncodedGif(40, 40, false, [](int x, int y) { return (x * 7 + y * 3) % 16; });
+  TMemoryStream cut(TBytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+  EXPECT_THROW(bad.LoadFromStream(cut), EInvalidGraphic);
 }
 
 TEST(ZclGraphics, APictureIsStoredBehindItsClassName) {
