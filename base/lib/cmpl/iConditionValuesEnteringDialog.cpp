@@ -2,7 +2,7 @@
 
 #include "Backend.Types.h"
 #include "iAppContext.h"
-#include "iClassRegistry.h"
+#include "iDynamicSQLInternals.h"
 
 bool CFxConditionValuesEnteringDialog::Execute(const IRef<IZvContext>& AContext, TStringList* ALinkValuesArchive,
                                                TStringList* AEnteredValuesArchive,
@@ -10,8 +10,7 @@ bool CFxConditionValuesEnteringDialog::Execute(const IRef<IZvContext>& AContext,
                                                bool ANoDialog) {
   ZRL_ASSERT(ADynamicSQL);
   IRef<IZvApplicationContext> context = ADynamicSQL->GetAppContext();
-  IRef<IZvClassRegistry> registry = ZvQueryExtension<IZvClassRegistry>(context);
-  if (!registry) registry = Supports<IZvClassRegistry>(context);
+  IRef<IZvClassRegistry> registry = ZvDynSqlClassRegistry(context);
   IRef<IInterface> made = registry ? registry->CreateObject(ZvConditionValuesDialogCLSID) : nullptr;
   if (!made) throw EIntfCastError(SIntfNotSupported);
   return IntfCast<IZvConditionValuesEnteringDialog>(made)->Execute(AContext, ALinkValuesArchive, AEnteredValuesArchive,

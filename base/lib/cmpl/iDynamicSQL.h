@@ -6,6 +6,7 @@
 // enumerations, and the exception family of dynamic SQL.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "StringList.h"
@@ -94,6 +95,22 @@ UnicodeString ZvGetDisplayTextFromDateFromToConditionLinkParams(TZvParameters* A
                                                                 const UnicodeString& ATo, bool AWithTime);
 // The caption of the link's "SINGLEDATEFILTERTYPE" with the date.
 UnicodeString ZvGetDisplayTextFromDateConditionLinkParams(TZvParameters* AParams, const UnicodeString& ADate);
+
+// Counts the live objects of the class that holds one as a member: the
+// statement, its resolver, its links and orders (the release checks read
+// it).
+template <class T>
+class TZvDynSqlLiveCounter {
+ public:
+  TZvDynSqlLiveCounter() { ++fCount; }
+  TZvDynSqlLiveCounter(const TZvDynSqlLiveCounter&) { ++fCount; }
+  TZvDynSqlLiveCounter& operator=(const TZvDynSqlLiveCounter&) = default;
+  ~TZvDynSqlLiveCounter() { --fCount; }
+  static int32_t Count() { return fCount.load(); }
+
+ private:
+  static inline std::atomic<int32_t> fCount{0};
+};
 
 // ---------------------------------------------------------------------------
 // The statement's exception family. Each carries a message only.

@@ -8,8 +8,16 @@
 #include <vector>
 
 #include "SysUtils.h"
+#include "iAppContext.h"
+#include "iClassRegistry.h"
 #include "iProfiler.h"
 #include "uZvObjects.h"
+
+// The application context's class registry. It shares its identifier with
+// the context's object factory, so the extension found under it is the
+// factory; the factory is the registry when it answers the registry's
+// operations as well. Nil when it does not.
+IRef<IZvClassRegistry> ZvDynSqlClassRegistry(const IRef<IZvApplicationContext>& AContext);
 
 // A profiler scope of the statement's parts: EnterProc with the category
 // and the name at its start, ExitProc on every way out; nothing without a

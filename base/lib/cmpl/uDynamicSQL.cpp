@@ -36,8 +36,6 @@ constexpr const char16_t* kScope = u"DynamicSQL";
 constexpr const char16_t* kQRBegin = u"##QREXPRBEGIN#";
 constexpr const char16_t* kQREnd = u"##QREXPREND#";
 
-std::atomic<int32_t> gLiveStatements{0};
-
 // The framework's evaluator: the default until the report engine puts in
 // its own evaluator bound to the channel.
 class TZvDefaultQREvaluator : public TZvDynSqlQREvaluator {
@@ -106,43 +104,32 @@ IZvSimpleIOC* TZvDynamicSQL::Registry() {
   return registry.get();
 }
 
-int32_t TZvDynamicSQL::LiveCount() { return gLiveStatements.load(); }
-
 TZvDynamicSQL::TZvDynamicSQL(const TGUID& AID, const IRef<IZvObjectSpace>& AOS,
                              const TZvDataSetFactoryClass& ADataSetFactory, bool ADoNotTruncateFields) {
-  ++gLiveStatements;
-  try {
-    if (AOS) ConnectToAppContext(AOS->GetAppContext());
-    FObjectSpace = AOS;
-    TZvDynSqlProfilerScope scope(Profiler(), kScope, u"Create");
-    ZRL_ASSERT(ADataSetFactory);
-    fOnCreateSQLFragment = nullptr;
-    fOnCreateSQLOrderBy = nullptr;
-    fState = 0;
-    FID = AID;
-    fDoNotTruncateFields = ADoNotTruncateFields;
-    fDataSetFactoryClass = ADataSetFactory;
-    FDataSetFactory.reset(ADataSetFactory([this] { return IRef<IZvDynamicSQL>(this); }));
-    ZRL_ASSERT(FDataSetFactory);
-    FSQLParameters = std::make_unique<TZvParameters>();
-    FDataSets = std::make_unique<TObjectList>(true);
-    FUsedDatasets = std::make_unique<TZvParameters>();
-    FDataSources = std::make_unique<TObjectList>(true);
-    FDSQLActions = std::make_unique<TInterfaceList>();
-    FEventDispatcher = std::make_unique<TZvEventDispatcher>();
-    ZRL_ASSERT(FObjectSpace);
-    FDescriptor = std::make_unique<TZvDynamicSQLDescriptor>(GetAppContext());
-    fConditionAfterPrepare = nullptr;
-  } catch (...) {
-    --gLiveStatements;
-    throw;
-  }
+  if (AOS) ConnectToAppContext(AOS->GetAppContext());
+  FObjectSpace = AOS;
+  TZvDynSqlProfilerScope scope(Profiler(), kScope, u"Create");
+  ZRL_ASSERT(ADataSetFactory);
+  fOnCreateSQLFragment = nullptr;
+  fOnCreateSQLOrderBy = nullptr;
+  fState = 0;
+  FID = AID;
+  fDoNotTruncateFields = ADoNotTruncateFields;
+  fDataSetFactoryClass = ADataSetFactory;
+  FDataSetFactory.reset(ADataSetFactory([this] { return IRef<IZvDynamicSQL>(this); }));
+  ZRL_ASSERT(FDataSetFactory);
+  FSQLParameters = std::make_unique<TZvParameters>();
+  FDataSets = std::make_unique<TObjectList>(true);
+  FUsedDatasets = std::make_unique<TZvParameters>();
+  FDataSources = std::make_unique<TObjectList>(true);
+  FDSQLActions = std::make_unique<TInterfaceList>();
+  FEventDispatcher = std::make_unique<TZvEventDispatcher>();
+  ZRL_ASSERT(FObjectSpace);
+  FDescriptor = std::make_unique<TZvDynamicSQLDescriptor>(GetAppContext());
+  fConditionAfterPrepare = nullptr;
 }
 
-TZvDynamicSQL::~TZvDynamicSQL() {
-  DoDispose();
-  --gLiveStatements;
-}
+TZvDynamicSQL::~TZvDynamicSQL() { DoDispose(); }
 
 #define OLVAR_DYNSQL_ANSWER(I)    \
   if (iid == I::IID) {            \
@@ -255,8 +242,7 @@ IRef<IZvProfiler> TZvDynamicSQL::Profiler() {
 }
 
 IRef<IZvClassRegistry> TZvDynamicSQL::ClassRegistry() {
-  IRef<IZvClassRegistry> registry = ZvQueryExtension<IZvClassRegistry>(GetAppContext());
-  return registry ? registry : Supports<IZvClassRegistry>(GetAppContext());
+  return ZvDynSqlClassRegistry(GetAppContext());
 }
 
 void TZvDynamicSQL::CreateTweakJoin() { fTweakJoin = IntfCast<IZvTweakJoin>(Registry()->New(ZvDynSqlKeyTweakJoin)); }

@@ -90,7 +90,7 @@ class TZvDynamicSQL : public TZvInterfacedObject2,
   // The statement's registry of its preparation, resolver and tweak join.
   static IZvSimpleIOC* Registry();
   // Statements alive in the process.
-  static int32_t LiveCount();
+  static int32_t LiveCount() { return TZvDynSqlLiveCounter<TZvDynamicSQL>::Count(); }
 
   // IZvBuildDynamicSQL
   void CreateDatasets() override;
@@ -292,4 +292,5 @@ class TZvDynamicSQL : public TZvInterfacedObject2,
   bool fMakeConditionAfterPrepare = false;
   std::shared_ptr<TZvParameters> fConditionAfterPrepare;
   bool fDisposed = false;
+  TZvDynSqlLiveCounter<TZvDynamicSQL> fLive;
 };

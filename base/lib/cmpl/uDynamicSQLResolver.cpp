@@ -456,8 +456,7 @@ void TZvDynamicSQLResolver::CreateDynamicSQLOrderLinkID() {
   TZvDynamicSQLDatasetDesc* main = GetMainDataset();
   TZvDynamicSQLAliasDesc* alias = main ? GetMainAliasForDataset(main) : nullptr;
   if (!alias || !ZRLGuid::IsValidPackedGUID(alias->CLSID)) return;
-  IRef<IZvClassRegistry> registry = ZvQueryExtension<IZvClassRegistry>(fAppContext);
-  if (!registry) registry = Supports<IZvClassRegistry>(fAppContext);
+  IRef<IZvClassRegistry> registry = ZvDynSqlClassRegistry(fAppContext);
   if (!registry || !registry->IsRegistered(alias->CLSID)) return;
   fIDKeyDesc = std::make_unique<TZvDynamicSQLKeyDesc>();
   fIDKeyDesc->ID = u"ID";

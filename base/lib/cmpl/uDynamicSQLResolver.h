@@ -66,6 +66,7 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
 
   // The class's registry of runtime links and link makers.
   static IZvSimpleIOC* Registry();
+  static int32_t LiveCount() { return TZvDynSqlLiveCounter<TZvDynamicSQLResolver>::Count(); }
 
   // IZvDynamicSQLResolver
   IRef<IZvDynamicSQL> GetDynSQL() override { return fDynSQL; }
@@ -176,4 +177,5 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
   IRef<IZvDynamicSQLController> fController;
   IRef<IZvApplicationContext> fAppContext;
   IRef<IZvProfiler> fProfiler;
+  TZvDynSqlLiveCounter<TZvDynamicSQLResolver> fLive;
 };
