@@ -121,7 +121,7 @@ class TTestValuesDialog : public TInterfacedObject, public virtual IZvConditionV
     Statement = ADynamicSQL.get();
     ParentForm = AParentForm;
     NoDialog = ANoDialog;
-    AEnteredValuesArchive->Add(u"typed");
+    AEnteredValuesArchive->Add(u"typed " + IntToStr(Runs));
     return Answer;
   }
   int Runs = 0;
