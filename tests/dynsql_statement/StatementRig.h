@@ -58,6 +58,7 @@ class StmtClassObject : public TZvBusinessObjectStub,
     f.fDisplayLabel = ALabel.empty() ? AName : ALabel;
     f.DataType = dtString;
     f.Size = 20;
+    if (ZvHasFieldKind(AKind, fkObjectLink)) f.CLSID = kStmtLinkClass;
     Structure->RegisterField(f);
   }
   void Key(const UnicodeString& AName, const UnicodeString& ADisplay, TZvBusinessKeyFlags AFlags) {
