@@ -26,88 +26,10 @@ inline const TGUID kStmtClass{0x5A5A0010, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x4
 inline const TGUID kStmtLinkClass{0x5A5A0011, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x11}};
 inline const TGUID kStmtOwnController{0x5A5A0020, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x20}};
 
-// A dummy object of an alias class: its fields and keys in one structure;
-// the field "Broken" fails to name its class.
-class StmtClassObject : public TZvBusinessObjectStub,
-                        public TZvBusinessDataStub,
-                        public virtual IZvBusinessKeys {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    OLVAR_TEST_ANSWER(IZvBusinessData)
-    OLVAR_TEST_ANSWER(IZvBusinessKeys)
-    return TZvBusinessObjectStub::QueryInterface(iid, obj);
-  }
-  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings*, TZvFieldsSource) override {
-    return IRef<IZvFieldsStructure>(Structure);
-  }
-  TGUID GetFieldClassID(const UnicodeString& AName) override {
-    if (AName == u"Broken") throw Exception(u"no class");
-    return kStmtLinkClass;
-  }
-  int32_t GetKeysCount() override { return Structure->GetKeyCount(); }
-  void GetKeyNames(TStrings*) override {}
-  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return IRef<IZvKeysStructure>(Structure); }
-  void GetKeys(TStrings*, TZvParameters*) override {}
-  void GetKeyValues(TZvParameters*) override {}
-
-  void Field(const UnicodeString& AName, int32_t ACode, TZvBusinessFieldKinds AKind, const UnicodeString& ALabel = {}) {
-    TZvBusinessFieldDescRecord f;
-    f.Name = AName;
-    f.Code = ACode;
-    f.Kind = AKind;
-    f.fDisplayLabel = ALabel.empty() ? AName : ALabel;
-    f.DataType = dtString;
-    f.Size = 20;
-    if (ZvHasFieldKind(AKind, fkObjectLink)) f.CLSID = kStmtLinkClass;
-    Structure->RegisterField(f);
-  }
-  void Key(const UnicodeString& AName, const UnicodeString& ADisplay, TZvBusinessKeyFlags AFlags) {
-    TZvBusinessKeyDescRecord k;
-    k.fName = AName;
-    k.fDisplayName = ADisplay;
-    k.Flags = AFlags;
-    k.fSQL = AName;
-    Structure->RegisterKey(k);
-  }
-  IRef<TZvStructure> Structure = MakeObj<TZvStructure>();
-};
-
-class StmtSpace : public TTestDynSqlInternalSpace {
- public:
-  explicit StmtSpace(IRef<IZvApplicationContext> AContext) : fContext(std::move(AContext)) {}
-  IRef<IZvApplicationContext> GetAppContext() override { return fContext; }
-  IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID& ACLSID) override {
-    if (ACLSID == ZvFreeSQLClassID) return IRef<IZvObjectSpaceClassServices>(FreeSQL);
-    if (ACLSID == ZvUserFieldClassID) return IRef<IZvObjectSpaceClassServices>(UserFields);
-    return nullptr;
-  }
-  IRef<IZvBusinessObject> GetDummyObject(const TGUID& AClsid) override {
-    auto it = Objects.find(ZRLGuid::Pack(AClsid));
-    return it == Objects.end() ? nullptr : IRef<IZvBusinessObject>(it->second);
-  }
-  IRef<IZvBusinessObject> GetDummyObject(const UnicodeString& APacked) override {
-    return GetDummyObject(ZRLGuid::Unpack(APacked));
-  }
-  StmtClassObject* Object(const TGUID& AClass) {
-    IRef<StmtClassObject>& o = Objects[ZRLGuid::Pack(AClass)];
-    if (!o) o = MakeObj<StmtClassObject>();
-    return o.get();
-  }
-  std::vector<UnicodeString> Log;
-  IRef<TTestUserFieldService> UserFieldService = MakeObj<TTestUserFieldService>();
-  IRef<TTestStatementClassServices> FreeSQL = MakeObj<TTestStatementClassServices>(Log, nullptr);
-  IRef<TTestStatementClassServices> UserFields =
-      MakeObj<TTestStatementClassServices>(Log, IRef<IZvBusinessClass>(UserFieldService));
-  std::map<UnicodeString, IRef<StmtClassObject>> Objects;
-
- private:
-  IRef<IZvApplicationContext> fContext;
-};
-
 struct StatementRig : ::testing::Test {
   TTestAppContext app;
   IRef<TTestDynSqlClassRegistry> classes = MakeObj<TTestDynSqlClassRegistry>();
-  IRef<StmtSpace> space = MakeObj<StmtSpace>(app.Context());
+  IRef<TTestStatementSpace> space = MakeObj<TTestStatementSpace>(app.Context());
   std::vector<IRef<TTestStatementControllerBase>> controllers;
   IRef<TTestValuesDialog> dialog = MakeObj<TTestValuesDialog>();
   bool withoutDescriptorInjection = false;
@@ -125,6 +47,7 @@ struct StatementRig : ::testing::Test {
       });
     classes->Makers.emplace_back(ZvConditionValuesDialogCLSID, [this] { return IRef<IInterface>(dialog); });
     ZvSetActualDatabaseTypeForTesting(dbFirebird);
+    space->LinkClass = kStmtLinkClass;
   }
   ~StatementRig() override {
     for (IRef<IZvDynamicSQL>& s : made) ::Dispose<IZvDynamicSQL>::Now(s);

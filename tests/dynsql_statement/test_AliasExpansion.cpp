@@ -8,7 +8,7 @@ struct AliasExpansion : StatementRig {
   const UnicodeString kName40 = u"FieldNameThatIsExactlyFortyCharactersLng";
   AliasExpansion() {
     classes->Known.insert(ZRLGuid::Pack(kStmtClass));
-    StmtClassObject* cls = space->Object(kStmtClass);
+    TTestStatementClassObject* cls = space->Object(kStmtClass);
     const TZvBusinessFieldKinds persistent = ZvFieldKinds({fkPersistent});
     cls->Field(u"Name", 1, persistent, u"Název");
     cls->Field(kName40, 2, persistent);

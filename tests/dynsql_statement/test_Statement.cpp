@@ -176,7 +176,7 @@ TEST_F(Statement, SortingByObjectKeyClearsTheOrdersOnce) {
   EXPECT_FALSE(s->SupportsObjectKeySorting());
   s->FillListsWithObjectKeys(&names, &descs);
   EXPECT_EQ(names.Count(), 1);  // null class: the lists stay as they were
-  StmtClassObject* cls = space->Object(kStmtClass);
+  TTestStatementClassObject* cls = space->Object(kStmtClass);
   cls->Key(u"Code", u"Kód", ZvKeyFlags({kfForSearch}));
   cls->Key(u"Name", u"Název", ZvKeyFlags({kfForSearch}));
   cls->Key(u"CODE2", u"Interní", ZvKeyFlags({kfInternal}));

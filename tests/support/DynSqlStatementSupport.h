@@ -12,7 +12,9 @@
 // - TTestUserFieldService: the host's user-defined-field service, one
 //   member list per field;
 // - TTestStatementAction, TTestStatementClassServices: the free-SQL class
-//   services and the actions they give, recording closes.
+//   services and the actions they give, recording closes;
+// - TTestStatementClassObject, TTestStatementSpace: the dummy objects of
+//   alias classes and the object space with the class services.
 #pragma once
 
 #include <functional>
@@ -29,6 +31,8 @@
 #include "uDynamicSQL.h"
 #include "uRawDataSet.h"
 #include "uRowBuffer.h"
+#include "uBusinessStructure.h"
+#include "iBusinessKeys.h"
 
 class TTestDynSqlDataSetFactory : public TZvDynamicSQLDataSetFactory {
  public:
@@ -237,4 +241,90 @@ class TTestStatementClassServices : public TInterfacedObject, public virtual IZv
  private:
   std::vector<UnicodeString>& fLog;
   IRef<IZvBusinessClass> fClass;
+};
+
+// A dummy object of an alias class: its fields and keys in one structure;
+// the field "Broken" fails to name its class, the other link fields name
+// LinkClass.
+class TTestStatementClassObject : public TZvBusinessObjectStub,
+                        public TZvBusinessDataStub,
+                        public virtual IZvBusinessKeys {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    OLVAR_TEST_ANSWER(IZvBusinessData)
+    OLVAR_TEST_ANSWER(IZvBusinessKeys)
+    return TZvBusinessObjectStub::QueryInterface(iid, obj);
+  }
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings*, TZvFieldsSource) override {
+    return IRef<IZvFieldsStructure>(Structure);
+  }
+  TGUID GetFieldClassID(const UnicodeString& AName) override {
+    if (AName == u"Broken") throw Exception(u"no class");
+    return LinkClass;
+  }
+  int32_t GetKeysCount() override { return Structure->GetKeyCount(); }
+  void GetKeyNames(TStrings*) override {}
+  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return IRef<IZvKeysStructure>(Structure); }
+  void GetKeys(TStrings*, TZvParameters*) override {}
+  void GetKeyValues(TZvParameters*) override {}
+
+  void Field(const UnicodeString& AName, int32_t ACode, TZvBusinessFieldKinds AKind, const UnicodeString& ALabel = {}) {
+    TZvBusinessFieldDescRecord f;
+    f.Name = AName;
+    f.Code = ACode;
+    f.Kind = AKind;
+    f.fDisplayLabel = ALabel.empty() ? AName : ALabel;
+    f.DataType = dtString;
+    f.Size = 20;
+    if (ZvHasFieldKind(AKind, fkObjectLink)) f.CLSID = LinkClass;
+    Structure->RegisterField(f);
+  }
+  void Key(const UnicodeString& AName, const UnicodeString& ADisplay, TZvBusinessKeyFlags AFlags) {
+    TZvBusinessKeyDescRecord k;
+    k.fName = AName;
+    k.fDisplayName = ADisplay;
+    k.Flags = AFlags;
+    k.fSQL = AName;
+    Structure->RegisterKey(k);
+  }
+  IRef<TZvStructure> Structure = MakeObj<TZvStructure>();
+  TGUID LinkClass{};
+};
+
+class TTestStatementSpace : public TTestDynSqlInternalSpace {
+ public:
+  explicit TTestStatementSpace(IRef<IZvApplicationContext> AContext) : fContext(std::move(AContext)) {}
+  IRef<IZvApplicationContext> GetAppContext() override { return fContext; }
+  IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID& ACLSID) override {
+    if (ACLSID == ZvFreeSQLClassID) return IRef<IZvObjectSpaceClassServices>(FreeSQL);
+    if (ACLSID == ZvUserFieldClassID) return IRef<IZvObjectSpaceClassServices>(UserFields);
+    return nullptr;
+  }
+  IRef<IZvBusinessObject> GetDummyObject(const TGUID& AClsid) override {
+    auto it = Objects.find(ZRLGuid::Pack(AClsid));
+    return it == Objects.end() ? nullptr : IRef<IZvBusinessObject>(it->second);
+  }
+  IRef<IZvBusinessObject> GetDummyObject(const UnicodeString& APacked) override {
+    return GetDummyObject(ZRLGuid::Unpack(APacked));
+  }
+  // The dummy object of a class, made on first use; its link fields name
+  // LinkClass.
+  TTestStatementClassObject* Object(const TGUID& AClass) {
+    IRef<TTestStatementClassObject>& o = Objects[ZRLGuid::Pack(AClass)];
+    if (!o) {
+      o = MakeObj<TTestStatementClassObject>();
+      o->LinkClass = LinkClass;
+    }
+    return o.get();
+  }
+  TGUID LinkClass{};
+  std::vector<UnicodeString> Log;
+  IRef<TTestUserFieldService> UserFieldService = MakeObj<TTestUserFieldService>();
+  IRef<TTestStatementClassServices> FreeSQL = MakeObj<TTestStatementClassServices>(Log, nullptr);
+  IRef<TTestStatementClassServices> UserFields =
+      MakeObj<TTestStatementClassServices>(Log, IRef<IZvBusinessClass>(UserFieldService));
+  std::map<UnicodeString, IRef<TTestStatementClassObject>> Objects;
+
+ private:
+  IRef<IZvApplicationContext> fContext;
 };
