@@ -1,7 +1,9 @@
 // The statement: its build from a stored definition, data sets by the
 // definition's index, the controller and its injections, the ORDER BY
 // display, sorting by object key, report expressions in SQL and release.
+#include "ObjectSpaceSupport.h"
 #include "StatementRig.h"
+#include "TestSQLSession.h"
 
 namespace {
 
@@ -264,6 +266,26 @@ TEST_F(Statement, CloseClosesDataSetsAndActions) {
   s->ExchangeSQLAction(0, IRef<IZvPersistAction>(other));
   EXPECT_EQ(s->GetSQLAction(0).get(), static_cast<IZvPersistAction*>(other.get()));
   EXPECT_EQ(Message([&] { s->ExchangeSQLAction(5, nullptr); }).rfind("Assertion failure", 0), 0u);
+}
+
+TEST_F(Statement, ScopesGoToTheDynamicSQLProfiler) {
+  struct TStmtProfilerACe : public TTestProfilerACe {
+    IRef<IZvProfiler> GetDynamicSQLProfiler() override { return DynamicSQL; }
+    IRef<TTestProfiler> DynamicSQL = MakeObj<TTestProfiler>();
+  };
+  IRef<TStmtProfilerACe> ace = MakeObj<TStmtProfilerACe>();
+  app.Register(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
+  StorePlain();
+  IRef<IZvDynamicSQL> s = New();
+  TTestQRServices qr;
+  qr.Answer = [](const UnicodeString&) { return TQREvResult::Int(1); };
+  EXPECT_THROW(s->EvaluateQRExpresionsInSQL(u"##QREXPRBEGIN#1##QREXPREND#"), ZvError);
+  EXPECT_EQ(ace->DynamicSQL->Calls,
+            (std::vector<UnicodeString>{u"Enter DynamicSQL Create", u"Exit DynamicSQL Create",
+                                        u"Enter DynamicSQL EvaluateQRExpresionsInSQL",
+                                        u"Exit DynamicSQL EvaluateQRExpresionsInSQL"}));
+  EXPECT_EQ(IntfCast<IZvProfilerProperty>(s->GetResolver())->GetProfiler().get(),
+            static_cast<IZvProfiler*>(ace->DynamicSQL.get()));
 }
 
 }  // namespace
