@@ -105,6 +105,12 @@ TEST_F(Statement, DataSetsKeepTheIndexOfTheirDescription) {
   EXPECT_THROW(s->GetDataSource(1), EAssertionFailed);
   EXPECT_EQ(Obj(s)->GetDataSetLabel(u"rows"), u"ROWS label");
   EXPECT_EQ(Obj(s)->GetDataSetLabel(u"SKONLY"), u"");
+  TZvDynamicSQLFieldDesc* f = s->GetDataSetDesc(2)->NewField();
+  f->FieldName = u"Qty";
+  f->DisplayLabel = u"Množství";
+  EXPECT_EQ(Obj(s)->GetDataSetFieldLabel(u"rows", u"QTY"), u"Množství");
+  EXPECT_EQ(Obj(s)->GetDataSetFieldLabel(u"rows", u"none"), u"");
+  EXPECT_EQ(Obj(s)->GetDataSetFieldLabel(u"none", u"Qty"), u"");
 }
 
 TEST_F(Statement, RollServiceStatementLeavesOutTheUserParts) {
@@ -151,6 +157,16 @@ TEST_F(Statement, OrderByDisplayText) {
   ZvError e = RaisedZvError([&] { New(kStmtOtherDefinition)->GetOrderByDisplayText(); });
   EXPECT_EQ(e.ErrorCode(), 2913);
   EXPECT_EQ(e.Severity(), esFatal);
+  Store(kStmtOtherDefinition, [](TZvDynamicSQLDescriptor& d) {
+    DataSet(d, u"MAIN");
+    d.SingleKeys = true;
+    Key(d, u"First");
+    Key(d, u"Second");
+  });
+  IRef<IZvDynamicSQL> single = New(kStmtOtherDefinition);
+  EXPECT_EQ(single->GetOrderByDisplayText(), u"First");
+  single->OrderById(u"Second")->SetUsedKind(okDescending);
+  EXPECT_EQ(single->GetOrderByDisplayText(), u"Second");
 }
 
 TEST_F(Statement, SortingByObjectKeyClearsTheOrdersOnce) {
