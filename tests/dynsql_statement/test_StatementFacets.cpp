@@ -3,6 +3,7 @@
 // resolver, the copy of the conditions kept after a preparation; and a
 // rebuild of a statement.
 #include "StatementRig.h"
+#include "iSimpleIOC.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ struct StatementFacets : StatementRig {
       TZvDynamicSQLDatasetDesc* main = DataSet(d, u"MAIN");
       main->NewAlias()->Alias = u"Own";
       Condition(d, u"C1");
+      Condition(d, u"C2");
       Key(d, u"A");
     });
   }
@@ -120,6 +122,92 @@ TEST_F(StatementFacets, RebuildStartsFromTheStoredDefinition) {
   EXPECT_EQ(controllers[0]->Calls.back(), u"Dispose");
   EXPECT_EQ(s->GetEventDispatcher()->ListenerCount(), 1);
   EXPECT_EQ(s->GetController().get(), static_cast<IZvDynamicSQLController*>(controllers[1].get()));
+}
+
+}  // namespace
+
+namespace {
+
+// A preparation that records what the statement hands it and keeps the
+// statement's saved choices as its copy of the conditions, with one more
+// member of an unused link.
+class RecordingPrepare : public TInterfacedObject,
+                         public virtual IZvDynamicSQLPrepare,
+                         public virtual IZvSaveConditionAfterPrepare,
+                         public virtual IZvProfilerInjection2 {
+ public:
+  explicit RecordingPrepare(std::vector<UnicodeString>& ALog) : fLog(ALog) { fErrors.Add(u"warning 1"); }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    OLVAR_TEST_ANSWER(IZvDynamicSQLPrepare)
+    OLVAR_TEST_ANSWER(IZvSaveConditionAfterPrepare)
+    OLVAR_TEST_ANSWER(IZvProfilerInjection2)
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  void Execute(const IRef<IZvDynamicSQL>& ADynamicSQL, TZvParameters* ADataSets) override {
+    UnicodeString sets;
+    for (int32_t i = 0; ADataSets && i < ADataSets->Count(); ++i)
+      sets += ADataSets->GetParam(i)->Name() + u"=" + ADataSets->GetParam(i)->GetAsString();
+    fLog.push_back(u"Execute " + sets + (fEnabled ? u" keeping" : u""));
+    if (Fail) throw Exception(u"prepare failed");
+    ADynamicSQL->SaveToParam(&fCondition);
+    fCondition.ParamByName(u"CONDITIONS")->NewFromDataType(dtString, u"C2");
+  }
+  UnicodeString CompleteFieldAggregation(const UnicodeString&, const IRef<IZvStrings<UnicodeString>>&,
+                                         const UnicodeString&, const UnicodeString&, const UnicodeString&,
+                                         bool) override {
+    return UnicodeString();
+  }
+  TStrings* GetErrors() override { return &fErrors; }
+  void BuildFrom(UnicodeString&, TZvDynamicSQLDatasetDesc*, const IRef<IZvObjectSpace>&) override {}
+  bool GetEnabled() override { return fEnabled; }
+  void SetEnabled(bool AValue) override { fEnabled = AValue; }
+  TZvParameters* GetCondition() override { return fEnabled ? &fCondition : nullptr; }
+  void SetProfiler2(const IRef<IZvProfiler>&, const UnicodeString& APacked) override {
+    fLog.push_back(u"profiler '" + APacked + u"'");
+  }
+  static inline bool Fail = false;
+
+ private:
+  std::vector<UnicodeString>& fLog;
+  bool fEnabled = false;
+  TZvParameters fCondition;
+  TStringList fErrors;
+};
+
+TEST_F(StatementFacets, PrepareRunsANewPreparationAndKeepsTheUsedConditions) {
+  std::vector<UnicodeString> log;
+  struct TRestore {
+    ~TRestore() { TZvDynamicSQL::Registry()->RestoreAll(); }
+  } restore;
+  TZvDynamicSQL::Registry()->Exchange(ZvDynSqlKeyPrepare,
+                                      [&log] { return IRef<IInterface>(MakeObj<RecordingPrepare>(log)); });
+  IRef<IZvDynamicSQL> s = New();
+  Use(s->LinkByID(u"C1"), u"'x'");
+  s->Prepare();
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"profiler ''", u"Execute MAIN=ID"}));
+  IRef<IZvSaveConditionAfterPrepare> save = IntfCast<IZvSaveConditionAfterPrepare>(s);
+  EXPECT_EQ(save->GetCondition(), nullptr);
+
+  save->SetEnabled(true);
+  TStringList errors;
+  TZvParameters sets;
+  sets.NewFromDataType(dtString, u"MAIN")->SetAsString(u"ID;Name");
+  s->Prepare(&sets, &errors);
+  EXPECT_EQ(log.back(), u"Execute MAIN=ID;Name keeping");
+  EXPECT_EQ(errors.Text(), u"warning 1\r\n");
+  TZvParameters* kept = save->GetCondition();
+  ASSERT_NE(kept, nullptr);
+  // The copy keeps the used link; the unused link's member is gone.
+  TZvParameter* conditions = kept->ParamByName(u"CONDITIONS");
+  ASSERT_NE(conditions, nullptr);
+  EXPECT_NE(conditions->ParamByName(u"C1"), nullptr);
+  EXPECT_EQ(conditions->ParamByName(u"C2"), nullptr);
+
+  // A failing preparation leaves the last copy as it was.
+  RecordingPrepare::Fail = true;
+  EXPECT_THROW(s->Prepare(), Exception);
+  RecordingPrepare::Fail = false;
+  EXPECT_EQ(save->GetCondition(), kept);
 }
 
 }  // namespace
