@@ -182,6 +182,7 @@ TEST_F(StatementChoices, CheckLinksAndTheValuesArchive) {
     Condition(d, u"A");
     Condition(d, u"Num", ctInteger);
     Condition(d, u"Hid", ctString, {u"Hidden=True"});
+    Condition(d, u"When", ctDateTime);
   });
   IRef<IZvDynamicSQL> s = New();
   EXPECT_EQ(Obj(s)->CheckLinks(), -1);
@@ -190,6 +191,13 @@ TEST_F(StatementChoices, CheckLinksAndTheValuesArchive) {
   IRef<IZvConditionLink> a = s->LinkByID(u"A");
   Use(a, u"'x'");
   EXPECT_EQ(TZvDynamicSQL::ArchiveLine(7, a), u"0007;A;A caption;'x'");
+  // A date with one value: the high value is empty, the bag's dates follow.
+  IRef<IZvConditionLink> date = s->LinkByID(u"When");
+  date->SetUsedKind(ckSingle);
+  date->SetValue(u"45000");
+  date->GetValueBag()->NewFromDataType(dtString, u"DATEFROM")->SetAsString(u"1.3.2023");
+  EXPECT_EQ(TZvDynamicSQL::ArchiveLine(12, date), u"0012;When;When caption;45000;;1.3.2023");
+  date->Clear();
   // Nobody asks for values: no dialog.
   EXPECT_TRUE(s->CheckAndQueryUncompleteConditions(nullptr, true));
   EXPECT_EQ(dialog->Runs, 0);
@@ -218,6 +226,9 @@ TEST_F(StatementChoices, CheckLinksAndTheValuesArchive) {
   EXPECT_TRUE(s->CheckAndQueryUncompleteConditions(nullptr, true));
   EXPECT_FALSE(dialog->NoDialog);
   EXPECT_EQ(Obj(s)->EnteredValuesArchive()->Count(), 2);
+  // Without the host's dialog class the query fails the cast.
+  classes->Makers.clear();
+  EXPECT_THROW(s->CheckAndQueryUncompleteConditions(nullptr, true), EIntfCastError);
 }
 
 }  // namespace
