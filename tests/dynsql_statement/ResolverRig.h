@@ -9,6 +9,7 @@
 #include <set>
 
 #include "DynSqlLinkSupport.h"
+#include "DynSqlStatementSupport.h"
 #include "TestBackend.h"
 #include "TestSupport.h"
 #include "iBusinessRevisions.h"
@@ -49,15 +50,6 @@ class ResSpace : public TTestDynSqlSpace {
   IRef<ResRevisionObject> Main = MakeObj<ResRevisionObject>();
 };
 
-class ResClassRegistry : public TZvApplicationContextExtension, public virtual IZvClassRegistry {
- public:
-  ResClassRegistry() { Expose<IZvClassRegistry>(); }
-  IRef<IInterface> CreateObject(const TGUID&) override { return nullptr; }
-  bool IsRegistered(const UnicodeString& APacked) override { return Known.count(APacked) > 0; }
-  int32_t GetCount() override { return static_cast<int32_t>(Known.size()); }
-  std::set<UnicodeString> Known;
-};
-
 // The statement over its own definition; orders are found through the resolver.
 class ResStatement : public TTestDynSqlStatement {
  public:
@@ -87,12 +79,12 @@ struct ResolverRig : ::testing::Test {
   IRef<ResStatement> statement = MakeObj<ResStatement>(app.Context());
   IRef<ResSpace> space = MakeObj<ResSpace>();
   IRef<TTestDynSqlController> controller = MakeObj<TTestDynSqlController>();
-  IRef<ResClassRegistry> classes = MakeObj<ResClassRegistry>();
+  IRef<TTestDynSqlClassRegistry> classes = MakeObj<TTestDynSqlClassRegistry>();
   std::vector<IRef<ResStatement>> others;
   TZvDynamicSQLDatasetDesc* main = nullptr;
 
   ResolverRig() {
-    app.Register(IZvClassRegistry::IID, classes);
+    app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(classes));
     statement->ObjectSpace = space;
     statement->Dispatcher.AddListener(controller.get());
     ZvSetActualDatabaseTypeForTesting(dbFirebird);

@@ -6,6 +6,7 @@
 // enumerations, and the exception family of dynamic SQL.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "StringList.h"
@@ -94,6 +95,22 @@ UnicodeString ZvGetDisplayTextFromDateFromToConditionLinkParams(TZvParameters* A
                                                                 const UnicodeString& ATo, bool AWithTime);
 // The caption of the link's "SINGLEDATEFILTERTYPE" with the date.
 UnicodeString ZvGetDisplayTextFromDateConditionLinkParams(TZvParameters* AParams, const UnicodeString& ADate);
+
+// Counts the live objects of the class that holds one as a member: the
+// statement, its resolver, its links and orders (the release checks read
+// it).
+template <class T>
+class TZvDynSqlLiveCounter {
+ public:
+  TZvDynSqlLiveCounter() { ++fCount; }
+  TZvDynSqlLiveCounter(const TZvDynSqlLiveCounter&) { ++fCount; }
+  TZvDynSqlLiveCounter& operator=(const TZvDynSqlLiveCounter&) = default;
+  ~TZvDynSqlLiveCounter() { --fCount; }
+  static int32_t Count() { return fCount.load(); }
+
+ private:
+  static inline std::atomic<int32_t> fCount{0};
+};
 
 // ---------------------------------------------------------------------------
 // The statement's exception family. Each carries a message only.
@@ -577,6 +594,27 @@ struct IZvDynamicSQLConditionLinkRuntimeSpecRollFilter : public virtual IInterfa
   virtual void SetOnAlterSpecificFiltersCallBack(const TZvAlterSpecificFiltersCallBackEvent& AValue) = 0;
 };
 
+// The exact and the like filter's facets share one signature; these give
+// each its own name in the classes that answer both (the statement and
+// its resolver). The aliased joins and the specific roll filters share
+// Clear likewise.
+struct TZvExactFilterFacet : public virtual IZvDynamicSQLExactFilter {
+  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) final {
+    SetUpExactFilter(ASQLExpression, ADataType);
+  }
+  virtual void SetUpExactFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+struct TZvLikeFilterFacet : public virtual IZvDynamicSQLLikeFilter {
+  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) final {
+    SetUpLikeFilter(ASQLExpression, ADataType);
+  }
+  virtual void SetUpLikeFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
+};
+struct TZvSpecRollFilterFacet : public virtual IZvDynamicSQLConditionLinkRuntimeSpecRollFilter {
+  void Clear() final { ClearSpecRollFilter(); }
+  virtual void ClearSpecRollFilter() = 0;
+};
+
 // The runtime links' own operations, as the resolver forwards to them.
 struct IZvDynamicSQLConditionLinkRuntimeRollFilter : public virtual IInterface {
   static constexpr TGUID IID{0x4F3D3E96, 0xA81B, 0x4E18, {0x8B, 0x60, 0xBB, 0x37, 0x37, 0xFC, 0x03, 0x9E}};
@@ -621,3 +659,117 @@ inline constexpr int ZvErrDynSqlSingleKeysNone = 2913;
 inline constexpr const char16_t* SZvDynSqlSingleKeysOtherDataSet =
     u"Klíče není dovoleno definovat na jiné datasety než MAIN v režimu SingleKeys (%s).";
 inline constexpr const char16_t* SZvDynSqlSingleKeysNone = u"Musí být definován alespoň jeden klíč v režimu SingleKeys.";
+
+// ---------------------------------------------------------------------------
+// The statement's build steps, its facets and the partners its controller
+// is handed.
+
+// The steps a statement runs after construction; New calls them in the
+// order tweak join, data sets, controller, resolver, then the resolver's
+// own steps, then SetUpController and AfterInit.
+struct IZvBuildDynamicSQL : public virtual IInterface {
+  static constexpr TGUID IID{0xFD048747, 0x17F6, 0x42C1, {0xB0, 0x01, 0x0C, 0x6E, 0x2D, 0xD3, 0xB4, 0x78}};
+  virtual void CreateDatasets() = 0;
+  virtual void CreateController() = 0;
+  virtual void SetUpController() = 0;
+  virtual void CreateResolver() = 0;
+  virtual void AfterInit() = 0;
+  virtual void CreateTweakJoin() = 0;
+};
+
+// Runs the whole build again on an existing statement.
+struct IZvDynamicSQLInternal : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C60, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual void Rebuild() = 0;
+};
+
+// What the controller is handed besides the injections the links know.
+struct IZvSQLParametersInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x004C2ACF, 0xB094, 0x4E18, {0xA8, 0x79, 0xEE, 0xA3, 0xE1, 0x9A, 0x69, 0x6A}};
+  virtual void SetSQLParameters(TZvParameters* AValue) = 0;
+};
+struct IZvDynamicSQLDescriptorInjection : public virtual IInterface {
+  static constexpr TGUID IID{0x2EC1CF20, 0x4368, 0x412C, {0x8D, 0xE7, 0x31, 0xC5, 0x15, 0x14, 0x1E, 0x29}};
+  virtual void SetDynamicSQLDescriptor(TZvDynamicSQLDescriptor* AValue) = 0;
+};
+
+// The row limit of the MAIN data set (0: none).
+struct IZvDynamicSQLLimit : public virtual IInterface {
+  static constexpr TGUID IID{0x85C895E1, 0xE0B2, 0x41AC, {0xA7, 0xA6, 0x58, 0x7B, 0x14, 0xF7, 0xBD, 0xF4}};
+  virtual void Setup(int32_t AValue) = 0;
+};
+struct IZvDynamicSQLLimitKeeper : public virtual IInterface {
+  static constexpr TGUID IID{0xEE6960DD, 0xCF98, 0x4541, {0xA7, 0xFD, 0x7F, 0xC2, 0xC6, 0x13, 0x03, 0x75}};
+  virtual int32_t GetCount() = 0;
+};
+
+// Joins added under an alias to the MAIN data set at run time.
+struct IZvDynamicSQLAliasedJoins : public virtual IInterface {
+  static constexpr TGUID IID{0xB392DA9F, 0x1F24, 0x4B6C, {0xB3, 0xEC, 0xCD, 0x0C, 0x55, 0x46, 0x72, 0x29}};
+  virtual void Add(const UnicodeString& AAlias, const UnicodeString& AJoinSQL) = 0;
+  virtual void Clear() = 0;
+  virtual bool Exists(const UnicodeString& AAlias) = 0;
+};
+struct TZvAliasedJoinsFacet : public virtual IZvDynamicSQLAliasedJoins {
+  void Clear() final { ClearAliasedJoins(); }
+  virtual void ClearAliasedJoins() = 0;
+};
+
+// Whether a preparation keeps a copy of the used conditions, and that copy.
+struct IZvSaveConditionAfterPrepare : public virtual IInterface {
+  static constexpr TGUID IID{0xD46FE0DC, 0x3F3E, 0x4F13, {0x8D, 0x6C, 0x61, 0x0F, 0x6B, 0x19, 0x57, 0x7A}};
+  virtual bool GetEnabled() = 0;
+  virtual void SetEnabled(bool AValue) = 0;
+  // Nil when no copy exists.
+  virtual TZvParameters* GetCondition() = 0;
+};
+
+// The preparation of a statement, made anew for every Prepare.
+struct IZvDynamicSQLPrepare : public virtual IInterface {
+  static constexpr TGUID IID{0x10B79465, 0x08FD, 0x4288, {0x99, 0x3D, 0x91, 0xA3, 0x34, 0xD4, 0xE1, 0x87}};
+  // ADataSets nil: every data set; else one string member per data set
+  // to prepare, holding its requested field list.
+  virtual void Execute(const IRef<IZvDynamicSQL>& ADynamicSQL, TZvParameters* ADataSets) = 0;
+  virtual UnicodeString CompleteFieldAggregation(const UnicodeString& AFieldAlias,
+                                                 const IRef<IZvStrings<UnicodeString>>& AUsedFields,
+                                                 const UnicodeString& AFieldName,
+                                                 const UnicodeString& AAggregateFunction,
+                                                 const UnicodeString& AOrderKind, bool AIsMSSQL) = 0;
+  // Owned by the preparation.
+  virtual TStrings* GetErrors() = 0;
+  virtual void BuildFrom(UnicodeString& ASQL, TZvDynamicSQLDatasetDesc* ADatasetDesc,
+                         const IRef<IZvObjectSpace>& AOS) = 0;
+};
+
+// The user-defined-field service of the host (the common business class of
+// the user-field class): fills one member list per user-defined field of a
+// class ("Prefix", "FieldName", "DisplayLabel", "FieldSize", "DataType",
+// "ViaRoll", "SubSelectOLD").
+inline constexpr TGUID ZvUserFieldClassID{0xB9F365E2, 0x1EF7, 0x11D6, {0xBF, 0xB7, 0x00, 0x20, 0xAF, 0xF9, 0x25, 0x37}};
+// The context's side of that service, handed on when the context has it.
+struct IZvUserFieldsContext : public virtual IInterface {
+  static constexpr TGUID IID{0xB577D677, 0x09B6, 0x4DC8, {0x84, 0xC0, 0x00, 0xB2, 0x29, 0xDA, 0x51, 0xE5}};
+};
+struct IZvUserDefinedFieldsService : public virtual IInterface {
+  static constexpr TGUID IID{0xC5A5C76C, 0x1EF2, 0x11D6, {0xBF, 0xB7, 0x00, 0x20, 0xAF, 0xF9, 0x25, 0x37}};
+  virtual void FillUserDefinedFields(const TGUID& ACLSID, TZvParameters* AFields,
+                                     const IRef<IZvUserFieldsContext>& AContext) = 0;
+};
+
+// The owner's default controller class.
+inline constexpr TGUID ZvDefaultDynSqlControllerCLSID{
+    0x1FCA42A2, 0xC74B, 0x11D3, {0x98, 0x52, 0x00, 0x50, 0x04, 0x63, 0x4B, 0xC3}};
+
+inline constexpr int ZvErrDynSqlNotInRepository = 2920;
+inline constexpr int ZvErrDynSqlQRExpression = 2922;
+inline constexpr const char16_t* SZvDynSqlNotInRepository = u"DynSQL s identifikací %s není v repozitoři";
+inline constexpr const char16_t* SZvDynSqlQRNoEnd =
+    u"Ve výrazu chybí ukončující sekvence QRExpression bloku: ##QRFUNCEND#";
+inline constexpr const char16_t* SZvDynSqlQRFailed = u"Nepodařilo se vyhodnotit výraz uvnitř SQL (výraz: %0:s, chyba: %1:s)";
+inline constexpr const char16_t* SZvDynSqlNoMainDataSet = u"DynSQL '%s' neobsahuje MAIN dataset";
+inline constexpr const char16_t* SZvDynSqlAliasExists = u"Alias %0:s je již definovaný";
+inline constexpr const char16_t* SZvDynSqlConditionGone =
+    u"Změnilo se nastavení podmínek omezení. Podmínka %s (%s) již neexistuje.";
+inline constexpr const char16_t* SZvDynSqlOrderGone = u"Změnilo se nastavení třídících klíčů. Klíč %s (%s) již neexistuje.";
+inline constexpr const char16_t* SZvDynSqlNoOrders = u"Žádné";
+inline constexpr const char16_t* SZvDynSqlOwnID = u"Vlastní ID";

@@ -5,6 +5,7 @@
 #include "iZRLStrings.h"
 #include "uLogs.h"
 #include "uSql.h"
+#include "uZvObjects.h"
 
 namespace {
 
@@ -12,6 +13,12 @@ constexpr const char16_t* kTweakDelimiter = u"|DeLiM|";
 constexpr const char16_t* kTweakBreak = u"\r\n";
 
 }  // namespace
+
+IRef<IZvClassRegistry> ZvDynSqlClassRegistry(const IRef<IZvApplicationContext>& AContext) {
+  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AContext);
+  auto* registry = dynamic_cast<IZvClassRegistry*>(factory.get());
+  return registry ? IRef<IZvClassRegistry>(registry) : nullptr;
+}
 
 UnicodeString ZvDynSqlIdentHash(const UnicodeString& AText) {
   bool replaced = false;

@@ -8,7 +8,36 @@
 #include <vector>
 
 #include "SysUtils.h"
+#include "iAppContext.h"
+#include "iClassRegistry.h"
+#include "iProfiler.h"
 #include "uZvObjects.h"
+
+// The application context's class registry. It shares its identifier with
+// the context's object factory, so the extension found under it is the
+// factory; the factory is the registry when it answers the registry's
+// operations as well. Nil when it does not.
+IRef<IZvClassRegistry> ZvDynSqlClassRegistry(const IRef<IZvApplicationContext>& AContext);
+
+// A profiler scope of the statement's parts: EnterProc with the category
+// and the name at its start, ExitProc on every way out; nothing without a
+// profiler.
+class TZvDynSqlProfilerScope {
+ public:
+  TZvDynSqlProfilerScope(const IRef<IZvProfiler>& AProfiler, const char16_t* ACategory, const char16_t* AName)
+      : fProfiler(AProfiler), fCategory(ACategory), fName(AName) {
+    if (fProfiler) fProfiler->EnterProc(fCategory, fName, nullptr);
+  }
+  ~TZvDynSqlProfilerScope() {
+    if (fProfiler) fProfiler->ExitProc(fCategory, fName, nullptr);
+  }
+  TZvDynSqlProfilerScope(const TZvDynSqlProfilerScope&) = delete;
+  TZvDynSqlProfilerScope& operator=(const TZvDynSqlProfilerScope&) = delete;
+
+ private:
+  IRef<IZvProfiler> fProfiler;
+  UnicodeString fCategory, fName;
+};
 
 // The kind of filter that contributed a union part.
 enum TZvTweakType : uint8_t { gbhtScripting = 0, gbhtFulltext = 1, gbhtSpecfilters = 2 };

@@ -273,8 +273,11 @@ class TZvConditionLink : public TZvInterfacedObject,
   static UnicodeString ApplyCaseMarks(const UnicodeString& AText, bool AUse, bool AUpper, bool ARemove);
   // The class's registry; "FinalSQL" makes a new final-SQL processor.
   static IZvSimpleIOC* Registry();
+  // Links alive in the process (every runtime link counts too).
+  static int32_t LiveCount() { return TZvDynSqlLiveCounter<TZvConditionLink>::Count(); }
 
  protected:
+  TZvDynSqlLiveCounter<TZvConditionLink> fLive;
   bool HasTemplate();
   TZvTemplateDescriptor* FindTemplate();
   // The text of the SQL, for subtype 3 the documents-with-rows form.

@@ -9,15 +9,22 @@ void TZvEventDispatcher::AddListener(TObject* AListener) {
   if (std::find(FListeners.begin(), FListeners.end(), AListener) == FListeners.end()) FListeners.push_back(AListener);
 }
 
-void TZvEventDispatcher::AddListener(const IRef<IInterface>& AListener) {
-  if (!AListener) return;
-  // The implementing object: through the framework's instance query, else
-  // the object the interface belongs to.
-  if (IRef<IZvInstance> instance = Supports<IZvInstance>(AListener)) {
-    AddListener(instance->GetInstance());
-    return;
-  }
-  AddListener(dynamic_cast<TObject*>(AListener.get()));
+namespace {
+
+// The implementing object: through the framework's instance query, else
+// the object the interface belongs to.
+TObject* ListenerObject(const IRef<IInterface>& AListener) {
+  if (!AListener) return nullptr;
+  if (IRef<IZvInstance> instance = Supports<IZvInstance>(AListener)) return instance->GetInstance();
+  return dynamic_cast<TObject*>(AListener.get());
+}
+
+}  // namespace
+
+void TZvEventDispatcher::AddListener(const IRef<IInterface>& AListener) { AddListener(ListenerObject(AListener)); }
+
+void TZvEventDispatcher::RemoveListener(const IRef<IInterface>& AListener) {
+  if (TObject* o = ListenerObject(AListener)) RemoveListener(o);
 }
 
 void TZvEventDispatcher::RemoveListener(TObject* AListener) {

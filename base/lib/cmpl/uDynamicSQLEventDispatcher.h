@@ -29,6 +29,8 @@ class TZvEventDispatcher : public TObject {
   void AddListener(const IRef<IInterface>& AListener);
   // Removes its first occurrence.
   void RemoveListener(TObject* AListener);
+  // The object behind the interface, removed as above.
+  void RemoveListener(const IRef<IInterface>& AListener);
   // A copy of the message to each listener in list order.
   void DispatchEvent(const TMessage& AEvent);
   int ListenerCount() const { return static_cast<int>(FListeners.size()); }

@@ -48,6 +48,7 @@ class TZvOrderLink : public TZvInterfacedObject, public virtual IZvDisposable, p
   UnicodeString GetFinalSQL(TZvOrderKind AOrderKind) override;
 
   TZvDynamicSQLKeyDesc* GetDescriptor() const { return fDescriptor; }
+  static int32_t LiveCount() { return TZvDynSqlLiveCounter<TZvOrderLink>::Count(); }
 
  protected:
   TZvDynamicSQLKeyDesc* fDescriptor;
@@ -56,4 +57,5 @@ class TZvOrderLink : public TZvInterfacedObject, public virtual IZvDisposable, p
   TZvOrderKind FUsedKind = okNone;
   int32_t fOrder = -1;
   UnicodeString fTemporarySortFieldName;
+  TZvDynSqlLiveCounter<TZvOrderLink> fLive;
 };

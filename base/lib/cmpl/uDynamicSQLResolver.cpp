@@ -48,23 +48,6 @@ UnicodeString ResolverOrderKey(const UnicodeString& APiece) {
   return r;
 }
 
-// Enters a profiler scope of the resolver and leaves it on every way out.
-class TZvResolverScope {
- public:
-  TZvResolverScope(const IRef<IZvProfiler>& AProfiler, const char16_t* AName) : fProfiler(AProfiler), fName(AName) {
-    if (fProfiler) fProfiler->EnterProc(kResolverScope, fName, nullptr);
-  }
-  ~TZvResolverScope() {
-    if (fProfiler) fProfiler->ExitProc(kResolverScope, fName, nullptr);
-  }
-  TZvResolverScope(const TZvResolverScope&) = delete;
-  TZvResolverScope& operator=(const TZvResolverScope&) = delete;
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  UnicodeString fName;
-};
-
 }  // namespace
 
 IZvSimpleIOC* TZvDynamicSQLResolver::Registry() {
@@ -176,14 +159,14 @@ int32_t TZvDynamicSQLResolver::UsedLinksCount() {
 // --- preparation
 
 void TZvDynamicSQLResolver::PrepareLinks(const UnicodeString& ADataSetName) {
-  TZvResolverScope scope(fProfiler, u"PrepareLinks");
+  TZvDynSqlProfilerScope scope(fProfiler, kResolverScope, u"PrepareLinks");
   const int32_t index = fDynSQL->GetDataSetIndex(ADataSetName);
   for (size_t i = 0; i < FLinks.size(); ++i)
     if (index < 0 || FLinks[i]->GetDataset() == index) FLinks[i]->PrepareLink(static_cast<int32_t>(i));
 }
 
 void TZvDynamicSQLResolver::UnPrepareLinks(const UnicodeString& ADataSetName) {
-  TZvResolverScope scope(fProfiler, u"UnPrepareLinks");
+  TZvDynSqlProfilerScope scope(fProfiler, kResolverScope, u"UnPrepareLinks");
   const int32_t index = fDynSQL->GetDataSetIndex(ADataSetName);
   for (const IRef<IZvConditionLink>& l : FLinks)
     if (index < 0 || l->GetDataset() == index) l->UnPrepareLink();
@@ -473,8 +456,7 @@ void TZvDynamicSQLResolver::CreateDynamicSQLOrderLinkID() {
   TZvDynamicSQLDatasetDesc* main = GetMainDataset();
   TZvDynamicSQLAliasDesc* alias = main ? GetMainAliasForDataset(main) : nullptr;
   if (!alias || !ZRLGuid::IsValidPackedGUID(alias->CLSID)) return;
-  IRef<IZvClassRegistry> registry = ZvQueryExtension<IZvClassRegistry>(fAppContext);
-  if (!registry) registry = Supports<IZvClassRegistry>(fAppContext);
+  IRef<IZvClassRegistry> registry = ZvDynSqlClassRegistry(fAppContext);
   if (!registry || !registry->IsRegistered(alias->CLSID)) return;
   fIDKeyDesc = std::make_unique<TZvDynamicSQLKeyDesc>();
   fIDKeyDesc->ID = u"ID";

@@ -40,24 +40,9 @@ inline constexpr const char16_t* ZvScriptingFilterLinkID = u"DynamicSQLCondition
 // The statement whose ID makes the categorization links.
 inline constexpr TGUID ZvCategorizedDynSqlID{0xAF7013E0, 0x1B2A, 0x11D2, {0x99, 0x11, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
 
-// The exact and the like filter's facets share one signature; these give
-// each its own name in the resolver.
-struct TZvResolverExactFilterFacet : public virtual IZvDynamicSQLExactFilter {
-  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) final {
-    SetUpExactFilter(ASQLExpression, ADataType);
-  }
-  virtual void SetUpExactFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
-};
-struct TZvResolverLikeFilterFacet : public virtual IZvDynamicSQLLikeFilter {
-  void SetUp(const UnicodeString& ASQLExpression, TZvDataType ADataType) final {
-    SetUpLikeFilter(ASQLExpression, ADataType);
-  }
-  virtual void SetUpLikeFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) = 0;
-};
-
 class TZvDynamicSQLResolver : public TZvInterfacedObject,
-                              public TZvResolverExactFilterFacet,
-                              public TZvResolverLikeFilterFacet,
+                              public TZvExactFilterFacet,
+                              public TZvLikeFilterFacet,
                               public virtual IZvBuildDynamicSQLResolver,
                               public virtual IZvDynamicSQLConditionLinkRuntimeSpecRollFilter,
                               public virtual IZvDynamicSQLSeekPaging,
@@ -81,6 +66,7 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
 
   // The class's registry of runtime links and link makers.
   static IZvSimpleIOC* Registry();
+  static int32_t LiveCount() { return TZvDynSqlLiveCounter<TZvDynamicSQLResolver>::Count(); }
 
   // IZvDynamicSQLResolver
   IRef<IZvDynamicSQL> GetDynSQL() override { return fDynSQL; }
@@ -191,4 +177,5 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
   IRef<IZvDynamicSQLController> fController;
   IRef<IZvApplicationContext> fAppContext;
   IRef<IZvProfiler> fProfiler;
+  TZvDynSqlLiveCounter<TZvDynamicSQLResolver> fLive;
 };
