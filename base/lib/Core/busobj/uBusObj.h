@@ -51,6 +51,7 @@ class TZvComObjectFactory;
 struct IZvProfiler;
 struct IZvDataProtectionLogic;
 struct IZvSimpleIOC;
+struct IZvCompanyCache;
 struct IZvApplicationContext;
 
 // The sink of a business object's change notifications: 1 data changed,
@@ -1111,6 +1112,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void CreateNullStructureObjects();
   void UserFieldGet(int32_t ACode, TZvParameter* AValue);
   void CopyUserFieldsToOriginals();
+  // The company cache the object space serves as, nil when none.
+  IRef<IZvCompanyCache> CompanyCache();
   void DirectSaveStatement(TZvParameters* AValues);
   TZvParameter* FindHistoryEntry(TZvParameter* AEntries, TDateTime ADate);
   void InitHistoryData();
@@ -1217,7 +1220,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 [[noreturn]] void ZvRaiseNoHostClass(const TGUID& ACLSID);
 template <class I>
 IRef<I> ZvHostBusinessClass(const IRef<IZvBusinessClassCache>& ACache, const TGUID& ACLSID) {
-  IRef<I> r = Supports<I>(ACache ? ACache->GetBusinessClass(ACLSID) : nullptr);
+  IRef<IZvBusinessClass> c = ACache ? ACache->GetBusinessClass(ACLSID) : nullptr;
+  IRef<I> r = c ? ZvQueryInterface<I>(IRef<IInterface>(c)) : nullptr;
   if (!r) ZvRaiseNoHostClass(ACLSID);
   return r;
 }

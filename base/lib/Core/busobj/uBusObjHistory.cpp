@@ -198,12 +198,12 @@ void TZvCustomBusinessObject::SetActualDate(TDateTime AValue) {
 }
 
 TDateTime TZvCustomBusinessObject::GetViewedDate() {
-  IRef<IZvCompanyCache> cc = Supports<IZvCompanyCache>(GetObjectSpace());
+  IRef<IZvCompanyCache> cc = CompanyCache();
   return cc ? cc->GetViewedDate() : CFxDate::NullDate();
 }
 
 void TZvCustomBusinessObject::SetViewedDate(TDateTime AValue) {
-  if (IRef<IZvCompanyCache> cc = Supports<IZvCompanyCache>(GetObjectSpace())) cc->SetViewedDate(AValue);
+  if (IRef<IZvCompanyCache> cc = CompanyCache()) cc->SetViewedDate(AValue);
 }
 
 void TZvCustomBusinessObject::ActualizeActualDate() {

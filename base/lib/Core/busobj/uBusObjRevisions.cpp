@@ -93,7 +93,7 @@ UnicodeString TZvCustomBusinessObject::CreateRevision(const UnicodeString& ADesc
     values->GetOrCreateParam(dtString, u"Revided_ID")->SetAsString(GetOID());
     values->GetOrCreateParam(dtString, u"RevisionDescription")->SetAsString(ADescription);
     values->GetOrCreateParam(dtDateTime, u"RevisionDate$DATE")->SetAsDateTime(static_cast<double>(static_cast<int64_t>(RevisionClock()())));
-    IRef<IZvCompanyCache> cc = Supports<IZvCompanyCache>(os);
+    IRef<IZvCompanyCache> cc = CompanyCache();
     values->GetOrCreateParam(dtString, u"RevisionAuthor_ID")->SetAsString(cc ? cc->GetUserID() : u"0000000000");
     values->GetOrCreateParam(dtInteger, u"Revision")->SetAsInteger(GetLastRevision() + 1);
     BeforeInsertRevision(values.get());

@@ -18,8 +18,8 @@
 
 namespace {
 
-// The class whose persist action 2 runs a given SQL statement.
-constexpr TGUID kSQLStatementClass{0xC5819FA0, 0xEE61, 0x11D1, {0x95, 0x0D, 0x00, 0x00, 0xE8, 0xD7, 0x8F, 0x59}};
+// The system class's action that runs a given SQL statement.
+constexpr int32_t kRunStatementAction = 2;
 constexpr int32_t kUserDataError = 1555;
 
 [[noreturn]] void RaiseUserData(const UnicodeString& AFormat, TVarRecs AArgs) {
@@ -298,7 +298,7 @@ void TZvCustomBusinessObject::DirectSaveStatement(TZvParameters* AValues) {
   }
   if (keys->Count() == 0) RaiseUserData(u"Tabulka pro třídu %s nemá definovaný primární klíč", {ClassName()});
   for (int32_t i = 0; i < keys->Count(); ++i) CheckSQLName((*keys)[i]);
-  IRef<IZvPersistAction> action = services->GetClassServices(kSQLStatementClass)->GetFastClassAction(2, true);
+  IRef<IZvPersistAction> action = services->GetClassServices(CLSID_ZvSystemClass)->GetFastClassAction(kRunStatementAction, true);
   try {
     UnicodeString assignments, condition;
     int32_t keyValues = 0;
@@ -325,7 +325,8 @@ void TZvCustomBusinessObject::DirectSaveStatement(TZvParameters* AValues) {
     }
     if (!assignments.empty()) {
       assignments.pop_back();
-      action->ExecuteSQL(u"update " + table + u" set " + assignments + u" where " + condition, true);
+      // Each assignment begins on a line of its own.
+      action->ExecuteSQL(u"update " + table + u" set" + assignments + u" where " + condition, true);
     }
   } catch (...) {
     action->ReleaseAction();
@@ -337,15 +338,19 @@ void TZvCustomBusinessObject::DirectSaveStatement(TZvParameters* AValues) {
 // ---------------------------------------------------------------------------
 // Translations and user parameters
 
+IRef<IZvCompanyCache> TZvCustomBusinessObject::CompanyCache() {
+  return ZvQueryInterface<IZvCompanyCache>(IRef<IInterface>(GetObjectSpace()));
+}
+
 void TZvCustomBusinessObject::DeleteLanguageTranslations() {
-  IRef<IZvCompanyCache> cc = Supports<IZvCompanyCache>(GetObjectSpace());
+  IRef<IZvCompanyCache> cc = CompanyCache();
   if (!cc || !cc->ExistsLanguageTranslationDefForCLSID(GetCOMCLSID())) return;
   ZvHostBusinessClass<IZvLanguageTranslationClass>(fBusinessClasses, CLSID_ZvLanguageTranslation)
       ->DeleteTranslations(GetCOMCLSID(), GetOID());
 }
 
 void TZvCustomBusinessObject::DeleteUserParameters() {
-  IRef<IZvCompanyCache> cc = Supports<IZvCompanyCache>(GetObjectSpace());
+  IRef<IZvCompanyCache> cc = CompanyCache();
   if (!cc || !cc->ExistsUserParamGroupForCLSID(GetCOMCLSID())) return;
   ZvHostBusinessClass<IZvUserParamClass>(fBusinessClasses, CLSID_ZvUserParam)->DeleteUserParameters(GetCOMCLSID(), GetOID());
 }
@@ -355,7 +360,9 @@ namespace {
 IRef<IZvUserParamClass> UserParamClass(const IRef<IZvObjectSpace>& AObjectSpace) {
   IRef<IZvObjectSpaceInternalServices> s = Supports<IZvObjectSpaceInternalServices>(AObjectSpace);
   IRef<IZvUserParamClass> c =
-      s ? Supports<IZvUserParamClass>(s->GetClassServices(CLSID_ZvUserParam)->GetCommonBusinessClass()) : nullptr;
+      s ? ZvQueryInterface<IZvUserParamClass>(
+              IRef<IInterface>(s->GetClassServices(CLSID_ZvUserParam)->GetCommonBusinessClass()))
+        : nullptr;
   if (!c) ZvRaiseNoHostClass(CLSID_ZvUserParam);
   return c;
 }
