@@ -151,6 +151,7 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
     return AIndex >= 0 && AIndex < GetCount() ? IRef<IZvBusinessMoniker>(Rows[AIndex]) : nullptr;
   }
   IRef<IZvBusinessObject> GetBusinessObject(int32_t AIndex) override { return Rows.at(AIndex)->Object; }
+  bool GetBinded(int32_t AIndex) override { return Rows.at(AIndex)->GetBinded(); }
   int32_t GetLastSender() override { return LastSender; }
   // The bound rows validated in order; the first failing one reports its
   // index, lines and records.
@@ -207,7 +208,6 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
   OLVAR_NI(IRef<IZvList<IRef<IZvBusinessMoniker>>> GetBusinessMonikerListByPosition(bool))
   OLVAR_NI(IRef<IZvDataRow> GetFirstPositionedRow(bool))
   OLVAR_NI(UnicodeString GetOID(int32_t))
-  OLVAR_NI(bool GetBinded(int32_t))
   OLVAR_NI(bool GetIsNull(int32_t))
   OLVAR_NI(UnicodeString GetDisplayName(int32_t))
   OLVAR_NI(TMaybe<IRef<IEntityQuery>> GetEntityQuery())
