@@ -160,3 +160,81 @@ TEST_F(BoDirectSave, FailuresInsideTheSaveReadTheObjectAgain) {
   }
   EXPECT_EQ(g->GetFieldValueAsString(u"U_Note"), u"");
 }
+
+namespace {
+
+class TLoggedFirmClass : public TTestFirmClass {
+ public:
+  bool SupportsDataChangesLogging() const override { return true; }
+};
+const TLoggedFirmClass& LoggedFirmClass() {
+  static TLoggedFirmClass c;
+  return c;
+}
+class TLoggedFirm : public TTestBufferObject {
+ public:
+  explicit TLoggedFirm(IRef<IZvApplicationContext> AContext)
+      : TTestBufferObject(kTestFirmClass, LoggedFirmClass(), std::move(AContext)) {
+    Own = {1, 3, 4, 5, 6, 7, 9};
+    Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
+    Collections[8] = MakeObj<TTestCollection>();
+  }
+  bool IsCollectionLoaded(int32_t) override { return false; }
+  UnicodeString GetDisplayName() override { return Values.count(1) ? Values[1]->GetAsString() : UnicodeString(); }
+};
+
+// The log class's record: the change list it was given and how often it
+// was saved.
+class TLogRecord : public TZvBusinessObjectStub, public virtual IZvDataChangesLog {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvDataChangesLog, IZvBusinessObject>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  void SetExplicitTransaction(bool) override {}
+  void NewWithoutIdentity() override {}
+  void Save() override { ++Saves; }
+  void SetCLSID(const UnicodeString&) override {}
+  void SetObj_ID(const UnicodeString&) override {}
+  void SetStatus(int32_t AValue) override { Status = AValue; }
+  void SetLogData(TStream* AValue) override {
+    Data = std::make_unique<TZvParameters>();
+    Data->LoadFromStream(*AValue);
+  }
+  void SetObjectName(const UnicodeString&) override {}
+  TZvLogDataFormat GetLogDataFormat() override { return ldfBinary; }
+  void SetLogDataFormat(TZvLogDataFormat) override {}
+  int Saves = 0;
+  int32_t Status = -1;
+  std::unique_ptr<TZvParameters> Data;
+};
+
+}  // namespace
+
+TEST_F(BoDirectSave, ALoggedClassRecordsTheChangedUserFields) {
+  world.DefineClassObject(CLSID_ZvDataChanges).DataChanges = {{Packed(), 2}};
+  std::vector<IRef<TLogRecord>> records;
+  factory->MakeOther = [&](const TGUID& ACLSID) -> IRef<IInterface> {
+    if (ACLSID == kTestFirmClass)
+      return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TLoggedFirm>(app.Context()).get()));
+    if (ACLSID == CLSID_ZvDataChangesLog) {
+      records.push_back(MakeObj<TLogRecord>());
+      return IRef<IInterface>(static_cast<IZvBusinessObject*>(records.back().get()));
+    }
+    return world.Make(ACLSID);
+  };
+  Store(1000002, u"stará");
+  IRef<TLoggedFirm> f(dynamic_cast<TLoggedFirm*>(os->CreateObject(kTestFirmClass).get()));
+  f->Load(u"0000000107", nullptr);
+  TZvParameters values;
+  Put(values, u"U_Note", u"nová");
+  f->DirectSaveUserFields(&values);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->Saves, 1);
+  EXPECT_EQ(records[0]->Status, 1);
+  ASSERT_TRUE(records[0]->Data);
+  TZvParameter* note = records[0]->Data->ParamByName(u"U_Note;0");
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->GetAsString(), u"nová");
+  EXPECT_EQ(note->GetParam(0)->GetAsString(), u"stará");
+}
