@@ -53,12 +53,7 @@ void BM_ApplyHistoryAtActualDate(benchmark::State& state) {
     int32_t code = 800300 + i;
     w.os->Add(u"X_H" + IntToStr(i), code, dtString, ZvFieldKinds({fkPersistent, fkHistory}));
     TZvParameter* field = history.NewFromDataType(dtList, IntToStr(code));
-    for (int e = 0; e < kEntries; ++e) {
-      TZvParameter* entry = field->NewFromDataType(dtList, FloatToStr(45000 + 10 * e));
-      entry->NewFromDataType(dtString, u"Value")->SetAsString(u"v" + IntToStr(e));
-      entry->NewFromDataType(dtDateTime, u"ValidFrom")->SetAsDateTime(45000 + 10 * e);
-      entry->NewFromDataType(dtInteger, u"Status")->SetAsInteger(0);
-    }
+    for (int e = 0; e < kEntries; ++e) ZvTestAddHistoryEntry(field, 45000 + 10 * e, u"v" + IntToStr(e), 0);
   }
   IRef<TUdFirm> f = w.Loaded();
   f->GetHistoryFieldValues();

@@ -53,10 +53,7 @@ class BoHistory : public UserDataFixture {
   void Entry(int32_t ACode, TDateTime AFrom, const UnicodeString& AValue, int32_t AStatus,
              const UnicodeString& AName = UnicodeString()) {
     TZvParameter* field = store->StoredHistory(kTestFirmClass, u"0000000107").GetOrCreateParam(dtList, IntToStr(ACode));
-    TZvParameter* e = field->NewFromDataType(dtList, AName.empty() ? FloatToStr(AFrom) : AName);
-    e->NewFromDataType(dtString, u"Value")->SetAsString(AValue);
-    e->NewFromDataType(dtDateTime, u"ValidFrom")->SetAsDateTime(AFrom);
-    e->NewFromDataType(dtInteger, u"Status")->SetAsInteger(AStatus);
+    ZvTestAddHistoryEntry(field, AFrom, AValue, AStatus, AName);
   }
   UnicodeString ValueAt(const IRef<THistFirm>& AFirm, TDateTime AViewed, const UnicodeString& AField = u"U_Price") {
     company->ViewedDate = AViewed;
@@ -173,20 +170,14 @@ TEST_F(BoHistory, ListsForCallersAndTheirMerge) {
   merged.DeleteByName(u"45020");
   merged.GetParam(0)->GetParam(0)->SetAsString(u"A2");
   merged.GetParam(1)->GetParam(0)->SetAsString(u"B2");
-  TZvParameter* d = merged.NewFromDataType(dtList, u"45030");
-  d->NewFromDataType(dtString, u"Value")->SetAsString(u"D");
-  d->NewFromDataType(dtDateTime, u"ValidFrom")->SetAsDateTime(45030);
-  d->NewFromDataType(dtInteger, u"Status")->SetAsInteger(0);
+  ZvTestAddHistoryEntry(&merged, 45030, u"D", 0);
   EXPECT_TRUE(f->SetFieldHistory(kPrice, &merged));
   EXPECT_TRUE(f->GetFieldHistoryWithDeleted(kPrice, &all));
   EXPECT_EQ(Entries(&all), u"A2@45000/1 B2@45010/2 C@45020/3 D@45030/2");
   EXPECT_EQ(f->GetState(), ZvMakeSet<TZvBusinessObjectStates>({osUpdated}));
   // A field without history data: false, though they are made.
   TZvParameters fresh;
-  TZvParameter* e = fresh.NewFromDataType(dtList, u"45000");
-  e->NewFromDataType(dtString, u"Value")->SetAsString(u"E");
-  e->NewFromDataType(dtDateTime, u"ValidFrom")->SetAsDateTime(45000);
-  e->NewFromDataType(dtInteger, u"Status")->SetAsInteger(0);
+  ZvTestAddHistoryEntry(&fresh, 45000, u"E", 0);
   EXPECT_FALSE(f->SetFieldHistory(kExtraPrice, &fresh));
   EXPECT_TRUE(f->GetFieldHistory(kExtraPrice, &list));
   EXPECT_EQ(Entries(&list), u"E@45000/2");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BusObjSupport.h"
+#include "FloatFormat.h"
 #include "Lists.h"
 #include "TestStorage.h"
 #include "iZRLGuids.h"
@@ -49,6 +50,17 @@ class TUdFirm : public TTestFirm {
   }
   IRef<TTestCollection> Rows = MakeObj<TTestCollection>();
 };
+
+// A history entry: "Value" (text), "ValidFrom" and "Status", named by its
+// valid-from date unless a name is given.
+inline TZvParameter* ZvTestAddHistoryEntry(TZvParameter* AEntries, TDateTime AFrom, const UnicodeString& AValue,
+                                           int32_t AStatus, const UnicodeString& AName = UnicodeString()) {
+  TZvParameter* e = AEntries->NewFromDataType(dtList, AName.empty() ? FloatToStr(AFrom) : AName);
+  e->NewFromDataType(dtString, u"Value")->SetAsString(AValue);
+  e->NewFromDataType(dtDateTime, u"ValidFrom")->SetAsDateTime(AFrom);
+  e->NewFromDataType(dtInteger, u"Status")->SetAsInteger(AStatus);
+  return e;
+}
 
 class UserDataFixture : public BusObjFixture {
  protected:

@@ -1112,6 +1112,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void CreateNullStructureObjects();
   void UserFieldGet(int32_t ACode, TZvParameter* AValue);
   void CopyUserFieldsToOriginals();
+  UnicodeString HookedTableName(const UnicodeString& AName, const char16_t* AHook);
   // The company cache the object space serves as, nil when none.
   IRef<IZvCompanyCache> CompanyCache();
   void DirectSaveStatement(TZvParameters* AValues);

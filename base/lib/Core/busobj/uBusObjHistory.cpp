@@ -116,13 +116,7 @@ TZvParameters* TZvCustomBusinessObject::GetHistoryFieldValues() {
 }
 
 UnicodeString TZvCustomBusinessObject::GetHistoryDataTableName() {
-  UnicodeString name = DoGetHistoryDataTableName();
-  if (HasScript(u"_GetHistoryDataTableName_Hook")) {
-    Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), name});
-    RunHookVar(u"_GetHistoryDataTableName_Hook", args);
-    name = args.GetElement(0).AsString();
-  }
-  return name;
+  return HookedTableName(DoGetHistoryDataTableName(), u"_GetHistoryDataTableName_Hook");
 }
 
 UnicodeString TZvCustomBusinessObject::HistoryDataTableName() { return GetHistoryDataTableName(); }

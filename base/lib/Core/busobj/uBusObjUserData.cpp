@@ -61,14 +61,16 @@ bool TZvCustomBusinessObject::HasExtraUserFields() {
   return u && u->GetExtraFldCount() > 0;
 }
 
+// The class's table name, which the script's hook may replace.
+UnicodeString TZvCustomBusinessObject::HookedTableName(const UnicodeString& AName, const char16_t* AHook) {
+  if (!HasScript(AHook)) return AName;
+  Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), AName});
+  RunHookVar(AHook, args);
+  return args.GetElement(0).AsString();
+}
+
 UnicodeString TZvCustomBusinessObject::GetUserDataTableName() {
-  UnicodeString name = DoGetUserDataTableName();
-  if (HasScript(u"_GetUserDataTableName_Hook")) {
-    Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), name});
-    RunHookVar(u"_GetUserDataTableName_Hook", args);
-    name = args.GetElement(0).AsString();
-  }
-  return name;
+  return HookedTableName(DoGetUserDataTableName(), u"_GetUserDataTableName_Hook");
 }
 
 UnicodeString TZvCustomBusinessObject::UserDataTableName() { return GetUserDataTableName(); }
