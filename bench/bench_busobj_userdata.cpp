@@ -27,6 +27,9 @@ class TUserDataBench : public UserDataFixture {
     central->Engine->Record = false;
   }
   ~TUserDataBench() override { TearDown(); }
+  using UserDataFixture::Loaded;
+  using UserDataFixture::os;
+  using BusObjFixture::store;
   void TestBody() override {}
   static UnicodeString Name(int AIndex) { return (AIndex % 2 ? u"U_F" : u"X_F") + IntToStr(AIndex); }
   static int32_t Code(int AIndex) { return (AIndex % 2 ? 1000100 : 800100) + AIndex; }

@@ -140,12 +140,16 @@ TEST_F(BoHistory, DeletedLastEntryAroundASaveAndTheHistorySaveAndDelete) {
   f->SetFieldValueAsString(u"Name", u"Firma A2");
   UnicodeString atWrite;
   f->OnWrite = [&] { atWrite = f->GetFieldValueAsString(u"X_Price"); };
+  store->OnCall = [&](const UnicodeString& ACall) {
+    if (ACall.rfind(u"SaveHistory", 0) == 0) EXPECT_EQ(atWrite, u"B");  // after the row
+  };
   store->Calls.clear();
   f->Save();
   EXPECT_EQ(atWrite, u"B");
   EXPECT_EQ(f->GetFieldValueAsString(u"X_Price"), u"A");
   EXPECT_NE(std::find(store->Calls.begin(), store->Calls.end(), u"SaveHistory HISTORYDATA 0000000107"),
             store->Calls.end());
+  store->OnCall = nullptr;
   store->Calls.clear();
   f->Delete();
   EXPECT_NE(std::find(store->Calls.begin(), store->Calls.end(), u"DeleteHistory HISTORYDATA 0000000107"),

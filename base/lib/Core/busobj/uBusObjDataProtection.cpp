@@ -328,6 +328,8 @@ void TZvCustomBusinessObject::DataProtectionBOShieldDeactivate(const IRef<IZvStr
   RunProfiled(u"DataProtectionBOShieldDeactivate", [&] {
     if (!GetActive()) return;
     ADeactivated = false;
+    // No names, no fields to walk (key values ask this on every call).
+    if (ANames->GetCount() == 0) return;
     ANames->Sort();
     IRef<IZvFieldsStructure> fields = GetFieldDescriptions(nullptr, fsBoth);
     for (int32_t f = 0; f < fields->GetCount(); ++f) {
