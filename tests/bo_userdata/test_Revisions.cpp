@@ -210,7 +210,12 @@ TEST_F(BoRevisions, RowsOfOwnedCollections) {
   UnicodeString id = f->CreateRevision(u"s řádky", nullptr);
   EXPECT_EQ(Rows(u"select NAME, OWNER_ID, REVIDED_ID, REVDESC, REVISION from ROWREV order by NAME"),
             u"a|" + id + u"|R000000001||1;b|" + id + u"|R000000002||1");
-  // A row class with two owner fields fails, and nothing is written.
+  // A row class without an owner field, or with two, fails, and nothing is
+  // written.
+  RevRowClass().UnregisterFieldStructure(kTestRowClass, kOwnerCode);
+  EXPECT_THROW(f->CreateRevision(u"chyba", nullptr), EAssertionFailed);
+  ZvTestRegisterField(RevRowClass(), kTestRowClass, u"Owner_ID", kOwnerCode, dtString, 10,
+                      ZvFieldKinds({fkPersistent, fkOwner}), u"", kTestFirmClass);
   ZvTestRegisterField(RevRowClass(), kTestRowClass, u"Second_ID", kOwnerCode + 1, dtString, 10,
                       ZvFieldKinds({fkPersistent, fkOwner}), u"", kTestFirmClass);
   try {

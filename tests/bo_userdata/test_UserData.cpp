@@ -177,12 +177,17 @@ TEST_F(BoUserData, SameUserFieldValues) {
   b->SetFieldValueAsFloat(u"U_Amount", 1.004);
   b->SetFieldValueAsString(u"U_Note", u"jiná");
   EXPECT_FALSE(a->IsSameUserFieldValues(IRef<IZvBusinessObject>(b)));
-  // The other object has a field this one lacks.
-  IRef<TUdSpace> wider = MakeObj<TUdSpace>(app.Context());
-  wider->Add(u"U_Note", 1000002, dtString);
-  wider->Add(u"U_Extra", 1000010, dtString);
+  // The smaller of two precisions decides.
+  IRef<TUdSpace> finer = MakeObj<TUdSpace>(app.Context());
+  finer->Add(u"U_Note", 1000002, dtString);
+  finer->Add(u"U_Amount", 1000003, dtFloat, ZvFieldKinds({fkPersistent}), 4);
   IRef<TTestFirm> c = NewFirm();
-  c->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(wider); });
+  c->ConnectToObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(finer); });
   c->NewWithIdentity(u"0000000200");
+  c->SetFieldValueAsFloat(u"U_Amount", 1.001);
+  a->SetFieldValueAsString(u"U_Note", u"");
+  EXPECT_TRUE(a->IsSameUserFieldValues(IRef<IZvBusinessObject>(c)));
+  // The other object has a field this one lacks.
+  finer->Add(u"U_Extra", 1000010, dtString);
   EXPECT_FALSE(a->IsSameUserFieldValues(IRef<IZvBusinessObject>(c)));
 }
