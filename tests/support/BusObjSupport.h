@@ -151,6 +151,7 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
     return AIndex >= 0 && AIndex < GetCount() ? IRef<IZvBusinessMoniker>(Rows[AIndex]) : nullptr;
   }
   IRef<IZvBusinessObject> GetBusinessObject(int32_t AIndex) override { return Rows.at(AIndex)->Object; }
+  bool GetBinded(int32_t AIndex) override { return Rows.at(AIndex)->GetBinded(); }
   int32_t GetLastSender() override { return LastSender; }
   // The bound rows validated in order; the first failing one reports its
   // index, lines and records.
@@ -207,7 +208,6 @@ class TTestCollection : public TInterfacedObject, public virtual IZvBusinessMoni
   OLVAR_NI(IRef<IZvList<IRef<IZvBusinessMoniker>>> GetBusinessMonikerListByPosition(bool))
   OLVAR_NI(IRef<IZvDataRow> GetFirstPositionedRow(bool))
   OLVAR_NI(UnicodeString GetOID(int32_t))
-  OLVAR_NI(bool GetBinded(int32_t))
   OLVAR_NI(bool GetIsNull(int32_t))
   OLVAR_NI(UnicodeString GetDisplayName(int32_t))
   OLVAR_NI(TMaybe<IRef<IEntityQuery>> GetEntityQuery())
@@ -348,6 +348,102 @@ class TTestScriptCentral : public TTestCentralCache {
 // over it.
 void ZvTestDefineFirmTable(TTestSQLSession& ASQL);
 
+// The host's classes of user data, history data, language translations
+// and user parameters in one double: user and history data kept in memory
+// per table, class and identifier, every call recorded ("Fill USERDATA
+// <class> <oid>", "Save ...", "Delete ...", "FillHistory ...",
+// "SaveHistory ...", "DeleteHistory ...", "DeleteTranslations <oid>",
+// "DeleteUserParameters <oid>", "UserParams <oid>", "ClearUserParams
+// <oid>"). OnCall may raise for a call.
+class TTestUserDataStore : public TInterfacedObject,
+                           public virtual IZvBusinessClass,
+                           public virtual IZvUserDataClass,
+                           public virtual IZvHistoryDataClass,
+                           public virtual IZvLanguageTranslationClass,
+                           public virtual IZvUserParamClass {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvBusinessClass, IZvUserDataClass, IZvHistoryDataClass, IZvLanguageTranslationClass,
+                             IZvUserParamClass>(this, iid, obj) == S_OK)
+      return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  int32_t ObjectCount() override { return 0; }
+  UnicodeString GetObjectDisplayName(const UnicodeString&) override { return UnicodeString(); }
+  TGUID GetSecurityID() override { return TGUID{}; }
+  void AllOIDs(TStrings*) override {}
+  UnicodeString GetDisplayTypeName() override { return u"Uživatelská data"; }
+
+  void SaveUserData(const UnicodeString& ATable, const UnicodeString& AClsid, const UnicodeString& AOID,
+                    TZvParameters* AValues) override {
+    Call(u"Save " + ATable + u" " + AClsid + u" " + AOID);
+    // The marks are the object's: stored values carry none.
+    std::unique_ptr<TZvParameters> kept(AValues->CloneList());
+    for (int32_t i = 0; i < kept->Count(); ++i) kept->GetParam(i)->ClearMembers();
+    User[ATable + u"|" + AClsid + u"|" + AOID] = std::move(kept);
+    if (Saved) Saved->Assign(AValues);
+  }
+  void FillUserData(const UnicodeString& ATable, const UnicodeString& AClsid, const UnicodeString& AOID,
+                    TZvParameters* AValues, const IRef<IZvBOFieldsStructure>&) override {
+    Call(u"Fill " + ATable + u" " + AClsid + u" " + AOID);
+    auto it = User.find(ATable + u"|" + AClsid + u"|" + AOID);
+    if (it != User.end()) AValues->Assign(it->second.get());
+  }
+  void DeleteUserData(const UnicodeString& ATable, const UnicodeString& AClsid, const UnicodeString& AOID) override {
+    Call(u"Delete " + ATable + u" " + AClsid + u" " + AOID);
+    User.erase(ATable + u"|" + AClsid + u"|" + AOID);
+  }
+  void DeleteHistoryData(const UnicodeString& ATable, const TGUID& AClassID, const UnicodeString& AOID) override {
+    Call(u"DeleteHistory " + ATable + u" " + AOID);
+    History.erase(ATable + u"|" + ZRLGuid::Pack(AClassID) + u"|" + AOID);
+  }
+  void FillHistoryData(const UnicodeString& ATable, const TGUID& AClassID, const UnicodeString& AOID,
+                       TZvParameters* AValues, const IRef<IZvFieldsStructure>&) override {
+    Call(u"FillHistory " + ATable + u" " + AOID);
+    auto it = History.find(ATable + u"|" + ZRLGuid::Pack(AClassID) + u"|" + AOID);
+    if (it != History.end()) AValues->Assign(it->second.get());
+  }
+  void SaveHistoryData(const UnicodeString& ATable, const TGUID& AClassID, const UnicodeString& AOID,
+                       TZvParameters* AValues) override {
+    Call(u"SaveHistory " + ATable + u" " + AOID);
+    History[ATable + u"|" + ZRLGuid::Pack(AClassID) + u"|" + AOID].reset(AValues->CloneList());
+  }
+  void DeleteTranslations(const TGUID&, const UnicodeString& AOID) override { Call(u"DeleteTranslations " + AOID); }
+  void DeleteUserParameters(const TGUID&, const UnicodeString& AOID) override { Call(u"DeleteUserParameters " + AOID); }
+  IRef<IRc<TZvParameters>> GetUserParamGroupsListWithParamsAndValues(const TGUID&, const UnicodeString& AOID) override {
+    Call(u"UserParams " + AOID);
+    return TRc<TZvParameters>::New(new TZvParameters());
+  }
+  void ClearCacheUserParamGroupsListWithParamsAndValues(const TGUID&, const UnicodeString& AOID) override {
+    Call(u"ClearUserParams " + AOID);
+  }
+  // The stored user data of one object (made on first use).
+  TZvParameters& Stored(const UnicodeString& AClsid, const UnicodeString& AOID,
+                        const UnicodeString& ATable = u"USERDATA") {
+    auto& p = User[ATable + u"|" + AClsid + u"|" + AOID];
+    if (!p) p = std::make_unique<TZvParameters>();
+    return *p;
+  }
+  TZvParameters& StoredHistory(const TGUID& AClassID, const UnicodeString& AOID,
+                               const UnicodeString& ATable = u"HISTORYDATA") {
+    auto& p = History[ATable + u"|" + ZRLGuid::Pack(AClassID) + u"|" + AOID];
+    if (!p) p = std::make_unique<TZvParameters>();
+    return *p;
+  }
+  std::vector<UnicodeString> Calls;
+  std::function<void(const UnicodeString&)> OnCall;
+  // When set, takes a copy of what each user-data save got, marks included.
+  TZvParameters* Saved = nullptr;
+  std::map<UnicodeString, std::unique_ptr<TZvParameters>> User;
+  std::map<UnicodeString, std::unique_ptr<TZvParameters>> History;
+
+ private:
+  void Call(const UnicodeString& AText) {
+    Calls.push_back(AText);
+    if (OnCall) OnCall(AText);
+  }
+};
+
 // The fixture: the classes registered, the moniker maker in the context,
 // an object space making the test classes.
 class BusObjFixture : public ObjectSpaceFixture {
@@ -361,6 +457,7 @@ class BusObjFixture : public ObjectSpaceFixture {
   IRef<TTestRow> NewRow(const UnicodeString& ACode, const UnicodeString& AName, int32_t APosition);
   IRef<TTestMonikerMaker> maker = MakeObj<TTestMonikerMaker>();
   IRef<TTestScriptCentral> central = MakeObj<TTestScriptCentral>();
+  IRef<TTestUserDataStore> store = MakeObj<TTestUserDataStore>();
   IRef<TZvObjectSpace> space;
 };
 
@@ -375,6 +472,8 @@ inline void BusObjFixture::SetUp() {
     return world.Make(ACLSID);
   };
   world.DefineClassObject(CLSID_ZvDataProtection);
+  for (const TGUID& c : {CLSID_ZvUserData, CLSID_ZvHistoryData, CLSID_ZvLanguageTranslation, CLSID_ZvUserParam})
+    world.Instances[c] = IRef<IInterface>(static_cast<IZvBusinessClass*>(store.get()));
   space = NewSpace();
   space->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
 }

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "BusinessObjectStubs.h"
+#include "FloatFormat.h"
 #include "TestBackend.h"
 #include "iBusinessObjectLoadCache.h"
 #include "iZRLGuids.h"
@@ -148,6 +149,8 @@ class TTestBusinessWorld {
   }
   // Nil for a class not defined.
   IRef<IInterface> Make(const TGUID& ACLSID) {
+    auto given = Instances.find(ACLSID);
+    if (given != Instances.end()) return given->second;
     auto it = fClasses.find(ACLSID);
     if (it == fClasses.end()) return nullptr;
     if (Log) Log->push_back(u"Make " + ZRLGuid::Pack(ACLSID));
@@ -165,6 +168,8 @@ class TTestBusinessWorld {
   TTestCallLog Log;
   int Made = 0;
   std::vector<TTestBusinessObject*> Objects;  // uncounted, in making order
+  // Classes answered by one given instance.
+  std::map<TGUID, IRef<IInterface>> Instances;
 
  private:
   TTestClassInfo& Info(const TGUID& ACLSID) {
@@ -267,8 +272,21 @@ class TTestCompanyCache : public TInterfacedObject,
     return it == ParameterValues.end() ? IZvCompanyCache::GetParameterValue(AParameterID) : it->second;
   }
 
+  TDateTime GetViewedDate() override { return ViewedDate; }
+  void SetViewedDate(TDateTime AValue) override {
+    Log->push_back(u"SetViewedDate " + FloatToStr(AValue));
+    ViewedDate = AValue;
+  }
+  bool ExistsLanguageTranslationDefForCLSID(const TGUID& AClassID) override {
+    return TranslationClasses.count(AClassID) > 0;
+  }
+  bool ExistsUserParamGroupForCLSID(const TGUID& AClassID) override { return UserParamClasses.count(AClassID) > 0; }
+
   UnicodeString UserID;
   std::map<TGUID, int32_t> ParameterValues;
+  TDateTime ViewedDate = 0;
+  std::set<TGUID> TranslationClasses;
+  std::set<TGUID> UserParamClasses;
   TTestCallLog Log;
   std::map<UnicodeString, std::unique_ptr<TZvParameters>> Properties;
 };

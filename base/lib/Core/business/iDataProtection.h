@@ -40,6 +40,10 @@ struct IZvDataProtectionFieldsMap : public virtual IInterface {
 };
 
 // What a protected object tells about one of its fields.
+// What completing a list of values does with a value that was not
+// accessible: leave it, clear it, or put a neutral value of its type.
+enum TZvDataProtectionDisabledFieldsFillMode : uint8_t { dpfmIgnore, dpfmClear, dpfmAnonymize };
+
 struct TZvDataProtectionField {
   TGUID CLSID{};
   UnicodeString Name;

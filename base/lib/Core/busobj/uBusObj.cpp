@@ -210,14 +210,6 @@ void TZvCustomBusinessObject::InitializeObjectData() {
   ObjectHasHistory();
 }
 
-void TZvCustomBusinessObject::ResetRevisionProperties() {
-  for (IZvBusinessMoniker* m : {fRevided_ID.get(), fRevisionAuthor_ID.get()})
-    if (IRef<IZvBusinessMonikerInternalServices> s = Supports<IZvBusinessMonikerInternalServices>(IRef<IInterface>(m)))
-      s->BindToIdentity(u"0000000000");
-  fRevisionDescription.clear();
-  fRevisionDate = 0;
-  fRevision = 2147483647;
-}
 
 void TZvCustomBusinessObject::InitNewIdentity() {
   fForcedFillUserData = false;
@@ -236,6 +228,10 @@ void TZvCustomBusinessObject::InitNewIdentity() {
       p->SetAsString(u"0000000000");
       InternalSetFieldValue(d->Code, p.get(), true);
     }
+  }
+  if (ObjectHasHistory()) {
+    PrepareDateOfChange();
+    ClearHistoryData();
   }
   fImportingMode = false;
   ResetRevisionProperties();
@@ -301,12 +297,6 @@ bool TZvCustomBusinessObject::SupportsHidden() {
   if (ObjQueryInterface(kHiddenObject, &p) != S_OK || !p) return false;
   static_cast<IInterface*>(p)->_Release();
   return true;
-}
-
-void TZvCustomBusinessObject::SetDateOfChange(TDateTime AValue) {
-  if (AValue == fDateOfChange) return;
-  fDateOfChange = AValue;
-  SetUpdated();
 }
 
 // ---------------------------------------------------------------------------
@@ -379,7 +369,10 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvBusinessObjectInternalServices, IZvBusinessObjectSetterState, IZvBusinessMonikerClient, IZvBusinessRevision,
       IZvDataProtectionObject, IZvAppContext, IZvAppContext2, IZvBusinessKeys,
       IZvBusinessObjectCollectionInternals, IZvBusinessObjectCollections, IZvUserDataHelper,
-      IZvDataChangesLogging>(this, iid, obj);
+      IZvDataChangesLogging, IZvBusinessObjectInternalUserData, IZvIEBusinessObject, IZvBusinessObjectUserParams,
+      IZvHistoryBusinessObject, IZvDataProtectionBusinessObject, IZvDataProtectionBusinessObjectFields,
+      IZvDataProtectionBusinessObjectFieldsInjection, IZvDataProtectionBusinessObjectShield, IZvGDPRSubjectFields,
+      IZvBusinessRevisionServices, IZvBusinessObjectXLinks>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;

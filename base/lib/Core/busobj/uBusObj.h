@@ -33,7 +33,9 @@
 #include "iBusinessObjectsX.h"
 #include "iBusinessStructure.h"
 #include "iDataChangesLogs.h"
+#include "iBusinessRevisions.h"
 #include "iDataProtection.h"
+#include "iHistoryData.h"
 #include "iObjectSpaces.h"
 #include "iScriptEngine.h"
 #include "iUserData.h"
@@ -49,6 +51,7 @@ class TZvComObjectFactory;
 struct IZvProfiler;
 struct IZvDataProtectionLogic;
 struct IZvSimpleIOC;
+struct IZvCompanyCache;
 struct IZvApplicationContext;
 
 // The sink of a business object's change notifications: 1 data changed,
@@ -275,7 +278,18 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvBusinessObjectCollections,
                                 public virtual IZvUserDataHelper,
                                 public virtual IZvDataChangesLogging,
-                                public virtual IZvTransactionCallback {
+                                public virtual IZvTransactionCallback,
+                                public virtual IZvBusinessObjectInternalUserData,
+                                public virtual IZvIEBusinessObject,
+                                public virtual IZvBusinessObjectUserParams,
+                                public virtual IZvHistoryBusinessObject,
+                                public virtual IZvDataProtectionBusinessObject,
+                                public virtual IZvDataProtectionBusinessObjectFields,
+                                public virtual IZvDataProtectionBusinessObjectFieldsInjection,
+                                public virtual IZvDataProtectionBusinessObjectShield,
+                                public virtual IZvGDPRSubjectFields,
+                                public virtual IZvBusinessRevisionServices,
+                                public virtual IZvBusinessObjectXLinks {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -317,10 +331,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool GetExplicitTransaction() override { return FExplicitTransaction; }
   // Changing it runs CheckNotInTransition first.
   void SetExplicitTransaction(bool Value) override;
-  const UnicodeString& GetBOTag() const { return fBoTag; }
-  void SetBOTag(const UnicodeString& AValue) { fBoTag = AValue; }
-  TDateTime GetDateOfChange() const { return fDateOfChange; }
-  virtual void SetDateOfChange(TDateTime AValue);
+  // The free tag: kept, never used by the object itself.
+  UnicodeString GetBOTag() override { return fBoTag; }
+  void SetBOTag(const UnicodeString& AValue) override { fBoTag = AValue; }
 
   // --- update block and notification
   void BeginUpdate() override { ++FUpdateCount; }
@@ -379,7 +392,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual void UnbindReference(int32_t ACode);
   std::map<int32_t, IRef<IZvBusinessMoniker>>& GetUserFieldMonikers() { return fUserFieldMOnikers; }
   bool UseOfDataProtection();
-  bool Accessible(const UnicodeString& AFieldName);
+  bool Accessible(const UnicodeString& AFieldName) override;
   bool Accessible(int32_t AFieldCode);
   // Nil and false when nothing is removed; never changes AAll.
   bool ExcludeDisabledFields(TZvParameters* AAll, IRef<IRc<TZvParameters>>& AEnabled, bool AWrite,
@@ -601,6 +614,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // AProc with the object's data-protection shield off; it is on again
   // afterwards, also when AProc raises.
   void CallProcWithShieldsOff(const std::function<void()>& AProc);
+  // The same with the shields of the objects reached through the link
+  // fields the collector names turned off too.
+  void CallProcWithShieldsOff(const std::function<void(const IRef<IZvStrings<UnicodeString>>&)>& ACollector,
+                              const std::function<void()>& AProc);
   void Assign(const IRef<IZvBusinessObject>& ASource) override;
   void FakeAssign(const IRef<IZvBusinessObject>& ASource) override;
   void Prefill() override;
@@ -699,6 +716,132 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void SetExternalLoadCache(const IRef<IZvBusinessObjectLoadCache>& AValue) override;
   // The own cache, nil until first used.
   TZvBusinessObjectCache* GetOwnLoadCache() const { return fBusinessObjectLoadCache.get(); }
+
+  // --- user data and user-defined fields (uBusObjUserData.cpp)
+  // The user-data values, read from the user-data class at first use.
+  TZvParameters* UserFieldValues();
+  bool GetUserFieldValuesLoaded() const { return fUserFieldValuesLoaded; }
+  // Whether the user-defined structure has user-data, or extra, fields.
+  bool HasStoredUserFields();
+  bool HasExtraUserFields();
+  UnicodeString GetUserDataTableName();
+  void FillUserData();
+  void SaveUserData();
+  void DeleteUserData() override;
+  // The original user-data values by field name; nil until first filled.
+  TZvParameters* GetOldUserFields() const { return fOldUserFields.get(); }
+  // 1555 for a name the user-defined structure does not know or a value
+  // of another data type than its field.
+  void DirectSaveUserFields_CheckInput(TZvParameters* AValues);
+  // Writes user-defined fields of a stored, unchanged object: the extra
+  // fields by one UPDATE of the class's table, the user-data fields by the
+  // user-data save; the object is read again afterwards. Adds "ID" to
+  // AValues.
+  void DirectSaveUserFields(TZvParameters* AValues) override;
+  void DeleteLanguageTranslations();
+  void DeleteUserParameters();
+  IRef<IRc<TZvParameters>> GetUserParamGroupsListWithParamsAndValues() override;
+  void ClearCacheUserParamGroupsListWithParamsAndValues() override;
+
+  // --- history data (uBusObjHistory.cpp)
+  // Whether the class has history fields; unknown (and not cached) while
+  // neither structure says so and the user-defined one is not known yet.
+  virtual bool ObjectHasHistory();
+  bool HasHistory() override { return ObjectHasHistory(); }
+  TDateTime GetActualDate() override { return fActualDate; }
+  void SetActualDate(TDateTime AValue) override;
+  TDateTime GetDateOfChange() override { return fDateOfChange; }
+  // Below the minimum date of change the minimum is stored.
+  void SetDateOfChange(TDateTime AValue) override;
+  TDateTime GetMinDateOfChange() override;
+  TDateTime GetHistoryMinDate() override;
+  void PrepareDateOfChange() override;
+  bool GetFieldHistoryWithDeleted(int32_t AFieldCode, TZvParameters* AHistory) override;
+  bool GetFieldHistory(int32_t AFieldCode, TZvParameters* AHistory) override;
+  // Merges AHistory into the field's entries; false when the field had no
+  // history data before (they are created).
+  bool SetFieldHistory(int32_t AFieldCode, TZvParameters* AHistory) override;
+  int32_t GetOldestHistoryIndex(TZvParameters* AHistory) override;
+  // The history data, read at first use; nil for an object without history.
+  TZvParameters* GetHistoryFieldValues();
+  bool GetHistoryFieldValuesLoaded() const { return fHistoryFieldValuesLoaded; }
+  void ClearHistoryData();
+  void FillHistoryData();
+  void SaveHistoryData();
+  void DeleteHistoryData();
+  UnicodeString GetHistoryDataTableName();
+  virtual void ActualizeActualDate();
+  virtual TDateTime GetViewedDate();
+  virtual void SetViewedDate(TDateTime AValue);
+  void ActualizeHistoryFromField(const TZvBusinessFieldDescRecord& ADesc);
+  void ActualizeHistoryFromFields();
+  // The history fields take their values at the actual date; the object is
+  // not marked updated by it.
+  void ApplyHistoryAtActualDate();
+  void SetFieldsFromDeletedLastHistory();
+  // Writes the values as of a date: history fields get a dated entry,
+  // other fields their value.
+  void SetHistoryFieldValuesToDate(TDateTime ADate, TZvParameters* AParams);
+  bool GetNeedDateOfChange() const { return fNeedDateOfChange; }
+
+  // --- data protection (uBusObjDataProtection.cpp)
+  // The logic, switched to the no-company behaviour while it has no engine.
+  IRef<IZvDataProtectionLogic> GetDataProtectionLogic();
+  bool IsProtected(const UnicodeString& AFieldName) override;
+  UnicodeString DataProtectionDisplayText(const UnicodeString& AFieldName);
+  UnicodeString DisplayText(const UnicodeString& AFieldName) override { return DataProtectionDisplayText(AFieldName); }
+  UnicodeString DisplayName() override;
+  void DataProtectionRefreshUnaccessible();
+  void RefreshUnaccessible() override { DataProtectionRefreshUnaccessible(); }
+  IRef<IZvDataProtectionFields> GetProtected() override;
+  IRef<IZvDataProtectionFields> GetUnaccessible() override;
+  IRef<IZvDataProtectionFields> GetClassProtected() override;
+  void SetClassProtected(const IRef<IZvDataProtectionFields>& AValue) override;
+  void SetProtected(const IRef<IZvDataProtectionFields>& AValue) override;
+  void SetUnaccessible(const IRef<IZvDataProtectionFields>& AValue) override;
+  bool GetActive() override;
+  void TurnOff() override;
+  void TurnOn() override;
+  void CallProcWithTurnOff(const UnicodeString& AIndexExpression, const std::function<void()>& AProc) override {
+    DataProtectionCallProcWithTurnOff(AIndexExpression, AProc);
+  }
+  // AProc with the object's shield and those of the objects its expression
+  // reaches through links turned off; each is restored afterwards, also
+  // when AProc raises.
+  void DataProtectionCallProcWithTurnOff(const UnicodeString& AIndexExpression, const std::function<void()>& AProc);
+  void Fill(TZvParameters* AData) override {}
+  virtual bool SupportsDataProtection() { return true; }
+  virtual bool SupportsFreeDataProtection() { return false; }
+  // The data subjects of a record found by the subject query: one "Subject"
+  // per subject identifier read.
+  void DataProtectionAccessSubject(TZvParameters* AParams, TZvParameters* AQueryParams);
+  void FillValuesFromEnabledFields(TZvParameters* AParamsAll, TZvParameters* AParamsEnabled,
+                                   TZvDataProtectionDisabledFieldsFillMode ADisabledFieldsFillMode);
+  // The link fields an expression reaches ("A.B.C+D.E": A with the data
+  // "B.C", and D).
+  void DataProtectionGetObjectLinkFieldsFromExpression(const UnicodeString& AExpression,
+                                                       const IRef<IZvStrings<UnicodeString>>& AList);
+  void DataProtectionGetObjectLinkFields(const IRef<IZvStrings<UnicodeString>>& AList);
+  void DataProtectionBOShieldDeactivate(const IRef<IZvStrings<UnicodeString>>& ANames,
+                                        const IRef<IZvStrings<IRef<IZvDataProtectionBusinessObjectShield>>>& AShields,
+                                        bool& ADeactivated);
+  void DataProtectionRestoreBOShieldActive(
+      const IRef<IZvStrings<IRef<IZvDataProtectionBusinessObjectShield>>>& AShields, bool ADeactivated);
+
+  // --- revisions and cross-links (uBusObjRevisions.cpp)
+  UnicodeString CreateRevision(const UnicodeString& ADescription, TZvParameters* AChangedValues) override;
+  bool SupportsRevisions() override { return fClass->ClassSupportsRevisions(); }
+  bool IsRevisionData();
+  void GetRevisionsData(TZvRevisionsData* AData) override;
+  void ChangeRevisionDescription(const UnicodeString& ARevisionID, const UnicodeString& ADescription) override;
+  void RevisionDelete(const UnicodeString& ARevisionID) override;
+  int32_t GetLastRevision() override;
+  bool CanCompareFieldWithRevision(int32_t AFieldCode) override;
+  void AddRevisionParameters(TZvParameters* AParams);
+  UnicodeString GetLinkDescription(TObject* ASiteForm) override;
+  void AddLinks(TStringList* AGroups, TStringList* AObjects, TObject* ASiteForm) override;
+  // The local date of a new revision (tests set a clock).
+  static void SetRevisionClock(std::function<TDateTime()> AClock);
 
   // --- persistence
   using TZvLoadValues = TEither<IRef<IEntityValues>, IRef<IRc<TZvParameters>>>;
@@ -799,7 +942,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual bool DoCanModifyField(int32_t AFieldCode) { return true; }
   virtual bool DoCanUpdateField(int32_t AFieldCode) { return DoCanModifyField(AFieldCode); }
   virtual bool DoCanShowField(int32_t AFieldCode) { return true; }
-  virtual bool DoFieldValidate(int32_t AFieldCode) { return true; }
+  // True, except for the date of change while a history field changed
+  // without one (the error is reported once).
+  virtual bool DoFieldValidate(int32_t AFieldCode);
   virtual bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) { return false; }
   virtual IRef<IZvBusinessObject> DoLoadBusinessObject(const TGUID& ACLSID, const UnicodeString& AOID);
   virtual void ExternalLoadCacheChanged() {}
@@ -815,7 +960,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual void LoadChildren() {}
   virtual void BeforeSaveChildren() {}
   virtual void SaveChildren();
-  virtual void DeleteChildren() {}
+  virtual void DeleteChildren();
   virtual void BeforeLoad() {}
   virtual void BeforeSave() {}
   virtual void BeforeDelete();
@@ -850,12 +995,25 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual void DoAfterCanDelete(bool AResult) {}
   virtual bool CanDeleteOwnedCollection(int32_t ACode) { return true; }
   virtual bool IsSystemRecordProtected() { return false; }
-  // Whether the class keeps history fields; no class does yet.
-  virtual bool ObjectHasHistory() { return false; }
   // The check of a history field's dated entries that differ from AValue
-  // (RollValidate with AUseRollValidate, else FieldValidate); without
-  // history data every field passes.
-  virtual bool ValidateFieldHistory(int32_t AFieldCode, bool AUseRollValidate, TZvParameter* AValue) { return true; }
+  // (RollValidate with AUseRollValidate, else FieldValidate), each at its
+  // date; without history data every field passes.
+  virtual bool ValidateFieldHistory(int32_t AFieldCode, bool AUseRollValidate, TZvParameter* AValue);
+  virtual UnicodeString DoGetUserDataTableName() { return u"USERDATA"; }
+  virtual UnicodeString DoGetHistoryDataTableName() { return u"HISTORYDATA"; }
+  // Called after a user-defined field or its history changed.
+  virtual void UserFieldHistoryChanged(int32_t AFieldCode) {}
+  // Revision steps: the values of a new revision record, the owned
+  // objects' and collections' own revisions.
+  virtual void BeforeInsertRevision(TZvParameters* AValues) {}
+  virtual bool DoCanCreateRevisionForOwnedObject(const IRef<IZvBusinessObject>& AObject);
+  virtual bool DoCanCreateRevisionForOwnedCollection(int32_t AFieldCode) { return true; }
+  virtual UnicodeString DoGetLinkDescription(TObject* ASiteForm) { return UnicodeString(); }
+  // The class's revision statements (none here).
+  virtual int32_t GetLastRevisionActionCode() { return -1; }
+  virtual int32_t GetRevisionsDataActionCode() { return -1; }
+  virtual int32_t ChangeRevisionDescriptionActionCode() { return -1; }
+  virtual int32_t RevisionDeleteActionCode() { return -1; }
   // Correction steps (nothing here) and the class's own dependencies.
   virtual void DoFieldCorrect(int32_t AFieldCode) {}
   virtual void DoCorrect() {}
@@ -880,8 +1038,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   virtual TGUID DoGetDefaultDynSourceID() { return TGUID{}; }
   // The parameters of a collection field's load action (none here).
   virtual void FillCollectionLoadParams(int32_t AFieldCode, TZvParameters* AParams) {}
-  // A revision field written straight into the revision data.
-  virtual bool SetRevisionFieldValue(TZvParameter* AParam) { return false; }
+  // A revision field's value taken from a parameter named like it.
+  virtual bool SetRevisionFieldValue(TZvParameter* AParam);
 
   [[noreturn]] void RaiseUnknownField(const UnicodeString& AText);
   // The extensions that take part in field access, in list order.
@@ -953,6 +1111,23 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void GetStructureObjects();
   void CreateNullStructureObjects();
   void UserFieldGet(int32_t ACode, TZvParameter* AValue);
+  void CopyUserFieldsToOriginals();
+  UnicodeString HookedTableName(const UnicodeString& AName, const char16_t* AHook);
+  // The company cache the object space serves as, nil when none.
+  IRef<IZvCompanyCache> CompanyCache();
+  void DirectSaveStatement(TZvParameters* AValues);
+  TZvParameter* FindHistoryEntry(TZvParameter* AEntries, TDateTime ADate);
+  void InitHistoryData();
+  void RegisterDateOfChangeField();
+  void SetFieldHistoryValueAtDate(int32_t ACode, TDateTime ADate, TZvParameter* AValue);
+  bool FieldHistoryList(int32_t AFieldCode, TZvParameters* AHistory, bool AWithDeleted);
+  IRef<IZvPersistAction> RevisionAction(int32_t ACode);
+  void RunRevisionStatement(int32_t ACode, const std::function<void(TZvInputRowBuffer&)>& AInputs);
+  void CreateRevisionsForOwnedObjects(const UnicodeString& ARevisionID, TZvParameters* AValues);
+  void CreateRevisionsForOwnedCollections(const UnicodeString& ARevisionID);
+  bool CanCreateRevisionForOwnedObject(const IRef<IZvBusinessObject>& AObject);
+  bool CanCreateRevisionForOwnedCollection(int32_t AFieldCode);
+  TZvBusinessFieldDescRecord GetOwnerFieldDesc(const IRef<IZvBusinessObject>& AObject);
   void UserFieldSet(int32_t ACode, TZvParameter* AValue);
   bool HookCache(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&));
   IRef<IZvBusinessObjectHasScript> SelfHasScript();
@@ -989,6 +1164,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   std::unique_ptr<TZvParameters> fUserFieldValues;
   std::unique_ptr<TZvParameters> fExtraFieldValues;
   std::unique_ptr<TZvParameters> fHistoryFieldValues;
+  bool fHistoryFieldValuesLoaded = false;
+  bool fNeedDateOfChange = false;
   TDateTime fActualDate = 0;
   TDateTime fDateOfChange = 0;
   bool fImportingMode = false;
@@ -1037,6 +1214,18 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   UnicodeString fMarkedAsInvalidMsg;
   std::vector<TValidationRec> fValidations;
 };
+
+// The host's business class of that identifier as the interface the
+// object calls (its user-data, history, translation classes); 1553 when
+// the object space supplies none.
+[[noreturn]] void ZvRaiseNoHostClass(const TGUID& ACLSID);
+template <class I>
+IRef<I> ZvHostBusinessClass(const IRef<IZvBusinessClassCache>& ACache, const TGUID& ACLSID) {
+  IRef<IZvBusinessClass> c = ACache ? ACache->GetBusinessClass(ACLSID) : nullptr;
+  IRef<I> r = c ? ZvQueryInterface<I>(IRef<IInterface>(c)) : nullptr;
+  if (!r) ZvRaiseNoHostClass(ACLSID);
+  return r;
+}
 
 // The names of the internal states ("osLoading" .. "osCanDeleting").
 extern const char16_t* const ZvBusinessObjectInternalStateNames[7];

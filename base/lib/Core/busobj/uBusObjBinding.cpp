@@ -60,23 +60,6 @@ void TZvCustomBusinessObject::ConnectToObjectSpace(const TZvOnGetObjectSpaceEven
   RunAfterConnectToObjectSpace_Hook();
 }
 
-void TZvCustomBusinessObject::ConnectDataProtection() {
-  IRef<IZvDataProtectionInjection> injection = Supports<IZvDataProtectionInjection>(fDataProtection);
-  if (!injection) return;
-  IRef<IZvDataProtectionKeeper> keeper = Supports<IZvDataProtectionKeeper>(GetObjectSpace());
-  if (!keeper) {
-    injection->SetDataProtection(nullptr);
-    return;
-  }
-  injection->SetDataProtection(keeper->GetDataProtection());
-  if (IRef<IZvDataProtectionLogicInternals> internals = Supports<IZvDataProtectionLogicInternals>(fDataProtection)) {
-    if (UseOfDataProtection())
-      internals->Switch2Company();
-    else
-      internals->Switch2Disabled();
-  }
-}
-
 void TZvCustomBusinessObject::AfterConnectToObjectSpace() {
   IRef<IInterface> os(GetObjectSpace());
   if (fRevided_ID) fRevided_ID->ConnectToObjectSpace(os);

@@ -138,15 +138,6 @@ bool TZvCustomBusinessObject::UseOfDataProtection() {
   return dp && dp->UseOfDataProtection();
 }
 
-bool TZvCustomBusinessObject::Accessible(const UnicodeString& AFieldName) {
-  if (!UseOfDataProtection() || !fDataProtection) return true;
-  return fDataProtection->Accessible(AFieldName, IRef<IZvDataProtectionObject>(this));
-}
-
-bool TZvCustomBusinessObject::Accessible(int32_t AFieldCode) {
-  if (!UseOfDataProtection() || !fDataProtection) return true;
-  return fDataProtection->Accessible(AFieldCode, IRef<IZvDataProtectionObject>(this));
-}
 
 void TZvCustomBusinessObject::RaiseProtected(bool AWrite, const UnicodeString& AField, const UnicodeString& ATypeName,
                                              const UnicodeString& AOID) {
@@ -206,26 +197,6 @@ void TZvCustomBusinessObject::DoGetFieldValue(int32_t ACode, TZvParameter* AValu
   UserFieldGet(ACode, AValue);
 }
 
-void TZvCustomBusinessObject::UserFieldGet(int32_t ACode, TZvParameter* AValue) {
-  TZvParameters* store = ACode < 1000000 ? fExtraFieldValues.get() : fUserFieldValues.get();
-  if (TZvParameter* v = store ? store->ParamByName(IntToStr(ACode)) : nullptr) {
-    if (AValue->GetDataType() == dtDateTime)
-      AValue->SetAsDateTime(v->GetAsDateTime());
-    else
-      AValue->SetAsNormalizedString(v->GetAsNormalizedString());
-    return;
-  }
-  PZvBusinessFieldDescRecord d = nullptr;
-  IRef<IZvBOFieldsStructure> u = GetUserFieldsStructure();
-  if (!u || !u->FindDesc(ACode, d)) RaiseUnknownField(u"Code=" + IntToStr(ACode));
-  if (AValue->GetDataType() == dtDateTime)
-    AValue->SetAsDateTime(0);
-  else if (IsLink(d))
-    AValue->SetAsString(u"0000000000");
-  else
-    AValue->SetAsString(UnicodeString());
-}
-
 void TZvCustomBusinessObject::DoSetFieldValue(int32_t ACode, TZvParameter* AValue) {
   if (ACode < 0) RaiseUnknownField(u"Code=" + IntToStr(ACode));
   if (ACode == 19997) {
@@ -235,20 +206,6 @@ void TZvCustomBusinessObject::DoSetFieldValue(int32_t ACode, TZvParameter* AValu
   for (const IRef<IZvBOStructureExtension>& e : StructureExtensions())
     if (e->SetFieldValue(ACode, AValue)) return;
   if (SupportsUserFields() && ACode > 799999) UserFieldSet(ACode, AValue);
-}
-
-void TZvCustomBusinessObject::UserFieldSet(int32_t ACode, TZvParameter* AValue) {
-  TZvParameters* store = ACode < 1000000 ? fExtraFieldValues.get() : fUserFieldValues.get();
-  if (!store) return;
-  UnicodeString name = IntToStr(ACode);
-  TZvParameter* v = store->ParamByName(name);
-  UnicodeString now = v ? v->GetAsNormalizedString() : UnicodeString();
-  if (v && now == AValue->GetAsNormalizedString()) return;
-  if (!ZvHasState(FInternalState, osInit) && !ZvHasState(FInternalState, osLoading)) CheckCanModifyField(ACode);
-  if (!v) v = store->NewFromDataType(AValue->GetDataType(), name);
-  v->SetAsNormalizedString(AValue->GetAsNormalizedString());
-  fUserFieldMOnikers.erase(ACode);
-  SetUpdated();
 }
 
 void TZvCustomBusinessObject::InternalSetFieldValue(int32_t ACode, TZvParameter* AValue, bool AIgnoreDataProtection) {

@@ -98,18 +98,6 @@ void TZvCustomBusinessObject::GetKeys(TStrings* AList, TZvParameters* AData) {
   }
 }
 
-void TZvCustomBusinessObject::CallProcWithShieldsOff(const std::function<void()>& AProc) {
-  if (!fDataProtection) return AProc();
-  fDataProtection->TurnOff();
-  try {
-    AProc();
-  } catch (...) {
-    fDataProtection->TurnOn();
-    throw;
-  }
-  fDataProtection->TurnOn();
-}
-
 void TZvCustomBusinessObject::GetKeyValues(TZvParameters* AParams) {
   RunProfiled(u"GetKeyValues", [&] {
     for (int i = 0; i < AParams->Count(); ++i) {

@@ -277,6 +277,7 @@ void TZvCustomBusinessObject::LoadValuesInto(const UnicodeString& AObjId, const 
   RemoveSystemFields();
   OriginalValuesReset();
   AfterNewOrLoad();
+  if (ObjectHasHistory()) PrepareDateOfChange();
   DoLoadChildren();
   DoAfterDataChange();
   SetState(0);
@@ -301,6 +302,7 @@ void TZvCustomBusinessObject::RemoveSystemFields() {
 void TZvCustomBusinessObject::DoBeforeDataChange() {
   CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeDataChange_PreHook, u"_BeforeDataChange_PreHook");
   if (SupportsUserFields()) ForgetUserFieldValues();
+  if (ObjectHasHistory()) ClearHistoryData();
   CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeDataChange_PostHook, u"_BeforeDataChange_PostHook");
 }
 
@@ -394,6 +396,18 @@ void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
       // The saved values become the originals, the version among them.
       PrepareFieldParameters(OldFields());
       GetFieldValues(OldFields(), true);
+      if (SupportsUserFields()) {
+        // A new object's user data are read although it is still new.
+        fForcedFillUserData = true;
+        try {
+          UserFieldValues();
+          CopyUserFieldsToOriginals();
+        } catch (...) {
+          fForcedFillUserData = false;
+          throw;
+        }
+        fForcedFillUserData = false;
+      }
     }
     fOldCollectionIdentityString = GetCollectionIdentityString();
     OriginalValuesReset();
@@ -478,12 +492,21 @@ void TZvCustomBusinessObject::InternalSave() {
         DoBeforeSaveBlock();
         StartSaveChangesToLogObject(kind);
         DoBeforeSave();
-        GetFieldValues(params.get(), true);
-        AddOIDParameter(params.get());
-        WriteEntity(params.get());
-        DoSaveChildren();
-        DoSaveRelatedObjects();
-        DoAfterSave();
+        const bool history = ObjectHasHistory();
+        if (history) SetFieldsFromDeletedLastHistory();
+        try {
+          GetFieldValues(params.get(), true);
+          AddOIDParameter(params.get());
+          AddRevisionParameters(params.get());
+          WriteEntity(params.get());
+          DoSaveChildren();
+          DoSaveRelatedObjects();
+          DoAfterSave();
+        } catch (...) {
+          if (history) ApplyHistoryAtActualDate();
+          throw;
+        }
+        if (history) ApplyHistoryAtActualDate();
         FinishSaveChangesToLogObject(kind);
       });
     } catch (...) {
@@ -624,6 +647,8 @@ void TZvCustomBusinessObject::DoBeforeSave() {
 void TZvCustomBusinessObject::DoSaveChildren() {
   RunAddingErrors([&] {
     CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_SaveChildren_PreHook, u"_SaveChildren_PreHook");
+    if (SupportsUserFields() && HasStoredUserFields()) RunProfiled(u"SaveUserData", [&] { SaveUserData(); });
+    if (ObjectHasHistory()) SaveHistoryData();
     RunProfiled(u"BeforeSaveChildren", [&] { BeforeSaveChildren(); });
     RunProfiled(u"SaveChildren", [&] { SaveChildren(); });
     CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_SaveChildren_PostHook, u"_SaveChildren_PostHook");
@@ -650,6 +675,7 @@ void TZvCustomBusinessObject::FinalizeSave() { fInternalValidateServerDateTime =
 
 void TZvCustomBusinessObject::SaveChildren() {
   if (SupportsUserFields()) ForgetUserFieldValues();
+  if (ObjectHasHistory()) ClearHistoryData();
 }
 
 void TZvCustomBusinessObject::DoBeforeLoad() {
@@ -672,6 +698,7 @@ void TZvCustomBusinessObject::DoBeforeDelete() {
 
 void TZvCustomBusinessObject::BeforeDelete() {
   if (SupportsUserFields()) ForgetUserFieldValues();
+  if (ObjectHasHistory()) ClearHistoryData();
 }
 
 void TZvCustomBusinessObject::DoDeleteChildren() {

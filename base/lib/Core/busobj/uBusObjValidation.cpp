@@ -75,6 +75,7 @@ bool TZvCustomBusinessObject::InternalRunValidate(bool AValidateAll) {
   if (own) os->StartTransaction(taReadCommited);
   bool result = true;
   try {
+    if (ObjectHasHistory()) ActualizeHistoryFromFields();
     RunProfiled(u"Validate_BeforeValidate", [&] {
       CachedSelfHook(&IZvBusinessObjectHasScriptCache::Has_BeforeValidate_PreHook, u"_BeforeValidate_PreHook");
       DoBeforeValidate();

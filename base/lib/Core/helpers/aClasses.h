@@ -72,3 +72,11 @@ void aClassesLoadCaptions(int ALocalization);
 
 void aClassesInitialization();
 void aClassesFinalization();
+
+// A free text tag that the holder of a business object may attach to it;
+// the object only keeps it.
+struct IZvIEBusinessObject : public virtual IInterface {
+  static constexpr TGUID IID{0x7BF25E2E, 0x0D4C, 0x4932, {0xBD, 0xFD, 0x5C, 0x92, 0xB9, 0x05, 0xDF, 0x61}};
+  virtual void SetBOTag(const UnicodeString& AValue) = 0;
+  virtual UnicodeString GetBOTag() = 0;
+};

@@ -52,3 +52,15 @@ void IZvCompanyCache::LoadPropertiesForCompany(const UnicodeString&, TZvParamete
 void IZvCompanyCache::SavePropertiesForCompany(const UnicodeString&, TZvParameters*) {
   throw ENotImplemented(u"SavePropertiesForCompany");
 }
+
+TDateTime IZvCompanyCache::GetViewedDate() { throw ENotImplemented(u"GetViewedDate"); }
+
+void IZvCompanyCache::SetViewedDate(TDateTime) { throw ENotImplemented(u"SetViewedDate"); }
+
+bool IZvCompanyCache::ExistsLanguageTranslationDefForCLSID(const TGUID&) {
+  throw ENotImplemented(u"ExistsLanguageTranslationDefForCLSID");
+}
+
+bool IZvCompanyCache::ExistsUserParamGroupForCLSID(const TGUID&) {
+  throw ENotImplemented(u"ExistsUserParamGroupForCLSID");
+}

@@ -44,6 +44,14 @@ struct IZvCompanyCache : public virtual IInterface {
   // Only a session environment keeps them; the defaults raise.
   virtual void LoadPropertiesForCompany(const UnicodeString& ASubKey, TZvParameters* AParams);
   virtual void SavePropertiesForCompany(const UnicodeString& ASubKey, TZvParameters* AParams);
+  // The date whose values objects with dated (history) fields show; only a
+  // session environment keeps one, the defaults raise.
+  virtual TDateTime GetViewedDate();
+  virtual void SetViewedDate(TDateTime AValue);
+  // Whether the company defines language translations or user-parameter
+  // groups for a class (the defaults raise).
+  virtual bool ExistsLanguageTranslationDefForCLSID(const TGUID& AClassID);
+  virtual bool ExistsUserParamGroupForCLSID(const TGUID& AClassID);
 };
 
 // The central service of a worker thread.
