@@ -269,6 +269,31 @@ TEST_F(ExportTest, DbTextValues) {
   EXPECT_THAT(S8(e.Message()), ::testing::HasSubstr("Popis: chráněno\r\n\r\nProblém nalezen na vlastnosti: Data=ID.Secret."));
 }
 
+TEST_F(ExportTest, PhasesAndAssertions) {
+  Rows(u"Rows", {u"A"});
+  auto* table = TableBand(def.get(), u"Rows");
+  auto* group = Group(table, u"1", u"H", u"F");
+  auto* header = dynamic_cast<TZvExportableGroupHeaderBand*>(group->GetItem(0));
+  auto* text = Text(table, u"t");
+  EXPECT_EQ(text->GetExportPhases(), (TZvExportPhases{epRows, epReserved}));
+  EXPECT_EQ(group->GetExportPhases(), (TZvExportPhases{epGroupHeader, epGroupFooter, epReserved}));
+  EXPECT_EQ(header->GetExportPhases(), (TZvExportPhases{epGroupHeader, epReserved}));
+  // A node outside its phases writes nothing: groups and their bands are
+  // never written by the ordinary pass over their parent's children.
+  TMemoryStream m;
+  def->Prepare();
+  text->Export(&m, epGroupHeader);
+  group->Export(&m, epRows);
+  header->Export(&m, epGroupFooter);
+  EXPECT_EQ(m.GetSize(), 0);
+  // The reserved phase is refused by the content steps; so is a missing stream.
+  EXPECT_THAT(S8(RaisedMessage([&] { def->Export(&m, epReserved); })), ::testing::HasSubstr("Assertion failure"));
+  EXPECT_THAT(S8(RaisedMessage([&] { text->Export(&m, epReserved); })), ::testing::HasSubstr("Assertion failure"));
+  EXPECT_THAT(S8(RaisedMessage([&] { def->Export(nullptr, epRows); })), ::testing::HasSubstr("Assertion failure"));
+  def->UnPrepare();
+  EXPECT_EQ(m.GetSize(), 0);
+}
+
 TEST_F(ExportTest, SystemDataAndTitle) {
   const TDateTime at = 45356.75;  // 5 March 2024, 18:00
   def->SetTime(at);
