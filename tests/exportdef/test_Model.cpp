@@ -18,6 +18,49 @@ TEST_F(ExportTest, RegistryHoldsTheNodeClassesInOrder) {
   EXPECT_NE(GetClass(u"TZvExportableSystemData"), nullptr);
   EXPECT_NE(GetClass(u"TZvCustomExportDefinition"), nullptr);
   EXPECT_EQ(ZvExportEncodingCodePages[eeWINDOWS_1250], 1250);
+  EXPECT_EQ(S8(ZvExportPropertyNames[0]), "Unknown");
+  EXPECT_EQ(S8(ZvExportPropertyNames[23]), "TableDatasetName");
+  EXPECT_EQ(S8(ZvExportPropertyNames[38]), "CreateOutputFile");
+}
+
+TEST_F(ExportTest, PreparedValuesAndTheirSettings) {
+  Table(u"Firms", {{u"N", ftInteger}});
+  auto* band = TableBand(def.get(), u"Firms");
+  auto* repetition = Add<TZvExportableRepetitionBand>(band);
+  auto* group = Add<TZvExportableGroupBand>(repetition);
+  auto* e = Expr(repetition, u"setting");
+  auto* db = Add<TZvExportableDbText>(repetition);
+  db->SetDatasetName(u"Firms");
+  db->SetFieldName(u"N");
+  // Every prepared value but the expression result's is stored trimmed; an
+  // empty one gives the setting back.
+  std::vector<std::pair<IZvExpressionPrepared*, const UnicodeString*>> trimmed{
+      {band->BeforeScriptPrepared(), &band->BeforeScript()},
+      {band->AfterScriptPrepared(), &band->AfterScript()},
+      {band->ConditionPrepared(), &band->Condition()},
+      {repetition->CountConditionPrepared(), &repetition->RepetitionCondition()},
+      {group->ExpressionPrepared(), &group->Expression()}};
+  for (auto& [prepared, setting] : trimmed) {
+    EXPECT_EQ(prepared->GetExpression(), *setting);
+    prepared->SetExpression(u"  p  ");
+    EXPECT_EQ(S8(prepared->GetExpression()), "p");
+    EXPECT_EQ(prepared->OrigExpression(), *setting);
+    prepared->SetExpression(u"");
+  }
+  EXPECT_EQ(S8(e->ExpressionPrepared()->GetExpression()), "setting");
+  e->ExpressionPrepared()->SetExpression(u"  p  ");
+  EXPECT_EQ(S8(e->ExpressionPrepared()->GetExpression()), "  p  ");
+  EXPECT_EQ(S8(e->ExpressionPrepared()->OrigExpression()), "setting");
+  IZvDataFieldPrepared* field = db->DataFieldPrepared();
+  EXPECT_EQ(S8(field->DataSetName()), "Firms");
+  field->SetFieldName(u" ID.N ");
+  EXPECT_EQ(S8(field->GetFieldName()), "ID.N");
+  EXPECT_EQ(S8(field->OrigFieldName()), "N");
+  // The interfaces answer their identifiers.
+  void* obj = nullptr;
+  EXPECT_EQ(repetition->CountConditionPrepared()->QueryInterface(IZvCountConditionPrepared::IID, &obj), S_OK);
+  EXPECT_EQ(repetition->CountConditionPrepared()->QueryInterface(IZvConditionPrepared::IID, &obj), E_NOINTERFACE);
+  EXPECT_EQ(field->QueryInterface(IZvDataFieldPrepared::IID, &obj), S_OK);
 }
 
 TEST_F(ExportTest, DisplayNamesFollowKindAndName) {

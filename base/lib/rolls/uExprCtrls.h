@@ -205,6 +205,9 @@ class TZvCustomExportable : public TZvObjectInspectorItem {
   virtual void GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields);
 
   TZvCustomExportable* GetItem(int AIndex) const;
+  // The node as a TZvExportable, nil for the definition (no cast on the
+  // export's hot paths).
+  virtual TZvExportable* AsExportable() { return nullptr; }
   void Assign(TPersistent* ASource) override;
   void Clear() override;
   // Searches the node's own settings (not its children).
@@ -344,6 +347,7 @@ class TZvExportable : public TZvCustomExportable {
   TZvCustomExportDefinition* GetExportDefinition() override;
   void GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) override;
   virtual void ResetExportDefinition();
+  TZvExportable* AsExportable() override { return this; }
   void Assign(TPersistent* ASource) override;
   void WriteText(TStream* AStream, const UnicodeString& AText) { TZvCustomExportable::WriteText(AStream, AText); }
 
@@ -671,7 +675,10 @@ class TZvExportableDbText : public TZvCustomExportableResult {
    private:
     TZvExportableDbText& fOwner;
   };
+  // How a field's value is written, by its class.
+  enum TFieldKind : uint8_t { fkText, fkBoolean, fkDateTime, fkNumeric, fkUnsupported };
   TDataSet* CachedDataSet();
+  TFieldKind KindOf(TField* AField);
   UnicodeString FormatChannelValue(const TQREvResult& AValue);
   UnicodeString fDatasetName;
   UnicodeString fFieldName;
@@ -683,6 +690,10 @@ class TZvExportableDbText : public TZvCustomExportableResult {
   bool fDataSetLooked = false;
   IRef<TZvReportChannel> fChannel;
   bool fChannelLooked = false;
+  // The last field's kind: rows of one data set share their fields.
+  TField* fKindField = nullptr;
+  TFieldType fKindType = ftUnknown;
+  TFieldKind fKind = fkUnsupported;
 };
 
 class TZvExportableText : public TZvCustomExportableResult {

@@ -108,7 +108,7 @@ void TZvExportable::WriteBegin(TStream* AStream, TZvExportPhase APhase) {
   if (fItemKind == iekXMLTag) {
     WriteText(AStream, u"<" + fItemName);
     for (int i = 0; i < Count(); ++i)
-      if (auto* child = dynamic_cast<TZvExportable*>(GetItem(i)); child && child->ItemKind() == iekXMLAttr)
+      if (TZvExportable* child = GetItem(i)->AsExportable(); child && child->ItemKind() == iekXMLAttr)
         child->Export(AStream, epRows);
     WriteText(AStream, u">");
   } else if (fItemKind == iekXMLAttr) {
@@ -120,7 +120,7 @@ void TZvExportable::WriteContent(TStream* AStream, TZvExportPhase APhase) {
   ZRL_ASSERT(AStream != nullptr);
   if (APhase != epRows) return TZvCustomExportable::WriteContent(AStream, APhase);
   for (int i = 0; i < Count(); ++i)
-    if (auto* child = dynamic_cast<TZvExportable*>(GetItem(i)); child && child->ItemKind() != iekXMLAttr)
+    if (TZvExportable* child = GetItem(i)->AsExportable(); child && child->ItemKind() != iekXMLAttr)
       child->Export(AStream, epRows);
 }
 
@@ -350,7 +350,7 @@ static void ExportBandChildren(TZvExportable& ABand, TStream* AStream) {
   ZRL_ASSERT(AStream != nullptr);
   for (int i = 0; i < ABand.Count(); ++i) {
     TZvCustomExportable* child = ABand.GetItem(i);
-    auto* exportable = dynamic_cast<TZvExportable*>(child);
+    TZvExportable* exportable = child->AsExportable();
     if (ABand.ItemKind() == iekXMLTag && exportable && exportable->ItemKind() == iekXMLAttr) continue;
     child->Export(AStream, epRows);
   }
@@ -479,6 +479,7 @@ TDataSet* TZvExportableDbText::CachedDataSet() {
 
 void TZvExportableDbText::ResetExportDefinition() {
   TZvCustomExportableResult::ResetExportDefinition();
+  fKindField = nullptr;
   fDataSet = nullptr;
   fDataSetLooked = false;
   fChannel = nullptr;
@@ -518,15 +519,34 @@ UnicodeString TZvExportableDbText::GetResult() {
       return FormatChannelValue(value);
     }
   }
-  if (dynamic_cast<TBlobField*>(field) || dynamic_cast<TWideStringField*>(field)) return field->Text();
-  if (dynamic_cast<TBooleanField*>(field)) return ZvBoolToLanguage(field->AsBoolean());
-  if (dynamic_cast<TDateTimeField*>(field)) {
-    const TDateTime value = field->AsDateTime();
-    return CFxFloat::IsZero(value, 6) ? UnicodeString() : CFxDateTime::FormatDateTime(fMask, value);
+  switch (KindOf(field)) {
+    case fkText: return field->Text();
+    case fkBoolean: return ZvBoolToLanguage(field->AsBoolean());
+    case fkDateTime: {
+      const TDateTime value = field->AsDateTime();
+      return CFxFloat::IsZero(value, 6) ? UnicodeString() : CFxDateTime::FormatDateTime(fMask, value);
+    }
+    case fkNumeric: return FormatFraction(field->AsFloat(), fMask, fNamedMask);
+    default: ZRL_ASSERT(false);
   }
-  if (dynamic_cast<TNumericField*>(field)) return FormatFraction(field->AsFloat(), fMask, fNamedMask);
-  ZRL_ASSERT(false);
   return {};
+}
+
+TZvExportableDbText::TFieldKind TZvExportableDbText::KindOf(TField* AField) {
+  if (AField == fKindField && AField->DataType() == fKindType) return fKind;
+  if (dynamic_cast<TBlobField*>(AField) || dynamic_cast<TWideStringField*>(AField))
+    fKind = fkText;
+  else if (dynamic_cast<TBooleanField*>(AField))
+    fKind = fkBoolean;
+  else if (dynamic_cast<TDateTimeField*>(AField))
+    fKind = fkDateTime;
+  else if (dynamic_cast<TNumericField*>(AField))
+    fKind = fkNumeric;
+  else
+    fKind = fkUnsupported;
+  fKindField = AField;
+  fKindType = AField->DataType();
+  return fKind;
 }
 
 UnicodeString TZvExportableSystemData::GetResult() {
