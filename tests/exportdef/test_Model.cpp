@@ -232,6 +232,9 @@ TEST_F(ExportTest, DatasetNamesOfTableBands) {
   };
   auto* top = Add<TZvExportableTableBand>(def.get());
   EXPECT_EQ(names(top), "Orders,Items,Firms,Slovak,Czech,Notes");
+  // The list is searched without regard to case; the name is kept as given.
+  top->SetDatasetName(u"orders");
+  EXPECT_EQ(S8(top->DatasetName()), "orders");
   top->SetDatasetName(u"Orders");
   // Below a repetition below the band over Orders: the band above decides.
   auto* below = Add<TZvExportableTableBand>(Add<TZvExportableRepetitionBand>(top));

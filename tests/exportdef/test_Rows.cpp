@@ -53,11 +53,23 @@ TEST_F(ExportTest, NestedGroupsEndInnerFirstAndStartOuterFirst) {
 }
 
 TEST_F(ExportTest, BooleanGroupMakesTwoGroups) {
-  Rows(u"Rows", {u"A", u"B", u"C"});
+  TRxMemoryData& rows = Rows(u"Rows", {u"A", u"B", u"C"});
   auto* table = TableBand(def.get(), u"Rows");
-  Group(table, u"[Rows.N] < 3", u"<", u">");
+  auto* group = Group(table, u"[Rows.N] < 3", u"<", u">");
   Expr(table, u"[Rows.N]");
   EXPECT_EQ(Run(), "<12><3>");
+  // Fractions compare to six places.
+  group->SetExpression(u"[Rows.N] * 0.0000001");
+  rows.First();
+  EXPECT_EQ(Run(), "<123>");
+  // A group value that fails ends the export with its error.
+  group->SetExpression(u"1/[Rows.N]*0 + 1/([Rows.N] - 2)");
+  rows.First();
+  ZvExprError e = RunError();
+  EXPECT_EQ(e.ErrorCode(), kZvExportEvaluationError);
+  EXPECT_THAT(S8(e.Message()), ::testing::HasSubstr("Problém nalezen na vlastnosti: Výraz=1/[Rows.N]*0"));
+  group->SetExpression(u"1;2");
+  EXPECT_EQ(RunError().ErrorCode(), kZvExportSeveralExpressions);
 }
 
 TEST_F(ExportTest, RepetitionCounts) {
