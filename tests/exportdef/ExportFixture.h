@@ -19,11 +19,15 @@
 #include "uDataset.h"
 #include "uDynamicSQLDescriptors.h"
 #include "uExprCtrls.h"
+#include "uMixFunc.h"
 
 // The object space of the tests; its contexts come from a test company
-// cache, which is also the data-protection engine.
-class TExportSpace : public TTestReportSpace, public virtual IZvCompanyCache {
+// cache, which is also the data-protection engine, and it names one
+// display format.
+class TExportSpace : public TTestReportSpace, public virtual IZvCompanyCache, public virtual IZvDisplayFormats {
  public:
+  // One named number format, "Money".
+  UnicodeString GetDisplayFormat(const UnicodeString& AName) override { return AName == u"Money" ? u"0.00 Kč" : u""; }
   TExportSpace() : Company(MakeObj<TTestCompanyCache>()) {}
   UnicodeString GetLoginID() override { return Company->GetLoginID(); }
   UnicodeString GetUserID() override { return Company->GetUserID(); }

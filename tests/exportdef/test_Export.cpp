@@ -189,11 +189,18 @@ TEST_F(ExportTest, ExpressionValues) {
                                                      {u"42", u"0000", "0042"},
                                                      {u"2.5", u"", "2.5"},
                                                      {u"2.5", u"0.00", "2.50"},
+                                                     {u"2.5", u"named", "2.50 Kč"},
                                                      {u"'text'", u"", "text"},
                                                      {u"1 = 1", u"", "Ano"},
                                                      {u"  ", u"", ""}}) {
     auto* e = Expr(def.get(), c.Expression);
-    e->SetMask(c.Mask);
+    // The named format of the object space wins over the mask.
+    if (UnicodeString(c.Mask) == u"named") {
+      e->SetMask(u"0.000");
+      e->SetNamedMask(u"Money");
+    } else {
+      e->SetMask(c.Mask);
+    }
     EXPECT_EQ(Run(), c.Written) << S8(c.Expression);
     delete e;
   }

@@ -28,6 +28,7 @@
 #include "uRepChnl.h"
 
 struct IZvObjectSpace;
+struct IZvDisplayFormats;
 class TZvCustomExportable;
 class TZvCustomExportDefinition;
 class TZvExportable;
@@ -576,6 +577,7 @@ class TZvCustomExportableResult : public TZvExportable {
   virtual UnicodeString GetResult() = 0;
   // The text fitted to Width by Alignment.
   UnicodeString ApplyWidth(const UnicodeString& AText);
+  void ResetExportDefinition() override;
   void Assign(TPersistent* ASource) override;
 
  protected:
@@ -587,6 +589,10 @@ class TZvCustomExportableResult : public TZvExportable {
   int fWidth = -1;
   TAlignment fAlignment = taLeftJustify;
   bool fCRLF = false;
+  // The object space's display formats, looked up once per preparation.
+  IRef<IZvObjectSpace> fSpace;
+  IZvDisplayFormats* fDisplayFormats = nullptr;
+  bool fSpaceLooked = false;
 };
 
 class TZvExportableExpression : public TZvCustomExportableResult {

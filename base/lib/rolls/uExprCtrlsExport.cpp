@@ -416,9 +416,19 @@ void TZvCustomExportableResult::WriteEnd(TStream* AStream, TZvExportPhase APhase
 
 UnicodeString TZvCustomExportableResult::FormatFraction(double AValue, const UnicodeString& AMask,
                                                         const UnicodeString& ANamedMask) {
-  IRef<IZvObjectSpace> space = GetObjectSpace();
-  auto* formats = dynamic_cast<IZvDisplayFormats*>(space.get());
-  return ZvFormatNumeric(ANamedMask.empty() ? AMask : ANamedMask, AValue, formats, u"");
+  if (!fSpaceLooked) {
+    fSpace = GetObjectSpace();
+    fDisplayFormats = dynamic_cast<IZvDisplayFormats*>(fSpace.get());
+    fSpaceLooked = true;
+  }
+  return ZvFormatNumeric(ANamedMask.empty() ? AMask : ANamedMask, AValue, fDisplayFormats, u"");
+}
+
+void TZvCustomExportableResult::ResetExportDefinition() {
+  TZvExportable::ResetExportDefinition();
+  fSpace = nullptr;
+  fDisplayFormats = nullptr;
+  fSpaceLooked = false;
 }
 
 void TZvExportableExpression::DoExport(TStream* AStream, TZvExportPhase APhase) {
