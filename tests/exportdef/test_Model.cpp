@@ -316,14 +316,19 @@ TEST_F(ExportTest, StreamedBandWithRefusedNameLoadsAndFailsValidation) {
 }
 
 TEST_F(ExportTest, Search) {
-  // Empty settings are never reported by a plain search. The framework's
-  // regular expressions never take an empty match, so not by one either.
+  // Empty settings are never reported by a plain search; a regular
+  // expression may match them.
   auto* empty = Expr(def.get(), u"");
   TZvExportSearchResults results;
   EXPECT_FALSE(empty->Find(u"", results, {}));
   EXPECT_FALSE(empty->Find(u"x", results, {}));
-  EXPECT_FALSE(empty->Find(u"^$", results, {foRegularExpression}));
   EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(empty->Find(u"^$", results, {foRegularExpression}));
+  std::vector<std::string> hits;
+  for (auto& r : results) hits.push_back(S8(r.PropName));
+  EXPECT_EQ(hits, (std::vector<std::string>{"BeforeScript", "AfterScript", "Condition", "ItemName", "Expression",
+                                            "Mask", "NamedMask"}));
+  results.clear();
 
   auto* e = Expr(def.get(), u"A.Name + Names");
   EXPECT_FALSE(e->Find(u"Cond", results, {}));
@@ -346,7 +351,9 @@ TEST_F(ExportTest, Search) {
            {u"A.Name", u"Name", {foWholeWordsOnly}, true},
            {u"Names", u"Name", {foWholeWordsOnly}, false},
            {u"Names", u"Name", {}, true},
-           {u"", u"^$", {foRegularExpression}, false},
+           {u"", u"^$", {foRegularExpression}, true},
+           {u"", u"x*", {foRegularExpression}, true},
+           {u"", u"x", {foRegularExpression}, false},
            {u"A.Name", u"^a\\.n", {foRegularExpression}, true},
            {u"", u"x", {}, false},
            {u"ABC", u"b", {foRegularExpression}, true},

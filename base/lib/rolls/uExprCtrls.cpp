@@ -46,6 +46,16 @@ UnicodeString OwnCaption(const UnicodeString& AName, const UnicodeString& AInher
   return AInherited;
 }
 
+// The search's expression: an empty match counts, so a pattern may match an
+// empty setting; the engine's limits stay.
+class TZvExportSearchRegEx : public TZvRegEx {
+ protected:
+  void AdjustOptions(TZvRegExEngineOptions& AOptions) override {
+    TZvRegEx::AdjustOptions(AOptions);
+    AOptions &= ~static_cast<TZvRegExEngineOptions>(roNotEmpty);
+  }
+};
+
 bool IsGroupBand(TZvHierarchicalComponent* AParent) { return dynamic_cast<TZvExportableGroupBand*>(AParent) != nullptr; }
 
 // Accepted under any node but a group band.
@@ -145,7 +155,7 @@ bool TZvCustomExportable::Find(const UnicodeString& AText, TZvExportSearchResult
 bool TZvCustomExportable::TextMatches(const UnicodeString& APropertyText, const UnicodeString& AText,
                                       TZvExportFindOptions AOptions) {
   if (AOptions.Contains(foRegularExpression)) {
-    TZvRegEx re;
+    TZvExportSearchRegEx re;
     re.SetRegEx(AText);
     re.SetOptions(AOptions.Contains(foCaseSensitive) ? 0 : PreOpt(preCaseLess));
     re.SetSubject(APropertyText);
