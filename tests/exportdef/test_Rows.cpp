@@ -23,15 +23,18 @@ TEST_F(ExportTest, OneGroupOverRows) {
   EXPECT_EQ(Run(), "H12F2H3F3");
   EXPECT_TRUE(rows.Eof());
   EXPECT_FALSE(group->State().Contains(gbsBandStarted));
-  // A data set not at its start is opened again (a memory table then
-  // stands empty: it keeps no rows while closed).
+  // A data set not at its start is rewound, not reopened: a memory table
+  // keeps its rows only while open, so a second run gives the same text.
   int opens = 0;
   rows.AfterOpen = [&](TDataSet*) { ++opens; };
+  EXPECT_EQ(Run(), "H12F2H3F3");
+  EXPECT_EQ(opens, 0);
+  EXPECT_EQ(rows.RecordCount(), 3);
+  // A forward-only data set can only start again by being opened again.
+  rows.SetUniDirectional(true);
   Run();
   EXPECT_EQ(opens, 1);
-  rows.First();
-  Run();
-  EXPECT_EQ(opens, 1);
+  rows.SetUniDirectional(false);
 }
 
 TEST_F(ExportTest, NestedGroupsEndInnerFirstAndStartOuterFirst) {

@@ -197,9 +197,17 @@ void TZvExportableTableBand::WriteContent(TStream* AStream, TZvExportPhase APhas
   if (APhase != epRows) return TZvCustomGroupExportableBand::WriteContent(AStream, APhase);
   TDataSet* dataSet = GetExportDefinition()->GetDataSet(fDatasetName);
   if (!dataSet) return;
+  // A data set left past its start is rewound in place; only a forward-only
+  // one has to be opened again. Reopening any other would lose a memory
+  // table's rows, which it keeps only while open, so a second export of it
+  // would write nothing.
   if (!dataSet->Bof()) {
-    dataSet->Close();
-    dataSet->Open();
+    if (dataSet->IsUniDirectional()) {
+      dataSet->Close();
+      dataSet->Open();
+    } else {
+      dataSet->First();
+    }
   }
   auto* common = dynamic_cast<TZvCommonDataSet*>(dataSet);
   auto atEnd = [&] { return common ? common->GetEOF() : dataSet->Eof(); };
