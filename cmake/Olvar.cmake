@@ -228,6 +228,10 @@ function(olvar_test_dirs)
       endif()
     endif()
   endforeach()
+  if(TARGET test_exportdef)
+    # The export definitions' headers (the other programs link the layer only).
+    target_link_libraries(test_exportdef PRIVATE olvar_rolls)
+  endif()
   if(TARGET test_sepa)
     # The pain.001 tests validate the written files against the schemas.
     target_link_libraries(test_sepa PRIVATE LibXml2::LibXml2)
@@ -243,6 +247,9 @@ function(olvar_bench_dir)
     target_link_libraries(${name} PRIVATE olvar_testsupport olvar_multicash benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${name} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(name STREQUAL "bench_exportdef")
+      target_link_libraries(${name} PRIVATE olvar_rolls)
+    endif()
     if(name STREQUAL "bench_startup")
       # Loads the built module in child processes.
       add_dependencies(${name} Olvar)

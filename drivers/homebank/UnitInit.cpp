@@ -7,6 +7,7 @@
 // has no units yet defines an empty table.
 TUnitTable ZRLUnits();
 TUnitTable CoreUnits();
+TUnitTable RollsUnits();
 TUnitTable ZCLUnits();
 TUnitTable CmplVclUnits();
 TUnitTable HBDUnits();
@@ -20,7 +21,7 @@ bool gInitialized = false;
 void InitializeUnits() {
   if (gInitialized) return;
   gInitialized = true;
-  TUnitTable tables[] = {ZRLUnits(), CoreUnits(), ZCLUnits(), CmplVclUnits(), HBDUnits(), MultiCashUnits()};
+  TUnitTable tables[] = {ZRLUnits(), CoreUnits(), RollsUnits(), ZCLUnits(), CmplVclUnits(), HBDUnits(), MultiCashUnits()};
   for (const TUnitTable& t : tables)
     for (int i = 0; i < t.Count; ++i) {
       const TUnitEntry& e = t.Entries[i];

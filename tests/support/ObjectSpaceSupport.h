@@ -19,6 +19,7 @@
 #include "FloatFormat.h"
 #include "TestBackend.h"
 #include "iBusinessObjectLoadCache.h"
+#include "iDataProtection.h"
 #include "iZRLGuids.h"
 #include "uObjectSpaceCache.h"
 #include "uObjectSpaces.h"
@@ -209,10 +210,12 @@ class TTestCompanyContext : public TInterfacedObject,
                             public virtual IZvContext,
                             public virtual IZvInvalidationContext {
  public:
-  explicit TTestCompanyContext(TTestCallLog ALog) : fLog(std::move(ALog)) {}
+  explicit TTestCompanyContext(TTestCallLog ALog, IZvCompanyCache* ACompany = nullptr)
+      : fLog(std::move(ALog)), fCompany(ACompany) {}
   void InvalidateClass(const TGUID& AClassID) override { fLog->push_back(u"InvalidateClass " + ZRLGuid::Pack(AClassID)); }
   IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
-  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  // The cache that made the context (it outlives its contexts).
+  IRef<IZvCompanyCache> GetCompanyCache() override { return IRef<IZvCompanyCache>(fCompany); }
   IRef<IInterface> GetObjectSpace() override { return nullptr; }
   IRef<IZvContext> Clone(bool) override { throw ENotImplemented(u"Clone"); }
   void Initialize() override {}
@@ -223,16 +226,20 @@ class TTestCompanyContext : public TInterfacedObject,
 
  private:
   TTestCallLog fLog;
+  IZvCompanyCache* fCompany;
 };
 
 // The company cache: properties kept per sub-key (copies of the saved
 // lists), the session user, a context that invalidates classes and the
 // moniker service. Calls: "Load <sub-key>", "Save <sub-key>",
 // "CreateContext", "InvalidateClass <packed>", "Moniker <oid>",
-// "ClassChanged <packed>", "ObjectChanged <packed> <oid>".
+// "ClassChanged <packed>", "ObjectChanged <packed> <oid>". As the data
+// protection engine it answers the class-protected fields it is given
+// (none by default) and protects no field of any object.
 class TTestCompanyCache : public TInterfacedObject,
                           public virtual IZvCompanyCache,
-                          public virtual IZvCompanyMonikerService {
+                          public virtual IZvCompanyMonikerService,
+                          public virtual IZvDataProtection {
  public:
   explicit TTestCompanyCache(UnicodeString AUserID = u"USER000001",
                              TTestCallLog ALog = std::make_shared<std::vector<UnicodeString>>())
@@ -240,13 +247,23 @@ class TTestCompanyCache : public TInterfacedObject,
   HRESULT QueryInterface(const TGUID& iid, void** obj) override {
     OLVAR_TEST_ANSWER(IZvCompanyCache)
     OLVAR_TEST_ANSWER(IZvCompanyMonikerService)
+    OLVAR_TEST_ANSWER(IZvDataProtection)
     return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  IRef<IZvDataProtectionFieldsMap> ClassProtectedFields() override {
+    return ClassFields ? ClassFields : CFxDataProtectionFieldsMapFactory::Empty();
+  }
+  IRef<IZvDataProtectionFields> AccessibleFields(const IRef<IZvDataProtectionObject>&) override {
+    return CFxDataProtectionFieldsFactory::Empty();
+  }
+  IRef<IZvDataProtectionFields> ProtectedFields(const IRef<IZvDataProtectionObject>&) override {
+    return CFxDataProtectionFieldsFactory::Empty();
   }
   UnicodeString GetLoginID() override { return u"login"; }
   UnicodeString GetUserID() override { return UserID; }
   IRef<IZvContext> CreateContext() override {
     Log->push_back(u"CreateContext");
-    return IRef<IZvContext>(MakeObj<TTestCompanyContext>(Log));
+    return IRef<IZvContext>(MakeObj<TTestCompanyContext>(Log, this));
   }
   void LoadPropertiesForCompany(const UnicodeString& ASubKey, TZvParameters* AParams) override {
     Log->push_back(u"Load " + ASubKey);
@@ -283,6 +300,7 @@ class TTestCompanyCache : public TInterfacedObject,
   bool ExistsUserParamGroupForCLSID(const TGUID& AClassID) override { return UserParamClasses.count(AClassID) > 0; }
 
   UnicodeString UserID;
+  IRef<IZvDataProtectionFieldsMap> ClassFields;  // ClassProtectedFields; nil: none
   std::map<TGUID, int32_t> ParameterValues;
   TDateTime ViewedDate = 0;
   std::set<TGUID> TranslationClasses;

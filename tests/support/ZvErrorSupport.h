@@ -3,13 +3,14 @@
 
 #include "uError.h"
 
-// The ZvError AProc raises (code -1 when it raises none).
-template <class F>
-ZvError RaisedZvError(F&& AProc) {
+// The ZvError (or the descendant E) AProc raises (code -1 when it raises
+// none).
+template <class E = ZvError, class F>
+E RaisedZvError(F&& AProc) {
   try {
     AProc();
-  } catch (const ZvError& e) {
+  } catch (const E& e) {
     return e;
   }
-  return ZvError(-1, u"(nothing raised)", esInformational);
+  return E(-1, u"(nothing raised)", esInformational);
 }

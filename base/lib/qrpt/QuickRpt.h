@@ -264,18 +264,10 @@ class TZvQRPreparedText {
 // One of the prepared interfaces over a text of its holder (uncounted: the
 // holder's life decides).
 template <class I>
-class TZvQRPreparedAs final : public I {
+class TZvQRPreparedAs final : public TZvUncountedPrepared<I> {
  public:
   TZvQRPreparedAs(const UnicodeString* AOrig, UnicodeString* APrepared, TZvQRPreparedText::TFallback AFallback)
       : FText(AOrig, APrepared, AFallback) {}
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (obj) *obj = nullptr;
-    if (iid != I::IID && iid != IZvExpressionPrepared::IID) return E_NOINTERFACE;
-    if (obj) *obj = static_cast<I*>(this);
-    return S_OK;
-  }
   UnicodeString GetExpression() override { return FText.Get(); }
   void SetExpression(const UnicodeString& AValue) override { FText.Set(AValue); }
   UnicodeString OrigExpression() override { return FText.Orig(); }
@@ -284,18 +276,6 @@ class TZvQRPreparedAs final : public I {
   TZvQRPreparedText FText;
 };
 
-struct IZvConditionPrepared : virtual IZvExpressionPrepared {
-  static constexpr TGUID IID{0x9F0C7925, 0xD26C, 0x49F9, {0x98, 0xC1, 0xFD, 0x55, 0x28, 0xDB, 0xE8, 0xC4}};
-};
-struct IZvCountConditionPrepared : virtual IZvExpressionPrepared {
-  static constexpr TGUID IID{0x3E7B10C4, 0x52A9, 0x4C1D, {0x9B, 0x60, 0x1F, 0x2D, 0x84, 0x6A, 0x35, 0xC1}};
-};
-struct IZvBeforeScriptPrepared : virtual IZvExpressionPrepared {
-  static constexpr TGUID IID{0x6B1D9A02, 0x7E4F, 0x4B38, {0xA2, 0x15, 0x9C, 0x40, 0x77, 0xE3, 0x1B, 0x58}};
-};
-struct IZvAfterScriptPrepared : virtual IZvExpressionPrepared {
-  static constexpr TGUID IID{0xC54F2E91, 0x0B37, 0x4D6A, {0x8E, 0x24, 0x51, 0xA9, 0xD6, 0x03, 0x7C, 0x92}};
-};
 struct IZvInitialExpressionsPrepared : virtual IZvExpressionPrepared {
   static constexpr TGUID IID{0x80960754, 0xC33C, 0x4D59, {0xAE, 0x7A, 0xDC, 0x3B, 0x51, 0x1B, 0xFB, 0x26}};
 };

@@ -1,0 +1,154 @@
+// Prepared expressions and used fields: the walk that lists the data-set
+// fields a tree reads and rewrites references to protected fields so that
+// they are read through the row's business object.
+#include "iDataProtection.h"
+#include "iObjectSpaces.h"
+#include "iZRLGuids.h"
+#include "iZRLStrings.h"
+#include "iZelvo.h"
+#include "uDataset.h"
+#include "uDynamicSQLDescriptors.h"
+#include "uExprCtrls.h"
+#include "uLogs.h"
+#include "uRepFunc.h"
+
+namespace {
+
+TZvCustomLog* ProtectionLog() { return ZvLogByName(u"DataProtectionReportExport"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// GetUsedFields per class
+
+void TZvCustomExportable::GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) {
+  TZvCustomExportDefinition* definition = GetExportDefinition();
+  definition->PrepareScript(ADataSetNames, BeforeScriptPrepared());
+  definition->PrepareScript(ADataSetNames, AfterScriptPrepared());
+  ZvCheckForLegalDataSourceInScript(*ADataSetNames, EffectiveBeforeScript(), *AUsedFields);
+  ZvCheckForLegalDataSourceInScript(*ADataSetNames, EffectiveAfterScript(), *AUsedFields);
+  for (int i = 0; i < Count(); ++i) GetItem(i)->GetUsedFields(ADataSetNames, AUsedFields);
+}
+
+void TZvExportable::GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) {
+  TZvCustomExportable::GetUsedFields(ADataSetNames, AUsedFields);
+  GetExportDefinition()->PrepareExpression(ADataSetNames, ConditionPrepared());
+  ZvCheckForLegalDataSourceInScript(*ADataSetNames, EffectiveCondition(), *AUsedFields);
+}
+
+void TZvExportableTableBand::GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) {
+  TZvCustomGroupExportableBand::GetUsedFields(ADataSetNames, AUsedFields);
+  AUsedFields->Add(fDatasetName + u".");
+}
+
+void TZvExportableRepetitionBand::GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) {
+  TZvCustomGroupExportableBand::GetUsedFields(ADataSetNames, AUsedFields);
+  GetExportDefinition()->PrepareExpression(ADataSetNames, CountConditionPrepared());
+  ZvCheckForLegalDataSource(*ADataSetNames, fCountPrepared.GetExpression(), *AUsedFields, false);
+}
+
+void TZvExportableGroupBand::GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) {
+  TZvCustomExportableBand::GetUsedFields(ADataSetNames, AUsedFields);
+  GetExportDefinition()->PrepareExpression(ADataSetNames, ExpressionPrepared());
+  ZvCheckForLegalDataSource(*ADataSetNames, fExpressionPrepared.GetExpression(), *AUsedFields, false);
+}
+
+void TZvExportableExpression::GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) {
+  TZvCustomExportableResult::GetUsedFields(ADataSetNames, AUsedFields);
+  GetExportDefinition()->PrepareExpression(ADataSetNames, ExpressionPrepared());
+  ZvCheckForLegalDataSource(*ADataSetNames, fExpressionPrepared.GetExpression(), *AUsedFields, false);
+}
+
+void TZvExportableDbText::GetUsedFields(TStrings* ADataSetNames, TStrings* AUsedFields) {
+  TZvCustomExportableResult::GetUsedFields(ADataSetNames, AUsedFields);
+  GetExportDefinition()->PrepareDataField(DataFieldPrepared());
+  ZvCheckForLegalDataSource(*ADataSetNames, fDatasetName + u"." + EffectiveFieldName(), *AUsedFields, false);
+}
+
+// ---------------------------------------------------------------------------
+// The definition's preparation
+
+void TZvCustomExportDefinition::PrepareExpression(TStrings* ADataSetNames, IZvExpressionPrepared* AExpression) {
+  // The references' positions count in the text without its comments, so
+  // the rewrite works on that text too; the setting keeps its comments.
+  UnicodeString text = Trim(AExpression->OrigExpression());
+  ZvClearZelvoCommentsFromString(text);
+  text = Trim(text);
+  TStringList references(dupAccept, false, false);
+  ZvCheckForLegalDataSource(*ADataSetNames, text, references, true);
+  TZvExportDatasetProvider* provider = GetDatasetProvider();
+  // From the last reference, so a replacement never moves the ones to come.
+  for (int i = references.Count() - 1; i >= 0; --i) {
+    const UnicodeString reference = references.Names(i);
+    const int position = StrToIntDef(references.ValueFromIndex(i), 0);
+    UnicodeString field = reference;
+    const UnicodeString dataSetPart = ZRLString::TrapStr(field, u'.');
+    TDataSet* dataSet = provider ? provider->GetDataset(dataSetPart) : nullptr;
+    UnicodeString path;
+    GetProtectedFieldPath(dataSet, field, path);
+    if (Trim(path).empty() || position < 1) continue;
+    const UnicodeString replacement = dataSetPart + u"." + path;
+    CFxLog::LogFmt(ProtectionLog(), llDebug, u"Change field from \"%s\" to \"%s\"", {field, replacement});
+    text.replace(static_cast<size_t>(position - 1), reference.size(), replacement);
+  }
+  AExpression->SetExpression(text);
+}
+
+void TZvCustomExportDefinition::PrepareScript(TStrings* ADataSetNames, IZvExpressionPrepared* AScript) {
+  TStringList lines;
+  lines.SetText(AScript->OrigExpression());
+  TZvInternalExpressionPrepared line;
+  for (int i = 0; i < lines.Count(); ++i) {
+    line.SetExpression(UnicodeString());
+    line.SetOrigExpression(lines.Get(i));
+    PrepareExpression(ADataSetNames, &line);
+    lines.Put(i, line.GetExpression());
+  }
+  lines.SetTrailingLineBreak(false);
+  AScript->SetExpression(lines.Text());
+}
+
+void TZvCustomExportDefinition::PrepareDataField(IZvDataFieldPrepared* ADataField) {
+  TDataSet* dataSet = GetDataSet(ADataField->DataSetName());
+  UnicodeString path;
+  GetProtectedFieldPath(dataSet, ADataField->OrigFieldName(), path);
+  if (!Trim(path).empty()) ADataField->SetFieldName(path);
+}
+
+void TZvCustomExportDefinition::GetProtectedFieldPath(TDataSet* ADataSet, const UnicodeString& AFieldName,
+                                                      UnicodeString& APath) {
+  if (!ADataSet) {
+    CFxLog::LogFmt(ProtectionLog(), llText, u"Can't change the field \"%s\" due to unassigned dataset.", {AFieldName});
+    return;
+  }
+  if (AFieldName.find(u'.') != UnicodeString::npos) return;
+  auto* custom = dynamic_cast<TZvCustomDataSet*>(ADataSet);
+  auto* description = custom ? dynamic_cast<TZvDynamicSQLDatasetDesc*>(custom->DataPointer()) : nullptr;
+  if (!description) return;
+  TZvDynamicSQLFieldDesc* field = description->FieldByName(AFieldName);
+  if (!field) return;
+
+  const UnicodeString qualified = ADataSet->Name() + u"." + AFieldName;
+  IRef<IZvContext> context = ZvGetContext(IRef<IInterface>(GetObjectSpace()));
+  IRef<IZvDataProtection> protection = context ? Supports<IZvDataProtection>(context->GetCompanyCache()) : nullptr;
+  if (!protection) {
+    // Without a session context nothing tells which fields are protected.
+    CFxLog::LogFmt(ProtectionLog(), llWarning,
+                   u"It is not possible to determine whether the field \"%s\" is under data protection.", {qualified});
+    return;
+  }
+  IRef<IZvDataProtectionFields> fields =
+      protection->ClassProtectedFields()->GetItem(ZRLGuid::Unpack(field->MasterMonikerPCLSID));
+  if (field->PrefixedField) {
+    const UnicodeString binding = field->SQLJoinBinding.FieldName;
+    if (fields->Contains(AnsiUpperCase(field->OriginalFieldName)) && !Trim(binding).empty() &&
+        ADataSet->FindField(binding))
+      APath = binding + u"." + field->OriginalFieldName;
+    return;
+  }
+  if (fields->Contains(AnsiUpperCase(field->FieldName)))
+    APath = u"ID." + field->FieldName;
+  else
+    CFxLog::LogFmt(ProtectionLog(), llWarning,
+                   u"It is not possible to determine whether the field \"%s\" is under data protection.", {qualified});
+}

@@ -1,0 +1,206 @@
+// Prepared expressions and used fields, with Name of the firm class
+// protected.
+#include "LogSupport.h"
+#include "iZRLGuids.h"
+#include "ExportFixture.h"
+
+namespace {
+
+const TGUID kFirmClass{0x51A70001, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
+
+class PrepareTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    space->Company->ClassFields = CFxDataProtectionFieldsMapFactory::Empty()->Add(kFirmClass, {UnicodeString(u"NAME")});
+    firms = std::make_unique<TDescribedDataSet>(u"Firms");
+    firms->AddField(u"Name", ZRLGuid::Pack(kFirmClass));
+    firms->AddField(u"City", ZRLGuid::Pack(kFirmClass));
+    orders = std::make_unique<TDescribedDataSet>(u"Orders");
+    TZvDynamicSQLFieldDesc* joined = orders->AddField(u"FirmName", ZRLGuid::Pack(kFirmClass));
+    joined->PrefixedField = true;
+    joined->OriginalFieldName = u"Name";
+    joined->SQLJoinBinding.FieldName = u"Firm_ID";
+    TZvDynamicSQLFieldDesc* unbound = orders->AddField(u"FirmCity", ZRLGuid::Pack(kFirmClass));
+    unbound->PrefixedField = true;
+    unbound->OriginalFieldName = u"Name";
+    unbound->SQLJoinBinding.FieldName = u"Missing_ID";
+    orders->AddPersistentField(u"Firm_ID");
+    def->Provider.Items.push_back({{u"Firms", u"Firmy", u"", u""}, firms.get()});
+    def->Provider.Items.push_back({{u"Orders", u"Objednávky", u"", u""}, orders.get()});
+    names.Add(u"Firms");
+    names.Add(u"Orders");
+  }
+  void TearDown() override {
+    def->Provider.Items.clear();
+    ExportTest::TearDown();
+    orders.reset();
+    firms.reset();
+  }
+  std::vector<std::string> UsedFields(TStrings& ANames) {
+    TStringList used;
+    def->GetUsedFields(&ANames, &used);
+    std::vector<std::string> out;
+    for (int i = 0; i < used.Count(); ++i) out.push_back(S8(used.Get(i)));
+    return out;
+  }
+
+  std::unique_ptr<TDescribedDataSet> firms;
+  std::unique_ptr<TDescribedDataSet> orders;
+  TStringList names;
+};
+
+TEST_F(PrepareTest, ConditionIsRewrittenThroughTheObject) {
+  auto* t = Text(def.get(), u"x");
+  t->SetCondition(u"  Firms.Name = 'X'  ");
+  EXPECT_EQ(UsedFields(names), (std::vector<std::string>{"FIRMS.ID.NAME"}));
+  EXPECT_EQ(S8(t->EffectiveCondition()), "FIRMS.ID.Name = 'X'");
+  EXPECT_EQ(S8(t->Condition()), "  Firms.Name = 'X'  ");
+
+  struct TCase {
+    const char16_t* Setting;
+    const char* Prepared;
+  };
+  for (const TCase& c : std::initializer_list<TCase>{
+           {u"Firms.Name + Firms.Name", "FIRMS.ID.Name + FIRMS.ID.Name"},
+           {u"Firms.Address.City", "Firms.Address.City"},
+           {u"{note} Firms.Name = 'X'", "FIRMS.ID.Name = 'X'"},
+           {u"{a} Firms.City + {b} Firms.Name", "Firms.City +  FIRMS.ID.Name"},
+           {u"Other.Name", "Other.Name"},
+       }) {
+    t->SetCondition(c.Setting);
+    UsedFields(names);
+    EXPECT_EQ(S8(t->EffectiveCondition()), c.Prepared) << S8(c.Setting);
+  }
+}
+
+TEST_F(PrepareTest, ScriptsKeepTheirLines) {
+  def->SetBeforeScript(u"  a := Firms.Name;  \r\n  b;\r\n c := Firms.City  \r\n");
+  EXPECT_EQ(UsedFields(names), (std::vector<std::string>{"FIRMS.ID.NAME", "FIRMS.CITY"}));
+  TStringList lines;
+  lines.SetText(def->EffectiveBeforeScript());
+  ASSERT_EQ(lines.Count(), 3);
+  EXPECT_EQ(S8(lines.Get(0)), "a := FIRMS.ID.Name;");
+  EXPECT_EQ(S8(lines.Get(1)), "b;");
+  EXPECT_EQ(S8(lines.Get(2)), "c := Firms.City");
+  EXPECT_EQ(S8(Trim(def->EffectiveBeforeScript())), S8(def->EffectiveBeforeScript()));
+}
+
+TEST_F(PrepareTest, DbTextOverAJoinField) {
+  auto* db = Add<TZvExportableDbText>(def.get());
+  db->SetDatasetName(u"Orders");
+  db->SetFieldName(u"FirmName");
+  auto* unbound = Add<TZvExportableDbText>(def.get());
+  unbound->SetDatasetName(u"Orders");
+  unbound->SetFieldName(u"FirmCity");
+  auto* own = Add<TZvExportableDbText>(def.get());
+  own->SetDatasetName(u"Firms");
+  own->SetFieldName(u"name");
+  EXPECT_EQ(UsedFields(names), (std::vector<std::string>{"ORDERS.FIRM_ID.NAME", "ORDERS.FIRMCITY", "FIRMS.ID.NAME"}));
+  EXPECT_EQ(S8(db->EffectiveFieldName()), "Firm_ID.Name");
+  EXPECT_EQ(S8(db->FieldName()), "FirmName");
+  EXPECT_EQ(S8(unbound->EffectiveFieldName()), "FirmCity");
+  EXPECT_EQ(S8(own->EffectiveFieldName()), "ID.Name");
+}
+
+TEST_F(PrepareTest, OrderOfUsedFields) {
+  Table(u"Rows", {{u"N", ftInteger}});
+  names.Add(u"Rows");
+  auto* band = TableBand(def.get(), u"Rows");
+  band->SetBeforeScript(u"Rows.A");
+  band->SetCondition(u"Rows.C");
+  auto* e = Expr(band, u"Rows.E");
+  e->SetAfterScript(u"Rows.S");
+  auto* repetition = Add<TZvExportableRepetitionBand>(band);
+  repetition->SetRepetitionCondition(u"Rows.R");
+  auto* group = Add<TZvExportableGroupBand>(band);
+  group->SetExpression(u"Rows.G");
+  EXPECT_EQ(UsedFields(names),
+            (std::vector<std::string>{"ROWS.A", "ROWS.S", "ROWS.E", "ROWS.R", "ROWS.G", "ROWS.C", "Rows."}));
+}
+
+TEST_F(PrepareTest, EmptyNameListTrimsAndStillRewritesDbTexts) {
+  Table(u"Rows", {{u"N", ftInteger}});
+  auto* band = TableBand(def.get(), u"Rows");
+  band->SetCondition(u"  Firms.Name  ");
+  auto* e = Expr(band, u"  Firms.Name  ");
+  auto* db = Add<TZvExportableDbText>(band);
+  db->SetDatasetName(u"Firms");
+  db->SetFieldName(u"Name");
+  def->SetAfterScript(u"  x  \r\n  y ");
+  TStringList none;
+  EXPECT_EQ(UsedFields(none), (std::vector<std::string>{"Rows."}));
+  EXPECT_EQ(S8(band->EffectiveCondition()), "Firms.Name");
+  // The expression result keeps its value as given, trimmed by the walk.
+  EXPECT_EQ(S8(e->ExpressionPrepared()->GetExpression()), "Firms.Name");
+  EXPECT_EQ(S8(db->EffectiveFieldName()), "ID.Name");
+  TStringList lines;
+  lines.SetText(def->EffectiveAfterScript());
+  EXPECT_EQ(S8(lines.CommaText()), "x,y");
+}
+
+TEST_F(PrepareTest, LogLines) {
+  TLogToMemory log(*ZvLogByName(u"DataProtectionReportExport"), u"[Logs]\nEnabled=1\nLevel=6\n");
+  auto* t = Text(def.get(), u"x");
+  t->SetCondition(u"Firms.Name + Firms.City");
+  UsedFields(names);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("Change field from \"NAME\" to \"FIRMS.ID.Name\""), std::string::npos) << text;
+  EXPECT_NE(text.find("It is not possible to determine whether the field \"Firms.CITY\" is under data protection."),
+            std::string::npos)
+      << text;
+  // A data set the provider does not have.
+  std::string missing;
+  {
+    TLogToMemory again(*ZvLogByName(u"DataProtectionReportExport"), u"[Logs]\nEnabled=1\nLevel=6\n");
+    auto* db = Add<TZvExportableDbText>(def.get());
+    db->SetDatasetName(u"Nowhere");
+    db->SetFieldName(u"Name");
+    UsedFields(names);
+    missing = again.Text();
+    EXPECT_EQ(S8(db->EffectiveFieldName()), "Name");
+  }
+  EXPECT_NE(missing.find("Can't change the field \"Name\" due to unassigned dataset."), std::string::npos) << missing;
+}
+
+TEST_F(PrepareTest, WithoutAContextNothingIsRewritten) {
+  TLogToMemory log(*ZvLogByName(u"DataProtectionReportExport"), u"[Logs]\nEnabled=1\nLevel=6\n");
+  auto plain = MakeObj<TTestReportSpace>();
+  def->Space = IRef<IZvObjectSpace>(plain);
+  auto* t = Text(def.get(), u"x");
+  t->SetCondition(u"Firms.Name = 'X'");
+  EXPECT_EQ(UsedFields(names), (std::vector<std::string>{"FIRMS.NAME"}));
+  EXPECT_EQ(S8(t->EffectiveCondition()), "Firms.Name = 'X'");
+  EXPECT_NE(log.Text().find("whether the field \"Firms.NAME\" is under data protection."), std::string::npos)
+      << log.Text();
+}
+
+TEST_F(PrepareTest, PreparedFieldIsReadThroughTheChannel) {
+  // A protected read through the business object comes back as the
+  // export's evaluation error, not as a silent value.
+  TRxMemoryData& t = Table(u"Firms2", {{u"ID", ftWideString}, {u"Name", ftWideString}});
+  t.Append();
+  t.FieldByName(u"ID")->SetAsString(u"0000000001");
+  t.FieldByName(u"Name")->SetAsString(u"straight");
+  t.Post();
+  t.First();
+  auto obj = MakeObj<TTestReportObject>();
+  obj->Add(u"Name", dtString, u"through", 0, true);
+  space->Objects[u"0000000001"] = IRef<IZvBusinessObject>(obj);
+  TStringList classes;
+  classes.Add(u"Firms2.ID=" + ZRLGuid::Pack(kFirmClass));
+  channels->ChannelByID(channelID)->ObjectManager()->SetFieldClasses(classes);
+  auto* band = TableBand(def.get(), u"Firms2");
+  auto* db = Add<TZvExportableDbText>(band);
+  db->SetDatasetName(u"Firms2");
+  db->SetFieldName(u"Name");
+  EXPECT_EQ(Run(), "straight");
+  db->DataFieldPrepared()->SetFieldName(u"ID.Name");
+  t.First();
+  EXPECT_EQ(RunError().ErrorCode(), kZvExportEvaluationError);
+  obj->Values[u"Name"].Protected = false;
+  t.First();
+  EXPECT_EQ(Run(), "through");
+}
+
+}  // namespace
