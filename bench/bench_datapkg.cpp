@@ -40,7 +40,9 @@ std::unique_ptr<TZvMonikerPackage> FilledPackage(int ARows) {
   p->KeysDefinition()->GetKeyDescriptions()->Add(BenchKey(u"Code"));
   std::vector<UnicodeString> row(3);
   for (int i = 0; i < ARows; ++i) {
-    row[0] = Format(u"%.10d", {i * 7919 % ARows});
+    // In 64 bits: i * 7919 leaves the int range past 271,000 rows, and a
+    // signed overflow lets the optimiser make this loop endless.
+    row[0] = Format(u"%.10d", {static_cast<int>(int64_t{i} * 7919 % ARows)});
     row[1] = u"Firma " + IntToStr(i % 977);
     row[2] = IntToStr(i);
     p->Add(row, 0);

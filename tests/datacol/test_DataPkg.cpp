@@ -217,6 +217,32 @@ TEST(MonikerPackage, IndexesByPositionNameAndExpressionAndTheirErrors) {
   EXPECT_EQ(p.GetIndex(0)->Count(), 0);
 }
 
+// Memory: an index keeps room for the package's live items and a tenth more,
+// however many cookies were deleted, and rebuilding does not let it grow.
+TEST(MonikerPackage, IndexesHoldRoomForTheLiveItemsOnly) {
+  TZvMonikerPackage p;
+  AddPkgKeys(p);
+  for (int i = 0; i < 5000; ++i) p.Add({Format(u"%.10d", {i}), u"Firma", IntToStr(i)}, 0);
+  p.RebuildIndexes();
+  struct Case {
+    int Index;
+  } cases[] = {{0}, {1}, {2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(p.GetIndex(c.Index)->Count(), 5000);
+    EXPECT_LE(p.GetIndex(c.Index)->Capacity(), 5500) << c.Index;
+  }
+  for (int round = 0; round < 3; ++round) p.RebuildIndexes();
+  EXPECT_LE(p.GetIndex(0)->Capacity(), 5500);
+  for (int c = 0; c < 4990; ++c) p.Delete(c);
+  p.RebuildIndexes();
+  EXPECT_EQ(p.Count(), 5000);
+  EXPECT_EQ(p.UsedItemCount(), 10);
+  for (const Case& c : cases) {
+    EXPECT_EQ(p.GetIndex(c.Index)->Count(), 10);
+    EXPECT_LE(p.GetIndex(c.Index)->Capacity(), 11) << c.Index;
+  }
+}
+
 TEST(MonikerPackage, IndexLoadsReportThroughTheWaitWindowAndTheProfilerHooks) {
   TZvMonikerPackage p;
   p.Description = u"Firmy";

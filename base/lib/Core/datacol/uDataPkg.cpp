@@ -103,7 +103,10 @@ void TZvPackageIndex::LoadKeys() {
   p->WaitWinStart(SZvDataPackageLoadingKey, {GetIndexName()});
   try {
     TZvIndex::Clear();
-    SetCapacity(p->Count() + static_cast<int>(p->Count() * 0.1));
+    // Room for the live items and a tenth more; deleted cookies keep their
+    // slots in the package but never take a place in an index.
+    const int live = p->UsedItemCount();
+    SetCapacity(live + live / 10);
     BeginBuild();
     int n = 0;
     for (int c = p->GetFirstCookie(); c != -1; c = p->GetNextCookie(c)) {
