@@ -39,6 +39,7 @@
 #include "uBusObj.h"
 #include "uRepChnl.h"
 #include "uDataset.h"
+#include "uObjectDataSet.h"
 #include "uEvalObj.h"
 
 static const TUnitEntry kUnits[] = {
@@ -86,6 +87,7 @@ static const TUnitEntry kUnits[] = {
     {"uEvalObj", uEvalObjInitialization, uEvalObjFinalization},
     {"uDynamicSQLDescriptors", uDynamicSQLDescriptorsInitialization, uDynamicSQLDescriptorsFinalization},
     {"uDataset", uDatasetInitialization, uDatasetFinalization},
+    {"uObjectDataSet", uObjectDataSetInitialization, uObjectDataSetFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
