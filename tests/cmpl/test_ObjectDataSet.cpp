@@ -18,6 +18,7 @@
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
 #include "uObjectDataSet.h"
+#include "uBusinessObjectLoadCache.h"
 #include "iDataRowsHeader.h"
 #include "uPackageDataSet.h"
 #include "DynamicSQLStubs.h"
@@ -1247,6 +1248,122 @@ TEST_F(PackageDataSet, SortingByAKeyThePackageLacksAddsItAndSortsByIt) {
   ds->Close();
   package.BusinessObjectCLSID = TGUID{};
   EXPECT_FALSE(ds->CanSortField(u"Code"));
+}
+
+// A moniker that can take a load cache from outside.
+class TOdsCacheMoniker : public TOdsMoniker, public virtual IZvExternalLoadCache {
+ public:
+  using TOdsMoniker::TOdsMoniker;
+  IRef<IZvBusinessObjectLoadCache> GetExternalLoadCache() override { return Cache; }
+  void SetExternalLoadCache(const IRef<IZvBusinessObjectLoadCache>& AValue) override {
+    Cache = AValue;
+    ++Sets;
+  }
+  IRef<IZvBusinessObjectLoadCache> Cache;
+  int Sets = 0;
+};
+
+TEST_F(PackageDataSet, RowMonikersShareTheDataSetsLoadCacheWhileItIsLent) {
+  TZvMonikerPackage own;
+  own.BusinessObjectCLSID = kTestFirmClass;
+  own.ObjectSpace = IRef<IZvObjectSpace>(space);
+  own.KeysDefinition()->GetKeyDescriptions()->Add(OdsKey(u"TitleKey", u"Name"));
+  std::vector<IRef<TOdsCacheMoniker>> monikers;
+  for (const auto& [oid, firm] : firms) {
+    monikers.push_back(MakeObj<TOdsCacheMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(firm)));
+    own.Add(IRef<IZvBusinessMoniker>(monikers.back()));
+  }
+  // One moniker has a cache of its own already.
+  IRef<IZvBusinessObjectLoadCache> mine = TZvBusinessObjectLoadCache::New();
+  monikers[2]->Cache = mine;
+  auto ds = MakePkg();
+  ds->SetPackage(&own);
+  ds->SetLoadCache(true);
+  ds->Open();
+  Rows(*ds);
+  Rows(*ds);
+  ASSERT_NE(ds->GetExternalLoadCache(), nullptr);
+  EXPECT_EQ(monikers[0]->Cache, ds->GetExternalLoadCache());
+  EXPECT_EQ(monikers[1]->Cache, ds->GetExternalLoadCache());
+  EXPECT_EQ(monikers[0]->Sets, 1);
+  EXPECT_EQ(monikers[2]->Cache, mine);
+  EXPECT_EQ(monikers[2]->Sets, 0);
+  // Not lent while LoadCache is off.
+  for (const IRef<TOdsCacheMoniker>& m : monikers) m->Cache = nullptr;
+  auto off = MakePkg();
+  off->SetPackage(&own);
+  off->Open();
+  Rows(*off);
+  for (const IRef<TOdsCacheMoniker>& m : monikers) EXPECT_EQ(m->Cache, nullptr);
+}
+
+// Adds names to the proposed keys.
+class TOdsCustomKeys : public TInterfacedObject, public virtual IZvMonikerPackageCustomKeys {
+ public:
+  void Add(TStrings* AKeyNames) override {
+    Seen = AKeyNames->CommaText();
+    for (const UnicodeString& n : Extra) AKeyNames->Add(n);
+  }
+  std::vector<UnicodeString> Extra;
+  UnicodeString Seen;
+};
+
+TEST_F(PackageDataSet, DefaultKeysAreTheGivenTheDefaultAndInternalAndTheCustomOnesTheClassKnows) {
+  IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+  keys->RegisterKey(OdsKey(u"Kod", u"Code", ZvKeyFlags({kfDefault})));
+  keys->RegisterKey(OdsKey(u"Int", u"Name", ZvKeyFlags({kfInternal})));
+  keys->RegisterKey(OdsKey(u"Jmeno", u"Name"));
+  keys->RegisterKey(OdsKey(u"Datum", u"Datum"));
+  space->GetDummyObject(kTestFirmClass);
+  space->Proto->Keys = IRef<IZvKeysStructure>(keys);
+  auto names = [](TZvMonikerPackage& P) {
+    std::vector<UnicodeString> r;
+    TZvKeyDescriptions* d = P.KeysDefinition()->GetKeyDescriptions();
+    for (int i = 0; i < d->Count(); ++i) r.push_back(d->GetItem(i).fName);
+    return r;
+  };
+  struct Case {
+    std::vector<UnicodeString> Given, Custom;
+    UnicodeString DefaultKey;
+    std::vector<UnicodeString> Keys;
+    UnicodeString Seen, DefaultAfter;
+  } cases[] = {
+      // Unknown names go; an unknown default key becomes the first key
+      // that is not internal.
+      {{u"Jmeno", u"Nic"}, {u"Datum", u"Zadny"}, u"Bogus", {u"Jmeno", u"Kod", u"Int", u"Datum"},
+       u"Jmeno,Nic,Kod,Int", u"Jmeno"},
+      // A known default key is appended and stays.
+      {{}, {}, u"Datum", {u"Kod", u"Int", u"Datum"}, u"Kod,Int", u"Datum"},
+      // A given default key is not proposed again.
+      {{u"Datum", u"Kod"}, {}, u"Kod", {u"Datum", u"Kod", u"Int"}, u"Datum,Kod,Int", u"Kod"},
+  };
+  for (const Case& c : cases) {
+    TZvMonikerPackage p;
+    p.ObjectSpace = IRef<IZvObjectSpace>(space);
+    TStringList given;
+    for (const UnicodeString& n : c.Given) given.Add(n);
+    IRef<TOdsCustomKeys> custom = MakeObj<TOdsCustomKeys>();
+    custom->Extra = c.Custom;
+    UnicodeString defaultKey = c.DefaultKey;
+    p.SetDefaultKeysDefinition(kTestFirmClass, &given, defaultKey, IRef<IZvMonikerPackageCustomKeys>(custom));
+    EXPECT_EQ(custom->Seen, c.Seen) << U8(c.DefaultKey);
+    EXPECT_EQ(names(p), c.Keys) << U8(c.DefaultKey);
+    EXPECT_EQ(defaultKey, c.DefaultAfter);
+  }
+  // Every key internal: the default key stays as it was.
+  IRef<TZvStructure> internal = MakeObj<TZvStructure>();
+  internal->RegisterKey(OdsKey(u"Int", u"Name", ZvKeyFlags({kfInternal})));
+  space->Proto->Keys = IRef<IZvKeysStructure>(internal);
+  TZvMonikerPackage p;
+  p.ObjectSpace = IRef<IZvObjectSpace>(space);
+  UnicodeString defaultKey = u"Nic";
+  p.SetDefaultKeysDefinition(kTestFirmClass, nullptr, defaultKey,
+                             IRef<IZvMonikerPackageCustomKeys>(MakeObj<TOdsCustomKeys>()));
+  EXPECT_EQ(names(p), (std::vector<UnicodeString>{u"Int"}));
+  EXPECT_EQ(defaultKey, u"Nic");
+  EXPECT_NE(RaisedMessage([&] { p.SetDefaultKeysDefinition(kTestFirmClass, nullptr, defaultKey, nullptr); })
+                .find(u"Assertion failure"),
+            UnicodeString::npos);
 }
 
 TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {

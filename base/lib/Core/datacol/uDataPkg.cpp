@@ -4,7 +4,7 @@
 
 #include "Backend.Db.h"
 #include "DB.h"
-#include "iBusinessObjectLoadCache.h"
+#include "iDataSetLoadCache.h"
 #include "Backend.Run.h"
 #include "StringList.h"
 #include "iBusinessKeys.h"
@@ -640,11 +640,10 @@ IRef<IZvBusinessMoniker> TZvMonikerPackageData::GetMoniker() {
 }
 
 void TZvMonikerPackageData::ConnectToExternalLoadCache(const IRef<IZvBusinessMoniker>& AMoniker) {
-  // The data set's load cache is offered through its own interface.
   IRef<IZvExternalLoadCache> target = Supports<IZvExternalLoadCache>(AMoniker);
   if (!target || target->GetExternalLoadCache() || !Collection()) return;
-  if (auto* source = dynamic_cast<IZvExternalLoadCache*>(Collection()->GetDataset()))
-    if (IRef<IZvBusinessObjectLoadCache> cache = source->GetExternalLoadCache()) target->SetExternalLoadCache(cache);
+  auto* source = dynamic_cast<IZvDataSetLoadCache*>(Collection()->GetDataset());
+  if (source && source->GetLendsLoadCache()) target->SetExternalLoadCache(source->GetExternalLoadCache());
 }
 
 UnicodeString TZvMonikerPackageData::GetMonikerOID() {
