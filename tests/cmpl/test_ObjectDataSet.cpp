@@ -18,6 +18,10 @@
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
 #include "uObjectDataSet.h"
+#include "Backend.Connection.h"
+#include "TestBackend.h"
+#include "TestEntities.h"
+#include "uRowBuffer.h"
 #include "uBusinessObjectLoadCache.h"
 #include "iDataRowsHeader.h"
 #include "uPackageDataSet.h"
@@ -1364,6 +1368,86 @@ TEST_F(PackageDataSet, DefaultKeysAreTheGivenTheDefaultAndInternalAndTheCustomOn
   EXPECT_NE(RaisedMessage([&] { p.SetDefaultKeysDefinition(kTestFirmClass, nullptr, defaultKey, nullptr); })
                 .find(u"Assertion failure"),
             UnicodeString::npos);
+}
+
+// A moniker not bound to an object, which takes the entity values of a
+// prefetch.
+class TOdsPrefetchMoniker : public TZvBusinessMonikerStub {
+ public:
+  TOdsPrefetchMoniker(TGUID ACLSID, UnicodeString AOID) : CLSID(ACLSID), OID(std::move(AOID)) {}
+  bool GetBinded() override { return false; }
+  UnicodeString GetOID() override { return OID; }
+  TGUID GetCLSID() override { return CLSID; }
+  IRef<IEntityValues> GetEntityValues() override { return Values; }
+  void SetEntityValues(const IRef<IEntityValues>& AValues) override {
+    Values = AValues;
+    ++Sets;
+  }
+  TGUID CLSID;
+  UnicodeString OID;
+  IRef<IEntityValues> Values;
+  int Sets = 0;
+};
+
+// The rows of a package read ahead from a SQLite table of the test backend.
+TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
+  TTestAppContext app;
+  IRef<TTestBackend> backend = MakeObj<TTestBackend>();
+  IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();
+  IRef<TTestObjectFactory> objects = MakeObj<TTestObjectFactory>();
+  objects->Backend = backend;
+  app.Register(IZvServicePoolACe::IID, pool);
+  app.Register(IZvObjectFactoryACe::IID, objects);
+  const TGUID firm = ZRLGuid::CreateNew(), persist = ZRLGuid::CreateNew();
+  auto connection = MakeObj<TConnectionItem>(app.Context());
+  connection->SessionItem = TSessionConnectionItem::Create(ZRLGuid::CreateNew(), false, u"", u"client", false);
+  TTestSQLSession& sql = *backend->Session(connection->SessionItem.SessionID)->SQL;
+  sql.Exec(
+      u"create table FIRMS(ID VARCHAR(10), NAME VARCHAR(20));"
+      u"insert into FIRMS values('0000000001', 'Alfa');"
+      u"insert into FIRMS values('0000000002', 'Beta');"
+      u"insert into FIRMS values('0000000003', 'Gama');");
+  sql.DefineClass(persist).CmdSelect = u"select *{FieldNames} from FIRMS where ID = :ID";
+  IRef<TTestEntitySpace> space = MakeObj<TTestEntitySpace>();
+  space->AddClass(firm, persist);
+  space->AppContext = app.Context();
+  space->Connection = connection;
+
+  TZvMonikerPackage package;
+  package.BusinessObjectCLSID = firm;
+  package.ObjectSpace = IRef<IZvObjectSpace>(space);
+  std::vector<IRef<TOdsPrefetchMoniker>> monikers;
+  for (const char16_t* oid : {u"0000000001", u"0000000002", u"0000000003"}) {
+    monikers.push_back(MakeObj<TOdsPrefetchMoniker>(firm, oid));
+    package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
+  }
+  TZvPackageDataSet ds(nullptr);
+  auto* name = new TWideStringField(&ds);
+  name->SetFieldName(u"NAME");
+  name->SetSize(20);
+  name->SetDataSet(&ds);
+  ds.SetPackage(&package);
+  ds.SetOnGetObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(space); });
+  auto* collection = dynamic_cast<TZvCustPackageDataCollection*>(ds.Collection().get());
+  ASSERT_NE(collection, nullptr);
+  package.FillCollection(collection);
+  ASSERT_EQ(collection->GetCount(), 3);
+
+  const size_t before = backend->Commands().size();
+  collection->Prefetch(0, PrefetchNext);
+  const std::vector<UnicodeString> sent = backend->Commands();
+  ASSERT_EQ(sent.size(), before + 1);
+  EXPECT_EQ(sent.back(), u"TBatchCmd");
+  const char16_t* names[] = {u"Alfa", u"Beta", u"Gama"};
+  for (size_t i = 0; i < monikers.size(); ++i) {
+    ASSERT_NE(monikers[i]->Values, nullptr) << i;
+    EXPECT_EQ(monikers[i]->Sets, 1);
+    TZvRowBuffer* row = monikers[i]->Values->GetBuffer()->Get();
+    EXPECT_EQ(row->GetStrData(row->Structure().FindField(u"NAME")), names[i]);
+  }
+  // Read ahead once: the next pass sends nothing.
+  collection->Prefetch(0, PrefetchNext);
+  EXPECT_EQ(backend->Commands().size(), before + 1);
 }
 
 TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {
