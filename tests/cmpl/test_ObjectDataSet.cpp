@@ -18,6 +18,9 @@
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
 #include "uObjectDataSet.h"
+#include "Filer.h"
+#include "TypInfo.h"
+#include "iZRLProperties.h"
 #include "Backend.Connection.h"
 #include "TestBackend.h"
 #include "TestEntities.h"
@@ -1938,6 +1941,98 @@ TEST_F(RowsDataSet, TheHeaderLinkComesFromTheClassRegistryAndAFreedHeaderUnbinds
   EXPECT_EQ(rows->State(), dsBrowse);
   rows->Close();
   ZvTestExpectError([&] { rows->Open(); }, ZvErrNotAssignedHeaderDataSet, u"NotAssignedHeaderDataSet");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Class registration
+
+namespace {
+
+// A form holding data sets: its children are what it owns.
+class TOdsForm : public TComponent {
+ public:
+  explicit TOdsForm(TComponent* AOwner) : TComponent(AOwner) {}
+  void GetChildren(const TGetChildProc& Proc, TComponent*) override {
+    for (int i = 0; i < ComponentCount(); ++i) Proc(Components(i));
+  }
+};
+
+TEST(DataSetClasses, AreKnownByNameMadeWithTheirOwnerAndStreamTheirSettings) {
+  TOdsForm owner(nullptr);
+  struct Case {
+    const char16_t* Name;
+    const char16_t* Parent;
+  } cases[] = {
+      {u"TZvObjectDataSet", u"TZvCustomObjectDataSet"},
+      {u"TZvNotPositionedRowsObjectDataSet", u"TZvObjectDataSet"},
+      {u"TZvPackageDataSet", u"TZvCustomObjectDataSet"},
+      {u"TZvCompactDataSet", u"TZvPackageDataSet"},
+      {u"TZvRawDataSet", u"TDataSet"},
+      {u"TZALMemoryDataset", u"TDataSet"},
+      {u"TZvMemoryDataset", u"TZALMemoryDataset"},
+  };
+  for (const Case& c : cases) {
+    TZvClassRef info = FindClass(c.Name);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->Parent, nullptr);
+    EXPECT_EQ(info->Parent->ClassName, c.Parent) << U8(c.Name);
+    ASSERT_TRUE(info->CreateOwned) << U8(c.Name);
+    TObject* made = info->CreateOwned(&owner);
+    EXPECT_EQ(ZvClassInfoOf(made), info);
+    EXPECT_EQ(dynamic_cast<TComponent*>(made)->Owner(), &owner);
+  }
+  // Made by its statement's factory: known, not made by streams.
+  ASSERT_NE(GetClass(u"TZvDynSQLCompactDataSet"), nullptr);
+  EXPECT_FALSE(GetClass(u"TZvDynSQLCompactDataSet")->CreateOwned);
+  while (owner.ComponentCount() > 0) delete owner.Components(0);
+
+  // Settings through the type information, and through a stream.
+  auto* compact = new TZvCompactDataSet(&owner);
+  compact->SetName(u"Firmy");
+  ZRLProperty::SetStrProp(compact, u"BusinessObjectCLSID", ZRLGuid::Pack(kTestFirmClass));
+  ZRLProperty::SetOrdProp(compact, u"MaxMonikers", 500);
+  EXPECT_EQ(compact->MaxMonikers(), 500);
+  auto* raw = new TZvRawDataSet(&owner);
+  raw->SetName(u"Radky");
+  raw->SetMaxCachedRows(5);
+  auto* rows = new TZvNotPositionedRowsObjectDataSet(&owner);
+  rows->SetName(u"Polozky");
+  ZRLProperty::SetBooleanProp(rows, u"HideDeletedDependentRows", true);
+  rows->SetRefreshBeforeDelete(false);
+  static bool formKnown = [] {
+    TZvClassBuilder<TOdsForm>(u"TOdsForm", nullptr).Owned();
+    return true;
+  }();
+  (void)formKnown;
+  TMemoryStream out;
+  TWriter writer(out);
+  writer.WriteRootComponent(&owner);
+  TMemoryStream in(out.Bytes());
+  TReader reader(in);
+  TOdsForm copy(nullptr);
+  reader.ReadRootComponent(&copy);
+  auto* compact2 = dynamic_cast<TZvCompactDataSet*>(copy.FindComponent(u"Firmy"));
+  auto* raw2 = dynamic_cast<TZvRawDataSet*>(copy.FindComponent(u"Radky"));
+  auto* rows2 = dynamic_cast<TZvNotPositionedRowsObjectDataSet*>(copy.FindComponent(u"Polozky"));
+  ASSERT_TRUE(compact2 && raw2 && rows2);
+  EXPECT_EQ(compact2->GetBusinessObjectCLSID(), kTestFirmClass);
+  EXPECT_EQ(compact2->MaxMonikers(), 500);
+  EXPECT_EQ(compact2->MinMonikers(), 100);
+  EXPECT_EQ(raw2->MaxCachedRows(), 5);
+  EXPECT_TRUE(rows2->HideDeletedDependentRows());
+  EXPECT_FALSE(rows2->RefreshBeforeDelete());
+  EXPECT_TRUE(rows2->AutomaticRecover());
+
+  // A working copy of a compact data set takes its key names.
+  TStringList names;
+  names.Add(u"Kod");
+  compact->SetKeyNames(names);
+  TZvCompactDataSet target(nullptr);
+  target.ZvAssignDataset(compact);
+  EXPECT_EQ(target.KeyNames()->CommaText(), u"Kod");
+  EXPECT_EQ(target.GetBusinessObjectCLSID(), kTestFirmClass);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "iDataRowsHeader.h"
 #include "uDataSetEventHandlers.h"
 #include "uError.h"
+#include "TypInfo.h"
 #include "uSimpleIOC.h"
 #include "iZRLGuids.h"
 #include "uDataCollectionNavigators.h"
@@ -191,7 +192,27 @@ void DisposeHandler(IRef<IZvDataSetNotifyEventHandler>& AHandler) {
 
 IZvSimpleIOC* ZvRowsDataSetClassRegistry() { return gRowsDataSetRegistry; }
 
+namespace {
+void RegisterObjectDataSetClasses() {
+  if (ZvClassInfo<TZvObjectDataSet>()) return;
+  using O = TZvObjectDataSet;
+  TZvClassBuilder<O>(u"TZvObjectDataSet", ZvClassInfo<TZvCustomObjectDataSet>())
+      .Owned()
+      .Prop(u"BusinessObjectCLSID", &O::GetPackedBusinessObjectCLSID, &O::SetBusinessObjectCLSID)
+      .ObjectProp<TStrings>(u"Mappings", &O::Mappings, &O::SetMappings);
+  using R = TZvNotPositionedRowsObjectDataSet;
+  TZvClassBuilder<R>(u"TZvNotPositionedRowsObjectDataSet", ZvClassInfo<O>())
+      .Owned()
+      .ObjectProp<TDataSource>(u"HeaderSource", &R::HeaderSource, &R::SetHeaderSource)
+      .Prop(u"HideDeletedDependentRows", &R::HideDeletedDependentRows, &R::SetHideDeletedDependentRows)
+      .Default(false);
+  RegisterClass(ZvClassInfo<O>());
+  RegisterClass(ZvClassInfo<R>());
+}
+}  // namespace
+
 void uObjectDataSetInitialization() {
+  RegisterObjectDataSetClasses();
   if (gRowsDataSetRegistry) return;
   auto* registry = new TZvSimpleIOC();
   registry->_AddRef();
