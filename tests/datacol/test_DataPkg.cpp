@@ -3,7 +3,10 @@
 // data items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BusinessObjectStubs.h"
+#include "RecordingWaitBoard.h"
 #include "StringList.h"
 #include "TestSupport.h"
 #include "iBusinessKeys.h"
@@ -266,6 +269,32 @@ TEST(MonikerPackage, IndexLoadsReportThroughTheWaitWindowAndTheProfilerHooks) {
                          }));
   EXPECT_EQ(hooks.back(), u"exit Index_DoEndBuild");
   EXPECT_EQ(hooks[hooks.size() - 2], u"enter Index_DoEndBuild");
+}
+
+// Through the thread's wait-window manager every wait a load starts is
+// stopped again, also when the load fails.
+TEST(MonikerPackage, IndexLoadsLeaveTheThreadsWaitWindowAsTheyFoundIt) {
+  TZvWaitWinManager& manager = ZvWaitWinManager();
+  IRef<TRecordingWaitBoard> board = MakeObj<TRecordingWaitBoard>();
+  manager.SetBoard(IRef<IZvWaitBoard>(board));
+  TZvMonikerPackage p;
+  p.Description = u"Firmy";
+  AddPkgKeys(p);
+  p.SetWaitWin(CFxWaitWinObjectFactory::New(&manager));
+  // Rows with the first key's value only.
+  for (int i = 0; i < 3; ++i) p.Add({IntToStr(i), u"n"}, 0);
+  p.RebuildIndexes();
+  p.GetIndex(1);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_EQ(board->Calls.front(), "show Načítání dat klíče - Primární klíč...");
+  EXPECT_NE(std::find(board->Calls.begin(), board->Calls.end(), "show Načítání dat klíče - Název..."),
+            board->Calls.end());
+  // The second key has no values: the load fails, the waits end.
+  EXPECT_EQ(PkgErrorCode([&] { p.GetIndex(2); }), ZvErrDataPackageKeyValue);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_EQ(p.GetIndex(1)->Count(), 3);
+  manager.StopAll();
+  manager.SetBoard(nullptr);
 }
 
 TEST(MonikerPackage, MonikersOpenOnDemandAndTheOldestUnusedAreReleased) {
