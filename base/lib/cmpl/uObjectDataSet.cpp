@@ -188,11 +188,6 @@ void DisposeHandler(IRef<IZvDataSetNotifyEventHandler>& AHandler) {
   AHandler = nullptr;
 }
 
-}  // namespace
-
-IZvSimpleIOC* ZvRowsDataSetClassRegistry() { return gRowsDataSetRegistry; }
-
-namespace {
 void RegisterObjectDataSetClasses() {
   if (ZvClassInfo<TZvObjectDataSet>()) return;
   using O = TZvObjectDataSet;
@@ -209,15 +204,19 @@ void RegisterObjectDataSetClasses() {
   RegisterClass(ZvClassInfo<O>());
   RegisterClass(ZvClassInfo<R>());
 }
+
 }  // namespace
+
+IZvSimpleIOC* ZvRowsDataSetClassRegistry() { return gRowsDataSetRegistry; }
 
 void uObjectDataSetInitialization() {
   RegisterObjectDataSetClasses();
   if (gRowsDataSetRegistry) return;
-  auto* registry = new TZvSimpleIOC();
-  registry->_AddRef();
+  IRef<IZvSimpleIOC> registry = ZvCreateSimpleIOC();
   registry->RegisterType(SZvRowsDataSetHeaderLinkKey, [] { return IRef<IInterface>(NewHeaderLink()); });
-  gRowsDataSetRegistry = registry;
+  // The unit holds its own reference until its end.
+  registry->_AddRef();
+  gRowsDataSetRegistry = registry.get();
 }
 
 void uObjectDataSetFinalization() {
