@@ -1,10 +1,13 @@
 // Moniker packages and the data sets beside them: adding 1,000,000 rows
 // (OID and two keys) to a package, rebuilding its indexes and loading a key
-// index on first use, seeking OIDs through the primary index, reading
-// 1,000,000 rows through the raw data set's ring, and sorting 100,000 rows
-// of the memory data set through the sort protocol and directly. Rates are
-// rows (or keys, or seeks) per second; "bytes/item" is the heap the package
-// holds per row, "heap growth" what a raw read of all rows leaves allocated.
+// index on first use, seeking OIDs through the primary index, walking the
+// 100,000 cookies of a package data set's collection with the entity values
+// read ahead page by page from the SQLite test backend, reading 1,000,000
+// rows through the raw data set's ring, and sorting 100,000 rows of the
+// memory data set through the sort protocol and directly. Rates are rows
+// (or keys, or seeks) per second; "bytes/item" is the heap the package
+// holds per row, "heap growth" what a raw read of all rows leaves
+// allocated, "batches" the backend requests of one walk.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -12,7 +15,15 @@
 #include <memory>
 #include <vector>
 
+#include "Backend.Connection.h"
+#include "BusinessObjectStubs.h"
+#include "TestBackend.h"
+#include "TestEntities.h"
+#include "Thread.Vars.h"
+#include "UnitInit.h"
 #include "iBusinessKeys.h"
+#include "iZRLGuids.h"
+#include "uPackageDataSet.h"
 #include "uDataPkg.h"
 #include "uKeyDescriptions.h"
 #include "uParams.h"
@@ -40,7 +51,9 @@ std::unique_ptr<TZvMonikerPackage> FilledPackage(int ARows) {
   p->KeysDefinition()->GetKeyDescriptions()->Add(BenchKey(u"Code"));
   std::vector<UnicodeString> row(3);
   for (int i = 0; i < ARows; ++i) {
-    row[0] = Format(u"%.10d", {i * 7919 % ARows});
+    // In 64 bits: i * 7919 leaves the int range past 271,000 rows, and a
+    // signed overflow lets the optimiser make this loop endless.
+    row[0] = Format(u"%.10d", {static_cast<int>(int64_t{i} * 7919 % ARows)});
     row[1] = u"Firma " + IntToStr(i % 977);
     row[2] = IntToStr(i);
     p->Add(row, 0);
@@ -95,6 +108,85 @@ void BM_PackageSeekOID(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PackageSeekOID);
+
+// An unbound moniker that keeps the entity values read ahead for it.
+class TBenchMoniker : public TZvBusinessMonikerStub {
+ public:
+  TBenchMoniker(TGUID ACLSID, UnicodeString AOID) : CLSID(ACLSID), OID(std::move(AOID)) {}
+  bool GetBinded() override { return false; }
+  UnicodeString GetOID() override { return OID; }
+  TGUID GetCLSID() override { return CLSID; }
+  IRef<IEntityValues> GetEntityValues() override { return Values; }
+  void SetEntityValues(const IRef<IEntityValues>& AValues) override { Values = AValues; }
+  TGUID CLSID;
+  UnicodeString OID;
+  IRef<IEntityValues> Values;
+};
+
+void BM_PackageDataSetWalk(benchmark::State& state) {
+  // The backend's command classes are registered by the units' start.
+  static bool started = [] {
+    InitializeUnits();
+    return true;
+  }();
+  (void)started;
+  // A thread keeps the backend service of an earlier run otherwise.
+  ZvBackendRunClearThreadVars();
+  constexpr int kRows = 100000;
+  TTestAppContext app;
+  IRef<TTestBackend> backend = MakeObj<TTestBackend>();
+  IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();
+  IRef<TTestObjectFactory> objects = MakeObj<TTestObjectFactory>();
+  objects->Backend = backend;
+  app.Register(IZvServicePoolACe::IID, pool);
+  app.Register(IZvObjectFactoryACe::IID, objects);
+  const TGUID firm = ZRLGuid::CreateNew(), persist = ZRLGuid::CreateNew();
+  auto connection = MakeObj<TConnectionItem>(app.Context());
+  connection->SessionItem = TSessionConnectionItem::Create(ZRLGuid::CreateNew(), false, u"", u"client", false);
+  TTestSQLSession& sql = *backend->Session(connection->SessionItem.SessionID)->SQL;
+  sql.Exec(
+      u"create table FIRMS(ID VARCHAR(10) primary key, NAME VARCHAR(20));"
+      u"insert into FIRMS with recursive c(x) as (select 1 union all select x + 1 from c where x < 100000) "
+      u"select printf('%010d', x), 'Firma ' || (x % 977) from c;");
+  sql.DefineClass(persist).CmdSelect = u"select *{FieldNames} from FIRMS where ID = :ID";
+  IRef<TTestEntitySpace> space = MakeObj<TTestEntitySpace>();
+  space->AddClass(firm, persist);
+  space->AppContext = app.Context();
+  space->Connection = connection;
+  TZvMonikerPackage package;
+  package.BusinessObjectCLSID = firm;
+  package.ObjectSpace = IRef<IZvObjectSpace>(space);
+  std::vector<IRef<TBenchMoniker>> monikers;
+  for (int i = 0; i < kRows; ++i) {
+    // From 1: "0000000000" is the null identifier.
+    monikers.push_back(MakeObj<TBenchMoniker>(firm, Format(u"%.10d", {i + 1})));
+    package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
+  }
+  package.MaxMonikers = kRows + 1;  // every moniker stays open for the walk
+  TZvPackageDataSet ds(nullptr);
+  auto* name = new TWideStringField(&ds);
+  name->SetFieldName(u"NAME");
+  name->SetSize(20);
+  name->SetDataSet(&ds);
+  ds.SetPackage(&package);
+  ds.SetOnGetObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(space); });
+  auto* collection = dynamic_cast<TZvCustPackageDataCollection*>(ds.Collection().get());
+  package.FillCollection(collection);
+  size_t batches = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const IRef<TBenchMoniker>& m : monikers) m->Values = nullptr;
+    const size_t before = backend->Commands().size();
+    state.ResumeTiming();
+    // As a navigator moving forward row by row asks.
+    for (int i = 0; i < kRows; ++i) collection->Prefetch(i, PrefetchNext);
+    batches = backend->Commands().size() - before;
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["batches"] = static_cast<double>(batches);
+  ZvBackendRunClearThreadVars();
+}
+BENCHMARK(BM_PackageDataSetWalk)->Unit(benchmark::kMillisecond);
 
 void BM_RawDataSetRead(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));

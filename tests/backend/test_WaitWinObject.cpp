@@ -1,22 +1,11 @@
 // The wait-window object: silent without a manager, a plain relay to one.
 #include <gtest/gtest.h>
 
+#include "RecordingWaitBoard.h"
 #include "TestSupport.h"
 #include "iWaitWinObjectFactory.h"
 
 namespace {
-
-// The manager's board records what the manager did.
-class TRecordingBoard : public TInterfacedObject, public virtual IZvWaitBoard {
- public:
-  void ShowBoard(const TZvWaitItem& AItem) override { Calls.push_back("show " + S8(AItem.Text)); }
-  void UpdateBoard(const TZvWaitItem& AItem) override {
-    Calls.push_back("update " + S8(AItem.Text) + " " + std::to_string(AItem.Position));
-  }
-  void HideBoard() override { Calls.push_back("hide"); }
-  void RestoreDefaultCursor() override { Calls.push_back("cursor"); }
-  std::vector<std::string> Calls;
-};
 
 TEST(WaitWinObject, WithoutManagerEveryCallIsSilent) {
   IRef<IZvWaitWinObject> w = CFxWaitWinObjectFactory::New(nullptr);
@@ -33,7 +22,7 @@ TEST(WaitWinObject, WithoutManagerEveryCallIsSilent) {
 
 TEST(WaitWinObject, RelaysToItsManager) {
   TZvWaitWinManager manager;
-  auto board = MakeObj<TRecordingBoard>();
+  auto board = MakeObj<TRecordingWaitBoard>();
   manager.SetBoard(IRef<IZvWaitBoard>(board));
   IRef<IZvWaitWinObject> a = CFxWaitWinObjectFactory::New(&manager);
   IRef<IZvWaitWinObject> b = CFxWaitWinObjectFactory::New(&manager);

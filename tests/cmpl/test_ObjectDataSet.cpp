@@ -18,6 +18,15 @@
 #include "uCustomObjectDataSet.h"
 #include "uDatasetKeysSorter.h"
 #include "uObjectDataSet.h"
+#include "Filer.h"
+#include "TypInfo.h"
+#include "iZRLProperties.h"
+#include "Backend.Connection.h"
+#include "TestBackend.h"
+#include "TestEntities.h"
+#include "uRowBuffer.h"
+#include "uBusinessObjectLoadCache.h"
+#include "iDataRowsHeader.h"
 #include "uPackageDataSet.h"
 #include "DynamicSQLStubs.h"
 #include "uDynamicSQLDataSetCompact.h"
@@ -994,16 +1003,20 @@ class ObjectDataSetFilled : public ObjectDataSet {
     ds = std::make_unique<TZvObjectDataSet>(nullptr);
     ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(fspace); });
     ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
-    for (const char16_t* n : {u"Name", u"Code"}) {
-      auto* f = new TWideStringField(ds.get());
-      f->SetFieldName(n);
-      f->SetSize(20);
-      f->SetDataSet(ds.get());
-    }
+    AddNameAndCode(ds.get());
   }
   void TearDown() override {
     ds.reset();
     ObjectDataSet::TearDown();
+  }
+  // Text fields Name and Code.
+  static void AddNameAndCode(TDataSet* ADataSet) {
+    for (const char16_t* n : {u"Name", u"Code"}) {
+      auto* f = new TWideStringField(ADataSet);
+      f->SetFieldName(n);
+      f->SetSize(20);
+      f->SetDataSet(ADataSet);
+    }
   }
   std::vector<UnicodeString> Names() {
     std::vector<UnicodeString> r;
@@ -1244,6 +1257,202 @@ TEST_F(PackageDataSet, SortingByAKeyThePackageLacksAddsItAndSortsByIt) {
   EXPECT_FALSE(ds->CanSortField(u"Code"));
 }
 
+// A moniker that can take a load cache from outside.
+class TOdsCacheMoniker : public TOdsMoniker, public virtual IZvExternalLoadCache {
+ public:
+  using TOdsMoniker::TOdsMoniker;
+  IRef<IZvBusinessObjectLoadCache> GetExternalLoadCache() override { return Cache; }
+  void SetExternalLoadCache(const IRef<IZvBusinessObjectLoadCache>& AValue) override {
+    Cache = AValue;
+    ++Sets;
+  }
+  IRef<IZvBusinessObjectLoadCache> Cache;
+  int Sets = 0;
+};
+
+TEST_F(PackageDataSet, RowMonikersShareTheDataSetsLoadCacheWhileItIsLent) {
+  TZvMonikerPackage own;
+  own.BusinessObjectCLSID = kTestFirmClass;
+  own.ObjectSpace = IRef<IZvObjectSpace>(space);
+  own.KeysDefinition()->GetKeyDescriptions()->Add(OdsKey(u"TitleKey", u"Name"));
+  std::vector<IRef<TOdsCacheMoniker>> monikers;
+  for (const auto& [oid, firm] : firms) {
+    monikers.push_back(MakeObj<TOdsCacheMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(firm)));
+    own.Add(IRef<IZvBusinessMoniker>(monikers.back()));
+  }
+  // One moniker has a cache of its own already.
+  IRef<IZvBusinessObjectLoadCache> mine = TZvBusinessObjectLoadCache::New();
+  monikers[2]->Cache = mine;
+  auto ds = MakePkg();
+  ds->SetPackage(&own);
+  ds->SetLoadCache(true);
+  ds->Open();
+  Rows(*ds);
+  Rows(*ds);
+  ASSERT_NE(ds->GetExternalLoadCache(), nullptr);
+  EXPECT_EQ(monikers[0]->Cache, ds->GetExternalLoadCache());
+  EXPECT_EQ(monikers[1]->Cache, ds->GetExternalLoadCache());
+  EXPECT_EQ(monikers[0]->Sets, 1);
+  EXPECT_EQ(monikers[2]->Cache, mine);
+  EXPECT_EQ(monikers[2]->Sets, 0);
+  // Not lent while LoadCache is off.
+  for (const IRef<TOdsCacheMoniker>& m : monikers) m->Cache = nullptr;
+  auto off = MakePkg();
+  off->SetPackage(&own);
+  off->Open();
+  Rows(*off);
+  for (const IRef<TOdsCacheMoniker>& m : monikers) EXPECT_EQ(m->Cache, nullptr);
+}
+
+// Adds names to the proposed keys.
+class TOdsCustomKeys : public TInterfacedObject, public virtual IZvMonikerPackageCustomKeys {
+ public:
+  void Add(TStrings* AKeyNames) override {
+    Seen = AKeyNames->CommaText();
+    for (const UnicodeString& n : Extra) AKeyNames->Add(n);
+  }
+  std::vector<UnicodeString> Extra;
+  UnicodeString Seen;
+};
+
+TEST_F(PackageDataSet, DefaultKeysAreTheGivenTheDefaultAndInternalAndTheCustomOnesTheClassKnows) {
+  IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+  keys->RegisterKey(OdsKey(u"Kod", u"Code", ZvKeyFlags({kfDefault})));
+  keys->RegisterKey(OdsKey(u"Int", u"Name", ZvKeyFlags({kfInternal})));
+  keys->RegisterKey(OdsKey(u"Jmeno", u"Name"));
+  keys->RegisterKey(OdsKey(u"Datum", u"Datum"));
+  space->GetDummyObject(kTestFirmClass);
+  space->Proto->Keys = IRef<IZvKeysStructure>(keys);
+  auto names = [](TZvMonikerPackage& P) {
+    std::vector<UnicodeString> r;
+    TZvKeyDescriptions* d = P.KeysDefinition()->GetKeyDescriptions();
+    for (int i = 0; i < d->Count(); ++i) r.push_back(d->GetItem(i).fName);
+    return r;
+  };
+  struct Case {
+    std::vector<UnicodeString> Given, Custom;
+    UnicodeString DefaultKey;
+    std::vector<UnicodeString> Keys;
+    UnicodeString Seen, DefaultAfter;
+  } cases[] = {
+      // Unknown names go; an unknown default key becomes the first key
+      // that is not internal.
+      {{u"Jmeno", u"Nic"}, {u"Datum", u"Zadny"}, u"Bogus", {u"Jmeno", u"Kod", u"Int", u"Datum"},
+       u"Jmeno,Nic,Kod,Int", u"Jmeno"},
+      // A known default key is appended and stays.
+      {{}, {}, u"Datum", {u"Kod", u"Int", u"Datum"}, u"Kod,Int", u"Datum"},
+      // A given default key is not proposed again.
+      {{u"Datum", u"Kod"}, {}, u"Kod", {u"Datum", u"Kod", u"Int"}, u"Datum,Kod,Int", u"Kod"},
+  };
+  for (const Case& c : cases) {
+    TZvMonikerPackage p;
+    p.ObjectSpace = IRef<IZvObjectSpace>(space);
+    TStringList given;
+    for (const UnicodeString& n : c.Given) given.Add(n);
+    IRef<TOdsCustomKeys> custom = MakeObj<TOdsCustomKeys>();
+    custom->Extra = c.Custom;
+    UnicodeString defaultKey = c.DefaultKey;
+    p.SetDefaultKeysDefinition(kTestFirmClass, &given, defaultKey, IRef<IZvMonikerPackageCustomKeys>(custom));
+    EXPECT_EQ(custom->Seen, c.Seen) << U8(c.DefaultKey);
+    EXPECT_EQ(names(p), c.Keys) << U8(c.DefaultKey);
+    EXPECT_EQ(defaultKey, c.DefaultAfter);
+  }
+  // Every key internal: the default key stays as it was.
+  IRef<TZvStructure> internal = MakeObj<TZvStructure>();
+  internal->RegisterKey(OdsKey(u"Int", u"Name", ZvKeyFlags({kfInternal})));
+  space->Proto->Keys = IRef<IZvKeysStructure>(internal);
+  TZvMonikerPackage p;
+  p.ObjectSpace = IRef<IZvObjectSpace>(space);
+  UnicodeString defaultKey = u"Nic";
+  p.SetDefaultKeysDefinition(kTestFirmClass, nullptr, defaultKey,
+                             IRef<IZvMonikerPackageCustomKeys>(MakeObj<TOdsCustomKeys>()));
+  EXPECT_EQ(names(p), (std::vector<UnicodeString>{u"Int"}));
+  EXPECT_EQ(defaultKey, u"Nic");
+  EXPECT_NE(RaisedMessage([&] { p.SetDefaultKeysDefinition(kTestFirmClass, nullptr, defaultKey, nullptr); })
+                .find(u"Assertion failure"),
+            UnicodeString::npos);
+}
+
+// A moniker not bound to an object, which takes the entity values of a
+// prefetch.
+class TOdsPrefetchMoniker : public TZvBusinessMonikerStub {
+ public:
+  TOdsPrefetchMoniker(TGUID ACLSID, UnicodeString AOID) : CLSID(ACLSID), OID(std::move(AOID)) {}
+  bool GetBinded() override { return false; }
+  UnicodeString GetOID() override { return OID; }
+  TGUID GetCLSID() override { return CLSID; }
+  IRef<IEntityValues> GetEntityValues() override { return Values; }
+  void SetEntityValues(const IRef<IEntityValues>& AValues) override {
+    Values = AValues;
+    ++Sets;
+  }
+  TGUID CLSID;
+  UnicodeString OID;
+  IRef<IEntityValues> Values;
+  int Sets = 0;
+};
+
+// The rows of a package read ahead from a SQLite table of the test backend.
+TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
+  TTestAppContext app;
+  IRef<TTestBackend> backend = MakeObj<TTestBackend>();
+  IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();
+  IRef<TTestObjectFactory> objects = MakeObj<TTestObjectFactory>();
+  objects->Backend = backend;
+  app.Register(IZvServicePoolACe::IID, pool);
+  app.Register(IZvObjectFactoryACe::IID, objects);
+  const TGUID firm = ZRLGuid::CreateNew(), persist = ZRLGuid::CreateNew();
+  auto connection = MakeObj<TConnectionItem>(app.Context());
+  connection->SessionItem = TSessionConnectionItem::Create(ZRLGuid::CreateNew(), false, u"", u"client", false);
+  TTestSQLSession& sql = *backend->Session(connection->SessionItem.SessionID)->SQL;
+  sql.Exec(
+      u"create table FIRMS(ID VARCHAR(10), NAME VARCHAR(20));"
+      u"insert into FIRMS values('0000000001', 'Alfa');"
+      u"insert into FIRMS values('0000000002', 'Beta');"
+      u"insert into FIRMS values('0000000003', 'Gama');");
+  sql.DefineClass(persist).CmdSelect = u"select *{FieldNames} from FIRMS where ID = :ID";
+  IRef<TTestEntitySpace> space = MakeObj<TTestEntitySpace>();
+  space->AddClass(firm, persist);
+  space->AppContext = app.Context();
+  space->Connection = connection;
+
+  TZvMonikerPackage package;
+  package.BusinessObjectCLSID = firm;
+  package.ObjectSpace = IRef<IZvObjectSpace>(space);
+  std::vector<IRef<TOdsPrefetchMoniker>> monikers;
+  for (const char16_t* oid : {u"0000000001", u"0000000002", u"0000000003"}) {
+    monikers.push_back(MakeObj<TOdsPrefetchMoniker>(firm, oid));
+    package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
+  }
+  TZvPackageDataSet ds(nullptr);
+  auto* name = new TWideStringField(&ds);
+  name->SetFieldName(u"NAME");
+  name->SetSize(20);
+  name->SetDataSet(&ds);
+  ds.SetPackage(&package);
+  ds.SetOnGetObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(space); });
+  auto* collection = dynamic_cast<TZvCustPackageDataCollection*>(ds.Collection().get());
+  ASSERT_NE(collection, nullptr);
+  package.FillCollection(collection);
+  ASSERT_EQ(collection->GetCount(), 3);
+
+  const size_t before = backend->Commands().size();
+  collection->Prefetch(0, PrefetchNext);
+  const std::vector<UnicodeString> sent = backend->Commands();
+  ASSERT_EQ(sent.size(), before + 1);
+  EXPECT_EQ(sent.back(), u"TBatchCmd");
+  const char16_t* names[] = {u"Alfa", u"Beta", u"Gama"};
+  for (size_t i = 0; i < monikers.size(); ++i) {
+    ASSERT_NE(monikers[i]->Values, nullptr) << i;
+    EXPECT_EQ(monikers[i]->Sets, 1);
+    TZvRowBuffer* row = monikers[i]->Values->GetBuffer()->Get();
+    EXPECT_EQ(row->GetStrData(row->Structure().FindField(u"NAME")), names[i]);
+  }
+  // Read ahead once: the next pass sends nothing.
+  collection->Prefetch(0, PrefetchNext);
+  EXPECT_EQ(backend->Commands().size(), before + 1);
+}
+
 TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {
   TZvCompactDataSet ds(nullptr);
   ds.SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
@@ -1433,6 +1642,397 @@ TEST_F(DynSQLCompactDataSet, AMappingLineTiesAGridFieldToALinkElseTheLegacyRuleM
   IRef<TZvDynSQLCompactDataSet::TZvSorter> sorter = MakeObj<TZvDynSQLCompactDataSet::TZvSorter>(ds.get());
   EXPECT_FALSE(sorter->MatchesOrderLink(u"Name", u"Name"));  // the line decides, not the rule
   EXPECT_TRUE(sorter->MatchesOrderLink(u"Code", u"Code"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The rows data set
+
+namespace {
+
+// The rows of a header object: new rows are test firms bound to monikers.
+class TOdsRowsColl : public TOdsRows {
+ public:
+  IRef<IZvBusinessObject> AddNewObject() override {
+    IRef<TOdsFirm> f = MakeObj<TOdsFirm>();
+    f->New();
+    Rows.push_back(MakeObj<TOdsMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(f)));
+    return IRef<IZvBusinessObject>(f);
+  }
+  int32_t IndexOfObject(const IRef<IZvBusinessObject>& AObject) override {
+    for (size_t i = 0; i < Rows.size(); ++i)
+      if (Rows[i]->Object.get() == AObject.get()) return static_cast<int32_t>(i);
+    return -1;
+  }
+  void Remove(int32_t AIndex) override { Rows.erase(Rows.begin() + AIndex); }
+  UnicodeString GetOID(int32_t AIndex) override { return Rows.at(AIndex)->GetOID(); }
+  void Add(const IRef<TOdsFirm>& AFirm) {
+    Rows.push_back(MakeObj<TOdsMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(AFirm)));
+  }
+};
+
+// A firm heading rows.
+class TOdsHeaderFirm : public TOdsFirm, public virtual IZvDataRowsHeader {
+ public:
+  IRef<IZvBusinessMonikerCollection> GetRows() override { return IRef<IZvBusinessMonikerCollection>(Rows); }
+  IRef<TOdsRowsColl> Rows = MakeObj<TOdsRowsColl>();
+};
+
+// The OID of row n of a header: "H1R0000002".
+UnicodeString OdsRowOID(const UnicodeString& AHeader, int ARow) { return AHeader + Format(u"R%.7d", {ARow}); }
+
+IRef<TOdsHeaderFirm> OdsHeader(const UnicodeString& AOID, std::initializer_list<const char16_t*> ARows) {
+  IRef<TOdsHeaderFirm> h = MakeObj<TOdsHeaderFirm>();
+  h->LoadedOID = AOID;
+  h->SetName(u"Hlavička " + AOID);
+  h->SetStateForTest(0);
+  int n = 0;
+  for (const char16_t* r : ARows) h->Rows->Add(OdsFirm(OdsRowOID(AOID, ++n), r));
+  return h;
+}
+
+class RowsDataSet : public ObjectDataSetFilled {
+ protected:
+  void SetUp() override {
+    ObjectDataSetFilled::SetUp();
+    first = OdsHeader(u"H1", {u"Alfa", u"Beta"});
+    second = OdsHeader(u"H2", {u"Gama"});
+    header = std::make_unique<TOdsDataSet>(space, std::vector<IRef<TOdsFirm>>{first, second});
+    header->SetForcedFieldUpdates(true);
+    AddNameAndCode(header.get());
+    header->OnAfterUpdateFields = [this](TObject*) { ++headerUpdates; };
+    source = std::make_unique<TDataSource>(nullptr);
+    source->SetDataSet(header.get());
+    rows = std::make_unique<TZvNotPositionedRowsObjectDataSet>(nullptr);
+    rows->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(fspace); });
+    rows->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+    AddNameAndCode(rows.get());
+  }
+  void TearDown() override {
+    rows.reset();
+    source.reset();
+    header.reset();
+    ObjectDataSetFilled::TearDown();
+  }
+  // Header open on its first firm, the rows bound and open.
+  void OpenBoth() {
+    header->Open();
+    rows->SetHeaderSource(source.get());
+    rows->Open();
+  }
+  std::vector<UnicodeString> RowNames() {
+    std::vector<UnicodeString> r;
+    for (rows->First(); !rows->Eof(); rows->Next()) r.push_back(rows->FieldByName(u"Name")->AsString());
+    return r;
+  }
+  TOdsFirm* RowFirm(TOdsHeaderFirm* AHeader, int AIndex) {
+    return dynamic_cast<TOdsFirm*>(AHeader->Rows->Rows.at(AIndex)->Object.get());
+  }
+
+  IRef<TOdsHeaderFirm> first, second;
+  std::unique_ptr<TOdsDataSet> header;
+  std::unique_ptr<TDataSource> source;
+  std::unique_ptr<TZvNotPositionedRowsObjectDataSet> rows;
+  int headerUpdates = 0;
+};
+
+TEST_F(RowsDataSet, RowsFollowTheHeadersCurrentObjectAndItsRowsCollection) {
+  std::vector<UnicodeString> events;
+  rows->HeaderDatasetAfterSet = [&](TDataSet* D) { events.push_back(u"after " + D->Name()); };
+  rows->HeaderDatasetBeforeSet = [&](TDataSet* D) { events.push_back(u"before " + D->Name()); };
+  header->SetName(u"Hlavicka");
+  // Without a header the rows cannot be had.
+  ZvTestExpectError([&] { rows->Open(); }, ZvErrNotAssignedHeaderDataSet, u"NotAssignedHeaderDataSet");
+  EXPECT_EQ(rows->State(), dsInactive);
+  // Bound when the link turns active.
+  rows->SetHeaderSource(source.get());
+  EXPECT_EQ(rows->HeaderDataSet(), nullptr);
+  header->Open();
+  EXPECT_EQ(rows->HeaderDataSet(), header.get());
+  EXPECT_EQ(events, (std::vector<UnicodeString>{u"after Hlavicka"}));
+  // Rows deleted, marked or refused do not show.
+  RowFirm(first.get(), 1)->SetStateForTest(1u << osMarkForDelete);
+  first->Rows->Add(OdsFirm(OdsRowOID(u"H1", 3), u"Smazaná"));
+  RowFirm(first.get(), 2)->SetStateForTest(1u << osDeleted);
+  first->Rows->Add(OdsFirm(OdsRowOID(u"H1", 4), u"Vyřazená"));
+  first->Rows->Add(OdsFirm(OdsRowOID(u"H1", 5), u"Delta"));
+  rows->OnFilterRowEvent = [](const IRef<IZvBusinessMoniker>& R, bool& A) {
+    A = R->GetBusinessObject()->GetDisplayName() != u"Vyřazená";
+  };
+  rows->Open();
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Alfa", u"Delta"}));
+  // The rows' own monikers, not new ones.
+  EXPECT_EQ(rows->GetCollection()->GetMonikerItem(0)->GetMoniker().get(),
+            static_cast<IZvBusinessMoniker*>(first->Rows->Rows[0].get()));
+  EXPECT_EQ(factory->Made, 0);
+  // Another header record: the rows are read again.
+  header->Next();
+  header->RefreshLinkedDataSets();
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Gama"}));
+  // The event's collection goes first.
+  IRef<TOdsRowsColl> other = MakeObj<TOdsRowsColl>();
+  other->Add(OdsFirm(u"XXXX000001", u"Jiná"));
+  rows->OnGetRowsCollection = [&](const IRef<IZvBusinessObject>&) { return IRef<IZvBusinessMonikerCollection>(other); };
+  rows->Close();
+  rows->Open();
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Jiná"}));
+  // A header without a current object opens the rows empty.
+  rows->OnGetRowsCollection = nullptr;
+  rows->Close();
+  header->Close();
+  header->Firms.clear();
+  header->Open();
+  rows->Open();
+  EXPECT_EQ(rows->RecordCount(), 0);
+  EXPECT_TRUE(rows->Eof());
+  // A new header source lets the old header go.
+  TOdsDataSet plain(space);
+  plain.SetName(u"Jina");
+  TDataSource plainSource(nullptr);
+  plainSource.SetDataSet(&plain);
+  rows->Close();
+  plain.Open();
+  rows->SetHeaderSource(&plainSource);
+  EXPECT_EQ(rows->HeaderDataSet(), &plain);
+  EXPECT_EQ(events, (std::vector<UnicodeString>{u"after Hlavicka", u"before Hlavicka", u"after Jina"}));
+  rows->SetHeaderSource(nullptr);
+}
+
+TEST_F(RowsDataSet, EditingARowPutsTheHeaderIntoEditAndTheHeadersPostPostsTheRow) {
+  OpenBoth();
+  ASSERT_EQ(header->State(), dsBrowse);
+  rows->Edit();
+  rows->FieldByName(u"Name")->SetAsString(u"Alfa 2");
+  EXPECT_EQ(rows->State(), dsEdit);
+  EXPECT_EQ(header->State(), dsEdit);
+  EXPECT_TRUE(header->Modified());
+  // The row's soft validation fails: posted by the header, nothing is asked.
+  TOdsFirm* row = RowFirm(first.get(), 0);
+  row->ErrorMsg = u"Kontrola kódu";
+  row->ErrorField = u"Code";
+  row->SoftOnly = true;
+  header->Post();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(rows->State(), dsBrowse);
+  EXPECT_EQ(row->Name(), u"Alfa 2");
+  EXPECT_EQ(row->Saves, 1);
+  EXPECT_FALSE(rows->HasOption(doNoSoftValidate));
+  EXPECT_GE(headerUpdates, 1);
+  // Posted by itself the row asks, with the rows' question.
+  rows->Edit();
+  rows->FieldByName(u"Name")->SetAsString(u"Alfa 3");
+  ZvHeadlessDialogs().PushAnswer(mrYes);
+  rows->Post();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Kontrola kódu\r\nPokračovat?");
+  // The header's cancel cancels the row.
+  header->Edit();
+  rows->Edit();
+  rows->FieldByName(u"Name")->SetAsString(u"Zapomenutá");
+  header->Cancel();
+  EXPECT_EQ(rows->State(), dsBrowse);
+  EXPECT_EQ(row->Name(), u"Alfa 3");
+}
+
+TEST_F(RowsDataSet, ANewRowIsMadeByTheRowsAndCancellingItRemovesAndMarksIt) {
+  OpenBoth();
+  rows->Append();
+  EXPECT_EQ(header->State(), dsEdit);
+  ASSERT_EQ(first->Rows->Rows.size(), 3u);
+  TOdsFirm* made = RowFirm(first.get(), 2);
+  EXPECT_EQ(made->News, 1);
+  EXPECT_EQ(made->Prefills, 1);
+  EXPECT_EQ(rows->FieldByName(u"Name")->AsString(), u"Nový");
+  IRef<TOdsFirm> keep(made);
+  const int updates = headerUpdates;
+  rows->Cancel();
+  EXPECT_EQ(first->Rows->Rows.size(), 2u);
+  EXPECT_TRUE(keep->GetState() & (1u << osMarkForDelete));
+  EXPECT_GT(headerUpdates, updates);
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Alfa", u"Beta"}));
+  // Posted, the new row stays in the rows.
+  rows->Append();
+  rows->FieldByName(u"Name")->SetAsString(u"Nová");
+  rows->Post();
+  EXPECT_EQ(first->Rows->Rows.size(), 3u);
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Alfa", u"Beta", u"Nová"}));
+}
+
+TEST_F(RowsDataSet, DeletingARowOnlyMarksItsObjectAndMayHideMarkedRows) {
+  OpenBoth();
+  rows->SetRefreshBeforeDelete(false);
+  const int updates = headerUpdates;
+  rows->Delete();
+  TOdsFirm* alfa = RowFirm(first.get(), 0);
+  EXPECT_EQ(first->Rows->Rows.size(), 2u);
+  EXPECT_TRUE(alfa->GetState() & (1u << osMarkForDelete));
+  EXPECT_EQ(alfa->Deletes, 0);
+  EXPECT_GT(headerUpdates, updates);
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Beta"}));
+  // Hiding: rows the header marked meanwhile go with the deleted one.
+  rows->Close();
+  alfa->SetStateForTest(0);
+  first->Rows->Add(OdsFirm(OdsRowOID(u"H1", 3), u"Gama"));
+  rows->Open();
+  rows->SetHideDeletedDependentRows(true);
+  RowFirm(first.get(), 2)->MarkForDelete();
+  rows->Delete();
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Beta"}));
+  EXPECT_EQ(rows->RecordCount(), 1);
+}
+
+TEST_F(RowsDataSet, AHeaderRefreshCancelsTheRowEditAndKeepsTheRowByOID) {
+  std::vector<int> codes;
+  rows->OnLinkedDatasetNotificationEvent = [&](TZvDataDataSet*, int C) { codes.push_back(C); };
+  OpenBoth();
+  rows->Next();
+  rows->Edit();
+  rows->FieldByName(u"Name")->SetAsString(u"Beta 2");
+  first->Rows->Rows.insert(first->Rows->Rows.begin(),
+                           MakeObj<TOdsMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(OdsFirm(OdsRowOID(u"H1", 0), u"Nula"))));
+  header->RefreshLinkedDataSets();
+  EXPECT_EQ(codes, (std::vector<int>{1}));
+  EXPECT_EQ(rows->State(), dsBrowse);
+  EXPECT_EQ(RowFirm(first.get(), 2)->Name(), u"Beta");
+  EXPECT_EQ(rows->CurrentObjectOID(), OdsRowOID(u"H1", 2));
+  EXPECT_EQ(rows->FieldByName(u"Name")->AsString(), u"Beta");
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Nula", u"Alfa", u"Beta"}));
+  // Changed header fields re-read the row's.
+  RowFirm(first.get(), 0)->SetName(u"Nula 2");
+  rows->First();
+  header->Edit();
+  header->FieldByName(u"Code")->SetAsString(u"K");
+  EXPECT_EQ(codes.back(), 2);
+  EXPECT_EQ(rows->FieldByName(u"Name")->AsString(), u"Nula 2");
+  header->Cancel();
+}
+
+TEST_F(RowsDataSet, TheHeaderLinkComesFromTheClassRegistryAndAFreedHeaderUnbinds) {
+  ASSERT_NE(ZvRowsDataSetClassRegistry(), nullptr);
+  IRef<IZvHeaderDataLink> link = ZvRowsDataSetClassRegistry()->NewAs<IZvHeaderDataLink>(SZvRowsDataSetHeaderLinkKey);
+  ASSERT_NE(link, nullptr);
+  EXPECT_FALSE(link->Active());
+  EXPECT_EQ(rows->GetSaveAnywayQuestion(), u"Pokračovat?");
+  OpenBoth();
+  // Sorted by a key: the rows' own sorter tells OnAfterSort.
+  int sorted = 0;
+  rows->SetOnAfterSort([&](TObject* S) {
+    EXPECT_EQ(S, static_cast<TObject*>(rows.get()));
+    ++sorted;
+  });
+  IRef<TZvStructure> keys = MakeObj<TZvStructure>();
+  keys->RegisterKey(OdsKey(u"Jmeno", u"Name"));
+  fspace->GetDummyObject(kTestFirmClass);
+  fspace->Proto->Keys = IRef<IZvKeysStructure>(keys);
+  OdsKeys() = CfxKeysDefinitionFactory::New();
+  OdsKeys()->GetKeyDescriptions()->Add(*keys->GetKeyDesc(0));
+  rows->SetKeysDefinition(OdsKeys());
+  rows->Close();
+  rows->Open();
+  EXPECT_TRUE(rows->SortByField(u"Jmeno", dssDescending));
+  EXPECT_EQ(RowNames(), (std::vector<UnicodeString>{u"Beta", u"Alfa"}));
+  EXPECT_EQ(sorted, 1);
+  OdsKeys() = nullptr;
+  // The header goes first: the rows forget it and live on.
+  header.reset();
+  EXPECT_EQ(source->DataSet(), nullptr);
+  EXPECT_EQ(rows->HeaderDataSet(), nullptr);
+  EXPECT_EQ(rows->State(), dsBrowse);
+  rows->Close();
+  ZvTestExpectError([&] { rows->Open(); }, ZvErrNotAssignedHeaderDataSet, u"NotAssignedHeaderDataSet");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Class registration
+
+namespace {
+
+// A form holding data sets: its children are what it owns.
+class TOdsForm : public TComponent {
+ public:
+  explicit TOdsForm(TComponent* AOwner) : TComponent(AOwner) {}
+  void GetChildren(const TGetChildProc& Proc, TComponent*) override {
+    for (int i = 0; i < ComponentCount(); ++i) Proc(Components(i));
+  }
+};
+
+TEST(DataSetClasses, AreKnownByNameMadeWithTheirOwnerAndStreamTheirSettings) {
+  TOdsForm owner(nullptr);
+  struct Case {
+    const char16_t* Name;
+    const char16_t* Parent;
+  } cases[] = {
+      {u"TZvObjectDataSet", u"TZvCustomObjectDataSet"},
+      {u"TZvNotPositionedRowsObjectDataSet", u"TZvObjectDataSet"},
+      {u"TZvPackageDataSet", u"TZvCustomObjectDataSet"},
+      {u"TZvCompactDataSet", u"TZvPackageDataSet"},
+      {u"TZvRawDataSet", u"TDataSet"},
+      {u"TZALMemoryDataset", u"TDataSet"},
+      {u"TZvMemoryDataset", u"TZALMemoryDataset"},
+  };
+  for (const Case& c : cases) {
+    TZvClassRef info = FindClass(c.Name);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->Parent, nullptr);
+    EXPECT_EQ(info->Parent->ClassName, c.Parent) << U8(c.Name);
+    ASSERT_TRUE(info->CreateOwned) << U8(c.Name);
+    TObject* made = info->CreateOwned(&owner);
+    EXPECT_EQ(ZvClassInfoOf(made), info);
+    EXPECT_EQ(dynamic_cast<TComponent*>(made)->Owner(), &owner);
+  }
+  // Made by its statement's factory: known, not made by streams.
+  ASSERT_NE(GetClass(u"TZvDynSQLCompactDataSet"), nullptr);
+  EXPECT_FALSE(GetClass(u"TZvDynSQLCompactDataSet")->CreateOwned);
+  while (owner.ComponentCount() > 0) delete owner.Components(0);
+
+  // Settings through the type information, and through a stream.
+  auto* compact = new TZvCompactDataSet(&owner);
+  compact->SetName(u"Firmy");
+  ZRLProperty::SetStrProp(compact, u"BusinessObjectCLSID", ZRLGuid::Pack(kTestFirmClass));
+  ZRLProperty::SetOrdProp(compact, u"MaxMonikers", 500);
+  EXPECT_EQ(compact->MaxMonikers(), 500);
+  auto* raw = new TZvRawDataSet(&owner);
+  raw->SetName(u"Radky");
+  raw->SetMaxCachedRows(5);
+  auto* rows = new TZvNotPositionedRowsObjectDataSet(&owner);
+  rows->SetName(u"Polozky");
+  ZRLProperty::SetBooleanProp(rows, u"HideDeletedDependentRows", true);
+  rows->SetRefreshBeforeDelete(false);
+  static bool formKnown = [] {
+    TZvClassBuilder<TOdsForm>(u"TOdsForm", nullptr).Owned();
+    return true;
+  }();
+  (void)formKnown;
+  TMemoryStream out;
+  TWriter writer(out);
+  writer.WriteRootComponent(&owner);
+  TMemoryStream in(out.Bytes());
+  TReader reader(in);
+  TOdsForm copy(nullptr);
+  reader.ReadRootComponent(&copy);
+  auto* compact2 = dynamic_cast<TZvCompactDataSet*>(copy.FindComponent(u"Firmy"));
+  auto* raw2 = dynamic_cast<TZvRawDataSet*>(copy.FindComponent(u"Radky"));
+  auto* rows2 = dynamic_cast<TZvNotPositionedRowsObjectDataSet*>(copy.FindComponent(u"Polozky"));
+  ASSERT_TRUE(compact2 && raw2 && rows2);
+  EXPECT_EQ(compact2->GetBusinessObjectCLSID(), kTestFirmClass);
+  EXPECT_EQ(compact2->MaxMonikers(), 500);
+  EXPECT_EQ(compact2->MinMonikers(), 100);
+  EXPECT_EQ(raw2->MaxCachedRows(), 5);
+  EXPECT_TRUE(rows2->HideDeletedDependentRows());
+  EXPECT_FALSE(rows2->RefreshBeforeDelete());
+  EXPECT_TRUE(rows2->AutomaticRecover());
+
+  // A working copy of a compact data set takes its key names.
+  TStringList names;
+  names.Add(u"Kod");
+  compact->SetKeyNames(names);
+  TZvCompactDataSet target(nullptr);
+  target.ZvAssignDataset(compact);
+  EXPECT_EQ(target.KeyNames()->CommaText(), u"Kod");
+  EXPECT_EQ(target.GetBusinessObjectCLSID(), kTestFirmClass);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // data items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BusinessObjectStubs.h"
+#include "RecordingWaitBoard.h"
 #include "StringList.h"
 #include "TestSupport.h"
 #include "iBusinessKeys.h"
@@ -217,6 +220,32 @@ TEST(MonikerPackage, IndexesByPositionNameAndExpressionAndTheirErrors) {
   EXPECT_EQ(p.GetIndex(0)->Count(), 0);
 }
 
+// Memory: an index keeps room for the package's live items and a tenth more,
+// however many cookies were deleted, and rebuilding does not let it grow.
+TEST(MonikerPackage, IndexesHoldRoomForTheLiveItemsOnly) {
+  TZvMonikerPackage p;
+  AddPkgKeys(p);
+  for (int i = 0; i < 5000; ++i) p.Add({Format(u"%.10d", {i}), u"Firma", IntToStr(i)}, 0);
+  p.RebuildIndexes();
+  struct Case {
+    int Index;
+  } cases[] = {{0}, {1}, {2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(p.GetIndex(c.Index)->Count(), 5000);
+    EXPECT_LE(p.GetIndex(c.Index)->Capacity(), 5500) << c.Index;
+  }
+  for (int round = 0; round < 3; ++round) p.RebuildIndexes();
+  EXPECT_LE(p.GetIndex(0)->Capacity(), 5500);
+  for (int c = 0; c < 4990; ++c) p.Delete(c);
+  p.RebuildIndexes();
+  EXPECT_EQ(p.Count(), 5000);
+  EXPECT_EQ(p.UsedItemCount(), 10);
+  for (const Case& c : cases) {
+    EXPECT_EQ(p.GetIndex(c.Index)->Count(), 10);
+    EXPECT_LE(p.GetIndex(c.Index)->Capacity(), 11) << c.Index;
+  }
+}
+
 TEST(MonikerPackage, IndexLoadsReportThroughTheWaitWindowAndTheProfilerHooks) {
   TZvMonikerPackage p;
   p.Description = u"Firmy";
@@ -240,6 +269,32 @@ TEST(MonikerPackage, IndexLoadsReportThroughTheWaitWindowAndTheProfilerHooks) {
                          }));
   EXPECT_EQ(hooks.back(), u"exit Index_DoEndBuild");
   EXPECT_EQ(hooks[hooks.size() - 2], u"enter Index_DoEndBuild");
+}
+
+// Through the thread's wait-window manager every wait a load starts is
+// stopped again, also when the load fails.
+TEST(MonikerPackage, IndexLoadsLeaveTheThreadsWaitWindowAsTheyFoundIt) {
+  TZvWaitWinManager& manager = ZvWaitWinManager();
+  IRef<TRecordingWaitBoard> board = MakeObj<TRecordingWaitBoard>();
+  manager.SetBoard(IRef<IZvWaitBoard>(board));
+  TZvMonikerPackage p;
+  p.Description = u"Firmy";
+  AddPkgKeys(p);
+  p.SetWaitWin(CFxWaitWinObjectFactory::New(&manager));
+  // Rows with the first key's value only.
+  for (int i = 0; i < 3; ++i) p.Add({IntToStr(i), u"n"}, 0);
+  p.RebuildIndexes();
+  p.GetIndex(1);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_EQ(board->Calls.front(), "show Načítání dat klíče - Primární klíč...");
+  EXPECT_NE(std::find(board->Calls.begin(), board->Calls.end(), "show Načítání dat klíče - Název..."),
+            board->Calls.end());
+  // The second key has no values: the load fails, the waits end.
+  EXPECT_EQ(PkgErrorCode([&] { p.GetIndex(2); }), ZvErrDataPackageKeyValue);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_EQ(p.GetIndex(1)->Count(), 3);
+  manager.StopAll();
+  manager.SetBoard(nullptr);
 }
 
 TEST(MonikerPackage, MonikersOpenOnDemandAndTheOldestUnusedAreReleased) {

@@ -2,25 +2,15 @@
 // hides, progress, and one manager per thread.
 #include <thread>
 
+#include "RecordingWaitBoard.h"
 #include "TestSupport.h"
 #include "uZvWaitWinManager.h"
 
 namespace {
 
-class TBoard : public TInterfacedObject, public IZvWaitBoard {
- public:
-  std::vector<std::string> Calls;
-  void ShowBoard(const TZvWaitItem& I) override { Calls.push_back("show " + S8(I.Text)); }
-  void UpdateBoard(const TZvWaitItem& I) override {
-    Calls.push_back("update " + S8(I.Text) + " " + std::to_string(I.Position));
-  }
-  void HideBoard() override { Calls.push_back("hide"); }
-  void RestoreDefaultCursor() override { Calls.push_back("cursor"); }
-};
-
 struct WaitWin : ::testing::Test {
   TZvWaitWinManager M;
-  IRef<TBoard> Board = MakeObj<TBoard>();
+  IRef<TRecordingWaitBoard> Board = MakeObj<TRecordingWaitBoard>();
   WaitWin() { M.SetBoard(IRef<IZvWaitBoard>(Board.get())); }
 };
 

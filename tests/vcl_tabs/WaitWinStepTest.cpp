@@ -4,30 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "Clock.h"
+#include "RecordingWaitBoard.h"
 #include "TestSupport.h"
 #include "uWaitWin.h"
-
-namespace {
-
-class TCountingBoard : public TInterfacedObject, public IZvWaitBoard {
- public:
-  int Shows = 0, Updates = 0, LastPosition = -1;
-  void ShowBoard(const TZvWaitItem&) override { ++Shows; }
-  void UpdateBoard(const TZvWaitItem& I) override {
-    ++Updates;
-    LastPosition = I.Position;
-  }
-  void HideBoard() override {}
-  void RestoreDefaultCursor() override {}
-};
-
-}  // namespace
 
 // T8.
 TEST(WaitWinStep, HundredStepsInASecondRefreshOnce) {
   TManualClock clock;
   TZvWaitWinManager m;
-  auto board = MakeObj<TCountingBoard>();
+  auto board = MakeObj<TRecordingWaitBoard>();
   m.SetBoard(IRef<IZvWaitBoard>(board.get()));
   m.Start(u"C", u"Working", 200, 0);
   for (int i = 0; i < 100; ++i) {
@@ -55,7 +40,7 @@ TEST(WaitWinStep, HundredStepsInASecondRefreshOnce) {
 TEST(WaitWinStep, DelayedShowFollowsThePlatformClock) {
   TManualClock clock;
   TZvWaitWinManager m;
-  auto board = MakeObj<TCountingBoard>();
+  auto board = MakeObj<TRecordingWaitBoard>();
   m.SetBoard(IRef<IZvWaitBoard>(board.get()));
   m.Start(u"C", u"Slow", -1, 500);
   clock.Advance(499);

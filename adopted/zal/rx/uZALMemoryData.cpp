@@ -60,6 +60,13 @@ IRef<IZRLSorter> TZALMemoryDataset::CreateSorter() { return MakeObj<TZALSorter>(
 
 void TZALMemoryDataset::SetMappings(const TStrings& Value) { fMappings->Assign(Value); }
 
+void TZALMemoryDataset::SetMappings(TStrings* Value) {
+  if (Value)
+    fMappings->Assign(*Value);
+  else
+    fMappings->Clear();
+}
+
 void TZALMemoryDataset::SortOnFields(const UnicodeString& FieldNames, bool CaseInsensitive, bool Descending) {
   TRxMemoryData::SortOnFields(FieldNames, CaseInsensitive, Descending);
   fSorter->ActualizeSortingInfo();

@@ -55,8 +55,9 @@ class TZALMemoryDataset : public TRxMemoryData,
   bool DisableRequiredFields() const { return fDisableRequiredFields; }
   void SetDisableRequiredFields(bool Value) { fDisableRequiredFields = Value; }
   TStrings* Mappings() const { return fMappings.get(); }
-  // Copies the lines.
+  // Copies the lines; nil empties them.
   void SetMappings(const TStrings& Value);
+  void SetMappings(TStrings* Value);
   UnicodeString IndexField(int AIndex) const { return GetIndexField(AIndex); }
   int IndexFieldCount() const { return GetIndexFieldCount(); }
   IRef<IZRLSorter> Sorter() const { return fSorter; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "StringList.h"
+#include "TypInfo.h"
 #include "iAppContext.h"
 #include "iBusinessFields.h"
 #include "iBusinessObjects.h"
@@ -844,3 +845,27 @@ void TZvCustomObjectDataSet::ZvAssignDataset(TZvCustomObjectDataSet* ASource) {
       AssignEventFrom(e.Name, ASource);
   }
 }
+
+// ---------------------------------------------------------------------------
+// Class information
+
+void uCustomObjectDataSetInitialization() {
+  if (!ZvClassInfo<TDataSet>()) TZvClassBuilder<TDataSet>(u"TDataSet", nullptr);
+  if (ZvClassInfo<TZvCustomObjectDataSet>()) return;
+  using D = TZvCustomObjectDataSet;
+  TZvClassBuilder<D>(u"TZvCustomObjectDataSet", ZvClassInfo<TDataSet>())
+      .Prop(u"ForcedFieldUpdates", &D::ForcedFieldUpdates, &D::SetForcedFieldUpdates)
+      .Default(false)
+      .Prop(u"ForcedRefresh", &D::ForcedRefresh, &D::SetForcedRefresh)
+      .Default(false)
+      .Prop(u"RefreshBeforeEdit", &D::RefreshBeforeEdit, &D::SetRefreshBeforeEdit)
+      .Default(false)
+      .Prop(u"RefreshBeforeDelete", &D::RefreshBeforeDelete, &D::SetRefreshBeforeDelete)
+      .Default(true)
+      .Prop(u"AutomaticRecover", &D::AutomaticRecover, &D::SetAutomaticRecover)
+      .Default(true)
+      .Prop(u"InteractiveMode", &D::InteractiveMode, &D::SetInteractiveMode)
+      .Default(true);
+}
+
+void uCustomObjectDataSetFinalization() {}

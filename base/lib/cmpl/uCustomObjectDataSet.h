@@ -260,3 +260,9 @@ class TZvCustomObjectDataSet : public TZvDataDataSet,
   TRecordBuffer fActiveBufferFromInsert = nullptr;
   UnicodeString fPackedBusinessObjectCLSID;
 };
+
+// The class information of the platform's data set and of the object data
+// sets' base with its published settings, registered once when the unit
+// starts (the concrete data sets' units register theirs under it).
+void uCustomObjectDataSetInitialization();
+void uCustomObjectDataSetFinalization();

@@ -12,15 +12,16 @@
 
 #include "DB.h"
 #include "iDataSet.h"
+#include "iDataSetLoadCache.h"
 #include "iZvObjects.h"
 
 class TZvInterfaceHolder;
-struct IZvBusinessObjectLoadCache;
 
 class TZvCommonDataSet : public TDataSet,
                          public virtual IZvDataSetToEvaluator,
                          public virtual IZvHeldObject,
-                         public virtual IZvInstance {
+                         public virtual IZvInstance,
+                         public virtual IZvDataSetLoadCache {
  public:
   explicit TZvCommonDataSet(TComponent* AOwner);
   ~TZvCommonDataSet() override;
@@ -41,8 +42,12 @@ class TZvCommonDataSet : public TDataSet,
   void SetModifiedFlag(bool AValue) { SetModified(AValue); }
   bool GetLoadCache() const { return fLoadCache; }
   void SetLoadCache(bool AValue) { fLoadCache = AValue; }
-  // Made on first request, then InitExternalLoadCache.
-  IRef<IZvBusinessObjectLoadCache> GetExternalLoadCache();
+  // IZvDataSetLoadCache: made on first request, then InitExternalLoadCache;
+  // a cache set from outside is shared instead. It is lent to the rows'
+  // monikers while LoadCache is on.
+  IRef<IZvBusinessObjectLoadCache> GetExternalLoadCache() override;
+  void SetExternalLoadCache(const IRef<IZvBusinessObjectLoadCache>& AValue) override { fExternalLoadCache = AValue; }
+  bool GetLendsLoadCache() override { return fLoadCache; }
 
   void SetActive(bool Value) override;
   void Resync(TResyncMode Mode) override;

@@ -1,6 +1,7 @@
 #include "uDynamicSQLDataSetCompact.h"
 
 #include "StringList.h"
+#include "TypInfo.h"
 #include "iBusinessKeys.h"
 #include "uDynamicSQLDataSetFactory.h"
 #include "uDynamicSQLDescriptors.h"
@@ -108,3 +109,13 @@ TZvDynSQLCompactDataSet::TZvDynSQLCompactDataSet(TComponent* AOwner, TZvDynamicS
 IRef<IZvDynamicSQL> TZvDynSQLCompactDataSet::GetDynSQL() { return fDatasetFactory->GetDynSQL(); }
 
 IRef<IZRLSorter> TZvDynSQLCompactDataSet::CreateSorter() { return IRef<IZRLSorter>(MakeObj<TZvSorter>(this)); }
+
+// ---------------------------------------------------------------------------
+// Class information
+
+void uDynamicSQLDataSetCompactInitialization() {
+  if (ZvClassInfo<TZvDynSQLCompactDataSet>()) return;
+  TZvClassBuilder<TZvDynSQLCompactDataSet>(u"TZvDynSQLCompactDataSet", ZvClassInfo<TZvCompactDataSet>());
+}
+
+void uDynamicSQLDataSetCompactFinalization() {}

@@ -48,3 +48,8 @@ class TZvDynSQLCompactDataSet : public TZvCompactDataSet {
  private:
   TZvDynamicSQLDataSetFactory* fDatasetFactory;
 };
+
+// The class information of the compact dynamic-SQL data set (made by its
+// statement's factory, so not by streams), registered when the unit starts.
+void uDynamicSQLDataSetCompactInitialization();
+void uDynamicSQLDataSetCompactFinalization();

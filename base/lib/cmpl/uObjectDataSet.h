@@ -3,6 +3,13 @@
 // collection moniker); it sorts by the class's keys through a sorter from
 // its own service registry, and new rows get a moniker bound to the new
 // object.
+//
+// The rows data set shows the rows of a header object, the current object
+// of another object data set reached through a header data source. The
+// header's rows collection decides which rows there are and their order:
+// editing a row puts the header into edit state, posting or cancelling the
+// header posts or cancels the row, deleting a row only marks its object for
+// deletion, and a refresh of the header re-reads the rows.
 #pragma once
 
 #include "iZRLDataSetSorter.h"
@@ -10,12 +17,21 @@
 #include "uDataCol.h"
 #include "uDatasetKeysSorter.h"
 
+class TDataSource;
 class TZvMonikerStandaloneData;
 struct IZvBusinessMonikerCollection;
+struct IZvDataSetNotifyEventHandler;
 struct IZvSimpleIOC;
 
 // The key under which the data set's registry makes its sorter.
 inline constexpr const char16_t* SZvObjectDataSetSorterKey = u"{06BD537B-A35F-42E9-B667-88A8DA824F49}";
+// The key under which the rows data sets' class registry makes header links.
+inline constexpr const char16_t* SZvRowsDataSetHeaderLinkKey = u"{EC6FE47A-FDD1-48F8-B1E2-45D79F01D390}";
+
+// The rows collection is needed and no header data set is bound.
+constexpr int ZvErrNotAssignedHeaderDataSet = 7400;
+inline constexpr const char16_t* SZvNotAssignedHeaderDataSet = u"NotAssignedHeaderDataSet";
+inline constexpr const char16_t* SZvRowsSaveAnywayQuestion = u"Pokračovat?";
 
 // A collection of stand-alone moniker items.
 struct IZvMonikerDataCollection : public virtual IZvCustomDataCollection {
@@ -93,3 +109,105 @@ class TZvObjectDataSet : public TZvCustomObjectDataSet, public virtual IZRLDataS
   IRef<IZRLSorter> fSorter;
   TNotifyEvent fOnAfterSort;
 };
+
+// ---------------------------------------------------------------------------
+// The rows data set
+
+using TZvGetRowsCollectionEvent = std::function<IRef<IZvBusinessMonikerCollection>(const IRef<IZvBusinessObject>& AHeader)>;
+using TZvLinkedDatasetNotificationEvent = std::function<void(TZvDataDataSet* ASender, int ACode)>;
+
+class TZvNotPositionedRowsObjectDataSet : public TZvObjectDataSet, public virtual IZvHeaderRowsDataSet {
+ public:
+  // The object data set's sorter that also tells OnAfterSort.
+  class TZvSorter : public TZvObjectDataSet::TZvSorter {
+   public:
+    using TZvObjectDataSet::TZvSorter::TZvSorter;
+
+   protected:
+    void DoAfterSort() override;
+  };
+
+  explicit TZvNotPositionedRowsObjectDataSet(TComponent* AOwner);
+  ~TZvNotPositionedRowsObjectDataSet() override;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+  // Virtual operations of the rows data sets, in slot order.
+  // The header object's rows: OnGetRowsCollection, else the header's own
+  // (IZvDataRowsHeader); nil while the header has no current object; 7400
+  // without a header data set.
+  virtual IRef<IZvBusinessMonikerCollection> GetRowsCollection();
+  virtual IRef<IZRLSorter> CreateSorter();
+
+  TDataSource* HeaderSource();
+  void SetHeaderSource(TDataSource* Value);
+  // The bound header data set, nil when none.
+  TZvCustomObjectDataSet* HeaderDataSet() const { return fHeaderDataSet; }
+  bool UpdateHeaderDatasetFields() const { return fUpdateHeaderDatasetFields; }
+  // Switched on, the header's fields are refreshed at once.
+  void SetUpdateHeaderDatasetFields(bool Value);
+  bool HideDeletedDependentRows() const { return fHideDeletedDependentRows; }
+  void SetHideDeletedDependentRows(bool Value) { fHideDeletedDependentRows = Value; }
+  // Moves to the row of the rows collection's item at ACollectionIndex and
+  // focuses the field; nothing when the data set does not show that row.
+  void RowsFocusControl(int ACollectionIndex, const UnicodeString& AFieldName);
+
+  UnicodeString GetSaveAnywayQuestion() override { return SZvRowsSaveAnywayQuestion; }
+
+  // IZvHeaderRowsDataSet: the header link's active state changed.
+  void HeaderActiveChanged() override;
+
+  // IZRLDataSetSort, over this class's own sorter.
+  bool SortData(const IRef<IZRLFieldsSortCrate>& ADataCrate) override;
+  bool SortByField(const UnicodeString& AFieldName, TZRLDatasetSorting ASortingType) override;
+  bool CanSortField(const UnicodeString& AFieldName) override;
+  int GetSortingItemsCount() override;
+  IRef<IZRLFldSortProps> GetSortingItems(int AIndex) override;
+
+  TZvGetRowsCollectionEvent OnGetRowsCollection;
+  TDataSetNotifyEvent HeaderDatasetBeforeSet;
+  TDataSetNotifyEvent HeaderDatasetAfterSet;
+  TZvLinkedDatasetNotificationEvent OnLinkedDatasetNotificationEvent;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  IRef<IZvBusinessObject> DoInsertObject() override;
+  void DoOpen() override;
+  void DeleteItem(TZvDataItem* AItem) override;
+  void LinkedDatasetChanged(TZvDataDataSet* ASender, int ACode) override;
+  void InternalDelete() override;
+  void DoAfterDelete() override;
+  void DoAfterOpen() override;
+  void DoAfterPost() override;
+  void DoBeforeEdit() override;
+  void DoBeforeInsert() override;
+  void DoBeforeCancel() override;
+
+ private:
+  // The header link's data set becomes the header while the link is active.
+  void HeaderChanged();
+  void SetHeaderDataSet(TDataSet* AValue, bool ANotify = true);
+  // The header's own steps.
+  void HeaderBeforePost();
+  void HeaderBeforeCancel();
+  // The header into edit state, modified, unless it is editing already.
+  void HeaderEdit();
+  void UpdateHeaderFields();
+  TDataSet* HeaderSourceDataSet();
+  // The rows collection's rows that are neither deleted nor marked and that
+  // OnFilterRowEvent accepts, into the collection unchanged.
+  void FillFromRows(const IRef<IZvBusinessMonikerCollection>& ARows);
+
+  IRef<IZvHeaderDataLink> fHeaderLink;
+  TZvCustomObjectDataSet* fHeaderDataSet = nullptr;
+  bool fUpdateHeaderDatasetFields = true;
+  bool fHideDeletedDependentRows = false;
+  IRef<IZRLSorter> fRowsSorter;
+  IRef<IZvDataSetNotifyEventHandler> fHandlerOnBeforePost;
+  IRef<IZvDataSetNotifyEventHandler> fHandlerOnBeforeCancel;
+};
+
+// The class registry of the rows data sets (the header-link factory): made
+// when the unit starts, freed when it ends; nil outside.
+IZvSimpleIOC* ZvRowsDataSetClassRegistry();
+void uObjectDataSetInitialization();
+void uObjectDataSetFinalization();

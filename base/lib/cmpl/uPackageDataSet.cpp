@@ -1,6 +1,7 @@
 #include "uPackageDataSet.h"
 
 #include "StringList.h"
+#include "TypInfo.h"
 #include "iBusinessKeys.h"
 #include "iBusinessStructure.h"
 #include "iObjectSpaces.h"
@@ -256,3 +257,35 @@ void TZvCompactDataSet::DoOpen() {
   CfxKeysDefinitionFunc::SetKeys(fOwnPackage->KeysDefinition(), GetBusinessObjectCLSID(), fKeyNames.get(), os);
   TZvPackageDataSet::DoOpen();
 }
+
+void TZvCompactDataSet::SetKeyNames(TStrings* Value) {
+  if (Value) return SetKeyNames(*Value);
+  TStringList none;
+  SetKeyNames(none);
+}
+
+// ---------------------------------------------------------------------------
+// Class information
+
+void uPackageDataSetInitialization() {
+  if (ZvClassInfo<TZvPackageDataSet>()) return;
+  using P = TZvPackageDataSet;
+  TZvClassBuilder<P>(u"TZvPackageDataSet", ZvClassInfo<TZvCustomObjectDataSet>())
+      .Owned()
+      .ObjectProp<TStrings>(u"Mappings", &P::Mappings, &P::SetMappings);
+  using C = TZvCompactDataSet;
+  TZvClassBuilder<C>(u"TZvCompactDataSet", ZvClassInfo<P>())
+      .Owned()
+      .Prop(u"AutoFill", &C::GetAutoFill, &C::SetAutoFill)
+      .Default(false)
+      .Prop(u"BusinessObjectCLSID", &C::GetPackedBusinessObjectCLSID, &C::SetBusinessObjectCLSID)
+      .Prop(u"MaxMonikers", &C::MaxMonikers, &C::SetMaxMonikers)
+      .Default(200)
+      .Prop(u"MinMonikers", &C::MinMonikers, &C::SetMinMonikers)
+      .Default(100)
+      .ObjectProp<TStrings>(u"KeyNames", &C::KeyNames, static_cast<void (C::*)(TStrings*)>(&C::SetKeyNames));
+  RegisterClass(ZvClassInfo<P>());
+  RegisterClass(ZvClassInfo<C>());
+}
+
+void uPackageDataSetFinalization() {}

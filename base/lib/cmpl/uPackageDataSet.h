@@ -130,6 +130,8 @@ class TZvCompactDataSet : public TZvPackageDataSet {
   TStrings* KeyNames() const { return fKeyNames.get(); }
   // Only while closed.
   void SetKeyNames(const TStrings& Value);
+  // The same from a list property; nil empties the names.
+  void SetKeyNames(TStrings* Value);
   int MaxMonikers() { return GetPackage()->MaxMonikers; }
   void SetMaxMonikers(int Value) { GetPackage()->MaxMonikers = Value; }
   int MinMonikers() { return GetPackage()->MinMonikers; }
@@ -144,3 +146,8 @@ class TZvCompactDataSet : public TZvPackageDataSet {
   std::unique_ptr<TStrings> fKeyNames;
   std::unique_ptr<TZvMonikerPackage> fOwnPackage;
 };
+
+// The class information of the package and compact data sets, registered
+// once when the unit starts.
+void uPackageDataSetInitialization();
+void uPackageDataSetFinalization();

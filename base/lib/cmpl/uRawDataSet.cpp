@@ -1,5 +1,6 @@
 #include "uRawDataSet.h"
 
+#include "TypInfo.h"
 #include "uParams.h"
 
 TZvRawDataSet::TZvRawDataSet(TComponent* AOwner) : TZvCustomDataSet(AOwner) {}
@@ -146,3 +147,18 @@ TGetResult TZvRawDataSet::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool
   if (DoCheck && result == grError) RaiseDatabaseError(SZvNoRecords, this, 0);
   return result;
 }
+
+// ---------------------------------------------------------------------------
+// Class information
+
+void uRawDataSetInitialization() {
+  if (ZvClassInfo<TZvRawDataSet>()) return;
+  if (!ZvClassInfo<TDataSet>()) TZvClassBuilder<TDataSet>(u"TDataSet", nullptr);
+  TZvClassBuilder<TZvRawDataSet>(u"TZvRawDataSet", ZvClassInfo<TDataSet>())
+      .Owned()
+      .Prop(u"MaxCachedRows", &TZvRawDataSet::MaxCachedRows, &TZvRawDataSet::SetMaxCachedRows)
+      .Default(1);
+  RegisterClass(ZvClassInfo<TZvRawDataSet>());
+}
+
+void uRawDataSetFinalization() {}

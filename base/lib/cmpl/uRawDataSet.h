@@ -75,3 +75,7 @@ class TZvRawDataSet : public TZvCustomDataSet {
   int fTopInitializedRow = -1;
   bool fFirstRead = false;
 };
+
+// The raw data set's class information, registered once when the unit starts.
+void uRawDataSetInitialization();
+void uRawDataSetFinalization();

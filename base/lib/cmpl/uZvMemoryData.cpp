@@ -1,5 +1,7 @@
 #include "uZvMemoryData.h"
 
+#include "StringList.h"
+#include "TypInfo.h"
 #include "iZALDataSet.h"
 #include "uDataset.h"
 #include "uHelperTField.h"
@@ -44,3 +46,23 @@ void TZvMemoryDataset::OpenCursor(bool InfoQuery) {
     TZALMemoryDataset::OpenCursor(InfoQuery);
   }
 }
+
+// ---------------------------------------------------------------------------
+// Class information
+
+void uZvMemoryDataInitialization() {
+  if (ZvClassInfo<TZvMemoryDataset>()) return;
+  if (!ZvClassInfo<TDataSet>()) TZvClassBuilder<TDataSet>(u"TDataSet", nullptr);
+  using Z = TZALMemoryDataset;
+  if (!ZvClassInfo<Z>())
+    TZvClassBuilder<Z>(u"TZALMemoryDataset", ZvClassInfo<TDataSet>())
+        .Owned()
+        .Prop(u"DisableRequiredFields", &Z::DisableRequiredFields, &Z::SetDisableRequiredFields)
+        .Default(false)
+        .ObjectProp<TStrings>(u"Mappings", &Z::Mappings, static_cast<void (Z::*)(TStrings*)>(&Z::SetMappings));
+  TZvClassBuilder<TZvMemoryDataset>(u"TZvMemoryDataset", ZvClassInfo<Z>()).Owned();
+  RegisterClass(ZvClassInfo<Z>());
+  RegisterClass(ZvClassInfo<TZvMemoryDataset>());
+}
+
+void uZvMemoryDataFinalization() {}

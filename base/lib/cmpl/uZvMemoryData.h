@@ -34,3 +34,8 @@ class TZvMemoryDataset : public TZALMemoryDataset, public virtual IZvDataSetToEv
   // is logged and the open is tried once more.
   void OpenCursor(bool InfoQuery) override;
 };
+
+// The class information of the adapter's and the framework's memory data
+// sets, registered once when the unit starts.
+void uZvMemoryDataInitialization();
+void uZvMemoryDataFinalization();

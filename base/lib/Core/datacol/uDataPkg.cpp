@@ -4,7 +4,7 @@
 
 #include "Backend.Db.h"
 #include "DB.h"
-#include "iBusinessObjectLoadCache.h"
+#include "iDataSetLoadCache.h"
 #include "Backend.Run.h"
 #include "StringList.h"
 #include "iBusinessKeys.h"
@@ -103,7 +103,10 @@ void TZvPackageIndex::LoadKeys() {
   p->WaitWinStart(SZvDataPackageLoadingKey, {GetIndexName()});
   try {
     TZvIndex::Clear();
-    SetCapacity(p->Count() + static_cast<int>(p->Count() * 0.1));
+    // Room for the live items and a tenth more; deleted cookies keep their
+    // slots in the package but never take a place in an index.
+    const int live = p->UsedItemCount();
+    SetCapacity(live + live / 10);
     BeginBuild();
     int n = 0;
     for (int c = p->GetFirstCookie(); c != -1; c = p->GetNextCookie(c)) {
@@ -637,11 +640,10 @@ IRef<IZvBusinessMoniker> TZvMonikerPackageData::GetMoniker() {
 }
 
 void TZvMonikerPackageData::ConnectToExternalLoadCache(const IRef<IZvBusinessMoniker>& AMoniker) {
-  // The data set's load cache is offered through its own interface.
   IRef<IZvExternalLoadCache> target = Supports<IZvExternalLoadCache>(AMoniker);
   if (!target || target->GetExternalLoadCache() || !Collection()) return;
-  if (auto* source = dynamic_cast<IZvExternalLoadCache*>(Collection()->GetDataset()))
-    if (IRef<IZvBusinessObjectLoadCache> cache = source->GetExternalLoadCache()) target->SetExternalLoadCache(cache);
+  auto* source = dynamic_cast<IZvDataSetLoadCache*>(Collection()->GetDataset());
+  if (source && source->GetLendsLoadCache()) target->SetExternalLoadCache(source->GetExternalLoadCache());
 }
 
 UnicodeString TZvMonikerPackageData::GetMonikerOID() {

@@ -193,4 +193,6 @@ void TZvIndex::SetKeyDataType(TZvKeyDataType Value) {
 
 void TZvIndex::SetCapacity(int Value) { fStrIndex->SetCapacity(Value); }
 
+int TZvIndex::Capacity() { return fStrIndex->GetCapacity(); }
+
 int TZvIndex::Count() { return fStrIndex->GetCount(); }

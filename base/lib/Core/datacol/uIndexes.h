@@ -72,6 +72,8 @@ class TZvIndex : public TObject {
   TZvKeyDataType GetKeyDataType();
   void SetKeyDataType(TZvKeyDataType Value);
   void SetCapacity(int Value);
+  // The entries the key store has room for without growing.
+  int Capacity();
   bool Builded() const { return fBuilded; }
   int Count();
   const TIndexPosition& Position() const { return *fPosition; }

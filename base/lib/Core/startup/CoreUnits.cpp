@@ -39,6 +39,12 @@
 #include "uBusObj.h"
 #include "uRepChnl.h"
 #include "uDataset.h"
+#include "uCustomObjectDataSet.h"
+#include "uObjectDataSet.h"
+#include "uPackageDataSet.h"
+#include "uRawDataSet.h"
+#include "uZvMemoryData.h"
+#include "uDynamicSQLDataSetCompact.h"
 #include "uEvalObj.h"
 
 static const TUnitEntry kUnits[] = {
@@ -86,6 +92,12 @@ static const TUnitEntry kUnits[] = {
     {"uEvalObj", uEvalObjInitialization, uEvalObjFinalization},
     {"uDynamicSQLDescriptors", uDynamicSQLDescriptorsInitialization, uDynamicSQLDescriptorsFinalization},
     {"uDataset", uDatasetInitialization, uDatasetFinalization},
+    {"uCustomObjectDataSet", uCustomObjectDataSetInitialization, uCustomObjectDataSetFinalization},
+    {"uObjectDataSet", uObjectDataSetInitialization, uObjectDataSetFinalization},
+    {"uPackageDataSet", uPackageDataSetInitialization, uPackageDataSetFinalization},
+    {"uDynamicSQLDataSetCompact", uDynamicSQLDataSetCompactInitialization, uDynamicSQLDataSetCompactFinalization},
+    {"uRawDataSet", uRawDataSetInitialization, uRawDataSetFinalization},
+    {"uZvMemoryData", uZvMemoryDataInitialization, uZvMemoryDataFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
