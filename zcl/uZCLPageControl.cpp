@@ -14,7 +14,9 @@
 #include "uHelperTTabControlStyleHook.h"
 #include "uHelperTWinControl.h"
 #include "uZCLHookRegistry.h"
-#include "uZCLListBox.h"
+#include "iZRLStyle.h"
+#include "uAppContext.h"
+#include "uKvorStylesACe.h"
 #include "uZCLOverlapControl.h"
 
 namespace {
@@ -25,7 +27,14 @@ int PcScaled(int AValue) { return CFxDPIScaling::ScaleByFontHeight(AValue); }
 
 bool PcCustomStyleDraws() { return !TStyleManager::StylesOff() && TStyleManager::IsCustomStyleActive(); }
 
-TColor PcNamed(const char16_t* AName, TColor AFallback) { return ZvKvorColor(AName, AFallback); }
+// A colour of the framework's style (through the style slot's context);
+// AFallback without a style manager there.
+TColor PcNamed(const char16_t* AName, TColor AFallback) {
+  auto context = Supports<IZvApplicationContext>(CurrentStyle());
+  IRef<IZvKvorStyleManagerACe> styles;
+  if (context) styles = ZvQueryExtension<IZvKvorStyleManagerACe>(context);
+  return styles ? styles->GetKVORColor(AName) : AFallback;
+}
 
 constexpr TColor kPcBlankFallback = 0xFFFFFF, kPcBandFallback = 0xF3EEE9;
 
@@ -160,8 +169,8 @@ bool TZCLPageControl::ZvSetActivePage(TWinControl* APage) {
 }
 
 void TZCLPageControl::SetSheetMargins(TZCLTabSheet* ASheet) {
-  TTabSheet* active = fActivePage ? fActivePage : ASheet;
-  if (IsNested() || (active && !active->TabVisible()) || InModalDialogLook()) {
+  // The sheet being shown is the one becoming active.
+  if (IsNested() || !ASheet->TabVisible() || InModalDialogLook()) {
     ASheet->SetAlignWithMargins(false);
     return;
   }

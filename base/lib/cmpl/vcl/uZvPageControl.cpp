@@ -1,6 +1,7 @@
 #include "uZvPageControl.h"
 
 #include "Forms.h"
+#include "StdCtrls.h"
 #include "TypInfo.h"
 #include "iAntiFlicker.h"
 #include "iDisposable.h"
@@ -315,7 +316,8 @@ void TZvPageControl::DrawOwnTab(int AIndex, const TRect& R, bool AActive) {
   canvas.Brush.SetColor(ColorToRGB(clBtnFace));
   canvas.FillRect(R);
   const int page = TabIndexToPageIndex(AIndex);
-  const UnicodeString caption = page >= 0 ? TPageControl::Pages(page)->Caption() : UnicodeString();
+  // The caption as shown: without its accelerator marks.
+  const UnicodeString caption = page >= 0 ? ZvCaptionShown(TPageControl::Pages(page)->Caption()) : UnicodeString();
   const TSize ext = canvas.TextExtent(caption);
   switch (TabPosition()) {
     case tpBottom: {
