@@ -159,6 +159,10 @@ void TZCLCustControlBox::AlignControls(TControl* AControl, TRect& ARect) {
                              (fMoreBtn && fMoreBtn->Parent() == this);
   if (fMoreButtonShow || overflowParts) CreateMoreControls();
   TZCLPanel::AlignControls(AControl, area);
+  // The bottom the more button stands on: the box's, or above the children
+  // aligned to the bottom (it would otherwise cover them and push every
+  // stacked control into the overflow box).
+  int buttonBottom = outer.Bottom;
   if (area == outer) {
     AdjustClientRect(area);
   } else {
@@ -168,7 +172,10 @@ void TZCLCustControlBox::AlignControls(TControl* AControl, TRect& ARect) {
     if (area.Top - outer.Top > inset) area.Top += fLayoutDistance;
     if (area.Left - outer.Left > inset) area.Left += fLayoutDistance;
     if (outer.Right - area.Right > inset) area.Right -= fLayoutDistance;
-    if (outer.Bottom - area.Bottom > inset) area.Bottom -= fLayoutDistance;
+    if (outer.Bottom - area.Bottom > inset) {
+      area.Bottom -= fLayoutDistance;
+      buttonBottom = area.Bottom;
+    }
   }
   std::vector<TControl*> work;
   if (fMoreCB && overflowParts) {
@@ -236,7 +243,7 @@ void TZCLCustControlBox::AlignControls(TControl* AControl, TRect& ARect) {
     int limitX = 0, limitY = 0;
     switch (fLayoutDirection) {
       case ldVertical:
-        limitY = std::max(outer.Bottom - fMoreButtonSize - fMoreButtonOffset, outer.Top + fMoreButtonOffset);
+        limitY = std::max(buttonBottom - fMoreButtonSize - fMoreButtonOffset, outer.Top + fMoreButtonOffset);
         break;
       case ldHorizontal:
         limitX = std::max(area.Right - fMoreButtonSize - fMoreButtonOffset, outer.Left + fMoreButtonOffset);
@@ -270,7 +277,8 @@ void TZCLCustControlBox::AlignControls(TControl* AControl, TRect& ARect) {
     fWork = nullptr;
     fMoreCB->EnableAlign();
   }
-  if (Showing()) AdjustSize();
+  // The platform's AdjustSize is the automatic sizing itself.
+  if (Showing() && AutoSize()) AdjustSize();
 }
 
 void TZCLCustControlBox::SortControls(std::vector<TControl*>& AList) {

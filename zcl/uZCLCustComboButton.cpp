@@ -254,6 +254,13 @@ void TZCLCustComboButton::Dispatch(TMessage& Message) {
       fMouseInControl = false;
       Invalidate();
       break;
+    case CM_WANTSPECIALKEY:
+      // Alt+Down reaches KeyDown instead of moving the focus.
+      if (Message.WParam == VK_DOWN && GetKeyState(VK_MENU) < 0) {
+        Message.Result = 1;
+        return;
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       const bool focused = Message.Msg == WM_SETFOCUS;

@@ -20,6 +20,7 @@
 #include "uZvButton.h"
 #include "uZvCheckBox.h"
 #include "uZvComboButton.h"
+#include "uZvMultiAction.h"
 #include "uZvPageControl.h"
 
 // A frame controller that writes "Activate A", "Deactivate A",
