@@ -207,7 +207,8 @@ void TZCLCustActionListController::RefreshActions() {
           }
         }
         if (TObject* object = GetActionObject(action)) {
-          if (ZRLProperty::HasProperty(object, u"Images"))
+          // Only a class known to the streaming system publishes properties.
+          if (ZvClassInfoOf(object) && ZRLProperty::HasProperty(object, u"Images"))
             ZRLProperty::SetObjectProp(object, u"Images", fActionList->Images());
           if (auto* c = dynamic_cast<TControl*>(object)) {
             c->SetAction(action);

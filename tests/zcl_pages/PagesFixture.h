@@ -21,6 +21,7 @@
 #include "uZvCheckBox.h"
 #include "uZvComboButton.h"
 #include "uZvMultiAction.h"
+#include "uZvPanel.h"
 #include "uZvPageControl.h"
 
 // A frame controller that writes "Activate A", "Deactivate A",
