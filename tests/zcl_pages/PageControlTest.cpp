@@ -285,3 +285,31 @@ TEST_F(ZclPageControlTest, ANestedControlPaintsItsBandTheTopLevelOneTheBlankStri
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZclPageControlTest, TabElementsNameTheirPartAndStateInEveryMode) {
+  struct {
+    TThemedTab Detail;
+    int Part, State;
+  } cases[] = {{ttTabItemHot, 1, 2},          {ttTabItemSelected, 1, 3},        {ttTabItemFocused, 1, 5},
+               {ttTabItemLeftEdgeHot, 2, 2},  {ttTabItemRightEdgeSelected, 3, 3}, {ttTabItemBothEdgeFocused, 4, 5},
+               {ttPane, 9, 0},                {ttBody, 10, 0}};
+  for (auto k : cases) {
+    const TThemedElementDetails d = ZvElementDetails(k.Detail);
+    EXPECT_EQ(d.Element, teTab);
+    EXPECT_EQ(d.Part, k.Part) << k.Detail;
+    EXPECT_EQ(d.State, k.State) << k.Detail;
+  }
+  for (const std::string mode : {"system", "custom"}) {
+    SwitchMode(mode);
+    TZvCanvas canvas(20, 20, clBlack);
+    for (auto k : cases) {
+      canvas.SetPixel(5, 5, clBlack);
+      EXPECT_TRUE(StyleServices()->DrawElement(&canvas, ZvElementDetails(k.Detail), Rect(0, 0, 20, 20)));
+      EXPECT_NE(canvas.GetPixel(5, 5), TColor(clBlack)) << mode << " " << k.Detail;
+    }
+  }
+}
+
+}  // namespace
