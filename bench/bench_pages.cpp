@@ -14,6 +14,7 @@
 #include "uVclPageControl.h"
 #include "uZvActionListController.h"
 #include "uZvButton.h"
+#include "uZvComboButton.h"
 #include "uZvPageControl.h"
 
 namespace {
