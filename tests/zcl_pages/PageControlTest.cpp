@@ -313,3 +313,36 @@ TEST_F(ZclPageControlTest, TabElementsNameTheirPartAndStateInEveryMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZclPageControlTest, OverlapStripsStayOffTheTabBand) {
+  auto* pc = ThreePages();
+  SwitchMode("custom");
+  const int tabs = pc->GetTabHeight();
+  ASSERT_EQ(tabs, 45);
+  struct {
+    TTabPosition Position;
+    TRect R;
+    TZCLOverlappingDirection Side;
+    TRect Strip;
+  } cases[] = {
+      {tpTop, Rect(10, 0, 50, 80), odLeft, Rect(0, 45, 10, 80)},
+      {tpTop, Rect(10, 50, 50, 80), odTop, Rect(10, 45, 50, 50)},
+      {tpBottom, Rect(10, 100, 50, 240), odRight, Rect(50, 100, 400, 205)},
+      {tpLeft, Rect(20, 10, 60, 80), odLeft, Rect(45, 10, 20, 80)},
+      {tpRight, Rect(300, 10, 380, 80), odRight, Rect(380, 10, 355, 80)},
+  };
+  for (auto k : cases) {
+    pc->SetTabPosition(k.Position);
+    EXPECT_EQ(pc->GetOverlapRect(k.R, k.Side), k.Strip) << k.Position;
+  }
+  // The sheet's strip keeps no band rule.
+  EXPECT_EQ(b->GetOverlapRect(Rect(10, 0, 50, 80), odLeft), Rect(0, 0, 10, 80));
+  // The band's screen rectangle: the client cut to the band on the tab side.
+  pc->SetTabPosition(tpTop);
+  const TPoint origin = pc->ClientToScreen(TPoint{0, 0});
+  EXPECT_EQ(pc->ScreenTabBandRect(), Rect(origin.X, origin.Y, origin.X + pc->ClientRect().Width(), origin.Y + 45));
+}
+
+}  // namespace
