@@ -79,8 +79,9 @@ void TZCLCustActionListController::SetHiddenControlBox(bool AValue) {
 }
 
 void TZCLCustActionListController::Notification(TComponent* AComponent, TOperation Operation) {
-  // The keep-apart box goes with the control box, its parent.
-  if (Operation == opRemove && AComponent == fControlBox) fKeepApartBox = nullptr;
+  // The keep-apart box goes with the control box, its parent (children
+  // here are only let go by their parent, so the controller frees it).
+  if (Operation == opRemove && AComponent == fControlBox) FreeKeepApartBox();
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == fActionList) SetActionList(nullptr);
