@@ -216,6 +216,56 @@ TEST_F(ZvPageControlTest, TheOwnPainterTurnsSideCaptions) {
   }
 }
 
+TEST_F(ZvPageControlTest, EnteringAPageFocusesItsChosenControl) {
+  Pages();
+  auto* first = Place<TEdit>(10, 10, 100, 21, sheets[2]);
+  auto* chosen = Place<TEdit>(10, 40, 100, 21, sheets[2]);
+  Place<TEdit>(10, 10, 100, 21, sheets[0]);
+  auto* outside = Place<TEdit>(10, 300, 100, 21);
+  std::vector<std::string> entered;
+  chosen->OnEnter = [&](TObject*) { entered.push_back("chosen"); };
+  pc->OnGetFirstFocus = [&](TObject*, TZvTabSheet* ASheet, TWinControl*& AControl) {
+    if (ASheet == sheets[2]) AControl = chosen;
+    if (ASheet == sheets[0]) AControl = first;  // not on that page: ignored
+  };
+  pc->ShowPage(sheets[2]);
+  EXPECT_EQ(form->ActiveControl(), chosen);
+  EXPECT_EQ(entered, std::vector<std::string>{"chosen"});
+  // The focus outside the page control stays where it is.
+  outside->SetFocus();
+  pc->ShowPage(sheets[0]);
+  EXPECT_EQ(form->ActiveControl(), outside);
+}
+
+TEST_F(ZvPageControlTest, TheOnlyShownSheetWithoutTabStandsForTheActivePage) {
+  Pages();
+  pc->SetActivePage(nullptr);
+  EXPECT_EQ(ZvGetActivePage(pc), nullptr);
+  sheets[0]->SetTabVisible(false);
+  sheets[0]->SetVisible(true);
+  EXPECT_EQ(ZvGetActivePage(pc), sheets[0]);
+  EXPECT_TRUE(ZvIsActivePage(pc, sheets[0]));
+  EXPECT_FALSE(ZvIsActivePage(pc, sheets[1]));
+  // Showing it changes nothing.
+  log.clear();
+  EXPECT_TRUE(pc->ShowPage(sheets[0]));
+  EXPECT_TRUE(log.empty());
+  EXPECT_THROW(ZvGetActivePage(nullptr), EAssertionFailed);
+}
+
+TEST_F(ZvPageControlTest, InAModalDialogLookSheetsGetNoMargins) {
+  class TDialogLookPanel : public TZCLPanel, public virtual IZvModalDialogLook {
+   public:
+    using TZCLPanel::TZCLPanel;
+  };
+  auto* dialog = Place<TDialogLookPanel>(0, 0, 420, 300);
+  Pages();
+  pc->SetParent(dialog);
+  pc->ShowPage(sheets[2]);
+  EXPECT_FALSE(sheets[2]->AlignWithMargins());
+  EXPECT_TRUE(pc->InModalDialogLook());
+}
+
 TEST_F(ZvPageControlTest, FramesGoWithTheirSheets) {
   Pages();
   delete sheets[0];
