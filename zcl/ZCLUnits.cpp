@@ -10,6 +10,10 @@
 #include "uImageListACe.h"
 #include "uKvorStylesACe.h"
 #include "uVclPageControl.h"
+#include "uZCLPageControl.h"
+#include "uZCLControlBox.h"
+#include "uZvComboButton.h"
+#include "uZvActionListController.h"
 #include "uWaitWin.h"
 #include "uZCLDatasetSeams.h"
 #include "uZCLFileIterator.h"
@@ -65,6 +69,7 @@ static const TUnitEntry kUnits[] = {
     {"uZCLProgressBar", uZCLProgressBarInitialization, uZCLProgressBarFinalization},
     {"uZCLFileIterator", uZCLFileIteratorInitialization, uZCLFileIteratorFinalization},
     {"uVclPageControl", uVclPageControlInitialization, uVclPageControlFinalization},
+    {"uZCLPageControl", uZCLPageControlInitialization, uZCLPageControlFinalization},
     {"uWaitWin", uWaitWinInitialization, uWaitWinFinalization},
     {"fWaitWin", fWaitWinInitialization, fWaitWinFinalization},
     {"uZCLScrollingStyleHook", uZCLScrollingStyleHookInitialization, uZCLScrollingStyleHookFinalization},
@@ -93,6 +98,9 @@ static const TUnitEntry kUnits[] = {
     {"uZvCheckBox", uZvCheckBoxInitialization, uZvCheckBoxFinalization},
     {"uZCLRadioButton", uZCLRadioButtonInitialization, uZCLRadioButtonFinalization},
     {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
+    {"uZCLControlBox", uZCLControlBoxInitialization, uZCLControlBoxFinalization},
+    {"uZvComboButton", uZvComboButtonInitialization, uZvComboButtonFinalization},
+    {"uZvActionListController", uZvActionListControllerInitialization, uZvActionListControllerFinalization},
 };
 
 TUnitTable ZCLUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1,5 +1,7 @@
 #include "uZCLDateTimeEdit.h"
 
+#include <cmath>
+
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "DB.h"
 #include "Themes.h"
+#include "VclGraphics.h"
 #include "TypInfo.h"
 #include "ZvSound.h"
 #include "iKVORStylesACe.h"

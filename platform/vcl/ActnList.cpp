@@ -1,5 +1,7 @@
 #include "ActnList.h"
 
+#include "AppEvnts.h"
+
 #include <algorithm>
 
 #include "Forms.h"
@@ -131,6 +133,7 @@ TComponent* TContainedAction::GetParentComponent() { return fActionList; }
 namespace {
 
 bool ApplicationHandles(TBasicAction* A, bool AExecute) {
+  if (ZvApplicationEventsAction(A, AExecute)) return true;
   TApplication* app = Application();
   auto& handler = AExecute ? app->OnActionExecute : app->OnActionUpdate;
   if (!handler) return false;

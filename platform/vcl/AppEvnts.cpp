@@ -32,3 +32,25 @@ bool ZvApplicationEventsShortCut(TWMKey& AMsg) {
   }
   return false;
 }
+
+bool ZvApplicationEventsAction(TBasicAction* AAction, bool AExecute) {
+  std::vector<TApplicationEvents*> now = LivingAppEvents();
+  for (TApplicationEvents* e : now) {
+    auto& list = LivingAppEvents();
+    if (std::find(list.begin(), list.end(), e) == list.end()) continue;
+    auto& handler = AExecute ? e->OnActionExecute : e->OnActionUpdate;
+    if (!handler) continue;
+    bool handled = false;
+    handler(AAction, handled);
+    if (handled) return true;
+  }
+  return false;
+}
+
+void ZvApplicationEventsDeactivate() {
+  std::vector<TApplicationEvents*> now = LivingAppEvents();
+  for (TApplicationEvents* e : now) {
+    auto& list = LivingAppEvents();
+    if (std::find(list.begin(), list.end(), e) != list.end() && e->OnDeactivate) e->OnDeactivate(e);
+  }
+}

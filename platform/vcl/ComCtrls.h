@@ -597,7 +597,7 @@ class TPageControl : public TCustomTabControl {
   TTabSheet* FindNextPage(TTabSheet* ACurPage, bool AGoForward, bool ACheckTabVisible, bool ACheckTabEnabled = false);
   void SelectNextPage(bool AGoForward, bool ACheckTabVisible = true);
   // The page a tab shows; -1 for none.
-  int TabIndexToPageIndex(int ATabIndex);
+  virtual int TabIndexToPageIndex(int ATabIndex);
   bool IsTabSelectable(int ATabIndex) override;
   int GetImageIndex(int ATabIndex) override;
   void Dispatch(TMessage& Message) override;

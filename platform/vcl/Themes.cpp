@@ -460,6 +460,14 @@ TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedScrollBar D
 
 // Menus and actions: menu items, action lists and links, tool bar, status bar, splitter.
 
+TThemedElementDetails ZvElementDetails(TThemedTab ADetail) {
+  if (ADetail == ttPane) return {teTab, 9, 0};
+  if (ADetail == ttBody) return {teTab, 10, 0};
+  if (ADetail < ttTabItemNormal) return {teTab, 0, 0};
+  const int n = ADetail - ttTabItemNormal;
+  return {teTab, 1 + n / 5, 1 + n % 5};
+}
+
 TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail) {
   if (ADetail < ttbButtonNormal) return {teToolBar, 0, 0};
   int v = ADetail - ttbButtonNormal;

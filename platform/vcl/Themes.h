@@ -87,6 +87,22 @@ enum TThemedScrollBar {
   tsSizeBoxRightAlign, tsSizeBoxLeftAlign
 };
 
+// Tab elements: part 1 the tab items (normal, hot, selected, disabled,
+// focused), 2 those at the left edge, 3 at the right edge, 4 at both edges
+// (the painters' side and bottom tabs), 9 the pane, 10 the body.
+enum TThemedTab {
+  ttTabDontCare, ttTabRoot,
+  ttTabItemNormal, ttTabItemHot, ttTabItemSelected, ttTabItemDisabled, ttTabItemFocused,
+  ttTabItemLeftEdgeNormal, ttTabItemLeftEdgeHot, ttTabItemLeftEdgeSelected, ttTabItemLeftEdgeDisabled,
+  ttTabItemLeftEdgeFocused,
+  ttTabItemRightEdgeNormal, ttTabItemRightEdgeHot, ttTabItemRightEdgeSelected, ttTabItemRightEdgeDisabled,
+  ttTabItemRightEdgeFocused,
+  ttTabItemBothEdgeNormal, ttTabItemBothEdgeHot, ttTabItemBothEdgeSelected, ttTabItemBothEdgeDisabled,
+  ttTabItemBothEdgeFocused,
+  ttPane, ttBody
+};
+TThemedElementDetails ZvElementDetails(TThemedTab ADetail);
+
 // The style's font colours.
 enum TStyleFont {
   sfButtonTextNormal, sfButtonTextDisabled, sfCaptionTextNormal, sfEditBoxTextNormal, sfHeaderSectionTextNormal,

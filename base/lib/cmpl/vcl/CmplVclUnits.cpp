@@ -16,6 +16,7 @@
 #include "uZvRichEdit.h"
 #include "uZvListView.h"
 #include "uZvTreeView.h"
+#include "uZvPageControl.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -35,6 +36,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvRichEdit", uZvRichEditInitialization, uZvRichEditFinalization},
     {"uZvListView", uZvListViewInitialization, uZvListViewFinalization},
     {"uZvTreeView", uZvTreeViewInitialization, uZvTreeViewFinalization},
+    {"uZvPageControl", uZvPageControlInitialization, uZvPageControlFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
