@@ -15,15 +15,10 @@
 #include "qrexpr.h"
 #include "uLogs.h"
 
-namespace {
-
-// The change of the count of graphic objects around AProc, in the GDI log.
 void QRLogGdiDifference(const UnicodeString& AInfo, const std::function<void()>& AProc) {
   if (auto* log = dynamic_cast<TZvGDIHandlesLog*>(ZvLogByName(u"GDIHandles"))) log->LogDifference(AProc, AInfo);
   else AProc();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Controllers
