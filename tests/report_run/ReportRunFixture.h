@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../expr/ExprSupport.h"
 #include "../report_printer/ReportPrinterFixture.h"
 #include "DB.h"
 #include "QRCtrls.h"
@@ -57,12 +58,12 @@ class TReportRunTest : public TReportPrinterTest {
   void SetUp() override {
     TReportPrinterTest::SetUp();
     QuickRptInitialization();
-    // Field references of expressions go through the report channels.
-    if (!ZvQueryExtension<IZvRepChnlACe>(AppContext())) {
-      auto internals = Supports<IZvApplicationContextInternals>(AppContext());
-      internals->RegisterExtension(IZvRepChnlACe::IID, ZvNewReportChannelsACe());
-      internals->RegisterExtension(IZvReportFunctionLibrary::IID, ZvNewReportFunctionLibraryACe());
-    }
+    // Names in expressions resolve through the report's channel.
+    Separator = std::make_unique<TSeparatorScope>(u'.');
+    Channels = ReportChannels();
+    Space = MakeObj<TTestReportSpace>();
+    Space->Context = AppContext();
+    ChannelID = Channels->CreateChannel(IRef<IZvObjectSpace>(Space));
     fOldProbes = ZvSetQRLocaleProbes({[] { return 1; }, [] { return UnicodeString(u"cs"); }});
     Form = std::make_unique<TForm>(nullptr);
     Form->SetName(u"RunForm");
@@ -74,9 +75,13 @@ class TReportRunTest : public TReportPrinterTest {
     Rep->SetName(u"Report");
     Rep->SetParent(Form.get());
     Rep->SetUnits(TQRUnit::MM);
+    Rep->Evaluator()->SetReportChannel(ChannelID);
   }
   void TearDown() override {
     Form.reset();
+    Channels->DropChannel(ChannelID);
+    Space->Context = nullptr;
+    Separator.reset();
     ZvSetQRLocaleProbes(fOldProbes);
     TReportPrinterTest::TearDown();
   }
@@ -127,6 +132,10 @@ class TReportRunTest : public TReportPrinterTest {
   TQuickRep* Rep = nullptr;
   TQRPrinter* Printer = nullptr;
   TQRRunLog Log;
+  std::unique_ptr<TSeparatorScope> Separator;
+  IRef<IZvRepChnlACe> Channels;
+  IRef<TTestReportSpace> Space;
+  UnicodeString ChannelID;
 
  private:
   TZvQRLocaleProbes fOldProbes;

@@ -78,8 +78,11 @@ class TPagingTest : public TReportRunTest {
     TReportRunTest::SetUp();
     Fill({{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}, {5, u"e"}});
     Detail = Band(u"Detail", rbDetail, 100);
-    Detail->BeforePrint = [this](TQRCustomBand*, bool&) {
-      Log.push_back("page " + std::to_string(Rep->PageNumber()));
+    Detail->BeforePrint = [this](TQRCustomBand*, bool&) {};
+    // After the band asked for its page, the environment has its number.
+    Detail->AfterPrint = [this](TQRCustomBand*, bool) {
+      Log.push_back("page " + S8(QREvResultToString(Rep->Evaluator()->Calculate(u"PAGENUMBER"))) + " column " +
+                    S8(QREvResultToString(Rep->Evaluator()->Calculate(u"COLUMNNUMBER"))));
     };
   }
   TQRBand* Detail = nullptr;
@@ -87,7 +90,8 @@ class TPagingTest : public TReportRunTest {
 
 TEST_F(TPagingTest, PageNumbersFollowThePages) {
   Run();
-  EXPECT_EQ(Lines("page"), (TQRRunLog{"page 0", "page 1", "page 1", "page 2", "page 2"}));
+  EXPECT_EQ(Lines("page"), (TQRRunLog{"page 1 column 1", "page 1 column 1", "page 2 column 1", "page 2 column 1",
+                                       "page 3 column 1"}));
   EXPECT_EQ(Printer->PageCount(), 3);
 }
 
@@ -125,7 +129,6 @@ TEST_F(TPagingTest, ColumnsMoveRightByTheDetailWidthAndThenOpenAPage) {
   auto* p = new TQRRecPrintable(Form.get(), &Log);
   p->SetParent(Detail);
   std::vector<int> xs;
-  Detail->AfterPrint = [&](TQRCustomBand*, bool) {};
   p->OnBeforePrintComponentEvent = [&](TObject*, bool&) { xs.push_back(Rep->CurrentX); };
   Fill({});
   for (int i = 6; i <= 13; ++i) Data->AppendRecord({Variant(i), Variant(u"x")});
@@ -140,6 +143,7 @@ TEST_F(TPagingTest, ColumnsMoveRightByTheDetailWidthAndThenOpenAPage) {
   EXPECT_EQ(xs[4], lm + 2 * (width + 50));
   EXPECT_EQ(xs[6], lm);
   EXPECT_EQ(Printer->PageCount(), 3);
+  EXPECT_EQ(Lines("page 1 column 3").size(), 2u);
   EXPECT_EQ(Lines("Detail p3 c1").size(), 1u);
 }
 

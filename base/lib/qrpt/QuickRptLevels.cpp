@@ -599,28 +599,30 @@ bool TQRSubDetailGroupBands::HasFooter() const { return FOwner->FooterBand() != 
 TQRCustomBand* TQRSubDetailGroupBands::HeaderBand() const { return FOwner->HeaderBand(); }
 TQRCustomBand* TQRSubDetailGroupBands::FooterBand() const { return FOwner->FooterBand(); }
 
-void TQRSubDetailGroupBands::SetHasHeader(bool Value) {
-  if (Value == HasHeader()) return;
-  if (Value) {
-    auto* report = dynamic_cast<TCustomQuickRep*>(FOwner->Parent());
-    if (report) FOwner->SetHeaderBand(report->CreateBand(rbGroupHeader));
+namespace {
+
+// Makes (of AType) or frees the band the sub-detail holds through AGet/ASet.
+void QRSwitchSubDetailBand(TQRSubDetail* AOwner, bool AValue, TQRBandType AType,
+                           TQRCustomBand* (TQRSubDetail::*AGet)() const,
+                           void (TQRSubDetail::*ASet)(TQRCustomBand*)) {
+  TQRCustomBand* band = (AOwner->*AGet)();
+  if (AValue == (band != nullptr)) return;
+  if (AValue) {
+    if (auto* report = dynamic_cast<TCustomQuickRep*>(AOwner->Parent())) (AOwner->*ASet)(report->CreateBand(AType));
   } else {
-    TQRCustomBand* band = FOwner->HeaderBand();
-    FOwner->SetHeaderBand(nullptr);
+    (AOwner->*ASet)(nullptr);
     delete band;
   }
 }
 
+}  // namespace
+
+void TQRSubDetailGroupBands::SetHasHeader(bool Value) {
+  QRSwitchSubDetailBand(FOwner, Value, rbGroupHeader, &TQRSubDetail::HeaderBand, &TQRSubDetail::SetHeaderBand);
+}
+
 void TQRSubDetailGroupBands::SetHasFooter(bool Value) {
-  if (Value == HasFooter()) return;
-  if (Value) {
-    auto* report = dynamic_cast<TCustomQuickRep*>(FOwner->Parent());
-    if (report) FOwner->SetFooterBand(report->CreateBand(rbGroupFooter));
-  } else {
-    TQRCustomBand* band = FOwner->FooterBand();
-    FOwner->SetFooterBand(nullptr);
-    delete band;
-  }
+  QRSwitchSubDetailBand(FOwner, Value, rbGroupFooter, &TQRSubDetail::FooterBand, &TQRSubDetail::SetFooterBand);
 }
 
 // ---------------------------------------------------------------------------
