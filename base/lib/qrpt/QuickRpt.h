@@ -997,12 +997,6 @@ class TQuickRep : public TCustomQuickRep {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 };
 
-// Whether a document form's page is marked because its document awaits
-// confirmation: asked with the report and the "ID" of its "MAIN" data set
-// (the host's confirmation service installs it; without it no page is).
-using TZvQRConfirmationCheck = std::function<bool(TCustomQuickRep* AReport, const UnicodeString& AID)>;
-TZvQRConfirmationCheck ZvSetQRConfirmationCheck(TZvQRConfirmationCheck ACheck);
-
 // The change of the count of graphic objects around AProc, in the GDI log.
 void QRLogGdiDifference(const UnicodeString& AInfo, const std::function<void()>& AProc);
 

@@ -5,7 +5,14 @@
 #include <cmath>
 
 #include "DB.h"
+#include "aClasses.h"
+#include "iAppContext.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iBusinessObjects.h"
+#include "iObjectSpaces.h"
+#include "iZRLGuids.h"
+#include "iZelvo.h"
+#include "uRepChnl.h"
 #include "QRCtrls.h"
 #include "QuickRpt.h"
 #include "qrexpr.h"
@@ -661,9 +668,47 @@ const char16_t* const kQRInvalidPageEvalError =
     u"CHYBA - Podmínku pro zneplatnění stránky se nepodařilo správně vyhodnotit";
 const char16_t* const kQRInvalidPageNotString = u"CHYBA - Podmínka pro zneplatnění stránky musí vracet řetězec";
 
-TZvQRConfirmationCheck& tConfirmationCheck() {
-  static TZvQRConfirmationCheck check;
-  return check;
+// The company parameters that together turn the confirmation check on.
+constexpr TGUID kQRConfirmationParam1{0xA6B84F57, 0x4FA3, 0x4D83, {0x8B, 0x30, 0x6C, 0xB4, 0x46, 0xC6, 0xD1, 0x56}};
+constexpr TGUID kQRConfirmationParam2{0x46D12E20, 0xC791, 0x4D8F, {0x99, 0xA2, 0x25, 0x83, 0x2C, 0x3A, 0xFB, 0x02}};
+
+// Whether the report prints a document that needs confirmation and has
+// none; every step that finds nothing to check answers false.
+bool QRDocumentAwaitsConfirmation(TCustomQuickRep* AReport) {
+  try {
+    IRef<IZvApplicationContext> context = AppContext();
+    IRef<IZvRepChnlACe> channels = context ? ZvQueryExtension<IZvRepChnlACe>(context) : nullptr;
+    if (!channels || !AReport->Evaluator()) return false;
+    IRef<TZvReportChannel> channel = channels->ChannelByID(AReport->Evaluator()->ReportChannel());
+    if (!channel) return false;
+    IRef<IZvObjectSpace> space = channel->GetObjectSpace();
+    if (!space) return false;
+    IRef<IInterface> os(space);
+    IRef<IZvCompanyCache> company = ZvQueryInterface<IZvCompanyCache>(os);
+    if (!company) company = Supports<IZvCompanyCache>(os);
+    if (!company || company->GetParameterValue(kQRConfirmationParam1) != 1 ||
+        company->GetParameterValue(kQRConfirmationParam2) != 1)
+      return false;
+    UnicodeString cls = channel->ObjectManager() ? channel->ObjectManager()->GetFieldCLSID(u"MAIN.ID", false) : u"";
+    if (Trim(cls).empty()) return false;
+    TDataSet* main = nullptr;
+    if (IRef<IZvList<TDataSet*>> sets = AReport->AllDataSets())
+      for (TDataSet* ds : *sets)
+        if (ds && SameText(ds->Name(), u"MAIN")) {
+          main = ds;
+          break;
+        }
+    TField* id = main ? main->FindField(u"ID") : nullptr;
+    UnicodeString idText = id ? id->AsString() : UnicodeString();
+    if (Trim(idText).empty()) return false;
+    IRef<IZvBusinessObject> object = space->Load(ZRLGuid::Unpack(cls), idText, false, sbocEnable);
+    IRef<IZvDocConfirmationSubject> subject = ZvQueryInterface<IZvDocConfirmationSubject>(IRef<IInterface>(object));
+    if (!subject) subject = Supports<IZvDocConfirmationSubject>(object);
+    return subject && subject->GetConfirmationApplies() && !subject->GetIsConfirmed();
+  } catch (const ENotImplemented&) {
+    // A company cache that keeps no parameters has nothing to check.
+    return false;
+  }
 }
 
 }  // namespace
@@ -691,29 +736,10 @@ void TCustomQuickRep::EvaluateInvalidPage() {
       default: throw EQRError(kQRInvalidPageNotString);
     }
   }
-  if (fIsInvalidPage || !IsForm || !tConfirmationCheck()) return;
-  // The document is the record of the "MAIN" data set named by its "ID".
-  TDataSet* main = nullptr;
-  if (FAllDataSets)
-    for (TDataSet* ds : *FAllDataSets)
-      if (ds && SameText(ds->Name(), u"MAIN")) {
-        main = ds;
-        break;
-      }
-  if (!main) return;
-  TField* id = main->FindField(u"ID");
-  UnicodeString idText = id ? id->AsString() : UnicodeString();
-  if (Trim(idText).empty()) return;
-  if (tConfirmationCheck()(this, idText)) {
+  if (!fIsInvalidPage && IsForm && QRDocumentAwaitsConfirmation(this)) {
     fIsInvalidPage = true;
     fInvalidPageText = Format(u"%s - %s", {UnicodeString(kQRNotConfirmed), UnicodeString(kQRInvalidDocument)});
   }
-}
-
-TZvQRConfirmationCheck ZvSetQRConfirmationCheck(TZvQRConfirmationCheck ACheck) {
-  TZvQRConfirmationCheck old = tConfirmationCheck();
-  tConfirmationCheck() = std::move(ACheck);
-  return old;
 }
 
 void TCustomQuickRep::DrawInvalidPageMark() {
