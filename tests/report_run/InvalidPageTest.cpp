@@ -63,6 +63,46 @@ TEST_F(TInvalidPageTest, AnExpressionOfAnotherKindFailsTheRun) {
   EXPECT_TRUE(Rep->Available());
 }
 
+TEST_F(TInvalidPageTest, ATestConnectionMarksEveryPage) {
+  Fill({{1, u"a"}, {2, u"b"}});
+  Band(u"Detail", rbDetail, 200);
+  Rep->IsTestConnection = true;
+  Rep->InvalidPageExpression = u"PAGENUMBER=2";
+  std::vector<std::string> marks;
+  Rep->OnEndPage = [&](TCustomQuickRep* r) { marks.push_back(S8(r->InvalidPageMarkText())); };
+  Run();
+  EXPECT_EQ(marks, (std::vector<std::string>{"TESTOVACÍ SPOJENÍ - dokument je neplatný",
+                                             "TESTOVACÍ SPOJENÍ - dokument je neplatný"}));
+  Rep->IsTestConnection = false;
+  marks.clear();
+  Data->First();
+  Run();
+  EXPECT_EQ(marks, (std::vector<std::string>{"", "Dokument je neplatný"}));
+}
+
+TEST_F(TInvalidPageTest, TheMarkStandsWithinTheMarginsOfThePaper) {
+  Fill({{1, u"a"}});
+  Band(u"Detail", rbDetail, 10);
+  Rep->InvalidPageExpression = u"'Storno'";
+  TRect portrait, landscape;
+  int size = 0;
+  Rep->OnEndPage = [&](TCustomQuickRep* r) {
+    portrait = r->InvalidPageMarkArea();
+    size = r->InvalidPageFontSize();
+  };
+  Run();
+  // Eight device pixels a tenth of a millimetre: 10 mm margins of A4.
+  const int w = Printer->PaperWidth(), h = Printer->PaperLength();
+  EXPECT_EQ(portrait, Rect(800, 800, 8 * w - 800, 8 * h - 800));
+  EXPECT_EQ(size, 212);
+  Rep->Page()->SetOrientation(poLandscape);
+  Rep->OnEndPage = [&](TCustomQuickRep* r) { landscape = r->InvalidPageMarkArea(); };
+  Data->First();
+  Run();
+  // The paper's length is the landscape page's width.
+  EXPECT_EQ(landscape, Rect(800, 800, 8 * h - 800, 8 * w - 800));
+}
+
 class TConfirmationTest : public TInvalidPageTest {
  protected:
   void SetUp() override {

@@ -227,6 +227,65 @@ TEST_F(TRunTest, ChildBandsPrintAsOftenAsTheirCountSays) {
   }
 }
 
+// Asks its report to be told when its level prints and logs the calls.
+class TQRNotifiedPrintable : public TQRPrintable {
+ public:
+  TQRNotifiedPrintable(TComponent* AOwner, TQRRunLog* ALog) : TQRPrintable(AOwner, u"TQRNotifiedPrintable"), fLog(ALog) {}
+  void Prepare() override {
+    TQRPrintable::Prepare();
+    if (ParentReport()) ParentReport()->AddNotifyClient(this);
+  }
+  void Notify(TQRCustomController*, int AOperation) override {
+    fLog->push_back("notified " + std::to_string(AOperation));
+  }
+
+ private:
+  TQRRunLog* fLog;
+};
+
+TEST_F(TRunTest, ADisabledBandStillNotifiesItsControllersClients) {
+  Fill({{1, u"a"}, {2, u"b"}});
+  auto* d = Band(u"Detail", rbDetail, 10);
+  (new TQRNotifiedPrintable(Form.get(), &Log))->SetParent(d);
+  Run();
+  EXPECT_EQ(Lines("notified"), (TQRRunLog{"notified 0", "notified 0"}));
+  Log.clear();
+  Data->First();
+  d->SetBandEnabled(false);
+  Run();
+  EXPECT_EQ(Log, (TQRRunLog{"notified 0", "notified 0"}));
+}
+
+TEST_F(TRunTest, AForcedPageRightAfterTheTitleIsSkippedOnce) {
+  Fill({{1, u"a"}, {2, u"b"}});
+  Band(u"Title", rbTitle, 10);
+  auto* d = Band(u"Detail", rbDetail, 10);
+  d->ForceNewPage = true;
+  d->AfterPrint = [this](TQRCustomBand*, bool) { Log.push_back("printed on " + std::to_string(Rep->PageNumber())); };
+  Run();
+  EXPECT_EQ(Lines("printed"), (TQRRunLog{"printed on 1", "printed on 2"}));
+  EXPECT_EQ(Printer->PageCount(), 2);
+}
+
+TEST_F(TRunTest, TheClosingMemberOfACompositeEndsItsLastPageEvenWhenCancelled) {
+  for (int tag : {0, 999}) {
+    Log.clear();
+    Fill({{1, u"a"}, {2, u"b"}});
+    auto* d = Band(tag ? u"Detail2" : u"Detail", rbDetail, 10);
+    d->AfterPrint = [this](TQRCustomBand*, bool) { Rep->Cancel(); };
+    Rep->OnEndPage = [this](TCustomQuickRep*) { Log.push_back("EndPage"); };
+    Rep->SetTag(tag);
+    Printer = new TQRPrinter(Rep);
+    Rep->SetQRPrinter(Printer);
+    Printer->BeginDoc();
+    Rep->CreateReport(true);
+    EXPECT_EQ(Lines("EndPage").size(), tag ? 1u : 0u) << tag;
+    EXPECT_TRUE(CompositeReportRunning() == false);
+    d->Free();
+    Data->Close();
+  }
+}
+
 TEST_F(TRunTest, TwoStretchingControlsLeaveTheLargerRequest) {
   Fill({{1, u"a"}});
   auto* d = Band(u"Detail", rbDetail, 10);

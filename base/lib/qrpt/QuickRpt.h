@@ -916,6 +916,12 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   // expression of the wrong kind), and draws the mark on the open page.
   void EvaluateInvalidPage();
   void DrawInvalidPageMark();
+  // The mark's printable area in device pixels (the diagonal runs from its
+  // bottom left to its top right, the stripe stands on its bottom), its
+  // font size and its text ("" on a valid page of a normal connection).
+  TRect InvalidPageMarkArea();
+  int InvalidPageFontSize();
+  UnicodeString InvalidPageMarkText() const;
   // Paper width or length in native units as the page's orientation has it.
   double PaperLengthForPage();
   // Starts a background creation.

@@ -742,33 +742,48 @@ void TCustomQuickRep::EvaluateInvalidPage() {
   }
 }
 
-void TCustomQuickRep::DrawInvalidPageMark() {
+TRect TCustomQuickRep::InvalidPageMarkArea() {
   TQRPrinter* printer = QRPrinter();
-  if (!printer || !printer->Canvas()) return;
-  TMetafileCanvas& c = *printer->Canvas();
-  const int left = printer->XPos(FPage->Native(TQRPage::ixLeftMargin));
-  const int top = printer->YPos(FPage->Native(TQRPage::ixTopMargin));
+  if (!printer) return TRect{};
   double w = printer->PaperWidth(), h = printer->PaperLength();
   if (w <= 0 || h <= 0) {
     w = FPage->Native(TQRPage::ixWidth);
     h = FPage->Native(TQRPage::ixLength);
   }
   if (FPage->Orientation() == poLandscape && FPage->PaperSize() != TQRPaperSize::Custom) std::swap(w, h);
-  const int right = printer->XPos(w) - printer->XSize(FPage->Native(TQRPage::ixRightMargin));
-  const int bottom = printer->YPos(h) - printer->YSize(FPage->Native(TQRPage::ixBottomMargin));
-  c.MoveTo(left + 1, bottom - 1);
-  c.LineTo(right, top);
+  return Rect(printer->XPos(FPage->Native(TQRPage::ixLeftMargin)), printer->YPos(FPage->Native(TQRPage::ixTopMargin)),
+              printer->XPos(w) - printer->XSize(FPage->Native(TQRPage::ixRightMargin)),
+              printer->YPos(h) - printer->YSize(FPage->Native(TQRPage::ixBottomMargin)));
+}
+
+int TCustomQuickRep::InvalidPageFontSize() {
+  TQRPrinter* printer = QRPrinter();
+  return printer ? QRRound(printer->XFactor() * 10 / (Screen()->PixelsPerInch() / 254.0)) : 0;
+}
+
+UnicodeString TCustomQuickRep::InvalidPageMarkText() const {
+  if (IsTestConnection) return kQRTestConnection;
+  return fIsInvalidPage ? fInvalidPageText : UnicodeString();
+}
+
+void TCustomQuickRep::DrawInvalidPageMark() {
+  TQRPrinter* printer = QRPrinter();
+  if (!printer || !printer->Canvas()) return;
+  TMetafileCanvas& c = *printer->Canvas();
+  const TRect area = InvalidPageMarkArea();
+  c.MoveTo(area.Left + 1, area.Bottom - 1);
+  c.LineTo(area.Right, area.Top);
   TFont saved = c.Font;
   c.Font.SetName(u"Liberation Sans");
-  c.Font.SetSize(QRRound(printer->XFactor() * 10 / (Screen()->PixelsPerInch() / 254.0)), Screen()->PixelsPerInch());
+  c.Font.SetSize(InvalidPageFontSize(), Screen()->PixelsPerInch());
   c.Font.SetStyle(TFontStyles{fsItalic});
   c.Font.SetColor(clBlack);
-  const UnicodeString text = IsTestConnection ? UnicodeString(kQRTestConnection) : fInvalidPageText;
+  const UnicodeString text = InvalidPageMarkText();
   const int d = TextHeight(c.Font, text) + QRRound(printer->YFactor() * 8);
   c.Brush.SetStyle(bsSolid);
   c.Brush.SetColor(clWhite);
   c.SetTextAlign(0);
-  c.Rectangle(Rect(left, bottom - d, right, bottom));
-  c.TextOut(left + QRRound(printer->XFactor() * 10), bottom - d + QRRound(printer->YFactor() * 4), text);
+  c.Rectangle(Rect(area.Left, area.Bottom - d, area.Right, area.Bottom));
+  c.TextOut(area.Left + QRRound(printer->XFactor() * 10), area.Bottom - d + QRRound(printer->YFactor() * 4), text);
   c.Font = saved;
 }
