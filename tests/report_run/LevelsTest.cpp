@@ -1,5 +1,6 @@
 // The levels of a run: the detail loop, groups, sub-details and loop bands.
 #include "ReportRunFixture.h"
+#include "uDbUtil.h"
 
 namespace {
 
@@ -292,6 +293,33 @@ TEST_F(TLoopTest, ACountThatFailsIsLoggedAndPrintsNothing) {
   EXPECT_TRUE(Lines("loop").empty());
   EXPECT_EQ(ErrorLog(), (std::vector<std::string>{
                             "Chyba ve výrazu pro počet opakování (Cyklický pruh):\r\n1/0\r\nNelze dělit nulou"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A framework data set whose own end-of-data answer the test sets.
+class TOwnEndDataSet : public TZvCommonDataSet {
+ public:
+  TOwnEndDataSet() : TZvCommonDataSet(nullptr) {}
+  bool End = false;
+  bool GetEOF() override { return End; }
+};
+
+TEST(TQRControllerEnd, AFrameworkDataSetEndsByItsOwnAnswer) {
+  TOwnEndDataSet own;
+  EXPECT_FALSE(TQRController::IsEof(&own));
+  own.End = true;
+  EXPECT_TRUE(TQRController::IsEof(&own));
+  TRxMemoryData plain(nullptr);
+  plain.FieldDefs().Add(u"A", ftInteger);
+  plain.Open();
+  plain.AppendRecord({Variant(1)});
+  plain.First();
+  EXPECT_FALSE(TQRController::IsEof(&plain));
+  plain.Next();
+  EXPECT_TRUE(TQRController::IsEof(&plain));
 }
 
 }  // namespace

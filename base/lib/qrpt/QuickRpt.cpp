@@ -20,11 +20,16 @@ std::mutex gQRProbeLock;
 TZvQRLocaleProbes gQRProbes;
 
 int QRSystemMeasurement() {
-  locale_t loc = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(nullptr));
-  if (!loc) return 1;
-  const char* m = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, loc);
-  int value = m ? static_cast<unsigned char>(m[0]) : 1;
-  freelocale(loc);
+  // Read once: every unit object asks, and opening the locale's files for
+  // each made a run that exports (a shape for every band) ten times slower.
+  static const int value = [] {
+    locale_t loc = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(nullptr));
+    if (!loc) return 1;
+    const char* m = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, loc);
+    int v = m ? static_cast<unsigned char>(m[0]) : 1;
+    freelocale(loc);
+    return v;
+  }();
   return value;
 }
 
