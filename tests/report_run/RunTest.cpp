@@ -374,3 +374,26 @@ TEST_F(TRunTest, ExportingHandsTheBandToTheFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TReportRunTest, ABackgroundCreationMakesThePagesOnItsThread) {
+  Fill({{1, u"a"}, {2, u"b"}, {3, u"c"}});
+  auto* d = Band(u"Detail", rbDetail, 100);
+  std::atomic<int> details{0};
+  d->BeforePrint = [&](TQRCustomBand*, bool&) { ++details; };
+  std::atomic<bool> created{false};
+  Rep->OnReportCreated = [&](TCustomQuickRep*, bool c) { created = !c; };
+  Printer = new TQRPrinter(Rep);
+  Rep->SetQRPrinter(Printer);
+  Rep->CreateReportInBackground();
+  Rep->WaitForBackground();
+  EXPECT_EQ(details.load(), 3);
+  EXPECT_TRUE(created.load());
+  EXPECT_EQ(Printer->PageCount(), 2);
+  EXPECT_EQ(Rep->BGThread, nullptr);
+  EXPECT_TRUE(Rep->Available());
+  EXPECT_FALSE(QRDetailBreak());
+}
+
+}  // namespace
