@@ -1,4 +1,8 @@
 // A report run: its events, paging, band printing and the detail loop.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "ReportRunFixture.h"
 
 namespace {
@@ -212,7 +216,7 @@ TEST_F(TRunTest, ARefusedBandStillPrintsItsChildAndTellsAfterPrint) {
 }
 
 TEST_F(TRunTest, ChildBandsPrintAsOftenAsTheirCountSays) {
-  for (auto [count, times] : {std::pair{u"3", 3}, {u"0", 0}, {u"x", 1}, {u"2.7", 2}, {u"'2'", 2}}) {
+  for (auto [count, times] : {std::pair{u"3", 3}, {u"0", 0}, {u"x", 1}, {u"2.7", 2}, {u"'2'", 2}, {u"A+1", 2}}) {
     Log.clear();
     Form = std::make_unique<TForm>(nullptr);
     SetUp();
@@ -394,6 +398,28 @@ TEST_F(TReportRunTest, ABackgroundCreationMakesThePagesOnItsThread) {
   EXPECT_EQ(Rep->BGThread, nullptr);
   EXPECT_TRUE(Rep->Available());
   EXPECT_FALSE(QRDetailBreak());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TReportRunTest, FreeingTheFormDuringABackgroundCreationEndsTheCreationFirst) {
+  Fill({{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}, {5, u"e"}, {6, u"f"}});
+  // Bands made after the report go first when the form goes.
+  auto* d = Band(u"Detail", rbDetail, 50);
+  (new TQRRecPrintable(Form.get(), nullptr))->SetParent(d);
+  std::atomic<bool> started{false};
+  d->BeforePrint = [&](TQRCustomBand*, bool&) {
+    started = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  Printer = new TQRPrinter(Rep);
+  Rep->SetQRPrinter(Printer);
+  Rep->CreateReportInBackground();
+  while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Form.reset();
+  SUCCEED();
 }
 
 }  // namespace

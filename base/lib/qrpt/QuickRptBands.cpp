@@ -111,6 +111,9 @@ TQRCustomBand::TQRCustomBand(TComponent* AOwner, const UnicodeString& AClassName
 
 TQRCustomBand::~TQRCustomBand() {
   Destroying();
+  // A band that goes while its report is made in the background ends that
+  // creation first (the creation prints it).
+  if (FParentReport) FParentReport->StopBackgroundCreation();
   if (FParentReport) FParentReport->RemoveBand(this);
   delete FSize;
   FSize = nullptr;

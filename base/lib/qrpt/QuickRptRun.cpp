@@ -162,7 +162,11 @@ void TQRCustomBand::PrintChildBand() {
   int count = 1;
   {
     TQREvaluator ev;
-    ev.SetReportChannel(Evaluator() ? Evaluator()->ReportChannel() : UnicodeString());
+    // The band's channel; a band that was never given one evaluates in
+    // its report's.
+    UnicodeString channel = Evaluator()->ReportChannel();
+    if (channel.empty() && FParentReport->Evaluator()) channel = FParentReport->Evaluator()->ReportChannel();
+    ev.SetReportChannel(channel);
     IRef<IZvList<TDataSet*>> sets = CFxCollectionsFactory<TDataSet*>::NewList();
     FParentReport->FillAllDataSetsList(sets);
     ev.SetDataSetsList(sets);
@@ -293,8 +297,8 @@ void TQRCustomBand::Print() {
           if (p->OnBeforePrintComponentEvent) p->OnBeforePrintComponentEvent(p, printIt);
           if (p->IsEnabledForPrint() && p->PrintEnabled() && printIt) {
             if (!firstPass && p->FPrintFinished) continue;
-            p->Size()->SetLeft(std::round(p->Size()->Left()));
-            p->Size()->SetWidth(std::round(p->Size()->Width()));
+            p->Size()->SetLeft(QRRound(p->Size()->Left()));
+            p->Size()->SetWidth(QRRound(p->Size()->Width()));
             const int x = r->CurrentX, y = r->CurrentY;
             QRLogGdiDifference(u"Printing " + p->ClassName(), [&] { p->Print(x, y); });
             allFinished = allFinished && p->FPrintFinished;
