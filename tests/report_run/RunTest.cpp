@@ -404,22 +404,29 @@ TEST_F(TReportRunTest, ABackgroundCreationMakesThePagesOnItsThread) {
 
 namespace {
 
-TEST_F(TReportRunTest, FreeingTheFormDuringABackgroundCreationEndsTheCreationFirst) {
+TEST_F(TReportRunTest, ABandFreedDuringABackgroundCreationEndsTheCreationFirst) {
   Fill({{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}, {5, u"e"}, {6, u"f"}});
-  // Bands made after the report go first when the form goes.
   auto* d = Band(u"Detail", rbDetail, 50);
   (new TQRRecPrintable(Form.get(), nullptr))->SetParent(d);
+  auto* loop = Band<TQRLoopBand>(u"Loop", rbSubDetail, 10);
+  loop->SetPrintCountCondition(u"2");
+  (new TQRRecPrintable(Form.get(), nullptr))->SetParent(loop);
   std::atomic<bool> started{false};
   d->BeforePrint = [&](TQRCustomBand*, bool&) {
     started = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   };
+  bool cancelled = false;
+  Rep->OnReportCreated = [&](TCustomQuickRep*, bool c) { cancelled = c; };
   Printer = new TQRPrinter(Rep);
   Rep->SetQRPrinter(Printer);
   Rep->CreateReportInBackground();
   while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  Form.reset();
-  SUCCEED();
+  // The loop band's own parts go first, after the creation ended.
+  delete loop;
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(Rep->Available());
+  EXPECT_EQ(Rep->BGThread, nullptr);
 }
 
 }  // namespace

@@ -421,6 +421,11 @@ class TQRCustomBand : public TQRBasePanel {
   void DefineProperties(TFiler* Filer) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CopySettings(TQRCustomBand* ASource);
+  // A band that goes while its report is made in the background ends that
+  // creation before anything of it goes (the creation prints it): the
+  // destructor of every band class calls this first, before its base
+  // destructors change what the object is.
+  void StopReportCreation();
   void EnsureSpace();
   void AdvanceCursor();
   void ResetExpressions();
@@ -445,11 +450,13 @@ class TQRBand : public TQRCustomBand {
  public:
   explicit TQRBand(TComponent* AOwner, const UnicodeString& AClassName = u"TQRBand")
       : TQRCustomBand(AOwner, AClassName) {}
+  ~TQRBand() override { StopReportCreation(); }
 };
 
 class TQRChildBand : public TQRCustomBand {
  public:
   explicit TQRChildBand(TComponent* AOwner, const UnicodeString& AClassName = u"TQRChildBand");
+  ~TQRChildBand() override { StopReportCreation(); }
   TQRCustomBand* ParentBand() const { return FParentBand; }
   void SetParentBand(TQRCustomBand* Value);
   const UnicodeString& ParentBandName() const { return FParentBandName; }
@@ -1166,6 +1173,7 @@ class TQRLoopController : public TQRCustomController {
 class TQRLoopBand : public TQRControllerBand {
  public:
   explicit TQRLoopBand(TComponent* AOwner, const UnicodeString& AClassName = u"TQRLoopBand");
+  ~TQRLoopBand() override { StopReportCreation(); }
   TQRLoopController* LoopController() const;
   const UnicodeString& PrintCountCondition() const;
   void SetPrintCountCondition(const UnicodeString& Value);

@@ -110,15 +110,17 @@ TQRCustomBand::TQRCustomBand(TComponent* AOwner, const UnicodeString& AClassName
 }
 
 TQRCustomBand::~TQRCustomBand() {
+  StopReportCreation();
   Destroying();
-  // A band that goes while its report is made in the background ends that
-  // creation first (the creation prints it).
-  if (FParentReport) FParentReport->StopBackgroundCreation();
   if (FParentReport) FParentReport->RemoveBand(this);
   delete FSize;
   FSize = nullptr;
   delete fEvaluator;
   fEvaluator = nullptr;
+}
+
+void TQRCustomBand::StopReportCreation() {
+  if (FParentReport) FParentReport->StopBackgroundCreation();
 }
 
 TQREvaluator* TQRCustomBand::Evaluator() {

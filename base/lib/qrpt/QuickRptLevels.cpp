@@ -258,6 +258,7 @@ TQRGroup::TQRGroup(TComponent* AOwner, const UnicodeString& AClassName)
 }
 
 TQRGroup::~TQRGroup() {
+  StopReportCreation();
   delete FGroupEvaluator;
   FGroupEvaluator = nullptr;
 }
@@ -413,6 +414,7 @@ TQRControllerBand::TQRControllerBand(TComponent* AOwner, const UnicodeString& AC
 }
 
 TQRControllerBand::~TQRControllerBand() {
+  StopReportCreation();
   if (LocalVarCreated && FParentReport && !FParentReport->IsDestroying()) DeleteLocalVariable();
   delete FController;
   FController = nullptr;
@@ -521,6 +523,7 @@ TQRSubDetail::TQRSubDetail(TComponent* AOwner, const UnicodeString& AClassName)
 }
 
 TQRSubDetail::~TQRSubDetail() {
+  StopReportCreation();
   delete FBands;
   FBands = nullptr;
 }
