@@ -179,12 +179,15 @@ TEST_F(TRunTest, FoldMarksStandAtThirdsOfThePaper) {
   Fill({{1, u"a"}});
   Band(u"Detail", rbDetail, 10);
   Rep->PrintPageThirds = true;
-  std::vector<int> marks;
-  Rep->OnEndPage = [&](TCustomQuickRep*) {
-    marks.push_back(Printer->YSize(Printer->PaperLengthValue()) / 3);
-  };
+  std::vector<int> rows;
+  Rep->OnEndPage = [&](TCustomQuickRep* r) { rows = r->FoldMarkRows(); };
   Run();
-  ASSERT_EQ(marks.size(), 1u);
+  // A4 is 2970 long, eight device pixels a tenth of a millimetre.
+  const int length = 8 * Printer->PaperLengthValue();
+  EXPECT_EQ(rows, (std::vector<int>{length / 3, length / 3 * 2}));
+  Rep->PrintPageCentre = true;
+  EXPECT_EQ(Rep->FoldMarkRows(), (std::vector<int>{length / 2, length / 3, length / 3 * 2}));
+  Rep->PrintPageCentre = false;
   // Played, the strokes show at a third and two thirds of the 1123-pixel page.
   std::unique_ptr<TMetafile> page(Printer->GetPage(1));
   TZvCanvas c(794, 1123, clWhite);

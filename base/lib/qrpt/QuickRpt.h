@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -931,6 +932,9 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   UnicodeString InvalidPageMarkText() const;
   // Paper width or length in native units as the page's orientation has it.
   double PaperLengthForPage();
+  // The device rows of the fold marks (each three strokes, one row either
+  // side), none unless the report asks for them.
+  std::vector<int> FoldMarkRows();
   // Starts a background creation.
   void CreateReportInBackground();
   void WaitForBackground();

@@ -425,16 +425,24 @@ void TCustomQuickRep::PrintBand(TQRCustomBand* ABand) {
   ABand->Print();
 }
 
-void TCustomQuickRep::PrintFoldMarks() {
+std::vector<int> TCustomQuickRep::FoldMarkRows() {
   TQRPrinter* printer = QRPrinter();
-  if (!printer || !printer->Canvas() || (!PrintPageCentre && !PrintPageThirds)) return;
-  const int length = printer->YSize(printer->PaperLengthValue());
   std::vector<int> ys;
+  if (!printer) return ys;
+  const int length = printer->YSize(printer->PaperLengthValue());
   if (PrintPageCentre) ys.push_back(length / 2);
   if (PrintPageThirds) {
     ys.push_back(length / 3);
     ys.push_back(length / 3 * 2);
   }
+  return ys;
+}
+
+void TCustomQuickRep::PrintFoldMarks() {
+  TQRPrinter* printer = QRPrinter();
+  if (!printer || !printer->Canvas()) return;
+  const std::vector<int> ys = FoldMarkRows();
+  if (ys.empty()) return;
   TMetafileCanvas& c = *printer->Canvas();
   const int x0 = printer->XPos(printer->PrinterSettings()->LeftOffset());
   const int x1 = std::min(x0 + printer->XSize(40), printer->XPos(FPage->Native(TQRPage::ixLeftMargin)) - 10);
