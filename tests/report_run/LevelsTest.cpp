@@ -323,3 +323,62 @@ TEST(TQRControllerEnd, AFrameworkDataSetEndsByItsOwnAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TLevelsTest, GroupsSubDetailsAndLoopsStreamOutAndIn) {
+  // The table streams as a bare component the sub-detail refers to.
+  static bool registered = [] {
+    TZvClassBuilder<TRxMemoryData>(u"TRxMemoryData", ZvClassInfo<TDataSet>()).Owned();
+    RegisterClass(ZvClassInfo<TRxMemoryData>());
+    return true;
+  }();
+  (void)registered;
+  auto* g = Band<TQRGroup>(u"Group", rbGroupHeader, 10);
+  g->SetExpression(u"A");
+  g->ReprintOnNewPage = true;
+  g->SetFooterBand(Band(u"GroupFoot", rbGroupFooter, 8));
+  auto* sub = Band<TQRSubDetail>(u"Sub", rbSubDetail, 10);
+  sub->SetDataSet(Data);
+  sub->DataSetName = u"MAIN";
+  sub->Bands()->SetHasHeader(true);
+  sub->SetColumnarSubDetail(true);
+  sub->WrapColumnarSubDetail = true;
+  auto* loop = Band<TQRLoopBand>(u"Loop", rbSubDetail, 6);
+  loop->SetPrintCountCondition(u"3");
+  loop->SetPrintCount(7);
+  loop->SetMaster(sub);
+  loop->SetPrintBefore(true);
+  TMemoryStream out;
+  {
+    TWriter w(out);
+    w.WriteRootComponent(Form.get());
+  }
+  TForm copy(nullptr);
+  TMemoryStream in(out.Bytes());
+  TReader r(in);
+  r.ReadRootComponent(&copy);
+  auto* g2 = dynamic_cast<TQRGroup*>(copy.FindComponent(u"Group"));
+  ASSERT_NE(g2, nullptr);
+  EXPECT_EQ(g2->Expression(), u"A");
+  EXPECT_TRUE(g2->ReprintOnNewPage);
+  ASSERT_NE(g2->FooterBand(), nullptr);
+  EXPECT_EQ(g2->FooterBand()->Name(), u"GroupFoot");
+  EXPECT_EQ(g2->Master(), copy.FindComponent(u"Report"));
+  auto* sub2 = dynamic_cast<TQRSubDetail*>(copy.FindComponent(u"Sub"));
+  ASSERT_NE(sub2, nullptr);
+  EXPECT_EQ(sub2->DataSet(), copy.FindComponent(u"MAIN"));
+  EXPECT_EQ(sub2->DataSetName, u"MAIN");
+  EXPECT_TRUE(sub2->ColumnarSubDetail());
+  EXPECT_TRUE(sub2->WrapColumnarSubDetail);
+  ASSERT_NE(sub2->HeaderBand(), nullptr);
+  EXPECT_EQ(sub2->HeaderBand()->Name(), sub->HeaderBand()->Name());
+  auto* loop2 = dynamic_cast<TQRLoopBand*>(copy.FindComponent(u"Loop"));
+  ASSERT_NE(loop2, nullptr);
+  EXPECT_EQ(loop2->PrintCountCondition(), u"3");
+  EXPECT_EQ(loop2->PrintCount(), 7);
+  EXPECT_EQ(loop2->Master(), sub2);
+  EXPECT_TRUE(loop2->PrintBefore());
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 #include "../expr/ExprSupport.h"
 #include "../report_printer/ReportPrinterFixture.h"
 #include "DB.h"
+#include "Filer.h"
+#include "TypInfo.h"
 #include "QRCtrls.h"
 #include "QuickRpt.h"
 #include "RxMemDS.h"
