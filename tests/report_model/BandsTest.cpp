@@ -17,6 +17,14 @@ TEST_F(TQRBandsTest, BandsAreNamedAfterTheirClassUniquelyOnTheirOwner) {
   EXPECT_EQ(b1->Name(), u"QRBand1");
   EXPECT_EQ(b2->Name(), u"QRBand2");
   EXPECT_EQ(b3->Name(), u"QRBand3");
+  // The first free number, whatever the case of the names taken; names that
+  // only start like one (leading zero, suffix) take no number.
+  b2->SetName(u"qrband02");
+  b1->SetName(u"qrBAND1x");
+  b3->SetName(u"QRBAND3");
+  EXPECT_EQ((new TQRBand(Form.get()))->Name(), u"QRBand1");
+  EXPECT_EQ((new TQRBand(Form.get()))->Name(), u"QRBand2");
+  EXPECT_EQ((new TQRBand(Form.get()))->Name(), u"QRBand4");
   std::unique_ptr<TQRBand> free(new TQRBand(nullptr));
   EXPECT_EQ(free->Name(), u"QRBand1");
   EXPECT_EQ(free->Height(), 40);

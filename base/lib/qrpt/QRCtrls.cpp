@@ -136,6 +136,8 @@ TQRShape::TQRShape(TComponent* AOwner) : TQRPrintable(AOwner, u"TQRShape") {
 }
 
 TQRShape::~TQRShape() {
+  // Printed by a creation in the background: that ends first.
+  if (ParentReport()) ParentReport()->StopBackgroundCreation();
   delete FRoundSize;
   FRoundSize = nullptr;
 }

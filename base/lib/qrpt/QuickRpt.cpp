@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "Filer.h"
 #include "Metafile.h"
@@ -19,11 +20,16 @@ std::mutex gQRProbeLock;
 TZvQRLocaleProbes gQRProbes;
 
 int QRSystemMeasurement() {
-  locale_t loc = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(nullptr));
-  if (!loc) return 1;
-  const char* m = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, loc);
-  int value = m ? static_cast<unsigned char>(m[0]) : 1;
-  freelocale(loc);
+  // Read once: every unit object asks, and opening the locale's files for
+  // each made a run that exports (a shape for every band) ten times slower.
+  static const int value = [] {
+    locale_t loc = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(nullptr));
+    if (!loc) return 1;
+    const char* m = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, loc);
+    int v = m ? static_cast<unsigned char>(m[0]) : 1;
+    freelocale(loc);
+    return v;
+  }();
   return value;
 }
 
@@ -87,9 +93,29 @@ bool QRClassIs(const TObject* AObject, StringView AClassName) {
 }
 
 UnicodeString QRUniqueName(TComponent* AOwner, const UnicodeString& ABase) {
+  // The smallest number not yet taken, found in one pass over the owner's
+  // components (a search per candidate number made building a report of
+  // hundreds of controls quadratic in each name).
+  if (!AOwner) return ABase + u"1";
+  const int count = AOwner->ComponentCount();
+  std::vector<bool> taken(static_cast<size_t>(count) + 2, false);
+  for (int i = 0; i < count; ++i) {
+    const UnicodeString& name = AOwner->Components(i)->Name();
+    if (name.size() <= ABase.size() || !SameText(StringView(name).substr(0, ABase.size()), ABase)) continue;
+    StringView digits = StringView(name).substr(ABase.size());
+    if (digits[0] == u'0' || digits.size() > 9) continue;
+    int n = 0;
+    for (char16_t c : digits) {
+      if (c < u'0' || c > u'9') {
+        n = 0;
+        break;
+      }
+      n = n * 10 + (c - u'0');
+    }
+    if (n > 0 && n < static_cast<int>(taken.size())) taken[static_cast<size_t>(n)] = true;
+  }
   int n = 1;
-  if (AOwner)
-    while (AOwner->FindComponent(ABase + IntToStr(n))) ++n;
+  while (taken[static_cast<size_t>(n)]) ++n;
   return ABase + IntToStr(n);
 }
 

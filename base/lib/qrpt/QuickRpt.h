@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -28,6 +29,7 @@ class TQRController;
 class TQREvaluator;
 class TQREvEnvironment;
 class TQREvElement;
+struct TQREvResult;
 class TDataSet;
 class TQRCreateReportThread;
 class TQuickRepBands;
@@ -388,11 +390,27 @@ class TQRCustomBand : public TQRBasePanel {
   IZvAfterScriptPrepared* AfterScriptPrepared() { return &FAfterPrepared; }
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
 
+  // Printing the band at its report's cursor (only through the report's
+  // PrintBand), and what its stretching controls ask of it meanwhile.
+  virtual void Print();
+  void ExpandedHeight(double& NewHeight);
+  bool CanExpand(double Value);
+  bool ExpandBand(double Value, double& NewExpanded, bool& HasExpanded);
+
  protected:
   void Loaded() override;
   void DefineProperties(TFiler* Filer) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CopySettings(TQRCustomBand* ASource);
+  // A band that goes while its report is made in the background ends that
+  // creation before anything of it goes (the creation prints it): the
+  // destructor of every band class calls this first, before its base
+  // destructors change what the object is.
+  void StopReportCreation();
+  void EnsureSpace();
+  void AdvanceCursor();
+  void ResetExpressions();
+  void PrintChildBand();
   TQRBandSize* FSize = nullptr;
   TQRCustomBand* FLinkBand = nullptr;
   TCustomQuickRep* FParentReport = nullptr;
@@ -413,11 +431,13 @@ class TQRBand : public TQRCustomBand {
  public:
   explicit TQRBand(TComponent* AOwner, const UnicodeString& AClassName = u"TQRBand")
       : TQRCustomBand(AOwner, AClassName) {}
+  ~TQRBand() override { StopReportCreation(); }
 };
 
 class TQRChildBand : public TQRCustomBand {
  public:
   explicit TQRChildBand(TComponent* AOwner, const UnicodeString& AClassName = u"TQRChildBand");
+  ~TQRChildBand() override { StopReportCreation(); }
   TQRCustomBand* ParentBand() const { return FParentBand; }
   void SetParentBand(TQRCustomBand* Value);
   const UnicodeString& ParentBandName() const { return FParentBandName; }
@@ -431,6 +451,19 @@ class TQRChildBand : public TQRCustomBand {
   TQRCustomBand* FParentBand = nullptr;
   UnicodeString FParentBandName;
 };
+
+// What a printable that can be reset after a band refused to print offers
+// (the expression control implements it).
+struct IZvQRResettable {
+  virtual ~IZvQRResettable() = default;
+  virtual bool ResetAfterPrint() const = 0;
+  virtual void Reset() = 0;
+};
+
+// The calling thread's mark that a new column is opened for a detail band
+// or an unfinished band (a band's forced page is then not forced).
+bool QRDetailBreak();
+void SetQRDetailBreak(bool AValue);
 
 // The first ancestor through ParentBand that is not a child band (the band
 // itself when it is none).
@@ -597,12 +630,26 @@ class TQRCustomController : public TComponent {
   bool PrintBefore() const { return FPrintBefore; }
   virtual void SetPrintBefore(bool Value) { FPrintBefore = Value; }
 
+  virtual TQREvResult CurrentValue();
   virtual void BuildTree();
+  virtual void Execute();
+  virtual void Prepare();
+  virtual void Unprepare();
+  virtual void ExecuteAfter();
+  virtual void ExecuteBefore();
+  virtual void PrintEmpty();
   virtual void RegisterBands() {}
   virtual void AddDataSets() {}
+  virtual void UpdateConstant();
   virtual void AddNotifyClient(TQRPrintable* APrintable) { NotifyList->Add(APrintable); }
   void NotifyClients(int ACode);
-  virtual void Execute() {}
+  // The groups of this level (their own checks are the group's).
+  bool CheckGroups();
+  void PrintGroupHeaders();
+  void PrintGroupFooters();
+  void ToggleGroupBreaks();
+  void ReprintGroupHeaders();
+  TQREvElement* EvConstant = nullptr;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -621,8 +668,12 @@ class TQRController : public TQRCustomController {
   TQRCustomBand* Header = nullptr;
   int DetailNumber = 0;
   std::function<void(TObject* Sender, bool& MoreData)> OnNeedData;
+  void Execute() override;
+  void PrintEmpty() override;
   void RegisterBands() override;
   void AddDataSets() override;
+  // A framework data set's own end-of-data answer, Eof for any other.
+  static bool IsEof(TDataSet* ADataSet);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -834,9 +885,36 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
   virtual void SetControllerBands() {}
   virtual void AddNotifyClient(TQRPrintable* Value);
-  // A run on this thread (the generation belongs to the paging code).
-  virtual void CreateReport(bool CompositeReport) {}
+  // One run on this thread: the band set into pages on the current printer.
+  virtual void CreateReport(bool CompositeReport);
   virtual void Execute();
+  // The paging services the bands and controllers call during a run.
+  void NewPage();
+  void NewColumn();
+  void EndPage();
+  void PrintBand(TQRCustomBand* ABand);
+  int AvailableSpace();
+  bool IfNoSpaceThenMove(double ARequiredSpace);
+  bool MoveCursorAboveFooter(double AValue);
+  bool CanAdvancePaper(TQRCustomBand* ABand);
+  void ForceNewColumn();
+  void ForceNewPage();
+  void ResetPageFooterSize();
+  // Decides whether the page just opened is invalid (raises for an
+  // expression of the wrong kind), and draws the mark on the open page.
+  void EvaluateInvalidPage();
+  void DrawInvalidPageMark();
+  // The mark's printable area in device pixels (the diagonal runs from its
+  // bottom left to its top right, the stripe stands on its bottom), its
+  // font size and its text ("" on a valid page of a normal connection).
+  TRect InvalidPageMarkArea();
+  int InvalidPageFontSize();
+  UnicodeString InvalidPageMarkText() const;
+  // Paper width or length in native units as the page's orientation has it.
+  double PaperLengthForPage();
+  // The device rows of the fold marks (each three strokes, one row either
+  // side), none unless the report asks for them.
+  std::vector<int> FoldMarkRows();
   // Starts a background creation.
   void CreateReportInBackground();
   void WaitForBackground();
@@ -884,9 +962,12 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   TQuickRepBands* FBands = nullptr;
   UnicodeString fDataSourceID;
   TZvCanvas* ReferenceDC = nullptr;
+  void PrintPageFrame();
+  void PrintFoldMarks();
 
  private:
   friend class TQRCreateReportThread;
+  friend class TQRCustomBand;
   struct TPrinterHold;
   std::unique_ptr<TPrinterHold> FPrinters;
   std::shared_ptr<TZvQRThreadState> FBGState;
@@ -911,6 +992,183 @@ class TQuickRep : public TCustomQuickRep {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+};
+
+// The change of the count of graphic objects around AProc, in the GDI log.
+void QRLogGdiDifference(const UnicodeString& AInfo, const std::function<void()>& AProc);
+
+// The calling thread's mark that its run is one member of a composite
+// report (the controller then prints the column header at its start).
+bool CompositeReportRunning();
+void SetCompositeReportRunning(bool AValue);
+
+// ---------------------------------------------------------------------------
+// Groups, controller bands, sub-details and loop bands
+
+// A band that prints as a header whenever its expression's value changes
+// from one detail record to the next, with an optional footer band.
+class TQRGroup : public TQRCustomBand {
+ public:
+  explicit TQRGroup(TComponent* AOwner, const UnicodeString& AClassName = u"TQRGroup");
+  ~TQRGroup() override;
+  const UnicodeString& Expression() const { return FExpression; }
+  void SetExpression(const UnicodeString& Value) { FExpression = Value; }
+  // The expression in use: the prepared copy unless it is blank.
+  UnicodeString ExpressionInUse() const;
+  TQRCustomBand* FooterBand() const { return FFooterBand; }
+  void SetFooterBand(TQRCustomBand* Value);
+  bool HasFooterBand() const { return FFooterBand != nullptr; }
+  void SetHasFooterBand(bool Value);
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* Value);
+  bool ReprintOnNewPage = false;
+  bool Reprint = false;
+  TQREvResult* GroupValue() const { return FGroupValue.get(); }
+  bool HasResult = false;
+  bool InGroup = false;
+  int PrintPageNumber = 0;
+  UnicodeString FPreparedExpression;
+
+  void PrepareGroup();
+  TQREvResult EvaluateGroup();
+  void CheckBreak();
+  void CheckNewPage();
+  void PrintGroupHeader();
+  void PrintGroupFooter();
+  // The evaluator the group evaluates with (its own).
+  TQREvaluator* GroupEvaluator() const { return FGroupEvaluator; }
+
+  void SetParent(TWinControl* AParent) override;
+  TComponent* MasterComponent() const override { return FMaster; }
+  TQRCustomBand* FooterBandOf() const override { return FFooterBand; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  UnicodeString FExpression;
+  TQRCustomBand* FFooterBand = nullptr;
+  TComponent* FMaster = nullptr;
+  std::unique_ptr<TQREvResult> FGroupValue;
+  TQREvaluator* FGroupEvaluator = nullptr;
+  TZvQRPreparedAs<IZvExpressionPrepared> FExpressionPrepared{&FExpression, &FPreparedExpression,
+                                                             TZvQRPreparedText::WhenBlank};
+};
+
+// A band carrying a controller of its own: a nested level of the report.
+class TQRControllerBand : public TQRCustomBand {
+ public:
+  TQRControllerBand(TComponent* AOwner, const UnicodeString& AClassName,
+                    TQRCustomController* (*AController)(TQRControllerBand*));
+  ~TQRControllerBand() override;
+  bool LocalVarCreated = false;
+  TQRCustomController* BandController() const override { return FController; }
+  TQRCustomController* Controller() const { return FController; }
+  TComponent* Master() const { return FMaster; }
+  virtual void SetMaster(TComponent* Value);
+  TComponent* MasterComponent() const override { return FMaster; }
+  bool PrintBefore() const;
+  void SetPrintBefore(bool Value);
+  bool PrintIfEmpty() const;
+  void SetPrintIfEmpty(bool Value);
+  virtual void RegisterOwnBands();
+  virtual void CreateLocalVariable();
+  virtual void DeleteLocalVariable();
+  virtual UnicodeString GetLocalVariableValue() { return {}; }
+  void SetParent(TWinControl* AParent) override;
+  void SetParentReport(TCustomQuickRep* Value) override;
+  void SetName(const UnicodeString& Value) override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  TQRCustomController* FController = nullptr;
+  TComponent* FMaster = nullptr;
+};
+
+class TQRSubDetail;
+
+// Switches the sub-detail's header and footer bands on and off.
+class TQRSubDetailGroupBands : public TPersistent {
+ public:
+  explicit TQRSubDetailGroupBands(TQRSubDetail* AOwner) : FOwner(AOwner) {}
+  bool HasHeader() const;
+  void SetHasHeader(bool Value);
+  bool HasFooter() const;
+  void SetHasFooter(bool Value);
+  TQRCustomBand* HeaderBand() const;
+  TQRCustomBand* FooterBand() const;
+
+ private:
+  TQRSubDetail* FOwner;
+};
+
+// A detail of a second data set printed for every record of its master.
+class TQRSubDetail : public TQRControllerBand {
+ public:
+  explicit TQRSubDetail(TComponent* AOwner, const UnicodeString& AClassName = u"TQRSubDetail");
+  ~TQRSubDetail() override;
+  TQRSubDetailGroupBands* Bands() const { return FBands; }
+  UnicodeString DataSetName;
+  TDataSet* DataSet() const;
+  void SetDataSet(TDataSet* Value);
+  TQROnNeedDataEvent& OnNeedData();
+  TQRCustomBand* HeaderBand() const;
+  void SetHeaderBand(TQRCustomBand* Value);
+  TQRCustomBand* FooterBand() const;
+  void SetFooterBand(TQRCustomBand* Value);
+  bool ColumnarSubDetail() const { return FColumnarSubDetail; }
+  void SetColumnarSubDetail(bool Value);
+  bool WrapColumnarSubDetail = false;
+  void AddNotifyClient(TQRPrintable* APrintable);
+  void RegisterOwnBands() override;
+  TQRCustomBand* GetHeaderBand() override { return HeaderBand(); }
+  TQRCustomBand* HeaderBandOf() const override { return HeaderBand(); }
+  TQRCustomBand* FooterBandOf() const override { return FooterBand(); }
+  bool IsColumnar() const override { return FColumnarSubDetail; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TQRSubDetailGroupBands* FBands = nullptr;
+  bool FColumnarSubDetail = false;
+};
+
+// Repeats its band, with the levels under it, a computed number of times.
+class TQRLoopController : public TQRCustomController {
+ public:
+  explicit TQRLoopController(TComponent* AOwner);
+  ~TQRLoopController() override;
+  UnicodeString PrintCountCondition;
+  TQREvaluator* Evaluator() const { return FEvaluator; }
+  int64_t Count = 0;
+  int PrintCount = 0;
+  TQRCustomBand* Detail = nullptr;
+  TQREvResult CurrentValue() override;
+  void Execute() override;
+  void Prepare() override;
+  void RegisterBands() override;
+
+ private:
+  TQREvaluator* FEvaluator = nullptr;
+};
+
+class TQRLoopBand : public TQRControllerBand {
+ public:
+  explicit TQRLoopBand(TComponent* AOwner, const UnicodeString& AClassName = u"TQRLoopBand");
+  ~TQRLoopBand() override { StopReportCreation(); }
+  TQRLoopController* LoopController() const;
+  const UnicodeString& PrintCountCondition() const;
+  void SetPrintCountCondition(const UnicodeString& Value);
+  int PrintCount() const;
+  void SetPrintCount(int Value);
+  int64_t Count() const;
+  TQREvaluator* LoopEvaluator() const;
+  UnicodeString GetBandTypeCaption() override { return u"Cyklický pruh"; }
+  UnicodeString GetBandTypeName() override { return u"LoopBand"; }
+  UnicodeString GetLocalVariableValue() override;
+  TQRCustomBand* GetHeaderBand() override { return nullptr; }
 };
 
 // The unit's class registrations (idempotent).

@@ -110,12 +110,17 @@ TQRCustomBand::TQRCustomBand(TComponent* AOwner, const UnicodeString& AClassName
 }
 
 TQRCustomBand::~TQRCustomBand() {
+  StopReportCreation();
   Destroying();
   if (FParentReport) FParentReport->RemoveBand(this);
   delete FSize;
   FSize = nullptr;
   delete fEvaluator;
   fEvaluator = nullptr;
+}
+
+void TQRCustomBand::StopReportCreation() {
+  if (FParentReport) FParentReport->StopBackgroundCreation();
 }
 
 TQREvaluator* TQRCustomBand::Evaluator() {

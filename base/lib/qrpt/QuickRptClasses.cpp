@@ -240,8 +240,40 @@ void QRRegisterReportClasses() {
         .Stored([](TQRShape* s) { return s->Shape() == qrsRoundRect; });
     QRFieldProp<TQRShape, int>(b.Info(), u"VertAdjust", &TQRShape::VertAdjust, 0);
   }
+  TZvClassRef group = TZvClassBuilder<TQRGroup>(u"TQRGroup", band)
+                          .Owned()
+                          .Prop(u"Expression", &TQRGroup::Expression, &TQRGroup::SetExpression)
+                          .ObjectProp<TQRCustomBand>(u"FooterBand", &TQRGroup::FooterBand, &TQRGroup::SetFooterBand)
+                          .ObjectProp<TComponent>(u"Master", &TQRGroup::Master, &TQRGroup::SetMaster)
+                          .Info();
+  QRFieldProp<TQRGroup, bool>(group, u"ReprintOnNewPage", &TQRGroup::ReprintOnNewPage, false);
+  TZvClassRef controllerBand =
+      TZvClassBuilder<TQRControllerBand>(u"TQRControllerBand", band)
+          .ObjectProp<TComponent>(u"Master", &TQRControllerBand::Master, &TQRControllerBand::SetMaster)
+          .Prop(u"PrintBefore", &TQRControllerBand::PrintBefore, &TQRControllerBand::SetPrintBefore)
+          .Default(false)
+          .Prop(u"PrintIfEmpty", &TQRControllerBand::PrintIfEmpty, &TQRControllerBand::SetPrintIfEmpty)
+          .Default(true)
+          .Info();
+  TZvClassRef subDetail =
+      TZvClassBuilder<TQRSubDetail>(u"TQRSubDetail", controllerBand)
+          .Owned()
+          .ObjectProp<TDataSet>(u"DataSet", &TQRSubDetail::DataSet, &TQRSubDetail::SetDataSet)
+          .ObjectProp<TQRCustomBand>(u"HeaderBand", &TQRSubDetail::HeaderBand, &TQRSubDetail::SetHeaderBand)
+          .ObjectProp<TQRCustomBand>(u"FooterBand", &TQRSubDetail::FooterBand, &TQRSubDetail::SetFooterBand)
+          .Prop(u"ColumnarSubDetail", &TQRSubDetail::ColumnarSubDetail, &TQRSubDetail::SetColumnarSubDetail)
+          .Default(false)
+          .Info();
+  QRFieldProp<TQRSubDetail, UnicodeString>(subDetail, u"DataSetName", &TQRSubDetail::DataSetName);
+  QRFieldProp<TQRSubDetail, bool>(subDetail, u"WrapColumnarSubDetail", &TQRSubDetail::WrapColumnarSubDetail, false);
+  TZvClassBuilder<TQRLoopBand>(u"TQRLoopBand", controllerBand)
+      .Owned()
+      .Prop(u"PrintCountCondition", &TQRLoopBand::PrintCountCondition, &TQRLoopBand::SetPrintCountCondition)
+      .Prop(u"PrintCount", &TQRLoopBand::PrintCount, &TQRLoopBand::SetPrintCount)
+      .Default(0);
   for (TZvClassRef c : {ZvClassInfo<TQuickRep>(), ZvClassInfo<TQRBand>(), ZvClassInfo<TQRChildBand>(),
-                        ZvClassInfo<TQRShape>()})
+                        ZvClassInfo<TQRShape>(), ZvClassInfo<TQRGroup>(), ZvClassInfo<TQRSubDetail>(),
+                        ZvClassInfo<TQRLoopBand>()})
     RegisterClass(c);
 }
 

@@ -128,6 +128,8 @@ TQRPrintable::TQRPrintable(TComponent* AOwner, const UnicodeString& AClassName) 
 }
 
 TQRPrintable::~TQRPrintable() {
+  // Printed by a creation in the background: that ends first.
+  if (FParentReport) FParentReport->StopBackgroundCreation();
   delete FSize;
   FSize = nullptr;
   delete FFrame;

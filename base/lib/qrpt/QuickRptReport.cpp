@@ -15,15 +15,10 @@
 #include "qrexpr.h"
 #include "uLogs.h"
 
-namespace {
-
-// The change of the count of graphic objects around AProc, in the GDI log.
 void QRLogGdiDifference(const UnicodeString& AInfo, const std::function<void()>& AProc) {
   if (auto* log = dynamic_cast<TZvGDIHandlesLog*>(ZvLogByName(u"GDIHandles"))) log->LogDifference(AProc, AInfo);
   else AProc();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Controllers
@@ -153,6 +148,8 @@ struct TZvQRThreadState {
   std::mutex Lock;
   std::condition_variable Ended;
   bool Running = false;
+  // The creation's thread (set once it runs).
+  std::thread::id Thread;
 };
 
 // ---------------------------------------------------------------------------
@@ -211,10 +208,12 @@ TCustomQuickRep::TCustomQuickRep(TComponent* AOwner, TQRCustomController* (*ACon
 }
 
 void TCustomQuickRep::StopBackgroundCreation() {
+  if (!FBGState) return;
   bool running;
   {
     std::lock_guard<std::mutex> g(FBGState->Lock);
-    running = FBGState->Running;
+    // The creation itself (a handler freeing a band) cannot wait for itself.
+    running = FBGState->Running && FBGState->Thread != std::this_thread::get_id();
   }
   if (!running) return;
   // Cancelled even before the creation marked the report busy.
@@ -495,6 +494,9 @@ void TCustomQuickRep::DefineProperties(TFiler* Filer) {
 }
 
 void TCustomQuickRep::Notification(TComponent* AComponent, TOperation Operation) {
+  // Something the report knows goes: a creation in the background must not
+  // meet it half gone.
+  if (Operation == opRemove) StopBackgroundCreation();
   TQRBasePanel::Notification(AComponent, Operation);
 }
 
@@ -761,6 +763,10 @@ TQRCreateReportThread* TQRCreateReportThread::Create(TCustomQuickRep* AReport) {
 
 void TQRCreateReportThread::Execute() {
   std::shared_ptr<TZvQRThreadState> state = FState;
+  {
+    std::lock_guard<std::mutex> g(state->Lock);
+    state->Thread = std::this_thread::get_id();
+  }
   try {
     FQuickRep->CreateReport(false);
     if (FQuickRep->Cancelled()) FQuickRep->SetQRPrinter(nullptr);
@@ -772,6 +778,7 @@ void TQRCreateReportThread::Execute() {
     FQuickRep->PreparingDesignTime = false;
     FQuickRep->BGThread = nullptr;
     state->Running = false;
+    state->Thread = std::thread::id();
     state->Ended.notify_all();
   }
   // Nothing of the report is touched from here on: it may be gone.

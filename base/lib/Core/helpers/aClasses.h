@@ -80,3 +80,16 @@ struct IZvIEBusinessObject : public virtual IInterface {
   virtual void SetBOTag(const UnicodeString& AValue) = 0;
   virtual UnicodeString GetBOTag() = 0;
 };
+
+// A business object whose document can be confirmed (approved); the host's
+// document classes implement it, reports ask whether a page is valid.
+struct IZvDocConfirmationSubject : public virtual IInterface {
+  static constexpr TGUID IID{0x0CD98991, 0xF791, 0x4A69, {0xA4, 0x9B, 0x7B, 0xD6, 0xBD, 0x6E, 0x47, 0xFD}};
+  // Who confirmed the document (empty while it is not confirmed).
+  virtual UnicodeString GetConfirmedBy() = 0;
+  virtual bool GetIsConfirmed() = 0;
+  // When it was confirmed (0 while it is not).
+  virtual TDateTime GetConfirmedAt() = 0;
+  // Whether this document is subject to confirmation at all.
+  virtual bool GetConfirmationApplies() = 0;
+};
