@@ -9,6 +9,7 @@ TUnitTable ZRLUnits();
 TUnitTable CoreUnits();
 TUnitTable ZCLUnits();
 TUnitTable CmplVclUnits();
+TUnitTable ObjReposUnits();
 TUnitTable HBDUnits();
 TUnitTable MultiCashUnits();
 
@@ -20,7 +21,7 @@ bool gInitialized = false;
 void InitializeUnits() {
   if (gInitialized) return;
   gInitialized = true;
-  TUnitTable tables[] = {ZRLUnits(), CoreUnits(), ZCLUnits(), CmplVclUnits(), HBDUnits(), MultiCashUnits()};
+  TUnitTable tables[] = {ZRLUnits(), CoreUnits(), ZCLUnits(), CmplVclUnits(), ObjReposUnits(), HBDUnits(), MultiCashUnits()};
   for (const TUnitTable& t : tables)
     for (int i = 0; i < t.Count; ++i) {
       const TUnitEntry& e = t.Entries[i];

@@ -52,3 +52,5 @@ void IZvCompanyCache::LoadPropertiesForCompany(const UnicodeString&, TZvParamete
 void IZvCompanyCache::SavePropertiesForCompany(const UnicodeString&, TZvParameters*) {
   throw ENotImplemented(u"SavePropertiesForCompany");
 }
+void IZvCompanyCache::LoadProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"LoadProperties"); }
+void IZvCompanyCache::SaveProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"SaveProperties"); }

@@ -1,0 +1,12 @@
+// Initialization order of this layer's units (link order).
+#include "UnitInit.h"
+#include "uFrame.h"
+#include "uFrameController.h"
+
+static const TUnitEntry kUnits[] = {
+    {"", nullptr, nullptr},
+    {"uFrame", uFrameInitialization, uFrameFinalization},
+    {"uFrameController", uFrameControllerInitialization, uFrameControllerFinalization},
+};
+
+TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
