@@ -33,7 +33,7 @@ class TZvCustomModalDialog : public TForm,
   template <class T, class... A>
   static T* Create(A&&... AArgs) {
     std::unique_ptr<T> form(new T(std::forward<A>(AArgs)...));
-    form->AfterCreate();
+    static_cast<TZvCustomModalDialog*>(form.get())->AfterCreate();
     return form.release();
   }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
