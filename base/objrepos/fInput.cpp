@@ -105,13 +105,15 @@ TZvInputDialog::TZvInputDialog(TComponent* AOwner) : TForm(AOwner) {
   edInput->SetAnchors(TAnchors{akTop, akRight});
   pnBottom = NewPanel(this, this, u"pnBottom", alBottom, 312, 34);
   pnBottom->SetBottomInModalDialog(true);
+  // Help stands at the right edge (aligned first), OK and Cancel left of
+  // it; without Help they move to the edge.
+  pnHelp = NewPanel(this, pnBottom, u"pnHelp", alRight, 81, 34);
+  btnHelp = NewButton(this, pnHelp, u"btnHelp", u"Nápověda", 1, mrNone);
   pnButtons = NewPanel(this, pnBottom, u"pnButtons", alRight, 168, 34);
   btnOK = NewButton(this, pnButtons, u"btnOK", u"OK", 6, mrOk);
   btnOK->SetDefault(true);
   btnCancel = NewButton(this, pnButtons, u"btnCancel", u"Storno", 87, mrCancel);
   btnCancel->SetCancel(true);
-  pnHelp = NewPanel(this, pnBottom, u"pnHelp", alRight, 81, 34);
-  btnHelp = NewButton(this, pnHelp, u"btnHelp", u"Nápověda", 1, mrNone);
   btnHelp->OnClick = TZvNotifyEvent::Bind<TZvInputDialog, &TZvInputDialog::btnHelpClick>(this);
 }
 
