@@ -8,6 +8,7 @@
 #include "iTCPComm.h"
 #include "iZCLDialogs.h"
 #include "uFunc.h"
+#include "uInteractiveACe.h"
 #include "uZCLMessageBoxForm.h"
 #include "uZvButton.h"
 #include "uZvEdit.h"
@@ -110,8 +111,15 @@ class DialogTest : public FramesTest {
     ZvSetModalHook(&ZvScriptedModalHook);
     ZvClearModalLog();
     Application()->HelpLog.clear();
+    Interactive = MakeObj<TZvInteractiveACe>();
+    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+    internals->UnregisterExtension(IZvInteractiveACe::IID, false);
+    internals->RegisterExtension(IZvInteractiveACe::IID, Interactive);
+    ZvGetExtension<IZvInteractiveACe>(AppContext());
   }
   void TearDown() override {
+    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvInteractiveACe::IID, true);
+    Interactive = nullptr;
     ZvSetModalHook(&ZvScriptedModalHook);
     ZvHeadlessDialogs().Reset();
     Screen()->SetMonitors({});
@@ -136,4 +144,5 @@ class DialogTest : public FramesTest {
   static constexpr const char16_t* kKey = u"CustModalDlg\\TestDlg\\";
   IRef<TFakeCompanyCache> Cache;
   IRef<TFakeContext> Session;
+  IRef<TZvInteractiveACe> Interactive;
 };

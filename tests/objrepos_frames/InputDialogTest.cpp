@@ -16,19 +16,6 @@ namespace {
 
 class InputDialogTest : public DialogTest {
  protected:
-  void SetUp() override {
-    DialogTest::SetUp();
-    Interactive = MakeObj<TZvInteractiveACe>();
-    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
-    internals->UnregisterExtension(IZvInteractiveACe::IID, false);
-    internals->RegisterExtension(IZvInteractiveACe::IID, Interactive);
-    ZvGetExtension<IZvInteractiveACe>(AppContext());
-  }
-  void TearDown() override {
-    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvInteractiveACe::IID, true);
-    Interactive = nullptr;
-    DialogTest::TearDown();
-  }
   // Runs the dialog; AUser acts on it while it shows and Seen is the
   // dialog as it was shown.
   bool Ask(const UnicodeString& ADescription, UnicodeString& AValue, int AHelp,
@@ -52,7 +39,6 @@ class InputDialogTest : public DialogTest {
     UnicodeString Text;
   } Seen{};
   bool Shown = false;
-  IRef<TZvInteractiveACe> Interactive;
 };
 
 TEST_F(InputDialogTest, WithoutAUserNothingIsShownAndTheValueStays) {
