@@ -1,5 +1,6 @@
 // The frame controller: names, broadcasts with their order and stop
-// rules, showing, the interactive flag down the tree, contexts and Dispose.
+// rules, showing, the interactive flag down the tree, contexts and Dispose
+// (rules F11 to F14 of docs/contracts/frames.md).
 #include <gmock/gmock.h>
 
 #include "FramesFixture.h"

@@ -1,5 +1,6 @@
 // The custom modal dialog's settings, contexts and message parent, and the
-// OK/Cancel dialog's help, validation, close hooks and keys.
+// OK/Cancel dialog's help, validation, close hooks and keys
+// (rules F15 to F18 of docs/contracts/frames.md).
 #include <gmock/gmock.h>
 
 #include "DialogFixture.h"

@@ -1,6 +1,7 @@
 // The frame: creation and docking at the first activation, the replay of
 // what it missed, the settings node, the focus attempt, a change of class,
-// the contexts of its form and the after-scroll refresh.
+// the contexts of its form and the after-scroll refresh (rules F1 to F10
+// of docs/contracts/frames.md).
 #include <gmock/gmock.h>
 
 #include "FramesFixture.h"
