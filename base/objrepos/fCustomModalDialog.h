@@ -12,6 +12,7 @@
 #include "UITypes.h"
 #include "ZRLMessageBox.h"
 #include "iFrameController.h"
+#include "iSimpleIOC.h"
 #include "iZCLDialogs.h"
 #include "iZRLObjects.h"
 #include "iZelvo.h"

@@ -1,5 +1,6 @@
 #include "fInput.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "iAppContext.h"
@@ -44,15 +45,17 @@ bool RunInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, con
   form->SetCaption(ACaption);
   form->edInput->SetMaxLength(AEditMaxLength);
   form->edInput->SetPasswordChar(APasswordChar);
+  // A negative addition shrinks, but never below nothing.
+  auto grown = [](int ASize, int32_t AAddition) { return std::max(0, ASize + AAddition); };
   if (AWidthAddition != 0) {
-    form->SetWidth(form->Width() + AWidthAddition);
-    form->pnInput->SetWidth(form->pnInput->Width() + AWidthAddition);
-    form->edInput->SetWidth(form->edInput->Width() + AWidthAddition);
+    form->SetWidth(grown(form->Width(), AWidthAddition));
+    form->pnInput->SetWidth(grown(form->pnInput->Width(), AWidthAddition));
+    form->edInput->SetWidth(grown(form->edInput->Width(), AWidthAddition));
   }
   if (AHeightAddition != 0) {
-    form->SetHeight(form->Height() + AHeightAddition);
-    form->pnInput->SetHeight(form->pnInput->Height() + AHeightAddition);
-    form->lblDescription->SetHeight(form->lblDescription->Height() + AHeightAddition);
+    form->SetHeight(grown(form->Height(), AHeightAddition));
+    form->pnInput->SetHeight(grown(form->pnInput->Height(), AHeightAddition));
+    form->lblDescription->SetHeight(grown(form->lblDescription->Height(), AHeightAddition));
   }
   TZvLabel* label = form->lblDescription;
   TZvEdit* edit = form->edInput;

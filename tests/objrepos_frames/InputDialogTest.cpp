@@ -151,3 +151,27 @@ TEST_F(InputDialogTest, AWorkersCallRunsOnTheMainThreadAndGetsTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputDialogTest, SizeAdditionsGrowAndNeverMakeANegativeSize) {
+  struct Case {
+    int Width, Height;
+  } cases[] = {{40, 10}, {-1000, -1000}};
+  for (const Case& c : cases) {
+    int w = -1, h = -1, edit = -1;
+    ZvSetModalHook([&](TCustomForm* f) {
+      auto* d = dynamic_cast<TZvInputDialog*>(f);
+      w = d->Width(), h = d->Height(), edit = d->edInput->Width();
+      d->btnCancel->Click();
+    });
+    UnicodeString value;
+    ZvInputDialog(nullptr, u"T", u"", value, 0, c.Width, 0, c.Height);
+    EXPECT_GE(w, 0);
+    EXPECT_GE(h, 0);
+    EXPECT_GE(edit, 0);
+    if (c.Width > 0) EXPECT_EQ(edit, 217 + c.Width);
+  }
+}
+
+}  // namespace
