@@ -108,7 +108,8 @@ class TRecordingFrameForm : public TZvInterfacedObject,
   std::string fTag;
 };
 
-// A form of the frame contract without the optional interfaces.
+// A form of the frame contract without the optional interfaces; it keeps
+// only its name.
 class TBareFrameForm : public TZvInterfacedObject,
                        public virtual IZvFrameForm,
                        public virtual IZvFrame,
@@ -126,8 +127,8 @@ class TBareFrameForm : public TZvInterfacedObject,
   void Deactivate() override {}
   bool GetActivated() override { return false; }
   void Refresh() override {}
-  UnicodeString GetName() override { return {}; }
-  void SetName(const UnicodeString&) override {}
+  UnicodeString GetName() override { return Name; }
+  void SetName(const UnicodeString& AValue) override { Name = AValue; }
   void LoadProperties(TZvParameters*) override {}
   void SaveProperties(TZvParameters*) override {}
   void ResetToDefault() override {}
@@ -139,6 +140,7 @@ class TBareFrameForm : public TZvInterfacedObject,
   void SetFirstFocus() override {}
   void SetFrameController(const IRef<IZvFrameController>&) override {}
   void Dispose() override {}
+  UnicodeString Name;
 };
 
 // A converter that logs what it was given and fills the new node.
