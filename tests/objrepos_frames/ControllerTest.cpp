@@ -3,7 +3,7 @@
 // (rules F11 to F14 of docs/contracts/frames.md).
 #include <gmock/gmock.h>
 
-#include "FramesFixture.h"
+#include "DialogFixture.h"
 
 using ::testing::ElementsAre;
 
@@ -113,6 +113,10 @@ TEST_F(ControllerTest, ContextsReachFramesAndChildrenAndTheDisposedControllerRef
   EXPECT_EQ(ZvFrameCast<IZvAppContext>(child)->GetAppContext(), Context);
   EXPECT_EQ(ZvFrameCast<IZvContextualObject>(child)->GetContext(), nullptr);
   EXPECT_EQ(ZvFrameCast<IZvFrame>(child)->GetName(), u"kid");
+  // The session context comes with the parent's next InitContext.
+  IRef<IZvContext> session = MakeObj<TFakeContext>(nullptr, Context);
+  Root->InitContext(session);
+  EXPECT_EQ(ZvFrameCast<IZvContextualObject>(child)->GetContext(), session);
   IRef<IZvFrame> a = AddFrame(Root, u"A");
   EXPECT_EQ(ZvFrameCast<IZvAppContext>(a)->GetAppContext(), Context);
   EXPECT_EQ(ZvFrameCast<IZvFrameControllerKeeper>(a)->GetFrameController().get(),

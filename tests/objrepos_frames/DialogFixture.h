@@ -27,6 +27,7 @@ class TFakeCompanyCache : public TInterfacedObject, public virtual IZvCompanyCac
   }
   void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams) override {
     ++Writes;
+    if (FailWrites) throw Exception(u"store read-only");
     Store[ASubKey].reset(AParams->CloneList());
   }
   TZvParameters& At(const UnicodeString& AKey) {
@@ -36,7 +37,7 @@ class TFakeCompanyCache : public TInterfacedObject, public virtual IZvCompanyCac
   }
   std::map<UnicodeString, std::unique_ptr<TZvParameters>> Store;
   int Reads = 0, Writes = 0;
-  bool FailReads = false;
+  bool FailReads = false, FailWrites = false;
 };
 
 class TFakeContext : public TInterfacedObject, public virtual IZvContext, public virtual IZvAppContext {

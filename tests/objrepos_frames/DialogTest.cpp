@@ -106,6 +106,14 @@ TEST_F(DialogTest, FailuresOfTheStore) {
   // A communication error travels.
   d->OnLoading = [] { throw ETCPError(u"line down"); };
   EXPECT_THROW(d->LoadProperties(), ETCPError);
+  // Writing fails: the box of its own, and the dialog goes on.
+  Cache->FailWrites = true;
+  d->SetBorderStyle(bsSizeable);
+  d->SaveProperties();
+  boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].Info.Text, u"Nepodařilo se uložit parametry nastavení.");
+  EXPECT_EQ(boxes[1].Info.Caption, u"Chyba");
   // Without any application context.
   auto bare = NewDialog(false);
   try {
