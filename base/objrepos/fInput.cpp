@@ -92,6 +92,8 @@ bool RunInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, con
 TZvInputDialog::TZvInputDialog(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"ZvInputDialog");
   SetBorderStyle(bsDialog);
+  // ZvInputDialog centres the dialog on the screen itself.
+  SetPosition(poDesigned);
   SetColor(clBtnFace);
   Font().SetName(u"MS Shell Dlg 2");
   Font().SetHeight(-11);

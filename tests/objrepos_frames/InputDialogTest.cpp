@@ -91,6 +91,12 @@ TEST_F(InputDialogTest, HelpShowsItsPanelAndAsksForItsContext) {
 }
 
 TEST_F(InputDialogTest, ALongDescriptionWrapsAndTheFormGrows) {
+  // Centred on the screen, not on the work area beside a task bar.
+  TMonitor m;
+  m.BoundsRect = Rect(0, 0, 1024, 768);
+  m.WorkareaRect = Rect(0, 0, 1024, 728);
+  m.Primary = true;
+  Screen()->SetMonitors({m});
   UnicodeString value;
   Ask(u"Krátký:", value, 0, &Ok);
   const auto plain = Seen;
