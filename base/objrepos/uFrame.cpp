@@ -49,6 +49,8 @@ void TZvFrame::TNewAndDock::Execute(IRef<IZvFrame>& AFrame) {
   if (fFrame) return;
   if (ZRLGuid::IsNull(fCLSID)) throw ENewAndDock(SZvFrameNoCLSID);
   fFrame = ZvFrameCast<IZvFrameForm>(CreateByClass(fAppContext, fCLSID));
+  // A class the service does not know gives nothing, which is no form.
+  if (!fFrame) throw EIntfCastError(u"Interface not supported");
   try {
     ZvFrameCast<IZvFrameControllerInjection>(fFrame)->SetFrameController(fFrameController);
     fFrame->SetFrameContext(fFrameContext);
@@ -57,13 +59,13 @@ void TZvFrame::TNewAndDock::Execute(IRef<IZvFrame>& AFrame) {
     fFrame->Dock(fDock);
     fFrame->SetDataSource(fDataSource);
     fFrame->AfterDocked();
+    if (fActivateEvent) fActivateEvent->SwitchRefreshOn();
+    AFrame = ZvFrameCast<IZvFrame>(fFrame);
   } catch (...) {
     // The frame never receives this form: nobody else would own it.
     DisposeForm();
     throw;
   }
-  if (fActivateEvent) fActivateEvent->SwitchRefreshOn();
-  AFrame = ZvFrameCast<IZvFrame>(fFrame);
 }
 
 void TZvFrame::TNewAndDock::DisposeForm() {

@@ -46,7 +46,10 @@ TEST_F(FramesTest, AFrameWithoutAUsableClassStaysNotCreated) {
     EXPECT_EQ(UnicodeString(e.Message()), u"Parameter ACLSID must be specified");
   }
   EXPECT_FALSE(f->GetActivated());
-  // An object that is no frame form.
+  // A class the service does not know, and an object that is no frame form.
+  f->SetCLSID(FrameClassId(99));
+  EXPECT_THROW(f->Activate(), EIntfCastError);
+  EXPECT_FALSE(f->GetActivated());
   f->SetCLSID(FrameClassId(8));
   EXPECT_THROW(f->Activate(), EIntfCastError);
   EXPECT_FALSE(f->GetActivated());
