@@ -16,6 +16,12 @@ struct IZvCutomModalDialog : public virtual IInterface {
   virtual void DialogLoadProperties() = 0;
 };
 
+// Marker of a form that looks like a modal dialog: controls inside it (the
+// framework's page controls) take the dialog's look.
+struct IZvModalDialogLook : public virtual IInterface {
+  static constexpr TGUID IID{0x3C1E7F0A, 0x5B92, 0x4E61, {0x9A, 0x0D, 0x27, 0xC4, 0x8E, 0x51, 0xB3, 0x6F}};
+};
+
 // Marker: the parent is not veiled behind this dialog.
 struct IZvDialogWithoutVeil : public virtual IInterface {
   static constexpr TGUID IID{0x556B4BED, 0x1235, 0x4ADC, {0xB9, 0x47, 0xB5, 0x92, 0x29, 0xDA, 0x17, 0xB1}};

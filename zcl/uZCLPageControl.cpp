@@ -8,6 +8,7 @@
 #include "TypInfo.h"
 #include "WinApi.h"
 #include "iDPIScaling.h"
+#include "iZCLDialogs.h"
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
 #include "uHelperTCanvas.h"

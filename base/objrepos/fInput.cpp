@@ -1,19 +1,24 @@
 #include "fInput.h"
 
+#include <algorithm>
 #include <memory>
 
-#include "ExtCtrls.h"
-#include "StdCtrls.h"
 #include "iAppContext.h"
 #include "iInteractiveACe.h"
+#include "iShowWindowsACe.h"
 #include "iThreads.h"
 #include "uFunc.h"
+#include "uLogs.h"
+#include "uZvButton.h"
+#include "uZvEdit.h"
+#include "uZvLabel.h"
+#include "uZvPanel.h"
 
 namespace {
 
-TPanel* NewPanel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, TAlign AAlign, int AWidth,
-                 int AHeight) {
-  auto* p = new TPanel(AOwner);
+TZvPanel* NewPanel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, TAlign AAlign, int AWidth,
+                   int AHeight) {
+  auto* p = new TZvPanel(AOwner);
   p->SetName(AName);
   p->SetParent(AParent);
   p->SetCaption(u"");
@@ -22,9 +27,9 @@ TPanel* NewPanel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName
   return p;
 }
 
-TButton* NewButton(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const char16_t* ACaption,
-                   int ALeft, TModalResult AResult) {
-  auto* b = new TButton(AOwner);
+TZvButton* NewButton(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const char16_t* ACaption,
+                     int ALeft, TModalResult AResult) {
+  auto* b = new TZvButton(AOwner);
   b->SetName(AName);
   b->SetParent(AParent);
   b->SetCaption(ACaption);
@@ -40,18 +45,20 @@ bool RunInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, con
   form->SetCaption(ACaption);
   form->edInput->SetMaxLength(AEditMaxLength);
   form->edInput->SetPasswordChar(APasswordChar);
+  // A negative addition shrinks, but never below nothing.
+  auto grown = [](int ASize, int32_t AAddition) { return std::max(0, ASize + AAddition); };
   if (AWidthAddition != 0) {
-    form->SetWidth(form->Width() + AWidthAddition);
-    form->pnInput->SetWidth(form->pnInput->Width() + AWidthAddition);
-    form->edInput->SetWidth(form->edInput->Width() + AWidthAddition);
+    form->SetWidth(grown(form->Width(), AWidthAddition));
+    form->pnInput->SetWidth(grown(form->pnInput->Width(), AWidthAddition));
+    form->edInput->SetWidth(grown(form->edInput->Width(), AWidthAddition));
   }
   if (AHeightAddition != 0) {
-    form->SetHeight(form->Height() + AHeightAddition);
-    form->pnInput->SetHeight(form->pnInput->Height() + AHeightAddition);
-    form->lblDescription->SetHeight(form->lblDescription->Height() + AHeightAddition);
+    form->SetHeight(grown(form->Height(), AHeightAddition));
+    form->pnInput->SetHeight(grown(form->pnInput->Height(), AHeightAddition));
+    form->lblDescription->SetHeight(grown(form->lblDescription->Height(), AHeightAddition));
   }
-  TLabel* label = form->lblDescription;
-  TEdit* edit = form->edInput;
+  TZvLabel* label = form->lblDescription;
+  TZvEdit* edit = form->edInput;
   const int gap = edit->Left() - label->Left() - label->Width();
   const int margin = form->pnInput->Width() - edit->Left() - edit->Width();
   form->fHelpContext = AHelpContext;
@@ -70,8 +77,12 @@ bool RunInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, con
   form->SetTop((Screen()->Height() - form->Height()) / 2);
   IRef<IZvInteractiveACe> interactive = ZvQueryExtension<IZvInteractiveACe>(AppContext());
   if (!interactive) throw EIntfCastError(u"Interface not supported");
-  if (interactive->GetIsInteractive() && ZvShowModal(form.get(), dynamic_cast<TForm*>(AParentForm)) != mrOk)
+  if (!interactive->GetIsInteractive()) {
+    // Nobody to ask: the caller goes on with the value it passed.
+    CFxLog::Log(ZvLogByName(u"ModalWindows"), llDebug, u"Input dialog not shown (no user): %s", {ACaption});
+  } else if (ZvShowModal(form.get(), dynamic_cast<TForm*>(AParentForm)) != mrOk) {
     return false;
+  }
   AValue = edit->Text();
   return true;
 }
@@ -81,26 +92,42 @@ bool RunInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, con
 TZvInputDialog::TZvInputDialog(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"ZvInputDialog");
   SetBorderStyle(bsDialog);
+  // ZvInputDialog centres the dialog on the screen itself.
+  SetPosition(poDesigned);
+  SetColor(clBtnFace);
+  Font().SetName(u"MS Shell Dlg 2");
+  Font().SetHeight(-11);
   SetClientSize(312, 80);
   pnInput = NewPanel(this, this, u"pnInput", alClient, 312, 46);
-  lblDescription = new TLabel(this);
+  lblDescription = new TZvLabel(this);
   lblDescription->SetName(u"lblDescription");
   lblDescription->SetParent(pnInput);
   lblDescription->SetBounds(12, 16, 63, 13);
-  edInput = new TEdit(this);
+  edInput = new TZvEdit(this);
   edInput->SetName(u"edInput");
   edInput->SetParent(pnInput);
   edInput->SetBounds(84, 12, 217, 21);
   edInput->SetAnchors(TAnchors{akTop, akRight});
   pnBottom = NewPanel(this, this, u"pnBottom", alBottom, 312, 34);
+  pnBottom->SetBottomInModalDialog(true);
+  // Help stands at the right edge (aligned first), OK and Cancel left of
+  // it; without Help they move to the edge.
+  pnHelp = NewPanel(this, pnBottom, u"pnHelp", alRight, 81, 34);
+  btnHelp = NewButton(this, pnHelp, u"btnHelp", u"Nápověda", 1, mrNone);
   pnButtons = NewPanel(this, pnBottom, u"pnButtons", alRight, 168, 34);
   btnOK = NewButton(this, pnButtons, u"btnOK", u"OK", 6, mrOk);
   btnOK->SetDefault(true);
   btnCancel = NewButton(this, pnButtons, u"btnCancel", u"Storno", 87, mrCancel);
   btnCancel->SetCancel(true);
-  pnHelp = NewPanel(this, pnBottom, u"pnHelp", alRight, 81, 34);
-  btnHelp = NewButton(this, pnHelp, u"btnHelp", u"Nápověda", 1, mrNone);
+  btnHelp->OnClick = TZvNotifyEvent::Bind<TZvInputDialog, &TZvInputDialog::btnHelpClick>(this);
 }
+
+void TZvInputDialog::CreateParams(TCreateParams& AParams) {
+  TForm::CreateParams(AParams);
+  CFxShowWindows::CreateModalFormParams(this, AParams);
+}
+
+void TZvInputDialog::btnHelpClick(TObject*) { Application()->HelpCommand(HELP_CONTEXT, fHelpContext); }
 
 bool ZvInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, const UnicodeString& ADescription,
                    UnicodeString& AValue, int32_t AHelpContext, int32_t AWidthAddition, int32_t AEditMaxLength,

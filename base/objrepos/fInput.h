@@ -6,25 +6,31 @@
 
 #include "Forms.h"
 
-class TPanel;
-class TLabel;
-class TEdit;
-class TButton;
+class TZvPanel;
+class TZvLabel;
+class TZvEdit;
+class TZvButton;
 
 class TZvInputDialog : public TForm {
  public:
   explicit TZvInputDialog(TComponent* AOwner);
 
-  TPanel* pnInput;
-  TLabel* lblDescription;
-  TEdit* edInput;
-  TPanel* pnBottom;
-  TPanel* pnButtons;
-  TButton* btnOK;
-  TButton* btnCancel;
-  TPanel* pnHelp;
-  TButton* btnHelp;
+  TZvPanel* pnInput;
+  TZvLabel* lblDescription;
+  TZvEdit* edInput;
+  TZvPanel* pnBottom;
+  TZvPanel* pnButtons;
+  TZvButton* btnOK;
+  TZvButton* btnCancel;
+  TZvPanel* pnHelp;
+  TZvButton* btnHelp;
   int32_t fHelpContext = 0;
+
+  // Help on the dialog's help context.
+  void btnHelpClick(TObject* Sender);
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
 };
 
 // True with the edited text in AValue when the user confirmed with OK, or

@@ -10,6 +10,7 @@ TUnitTable CoreUnits();
 TUnitTable RollsUnits();
 TUnitTable ZCLUnits();
 TUnitTable CmplVclUnits();
+TUnitTable ObjReposUnits();
 TUnitTable HBDUnits();
 TUnitTable MultiCashUnits();
 
@@ -21,7 +22,8 @@ bool gInitialized = false;
 void InitializeUnits() {
   if (gInitialized) return;
   gInitialized = true;
-  TUnitTable tables[] = {ZRLUnits(), CoreUnits(), RollsUnits(), ZCLUnits(), CmplVclUnits(), HBDUnits(), MultiCashUnits()};
+  TUnitTable tables[] = {ZRLUnits(),   CoreUnits(),     RollsUnits(), ZCLUnits(),
+                         CmplVclUnits(), ObjReposUnits(), HBDUnits(),   MultiCashUnits()};
   for (const TUnitTable& t : tables)
     for (int i = 0; i < t.Count; ++i) {
       const TUnitEntry& e = t.Entries[i];

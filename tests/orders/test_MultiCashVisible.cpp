@@ -30,8 +30,8 @@ class MultiCashVisible : public MultiCashFiles {
     Dialogs().Reset();
     fHook = ZvModalHook();
     ZvSetModalHook([this](TCustomForm* AForm) {
-      auto* edit = dynamic_cast<TEdit*>(AForm->FindComponent(u"edInput"));
-      auto* label = dynamic_cast<TLabel*>(AForm->FindComponent(u"lblDescription"));
+      auto* edit = dynamic_cast<TCustomEdit*>(AForm->FindComponent(u"edInput"));
+      auto* label = dynamic_cast<TCustomLabel*>(AForm->FindComponent(u"lblDescription"));
       if (edit) {
         Asked.push_back({S8(AForm->Caption()), label ? S8(label->Caption()) : "", S8(edit->Text())});
         if (!Typed.empty()) {

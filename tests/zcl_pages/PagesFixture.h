@@ -40,6 +40,33 @@ class TFrameDouble : public TInterfacedObject, public virtual IZvFrameController
   void Dispose() override { fLog->push_back("Dispose " + fName); }
   bool Leave = true;
 
+  // The rest of the frame and the controller: the page controls never call it.
+  bool GetActivated() override { return false; }
+  void Refresh() override {}
+  UnicodeString GetName() override { return U16(fName); }
+  void SetName(const UnicodeString&) override {}
+  void LoadProperties(TZvParameters*) override {}
+  void SaveProperties(TZvParameters*) override {}
+  void ResetToDefault() override {}
+  bool GetReadOnly() override { return false; }
+  void FocusControl(TDataSource*, const UnicodeString&, bool&) override {}
+  void Resync() override {}
+  void SetFirstFocus() override {}
+  IRef<IZvFrameController> New() override { return nullptr; }
+  IRef<IZvFrameController> New(const UnicodeString&) override { return nullptr; }
+  void Remove(const IRef<IZvFrameController>&) override {}
+  void Remove(const IRef<IZvFrame>&) override {}
+  void Add(const IRef<IZvFrame>&) override {}
+  IRef<IZvFrame> Add(const UnicodeString&, const IRef<IZvWinControl>&, const TGUID&, const std::vector<IRef<IInterface>>&,
+                     TDataSource*, const TGUID&, const IRef<IZvFrameDataStamp>&) override {
+    return nullptr;
+  }
+  bool GetIsInteractive() override { return true; }
+  void SetIsInteractive(bool) override {}
+  void FormShow() override {}
+  IRef<IZvFrame> FindFrame(const UnicodeString&) override { return nullptr; }
+  IRef<IZvFrame> FrameByName(const UnicodeString&) override { return nullptr; }
+
  private:
   std::string fName;
   std::vector<std::string>* fLog;

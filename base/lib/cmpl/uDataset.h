@@ -422,7 +422,7 @@ bool ZvIsFakeFieldName(const UnicodeString& AName);
 // Rows are the items of one data collection walked by a navigator; the
 // bookmark of a row is its item's 8-byte data bookmark. Descendants give
 // the collection, the field descriptions, the row structure and new items.
-class TZvDataDataSet : public TZvCustomDataSet {
+class TZvDataDataSet : public TZvCustomDataSet, public virtual IZvDatasetEvents {
  public:
   explicit TZvDataDataSet(TComponent* AOwner);
   ~TZvDataDataSet() override;
@@ -488,8 +488,8 @@ class TZvDataDataSet : public TZvCustomDataSet {
   void CollectWritableValues(TZvParameters* AParams, TField* AField, bool AFromFakeFields);
   void CacheItemUpdate(TZvDataItem* AItem, TZvDataUpdateOperation AOperation);
 
-  void AddEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent);
-  void RemoveEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent);
+  void AddEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent) override;
+  void RemoveEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent) override;
   void PerfectFields();
   void CreateDefaultFields();
   bool Seek(const UnicodeString& AKey, TZvSeekFlags AFlags);

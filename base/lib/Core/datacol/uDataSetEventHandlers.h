@@ -35,6 +35,14 @@ struct IZvDataSetNotifyEventHandlers : public virtual IZvEventHandlers<TZvDataSe
   virtual void Invoke(TZvDataSetNotifyEventType AType, TDataSet* ADataSet) = 0;
 };
 
+// A data set that takes notification handlers: adding a handler already
+// registered does nothing, removing one that is not is no error.
+struct IZvDatasetEvents : public virtual IInterface {
+  static constexpr TGUID IID{0xFB9A2F37, 0x0965, 0x4302, {0x96, 0x8D, 0x9E, 0xDC, 0xE2, 0xC2, 0x74, 0x96}};
+  virtual void AddEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent) = 0;
+  virtual void RemoveEvent(const IRef<IZvDataSetNotifyEventHandler>& AEvent) = 0;
+};
+
 class TZvDataSetNotifyEventHandler : public TZvEventHandler<TZvDataSetNotifyEventType>,
                                      public virtual IZvDataSetNotifyEventHandler {
  public:

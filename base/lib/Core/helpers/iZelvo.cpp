@@ -64,3 +64,6 @@ bool IZvCompanyCache::ExistsLanguageTranslationDefForCLSID(const TGUID&) {
 bool IZvCompanyCache::ExistsUserParamGroupForCLSID(const TGUID&) {
   throw ENotImplemented(u"ExistsUserParamGroupForCLSID");
 }
+
+void IZvCompanyCache::LoadProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"LoadProperties"); }
+void IZvCompanyCache::SaveProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"SaveProperties"); }

@@ -52,6 +52,12 @@ struct IZvCompanyCache : public virtual IInterface {
   // groups for a class (the defaults raise).
   virtual bool ExistsLanguageTranslationDefForCLSID(const TGUID& AClassID);
   virtual bool ExistsUserParamGroupForCLSID(const TGUID& AClassID);
+  // The session user's own stored properties under a sub-key (a dialog's
+  // remembered size, for one): loading fills the list and may raise when
+  // the store cannot be read; saving stores the list whole. The defaults
+  // raise.
+  virtual void LoadProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
+  virtual void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
 };
 
 // The central service of a worker thread.
@@ -77,6 +83,12 @@ struct IZvContext : public virtual IInterface {
 struct IZvContextualObject : public virtual IInterface {
   static constexpr TGUID IID{0x8F799520, 0xC804, 0x11D2, {0xA7, 0x12, 0x00, 0x60, 0x08, 0xA9, 0xD4, 0x50}};
   virtual IRef<IZvContext> GetContext() = 0;
+};
+
+// An object that is given its session context.
+struct IZvContextualObject2 : public virtual IInterface {
+  static constexpr TGUID IID{0x57E9DA7B, 0x029E, 0x46ED, {0xAC, 0x28, 0xCC, 0x64, 0xA7, 0x3A, 0xC1, 0x7E}};
+  virtual void InitContext(const IRef<IZvContext>& AContext) = 0;
 };
 
 // Marks a context carries (the modal-form mark among them).

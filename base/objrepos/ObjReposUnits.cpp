@@ -1,0 +1,14 @@
+// Initialization order of this layer's units (link order).
+#include "UnitInit.h"
+#include "uFrame.h"
+#include "uFrameController.h"
+#include "fCustomModalDialog.h"
+
+static const TUnitEntry kUnits[] = {
+    {"", nullptr, nullptr},
+    {"uFrame", uFrameInitialization, uFrameFinalization},
+    {"uFrameController", uFrameControllerInitialization, uFrameControllerFinalization},
+    {"fCustomModalDialog", fCustomModalDialogInitialization, fCustomModalDialogFinalization},
+};
+
+TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

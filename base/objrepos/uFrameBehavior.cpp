@@ -1,0 +1,22 @@
+#include "uFrameBehavior.h"
+
+#include "Forms.h"
+
+HRESULT TZvFrameBehavior::QueryInterface(const TGUID& iid, void** obj) {
+  HRESULT r = ZvQueryOwnInterfaces<IZvFrameBehavior>(this, iid, obj);
+  return r == S_OK ? r : TZvInterfacedObject::QueryInterface(iid, obj);
+}
+
+void TZvFrameBehavior::FocusAttempt(const IRef<IZvFrame>& Sender, TDataSource* ADataSource,
+                                    const UnicodeString& AFieldName, bool& AFocused) {
+  if (AFocused) return;
+  Sender->Activate();
+  TWinControl* noted = Screen()->ActiveControl();
+  try {
+    Sender->FocusControl(ADataSource, AFieldName, AFocused);
+  } catch (...) {
+    if (Screen()->ActiveControl() == noted) Sender->Deactivate();
+    throw;
+  }
+  if (Screen()->ActiveControl() == noted) Sender->Deactivate();
+}

@@ -1,0 +1,9 @@
+// The upper layer's published label.
+#pragma once
+
+#include "uZCLLabel.h"
+
+class TZvLabel : public TZCLLabel {
+ public:
+  using TZCLLabel::TZCLLabel;
+};
