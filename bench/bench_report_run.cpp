@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../tests/expr/ExprSupport.h"
+#include "ExprSupport.h"
 #include "DB.h"
 #include "Forms.h"
 #include "Printers.h"

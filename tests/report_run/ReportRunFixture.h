@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../expr/ExprSupport.h"
+#include "ExprSupport.h"
 #include "../report_printer/ReportPrinterFixture.h"
 #include "DB.h"
 #include "Filer.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "PagesFixture.h"
+#include "iZCLDialogs.h"
 #include "StdCtrls.h"
 #include "uZCLSeparatorAction.h"
 
