@@ -259,6 +259,30 @@ TEST_F(ZclStyledToolBar, ADisabledButtonWithoutDisabledImagesDrawsItsImageDisabl
   Bar->SetDisabledImages(nullptr);
 }
 
+TEST_F(ZclStyledToolBar, TheWindowsHotItemIsPaintedHotAndTheBackgroundIsNeverErased) {
+  Add(tbsButton);
+  TToolButton* b = Add(tbsButton);
+  Bar->Perform(TB_SETHOTITEM, static_cast<WPARAM>(b->Index()), 0);
+  EXPECT_TRUE(Drew(PaintLog(), ttbButtonHot, b->BoundsRect()));
+  EXPECT_EQ(Bar->Perform(WM_ERASEBKGND, 0, 0), 1);
+}
+
+TEST_F(ZclStyledToolBar, TheListStylePutsTheImageLeftAndTheTextBesideIt) {
+  Bar->SetImages(&Images);
+  Bar->SetShowCaptions(true);
+  Bar->SetButtonWidth(90);
+  TToolButton* b = Add(tbsButton, 0, u"Tisk");
+  TRect r = b->BoundsRect();
+  int midY = r.Top + r.Height() / 2;
+  EXPECT_EQ(PixelAt(r.Left + r.Width() / 2, midY - 10), clRed) << "centred above the text";
+  Bar->SetList(true);
+  Bar->RecreateWnd();
+  r = b->BoundsRect();
+  midY = r.Top + r.Height() / 2;
+  EXPECT_EQ(PixelAt(r.Left + 5 + 2, midY), clRed) << "five pixels from the left";
+  EXPECT_NE(PixelAt(r.Left + r.Width() / 2 + 20, midY), clRed);
+}
+
 TEST_F(ZclStyledToolBar, EdgeBordersDrawSunkenThenRaisedEdges) {
   Bar->SetEdgeBorders(TEdgeBorders{ebTop});
   TColor outer = PixelAt(5, 0), inner = PixelAt(5, 1);
