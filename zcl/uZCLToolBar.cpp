@@ -1,5 +1,7 @@
 #include "uZCLToolBar.h"
 
+#include <vector>
+
 #include "StyleHookPaint.h"
 #include "VclGraphics.h"
 #include "uHelperTComponent.h"
@@ -73,9 +75,13 @@ TZCLToolBarStyleHook::TButtonInfo TZCLToolBarStyleHook::ItemInfo(int I) {
   // The style of the button record is the one that counts.
   result.Style = button.fsStyle;
   if (!FRuntimeThemesEnabled) {
-    buffer[0] = 0;
-    if (Send(TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(buffer)) >= 0)
-      result.Text = buffer;
+    // The length first: the window copies the whole text.
+    LRESULT length = Send(TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), 0);
+    if (length >= 0) {
+      std::vector<char16_t> text(static_cast<size_t>(length) + 1, u'\0');
+      Send(TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(text.data()));
+      result.Text = text.data();
+    }
   }
   return result;
 }

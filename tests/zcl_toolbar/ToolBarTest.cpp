@@ -283,6 +283,13 @@ TEST_F(ZclStyledToolBar, TheListStylePutsTheImageLeftAndTheTextBesideIt) {
   EXPECT_NE(PixelAt(r.Left + r.Width() / 2 + 20, midY), clRed);
 }
 
+TEST_F(ZclStyledToolBar, ButtonTextsAreReadWholeWithTheSystemStyleOff) {
+  UnicodeString longText(300, u'x');
+  Add(tbsButton, 0, longText.c_str());
+  ASSERT_FALSE(Hook()->RuntimeThemesEnabled());
+  EXPECT_EQ(Hook()->ItemInfo(0).Text, longText) << "read again beyond the information's 255 characters";
+}
+
 TEST_F(ZclStyledToolBar, EdgeBordersDrawSunkenThenRaisedEdges) {
   Bar->SetEdgeBorders(TEdgeBorders{ebTop});
   TColor outer = PixelAt(5, 0), inner = PixelAt(5, 1);
