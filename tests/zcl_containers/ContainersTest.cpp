@@ -83,6 +83,9 @@ class SiteContainer : public ControlsTest {
   }
   void TearDown() override {
     TZvMenuMerger::SetVersionTypeSource(nullptr);
+    // As the container's destruction does: reset, delete the pins, free the list.
+    Pins->Reset();
+    Pins->DeleteAll();
     Pins.reset();
     Site.reset();
     Container.reset();
