@@ -98,6 +98,9 @@ class ZclToolBar : public ZclBaseTest {
 
 TEST_F(ZclToolBar, TheHookIsRegisteredForTheFrameworkToolBarOnly) {
   EXPECT_TRUE(TStyleEngine::IsStyleHookRegistered(u"TZCLToolBar", kZCLToolBarStyleHook));
+  uZCLToolBarFinalization();
+  EXPECT_FALSE(TStyleEngine::IsStyleHookRegistered(u"TZCLToolBar", kZCLToolBarStyleHook));
+  uZCLToolBarInitialization();
   SwitchMode("custom");
   auto* plain = new TZCLToolBar(Form.get());
   plain->SetParent(Form.get());
