@@ -43,6 +43,7 @@
 #include "fListViewFindDialog.h"
 #include "fWaitWin.h"
 #include "uZvSpeedButton.h"
+#include "uZCLToolBar.h"
 #include "uZCLImage.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
@@ -62,6 +63,7 @@ static const TUnitEntry kUnits[] = {
     {"uZCLButton", uZCLButtonInitialization, uZCLButtonFinalization},
     {"uZCLImage", uZCLImageInitialization, uZCLImageFinalization},
     {"uZvSpeedButton", uZvSpeedButtonInitialization, uZvSpeedButtonFinalization},
+    {"uZCLToolBar", uZCLToolBarInitialization, uZCLToolBarFinalization},
     {"uImageListACe", uImageListACeInitialization, uImageListACeFinalization},
     {"uGUIProject", uGUIProjectInitialization, uGUIProjectFinalization},
     {"iZCLDialogs", iZCLDialogsInitialization, iZCLDialogsFinalization},

@@ -42,6 +42,7 @@ void ZvWaitWinStartProgress(const UnicodeString& ACaption, const UnicodeString& 
 void ZvWaitWinStop(uint32_t ATimeOut) { ZvWaitWinManager().Stop(ATimeOut); }
 void ZvWaitWinBreak() { ZvWaitWinManager().Break(); }
 void ZvWaitWinUnBreak() { ZvWaitWinManager().UnBreak(); }
+void ZvWaitWinUpdate() { ZvWaitWinManager().Tick(); }
 void ZvWaitWinChangeText(const UnicodeString& AText) { ZvWaitWinManager().SetText(AText); }
 bool ZvWaitWinStepIt() { return ZvWaitWinManager().StepIt(); }
 

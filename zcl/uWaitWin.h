@@ -47,6 +47,8 @@ void ZvWaitWinStartProgress(const UnicodeString& ACaption, const UnicodeString& 
 void ZvWaitWinStop(uint32_t ATimeOut);
 void ZvWaitWinBreak();
 void ZvWaitWinUnBreak();
+// Runs what is due now: a delayed show or hide, a pending board update.
+void ZvWaitWinUpdate();
 void ZvWaitWinChangeText(const UnicodeString& AText);
 bool ZvWaitWinStepIt();
 

@@ -106,6 +106,20 @@ TZCLMessageBoxForm::TZCLMessageBoxForm(const UnicodeString& ACaption, const Unic
                                        const UnicodeString& AAdvancedText, TMsgDlgType AType,
                                        TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams,
                                        int AHelpContext)
+    : TZCLMessageBoxForm(TDeferControls{}, ACaption, AText, AAdvancedText, AType, AButtons, ADefault, AParams,
+                         AHelpContext) {
+  Build();
+}
+
+void TZCLMessageBoxForm::Build() {
+  CreateControls();
+  LayoutForm();
+}
+
+TZCLMessageBoxForm::TZCLMessageBoxForm(TDeferControls, const UnicodeString& ACaption, const UnicodeString& AText,
+                                       const UnicodeString& AAdvancedText, TMsgDlgType AType,
+                                       TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams,
+                                       int AHelpContext)
     : TForm(Application()) {
   OnShow = TZvNotifyEvent::Bind<TZCLMessageBoxForm, &TZCLMessageBoxForm::FormShow>(this);
   OnClose = TCloseEvent::Bind<TZCLMessageBoxForm, &TZCLMessageBoxForm::FormClose>(this);
@@ -126,8 +140,6 @@ TZCLMessageBoxForm::TZCLMessageBoxForm(const UnicodeString& ACaption, const Unic
   if (ADefault >= 1 && ADefault <= static_cast<int>(FButtons.size())) FDefaultButton = FButtons[ADefault - 1];
   ScriptInfo = ZRLMessageBox::MakeInfo(ACaption, AText, AType, AButtons, ADefault, AParams, false, nullptr,
                                        AHelpContext);
-  CreateControls();
-  LayoutForm();
 }
 
 TZCLMessageBoxForm::~TZCLMessageBoxForm() {

@@ -38,6 +38,13 @@ class TZCLMessageBoxForm : public TForm,
                      TMsgDlgType AType, TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams,
                      int AHelpContext);
   ~TZCLMessageBoxForm() override;
+  // Construction in two steps for descendants that add controls: the
+  // form's settings only; the descendant's constructor then calls Build,
+  // so its own CreateControls runs.
+  struct TDeferControls {};
+  TZCLMessageBoxForm(TDeferControls, const UnicodeString& ACaption, const UnicodeString& AText,
+                     const UnicodeString& AAdvancedText, TMsgDlgType AType, TMsgDlgButtons AButtons, int ADefault,
+                     TMsgDlgParams AParams, int AHelpContext);
 
   bool GetTopMostForm() override { return fTopMostForm; }
   void SetTopMostForm(bool AValue) override { fTopMostForm = AValue; }
@@ -82,6 +89,9 @@ class TZCLMessageBoxForm : public TForm,
  protected:
   void CreateParams(TCreateParams& AParams) override;
   void Activate() override;
+  // CreateControls, then LayoutForm (the second step of a deferred
+  // construction).
+  void Build();
   // Runs after construction and after the details are revealed.
   void LayoutForm();
   // Outside the work area of the active form's monitor: clipped to it and

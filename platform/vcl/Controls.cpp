@@ -1386,9 +1386,13 @@ void TWinControl::PaintHandler(TMessage& Message) {
 
 void TWinControl::PaintWindow(HDC) {}
 
-void TWinControl::PaintControls(TZvCanvas* ACanvas, const TRect& AClip) {
+void TWinControl::PaintControls(TZvCanvas* ACanvas, const TRect& AClip) { PaintControlsTo(ACanvas, AClip); }
+
+void TWinControl::PaintControlsTo(TZvCanvas* ACanvas, const TRect& AClip,
+                                  const std::function<bool(const TControl*)>& AFilter) {
   for (TControl* c : std::vector<TControl*>(fControls)) {
     if (dynamic_cast<TWinControl*>(c) || !c->fVisible) continue;
+    if (AFilter && !AFilter(c)) continue;
     if (!Intersects(c->BoundsRect(), AClip)) continue;
     PaintLogLine(c, c->BoundsRect());
     int saved = ACanvas->SaveDC();

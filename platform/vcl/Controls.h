@@ -315,6 +315,11 @@ class TWinControl : public TControl {
 
   HWND Handle();
   bool HandleAllocated() const { return fHandle != 0; }
+  // The non-windowed children AFilter accepts (all without one) painted
+  // onto the canvas, whose origin is this control's (a style hook that
+  // paints the control itself paints its children with it).
+  void PaintControlsTo(TZvCanvas* ACanvas, const TRect& AClip,
+                       const std::function<bool(const TControl*)>& AFilter = {});
   void HandleNeeded() { Handle(); }
   void DestroyHandle();
   // Destroys and makes the window again (csRecreating meanwhile).
