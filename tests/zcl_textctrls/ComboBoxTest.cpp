@@ -1,6 +1,7 @@
 // The data-aware combo box: values, protection, read-only rules, the list
 // width, the case-correcting completion, the data-aware keys, and its hook.
 #include "TextCtrlsFixture.h"
+#include "uCtlFunc.h"
 
 namespace {
 
@@ -34,6 +35,33 @@ TEST_F(ComboBoxTest, ValuesSelectTheItemAndAChoiceIsWrittenAtOnce) {
   // A value found beyond the last item selects nothing.
   c->Values()->Add(u"X");
   EXPECT_EQ(c->ItemIndex(), -1);
+}
+
+// The control utility's fill: lines always, the indexes as values when
+// asked or bound, so a bound combo stores the chosen line's index.
+TEST_F(ComboBoxTest, FillComboBoxGivesIndexValuesWhenAskedOrBound) {
+  auto* kept = Combo(csDropDownList, {});
+  kept->Values()->Add(u"x");
+  ZvFillComboBox(kept, {u"jedna", u"dvě", u"tři"}, false);
+  EXPECT_EQ(kept->Items()->Text(), u"jedna\r\ndvě\r\ntři\r\n");
+  EXPECT_EQ(kept->Values()->Text(), u"x\r\n") << "unbound, flag off: the values stay";
+  ZvFillComboBox(kept, {u"a", u"b"}, true);
+  EXPECT_EQ(kept->Values()->Text(), u"0\r\n1\r\n");
+
+  auto* bound = Bind(Combo(csDropDownList, {}), u"Count");
+  SetField(u"Count", Variant(2));
+  ZvFillComboBox(bound, {u"nula", u"jedna", u"dvě"}, false);
+  EXPECT_EQ(bound->Values()->Text(), u"0\r\n1\r\n2\r\n");
+  EXPECT_EQ(bound->ItemIndex(), 2) << "the field's 2 picks the third line once the values arrive";
+  bound->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(table->FieldByName(u"Count")->AsInteger(), 1);
+
+  // A platform combo gets the lines only.
+  auto* plain = Place<TComboBox>(10, 40, 120, 21);
+  ZvFillComboBox(plain, {u"p"}, true);
+  EXPECT_EQ(plain->Items()->Text(), u"p\r\n");
 }
 
 TEST_F(ComboBoxTest, AProtectedFieldShowsStarsInAnEditUntilAccessComesBack) {
