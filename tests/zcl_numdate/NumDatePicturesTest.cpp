@@ -8,6 +8,7 @@
 #include "VclGraphics.h"
 #include "iZRLStyle.h"
 #include "uImageListACe.h"
+#include "uKvorStylesACe.h"
 #include "uVclSpin.h"
 #include "uZCLDateTimeEdit.h"
 #include "uZCLNumEdit.h"
@@ -91,6 +92,37 @@ TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
     EXPECT_TRUE(ZvPictureMatches(image, Name("calculator", styled)));
     delete e;
   }
+}
+
+// The same calculator under the shipped style itself: its style file and
+// its colour lists in place of the test's flat look.
+TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorUnderTheShippedStyle) {
+  TZvPictureFonts fonts;
+  TEditTestStyles::Unregister();
+  TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+  auto shipped = MakeObj<TZvKvorStyleManagerACe>();
+  Supports<IZvApplicationContextInternals>(AppContext())
+      ->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(shipped.get()));
+  // Taken through the context, which starts the extension.
+  ZvGetExtension<IZvKvorStyleManagerACe>(AppContext())->SetKvorStyle();
+  TStyleManager::SetStyle(shipped->KvorStyle());
+  form->SetBounds(50, 50, 200, 175);
+  auto* e = new TZCLNumEdit(form);
+  e->SetBounds(10, 10, 121, 21);
+  e->SetParent(form);
+  e->SetHasButton(true);
+  e->SetFocus();
+  ZvPump();
+  e->SetValue(1234.5);
+  e->DropDown(false);
+  ASSERT_TRUE(e->PopupVisible());
+  TypeText(e, u"12+3");
+  TZvCanvas image(200, 175, clWhite);
+  Paint(image, e->GetPopup());
+  EXPECT_TRUE(ZvPictureMatches(image, "tests/zcl_numdate/data/calculator-shipped.png"));
+  delete e;
+  TStyleManager::SetStyle(nullptr);
+  TZvKvorStyleManagerACe::SetStylesFolder(u"");
 }
 
 TEST_F(NumDatePicturesTest, TimeAndDateEdits) {
