@@ -69,15 +69,10 @@ class NumDatePicturesTest : public NumDateTest {
     return name.c_str();
   }
   void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) { EditPaintWithPopup(form, AImage, APopup); }
-  IRef<TEditTestStyles> styles;
-};
-
-TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
-  TZvPictureFonts fonts;
-  for (int styled = 0; styled < 2; ++styled) {
-    Style(styled);
+  // A number edit with "12+3" typed into its open calculator, against the picture.
+  void ExpectCalculator(const char* AReference) {
     form->SetBounds(50, 50, 200, 175);
-    auto* e = new TZCLNumEdit(form);
+    auto e = std::make_unique<TZCLNumEdit>(form);
     e->SetBounds(10, 10, 121, 21);
     e->SetParent(form);
     e->SetHasButton(true);
@@ -86,11 +81,19 @@ TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
     e->SetValue(1234.5);
     e->DropDown(false);
     ASSERT_TRUE(e->PopupVisible());
-    TypeText(e, u"12+3");
+    TypeText(e.get(), u"12+3");
     TZvCanvas image(200, 175, clWhite);
     Paint(image, e->GetPopup());
-    EXPECT_TRUE(ZvPictureMatches(image, Name("calculator", styled)));
-    delete e;
+    EXPECT_TRUE(ZvPictureMatches(image, AReference));
+  }
+  IRef<TEditTestStyles> styles;
+};
+
+TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
+  TZvPictureFonts fonts;
+  for (int styled = 0; styled < 2; ++styled) {
+    Style(styled);
+    ExpectCalculator(Name("calculator", styled));
   }
 }
 
@@ -106,21 +109,7 @@ TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorUnderTheShippedStyle) {
   // Taken through the context, which starts the extension.
   ZvGetExtension<IZvKvorStyleManagerACe>(AppContext())->SetKvorStyle();
   TStyleManager::SetStyle(shipped->KvorStyle());
-  form->SetBounds(50, 50, 200, 175);
-  auto* e = new TZCLNumEdit(form);
-  e->SetBounds(10, 10, 121, 21);
-  e->SetParent(form);
-  e->SetHasButton(true);
-  e->SetFocus();
-  ZvPump();
-  e->SetValue(1234.5);
-  e->DropDown(false);
-  ASSERT_TRUE(e->PopupVisible());
-  TypeText(e, u"12+3");
-  TZvCanvas image(200, 175, clWhite);
-  Paint(image, e->GetPopup());
-  EXPECT_TRUE(ZvPictureMatches(image, "tests/zcl_numdate/data/calculator-shipped.png"));
-  delete e;
+  ExpectCalculator("tests/zcl_numdate/data/calculator-shipped.png");
   TStyleManager::SetStyle(nullptr);
   TZvKvorStyleManagerACe::SetStylesFolder(u"");
 }
