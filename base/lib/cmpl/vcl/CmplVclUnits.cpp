@@ -6,6 +6,7 @@
 #include "uZvDateEdit.h"
 #include "uZvTimeEdit.h"
 #include "uZvDateTimeEdit.h"
+#include "uZvCustComboEdit.h"
 #include "uVisualEffects.h"
 #include "uZvListBox.h"
 #include "uZvCheckListBox.h"
@@ -25,6 +26,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvDateEdit", uZvDateEditInitialization, uZvDateEditFinalization},
     {"uZvTimeEdit", uZvTimeEditInitialization, uZvTimeEditFinalization},
     {"uZvDateTimeEdit", uZvDateTimeEditInitialization, uZvDateTimeEditFinalization},
+    {"uZvCustComboEdit", uZvCustComboEditInitialization, uZvCustComboEditFinalization},
     {"uVisualEffects", uVisualEffectsInitialization, uVisualEffectsFinalization},
     {"uZvListBox", uZvListBoxInitialization, uZvListBoxFinalization},
     {"uZvCheckListBox", uZvCheckListBoxInitialization, uZvCheckListBoxFinalization},
