@@ -3,6 +3,7 @@
 // the keys it keeps for itself.
 #include "../zcl_edits/EditFixture.h"
 #include "iControls.h"
+#include "iZelvo.h"
 #include "uHelperTControlCmpl.h"
 #include "uZvCustComboEdit.h"
 
@@ -210,6 +211,43 @@ TEST_F(ComboEditTest, OnlyAControlWithAParentIsAskedForItsOwnersSite) {
   EXPECT_FALSE(TControlCmplHelper::IsOnSiteForm(&site)) << "the top control is not asked";
   EXPECT_FALSE(TControlCmplHelper::IsOnSiteForm(edit));
   delete inner;
+}
+
+// A session context with nothing behind it: only who it is counts here.
+class TComboTestContext : public TInterfacedObject, public virtual IZvContext {
+ public:
+  IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
+  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return nullptr; }
+  IRef<IZvContext> Clone(bool) override { return nullptr; }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+};
+
+// A data module that knows its context.
+class TComboTestModule : public TComponent, public virtual IZvContextualObject {
+ public:
+  using TComponent::TComponent;
+  IRef<IZvContext> GetContext() override { return Context; }
+  IRef<IZvContext> Context;
+};
+
+TEST_F(ComboEditTest, TheContextComesFromTheEventElseFromTheDataSource) {
+  EXPECT_EQ(edit->GetContext(), nullptr);
+  TComboTestModule module(nullptr);
+  module.Context = IRef<IZvContext>(MakeObj<TComboTestContext>());
+  auto* ownSource = new TDataSource(&module);
+  edit->SetDataSource(ownSource);
+  EXPECT_EQ(edit->GetContext().get(), module.Context.get()) << "the data source's owner";
+  IRef<IZvContext> given(MakeObj<TComboTestContext>());
+  edit->OnGetContext = [&](TObject*) { return given; };
+  EXPECT_EQ(edit->GetContext().get(), given.get()) << "the event first";
+  edit->OnGetContext = [](TObject*) { return IRef<IZvContext>(); };
+  EXPECT_EQ(edit->GetContext().get(), module.Context.get()) << "an event answering nil does not stop the search";
+  edit->SetDataSource(nullptr);
 }
 
 }  // namespace
