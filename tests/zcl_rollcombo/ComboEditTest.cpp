@@ -1,9 +1,7 @@
 // The combo edit base: the comma-separated token routines, typed-text
 // completion from a search, the previous text, the user-change flag and
 // the keys it keeps for itself.
-#include "../zcl_edits/EditFixture.h"
-#include "iControls.h"
-#include "iZelvo.h"
+#include "RollComboFixture.h"
 #include "uHelperTControlCmpl.h"
 #include "uZvCustComboEdit.h"
 
@@ -192,16 +190,8 @@ TEST_F(ComboEditTest, SetTextKeepsThePreviousTextOfARealChange) {
   EXPECT_EQ(edit->EditText(), u"dvě") << "twice: back again";
 }
 
-// A site form: the form its controls are owned by.
-class TComboSiteForm : public TForm, public virtual IZvSiteForm {
- public:
-  using TForm::TForm;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
-};
-
 TEST_F(ComboEditTest, OnlyAControlWithAParentIsAskedForItsOwnersSite) {
-  TComboSiteForm site(nullptr);
+  TRollTestSiteForm site(nullptr);
   auto* panel = new TPanel(&site);
   panel->SetParent(&site);
   auto* inner = new TPanel(nullptr);  // no owner of its own: its parent's counts
@@ -212,20 +202,6 @@ TEST_F(ComboEditTest, OnlyAControlWithAParentIsAskedForItsOwnersSite) {
   EXPECT_FALSE(TControlCmplHelper::IsOnSiteForm(edit));
   delete inner;
 }
-
-// A session context with nothing behind it: only who it is counts here.
-class TComboTestContext : public TInterfacedObject, public virtual IZvContext {
- public:
-  IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
-  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
-  IRef<IInterface> GetObjectSpace() override { return nullptr; }
-  IRef<IZvContext> Clone(bool) override { return nullptr; }
-  void Initialize() override {}
-  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
-  void ConnectOn(const TGUID&, const UnicodeString&) override {}
-  bool IsLogged() override { return true; }
-  void Logon(const UnicodeString&) override {}
-};
 
 // A data module that knows its context.
 class TComboTestModule : public TComponent, public virtual IZvContextualObject {
@@ -238,11 +214,11 @@ class TComboTestModule : public TComponent, public virtual IZvContextualObject {
 TEST_F(ComboEditTest, TheContextComesFromTheEventElseFromTheDataSource) {
   EXPECT_EQ(edit->GetContext(), nullptr);
   TComboTestModule module(nullptr);
-  module.Context = IRef<IZvContext>(MakeObj<TComboTestContext>());
+  module.Context = IRef<IZvContext>(MakeObj<TRollTestContext>());
   auto* ownSource = new TDataSource(&module);
   edit->SetDataSource(ownSource);
   EXPECT_EQ(edit->GetContext().get(), module.Context.get()) << "the data source's owner";
-  IRef<IZvContext> given(MakeObj<TComboTestContext>());
+  IRef<IZvContext> given(MakeObj<TRollTestContext>());
   edit->OnGetContext = [&](TObject*) { return given; };
   EXPECT_EQ(edit->GetContext().get(), given.get()) << "the event first";
   edit->OnGetContext = [](TObject*) { return IRef<IZvContext>(); };

@@ -7,6 +7,7 @@
 #include "uZvTimeEdit.h"
 #include "uZvDateTimeEdit.h"
 #include "uZvCustComboEdit.h"
+#include "uZvRollComboEdit.h"
 #include "uVisualEffects.h"
 #include "uZvListBox.h"
 #include "uZvCheckListBox.h"
@@ -27,6 +28,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvTimeEdit", uZvTimeEditInitialization, uZvTimeEditFinalization},
     {"uZvDateTimeEdit", uZvDateTimeEditInitialization, uZvDateTimeEditFinalization},
     {"uZvCustComboEdit", uZvCustComboEditInitialization, uZvCustComboEditFinalization},
+    {"uZvRollComboEdit", uZvRollComboEditInitialization, uZvRollComboEditFinalization},
     {"uVisualEffects", uVisualEffectsInitialization, uVisualEffectsFinalization},
     {"uZvListBox", uZvListBoxInitialization, uZvListBoxFinalization},
     {"uZvCheckListBox", uZvCheckListBoxInitialization, uZvCheckListBoxFinalization},

@@ -1,0 +1,379 @@
+#include "uZvCustRollComboEdit.h"
+
+#include "Forms.h"
+#include "Roll.Interfaces.h"
+#include "StringList.h"
+#include "iDataProtection.h"
+#include "uCoreFunc.h"
+#include "uError.h"
+#include "uFunc.h"
+#include "uHelperTControlCmpl.h"
+#include "uHelperTWinControl.h"
+#include "uParams.h"
+
+namespace {
+
+constexpr int kRollClassError = 2500;
+constexpr const char16_t* kProtectedText = u"*****";
+constexpr const char16_t* kTextFieldHint =
+    u"Pomocí pravého tlačítka myši můžete nastavit vlastnosti číselníkové položky.\r\nAktuální zadávaný údaj je %s.";
+
+void SetStringParam(TZvParameters* AParams, const UnicodeString& AName, const UnicodeString& AValue) {
+  AParams->GetOrCreateParam(dtString, AName)->SetAsString(AValue);
+}
+
+void SetBooleanParam(TZvParameters* AParams, const UnicodeString& AName, bool AValue) {
+  AParams->GetOrCreateParam(dtBoolean, AName)->SetAsBoolean(AValue);
+}
+
+// Left, top, right, bottom as four 32-bit integers in the machine's order.
+TBytes RectBytes(const TRect& R) {
+  const int32_t parts[4] = {R.Left, R.Top, R.Right, R.Bottom};
+  TBytes bytes(sizeof parts);
+  std::memcpy(bytes.data(), parts, sizeof parts);
+  return bytes;
+}
+
+}  // namespace
+
+TZvCustRollComboEdit::TZvCustRollComboEdit(TComponent* AOwner)
+    : TZvCustComboEdit(AOwner), fParameters(std::make_unique<TStringList>()) {
+  SetTextField(u"Code");
+}
+
+TZvCustRollComboEdit::~TZvCustRollComboEdit() { fRoll = nullptr; }
+
+void TZvCustRollComboEdit::SetClassGUID(const TGUID& AValue) {
+  if (AValue == fClassID) return;
+  fClassID = AValue;
+  DropRoll();
+}
+
+void TZvCustRollComboEdit::SetSecurityMask(int32_t AValue) {
+  if (AValue == fSecurityMask) return;
+  fSecurityMask = AValue;
+  DropRoll();
+}
+
+IRef<IZvRoll> TZvCustRollComboEdit::GetRoll() {
+  if (fRoll) return fRoll;
+  if (fClassID.IsEmpty()) return nullptr;
+  IRef<IZvContext> context = GetContext();
+  if (!context) return nullptr;
+  IRef<IZvRollProvider> provider = Supports<IZvRollProvider>(context);
+  if (!provider) return nullptr;
+  fRoll = provider->GetRoll(fClassID, fSecurityMask);
+  if (fRoll && OnAfterLoadRoll) OnAfterLoadRoll(this, fRoll);
+  return fRoll;
+}
+
+void TZvCustRollComboEdit::SetTextField(const UnicodeString& AValue) {
+  fTextField = AValue;
+  Button()->SetHint(Format(kTextFieldHint, {AValue}));
+}
+
+void TZvCustRollComboEdit::SetConnectedControl(TControl* AValue) {
+  if (AValue == fConnectedControl) return;
+  if (AValue && !ZvHasProperty(AValue, u"Caption"))
+    throw Exception(Format(u"Prvek %s nelze použít, protože nemá zveřejněnou vlastnost Caption",
+                           {AValue->ClassName() + u"." + AValue->Name()}));
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (fConnectedControl) {
+    if (!designing) ZvSetStrProp(fConnectedControl, u"Caption", u"");
+    fConnectedControl->RemoveFreeNotification(this);
+  }
+  fConnectedControl = AValue;
+  fHasActualConnectedControlText = false;
+  if (fConnectedControl) {
+    fConnectedControl->FreeNotification(this);
+    if (!designing) ZvSetStrProp(fConnectedControl, u"Caption", u"");
+  }
+}
+
+void TZvCustRollComboEdit::Notification(TComponent* AComponent, TOperation Operation) {
+  TZvCustComboEdit::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == fConnectedControl) fConnectedControl = nullptr;
+}
+
+void TZvCustRollComboEdit::SetParameters(TStrings* AValue) {
+  if (AValue) fParameters->Assign(*AValue);
+}
+
+UnicodeString TZvCustRollComboEdit::DataText() { return OnGetDataText ? OnGetDataText(this, fDataText) : fDataText; }
+
+void TZvCustRollComboEdit::SetDataText(const UnicodeString& AValue) {
+  const bool saved = fDisableAdmiting;
+  fDisableAdmiting = true;
+  try {
+    AssignDataText(AValue, false);
+  } catch (...) {
+    fDisableAdmiting = saved;
+    throw;
+  }
+  fDisableAdmiting = saved;
+  fPreviousText = EditText();
+}
+
+bool TZvCustRollComboEdit::IsEmpty() { return ZvIsEmptyOID(DataText()); }
+
+// ---------------------------------------------------------------------------
+// Requests
+
+void TZvCustRollComboEdit::CheckClassID() {
+  if (ComponentState().Contains(csDesigning) || !fClassID.IsEmpty()) return;
+  throw ZvError(kRollClassError, u"Nesprávná třída číselníku (%s)", esSerious, {u"Control=" + Name()});
+}
+
+void TZvCustRollComboEdit::PrepareValidateParameters(TZvParameters* AParams, TZvValidate AType) {
+  FillRollParameters(AParams, DataText(), EditText(), AType);
+}
+
+void TZvCustRollComboEdit::FillRollParameters(TZvParameters* AParams, const UnicodeString& AID,
+                                              const UnicodeString& AText, TZvValidate) {
+  if (!AParams) return;
+  AParams->Clear();
+  SetStringParam(AParams, u"_ID", AID);
+  SetStringParam(AParams, u"_Text", AText);
+  SetBooleanParam(AParams, u"_ForcedField", GetForcedField());
+  SetBooleanParam(AParams, u"_MultiChoice", GetMultiChoice());
+  const TPoint origin = ClientToScreen(TPoint{0, 0});
+  AParams->GetOrCreateParam(dtBytes, u"_Rect")
+      ->SetAsBytes(RectBytes(Rect(origin.X, origin.Y, origin.X + Width(), origin.Y + Height())));
+  if (!fTextField.empty()) SetStringParam(AParams, u"_TextField", fTextField);
+  ZvStringsToParameters(fParameters.get(), AParams);
+  if (TControlCmplHelper::IsOnSiteForm(this)) AParams->GetOrCreateParam(dtObject, u"_AsyncRequestObject")->SetAsObject(this);
+}
+
+void TZvCustRollComboEdit::DoAfterValidate(bool AResult, TZvParameters* AParams, TZvValidate AType) {
+  if (OnAfterValidate) OnAfterValidate(this, AResult, AParams, AType);
+}
+
+void TZvCustRollComboEdit::DoBeforeValidate(bool AResult, TZvParameters* AParams, TZvValidate AType) {
+  if (OnBeforeValidate) OnBeforeValidate(this, AResult, AParams, AType);
+}
+
+bool TZvCustRollComboEdit::RollValidate(TZvValidate AType) {
+  if (AType == vkList) ZRLAssertFailed(u"Assertion failure", "uZvCustRollComboEdit", __LINE__);
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll) return false;
+  if (!Enabled()) return true;
+  TZvParameters params;
+  fDoSetParamsEvent = true;
+  fHackType = AType;
+  try {
+    PrepareValidateParameters(&params, AType);
+  } catch (...) {
+    fDoSetParamsEvent = false;
+    throw;
+  }
+  fDoSetParamsEvent = false;
+  bool found = false;
+  try {
+    found = roll->DeprecatedValidate(AType, &params, GetPrefilling());
+  } catch (const EDataProtection&) {
+    SetStringParam(&params, u"_Text", kProtectedText);
+    found = true;
+  }
+  if (!found && AType == vkLookUp) TZvCustComboEdit::SetText(u"");
+  ApplyAnswer(AType, &params, found);
+  return found;
+}
+
+void TZvCustRollComboEdit::ApplyAnswer(TZvValidate AType, TZvParameters* AParams, bool AFound) {
+  if (AFound) {
+    ApplyValidateResult(AParams);
+  } else if (IRef<IZvRoll> roll = GetRoll()) {
+    PrepareValidateParameters(AParams, vkFindExact);
+    try {
+      AFound = roll->FindExact(AParams);
+      if (AFound)
+        ApplyValidateResult(AParams);
+      else
+        ClearValue();
+    } catch (const EDataProtection&) {
+      TZvCustComboEdit::SetText(kProtectedText);
+      SetStringParam(AParams, u"_Text", kProtectedText);
+      AFound = true;
+    }
+  }
+  DoAfterValidate(AFound, AParams, AType);
+  RefreshConnectedControl();
+  if (!fWasKeyDown) fTextBeforeKeyDown = EditText();
+}
+
+void TZvCustRollComboEdit::ApplyValidateResult(TZvParameters* AParams) {
+  if (TZvParameter* id = AParams->ParamByName(u"_ID"); id && id->GetAsString() != DataText()) {
+    fDataText = id->GetAsString();
+    fDataTextChanged = true;
+    if (AdmitChangeOnValidate() && !fDisableAdmiting) fChangeAdmited = true;
+  }
+  // The answer's text is shown without starting a completion of it.
+  fDoNotFindFirstValid = true;
+  try {
+    TZvCustComboEdit::SetText(AParams->ParamAsString(u"_Text", EditText()));
+  } catch (...) {
+    fDoNotFindFirstValid = false;
+    throw;
+  }
+  fDoNotFindFirstValid = false;
+}
+
+UnicodeString TZvCustRollComboEdit::LookUpText(const UnicodeString& AField) {
+  CheckClassID();
+  TZvParameters params;
+  PrepareValidateParameters(&params, vkLookUp);
+  if (params.ParamExist(u"_TextField")) SetStringParam(&params, u"_TextField", AField);
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll) return {};
+  try {
+    roll->LookUp(&params);
+  } catch (const EDataProtection&) {
+    return kProtectedText;
+  }
+  return params.ParamAsString(u"_Text", u"");
+}
+
+bool TZvCustRollComboEdit::AssignDataText(const UnicodeString& AValue, bool AForce) {
+  CheckClassID();
+  if (!AForce && AValue == DataText()) return false;
+  fDataText = AValue;
+  fDataTextChanged = true;
+  if (!RollValidate(vkLookUp)) return false;
+  RefreshConnectedControl();
+  return true;
+}
+
+void TZvCustRollComboEdit::ClearValue() {
+  TZvCustComboEdit::SetText(u"");
+  IRef<IZvRoll> roll = fMultiChoice || fClassID.IsEmpty() ? nullptr : GetRoll();
+  fDataText = roll ? roll->GetNullID() : UnicodeString();
+  RefreshConnectedControl(true);
+}
+
+void TZvCustRollComboEdit::SetText(const UnicodeString& AValue) {
+  if (AValue != EditText()) {
+    TZvCustComboEdit::SetText(AValue);
+    if (!ComponentState().Contains(csDesigning)) RefreshConnectedControl(AValue.empty());
+  } else if (AValue.empty() && IsEmpty()) {
+    RefreshConnectedControl(true);
+  }
+}
+
+void TZvCustRollComboEdit::RefreshConnectedControl(bool AClear) {
+  if (!fConnectedControl) return;
+  UnicodeString text;
+  if (!AClear) {
+    const UnicodeString data = DataText();
+    const bool same = fHasActualConnectedControlText && data == fDataTextForActualConnectedControlText;
+    if (fConnectedControlField.empty())
+      text.clear();
+    else if (!SameText(fConnectedControlField, fTextField))
+      text = LookUpText(fConnectedControlField);
+    else
+      text = same ? fActualConnectedControlText : EditText();
+    fDataTextForActualConnectedControlText = data;
+    fActualConnectedControlText = text;
+    fHasActualConnectedControlText = true;
+  }
+  if (ZvHasProperty(fConnectedControl, u"Caption")) ZvSetStrProp(fConnectedControl, u"Caption", text);
+}
+
+// ---------------------------------------------------------------------------
+// Typed text
+
+void TZvCustRollComboEdit::ApplyTypedText() {
+  if (fInAsyncRequest || ReadOnly()) return;
+  if (!DataLink() || DataLink()->IsModified() || !DataLink()->DataSource()) {
+    const bool result = CorrectDataText();
+    Admit(result);
+    if (fMultiChoice) fTextFirst.clear();
+  }
+}
+
+bool TZvCustRollComboEdit::CorrectDataText() {
+  if (ReadOnly() || fCorrectingDataText) return false;
+  fCorrectingDataText = true;
+  bool result = false;
+  try {
+    result = !EditText().empty() && RollValidate(vkFindExact);
+    if (!result) ClearValue();
+  } catch (...) {
+    fCorrectingDataText = false;
+    throw;
+  }
+  fCorrectingDataText = false;
+  return result;
+}
+
+void TZvCustRollComboEdit::Admit(bool AResult) {
+  if (IsBound() && !ReadOnly()) {
+    TDataSet* data = DataLink()->DataSet();
+    if (data && (data->State() == dsEdit || data->State() == dsInsert || data->State() == dsSetKey)) {
+      try {
+        DataLink()->UpdateRecord();
+      } catch (...) {
+        SelectAll();
+        TWinControlHelper::TrySetFocus(this);
+        throw;
+      }
+    }
+  }
+  const bool marked = fChangeAdmited;
+  fChangeAdmited = false;
+  if (marked && OnAdmit) OnAdmit(this, AResult);
+}
+
+void TZvCustRollComboEdit::Change() {
+  if (!fDisableAdmiting) fChangeAdmited = true;
+  TZvCustComboEdit::Change();
+}
+
+bool TZvCustRollComboEdit::SearchText(const UnicodeString& AText) {
+  fTextFirst.clear();
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll) return false;
+  TZvParameters params;
+  FillRollParameters(&params, u"", AText, vkFindPart);
+  DoBeforeValidate(false, &params, vkFindPart);
+  bool found = false;
+  try {
+    found = roll->FindPart(&params);
+  } catch (const EDataProtection&) {
+    found = false;
+  }
+  DoAfterValidate(found, &params, vkFindPart);
+  if (found) {
+    fTextFirst = params.ParamAsString(u"_Text", u"");
+    fIDFirst = params.ParamAsString(u"_ID", u"");
+  }
+  return found;
+}
+
+UnicodeString TZvCustRollComboEdit::GetTokenAtPos(const UnicodeString& AText, int APos, int& AStart, int& ALength,
+                                                  bool& AFound) {
+  AFound = false;
+  AStart = 1;
+  ALength = static_cast<int>(AText.size());
+  return AText.substr(0, static_cast<size_t>(std::clamp(APos, 0, ALength)));
+}
+
+bool TZvCustRollComboEdit::ApplyCompletion(const UnicodeString& AID, bool AForce) {
+  return !fMultiChoice && AssignDataText(AID, AForce);
+}
+
+void TZvCustRollComboEdit::Prefill() {
+  AssignDataText(u"", false);
+  RollValidate(vkPrefill);
+}
+
+bool TZvCustRollComboEdit::ValidateWithAlert(const UnicodeString& AFieldDescription, const UnicodeString& AWholeText) {
+  if (RollValidate(vkFindExact)) return true;
+  ZvShowMessage(u"Nevyplněný údaj",
+                AWholeText.empty() ? Format(u"Je nutné vyplnit údaj %s.", {AFieldDescription}) : AWholeText,
+                mdWarning, dynamic_cast<TForm*>(GetParentForm(this)));
+  TWinControlHelper::TrySetFocus(this);
+  return false;
+}
+
+void uZvCustRollComboEditInitialization() { uZvCustComboEditInitialization(); }
+void uZvCustRollComboEditFinalization() { uZvCustComboEditFinalization(); }

@@ -1,0 +1,145 @@
+// The roll combo edit, single choice: typed text found exactly, the empty
+// text, a failed look-up, the request it sends, data protection, the
+// cached roll, the connected control and the alert.
+#include "RollComboFixture.h"
+#include "uError.h"
+#include "iZCLDialogs.h"
+#include "uInteractiveACe.h"
+
+namespace {
+
+TEST_F(RollComboTest, TypedCodeAndEnterGiveTheRecordsIdentifierAndOneAdmission) {
+  edit->SetConnectedControl(label);
+  edit->SetConnectedControlField(u"Name");
+  edit->SetComplete(false);
+  ZvSimulateText(u"abc01");
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_EQ(edit->DataText(), u"0000000001");
+  EXPECT_EQ(edit->EditText(), u"ABC01") << "the record's own text";
+  EXPECT_EQ(admits, std::vector<bool>{true});
+  EXPECT_EQ(label->Caption(), u"Alfa");
+  EXPECT_EQ(Roll().Requests, (std::vector<std::string>{"FindExact abc01", "LookUp 0000000001 Name"}));
+  // Leaving without a further change admits nothing more.
+  other->SetFocus();
+  ZvPump();
+  EXPECT_EQ(admits.size(), 1u);
+}
+
+TEST_F(RollComboTest, AnEmptyTextClearsWithoutAskingTheRoll) {
+  edit->SetDataText(u"0000000002");
+  Roll().Requests.clear();
+  edit->SelectAll();
+  ZvSimulateKey(VK_DELETE);
+  other->SetFocus();
+  ZvPump();
+  EXPECT_EQ(edit->DataText(), u"0000000000");
+  EXPECT_TRUE(edit->IsEmpty());
+  EXPECT_TRUE(Roll().Requests.empty());
+}
+
+TEST_F(RollComboTest, AFailedLookUpEmptiesTriesExactlyAndClears) {
+  edit->SetText(u"stale");
+  EXPECT_FALSE(edit->AssignDataText(u"0000000009", false));
+  EXPECT_EQ(Roll().Requests, (std::vector<std::string>{"LookUp 0000000009 Code", "FindExact "}))
+      << "the retry carries the emptied text";
+  EXPECT_EQ(edit->EditText(), u"");
+  EXPECT_EQ(edit->DataText(), u"0000000000");
+  // The current value again, not forced: nothing is asked.
+  EXPECT_TRUE(edit->AssignDataText(u"0000000001", false));
+  Roll().Requests.clear();
+  EXPECT_FALSE(edit->AssignDataText(u"0000000001", false));
+  EXPECT_TRUE(Roll().Requests.empty());
+}
+
+TEST_F(RollComboTest, WithoutAClassTheEditRefusesToWork) {
+  edit->SetClassGUID(TGUID{});
+  try {
+    edit->AssignDataText(u"0000000001", false);
+    FAIL() << "no error";
+  } catch (const ZvError& e) {
+    EXPECT_EQ(e.ErrorCode(), 2500);
+    EXPECT_EQ(e.Message(), u"Nesprávná třída číselníku (Control=edRoll)");
+  }
+  TEdit captionless(form);
+  captionless.SetName(u"x");
+  try {
+    edit->SetConnectedControl(&captionless);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Prvek TEdit.x nelze použít, protože nemá zveřejněnou vlastnost Caption");
+  }
+  EXPECT_EQ(edit->ConnectedControl(), nullptr);
+}
+
+TEST_F(RollComboTest, ARequestCarriesItsParametersAndTheRectangle) {
+  edit->Parameters()->Add(u"Filter=1");
+  int before = 0;
+  edit->OnBeforeValidate = [&](TObject*, bool&, TZvParameters*, TZvValidate) { ++before; };
+  edit->SetText(u"ABD02");
+  EXPECT_TRUE(edit->RollValidate(vkFindExact));
+  EXPECT_EQ(Roll().LastNames, (std::vector<UnicodeString>{u"_ID", u"_Text", u"_ForcedField", u"_MultiChoice", u"_Rect",
+                                                           u"_TextField", u"Filter", u"_RollOwn"}));
+  EXPECT_EQ(before, 1);
+  ASSERT_EQ(Roll().LastRect.size(), 16u);
+  int32_t rect[4];
+  std::memcpy(rect, Roll().LastRect.data(), 16);
+  const TPoint origin = edit->ClientToScreen(TPoint{0, 0});
+  EXPECT_EQ(rect[0], origin.X);
+  EXPECT_EQ(rect[3], origin.Y + 21);
+  EXPECT_FALSE(Roll().LastHadAsyncObject) << "not on a site form";
+
+  TRollTestSiteForm site(nullptr);
+  site.SetBounds(0, 0, 300, 100);
+  auto* onSite = new TZvRollComboEdit(&site);
+  onSite->SetParent(&site);
+  onSite->OnGetContext = edit->OnGetContext;
+  onSite->SetClassGUID(kRollTestClass);
+  onSite->SetText(u"ABC01");
+  EXPECT_TRUE(onSite->RollValidate(vkFindExact));
+  EXPECT_TRUE(Roll().LastHadAsyncObject);
+}
+
+TEST_F(RollComboTest, AProtectedRecordShowsStarsAndCountsAsFound) {
+  edit->SetText(u"ABC01");
+  Roll().Protected = true;
+  EXPECT_TRUE(edit->RollValidate(vkFindExact));
+  EXPECT_EQ(edit->EditText(), u"*****");
+  Roll().Protected = false;
+}
+
+TEST_F(RollComboTest, TheRollIsKeptUntilItsClassOrMaskChanges) {
+  edit->GetRoll();
+  edit->GetRoll();
+  EXPECT_EQ(context->RollsMade, 1);
+  edit->SetSecurityMask(0);
+  edit->GetRoll();
+  EXPECT_EQ(context->RollsMade, 1) << "the same mask";
+  edit->SetSecurityMask(4);
+  edit->GetRoll();
+  EXPECT_EQ(context->RollsMade, 2);
+  edit->SetClassID(edit->ClassID());
+  edit->GetRoll();
+  EXPECT_EQ(context->RollsMade, 2) << "the same class";
+  EXPECT_EQ(edit->ClassID().size(), 26u);
+}
+
+TEST_F(RollComboTest, AnEmptyRequiredItemAlertsAndTakesTheFocusBack) {
+  ZvHeadlessDialogs().Reset();
+  other->SetFocus();
+  ZvPump();
+  edit->SetText(u"nic");
+  // The framework's box answered as the headless service answers boxes.
+  const auto savedHook = ZvModalHook();
+  ZvSetModalHook(&ZvScriptedModalHook);
+  EXPECT_FALSE(edit->ValidateWithAlert(u"Firma"));
+  ZvSetModalHook(savedHook);
+  auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Info.Caption, u"Nevyplněný údaj");
+  EXPECT_EQ(boxes[0].Info.Text, u"Je nutné vyplnit údaj Firma.");
+  EXPECT_EQ(boxes[0].Info.Type, mdWarning);
+  ZvPump();
+  EXPECT_TRUE(edit->Focused());
+}
+
+}  // namespace
