@@ -2,6 +2,7 @@
 // text, a failed look-up, the request it sends, data protection, the
 // cached roll, the connected control and the alert.
 #include "RollComboFixture.h"
+#include "RxMemDS.h"
 #include "uError.h"
 #include "iZCLDialogs.h"
 #include "uInteractiveACe.h"
@@ -140,6 +141,40 @@ TEST_F(RollComboTest, AnEmptyRequiredItemAlertsAndTakesTheFocusBack) {
   EXPECT_EQ(boxes[0].Info.Type, mdWarning);
   ZvPump();
   EXPECT_TRUE(edit->Focused());
+}
+
+// Bound to a field that holds the identifier: the record's code shows,
+// an answer goes into the field being edited, leaving writes it.
+TEST_F(RollComboTest, ABoundEditShowsTheFieldsRecordAndWritesItsChoice) {
+  auto* firms = new TRxMemoryData(form);
+  firms->FieldDefs().Add(u"Firm", ftWideString, 10);
+  firms->Open();
+  firms->AppendRecord({Variant(u"0000000002")});
+  auto* firmSource = new TDataSource(form);
+  firmSource->SetDataSet(firms);
+  edit->SetConnectedControl(label);
+  edit->SetConnectedControlField(u"Name");
+  edit->SetDataSource(firmSource);
+  edit->SetDataField(u"Firm");
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  EXPECT_EQ(edit->EditText(), u"ABD02");
+  EXPECT_EQ(label->Caption(), u"Beta");
+  EXPECT_TRUE(admits.empty()) << "showing the field is no change of the user's";
+
+  edit->SetComplete(false);
+  edit->SelectAll();
+  ZvSimulateText(u"abc01");
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_EQ(firms->State(), dsEdit);
+  EXPECT_EQ(firms->FieldByName(u"Firm")->AsString(), u"0000000001");
+  EXPECT_EQ(label->Caption(), u"Alfa");
+  EXPECT_EQ(admits, std::vector<bool>{true});
+  firms->Post();
+  // Moving to another record shows its value.
+  firms->AppendRecord({Variant(u"0000000002")});
+  EXPECT_EQ(edit->EditText(), u"ABD02");
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  edit->SetDataSource(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "uError.h"
 #include "uFunc.h"
 #include "uHelperTControlCmpl.h"
+#include "uHelperTField.h"
 #include "uHelperTWinControl.h"
 #include "uParams.h"
 
@@ -196,6 +197,7 @@ void TZvCustRollComboEdit::ApplyAnswer(TZvValidate AType, TZvParameters* AParams
       AFound = true;
     }
   }
+  WriteDataTextToField();
   DoAfterValidate(AFound, AParams, AType);
   RefreshConnectedControl();
   if (!fWasKeyDown) fTextBeforeKeyDown = EditText();
@@ -373,6 +375,60 @@ bool TZvCustRollComboEdit::ValidateWithAlert(const UnicodeString& AFieldDescript
                 mdWarning, dynamic_cast<TForm*>(GetParentForm(this)));
   TWinControlHelper::TrySetFocus(this);
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Binding
+
+namespace {
+bool RollEditing(TDataSet* ADataSet) {
+  return ADataSet && (ADataSet->State() == dsEdit || ADataSet->State() == dsInsert || ADataSet->State() == dsSetKey);
+}
+}  // namespace
+
+void TZvCustRollComboEdit::DataChange() {
+  TField* field = Field();
+  if (!field) {
+    TZvCustComboEdit::DataChange();
+    return;
+  }
+  CheckClassID();
+  fAlignment = field->Alignment();
+  if (EditMask() != field->EditMask()) SetEditMask(field->EditMask());
+  fDataTextChanged = false;
+  const bool memo = field->DataType() == ftMemo || field->DataType() == ftWideMemo;
+  const UnicodeString stored =
+      memo ? TFieldHelper::DataProtectedAsString(field) : TFieldHelper::DataProtectedText(field);
+  const bool saved = fDisableAdmiting;
+  fDisableAdmiting = true;
+  try {
+    AssignDataText(stored, false);
+    if (!fDataTextChanged) {
+      fDoNotFindFirstValid = true;
+      TZvCustComboEdit::SetText(LookUpText(fTextField));
+      fDoNotFindFirstValid = false;
+      RefreshConnectedControl();
+    }
+  } catch (...) {
+    fDoNotFindFirstValid = false;
+    fDisableAdmiting = saved;
+    throw;
+  }
+  fDisableAdmiting = saved;
+}
+
+void TZvCustRollComboEdit::UpdateData() {
+  TField* field = Field();
+  if (!field) ZRLAssertFailed(u"Assertion failure", "uZvCustRollComboEdit", __LINE__);
+  CorrectDataText();
+  TFieldHelper::DataProtectedSetText(field, DataText());
+}
+
+void TZvCustRollComboEdit::WriteDataTextToField() {
+  ValidateEdit();
+  TField* field = Field();
+  if (!field || !DataLink()->Editing() || !RollEditing(DataLink()->DataSet())) return;
+  TFieldHelper::DataProtectedSetText(field, DataText());
 }
 
 void uZvCustRollComboEditInitialization() { uZvCustComboEditInitialization(); }

@@ -95,8 +95,13 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   bool IsWhispererMode() override { return !fMultiChoice; }
   bool ApplyCompletion(const UnicodeString& AID, bool AForce) override;
   void Change() override;
+  // Bound: the field holds the data text; the edit shows its record's text.
+  void DataChange() override;
+  void UpdateData() override;
 
  protected:
+  // After an answer, the data text goes into a field being edited.
+  void WriteDataTextToField();
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // The request's answer: found, or retried exactly and else cleared.
   void ApplyAnswer(TZvValidate AType, TZvParameters* AParams, bool AFound);
