@@ -177,4 +177,35 @@ TEST_F(RollComboTest, ABoundEditShowsTheFieldsRecordAndWritesItsChoice) {
   edit->SetDataSource(nullptr);
 }
 
+// More identifiers than the field holds: one box, then the value keeps
+// the identifiers that fit whole and the edit shows what the field holds.
+TEST_F(RollComboTest, TooManyReferencesForTheFieldAreCutAfterAWholeIdentifier) {
+  auto* firms = new TRxMemoryData(form);
+  firms->FieldDefs().Add(u"Firms", ftWideString, 15);
+  firms->Open();
+  firms->AppendRecord({Variant(u"0000000002")});
+  auto* firmSource = new TDataSource(form);
+  firmSource->SetDataSet(firms);
+  edit->SetMultiChoice(true);
+  edit->SetDataSource(firmSource);
+  edit->SetDataField(u"Firms");
+  firms->Edit();
+  ZvHeadlessDialogs().Reset();
+  const auto savedHook = ZvModalHook();
+  ZvSetModalHook(&ZvScriptedModalHook);
+  edit->AssignDataText(u"0000000001;0000000002", false);
+  ZvSetModalHook(savedHook);
+  auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Info.Caption, u"Příliš mnoho odkazů");
+  EXPECT_EQ(boxes[0].Info.Text,
+            u"Do dané položky není možné vybrat takové množství odkazů z číselníku.\r\nPřebytečné odkazy budou "
+            u"odstraněny.");
+  EXPECT_EQ(firms->FieldByName(u"Firms")->AsString(), u"0000000001") << "not \"0000000001;0000\"";
+  EXPECT_EQ(edit->DataText(), u"0000000001");
+  EXPECT_EQ(edit->EditText(), u"ABC01");
+  firms->Cancel();
+  edit->SetDataSource(nullptr);
+}
+
 }  // namespace

@@ -46,12 +46,23 @@ class TRollTestRoll : public TInterfacedObject, public virtual IZvRoll {
   bool LookUp(TZvParameters* P) override {
     const UnicodeString field = P->ParamAsString(u"_TextField", u"Code");
     Note("LookUp", P, P->ParamAsString(u"_ID", u"") + u" " + field);
-    for (const auto& r : Records)
-      if (r.ID == P->ParamAsString(u"_ID", u"")) {
-        P->GetOrCreateParam(dtString, u"_Text")->SetAsString(SameText(field, u"Name") ? r.Name : r.Code);
-        return true;
-      }
-    return false;
+    // Several identifiers (";") give their texts joined by commas.
+    UnicodeString ids = P->ParamAsString(u"_ID", u""), text;
+    while (!ids.empty()) {
+      const size_t cut = ids.find(u';');
+      const UnicodeString id = ids.substr(0, cut);
+      ids = cut == UnicodeString::npos ? UnicodeString() : ids.substr(cut + 1);
+      bool found = false;
+      for (const auto& r : Records)
+        if (r.ID == id) {
+          text += (text.empty() ? u"" : u",") + (SameText(field, u"Name") ? r.Name : r.Code);
+          found = true;
+        }
+      if (!found) return false;
+    }
+    if (text.empty()) return false;
+    P->GetOrCreateParam(dtString, u"_Text")->SetAsString(text);
+    return true;
   }
   bool Prefill(TZvParameters*, TZvPrefillingMethod) override { return false; }
 

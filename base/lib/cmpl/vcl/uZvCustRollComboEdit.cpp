@@ -428,7 +428,24 @@ void TZvCustRollComboEdit::WriteDataTextToField() {
   ValidateEdit();
   TField* field = Field();
   if (!field || !DataLink()->Editing() || !RollEditing(DataLink()->DataSet())) return;
-  TFieldHelper::DataProtectedSetText(field, DataText());
+  const bool text = field->DataType() == ftString || field->DataType() == ftWideString;
+  const UnicodeString data = DataText();
+  if (fMultiChoice && text && field->Size() > 0 && static_cast<int>(data.size()) > field->Size()) {
+    ZvShowMessage(u"Příliš mnoho odkazů",
+                  u"Do dané položky není možné vybrat takové množství odkazů z číselníku.\r\n"
+                  u"Přebytečné odkazy budou odstraněny.",
+                  mdInformation);
+    // Cut after the last whole identifier: half an identifier would name
+    // another record or none.
+    UnicodeString cut = data.substr(0, static_cast<size_t>(field->Size()));
+    if (data[cut.size()] != u';')
+      if (const size_t last = cut.rfind(u';'); last != UnicodeString::npos) cut.erase(last);
+    AssignDataText(cut, false);
+    TFieldHelper::DataProtectedSetText(field, DataText());
+    DataChange();
+    return;
+  }
+  TFieldHelper::DataProtectedSetText(field, data);
 }
 
 void uZvCustRollComboEditInitialization() { uZvCustComboEditInitialization(); }
