@@ -26,6 +26,14 @@ TEST_F(RollComboTest, TypedCodeAndEnterGiveTheRecordsIdentifierAndOneAdmission) 
   EXPECT_EQ(admits.size(), 1u);
 }
 
+TEST_F(RollComboTest, ASingleChoiceEditNeverCompletesInPlace) {
+  ASSERT_TRUE(edit->Complete());
+  ZvSimulateText(u"AB");
+  EXPECT_EQ(edit->EditText(), u"AB") << "its completion is the type-ahead list's";
+  EXPECT_EQ(edit->SelLength(), 0);
+  EXPECT_TRUE(Roll().Requests.empty());
+}
+
 TEST_F(RollComboTest, AnEmptyTextClearsWithoutAskingTheRoll) {
   edit->SetDataText(u"0000000002");
   Roll().Requests.clear();
