@@ -216,4 +216,47 @@ TEST_F(RollComboTest, TooManyReferencesForTheFieldAreCutAfterAWholeIdentifier) {
   edit->SetDataSource(nullptr);
 }
 
+// Ctrl+Delete: a bound editable edit writes the empty identifier into the
+// field, a read-only one leaves it; unbound, the value is emptied and the
+// change admitted as not found.
+TEST_F(RollComboTest, CtrlDeleteClearsOnlyAnEditableValue) {
+  auto* firms = new TRxMemoryData(form);
+  firms->FieldDefs().Add(u"Firm", ftWideString, 10);
+  firms->Open();
+  firms->AppendRecord({Variant(u"0000000002")});
+  auto* firmSource = new TDataSource(form);
+  firmSource->SetDataSet(firms);
+  edit->SetDataSource(firmSource);
+  edit->SetDataField(u"Firm");
+  edit->SetReadOnly(true);
+  ZvSimulateKey(VK_DELETE, 4);
+  EXPECT_EQ(firms->FieldByName(u"Firm")->AsString(), u"0000000002") << "read-only";
+  EXPECT_EQ(firms->State(), dsBrowse);
+  edit->SetReadOnly(false);
+  ZvSimulateKey(VK_DELETE, 4);
+  EXPECT_EQ(firms->State(), dsEdit);
+  EXPECT_EQ(firms->FieldByName(u"Firm")->AsString(), u"0000000000");
+  EXPECT_EQ(edit->EditText(), u"");
+  firms->Cancel();
+  edit->SetDataSource(nullptr);
+
+  edit->SetDataText(u"0000000001");
+  admits.clear();
+  ZvSimulateKey(VK_DELETE, 4);
+  EXPECT_EQ(edit->DataText(), u"0000000000");
+  EXPECT_EQ(admits, std::vector<bool>{false});
+}
+
+// A paste or a replaced selection is the user's change: leaving applies it.
+TEST_F(RollComboTest, APastedOrReplacedTextIsAppliedOnLeaving) {
+  edit->SetComplete(false);
+  edit->SelectAll();
+  edit->SetSelText(u"abd02");
+  EXPECT_TRUE(edit->ChangedByUser());
+  other->SetFocus();
+  ZvPump();
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  EXPECT_EQ(admits, std::vector<bool>{true});
+}
+
 }  // namespace

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kRollClassError = 2500;
+constexpr const char16_t* kNullID = u"0000000000";
+constexpr uint16_t kRollVkDelete = 0x2E;
+constexpr TShiftState kRollShiftShift = 1, kRollShiftAlt = 2, kRollShiftCtrl = 4;
 constexpr const char16_t* kProtectedText = u"*****";
 constexpr const char16_t* kTextFieldHint =
     u"Pomocí pravého tlačítka myši můžete nastavit vlastnosti číselníkové položky.\r\nAktuální zadávaný údaj je %s.";
@@ -375,6 +378,45 @@ bool TZvCustRollComboEdit::ValidateWithAlert(const UnicodeString& AFieldDescript
                 mdWarning, dynamic_cast<TForm*>(GetParentForm(this)));
   TWinControlHelper::TrySetFocus(this);
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Clearing and the user's own changes
+
+void TZvCustRollComboEdit::ClearByUser() {
+  // A read-only or protected value is not the user's to clear.
+  if (ReadOnly()) return;
+  fTextBeforeKeyDown.clear();
+  fWasKeyDown = false;
+  if (TField* field = Field()) {
+    if (DataLink()->Edit()) TFieldHelper::DataProtectedSetText(field, kNullID);
+    return;
+  }
+  SetDataText(kNullID);
+  Change();
+  Admit(false);
+}
+
+void TZvCustRollComboEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  const uint16_t key = Key;
+  TZvCustComboEdit::KeyDown(Key, Shift);
+  if (key == kRollVkDelete && (Shift & (kRollShiftShift | kRollShiftAlt | kRollShiftCtrl)) == kRollShiftCtrl) {
+    ClearByUser();
+    Key = 0;
+  }
+}
+
+void TZvCustRollComboEdit::Dispatch(TMessage& Message) {
+  TZvCustComboEdit::Dispatch(Message);
+  switch (Message.Msg) {
+    case WM_CUT:
+    case WM_PASTE: fChangedByUser = true; break;
+    case EM_REPLACESEL:
+      fChangedByUser = true;
+      if (IsBound()) DataLink()->Edit();
+      break;
+    default: break;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -95,6 +95,11 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   bool IsWhispererMode() override { return !fMultiChoice; }
   bool ApplyCompletion(const UnicodeString& AID, bool AForce) override;
   void Change() override;
+  // "Vyčistit" and Ctrl+Delete: the empty identifier, for an editable edit
+  // only (a bound one through the field).
+  void ClearByUser();
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void Dispatch(TMessage& Message) override;
   // Bound: the field holds the data text; the edit shows its record's text.
   void DataChange() override;
   void UpdateData() override;
