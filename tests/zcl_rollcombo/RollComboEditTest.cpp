@@ -2,7 +2,6 @@
 // text, a failed look-up, the request it sends, data protection, the
 // cached roll, the connected control and the alert.
 #include "RollComboFixture.h"
-#include "RxMemDS.h"
 #include "uError.h"
 #include "iZCLDialogs.h"
 #include "uInteractiveACe.h"
@@ -154,16 +153,9 @@ TEST_F(RollComboTest, AnEmptyRequiredItemAlertsAndTakesTheFocusBack) {
 // Bound to a field that holds the identifier: the record's code shows,
 // an answer goes into the field being edited, leaving writes it.
 TEST_F(RollComboTest, ABoundEditShowsTheFieldsRecordAndWritesItsChoice) {
-  auto* firms = new TRxMemoryData(form);
-  firms->FieldDefs().Add(u"Firm", ftWideString, 10);
-  firms->Open();
-  firms->AppendRecord({Variant(u"0000000002")});
-  auto* firmSource = new TDataSource(form);
-  firmSource->SetDataSet(firms);
   edit->SetConnectedControl(label);
   edit->SetConnectedControlField(u"Name");
-  edit->SetDataSource(firmSource);
-  edit->SetDataField(u"Firm");
+  TRxMemoryData* firms = BindToTable(u"Firm", 10, u"0000000002");
   EXPECT_EQ(edit->DataText(), u"0000000002");
   EXPECT_EQ(edit->EditText(), u"ABD02");
   EXPECT_EQ(label->Caption(), u"Beta");
@@ -188,15 +180,8 @@ TEST_F(RollComboTest, ABoundEditShowsTheFieldsRecordAndWritesItsChoice) {
 // More identifiers than the field holds: one box, then the value keeps
 // the identifiers that fit whole and the edit shows what the field holds.
 TEST_F(RollComboTest, TooManyReferencesForTheFieldAreCutAfterAWholeIdentifier) {
-  auto* firms = new TRxMemoryData(form);
-  firms->FieldDefs().Add(u"Firms", ftWideString, 15);
-  firms->Open();
-  firms->AppendRecord({Variant(u"0000000002")});
-  auto* firmSource = new TDataSource(form);
-  firmSource->SetDataSet(firms);
   edit->SetMultiChoice(true);
-  edit->SetDataSource(firmSource);
-  edit->SetDataField(u"Firms");
+  TRxMemoryData* firms = BindToTable(u"Firms", 15, u"0000000002");
   firms->Edit();
   ZvHeadlessDialogs().Reset();
   const auto savedHook = ZvModalHook();
@@ -220,14 +205,7 @@ TEST_F(RollComboTest, TooManyReferencesForTheFieldAreCutAfterAWholeIdentifier) {
 // field, a read-only one leaves it; unbound, the value is emptied and the
 // change admitted as not found.
 TEST_F(RollComboTest, CtrlDeleteClearsOnlyAnEditableValue) {
-  auto* firms = new TRxMemoryData(form);
-  firms->FieldDefs().Add(u"Firm", ftWideString, 10);
-  firms->Open();
-  firms->AppendRecord({Variant(u"0000000002")});
-  auto* firmSource = new TDataSource(form);
-  firmSource->SetDataSet(firms);
-  edit->SetDataSource(firmSource);
-  edit->SetDataField(u"Firm");
+  TRxMemoryData* firms = BindToTable(u"Firm", 10, u"0000000002");
   edit->SetReadOnly(true);
   ZvSimulateKey(VK_DELETE, 4);
   EXPECT_EQ(firms->FieldByName(u"Firm")->AsString(), u"0000000002") << "read-only";

@@ -8,6 +8,7 @@
 
 #include "../zcl_edits/EditFixture.h"
 #include "Roll.Interfaces.h"
+#include "RxMemDS.h"
 #include "iControls.h"
 #include "iDataProtection.h"
 #include "iZelvo.h"
@@ -136,6 +137,18 @@ class RollComboTest : public EditTest {
     uZvRollComboEditFinalization();
   }
   TRollTestRoll& Roll() { return *context->Roll; }
+  // A table of one string field holding AValue, the edit bound to it.
+  TRxMemoryData* BindToTable(const UnicodeString& AField, int ASize, const UnicodeString& AValue) {
+    auto* table = new TRxMemoryData(form);
+    table->FieldDefs().Add(AField, ftWideString, ASize);
+    table->Open();
+    table->AppendRecord({Variant(AValue)});
+    auto* source = new TDataSource(form);
+    source->SetDataSet(table);
+    edit->SetDataSource(source);
+    edit->SetDataField(AField);
+    return table;
+  }
   IRef<TRollTestContext> context = MakeObj<TRollTestContext>();
   TZvRollComboEdit* edit = nullptr;
   TLabel* label = nullptr;
