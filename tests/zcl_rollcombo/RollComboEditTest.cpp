@@ -237,4 +237,60 @@ TEST_F(RollComboTest, APastedOrReplacedTextIsAppliedOnLeaving) {
   EXPECT_EQ(admits, std::vector<bool>{true});
 }
 
+class RollFormTest : public RollComboTest {
+ protected:
+  void SetUp() override {
+    RollComboTest::SetUp();
+    ZvSetShowRollService(IRef<IZvShowRoll>(rollForm.get()));
+    ZvHeadlessDialogs().Reset();
+    savedHook = ZvModalHook();
+    ZvSetModalHook(&ZvScriptedModalHook);
+  }
+  void TearDown() override {
+    ZvSetModalHook(savedHook);
+    ZvSetShowRollService(nullptr);
+    RollComboTest::TearDown();
+  }
+  IRef<TRollTestShowRoll> rollForm = MakeObj<TRollTestShowRoll>();
+  decltype(ZvModalHook()) savedHook = nullptr;
+};
+
+TEST_F(RollFormTest, TheChosenRecordIsAppliedAndAdmittedNothingChosenAborts) {
+  edit->SetDataText(u"0000000001");
+  rollForm->Choose = u"0000000002";
+  edit->DoButtonClick();
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  EXPECT_EQ(edit->EditText(), u"ABD02");
+  EXPECT_EQ(admits, std::vector<bool>{true});
+  EXPECT_EQ(rollForm->AskedIDs.back(), u"0000000001") << "the shown record's identifier";
+  rollForm->Choose.clear();
+  EXPECT_THROW(edit->DoButtonClick(), EAbort);
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "a silent end";
+}
+
+TEST_F(RollFormTest, AnOpenAsynchronousRequestRefusesASecondClick) {
+  rollForm->Choose = u"async";
+  edit->DoButtonClick();
+  EXPECT_TRUE(edit->InAsyncRequest());
+  edit->DoButtonClick();
+  auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Info.Caption, u"Chyba");
+  EXPECT_EQ(boxes[0].Info.Text, u"Validate is in async request");
+  EXPECT_EQ(boxes[0].Info.Type, mdExclamation);
+  EXPECT_EQ(rollForm->Commands.size(), 1u);
+}
+
+TEST_F(RollFormTest, AReadOnlyClickOpensTheRecordsAgenda) {
+  edit->SetDataText(u"0000000001");
+  edit->SetReadOnly(true);
+  edit->DoButtonClick();
+  ZvSetKeyDown(VK_SHIFT, true);
+  edit->DoButtonClick();
+  ZvSetKeyDown(VK_SHIFT, false);
+  EXPECT_EQ(rollForm->Commands, (std::vector<UnicodeString>{u"DoShow;0000000001", u""}));
+  EXPECT_EQ(edit->DataText(), u"0000000001");
+}
+
 }  // namespace

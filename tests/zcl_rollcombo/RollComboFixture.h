@@ -112,6 +112,27 @@ class TRollTestSiteForm : public TForm, public virtual IZvSiteForm {
   int32_t _Release() override { return -1; }
 };
 
+// The host's roll form, recording what it was asked: it chooses the record
+// of Choose, nothing (empty), or stays open ("async").
+class TRollTestShowRoll : public TInterfacedObject, public virtual IZvShowRoll {
+ public:
+  UnicodeString Choose;
+  std::vector<UnicodeString> Commands, AskedIDs;
+  bool Execute(const IRef<IZvContext>&, TForm*, const IRef<IZvRoll>&, TZvParameters* AParams,
+               const UnicodeString& ASiteCommand) override {
+    Commands.push_back(ASiteCommand);
+    AskedIDs.push_back(AParams->ParamAsString(u"_ID", u"?"));
+    if (Choose == u"async") {
+      AParams->GetOrCreateParam(dtBoolean, u"_AsyncRequest")->SetAsBoolean(true);
+      return false;
+    }
+    if (Choose.empty()) return false;
+    AParams->GetOrCreateParam(dtString, u"_ID")->SetAsString(Choose);
+    AParams->GetOrCreateParam(dtString, u"_Text")->SetAsString(Choose == u"0000000002" ? u"ABD02" : u"ABC01");
+    return true;
+  }
+};
+
 inline constexpr TGUID kRollTestClass{0x1A2B3C4D, 0x0001, 0x0002, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 class RollComboTest : public EditTest {

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kRollClassError = 2500;
 constexpr const char16_t* kNullID = u"0000000000";
-constexpr uint16_t kRollVkDelete = 0x2E;
+constexpr uint16_t kRollVkDelete = 0x2E, kRollVkShift = 0x10;
+constexpr int kAsyncRequestError = 2501;
 constexpr TShiftState kRollShiftShift = 1, kRollShiftAlt = 2, kRollShiftCtrl = 4;
 constexpr const char16_t* kProtectedText = u"*****";
 constexpr const char16_t* kTextFieldHint =
@@ -378,6 +379,73 @@ bool TZvCustRollComboEdit::ValidateWithAlert(const UnicodeString& AFieldDescript
                 mdWarning, dynamic_cast<TForm*>(GetParentForm(this)));
   TWinControlHelper::TrySetFocus(this);
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// The roll form and the agenda
+
+namespace {
+// An error of a command, shown over the edit's form; a silent abort is
+// the command's own way to end.
+template <class F>
+void RollCommand(TZvCustRollComboEdit* AEdit, F AStep) {
+  try {
+    AStep();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    ZvShowMessage(u"Chyba", ExceptionMessage(e), mdExclamation, dynamic_cast<TForm*>(GetParentForm(AEdit)));
+  }
+}
+}  // namespace
+
+bool TZvCustRollComboEdit::ShowRoll(TZvParameters* AParams) {
+  return ZvShowRoll(GetContext(), dynamic_cast<TForm*>(GetParentForm(this)), fClassID, AParams, fSecurityMask, u"");
+}
+
+void TZvCustRollComboEdit::ButtonClick() {
+  TZvCustComboEdit::ButtonClick();
+  if (ReadOnly()) {
+    OpenAgenda();
+    return;
+  }
+  RollCommand(this, [this] {
+    if (fInAsyncRequest) throw ZvError(kAsyncRequestError, u"Validate is in async request", esSerious);
+    IRef<IZvRoll> roll = GetRoll();
+    if (!roll || fTextField.empty() || !Enabled()) return;
+    TZvParameters params;
+    fDoSetParamsEvent = true;
+    fHackType = vkList;
+    try {
+      PrepareValidateParameters(&params, vkList);
+    } catch (...) {
+      fDoSetParamsEvent = false;
+      throw;
+    }
+    fDoSetParamsEvent = false;
+    if (EditText() != LookUpText(fTextField))
+      SetStringParam(&params, u"_ID", SearchText(EditText()) ? fIDFirst : UnicodeString());
+    const bool chosen = ShowRoll(&params);
+    fInAsyncRequest = params.ParamAsBoolean(u"_AsyncRequest", false);
+    if (fInAsyncRequest) return;
+    if (!chosen) throw EAbort(u"");
+    ApplyAnswer(vkList, &params, true);
+    Admit(true);
+  });
+}
+
+void TZvCustRollComboEdit::OpenAgenda() {
+  RollCommand(this, [this] {
+    TZvParameters params;
+    SetBooleanParam(&params, u"_Detailed", true);
+    SetBooleanParam(&params, u"_InOtherSlot", false);
+    SetStringParam(&params, u"_ID", DataText());
+    SetBooleanParam(&params, u"_WithoutDecision", true);
+    params.GetOrCreateParam(dtObject, u"_AsyncRequestObject")->SetAsObject(this);
+    const bool shift = GetKeyState(kRollVkShift) < 0;
+    ZvShowRoll(GetContext(), dynamic_cast<TForm*>(GetParentForm(this)), fClassID, &params, 0,
+               shift ? UnicodeString() : u"DoShow;" + DataText());
+  });
 }
 
 // ---------------------------------------------------------------------------

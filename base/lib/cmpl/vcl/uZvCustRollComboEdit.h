@@ -85,6 +85,15 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   virtual bool GetMultiChoice() { return fMultiChoice; }
   virtual bool GetForcedField() { return fForcedField; }
   virtual bool AdmitChangeOnValidate() { return false; }
+  // The roll form for the request; true when a record was chosen.
+  virtual bool ShowRoll(TZvParameters* AParams);
+
+  // The button: the roll's selection, on a read-only edit the record's
+  // agenda; errors other than a silent abort are shown.
+  void ButtonClick() override;
+  void TogglePopup() override {}
+  // The record's agenda (without its start command while Shift is held).
+  void OpenAgenda();
 
   void ApplyTypedText() override;
   bool SearchText(const UnicodeString& AText) override;
