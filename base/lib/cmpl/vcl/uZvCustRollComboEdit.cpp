@@ -157,21 +157,26 @@ void TZvCustRollComboEdit::DoBeforeValidate(bool AResult, TZvParameters* AParams
   if (OnBeforeValidate) OnBeforeValidate(this, AResult, AParams, AType);
 }
 
+void TZvCustRollComboEdit::PrepareRequest(TZvParameters* AParams, TZvValidate AType) {
+  // The published edit adds its event and the roll's parameters meanwhile.
+  fDoSetParamsEvent = true;
+  fHackType = AType;
+  try {
+    PrepareValidateParameters(AParams, AType);
+  } catch (...) {
+    fDoSetParamsEvent = false;
+    throw;
+  }
+  fDoSetParamsEvent = false;
+}
+
 bool TZvCustRollComboEdit::RollValidate(TZvValidate AType) {
   if (AType == vkList) ZRLAssertFailed(u"Assertion failure", "uZvCustRollComboEdit", __LINE__);
   IRef<IZvRoll> roll = GetRoll();
   if (!roll) return false;
   if (!Enabled()) return true;
   TZvParameters params;
-  fDoSetParamsEvent = true;
-  fHackType = AType;
-  try {
-    PrepareValidateParameters(&params, AType);
-  } catch (...) {
-    fDoSetParamsEvent = false;
-    throw;
-  }
-  fDoSetParamsEvent = false;
+  PrepareRequest(&params, AType);
   bool found = false;
   try {
     found = roll->DeprecatedValidate(AType, &params, GetPrefilling());
@@ -414,15 +419,7 @@ void TZvCustRollComboEdit::ButtonClick() {
     IRef<IZvRoll> roll = GetRoll();
     if (!roll || fTextField.empty() || !Enabled()) return;
     TZvParameters params;
-    fDoSetParamsEvent = true;
-    fHackType = vkList;
-    try {
-      PrepareValidateParameters(&params, vkList);
-    } catch (...) {
-      fDoSetParamsEvent = false;
-      throw;
-    }
-    fDoSetParamsEvent = false;
+    PrepareRequest(&params, vkList);
     if (EditText() != LookUpText(fTextField))
       SetStringParam(&params, u"_ID", SearchText(EditText()) ? fIDFirst : UnicodeString());
     const bool chosen = ShowRoll(&params);

@@ -117,6 +117,8 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   // After an answer, the data text goes into a field being edited.
   void WriteDataTextToField();
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A request of the kind prepared as a validation or selection.
+  void PrepareRequest(TZvParameters* AParams, TZvValidate AType);
   // The request's answer: found, or retried exactly and else cleared.
   void ApplyAnswer(TZvValidate AType, TZvParameters* AParams, bool AFound);
   void RefreshConnectedControl(bool AClear = false);
