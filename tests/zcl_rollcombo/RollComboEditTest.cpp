@@ -237,6 +237,23 @@ TEST_F(RollComboTest, APastedOrReplacedTextIsAppliedOnLeaving) {
   EXPECT_EQ(admits, std::vector<bool>{true});
 }
 
+// A field whose roll text the data set hides keeps the edit read-only
+// whatever is asked; the button stays usable for the record's agenda.
+TEST_F(RollComboTest, AProtectedFieldKeepsTheEditReadOnlyAndItsButton) {
+  edit->SetDataSource(source);
+  edit->SetDataField(u"Secret");
+  edit->SetReadOnly(false);
+  EXPECT_TRUE(edit->ReadOnly());
+  EXPECT_TRUE(edit->Button()->Enabled()) << "it opens the agenda";
+  edit->SetDataField(u"Name");
+  edit->CorrectDataProtectionAccessible();
+  EXPECT_FALSE(edit->ReadOnly()) << "the asked state comes back";
+  edit->SetReadOnly(true);
+  EXPECT_TRUE(edit->ReadOnly());
+  EXPECT_TRUE(edit->Button()->Enabled());
+  edit->SetDataSource(nullptr);
+}
+
 class RollFormTest : public RollComboTest {
  protected:
   void SetUp() override {

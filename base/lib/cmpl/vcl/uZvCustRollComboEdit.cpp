@@ -4,6 +4,7 @@
 #include "Roll.Interfaces.h"
 #include "StringList.h"
 #include "iDataProtection.h"
+#include "iDatasetDataProtection.h"
 #include "uCoreFunc.h"
 #include "uError.h"
 #include "uFunc.h"
@@ -482,6 +483,27 @@ void TZvCustRollComboEdit::Dispatch(TMessage& Message) {
       break;
     default: break;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Read-only state
+
+bool TZvCustRollComboEdit::RollTextAccessible() {
+  if (!IsBound()) return true;
+  return TComponentHelper::DataProtectionAccessible(this, DataLink()->DataSet(), DataField(), fTextField);
+}
+
+void TZvCustRollComboEdit::SetReadOnly(bool AValue) {
+  fBaseReadOnly = AValue;
+  const bool effective = AValue || !RollTextAccessible();
+  SetEditReadOnly(effective);
+  if (DataLink() && DataLink()->DataSource() && !ComponentState().Contains(csLoading))
+    DataLink()->SetReadOnly(effective);
+}
+
+void TZvCustRollComboEdit::WndProc(TMessage& Message) {
+  TZvCustComboEdit::WndProc(Message);
+  if (Message.Msg == EM_SETREADONLY) Button()->SetEnabled(true);
 }
 
 // ---------------------------------------------------------------------------

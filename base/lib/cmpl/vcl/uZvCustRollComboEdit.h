@@ -109,6 +109,14 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   void ClearByUser();
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
+  // Read-only as asked, and always while the bound field's roll text is
+  // hidden by data protection; the button stays usable (it opens the
+  // record's agenda then).
+  void SetReadOnly(bool AValue);
+  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
+  // Whether data protection lets the bound field's roll text be seen.
+  bool RollTextAccessible();
   // Bound: the field holds the data text; the edit shows its record's text.
   void DataChange() override;
   void UpdateData() override;
