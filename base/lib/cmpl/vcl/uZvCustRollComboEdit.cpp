@@ -1,6 +1,8 @@
 #include "uZvCustRollComboEdit.h"
 
 #include "Forms.h"
+#include "iDPIScaling.h"
+#include "iZRLStrings.h"
 #include "Roll.Interfaces.h"
 #include "StringList.h"
 #include "iDataProtection.h"
@@ -504,6 +506,123 @@ void TZvCustRollComboEdit::SetReadOnly(bool AValue) {
 void TZvCustRollComboEdit::WndProc(TMessage& Message) {
   TZvCustComboEdit::WndProc(Message);
   if (Message.Msg == EM_SETREADONLY) Button()->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Display settings
+
+namespace {
+constexpr int kDefaultRollWidth = 30, kLargestRollWidth = 10000;
+}  // namespace
+
+TZvCustRollComboEdit::TExtraProperties TZvCustRollComboEdit::GetExtraProperties() {
+  TExtraProperties p;
+  p.TextField = fTextField;
+  p.ConnectedControlField = fConnectedControlField;
+  p.Width = CFxDPIScaling::Descale(GetControlForSizing()->Width());
+  if (fConnectedControl) {
+    p.ConnectedControlLeft = CFxDPIScaling::Descale(fConnectedControl->Left());
+    p.ConnectedControlWidth = CFxDPIScaling::Descale(fConnectedControl->Width());
+  }
+  return p;
+}
+
+void TZvCustRollComboEdit::SetExtraProperties(const TExtraProperties& ADevicePixels) {
+  if (!fIsDefaultsFilled) {
+    fDefaults = GetExtraProperties();
+    fIsDefaultsFilled = true;
+  }
+  SetTextField(ADevicePixels.TextField);
+  fConnectedControlField = ADevicePixels.ConnectedControlField;
+  GetControlForSizing()->SetWidth(ADevicePixels.Width);
+  if (fConnectedControl) {
+    fConnectedControl->SetLeft(ADevicePixels.ConnectedControlLeft);
+    fConnectedControl->SetWidth(ADevicePixels.ConnectedControlWidth);
+  }
+  // The shown text and the connected control follow the new fields.
+  if (!fClassID.IsEmpty()) {
+    const UnicodeString value = fDataText;
+    fDataText.clear();
+    fHasActualConnectedControlText = false;
+    AssignDataText(value, false);
+  }
+  SetReadOnly(fBaseReadOnly);
+}
+
+TZvCustRollComboEdit::TExtraProperties TZvCustRollComboEdit::GetDefaultExtraProperties() {
+  if (!fIsDefaultsFilled) return GetExtraProperties();
+  TExtraProperties p = fDefaults;
+  if (!fConnectedControl) p.ConnectedControlLeft = p.ConnectedControlWidth = 0;
+  return p;
+}
+
+void TZvCustRollComboEdit::RevertToDefaultExtraProperties() {
+  TExtraProperties p = GetDefaultExtraProperties();
+  p.Width = CFxDPIScaling::Scale(p.Width);
+  p.ConnectedControlLeft = CFxDPIScaling::Scale(p.ConnectedControlLeft);
+  p.ConnectedControlWidth = CFxDPIScaling::Scale(p.ConnectedControlWidth);
+  SetExtraProperties(p);
+  fIsDefaultsFilled = false;
+}
+
+UnicodeString TZvCustRollComboEdit::GetPackedExtraProperties() {
+  const TExtraProperties p = GetExtraProperties();
+  return p.TextField + u";" + p.ConnectedControlField + u";" + IntToStr(static_cast<int64_t>(p.Width)) + u";" +
+         IntToStr(static_cast<int64_t>(p.ConnectedControlLeft)) + u";" +
+         IntToStr(static_cast<int64_t>(p.ConnectedControlWidth));
+}
+
+void TZvCustRollComboEdit::SetPackedExtraProperties(const UnicodeString& AValue) {
+  UnicodeString rest = AValue;
+  auto number = [&rest](int ADefault, int ALargest) {
+    const UnicodeString part = ZRLString::TrapStr(rest, u';');
+    int value = 0;
+    if (!TryStrToInt(part, value) || value <= 0 || value > ALargest) value = ADefault;
+    return value;
+  };
+  TExtraProperties p;
+  p.TextField = ZRLString::TrapStr(rest, u';');
+  p.ConnectedControlField = ZRLString::TrapStr(rest, u';');
+  p.Width = CFxDPIScaling::Scale(number(kDefaultRollWidth, kLargestRollWidth));
+  p.ConnectedControlLeft = CFxDPIScaling::Scale(number(0, INT32_MAX));
+  p.ConnectedControlWidth = CFxDPIScaling::Scale(number(0, INT32_MAX));
+  SetExtraProperties(p);
+}
+
+namespace {
+UnicodeString RollSettingsPath(const UnicodeString& APath, TControl* AControl) {
+  UnicodeString path = APath;
+  if (path.empty() || path.back() != u'\\') path += u'\\';
+  return path + AControl->Name();
+}
+
+template <class F>
+void ForEachRollComboEdit(TControl* AControl, const UnicodeString& APath, F AStep) {
+  if (!AControl) return;
+  if (auto* roll = dynamic_cast<TZvCustRollComboEdit*>(AControl)) {
+    AStep(roll, RollSettingsPath(APath, roll));
+    return;
+  }
+  auto* parent = dynamic_cast<TWinControl*>(AControl);
+  if (!parent) return;
+  const UnicodeString path = RollSettingsPath(APath, AControl);
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i))) ForEachRollComboEdit(child, path, AStep);
+}
+}  // namespace
+
+void ZvGetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath) {
+  if (!AList) return;
+  ForEachRollComboEdit(AControl, APath, [AList](TZvCustRollComboEdit* AEdit, const UnicodeString& AName) {
+    if (AEdit->IsExtraPropertiesSet()) SetStringParam(AList, AName, AEdit->GetPackedExtraProperties());
+  });
+}
+
+void ZvSetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath) {
+  if (!AList) return;
+  ForEachRollComboEdit(AControl, APath, [AList](TZvCustRollComboEdit* AEdit, const UnicodeString& AName) {
+    if (TZvParameter* stored = AList->ParamByName(AName)) AEdit->SetPackedExtraProperties(stored->GetAsString());
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -117,6 +117,31 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
   // Whether data protection lets the bound field's roll text be seen.
   bool RollTextAccessible();
+
+  // The display settings: the text field, the connected control's field,
+  // the width of the sizing control and the connected control's left and
+  // width. Read in 96-DPI units; written in device pixels. The defaults are
+  // the values before the first change, kept in 96-DPI units so that
+  // comparing and reverting meet the same units at any DPI.
+  struct TExtraProperties {
+    UnicodeString TextField, ConnectedControlField;
+    int Width = 0, ConnectedControlLeft = 0, ConnectedControlWidth = 0;
+    bool operator==(const TExtraProperties&) const = default;
+  };
+  TExtraProperties GetExtraProperties();
+  void SetExtraProperties(const TExtraProperties& ADevicePixels);
+  TExtraProperties GetDefaultExtraProperties();
+  void RevertToDefaultExtraProperties();
+  bool IsExtraPropertiesSet() { return !(GetExtraProperties() == GetDefaultExtraProperties()); }
+  // "text field;connected field;width;left;connected width" (96-DPI units).
+  UnicodeString GetPackedExtraProperties();
+  // A missing part, no number or a number of 0 or less takes the default
+  // (width 30, left 0, width 0); so does a width above 10,000, which no
+  // stored setting of a real form holds.
+  void SetPackedExtraProperties(const UnicodeString& AValue);
+  // The control whose width the settings change (the edit by default).
+  std::function<TControl*()> OnGetControlForSizing;
+  TControl* GetControlForSizing() { return OnGetControlForSizing ? OnGetControlForSizing() : this; }
   // Bound: the field holds the data text; the edit shows its record's text.
   void DataChange() override;
   void UpdateData() override;
@@ -153,7 +178,17 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   bool fHasActualConnectedControlText = false;
   bool fCorrectingDataText = false;
   bool fDataTextChanged = false;
+  bool fIsDefaultsFilled = false;
+  TExtraProperties fDefaults;
 };
+
+class TZvParameters;
+// The display settings of every roll combo edit below AControl whose
+// settings differ from its defaults, as string parameters named by the
+// path of component names ("\Dialog\Panel\Edit") with the packed form.
+void ZvGetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath = {});
+// Gives each roll combo edit below AControl the settings stored under its path.
+void ZvSetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath = {});
 
 void uZvCustRollComboEditInitialization();
 void uZvCustRollComboEditFinalization();
