@@ -1,7 +1,10 @@
 // The roll combo edit, single choice: typed text found exactly, the empty
 // text, a failed look-up, the request it sends, data protection, the
 // cached roll, the connected control and the alert.
+#include "Clipbrd.h"
+#include "Menus.h"
 #include "RollComboFixture.h"
+#include "StdCtrls.h"
 #include "uError.h"
 #include "iZCLDialogs.h"
 #include "uInteractiveACe.h"
@@ -251,6 +254,46 @@ TEST_F(RollComboTest, AProtectedFieldKeepsTheEditReadOnlyAndItsButton) {
   edit->SetReadOnly(true);
   EXPECT_TRUE(edit->ReadOnly());
   EXPECT_TRUE(edit->Button()->Enabled());
+  edit->SetDataSource(nullptr);
+}
+
+// A roll with editable fields gives the edit its menu, made with the roll
+// (a context menu request makes it); clearing shows only while editable,
+// the agenda is out of reach while the field's roll text is hidden.
+TEST_F(RollComboTest, TheEditsMenuComesWithARollThatHasEditableFields) {
+  edit->GetRoll();
+  EXPECT_EQ(edit->PopupMenu(), nullptr) << "no editable fields";
+  Roll().HasEditableFields = true;
+  edit->DropRoll();
+  edit->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->Handle()), -1);
+  TPopupMenu* menu = edit->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items()->Count(), 8);
+  std::vector<UnicodeString> captions;
+  for (int i = 0; i < 8; ++i) captions.push_back(ZvCaptionShown(menu->Items()->Items(i)->Caption()));
+  EXPECT_EQ(captions, (std::vector<UnicodeString>{u"Kopírovat do schránky", u"Vybrat vše", u"-", u"Nastavit zobrazení",
+                                                   u"Výchozí nastavení zobrazení",
+                                                   u"Otevřít agendu pro dohledání detailů", u"-", u"Vyčistit"}));
+  TMenuItem* clear = menu->Items()->Items(7);
+  EXPECT_EQ(clear->Tag(), 100);
+  EXPECT_EQ(clear->ShortCut(), ShortCut(VK_DELETE, 4));
+  edit->SetReadOnly(true);
+  menu->OnPopup(menu);
+  EXPECT_FALSE(clear->Visible()) << "read-only";
+  edit->SetReadOnly(false);
+  menu->OnPopup(menu);
+  EXPECT_TRUE(clear->Visible());
+  // Copy takes the shown text.
+  edit->SetDataText(u"0000000002");
+  menu->Items()->Items(0)->Click();
+  EXPECT_EQ(Clipboard()->AsText(), u"ABD02");
+  // A protected field: the agenda item is disabled, clearing hidden.
+  edit->SetDataSource(source);
+  edit->SetDataField(u"Secret");
+  edit->SetReadOnly(false);
+  menu->OnPopup(menu);
+  EXPECT_FALSE(menu->Items()->Items(5)->Enabled());
+  EXPECT_FALSE(clear->Visible());
   edit->SetDataSource(nullptr);
 }
 

@@ -66,6 +66,10 @@ class TRollTestRoll : public TInterfacedObject, public virtual IZvRoll {
     return true;
   }
   bool Prefill(TZvParameters*, TZvPrefillingMethod) override { return false; }
+  bool HasEditableFields = false;
+  void EditableFields(TStrings* ANames, TStrings*) override {
+    if (HasEditableFields) ANames->Add(u"Name");
+  }
 
  private:
   void Note(const char* AKind, TZvParameters* P, const UnicodeString& AWhat) {

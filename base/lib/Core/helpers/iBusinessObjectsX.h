@@ -44,6 +44,9 @@ struct IZvRoll : public virtual IInterface {
   virtual void CorrectSelected(TZvParameters* AParams) {}
   // The null identifier as an SQL literal.
   virtual UnicodeString GetSQLNullID() { return u"'0000000000'"; }
+  // The fields of the roll's records a user may edit (names, with their
+  // values where known); a roll without any leaves both lists empty.
+  virtual void EditableFields(TStrings* ANames, TStrings* AValues) {}
   // The empty identifier of the roll's records.
   virtual UnicodeString GetNullID() { return u"0000000000"; }
   // One request of the kind AType (the edits' entry): the answer is left

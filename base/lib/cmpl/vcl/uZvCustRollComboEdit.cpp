@@ -1,6 +1,9 @@
 #include "uZvCustRollComboEdit.h"
 
+#include "Clipbrd.h"
 #include "Forms.h"
+#include "Menus.h"
+#include "uZvPopupMenu.h"
 #include "iDPIScaling.h"
 #include "iZRLStrings.h"
 #include "Roll.Interfaces.h"
@@ -71,7 +74,11 @@ IRef<IZvRoll> TZvCustRollComboEdit::GetRoll() {
   IRef<IZvRollProvider> provider = Supports<IZvRollProvider>(context);
   if (!provider) return nullptr;
   fRoll = provider->GetRoll(fClassID, fSecurityMask);
-  if (fRoll && OnAfterLoadRoll) OnAfterLoadRoll(this, fRoll);
+  if (!fRoll) return nullptr;
+  if (OnAfterLoadRoll) OnAfterLoadRoll(this, fRoll);
+  TStringList names, values;
+  fRoll->EditableFields(&names, &values);
+  if (names.Count() > 0 && !fDisableRollPopupMenu && !PopupMenu()) BuildRollPopupMenu();
   return fRoll;
 }
 
@@ -449,6 +456,48 @@ void TZvCustRollComboEdit::OpenAgenda() {
 }
 
 // ---------------------------------------------------------------------------
+// The edit's menu
+
+namespace {
+constexpr int kClearItemTag = 100;
+}  // namespace
+
+void TZvCustRollComboEdit::BuildRollPopupMenu() {
+  auto* menu = new TZvPopupMenu(this);
+  auto add = [menu](const UnicodeString& ACaption, std::function<void()> AClick) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(ACaption);
+    if (AClick) item->OnClick = [AClick](TObject*) { AClick(); };
+    menu->Items()->Add(item);
+    return item;
+  };
+  add(u"Kopírovat do schránky", [this] { Clipboard()->SetAsText(EditText()); });
+  add(u"Vybrat vše", [this] {
+    TWinControlHelper::TrySetFocus(this);
+    SelectAll();
+  });
+  add(u"-", nullptr);
+  // The settings dialog is the host's; without one registered the item does nothing.
+  add(u"Nastavit zobrazení", nullptr);
+  add(u"Výchozí nastavení zobrazení", [this] { RevertToDefaultExtraProperties(); });
+  TMenuItem* agenda = add(u"Otevřít agendu pro dohledání detailů", [this] { OpenAgenda(); });
+  add(u"-", nullptr);
+  TMenuItem* clear = add(u"Vyčistit", [this] { ClearByUser(); });
+  clear->SetShortCut(ShortCut(kRollVkDelete, kRollShiftCtrl));
+  clear->SetTag(kClearItemTag);
+  menu->OnPopup = [this, menu, agenda](TObject*) {
+    const bool editable = !ReadOnly();
+    for (int i = 0; i < menu->Items()->Count(); ++i) {
+      TMenuItem* item = menu->Items()->Items(i);
+      if (item->Tag() == kClearItemTag) item->SetVisible(editable);
+    }
+    agenda->SetEnabled(RollTextAccessible());
+  };
+  SetPopupMenu(menu);
+  SetTextField(fTextField);
+}
+
+// ---------------------------------------------------------------------------
 // Clearing and the user's own changes
 
 void TZvCustRollComboEdit::ClearByUser() {
@@ -475,10 +524,13 @@ void TZvCustRollComboEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TZvCustRollComboEdit::Dispatch(TMessage& Message) {
+  // The menu is built with the roll: a context menu makes sure of both.
+  if (Message.Msg == WM_CONTEXTMENU && !fClassID.IsEmpty()) GetRoll();
   TZvCustComboEdit::Dispatch(Message);
   switch (Message.Msg) {
     case WM_CUT:
     case WM_PASTE: fChangedByUser = true; break;
+    case WM_CONTEXTMENU: break;
     case EM_REPLACESEL:
       fChangedByUser = true;
       if (IsBound()) DataLink()->Edit();

@@ -94,6 +94,9 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   void TogglePopup() override {}
   // The record's agenda (without its start command while Shift is held).
   void OpenAgenda();
+  // No popup menu of the edit's own (set before the roll is made).
+  bool DisableRollPopupMenu() const { return fDisableRollPopupMenu; }
+  void SetDisableRollPopupMenu(bool AValue) { fDisableRollPopupMenu = AValue; }
 
   void ApplyTypedText() override;
   bool SearchText(const UnicodeString& AText) override;
@@ -155,6 +158,9 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   // The request's answer: found, or retried exactly and else cleared.
   void ApplyAnswer(TZvValidate AType, TZvParameters* AParams, bool AFound);
   void RefreshConnectedControl(bool AClear = false);
+  // The edit's own menu: copy, select all, the display settings, the
+  // record's agenda, clearing (tag 100, shown only while editable).
+  void BuildRollPopupMenu();
   bool CorrectDataText();
   void Admit(bool AResult);
 
@@ -178,6 +184,7 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   bool fHasActualConnectedControlText = false;
   bool fCorrectingDataText = false;
   bool fDataTextChanged = false;
+  bool fDisableRollPopupMenu = false;
   bool fIsDefaultsFilled = false;
   TExtraProperties fDefaults;
 };
