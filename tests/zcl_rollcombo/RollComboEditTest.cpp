@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "RollComboFixture.h"
 #include "StdCtrls.h"
+#include "TypInfo.h"
 #include "uError.h"
 #include "iZCLDialogs.h"
 #include "uInteractiveACe.h"
@@ -132,6 +133,18 @@ TEST_F(RollComboTest, TheRollIsKeptUntilItsClassOrMaskChanges) {
   edit->GetRoll();
   EXPECT_EQ(context->RollsMade, 2) << "the same class";
   EXPECT_EQ(edit->ClassID().size(), 26u);
+  // A form file sets the class by its packed text and the read-only state
+  // through the edit's own rule.
+  const TZvPropInfo* classID = ZvClassInfoOf(edit)->FindProp(u"ClassID");
+  ASSERT_NE(classID, nullptr);
+  EXPECT_EQ(classID->GetValue(edit).AsString(), edit->ClassID());
+  const TZvPropInfo* readOnly = ZvClassInfoOf(edit)->FindProp(u"ReadOnly");
+  ASSERT_NE(readOnly, nullptr);
+  edit->SetDataSource(source);
+  edit->SetDataField(u"Secret");
+  readOnly->SetValue(edit, Variant(false));
+  EXPECT_TRUE(edit->ReadOnly()) << "the protected field wins";
+  edit->SetDataSource(nullptr);
 }
 
 TEST_F(RollComboTest, AnEmptyRequiredItemAlertsAndTakesTheFocusBack) {

@@ -5,6 +5,11 @@
 
 namespace {
 int gRollComboEditStarts = 0;
+
+const TZvEnumInfo& PrefillingInfo() {
+  static const TZvEnumInfo info{u"TZvPrefillingMethod", {u"pmNone", u"pmOnlyIfOne"}};
+  return info;
+}
 }  // namespace
 
 UnicodeString TZvRollComboEdit::ClassID() const { return ZRLGuid::Pack(ClassGUID()); }
@@ -39,7 +44,12 @@ void uZvRollComboEditInitialization() {
       .Prop(u"ConnectedControlField", &E::ConnectedControlField, &E::SetConnectedControlField)
       .Prop(u"MultiChoice", &E::MultiChoice, &E::SetMultiChoice)
       .Default(false)
+      .EnumProp(u"Prefilling", &PrefillingInfo(), &E::Prefilling, &E::SetPrefilling)
+      .Default(static_cast<int32_t>(TZvPrefillingMethod::pmNone))
       .Prop(u"ForcedField", &E::ForcedField, &E::SetForcedField)
+      .Default(false)
+      // Its own rule: read-only also while the field's roll text is hidden.
+      .Prop(u"ReadOnly", &E::ReadOnly, &E::SetReadOnly)
       .Default(false)
       .Prop(u"DataField", &E::DataField, &E::SetDataField)
       .ObjectProp<TDataSource>(u"DataSource", &E::DataSource, &E::SetDataSource);
