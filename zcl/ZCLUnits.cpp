@@ -25,6 +25,7 @@
 #include "uZCLDateEdit.h"
 #include "uZCLTimeEdit.h"
 #include "uZCLDateTimeEdit.h"
+#include "uZCLComboEdit.h"
 #include "uZCLListBox.h"
 #include "uZCLCheckListBox.h"
 #include "uZCLGroupBox.h"
@@ -81,6 +82,7 @@ static const TUnitEntry kUnits[] = {
     {"uZCLDateEdit", uZCLDateEditInitialization, uZCLDateEditFinalization},
     {"uZCLTimeEdit", uZCLTimeEditInitialization, uZCLTimeEditFinalization},
     {"uZCLDateTimeEdit", uZCLDateTimeEditInitialization, uZCLDateTimeEditFinalization},
+    {"uZCLComboEdit", uZCLComboEditInitialization, uZCLComboEditFinalization},
     {"uZCLListBox", uZCLListBoxInitialization, uZCLListBoxFinalization},
     {"uZCLCheckListBox", uZCLCheckListBoxInitialization, uZCLCheckListBoxFinalization},
     {"uZCLGroupBox", uZCLGroupBoxInitialization, uZCLGroupBoxFinalization},

@@ -3,6 +3,7 @@
 #include "StdCtrls.h"
 #include "Styles.h"
 #include "Themes.h"
+#include "TypInfo.h"
 #include "VclGraphics.h"
 #include "ZvResources.h"
 
@@ -273,4 +274,29 @@ void TVCLSpinButton::WndProc(TMessage& Message) {
     default: break;
   }
   TWinControl::WndProc(Message);
+}
+
+void uVclSpinInitialization() {
+  if (ZvClassInfo<TVCLSpinButton>()) return;
+  using B = TVCLSpinButton;
+  TZvClassBuilder<B>(u"TVCLSpinButton", ZvClassInfo<TWinControl>())
+      .Owned()
+      .ObjectProp<TBitmap>(u"DownGlyph", &B::DownGlyph, &B::SetDownGlyph)
+      .Prop(u"DownNumGlyphs", &B::DownNumGlyphs, &B::SetDownNumGlyphs)
+      .Default(1)
+      .ObjectProp<TWinControl>(u"FocusControl", &B::FocusControl, &B::SetFocusControl)
+      .Prop(u"TabStop", &B::TabStop, &B::SetTabStop)
+      .Default(false)
+      .ObjectProp<TBitmap>(u"UpGlyph", &B::UpGlyph, &B::SetUpGlyph)
+      .Prop(u"UpNumGlyphs", &B::UpNumGlyphs, &B::SetUpNumGlyphs)
+      .Default(1)
+      .Event<&B::OnDownClick>(u"OnDownClick")
+      .Event<&B::OnUpClick>(u"OnUpClick")
+      .Prop(u"ButtonBackColorEnabled", &B::ButtonBackColorEnabled, &B::SetButtonBackColorEnabled)
+      .Prop(u"ButtonBackColorDisabled", &B::ButtonBackColorDisabled, &B::SetButtonBackColorDisabled)
+      .Prop(u"ButtonBackColorHot", &B::ButtonBackColorHot, &B::SetButtonBackColorHot)
+      .Prop(u"ButtonBackColorFocused", &B::ButtonBackColorFocused, &B::SetButtonBackColorFocused)
+      .Prop(u"ButtonFrontColorEnabled", &B::ButtonFrontColorEnabled, &B::SetButtonFrontColorEnabled)
+      .Prop(u"ButtonFrontColorDisabled", &B::ButtonFrontColorDisabled, &B::SetButtonFrontColorDisabled)
+      .Prop(u"ButtonFrontColorHot", &B::ButtonFrontColorHot, &B::SetButtonFrontColorHot);
 }

@@ -100,3 +100,6 @@ class TVCLSpinButton : public TWinControl {
   TWinControl* fFocusControl = nullptr;
   TVCLSpinColors fColors;
 };
+
+// Makes the spin button known to form files (once a process).
+void uVclSpinInitialization();

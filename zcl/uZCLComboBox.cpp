@@ -963,9 +963,18 @@ void TZCLCustComboBoxStyleHook::ListBoxWndProc(TMessage& Message) {
 void uZCLComboBoxInitialization() {
   if (gComboUnitStarts++ > 0) return;
   TZvClassBuilder<TZCLCustComboBox>(u"TZCLCustComboBox", ZvClassInfo<TCustomComboBox>());
-  TZvClassBuilder<TZCLComboBox>(u"TZCLComboBox", ZvClassInfo<TZCLCustComboBox>())
+  using C = TZCLComboBox;
+  TZvClassBuilder<C>(u"TZCLComboBox", ZvClassInfo<TZCLCustComboBox>())
       .Owned()
-      .Prop(u"DataField", &TZCLComboBox::DataField, &TZCLComboBox::SetDataField)
+      .Prop(u"DataField", &C::DataField, &C::SetDataField)
+      .ObjectProp<TDataSource>(u"DataSource", &C::DataSource, &C::SetDataSource)
+      .Prop(u"DropDownCount", &C::DropDownCount, &C::SetDropDownCount)
+      .Default(30)
+      // A bound combo takes its text and item from the field.
+      .Prop(u"ItemIndex", static_cast<int (C::*)() const>(&C::ItemIndex), &C::SetItemIndex)
+      .Stored([](C* c) { return c->IsItemIndexStored(); })
+      .Prop(u"Text", &TControl::Text, &TControl::SetText)
+      .Stored([](C* c) { return c->IsTextStored(); })
       .Prop(u"ReadOnly", &TZCLComboBox::ReadOnly, &TZCLComboBox::SetReadOnly)
       .Default(false)
       .Prop(u"DroppedWidth", &TZCLComboBox::DroppedWidth, &TZCLComboBox::SetDroppedWidth)

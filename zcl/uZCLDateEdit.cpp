@@ -847,11 +847,27 @@ namespace {
 int gDateEditStarts = 0;
 }  // namespace
 
+const TZvEnumInfo& DateTimeEditKindInfo() {
+  static const TZvEnumInfo info{u"TDateTimeEditKind", {u"dtekDate", u"dtekTime", u"dtekDateTime"}};
+  return info;
+}
+
+const TZvEnumInfo& TimeFormatInfo() {
+  static const TZvEnumInfo info{u"TZvTimeFormat", {u"tfHHmm", u"tfHHmmss", u"tfHHmmssMSec"}};
+  return info;
+}
+
 void uZCLDateEditInitialization() {
   uZCLEditInitialization();
   if (gDateEditStarts++ > 0) return;
   TZvClassBuilder<TZCLCustDateTimeEdit>(u"TZCLCustDateTimeEdit", ZvClassInfo<TZCLCustButtonedEdit>());
-  TZvClassBuilder<TZCLDateEdit>(u"TZCLDateEdit", ZvClassInfo<TZCLCustDateTimeEdit>()).Owned();
+  TZvClassBuilder<TZCLDateEdit>(u"TZCLDateEdit", ZvClassInfo<TZCLCustDateTimeEdit>())
+      .Owned()
+      .Prop(u"Date", &TZCLDateEdit::Date, &TZCLDateEdit::SetDate)
+      .Default(0.0)
+      // The date carries the value; the text follows it.
+      .Prop(u"Text", &TControl::Text, &TZCLDateEdit::SetText)
+      .Stored([](TZCLDateEdit*) { return false; });
   ZvRegisterEditStyleHook(u"TZCLDateEdit");
 }
 

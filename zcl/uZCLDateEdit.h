@@ -12,6 +12,7 @@
 #include "uZCLEdit.h"
 
 class TVCLSpinButton;
+struct TZvEnumInfo;
 
 enum TDateTimeEditKind { dtekDate, dtekTime, dtekDateTime };
 enum TZvTimeFormat { tfHHmm, tfHHmmss, tfHHmmssMSec };
@@ -143,6 +144,10 @@ class TZCLDateEdit : public TZCLCustDateTimeEdit {
   using TZCLCustDateTimeEdit::TZCLCustDateTimeEdit;
   TDateTime Date() { return GetDate(); }
 };
+
+// The enumerations as form files name them.
+const TZvEnumInfo& DateTimeEditKindInfo();
+const TZvEnumInfo& TimeFormatInfo();
 
 void uZCLDateEditInitialization();
 void uZCLDateEditFinalization();

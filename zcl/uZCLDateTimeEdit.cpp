@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "DB.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -243,6 +245,38 @@ void TZCLDateTimeEdit::SelectAll() {
 // The panel carries no edit style hook of its own: the platform's edit
 // hook paints an edit's frame and canvas, which a panel has not; the inner
 // edits carry theirs.
-void uZCLDateTimeEditInitialization() { uZCLTimeEditInitialization(); }
+namespace {
+int gDateTimeEditStarts = 0;
+}  // namespace
 
-void uZCLDateTimeEditFinalization() { uZCLTimeEditFinalization(); }
+void uZCLDateTimeEditInitialization() {
+  uZCLTimeEditInitialization();
+  if (gDateTimeEditStarts++ > 0) return;
+  // The framework panel takes no part in form files of its own: the edit
+  // stands on the platform panel's entry then.
+  TZvClassRef panel = ZvClassInfo<TZCLPanel>() ? ZvClassInfo<TZCLPanel>() : ZvClassInfo<TCustomPanel>();
+  using E = TZCLDateTimeEdit;
+  TZvClassBuilder<E>(u"TZCLDateTimeEdit", panel)
+      .Owned()
+      .Prop(u"TabStop", &E::GetTabStop, &E::SetTabStopBoth)
+      .Default(true)
+      .Prop(u"ReadOnly", &E::ReadOnly, &E::SetReadOnly)
+      .Default(false)
+      .EnumProp(u"Kind", &DateTimeEditKindInfo(), &E::Kind, &E::SetKind)
+      .Default(static_cast<int32_t>(dtekDate))
+      // The kind and the format before the value, which they show.
+      .EnumProp(u"TimeFormat", &TimeFormatInfo(), &E::TimeFormat, &E::SetTimeFormat)
+      .Default(static_cast<int32_t>(tfHHmm))
+      .Prop(u"AllowTimeMoreThan24", &E::AllowTimeMoreThan24, &E::SetAllowTimeMoreThan24)
+      .Default(false)
+      .Prop(u"DateTime", &E::DateTime, &E::SetDateTime)
+      .Default(0.0)
+      .Prop(u"DataField", &E::DataField, &E::SetDataField)
+      .ObjectProp<TDataSource>(u"DataSource", &E::DataSource, &E::SetDataSource)
+      .Event<&E::OnChange>(u"OnChange");
+}
+
+void uZCLDateTimeEditFinalization() {
+  if (gDateTimeEditStarts > 0) --gDateTimeEditStarts;
+  uZCLTimeEditFinalization();
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Clipbrd.h"
+#include "DB.h"
 #include "FloatFormat.h"
 #include "Forms.h"
 #include "StdCtrls.h"
@@ -1116,6 +1117,17 @@ void uZCLNumEditInitialization() {
   TZvClassBuilder<TZCLCustNumEdit>(u"TZCLCustNumEdit", ZvClassInfo<TZCLCustButtonedEdit>());
   TZvClassBuilder<TZCLNumEdit>(u"TZCLNumEdit", ZvClassInfo<TZCLCustNumEdit>())
       .Owned()
+      .Prop(u"DataField", &TZCLNumEdit::DataField, &TZCLNumEdit::SetDataField)
+      .ObjectProp<TDataSource>(u"DataSource", &TZCLNumEdit::DataSource, &TZCLNumEdit::SetDataSource)
+      .Prop(u"ClickKey", &TZCLNumEdit::ClickKey, &TZCLNumEdit::SetClickKey)
+      .Default(0x8028)  // Alt+Down
+      .Prop(u"DecimalPlaces", &TZCLNumEdit::DecimalPlaces, &TZCLNumEdit::SetDecimalPlaces)
+      .Default(2)
+      .Prop(u"MandatoryDecimalPlaces", &TZCLNumEdit::MandatoryDecimalPlaces, &TZCLNumEdit::SetMandatoryDecimalPlaces)
+      .Stored([](TZCLNumEdit* e) { return e->IsMandatoryDecimalPlacesStored(); })
+      // The value carries the number; the text is only how it shows.
+      .Prop(u"Text", &TControl::Text, &TZCLNumEdit::SetText)
+      .Stored([](TZCLNumEdit*) { return false; })
       .Prop(u"BeepOnError", &TZCLNumEdit::BeepOnError, &TZCLNumEdit::SetBeepOnError)
       .Default(true)
       .Prop(u"FormatOnEditing", &TZCLNumEdit::FormatOnEditing, &TZCLNumEdit::SetFormatOnEditing)
@@ -1125,7 +1137,10 @@ void uZCLNumEditInitialization() {
       .Prop(u"HasButton", &TZCLNumEdit::HasButton, &TZCLNumEdit::SetHasButton)
       .Default(false)
       .Prop(u"ThousandSepar", &TZCLNumEdit::ThousandSepar, &TZCLNumEdit::SetThousandSepar)
-      .Default(true);
+      .Default(true)
+      // Read last: the limits and places it is checked and shown with come first.
+      .Prop(u"Value", &TZCLNumEdit::Value, &TZCLNumEdit::SetValue)
+      .Default(0.0);
   ZvRegisterEditStyleHook(u"TZCLNumEdit");
 }
 

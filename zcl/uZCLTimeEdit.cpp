@@ -37,8 +37,17 @@ void uZCLTimeEditInitialization() {
   TZvClassBuilder<TZCLCustTimeEdit>(u"TZCLCustTimeEdit", ZvClassInfo<TZCLCustDateTimeEdit>());
   TZvClassBuilder<TZCLTimeEdit>(u"TZCLTimeEdit", ZvClassInfo<TZCLCustTimeEdit>())
       .Owned()
+      // The format and the duration switch before the time: a new format
+      // makes new masks, which would drop a time already shown.
+      .EnumProp(u"TimeFormat", &TimeFormatInfo(), &TZCLTimeEdit::TimeFormat, &TZCLTimeEdit::SetTimeFormat)
+      .Default(static_cast<int32_t>(tfHHmm))
       .Prop(u"AllowTimeMoreThan24", &TZCLTimeEdit::AllowTimeMoreThan24, &TZCLTimeEdit::SetAllowTimeMoreThan24)
-      .Default(false);
+      .Default(false)
+      .Prop(u"Time", &TZCLTimeEdit::Time, &TZCLTimeEdit::SetTime)
+      .Default(0.0)
+      .Prop(u"Text", &TControl::Text, &TZCLTimeEdit::SetText)
+      .Stored([](TZCLTimeEdit*) { return false; });
+  uVclSpinInitialization();
   ZvRegisterEditStyleHook(u"TZCLTimeEdit");
 }
 

@@ -1114,6 +1114,9 @@ class TFieldDataLink : public TDataLink {
   bool CanModify() const;
   // The control changed its value: UpdateData will be asked.
   void Modified() { FModified = true; }
+  // Whether the control changed the field's value since the link last
+  // read or wrote it.
+  bool IsModified() const { return FModified; }
   // The control drops its change: shows the field's value again.
   void Reset();
   bool Editing() const { return TDataLink::Editing(); }

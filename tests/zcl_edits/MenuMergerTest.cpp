@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "../controls/ControlsFixture.h"
+#include "Forms.h"
 #include "Menus.h"
+#include "StdCtrls.h"
+#include "WinApi.h"
 #include "uMenuMerger.h"
 #include "uZvPopupMenu.h"
 
@@ -183,6 +187,37 @@ TEST_F(MenuMergerTest, PopupMenuMergesAndChecksOnDestruction) {
   popup->UnMerge();
   EXPECT_NO_THROW(popup->UnMergeAll());
   delete popup;
+}
+
+// Shown, the popup is the component layer's: the merged items appear in
+// its copy and choosing one runs the agenda's handler.
+TEST_F(MenuMergerTest, AMergedPopupShowsTheAgendasItemsAndRunsThem) {
+  TMonitor m;
+  m.BoundsRect = Rect(0, 0, 1920, 1080);
+  m.WorkareaRect = Rect(0, 0, 1920, 1040);
+  m.Primary = true;
+  Screen()->SetMonitors({m});
+  std::string log;
+  {
+    TZvPopupMenu popup(targetOwner);
+    static_assert(std::is_base_of_v<TZCLPopupMenu, TZvPopupMenu>);
+    Add(targetOwner, popup.Items(), u"miCopy", u"Kopírovat");
+    TMenuItem* paste = Add(sourceOwner, source->Items(), u"miPaste", u"Vložit");
+    paste->OnClick = [&log](TObject*) { log += "paste "; };
+    popup.OnExitMenu = [&log](TObject*) { log += "exit "; };
+    popup.Merge(source);
+    popup.Popup(100, 100);
+    ASSERT_NE(popup.Clients(), nullptr);
+    ASSERT_EQ(popup.Clients()->Count(), 2);
+    EXPECT_EQ(ZvCaptionShown(popup.Clients()->Items(1)->Caption()), u"Vložit");
+    TZvPopupWindow* w = popup.Windows().back();
+    w->Select(1);
+    SendMessageW(w->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    ZvPump();
+    EXPECT_EQ(log, "exit paste ");
+    popup.UnMerge();
+  }
+  Screen()->SetMonitors({});
 }
 
 }  // namespace

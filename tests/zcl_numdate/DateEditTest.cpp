@@ -314,6 +314,12 @@ TEST_F(DateEditTest, SeparatorsChecksAndTheKeypad) {
   EXPECT_EQ(plus->Date(), EncodeDate(2024, 4, 15));
   Key(kKeySubtract, 1 | 4);
   EXPECT_EQ(plus->Date(), EncodeDate(2023, 4, 15));
+  Key(kKeySubtract, 1);
+  EXPECT_EQ(plus->Date(), EncodeDate(2023, 3, 15));
+  Key(kKeySubtract);
+  EXPECT_EQ(plus->Date(), EncodeDate(2023, 3, 14));
+  Key(kKeySubtract, 4);  // Ctrl alone: swallowed, nothing moves
+  EXPECT_EQ(plus->Date(), EncodeDate(2023, 3, 14));
   // T gives today; Ctrl+A selects all and types nothing.
   Type(plus, u't');
   EXPECT_EQ(plus->Date(), kToday);

@@ -57,6 +57,26 @@ TEST(DateTimeScanner, ConversionsAnswerTheNullDateForNothingValid) {
   EXPECT_NEAR(v, 45356 + 14.5 / 24, 1e-7);
 }
 
+// Formats from outside: a line break separates like any character (it
+// held the order reading in place for ever), half a surrogate pair is
+// passed over.
+TEST(DateTimeScanner, LineBreaksAndBrokenCharactersInTheFormatAreSeparators) {
+  const char16_t kBroken[] = {u'd', u'd', 0xD800, u'm', u'm', 0};
+  const ScannerCase cases[] = {
+      {u"dd\r\nmm\nyyyy", dtsoOrder, u"5 3 2024", true, 45356},
+      {u"dd\r\nmm\nyyyy", dtsoExact, u"05\r\n03\n2024", true, 45356},
+      {u"\r", dtsoOrder, u"\x00\x00" u"0", true, kUnchanged},
+      {kBroken, dtsoOrder, u"5 3", true, kUnchanged},
+      {kBroken, dtsoExact, u"05.03", true, kUnchanged},
+  };
+  for (const ScannerCase& c : cases) {
+    TZvDateTimeScanner scanner(c.Format, c.Option);
+    TDateTime value = 7;
+    EXPECT_EQ(scanner.Scan(c.Text, value), c.Result) << U8(c.Format);
+    EXPECT_NEAR(value, c.Expected == kUnchanged ? 7 : c.Expected, 1e-7) << U8(c.Format);
+  }
+}
+
 TEST(DateTimeScanner, TokensOfTheFormat) {
   TZvDTFormatTokenizer tok(u"dd.MMM yyyy");
   UnicodeString v;

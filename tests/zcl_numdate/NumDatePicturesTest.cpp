@@ -8,6 +8,7 @@
 #include "VclGraphics.h"
 #include "iZRLStyle.h"
 #include "uImageListACe.h"
+#include "uKvorStylesACe.h"
 #include "uVclSpin.h"
 #include "uZCLDateTimeEdit.h"
 #include "uZCLNumEdit.h"
@@ -68,15 +69,10 @@ class NumDatePicturesTest : public NumDateTest {
     return name.c_str();
   }
   void Paint(TZvCanvas& AImage, TZCLPopupWindow* APopup = nullptr) { EditPaintWithPopup(form, AImage, APopup); }
-  IRef<TEditTestStyles> styles;
-};
-
-TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
-  TZvPictureFonts fonts;
-  for (int styled = 0; styled < 2; ++styled) {
-    Style(styled);
+  // A number edit with "12+3" typed into its open calculator, against the picture.
+  void ExpectCalculator(const char* AReference) {
     form->SetBounds(50, 50, 200, 175);
-    auto* e = new TZCLNumEdit(form);
+    auto e = std::make_unique<TZCLNumEdit>(form);
     e->SetBounds(10, 10, 121, 21);
     e->SetParent(form);
     e->SetHasButton(true);
@@ -85,12 +81,37 @@ TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
     e->SetValue(1234.5);
     e->DropDown(false);
     ASSERT_TRUE(e->PopupVisible());
-    TypeText(e, u"12+3");
+    TypeText(e.get(), u"12+3");
     TZvCanvas image(200, 175, clWhite);
     Paint(image, e->GetPopup());
-    EXPECT_TRUE(ZvPictureMatches(image, Name("calculator", styled)));
-    delete e;
+    EXPECT_TRUE(ZvPictureMatches(image, AReference));
   }
+  IRef<TEditTestStyles> styles;
+};
+
+TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorOpen) {
+  TZvPictureFonts fonts;
+  for (int styled = 0; styled < 2; ++styled) {
+    Style(styled);
+    ExpectCalculator(Name("calculator", styled));
+  }
+}
+
+// The same calculator under the shipped style itself: its style file and
+// its colour lists in place of the test's flat look.
+TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorUnderTheShippedStyle) {
+  TZvPictureFonts fonts;
+  TEditTestStyles::Unregister();
+  TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+  auto shipped = MakeObj<TZvKvorStyleManagerACe>();
+  Supports<IZvApplicationContextInternals>(AppContext())
+      ->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(shipped.get()));
+  // Taken through the context, which starts the extension.
+  ZvGetExtension<IZvKvorStyleManagerACe>(AppContext())->SetKvorStyle();
+  TStyleManager::SetStyle(shipped->KvorStyle());
+  ExpectCalculator("tests/zcl_numdate/data/calculator-shipped.png");
+  TStyleManager::SetStyle(nullptr);
+  TZvKvorStyleManagerACe::SetStylesFolder(u"");
 }
 
 TEST_F(NumDatePicturesTest, TimeAndDateEdits) {

@@ -65,6 +65,15 @@ TEST_F(NumEditTest, LimitsClampAndRefuseNegativesWhenTheRangeIsPositive) {
   Type(e, u'5');
   EXPECT_EQ(Shown(e), u"-0,00");
   EXPECT_EQ(Beeps(), before + 1);
+  // The same in an emptied edit: the minus stands alone, the digit beeps.
+  e->SelectAll();
+  Type(e, u'\b');
+  ASSERT_EQ(Shown(e), u"");
+  Type(e, u'-');
+  EXPECT_EQ(Shown(e), u"-");
+  Type(e, u'5');
+  EXPECT_EQ(Shown(e), u"-");
+  EXPECT_EQ(Beeps(), before + 2);
   e->SetValue(150);
   EXPECT_EQ(Shown(e), u"100,00");
 

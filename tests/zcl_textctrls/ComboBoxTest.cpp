@@ -1,8 +1,21 @@
 // The data-aware combo box: values, protection, read-only rules, the list
 // width, the case-correcting completion, the data-aware keys, and its hook.
 #include "TextCtrlsFixture.h"
+#include "TypInfo.h"
+#include "uCtlFunc.h"
 
 namespace {
+
+// Every selection the combo's window is told to make.
+class TCursorSelRecorder : public TZvComboBox {
+ public:
+  using TZvComboBox::TZvComboBox;
+  std::vector<WPARAM> Selections;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == CB_SETCURSEL) Selections.push_back(M.WParam);
+    TZvComboBox::WndProc(M);
+  }
+};
 
 class ComboBoxTest : public TextCtrlsTest {
  protected:
@@ -34,6 +47,33 @@ TEST_F(ComboBoxTest, ValuesSelectTheItemAndAChoiceIsWrittenAtOnce) {
   // A value found beyond the last item selects nothing.
   c->Values()->Add(u"X");
   EXPECT_EQ(c->ItemIndex(), -1);
+}
+
+// The control utility's fill: lines always, the indexes as values when
+// asked or bound, so a bound combo stores the chosen line's index.
+TEST_F(ComboBoxTest, FillComboBoxGivesIndexValuesWhenAskedOrBound) {
+  auto* kept = Combo(csDropDownList, {});
+  kept->Values()->Add(u"x");
+  ZvFillComboBox(kept, {u"jedna", u"dvě", u"tři"}, false);
+  EXPECT_EQ(kept->Items()->Text(), u"jedna\r\ndvě\r\ntři\r\n");
+  EXPECT_EQ(kept->Values()->Text(), u"x\r\n") << "unbound, flag off: the values stay";
+  ZvFillComboBox(kept, {u"a", u"b"}, true);
+  EXPECT_EQ(kept->Values()->Text(), u"0\r\n1\r\n");
+
+  auto* bound = Bind(Combo(csDropDownList, {}), u"Count");
+  SetField(u"Count", Variant(2));
+  ZvFillComboBox(bound, {u"nula", u"jedna", u"dvě"}, false);
+  EXPECT_EQ(bound->Values()->Text(), u"0\r\n1\r\n2\r\n");
+  EXPECT_EQ(bound->ItemIndex(), 2) << "the field's 2 picks the third line once the values arrive";
+  bound->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(table->FieldByName(u"Count")->AsInteger(), 1);
+
+  // A platform combo gets the lines only.
+  auto* plain = Place<TComboBox>(10, 40, 120, 21);
+  ZvFillComboBox(plain, {u"p"}, true);
+  EXPECT_EQ(plain->Items()->Text(), u"p\r\n");
 }
 
 TEST_F(ComboBoxTest, AProtectedFieldShowsStarsInAnEditUntilAccessComesBack) {
@@ -162,10 +202,22 @@ TEST_F(ComboBoxTest, StyleRulesAndTheSelectionAcrossANewWindow) {
   EXPECT_EQ(c->Style(), csDropDown);
   c->DataLink()->SetDataSourceFixed(false);
 
-  auto* list = Combo(csDropDownList, {u"a", u"b", u"c"});
-  list->SetItemIndex(2);
-  list->RecreateWnd();
-  EXPECT_EQ(list->ItemIndex(), 2);
+  // A list style puts its item back into the new window itself; an edit
+  // style leaves the selection to what the platform keeps (here: the same
+  // item, so the control's own step shows only as the selection it sends).
+  for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+    auto* c = Place<TCursorSelRecorder>(10, 40, 120, 21);
+    c->SetStyle(style);
+    for (auto* s : {u"a", u"b", u"c"}) c->Items()->Add(s);
+    c->SetItemIndex(2);
+    c->Selections.clear();
+    c->RecreateWnd();
+    EXPECT_EQ(c->ItemIndex(), 2);
+    if (style == csDropDownList)
+      EXPECT_EQ(c->Selections, std::vector<WPARAM>{2});
+    else
+      EXPECT_TRUE(c->Selections.empty());
+  }
 
   auto* free = Combo(csDropDown);
   free->SetText(u"volný");
@@ -185,9 +237,20 @@ TEST_F(ComboBoxTest, PublishedDefaultsAndStoredRules) {
   c->Items()->Add(u"a");
   c->SetItemIndex(0);
   EXPECT_TRUE(c->IsItemIndexStored());
+  // The form file asks the same through the class information.
+  auto stored = [c](const char16_t* AName) {
+    const TZvPropInfo* p = ZvClassInfoOf(c)->FindProp(AName);
+    return p && (!p->IsStored || p->IsStored(c));
+  };
+  EXPECT_TRUE(stored(u"ItemIndex"));
+  EXPECT_TRUE(stored(u"Text"));
+  EXPECT_EQ(ZvClassInfoOf(c)->FindProp(u"DropDownCount")->Default.AsInteger(), 30);
   c->SetDataSource(source);
   c->SetDataField(u"Name");
   EXPECT_FALSE(c->IsItemIndexStored()) << "bound";
+  EXPECT_FALSE(stored(u"ItemIndex"));
+  EXPECT_FALSE(stored(u"Text"));
+  EXPECT_EQ(ZvClassInfoOf(c)->FindProp(u"DataSource")->GetObject(c), source);
   // Sorting keeps each item's object.
   TObject one, two;
   auto* s = Combo(csDropDown, {});

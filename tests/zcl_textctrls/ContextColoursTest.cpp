@@ -8,6 +8,7 @@
 
 #include "../zcl_edits/EditFixture.h"
 #include "ExtCtrls.h"
+#include "TestStyle.h"
 #include "iControls.h"
 #include "iKVORStylesACe.h"
 #include "iZRLStyle.h"
@@ -90,6 +91,15 @@ TEST_F(HighlightColoursTest, WhiteAndThePlatformHighlightNeedNoStyleManager) {
   TStyleManager::SetSystemStyleEnabled(true);
   EXPECT_EQ(CFxHighlightColors::Validation(), StyleServices()->GetSystemColor(clHighlight));
   EXPECT_TRUE(Styles->Asked.empty());
+  TStyleManager::SetSystemStyleEnabled(false);
+  // A custom style's own highlight, again without the style manager.
+  struct THighlightStyle : TTestStyle {
+    TColor GetSystemColor(TColor AColor) const override { return AColor == clHighlight ? 0x00A5FF : ColorToRGB(AColor); }
+  } custom;
+  TStyleManager::SetStyle(&custom);
+  EXPECT_EQ(CFxHighlightColors::Validation(), 0x00A5FF);
+  EXPECT_TRUE(Styles->Asked.empty());
+  TStyleManager::SetStyle(nullptr);
 }
 
 TEST_F(HighlightColoursTest, WithoutAContextInTheStyleSlotTheColoursRaise) {

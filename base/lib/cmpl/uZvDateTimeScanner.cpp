@@ -9,7 +9,9 @@ namespace {
 const std::vector<TZvTokenRec>& DTScannerTokens() {
   static const std::vector<TZvTokenRec> kTokens = {
       {u"Eof", u"$"},      {u"Day", u"d+"},    {u"Month", u"m+"},   {u"Year", u"y+"},
-      {u"Hour", u"h+"},    {u"Minute", u"n+"}, {u"Seconds", u"s+"}, {u"Unimportant", u"."},
+      {u"Hour", u"h+"},    {u"Minute", u"n+"}, {u"Seconds", u"s+"},
+      // Any other character separates, a line break too.
+      {u"Unimportant", u"(?s)."},
   };
   return kTokens;
 }
@@ -80,6 +82,9 @@ bool TZvDateTimeScanner::Scan(const UnicodeString& ADTString, TDateTime& ADateTi
     UnicodeString value;
     TZvDTFormatToken t = fDTTok->NextToken(value);
     if (t == dttEof) break;
+    // Should no token match, the tokenizer stays where it is: the rest of
+    // the format then reads nothing instead of the order reading looping.
+    if (t == dttUnImportant && value.empty()) break;
     switch (t) {
       case dttD:
         if (value.size() <= 2)

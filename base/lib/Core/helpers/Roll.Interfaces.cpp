@@ -1,9 +1,11 @@
 #include "Roll.Interfaces.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
+#include "iZelvo.h"
 #include "uParams.h"
 
 // ---------------------------------------------------------------------------
@@ -189,6 +191,30 @@ std::atomic<TZvRollMasterFactory> gRollMasterFactory{nullptr};
 }
 
 void ZvSetRollMasterFactory(TZvRollMasterFactory AFactory) { gRollMasterFactory = AFactory; }
+
+namespace {
+std::mutex gShowRollLock;
+IRef<IZvShowRoll> gShowRoll;
+}  // namespace
+
+void ZvSetShowRollService(const IRef<IZvShowRoll>& AService) {
+  std::lock_guard<std::mutex> g(gShowRollLock);
+  gShowRoll = AService;
+}
+
+bool ZvShowRoll(const IRef<IZvContext>& AContext, TForm* AParentForm, const TGUID& ARollClassID,
+                TZvParameters* AParams, int32_t AMask, const UnicodeString& ASiteCommand) {
+  IRef<IZvShowRoll> service;
+  {
+    std::lock_guard<std::mutex> g(gShowRollLock);
+    service = gShowRoll;
+  }
+  if (!service || !AContext) return false;
+  IRef<IZvRollProvider> provider = Supports<IZvRollProvider>(AContext);
+  IRef<IZvRoll> roll = provider ? provider->GetRoll(ARollClassID, AMask) : nullptr;
+  if (!roll) return false;
+  return service->Execute(AContext, AParentForm, roll, AParams, ASiteCommand);
+}
 
 IRef<IZvRollMaster> ZvNewRollMaster() {
   TZvRollMasterFactory factory = gRollMasterFactory.load();

@@ -12,6 +12,7 @@
 
 class TZvParameter;
 class TZvParameters;
+class TForm;
 struct IZvRoll;
 struct IZvContext;
 struct IZvObjectSpace;
@@ -249,6 +250,22 @@ struct IZvRollProvider : public virtual IInterface {
   static constexpr TGUID IID{0x5E1A7C40, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
   virtual IRef<IZvRoll> GetRoll(const TGUID& ARollCLSID, int32_t AMask) = 0;
 };
+
+// The roll form: the host shows a roll's selection (or a record's agenda)
+// over a parent form. True when the user chose a record: its "_ID" and
+// "_Text" are in AParams; a form left open sets "_AsyncRequest" in AParams
+// and answers later by message to the object in "_AsyncRequestObject".
+struct IZvShowRoll : public virtual IInterface {
+  static constexpr TGUID IID{0x5E1A7C42, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual bool Execute(const IRef<IZvContext>& AContext, TForm* AParentForm, const IRef<IZvRoll>& ARoll,
+                       TZvParameters* AParams, const UnicodeString& ASiteCommand) = 0;
+};
+// The host registers its roll form (nil: none).
+void ZvSetShowRollService(const IRef<IZvShowRoll>& AService);
+// The roll of the class and mask from the context's roll provider, shown by
+// the registered roll form; false without one, without a provider or roll.
+bool ZvShowRoll(const IRef<IZvContext>& AContext, TForm* AParentForm, const TGUID& ARollClassID,
+                TZvParameters* AParams, int32_t AMask, const UnicodeString& ASiteCommand);
 
 // Names the records of a roll: initialised for a class and mask, it turns a
 // list of identifiers (unnamed text entries) into their display text.

@@ -44,6 +44,25 @@ struct IZvRoll : public virtual IInterface {
   virtual void CorrectSelected(TZvParameters* AParams) {}
   // The null identifier as an SQL literal.
   virtual UnicodeString GetSQLNullID() { return u"'0000000000'"; }
+  // The fields of the roll's records a user may edit (names, with their
+  // values where known); a roll without any leaves both lists empty.
+  virtual void EditableFields(TStrings* ANames, TStrings* AValues) {}
+  // The empty identifier of the roll's records.
+  virtual UnicodeString GetNullID() { return u"0000000000"; }
+  // One request of the kind AType (the edits' entry): the answer is left
+  // in "_ID" and "_Text" of AParams. A roll without its own answers through
+  // the request of that kind; a list request asks nothing.
+  virtual bool DeprecatedValidate(TZvValidate AType, TZvParameters* AParams, TZvPrefillingMethod APrefilling) {
+    switch (AType) {
+      case vkFindExact: return FindExact(AParams);
+      case vkLookUp: return LookUp(AParams);
+      case vkFindPart: return FindPart(AParams);
+      case vkPrefill: return Prefill(AParams, APrefilling);
+      case vkCorrectSelected: CorrectSelected(AParams); return true;
+      case vkList: return false;
+    }
+    return false;
+  }
 };
 
 // The optional capability of a roll whose values must be looked up again

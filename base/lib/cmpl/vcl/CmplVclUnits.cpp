@@ -6,6 +6,8 @@
 #include "uZvDateEdit.h"
 #include "uZvTimeEdit.h"
 #include "uZvDateTimeEdit.h"
+#include "uZvCustComboEdit.h"
+#include "uZvRollComboEdit.h"
 #include "uVisualEffects.h"
 #include "uZvListBox.h"
 #include "uZvCheckListBox.h"
@@ -26,6 +28,8 @@ static const TUnitEntry kUnits[] = {
     {"uZvDateEdit", uZvDateEditInitialization, uZvDateEditFinalization},
     {"uZvTimeEdit", uZvTimeEditInitialization, uZvTimeEditFinalization},
     {"uZvDateTimeEdit", uZvDateTimeEditInitialization, uZvDateTimeEditFinalization},
+    {"uZvCustComboEdit", uZvCustComboEditInitialization, uZvCustComboEditFinalization},
+    {"uZvRollComboEdit", uZvRollComboEditInitialization, uZvRollComboEditFinalization},
     {"uVisualEffects", uVisualEffectsInitialization, uVisualEffectsFinalization},
     {"uZvListBox", uZvListBoxInitialization, uZvListBoxFinalization},
     {"uZvCheckListBox", uZvCheckListBoxInitialization, uZvCheckListBoxFinalization},

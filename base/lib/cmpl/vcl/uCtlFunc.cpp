@@ -20,6 +20,8 @@
 #include "uParams.h"
 #include "iZCLFunc.h"
 #include "uZvScrollBox.h"
+#include "uZCLComboBox.h"
+#include "uMixFunc.h"
 
 namespace {
 
@@ -360,12 +362,19 @@ TMenuItem* ZvMenuItemByName(const UnicodeString& AName, TMenuItem* AIn) {
   return nullptr;
 }
 
-void ZvFillComboBox(TCustomComboBox* ACombo, const std::vector<UnicodeString>& AStrings, bool /*AValues*/) {
+void ZvFillComboBox(TCustomComboBox* ACombo, const std::vector<UnicodeString>& AStrings, bool AValues) {
   if (!ACombo) return;
+  // A bound framework combo stores the chosen line's index, so its value
+  // list follows the lines; an unbound one keeps its own values unless the
+  // caller asks for the indexes.
+  TStrings* values = nullptr;
+  if (auto* zcl = dynamic_cast<TZCLComboBox*>(ACombo))
+    if (AValues || (!zcl->DataField().empty() && zcl->DataSource())) values = zcl->Values();
   TStrings* items = ACombo->Items();
   items->BeginUpdate();
-  items->Clear();
-  for (const UnicodeString& s : AStrings) items->Add(s);
+  if (values) values->BeginUpdate();
+  ZvFillStringArrayToStrings(AStrings, items, values);
+  if (values) values->EndUpdate();
   items->EndUpdate();
 }
 

@@ -1,5 +1,6 @@
 #include "uZvDateTimeEdit.h"
 
+#include "TypInfo.h"
 #include "uZvDateEdit.h"
 #include "uZvTimeEdit.h"
 
@@ -16,6 +17,8 @@ void uZvDateTimeEditInitialization() {
   uZvDateEditInitialization();
   uZvTimeEditInitialization();
   uZCLDateTimeEditInitialization();
+  if (!ZvClassInfo<TZvDateTimeEdit>())
+    TZvClassBuilder<TZvDateTimeEdit>(u"TZvDateTimeEdit", ZvClassInfo<TZCLDateTimeEdit>()).Owned();
 }
 
 void uZvDateTimeEditFinalization() {

@@ -13,5 +13,9 @@ class TZvEdit : public TZCLEdit {
   bool IsValidChar(char16_t AKey) override;
 };
 
+// Whether a bound edit's data set lets the character into the field: true
+// unbound or when the data set does not check characters.
+bool ZvBoundDataSetAcceptsChar(TZCLCustEdit* AEdit, char16_t AKey);
+
 void uZvEditInitialization();
 void uZvEditFinalization();

@@ -4,7 +4,7 @@
 #include "uCtlFunc.h"
 #include "uMenuMerger.h"
 
-TZvPopupMenu::TZvPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
+TZvPopupMenu::TZvPopupMenu(TComponent* AOwner) : TZCLPopupMenu(AOwner) {}
 
 TZvPopupMenu::~TZvPopupMenu() {
   try {

@@ -1,14 +1,15 @@
 // The framework's popup menu: the ordinary context menu of the framework's
-// controls, which agenda menus can be merged into (uMenuMerger).
+// controls, shown as the component layer's popup (columns, styled marks),
+// which agenda menus can be merged into (uMenuMerger).
 #pragma once
 
 #include <memory>
 
-#include "Menus.h"
+#include "uZCLPopupMenu.h"
 
 class TZvMenuMerger;
 
-class TZvPopupMenu : public TPopupMenu {
+class TZvPopupMenu : public TZCLPopupMenu {
  public:
   explicit TZvPopupMenu(TComponent* AOwner);
   // Checks that no merge is left (a development build reports it through

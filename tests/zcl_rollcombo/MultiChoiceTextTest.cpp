@@ -1,0 +1,53 @@
+// The multi-choice texts of rolls: items off the front, quoted items with
+// commas and apostrophes, the dropped rest, and the compacted summary.
+#include <gtest/gtest.h>
+
+#include "iZALStrings.h"
+#include "uRegex.h"
+
+namespace {
+
+TEST(MultiChoiceText, ItemsComeOffTheFront) {
+  struct Case {
+    const char16_t* Text;
+    const char16_t* Item;
+    const char16_t* Rest;
+  } cases[] = {
+      {u"ABC01,ABD02", u"ABC01", u"ABD02"},
+      {u"ABD02", u"ABD02", u""},
+      {u"'a,b',c", u"a,b", u"c"},
+      {u"'it''s',x", u"it's", u"x"},
+      {u" abc , def", u" abc ", u" def"},  // blanks round an unquoted item stay
+      {u"abc,,,", u"abc", u""},            // a rest of commas only goes
+      {u"abc, ' ,", u"abc", u""},          // blanks and apostrophes too
+      {u"", u"", u""},
+      {u"'", u"", u"'"},  // nothing to take: the text stays
+  };
+  TZvRegEx regEx;
+  for (const Case& c : cases) {
+    UnicodeString text = c.Text;
+    EXPECT_EQ(ZALToken::GetTokenFromMultiChoiceText(text, &regEx), c.Item) << U8(c.Text);
+    EXPECT_EQ(text, c.Rest) << U8(c.Text);
+  }
+  // Written by the quoting rule and read back, item by item.
+  UnicodeString text = u"'x,y','O''Neil',plain";
+  std::vector<UnicodeString> items;
+  while (!text.empty()) items.push_back(ZALToken::GetTokenFromMultiChoiceText(text));
+  EXPECT_EQ(items, (std::vector<UnicodeString>{u"x,y", u"O'Neil", u"plain"}));
+}
+
+TEST(MultiChoiceText, AnUnclosedQuoteOfAnyLengthIsReadWithoutBacktracking) {
+  // Text from a roll: a quote never closed, with pairs inside, must not
+  // make the search try every split of it.
+  UnicodeString text = u"'" + UnicodeString(20000, u'a') + u"''" + UnicodeString(20000, u'b');
+  UnicodeString item = ZALToken::GetTokenFromMultiChoiceText(text);
+  EXPECT_EQ(item, UnicodeString(20000, u'a')) << "the unquoted run after the stray apostrophe";
+}
+
+TEST(MultiChoiceText, CompactingCountsEqualItemsInSortedOrder) {
+  EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"b,a,b,'c,d',a,A"), u"a(3); b(2); c,d");
+  EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"Alfa"), u"Alfa");
+  EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"  "), u"");
+}
+
+}  // namespace

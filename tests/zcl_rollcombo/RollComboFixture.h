@@ -1,0 +1,181 @@
+// A roll over two records (0000000001 "ABC01" "Alfa", 0000000002 "ABD02"
+// "Beta") that records its requests, a session context that hands it out
+// as its roll provider, and a shown form with a roll combo edit on it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../zcl_edits/EditFixture.h"
+#include "Roll.Interfaces.h"
+#include "RxMemDS.h"
+#include "iControls.h"
+#include "iDataProtection.h"
+#include "iZelvo.h"
+#include "uParams.h"
+#include "uZvRollComboEdit.h"
+
+struct TRollTestRecord {
+  UnicodeString ID, Code, Name;
+};
+
+class TRollTestRoll : public TInterfacedObject, public virtual IZvRoll {
+ public:
+  std::vector<TRollTestRecord> Records{{u"0000000001", u"ABC01", u"Alfa"}, {u"0000000002", u"ABD02", u"Beta"}};
+  // "FindExact ABC01", "LookUp 0000000001 Name", ...
+  std::vector<std::string> Requests;
+  // The names of the last request's parameters, in order.
+  std::vector<UnicodeString> LastNames;
+  TBytes LastRect;
+  bool LastHadAsyncObject = false;
+  bool Protected = false;
+
+  bool FindExact(TZvParameters* P) override {
+    Note("FindExact", P, P->ParamAsString(u"_Text", u""));
+    for (const auto& r : Records)
+      if (SameText(r.Code, P->ParamAsString(u"_Text", u""))) return Answer(P, r);
+    return false;
+  }
+  bool FindPart(TZvParameters* P) override {
+    const UnicodeString typed = P->ParamAsString(u"_Text", u"");
+    Note("FindPart", P, typed);
+    for (const auto& r : Records)
+      if (SameText(r.Code.substr(0, typed.size()), typed)) return Answer(P, r);
+    return false;
+  }
+  void InitParams(TZvParameters* P) override { P->GetOrCreateParam(dtString, u"_RollOwn")->SetAsString(u"1"); }
+  bool LookUp(TZvParameters* P) override {
+    const UnicodeString field = P->ParamAsString(u"_TextField", u"Code");
+    Note("LookUp", P, P->ParamAsString(u"_ID", u"") + u" " + field);
+    // Several identifiers (";") give their texts joined by commas.
+    UnicodeString ids = P->ParamAsString(u"_ID", u""), text;
+    while (!ids.empty()) {
+      const size_t cut = ids.find(u';');
+      const UnicodeString id = ids.substr(0, cut);
+      ids = cut == UnicodeString::npos ? UnicodeString() : ids.substr(cut + 1);
+      bool found = false;
+      for (const auto& r : Records)
+        if (r.ID == id) {
+          text += (text.empty() ? u"" : u",") + (SameText(field, u"Name") ? r.Name : r.Code);
+          found = true;
+        }
+      if (!found) return false;
+    }
+    if (text.empty()) return false;
+    P->GetOrCreateParam(dtString, u"_Text")->SetAsString(text);
+    return true;
+  }
+  bool Prefill(TZvParameters*, TZvPrefillingMethod) override { return false; }
+  bool HasEditableFields = false;
+  void EditableFields(TStrings* ANames, TStrings*) override {
+    if (HasEditableFields) ANames->Add(u"Name");
+  }
+
+ private:
+  void Note(const char* AKind, TZvParameters* P, const UnicodeString& AWhat) {
+    if (Protected) throw EDataProtection(u"chráněno");
+    Requests.push_back(std::string(AKind) + " " + U8(AWhat));
+    LastNames.clear();
+    for (int i = 0; i < P->Count(); ++i) LastNames.push_back((*P)[i]->Name());
+    if (TZvParameter* rect = P->ParamByName(u"_Rect")) LastRect = rect->GetAsBytes();
+    LastHadAsyncObject = P->ParamExist(u"_AsyncRequestObject");
+  }
+  static bool Answer(TZvParameters* P, const TRollTestRecord& R) {
+    P->GetOrCreateParam(dtString, u"_ID")->SetAsString(R.ID);
+    P->GetOrCreateParam(dtString, u"_Text")->SetAsString(R.Code);
+    return true;
+  }
+};
+
+// The session context: its roll provider hands out the one roll and
+// counts how often it was asked.
+class TRollTestContext : public TInterfacedObject, public virtual IZvContext, public virtual IZvRollProvider {
+ public:
+  IRef<TRollTestRoll> Roll = MakeObj<TRollTestRoll>();
+  int RollsMade = 0;
+  IRef<IZvRoll> GetRoll(const TGUID&, int32_t) override {
+    ++RollsMade;
+    return IRef<IZvRoll>(Roll.get());
+  }
+  IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
+  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return nullptr; }
+  IRef<IZvContext> Clone(bool) override { return nullptr; }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+};
+
+// A site form: the form its controls are owned by.
+class TRollTestSiteForm : public TForm, public virtual IZvSiteForm {
+ public:
+  using TForm::TForm;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+};
+
+// The host's roll form, recording what it was asked: it chooses the record
+// of Choose, nothing (empty), or stays open ("async").
+class TRollTestShowRoll : public TInterfacedObject, public virtual IZvShowRoll {
+ public:
+  UnicodeString Choose;
+  std::vector<UnicodeString> Commands, AskedIDs;
+  bool Execute(const IRef<IZvContext>&, TForm*, const IRef<IZvRoll>&, TZvParameters* AParams,
+               const UnicodeString& ASiteCommand) override {
+    Commands.push_back(ASiteCommand);
+    AskedIDs.push_back(AParams->ParamAsString(u"_ID", u"?"));
+    if (Choose == u"async") {
+      AParams->GetOrCreateParam(dtBoolean, u"_AsyncRequest")->SetAsBoolean(true);
+      return false;
+    }
+    if (Choose.empty()) return false;
+    AParams->GetOrCreateParam(dtString, u"_ID")->SetAsString(Choose);
+    AParams->GetOrCreateParam(dtString, u"_Text")->SetAsString(Choose == u"0000000002" ? u"ABD02" : u"ABC01");
+    return true;
+  }
+};
+
+inline constexpr TGUID kRollTestClass{0x1A2B3C4D, 0x0001, 0x0002, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+class RollComboTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    uZvRollComboEditInitialization();
+    ZvClearMessageBoxRecords();
+    edit = new TZvRollComboEdit(form);
+    edit->SetName(u"edRoll");
+    edit->SetBounds(10, 40, 121, 21);
+    edit->SetParent(form);
+    edit->OnGetContext = [this](TObject*) { return IRef<IZvContext>(context.get()); };
+    edit->SetClassGUID(kRollTestClass);
+    edit->OnAdmit = [this](TObject*, bool AResult) { admits.push_back(AResult); };
+    label = new TLabel(form);
+    label->SetParent(form);
+    edit->SetFocus();
+    ZvPump();
+  }
+  void TearDown() override {
+    EditTest::TearDown();
+    uZvRollComboEditFinalization();
+  }
+  TRollTestRoll& Roll() { return *context->Roll; }
+  // A table of one string field holding AValue, the edit bound to it.
+  TRxMemoryData* BindToTable(const UnicodeString& AField, int ASize, const UnicodeString& AValue) {
+    auto* table = new TRxMemoryData(form);
+    table->FieldDefs().Add(AField, ftWideString, ASize);
+    table->Open();
+    table->AppendRecord({Variant(AValue)});
+    auto* source = new TDataSource(form);
+    source->SetDataSet(table);
+    edit->SetDataSource(source);
+    edit->SetDataField(AField);
+    return table;
+  }
+  IRef<TRollTestContext> context = MakeObj<TRollTestContext>();
+  TZvRollComboEdit* edit = nullptr;
+  TLabel* label = nullptr;
+  std::vector<bool> admits;
+};
