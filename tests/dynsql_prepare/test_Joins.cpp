@@ -46,6 +46,23 @@ void StoreAliases(PrepareRig& R, const UnicodeString& ASQL) {
   });
 }
 
+// An alias class stored through the persistence class APersist (none when
+// null).
+class PersistObject : public TTestStatementClassObject, public virtual IZvBusinessPersistence {
+ public:
+  explicit PersistObject(const TGUID& APersist) : fPersist(APersist) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    OLVAR_TEST_ANSWER(IZvBusinessPersistence)
+    return TTestStatementClassObject::QueryInterface(iid, obj);
+  }
+  bool GetConnected() override { return true; }
+  IRef<IZvObjectSpace> GetObjectSpace() override { return nullptr; }
+  TGUID GetPersistCLSID() override { return fPersist; }
+
+ private:
+  TGUID fPersist;
+};
+
 IRef<RollJoinsLink> AddRollLink(const IRef<IZvDynamicSQL>& AStatement) {
   IRef<RollJoinsLink> l = MakeObj<RollJoinsLink>();
   IntfCast<IZvDynamicSQLLinksMakerInternal>(AStatement->GetResolver())->LinksAdd(IRef<IZvConditionLink>(l));
@@ -134,17 +151,7 @@ TEST_F(Joins, FromTakesTheTableOfAliasA) {
   ASSERT_TRUE(persist.Open(kFirmPersist, toWriteOnly));
   persist.TableName = u"FIRMS";
   persist.Flush();
-  class FirmObject : public TTestStatementClassObject, public virtual IZvBusinessPersistence {
-   public:
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-      OLVAR_TEST_ANSWER(IZvBusinessPersistence)
-      return TTestStatementClassObject::QueryInterface(iid, obj);
-    }
-    bool GetConnected() override { return true; }
-    IRef<IZvObjectSpace> GetObjectSpace() override { return nullptr; }
-    TGUID GetPersistCLSID() override { return kFirmPersist; }
-  };
-  space->Objects[ZRLGuid::Pack(kFirmClass)] = MakeObj<FirmObject>();
+  space->Objects[ZRLGuid::Pack(kFirmClass)] = MakeObj<PersistObject>(kFirmPersist);
 
   const struct {
     const char16_t* Alias;
@@ -170,17 +177,7 @@ TEST_F(Joins, FromTakesTheTableOfAliasA) {
   Store(kStmtDefinition, [&](TZvDynamicSQLDescriptor& d) {
     Alias(DataSet(d, u"MAIN", u"SELECT A.ID FROM {FROM}"), u"A", UnicodeString(), ZRLGuid::Pack(bare));
   });
-  class BareObject : public TTestStatementClassObject, public virtual IZvBusinessPersistence {
-   public:
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-      OLVAR_TEST_ANSWER(IZvBusinessPersistence)
-      return TTestStatementClassObject::QueryInterface(iid, obj);
-    }
-    bool GetConnected() override { return true; }
-    IRef<IZvObjectSpace> GetObjectSpace() override { return nullptr; }
-    TGUID GetPersistCLSID() override { return TGUID{}; }
-  };
-  space->Objects[ZRLGuid::Pack(bare)] = MakeObj<BareObject>();
+  space->Objects[ZRLGuid::Pack(bare)] = MakeObj<PersistObject>(TGUID{});
   IRef<IZvDynamicSQL> s = New();
   EXPECT_EQ(Message([&] { s->Prepare(); }), "Tabulka pro " + S8(ZRLGuid::Pack(bare)) + " není definována!");
 }
