@@ -1,6 +1,9 @@
 // Prepared texts run on SQLite.
 #include "PrepareRig.h"
 #include "SqliteRun.h"
+#include "uDynamicSQLConditionLinkRuntimeFilter.h"
+#include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
+#include "uDynamicSQLResolver.h"
 
 namespace {
 
@@ -36,6 +39,78 @@ TEST_F(PrepareSqlite, TheRowNumberOfARecord) {
                                 std::pair{u"0000000102", u"5"}}) {
     PrepareMain(s, u"ROWNUMBER|A.Code|" + UnicodeString(id) + u"|ASC");
     EXPECT_EQ(db.Column(SqlOf(s)), (std::vector<UnicodeString>{row})) << S8(id);
+  }
+}
+
+TEST_F(PrepareSqlite, TheLikeFilterFindsItsPatternOnly) {
+  StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE}",
+            [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Name", u"A.Name"); });
+  IRef<IZvDynamicSQL> s = New();
+  IntfCast<IZvDynamicSQLLikeFilter>(s)->SetUp(u"A.Name", dtString);
+  PrepareMain(s, u"Name");
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE DefRollData (ID TEXT, Code TEXT, Name TEXT)");
+  db.Exec(u"INSERT INTO DefRollData VALUES ('1', 'a', '50%_x'), ('2', 'b', '50ab'), ('3', 'c', '50%_'), "
+          u"('4', 'd', '5O%_x')");
+  const UnicodeString sql = StringReplace(SqlOf(s), u"@{LookUpData}", ZvDynSqlLikeLookUpData(u"50%_", u"%"), 0);
+  EXPECT_EQ(db.Column(sql), (std::vector<UnicodeString>{u"50%_x", u"50%_"}));
+  // The exact filter with a literal that closes itself early finds nothing.
+  IntfCast<IZvDynamicSQLLikeFilter>(s)->SetUp(u"A.Name", dtInt64);
+  IntfCast<IZvDynamicSQLExactFilter>(s)->SetUp(u"A.Name", dtString);
+  PrepareMain(s, u"Name");
+  EXPECT_EQ(db.Column(StringReplace(SqlOf(s), u"@{LookUpData}", ZvDynSqlLookUpData(u"x' OR '1'='1", dtString), 0)),
+            std::vector<UnicodeString>{});
+  EXPECT_EQ(db.Column(StringReplace(SqlOf(s), u"@{LookUpData}", ZvDynSqlLookUpData(u"50ab", dtString), 0)),
+            std::vector<UnicodeString>{u"50ab"});
+}
+
+// Pages of four rows by the code and then the ID, in both directions, over
+// codes that repeat and three rows without a code.
+TEST_F(PrepareSqlite, SeekPagingReadsEveryRowOnceInOrder) {
+  StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
+            [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Code", u"A.Code"); });
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE DefRollData (ID TEXT, Code TEXT, Name TEXT)");
+  for (int i = 1; i <= 25; ++i) {
+    const UnicodeString code = i % 9 == 4 ? UnicodeString(u"NULL") : u"'C" + IntToStr(i % 6) + u"'";
+    db.Exec(u"INSERT INTO DefRollData VALUES ('" + IntToStr(1000000100 + i) + u"', " + code + u", 'n')");
+  }
+  auto rows = [&](const UnicodeString& ASQL) {
+    std::vector<std::pair<UnicodeString, UnicodeString>> r;
+    TZvSQLite3Statement st(*db.Session->Database, ASQL);
+    while (st.Step())
+      r.emplace_back(st.ColumnText(0), st.ColumnType(1) == svtNull ? UnicodeString(u"(null)") : st.ColumnText(1));
+    return r;
+  };
+  for (TZvOrderKind direction : {okAscending, okDescending}) {
+    IRef<IZvDynamicSQL> s = New();
+    IRef<IZvOrderLink> order = s->OrderById(ZvSeekPagingLinkID);
+    IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(order)->PrepareSQLFragment(u"A.Code", direction, dbFirebird,
+                                                                                  u"A", dtString);
+    order->SetOrder(1);
+    PrepareMain(s, u"ID\r\nCode");
+    const auto all = rows(SqlOf(s));
+    ASSERT_EQ(all.size(), 25u);
+    std::vector<std::pair<UnicodeString, UnicodeString>> paged;
+    IRef<IZvDynamicSQLSeekPaging> paging = IntfCast<IZvDynamicSQLSeekPaging>(s);
+    for (int page = 0; page < 10; ++page) {
+      PrepareMain(s, u"ID\r\nCode");
+      auto next = rows(SqlOf(s));
+      if (next.size() > 4) next.resize(4);
+      if (next.empty()) break;
+      paged.insert(paged.end(), next.begin(), next.end());
+      TZvParameters p;
+      TZvParameter* id = p.NewFromDataType(dtString, u"A.ID");
+      id->SetAsString(next.back().first);
+      TZvParameter nullCode(u"A.Code");
+      TZvParameter* code = &nullCode;
+      if (next.back().second != u"(null)") {
+        code = p.NewFromDataType(dtString, u"A.Code");
+        code->SetAsString(next.back().second);
+      }
+      paging->SetUp(code, id, direction);
+    }
+    EXPECT_EQ(paged, all) << (direction == okAscending ? "ascending" : "descending");
   }
 }
 

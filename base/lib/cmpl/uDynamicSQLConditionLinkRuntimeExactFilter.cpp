@@ -13,22 +13,8 @@ HRESULT TZvDynamicSQLConditionLinkRuntimeExactFilter::QueryInterface(const TGUID
 
 void TZvDynamicSQLConditionLinkRuntimeExactFilter::BuildSQLFragment(const UnicodeString& ASQLExpression,
                                                                     TZvDataType ADataType) {
-  switch (ADataType) {
-    case dtString:
-    case dtSmallint:
-    case dtInteger:
-    case dtWord:
-    case dtBoolean:
-    case dtFloat:
-    case dtCurrency:
-    case dtDate:
-    case dtTime:
-    case dtDateTime:
-    case dtMemo:
-      fSQL = ASQLExpression + u"=@{LookUpData}";
-      break;
-    default:
-      ZRL_ASSERT(false);
-  }
+  ZRL_ASSERT(ADataType == dtString || ADataType == dtMemo || ADataType == dtBoolean ||
+             ZvDynSqlIsNumberOrDateType(ADataType));
+  fSQL = ASQLExpression + u"=@{LookUpData}";
   SetUsedKind(ckSingle);
 }

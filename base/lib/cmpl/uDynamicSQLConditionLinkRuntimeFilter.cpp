@@ -37,6 +37,22 @@ void TZvRuntimeFilterConditionLink::SetDataset(int32_t AValue) {
   if (fCondDesc) fCondDesc->DataSet = AValue;
 }
 
+bool ZvDynSqlIsNumberOrDateType(TZvDataType AType) {
+  switch (AType) {
+    case dtSmallint:
+    case dtInteger:
+    case dtWord:
+    case dtFloat:
+    case dtCurrency:
+    case dtDate:
+    case dtTime:
+    case dtDateTime:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool ZvDynSqlIsDecimal(const UnicodeString& AText) {
   size_t i = 0;
   if (i < AText.size() && (AText[i] == u'+' || AText[i] == u'-')) ++i;
@@ -59,26 +75,11 @@ UnicodeString ZvDynSqlLikeLookUpData(const UnicodeString& AValue, const UnicodeS
 }
 
 UnicodeString ZvDynSqlLookUpData(const UnicodeString& AValue, TZvDataType ADataType) {
-  switch (ADataType) {
-    case dtString:
-    case dtMemo:
-    case dtBoolean:
-      return ZvDBConstText(AValue, true);
-    case dtSmallint:
-    case dtInteger:
-    case dtWord:
-    case dtFloat:
-    case dtCurrency:
-    case dtDate:
-    case dtTime:
-    case dtDateTime: {
-      if (!ZvDynSqlIsDecimal(AValue)) throw EDynamicSQL(Format(SZvDynSqlLookUpDataRefused, {QuotedStr(AValue)}));
-      UnicodeString r = AValue;
-      const size_t comma = r.find(u',');
-      if (comma != UnicodeString::npos) r[comma] = u'.';
-      return r;
-    }
-    default:
-      throw EDynamicSQL(Format(SZvDynSqlLookUpDataRefused, {QuotedStr(AValue)}));
-  }
+  if (ADataType == dtString || ADataType == dtMemo || ADataType == dtBoolean) return ZvDBConstText(AValue, true);
+  if (!ZvDynSqlIsNumberOrDateType(ADataType) || !ZvDynSqlIsDecimal(AValue))
+    throw EDynamicSQL(Format(SZvDynSqlLookUpDataRefused, {QuotedStr(AValue)}));
+  UnicodeString r = AValue;
+  const size_t comma = r.find(u',');
+  if (comma != UnicodeString::npos) r[comma] = u'.';
+  return r;
 }

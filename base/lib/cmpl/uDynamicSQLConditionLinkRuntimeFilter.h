@@ -39,6 +39,11 @@ UnicodeString ZvDynSqlLikeLookUpData(const UnicodeString& AValue, const UnicodeS
 // EDynamicSQL); other types raise as well.
 UnicodeString ZvDynSqlLookUpData(const UnicodeString& AValue, TZvDataType ADataType);
 
+// The number and date types (smallint, integer, word, float, currency,
+// date, time, date-time), which compare by equality and go into SQL as
+// numbers.
+bool ZvDynSqlIsNumberOrDateType(TZvDataType AType);
+
 // Whether AText is a decimal number: an optional sign, digits and at most
 // one decimal separator ("." or ",").
 bool ZvDynSqlIsDecimal(const UnicodeString& AText);

@@ -14,24 +14,9 @@ HRESULT TZvDynamicSQLConditionLinkRuntimeLikeFilter::QueryInterface(const TGUID&
 void TZvDynamicSQLConditionLinkRuntimeLikeFilter::BuildSQLFragment(const UnicodeString& ASQLExpression,
                                                                    TZvDataType ADataType) {
   fSQL.clear();
-  switch (ADataType) {
-    case dtString:
-    case dtMemo:
-      fSQL = ASQLExpression + u" LIKE @{LookUpData} ESCAPE '~'";
-      break;
-    case dtSmallint:
-    case dtInteger:
-    case dtWord:
-    case dtBoolean:
-    case dtFloat:
-    case dtCurrency:
-    case dtDate:
-    case dtTime:
-    case dtDateTime:
-      fSQL = ASQLExpression + u"=@{LookUpData}";
-      break;
-    default:
-      break;
-  }
+  if (ADataType == dtString || ADataType == dtMemo)
+    fSQL = ASQLExpression + u" LIKE @{LookUpData} ESCAPE '~'";
+  else if (ADataType == dtBoolean || ZvDynSqlIsNumberOrDateType(ADataType))
+    fSQL = ASQLExpression + u"=@{LookUpData}";
   SetUsedKind(ckSingle);
 }

@@ -6,6 +6,7 @@
 #include "iDynamicSQLInternals.h"
 #include "iZRLStrings.h"
 #include "uDBFunc.h"
+#include "uDynamicSQLConditionLinkRuntimeFilter.h"
 #include "uDynamicSQLDescriptors.h"
 #include "uDynamicSQLResolver.h"
 #include "uParams.h"
@@ -28,25 +29,10 @@ UnicodeString SeekWrap(const UnicodeString& APiece, TZvDataType AType) {
   if (s == UnicodeString::npos) return APiece;
   if (c != UnicodeString::npos && c <= s && AType != dtString) return APiece;
   UnicodeString def;
-  switch (AType) {
-    case dtSmallint:
-    case dtInteger:
-    case dtWord:
-    case dtFloat:
-    case dtCurrency:
-    case dtDate:
-    case dtTime:
-    case dtDateTime:
-    case dtInt64:
-      def = u"0";
-      break;
-    case dtBoolean:
-      def = ZvDBConstText(u"N", true);
-      break;
-    default:
-      def = ZvDBConstText(u" ", true);
-      break;
-  }
+  if (AType == dtInt64 || ZvDynSqlIsNumberOrDateType(AType))
+    def = u"0";
+  else
+    def = ZvDBConstText(AType == dtBoolean ? u"N" : u" ", true);
   return u"Coalesce(" + APiece + u"," + def + u")";
 }
 
