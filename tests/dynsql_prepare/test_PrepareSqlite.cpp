@@ -67,49 +67,20 @@ TEST_F(PrepareSqlite, TheLikeFilterFindsItsPatternOnly) {
 // Pages of four rows by the code and then the ID, in both directions, over
 // codes that repeat and three rows without a code.
 TEST_F(PrepareSqlite, SeekPagingReadsEveryRowOnceInOrder) {
-  StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
-            [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Code", u"A.Code"); });
+  StorePaged();
   TPrepareSqlite db;
   db.Exec(u"CREATE TABLE DefRollData (ID TEXT, Code TEXT, Name TEXT)");
-  for (int i = 1; i <= 25; ++i) {
-    const UnicodeString code = i % 9 == 4 ? UnicodeString(u"NULL") : u"'C" + IntToStr(i % 6) + u"'";
-    db.Exec(u"INSERT INTO DefRollData VALUES ('" + IntToStr(1000000100 + i) + u"', " + code + u", 'n')");
-  }
+  for (const UnicodeString& insert : PagedRowsInserts()) db.Exec(insert);
   auto rows = [&](const UnicodeString& ASQL) {
-    std::vector<std::pair<UnicodeString, UnicodeString>> r;
+    TPrepareRows r;
     TZvSQLite3Statement st(*db.Session->Database, ASQL);
     while (st.Step())
       r.emplace_back(st.ColumnText(0), st.ColumnType(1) == svtNull ? UnicodeString(u"(null)") : st.ColumnText(1));
     return r;
   };
   for (TZvOrderKind direction : {okAscending, okDescending}) {
-    IRef<IZvDynamicSQL> s = New();
-    IRef<IZvOrderLink> order = s->OrderById(ZvSeekPagingLinkID);
-    IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(order)->PrepareSQLFragment(u"A.Code", direction, dbFirebird,
-                                                                                  u"A", dtString);
-    order->SetOrder(1);
-    PrepareMain(s, u"ID\r\nCode");
-    const auto all = rows(SqlOf(s));
+    const auto [all, paged] = PageThrough(New(), direction, 4, rows);
     ASSERT_EQ(all.size(), 25u);
-    std::vector<std::pair<UnicodeString, UnicodeString>> paged;
-    IRef<IZvDynamicSQLSeekPaging> paging = IntfCast<IZvDynamicSQLSeekPaging>(s);
-    for (int page = 0; page < 10; ++page) {
-      PrepareMain(s, u"ID\r\nCode");
-      auto next = rows(SqlOf(s));
-      if (next.size() > 4) next.resize(4);
-      if (next.empty()) break;
-      paged.insert(paged.end(), next.begin(), next.end());
-      TZvParameters p;
-      TZvParameter* id = p.NewFromDataType(dtString, u"A.ID");
-      id->SetAsString(next.back().first);
-      TZvParameter nullCode(u"A.Code");
-      TZvParameter* code = &nullCode;
-      if (next.back().second != u"(null)") {
-        code = p.NewFromDataType(dtString, u"A.Code");
-        code->SetAsString(next.back().second);
-      }
-      paging->SetUp(code, id, direction);
-    }
     EXPECT_EQ(paged, all) << (direction == okAscending ? "ascending" : "descending");
   }
 }

@@ -3,9 +3,18 @@
 // the database type put back after each test.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "StatementRig.h"
+#include "uDBFunc.h"
+#include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
 #include "uDynamicSQLPrepare.h"
+#include "uDynamicSQLResolver.h"
 #include "uSystem.h"
+
+// Rows of ID and code as a peer returns them, NULL as "(null)".
+using TPrepareRows = std::vector<std::pair<UnicodeString, UnicodeString>>;
 
 struct PrepareRig : StatementRig {
   ~PrepareRig() override {
@@ -82,5 +91,57 @@ struct PrepareRig : StatementRig {
     TZvParameters map;
     map.NewFromDataType(dtString, u"MAIN")->SetAsString(AFields);
     AStatement->Prepare(&map, AErrors);
+  }
+
+  // Reads the rows of MAIN (ID and Code) page by page, APageSize rows each,
+  // by the seek-paging condition of the last row read and the seek-paging
+  // order on A.Code; ARun gives the rows of a prepared text. The first
+  // element is the whole ordered result without paging, the second what
+  // the pages brought.
+  static std::pair<TPrepareRows, TPrepareRows> PageThrough(const IRef<IZvDynamicSQL>& AStatement,
+                                                           TZvOrderKind ADirection, size_t APageSize,
+                                                           const std::function<TPrepareRows(const UnicodeString&)>& ARun) {
+    IRef<IZvOrderLink> order = AStatement->OrderById(ZvSeekPagingLinkID);
+    IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(order)->PrepareSQLFragment(u"A.Code", ADirection,
+                                                                                  ZvGetActualDatabaseType(), u"A",
+                                                                                  dtString);
+    order->SetOrder(1);
+    TZvParameters map;
+    map.NewFromDataType(dtString, u"MAIN")->SetAsString(u"ID\r\nCode");
+    AStatement->Prepare(&map, nullptr);
+    std::pair<TPrepareRows, TPrepareRows> r{ARun(SqlOf(AStatement)), {}};
+    IRef<IZvDynamicSQLSeekPaging> paging = IntfCast<IZvDynamicSQLSeekPaging>(AStatement);
+    for (size_t page = 0; page <= r.first.size(); ++page) {
+      AStatement->Prepare(&map, nullptr);
+      TPrepareRows next = ARun(SqlOf(AStatement));
+      if (next.size() > APageSize) next.resize(APageSize);
+      if (next.empty()) break;
+      r.second.insert(r.second.end(), next.begin(), next.end());
+      TZvParameters p;
+      TZvParameter* id = p.NewFromDataType(dtString, u"A.ID");
+      id->SetAsString(next.back().first);
+      TZvParameter nullCode(u"A.Code");
+      TZvParameter* code = &nullCode;
+      if (next.back().second != u"(null)") {
+        code = p.NewFromDataType(dtString, u"A.Code");
+        code->SetAsString(next.back().second);
+      }
+      paging->SetUp(code, id, ADirection);
+    }
+    return r;
+  }
+  // MAIN over DefRollData with the fields ID and Code, no limit.
+  void StorePaged() {
+    StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
+              [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Code", u"A.Code"); });
+  }
+  // The 25 rows paging reads: codes C0 to C5 repeating, three without.
+  static std::vector<UnicodeString> PagedRowsInserts() {
+    std::vector<UnicodeString> r;
+    for (int i = 1; i <= 25; ++i) {
+      const UnicodeString code = i % 9 == 4 ? UnicodeString(u"NULL") : u"'C" + IntToStr(i % 6) + u"'";
+      r.push_back(u"INSERT INTO DefRollData VALUES ('" + IntToStr(1000000100 + i) + u"', " + code + u", 'n')");
+    }
+    return r;
   }
 };
