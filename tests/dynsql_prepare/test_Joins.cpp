@@ -34,7 +34,7 @@ class RollJoinsLink : public TZvConditionLink {
   static inline int fMade = 0;
 };
 
-void StoreAliases(PrepareRig& R, const UnicodeString& ASQL) {
+void StoreAliases(PrepareRig& R, const UnicodeString& ASQL, bool ASecondDataSet = false) {
   R.Limit = 0;
   R.Store(kStmtDefinition, [&](TZvDynamicSQLDescriptor& d) {
     TZvDynamicSQLDatasetDesc* main = PrepareRig::DataSet(d, u"MAIN", ASQL);
@@ -43,6 +43,7 @@ void StoreAliases(PrepareRig& R, const UnicodeString& ASQL) {
     PrepareRig::Alias(main, u"F", kFirmJoin);
     PrepareRig::Alias(main, u"C", kCountryJoin);
     PrepareRig::Alias(main, u"B", u"  ");
+    if (ASecondDataSet) PrepareRig::Field(PrepareRig::DataSet(d, u"ROWS", ASQL), u"ID", u"A.ID");
   });
 }
 
@@ -117,13 +118,14 @@ TEST_F(Joins, AJoinLinkFollowsTheJoinsItNeeds) {
 }
 
 TEST_F(Joins, RollFilterJoinsAndTheTweakJoin) {
-  StoreAliases(*this, u"SELECT A.ID FROM T A {JOIN} WHERE R.X = 1 AND S.Y = 2");
+  StoreAliases(*this, u"SELECT A.ID FROM T A {JOIN} WHERE R.X = 1 AND S.Y = 2", true);
   IRef<IZvDynamicSQL> s = New();
   IRef<RollJoinsLink> roll = AddRollLink(s);
   roll->Joined = {{u"R", u"JOIN RT R ON R.ID = A.R_ID"}, {u"Q", u"JOIN QT Q ON Q.ID = A.Q_ID"}};
   roll->Tweaks = {u"SELECT P.ID FROM P"};
   TZvParameters map;
   map.NewFromDataType(dtString, u"MAIN")->SetAsString(u"ID");
+  map.NewFromDataType(dtString, u"ROWS")->SetAsString(u"ID");
   s->Prepare(&map, nullptr);
   const UnicodeString first = SqlOf(s);
   const UnicodeString tweak = IntfCast<IZvTweakJoin>(s)->SQLJoin(s->GetMainAlias());
@@ -131,6 +133,10 @@ TEST_F(Joins, RollFilterJoinsAndTheTweakJoin) {
   // The tweak join first, then the roll filter's join the text uses; the
   // unused one is left out.
   EXPECT_EQ(first, u"SELECT A.ID FROM T A " + tweak + u"\r\nJOIN RT R ON R.ID = A.R_ID WHERE R.X = 1 AND S.Y = 2");
+  // The other data set gets the tweak join too, without the roll filter's
+  // join of MAIN, and the tweak text is not added twice.
+  EXPECT_EQ(SqlOf(s, 1), u"SELECT A.ID FROM T A " + tweak + u" WHERE R.X = 1 AND S.Y = 2");
+  EXPECT_EQ(IntfCast<IZvTweakJoin>(s)->SQLJoin(s->GetMainAlias()), tweak);
   // A second preparation does not add the tweak text again.
   s->Prepare(&map, nullptr);
   EXPECT_EQ(SqlOf(s), first);

@@ -173,6 +173,7 @@ TEST_F(Prepare, TheConditionCopyAndAFailingStep) {
   TZvParameter* conditions = save->GetCondition()->ParamByName(u"CONDITIONS");
   ASSERT_NE(conditions, nullptr);
   EXPECT_NE(conditions->ParamByName(u"Code"), nullptr);
+  EXPECT_EQ(conditions->ParamByName(ZvLikeFilterLinkID), nullptr) << "an unused link is left out";
 
   // An order reference that is no column fails; the scopes are closed and
   // the statement stays unprepared.
