@@ -102,13 +102,12 @@ UnicodeString TZvDynamicSQLPrepare::Hide(const UnicodeString& AText) {
     const size_t e = AText.find(ZvDynSqlPastedEnd, b + 1);
     r.append(AText, i, b - i);
     if (e == UnicodeString::npos) {
-      // A span cut by the link's own processing: its rest is the value.
-      fPasted.push_back(AText.substr(b + 1));
-      i = AText.size();
-    } else {
-      fPasted.push_back(AText.substr(b + 1, e - b - 1));
-      i = e + 1;
+      // A span the link's own processing cut short: no value to keep.
+      r.append(AText, b + 1, UnicodeString::npos);
+      break;
     }
+    fPasted.push_back(AText.substr(b + 1, e - b - 1));
+    i = e + 1;
     r += kPrepareHoldBegin;
     r += IntToStr(static_cast<int64_t>(fPasted.size() - 1));
     r += kPrepareHoldEnd;
