@@ -1,13 +1,16 @@
 // The statement's build from a large stored definition: 5 data sets, 300
 // fields, 400 conditions, 200 keys and 10 aliases of classes with 20
 // persistent fields each, from opening the definition to the controller's
-// defaults, and its release.
+// defaults, and its release; its preparation with 50 used conditions, 10
+// used orders and one aggregate; a seek-paging page.
 #include <benchmark/benchmark.h>
 
 #include "DynSqlStatementSupport.h"
 #include "TestBackend.h"
 #include "UnitInit.h"
 #include "iDBTypes.h"
+#include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
+#include "uDynamicSQLResolver.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ struct StatementBenchRig {
     for (int s = 0; s < 5; ++s) {
       TZvDynamicSQLDatasetDesc* ds = d.NewDataSet();
       ds->Name = s == 0 ? UnicodeString(u"MAIN") : u"D" + IntToStr(s);
-      ds->SQL = u"SELECT A.ID FROM T" + IntToStr(s) + u" A {JOIN} WHERE 1=1 {WHERE} {ORDERBY}";
+      ds->SQL = u"SELECT {FIELDS} FROM T" + IntToStr(s) + u" A {JOIN} WHERE J1.X = 1 {ANDWHERE} {ORDERBY}";
       if (s > 0) ds->Master = u"MAIN";
       for (int f = 0; f < 60; ++f) {
         TZvDynamicSQLFieldDesc* field = ds->NewField();
@@ -102,5 +105,71 @@ void BM_StatementDisposeOfALargeDefinition(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatementDisposeOfALargeDefinition)->Unit(benchmark::kMillisecond);
+
+// A statement of the large definition with 50 conditions and 10 orders in
+// use, and the field lists the preparation asks for.
+struct PrepareBenchRig : StatementBenchRig {
+  PrepareBenchRig() {
+    Statement = TZvDynamicSQL::New(kBenchDefinition, IRef<IZvObjectSpace>(space), TTestDynSqlDataSetFactory::Class(),
+                                   false);
+    for (int c = 0; c < 50; ++c) {
+      IRef<IZvConditionLink> l = Statement->LinkByID(u"C" + IntToStr(c * 8));
+      l->SetUsedKind(ckSingle);
+      l->SetValue(c * 8 % 3 == 0 ? UnicodeString(u"7") : UnicodeString(u"'x'"));
+    }
+    for (int k = 0; k < 10; ++k) {
+      IRef<IZvOrderLink> o = Statement->OrderById(u"K" + IntToStr(k * 5));
+      o->SetUsedKind(okAscending);
+      o->SetOrder(k + 1);
+    }
+    UnicodeString fields;
+    for (int f = 0; f < 10; ++f) fields += u"FLD" + IntToStr(f) + u"\r\n";
+    for (int s = 0; s < 5; ++s)
+      Map.NewFromDataType(dtString, s == 0 ? UnicodeString(u"MAIN") : u"D" + IntToStr(s))
+          ->SetAsString(s == 0 ? fields + u"SUM|FLD1" : fields);
+  }
+  ~PrepareBenchRig() { ::Dispose<IZvDynamicSQL>::Now(Statement); }
+  IRef<IZvDynamicSQL> Statement;
+  TZvParameters Map;
+};
+
+size_t PreparedBytes(const IRef<IZvDynamicSQL>& AStatement) {
+  size_t bytes = 0;
+  for (int32_t i = 0; i < AStatement->GetDataSetCount(); ++i)
+    if (IRef<IZvPersistAction> a = AStatement->GetSQLAction(i))
+      bytes += a->GetInputParams()->GetStrData(0).size() * sizeof(char16_t);
+  return bytes;
+}
+
+void BM_StatementPrepareOfALargeDefinition(benchmark::State& state) {
+  PrepareBenchRig rig;
+  for (auto _ : state) rig.Statement->Prepare(&rig.Map, nullptr);
+  state.counters["sql_bytes"] = static_cast<double>(PreparedBytes(rig.Statement));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StatementPrepareOfALargeDefinition)->Unit(benchmark::kMillisecond);
+
+// One page of seek paging: the keyset condition of the last row, the
+// matching order and the preparation of MAIN.
+void BM_SeekPagingPage(benchmark::State& state) {
+  PrepareBenchRig rig;
+  TZvParameters main, row;
+  main.NewFromDataType(dtString, u"MAIN")->SetAsString(u"FLD0\r\nFLD1");
+  TZvParameter* value = row.NewFromDataType(dtString, u"A.FLD1");
+  TZvParameter* id = row.NewFromDataType(dtString, u"A.ID");
+  IRef<IZvDynamicSQLSeekPaging> paging = IntfCast<IZvDynamicSQLSeekPaging>(rig.Statement);
+  IRef<IZvDynamicSQLOrderLinkRuntimeSeekPaging> order =
+      IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(rig.Statement->OrderById(ZvSeekPagingLinkID));
+  int page = 0;
+  for (auto _ : state) {
+    value->SetAsString(u"V" + IntToStr(page));
+    id->SetAsString(IntToStr(1000000100 + page++));
+    paging->SetUp(value, id, okAscending);
+    order->PrepareSQLFragment(u"A.FLD1", okAscending, dbFirebird, u"A", dtString);
+    rig.Statement->Prepare(&main, nullptr);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SeekPagingPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,8 @@ PKGS=(
   libcairo2-dev libfontconfig-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libzint-dev
   libpango1.0-dev libharfbuzz-dev fontconfig fonts-dejavu-core fonts-liberation2
+  # the embedded Firebird engine and its client for the SQL peer tests
+  firebird3.0-server-core libfbclient2 firebird-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -9,15 +9,6 @@ namespace {
 
 using Statement = StatementRig;
 
-std::string Message(const std::function<void()>& AProc) {
-  try {
-    AProc();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
-
 // A link whose selection cannot be dropped.
 class FailingDropLink : public TZvConditionLink {
  public:

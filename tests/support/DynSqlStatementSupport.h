@@ -328,3 +328,30 @@ class TTestStatementSpace : public TTestDynSqlInternalSpace {
  private:
   IRef<IZvApplicationContext> fContext;
 };
+
+// Switches the statement's runtime links (seek paging, like, exact and
+// scripting filters, the seek-paging order) on or off in the resolver's
+// registry; off, the resolver's steps for them make nothing.
+#include "uDynamicSQLConditionLinkRuntimeExactFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeLikeFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeScriptingFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeSeekPaging.h"
+#include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
+#include "uDynamicSQLResolver.h"
+#include "iSimpleIOC.h"
+
+template <class T>
+inline TIOCFunc TestRuntimeLinkMaker(bool AOn) {
+  if (!AOn) return [] { return IRef<IInterface>(); };
+  return [] { return IRef<IInterface>(MakeObj<T>()); };
+}
+
+inline void TestSetRuntimeLinks(bool AOn) {
+  IZvSimpleIOC* r = TZvDynamicSQLResolver::Registry();
+  r->Exchange(ZvResolverKeySeekPaging, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeSeekPaging>(AOn));
+  r->Exchange(ZvResolverKeyLikeFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeLikeFilter>(AOn));
+  r->Exchange(ZvResolverKeyExactFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeExactFilter>(AOn));
+  r->Exchange(ZvResolverKeySeekPagingOrder, TestRuntimeLinkMaker<TZvDynamicSQLOrderLinkRuntimeSeekPaging>(AOn));
+  r->Exchange(ZvResolverKeyScriptingFilter,
+              TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeScriptingFilter>(AOn));
+}

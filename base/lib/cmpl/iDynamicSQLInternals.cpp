@@ -122,3 +122,26 @@ UnicodeString TZvTweakJoin::GetIdentHash() {
   for (const TStoreItem& u : fUnions) text += u.fUnionSQL + kTweakBreak;
   return ZvDynSqlIdentHash(text);
 }
+
+namespace {
+thread_local bool gGuardingPastedValues = false;
+}  // namespace
+
+TZvDynSqlPastedValueGuard::TZvDynSqlPastedValueGuard() : fOuter(gGuardingPastedValues) {
+  gGuardingPastedValues = true;
+}
+
+TZvDynSqlPastedValueGuard::~TZvDynSqlPastedValueGuard() { gGuardingPastedValues = fOuter; }
+
+bool TZvDynSqlPastedValueGuard::Active() { return gGuardingPastedValues; }
+
+UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue) {
+  if (!gGuardingPastedValues) return AValue;
+  UnicodeString r;
+  r.reserve(AValue.size() + 2);
+  r += ZvDynSqlPastedBegin;
+  for (char16_t c : AValue)
+    if (c != ZvDynSqlPastedBegin && c != ZvDynSqlPastedEnd) r += c;
+  r += ZvDynSqlPastedEnd;
+  return r;
+}

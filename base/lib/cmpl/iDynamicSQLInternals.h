@@ -115,3 +115,36 @@ class TZvTweakJoin : public TZvInterfacedObject,
  private:
   std::vector<TStoreItem> fUnions;
 };
+
+// Values that condition links paste into a statement's text while it is
+// prepared. The preparation fills marks of the definition's own texts after
+// the links have written the WHERE part; a value a user typed must reach the
+// server as typed, so while a guard lives on this thread every pasted value
+// is wrapped between ZvDynSqlPastedBegin and ZvDynSqlPastedEnd (those two
+// characters are dropped from the value itself), and the preparation keeps
+// the wrapped spans aside until the text is complete.
+inline constexpr char16_t ZvDynSqlPastedBegin = u'\uE000';
+inline constexpr char16_t ZvDynSqlPastedEnd = u'\uE001';
+
+class TZvDynSqlPastedValueGuard {
+ public:
+  TZvDynSqlPastedValueGuard();
+  ~TZvDynSqlPastedValueGuard();
+  TZvDynSqlPastedValueGuard(const TZvDynSqlPastedValueGuard&) = delete;
+  TZvDynSqlPastedValueGuard& operator=(const TZvDynSqlPastedValueGuard&) = delete;
+  static bool Active();
+
+ private:
+  bool fOuter;
+};
+
+// AValue wrapped when a guard is active, else AValue as it is.
+UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue);
+
+// One interface of a QueryInterface answer.
+#define OLVAR_DYNSQL_UNIT_ANSWER(I) \
+  if (iid == I::IID) {              \
+    *obj = static_cast<I*>(this);   \
+    _AddRef();                      \
+    return S_OK;                    \
+  }

@@ -12,6 +12,7 @@
 #include "iBusinessObjects.h"
 #include "iBusinessStructure.h"
 #include "iClassRegistry.h"
+#include "uDynamicSQLPrepare.h"
 #include "iLocalization.h"
 #include "iPersistActions.h"
 #include "iProfilerACe.h"
@@ -99,6 +100,7 @@ IZvSimpleIOC* TZvDynamicSQL::Registry() {
     IRef<IZvSimpleIOC> r = ZvCreateSimpleIOC();
     r->RegisterType(ZvDynSqlKeyResolver, [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLResolver>()); });
     r->RegisterType(ZvDynSqlKeyTweakJoin, [] { return IRef<IInterface>(MakeObj<TZvTweakJoin>()); });
+    r->RegisterType(ZvDynSqlKeyPrepare, [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLPrepare>()); });
     return r;
   }();
   return registry.get();

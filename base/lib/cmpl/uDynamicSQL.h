@@ -32,8 +32,8 @@ struct IZvClassRegistry;
 struct IZvBusinessClass;
 class TZvEventDispatcher;
 
-// Keys of the statement's registry. The preparation registers itself
-// under ZvDynSqlKeyPrepare from its own unit.
+// Keys of the statement's registry; the preparation (uDynamicSQLPrepare)
+// stands under ZvDynSqlKeyPrepare.
 inline constexpr const char16_t* ZvDynSqlKeyPrepare = u"DynamicSQLPrepare";
 inline constexpr const char16_t* ZvDynSqlKeyResolver = u"08020D89-557D-4EA2-9B78-024BFABE478B";
 inline constexpr const char16_t* ZvDynSqlKeyTweakJoin = u"TweakJoin";

@@ -1,5 +1,7 @@
 #include "uDynamicSQLConditionFinalSQL.h"
 
+#include "iDynamicSQLInternals.h"
+
 #include <vector>
 
 #include "iZRLStrings.h"
@@ -126,7 +128,7 @@ UnicodeString ZvReplaceValueMarks(const UnicodeString& AText, TZvParameters* AVa
   pairs.reserve(AValues->Count());
   for (int32_t i = 0; i < AValues->Count(); ++i) {
     TZvParameter* p = AValues->GetParam(i);
-    pairs.emplace_back(p->Name(), p->GetAsString());
+    pairs.emplace_back(p->Name(), ZvDynSqlMarkPasted(p->GetAsString()));
   }
   return FinalSqlReplaceOutside(AText, pairs);
 }

@@ -7,6 +7,11 @@
 #include "iBusinessObjects.h"
 #include "iBusinessRevisions.h"
 #include "iClassRegistry.h"
+#include "uDynamicSQLConditionLinkRuntimeExactFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeLikeFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeScriptingFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeSeekPaging.h"
+#include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
 #include "iDynamicSQLInternals.h"
 #include "iLocalization.h"
 #include "iSimpleIOC.h"
@@ -51,7 +56,20 @@ UnicodeString ResolverOrderKey(const UnicodeString& APiece) {
 }  // namespace
 
 IZvSimpleIOC* TZvDynamicSQLResolver::Registry() {
-  static const IRef<IZvSimpleIOC> registry = ZvCreateSimpleIOC();
+  static const IRef<IZvSimpleIOC> registry = [] {
+    IRef<IZvSimpleIOC> r = ZvCreateSimpleIOC();
+    r->RegisterType(ZvResolverKeySeekPaging,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLConditionLinkRuntimeSeekPaging>()); });
+    r->RegisterType(ZvResolverKeyLikeFilter,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLConditionLinkRuntimeLikeFilter>()); });
+    r->RegisterType(ZvResolverKeyExactFilter,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLConditionLinkRuntimeExactFilter>()); });
+    r->RegisterType(ZvResolverKeySeekPagingOrder,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLOrderLinkRuntimeSeekPaging>()); });
+    r->RegisterType(ZvResolverKeyScriptingFilter,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLConditionLinkRuntimeScriptingFilter>()); });
+    return r;
+  }();
   return registry.get();
 }
 

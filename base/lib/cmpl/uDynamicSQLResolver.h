@@ -4,8 +4,9 @@
 // prepares the links of a data set, fills sort crates, hashes the current
 // restriction and ordering, and forwards the runtime filters to the links
 // that carry them. Runtime links and link makers come only through the
-// class's registry, under the keys below, filled by the units that build
-// them; a step whose key is not registered makes nothing.
+// class's registry, under the keys below, filled with the runtime links of
+// this folder (a test may exchange them); a step whose key is not
+// registered makes nothing.
 #pragma once
 
 #include <memory>

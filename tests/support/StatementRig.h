@@ -26,6 +26,16 @@ inline const TGUID kStmtClass{0x5A5A0010, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x4
 inline const TGUID kStmtLinkClass{0x5A5A0011, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x11}};
 inline const TGUID kStmtOwnController{0x5A5A0020, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x20}};
 
+// What AProc raised, or "(nothing raised)".
+inline std::string Message(const std::function<void()>& AProc) {
+  try {
+    AProc();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
+}
+
 struct StatementRig : ::testing::Test {
   TTestAppContext app;
   IRef<TTestDynSqlClassRegistry> classes = MakeObj<TTestDynSqlClassRegistry>();

@@ -1,0 +1,148 @@
+#include "uDynamicSQLConditionLinkRuntimeSeekPaging.h"
+
+#include "iDynamicSQLInternals.h"
+#include "iZRLFloats.h"
+#include "uDBFunc.h"
+#include "uDynamicSQLResolver.h"
+#include "uObjects.h"
+#include "uParams.h"
+
+namespace {
+
+const char16_t* SeekOperator(TZvOrderKind AKind) {
+  switch (AKind) {
+    case okAscending: return u">=";
+    case okDescending: return u"<=";
+    default: return u"=";
+  }
+}
+
+// Whether the ORDER BY of the paging puts rows without a value after the
+// current row.
+bool SeekNullsAfter(TZvOrderKind ADirection) {
+  if (ZvIsOracle()) return true;
+  return ADirection == okDescending;
+}
+
+}  // namespace
+
+TZvDynamicSQLConditionLinkRuntimeSeekPaging::TZvDynamicSQLConditionLinkRuntimeSeekPaging()
+    : TZvRuntimeFilterConditionLink(ZvSeekPagingLinkID, SZvSeekPagingCaption) {}
+
+HRESULT TZvDynamicSQLConditionLinkRuntimeSeekPaging::QueryInterface(const TGUID& iid, void** obj) {
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvDynamicSQLConditionLinkRuntimeSeekPaging)
+  return TZvRuntimeFilterConditionLink::QueryInterface(iid, obj);
+}
+
+UnicodeString TZvDynamicSQLConditionLinkRuntimeSeekPaging::ValueText(TZvParameter* AParam, TZvDataType AType,
+                                                                     bool ANational) {
+  switch (AType) {
+    case dtString:
+    case dtMemo:
+    case dtBoolean:
+      return ZvDBConstText(AParam->GetAsString(), ANational);
+    case dtSmallint:
+    case dtInteger:
+    case dtWord:
+    case dtInt64:
+      return IntToStr(AParam->GetAsInt64());
+    case dtFloat:
+    case dtCurrency:
+    case dtDate:
+    case dtTime:
+    case dtDateTime: {
+      UnicodeString r = ZRLFloat::FloatToStr(AParam->GetAsFloat());
+      const size_t comma = r.find(u',');
+      if (comma != UnicodeString::npos) r[comma] = u'.';
+      return r;
+    }
+    default:
+      ZRLAssertFailed(SZvSeekPagingTypeNotSupported, "uDynamicSQLConditionLinkRuntimeSeekPaging", __LINE__);
+  }
+}
+
+UnicodeString TZvDynamicSQLConditionLinkRuntimeSeekPaging::Term(TZvParameter* AParam, const UnicodeString& AOperator,
+                                                                bool ANational, TZvDataType AType) {
+  const UnicodeString name = AParam->Name();
+  const UnicodeString value = ValueText(AParam, AType, ANational);
+  if (ZvSettings().PagingWithNLS && ZvIsOracle() && name == fCondDesc->Alias + u".ID")
+    return u"NLSSORT(" + name + u") " + AOperator + u" NLSSORT(" + value + u")";
+  return name + u" " + AOperator + u" " + value;
+}
+
+void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragment(TZvParameter* AOrderValue, TZvParameter* AOrderID,
+                                                                   TZvOrderKind ADirection) {
+  ZRL_ASSERT(AOrderValue && AOrderID);
+  const UnicodeString idTerm = Term(AOrderID, ADirection == okAscending ? u"<=" : u">=", false, dtString);
+  const UnicodeString column = AOrderValue->Name();
+  const bool nullsAfter = SeekNullsAfter(ADirection);
+  UnicodeString sql;
+  if (AOrderValue->GetDataType() == dtUnknown) {
+    // The last row read has no sort value.
+    const UnicodeString same = u"(" + column + u" IS NULL AND NOT (" + idTerm + u"))";
+    sql = nullsAfter ? same : u"(" + same + u" OR " + column + u" IS NOT NULL)";
+  } else {
+    const TZvDataType type = AOrderValue->GetDataType();
+    sql = Term(AOrderValue, SeekOperator(ADirection), true, type) + u" AND " + u" NOT (" +
+          Term(AOrderValue, u"=", true, type) + u" AND " + idTerm + u")";
+    if (nullsAfter) sql = u"(" + sql + u") OR " + column + u" IS NULL";
+  }
+  fSQL = sql;
+  SetUsedKind(ckSingle);
+}
+
+void TZvDynamicSQLConditionLinkRuntimeSeekPaging::Deactivate() {
+  fSQL.clear();
+  SetUsedKind(ckUnknown);
+}
+
+void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragmentCompliant(const IRef<IZvObjectSpace>&,
+                                                                            const UnicodeString& AField,
+                                                                            const UnicodeString& AFieldValue,
+                                                                            TZvDataType AFieldType, bool AIsUField,
+                                                                            bool AIsUnicode) {
+  fSQL.clear();
+  UnicodeString value, pattern;
+  auto number = [&](bool AQuoteAsUserField) {
+    if (!ZvDynSqlIsDecimal(AFieldValue)) {
+      SetUsedKind(ckUnknown);
+      throw EDynamicSQL(Format(SZvDynSqlLookUpDataRefused, {QuotedStr(AFieldValue)}));
+    }
+    value = AFieldValue;
+    if (AIsUField) {
+      if (AQuoteAsUserField) {
+        const size_t comma = value.find(u',');
+        if (comma != UnicodeString::npos) value[comma] = u'.';
+      }
+      value = u"'" + value + u"'";
+    }
+  };
+  switch (AFieldType) {
+    case dtString:
+    case dtMemo:
+      pattern = ZvDBGetLikeSQL(AFieldValue, u"%");
+      break;
+    case dtSmallint:
+    case dtInteger:
+    case dtWord:
+      number(false);
+      break;
+    case dtBoolean:
+      value = ZvDBConstText(AnsiUpperCase(AFieldValue), AIsUnicode);
+      break;
+    case dtFloat:
+    case dtCurrency:
+    case dtDate:
+    case dtTime:
+    case dtDateTime:
+      number(true);
+      break;
+    default:
+      break;
+  }
+  if (!Trim(pattern).empty())
+    fSQL = u"(" + AField + u" LIKE " + pattern + u" ESCAPE('~')" + u")";
+  else
+    fSQL = u"(" + AField + u" >= " + value + u")";
+  SetUsedKind(ckSingle);
+}

@@ -1,0 +1,135 @@
+#include "FbPeer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr unsigned short kDialect = 3;
+
+}  // namespace
+
+TFbPeer::TFbPeer() {
+  char pattern[] = "/tmp/olvar-fbpeer-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    fError = "no temporary folder";
+    return;
+  }
+  fFolder = pattern;
+  fFile = fFolder + "/peer.fdb";
+  // The engine keeps its lock files beside the database.
+  setenv("FIREBIRD_LOCK", fFolder.c_str(), 1);
+  const std::string create = "CREATE DATABASE '" + fFile + "' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8";
+  isc_tr_handle tr = 0;
+  if (isc_dsql_execute_immediate(fStatus, &fDb, &tr, 0, create.c_str(), kDialect, nullptr)) {
+    fError = StatusText();
+    fDb = 0;
+  }
+}
+
+TFbPeer::~TFbPeer() {
+  if (fDb) isc_drop_database(fStatus, &fDb);
+  if (!fFolder.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(fFolder, ignored);
+  }
+}
+
+std::string TFbPeer::StatusText() {
+  std::string r;
+  char buffer[512];
+  const ISC_STATUS* p = fStatus;
+  while (fb_interpret(buffer, sizeof buffer, &p)) {
+    if (!r.empty()) r += "; ";
+    r += buffer;
+  }
+  return r;
+}
+
+void TFbPeer::Check(const char* AWhat) {
+  if (fStatus[0] == 1 && fStatus[1]) throw std::runtime_error(std::string(AWhat) + ": " + StatusText());
+}
+
+void TFbPeer::Exec(const std::string& ASQL) {
+  isc_tr_handle tr = 0;
+  isc_start_transaction(fStatus, &tr, 1, &fDb, 0, nullptr);
+  Check("start");
+  isc_dsql_execute_immediate(fStatus, &fDb, &tr, 0, ASQL.c_str(), kDialect, nullptr);
+  if (fStatus[0] == 1 && fStatus[1]) {
+    const std::string text = StatusText();
+    ISC_STATUS_ARRAY ignored;
+    isc_rollback_transaction(ignored, &tr);
+    throw std::runtime_error(ASQL + ": " + text);
+  }
+  isc_commit_transaction(fStatus, &tr);
+  Check("commit");
+}
+
+std::vector<std::vector<std::string>> TFbPeer::Query(const std::string& ASQL) {
+  constexpr short kColumns = 16;
+  std::unique_ptr<char[]> area(new char[XSQLDA_LENGTH(kColumns)]());
+  auto* out = reinterpret_cast<XSQLDA*>(area.get());
+  out->version = SQLDA_VERSION1;
+  out->sqln = kColumns;
+  isc_tr_handle tr = 0;
+  isc_stmt_handle st = 0;
+  isc_start_transaction(fStatus, &tr, 1, &fDb, 0, nullptr);
+  Check("start");
+  isc_dsql_allocate_statement(fStatus, &fDb, &st);
+  Check("allocate");
+  isc_dsql_prepare(fStatus, &tr, &st, 0, ASQL.c_str(), kDialect, out);
+  if (fStatus[0] == 1 && fStatus[1]) {
+    const std::string text = StatusText();
+    ISC_STATUS_ARRAY ignored;
+    isc_dsql_free_statement(ignored, &st, DSQL_drop);
+    isc_rollback_transaction(ignored, &tr);
+    throw std::runtime_error(ASQL + ": " + text);
+  }
+  std::vector<std::vector<char>> buffers(static_cast<size_t>(out->sqld));
+  std::vector<short> nulls(static_cast<size_t>(out->sqld));
+  for (short i = 0; i < out->sqld; ++i) {
+    XSQLVAR& v = out->sqlvar[i];
+    buffers[i].assign(static_cast<size_t>(v.sqllen) + 8, 0);
+    v.sqldata = buffers[i].data();
+    v.sqlind = &nulls[i];
+  }
+  isc_dsql_execute(fStatus, &tr, &st, kDialect, nullptr);
+  Check("execute");
+  std::vector<std::vector<std::string>> rows;
+  while (isc_dsql_fetch(fStatus, &st, kDialect, out) == 0) {
+    std::vector<std::string> row;
+    for (short i = 0; i < out->sqld; ++i) {
+      const XSQLVAR& v = out->sqlvar[i];
+      if ((v.sqltype & 1) && *v.sqlind < 0) {
+        row.push_back("(null)");
+        continue;
+      }
+      switch (v.sqltype & ~1) {
+        case SQL_VARYING: {
+          short length;
+          std::memcpy(&length, v.sqldata, sizeof length);
+          row.emplace_back(v.sqldata + 2, static_cast<size_t>(length));
+          break;
+        }
+        case SQL_TEXT: {
+          std::string t(v.sqldata, static_cast<size_t>(v.sqllen));
+          t.erase(t.find_last_not_of(' ') + 1);
+          row.push_back(t);
+          break;
+        }
+        case SQL_SHORT: row.push_back(std::to_string(*reinterpret_cast<short*>(v.sqldata))); break;
+        case SQL_LONG: row.push_back(std::to_string(*reinterpret_cast<ISC_LONG*>(v.sqldata))); break;
+        case SQL_INT64: row.push_back(std::to_string(*reinterpret_cast<ISC_INT64*>(v.sqldata))); break;
+        default: row.push_back("(type " + std::to_string(v.sqltype) + ")");
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  ISC_STATUS_ARRAY ignored;
+  isc_dsql_free_statement(ignored, &st, DSQL_drop);
+  isc_commit_transaction(fStatus, &tr);
+  return rows;
+}

@@ -1,0 +1,64 @@
+// Prepared texts run unchanged on the embedded Firebird engine (FIRST n,
+// the NULLS orders). Without the engine the tests report skipped with the
+// reason, except in CI, where they fail.
+#include <cstdlib>
+
+#include "FbPeer.h"
+#include "PrepareRig.h"
+
+namespace {
+
+struct FbPeer : PrepareRig {
+  void SetUp() override {
+    if (!peer.Opened()) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true") FAIL() << "the embedded Firebird engine did not open: " << peer.Error();
+      GTEST_SKIP() << "the embedded Firebird engine did not open: " << peer.Error();
+    }
+    peer.Exec("CREATE COLLATION UNICODE_LOCALE_CS FOR UTF8 FROM UNICODE 'LOCALE=cs_CZ'");
+    peer.Exec("CREATE COLLATION UNICODE_LOCALE_CI FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=cs_CZ'");
+    peer.Exec("CREATE TABLE DefRollData (ID VARCHAR(10), Code VARCHAR(10), Name VARCHAR(20) COLLATE "
+              "UNICODE_LOCALE_CS)");
+    // Stand-ins of the database functions user-field conditions call.
+    peer.Exec("CREATE FUNCTION StringValueOfField (CLS VARCHAR(38), OID VARCHAR(10), CODE INTEGER) "
+              "RETURNS VARCHAR(200) AS BEGIN RETURN NULL; END");
+    peer.Exec("CREATE FUNCTION WageStringValueOfFld (CLS VARCHAR(38), OID VARCHAR(10), CODE INTEGER) "
+              "RETURNS VARCHAR(200) AS BEGIN RETURN NULL; END");
+    peer.Exec("CREATE FUNCTION ib_string_left (S VARCHAR(200), N INTEGER) RETURNS VARCHAR(200) AS "
+              "BEGIN RETURN LEFT(S, N); END");
+  }
+  TPrepareRows Rows(const UnicodeString& ASQL) {
+    TPrepareRows r;
+    for (const auto& row : peer.Query(StringToUTF8(ASQL))) r.emplace_back(U16(row.at(0)), U16(row.at(1)));
+    return r;
+  }
+  TFbPeer peer;
+};
+
+TEST_F(FbPeer, TheMainTextRunsWithItsLimit) {
+  StoreMain(50, u"SELECT {LIMIT} {FIELDS}, A.Code FROM DefRollData A\r\n{JOIN}\r\n{WHERE}\r\n{ORDERBY}");
+  for (const char* insert : {"INSERT INTO DefRollData VALUES ('0000000102', 'X1', 'b')",
+                             "INSERT INTO DefRollData VALUES ('0000000101', 'X1', 'a')",
+                             "INSERT INTO DefRollData VALUES ('0000000103', 'X2', 'c')"})
+    peer.Exec(insert);
+  IRef<IZvDynamicSQL> s = New();
+  UseCodeX1(s);
+  s->Prepare();
+  const UnicodeString sql = SqlOf(s);
+  ASSERT_EQ(sql.rfind(u"SELECT  FIRST 50  A.ID, A.Code FROM", 0), 0u) << S8(sql);
+  const TPrepareRows rows = Rows(sql);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& r : rows) EXPECT_EQ(r.second, u"X1");
+}
+
+TEST_F(FbPeer, SeekPagingReadsEveryRowOnceInOrder) {
+  StorePaged();
+  for (const UnicodeString& insert : PagedRowsInserts()) peer.Exec(StringToUTF8(insert));
+  for (TZvOrderKind direction : {okAscending, okDescending}) {
+    const auto [all, paged] = PageThrough(New(), direction, 4, [this](const UnicodeString& ASQL) { return Rows(ASQL); });
+    ASSERT_EQ(all.size(), 25u);
+    EXPECT_EQ(paged, all) << (direction == okAscending ? "ascending" : "descending");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The preparation tests' rig: the statement rig with the MAIN definition of
+// most cases, the prepared text of a data set, the system identifier and
+// the database type put back after each test.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "StatementRig.h"
+#include "uDBFunc.h"
+#include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
+#include "uDynamicSQLPrepare.h"
+#include "uDynamicSQLResolver.h"
+#include "uSystem.h"
+
+// Rows of ID and code as a peer returns them, NULL as "(null)".
+using TPrepareRows = std::vector<std::pair<UnicodeString, UnicodeString>>;
+
+struct PrepareRig : StatementRig {
+  ~PrepareRig() override {
+    ZvSetSystemIDForTesting(-1);
+    ZvSetActualDatabaseTypeForTesting(dbFirebird);
+  }
+
+  static constexpr const char16_t* kMainSQL =
+      u"SELECT {LIMIT} {FIELDS} FROM DefRollData A\r\n{JOIN}\r\n{WHERE}\r\n{ORDERBY}";
+
+  // MAIN with the field ID, the condition Code and the key Code; AMore
+  // adds to it.
+  void StoreMain(int32_t ALimit = 50, const UnicodeString& ASQL = kMainSQL,
+                 const std::function<void(TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc*)>& AMore = {}) {
+    Limit = ALimit;
+    Store(kStmtDefinition, [&](TZvDynamicSQLDescriptor& d) {
+      TZvDynamicSQLDatasetDesc* main = DataSet(d, u"MAIN", ASQL);
+      Field(main, u"ID", u"A.ID");
+      TZvDynamicSQLConditionDesc* c = d.NewCondition();
+      c->ID = u"Code";
+      c->Caption = u"Kód";
+      c->DataType = ctString;
+      c->Alias = u"A";
+      TStringList sql;
+      sql.SetText(u"{ALIAS}.Code = {:VALUE}");
+      c->NewKindParams(ckSingle)->SetSQL(sql);
+      TZvDynamicSQLKeyDesc* k = Key(d, u"Code");
+      k->SQL = u"A.Code";
+      if (AMore) AMore(d, main);
+    });
+  }
+  // A statement of the stored definition with the row limit of StoreMain
+  // (the limit is the statement's, not stored).
+  IRef<IZvDynamicSQL> New(const TGUID& AID = kStmtDefinition) {
+    IRef<IZvDynamicSQL> s = StatementRig::New(AID);
+    if (Limit) IntfCast<IZvDynamicSQLLimit>(s)->Setup(Limit);
+    return s;
+  }
+  int32_t Limit = 0;
+
+  static TZvDynamicSQLFieldDesc* Field(TZvDynamicSQLDatasetDesc* ADesc, const UnicodeString& AName,
+                                       const UnicodeString& AExpression) {
+    TZvDynamicSQLFieldDesc* f = ADesc->NewField();
+    f->FieldName = AName;
+    f->Expression = AExpression;
+    f->DisplayLabel = AName;
+    return f;
+  }
+  static TZvDynamicSQLAliasDesc* Alias(TZvDynamicSQLDatasetDesc* ADesc, const UnicodeString& AName,
+                                       const UnicodeString& AJoinSQL, const UnicodeString& ACLSID = {}) {
+    TZvDynamicSQLAliasDesc* a = ADesc->NewAlias();
+    a->Alias = AName;
+    a->JoinSQL = AJoinSQL;
+    a->CLSID = ACLSID;
+    return a;
+  }
+  // MAIN's link Code on 'X1' and its key ascending.
+  static void UseCodeX1(const IRef<IZvDynamicSQL>& AStatement) {
+    Use(AStatement->LinkByID(u"Code"), u"'X1'");
+    IRef<IZvOrderLink> o = AStatement->OrderById(u"Code");
+    o->SetUsedKind(okAscending);
+    o->SetOrder(1);
+  }
+  // The "@{SQL}" input of the data set's action; "(none)" without one.
+  static UnicodeString SqlOf(const IRef<IZvDynamicSQL>& AStatement, int32_t AIndex = 0) {
+    IRef<IZvPersistAction> a = AStatement->GetSQLAction(AIndex);
+    TZvInputRowBuffer* in = a ? a->GetInputParams() : nullptr;
+    for (int32_t i = 0; in && i < in->Structure().FieldCount(); ++i)
+      if (in->Structure().Fields(i).fFieldName == u"@{SQL}") return in->GetStrData(i);
+    return u"(none)";
+  }
+  // Prepares MAIN with the requested field list.
+  void PrepareMain(const IRef<IZvDynamicSQL>& AStatement, const UnicodeString& AFields, TStrings* AErrors = nullptr) {
+    TZvParameters map;
+    map.NewFromDataType(dtString, u"MAIN")->SetAsString(AFields);
+    AStatement->Prepare(&map, AErrors);
+  }
+
+  // Reads the rows of MAIN (ID and Code) page by page, APageSize rows each,
+  // by the seek-paging condition of the last row read and the seek-paging
+  // order on A.Code; ARun gives the rows of a prepared text. The first
+  // element is the whole ordered result without paging, the second what
+  // the pages brought.
+  static std::pair<TPrepareRows, TPrepareRows> PageThrough(const IRef<IZvDynamicSQL>& AStatement,
+                                                           TZvOrderKind ADirection, size_t APageSize,
+                                                           const std::function<TPrepareRows(const UnicodeString&)>& ARun) {
+    IRef<IZvOrderLink> order = AStatement->OrderById(ZvSeekPagingLinkID);
+    IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(order)->PrepareSQLFragment(u"A.Code", ADirection,
+                                                                                  ZvGetActualDatabaseType(), u"A",
+                                                                                  dtString);
+    order->SetOrder(1);
+    TZvParameters map;
+    map.NewFromDataType(dtString, u"MAIN")->SetAsString(u"ID\r\nCode");
+    AStatement->Prepare(&map, nullptr);
+    std::pair<TPrepareRows, TPrepareRows> r{ARun(SqlOf(AStatement)), {}};
+    IRef<IZvDynamicSQLSeekPaging> paging = IntfCast<IZvDynamicSQLSeekPaging>(AStatement);
+    for (size_t page = 0; page <= r.first.size(); ++page) {
+      AStatement->Prepare(&map, nullptr);
+      TPrepareRows next = ARun(SqlOf(AStatement));
+      if (next.size() > APageSize) next.resize(APageSize);
+      if (next.empty()) break;
+      r.second.insert(r.second.end(), next.begin(), next.end());
+      TZvParameters p;
+      TZvParameter* id = p.NewFromDataType(dtString, u"A.ID");
+      id->SetAsString(next.back().first);
+      TZvParameter nullCode(u"A.Code");
+      TZvParameter* code = &nullCode;
+      if (next.back().second != u"(null)") {
+        code = p.NewFromDataType(dtString, u"A.Code");
+        code->SetAsString(next.back().second);
+      }
+      paging->SetUp(code, id, ADirection);
+    }
+    return r;
+  }
+  // MAIN over DefRollData with the fields ID and Code, no limit.
+  void StorePaged() {
+    StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
+              [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Code", u"A.Code"); });
+  }
+  // The 25 rows paging reads: codes C0 to C5 repeating, three without.
+  static std::vector<UnicodeString> PagedRowsInserts() {
+    std::vector<UnicodeString> r;
+    for (int i = 1; i <= 25; ++i) {
+      const UnicodeString code = i % 9 == 4 ? UnicodeString(u"NULL") : u"'C" + IntToStr(i % 6) + u"'";
+      r.push_back(u"INSERT INTO DefRollData VALUES ('" + IntToStr(1000000100 + i) + u"', " + code + u", 'n')");
+    }
+    return r;
+  }
+};
