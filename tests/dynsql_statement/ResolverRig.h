@@ -16,6 +16,7 @@
 #include "iClassRegistry.h"
 #include "iDBTypes.h"
 #include "iZRLGuids.h"
+#include "uDynamicSQL.h"
 #include "uDynamicSQLResolver.h"
 
 inline const TGUID kResMainClass{0x2A2A2A2A, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44}};
@@ -147,29 +148,7 @@ struct ResolverRig : ::testing::Test {
     r->SetDynamicSQLController(IRef<IZvDynamicSQLController>(controller));
     r->ConnectToAppContext(app.Context());
     AStatement->Resolver = r;
-    IRef<IZvConditionLinkList> list = TZvConditionLinkList::New();
-    r->CreateOrdinaryLinks(list);
-    if (!ARollService) {
-      r->CreateUserDefinedRowConditionLinks(list);
-      r->CreateUserDefinedConditionLinks();
-      r->CreateCategorizationLinks();
-      r->CreateUserDynSQLConditionLink();
-      r->CreateRevisionsConditionLinks();
-    }
-    r->CreateFastSearchConditionLinks();
-    r->CreateDynamicSQLConditionLinkRuntimeRollFilter();
-    r->CreateDynamicSQLConditionLinkRuntimeSeekPaging();
-    r->CreateDynamicSQLConditionLinkRuntimeLikeFilter();
-    r->CreateDynamicSQLConditionLinkRuntimeExactFilter();
-    r->FixupLinkReferences();
-    r->CreateOrdinaryOrders();
-    if (!ARollService) {
-      r->CreateUserDefinedOrders();
-      r->CreateRevisionsOrders();
-    }
-    r->CreateDynamicSQLOrderLinkRuntimeSeekPaging();
-    r->CreateDynamicSQLOrderLinkID();
-    r->CreateDynamicSQLConditionLinkRuntimeScriptingFilter();
+    TZvDynamicSQL::RunResolverBuildSteps(IRef<IZvBuildDynamicSQLResolver>(r), ARollService);
     return r;
   }
   static std::vector<UnicodeString> LinkIDs(const IRef<TZvDynamicSQLResolver>& AResolver) {

@@ -184,12 +184,11 @@ IRef<IZvDynamicSQL> TZvDynamicSQL::NewForRollService(const TGUID& AID, const IRe
   return IRef<IZvDynamicSQL>(s);
 }
 
-void TZvDynamicSQL::Build(bool ARollService) {
-  CreateTweakJoin();
-  CreateDatasets();
-  CreateController();
-  CreateResolver();
-  IRef<IZvBuildDynamicSQLResolver> r = IntfCast<IZvBuildDynamicSQLResolver>(FResolver);
+// The resolver's build steps in the order the links depend on one another:
+// ordinary links first (the user-defined row conditions refer to them), the
+// references fixed up before any order is made, the roll service without the
+// user-defined, categorization and revision steps.
+void TZvDynamicSQL::RunResolverBuildSteps(const IRef<IZvBuildDynamicSQLResolver>& r, bool ARollService) {
   IRef<IZvConditionLinkList> list = TZvConditionLinkList::New();
   r->CreateOrdinaryLinks(list);
   if (!ARollService) {
@@ -213,6 +212,14 @@ void TZvDynamicSQL::Build(bool ARollService) {
   r->CreateDynamicSQLOrderLinkRuntimeSeekPaging();
   r->CreateDynamicSQLOrderLinkID();
   r->CreateDynamicSQLConditionLinkRuntimeScriptingFilter();
+}
+
+void TZvDynamicSQL::Build(bool ARollService) {
+  CreateTweakJoin();
+  CreateDatasets();
+  CreateController();
+  CreateResolver();
+  RunResolverBuildSteps(IntfCast<IZvBuildDynamicSQLResolver>(FResolver), ARollService);
   SetUpController();
   AfterInit();
 }

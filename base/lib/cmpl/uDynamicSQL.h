@@ -89,6 +89,8 @@ class TZvDynamicSQL : public TZvInterfacedObject2,
                                                bool ADoNotTruncateFields);
   // The statement's registry of its preparation, resolver and tweak join.
   static IZvSimpleIOC* Registry();
+  // Runs every build step of a resolver (the statement's own order).
+  static void RunResolverBuildSteps(const IRef<IZvBuildDynamicSQLResolver>& AResolver, bool ARollService);
   // Statements alive in the process.
   static int32_t LiveCount() { return TZvDynSqlLiveCounter<TZvDynamicSQL>::Count(); }
 
