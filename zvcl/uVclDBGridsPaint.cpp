@@ -243,6 +243,8 @@ void TZVclCustomDBGrid::CalcTitleRect(TColumn* Column, int ARow, TColumn*& Maste
   const bool inBiDi = UseRightToLeftAlignment();
   for (int k = Column->Index(); k < FColumns->Count(); ++k) {
     if (ColumnAtDepth(FColumns->Items(k), ARow) != MasterCol) break;
+    // A hidden sub-field of a collapsed column has no cell to span.
+    if (GetColWidths(DataToRawColumn(k)) <= 0) continue;
     const TRect cell = CellRect(DataToRawColumn(k), ARow);
     if (!inBiDi) {
       if (cell.Right == 0) break;
