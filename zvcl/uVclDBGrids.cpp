@@ -336,11 +336,33 @@ void TZVclCustomDBGrid::LinkActive(bool Value) {
   {
     struct TAfter {
       TZVclCustomDBGrid* G;
-      ~TAfter() { G->UpdateScrollBar(); }
+      ~TAfter() {
+        G->FreeDockedPopups();
+        G->UpdateScrollBar();
+      }
     } after{this};
     LayoutChanged();
   }
   if (Value && FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
+}
+
+void TZVclCustomDBGrid::FreeDockedPopups() {
+  for (int i = ComponentCount() - 1; i >= 0; --i) {
+    if (i >= ComponentCount()) continue;
+    auto* g = dynamic_cast<TZVclCustomDBGrid*>(Components(i));
+    if (g && g->DragKind() == dkDock) delete g;
+  }
+}
+
+void TZVclCustomDBGrid::SetBiDiMode(TBiDiMode Value) {
+  if (Value == FBiDiMode) return;
+  FBiDiMode = Value;
+  fRightToLeft = Value != bdLeftToRight;
+  Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+bool TZVclCustomDBGrid::DefaultLayoutOnly() {
+  return !FDataLink || (FColumns->State() == csDefault && (FDataLink->DefaultFields() || !FDataLink->Active()));
 }
 
 void TZVclCustomDBGrid::DataChanged() {
@@ -660,6 +682,8 @@ void TZVclCustomDBGrid::CreateWnd() {
   UpdateRowCount();
   UpdateActive();
   UpdateScrollBar();
+  FOriginalImeName = ImeName();
+  FOriginalImeMode = ImeMode();
 }
 
 void TZVclCustomDBGrid::ColWidthsChanged() {
@@ -742,6 +766,34 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
       if (FUpdateLock == 0) UpdateRowCount();
       InvalidateTitles();
       return;
+    case CM_BIDIMODECHANGED:
+      // The cells and titles are laid out and aligned anew; the double
+      // buffering of object view depends on the direction.
+      TZVclCustomGrid::Dispatch(Message);
+      LayoutChanged();
+      Invalidate();
+      return;
+    case CM_DESIGNHITTEST: {
+      // Sizing lines pass the mouse on only over designed columns; the
+      // expand buttons of designed object columns do as well.
+      TZVclCustomGrid::Dispatch(Message);
+      if (Message.Result != 0) {
+        if (DefaultLayoutOnly()) Message.Result = 0;
+      } else if (FDataLink && FDataLink->Active() && FColumns->State() == csCustomized) {
+        TColumn* master = nullptr;
+        if (PtInExpandButton(static_cast<int16_t>(Message.LParam & 0xFFFF),
+                             static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF), master))
+          Message.Result = 1;
+      }
+      return;
+    }
+    case WM_SETCURSOR:
+      if (FDesigning && DefaultLayoutOnly()) {
+        ZvSetShownCursor(crArrow);
+        Message.Result = 1;
+        return;
+      }
+      break;
   }
   TZVclCustomGrid::Dispatch(Message);
 }

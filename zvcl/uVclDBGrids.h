@@ -433,6 +433,10 @@ TDBGridOptions DefaultDBGridOptions();
 // any other), read at first use; tests set it.
 int& ZvGridPrimaryLanguage();
 
+// How the grid is dragged: a docked grid (the nested-data pop-ups) is
+// dragged into and out of dock sites.
+enum TDragKind { dkDrag, dkDock };
+
 using TDrawDataCellEvent = TZvEvent<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 using TDrawColumnCellEvent =
     TZvEvent<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>;
@@ -471,10 +475,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   int TitleOffset() const { return FTitleOffset; }
   int IndicatorOffset() const { return FIndicatorOffset; }
   TBiDiMode BiDiMode() const { return FBiDiMode; }
-  void SetBiDiMode(TBiDiMode v) {
-    FBiDiMode = v;
-    fRightToLeft = v != bdLeftToRight;
-  }
+  // A change tells the grid (CM_BIDIMODECHANGED).
+  void SetBiDiMode(TBiDiMode Value);
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind v) { FDragKind = v; }
   bool UseRightToLeftAlignment() const { return FBiDiMode != bdLeftToRight; }
   TImeMode ImeMode() const { return FImeMode; }
   const UnicodeString& ImeName() const { return FImeName; }
@@ -580,6 +584,9 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   bool UseRightToLeftAlignmentForField(TField* AField, TAlignment Alignment);
   UnicodeString FieldDisplayText(TField* AField);
   void InvalidateTitles();
+  // Whether the client point is on the expand button of an expandable
+  // column's title; MasterCol is the column whose title it is.
+  bool PtInExpandButton(int X, int Y, TColumn*& MasterCol);
   void InvalidateMarkedRows();
 
   // Overrides of the grid base.
@@ -616,6 +623,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void TitleFontChanged(TObject*);
   void DeferredLayoutMessage();
   void PostDeferredLayout();
+  // The columns are the data set's own and stand for nothing designed.
+  bool DefaultLayoutOnly();
+  // Frees the docked pop-up sub-grids this grid owns, last first.
+  void FreeDockedPopups();
   bool FieldIsMapped(TField* F) const;
   // Moves the pixels of the data rows by one window scroll.
   virtual void ScrollDataBand(int DY, const TRect& ABand);
@@ -648,6 +659,11 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   UnicodeString FImeName;
   bool FDesigning = false;
   bool FDestroying = false;
+  TDragKind FDragKind = dkDrag;
+  // The input-method settings the window was made with (restored when the
+  // focus leaves a column with its own).
+  UnicodeString FOriginalImeName;
+  TImeMode FOriginalImeMode = imDontCare;
   int FInternalLayouts = 0;
   int FCurrentPPI = 96;
 };

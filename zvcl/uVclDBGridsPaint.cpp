@@ -261,6 +261,23 @@ void TZVclCustomDBGrid::CalcTitleRect(TColumn* Column, int ARow, TColumn*& Maste
   Result.Bottom -= info.Vert.EffectiveLineWidth;
 }
 
+bool TZVclCustomDBGrid::PtInExpandButton(int X, int Y, TColumn*& MasterCol) {
+  MasterCol = nullptr;
+  const TGridCoord cell = MouseCoord(X, Y);
+  const int dc = RawToDataColumn(cell.X);
+  if (cell.Y < 0 || cell.Y >= FTitleOffset || !FDataLink->Active() || dc < 0 || dc >= FColumns->Count())
+    return false;
+  TRect r;
+  CalcTitleRect(FColumns->Items(dc), cell.Y, MasterCol, r);
+  if (!MasterCol) return false;
+  const int b = ScaledMetric(SM_CXHSCROLL);
+  if (UseRightToLeftAlignment())
+    r.Right = r.Left + b;
+  else
+    r.Left = r.Right - b;
+  return MasterCol->Expandable() && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
+}
+
 TRect TZVclCustomDBGrid::TitleTextRect(int DataCol, const TRect& ARect, TGridDrawState AState) {
   if (DataCol < FieldCount() && DataCol < FColumns->Count())
     return CalcTitleTextRect(*GridCanvas(), ARect, AState, FColumns->Items(DataCol)->Title()->Caption(),
