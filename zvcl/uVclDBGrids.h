@@ -353,9 +353,11 @@ class TBookmarkList : public TObject {
   void RemoveBookmark(const TBytes& B);
   TZVclCustomDBGrid* Grid() const { return FGrid; }
 
- private:
+  // The data set's order of two bookmarks; the current row's bookmark.
   int CompareBookmarks(const TBytes& A, const TBytes& B);
   TBytes CurrentRow();
+
+ private:
   TDataSet* DataSet() const;
   IRef<IZvHashSet<TBytes>> FList;
   std::vector<TBytes> FTempArray;
@@ -441,6 +443,10 @@ using TDrawDataCellEvent = TZvEvent<void(TObject* Sender, const TRect& Rect, TFi
 using TDrawColumnCellEvent =
     TZvEvent<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>;
 using TDBGridClickEvent = TZvEvent<void(TColumn* Column)>;
+using TMouseWheelUpDownEvent = TZvEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// The delete confirmations.
+inline constexpr const char16_t* SDeleteRecordQuestion = u"Delete record?";
+inline constexpr const char16_t* SDeleteMultipleRecordsQuestion = u"Delete all selected records?";
 
 class TZVclCustomDBGrid : public TZVclCustomGrid {
  public:
@@ -507,6 +513,7 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   TDrawColumnCellEvent OnDrawColumnCell;
   TMovedEvent OnColumnMoved;
   TDBGridClickEvent OnCellClick, OnTitleClick;
+  TMouseWheelUpDownEvent OnMouseWheelDown, OnMouseWheelUp;
 
   void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
@@ -567,6 +574,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   virtual int GetMinRowHeight() { return DefaultRowHeight(); }
 
   // Overridable without slots.
+  virtual void CellClick(TColumn* Column) { OnCellClick(Column); }
+  virtual void TitleClick(TColumn* Column) {
+    if (FOptions.Contains(dgTitleClick)) OnTitleClick(Column);
+  }
   virtual void ColEnter() { OnColEnter(this); }
   virtual void ColExit() { OnColExit(this); }
   virtual void EditButtonClick() { OnEditButtonClick(this); }
@@ -612,6 +623,17 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void SetEditText(int ACol, int ARow, const UnicodeString& Value) override;
   TEditStyle GetEditStyle(int ACol, int ARow) override;
   bool CanEditModify() override;
+  // Keys, the mouse and the wheel move records and mark rows.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void ComputeSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                          TGridDrawInfo& FixedInfo) override;
+  // A Shift selection of rows is running.
+  bool Selecting() const { return FSelecting; }
 
  protected:
   void CreateWnd() override;
@@ -627,6 +649,14 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   bool DefaultLayoutOnly();
   // Frees the docked pop-up sub-grids this grid owns, last first.
   void FreeDockedPopups();
+  // The row moves of the keys (their marking with Shift and Ctrl).
+  void ClearSelection();
+  void DoSelection(bool Select, int Direction, TShiftState Shift);
+  void NextRow(bool Select, TShiftState Shift);
+  void PriorRow(bool Select, TShiftState Shift);
+  void Tab(bool GoForward);
+  bool DeletePrompt();
+  bool EmptyInsert();
   bool FieldIsMapped(TField* F) const;
   // Moves the pixels of the data rows by one window scroll.
   virtual void ScrollDataBand(int DY, const TRect& ABand);
@@ -650,6 +680,7 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   std::vector<TColumn*> FVisibleColumns;
   std::unique_ptr<TBookmarkList> FBookmarks;
   TBytes FSelectionAnchor;
+  bool FSelecting = false;
   int FVerticalRowPadding = 7;
   bool FUpdateFields = true;
   bool FAcquireFocus = true;
