@@ -787,6 +787,9 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
       }
       return;
     }
+    case WM_VSCROLL:
+      WMVScroll(Message);
+      return;
     case WM_SETCURSOR:
       if (FDesigning && DefaultLayoutOnly()) {
         ZvSetShownCursor(crArrow);

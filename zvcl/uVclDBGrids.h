@@ -559,7 +559,9 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   virtual void LinkActive(bool Value);
   virtual void Scroll(int Distance);
   virtual void SetColumnAttributes();
-  virtual void UpdateScrollBar() {}
+  // The vertical bar: the record number over sequenced data sets, five
+  // positions (top, near the top, middle, near the end, end) otherwise.
+  virtual void UpdateScrollBar();
   virtual int GetFixedColCount() { return FIndicatorOffset; }
   virtual bool ActiveRowSelected() { return false; }
   virtual bool DataRowSelected(int DataRow);
@@ -634,6 +636,8 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
                           TGridDrawInfo& FixedInfo) override;
   // A Shift selection of rows is running.
   bool Selecting() const { return FSelecting; }
+  void ScrollInDirection(int Flags) override;
+  bool OldScrollBarVisible() const { return FOldScrollBarVisible; }
 
  protected:
   void CreateWnd() override;
@@ -657,6 +661,7 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void Tab(bool GoForward);
   bool DeletePrompt();
   bool EmptyInsert();
+  void WMVScroll(TMessage& Message);
   bool FieldIsMapped(TField* F) const;
   // Moves the pixels of the data rows by one window scroll.
   virtual void ScrollDataBand(int DY, const TRect& ABand);
@@ -681,6 +686,8 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   std::unique_ptr<TBookmarkList> FBookmarks;
   TBytes FSelectionAnchor;
   bool FSelecting = false;
+  bool FOldScrollBarVisible = false;
+  uint64_t FLastScrollTime = 0;
   int FVerticalRowPadding = 7;
   bool FUpdateFields = true;
   bool FAcquireFocus = true;

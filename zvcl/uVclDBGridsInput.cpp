@@ -1,8 +1,7 @@
 // The data-aware grid's keys, mouse and wheel: rows are the data link's
 // buffer, so moves go through the link and the data set, and rows are
 // marked in the bookmark list with Shift and Ctrl.
-#include <climits>
-
+#include "Clock.h"
 #include "Forms.h"
 #include "WinApi.h"
 #include "uVclDBGrids.h"
@@ -313,4 +312,118 @@ void TZVclCustomDBGrid::ComputeSizingState(int X, int Y, TGridState& State, int&
   const TGridCoord cell = MouseCoord(X, Y);
   const int dc = RawToDataColumn(cell.X);
   if (dc >= 0 && dc < FColumns->Count() && cell.Y < FColumns->Items(dc)->Depth()) State = gsNormal;
+}
+
+// ---------------------------------------------------------------------------
+// The vertical scroll bar
+
+void TZVclCustomDBGrid::WMVScroll(TMessage& Message) {
+  Message.Result = 0;
+  if (!AcquireFocus() || !FDataLink->Active()) return;
+  TDataSet* ds = FDataLink->DataSet();
+  switch (Message.WParamLo()) {
+    case SB_LINEUP: FDataLink->MoveBy(-FDataLink->ActiveRecord() - 1); break;
+    case SB_LINEDOWN: FDataLink->MoveBy(FDataLink->RecordCount() - FDataLink->ActiveRecord()); break;
+    case SB_PAGEUP: FDataLink->MoveBy(-VisibleRowCount()); break;
+    case SB_PAGEDOWN: FDataLink->MoveBy(VisibleRowCount()); break;
+    case SB_TOP: ds->First(); break;
+    case SB_BOTTOM: ds->Last(); break;
+    case SB_THUMBPOSITION: {
+      // Data sets that cannot seek by number move at most once in two
+      // double-click intervals.
+      if (PlatformTickCount64() - FLastScrollTime < 2ull * GetDoubleClickTime() && FLastScrollTime != 0) break;
+      if (ds->IsSequenced()) {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(Handle(), SB_VERT, si);
+        if (si.nTrackPos <= 1)
+          ds->First();
+        else if (si.nTrackPos < ds->RecordCount())
+          ds->SetRecNo(si.nTrackPos);
+        else
+          ds->Last();
+        break;
+      }
+      struct TStamp {
+        uint64_t& T;
+        ~TStamp() { T = PlatformTickCount64(); }
+      } stamp{FLastScrollTime};
+      const int page = VisibleRowCount();
+      switch (Message.WParamHi()) {
+        case 0: ds->First(); break;
+        case 1: FDataLink->MoveBy(ds->Bof() ? page : -page); break;
+        case 2:
+          if (ds->Bof())
+            FDataLink->MoveBy(page);
+          else if (ds->Eof())
+            FDataLink->MoveBy(-page);
+          break;
+        case 3: FDataLink->MoveBy(ds->Eof() ? -page : page); break;
+        case 4: ds->Last(); break;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void TZVclCustomDBGrid::ScrollInDirection(int Flags) {
+  if (!FDataLink->Active()) return;
+  if (Flags & sdUp) {
+    FDataLink->MoveBy(-FDataLink->ActiveRecord() - 1);
+    Flags &= ~sdUp;
+  }
+  if (Flags & sdDown) {
+    FDataLink->MoveBy(FDataLink->RecordCount() - FDataLink->ActiveRecord());
+    Flags &= ~sdDown;
+  }
+  if (Flags) TZVclCustomGrid::ScrollInDirection(Flags);
+}
+
+void TZVclCustomDBGrid::UpdateScrollBar() {
+  if (!FDataLink || !FDataLink->Active()) {
+    FOldScrollBarVisible = false;
+    return;
+  }
+  if (!HandleAllocated()) return;
+  TDataSet* ds = FDataLink->DataSet();
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(Handle(), SB_VERT, si);
+  SCROLLINFO next = si;
+  bool visible;
+  if (ds->IsSequenced()) {
+    const int page = VisibleRowCount();
+    visible = page < ds->RecordCount();
+    if (visible) {
+      next.nMin = 1;
+      next.nPage = static_cast<UINT>(page);
+      next.nMax = ds->RecordCount() + page - 1;
+      const TDataSetState st = ds->State();
+      if (st == dsInactive || st == dsBrowse || st == dsEdit) next.nPos = ds->RecNo();
+    }
+  } else {
+    visible = true;
+    next.nMin = 0;
+    next.nPage = 0;
+    next.nMax = 4;
+    next.nPos = ds->Bof() ? 0 : ds->Eof() ? 4 : 2;
+  }
+  if (visible) {
+    SCROLLBARINFO bi;
+    if (GetScrollBarInfo(Handle(), OBJID_VSCROLL, bi) && bi.rcScrollBar.Width() <= 0 &&
+        bi.rcScrollBar.Height() <= 0)
+      ShowScrollBar(Handle(), SB_VERT, false);
+  }
+  ShowScrollBar(Handle(), SB_VERT, visible);
+  if (visible) {
+    next.fMask = SIF_ALL;
+    SetScrollInfo(Handle(), SB_VERT, next, true);
+    // The frame takes the bar's room when it comes or goes.
+    if (visible != FOldScrollBarVisible)
+      SetWindowPos(Handle(), 0, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  }
+  FOldScrollBarVisible = visible;
 }

@@ -257,3 +257,90 @@ TEST_F(InputTest, AnExpandButtonFlipsItsColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScrollBarTest : public InputTest {
+ protected:
+  SCROLLINFO Bar(TTestDBGrid* G) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(G->Handle(), SB_VERT, si);
+    return si;
+  }
+  void Scroll(TTestDBGrid* G, UINT ACode, int APos = 0) {
+    G->Perform(WM_VSCROLL, static_cast<WPARAM>(ACode | (APos << 16)), 0);
+  }
+};
+
+TEST_F(ScrollBarTest, TheBarShowsOnlyWhenRecordsDoNotFit) {
+  TTestDBGrid* g = NewGrid(3);
+  EXPECT_FALSE(g->OldScrollBarVisible());
+  delete g;
+  fSource.reset();
+  fTable = std::make_unique<TGridTable>(30);
+  g = NewGrid();
+  ASSERT_TRUE(g->OldScrollBarVisible());
+  // Over a sequenced table: the record number in 1 .. count + page - 1.
+  SCROLLINFO si = Bar(g);
+  EXPECT_EQ(si.nMin, 1);
+  EXPECT_GT(si.nPage, 5u);
+  EXPECT_EQ(si.nMax, 30 + static_cast<int>(si.nPage) - 1);
+  EXPECT_EQ(si.nPos, 1);
+  fTable->Last();
+  EXPECT_EQ(Bar(g).nPos, 30);
+  // Closing forgets the bar.
+  fTable->Close();
+  EXPECT_FALSE(g->OldScrollBarVisible());
+}
+
+TEST_F(ScrollBarTest, ScrollCodesMoveRecords) {
+  TTestDBGrid* g = NewGrid(40);
+  const int page = g->VisibleRowCount();
+  Scroll(g, SB_LINEDOWN);
+  EXPECT_EQ(RecNo(), page + 1);  // one past the buffer
+  Scroll(g, SB_LINEUP);
+  EXPECT_EQ(RecNo(), 1);
+  Scroll(g, SB_PAGEDOWN);
+  EXPECT_EQ(RecNo(), 1 + page);
+  Scroll(g, SB_BOTTOM);
+  EXPECT_EQ(RecNo(), 40);
+  Scroll(g, SB_TOP);
+  EXPECT_EQ(RecNo(), 1);
+  // The thumb of a sequenced table goes to the record number.
+  SCROLLINFO si;
+  si.fMask = SIF_POS;
+  si.nPos = 17;
+  SetScrollInfo(g->Handle(), SB_VERT, si, false);
+  Scroll(g, SB_THUMBPOSITION, 17);
+  EXPECT_EQ(RecNo(), 17);
+  // A closed link ignores the bar.
+  fTable->Close();
+  Scroll(g, SB_BOTTOM);
+  EXPECT_FALSE(fTable->Active());
+}
+
+TEST_F(ScrollBarTest, AnUnsequencedTableHasFivePositionsAndARateLimit) {
+  auto table = std::make_unique<TUnsequencedTable>(40);
+  TGridTable* raw = table.get();
+  fTable = std::move(table);
+  TTestDBGrid* g = NewGrid();
+  SCROLLINFO si = Bar(g);
+  EXPECT_EQ(si.nMin, 0);
+  EXPECT_EQ(si.nMax, 4);
+  EXPECT_EQ(si.nPos, 0);
+  Scroll(g, SB_THUMBPOSITION, 4);
+  EXPECT_TRUE(raw->Eof());
+  EXPECT_EQ(Bar(g).nPos, 4);
+  Scroll(g, SB_THUMBPOSITION, 0);  // too soon after the last thumb move
+  EXPECT_TRUE(raw->Eof());
+  fClock.Advance(2 * GetDoubleClickTime());
+  Scroll(g, SB_THUMBPOSITION, 0);
+  EXPECT_EQ(raw->RecNo(), 1);
+  fClock.Advance(2 * GetDoubleClickTime());
+  Scroll(g, SB_THUMBPOSITION, 3);  // a page down, not at the end
+  EXPECT_EQ(raw->RecNo(), 1 + g->VisibleRowCount());
+  EXPECT_EQ(Bar(g).nPos, 2);
+}
+
+}  // namespace
