@@ -781,8 +781,8 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
         if (DefaultLayoutOnly()) Message.Result = 0;
       } else if (FDataLink && FDataLink->Active() && FColumns->State() == csCustomized) {
         TColumn* master = nullptr;
-        if (PtInExpandButton(static_cast<int16_t>(Message.LParam & 0xFFFF),
-                             static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF), master))
+        if (PtInExpandButton(ZvLParamX(Message.LParam),
+                             ZvLParamY(Message.LParam), master))
           Message.Result = 1;
       }
       return;
@@ -790,6 +790,17 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
     case WM_VSCROLL:
       WMVScroll(Message);
       return;
+    case WM_CONTEXTMENU:
+      // From the mouse (a screen point; -1 from the keyboard).
+      if (Message.LParam != -1) {
+        const TPoint p = ScreenToClient({ZvLParamX(Message.LParam),
+                                         ZvLParamY(Message.LParam)});
+        if (PopupColumnMenu(p.X, p.Y)) {
+          Message.Result = 1;
+          return;
+        }
+      }
+      break;
     case WM_SETCURSOR:
       if (FDesigning && DefaultLayoutOnly()) {
         ZvSetShownCursor(crArrow);

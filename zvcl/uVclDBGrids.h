@@ -637,6 +637,16 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   // A Shift selection of rows is running.
   bool Selecting() const { return FSelecting; }
   void ScrollInDirection(int Flags) override;
+  // A right-button release (its context menu) over a column with its own
+  // popup menu shows that menu in place of the grid's; the answer is
+  // whether it did. Client coordinates.
+  bool PopupColumnMenu(int X, int Y);
+  // Object view drags a spanned title's column with its sub-columns, among
+  // the columns of the same parent.
+  bool BeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  bool CheckColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  bool EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  TColumn* DragCol() const { return FDragCol; }
   bool OldScrollBarVisible() const { return FOldScrollBarVisible; }
 
  protected:
@@ -687,6 +697,7 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   TBytes FSelectionAnchor;
   bool FSelecting = false;
   bool FOldScrollBarVisible = false;
+  TColumn* FDragCol = nullptr;
   uint64_t FLastScrollTime = 0;
   int FVerticalRowPadding = 7;
   bool FUpdateFields = true;

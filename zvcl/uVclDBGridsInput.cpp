@@ -1,8 +1,11 @@
 // The data-aware grid's keys, mouse and wheel: rows are the data link's
 // buffer, so moves go through the link and the data set, and rows are
 // marked in the bookmark list with Shift and Ctrl.
+#include <algorithm>
+
 #include "Clock.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "WinApi.h"
 #include "uVclDBGrids.h"
 
@@ -426,4 +429,66 @@ void TZVclCustomDBGrid::UpdateScrollBar() {
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
   }
   FOldScrollBarVisible = visible;
+}
+
+// ---------------------------------------------------------------------------
+// Column menus and dragging
+
+bool TZVclCustomDBGrid::PopupColumnMenu(int X, int Y) {
+  const TGridCoord cell = MouseCoord(X, Y);
+  const int dc = RawToDataColumn(cell.X);
+  if (cell.X < FIndicatorOffset || cell.Y < 0 || dc >= FColumns->Count()) return false;
+  TPopupMenu* menu = FColumns->Items(dc)->PopupMenu();
+  if (!menu || !menu->AutoPopup()) return false;
+  SendMessageW(Handle(), WM_CANCELMODE, 0, 0);
+  menu->SetPopupComponent(this);
+  const TPoint p = ClientToScreen({X, Y});
+  menu->Popup(p.X, p.Y);
+  return true;
+}
+
+bool TZVclCustomDBGrid::BeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
+  const bool r = TZVclCustomGrid::BeginColumnDrag(Origin, Destination, MousePt);
+  TDataSet* ds = FDataLink->DataSet();
+  if (!r || !ds || !ds->ObjectView()) return r;
+  const int dc = RawToDataColumn(Origin);
+  if (dc < 0 || dc >= FColumns->Count()) return r;
+  FDragCol = ColumnAtDepth(FColumns->Items(dc), MouseCoord(MousePt.X, MousePt.Y).Y);
+  if (FDragCol) Origin = Destination = DataToRawColumn(FDragCol->Index());
+  return r;
+}
+
+bool TZVclCustomDBGrid::CheckColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
+  const bool r = TZVclCustomGrid::CheckColumnDrag(Origin, Destination, MousePt);
+  TDataSet* ds = FDataLink->DataSet();
+  if (!r || !ds || !ds->ObjectView()) return r;
+  if (!FDragCol) throw EAssertionFailed(u"Assertion failure (uVclDBGrids.cpp): a column drag without its column");
+  if (Destination == Origin) return r;
+  const int depth = FDragCol->Depth();
+  const int dc = std::clamp(RawToDataColumn(Destination), 0, FColumns->Count() - 1);
+  TColumn* c = ColumnAtDepth(FColumns->Items(dc), depth);
+  TColumn* parent = FDragCol->ParentColumn();
+  if (c && c->ParentColumn() != parent) {
+    if (Destination < Origin) {
+      // Left of the siblings: the first column after the parent.
+      c = parent && parent->Index() + 1 < FColumns->Count() ? FColumns->Items(parent->Index() + 1) : nullptr;
+    } else {
+      while (c && c->ParentColumn() != parent) c = c->Index() > 0 ? FColumns->Items(c->Index() - 1) : nullptr;
+    }
+  }
+  if (!c) return r;
+  if (FDragCol->Index() < c->Index()) {
+    // Right of a column with sub-columns: past the last of them.
+    TColumn* target = c;
+    for (int i = c->Index() + 1; i < FColumns->Count() && ColumnAtDepth(FColumns->Items(i), depth) == target; ++i)
+      c = FColumns->Items(i);
+  }
+  Destination = DataToRawColumn(c->Index());
+  return r;
+}
+
+bool TZVclCustomDBGrid::EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
+  const bool r = TZVclCustomGrid::EndColumnDrag(Origin, Destination, MousePt);
+  FDragCol = nullptr;
+  return r;
 }

@@ -680,8 +680,8 @@ void TZVclCustomGrid::Dispatch(TMessage& Message) {
       ComputeDrawInfo(info);
       TGridState state;
       int index, pos, ofs;
-      ComputeSizingState(static_cast<int16_t>(Message.LParam & 0xFFFF),
-                         static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF), state, index, pos, ofs, info);
+      ComputeSizingState(ZvLParamX(Message.LParam),
+                         ZvLParamY(Message.LParam), state, index, pos, ofs, info);
       Message.Result = state == gsColSizing || state == gsRowSizing ? 1 : 0;
       return;
     }

@@ -344,3 +344,74 @@ TEST_F(ScrollBarTest, AnUnsequencedTableHasFivePositionsAndARateLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+class TRecordingMenu : public TPopupMenu {
+ public:
+  using TPopupMenu::TPopupMenu;
+  void Popup(int X, int Y) override { Shown.push_back({X, Y}); }
+  std::vector<TPoint> Shown;
+};
+
+TEST_F(InputTest, ARightButtonReleaseShowsTheColumnsMenu) {
+  TTestDBGrid* g = NewGrid();
+  g->Columns()->SetState(csCustomized);
+  auto menu = std::make_unique<TRecordingMenu>(nullptr);
+  g->Columns()->Items(1)->SetPopupMenu(menu.get());
+  const TPoint inName = CellCentre(g, 2, 3), inId = CellCentre(g, 1, 3);
+  Click(g, inId.X, inId.Y, mbRight);
+  EXPECT_TRUE(menu->Shown.empty());  // a column without a menu
+  Click(g, inName.X, inName.Y, mbRight);
+  ASSERT_EQ(menu->Shown.size(), 1u);
+  EXPECT_EQ(menu->Shown[0].X, g->ClientToScreen(inName).X);
+  EXPECT_EQ(menu->PopupComponent(), g);
+  menu->SetAutoPopup(false);
+  Click(g, inName.X, inName.Y, mbRight);
+  EXPECT_EQ(menu->Shown.size(), 1u);
+  g->Columns()->Items(1)->SetPopupMenu(nullptr);
+}
+
+TEST_F(InputTest, ObjectViewDragsColumnsAmongTheirSiblings) {
+  // Raw columns: 1 ID, 2 Addr (expanded), 3 City, 4 Zip, 5 Scores
+  // (expanded), 6 and 7 its elements, 8 Orders, 9 Note.
+  TTestDBGrid* g = NewObjectGrid();
+  const TPoint title{0, 5}, subTitle{0, g->CellRect(3, 1).Top + 5};
+  struct TCase {
+    const char* Name;
+    int Origin;
+    TPoint Mouse;
+    int Destination;
+    const char16_t* Dragged;
+    int Origin2, Destination2;  // after Begin, after Check
+  } cases[] = {
+      {"the spanned title to the right", 3, title, 8, u"Addr", 2, 8},
+      {"past a column with sub-columns", 3, title, 6, u"Addr", 2, 7},
+      {"a sub-field stays among its siblings, right", 3, subTitle, 9, u"Addr.City", 3, 4},
+      {"a sub-field stays among its siblings, left", 4, subTitle, 1, u"Addr.Zip", 4, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int origin = c.Origin, destination = c.Origin;
+    ASSERT_TRUE(g->BeginColumnDrag(origin, destination, c.Mouse));
+    ASSERT_TRUE(g->DragCol());
+    EXPECT_EQ(g->DragCol()->FieldName(), c.Dragged);
+    EXPECT_EQ(origin, c.Origin2);
+    destination = c.Destination;
+    ASSERT_TRUE(g->CheckColumnDrag(origin, destination, c.Mouse));
+    EXPECT_EQ(destination, c.Destination2);
+    g->EndColumnDrag(origin, destination, c.Mouse);
+    EXPECT_EQ(g->DragCol(), nullptr);
+  }
+  // A check without its drag is an internal fault.
+  int origin = 3, destination = 3;
+  ASSERT_TRUE(g->BeginColumnDrag(origin, destination, title));
+  EXPECT_THROW(
+      {
+        g->EndColumnDrag(origin, destination, title);
+        g->CheckColumnDrag(origin, destination, title);
+      },
+      EAssertionFailed);
+}
+
+}  // namespace
