@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "Themes.h"
 #include "WinApi.h"
 #include "uVclDBGrids.h"
 
@@ -428,6 +429,8 @@ void TZVclCustomDBGrid::UpdateScrollBar() {
       SetWindowPos(Handle(), 0, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
   }
+  // A custom style paints the bar in the frame.
+  if (TStyleManager::IsCustomStyleActive()) SendMessageW(Handle(), WM_NCPAINT, 0, 0);
   FOldScrollBarVisible = visible;
 }
 

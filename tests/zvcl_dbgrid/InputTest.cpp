@@ -415,3 +415,24 @@ TEST_F(InputTest, ObjectViewDragsColumnsAmongTheirSiblings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, InsertEscapeAndF2) {
+  TTestDBGrid* g = MultiGrid();
+  g->SelectedRows()->AddBookmark(fMarks[1]);
+  Key(g, VK_INSERT);
+  EXPECT_EQ(fTable->State(), dsInsert);
+  EXPECT_EQ(Marked(g), std::vector<int>{});
+  Key(g, VK_ESCAPE);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  EXPECT_EQ(fTable->RecordCount(), 10);
+  Key(g, VK_F2);
+  EXPECT_TRUE(g->EditorMode());
+  // A read-only grid inserts nothing.
+  g->SetReadOnly(true);
+  Key(g, VK_INSERT);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+}
+
+}  // namespace
