@@ -595,8 +595,55 @@ TEditStyle TZVclCustomDBGrid::GetEditStyle(int ACol, int ARow) {
   return esSimple;
 }
 
+namespace {
+
+// Types whose values the editor's text cannot give, unless the field
+// takes its text through a handler.
+bool IsNonTextType(TFieldType T) {
+  switch (T) {
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftCursor:
+    case ftADT:
+    case ftArray:
+    case ftReference:
+    case ftDataSet: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool TZVclCustomDBGrid::CanEditShow() { return FLayoutLock == 0 && TZVclCustomGrid::CanEditShow(); }
+
+bool TZVclCustomDBGrid::CanEditAcceptKey(char16_t Key) {
+  TField* f = SelectedField();
+  return FDataLink->Active() && f && f->IsValidChar(Key);
+}
+
+UnicodeString TZVclCustomDBGrid::GetEditMask(int ACol, int ARow) {
+  const int dc = RawToDataColumn(ACol);
+  if (!FDataLink->Active() || dc < 0 || dc >= FColumns->Count() || !FColumns->Items(dc)->Field()) return u"";
+  return FColumns->Items(dc)->Field()->EditMask();
+}
+
+int TZVclCustomDBGrid::GetEditLimit() {
+  TField* f = SelectedField();
+  return f && (f->DataType() == ftString || f->DataType() == ftWideString) ? f->Size() : 0;
+}
+
 bool TZVclCustomDBGrid::CanEditModifyField(TField* Field) {
   if (!Field || FReadOnly || !FDataLink->Active() || FDataLink->ReadOnly() || ReadOnlyField(Field)) return false;
+  const int sel = SelectedIndex();
+  if (sel >= 0 && sel < FColumns->Count() && FColumns->Items(sel)->ReadOnly()) return false;
+  if (IsNonTextType(Field->DataType()) && !Field->OnSetText) return false;
   if (!FDataLink->Edit() || !Field->CanModify()) return false;
   FDataLink->Modified();
   return true;
@@ -790,6 +837,24 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
     case WM_VSCROLL:
       WMVScroll(Message);
       return;
+    case CM_EXIT:
+      // Leaving the grid writes the cell (the record is not posted); an
+      // untouched new record goes with dgCancelOnExit. A refused value
+      // keeps the user on the cell.
+      if (!FReadOnly && FDataLink->Active()) {
+        try {
+          TDataSet* ds = FDataLink->DataSet();
+          if (FOptions.Contains(dgCancelOnExit) && ds->State() == dsInsert && !ds->Modified() &&
+              !FDataLink->IsModified())
+            ds->Cancel();
+          else
+            FDataLink->CallUpdateData();
+        } catch (...) {
+          SetFocus();
+          throw;
+        }
+      }
+      break;
     case WM_CONTEXTMENU:
       // From the mouse (a screen point; -1 from the keyboard).
       if (Message.LParam != -1) {

@@ -625,6 +625,12 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void SetEditText(int ACol, int ARow, const UnicodeString& Value) override;
   TEditStyle GetEditStyle(int ACol, int ARow) override;
   bool CanEditModify() override;
+  // The editor opens only outside a layout bracket; it takes the keys the
+  // field accepts, the field's edit mask and, for text fields, its size.
+  bool CanEditShow() override;
+  bool CanEditAcceptKey(char16_t Key) override;
+  UnicodeString GetEditMask(int ACol, int ARow) override;
+  int GetEditLimit() override;
   // Keys, the mouse and the wheel move records and mark rows.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
