@@ -336,11 +336,33 @@ void TZVclCustomDBGrid::LinkActive(bool Value) {
   {
     struct TAfter {
       TZVclCustomDBGrid* G;
-      ~TAfter() { G->UpdateScrollBar(); }
+      ~TAfter() {
+        G->FreeDockedPopups();
+        G->UpdateScrollBar();
+      }
     } after{this};
     LayoutChanged();
   }
   if (Value && FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
+}
+
+void TZVclCustomDBGrid::FreeDockedPopups() {
+  for (int i = ComponentCount() - 1; i >= 0; --i) {
+    if (i >= ComponentCount()) continue;
+    auto* g = dynamic_cast<TZVclCustomDBGrid*>(Components(i));
+    if (g && g->DragKind() == dkDock) delete g;
+  }
+}
+
+void TZVclCustomDBGrid::SetBiDiMode(TBiDiMode Value) {
+  if (Value == FBiDiMode) return;
+  FBiDiMode = Value;
+  fRightToLeft = Value != bdLeftToRight;
+  Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+bool TZVclCustomDBGrid::DefaultLayoutOnly() {
+  return !FDataLink || (FColumns->State() == csDefault && (FDataLink->DefaultFields() || !FDataLink->Active()));
 }
 
 void TZVclCustomDBGrid::DataChanged() {
@@ -573,8 +595,55 @@ TEditStyle TZVclCustomDBGrid::GetEditStyle(int ACol, int ARow) {
   return esSimple;
 }
 
+namespace {
+
+// Types whose values the editor's text cannot give, unless the field
+// takes its text through a handler.
+bool IsNonTextType(TFieldType T) {
+  switch (T) {
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftCursor:
+    case ftADT:
+    case ftArray:
+    case ftReference:
+    case ftDataSet: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool TZVclCustomDBGrid::CanEditShow() { return FLayoutLock == 0 && TZVclCustomGrid::CanEditShow(); }
+
+bool TZVclCustomDBGrid::CanEditAcceptKey(char16_t Key) {
+  TField* f = SelectedField();
+  return FDataLink->Active() && f && f->IsValidChar(Key);
+}
+
+UnicodeString TZVclCustomDBGrid::GetEditMask(int ACol, int ARow) {
+  const int dc = RawToDataColumn(ACol);
+  if (!FDataLink->Active() || dc < 0 || dc >= FColumns->Count() || !FColumns->Items(dc)->Field()) return u"";
+  return FColumns->Items(dc)->Field()->EditMask();
+}
+
+int TZVclCustomDBGrid::GetEditLimit() {
+  TField* f = SelectedField();
+  return f && (f->DataType() == ftString || f->DataType() == ftWideString) ? f->Size() : 0;
+}
+
 bool TZVclCustomDBGrid::CanEditModifyField(TField* Field) {
   if (!Field || FReadOnly || !FDataLink->Active() || FDataLink->ReadOnly() || ReadOnlyField(Field)) return false;
+  const int sel = SelectedIndex();
+  if (sel >= 0 && sel < FColumns->Count() && FColumns->Items(sel)->ReadOnly()) return false;
+  if (IsNonTextType(Field->DataType()) && !Field->OnSetText) return false;
   if (!FDataLink->Edit() || !Field->CanModify()) return false;
   FDataLink->Modified();
   return true;
@@ -660,6 +729,8 @@ void TZVclCustomDBGrid::CreateWnd() {
   UpdateRowCount();
   UpdateActive();
   UpdateScrollBar();
+  FOriginalImeName = ImeName();
+  FOriginalImeMode = ImeMode();
 }
 
 void TZVclCustomDBGrid::ColWidthsChanged() {
@@ -742,6 +813,66 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
       if (FUpdateLock == 0) UpdateRowCount();
       InvalidateTitles();
       return;
+    case CM_BIDIMODECHANGED:
+      // The cells and titles are laid out and aligned anew; the double
+      // buffering of object view depends on the direction.
+      TZVclCustomGrid::Dispatch(Message);
+      LayoutChanged();
+      Invalidate();
+      return;
+    case CM_DESIGNHITTEST: {
+      // Sizing lines pass the mouse on only over designed columns; the
+      // expand buttons of designed object columns do as well.
+      TZVclCustomGrid::Dispatch(Message);
+      if (Message.Result != 0) {
+        if (DefaultLayoutOnly()) Message.Result = 0;
+      } else if (FDataLink && FDataLink->Active() && FColumns->State() == csCustomized) {
+        TColumn* master = nullptr;
+        if (PtInExpandButton(ZvLParamX(Message.LParam),
+                             ZvLParamY(Message.LParam), master))
+          Message.Result = 1;
+      }
+      return;
+    }
+    case WM_VSCROLL:
+      WMVScroll(Message);
+      return;
+    case CM_EXIT:
+      // Leaving the grid writes the cell (the record is not posted); an
+      // untouched new record goes with dgCancelOnExit. A refused value
+      // keeps the user on the cell.
+      if (!FReadOnly && FDataLink->Active()) {
+        try {
+          TDataSet* ds = FDataLink->DataSet();
+          if (FOptions.Contains(dgCancelOnExit) && ds->State() == dsInsert && !ds->Modified() &&
+              !FDataLink->IsModified())
+            ds->Cancel();
+          else
+            FDataLink->CallUpdateData();
+        } catch (...) {
+          SetFocus();
+          throw;
+        }
+      }
+      break;
+    case WM_CONTEXTMENU:
+      // From the mouse (a screen point; -1 from the keyboard).
+      if (Message.LParam != -1) {
+        const TPoint p = ScreenToClient({ZvLParamX(Message.LParam),
+                                         ZvLParamY(Message.LParam)});
+        if (PopupColumnMenu(p.X, p.Y)) {
+          Message.Result = 1;
+          return;
+        }
+      }
+      break;
+    case WM_SETCURSOR:
+      if (FDesigning && DefaultLayoutOnly()) {
+        ZvSetShownCursor(crArrow);
+        Message.Result = 1;
+        return;
+      }
+      break;
   }
   TZVclCustomGrid::Dispatch(Message);
 }

@@ -353,9 +353,11 @@ class TBookmarkList : public TObject {
   void RemoveBookmark(const TBytes& B);
   TZVclCustomDBGrid* Grid() const { return FGrid; }
 
- private:
+  // The data set's order of two bookmarks; the current row's bookmark.
   int CompareBookmarks(const TBytes& A, const TBytes& B);
   TBytes CurrentRow();
+
+ private:
   TDataSet* DataSet() const;
   IRef<IZvHashSet<TBytes>> FList;
   std::vector<TBytes> FTempArray;
@@ -433,10 +435,18 @@ TDBGridOptions DefaultDBGridOptions();
 // any other), read at first use; tests set it.
 int& ZvGridPrimaryLanguage();
 
+// How the grid is dragged: a docked grid (the nested-data pop-ups) is
+// dragged into and out of dock sites.
+enum TDragKind { dkDrag, dkDock };
+
 using TDrawDataCellEvent = TZvEvent<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 using TDrawColumnCellEvent =
     TZvEvent<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>;
 using TDBGridClickEvent = TZvEvent<void(TColumn* Column)>;
+using TMouseWheelUpDownEvent = TZvEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// The delete confirmations.
+inline constexpr const char16_t* SDeleteRecordQuestion = u"Delete record?";
+inline constexpr const char16_t* SDeleteMultipleRecordsQuestion = u"Delete all selected records?";
 
 class TZVclCustomDBGrid : public TZVclCustomGrid {
  public:
@@ -471,10 +481,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   int TitleOffset() const { return FTitleOffset; }
   int IndicatorOffset() const { return FIndicatorOffset; }
   TBiDiMode BiDiMode() const { return FBiDiMode; }
-  void SetBiDiMode(TBiDiMode v) {
-    FBiDiMode = v;
-    fRightToLeft = v != bdLeftToRight;
-  }
+  // A change tells the grid (CM_BIDIMODECHANGED).
+  void SetBiDiMode(TBiDiMode Value);
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind v) { FDragKind = v; }
   bool UseRightToLeftAlignment() const { return FBiDiMode != bdLeftToRight; }
   TImeMode ImeMode() const { return FImeMode; }
   const UnicodeString& ImeName() const { return FImeName; }
@@ -503,6 +513,7 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   TDrawColumnCellEvent OnDrawColumnCell;
   TMovedEvent OnColumnMoved;
   TDBGridClickEvent OnCellClick, OnTitleClick;
+  TMouseWheelUpDownEvent OnMouseWheelDown, OnMouseWheelUp;
 
   void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
@@ -548,7 +559,9 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   virtual void LinkActive(bool Value);
   virtual void Scroll(int Distance);
   virtual void SetColumnAttributes();
-  virtual void UpdateScrollBar() {}
+  // The vertical bar: the record number over sequenced data sets, five
+  // positions (top, near the top, middle, near the end, end) otherwise.
+  virtual void UpdateScrollBar();
   virtual int GetFixedColCount() { return FIndicatorOffset; }
   virtual bool ActiveRowSelected() { return false; }
   virtual bool DataRowSelected(int DataRow);
@@ -563,6 +576,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   virtual int GetMinRowHeight() { return DefaultRowHeight(); }
 
   // Overridable without slots.
+  virtual void CellClick(TColumn* Column) { OnCellClick(Column); }
+  virtual void TitleClick(TColumn* Column) {
+    if (FOptions.Contains(dgTitleClick)) OnTitleClick(Column);
+  }
   virtual void ColEnter() { OnColEnter(this); }
   virtual void ColExit() { OnColExit(this); }
   virtual void EditButtonClick() { OnEditButtonClick(this); }
@@ -580,6 +597,9 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   bool UseRightToLeftAlignmentForField(TField* AField, TAlignment Alignment);
   UnicodeString FieldDisplayText(TField* AField);
   void InvalidateTitles();
+  // Whether the client point is on the expand button of an expandable
+  // column's title; MasterCol is the column whose title it is.
+  bool PtInExpandButton(int X, int Y, TColumn*& MasterCol);
   void InvalidateMarkedRows();
 
   // Overrides of the grid base.
@@ -605,6 +625,35 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void SetEditText(int ACol, int ARow, const UnicodeString& Value) override;
   TEditStyle GetEditStyle(int ACol, int ARow) override;
   bool CanEditModify() override;
+  // The editor opens only outside a layout bracket; it takes the keys the
+  // field accepts, the field's edit mask and, for text fields, its size.
+  bool CanEditShow() override;
+  bool CanEditAcceptKey(char16_t Key) override;
+  UnicodeString GetEditMask(int ACol, int ARow) override;
+  int GetEditLimit() override;
+  // Keys, the mouse and the wheel move records and mark rows.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void ComputeSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                          TGridDrawInfo& FixedInfo) override;
+  // A Shift selection of rows is running.
+  bool Selecting() const { return FSelecting; }
+  void ScrollInDirection(int Flags) override;
+  // A right-button release (its context menu) over a column with its own
+  // popup menu shows that menu in place of the grid's; the answer is
+  // whether it did. Client coordinates.
+  bool PopupColumnMenu(int X, int Y);
+  // Object view drags a spanned title's column with its sub-columns, among
+  // the columns of the same parent.
+  bool BeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  bool CheckColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  bool EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  TColumn* DragCol() const { return FDragCol; }
+  bool OldScrollBarVisible() const { return FOldScrollBarVisible; }
 
  protected:
   void CreateWnd() override;
@@ -616,6 +665,19 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void TitleFontChanged(TObject*);
   void DeferredLayoutMessage();
   void PostDeferredLayout();
+  // The columns are the data set's own and stand for nothing designed.
+  bool DefaultLayoutOnly();
+  // Frees the docked pop-up sub-grids this grid owns, last first.
+  void FreeDockedPopups();
+  // The row moves of the keys (their marking with Shift and Ctrl).
+  void ClearSelection();
+  void DoSelection(bool Select, int Direction, TShiftState Shift);
+  void NextRow(bool Select, TShiftState Shift);
+  void PriorRow(bool Select, TShiftState Shift);
+  void Tab(bool GoForward);
+  bool DeletePrompt();
+  bool EmptyInsert();
+  void WMVScroll(TMessage& Message);
   bool FieldIsMapped(TField* F) const;
   // Moves the pixels of the data rows by one window scroll.
   virtual void ScrollDataBand(int DY, const TRect& ABand);
@@ -639,6 +701,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   std::vector<TColumn*> FVisibleColumns;
   std::unique_ptr<TBookmarkList> FBookmarks;
   TBytes FSelectionAnchor;
+  bool FSelecting = false;
+  bool FOldScrollBarVisible = false;
+  TColumn* FDragCol = nullptr;
+  uint64_t FLastScrollTime = 0;
   int FVerticalRowPadding = 7;
   bool FUpdateFields = true;
   bool FAcquireFocus = true;
@@ -648,6 +714,11 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   UnicodeString FImeName;
   bool FDesigning = false;
   bool FDestroying = false;
+  TDragKind FDragKind = dkDrag;
+  // The input-method settings the window was made with (restored when the
+  // focus leaves a column with its own).
+  UnicodeString FOriginalImeName;
+  TImeMode FOriginalImeMode = imDontCare;
   int FInternalLayouts = 0;
   int FCurrentPPI = 96;
 };

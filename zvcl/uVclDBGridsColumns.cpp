@@ -418,9 +418,15 @@ void TColumn::SetExpanded(bool Value) {
   if (!g || g->SelectedIndex() < 0) return;
   TColumn* sel = g->SelectedIndex() < g->Columns()->Count() ? g->Columns()->Items(g->SelectedIndex()) : nullptr;
   const bool wasShowing = sel && sel->Showing();
+  // A new count of title rows puts the grid base's current cell back to
+  // the first column; the move starts from where the user stood.
+  const int col = g->Col();
   FExpanded = Value;
   Changed(true);
-  if (wasShowing && !sel->Showing()) g->MoveCol(g->Col(), Value ? 1 : -1);
+  if (wasShowing && !sel->Showing())
+    g->MoveCol(col, Value ? 1 : -1);
+  else if (g->Col() != col)
+    g->MoveCol(col, 0);
 }
 
 TColumn* TColumn::ParentColumn() const {

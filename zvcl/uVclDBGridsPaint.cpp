@@ -243,6 +243,8 @@ void TZVclCustomDBGrid::CalcTitleRect(TColumn* Column, int ARow, TColumn*& Maste
   const bool inBiDi = UseRightToLeftAlignment();
   for (int k = Column->Index(); k < FColumns->Count(); ++k) {
     if (ColumnAtDepth(FColumns->Items(k), ARow) != MasterCol) break;
+    // A hidden sub-field of a collapsed column has no cell to span.
+    if (GetColWidths(DataToRawColumn(k)) <= 0) continue;
     const TRect cell = CellRect(DataToRawColumn(k), ARow);
     if (!inBiDi) {
       if (cell.Right == 0) break;
@@ -257,6 +259,23 @@ void TZVclCustomDBGrid::CalcTitleRect(TColumn* Column, int ARow, TColumn*& Maste
   if (Column->Depth() <= ARow && Column->Depth() < FixedRows() - 1)
     Result.Bottom = info.Vert.FixedBoundary - info.Vert.EffectiveLineWidth;
   Result.Bottom -= info.Vert.EffectiveLineWidth;
+}
+
+bool TZVclCustomDBGrid::PtInExpandButton(int X, int Y, TColumn*& MasterCol) {
+  MasterCol = nullptr;
+  const TGridCoord cell = MouseCoord(X, Y);
+  const int dc = RawToDataColumn(cell.X);
+  if (cell.Y < 0 || cell.Y >= FTitleOffset || !FDataLink->Active() || dc < 0 || dc >= FColumns->Count())
+    return false;
+  TRect r;
+  CalcTitleRect(FColumns->Items(dc), cell.Y, MasterCol, r);
+  if (!MasterCol) return false;
+  const int b = ScaledMetric(SM_CXHSCROLL);
+  if (UseRightToLeftAlignment())
+    r.Right = r.Left + b;
+  else
+    r.Left = r.Right - b;
+  return MasterCol->Expandable() && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
 }
 
 TRect TZVclCustomDBGrid::TitleTextRect(int DataCol, const TRect& ARect, TGridDrawState AState) {

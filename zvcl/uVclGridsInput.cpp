@@ -672,6 +672,19 @@ void TZVclCustomGrid::WndProc(TMessage& Message) {
 void TZVclCustomGrid::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
+    case CM_DESIGNHITTEST: {
+      // A designer passes the mouse on over sizing lines, so columns and
+      // rows can be sized while designing (point: LParam's low and high
+      // words, client coordinates).
+      TGridDrawInfo info;
+      ComputeDrawInfo(info);
+      TGridState state;
+      int index, pos, ofs;
+      ComputeSizingState(ZvLParamX(Message.LParam),
+                         ZvLParamY(Message.LParam), state, index, pos, ofs, info);
+      Message.Result = state == gsColSizing || state == gsRowSizing ? 1 : 0;
+      return;
+    }
     case WM_GETDLGCODE: {
       LRESULT r = DLGC_WANTARROWS;
       if (!FOptions.Contains(goRowSelect)) {

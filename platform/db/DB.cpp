@@ -1,6 +1,8 @@
 #include "DB.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 
 #include "DateUtils.h"
@@ -88,7 +90,7 @@ TFieldDef* TFieldDef::ParentDef() const {
   return c ? c->ParentDef() : nullptr;
 }
 
-TField* TFieldDef::CreateField(TComponent* Owner, const UnicodeString& FieldName) {
+TField* TFieldDef::CreateField(TComponent* Owner, TObjectField* ParentField, const UnicodeString& FieldName) {
   TFieldFactory make = DefaultFieldClass(FDataType);
   if (!make) DatabaseErrorFmt(SUnknownFieldType, {FName});
   TField* f = make(Owner);
@@ -100,8 +102,19 @@ TField* TFieldDef::CreateField(TComponent* Owner, const UnicodeString& FieldName
     if (auto* fl = dynamic_cast<TFloatField*>(f); fl && FPrecision > 0) fl->SetPrecision(FPrecision);
     f->SetRequired(Required());
     if (FAttributes.Contains(faReadonly)) f->SetReadOnly(true);
-    auto* defs = static_cast<TFieldDefs*>(Collection());
-    f->SetDataSet(defs ? defs->DataSet() : nullptr);
+    if (ParentField) {
+      f->SetParentField(ParentField);
+    } else {
+      auto* defs = static_cast<TFieldDefs*>(Collection());
+      f->SetDataSet(defs ? defs->DataSet() : nullptr);
+    }
+    if (auto* o = dynamic_cast<TObjectField*>(f); o && HasChildDefs() && f->DataType() != ftDataSet)
+      for (int i = 0; i < FChildDefs->Count(); ++i) {
+        TFieldDef* c = FChildDefs->Items(i);
+        if (c->DataType() == ftUnknown || c->Attributes().Contains(faHiddenCol) || !DefaultFieldClass(c->DataType()))
+          continue;
+        c->CreateField(Owner, o);
+      }
   } catch (...) {
     delete f;
     throw;
@@ -184,23 +197,82 @@ TField::~TField() {
       ApplicationHandleException(this);
     }
     if (FDataSet) FDataSet->FFields->Remove(this);
+    if (FDataSet) FDataSet->FFieldListValid = false;
   }
+  if (FParentField) std::erase(FParentField->FFields->FList, this);
 }
 
 void TField::SetDataSet(TDataSet* ADataSet) {
   if (ADataSet == FDataSet) return;
+  if (FParentField) {
+    // A sub-field belongs where its object field belongs.
+    if (ADataSet) DatabaseErrorFmt(SFieldIsSubField, {DisplayName()}, ADataSet);
+    SetParentField(nullptr);
+    return;
+  }
   if (FDataSet) {
     FDataSet->CheckInactive();
+    TDataSet* old = FDataSet;
     FDataSet->FFields->Remove(this);
+    old->ReshapeFields();
   }
   if (ADataSet) {
     ADataSet->CheckInactive();
     ADataSet->FFields->Add(this);
   }
+  // The sub-fields follow their object field.
+  std::function<void(TField*)> follow = [&](TField* F) {
+    if (auto* o = dynamic_cast<TObjectField*>(F))
+      for (TField* c : o->FFields->FList) {
+        c->FDataSet = ADataSet;
+        follow(c);
+      }
+  };
+  follow(this);
+  if (ADataSet) ADataSet->ReshapeFields();
+}
+
+UnicodeString TField::FullName() const {
+  if (!FParentField) return FFieldName;
+  if (FParentField->DataType() == ftArray) {
+    TObjectField* above = FParentField->ParentField();
+    return above ? above->FullName() + u"." + FFieldName : FFieldName;
+  }
+  return FParentField->FullName() + u"." + FFieldName;
+}
+
+void TField::SetParentField(TObjectField* Value) {
+  if (Value == FParentField) return;
+  for (TField* p = Value; p; p = p->FParentField)
+    if (p == this) DatabaseErrorFmt(SCircularParentField, {DisplayName()}, FDataSet);
+  if (FDataSet) FDataSet->CheckInactive();
+  if (Value && Value->FDataSet) Value->FDataSet->CheckInactive();
+  TDataSet* old = FDataSet;
+  if (FParentField)
+    std::erase(FParentField->FFields->FList, this);
+  else if (FDataSet)
+    std::erase(FDataSet->FFields->FList, this);
+  FParentField = Value;
+  TDataSet* now = Value ? Value->FDataSet : nullptr;
+  if (Value) Value->FFields->FList.push_back(this);
+  else if (old)
+    old->FFields->FList.push_back(this);
+  if (!Value) now = old;
+  std::function<void(TField*)> follow = [&](TField* F) {
+    F->FDataSet = now;
+    if (auto* o = dynamic_cast<TObjectField*>(F))
+      for (TField* c : o->FFields->FList) follow(c);
+  };
+  follow(this);
+  if (old && old != now) old->ReshapeFields();
+  if (now) now->ReshapeFields();
 }
 
 void TField::SetFieldName(const UnicodeString& v) {
-  if (FDataSet && !SameText(v, FFieldName) && FDataSet->FindField(v)) DatabaseErrorFmt(SDuplicateFieldName, {v}, FDataSet);
+  if (!SameText(v, FFieldName)) {
+    if (FParentField ? FParentField->FFields->FindField(v) != nullptr : FDataSet && FDataSet->FFields->FindField(v))
+      DatabaseErrorFmt(SDuplicateFieldName, {v}, FDataSet);
+  }
   FFieldName = v;
 }
 
@@ -214,10 +286,43 @@ void TField::SetSize(int v) {
   FSize = v;
 }
 
-int TField::Index() const { return FDataSet ? FDataSet->FFields->IndexOf(const_cast<TField*>(this)) : -1; }
+int TField::Index() const {
+  if (FParentField) return FParentField->FFields->IndexOf(const_cast<TField*>(this));
+  if (!FDataSet) return -1;
+  // Outside object view the list also holds sub-fields: a field's index
+  // counts the data set's own fields only.
+  int n = 0;
+  for (TField* f : FDataSet->FFields->FList) {
+    if (f == this) return n;
+    if (!f->FParentField) ++n;
+  }
+  return -1;
+}
 
 void TField::SetIndex(int Value) {
-  if (FDataSet) FDataSet->FFields->SetFieldIndex(this, Value);
+  if (FParentField) {
+    const int before = Index();
+    FParentField->FFields->SetFieldIndex(this, Value);
+    if (FDataSet && Index() != before) {
+      FDataSet->ReshapeFields();
+      // In object view the data set's own list stays as it was.
+      if (FDataSet->ObjectView()) FDataSet->DataEvent(deFieldListChange, 0);
+    }
+    return;
+  }
+  if (!FDataSet) return;
+  std::vector<TField*> top;
+  for (TField* f : FDataSet->FFields->FList)
+    if (!f->FParentField) top.push_back(f);
+  auto it = std::find(top.begin(), top.end(), this);
+  if (it == top.end()) return;
+  const int cur = static_cast<int>(it - top.begin());
+  Value = std::clamp(Value, 0, static_cast<int>(top.size()) - 1);
+  if (Value == cur) return;
+  top.erase(it);
+  top.insert(top.begin() + Value, this);
+  FDataSet->FFields->FList = top;
+  FDataSet->ReshapeFields();
 }
 
 bool TField::CanModify() const {
@@ -953,6 +1058,9 @@ TFieldFactory DefaultFieldClass(TFieldType t) {
     case ftGraphic: return &Make<TGraphicField>;
     case ftVariant: return &Make<TVariantField>;
     case ftGuid: return &Make<TGuidField>;
+    case ftADT: return &Make<TADTField>;
+    case ftArray: return &Make<TArrayField>;
+    case ftDataSet: return &Make<TDataSetField>;
     default: return nullptr;
   }
 }
@@ -960,7 +1068,8 @@ TFieldFactory DefaultFieldClass(TFieldType t) {
 // --- the field list
 
 TFields::~TFields() {
-  for (TField* f : FList) f->FDataSet = nullptr;
+  if (!FView)
+    for (TField* f : FList) f->FDataSet = nullptr;
 }
 
 TField* TFields::Fields(int Index) const {
@@ -970,7 +1079,9 @@ TField* TFields::Fields(int Index) const {
 
 void TFields::Add(TField* Field) {
   FList.push_back(Field);
+  if (FView) return;
   Field->FDataSet = FDataSet;
+  if (FDataSet) FDataSet->FFieldListValid = false;
   if (FDataSet) FDataSet->DataEvent(deFieldListChange, 0);
 }
 
@@ -978,16 +1089,24 @@ void TFields::Remove(TField* Field) {
   for (auto it = FList.begin(); it != FList.end(); ++it)
     if (*it == Field) {
       FList.erase(it);
+      if (FView) return;
       Field->FDataSet = nullptr;
+      if (FDataSet) FDataSet->FFieldListValid = false;
       if (FDataSet && !FDataSet->ComponentState().Contains(csDestroying)) FDataSet->DataEvent(deFieldListChange, 0);
       return;
     }
 }
 
 void TFields::Clear() {
+  if (FView) {
+    FList.clear();
+    return;
+  }
   while (!FList.empty()) {
     TField* f = FList.back();
     FList.pop_back();
+    // A sub-field goes with its object field.
+    if (f->FParentField) continue;
     f->FDataSet = nullptr;
     f->Free();
   }
@@ -1028,3 +1147,72 @@ void TFields::SetFieldIndex(TField* Field, int Value) {
   FList.insert(FList.begin() + Value, Field);
   if (FDataSet) FDataSet->DataEvent(deFieldListChange, 0);
 }
+
+// --- object fields
+
+TObjectField::TObjectField(TComponent* AOwner)
+    : TField(AOwner), FFields(std::make_unique<TFields>(nullptr, true)) {}
+
+TObjectField::~TObjectField() {
+  if (FDataSet) {
+    try {
+      FDataSet->Close();
+    } catch (...) {
+      ApplicationHandleException(this);
+    }
+  }
+  // The sub-fields go first, last first, each leaving the data set's lists.
+  while (!FFields->FList.empty()) {
+    TField* c = FFields->FList.back();
+    FFields->FList.pop_back();
+    c->FParentField = nullptr;
+    if (c->FDataSet) {
+      std::erase(c->FDataSet->FFields->FList, c);
+      c->FDataSet->FFieldListValid = false;
+      c->FDataSet = nullptr;
+    }
+    c->Free();
+  }
+}
+
+UnicodeString TObjectField::GetAsString() {
+  UnicodeString r = u"(";
+  for (size_t i = 0; i < FFields->FList.size(); ++i) {
+    if (i) r += u", ";
+    r += FFields->FList[i]->AsString();
+  }
+  return r + u")";
+}
+
+void TObjectField::GetText(UnicodeString& Text, bool DisplayText) {
+  if (!DisplayText) {
+    Text = GetAsString();
+    return;
+  }
+  Text = u"(";
+  for (size_t i = 0; i < FFields->FList.size(); ++i) {
+    if (i) Text += u", ";
+    Text += FFields->FList[i]->DisplayText();
+  }
+  Text += u")";
+}
+
+TADTField::TADTField(TComponent* AOwner) : TObjectField(AOwner) { SetDataType(ftADT); }
+
+TArrayField::TArrayField(TComponent* AOwner) : TObjectField(AOwner) { SetDataType(ftArray); }
+
+TDataSetField::TDataSetField(TComponent* AOwner) : TObjectField(AOwner) { SetDataType(ftDataSet); }
+
+void TDataSetField::SetNestedDataSet(TDataSet* Value) {
+  if (Value == FNestedDataSet) return;
+  if (FNestedDataSet) FNestedDataSet->RemoveFreeNotification(this);
+  FNestedDataSet = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TDataSetField::Notification(TComponent* AComponent, TOperation Operation) {
+  TObjectField::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FNestedDataSet) FNestedDataSet = nullptr;
+}
+
+UnicodeString TDataSetField::GetAsString() { return u"(DataSet)"; }

@@ -25,6 +25,8 @@
 // ---------------------------------------------------------------------------
 // Enumerations, in the platform's order (code counts on their ranges)
 
+class TObjectField;
+
 enum TFieldType {
   ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate, ftTime,
   ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle, ftDBaseOle,
@@ -117,8 +119,11 @@ class TFieldDef : public TCollectionItem {
   TFieldDefs* ChildDefs();
   TFieldDef* ParentDef() const;
   // The field class of the type makes the field, named by the definition
-  // (or the given full name), owned by Owner, in the definition's data set.
-  TField* CreateField(TComponent* Owner, const UnicodeString& FieldName = UnicodeString());
+  // (or the given name), owned by Owner, in the definition's data set or,
+  // given a parent, as a sub-field of that object field. An object field
+  // gets the sub-fields of the child definitions with it.
+  TField* CreateField(TComponent* Owner, TObjectField* ParentField = nullptr,
+                      const UnicodeString& FieldName = UnicodeString());
   void Assign(TPersistent* Source) override;
   UnicodeString GetDisplayName() override { return FName; }
 
@@ -184,10 +189,15 @@ class TField : public TComponent {
   void SetDataSet(TDataSet* ADataSet);
   const UnicodeString& FieldName() const { return FFieldName; }
   void SetFieldName(const UnicodeString& v);
-  // A sub-field of an object field is named after its parent ("Addr.City").
-  UnicodeString FullName() const { return FParentField ? FParentField->FullName() + u"." + FFieldName : FFieldName; }
-  TField* ParentField() const { return FParentField; }
-  void SetParentField(TField* v) { FParentField = v; }
+  // A sub-field of an object field is named after its parent ("Addr.City");
+  // an element of an array field carries its index in its own name
+  // ("Scores[1]") and takes the array's place in the path.
+  UnicodeString FullName() const;
+  TObjectField* ParentField() const { return FParentField; }
+  // Makes the field a sub-field of an object field (nil: a field of the
+  // data set itself); the object field owns it from then on. Only while
+  // the data set is closed.
+  void SetParentField(TObjectField* Value);
   int FieldNo() const { return FFieldNo; }
   TFieldKind FieldKind() const { return FFieldKind; }
   void SetFieldKind(TFieldKind v);
@@ -307,6 +317,7 @@ class TField : public TComponent {
 
   friend class TDataSet;
   friend class TFields;
+  friend class TObjectField;
   TDataSet* FDataSet = nullptr;
   UnicodeString FFieldName;
   TFieldType FDataType = ftUnknown;
@@ -327,7 +338,7 @@ class TField : public TComponent {
   // Set while OnValidate runs: GetData reads the value being written.
   const void* FValueBuffer = nullptr;
   bool FValidating = false;
-  TField* FParentField = nullptr;
+  TObjectField* FParentField = nullptr;
 };
 
 // 8-bit text (code page 1250) and a terminating zero.
@@ -671,9 +682,13 @@ class TVariantField : public TField {
 using TFieldFactory = TField* (*)(TComponent* Owner);
 TFieldFactory DefaultFieldClass(TFieldType t);
 
+// A data set's field list owns its fields (it frees them, sub-fields
+// excepted: their object field frees them) and tells the data set of
+// changes; a view (the flat field list, an object field's sub-fields)
+// only lists them.
 class TFields : public TObject {
  public:
-  explicit TFields(TDataSet* ADataSet) : FDataSet(ADataSet) {}
+  explicit TFields(TDataSet* ADataSet, bool AView = false) : FDataSet(ADataSet), FView(AView) {}
   ~TFields() override;
   int Count() const { return static_cast<int>(FList.size()); }
   TField* operator[](int Index) const { return Fields(Index); }
@@ -690,11 +705,60 @@ class TFields : public TObject {
   TDataSet* DataSet() const { return FDataSet; }
 
  private:
+  friend class TDataSet;
+  friend class TField;
+  friend class TObjectField;
   TDataSet* FDataSet;
+  bool FView;
   std::vector<TField*> FList;
 };
-// The flat list of fields (no object fields here: the same as Fields).
+// The flat list of every field, each object field followed by its
+// sub-fields (depth first).
 using TFieldList = TFields;
+
+// A field made of sub-fields (Fields). It holds no value of its own: its
+// text lists the sub-fields' display texts.
+class TObjectField : public TField {
+ public:
+  explicit TObjectField(TComponent* AOwner);
+  ~TObjectField() override;
+  TFields& Fields() { return *FFields; }
+  int FieldCount() const { return FFields->Count(); }
+
+ protected:
+  UnicodeString GetAsString() override;
+  void GetText(UnicodeString& Text, bool DisplayText) override;
+  friend class TField;
+  friend class TDataSet;
+  std::unique_ptr<TFields> FFields;
+};
+
+// A structured value: named sub-fields.
+class TADTField : public TObjectField {
+ public:
+  explicit TADTField(TComponent* AOwner);
+};
+
+// A fixed number of elements of one type, named "Name[0]", "Name[1]", ...
+class TArrayField : public TObjectField {
+ public:
+  explicit TArrayField(TComponent* AOwner);
+};
+
+// A column holding a data set of its own (NestedDataSet, not owned; the
+// data set offering the field provides it).
+class TDataSetField : public TObjectField {
+ public:
+  explicit TDataSetField(TComponent* AOwner);
+  TDataSet* NestedDataSet() const { return FNestedDataSet; }
+  void SetNestedDataSet(TDataSet* Value);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  UnicodeString GetAsString() override;
+  void GetText(UnicodeString& Text, bool) override { Text = GetAsString(); }
+  TDataSet* FNestedDataSet = nullptr;
+};
 
 // ---------------------------------------------------------------------------
 // The data set
@@ -769,13 +833,17 @@ class TDataSet : public TComponent {
   virtual Variant Lookup(const UnicodeString& KeyFields, const Variant& KeyValues, const UnicodeString& ResultFields);
 
   // Fields.
+  // Fields: the data set's own fields; outside object view each object
+  // field is followed by its sub-fields here too, in object view they are
+  // only in their object field. FieldList: every field, flat.
   TFields& Fields() { return *FFields; }
-  TFieldList& FieldList() { return *FFields; }
+  TFieldList& FieldList();
   int FieldCount() const { return FFields->Count(); }
   TFieldDefs& FieldDefs() { return *FFieldDefs; }
   const TFieldDefList& FieldDefList();
-  TField* FindField(StringView FieldName) const { return FFields->FindField(FieldName); }
-  TField* FieldByName(StringView FieldName) const { return FFields->FieldByName(FieldName); }
+  // By name among Fields, then by full name ("Addr.City") among all.
+  TField* FindField(StringView FieldName) const;
+  TField* FieldByName(StringView FieldName) const;
   // The fields named in a ";" list, in order ("Field '%s' not found").
   std::vector<TField*> GetFieldList(StringView FieldNames);
   void GetFieldNames(std::vector<UnicodeString>& List);
@@ -800,9 +868,10 @@ class TDataSet : public TComponent {
   void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
   bool IsUniDirectional() const { return FUniDirectional; }
   void SetUniDirectional(bool v) { FUniDirectional = v; }
-  // Object fields show their sub-fields as fields of their own.
+  // In object view the sub-fields of object fields are reached through
+  // their object field only (see Fields). Only while closed.
   bool ObjectView() const { return FObjectView; }
-  void SetObjectView(bool v) { FObjectView = v; }
+  void SetObjectView(bool Value);
   virtual bool IsSequenced() { return true; }
   TDataSource* DataSource() { return GetDataSource(); }
 
@@ -944,6 +1013,7 @@ class TDataSet : public TComponent {
  private:
   friend class TField;
   friend class TFields;
+  friend class TObjectField;
   friend class TFieldDefs;
   friend class TDataSource;
   friend class TDataLink;
@@ -951,6 +1021,9 @@ class TDataSet : public TComponent {
     if (e) e(this);
   }
   void MoveBuffer(int CurIndex, int NewIndex);
+  // Puts Fields in the shape object view asks (sub-fields after their
+  // object field or not at all) and drops the flat list.
+  void ReshapeFields();
   // First (FromStart) or Last: the ring filled again from that end.
   void Refill(bool FromStart);
   void BeginInsertAppend();
@@ -962,6 +1035,8 @@ class TDataSet : public TComponent {
   void RemoveDataSource(TDataSource* DataSource);
 
   std::unique_ptr<TFields> FFields;
+  std::unique_ptr<TFields> FFieldList;
+  bool FFieldListValid = false;
   std::unique_ptr<TFieldDefs> FFieldDefs;
   TFieldDefList FFieldDefList;
   bool FFieldDefListValid = false;

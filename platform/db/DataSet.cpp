@@ -1,6 +1,7 @@
 // The data set's ring of record buffers, states and data events, the data
 // sources and the data links (see docs/contracts/data-sets.md).
 #include <algorithm>
+#include <functional>
 
 #include "DB.h"
 
@@ -11,7 +12,10 @@ constexpr int kMaxBufferCount = 1024;
 }
 
 TDataSet::TDataSet(TComponent* AOwner)
-    : TComponent(AOwner), FFields(std::make_unique<TFields>(this)), FFieldDefs(std::make_unique<TFieldDefs>(this, this)) {}
+    : TComponent(AOwner),
+      FFields(std::make_unique<TFields>(this)),
+      FFieldList(std::make_unique<TFields>(this, true)),
+      FFieldDefs(std::make_unique<TFieldDefs>(this, this)) {}
 
 TDataSet::~TDataSet() {
   Destroying();
@@ -119,17 +123,21 @@ void TDataSet::InitFieldDefsFromFields() {
   try {
     FFieldDefs->Clear();
     int no = 1;
-    for (int i = 0; i < FieldCount(); ++i) {
-      TField* f = FFields->Fields(i);
-      if (f->FieldKind() != fkData) continue;
-      TFieldDef* d = FFieldDefs->AddFieldDef();
+    // Object fields give definitions with child definitions.
+    std::function<void(TFieldDefs*, TField*)> add = [&](TFieldDefs* defs, TField* f) {
+      if (f->FieldKind() != fkData) return;
+      TFieldDef* d = defs->AddFieldDef();
       d->SetName(f->FieldName());
       d->SetDataType(f->DataType());
       d->SetSize(f->Size());
       d->SetRequired(f->Required());
       if (f->ReadOnly()) d->SetAttributes(d->Attributes() + TFieldAttributes{faReadonly});
       d->SetFieldNo(no++);
-    }
+      if (auto* o = dynamic_cast<TObjectField*>(f); o && f->DataType() != ftDataSet)
+        for (int i = 0; i < o->FieldCount(); ++i) add(d->ChildDefs(), o->Fields()[i]);
+    };
+    for (int i = 0; i < FieldCount(); ++i)
+      if (!FFields->Fields(i)->ParentField()) add(FFieldDefs.get(), FFields->Fields(i));
   } catch (...) {
     FFieldDefs->EndUpdate();
     throw;
@@ -140,12 +148,14 @@ void TDataSet::InitFieldDefsFromFields() {
 const TFieldDefList& TDataSet::FieldDefList() {
   if (!FFieldDefListValid) {
     FFieldDefList.clear();
+    // An array's elements carry their index in their names ("Scores[0]")
+    // and stand in the array's place of the path.
     std::function<void(TFieldDefs*, const UnicodeString&)> walk = [&](TFieldDefs* defs, const UnicodeString& prefix) {
       for (int i = 0; i < defs->Count(); ++i) {
         TFieldDef* d = defs->Items(i);
         UnicodeString name = prefix.empty() ? d->Name() : prefix + u"." + d->Name();
         FFieldDefList.push_back({name, d});
-        if (d->HasChildDefs()) walk(d->ChildDefs(), name);
+        if (d->HasChildDefs()) walk(d->ChildDefs(), d->DataType() == ftArray ? prefix : name);
       }
     };
     walk(FFieldDefs.get(), UnicodeString());
@@ -159,23 +169,84 @@ const TFieldDefList& TDataSet::FieldDefList() {
 }
 
 void TDataSet::CreateFields() {
-  for (const TFieldDefListEntry& e : FieldDefList()) {
-    if (e.Def->DataType() == ftUnknown || e.Def->DataType() == ftADT) continue;
-    if (e.Def->Attributes().Contains(faHiddenCol)) continue;
-    if (!DefaultFieldClass(e.Def->DataType())) continue;
-    e.Def->CreateField(this, e.Name)->SetLifeCycle(lcAutomatic);
+  // Object fields make their sub-fields with them.
+  std::function<void(TField*)> automatic = [&](TField* f) {
+    f->SetLifeCycle(lcAutomatic);
+    if (auto* o = dynamic_cast<TObjectField*>(f))
+      for (int i = 0; i < o->FieldCount(); ++i) automatic(o->Fields()[i]);
+  };
+  for (int i = 0; i < FFieldDefs->Count(); ++i) {
+    TFieldDef* d = FFieldDefs->Items(i);
+    if (d->DataType() == ftUnknown || d->Attributes().Contains(faHiddenCol)) continue;
+    if (!DefaultFieldClass(d->DataType())) continue;
+    automatic(d->CreateField(this));
   }
 }
 
-void TDataSet::DestroyFields() { FFields->Clear(); }
+TFieldList& TDataSet::FieldList() {
+  if (!FFieldListValid) {
+    FFieldList->FList.clear();
+    std::function<void(TField*)> add = [&](TField* f) {
+      FFieldList->FList.push_back(f);
+      if (auto* o = dynamic_cast<TObjectField*>(f))
+        for (TField* c : o->FFields->FList) add(c);
+    };
+    for (TField* f : FFields->FList)
+      if (!f->ParentField()) add(f);
+    FFieldListValid = true;
+  }
+  return *FFieldList;
+}
+
+void TDataSet::ReshapeFields() {
+  std::vector<TField*> out;
+  std::function<void(TField*)> add = [&](TField* f) {
+    out.push_back(f);
+    if (FObjectView) return;
+    if (auto* o = dynamic_cast<TObjectField*>(f))
+      for (TField* c : o->FFields->FList) add(c);
+  };
+  for (TField* f : FFields->FList)
+    if (!f->ParentField()) add(f);
+  FFieldListValid = false;
+  if (out == FFields->FList) return;
+  FFields->FList = std::move(out);
+  if (!ComponentState().Contains(csDestroying)) DataEvent(deFieldListChange, 0);
+}
+
+void TDataSet::SetObjectView(bool Value) {
+  if (Value == FObjectView) return;
+  CheckInactive();
+  FObjectView = Value;
+  ReshapeFields();
+}
+
+TField* TDataSet::FindField(StringView FieldName) const {
+  if (TField* f = FFields->FindField(FieldName)) return f;
+  for (TField* f : const_cast<TDataSet*>(this)->FieldList().FList)
+    if (f->ParentField() && AnsiSameText(f->FullName(), FieldName)) return f;
+  return nullptr;
+}
+
+TField* TDataSet::FieldByName(StringView FieldName) const {
+  TField* f = FindField(FieldName);
+  if (!f) DatabaseErrorFmt(SFieldNotFound, {UnicodeString(FieldName)}, const_cast<TDataSet*>(this));
+  return f;
+}
+
+void TDataSet::DestroyFields() {
+  FFields->Clear();
+  FFieldListValid = false;
+}
 
 void TDataSet::BindFields(bool Binding) {
   FCalcFieldsSize = 0;
   FBlobFieldCount = 0;
   FInternalCalcFields = false;
   const TFieldDefList& list = FieldDefList();
-  for (int i = 0; i < FieldCount(); ++i) {
-    TField* f = FFields->Fields(i);
+  TFieldList& all = FieldList();
+  for (int i = 0; i < all.Count(); ++i) {
+    TField* f = all.Fields(i);
     if (!Binding) {
       f->FFieldNo = 0;
       continue;
@@ -254,7 +325,10 @@ void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
       UpdateCalcFields();
       break;
     }
-    case deFieldListChange: FFieldDefListValid = false; break;
+    case deFieldListChange:
+      FFieldDefListValid = false;
+      FFieldListValid = false;
+      break;
     case dePropertyChange: FFieldDefs->SetUpdated(false); break;
     case deLayoutChange:
       if (!notify) FEnableEvent = deLayoutChange;
@@ -559,7 +633,8 @@ void TDataSet::Refresh() {
 // Editing
 
 void TDataSet::FreeFieldBuffers() {
-  for (int i = 0; i < FieldCount(); ++i) FFields->Fields(i)->FreeBuffers();
+  TFieldList& all = FieldList();
+  for (int i = 0; i < all.Count(); ++i) all.Fields(i)->FreeBuffers();
 }
 
 void TDataSet::CheckCanModify() {
@@ -581,8 +656,9 @@ void TDataSet::InitRecord(TRecordBuffer Buffer) {
 }
 
 void TDataSet::InternalPost() {
-  for (int i = 0; i < FieldCount(); ++i) {
-    TField* f = FFields->Fields(i);
+  TFieldList& all = FieldList();
+  for (int i = 0; i < all.Count(); ++i) {
+    TField* f = all.Fields(i);
     if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && f->IsNull()) {
       f->FocusControl();
       DatabaseErrorFmt(SFieldRequired, {f->DisplayName()}, this);
@@ -824,8 +900,9 @@ void TDataSet::CalculateFields(TRecordBuffer Buffer) {
   try {
     if (FState != dsInternalCalc) {
       ClearCalcFields(Buffer);
-      for (int i = 0; i < FieldCount(); ++i) {
-        TField* f = FFields->Fields(i);
+      TFieldList& all = FieldList();
+      for (int i = 0; i < all.Count(); ++i) {
+        TField* f = all.Fields(i);
         if (f->FieldKind() == fkLookup) f->CalcLookupValue();
       }
     }

@@ -71,3 +71,37 @@ class TOwnInvalidTable : public TGridTable, public virtual IZvOwnGetInvalidBookm
   }
   int InvalidAsks = 0;
 };
+
+// ID (integer), Addr (an object field: City, a wide string of 10, and
+// Zip, an integer), Scores (an array of two integers), Orders (a data-set
+// field over a table of its own), Note (wide string of 12); rows 1..N.
+class TObjectTable : public TRxMemoryData {
+ public:
+  explicit TObjectTable(int ARows = 8, bool AObjectView = true) : TRxMemoryData(nullptr), Nested(3) {
+    FieldDefs().Add(u"ID", ftInteger);
+    TFieldDef* addr = FieldDefs().Add(u"Addr", ftADT);
+    addr->ChildDefs()->Add(u"City", ftWideString, 10);
+    addr->ChildDefs()->Add(u"Zip", ftInteger);
+    TFieldDef* scores = FieldDefs().Add(u"Scores", ftArray);
+    scores->ChildDefs()->Add(u"Scores[0]", ftInteger);
+    scores->ChildDefs()->Add(u"Scores[1]", ftInteger);
+    FieldDefs().Add(u"Orders", ftDataSet);
+    FieldDefs().Add(u"Note", ftWideString, 12);
+    SetObjectView(AObjectView);
+    Open();
+    static const char16_t* cities[] = {u"Praha", u"Brno", u"Ostrava", u"Plzeň"};
+    for (int i = 1; i <= ARows; ++i) {
+      Append();
+      FieldByName(u"ID")->SetAsInteger(i);
+      FieldByName(u"Addr.City")->SetAsString(cities[(i - 1) % 4]);
+      FieldByName(u"Addr.Zip")->SetAsInteger(10000 + i);
+      FieldByName(u"Scores[0]")->SetAsInteger(i);
+      FieldByName(u"Scores[1]")->SetAsInteger(i * i);
+      FieldByName(u"Note")->SetAsString(u"note " + IntToStr(i));
+      Post();
+    }
+    First();
+    static_cast<TDataSetField*>(FieldByName(u"Orders"))->SetNestedDataSet(&Nested);
+  }
+  TGridTable Nested;
+};

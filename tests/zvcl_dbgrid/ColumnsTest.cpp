@@ -154,22 +154,20 @@ TEST_F(ColumnsTest, AStreamRoundTripKeepsFieldNamesAndAssignedValues) {
 }
 
 TEST_F(ColumnsTest, SetIndexOfAParentMovesItsChildren) {
-  TTestDBGrid* g = NewGrid();
-  // Amount stands for a sub-field of Name here.
-  fTable->FieldByName(u"Amount")->SetParentField(fTable->FieldByName(u"Name"));
+  TTestDBGrid* g = NewObjectGrid();
   g->Columns()->Clear();
-  for (const char16_t* n : {u"ID", u"Name", u"Name.Amount"}) g->Columns()->Add()->SetFieldName(n);
+  for (const char16_t* n : {u"ID", u"Addr", u"Addr.City", u"Addr.Zip"}) g->Columns()->Add()->SetFieldName(n);
   ASSERT_EQ(g->Columns()->Items(2)->ParentColumn(), g->Columns()->Items(1));
-  EXPECT_EQ(g->Columns()->Items(2)->Depth(), 1);
+  EXPECT_EQ(g->Columns()->Items(3)->Depth(), 1);
+  auto names = [&] {
+    std::vector<UnicodeString> r;
+    for (int i = 0; i < g->Columns()->Count(); ++i) r.push_back(g->Columns()->Items(i)->FieldName());
+    return r;
+  };
   g->Columns()->Items(1)->SetIndex(0);
-  EXPECT_EQ(g->Columns()->Items(0)->FieldName(), u"Name");
-  EXPECT_EQ(g->Columns()->Items(1)->FieldName(), u"Name.Amount");
-  EXPECT_EQ(g->Columns()->Items(2)->FieldName(), u"ID");
-  g->Columns()->Items(0)->SetIndex(2);
-  EXPECT_EQ(g->Columns()->Items(0)->FieldName(), u"ID");
-  EXPECT_EQ(g->Columns()->Items(1)->FieldName(), u"Name");
-  EXPECT_EQ(g->Columns()->Items(2)->FieldName(), u"Name.Amount");
-  fTable->FieldByName(u"Amount")->SetParentField(nullptr);
+  EXPECT_EQ(names(), (std::vector<UnicodeString>{u"Addr", u"Addr.City", u"Addr.Zip", u"ID"}));
+  g->Columns()->Items(0)->SetIndex(3);
+  EXPECT_EQ(names(), (std::vector<UnicodeString>{u"ID", u"Addr", u"Addr.City", u"Addr.Zip"}));
 }
 
 TEST_F(ColumnsTest, ARemovedPopupMenuLeavesTheColumns) {

@@ -56,6 +56,7 @@ class TTestDBGrid : public TZVclDBGrid {
     TZVclDBGrid::PaintColumnCell(R, C, Col, S);
   }
   using TZVclDBGrid::FInternalDrawingStyle;
+  bool IsDoubleBuffered() const { return fDoubleBuffered; }
 };
 
 // The grid's editor on column ACol, dropped down and painted; nil when the
@@ -82,6 +83,8 @@ class DbGridTest : public ControlsTest {
     fForm.reset();
     fSource.reset();
     fTable.reset();
+    fObjectSource.reset();
+    fObjectTable.reset();
     ControlsTest::TearDown();
   }
   // A grid of the size on the form, focused, over a table of ARows rows
@@ -97,6 +100,20 @@ class DbGridTest : public ControlsTest {
       fSource->SetDataSet(fTable.get());
       g->SetDataSource(fSource.get());
     }
+    g->SetFocus();
+    ZvPump();
+    return g;
+  }
+  // A grid as NewGrid's over the table with object fields.
+  TTestDBGrid* NewObjectGrid(bool AObjectView = true, int W = 400, int H = 200) {
+    fObjectTable = std::make_unique<TObjectTable>(8, AObjectView);
+    fObjectSource = std::make_unique<TDataSource>(nullptr);
+    fObjectSource->SetDataSet(fObjectTable.get());
+    auto* g = new TTestDBGrid(fForm.get());
+    g->SetParent(fForm.get());
+    g->SetBorderStyle(TFormBorderStyle::bsNone);
+    g->SetBounds(0, 0, W, H);
+    g->SetDataSource(fObjectSource.get());
     g->SetFocus();
     ZvPump();
     return g;
@@ -117,4 +134,6 @@ class DbGridTest : public ControlsTest {
   std::unique_ptr<TForm> fForm;
   std::unique_ptr<TGridTable> fTable;
   std::unique_ptr<TDataSource> fSource;
+  std::unique_ptr<TObjectTable> fObjectTable;
+  std::unique_ptr<TDataSource> fObjectSource;
 };

@@ -124,4 +124,19 @@ TEST_F(DbGridPictures, ThePickListDroppedDown) {
   TearDownTables();
 }
 
+TEST_F(DbGridPictures, AnObjectViewGridWithAnExpandedColumn) {
+  // The address spans its two sub-fields with its button pointing left;
+  // the collapsed scores show their joined values under a button pointing
+  // right; the title band is two rows high.
+  TTestDBGrid* g = NewObjectGrid(true, 460, 150);
+  g->Columns()->SetState(csCustomized);
+  for (int i = g->Columns()->Count() - 1; i >= 0; --i)
+    if (g->Columns()->Items(i)->FieldName() == u"Orders") delete g->Columns()->Items(i);
+  g->Columns()->Items(4)->SetExpanded(false);
+  g->SetSelectedIndex(2);
+  fForm->SetActiveControl(g);
+  ZvPump();
+  EXPECT_TRUE(Matches(g, "dbgrid-objectview"));
+}
+
 }  // namespace

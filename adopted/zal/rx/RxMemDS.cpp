@@ -320,8 +320,9 @@ void TRxMemoryData::SetupBufferLayout(bool RecomputeSize) {
   FRecBufSize = FBlobOfs + 8 * BlobFieldCount();
   FEntryOfField.clear();
   const TFieldDefList& list = FieldDefList();
-  for (int i = 0; i < FieldCount(); ++i) {
-    TField* f = Fields()[i];
+  TFieldList& all = FieldList();
+  for (int i = 0; i < all.Count(); ++i) {
+    TField* f = all[i];
     if (f->FieldKind() != fkData && f->FieldKind() != fkInternalCalc) continue;
     for (size_t e = 0; e < list.size(); ++e)
       if (AnsiSameText(list[e].Name, f->FullName())) {

@@ -1,0 +1,119 @@
+// Cell editing of the data-aware grid: which fields the editor may
+// change, its length limit and mask, the layout bracket, and what leaving
+// the grid writes or cancels.
+#include "DbGridFixture.h"
+#include "Messages.h"
+
+namespace {
+
+// ID (integer), Code (wide string of 20, masked), Memo (memo); three rows.
+class TEditTable : public TRxMemoryData {
+ public:
+  TEditTable() : TRxMemoryData(nullptr) {
+    FieldDefs().Add(u"ID", ftInteger);
+    FieldDefs().Add(u"Code", ftWideString, 20);
+    FieldDefs().Add(u"Memo", ftMemo);
+    Open();
+    for (int i = 1; i <= 3; ++i) AppendRecord({Variant(i), Variant(u"c" + IntToStr(i)), Variant(u"memo")});
+    First();
+  }
+};
+
+class EditingTest : public DbGridTest {
+ protected:
+  TTestDBGrid* EditGrid() {
+    fEditTable = std::make_unique<TEditTable>();
+    fEditSource = std::make_unique<TDataSource>(nullptr);
+    fEditSource->SetDataSet(fEditTable.get());
+    auto* g = new TTestDBGrid(fForm.get());
+    g->SetParent(fForm.get());
+    g->SetBounds(0, 0, 400, 200);
+    g->SetDataSource(fEditSource.get());
+    g->SetFocus();
+    ZvPump();
+    return g;
+  }
+  void TearDown() override {
+    fForm.reset();
+    fEditSource.reset();
+    fEditTable.reset();
+    DbGridTest::TearDown();
+  }
+  std::unique_ptr<TEditTable> fEditTable;
+  std::unique_ptr<TDataSource> fEditSource;
+};
+
+TEST_F(EditingTest, AMemoIsEditableOnlyThroughATextHandler) {
+  TTestDBGrid* g = EditGrid();
+  TField* memo = fEditTable->FieldByName(u"Memo");
+  g->SetSelectedIndex(2);
+  EXPECT_FALSE(g->CanEditModify());
+  EXPECT_EQ(fEditTable->State(), dsBrowse);  // nothing was put into edit state
+  memo->OnSetText = [](TField* F, const UnicodeString& T) { F->SetAsString(T); };
+  EXPECT_TRUE(g->CanEditModify());
+  EXPECT_EQ(fEditTable->State(), dsEdit);
+  fEditTable->Cancel();
+  // A read-only column refuses whatever its field allows.
+  g->Columns()->SetState(csCustomized);
+  g->Columns()->Items(1)->SetReadOnly(true);
+  g->SetSelectedIndex(1);
+  EXPECT_FALSE(g->CanEditModify());
+}
+
+TEST_F(EditingTest, TheLimitTheMaskAndTheLayoutBracket) {
+  TTestDBGrid* g = EditGrid();
+  fEditTable->FieldByName(u"Code")->SetEditMask(u"LL00;1;_");
+  g->SetSelectedIndex(1);
+  EXPECT_EQ(g->GetEditLimit(), 20);
+  EXPECT_EQ(g->GetEditMask(g->Col(), g->Row()), u"LL00;1;_");
+  g->SetSelectedIndex(0);
+  EXPECT_EQ(g->GetEditLimit(), 0);  // an integer has no limit
+  EXPECT_EQ(g->GetEditMask(g->Col(), g->Row()), u"");
+  EXPECT_FALSE(g->CanEditAcceptKey(u'x'));  // the integer field takes digits only
+  EXPECT_TRUE(g->CanEditAcceptKey(u'7'));
+  g->SetEditorMode(true);
+  EXPECT_TRUE(g->CanEditShow());
+  g->BeginLayout();
+  EXPECT_FALSE(g->CanEditShow());
+  g->EndLayout();
+  fEditTable->Close();
+  EXPECT_FALSE(g->CanEditAcceptKey(u'7'));
+}
+
+TEST_F(EditingTest, LeavingTheGridWritesTheCellOrCancelsAnUntouchedInsert) {
+  struct TCase {
+    const char* Name;
+    bool CancelOnExit, Touched;
+    TDataSetState After;
+    int Records;
+  } cases[] = {
+      {"untouched, cancel on exit", true, false, dsBrowse, 3},
+      {"untouched, kept", false, false, dsInsert, 3},
+      {"typed into, cancel on exit", true, true, dsInsert, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestDBGrid* g = EditGrid();
+    auto* other = new TEdit(fForm.get());
+    other->SetParent(fForm.get());
+    other->SetBounds(0, 210, 100, 20);
+    g->SetOptions(c.CancelOnExit ? g->Options() + TDBGridOptions{dgCancelOnExit}
+                                 : g->Options() - TDBGridOptions{dgCancelOnExit});
+    fEditTable->Append();
+    g->SetSelectedIndex(1);
+    if (c.Touched) {
+      ASSERT_TRUE(g->CanEditModify());
+      g->SetEditText(g->Col(), g->Row(), u"new");
+    }
+    other->SetFocus();
+    ZvPump();
+    EXPECT_EQ(fEditTable->State(), c.After);
+    EXPECT_EQ(fEditTable->RecordCount(), c.Records);
+    if (c.Touched) EXPECT_EQ(fEditTable->FieldByName(u"Code")->AsString(), u"new");
+    if (fEditTable->State() != dsBrowse) fEditTable->Cancel();
+    delete other;
+    delete g;
+  }
+}
+
+}  // namespace
