@@ -35,6 +35,7 @@
 #include "uZvButton.h"
 #include "uZvCheckBox.h"
 #include "uZCLRadioButton.h"
+#include "uZCLFilenameEdit.h"
 #include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 #include "fWaitWin.h"
@@ -92,6 +93,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvButton", uZvButtonInitialization, uZvButtonFinalization},
     {"uZvCheckBox", uZvCheckBoxInitialization, uZvCheckBoxFinalization},
     {"uZCLRadioButton", uZCLRadioButtonInitialization, uZCLRadioButtonFinalization},
+    {"uZCLFilenameEdit", uZCLFilenameEditInitialization, uZCLFilenameEditFinalization},
     {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
 };
 

@@ -3,6 +3,7 @@
 #include "DB.h"
 #include "Themes.h"
 #include "TypInfo.h"
+#include "VclGraphics.h"
 #include "ZvSound.h"
 #include "iKVORStylesACe.h"
 #include "iZRLStyle.h"

@@ -16,6 +16,9 @@
 #include "uZvRichEdit.h"
 #include "uZvListView.h"
 #include "uZvTreeView.h"
+#include "uZvLabel.h"
+#include "uZvFilenameEdit.h"
+#include "uZvRadioButton.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -35,6 +38,9 @@ static const TUnitEntry kUnits[] = {
     {"uZvRichEdit", uZvRichEditInitialization, uZvRichEditFinalization},
     {"uZvListView", uZvListViewInitialization, uZvListViewFinalization},
     {"uZvTreeView", uZvTreeViewInitialization, uZvTreeViewFinalization},
+    {"uZvLabel", uZvLabelInitialization, uZvLabelFinalization},
+    {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
+    {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -3,13 +3,14 @@
 #include "TypInfo.h"
 #include "iZvValidationCharObject.h"
 
-bool TZvEdit::IsValidChar(char16_t AKey) {
-  if (!TZCLEdit::IsValidChar(AKey)) return false;
-  if (!IsBound()) return true;
-  if (auto* check = dynamic_cast<IZvValidationCharObject*>(DataLink()->DataSet()))
-    return check->IsValidChar(DataField(), AKey);
+bool ZvBoundDataSetAcceptsChar(TZCLCustEdit& AEdit, char16_t AKey) {
+  if (!AEdit.IsBound()) return true;
+  if (auto* check = dynamic_cast<IZvValidationCharObject*>(AEdit.DataLink()->DataSet()))
+    return check->IsValidChar(AEdit.DataField(), AKey);
   return true;
 }
+
+bool TZvEdit::IsValidChar(char16_t AKey) { return TZCLEdit::IsValidChar(AKey) && ZvBoundDataSetAcceptsChar(*this, AKey); }
 
 namespace {
 int gZvEditStarts = 0;

@@ -13,5 +13,9 @@ class TZvEdit : public TZCLEdit {
   bool IsValidChar(char16_t AKey) override;
 };
 
+// The character check of a bound data set for the edit's field (true
+// when the edit is unbound or the data set checks nothing).
+bool ZvBoundDataSetAcceptsChar(TZCLCustEdit& AEdit, char16_t AKey);
+
 void uZvEditInitialization();
 void uZvEditFinalization();
