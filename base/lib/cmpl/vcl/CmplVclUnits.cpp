@@ -19,6 +19,7 @@
 #include "uZvLabel.h"
 #include "uZvFilenameEdit.h"
 #include "uZvRadioButton.h"
+#include "fAssistant.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -41,6 +42,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvLabel", uZvLabelInitialization, uZvLabelFinalization},
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
+    {"fAssistant", fAssistantInitialization, fAssistantFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
