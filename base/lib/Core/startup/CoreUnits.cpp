@@ -27,6 +27,7 @@
 #include "uDescriptors.h"
 #include "uRepObj.h"
 #include "uDynamicSQLDescriptors.h"
+#include "uDefRollObj.h"
 #include "Backend.Run.h"
 #include "Backend.Repos.h"
 #include "Backend.Db.Cmds.h"
@@ -86,6 +87,7 @@ static const TUnitEntry kUnits[] = {
     {"uEvalObj", uEvalObjInitialization, uEvalObjFinalization},
     {"uDynamicSQLDescriptors", uDynamicSQLDescriptorsInitialization, uDynamicSQLDescriptorsFinalization},
     {"uDataset", uDatasetInitialization, uDatasetFinalization},
+    {"uDefRollObj", uDefRollObjInitialization, uDefRollObjFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }
