@@ -53,16 +53,15 @@ class DefRoll : public DynSqlStore {
   static UnicodeString Key(const char16_t* AFolder, uint32_t AN) { return AFolder + ZRLGuid::Pack(DynSqlGuid(AN)); }
 };
 
-// The first version's bytes, written under the roll's class identifier.
+// The first version's bytes, written under the roll's class identifier (the
+// roll's own class, registered first, is the one read back).
 TBytes VersionOneBytes(const IRef<IZvApplicationContext>& AContext, const TGUID& AClass) {
   ZvRegisterPersistentClass(ZvDefRollDescriptorClassID,
                             TZvClassBuilder<TVersionOneRoll>(u"TVersionOneRoll", ZvClassInfo<TZvDefRollDescriptor>())
                                 .Info());
   TVersionOneRoll old(AContext);
   old.BOCLSID = AClass;
-  TBytes bytes = old.SaveToBytes();
-  uDefRollObjInitialization();
-  return bytes;
+  return old.SaveToBytes();
 }
 
 TEST_F(DefRoll, AFirstVersionStreamReadsTheLaterValuesCleared) {

@@ -179,7 +179,13 @@ bool TZvDefRollDescriptor::Delete() {
   return TZvPersistCustomDescriptor::Delete(id);
 }
 
+namespace {
+bool gDefRollRegistered = false;
+}
+
 void uDefRollObjInitialization() {
+  if (gDefRollRegistered) return;
+  gDefRollRegistered = true;
   ZvRegisterPersistentClass(ZvDefRollDescriptorClassID,
                             TZvClassBuilder<TZvDefRollDescriptor>(u"TZvDefRollDescriptor",
                                                                   ZvClassInfo<TZvPersistCustomDescriptor>())
