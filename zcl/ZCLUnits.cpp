@@ -40,6 +40,7 @@
 #include "uZvButton.h"
 #include "uZvCheckBox.h"
 #include "uZCLRadioButton.h"
+#include "uZCLFilenameEdit.h"
 #include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 #include "fWaitWin.h"
@@ -101,6 +102,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvButton", uZvButtonInitialization, uZvButtonFinalization},
     {"uZvCheckBox", uZvCheckBoxInitialization, uZvCheckBoxFinalization},
     {"uZCLRadioButton", uZCLRadioButtonInitialization, uZCLRadioButtonFinalization},
+    {"uZCLFilenameEdit", uZCLFilenameEditInitialization, uZCLFilenameEditFinalization},
     {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
     {"uZCLControlBox", uZCLControlBoxInitialization, uZCLControlBoxFinalization},
     {"uZvComboButton", uZvComboButtonInitialization, uZvComboButtonFinalization},

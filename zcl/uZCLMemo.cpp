@@ -4,6 +4,7 @@
 #include "Themes.h"
 #include "VclGraphics.h"
 #include "TypInfo.h"
+#include "VclGraphics.h"
 #include "ZvSound.h"
 #include "iKVORStylesACe.h"
 #include "iZRLStyle.h"

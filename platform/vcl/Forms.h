@@ -19,6 +19,8 @@ inline constexpr TFormBorderStyle bsSingle = TFormBorderStyle::bsSingle, bsSizea
                                   bsSizeToolWin = TFormBorderStyle::bsSizeToolWin;
 // The help command that shows a help context.
 inline constexpr UINT HELP_CONTEXT = 1;
+// The help command that shows the help's contents.
+inline constexpr UINT HELP_CONTENTS = 3;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;

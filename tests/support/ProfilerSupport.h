@@ -112,6 +112,16 @@ struct TProfilerRig {
     Ace->ExportStatistics(out, ogbAreaClassMethod);
     return out->Events;
   }
+  // How often the recording entered and left the scope ("class/method").
+  std::pair<int, int> ScopeCounts(const std::string& AScope) {
+    int enters = 0, exits = 0;
+    for (const std::string& line : Export()) {
+      if (line.find(AScope) == std::string::npos) continue;
+      enters += line.rfind("Enter", 0) == 0;
+      exits += line.rfind("Exit", 0) == 0;
+    }
+    return {enters, exits};
+  }
 };
 
 // One replayed event: thread, enter or exit, "area/class/method", counter.

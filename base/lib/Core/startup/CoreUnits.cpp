@@ -27,6 +27,7 @@
 #include "uDescriptors.h"
 #include "uRepObj.h"
 #include "uDynamicSQLDescriptors.h"
+#include "uDefRollObj.h"
 #include "Backend.Run.h"
 #include "Backend.Repos.h"
 #include "Backend.Db.Cmds.h"
@@ -98,6 +99,7 @@ static const TUnitEntry kUnits[] = {
     {"uDynamicSQLDataSetCompact", uDynamicSQLDataSetCompactInitialization, uDynamicSQLDataSetCompactFinalization},
     {"uRawDataSet", uRawDataSetInitialization, uRawDataSetFinalization},
     {"uZvMemoryData", uZvMemoryDataInitialization, uZvMemoryDataFinalization},
+    {"uDefRollObj", uDefRollObjInitialization, uDefRollObjFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -19,6 +19,10 @@
 #include "uZvListView.h"
 #include "uZvTreeView.h"
 #include "uZvPageControl.h"
+#include "uZvLabel.h"
+#include "uZvFilenameEdit.h"
+#include "uZvRadioButton.h"
+#include "fAssistant.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -41,6 +45,10 @@ static const TUnitEntry kUnits[] = {
     {"uZvListView", uZvListViewInitialization, uZvListViewFinalization},
     {"uZvTreeView", uZvTreeViewInitialization, uZvTreeViewFinalization},
     {"uZvPageControl", uZvPageControlInitialization, uZvPageControlFinalization},
+    {"uZvLabel", uZvLabelInitialization, uZvLabelFinalization},
+    {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
+    {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
+    {"fAssistant", fAssistantInitialization, fAssistantFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

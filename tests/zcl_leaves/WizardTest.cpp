@@ -1,0 +1,274 @@
+// The page wizard over an eight-page control: the button states, the page
+// steps and the Back path, the cancel question, the title panel with its
+// image, and a picture of a wizard page.
+#include "../zcl_boxes/ZclBoxesFixture.h"
+#include "PictureCompare.h"
+#include "ZRLMessageBox.h"
+#include "uZvButton.h"
+#include "uZvWizard.h"
+
+namespace {
+
+class ZclWizard : public ZclBoxesTest {
+ protected:
+  void SetUp() override {
+    ZclBoxesTest::SetUp();
+    ZvHeadlessDialogs().Reset();
+    form = ZclMakeForm(615, 380);
+    title = new TZvWizardTitlePanel(form.get());
+    title->SetParent(form.get());
+    pages = new TPageControl(form.get());
+    pages->SetParent(form.get());
+    pages->SetAlign(alClient);
+    for (int i = 0; i < 8; ++i) {
+      auto* sheet = new TTabSheet(form.get());
+      sheet->SetPageControl(pages);
+      sheet->SetCaption(u"Krok " + IntToStr(i + 1));
+      sheet->SetHint(u"Popis kroku " + IntToStr(i + 1));
+    }
+    wizard = new TZvWizard(form.get());
+    wizard->SetParent(form.get());
+    wizard->SetAlign(alBottom);
+  }
+  void TearDown() override {
+    form.reset();
+    ZvHeadlessDialogs().Reset();
+    ZclBoxesTest::TearDown();
+  }
+  void Bind() {
+    wizard->SetNotebook(pages);
+    wizard->SetTitlePanel(title);
+    wizard->Initialize(0);
+  }
+  int Page() const { return pages->ActivePageIndex(); }
+  std::vector<int> Path() const { return wizard->PagePath(); }
+  std::unique_ptr<TForm> form;
+  TZvWizardTitlePanel* title = nullptr;
+  TPageControl* pages = nullptr;
+  TZvWizard* wizard = nullptr;
+};
+
+TEST_F(ZclWizard, TheConstructionValues) {
+  EXPECT_EQ(wizard->Height(), 42);
+  EXPECT_EQ(wizard->ButtonPanel()->Width(), 338);
+  struct {
+    TCustomButton* Button;
+    const char16_t *Name, *Caption, *Hint;
+    int Left, TabOrder;
+  } const rows[] = {{wizard->FirstButton(), u"btnFirst", u"<< &První", u"První(Alt+P)", 0, 3},
+                    {wizard->BackButton(), u"btnBack", u"< &Zpět", u"Předcházející", 75, 0},
+                    {wizard->NextButton(), u"btnNext", u"&Dále >", u"Následující(Alt+D)", 150, 1},
+                    {wizard->CancelButton(), u"btnCancel", u"Storno", u"", 239, 2}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.Button->Name(), r.Name);
+    EXPECT_EQ(r.Button->Caption(), r.Caption);
+    EXPECT_EQ(r.Button->Hint(), r.Hint);
+    EXPECT_EQ(r.Button->BoundsRect(), Rect(r.Left, 8, r.Left + 75, 33));
+    EXPECT_EQ(r.Button->TabOrder(), r.TabOrder);
+    EXPECT_NE(dynamic_cast<TZvButton*>(r.Button), nullptr);
+  }
+  EXPECT_TRUE(wizard->CancelButton()->Cancel());
+  EXPECT_EQ(wizard->CancelButton()->ModalResult(), mrCancel);
+  EXPECT_TRUE(wizard->CancelPrompt());
+  EXPECT_EQ(wizard->CancelMessage(), u"Chcete ukončit průvodce?");
+  EXPECT_FALSE(wizard->IsCancelMessageStored());
+}
+
+TEST_F(ZclWizard, TheStartPageAndTheStateTable) {
+  Bind();
+  EXPECT_FALSE(wizard->FirstButton()->Enabled());
+  EXPECT_FALSE(wizard->BackButton()->Enabled());
+  EXPECT_TRUE(wizard->NextButton()->Default());
+  EXPECT_EQ(wizard->NextButton()->Caption(), u"&Dále >");
+  EXPECT_EQ(title->CaptionTitle(), u"Krok 1");
+  EXPECT_EQ(title->CaptionDescription(), u"Popis kroku 1");
+  for (int i = 0; i < pages->PageCount(); ++i) EXPECT_FALSE(pages->Pages(i)->TabVisible());
+  EXPECT_TRUE(pages->Pages(0)->Visible());
+  EXPECT_FALSE(pages->Pages(1)->Visible());
+  wizard->OnUpdateButtons = [](TObject*, TZCLWizardState& s) { s = wsFinish; };
+  EXPECT_EQ(wizard->UpdateButtons(), wsFinish);
+  EXPECT_EQ(wizard->NextButton()->Caption(), u"Dokončit");
+  EXPECT_FALSE(wizard->NextButton()->ShowHint());
+  EXPECT_TRUE(wizard->FirstButton()->Enabled());
+  wizard->OnUpdateButtons = nullptr;
+  struct Row {
+    TZCLWizardState State;
+    bool First, Back, Next, Cancel;
+    const char16_t *NextCaption, *CancelCaption;
+    bool NextDefault, CancelDefault;
+    TCustomButton* Focus;
+  } const rows[] = {
+      {wsNextDisabled, true, true, false, true, u"&Dále >", u"Storno", false, true, wizard->BackButton()},
+      {wsClose, false, false, false, true, u"&Dále >", u"Zavřít", false, true, wizard->CancelButton()},
+      {wsFinishAndFirstEnabled, true, false, true, true, u"Dokončit", u"Storno", true, false, wizard->NextButton()},
+      {wsFirstAndCloseEnabled, true, false, false, true, u"&Dále >", u"Zavřít", false, false, wizard->CancelButton()},
+      // Captions not touched: the previous state's stay.
+      {wsAllDisabled, false, false, false, false, u"&Dále >", u"Zavřít", false, false, nullptr},
+      {wsFirstDisabled, false, true, true, true, u"&Dále >", u"Zavřít", true, false, wizard->NextButton()},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(static_cast<int>(r.State));
+    wizard->SetWizardState(r.State);
+    EXPECT_EQ(wizard->FirstButton()->Enabled(), r.First);
+    EXPECT_EQ(wizard->BackButton()->Enabled(), r.Back);
+    EXPECT_EQ(wizard->NextButton()->Enabled(), r.Next);
+    EXPECT_EQ(wizard->CancelButton()->Enabled(), r.Cancel);
+    EXPECT_EQ(wizard->NextButton()->Caption(), r.NextCaption);
+    EXPECT_EQ(wizard->CancelButton()->Caption(), r.CancelCaption);
+    EXPECT_EQ(wizard->NextButton()->Default(), r.NextDefault);
+    EXPECT_EQ(wizard->CancelButton()->Default(), r.CancelDefault);
+    form->SetActiveControl(nullptr);
+    wizard->FocusButtonForState(r.State);
+    EXPECT_EQ(form->ActiveControl(), static_cast<TWinControl*>(r.Focus));
+  }
+}
+
+TEST_F(ZclWizard, NextBackAndThePath) {
+  Bind();
+  std::vector<std::string> log;
+  wizard->OnPageExit = [&](TObject*, int p) { log.push_back("exit " + std::to_string(p)); };
+  wizard->OnPageEnter = [&](TObject*, int p) { log.push_back("enter " + std::to_string(p)); };
+  wizard->OnPageProcess = [&](TObject*, int p) { log.push_back("process " + std::to_string(p)); };
+  wizard->OnBeforePush = [](TObject*, int, bool& APush) { APush = false; };
+  wizard->Next();
+  EXPECT_EQ(Page(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"exit 0", "enter 1", "process 1"}));
+  EXPECT_TRUE(Path().empty());
+  wizard->Back();
+  EXPECT_EQ(Page(), 1);
+  wizard->OnBeforePush = nullptr;
+  // A refused verification keeps page and path.
+  wizard->OnVerifyPage = [](TObject*, int, bool& AOK) { AOK = false; };
+  wizard->Next();
+  EXPECT_EQ(Page(), 1);
+  EXPECT_TRUE(Path().empty());
+  wizard->OnVerifyPage = nullptr;
+  // OnNextPage chooses the page after.
+  wizard->OnNextPage = [](TObject*, int, int& AIndex) { AIndex = 4; };
+  wizard->Next();
+  EXPECT_EQ(Page(), 4);
+  EXPECT_EQ(Path(), (std::vector<int>{1}));
+  EXPECT_EQ(title->CaptionTitle(), u"Krok 5");
+  EXPECT_EQ(wizard->UpdateButtons(), wsAllEnabled);
+  wizard->Back();
+  EXPECT_EQ(Page(), 1);
+  EXPECT_TRUE(Path().empty());
+}
+
+TEST_F(ZclWizard, PopPageEventAndBackToPage) {
+  Bind();
+  wizard->PushPage(2);
+  wizard->PushPage(5);
+  wizard->PushPage(7);
+  ASSERT_EQ(Path(), (std::vector<int>{0, 2, 5}));
+  ASSERT_EQ(Page(), 7);
+  wizard->OnPopPageEvent = [](TObject*, int, int& ATarget) { ATarget = 2; };
+  wizard->Back();
+  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(Path(), (std::vector<int>{0}));
+  wizard->OnPopPageEvent = nullptr;
+  wizard->PushPage(5);
+  wizard->PushPage(7);
+  ASSERT_EQ(Path(), (std::vector<int>{0, 2, 5}));
+  int exits = 0;
+  wizard->OnPageExit = [&](TObject*, int) { ++exits; };
+  wizard->BackToPage(2);
+  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(Path(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(exits, 0);
+  wizard->Back();
+  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(Path(), (std::vector<int>{0}));
+  wizard->BackToPage(6);  // not on the path
+  EXPECT_EQ(Page(), 2);
+  wizard->First();
+  EXPECT_EQ(Page(), 0);
+  EXPECT_TRUE(Path().empty());
+}
+
+TEST_F(ZclWizard, WithoutANotebookNoPageEventFires) {
+  int events = 0;
+  wizard->OnPageExit = wizard->OnPageEnter = wizard->OnPageProcess = [&](TObject*, int) { ++events; };
+  wizard->OnVerifyPage = [&](TObject*, int, bool&) { ++events; };
+  wizard->Initialize(0);
+  wizard->Next();
+  wizard->PushPage(3);
+  wizard->GoToPage(2);
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(wizard->UpdateButtons(), wsAllEnabled);
+}
+
+TEST_F(ZclWizard, CancelAsksOnlyWhileEditing) {
+  Bind();
+  int cancels = 0;
+  wizard->OnCancel = [&](TObject*) { ++cancels; };
+  // Closing: nothing to lose, no question.
+  wizard->SetWizardState(wsClose);
+  wizard->Cancel();
+  EXPECT_EQ(cancels, 1);
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+  // Editing: the question; declined resets the form's modal result.
+  wizard->SetWizardState(wsAllEnabled);
+  ZvHeadlessDialogs().PushAnswer(mrNo);
+  form->SetModalResult(mrCancel);
+  wizard->Cancel();
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(form->ModalResult(), mrNone);
+  auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Info.Caption, u"Potvrzení");
+  EXPECT_EQ(boxes[0].Info.Text, u"Chcete ukončit průvodce?");
+  EXPECT_EQ(boxes[0].Info.Buttons, mdbYesNo);
+  EXPECT_EQ(boxes[0].Info.Default, 2);
+  ZvHeadlessDialogs().PushAnswer(mrYes);
+  wizard->Cancel();
+  EXPECT_EQ(cancels, 2);
+}
+
+TEST_F(ZclWizard, TheEditingQueryStartsFromTheWizardsRule) {
+  Bind();
+  struct Case {
+    TZCLWizardState State;
+    int Handler;  // 0 none, 1 leaves the value, 2 says false
+    bool Editing;
+  } const cases[] = {{wsAllEnabled, 0, true}, {wsClose, 0, false}, {wsAllEnabled, 1, true},
+                     {wsClose, 1, false},     {wsAllEnabled, 2, false}};
+  for (const Case& c : cases) {
+    wizard->SetWizardState(c.State);
+    wizard->OnEditingQuery = nullptr;
+    if (c.Handler == 1) wizard->OnEditingQuery = [](TObject*, bool&) {};
+    if (c.Handler == 2) wizard->OnEditingQuery = [](TObject*, bool& AEditing) { AEditing = false; };
+    EXPECT_EQ(wizard->IsEditing(), c.Editing) << c.State << " " << c.Handler;
+  }
+}
+
+TEST_F(ZclWizard, TheTitlePanelPlacesItsImage) {
+  ASSERT_EQ(title->Image()->Width(), 32);
+  EXPECT_EQ(title->Image()->ImageListName(), u"WizardImages");
+  EXPECT_EQ(title->Image()->Left(), 569);
+  EXPECT_EQ(title->Image()->Top(), 14);
+  // Aligned to the top, the panel keeps the form's width.
+  title->SetHeight(80);
+  EXPECT_EQ(title->Image()->Left(), 615 - 24 - 32);
+  EXPECT_EQ(title->Image()->Top(), 24);
+  EXPECT_EQ(title->PanelColor(), TZCLCustPanel::pcWizardWhite);
+  SwitchMode("custom");
+  title->StyleChanged();
+  EXPECT_EQ(title->PanelColor(), TZCLCustPanel::pcStyleDefined);
+  EXPECT_EQ(title->ColorStyleDefName(), u"acl_WizardTitlePanelBackColor");
+  SwitchMode("off");
+  title->StyleChanged();
+  EXPECT_EQ(title->ColorStyleDefName(), u"");
+}
+
+TEST_F(ZclWizard, ThePictureOfAWizardPage) {
+  auto* text = new TLabel(form.get());
+  text->SetCaption(u"Vyberte soubor s výpisem.");
+  text->SetBounds(20, 20, 300, 16);
+  text->SetParent(pages->Pages(1));
+  Bind();
+  wizard->Next();
+  ZvExpectPicture(form.get(), "wizard-page");
+}
+
+}  // namespace
