@@ -5,6 +5,7 @@
 // between them; deleting it removes them.
 #pragma once
 
+#include "iZRLGuids.h"
 #include "uRepObj.h"
 
 inline constexpr int32_t ZvDefRollDescriptorClassID = 82;
