@@ -7,7 +7,9 @@
 #include "StringList.h"
 #include "Themes.h"
 #include "TypInfo.h"
+#include "VclGraphics.h"
 #include "uDataSetLinks.h"
+#include "uHelperTComponent.h"
 #include "uZCLListBox.h"
 
 namespace {
