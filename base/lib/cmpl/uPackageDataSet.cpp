@@ -4,6 +4,7 @@
 #include "iBusinessKeys.h"
 #include "iBusinessStructure.h"
 #include "iObjectSpaces.h"
+#include "iZRLGuids.h"
 #include "uDataCollectionNavigators.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"

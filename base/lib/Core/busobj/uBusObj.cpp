@@ -372,7 +372,8 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvDataChangesLogging, IZvBusinessObjectInternalUserData, IZvIEBusinessObject, IZvBusinessObjectUserParams,
       IZvHistoryBusinessObject, IZvDataProtectionBusinessObject, IZvDataProtectionBusinessObjectFields,
       IZvDataProtectionBusinessObjectFieldsInjection, IZvDataProtectionBusinessObjectShield, IZvGDPRSubjectFields,
-      IZvBusinessRevisionServices, IZvBusinessObjectXLinks>(this, iid, obj);
+      IZvBusinessRevisionServices, IZvBusinessObjectXLinks, IZvBusinessObjectEditLock,
+      IZvWABusinessObjectEditLock>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;

@@ -40,6 +40,7 @@
 #include "iScriptEngine.h"
 #include "iUserData.h"
 #include "uObjLink.h"
+#include "uBusinessObjectEditLock.h"
 #include "uObjectSpaces.h"
 
 class TInterfaceList;
@@ -289,7 +290,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvDataProtectionBusinessObjectShield,
                                 public virtual IZvGDPRSubjectFields,
                                 public virtual IZvBusinessRevisionServices,
-                                public virtual IZvBusinessObjectXLinks {
+                                public virtual IZvBusinessObjectXLinks,
+                                public virtual IZvBusinessObjectEditLock,
+                                public virtual IZvWABusinessObjectEditLock {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -667,6 +670,16 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
 
+  // --- the record's edit lock (a new object needs none and asks no server)
+  bool Acquire(TZvLockInfo& ALockInfo) override;
+  bool AcquireWA(TZvLockInfo& ALockInfo) override;
+  bool IsAcquired() override;
+  bool IsAcquired(TGUID& AGUID) override;
+  void Release() override;
+  void Release(const TGUID& AGUID) override;
+  // The lock this object holds: null for none, all bits set for a new object.
+  const TGUID& GetInternalLockInfoGUID() const { return fInternalLockInfoGUID; }
+
   // --- code lists (rolls) of reference fields
   bool GetFieldRollInfo(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask) override;
   bool GetFieldRollForcedField(int32_t AFieldCode) override;
@@ -896,6 +909,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // --- validation steps and field checks
   bool InternalFieldValidate(TZvBusinessFieldDescRecord& ADesc);
   virtual bool InternalValidate(bool AValidateAll);
+  // Refuses a record whose edit lock another session holds, or took over
+  // since this object acquired it (with pessimistic locking on).
+  virtual bool InternalValidateEditLock();
 
   // --- validation errors
   void AddValidateError(int32_t AFieldCode, const UnicodeString& AMessage) override;
@@ -1213,6 +1229,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool fMarkedAsInvalid = false;
   UnicodeString fMarkedAsInvalidMsg;
   std::vector<TValidationRec> fValidations;
+  std::unique_ptr<TZvBusinessObjectEditLock> fEditLock;
+  TGUID fInternalLockInfoGUID{};
+  // The lock client of the object space's session, made on first use.
+  TZvBusinessObjectEditLock& EditLock();
 };
 
 // The host's business class of that identifier as the interface the
