@@ -670,6 +670,14 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
 
+  // --- XML export (the loads read nothing)
+  void SaveToXMLDocument(const IRef<IZvXMLDOMDocument>& ADocument) override;
+  void LoadFromXMLDocument(const IRef<IZvXMLDOMDocument>&) override {}
+  void SaveToXMLStream(TStream* AStream) override;
+  void LoadFromXMLStream(TStream*) override {}
+  void SaveToXMLFile(const UnicodeString& AFileName) override;
+  void LoadFromXMLFile(const UnicodeString&) override {}
+
   // --- the record's edit lock (a new object needs none and asks no server)
   bool Acquire(TZvLockInfo& ALockInfo) override;
   bool AcquireWA(TZvLockInfo& ALockInfo) override;
