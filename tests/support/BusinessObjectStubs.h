@@ -236,6 +236,9 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   }
   TZvEditMethod GetFieldEditMethod(int32_t, TStrings*) override { throw ENotImplemented(u"GetFieldEditMethod"); }
   void CorrectFields(TStrings*) override { throw ENotImplemented(u"CorrectFields"); }
+  IRef<IZvBusinessMonikerCollection> GetLoadedCollectionMonikerForFieldCode(int32_t) override {
+    throw ENotImplemented(u"GetLoadedCollectionMonikerForFieldCode");
+  }
   bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
     throw ENotImplemented(u"ExcludeDisabledFields");
   }

@@ -162,6 +162,8 @@ struct IZvBusinessData : public virtual IInterface {
   virtual TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) = 0;
   // Texts longer than their fields are cut: the named fields, or all.
   virtual void CorrectFields(TStrings* AList) = 0;
+  // The collection of a collection field, loaded.
+  virtual IRef<IZvBusinessMonikerCollection> GetLoadedCollectionMonikerForFieldCode(int32_t ACode) = 0;
   // Nil and false when no field is removed.
   virtual bool ExcludeDisabledFields(TZvParameters* AParamsAll, IRef<IRc<TZvParameters>>& AParamsEnabled, bool AWrite,
                                      bool AIgnoreDataProtection) = 0;

@@ -20,6 +20,9 @@ struct IZvUserDataHelper : public virtual IInterface {
   virtual bool GetHasNormalMultiChangeableFields() = 0;
   virtual bool GetHasUserMultiChangeableFields() = 0;
   virtual void DeleteUserData() = 0;
+  // Deletes the user data of the rows of every owned collection, nested
+  // ones first; AHasOwnedCollections becomes true when there is one.
+  virtual void DeleteUserDataOnCollections(bool& AHasOwnedCollections) = 0;
 };
 
 // Writes given user-defined field values of a stored, unchanged object

@@ -15,8 +15,10 @@
 // delete, the save steps), uBusObjValidation.cpp (validation and the field
 // checks), uBusObjErrors.cpp (validation errors), uBusObjRolls.cpp (code
 // lists of reference fields), uBusObjChanges.cpp (corrections, field
-// changes, dependencies) and uBusObjPending.cpp (operations whose
-// bodies come with copying, user data and original values).
+// changes, dependencies), uBusObjEditLock.cpp (the record's edit lock),
+// uBusObjXML.cpp (XML export) and uBusObjSOAP.cpp (the remotable form and
+// the collection helpers), besides the user-data, history, protection and
+// revision sources.
 #pragma once
 
 #include <functional>
@@ -42,6 +44,7 @@
 #include "uObjLink.h"
 #include "uBusinessObjectEditLock.h"
 #include "uObjectSpaces.h"
+#include "uZvSOAPBusinessObjects.h"
 
 class TInterfaceList;
 class TZvCustomRowBuffer;
@@ -292,7 +295,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvBusinessRevisionServices,
                                 public virtual IZvBusinessObjectXLinks,
                                 public virtual IZvBusinessObjectEditLock,
-                                public virtual IZvWABusinessObjectEditLock {
+                                public virtual IZvWABusinessObjectEditLock,
+                                public virtual IZvWABusinessObject,
+                                public virtual IZvSOAPBusinessObject {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -474,10 +479,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void EnterProfilerScope(const UnicodeString& AScope);
   void ExitProfilerScope(const UnicodeString& AScope);
   void RunProfiled(const UnicodeString& AScope, const std::function<void()>& AStep);
-  void SetMetaData(const UnicodeString& AName, int32_t AValue);
-  void SetMetaData(const UnicodeString& AName, const UnicodeString& AValue);
-  TMaybe<int32_t> GetMetaDataInt(const UnicodeString& AName);
-  TMaybe<UnicodeString> GetMetaDataStr(const UnicodeString& AName);
+  void SetMetaData(const UnicodeString& AName, int32_t AValue) override;
+  void SetMetaData(const UnicodeString& AName, const UnicodeString& AValue) override;
+  TMaybe<int32_t> GetMetaDataInt(const UnicodeString& AName) override;
+  TMaybe<UnicodeString> GetMetaDataStr(const UnicodeString& AName) override;
   TGUID GetFieldClassID(const UnicodeString& AFieldName) override;
   virtual void LoadCollection(int32_t AFieldCode, const IRef<IZvBusinessMonikerCollection>& ACollection,
                               bool AReleaseAction);
@@ -670,6 +675,25 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
 
+  // --- the remotable form and the collection helpers
+  // A new tree the caller owns: every field by name, linked objects short
+  // (owned ones whole), owned collections row by row.
+  TZvSOAPBusinessObject* GetSOAPBusinessObject() override;
+  // Changes only what differs; rows missing from the form are marked for
+  // delete. Nil does nothing.
+  void LoadFromSOAPBusinessObject(TZvSOAPBusinessObject* ASOAPBusinessObject) override;
+  IRef<IZvBusinessMonikerCollection> GetCollectionMonikerForFieldCode(int32_t ACode) {
+    return ResolveCollectionReference(ACode);
+  }
+  IRef<IZvBusinessMonikerCollection> GetLoadedCollectionMonikerForFieldCode(int32_t ACode) override {
+    return ResolveLoadedCollectionReference(ACode);
+  }
+  // The text of the stored action that fills the collection; empty when
+  // the class's persistence descriptor does not open.
+  void GetCollectionSQLFragment(int32_t AFieldCode, const UnicodeString& AFieldName,
+                                UnicodeString& ASQLFragment) override;
+  void DeleteUserDataOnCollections(bool& AHasOwnedCollections) override;
+
   // --- XML export (the loads read nothing)
   void SaveToXMLDocument(const IRef<IZvXMLDOMDocument>& ADocument) override;
   void LoadFromXMLDocument(const IRef<IZvXMLDOMDocument>&) override {}
@@ -725,6 +749,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool FieldValidate(int32_t AFieldCode);
   // "Záznam <name> je skrytý." for a reference to a hidden record.
   virtual UnicodeString GetHiddenRecordMessage(int32_t AFieldCode);
+  // Whether a field the object has is in use (UsingField); true here.
+  virtual bool IsFieldUsed(const UnicodeString& AFieldName) { return true; }
+  // True leaves the user data of that owned collection's rows alone when
+  // the object deletes its rows' user data.
+  virtual bool KeepCollectionUserData(int32_t ACode) { return false; }
 
   // --- user-field flags
   bool GetUserFieldFlags(TZvParameters* AFlags) override;
