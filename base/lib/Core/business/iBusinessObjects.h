@@ -416,8 +416,12 @@ struct IZvBusinessObjectErrorMessages : public virtual IInterface {
   virtual void AddValidateErrorString(const UnicodeString& AFieldName, const UnicodeString& AMessage) = 0;
   virtual bool HasValidateErorrs() = 0;
 };
+// Class facts: whether the class is a business class of its own (not the
+// base object itself), and whether it takes part in scripting.
 struct IZvBusinessObjectInfo : public virtual IInterface {
   static constexpr TGUID IID{0xD0106FEA, 0x38C6, 0x40E6, {0xBD, 0x63, 0xEB, 0x3F, 0xEB, 0x32, 0xA6, 0xD7}};
+  virtual bool IsDescendantClass() = 0;
+  virtual bool SupportsScripting() = 0;
 };
 // The record's edit lock taken without waiting (the web-application
 // form of the server lock); the holder is described on failure.

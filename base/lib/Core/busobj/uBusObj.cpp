@@ -373,7 +373,8 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvHistoryBusinessObject, IZvDataProtectionBusinessObject, IZvDataProtectionBusinessObjectFields,
       IZvDataProtectionBusinessObjectFieldsInjection, IZvDataProtectionBusinessObjectShield, IZvGDPRSubjectFields,
       IZvBusinessRevisionServices, IZvBusinessObjectXLinks, IZvBusinessObjectEditLock,
-      IZvWABusinessObjectEditLock, IZvWABusinessObject, IZvSOAPBusinessObject>(this, iid, obj);
+      IZvWABusinessObjectEditLock, IZvWABusinessObject, IZvSOAPBusinessObject,
+      IZvScriptHooksHolder, IZvBusinessObjectInfo>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Core.Types.h"
@@ -40,6 +41,7 @@
 #include "iHistoryData.h"
 #include "iObjectSpaces.h"
 #include "iScriptEngine.h"
+#include "iScripting.h"
 #include "iUserData.h"
 #include "uObjLink.h"
 #include "uBusinessObjectEditLock.h"
@@ -297,7 +299,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvBusinessObjectEditLock,
                                 public virtual IZvWABusinessObjectEditLock,
                                 public virtual IZvWABusinessObject,
-                                public virtual IZvSOAPBusinessObject {
+                                public virtual IZvSOAPBusinessObject,
+                                public virtual IZvScriptHooksHolder,
+                                public virtual IZvBusinessObjectInfo {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -674,6 +678,17 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool IsSameUserFieldValues(const IRef<IZvBusinessObject>& ACompare) override;
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
+
+  // --- the script-hook catalogue and the scripting switches
+  // The base object's hooks, in their order; a class registers its own
+  // beside them.
+  virtual void RegisterScriptHooks(TZvScriptHooks* AScriptHooks) override;
+  // Asks the engine, not the class's cache.
+  bool HasScript_DecisionWhetherToCancelConfirmation();
+  bool SupportsScripting() override { return fClass->SupportsScripting(); }
+  bool GetHasScriptingSupport() { return SupportsScripting(); }
+  // False for the base object itself (its class name decides).
+  bool IsDescendantClass() override;
 
   // --- the remotable form and the collection helpers
   // A new tree the caller owns: every field by name, linked objects short
@@ -1283,6 +1298,18 @@ IRef<I> ZvHostBusinessClass(const IRef<IZvBusinessClassCache>& ACache, const TGU
   if (!r) ZvRaiseNoHostClass(ACLSID);
   return r;
 }
+
+// One row of the base object's script-hook catalogue; Params is nil for a
+// hook without parameters of its own.
+struct TZvBusinessObjectHookRow {
+  const char16_t* Name;
+  const char16_t* Params;
+  const char16_t* Description;
+  const char16_t* Example;
+};
+// The rows in registration order, and the head shown for a row.
+std::span<const TZvBusinessObjectHookRow> ZvBusinessObjectHookRows();
+UnicodeString ZvBusinessObjectHookHead(const TZvBusinessObjectHookRow& ARow);
 
 // The names of the internal states ("osLoading" .. "osCanDeleting").
 extern const char16_t* const ZvBusinessObjectInternalStateNames[7];
