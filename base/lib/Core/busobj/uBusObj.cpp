@@ -374,7 +374,9 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvDataProtectionBusinessObjectFieldsInjection, IZvDataProtectionBusinessObjectShield, IZvGDPRSubjectFields,
       IZvBusinessRevisionServices, IZvBusinessObjectXLinks, IZvBusinessObjectEditLock,
       IZvWABusinessObjectEditLock, IZvWABusinessObject, IZvSOAPBusinessObject,
-      IZvScriptHooksHolder, IZvBusinessObjectInfo>(this, iid, obj);
+      IZvScriptHooksHolder, IZvBusinessObjectInfo, IZvFastSearchSupport, IZvUserFieldFlags,
+      IZvTransactionCallback, IZvExternalLoadCache, IZvBusinessValidation, IZvBusinessObjectLoadCache,
+      IZvBusinessObjectErrorMessages, IZvBusinessObjectExtensionInternals, IZvBusinessObjectOLE>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;

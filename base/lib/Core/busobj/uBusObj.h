@@ -137,13 +137,6 @@ struct IZvHiddenObject : public virtual IInterface {
   virtual bool GetHidden() = 0;
 };
 
-// The flags of user-defined fields: one nested list per flag, named by it,
-// with its 1-based "FlagPosition" in name order.
-struct IZvUserFieldFlags : public virtual IInterface {
-  static constexpr TGUID IID{0x2A7D4C90, 0x1E63, 0x4B58, {0x8F, 0x02, 0x6C, 0xB1, 0x95, 0x3E, 0x70, 0xD8}};
-  virtual bool GetUserFieldFlags(TZvParameters* AFlags) = 0;
-  virtual bool GetUserFieldFlag(const UnicodeString& AFlagName, int32_t AFieldCode) = 0;
-};
 
 // The key-value evaluator of business objects. Expressions are evaluated
 // elsewhere: that layer registers how evaluators are made
@@ -301,7 +294,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvWABusinessObject,
                                 public virtual IZvSOAPBusinessObject,
                                 public virtual IZvScriptHooksHolder,
-                                public virtual IZvBusinessObjectInfo {
+                                public virtual IZvBusinessObjectInfo,
+                                public virtual IZvFastSearchSupport,
+                                public virtual IZvBusinessObjectOLE {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -517,6 +512,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool LoadParamsListFromObjectAction(TZvParameters* AParamsList, int32_t AAction, TZvParameters* AParams);
   // The collections interface of the class (none here).
   IRef<IInterface> GetCollections() override { return nullptr; }
+  // Name, firm name, street and city of the residence address.
+  void AddFastSearchFields(const IRef<IInterface>& ADefinition) override;
   bool FastSearchTryActualize();
   void FastSearchActualize();
   // The wait between fast-search attempts (tests shorten it).
@@ -678,6 +675,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool IsSameUserFieldValues(const IRef<IZvBusinessObject>& ACompare) override;
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
+
+  // --- automation clients: called before they save or validate the object
+  virtual void BeforeSaveFromOLE() override {}
+  virtual void BeforeValidateFromOLE() override {}
 
   // --- the script-hook catalogue and the scripting switches
   // The base object's hooks, in their order; a class registers its own
