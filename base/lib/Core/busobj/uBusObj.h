@@ -1312,6 +1312,10 @@ struct TZvBusinessObjectHookRow {
 std::span<const TZvBusinessObjectHookRow> ZvBusinessObjectHookRows();
 UnicodeString ZvBusinessObjectHookHead(const TZvBusinessObjectHookRow& ARow);
 
+// The names of the kinds of new objects, by kind (0 New, 1 NewWithIdentity,
+// 2 NewWithoutIdentity).
+extern const char16_t* const ZvNewKindNames[3];
+
 // The names of the internal states ("osLoading" .. "osCanDeleting").
 extern const char16_t* const ZvBusinessObjectInternalStateNames[7];
 // The names of the set's members in ordinal order, one blank between.
