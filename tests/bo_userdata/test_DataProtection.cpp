@@ -138,7 +138,7 @@ class BoDataProtection : public UserDataFixture {
     factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
       if (ACLSID == kTestFirmClass)
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TDpFirm>(app.Context()).get()));
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     dp = MakeObj<TDpSpace>(app.Context());
     dp->Open(kTestConnection, u"", false);

@@ -221,7 +221,7 @@ TEST_F(BoDirectSave, ALoggedClassRecordsTheChangedUserFields) {
       records.push_back(MakeObj<TLogRecord>());
       return IRef<IInterface>(static_cast<IZvBusinessObject*>(records.back().get()));
     }
-    return world.Make(ACLSID);
+    return OtherClass(ACLSID);
   };
   Store(1000002, u"stará");
   IRef<TLoggedFirm> f(dynamic_cast<TLoggedFirm*>(os->CreateObject(kTestFirmClass).get()));

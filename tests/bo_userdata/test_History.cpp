@@ -39,7 +39,7 @@ class BoHistory : public UserDataFixture {
     factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
       if (ACLSID == kTestFirmClass)
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<THistFirm>(app.Context()).get()));
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     os->Add(u"U_Price", kPrice, dtString, ZvFieldKinds({fkPersistent, fkHistory}));
     os->Add(u"X_Price", kExtraPrice, dtString, ZvFieldKinds({fkPersistent, fkHistory}));

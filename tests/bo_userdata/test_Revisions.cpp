@@ -75,7 +75,7 @@ class BoRevisions : public UserDataFixture {
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TRevFirm>(app.Context()).get()));
       if (ACLSID == kTestRowClass)
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TRevRow>(app.Context()).get()));
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     Sql().Exec(
         u"create table REV(ID VARCHAR(10), OBJVERSION INTEGER, NAME VARCHAR(20), REVIDED_ID VARCHAR(10),"

@@ -52,7 +52,7 @@ class BusObjActions : public BusObjFixture {
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TActionsFirm>(app.Context()).get()));
       if (ACLSID == kTestRowClass)
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTestRow>(app.Context()).get()));
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     os = OpenSpace();
     os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });

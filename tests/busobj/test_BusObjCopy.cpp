@@ -143,7 +143,7 @@ class BusObjCopy : public BusObjFixture {
     factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
       if (ACLSID == kTestFirmClass)
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TCopyFirm>(app.Context()).get()));
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     os = OpenSpace();
     os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });

@@ -164,7 +164,7 @@ class BusObjDataChanges : public BusObjFixture {
         Records.push_back(r);
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(r.get()));
       }
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     factory->LocalStorage->Put(CLASSES_ROOT, u"\\DataDocuments", ZRLGuid::Pack(kTestRowClass), Variant(u"FA"));
     settings = &world.DefineClassObject(CLSID_ZvDataChanges);

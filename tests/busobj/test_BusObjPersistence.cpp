@@ -80,7 +80,7 @@ class BusObjStore : public BusObjFixture {
     factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
       if (ACLSID == kTestFirmClass)
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTempFirm>(app.Context()).get()));
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     os = OpenSpace();
     os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });

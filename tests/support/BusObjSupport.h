@@ -455,6 +455,13 @@ class BusObjFixture : public ObjectSpaceFixture {
   // A firm made and connected by an object space (scripts on when asked).
   IRef<TTestFirm> SpaceFirm(bool AScripts);
   IRef<TTestRow> NewRow(const UnicodeString& ACode, const UnicodeString& AName, int32_t APosition);
+  // The row class (its dummy object answers for the rows of owned
+  // collections), else the business world's classes.
+  IRef<IInterface> OtherClass(const TGUID& ACLSID) {
+    if (ACLSID == kTestRowClass)
+      return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTestRow>(app.Context()).get()));
+    return world.Make(ACLSID);
+  }
   IRef<TTestMonikerMaker> maker = MakeObj<TTestMonikerMaker>();
   IRef<TTestScriptCentral> central = MakeObj<TTestScriptCentral>();
   IRef<TTestUserDataStore> store = MakeObj<TTestUserDataStore>();
@@ -467,9 +474,7 @@ inline void BusObjFixture::SetUp() {
   TTestRow::TheClass().RegisterStructure(kTestRowClass);
   factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
     if (ACLSID == kTestFirmClass) return IRef<IInterface>(static_cast<IZvBusinessObject*>(NewFirm().get()));
-    if (ACLSID == kTestRowClass)
-      return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTestRow>(app.Context()).get()));
-    return world.Make(ACLSID);
+    return OtherClass(ACLSID);
   };
   world.DefineClassObject(CLSID_ZvDataProtection);
   for (const TGUID& c : {CLSID_ZvUserData, CLSID_ZvHistoryData, CLSID_ZvLanguageTranslation, CLSID_ZvUserParam})

@@ -212,6 +212,12 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   }
   int32_t GetFieldCode(const UnicodeString&) override { throw ENotImplemented(u"GetFieldCode"); }
   void SaveChangesToParameters(TZvParameters*, int32_t) override { throw ENotImplemented(u"SaveChangesToParameters"); }
+  void SaveToXMLDocument(const IRef<IZvXMLDOMDocument>&) override { throw ENotImplemented(u"SaveToXMLDocument"); }
+  void LoadFromXMLDocument(const IRef<IZvXMLDOMDocument>&) override {}
+  void SaveToXMLStream(TStream*) override { throw ENotImplemented(u"SaveToXMLStream"); }
+  void LoadFromXMLStream(TStream*) override {}
+  void SaveToXMLFile(const UnicodeString&) override { throw ENotImplemented(u"SaveToXMLFile"); }
+  void LoadFromXMLFile(const UnicodeString&) override {}
   bool IsCollectionLoaded(int32_t) override { throw ENotImplemented(u"IsCollectionLoaded"); }
   bool IsCollectionUpdated(int32_t) override { throw ENotImplemented(u"IsCollectionUpdated"); }
   PZvBusinessFieldDescRecord GetFieldDesc(int32_t) override { throw ENotImplemented(u"GetFieldDesc"); }
@@ -230,6 +236,9 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   }
   TZvEditMethod GetFieldEditMethod(int32_t, TStrings*) override { throw ENotImplemented(u"GetFieldEditMethod"); }
   void CorrectFields(TStrings*) override { throw ENotImplemented(u"CorrectFields"); }
+  IRef<IZvBusinessMonikerCollection> GetLoadedCollectionMonikerForFieldCode(int32_t) override {
+    throw ENotImplemented(u"GetLoadedCollectionMonikerForFieldCode");
+  }
   bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
     throw ENotImplemented(u"ExcludeDisabledFields");
   }

@@ -265,6 +265,7 @@ bool TTestLockService::Take(const UnicodeString& AKey, int32_t ATimeOut, TZvLock
   info.TimeOut = ATimeOut;
   info.IsOwnLock = true;
   info.UserName = UserName;
+  info.KvorLoginUserName = KvorLoginUserName;
   info.CreatedAt = CreatedAt;
   Locks[Name(AKey)] = info;
   fOwners[Name(AKey)] = Connection(AKey);
@@ -297,6 +298,10 @@ void TTestLockService::Unlock(const UnicodeString& AKey) {
   std::lock_guard<std::mutex> g(Mutex);
   ++UnlockCalls;
   Calls.push_back(u"Unlock " + AKey);
+  if (FailUnlock) {
+    FailUnlock = false;
+    throw Exception(u"unlock refused");
+  }
   if (!ByLockName || fOwners[Name(AKey)] == Connection(AKey)) Locks.erase(Name(AKey));
 }
 

@@ -269,7 +269,10 @@ class TTestLockService : public TInterfacedObject, public virtual IZvComServerLo
   // it as its own (IsOwnLock); new locks carry UserName and CreatedAt.
   bool ByLockName = false;
   UnicodeString UserName;
+  UnicodeString KvorLoginUserName;
   TDateTime CreatedAt = 0;
+  // Set: the next unlock by key raises (the server refusing the release).
+  bool FailUnlock = false;
 
  private:
   // The map key of a service key, and the connection part of it.

@@ -69,7 +69,7 @@ class UserDataFixture : public BusObjFixture {
     factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
       if (ACLSID == kTestFirmClass)
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TUdFirm>(app.Context()).get()));
-      return world.Make(ACLSID);
+      return OtherClass(ACLSID);
     };
     os = MakeObj<TUdSpace>(app.Context());
     os->Open(kTestConnection, u"", false);

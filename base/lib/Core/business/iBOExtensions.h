@@ -95,6 +95,8 @@ struct IZvBusinessObjectHashData : public virtual IInterface {
 
 enum TZvFieldsSource : uint8_t { fsFixed, fsUser, fsBoth };
 class TStrings;
+class TStream;
+struct IZvXMLDOMDocument;
 template <class T>
 struct IRc;
 
@@ -125,6 +127,16 @@ struct IZvBusinessData : public virtual IInterface {
   // What a save (AOperation boInsert or boUpdate) or a delete (boDelete)
   // changes, appended to AParams as a nested list in display form.
   virtual void SaveChangesToParameters(TZvParameters* AParams, int32_t AOperation) = 0;
+  // The object with the objects it owns as XML: an element named by the
+  // class under the document's current element (the caller's cursor stays),
+  // or a whole document with the root "KVOR-VQ-Data" in UTF-8. The loads
+  // read nothing.
+  virtual void SaveToXMLDocument(const IRef<IZvXMLDOMDocument>& ADocument) = 0;
+  virtual void LoadFromXMLDocument(const IRef<IZvXMLDOMDocument>& ADocument) = 0;
+  virtual void SaveToXMLStream(TStream* AStream) = 0;
+  virtual void LoadFromXMLStream(TStream* AStream) = 0;
+  virtual void SaveToXMLFile(const UnicodeString& AFileName) = 0;
+  virtual void LoadFromXMLFile(const UnicodeString& AFileName) = 0;
   // Whether a collection field's collection is in memory, and changed
   // since it was loaded: classes with collection fields answer for them.
   virtual bool IsCollectionLoaded(int32_t ACode) = 0;
@@ -150,6 +162,8 @@ struct IZvBusinessData : public virtual IInterface {
   virtual TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* AEnumeration) = 0;
   // Texts longer than their fields are cut: the named fields, or all.
   virtual void CorrectFields(TStrings* AList) = 0;
+  // The collection of a collection field, loaded.
+  virtual IRef<IZvBusinessMonikerCollection> GetLoadedCollectionMonikerForFieldCode(int32_t ACode) = 0;
   // Nil and false when no field is removed.
   virtual bool ExcludeDisabledFields(TZvParameters* AParamsAll, IRef<IRc<TZvParameters>>& AParamsEnabled, bool AWrite,
                                      bool AIgnoreDataProtection) = 0;

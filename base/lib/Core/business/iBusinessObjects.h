@@ -14,6 +14,7 @@
 #include "Backend.Db.Types.h"
 #include "iBusinessObjectValidations.h"
 #include "iBusinessStructure.h"
+#include "iComServerLock.h"
 #include "iGenericsCollections.h"
 #include "iKeysDefinition.h"
 #include "uGenericsCollections.h"
@@ -415,14 +416,31 @@ struct IZvBusinessObjectErrorMessages : public virtual IInterface {
   virtual void AddValidateErrorString(const UnicodeString& AFieldName, const UnicodeString& AMessage) = 0;
   virtual bool HasValidateErorrs() = 0;
 };
+// Class facts: whether the class is a business class of its own (not the
+// base object itself), and whether it takes part in scripting.
 struct IZvBusinessObjectInfo : public virtual IInterface {
   static constexpr TGUID IID{0xD0106FEA, 0x38C6, 0x40E6, {0xBD, 0x63, 0xEB, 0x3F, 0xEB, 0x32, 0xA6, 0xD7}};
+  virtual bool IsDescendantClass() = 0;
+  virtual bool SupportsScripting() = 0;
 };
+// The record's edit lock taken without waiting (the web-application
+// form of the server lock); the holder is described on failure.
 struct IZvWABusinessObjectEditLock : public virtual IInterface {
   static constexpr TGUID IID{0xC654812C, 0xCAA9, 0x4B6E, {0xBE, 0xE3, 0xCC, 0x51, 0xEC, 0xB7, 0x19, 0x84}};
+  virtual bool AcquireWA(TZvLockInfo& ALockInfo) = 0;
 };
+// The record's edit lock, held on the application server for the pair of
+// class and object identifier.
 struct IZvBusinessObjectEditLock : public virtual IInterface {
   static constexpr TGUID IID{0xD576014F, 0xE98B, 0x4BBA, {0x9E, 0xBD, 0x76, 0x15, 0x1E, 0x88, 0x6A, 0x2C}};
+  // False with ALockInfo describing the holder when another session holds it.
+  virtual bool Acquire(TZvLockInfo& ALockInfo) = 0;
+  virtual bool IsAcquired() = 0;
+  // AGUID: the holder's lock identity, the null GUID when nobody holds it.
+  virtual bool IsAcquired(TGUID& AGUID) = 0;
+  virtual void Release() = 0;
+  // Releases the lock carrying that identity.
+  virtual void Release(const TGUID& AGUID) = 0;
 };
 struct IZvBusinessMonikerEnumerator : public virtual IInterface {
   static constexpr TGUID IID{0xACA79AB1, 0xDC02, 0x4EC8, {0x85, 0x06, 0x2D, 0x18, 0x9F, 0xAB, 0xC0, 0xB6}};

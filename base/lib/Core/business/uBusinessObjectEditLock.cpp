@@ -45,6 +45,10 @@ TVec<TZvEditLockPair> TZvBusinessObjectEditLock::Acquire(const TVec<TZvEditLockP
   return Vec::Create(std::move(pairs));
 }
 
+bool TZvBusinessObjectEditLock::AcquireWA(const TGUID& ACLSID, const UnicodeString& AID, TZvLockInfo& ALockInfo) {
+  return fServerLock->AcquireWA(ToKey(ACLSID, AID), ALockInfo);
+}
+
 void TZvBusinessObjectEditLock::Release(const TGUID& ACLSID, const UnicodeString& AID) {
   fServerLock->Release(ToKey(ACLSID, AID));
 }

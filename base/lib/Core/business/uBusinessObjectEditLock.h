@@ -33,6 +33,8 @@ class TZvBusinessObjectEditLock : public TObject {
   // One request for all pairs (equal pairs fall together); answers the
   // pairs of the keys the service returns.
   TVec<TZvEditLockPair> Acquire(const TVec<TZvEditLockPair>& AIDs);
+  // Without waiting (the web-application form of the server lock).
+  bool AcquireWA(const TGUID& ACLSID, const UnicodeString& AID, TZvLockInfo& ALockInfo);
   void Release(const TGUID& ACLSID, const UnicodeString& AID);
   void Release(const TGUID& ACLSID, const UnicodeString& AID, const TGUID& ALockInfoGUID);
   void Release(const TVec<TZvEditLockPair>& AIDs);

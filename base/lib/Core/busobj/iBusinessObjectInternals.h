@@ -25,3 +25,10 @@ struct IZvBusinessMonikerClient : public virtual IInterface {
   virtual void MonikerClientHookA(TObject* ASender, int32_t ACode) = 0;
   virtual void MonikerClientHookB(TObject* ASender, int32_t ACode) = 0;
 };
+
+// Adds the class's default fast-search fields to a fast-search definition
+// (the definition asked for its add-field service).
+struct IZvFastSearchSupport : public virtual IInterface {
+  static constexpr TGUID IID{0x86F0E46C, 0x4E83, 0x454A, {0xB1, 0xF5, 0x11, 0xEC, 0x61, 0x68, 0xFC, 0xAC}};
+  virtual void AddFastSearchFields(const IRef<IInterface>& ADefinition) = 0;
+};

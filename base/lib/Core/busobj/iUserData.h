@@ -20,6 +20,17 @@ struct IZvUserDataHelper : public virtual IInterface {
   virtual bool GetHasNormalMultiChangeableFields() = 0;
   virtual bool GetHasUserMultiChangeableFields() = 0;
   virtual void DeleteUserData() = 0;
+  // Deletes the user data of the rows of every owned collection, nested
+  // ones first; AHasOwnedCollections becomes true when there is one.
+  virtual void DeleteUserDataOnCollections(bool& AHasOwnedCollections) = 0;
+};
+
+// The flags of user-defined fields: one nested list per flag, named by it,
+// with its 1-based "FlagPosition" in name order.
+struct IZvUserFieldFlags : public virtual IInterface {
+  static constexpr TGUID IID{0x24CE2F77, 0xF69A, 0x44F8, {0xA7, 0xA3, 0x05, 0x84, 0xE6, 0xF1, 0xAF, 0x13}};
+  virtual bool GetUserFieldFlags(TZvParameters* AFlags) = 0;
+  virtual bool GetUserFieldFlag(const UnicodeString& AFlagName, int32_t AFieldCode) = 0;
 };
 
 // Writes given user-defined field values of a stored, unchanged object

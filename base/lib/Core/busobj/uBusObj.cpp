@@ -372,7 +372,11 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvDataChangesLogging, IZvBusinessObjectInternalUserData, IZvIEBusinessObject, IZvBusinessObjectUserParams,
       IZvHistoryBusinessObject, IZvDataProtectionBusinessObject, IZvDataProtectionBusinessObjectFields,
       IZvDataProtectionBusinessObjectFieldsInjection, IZvDataProtectionBusinessObjectShield, IZvGDPRSubjectFields,
-      IZvBusinessRevisionServices, IZvBusinessObjectXLinks>(this, iid, obj);
+      IZvBusinessRevisionServices, IZvBusinessObjectXLinks, IZvBusinessObjectEditLock,
+      IZvWABusinessObjectEditLock, IZvWABusinessObject, IZvSOAPBusinessObject,
+      IZvScriptHooksHolder, IZvBusinessObjectInfo, IZvFastSearchSupport, IZvUserFieldFlags,
+      IZvTransactionCallback, IZvExternalLoadCache, IZvBusinessValidation, IZvBusinessObjectLoadCache,
+      IZvBusinessObjectErrorMessages, IZvBusinessObjectExtensionInternals, IZvBusinessObjectOLE>(this, iid, obj);
   if (r == S_OK) return r;
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;
@@ -385,7 +389,16 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
 // ---------------------------------------------------------------------------
 // The unit
 
+const char16_t* const ZvNewKindNames[3] = {u"New", u"NewWithIdentity", u"NewWithoutIdentity"};
+
+namespace {
+// Initialization and finalization act once, however often they are called
+// in pairs.
+int gUnitInitCount = 0;
+}  // namespace
+
 void uBusObjInitialization() {
+  if (gUnitInitCount++ > 0) return;
   IRef<IZvSimpleIOC> ioc = ZvCreateSimpleIOC();
   ioc->RegisterType(u"BusinessClasses", [] { return IRef<IInterface>(MakeObj<TZvBusinessClassCache>()); });
   ioc->RegisterType(u"DataProtection", [] { return IRef<IInterface>(MakeObj<TZvBusinessObjectDataProtection>()); });
@@ -396,6 +409,7 @@ void uBusObjInitialization() {
 }
 
 void uBusObjFinalization() {
+  if (gUnitInitCount == 0 || --gUnitInitCount > 0) return;
   UnregisterFinalizeProc(&uBusObjFinalizeThread);
   Services() = nullptr;
 }

@@ -15,13 +15,16 @@
 // delete, the save steps), uBusObjValidation.cpp (validation and the field
 // checks), uBusObjErrors.cpp (validation errors), uBusObjRolls.cpp (code
 // lists of reference fields), uBusObjChanges.cpp (corrections, field
-// changes, dependencies) and uBusObjPending.cpp (operations whose
-// bodies come with copying, user data and original values).
+// changes, dependencies), uBusObjEditLock.cpp (the record's edit lock),
+// uBusObjXML.cpp (XML export) and uBusObjSOAP.cpp (the remotable form and
+// the collection helpers), besides the user-data, history, protection and
+// revision sources.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Core.Types.h"
@@ -38,9 +41,12 @@
 #include "iHistoryData.h"
 #include "iObjectSpaces.h"
 #include "iScriptEngine.h"
+#include "iScripting.h"
 #include "iUserData.h"
 #include "uObjLink.h"
+#include "uBusinessObjectEditLock.h"
 #include "uObjectSpaces.h"
+#include "uZvSOAPBusinessObjects.h"
 
 class TInterfaceList;
 class TZvCustomRowBuffer;
@@ -131,13 +137,6 @@ struct IZvHiddenObject : public virtual IInterface {
   virtual bool GetHidden() = 0;
 };
 
-// The flags of user-defined fields: one nested list per flag, named by it,
-// with its 1-based "FlagPosition" in name order.
-struct IZvUserFieldFlags : public virtual IInterface {
-  static constexpr TGUID IID{0x2A7D4C90, 0x1E63, 0x4B58, {0x8F, 0x02, 0x6C, 0xB1, 0x95, 0x3E, 0x70, 0xD8}};
-  virtual bool GetUserFieldFlags(TZvParameters* AFlags) = 0;
-  virtual bool GetUserFieldFlag(const UnicodeString& AFlagName, int32_t AFieldCode) = 0;
-};
 
 // The key-value evaluator of business objects. Expressions are evaluated
 // elsewhere: that layer registers how evaluators are made
@@ -289,7 +288,15 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvDataProtectionBusinessObjectShield,
                                 public virtual IZvGDPRSubjectFields,
                                 public virtual IZvBusinessRevisionServices,
-                                public virtual IZvBusinessObjectXLinks {
+                                public virtual IZvBusinessObjectXLinks,
+                                public virtual IZvBusinessObjectEditLock,
+                                public virtual IZvWABusinessObjectEditLock,
+                                public virtual IZvWABusinessObject,
+                                public virtual IZvSOAPBusinessObject,
+                                public virtual IZvScriptHooksHolder,
+                                public virtual IZvBusinessObjectInfo,
+                                public virtual IZvFastSearchSupport,
+                                public virtual IZvBusinessObjectOLE {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -471,10 +478,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void EnterProfilerScope(const UnicodeString& AScope);
   void ExitProfilerScope(const UnicodeString& AScope);
   void RunProfiled(const UnicodeString& AScope, const std::function<void()>& AStep);
-  void SetMetaData(const UnicodeString& AName, int32_t AValue);
-  void SetMetaData(const UnicodeString& AName, const UnicodeString& AValue);
-  TMaybe<int32_t> GetMetaDataInt(const UnicodeString& AName);
-  TMaybe<UnicodeString> GetMetaDataStr(const UnicodeString& AName);
+  void SetMetaData(const UnicodeString& AName, int32_t AValue) override;
+  void SetMetaData(const UnicodeString& AName, const UnicodeString& AValue) override;
+  TMaybe<int32_t> GetMetaDataInt(const UnicodeString& AName) override;
+  TMaybe<UnicodeString> GetMetaDataStr(const UnicodeString& AName) override;
   TGUID GetFieldClassID(const UnicodeString& AFieldName) override;
   virtual void LoadCollection(int32_t AFieldCode, const IRef<IZvBusinessMonikerCollection>& ACollection,
                               bool AReleaseAction);
@@ -505,6 +512,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool LoadParamsListFromObjectAction(TZvParameters* AParamsList, int32_t AAction, TZvParameters* AParams);
   // The collections interface of the class (none here).
   IRef<IInterface> GetCollections() override { return nullptr; }
+  // Name, firm name, street and city of the residence address.
+  void AddFastSearchFields(const IRef<IInterface>& ADefinition) override;
   bool FastSearchTryActualize();
   void FastSearchActualize();
   // The wait between fast-search attempts (tests shorten it).
@@ -667,6 +676,58 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool UsingField(const UnicodeString& AFieldName) override;
   void MarkAsInvalid(const UnicodeString& AMsg) override;
 
+  // --- automation clients: called before they save or validate the object
+  virtual void BeforeSaveFromOLE() override {}
+  virtual void BeforeValidateFromOLE() override {}
+
+  // --- the script-hook catalogue and the scripting switches
+  // The base object's hooks, in their order; a class registers its own
+  // beside them.
+  virtual void RegisterScriptHooks(TZvScriptHooks* AScriptHooks) override;
+  // Asks the engine, not the class's cache.
+  bool HasScript_DecisionWhetherToCancelConfirmation();
+  bool SupportsScripting() override { return fClass->SupportsScripting(); }
+  bool GetHasScriptingSupport() { return SupportsScripting(); }
+  // False for the base object itself (its class name decides).
+  bool IsDescendantClass() override;
+
+  // --- the remotable form and the collection helpers
+  // A new tree the caller owns: every field by name, linked objects short
+  // (owned ones whole), owned collections row by row.
+  TZvSOAPBusinessObject* GetSOAPBusinessObject() override;
+  // Changes only what differs; rows missing from the form are marked for
+  // delete. Nil does nothing.
+  void LoadFromSOAPBusinessObject(TZvSOAPBusinessObject* ASOAPBusinessObject) override;
+  IRef<IZvBusinessMonikerCollection> GetCollectionMonikerForFieldCode(int32_t ACode) {
+    return ResolveCollectionReference(ACode);
+  }
+  IRef<IZvBusinessMonikerCollection> GetLoadedCollectionMonikerForFieldCode(int32_t ACode) override {
+    return ResolveLoadedCollectionReference(ACode);
+  }
+  // The text of the stored action that fills the collection; empty when
+  // the class's persistence descriptor does not open.
+  void GetCollectionSQLFragment(int32_t AFieldCode, const UnicodeString& AFieldName,
+                                UnicodeString& ASQLFragment) override;
+  void DeleteUserDataOnCollections(bool& AHasOwnedCollections) override;
+
+  // --- XML export (the loads read nothing)
+  void SaveToXMLDocument(const IRef<IZvXMLDOMDocument>& ADocument) override;
+  void LoadFromXMLDocument(const IRef<IZvXMLDOMDocument>&) override {}
+  void SaveToXMLStream(TStream* AStream) override;
+  void LoadFromXMLStream(TStream*) override {}
+  void SaveToXMLFile(const UnicodeString& AFileName) override;
+  void LoadFromXMLFile(const UnicodeString&) override {}
+
+  // --- the record's edit lock (a new object needs none and asks no server)
+  bool Acquire(TZvLockInfo& ALockInfo) override;
+  bool AcquireWA(TZvLockInfo& ALockInfo) override;
+  bool IsAcquired() override;
+  bool IsAcquired(TGUID& AGUID) override;
+  void Release() override;
+  void Release(const TGUID& AGUID) override;
+  // The lock this object holds: null for none, all bits set for a new object.
+  const TGUID& GetInternalLockInfoGUID() const { return fInternalLockInfoGUID; }
+
   // --- code lists (rolls) of reference fields
   bool GetFieldRollInfo(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask) override;
   bool GetFieldRollForcedField(int32_t AFieldCode) override;
@@ -704,6 +765,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool FieldValidate(int32_t AFieldCode);
   // "Záznam <name> je skrytý." for a reference to a hidden record.
   virtual UnicodeString GetHiddenRecordMessage(int32_t AFieldCode);
+  // Whether a field the object has is in use (UsingField); true here.
+  virtual bool IsFieldUsed(const UnicodeString& AFieldName) { return true; }
+  // True leaves the user data of that owned collection's rows alone when
+  // the object deletes its rows' user data.
+  virtual bool KeepCollectionUserData(int32_t ACode) { return false; }
 
   // --- user-field flags
   bool GetUserFieldFlags(TZvParameters* AFlags) override;
@@ -896,6 +962,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // --- validation steps and field checks
   bool InternalFieldValidate(TZvBusinessFieldDescRecord& ADesc);
   virtual bool InternalValidate(bool AValidateAll);
+  // Refuses a record whose edit lock another session holds, or took over
+  // since this object acquired it (with pessimistic locking on).
+  virtual bool InternalValidateEditLock();
 
   // --- validation errors
   void AddValidateError(int32_t AFieldCode, const UnicodeString& AMessage) override;
@@ -1213,6 +1282,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool fMarkedAsInvalid = false;
   UnicodeString fMarkedAsInvalidMsg;
   std::vector<TValidationRec> fValidations;
+  std::unique_ptr<TZvBusinessObjectEditLock> fEditLock;
+  TGUID fInternalLockInfoGUID{};
+  // The lock client of the object space's session, made on first use.
+  TZvBusinessObjectEditLock& EditLock();
 };
 
 // The host's business class of that identifier as the interface the
@@ -1226,6 +1299,22 @@ IRef<I> ZvHostBusinessClass(const IRef<IZvBusinessClassCache>& ACache, const TGU
   if (!r) ZvRaiseNoHostClass(ACLSID);
   return r;
 }
+
+// One row of the base object's script-hook catalogue; Params is nil for a
+// hook without parameters of its own.
+struct TZvBusinessObjectHookRow {
+  const char16_t* Name;
+  const char16_t* Params;
+  const char16_t* Description;
+  const char16_t* Example;
+};
+// The rows in registration order, and the head shown for a row.
+std::span<const TZvBusinessObjectHookRow> ZvBusinessObjectHookRows();
+UnicodeString ZvBusinessObjectHookHead(const TZvBusinessObjectHookRow& ARow);
+
+// The names of the kinds of new objects, by kind (0 New, 1 NewWithIdentity,
+// 2 NewWithoutIdentity).
+extern const char16_t* const ZvNewKindNames[3];
 
 // The names of the internal states ("osLoading" .. "osCanDeleting").
 extern const char16_t* const ZvBusinessObjectInternalStateNames[7];

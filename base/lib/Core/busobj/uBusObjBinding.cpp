@@ -225,6 +225,16 @@ void TZvCustomBusinessObject::SetFastSearchWait(std::function<void(int32_t)> AWa
   FastSearchWait() = std::move(AWait);
 }
 
+void TZvCustomBusinessObject::AddFastSearchFields(const IRef<IInterface>& ADefinition) {
+  IRef<IZvFastSearchDefinition> d = Supports<IZvFastSearchDefinition>(ADefinition);
+  if (!d) throw EIntfCastError(u"Interface not supported");
+  d->AddField(u"Název", u"DisplayName");
+  d->AddField(u"Název", u"Name");
+  d->AddField(u"Firma", u"Firm_ID.Name");
+  d->AddField(u"Ulice", u"ResidenceAddress_ID.Street");
+  d->AddField(u"Město", u"ResidenceAddress_ID.City");
+}
+
 bool TZvCustomBusinessObject::FastSearchTryActualize() {
   TZvCustomLog* log = ZvLogByName(u"FastSearch");
   CFxLog::Log(log, llEnter, u"%s.%s", {ClassName(), UnicodeString(u"FastSearchTryActualize")});

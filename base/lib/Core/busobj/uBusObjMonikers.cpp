@@ -83,6 +83,7 @@ TZvCOMObject* TZvCustomBusinessObject::GetUpMonikerClient() { return fUpMonikerC
 
 void TZvCustomBusinessObject::SetUpMonikerClient(TZvCOMObject* AValue) {
   auto* owner = dynamic_cast<TZvCustomBusinessObject*>(AValue);
+  if (AValue && !owner) throw EInvalidCast(u"Invalid class typecast");
   fUpMonikerClient = owner ? owner->fSelfWeak : nullptr;
 }
 

@@ -697,6 +697,9 @@ void TZvCustomBusinessObject::DoBeforeDelete() {
 }
 
 void TZvCustomBusinessObject::BeforeDelete() {
+  // Whether the object has owned collections is not needed here.
+  bool hasOwnedCollections = false;
+  DeleteUserDataOnCollections(hasOwnedCollections);
   if (SupportsUserFields()) ForgetUserFieldValues();
   if (ObjectHasHistory()) ClearHistoryData();
 }

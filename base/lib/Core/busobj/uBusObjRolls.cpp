@@ -320,14 +320,6 @@ void TZvCustomBusinessObject::RollValidateOrPrefill(int32_t AFieldCode) {
   if (FindFieldDescIfSupported(AFieldCode, d) && !RollValidate(AFieldCode, true)) RollPrefill(AFieldCode, nullptr);
 }
 
-UnicodeString TZvCustomBusinessObject::GetHiddenRecordMessage(int32_t AFieldCode) {
-  IRef<IZvBusinessMoniker> moniker = ResolveReference(AFieldCode);
-  if (!moniker || moniker->GetIsNull()) return UnicodeString();
-  IRef<IZvHiddenObject> hidden = Supports<IZvHiddenObject>(moniker->GetBusinessObject());
-  if (!hidden || !hidden->GetHidden()) return UnicodeString();
-  return Format(u"Záznam %s je skrytý.", {moniker->GetDisplayName()});
-}
-
 // ---------------------------------------------------------------------------
 // Dotted validation objects
 

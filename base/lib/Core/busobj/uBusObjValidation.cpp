@@ -189,6 +189,7 @@ bool TZvCustomBusinessObject::InternalValidate(bool AValidateAll) {
       if (!result && !AValidateAll) break;
     }
   }
+  if (result) result = InternalValidateEditLock();
   return result;
 }
 

@@ -1,0 +1,164 @@
+// The interface surface of the business object: the identifiers of its
+// interfaces, the answer to each, unknown identifiers, the cross-links
+// view of the entity, one view per identifier, extensions asked in their
+// order, and the fast-search fields.
+#include <gtest/gtest.h>
+
+#include "BusObjSupport.h"
+#include "IdentityTable.h"
+#include "aClasses.h"
+
+namespace {
+
+const TIdentity kSurface[] = {
+      IDENTITY(IZvBusinessObjectUserParams, "{6D9AD95C-CCDA-4819-81BE-046ACA093B41}"),
+      IDENTITY(IZvIEBusinessObject, "{7BF25E2E-0D4C-4932-BDFD-5C92B905DF61}"),
+      IDENTITY(IZvWABusinessObject, "{407A25FE-A7D4-4FF6-A012-FDF3C247C8BF}"),
+      IDENTITY(IZvWABusinessObjectEditLock, "{C654812C-CAA9-4B6E-BEE3-CC51ECB71984}"),
+      IDENTITY(IZvUserFieldFlags, "{24CE2F77-F69A-44F8-A7A3-0584E6F1AF13}"),
+      IDENTITY(IZvUserDataHelper, "{47C0D6F8-3ACA-4B2C-A492-43BFF55F9ED1}"),
+      IDENTITY(IZvTransactionCallback, "{72FC3663-AC39-11D1-950D-0000E8D78F59}"),
+      IDENTITY(IZvSecretBusinessObjectHooks, "{2AB8C14B-0BCC-4006-86BA-CAE97BC8026B}"),
+      IDENTITY(IZvSOAPBusinessObject, "{1FC6A2E7-6257-4E5F-888D-CA03800A3E6F}"),
+      IDENTITY(IZvScriptHooksHolder, "{E040F0F7-060D-487B-9FDC-6BD669EFBD47}"),
+      IDENTITY(IZvObtainObjectSpace, "{1D5369F3-63B6-4FCA-A904-583464D2595F}"),
+      IDENTITY(IZvHistoryBusinessObject, "{1FAEE549-2B35-4391-A15E-24281A291B03}"),
+      IDENTITY(IZvGDPRSubjectFields, "{E1A7FF4F-EE32-4FB1-B758-33CE86608919}"),
+      IDENTITY(IZvFastSearchSupport, "{86F0E46C-4E83-454A-B1F5-11EC6168FCAC}"),
+      IDENTITY(IZvExternalLoadCache, "{D8BD457B-5C0B-4D7F-9978-80300750BCC1}"),
+      IDENTITY(IZvDataProtectionObject, "{CFD09FC6-35C5-40C7-8CB6-D83314D4741D}"),
+      IDENTITY(IZvDataProtectionBusinessObjectShield, "{423E4226-F91B-4D96-AE8F-C7585FBDDA28}"),
+      IDENTITY(IZvDataProtectionBusinessObjectFieldsInjection, "{F4A33C35-D192-46FD-9044-B5C04928DEB7}"),
+      IDENTITY(IZvDataProtectionBusinessObjectFields, "{836E1C55-85A3-4226-B1A3-40130B350F25}"),
+      IDENTITY(IZvDataProtectionBusinessObject, "{BA56D23B-141D-4B2E-AFDF-E62AD086AD5F}"),
+      IDENTITY(IZvDataChangesLogging, "{49D9BC56-B720-42B0-B0FF-4773FB28230D}"),
+      IDENTITY(IZvConnectObjectSpace, "{F9B6999E-B60C-4140-B3E7-51ED02C70C1F}"),
+      IDENTITY(IZvBusinessValidation, "{553C11C0-030B-11D3-9916-00E0ED0111A9}"),
+      IDENTITY(IZvBusinessRevisionServices, "{00D5217A-E553-4078-9DE4-78FF68DE7151}"),
+      IDENTITY(IZvBusinessRevision, "{52F19F96-0975-4D73-8278-0914998E7210}"),
+      IDENTITY(IZvBusinessPersistence, "{4ADA26E1-ACF9-11D1-950D-0000E8D78F59}"),
+      IDENTITY(IZvBusinessObjectXLinks, "{D28A8636-0469-43E7-98E6-FF91E8C99391}"),
+      IDENTITY(IZvBusinessObjectSetterState, "{767163FB-F709-4A6E-96D4-4C319FB3A2D0}"),
+      IDENTITY(IZvBusinessObjectOwnershipContext, "{F2B7FDF9-E5E5-42FC-B6B1-EB5F13F18361}"),
+      IDENTITY(IZvBusinessObjectLoadCache, "{A17342DB-042D-4207-B7A4-26280F211150}"),
+      IDENTITY(IZvBusinessObjectInternalUserData, "{5E0AF40D-48A3-4061-AFC4-AA865280DBE9}"),
+      IDENTITY(IZvBusinessObjectInternalServices, "{BB1D4AA0-547A-11D5-A0BB-001060902721}"),
+      IDENTITY(IZvBusinessObjectInfo, "{D0106FEA-38C6-40E6-BD63-EB3FEB32A6D7}"),
+      IDENTITY(IZvBusinessObjectHasScript, "{68E91237-E156-437E-B190-986C5CF3C699}"),
+      IDENTITY(IZvBusinessObjectExtensions, "{91C37461-6F65-421F-8A7B-D35C22B799B6}"),
+      IDENTITY(IZvBusinessObjectExtensionInternals, "{BF7A4E3E-D470-4501-9D44-DDA2CC00CB1F}"),
+      IDENTITY(IZvBusinessObjectErrorMessages, "{A2284DF5-9307-4565-A85C-CDE5AD35D662}"),
+      IDENTITY(IZvBusinessObjectEditLock, "{D576014F-E98B-4BBA-9EBD-76151E886A2C}"),
+      IDENTITY(IZvBusinessObjectCollections, "{AE85CF1A-3FE9-4146-908B-346AF49395B0}"),
+      IDENTITY(IZvBusinessObjectCollectionInternals, "{32477CA1-CEF0-49E5-954A-A529698A2763}"),
+      IDENTITY(IZvBusinessObjectBoundFrom, "{7DBBFD9D-0765-4996-BE95-2402A804916A}"),
+      IDENTITY(IZvBusinessObjectOLE, "{684DA388-9961-410E-BF3D-C8515501CB13}"),
+      IDENTITY(IZvBusinessObject, "{CA2D6CE2-A9E3-11D1-950D-0000E8D78F59}"),
+      IDENTITY(IZvBusinessMonikerClient, "{53671243-3AAE-4A88-A7A4-EBB889AB1A13}"),
+      IDENTITY(IZvBusinessKeys, "{A5F0BD80-262C-11D2-950D-0000E8D78F59}"),
+      IDENTITY(IZvBusinessDataDataProtectionInternals, "{978983EE-A77E-486D-8F3B-3E4E7FEDFBE3}"),
+      IDENTITY(IZvBusinessData, "{4ADA26F7-ACF9-11D1-950D-0000E8D78F59}"),
+      IDENTITY(IZvBusinessClasses, "{437EDAE0-CD4E-4DBE-AFE0-309C840C90B1}"),
+      IDENTITY(IZvBORegisterExtension, "{4CBBA8EB-74AC-447B-8F9D-CD58A874AC03}"),
+      IDENTITY(IZvAppContext2, "{B833DFC4-E513-4B06-B376-61115FD84BB7}"),
+      IDENTITY(IZvAppContext, "{BA350903-83CA-4CF9-96CB-A30AA5C5E366}"),
+      IDENTITY(IEntity, "{77D6294B-5A47-40BF-AAC7-BEB766473104}"),
+};
+
+// A firm that counts its destructions.
+class TCountedFirm : public TTestFirm {
+ public:
+  using TTestFirm::TTestFirm;
+  ~TCountedFirm() override { ++Destroyed; }
+  static inline int Destroyed = 0;
+};
+
+struct IOnlyExtension : public virtual IInterface {
+  static constexpr TGUID IID{0x0E0E0E0E, 0x1, 0x2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  virtual int Which() = 0;
+};
+class TExtension : public TInterfacedObject, public virtual IOnlyExtension {
+ public:
+  explicit TExtension(int AWhich) : fWhich(AWhich) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IOnlyExtension>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  int Which() override { return fWhich; }
+
+ private:
+  int fWhich;
+};
+
+class TRecordingDefinition : public TInterfacedObject, public virtual IZvFastSearchDefinition {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvFastSearchDefinition>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  bool GetEnabled() override { return true; }
+  void AddField(const UnicodeString& ACaption, const UnicodeString& APath) override {
+    Fields.emplace_back(ACaption, APath);
+  }
+  void Actualize(const IRef<IZvBusinessObject>&) override {}
+  std::vector<std::pair<UnicodeString, UnicodeString>> Fields;
+};
+
+class BoInterfaces : public BusObjFixture {};
+
+}  // namespace
+
+TEST_F(BoInterfaces, IdentifiersAndAnswers) {
+  ExpectIdentities(kSurface, std::size(kSurface));
+  IRef<TTestFirm> f = NewFirm();
+  for (const TIdentity& row : kSurface) {
+    void* p = nullptr;
+    EXPECT_EQ(f->QueryInterface(row.iid, &p), S_OK) << row.name;
+    ASSERT_NE(p, nullptr) << row.name;
+    // The answer is the typed interface; the count is the object's.
+    f->_Release();
+  }
+  void* p = reinterpret_cast<void*>(1);
+  EXPECT_EQ(f->QueryInterface(TGUID{0x12345678, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}}, &p), E_NOINTERFACE);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(f->GetCollections(), nullptr);
+}
+
+TEST_F(BoInterfaces, EntityViewAndCounting) {
+  TCountedFirm::Destroyed = 0;
+  {
+    IRef<TCountedFirm> f = MakeObj<TCountedFirm>(app.Context());
+    IRef<IZvBusinessObject> bo(f.get());
+    IRef<IEntity> entity = Supports<IEntity>(bo);
+    IRef<IZvBusinessObjectXLinks> links = Supports<IZvBusinessObjectXLinks>(bo);
+    ASSERT_TRUE(entity && links);
+    EXPECT_EQ(entity.get(), static_cast<IEntity*>(links.get()));
+    void *a = nullptr, *b = nullptr;
+    ASSERT_EQ(f->QueryInterface(IZvBusinessData::IID, &a), S_OK);
+    ASSERT_EQ(f->QueryInterface(IZvBusinessData::IID, &b), S_OK);
+    EXPECT_EQ(a, b);
+    static_cast<IZvBusinessData*>(a)->_Release();
+    static_cast<IZvBusinessData*>(b)->_Release();
+    EXPECT_EQ(TCountedFirm::Destroyed, 0);
+  }
+  EXPECT_EQ(TCountedFirm::Destroyed, 1);
+}
+
+TEST_F(BoInterfaces, ExtensionsInRegistrationOrderAndFastSearch) {
+  IRef<TTestFirm> f = NewFirm();
+  f->RegisterExtension(IRef<IInterface>(static_cast<IOnlyExtension*>(MakeObj<TExtension>(1).get())));
+  f->RegisterExtension(IRef<IInterface>(static_cast<IOnlyExtension*>(MakeObj<TExtension>(2).get())));
+  void* p = nullptr;
+  ASSERT_EQ(f->QueryInterface(IOnlyExtension::IID, &p), S_OK);
+  IRef<IOnlyExtension> x(static_cast<IOnlyExtension*>(p));
+  x->_Release();
+  EXPECT_EQ(x->Which(), 1);
+
+  IRef<TRecordingDefinition> d = MakeObj<TRecordingDefinition>();
+  Supports<IZvFastSearchSupport>(IRef<IZvBusinessObject>(f.get()))
+      ->AddFastSearchFields(IRef<IInterface>(static_cast<IZvFastSearchDefinition*>(d.get())));
+  using P = std::pair<UnicodeString, UnicodeString>;
+  EXPECT_EQ(d->Fields, (std::vector<P>{P(u"Název", u"DisplayName"), P(u"Název", u"Name"), P(u"Firma", u"Firm_ID.Name"),
+                                       P(u"Ulice", u"ResidenceAddress_ID.Street"),
+                                       P(u"Město", u"ResidenceAddress_ID.City")}));
+}
