@@ -594,6 +594,7 @@ class TQRPrinter : public TPersistent {
   const UnicodeString& Title() const { return FTitle; }
   void SetTitle(const UnicodeString& AValue) { FTitle = AValue; }
   bool ReportLoaded() const { return FReportLoaded; }
+  void SetReportLoaded(bool AValue) { FReportLoaded = AValue; }
   bool AllowProcessMessages = true;
   bool EmulateCopies = false;
   TZvPrintPlacementKind PrintPlacementKind = ppkStretch;
@@ -669,7 +670,8 @@ class TQRPrinter : public TPersistent {
   TObject* FParentReport = nullptr;
   TQRStream* aStream = nullptr;
   int FAvailablePages = 0;
-  bool FCancelled = false;
+  // Set from the window thread while a background creation reads it.
+  std::atomic<bool> FCancelled{false};
   TMetafileCanvas* FCanvas = nullptr;
   TQRPrinterDestination FDestination = qrdMetafile;
   int FFirstPage = 0, FLastpage = 0;
@@ -730,6 +732,7 @@ class TQRExportFilter : public TObject {
   bool Active() const { return FActive; }
   const UnicodeString& Filename() const { return FFilename; }
   TComponent* Owner() const { return FOwner; }
+  void SetOwner(TComponent* AValue) { FOwner = AValue; }
   TQRPrinter* OriginalQRPrinter() const { return FOriginalQRPrinter; }
   void SetOriginalQRPrinter(TQRPrinter* AValue) { FOriginalQRPrinter = AValue; }
   TTextExportEncoding TextExportEncoding() const { return FTextExportEncoding; }
