@@ -708,7 +708,6 @@ class TQRController : public TQRCustomController {
 enum TQuickReportOption { FirstPageHeader, LastPageFooter, Compression };
 using TQuickReportOptions = TSet<TQuickReportOption>;
 enum TQRState { qrAvailable, qrPrepare, qrPreview, qrPrint, qrEdit };
-enum TQRZoomState { qrZoomToFit, qrZoomToWidth, qrZoomOther };
 
 using TQRReportBeforePrintEvent = std::function<void(TCustomQuickRep* Sender, bool& PrintReport)>;
 using TQROnNeedDataEvent = std::function<void(TObject* Sender, bool& MoreData)>;
