@@ -255,3 +255,56 @@ TEST_F(TPreviewTest, SourcesArePerThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures: the preview of a prepared report fitted into its window (zoom
+// 100 is 80 pixels a millimetre, so a whole page shows at a few per cent)
+// with its outline beside it, and the progress form at 45 %.
+TEST_F(TPreviewTest, Pictures) {
+  TZvPictureFonts fonts;
+  // Aqua rows, each with a framed navy box.
+  Detail->SetColor(clAqua);
+  auto* box = new TQRRecPrintable(Form.get(), nullptr);
+  box->SetParent(Detail);
+  box->Size()->SetUnits(TQRUnit::MM);
+  box->Size()->SetLeft(20);
+  box->Size()->SetTop(3);
+  box->Size()->SetWidth(120);
+  box->Size()->SetHeight(14);
+  box->Frame()->SetColor(clNavy);
+  box->Frame()->SetWidth(4);
+  for (int side = 0; side < 4; ++side) box->Frame()->SetSide(side, true);
+  int n = 0;
+  Detail->AfterPrint = [&](TQRCustomBand*, bool) {
+    if (++n <= 3) Rep->QRPrinter()->AddOutline(0, u"Záznam " + IntToStr(n), Rect(0, 0, 10, 10));
+    if (n == 2) Rep->QRPrinter()->AddOutline(1, u"Podrobnosti", Rect(0, 0, 10, 10));
+  };
+  Rep->Prepare();
+  Host->SetBorderStyle(TFormBorderStyle::bsNone);
+  Host->SetBounds(0, 0, 560, 520);
+  Host->Show();
+  Preview->SetBounds(0, 0, 400, 520);
+  auto* tree = new TZCLTreeView(Host.get());
+  tree->SetParent(Host.get());
+  tree->SetBounds(400, 0, 160, 520);
+  Preview->SetOutline(tree);
+  Preview->SetQRPrinter(Rep->QRPrinter());
+  Preview->ZoomToFit();
+  EXPECT_EQ(Preview->Zoom(), 2);
+  ASSERT_TRUE(Preview->PreviewImage()->ImageOK());
+  Application()->ProcessMessages();
+  ZvExpectPicture(Host.get(), "preview-page1-fit");
+
+  TQRProgressForm form(nullptr);
+  TQRPrinter p(Rep);
+  form.SetQRPrinter(&p);
+  p.SetProgress(45);
+  SendMessageW(form.Handle(), WM_QR_PROGRESS, 45, 0);
+  form.Show();
+  Application()->ProcessMessages();
+  ZvExpectPicture(&form, "progress-45");
+  Preview->SetOutline(nullptr);
+}
+
+}  // namespace
