@@ -231,6 +231,12 @@ TEST_F(TOutputModes, MessagesOfThePrinterAndItsPreview) {
   EXPECT_EQ(Rep->QRPrinter(), nullptr);
   SendMessageW(Rep->Handle(), WM_QR_CLOSEPREVIEW, 0, 0);
   EXPECT_EQ(Rep->QRPrinter(), nullptr);
+  // Printing after the closed preview: a job, and again no printer.
+  Data->First();
+  Rep->Print();
+  EXPECT_EQ(Backend.Jobs().size(), 3u);
+  EXPECT_EQ(Backend.Jobs()[2].Pages, 4);
+  EXPECT_EQ(Rep->QRPrinter(), nullptr);
 }
 
 TEST_F(TOutputModes, PrepareRetiresTheOldPrinterAndKeepsItsClient) {

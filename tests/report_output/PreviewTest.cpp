@@ -64,10 +64,12 @@ TEST_F(TPreviewTest, ZoomLimitsAndFits) {
     EXPECT_EQ(Preview->Zoom(), z);
     EXPECT_EQ(Preview->ZoomState(), qrZoomOther);
   }
+  // A4 at 8 canvas units a tenth of a millimetre: 800 / 16800 x 90.
   const int paper = p->XSize(p->PaperWidthValue());
+  EXPECT_EQ(paper, 16800);
   Preview->ZoomToWidth();
   EXPECT_EQ(Preview->ZoomState(), qrZoomToWidth);
-  EXPECT_EQ(Preview->Zoom(), QRRound(800.0 / paper * 90));
+  EXPECT_EQ(Preview->Zoom(), 4);
   // The image: the paper at the zoom and 4 pixels of frame, centred.
   const int w = p->XSize(p->PaperWidthValue() / 100.0 * Preview->Zoom()) + 4;
   EXPECT_EQ(Preview->PreviewImage()->Width(), w);
