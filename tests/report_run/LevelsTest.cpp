@@ -349,15 +349,8 @@ TEST_F(TLevelsTest, GroupsSubDetailsAndLoopsStreamOutAndIn) {
   loop->SetPrintCount(7);
   loop->SetMaster(sub);
   loop->SetPrintBefore(true);
-  TMemoryStream out;
-  {
-    TWriter w(out);
-    w.WriteRootComponent(Form.get());
-  }
   TForm copy(nullptr);
-  TMemoryStream in(out.Bytes());
-  TReader r(in);
-  r.ReadRootComponent(&copy);
+  ZvQRStreamCopy(Form.get(), &copy);
   auto* g2 = dynamic_cast<TQRGroup*>(copy.FindComponent(u"Group"));
   ASSERT_NE(g2, nullptr);
   EXPECT_EQ(g2->Expression(), u"A");

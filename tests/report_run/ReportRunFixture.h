@@ -55,6 +55,18 @@ class TQRRecPrintable : public TQRPrintable {
   TQRRunLog* fLog;
 };
 
+// ARoot written to a stream and read back into ACopy.
+inline void ZvQRStreamCopy(TComponent* ARoot, TComponent* ACopy) {
+  TMemoryStream out;
+  {
+    TWriter w(out);
+    w.WriteRootComponent(ARoot);
+  }
+  TMemoryStream in(out.Bytes());
+  TReader r(in);
+  r.ReadRootComponent(ACopy);
+}
+
 class TReportRunTest : public TReportPrinterTest {
  protected:
   void SetUp() override {

@@ -10,12 +10,15 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Classes.h"
 #include "Metafile.h"
 #include "Printers.h"
+#include "uZCLScrollBox.h"
 
 class TThreadPrinter;
 
@@ -530,6 +533,9 @@ class TQRPrinter : public TPersistent {
   void FreeHyperlinks();
   // The links of the page being generated (nil between pages).
   const std::vector<std::unique_ptr<THyperlink>>* Hyperlinks() const { return FHyperlinks.get(); }
+  // The links of a finished page of this job, kept in memory beside its
+  // pages (a saved report carries none).
+  std::vector<std::pair<TRect, UnicodeString>> PageHyperlinks(int APage) const;
   void AddOutline(int Level, const UnicodeString& Caption, const TRect& Target);
   void SetAvailablePages(int Value);
   void SetProgress(int Value);
@@ -594,6 +600,7 @@ class TQRPrinter : public TPersistent {
   const UnicodeString& Title() const { return FTitle; }
   void SetTitle(const UnicodeString& AValue) { FTitle = AValue; }
   bool ReportLoaded() const { return FReportLoaded; }
+  void SetReportLoaded(bool AValue) { FReportLoaded = AValue; }
   bool AllowProcessMessages = true;
   bool EmulateCopies = false;
   TZvPrintPlacementKind PrintPlacementKind = ppkStretch;
@@ -669,12 +676,16 @@ class TQRPrinter : public TPersistent {
   TObject* FParentReport = nullptr;
   TQRStream* aStream = nullptr;
   int FAvailablePages = 0;
-  bool FCancelled = false;
+  // Set from the window thread while a background creation reads it.
+  std::atomic<bool> FCancelled{false};
   TMetafileCanvas* FCanvas = nullptr;
   TQRPrinterDestination FDestination = qrdMetafile;
   int FFirstPage = 0, FLastpage = 0;
   int FLeftWaste = 0;
   std::unique_ptr<std::vector<std::unique_ptr<THyperlink>>> FHyperlinks;
+  // Read by a preview while the job may still run on another thread.
+  mutable std::mutex FPageLinksLock;
+  std::map<int, std::vector<std::pair<TRect, UnicodeString>>> FPageLinks;
   TZvComponentHolder* FClientHolder = nullptr;
   TWinControl* FMaster = nullptr;
   TMetafile* FMetafile = nullptr;
@@ -730,6 +741,7 @@ class TQRExportFilter : public TObject {
   bool Active() const { return FActive; }
   const UnicodeString& Filename() const { return FFilename; }
   TComponent* Owner() const { return FOwner; }
+  void SetOwner(TComponent* AValue) { FOwner = AValue; }
   TQRPrinter* OriginalQRPrinter() const { return FOriginalQRPrinter; }
   void SetOriginalQRPrinter(TQRPrinter* AValue) { FOriginalQRPrinter = AValue; }
   TTextExportEncoding TextExportEncoding() const { return FTextExportEncoding; }
@@ -740,4 +752,104 @@ class TQRExportFilter : public TObject {
   UnicodeString FFilename;
   TComponent* FOwner = nullptr;
   TTextExportEncoding FTextExportEncoding = teeUTF8;
+};
+
+// ---------------------------------------------------------------------------
+// The preview control: the printer's pages one at a time at a zoom, page
+// turning with the wheel, the outline in a tree view, and the pages'
+// hyperlinks. Rules: docs/contracts/reports.md, "The preview".
+
+enum TQRZoomState { qrZoomToFit, qrZoomToWidth, qrZoomOther };
+enum TQRHyperlinkEventType { heCursorMoveOver, heCursorMoveAway, heGoto, heGotoNewWindow };
+using TQRPageAvailableEvent = std::function<void(TObject* Sender, int PageNum)>;
+using TQRProgressUpdateEvent = std::function<void(TObject* Sender, int Progress)>;
+using TQRPreviewHyperlinkEvent =
+    std::function<void(TObject* Sender, TQRHyperlinkEventType EventType, const UnicodeString& Link, bool& Handled)>;
+using TQRHyperlinkSourceMethod = std::function<void(TObject* Sender, const UnicodeString& Parameters)>;
+
+struct TQRHyperlinkSourceRecord {
+  UnicodeString Signature;
+  TQRHyperlinkSourceMethod SourceMethod;
+};
+// The calling thread's sources (made empty on first use, gone with the
+// thread), and one more at their end.
+std::vector<TQRHyperlinkSourceRecord>& QRHyperlinkSources();
+void QRRegisterHyperlinkSource(const UnicodeString& ASignature, const TQRHyperlinkSourceMethod& AMethod);
+
+// The page stretched into ARect with a white face, a black frame and a
+// shadow (the frame also without a page at design time).
+void PaintPageToCanvas(TMetafile* AMetafile, TCanvas& ACanvas, const TRect& ARect, bool ADesigning);
+// "EXT:" links go to the desktop, "INT:" links to the sources, others to
+// the sources first. The desktop gets only http, https and mailto links.
+void PerformHyperlink(TQRPrinter* APrinter, const UnicodeString& ALink);
+
+class TQRPreviewImage : public TGraphicControl {
+ public:
+  explicit TQRPreviewImage(TComponent* AOwner);
+  ~TQRPreviewImage() override;
+  TQRPrinter* QRPrinter() const { return FQRPrinter; }
+  void SetQRPrinter(TQRPrinter* AValue) { FQRPrinter = AValue; }
+  int PageNumber() const { return FPageNumber; }
+  void SetPageNumber(int Value);
+  TMetafile* Metafile() const { return FMetafile; }
+  int Zoom() const { return FZoom; }
+  void SetZoom(int AValue) { FZoom = AValue; }
+  TQRPreviewHyperlinkEvent OnHyperlink;
+  bool ImageOK() const { return FMetafile != nullptr; }
+  bool HyperlinksOK() const { return FHyperlinks != nullptr; }
+  bool IsLink() const { return FIsLink; }
+  const UnicodeString& LastLink() const { return FLastLink; }
+  // The link under the point (the image's pixels at its zoom); "" for none.
+  UnicodeString HyperlinkAt(int X, int Y);
+  void SetIsLink(bool Value);
+  void Paint() override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+ private:
+  std::unique_ptr<std::vector<THyperlink>> FHyperlinks;
+  TQRPrinter* FQRPrinter = nullptr;
+  int FPageNumber = 1;
+  TMetafile* FMetafile = nullptr;
+  int FZoom = 100;
+  bool FIsLink = false;
+  UnicodeString FLastLink;
+};
+
+class TQRPreview : public TZCLScrollBox {
+ public:
+  explicit TQRPreview(TComponent* AOwner);
+  ~TQRPreview() override;
+  TQRPageAvailableEvent OnPageAvailable;
+  TQRProgressUpdateEvent OnProgressUpdate;
+  TQRPreviewHyperlinkEvent& OnHyperlink() { return FPreviewImage->OnHyperlink; }
+  TQRPreviewImage* PreviewImage() const { return FPreviewImage; }
+  int PageNumber() const { return FPageNumber; }
+  void SetPageNumber(int Value);
+  TQRPrinter* QRPrinter() const { return FQRPrinter; }
+  void SetQRPrinter(TQRPrinter* Value);
+  int Zoom() const { return FZoom; }
+  void SetZoom(int Value);
+  TQRZoomState ZoomState() const { return FZoomState; }
+  TZCLTreeView* Outline() const { return FOutlineControl; }
+  void SetOutline(TZCLTreeView* Value);
+  void UpdateImage();
+  void UpdateZoom();
+  void ZoomToFit();
+  void ZoomToWidth();
+  void PreviewResize();
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+ private:
+  void WheelDown();
+  void WheelUp();
+  TQRPreviewImage* FPreviewImage = nullptr;
+  int FPageNumber = 1;
+  TQRPrinter* FQRPrinter = nullptr;
+  int FZoom = 100;
+  TQRZoomState FZoomState = qrZoomOther;
+  TZCLTreeView* FOutlineControl = nullptr;
 };

@@ -243,12 +243,28 @@ void TQRPrinter::FreeMetafile() {
 
 void TQRPrinter::FinishMetafilePage(bool AKeep) {
   FreeCanvas();
+  if (AKeep && FMetafile && FHyperlinks && !FHyperlinks->empty()) {
+    std::vector<std::pair<TRect, UnicodeString>> links;
+    for (const auto& h : *FHyperlinks) links.emplace_back(h->Area, h->Link);
+    std::lock_guard<std::mutex> g(FPageLinksLock);
+    FPageLinks[FPageCount] = std::move(links);
+  }
   if (AKeep && FMetafile) FPageList->AddPage(FMetafile);
   FreeMetafile();
   FreeHyperlinks();
 }
 
+std::vector<std::pair<TRect, UnicodeString>> TQRPrinter::PageHyperlinks(int APage) const {
+  std::lock_guard<std::mutex> g(FPageLinksLock);
+  auto it = FPageLinks.find(APage);
+  return it == FPageLinks.end() ? std::vector<std::pair<TRect, UnicodeString>>() : it->second;
+}
+
 void TQRPrinter::BeginDoc() {
+  {
+    std::lock_guard<std::mutex> g(FPageLinksLock);
+    FPageLinks.clear();
+  }
   FAvailablePages = 0;
   FMasterProgressStart = 0;
   FMasterProgressEnd = 0;

@@ -688,7 +688,6 @@ class TQRController : public TQRCustomController {
 enum TQuickReportOption { FirstPageHeader, LastPageFooter, Compression };
 using TQuickReportOptions = TSet<TQuickReportOption>;
 enum TQRState { qrAvailable, qrPrepare, qrPreview, qrPrint, qrEdit };
-enum TQRZoomState { qrZoomToFit, qrZoomToWidth, qrZoomOther };
 
 using TQRReportBeforePrintEvent = std::function<void(TCustomQuickRep* Sender, bool& PrintReport)>;
 using TQROnNeedDataEvent = std::function<void(TObject* Sender, bool& MoreData)>;
@@ -743,6 +742,16 @@ class TQRCreateReportThread : public TObject {
   TCustomQuickRep* FQuickRep;
   std::shared_ptr<TZvQRThreadState> FState;
 };
+
+// The report's stored printer choices. Its own PrintMetaFile (not the
+// inherited PrintMetafile) is the one handed to the printer.
+class TQuickRepPrinterSettings : public TQRPrinterSettings {
+ public:
+  TQuickRepPrinterSettings() = default;
+  bool PrintMetaFile = false;
+};
+
+class TQRProgressForm;
 
 class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
  public:
@@ -807,7 +816,7 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   void SetPreviewPage(TMetafile* Value);
   int PageNumber() const { return FPageCount; }
   double PageFooterSize() const { return FPageFooterSize; }
-  TQRPrinterSettings* PrinterSettings() const { return FPrinterSettings; }
+  TQuickRepPrinterSettings* PrinterSettings() const { return FPrinterSettings; }
   UnicodeString ReportTitle;
   int RotateBands() const { return FRotateBands; }
   void SetRotateBands(int Value);
@@ -821,6 +830,10 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   // count of it); a printer retired by a later run goes to the list.
   void SetQRPrinter(TQRPrinter* AValue);
   void RetireQRPrinter();
+  // One more count of a printer the report uses for a while, and letting
+  // it go (AFree false: a printer of another owner is never freed here).
+  void HoldQRPrinter(TQRPrinter* APrinter);
+  void ReleaseQRPrinter(TQRPrinter* APrinter, bool AFree = true);
   int RetiredPrinterCount() const;
   bool NewColumnForced = false, NewPageForced = false;
   bool PreparingDesignTime = false;
@@ -922,6 +935,26 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   // overrides what the creation calls runs it first in its destructor.
   void StopBackgroundCreation();
 
+  // The output modes. Each gives the report a fresh printer; Print and the
+  // exports restore the previous one when they end, a preview keeps its
+  // printer until the preview closes.
+  bool PrepareQRPrinter();
+  void Print();
+  void PrintBackground();
+  void Prepare();
+  void Preview();
+  void PreviewModal();
+  void PreviewModeless();
+  void ExportToFilter(TQRExportFilter* AFilter);
+  void ExportComposite(TQRExportFilter* AFilter, TQRPrinter* expQRPrinter);
+  // The settings and the page's paper into the current printer, and the
+  // choices of a printer set-up back into the settings.
+  void SetPrinterValues();
+  void AfterPrinterSetup(TQRPrinter* APrinter);
+  // True while a run (here or on the background thread) is under way.
+  bool RunInProgress() const;
+  void WndProc(TMessage& Message) override;
+
   IZvInitialExpressionsPrepared* InitialPrepared() { return &FInitialPrepared; }
   IZvFinalExpressionsPrepared* FinalPrepared() { return &FFinalPrepared; }
   IZvInvalidPageExpressionPrepared* InvalidPagePrepared() { return &FInvalidPagePrepared; }
@@ -955,7 +988,7 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   TMetafile* FPreviewPage = nullptr;
   int FPageCount = 0;
   double FPageFooterSize = 0;
-  TQRPrinterSettings* FPrinterSettings = nullptr;
+  TQuickRepPrinterSettings* FPrinterSettings = nullptr;
   int FRotateBands = 0;
   int FPreviewWidth = 500, FPreviewHeight = 500;
   TQREvaluator* fEvaluator = nullptr;

@@ -74,6 +74,13 @@ const TZvEnumInfo& QRPaperSizeInfo() {
        u"A2",             u"A3Trans",       u"A3ExtraTrans",    u"Custom"}};
   return info;
 }
+const TZvEnumInfo& QRBinInfo() {
+  static const TZvEnumInfo info{u"TQRBin",
+                                {u"First", u"Upper", u"Lower", u"Middle", u"Manual", u"Envelope", u"EnvManual",
+                                 u"Auto", u"Tractor", u"SmallFormat", u"LargeFormat", u"LargeCapacity", u"Cassette",
+                                 u"Last"}};
+  return info;
+}
 const TZvEnumInfo& QRTextExportEncodingInfo() {
   static const TZvEnumInfo info{u"TTextExportEncoding", {u"teeUTF8", u"teeANSI"}};
   return info;
@@ -111,6 +118,30 @@ void QRRegisterReportClasses() {
       .EnumProp(u"Style", &QRPenStyleInfo(), &TQRFrame::Style, &TQRFrame::SetStyle)
       .Prop(u"Width", &TQRFrame::Width, &TQRFrame::SetWidth);
   TZvClassBuilder<TQRUnitBase>(u"TQRUnitBase", ZvClassInfo<TPersistent>());
+  {
+    // The stored names and defaults of the report's printer choices; a
+    // property without a default is always stored. PrintQuality's default
+    // is 0, its initial value, so a stored 600 is written and kept.
+    using S = TQuickRepPrinterSettings;
+    TZvClassRef base = TZvClassBuilder<TQRPrinterSettings>(u"TQRPrinterSettings", ZvClassInfo<TPersistent>()).Info();
+    TZvClassRef info = TZvClassBuilder<S>(u"TQuickRepPrinterSettings", base).Info();
+    QRFieldProp<TQRPrinterSettings, int>(info, u"Copies", &TQRPrinterSettings::Copies);
+    QREnumField<TQRPrinterSettings, TQRBin>(info, u"OutputBin", &QRBinInfo(), &TQRPrinterSettings::OutputBin);
+    QRFieldProp<TQRPrinterSettings, bool>(info, u"Duplex", &TQRPrinterSettings::Duplex);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"FirstPage", &TQRPrinterSettings::FirstPage);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"LastPage", &TQRPrinterSettings::LastPage);
+    QRFieldProp<TQRPrinterSettings, bool>(info, u"UseStandardprinter", &TQRPrinterSettings::UseStandardprinter, false);
+    QRFieldProp<TQRPrinterSettings, bool>(info, u"UseCustomBinCode", &TQRPrinterSettings::UseCustomBinCode, false);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"CustomBinCode", &TQRPrinterSettings::CustomBinCode, 0);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"ExtendedDuplex", &TQRPrinterSettings::ExtendedDuplex, 0);
+    QRFieldProp<TQRPrinterSettings, bool>(info, u"UseCustomPaperCode", &TQRPrinterSettings::UseCustomPaperCode, false);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"CustomPaperCode", &TQRPrinterSettings::CustomPaperCode, 0);
+    QRFieldProp<S, bool>(info, u"PrintMetaFile", &S::PrintMetaFile, false);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"MemoryLimit", &TQRPrinterSettings::MemoryLimit, QRDefaultMemoryLimit);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"PrintQuality", &TQRPrinterSettings::PrintQuality, 0);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"Collate", &TQRPrinterSettings::Collate);
+    QRFieldProp<TQRPrinterSettings, int>(info, u"ColorOption", &TQRPrinterSettings::ColorOption);
+  }
   {
     TZvClassBuilder<TQRBandSize> b(u"TQRBandSize", ZvClassInfo<TQRUnitBase>());
     QRLength(b, u"Height", &TQRBandSize::Height, &TQRBandSize::SetHeight);
@@ -204,6 +235,7 @@ void QRRegisterReportClasses() {
                           .Owned()
                           .SetProp(u"Options", &QRReportOptionInfo(), &TQuickRep::GetOptions, &TQuickRep::SetOptions)
                           .ObjectProp<TQRPage>(u"Page", &TQuickRep::Page)
+                          .ObjectProp<TQuickRepPrinterSettings>(u"PrinterSettings", &TQuickRep::PrinterSettings)
                           .Prop(u"PrintIfEmpty", &TQuickRep::PrintIfEmpty, &TQuickRep::SetPrintIfEmpty)
                           .Info();
   QRFieldProp<R, UnicodeString>(quick, u"BackImageControl", &R::BackImageControl);

@@ -184,7 +184,7 @@ TCustomQuickRep::TCustomQuickRep(TComponent* AOwner, TQRCustomController* (*ACon
   FDescription = new TStringList;
   FBands = new TQuickRepBands(this);
   FPage = new TQRPage(this);
-  FPrinterSettings = new TQRPrinterSettings;
+  FPrinterSettings = new TQuickRepPrinterSettings;
   SetColor(clWhite);
   SetBevelOuter(bvNone);
   SetBevelInner(bvNone);
@@ -271,6 +271,26 @@ void TCustomQuickRep::RetireQRPrinter() {
   FPrinters->Hold(cur);
   FPrinters->Retired.push_back(cur);
   SetQRPrinter(nullptr);
+}
+
+void TCustomQuickRep::HoldQRPrinter(TQRPrinter* APrinter) {
+  if (APrinter) FPrinters->Hold(APrinter);
+}
+
+void TCustomQuickRep::ReleaseQRPrinter(TQRPrinter* APrinter, bool AFree) {
+  if (!APrinter) return;
+  if (AFree) {
+    FPrinters->Drop(APrinter);
+    return;
+  }
+  auto it = FPrinters->Counts.find(APrinter);
+  if (it != FPrinters->Counts.end() && --it->second <= 0) FPrinters->Counts.erase(it);
+}
+
+bool TCustomQuickRep::RunInProgress() const {
+  if (!FAvailable) return true;
+  std::lock_guard<std::mutex> g(FBGState->Lock);
+  return FBGState->Running;
 }
 
 int TCustomQuickRep::RetiredPrinterCount() const { return static_cast<int>(FPrinters->Retired.size()); }

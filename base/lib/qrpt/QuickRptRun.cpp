@@ -578,6 +578,7 @@ void TCustomQuickRep::CreateReport(bool CompositeReport) {
       // 7.
       if (!CompositeReport) {
         if (printer) {
+          SetPrinterValues();
           printer->SetTitle(ReportTitle);
           printer->SetCompression(Options.Contains(Compression));
           printer->BeginDoc();
