@@ -74,15 +74,20 @@ TEST_F(TOutputModes, PrintOfACompositeMemberOrWithoutPrinterDoesNothing) {
   EXPECT_TRUE(Backend.Jobs().empty());
 }
 
-TEST_F(TOutputModes, PrintReopensTheReportsDataSets) {
+TEST_F(TOutputModes, PrintReopensTheReportsDataSetsButKeepsAMemoryTablesRows) {
   std::vector<std::string> seen;
   Data->BeforeClose = [&](TDataSet*) { seen.push_back("close"); };
-  Data->AfterOpen = [&](TDataSet*) {
-    seen.push_back("open");
-    Refill();
-  };
+  Data->AfterOpen = [&](TDataSet*) { seen.push_back("open"); };
+  Data->Last();
   Rep->Print();
-  EXPECT_EQ(seen, (std::vector<std::string>{"close", "open"}));
+  // A memory table would lose its rows when closed: it is rewound instead.
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(Data->RecordCount(), 40);
+  Data->Close();
+  seen.clear();
+  Rep->Print();
+  EXPECT_EQ(seen, (std::vector<std::string>{"open"})) << "a closed data set is opened";
+  Refill();
   // Prepare leaves them as they are.
   seen.clear();
   Rep->Prepare();

@@ -48,7 +48,8 @@ class TReportOutputTest : public TReportRunTest {
     ThreadPrinter()->Refresh();
     Fill({});
     Refill();
-    // A memory table is empty when it opens again: Print reopens it.
+    // A memory table is empty when it opens again: a test that closes it
+    // gets its rows back.
     Data->AfterOpen = [this](TDataSet*) { Refill(); };
     Detail = Band(u"Detail", rbDetail, 20);
     Rep->ShowProgress = false;

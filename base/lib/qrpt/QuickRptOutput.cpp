@@ -4,6 +4,7 @@
 // taken back from a printer set-up.
 #include <memory>
 
+#include "RxMemDS.h"
 #include "DB.h"
 #include "QRPrgres.h"
 #include "QuickRpt.h"
@@ -65,6 +66,13 @@ void TCustomQuickRep::Print() {
         FController->BuildTree();
         if (FAllDataSets)
           for (TDataSet* ds : *FAllDataSets) {
+            // A memory table keeps its rows only while it is open: reopened,
+            // it would print empty and its rows would be gone, so it starts
+            // again from its first row instead.
+            if (ds->Active() && dynamic_cast<TRxMemoryData*>(ds)) {
+              ds->First();
+              continue;
+            }
             if (ds->Active()) ds->Close();
             ds->Open();
           }
