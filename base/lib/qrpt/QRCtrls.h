@@ -54,3 +54,167 @@ class TQRShape : public TQRPrintable {
   int FRound = 0;
   TQRShapeRoundSize* FRoundSize = nullptr;
 };
+
+// ---------------------------------------------------------------------------
+// Text controls
+
+class TStrings;
+class TStringList;
+
+// Called before a text control prints; the handler may change the text
+// printed for this record.
+using TQRLabelOnPrintEvent = std::function<void(TObject* Sender, UnicodeString& Value)>;
+
+// Copies a bitmap onto a canvas, stretched to the rectangle.
+void PrintBitmap(TMetafileCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap);
+void PrintBitmap(TCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap);
+
+// The common base of the report's text controls: the text, its breaking
+// into lines, its painting on the design surface and its printing, with
+// the band stretched and the text continued on the next page when it
+// needs more room.
+class TQRCustomLabel : public TQRPrintable {
+ public:
+  explicit TQRCustomLabel(TComponent* AOwner, const UnicodeString& AClassName = u"TQRCustomLabel");
+  ~TQRCustomLabel() override;
+
+  bool CaptionBased() { return GetCaptionBased(); }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  bool AutoStretch() const { return FAutoStretch; }
+  void SetAutoStretch(bool Value);
+  const UnicodeString& Caption() const { return FCaption; }
+  void SetCaption(const UnicodeString& Value);
+  TStrings* Lines() const;
+  void SetLines(TStrings* Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  int NumberOfSplitParts() const { return fNumberOfSplitParts; }
+  void SetNumberOfSplitParts(int Value);
+  int RotationAngle() const { return FRotationAngle; }
+  void SetRotationAngle(int Value);
+  int ExportedType() const { return FExportedType; }
+  void SetExportedType(int Value);
+  TQRLabelOnPrintEvent OnPrint;
+  // The lines as last broken, and the text they were broken from.
+  TStringList* FormattedLines() const { return FFormattedLines; }
+  const UnicodeString& PrintCaption() const { return FPrintCaption; }
+  int CurrentLine() const { return FCurrentLine; }
+  int StreamedFontSize() const { return FFontSize; }
+
+  virtual bool GetCaptionBased() { return FCaptionBased; }
+  virtual void FormatLines();
+  void ReadFontSize(TReader& Reader);
+  void WriteFontSize(TWriter& Writer);
+
+  void Paint() override;
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void SetAlignment(TAlignment Value) override;
+  void Unprepare() override;
+  void SetName(const UnicodeString& Value) override;
+  void SetParent(TWinControl* AParent) override;
+  void WndProc(TMessage& Message) override;
+  TAlignment GetControlsAlignment() const { return FAlignment; }
+
+  // Prints the lines into the rectangle (tenths of a millimetre) on the
+  // printer's canvas, continuing where the previous pass stopped.
+  void PrintToCanvas(TMetafileCanvas& ACanvas, double ALeft, double ATop, double AWidth, double AHeight,
+                     double ALineHeight, bool CanExpand);
+  // Draws the lines into the rectangle of a screen canvas.
+  void PaintLines(TCanvas& ACanvas, const TRect& ARect, int ALineHeight);
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+
+  bool FCaptionBased = true;
+  bool FAutoSize = false;
+  bool FAutoStretch = false;
+  UnicodeString FCaption;
+  int FCurrentLine = 0;
+  UnicodeString FPrintCaption;
+  int FFontSize = 0;
+  TStringList* FFormattedLines = nullptr;
+  TStringList* FLines = nullptr;
+  bool FWordWrap = false;
+  int fNumberOfSplitParts = 0;
+  int FRotationAngle = 0;
+  int FExportedType = 0;
+  bool UpdatingBounds = false;
+
+ private:
+  struct TPrintState;
+  // Breaking.
+  int MeasureText(const UnicodeString& AText);
+  int RegionWidth();
+  bool Fits(const UnicodeString& AText, int ALimit) { return MeasureText(AText) <= ALimit; }
+  void FormatFromCaption();
+  void FormatFromStringList();
+  void AddLine(const UnicodeString& AText);
+  void AddWord(UnicodeString AWord);
+  void FlushLine();
+  int OneLineHeight();
+  bool Designing() const;
+  bool IsLabelClass() const;
+  TAlignment MirroredAlignment();
+  UnicodeString SplitText() const;
+  // Printing.
+  bool LineOutOfPrintingRegion(const TPrintState& S) const;
+  bool CanPrint(TPrintState& S);
+  void PrintLine(TPrintState& S, int AIndex);
+  UnicodeString fLine;         // the line being built
+  UnicodeString fPrevLine;
+  bool fLineFinished = false;
+  bool fHardBreak = false;
+  int fRegion = 0;
+};
+
+class TQRLabel : public TQRCustomLabel {
+ public:
+  explicit TQRLabel(TComponent* AOwner, const UnicodeString& AClassName = u"TQRLabel");
+};
+
+// A label whose text is its lines.
+class TQRMemo : public TQRCustomLabel {
+ public:
+  explicit TQRMemo(TComponent* AOwner, const UnicodeString& AClassName = u"TQRMemo");
+  bool GetCaptionBased() override { return false; }
+  void GetExpandedHeight(double& newheight) override;
+  void Paint() override;
+  void Print(int OfsX, int OfsY) override;
+};
+
+enum TQRSysDataType {
+  qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle, qrsDetailCount, qrsDetailNo
+};
+
+// A system value (time, date, page number, title, detail count or number)
+// after a prefix text.
+class TQRSysData : public TQRCustomLabel {
+ public:
+  explicit TQRSysData(TComponent* AOwner, const UnicodeString& AClassName = u"TQRSysData");
+  TQRSysDataType Data() const { return FData; }
+  void SetData(TQRSysDataType Value);
+  const UnicodeString& Text() const { return FText; }
+  void SetText(const UnicodeString& Value);
+  // The moment the time and date kinds print: now.
+  void ResetDateTime();
+  TDateTime DateTime() const { return fDateTime; }
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void SetParent(TWinControl* AParent) override;
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void UpdateCaption();
+  TDateTime fDateTime = 0;
+  TQRSysDataType FData = qrsTime;
+  UnicodeString FText;
+  bool fNew = true;
+};
+
+// The label's class registrations (run once).
+void QRCtrlsInitialization();

@@ -13,6 +13,7 @@
 #include "Metafile.h"
 #include "QRCtrls.h"
 #include "Thread.Printers.h"
+#include "TypInfo.h"
 
 namespace {
 
