@@ -543,7 +543,9 @@ void TQRCustomLabel::PrintToCanvas(TMetafileCanvas& ACanvas, double ALeft, doubl
     if (FAlignment == taRightJustify) s.X = ALeft - (AWidth - orgWidth);
     else if (FAlignment == taCenter) s.X = ALeft - (AWidth - orgWidth) / 2;
   }
-  // 10.
+  // 10. The text's background is the brush's: none.
+  const TBrush brush = ACanvas.Brush;
+  ACanvas.Brush.SetStyle(bsClear);
   ACanvas.SetBkMode(TRANSPARENT);
   s.Alignment = MirroredAlignment();
   if (fNumberOfSplitParts <= 0) {
@@ -573,6 +575,7 @@ void TQRCustomLabel::PrintToCanvas(TMetafileCanvas& ACanvas, double ALeft, doubl
   // 14.
   FPrintFinished = !(FCurrentLine < count && FAutoStretch);
   ACanvas.SetTextAlign(TA_LEFT);
+  ACanvas.Brush = brush;
   if (FFrame->AnyFrame()) {
     const double h = CanExpand ? frameHeight + FCurrentLine * s.LineHeight : Size()->Height();
     const TRect r = Rect(printer->XPos(orgLeft - d), printer->YPos(orgTop - d), printer->XPos(orgLeft + orgWidth),
