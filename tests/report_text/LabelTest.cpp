@@ -100,14 +100,6 @@ TEST_F(TLabelTest, SplitPartsSwitchOffSizingAndTheNameBecomesTheCaption) {
 }
 
 TEST_F(TLabelTest, TheFontSizeAndTheTextTravelInTheStream) {
-  static bool registered = [] {
-    if (!GetClass(u"TRxMemoryData")) {
-      TZvClassBuilder<TRxMemoryData>(u"TRxMemoryData", ZvClassInfo<TDataSet>()).Owned();
-      RegisterClass(ZvClassInfo<TRxMemoryData>());
-    }
-    return true;
-  }();
-  (void)registered;
   auto* band = Band(u"Detail", rbDetail, 10);
   TQRLabel* l = Text<TQRLabel>(band, 1, 1, 30, 5);
   l->SetName(u"Lbl");
@@ -119,15 +111,8 @@ TEST_F(TLabelTest, TheFontSizeAndTheTextTravelInTheStream) {
   m->SetName(u"Memo");
   m->Lines()->Add(u"first");
   m->Lines()->Add(u"second");
-  TMemoryStream out;
-  {
-    TWriter w(out);
-    w.WriteRootComponent(Form.get());
-  }
   TForm copy(nullptr);
-  TMemoryStream in(out.Bytes());
-  TReader r(in);
-  r.ReadRootComponent(&copy);
+  RoundTrip(copy);
   auto* l2 = dynamic_cast<TQRLabel*>(copy.FindComponent(u"Lbl"));
   ASSERT_NE(l2, nullptr);
   EXPECT_EQ(l2->StreamedFontSize(), 14);

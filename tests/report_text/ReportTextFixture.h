@@ -65,6 +65,26 @@ class TReportTextTest : public TReportRunTest {
     t->SetBounds(10, 2, AWidth, AHeight);
     return t;
   }
+  // The form written to a stream and read back into ACopy (the table
+  // streams as a bare component).
+  void RoundTrip(TForm& ACopy) {
+    static bool registered = [] {
+      if (!GetClass(u"TRxMemoryData")) {
+        TZvClassBuilder<TRxMemoryData>(u"TRxMemoryData", ZvClassInfo<TDataSet>()).Owned();
+        RegisterClass(ZvClassInfo<TRxMemoryData>());
+      }
+      return true;
+    }();
+    (void)registered;
+    TMemoryStream out;
+    {
+      TWriter w(out);
+      w.WriteRootComponent(Form.get());
+    }
+    TMemoryStream in(out.Bytes());
+    TReader r(in);
+    r.ReadRootComponent(&ACopy);
+  }
   static std::vector<std::string> LinesOf(TQRCustomLabel* L) {
     std::vector<std::string> out;
     for (int i = 0; i < L->FormattedLines()->Count(); ++i) out.push_back(S8(L->FormattedLines()->Strings(i)));

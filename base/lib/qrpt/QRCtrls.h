@@ -43,6 +43,10 @@ class TQRShape : public TQRPrintable {
   int VertAdjust = 0;
   void SetUnits(TQRUnit Value) override;
   void StyleChanged(TObject* Sender);
+  // The figure on the printer's canvas (or to a running export), its pen
+  // and brush; the canvas's own are back afterwards on every path.
+  void Print(int OfsX, int OfsY) override;
+  void Paint() override;
 
  protected:
   void Loaded() override;
