@@ -131,6 +131,8 @@ class TQRCustomLabel : public TQRPrintable {
  protected:
   void DefineProperties(TFiler* Filer) override;
   void Loaded() override;
+  // The height of one line of the stretching controls, in pixels.
+  int ExpandedLineHeight();
 
   bool FCaptionBased = true;
   bool FAutoSize = false;
@@ -187,6 +189,76 @@ class TQRMemo : public TQRCustomLabel {
   void GetExpandedHeight(double& newheight) override;
   void Paint() override;
   void Print(int OfsX, int OfsY) override;
+};
+
+class TDataSet;
+class TField;
+
+// The host's named masks (number formats by name) of an object space,
+// reached as the business class CLSID_ZvNamedMasks.
+struct IZvNamedMasks : virtual IInterface {
+  static constexpr TGUID IID{0x3E0C5B1A, 0x7D2F, 0x4C61, {0x9A, 0x48, 0x61, 0x0B, 0x2E, 0xC4, 0x95, 0x17}};
+  // The mask of a name, empty when the name has none.
+  virtual UnicodeString GetMask(const UnicodeString& AName) = 0;
+  virtual UnicodeString GetBasicMask() = 0;
+  virtual UnicodeString GetBasicMaskName() = 0;
+};
+constexpr TGUID CLSID_ZvNamedMasks{0x8B51D7E4, 0x20A6, 0x4F3B, {0xB7, 0x1C, 0xD5, 0x93, 0x04, 0x6E, 0xA2, 0x38}};
+
+// The text of a data set's field, formatted by its masks; a field path
+// "FIELD.REST" is evaluated through the report channel's objects.
+class TQRDBText : public TQRCustomLabel {
+ public:
+  explicit TQRDBText(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBText");
+  ~TQRDBText() override;
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  const UnicodeString& DataSetName() const { return FDataSetName; }
+  void SetDataSetName(const UnicodeString& Value);
+  const UnicodeString& DataField() const { return FDataField; }
+  void SetDataField(const UnicodeString& Value);
+  const UnicodeString& Mask() const { return FMask; }
+  void SetMask(const UnicodeString& Value) { FMask = Value; }
+  const UnicodeString& NamedMask() const { return FNamedMask; }
+  void SetNamedMask(const UnicodeString& Value);
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  // The field name a preparation substituted (empty: DataField).
+  UnicodeString FPreparedDataField;
+  UnicodeString DataSourceName;
+  TField* Field = nullptr;
+  int FieldNo = 0;
+  bool FieldOK = false;
+  bool IsMemo = false;
+
+  bool GetCaptionBased() override { return !IsMemo; }
+  virtual UnicodeString GetBestMask();
+  UnicodeString GetNamedMaskValue();
+  UnicodeString GetBasicNamedMaskName();
+  UnicodeString PreparedFieldName() const { return FPreparedDataField.empty() ? FDataField : FPreparedDataField; }
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+  void GetExpandedHeight(double& newheight) override;
+  void GetFieldString(UnicodeString& DataStr) override;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void RefreshField();
+  void UpdateCaption();
+  IZvNamedMasks* NamedMasks();
+  // The field's text by the mask rules; AForExport: the export's variant.
+  UnicodeString FormatField(bool AForExport, int& AKind);
+  UnicodeString EvaluateObjectField(int& AKind);
+  UnicodeString fReportChannel;
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataSetName, FDataField, FMask, FNamedMask;
+  bool fLoadedNamedMask = false;
+  UnicodeString fLoadedNamedMaskValue;
+  IRef<IZvNamedMasks> fNamedMasks;
 };
 
 enum TQRSysDataType {

@@ -2,6 +2,7 @@
 // (the names a report is stored under) and their stream constructors.
 #include <mutex>
 
+#include "DB.h"
 #include "QRCtrls.h"
 #include "TypInfo.h"
 
@@ -57,13 +58,30 @@ void QRRegisterTextClasses() {
     QRLabelProps(b, false, true);
   }
   {
+    using T = TQRDBText;
+    TZvClassBuilder<T> b(u"TQRDBText", custom);
+    QRLabelProps(b, true, true);
+    b.ObjectProp<TDataSet>(u"DataSet", &T::DataSet, &T::SetDataSet)
+        .Prop(u"DataSetName", &T::DataSetName, &T::SetDataSetName)
+        .Default(u"")
+        .Prop(u"DataField", &T::DataField, &T::SetDataField)
+        .Default(u"")
+        .Prop(u"Mask", &T::Mask, &T::SetMask)
+        .Default(u"")
+        .Prop(u"NamedMask", &T::NamedMask, &T::SetNamedMask)
+        .Default(u"")
+        .Prop(u"ReportChannel", &T::ReportChannel, &T::SetReportChannel)
+        .Default(u"");
+  }
+  {
     TZvClassBuilder<TQRSysData> b(u"TQRSysData", custom);
     QRLabelProps(b, false, false);
     b.EnumProp(u"Data", &QRSysDataTypeInfo(), &TQRSysData::Data, &TQRSysData::SetData)
         .Default(0)
         .Prop(u"Text", &TQRSysData::Text, &TQRSysData::SetText);
   }
-  for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRSysData>()}) RegisterClass(c);
+  for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRDBText>(),
+                        ZvClassInfo<TQRSysData>()}) RegisterClass(c);
 }
 
 }  // namespace

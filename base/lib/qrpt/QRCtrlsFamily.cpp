@@ -14,10 +14,7 @@ TQRMemo::TQRMemo(TComponent* AOwner, const UnicodeString& AClassName) : TQRCusto
 
 void TQRMemo::GetExpandedHeight(double& newheight) {
   FormatLines();
-  int line = 0;
-  if (Parent() && ParentReport()) line = MulDiv(ParentReport()->TextHeight(Font(), u"W"), Zoom(), 100);
-  else line = ZvTextMetrics().TextHeight(Font());
-  newheight = FFormattedLines->Count() * line;
+  newheight = FFormattedLines->Count() * ExpandedLineHeight();
 }
 
 void TQRMemo::Paint() {

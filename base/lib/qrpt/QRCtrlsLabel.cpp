@@ -216,6 +216,11 @@ int TQRCustomLabel::OneLineHeight() {
   return ParentReport()->TextHeight(Font(), u"W") * Zoom() / 100 + 1;
 }
 
+int TQRCustomLabel::ExpandedLineHeight() {
+  if (Parent() && ParentReport()) return MulDiv(ParentReport()->TextHeight(Font(), u"W"), Zoom(), 100);
+  return ZvTextMetrics().TextHeight(Font());
+}
+
 void TQRCustomLabel::FormatLines() {
   if (!Parent() || !FFormattedLines) return;
   FFormattedLines->Clear();
