@@ -51,11 +51,9 @@ class TDBTextTest : public TReportTextTest {
     Orders->FieldDefs().Add(u"Note", ftMemo);
     Orders->FieldDefs().Add(u"CUSTOMER", ftWideString, 20);
     Orders->Open();
-    Filter = std::make_unique<TTextRecordingFilter>(Rep);
     Detail = Band(u"Detail1", rbDetail, 10);
   }
   void TearDown() override {
-    Rep->SetExportFilter(nullptr);
     Channels->DropChannel(MaskChannel);
     MaskSpace->Context = nullptr;
     TReportTextTest::TearDown();
@@ -74,15 +72,12 @@ class TDBTextTest : public TReportTextTest {
   std::vector<std::string> Export() {
     Orders->First();
     Rep->SetDataSet(Orders);
-    Rep->SetExportFilter(Filter.get());
-    Run();
-    return Filter->Texts();
+    return ExportRun();
   }
   IRef<TMaskSpace> MaskSpace;
   UnicodeString MaskChannel;
   TRxMemoryData* Orders = nullptr;
   TQRCustomBand* Detail = nullptr;
-  std::unique_ptr<TTextRecordingFilter> Filter;
 
  private:
   int fCount = 0;

@@ -7,18 +7,12 @@ namespace {
 class TFamilyTest : public TReportTextTest {
  protected:
   void TearDown() override {
-    Rep->SetExportFilter(nullptr);
     ResetClock();
     TReportTextTest::TearDown();
-  }
-  void Export(TTextRecordingFilter& AFilter) {
-    Rep->SetExportFilter(&AFilter);
-    Run();
   }
 };
 
 TEST_F(TFamilyTest, SystemDataPrintsItsTextAndTheValue) {
-  TTextRecordingFilter filter(Rep);
   Fill({{1, u"a"}, {2, u"b"}, {3, u"c"}});
   auto* detail = Band(u"Detail", rbDetail, 10);
   detail->ForceNewPage = true;
@@ -27,14 +21,13 @@ TEST_F(TFamilyTest, SystemDataPrintsItsTextAndTheValue) {
   page->SetData(qrsPageNumber);
   page->SetText(u"Strana ");
   EXPECT_EQ(page->Caption(), u"Strana (Page#)");
-  Export(filter);
-  EXPECT_EQ(filter.Texts(), (std::vector<std::string>{"Strana 1", "Strana 2", "Strana 3"}));
+  ExportRun();
+  EXPECT_EQ(Filter->Texts(), (std::vector<std::string>{"Strana 1", "Strana 2", "Strana 3"}));
 }
 
 TEST_F(TFamilyTest, DatesAreTheRunsStartAndCountsNeedNoData) {
   const TDateTime start = EncodeDate(2026, 3, 14) + 0.75;
   SetFixedClock(start);
-  TTextRecordingFilter filter(Rep);
   auto* title = Band(u"Title", rbTitle, 10);
   auto* date = Text<TQRSysData>(title, 5, 1, 80, 5);
   date->SetData(qrsDate);
@@ -45,16 +38,15 @@ TEST_F(TFamilyTest, DatesAreTheRunsStartAndCountsNeedNoData) {
   Rep->ReportTitle = u"Výpis";
   auto* name = Text<TQRSysData>(title, 150, 1, 50, 5);
   name->SetData(qrsReportTitle);
-  Export(filter);
+  ExportRun();
   // The run's start date, not 30.12.1899; the count of a report without
   // usable data is 1.
-  EXPECT_EQ(filter.Texts(), (std::vector<std::string>{S8(FormatDateTime(u"c", EncodeDate(2026, 3, 14))), "n=1",
+  EXPECT_EQ(Filter->Texts(), (std::vector<std::string>{S8(FormatDateTime(u"c", EncodeDate(2026, 3, 14))), "n=1",
                                                       "Výpis"}));
   EXPECT_EQ(date->DateTime(), start);
 }
 
 TEST_F(TFamilyTest, AMemoPrintsItsLinesAndStretches) {
-  TTextRecordingFilter filter(Rep);
   Fill({{1, u"a"}});
   auto* detail = Band(u"Detail", rbDetail, 5);
   auto* memo = Text<TQRMemo>(detail, 5, 0, 100, 5);
@@ -67,8 +59,8 @@ TEST_F(TFamilyTest, AMemoPrintsItsLinesAndStretches) {
   double h = 0;
   memo->GetExpandedHeight(h);
   EXPECT_EQ(h, 4 * 13);
-  Export(filter);
-  EXPECT_EQ(filter.Texts(), (std::vector<std::string>{"first ", "line", "second", "third"}));
+  ExportRun();
+  EXPECT_EQ(Filter->Texts(), (std::vector<std::string>{"first ", "line", "second", "third"}));
   EXPECT_EQ(memo->Caption(), u"Memo");
 }
 

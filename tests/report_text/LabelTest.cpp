@@ -131,26 +131,16 @@ TEST_F(TLabelTest, TheFontSizeAndTheTextTravelInTheStream) {
 
 class TLabelPrintTest : public TReportTextTest {
  protected:
-  void SetUp() override {
-    TReportTextTest::SetUp();
-    Filter = std::make_unique<TTextRecordingFilter>(Rep);
-  }
-  void TearDown() override {
-    Rep->SetExportFilter(nullptr);
-    TReportTextTest::TearDown();
-  }
   // Exports the report over one record.
   void Export() {
     Fill({{1, u"a"}});
-    Rep->SetExportFilter(Filter.get());
-    Run();
+    ExportRun();
   }
   static UnicodeString Numbered(int ACount) {
     UnicodeString s;
     for (int i = 1; i <= ACount; ++i) s += (i > 1 ? u"\r\n" : u"") + UnicodeString(u"L") + IntToStr(i);
     return s;
   }
-  std::unique_ptr<TTextRecordingFilter> Filter;
 };
 
 TEST_F(TLabelPrintTest, AStretchingLabelContinuesOnTheNextPage) {

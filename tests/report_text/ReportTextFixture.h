@@ -41,6 +41,21 @@ class TTextRecordingFilter : public TQRExportFilter {
 
 class TReportTextTest : public TReportRunTest {
  protected:
+  void SetUp() override {
+    TReportRunTest::SetUp();
+    Filter = std::make_unique<TTextRecordingFilter>(Rep);
+  }
+  void TearDown() override {
+    Rep->SetExportFilter(nullptr);
+    TReportRunTest::TearDown();
+  }
+  // The report run exporting into Filter: the texts it got.
+  std::vector<std::string> ExportRun() {
+    Rep->SetExportFilter(Filter.get());
+    Run();
+    return Filter->Texts();
+  }
+  std::unique_ptr<TTextRecordingFilter> Filter;
   // A text control of class T on the band at (ALeft, ATop) millimetres,
   // AWidth x AHeight, in the fixed test font (7 pixels a character).
   template <class T>

@@ -261,6 +261,50 @@ class TQRDBText : public TQRCustomLabel {
   IRef<IZvNamedMasks> fNamedMasks;
 };
 
+class TQREvaluator;
+
+// The value of an expression of the report's evaluator, with aggregation
+// over the records of its master.
+class TQRExpr : public TQRCustomLabel, public IZvQRResettable {
+ public:
+  explicit TQRExpr(TComponent* AOwner, const UnicodeString& AClassName = u"TQRExpr");
+  ~TQRExpr() override;
+  const UnicodeString& Expression() const { return FExpression; }
+  void SetExpression(const UnicodeString& Value);
+  const UnicodeString& Mask() const { return FMask; }
+  void SetMask(const UnicodeString& Value);
+  const UnicodeString& NamedMask() const { return FNamedMask; }
+  void SetNamedMask(const UnicodeString& Value);
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* Value) { FMaster = Value; }
+  bool ResetAfterPrint() const override { return FResetAfterPrint; }
+  void SetResetAfterPrint(bool Value) { FResetAfterPrint = Value; }
+  UnicodeString FPreparedExpression;
+  TQREvaluator* Evaluator = nullptr;
+  UnicodeString ExpressionInUse() const { return Trim(FPreparedExpression).empty() ? FExpression : FPreparedExpression; }
+
+  void Reset() override;
+  TQREvResult Value();
+  virtual UnicodeString GetBestMask();
+  UnicodeString GetBasicNamedMaskName();
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Notify(TQRCustomController* Sender, int Operation) override;
+  void Unprepare() override;
+
+ private:
+  void RegisterAggregation();
+  void AddNotify(TComponent* AMaster);
+  // The value; protected data answers an error marked AProtected.
+  TQREvResult EvaluateValue(bool& AProtected);
+  UnicodeString FExpression, FMask, FNamedMask;
+  TComponent* FMaster = nullptr;
+  bool FResetAfterPrint = false;
+};
+
+// The named masks of the object space of a report channel (nil without).
+IRef<IZvNamedMasks> QRNamedMasks(const UnicodeString& AReportChannel);
+
 enum TQRSysDataType {
   qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle, qrsDetailCount, qrsDetailNo
 };

@@ -74,13 +74,27 @@ void QRRegisterTextClasses() {
         .Default(u"");
   }
   {
+    using T = TQRExpr;
+    TZvClassBuilder<T> b(u"TQRExpr", custom);
+    QRLabelProps(b, false, true);
+    b.Prop(u"Expression", &T::Expression, &T::SetExpression)
+        .Default(u"")
+        .Prop(u"Mask", &T::Mask, &T::SetMask)
+        .Default(u"")
+        .Prop(u"NamedMask", &T::NamedMask, &T::SetNamedMask)
+        .Default(u"")
+        .ObjectProp<TComponent>(u"Master", &T::Master, &T::SetMaster)
+        .Prop(u"ResetAfterPrint", &T::ResetAfterPrint, &T::SetResetAfterPrint)
+        .Default(false);
+  }
+  {
     TZvClassBuilder<TQRSysData> b(u"TQRSysData", custom);
     QRLabelProps(b, false, false);
     b.EnumProp(u"Data", &QRSysDataTypeInfo(), &TQRSysData::Data, &TQRSysData::SetData)
         .Default(0)
         .Prop(u"Text", &TQRSysData::Text, &TQRSysData::SetText);
   }
-  for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRDBText>(),
+  for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRDBText>(), ZvClassInfo<TQRExpr>(),
                         ZvClassInfo<TQRSysData>()}) RegisterClass(c);
 }
 

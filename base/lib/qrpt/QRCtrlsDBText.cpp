@@ -73,14 +73,22 @@ void TQRDBText::SetNamedMask(const UnicodeString& Value) {
   fLoadedNamedMask = false;
 }
 
-IZvNamedMasks* TQRDBText::NamedMasks() {
-  if (fNamedMasks) return fNamedMasks.get();
+IRef<IZvNamedMasks> QRNamedMasks(const UnicodeString& AReportChannel) {
   IRef<IZvRepChnlACe> channels = ZvQueryExtension<IZvRepChnlACe>(AppContext());
-  IRef<TZvReportChannel> channel = channels ? channels->ChannelByID(fReportChannel) : nullptr;
+  IRef<TZvReportChannel> channel = channels ? channels->ChannelByID(AReportChannel) : nullptr;
   IRef<IZvObjectSpace> space = channel ? channel->GetObjectSpace() : nullptr;
   if (!space) return nullptr;
-  IRef<IZvBusinessClass> bc = space->GetBusinessClass(CLSID_ZvNamedMasks);
-  fNamedMasks = bc ? Supports<IZvNamedMasks>(bc) : nullptr;
+  // A space that does not know the class has no named masks.
+  try {
+    IRef<IZvBusinessClass> bc = space->GetBusinessClass(CLSID_ZvNamedMasks);
+    return bc ? Supports<IZvNamedMasks>(bc) : nullptr;
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+IZvNamedMasks* TQRDBText::NamedMasks() {
+  if (!fNamedMasks) fNamedMasks = QRNamedMasks(fReportChannel);
   return fNamedMasks.get();
 }
 
