@@ -205,6 +205,15 @@ struct IZvNamedMasks : virtual IInterface {
 };
 constexpr TGUID CLSID_ZvNamedMasks{0x8B51D7E4, 0x20A6, 0x4F3B, {0xB7, 0x1C, 0xD5, 0x93, 0x04, 0x6E, 0xA2, 0x38}};
 
+// Data-set binding of the data-aware controls: the reference set with a
+// free notification asked for, the data set of an owner's data source by
+// name, the field of a name up to its first ".", and the field at a
+// prepared index again where the data set makes its fields itself.
+void QRLinkDataSet(TComponent* AClient, TDataSet*& ARef, TDataSet* AValue);
+TDataSet* QRDataSetOfSource(TComponent* AOwner, const UnicodeString& AName);
+TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName);
+TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent);
+
 // The text of a data set's field, formatted by its masks; a field path
 // "FIELD.REST" is evaluated through the report channel's objects.
 class TQRDBText : public TQRCustomLabel {

@@ -22,17 +22,35 @@ const char16_t* QRBoolText(bool AValue) { return AValue ? u"Ano" : u"Ne"; }
 
 }  // namespace
 
+void QRLinkDataSet(TComponent* AClient, TDataSet*& ARef, TDataSet* AValue) {
+  if (ARef) ARef->RemoveFreeNotification(AClient);
+  ARef = AValue;
+  if (ARef) ARef->FreeNotification(AClient);
+}
+
+TDataSet* QRDataSetOfSource(TComponent* AOwner, const UnicodeString& AName) {
+  if (AName.empty() || !AOwner) return nullptr;
+  auto* source = dynamic_cast<TDataSource*>(AOwner->FindComponent(AName));
+  return source ? source->DataSet() : nullptr;
+}
+
+TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName) {
+  if (!ADataSet) return nullptr;
+  const size_t dot = AName.find(u'.');
+  return ADataSet->FindField(dot == UnicodeString::npos ? AName : AName.substr(0, dot));
+}
+
+TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent) {
+  if (!AFieldOK || !ADataSet) return nullptr;
+  if (ADataSet->DefaultFields() && AFieldNo < ADataSet->FieldCount()) return ADataSet->Fields()[AFieldNo];
+  return ACurrent;
+}
+
 TQRDBText::TQRDBText(TComponent* AOwner, const UnicodeString& AClassName) : TQRCustomLabel(AOwner, AClassName) {}
 
-TQRDBText::~TQRDBText() {
-  if (FDataSet) FDataSet->RemoveFreeNotification(this);
-}
+TQRDBText::~TQRDBText() { QRLinkDataSet(this, FDataSet, nullptr); }
 
-void TQRDBText::SetDataSet(TDataSet* Value) {
-  if (FDataSet) FDataSet->RemoveFreeNotification(this);
-  FDataSet = Value;
-  if (FDataSet) FDataSet->FreeNotification(this);
-}
+void TQRDBText::SetDataSet(TDataSet* Value) { QRLinkDataSet(this, FDataSet, Value); }
 
 void TQRDBText::Notification(TComponent* AComponent, TOperation Operation) {
   TQRCustomLabel::Notification(AComponent, Operation);
@@ -45,9 +63,7 @@ void TQRDBText::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TQRDBText::Loaded() {
   TQRCustomLabel::Loaded();
-  if (!DataSourceName.empty() && Owner())
-    if (auto* source = dynamic_cast<TDataSource*>(Owner()->FindComponent(DataSourceName)))
-      SetDataSet(source->DataSet());
+  if (TDataSet* set = QRDataSetOfSource(Owner(), DataSourceName)) SetDataSet(set);
 }
 
 void TQRDBText::UpdateCaption() {
@@ -118,10 +134,7 @@ void TQRDBText::Prepare() {
   TQRCustomLabel::Prepare();
   Field = nullptr;
   FieldOK = false;
-  if (!FDataSet) return;
-  UnicodeString name = PreparedFieldName();
-  if (size_t dot = name.find(u'.'); dot != UnicodeString::npos) name = name.substr(0, dot);
-  Field = FDataSet->FindField(name);
+  Field = QRFindFieldOfPath(FDataSet, PreparedFieldName());
   if (!Field) return;
   FieldNo = Field->Index();
   FieldOK = true;
@@ -137,13 +150,7 @@ void TQRDBText::Unprepare() {
   fLoadedNamedMask = false;
 }
 
-void TQRDBText::RefreshField() {
-  if (!FieldOK || !FDataSet) {
-    Field = nullptr;
-    return;
-  }
-  if (FDataSet->DefaultFields() && FieldNo < FDataSet->FieldCount()) Field = FDataSet->Fields()[FieldNo];
-}
+void TQRDBText::RefreshField() { Field = QRRefreshField(FDataSet, FieldOK, FieldNo, Field); }
 
 UnicodeString TQRDBText::FormatField(bool AForExport, int& AKind) {
   const TFieldType type = Field->DataType();
