@@ -158,4 +158,28 @@ TEST_F(TShapeTest, TheTenFiguresOnAPage) {
   EXPECT_TRUE(ZvPictureMatches(c, "tests/report_text/pictures/shapes-page.png"));
 }
 
+TEST_F(TShapeTest, ABitmapIsCopiedStretchedIntoTheRectangle) {
+  TBitmap bitmap(2, 2);
+  bitmap.SetPixel(0, 0, clRed);
+  bitmap.SetPixel(1, 0, clLime);
+  bitmap.SetPixel(0, 1, clBlue);
+  bitmap.SetPixel(1, 1, clYellow);
+  TZvCanvas target(20, 20, clWhite);
+  TCanvas canvas(&target);
+  PrintBitmap(canvas, Rect(4, 4, 16, 16), bitmap);
+  EXPECT_EQ(canvas.Pixel(2, 2), clWhite);
+  EXPECT_EQ(canvas.Pixel(5, 5), clRed);
+  EXPECT_EQ(canvas.Pixel(14, 5), clLime);
+  EXPECT_EQ(canvas.Pixel(5, 14), clBlue);
+  EXPECT_EQ(canvas.Pixel(14, 14), clYellow);
+  TMetafile m;
+  m.SetWidth(20);
+  m.SetHeight(20);
+  {
+    TMetafileCanvas mc(m, nullptr);
+    PrintBitmap(mc, Rect(0, 0, 10, 10), bitmap);
+  }
+  EXPECT_EQ(QRRecords(m, EMR_STRETCHDIBITS).size(), 1u);
+}
+
 }  // namespace

@@ -96,3 +96,9 @@ void TQRShape::Paint() {
   }
   TQRPrintable::Paint();
 }
+
+// The bitmap's pixels stretched into the rectangle (the metafile keeps
+// them as a device-independent copy).
+void PrintBitmap(TMetafileCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap) { Canvas.StretchDraw(Rect, Bitmap); }
+
+void PrintBitmap(TCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap) { Canvas.StretchDraw(Rect, Bitmap); }
