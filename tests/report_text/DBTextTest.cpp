@@ -117,8 +117,9 @@ TEST_F(TDBTextTest, MasksFollowTheFieldsKind) {
   EXPECT_EQ(qty->ExportedType(), 1);
   EXPECT_EQ(masked->ExportedType(), 2);
   EXPECT_EQ(note->Lines()->Count(), 2);
-  EXPECT_EQ(day->PrintCaption(), u"");
-  EXPECT_EQ(dayPlain->PrintCaption(), u"");
+  // The design captions are back after the run.
+  EXPECT_EQ(day->Caption(), u"Orders.Day");
+  EXPECT_EQ(dayPlain->Caption(), u"Orders.Day");
   // The export's text of a Boolean is the field's display text.
   UnicodeString s;
   paid->Prepare();
@@ -156,7 +157,8 @@ TEST_F(TDBTextTest, AFieldPathPrintsTheObjectsValueOrTheProtectedMark) {
     messages.push_back(S8(AError));
   };
   EXPECT_EQ(Export(), (std::vector<std::string>{"ACME", "*****", "*****"}));
-  EXPECT_EQ(name->Caption(), u"ACME");
+  // The path's value was the caption while printing; the run restores it.
+  EXPECT_EQ(name->Caption(), u"Orders.CUSTOMER.NAME");
   EXPECT_EQ(messages, (std::vector<std::string>{"chráněno"}));
   EXPECT_EQ(ErrorLog(), (std::vector<std::string>{"chráněno"}));
   (void)limit;

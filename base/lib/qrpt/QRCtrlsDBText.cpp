@@ -143,11 +143,13 @@ void TQRDBText::Prepare() {
 }
 
 void TQRDBText::Unprepare() {
-  TQRCustomLabel::Unprepare();
   Field = nullptr;
   FieldOK = false;
+  TQRCustomLabel::Unprepare();
   fNamedMasks = nullptr;
   fLoadedNamedMask = false;
+  // The design caption again (a field path printed its value into it).
+  SetDataField(FDataField.empty() ? Name() : FDataField);
 }
 
 void TQRDBText::RefreshField() { Field = QRRefreshField(FDataSet, FieldOK, FieldNo, Field); }
