@@ -57,24 +57,29 @@ TEST_F(TExprTest, PrintsByKindAndLogsErrors) {
 }
 
 TEST_F(TExprTest, ASumInAGroupFooterAddsUpTheGroupsRecords) {
-  for (bool reset : {false, true}) {
-    SCOPED_TRACE(reset);
-    Filter->Log.clear();
-    Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
-    auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
-    group->SetExpression(u"B");
-    auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
-    group->SetFooterBand(foot);
-    Band(u"Detail1", rbDetail, 5);
-    TQRExpr* sum = Expr(foot, u"SUM(A)", u"0");
-    sum->SetResetAfterPrint(reset);
-    EXPECT_EQ(ExportRun(), reset ? (std::vector<std::string>{"3", "4"}) : (std::vector<std::string>{"3", "7"}));
-    delete sum;
-    delete foot;
-    delete group;
-    for (TComponent* c : {Form->FindComponent(u"Detail1")}) delete c;
-    Data->Close();
-  }
+  Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
+  auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
+  group->SetExpression(u"B");
+  auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
+  group->SetFooterBand(foot);
+  Band(u"Detail1", rbDetail, 5);
+  Expr(foot, u"SUM(A)", u"0");
+  // Without a master it registers with the group's master: each record
+  // adds once, and the sum runs on over the groups.
+  EXPECT_EQ(ExportRun(), (std::vector<std::string>{"3", "7"}));
+}
+
+TEST_F(TExprTest, ResetAfterPrintStartsTheSumAgainAfterEachFooter) {
+  Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
+  auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
+  group->SetExpression(u"B");
+  auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
+  group->SetFooterBand(foot);
+  Band(u"Detail1", rbDetail, 5);
+  TQRExpr* sum = Expr(foot, u"SUM(A)", u"0");
+  sum->SetResetAfterPrint(true);
+  EXPECT_TRUE(sum->ResetAfterPrint());
+  EXPECT_EQ(ExportRun(), (std::vector<std::string>{"3", "4"}));
 }
 
 }  // namespace
