@@ -37,6 +37,15 @@ TEST_F(TTextPictureTest, APageOfTextControls) {
   auto* page = Text<TQRSysData>(title, 140, 15, 50, 6);
   page->SetData(qrsPageNumber);
   page->SetText(u"Strana ");
+  Fill({{42, u"Položka"}});
+  auto* data = Text<TQRDBText>(title, 140, 25, 50, 6);
+  data->SetDataSet(Data);
+  data->SetDataField(u"B");
+  auto* expr = Text<TQRExpr>(title, 140, 35, 50, 6);
+  expr->SetExpression(u"A*2.5");
+  expr->SetMask(u"#,##0.00");
+  expr->SetAlignment(taRightJustify);
+  expr->Frame()->SetDrawBottom(true);
   Run();
   ASSERT_EQ(Printer->PageCount(), 1);
   std::unique_ptr<TMetafile> m(Printer->GetPage(1));
