@@ -484,8 +484,10 @@ void TQRCustomLabel::PrintToCanvas(TMetafileCanvas& ACanvas, double ALeft, doubl
       FormatLines();
     }
   }
-  // 2.
-  if (fNumberOfSplitParts <= 0) FormatLines();
+  // 2. A continuing print keeps the lines its first pass broke (FCurrentLine
+  // counts in them); breaking a long text anew on every page would cost the
+  // whole text once a page.
+  if (fNumberOfSplitParts <= 0 && (FPrintFinished || FFormattedLines->Count() == 0)) FormatLines();
   // 3. The font at the device's size.
   const int points = Font().Size(QRFontPixelsPerInch);
   const int deviceSize = QRPreviewWithoutPrinter()
