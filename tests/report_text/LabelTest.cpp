@@ -190,6 +190,25 @@ TEST_F(TLabelPrintTest, ATurnedLabelNeverStretchesItsBand) {
   EXPECT_EQ(band->Expanded, 0);
 }
 
+TEST_F(TLabelPrintTest, SplitPartsPutOneCharacterInEachCell) {
+  auto* band = Band(u"Detail", rbDetail, 10);
+  TQRLabel* l = Text<TQRLabel>(band, 0, 0, 50, 5);
+  l->SetNumberOfSplitParts(5);
+  l->SetAlignment(taRightJustify);
+  l->SetCaption(u"ab");
+  Export();
+  // Right aligned: three blank cells, then "a" and "b", each centred in its
+  // cell of (189 + 1) / 5 = 38 pixels.
+  ASSERT_EQ(Filter->Texts(), (std::vector<std::string>{" ", " ", " ", "a", "b"}));
+  const double factor = Printer->XFactor();
+  const int left = int(Rep->Page()->Native(TQRPage::ixLeftMargin));
+  for (int k = 0; k < 5; ++k) {
+    const std::string& line = Filter->Log[Filter->Log.size() - 5 + k];
+    EXPECT_EQ(line.substr(0, line.find(',')), "text p1 " + std::to_string(int((38 * k + 18.5) / factor + left)));
+    EXPECT_NE(line.find(" centre "), std::string::npos) << line;
+  }
+}
+
 TEST_F(TLabelPrintTest, OnPrintChangesOnlyThisPrint) {
   auto* band = Band(u"Detail", rbDetail, 10);
   TQRLabel* l = Text<TQRLabel>(band, 5, 0, 100, 10);
