@@ -4,64 +4,26 @@
 // ms per 1,000 records).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "ExprSupport.h"
-#include "DB.h"
-#include "Forms.h"
-#include "Printers.h"
-#include "QuickRpt.h"
-#include "RxMemDS.h"
-#include "Thread.Printers.h"
-#include "UnitInit.h"
+#include "ReportBench.h"
 
 namespace {
 
 constexpr int kRecords = 10000;
 
-struct TBenchReport {
+struct TBenchReport : TBenchReportBase {
   TBenchReport() {
-    static bool started = (InitializeUnits(), true);
-    (void)started;
-    QuickRptInitialization();
-    TZvPrinterDestination d = ZvPrinterDestination(u"P96", u"P96 Driver", u"LPT2:", DM_ALLFIELDS);
-    d.Papers = {9};
-    Backend.Printers = {d};
-    Backend.DefaultName = u"P96";
-    fOld = ZvSetPrinterBackend(&Backend);
-    ThreadPrinter()->Refresh();
-    Separator = std::make_unique<TSeparatorScope>(u'.');
-    Channels = ReportChannels();
-    Space = MakeObj<TTestReportSpace>();
-    Space->Context = AppContext();
-    ChannelID = Channels->CreateChannel(IRef<IZvObjectSpace>(Space));
-    Form = std::make_unique<TForm>(nullptr);
-    Data = new TRxMemoryData(Form.get());
-    Data->SetName(u"MAIN");
-    Data->FieldDefs().Add(u"A", ftInteger);
-    Data->FieldDefs().Add(u"B", ftWideString, 20);
     Data->Open();
     for (int i = 0; i < kRecords; ++i) Data->AppendRecord({Variant(i / 100), Variant(UnicodeString(u"Položka"))});
-    Rep = new TQuickRep(Form.get());
-    Rep->SetParent(Form.get());
-    Rep->SetUnits(TQRUnit::MM);
     Rep->SetDataSet(Data);
-    Rep->Evaluator()->SetReportChannel(ChannelID);
-    auto band = [&](TQRBandType AType, double AHeight) {
-      TQRBand* b = Rep->CreateBand(AType);
-      b->Size()->SetUnits(TQRUnit::MM);
-      b->Size()->SetHeight(AHeight);
-      return b;
-    };
-    band(rbPageHeader, 15);
-    band(rbPageFooter, 10);
+    Band(rbPageHeader, 15);
+    Band(rbPageFooter, 10);
     auto* group = new TQRGroup(Form.get());
     group->SetParent(Rep);
     group->SetExpression(u"A");
     group->Size()->SetUnits(TQRUnit::MM);
     group->Size()->SetHeight(8);
-    group->SetFooterBand(band(rbGroupFooter, 6));
-    TQRBand* detail = band(rbDetail, 6);
+    group->SetFooterBand(Band(rbGroupFooter, 6));
+    TQRBand* detail = Band(rbDetail, 6);
     for (int i = 0; i < 5; ++i) {
       auto* p = new TQRPrintable(Form.get());
       p->SetParent(detail);
@@ -73,30 +35,6 @@ struct TBenchReport {
       p->Frame()->SetDrawBottom(true);
     }
   }
-  ~TBenchReport() {
-    Form.reset();
-    Channels->DropChannel(ChannelID);
-    Space->Context = nullptr;
-    ZvSetPrinterBackend(fOld == &Backend ? nullptr : fOld);
-  }
-  int Run() {
-    Data->First();
-    auto* printer = new TQRPrinter(Rep);
-    Rep->SetQRPrinter(printer);
-    Rep->CreateReport(false);
-    return printer->PageCount();
-  }
-  TZvVirtualPrinterBackend Backend;
-  std::unique_ptr<TSeparatorScope> Separator;
-  IRef<IZvRepChnlACe> Channels;
-  IRef<TTestReportSpace> Space;
-  UnicodeString ChannelID;
-  std::unique_ptr<TForm> Form;
-  TRxMemoryData* Data = nullptr;
-  TQuickRep* Rep = nullptr;
-
- private:
-  TZvPrinterBackend* fOld = nullptr;
 };
 
 void BM_ReportRun(benchmark::State& state) {

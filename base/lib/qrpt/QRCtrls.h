@@ -43,6 +43,10 @@ class TQRShape : public TQRPrintable {
   int VertAdjust = 0;
   void SetUnits(TQRUnit Value) override;
   void StyleChanged(TObject* Sender);
+  // The figure on the printer's canvas (or to a running export), its pen
+  // and brush; the canvas's own are back afterwards on every path.
+  void Print(int OfsX, int OfsY) override;
+  void Paint() override;
 
  protected:
   void Loaded() override;
@@ -54,3 +58,292 @@ class TQRShape : public TQRPrintable {
   int FRound = 0;
   TQRShapeRoundSize* FRoundSize = nullptr;
 };
+
+// ---------------------------------------------------------------------------
+// Text controls
+
+class TStrings;
+class TStringList;
+
+// Called before a text control prints; the handler may change the text
+// printed for this record.
+using TQRLabelOnPrintEvent = std::function<void(TObject* Sender, UnicodeString& Value)>;
+
+// Copies a bitmap onto a canvas, stretched to the rectangle.
+void PrintBitmap(TMetafileCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap);
+void PrintBitmap(TCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap);
+
+// The common base of the report's text controls: the text, its breaking
+// into lines, its painting on the design surface and its printing, with
+// the band stretched and the text continued on the next page when it
+// needs more room.
+class TQRCustomLabel : public TQRPrintable {
+ public:
+  explicit TQRCustomLabel(TComponent* AOwner, const UnicodeString& AClassName = u"TQRCustomLabel");
+  ~TQRCustomLabel() override;
+
+  bool CaptionBased() { return GetCaptionBased(); }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  bool AutoStretch() const { return FAutoStretch; }
+  void SetAutoStretch(bool Value);
+  const UnicodeString& Caption() const { return FCaption; }
+  void SetCaption(const UnicodeString& Value);
+  TStrings* Lines() const;
+  void SetLines(TStrings* Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  int NumberOfSplitParts() const { return fNumberOfSplitParts; }
+  void SetNumberOfSplitParts(int Value);
+  int RotationAngle() const { return FRotationAngle; }
+  void SetRotationAngle(int Value);
+  int ExportedType() const { return FExportedType; }
+  void SetExportedType(int Value);
+  TQRLabelOnPrintEvent OnPrint;
+  // The lines as last broken, and the text they were broken from.
+  TStringList* FormattedLines() const { return FFormattedLines; }
+  const UnicodeString& PrintCaption() const { return FPrintCaption; }
+  int CurrentLine() const { return FCurrentLine; }
+  int StreamedFontSize() const { return FFontSize; }
+
+  virtual bool GetCaptionBased() { return FCaptionBased; }
+  virtual void FormatLines();
+  void ReadFontSize(TReader& Reader);
+  void WriteFontSize(TWriter& Writer);
+
+  void Paint() override;
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void SetAlignment(TAlignment Value) override;
+  void Unprepare() override;
+  void SetName(const UnicodeString& Value) override;
+  void SetParent(TWinControl* AParent) override;
+  void WndProc(TMessage& Message) override;
+  TAlignment GetControlsAlignment() const { return FAlignment; }
+
+  // Prints the lines into the rectangle (tenths of a millimetre) on the
+  // printer's canvas, continuing where the previous pass stopped.
+  void PrintToCanvas(TMetafileCanvas& ACanvas, double ALeft, double ATop, double AWidth, double AHeight,
+                     double ALineHeight, bool CanExpand);
+  // Draws the lines into the rectangle of a screen canvas.
+  void PaintLines(TCanvas& ACanvas, const TRect& ARect, int ALineHeight);
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+  // The height of one line of the stretching controls, in pixels.
+  int ExpandedLineHeight();
+
+  bool FCaptionBased = true;
+  bool FAutoSize = false;
+  bool FAutoStretch = false;
+  UnicodeString FCaption;
+  int FCurrentLine = 0;
+  UnicodeString FPrintCaption;
+  int FFontSize = 0;
+  TStringList* FFormattedLines = nullptr;
+  TStringList* FLines = nullptr;
+  bool FWordWrap = false;
+  int fNumberOfSplitParts = 0;
+  int FRotationAngle = 0;
+  int FExportedType = 0;
+  bool UpdatingBounds = false;
+
+ private:
+  struct TPrintState;
+  // Breaking.
+  int MeasureText(const UnicodeString& AText);
+  int RegionWidth();
+  bool Fits(const UnicodeString& AText, int ALimit) { return MeasureText(AText) <= ALimit; }
+  void FormatFromCaption();
+  void FormatFromStringList();
+  void AddLine(const UnicodeString& AText);
+  void AddWord(UnicodeString AWord);
+  void FlushLine();
+  int OneLineHeight();
+  bool Designing() const;
+  bool IsLabelClass() const;
+  TAlignment MirroredAlignment();
+  UnicodeString SplitText() const;
+  // Printing.
+  bool LineOutOfPrintingRegion(const TPrintState& S) const;
+  bool CanPrint(TPrintState& S);
+  void PrintLine(TPrintState& S, int AIndex);
+  UnicodeString fLine;         // the line being built
+  UnicodeString fPrevLine;
+  bool fLineFinished = false;
+  bool fHardBreak = false;
+  int fRegion = 0;
+};
+
+class TQRLabel : public TQRCustomLabel {
+ public:
+  explicit TQRLabel(TComponent* AOwner, const UnicodeString& AClassName = u"TQRLabel");
+};
+
+// A label whose text is its lines.
+class TQRMemo : public TQRCustomLabel {
+ public:
+  explicit TQRMemo(TComponent* AOwner, const UnicodeString& AClassName = u"TQRMemo");
+  bool GetCaptionBased() override { return false; }
+  void GetExpandedHeight(double& newheight) override;
+  void Paint() override;
+  void Print(int OfsX, int OfsY) override;
+};
+
+class TDataSet;
+class TField;
+
+// The host's named masks (number formats by name) of an object space,
+// reached as the business class CLSID_ZvNamedMasks.
+struct IZvNamedMasks : virtual IInterface {
+  static constexpr TGUID IID{0x3E0C5B1A, 0x7D2F, 0x4C61, {0x9A, 0x48, 0x61, 0x0B, 0x2E, 0xC4, 0x95, 0x17}};
+  // The mask of a name, empty when the name has none.
+  virtual UnicodeString GetMask(const UnicodeString& AName) = 0;
+  virtual UnicodeString GetBasicMask() = 0;
+  virtual UnicodeString GetBasicMaskName() = 0;
+};
+constexpr TGUID CLSID_ZvNamedMasks{0x8B51D7E4, 0x20A6, 0x4F3B, {0xB7, 0x1C, 0xD5, 0x93, 0x04, 0x6E, 0xA2, 0x38}};
+
+// Data-set binding of the data-aware controls: the reference set with a
+// free notification asked for, the data set of an owner's data source by
+// name, the field of a name up to its first ".", and the field at a
+// prepared index again where the data set makes its fields itself.
+void QRLinkDataSet(TComponent* AClient, TDataSet*& ARef, TDataSet* AValue);
+TDataSet* QRDataSetOfSource(TComponent* AOwner, const UnicodeString& AName);
+TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName);
+TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent);
+
+// The text of a data set's field, formatted by its masks; a field path
+// "FIELD.REST" is evaluated through the report channel's objects.
+class TQRDBText : public TQRCustomLabel {
+ public:
+  explicit TQRDBText(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBText");
+  ~TQRDBText() override;
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  const UnicodeString& DataSetName() const { return FDataSetName; }
+  void SetDataSetName(const UnicodeString& Value);
+  const UnicodeString& DataField() const { return FDataField; }
+  void SetDataField(const UnicodeString& Value);
+  const UnicodeString& Mask() const { return FMask; }
+  void SetMask(const UnicodeString& Value) { FMask = Value; }
+  const UnicodeString& NamedMask() const { return FNamedMask; }
+  void SetNamedMask(const UnicodeString& Value);
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  // The field name a preparation substituted (empty: DataField).
+  UnicodeString FPreparedDataField;
+  UnicodeString DataSourceName;
+  TField* Field = nullptr;
+  int FieldNo = 0;
+  bool FieldOK = false;
+  bool IsMemo = false;
+
+  bool GetCaptionBased() override { return !IsMemo; }
+  virtual UnicodeString GetBestMask();
+  UnicodeString GetNamedMaskValue();
+  UnicodeString GetBasicNamedMaskName();
+  UnicodeString PreparedFieldName() const { return FPreparedDataField.empty() ? FDataField : FPreparedDataField; }
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+  void GetExpandedHeight(double& newheight) override;
+  void GetFieldString(UnicodeString& DataStr) override;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void RefreshField();
+  void UpdateCaption();
+  IZvNamedMasks* NamedMasks();
+  // The field's text by the mask rules; AForExport: the export's variant.
+  UnicodeString FormatField(bool AForExport, int& AKind);
+  UnicodeString EvaluateObjectField(int& AKind);
+  UnicodeString fReportChannel;
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataSetName, FDataField, FMask, FNamedMask;
+  bool fLoadedNamedMask = false;
+  UnicodeString fLoadedNamedMaskValue;
+  IRef<IZvNamedMasks> fNamedMasks;
+};
+
+class TQREvaluator;
+
+// The value of an expression of the report's evaluator, with aggregation
+// over the records of its master.
+class TQRExpr : public TQRCustomLabel, public IZvQRResettable {
+ public:
+  explicit TQRExpr(TComponent* AOwner, const UnicodeString& AClassName = u"TQRExpr");
+  ~TQRExpr() override;
+  const UnicodeString& Expression() const { return FExpression; }
+  void SetExpression(const UnicodeString& Value);
+  const UnicodeString& Mask() const { return FMask; }
+  void SetMask(const UnicodeString& Value);
+  const UnicodeString& NamedMask() const { return FNamedMask; }
+  void SetNamedMask(const UnicodeString& Value);
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* Value) { FMaster = Value; }
+  bool ResetAfterPrint() const override { return FResetAfterPrint; }
+  void SetResetAfterPrint(bool Value) { FResetAfterPrint = Value; }
+  UnicodeString FPreparedExpression;
+  TQREvaluator* Evaluator = nullptr;
+  UnicodeString ExpressionInUse() const { return Trim(FPreparedExpression).empty() ? FExpression : FPreparedExpression; }
+
+  void Reset() override;
+  TQREvResult Value();
+  virtual UnicodeString GetBestMask();
+  UnicodeString GetBasicNamedMaskName();
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Notify(TQRCustomController* Sender, int Operation) override;
+  void Unprepare() override;
+
+ private:
+  void RegisterAggregation();
+  void AddNotify(TComponent* AMaster);
+  // The value; protected data answers an error marked AProtected.
+  TQREvResult EvaluateValue(bool& AProtected);
+  UnicodeString FExpression, FMask, FNamedMask;
+  TComponent* FMaster = nullptr;
+  bool FResetAfterPrint = false;
+};
+
+// The named masks of the object space of a report channel (nil without).
+IRef<IZvNamedMasks> QRNamedMasks(const UnicodeString& AReportChannel);
+
+enum TQRSysDataType {
+  qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle, qrsDetailCount, qrsDetailNo
+};
+
+// A system value (time, date, page number, title, detail count or number)
+// after a prefix text.
+class TQRSysData : public TQRCustomLabel {
+ public:
+  explicit TQRSysData(TComponent* AOwner, const UnicodeString& AClassName = u"TQRSysData");
+  TQRSysDataType Data() const { return FData; }
+  void SetData(TQRSysDataType Value);
+  const UnicodeString& Text() const { return FText; }
+  void SetText(const UnicodeString& Value);
+  // The moment the time and date kinds print: now.
+  void ResetDateTime();
+  TDateTime DateTime() const { return fDateTime; }
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void SetParent(TWinControl* AParent) override;
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void UpdateCaption();
+  TDateTime fDateTime = 0;
+  TQRSysDataType FData = qrsTime;
+  UnicodeString FText;
+  bool fNew = true;
+};
+
+// The label's class registrations (run once).
+void QRCtrlsInitialization();

@@ -1,0 +1,106 @@
+// The text controls in the class registry: their published properties
+// (the names a report is stored under) and their stream constructors.
+#include <mutex>
+
+#include "DB.h"
+#include "QRCtrls.h"
+#include "TypInfo.h"
+
+namespace {
+
+const TZvEnumInfo& QRAlignmentInfo() {
+  static const TZvEnumInfo info{u"TAlignment", {u"taLeftJustify", u"taRightJustify", u"taCenter"}};
+  return info;
+}
+
+const TZvEnumInfo& QRSysDataTypeInfo() {
+  static const TZvEnumInfo info{u"TQRSysDataType",
+                                {u"qrsTime", u"qrsDate", u"qrsDateTime", u"qrsPageNumber", u"qrsReportTitle",
+                                 u"qrsDetailCount", u"qrsDetailNo"}};
+  return info;
+}
+
+// What every text control publishes; the caption only where it is the text.
+template <class T>
+void QRLabelProps(TZvClassBuilder<T>& B, bool ACaption, bool AStretch) {
+  B.Owned()
+      .EnumProp(u"Alignment", &QRAlignmentInfo(), &T::Alignment, &T::SetAlignment)
+      .Default(0)
+      .Prop(u"AlignToBand", &T::AlignToBand, &T::SetAlignToBand)
+      .Default(false)
+      .Prop(u"AutoSize", &T::AutoSize, &T::SetAutoSize)
+      .Default(false)
+      .Prop(u"Transparent", &T::Transparent, &T::SetTransparent)
+      .Prop(u"NumberOfSplitParts", &T::NumberOfSplitParts, &T::SetNumberOfSplitParts)
+      .Default(0)
+      .Prop(u"RotationAngle", &T::RotationAngle, &T::SetRotationAngle)
+      .Default(0)
+      .Prop(u"ExportedType", &T::ExportedType, &T::SetExportedType)
+      .Default(0);
+  if (AStretch)
+    B.Prop(u"AutoStretch", &T::AutoStretch, &T::SetAutoStretch)
+        .Default(false)
+        .Prop(u"WordWrap", &T::WordWrap, &T::SetWordWrap)
+        .Default(false);
+  if (ACaption) B.Prop(u"Caption", &T::Caption, &T::SetCaption);
+}
+
+void QRRegisterTextClasses() {
+  QuickRptInitialization();
+  TZvClassRef printable = ZvClassInfo<TQRPrintable>();
+  TZvClassRef custom = TZvClassBuilder<TQRCustomLabel>(u"TQRCustomLabel", printable).Info();
+  {
+    TZvClassBuilder<TQRLabel> b(u"TQRLabel", custom);
+    QRLabelProps(b, true, true);
+  }
+  {
+    TZvClassBuilder<TQRMemo> b(u"TQRMemo", custom);
+    QRLabelProps(b, false, true);
+  }
+  {
+    using T = TQRDBText;
+    TZvClassBuilder<T> b(u"TQRDBText", custom);
+    QRLabelProps(b, true, true);
+    b.ObjectProp<TDataSet>(u"DataSet", &T::DataSet, &T::SetDataSet)
+        .Prop(u"DataSetName", &T::DataSetName, &T::SetDataSetName)
+        .Default(u"")
+        .Prop(u"DataField", &T::DataField, &T::SetDataField)
+        .Default(u"")
+        .Prop(u"Mask", &T::Mask, &T::SetMask)
+        .Default(u"")
+        .Prop(u"NamedMask", &T::NamedMask, &T::SetNamedMask)
+        .Default(u"")
+        .Prop(u"ReportChannel", &T::ReportChannel, &T::SetReportChannel)
+        .Default(u"");
+  }
+  {
+    using T = TQRExpr;
+    TZvClassBuilder<T> b(u"TQRExpr", custom);
+    QRLabelProps(b, false, true);
+    b.Prop(u"Expression", &T::Expression, &T::SetExpression)
+        .Default(u"")
+        .Prop(u"Mask", &T::Mask, &T::SetMask)
+        .Default(u"")
+        .Prop(u"NamedMask", &T::NamedMask, &T::SetNamedMask)
+        .Default(u"")
+        .ObjectProp<TComponent>(u"Master", &T::Master, &T::SetMaster)
+        .Prop(u"ResetAfterPrint", &T::ResetAfterPrint, &T::SetResetAfterPrint)
+        .Default(false);
+  }
+  {
+    TZvClassBuilder<TQRSysData> b(u"TQRSysData", custom);
+    QRLabelProps(b, false, false);
+    b.EnumProp(u"Data", &QRSysDataTypeInfo(), &TQRSysData::Data, &TQRSysData::SetData)
+        .Default(0)
+        .Prop(u"Text", &TQRSysData::Text, &TQRSysData::SetText);
+  }
+  for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRDBText>(), ZvClassInfo<TQRExpr>(),
+                        ZvClassInfo<TQRSysData>()}) RegisterClass(c);
+}
+
+}  // namespace
+
+void QRCtrlsInitialization() {
+  static std::once_flag once;
+  std::call_once(once, QRRegisterTextClasses);
+}

@@ -1,0 +1,81 @@
+// Report check boxes: a box with a cross or a tick, fixed or from the
+// truth value of a data set's field or of a field path.
+#pragma once
+
+#include "QRCtrls.h"
+#include "iDataSetPrepared.h"
+
+class TDataSet;
+class TField;
+
+enum TcTickStyle { tsCross, tsTick };
+
+class TQRCustomCheckBox : public TQRPrintable {
+ public:
+  explicit TQRCustomCheckBox(TComponent* AOwner, const UnicodeString& AClassName);
+  TcTickStyle TickStyle() const { return FTickStyle; }
+  void SetTickStyle(TcTickStyle Value);
+  bool Checked() const { return FChecked; }
+  // A stored form's "Visible" becomes the printing flag.
+  void ReadVisible(TReader& Reader);
+  void WriteVisible(TWriter&) {}
+  void Paint() override;
+  void Print(int OfsX, int OfsY) override;
+
+ protected:
+  TcTickStyle FTickStyle = tsCross;
+  bool FChecked = false;
+  bool FDataProtection = false;
+};
+
+class TQRCheckBox : public TQRCustomCheckBox {
+ public:
+  explicit TQRCheckBox(TComponent* AOwner, const UnicodeString& AClassName = u"TQRCheckBox");
+  void SetChecked(bool Value);
+};
+
+class TQRDBCheckBox : public TQRCustomCheckBox, public IZvDataFieldPrepared {
+ public:
+  explicit TQRDBCheckBox(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBCheckBox");
+  ~TQRDBCheckBox() override;
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  const UnicodeString& DataField() const { return FDataField; }
+  void SetDataField(const UnicodeString& Value) { FDataField = Value; }
+  const UnicodeString& GetDataSetName() const { return FDataSetName; }
+  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  TField* Field = nullptr;
+  int FieldNo = 0;
+  bool FieldOK = false;
+  UnicodeString DataSourceName;
+
+  // IZvDataFieldPrepared
+  UnicodeString GetFieldName() override { return Trim(FPreparedDataField).empty() ? FDataField : FPreparedDataField; }
+  void SetFieldName(const UnicodeString& AValue) override { FPreparedDataField = AValue; }
+  UnicodeString DataSetName() override { return FDataSetName; }
+  UnicodeString OrigFieldName() override { return FDataField; }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+  void ReadDataSource(TReader& Reader);
+  void WriteDataSource(TWriter&) {}
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  UnicodeString fReportChannel;
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataField, FPreparedDataField, FDataSetName;
+};
+
+// The check boxes' class registrations (run once).
+void QRCheckBoxInitialization();

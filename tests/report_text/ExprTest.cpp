@@ -1,0 +1,85 @@
+// The expression label: preparing, printing by kind, errors and
+// aggregation over its master's records.
+#include "ReportTextFixture.h"
+
+namespace {
+
+class TExprTest : public TReportTextTest {
+ protected:
+  TQRExpr* Expr(TQRCustomBand* ABand, const char16_t* AExpression, const char16_t* AMask = u"") {
+    auto* e = Text<TQRExpr>(ABand, 5 + 40 * fCount++, 0, 38, 5);
+    e->SetExpression(AExpression);
+    e->SetMask(AMask);
+    return e;
+  }
+
+ private:
+  int fCount = 0;
+};
+
+TEST_F(TExprTest, PrintsByKindAndLogsErrors) {
+  Fill({{1, u"a"}});
+  auto* detail = Band(u"Detail1", rbDetail, 10);
+  TQRExpr* several = Expr(detail, u"1;2");
+  Expr(detail, u"1/0");
+  Expr(detail, u"'text'");
+  Expr(detail, u"1=1");
+  Expr(detail, u"12.5", u"%m");
+  Expr(detail, u"12.5", u"%d %m");
+  Expr(detail, u"2.25", u"0.0");
+  TQRExpr* none = Expr(detail, u"");
+  EXPECT_EQ(none->Caption(), u"(none)");
+  EXPECT_EQ(several->Caption(), u"1;2");
+  std::vector<std::string> texts = ExportRun();
+  ASSERT_EQ(texts.size(), 8u);
+  EXPECT_EQ(texts[0], "1");
+  EXPECT_EQ(texts[1], "Nelze dělit nulou");
+  EXPECT_EQ(texts[2], "text");
+  EXPECT_EQ(texts[3], "Ano");
+  EXPECT_EQ(texts[4], S8(Format(u"%m", {12.5})));
+  EXPECT_FALSE(texts[5].empty());
+  EXPECT_EQ(texts[6], "2.3");
+  std::vector<std::string> log = ErrorLog();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0], "Chyba ve výrazu (Výraz, Detail (Detail1)):\r\nVíce výrazů za sebou není dovoleno.\r\n1;2");
+  EXPECT_EQ(std::count(log.begin(), log.end(), log[0]), 1);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Chyba ve výrazu (Výraz, Detail (Detail1)):1/0\r\nNelze dělit nulou"),
+            log.end());
+  // The money mask asking for an integer: the format's error, logged.
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [&](const std::string& l) {
+                           return l.rfind("Chyba ve výrazu (Výraz, Detail (Detail1)):12.5\r\n", 0) == 0 &&
+                                  l.find(texts[5]) != std::string::npos;
+                         }),
+            log.end());
+  // The caption is the expression again after the run.
+  EXPECT_EQ(several->Caption(), u"1;2");
+}
+
+TEST_F(TExprTest, ASumInAGroupFooterAddsUpTheGroupsRecords) {
+  Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
+  auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
+  group->SetExpression(u"B");
+  auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
+  group->SetFooterBand(foot);
+  Band(u"Detail1", rbDetail, 5);
+  Expr(foot, u"SUM(A)", u"0");
+  // Without a master it registers with the group's master: each record
+  // adds once, and the sum runs on over the groups.
+  EXPECT_EQ(ExportRun(), (std::vector<std::string>{"3", "7"}));
+}
+
+TEST_F(TExprTest, ResetAfterPrintStartsTheSumAgainAfterEachFooter) {
+  Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
+  auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
+  group->SetExpression(u"B");
+  auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
+  group->SetFooterBand(foot);
+  Band(u"Detail1", rbDetail, 5);
+  TQRExpr* sum = Expr(foot, u"SUM(A)", u"0");
+  sum->SetResetAfterPrint(true);
+  EXPECT_TRUE(sum->ResetAfterPrint());
+  EXPECT_EQ(ExportRun(), (std::vector<std::string>{"3", "4"}));
+}
+
+}  // namespace
