@@ -145,3 +145,15 @@ UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue) {
   r += ZvDynSqlPastedEnd;
   return r;
 }
+
+HRESULT TZvRollFilterServices::QueryInterface(const TGUID& iid, void** obj) {
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext2)
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext)
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvSelectionDataInjection)
+  return TZvInterfacedObject::QueryInterface(iid, obj);
+}
+
+void TZvRollFilterServices::Inject(const IRef<IInterface>& ATarget) const {
+  if (IRef<IZvSelectionDataInjection> s = Supports<IZvSelectionDataInjection>(ATarget)) s->SetSelectionData(fSelectionData);
+  if (IRef<IZvAppContext2> c = Supports<IZvAppContext2>(ATarget)) c->ConnectToAppContext(fApplicationContext);
+}
