@@ -12,6 +12,7 @@
 #include "SysUtils.h"
 #include "iFormatSettings.h"
 #include "TestBackend.h"
+#include "ObjectSpaceSupport.h"
 #include "TestSupport.h"
 #include "iDynamicSQLInternals.h"
 #include "iGenericsCollections.h"
@@ -42,11 +43,7 @@ struct CommaLocale {
 class RecordingSelection : public TInterfacedObject, public virtual IZvSelectionData {
  public:
   HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (iid == IZvSelectionData::IID) {
-      *obj = static_cast<IZvSelectionData*>(this);
-      _AddRef();
-      return S_OK;
-    }
+    OLVAR_TEST_ANSWER(IZvSelectionData)
     return TInterfacedObject::QueryInterface(iid, obj);
   }
   UnicodeString CreateSelection(const IRef<IZvList<UnicodeString>>& ASelection) override {

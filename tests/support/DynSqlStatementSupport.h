@@ -334,6 +334,7 @@ class TTestStatementSpace : public TTestDynSqlInternalSpace {
 // registry; off, the resolver's steps for them make nothing.
 #include "uDynamicSQLConditionLinkRuntimeExactFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeLikeFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeRollFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeScriptingFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeSeekPaging.h"
 #include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
@@ -348,6 +349,7 @@ inline TIOCFunc TestRuntimeLinkMaker(bool AOn) {
 
 inline void TestSetRuntimeLinks(bool AOn) {
   IZvSimpleIOC* r = TZvDynamicSQLResolver::Registry();
+  r->Exchange(ZvResolverKeyRollFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeRollFilter>(AOn));
   r->Exchange(ZvResolverKeySeekPaging, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeSeekPaging>(AOn));
   r->Exchange(ZvResolverKeyLikeFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeLikeFilter>(AOn));
   r->Exchange(ZvResolverKeyExactFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeExactFilter>(AOn));
