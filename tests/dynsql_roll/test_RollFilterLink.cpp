@@ -167,3 +167,38 @@ TEST_F(RollFilterLink, KeysOfTheMainClassAndTheDataSet) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr TGUID kFirmClass{0x2A6C1E50, 0x1111, 0x4A4A, {0x9B, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
+
+struct RollFilterLinkKeys : PrepareRig {
+  RollFilterLinkKeys() { app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(settings)); }
+  IRef<RollClientSettings> settings = MakeObj<RollClientSettings>();
+};
+
+TEST_F(RollFilterLinkKeys, KeyParametersReadTheMainClass) {
+  TZvBusinessKeyDescRecord code;
+  code.fName = u"CODE";
+  code.fExpression = u"Code";
+  code.fSQL = u"A.Code";
+  code.DataType = ktString;
+  space->Object(kFirmClass)->Structure->RegisterKey(code);
+  StoreMain(0, u"SELECT {FIELDS} FROM T A {JOIN} {WHERE}", [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) {
+    Alias(AMain, u"A", u"", ZRLGuid::Pack(kFirmClass));
+  });
+  IRef<IZvDynamicSQL> s = New();
+  TZvParameters data;
+  data.NewFromDataType(dtString, u"@#Code")->SetAsString(u"X1;X2");
+  IntfCast<IZvDynamicSQLRollFilter>(s)->SetUp(&data);
+  EXPECT_EQ(s->LinkByID(ZvRollFilterLinkID)->GetFinalSQL(), u"A.Code IN ('X1','X2')");
+  PrepareMain(s, u"ID");
+  EXPECT_NE(SqlOf(s).find(u"A.Code IN ('X1','X2')"), UnicodeString::npos) << S8(SqlOf(s));
+  TZvParameters unknown;
+  unknown.NewFromDataType(dtString, u"@Nothing")->SetAsString(u"X1");
+  EXPECT_THROW_MSG(IntfCast<IZvDynamicSQLRollFilter>(s)->SetUp(&unknown),
+                   EZvDynamicSQLConditionLinkRuntimeRollFilterGenericKeyNotExists,
+                   u"Klíč Expression=Nothing (TTestStatementClassObject) neexistuje.");
+}
+
+}  // namespace
