@@ -285,6 +285,11 @@ inline constexpr const char16_t* SZvRollFilterBadComparison = u"Neplatný operá
 inline constexpr const char16_t* SZvRollFilterBadAndWhere =
     u"Text parametru %0:s není samostatná podmínka SQL: %1:s";
 
+// The selection service of an object: its own interface, else what its
+// interface query answers (an object space answers through its extension
+// delegates). Nil when neither does.
+IRef<IZvSelectionData> ZvDynSqlSelectionData(const IRef<IInterface>& AObject);
+
 // What every roll-filter object hands on: the selection service for long
 // identifier lists and the application context of the client settings.
 class TZvRollFilterServices : public TZvInterfacedObject,

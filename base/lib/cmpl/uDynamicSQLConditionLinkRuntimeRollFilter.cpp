@@ -86,7 +86,7 @@ void TZvDynamicSQLConditionLinkRuntimeRollFilter::PrepareSQLFragment(TZvParamete
   IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterConvertor> convertor =
       Registry()->NewAs<IZvDynamicSQLConditionLinkRuntimeRollFilterConvertor>(kConvertor);
   IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterParamKeys> keys = ParamKeys();
-  IntfCast<IZvSelectionDataInjection>(convertor)->SetSelectionData(Supports<IZvSelectionData>(fObjectSpace));
+  IntfCast<IZvSelectionDataInjection>(convertor)->SetSelectionData(ZvDynSqlSelectionData(IRef<IInterface>(fObjectSpace)));
   IntfCast<IZvAppContext2>(convertor)->ConnectToAppContext(fAppContext);
   fSQL = convertor->GetSQLFragment(AFilterData, keys);
 
@@ -119,7 +119,7 @@ void TZvDynamicSQLConditionLinkRuntimeRollFilter::RunSpecificFilters(TZvParamete
 void TZvDynamicSQLConditionLinkRuntimeRollFilter::RunFilter(const IRef<IZvRollSpecificFilter>& AFilter,
                                                             TZvParameter* AParam, TZvParameters* AFilterData,
                                                             TZvParameters* AOptions) {
-  if (auto s = Supports<IZvSelectionDataInjection>(AFilter)) s->SetSelectionData(Supports<IZvSelectionData>(fObjectSpace));
+  if (auto s = Supports<IZvSelectionDataInjection>(AFilter)) s->SetSelectionData(ZvDynSqlSelectionData(IRef<IInterface>(fObjectSpace)));
   if (auto c = Supports<IZvAppContext2>(AFilter)) c->ConnectToAppContext(fAppContext);
   AFilter->GetSQL(AParam, &fDSQL, AFilterData, AOptions);
 }
