@@ -294,6 +294,16 @@ class TTestStatementClassObject : public TZvBusinessObjectStub,
 class TTestStatementSpace : public TTestDynSqlInternalSpace {
  public:
   explicit TTestStatementSpace(IRef<IZvApplicationContext> AContext) : fContext(std::move(AContext)) {}
+  // The selection service of the space when one is set.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (iid == IZvSelectionData::IID && SelectionData) {
+      *obj = static_cast<IZvSelectionData*>(SelectionData.get());
+      SelectionData->_AddRef();
+      return S_OK;
+    }
+    return TTestDynSqlInternalSpace::QueryInterface(iid, obj);
+  }
+  IRef<IZvSelectionData> SelectionData;
   IRef<IZvApplicationContext> GetAppContext() override { return fContext; }
   IRef<IZvObjectSpaceClassServices> GetClassServices(const TGUID& ACLSID) override {
     if (ACLSID == ZvFreeSQLClassID) return IRef<IZvObjectSpaceClassServices>(FreeSQL);
@@ -334,10 +344,12 @@ class TTestStatementSpace : public TTestDynSqlInternalSpace {
 // registry; off, the resolver's steps for them make nothing.
 #include "uDynamicSQLConditionLinkRuntimeExactFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeLikeFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeRollFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeScriptingFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeSeekPaging.h"
 #include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
 #include "uDynamicSQLResolver.h"
+#include "iSelectionData.h"
 #include "iSimpleIOC.h"
 
 template <class T>
@@ -348,6 +360,7 @@ inline TIOCFunc TestRuntimeLinkMaker(bool AOn) {
 
 inline void TestSetRuntimeLinks(bool AOn) {
   IZvSimpleIOC* r = TZvDynamicSQLResolver::Registry();
+  r->Exchange(ZvResolverKeyRollFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeRollFilter>(AOn));
   r->Exchange(ZvResolverKeySeekPaging, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeSeekPaging>(AOn));
   r->Exchange(ZvResolverKeyLikeFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeLikeFilter>(AOn));
   r->Exchange(ZvResolverKeyExactFilter, TestRuntimeLinkMaker<TZvDynamicSQLConditionLinkRuntimeExactFilter>(AOn));

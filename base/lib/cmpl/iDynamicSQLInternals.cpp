@@ -145,3 +145,23 @@ UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue) {
   r += ZvDynSqlPastedEnd;
   return r;
 }
+
+HRESULT TZvRollFilterServices::QueryInterface(const TGUID& iid, void** obj) {
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext2)
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext)
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvSelectionDataInjection)
+  return TZvInterfacedObject::QueryInterface(iid, obj);
+}
+
+void TZvRollFilterServices::Inject(const IRef<IInterface>& ATarget) const {
+  if (IRef<IZvSelectionDataInjection> s = Supports<IZvSelectionDataInjection>(ATarget)) s->SetSelectionData(fSelectionData);
+  if (IRef<IZvAppContext2> c = Supports<IZvAppContext2>(ATarget)) c->ConnectToAppContext(fApplicationContext);
+}
+
+IRef<IZvSelectionData> ZvDynSqlSelectionData(const IRef<IInterface>& AObject) {
+  if (!AObject) return nullptr;
+  if (IRef<IZvSelectionData> own = Supports<IZvSelectionData>(AObject)) return own;
+  void* p = nullptr;
+  if (AObject->QueryInterface(IZvSelectionData::IID, &p) != S_OK || !p) return nullptr;
+  return IRef<IZvSelectionData>::Adopt(static_cast<IZvSelectionData*>(p));
+}

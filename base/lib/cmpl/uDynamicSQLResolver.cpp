@@ -9,6 +9,7 @@
 #include "iClassRegistry.h"
 #include "uDynamicSQLConditionLinkRuntimeExactFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeLikeFilter.h"
+#include "uDynamicSQLConditionLinkRuntimeRollFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeScriptingFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeSeekPaging.h"
 #include "uDynamicSQLOrderLinkRuntimeSeekPaging.h"
@@ -58,6 +59,8 @@ UnicodeString ResolverOrderKey(const UnicodeString& APiece) {
 IZvSimpleIOC* TZvDynamicSQLResolver::Registry() {
   static const IRef<IZvSimpleIOC> registry = [] {
     IRef<IZvSimpleIOC> r = ZvCreateSimpleIOC();
+    r->RegisterType(ZvResolverKeyRollFilter,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLConditionLinkRuntimeRollFilter>()); });
     r->RegisterType(ZvResolverKeySeekPaging,
                     [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLConditionLinkRuntimeSeekPaging>()); });
     r->RegisterType(ZvResolverKeyLikeFilter,

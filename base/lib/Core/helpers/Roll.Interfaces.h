@@ -289,3 +289,16 @@ struct IZvRollFilters : public virtual IZvDisposable {
   static constexpr TGUID IID{0x7A2E5D13, 0x4C8B, 0x4E9F, {0x8D, 0x31, 0x5B, 0x0C, 0x96, 0xE2, 0x17, 0xA4}};
   virtual void SetOnGetObjectSpace(const std::function<IRef<IZvObjectSpace>(TObject* Sender)>& AValue) = 0;
 };
+
+// One parameter of a roll's filter data turned into one SQL condition; the
+// factory picks the kind of parameter by its name (nil for a name of no kind).
+struct IZvRollFilterParam : public virtual IInterface {
+  static constexpr TGUID IID{0x97609DB8, 0x7F79, 0x4AD8, {0x93, 0xBE, 0xD0, 0x4D, 0x16, 0x75, 0xA2, 0x2A}};
+  // May be empty.
+  virtual UnicodeString GetSQLFragment(TZvParameter* AParams) = 0;
+};
+
+struct IZvRollFilterParamFactory : public virtual IInterface {
+  static constexpr TGUID IID{0x22500F60, 0x9021, 0x452A, {0x90, 0x66, 0x2B, 0x9D, 0x77, 0xDB, 0x5E, 0xA9}};
+  virtual IRef<IZvRollFilterParam> CreateRollParam(const UnicodeString& AParamName) = 0;
+};

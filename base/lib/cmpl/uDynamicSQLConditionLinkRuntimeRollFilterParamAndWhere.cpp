@@ -1,0 +1,19 @@
+#include "uDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere.h"
+
+#include "iZRLStrings.h"
+#include "uParams.h"
+#include "uSql.h"
+
+HRESULT TZvDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere::QueryInterface(const TGUID& iid, void** obj) {
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvRollFilterParam)
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvDynamicSQLConditionLinkRuntimeRollFilterParamAllowed)
+  return TZvRollFilterServices::QueryInterface(iid, obj);
+}
+
+UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere::GetSQLFragment(TZvParameter* AParams) {
+  if (AParams->Name() != u"_AndWhere") return UnicodeString();
+  const UnicodeString text = AParams->GetAsString();
+  if (!ZRLString::IsBlank(text) && !CFxSql::IsFragment(text))
+    throw EDynamicSQL(Format(SZvRollFilterBadAndWhere, {AParams->Name(), text}));
+  return text;
+}

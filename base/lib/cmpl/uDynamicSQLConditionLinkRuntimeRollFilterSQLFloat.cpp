@@ -1,0 +1,30 @@
+#include "uDynamicSQLConditionLinkRuntimeRollFilterSQLFloat.h"
+
+#include "StringList.h"
+#include "iZRLFloats.h"
+#include "iZRLStrings.h"
+
+HRESULT TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat::QueryInterface(const TGUID& iid, void** obj) {
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvDynamicSQLConditionLinkRuntimeRollFilterSQLSemicolonValues)
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvDynamicSQLConditionLinkRuntimeRollFilterSQLChangeComparison)
+  OLVAR_DYNSQL_UNIT_ANSWER(IZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat)
+  return TZvDynamicSQLConditionLinkRuntimeRollFilterSQL::QueryInterface(iid, obj);
+}
+
+void TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat::SetSemicolonValues(const UnicodeString& AValue) {
+  TStringList pieces;
+  ZvRollFilterSplitValues(AValue, &pieces);
+  fValues.clear();
+  for (int i = 0; i < pieces.Count(); ++i) fValues.push_back(ZRLFloat::StrToFloat(pieces.Get(i), u"."));
+  fIsSetValues = !fValues.empty();
+}
+
+UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat::BuildCondition() {
+  if (!fIsSetValue && !fIsSetValues)
+    throw EZvDynamicSQLConditionLinkRuntimeRollFilterStringSQLNoValue(SZvRollFilterSQLNoValue);
+  if (fIsSetValue) return fSetFragment + fComparison + ZRLFloat::FloatToStr(fValue, u".");
+  if (fValues.size() == 1) return fSetFragment + u"=" + ZRLFloat::FloatToStr(fValues.front(), u".");
+  UnicodeString list;
+  for (size_t i = 0; i < fValues.size(); ++i) list += (i > 0 ? u"," : u"") + ZRLFloat::FloatToStr(fValues[i], u".");
+  return fSetFragment + u" IN (" + list + u")";
+}
