@@ -7,6 +7,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 struct TZvPangoTextMetrics::TImpl {
@@ -174,7 +175,16 @@ std::string ZvProjectFontConfigFile() {
   Dl_info info{};
   std::string dir = "./";
   if (::dladdr(reinterpret_cast<void*>(&ZvProjectFontConfigFile), &info) && info.dli_fname) {
-    const std::string self = info.dli_fname;
+    std::string self = info.dli_fname;
+    // A program started as "./prog" is named relative to the working
+    // folder, and fontconfig refuses a configuration file given by a
+    // relative name: the name is made absolute while that folder still holds.
+    if (!self.empty() && self[0] != '/') {
+      if (char* absolute = ::realpath(self.c_str(), nullptr)) {
+        self = absolute;
+        std::free(absolute);
+      }
+    }
     const size_t slash = self.find_last_of('/');
     if (slash != std::string::npos) dir = self.substr(0, slash + 1);
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Roll.Interfaces.h"
+#include "iDynamicSQLInternals.h"
 #include "uDynamicSQLConditionLinkRuntimeFilter.h"
 
 inline constexpr const char16_t* SZvRollFilterCaption = u"Interní filtr číselníku";
