@@ -1,6 +1,7 @@
 // What the report benchmarks share: the virtual 96-dpi printer as the
 // thread's printer, the test report channel, a form with a memory table
-// "MAIN" (A integer, B text) and a report over it in millimetres.
+// "MAIN" (A integer, B text) and a report over it in millimetres; and a
+// grouped report of many records over it.
 #pragma once
 
 #include <memory>
@@ -71,4 +72,33 @@ struct TBenchReportBase {
 
  private:
   TZvPrinterBackend* fOld = nullptr;
+};
+
+// ARecords records in groups of 100, five framed printables a detail band,
+// page header and footer.
+struct TBenchGroupedReport : TBenchReportBase {
+  explicit TBenchGroupedReport(int ARecords) {
+    Data->Open();
+    for (int i = 0; i < ARecords; ++i) Data->AppendRecord({Variant(i / 100), Variant(UnicodeString(u"Položka"))});
+    Rep->SetDataSet(Data);
+    Band(rbPageHeader, 15);
+    Band(rbPageFooter, 10);
+    auto* group = new TQRGroup(Form.get());
+    group->SetParent(Rep);
+    group->SetExpression(u"A");
+    group->Size()->SetUnits(TQRUnit::MM);
+    group->Size()->SetHeight(8);
+    group->SetFooterBand(Band(rbGroupFooter, 6));
+    TQRBand* detail = Band(rbDetail, 6);
+    for (int i = 0; i < 5; ++i) {
+      auto* p = new TQRPrintable(Form.get());
+      p->SetParent(detail);
+      p->Size()->SetUnits(TQRUnit::MM);
+      p->Size()->SetLeft(5 + i * 38);
+      p->Size()->SetTop(1);
+      p->Size()->SetWidth(34);
+      p->Size()->SetHeight(4);
+      p->Frame()->SetDrawBottom(true);
+    }
+  }
 };

@@ -10,35 +10,8 @@ namespace {
 
 constexpr int kRecords = 10000;
 
-struct TBenchReport : TBenchReportBase {
-  TBenchReport() {
-    Data->Open();
-    for (int i = 0; i < kRecords; ++i) Data->AppendRecord({Variant(i / 100), Variant(UnicodeString(u"Položka"))});
-    Rep->SetDataSet(Data);
-    Band(rbPageHeader, 15);
-    Band(rbPageFooter, 10);
-    auto* group = new TQRGroup(Form.get());
-    group->SetParent(Rep);
-    group->SetExpression(u"A");
-    group->Size()->SetUnits(TQRUnit::MM);
-    group->Size()->SetHeight(8);
-    group->SetFooterBand(Band(rbGroupFooter, 6));
-    TQRBand* detail = Band(rbDetail, 6);
-    for (int i = 0; i < 5; ++i) {
-      auto* p = new TQRPrintable(Form.get());
-      p->SetParent(detail);
-      p->Size()->SetUnits(TQRUnit::MM);
-      p->Size()->SetLeft(5 + i * 38);
-      p->Size()->SetTop(1);
-      p->Size()->SetWidth(34);
-      p->Size()->SetHeight(4);
-      p->Frame()->SetDrawBottom(true);
-    }
-  }
-};
-
 void BM_ReportRun(benchmark::State& state) {
-  TBenchReport report;
+  TBenchGroupedReport report(kRecords);
   TQRExportFilter filter(u"");
   if (state.range(0)) report.Rep->SetExportFilter(&filter);
   int pages = 0;
