@@ -1,6 +1,5 @@
 #include "fAssistant.h"
 
-#include <memory>
 
 #include "StringList.h"
 #include "SysUtils.h"
@@ -12,10 +11,12 @@
 namespace {
 
 constexpr int kMaxEntries = 10, kPageSize = 5;
-std::unique_ptr<TStringList> gEntries;
+// A plain pointer, freed only by the unit's finalization: the module's units
+// end at process exit, after the static destructors may already have run.
+TStringList* gEntries = nullptr;
 
 TStringList& Entries() {
-  if (!gEntries) gEntries = std::make_unique<TStringList>();
+  if (!gEntries) gEntries = new TStringList;
   return *gEntries;
 }
 
@@ -133,4 +134,7 @@ bool ZvShowAssistant(TControl* AButton) {
 
 void fAssistantInitialization() { Entries(); }
 
-void fAssistantFinalization() { gEntries.reset(); }
+void fAssistantFinalization() {
+  delete gEntries;
+  gEntries = nullptr;
+}
