@@ -171,6 +171,27 @@ TEST_F(TGroupsTest, FootersAndMastersAreForgottenWhenTheyGo) {
   EXPECT_EQ(g->Master(), Rep);
 }
 
+TEST_F(TGroupsTest, BandsFreedInAnyOrderLeaveTheReportsBandListSound) {
+  // Footer first, then its group, then the other way round; the report lives on and
+  // keeps printing what is left.
+  Fill({{1, u"a"}, {2, u"b"}});
+  TQRGroup* g = Group(u"G", u"A", u"F");
+  TQRGroup* h = Group(u"H", u"A", u"K");
+  Band(u"Detail", rbDetail, 10);
+  delete g->FooterBand();
+  EXPECT_EQ(g->FooterBand(), nullptr);
+  delete g;
+  TQRCustomBand* k = h->FooterBand();
+  delete h;
+  EXPECT_EQ(k->BandType(), rbGroupFooter);
+  delete k;
+  EXPECT_EQ(Rep->Bands()->DetailBand()->Name(), u"Detail");
+  for (TQRCustomBand* b : *Rep->BandList()) EXPECT_EQ(b->Name(), u"Detail");
+  Run();
+  // The first band asks for its page after its BeforePrint.
+  EXPECT_EQ(Log, (TQRRunLog{"Detail p0", "Detail p1"}));
+}
+
 // ---------------------------------------------------------------------------
 // Sub-details
 

@@ -111,7 +111,11 @@ TQRCustomBand::TQRCustomBand(TComponent* AOwner, const UnicodeString& AClassName
 
 TQRCustomBand::~TQRCustomBand() {
   StopReportCreation();
-  Destroying();
+  // The component's own marking, not the band's query of the same name: the
+  // band list is rebuilt below while groups and sub-details still point at
+  // this band (they hear of its going only later, from the base), and only
+  // the mark keeps it from being registered again.
+  TComponent::Destroying();
   if (FParentReport) FParentReport->RemoveBand(this);
   delete FSize;
   FSize = nullptr;
