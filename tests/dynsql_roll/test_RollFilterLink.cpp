@@ -174,20 +174,24 @@ constexpr TGUID kFirmClass{0x2A6C1E50, 0x1111, 0x4A4A, {0x9B, 0x10, 0x00, 0x00, 
 
 struct RollFilterLinkKeys : PrepareRig {
   RollFilterLinkKeys() { app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(settings)); }
+  // A statement over the firm class, whose key "Code" is a text column.
+  IRef<IZvDynamicSQL> CodeStatement(const UnicodeString& AText) {
+    TZvBusinessKeyDescRecord code;
+    code.fName = u"CODE";
+    code.fExpression = u"Code";
+    code.fSQL = u"A.Code";
+    code.DataType = ktString;
+    space->Object(kFirmClass)->Structure->RegisterKey(code);
+    StoreMain(0, AText, [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) {
+      Alias(AMain, u"A", u"", ZRLGuid::Pack(kFirmClass));
+    });
+    return New();
+  }
   IRef<RollClientSettings> settings = MakeObj<RollClientSettings>();
 };
 
 TEST_F(RollFilterLinkKeys, KeyParametersReadTheMainClass) {
-  TZvBusinessKeyDescRecord code;
-  code.fName = u"CODE";
-  code.fExpression = u"Code";
-  code.fSQL = u"A.Code";
-  code.DataType = ktString;
-  space->Object(kFirmClass)->Structure->RegisterKey(code);
-  StoreMain(0, u"SELECT {FIELDS} FROM T A {JOIN} {WHERE}", [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) {
-    Alias(AMain, u"A", u"", ZRLGuid::Pack(kFirmClass));
-  });
-  IRef<IZvDynamicSQL> s = New();
+  IRef<IZvDynamicSQL> s = CodeStatement(u"SELECT {FIELDS} FROM T A {JOIN} {WHERE}");
   TZvParameters data;
   data.NewFromDataType(dtString, u"@#Code")->SetAsString(u"X1;X2");
   IntfCast<IZvDynamicSQLRollFilter>(s)->SetUp(&data);
@@ -199,6 +203,28 @@ TEST_F(RollFilterLinkKeys, KeyParametersReadTheMainClass) {
   EXPECT_THROW_MSG(IntfCast<IZvDynamicSQLRollFilter>(s)->SetUp(&unknown),
                    EZvDynamicSQLConditionLinkRuntimeRollFilterGenericKeyNotExists,
                    u"Klíč Expression=Nothing (TTestStatementClassObject) neexistuje.");
+}
+
+// What a user typed into the roll's filter reaches the server as typed,
+// marks of the definition's texts included; ordinary values keep their text.
+TEST_F(RollFilterLinkKeys, UserValuesKeepMarksThroughThePreparation) {
+  IRef<IZvDynamicSQL> s = CodeStatement(u"SELECT {FIELDS} FROM T A {JOIN} {WHERE} {LIMIT}");
+  TZvParameters data;
+  data.NewFromDataType(dtString, u"@Code")->SetAsString(u"a{LIMIT}%NAME%b");
+  data.NewFromDataType(dtString, u"@#Code")->SetAsString(u"x'{$P}<<<WHERE>>>;{FROM}%MAIN%;plain");
+  IntfCast<IZvDynamicSQLRollFilter>(s)->SetUp(&data);
+  const UnicodeString fragment =
+      u"A.Code='a{LIMIT}%NAME%b' AND A.Code IN ('x''{$P}<<<WHERE>>>','{FROM}%MAIN%','plain')";
+  IRef<IZvConditionLink> link = s->LinkByID(ZvRollFilterLinkID);
+  EXPECT_EQ(link->GetFinalSQL(), fragment) << "plain outside a preparation";
+  const UnicodeString hash = s->GetIdentHash();
+  PrepareMain(s, u"ID");
+  const UnicodeString sql = SqlOf(s);
+  EXPECT_NE(sql.find(fragment), UnicodeString::npos) << S8(sql);
+  EXPECT_EQ(sql.find(u'\uE000'), UnicodeString::npos) << "no wrapping left";
+  EXPECT_EQ(sql.find(u'\uE001'), UnicodeString::npos);
+  EXPECT_EQ(s->GetIdentHash(), hash);
+  EXPECT_EQ(link->GetFinalSQL(), fragment);
 }
 
 }  // namespace

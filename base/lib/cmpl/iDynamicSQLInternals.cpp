@@ -146,6 +146,15 @@ UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue) {
   return r;
 }
 
+UnicodeString ZvDynSqlUnmarkPasted(const UnicodeString& AText) {
+  if (AText.find_first_of(u"\uE000\uE001") == UnicodeString::npos) return AText;
+  UnicodeString r;
+  r.reserve(AText.size());
+  for (char16_t c : AText)
+    if (c != ZvDynSqlPastedBegin && c != ZvDynSqlPastedEnd) r += c;
+  return r;
+}
+
 HRESULT TZvRollFilterServices::QueryInterface(const TGUID& iid, void** obj) {
   OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext2)
   OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext)

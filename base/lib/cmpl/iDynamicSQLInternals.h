@@ -143,6 +143,9 @@ class TZvDynSqlPastedValueGuard {
 
 // AValue wrapped when a guard is active, else AValue as it is.
 UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue);
+// AText without the wrapping characters: the form of a text built under a
+// guard that is read outside a preparation (shown, hashed, compared).
+UnicodeString ZvDynSqlUnmarkPasted(const UnicodeString& AText);
 
 // One interface of a QueryInterface answer.
 #define OLVAR_DYNSQL_UNIT_ANSWER(I) \

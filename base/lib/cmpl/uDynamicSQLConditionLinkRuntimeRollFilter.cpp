@@ -80,7 +80,18 @@ IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterParamKeys> TZvDynamicSQLConditio
   return keys;
 }
 
+UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilter::GetFinalSQL() {
+  return TZvDynSqlPastedValueGuard::Active() ? fSQL : ZvDynSqlUnmarkPasted(fSQL);
+}
+
+// The same hash inside and outside a preparation.
+UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilter::GetIdentToHash() {
+  return TZvConditionLink::GetIdentToHash() + ZvDynSqlUnmarkPasted(fSQL);
+}
+
 void TZvDynamicSQLConditionLinkRuntimeRollFilter::PrepareSQLFragment(TZvParameters* AFilterData) {
+  // Every value pasted from here on (builders, specific filters) is wrapped.
+  TZvDynSqlPastedValueGuard guard;
   if (IRef<IZvTweakJoin> tweak = Supports<IZvTweakJoin>(GetDynamicSQL())) tweak->Clear(gbhtSpecfilters);
   fDSQL.ClearAll();
   IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterConvertor> convertor =

@@ -24,7 +24,12 @@ class TZvDynamicSQLConditionLinkRuntimeRollFilter : public TZvRuntimeFilterCondi
 
   // Rebuilds the fragment and the SQL parts from scratch: the statement's
   // specific-filter tweak entries go first.
+  // The fragment is built here, when the roll sets its filter data, so its
+  // user values are wrapped as they are pasted and stay wrapped in the
+  // stored text: a preparation gets them wrapped, anyone else plain.
   void PrepareSQLFragment(TZvParameters* AFilterData) override;
+  UnicodeString GetFinalSQL() override;
+  UnicodeString GetIdentToHash() override;
   void InsertSpecifictFilter(const IRef<IZvSpecificFiltersList>& AParams) override;
   // Drops the callback as well.
   void ClearSpecificFilters() override;

@@ -84,9 +84,11 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterSQLString::BuildConditi
     values.push_back(std::move(l));
   }
   if (values.empty()) return u"1=0 /* " + F + u" IN ()  -- Optimization for empty list */";
+  // The literals are what the user typed: wrapped, so that a preparation
+  // fills no mark inside them.
   if (values.size() == 1) {
     if (reference && ZvIsEmptyOID(Unliteral(values.front()))) return F + u" IS NULL";
-    return F + u"=" + values.front();
+    return F + u"=" + ZvDynSqlMarkPasted(values.front());
   }
   // Without a connected context the client's default holds.
   const int32_t limit =
@@ -101,7 +103,7 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterSQLString::BuildConditi
   } else {
     for (size_t i = 0; i < values.size(); ++i) {
       if (i > 0) list += u",";
-      list += values[i];
+      list += ZvDynSqlMarkPasted(values[i]);
     }
   }
   return F + u" IN (" + list + u")";
