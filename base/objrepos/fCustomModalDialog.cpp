@@ -10,6 +10,7 @@
 #include "uLogs.h"
 #include "uParams.h"
 #include "uSimpleIOC.h"
+#include "uZvCustRollComboEdit.h"
 
 namespace {
 int gDialogStarts = 0;
@@ -147,6 +148,7 @@ void TZvCustomModalDialog::LoadingProperties(TZvParameters* AParams) {
       if (v > 0 && v < Screen()->Width()) SetWidth(v);
     }
   }
+  ZvSetRollComboBoxesProperties(AParams->ParamByName(u"RollComboEdits"), this);
   ZvFrameCast<IZvFrame>(fFrameController)->LoadProperties(AParams);
 }
 
@@ -157,7 +159,8 @@ void TZvCustomModalDialog::SavingProperties(TZvParameters* AParams) {
     AParams->NewFromDataType(dtInteger, u"FH")->SetAsInteger(height);
     AParams->NewFromDataType(dtInteger, u"FW")->SetAsInteger(width);
   }
-  AParams->NewFromDataType(dtList, u"RollComboEdits");
+  // The roll combo edits' own display settings, each under its control path.
+  ZvGetRollComboBoxesProperties(AParams->NewFromDataType(dtList, u"RollComboEdits"), this);
   ZvFrameCast<IZvFrame>(fFrameController)->SaveProperties(AParams);
 }
 

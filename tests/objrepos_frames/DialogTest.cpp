@@ -6,6 +6,7 @@
 #include "DialogFixture.h"
 #include "WinApi.h"
 #include "uError.h"
+#include "uZvRollComboEdit.h"
 
 namespace {
 
@@ -25,6 +26,30 @@ TEST_F(DialogTest, ADialogBorderStoresOnlyTheComboEditsAndIgnoresTheStoredSize) 
   EXPECT_EQ(saved.GetParam(0)->Name(), u"RollComboEdits");
   EXPECT_EQ(saved.GetParam(0)->GetDataType(), dtList);
   EXPECT_EQ(saved.GetParam(0)->Count(), 0);
+}
+
+TEST_F(DialogTest, RollComboEditsKeepTheirDisplaySettingsUnderTheDialog) {
+  auto withEdit = [this](TZvRollComboEdit*& AEdit) {
+    auto d = NewDialog();
+    AEdit = new TZvRollComboEdit(d.get());
+    AEdit->SetName(u"E");
+    AEdit->SetParent(d.get());
+    return d;
+  };
+  TZvRollComboEdit* first = nullptr;
+  auto d = withEdit(first);
+  first->SetExtraProperties({u"Name", u"", 150, 0, 0});
+  TZvParameters saved;
+  d->SavingProperties(&saved);
+  TZvParameter* rolls = saved.ParamByName(u"RollComboEdits");
+  ASSERT_NE(rolls, nullptr);
+  ASSERT_EQ(rolls->Count(), 1);
+  EXPECT_EQ(rolls->GetParam(0)->GetAsString(), u"Name;;150;0;0");
+  // A new dialog with the same edit takes them back.
+  TZvRollComboEdit* second = nullptr;
+  auto again = withEdit(second);
+  again->LoadingProperties(&saved);
+  EXPECT_EQ(second->Width(), 150);
 }
 
 TEST_F(DialogTest, ASizeableDialogTakesStoredSizesSmallerThanTheScreen) {

@@ -29,7 +29,7 @@ constexpr const char16_t* kProtectedText = u"*****";
 constexpr const char16_t* kTextFieldHint =
     u"Pomocí pravého tlačítka myši můžete nastavit vlastnosti číselníkové položky.\r\nAktuální zadávaný údaj je %s.";
 
-void SetStringParam(TZvParameters* AParams, const UnicodeString& AName, const UnicodeString& AValue) {
+void SetStringParam(TZvParameter* AParams, const UnicodeString& AName, const UnicodeString& AValue) {
   AParams->GetOrCreateParam(dtString, AName)->SetAsString(AValue);
 }
 
@@ -663,14 +663,14 @@ void ForEachRollComboEdit(TControl* AControl, const UnicodeString& APath, F ASte
 }
 }  // namespace
 
-void ZvGetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath) {
+void ZvGetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, const UnicodeString& APath) {
   if (!AList) return;
   ForEachRollComboEdit(AControl, APath, [AList](TZvCustRollComboEdit* AEdit, const UnicodeString& AName) {
     if (AEdit->IsExtraPropertiesSet()) SetStringParam(AList, AName, AEdit->GetPackedExtraProperties());
   });
 }
 
-void ZvSetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath) {
+void ZvSetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, const UnicodeString& APath) {
   if (!AList) return;
   ForEachRollComboEdit(AControl, APath, [AList](TZvCustRollComboEdit* AEdit, const UnicodeString& AName) {
     if (TZvParameter* stored = AList->ParamByName(AName)) AEdit->SetPackedExtraProperties(stored->GetAsString());

@@ -193,9 +193,9 @@ class TZvParameters;
 // The display settings of every roll combo edit below AControl whose
 // settings differ from its defaults, as string parameters named by the
 // path of component names ("\Dialog\Panel\Edit") with the packed form.
-void ZvGetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath = {});
+void ZvGetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, const UnicodeString& APath = {});
 // Gives each roll combo edit below AControl the settings stored under its path.
-void ZvSetRollComboBoxesProperties(TZvParameters* AList, TControl* AControl, const UnicodeString& APath = {});
+void ZvSetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, const UnicodeString& APath = {});
 
 void uZvCustRollComboEditInitialization();
 void uZvCustRollComboEditFinalization();
