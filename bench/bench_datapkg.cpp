@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Backend.Connection.h"
+#include "PackageRig.h"
 #include "BusinessObjectStubs.h"
 #include "TestBackend.h"
 #include "TestEntities.h"
@@ -109,20 +110,6 @@ void BM_PackageSeekOID(benchmark::State& state) {
 }
 BENCHMARK(BM_PackageSeekOID);
 
-// An unbound moniker that keeps the entity values read ahead for it.
-class TBenchMoniker : public TZvBusinessMonikerStub {
- public:
-  TBenchMoniker(TGUID ACLSID, UnicodeString AOID) : CLSID(ACLSID), OID(std::move(AOID)) {}
-  bool GetBinded() override { return false; }
-  UnicodeString GetOID() override { return OID; }
-  TGUID GetCLSID() override { return CLSID; }
-  IRef<IEntityValues> GetEntityValues() override { return Values; }
-  void SetEntityValues(const IRef<IEntityValues>& AValues) override { Values = AValues; }
-  TGUID CLSID;
-  UnicodeString OID;
-  IRef<IEntityValues> Values;
-};
-
 void BM_PackageDataSetWalk(benchmark::State& state) {
   // The backend's command classes are registered by the units' start.
   static bool started = [] {
@@ -133,33 +120,19 @@ void BM_PackageDataSetWalk(benchmark::State& state) {
   // A thread keeps the backend service of an earlier run otherwise.
   ZvBackendRunClearThreadVars();
   constexpr int kRows = 100000;
-  TTestAppContext app;
-  IRef<TTestBackend> backend = MakeObj<TTestBackend>();
-  IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();
-  IRef<TTestObjectFactory> objects = MakeObj<TTestObjectFactory>();
-  objects->Backend = backend;
-  app.Register(IZvServicePoolACe::IID, pool);
-  app.Register(IZvObjectFactoryACe::IID, objects);
-  const TGUID firm = ZRLGuid::CreateNew(), persist = ZRLGuid::CreateNew();
-  auto connection = MakeObj<TConnectionItem>(app.Context());
-  connection->SessionItem = TSessionConnectionItem::Create(ZRLGuid::CreateNew(), false, u"", u"client", false);
-  TTestSQLSession& sql = *backend->Session(connection->SessionItem.SessionID)->SQL;
-  sql.Exec(
+  TPackageRig rig(
       u"create table FIRMS(ID VARCHAR(10) primary key, NAME VARCHAR(20));"
       u"insert into FIRMS with recursive c(x) as (select 1 union all select x + 1 from c where x < 100000) "
       u"select printf('%010d', x), 'Firma ' || (x % 977) from c;");
-  sql.DefineClass(persist).CmdSelect = u"select *{FieldNames} from FIRMS where ID = :ID";
-  IRef<TTestEntitySpace> space = MakeObj<TTestEntitySpace>();
-  space->AddClass(firm, persist);
-  space->AppContext = app.Context();
-  space->Connection = connection;
+  const TGUID firm = rig.firm;
+  IRef<TTestEntitySpace> space = rig.space;
   TZvMonikerPackage package;
   package.BusinessObjectCLSID = firm;
   package.ObjectSpace = IRef<IZvObjectSpace>(space);
-  std::vector<IRef<TBenchMoniker>> monikers;
+  std::vector<IRef<TPackageRigMoniker>> monikers;
   for (int i = 0; i < kRows; ++i) {
     // From 1: "0000000000" is the null identifier.
-    monikers.push_back(MakeObj<TBenchMoniker>(firm, Format(u"%.10d", {i + 1})));
+    monikers.push_back(MakeObj<TPackageRigMoniker>(firm, Format(u"%.10d", {i + 1})));
     package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
   }
   package.MaxMonikers = kRows + 1;  // every moniker stays open for the walk
@@ -175,12 +148,12 @@ void BM_PackageDataSetWalk(benchmark::State& state) {
   size_t batches = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    for (const IRef<TBenchMoniker>& m : monikers) m->Values = nullptr;
-    const size_t before = backend->Commands().size();
+    for (const IRef<TPackageRigMoniker>& m : monikers) m->Values = nullptr;
+    const size_t before = rig.backend->Commands().size();
     state.ResumeTiming();
     // As a navigator moving forward row by row asks.
     for (int i = 0; i < kRows; ++i) collection->Prefetch(i, PrefetchNext);
-    batches = backend->Commands().size() - before;
+    batches = rig.backend->Commands().size() - before;
   }
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["batches"] = static_cast<double>(batches);

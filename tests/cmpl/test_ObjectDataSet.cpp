@@ -22,6 +22,7 @@
 #include "TypInfo.h"
 #include "iZRLProperties.h"
 #include "Backend.Connection.h"
+#include "PackageRig.h"
 #include "TestBackend.h"
 #include "TestEntities.h"
 #include "uRowBuffer.h"
@@ -1373,55 +1374,22 @@ TEST_F(PackageDataSet, DefaultKeysAreTheGivenTheDefaultAndInternalAndTheCustomOn
             UnicodeString::npos);
 }
 
-// A moniker not bound to an object, which takes the entity values of a
-// prefetch.
-class TOdsPrefetchMoniker : public TZvBusinessMonikerStub {
- public:
-  TOdsPrefetchMoniker(TGUID ACLSID, UnicodeString AOID) : CLSID(ACLSID), OID(std::move(AOID)) {}
-  bool GetBinded() override { return false; }
-  UnicodeString GetOID() override { return OID; }
-  TGUID GetCLSID() override { return CLSID; }
-  IRef<IEntityValues> GetEntityValues() override { return Values; }
-  void SetEntityValues(const IRef<IEntityValues>& AValues) override {
-    Values = AValues;
-    ++Sets;
-  }
-  TGUID CLSID;
-  UnicodeString OID;
-  IRef<IEntityValues> Values;
-  int Sets = 0;
-};
-
 // The rows of a package read ahead from a SQLite table of the test backend.
 TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
-  TTestAppContext app;
-  IRef<TTestBackend> backend = MakeObj<TTestBackend>();
-  IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();
-  IRef<TTestObjectFactory> objects = MakeObj<TTestObjectFactory>();
-  objects->Backend = backend;
-  app.Register(IZvServicePoolACe::IID, pool);
-  app.Register(IZvObjectFactoryACe::IID, objects);
-  const TGUID firm = ZRLGuid::CreateNew(), persist = ZRLGuid::CreateNew();
-  auto connection = MakeObj<TConnectionItem>(app.Context());
-  connection->SessionItem = TSessionConnectionItem::Create(ZRLGuid::CreateNew(), false, u"", u"client", false);
-  TTestSQLSession& sql = *backend->Session(connection->SessionItem.SessionID)->SQL;
-  sql.Exec(
+  TPackageRig rig(
       u"create table FIRMS(ID VARCHAR(10), NAME VARCHAR(20));"
       u"insert into FIRMS values('0000000001', 'Alfa');"
       u"insert into FIRMS values('0000000002', 'Beta');"
       u"insert into FIRMS values('0000000003', 'Gama');");
-  sql.DefineClass(persist).CmdSelect = u"select *{FieldNames} from FIRMS where ID = :ID";
-  IRef<TTestEntitySpace> space = MakeObj<TTestEntitySpace>();
-  space->AddClass(firm, persist);
-  space->AppContext = app.Context();
-  space->Connection = connection;
+  const TGUID firm = rig.firm;
+  IRef<TTestEntitySpace> space = rig.space;
 
   TZvMonikerPackage package;
   package.BusinessObjectCLSID = firm;
   package.ObjectSpace = IRef<IZvObjectSpace>(space);
-  std::vector<IRef<TOdsPrefetchMoniker>> monikers;
+  std::vector<IRef<TPackageRigMoniker>> monikers;
   for (const char16_t* oid : {u"0000000001", u"0000000002", u"0000000003"}) {
-    monikers.push_back(MakeObj<TOdsPrefetchMoniker>(firm, oid));
+    monikers.push_back(MakeObj<TPackageRigMoniker>(firm, oid));
     package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
   }
   TZvPackageDataSet ds(nullptr);
@@ -1436,9 +1404,9 @@ TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
   package.FillCollection(collection);
   ASSERT_EQ(collection->GetCount(), 3);
 
-  const size_t before = backend->Commands().size();
+  const size_t before = rig.backend->Commands().size();
   collection->Prefetch(0, PrefetchNext);
-  const std::vector<UnicodeString> sent = backend->Commands();
+  const std::vector<UnicodeString> sent = rig.backend->Commands();
   ASSERT_EQ(sent.size(), before + 1);
   EXPECT_EQ(sent.back(), u"TBatchCmd");
   const char16_t* names[] = {u"Alfa", u"Beta", u"Gama"};
@@ -1450,7 +1418,7 @@ TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
   }
   // Read ahead once: the next pass sends nothing.
   collection->Prefetch(0, PrefetchNext);
-  EXPECT_EQ(backend->Commands().size(), before + 1);
+  EXPECT_EQ(rig.backend->Commands().size(), before + 1);
 }
 
 TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {
