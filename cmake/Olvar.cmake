@@ -35,6 +35,10 @@ endif()
 option(OLVAR_UNITY "Compile the libraries in unity batches" ON)
 set(OLVAR_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
 option(OLVAR_UNITY_TESTS "Compile the test programs in unity batches too" ON)
+# Off: the test programs are built only when named (or by a tree that runs
+# them). CI runs every test once, in the sanitizer tree, and builds the
+# normal tree for the package, the installed-tree checks and valgrind.
+option(OLVAR_TESTS_IN_ALL "Build the test programs with the default target" ON)
 function(olvar_unity target)
   if(OLVAR_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OLVAR_UNITY_BATCH})
@@ -215,6 +219,9 @@ function(olvar_test_dirs)
       if(srcs AND NOT name STREQUAL "support")
         add_executable(test_${name} ${srcs} $<TARGET_OBJECTS:olvar_testmain>)
         olvar_test_flags(test_${name} "${shared}")
+        if(NOT OLVAR_TESTS_IN_ALL)
+          set_target_properties(test_${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        endif()
         if(OLVAR_UNITY_TESTS)
           olvar_unity(test_${name})
           # A test file's fixtures live in an anonymous namespace; in a batch the

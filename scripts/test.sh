@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layers, builds everything and runs every test:
-#   the normal build, then the AddressSanitizer/UBSan build, then the
+#   the normal build (package, installed-tree checks, valgrind), then every
+#   test program under AddressSanitizer/UBSan, then the
 #   ThreadSanitizer build of the locking, task-library, threaded-answer and threaded-reading tests.
 # Prints the build and the test time of each configuration, and the total.
 set -euo pipefail
@@ -34,12 +35,22 @@ trap report EXIT
 # tests first, so a broken check cannot pass the tree.
 timed "layer check" bash -c 'python3 tests/layers/test_check_layers.py && python3 scripts/check-layers.py'
 
-timed "normal build" bash scripts/build.sh build
-timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
+# Every test program runs once, in the AddressSanitizer/UBSan tree below: it
+# checks all the normal tree would and more, at the same optimisation. The
+# normal tree builds what ships and the checks of the installed tree, which
+# look at paths only an uninstrumented build keeps clean.
+if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then normal_opts=(-DOLVAR_TESTS_IN_ALL=OFF); else normal_opts=(); fi
+timed "normal build" bash scripts/build.sh build "${normal_opts[@]}"
+if [ ${#normal_opts[@]} -eq 0 ]; then
+  timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
+else
+  timed "installed tree" ctest --test-dir build --output-on-failure -L '^install$'
+fi
 # The Debian package of the normal build, and what is in it.
 timed "package" bash scripts/package.sh build
 # libcrypto is not instrumented: its reads of freed memory show only under valgrind.
 if command -v valgrind >/dev/null 2>&1; then
+  cmake --build build -j "$jobs" --target test_crypto
   timed "valgrind crypto" env OLVAR_TEST=1 valgrind -q --error-exitcode=1 --leak-check=no build/test_crypto --gtest_brief=1
 fi
 
