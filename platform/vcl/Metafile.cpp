@@ -347,6 +347,19 @@ void TMetafileCanvas::Rectangle(const TRect& R) {
   fImpl->Extend(R);
 }
 
+void TMetafileCanvas::FillRect(const TRect& R) {
+  if (Brush.Style() == bsClear || R.Right <= R.Left || R.Bottom <= R.Top) return;
+  const TPen saved = Pen;
+  Pen = TPen(Brush.Color(), 1, psSolid);
+  try {
+    Rectangle(R);
+  } catch (...) {
+    Pen = saved;
+    throw;
+  }
+  Pen = saved;
+}
+
 void TMetafileCanvas::Ellipse(const TRect& R) {
   fImpl->SyncPen(Pen);
   fImpl->SyncBrush(Brush);
