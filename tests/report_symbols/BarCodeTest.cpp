@@ -74,7 +74,15 @@ TEST_F(TBarCodeTest, AFieldOfADataSetThatMakesItsFieldsIsFoundAgainAfterReopenin
   ASSERT_TRUE(Data->DefaultFields());
   auto* code = Place<TQRDbBarCode>(0, 300, 100);
   code->SetDataSet(Data);
-  code->SetDataField(u"B");
+  code->SetDataSetName(u"MAIN");
+  code->SetDataField(u"NOPE");
+  // The report's preparation names the field to use.
+  IZvDataFieldPrepared* prepared = nullptr;
+  ASSERT_EQ(code->QueryInterface(IZvDataFieldPrepared::IID, reinterpret_cast<void**>(&prepared)), S_OK);
+  prepared->SetFieldName(u"B");
+  EXPECT_EQ(prepared->GetFieldName(), u"B");
+  EXPECT_EQ(prepared->OrigFieldName(), u"NOPE");
+  EXPECT_EQ(prepared->DataSetName(), u"MAIN");
   code->Prepare();
   ASSERT_TRUE(code->FieldOK);
   EXPECT_EQ(code->FieldNo, 1);

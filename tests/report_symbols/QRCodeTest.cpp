@@ -56,6 +56,14 @@ TEST_F(TQRCodeTest, OnlyATextEncodesAndOnlyTheFirstExpression) {
     code->SetReportChannel(ChannelID);
     codes.push_back(code);
   }
+  // The report's preparation may replace an expression for the run.
+  auto* replaced = Place<TQRQRCode>(left, 200, 200);
+  replaced->SetPictureExpression(u"'stored'");
+  replaced->SetReportChannel(ChannelID);
+  IZvExpressionPrepared* prepared = nullptr;
+  ASSERT_EQ(replaced->QueryInterface(IZvExpressionPrepared::IID, reinterpret_cast<void**>(&prepared)), S_OK);
+  prepared->SetExpression(u"'used'");
+  EXPECT_EQ(prepared->OrigExpression(), u"'stored'");
   // The designer shows the placeholder's symbol: no evaluator is prepared.
   EXPECT_EQ(codes[2]->CodeText(), u"<Empty Code>");
   ASSERT_NE(codes[2]->CodeGraphic(), nullptr);
@@ -77,6 +85,10 @@ TEST_F(TQRCodeTest, OnlyATextEncodesAndOnlyTheFirstExpression) {
       EXPECT_TRUE(bitmaps.size() == 1 && ZvSymHoldsQR(bitmaps[0], expected));
     }
   }
+  TRect r = Printed(replaced);
+  std::vector<TSymRecord> bitmaps = Inside(page, EMR_STRETCHDIBITS, Rect(r.Left, r.Top + band, r.Right, r.Bottom + band));
+  ASSERT_EQ(bitmaps.size(), 1u);
+  EXPECT_TRUE(ZvSymHoldsQR(bitmaps[0], u"used"));
 }
 
 TEST_F(TQRCodeTest, SeveralExpressionsAreLoggedOncePerRunAndTheFirstIsTaken) {
