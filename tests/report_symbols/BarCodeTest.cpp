@@ -330,6 +330,11 @@ TEST_F(TBarCodeTest, OlderFormsAndAFreedDataSet) {
   source->SetDataSet(Data);
   auto* code = Place<TQRDbBarCode>(0, 300, 100);
   code->SetDataSetName(u"DSR");
+  code->SetTyp(bcCodeEAN8);
+  code->SetText(u"55123457");
+  code->SetChecksum(true);
+  code->SetModulSizeType(mstAbsolute);
+  code->SetModul(2);
   // A stored form that names its data source, as older forms did.
   TMemoryStream out;
   {
@@ -352,6 +357,12 @@ TEST_F(TBarCodeTest, OlderFormsAndAFreedDataSet) {
   auto* loaded = dynamic_cast<TQRDbBarCode*>(copy.FindComponent(code->Name()));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->DataSourceName, u"DSRC");
+  // The stored text survives its type, which is read after it.
+  EXPECT_EQ(loaded->Typ(), bcCodeEAN8);
+  EXPECT_EQ(loaded->Text(), u"55123457");
+  EXPECT_TRUE(loaded->Checksum());
+  EXPECT_EQ(loaded->ModulSizeType(), mstAbsolute);
+  EXPECT_EQ(loaded->Modul(), 2.0);
   auto* set = dynamic_cast<TDataSet*>(copy.FindComponent(u"MAIN"));
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(loaded->DataSet(), set);

@@ -57,6 +57,11 @@ void TQRAsBarcode::SetShowText(TBarcodeOption Value) {
 }
 
 void TQRAsBarcode::SetTyp(TBarcodeType Value) {
+  // A stored form has its text before its type: loading keeps that text.
+  if (ComponentState().Contains(csLoading)) {
+    FBarcode->SetTyp(Value);
+    return;
+  }
   FBarcode->SetText(u"");
   FBarcode->SetTyp(Value);
   FBarcode->InitTextByBarCodeTyp();
