@@ -54,8 +54,13 @@ TEST_F(TBarCodeTest, AFieldAPathOrTheTextGivesTheValue) {
     if (c.Channel) code->SetReportChannel(ChannelID);
     codes.push_back(code);
   }
+  auto* unnamed = Place<TQRDbBarCode>(0, 250, 100);
+  unnamed->Size()->SetTop(150);
+  unnamed->SetTyp(bcCode128B);
   Run();
   EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
+  // After the run a control without a field name takes its own name.
+  EXPECT_EQ(unnamed->DataField(), unnamed->Name());
   const std::vector<TSymRecord> page = Page();
   for (size_t i = 0; i < codes.size(); ++i) {
     SCOPED_TRACE(S8(cases[i].Field));
