@@ -58,6 +58,7 @@ class TZvEmfRecord {
     const auto* p = static_cast<const uint8_t*>(AData);
     fData.insert(fData.end(), p, p + ACount);
   }
+  void Reserve(size_t ACount) { fData.reserve(fData.size() + ACount); }
   void Pad() {
     while (fData.size() % 4) fData.push_back(0);
   }
@@ -347,6 +348,19 @@ void TMetafileCanvas::Rectangle(const TRect& R) {
   fImpl->Extend(R);
 }
 
+void TMetafileCanvas::FillRect(const TRect& R) {
+  if (Brush.Style() == bsClear || R.Right <= R.Left || R.Bottom <= R.Top) return;
+  const TPen saved = Pen;
+  Pen = TPen(Brush.Color(), 1, psSolid);
+  try {
+    Rectangle(R);
+  } catch (...) {
+    Pen = saved;
+    throw;
+  }
+  Pen = saved;
+}
+
 void TMetafileCanvas::Ellipse(const TRect& R) {
   fImpl->SyncPen(Pen);
   fImpl->SyncBrush(Brush);
@@ -428,9 +442,14 @@ void TMetafileCanvas::StretchDraw(const TRect& R, TBitmap& ABitmap) {
   r.Put(w, h);
   r.Put16(1), r.Put16(32);
   r.Put(0u), r.Put(bits), r.Put(0u), r.Put(0u), r.Put(0u), r.Put(0u);
+  // Row by row in one piece: a symbol bitmap is hundreds of thousands of
+  // pixels, and one insertion each made printing it slow.
+  r.Reserve(bits);
+  std::vector<uint32_t> line(static_cast<size_t>(w));
   for (int y = h - 1; y >= 0; --y) {
     const uint32_t* row = ABitmap.ScanLine(y);
-    for (int x = 0; x < w; ++x) r.Put(row[x] & 0xFFFFFFu);
+    for (int x = 0; x < w; ++x) line[static_cast<size_t>(x)] = row[x] & 0xFFFFFFu;
+    r.Bytes(line.data(), line.size() * 4);
   }
   fImpl->Add(r);
   fImpl->Extend(R);

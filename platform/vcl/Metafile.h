@@ -81,6 +81,10 @@ class TMetafileCanvas {
   void Polyline(const std::vector<TPoint>& APoints);
   void Polygon(const std::vector<TPoint>& APoints);
   void Rectangle(const TRect& R);
+  // The rectangle (right and bottom excluded) in the brush: recorded as a
+  // rectangle outlined in the brush's colour, so it covers exactly R; the
+  // pen is as before afterwards. Nothing with a clear brush.
+  void FillRect(const TRect& R);
   void Ellipse(const TRect& R);
   void RoundRect(const TRect& R, int AW, int AH);
   // The text at the point in the font (escapement included) and its

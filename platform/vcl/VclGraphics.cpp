@@ -316,13 +316,23 @@ void TCanvas::Plot(int X, int Y, TColor AColor) {
 void TCanvas::LineTo(int X, int Y) {
   Record("LineTo " + std::to_string(fPenPos.X) + "," + std::to_string(fPenPos.Y) + "-" + std::to_string(X) + "," +
          std::to_string(Y) + " pen #" + Hex6(Pen.Color()) + " w" + std::to_string(Pen.Width()) +
-         (Pen.Mode() == pmXor ? " xor" : "") + (Pen.Style() == psDot ? " dot" : ""));
+         (Pen.Mode() == pmXor ? " xor" : "") + (Pen.Style() == psDot ? " dot" : Pen.Style() == psDash ? " dash" : ""));
   if (Pen.Style() != psClear) {
     int x0 = fPenPos.X, y0 = fPenPos.Y;
     int dx = std::abs(X - x0), sx = x0 < X ? 1 : -1, dy = -std::abs(Y - y0), sy = y0 < Y ? 1 : -1;
     int err = dx + dy, n = 0;
+    // The cosmetic patterns of the broken styles, in pixels on and off.
+    auto drawn = [style = Pen.Style()](int AStep) {
+      switch (style) {
+        case psDot: return AStep % 2 == 0;
+        case psDash: return AStep % 24 < 18;
+        case psDashDot: return AStep % 24 < 9 || (AStep % 24 >= 15 && AStep % 24 < 18);
+        case psDashDotDot: return AStep % 24 < 9 || (AStep % 24 >= 12 && AStep % 24 < 15) || (AStep % 24 >= 18 && AStep % 24 < 21);
+        default: return true;
+      }
+    };
     while (x0 != X || y0 != Y) {
-      if (Pen.Style() != psDot || n % 2 == 0)
+      if (drawn(n))
         for (int w = 0; w < std::max(Pen.Width(), 1); ++w) Plot(dx >= -dy ? x0 : x0 + w, dx >= -dy ? y0 + w : y0, Pen.Color());
       ++n;
       int e2 = 2 * err;

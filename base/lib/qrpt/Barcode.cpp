@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "Metafile.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "VclGraphics.h"
@@ -704,7 +705,8 @@ void TAsBarcode::FitModulToWidth() {
     SetModul(FHeight / w);
 }
 
-void TAsBarcode::DrawBarcode(TCanvas& ACanvas) {
+template <class C>
+void TAsBarcode::DrawBarcode(C& ACanvas) {
   UnicodeString m = BuildModuleString();
   TFont font = ACanvas.Font;
   TPen pen = ACanvas.Pen;
@@ -716,7 +718,8 @@ void TAsBarcode::DrawBarcode(TCanvas& ACanvas) {
   ACanvas.Brush = brush;
 }
 
-void TAsBarcode::DrawElements(TCanvas& ACanvas, const UnicodeString& AModules) {
+template <class C>
+void TAsBarcode::DrawElements(C& ACanvas, const UnicodeString& AModules) {
   // The angle form is drawn as the horizontal one.
   const TOrientation orient = fOrientation == boAngle ? boHorizontal : fOrientation;
   const bool horizontal = orient == boHorizontal || orient == boHorizontal180;
@@ -805,7 +808,8 @@ void TAsBarcode::TextOrigin(int& X, int& Y) {
   }
 }
 
-void TAsBarcode::DrawText(TCanvas& ACanvas) {
+template <class C>
+void TAsBarcode::DrawText(C& ACanvas) {
   const TOrientation orient = fOrientation == boAngle ? boHorizontal : fOrientation;
   ACanvas.Font.SetName(u"Arial");
   ACanvas.Font.SetColor(FColorBar);
@@ -841,20 +845,25 @@ void TAsBarcode::DrawText(TCanvas& ACanvas) {
     ACanvas.TextOut(FLeft, FTop + BcNearest(2.5 * ACanvas.Font.Height()), GetTypeName());
 }
 
-void TAsBarcode::DrawGS1Text(TCanvas& ACanvas, int X, int Y) {
+template <class C>
+void TAsBarcode::DrawGS1Text(C& ACanvas, int X, int Y) {
   ACanvas.TextOut(X, Y, TZALZintSymbol::GS1_128ToText(FText));
 }
 
-void TAsBarcode::DrawPlainText(TCanvas& ACanvas, int X, int Y) { ACanvas.TextOut(X, Y, FText + Code128CheckDigit()); }
+template <class C>
+void TAsBarcode::DrawPlainText(C& ACanvas, int X, int Y) { ACanvas.TextOut(X, Y, FText + Code128CheckDigit()); }
 
-void TAsBarcode::DrawEAN13Digits(TCanvas& ACanvas, int X, int Y) { EANDigitWalk(ACanvas, X, Y, true); }
+template <class C>
+void TAsBarcode::DrawEAN13Digits(C& ACanvas, int X, int Y) { EANDigitWalk(ACanvas, X, Y, true); }
 
-void TAsBarcode::DrawEAN8Digits(TCanvas& ACanvas, int X, int Y) {
+template <class C>
+void TAsBarcode::DrawEAN8Digits(C& ACanvas, int X, int Y) {
   if (FText.size() != 8) return;
   EANDigitWalk(ACanvas, X, Y, false);
 }
 
-void TAsBarcode::EANDigitWalk(TCanvas& ACanvas, int X, int Y, bool AEan13) {
+template <class C>
+void TAsBarcode::EANDigitWalk(C& ACanvas, int X, int Y, bool AEan13) {
   const TOrientation orient = fOrientation == boAngle ? boHorizontal : fOrientation;
   const bool horizontal = orient == boHorizontal || orient == boHorizontal180;
   const bool forward = orient == boHorizontal || orient == boVertical;
@@ -903,9 +912,13 @@ void TAsBarcode::EANDigitWalk(TCanvas& ACanvas, int X, int Y, bool AEan13) {
   }
 }
 
+template void TAsBarcode::DrawBarcode<TCanvas>(TCanvas&);
+template void TAsBarcode::DrawBarcode<TMetafileCanvas>(TMetafileCanvas&);
+template void TAsBarcode::DrawText<TCanvas>(TCanvas&);
+template void TAsBarcode::DrawText<TMetafileCanvas>(TMetafileCanvas&);
+
 // ---------------------------------------------------------------------------
 
-namespace {
 const TZvEnumInfo& BarcodeTypeInfo() {
   static const TZvEnumInfo info{
       u"TBarcodeType",
@@ -933,7 +946,6 @@ const TZvEnumInfo& BarcodeOrientationInfo() {
                                 {u"boAngle", u"boHorizontal", u"boVertical", u"boHorizontal180", u"boVertical270"}};
   return info;
 }
-}  // namespace
 
 void BarcodeInitialization() {
   if (ZvClassInfo<TAsBarcode>()) return;

@@ -12,6 +12,7 @@
 #include "UITypes.h"
 
 class TCanvas;
+class TMetafileCanvas;
 
 enum TBarcodeType {
   bcCode_2_5_interleaved,
@@ -105,9 +106,12 @@ class TAsBarcode : public TComponent {
   // The type's sample text.
   void InitTextByBarCodeTyp();
 
-  // Drawing.
-  void DrawBarcode(TCanvas& ACanvas);
-  void DrawText(TCanvas& ACanvas);
+  // Drawing, on a screen canvas (TCanvas) or a printer's recording
+  // canvas (TMetafileCanvas).
+  template <class C>
+  void DrawBarcode(C& ACanvas);
+  template <class C>
+  void DrawText(C& ACanvas);
   // Sets the sample text and fits Modul to the box's length.
   void FitModulToWidth();
   // The box rotated by Angle.
@@ -123,11 +127,16 @@ class TAsBarcode : public TComponent {
   int TextFontSize() const;
 
  protected:
-  void DrawElements(TCanvas& ACanvas, const UnicodeString& AModules);
-  void DrawEAN13Digits(TCanvas& ACanvas, int X, int Y);
-  void DrawEAN8Digits(TCanvas& ACanvas, int X, int Y);
-  void DrawGS1Text(TCanvas& ACanvas, int X, int Y);
-  void DrawPlainText(TCanvas& ACanvas, int X, int Y);
+  template <class C>
+  void DrawElements(C& ACanvas, const UnicodeString& AModules);
+  template <class C>
+  void DrawEAN13Digits(C& ACanvas, int X, int Y);
+  template <class C>
+  void DrawEAN8Digits(C& ACanvas, int X, int Y);
+  template <class C>
+  void DrawGS1Text(C& ACanvas, int X, int Y);
+  template <class C>
+  void DrawPlainText(C& ACanvas, int X, int Y);
 
  private:
   void ComputeModules();
@@ -143,7 +152,8 @@ class TAsBarcode : public TComponent {
   // The position along the symbol where DrawText's origin is.
   void TextOrigin(int& X, int& Y);
   // Walks the module string adding up the elements' widths from Q.
-  void EANDigitWalk(TCanvas& ACanvas, int X, int Y, bool AEan13);
+  template <class C>
+  void EANDigitWalk(C& ACanvas, int X, int Y, bool AEan13);
 
   int FHeight = 0;
   UnicodeString FText;
@@ -165,3 +175,10 @@ class TAsBarcode : public TComponent {
 
 // Registers the class with its published properties (idempotent).
 void BarcodeInitialization();
+// The stream names of the enumerations (the report controls publish them too).
+struct TZvEnumInfo;
+const TZvEnumInfo& BarcodeTypeInfo();
+const TZvEnumInfo& BarcodeOptionInfo();
+const TZvEnumInfo& CheckSumMethodInfo();
+const TZvEnumInfo& BarcodeAlignmentInfo();
+const TZvEnumInfo& BarcodeOrientationInfo();

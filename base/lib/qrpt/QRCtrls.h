@@ -347,3 +347,6 @@ class TQRSysData : public TQRCustomLabel {
 
 // The label's class registrations (run once).
 void QRCtrlsInitialization();
+
+// The QR-code controls of this unit.
+#include "QRCtrlsQRCode.h"

@@ -103,4 +103,5 @@ void QRRegisterTextClasses() {
 void QRCtrlsInitialization() {
   static std::once_flag once;
   std::call_once(once, QRRegisterTextClasses);
+  QRQRCodeInitialization();
 }

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SysUtils.h"
 #include "VclGraphics.h"
@@ -27,14 +29,16 @@ std::unique_ptr<TBitmap> QuricolBitmap(const UnicodeString& AText, int AMargin, 
   auto bmp = std::make_unique<TBitmap>();
   bmp->SetPixelFormat(pf32bit);
   bmp->SetSize(w, h);
-  for (int y = 0; y < h; ++y) {
-    uint32_t* line = bmp->ScanLine(y);
-    int row = y / APixelSize - AMargin;
+  // One line a module row, copied to the module's pixel rows.
+  std::vector<uint32_t> line(static_cast<size_t>(w));
+  for (int y = 0; y < h; y += APixelSize) {
+    const int row = y / APixelSize - AMargin;
     for (int x = 0; x < w; ++x) {
-      int col = x / APixelSize - AMargin;
-      bool dark = row >= 0 && row < m.Rows && col >= 0 && col < m.Width && m.Dark(row, col);
-      line[x] = dark ? 0xFF000000u : 0xFFFFFFFFu;
+      const int col = x / APixelSize - AMargin;
+      const bool dark = row >= 0 && row < m.Rows && col >= 0 && col < m.Width && m.Dark(row, col);
+      line[static_cast<size_t>(x)] = dark ? 0xFF000000u : 0xFFFFFFFFu;
     }
+    for (int k = 0; k < APixelSize; ++k) std::memcpy(bmp->ScanLine(y + k), line.data(), line.size() * 4);
   }
   return bmp;
 }
