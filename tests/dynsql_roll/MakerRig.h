@@ -1,0 +1,241 @@
+// The rig of the user-field, fast-search and categorization tests: an
+// object space with user-field structures per class, business classes and
+// object makers a test sets, user-field definitions, fast-search
+// definitions, a categorization with its items, and a firm whose fixed
+// fields may link to other classes.
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "BusinessObjectStubs.h"
+#include "PrepareRig.h"
+#include "iDynamicSQLLinkMakerServices.h"
+#include "iZRLGuids.h"
+#include "uBusObj.h"
+#include "uDynamicSQLCategorizationLinksForAliasMaker.h"
+#include "uDynamicSQLConditionLinkRuntimeUDF.h"
+#include "uError.h"
+
+inline const TGUID kRowClass{0x5A5A0030, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x30}};
+inline const TGUID kRollClass{0x5A5A0031, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x31}};
+
+class TTestUserFieldDef : public TInterfacedObject, public virtual IZvUserFieldDef2 {
+ public:
+  UnicodeString GetFlags() override { return {}; }
+  UnicodeString GetFieldRollCLSID() override { return RollCLSID; }
+  int32_t GetEditMethod() override { return Method; }
+  UnicodeString GetEnumeration() override { return Enumeration; }
+  UnicodeString GetDefaultValue() override { return {}; }
+  TZvUFDDataType GetFieldDBType() override { return DBType; }
+  int32_t GetFieldPrecision() override { return Precision; }
+  int32_t GetFirstValue() override { return FirstValue; }
+  UnicodeString GetTextField() override { return TextField; }
+  UnicodeString RollCLSID, Enumeration, TextField;
+  TZvEditMethod Method = emDefault;
+  TZvUFDDataType DBType = udtString;
+  int32_t Precision = -1, FirstValue = 0;
+};
+
+class TMakerSpace;
+
+// The dummy object of a class with user fields: it names its space and
+// finds its user fields by name.
+class TTestUdfDummy : public TTestStatementClassObject, public virtual IZvBusinessPersistence {
+ public:
+  explicit TTestUdfDummy(IZvObjectSpace* ASpace) : fSpace(ASpace) { UserFields = true; }
+  bool GetConnected() override { return true; }
+  IRef<IZvObjectSpace> GetObjectSpace() override { return IRef<IZvObjectSpace>(fSpace); }
+  TGUID GetPersistCLSID() override { return TGUID{}; }
+  using TZvBusinessDataStub::FindFieldDesc;
+  bool FindFieldDesc(const UnicodeString& AName, PZvBusinessFieldDescRecord& ADesc) override {
+    return UserStructure && UserStructure->FindDescByName(AName, ADesc);
+  }
+  IRef<TZvStructure> UserStructure;
+
+ private:
+  IZvObjectSpace* fSpace;
+};
+
+// A loaded category item or fast-search definition: what Load was given
+// decides its answers.
+struct TTestCatItemData {
+  UnicodeString Caption, FieldName;
+  int32_t Kind = 2, CatType = 2, Precision = 10, Scale = 2;
+};
+class TTestCatItem : public TZvBusinessObjectStub, public virtual IZvCategoryItem {
+ public:
+  explicit TTestCatItem(const std::map<UnicodeString, TTestCatItemData>& AItems) : fItems(AItems) {}
+  void Load(const UnicodeString& AOID, const TZvParameters*) override {
+    fOID = AOID;
+    fData = fItems.at(AOID);
+  }
+  UnicodeString GetOID() override { return fOID; }
+  UnicodeString GetCaption() override { return fData.Caption; }
+  int32_t GetKind() override { return fData.Kind; }
+  UnicodeString GetFieldName() override { return fData.FieldName; }
+  int32_t GetCategoryDataType() override { return fData.CatType; }
+  int32_t GetPrecision() override { return fData.Precision; }
+  int32_t GetScale() override { return fData.Scale; }
+
+ private:
+  const std::map<UnicodeString, TTestCatItemData>& fItems;
+  UnicodeString fOID;
+  TTestCatItemData fData;
+};
+
+class TTestFsDefinition : public TZvBusinessObjectStub,
+                          public virtual IZvFastSearchConditionDefinition,
+                          public virtual IZvFastSearchConditionIndex {
+ public:
+  explicit TTestFsDefinition(const std::set<UnicodeString>& AUnusable) : fUnusable(AUnusable) {}
+  void Load(const UnicodeString& AOID, const TZvParameters*) override { fOID = AOID; }
+  UnicodeString GetOID() override { return fOID; }
+  bool GetCanBeUsed() override { return fUnusable.count(fOID) == 0; }
+  IRef<IZvFastSearchConditionIndex> GetIndex() override { return IRef<IZvFastSearchConditionIndex>(this); }
+  void GetConditionSQL(TStrings* ASQL) override {
+    ASQL->Add(u"A.ID IN (SELECT ID FROM FS_" + fOID + u"");
+    ASQL->Add(u"WHERE {:VALUE})");
+  }
+
+ private:
+  const std::set<UnicodeString>& fUnusable;
+  UnicodeString fOID;
+};
+
+// The business-class objects of the fast-search look-up and of the
+// categorization.
+class TTestMakerClasses : public TInterfacedObject,
+                          public virtual IZvBusinessClass,
+                          public virtual IZvFastSearchDefinitionLookup,
+                          public virtual IZvCategorizationClass {
+ public:
+  int32_t ObjectCount() override { return 0; }
+  UnicodeString GetObjectDisplayName(const UnicodeString&) override { return {}; }
+  TGUID GetSecurityID() override { return TGUID{}; }
+  void AllOIDs(TStrings*) override {}
+  UnicodeString GetDisplayTypeName() override { return {}; }
+  UnicodeString GetDefinitionOID(const UnicodeString& APacked) override {
+    auto it = Definitions.find(APacked);
+    return it == Definitions.end() ? UnicodeString(u"0000000000") : it->second;
+  }
+  void FillExcludedUserFieldCodes(TStrings* ACodes) override {
+    for (const UnicodeString& c : Excluded) ACodes->Add(c);
+  }
+  void FillFieldNames(TStrings* ANames, bool ALinked) override {
+    if (ALinked)
+      for (const UnicodeString& n : FieldNames) ANames->Add(n);
+  }
+  void FillCategoryItemOIDs(TStrings* AOIDs) override {
+    for (const UnicodeString& o : ItemOrder) AOIDs->Add(o);
+  }
+  std::map<UnicodeString, UnicodeString> Definitions;  // packed class -> definition
+  std::vector<UnicodeString> Excluded, FieldNames, ItemOrder;
+};
+
+// A firm object whose fixed fields are Fixed, each linking to the class
+// Links holds for its code.
+class TTestLinkingFirm : public TZvBusinessObjectStub, public TZvBusinessDataStub, public TZvBusinessValidationStub {
+ public:
+  TTestLinkingFirm(IRef<TZvStructure> AFixed, const std::map<int32_t, std::pair<TGUID, int32_t>>& ALinks)
+      : fFixed(std::move(AFixed)), fLinks(ALinks) {}
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings*, TZvFieldsSource) override {
+    return IRef<IZvFieldsStructure>(fFixed);
+  }
+  bool GetFieldRollInfo(int32_t ACode, TGUID& AClass, int32_t& AMask) override {
+    auto it = fLinks.find(ACode);
+    if (it == fLinks.end()) return false;
+    AClass = it->second.first;
+    AMask = it->second.second;
+    return true;
+  }
+
+ private:
+  IRef<TZvStructure> fFixed;
+  const std::map<int32_t, std::pair<TGUID, int32_t>>& fLinks;
+};
+
+class TMakerSpace : public TTestStatementSpace, public virtual IZvUserDefinedStructureService {
+ public:
+  using TTestStatementSpace::TTestStatementSpace;
+  void ClearStructures() override {}
+  void GetStructure(const TGUID& AClassID, const TGUID&, IRef<IInterface>& AStructure) override {
+    const UnicodeString packed = ZRLGuid::Pack(AClassID);
+    if (Failing.count(packed)) throw ZvError(FailCode, u"Třída nemá čitelnou strukturu.", esSerious);
+    auto it = Structures.find(packed);
+    AStructure = it == Structures.end() ? nullptr : IRef<IInterface>(it->second);
+  }
+  IRef<IZvBusinessClass> GetBusinessClass(const TGUID& AClass) override {
+    return AClass == ZvFastSearchLookupCLSID || AClass == ZvCategorizationCLSID ? IRef<IZvBusinessClass>(Classes)
+                                                                                 : nullptr;
+  }
+  IRef<IZvBusinessClass> CreateClassObject(const TGUID& AClass) override { return GetBusinessClass(AClass); }
+  IRef<IZvBusinessObject> CreateObject(const TGUID& AClass) override {
+    if (AClass == ZvFastSearchDefinitionCLSID) return IRef<IZvBusinessObject>(MakeObj<TTestFsDefinition>(Unusable));
+    if (AClass == ZvCategoryItemCLSID) return IRef<IZvBusinessObject>(MakeObj<TTestCatItem>(Items));
+    if (AClass == ZvFirmClassCLSID) return IRef<IZvBusinessObject>(MakeObj<TTestLinkingFirm>(Fixed, FirmLinks));
+    return TTestStatementSpace::CreateObject(AClass);
+  }
+  // The dummy object of a class with user fields in a structure of its
+  // own, which the space hands out as the class's user-field structure.
+  TTestUdfDummy* UdfClass(const TGUID& AClass) {
+    IRef<TTestUdfDummy> d = MakeObj<TTestUdfDummy>(this);
+    d->UserStructure = MakeObj<TZvStructure>();
+    Structures[ZRLGuid::Pack(AClass)] = d->UserStructure;
+    Objects[ZRLGuid::Pack(AClass)] = d;
+    return d.get();
+  }
+  // A user field marked for dynamic SQL unless AKinds says otherwise.
+  TTestUserFieldDef* UserField(const TGUID& AClass, const UnicodeString& AName, int32_t ACode, TZvDataType AType,
+                               int32_t APos, TZvBusinessFieldKinds AKinds = ZvFieldKinds({fkUseInDynSQL})) {
+    IRef<TTestUserFieldDef> def = MakeObj<TTestUserFieldDef>();
+    TZvBusinessFieldDescRecord f;
+    f.Name = AName;
+    f.Code = ACode;
+    f.DataType = AType;
+    f.Kind = AKinds;
+    f.PosIndex = APos;
+    f.fDisplayLabel = AName + u" label";
+    f.Size = 20;
+    f.UserFieldDef2 = IRef<IInterface>(static_cast<IZvUserFieldDef2*>(def.get()));
+    Structures.at(ZRLGuid::Pack(AClass))->RegisterField(f);
+    return def.get();
+  }
+
+  std::map<UnicodeString, IRef<TZvStructure>> Structures;
+  std::set<UnicodeString> Failing;
+  int FailCode = 1711;
+  IRef<TTestMakerClasses> Classes = MakeObj<TTestMakerClasses>();
+  std::set<UnicodeString> Unusable;
+  std::map<UnicodeString, TTestCatItemData> Items;
+  IRef<TZvStructure> Fixed = MakeObj<TZvStructure>();
+  std::map<int32_t, std::pair<TGUID, int32_t>> FirmLinks;
+};
+
+struct MakerRig : PrepareRig {
+  MakerRig() {
+    space = IRef<TTestStatementSpace>(makers);
+    space->LinkClass = kStmtLinkClass;
+  }
+  ~MakerRig() override {
+    for (IRef<IZvDynamicSQL>& s : made) ::Dispose<IZvDynamicSQL>::Now(s);
+    made.clear();
+    // The dummies name their space; let go of them first.
+    makers->Objects.clear();
+  }
+  // The fast-search look-up is known to the class registry.
+  void WithFastSearch() { classes->Known.insert(ZRLGuid::Pack(ZvFastSearchLookupCLSID)); }
+  // The IDs of the statement's links in their order.
+  static std::vector<UnicodeString> LinkIDs(const IRef<IZvDynamicSQL>& AStatement) {
+    std::vector<UnicodeString> r;
+    for (int32_t i = 0; i < AStatement->GetLinkCount(); ++i) r.push_back(AStatement->GetLinks(i)->GetID());
+    return r;
+  }
+  static UnicodeString Param(const IRef<IZvConditionLink>& ALink, const UnicodeString& AName) {
+    return ALink->GetParamValue(AName);
+  }
+  static bool HasParam(const IRef<IZvConditionLink>& ALink, const UnicodeString& AName) {
+    return ALink->GetParams()->IndexOfName(AName) >= 0;
+  }
+  IRef<TMakerSpace> makers = MakeObj<TMakerSpace>(app.Context());
+};
