@@ -223,6 +223,27 @@ struct MakerRig : PrepareRig {
     // The dummies name their space; let go of them first.
     makers->Objects.clear();
   }
+  // MAIN over the class AClass under alias A; AMore adds conditions.
+  void StoreOver(const TGUID& AClass, const std::function<void(TZvDynamicSQLDescriptor&)>& AMore = {}) {
+    StoreMain(0, kMainSQL, [&](TZvDynamicSQLDescriptor& d, TZvDynamicSQLDatasetDesc* main) {
+      Alias(main, u"A", UnicodeString(), ZRLGuid::Pack(AClass));
+      if (AMore) AMore(d);
+    });
+  }
+  // A row link to ARowClass with one more parameter line and the lines of
+  // its link kind ("{:ANDWHERE}" unless given).
+  static TZvDynamicSQLConditionDesc* RowLink(TZvDynamicSQLDescriptor& D, const UnicodeString& AID,
+                                             const TGUID& ARowClass, const UnicodeString& AMore = {},
+                                             const UnicodeString& ALinkSQL = {}) {
+    std::vector<UnicodeString> params{u"CLASSID=" + ZRLGuid::Pack(ARowClass)};
+    if (!AMore.empty()) params.push_back(AMore);
+    TZvDynamicSQLConditionDesc* c = Condition(D, AID, ctSpecial, params);
+    c->SpecialSubtype = 3;
+    TStringList sql;
+    sql.SetText(ALinkSQL.empty() ? UnicodeString(u"{:ANDWHERE}") : ALinkSQL);
+    c->NewKindParams(ckLink)->SetSQL(sql);
+    return c;
+  }
   // The fast-search look-up is known to the class registry.
   void WithFastSearch() { classes->Known.insert(ZRLGuid::Pack(ZvFastSearchLookupCLSID)); }
   // The IDs of the statement's links in their order.
@@ -230,6 +251,15 @@ struct MakerRig : PrepareRig {
     std::vector<UnicodeString> r;
     for (int32_t i = 0; i < AStatement->GetLinkCount(); ++i) r.push_back(AStatement->GetLinks(i)->GetID());
     return r;
+  }
+  static TZvDynamicSQLConditionDesc* Desc(const IRef<IZvDynamicSQL>& AStatement, const UnicodeString& AID) {
+    IRef<IZvConditionLink> l = AStatement->LinkByID(AID);
+    return l ? l->GetDescriptor() : nullptr;
+  }
+  // The SQL of a kind of a description, "(none)" without one.
+  static UnicodeString KindSQL(TZvDynamicSQLConditionDesc* ADesc, TZvDynSQLConditionKind AKind) {
+    TZvDynamicSQLConditionKindParamDesc* k = ADesc->GetKindParams(AKind);
+    return k ? Trim(k->SQL()->Text()) : UnicodeString(u"(none)");
   }
   static UnicodeString Param(const IRef<IZvConditionLink>& ALink, const UnicodeString& AName) {
     return ALink->GetParamValue(AName);

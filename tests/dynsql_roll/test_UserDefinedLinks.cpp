@@ -6,31 +6,7 @@
 
 namespace {
 
-struct UserDefinedLinks : MakerRig {
-  // MAIN over the class AClass under alias A; AMore adds conditions.
-  void StoreOver(const TGUID& AClass, const std::function<void(TZvDynamicSQLDescriptor&)>& AMore = {}) {
-    StoreMain(0, kMainSQL, [&](TZvDynamicSQLDescriptor& d, TZvDynamicSQLDatasetDesc* main) {
-      Alias(main, u"A", UnicodeString(), ZRLGuid::Pack(AClass));
-      if (AMore) AMore(d);
-    });
-  }
-  // A row link R to ARowClass with the given parameter lines.
-  static void RowLink(TZvDynamicSQLDescriptor& D, const UnicodeString& AID, const TGUID& ARowClass,
-                      const UnicodeString& AMore = {}) {
-    std::vector<UnicodeString> params{u"CLASSID=" + ZRLGuid::Pack(ARowClass)};
-    if (!AMore.empty()) params.push_back(AMore);
-    TZvDynamicSQLConditionDesc* c = Condition(D, AID, ctSpecial, params);
-    c->SpecialSubtype = 3;
-  }
-  static TZvDynamicSQLConditionDesc* Desc(const IRef<IZvDynamicSQL>& AStatement, const UnicodeString& AID) {
-    IRef<IZvConditionLink> l = AStatement->LinkByID(AID);
-    return l ? l->GetDescriptor() : nullptr;
-  }
-  static UnicodeString KindSQL(TZvDynamicSQLConditionDesc* ADesc, TZvDynSQLConditionKind AKind) {
-    TZvDynamicSQLConditionKindParamDesc* k = ADesc->GetKindParams(AKind);
-    return k ? Trim(k->SQL()->Text()) : UnicodeString(u"(none)");
-  }
-};
+struct UserDefinedLinks : MakerRig {};
 
 TEST_F(UserDefinedLinks, MainClassFieldsInPositionOrderWithoutUnmarkedAndExcluded) {
   makers->UdfClass(ZvFirmClassCLSID);
