@@ -10,7 +10,9 @@
 
 #include "BusinessObjectStubs.h"
 #include "PrepareRig.h"
+#include "iBusinessRevisions.h"
 #include "iDynamicSQLLinkMakerServices.h"
+#include "iSelectionData.h"
 #include "iZRLGuids.h"
 #include "uBusObj.h"
 #include "uDynamicSQLCategorizationLinksForAliasMaker.h"
@@ -37,11 +39,34 @@ class TTestUserFieldDef : public TInterfacedObject, public virtual IZvUserFieldD
   int32_t Precision = -1, FirstValue = 0;
 };
 
-class TMakerSpace;
+// A selection stored in SELDAT of a test database through AExec, the
+// values without their quotes.
+class TExecSelection : public TInterfacedObject, public virtual IZvSelectionData {
+ public:
+  explicit TExecSelection(std::function<void(const UnicodeString&)> AExec) : fExec(std::move(AExec)) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    OLVAR_TEST_ANSWER(IZvSelectionData)
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  UnicodeString CreateSelection(const IRef<IZvList<UnicodeString>>& ASelection) override {
+    const UnicodeString id = u"SEL" + IntToStr(++Calls);
+    for (int i = 0; i < ASelection->GetCount(); ++i)
+      fExec(u"INSERT INTO SELDAT (SEL_ID, OBJ_ID) VALUES ('" + id + u"', " + ASelection->GetItem(i) + u")");
+    return id;
+  }
+  UnicodeString CreateSelection(TStrings*) override { return {}; }
+  int Calls = 0;
 
-// The dummy object of a class with user fields: it names its space and
-// finds its user fields by name.
-class TTestUdfDummy : public TTestStatementClassObject, public virtual IZvBusinessPersistence {
+ private:
+  std::function<void(const UnicodeString&)> fExec;
+};
+
+
+// The dummy object of a class with user fields: it names its space, finds
+// its user fields by name and keeps revisions when a test says.
+class TTestUdfDummy : public TTestStatementClassObject,
+                      public virtual IZvBusinessPersistence,
+                      public virtual IZvBusinessRevisionServices {
  public:
   explicit TTestUdfDummy(IZvObjectSpace* ASpace) : fSpace(ASpace) { UserFields = true; }
   bool GetConnected() override { return true; }
@@ -51,7 +76,15 @@ class TTestUdfDummy : public TTestStatementClassObject, public virtual IZvBusine
   bool FindFieldDesc(const UnicodeString& AName, PZvBusinessFieldDescRecord& ADesc) override {
     return UserStructure && UserStructure->FindDescByName(AName, ADesc);
   }
+  bool SupportsRevisions() override { return Revisions; }
+  UnicodeString CreateRevision(const UnicodeString&, TZvParameters*) override { throw ENotImplemented(u"CreateRevision"); }
+  void GetRevisionsData(TZvRevisionsData*) override {}
+  void ChangeRevisionDescription(const UnicodeString&, const UnicodeString&) override {}
+  void RevisionDelete(const UnicodeString&) override {}
+  int32_t GetLastRevision() override { return 0; }
+  bool CanCompareFieldWithRevision(int32_t) override { return false; }
   IRef<TZvStructure> UserStructure;
+  bool Revisions = false;
 
  private:
   IZvObjectSpace* fSpace;
@@ -266,6 +299,77 @@ struct MakerRig : PrepareRig {
   }
   static bool HasParam(const IRef<IZvConditionLink>& ALink, const UnicodeString& AName) {
     return ALink->GetParams()->IndexOfName(AName) >= 0;
+  }
+
+  // The firm list over Firms with three category items: the region as
+  // text, the turnover as a number and the founding day as a date.
+  static constexpr const char16_t* kRegion = u"R000000001";
+  static constexpr const char16_t* kTurnover = u"N000000001";
+  static constexpr const char16_t* kFounded = u"D000000001";
+  void StoreCategorizedFirms() {
+    Store(ZvCategorizedDynSqlID, [](TZvDynamicSQLDescriptor& d) {
+      TZvDynamicSQLDatasetDesc* main = DataSet(d, u"MAIN", u"SELECT {FIELDS} FROM Firms A\r\n{JOIN}\r\n{WHERE}\r\n{ORDERBY}");
+      Field(main, u"ID", u"A.ID");
+      Alias(main, u"A", UnicodeString(), ZRLGuid::Pack(ZvFirmClassCLSID));
+    });
+    for (const auto& [oid, data] : {std::pair{kRegion, TTestCatItemData{u"Region", {}, 2, 2}},
+                                    std::pair{kTurnover, TTestCatItemData{u"Turnover", {}, 2, 1, 10, 2}},
+                                    std::pair{kFounded, TTestCatItemData{u"Founded", {}, 3, 4}}}) {
+      makers->Items[oid] = data;
+      makers->Classes->ItemOrder.push_back(oid);
+    }
+  }
+  static UnicodeString FirmID(int AIndex) { return Format(u"FI%.8d", {AIndex}); }
+  // The firms 1 to ACount with their category values: the even ones in
+  // the north, a turnover of (i mod 50).5 and a founding day 44000 + i mod 30.
+  static std::vector<UnicodeString> CategorizedFirmsInserts(int ACount) {
+    std::vector<UnicodeString> r{
+        u"CREATE TABLE Firms (ID VARCHAR(10), Code VARCHAR(20))",
+        u"CREATE TABLE FirmCategoriesMetadata (Parent_ID VARCHAR(10), CategoryItem_ID VARCHAR(10), "
+        u"StringValue VARCHAR(40), ChangeDate$DATE DOUBLE PRECISION)",
+        u"CREATE TABLE SELDAT (SEL_ID VARCHAR(10), OBJ_ID VARCHAR(10))"};
+    for (int i = 1; i <= ACount; ++i) {
+      const UnicodeString id = FirmID(i);
+      r.push_back(u"INSERT INTO Firms VALUES ('" + id + u"', 'C" + IntToStr(i) + u"')");
+      const UnicodeString values[] = {i % 2 == 0 ? u"North" : u"South", IntToStr(i % 50) + u".5",
+                                      IntToStr(44000 + i % 30)};
+      const char16_t* items[] = {kRegion, kTurnover, kFounded};
+      for (int k = 0; k < 3; ++k)
+        r.push_back(u"INSERT INTO FirmCategoriesMetadata VALUES ('" + id + u"', '" + items[k] + u"', '" + values[k] +
+                    u"', " + IntToStr(45000 + i) + u")");
+    }
+    return r;
+  }
+  // The firm statement restricted to the north and to the first
+  // AAllowed firms through the roll filter; with ANumbers also to a
+  // turnover of 10 to 20 and a founding day of 44010 to 44014,
+  // both days included.
+  IRef<IZvDynamicSQL> NewRestrictedFirms(int AAllowed, bool ANumbers) {
+    IRef<IZvDynamicSQL> s = New(ZvCategorizedDynSqlID);
+    Use(s->LinkByID(u"CatItemValue" + UnicodeString(kRegion)), u"'North'");
+    if (ANumbers) {
+      for (const auto& [oid, low, high] : {std::tuple{kTurnover, u"10", u"20"}, std::tuple{kFounded, u"44010", u"44014"}}) {
+        IRef<IZvConditionLink> l = s->LinkByID(u"CatItemValue" + UnicodeString(oid));
+        l->SetUsedKind(ckRange);
+        l->SetValues(0, low);
+        l->SetValues(1, high);
+      }
+    }
+    UnicodeString allowed;
+    for (int i = 1; i <= AAllowed; ++i) allowed += FirmID(i) + u";";
+    TZvParameters data;
+    data.NewFromDataType(dtString, u"_Allowed")->SetAsString(allowed);
+    IntfCast<IZvDynamicSQLRollFilter>(s)->SetUp(&data);
+    return s;
+  }
+  // The firms NewRestrictedFirms lets through, in the order of their IDs.
+  static std::vector<UnicodeString> ExpectedFirms(int AAllowed, bool ANumbers) {
+    std::vector<UnicodeString> r;
+    for (int i = 1; i <= AAllowed; ++i) {
+      const bool numbers = i % 50 >= 10 && i % 50 < 20 && 44000 + i % 30 >= 44010 && 44000 + i % 30 <= 44014;
+      if (i % 2 == 0 && (!ANumbers || numbers)) r.push_back(FirmID(i));
+    }
+    return r;
   }
   IRef<TMakerSpace> makers = MakeObj<TMakerSpace>(app.Context());
 };
