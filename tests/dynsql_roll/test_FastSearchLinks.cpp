@@ -35,13 +35,15 @@ TEST_F(FastSearchLinks, MainAndRowLinksInFrontInReverseOrder) {
   EXPECT_EQ(s->LinkByID(u"FastSearchd1")->GetParent()->GetID(), u"R1");
   EXPECT_FALSE(s->LinkByID(u"FastSearchd0")->GetParent());
 
+  for (const UnicodeString& id : {u"FastSearchd0", u"FastSearchd1", u"FastSearchd2"})
+    EXPECT_EQ(Trim(Desc(s, id)->Params()->Text()),
+              u"ConvertWildChars=True\r\nIgnoreCase=True\r\nFulltextAllow=True\r\nFulltextOn=True\r\n"
+              u"FulltextEscapeChar=\\\r\nFastSearch=True\r\nHidden=True")
+        << S8(id);
   TZvDynamicSQLConditionDesc* d = Desc(s, u"FastSearchd0");
   EXPECT_EQ(d->DataType, ctString);
   EXPECT_EQ(d->Caption, u"Fulltext");
   EXPECT_EQ(d->Alias, u"A");
-  EXPECT_EQ(Trim(d->Params()->Text()),
-            u"ConvertWildChars=True\r\nIgnoreCase=True\r\nFulltextAllow=True\r\nFulltextOn=True\r\n"
-            u"FulltextEscapeChar=\\\r\nFastSearch=True\r\nHidden=True");
   EXPECT_EQ(KindSQL(d, ckSingle), u"A.ID IN (SELECT ID FROM FS_d0\r\nWHERE {:VALUE})");
   EXPECT_TRUE(s->LinkByID(u"FastSearchd1")->GetHidden());
 
