@@ -119,6 +119,16 @@ TEST_F(UserDefinedLinks, ShapesByKindOfEditing) {
   EXPECT_EQ(KindSQL(d, ckList), u"{:LIST}");
   EXPECT_EQ(KindSQL(d, ckNull), u"{:VALUE} IS NOT NULL");
 
+  // The categorization's value links ask for the roll shape without the
+  // "is filled" kind; a shape without its definition is a caller's fault.
+  IRef<IZvDynamicSQLLinksMakerInternal> internal = IntfCast<IZvDynamicSQLLinksMakerInternal>(s->GetResolver());
+  TZvDynamicSQLConditionDesc bare;
+  internal->PrepareUserDefinedLinkForRoll(&bare, IRef<IZvUserFieldDef2>(r), false);
+  EXPECT_EQ(KindSQL(&bare, ckList), u"{:LIST}");
+  EXPECT_EQ(KindSQL(&bare, ckNull), u"(none)");
+  EXPECT_EQ(Message([&] { internal->PrepareUserDefinedLinkForRoll(&bare, nullptr, true); }).rfind("Assertion failure", 0),
+            0u);
+
   d = Desc(s, u"RollNoEnum");
   EXPECT_LT(d->Params()->IndexOfName(u"SecurityMask"), 0);
   EXPECT_LT(d->Params()->IndexOfName(u"CLASSID"), 0);
