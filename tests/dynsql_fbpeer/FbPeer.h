@@ -6,6 +6,8 @@
 
 #include <ibase.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -35,3 +37,14 @@ class TFbPeer {
   isc_db_handle fDb = 0;
   ISC_STATUS_ARRAY fStatus{};
 };
+
+// In a fixture's SetUp: without the engine the test reports skipped with
+// the reason, except in CI, where it fails.
+#define OLVAR_REQUIRE_FBPEER(APeer)                                                                    \
+  do {                                                                                                \
+    if (!(APeer).Opened()) {                                                                          \
+      const char* ci = std::getenv("CI");                                                             \
+      if (ci && std::string(ci) == "true") FAIL() << "the embedded Firebird engine did not open: " << (APeer).Error(); \
+      GTEST_SKIP() << "the embedded Firebird engine did not open: " << (APeer).Error();               \
+    }                                                                                                 \
+  } while (0)

@@ -1,8 +1,6 @@
 // Prepared texts run unchanged on the embedded Firebird engine (FIRST n,
 // the NULLS orders). Without the engine the tests report skipped with the
 // reason, except in CI, where they fail.
-#include <cstdlib>
-
 #include "FbPeer.h"
 #include "PrepareRig.h"
 
@@ -10,11 +8,7 @@ namespace {
 
 struct FbPeer : PrepareRig {
   void SetUp() override {
-    if (!peer.Opened()) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true") FAIL() << "the embedded Firebird engine did not open: " << peer.Error();
-      GTEST_SKIP() << "the embedded Firebird engine did not open: " << peer.Error();
-    }
+    OLVAR_REQUIRE_FBPEER(peer);
     peer.Exec("CREATE COLLATION UNICODE_LOCALE_CS FOR UTF8 FROM UNICODE 'LOCALE=cs_CZ'");
     peer.Exec("CREATE COLLATION UNICODE_LOCALE_CI FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=cs_CZ'");
     peer.Exec("CREATE TABLE DefRollData (ID VARCHAR(10), Code VARCHAR(10), Name VARCHAR(20) COLLATE "

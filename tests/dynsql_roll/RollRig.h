@@ -17,7 +17,7 @@
 #include "iDynamicSQLInternals.h"
 #include "iGenericsCollections.h"
 #include "uParams.h"
-#include "uZelvoClientACe.h"
+#include "RollClientSettings.h"
 
 // The statement raises AType with exactly AMessage.
 #define EXPECT_THROW_MSG(AStatement, AType, AMessage) \
@@ -59,12 +59,6 @@ class RecordingSelection : public TInterfacedObject, public virtual IZvSelection
     return u"S";
   }
   std::vector<std::vector<UnicodeString>> Calls;
-};
-
-class RollClientSettings : public TZvZelvoClientACE {
- public:
-  int32_t GetLimitForUseSeldat() override { return Limit; }
-  int32_t Limit = 200;
 };
 
 struct RollRig : ::testing::Test {

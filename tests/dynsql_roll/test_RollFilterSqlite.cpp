@@ -1,34 +1,10 @@
 // The roll filter on SQLite: the prepared main text restricted by the
 // author's SQL and by an allowed list long enough for the selection table.
-#include "PrepareRig.h"
+#include "MakerRig.h"
 #include "RollRig.h"
 #include "SqliteRun.h"
 
 namespace {
-
-// Stores a selection in SELDAT of the test database, the values without
-// their quotes.
-class SqliteSelection : public TInterfacedObject, public virtual IZvSelectionData {
- public:
-  explicit SqliteSelection(TPrepareSqlite& ADb) : fDb(ADb) {}
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    OLVAR_TEST_ANSWER(IZvSelectionData)
-    return TInterfacedObject::QueryInterface(iid, obj);
-  }
-  UnicodeString CreateSelection(const IRef<IZvList<UnicodeString>>& ASelection) override {
-    const UnicodeString id = u"SEL" + IntToStr(++fMade);
-    for (int i = 0; i < ASelection->GetCount(); ++i)
-      fDb.Exec(u"INSERT INTO SELDAT (SEL_ID, OBJ_ID) VALUES ('" + id + u"', " + ASelection->GetItem(i) + u")");
-    ++Calls;
-    return id;
-  }
-  UnicodeString CreateSelection(TStrings*) override { return {}; }
-  int Calls = 0;
-
- private:
-  TPrepareSqlite& fDb;
-  int fMade = 0;
-};
 
 struct RollFilterSqlite : PrepareRig {};
 
@@ -38,7 +14,7 @@ TEST_F(RollFilterSqlite, AllowedListThroughTheSelectionTable) {
   db.Exec(u"CREATE TABLE SELDAT (SEL_ID VARCHAR(10), OBJ_ID VARCHAR(10))");
   for (int i = 1; i <= 400; ++i)
     db.Exec(Format(u"INSERT INTO DefRollData VALUES ('AB%.8d', 'C%d', '%s')", {i, i, i % 3 == 0 ? u"A" : u"N"}));
-  IRef<SqliteSelection> selection = MakeObj<SqliteSelection>(db);
+  IRef<TExecSelection> selection = MakeObj<TExecSelection>([&db](const UnicodeString& ASQL) { db.Exec(ASQL); });
   space->SelectionData = IRef<IZvSelectionData>(selection);
   IRef<RollClientSettings> settings = MakeObj<RollClientSettings>();
   app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(settings));

@@ -262,6 +262,9 @@ class TTestStatementClassObject : public TZvBusinessObjectStub,
     if (AName == u"Broken") throw Exception(u"no class");
     return LinkClass;
   }
+  // Whether the class offers user-defined fields; none unless a test says.
+  bool CanGetUserDefinedFields() override { return UserFields; }
+  bool UserFields = false;
   int32_t GetKeysCount() override { return Structure->GetKeyCount(); }
   void GetKeyNames(TStrings*) override {}
   IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return IRef<IZvKeysStructure>(Structure); }

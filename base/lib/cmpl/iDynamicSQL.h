@@ -14,6 +14,7 @@
 #include "iGenericsCollections.h"
 #include "uDynamicSQLDescriptors.h"
 
+struct IZvUserFieldDef2;
 class TZvParameter;
 class TZvParameters;
 class TZvReader;
@@ -564,6 +565,17 @@ struct IZvDynamicSQLLinksMakerInternal : public virtual IInterface {
   virtual TZvDynamicSQLAliasDesc* GetMainAliasForDataset(TZvDynamicSQLDatasetDesc* ADataset) = 0;
   virtual void LinksInsert(int32_t AIndex, const IRef<IZvConditionLink>& ALink) = 0;
   virtual void LinksAdd(const IRef<IZvConditionLink>& ALink) = 0;
+  // The shapes of a user-field condition by the field's kind of editing;
+  // each fills the description and makes no link.
+  virtual void PrepareUserDefinedLinkForRoll(TZvDynamicSQLConditionDesc* ACondDesc,
+                                             const IRef<IZvUserFieldDef2>& AUserFieldDef2, bool AWithNull) = 0;
+  virtual void PrepareUserDefinedLinkForEnumeration(TZvDynamicSQLConditionDesc* ACondDesc,
+                                                    const IRef<IZvUserFieldDef2>& AUserFieldDef2) = 0;
+  virtual void PrepareUserDefinedLinkForKeyEnumeration(TZvDynamicSQLConditionDesc* ACondDesc,
+                                                       const IRef<IZvUserFieldDef2>& AUserFieldDef2) = 0;
+  virtual void PrepareUserDefinedLinkForNumber(TZvDynamicSQLConditionDesc* ACondDesc, int32_t ADecimalPlaces,
+                                               bool AIsFloat) = 0;
+  virtual void PrepareUserDefinedLinkForString(TZvDynamicSQLConditionDesc* ACondDesc) = 0;
 };
 
 // The facets of the statement and the resolver that switch runtime

@@ -9,17 +9,6 @@
 #include "iBusinessObjects.h"
 #include "uDynamicSQLConditionLink.h"
 
-// How a user-defined field is stored in the database.
-enum TZvUFDDataType : uint8_t {
-  udtUnknown,
-  udtIdentifier,
-  udtInteger,
-  udtNumeric,
-  udtDateTime,
-  udtBoolean,
-  udtMemo,
-  udtString
-};
 
 class TZvGeneratedConditionLink : public TZvConditionLink {
  public:

@@ -73,7 +73,9 @@ IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterParamKeys> TZvDynamicSQLConditio
   IRef<IZvBusinessObject> dummy = fObjectSpace->GetDummyObject(ZRLGuid::Unpack(packed));
   const TObject* object = dynamic_cast<const TObject*>(dummy.get());
   const UnicodeString className = object ? object->ClassName() : UnicodeString();
-  IRef<IZvBusinessKeys> businessKeys = IntfCast<IZvBusinessKeys>(fObjectSpace->GetDummyObject(packed));
+  // A class the object space has no object of has no keys either.
+  IRef<IZvBusinessKeys> businessKeys = Supports<IZvBusinessKeys>(dummy);
+  if (!businessKeys) return keys;
   TStringList none;
   IntfCast<IZvDynamicSQLConditionLinkRuntimeRollFilterParamKeysInternal>(keys)->Fill(
       businessKeys->GetKeyDescriptions(&none), className);

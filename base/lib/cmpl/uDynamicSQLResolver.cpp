@@ -7,7 +7,9 @@
 #include "iBusinessObjects.h"
 #include "iBusinessRevisions.h"
 #include "iClassRegistry.h"
+#include "uDynamicSQLCategorizationLinksForAliasMaker.h"
 #include "uDynamicSQLConditionLinkRuntimeExactFilter.h"
+#include "uDynamicSQLFastSearchConditionLinksMaker.h"
 #include "uDynamicSQLConditionLinkRuntimeLikeFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeRollFilter.h"
 #include "uDynamicSQLConditionLinkRuntimeScriptingFilter.h"
@@ -71,6 +73,10 @@ IZvSimpleIOC* TZvDynamicSQLResolver::Registry() {
                     [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLOrderLinkRuntimeSeekPaging>()); });
     r->RegisterType(ZvResolverKeyScriptingFilter,
                     [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLConditionLinkRuntimeScriptingFilter>()); });
+    r->RegisterType(ZvResolverKeyFastSearchMaker,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLFastSearchConditionLinksMaker>()); });
+    r->RegisterType(ZvResolverKeyCategorizationMaker,
+                    [] { return IRef<IInterface>(MakeObj<TZvDynamicSQLCategorizationLinksForAliasMaker>()); });
     return r;
   }();
   return registry.get();

@@ -94,10 +94,11 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
 
   // IZvBuildDynamicSQLResolver
   void CreateOrdinaryLinks(const IRef<IZvConditionLinkList>& mList) override;
-  // The user-defined field conditions come with their own unit; until
-  // then these two steps make nothing.
-  void CreateUserDefinedRowConditionLinks(const IRef<IZvConditionLinkList>&) override {}
-  void CreateUserDefinedConditionLinks() override {}
+  // The user-defined fields marked for dynamic SQL of the classes the row
+  // links name, each field's link under its row link.
+  void CreateUserDefinedRowConditionLinks(const IRef<IZvConditionLinkList>& mList) override;
+  // The same for the main alias's class, without parent.
+  void CreateUserDefinedConditionLinks() override;
   void CreateCategorizationLinks() override;
   void CreateUserDynSQLConditionLink() override { CreateUserDynSQLConditionLinkForDataset(u"MAIN"); }
   void CreateRevisionsConditionLinks() override;
@@ -123,6 +124,15 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
   TZvDynamicSQLAliasDesc* GetMainAliasForDataset(TZvDynamicSQLDatasetDesc* ADataset) override;
   void LinksInsert(int32_t AIndex, const IRef<IZvConditionLink>& ALink) override;
   void LinksAdd(const IRef<IZvConditionLink>& ALink) override { FLinks.push_back(ALink); }
+  void PrepareUserDefinedLinkForRoll(TZvDynamicSQLConditionDesc* ACondDesc,
+                                     const IRef<IZvUserFieldDef2>& AUserFieldDef2, bool AWithNull) override;
+  void PrepareUserDefinedLinkForEnumeration(TZvDynamicSQLConditionDesc* ACondDesc,
+                                            const IRef<IZvUserFieldDef2>& AUserFieldDef2) override;
+  void PrepareUserDefinedLinkForKeyEnumeration(TZvDynamicSQLConditionDesc* ACondDesc,
+                                               const IRef<IZvUserFieldDef2>& AUserFieldDef2) override;
+  void PrepareUserDefinedLinkForNumber(TZvDynamicSQLConditionDesc* ACondDesc, int32_t ADecimalPlaces,
+                                       bool AIsFloat) override;
+  void PrepareUserDefinedLinkForString(TZvDynamicSQLConditionDesc* ACondDesc) override;
 
   // The runtime filters, forwarded to their links.
   void SetUpExactFilter(const UnicodeString& ASQLExpression, TZvDataType ADataType) override;
@@ -162,6 +172,12 @@ class TZvDynamicSQLResolver : public TZvInterfacedObject,
 
  private:
   bool MainClassSupportsRevisions();
+  // The links of the class's user-defined fields, in the order of their
+  // positions, appended together; a framework error 1711 on the way (the
+  // class's user-field structure cannot be read) leaves the class without
+  // links and the build goes on.
+  void CreateUserDefinedLinksForClass(const TGUID& AClassID, const UnicodeString& AAlias,
+                                      const UnicodeString& AParentID);
   void AddRuntimeLink(const char16_t* AKey);
   IRef<IInterface> FromRegistry(const char16_t* AKey);
   template <class I>

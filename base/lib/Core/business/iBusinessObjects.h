@@ -36,6 +36,17 @@ struct IZvInterfaceList;
 enum TZvBusinessObjectState : uint8_t { osNew, osUpdated, osInvalid, osDeleted, osMarkForDelete };
 // How an editor presents a user-defined field.
 enum TZvEditMethod : int32_t { emDefault, emCombo, emVertical, emHorizontal, emRoll, emDirectory, emCheckListBox };
+// How a user-defined field is stored in the database.
+enum TZvUFDDataType : uint8_t {
+  udtUnknown,
+  udtIdentifier,
+  udtInteger,
+  udtNumeric,
+  udtDateTime,
+  udtBoolean,
+  udtMemo,
+  udtString
+};
 // A set of states: bit N for the state of ordinal N.
 using TZvBusinessObjectStates = uint8_t;
 enum TZvBusinessObjectInternalState : uint8_t {

@@ -88,6 +88,14 @@ struct IZvUserFieldDef2 : public virtual IInterface {
   virtual int32_t GetEditMethod() = 0;
   virtual UnicodeString GetEnumeration() = 0;
   virtual UnicodeString GetDefaultValue() = 0;
+  // What dynamic SQL offers of the field; a definition that does not tell
+  // has a plain text field with no roll text field.
+  virtual TZvUFDDataType GetFieldDBType() { return udtString; }
+  // The decimal places, -1 for none.
+  virtual int32_t GetFieldPrecision() { return -1; }
+  // The value of the first line of an enumeration.
+  virtual int32_t GetFirstValue() { return 0; }
+  virtual UnicodeString GetTextField() { return UnicodeString(); }
 };
 
 // What the moniker factory's managed monikers answer: the release lets the
