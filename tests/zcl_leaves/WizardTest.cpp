@@ -4,7 +4,12 @@
 #include "../zcl_boxes/ZclBoxesFixture.h"
 #include "PictureCompare.h"
 #include "ZRLMessageBox.h"
+#include "uVclPageControl.h"
+#include "uZCLAction.h"
+#include "uZCLControlBox.h"
+#include "uZvActionListController.h"
 #include "uZvButton.h"
+#include "uZvPageControl.h"
 #include "uZvWizard.h"
 
 namespace {
@@ -240,6 +245,54 @@ TEST_F(ZclWizard, TheEditingQueryStartsFromTheWizardsRule) {
     if (c.Handler == 2) wizard->OnEditingQuery = [](TObject*, bool& AEditing) { AEditing = false; };
     EXPECT_EQ(wizard->IsEditing(), c.Editing) << c.State << " " << c.Handler;
   }
+}
+
+TEST_F(ZclWizard, AFrameworkPageControlShowsTheActionsOfThePageGoneTo) {
+  uVclPageControlInitialization();
+  uZCLActionInitialization();
+  uZCLControlBoxInitialization();
+  uZvActionListControllerInitialization();
+  uZvPageControlInitialization();
+  {
+    auto* zv = new TZvPageControl(form.get());
+    zv->SetParent(form.get());
+    zv->SetAlign(alClient);
+    for (const char16_t* n : {u"tsA", u"tsB", u"tsC"}) {
+      auto* s = new TZvTabSheet(form.get());
+      s->SetName(n);
+      s->SetPageControl(zv);
+    }
+    auto* list = new TActionList(form.get());
+    for (const char16_t* n : {u"acA", u"acB", u"acC"}) {
+      auto* a = new TZCLAction(form.get());
+      a->SetName(n);
+      a->SetCaption(n);
+      a->SetCategory(UnicodeString(u"ts") + n[2]);
+      a->SetActionList(list);
+    }
+    auto* box = new TZvControlBox(form.get());
+    box->SetParent(form.get());
+    auto* controller = new TZvActionListController(form.get());
+    controller->SetControlBox(box);
+    controller->SetActionList(list);
+    zv->SetActionListController(controller);
+    wizard->SetNotebook(zv);
+    wizard->Initialize(0);
+    auto shown = [&] { return controller->Controls().Count() == 1 ? controller->Controls()[0]->Name() : u"?"; };
+    EXPECT_EQ(shown(), u"CacA");
+    wizard->Next();
+    EXPECT_EQ(shown(), u"CacB");
+    wizard->PushPage(2);
+    EXPECT_EQ(shown(), u"CacC");
+    wizard->Back();
+    EXPECT_EQ(shown(), u"CacB");
+    form.reset();
+  }
+  uZvPageControlFinalization();
+  uZvActionListControllerFinalization();
+  uZCLControlBoxFinalization();
+  uZCLActionFinalization();
+  uVclPageControlFinalization();
 }
 
 TEST_F(ZclWizard, TheTitlePanelPlacesItsImage) {
