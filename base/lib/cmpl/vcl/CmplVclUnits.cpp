@@ -23,6 +23,7 @@
 #include "uZvFilenameEdit.h"
 #include "uZvRadioButton.h"
 #include "fAssistant.h"
+#include "uZvComponentTreeView.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -49,6 +50,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
+    {"uZvComponentTreeView", uZvComponentTreeViewInitialization, uZvComponentTreeViewFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
