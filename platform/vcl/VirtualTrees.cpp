@@ -782,7 +782,9 @@ void TBaseVirtualTree::DragOver(TObject* Source, int X, int Y, TDragState State,
 }
 
 void TBaseVirtualTree::DragDrop(TObject* Source, int X, int Y) {
-  TVTDataObject data{Source == this ? this : nullptr, {CF_VIRTUALTREE}};
+  // Only a drag that left this tree carries its nodes.
+  TVTDataObject data{this, {CF_VIRTUALTREE}};
+  if (Source != this) data.Formats.clear();
   TDropMode mode = dmNowhere;
   fDropTarget = GetNodeAt(X, Y, &mode);
   uint32_t effect = fDragOperations & DROPEFFECT_MOVE ? DROPEFFECT_MOVE : DROPEFFECT_COPY;

@@ -313,6 +313,21 @@ TEST_F(ZclComponentTree, DraggingMovesInsideTheTreeAndAboveTheRootMeansFirstChil
   tree->FullExpand();
   EXPECT_EQ(Model(), (std::vector<std::string>{"Výpis", " c", " b", "  b1", "  a"}));
   EXPECT_EQ(Shown(), Model());
+  // c below a (row 4, its bottom quarter): after a, inside b.
+  drag(tree->FindNode(c), 4, h - 2);
+  tree->FullExpand();
+  EXPECT_EQ(Model(), (std::vector<std::string>{"Výpis", " b", "  b1", "  a", "  c"}));
+  EXPECT_EQ(Shown(), Model());
+  // A component that may not move stays, and no warning is shown.
+  c->Movable = false;
+  drag(tree->FindNode(c), 1, h / 2);
+  EXPECT_EQ(Model(), (std::vector<std::string>{"Výpis", " b", "  b1", "  a", "  c"}));
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+  c->Movable = true;
+  // Back to the order of the checks below: c first, a under b.
+  drag(tree->FindNode(c), 0, 1);
+  tree->FullExpand();
+  ASSERT_EQ(Model(), (std::vector<std::string>{"Výpis", " c", " b", "  b1", "  a"}));
   // The root's node does not drag, nor anything while read-only.
   drag(tree->GetFirst(), 4, h / 2);
   tree->SetReadOnly(true);
