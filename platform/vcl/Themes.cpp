@@ -516,10 +516,6 @@ bool ZvGetElementColor(TCustomStyleServices* AStyle, const TThemedElementDetails
     AColor = style->GetSystemColor(clBtnShadow);
     return true;
   }
-  if (D.Element == teHeader && D.Part == 1 && APart == ecTextColor) {
-    AColor = style->GetStyleFontColor(sfHeaderSectionTextNormal);
-    return true;
-  }
   if (D.Element != teGrid) {
     if (APart != ecFillColor) return false;
     AColor = TSystemStyle::SystemElementColor(D);

@@ -32,7 +32,8 @@ TColor TZALVTColors::GetColor(int AIndex) {
       if (element(ZvElementDetails(ttItemHot), ecTextColor, c) && c == clWindowText) return c;
       return Owner() ? Owner()->Font().Color() : TVTColors::GetColor(AIndex);
     case 14:
-      return element(style->GetElementDetails(thHeaderItemNormal), ecTextColor, c) ? c : TVTColors::GetColor(AIndex);
+      // The style's text of a normal header item.
+      return style->GetStyleFontColor(sfHeaderSectionTextNormal);
     case 15: return ZvKvorColor(u"acl_ActiveRecordHavingFocusFont", TVTColors::GetColor(AIndex));
     case 16: return ZvKvorColor(u"acl_ActiveRecordWithoutFocusFont", TVTColors::GetColor(AIndex));
   }
