@@ -185,7 +185,7 @@ TEST_F(ZclComponentTree, AddingCreatesUnderTheRootWithDefaultChildren) {
   EXPECT_EQ(tree->SelectedCount(), 1u);
   EXPECT_EQ(log, (std::vector<std::string>{"create TWithDefaults", "add TWithDefaults", "create TA", "add TA",
                                            "create TA", "add TA"}));
-  EXPECT_EQ(tree->LastInsertedClass()(nullptr)->ClassName(), u"TA");
+  EXPECT_EQ(std::unique_ptr<TZvHierarchicalComponent>(tree->LastInsertedClass()(nullptr))->ClassName(), u"TA");
   // Read-only adds nothing.
   tree->SetReadOnly(true);
   EXPECT_EQ(tree->AddComponentToNode(tree->GetFirst(), ZvHierarchicalClassOf<TA>()), nullptr);
