@@ -8,6 +8,9 @@
 #include "uZCLAction.h"
 #include "uZCLControlBox.h"
 #include "uZvActionListController.h"
+#include "TypInfo.h"
+#include "uZCLComboBevel.h"
+#include "uZvBevel.h"
 #include "uZvButton.h"
 #include "uZvPageControl.h"
 #include "uZvWizard.h"
@@ -293,6 +296,39 @@ TEST_F(ZclWizard, AFrameworkPageControlShowsTheActionsOfThePageGoneTo) {
   uZCLControlBoxFinalization();
   uZCLActionFinalization();
   uVclPageControlFinalization();
+}
+
+TEST_F(ZclWizard, TheWizardAndTheBevelsPublishTheirSettings) {
+  uZvWizardInitialization();
+  uZCLComboBevelInitialization();
+  auto make = [&](const char16_t* AClass) {
+    TZvClassRef info = ZvFindClassInfoByName(AClass);
+    EXPECT_NE(info, nullptr) << U8(AClass);
+    return info && info->CreateOwned ? std::make_pair(info, info->CreateOwned(form.get())) : std::make_pair(info, nullptr);
+  };
+  auto [wi, w] = make(u"TZvWizard");
+  ASSERT_NE(dynamic_cast<TZvWizard*>(w), nullptr);
+  const TZvPropInfo* message = wi->FindProp(u"CancelMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->IsStored(w));
+  wi->FindProp(u"CancelMessage")->SetValue(w, Variant(u"Opravdu skončit?"));
+  EXPECT_TRUE(message->IsStored(w));
+  EXPECT_EQ(wi->FindProp(u"CancelPrompt")->Default, Variant(true));
+  wi->FindProp(u"CaptionNext")->SetValue(w, Variant(u"&Pokračovat"));
+  EXPECT_EQ(dynamic_cast<TZvWizard*>(w)->NextButton()->Caption(), u"&Pokračovat");
+  ASSERT_NE(wi->FindProp(u"Notebook"), nullptr);
+  auto [ti, t] = make(u"TZvWizardTitlePanel");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(ti->FindProp(u"ImageIndex")->Default, Variant(-1));
+  auto [bi, b] = make(u"TZvBevel");
+  ASSERT_NE(dynamic_cast<TZvBevel*>(b), nullptr);
+  bi->FindProp(u"VisualStyle")->SetValue(b, Variant(1));
+  EXPECT_EQ(dynamic_cast<TZvBevel*>(b)->VisualStyle(), bvsVisibleInAllStyles);
+  auto [ci, cb] = make(u"TZvComboBevel");
+  ASSERT_NE(dynamic_cast<TZvComboBevel*>(cb), nullptr);
+  ci->FindProp(u"LabelCaption")->SetValue(cb, Variant(u"Údaje"));
+  EXPECT_EQ(dynamic_cast<TZvComboBevel*>(cb)->Label()->Caption(), u"Údaje");
+  EXPECT_EQ(ci->FindProp(u"LabelLayout")->Default, Variant(static_cast<int32_t>(tlCenter)));
 }
 
 TEST_F(ZclWizard, TheTitlePanelPlacesItsImage) {

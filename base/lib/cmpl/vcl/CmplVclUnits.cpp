@@ -24,6 +24,7 @@
 #include "uZvRadioButton.h"
 #include "fAssistant.h"
 #include "uZvComponentTreeView.h"
+#include "uZvWizard.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -51,6 +52,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
     {"uZvComponentTreeView", uZvComponentTreeViewInitialization, uZvComponentTreeViewFinalization},
+    {"uZvWizard", uZvWizardInitialization, uZvWizardFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1,5 +1,7 @@
 #include "uZvWizard.h"
 
+#include "TypInfo.h"
+#include "uZvBevel.h"
 #include "uZvButton.h"
 #include "uZvPageControl.h"
 #include "uZvPanel.h"
@@ -15,3 +17,14 @@ void TZvWizard::GoToPage(int AValue) {
   if (auto* pages = dynamic_cast<TZvPageControl*>(Notebook()))
     if (TZvActionListController* controller = pages->ActionListController()) controller->RefreshActions();
 }
+
+void uZvWizardInitialization() {
+  uZCLBevelInitialization();
+  uZCLWizardInitialization();
+  if (ZvClassInfo<TZvWizard>()) return;
+  TZvClassBuilder<TZvWizard>(u"TZvWizard", ZvClassInfo<TZCLWizard>()).Owned();
+  TZvClassBuilder<TZvWizardTitlePanel>(u"TZvWizardTitlePanel", ZvClassInfo<TZCLWizardTitlePanel>()).Owned();
+  TZvClassBuilder<TZvBevel>(u"TZvBevel", ZvClassInfo<TZCLBevel>()).Owned();
+}
+
+void uZvWizardFinalization() {}

@@ -16,3 +16,7 @@ class TZvWizardTitlePanel : public TZCLWizardTitlePanel {
  public:
   using TZCLWizardTitlePanel::TZCLWizardTitlePanel;
 };
+
+// Registers the framework's wizard, title panel and bevel classes.
+void uZvWizardInitialization();
+void uZvWizardFinalization();
