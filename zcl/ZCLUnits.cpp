@@ -33,6 +33,9 @@
 #include "uZCLStringGrid.h"
 #include "uVclDBGrids.h"
 #include "uZCLTreeView.h"
+#include "uZCLBevel.h"
+#include "uZCLComboBevel.h"
+#include "uZCLWizard.h"
 #include "uZCLRichEdit.h"
 #include "uZvComboBox.h"
 #include "uZvMemo.h"
@@ -91,6 +94,9 @@ static const TUnitEntry kUnits[] = {
     {"uVclDBGrids", ZvVclDBGridsInit, ZvVclDBGridsDone},
     {"uZCLStringGrid", uZCLStringGridInitialization, uZCLStringGridFinalization},
     {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
+    {"uZCLBevel", uZCLBevelInitialization, uZCLBevelFinalization},
+    {"uZCLComboBevel", uZCLComboBevelInitialization, uZCLComboBevelFinalization},
+    {"uZCLWizard", uZCLWizardInitialization, uZCLWizardFinalization},
     {"uZCLRichEdit", uZCLRichEditInitialization, uZCLRichEditFinalization},
     {"fListViewFindDialog", fListViewFindDialogInitialization, fListViewFindDialogFinalization},
     {"uZCLComboBox", uZCLComboBoxInitialization, uZCLComboBoxFinalization},

@@ -1,6 +1,7 @@
 #include "uZCLBevel.h"
 
 #include "Themes.h"
+#include "TypInfo.h"
 #include "iZCLFunc.h"
 
 TColor TZCLBevel::LineColor() const {
@@ -42,3 +43,18 @@ void TZCLBevel::Paint() {
     case bsSpacer: break;
   }
 }
+
+const TZvEnumInfo& ZvBevelVisualStyleInfo() {
+  static const TZvEnumInfo info{u"TZvBevelVisualStyle", {u"bvsDefault", u"bvsVisibleInAllStyles"}};
+  return info;
+}
+
+void uZCLBevelInitialization() {
+  if (ZvClassInfo<TZCLBevel>()) return;
+  TZvClassBuilder<TZCLBevel>(u"TZCLBevel", ZvClassInfo<TGraphicControl>())
+      .Owned()
+      .EnumProp(u"VisualStyle", &ZvBevelVisualStyleInfo(), &TZCLBevel::VisualStyle, &TZCLBevel::SetVisualStyle)
+      .Default(static_cast<int32_t>(bvsDefault));
+}
+
+void uZCLBevelFinalization() {}

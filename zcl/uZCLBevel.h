@@ -20,3 +20,9 @@ class TZCLBevel : public TBevel {
  private:
   TZvBevelVisualStyle FVisualStyle = bvsDefault;
 };
+
+struct TZvEnumInfo;
+const TZvEnumInfo& ZvBevelVisualStyleInfo();
+// Registers the bevel's class with its published visual style.
+void uZCLBevelInitialization();
+void uZCLBevelFinalization();

@@ -1,5 +1,6 @@
 #include "uZCLComboBevel.h"
 
+#include "TypInfo.h"
 #include "iZCLFunc.h"
 
 TZCLCustComboBevel::TZCLCustComboBevel(TComponent* AOwner) : TZCLCustPanel(AOwner) {
@@ -43,3 +44,34 @@ void TZCLCustComboBevel::Loaded() {
   TZCLCustPanel::Loaded();
   fLabel->SetCaption(u"");
 }
+
+namespace {
+
+const TZvEnumInfo& AlignmentInfo() {
+  static const TZvEnumInfo info{u"TAlignment", {u"taLeftJustify", u"taRightJustify", u"taCenter"}};
+  return info;
+}
+
+const TZvEnumInfo& TextLayoutInfo() {
+  static const TZvEnumInfo info{u"TTextLayout", {u"tlTop", u"tlCenter", u"tlBottom"}};
+  return info;
+}
+
+}  // namespace
+
+void uZCLComboBevelInitialization() {
+  if (ZvClassInfo<TZCLCustComboBevel>()) return;
+  using B = TZCLCustComboBevel;
+  TZvClassBuilder<B>(u"TZCLCustComboBevel", ZvClassInfo<TCustomPanel>());
+  TZvClassBuilder<TZCLComboBevel>(u"TZCLComboBevel", ZvClassInfo<B>())
+      .Owned()
+      .Prop(u"LabelCaption", &B::LabelCaption, &B::SetLabelCaption)
+      .EnumProp(u"LabelAlignment", &AlignmentInfo(), &B::LabelAlignment, &B::SetLabelAlignment)
+      .Default(static_cast<int32_t>(taLeftJustify))
+      .Prop(u"LabelColor", &B::LabelColor, &B::SetLabelColor)
+      .EnumProp(u"LabelLayout", &TextLayoutInfo(), &B::LabelLayout, &B::SetLabelLayout)
+      .Default(static_cast<int32_t>(tlCenter));
+  TZvClassBuilder<TZvComboBevel>(u"TZvComboBevel", ZvClassInfo<TZCLComboBevel>()).Owned();
+}
+
+void uZCLComboBevelFinalization() {}

@@ -43,3 +43,7 @@ class TZvComboBevel : public TZCLComboBevel {
  public:
   using TZCLComboBevel::TZCLComboBevel;
 };
+
+// Registers the combo bevels' classes with their published label settings.
+void uZCLComboBevelInitialization();
+void uZCLComboBevelFinalization();

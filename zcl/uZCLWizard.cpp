@@ -4,6 +4,7 @@
 
 #include "Forms.h"
 #include "SysUtils.h"
+#include "TypInfo.h"
 #include "ZRLMessageBox.h"
 #include "uHelperTWinControl.h"
 
@@ -435,3 +436,32 @@ void TZCLWizard::Cancel() {
   }
   if (OnCancel) OnCancel(this);
 }
+
+void uZCLWizardInitialization() {
+  if (ZvClassInfo<TZCLWizard>()) return;
+  using P = TZCLWizardTitlePanel;
+  TZvClassBuilder<P>(u"TZCLWizardTitlePanel", ZvClassInfo<TCustomPanel>())
+      .Owned()
+      .Prop(u"CaptionTitle", &P::CaptionTitle, &P::SetCaptionTitle)
+      .Prop(u"CaptionDescription", &P::CaptionDescription, &P::SetCaptionDescription)
+      .Prop(u"ImageListName", &P::ImageListName, &P::SetImageListName)
+      .Prop(u"ImageIndex", &P::ImageIndex, &P::SetImageIndex)
+      .Default(-1);
+  using W = TZCLWizard;
+  TZvClassBuilder<W>(u"TZCLWizard", ZvClassInfo<TCustomPanel>())
+      .Owned()
+      .Prop(u"CaptionBack", &W::CaptionBack, &W::SetCaptionBack)
+      .Prop(u"CaptionNext", &W::CaptionNext, &W::SetCaptionNext)
+      .Prop(u"CaptionCancel", &W::CaptionCancel, &W::SetCaptionCancel)
+      .ObjectProp<TPageControl>(u"Notebook", &W::Notebook, &W::SetNotebook)
+      .ObjectProp<P>(u"TitlePanel", &W::TitlePanel, &W::SetTitlePanel)
+      .Prop(u"CancelPrompt", &W::CancelPrompt, &W::SetCancelPrompt)
+      .Default(true)
+      .Prop(u"CancelMessage", &W::CancelMessage, &W::SetCancelMessage)
+      .Stored([](W* AWizard) { return AWizard->IsCancelMessageStored(); })
+      .Event<&W::OnCancel>(u"OnCancel")
+      .Event<&W::OnCreate>(u"OnCreate")
+      .Event<&W::OnDestroy>(u"OnDestroy");
+}
+
+void uZCLWizardFinalization() {}

@@ -163,3 +163,8 @@ class TZCLWizard : public TZCLPanel {
   bool fCancelPrompt = false;
   UnicodeString fCancelMessage;
 };
+
+// Registers the wizard's and the title panel's classes with their
+// published settings.
+void uZCLWizardInitialization();
+void uZCLWizardFinalization();

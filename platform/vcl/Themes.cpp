@@ -468,6 +468,14 @@ TThemedElementDetails ZvElementDetails(TThemedTab ADetail) {
   return {teTab, 1 + n / 5, 1 + n % 5};
 }
 
+TThemedElementDetails ZvElementDetails(TThemedTreeview ADetail) {
+  if (ADetail >= ttItemNormal && ADetail <= ttItemHotSelected) return {teTreeview, 1, ADetail - ttItemNormal + 1};
+  if (ADetail == ttGlyphClosed || ADetail == ttGlyphOpened) return {teTreeview, 2, ADetail - ttGlyphClosed + 1};
+  if (ADetail == ttBranch) return {teTreeview, 3, 0};
+  if (ADetail == ttHotGlyphClosed || ADetail == ttHotGlyphOpened) return {teTreeview, 4, ADetail - ttHotGlyphClosed + 1};
+  return {teTreeview, 0, 0};
+}
+
 TThemedElementDetails ZvElementDetails(TThemedToolBar ADetail) {
   if (ADetail < ttbButtonNormal) return {teToolBar, 0, 0};
   int v = ADetail - ttbButtonNormal;
@@ -497,7 +505,17 @@ TThemedElementDetails ZvElementDetails(TThemedGrid ADetail) {
   return {teGrid, 0, 0};
 }
 
-bool ZvGetElementColor(TCustomStyleServices*, const TThemedElementDetails& D, TElementColor APart, TColor& AColor) {
+bool ZvGetElementColor(TCustomStyleServices* AStyle, const TThemedElementDetails& D, TElementColor APart,
+                       TColor& AColor) {
+  TCustomStyleServices* style = AStyle ? AStyle : StyleServices();
+  if (D.Element == teTreeview && D.Part == 1 && APart == ecTextColor) {
+    AColor = D.State == 4 ? style->GetSystemColor(clGrayText) : style->GetStyleFontColor(sfWindowTextNormal);
+    return true;
+  }
+  if (D.Element == teTreeview && D.Part == 3 && APart == ecBorderColor) {
+    AColor = style->GetSystemColor(clBtnShadow);
+    return true;
+  }
   if (D.Element != teGrid) {
     if (APart != ecFillColor) return false;
     AColor = TSystemStyle::SystemElementColor(D);

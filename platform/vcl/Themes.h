@@ -103,6 +103,16 @@ enum TThemedTab {
 };
 TThemedElementDetails ZvElementDetails(TThemedTab ADetail);
 
+// Tree-view elements: part 1 the items (normal, hot, selected, disabled,
+// selected without focus, hot and selected), 2 the expand glyphs (closed,
+// opened), 3 the branch lines, 4 the hot glyphs (closed, opened).
+enum TThemedTreeview {
+  ttTreeviewDontCare, ttTreeviewRoot,
+  ttItemNormal, ttItemHot, ttItemSelected, ttItemDisabled, ttItemSelectedNotFocus, ttItemHotSelected,
+  ttGlyphClosed, ttGlyphOpened, ttBranch, ttHotGlyphClosed, ttHotGlyphOpened
+};
+TThemedElementDetails ZvElementDetails(TThemedTreeview ADetail);
+
 // The style's font colours.
 enum TStyleFont {
   sfButtonTextNormal, sfButtonTextDisabled, sfCaptionTextNormal, sfEditBoxTextNormal, sfHeaderSectionTextNormal,
@@ -380,7 +390,11 @@ TThemedElementDetails ZvElementDetails(TThemedGrid ADetail);
 enum TElementColor { ecBorderColor, ecFillColor, ecTextColor, ecGradientColor1, ecGradientColor2 };
 // The colour a style gives an element's part: every style answers the
 // built-in table of the grid elements (a part the table leaves open is
-// the element's fill, never clNone); other elements answer their fill
-// from the system table and no other part. False when there is none.
+// the element's fill, never clNone); tree items answer their text
+// colours (a disabled item the style's grey text, others the style's
+// window text) and the tree's branch lines their border (the style's
+// button shadow), from AStyle (nullptr: the active style); other elements
+// answer their fill from the system table and no other part. False when
+// there is none.
 bool ZvGetElementColor(TCustomStyleServices* AStyle, const TThemedElementDetails& ADetails, TElementColor APart,
                        TColor& AColor);

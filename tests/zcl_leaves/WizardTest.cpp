@@ -4,7 +4,15 @@
 #include "../zcl_boxes/ZclBoxesFixture.h"
 #include "PictureCompare.h"
 #include "ZRLMessageBox.h"
+#include "uVclPageControl.h"
+#include "uZCLAction.h"
+#include "uZCLControlBox.h"
+#include "uZvActionListController.h"
+#include "TypInfo.h"
+#include "uZCLComboBevel.h"
+#include "uZvBevel.h"
 #include "uZvButton.h"
+#include "uZvPageControl.h"
 #include "uZvWizard.h"
 
 namespace {
@@ -240,6 +248,87 @@ TEST_F(ZclWizard, TheEditingQueryStartsFromTheWizardsRule) {
     if (c.Handler == 2) wizard->OnEditingQuery = [](TObject*, bool& AEditing) { AEditing = false; };
     EXPECT_EQ(wizard->IsEditing(), c.Editing) << c.State << " " << c.Handler;
   }
+}
+
+TEST_F(ZclWizard, AFrameworkPageControlShowsTheActionsOfThePageGoneTo) {
+  uVclPageControlInitialization();
+  uZCLActionInitialization();
+  uZCLControlBoxInitialization();
+  uZvActionListControllerInitialization();
+  uZvPageControlInitialization();
+  {
+    auto* zv = new TZvPageControl(form.get());
+    zv->SetParent(form.get());
+    zv->SetAlign(alClient);
+    for (const char16_t* n : {u"tsA", u"tsB", u"tsC"}) {
+      auto* s = new TZvTabSheet(form.get());
+      s->SetName(n);
+      s->SetPageControl(zv);
+    }
+    auto* list = new TActionList(form.get());
+    for (const char16_t* n : {u"acA", u"acB", u"acC"}) {
+      auto* a = new TZCLAction(form.get());
+      a->SetName(n);
+      a->SetCaption(n);
+      a->SetCategory(UnicodeString(u"ts") + n[2]);
+      a->SetActionList(list);
+    }
+    auto* box = new TZvControlBox(form.get());
+    box->SetParent(form.get());
+    auto* controller = new TZvActionListController(form.get());
+    controller->SetControlBox(box);
+    controller->SetActionList(list);
+    zv->SetActionListController(controller);
+    wizard->SetNotebook(zv);
+    wizard->Initialize(0);
+    auto shown = [&] { return controller->Controls().Count() == 1 ? controller->Controls()[0]->Name() : u"?"; };
+    EXPECT_EQ(shown(), u"CacA");
+    wizard->Next();
+    EXPECT_EQ(shown(), u"CacB");
+    wizard->PushPage(2);
+    EXPECT_EQ(shown(), u"CacC");
+    wizard->Back();
+    EXPECT_EQ(shown(), u"CacB");
+    form.reset();
+  }
+  uZvPageControlFinalization();
+  uZvActionListControllerFinalization();
+  uZCLControlBoxFinalization();
+  uZCLActionFinalization();
+  uVclPageControlFinalization();
+}
+
+TEST_F(ZclWizard, TheWizardAndTheBevelsPublishTheirSettings) {
+  uZvWizardInitialization();
+  uZCLComboBevelInitialization();
+  auto make = [&](const char16_t* AClass) {
+    TZvClassRef info = ZvFindClassInfoByName(AClass);
+    EXPECT_NE(info, nullptr) << U8(AClass);
+    return info && info->CreateOwned ? std::make_pair(info, info->CreateOwned(form.get())) : std::make_pair(info, nullptr);
+  };
+  auto [wi, w] = make(u"TZvWizard");
+  ASSERT_NE(dynamic_cast<TZvWizard*>(w), nullptr);
+  const TZvPropInfo* message = wi->FindProp(u"CancelMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->IsStored(w));
+  wi->FindProp(u"CancelMessage")->SetValue(w, Variant(u"Opravdu skončit?"));
+  EXPECT_TRUE(message->IsStored(w));
+  EXPECT_EQ(wi->FindProp(u"CancelPrompt")->Default, Variant(true));
+  wi->FindProp(u"CaptionNext")->SetValue(w, Variant(u"&Pokračovat"));
+  EXPECT_EQ(dynamic_cast<TZvWizard*>(w)->NextButton()->Caption(), u"&Pokračovat");
+  ASSERT_NE(wi->FindProp(u"Notebook"), nullptr);
+  auto [ti, t] = make(u"TZvWizardTitlePanel");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(ti->FindProp(u"ImageIndex")->Default, Variant(-1));
+  auto [bi, b] = make(u"TZvBevel");
+  ASSERT_NE(dynamic_cast<TZvBevel*>(b), nullptr);
+  bi->FindProp(u"VisualStyle")->SetValue(b, Variant(1));
+  EXPECT_EQ(dynamic_cast<TZvBevel*>(b)->VisualStyle(), bvsVisibleInAllStyles);
+  auto [ci, cb] = make(u"TZvComboBevel");
+  ASSERT_NE(dynamic_cast<TZvComboBevel*>(cb), nullptr);
+  ci->FindProp(u"LabelCaption")->SetValue(cb, Variant(u"Údaje"));
+  EXPECT_EQ(dynamic_cast<TZvComboBevel*>(cb)->Label()->Caption(), u"Údaje");
+  EXPECT_EQ(ci->FindProp(u"LabelLayout")->Default, Variant(static_cast<int32_t>(tlCenter)));
 }
 
 TEST_F(ZclWizard, TheTitlePanelPlacesItsImage) {

@@ -23,6 +23,8 @@
 #include "uZvFilenameEdit.h"
 #include "uZvRadioButton.h"
 #include "fAssistant.h"
+#include "uZvComponentTreeView.h"
+#include "uZvWizard.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -49,6 +51,8 @@ static const TUnitEntry kUnits[] = {
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
+    {"uZvComponentTreeView", uZvComponentTreeViewInitialization, uZvComponentTreeViewFinalization},
+    {"uZvWizard", uZvWizardInitialization, uZvWizardFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
