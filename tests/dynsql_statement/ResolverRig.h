@@ -34,6 +34,7 @@ class ResRevisionObject : public TZvBusinessObjectStub, public virtual IZvBusine
   }
   UnicodeString CreateRevision(const UnicodeString&, TZvParameters*) override { return UnicodeString(); }
   bool SupportsRevisions() override { return Supports; }
+  bool CanGetUserDefinedFields() override { return false; }
   void GetRevisionsData(TZvRevisionsData*) override {}
   void ChangeRevisionDescription(const UnicodeString&, const UnicodeString&) override {}
   void RevisionDelete(const UnicodeString&) override {}
@@ -47,7 +48,7 @@ class ResSpace : public TTestDynSqlSpace {
   IRef<IZvBusinessObject> GetDummyObject(const UnicodeString& APackedClsid) override {
     return APackedClsid == ZRLGuid::Pack(kResMainClass) ? IRef<IZvBusinessObject>(Main) : nullptr;
   }
-  using TTestDynSqlSpace::GetDummyObject;
+  IRef<IZvBusinessObject> GetDummyObject(const TGUID& AClsid) override { return GetDummyObject(ZRLGuid::Pack(AClsid)); }
   IRef<ResRevisionObject> Main = MakeObj<ResRevisionObject>();
 };
 
