@@ -31,6 +31,7 @@
 #include "uZCLGroupBox.h"
 #include "uZCLScrollBox.h"
 #include "uZCLStringGrid.h"
+#include "uZCLDBGrid.h"
 #include "uVclDBGrids.h"
 #include "uZCLTreeView.h"
 #include "uZCLRichEdit.h"
@@ -90,6 +91,7 @@ static const TUnitEntry kUnits[] = {
     {"uZCLScrollBox", uZCLScrollBoxInitialization, uZCLScrollBoxFinalization},
     {"uVclDBGrids", ZvVclDBGridsInit, ZvVclDBGridsDone},
     {"uZCLStringGrid", uZCLStringGridInitialization, uZCLStringGridFinalization},
+    {"uZCLDBGrid", uZCLDBGridInitialization, uZCLDBGridFinalization},
     {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
     {"uZCLRichEdit", uZCLRichEditInitialization, uZCLRichEditFinalization},
     {"fListViewFindDialog", fListViewFindDialogInitialization, fListViewFindDialogFinalization},
