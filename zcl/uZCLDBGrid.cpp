@@ -252,18 +252,27 @@ void TZCLDBGrid::DoGetCellParams(TField* AField, TFont* AFont, TColor& ABackgrou
   }
 }
 
-TColor TZCLDBGrid::StyleColor(const UnicodeString& AName) {
+TColor TZCLDBGrid::StyleColor(const UnicodeString& AName, TColor AFallback) {
   IRef<IZvKvorStyleManagerACe> s = StyleManager();
-  return s ? s->GetKVORColor(AName) : clNone;
+  return s ? s->GetKVORColor(AName) : AFallback;
 }
 
-TColor TZCLDBGrid::GetThemedCellBorderColor() { return StyleColor(u"acl_GridLineColor"); }
-TColor TZCLDBGrid::GetThemedCellFillColor() { return StyleColor(u"acl_GridBackgroundColor"); }
-TColor TZCLDBGrid::GetThemedFixedCellBorderColor() { return StyleColor(u"acl_GridFixedBorderColor"); }
-TColor TZCLDBGrid::GetThemedFixedCellFillColor() { return StyleColor(u"acl_GridFixedColor"); }
+TColor TZCLDBGrid::GetThemedCellBorderColor() {
+  return StyleColor(u"acl_GridLineColor", TZCLCustDBGrid::GetThemedCellBorderColor());
+}
+TColor TZCLDBGrid::GetThemedCellFillColor() {
+  return StyleColor(u"acl_GridBackgroundColor", TZCLCustDBGrid::GetThemedCellFillColor());
+}
+TColor TZCLDBGrid::GetThemedFixedCellBorderColor() {
+  return StyleColor(u"acl_GridFixedBorderColor", TZCLCustDBGrid::GetThemedFixedCellBorderColor());
+}
+TColor TZCLDBGrid::GetThemedFixedCellFillColor() {
+  return StyleColor(u"acl_GridFixedColor", TZCLCustDBGrid::GetThemedFixedCellFillColor());
+}
 
 TColor TZCLDBGrid::GetRowFrameColor() {
-  return StyleColor(Focused() ? u"acl_ActiveFrameAroundRecordHavingFocus" : u"acl_InactiveFrameAroundRecordHavingFocus");
+  return StyleColor(Focused() ? u"acl_ActiveFrameAroundRecordHavingFocus" : u"acl_InactiveFrameAroundRecordHavingFocus",
+                    clHighlight);
 }
 
 bool TZCLDBGrid::SortedTitle(TColumn* AColumn) {
@@ -274,16 +283,17 @@ bool TZCLDBGrid::SortedTitle(TColumn* AColumn) {
 }
 
 TColor TZCLDBGrid::GetStyledTitleColor(TColumn* AColumn) {
-  return StyleColor(SortedTitle(AColumn) ? u"acl_SortingColumnTitleBack" : u"acl_BlankColor");
+  return StyleColor(SortedTitle(AColumn) ? u"acl_SortingColumnTitleBack" : u"acl_BlankColor", FixedColor());
 }
 
 TColor TZCLDBGrid::GetStyledTitleFontColor(TColumn* AColumn) {
-  return StyleColor(SortedTitle(AColumn) ? u"acl_SortingColumnTitleFont" : u"acl_StyleFontColor");
+  return StyleColor(SortedTitle(AColumn) ? u"acl_SortingColumnTitleFont" : u"acl_StyleFontColor", clWindowText);
 }
 
 TColor TZCLDBGrid::GetInternalColor() {
   const TColor c = TZCLCustDBGrid::GetInternalColor();
-  if (GreyIfReadOnly() && ReadOnly() && CustomStyle()) return StyleColor(u"acl_InactiveSelectedRecordWithoutFocusBack");
+  if (GreyIfReadOnly() && ReadOnly() && CustomStyle())
+    return StyleColor(u"acl_InactiveSelectedRecordWithoutFocusBack", c);
   return c;
 }
 
@@ -315,7 +325,7 @@ void TZCLDBGrid::DrawRowBackground(const TRect& ARect, int ARow, bool AFirst, in
   r.Top -= AExtra;
   r.Bottom += AExtra;
   c->FillRect(r);
-  c->Brush.SetColor(StyleColor(u"acl_BlankColor"));
+  c->Brush.SetColor(StyleColor(u"acl_BlankColor", Color()));
   TRect strip = r;
   if (AFirst) strip.Right = std::min(strip.Right, 5);
   else strip.Left = strip.Right - 5;
@@ -356,7 +366,7 @@ void TZCLDBGrid::DrawIndicator(const TRect& ARect, TCustomStyleServices* AStyle,
 void TZCLDBGrid::AfterDrawIndicator(const TRect& ARect, TCustomStyleServices* AStyle) {
   if (!CustomStyle()) return;
   TCanvas* c = GridCanvas();
-  c->Pen.SetColor(StyleColor(u"acl_GridLineColor"));
+  c->Pen.SetColor(StyleColor(u"acl_GridLineColor", clBtnShadow));
   c->MoveTo(ARect.Left - 1, ARect.Top - 2);
   c->LineTo(ARect.Right + 1, ARect.Top - 2);
   c->MoveTo(ARect.Left - 1, ARect.Bottom + 1);
@@ -504,9 +514,14 @@ void uZCLDBGridInitialization() {
   TZvClassBuilder<TZCLCustDBGrid>(u"TZCLCustDBGrid", ZvClassInfo<TCustomControl>());
   TZvClassBuilder<TZCLDBGrid>(u"TZCLDBGrid", ZvClassInfo<TZCLCustDBGrid>()).Owned();
   ZvRegisterControlHook(u"TZCLDBGrid", kDBGridHookClass);
+  // The sort markers in the framework's colours.
+  TZvDBGridPainter::SortColor = [] { return TZCLDBGrid::StyleColor(u"acl_SortingColumnTitleFont", clWindowText); };
+  TZvDBGridPainter::OutlineColor = [] { return StyleServices()->GetStyleFontColor(sfHeaderSectionTextNormal); };
 }
 
 void uZCLDBGridFinalization() {
   if (gDBGridUnitStarts == 0 || --gDBGridUnitStarts > 0) return;
   ZvUnregisterControlHook(u"TZCLDBGrid", kDBGridHookClass);
+  TZvDBGridPainter::SortColor = [] { return clWindowText; };
+  TZvDBGridPainter::OutlineColor = [] { return clWindowText; };
 }

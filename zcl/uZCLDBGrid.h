@@ -150,8 +150,8 @@ class TZCLDBGrid : public TZCLCustDBGrid {
   void PaintColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override;
 
   // The style colour of a name from the application context's style
-  // manager (clNone without one).
-  static TColor StyleColor(const UnicodeString& AName);
+  // manager; AFallback without one.
+  static TColor StyleColor(const UnicodeString& AName, TColor AFallback);
 
  private:
   // The window-message log while it writes; nullptr otherwise.

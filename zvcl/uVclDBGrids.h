@@ -401,13 +401,17 @@ void ZvVclDBGridsDone();
 TRect CalcTitleTextRect(TCanvas& ACanvas, const TRect& ARect, TGridDrawState AState, const UnicodeString& Text,
                         TAlignment Alignment);
 
-// Draws the 7 x 7 sort markers: 0 a square outline (sortable, no key),
-// 1 a downward and 2 an upward triangle; each kind's bitmap is cached.
+// Draws the 7 x 7 sort markers, transparent on clRed: 0 a square outline
+// (sortable, no key), 1 a downward and 2 an upward triangle, 3 nothing
+// (not sortable); each kind's bitmap is made once and kept until Reset
+// (a change of the style's colours).
 class TZvDBGridPainter : public TObject {
  public:
   TZvDBGridPainter();
   ~TZvDBGridPainter() override;
   void DrawSortMarker(int AKind, const TRect& ARect, TCanvas& ACanvas);
+  // Drops the kept bitmaps: the next drawing reads the colours again.
+  void Reset();
   // How many marker bitmaps were made (each kind once).
   int BitmapsMade() const { return fMade; }
   // The colours: the style's font colour for the outline, the sort colour
@@ -416,7 +420,7 @@ class TZvDBGridPainter : public TObject {
   static std::function<TColor()> SortColor;
 
  private:
-  std::unique_ptr<TBitmap> fCache[3];
+  std::unique_ptr<TBitmap> fCache[4];
   int fMade = 0;
 };
 
