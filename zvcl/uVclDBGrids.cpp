@@ -15,6 +15,8 @@
 #include "WinApi.h"
 #include "uVclDBGrids.h"
 
+#include "Imm.h"
+
 namespace {
 
 constexpr UINT kScrollInvalidate = 2;
@@ -731,6 +733,7 @@ void TZVclCustomDBGrid::CreateWnd() {
   UpdateScrollBar();
   FOriginalImeName = ImeName();
   FOriginalImeMode = ImeMode();
+  FOriginalKbLayout = GetKeyboardLayout(0);
 }
 
 void TZVclCustomDBGrid::ColWidthsChanged() {
@@ -836,6 +839,17 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
     }
     case WM_VSCROLL:
       WMVScroll(Message);
+      return;
+    case WM_SETFOCUS:
+      WMSetFocus(Message);
+      return;
+    case WM_KILLFOCUS:
+      WMKillFocus(Message);
+      return;
+    case WM_IME_STARTCOMPOSITION:
+      // Composed characters land in the editor.
+      TZVclCustomGrid::Dispatch(Message);
+      ShowEditor();
       return;
     case CM_EXIT:
       // Leaving the grid writes the cell (the record is not posted); an

@@ -492,6 +492,14 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   bool UseRightToLeftAlignment() const { return FBiDiMode != bdLeftToRight; }
   TImeMode ImeMode() const { return FImeMode; }
   const UnicodeString& ImeName() const { return FImeName; }
+  void SetImeMode(TImeMode v) { FImeMode = v; }
+  void SetImeName(const UnicodeString& v) { FImeName = v; }
+  // The input-method settings of the selected column (its own when it
+  // stores them, else those the grid had when the focus came), handed to
+  // the editor; UpdateIme applies them to the window.
+  void SetIme();
+  void UpdateIme();
+  bool NeedRestoreImeName() const { return FNeedRestoreImeName; }
   bool UpdateFields() const { return FUpdateFields; }
   void SetUpdateFields(bool v) { FUpdateFields = v; }
   bool LayoutFromDataset() const { return FLayoutFromDataset; }
@@ -584,7 +592,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   virtual void TitleClick(TColumn* Column) {
     if (FOptions.Contains(dgTitleClick)) OnTitleClick(Column);
   }
-  virtual void ColEnter() { OnColEnter(this); }
+  virtual void ColEnter() {
+    UpdateIme();
+    OnColEnter(this);
+  }
   virtual void ColExit() { OnColExit(this); }
   virtual void EditButtonClick() { OnEditButtonClick(this); }
   virtual TDBGridColumns* CreateColumns() { return new TDBGridColumns(this, &TColumn::NewItem); }
@@ -723,6 +734,14 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   // focus leaves a column with its own).
   UnicodeString FOriginalImeName;
   TImeMode FOriginalImeMode = imDontCare;
+  uintptr_t FOriginalKbLayout = 0;
+  bool FNeedRestoreImeName = false;
+  // The focus messages: the settings taken when the focus comes from
+  // outside the grid, the layout restored when it leaves for another
+  // control.
+  void WMSetFocus(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
+  bool FromOwnEditor(WPARAM AWnd) const;
   int FInternalLayouts = 0;
   int FCurrentPPI = 96;
 };

@@ -2,6 +2,7 @@
 // change, its length limit and mask, the layout bracket, and what leaving
 // the grid writes or cancels.
 #include "DbGridFixture.h"
+#include "Imm.h"
 #include "Messages.h"
 
 namespace {
@@ -114,6 +115,55 @@ TEST_F(EditingTest, LeavingTheGridWritesTheCellOrCancelsAnUntouchedInsert) {
     delete other;
     delete g;
   }
+}
+
+// A column with its own input-method name switches the layout on entry;
+// leaving the grid for another control restores the layout the grid found,
+// moving into the grid's own editor restores nothing.
+TEST_F(EditingTest, AColumnsInputMethodAndTheLayoutRestoredOnLeaving) {
+  TTestDBGrid* g = EditGrid();
+  g->SetOptions(g->Options() + TDBGridOptions{dgEditing});
+  g->Columns()->Items(1)->SetImeName(u"Japanese");
+  auto* other = new TCustomControl(fForm.get());
+  other->SetParent(fForm.get());
+  other->SetBounds(0, 250, 40, 20);
+  other->SetTabStop(true);
+  // The focus comes from outside: the layout then is the one to restore.
+  ZvSetKeyboardLayout(0x0405);
+  other->SetFocus();
+  g->SetFocus();
+  ZvPump();
+  ZvClearImeCalls();
+  g->SetSelectedIndex(1);
+  EXPECT_EQ(ZvImeCalls(), (std::vector<std::string>{"ime-name Japanese", "ime-mode 3"}));
+  EXPECT_TRUE(g->NeedRestoreImeName());
+  ZvClearImeCalls();
+  other->SetFocus();
+  ZvPump();
+  EXPECT_EQ(ZvImeCalls(), (std::vector<std::string>{"activate 405", "ime-mode 3"}));
+  EXPECT_EQ(g->ImeName(), u"") << "the grid's own settings are back";
+  // A column without its own name restores nothing.
+  g->SetFocus();
+  g->SetSelectedIndex(0);
+  ZvClearImeCalls();
+  other->SetFocus();
+  ZvPump();
+  EXPECT_TRUE(ZvImeCalls().empty());
+  // Into the grid's own editor: nothing restored.
+  g->SetFocus();
+  g->SetSelectedIndex(1);
+  ZvClearImeCalls();
+  g->ShowEditor();
+  ASSERT_TRUE(g->InplaceEditor());
+  g->InplaceEditor()->SetFocus();
+  ZvPump();
+  for (auto& c : ZvImeCalls()) EXPECT_NE(c.rfind("activate", 0), 0u) << c;
+  // Composition opens the editor so that the characters land there.
+  g->SetFocus();
+  g->HideEditor();
+  ASSERT_FALSE(g->EditorMode());
+  g->Perform(WM_IME_STARTCOMPOSITION);
+  EXPECT_TRUE(g->EditorMode());
 }
 
 }  // namespace
