@@ -148,6 +148,7 @@ class TZCLDBGrid : public TZCLCustDBGrid {
   void TopLeftChanged() override;
   TDBGridColumns* CreateColumns() override;
   void PaintColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override;
+  TZVclCustomDBGrid* NewGridOfThisKind(TComponent* AOwner) override { return new TZCLDBGrid(AOwner); }
 
   // The style colour of a name from the application context's style
   // manager; AFallback without one.

@@ -87,6 +87,11 @@ TZVclCustomDBGrid::TZVclCustomDBGrid(TComponent* AOwner) : TZVclCustomGrid(Prepa
 
 TZVclCustomDBGrid::~TZVclCustomDBGrid() {
   FDestroying = true;
+  if (FFloatHost) {
+    // The float's form goes with the grid, which leaves it first.
+    SetParent(nullptr);
+    FFloatHost.reset();
+  }
   FDataLink->SetDataSource(nullptr);
   FColumns.reset();
   FVisibleColumns.clear();

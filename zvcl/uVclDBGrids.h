@@ -489,6 +489,16 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void SetBiDiMode(TBiDiMode Value);
   TDragKind DragKind() const { return FDragKind; }
   void SetDragKind(TDragKind v) { FDragKind = v; }
+  // Floating: the form class the grid floats in, the float itself (a
+  // top-level form at the screen rectangle that parents the grid) and the
+  // form it floats in (nil while it does not).
+  std::function<TCustomForm*()> FloatingDockSiteClass;
+  void ManualFloat(const TRect& AScreenRect);
+  TCustomForm* HostDockSite() const { return FFloatHost.get(); }
+  // A floating sub-grid of the column's nested data set below the current
+  // cell (X and Y, when not INT_MIN, place its top-left on the screen);
+  // shown again and focused when one shows that data set already.
+  virtual void ShowPopupEditor(TColumn* Column, int X, int Y);
   bool UseRightToLeftAlignment() const { return FBiDiMode != bdLeftToRight; }
   TImeMode ImeMode() const { return FImeMode; }
   const UnicodeString& ImeName() const { return FImeName; }
@@ -597,7 +607,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
     OnColEnter(this);
   }
   virtual void ColExit() { OnColExit(this); }
-  virtual void EditButtonClick() { OnEditButtonClick(this); }
+  // The handler, else the nested data set's pop-up.
+  virtual void EditButtonClick();
+  // A new grid of this grid's kind, owned by AOwner (the pop-ups).
+  virtual TZVclCustomDBGrid* NewGridOfThisKind(TComponent* AOwner);
   virtual TDBGridColumns* CreateColumns() { return new TDBGridColumns(this, &TColumn::NewItem); }
   virtual TGridDataLink* CreateDataLink() { return new TGridDataLink(this); }
   virtual void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) {
@@ -730,6 +743,7 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   bool FDesigning = false;
   bool FDestroying = false;
   TDragKind FDragKind = dkDrag;
+  std::unique_ptr<TCustomForm> FFloatHost;
   // The input-method settings the window was made with (restored when the
   // focus leaves a column with its own).
   UnicodeString FOriginalImeName;
