@@ -5,6 +5,7 @@
 #include "Themes.h"
 #include "TypInfo.h"
 #include "iAppContext.h"
+#include "iZRLStyle.h"
 #include "iImageListACe.h"
 #include "iKVORStylesACe.h"
 #include "iZCLMessages.h"
@@ -20,7 +21,13 @@ constexpr const char16_t* kDBGridHookClass = u"TZCLScrollingStyleHook";
 int gDBGridUnitStarts = 0;
 constexpr TShiftState kCtrlShift = 4;
 
-IRef<IZvKvorStyleManagerACe> StyleManager() { return ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext()); }
+// The style manager of the current style's context, else of the process's
+// application context (as the image lists are found).
+IRef<IZvKvorStyleManagerACe> StyleManager() {
+  IRef<IZvApplicationContext> context = Supports<IZvApplicationContext>(CurrentStyle());
+  if (!context) context = AppContext();
+  return ZvQueryExtension<IZvKvorStyleManagerACe>(context);
+}
 
 bool CustomStyle() { return TStyleManager::IsCustomStyleActive(); }
 // The platform's style services enabled and reporting the system style.
@@ -361,6 +368,13 @@ void TZCLDBGrid::DrawIndicator(const TRect& ARect, TCustomStyleServices* AStyle,
   TBitmap b;
   TBitmapHelper::CopyFromImageList(b, list, index, clFuchsia);
   GridCanvas()->Draw(ARect.Left + (ARect.Width() - b.Width()) / 2, ARect.Top + (ARect.Height() - b.Height()) / 2, b);
+}
+
+void TZCLDBGrid::GetIndicatorKind(int ARow, TRect& ARect, int& AKind) {
+  TZCLCustDBGrid::GetIndicatorKind(ARow, ARect, AKind);
+  const int dataRow = ARow - TitleOffset();
+  if (!fMultiSelect || !DataLink()->Active() || !fCell->IsRowSelected(dataRow)) return;
+  AKind = DataLink()->ActiveRecord() == dataRow ? 4 : 3;
 }
 
 void TZCLDBGrid::AfterDrawIndicator(const TRect& ARect, TCustomStyleServices* AStyle) {

@@ -140,6 +140,8 @@ class TZCLDBGrid : public TZCLCustDBGrid {
   void DrawIndicator(const TRect& ARect, TCustomStyleServices* AStyle, char16_t AGlyph, TColor APenColor,
                      int X) override;
   void AfterDrawIndicator(const TRect& ARect, TCustomStyleServices* AStyle) override;
+  // Marked rows show their mark: "$" (3), and "%" (4) on the current row.
+  void GetIndicatorKind(int ARow, TRect& ARect, int& AKind) override;
   TColor GetStyledTitleFontColor(TColumn* AColumn) override;
   TColor GetStyledTitleColor(TColumn* AColumn) override;
   int GetMinTitleHeight() override { return 30; }
