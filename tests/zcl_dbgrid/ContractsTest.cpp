@@ -59,20 +59,22 @@ class TFakeOrderBy : public TInterfacedObject, public IZvOrderByDialog {
   }
   bool ExecuteMemoryDialog(const IRef<IZvContext>&, UnicodeString& ASorted, bool& ADescending, TStringList* All,
                            TWinControl* W) override {
-    Sorted = ASorted;
-    Descending = ADescending;
-    Columns = All;
-    Parent = W;
+    Got = {ASorted, ADescending, All, W};
     ASorted = u"Name;ID";
     ADescending = true;
     return true;
   }
   ~TFakeOrderBy() override { ++*Freed; }
+  // What the last call received (kept past the object's release).
+  struct TGot {
+    UnicodeString Sorted;
+    bool Descending;
+    TStringList* Columns;
+    TWinControl* Parent;
+  };
+  static inline TGot Got;
   static inline UnicodeString Kept;
-  UnicodeString Keys, Sorted;
-  bool Descending = false;
-  TStringList* Columns = nullptr;
-  TWinControl* Parent = nullptr;
+  UnicodeString Keys;
   int* Freed = nullptr;
 };
 
@@ -104,11 +106,9 @@ class EntriesTest : public ContractsTest {
 
 TEST_F(EntriesTest, TheMemoryDialogGetsItsArgumentsAndItsAnswerComesBack) {
   int freed = 0;
-  TFakeOrderBy* seen = nullptr;
   Factory->Make = [&] {
     auto o = MakeObj<TFakeOrderBy>();
     o->Freed = &freed;
-    seen = o.get();
     return IRef<IInterface>(o);
   };
   UnicodeString sorted = u"ID";
@@ -116,6 +116,10 @@ TEST_F(EntriesTest, TheMemoryDialogGetsItsArgumentsAndItsAnswerComesBack) {
   TStringList all;
   all.Add(u"ID");
   EXPECT_TRUE(CFxOrderByDialog::ExecuteMemoryDialog(nullptr, sorted, descending, &all, fForm.get()));
+  EXPECT_EQ(TFakeOrderBy::Got.Sorted, u"ID");
+  EXPECT_FALSE(TFakeOrderBy::Got.Descending);
+  EXPECT_EQ(TFakeOrderBy::Got.Columns, &all);
+  EXPECT_EQ(TFakeOrderBy::Got.Parent, fForm.get());
   EXPECT_EQ(sorted, u"Name;ID");
   EXPECT_TRUE(descending);
   EXPECT_EQ(freed, 1) << "the service object is released after the call";

@@ -1,0 +1,159 @@
+// The component-layer grid over an in-memory table of 100,000 rows of 20
+// columns: Down keys with their repaint, Shift+End marking every row, a
+// full paint of 40 rows with state colours, marks and cell events into a
+// cairo image, and the window procedure with message tracing off and on.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "BenchGridPaint.h"
+#include "Forms.h"
+#include "LogSupport.h"
+#include "RxMemDS.h"
+#include "iKVORStylesACe.h"
+#include "uAppContext.h"
+#include "uKvorStylesACe.h"
+#include "uZCLDBGrid.h"
+
+namespace {
+
+constexpr int kRows = 100000, kCols = 20;
+
+class TBenchTable : public TRxMemoryData {
+ public:
+  TBenchTable() : TRxMemoryData(nullptr) {
+    for (int c = 0; c < kCols; ++c) FieldDefs().Add(u"F" + IntToStr(c), ftInteger);
+    Open();
+    DisableControls();
+    std::vector<Variant> row(kCols);
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < kCols; ++c) row[static_cast<size_t>(c)] = Variant(r * kCols + c);
+      AppendRecord(row);
+    }
+    First();
+    EnableControls();
+  }
+};
+
+// The framework's style manager with its colour lists, and a component grid
+// 40 rows high with every fifth row marked and cell events that colour the
+// odd columns.
+struct TBenchForm {
+  IRef<TZvKvorStyleManagerACe> Styles = MakeObj<TZvKvorStyleManagerACe>();
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  std::unique_ptr<TBenchTable> Table = std::make_unique<TBenchTable>();
+  std::unique_ptr<TDataSource> Source = std::make_unique<TDataSource>(nullptr);
+  TZCLDBGrid* Grid;
+  TBenchForm() {
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    Supports<IZvApplicationContextInternals>(AppContext())
+        ->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(Styles.get()));
+    Styles->SetKvorStyle();
+    TStyleManager::SetStyle(nullptr);
+    Form->SetBounds(0, 0, 1940, 1100);
+    Source->SetDataSet(Table.get());
+    Grid = new TZCLDBGrid(Form.get());
+    Grid->SetName(u"BenchGrid");
+    Grid->SetParent(Form.get());
+    Grid->SetBounds(0, 0, 1920, 30 + 40 * 26);
+    Grid->SetDataSource(Source.get());
+    Grid->SetMultiSelect(true);
+    Grid->OnGetCellParams = [](TObject*, TField* F, TFont*, TColor& B, bool) {
+      if (F && F->Index() % 2) B = 0xF0F8FF;
+    };
+    Form->Show();
+    Grid->SetFocus();
+    ZvPump();
+  }
+  void MarkEveryFifth() {
+    TBookmarkList* marks = Grid->SelectedRows();
+    marks->BeginUpdate();
+    Table->DisableControls();
+    for (int r = 0; r < kRows; r += 5) {
+      Table->RecNoTo(r + 1);
+      marks->AddBookmark(Table->Bookmark().Bytes());
+    }
+    Table->First();
+    Table->EnableControls();
+    marks->EndUpdate();
+  }
+};
+
+TBenchForm& Shared() {
+  static TBenchForm* f = [] {
+    ZvResetHeadless();
+    uZCLDBGridInitialization();
+    return new TBenchForm();
+  }();
+  return *f;
+}
+
+// One Down key and the repaint it causes (cairo image).
+void BM_ZclGridDownKey(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  TZvCanvas canvas(1920, 1100);
+  ZvSetPaintTarget(&canvas, f.Grid->ClientToScreen(TPoint{0, 0}));
+  f.Table->First();
+  f.Grid->Update();
+  for (auto _ : state) {
+    if (f.Table->RecNo() >= kRows - 1) {
+      state.PauseTiming();
+      f.Table->First();
+      f.Grid->Update();
+      state.ResumeTiming();
+    }
+    f.Grid->Perform(WM_KEYDOWN, VK_DOWN, 0);
+    f.Grid->Update();
+  }
+  f.Table->First();
+  ZvSetPaintTarget(nullptr);
+  ZvClearPaintLog();
+}
+BENCHMARK(BM_ZclGridDownKey)->Unit(benchmark::kMicrosecond);
+
+// Shift+End from the first row marks all 100,000 (the grid base's marking,
+// which the component grid leaves to its base with dgMultiSelect there).
+void BM_ZclGridShiftEndMarking(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  auto* base = new TZVclDBGrid(f.Form.get());
+  base->SetParent(f.Form.get());
+  base->SetBounds(0, 0, 1920, 1080);
+  base->SetDataSource(f.Source.get());
+  base->SetOptions(base->Options() + TDBGridOptions{dgMultiSelect});
+  base->SetFocus();
+  ZvPump();
+  for (auto _ : state) {
+    state.PauseTiming();
+    base->SelectedRows()->Clear();
+    f.Table->First();
+    state.ResumeTiming();
+    uint16_t key = VK_END;
+    base->KeyDown(key, 1);  // with Shift
+  }
+  state.counters["marks"] = base->SelectedRows()->Count();
+  delete base;
+  f.Grid->SetFocus();
+  f.Table->First();
+}
+BENCHMARK(BM_ZclGridShiftEndMarking)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 40 rows x 20 columns with state colours, marks and cell events.
+void BM_ZclGridFullPaint(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  f.MarkEveryFifth();
+  ZvBenchFullPaint(state, f.Grid);
+  f.Grid->SelectedRows()->Clear();
+}
+BENCHMARK(BM_ZclGridFullPaint)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One message through the window procedure; Arg 1 with the window-message
+// log writing (to memory).
+void BM_ZclGridWndProc(benchmark::State& state) {
+  TBenchForm& f = Shared();
+  std::unique_ptr<TLogToMemory> on;
+  if (state.range(0)) on = std::make_unique<TLogToMemory>(*ZvLogByName(u"WinMsg"), u"[Logs]\nEnabled=1\nLevel=6\n");
+  for (auto _ : state) f.Grid->Perform(WM_NULL);
+}
+BENCHMARK(BM_ZclGridWndProc)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+}  // namespace
