@@ -9,7 +9,7 @@
 #include "BenchGridPaint.h"
 #include "Forms.h"
 #include "LogSupport.h"
-#include "RxMemDS.h"
+#include "BenchGridTable.h"
 #include "iKVORStylesACe.h"
 #include "uAppContext.h"
 #include "uKvorStylesACe.h"
@@ -19,20 +19,9 @@ namespace {
 
 constexpr int kRows = 100000, kCols = 20;
 
-class TBenchTable : public TRxMemoryData {
+class TBenchTable : public TZvBenchGridTable {
  public:
-  TBenchTable() : TRxMemoryData(nullptr) {
-    for (int c = 0; c < kCols; ++c) FieldDefs().Add(u"F" + IntToStr(c), ftInteger);
-    Open();
-    DisableControls();
-    std::vector<Variant> row(kCols);
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < kCols; ++c) row[static_cast<size_t>(c)] = Variant(r * kCols + c);
-      AppendRecord(row);
-    }
-    First();
-    EnableControls();
-  }
+  TBenchTable() : TZvBenchGridTable(kRows, kCols) {}
 };
 
 // The framework's style manager with its colour lists, and a component grid

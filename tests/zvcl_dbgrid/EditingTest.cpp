@@ -2,6 +2,8 @@
 // change, its length limit and mask, the layout bracket, and what leaving
 // the grid writes or cancels.
 #include "DbGridFixture.h"
+#include <functional>
+
 #include "Imm.h"
 #include "Messages.h"
 
@@ -115,6 +117,67 @@ TEST_F(EditingTest, LeavingTheGridWritesTheCellOrCancelsAnUntouchedInsert) {
     delete other;
     delete g;
   }
+}
+
+// The editor's style by the column and its field; a pick list of one item
+// is enough on a writable column.
+TEST_F(EditingTest, EditStylesByColumnAndField) {
+  TTestDBGrid* g = EditGrid();
+  g->Columns()->SetState(csCustomized);
+  struct TCase {
+    const char* Name;
+    int Col;
+    std::function<void(TColumn*)> Set;
+    TEditStyle Style;
+  } cases[] = {
+      {"plain", 0, [](TColumn*) {}, esSimple},
+      {"ellipsis", 0, [](TColumn* C) { C->SetButtonStyle(cbsEllipsis); }, esEllipsis},
+      {"no button over a pick list", 1, [](TColumn* C) {
+         C->PickList()->Add(u"a");
+         C->SetButtonStyle(cbsNone);
+       }, esSimple},
+      {"pick list of one item", 1, [](TColumn* C) { C->PickList()->Add(u"a"); }, esPickList},
+      {"read-only column with a pick list", 1, [](TColumn* C) {
+         C->PickList()->Add(u"a");
+         C->SetReadOnly(true);
+       }, esSimple},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    g->Columns()->RestoreDefaults();
+    TColumn* col = g->Columns()->Items(c.Col);
+    col->PickList()->Clear();
+    col->SetButtonStyle(cbsAuto);
+    col->SetReadOnly(false);
+    c.Set(col);
+    EXPECT_EQ(g->GetEditStyle(g->DataToRawColumn(c.Col), g->Row()), c.Style);
+  }
+}
+
+// A field that refuses the text on focus loss keeps the user on the cell;
+// a data set that refuses to edit leaves the editor unable to modify.
+TEST_F(EditingTest, RefusedTextAndRefusedEdit) {
+  TTestDBGrid* g = EditGrid();
+  auto* other = new TEdit(fForm.get());
+  other->SetParent(fForm.get());
+  other->SetBounds(0, 210, 100, 20);
+  g->SetSelectedIndex(1);
+  ASSERT_TRUE(g->CanEditModify());
+  g->SetEditText(g->Col(), g->Row(), u"bad");
+  fEditTable->FieldByName(u"Code")->OnValidate = [](TField*) { throw Exception(u"refused"); };
+  EXPECT_THROW({
+    other->SetFocus();
+    ZvPump();
+  }, Exception);
+  EXPECT_TRUE(g->Focused());
+  fEditTable->FieldByName(u"Code")->OnValidate = nullptr;
+  fEditTable->Cancel();
+  // Edit refused (the silent abort, which the message loop swallows): the
+  // data set stays in browse state and nothing is marked modified.
+  fEditTable->BeforeEdit = [](TDataSet*) { throw EAbort(u""); };
+  EXPECT_THROW(g->CanEditModify(), EAbort);
+  EXPECT_EQ(fEditTable->State(), dsBrowse);
+  EXPECT_FALSE(g->DataLink()->IsModified());
 }
 
 // A column with its own input-method name switches the layout on entry;
