@@ -1,9 +1,10 @@
 // The component-layer grid over an in-memory table of 100,000 rows of 20
-// columns: Down keys with their repaint, Shift+End marking every row, a
+// columns: Down keys with their repaint, marking every row, a
 // full paint of 40 rows with state colours, marks and cell events into a
 // cairo image, and the window procedure with message tracing off and on.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 #include "BenchGridPaint.h"
@@ -12,7 +13,6 @@
 #include "BenchGridTable.h"
 #include "iKVORStylesACe.h"
 #include "uAppContext.h"
-#include "uKvorStylesACe.h"
 #include "uZCLDBGrid.h"
 
 namespace {
@@ -24,21 +24,45 @@ class TBenchTable : public TZvBenchGridTable {
   TBenchTable() : TZvBenchGridTable(kRows, kCols) {}
 };
 
-// The framework's style manager with its colour lists, and a component grid
+// A style manager answering each name from a map (as the framework's answers
+// from its colour list).
+class TMapStyles : public TZvApplicationContextExtension, public virtual IZvKvorStyleManagerACe {
+ public:
+  TMapStyles() { Expose<IZvKvorStyleManagerACe>(); }
+  void SetSystemStyle(bool) override {}
+  void SetKvorStyle() override {}
+  TColor GetKVORColor(const UnicodeString& AName) override {
+    auto it = fColors.find(AName);
+    if (it != fColors.end()) return it->second;
+    const TColor c = static_cast<TColor>(0xC0C0C0 + static_cast<int>(fColors.size()));
+    fColors.emplace(AName, c);
+    return c;
+  }
+  TSelectedStyle GetSelectedStyle() override { return ssKvor; }
+  void SetSelectedStyle(TSelectedStyle, TSelectedStyle) override {}
+  void SaveSelectedStyleToRegistry() override {}
+  void SaveStyleToRegistry(TSelectedStyle) override {}
+  void SetStyleFromRegistry(TSelectedStyle) override {}
+  void ReloadColorForKvorStyle(int32_t) override {}
+  void ReloadColorAndBitmapsForKvorStyle(int32_t) override {}
+
+ private:
+  std::map<UnicodeString, TColor> fColors;
+};
+
+// A style manager, and a component grid
 // 40 rows high with every fifth row marked and cell events that colour the
 // odd columns.
 struct TBenchForm {
-  IRef<TZvKvorStyleManagerACe> Styles = MakeObj<TZvKvorStyleManagerACe>();
+  IRef<TMapStyles> Styles = MakeObj<TMapStyles>();
   std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
   std::unique_ptr<TBenchTable> Table = std::make_unique<TBenchTable>();
   std::unique_ptr<TDataSource> Source = std::make_unique<TDataSource>(nullptr);
   TZCLDBGrid* Grid;
   TBenchForm() {
-    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    if (!AppContext()) CreateAppContext();
     Supports<IZvApplicationContextInternals>(AppContext())
         ->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(Styles.get()));
-    Styles->SetKvorStyle();
-    TStyleManager::SetStyle(nullptr);
     Form->SetBounds(0, 0, 1940, 1100);
     Source->SetDataSet(Table.get());
     Grid = new TZCLDBGrid(Form.get());
@@ -58,9 +82,10 @@ struct TBenchForm {
     TBookmarkList* marks = Grid->SelectedRows();
     marks->BeginUpdate();
     Table->DisableControls();
+    Table->First();
     for (int r = 0; r < kRows; r += 5) {
-      Table->RecNoTo(r + 1);
       marks->AddBookmark(Table->Bookmark().Bytes());
+      Table->MoveBy(5);
     }
     Table->First();
     Table->EnableControls();
@@ -100,31 +125,32 @@ void BM_ZclGridDownKey(benchmark::State& state) {
 }
 BENCHMARK(BM_ZclGridDownKey)->Unit(benchmark::kMicrosecond);
 
-// Shift+End from the first row marks all 100,000 (the grid base's marking,
-// which the component grid leaves to its base with dgMultiSelect there).
-void BM_ZclGridShiftEndMarking(benchmark::State& state) {
+// Marking all 100,000 rows from the first to the last in one update
+// bracket of the bookmark list: the work of a Shift+End marking (the grid
+// base's Shift+End moves to the last record without marking; the framework
+// grid marks the rows it passes).
+void BM_ZclGridMarkToEnd(benchmark::State& state) {
   TBenchForm& f = Shared();
-  auto* base = new TZVclDBGrid(f.Form.get());
-  base->SetParent(f.Form.get());
-  base->SetBounds(0, 0, 1920, 1080);
-  base->SetDataSource(f.Source.get());
-  base->SetOptions(base->Options() + TDBGridOptions{dgMultiSelect});
-  base->SetFocus();
-  ZvPump();
+  TBookmarkList* marks = f.Grid->SelectedRows();
   for (auto _ : state) {
     state.PauseTiming();
-    base->SelectedRows()->Clear();
+    marks->Clear();
     f.Table->First();
     state.ResumeTiming();
-    uint16_t key = VK_END;
-    base->KeyDown(key, 1);  // with Shift
+    marks->BeginUpdate();
+    f.Table->DisableControls();
+    while (!f.Table->Eof()) {
+      marks->AddBookmark(f.Table->Bookmark().Bytes());
+      f.Table->Next();
+    }
+    f.Table->EnableControls();
+    marks->EndUpdate();
   }
-  state.counters["marks"] = base->SelectedRows()->Count();
-  delete base;
-  f.Grid->SetFocus();
+  state.counters["marks"] = marks->Count();
+  marks->Clear();
   f.Table->First();
 }
-BENCHMARK(BM_ZclGridShiftEndMarking)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ZclGridMarkToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 40 rows x 20 columns with state colours, marks and cell events.
 void BM_ZclGridFullPaint(benchmark::State& state) {
