@@ -651,7 +651,15 @@ bool TZVclCustomDBGrid::CanEditModifyField(TField* Field) {
   const int sel = SelectedIndex();
   if (sel >= 0 && sel < FColumns->Count() && FColumns->Items(sel)->ReadOnly()) return false;
   if (IsNonTextType(Field->DataType()) && !Field->OnSetText) return false;
-  if (!FDataLink->Edit() || !Field->CanModify()) return false;
+  // A data set that refuses to edit (its silent abort) leaves the answer
+  // false; any other failure travels.
+  bool editing = false;
+  try {
+    editing = FDataLink->Edit();
+  } catch (const EAbort&) {
+    return false;
+  }
+  if (!editing || !Field->CanModify()) return false;
   FDataLink->Modified();
   return true;
 }

@@ -172,10 +172,10 @@ TEST_F(EditingTest, RefusedTextAndRefusedEdit) {
   EXPECT_TRUE(g->Focused());
   fEditTable->FieldByName(u"Code")->OnValidate = nullptr;
   fEditTable->Cancel();
-  // Edit refused (the silent abort, which the message loop swallows): the
-  // data set stays in browse state and nothing is marked modified.
+  // Edit refused (the data set's silent abort): no, the data set stays in
+  // browse state and nothing is marked modified.
   fEditTable->BeforeEdit = [](TDataSet*) { throw EAbort(u""); };
-  EXPECT_THROW(g->CanEditModify(), EAbort);
+  EXPECT_FALSE(g->CanEditModify());
   EXPECT_EQ(fEditTable->State(), dsBrowse);
   EXPECT_FALSE(g->DataLink()->IsModified());
 }
