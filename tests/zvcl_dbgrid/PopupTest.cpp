@@ -54,6 +54,18 @@ TEST_F(PopupTest, ADataSetFieldFloatsOneSubGridShownAgainWhenPressedTwice) {
   EXPECT_EQ(Popups(g).size(), 1u);
   EXPECT_TRUE(host->Visible());
   EXPECT_TRUE(sub->Focused());
+  // A press on its corner cell starts a drag of it (a data cell does not).
+  auto pressAt = [&](int ACol, int ARow) {
+    const TRect r = sub->CellRect(ACol, ARow);
+    const TPoint p = sub->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    ZvSimulateMouseDown(mbLeft, p.X, p.Y);
+    const bool dragging = sub->Dragging();
+    ZvSimulateMouseUp(mbLeft, p.X, p.Y);
+    if (sub->Dragging()) sub->EndDrag(false);
+    return dragging;
+  };
+  EXPECT_FALSE(pressAt(1, 1));
+  EXPECT_TRUE(pressAt(0, 0));
   // A new link frees the pop-ups.
   fObjectSource->SetDataSet(nullptr);
   EXPECT_TRUE(Popups(g).empty());
