@@ -234,6 +234,19 @@ TEST_F(ZclGridTest, ColumnAtGridColSkipsTheIndicatorAndAnswersNilOutside) {
   EXPECT_EQ(g->ColumnAtGridCol(1), nullptr);
 }
 
+TEST_F(ZclGridTest, AWholeColumnChangeLaysOutAndAReadOnlyGridOpensNoEditor) {
+  TZCLDBGrid* g = NewGrid();
+  g->Columns()->SetState(csCustomized);
+  const int layouts = g->InternalLayoutCount();
+  g->Columns()->Add()->SetFieldName(u"ID");
+  EXPECT_GT(g->InternalLayoutCount(), layouts);
+  g->SetOptions(g->Options() + TDBGridOptions{dgEditing} - TDBGridOptions{dgRowSelect});
+  g->SetEditorMode(true);
+  EXPECT_TRUE(g->CanEditShow());
+  g->SetReadOnly(true);
+  EXPECT_FALSE(g->CanEditShow());
+}
+
 TEST_F(ZclGridTest, SuppressIndicatorColumnAtLoading) {
   TZCLDBGrid* g = NewGrid();
   g->SetSuppressIndicatorColumn(true);
