@@ -8,27 +8,16 @@
 
 #include "Forms.h"
 #include "BenchGridPaint.h"
-#include "RxMemDS.h"
+#include "BenchGridTable.h"
 #include "uVclDBGrids.h"
 
 namespace {
 
 constexpr int kRows = 100000, kCols = 20;
 
-class TBenchTable : public TRxMemoryData {
+class TBenchTable : public TZvBenchGridTable {
  public:
-  TBenchTable() : TRxMemoryData(nullptr) {
-    for (int c = 0; c < kCols; ++c) FieldDefs().Add(u"F" + IntToStr(c), ftInteger);
-    Open();
-    DisableControls();
-    std::vector<Variant> row(kCols);
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < kCols; ++c) row[static_cast<size_t>(c)] = Variant(r * kCols + c);
-      AppendRecord(row);
-    }
-    First();
-    EnableControls();
-  }
+  TBenchTable() : TZvBenchGridTable(kRows, kCols) {}
 };
 
 // Marks the current row in the painting of marked rows.

@@ -31,6 +31,7 @@
 #include "uZCLGroupBox.h"
 #include "uZCLScrollBox.h"
 #include "uZCLStringGrid.h"
+#include "uZCLDBGrid.h"
 #include "uVclDBGrids.h"
 #include "uZCLTreeView.h"
 #include "uZCLBevel.h"
@@ -93,6 +94,7 @@ static const TUnitEntry kUnits[] = {
     {"uZCLScrollBox", uZCLScrollBoxInitialization, uZCLScrollBoxFinalization},
     {"uVclDBGrids", ZvVclDBGridsInit, ZvVclDBGridsDone},
     {"uZCLStringGrid", uZCLStringGridInitialization, uZCLStringGridFinalization},
+    {"uZCLDBGrid", uZCLDBGridInitialization, uZCLDBGridFinalization},
     {"uZCLTreeView", uZCLTreeViewInitialization, uZCLTreeViewFinalization},
     {"uZCLBevel", uZCLBevelInitialization, uZCLBevelFinalization},
     {"uZCLComboBevel", uZCLComboBevelInitialization, uZCLComboBevelFinalization},

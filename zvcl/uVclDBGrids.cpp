@@ -15,6 +15,8 @@
 #include "WinApi.h"
 #include "uVclDBGrids.h"
 
+#include "Imm.h"
+
 namespace {
 
 constexpr UINT kScrollInvalidate = 2;
@@ -85,6 +87,11 @@ TZVclCustomDBGrid::TZVclCustomDBGrid(TComponent* AOwner) : TZVclCustomGrid(Prepa
 
 TZVclCustomDBGrid::~TZVclCustomDBGrid() {
   FDestroying = true;
+  if (FFloatHost) {
+    // The float's form goes with the grid, which leaves it first.
+    SetParent(nullptr);
+    FFloatHost.reset();
+  }
   FDataLink->SetDataSource(nullptr);
   FColumns.reset();
   FVisibleColumns.clear();
@@ -644,7 +651,15 @@ bool TZVclCustomDBGrid::CanEditModifyField(TField* Field) {
   const int sel = SelectedIndex();
   if (sel >= 0 && sel < FColumns->Count() && FColumns->Items(sel)->ReadOnly()) return false;
   if (IsNonTextType(Field->DataType()) && !Field->OnSetText) return false;
-  if (!FDataLink->Edit() || !Field->CanModify()) return false;
+  // A data set that refuses to edit (its silent abort) leaves the answer
+  // false; any other failure travels.
+  bool editing = false;
+  try {
+    editing = FDataLink->Edit();
+  } catch (const EAbort&) {
+    return false;
+  }
+  if (!editing || !Field->CanModify()) return false;
   FDataLink->Modified();
   return true;
 }
@@ -731,6 +746,7 @@ void TZVclCustomDBGrid::CreateWnd() {
   UpdateScrollBar();
   FOriginalImeName = ImeName();
   FOriginalImeMode = ImeMode();
+  FOriginalKbLayout = GetKeyboardLayout(0);
 }
 
 void TZVclCustomDBGrid::ColWidthsChanged() {
@@ -836,6 +852,17 @@ void TZVclCustomDBGrid::Dispatch(TMessage& Message) {
     }
     case WM_VSCROLL:
       WMVScroll(Message);
+      return;
+    case WM_SETFOCUS:
+      WMSetFocus(Message);
+      return;
+    case WM_KILLFOCUS:
+      WMKillFocus(Message);
+      return;
+    case WM_IME_STARTCOMPOSITION:
+      // Composed characters land in the editor.
+      TZVclCustomGrid::Dispatch(Message);
+      ShowEditor();
       return;
     case CM_EXIT:
       // Leaving the grid writes the cell (the record is not posted); an

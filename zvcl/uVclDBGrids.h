@@ -401,13 +401,17 @@ void ZvVclDBGridsDone();
 TRect CalcTitleTextRect(TCanvas& ACanvas, const TRect& ARect, TGridDrawState AState, const UnicodeString& Text,
                         TAlignment Alignment);
 
-// Draws the 7 x 7 sort markers: 0 a square outline (sortable, no key),
-// 1 a downward and 2 an upward triangle; each kind's bitmap is cached.
+// Draws the 7 x 7 sort markers, transparent on clRed: 0 a square outline
+// (sortable, no key), 1 a downward and 2 an upward triangle, 3 nothing
+// (not sortable); each kind's bitmap is made once and kept until Reset
+// (a change of the style's colours).
 class TZvDBGridPainter : public TObject {
  public:
   TZvDBGridPainter();
   ~TZvDBGridPainter() override;
   void DrawSortMarker(int AKind, const TRect& ARect, TCanvas& ACanvas);
+  // Drops the kept bitmaps: the next drawing reads the colours again.
+  void Reset();
   // How many marker bitmaps were made (each kind once).
   int BitmapsMade() const { return fMade; }
   // The colours: the style's font colour for the outline, the sort colour
@@ -416,7 +420,7 @@ class TZvDBGridPainter : public TObject {
   static std::function<TColor()> SortColor;
 
  private:
-  std::unique_ptr<TBitmap> fCache[3];
+  std::unique_ptr<TBitmap> fCache[4];
   int fMade = 0;
 };
 
@@ -485,9 +489,27 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void SetBiDiMode(TBiDiMode Value);
   TDragKind DragKind() const { return FDragKind; }
   void SetDragKind(TDragKind v) { FDragKind = v; }
+  // Floating: the form class the grid floats in, the float itself (a
+  // top-level form at the screen rectangle that parents the grid) and the
+  // form it floats in (nil while it does not).
+  std::function<TCustomForm*()> FloatingDockSiteClass;
+  void ManualFloat(const TRect& AScreenRect);
+  TCustomForm* HostDockSite() const { return FFloatHost.get(); }
+  // A floating sub-grid of the column's nested data set below the current
+  // cell (X and Y, when not INT_MIN, place its top-left on the screen);
+  // shown again and focused when one shows that data set already.
+  virtual void ShowPopupEditor(TColumn* Column, int X, int Y);
   bool UseRightToLeftAlignment() const { return FBiDiMode != bdLeftToRight; }
   TImeMode ImeMode() const { return FImeMode; }
   const UnicodeString& ImeName() const { return FImeName; }
+  void SetImeMode(TImeMode v) { FImeMode = v; }
+  void SetImeName(const UnicodeString& v) { FImeName = v; }
+  // The input-method settings of the selected column (its own when it
+  // stores them, else those the grid had when the focus came), handed to
+  // the editor; UpdateIme applies them to the window.
+  void SetIme();
+  void UpdateIme();
+  bool NeedRestoreImeName() const { return FNeedRestoreImeName; }
   bool UpdateFields() const { return FUpdateFields; }
   void SetUpdateFields(bool v) { FUpdateFields = v; }
   bool LayoutFromDataset() const { return FLayoutFromDataset; }
@@ -580,9 +602,15 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   virtual void TitleClick(TColumn* Column) {
     if (FOptions.Contains(dgTitleClick)) OnTitleClick(Column);
   }
-  virtual void ColEnter() { OnColEnter(this); }
+  virtual void ColEnter() {
+    UpdateIme();
+    OnColEnter(this);
+  }
   virtual void ColExit() { OnColExit(this); }
-  virtual void EditButtonClick() { OnEditButtonClick(this); }
+  // The handler, else the nested data set's pop-up.
+  virtual void EditButtonClick();
+  // A new grid of this grid's kind, owned by AOwner (the pop-ups).
+  virtual TZVclCustomDBGrid* NewGridOfThisKind(TComponent* AOwner);
   virtual TDBGridColumns* CreateColumns() { return new TDBGridColumns(this, &TColumn::NewItem); }
   virtual TGridDataLink* CreateDataLink() { return new TGridDataLink(this); }
   virtual void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) {
@@ -715,10 +743,19 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   bool FDesigning = false;
   bool FDestroying = false;
   TDragKind FDragKind = dkDrag;
+  std::unique_ptr<TCustomForm> FFloatHost;
   // The input-method settings the window was made with (restored when the
   // focus leaves a column with its own).
   UnicodeString FOriginalImeName;
   TImeMode FOriginalImeMode = imDontCare;
+  uintptr_t FOriginalKbLayout = 0;
+  bool FNeedRestoreImeName = false;
+  // The focus messages: the settings taken when the focus comes from
+  // outside the grid, the layout restored when it leaves for another
+  // control.
+  void WMSetFocus(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
+  bool FromOwnEditor(WPARAM AWnd) const;
   int FInternalLayouts = 0;
   int FCurrentPPI = 96;
 };

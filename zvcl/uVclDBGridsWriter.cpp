@@ -179,21 +179,25 @@ TZvDBGridPainter::TZvDBGridPainter() = default;
 TZvDBGridPainter::~TZvDBGridPainter() = default;
 
 void TZvDBGridPainter::DrawSortMarker(int AKind, const TRect& ARect, TCanvas& ACanvas) {
-  if (AKind < 0 || AKind > 2) return;
+  if (AKind < 0 || AKind > 3) return;
   std::unique_ptr<TBitmap>& b = fCache[AKind];
   if (!b) {
     b = std::make_unique<TBitmap>(7, 7);
     b->SetTransparent(true);
-    const TColor fill = b->TransparentColor();
+    b->SetTransparentColor(clRed);
+    const TColor fill = clRed;
     const TColor c = ColorToRGB(AKind == 0 ? OutlineColor() : SortColor());
     for (int y = 0; y < 7; ++y)
       for (int x = 0; x < 7; ++x) {
         bool on;
         if (AKind == 0)
           on = x == 0 || y == 0 || x == 6 || y == 6;
+        else if (AKind == 3)
+          on = false;  // not sortable: an empty marker
         else {
-          // Row 1 (or 5) is the broad side: 7 pixels, narrowing by 2.
-          const int row = AKind == 1 ? y - 1 : 5 - y;
+          // Row 1 (down) or row 4 (up) is the broad side: 7 pixels,
+          // narrowing by 2.
+          const int row = AKind == 1 ? y - 1 : 4 - y;
           on = row >= 0 && row <= 3 && x >= row && x <= 6 - row;
         }
         b->SetPixel(x, y, on ? c : fill);
@@ -201,4 +205,8 @@ void TZvDBGridPainter::DrawSortMarker(int AKind, const TRect& ARect, TCanvas& AC
     ++fMade;
   }
   ACanvas.Draw(ARect.Left, ARect.Top + (ARect.Height() - 7) / 2, *b);
+}
+
+void TZvDBGridPainter::Reset() {
+  for (auto& b : fCache) b.reset();
 }

@@ -331,7 +331,10 @@ void TZVclCustomGrid::PaintCellBackground(const TRect& ARect, TColor AColor, TGr
       if (ACol == 0) {
         int w = 0;
         for (int i = 0; i < FFixedCols; ++i) w += std::max(GetColWidths(i), 0);
-        r.Right = r.Left + w;
+        // The fixed columns' whole width; a custom style draws no column
+        // lines, so there the fill also covers the line right of the cell
+        // (which a grid with edges leaves further in).
+        r.Right = custom ? std::max(r.Right, r.Left + w) : r.Left + w;
       }
       c.Brush.SetStyle(bsSolid);
       c.Brush.SetColor(AColor);

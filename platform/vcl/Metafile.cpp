@@ -12,12 +12,12 @@
 
 namespace {
 
-uint32_t Get32(const uint8_t* p) {
+uint32_t EmfGet32(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
 }
-int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(Get32(p)); }
+int32_t EmfGetI32(const uint8_t* p) { return static_cast<int32_t>(EmfGet32(p)); }
 int16_t GetI16(const uint8_t* p) {
   int16_t v;
   std::memcpy(&v, p, 2);
@@ -28,16 +28,16 @@ int16_t GetI16(const uint8_t* p) {
 // (type 1, at least 88 bytes, the signature), every record at least 8
 // bytes, a multiple of 4 and within the data, EOF last.
 bool WellFormed(const std::vector<uint8_t>& AData) {
-  if (AData.size() < 88 || Get32(AData.data()) != EMR_HEADER || Get32(AData.data() + 40) != ENHMETA_SIGNATURE)
+  if (AData.size() < 88 || EmfGet32(AData.data()) != EMR_HEADER || EmfGet32(AData.data() + 40) != ENHMETA_SIGNATURE)
     return false;
   size_t at = 0;
   uint32_t last = 0;
   while (at < AData.size()) {
     if (AData.size() - at < 8) return false;
-    uint32_t size = Get32(AData.data() + at + 4);
+    uint32_t size = EmfGet32(AData.data() + at + 4);
     if (size < 8 || size % 4 || size > AData.size() - at) return false;
     if (at == 0 && size < 88) return false;
-    last = Get32(AData.data() + at);
+    last = EmfGet32(AData.data() + at);
     at += size;
   }
   return last == EMR_EOF;
@@ -111,8 +111,8 @@ void TMetafile::SetBytes(std::vector<uint8_t> ABytes) {
   auto sane = [](double AValue) {
     return AValue >= 0 && AValue <= (1 << 24) ? static_cast<int>(std::lround(AValue)) : 0;
   };
-  double frameW = double(GetI32(h + 32)) - GetI32(h + 24), frameH = double(GetI32(h + 36)) - GetI32(h + 28);
-  double devW = GetI32(h + 72), devH = GetI32(h + 76), mmW = GetI32(h + 80), mmH = GetI32(h + 84);
+  double frameW = double(EmfGetI32(h + 32)) - EmfGetI32(h + 24), frameH = double(EmfGetI32(h + 36)) - EmfGetI32(h + 28);
+  double devW = EmfGetI32(h + 72), devH = EmfGetI32(h + 76), mmW = EmfGetI32(h + 80), mmH = EmfGetI32(h + 84);
   fMMWidth = sane(frameW);
   fMMHeight = sane(frameH);
   fWidth = mmW > 0 ? sane(frameW / 100.0 * devW / mmW) : 0;
@@ -500,7 +500,7 @@ void TMetafileCanvas::SetBkColor(TColor AColor) {
 bool EnumEnhMetaFile(const TMetafile& AMetafile, const TZvEnhMetaFileProc& AProc) {
   const std::vector<uint8_t>& d = AMetafile.Bytes();
   for (size_t at = 0; at + 8 <= d.size();) {
-    uint32_t size = Get32(d.data() + at + 4);
+    uint32_t size = EmfGet32(d.data() + at + 4);
     if (!AProc(d.data() + at, size)) return false;
     at += size;
   }
@@ -551,14 +551,14 @@ class TZvPlayer {
   static constexpr int kMargin = 1 << 14;
   static constexpr int kMaxPenWidth = 256;
   static constexpr int kMaxFontHeight = 1000;
-  TRect Box(const uint8_t* P) const { return Rect(X(GetI32(P)), Y(GetI32(P + 4)), X(GetI32(P + 8)), Y(GetI32(P + 12))); }
+  TRect Box(const uint8_t* P) const { return Rect(X(EmfGetI32(P)), Y(EmfGetI32(P + 4)), X(EmfGetI32(P + 8)), Y(EmfGetI32(P + 12))); }
   std::vector<TPoint> Points(const uint8_t* R, uint32_t ASize, bool A16) const {
     std::vector<TPoint> pts;
-    uint32_t n = Get32(R + 24), each = A16 ? 4 : 8;
+    uint32_t n = EmfGet32(R + 24), each = A16 ? 4 : 8;
     if (ASize < 28 || n > (ASize - 28) / each) return pts;
     for (uint32_t i = 0; i < n; ++i) {
       const uint8_t* p = R + 28 + i * each;
-      pts.push_back(A16 ? TPoint{X(GetI16(p)), Y(GetI16(p + 2))} : TPoint{X(GetI32(p)), Y(GetI32(p + 4))});
+      pts.push_back(A16 ? TPoint{X(GetI16(p)), Y(GetI16(p + 2))} : TPoint{X(EmfGetI32(p)), Y(EmfGetI32(p + 4))});
     }
     return pts;
   }
@@ -582,14 +582,14 @@ class TZvPlayer {
 };
 
 void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
-  uint32_t type = Get32(R);
+  uint32_t type = EmfGet32(R);
   auto need = [&](uint32_t n) { return ASize >= n; };
   switch (type) {
     case EMR_MOVETOEX:
-      if (need(16)) fCanvas.MoveTo(X(GetI32(R + 8)), Y(GetI32(R + 12)));
+      if (need(16)) fCanvas.MoveTo(X(EmfGetI32(R + 8)), Y(EmfGetI32(R + 12)));
       break;
     case EMR_LINETO:
-      if (need(16)) fCanvas.LineTo(X(GetI32(R + 8)), Y(GetI32(R + 12)));
+      if (need(16)) fCanvas.LineTo(X(EmfGetI32(R + 8)), Y(EmfGetI32(R + 12)));
       break;
     case EMR_RECTANGLE:
       if (need(24)) fCanvas.Rectangle(Box(R + 8));
@@ -599,7 +599,7 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
       break;
     case EMR_ROUNDRECT:
       if (need(32))
-        fCanvas.RoundRect(Box(R + 8), Size(GetI32(R + 24), fSx, 2 * kMargin), Size(GetI32(R + 28), fSy, 2 * kMargin));
+        fCanvas.RoundRect(Box(R + 8), Size(EmfGetI32(R + 24), fSx, 2 * kMargin), Size(EmfGetI32(R + 28), fSy, 2 * kMargin));
       break;
     case EMR_POLYLINE16:
     case EMR_POLYLINE:
@@ -611,30 +611,30 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
       break;
     case EMR_CREATEPEN:
       if (need(28)) {
-        TZvPlayObject& o = fObjects[Get32(R + 8)];
+        TZvPlayObject& o = fObjects[EmfGet32(R + 8)];
         o.Kind = 1;
-        int w = GetI32(R + 16);
-        o.Pen = TPen(static_cast<TColor>(Get32(R + 24)), std::max(1, Size(std::max(w, 1), fSx, kMaxPenWidth)),
-                     PenStyleOf(Get32(R + 12)));
+        int w = EmfGetI32(R + 16);
+        o.Pen = TPen(static_cast<TColor>(EmfGet32(R + 24)), std::max(1, Size(std::max(w, 1), fSx, kMaxPenWidth)),
+                     PenStyleOf(EmfGet32(R + 12)));
       }
       break;
     case EMR_CREATEBRUSHINDIRECT:
       if (need(24)) {
-        TZvPlayObject& o = fObjects[Get32(R + 8)];
+        TZvPlayObject& o = fObjects[EmfGet32(R + 8)];
         o.Kind = 2;
-        o.Brush.SetStyle(Get32(R + 12) == 1 ? bsClear : bsSolid);
-        o.Brush.SetColor(static_cast<TColor>(Get32(R + 16)));
+        o.Brush.SetStyle(EmfGet32(R + 12) == 1 ? bsClear : bsSolid);
+        o.Brush.SetColor(static_cast<TColor>(EmfGet32(R + 16)));
       }
       break;
     case EMR_EXTCREATEFONTINDIRECTW:
       if (need(104)) {
-        TZvPlayObject& o = fObjects[Get32(R + 8)];
+        TZvPlayObject& o = fObjects[EmfGet32(R + 8)];
         o.Kind = 3;
         const uint8_t* lf = R + 12;
-        o.Font.Height = Size(GetI32(lf), fSy, kMaxFontHeight);
-        o.Font.Orientation = GetI32(lf + 8);
+        o.Font.Height = Size(EmfGetI32(lf), fSy, kMaxFontHeight);
+        o.Font.Orientation = EmfGetI32(lf + 8);
         TFontStyles st;
-        if (GetI32(lf + 16) >= 600) st.Include(fsBold);
+        if (EmfGetI32(lf + 16) >= 600) st.Include(fsBold);
         if (lf[20]) st.Include(fsItalic);
         if (lf[21]) st.Include(fsUnderline);
         if (lf[22]) st.Include(fsStrikeOut);
@@ -646,7 +646,7 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
       break;
     case EMR_SELECTOBJECT:
       if (need(12)) {
-        auto it = fObjects.find(Get32(R + 8));
+        auto it = fObjects.find(EmfGet32(R + 8));
         if (it == fObjects.end()) break;
         const TZvPlayObject& o = it->second;
         if (o.Kind == 1) fCanvas.Pen = o.Pen;
@@ -660,19 +660,19 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
       }
       break;
     case EMR_DELETEOBJECT:
-      if (need(12)) fObjects.erase(Get32(R + 8));
+      if (need(12)) fObjects.erase(EmfGet32(R + 8));
       break;
     case EMR_SETTEXTCOLOR:
-      if (need(12)) fTextColor = static_cast<TColor>(Get32(R + 8) & 0xFFFFFF);
+      if (need(12)) fTextColor = static_cast<TColor>(EmfGet32(R + 8) & 0xFFFFFF);
       break;
     case EMR_SETBKCOLOR:
-      if (need(12)) fBkColor = static_cast<TColor>(Get32(R + 8) & 0xFFFFFF);
+      if (need(12)) fBkColor = static_cast<TColor>(EmfGet32(R + 8) & 0xFFFFFF);
       break;
     case EMR_SETBKMODE:
-      if (need(12)) fBkMode = static_cast<int>(Get32(R + 8));
+      if (need(12)) fBkMode = static_cast<int>(EmfGet32(R + 8));
       break;
     case EMR_SETTEXTALIGN:
-      if (need(12)) fAlign = Get32(R + 8);
+      if (need(12)) fAlign = EmfGet32(R + 8);
       break;
     case EMR_INTERSECTCLIPRECT:
       if (need(24)) fCanvas.Target()->IntersectClipRect(Box(R + 8));
@@ -686,7 +686,7 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
       break;
     case EMR_RESTOREDC:
       if (need(12) && !fStates.empty()) {
-        int rel = GetI32(R + 8);
+        int rel = EmfGetI32(R + 8);
         size_t back = rel < 0 ? static_cast<size_t>(-static_cast<int64_t>(rel)) : 1;
         if (back > fStates.size()) break;
         for (size_t i = 1; i < back; ++i) fStates.pop_back();
@@ -713,11 +713,11 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
 
 void TZvPlayer::Text(const uint8_t* R, uint32_t ASize) {
   if (ASize < 76) return;
-  uint32_t n = Get32(R + 44), off = Get32(R + 48);
+  uint32_t n = EmfGet32(R + 44), off = EmfGet32(R + 48);
   if (off > ASize || n > (ASize - off) / 2) return;
   UnicodeString text(n, u'\0');
   std::memcpy(text.data(), R + off, n * 2);
-  int x = X(GetI32(R + 36)), y = Y(GetI32(R + 40));
+  int x = X(EmfGetI32(R + 36)), y = Y(EmfGetI32(R + 40));
   fCanvas.Font.SetColor(fTextColor);
   int w = fCanvas.TextWidth(text), h = fCanvas.TextHeight(text);
   if ((fAlign & TA_CENTER) == TA_CENTER)
@@ -741,10 +741,10 @@ void TZvPlayer::Text(const uint8_t* R, uint32_t ASize) {
 
 void TZvPlayer::Bits(const uint8_t* R, uint32_t ASize) {
   if (ASize < 80) return;
-  uint32_t offBmi = Get32(R + 48), cbBmi = Get32(R + 52), offBits = Get32(R + 56), cbBits = Get32(R + 60);
+  uint32_t offBmi = EmfGet32(R + 48), cbBmi = EmfGet32(R + 52), offBits = EmfGet32(R + 56), cbBits = EmfGet32(R + 60);
   if (cbBmi < 40 || offBmi > ASize || cbBmi > ASize - offBmi || offBits > ASize || cbBits > ASize - offBits) return;
   const uint8_t* bmi = R + offBmi;
-  int32_t w = GetI32(bmi + 4), h = GetI32(bmi + 8);
+  int32_t w = EmfGetI32(bmi + 4), h = EmfGetI32(bmi + 8);
   int bpp = GetI16(bmi + 14);
   bool topDown = h < 0;
   h = std::abs(h);
@@ -760,9 +760,9 @@ void TZvPlayer::Bits(const uint8_t* R, uint32_t ASize) {
       dst[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     }
   }
-  int64_t left = GetI32(R + 24), top = GetI32(R + 28);
-  TRect dest = Rect(X(left), Y(top), X(static_cast<int32_t>(std::clamp<int64_t>(left + GetI32(R + 72), INT32_MIN, INT32_MAX))),
-                    Y(static_cast<int32_t>(std::clamp<int64_t>(top + GetI32(R + 76), INT32_MIN, INT32_MAX))));
+  int64_t left = EmfGetI32(R + 24), top = EmfGetI32(R + 28);
+  TRect dest = Rect(X(left), Y(top), X(static_cast<int32_t>(std::clamp<int64_t>(left + EmfGetI32(R + 72), INT32_MIN, INT32_MAX))),
+                    Y(static_cast<int32_t>(std::clamp<int64_t>(top + EmfGetI32(R + 76), INT32_MIN, INT32_MAX))));
   // Stretched pixel by pixel: a picture far larger than the target is
   // not drawn.
   if (int64_t(dest.Width()) * dest.Height() > int64_t(4) * (fRect.Width() + 1) * (fRect.Height() + 1) + (1 << 20)) return;

@@ -22,6 +22,9 @@
 #include "iDataProtectionInternals.h"
 #include "iDisposable.h"
 #include "iGenericsCollections.h"
+#include "iGridFindDialog.h"
+#include "iOrderByDialog.h"
+#include "iZvGridComponents.h"
 #include "iInteractiveACe.h"
 #include "iJSONSuperObject.h"
 #include "iKVORStylesACe.h"
@@ -300,6 +303,29 @@ TEST(InterfaceIdentifiers, Client) {
       IDENTITY(IZvShowWithoutPopupForm, "{FFCC7418-0486-4BA5-AEDE-BDC16F50930C}"),
   };
   ExpectIdentities(table, std::size(table));
+}
+
+TEST(InterfaceIdentifiers, DataGrids) {
+  const TIdentity table[] = {
+      IDENTITY(IZvColExtender, "{5C883AB4-AD47-4665-A85E-759537D014DA}"),
+      IDENTITY(IZvColExtenderExt, "{8544715E-9B6E-415D-8AAC-BFE7D2939580}"),
+      IDENTITY(IZvColumnToColExtenderConnector, "{433F2F92-A198-4998-B23B-04901495FCE7}"),
+      IDENTITY(IZvGrid, "{F775D3DD-A0A6-433B-AD2C-613C7B7A8957}"),
+      IDENTITY(IZvGridColumn, "{5CD8BB0A-20EF-4BF8-83D5-93843CFAD391}"),
+      IDENTITY(IZvGridFindDialog, "{E574ED1F-A4A4-41B8-808A-EFC8D70B8997}"),
+      IDENTITY(IZvGridLayout, "{AA5931D3-C625-4275-B463-D66282751F51}"),
+      IDENTITY(IZvGridLayoutItem, "{BD1BC82E-1FC4-462A-9EE8-72B3E13C4651}"),
+      IDENTITY(IZvGridLayouts, "{759899A6-9BBF-45B1-ADDA-54C8501B35DC}"),
+      IDENTITY(IZvGridLayoutsStorage, "{1A0CA7F9-B285-43AA-B8C7-68B3EA7F1712}"),
+      IDENTITY(IZvGridManager, "{DE03856D-670B-4B62-B21C-55557262369C}"),
+      IDENTITY(IZvGridToColumnConnector, "{40459338-D64C-4B58-A6DD-2C57E05C35F5}"),
+      IDENTITY(IZvOrderByDialog, "{88F94AA4-B0DA-414D-AEF9-3F157322B860}"),
+  };
+  ExpectIdentities(table, std::size(table));
+  // The class identifiers the grid asks the object factory for.
+  EXPECT_EQ(GUIDToString(CLSID_ZvGridManager), u"{22D38CFF-0433-4335-A5AD-BCD850E5A762}");
+  EXPECT_EQ(GUIDToString(CLSID_ZvOrderByDialog), u"{F2DA4D70-9316-4B90-AA92-630D6043FD06}");
+  EXPECT_EQ(GUIDToString(CLSID_ZvGridFindDialog), u"{D551BB27-A2AB-44E0-BA8F-71C25A1C705A}");
 }
 
 // Asks AObject by the identifier text alone; the answer must be the

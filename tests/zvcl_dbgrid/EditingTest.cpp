@@ -2,6 +2,9 @@
 // change, its length limit and mask, the layout bracket, and what leaving
 // the grid writes or cancels.
 #include "DbGridFixture.h"
+#include <functional>
+
+#include "Imm.h"
 #include "Messages.h"
 
 namespace {
@@ -114,6 +117,116 @@ TEST_F(EditingTest, LeavingTheGridWritesTheCellOrCancelsAnUntouchedInsert) {
     delete other;
     delete g;
   }
+}
+
+// The editor's style by the column and its field; a pick list of one item
+// is enough on a writable column.
+TEST_F(EditingTest, EditStylesByColumnAndField) {
+  TTestDBGrid* g = EditGrid();
+  g->Columns()->SetState(csCustomized);
+  struct TCase {
+    const char* Name;
+    int Col;
+    std::function<void(TColumn*)> Set;
+    TEditStyle Style;
+  } cases[] = {
+      {"plain", 0, [](TColumn*) {}, esSimple},
+      {"ellipsis", 0, [](TColumn* C) { C->SetButtonStyle(cbsEllipsis); }, esEllipsis},
+      {"no button over a pick list", 1, [](TColumn* C) {
+         C->PickList()->Add(u"a");
+         C->SetButtonStyle(cbsNone);
+       }, esSimple},
+      {"pick list of one item", 1, [](TColumn* C) { C->PickList()->Add(u"a"); }, esPickList},
+      {"read-only column with a pick list", 1, [](TColumn* C) {
+         C->PickList()->Add(u"a");
+         C->SetReadOnly(true);
+       }, esSimple},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    g->Columns()->RestoreDefaults();
+    TColumn* col = g->Columns()->Items(c.Col);
+    col->PickList()->Clear();
+    col->SetButtonStyle(cbsAuto);
+    col->SetReadOnly(false);
+    c.Set(col);
+    EXPECT_EQ(g->GetEditStyle(g->DataToRawColumn(c.Col), g->Row()), c.Style);
+  }
+}
+
+// A field that refuses the text on focus loss keeps the user on the cell;
+// a data set that refuses to edit leaves the editor unable to modify.
+TEST_F(EditingTest, RefusedTextAndRefusedEdit) {
+  TTestDBGrid* g = EditGrid();
+  auto* other = new TEdit(fForm.get());
+  other->SetParent(fForm.get());
+  other->SetBounds(0, 210, 100, 20);
+  g->SetSelectedIndex(1);
+  ASSERT_TRUE(g->CanEditModify());
+  g->SetEditText(g->Col(), g->Row(), u"bad");
+  fEditTable->FieldByName(u"Code")->OnValidate = [](TField*) { throw Exception(u"refused"); };
+  EXPECT_THROW({
+    other->SetFocus();
+    ZvPump();
+  }, Exception);
+  EXPECT_TRUE(g->Focused());
+  fEditTable->FieldByName(u"Code")->OnValidate = nullptr;
+  fEditTable->Cancel();
+  // Edit refused (the data set's silent abort): no, the data set stays in
+  // browse state and nothing is marked modified.
+  fEditTable->BeforeEdit = [](TDataSet*) { throw EAbort(u""); };
+  EXPECT_FALSE(g->CanEditModify());
+  EXPECT_EQ(fEditTable->State(), dsBrowse);
+  EXPECT_FALSE(g->DataLink()->IsModified());
+}
+
+// A column with its own input-method name switches the layout on entry;
+// leaving the grid for another control restores the layout the grid found,
+// moving into the grid's own editor restores nothing.
+TEST_F(EditingTest, AColumnsInputMethodAndTheLayoutRestoredOnLeaving) {
+  TTestDBGrid* g = EditGrid();
+  g->SetOptions(g->Options() + TDBGridOptions{dgEditing});
+  g->Columns()->Items(1)->SetImeName(u"Japanese");
+  auto* other = new TCustomControl(fForm.get());
+  other->SetParent(fForm.get());
+  other->SetBounds(0, 250, 40, 20);
+  other->SetTabStop(true);
+  // The focus comes from outside: the layout then is the one to restore.
+  ZvSetKeyboardLayout(0x0405);
+  other->SetFocus();
+  g->SetFocus();
+  ZvPump();
+  ZvClearImeCalls();
+  g->SetSelectedIndex(1);
+  EXPECT_EQ(ZvImeCalls(), (std::vector<std::string>{"ime-name Japanese", "ime-mode 3"}));
+  EXPECT_TRUE(g->NeedRestoreImeName());
+  ZvClearImeCalls();
+  other->SetFocus();
+  ZvPump();
+  EXPECT_EQ(ZvImeCalls(), (std::vector<std::string>{"activate 405", "ime-mode 3"}));
+  EXPECT_EQ(g->ImeName(), u"") << "the grid's own settings are back";
+  // A column without its own name restores nothing.
+  g->SetFocus();
+  g->SetSelectedIndex(0);
+  ZvClearImeCalls();
+  other->SetFocus();
+  ZvPump();
+  EXPECT_TRUE(ZvImeCalls().empty());
+  // Into the grid's own editor: nothing restored.
+  g->SetFocus();
+  g->SetSelectedIndex(1);
+  ZvClearImeCalls();
+  g->ShowEditor();
+  ASSERT_TRUE(g->InplaceEditor());
+  g->InplaceEditor()->SetFocus();
+  ZvPump();
+  for (auto& c : ZvImeCalls()) EXPECT_NE(c.rfind("activate", 0), 0u) << c;
+  // Composition opens the editor so that the characters land there.
+  g->SetFocus();
+  g->HideEditor();
+  ASSERT_FALSE(g->EditorMode());
+  g->Perform(WM_IME_STARTCOMPOSITION);
+  EXPECT_TRUE(g->EditorMode());
 }
 
 }  // namespace

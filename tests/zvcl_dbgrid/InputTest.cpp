@@ -149,6 +149,22 @@ TEST_F(InputTest, CtrlDeleteAsksAndDeletesTheMarkedRowsOrTheCurrentOne) {
   EXPECT_TRUE(ZvMessageBoxRecords().empty());
 }
 
+// Rights are the data set's: one that refuses a deletion raises, and the
+// marked rows after the refused one stay.
+TEST_F(InputTest, ADataSetRefusingTheDeleteRaisesAndDeletesNothingMore) {
+  TTestDBGrid* g = MultiGrid();
+  g->SetOptions(g->Options() - TDBGridOptions{dgConfirmDelete});
+  for (int m : {2, 4, 6}) g->SelectedRows()->AddBookmark(fTable->Mark(m));
+  int deletes = 0;
+  fTable->BeforeDelete = [&](TDataSet*) {
+    if (++deletes == 2) throw Exception(u"no right to delete");
+  };
+  uint16_t key = VK_DELETE;
+  EXPECT_THROW(g->KeyDown(key, kCtrl), Exception);
+  EXPECT_EQ(deletes, 2);
+  EXPECT_EQ(fTable->RecordCount(), 9);
+}
+
 TEST_F(InputTest, TabWrapsToTheNextAndPreviousRecord) {
   TTestDBGrid* g = NewGrid();
   fTable->RecNoTo(2);
