@@ -83,7 +83,7 @@ TEST_F(BoVirtuals, OverridesAreReachedFromTheirSteps) {
       {u"DoCanQueryEntity", [&] { EXPECT_TRUE(Supports<IEntity>(bo)->CanQueryEntity()); }},
       {u"IsFieldUsed Note", [&] { EXPECT_FALSE(bo->UsingField(u"Note")); }},
       {u"InternalValidateEditLock", [&] { EXPECT_FALSE(f->InternalValidate(false)); }},
-      {u"BeforeSaveFromOLE", [&] { Supports<IZvBusinessObjectOLE>(bo)->BeforeSaveFromOLE(); }},
+      {u"BeforeSaveFromOLE", [&] { ZvQueryInterface<IZvBusinessObjectOLE>(bo)->BeforeSaveFromOLE(); }},
       {u"KeepCollectionUserData 8",
        [&] {
          f->Collections[8] = MakeObj<TTestCollection>();
