@@ -59,6 +59,7 @@ TEST_F(BoVirtuals, BaseAnswers) {
   EXPECT_FALSE(base->SupportsScripting());
   EXPECT_FALSE(base->CanQueryEntity());
   EXPECT_FALSE(base->IsDescendantClass());
+  EXPECT_EQ(base->GetFieldRollKind(), 2);
   EXPECT_TRUE(base->IsFieldUsed(u"ID"));
   EXPECT_FALSE(base->KeepCollectionUserData(8));
   ZvTestExpectError([&] { base->ResolveLoadedCollectionReference(1); }, 1521, u"Požadována položka typu odkaz");

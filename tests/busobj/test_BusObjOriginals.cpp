@@ -13,9 +13,7 @@ class BusObjOriginals : public BusObjFixture {
  protected:
   void SetUp() override {
     BusObjFixture::SetUp();
-    os = OpenSpace();
-    os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
-    ZvTestDefineFirmTable(SQL(os));
+    os = OpenFirmSpace();
   }
   void TearDown() override {
     os = nullptr;

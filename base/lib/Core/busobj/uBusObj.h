@@ -1012,6 +1012,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
  protected:
   // Overridable steps, in the order the object uses them.
   virtual bool IdentityOnNew() { return true; }
+  // The next identifier of the class from the backend.
+  virtual UnicodeString CreateOID();
+  // Drops "ID" and "ObjVersion" (and the revision fields) from the kept
+  // originals after a load.
+  virtual void RemoveSystemFields();
   virtual void DoStateChanged() {}
   virtual void DoNotifyConnections(int32_t ACode) {}
   virtual void InitNewIdentity();
@@ -1162,13 +1167,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   TZvParameter* OriginalParam(const TZvBusinessFieldDescRecord& ADesc) const;
   bool CachedSelfHook(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&),
                       const char16_t* AHookName);
-  UnicodeString CreateOID();
   void InternalNew(int32_t AKind, const UnicodeString& AOID);
   TZvParameters* OldFields();
   IRef<IEntityValues> ReadEntity(const UnicodeString& AOID);
   UnicodeString LoadDataKey(const UnicodeString& AOID) const;
   void LoadValuesInto(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
-  void RemoveSystemFields();
   void DoBeforeDataChange();
   void ForgetUserFieldValues();
   IRef<IZvObjectSpaceInternalServices> TransactionServices();
