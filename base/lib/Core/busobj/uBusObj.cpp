@@ -350,16 +350,18 @@ void TZvCustomBusinessObject::RegisterExtension(const IRef<IInterface>& AExtensi
   fExtensions->Add(AExtension);
 }
 
+// The answer is the registered extension itself: what its query hands out
+// is a pointer of the asked interface's type, which cannot stand for its
+// base interface; the caller takes the typed interface from it. The query
+// without a result pointer only asks, counting nothing.
 bool TZvCustomBusinessObject::QueryExtension(const TGUID& IID, IRef<IInterface>& AExtension) {
   AExtension = nullptr;
   if (!fExtensions) return false;
-  for (int i = 0; i < fExtensions->Count(); ++i) {
-    void* p = nullptr;
-    if (fExtensions->Get(i)->QueryInterface(IID, &p) == S_OK && p) {
-      AExtension = IRef<IInterface>::Adopt(static_cast<IInterface*>(p));
+  for (int i = 0; i < fExtensions->Count(); ++i)
+    if (fExtensions->Get(i)->QueryInterface(IID, nullptr) == S_OK) {
+      AExtension = fExtensions->Get(i);
       return true;
     }
-  }
   return false;
 }
 
