@@ -16,14 +16,6 @@
 
 namespace {
 
-// Each validation asks the server's clock once.
-class TServerClock : public TZvApplicationContextExtension, public virtual IZvServerDateTime {
- public:
-  TServerClock() { Expose<IZvServerDateTime>(); }
-  TDateTime GetServerDateTime() override { return 45000 + ++Asked; }
-  int Asked = 0;
-};
-
 // A protection engine: the class's protected fields, and per record the
 // protected and the unaccessible ones; it records the records it is asked
 // about.
@@ -52,25 +44,12 @@ class TRaisingBlock : public TZvFieldExtension {
   void BeforeSaveBlock() override { throw Exception(u"broken"); }
 };
 
-class BoCrossCheck : public BusObjFixture {
+class BoCrossCheck : public BusObjSpaceFixture {
  protected:
-  void SetUp() override {
-    BusObjFixture::SetUp();
-    os = OpenFirmSpace();
-  }
-  void TearDown() override {
-    os = nullptr;
-    BusObjFixture::TearDown();
-  }
-  IRef<TTestFirm> Created() {
-    IRef<IZvBusinessObject> bo = os->CreateObject(kTestFirmClass);
-    return IRef<TTestFirm>(dynamic_cast<TTestFirm*>(bo.get()));
-  }
   int64_t Rows() {
     TZvSQLite3Statement s(*SQL(os).Database, u"select count(*) from FIRMA");
     return s.Step() ? s.ColumnInt64(0) : -1;
   }
-  IRef<TZvObjectSpace> os;
 };
 
 }  // namespace
@@ -128,7 +107,7 @@ TEST_F(BoCrossCheck, ProtectionPartAnswersForTheObjectsRecord) {
 }
 
 TEST_F(BoCrossCheck, ExtensionFieldsAreStampedInTheRealSave) {
-  IRef<TServerClock> clock = MakeObj<TServerClock>();
+  IRef<TTestServerClock> clock = MakeObj<TTestServerClock>();
   app.Register(IZvServerDateTime::IID, IRef<IZvApplicationContextExtension>(clock));
   IRef<TTestFirm> f = Created();
   CFxBOExt::CreatedAt(20)->InitObject(f.get());

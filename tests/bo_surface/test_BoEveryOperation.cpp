@@ -767,11 +767,10 @@ class TEveryOpFirm : public TTestFirm {
   }
 };
 
-class BoEveryOperation : public BusObjFixture {
+class BoEveryOperation : public BusObjSpaceFixture {
  protected:
   void SetUp() override {
-    BusObjFixture::SetUp();
-    os = OpenFirmSpace();
+    BusObjSpaceFixture::SetUp();
     TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
     EveryOpClass().RegisterStructure(kTestFirmClass);
     factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
@@ -782,10 +781,8 @@ class BoEveryOperation : public BusObjFixture {
   }
   void TearDown() override {
     gHits = nullptr;
-    os = nullptr;
-    BusObjFixture::TearDown();
+    BusObjSpaceFixture::TearDown();
   }
-  IRef<TZvObjectSpace> os;
   std::vector<UnicodeString> hits;
 };
 

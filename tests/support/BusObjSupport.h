@@ -477,6 +477,33 @@ class BusObjFixture : public ObjectSpaceFixture {
   IRef<TZvObjectSpace> space;
 };
 
+// The fixture with an opened object space over the firm table, and the
+// firm that space creates.
+class BusObjSpaceFixture : public BusObjFixture {
+ protected:
+  void SetUp() override {
+    BusObjFixture::SetUp();
+    os = OpenFirmSpace();
+  }
+  void TearDown() override {
+    os = nullptr;
+    BusObjFixture::TearDown();
+  }
+  IRef<TTestFirm> Created() {
+    IRef<IZvBusinessObject> bo = os->CreateObject(kTestFirmClass);
+    return IRef<TTestFirm>(dynamic_cast<TTestFirm*>(bo.get()));
+  }
+  IRef<TZvObjectSpace> os;
+};
+
+// The server's clock: each question answers one day later.
+class TTestServerClock : public TZvApplicationContextExtension, public virtual IZvServerDateTime {
+ public:
+  TTestServerClock() { Expose<IZvServerDateTime>(); }
+  TDateTime GetServerDateTime() override { return 45000 + ++Asked; }
+  int Asked = 0;
+};
+
 inline void BusObjFixture::SetUp() {
   ObjectSpaceFixture::SetUp();
   TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
