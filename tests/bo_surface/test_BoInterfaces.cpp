@@ -1,12 +1,18 @@
 // The interface surface of the business object: the identifiers of its
 // interfaces, the answer to each, unknown identifiers, the cross-links
-// view of the entity, one view per identifier, extensions asked in their
-// order, and the fast-search fields.
+// view of the entity and its three methods, one view per identifier, the
+// automation and extension copies of the main interface, aggregation,
+// a failing destruction, extensions asked in their order, and the
+// fast-search fields.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "BusObjSupport.h"
 #include "IdentityTable.h"
+#include "RowBufferSupport.h"
 #include "aClasses.h"
+#include "iZRLGuids.h"
 
 namespace {
 
@@ -65,6 +71,9 @@ const TIdentity kSurface[] = {
       IDENTITY(IEntity, "{77D6294B-5A47-40BF-AAC7-BEB766473104}"),
 };
 
+// The debugger output goes to standard error, where a test reads it.
+const bool kDebugOutputOn = (setenv("OLVAR_ODS", "1", 1), true);
+
 // A firm that counts its destructions.
 class TCountedFirm : public TTestFirm {
  public:
@@ -102,6 +111,47 @@ class TRecordingDefinition : public TInterfacedObject, public virtual IZvFastSea
   }
   void Actualize(const IRef<IZvBusinessObject>&) override {}
   std::vector<std::pair<UnicodeString, UnicodeString>> Fields;
+};
+
+// Its destruction fails once when asked to.
+class TFailingFirm : public TTestFirm {
+ public:
+  using TTestFirm::TTestFirm;
+  bool Fail = false;
+  void BeforeDestruction() override {
+    if (Fail) {
+      Fail = false;
+      throw Exception(u"Zdroj nelze uvolnit");
+    }
+    TTestFirm::BeforeDestruction();
+  }
+};
+
+struct IOuterOnly : public virtual IInterface {
+  static constexpr TGUID IID{0x0E0E0E0F, 0x1, 0x2, {3, 4, 5, 6, 7, 8, 9, 10}};
+};
+// An outer object carrying a firm: it answers its own interface and hands
+// every other query to the firm; it counts what reaches it.
+class TOuter : public TInterfacedObject, public virtual IOuterOnly {
+ public:
+  explicit TOuter(const IRef<IZvApplicationContext>& AContext)
+      : Inner(TZvCustomBusinessObject::CreateAggregated<TCountedFirm>(static_cast<IOuterOnly*>(this), AContext)) {}
+  ~TOuter() override { Inner->ObjRelease(); }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    ++Queries;
+    if (ZvQueryOwnInterfaces<IOuterOnly>(this, iid, obj) == S_OK) return S_OK;
+    return Inner->ObjQueryInterface(iid, obj);
+  }
+  int32_t _AddRef() override {
+    ++AddRefs;
+    return TInterfacedObject::_AddRef();
+  }
+  int32_t _Release() override {
+    ++Releases;
+    return TInterfacedObject::_Release();
+  }
+  TCountedFirm* Inner;
+  int Queries = 0, AddRefs = 0, Releases = 0;
 };
 
 class BoInterfaces : public BusObjFixture {};
@@ -161,4 +211,146 @@ TEST_F(BoInterfaces, ExtensionsInRegistrationOrderAndFastSearch) {
   EXPECT_EQ(d->Fields, (std::vector<P>{P(u"Název", u"DisplayName"), P(u"Název", u"Name"), P(u"Firma", u"Firm_ID.Name"),
                                        P(u"Ulice", u"ResidenceAddress_ID.Street"),
                                        P(u"Město", u"ResidenceAddress_ID.City")}));
+}
+
+TEST_F(BoInterfaces, EntityMethodsThroughTheView) {
+  IRef<TTestFirm> f = NewFirm();
+  IRef<IEntity> entity = ZvQueryInterface<IEntity>(IRef<IInterface>(static_cast<IZvBusinessObject*>(f.get())));
+  ASSERT_TRUE(entity);
+  EXPECT_TRUE(entity->CanQueryEntity());  // a business class
+  EXPECT_EQ(entity->AfterLoadEntityValues(u"0000000107").GetCount(), 0);
+
+  auto row = TRc<TZvRowBuffer>::New(new TZvRowBuffer());
+  AddColumns(*row->Get(), {{u"ID", dtString, 10}, {u"Name", dtString, 20}, {u"Code", dtString, 10}});
+  row->Get()->SetStrData(0, u"0000000107");
+  row->Get()->SetStrData(1, u"Firma A");
+  row->Get()->SetStrData(2, u"A1");
+  IEntity* seen = nullptr;
+  entity->LoadEntityValues(
+      TEntityValues::Create(row, [&](const IRef<IEntity>& AEntity) { seen = AEntity.get(); }, TVec<TEntityValuesField>()));
+  EXPECT_EQ(f->GetOID(), u"0000000107");
+  EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Firma A");
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"A1");
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(seen, entity.get());  // the after-load step gets the same view
+
+  IRef<TZvCustomBusinessObject> base = MakeObj<TZvCustomBusinessObject>(kTestFirmClass);
+  EXPECT_FALSE(ZvQueryInterface<IEntity>(IRef<IInterface>(static_cast<IZvBusinessObject*>(base.get())))->CanQueryEntity());
+}
+
+TEST_F(BoInterfaces, AutomationAndExtensionCopies) {
+  IRef<TTestFirm> f = SpaceFirm(true);
+  f->NewWithIdentity(u"0000000107");
+  TTestEngine& e = *central->Engine;
+  e.Hooks = {u"_GetDefaultDynSourceID_Hook"};
+  e.WriteBack = [&](const UnicodeString&, Variant& AArgs) {
+    Variant r = VarArrayCreate(0, 1, varVariant);
+    r.SetElement(0, AArgs.GetElement(0));
+    r.SetElement(1, Variant(ZRLGuid::Pack(kTestRowClass)));
+    AArgs = r;
+  };
+  IRef<IInterface> unk(static_cast<IZvBusinessObject*>(f.get()));
+  IRef<IZvBusinessObject> main = ZvQueryInterface<IZvBusinessObject>(unk);
+  IRef<IZvBusinessObjectOLE> ole = ZvQueryInterface<IZvBusinessObjectOLE>(unk);
+  IRef<IZvBusinessObjectExtensionInternals> ext = ZvQueryInterface<IZvBusinessObjectExtensionInternals>(unk);
+  ASSERT_TRUE(main && ole && ext);
+  // Slot 51: the script sees the main interface's answer only.
+  EXPECT_EQ(main->GetDefaultDynSourceID(), kTestRowClass);
+  EXPECT_EQ(ole->GetDefaultDynSourceID(), TGUID{});
+  EXPECT_EQ(ext->GetDefaultDynSourceID(), TGUID{});
+  EXPECT_EQ(f->GetDefaultDynSourceIDStatic(), TGUID{});
+
+  // The copies are views of their own, the same one for every query, and
+  // everything else goes to the object.
+  EXPECT_NE(static_cast<IZvBusinessObject*>(ole.get()), main.get());
+  EXPECT_EQ(ZvQueryInterface<IZvBusinessObjectOLE>(unk).get(), ole.get());
+  EXPECT_EQ(ZvQueryInterface<IZvBusinessObjectOLE>(IRef<IInterface>(ext.get())).get(), ole.get());
+  EXPECT_EQ(ZvQueryInterface<IZvBusinessData>(IRef<IInterface>(ole.get())).get(),
+            static_cast<IZvBusinessData*>(f.get()));
+  EXPECT_EQ(ZvQueryInterface<IInterface>(IRef<IInterface>(ext.get()), IID_IUnknown).get(),
+            ZvQueryInterface<IInterface>(unk, IID_IUnknown).get());
+  ole->SetFieldValueAsString(u"Name", u"Přes automatizaci");
+  EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Přes automatizaci");
+  EXPECT_EQ(ext->GetOID(), u"0000000107");
+  EXPECT_EQ(ole->GetDisplayName(), f->GetDisplayName());
+  // The extension copy's own slots.
+  f->SetStateForTest(0);
+  ext->SetUpdated();
+  EXPECT_TRUE(ZvHasState(f->GetState(), osUpdated));
+  EXPECT_TRUE(ext->CreateOwnedCachedMoniker(1, kTestFirmClass, UnicodeString()));
+}
+
+TEST_F(BoInterfaces, ViewsShareTheObjectsCount) {
+  TCountedFirm::Destroyed = 0;
+  {
+    IRef<IInterface> unk;
+    {
+      IRef<TCountedFirm> f = MakeObj<TCountedFirm>(app.Context());
+      unk = IRef<IInterface>(static_cast<IZvBusinessObject*>(f.get()));
+    }
+    const int32_t count = dynamic_cast<TCountedFirm*>(unk.get())->RefCount();
+    IRef<IZvBusinessObjectOLE> ole = ZvQueryInterface<IZvBusinessObjectOLE>(unk);
+    IRef<IZvBusinessObjectExtensionInternals> ext = ZvQueryInterface<IZvBusinessObjectExtensionInternals>(unk);
+    EXPECT_EQ(dynamic_cast<TCountedFirm*>(unk.get())->RefCount(), count + 2);
+    unk = nullptr;
+    ole = nullptr;
+    EXPECT_EQ(TCountedFirm::Destroyed, 0);  // the extension copy still holds it
+  }
+  EXPECT_EQ(TCountedFirm::Destroyed, 1);
+}
+
+TEST_F(BoInterfaces, AggregatedObjectAnswersThroughItsController) {
+  TCountedFirm::Destroyed = 0;
+  {
+    IRef<TOuter> outer = MakeObj<TOuter>(app.Context());
+    TCountedFirm* inner = outer->Inner;
+    EXPECT_EQ(inner->Controller(), static_cast<IInterface*>(static_cast<IOuterOnly*>(outer.get())));
+    const int32_t innerCount = inner->RefCount();
+    const int32_t outerCount = outer->RefCount();
+
+    // The inner object's interface counts on the outer object.
+    void* p = nullptr;
+    ASSERT_EQ(inner->ObjQueryInterface(IZvBusinessData::IID, &p), S_OK);
+    IRef<IZvBusinessData> data = IRef<IZvBusinessData>::Adopt(static_cast<IZvBusinessData*>(p));
+    EXPECT_EQ(outer->RefCount(), outerCount + 1);
+    EXPECT_EQ(inner->RefCount(), innerCount);
+    // A query through it is the outer object's: it finds the outer's own
+    // interface, and the business interfaces come back through it.
+    const int queries = outer->Queries;
+    EXPECT_TRUE(ZvQueryInterface<IOuterOnly>(IRef<IInterface>(data.get())));
+    IRef<IZvBusinessObjectOLE> ole = ZvQueryInterface<IZvBusinessObjectOLE>(IRef<IInterface>(data.get()));
+    ASSERT_TRUE(ole);
+    EXPECT_EQ(outer->Queries, queries + 2);
+    const int addRefs = outer->AddRefs, releases = outer->Releases;
+    ole->_AddRef();
+    ole->_Release();
+    EXPECT_EQ(outer->AddRefs, addRefs + 1);
+    EXPECT_EQ(outer->Releases, releases + 1);
+    EXPECT_EQ(inner->RefCount(), innerCount);
+    data = nullptr;
+    ole = nullptr;
+    EXPECT_EQ(outer->RefCount(), outerCount);
+    EXPECT_EQ(TCountedFirm::Destroyed, 0);
+  }
+  EXPECT_EQ(TCountedFirm::Destroyed, 1);  // the outer object let it go
+}
+
+TEST_F(BoInterfaces, FailingDestructionIsReportedAndPassedOn) {
+  TFailingFirm* raw = nullptr;
+  {
+    IRef<TFailingFirm> f = MakeObj<TFailingFirm>(app.Context());
+    raw = f.get();
+    raw->Fail = true;
+    testing::internal::CaptureStderr();
+    try {
+      f = nullptr;
+      ADD_FAILURE() << "the release passed";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), u"Zdroj nelze uvolnit");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in TTestFirm.ObjRelease()\r\nZdroj nelze uvolnit\n");
+  }
+  // Under destruction it counts nothing more.
+  EXPECT_EQ(raw->_Release(), 0);
+  delete raw;
 }

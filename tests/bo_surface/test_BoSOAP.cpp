@@ -322,3 +322,36 @@ TEST_F(BoSOAP, UserDataOfOwnedCollectionsRows) {
   o->DeleteUserDataOnCollections(has);
   EXPECT_FALSE(has);
 }
+
+namespace {
+// A firm that may hide itself.
+class THidingFirm : public TTestFirm, public virtual IZvHiddenObject {
+ public:
+  using TTestFirm::TTestFirm;
+  bool GetHidden() override { return Hidden; }
+  bool Hidden = true;
+};
+}  // namespace
+
+TEST_F(BoSOAP, HiddenRecordMessageAndCollectionAccess) {
+  IRef<TSoapFirm> f = SoapFirm();
+  EXPECT_EQ(f->GetHiddenRecordMessage(7), u"");  // no moniker at all
+  f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
+  EXPECT_EQ(f->GetHiddenRecordMessage(7), u"");  // a null link
+  IRef<THidingFirm> hiding = MakeObj<THidingFirm>(app.Context());
+  hiding->SetFieldValueAsString(u"Name", u"Skrytá");
+  f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(hiding.get()));
+  EXPECT_EQ(f->GetHiddenRecordMessage(7), u"Záznam Skrytá je skrytý.");
+  hiding->Hidden = false;
+  EXPECT_EQ(f->GetHiddenRecordMessage(7), u"");
+  IRef<TTestFirm> plain = NewFirm();  // not a record that hides
+  f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(plain.get()));
+  EXPECT_EQ(f->GetHiddenRecordMessage(7), u"");
+
+  IRef<TGrowingRows> rows = RowsOf(*f, {u"0000000001"});
+  EXPECT_EQ(f->GetCollectionMonikerForFieldCode(8).get(), static_cast<IZvBusinessMonikerCollection*>(rows.get()));
+  EXPECT_EQ(Supports<IZvBusinessData>(IRef<IZvBusinessObject>(f.get()))->GetLoadedCollectionMonikerForFieldCode(8).get(),
+            static_cast<IZvBusinessMonikerCollection*>(rows.get()));
+  ZvTestExpectError([&] { f->GetCollectionMonikerForFieldCode(1); }, 1521, u"Požadována položka typu odkaz");
+  ZvTestExpectError([&] { f->GetLoadedCollectionMonikerForFieldCode(1); }, 1521, u"Požadována položka typu odkaz");
+}

@@ -59,6 +59,7 @@ TEST_F(BoVirtuals, BaseAnswers) {
   EXPECT_FALSE(base->SupportsScripting());
   EXPECT_FALSE(base->CanQueryEntity());
   EXPECT_FALSE(base->IsDescendantClass());
+  EXPECT_EQ(base->GetFieldRollKind(), 2);
   EXPECT_TRUE(base->IsFieldUsed(u"ID"));
   EXPECT_FALSE(base->KeepCollectionUserData(8));
   ZvTestExpectError([&] { base->ResolveLoadedCollectionReference(1); }, 1521, u"Požadována položka typu odkaz");
@@ -83,7 +84,7 @@ TEST_F(BoVirtuals, OverridesAreReachedFromTheirSteps) {
       {u"DoCanQueryEntity", [&] { EXPECT_TRUE(Supports<IEntity>(bo)->CanQueryEntity()); }},
       {u"IsFieldUsed Note", [&] { EXPECT_FALSE(bo->UsingField(u"Note")); }},
       {u"InternalValidateEditLock", [&] { EXPECT_FALSE(f->InternalValidate(false)); }},
-      {u"BeforeSaveFromOLE", [&] { Supports<IZvBusinessObjectOLE>(bo)->BeforeSaveFromOLE(); }},
+      {u"BeforeSaveFromOLE", [&] { ZvQueryInterface<IZvBusinessObjectOLE>(bo)->BeforeSaveFromOLE(); }},
       {u"KeepCollectionUserData 8",
        [&] {
          f->Collections[8] = MakeObj<TTestCollection>();

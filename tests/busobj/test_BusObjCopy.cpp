@@ -105,13 +105,6 @@ class TCopyUserSpace : public TZvObjectSpace, public virtual IZvUserDefinedStruc
   IRef<IZvStructureDefinition> Definition;
 };
 
-class TTestServerClock : public TZvApplicationContextExtension, public virtual IZvServerDateTime {
- public:
-  TTestServerClock() { Expose<IZvServerDateTime>(); }
-  TDateTime GetServerDateTime() override { return 45000 + ++Asked; }
-  int Asked = 0;
-};
-
 // A propagating extension: records what it hears, by the object it sits on.
 class TTestPropagator : public TInterfacedObject, public virtual IZvBOPropagatingExtension {
  public:

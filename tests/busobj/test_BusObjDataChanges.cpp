@@ -168,9 +168,7 @@ class BusObjDataChanges : public BusObjFixture {
     };
     factory->LocalStorage->Put(CLASSES_ROOT, u"\\DataDocuments", ZRLGuid::Pack(kTestRowClass), Variant(u"FA"));
     settings = &world.DefineClassObject(CLSID_ZvDataChanges);
-    os = OpenSpace();
-    os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
-    ZvTestDefineFirmTable(SQL(os));
+    os = OpenFirmSpace();
   }
   void TearDown() override {
     ZvFreeThreadDocumentClasses();

@@ -9,25 +9,13 @@
 
 namespace {
 
-class BusObjOriginals : public BusObjFixture {
+class BusObjOriginals : public BusObjSpaceFixture {
  protected:
-  void SetUp() override {
-    BusObjFixture::SetUp();
-    os = OpenSpace();
-    os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
-    ZvTestDefineFirmTable(SQL(os));
-  }
-  void TearDown() override {
-    os = nullptr;
-    BusObjFixture::TearDown();
-  }
   IRef<TTestFirm> Loaded() {
-    IRef<IZvBusinessObject> bo = os->CreateObject(kTestFirmClass);
-    IRef<TTestFirm> f(dynamic_cast<TTestFirm*>(bo.get()));
+    IRef<TTestFirm> f = Created();
     f->Load(u"0000000107", nullptr);
     return f;
   }
-  IRef<TZvObjectSpace> os;
 };
 
 }  // namespace

@@ -82,9 +82,7 @@ class BusObjStore : public BusObjFixture {
         return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTempFirm>(app.Context()).get()));
       return OtherClass(ACLSID);
     };
-    os = OpenSpace();
-    os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
-    ZvTestDefineFirmTable(SQL(os));
+    os = OpenFirmSpace();
     auto& d = SQL(os).DefineClass(kTestFirmClass);
     // Dwarf actions: the versioned one, one touching every row, one none.
     d.SetCmdObjectAction(20,

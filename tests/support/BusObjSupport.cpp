@@ -74,8 +74,10 @@ const TTestFirmClass& TTestFirm::TheClass() {
   return c;
 }
 
-TTestFirm::TTestFirm(IRef<IZvApplicationContext> AContext)
-    : TTestBufferObject(kTestFirmClass, TheClass(), std::move(AContext)) {
+TTestFirm::TTestFirm(IRef<IZvApplicationContext> AContext) : TTestFirm(std::move(AContext), TheClass()) {}
+
+TTestFirm::TTestFirm(IRef<IZvApplicationContext> AContext, const TTestFirmClass& AClass)
+    : TTestBufferObject(kTestFirmClass, AClass, std::move(AContext)) {
   Own = {1, 3, 4, 5, 6, 7, 9};
 }
 

@@ -76,6 +76,8 @@ class TTestFirm : public TTestBufferObject {
  public:
   static const TTestFirmClass& TheClass();
   explicit TTestFirm(IRef<IZvApplicationContext> AContext = nullptr);
+  // A descendant's own class descriptor (derived from the firm's).
+  TTestFirm(IRef<IZvApplicationContext> AContext, const TTestFirmClass& AClass);
   UnicodeString GetDisplayName() override;
   // With LoadLog set, loading only takes the identifier (GetOID answers it),
   // names the firm "Firma <oid>" and logs "#<Number> Load <oid>"; without,
@@ -454,6 +456,13 @@ class BusObjFixture : public ObjectSpaceFixture {
   IRef<TTestFirm> NewFirm() { return MakeObj<TTestFirm>(app.Context()); }
   // A firm made and connected by an object space (scripts on when asked).
   IRef<TTestFirm> SpaceFirm(bool AScripts);
+  // An opened object space over the firm table, with the script cache.
+  IRef<TZvObjectSpace> OpenFirmSpace() {
+    IRef<TZvObjectSpace> os = OpenSpace();
+    os->SetOnCentralCache([this](TObject*) { return IRef<IZvCentralCache>(central); });
+    ZvTestDefineFirmTable(SQL(os));
+    return os;
+  }
   IRef<TTestRow> NewRow(const UnicodeString& ACode, const UnicodeString& AName, int32_t APosition);
   // The row class (its dummy object answers for the rows of owned
   // collections), else the business world's classes.
@@ -466,6 +475,33 @@ class BusObjFixture : public ObjectSpaceFixture {
   IRef<TTestScriptCentral> central = MakeObj<TTestScriptCentral>();
   IRef<TTestUserDataStore> store = MakeObj<TTestUserDataStore>();
   IRef<TZvObjectSpace> space;
+};
+
+// The fixture with an opened object space over the firm table, and the
+// firm that space creates.
+class BusObjSpaceFixture : public BusObjFixture {
+ protected:
+  void SetUp() override {
+    BusObjFixture::SetUp();
+    os = OpenFirmSpace();
+  }
+  void TearDown() override {
+    os = nullptr;
+    BusObjFixture::TearDown();
+  }
+  IRef<TTestFirm> Created() {
+    IRef<IZvBusinessObject> bo = os->CreateObject(kTestFirmClass);
+    return IRef<TTestFirm>(dynamic_cast<TTestFirm*>(bo.get()));
+  }
+  IRef<TZvObjectSpace> os;
+};
+
+// The server's clock: each question answers one day later.
+class TTestServerClock : public TZvApplicationContextExtension, public virtual IZvServerDateTime {
+ public:
+  TTestServerClock() { Expose<IZvServerDateTime>(); }
+  TDateTime GetServerDateTime() override { return 45000 + ++Asked; }
+  int Asked = 0;
 };
 
 inline void BusObjFixture::SetUp() {

@@ -29,12 +29,21 @@ class TZvFieldExtension : public TInterfacedObject, public virtual IZvBOStructur
   bool GetFieldRollInfo(int32_t, TGUID&, int32_t&) override { return false; }
 
  protected:
-  // The object's interface (EIntfCastError when it lacks it).
+  // The object's interface (EIntfCastError when it lacks it). An
+  // interface the object answers only by identifier is a view that lives
+  // as long as the object, so no count is kept for it here.
   template <class I>
   I* Obj() const {
-    I* p = dynamic_cast<I*>(fObj);
-    if (!p) throw EIntfCastError(u"Interface not supported");
-    return p;
+    if (I* p = dynamic_cast<I*>(fObj)) return p;
+    if (auto* unk = dynamic_cast<IInterface*>(fObj)) {
+      void* v = nullptr;
+      if (unk->QueryInterface(I::IID, &v) == S_OK && v) {
+        I* p = static_cast<I*>(v);
+        p->_Release();
+        return p;
+      }
+    }
+    throw EIntfCastError(u"Interface not supported");
   }
   void SetUpdated();
   bool IsNew();

@@ -2,6 +2,7 @@
 // and destruction, the state model, the update block with its change
 // notification, the extensions and the unit's free helpers.
 #include "uBusObj.h"
+#include "uBusObjViews.h"
 
 #include "uBusinessObjectCache.h"
 
@@ -145,6 +146,8 @@ TZvCustomBusinessObject::TZvCustomBusinessObject(const TGUID& AClassID, const TZ
 
 TZvCustomBusinessObject::~TZvCustomBusinessObject() {
   *fSelfWeak = nullptr;
+  fOLEView.reset();
+  fExtensionView.reset();
   fExtensions.reset();
   fBusinessClasses = nullptr;
   fManagedMonikers.reset();
@@ -238,7 +241,15 @@ void TZvCustomBusinessObject::InitNewIdentity() {
   for (const IRef<IZvBOStructureExtension>& e : StructureExtensions()) e->InitNewIdentity();
 }
 
-int32_t TZvCustomBusinessObject::_Release() {
+HRESULT TZvCustomBusinessObject::QueryInterface(const TGUID& iid, void** obj) {
+  return fController ? fController->QueryInterface(iid, obj) : ObjQueryInterface(iid, obj);
+}
+
+int32_t TZvCustomBusinessObject::_AddRef() { return fController ? fController->_AddRef() : ObjAddRef(); }
+
+int32_t TZvCustomBusinessObject::_Release() { return fController ? fController->_Release() : ObjRelease(); }
+
+int32_t TZvCustomBusinessObject::ObjRelease() {
   if (RefCount() == 1 && !Destroying() && !fReleasingMonikers && fManagedMonikers && fManagedMonikers->Count() > 0) {
     // Releasing the monikers may take and drop references to this object
     // again; they must not reach this branch a second time.
@@ -339,16 +350,18 @@ void TZvCustomBusinessObject::RegisterExtension(const IRef<IInterface>& AExtensi
   fExtensions->Add(AExtension);
 }
 
+// The answer is the registered extension itself: what its query hands out
+// is a pointer of the asked interface's type, which cannot stand for its
+// base interface; the caller takes the typed interface from it. The query
+// without a result pointer only asks, counting nothing.
 bool TZvCustomBusinessObject::QueryExtension(const TGUID& IID, IRef<IInterface>& AExtension) {
   AExtension = nullptr;
   if (!fExtensions) return false;
-  for (int i = 0; i < fExtensions->Count(); ++i) {
-    void* p = nullptr;
-    if (fExtensions->Get(i)->QueryInterface(IID, &p) == S_OK && p) {
-      AExtension = IRef<IInterface>::Adopt(static_cast<IInterface*>(p));
+  for (int i = 0; i < fExtensions->Count(); ++i)
+    if (fExtensions->Get(i)->QueryInterface(IID, nullptr) == S_OK) {
+      AExtension = fExtensions->Get(i);
       return true;
     }
-  }
   return false;
 }
 
@@ -359,6 +372,17 @@ std::vector<IRef<IZvBOStructureExtension>> TZvCustomBusinessObject::StructureExt
     if (IRef<IZvBOStructureExtension> e = Supports<IZvBOStructureExtension>(fExtensions->Get(i))) r.push_back(e);
   return r;
 }
+
+namespace {
+template <class I>
+HRESULT AnswerView(I* AView, void** obj) {
+  if (obj) {
+    AView->_AddRef();
+    *obj = AView;
+  }
+  return S_OK;
+}
+}  // namespace
 
 HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj) {
   HRESULT r = ZvQueryOwnInterfaces<
@@ -376,8 +400,16 @@ HRESULT TZvCustomBusinessObject::ObjQueryInterface(const TGUID& iid, void** obj)
       IZvWABusinessObjectEditLock, IZvWABusinessObject, IZvSOAPBusinessObject,
       IZvScriptHooksHolder, IZvBusinessObjectInfo, IZvFastSearchSupport, IZvUserFieldFlags,
       IZvTransactionCallback, IZvExternalLoadCache, IZvBusinessValidation, IZvBusinessObjectLoadCache,
-      IZvBusinessObjectErrorMessages, IZvBusinessObjectExtensionInternals, IZvBusinessObjectOLE>(this, iid, obj);
+      IZvBusinessObjectErrorMessages>(this, iid, obj);
   if (r == S_OK) return r;
+  if (iid == IZvBusinessObjectOLE::IID) {
+    if (!fOLEView) fOLEView = std::make_unique<TZvBusinessObjectOLEView>(this);
+    return AnswerView<IZvBusinessObjectOLE>(fOLEView.get(), obj);
+  }
+  if (iid == IZvBusinessObjectExtensionInternals::IID) {
+    if (!fExtensionView) fExtensionView = std::make_unique<TZvBusinessObjectExtensionView>(this);
+    return AnswerView<IZvBusinessObjectExtensionInternals>(fExtensionView.get(), obj);
+  }
   r = TZvConnectableCOMObject::ObjQueryInterface(iid, obj);
   if (r == S_OK || !fExtensions) return r;
   for (int i = 0; i < fExtensions->Count(); ++i)

@@ -254,8 +254,15 @@ class TZvBusinessObjectClass {
   UnicodeString fDisplayTypeName;
 };
 
+class TZvBusinessObjectOLEView;
+class TZvBusinessObjectExtensionView;
+
+// The object answers its automation and extension copies of the main
+// interface (IZvBusinessObjectOLE, IZvBusinessObjectExtensionInternals)
+// through views of its own (uBusObjViews.h); every other interface is the
+// object itself.
 class TZvCustomBusinessObject : public TZvConnectableCOMObject,
-                                public virtual IZvBusinessObjectExtensionInternals,
+                                public virtual IZvBusinessObject,
                                 public virtual IZvBusinessData,
                                 public virtual IZvBusinessDataDataProtectionInternals,
                                 public virtual IZvBusinessPersistence,
@@ -303,8 +310,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
                                 public virtual IZvSOAPBusinessObject,
                                 public virtual IZvScriptHooksHolder,
                                 public virtual IZvBusinessObjectInfo,
-                                public virtual IZvFastSearchSupport,
-                                public virtual IZvBusinessObjectOLE {
+                                public virtual IZvFastSearchSupport {
  public:
   static const TZvBusinessObjectClass& Class();
   // With a context, as if connected to it before the initialization.
@@ -319,11 +325,34 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
 
   void Initialize() override;
   HRESULT ObjQueryInterface(const TGUID& iid, void** obj) override;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return ObjQueryInterface(iid, obj); }
-  int32_t _AddRef() override { return TZvConnectableCOMObject::_AddRef(); }
-  // The last release first lets go of the managed monikers, which may hold
-  // the object as their owner.
+  // Query and counting go to the controller when the object is aggregated,
+  // else to the object's own ObjQueryInterface, ObjAddRef and ObjRelease.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+  int32_t _AddRef() override;
   int32_t _Release() override;
+  // The object's own count. It is atomic; the last release first lets go of
+  // the managed monikers, which may hold the object as their owner, on the
+  // releasing thread before the count drops: nobody can add a reference
+  // meanwhile, since the object hands out no uncounted pointer to itself
+  // (its up-moniker client is weak). During the destruction it answers 0
+  // and counts nothing; a destruction that raises is written to the
+  // debugger output and passed on.
+  int32_t ObjAddRef() { return TZvConnectableCOMObject::_AddRef(); }
+  int32_t ObjRelease();
+
+  // Aggregation: an object made for an outer object (its controller, not
+  // counted) answers every query, add-reference and release of its
+  // interfaces through the controller. The outer object owns the one
+  // reference of the object's own count that comes back and gives it up
+  // with ObjRelease; it reaches the object's interfaces with
+  // ObjQueryInterface.
+  template <class T, class... A>
+  static T* CreateAggregated(IInterface* AController, A&&... Args) {
+    IRef<T> obj = MakeObj<T>(std::forward<A>(Args)...);
+    static_cast<TZvCustomBusinessObject*>(obj.get())->fController = AController;
+    return obj.detach();
+  }
+  IInterface* Controller() const { return fController; }
 
   // --- identity and state
   TZvBusinessObjectStates GetState() override { return FState; }
@@ -353,11 +382,15 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // --- update block and notification
   void BeginUpdate() override { ++FUpdateCount; }
   void EndUpdate(bool ACallSetUpdateOnFinalEnd) override;
-  void SetUpdated() override;
+  virtual void SetUpdated();
   void NotifyConnections(int32_t ACode);
   int32_t GetUpdateCount() const { return FUpdateCount; }
   bool GetInternalUpdate() const { return FInternalUpdate; }
+  // Unless invalidation is disabled, DoInvalidate.
   void Invalidate() override;
+  // Clears the validated flags; when switched on, invalidates the bound
+  // objects of the validated object-link fields.
+  virtual void DoInvalidate();
 
   // --- extensions
   void RegisterExtension(const IRef<IInterface>& AExtension) override;
@@ -530,8 +563,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // --- monikers and ownership
   IRef<IZvBusinessMoniker> CreateMoniker() override;
   virtual IRef<IZvBusinessMoniker> CreateOwnedMoniker(int32_t AMonID, const TGUID& ACLSID, const UnicodeString& AName);
-  IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t AMonID, const TGUID& ACLSID,
-                                                    const UnicodeString& AName) override;
+  virtual IRef<IZvBusinessMoniker> CreateOwnedCachedMoniker(int32_t AMonID, const TGUID& ACLSID,
+                                                            const UnicodeString& AName);
   IRef<IInterface> CreateOwnedMonikerEx(int32_t AMonID, const TGUID& ACLSID, const UnicodeString& AName);
   IRef<IInterface> CreateOwnedCachedMonikerEx(int32_t AMonID, const TGUID& ACLSID, const UnicodeString& AName);
   IRef<IZvBusinessMoniker> CreateManagedMoniker(const TGUID& ACLSID, const UnicodeString& AName, int32_t AMonID = 1);
@@ -685,8 +718,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void MarkAsInvalid(const UnicodeString& AMsg) override;
 
   // --- automation clients: called before they save or validate the object
-  virtual void BeforeSaveFromOLE() override {}
-  virtual void BeforeValidateFromOLE() override {}
+  virtual void BeforeSaveFromOLE() {}
+  virtual void BeforeValidateFromOLE() {}
 
   // --- the script-hook catalogue and the scripting switches
   // The base object's hooks, in their order; a class registers its own
@@ -740,6 +773,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool GetFieldRollInfo(int32_t AFieldCode, TGUID& ARollCLSID, int32_t& ARollMask) override;
   bool GetFieldRollForcedField(int32_t AFieldCode) override;
   bool GetFieldRollMultiChoice(int32_t AFieldCode) override { return false; }
+  // The kind of code list the class's reference fields use; nothing in the
+  // object asks it.
+  virtual int32_t GetFieldRollKind() { return 2; }
   bool FillRollInitParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams) override;
   void CompleteRollValidateParams(int32_t AFieldCode, TZvBOFieldRollParams& AParams, TZvValidate AValidate) override;
   void CompleteRollValidateParams(int32_t AFieldCode, TZvParameters* AParams, TZvValidate AValidate) override;
@@ -984,6 +1020,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
  protected:
   // Overridable steps, in the order the object uses them.
   virtual bool IdentityOnNew() { return true; }
+  // The next identifier of the class from the backend.
+  virtual UnicodeString CreateOID();
+  // Drops "ID" and "ObjVersion" (and the revision fields) from the kept
+  // originals after a load.
+  virtual void RemoveSystemFields();
   virtual void DoStateChanged() {}
   virtual void DoNotifyConnections(int32_t ACode) {}
   virtual void InitNewIdentity();
@@ -1134,13 +1175,11 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   TZvParameter* OriginalParam(const TZvBusinessFieldDescRecord& ADesc) const;
   bool CachedSelfHook(bool (IZvBusinessObjectHasScriptCache::*AQuery)(const IRef<IZvBusinessObjectHasScript>&),
                       const char16_t* AHookName);
-  UnicodeString CreateOID();
   void InternalNew(int32_t AKind, const UnicodeString& AOID);
   TZvParameters* OldFields();
   IRef<IEntityValues> ReadEntity(const UnicodeString& AOID);
   UnicodeString LoadDataKey(const UnicodeString& AOID) const;
   void LoadValuesInto(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
-  void RemoveSystemFields();
   void DoBeforeDataChange();
   void ForgetUserFieldValues();
   IRef<IZvObjectSpaceInternalServices> TransactionServices();
@@ -1279,6 +1318,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   TMaybe<bool> fObjectHasHistory;
   std::map<UnicodeString, std::unique_ptr<TZvParameter>> fAPIMetaData;
   bool fReleasingMonikers = false;
+  IInterface* fController = nullptr;  // not counted
+  std::unique_ptr<TZvBusinessObjectOLEView> fOLEView;
+  std::unique_ptr<TZvBusinessObjectExtensionView> fExtensionView;
   std::unique_ptr<TZvBusinessObjectCache> fBusinessObjectLoadCache;
   IRef<IZvBusinessObjectLoadCache> fExternalLoadCache;
   std::unique_ptr<TStrings> fValidateErrors;

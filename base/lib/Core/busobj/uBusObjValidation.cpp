@@ -394,7 +394,10 @@ void TZvCustomBusinessObject::MarkAsInvalid(const UnicodeString& AMsg) {
 }
 
 void TZvCustomBusinessObject::Invalidate() {
-  if (fDisableInvalidate) return;
+  if (!fDisableInvalidate) DoInvalidate();
+}
+
+void TZvCustomBusinessObject::DoInvalidate() {
   fValidated = false;
   fSoftValidated = false;
   if (!fDoInvalidate) return;
