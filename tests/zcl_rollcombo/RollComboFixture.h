@@ -12,6 +12,8 @@
 #include "iControls.h"
 #include "iDataProtection.h"
 #include "iZelvo.h"
+#include "iZALStrings.h"
+#include "iZRLStrings.h"
 #include "uParams.h"
 #include "uZvRollComboEdit.h"
 
@@ -30,11 +32,30 @@ class TRollTestRoll : public TInterfacedObject, public virtual IZvRoll {
   bool LastHadAsyncObject = false;
   bool Protected = false;
 
+  // A multi-choice text (items by commas, quoted ones in apostrophes) is
+  // found when every item is: the identifiers joined by ";", the codes by
+  // commas.
   bool FindExact(TZvParameters* P) override {
-    Note("FindExact", P, P->ParamAsString(u"_Text", u""));
+    const UnicodeString typed = P->ParamAsString(u"_Text", u"");
+    Note("FindExact", P, typed);
     for (const auto& r : Records)
-      if (SameText(r.Code, P->ParamAsString(u"_Text", u""))) return Answer(P, r);
-    return false;
+      if (SameText(r.Code, typed)) return Answer(P, r);
+    UnicodeString rest = typed, ids, codes;
+    while (!rest.empty()) {
+      const UnicodeString before = rest;
+      const UnicodeString item = ZALToken::GetTokenFromMultiChoiceText(rest);
+      if (rest == before) return false;
+      const TRollTestRecord* found = nullptr;
+      for (const auto& r : Records)
+        if (SameText(r.Code, item)) found = &r;
+      if (!found) return false;
+      ids += (ids.empty() ? u"" : u";") + found->ID;
+      codes += (codes.empty() ? u"" : u",") + ZRLString::SysQuotedStrWhenContainsChars(found->Code, u",'");
+    }
+    if (ids.empty()) return false;
+    P->GetOrCreateParam(dtString, u"_ID")->SetAsString(ids);
+    P->GetOrCreateParam(dtString, u"_Text")->SetAsString(codes);
+    return true;
   }
   bool FindPart(TZvParameters* P) override {
     const UnicodeString typed = P->ParamAsString(u"_Text", u"");

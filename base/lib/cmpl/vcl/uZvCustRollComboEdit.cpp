@@ -17,12 +17,15 @@
 #include "uHelperTField.h"
 #include "uHelperTWinControl.h"
 #include "uParams.h"
+#include "uRegex.h"
+#include "iZALStrings.h"
 
 namespace {
 
 constexpr int kRollClassError = 2500;
 constexpr const char16_t* kNullID = u"0000000000";
-constexpr uint16_t kRollVkDelete = 0x2E, kRollVkShift = 0x10;
+constexpr uint16_t kRollVkDelete = 0x2E, kRollVkShift = 0x10, kRollVkBack = 0x08, kRollVkEnd = 0x23, kRollVkHome = 0x24,
+                   kRollVkLeft = 0x25, kRollVkRight = 0x27;
 constexpr int kAsyncRequestError = 2501;
 constexpr TShiftState kRollShiftShift = 1, kRollShiftAlt = 2, kRollShiftCtrl = 4;
 constexpr const char16_t* kProtectedText = u"*****";
@@ -350,7 +353,14 @@ void TZvCustRollComboEdit::Change() {
 }
 
 bool TZvCustRollComboEdit::SearchText(const UnicodeString& AText) {
+  if (fMultiChoice) return SearchMultiChoice(AText);
   fTextFirst.clear();
+  return SearchFirstPart(AText);
+}
+
+// Keeps the last found text when nothing is found: multi-choice typing
+// compares it with what was typed when a comma closes the item.
+bool TZvCustRollComboEdit::SearchFirstPart(const UnicodeString& AText) {
   IRef<IZvRoll> roll = GetRoll();
   if (!roll) return false;
   TZvParameters params;
@@ -370,12 +380,105 @@ bool TZvCustRollComboEdit::SearchText(const UnicodeString& AText) {
   return found;
 }
 
+namespace {
+// An item of a multi-choice text as the text writes it: in apostrophes
+// when it holds a comma or an apostrophe.
+UnicodeString QuotedMultiChoiceItem(const UnicodeString& AItem) {
+  return ZRLString::SysQuotedStrWhenContainsChars(AItem, u",'");
+}
+}  // namespace
+
+bool TZvCustRollComboEdit::SearchMultiChoice(const UnicodeString& AText) {
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll) return false;
+  TZvParameters params;
+  UnicodeString texts, ids, rest = AText;
+  bool result = false;
+  TZvRegEx regEx;
+  while (true) {
+    const UnicodeString item = ZALToken::GetTokenFromMultiChoiceText(rest, &regEx);
+    if (Trim(item).empty()) break;
+    FillRollParameters(&params, u"", QuotedMultiChoiceItem(item), vkFindExact);
+    DoBeforeValidate(result, &params, vkFindExact);
+    try {
+      result = roll->FindExact(&params);
+    } catch (const EDataProtection&) {
+      SetStringParam(&params, u"_Text", kProtectedText);
+      result = true;
+    }
+    DoAfterValidate(result, &params, vkFindExact);
+    if (result) {
+      ids += (ids.empty() ? u"" : u";") + params.ParamAsString(u"_ID", u"");
+      texts += (texts.empty() ? u"" : u",") + params.ParamAsString(u"_Text", u"");
+    }
+  }
+  // An identifier has ten characters: one found item of a one-letter text
+  // still counts.
+  if (texts.size() >= 2 || ids.size() > 1) {
+    fTextFirst = texts;
+    fIDFirst = ids;
+    return true;
+  }
+  return result;
+}
+
 UnicodeString TZvCustRollComboEdit::GetTokenAtPos(const UnicodeString& AText, int APos, int& AStart, int& ALength,
                                                   bool& AFound) {
+  if (fMultiChoice) return MultiChoiceTokenAtPos(AText, APos, AStart, ALength, AFound);
   AFound = false;
   AStart = 1;
   ALength = static_cast<int>(AText.size());
   return AText.substr(0, static_cast<size_t>(std::clamp(APos, 0, ALength)));
+}
+
+UnicodeString TZvCustRollComboEdit::MultiChoiceTokenAtPos(const UnicodeString& AText, int APos, int& AStart,
+                                                          int& ALength, bool& AFound) {
+  AFound = false;
+  UnicodeString candidate;
+  bool hit = false;
+  const int size = static_cast<int>(AText.size());
+  if (APos > 0 && APos <= size) {
+    if (fTempText.empty()) {
+      // The typing buffer starts with the item's text before the key.
+      const UnicodeString before = AText.substr(0, static_cast<size_t>(APos - 1));
+      const size_t comma = before.rfind(u',');
+      fTempText = comma == UnicodeString::npos ? before : before.substr(comma + 1);
+    }
+    const UnicodeString typed(1, AText[static_cast<size_t>(APos - 1)]);
+    candidate = fTempText + typed;
+    hit = SearchFirstPart(candidate);
+    if (!hit && !fTempText.empty() && fTempText.back() == u',') {
+      candidate = typed;
+      hit = SearchFirstPart(candidate);
+    }
+  }
+  if (!AText.empty() && AText.back() == u',' && !fTextFirst.empty() && SameText(fTextFirst, fTempText) && !hit &&
+      !fTextChanging) {
+    // A comma after a whole item: the item as the roll writes it, the
+    // caret after the comma.
+    fTextChanging = true;
+    try {
+      const size_t cut = std::min(AText.size(), fTempText.size() + 1);
+      SetText(AText.substr(0, AText.size() - cut) + QuotedMultiChoiceItem(fTextFirst) + u",");
+      SetSelLength(0);
+      ZvPostKey(kRollVkEnd, 0, true);
+    } catch (...) {
+      fTextChanging = false;
+      throw;
+    }
+    fTextChanging = false;
+  } else if (hit) {
+    fTempText = candidate;
+    ALength = static_cast<int>(candidate.size());
+    AStart = size - ALength + 1;
+    AFound = true;
+    return candidate;
+  }
+  fTempText.clear();
+  fTextFirst.clear();
+  AStart = 0;
+  ALength = 0;
+  return {};
 }
 
 bool TZvCustRollComboEdit::ApplyCompletion(const UnicodeString& AID, bool AForce) {
@@ -514,13 +617,52 @@ void TZvCustRollComboEdit::ClearByUser() {
   Admit(false);
 }
 
+bool TZvCustRollComboEdit::MultiChoiceKeyDown(uint16_t Key, TShiftState Shift) {
+  const TShiftState mods = Shift & (kRollShiftShift | kRollShiftAlt | kRollShiftCtrl);
+  if (Key == kRollVkRight && mods == 0 && SelLength() > 0) {
+    // One more character of the completion is taken.
+    const int start = SelStart(), end = start + SelLength();
+    fTempText += EditText()[static_cast<size_t>(start)];
+    Perform(EM_SETSEL, static_cast<WPARAM>(start + 1), static_cast<LPARAM>(end));
+    return true;
+  }
+  if (Key == kRollVkRight && mods == kRollShiftCtrl) {
+    // The whole completed item is taken and a new one begins.
+    fTempText = fTextFirst;
+    if (fTempText.empty()) return false;
+    SetText(EditText() + u",");
+    SetSelStart(static_cast<int>(EditText().size()));
+    // The buffer ends with the comma, so the next key starts the new item.
+    fTempText += u',';
+    fTextFirst.clear();
+    return true;
+  }
+  return false;
+}
+
 void TZvCustRollComboEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (fMultiChoice && !IsPopupVisible() && MultiChoiceKeyDown(Key, Shift)) {
+    Key = 0;
+    return;
+  }
   const uint16_t key = Key;
   TZvCustComboEdit::KeyDown(Key, Shift);
+  if (key == kRollVkBack || key == kRollVkEnd || key == kRollVkHome || key == kRollVkLeft || key == kRollVkDelete)
+    fTempText.clear();
   if (key == kRollVkDelete && (Shift & (kRollShiftShift | kRollShiftAlt | kRollShiftCtrl)) == kRollShiftCtrl) {
     ClearByUser();
     Key = 0;
   }
+}
+
+void TZvCustRollComboEdit::KeyPress(char16_t& Key) {
+  TZvCustComboEdit::KeyPress(Key);
+  if (!fMultiChoice || Key != u',' || SelLength() == 0 || fTextFirst.empty() || fTextFirst.find(u',') != UnicodeString::npos) return;
+  // The completion stays; the comma follows it.
+  SetSelLength(0);
+  ZvPostKey(kRollVkEnd, 0, true);
+  ZvSendText(u",");
+  Key = 0;
 }
 
 void TZvCustRollComboEdit::Dispatch(TMessage& Message) {

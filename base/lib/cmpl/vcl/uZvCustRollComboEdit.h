@@ -111,6 +111,7 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   // only (a bound one through the field).
   void ClearByUser();
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
   void Dispatch(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   // Read-only as asked, and always while the bound field's roll text is
@@ -187,6 +188,17 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   bool fDisableRollPopupMenu = false;
   bool fIsDefaultsFilled = false;
   TExtraProperties fDefaults;
+  // Multi-choice typing: the part of the current item typed so far, and
+  // the guard of the rewrite a typed comma makes.
+  UnicodeString fTempText;
+  bool fTextChanging = false;
+
+ private:
+  bool SearchFirstPart(const UnicodeString& AText);
+  bool SearchMultiChoice(const UnicodeString& AText);
+  UnicodeString MultiChoiceTokenAtPos(const UnicodeString& AText, int APos, int& AStart, int& ALength, bool& AFound);
+  // Multi-choice keys before the combo edit's own; true when consumed.
+  bool MultiChoiceKeyDown(uint16_t Key, TShiftState Shift);
 };
 
 class TZvParameters;
