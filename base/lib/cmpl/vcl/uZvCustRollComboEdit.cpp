@@ -18,6 +18,7 @@
 #include "uHelperTWinControl.h"
 #include "uParams.h"
 #include "uRegex.h"
+#include "uObjectHandles.h"
 #include "iZALStrings.h"
 
 namespace {
@@ -665,7 +666,30 @@ void TZvCustRollComboEdit::KeyPress(char16_t& Key) {
   Key = 0;
 }
 
+void TZvCustRollComboEdit::AsyncRollAnswer(TMessage& Message) {
+  Message.Result = 0;
+  // Only the answer to this edit's own open request, by a live handle.
+  if (!fInAsyncRequest) return;
+  auto* request = dynamic_cast<IZvValidateRequest*>(TZvObjectHandles::Lookup(static_cast<int64_t>(Message.WParam)));
+  if (!request) return;
+  const IRef<IZvValidateRequest> hold(request);
+  fInAsyncRequest = false;
+  TZvParameters* params = hold->GetParameters();
+  if (!hold->GetSuccess() || !params) return;
+  RollCommand(this, [&] {
+    ApplyAnswer(vkList, params, true);
+    Admit(true);
+  });
+}
+
 void TZvCustRollComboEdit::Dispatch(TMessage& Message) {
+  if (Message.Msg == ZvAsyncRollAnswer) {
+    try {
+      AsyncRollAnswer(Message);
+    } catch (const EAbort&) {
+    }
+    return;
+  }
   // The menu is built with the roll: a context menu makes sure of both.
   if (Message.Msg == WM_CONTEXTMENU && !fClassID.IsEmpty()) GetRoll();
   TZvCustComboEdit::Dispatch(Message);

@@ -194,6 +194,8 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   bool fTextChanging = false;
 
  private:
+  // The later answer of a roll form (a handle of the object handle table).
+  void AsyncRollAnswer(TMessage& Message);
   bool SearchFirstPart(const UnicodeString& AText);
   bool SearchMultiChoice(const UnicodeString& AText);
   UnicodeString MultiChoiceTokenAtPos(const UnicodeString& AText, int APos, int& AStart, int& ALength, bool& AFound);
