@@ -18,6 +18,12 @@
 #include "uHelperTWinControl.h"
 #include "uParams.h"
 #include "uRegex.h"
+#include "ExtCtrls.h"
+#include "iProfilerACe.h"
+#include "iZelvoClientACe.h"
+#include "iZRLObjects.h"
+#include "uCustomObjectDataSet.h"
+#include "uZvRollComboEditPopup.h"
 #include "uObjectHandles.h"
 #include "iZALStrings.h"
 
@@ -308,6 +314,7 @@ void TZvCustRollComboEdit::RefreshConnectedControl(bool AClear) {
 
 void TZvCustRollComboEdit::ApplyTypedText() {
   if (fInAsyncRequest || ReadOnly()) return;
+  if (CanAcceptWithoutPopup() && EditCanModify()) AcceptValueStep();
   if (!DataLink() || DataLink()->IsModified() || !DataLink()->DataSource()) {
     const bool result = CorrectDataText();
     Admit(result);
@@ -351,6 +358,147 @@ void TZvCustRollComboEdit::Admit(bool AResult) {
 void TZvCustRollComboEdit::Change() {
   if (!fDisableAdmiting) fChangeAdmited = true;
   TZvCustComboEdit::Change();
+  // Typing on while the list is open: the list follows after the pause.
+  if (fPopup && fPopup->Visible() && Enabled() && Visible() && !ReadOnly() && !fDisableWhispererWindowUpdate)
+    ScheduleWhispererRefresh();
+}
+
+// ---------------------------------------------------------------------------
+// The type-ahead list
+
+void TZvCustRollComboEdit::SetWhisperer(bool AValue) {
+  if (AValue && IsPopupVisible()) CloseUp(false);
+  fWhisperer = AValue;
+}
+
+TZCLPopupWindow* TZvCustRollComboEdit::CreatePopup() {
+  if (fMultiChoice || fClassID.IsEmpty()) return nullptr;
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll || !roll->HasWhisperer()) return nullptr;
+  auto* popup = new TZvRollComboEditPopup(this);
+  popup->SetOnGetRollEvent([this] { return GetRoll(); });
+  popup->SetOnSetTextToEditEvent([this](TObject*, const UnicodeString& AText) {
+    SetText(AText);
+    SetSelStart(static_cast<int>(EditText().size()));
+    SetSelLength(0);
+  });
+  GetContext();  // the profiler comes with the context
+  if (!fProfilerLookedUp) {
+    fProfilerLookedUp = true;
+    IRef<IZvApplicationContext> app;
+    if (IRef<IZvAppContext> owner = Supports<IZvAppContext>(GetContext())) app = owner->GetAppContext();
+    if (auto profilers = ZvQueryExtension<IZvProfilerACe>(app ? app : AppContext())) fProfiler = profilers->GetCPNTProfiler();
+  }
+  popup->SetProfiler(fProfiler);
+  return popup;
+}
+
+void TZvCustRollComboEdit::ConfigWhisperer() {
+  if (fMultiChoice) return;
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll || !roll->HasWhisperer()) return;
+  TZvParameters params;
+  ZvStringsToParameters(fParameters.get(), &params);
+  PrepareWhispererParameters(&params, vkFindPart);
+  roll->ConfigWhisperer(fTextField, &params);
+}
+
+void TZvCustRollComboEdit::UpdateWhispererWindow() {
+  if (fDisableWhispererWindowUpdate) return;
+  TZCLPopupWindow* popup = GetPopup();
+  if (!popup || popup->Visible() || !Enabled() || !Visible() || ReadOnly() || !fWhisperer) return;
+  ConfigWhisperer();
+  ScheduleWhispererRefresh();
+}
+
+namespace {
+int WhispererDelay(const IRef<IZvContext>& AContext) {
+  IRef<IZvApplicationContext> app;
+  if (IRef<IZvAppContext> owner = Supports<IZvAppContext>(AContext)) app = owner->GetAppContext();
+  IRef<IZvZelvoClientACe> client = ZvQueryExtension<IZvZelvoClientACe>(app ? app : AppContext());
+  return client ? client->GetDelayToShowWhisperer() : 0;
+}
+}  // namespace
+
+void TZvCustRollComboEdit::ScheduleWhispererRefresh() {
+  if (Trim(EditText()).empty()) {
+    StopWhispererRefresh();
+    if (IsPopupVisible()) CloseUp(false);
+    return;
+  }
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) popup->StartUpdateWhisperer();
+  if (fChangeTimer) {
+    fChangeTimer->SetEnabled(false);
+  } else {
+    fChangeTimer = new TTimer(this);
+    fChangeTimer->SetEnabled(false);
+    fChangeTimer->OnTimer = [this](TObject*) { ProcessChangeTimer(); };
+  }
+  fChangeTimer->SetInterval(static_cast<UINT>(std::max(WhispererDelay(GetContext()), 1)));
+  fChangeTimer->SetEnabled(true);
+}
+
+void TZvCustRollComboEdit::StopWhispererRefresh() {
+  TTimer* timer = fChangeTimer;
+  fChangeTimer = nullptr;
+  if (timer) {
+    timer->SetEnabled(false);
+    delete timer;
+  }
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) popup->StopUpdateWhisperer();
+}
+
+bool TZvCustRollComboEdit::WhispererRefreshPending() const { return fChangeTimer && fChangeTimer->Enabled(); }
+
+bool TZvCustRollComboEdit::CanAcceptWithoutPopup() {
+  return fChangeTimer ? fChangeTimer->Enabled() : TZvCustComboEdit::CanAcceptWithoutPopup();
+}
+
+IRef<IZvBusinessObject> TZvCustRollComboEdit::CurrentBusinessObject() {
+  auto* data = DataLink() && DataLink()->DataSource() ? dynamic_cast<TZvCustomObjectDataSet*>(DataLink()->DataSet())
+                                                      : nullptr;
+  return data ? data->CurrentObject() : nullptr;
+}
+
+void TZvCustRollComboEdit::ProcessChangeTimer() {
+  const UnicodeString cls = ClassName();
+  if (fProfiler) fProfiler->EnterProc(cls, u"ProcessChangeTimer", nullptr);
+  try {
+    StopWhispererRefresh();
+    if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) {
+      if (popup->UpdateWhisperer(EditText(), CurrentBusinessObject()))
+        DropDown(false);
+      else if (IsPopupVisible())
+        CloseUp(false);
+    }
+  } catch (...) {
+    if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr);
+    throw;
+  }
+  if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr);
+}
+
+void TZvCustRollComboEdit::AcceptPopupValue() {
+  const bool pending = WhispererRefreshPending();
+  StopWhispererRefresh();
+  if (Trim(EditText()).empty()) return;
+  IRef<IZvWhispererItem> item;
+  if (!pending) {
+    if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) item = popup->GetItem();
+  } else if (IRef<IZvRoll> roll = fMultiChoice ? nullptr : GetRoll(); roll && roll->HasWhisperer()) {
+    // Faster than the pause: the first record matching what was typed.
+    ConfigWhisperer();
+    if (IRef<IZvWhispererItems> items = roll->GetWhispererItems(EditText(), true, CurrentBusinessObject())) {
+      items->First();
+      if (!items->Eof()) item = items->GetItem();
+    }
+  }
+  if (item && !ZvIsEmptyOID(item->GetID()) && ApplyCompletion(item->GetID(), true)) Admit(true);
+}
+
+void TZvCustRollComboEdit::BeforeExitUpdate() {
+  StopWhispererRefresh();
+  TZvCustComboEdit::BeforeExitUpdate();
 }
 
 bool TZvCustRollComboEdit::SearchText(const UnicodeString& AText) {

@@ -13,10 +13,12 @@
 #include <memory>
 
 #include "iBusinessObjectsX.h"
+#include "iProfiler.h"
 #include "uZvCustComboEdit.h"
 
 class TZvParameters;
 class TStringList;
+class TTimer;
 
 class TZvCustRollComboEdit : public TZvCustComboEdit {
  public:
@@ -146,6 +148,20 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   // The control whose width the settings change (the edit by default).
   std::function<TControl*()> OnGetControlForSizing;
   TControl* GetControlForSizing() { return OnGetControlForSizing ? OnGetControlForSizing() : this; }
+  // The type-ahead list: on by default, single choice with a roll that has
+  // one. Typing schedules a refresh after the client's typing pause; Enter,
+  // a click or leaving takes the chosen record.
+  bool Whisperer() const { return fWhisperer; }
+  void SetWhisperer(bool AValue);
+  TZCLPopupWindow* CreatePopup() override;
+  void UpdateWhispererWindow() override;
+  bool IsPopupValueChanged() override { return true; }
+  bool AcceptOnAutoCloseUp() override { return true; }
+  bool CanAcceptWithoutPopup() override;
+  void AcceptPopupValue() override;
+  void BeforeExitUpdate() override;
+  // A refresh of the type-ahead list waits for the typing pause.
+  bool WhispererRefreshPending() const;
   // Bound: the field holds the data text; the edit shows its record's text.
   void DataChange() override;
   void UpdateData() override;
@@ -193,7 +209,20 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   UnicodeString fTempText;
   bool fTextChanging = false;
 
+  // The business object being edited: the current object of a bound
+  // object data set.
+  IRef<IZvBusinessObject> CurrentBusinessObject();
+  void ConfigWhisperer();
+
  private:
+  void ScheduleWhispererRefresh();
+  void StopWhispererRefresh();
+  void ProcessChangeTimer();
+  bool fWhisperer = true;
+  TTimer* fChangeTimer = nullptr;
+  IRef<IZvProfiler> fProfiler;
+  bool fProfilerLookedUp = false;
+
   // The later answer of a roll form (a handle of the object handle table).
   void AsyncRollAnswer(TMessage& Message);
   bool SearchFirstPart(const UnicodeString& AText);
