@@ -3,6 +3,9 @@
 // it takes from the edit, the empty choice, its drawing (headers, second
 // rows, bold matches, error items) and when it is never made.
 #include "Clock.h"
+#include "PictureCompare.h"
+#include "StyleModes.h"
+#include "VclGraphics.h"
 #include "RollComboFixture.h"
 #include "iZelvoClientACe.h"
 #include "uZelvoClientACe.h"
@@ -225,3 +228,67 @@ TEST_F(WhispererDrawingTest, BlankHeadersTakeNoBandAndAnErrorItemIsRedWithoutHig
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Pictures: the edit with its connected label, and the open list, with
+// styles off and under the framework's style.
+
+class RollComboPicturesTest : public WhispererTest {
+ protected:
+  void SetUp() override {
+    WhispererTest::SetUp();
+    form->SetColor(clBtnFace);
+    other->SetVisible(false);
+    edit->SetBounds(10, 10, 121, 21);
+    label->SetBounds(140, 14, 120, 15);
+    edit->SetConnectedControl(label);
+    edit->SetConnectedControlField(u"Name");
+  }
+  void TearDown() override {
+    TStyleManager::SetStyle(nullptr);
+    WhispererTest::TearDown();
+  }
+  TZvPictureFonts fonts;
+  TZvStyleModes modes;
+  IRef<TEditTestStyles> styles;
+};
+
+TEST_F(RollComboPicturesTest, TheEditWithItsConnectedLabel) {
+  form->SetBounds(50, 50, 280, 60);
+  for (auto& mode : modes.Modes()) {
+    if (std::string(mode.Name) == "system") continue;
+    mode.Switch();
+    edit->SetDataText(u"0000000001");
+    ASSERT_EQ(label->Caption(), u"Alfa");
+    edit->SetFocus();
+    ZvPump();
+    TZvCanvas image(280, 40, clWhite);
+    EditPaintWithPopup(form, image, nullptr);
+    EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/zcl_rollcombo/data/roll-edit-") + mode.Name + ".png"));
+  }
+}
+
+TEST_F(RollComboPicturesTest, TheOpenListWithHeadersSecondRowsAndBoldMatches) {
+  form->SetBounds(50, 50, 280, 380);
+  for (auto& mode : modes.Modes()) {
+    if (std::string(mode.Name) == "system") continue;
+    mode.Switch();
+    // The framework look: its colour service gives the list's colours.
+    const bool framework = std::string(mode.Name) == "custom";
+    if (framework)
+      styles = TEditTestStyles::Register({{u"acl_ActiveRecordHavingFocusBack", 0xE8C8A0},
+                                          {u"acl_ActiveRecordHavingFocusFont", 0x202020},
+                                          {u"acl_ActiveRecordWithoutFocusBack", 0xF4ECE4},
+                                          {u"acl_ActiveRecordWithoutFocusFont", 0x805020}},
+                                         0x707070);
+    edit->SetText(u"");
+    Type(u"ab");
+    Pause(300);
+    ASSERT_TRUE(Open());
+    TZvCanvas image(280, 370, clWhite);
+    EditPaintWithPopup(form, image, Popup());
+    EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/zcl_rollcombo/data/roll-list-") + mode.Name + ".png"));
+    edit->CloseUp(false);
+    if (framework) TEditTestStyles::Unregister();
+  }
+}

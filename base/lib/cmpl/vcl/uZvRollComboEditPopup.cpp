@@ -184,6 +184,8 @@ void TZvPopupRollListBox::DrawItem(int AIndex, TRect ARect, TOwnerDrawState ASta
   TZvCanvas* target = Canvas();
   IRef<IZvWhispererItem> item = ItemAt(AIndex);
   if (!target || !item) return;
+  // The item's own colours as the box chose them, kept from the header's.
+  const TColor itemBrush = target->BrushColor(), itemText = target->TextColor();
   TCanvas canvas(target);
   canvas.Font.Assign(&Font());
   std::vector<UnicodeString> words;
@@ -200,7 +202,6 @@ void TZvPopupRollListBox::DrawItem(int AIndex, TRect ARect, TOwnerDrawState ASta
   const int ppi = Screen()->PixelsPerInch();
   const UnicodeString header = item->GetHaderCaption();
   if (!Trim(header).empty() && !fIsOnlyAutoCompleteDataSource) {
-    const TColor brush = canvas.Brush.Color(), font = canvas.Font.Color();
     canvas.Brush.SetColor(ZvKvorColor(u"acl_ActiveRecordWithoutFocusBack", cl3DLight));
     canvas.Font.SetColor(ZvKvorColor(u"acl_ActiveRecordWithoutFocusFont", clWindowText));
     canvas.Font.SetSize(fSmallFontSize, ppi);
@@ -209,9 +210,9 @@ void TZvPopupRollListBox::DrawItem(int AIndex, TRect ARect, TOwnerDrawState ASta
     canvas.TextRect(band, ARect.Left + 20, ARect.Top + 3, header);
     if (fIsLoading && fFindImg->Width() > 0) canvas.Draw(ARect.Left + 1, ARect.Top + 1, *fFindImg);
     ARect.Top = band.Bottom;
-    canvas.Brush.SetColor(brush);
-    canvas.Font.SetColor(font);
     canvas.Font.SetSize(fNormalFontSize, ppi);
+    target->SetBrushColor(itemBrush);
+    target->SetTextColor(itemText);
   }
   SetItemColors(AIndex, AState, true);
   canvas.Brush.SetColor(target->BrushColor());
