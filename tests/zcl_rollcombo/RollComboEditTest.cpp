@@ -197,8 +197,8 @@ TEST_F(RollComboTest, ABoundEditShowsTheFieldsRecordAndWritesItsChoice) {
 // More identifiers than the field holds: one box, then the value keeps
 // the identifiers that fit whole and the edit shows what the field holds.
 TEST_F(RollComboTest, TooManyReferencesForTheFieldAreCutAfterAWholeIdentifier) {
-  edit->SetMultiChoice(true);
   TRxMemoryData* firms = BindToTable(u"Firms", 15, u"0000000002");
+  edit->SetMultiChoice(true);  // binding to a plain table made it single-choice
   firms->Edit();
   ZvHeadlessDialogs().Reset();
   const auto savedHook = ZvModalHook();

@@ -23,6 +23,10 @@
 #include "iZelvoClientACe.h"
 #include "iZRLObjects.h"
 #include "uCustomObjectDataSet.h"
+#include "iBOExtensions.h"
+#include "iBusinessFields.h"
+#include "iObjectSpaces.h"
+#include "iZRLBools.h"
 #include "uZvRollComboEditPopup.h"
 #include "uObjectHandles.h"
 #include "iZALStrings.h"
@@ -999,6 +1003,26 @@ bool RollEditing(TDataSet* ADataSet) {
   return ADataSet && (ADataSet->State() == dsEdit || ADataSet->State() == dsInsert || ADataSet->State() == dsSetKey);
 }
 }  // namespace
+
+void TZvCustRollComboEdit::DataFieldChanged() {
+  TZvCustComboEdit::DataFieldChanged();
+  TDataSet* data = DataLink() && DataLink()->DataSource() ? DataLink()->DataSet() : nullptr;
+  if (!data) return;
+  auto* objects = dynamic_cast<TZvCustomObjectDataSet*>(data);
+  if (!objects) {
+    fMultiChoice = false;
+    return;
+  }
+  IRef<IZvObjectSpace> space = objects->ObjectSpace();
+  const TGUID cls = objects->GetBusinessObjectCLSID();
+  if (!space || cls.IsEmpty() || DataField().empty()) return;
+  IRef<IZvBusinessData> dummy = Supports<IZvBusinessData>(space->GetDummyObject(cls));
+  PZvBusinessFieldDescRecord desc = nullptr;
+  if (!dummy || !dummy->FindFieldDesc(DataField(), desc) || ZvIsSystemFieldCode(desc->Code)) return;
+  TStringList settings;
+  dummy->GetFieldEditMethod(desc->Code, &settings);
+  fMultiChoice = ZRLBool::ToBool(settings.Values(u"_MultiChoice"));
+}
 
 void TZvCustRollComboEdit::DataChange() {
   TField* field = Field();

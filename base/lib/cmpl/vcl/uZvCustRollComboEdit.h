@@ -162,6 +162,9 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   void BeforeExitUpdate() override;
   // A refresh of the type-ahead list waits for the typing pause.
   bool WhispererRefreshPending() const;
+  // A field of an object data set: multi-choice as the field's edit
+  // method says ("_MultiChoice=A"); any other data set: single choice.
+  void DataFieldChanged() override;
   // Bound: the field holds the data text; the edit shows its record's text.
   void DataChange() override;
   void UpdateData() override;
