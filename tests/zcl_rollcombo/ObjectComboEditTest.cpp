@@ -3,7 +3,7 @@
 // dummy object (dotted names through links), the current object's
 // validation with its filter parameters and the answers it hears, and the
 // cases without a roll, an object data set or a current object.
-#include "../support/BusObjSupport.h"
+#include "../support/FirmRowsSupport.h"
 #include "Forms.h"
 #include "RollComboFixture.h"
 #include "uCustomObjectDataSet.h"
@@ -45,43 +45,13 @@ class TRollFirm : public TTestFirm {
   }
 };
 
-// Rows of the firms given, with the fields Firm_ID and Name (and the
-// linked firm's Firm_ID when asked).
-class TRollFirmRows : public TZvCustomObjectDataSet {
- public:
-  TRollFirmRows(IRef<IZvObjectSpace> ASpace, std::vector<IRef<TRollFirm>> AFirms, bool ADotted)
-      : TZvCustomObjectDataSet(nullptr), Space(std::move(ASpace)), Firms(std::move(AFirms)) {
-    SetOnGetObjectSpace([this](TObject*) { return Space; });
-    std::vector<const char16_t*> names{u"Firm_ID", u"Name"};
-    if (ADotted) names.push_back(u"Firm_ID.Firm_ID");
-    for (const char16_t* name : names) {
-      auto* f = new TWideStringField(this);
-      f->SetFieldName(name);
-      f->SetSize(20);
-      f->SetDataSet(this);
-    }
-  }
-  ~TRollFirmRows() override {
-    Destroying();
-    Close();
-  }
-  TGUID GetBusinessObjectCLSID() override { return kTestFirmClass; }
-  IRef<IZvCustomDataCollection> CreateCollection() override {
-    return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
-  }
-  TZvDataItem* CreateDataItem() override { return new TZvMonikerStandaloneData(Moniker(NewObject())); }
-  void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
-  void DoOpen() override {
-    for (const IRef<TRollFirm>& f : Firms)
-      AddItem(new TZvMonikerStandaloneData(Moniker(IRef<IZvBusinessObject>(f))), true);
-    TZvCustomObjectDataSet::DoOpen();
-  }
-  static IRef<IZvBusinessMoniker> Moniker(const IRef<IZvBusinessObject>& AObject) {
-    return IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(kTestFirmClass, AObject));
-  }
-  IRef<IZvObjectSpace> Space;
-  std::vector<IRef<TRollFirm>> Firms;
-};
+// Rows with Firm_ID and Name, and the linked firm's Firm_ID when asked.
+using TRollFirmRows = TTestFirmRows<TRollFirm>;
+std::vector<UnicodeString> RollFirmFields(bool ADotted) {
+  std::vector<UnicodeString> names{u"Firm_ID", u"Name"};
+  if (ADotted) names.push_back(u"Firm_ID.Firm_ID");
+  return names;
+}
 
 class ObjectComboTest : public BusObjFixture {
  protected:
@@ -128,7 +98,7 @@ class ObjectComboTest : public BusObjFixture {
   }
   void Bind(const UnicodeString& AField, std::vector<IRef<TRollFirm>> AFirms, bool AOpen = true) {
     rows = std::make_unique<TRollFirmRows>(IRef<IZvObjectSpace>(space), std::move(AFirms),
-                                           AField.find(u'.') != UnicodeString::npos);
+                                           RollFirmFields(AField.find(u'.') != UnicodeString::npos));
     source = std::make_unique<TDataSource>(nullptr);
     source->SetDataSet(rows.get());
     if (AOpen) rows->Open();
