@@ -18,6 +18,7 @@
 #include "uHelperTWinControl.h"
 #include "uParams.h"
 #include "uRegex.h"
+#include "iFrame.h"
 #include "ExtCtrls.h"
 #include "iProfilerACe.h"
 #include "iZelvoClientACe.h"
@@ -993,6 +994,20 @@ void ZvSetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, cons
   ForEachRollComboEdit(AControl, APath, [AList](TZvCustRollComboEdit* AEdit, const UnicodeString& AName) {
     if (TZvParameter* stored = AList->ParamByName(AName)) AEdit->SetPackedExtraProperties(stored->GetAsString());
   });
+}
+
+void ZvSetDefaultRollComboBoxesProperties(TControl* AControl, const UnicodeString& APath) {
+  // A frame keeps the settings of its own controls.
+  if (!AControl || dynamic_cast<IZvFrame*>(AControl->Owner())) return;
+  if (auto* roll = dynamic_cast<TZvCustRollComboEdit*>(AControl)) {
+    roll->RevertToDefaultExtraProperties();
+    return;
+  }
+  auto* parent = dynamic_cast<TWinControl*>(AControl);
+  if (!parent) return;
+  const UnicodeString path = RollSettingsPath(APath, AControl);
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i))) ZvSetDefaultRollComboBoxesProperties(child, path);
 }
 
 // ---------------------------------------------------------------------------

@@ -243,5 +243,9 @@ void ZvGetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, cons
 // Gives each roll combo edit below AControl the settings stored under its path.
 void ZvSetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, const UnicodeString& APath = {});
 
+// Every roll combo edit below AControl back to its defaults, except the
+// controls a frame owns (a frame keeps its own settings).
+void ZvSetDefaultRollComboBoxesProperties(TControl* AControl, const UnicodeString& APath = {});
+
 void uZvCustRollComboEditInitialization();
 void uZvCustRollComboEditFinalization();
