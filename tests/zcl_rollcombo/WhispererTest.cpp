@@ -158,6 +158,19 @@ TEST_F(WhispererTest, AClickTakesTheItemUnderThePointerAndAnEmptyChoiceNothing) 
   EXPECT_TRUE(admits.empty());
 }
 
+TEST_F(WhispererTest, LeavingTheEditTakesTheSelectedItem) {
+  Type(u"AB");
+  Pause(300);
+  ASSERT_TRUE(Open());
+  Key(VK_DOWN);
+  other->SetFocus();
+  ZvPump();
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  EXPECT_EQ(edit->EditText(), u"ABD02");
+  EXPECT_EQ(admits, std::vector<bool>{true});
+}
+
 TEST_F(WhispererTest, ASecondRefreshDuringOneAnswersFalse) {
   Type(u"AB");
   std::vector<bool> inner;

@@ -502,6 +502,12 @@ void TZvCustRollComboEdit::AcceptPopupValue() {
 }
 
 void TZvCustRollComboEdit::BeforeExitUpdate() {
+  // Leaving takes the list's choice before the typed text is applied (the
+  // focus goes on: the closing list does not take it back).
+  if (IsPopupVisible()) {
+    fForcedFocusOnPopupClose = false;
+    CloseUp(AcceptOnAutoCloseUp());
+  }
   StopWhispererRefresh();
   TZvCustComboEdit::BeforeExitUpdate();
 }

@@ -242,7 +242,7 @@ TZvRollComboEditPopup::TZvRollComboEditPopup(TComponent* AOwner)
   fControl->SetTabOrder(0);
   fControl->SetColor(clWindow);
   fControl->SetParent(this);
-  fControl->OnGetDataItem = [this](const UnicodeString& AItemID) { return fData->FindItem(AItemID); };
+  fControl->OnGetDataItem = [this](const UnicodeString& AItemID) { return FindItem(AItemID); };
   fControl->OnItemMouse = [this](int X, int Y) { ListMouse(X, Y); };
 }
 
@@ -288,6 +288,7 @@ void TZvRollComboEditPopup::InternalUpdateWhisperer(const UnicodeString& AText,
   fControl->Items()->EndUpdate();
   fActuallySearched.clear();
   fUseActuallySearched = false;
+  fIndex.clear();
   IRef<IZvRoll> roll = fOnGetRoll ? fOnGetRoll() : nullptr;
   if (roll) {
     fData = roll->GetWhispererItems(AText, false, ABusinessObject);
@@ -299,10 +300,11 @@ void TZvRollComboEditPopup::InternalUpdateWhisperer(const UnicodeString& AText,
     fControl->SetIsOnlyAutoCompleteDataSource(roll->HasOnlyAutoCompleteDataSource());
     fControl->Items()->BeginUpdate();
     try {
-      // The list finds items by identification: a repeated one is shown once.
+      // The list finds items by identification: a repeated one is shown
+      // once (the first), and found again through the index, not a search.
       for (fData->First(); !fData->Eof(); fData->Next())
         if (IRef<IZvWhispererItem> item = fData->GetItem())
-          if (fControl->Items()->IndexOf(item->GetIdentification()) < 0)
+          if (fIndex.emplace(item->GetIdentification(), item).second)
             fControl->Items()->Add(item->GetIdentification());
     } catch (...) {
       fControl->Items()->EndUpdate();
@@ -322,7 +324,12 @@ void TZvRollComboEditPopup::InternalUpdateWhisperer(const UnicodeString& AText,
 IRef<IZvWhispererItem> TZvRollComboEditPopup::GetItem() {
   const int index = fControl->ItemIndex();
   if (index < 0) return MakeObj<TZvWhispererItemAutoComplete>(ZvWhispererNoID, u"", u"");
-  return fData->FindItem(fControl->Items()->Get(index));
+  return FindItem(fControl->Items()->Get(index));
+}
+
+IRef<IZvWhispererItem> TZvRollComboEditPopup::FindItem(const UnicodeString& AItemID) {
+  auto found = fIndex.find(AItemID);
+  return found != fIndex.end() ? found->second : fData->FindItem(AItemID);
 }
 
 void TZvRollComboEditPopup::Show(TPoint AOrigin) {

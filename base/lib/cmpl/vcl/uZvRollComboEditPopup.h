@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "Roll.Interfaces.h"
 #include "iBusinessObjectsX.h"
@@ -119,10 +121,13 @@ class TZvRollComboEditPopup : public TZCLPopupWindow,
   void InternalUpdateWhisperer(const UnicodeString& AText, const IRef<IZvBusinessObject>& ABusinessObject,
                                bool& AFound);
   void ListMouse(int X, int Y);
+  IRef<IZvWhispererItem> FindItem(const UnicodeString& AItemID);
 
   int fDisplayCount = 6;
   TZvPopupRollListBox* fControl = nullptr;
   IRef<IZvWhispererItems> fData;
+  // The shown items by identification.
+  std::unordered_map<std::u16string, IRef<IZvWhispererItem>> fIndex;
   TZvOnGetRollEvent fOnGetRoll;
   bool fUpdatingWhisperer = false;
   UnicodeString fActuallySearched;
