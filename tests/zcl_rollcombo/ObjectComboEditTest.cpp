@@ -12,6 +12,7 @@
 #include "uMonikerStandaloneData.h"
 #include "uBOFieldRollParams.h"
 #include "uZvObjectComboEdit.h"
+#include "uZvRollComboEdit.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ class TRollFirm : public TTestFirm {
   bool MultiChoice = false, Forced = false;
   std::vector<std::string>* Answers = nullptr;
   bool GetFieldRollMultiChoice(int32_t ACode) override { return ACode == 7 && MultiChoice; }
+  // The user field Refs (800001) is edited as a multi-choice roll.
+  TZvEditMethod GetFieldEditMethod(int32_t ACode, TStrings* ASettings) override {
+    if (ACode != 800001) return TTestFirm::GetFieldEditMethod(ACode, ASettings);
+    if (ASettings) ASettings->SetText(u"_MultiChoice=A\r\nSecurityMask=5");
+    return emRoll;
+  }
 
  protected:
   bool DoGetFieldRollInfo(int32_t ACode, TGUID& ARoll, int32_t& AMask) override {
@@ -147,6 +154,28 @@ TEST_F(ObjectComboTest, TheRollComesFromTheFieldAndTheObjectJoinsEveryRequest) {
 }
 
 // Showing the record asks the roll: the null class refuses at once.
+TEST_F(ObjectComboTest, AUserFieldsEditMethodMakesARollEditMultiChoice) {
+  ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Refs", 800001, dtString, 100);
+  auto* plain = new TZvRollComboEdit(form.get());
+  plain->SetParent(form.get());
+  plain->OnGetContext = edit->OnGetContext;
+  plain->SetClassGUID(kRollTestClass);
+  rows = std::make_unique<TRollFirmRows>(IRef<IZvObjectSpace>(space), std::vector<IRef<TRollFirm>>{},
+                                         std::vector<UnicodeString>{u"Name", u"Refs"});
+  source = std::make_unique<TDataSource>(nullptr);
+  source->SetDataSet(rows.get());
+  rows->Open();
+  plain->SetDataSource(source.get());
+  plain->SetDataField(u"Refs");
+  EXPECT_TRUE(plain->MultiChoice()) << "the user field's setting";
+  plain->SetDataField(u"Name");
+  EXPECT_TRUE(plain->MultiChoice()) << "a field of the system's own leaves it as it was";
+  plain->SetMultiChoice(false);
+  plain->SetDataField(u"Refs");
+  EXPECT_TRUE(plain->MultiChoice());
+  plain->SetDataSource(nullptr);
+}
+
 TEST_F(ObjectComboTest, AFieldWithoutARollLeavesTheNullClass) {
   try {
     Bind(u"Name", {Firm(u"Alfa a.s.", u"0000000002")});

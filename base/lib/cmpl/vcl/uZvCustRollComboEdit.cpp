@@ -387,7 +387,7 @@ TZCLPopupWindow* TZvCustRollComboEdit::CreatePopup() {
     SetSelStart(static_cast<int>(EditText().size()));
     SetSelLength(0);
   });
-  GetContext();  // the profiler comes with the context
+  // The component area's profiler, of the context's application context.
   if (!fProfilerLookedUp) {
     fProfilerLookedUp = true;
     IRef<IZvApplicationContext> app;

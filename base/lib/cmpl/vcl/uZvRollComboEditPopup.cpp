@@ -70,6 +70,8 @@ void TZvPopupRollListBox::CreateParams(TCreateParams& AParams) {
 void TZvPopupRollListBox::SetEnabled(bool AValue) {
   if (HandleAllocated()) EnableWindow(Handle(), true);
   TZCLListBox::SetEnabled(AValue);
+  // The platform disables the window of a disabled control: the list's
+  // window stays enabled for the mouse.
   if (HandleAllocated()) EnableWindow(Handle(), true);
 }
 
