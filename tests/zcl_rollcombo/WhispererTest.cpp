@@ -119,6 +119,13 @@ TEST_F(WhispererTest, TheListTakesUpAndDownTheEditKeepsLeftAndRight) {
   Key(VK_RIGHT);
   EXPECT_EQ(edit->SelStart(), 2);
   EXPECT_EQ(list->ItemIndex(), 1) << "the caret moved, not the list";
+  // Ctrl+End and Ctrl+Home go to the list's ends; the caret stays.
+  Key(VK_END, 4);
+  EXPECT_EQ(list->ItemIndex(), 6);
+  Key(VK_HOME, 4);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(edit->SelStart(), 2);
+  Key(VK_DOWN);
   Key(VK_END);
   EXPECT_EQ(edit->EditText(), u"ABD02") << "the selected caption";
   EXPECT_EQ(edit->SelStart(), 5);
