@@ -1,7 +1,7 @@
 // The expression label over an object data set of test firms in a real
 // object space: the value, a protected value, an evaluation error, a label
 // without an object space, and the report channel it drops when it goes.
-#include "../support/BusObjSupport.h"
+#include "../support/FirmRowsSupport.h"
 #include "uCustomObjectDataSet.h"
 #include "uDataCol.h"
 #include "uEvalObj.h"
@@ -12,37 +12,11 @@
 
 namespace {
 
-// Rows bound to the firms given.
-class TLabelRows : public TZvCustomObjectDataSet {
+// Rows bound to the firms given, with their Code.
+class TLabelRows : public TTestFirmRows<TTestFirm> {
  public:
   TLabelRows(IRef<IZvObjectSpace> ASpace, std::vector<IRef<TTestFirm>> AFirms)
-      : TZvCustomObjectDataSet(nullptr), Space(std::move(ASpace)), Firms(std::move(AFirms)) {
-    SetOnGetObjectSpace([this](TObject*) { return Space; });
-    auto* f = new TWideStringField(this);
-    f->SetFieldName(u"Code");
-    f->SetSize(20);
-    f->SetDataSet(this);
-  }
-  ~TLabelRows() override {
-    Destroying();
-    Close();
-  }
-  TGUID GetBusinessObjectCLSID() override { return kTestFirmClass; }
-  IRef<IZvCustomDataCollection> CreateCollection() override {
-    return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
-  }
-  TZvDataItem* CreateDataItem() override { return new TZvMonikerStandaloneData(Moniker(NewObject())); }
-  void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
-  void DoOpen() override {
-    for (const IRef<TTestFirm>& f : Firms)
-      AddItem(new TZvMonikerStandaloneData(Moniker(IRef<IZvBusinessObject>(f))), true);
-    TZvCustomObjectDataSet::DoOpen();
-  }
-  static IRef<IZvBusinessMoniker> Moniker(const IRef<IZvBusinessObject>& AObject) {
-    return IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(kTestFirmClass, AObject));
-  }
-  IRef<IZvObjectSpace> Space;
-  std::vector<IRef<TTestFirm>> Firms;
+      : TTestFirmRows<TTestFirm>(std::move(ASpace), std::move(AFirms), {u"Code"}) {}
 };
 
 class LabelObjects : public BusObjFixture {

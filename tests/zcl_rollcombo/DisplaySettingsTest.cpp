@@ -3,6 +3,7 @@
 // settings of a dialog's edits stored by their paths.
 #include "ExtCtrls.h"
 #include "RollComboFixture.h"
+#include "iFrame.h"
 
 // The five values as a line, for the failure messages.
 inline void PrintTo(const TZvCustRollComboEdit::TExtraProperties& P, std::ostream* AOut) {
@@ -102,6 +103,56 @@ TEST_F(DisplaySettingsTest, ADialogsEditsAreStoredByTheirPaths) {
   ZvSetRollComboBoxesProperties(&saved, &dialog);
   EXPECT_EQ(inP->Width(), 150);
   EXPECT_EQ(inQ->Width(), 90);
+}
+
+// A frame's form: it owns the controls laid on it.
+class TSettingsTestFrame : public TForm, public virtual IZvFrame {
+ public:
+  using TForm::TForm;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  void Activate() override {}
+  void Deactivate() override {}
+  bool GetActivated() override { return true; }
+  void Refresh() override {}
+  UnicodeString GetName() override { return Name(); }
+  void SetName(const UnicodeString& AValue) override { TForm::SetName(AValue); }
+  void LoadProperties(TZvParameters*) override {}
+  void SaveProperties(TZvParameters*) override {}
+  void ResetToDefault() override {}
+  bool GetReadOnly() override { return false; }
+  void SetReadOnly(bool) override {}
+  void FocusControl(TDataSource*, const UnicodeString&, bool&) override {}
+  bool CanLeave() override { return true; }
+  void Resync() override {}
+  void SetFirstFocus() override {}
+};
+
+TEST_F(DisplaySettingsTest, TheRevertSkipsWhatAFrameOwns) {
+  TForm dialog(nullptr);
+  dialog.SetName(u"D");
+  TSettingsTestFrame frame(nullptr);
+  frame.SetParent(&dialog);
+  auto* inFrame = new TZvRollComboEdit(&frame);
+  inFrame->SetParent(&frame);
+  auto* panel = new TPanel(&frame);  // a container of the frame: skipped whole
+  panel->SetParent(&frame);
+  auto* inFramePanel = new TZvRollComboEdit(panel);
+  inFramePanel->SetParent(panel);
+  auto* own = new TZvRollComboEdit(&dialog);
+  own->SetParent(&dialog);
+  for (TZvRollComboEdit* e : {inFrame, inFramePanel, own}) {
+    e->SetWidth(121);
+    e->OnGetContext = edit->OnGetContext;
+    e->SetClassGUID(kRollTestClass);
+    e->SetExtraProperties({u"Name", u"", 150, 0, 0});
+  }
+  ZvSetDefaultRollComboBoxesProperties(&dialog);
+  EXPECT_EQ(own->Width(), 121);
+  EXPECT_FALSE(own->IsExtraPropertiesSet());
+  EXPECT_EQ(inFrame->Width(), 150) << "owned by the frame";
+  EXPECT_EQ(inFramePanel->Width(), 150) << "inside a panel the frame owns";
+  delete own;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "uError.h"
 #include "iZCLDialogs.h"
 #include "uInteractiveACe.h"
+#include "uObjectHandles.h"
 
 namespace {
 
@@ -196,8 +197,8 @@ TEST_F(RollComboTest, ABoundEditShowsTheFieldsRecordAndWritesItsChoice) {
 // More identifiers than the field holds: one box, then the value keeps
 // the identifiers that fit whole and the edit shows what the field holds.
 TEST_F(RollComboTest, TooManyReferencesForTheFieldAreCutAfterAWholeIdentifier) {
-  edit->SetMultiChoice(true);
   TRxMemoryData* firms = BindToTable(u"Firms", 15, u"0000000002");
+  edit->SetMultiChoice(true);  // binding to a plain table made it single-choice
   firms->Edit();
   ZvHeadlessDialogs().Reset();
   const auto savedHook = ZvModalHook();
@@ -364,6 +365,50 @@ TEST_F(RollFormTest, AReadOnlyClickOpensTheRecordsAgenda) {
   ZvSetKeyDown(VK_SHIFT, false);
   EXPECT_EQ(rollForm->Commands, (std::vector<UnicodeString>{u"DoShow;0000000001", u""}));
   EXPECT_EQ(edit->DataText(), u"0000000001");
+}
+
+// The roll form's later answer: a request object the form holds, named in
+// the message by its handle.
+class TRollTestValidateRequest : public TInterfacedObject, public virtual IZvValidateRequest {
+ public:
+  bool Success = true;
+  TZvParameters Params;
+  bool GetSuccess() override { return Success; }
+  TZvParameters* GetParameters() override { return &Params; }
+};
+
+TEST_F(RollFormTest, TheLaterAnswerIsTakenByItsHandleWhileTheRequestIsOpen) {
+  edit->SetDataText(u"0000000001");
+  auto request = MakeObj<TRollTestValidateRequest>();
+  request->Params.GetOrCreateParam(dtString, u"_ID")->SetAsString(u"0000000002");
+  request->Params.GetOrCreateParam(dtString, u"_Text")->SetAsString(u"ABD02");
+  const int64_t handle = TZvObjectHandles::HandleOf(request.get());
+  // No request open: even a live handle changes nothing.
+  EXPECT_EQ(SendMessageW(edit->Handle(), ZvAsyncRollAnswer, static_cast<WPARAM>(handle), 0), 0);
+  EXPECT_EQ(edit->DataText(), u"0000000001");
+  rollForm->Choose = u"async";
+  edit->DoButtonClick();
+  ASSERT_TRUE(edit->InAsyncRequest());
+  // An unknown handle, or one of an object that is no request: ignored.
+  auto stranger = MakeObj<TRollTestShowRoll>();
+  for (int64_t wrong : {handle + 1000, TZvObjectHandles::HandleOf(stranger.get())}) {
+    EXPECT_EQ(SendMessageW(edit->Handle(), ZvAsyncRollAnswer, static_cast<WPARAM>(wrong), 0), 0);
+    EXPECT_TRUE(edit->InAsyncRequest());
+    EXPECT_EQ(edit->DataText(), u"0000000001");
+  }
+  EXPECT_TRUE(admits.empty());
+  EXPECT_EQ(SendMessageW(edit->Handle(), ZvAsyncRollAnswer, static_cast<WPARAM>(handle), 0), 0);
+  EXPECT_FALSE(edit->InAsyncRequest());
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  EXPECT_EQ(edit->EditText(), u"ABD02");
+  EXPECT_EQ(admits, std::vector<bool>{true});
+  // A request answered without a choice closes the request, nothing more.
+  edit->DoButtonClick();
+  request->Success = false;
+  SendMessageW(edit->Handle(), ZvAsyncRollAnswer, static_cast<WPARAM>(handle), 0);
+  EXPECT_FALSE(edit->InAsyncRequest());
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  EXPECT_EQ(admits.size(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "iControls.h"
 #include "iDataProtection.h"
 #include "iZelvo.h"
+#include "iZALStrings.h"
+#include "iZRLStrings.h"
+#include "iZRLEncodings.h"
+#include <functional>
 #include "uParams.h"
 #include "uZvRollComboEdit.h"
 
@@ -19,8 +23,53 @@ struct TRollTestRecord {
   UnicodeString ID, Code, Name;
 };
 
+// One offer of the type-ahead list: the code as caption, the name as the
+// second row, a header when given.
+class TRollTestWhispererItem : public TZvWhispererItem {
+ public:
+  TRollTestWhispererItem(const TRollTestRecord& R, const UnicodeString& AHeader, const UnicodeString& ASecond)
+      : TZvWhispererItem(R.ID, AHeader), fCaption(R.Code), fSecond(ASecond) {}
+  UnicodeString GetCaption() override { return fCaption; }
+  UnicodeString GetSecondaryRow() override { return fSecond; }
+  bool GetHasSecondaryRow() override { return !fSecond.empty(); }
+  UnicodeString GetClassIdentification() override { return u"TRollTestWhispererItem"; }
+
+ private:
+  UnicodeString fCaption, fSecond;
+};
+
 class TRollTestRoll : public TInterfacedObject, public virtual IZvRoll {
  public:
+  // The type-ahead list: off unless Whisper; items for the records whose
+  // code or name holds the text's first word (diacritics and case ignored), the name as
+  // second row, under a header by the code's first letter ("" with
+  // BlankHeaders); ErrorItem adds an error item at the end.
+  bool Whisper = false, BlankHeaders = false;
+  UnicodeString ErrorItem;
+  // "AB" for a list, "AB first" for the first item only.
+  std::vector<std::string> WhisperRequests;
+  std::vector<std::string> Configured;
+  std::function<void()> DuringWhisper;
+  bool HasWhisperer() override { return Whisper; }
+  void ConfigWhisperer(const UnicodeString& ATextField, TZvParameters* AParams) override {
+    Configured.push_back(U8(ATextField) + " " + std::to_string(AParams->Count()));
+  }
+  int32_t GetWhispererMinWidth() override { return 200; }
+  IRef<IZvWhispererItems> GetWhispererItems(const UnicodeString& AText, bool AOnlyFirstItem,
+                                            const IRef<IZvBusinessObject>&) override {
+    WhisperRequests.push_back(U8(AText) + (AOnlyFirstItem ? " first" : ""));
+    if (DuringWhisper) DuringWhisper();
+    auto items = MakeObj<TZvWhispererItems>();
+    auto fold = [](const UnicodeString& S) { return UpperCase(ZRLEncoding::RemoveDiacritics(S)); };
+    const UnicodeString first = fold(AText).substr(0, fold(AText).find(u' '));
+    for (const auto& r : Records) {
+      if (fold(r.Code).find(first) == UnicodeString::npos && fold(r.Name).find(first) == UnicodeString::npos) continue;
+      items->Add(MakeObj<TRollTestWhispererItem>(r, BlankHeaders ? u" " : r.Code.substr(0, 1), r.Name));
+      if (AOnlyFirstItem) break;
+    }
+    if (!ErrorItem.empty()) items->Add(TZvWhispererItemAutoComplete::CreateError(ErrorItem, u""));
+    return IRef<IZvWhispererItems>(items.get());
+  }
   std::vector<TRollTestRecord> Records{{u"0000000001", u"ABC01", u"Alfa"}, {u"0000000002", u"ABD02", u"Beta"}};
   // "FindExact ABC01", "LookUp 0000000001 Name", ...
   std::vector<std::string> Requests;
@@ -30,11 +79,30 @@ class TRollTestRoll : public TInterfacedObject, public virtual IZvRoll {
   bool LastHadAsyncObject = false;
   bool Protected = false;
 
+  // A multi-choice text (items by commas, quoted ones in apostrophes) is
+  // found when every item is: the identifiers joined by ";", the codes by
+  // commas.
   bool FindExact(TZvParameters* P) override {
-    Note("FindExact", P, P->ParamAsString(u"_Text", u""));
+    const UnicodeString typed = P->ParamAsString(u"_Text", u"");
+    Note("FindExact", P, typed);
     for (const auto& r : Records)
-      if (SameText(r.Code, P->ParamAsString(u"_Text", u""))) return Answer(P, r);
-    return false;
+      if (SameText(r.Code, typed)) return Answer(P, r);
+    UnicodeString rest = typed, ids, codes;
+    while (!rest.empty()) {
+      const UnicodeString before = rest;
+      const UnicodeString item = ZALToken::GetTokenFromMultiChoiceText(rest);
+      if (rest == before) return false;
+      const TRollTestRecord* found = nullptr;
+      for (const auto& r : Records)
+        if (SameText(r.Code, item)) found = &r;
+      if (!found) return false;
+      ids += (ids.empty() ? u"" : u";") + found->ID;
+      codes += (codes.empty() ? u"" : u",") + ZRLString::SysQuotedStrWhenContainsChars(found->Code, u",'");
+    }
+    if (ids.empty()) return false;
+    P->GetOrCreateParam(dtString, u"_ID")->SetAsString(ids);
+    P->GetOrCreateParam(dtString, u"_Text")->SetAsString(codes);
+    return true;
   }
   bool FindPart(TZvParameters* P) override {
     const UnicodeString typed = P->ParamAsString(u"_Text", u"");

@@ -260,6 +260,18 @@ struct IZvShowRoll : public virtual IInterface {
   virtual bool Execute(const IRef<IZvContext>& AContext, TForm* AParentForm, const IRef<IZvRoll>& ARoll,
                        TZvParameters* AParams, const UnicodeString& ASiteCommand) = 0;
 };
+// The later answer of a roll form left open: whether a record was chosen
+// and the request's parameters with its "_ID" and "_Text". The form sends
+// it to the edit of "_AsyncRequestObject" as message ZvAsyncRollAnswer,
+// the first message parameter being the request's handle of the object
+// handle table (never its address).
+struct IZvValidateRequest : public virtual IInterface {
+  static constexpr TGUID IID{0x03B9FFC0, 0xFE91, 0x11D2, {0xB3, 0x6B, 0xCE, 0xBB, 0xA0, 0x93, 0x69, 0x94}};
+  virtual bool GetSuccess() = 0;
+  virtual TZvParameters* GetParameters() = 0;
+};
+inline constexpr unsigned ZvAsyncRollAnswer = 0x0400 + 666;
+
 // The host registers its roll form (nil: none).
 void ZvSetShowRollService(const IRef<IZvShowRoll>& AService);
 // The roll of the class and mask from the context's roll provider, shown by

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Roll.Interfaces.h"
 #include "iBusinessObjects.h"
 #include "iScriptEngine.h"
 
@@ -52,6 +53,21 @@ struct IZvRoll : public virtual IInterface {
   // One request of the kind AType (the edits' entry): the answer is left
   // in "_ID" and "_Text" of AParams. A roll without its own answers through
   // the request of that kind; a list request asks nothing.
+  // The type-ahead list (whisperer). A roll without one keeps these
+  // answers: no list, nothing to configure.
+  virtual bool HasWhisperer() { return false; }
+  // Only auto-complete items: no headers to show.
+  virtual bool HasOnlyAutoCompleteDataSource() { return false; }
+  // The text field and the request parameters of the following lists.
+  virtual void ConfigWhisperer(const UnicodeString& ATextField, TZvParameters* AParams) {}
+  // The items for the typed text (only the first with AOnlyFirstItem),
+  // narrowed by the business object being edited when given.
+  virtual IRef<IZvWhispererItems> GetWhispererItems(const UnicodeString& AText, bool AOnlyFirstItem,
+                                                    const IRef<IZvBusinessObject>& ABusinessObject) {
+    return nullptr;
+  }
+  // The least width of the list in pixels (0: the edit's).
+  virtual int32_t GetWhispererMinWidth() { return 0; }
   virtual bool DeprecatedValidate(TZvValidate AType, TZvParameters* AParams, TZvPrefillingMethod APrefilling) {
     switch (AType) {
       case vkFindExact: return FindExact(AParams);

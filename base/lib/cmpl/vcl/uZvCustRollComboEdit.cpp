@@ -17,12 +17,27 @@
 #include "uHelperTField.h"
 #include "uHelperTWinControl.h"
 #include "uParams.h"
+#include "uRegex.h"
+#include "iFrame.h"
+#include "ExtCtrls.h"
+#include "iProfilerACe.h"
+#include "iZelvoClientACe.h"
+#include "iZRLObjects.h"
+#include "uCustomObjectDataSet.h"
+#include "iBOExtensions.h"
+#include "iBusinessFields.h"
+#include "iObjectSpaces.h"
+#include "iZRLBools.h"
+#include "uZvRollComboEditPopup.h"
+#include "uObjectHandles.h"
+#include "iZALStrings.h"
 
 namespace {
 
 constexpr int kRollClassError = 2500;
 constexpr const char16_t* kNullID = u"0000000000";
-constexpr uint16_t kRollVkDelete = 0x2E, kRollVkShift = 0x10;
+constexpr uint16_t kRollVkDelete = 0x2E, kRollVkShift = 0x10, kRollVkBack = 0x08, kRollVkEnd = 0x23, kRollVkHome = 0x24,
+                   kRollVkLeft = 0x25, kRollVkRight = 0x27;
 constexpr int kAsyncRequestError = 2501;
 constexpr TShiftState kRollShiftShift = 1, kRollShiftAlt = 2, kRollShiftCtrl = 4;
 constexpr const char16_t* kProtectedText = u"*****";
@@ -304,6 +319,7 @@ void TZvCustRollComboEdit::RefreshConnectedControl(bool AClear) {
 
 void TZvCustRollComboEdit::ApplyTypedText() {
   if (fInAsyncRequest || ReadOnly()) return;
+  if (CanAcceptWithoutPopup() && EditCanModify()) AcceptValueStep();
   if (!DataLink() || DataLink()->IsModified() || !DataLink()->DataSource()) {
     const bool result = CorrectDataText();
     Admit(result);
@@ -347,10 +363,164 @@ void TZvCustRollComboEdit::Admit(bool AResult) {
 void TZvCustRollComboEdit::Change() {
   if (!fDisableAdmiting) fChangeAdmited = true;
   TZvCustComboEdit::Change();
+  // Typing on while the list is open: the list follows after the pause.
+  if (fPopup && fPopup->Visible() && Enabled() && Visible() && !ReadOnly() && !fDisableWhispererWindowUpdate)
+    ScheduleWhispererRefresh();
+}
+
+// ---------------------------------------------------------------------------
+// The type-ahead list
+
+void TZvCustRollComboEdit::SetWhisperer(bool AValue) {
+  if (AValue && IsPopupVisible()) CloseUp(false);
+  fWhisperer = AValue;
+}
+
+TZCLPopupWindow* TZvCustRollComboEdit::CreatePopup() {
+  if (fMultiChoice || fClassID.IsEmpty()) return nullptr;
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll || !roll->HasWhisperer()) return nullptr;
+  auto* popup = new TZvRollComboEditPopup(this);
+  popup->SetOnGetRollEvent([this] { return GetRoll(); });
+  popup->SetOnSetTextToEditEvent([this](TObject*, const UnicodeString& AText) {
+    SetText(AText);
+    SetSelStart(static_cast<int>(EditText().size()));
+    SetSelLength(0);
+  });
+  // The component area's profiler, of the context's application context.
+  if (!fProfilerLookedUp) {
+    fProfilerLookedUp = true;
+    IRef<IZvApplicationContext> app;
+    if (IRef<IZvAppContext> owner = Supports<IZvAppContext>(GetContext())) app = owner->GetAppContext();
+    if (auto profilers = ZvQueryExtension<IZvProfilerACe>(app ? app : AppContext())) fProfiler = profilers->GetCPNTProfiler();
+  }
+  popup->SetProfiler(fProfiler);
+  return popup;
+}
+
+void TZvCustRollComboEdit::ConfigWhisperer() {
+  if (fMultiChoice) return;
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll || !roll->HasWhisperer()) return;
+  TZvParameters params;
+  ZvStringsToParameters(fParameters.get(), &params);
+  PrepareWhispererParameters(&params, vkFindPart);
+  roll->ConfigWhisperer(fTextField, &params);
+}
+
+void TZvCustRollComboEdit::UpdateWhispererWindow() {
+  if (fDisableWhispererWindowUpdate) return;
+  TZCLPopupWindow* popup = GetPopup();
+  if (!popup || popup->Visible() || !Enabled() || !Visible() || ReadOnly() || !fWhisperer) return;
+  ConfigWhisperer();
+  ScheduleWhispererRefresh();
+}
+
+namespace {
+int WhispererDelay(const IRef<IZvContext>& AContext) {
+  IRef<IZvApplicationContext> app;
+  if (IRef<IZvAppContext> owner = Supports<IZvAppContext>(AContext)) app = owner->GetAppContext();
+  IRef<IZvZelvoClientACe> client = ZvQueryExtension<IZvZelvoClientACe>(app ? app : AppContext());
+  return client ? client->GetDelayToShowWhisperer() : 0;
+}
+}  // namespace
+
+void TZvCustRollComboEdit::ScheduleWhispererRefresh() {
+  if (Trim(EditText()).empty()) {
+    StopWhispererRefresh();
+    if (IsPopupVisible()) CloseUp(false);
+    return;
+  }
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) popup->StartUpdateWhisperer();
+  if (fChangeTimer) {
+    fChangeTimer->SetEnabled(false);
+  } else {
+    fChangeTimer = new TTimer(this);
+    fChangeTimer->SetEnabled(false);
+    fChangeTimer->OnTimer = [this](TObject*) { ProcessChangeTimer(); };
+  }
+  fChangeTimer->SetInterval(static_cast<UINT>(std::max(WhispererDelay(GetContext()), 1)));
+  fChangeTimer->SetEnabled(true);
+}
+
+void TZvCustRollComboEdit::StopWhispererRefresh() {
+  TTimer* timer = fChangeTimer;
+  fChangeTimer = nullptr;
+  if (timer) {
+    timer->SetEnabled(false);
+    delete timer;
+  }
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) popup->StopUpdateWhisperer();
+}
+
+bool TZvCustRollComboEdit::WhispererRefreshPending() const { return fChangeTimer && fChangeTimer->Enabled(); }
+
+bool TZvCustRollComboEdit::CanAcceptWithoutPopup() {
+  return fChangeTimer ? fChangeTimer->Enabled() : TZvCustComboEdit::CanAcceptWithoutPopup();
+}
+
+IRef<IZvBusinessObject> TZvCustRollComboEdit::CurrentBusinessObject() {
+  auto* data = DataLink() && DataLink()->DataSource() ? dynamic_cast<TZvCustomObjectDataSet*>(DataLink()->DataSet())
+                                                      : nullptr;
+  return data ? data->CurrentObject() : nullptr;
+}
+
+void TZvCustRollComboEdit::ProcessChangeTimer() {
+  const UnicodeString cls = ClassName();
+  if (fProfiler) fProfiler->EnterProc(cls, u"ProcessChangeTimer", nullptr);
+  try {
+    StopWhispererRefresh();
+    if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) {
+      if (popup->UpdateWhisperer(EditText(), CurrentBusinessObject()))
+        DropDown(false);
+      else if (IsPopupVisible())
+        CloseUp(false);
+    }
+  } catch (...) {
+    if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr);
+    throw;
+  }
+  if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr);
+}
+
+void TZvCustRollComboEdit::AcceptPopupValue() {
+  const bool pending = WhispererRefreshPending();
+  StopWhispererRefresh();
+  if (Trim(EditText()).empty()) return;
+  IRef<IZvWhispererItem> item;
+  if (!pending) {
+    if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) item = popup->GetItem();
+  } else if (IRef<IZvRoll> roll = fMultiChoice ? nullptr : GetRoll(); roll && roll->HasWhisperer()) {
+    // Faster than the pause: the first record matching what was typed.
+    ConfigWhisperer();
+    if (IRef<IZvWhispererItems> items = roll->GetWhispererItems(EditText(), true, CurrentBusinessObject())) {
+      items->First();
+      if (!items->Eof()) item = items->GetItem();
+    }
+  }
+  if (item && !ZvIsEmptyOID(item->GetID()) && ApplyCompletion(item->GetID(), true)) Admit(true);
+}
+
+void TZvCustRollComboEdit::BeforeExitUpdate() {
+  // Leaving takes the list's choice before the typed text is applied (the
+  // focus goes on: the closing list does not take it back).
+  if (IsPopupVisible()) {
+    fForcedFocusOnPopupClose = false;
+    CloseUp(AcceptOnAutoCloseUp());
+  }
+  StopWhispererRefresh();
+  TZvCustComboEdit::BeforeExitUpdate();
 }
 
 bool TZvCustRollComboEdit::SearchText(const UnicodeString& AText) {
+  if (fMultiChoice) return SearchMultiChoice(AText);
   fTextFirst.clear();
+  return SearchFirstPart(AText);
+}
+
+// Keeps the last found text when nothing is found: multi-choice typing
+// compares it with what was typed when a comma closes the item.
+bool TZvCustRollComboEdit::SearchFirstPart(const UnicodeString& AText) {
   IRef<IZvRoll> roll = GetRoll();
   if (!roll) return false;
   TZvParameters params;
@@ -370,12 +540,105 @@ bool TZvCustRollComboEdit::SearchText(const UnicodeString& AText) {
   return found;
 }
 
+namespace {
+// An item of a multi-choice text as the text writes it: in apostrophes
+// when it holds a comma or an apostrophe.
+UnicodeString QuotedMultiChoiceItem(const UnicodeString& AItem) {
+  return ZRLString::SysQuotedStrWhenContainsChars(AItem, u",'");
+}
+}  // namespace
+
+bool TZvCustRollComboEdit::SearchMultiChoice(const UnicodeString& AText) {
+  IRef<IZvRoll> roll = GetRoll();
+  if (!roll) return false;
+  TZvParameters params;
+  UnicodeString texts, ids, rest = AText;
+  bool result = false;
+  TZvRegEx regEx;
+  while (true) {
+    const UnicodeString item = ZALToken::GetTokenFromMultiChoiceText(rest, &regEx);
+    if (Trim(item).empty()) break;
+    FillRollParameters(&params, u"", QuotedMultiChoiceItem(item), vkFindExact);
+    DoBeforeValidate(result, &params, vkFindExact);
+    try {
+      result = roll->FindExact(&params);
+    } catch (const EDataProtection&) {
+      SetStringParam(&params, u"_Text", kProtectedText);
+      result = true;
+    }
+    DoAfterValidate(result, &params, vkFindExact);
+    if (result) {
+      ids += (ids.empty() ? u"" : u";") + params.ParamAsString(u"_ID", u"");
+      texts += (texts.empty() ? u"" : u",") + params.ParamAsString(u"_Text", u"");
+    }
+  }
+  // An identifier has ten characters: one found item of a one-letter text
+  // still counts.
+  if (texts.size() >= 2 || ids.size() > 1) {
+    fTextFirst = texts;
+    fIDFirst = ids;
+    return true;
+  }
+  return result;
+}
+
 UnicodeString TZvCustRollComboEdit::GetTokenAtPos(const UnicodeString& AText, int APos, int& AStart, int& ALength,
                                                   bool& AFound) {
+  if (fMultiChoice) return MultiChoiceTokenAtPos(AText, APos, AStart, ALength, AFound);
   AFound = false;
   AStart = 1;
   ALength = static_cast<int>(AText.size());
   return AText.substr(0, static_cast<size_t>(std::clamp(APos, 0, ALength)));
+}
+
+UnicodeString TZvCustRollComboEdit::MultiChoiceTokenAtPos(const UnicodeString& AText, int APos, int& AStart,
+                                                          int& ALength, bool& AFound) {
+  AFound = false;
+  UnicodeString candidate;
+  bool hit = false;
+  const int size = static_cast<int>(AText.size());
+  if (APos > 0 && APos <= size) {
+    if (fTempText.empty()) {
+      // The typing buffer starts with the item's text before the key.
+      const UnicodeString before = AText.substr(0, static_cast<size_t>(APos - 1));
+      const size_t comma = before.rfind(u',');
+      fTempText = comma == UnicodeString::npos ? before : before.substr(comma + 1);
+    }
+    const UnicodeString typed(1, AText[static_cast<size_t>(APos - 1)]);
+    candidate = fTempText + typed;
+    hit = SearchFirstPart(candidate);
+    if (!hit && !fTempText.empty() && fTempText.back() == u',') {
+      candidate = typed;
+      hit = SearchFirstPart(candidate);
+    }
+  }
+  if (!AText.empty() && AText.back() == u',' && !fTextFirst.empty() && SameText(fTextFirst, fTempText) && !hit &&
+      !fTextChanging) {
+    // A comma after a whole item: the item as the roll writes it, the
+    // caret after the comma.
+    fTextChanging = true;
+    try {
+      const size_t cut = std::min(AText.size(), fTempText.size() + 1);
+      SetText(AText.substr(0, AText.size() - cut) + QuotedMultiChoiceItem(fTextFirst) + u",");
+      SetSelLength(0);
+      ZvPostKey(kRollVkEnd, 0, true);
+    } catch (...) {
+      fTextChanging = false;
+      throw;
+    }
+    fTextChanging = false;
+  } else if (hit) {
+    fTempText = candidate;
+    ALength = static_cast<int>(candidate.size());
+    AStart = size - ALength + 1;
+    AFound = true;
+    return candidate;
+  }
+  fTempText.clear();
+  fTextFirst.clear();
+  AStart = 0;
+  ALength = 0;
+  return {};
 }
 
 bool TZvCustRollComboEdit::ApplyCompletion(const UnicodeString& AID, bool AForce) {
@@ -514,16 +777,78 @@ void TZvCustRollComboEdit::ClearByUser() {
   Admit(false);
 }
 
+bool TZvCustRollComboEdit::MultiChoiceKeyDown(uint16_t Key, TShiftState Shift) {
+  const TShiftState mods = Shift & (kRollShiftShift | kRollShiftAlt | kRollShiftCtrl);
+  if (Key == kRollVkRight && mods == 0 && SelLength() > 0) {
+    // One more character of the completion is taken.
+    const int start = SelStart(), end = start + SelLength();
+    fTempText += EditText()[static_cast<size_t>(start)];
+    Perform(EM_SETSEL, static_cast<WPARAM>(start + 1), static_cast<LPARAM>(end));
+    return true;
+  }
+  if (Key == kRollVkRight && mods == kRollShiftCtrl) {
+    // The whole completed item is taken and a new one begins.
+    fTempText = fTextFirst;
+    if (fTempText.empty()) return false;
+    SetText(EditText() + u",");
+    SetSelStart(static_cast<int>(EditText().size()));
+    // The buffer ends with the comma, so the next key starts the new item.
+    fTempText += u',';
+    fTextFirst.clear();
+    return true;
+  }
+  return false;
+}
+
 void TZvCustRollComboEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (fMultiChoice && !IsPopupVisible() && MultiChoiceKeyDown(Key, Shift)) {
+    Key = 0;
+    return;
+  }
   const uint16_t key = Key;
   TZvCustComboEdit::KeyDown(Key, Shift);
+  if (key == kRollVkBack || key == kRollVkEnd || key == kRollVkHome || key == kRollVkLeft || key == kRollVkDelete)
+    fTempText.clear();
   if (key == kRollVkDelete && (Shift & (kRollShiftShift | kRollShiftAlt | kRollShiftCtrl)) == kRollShiftCtrl) {
     ClearByUser();
     Key = 0;
   }
 }
 
+void TZvCustRollComboEdit::KeyPress(char16_t& Key) {
+  TZvCustComboEdit::KeyPress(Key);
+  if (!fMultiChoice || Key != u',' || SelLength() == 0 || fTextFirst.empty() || fTextFirst.find(u',') != UnicodeString::npos) return;
+  // The completion stays; the comma follows it.
+  SetSelLength(0);
+  ZvPostKey(kRollVkEnd, 0, true);
+  ZvSendText(u",");
+  Key = 0;
+}
+
+void TZvCustRollComboEdit::AsyncRollAnswer(TMessage& Message) {
+  Message.Result = 0;
+  // Only the answer to this edit's own open request, by a live handle.
+  if (!fInAsyncRequest) return;
+  auto* request = dynamic_cast<IZvValidateRequest*>(TZvObjectHandles::Lookup(static_cast<int64_t>(Message.WParam)));
+  if (!request) return;
+  const IRef<IZvValidateRequest> hold(request);
+  fInAsyncRequest = false;
+  TZvParameters* params = hold->GetParameters();
+  if (!hold->GetSuccess() || !params) return;
+  RollCommand(this, [&] {
+    ApplyAnswer(vkList, params, true);
+    Admit(true);
+  });
+}
+
 void TZvCustRollComboEdit::Dispatch(TMessage& Message) {
+  if (Message.Msg == ZvAsyncRollAnswer) {
+    try {
+      AsyncRollAnswer(Message);
+    } catch (const EAbort&) {
+    }
+    return;
+  }
   // The menu is built with the roll: a context menu makes sure of both.
   if (Message.Msg == WM_CONTEXTMENU && !fClassID.IsEmpty()) GetRoll();
   TZvCustComboEdit::Dispatch(Message);
@@ -677,6 +1002,20 @@ void ZvSetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, cons
   });
 }
 
+void ZvSetDefaultRollComboBoxesProperties(TControl* AControl, const UnicodeString& APath) {
+  // A frame keeps the settings of its own controls.
+  if (!AControl || dynamic_cast<IZvFrame*>(AControl->Owner())) return;
+  if (auto* roll = dynamic_cast<TZvCustRollComboEdit*>(AControl)) {
+    roll->RevertToDefaultExtraProperties();
+    return;
+  }
+  auto* parent = dynamic_cast<TWinControl*>(AControl);
+  if (!parent) return;
+  const UnicodeString path = RollSettingsPath(APath, AControl);
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i))) ZvSetDefaultRollComboBoxesProperties(child, path);
+}
+
 // ---------------------------------------------------------------------------
 // Binding
 
@@ -685,6 +1024,26 @@ bool RollEditing(TDataSet* ADataSet) {
   return ADataSet && (ADataSet->State() == dsEdit || ADataSet->State() == dsInsert || ADataSet->State() == dsSetKey);
 }
 }  // namespace
+
+void TZvCustRollComboEdit::DataFieldChanged() {
+  TZvCustComboEdit::DataFieldChanged();
+  TDataSet* data = DataLink() && DataLink()->DataSource() ? DataLink()->DataSet() : nullptr;
+  if (!data) return;
+  auto* objects = dynamic_cast<TZvCustomObjectDataSet*>(data);
+  if (!objects) {
+    fMultiChoice = false;
+    return;
+  }
+  IRef<IZvObjectSpace> space = objects->ObjectSpace();
+  const TGUID cls = objects->GetBusinessObjectCLSID();
+  if (!space || cls.IsEmpty() || DataField().empty()) return;
+  IRef<IZvBusinessData> dummy = Supports<IZvBusinessData>(space->GetDummyObject(cls));
+  PZvBusinessFieldDescRecord desc = nullptr;
+  if (!dummy || !dummy->FindFieldDesc(DataField(), desc) || ZvIsSystemFieldCode(desc->Code)) return;
+  TStringList settings;
+  dummy->GetFieldEditMethod(desc->Code, &settings);
+  fMultiChoice = ZRLBool::ToBool(settings.Values(u"_MultiChoice"));
+}
 
 void TZvCustRollComboEdit::DataChange() {
   TField* field = Field();

@@ -13,10 +13,12 @@
 #include <memory>
 
 #include "iBusinessObjectsX.h"
+#include "iProfiler.h"
 #include "uZvCustComboEdit.h"
 
 class TZvParameters;
 class TStringList;
+class TTimer;
 
 class TZvCustRollComboEdit : public TZvCustComboEdit {
  public:
@@ -111,6 +113,7 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   // only (a bound one through the field).
   void ClearByUser();
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
   void Dispatch(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   // Read-only as asked, and always while the bound field's roll text is
@@ -145,6 +148,23 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   // The control whose width the settings change (the edit by default).
   std::function<TControl*()> OnGetControlForSizing;
   TControl* GetControlForSizing() { return OnGetControlForSizing ? OnGetControlForSizing() : this; }
+  // The type-ahead list: on by default, single choice with a roll that has
+  // one. Typing schedules a refresh after the client's typing pause; Enter,
+  // a click or leaving takes the chosen record.
+  bool Whisperer() const { return fWhisperer; }
+  void SetWhisperer(bool AValue);
+  TZCLPopupWindow* CreatePopup() override;
+  void UpdateWhispererWindow() override;
+  bool IsPopupValueChanged() override { return true; }
+  bool AcceptOnAutoCloseUp() override { return true; }
+  bool CanAcceptWithoutPopup() override;
+  void AcceptPopupValue() override;
+  void BeforeExitUpdate() override;
+  // A refresh of the type-ahead list waits for the typing pause.
+  bool WhispererRefreshPending() const;
+  // A field of an object data set: multi-choice as the field's edit
+  // method says ("_MultiChoice=A"); any other data set: single choice.
+  void DataFieldChanged() override;
   // Bound: the field holds the data text; the edit shows its record's text.
   void DataChange() override;
   void UpdateData() override;
@@ -187,6 +207,32 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   bool fDisableRollPopupMenu = false;
   bool fIsDefaultsFilled = false;
   TExtraProperties fDefaults;
+  // Multi-choice typing: the part of the current item typed so far, and
+  // the guard of the rewrite a typed comma makes.
+  UnicodeString fTempText;
+  bool fTextChanging = false;
+
+  // The business object being edited: the current object of a bound
+  // object data set.
+  IRef<IZvBusinessObject> CurrentBusinessObject();
+  void ConfigWhisperer();
+
+ private:
+  void ScheduleWhispererRefresh();
+  void StopWhispererRefresh();
+  void ProcessChangeTimer();
+  bool fWhisperer = true;
+  TTimer* fChangeTimer = nullptr;
+  IRef<IZvProfiler> fProfiler;
+  bool fProfilerLookedUp = false;
+
+  // The later answer of a roll form (a handle of the object handle table).
+  void AsyncRollAnswer(TMessage& Message);
+  bool SearchFirstPart(const UnicodeString& AText);
+  bool SearchMultiChoice(const UnicodeString& AText);
+  UnicodeString MultiChoiceTokenAtPos(const UnicodeString& AText, int APos, int& AStart, int& ALength, bool& AFound);
+  // Multi-choice keys before the combo edit's own; true when consumed.
+  bool MultiChoiceKeyDown(uint16_t Key, TShiftState Shift);
 };
 
 class TZvParameters;
@@ -196,6 +242,10 @@ class TZvParameters;
 void ZvGetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, const UnicodeString& APath = {});
 // Gives each roll combo edit below AControl the settings stored under its path.
 void ZvSetRollComboBoxesProperties(TZvParameter* AList, TControl* AControl, const UnicodeString& APath = {});
+
+// Every roll combo edit below AControl back to its defaults, except the
+// controls a frame owns (a frame keeps its own settings).
+void ZvSetDefaultRollComboBoxesProperties(TControl* AControl, const UnicodeString& APath = {});
 
 void uZvCustRollComboEditInitialization();
 void uZvCustRollComboEditFinalization();
