@@ -41,6 +41,8 @@
 #include "uZvCheckBox.h"
 #include "uZCLRadioButton.h"
 #include "uZCLFilenameEdit.h"
+#include "uZCLDirectoryEdit.h"
+#include "uZCLSplitter.h"
 #include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 #include "fWaitWin.h"
@@ -103,6 +105,8 @@ static const TUnitEntry kUnits[] = {
     {"uZvCheckBox", uZvCheckBoxInitialization, uZvCheckBoxFinalization},
     {"uZCLRadioButton", uZCLRadioButtonInitialization, uZCLRadioButtonFinalization},
     {"uZCLFilenameEdit", uZCLFilenameEditInitialization, uZCLFilenameEditFinalization},
+    {"uZCLDirectoryEdit", uZCLDirectoryEditInitialization, uZCLDirectoryEditFinalization},
+    {"uZCLSplitter", uZCLSplitterInitialization, uZCLSplitterFinalization},
     {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
     {"uZCLControlBox", uZCLControlBoxInitialization, uZCLControlBoxFinalization},
     {"uZvComboButton", uZvComboButtonInitialization, uZvComboButtonFinalization},

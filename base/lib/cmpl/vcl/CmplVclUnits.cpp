@@ -21,6 +21,8 @@
 #include "uZvPageControl.h"
 #include "uZvLabel.h"
 #include "uZvFilenameEdit.h"
+#include "uZvDirectoryEdit.h"
+#include "uZvSplitter.h"
 #include "uZvRadioButton.h"
 #include "fAssistant.h"
 
@@ -47,6 +49,8 @@ static const TUnitEntry kUnits[] = {
     {"uZvPageControl", uZvPageControlInitialization, uZvPageControlFinalization},
     {"uZvLabel", uZvLabelInitialization, uZvLabelFinalization},
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
+    {"uZvDirectoryEdit", uZvDirectoryEditInitialization, uZvDirectoryEditFinalization},
+    {"uZvSplitter", uZvSplitterInitialization, uZvSplitterFinalization},
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
 };
