@@ -43,6 +43,8 @@
 #include "uZCLFilenameEdit.h"
 #include "uZCLDirectoryEdit.h"
 #include "uZCLSplitter.h"
+#include "uZCLStatusBar.h"
+#include "uZCLToolButton.h"
 #include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 #include "fWaitWin.h"
@@ -107,6 +109,8 @@ static const TUnitEntry kUnits[] = {
     {"uZCLFilenameEdit", uZCLFilenameEditInitialization, uZCLFilenameEditFinalization},
     {"uZCLDirectoryEdit", uZCLDirectoryEditInitialization, uZCLDirectoryEditFinalization},
     {"uZCLSplitter", uZCLSplitterInitialization, uZCLSplitterFinalization},
+    {"uZCLStatusBar", uZCLStatusBarInitialization, uZCLStatusBarFinalization},
+    {"uZCLToolButton", uZCLToolButtonInitialization, uZCLToolButtonFinalization},
     {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
     {"uZCLControlBox", uZCLControlBoxInitialization, uZCLControlBoxFinalization},
     {"uZvComboButton", uZvComboButtonInitialization, uZvComboButtonFinalization},

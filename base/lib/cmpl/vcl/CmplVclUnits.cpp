@@ -23,6 +23,8 @@
 #include "uZvFilenameEdit.h"
 #include "uZvDirectoryEdit.h"
 #include "uZvSplitter.h"
+#include "uZvStatusBar.h"
+#include "uZvToolButton.h"
 #include "uZvRadioButton.h"
 #include "fAssistant.h"
 
@@ -51,6 +53,8 @@ static const TUnitEntry kUnits[] = {
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
     {"uZvDirectoryEdit", uZvDirectoryEditInitialization, uZvDirectoryEditFinalization},
     {"uZvSplitter", uZvSplitterInitialization, uZvSplitterFinalization},
+    {"uZvStatusBar", uZvStatusBarInitialization, uZvStatusBarFinalization},
+    {"uZvToolButton", uZvToolButtonInitialization, uZvToolButtonFinalization},
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
 };
