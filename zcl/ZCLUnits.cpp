@@ -43,6 +43,7 @@
 #include "uZCLFilenameEdit.h"
 #include "uZCLDirectoryEdit.h"
 #include "uZCLSplitter.h"
+#include "uZCLFindDialog.h"
 #include "uZCLStatusBar.h"
 #include "uZCLToolButton.h"
 #include "uZvRadioGroup.h"
@@ -109,6 +110,7 @@ static const TUnitEntry kUnits[] = {
     {"uZCLFilenameEdit", uZCLFilenameEditInitialization, uZCLFilenameEditFinalization},
     {"uZCLDirectoryEdit", uZCLDirectoryEditInitialization, uZCLDirectoryEditFinalization},
     {"uZCLSplitter", uZCLSplitterInitialization, uZCLSplitterFinalization},
+    {"uZCLFindDialog", uZCLFindDialogInitialization, uZCLFindDialogFinalization},
     {"uZCLStatusBar", uZCLStatusBarInitialization, uZCLStatusBarFinalization},
     {"uZCLToolButton", uZCLToolButtonInitialization, uZCLToolButtonFinalization},
     {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},

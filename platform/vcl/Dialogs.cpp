@@ -500,10 +500,7 @@ void TZvBrowseFolderForm::Apply(const ZvFileDialogScript::TAnswer& AAnswer) {
   Confirm();
 }
 
-bool TCommonDialog::Execute() {
-  TCustomForm* active = Screen()->ActiveForm();
-  return Execute(active && active->HandleAllocated() ? active->Handle() : HWND(0));
-}
+bool TCommonDialog::Execute() { return Execute(HWND(0)); }
 
 bool TCommonDialog::TaskModalDialog(TZvDialogDataHeader& ADialogData) {
   RecordCall(ADialogData);
@@ -607,7 +604,10 @@ void TZvFindDialogForm::FindNext() {
 }
 
 void TZvFindDialogForm::WndProc(TMessage& Message) {
-  if (fDialog && fDialog->MessageHook(Message)) return;
+  // The window's own end is never the hook's to swallow.
+  bool lifecycle = Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY || Message.Msg == WM_CREATE ||
+                   Message.Msg == WM_NCCREATE;
+  if (fDialog && !lifecycle && fDialog->MessageHook(Message)) return;
   TForm::WndProc(Message);
 }
 
@@ -641,6 +641,9 @@ void TFindDialog::CloseDialog() {
 bool TFindDialog::MessageHook(TMessage&) { return false; }
 
 void TFindDialog::DestroyDialogWindow() {
+  // A shown dialog closes first (its window's messages and OnClose still
+  // reach the hook of the class destroying it); then the form goes.
+  CloseDialog();
   TZvFindDialogForm* f = fForm;
   fForm = nullptr;
   fHandle = 0;

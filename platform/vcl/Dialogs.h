@@ -209,7 +209,7 @@ inline constexpr const char16_t* SZvInvalidFolderPath = u"Zadaná cesta není pl
 class TCommonDialog : public TComponent {
  public:
   explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
-  // Over the application's active form.
+  // Owned by no particular window.
   virtual bool Execute();
   virtual bool Execute(HWND AParentWnd) = 0;
   // The dialog's window while it is shown (0 otherwise).

@@ -23,6 +23,7 @@
 #include "uZvFilenameEdit.h"
 #include "uZvDirectoryEdit.h"
 #include "uZvSplitter.h"
+#include "uZvFindDialog.h"
 #include "uZvStatusBar.h"
 #include "uZvToolButton.h"
 #include "uZvRadioButton.h"
@@ -53,6 +54,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
     {"uZvDirectoryEdit", uZvDirectoryEditInitialization, uZvDirectoryEditFinalization},
     {"uZvSplitter", uZvSplitterInitialization, uZvSplitterFinalization},
+    {"uZvFindDialog", uZvFindDialogInitialization, uZvFindDialogFinalization},
     {"uZvStatusBar", uZvStatusBarInitialization, uZvStatusBarFinalization},
     {"uZvToolButton", uZvToolButtonInitialization, uZvToolButtonFinalization},
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
