@@ -23,6 +23,7 @@
 #include "uZvFilenameEdit.h"
 #include "uZvDirectoryEdit.h"
 #include "uZvSplitter.h"
+#include "uZvDBRoundPanel.h"
 #include "uZvFindDialog.h"
 #include "uZvStatusBar.h"
 #include "uZvToolButton.h"
@@ -54,6 +55,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
     {"uZvDirectoryEdit", uZvDirectoryEditInitialization, uZvDirectoryEditFinalization},
     {"uZvSplitter", uZvSplitterInitialization, uZvSplitterFinalization},
+    {"uZvDBRoundPanel", uZvDBRoundPanelInitialization, uZvDBRoundPanelFinalization},
     {"uZvFindDialog", uZvFindDialogInitialization, uZvFindDialogFinalization},
     {"uZvStatusBar", uZvStatusBarInitialization, uZvStatusBarFinalization},
     {"uZvToolButton", uZvToolButtonInitialization, uZvToolButtonFinalization},
