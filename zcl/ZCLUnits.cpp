@@ -43,6 +43,8 @@
 #include "uZCLFilenameEdit.h"
 #include "uZCLDirectoryEdit.h"
 #include "uZCLSplitter.h"
+#include "uZCLForm.h"
+#include "uZCLFormStyleHook.h"
 #include "uZCLFindDialog.h"
 #include "uZCLStatusBar.h"
 #include "uZCLToolButton.h"
@@ -110,6 +112,8 @@ static const TUnitEntry kUnits[] = {
     {"uZCLFilenameEdit", uZCLFilenameEditInitialization, uZCLFilenameEditFinalization},
     {"uZCLDirectoryEdit", uZCLDirectoryEditInitialization, uZCLDirectoryEditFinalization},
     {"uZCLSplitter", uZCLSplitterInitialization, uZCLSplitterFinalization},
+    {"uZCLForm", uZCLFormInitialization, uZCLFormFinalization},
+    {"uZCLFormStyleHook", uZCLFormStyleHookInitialization, uZCLFormStyleHookFinalization},
     {"uZCLFindDialog", uZCLFindDialogInitialization, uZCLFindDialogFinalization},
     {"uZCLStatusBar", uZCLStatusBarInitialization, uZCLStatusBarFinalization},
     {"uZCLToolButton", uZCLToolButtonInitialization, uZCLToolButtonFinalization},
