@@ -167,6 +167,13 @@ TEST_F(FileEdits, TheDirectoryEditAsksTheBrowserAndTheDataSet) {
   d->SetDataField(u"Path");
   EXPECT_FALSE(d->IsValidChar(u'x'));
   EXPECT_TRUE(d->IsValidChar(u'y'));
+  // Typed: the refused character stays out of the text.
+  d->SetFocus();
+  d->SelectAll();
+  d->Perform(WM_CHAR, u'x', 0);
+  EXPECT_EQ(d->Text(), u"/old");
+  d->Perform(WM_CHAR, u'y', 0);
+  EXPECT_EQ(d->Text(), u"y");
 }
 
 TEST_F(FileEdits, ButtonImagesAndColoursInTheStyleModes) {
