@@ -137,3 +137,19 @@ TEST_F(Splitters, ThePictureOfTheFourKindsAndOneUnderTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped colour list holds every name these controls ask for.
+TEST_F(DialogControlsTest, TheShippedListNamesTheControlsColours) {
+  EXPECT_ANY_THROW(Named(u"acl_NoSuchColourAnywhere"));
+  for (const char16_t* name :
+       {u"acl_SplitterBackColor", u"acl_SplitterLineColor", u"acl_SplitterLineColorOver", u"acl_SplitterPaperBackColor",
+        u"acl_SplitterPaperLineColor", u"acl_SplitterPaperLineColorOver", u"acl_EditButtonHot", u"acl_EditBackEnabled",
+        u"acl_EditBackDisabled", u"acl_EditBackFocused"})
+    EXPECT_NO_THROW(Named(name)) << U8(name);
+  EXPECT_EQ(Named(u"acl_SplitterPaperBackColor"), static_cast<TColor>(0xF3F3F3));
+  EXPECT_EQ(Named(u"acl_SplitterLineColorOver"), static_cast<TColor>(0xB36F2F));
+}
+
+}  // namespace
