@@ -45,6 +45,13 @@
 #include "uZvCheckBox.h"
 #include "uZCLRadioButton.h"
 #include "uZCLFilenameEdit.h"
+#include "uZCLDirectoryEdit.h"
+#include "uZCLSplitter.h"
+#include "uZCLForm.h"
+#include "uZCLFormStyleHook.h"
+#include "uZCLFindDialog.h"
+#include "uZCLStatusBar.h"
+#include "uZCLToolButton.h"
 #include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 #include "fWaitWin.h"
@@ -111,6 +118,13 @@ static const TUnitEntry kUnits[] = {
     {"uZvCheckBox", uZvCheckBoxInitialization, uZvCheckBoxFinalization},
     {"uZCLRadioButton", uZCLRadioButtonInitialization, uZCLRadioButtonFinalization},
     {"uZCLFilenameEdit", uZCLFilenameEditInitialization, uZCLFilenameEditFinalization},
+    {"uZCLDirectoryEdit", uZCLDirectoryEditInitialization, uZCLDirectoryEditFinalization},
+    {"uZCLSplitter", uZCLSplitterInitialization, uZCLSplitterFinalization},
+    {"uZCLForm", uZCLFormInitialization, uZCLFormFinalization},
+    {"uZCLFormStyleHook", uZCLFormStyleHookInitialization, uZCLFormStyleHookFinalization},
+    {"uZCLFindDialog", uZCLFindDialogInitialization, uZCLFindDialogFinalization},
+    {"uZCLStatusBar", uZCLStatusBarInitialization, uZCLStatusBarFinalization},
+    {"uZCLToolButton", uZCLToolButtonInitialization, uZCLToolButtonFinalization},
     {"uZvRadioGroup", uZvRadioGroupInitialization, uZvRadioGroupFinalization},
     {"uZCLControlBox", uZCLControlBoxInitialization, uZCLControlBoxFinalization},
     {"uZvComboButton", uZvComboButtonInitialization, uZvComboButtonFinalization},

@@ -1,5 +1,7 @@
 #include "iZCLDialogs.h"
 
+#include "Dialogs.h"
+
 #include "iInteractiveACe.h"
 #include "iZCLMessageBox.h"
 #include "uZCLMessageBoxForm.h"
@@ -169,6 +171,11 @@ TForm* TZCLDialogService::ParentFormOf(TControl* AControl) {
 }
 
 void ZvScriptedModalHook(TCustomForm* AForm) {
+  // The file dialogs and the folder browser answer from their own script.
+  if (auto* dialog = dynamic_cast<TZvScriptedDialogForm*>(AForm)) {
+    dialog->AnswerFromScript();
+    return;
+  }
   // A message box is answered as a box: from its buttons, recorded with
   // its caption and text.
   if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(AForm)) {

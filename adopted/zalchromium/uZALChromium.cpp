@@ -14,7 +14,7 @@
 #include "StringList.h"
 #include "iZRLSystem.h"
 #include "uPersistent.h"
-#include "uZvFindDialog.h"
+#include "uZvBrowserFindDialog.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ std::unique_ptr<TZALChromiumEngine> TZALChromium::CreateEngine() {
   return std::make_unique<TZALChromiumEngine>(this);
 }
 
-std::unique_ptr<TFindDialog> TZALChromium::CreateFindDialog() { return std::make_unique<TFindDialog>(this); }
+std::unique_ptr<TZvBrowserFindDialog> TZALChromium::CreateFindDialog() { return std::make_unique<TZvBrowserFindDialog>(this); }
 
 void TZALChromium::SetDefaultEncoding(const UnicodeString& AValue) {
   if (AValue == fDefaultEncoding) return;

@@ -147,7 +147,7 @@ class TZALChromium : public TObject, public IZALChromiumInternal {
   static void SetBridgeFolder(const UnicodeString& AFolder);
 
   // IZALChromiumInternal
-  std::unique_ptr<TFindDialog> CreateFindDialog() override;
+  std::unique_ptr<TZvBrowserFindDialog> CreateFindDialog() override;
   TOnLinkClickedBeforeNavigate GetOnLinkClickedBeforeNavigate() override { return OnLinkClickedBeforeNavigate; }
   TZALNotifyEvent GetOnBeginNavigate() override { return OnBeginNavigate; }
   TZALNotifyEvent GetOnEndNavigate() override { return OnEndNavigate; }

@@ -9,7 +9,7 @@
 #include "iZelvo.h"
 #include "iZelvoClientACe.h"
 #include "uFunc.h"
-#include "uZvFindDialog.h"
+#include "uZvBrowserFindDialog.h"
 
 // ---------------------------------------------------------------------------
 // Menu model
@@ -420,11 +420,11 @@ void TZALChromiumEngine::ShowFindDialog() {
     if (!fWindowInterface) return;
     fFindDialog = fWindowInterface->CreateFindDialog();
     if (!fFindDialog) return;
-    fFindDialog->SetOptions(static_cast<TFindOptions>(fFindDialog->Options() | (1 << frHideWholeWord)));
-    fFindDialog->OnFind = [this](TFindDialog& d) {
-      if (fBackend) fBackend->Find({d.FindText(), d.Has(frDown), d.Has(frMatchCase), false});
+    fFindDialog->SetOptions(static_cast<TZvBrowserFindOptions>(fFindDialog->Options() | (1 << bfHideWholeWord)));
+    fFindDialog->OnFind = [this](TZvBrowserFindDialog& d) {
+      if (fBackend) fBackend->Find({d.FindText(), d.Has(bfDown), d.Has(bfMatchCase), false});
     };
-    fFindDialog->OnClose = [this](TFindDialog&) {
+    fFindDialog->OnClose = [this](TZvBrowserFindDialog&) {
       if (fBackend) fBackend->StopFinding(true);
     };
   }

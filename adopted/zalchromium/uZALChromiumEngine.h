@@ -15,7 +15,7 @@
 #include "SysUtils.h"
 #include "uZALBrowserBackend.h"
 
-class TFindDialog;
+class TZvBrowserFindDialog;
 class TStrings;
 
 // The control's context-menu choice.
@@ -44,7 +44,7 @@ inline constexpr uint32_t ZAL_WM_OWNER_KEY = 0x4437;
 
 // What the engine needs of the control that owns it.
 struct IZALChromiumInternal {
-  virtual std::unique_ptr<TFindDialog> CreateFindDialog() = 0;
+  virtual std::unique_ptr<TZvBrowserFindDialog> CreateFindDialog() = 0;
   virtual TOnLinkClickedBeforeNavigate GetOnLinkClickedBeforeNavigate() = 0;
   virtual TZALNotifyEvent GetOnBeginNavigate() = 0;
   virtual TZALNotifyEvent GetOnEndNavigate() = 0;
@@ -130,7 +130,7 @@ class TZALChromiumEngine : public TObject, public IZALChromiumEngine, public IZA
   bool Navigating() const { return fInNavigate > 0; }
   // The origin of the page the last navigation went to.
   const UnicodeString& NavigatedOrigin() const { return fNavigatedOrigin; }
-  TFindDialog* FindDialog() const { return fFindDialog.get(); }
+  TZvBrowserFindDialog* FindDialog() const { return fFindDialog.get(); }
   // The answer to the window's context-menu message.
   int WMContextMenu();
   void ShowDevTools();
@@ -161,7 +161,7 @@ class TZALChromiumEngine : public TObject, public IZALChromiumEngine, public IZA
   IZALChromiumInternal* fWindowInterface = nullptr;
   int32_t fInNavigate = 0;
   bool fLoading = false;
-  std::unique_ptr<TFindDialog> fFindDialog;
+  std::unique_ptr<TZvBrowserFindDialog> fFindDialog;
   // name=value pairs of the current navigation's extra headers, and the
   // origin they may go to.
   std::vector<std::pair<UnicodeString, UnicodeString>> fHeaders;

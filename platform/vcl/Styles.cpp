@@ -1135,6 +1135,7 @@ void ZvRegisterStyleHookClasses() {
     TStyleEngine::RegisterStyleHookClass(u"TScrollBoxStyleHook", HookFactory<TScrollBoxStyleHook>());
     TStyleEngine::RegisterStyleHookClass(u"TTabControlStyleHook", HookFactory<TTabControlStyleHook>());
     TStyleEngine::RegisterStyleHookClass(u"TFormStyleHook", HookFactory<TFormStyleHook>());
+    TStyleEngine::RegisterStyleHookClass(u"TStatusBarStyleHook", HookFactory<TStatusBarStyleHook>());
     TStyleEngine::RegisterStyleHookClass(u"TTreeViewStyleHook", HookFactory<TTreeViewStyleHook>());
     TStyleEngine::RegisterStyleHookClass(u"TRichEditStyleHook", HookFactory<TRichEditStyleHook>());
     return true;

@@ -312,6 +312,13 @@ class TTabControlStyleHook : public TMouseTrackControlStyleHook {
 // right, bottom), the caption, the system-menu button and the close,
 // maximize and minimize buttons of the border icons (each the caption
 // height less 4 square, from the right, 2 apart; empty without the icon).
+// The status bar's hook: the bar paints its panels and grip in the style's
+// elements itself, the hook follows the mouse.
+class TStatusBarStyleHook : public TMouseTrackControlStyleHook {
+ public:
+  using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;
+};
+
 class TFormStyleHook : public TMouseTrackControlStyleHook {
  public:
   using TMouseTrackControlStyleHook::TMouseTrackControlStyleHook;

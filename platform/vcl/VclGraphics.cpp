@@ -588,11 +588,27 @@ void TCanvas::Draw(int X, int Y, TBitmap& ABitmap) {
   Record("Draw " + std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(ABitmap.Width()) + "x" +
          std::to_string(ABitmap.Height()) + (ABitmap.Transparent() ? " transparent" : ""));
   uint32_t key = ToPixel(ABitmap.TransparentColor());
+  if (!ABitmap.Transparent()) {
+    // Opaque: whole rows within the target's clip, one flush for all.
+    const TPoint o = fTarget->Origin();
+    const TRect clip = fTarget->SurfaceClip();
+    for (int y = 0; y < ABitmap.Height(); ++y) {
+      const int ty = Y + y + o.Y;
+      if (ty < clip.Top || ty >= clip.Bottom) continue;
+      uint32_t* dst = fTarget->PixelRow(ty);
+      if (!dst) continue;
+      const uint32_t* src = ABitmap.ScanLine(y);
+      const int from = std::max(0, clip.Left - (X + o.X)), to = std::min(ABitmap.Width(), clip.Right - (X + o.X));
+      for (int x = from; x < to; ++x) dst[X + x + o.X] = src[x] & 0xFFFFFF;
+    }
+    fTarget->MarkDirty();
+    return;
+  }
   for (int y = 0; y < ABitmap.Height(); ++y) {
     uint32_t* src = ABitmap.ScanLine(y);
     for (int x = 0; x < ABitmap.Width(); ++x) {
       uint32_t p = src[x] & 0xFFFFFF;
-      if (ABitmap.Transparent() && p == key) continue;
+      if (p == key) continue;
       fTarget->SetPixel(X + x, Y + y, FromPixel(p));
     }
   }

@@ -12,7 +12,7 @@
 #include "uAppContext.h"
 #include "uFunc.h"
 #include "uZALChromium.h"
-#include "uZvFindDialog.h"
+#include "uZvBrowserFindDialog.h"
 
 namespace {
 
@@ -124,11 +124,11 @@ TEST_F(TEngineFixture, FindDialogOnCtrlFOnly) {
   EXPECT_EQ(Engine().FindDialog(), nullptr);
   EXPECT_TRUE(key(ZAL_EVENTFLAG_CONTROL_DOWN | ZAL_EVENTFLAG_CAPS_LOCK_ON));
   ASSERT_NE(Engine().FindDialog(), nullptr);
-  TFindDialog& d = *Engine().FindDialog();
+  TZvBrowserFindDialog& d = *Engine().FindDialog();
   EXPECT_EQ(d.ExecuteCount(), 1);
-  EXPECT_TRUE(d.Has(frHideWholeWord));
+  EXPECT_TRUE(d.Has(bfHideWholeWord));
   d.SetFindText(u"účet");
-  d.SetOptions(static_cast<TFindOptions>((1 << frMatchCase) | (1 << frHideWholeWord)));
+  d.SetOptions(static_cast<TZvBrowserFindOptions>((1 << bfMatchCase) | (1 << bfHideWholeWord)));
   d.Find();
   ASSERT_EQ(Browser().Finds.size(), 1u);
   EXPECT_EQ(Browser().Finds[0].Text, u"účet");

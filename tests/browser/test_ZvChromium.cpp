@@ -11,7 +11,7 @@
 #include "uMonitor.h"
 #include "uPersistent.h"
 #include "uZvChromium.h"
-#include "uZvFindDialog.h"
+#include "uZvBrowserFindDialog.h"
 #include "FileSupport.h"
 #include "iScriptEngine.h"
 #include "iZelvo.h"
@@ -63,7 +63,7 @@ TEST(ZvChromium, AcceptLanguageByUserLanguage) {
   EXPECT_EQ(c.GetAcceptLanguage(), u"cs, sk;q=0.9, en;q=0.8");
   EXPECT_EQ(c.GetCodePage(), 1250);
   auto d = c.CreateFindDialog();
-  EXPECT_NE(dynamic_cast<TZvFindDialog*>(d.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TZvChromiumFindDialog*>(d.get()), nullptr);
   EXPECT_EQ(d->Owner(), &c);
 }
 

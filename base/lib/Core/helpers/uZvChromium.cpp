@@ -9,7 +9,7 @@
 #include "Variants.h"
 #include "uLogs.h"
 #include "uPersistent.h"
-#include "uZvFindDialog.h"
+#include "uZvBrowserFindDialog.h"
 
 UnicodeString ZvChromiumAcceptLanguage(const UnicodeString& ALanguage) {
   static const std::pair<const char16_t*, const char16_t*> table[] = {
@@ -23,7 +23,7 @@ UnicodeString ZvChromiumAcceptLanguage(const UnicodeString& ALanguage) {
   return u"en";
 }
 
-std::unique_ptr<TFindDialog> TZvChromium::CreateFindDialog() { return std::make_unique<TZvFindDialog>(this); }
+std::unique_ptr<TZvBrowserFindDialog> TZvChromium::CreateFindDialog() { return std::make_unique<TZvChromiumFindDialog>(this); }
 
 int TZvChromium::GetCodePage() { return CFxLocalization::AnsiCodePage(); }
 

@@ -39,7 +39,7 @@ class TZvChromium : public TZALChromium {
   // when OnGetContext gives none.
   std::function<IRef<IInterface>()> GetParentForm;
 
-  std::unique_ptr<TFindDialog> CreateFindDialog() override;
+  std::unique_ptr<TZvBrowserFindDialog> CreateFindDialog() override;
   int GetCodePage() override;
   UnicodeString GetAcceptLanguage() override;
   // Writes "<text> (code: <code>) error occurred while loading <address>

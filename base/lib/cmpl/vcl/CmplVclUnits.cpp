@@ -21,6 +21,12 @@
 #include "uZvPageControl.h"
 #include "uZvLabel.h"
 #include "uZvFilenameEdit.h"
+#include "uZvDirectoryEdit.h"
+#include "uZvSplitter.h"
+#include "uZvDBRoundPanel.h"
+#include "uZvFindDialog.h"
+#include "uZvStatusBar.h"
+#include "uZvToolButton.h"
 #include "uZvRadioButton.h"
 #include "fAssistant.h"
 #include "uZvComponentTreeView.h"
@@ -49,6 +55,12 @@ static const TUnitEntry kUnits[] = {
     {"uZvPageControl", uZvPageControlInitialization, uZvPageControlFinalization},
     {"uZvLabel", uZvLabelInitialization, uZvLabelFinalization},
     {"uZvFilenameEdit", uZvFilenameEditInitialization, uZvFilenameEditFinalization},
+    {"uZvDirectoryEdit", uZvDirectoryEditInitialization, uZvDirectoryEditFinalization},
+    {"uZvSplitter", uZvSplitterInitialization, uZvSplitterFinalization},
+    {"uZvDBRoundPanel", uZvDBRoundPanelInitialization, uZvDBRoundPanelFinalization},
+    {"uZvFindDialog", uZvFindDialogInitialization, uZvFindDialogFinalization},
+    {"uZvStatusBar", uZvStatusBarInitialization, uZvStatusBarFinalization},
+    {"uZvToolButton", uZvToolButtonInitialization, uZvToolButtonFinalization},
     {"uZvRadioButton", uZvRadioButtonInitialization, uZvRadioButtonFinalization},
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
     {"uZvComponentTreeView", uZvComponentTreeViewInitialization, uZvComponentTreeViewFinalization},
