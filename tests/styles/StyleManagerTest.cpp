@@ -1,6 +1,8 @@
 // The style manager: style choice, colour lists and the colour table.
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 
 #include "FileSupport.h"
 #include "Forms.h"
@@ -239,4 +241,26 @@ TEST_F(StyleManager, EveryStyleChangeEndsWithTheStyleChangedMessage) {
   EXPECT_EQ(form.Count, 2) << "nothing changed";
   Styles->SetSystemStyle(false);
   EXPECT_EQ(form.Count, 3);
+}
+
+// Every colour name the code asks for by its literal name is in the shipped
+// lists: a missing one raises under the framework's style, and a control
+// that asks for it cannot paint at all.
+TEST_F(StyleManager, ShippedListsNameEveryColourTheCodeAsksFor) {
+  for (const char* list : {"default.acl", "KVOR_Brix.acl"})
+    std::filesystem::copy_file(kShipped + list, Folder.Path() + list, std::filesystem::copy_options::overwrite_existing);
+  Styles->SetKvorStyle();
+  const std::regex name(R"(u"(acl_[A-Za-z0-9_]+)\")");
+  std::set<std::string> asked;
+  for (const char* dir : {"base", "zcl", "zvcl", "adopted", "platform", "drivers"}) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(OLVAR_SOURCE_DIR "/") + dir)) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (std::sregex_iterator m(text.begin(), text.end(), name), end; m != end; ++m) asked.insert((*m)[1].str());
+    }
+  }
+  EXPECT_GT(asked.size(), 40u);
+  for (const std::string& n : asked) EXPECT_NO_THROW(Color(U16(n).c_str())) << n;
 }
