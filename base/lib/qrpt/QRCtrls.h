@@ -59,6 +59,45 @@ class TQRShape : public TQRPrintable {
   TQRShapeRoundSize* FRoundSize = nullptr;
 };
 
+// A fixed picture: stretched over the control, centred in it or at its
+// natural size (clipped to the control), any graphic the picture holds.
+class TQRImage : public TQRPrintable {
+ public:
+  explicit TQRImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRImage");
+  ~TQRImage() override;
+  TPicture* Picture() { return &FPicture; }
+  // Copies the picture.
+  void SetPicture(TPicture* Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value);
+  bool AutoSize() const { return TQRPrintable::AutoSize(); }
+  void SetAutoSize(bool Value);
+  // The canvas of the picture's bitmap (an empty picture gets a bitmap of
+  // the control's size); nil for a graphic of another kind.
+  TCanvas* GetCanvas();
+  void PictureChanged(TObject* Sender);
+  void Print(int OfsX, int OfsY) override;
+  void Paint() override;
+
+ protected:
+  // "Picture.Data": the graphic's class name (one length byte) and its bytes.
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  void ReadPictureData(TStream& AStream);
+  void WritePictureData(TStream& AStream);
+  TPicture FPicture;
+  bool FStretch = false;
+  bool FCenter = false;
+};
+
+// The graphic into the rectangle of the printer's canvas: a bitmap by
+// PrintBitmap, a metafile played as its records, another kind stretched
+// through its pixels.
+void QRPrintGraphic(TMetafileCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic);
+
 // ---------------------------------------------------------------------------
 // Text controls
 
@@ -66,8 +105,8 @@ class TStrings;
 class TStringList;
 
 // Called before a text control prints; the handler may change the text
-// printed for this record.
-using TQRLabelOnPrintEvent = std::function<void(TObject* Sender, UnicodeString& Value)>;
+// printed for this record. A stored report names its method.
+using TQRLabelOnPrintEvent = TZvEvent<void(TObject* Sender, UnicodeString& Value)>;
 
 // Copies a bitmap onto a canvas, stretched to the rectangle.
 void PrintBitmap(TMetafileCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap);
@@ -100,6 +139,18 @@ class TQRCustomLabel : public TQRPrintable {
   int ExportedType() const { return FExportedType; }
   void SetExportedType(int Value);
   TQRLabelOnPrintEvent OnPrint;
+  // The reading order; with ParentBiDiMode (the default) the parent's
+  // (right to left when the parent is laid out right to left). Setting
+  // a mode clears ParentBiDiMode.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // Whether the alignment is mirrored: right to left, and the text's kind
+  // allows it.
+  virtual bool TextRightToLeftAlignment() { return BiDiMode() == bdRightToLeft; }
+  // Whether the text reads right to left (printed with the reading flag).
+  bool TextRightToLeftReading() const { return BiDiMode() != bdLeftToRight; }
   // The lines as last broken, and the text they were broken from.
   TStringList* FormattedLines() const { return FFormattedLines; }
   const UnicodeString& PrintCaption() const { return FPrintCaption; }
@@ -148,6 +199,8 @@ class TQRCustomLabel : public TQRPrintable {
   int FRotationAngle = 0;
   int FExportedType = 0;
   bool UpdatingBounds = false;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
 
  private:
   struct TPrintState;
@@ -214,6 +267,27 @@ TDataSet* QRDataSetOfSource(TComponent* AOwner, const UnicodeString& AName);
 TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName);
 TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent);
 
+// The prepared field name of a holder over its stored and prepared names
+// (uncounted: the holder's life decides). A blank prepared name reads as
+// the stored one.
+class TZvQRFieldPrepared final : public IZvDataFieldPrepared {
+ public:
+  TZvQRFieldPrepared(const UnicodeString* AField, UnicodeString* APrepared, const UnicodeString* ADataSetName)
+      : FField(AField), FPrepared(APrepared), FDataSetName(ADataSetName) {}
+  UnicodeString GetFieldName() override { return Trim(*FPrepared).empty() ? *FField : *FPrepared; }
+  void SetFieldName(const UnicodeString& AValue) override { *FPrepared = AValue; }
+  UnicodeString DataSetName() override { return *FDataSetName; }
+  UnicodeString OrigFieldName() override { return *FField; }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ private:
+  const UnicodeString* FField;
+  UnicodeString* FPrepared;
+  const UnicodeString* FDataSetName;
+};
+
 // The text of a data set's field, formatted by its masks; a field path
 // "FIELD.REST" is evaluated through the report channel's objects.
 class TQRDBText : public TQRCustomLabel {
@@ -242,9 +316,15 @@ class TQRDBText : public TQRCustomLabel {
 
   bool GetCaptionBased() override { return !IsMemo; }
   virtual UnicodeString GetBestMask();
+  // Numbers, dates and times keep their alignment; texts, Booleans and
+  // binary kinds are mirrored, and so is a text without a field unless it
+  // is centred.
+  bool TextRightToLeftAlignment() override;
   UnicodeString GetNamedMaskValue();
   UnicodeString GetBasicNamedMaskName();
-  UnicodeString PreparedFieldName() const { return FPreparedDataField.empty() ? FDataField : FPreparedDataField; }
+  UnicodeString PreparedFieldName() const { return Trim(FPreparedDataField).empty() ? FDataField : FPreparedDataField; }
+  // IZvDataFieldPrepared answers the prepared field name.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   void Prepare() override;
   void Print(int OfsX, int OfsY) override;
   void Unprepare() override;
@@ -265,6 +345,7 @@ class TQRDBText : public TQRCustomLabel {
   UnicodeString fReportChannel;
   TDataSet* FDataSet = nullptr;
   UnicodeString FDataSetName, FDataField, FMask, FNamedMask;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
   bool fLoadedNamedMask = false;
   UnicodeString fLoadedNamedMaskValue;
   IRef<IZvNamedMasks> fNamedMasks;
@@ -300,6 +381,9 @@ class TQRExpr : public TQRCustomLabel, public IZvQRResettable {
   void Print(int OfsX, int OfsY) override;
   void Notify(TQRCustomController* Sender, int Operation) override;
   void Unprepare() override;
+  // IZvExpressionPrepared answers the expression (the print condition
+  // stays IZvConditionPrepared).
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
  private:
   void RegisterAggregation();
@@ -309,6 +393,8 @@ class TQRExpr : public TQRCustomLabel, public IZvQRResettable {
   UnicodeString FExpression, FMask, FNamedMask;
   TComponent* FMaster = nullptr;
   bool FResetAfterPrint = false;
+  TZvQRPreparedAs<IZvExpressionPrepared> FExpressionPrepared{&FExpression, &FPreparedExpression,
+                                                             TZvQRPreparedText::WhenBlank};
 };
 
 // The named masks of the object space of a report channel (nil without).

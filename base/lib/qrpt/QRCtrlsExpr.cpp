@@ -29,6 +29,11 @@ TQRExpr::~TQRExpr() {
   Evaluator = nullptr;
 }
 
+HRESULT TQRExpr::QueryInterface(const TGUID& iid, void** obj) {
+  if (iid == IZvExpressionPrepared::IID) return FExpressionPrepared.QueryInterface(iid, obj);
+  return TQRCustomLabel::QueryInterface(iid, obj);
+}
+
 void TQRExpr::SetExpression(const UnicodeString& Value) {
   FExpression = Value;
   SetCaption(Value.empty() ? UnicodeString(u"(none)") : Value);
