@@ -82,12 +82,10 @@ class TQRImage : public TQRPrintable {
   void Paint() override;
 
  protected:
-  // "Picture.Data": the graphic's class name (one length byte) and its bytes.
+  // The picture as "Picture.Data".
   void DefineProperties(TFiler* Filer) override;
 
  private:
-  void ReadPictureData(TStream& AStream);
-  void WritePictureData(TStream& AStream);
   TPicture FPicture;
   bool FStretch = false;
   bool FCenter = false;
@@ -97,6 +95,196 @@ class TQRImage : public TQRPrintable {
 // PrintBitmap, a metafile played as its records, another kind stretched
 // through its pixels.
 void QRPrintGraphic(TMetafileCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic);
+// The same onto a screen canvas (a metafile played, another kind through
+// its pixels).
+void QRPaintGraphic(TCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic);
+// Runs ADraw with the canvas clipped to the rectangle; the clip goes with a
+// saved state, so a clip of the band stays afterwards.
+void QRDrawClipped(TMetafileCanvas& ACanvas, const TRect& AClip, const std::function<void()>& ADraw);
+// The control's rectangle on the printer's canvas for a band at (OfsX,
+// OfsY) tenths of a millimetre.
+TRect QRPrintedRect(TQRPrintable* AControl, TQRPrinter* APrinter, int OfsX, int OfsY);
+// The text of an expression up to its first ";" outside strings, without
+// comments and line breaks; ASeveral: something follows.
+UnicodeString QRFirstExpressionOfLines(const UnicodeString& AText, bool& ASeveral);
+
+// The prepared field name of a holder over its stored and prepared names
+// (uncounted: the holder's life decides). A blank prepared name reads as
+// the stored one.
+class TZvQRFieldPrepared final : public IZvDataFieldPrepared {
+ public:
+  TZvQRFieldPrepared(const UnicodeString* AField, UnicodeString* APrepared, const UnicodeString* ADataSetName)
+      : FField(AField), FPrepared(APrepared), FDataSetName(ADataSetName) {}
+  UnicodeString GetFieldName() override { return Trim(*FPrepared).empty() ? *FField : *FPrepared; }
+  void SetFieldName(const UnicodeString& AValue) override { *FPrepared = AValue; }
+  UnicodeString DataSetName() override { return *FDataSetName; }
+  UnicodeString OrigFieldName() override { return *FField; }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ private:
+  const UnicodeString* FField;
+  UnicodeString* FPrepared;
+  const UnicodeString* FDataSetName;
+};
+
+// A picture's stored form "Picture.Data": the graphic's class name (one
+// length byte) and its own stream form.
+void QRReadPictureData(TStream& AStream, TPicture& APicture);
+void QRWritePictureData(TStream& AStream, TPicture& APicture);
+
+// A picture whose format is found at run time, placed stretched (keeping
+// its aspect ratio or not), centred or at its natural size.
+class TQRCustomMultiFormatImage : public TQRPrintable {
+ public:
+  TQRCustomMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName);
+  ~TQRCustomMultiFormatImage() override;
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value);
+  bool KeepAspectRatio() const { return fKeepAspectRatio; }
+  void SetKeepAspectRatio(bool Value);
+  TPicture* Picture() { return &FPicture; }
+  void SetPicture(TPicture* Value) { FPicture.Assign(Value); }
+  // The rectangle the picture fills: ARect, or with Stretch and
+  // KeepAspectRatio the largest part of it of the picture's proportions
+  // (centred with Center).
+  TRect ComputeKeepAspectRatio(const TRect& ARect);
+  virtual void PictureChanged(TObject* Sender);
+  // Designer drawing into ARect inside the frame of AFrameWidth.
+  virtual void PaintPicture(const TRect& ARect, int AFrameWidth) = 0;
+  // The picture into ARect of the printer's canvas; without a graphic the
+  // rectangle is filled with the canvas's brush.
+  virtual void PrintPicture(const TRect& ARect);
+  // Called at the start of every print.
+  virtual void LoadPictureForPrint() {}
+  void Paint() override;
+  void Print(int OfsX, int OfsY) override;
+
+ protected:
+  // The picture into the designer's canvas over the rectangle.
+  void PaintGraphic(const TRect& ARect);
+  bool FAutoSize = false;
+  bool FStretch = false;
+  bool FCenter = true;
+  bool fKeepAspectRatio = false;
+  TPicture FPicture;
+};
+
+class TQREvaluator;
+
+// The picture an expression names: a multi-format picture in Base64, an
+// http or https address or a file name; without an expression the stored
+// picture.
+class TQRMultiFormatImage : public TQRCustomMultiFormatImage {
+ public:
+  explicit TQRMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRMultiFormatImage");
+  ~TQRMultiFormatImage() override;
+  const UnicodeString& PictureExpression() const { return fPictureExpression; }
+  void SetPictureExpression(const UnicodeString& Value);
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  bool IsPictureStored() const { return Trim(fPictureExpression).empty(); }
+  // The expression of the run: the prepared one unless blank.
+  UnicodeString ExpressionInUse() const {
+    return Trim(fPreparedPictureExpression).empty() ? fPictureExpression : fPreparedPictureExpression;
+  }
+  bool PictureLoaded() const { return fPictureLoaded; }
+  TQREvaluator* Evaluator() const { return fPictureExpressionEvaluator; }
+  TQREvResult GetPictureExpressionValue();
+  // With an expression: the evaluator reset and the picture emptied.
+  void Reset();
+  static bool IsMultiFormatImageText(const UnicodeString& AText);
+  void LoadPictureFromMultiFormatText(const UnicodeString& AText);
+  void LoadPictureFromURL(const UnicodeString& AURL);
+  void LoadPictureFromFile(const UnicodeString& AFileName);
+  // An empty graphic for a reply's content type (its media type, any case,
+  // parameters ignored); nil for another type.
+  static TGraphic* CreateGraphicForContentType(const UnicodeString& AContentType);
+  // What a download or a file may hold at most.
+  static constexpr int64_t kMaxPictureBytes = 20 * 1024 * 1024;
+
+  void Prepare() override;
+  void Unprepare() override;
+  void PaintPicture(const TRect& ARect, int AFrameWidth) override;
+  void PrintPicture(const TRect& ARect) override;
+  void LoadPictureForPrint() override;
+  // IZvExpressionPrepared answers the picture's expression.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  void LogLoadError(const UnicodeString& AText);
+  UnicodeString fPictureExpression;
+  UnicodeString fPreparedPictureExpression;
+  bool fPictureLoaded = false;
+  UnicodeString fReportChannel;
+  TQREvaluator* fPictureExpressionEvaluator = nullptr;
+  TZvQRPreparedAs<IZvExpressionPrepared> FExpressionPrepared{&fPictureExpression, &fPreparedPictureExpression,
+                                                             TZvQRPreparedText::WhenBlank};
+};
+
+class TDataSet;
+class TField;
+
+// The picture of a data-set blob field, or of an object path read through
+// the report channel.
+class TQRDBMultiFormatImage : public TQRCustomMultiFormatImage {
+ public:
+  explicit TQRDBMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBMultiFormatImage");
+  ~TQRDBMultiFormatImage() override;
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  const UnicodeString& DataField() const { return FDataField; }
+  void SetDataField(const UnicodeString& Value) { FDataField = Value; }
+  const UnicodeString& GetDataSetName() const { return FDataSetName; }
+  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  UnicodeString FieldName() { return FFieldPrepared.GetFieldName(); }
+  TField* Field() const { return FField; }
+  int FieldNo = 0;
+  bool FieldOK = false;
+  UnicodeString DataSourceName;
+  bool PictureLoaded() const { return FPictureLoaded; }
+  // The bytes of the current record.
+  TMemoryStream& PictureData() { return fPictureData; }
+
+  // The picture of the bytes: a multi-format stream or a graphic known by
+  // its signature; anything else empties the picture.
+  void LoadPicture();
+  void PictureChanged(TObject* Sender) override;
+  void PaintPicture(const TRect& ARect, int AFrameWidth) override;
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+  void GetExpandedHeight(double& newheight) override;
+  void GetFieldString(UnicodeString&) override {}
+  void ReadDataSource(TReader& Reader);
+  void WriteDataSource(TWriter&) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  UnicodeString fReportChannel;
+  TField* FField = nullptr;
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataField, FPreparedDataField;
+  bool FPictureLoaded = false;
+  UnicodeString FDataSetName;
+  TMemoryStream fPictureData;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+};
 
 // ---------------------------------------------------------------------------
 // Text controls
@@ -266,27 +454,6 @@ void QRLinkDataSet(TComponent* AClient, TDataSet*& ARef, TDataSet* AValue);
 TDataSet* QRDataSetOfSource(TComponent* AOwner, const UnicodeString& AName);
 TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName);
 TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent);
-
-// The prepared field name of a holder over its stored and prepared names
-// (uncounted: the holder's life decides). A blank prepared name reads as
-// the stored one.
-class TZvQRFieldPrepared final : public IZvDataFieldPrepared {
- public:
-  TZvQRFieldPrepared(const UnicodeString* AField, UnicodeString* APrepared, const UnicodeString* ADataSetName)
-      : FField(AField), FPrepared(APrepared), FDataSetName(ADataSetName) {}
-  UnicodeString GetFieldName() override { return Trim(*FPrepared).empty() ? *FField : *FPrepared; }
-  void SetFieldName(const UnicodeString& AValue) override { *FPrepared = AValue; }
-  UnicodeString DataSetName() override { return *FDataSetName; }
-  UnicodeString OrigFieldName() override { return *FField; }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-
- private:
-  const UnicodeString* FField;
-  UnicodeString* FPrepared;
-  const UnicodeString* FDataSetName;
-};
 
 // The text of a data set's field, formatted by its masks; a field path
 // "FIELD.REST" is evaluated through the report channel's objects.

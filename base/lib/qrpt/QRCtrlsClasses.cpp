@@ -130,8 +130,40 @@ void QRRegisterTextClasses() {
         .Prop(u"Stretch", &T::Stretch, &T::SetStretch)
         .Default(false);
   }
+  {
+    using T = TQRCustomMultiFormatImage;
+    TZvClassRef multi = TZvClassBuilder<T>(u"TQRCustomMultiFormatImage", printable)
+                            .Prop(u"AutoSize", &T::AutoSize, &T::SetAutoSize)
+                            .Default(false)
+                            .Prop(u"Center", &T::Center, &T::SetCenter)
+                            .Default(true)
+                            .Prop(u"KeepAspectRatio", &T::KeepAspectRatio, &T::SetKeepAspectRatio)
+                            .Default(false)
+                            .Prop(u"Stretch", &T::Stretch, &T::SetStretch)
+                            .Default(false)
+                            .Info();
+    // The expression's picture streams itself as "Picture.Data" while the
+    // expression is blank.
+    TZvClassBuilder<TQRMultiFormatImage>(u"TQRMultiFormatImage", multi)
+        .Owned()
+        .Prop(u"PictureExpression", &TQRMultiFormatImage::PictureExpression, &TQRMultiFormatImage::SetPictureExpression)
+        .Default(u"")
+        .Prop(u"ReportChannel", &TQRMultiFormatImage::ReportChannel, &TQRMultiFormatImage::SetReportChannel)
+        .Default(u"");
+    using D = TQRDBMultiFormatImage;
+    TZvClassBuilder<D>(u"TQRDBMultiFormatImage", multi)
+        .Owned()
+        .ObjectProp<TDataSet>(u"DataSet", &D::DataSet, &D::SetDataSet)
+        .Prop(u"DataField", &D::DataField, &D::SetDataField)
+        .Default(u"")
+        .Prop(u"DataSetName", &D::GetDataSetName, &D::SetDataSetName)
+        .Default(u"")
+        .Prop(u"ReportChannel", &D::ReportChannel, &D::SetReportChannel)
+        .Default(u"");
+  }
   for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRDBText>(), ZvClassInfo<TQRExpr>(),
-                        ZvClassInfo<TQRSysData>(), ZvClassInfo<TQRImage>()}) RegisterClass(c);
+                        ZvClassInfo<TQRSysData>(), ZvClassInfo<TQRImage>(), ZvClassInfo<TQRMultiFormatImage>(),
+                        ZvClassInfo<TQRDBMultiFormatImage>()}) RegisterClass(c);
 }
 
 }  // namespace

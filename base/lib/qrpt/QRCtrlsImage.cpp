@@ -19,6 +19,8 @@ TBitmap* QRPixelsOf(TGraphic* AGraphic, TBitmap& AScratch) {
   return AGraphic && AGraphic->AssignToBitmap(AScratch) ? &AScratch : nullptr;
 }
 
+}  // namespace
+
 void QRPaintGraphic(TCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic) {
   if (!AGraphic || AGraphic->Empty()) return;
   if (auto* m = dynamic_cast<TMetafile*>(AGraphic)) {
@@ -29,7 +31,23 @@ void QRPaintGraphic(TCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic) {
   if (TBitmap* b = QRPixelsOf(AGraphic, scratch)) ACanvas.StretchDraw(ARect, *b);
 }
 
-}  // namespace
+void QRDrawClipped(TMetafileCanvas& ACanvas, const TRect& AClip, const std::function<void()>& ADraw) {
+  ACanvas.SaveDC();
+  try {
+    ACanvas.IntersectClipRect(AClip);
+    ADraw();
+  } catch (...) {
+    ACanvas.RestoreDC();
+    throw;
+  }
+  ACanvas.RestoreDC();
+}
+
+TRect QRPrintedRect(TQRPrintable* AControl, TQRPrinter* APrinter, int OfsX, int OfsY) {
+  const double left = OfsX + AControl->Size()->Left(), top = OfsY + AControl->Size()->Top();
+  return Rect(APrinter->XPos(left), APrinter->YPos(top), APrinter->XPos(left + AControl->Size()->Width()),
+              APrinter->YPos(top + AControl->Size()->Height()));
+}
 
 void QRPrintGraphic(TMetafileCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic) {
   if (!AGraphic || AGraphic->Empty()) return;
@@ -49,6 +67,7 @@ void QRPrintGraphic(TMetafileCanvas& ACanvas, const TRect& ARect, TGraphic* AGra
 }
 
 TQRImage::TQRImage(TComponent* AOwner, const UnicodeString& AClassName) : TQRPrintable(AOwner, AClassName) {
+  QRCtrlsInitialization();
   FPicture.OnChange = TNotifyEventMethod::Bind<TQRImage, &TQRImage::PictureChanged>(this);
   SetHeight(105);
   SetWidth(105);
@@ -103,34 +122,24 @@ void TQRImage::Print(int OfsX, int OfsY) {
   TQRPrinter* printer = rep ? rep->QRPrinter() : nullptr;
   if (!printer || !printer->Canvas()) return;
   TMetafileCanvas& c = *printer->Canvas();
-  const double left = OfsX + Size()->Left(), top = OfsY + Size()->Top();
-  const double width = Size()->Width(), height = Size()->Height();
-  if (rep->Exporting() && rep->ExportFilter())
-    rep->ExportFilter()->AcceptGraphic(printer->XPos(left), printer->YPos(top), this);
+  TRect r = QRPrintedRect(this, printer, OfsX, OfsY);
+  if (rep->Exporting() && rep->ExportFilter()) rep->ExportFilter()->AcceptGraphic(r.Left, r.Top, this);
   if (!rep->FinalPass() || !IsEnabledForPrint()) return;
   TGraphic* graphic = FPicture.Graphic();
-  TRect r = Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + width), printer->YPos(top + height));
   if (graphic && FStretch) {
     QRPrintGraphic(c, r, graphic);
   } else if (graphic) {
-    // The clip goes with the saved state, so a clip of the band stays.
-    c.SaveDC();
-    try {
-      c.IntersectClipRect(r);
+    QRDrawClipped(c, r, [&] {
       const double ppi = Screen()->PixelsPerInch();
       const int w = QRRound(FPicture.Width() / ppi * 254 * printer->XFactor());
       const int h = QRRound(FPicture.Height() / ppi * 254 * printer->YFactor());
-      r = Rect(r.Left, r.Top, r.Left + w, r.Top + h);
+      TRect natural = Rect(r.Left, r.Top, r.Left + w, r.Top + h);
       if (FCenter) {
-        const int dx = (printer->XSize(width) - w) / 2, dy = (printer->YSize(height) - h) / 2;
-        r = Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+        const int dx = (printer->XSize(Size()->Width()) - w) / 2, dy = (printer->YSize(Size()->Height()) - h) / 2;
+        natural = Rect(natural.Left + dx, natural.Top + dy, natural.Right + dx, natural.Bottom + dy);
       }
-      QRPrintGraphic(c, r, graphic);
-    } catch (...) {
-      c.RestoreDC();
-      throw;
-    }
-    c.RestoreDC();
+      QRPrintGraphic(c, natural, graphic);
+    });
   }
   TQRPrintable::Print(OfsX, OfsY);
 }
@@ -159,11 +168,11 @@ void TQRImage::Paint() {
 void TQRImage::DefineProperties(TFiler* Filer) {
   TQRPrintable::DefineProperties(Filer);
   Filer->DefineBinaryProperty(
-      u"Picture.Data", [this](TStream& S) { ReadPictureData(S); }, [this](TStream& S) { WritePictureData(S); },
-      FPicture.Graphic() != nullptr);
+      u"Picture.Data", [this](TStream& S) { QRReadPictureData(S, FPicture); },
+      [this](TStream& S) { QRWritePictureData(S, FPicture); }, FPicture.Graphic() != nullptr);
 }
 
-void TQRImage::ReadPictureData(TStream& AStream) {
+void QRReadPictureData(TStream& AStream, TPicture& APicture) {
   uint8_t length = 0;
   AStream.ReadBuffer(&length, 1);
   std::string name(length, '\0');
@@ -172,14 +181,14 @@ void TQRImage::ReadPictureData(TStream& AStream) {
   std::unique_ptr<TGraphic> g(ZCLGraphic::NewGraphic(className));
   if (!g) throw EInvalidGraphic(u"Unknown picture class " + className);
   g->LoadFromStream(AStream);
-  FPicture.SetGraphic(g.get());
+  APicture.SetGraphic(g.get());
 }
 
-void TQRImage::WritePictureData(TStream& AStream) {
-  const UnicodeString className = ZCLMultiFormatImage::GraphicClassName(FPicture.Graphic());
+void QRWritePictureData(TStream& AStream, TPicture& APicture) {
+  const UnicodeString className = ZCLMultiFormatImage::GraphicClassName(APicture.Graphic());
   const std::string name(className.begin(), className.end());
   const uint8_t length = static_cast<uint8_t>(std::min<size_t>(name.size(), 255));
   AStream.WriteBuffer(&length, 1);
   AStream.WriteBuffer(name.data(), length);
-  FPicture.Graphic()->SaveToStream(AStream);
+  APicture.Graphic()->SaveToStream(AStream);
 }
