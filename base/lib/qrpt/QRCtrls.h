@@ -3,6 +3,7 @@
 // the shape control the engine hands to export filters.
 #pragma once
 
+#include "ComCtrls.h"
 #include "QuickRpt.h"
 
 UnicodeString GetComponentDescription(TComponent* Control);
@@ -283,6 +284,78 @@ class TQRDBMultiFormatImage : public TQRCustomMultiFormatImage {
   bool FPictureLoaded = false;
   UnicodeString FDataSetName;
   TMemoryStream fPictureData;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+};
+
+// The hidden rich edit that holds a rich-text control's text.
+class TQRRichEdit : public TCustomRichEdit {
+ public:
+  using TCustomRichEdit::TCustomRichEdit;
+};
+
+// Rich text printed into the control's rectangle; with AutoStretch the band
+// grows by 50 tenths of a millimetre at a time, and what still does not
+// fit continues at LastChar on the next page.
+class TQRCustomRichText : public TQRPrintable {
+ public:
+  TQRCustomRichText(TComponent* AOwner, const UnicodeString& AClassName);
+  ~TQRCustomRichText() override;
+  int LastChar = 0;
+  bool AutoStretch() const { return FAutoStretch; }
+  void SetAutoStretch(bool Value) { FAutoStretch = Value; }
+  TQRRichEdit* RichEdit() const { return FRichEdit; }
+  TStrings* Lines() const { return FRichEdit->Lines(); }
+  bool PrintFinished() const { return FPrintFinished; }
+  TAlignment GetControlsAlignment() const { return FRichEdit->Alignment(); }
+  void SetAlignment(TAlignment Value) override { FRichEdit->SetAlignment(Value); }
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Print(int OfsX, int OfsY) override;
+  // Screen pixels: (Size.Height + the growth it needs) x 96 / 254; the
+  // growth ends where the text fits or the paper does.
+  void GetExpandedHeight(double& newheight) override;
+  // The names of exported pictures take the next number of this count.
+  static int ExportedPictures();
+
+ protected:
+  bool FAutoStretch = false;
+  TQRRichEdit* FRichEdit = nullptr;
+
+ private:
+  bool fNoProgress = false;
+};
+
+// The rich text of a data-set field for each record.
+class TQRDBRichText : public TQRCustomRichText {
+ public:
+  explicit TQRDBRichText(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBRichText");
+  ~TQRDBRichText() override;
+  TField* Field = nullptr;
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  const UnicodeString& DataField() const { return FDataField; }
+  // Stores the name; the caption becomes "<data set>.<field>" (or the
+  // field, or "DBRichText" when both are blank).
+  void SetDataField(const UnicodeString& Value);
+  const UnicodeString& GetDataSetName() const { return FDataSetName; }
+  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
+  UnicodeString FieldName() { return FFieldPrepared.GetFieldName(); }
+  void Prepare() override;
+  // The field's text into the lines; a field that raises prints no text
+  // and its message goes to the error list.
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+  void GetExpandedHeight(double& newheight) override;
+  void GetFieldString(UnicodeString& DataStr) override;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  UnicodeString FDataField;
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataSetName;
+  UnicodeString FPreparedDataField;
   TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
 };
 

@@ -161,6 +161,24 @@ void QRRegisterTextClasses() {
         .Prop(u"ReportChannel", &D::ReportChannel, &D::SetReportChannel)
         .Default(u"");
   }
+  {
+    // The custom rich text has class information (bands ask for it) but no
+    // stream registration.
+    using T = TQRCustomRichText;
+    TZvClassRef rich = TZvClassBuilder<T>(u"TQRCustomRichText", printable)
+                           .Prop(u"AutoStretch", &T::AutoStretch, &T::SetAutoStretch)
+                           .Default(false)
+                           .Info();
+    using D = TQRDBRichText;
+    TZvClassBuilder<D>(u"TQRDBRichText", rich)
+        .Owned()
+        .ObjectProp<TDataSet>(u"DataSet", &D::DataSet, &D::SetDataSet)
+        .Prop(u"DataSetName", &D::GetDataSetName, &D::SetDataSetName)
+        .Default(u"")
+        .Prop(u"DataField", &D::DataField, &D::SetDataField)
+        .Default(u"");
+    RegisterClass(ZvClassInfo<TQRDBRichText>());
+  }
   for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRDBText>(), ZvClassInfo<TQRExpr>(),
                         ZvClassInfo<TQRSysData>(), ZvClassInfo<TQRImage>(), ZvClassInfo<TQRMultiFormatImage>(),
                         ZvClassInfo<TQRDBMultiFormatImage>()}) RegisterClass(c);
