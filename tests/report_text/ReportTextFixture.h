@@ -15,7 +15,7 @@ inline std::vector<std::vector<int32_t>> QRRecords(const TMetafile& APage, uint3
     memcpy(&type, R, 4);
     if (type == AType) {
       std::vector<int32_t> v((ASize - 8) / 4);
-      memcpy(v.data(), R + 8, v.size() * 4);
+      if (!v.empty()) memcpy(v.data(), R + 8, v.size() * 4);
       out.push_back(v);
     }
     return true;
