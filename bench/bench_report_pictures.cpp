@@ -1,12 +1,14 @@
-// Pictures and rich text of reports: 500 records each loading a PNG of
-// about 200 KB from a blob (records/s), and 50 pages of rich text laid out
-// and printed (ms a page), into the metafile destination of a virtual
-// 96-dpi printer.
+// Pictures, rich text and charts of reports: 500 records each loading a
+// PNG of about 200 KB from a blob (records/s), 50 pages of rich text laid
+// out and printed (ms a page), into the metafile destination of a virtual
+// 96-dpi printer; and a chart of 5 series of 1,000 points rendered at 600
+// pixels an inch.
 #include <benchmark/benchmark.h>
 
 #include "QRCtrls.h"
 #include "ReportBench.h"
 #include "StringList.h"
+#include "uZCLChart.h"
 
 namespace {
 
@@ -81,5 +83,24 @@ void BM_RichTextPages(benchmark::State& state) {
       benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RichTextPages)->Unit(benchmark::kMillisecond);
+
+void BM_ChartAt600Ppi(benchmark::State& state) {
+  TBenchReportBase report;  // the units and the fonts
+  TZCLChart chart(nullptr);
+  chart.TitleText = u"Obraty";
+  for (int s = 0; s < 5; ++s) {
+    TZCLChartSeries* series = chart.AddSeries(s < 3 ? skBar : skFastLine);
+    series->Title = u"Řada " + IntToStr(s);
+    series->MarksVisible = false;
+    for (int i = 0; i < 1000; ++i) series->Add((i * 37 + s * 11) % 100, u"", clTeeColor);
+  }
+  int width = 0;
+  for (auto _ : state) {
+    std::unique_ptr<TBitmap> b = chart.CreateBitmap(Rect(0, 0, 640, 400), 600);
+    width = b->Width();
+  }
+  state.counters["pixels wide"] = width;
+}
+BENCHMARK(BM_ChartAt600Ppi)->Unit(benchmark::kMillisecond);
 
 }  // namespace

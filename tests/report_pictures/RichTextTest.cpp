@@ -131,6 +131,17 @@ TEST_F(TRichTextTest, WithoutRoomTheRestContinuesOnTheNextPage) {
   EXPECT_EQ(AllWords(), Words(1, 60));
   EXPECT_EQ(two.front(), "w" + std::to_string(one.size() + 1));
   EXPECT_TRUE(r->PrintFinished());
+  // Measuring a text longer than its page ends at the paper's length.
+  auto* longer = Rich(detail, 400, 10);
+  Printer = new TQRPrinter(Rep);
+  Rep->SetQRPrinter(Printer);
+  longer->Prepare();
+  double h = 0;
+  longer->GetExpandedHeight(h);
+  longer->Unprepare();
+  const double paper = Rep->Page()->Native(TQRPage::ixLength);
+  EXPECT_GT(h, 1000 * 96 / 254.0);
+  EXPECT_LE(h, (paper + 50) * 96 / 254);
 }
 
 TEST_F(TRichTextTest, WithoutAutoStretchTheOverflowIsDropped) {
