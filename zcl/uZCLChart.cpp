@@ -9,10 +9,10 @@
 namespace {
 
 constexpr TColor kChartPalette[] = {static_cast<TColor>(0x0000FF), static_cast<TColor>(0x00FF00),
-                               static_cast<TColor>(0xFFFF00), static_cast<TColor>(0xFF0000),
-                               static_cast<TColor>(0x00FFFF), static_cast<TColor>(0x800080),
-                               static_cast<TColor>(0x808000), static_cast<TColor>(0x008080),
-                               static_cast<TColor>(0x000080), static_cast<TColor>(0x808080)};
+                                    static_cast<TColor>(0xFFFF00), static_cast<TColor>(0xFF0000),
+                                    static_cast<TColor>(0x00FFFF), static_cast<TColor>(0x800080),
+                                    static_cast<TColor>(0x808000), static_cast<TColor>(0x008080),
+                                    static_cast<TColor>(0x000080), static_cast<TColor>(0x808080)};
 
 TColor ChartGrey(TColor C) {
   const int r = C & 0xFF, g = (C >> 8) & 0xFF, b = (C >> 16) & 0xFF;
@@ -78,14 +78,21 @@ struct TChartPainter {
 UnicodeString ChartMarkText(TZCLMarksStyle AStyle, const TZCLChartPoint& P, double ASeriesTotal, double AAllTotal) {
   auto percent = [](double V, double T) { return T != 0 ? FloatToStrF(V * 100 / T, ffFixed, 15, 0) + u" %" : u"0 %"; };
   switch (AStyle) {
-    case smsValue: return ChartNumber(P.Value);
-    case smsPercent: return percent(P.Value, ASeriesTotal);
+    case smsValue:
+      return ChartNumber(P.Value);
+    case smsPercent:
+      return percent(P.Value, ASeriesTotal);
     case smsLabel:
-    case smsLegend: return P.Label.empty() ? ChartNumber(P.Value) : P.Label;
-    case smsLabelPercent: return (P.Label.empty() ? u"" : P.Label + u" ") + percent(P.Value, ASeriesTotal);
-    case smsLabelValue: return (P.Label.empty() ? u"" : P.Label + u" ") + ChartNumber(P.Value);
-    case smsPercentTotal: return percent(P.Value, AAllTotal);
-    case smsLabelPercentTotal: return (P.Label.empty() ? u"" : P.Label + u" ") + percent(P.Value, AAllTotal);
+    case smsLegend:
+      return P.Label.empty() ? ChartNumber(P.Value) : P.Label;
+    case smsLabelPercent:
+      return (P.Label.empty() ? u"" : P.Label + u" ") + percent(P.Value, ASeriesTotal);
+    case smsLabelValue:
+      return (P.Label.empty() ? u"" : P.Label + u" ") + ChartNumber(P.Value);
+    case smsPercentTotal:
+      return percent(P.Value, AAllTotal);
+    case smsLabelPercentTotal:
+      return (P.Label.empty() ? u"" : P.Label + u" ") + percent(P.Value, AAllTotal);
   }
   return {};
 }
@@ -185,7 +192,8 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   };
   std::vector<std::pair<UnicodeString, TColor>> legend;
   if (pie) {
-    const int si = static_cast<int>(std::find_if(fSeries.begin(), fSeries.end(), [&](auto& s) { return s.get() == pie; }) - fSeries.begin());
+    const int si = static_cast<int>(
+        std::find_if(fSeries.begin(), fSeries.end(), [&](auto& s) { return s.get() == pie; }) - fSeries.begin());
     for (int i = 0; i < pie->Count(); ++i) legend.emplace_back(pie->Points[i].Label, pointColor(si, i));
   } else {
     for (int i = 0; i < SeriesCount(); ++i) legend.emplace_back(fSeries[i]->Title, seriesColor(i));
@@ -224,7 +232,8 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   if (fSeries.empty() || area.Width() <= 0 || area.Height() <= 0) return;
   if (pie) {
     // The pie: slices as polygons, marks beyond the rim.
-    const int si = static_cast<int>(std::find_if(fSeries.begin(), fSeries.end(), [&](auto& s) { return s.get() == pie; }) - fSeries.begin());
+    const int si = static_cast<int>(
+        std::find_if(fSeries.begin(), fSeries.end(), [&](auto& s) { return s.get() == pie; }) - fSeries.begin());
     const double total = ChartTotal(*pie);
     const double cx = (area.Left + area.Right) / 2.0, cy = (area.Top + area.Bottom) / 2.0;
     double rx = area.Width() / 2.0 - th * 2, ry = area.Height() / 2.0 - th * 2;
@@ -238,12 +247,14 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
       const int steps = std::max(2, static_cast<int>(part / (2 * M_PI) * 96));
       for (int k = 0; k <= steps; ++k) {
         const double a = angle + part * k / steps;
-        slice.push_back({static_cast<int>(std::lround(cx + rx * std::cos(a))), static_cast<int>(std::lround(cy - ry * std::sin(a)))});
+        slice.push_back({static_cast<int>(std::lround(cx + rx * std::cos(a))),
+                         static_cast<int>(std::lround(cy - ry * std::sin(a)))});
       }
       p.Poly(slice, pointColor(si, i));
       if (pie->MarksVisible) {
         const double mid = angle + part / 2;
-        p.Mark(static_cast<int>(cx + (rx + th) * std::cos(mid)), static_cast<int>(cy - (ry + th) * std::sin(mid)) + th / 2,
+        p.Mark(static_cast<int>(cx + (rx + th) * std::cos(mid)),
+               static_cast<int>(cy - (ry + th) * std::sin(mid)) + th / 2,
                ChartMarkText(pie->MarksStyle, pie->Points[i], total, total));
       }
       angle += part;
@@ -312,7 +323,8 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   high = std::ceil(high / step) * step;
   // Axis labels: values on the left (or Gantt rows), categories below.
   int labelWidth = 0;
-  for (double v = low; v <= high + step / 2; v += step) labelWidth = std::max(labelWidth, ACanvas.TextWidth(ChartNumber(v)));
+  for (double v = low; v <= high + step / 2; v += step)
+    labelWidth = std::max(labelWidth, ACanvas.TextWidth(ChartNumber(v)));
   if (gantt)
     for (const auto& s : fSeries)
       for (const TZCLChartPoint& pt : s->Points) labelWidth = std::max(labelWidth, ACanvas.TextWidth(pt.Label));
@@ -322,10 +334,14 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   const TColor wall = static_cast<TColor>(0xF0F0F0);
   if (View3D && WallsVisible) {
     p.Fill(Rect(plot.Left + depth, plot.Top - depth, plot.Right + depth, plot.Bottom - depth), wall);
-    p.Poly({{plot.Left, plot.Top}, {plot.Left + depth, plot.Top - depth}, {plot.Left + depth, plot.Bottom - depth},
+    p.Poly({{plot.Left, plot.Top},
+            {plot.Left + depth, plot.Top - depth},
+            {plot.Left + depth, plot.Bottom - depth},
             {plot.Left, plot.Bottom}},
            ChartDarker(wall, 10));
-    p.Poly({{plot.Left, plot.Bottom}, {plot.Left + depth, plot.Bottom - depth}, {plot.Right + depth, plot.Bottom - depth},
+    p.Poly({{plot.Left, plot.Bottom},
+            {plot.Left + depth, plot.Bottom - depth},
+            {plot.Right + depth, plot.Bottom - depth},
             {plot.Right, plot.Bottom}},
            ChartDarker(wall, 20));
   } else if (WallsVisible) {
@@ -336,8 +352,12 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   ACanvas.MoveTo(plot.Left, plot.Top);
   ACanvas.LineTo(plot.Left, plot.Bottom);
   ACanvas.LineTo(plot.Right, plot.Bottom);
-  auto valueY = [&](double v) { return plot.Bottom - static_cast<int>(std::lround((v - low) / (high - low) * plot.Height())); };
-  auto valueX = [&](double v) { return plot.Left + static_cast<int>(std::lround((v - low) / (high - low) * plot.Width())); };
+  auto valueY = [&](double v) {
+    return plot.Bottom - static_cast<int>(std::lround((v - low) / (high - low) * plot.Height()));
+  };
+  auto valueX = [&](double v) {
+    return plot.Left + static_cast<int>(std::lround((v - low) / (high - low) * plot.Width()));
+  };
   for (double v = low; v <= high + step / 2; v += step) {
     const UnicodeString t = ChartNumber(v);
     if (gantt) {
@@ -401,8 +421,12 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
       double base = 0, value = pt.Value;
       switch (mode) {
         case TZCLMultiBar::Side:
-        case TZCLMultiBar::None: slot = barIndex, slots = std::max(1, barSeries); break;
-        case TZCLMultiBar::SideAll: category = sideAllOffset + i; break;
+        case TZCLMultiBar::None:
+          slot = barIndex, slots = std::max(1, barSeries);
+          break;
+        case TZCLMultiBar::SideAll:
+          category = sideAllOffset + i;
+          break;
         case TZCLMultiBar::SelfStack:
           category = barIndex;
           base = value >= 0 ? stackUp[category] : stackDown[category];

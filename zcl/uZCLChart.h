@@ -15,7 +15,14 @@
 
 enum TZCLSeriesKind { skBar, skFastLine, skPie, skGantt };
 enum TZCLMarksStyle {
-  smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue, smsLegend, smsPercentTotal, smsLabelPercentTotal
+  smsValue,
+  smsPercent,
+  smsLabel,
+  smsLabelPercent,
+  smsLabelValue,
+  smsLegend,
+  smsPercentTotal,
+  smsLabelPercentTotal
 };
 enum class TZCLMultiBar { None, Side, Stacked, Stacked100, SideAll, SelfStack };
 

@@ -2649,10 +2649,11 @@ int TCustomRichEdit::FormatRange(const FORMATRANGE* ARange, bool ARender) {
     fDocumentText.clear();
     return 0;
   }
+  namespace L = zv_rich_layout;
   const TZvRichDocument& doc = Document();
   const int lpx = std::max(1, ARange->LogPixelsX), lpy = std::max(1, ARange->LogPixelsY);
-  const TRect rc = Rect(zv_rich_layout::Pixels(ARange->rc.Left, lpx), zv_rich_layout::Pixels(ARange->rc.Top, lpy), zv_rich_layout::Pixels(ARange->rc.Right, lpx),
-                        zv_rich_layout::Pixels(ARange->rc.Bottom, lpy));
+  const TRect rc = Rect(L::Pixels(ARange->rc.Left, lpx), L::Pixels(ARange->rc.Top, lpy),
+                        L::Pixels(ARange->rc.Right, lpx), L::Pixels(ARange->rc.Bottom, lpy));
   const int textLen = static_cast<int>(doc.Text().size());
   const int from = std::clamp(ARange->chrg.cpMin, 0, textLen + 1);
   const int to = ARange->chrg.cpMax < 0 ? textLen + 1 : std::min(ARange->chrg.cpMax, textLen + 1);
@@ -2666,7 +2667,7 @@ int TCustomRichEdit::FormatRange(const FORMATRANGE* ARange, bool ARender) {
       start = end;
       continue;
     }
-    for (const zv_rich_layout::TLine& line : zv_rich_layout::LayOut(para, start, std::max(0, from - start), rc.Width(), lpx, lpy, plain)) {
+    for (const L::TLine& line : L::LayOut(para, start, std::max(0, from - start), rc.Width(), lpx, lpy, plain)) {
       const int first = line.Pieces.empty() ? std::max(from, start) : line.Pieces.front().First;
       if (first >= to) return first;
       if (y + line.Height > rc.Bottom) return first;
@@ -2675,7 +2676,7 @@ int TCustomRichEdit::FormatRange(const FORMATRANGE* ARange, bool ARender) {
         if (para.Alignment == raRight) x = rc.Right - line.Width;
         else if (para.Alignment == raCenter) x = rc.Left + (rc.Width() - line.Width) / 2;
         c->Brush.SetStyle(bsClear);
-        for (const zv_rich_layout::TPiece& p : line.Pieces) {
+        for (const L::TPiece& p : line.Pieces) {
           if (!p.Tab && p.Text != u"\v") {
             c->Font = p.Font;
             // The pieces stand on the line's bottom.

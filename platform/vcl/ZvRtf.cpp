@@ -35,8 +35,10 @@ class TRtfReader {
       const char c = fIn[fPos];
       if (c == '{') {
         ++fPos;
-        if (fStack.size() < kMaxDepth) fStack.push_back(fStack.back());
-        else ++fOverflow;
+        if (fStack.size() < kMaxDepth)
+          fStack.push_back(fStack.back());
+        else
+          ++fOverflow;
         fGroupStart = true;
         continue;
       }
@@ -84,8 +86,10 @@ class TRtfReader {
       return;
     }
     if (s.Destination == TRtfState::FontTable) {
-      if (AChar == u';') EndFont();
-      else fFontName += AByte ? Decode(static_cast<uint8_t>(AChar)) : UnicodeString(1, AChar);
+      if (AChar == u';')
+        EndFont();
+      else
+        fFontName += AByte ? Decode(static_cast<uint8_t>(AChar)) : UnicodeString(1, AChar);
       return;
     }
     Append(AByte ? Decode(static_cast<uint8_t>(AChar)) : UnicodeString(1, AChar));
@@ -140,13 +144,29 @@ class TRtfReader {
     if (!std::isalpha(static_cast<unsigned char>(c))) {
       ++fPos;
       switch (c) {
-        case '\\': case '{': case '}': Char(static_cast<char16_t>(c), true); break;
-        case '~': Char(u'\u00A0', false); break;
-        case '_': Char(u'-', false); break;
-        case '\'': Hex(); break;
-        case '*': State().Destination = TRtfState::Skip; break;
-        case '\r': case '\n': NewParagraph(); break;
-        default: break;  // \- and the other symbols
+        case '\\':
+        case '{':
+        case '}':
+          Char(static_cast<char16_t>(c), true);
+          break;
+        case '~':
+          Char(u'\u00A0', false);
+          break;
+        case '_':
+          Char(u'-', false);
+          break;
+        case '\'':
+          Hex();
+          break;
+        case '*':
+          State().Destination = TRtfState::Skip;
+          break;
+        case '\r':
+        case '\n':
+          NewParagraph();
+          break;
+        default:
+          break;  // \- and the other symbols
       }
       return;
     }
@@ -189,21 +209,42 @@ class TRtfReader {
 
   void Word(const std::string& W, bool AHas, int V) {
     TRtfState& s = State();
-    static const char* const kSkipped[] = {"info", "pict", "stylesheet", "header", "footer", "headerl", "headerr",
-                                           "footerl", "footerr", "footnote", "object", "listtable",
-                                           "listoverridetable", "rsidtbl", "generator", "themedata", "xmlnstbl",
-                                           "datastore", "latentstyles", "filetbl", "revtbl", "colorschememapping"};
+    static const char* const kSkipped[] = {"info",
+                                           "pict",
+                                           "stylesheet",
+                                           "header",
+                                           "footer",
+                                           "headerl",
+                                           "headerr",
+                                           "footerl",
+                                           "footerr",
+                                           "footnote",
+                                           "object",
+                                           "listtable",
+                                           "listoverridetable",
+                                           "rsidtbl",
+                                           "generator",
+                                           "themedata",
+                                           "xmlnstbl",
+                                           "datastore",
+                                           "latentstyles",
+                                           "filetbl",
+                                           "revtbl",
+                                           "colorschememapping"};
     for (const char* k : kSkipped)
       if (W == k) {
         s.Destination = TRtfState::Skip;
         return;
       }
-    if (W == "fonttbl") s.Destination = TRtfState::FontTable;
+    if (W == "fonttbl")
+      s.Destination = TRtfState::FontTable;
     else if (W == "colortbl") {
       s.Destination = TRtfState::ColorTable;
       fColors.clear();
-    } else if (W == "ansicpg" && AHas) fCodePage = V;
-    else if (W == "deff" && AHas) fDefaultFont = V;
+    } else if (W == "ansicpg" && AHas)
+      fCodePage = V;
+    else if (W == "deff" && AHas)
+      fDefaultFont = V;
     else if (W == "f" && AHas) {
       if (s.Destination == TRtfState::FontTable) {
         if (!fFontName.empty()) EndFont();
@@ -211,26 +252,44 @@ class TRtfReader {
       } else {
         s.Font = V;
       }
-    } else if (W == "red" && AHas) fRed = V & 0xFF, fHasColor = true;
-    else if (W == "green" && AHas) fGreen = V & 0xFF, fHasColor = true;
-    else if (W == "blue" && AHas) fBlue = V & 0xFF, fHasColor = true;
-    else if (W == "fs" && AHas) s.HalfPoints = V > 0 && V <= 3276 ? V : 24;
-    else if (W == "b") s.Bold = !AHas || V != 0;
-    else if (W == "i") s.Italic = !AHas || V != 0;
-    else if (W == "ul") s.Underline = !AHas || V != 0;
-    else if (W == "ulnone") s.Underline = false;
-    else if (W == "cf" && AHas) s.Color = V;
+    } else if (W == "red" && AHas)
+      fRed = V & 0xFF, fHasColor = true;
+    else if (W == "green" && AHas)
+      fGreen = V & 0xFF, fHasColor = true;
+    else if (W == "blue" && AHas)
+      fBlue = V & 0xFF, fHasColor = true;
+    else if (W == "fs" && AHas)
+      s.HalfPoints = V > 0 && V <= 3276 ? V : 24;
+    else if (W == "b")
+      s.Bold = !AHas || V != 0;
+    else if (W == "i")
+      s.Italic = !AHas || V != 0;
+    else if (W == "ul")
+      s.Underline = !AHas || V != 0;
+    else if (W == "ulnone")
+      s.Underline = false;
+    else if (W == "cf" && AHas)
+      s.Color = V;
     else if (W == "plain") {
       s.Font = -1, s.HalfPoints = 24, s.Bold = s.Italic = s.Underline = false, s.Color = 0;
-    } else if (W == "pard") s.Alignment = raLeft;
-    else if (W == "ql") s.Alignment = raLeft;
-    else if (W == "qr") s.Alignment = raRight;
-    else if (W == "qc") s.Alignment = raCenter;
-    else if (W == "qj") s.Alignment = raJustify;
-    else if (W == "par") NewParagraph();
-    else if (W == "line") Char(u'\v', false);
-    else if (W == "tab") Char(u'\t', false);
-    else if (W == "uc" && AHas) s.SkipAfterUnicode = std::max(0, std::min(V, 8));
+    } else if (W == "pard")
+      s.Alignment = raLeft;
+    else if (W == "ql")
+      s.Alignment = raLeft;
+    else if (W == "qr")
+      s.Alignment = raRight;
+    else if (W == "qc")
+      s.Alignment = raCenter;
+    else if (W == "qj")
+      s.Alignment = raJustify;
+    else if (W == "par")
+      NewParagraph();
+    else if (W == "line")
+      Char(u'\v', false);
+    else if (W == "tab")
+      Char(u'\t', false);
+    else if (W == "uc" && AHas)
+      s.SkipAfterUnicode = std::max(0, std::min(V, 8));
     else if (W == "u" && AHas) {
       Char(static_cast<char16_t>(V < 0 ? V + 65536 : V), false);
       SkipFallback(s.SkipAfterUnicode);
@@ -253,7 +312,8 @@ class TRtfReader {
       if (c == '\\') {
         if (fPos + 1 < fIn.size() && fIn[fPos + 1] == '\'') {
           fPos += 2;
-          for (int n = 0; n < 2 && fPos < fIn.size() && std::isxdigit(static_cast<unsigned char>(fIn[fPos])); ++n) ++fPos;
+          for (int n = 0; n < 2 && fPos < fIn.size() && std::isxdigit(static_cast<unsigned char>(fIn[fPos])); ++n)
+            ++fPos;
           continue;
         }
         return;  // a control word ends the fallback

@@ -194,8 +194,8 @@ TEST_F(TMultiFormatImageTest, ExpressionsNameAPictureInBase64AFileOrNothing) {
   Add(U16(dir.Path() + "missing.png"));
   Add(u"x");
   TQRMultiFormatImage* image = FromExpression(u"PICS.NAME");
-  FromExpression(u"12");     // an integer: no text, no picture, no entry
-  FromExpression(u"1;2");    // the first part only, logged once
+  FromExpression(u"12");   // an integer: no text, no picture, no entry
+  FromExpression(u"1;2");  // the first part only, logged once
   std::vector<uint32_t> colours = Colours();
   // "1;2" prints the picture of "1": none.
   EXPECT_EQ(colours, (std::vector<uint32_t>{kRed, kBlue}));
@@ -223,7 +223,8 @@ TEST_F(TMultiFormatImageTest, AddressesOfALocalServer) {
   server.SetBody("/page.html", "text/html", png);
   server.SetRedirect("/to-file", 302, "file:///etc/passwd");
   server.SetBody("/huge.png", "image/png", std::string(TQRMultiFormatImage::kMaxPictureBytes + 1, 'x'));
-  for (const char* path : {"/lower.png", "/params.png", "/page.html", "/to-file", "/huge.png"}) Add(U16(server.Url(path)));
+  for (const char* path : {"/lower.png", "/params.png", "/page.html", "/to-file", "/huge.png"})
+    Add(U16(server.Url(path)));
   FromExpression(u"PICS.NAME");
   EXPECT_EQ(Colours(), (std::vector<uint32_t>{kLime, kLime}));
   // One download a print.
@@ -352,7 +353,9 @@ TEST_F(TDBImageTest, TheExpandedHeightIsThePicturesAndExportsGetTheControl) {
   EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed}));
   // Both pictures are handed over (the band is too).
   EXPECT_EQ(std::count_if(Filter->Log.begin(), Filter->Log.end(),
-                          [&](const std::string& l) { return l.rfind("graphic ", 0) == 0 && l.find(" 76x76") != std::string::npos; }),
+                          [&](const std::string& l) {
+                            return l.rfind("graphic ", 0) == 0 && l.find(" 76x76") != std::string::npos;
+                          }),
             2);
 }
 
@@ -360,7 +363,8 @@ TEST_F(TDBImageTest, APageOfPicturesAndTheDesignSurface) {
   TZvPictureFonts fonts;
   TBitmap wide(120, 40);
   for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 120; ++x) wide.SetPixel(x, y, x < 60 ? (y < 20 ? clRed : clBlue) : (y < 20 ? clLime : clYellow));
+    for (int x = 0; x < 120; ++x)
+      wide.SetPixel(x, y, x < 60 ? (y < 20 ? clRed : clBlue) : (y < 20 ? clLime : clYellow));
   auto* kept = Picture<TQRMultiFormatImage>(5, 40, 25);
   kept->Picture()->SetGraphic(&wide);
   kept->SetStretch(true);

@@ -7,12 +7,12 @@
 namespace {
 
 TEST(RtfReader, RunsCarryTheirFontSizeStyleAndColour) {
-  const TZvRichDocument doc = ZvReadRtf(
-      R"({\rtf1\ansi\ansicpg1250\deff0{\fonttbl{\f0\fswiss\fcharset238 Arial;}{\f1 Times New Roman;}})"
-      R"({\colortbl ;\red255\green0\blue0;\red0\green0\blue255;})"
-      R"(\pard\qc\fs28\b Tu\b0 n\u269?\par)"
-      "\r\n"
-      R"(\pard\f1\cf2\i mod\'f8e\i0{\ul pod}\line t\tab x\par})");
+  const TZvRichDocument doc =
+      ZvReadRtf(R"({\rtf1\ansi\ansicpg1250\deff0{\fonttbl{\f0\fswiss\fcharset238 Arial;}{\f1 Times New Roman;}})"
+                R"({\colortbl ;\red255\green0\blue0;\red0\green0\blue255;})"
+                R"(\pard\qc\fs28\b Tu\b0 n\u269?\par)"
+                "\r\n"
+                R"(\pard\f1\cf2\i mod\'f8e\i0{\ul pod}\line t\tab x\par})");
   ASSERT_EQ(doc.Paragraphs.size(), 2u);
   const TZvRichParagraph& first = doc.Paragraphs[0];
   EXPECT_EQ(first.Alignment, raCenter);
@@ -50,8 +50,8 @@ TEST(RtfReader, SkipsDestinationsAndSurvivesDamage) {
       {R"({\rtf1 a\\b\{c\}d\~e})", u"a\\b{c}d\u00A0e"},
       {R"({\rtf1\ansicpg1252 caf\'e9 \qr x})", u"café x"},
       {R"({\rtf1\uc2 \u8364 EUR!})", u"€R!"},  // two fallback characters skipped
-      {R"({\rtf1{{{{{\b deep)", u"deep"},       // unclosed groups
-      {R"({\rtf1 a\'zz b\)", u"azz b"},         // a broken escape and a lone backslash
+      {R"({\rtf1{{{{{\b deep)", u"deep"},      // unclosed groups
+      {R"({\rtf1 a\'zz b\)", u"azz b"},        // a broken escape and a lone backslash
       {R"({\rtf1}} trailing})", u""},
       {"plain text", u"plain text"},
   };

@@ -144,8 +144,9 @@ TEST_F(TImageTest, AMetafilePlaysItsRecordsIntoTheRectangle) {
   const double sx = e.Width() / 100.0, sy = e.Height() / 50.0;
   auto rects = QRRecords(*page, EMR_RECTANGLE);
   ASSERT_FALSE(rects.empty());
-  EXPECT_EQ(rects.back(), (std::vector<int32_t>{e.Left + int(std::lround(10 * sx)), e.Top + int(std::lround(10 * sy)),
-                                            e.Left + int(std::lround(60 * sx)), e.Top + int(std::lround(40 * sy))}));
+  EXPECT_EQ(rects.back(),
+            (std::vector<int32_t>{e.Left + int(std::lround(10 * sx)), e.Top + int(std::lround(10 * sy)),
+                                  e.Left + int(std::lround(60 * sx)), e.Top + int(std::lround(40 * sy))}));
   // The text keeps its place and the played state is the page's again.
   auto texts = QRRecords(*page, EMR_EXTTEXTOUTW);
   ASSERT_EQ(texts.size(), 1u);
@@ -166,7 +167,10 @@ TEST_F(TImageTest, TheCanvasOfAnImage) {
   TMetafile m;
   m.SetWidth(10);
   m.SetHeight(10);
-  { TMetafileCanvas mc(m, nullptr); mc.Rectangle(Rect(0, 0, 5, 5)); }
+  {
+    TMetafileCanvas mc(m, nullptr);
+    mc.Rectangle(Rect(0, 0, 5, 5));
+  }
   TQRImage* drawing = Image(10, 10);
   drawing->Picture()->SetGraphic(&m);
   EXPECT_EQ(drawing->GetCanvas(), nullptr);

@@ -160,8 +160,7 @@ void TQRImage::Paint() {
     r = Rect(0, 0, w, h);
   else if (FCenter)
     r = Rect((w - pw) / 2, (h - ph) / 2, (w - pw) / 2 + pw, (h - ph) / 2 + ph);
-  if (Zoom() != 100)
-    r = Rect(r.Left, r.Top, r.Left + r.Width() * Zoom() / 100, r.Top + r.Height() * Zoom() / 100);
+  if (Zoom() != 100) r = Rect(r.Left, r.Top, r.Left + r.Width() * Zoom() / 100, r.Top + r.Height() * Zoom() / 100);
   QRPaintGraphic(c, r, FPicture.Graphic());
 }
 

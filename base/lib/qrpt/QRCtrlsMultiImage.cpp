@@ -54,7 +54,8 @@ TQRCustomMultiFormatImage::TQRCustomMultiFormatImage(TComponent* AOwner, const U
   QRCtrlsInitialization();
   SetWidth(105);
   SetHeight(105);
-  FPicture.OnChange = TNotifyEventMethod::Bind<TQRCustomMultiFormatImage, &TQRCustomMultiFormatImage::PictureChanged>(this);
+  FPicture.OnChange =
+      TNotifyEventMethod::Bind<TQRCustomMultiFormatImage, &TQRCustomMultiFormatImage::PictureChanged>(this);
 }
 
 TQRCustomMultiFormatImage::~TQRCustomMultiFormatImage() {
@@ -230,8 +231,7 @@ void TQRMultiFormatImage::Prepare() {
   ev->SetReportChannel(fReportChannel);
   bool several = false;
   const UnicodeString first = QRFirstExpressionOfLines(ExpressionInUse(), several);
-  if (several)
-    QRLogError(this, u"Chyba ve výrazu (" + GetComponentDescription(this) + u"):\r\n" + fPictureExpression);
+  if (several) QRLogError(this, u"Chyba ve výrazu (" + GetComponentDescription(this) + u"):\r\n" + fPictureExpression);
   if (ev->Prepared()) ev->UnPrepare();
   ev->Prepare(first);
   Reset();

@@ -10,7 +10,13 @@
 
 enum TZvGraphType { gtBar, gtFastLine, gtPie, gtGantt };
 enum TZvGraphStyle {
-  gstValue, gstPercent, gstLabel, gstLabelPercent, gstLabelValue, gstPercentTotal, gstLabelPercentTotal
+  gstValue,
+  gstPercent,
+  gstLabel,
+  gstLabelPercent,
+  gstLabelValue,
+  gstPercentTotal,
+  gstLabelPercentTotal
 };
 enum TZvGraphBarType { gbtSide, gbtStacked, gbtStacked100, gbtSideAll, gbtSelfStack };
 
@@ -28,7 +34,9 @@ class TZVTabDefineItem : public TZvNoRefCountObject, public virtual IZvExpressio
   UnicodeString OrigExpression() override { return SQL; }
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TZvNoRefCountObject::QueryInterface(iid, obj); }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return TZvNoRefCountObject::QueryInterface(iid, obj);
+  }
 
  protected:
   bool QueryOwnInterface(const TGUID& iid, void** obj) override;
