@@ -72,7 +72,7 @@ void BM_RichTextPages(benchmark::State& state) {
   rich->SetAutoStretch(true);
   UnicodeString rtf = u"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
                       u"{\\colortbl ;\\red200\\green0\\blue0;}";
-  for (int i = 0; i < 1300; ++i)
+  for (int i = 0; i < 3250; ++i)
     rtf += u"\\f0\\fs20 Platba \\b " + IntToStr(i) + u"\\b0  za fakturu \\i 2026/117\\i0 , \\cf1 splatn\\'e1\\cf0  "
            u"k patn\\'e1ct\\'e9mu dni, \\f1 z\\'fa\\u269?tov\\'e1no.\\par ";
   rich->Lines()->SetText(rtf + u"}");

@@ -45,9 +45,20 @@ struct TChartPainter {
   bool Mono;
   int Px(double V) const { return static_cast<int>(std::lround(V * S)); }
   TColor Col(TColor AColor) const { return Mono ? ChartGrey(AColor) : AColor; }
+  // Shapes narrower than a few pens are filled without an outline, which
+  // would cover them (and cost most of the drawing of dense charts).
+  bool Outlined(int AWidth, int AHeight) const {
+    const int pen = std::max(1, Px(1));
+    return std::abs(AWidth) >= 4 * pen && std::abs(AHeight) >= 4 * pen;
+  }
   void Fill(const TRect& R, TColor AColor) {
     C.Brush.SetStyle(bsSolid);
     C.Brush.SetColor(Col(AColor));
+    if (!Outlined(R.Width(), R.Height())) {
+      C.FillRect(R);
+      return;
+    }
+    C.Pen.SetStyle(psSolid);
     C.Pen.SetColor(clBlack);
     C.Pen.SetWidth(std::max(1, Px(1)));
     C.Rectangle(R);
@@ -55,9 +66,13 @@ struct TChartPainter {
   void Poly(const std::vector<TPoint>& P, TColor AColor) {
     C.Brush.SetStyle(bsSolid);
     C.Brush.SetColor(Col(AColor));
+    int l = P[0].X, r = P[0].X, t = P[0].Y, b = P[0].Y;
+    for (const TPoint& q : P) l = std::min(l, q.X), r = std::max(r, q.X), t = std::min(t, q.Y), b = std::max(b, q.Y);
+    C.Pen.SetStyle(Outlined(r - l, b - t) ? psSolid : psClear);
     C.Pen.SetColor(clBlack);
     C.Pen.SetWidth(std::max(1, Px(1)));
     C.Polygon(P);
+    C.Pen.SetStyle(psSolid);
   }
   void Text(int X, int Y, const UnicodeString& T, bool ABold = false) {
     C.Brush.SetStyle(bsClear);

@@ -2618,7 +2618,8 @@ void TCustomRichEdit::SetZoom(int AValue) {
 }
 
 const TZvRichDocument& TCustomRichEdit::Document() {
-  const UnicodeString text = Lines()->Text();
+  // The edit's own text: the lines split it anew on every call.
+  const UnicodeString& text = Text();
   if (!fDocument || text != fDocumentText) {
     const std::string bytes = zv_rich_layout::RtfBytes(text);
     fDocument = std::make_unique<TZvRichDocument>(ZvIsRtf(bytes) ? ZvReadRtf(bytes) : ZvPlainRichDocument(text));
@@ -2637,11 +2638,21 @@ const TZvRichDocument& TCustomRichEdit::Document() {
       }
     }
     fDocumentText = text;
+    fParagraphStarts.clear();
+    int at = 0;
+    for (const TZvRichParagraph& p : fDocument->Paragraphs) {
+      fParagraphStarts.push_back(at);
+      at += static_cast<int>(p.Text().size()) + 1;
+    }
+    fTextLen = std::max(0, at - 1);
   }
   return *fDocument;
 }
 
-int TCustomRichEdit::GetTextLen() { return static_cast<int>(Document().Text().size()); }
+int TCustomRichEdit::GetTextLen() {
+  Document();
+  return fTextLen;
+}
 
 int TCustomRichEdit::FormatRange(const FORMATRANGE* ARange, bool ARender) {
   if (!ARange) {
@@ -2654,19 +2665,19 @@ int TCustomRichEdit::FormatRange(const FORMATRANGE* ARange, bool ARender) {
   const int lpx = std::max(1, ARange->LogPixelsX), lpy = std::max(1, ARange->LogPixelsY);
   const TRect rc = Rect(L::Pixels(ARange->rc.Left, lpx), L::Pixels(ARange->rc.Top, lpy),
                         L::Pixels(ARange->rc.Right, lpx), L::Pixels(ARange->rc.Bottom, lpy));
-  const int textLen = static_cast<int>(doc.Text().size());
+  const int textLen = fTextLen;
   const int from = std::clamp(ARange->chrg.cpMin, 0, textLen + 1);
   const int to = ARange->chrg.cpMax < 0 ? textLen + 1 : std::min(ARange->chrg.cpMax, textLen + 1);
   TFont plain;
   plain.SetSize(12, lpy);
   TMetafileCanvas* c = ARender ? ARange->hdc : nullptr;
-  int y = rc.Top, start = 0;
-  for (const TZvRichParagraph& para : doc.Paragraphs) {
-    const int end = start + static_cast<int>(para.Text().size()) + 1;
-    if (end <= from) {
-      start = end;
-      continue;
-    }
+  int y = rc.Top;
+  // The paragraph holding the range's first character.
+  const size_t after =
+      std::upper_bound(fParagraphStarts.begin(), fParagraphStarts.end(), from) - fParagraphStarts.begin();
+  for (size_t pi = after > 0 ? after - 1 : 0; pi < doc.Paragraphs.size(); ++pi) {
+    const TZvRichParagraph& para = doc.Paragraphs[pi];
+    const int start = fParagraphStarts[pi];
     for (const L::TLine& line : L::LayOut(para, start, std::max(0, from - start), rc.Width(), lpx, lpy, plain)) {
       const int first = line.Pieces.empty() ? std::max(from, start) : line.Pieces.front().First;
       if (first >= to) return first;
@@ -2687,7 +2698,6 @@ int TCustomRichEdit::FormatRange(const FORMATRANGE* ARange, bool ARender) {
       }
       y += line.Height;
     }
-    start = end;
   }
   return textLen + 1;
 }

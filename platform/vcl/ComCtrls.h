@@ -899,6 +899,8 @@ class TCustomRichEdit : public TCustomMemo {
   TAlignment fAlignment = taLeftJustify;
   std::unique_ptr<TZvRichDocument> fDocument;
   UnicodeString fDocumentText;  // the lines it was read from
+  std::vector<int> fParagraphStarts;  // the first index of each paragraph
+  int fTextLen = 0;
 };
 
 class TRichEdit : public TCustomRichEdit {

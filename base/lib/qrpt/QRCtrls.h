@@ -285,6 +285,9 @@ class TQRDBMultiFormatImage : public TQRCustomMultiFormatImage {
   UnicodeString FDataSetName;
   TMemoryStream fPictureData;
   TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+  // The picture GetExpandedHeight read for the coming print, with its bytes.
+  std::unique_ptr<TGraphic> fMeasured;
+  TBytes fMeasuredBytes;
 };
 
 // The hidden rich edit that holds a rich-text control's text.

@@ -480,13 +480,18 @@ void TQRDBMultiFormatImage::LoadPicture() {
   // Bytes that are no picture print none: the previous record's picture
   // never stays.
   std::unique_ptr<TGraphic> g;
-  if (fPictureData.Size() > 0) {
+  if (fMeasured && fPictureData.Bytes() == fMeasuredBytes) {
+    // Read already when the band measured the record.
+    g = std::move(fMeasured);
+  } else if (fPictureData.Size() > 0) {
     try {
       g = QRGraphicOfBytes(fPictureData);
     } catch (const Exception& e) {
       QRLogError(this, QRCannotLoad(this) + e.Message());
     }
   }
+  fMeasured.reset();
+  fMeasuredBytes.clear();
   fPictureData.SetPosition(0);
   FPicture.SetGraphic(g.get());
 }
@@ -499,8 +504,14 @@ void TQRDBMultiFormatImage::GetExpandedHeight(double& newheight) {
   TMemoryStream data;
   blob->SaveToStream(data);
   data.SetPosition(0);
+  fMeasured.reset();
+  fMeasuredBytes.clear();
   try {
-    if (std::unique_ptr<TGraphic> g = QRGraphicOfBytes(data)) newheight = g->Height();
+    if (std::unique_ptr<TGraphic> g = QRGraphicOfBytes(data)) {
+      newheight = g->Height();
+      fMeasured = std::move(g);
+      fMeasuredBytes = data.Bytes();
+    }
   } catch (const Exception&) {
     // No picture: the control keeps its height; the print reports it.
   }
