@@ -214,6 +214,43 @@ TEST_F(TRichTextTest, ADataFieldGivesEachRecordItsText) {
   EXPECT_EQ(r->Field, nullptr);
 }
 
+// A memo field whose reading fails.
+class TRaisingMemoField : public TWideMemoField {
+ public:
+  using TWideMemoField::TWideMemoField;
+
+ protected:
+  UnicodeString GetAsString() override { throw Exception(u"poškozené pole"); }
+};
+
+TEST_F(TRichTextTest, AFieldThatRaisesPrintsNoTextAndIsLogged) {
+  auto* notes = new TRxMemoryData(Form.get());
+  notes->SetName(u"NOTES");
+  auto* id = new TIntegerField(notes);
+  id->SetFieldName(u"A");
+  id->SetDataSet(notes);
+  auto* note = new TRaisingMemoField(notes);
+  note->SetFieldName(u"NOTE");
+  note->SetDataSet(notes);
+  notes->Open();
+  notes->AppendRecord({Variant(1)});
+  notes->AppendRecord({Variant(2)});
+  notes->First();
+  Rep->SetDataSet(notes);
+  auto* detail = Band(u"Detail1", rbDetail, 10);
+  TQRDBRichText* r = Rich(detail, 2, 10);
+  r->SetDataSet(notes);
+  r->SetDataField(u"NOTE");
+  r->SetAutoStretch(true);
+  Run();
+  EXPECT_EQ(AllWords(), std::vector<std::string>{});
+  EXPECT_EQ(Printer->PageCount(), 1);
+  // One entry, counted for each record.
+  EXPECT_EQ(ErrorLog(), std::vector<std::string>{"poškozené pole"});
+  ASSERT_EQ(Printer->ReportErrorLogList()->Count(), 1);
+  EXPECT_EQ(Printer->ReportErrorLogList()->Item(0)->Count(), 2);
+}
+
 TEST_F(TRichTextTest, TwoFontsAndColoursContinuedOnTheNextPage) {
   TZvPictureFonts fonts;
   Fill({{1, u"a"}});
