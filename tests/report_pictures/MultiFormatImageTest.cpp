@@ -6,6 +6,7 @@
 #include "../http/TestHttpServer.h"
 #include "../report_text/ReportTextFixture.h"
 #include "FileSupport.h"
+#include "Filer.h"
 #include "ZCLGraphic.h"
 #include "iDataSetPrepared.h"
 #include "iZCLGraphic.h"
@@ -336,6 +337,37 @@ TEST_F(TDBImageTest, AnObjectPathReadsTheBytesOfTheChannelsText) {
   FromData(u"NAME.DATA")->SetReportChannel(u"nowhere");
   FromData(u"PHOTO.DATA")->SetReportChannel(u"nowhere");
   EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kBlue}));
+}
+
+// The stream handlers an older report calls while it loads.
+class TLoadingDBImage : public TQRDBMultiFormatImage {
+ public:
+  using TQRDBMultiFormatImage::TQRDBMultiFormatImage;
+  using TQRDBMultiFormatImage::Loaded;
+};
+
+TEST_F(TDBImageTest, AnOlderFormNamesItsDataSourceAndAPreparedFieldStandsIn) {
+  auto* source = new TDataSource(Form.get());
+  source->SetName(u"Source1");
+  source->SetDataSet(Pics);
+  TMemoryStream stored;
+  {
+    TWriter w(stored);
+    w.WriteIdent(u"Source1");
+  }
+  TLoadingDBImage image(Form.get());
+  TMemoryStream in(stored.Bytes());
+  TReader r(in);
+  image.ReadDataSource(r);
+  image.Loaded();
+  EXPECT_EQ(image.DataSet(), Pics);
+  // The prepared field name of a run replaces the stored one.
+  IZvDataFieldPrepared* prepared = nullptr;
+  ASSERT_EQ(image.QueryInterface(IZvDataFieldPrepared::IID, reinterpret_cast<void**>(&prepared)), S_OK);
+  image.SetDataField(u"NAME");
+  prepared->SetFieldName(u"PHOTO");
+  EXPECT_EQ(image.FieldName(), u"PHOTO");
+  EXPECT_EQ(prepared->OrigFieldName(), u"NAME");
 }
 
 TEST_F(TDBImageTest, TheExpandedHeightIsThePicturesAndExportsGetTheControl) {
