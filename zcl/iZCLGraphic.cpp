@@ -11,8 +11,9 @@ namespace {
 // Class names are at most this long; a longer stored length is no header.
 constexpr int32_t kMaxClassName = 255;
 constexpr int64_t kCopyBuffer = 1048576;
+}  // namespace
 
-UnicodeString GraphicClassName(TGraphic* AGraphic) {
+UnicodeString ZCLMultiFormatImage::GraphicClassName(TGraphic* AGraphic) {
   if (dynamic_cast<TGIFImage*>(AGraphic)) return u"TGIFImage";
   if (dynamic_cast<TZvGDIPPicture*>(AGraphic)) return u"TZvGDIPPicture";
   if (dynamic_cast<TZCLJPegImage*>(AGraphic)) return u"TJPEGImage";
@@ -22,8 +23,6 @@ UnicodeString GraphicClassName(TGraphic* AGraphic) {
   if (dynamic_cast<TBitmap*>(AGraphic)) return u"TBitmap";
   return AGraphic->ClassName();
 }
-
-}  // namespace
 
 TGraphic* ZCLGraphic::NewGraphic(TGraphicType AType) {
   switch (AType) {

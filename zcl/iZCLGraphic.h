@@ -17,6 +17,8 @@ class ZCLMultiFormatImage {
   static UnicodeString GetFileExt(const UnicodeString& AClassName) {
     return ZCLGraphic::GetFileExt(ZCLGraphic::GetImageGraphicType(AClassName));
   }
+  // The name a graphic's kind is stored under ("TPNGImage", "TBitmap", ...).
+  static UnicodeString GraphicClassName(TGraphic* AGraphic);
   // A new empty graphic of the stored kind; nil when the header is short,
   // empty, longer than the stream or names no known class. The stream then
   // stands behind the header.

@@ -849,16 +849,58 @@ class TTreeView : public TCustomTreeView {
   using TCustomTreeView::TCustomTreeView;
 };
 
-// The rich edit: a memo with a zoom in percent (rich text comes with its
-// reader).
+class TMetafileCanvas;
+struct TZvRichDocument;
+
+enum : UINT { EM_FORMATRANGE = WM_USER + 57 };
+
+struct CHARRANGE {
+  int cpMin = 0;
+  int cpMax = -1;  // -1: to the end
+};
+
+// The format-range record: the range laid out for the target device into
+// rc (twips, 1440 an inch) and, when rendering, drawn on hdc. Our device
+// contexts of printing are metafile canvases, which cannot tell their
+// resolution: the record carries it.
+struct FORMATRANGE {
+  TMetafileCanvas* hdc = nullptr;
+  TMetafileCanvas* hdcTarget = nullptr;
+  int LogPixelsX = 96, LogPixelsY = 96;
+  TRect rc{};
+  TRect rcPage{};
+  CHARRANGE chrg;
+};
+
+// The rich edit: a memo with a zoom in percent whose lines may be rich
+// text ("{\rtf": read by our reader; other text is plain, in the control's
+// font). EM_FORMATRANGE (WParam 1 renders, 0 measures; LParam the record,
+// nil frees the cached layout) answers the index of the first character
+// that did not fit, or the text length + 1 when everything did.
 class TCustomRichEdit : public TCustomMemo {
  public:
-  using TCustomMemo::TCustomMemo;
+  explicit TCustomRichEdit(TComponent* AOwner);
+  ~TCustomRichEdit() override;
   int Zoom() const { return fZoom; }
   void SetZoom(int AValue);
+  // The alignment of plain text (rich text brings its own).
+  TAlignment Alignment() const { return fAlignment; }
+  void SetAlignment(TAlignment AValue);
+  // Characters of the text as the layout counts them (a paragraph end is
+  // one character).
+  int GetTextLen();
+  // The document as read from the lines (kept until they change).
+  const TZvRichDocument& Document();
+  int FormatRange(const FORMATRANGE* ARange, bool ARender);
+  void DefaultHandler(TMessage& Message) override;
 
  private:
   int fZoom = 100;
+  TAlignment fAlignment = taLeftJustify;
+  std::unique_ptr<TZvRichDocument> fDocument;
+  UnicodeString fDocumentText;  // the lines it was read from
+  std::vector<int> fParagraphStarts;  // the first index of each paragraph
+  int fTextLen = 0;
 };
 
 class TRichEdit : public TCustomRichEdit {

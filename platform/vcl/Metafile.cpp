@@ -516,9 +516,36 @@ struct TZvPlayObject {
   TZvFontData Font;
 };
 
+// What differs between playing onto a screen canvas and re-recording onto
+// another metafile: saving, clipping and text.
+int PlaySave(TCanvas& C) { return C.SaveDC(); }
+// The played texts are placed from their top left corner, whatever the
+// target's alignment was.
+int PlaySave(TMetafileCanvas& C) {
+  C.SaveDC();
+  C.SetTextAlign(TA_LEFT | TA_TOP);
+  return -1;
+}
+TRect PlayStartClip(TCanvas& C, const TRect&) { return C.Target()->SurfaceClip(); }
+// A recorded clip cannot be read back: a reset clip is the target rectangle.
+TRect PlayStartClip(TMetafileCanvas&, const TRect& ARect) { return ARect; }
+void PlayIntersectClip(TCanvas& C, const TRect& R) { C.Target()->IntersectClipRect(R); }
+void PlayIntersectClip(TMetafileCanvas& C, const TRect& R) { C.IntersectClipRect(R); }
+void PlayResetClip(TCanvas& C, const TRect& AClip) { C.Target()->SetSurfaceClip(AClip); }
+void PlayResetClip(TMetafileCanvas& C, const TRect& AClip) {
+  C.ResetClip();
+  C.IntersectClipRect(AClip);
+}
+int PlayTextHeight(TCanvas& C, StringView AText) { return C.TextHeight(AText); }
+int PlayTextHeight(TMetafileCanvas& C, StringView) { return ZvTextMetrics().TextHeight(C.Font); }
+void PlayTextOut(TCanvas& C, int X, int Y, StringView AText) { ZvTextOut(C, X, Y, AText); }
+// The metafile records the font's escapement itself.
+void PlayTextOut(TMetafileCanvas& C, int X, int Y, StringView AText) { C.TextOut(X, Y, AText); }
+
+template <class C>
 class TZvPlayer {
  public:
-  TZvPlayer(TCanvas& ACanvas, const TMetafile& AMetafile, const TRect& ARect) : fCanvas(ACanvas), fRect(ARect) {
+  TZvPlayer(C& ACanvas, const TMetafile& AMetafile, const TRect& ARect) : fCanvas(ACanvas), fRect(ARect) {
     int w = AMetafile.Width() > 0 ? AMetafile.Width() : ARect.Width();
     int h = AMetafile.Height() > 0 ? AMetafile.Height() : ARect.Height();
     fSx = w > 0 ? static_cast<double>(ARect.Width()) / w : 1;
@@ -526,8 +553,8 @@ class TZvPlayer {
     fSavedPen = ACanvas.Pen;
     fSavedBrush = ACanvas.Brush;
     fSavedFont = ACanvas.Font;
-    fSaved = ACanvas.SaveDC();
-    fClip = ACanvas.Target()->SurfaceClip();
+    fSaved = PlaySave(ACanvas);
+    fClip = PlayStartClip(ACanvas, ARect);
   }
   ~TZvPlayer() {
     fCanvas.RestoreDC(fSaved);
@@ -565,7 +592,7 @@ class TZvPlayer {
   void Text(const uint8_t* R, uint32_t ASize);
   void Bits(const uint8_t* R, uint32_t ASize);
 
-  TCanvas& fCanvas;
+  C& fCanvas;
   TRect fRect;
   double fSx, fSy;
   TPen fSavedPen;
@@ -581,7 +608,8 @@ class TZvPlayer {
   std::vector<std::tuple<uint32_t, int, TColor, TColor, TPen, TBrush, TFont>> fStates;
 };
 
-void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
+template <class C>
+void TZvPlayer<C>::Play(const uint8_t* R, uint32_t ASize) {
   uint32_t type = EmfGet32(R);
   auto need = [&](uint32_t n) { return ASize >= n; };
   switch (type) {
@@ -675,10 +703,10 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
       if (need(12)) fAlign = EmfGet32(R + 8);
       break;
     case EMR_INTERSECTCLIPRECT:
-      if (need(24)) fCanvas.Target()->IntersectClipRect(Box(R + 8));
+      if (need(24)) PlayIntersectClip(fCanvas, Box(R + 8));
       break;
     case EMR_SELECTCLIPRGN:
-      fCanvas.Target()->SetSurfaceClip(fClip);
+      PlayResetClip(fCanvas, fClip);
       break;
     case EMR_SAVEDC:
       fCanvas.SaveDC();
@@ -711,7 +739,8 @@ void TZvPlayer::Play(const uint8_t* R, uint32_t ASize) {
   }
 }
 
-void TZvPlayer::Text(const uint8_t* R, uint32_t ASize) {
+template <class C>
+void TZvPlayer<C>::Text(const uint8_t* R, uint32_t ASize) {
   if (ASize < 76) return;
   uint32_t n = EmfGet32(R + 44), off = EmfGet32(R + 48);
   if (off > ASize || n > (ASize - off) / 2) return;
@@ -719,7 +748,7 @@ void TZvPlayer::Text(const uint8_t* R, uint32_t ASize) {
   std::memcpy(text.data(), R + off, n * 2);
   int x = X(EmfGetI32(R + 36)), y = Y(EmfGetI32(R + 40));
   fCanvas.Font.SetColor(fTextColor);
-  int w = fCanvas.TextWidth(text), h = fCanvas.TextHeight(text);
+  int w = fCanvas.TextWidth(text), h = PlayTextHeight(fCanvas, text);
   if ((fAlign & TA_CENTER) == TA_CENTER)
     x -= w / 2;
   else if (fAlign & TA_RIGHT)
@@ -735,11 +764,12 @@ void TZvPlayer::Text(const uint8_t* R, uint32_t ASize) {
   } else {
     fCanvas.Brush.SetStyle(bsClear);
   }
-  ZvTextOut(fCanvas, x, y, text);
+  PlayTextOut(fCanvas, x, y, text);
   fCanvas.Brush = saved;
 }
 
-void TZvPlayer::Bits(const uint8_t* R, uint32_t ASize) {
+template <class C>
+void TZvPlayer<C>::Bits(const uint8_t* R, uint32_t ASize) {
   if (ASize < 80) return;
   uint32_t offBmi = EmfGet32(R + 48), cbBmi = EmfGet32(R + 52), offBits = EmfGet32(R + 56), cbBits = EmfGet32(R + 60);
   if (cbBmi < 40 || offBmi > ASize || cbBmi > ASize - offBmi || offBits > ASize || cbBits > ASize - offBits) return;
@@ -771,13 +801,26 @@ void TZvPlayer::Bits(const uint8_t* R, uint32_t ASize) {
 
 }  // namespace
 
-void PlayEnhMetaFile(TCanvas& ACanvas, const TMetafile& AMetafile, const TRect& ARect) {
+namespace {
+
+template <class C>
+void ZvPlayEnhMetaFile(C& ACanvas, const TMetafile& AMetafile, const TRect& ARect) {
   if (AMetafile.Empty()) return;
-  TZvPlayer player(ACanvas, AMetafile, ARect);
+  TZvPlayer<C> player(ACanvas, AMetafile, ARect);
   EnumEnhMetaFile(AMetafile, [&](const uint8_t* R, uint32_t ASize) {
     player.Play(R, ASize);
     return true;
   });
+}
+
+}  // namespace
+
+void PlayEnhMetaFile(TCanvas& ACanvas, const TMetafile& AMetafile, const TRect& ARect) {
+  ZvPlayEnhMetaFile(ACanvas, AMetafile, ARect);
+}
+
+void PlayEnhMetaFile(TMetafileCanvas& ACanvas, const TMetafile& AMetafile, const TRect& ARect) {
+  ZvPlayEnhMetaFile(ACanvas, AMetafile, ARect);
 }
 
 void StretchDraw(TCanvas& ACanvas, const TRect& ARect, const TMetafile& AMetafile) {

@@ -24,7 +24,7 @@ enum : uint32_t {
   EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87
 };
 enum : uint32_t { ENHMETA_SIGNATURE = 0x464D4520 };
-enum : uint32_t { TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
+enum : uint32_t { TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24, TA_RTLREADING = 256 };
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum : int { GM_COMPATIBLE = 1, GM_ADVANCED = 2, MM_TEXT = 1 };
 
@@ -115,6 +115,9 @@ bool EnumEnhMetaFile(const TMetafile& AMetafile, const TZvEnhMetaFileProc& AProc
 // metafile's frame; the canvas's pen, brush, font, clip and origin are as
 // before afterwards.
 void PlayEnhMetaFile(TCanvas& ACanvas, const TMetafile& AMetafile, const TRect& ARect);
+// The same records recorded anew into another metafile, scaled into the
+// rectangle, between a saved and a restored state.
+void PlayEnhMetaFile(TMetafileCanvas& ACanvas, const TMetafile& AMetafile, const TRect& ARect);
 void StretchDraw(TCanvas& ACanvas, const TRect& ARect, const TMetafile& AMetafile);
 
 // The text at the point, turned by the font's orientation (tenths of a

@@ -1,6 +1,7 @@
 // A small HTTP server on 127.0.0.1 (port chosen by the system) for the
 // client tests: it answers every request with the code chosen for its path
-// (200 unless set), an optional Location header and an empty body, or not
+// (200 unless set), an optional Location header and a body (empty unless
+// set, with its content type), or not
 // at all within the time a path is set to stay silent, and records what it
 // received. As a proxy it sees the absolute URL in the request line and
 // answers itself.
@@ -57,6 +58,11 @@ class TTestHttpServer {
     fCodes[path] = code;
     fLocations[path] = location;
   }
+  // The path answers with the body and, when given, the content type.
+  void SetBody(const std::string& path, const std::string& contentType, std::string body) {
+    std::lock_guard<std::mutex> g(fLock);
+    fBodies[path] = {contentType, std::move(body)};
+  }
   void SetSilent(const std::string& path, int ms) {
     std::lock_guard<std::mutex> g(fLock);
     fSilent[path] = ms;
@@ -106,6 +112,7 @@ class TTestHttpServer {
     }
     int code = 200, silent = 0;
     std::string location;
+    std::pair<std::string, std::string> body;
     {
       std::lock_guard<std::mutex> g(fLock);
       std::string target = r.line.substr(r.line.find(' ') + 1);
@@ -116,6 +123,7 @@ class TTestHttpServer {
       if (it != fCodes.end()) code = it->second;
       if (fLocations.count(target)) location = fLocations[target];
       if (fSilent.count(target)) silent = fSilent[target];
+      if (fBodies.count(target)) body = fBodies[target];
       fRequests.push_back(r);
     }
     if (silent) {
@@ -125,8 +133,15 @@ class TTestHttpServer {
     }
     std::string out = "HTTP/1.1 " + std::to_string(code) + " Test\r\n";
     if (!location.empty()) out += "Location: " + location + "\r\n";
-    out += "Content-Length: 0\r\nConnection: close\r\n\r\n";
-    send(c, out.data(), out.size(), MSG_NOSIGNAL);
+    if (!body.first.empty()) out += "Content-Type: " + body.first + "\r\n";
+    const bool head = r.line.rfind("HEAD ", 0) == 0;
+    out += "Content-Length: " + std::to_string(body.second.size()) + "\r\nConnection: close\r\n\r\n";
+    if (!head) out += body.second;
+    for (size_t sent = 0; sent < out.size();) {
+      ssize_t n = send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;  // the client gave up
+      sent += static_cast<size_t>(n);
+    }
   }
 
   int fListen = -1;
@@ -137,5 +152,6 @@ class TTestHttpServer {
   std::map<std::string, int> fCodes;
   std::map<std::string, std::string> fLocations;
   std::map<std::string, int> fSilent;
+  std::map<std::string, std::pair<std::string, std::string>> fBodies;
   std::vector<Request> fRequests;
 };

@@ -1,6 +1,9 @@
 // The data-field label: captions, masks, field kinds, field paths and
 // protected data.
 #include "iBusinessClasses.h"
+#include "iDataSetPrepared.h"
+
+#include <sstream>
 #include "ReportTextFixture.h"
 #include "iZRLGuids.h"
 #include "uRepChnl.h"
@@ -127,6 +130,65 @@ TEST_F(TDBTextTest, MasksFollowTheFieldsKind) {
   EXPECT_EQ(s, Orders->FieldByName(u"Paid")->DisplayText());
   EXPECT_EQ(basic->GetBasicNamedMaskName(), u"basic");
   paid->Unprepare();
+}
+
+TEST_F(TDBTextTest, APreparedFieldNameReplacesTheStoredOneForTheRun) {
+  Add({Variant(1.5), Variant(7), Variant(TDateTime(0)), Variant(false), Variant(u""), Variant(u"x")});
+  TQRDBText* t = Field(u"Amount", u"0.0");
+  IZvDataFieldPrepared* prepared = nullptr;
+  ASSERT_EQ(t->QueryInterface(IZvDataFieldPrepared::IID, reinterpret_cast<void**>(&prepared)), S_OK);
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_EQ(prepared->DataSetName(), u"Orders");
+  prepared->SetFieldName(u" ");
+  EXPECT_EQ(prepared->GetFieldName(), u"Amount");
+  prepared->SetFieldName(u"Qty");
+  EXPECT_EQ(prepared->GetFieldName(), u"Qty");
+  EXPECT_EQ(prepared->OrigFieldName(), u"Amount");
+  EXPECT_EQ(Export(), (std::vector<std::string>{"7.0"}));
+  EXPECT_EQ(t->DataField(), u"Amount");
+}
+
+// Right to left mirrors texts, Booleans and binary kinds, never numbers or
+// dates; the mode comes from the parent unless set.
+TEST_F(TDBTextTest, RightToLeftMirrorsOnlyTheKindsThatAllowIt) {
+  Add({Variant(1.5), Variant(7), Variant(TDateTime(45000)), Variant(true), Variant(u""), Variant(u"x")});
+  struct TCase {
+    const char16_t* Field;
+    const char* Alignment;
+  };
+  const TCase cases[] = {{u"CUSTOMER", "right"}, {u"Paid", "right"}, {u"Amount", "left"}, {u"Qty", "left"}, {u"Day", "left"}};
+  for (const TCase& c : cases) Field(c.Field)->SetBiDiMode(bdRightToLeft);
+  TQRDBText* inherited = Field(u"CUSTOMER");
+  EXPECT_TRUE(inherited->ParentBiDiMode());
+  EXPECT_EQ(inherited->BiDiMode(), bdLeftToRight);
+  static_cast<TWinControl*>(Detail)->SetRightToLeft(true);
+  EXPECT_EQ(inherited->BiDiMode(), bdRightToLeft);
+  static_cast<TWinControl*>(Detail)->SetRightToLeft(false);
+  Export();
+  std::vector<std::string> alignments;
+  for (const std::string& l : Filter->Log)
+    if (l.rfind("text ", 0) == 0) {
+      // "text <page> <x,y> <alignment> <text>"
+      std::istringstream words(l);
+      std::string word;
+      for (int i = 0; i < 4; ++i) words >> word;
+      alignments.push_back(word);
+    }
+  ASSERT_EQ(alignments.size(), 6u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(alignments[i], cases[i].Alignment) << S8(cases[i].Field);
+  EXPECT_EQ(alignments[5], "left");
+  // The right-to-left texts are printed with the reading flag.
+  std::unique_ptr<TMetafile> page(Printer->GetPage(1));
+  auto aligns = QRRecords(*page, EMR_SETTEXTALIGN);
+  auto has = [&](uint32_t A) { return std::count(aligns.begin(), aligns.end(), std::vector<int32_t>{int32_t(A)}) > 0; };
+  EXPECT_TRUE(has(TA_RIGHT | TA_RTLREADING));
+  EXPECT_TRUE(has(TA_LEFT | TA_RTLREADING));
+  // Without a field only a centred text keeps its alignment.
+  auto* free = Text<TQRDBText>(Detail, 5, 0, 30, 5);
+  free->SetBiDiMode(bdRightToLeft);
+  EXPECT_TRUE(free->TextRightToLeftAlignment());
+  free->SetAlignment(taCenter);
+  EXPECT_FALSE(free->TextRightToLeftAlignment());
 }
 
 TEST_F(TDBTextTest, TheFirstPrintedRecordFixesTheExportedKind) {

@@ -1,6 +1,7 @@
 // The expression label: preparing, printing by kind, errors and
 // aggregation over its master's records.
 #include "ReportTextFixture.h"
+#include "iDataSetPrepared.h"
 
 namespace {
 
@@ -54,6 +55,24 @@ TEST_F(TExprTest, PrintsByKindAndLogsErrors) {
             log.end());
   // The caption is the expression again after the run.
   EXPECT_EQ(several->Caption(), u"1;2");
+}
+
+TEST_F(TExprTest, APreparedExpressionIsEvaluatedAndThePrintConditionStaysApart) {
+  Fill({{4, u"a"}});
+  auto* detail = Band(u"Detail1", rbDetail, 10);
+  TQRExpr* e = Expr(detail, u"A+1");
+  e->PrintCondition = u"A>0";
+  IZvExpressionPrepared* prepared = nullptr;
+  ASSERT_EQ(e->QueryInterface(IZvExpressionPrepared::IID, reinterpret_cast<void**>(&prepared)), S_OK);
+  prepared->SetExpression(u"A*3");
+  EXPECT_EQ(prepared->GetExpression(), u"A*3");
+  EXPECT_EQ(prepared->OrigExpression(), u"A+1");
+  IZvConditionPrepared* condition = nullptr;
+  ASSERT_EQ(e->QueryInterface(IZvConditionPrepared::IID, reinterpret_cast<void**>(&condition)), S_OK);
+  EXPECT_EQ(condition->OrigExpression(), u"A>0");
+  EXPECT_EQ(ExportRun(), (std::vector<std::string>{"12"}));
+  prepared->SetExpression(u"  ");
+  EXPECT_EQ(prepared->GetExpression(), u"A+1");
 }
 
 TEST_F(TExprTest, ASumInAGroupFooterAddsUpTheGroupsRecords) {

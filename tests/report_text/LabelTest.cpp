@@ -107,6 +107,7 @@ TEST_F(TLabelTest, TheFontSizeAndTheTextTravelInTheStream) {
   l->SetCaption(u"stored");
   l->SetWordWrap(true);
   l->SetRotationAngle(90);
+  l->SetBiDiMode(bdRightToLeft);
   TQRMemo* m = Text<TQRMemo>(band, 40, 1, 30, 5);
   m->SetName(u"Memo");
   m->Lines()->Add(u"first");
@@ -120,10 +121,41 @@ TEST_F(TLabelTest, TheFontSizeAndTheTextTravelInTheStream) {
   EXPECT_EQ(l2->Caption(), u"stored");
   EXPECT_TRUE(l2->WordWrap());
   EXPECT_EQ(l2->RotationAngle(), 90);
+  EXPECT_EQ(l2->BiDiMode(), bdRightToLeft);
+  EXPECT_FALSE(l2->ParentBiDiMode());
   auto* m2 = dynamic_cast<TQRMemo*>(copy.FindComponent(u"Memo"));
   ASSERT_NE(m2, nullptr);
   ASSERT_EQ(m2->Lines()->Count(), 2);
   EXPECT_EQ(m2->Lines()->Strings(1), u"second");
+  EXPECT_TRUE(m2->ParentBiDiMode());
+}
+
+// A stored report names the print handler's method; the memo has none.
+class THandlerHolder {
+ public:
+  void ChangeText(TObject*, UnicodeString& AValue) { AValue = u"changed " + AValue; }
+};
+
+TEST_F(TLabelTest, OnPrintIsPublishedWhereAHandlerMayChangeTheText) {
+  THandlerHolder holder;
+  const auto method = TQRLabelOnPrintEvent::TMethodType::Bind<THandlerHolder, &THandlerHolder::ChangeText>(&holder);
+  for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRDBText>(), ZvClassInfo<TQRExpr>(), ZvClassInfo<TQRSysData>()}) {
+    const TZvPropInfo* p = c->FindProp(u"OnPrint");
+    ASSERT_NE(p, nullptr) << S8(c->ClassName);
+    ASSERT_NE(c->FindProp(u"BiDiMode"), nullptr);
+    ASSERT_NE(c->FindProp(u"ParentBiDiMode"), nullptr);
+  }
+  EXPECT_EQ(ZvClassInfo<TQRMemo>()->FindProp(u"OnPrint"), nullptr);
+  auto* band = Band(u"Detail", rbDetail, 10);
+  TQRLabel* l = Text<TQRLabel>(band, 1, 1, 30, 5);
+  const TZvPropInfo* p = ZvClassInfo<TQRLabel>()->FindProp(u"OnPrint");
+  p->SetMethod(l, TMethod{reinterpret_cast<void*>(method.Code), method.Data});
+  UnicodeString v = u"text";
+  l->OnPrint(l, v);
+  EXPECT_EQ(v, u"changed text");
+  const TMethod back = p->GetMethod(l);
+  EXPECT_EQ(back.Data, &holder);
+  EXPECT_EQ(back.Code, reinterpret_cast<void*>(method.Code));
 }
 
 // ---------------------------------------------------------------------------

@@ -6,22 +6,6 @@
 
 namespace {
 
-// The records of one type on a page: the 32-bit values after the head.
-std::vector<std::vector<int32_t>> QRRecords(const TMetafile& APage, uint32_t AType) {
-  std::vector<std::vector<int32_t>> out;
-  EnumEnhMetaFile(APage, [&](const uint8_t* R, uint32_t ASize) {
-    uint32_t type;
-    memcpy(&type, R, 4);
-    if (type == AType) {
-      std::vector<int32_t> v((ASize - 8) / 4);
-      memcpy(v.data(), R + 8, v.size() * 4);
-      out.push_back(v);
-    }
-    return true;
-  });
-  return out;
-}
-
 class TPreviewClient : public TZvZelvoClientACE {
  public:
   bool GetPreviewWithoutPrinter() override { return true; }

@@ -3,6 +3,7 @@
 // the shape control the engine hands to export filters.
 #pragma once
 
+#include "ComCtrls.h"
 #include "QuickRpt.h"
 
 UnicodeString GetComponentDescription(TComponent* Control);
@@ -59,6 +60,308 @@ class TQRShape : public TQRPrintable {
   TQRShapeRoundSize* FRoundSize = nullptr;
 };
 
+// A fixed picture: stretched over the control, centred in it or at its
+// natural size (clipped to the control), any graphic the picture holds.
+class TQRImage : public TQRPrintable {
+ public:
+  explicit TQRImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRImage");
+  ~TQRImage() override;
+  TPicture* Picture() { return &FPicture; }
+  // Copies the picture.
+  void SetPicture(TPicture* Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value);
+  bool AutoSize() const { return TQRPrintable::AutoSize(); }
+  void SetAutoSize(bool Value);
+  // The canvas of the picture's bitmap (an empty picture gets a bitmap of
+  // the control's size); nil for a graphic of another kind.
+  TCanvas* GetCanvas();
+  void PictureChanged(TObject* Sender);
+  void Print(int OfsX, int OfsY) override;
+  void Paint() override;
+
+ protected:
+  // The picture as "Picture.Data".
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  TPicture FPicture;
+  bool FStretch = false;
+  bool FCenter = false;
+};
+
+// The graphic into the rectangle of the printer's canvas: a bitmap by
+// PrintBitmap, a metafile played as its records, another kind stretched
+// through its pixels.
+void QRPrintGraphic(TMetafileCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic);
+// The same onto a screen canvas (a metafile played, another kind through
+// its pixels).
+void QRPaintGraphic(TCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic);
+// Runs ADraw with the canvas clipped to the rectangle; the clip goes with a
+// saved state, so a clip of the band stays afterwards.
+void QRDrawClipped(TMetafileCanvas& ACanvas, const TRect& AClip, const std::function<void()>& ADraw);
+// The control's rectangle on the printer's canvas for a band at (OfsX,
+// OfsY) tenths of a millimetre.
+TRect QRPrintedRect(TQRPrintable* AControl, TQRPrinter* APrinter, int OfsX, int OfsY);
+// The text of an expression up to its first ";" outside strings, without
+// comments and line breaks; ASeveral: something follows.
+UnicodeString QRFirstExpressionOfLines(const UnicodeString& AText, bool& ASeveral);
+
+// The prepared field name of a holder over its stored and prepared names
+// (uncounted: the holder's life decides). A blank prepared name reads as
+// the stored one.
+class TZvQRFieldPrepared final : public IZvDataFieldPrepared {
+ public:
+  TZvQRFieldPrepared(const UnicodeString* AField, UnicodeString* APrepared, const UnicodeString* ADataSetName)
+      : FField(AField), FPrepared(APrepared), FDataSetName(ADataSetName) {}
+  UnicodeString GetFieldName() override { return Trim(*FPrepared).empty() ? *FField : *FPrepared; }
+  void SetFieldName(const UnicodeString& AValue) override { *FPrepared = AValue; }
+  UnicodeString DataSetName() override { return *FDataSetName; }
+  UnicodeString OrigFieldName() override { return *FField; }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ private:
+  const UnicodeString* FField;
+  UnicodeString* FPrepared;
+  const UnicodeString* FDataSetName;
+};
+
+// A picture's stored form "Picture.Data": the graphic's class name (one
+// length byte) and its own stream form.
+void QRReadPictureData(TStream& AStream, TPicture& APicture);
+void QRWritePictureData(TStream& AStream, TPicture& APicture);
+
+// A picture whose format is found at run time, placed stretched (keeping
+// its aspect ratio or not), centred or at its natural size.
+class TQRCustomMultiFormatImage : public TQRPrintable {
+ public:
+  TQRCustomMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName);
+  ~TQRCustomMultiFormatImage() override;
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value);
+  bool KeepAspectRatio() const { return fKeepAspectRatio; }
+  void SetKeepAspectRatio(bool Value);
+  TPicture* Picture() { return &FPicture; }
+  void SetPicture(TPicture* Value) { FPicture.Assign(Value); }
+  // The rectangle the picture fills: ARect, or with Stretch and
+  // KeepAspectRatio the largest part of it of the picture's proportions
+  // (centred with Center).
+  TRect ComputeKeepAspectRatio(const TRect& ARect);
+  virtual void PictureChanged(TObject* Sender);
+  // Designer drawing into ARect inside the frame of AFrameWidth.
+  virtual void PaintPicture(const TRect& ARect, int AFrameWidth) = 0;
+  // The picture into ARect of the printer's canvas; without a graphic the
+  // rectangle is filled with the canvas's brush.
+  virtual void PrintPicture(const TRect& ARect);
+  // Called at the start of every print.
+  virtual void LoadPictureForPrint() {}
+  void Paint() override;
+  void Print(int OfsX, int OfsY) override;
+
+ protected:
+  // The picture into the designer's canvas over the rectangle.
+  void PaintGraphic(const TRect& ARect);
+  bool FAutoSize = false;
+  bool FStretch = false;
+  bool FCenter = true;
+  bool fKeepAspectRatio = false;
+  TPicture FPicture;
+};
+
+class TQREvaluator;
+
+// The picture an expression names: a multi-format picture in Base64, an
+// http or https address or a file name; without an expression the stored
+// picture.
+class TQRMultiFormatImage : public TQRCustomMultiFormatImage {
+ public:
+  explicit TQRMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRMultiFormatImage");
+  ~TQRMultiFormatImage() override;
+  const UnicodeString& PictureExpression() const { return fPictureExpression; }
+  void SetPictureExpression(const UnicodeString& Value);
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  bool IsPictureStored() const { return Trim(fPictureExpression).empty(); }
+  // The expression of the run: the prepared one unless blank.
+  UnicodeString ExpressionInUse() const {
+    return Trim(fPreparedPictureExpression).empty() ? fPictureExpression : fPreparedPictureExpression;
+  }
+  bool PictureLoaded() const { return fPictureLoaded; }
+  TQREvaluator* Evaluator() const { return fPictureExpressionEvaluator; }
+  TQREvResult GetPictureExpressionValue();
+  // With an expression: the evaluator reset and the picture emptied.
+  void Reset();
+  static bool IsMultiFormatImageText(const UnicodeString& AText);
+  void LoadPictureFromMultiFormatText(const UnicodeString& AText);
+  void LoadPictureFromURL(const UnicodeString& AURL);
+  void LoadPictureFromFile(const UnicodeString& AFileName);
+  // An empty graphic for a reply's content type (its media type, any case,
+  // parameters ignored); nil for another type.
+  static TGraphic* CreateGraphicForContentType(const UnicodeString& AContentType);
+  // What a download or a file may hold at most.
+  static constexpr int64_t kMaxPictureBytes = 20 * 1024 * 1024;
+
+  void Prepare() override;
+  void Unprepare() override;
+  void PaintPicture(const TRect& ARect, int AFrameWidth) override;
+  void PrintPicture(const TRect& ARect) override;
+  void LoadPictureForPrint() override;
+  // IZvExpressionPrepared answers the picture's expression.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  void LogLoadError(const UnicodeString& AText);
+  UnicodeString fPictureExpression;
+  UnicodeString fPreparedPictureExpression;
+  bool fPictureLoaded = false;
+  UnicodeString fReportChannel;
+  TQREvaluator* fPictureExpressionEvaluator = nullptr;
+  TZvQRPreparedAs<IZvExpressionPrepared> FExpressionPrepared{&fPictureExpression, &fPreparedPictureExpression,
+                                                             TZvQRPreparedText::WhenBlank};
+};
+
+class TDataSet;
+class TField;
+
+// The picture of a data-set blob field, or of an object path read through
+// the report channel.
+class TQRDBMultiFormatImage : public TQRCustomMultiFormatImage {
+ public:
+  explicit TQRDBMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBMultiFormatImage");
+  ~TQRDBMultiFormatImage() override;
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  const UnicodeString& DataField() const { return FDataField; }
+  void SetDataField(const UnicodeString& Value) { FDataField = Value; }
+  const UnicodeString& GetDataSetName() const { return FDataSetName; }
+  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  UnicodeString FieldName() { return FFieldPrepared.GetFieldName(); }
+  TField* Field() const { return FField; }
+  int FieldNo = 0;
+  bool FieldOK = false;
+  UnicodeString DataSourceName;
+  bool PictureLoaded() const { return FPictureLoaded; }
+  // The bytes of the current record.
+  TMemoryStream& PictureData() { return fPictureData; }
+
+  // The picture of the bytes: a multi-format stream or a graphic known by
+  // its signature; anything else empties the picture.
+  void LoadPicture();
+  void PictureChanged(TObject* Sender) override;
+  void PaintPicture(const TRect& ARect, int AFrameWidth) override;
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+  void GetExpandedHeight(double& newheight) override;
+  void GetFieldString(UnicodeString&) override {}
+  void ReadDataSource(TReader& Reader);
+  void WriteDataSource(TWriter&) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  UnicodeString fReportChannel;
+  TField* FField = nullptr;
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataField, FPreparedDataField;
+  bool FPictureLoaded = false;
+  UnicodeString FDataSetName;
+  TMemoryStream fPictureData;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+  // The picture GetExpandedHeight read for the coming print, with its bytes.
+  std::unique_ptr<TGraphic> fMeasured;
+  TBytes fMeasuredBytes;
+};
+
+// The hidden rich edit that holds a rich-text control's text.
+class TQRRichEdit : public TCustomRichEdit {
+ public:
+  using TCustomRichEdit::TCustomRichEdit;
+};
+
+// Rich text printed into the control's rectangle; with AutoStretch the band
+// grows by 50 tenths of a millimetre at a time, and what still does not
+// fit continues at LastChar on the next page.
+class TQRCustomRichText : public TQRPrintable {
+ public:
+  TQRCustomRichText(TComponent* AOwner, const UnicodeString& AClassName);
+  ~TQRCustomRichText() override;
+  int LastChar = 0;
+  bool AutoStretch() const { return FAutoStretch; }
+  void SetAutoStretch(bool Value) { FAutoStretch = Value; }
+  TQRRichEdit* RichEdit() const { return FRichEdit; }
+  TStrings* Lines() const { return FRichEdit->Lines(); }
+  bool PrintFinished() const { return FPrintFinished; }
+  TAlignment GetControlsAlignment() const { return FRichEdit->Alignment(); }
+  void SetAlignment(TAlignment Value) override { FRichEdit->SetAlignment(Value); }
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Print(int OfsX, int OfsY) override;
+  // Screen pixels: (Size.Height + the growth it needs) x 96 / 254; the
+  // growth ends where the text fits or the paper does.
+  void GetExpandedHeight(double& newheight) override;
+  // The names of exported pictures take the next number of this count.
+  static int ExportedPictures();
+
+ protected:
+  bool FAutoStretch = false;
+  TQRRichEdit* FRichEdit = nullptr;
+
+ private:
+  bool fNoProgress = false;
+};
+
+// The rich text of a data-set field for each record.
+class TQRDBRichText : public TQRCustomRichText {
+ public:
+  explicit TQRDBRichText(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBRichText");
+  ~TQRDBRichText() override;
+  TField* Field = nullptr;
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  const UnicodeString& DataField() const { return FDataField; }
+  // Stores the name; the caption becomes "<data set>.<field>" (or the
+  // field, or "DBRichText" when both are blank).
+  void SetDataField(const UnicodeString& Value);
+  const UnicodeString& GetDataSetName() const { return FDataSetName; }
+  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
+  UnicodeString FieldName() { return FFieldPrepared.GetFieldName(); }
+  void Prepare() override;
+  // The field's text into the lines; a field that raises prints no text
+  // and its message goes to the error list.
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+  void GetExpandedHeight(double& newheight) override;
+  void GetFieldString(UnicodeString& DataStr) override;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  UnicodeString FDataField;
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataSetName;
+  UnicodeString FPreparedDataField;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+};
+
 // ---------------------------------------------------------------------------
 // Text controls
 
@@ -66,8 +369,8 @@ class TStrings;
 class TStringList;
 
 // Called before a text control prints; the handler may change the text
-// printed for this record.
-using TQRLabelOnPrintEvent = std::function<void(TObject* Sender, UnicodeString& Value)>;
+// printed for this record. A stored report names its method.
+using TQRLabelOnPrintEvent = TZvEvent<void(TObject* Sender, UnicodeString& Value)>;
 
 // Copies a bitmap onto a canvas, stretched to the rectangle.
 void PrintBitmap(TMetafileCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap);
@@ -100,6 +403,18 @@ class TQRCustomLabel : public TQRPrintable {
   int ExportedType() const { return FExportedType; }
   void SetExportedType(int Value);
   TQRLabelOnPrintEvent OnPrint;
+  // The reading order; with ParentBiDiMode (the default) the parent's
+  // (right to left when the parent is laid out right to left). Setting
+  // a mode clears ParentBiDiMode.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // Whether the alignment is mirrored: right to left, and the text's kind
+  // allows it.
+  virtual bool TextRightToLeftAlignment() { return BiDiMode() == bdRightToLeft; }
+  // Whether the text reads right to left (printed with the reading flag).
+  bool TextRightToLeftReading() const { return BiDiMode() != bdLeftToRight; }
   // The lines as last broken, and the text they were broken from.
   TStringList* FormattedLines() const { return FFormattedLines; }
   const UnicodeString& PrintCaption() const { return FPrintCaption; }
@@ -148,6 +463,8 @@ class TQRCustomLabel : public TQRPrintable {
   int FRotationAngle = 0;
   int FExportedType = 0;
   bool UpdatingBounds = false;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
 
  private:
   struct TPrintState;
@@ -242,9 +559,15 @@ class TQRDBText : public TQRCustomLabel {
 
   bool GetCaptionBased() override { return !IsMemo; }
   virtual UnicodeString GetBestMask();
+  // Numbers, dates and times keep their alignment; texts, Booleans and
+  // binary kinds are mirrored, and so is a text without a field unless it
+  // is centred.
+  bool TextRightToLeftAlignment() override;
   UnicodeString GetNamedMaskValue();
   UnicodeString GetBasicNamedMaskName();
-  UnicodeString PreparedFieldName() const { return FPreparedDataField.empty() ? FDataField : FPreparedDataField; }
+  UnicodeString PreparedFieldName() const { return Trim(FPreparedDataField).empty() ? FDataField : FPreparedDataField; }
+  // IZvDataFieldPrepared answers the prepared field name.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   void Prepare() override;
   void Print(int OfsX, int OfsY) override;
   void Unprepare() override;
@@ -265,6 +588,7 @@ class TQRDBText : public TQRCustomLabel {
   UnicodeString fReportChannel;
   TDataSet* FDataSet = nullptr;
   UnicodeString FDataSetName, FDataField, FMask, FNamedMask;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
   bool fLoadedNamedMask = false;
   UnicodeString fLoadedNamedMaskValue;
   IRef<IZvNamedMasks> fNamedMasks;
@@ -300,6 +624,9 @@ class TQRExpr : public TQRCustomLabel, public IZvQRResettable {
   void Print(int OfsX, int OfsY) override;
   void Notify(TQRCustomController* Sender, int Operation) override;
   void Unprepare() override;
+  // IZvExpressionPrepared answers the expression (the print condition
+  // stays IZvConditionPrepared).
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
  private:
   void RegisterAggregation();
@@ -309,6 +636,8 @@ class TQRExpr : public TQRCustomLabel, public IZvQRResettable {
   UnicodeString FExpression, FMask, FNamedMask;
   TComponent* FMaster = nullptr;
   bool FResetAfterPrint = false;
+  TZvQRPreparedAs<IZvExpressionPrepared> FExpressionPrepared{&FExpression, &FPreparedExpression,
+                                                             TZvQRPreparedText::WhenBlank};
 };
 
 // The named masks of the object space of a report channel (nil without).

@@ -20,10 +20,34 @@ const TZvEnumInfo& QRSysDataTypeInfo() {
   return info;
 }
 
-// What every text control publishes; the caption only where it is the text.
+const TZvEnumInfo& QRBiDiModeInfo() {
+  static const TZvEnumInfo info{
+      u"TBiDiMode", {u"bdLeftToRight", u"bdRightToLeft", u"bdRightToLeftNoAlign", u"bdRightToLeftReadingOnly"}};
+  return info;
+}
+
+// What every text control publishes; the caption only where it is the
+// text, OnPrint where a handler may change it.
 template <class T>
-void QRLabelProps(TZvClassBuilder<T>& B, bool ACaption, bool AStretch) {
+void QRLabelProps(TZvClassBuilder<T>& B, bool ACaption, bool AStretch, bool AOnPrint = true) {
+  using TPrintMethod = TQRLabelOnPrintEvent::TMethodType;
   B.Owned()
+      .EnumProp(u"BiDiMode", &QRBiDiModeInfo(), &T::BiDiMode, &T::SetBiDiMode)
+      .Stored([](T* o) { return !o->ParentBiDiMode(); })
+      .Prop(u"ParentBiDiMode", &T::ParentBiDiMode, &T::SetParentBiDiMode)
+      .Default(true);
+  if (AOnPrint)
+    B.MethodProp(
+        u"OnPrint",
+        [](T* o) {
+          const TPrintMethod& m = o->OnPrint.Method();
+          return TMethod{reinterpret_cast<void*>(m.Code), m.Data};
+        },
+        [](T* o, const TMethod& m) {
+          o->OnPrint = m.Code ? TQRLabelOnPrintEvent(TPrintMethod{reinterpret_cast<TPrintMethod::TCode>(m.Code), m.Data})
+                              : TQRLabelOnPrintEvent();
+        });
+  B
       .EnumProp(u"Alignment", &QRAlignmentInfo(), &T::Alignment, &T::SetAlignment)
       .Default(0)
       .Prop(u"AlignToBand", &T::AlignToBand, &T::SetAlignToBand)
@@ -55,7 +79,7 @@ void QRRegisterTextClasses() {
   }
   {
     TZvClassBuilder<TQRMemo> b(u"TQRMemo", custom);
-    QRLabelProps(b, false, true);
+    QRLabelProps(b, false, true, false);
   }
   {
     using T = TQRDBText;
@@ -94,8 +118,70 @@ void QRRegisterTextClasses() {
         .Default(0)
         .Prop(u"Text", &TQRSysData::Text, &TQRSysData::SetText);
   }
+  {
+    // The picture streams itself as "Picture.Data".
+    using T = TQRImage;
+    TZvClassBuilder<T>(u"TQRImage", printable)
+        .Owned()
+        .Prop(u"AutoSize", &T::AutoSize, &T::SetAutoSize)
+        .Default(false)
+        .Prop(u"Center", &T::Center, &T::SetCenter)
+        .Default(false)
+        .Prop(u"Stretch", &T::Stretch, &T::SetStretch)
+        .Default(false);
+  }
+  {
+    using T = TQRCustomMultiFormatImage;
+    TZvClassRef multi = TZvClassBuilder<T>(u"TQRCustomMultiFormatImage", printable)
+                            .Prop(u"AutoSize", &T::AutoSize, &T::SetAutoSize)
+                            .Default(false)
+                            .Prop(u"Center", &T::Center, &T::SetCenter)
+                            .Default(true)
+                            .Prop(u"KeepAspectRatio", &T::KeepAspectRatio, &T::SetKeepAspectRatio)
+                            .Default(false)
+                            .Prop(u"Stretch", &T::Stretch, &T::SetStretch)
+                            .Default(false)
+                            .Info();
+    // The expression's picture streams itself as "Picture.Data" while the
+    // expression is blank.
+    TZvClassBuilder<TQRMultiFormatImage>(u"TQRMultiFormatImage", multi)
+        .Owned()
+        .Prop(u"PictureExpression", &TQRMultiFormatImage::PictureExpression, &TQRMultiFormatImage::SetPictureExpression)
+        .Default(u"")
+        .Prop(u"ReportChannel", &TQRMultiFormatImage::ReportChannel, &TQRMultiFormatImage::SetReportChannel)
+        .Default(u"");
+    using D = TQRDBMultiFormatImage;
+    TZvClassBuilder<D>(u"TQRDBMultiFormatImage", multi)
+        .Owned()
+        .ObjectProp<TDataSet>(u"DataSet", &D::DataSet, &D::SetDataSet)
+        .Prop(u"DataField", &D::DataField, &D::SetDataField)
+        .Default(u"")
+        .Prop(u"DataSetName", &D::GetDataSetName, &D::SetDataSetName)
+        .Default(u"")
+        .Prop(u"ReportChannel", &D::ReportChannel, &D::SetReportChannel)
+        .Default(u"");
+  }
+  {
+    // The custom rich text has class information (bands ask for it) but no
+    // stream registration.
+    using T = TQRCustomRichText;
+    TZvClassRef rich = TZvClassBuilder<T>(u"TQRCustomRichText", printable)
+                           .Prop(u"AutoStretch", &T::AutoStretch, &T::SetAutoStretch)
+                           .Default(false)
+                           .Info();
+    using D = TQRDBRichText;
+    TZvClassBuilder<D>(u"TQRDBRichText", rich)
+        .Owned()
+        .ObjectProp<TDataSet>(u"DataSet", &D::DataSet, &D::SetDataSet)
+        .Prop(u"DataSetName", &D::GetDataSetName, &D::SetDataSetName)
+        .Default(u"")
+        .Prop(u"DataField", &D::DataField, &D::SetDataField)
+        .Default(u"");
+    RegisterClass(ZvClassInfo<TQRDBRichText>());
+  }
   for (TZvClassRef c : {ZvClassInfo<TQRLabel>(), ZvClassInfo<TQRMemo>(), ZvClassInfo<TQRDBText>(), ZvClassInfo<TQRExpr>(),
-                        ZvClassInfo<TQRSysData>()}) RegisterClass(c);
+                        ZvClassInfo<TQRSysData>(), ZvClassInfo<TQRImage>(), ZvClassInfo<TQRMultiFormatImage>(),
+                        ZvClassInfo<TQRDBMultiFormatImage>()}) RegisterClass(c);
 }
 
 }  // namespace

@@ -46,6 +46,25 @@ TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* 
   return ACurrent;
 }
 
+HRESULT TZvQRFieldPrepared::QueryInterface(const TGUID& iid, void** obj) {
+  if (obj) *obj = nullptr;
+  if (iid != IZvDataFieldPrepared::IID) return E_NOINTERFACE;
+  if (obj) *obj = static_cast<IZvDataFieldPrepared*>(this);
+  return S_OK;
+}
+
+bool TQRDBText::TextRightToLeftAlignment() {
+  if (BiDiMode() != bdRightToLeft) return false;
+  if (!Field) return GetControlsAlignment() != taCenter;
+  const TFieldType t = Field->DataType();
+  return t == ftUnknown || t == ftString || t == ftBoolean || (t >= ftBytes && t != ftAutoInc);
+}
+
+HRESULT TQRDBText::QueryInterface(const TGUID& iid, void** obj) {
+  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
+  return TQRCustomLabel::QueryInterface(iid, obj);
+}
+
 TQRDBText::TQRDBText(TComponent* AOwner, const UnicodeString& AClassName) : TQRCustomLabel(AOwner, AClassName) {}
 
 TQRDBText::~TQRDBText() { QRLinkDataSet(this, FDataSet, nullptr); }

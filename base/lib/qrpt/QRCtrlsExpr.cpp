@@ -18,6 +18,17 @@ void QRLogExprError(TCustomQuickRep* AReport, const UnicodeString& AText) {
 
 }  // namespace
 
+UnicodeString QRFirstExpressionOfLines(const UnicodeString& AText, bool& ASeveral) {
+  UnicodeString text = AText;
+  ZvClearZelvoCommentsFromString(text);
+  UnicodeString joined;
+  for (Char c : text)
+    if (c != u'\r' && c != u'\n') joined += c;
+  const UnicodeString first = ZvExpressionToken(joined, u';');
+  ASeveral = !Trim(joined).empty();
+  return first;
+}
+
 TQRExpr::TQRExpr(TComponent* AOwner, const UnicodeString& AClassName) : TQRCustomLabel(AOwner, AClassName) {
   Evaluator = new TQREvaluator;
   SetExpression(u"");
@@ -27,6 +38,11 @@ TQRExpr::~TQRExpr() {
   if (ParentReport()) ParentReport()->StopBackgroundCreation();
   delete Evaluator;
   Evaluator = nullptr;
+}
+
+HRESULT TQRExpr::QueryInterface(const TGUID& iid, void** obj) {
+  if (iid == IZvExpressionPrepared::IID) return FExpressionPrepared.QueryInterface(iid, obj);
+  return TQRCustomLabel::QueryInterface(iid, obj);
 }
 
 void TQRExpr::SetExpression(const UnicodeString& Value) {
@@ -74,13 +90,9 @@ void TQRExpr::Prepare() {
     Evaluator->SetEnvironment(rep->Functions());
     if (rep->Evaluator()) Evaluator->SetReportChannel(rep->Evaluator()->ReportChannel());
   }
-  UnicodeString text = ExpressionInUse();
-  ZvClearZelvoCommentsFromString(text);
-  UnicodeString joined;
-  for (Char c : text)
-    if (c != u'\r' && c != u'\n') joined += c;
-  const UnicodeString first = ZvExpressionToken(joined, u';');
-  if (!Trim(joined).empty())
+  bool several = false;
+  const UnicodeString first = QRFirstExpressionOfLines(ExpressionInUse(), several);
+  if (several)
     QRLogExprError(rep, u"Chyba ve výrazu (" + GetComponentDescription(this) +
                             u"):\r\nVíce výrazů za sebou není dovoleno.\r\n" + FExpression);
   if (Evaluator->Prepared()) Evaluator->UnPrepare();

@@ -193,7 +193,27 @@ bool TQRCustomLabel::Designing() const { return ComponentState().Contains(csDesi
 
 bool TQRCustomLabel::IsLabelClass() const { return QRClassIs(this, u"TQRLabel"); }
 
-TAlignment TQRCustomLabel::MirroredAlignment() { return QRMirror(FAlignment, UseRightToLeftAlignment()); }
+TAlignment TQRCustomLabel::MirroredAlignment() { return QRMirror(FAlignment, TextRightToLeftAlignment()); }
+
+TBiDiMode TQRCustomLabel::BiDiMode() const {
+  if (!FParentBiDiMode) return FBiDiMode;
+  return Parent() && Parent()->UseRightToLeftAlignment() ? bdRightToLeft : bdLeftToRight;
+}
+
+void TQRCustomLabel::SetBiDiMode(TBiDiMode Value) {
+  FParentBiDiMode = false;
+  if (Value == FBiDiMode) return;
+  FBiDiMode = Value;
+  FormatLines();
+  Invalidate();
+}
+
+void TQRCustomLabel::SetParentBiDiMode(bool Value) {
+  if (Value == FParentBiDiMode) return;
+  FParentBiDiMode = Value;
+  FormatLines();
+  Invalidate();
+}
 
 int TQRCustomLabel::MeasureText(const UnicodeString& AText) {
   if (ParentReport()) return MulDiv(ParentReport()->TextWidth(Font(), AText), Zoom(), 100);
@@ -564,6 +584,7 @@ void TQRCustomLabel::PrintToCanvas(TMetafileCanvas& ACanvas, double ALeft, doubl
       s.TextAlign = TA_CENTER;
     }
   }
+  if (TextRightToLeftReading()) s.TextAlign |= TA_RTLREADING;
   // 11.
   if (FPrintFinished) FCurrentLine = 0;
   s.BandExpanded = false;

@@ -19,12 +19,20 @@ struct TCurlDeleter {
 
 struct TTransfer {
   TStream* body = nullptr;
+  int64_t limit = 0;  // 0: none
+  int64_t received = 0;
+  bool tooLarge = false;
   std::string statusLine;  // of the last reply (redirects overwrite it)
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<TTransfer*>(user);
   size_t n = size * count;
+  t->received += static_cast<int64_t>(n);
+  if (t->limit > 0 && t->received > t->limit) {
+    t->tooLarge = true;
+    return 0;
+  }
   if (t->body && n) {
     try {
       t->body->WriteBuffer(data, static_cast<int64_t>(n));
@@ -69,11 +77,13 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
   GlobalInit();
   fResponseCode = 0;
   fResponseText.clear();
+  fResponseContentType.clear();
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
   if (!curl) throw EIdSocketError(u"HTTP client could not be created");
   CURL* c = curl.get();
   TTransfer t;
   t.body = AResponse;
+  t.limit = MaxResponseSize;
   const std::string url = StringToUTF8(AURL);
   Check(curl_easy_setopt(c, CURLOPT_URL, url.c_str()));
   Check(curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https"));
@@ -108,9 +118,14 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
     }
   }
 
-  Check(curl_easy_perform(c));
+  const CURLcode rc = curl_easy_perform(c);
+  if (t.tooLarge)
+    throw EIdSocketError(u"The response is larger than " + IntToStr(static_cast<int64_t>(MaxResponseSize)) + u" bytes");
+  Check(rc);
   long code = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+  const char* type = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) fResponseContentType = UTF8ToString(type);
   fResponseCode = static_cast<int>(code);
   fResponseText = UTF8ToString(t.statusLine);
   if (fResponseCode >= 400 &&

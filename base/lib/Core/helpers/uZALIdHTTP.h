@@ -45,6 +45,9 @@ class TZALIdHTTP : public TObject {
   int ReadTimeout = 120000;
   // Redirects are followed (http and https only) up to this many.
   int RedirectMaximum = 10;
+  // A body larger than this many bytes ends the transfer with
+  // EIdSocketError; 0: no bound.
+  int64_t MaxResponseSize = 0;
 
   // A HEAD request; a reply code of 400 or above raises
   // EIdHTTPProtocolException unless it is one of AIgnoreReplies.
@@ -57,6 +60,8 @@ class TZALIdHTTP : public TObject {
   // Of the last request.
   int ResponseCode() const { return fResponseCode; }
   const UnicodeString& ResponseText() const { return fResponseText; }
+  // The reply's Content-Type header as sent (empty without one).
+  const UnicodeString& ResponseContentType() const { return fResponseContentType; }
 
  private:
   void DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResponse,
@@ -65,4 +70,5 @@ class TZALIdHTTP : public TObject {
   TIdProxyConnectionInfo fProxyParams;
   int fResponseCode = 0;
   UnicodeString fResponseText;
+  UnicodeString fResponseContentType;
 };

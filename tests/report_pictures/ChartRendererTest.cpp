@@ -1,0 +1,122 @@
+// Our chart renderer: the kinds of series with their legends against a
+// reviewed picture, the palette, the high-resolution bitmap and the flat
+// (not 3-D) drawing.
+#include "PictureCompare.h"
+#include "PictureFonts.h"
+#include "TestSupport.h"
+#include "uZCLChart.h"
+
+namespace {
+
+void Bars(TZCLChart& AChart, TZCLMultiBar AMode) {
+  const double values[2][4] = {{3, 5, 2, 4}, {2, 1, 3, 2}};
+  const char16_t* labels[] = {u"Q1", u"Q2", u"Q3", u"Q4"};
+  for (int s = 0; s < 2; ++s) {
+    TZCLChartSeries* series = AChart.AddSeries(skBar);
+    series->Title = s == 0 ? u"Příjmy" : u"Výdaje";
+    series->MultiBar = AMode;
+    for (int i = 0; i < 4; ++i) series->AddBar(values[s][i], labels[i], clTeeColor);
+  }
+}
+
+TEST(ChartRenderer, TheKindsOfSeriesWithTheirLegends) {
+  TZvPictureFonts fonts;
+  TZvCanvas canvas(900, 520, clWhite);
+  TCanvas c(&canvas);
+  auto tile = [](int i) { return Rect((i % 3) * 300, (i / 3) * 260, (i % 3) * 300 + 300, (i / 3) * 260 + 260); };
+  {
+    TZCLChart chart(nullptr);
+    chart.TitleText = u"Vedle sebe";
+    chart.LegendTitleText = u"Řady";
+    chart.LegendCheckBoxes = true;
+    Bars(chart, TZCLMultiBar::Side);
+    chart.Draw(c, tile(0));
+  }
+  {
+    TZCLChart chart(nullptr);
+    chart.TitleText = u"Na sobě";
+    chart.FootText = u"2026";
+    Bars(chart, TZCLMultiBar::Stacked);
+    chart.Series(0)->MarksStyle = smsLabelValue;
+    chart.Draw(c, tile(1));
+  }
+  {
+    TZCLChart chart(nullptr);
+    chart.TitleText = u"Čára";
+    chart.View3D = false;
+    TZCLChartSeries* line = chart.AddSeries(skFastLine);
+    line->Title = u"Kurz";
+    for (int i = 0; i < 6; ++i) line->Add(25 + (i % 3) * 0.5 - i * 0.25, u"", clTeeColor);
+    chart.Draw(c, tile(2));
+  }
+  {
+    TZCLChart chart(nullptr);
+    chart.TitleText = u"Koláč";
+    TZCLChartSeries* pie = chart.AddSeries(skPie);
+    pie->Circled = true;
+    pie->MarksStyle = smsPercent;
+    pie->AddPie(50, u"Praha", clTeeColor);
+    pie->AddPie(30, u"Brno", clTeeColor);
+    pie->AddPie(20, u"Ostrava", clTeeColor);
+    chart.Draw(c, tile(3));
+  }
+  {
+    TZCLChart chart(nullptr);
+    chart.TitleText = u"Gantt";
+    chart.LegendVisible = false;
+    TZCLChartSeries* g = chart.AddSeries(skGantt);
+    g->AddGanttColor(1, 4, 1, u"Návrh", clTeeColor);
+    g->AddGanttColor(3, 8, 2, u"Vývoj", clTeeColor);
+    g->AddGanttColor(7, 10, 3, u"Test", clRed);
+    chart.Draw(c, tile(4));
+  }
+  {
+    TZCLChart chart(nullptr);
+    chart.TitleText = u"Černobíle";
+    chart.Monochrome = true;
+    Bars(chart, TZCLMultiBar::Stacked100);
+    chart.Draw(c, tile(5));
+  }
+  EXPECT_TRUE(ZvPictureMatches(canvas, "tests/report_pictures/pictures/charts.png"));
+}
+
+TEST(ChartRenderer, ThePaletteColoursPointsWithoutOne) {
+  EXPECT_EQ(TZCLChart::PaletteColor(0), TZCLChart::PaletteColor(10));
+  EXPECT_NE(TZCLChart::PaletteColor(0), TZCLChart::PaletteColor(1));
+  // A single bar of the default colour is drawn in the palette's first
+  // colour; flat, it has no top face above it.
+  TZvPictureFonts fonts;
+  for (bool view3D : {true, false}) {
+    TZCLChart chart(nullptr);
+    chart.LegendVisible = false;
+    chart.View3D = view3D;
+    chart.AddSeries(skBar)->AddBar(10, u"", clTeeColor);
+    chart.Series(0)->MarksVisible = false;
+    TZvCanvas canvas(200, 200, clWhite);
+    TCanvas c(&canvas);
+    chart.Draw(c, Rect(0, 0, 200, 200));
+    // The middle of the plot's width, low in the bar.
+    int x = 0;
+    for (int i = 199; i >= 0 && !x; --i)
+      if (c.Pixel(i, 150) == TZCLChart::PaletteColor(0)) x = i;
+    ASSERT_GT(x, 0) << view3D;
+    int top = 150;
+    while (top > 0 && c.Pixel(x - 2, top - 1) == TZCLChart::PaletteColor(0)) --top;
+    // Above the front face: the darker top face in 3-D, the wall when flat.
+    EXPECT_EQ(c.Pixel(x - 2, top - 3) != static_cast<TColor>(0xF0F0F0) && c.Pixel(x - 2, top - 3) != clWhite, view3D);
+  }
+}
+
+TEST(ChartRenderer, TheBitmapIsWhiteAndScaledToItsResolution) {
+  TZvPictureFonts fonts;
+  TZCLChart chart(nullptr);
+  chart.LegendVisible = false;
+  chart.AddSeries(skBar)->AddBar(1, u"", clTeeColor);
+  std::unique_ptr<TBitmap> b = chart.CreateBitmap(Rect(0, 0, 96, 48), 600);
+  EXPECT_EQ(b->Width(), 600);
+  EXPECT_EQ(b->Height(), 300);
+  EXPECT_EQ(b->PixelFormat(), pf24bit);
+  EXPECT_EQ(b->Pixel(1, 1), clWhite);
+}
+
+}  // namespace
