@@ -29,17 +29,6 @@ void QRQRLog(TQRPrintable* AControl, const UnicodeString& AText) {
 
 }  // namespace
 
-UnicodeString QRFirstExpressionOfLines(const UnicodeString& AExpression, bool& AMore) {
-  UnicodeString text = AExpression;
-  ZvClearZelvoCommentsFromString(text);
-  UnicodeString joined;
-  for (Char c : text)
-    if (c != u'\r' && c != u'\n') joined += c;
-  UnicodeString first = ZvExpressionToken(joined, u';');
-  AMore = !Trim(joined).empty();
-  return first;
-}
-
 IRef<TZvReportChannel> QRReportChannel(const UnicodeString& AID) {
   IRef<IZvRepChnlACe> channels = ZvQueryExtension<IZvRepChnlACe>(AppContext());
   return channels ? channels->ChannelByID(AID) : nullptr;

@@ -125,10 +125,6 @@ class TQRDBQrCode : public TQRCustomQRCode, public IZvDataFieldPrepared {
 
 class TZvReportChannel;
 
-// The report's expression texts: comments removed, lines joined, the first
-// expression before a ";" outside strings; AMore tells whether anything
-// but blanks followed it.
-UnicodeString QRFirstExpressionOfLines(const UnicodeString& AExpression, bool& AMore);
 // The report channel of that identifier (nil without one).
 IRef<TZvReportChannel> QRReportChannel(const UnicodeString& AID);
 
