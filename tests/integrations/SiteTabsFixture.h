@@ -62,7 +62,7 @@ class TRecordingController : public TZvNullFrame, public virtual IZvFrameControl
   }
   bool GetIsInteractive() override { return true; }
   void SetIsInteractive(bool) override {}
-  void FormShow() override {}
+  void FormShow() override { ++FormShows; }
   IRef<IZvFrame> FindFrame(const UnicodeString& AName) override {
     for (auto& f : Frames)
       if (f->Name == AName) return f;
@@ -71,6 +71,7 @@ class TRecordingController : public TZvNullFrame, public virtual IZvFrameControl
   IRef<IZvFrame> FrameByName(const UnicodeString& AName) override { return FindFrame(AName); }
 
   UnicodeString Name;
+  int FormShows = 0;
   std::vector<IRef<TRecordingController>> Children;
   std::vector<TAddedFrame> Added;
   std::vector<IRef<TCountingFrame>> Frames;
