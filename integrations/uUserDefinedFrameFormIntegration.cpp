@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "iDPIScaling.h"
+#include "iObjectSpaces.h"
+#include "iZCLFunc.h"
+#include "uCtlFunc.h"
 #include "uLogs.h"
 #include "uSimpleIOC.h"
 
@@ -289,3 +292,75 @@ IRef<IZvDock> TIntegration::TZvPanelDock::New(TZvPanel* APanel) {
 }
 
 IRef<IZvWinControl> TIntegration::TZvPanelDock::GetFramePlacement() { return AsWinControl(fPanel); }
+
+// ---------------------------------------------------------------------------
+// The "For&muláře" tab beside a site's detail panel
+
+IRef<IZvWinControl> TIntegration::Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
+                                      IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                                      const IRef<IZvFrameController>& AFrameController) {
+  return Add(AShowMenuItem, ADetailPanel, AOwner, AKvorStyleManagerACe, AFrameController, false);
+}
+
+IRef<IZvWinControl> TIntegration::Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
+                                      IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                                      const IRef<IZvFrameController>& AFrameController, bool AMandatory) {
+  return AddDock(AShowMenuItem,
+                 NewPart<IZvDocking>(u"Docking")
+                     ->DoCreateUserDefinedFormTab(ADetailPanel, AOwner, AKvorStyleManagerACe, AFrameController),
+                 AMandatory);
+}
+
+IRef<IZvDock> TIntegration::TZvDocking::DoCreateUserDefinedFormTab(TZvPanel* ADetailPanel, TForm* AOwner,
+                                                                   IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                                                                   const IRef<IZvFrameController>& AFrameController) {
+  auto* pc = dynamic_cast<TZvPageControl*>(ZvFindChildControlByClass(ADetailPanel, u"TZvPageControl"));
+  if (!pc) {
+    auto* panel = new TZvPanel(AOwner);
+    panel->SetName(u"pnSiteDetailPanelX");
+    panel->SetCaption(u"");
+    panel->SetAlign(alClient);
+    panel->SetBevelInner(bvNone);
+    panel->SetBevelOuter(bvLowered);
+    panel->SetParent(AOwner);
+    pc = new TZvPageControl(panel);
+    pc->SetName(u"pnSiteDetailPageControlX");
+    pc->SetFrameController(AFrameController->New(pc->Name()));
+    pc->SetAlign(alClient);
+    pc->SetParent(panel);
+    auto* sheet = new TZvTabSheet(pc);
+    sheet->SetName(u"tabSiteDetailX");
+    sheet->SetCaption(SZvUserFormMainTabCaption);
+    sheet->SetPageControl(pc);
+    TWinControl* formerParent = ADetailPanel->Parent();
+    ADetailPanel->SetParent(sheet);
+    panel->SetParent(formerParent);
+    if (auto* formerSheet = dynamic_cast<TZvTabSheet*>(formerParent))
+      sheet->SetFrameController(formerSheet->GetFrameController());
+    else
+      sheet->SetFrameController(pc->GetFrameController()->New(sheet->Name()));
+  }
+  auto* tab = new TZvTabSheet(pc);
+  tab->SetName(u"tabSiteUserFormX");
+  tab->SetCaption(SZvUserFormTabCaption);
+  tab->SetPageControl(pc);
+  IRef<IZvFrameController> parentController = pc->GetFrameController() ? pc->GetFrameController() : AFrameController;
+  tab->SetFrameController(parentController->New(tab->Name()));
+  CFxTheme::UpdateTabsCaption(AKvorStyleManagerACe, pc);
+  return TZvTabbedDock::New(tab);
+}
+
+// ---------------------------------------------------------------------------
+// The conditions of user-defined forms
+
+void TIntegration::CreateOrUpdateUserDefinedFormConditions(const TGUID& ABOClassID, const IRef<IZvContext>& AContext,
+                                                           TCustomForm* ASiteAppForm) {
+  if (ABOClassID.IsEmpty()) return;
+  if (!ZvCheckCanSaveGlobalDef(AContext, dynamic_cast<TForm*>(ASiteAppForm), false)) return;
+  IRef<IZvObjectSpace> space = Supports<IZvObjectSpace>(AContext->GetObjectSpace());
+  if (!space) throw EIntfCastError(u"Interface not supported");
+  IRef<IZvUserDefinedFormConditions> conditions =
+      Supports<IZvUserDefinedFormConditions>(space->GetBusinessClass(CLSID_ZvUserDefinedFormConditions));
+  if (!conditions) throw EIntfCastError(u"Interface not supported");
+  conditions->CreateOrUpdateUserDefinedFormConditions(ABOClassID);
+}

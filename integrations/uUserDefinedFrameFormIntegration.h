@@ -14,6 +14,8 @@
 #include "iControls.h"
 #include "iFrameController.h"
 #include "iGenericsCollections.h"
+#include "iKVORStylesACe.h"
+#include "iZelvo.h"
 #include "uParams.h"
 #include "uZvObjects.h"
 #include "uZvPageControl.h"
@@ -22,6 +24,15 @@
 
 inline constexpr const char16_t* SZvUserFormHeightKey = u"\\FormHeight";
 inline constexpr int ZvUserFormDefaultHeight = 300;
+
+// The business class that keeps the conditions of user-defined forms, and
+// its one operation (the business layer implements both).
+inline constexpr TGUID CLSID_ZvUserDefinedFormConditions{
+    0x737E9C35, 0x546E, 0x4CFA, {0xB7, 0x56, 0x49, 0x70, 0x59, 0xD7, 0x0C, 0x71}};
+struct IZvUserDefinedFormConditions : public virtual IInterface {
+  static constexpr TGUID IID{0x75193603, 0x17CD, 0x4F68, {0x8A, 0x6C, 0x22, 0x81, 0x93, 0x89, 0x52, 0xDE}};
+  virtual void CreateOrUpdateUserDefinedFormConditions(const TGUID& ABOClassID) = 0;
+};
 
 // The site form's side: its menu items by component name.
 struct IZvUserDefinedFrameFormIntegrationContext : public virtual IInterface {
@@ -57,6 +68,9 @@ struct IZvDocking : public virtual IInterface {
   virtual IRef<IZvDock> CreateDock(TWinControl* AGrid, const UnicodeString& AMenuItemName) = 0;
   virtual IRef<IZvDock> CreateDock(TZvTabSheet* ATabSheet, const UnicodeString& AMenuItemName) = 0;
   virtual IRef<IZvDock> CreateDock(TZvPanel* APanel, const UnicodeString& AMenuItemName) = 0;
+  virtual IRef<IZvDock> DoCreateUserDefinedFormTab(TZvPanel* ADetailPanel, TForm* AOwner,
+                                                   IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                                                   const IRef<IZvFrameController>& AFrameController) = 0;
 };
 
 struct IZvUserDefinedFrameFormIntegration : public virtual IInterface {
@@ -66,6 +80,14 @@ struct IZvUserDefinedFrameFormIntegration : public virtual IInterface {
   virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvTabSheet* ATabSheet, bool AMandatory) = 0;
   virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* APanel) = 0;
   virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* APanel, bool AMandatory) = 0;
+  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
+                                  IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                                  const IRef<IZvFrameController>& AFrameController) = 0;
+  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
+                                  IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                                  const IRef<IZvFrameController>& AFrameController, bool AMandatory) = 0;
+  virtual void CreateOrUpdateUserDefinedFormConditions(const TGUID& ABOClassID, const IRef<IZvContext>& AContext,
+                                                       TCustomForm* ASiteAppForm) = 0;
   virtual void SavingProperties(TZvParameters* AParams) = 0;
   virtual void LoadingProperties(TZvParameters* AParams) = 0;
   virtual void SetDefaultProperties() = 0;
@@ -91,6 +113,16 @@ class TZvUserDefinedFrameFormIntegration : public TZvInterfacedObject,
   IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvTabSheet* ATabSheet, bool AMandatory) override;
   IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* APanel) override;
   IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* APanel, bool AMandatory) override;
+  IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
+                          IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                          const IRef<IZvFrameController>& AFrameController) override;
+  IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
+                          IZvKvorStyleManagerACe* AKvorStyleManagerACe, const IRef<IZvFrameController>& AFrameController,
+                          bool AMandatory) override;
+  // Asks the business layer only for a real class and a user who may save
+  // global definitions.
+  void CreateOrUpdateUserDefinedFormConditions(const TGUID& ABOClassID, const IRef<IZvContext>& AContext,
+                                               TCustomForm* ASiteAppForm) override;
   // Each walks the items in order with the real menu item of the item's
   // name; an item whose menu item the form does not have is skipped.
   void SavingProperties(TZvParameters* AParams) override;
@@ -143,6 +175,9 @@ class TZvUserDefinedFrameFormIntegration::TZvDocking : public TZvInterfacedObjec
   IRef<IZvDock> CreateDock(TWinControl* AGrid, const UnicodeString& AMenuItemName) override;
   IRef<IZvDock> CreateDock(TZvTabSheet* ATabSheet, const UnicodeString& AMenuItemName) override;
   IRef<IZvDock> CreateDock(TZvPanel* APanel, const UnicodeString& AMenuItemName) override;
+  IRef<IZvDock> DoCreateUserDefinedFormTab(TZvPanel* ADetailPanel, TForm* AOwner,
+                                           IZvKvorStyleManagerACe* AKvorStyleManagerACe,
+                                           const IRef<IZvFrameController>& AFrameController) override;
 };
 
 class TZvUserDefinedFrameFormIntegration::TZvCustomDock : public TZvInterfacedObject, public virtual IZvDock {
@@ -202,3 +237,5 @@ class TZvUserDefinedFrameFormIntegration::TZvPanelDock : public TZvCustomDock {
 
 inline constexpr const char16_t* SZvUserFormGridPanelPrefix = u"ForOriginalPanelName";
 inline constexpr const char16_t* SZvUserFormRowPanelPrefix = u"UserFormPanelName";
+inline constexpr const char16_t* SZvUserFormTabCaption = u"For&muláře";
+inline constexpr const char16_t* SZvUserFormMainTabCaption = u"&Hlavní údaje";

@@ -2,6 +2,7 @@
 #include "PictureCompare.h"
 #include "iZRLFileUtils.h"
 #include "SiteTabsFixture.h"
+#include "uUserDefinedFrameFormIntegration.h"
 
 namespace {
 
@@ -205,6 +206,16 @@ TEST_F(SiteTabsTest, ThePictureOfASiteFormsTabs) {
   dp->SetPageControl(Site->Pages);
   dp->SetIsSupported(true);
   dp->CreateFrame(Site->Actions);
+  // The user-defined forms' tab beside the detail panel holding the pages.
+  auto* detail = new TZvPanel(Site.get());
+  detail->SetParent(Site.get());
+  detail->SetBounds(8, 8, 344, 144);
+  Site->Pages->SetParent(detail);
+  Site->Pages->SetBounds(0, 0, 344, 144);
+  auto forms = MakeObj<TZvUserDefinedFrameFormIntegration>();
+  auto* menu = new TMenuItem(Site.get());
+  menu->SetName(u"miForms");
+  forms->Add(menu, detail, Site.get(), Styles.get(), Site->Root);
   Guide->SetCanProcessPage(true);
   Guide->Show(true);
   ZvPump();

@@ -228,4 +228,77 @@ TEST_F(UserFramesTest, TheTabbedDockFollowsTheTwoPageRule) {
   EXPECT_TRUE(third->TabVisible());
 }
 
+// A session whose security service fails (so it grants nothing) and which
+// counts the object-space requests.
+class TNoRightContext : public TInterfacedObject, public virtual IZvContext {
+ public:
+  IRef<IZvCentralCache> GetCentralCache() override { throw Exception(u"no security service"); }
+  IRef<IZvCompanyCache> GetCompanyCache() override { throw Exception(u"no security service"); }
+  IRef<IInterface> GetObjectSpace() override {
+    ++SpaceAsked;
+    return nullptr;
+  }
+  IRef<IZvContext> Clone(bool) override { return this; }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+  int SpaceAsked = 0;
+};
+
+TEST_F(UserFramesTest, TheConditionsAreAskedForOnlyWithAClassAndTheRight) {
+  auto ctx = MakeObj<TNoRightContext>();
+  Integration->CreateOrUpdateUserDefinedFormConditions(TGUID{}, ctx, Site.get());
+  EXPECT_EQ(ctx->SpaceAsked, 0);
+  Integration->CreateOrUpdateUserDefinedFormConditions(SiteTabsSiteClass, ctx, Site.get());
+  EXPECT_EQ(ctx->SpaceAsked, 0);
+  EXPECT_EQ(ZRLGuid::ToString(CLSID_ZvUserDefinedFormConditions), u"{737E9C35-546E-4CFA-B756-497059D70C71}");
+  EXPECT_EQ(ZRLGuid::ToString(IZvUserDefinedFormConditions::IID), u"{75193603-17CD-4F68-8A6C-2281938952DE}");
+}
+
+TEST_F(UserFramesTest, TheFormsTabBesideADetailPanel) {
+  // A detail panel without a page control: one is built around it.
+  Site->Pages->SetVisible(false);
+  TZvPanel* detail = NewPanel(Site.get(), u"pnDetail", alClient, 0);
+  auto root = MakeObj<TRecordingController>(u"root");
+  TMenuItem* menu = NewMenu(u"miForms");
+  IRef<IZvWinControl> place = Integration->Add(menu, detail, Site.get(), Styles.get(), root);
+  auto* panel = dynamic_cast<TZvPanel*>(Site->FindComponent(u"pnSiteDetailPanelX"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Parent(), Site.get());
+  EXPECT_EQ(panel->Align(), alClient);
+  EXPECT_EQ(panel->BevelOuter(), bvLowered);
+  auto* pc = dynamic_cast<TZvPageControl*>(panel->FindComponent(u"pnSiteDetailPageControlX"));
+  ASSERT_NE(pc, nullptr);
+  ASSERT_EQ(pc->PageCount(), 2);
+  EXPECT_EQ(pc->Pages(0)->Name(), u"tabSiteDetailX");
+  EXPECT_EQ(pc->Pages(0)->Caption(), u"&Hlavní údaje");
+  EXPECT_EQ(detail->Parent(), pc->Pages(0));
+  EXPECT_EQ(pc->Pages(1)->Name(), u"tabSiteUserFormX");
+  EXPECT_EQ(pc->Pages(1)->Caption(), u"For&muláře");
+  EXPECT_EQ(place->GetControl(), pc->Pages(1));
+  EXPECT_TRUE(pc->Pages(1)->TabVisible());
+  // Controllers: the page control's under the given one, its sheets under it.
+  ASSERT_EQ(root->Children.size(), 1u);
+  EXPECT_EQ(root->Children[0]->Name, u"pnSiteDetailPageControlX");
+  std::vector<UnicodeString> names;
+  for (auto& c : root->Children[0]->Children) names.push_back(c->Name);
+  EXPECT_EQ(names, (std::vector<UnicodeString>{u"tabSiteDetailX", u"tabSiteUserFormX"}));
+
+  // A detail panel that holds a framework page control gets only the tab.
+  TZvPanel* second = NewPanel(Site.get(), u"pnSecond", alBottom, 80);
+  auto* inner = new TZvPageControl(Site.get());
+  inner->SetParent(second);
+  inner->SetFrameController(MakeObj<TRecordingController>(u"inner"));
+  auto* only = new TZvTabSheet(inner);
+  only->SetPageControl(inner);
+  Integration->Add(NewMenu(u"miSecond"), second, Site.get(), Styles.get(), root, true);
+  ASSERT_EQ(inner->PageCount(), 2);
+  EXPECT_EQ(inner->Pages(1)->Caption(), u"For&muláře");
+  EXPECT_EQ(second->Parent(), Site.get());
+  EXPECT_EQ(root->Children.size(), 1u);
+  EXPECT_TRUE(Integration->Item(1)->GetMandatory());
+}
+
 }  // namespace
