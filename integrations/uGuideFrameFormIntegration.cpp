@@ -84,13 +84,15 @@ void TZvGuideFrameFormIntegration::Show(bool AShow) {
     ShowGuidePage();
   } else {
     SetCanProcessPage(false);
-    if (fPageControl->ActivePage() == fPage) fPageControl->ShowPage(fFirstTab);
+    if (fPageControl->ActivePage() == fPage && fFirstTab) fPageControl->ShowPage(fFirstTab);
     fPage->SetTabVisible(false);
   }
 }
 
 void TZvGuideFrameFormIntegration::ShowGuidePage() {
   bool allowed = !fOnShowPageEvent || fOnShowPageEvent(GetSkipPage());
-  if (allowed && GetCanProcessPage() && fPage) fPageControl->ShowPage(GetSkipPage() ? GetSkipTab() : fPage);
+  TZvTabSheet* target = GetSkipPage() ? GetSkipTab() : fPage;
+  // A site that names no skip tab stays where it is.
+  if (allowed && GetCanProcessPage() && fPage && target) fPageControl->ShowPage(target);
   SetCanProcessPage(false);
 }

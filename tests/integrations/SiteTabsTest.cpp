@@ -120,6 +120,17 @@ TEST_F(GuideTest, ThePageSwitchIsConsumedOnce) {
   EXPECT_EQ(Site->Pages->ActivePage(), Site->Main);
   EXPECT_FALSE(Guide->GetCanProcessPage());
   EXPECT_EQ(asked, std::vector<bool>{false});
+  // Skipping without a skip tab, or hiding without a first tab, stays put.
+  Guide->SetOnShowPageEvent(nullptr);
+  Guide->SetSkipPage(true);
+  Guide->SetSkipTab(nullptr);
+  Guide->SetFirstTab(nullptr);
+  Site->Pages->ShowPage(Guide->GetPage());
+  Guide->SetCanProcessPage(true);
+  EXPECT_NO_THROW(Guide->Show(true));
+  EXPECT_EQ(Site->Pages->ActivePage(), Guide->GetPage());
+  EXPECT_NO_THROW(Guide->Show(false));
+  EXPECT_FALSE(Guide->GetPage()->TabVisible());
 }
 
 TEST_F(GuideTest, TheSkipChoiceIsKeptAsGuideSkip) {
