@@ -36,6 +36,9 @@ struct IZCLSiteForm : public virtual IInterface {
 // The site form (owner of the controls laid on it).
 struct IZvSiteForm : public virtual IInterface {
   static constexpr TGUID IID{0x196D25CE, 0x7F31, 0x420C, {0xAA, 0x85, 0xBC, 0xC3, 0x0A, 0x3E, 0xD6, 0x0D}};
+  // The class identifier of the site (its agenda); the null identifier
+  // for a form that names no site.
+  virtual TGUID GetSiteCLSID() { return TGUID{}; }
 };
 
 // Whether a control sits on a site form: up the parent chain, while the
