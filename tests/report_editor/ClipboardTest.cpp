@@ -140,6 +140,63 @@ TEST_F(TClipboardTest, LayoutFilesRoundTrip) {
   std::remove(path.c_str());
 }
 
+namespace {
+
+void Put16(std::string& AOut, uint16_t AValue) { AOut.append(reinterpret_cast<const char*>(&AValue), 2); }
+void Put32(std::string& AOut, uint32_t AValue) { AOut.append(reinterpret_cast<const char*>(&AValue), 4); }
+
+// A 32-bit resource file: the empty first entry, then the form's stream
+// as RCDATA named "TFORMX".
+std::string ResourceFile(const std::string& AData) {
+  std::string out;
+  Put32(out, 0), Put32(out, 32), Put16(out, 0xFFFF), Put16(out, 0), Put16(out, 0xFFFF), Put16(out, 0);
+  Put32(out, 0), Put16(out, 0), Put16(out, 0), Put32(out, 0), Put32(out, 0);
+  std::string header;
+  Put16(header, 0xFFFF), Put16(header, 10);
+  for (char16_t ch : std::u16string(u"TFORMX")) Put16(header, ch);
+  Put16(header, 0);
+  while ((header.size() + 8) % 4) Put16(header, 0);
+  Put32(header, 0), Put16(header, 0x30), Put16(header, 0), Put32(header, 0), Put32(header, 0);
+  Put32(out, uint32_t(AData.size())), Put32(out, uint32_t(header.size() + 8));
+  out += header + AData;
+  while (out.size() % 4) out += '\0';
+  return out;
+}
+
+}  // namespace
+
+TEST_F(TClipboardTest, AFormResourceFileLoadsItsReport) {
+  // A form holding a report (with a band and a data source it owns).
+  TMemoryStream form;
+  {
+    TForm f(nullptr);
+    f.SetName(u"FormX");
+    auto* rep = new TQuickRep(&f);
+    rep->SetName(u"Inner");
+    rep->SetParent(&f);
+    auto* band = new TQRBand(&f);
+    band->SetName(u"InnerBand");
+    band->SetParent(rep);
+    (new TDataSource(&f))->SetName(u"Source");
+    TWriter w(form);
+    w.WriteRootComponent(&f);
+  }
+  std::string path = TempFile("form.res");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << ResourceFile(std::string(form.Bytes().begin(), form.Bytes().end()));
+  }
+  Editor->Load(UTF8ToString(path));
+  ASSERT_EQ(Editor->ControlCount(), 1);
+  auto* report = dynamic_cast<TQuickRep*>(Editor->Controls(0));
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->Name(), u"Inner");
+  EXPECT_EQ(Editor->MainControl(), report);
+  EXPECT_NE(report->FindComponent(u"InnerBand"), nullptr);
+  EXPECT_NE(report->FindComponent(u"Source"), nullptr);
+  std::remove(path.c_str());
+}
+
 TEST_F(TClipboardTest, SavingWithoutAMainControlWritesAnEmptyFile) {
   std::string path = TempFile("empty.qrl");
   Editor->SetMainControl(nullptr);

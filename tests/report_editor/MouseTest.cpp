@@ -93,16 +93,21 @@ TEST_F(TMouseTest, ADimmedCornerMovesTheWholeSelection) {
   EXPECT_EQ(A->Width(), 40);
 }
 
-TEST_F(TMouseTest, ResizingWithAHandleIsNotClamped) {
+TEST_F(TMouseTest, NothingIsClamped) {
   Click(A, 5, 5);
   TGrabHandle* west = nullptr;
   for (TGrabHandle* g : VisibleHandles())
     if (g->Position() == gpW) west = g;
   ASSERT_NE(west, nullptr);
-  // Past the right edge: the width turns negative, passed on unchanged.
+  // The left edge dragged 60 past the right edge (40 wide): the new left
+  // is taken as it comes; what the label makes of a width of -20 is its own.
   Drag(west, 2, 2, 60, 0);
   EXPECT_EQ(A->Left(), 80);
-  EXPECT_EQ(A->Width(), 40 - 60 < 0 ? A->Width() : -20);
+  EXPECT_LE(A->Width(), 0);
+  // Dragged out of its band to the left.
+  Click(B, 5, 5);
+  Drag(B, 5, 5, -110, 0);
+  EXPECT_EQ(B->Left(), -10);
 }
 
 TEST_F(TMouseTest, PressesThatStartNothing) {
