@@ -401,6 +401,9 @@ void TCustomEditor::Add(TComponent* AComponent, TWinControl* AParent) {
       if (AComponent->Owner()) AComponent->Owner()->RemoveComponent(AComponent);
       AComponent->SetName(name);
       report->InsertComponent(AComponent);
+    } else if (!AComponent->Owner()) {
+      // A report read into the editor: the editor frees it.
+      InsertComponent(AComponent);
     }
   }
   if (auto* c = dynamic_cast<TControl*>(AComponent)) {
