@@ -458,6 +458,40 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   return Root;
 }
 
+UnicodeString TReader::FirstRefusedClass(const std::function<bool(StringView)>& AAllowed) {
+  int64_t start = FStream.Position();
+  struct TBack {
+    TStream& S;
+    int64_t At;
+    ~TBack() { S.SetPosition(At); }
+  } back{FStream, start};
+  uint8_t sig[4];
+  Read(sig, 4);
+  if (std::memcmp(sig, kSignature, 4) != 0) throw EReadError(SInvalidImage);
+  return ScanComponent(AAllowed);
+}
+
+UnicodeString TReader::ScanComponent(const std::function<bool(StringView)>& AAllowed) {
+  Enter();
+  struct TLeave {
+    int& D;
+    ~TLeave() { --D; }
+  } leave{FDepth};
+  ReadPrefix();
+  UnicodeString className = ReadStr();
+  ReadStr();
+  if (!AAllowed(className)) return className;
+  while (!EndOfList()) {
+    ReadStr();
+    SkipValue();
+  }
+  ReadListEnd();
+  while (!EndOfList())
+    if (UnicodeString refused = ScanComponent(AAllowed); !refused.empty()) return refused;
+  ReadListEnd();
+  return u"";
+}
+
 void TReader::ReadComponentBody(TComponent* C) {
   while (!EndOfList()) ReadProperty(C);
   ReadListEnd();
@@ -537,6 +571,7 @@ void TReader::ReadPropValue(TObject* Instance, const TZvPropInfo& P) {
     }
     case tkMethod: {
       UnicodeString name = ReadIdent();
+      if (!BindMethods) return;
       TZvClassRef rootInfo = ZvClassInfoOf(FRoot);
       auto bind = rootInfo ? rootInfo->FindMethod(name) : nullptr;
       if (!bind) throw EReadError(Format(u"Method %s not found", {name}));
@@ -635,6 +670,7 @@ void TReader::ReadCollection(TCollection* Collection) {
 void TReader::ResolveFixups() {
   for (const TFixup& f : FFixups) {
     TComponent* target = SameText(f.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(f.Name);
+    if (!target && ReferenceScope) target = ReferenceScope->FindComponent(f.Name);
     if (!target) throw EReadError(Format(SUnresolvedReference, {f.Name}));
     if (f.Prop->SetObject) f.Prop->SetObject(f.Instance, target);
   }
@@ -656,4 +692,56 @@ void TReader::DefineBinaryProperty(const UnicodeString& Name, TStreamProc ReadDa
   TMemoryStream m(std::move(b));
   ReadData(m);
   FPropHandled = true;
+}
+
+namespace {
+
+// A resource header's type or name: 0xFFFF and a number, or a string
+// ended by 0 (16-bit units); answers the number or -1.
+int ResIdent(TStream& S) {
+  uint16_t u = 0;
+  S.ReadBuffer(&u, 2);
+  if (u == 0xFFFF) {
+    S.ReadBuffer(&u, 2);
+    return u;
+  }
+  for (int n = 0; u != 0; ++n) {
+    if (n > 4096) throw EReadError(SInvalidImage);
+    S.ReadBuffer(&u, 2);
+  }
+  return -1;
+}
+
+}  // namespace
+
+TComponent* ReadComponentResFile(const UnicodeString& AFileName, TComponent* AInstance,
+                                 const std::function<bool(StringView)>& AAllowed, bool ABindMethods) {
+  constexpr int kRcData = 10;
+  TFileStream file(AFileName, fmOpenRead | fmShareDenyNone);
+  const int64_t size = file.Size();
+  while (file.Position() + 8 <= size) {
+    const int64_t start = file.Position();
+    uint32_t dataSize = 0, headerSize = 0;
+    file.ReadBuffer(&dataSize, 4);
+    file.ReadBuffer(&headerSize, 4);
+    if (headerSize < 32 || start + headerSize + dataSize > size) throw EReadError(SInvalidImage);
+    int type = ResIdent(file);
+    const int64_t dataAt = start + headerSize;
+    if (type == kRcData && dataSize > 4) {
+      file.SetPosition(dataAt);
+      TReader reader(file);
+      reader.BindMethods = ABindMethods;
+      if (AAllowed) {
+        bool root = true;
+        UnicodeString refused = reader.FirstRefusedClass([&](StringView AName) {
+          if (root) return !(root = false);
+          return AAllowed(AName);
+        });
+        if (!refused.empty()) throw EClassNotFound(Format(SClassNotFound, {refused}));
+      }
+      return reader.ReadRootComponent(AInstance);
+    }
+    file.SetPosition(dataAt + ((dataSize + 3) & ~3u));
+  }
+  throw EReadError(SInvalidImage);
 }

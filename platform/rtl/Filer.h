@@ -59,6 +59,16 @@ class TReader : public TFiler {
   // the caller owns the answer). A class the stream names that is not
   // registered raises EClassNotFound "Class %s not found".
   TComponent* ReadRootComponent(TComponent* Root);
+  // Walks the component at the stream's position (signature included)
+  // without making anything and answers the first class name AAllowed
+  // refuses ("" when it takes every one); the position is kept.
+  UnicodeString FirstRefusedClass(const std::function<bool(StringView)>& AAllowed);
+  // Off: event properties of the stream are read and left unbound (the
+  // host binds its handlers after loading).
+  bool BindMethods = true;
+  // Where references the root does not hold are looked for next (the
+  // component a copied piece is pasted into); nil: nowhere.
+  TComponent* ReferenceScope = nullptr;
 
   // The value primitives.
   TValueType ReadValue();
@@ -92,6 +102,7 @@ class TReader : public TFiler {
   int32_t ReadCount(int UnitBytes);
   void ReadPrefix();
   void ReadComponentBody(TComponent* C);
+  UnicodeString ScanComponent(const std::function<bool(StringView)>& AAllowed);
   void ReadChild(TComponent* Parent);
   void ReadProperty(TPersistent* Instance);
   void ReadPropValue(TObject* Instance, const TZvPropInfo& Prop);
@@ -137,3 +148,10 @@ class TWriter : public TFiler {
   void WriteCollection(TCollection* Collection);
   UnicodeString FPrefix;
 };
+
+// Reads the component stream of the first RCDATA entry of a 32-bit
+// resource file into AInstance (a form). With AAllowed, every class the
+// stream names below the root must pass before anything is made; event
+// names stay unbound unless ABindMethods.
+TComponent* ReadComponentResFile(const UnicodeString& AFileName, TComponent* AInstance,
+                                 const std::function<bool(StringView)>& AAllowed = {}, bool ABindMethods = true);

@@ -55,7 +55,7 @@ struct TPadding {
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TShiftState = uint8_t;  // 1 shift, 2 alt, 4 ctrl
 // Mouse parts of a shift state.
-enum : TShiftState { ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum : TShiftState { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 using TMouseEvent = TZvEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TZvEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;

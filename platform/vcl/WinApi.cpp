@@ -993,8 +993,10 @@ bool RedrawWindow(HWND hWnd, const TRect* ARect, UINT AFlags) {
         stack.pop_back();
         tree.push_back(h);
         if (!children) break;
+        // Siblings paint from the bottom of the z-order up (children are
+        // kept top first), so a window above another is painted over it.
         if (TWnd* c = Find(h))
-          for (auto it = c->Children.rbegin(); it != c->Children.rend(); ++it) stack.push_back(*it);
+          for (auto it = c->Children.begin(); it != c->Children.end(); ++it) stack.push_back(*it);
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "WinSpool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -315,6 +316,12 @@ void ZvUnregisterDeviceCaps(HDC ADC) {
   s.Caps.erase(ADC);
 }
 
+namespace {
+std::atomic<int> gScreenNumColors{-1};
+}
+
+int ZvSetScreenNumColors(int AColors) { return gScreenNumColors.exchange(AColors); }
+
 int GetDeviceCaps(HDC ADC, int AIndex) {
   TZvDeviceCaps c;
   bool found = false;
@@ -341,6 +348,7 @@ int GetDeviceCaps(HDC ADC, int AIndex) {
     case PHYSICALHEIGHT: return found ? c.PhysicalHeight : 0;
     case PHYSICALOFFSETX: return found ? c.OffsetX : 0;
     case PHYSICALOFFSETY: return found ? c.OffsetY : 0;
+    case NUMCOLORS: return found ? -1 : gScreenNumColors.load();
     default: return 0;
   }
 }

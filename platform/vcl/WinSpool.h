@@ -183,7 +183,7 @@ DWORD GetProfileStringW(const WCHAR* AAppName, const WCHAR* AKeyName, const WCHA
 // (Screen(): its pixels per inch and size).
 enum : int {
   HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90,
-  PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113
+  PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113, NUMCOLORS = 24
 };
 struct TZvDeviceCaps {
   int PixelsX = 96, PixelsY = 96;
@@ -191,5 +191,8 @@ struct TZvDeviceCaps {
   int OffsetX = 0, OffsetY = 0;                // device pixels
 };
 int GetDeviceCaps(HDC ADC, int AIndex);
+// The virtual screen's NUMCOLORS: -1 (true colour) unless a test sets a
+// palette size such as 256; answers the previous value.
+int ZvSetScreenNumColors(int AColors);
 void ZvRegisterDeviceCaps(HDC ADC, const TZvDeviceCaps& ACaps);
 void ZvUnregisterDeviceCaps(HDC ADC);

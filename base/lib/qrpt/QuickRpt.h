@@ -296,12 +296,16 @@ class TQRBasePanel : private TZvQRPrintLockHold, public TCustomPanel {
   void SetFontSize(int Value) { FFontSize = Value; }
   int Zoom() const { return FZoom; }
   virtual void SetZoom(int Value);
-  virtual void PaintRuler(TQRUnit Units) {}
+  // The ruler grid in the unit (numbers only on the report itself).
+  virtual void PaintRuler(TQRUnit Units);
+  // The selection corners of the design surface (filled in a selection of
+  // more than one).
+  void PaintCornerMarks(bool Filled);
   TQRFrame* Frame() const { return FFrame; }
   void SetFrame(TQRFrame* Value) { FFrame->Assign(Value); }
   void PreparePrintables();
   void UnpreparePrintables();
-  // Fill and frame on the design surface.
+  // Fill (silver when disabled) and, in the layout editor, the corners.
   void Paint() override;
 
  protected:
@@ -383,6 +387,8 @@ class TQRCustomBand : public TQRBasePanel {
   void SetParent(TWinControl* AParent) override;
   void SetZoom(int Value) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Ruler, outline, frame and caption on the design surface.
+  void Paint() override;
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   IZvConditionPrepared* ConditionPrepared() { return &FConditionPrepared; }
   IZvCountConditionPrepared* CountConditionPrepared() { return &FCountPrepared; }
@@ -609,8 +615,25 @@ class TQRPrintable : private TZvQRPrintLockHold, public TCustomControl {
 // are (the editor installs it; without it no control is selected).
 // True when the control's report sits in the editor; ASelected and
 // ASelectedCount then say whether it is selected and how many are.
-using TZvQRSelectionProbe = std::function<bool(TQRPrintable* AControl, bool& ASelected, int& ASelectedCount)>;
+using TZvQRSelectionProbe = std::function<bool(TControl* AControl, bool& ASelected, int& ASelectedCount)>;
 TZvQRSelectionProbe ZvSetQRSelectionProbe(TZvQRSelectionProbe AProbe);
+// Whether the control sits in a layout editor (the probe answers), with its
+// selection; and the editor's grab handles following a control's paint.
+bool QRControlInEditor(TControl* AControl, bool& ASelected, int& ASelectedCount);
+using TZvQRFocusFrameHook = std::function<void(TControl* AControl)>;
+TZvQRFocusFrameHook ZvSetQRFocusFrameHook(TZvQRFocusFrameHook AHook);
+void QRUpdateFocusFrame(TControl* AControl);
+
+// The design colour scheme of rulers, margins and band outlines: the high
+// scheme for true-colour screens, the low one for 256 colours or fewer.
+extern TPenStyle QRRulerMinorPenStyle, QRRulerMajorPenStyle, QRMarginPenStyle, QRBandFramePenStyle;
+extern TColor QRRulerMinorColor, QRRulerMajorColor, QRRulerFontColor, QRMarginColor, QRBandFrameColor;
+extern UnicodeString QRRulerFontName;
+extern int QRRulerFontSize;
+void SetQRHiColor();
+void SetQRLoColor();
+// Chooses by the screen's number of colours.
+void SetQRColorScheme();
 
 // ---------------------------------------------------------------------------
 // Controllers
@@ -895,6 +918,11 @@ class TCustomQuickRep : public TQRBasePanel, public IQRPrinterReport {
   void FitColumnarBandsOnPage(TQRCustomBand* ASubDetail, double aPageWidth);
   void SetZoom(int Value) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // The sheet: fill, the prepared first page, ruler, margins, frame, columns.
+  void Paint() override;
+  virtual void PaintMargins();
+  virtual void PaintFrame();
+  virtual void PaintColumns();
   bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
   virtual void SetControllerBands() {}
   virtual void AddNotifyClient(TQRPrintable* Value);

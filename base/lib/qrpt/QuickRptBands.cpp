@@ -63,16 +63,7 @@ void TQRBasePanel::UnpreparePrintables() {
   }
 }
 
-void TQRBasePanel::Paint() {
-  TZvCanvas* target = Canvas();
-  if (!target) return;
-  TCanvas canvas(target);
-  canvas.Brush.SetColor(Color());
-  canvas.Brush.SetStyle(bsSolid);
-  canvas.FillRect(Rect(0, 0, Width(), Height()));
-  double factor = 96.0 / 254 * FZoom / 100;
-  FFrame->PaintIt(canvas, Rect(0, 0, Width(), Height()), factor, factor);
-}
+// The design surface's painting stands in QuickRptDesign.cpp.
 
 void TQRBasePanel::DefineFontSize(TFiler* Filer) {
   Filer->DefineProperty(

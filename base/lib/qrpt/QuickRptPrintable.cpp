@@ -10,17 +10,7 @@ namespace {
 
 std::mutex gQRSelectionLock;
 TZvQRSelectionProbe gQRSelectionProbe;
-
-bool QRPrintableInEditor(TQRPrintable* AControl, bool& ASelected, int& ACount) {
-  TZvQRSelectionProbe probe;
-  {
-    std::lock_guard<std::mutex> g(gQRSelectionLock);
-    probe = gQRSelectionProbe;
-  }
-  ASelected = false;
-  ACount = 0;
-  return probe && probe(AControl, ASelected, ACount);
-}
+TZvQRFocusFrameHook gQRFocusFrameHook;
 
 bool QRHorizontalIndex(int AIndex) {
   return AIndex == TQRPrintableSize::ixLeft || AIndex == TQRPrintableSize::ixWidth;
@@ -32,6 +22,32 @@ TZvQRSelectionProbe ZvSetQRSelectionProbe(TZvQRSelectionProbe AProbe) {
   std::lock_guard<std::mutex> g(gQRSelectionLock);
   std::swap(gQRSelectionProbe, AProbe);
   return AProbe;
+}
+
+bool QRControlInEditor(TControl* AControl, bool& ASelected, int& ACount) {
+  TZvQRSelectionProbe probe;
+  {
+    std::lock_guard<std::mutex> g(gQRSelectionLock);
+    probe = gQRSelectionProbe;
+  }
+  ASelected = false;
+  ACount = 0;
+  return probe && probe(AControl, ASelected, ACount);
+}
+
+TZvQRFocusFrameHook ZvSetQRFocusFrameHook(TZvQRFocusFrameHook AHook) {
+  std::lock_guard<std::mutex> g(gQRSelectionLock);
+  std::swap(gQRFocusFrameHook, AHook);
+  return AHook;
+}
+
+void QRUpdateFocusFrame(TControl* AControl) {
+  TZvQRFocusFrameHook hook;
+  {
+    std::lock_guard<std::mutex> g(gQRSelectionLock);
+    hook = gQRFocusFrameHook;
+  }
+  if (hook) hook(AControl);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,7 +303,7 @@ void TQRPrintable::Paint() {
   }
   int count = 0;
   bool selected = false;
-  if (dynamic_cast<TQuickRep*>(Owner()) && QRPrintableInEditor(this, selected, count)) {
+  if (dynamic_cast<TQuickRep*>(Owner()) && QRControlInEditor(this, selected, count)) {
     if (selected && count > 1) {
       TBrush saved = canvas.Brush;
       canvas.Brush.SetColor(clGray);
@@ -304,6 +320,7 @@ void TQRPrintable::Paint() {
   }
   double factor = 96.0 / 254 * Zoom() / 100;
   FFrame->PaintIt(canvas, Rect(0, 0, w, h), factor, factor);
+  QRUpdateFocusFrame(this);
 }
 
 HRESULT TQRPrintable::QueryInterface(const TGUID& iid, void** obj) {

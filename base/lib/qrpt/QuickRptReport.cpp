@@ -225,6 +225,10 @@ void TCustomQuickRep::StopBackgroundCreation() {
 TCustomQuickRep::~TCustomQuickRep() {
   Destroying();
   StopBackgroundCreation();
+  // Bands and printables the report owns itself (as the layout editor
+  // places them) go while the report is still whole: their destructors ask
+  // it to stop creating.
+  DestroyComponents();
   delete ReferenceDC;
   ReferenceDC = nullptr;
   delete FEnvironment;
