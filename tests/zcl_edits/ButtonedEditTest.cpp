@@ -116,8 +116,10 @@ TEST_F(ButtonedEditTest, ImagesFollowTheGlyphState) {
   plain->SetImages(list);
   plain->Button()->SetVisible(true);
   EXPECT_EQ(plain->Button()->Glyph()->GetImageIndex(), 0);
-  // An index past the list paints a red glyph.
+  // An index past the list paints a red glyph (the edit brought above the
+  // later one that stands on the same place).
   e->Button()->SetImageIndex(10);
+  e->BringToFront();
   TZvCanvas image(form->Width(), form->Height(), clWhite);
   ZvPaintControl(form, image);
   TPoint at = g->ClientToScreen(TPoint{8, 8}), base = form->ClientToScreen(TPoint{0, 0});
@@ -223,6 +225,7 @@ TEST_F(ButtonedEditTest, TheHookChoosesTheFrameKeyByState) {
   TTestStyle style;
   TStyleManager::SetStyle(&style);
   focused->SetShowFrameOnFocus(true);
+  focused->BringToFront();
   TZvCanvas image(form->Width(), form->Height(), clWhite);
   ZvPaintControl(form, image);
   EXPECT_TRUE(styles->WasAsked(u"acl_EditFocusFrame"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes.h"
+#include "Filer.h"
 #include "iDataSetPrepared.h"
 #include "iGenericsCollections.h"
 #include "iZRLObjects.h"
