@@ -40,6 +40,20 @@ inline std::vector<TProfilerReplayEvent> FrameReplay(bool AUnknownArea = false) 
   return e;
 }
 
+// A shown borderless host of 1000 × 600 with a frame docked into it.
+inline TZvProfilingHandlerFrame* ZvDockedFrame(std::unique_ptr<TForm>& AHost, bool AWithDetail = true) {
+  AHost = std::make_unique<TForm>(nullptr);
+  AHost->SetBorderStyle(TFormBorderStyle::bsNone);
+  AHost->SetBounds(0, 0, 1000, 600);
+  AHost->Show();
+  auto* frame = new TZvProfilingHandlerFrame(AHost.get());
+  frame->SetDockTo(AHost.get());
+  if (!AWithDetail) frame->HideMethodDetail();
+  frame->Initialize();
+  ZvPump();
+  return frame;
+}
+
 class FrameTest : public ControlsTest {
  protected:
   void SetUp() override {
@@ -47,14 +61,7 @@ class FrameTest : public ControlsTest {
     Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvProfilerACe::IID, Ace);
     ZvQueryExtension<IZvProfilerACe>(Ctx);
     RegisterProfilerAreas(IRef<IZvProfilerACe>(Ace));
-    Host = std::make_unique<TForm>(nullptr);
-    Host->SetBorderStyle(TFormBorderStyle::bsNone);
-    Host->SetBounds(0, 0, 1000, 600);
-    Host->Show();
-    Frame = new TZvProfilingHandlerFrame(Host.get());
-    Frame->SetDockTo(Host.get());
-    Frame->Initialize();
-    ZvPump();
+    Frame = ZvDockedFrame(Host);
   }
   void TearDown() override {
     Host.reset();
