@@ -5,6 +5,7 @@
 
 #include "Clipbrd.h"
 #include "Dialogs.h"
+#include "iZCLDialogs.h"
 #include "FileSupport.h"
 #include "FrameFixture.h"
 #include "iZRLStyle.h"
@@ -398,6 +399,19 @@ TEST_F(FrameTest, SaveToFileWritesTheMarkAndTheTextWhole) {
   EXPECT_EQ(static_cast<uint8_t>(got[1]), 0xFE);
   EXPECT_EQ(got.substr(2), std::string(expected.Bytes().begin(), expected.Bytes().end()));
   EXPECT_EQ(ListDir(dir.Path()), (std::vector<std::string>{"list.csv"})) << "no temporary file left";
+  // Through the menu and the dialog (an existing file confirmed twice).
+  iZCLDialogsInitialization();
+  ZvSetModalHook(&ZvScriptedModalHook);
+  ZvFileDialogScript::Reset();
+  { std::ofstream(path) << "older"; }
+  Frame->ZCLSaveDialog1->SetInitialDir(UTF8ToString(dir.Path()));
+  ZvFileDialogScript::PushName(u"list.csv");
+  ZvFileDialogScript::PushName(u"list.csv");
+  Frame->mnuListView->SetPopupComponent(Frame->lvMethodStatistics);
+  Frame->miSaveToFile->Click();
+  ZvPump();
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), got);
   // The menu runs the dialog with an emptied name; cancelled, nothing is written.
   ZvFileDialogScript::Reset();
   std::filesystem::remove(path);
@@ -414,6 +428,8 @@ TEST_F(FrameTest, SaveToFileWritesTheMarkAndTheTextWhole) {
   EXPECT_TRUE(ListDir(dir.Path()).empty());
   ZvFileDialogScript::Reset();
   ZvClearModalLog();
+  ZvSetModalHook(nullptr);
+  iZCLDialogsFinalization();
 }
 
 // A list that notes the frame's cursor whenever it is read or sorted.

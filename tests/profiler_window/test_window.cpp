@@ -8,6 +8,8 @@
 #include "FileSupport.h"
 #include "FrameFixture.h"
 #include "Menus.h"
+#include "Dialogs.h"
+#include "iZCLDialogs.h"
 #include "fProfilingHandler.h"
 #include "fThreadsEdit.h"
 #include "uZCLButton.h"
@@ -205,6 +207,39 @@ TEST_F(WindowTest, SaveThenOpenGivesTheSameLists) {
 
 TZCLButton* gPress = nullptr;
 bool gMemoFocused = false;
+
+TEST_F(WindowTest, SaveAndOpenRunTheirDialogs) {
+  iZCLDialogsInitialization();
+  ZvSetModalHook(&ZvScriptedModalHook);
+  ZvFileDialogScript::Reset();
+  Form->actStart->Execute();
+  Record(7, u"Load");
+  Form->actStop->Execute();
+  TTempFolder dir("olvar-window");
+  ZvFileDialogScript::PushName(UTF8ToString(dir.Path() + "run.kp"));
+  Form->actSave->Execute();
+  ASSERT_TRUE(std::filesystem::exists(dir.Path() + "run.kp"));
+  EXPECT_EQ(Form->Caption(), u"Olvar Profiler [" + UTF8ToString(dir.Path()) + u"run.kp]");
+  Form->actShowStatistics->Execute();
+  ZvFileDialogScript::PushName(UTF8ToString(dir.Path() + "run.kp"));
+  Form->actLoad->Execute();
+  EXPECT_EQ(Form->Frame(0)->MethodsList()->GetCount(), 1);
+  const auto calls = ZvFileDialogScript::Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  for (const auto& c : calls) {
+    EXPECT_EQ(c.Filter, u"Soubory profileru (*.kp)|*.kp|Všechny soubory (*.*)|*.*");
+    EXPECT_EQ(c.Owner, Form->Handle()) << "run with the window as parent";
+  }
+  EXPECT_EQ(calls[0].ClassName, u"TZCLSaveDialog");
+  EXPECT_EQ(calls[1].ClassName, u"TZCLOpenDialog");
+  EXPECT_NE(calls[0].Options & (DWORD(1) << ofOverwritePrompt), 0u);
+  EXPECT_NE(calls[0].Options & (DWORD(1) << ofPathMustExist), 0u);
+  EXPECT_NE(calls[1].Options & (DWORD(1) << ofFileMustExist), 0u);
+  EXPECT_NE(calls[1].Options & (DWORD(1) << ofPathMustExist), 0u);
+  ZvFileDialogScript::Reset();
+  ZvSetModalHook(nullptr);
+  iZCLDialogsFinalization();
+}
 
 TEST_F(WindowTest, TheThreadsEditorPutsTheOldTextBackUnlessOK) {
   TfrmThreadsEditor* e = Form->ThreadsEditor();
