@@ -52,9 +52,9 @@ class TZvProfilingWindow : public TInterfacedObject, public virtual IZvProfiling
     delete fForm;
     fForm = nullptr;
   }
-  ~TZvProfilingWindow() override { delete fForm; }
 
  private:
+  // Without Free the application, its owner, frees the form.
   TZvProfilingForm* fForm = nullptr;
 };
 
