@@ -1,5 +1,6 @@
 // Initialization order of this layer's units (link order).
 #include "UnitInit.h"
+#include "fProfilingHandler.h"
 #include "uMT940Parsers.h"
 #include "uMultiCashDriver.h"
 #include "uSEPADriverServices.h"
@@ -10,6 +11,7 @@ static const TUnitEntry kUnits[] = {
     {"uMT940Parsers", uMT940Parsers_Initialize, nullptr},
     {"uSEPADriverServices", uSEPADriverServices_Initialize, nullptr},
     {"uSEPAStatementImport", uSEPAStatementImport_Initialize, nullptr},
+    {"fProfilingHandler", fProfilingHandlerInitialization, fProfilingHandlerFinalization},
 };
 
 TUnitTable MultiCashUnits() { return {kUnits, sizeof(kUnits) / sizeof(kUnits[0])}; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include "StdCtrls.h"
 #include "StringList.h"
+#include "VclGraphics.h"
 
 enum TProgressBarOrientation { pbHorizontal, pbVertical };
 enum TProgressBarStyle { pbstNormal, pbstMarquee };
@@ -906,4 +907,181 @@ class TCustomRichEdit : public TCustomMemo {
 class TRichEdit : public TCustomRichEdit {
  public:
   using TCustomRichEdit::TCustomRichEdit;
+};
+
+// The list view in report style: a header of columns over rows of one
+// height, each row a caption and sub-items. With owner data the view keeps
+// only a row count and asks OnData for each row it needs (painting, reading
+// an item), so rows out of view cost nothing.
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+class TCustomListView;
+class TListItems;
+
+class TListColumn {
+ public:
+  TListColumn(TCustomListView* AOwner, int AIndex) : fOwner(AOwner), fIndex(AIndex) {}
+  int Index() const { return fIndex; }
+  const UnicodeString& Caption() const { return fCaption; }
+  void SetCaption(const UnicodeString& AValue);
+  int Width() const { return fWidth; }
+  void SetWidth(int AValue);
+  TAlignment Alignment() const { return fAlignment; }
+  void SetAlignment(TAlignment AValue);
+  intptr_t Tag() const { return fTag; }
+  void SetTag(intptr_t AValue) { fTag = AValue; }
+
+ private:
+  TCustomListView* fOwner;
+  int fIndex;
+  UnicodeString fCaption;
+  int fWidth = 50;
+  TAlignment fAlignment = taLeftJustify;
+  intptr_t fTag = 0;
+};
+
+class TListColumns {
+ public:
+  explicit TListColumns(TCustomListView* AOwner) : fOwner(AOwner) {}
+  TListColumn* Add();
+  int Count() const { return static_cast<int>(fItems.size()); }
+  TListColumn* Item(int AIndex) const { return fItems.at(static_cast<size_t>(AIndex)).get(); }
+  void Clear();
+
+ private:
+  TCustomListView* fOwner;
+  std::vector<std::unique_ptr<TListColumn>> fItems;
+};
+
+// One row as OnData filled it (owner data) or as it was added.
+class TListItem {
+ public:
+  TListItem(TListItems* AOwner, int AIndex) : fOwner(AOwner), fIndex(AIndex) {}
+  int Index() const { return fIndex; }
+  const UnicodeString& Caption() const { return fCaption; }
+  void SetCaption(const UnicodeString& AValue) { fCaption = AValue; }
+  TStringList& SubItems() { return fSubItems; }
+  bool Selected() const;
+  void SetSelected(bool AValue);
+  bool Focused() const;
+  void SetFocused(bool AValue);
+  void MakeVisible(bool APartialOK);
+  TCustomListView* ListView() const;
+
+ private:
+  friend class TListItems;
+  TListItems* fOwner;
+  int fIndex;
+  UnicodeString fCaption;
+  TStringList fSubItems;
+};
+
+class TListItems {
+ public:
+  explicit TListItems(TCustomListView* AOwner) : fOwner(AOwner) {}
+  TCustomListView* Owner() const { return fOwner; }
+  int Count() const { return fCount; }
+  // Owner data: the number of rows; without it rows are added.
+  void SetCount(int AValue);
+  TListItem* Add();
+  void Clear();
+  // The row at AIndex, filled again by OnData with owner data; the item is
+  // the view's until the next call.
+  TListItem* Item(int AIndex);
+  void BeginUpdate() { ++fUpdates; }
+  void EndUpdate();
+  bool Updating() const { return fUpdates > 0; }
+
+ private:
+  TCustomListView* fOwner;
+  int fCount = 0;
+  int fUpdates = 0;
+  std::vector<std::unique_ptr<TListItem>> fItems;
+  std::unique_ptr<TListItem> fData;
+};
+
+using TLVOwnerDataEvent = TZvEvent<void(TObject* Sender, TListItem* Item)>;
+using TLVColumnClickEvent = TZvEvent<void(TObject* Sender, TListColumn* Column)>;
+using TLVSelectItemEvent = TZvEvent<void(TObject* Sender, TListItem* Item, bool Selected)>;
+using TLVCustomDrawItemEvent =
+    TZvEvent<void(TCustomListView* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)>;
+using TLVCustomDrawSubItemEvent = TZvEvent<void(TCustomListView* Sender, TListItem* Item, int SubItem,
+                                                TCustomDrawState State, bool& DefaultDraw)>;
+
+class TCustomListView : public TCustomControl {
+ public:
+  explicit TCustomListView(TComponent* AOwner);
+  ~TCustomListView() override;
+  TListColumns* Columns() const { return fColumns.get(); }
+  TListItems* Items() const { return fItems.get(); }
+  TViewStyle ViewStyle() const { return fViewStyle; }
+  void SetViewStyle(TViewStyle AValue);
+  bool OwnerData() const { return fOwnerData; }
+  // Switching the mode empties the rows.
+  void SetOwnerData(bool AValue);
+  bool ReadOnly() const { return fReadOnly; }
+  void SetReadOnly(bool AValue) { fReadOnly = AValue; }
+  bool RowSelect() const { return fRowSelect; }
+  void SetRowSelect(bool AValue);
+  bool HideSelection() const { return fHideSelection; }
+  void SetHideSelection(bool AValue);
+  TBorderStyle BorderStyle() const { return fBorderStyle; }
+  void SetBorderStyle(TBorderStyle AValue);
+  // The selected row (-1: none) and its item.
+  int ItemIndex() const { return fItemIndex; }
+  void SetItemIndex(int AValue);
+  TListItem* Selected();
+  TListItem* ItemFocused();
+  int FocusedIndex() const { return fFocusedIndex; }
+  void SetFocusedIndex(int AValue);
+  void MakeVisible(int AIndex);
+  int TopIndex() const { return fTopIndex; }
+  int HeaderHeight();
+  int ItemHeight();
+  int VisibleRowCount();
+  // The row at a client point (-1: header or none).
+  int RowAt(int Y);
+  // The canvas the custom-draw events set the font and brush colours of;
+  // the row's or cell's drawing then uses them.
+  TCanvas* ItemCanvas() const { return fItemCanvas.get(); }
+  void ItemsChanged();
+
+  TLVOwnerDataEvent OnData;
+  TLVColumnClickEvent OnColumnClick;
+  TLVSelectItemEvent OnSelectItem;
+  TLVCustomDrawItemEvent OnCustomDrawItem;
+  TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
+
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  TRect ClientRect() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void UpdateScrollBars();
+  // Fills the item of a row from OnData (owner data).
+  void FillItem(TListItem* AItem);
+
+ private:
+  friend class TListItems;
+  friend class TListColumn;
+  friend class TListItem;
+  void SelectRow(int AIndex);
+  void PaintHeader(TZvCanvas* C, int AWidth);
+  std::unique_ptr<TListColumns> fColumns;
+  std::unique_ptr<TListItems> fItems;
+  std::unique_ptr<TCanvas> fItemCanvas;
+  TViewStyle fViewStyle = vsIcon;
+  bool fOwnerData = false, fReadOnly = false, fRowSelect = false, fHideSelection = true;
+  TBorderStyle fBorderStyle = TFormBorderStyle::bsSingle;
+  int fItemIndex = -1, fFocusedIndex = -1, fTopIndex = 0;
+  bool fUpdatingBars = false;
+};
+
+class TListView : public TCustomListView {
+ public:
+  using TCustomListView::TCustomListView;
 };
