@@ -146,6 +146,8 @@ class TAceTestWindow : public TInterfacedObject, public virtual IZvProfilingWind
 };
 
 TEST_F(ProfilerExtension, ShowFormThroughTheFactory) {
+  // The module's start registers the real window; this test puts its own in.
+  ZvSetProfilingWindowFactory(nullptr);
   ace->ShowForm();  // no factory: nothing
   TAceTestWindow::Made = TAceTestWindow::Shown = TAceTestWindow::Freed = 0;
   IRef<IZvApplicationContext> seen;
