@@ -197,6 +197,38 @@ TEST_F(TChartControlTest, AProtectedExpressionCrossesTheRectangleAndPrintsNothin
   EXPECT_EQ(g->Chart()->Series(1)->Count(), 0);
 }
 
+TEST_F(TChartControlTest, TheControlStreamsItsSettingsAndDefinitions) {
+  TQRDbGraph* g = Graph(gtGantt, {{u"A", u"'x'"}, {u"B", u"'y'"}});
+  g->SetStack(gbtSideAll);
+  g->SetMarkStyle(gstPercentTotal);
+  g->SetCircle(true);
+  g->SetTitleCaption(u"Plán");
+  g->SetLegendTitleText(u"Úkoly");
+  g->SetMonochrome(true);
+  g->SetView3D(false);
+  g->ZVTabDefine()->GetItem(0)->PreparedSQL = u"'z'";
+  TForm copy(nullptr);
+  RoundTrip(copy);
+  auto* h = dynamic_cast<TQRDbGraph*>(copy.FindComponent(g->Name()));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->GraphType(), gtGantt);
+  EXPECT_EQ(h->Stack(), gbtSideAll);
+  EXPECT_EQ(h->MarkStyle(), gstPercentTotal);
+  EXPECT_TRUE(h->Circle());
+  EXPECT_TRUE(h->Monochrome());
+  EXPECT_EQ(S8(h->TitleCaption() + u"|" + h->LegendTitleText() + u"|" + h->ReportChannel()),
+            "Plán|Úkoly|" + S8(SqlChannel));
+  EXPECT_FALSE(h->View3D());
+  EXPECT_FALSE(h->Chart()->WallsVisible);
+  ASSERT_EQ(h->ZVTabDefine()->Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(h->ZVTabDefine()->GetItem(i)->PackGUID, g->ZVTabDefine()->GetItem(i)->PackGUID);
+    EXPECT_EQ(h->ZVTabDefine()->GetItem(i)->SQL, g->ZVTabDefine()->GetItem(i)->SQL);
+    EXPECT_EQ(h->ZVTabDefine()->GetItem(i)->Caption, g->ZVTabDefine()->GetItem(i)->Caption);
+  }
+  EXPECT_EQ(h->ZVTabDefine()->GetItem(0)->PreparedSQL, u"");  // not stored
+}
+
 TEST_F(TChartControlTest, FontsAreAdaptedOncePerControl) {
   TQRDbGraph* g = Graph(gtBar, {{u"S", Quoted(u"select 1 as OneValue")}});
   g->Chart()->Font.SetHeight(-12);
