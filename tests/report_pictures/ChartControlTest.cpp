@@ -121,15 +121,21 @@ TEST_F(TChartControlTest, OnlyOneSelectRunsAndASeriesReadsAtMostTenThousandRows)
   TQRDbGraph* deleting = Graph(gtBar, {{u"S", Quoted(u"delete from R")}});
   TQRDbGraph* second = Graph(gtBar, {{u"S", Quoted(u"select 1 as OneValue; delete from R")}});
   TQRDbGraph* trailing = Graph(gtBar, {{u"S", Quoted(u"select 4 as OneValue; ")}});
+  TQRDbGraph* broken = Graph(gtBar, {{u"S", Quoted(u"select NOPE as OneValue from R")}});
   TQRDbGraph* many = Graph(gtFastLine, {{u"S", Quoted(u"select V as OneValue from N order by V")}});
   Run();
   EXPECT_EQ(Points(deleting), std::vector<std::string>{"0 "});
   EXPECT_EQ(Points(second), std::vector<std::string>{"0 "});
   EXPECT_EQ(Points(trailing), std::vector<std::string>{"4 "});
+  EXPECT_EQ(Points(broken), std::vector<std::string>{"0 "});  // a failed statement: the placeholder
+  std::vector<std::string> log = ErrorLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_NE(log[2].find("NOPE"), std::string::npos) << log[2];
+  log.erase(log.begin() + 2);
   const auto points = Points(many);
   ASSERT_EQ(points.size(), 10000u);
   EXPECT_EQ(points.back(), "10000 ");
-  EXPECT_EQ(ErrorLog(), (std::vector<std::string>{
+  EXPECT_EQ(log, (std::vector<std::string>{
                             "Chyba ve výrazu (Graf, Detail (Detail1)):\r\nSQL dotaz není typu SELECT\r\ndelete from R",
                             "Chyba ve výrazu (Graf, Detail (Detail1)):\r\nSQL dotaz není typu SELECT\r\nselect 1 as "
                             "OneValue; delete from R",
@@ -267,6 +273,48 @@ TEST_F(TChartControlTest, APrintedChartAndTheDesignSurface) {
   TZvCanvas d(320, 200, clSilver);
   ZvPaintControl(&surface, d);
   EXPECT_TRUE(ZvPictureMatches(d, "tests/report_pictures/pictures/chart-design.png"));
+}
+
+TEST_F(TChartControlTest, APageOfChartKinds) {
+  TZvPictureFonts fonts;
+  Detail->Size()->SetHeight(130);
+  const UnicodeString q1 = u"select 3 as OneValue, char(81, 49) as Caption union all select 5, char(81, 50) union all "
+                           u"select 4, char(81, 51)";
+  const UnicodeString q2 = u"select 2 as OneValue, char(81, 49) as Caption union all select 4, char(81, 50) union all "
+                           u"select 1, char(81, 51)";
+  auto place = [&](TQRDbGraph* g, double ALeft, double ATop) {
+    g->Size()->SetLeft(ALeft);
+    g->Size()->SetTop(ATop);
+    g->Size()->SetWidth(95);
+    g->Size()->SetHeight(60);
+    g->Chart()->Font.SetHeight(-11);
+    g->SetLegendTitleText(u"Řady");
+  };
+  TQRDbGraph* stacked = Graph(gtBar, {{u"Příjmy", Quoted(q1)}, {u"Výdaje", Quoted(q2)}});
+  stacked->SetStack(gbtStacked);
+  stacked->SetTitleCaption(u"Sloupce na sobě");
+  place(stacked, 5, 2);
+  TQRDbGraph* line = Graph(gtFastLine, {{u"Příjmy", Quoted(q1)}, {u"Výdaje", Quoted(q2)}});
+  line->SetView3D(false);
+  line->SetTitleCaption(u"Čáry");
+  place(line, 105, 2);
+  TQRDbGraph* pie = Graph(gtPie, {{u"Podíl", Quoted(q1)}});
+  pie->SetCircle(true);
+  pie->SetMarkStyle(gstLabelPercent);
+  pie->SetTitleCaption(u"Koláč");
+  place(pie, 5, 66);
+  TQRDbGraph* gantt =
+      Graph(gtGantt, {{u"Úkoly", Quoted(u"select 1 as StartValue, 3 as EndValue, char(65) as Caption union all "
+                                        u"select 2, 5, char(66) union all select 4, 6, char(67)")}});
+  gantt->SetTitleCaption(u"Gantt");
+  place(gantt, 105, 66);
+  Run();
+  EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
+  std::unique_ptr<TMetafile> page(Printer->GetPage(1));
+  TZvCanvas c(794, 520, clWhite);
+  TCanvas canvas(&c);
+  PlayEnhMetaFile(canvas, *page, Rect(0, 0, 794, 1123));
+  EXPECT_TRUE(ZvPictureMatches(c, "tests/report_pictures/pictures/chart-kinds-page.png"));
 }
 
 }  // namespace
