@@ -15,9 +15,11 @@ inline constexpr TGUID kTestConnection{0x0C0C0C0D, 0x1, 0x2, {9, 9, 9, 9, 9, 9, 
 inline constexpr TGUID kFirmClass{0xF1F1F1F1, 0x1, 0x1, {1, 1, 1, 1, 1, 1, 1, 1}};
 inline constexpr TGUID kStoreClass{0xF2F2F2F2, 0x2, 0x2, {2, 2, 2, 2, 2, 2, 2, 2}};
 
-class ObjectSpaceFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The context and its extensions, for fixtures that need object spaces on
+// the test backend beside their own setting (Plug before use, Unplug after).
+class ObjectSpaceRig {
+ public:
+  void Plug() {
     ZvBackendRunClearThreadVars();
     factory->Backend = backend;
     world.PlugInto(*factory);
@@ -29,7 +31,7 @@ class ObjectSpaceFixture : public ::testing::Test {
     app.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(monikers));
     app.Register(IZvRelatedClassService::IID, IRef<IZvApplicationContextExtension>(related));
   }
-  void TearDown() override {
+  void Unplug() {
     ZvSetQueryCachingForTesting(-1);
     ZvBackendRunClearThreadVars();
   }
@@ -65,4 +67,10 @@ class ObjectSpaceFixture : public ::testing::Test {
   IRef<TTestRelatedClasses> related = MakeObj<TTestRelatedClasses>();
   IRef<TTestProfilerACe> profilers = MakeObj<TTestProfilerACe>();
   TTestBusinessWorld world;
+};
+
+class ObjectSpaceFixture : public ::testing::Test, public ObjectSpaceRig {
+ protected:
+  void SetUp() override { Plug(); }
+  void TearDown() override { Unplug(); }
 };

@@ -3,11 +3,18 @@
 // (as entered and as prepared for a run), stored as the property "Item".
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "Classes.h"
 #include "Filer.h"
+#include "QuickRpt.h"
 #include "iDataSetPrepared.h"
 #include "iGenericsCollections.h"
 #include "iZRLObjects.h"
+#include "uZCLChart.h"
+
+struct IZvPersistAction;
 
 enum TZvGraphType { gtBar, gtFastLine, gtPie, gtGantt };
 enum TZvGraphStyle {
@@ -72,6 +79,81 @@ class TZVTabDefine : public TPersistent {
   void ReadItems(TReader& Reader);
   void WriteItems(TWriter& Writer);
   IRef<IZvList<TZVTabDefineItem*>> fList;
+};
+
+// A chart printed in a band: each definition item's expression gives an
+// SQL statement, run by class action 1 of the free-SQL class in the report
+// channel's object space; every row is a point of the item's series.
+// Only a single SELECT runs, and a series reads at most 10,000 rows.
+class TQRDbGraph : public TQRPrintable {
+ public:
+  static constexpr int MaxRows = 10000;
+  explicit TQRDbGraph(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDbGraph");
+  ~TQRDbGraph() override;
+  const UnicodeString& ReportChannel() const { return fReportChannel; }
+  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
+  UnicodeString TitleCaption() const { return FGraf->TitleText; }
+  void SetTitleCaption(const UnicodeString& Value) { FGraf->TitleText = Value; }
+  TZvGraphType GraphType() const { return FGraphType; }
+  void SetGraphType(TZvGraphType Value) { FGraphType = Value; }
+  bool LegendVisible() const { return FGraf->LegendVisible; }
+  void SetLegendVisible(bool Value) { FGraf->LegendVisible = Value; }
+  UnicodeString LegendTitleText() const { return FGraf->LegendTitleText; }
+  void SetLegendTitleText(const UnicodeString& Value) { FGraf->LegendTitleText = Value; }
+  bool View3D() const { return FGraf->View3D; }
+  // The 3-D flag; the orthogonal option and the walls follow it.
+  void SetView3D(bool Value);
+  bool Monochrome() const { return FGraf->Monochrome; }
+  void SetMonochrome(bool Value) { FGraf->Monochrome = Value; }
+  TZvGraphStyle MarkStyle() const { return FMarkStyle; }
+  void SetMarkStyle(TZvGraphStyle Value) { FMarkStyle = Value; }
+  bool Circle() const { return FCircle; }
+  void SetCircle(bool Value) { FCircle = Value; }
+  TZvGraphBarType Stack() const { return FStack; }
+  void SetStack(TZvGraphBarType Value) { FStack = Value; }
+  TZVTabDefine* ZVTabDefine() const { return FZVTabDefine; }
+  // Copies the definitions and gives each item a fresh evaluator.
+  void SetZVTabDefine(TZVTabDefine* Value);
+  TZCLChart* Chart() const { return FGraf; }
+  // The expression text prepared for a series (empty before Prepare).
+  UnicodeString SeriesExpression(int Index) const { return FEvaluators[Index].Text; }
+
+  // The chart's fonts to APixelsPerInch, keeping their point sizes; only
+  // the first call on a control acts.
+  void AdaptFonts(int APixelsPerInch);
+  // The series Index refilled from the statement's rows (a placeholder
+  // point when none came).
+  void FillSeries(const UnicodeString& SQLText, int Index);
+  void AddBarPoint(int Index, double Value, const UnicodeString& Label, TColor Colour);
+  void AddLinePoint(int Index, double Value, const UnicodeString& Label, TColor Colour);
+  void Paint() override;
+  void Prepare() override;
+  void Print(int OfsX, int OfsY) override;
+  void Unprepare() override;
+  void ReadDataSource(TReader& Reader);
+  void WriteDataSource(TWriter&) {}
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  struct TSeriesExpression {
+    UnicodeString Text;
+    std::unique_ptr<TQREvaluator> Evaluator;
+  };
+  void LogError(const UnicodeString& AText);
+  void AddPlaceholder(TZCLChartSeries* ASeries);
+  UnicodeString fReportChannel;
+  IRef<IZvPersistAction> FAction;
+  TZCLChart* FGraf = nullptr;
+  TZVTabDefine* FZVTabDefine = nullptr;
+  TZvGraphType FGraphType = gtBar;
+  TZvGraphStyle FMarkStyle = gstValue;
+  bool FCircle = false;
+  TZvGraphBarType FStack = gbtSide;
+  std::vector<TSeriesExpression> FEvaluators;
+  bool fFontsAdapted = false;
+  int fFontsPixelsPerInch = 96;
 };
 
 // The chart unit's class registrations (run once).
