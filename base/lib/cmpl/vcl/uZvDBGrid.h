@@ -33,6 +33,17 @@ using TZvGetAdditionalFieldsForFindDialog = TZvEvent<void(TObject* Sender, Unico
 // The framework's message that clicks a column's title (WParam: the column).
 inline constexpr UINT WM_ZV_TITLECLICK = 0x443B;
 
+inline constexpr const char16_t* SZvMarkingRecordsCaption = u"Označování záznamů";
+inline constexpr const char16_t* SZvMarkingRecordsText = u"Označování záznamů v gridu";
+inline constexpr const char16_t* SZvMarkingRecordsCount = u"Označování záznamů v gridu: %s";
+inline constexpr const char16_t* SZvNotOnPagingDataSet = u"Method %0:s is not supported on PagingDataSet";
+inline constexpr const char16_t* SZvDataItemNotOnPagingDataSet = u"GetSelectedDataItem not implemented on PagingDataSet";
+
+// How a walk over the rows marks them.
+enum TZvHowSelect { hsAll, hsInverse };
+
+class TZvDataItem;
+
 inline constexpr const char16_t* SZvSequencedNeedsDataSet =
     u"Checking if dataset is sequenced requires DataSource and DataSource.DataSet to be assigned.";
 
@@ -334,6 +345,28 @@ class TZvDBGrid : public TZCLDBGrid,
 
   bool GetScrollBarVerticalIsVisible();
 
+  // Marking. The answers are the marked count afterwards. Row IDs are
+  // used only over a framework data set; an empty list means every row.
+  int SelectRows(const UnicodeString& ARows);
+  int SelectRows(TStrings* ARows);
+  void SelectAll();
+  // Every mark goes; answers the count that remains (0) over a framework
+  // data set, else the number removed.
+  int UnselectAll();
+  void InvertSelectedRows();
+  int SelectRowsInCommonDataSet(TZvHowSelect AHow, TStrings* AList);
+  // The item and the ID of a marked row's bookmark; nil (empty) for a
+  // bookmark the data set no longer holds or of another data set kind.
+  TZvDataItem* DataItem(const TBytes& ABookmark);
+  UnicodeString GetID(const TBytes& ABookmark);
+  bool CheckSelectedRows() { return SelectedRows()->Count() > 0; }
+  // The IDs of the marked rows, in data-set order, joined by ";".
+  UnicodeString FillStringFromSelectedRows();
+  // To the next (previous) marked row in data order; false (staying)
+  // when there is none.
+  bool GotoNextBookmark();
+  bool GotoPrevBookmark();
+
   // Selection bracket: changes inside are reported once at its end.
   void BeginSelectedRowsChange() { ++fBeginEndSelectedRowsChangeCounter; }
   void EndSelectedRowsChange();
@@ -419,6 +452,10 @@ class TZvDBGrid : public TZCLDBGrid,
 
  private:
   void SelectedRowsChanged(TObject* Sender);
+  int SelectRowsSequenced(TStrings* ARows);
+  void CheckNotPaging(const char16_t* AOperation);
+  std::vector<TBytes> MarksInDataOrder();
+  bool GotoBookmarkBeside(bool ANext);
   void DoSelectedRowsChange();
   void ColumnsDefinitionCheck();
   void MouseMoveHints(TMessage& Message);
