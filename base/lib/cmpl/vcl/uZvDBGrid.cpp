@@ -348,8 +348,8 @@ void TZvDBGrid::DoSelectedRowsChange() {
   if (!AfterSelectionChanged) return;
   TStringList list;
   // The marked rows by ID where the data set knows IDs.
-  if (auto* objects = dynamic_cast<TZvCustomObjectDataSet*>(LinkedDataSet()))
-    for (const TBytes& b : SelectedRows()->ToArray()) list.Add(objects->BookmarkToID(TBookmark(b)));
+  if (dynamic_cast<TZvDataDataSet*>(LinkedDataSet()))
+    for (const TBytes& b : SelectedRows()->ToArray()) list.Add(GetID(b));
   AfterSelectionChanged(this, &list);
 }
 

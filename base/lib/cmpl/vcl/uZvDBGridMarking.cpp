@@ -16,7 +16,7 @@ namespace {
 // The wait window of a marking walk, stopped on every way out.
 class TMarkingWait {
  public:
-  TMarkingWait() { ZvWaitWinStart(SZvMarkingRecordsCaption, SZvMarkingRecordsText, 500); }
+  TMarkingWait() { ZvWaitWinStart(SZvMarkingRecordsCaption, SZvMarkingRecordsText, 0); }
   ~TMarkingWait() { ZvWaitWinStop(100); }
   void Progress(int AIndex, int AMarked) {
     if (AIndex % 100 == 0) ZvWaitWinChangeText(Format(SZvMarkingRecordsCount, {IntToStr(AMarked)}));
