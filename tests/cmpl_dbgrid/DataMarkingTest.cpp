@@ -3,6 +3,7 @@
 #include "DataItemsSet.h"
 #include "RecordingWaitBoard.h"
 #include "ZvDBGridFixture.h"
+#include "iZvPagingDataSet.h"
 #include "uWaitWin.h"
 
 namespace {
@@ -41,11 +42,25 @@ TEST_F(ZvDBGridDataTest, MarkingByIDsIgnoresUnknownOnes) {
   EXPECT_TRUE(g->SelectedRows()->Contains(fData->Mark(2)));
   EXPECT_TRUE(g->SelectedRows()->Contains(fData->Mark(5)));
   EXPECT_EQ(reports, 1);
-  // Handed out in data order, joined without a trailing separator.
-  EXPECT_EQ(g->FillStringFromSelectedRows(), u"R2;R5");
+  // Joined without a trailing separator.
+  UnicodeString text;
+  g->FillStringFromSelectedRows(text, false);
+  EXPECT_TRUE(text == u"R2;R5" || text == u"R5;R2") << StringToUTF8(text);
+  TStringList sorted;
+  g->FillSortedListFromSelectedRows(&sorted);
+  EXPECT_EQ(sorted.Count(), 2);
+  EXPECT_EQ(sorted.Strings(0), u"R2");
+  EXPECT_EQ(sorted.Strings(1), u"R5");
   EXPECT_EQ(g->GetID(fData->Mark(5)), u"R5");
   EXPECT_EQ(g->SelectRows(u""), 6) << "an empty list marks every row";
   EXPECT_EQ(g->UnselectAll(), 0) << "over a framework data set: what remains";
+  // No marks: the current row when asked for.
+  fData->First();
+  fData->MoveBy(2);
+  g->FillStringFromSelectedRows(text, true);
+  EXPECT_EQ(text, u"R3");
+  g->FillStringFromSelectedRows(text, false);
+  EXPECT_EQ(text, u"");
 }
 
 TEST_F(ZvDBGridDataTest, StaleMarksGiveNoItemAndDoNotStopTheSortedList) {
@@ -58,6 +73,11 @@ TEST_F(ZvDBGridDataTest, StaleMarksGiveNoItemAndDoNotStopTheSortedList) {
   EXPECT_EQ(g->GetID(stale), u"");
   ASSERT_NE(g->DataItem(fData->Mark(3)), nullptr);
   EXPECT_EQ(g->DataItem(fData->Mark(3))->GetID(), u"R3");
+  // The walk for the sorted items ends at the collection's end.
+  IRef<IZvDataItemList> items = CFxDataItemListFactory::New();
+  g->FillSortedListFromSelectedRows(items);
+  ASSERT_EQ(items->GetCount(), 2);
+  EXPECT_EQ(items->GetItem(1)->GetID(), u"R3");
   const std::vector<TBytes>& sorted = g->GetSortedSelectedRows();
   EXPECT_EQ(sorted, (std::vector<TBytes>{fData->Mark(1), fData->Mark(3)})) << "the stale mark is left out";
   // With the current row taking part.
@@ -91,6 +111,37 @@ TEST_F(ZvDBGridDataTest, TheWaitWindowCountsEveryHundredRowsAndStopsOnARaise) {
   EXPECT_TRUE(ZvWaitWinManager().HidePending() || !ZvWaitWinManager().Shown());
   g->AfterSelectionChanged = nullptr;
   ZvWaitWinSetBoard(ZvNullWaitWinBoard());
+}
+
+// A paging data set: the item forms refuse.
+class TPagingItemsSet : public TTestItemsSet, public virtual IZvPagingDataSet {
+ public:
+  using TTestItemsSet::TTestItemsSet;
+};
+
+TEST_F(ZvDBGridDataTest, APagingDataSetRefusesTheItemForms) {
+  TZvDBGrid* g = NewGrid(-1);
+  TPagingItemsSet paging(3);
+  paging.Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(&paging);
+  g->SetDataSource(&source);
+  IRef<IZvDataItemList> items = CFxDataItemListFactory::New();
+  try {
+    g->FillListFromCurrentRow(items);
+    ADD_FAILURE() << "no refusal";
+  } catch (const ENotSupportedException& e) {
+    EXPECT_EQ(e.Message(), u"Method FillListFromCurrentRow is not supported on PagingDataSet");
+  }
+  try {
+    g->DataItem(paging.Mark(1));
+    ADD_FAILURE() << "no refusal";
+  } catch (const ZvError& e) {
+    EXPECT_EQ(e.ErrorCode(), 1);
+    EXPECT_EQ(e.Message(), SZvDataItemNotOnPagingDataSet);
+  }
+  EXPECT_FALSE(g->IsDataSetSequenced() && !paging.IsSequenced()) << "pages: not sequenced unless it says so";
+  g->SetDataSource(nullptr);
 }
 
 }  // namespace

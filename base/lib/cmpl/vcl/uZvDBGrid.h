@@ -43,6 +43,7 @@ inline constexpr const char16_t* SZvDataItemNotOnPagingDataSet = u"GetSelectedDa
 enum TZvHowSelect { hsAll, hsInverse };
 
 class TZvDataItem;
+struct IZvDataItemList;
 
 inline constexpr const char16_t* SZvSequencedNeedsDataSet =
     u"Checking if dataset is sequenced requires DataSource and DataSource.DataSet to be assigned.";
@@ -360,8 +361,22 @@ class TZvDBGrid : public TZCLDBGrid,
   TZvDataItem* DataItem(const TBytes& ABookmark);
   UnicodeString GetID(const TBytes& ABookmark);
   bool CheckSelectedRows() { return SelectedRows()->Count() > 0; }
-  // The IDs of the marked rows, in data-set order, joined by ";".
-  UnicodeString FillStringFromSelectedRows();
+  // Handing the marks out (over a framework data set; AUseRowSelect: with
+  // no marks, the current row instead). The item forms check first that
+  // the data set does not page.
+  void FillListFromCurrentRow(const IRef<IZvDataItemList>& AList);
+  void FillListFromCurrentRow(TStrings* AList);
+  // In the marks' own order.
+  void FillListFromSelectedRows(const IRef<IZvDataItemList>& AList, bool AUseRowSelect);
+  void FillListFromSelectedRows(TStrings* AList, bool AUseRowSelect);
+  // In data order: the collection is walked until every mark was met or
+  // the collection ends (so stale marks end the walk at its end); with no
+  // marks the current item.
+  void FillSortedListFromSelectedRows(const IRef<IZvDataItemList>& AList);
+  void FillSortedListFromSelectedRows(TStrings* AList);
+  // The IDs of FillListFromSelectedRows joined by ";", no trailing ";".
+  void FillStringFromSelectedRows(UnicodeString& AString, bool AUseRowSelect);
+  void FillStringsFromSelectedRows(TStrings* AList) { FillListFromSelectedRows(AList, true); }
   // To the next (previous) marked row in data order; false (staying)
   // when there is none.
   bool GotoNextBookmark();

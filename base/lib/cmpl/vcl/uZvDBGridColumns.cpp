@@ -165,15 +165,16 @@ TZvColumn* TZvDBGridColumns::GetColumnByIdentificator(const UnicodeString& AIden
   return nullptr;
 }
 
-// A column still being constructed has no extender yet.
+// A column still being constructed (the platform column's construction
+// already lays the grid out) is not a framework column yet: skipped.
 void TZvDBGridColumns::ClearCacheOnColumns() {
   for (int i = 0; i < Count(); ++i)
-    if (TZvColExtender* e = Items(i)->ColExtender()) e->ClearCache();
+    if (auto* c = dynamic_cast<TZvColumn*>(TZCLDBGridColumns::Items(i))) c->ColExtender()->ClearCache();
 }
 
 void TZvDBGridColumns::ClearCacheOnCurrentRow() {
   for (int i = 0; i < Count(); ++i)
-    if (TZvColExtender* e = Items(i)->ColExtender()) e->ClearCacheOnCurrentRow();
+    if (auto* c = dynamic_cast<TZvColumn*>(TZCLDBGridColumns::Items(i))) c->ColExtender()->ClearCacheOnCurrentRow();
 }
 
 // ---------------------------------------------------------------------------

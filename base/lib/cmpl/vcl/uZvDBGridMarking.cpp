@@ -224,14 +224,85 @@ std::vector<TBytes> TZvDBGrid::MarksInDataOrder() {
   return marks;
 }
 
-UnicodeString TZvDBGrid::FillStringFromSelectedRows() {
-  TProfilerScope scope(this, u"FillStringFromSelectedRows");
-  UnicodeString r;
-  for (const TBytes& b : MarksInDataOrder()) {
-    if (!r.empty()) r += u";";
-    r += GetID(b);
+void TZvDBGrid::FillListFromCurrentRow(const IRef<IZvDataItemList>& AList) {
+  auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
+  if (!data) return;
+  CheckNotPaging(u"FillListFromCurrentRow");
+  AList->Clear();
+  if (TZvDataItem* item = data->CurrentItem()) AList->Add(item);
+}
+
+void TZvDBGrid::FillListFromCurrentRow(TStrings* AList) {
+  ZRL_ASSERT(AList);
+  auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
+  if (!data) return;
+  CheckNotPaging(u"FillListFromCurrentRow");
+  AList->Clear();
+  if (TZvDataItem* item = data->CurrentItem()) AList->Add(item->GetID());
+}
+
+void TZvDBGrid::FillListFromSelectedRows(const IRef<IZvDataItemList>& AList, bool AUseRowSelect) {
+  TProfilerScope scope(this, u"FillListFromSelectedRows.IZvList");
+  auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
+  if (!data) return;
+  CheckNotPaging(u"FillListFromSelectedRows");
+  AList->Clear();
+  if (SelectedRows()->Count() == 0) {
+    if (AUseRowSelect)
+      if (TZvDataItem* item = data->CurrentItem()) AList->Add(item);
+    return;
   }
-  return r;
+  for (const TBytes& b : SelectedRows()->ToArray())
+    if (TZvDataItem* item = DataItem(b)) AList->Add(item);
+}
+
+void TZvDBGrid::FillListFromSelectedRows(TStrings* AList, bool AUseRowSelect) {
+  TProfilerScope scope(this, u"FillListFromSelectedRows.TStrings");
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  TDataSet* ds = LinkedDataSet();
+  if (!dynamic_cast<TZvDataDataSet*>(ds)) return;
+  if (SelectedRows()->Count() == 0) {
+    if (AUseRowSelect && ds->BookmarkValid(ds->Bookmark())) AList->Add(GetID(ds->Bookmark().Bytes()));
+    return;
+  }
+  for (const TBytes& b : SelectedRows()->ToArray()) AList->Add(GetID(b));
+}
+
+void TZvDBGrid::FillSortedListFromSelectedRows(const IRef<IZvDataItemList>& AList) {
+  TProfilerScope scope(this, u"FillSortedListFromSelectedRows");
+  auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
+  if (!data) return;
+  CheckNotPaging(u"FillSortedListFromSelectedRows");
+  AList->Clear();
+  TBookmarkList* marks = SelectedRows();
+  if (marks->Count() == 0) {
+    if (TZvDataItem* item = data->CurrentItem()) AList->Add(item);
+    return;
+  }
+  IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+  for (int i = 0; i < items->GetCount() && AList->GetCount() < marks->Count(); ++i)
+    if (marks->Contains(items->GetItem(i)->AsDataBookmark())) AList->Add(items->GetItem(i));
+}
+
+void TZvDBGrid::FillSortedListFromSelectedRows(TStrings* AList) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  IRef<IZvDataItemList> items = CFxDataItemListFactory::New();
+  FillSortedListFromSelectedRows(items);
+  for (int i = 0; i < items->GetCount(); ++i) AList->Add(items->GetItem(i)->GetID());
+}
+
+void TZvDBGrid::FillStringFromSelectedRows(UnicodeString& AString, bool AUseRowSelect) {
+  TProfilerScope scope(this, u"FillStringFromSelectedRows");
+  if (!dynamic_cast<TZvDataDataSet*>(LinkedDataSet())) return;
+  TStringList ids;
+  FillListFromSelectedRows(&ids, AUseRowSelect);
+  AString.clear();
+  for (int i = 0; i < ids.Count(); ++i) {
+    if (i > 0) AString += u";";
+    AString += ids.Strings(i);
+  }
 }
 
 bool TZvDBGrid::GotoBookmarkBeside(bool ANext) {
