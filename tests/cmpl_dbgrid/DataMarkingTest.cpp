@@ -53,6 +53,14 @@ TEST_F(ZvDBGridDataTest, MarkingByIDsIgnoresUnknownOnes) {
   EXPECT_EQ(sorted.Strings(1), u"R5");
   EXPECT_EQ(g->GetID(fData->Mark(5)), u"R5");
   EXPECT_EQ(g->SelectRows(u""), 6) << "an empty list marks every row";
+  // Inverting 1 and 3 of the six.
+  g->UnselectAll();
+  g->SelectRows(u"R1;R3");
+  reports = 0;
+  g->InvertSelectedRows();
+  EXPECT_EQ(reports, 1);
+  g->FillSortedListFromSelectedRows(&sorted);
+  EXPECT_EQ(sorted.CommaText(), u"R2,R4,R5,R6");
   EXPECT_EQ(g->UnselectAll(), 0) << "over a framework data set: what remains";
   // No marks: the current row when asked for.
   fData->First();

@@ -3,6 +3,8 @@
 // and the window messages.
 #include "uZvDBGrid.h"
 
+#include <algorithm>
+
 #include "Forms.h"
 #include "TypInfo.h"
 #include "WinApi.h"
@@ -15,6 +17,7 @@
 #include "iZRLGuids.h"
 #include "iZvPagingDataSet.h"
 #include "oDummyGridColumnsManager.h"
+#include "uDataCol.h"
 #include "uDataset.h"
 #include "uError.h"
 #include "uEvalObj.h"
@@ -362,7 +365,21 @@ const std::vector<TBytes>& TZvDBGrid::GetSortedSelectedRows() {
       TBytes current = data->Bookmark().Bytes();
       if (!current.empty() && !SelectedRows()->Contains(current)) marks.push_back(current);
     }
-    fSortedSelectedRows = std::make_unique<std::vector<TBytes>>(data->SortBookmarkList(marks));
+    if (!data->OnFilterRecord() && data->IsSequenced() && data->Collection()) {
+      // The collection's order is the data set's: one pass over its items
+      // instead of a walk over the records.
+      std::vector<TBytes> wanted(marks);
+      std::sort(wanted.begin(), wanted.end());
+      auto sorted = std::make_unique<std::vector<TBytes>>();
+      IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+      for (int i = 0; i < items->GetCount() && sorted->size() < wanted.size(); ++i) {
+        TBytes b = items->GetItem(i)->AsDataBookmark();
+        if (std::binary_search(wanted.begin(), wanted.end(), b)) sorted->push_back(std::move(b));
+      }
+      fSortedSelectedRows = std::move(sorted);
+    } else {
+      fSortedSelectedRows = std::make_unique<std::vector<TBytes>>(data->SortBookmarkList(marks));
+    }
   }
   return *fSortedSelectedRows;
 }

@@ -42,6 +42,20 @@ auto InChangeBracket(TZvDBGrid* AGrid, F AWork) {
   }
 }
 
+// Runs AWork with the bookmark list's notifications held: one change
+// notice and one repaint at the end instead of one per mark.
+template <class F>
+void InListUpdate(TBookmarkList* AList, F AWork) {
+  AList->BeginUpdate();
+  try {
+    AWork();
+  } catch (...) {
+    AList->EndUpdate();
+    throw;
+  }
+  AList->EndUpdate();
+}
+
 std::vector<UnicodeString> SplitRows(const UnicodeString& ARows) {
   std::vector<UnicodeString> r;
   size_t start = 0;
@@ -95,20 +109,24 @@ int TZvDBGrid::SelectRowsSequenced(TStrings* ARows) {
     IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
     TBookmarkList* marks = SelectedRows();
     if (!ARows || ARows->Count() == 0) {
-      for (int i = 0; i < items->GetCount(); ++i) {
-        wait.Progress(i, marks->Count());
-        marks->SetSelected(items->GetItem(i)->AsDataBookmark(), true);
-      }
+      InListUpdate(marks, [&] {
+        for (int i = 0; i < items->GetCount(); ++i) {
+          wait.Progress(i, marks->Count());
+          marks->SetSelected(items->GetItem(i)->AsDataBookmark(), true);
+        }
+      });
       return marks->Count();
     }
     // Each row's ID looked up among the wanted ones: one pass over the rows.
     std::unordered_set<UnicodeString> wanted;
     for (int i = 0; i < ARows->Count(); ++i) wanted.insert(ARows->Strings(i));
-    for (int i = 0; i < items->GetCount(); ++i) {
-      wait.Progress(i, marks->Count());
-      TZvDataItem* item = items->GetItem(i);
-      if (wanted.count(item->GetID())) marks->SetSelected(item->AsDataBookmark(), true);
-    }
+    InListUpdate(marks, [&] {
+      for (int i = 0; i < items->GetCount(); ++i) {
+        wait.Progress(i, marks->Count());
+        TZvDataItem* item = items->GetItem(i);
+        if (wanted.count(item->GetID())) marks->SetSelected(item->AsDataBookmark(), true);
+      }
+    });
     return marks->Count();
   });
   Invalidate();
@@ -130,17 +148,19 @@ int TZvDBGrid::SelectRowsInCommonDataSet(TZvHowSelect AHow, TStrings* AList) {
   try {
     InChangeBracket(this, [&] {
       int row = 0;
-      for (ds->First(); !ds->Eof(); ds->Next()) {
-        const TBytes b = ds->Bookmark().Bytes();
-        if (AHow == hsInverse) {
-          marks->SetSelected(b, !marks->Contains(b));
-        } else if (!marks->Contains(b)) {
-          TZvDataItem* item = byIDs ? data->CurrentItem() : nullptr;
-          if (!byIDs || (item && wanted.count(item->GetID()))) marks->SetSelected(b, true);
+      InListUpdate(marks, [&] {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+          const TBytes b = ds->Bookmark().Bytes();
+          if (AHow == hsInverse) {
+            marks->SetSelected(b, !marks->Contains(b));
+          } else if (!marks->Contains(b)) {
+            TZvDataItem* item = byIDs ? data->CurrentItem() : nullptr;
+            if (!byIDs || (item && wanted.count(item->GetID()))) marks->SetSelected(b, true);
+          }
+          ++row;
+          if (row % 100 == 0) ZvWaitWinChangeText(Format(SZvMarkingRecordsCount, {IntToStr(marks->Count())}));
         }
-        ++row;
-        if (row % 100 == 0) ZvWaitWinChangeText(Format(SZvMarkingRecordsCount, {IntToStr(marks->Count())}));
-      }
+      });
       if (!kept.Empty() && ds->BookmarkValid(kept)) {
         if (ds->Bookmark().Bytes() != kept.Bytes()) ds->GotoBookmark(kept);
       } else {
@@ -187,6 +207,26 @@ void TZvDBGrid::InvertSelectedRows() {
       });
       return;
     }
+  auto* data = dynamic_cast<TZvDataDataSet*>(ds);
+  if (data && !data->OnFilterRecord() && IsDataSetSequenced()) {
+    // The collection's items toggled directly: walking the data set's rows
+    // would read every record.
+    InChangeBracket(this, [&] {
+      TMarkingWait wait;
+      IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+      TBookmarkList* marks = SelectedRows();
+      InListUpdate(marks, [&] {
+        for (int i = 0; i < items->GetCount(); ++i) {
+          wait.Progress(i, marks->Count());
+          const TBytes b = items->GetItem(i)->AsDataBookmark();
+          marks->SetSelected(b, !marks->Contains(b));
+        }
+      });
+      return 0;
+    });
+    Invalidate();
+    return;
+  }
   SelectRowsInCommonDataSet(hsInverse, nullptr);
 }
 
