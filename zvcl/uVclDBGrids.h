@@ -249,6 +249,10 @@ class TColumnsWrapper : public TComponent {
 };
 
 TBiDiMode GetColumnBiDiMode(TColumn* Column);
+// Registers the streamed properties of columns and titles (once; again
+// after the class registry was emptied), so that column classes of a layer
+// above can register theirs on top.
+void ZvEnsureColumnClasses();
 
 // ---------------------------------------------------------------------------
 // Data link and in-place editor

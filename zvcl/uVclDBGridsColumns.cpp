@@ -685,6 +685,8 @@ void EnsureColumnClassOf(const TCollectionItem& AItem) {
 
 }  // namespace
 
+void ZvEnsureColumnClasses() { EnsureColumnClasses(); }
+
 // The pick list travels as a list of strings beside the published
 // properties.
 void TColumn::DefineProperties(TFiler* Filer) {

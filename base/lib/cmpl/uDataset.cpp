@@ -1013,12 +1013,15 @@ void TZvDataDataSet::FillAllIDToParam(TZvParameter* AParam) {
 
 std::vector<TBytes> TZvDataDataSet::SortBookmarkList(const std::vector<TBytes>& ABookmarks) {
   std::vector<TBytes> result;
+  // Looked up in a sorted copy: one walk over the rows, not rows × marks.
+  std::vector<TBytes> wanted(ABookmarks);
+  std::sort(wanted.begin(), wanted.end());
   DisableControls();
   TBookmark saved = GetBookmark();
   try {
     for (First(); !Eof(); Next()) {
       const TBytes b = GetBookmark().Bytes();
-      if (std::find(ABookmarks.begin(), ABookmarks.end(), b) != ABookmarks.end()) result.push_back(b);
+      if (std::binary_search(wanted.begin(), wanted.end(), b)) result.push_back(b);
     }
   } catch (...) {
     if (!saved.Empty() && BookmarkValid(saved)) GotoBookmark(saved);

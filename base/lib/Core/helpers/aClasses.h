@@ -65,6 +65,16 @@ struct TZvGridGuids {
 };
 extern const TZvGridGuids aClassesGridGuids[kZvGridClassCount];
 
+// Who a data grid is, for the manager of its saved column layouts: its
+// place among the business grids, its own identifier, the business class
+// it lists and its name. The layout manager keys layouts by GridID only.
+struct TZvGridIdentification {
+  TZvGridClass GridIdentificator = gcFirstGrid;
+  TGUID GridID{};
+  TGUID BOCLSID{};
+  UnicodeString Name;
+};
+
 // Fills the caption tables for a localisation (the unit initialization
 // calls it with the build's one); an unknown localisation is an internal
 // error.
