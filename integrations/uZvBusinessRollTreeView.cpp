@@ -195,15 +195,18 @@ void TZvBusinessRollTreeView::DoOpenNode(const UnicodeString& AOID, bool AExpand
       path.push_back(parent);
       if (FindNode(parent)) break;
     }
+    // The ancestors open from the top; the record itself opens only when
+    // asked (below).
     PVirtualNode last = nullptr;
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      PVirtualNode n = FindNode(*it);
+    for (size_t i = path.size(); i-- > 1;) {
+      PVirtualNode n = FindNode(path[i]);
       if (!n) continue;
       RefreshNode(n);
       SetExpanded(n, true);
       last = n;
     }
-    start = last ? last : GetFirst();
+    PVirtualNode own = FindNode(AOID);
+    start = own ? own : last ? last : GetFirst();
   }
   if (!start) return;
   RefreshNode(start);

@@ -1,3 +1,5 @@
+// The lazy tree of a roll's records: one query per level, node texts from
+// the roll, refreshing, opening a record's way down, and its picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../zcl_base/ZclBaseFixture.h"
+#include "PictureCompare.h"
 #include "uParams.h"
 #include "uZvBusinessRollTreeView.h"
 #include "uZvObjects.h"
@@ -123,9 +127,10 @@ UnicodeString Id(int n) {
   return UnicodeString(s.begin(), s.end());
 }
 
-class RollTree : public ::testing::Test {
+class RollTree : public ZclBaseTest {
  protected:
   void SetUp() override {
+    ZclBaseTest::SetUp();
     roll = MakeObj<TFakeRoll>();
     tree = std::make_unique<TZvBusinessRollTreeView>(nullptr);
     tree->SetFieldLink(u"Parent_ID");
@@ -265,6 +270,7 @@ TEST_F(RollTree, DoOpenNodeExpandsTheWayDownAndSelects) {
   EXPECT_TRUE(tree->Selected(n));
   for (int id : {1, 2, 4}) EXPECT_TRUE(tree->Expanded(tree->FindNode(Id(id)))) << id;
   EXPECT_EQ(tree->GetNodeLevel(n), 4u);
+  EXPECT_FALSE(tree->Expanded(n));
 }
 
 TEST_F(RollTree, ACycleInTheParentsEndsTheWalk) {
@@ -302,4 +308,17 @@ TEST_F(RollTree, InterfacesAnswer) {
     EXPECT_NE(p, nullptr);
   }
   EXPECT_EQ(tree->GetRoll().get(), static_cast<IZvRoll*>(roll.get()));
+}
+
+TEST_F(RollTree, ThePictureOfThreeLevels) {
+  Sample();
+  auto form = ZclMakeForm(220, 180);
+  TZvBusinessRollTreeView* t = tree.get();
+  t->SetParent(form.get());
+  t->SetBounds(10, 10, 200, 160);
+  t->Fill();
+  t->DoOpenNode(Id(4), false);  // A and A1 open, A11 selected with its button
+  ZvPump();
+  ZvExpectPicture(form.get(), "roll-tree");
+  tree.reset();  // before its parent
 }
