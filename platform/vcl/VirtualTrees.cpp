@@ -158,7 +158,14 @@ void TBaseVirtualTree::LinkAsChild(PVirtualNode AParent, PVirtualNode ANode, PVi
   if (ABefore) ABefore->PrevSibling = ANode;
   else AParent->LastChild = ANode;
   AParent->States |= vsHasChildren;
-  Renumber(AParent);
+  // Appending numbers only the new node, so a level of n children is made
+  // in n steps, not n * n / 2.
+  if (!ABefore) {
+    ANode->Index = ANode->PrevSibling ? ANode->PrevSibling->Index + 1 : 0;
+    ++AParent->ChildCount;
+  } else {
+    Renumber(AParent);
+  }
 }
 
 void TBaseVirtualTree::Unlink(PVirtualNode ANode) {
