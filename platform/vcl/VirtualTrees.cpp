@@ -73,6 +73,7 @@ TVirtualTreeColumn* TVTHeader::AddColumn(const UnicodeString& AText, int AWidth)
   auto c = std::make_unique<TVirtualTreeColumn>();
   c->fHeader = this;
   c->fIndex = ColumnCount();
+  c->fPosition = c->fIndex;
   c->fText = AText;
   c->fWidth = AWidth;
   fColumns.push_back(std::move(c));
@@ -90,6 +91,19 @@ TColumnIndex TVTHeader::MainColumn() const {
   for (const auto& c : fColumns)
     if (c->Options() & coVisible) return c->Index();
   return fColumns.empty() ? NoColumn : 0;
+}
+
+void TVTHeader::UpdatePositions() {
+  std::vector<TVirtualTreeColumn*> order;
+  for (const auto& c : fColumns) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TVirtualTreeColumn* a, const TVirtualTreeColumn* b) { return a->fPosition < b->fPosition; });
+  int left = 0;
+  for (auto* c : order) {
+    c->fLeft = left;
+    if (c->Options() & coVisible) left += c->fWidth;
+  }
+  Changed();
 }
 
 void TVTHeader::Changed() {
@@ -144,7 +158,14 @@ void TBaseVirtualTree::LinkAsChild(PVirtualNode AParent, PVirtualNode ANode, PVi
   if (ABefore) ABefore->PrevSibling = ANode;
   else AParent->LastChild = ANode;
   AParent->States |= vsHasChildren;
-  Renumber(AParent);
+  // Appending numbers only the new node, so a level of n children is made
+  // in n steps, not n * n / 2.
+  if (!ABefore) {
+    ANode->Index = ANode->PrevSibling ? ANode->PrevSibling->Index + 1 : 0;
+    ++AParent->ChildCount;
+  } else {
+    Renumber(AParent);
+  }
 }
 
 void TBaseVirtualTree::Unlink(PVirtualNode ANode) {

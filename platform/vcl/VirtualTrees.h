@@ -180,11 +180,18 @@ class TVirtualTreeColumn {
   int Width() const { return fWidth; }
   void SetWidth(int AValue) { fWidth = AValue; }
   int Index() const { return fIndex; }
+  // The place in the header's display order; the left edge follows it
+  // after the header's position update.
+  int Position() const { return fPosition; }
+  void SetPosition(int AValue) { fPosition = AValue; }
+  int Left() const { return fLeft; }
 
  private:
   friend class TVTHeader;
   class TVTHeader* fHeader = nullptr;
   int fIndex = 0;
+  int fPosition = 0;
+  int fLeft = 0;
   TVTColumnOptions fOptions = coAllowClick | coDraggable | coEnabled | coParentColor | coResizable |
                               coShowDropMark | coVisible;
   UnicodeString fText;
@@ -205,6 +212,9 @@ class TVTHeader {
   void SetHeight(int AValue) { fHeight = AValue; }
   // The main column: the first visible one (NoColumn without columns).
   TColumnIndex MainColumn() const;
+  // Recomputes the left edges at once: the visible columns side by side in
+  // position order (ties by index), hidden ones at the edge they would take.
+  void UpdatePositions();
 
  private:
   friend class TVirtualTreeColumn;
