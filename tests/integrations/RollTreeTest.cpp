@@ -11,7 +11,11 @@
 #include "../zcl_base/ZclBaseFixture.h"
 #include "PictureCompare.h"
 #include "uParams.h"
+#include "uDataCol.h"
+#include "uDataset.h"
+#include "uBusinessStructure.h"
 #include "uZvBusinessRollTreeView.h"
+#include "uZvDBRollTreeView.h"
 #include "uZvObjects.h"
 
 namespace {
@@ -321,4 +325,181 @@ TEST_F(RollTree, ThePictureOfThreeLevels) {
   ZvPump();
   ZvExpectPicture(form.get(), "roll-tree");
   tree.reset();  // before its parent
+}
+
+// The bound tree: a data set of the same records as the fake roll, whose
+// posted rows write their parent back into the roll (the server's side).
+namespace {
+
+class TRollItem : public TZvMonikerData {
+ public:
+  TRollItem(TFakeRoll* ARoll, const UnicodeString& AID) : fRoll(ARoll) {
+    Values.New<TZvStringParameter>(u"ID")->SetAsString(AID);
+    Values.New<TZvStringParameter>(u"Name");
+    Values.New<TZvStringParameter>(u"Parent_ID");
+    if (ARoll && ARoll->Records.count(AID)) {
+      Values.ParamByName(u"Name")->SetAsString(ARoll->Records[AID].Name);
+      Values.ParamByName(u"Parent_ID")->SetAsString(ARoll->Records[AID].Parent);
+    }
+  }
+  void GetFieldValues(TZvParameters* AParams) override {
+    for (TZvParameter* p : *AParams)
+      if (TZvParameter* v = Values.ParamByName(p->Name())) p->Assign(v);
+  }
+  void SetFieldValues(TZvParameters* AParams) override {
+    for (TZvParameter* p : *AParams)
+      if (TZvParameter* v = Values.ParamByName(p->Name())) v->Assign(p);
+  }
+  void Save() override {
+    if (fRoll) fRoll->Records[GetID()].Parent = Values.ParamByName(u"Parent_ID")->GetAsString();
+  }
+  UnicodeString Validate(UnicodeString& Msg, bool& ACanSave) override {
+    Msg = u"";
+    ACanSave = true;
+    return u"";
+  }
+  UnicodeString GetID() override { return Values.ParamByName(u"ID")->GetAsString(); }
+  UnicodeString GetMonikerOID() override { return GetID(); }
+  UnicodeString GetKey() override { return GetID(); }
+  TZvParameters Values;
+
+ private:
+  TFakeRoll* fRoll;
+};
+
+class TRollItems : public TZvDataDataSet {
+ public:
+  explicit TRollItems(TFakeRoll* ARoll) : TZvDataDataSet(nullptr), fRoll(ARoll) {}
+  ~TRollItems() override {
+    Destroying();
+    Close();
+  }
+  IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings*) override {
+    IRef<TZvStructure> s = MakeObj<TZvStructure>();
+    int code = 1;
+    for (const char16_t* n : {u"ID", u"Name", u"Parent_ID"}) {
+      TZvBusinessFieldDescRecord r;
+      r.Name = n;
+      r.Code = ++code;
+      r.DataType = dtString;
+      r.Size = 20;
+      r.Kind = ZvFieldKinds({fkPersistent});
+      r.SetDisplayLabel(n);
+      r.DisplayWidth = 10;
+      s->RegisterField(r);
+    }
+    return IRef<IZvFieldsStructure>(s);
+  }
+  void PrepareRow(TStrings* AFieldNames, TZvParameters* ARow) override {
+    ARow->ClearMembers();
+    for (int i = 0; i < AFieldNames->Count(); ++i)
+      ARow->Add(ZvCreateParamFromFieldType(FieldByName(AFieldNames->Strings(i))->DataType(), AFieldNames->Strings(i)));
+  }
+  TZvDataItem* CreateDataItem() override { return new TRollItem(nullptr, u""); }
+  IRef<IZvCustomDataCollection> CreateCollection() override {
+    return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
+  }
+  void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
+  void DoOpen() override {
+    for (auto& [id, r] : fRoll->Records) AddItem(new TRollItem(fRoll, id), true);
+  }
+  bool SeekID(const UnicodeString& AID) override {
+    Sought.push_back(U8s(AID));
+    return TZvDataDataSet::SeekID(AID);
+  }
+  UnicodeString ID() { return FieldByName(u"ID")->AsString(); }
+  std::vector<std::string> Sought;
+
+ private:
+  TFakeRoll* fRoll;
+};
+
+class DBRollTree : public ZclBaseTest {
+ protected:
+  void SetUp() override {
+    ZclBaseTest::SetUp();
+    roll = MakeObj<TFakeRoll>();
+    roll->Add(Id(1), u"0000000000", u"A");
+    roll->Add(Id(2), Id(1), u"A1");
+    roll->Add(Id(3), Id(1), u"A2");
+    roll->Add(Id(6), u"0000000000", u"B");
+    ds = std::make_unique<TRollItems>(roll.get());
+    source = std::make_unique<TDataSource>(nullptr);
+    source->SetDataSet(ds.get());
+    tree = std::make_unique<TZvDBRollTreeView>(nullptr);
+    tree->SetFieldLink(u"Parent_ID");
+    tree->SetFieldDisplay(u"Name");
+    tree->SetFieldOrder(u"Name");
+    tree->SetRootCaption(u"Vše");
+    tree->SetRoll(IRef<IZvRoll>(roll));
+    tree->SetDataSource(source.get());
+  }
+  void TearDown() override {
+    tree.reset();
+    source.reset();
+    ds.reset();
+    ZclBaseTest::TearDown();
+  }
+  std::vector<std::string> Shown() {
+    std::vector<std::string> r;
+    for (PVirtualNode n = tree->GetFirstVisible(); n; n = tree->GetNextVisible(n))
+      r.push_back(std::string(tree->GetNodeLevel(n), ' ') + U8s(tree->Text(n)) +
+                  (tree->HasChildren(n) ? "+" : ""));
+    return r;
+  }
+  IRef<TFakeRoll> roll;
+  std::unique_ptr<TRollItems> ds;
+  std::unique_ptr<TDataSource> source;
+  std::unique_ptr<TZvDBRollTreeView> tree;
+};
+
+}  // namespace
+
+TEST_F(DBRollTree, OpeningFillsAndTheTreeFollowsTheCurrentRecord) {
+  ds->Open();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"V?e+", " A+", " B"}));
+  // moving the data set opens the record's way in the tree
+  ASSERT_TRUE(ds->Locate(u"ID", Id(2), TLocateOptions()));
+  ASSERT_NE(tree->FocusedNode(), nullptr);
+  EXPECT_EQ(U8s(tree->NodeID(tree->FocusedNode())), U8s(Id(2)));
+  ds->Close();
+  EXPECT_EQ(tree->GetFirst(), nullptr);
+}
+
+TEST_F(DBRollTree, SelectingANodeMovesTheDataSetButTheTopNodeLeavesIt) {
+  ds->Open();
+  PVirtualNode b = tree->FindNode(Id(6));
+  ASSERT_NE(b, nullptr);
+  tree->SetFocusedNode(b);
+  EXPECT_EQ(U8s(ds->ID()), U8s(Id(6)));
+  tree->SetFocusedNode(tree->GetFirst());  // the top node, "Vše"
+  EXPECT_EQ(U8s(ds->ID()), U8s(Id(6)));
+  EXPECT_EQ(ds->Sought, (std::vector<std::string>{U8s(Id(6))}));  // the top node asks no move
+  EXPECT_EQ(tree->FocusedNode(), tree->GetFirst());
+}
+
+TEST_F(DBRollTree, APostedParentChangeMovesTheRecordUnderItsExpandedNewParent) {
+  ds->Open();
+  tree->SetExpanded(tree->FindNode(Id(1)), true);
+  tree->SetFocusedNode(tree->FindNode(Id(3)));  // A2, under A
+  ASSERT_EQ(U8s(ds->ID()), U8s(Id(3)));
+  ds->Edit();
+  ds->FieldByName(u"Parent_ID")->SetAsString(Id(6));  // to B, which had no children
+  ds->Post();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"V?e+", " A+", "  A1", " B+", "  A2"}));
+  PVirtualNode moved = tree->FindNode(Id(3));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->Parent, tree->FindNode(Id(6)));
+  EXPECT_TRUE(tree->Expanded(tree->FindNode(Id(6))));
+}
+
+TEST_F(DBRollTree, DataSourceAndLinkControl) {
+  EXPECT_EQ(tree->GetDataSource(), source.get());
+  EXPECT_EQ(tree->DataLink()->PackageTreeView(), tree.get());
+  IZvDataLinkControl* c = nullptr;
+  ASSERT_EQ(tree->QueryInterface(IZvDataLinkControl::IID, reinterpret_cast<void**>(&c)), S_OK);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->GetDataLinkEnabled());
+  c->SetDataLinkEnabled(false);
+  EXPECT_FALSE(tree->DataLink()->GetEnabled());
 }

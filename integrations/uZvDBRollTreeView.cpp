@@ -1,0 +1,88 @@
+#include "uZvDBRollTreeView.h"
+
+#include "uDataCol.h"
+#include "uDataset.h"
+#include "uParams.h"
+
+TZvTreeViewLink::TZvTreeViewLink(TZvDBRollTreeView* ATree) : FTree(ATree) {
+  OnEditingChanged = [this](TObject*) { FTree->LinkEditingChanged(); };
+  OnDataSetChanged = [this](TObject*) { FTree->LinkDataSetChanged(); };
+  OnActiveChanged = [this](TObject*) { FTree->LinkActiveChanged(); };
+}
+
+TZvDBRollTreeView::TZvDBRollTreeView(TComponent* AOwner)
+    : TZvBusinessRollTreeView(AOwner), fLink(new TZvTreeViewLink(this)) {}
+
+TZvDBRollTreeView::~TZvDBRollTreeView() {
+  fLink->SetDataSource(nullptr);
+  delete fLink;
+  fLink = nullptr;
+}
+
+HRESULT TZvDBRollTreeView::QueryInterface(const TGUID& iid, void** obj) {
+  if (obj && iid == IZvDataLinkControl::IID) {
+    *obj = static_cast<IZvDataLinkControl*>(this);
+    return S_OK;
+  }
+  return TZvBusinessRollTreeView::QueryInterface(iid, obj);
+}
+
+TDataSource* TZvDBRollTreeView::GetDataSource() const { return fLink->DataSource(); }
+
+void TZvDBRollTreeView::SetDataSource(TDataSource* AValue) {
+  if (AValue != fLink->DataSource()) fLink->SetDataSource(AValue);
+}
+
+void TZvDBRollTreeView::LinkActiveChanged() {
+  Clear();
+  fLastParentNode = nullptr;
+  TDataSet* ds = fLink->DataSet();
+  if (ds && ds->Active()) Fill();
+}
+
+void TZvDBRollTreeView::LinkEditingChanged() {
+  if (fLink->Editing()) {
+    fLastParentNode = FocusedNode() ? FocusedNode()->Parent : nullptr;
+  } else {
+    fAfterEdit = true;
+  }
+}
+
+void TZvDBRollTreeView::LinkDataSetChanged() {
+  auto* ds = dynamic_cast<TZvDataDataSet*>(fLink->DataSet());
+  if (!ds || !ds->Collection() || ds->Collection()->GetCount() == 0) return;
+  if (fAfterEdit) {
+    fAfterEdit = false;
+    TZvDataItem* item = ds->CurrentItem();
+    if (!item) return;
+    // The record's new parent ID, as the posted item holds it.
+    TZvParameters values;
+    values.New<TZvStringParameter>(FieldLink());
+    item->GetFieldValues(&values);
+    const UnicodeString newParent = values.ParamAsString(FieldLink(), UnicodeString());
+    // The old parent node may be the tree's internal root (a top-level
+    // record); the refresh then starts from the top node.
+    PVirtualNode oldParent = fLastParentNode;
+    if (oldParent == RootNode()) oldParent = GetFirst();
+    if (oldParent) RefreshNodeEx(oldParent, newParent);
+    return;
+  }
+  if (IsEditMode(ds->State())) return;
+  if (TZvDataItem* item = ds->CurrentItem()) DoOpenNode(item->GetID(), false);
+}
+
+void TZvDBRollTreeView::DoFocusChange(PVirtualNode ANode) {
+  TDataSet* ds = fLink->DataSet();
+  if (ANode && ds && ds->Active() && !IsRoot(ANode)) {
+    if (auto* dds = dynamic_cast<TZvDataDataSet*>(ds)) {
+      try {
+        // The move by ID through the collection; the collection's own
+        // GotoID does not move the data set's cursor, SeekID does both.
+        dds->SeekID(NodeID(ANode));
+      } catch (...) {
+        // A failed move leaves the selection as it is.
+      }
+    }
+  }
+  TZvBusinessRollTreeView::DoFocusChange(ANode);
+}
