@@ -4,6 +4,9 @@
 #include <new>
 #include <set>
 
+#include "iAppContext.h"
+#include "iProfiler.h"
+#include "iProfilerACe.h"
 #include "uCoreFunc.h"
 #include "uParams.h"
 
@@ -11,6 +14,37 @@ namespace {
 constexpr const char16_t* kNoID = u"0000000000";
 constexpr const char16_t* kInvalidRecord = u"Neplatný záznam";
 }  // namespace
+
+// One step between EnterProc and ExitProc of the component profiler, with
+// the component's name as class; nothing without a profiler.
+class TZvBusinessRollTreeView::TStepScope {
+ public:
+  TStepScope(TZvBusinessRollTreeView* ATree, const char16_t* AStep) : fStep(AStep) {
+    if (!ATree->fProfilerLookedUp) {
+      ATree->fProfilerLookedUp = true;
+      if (auto profilers = ZvQueryExtension<IZvProfilerACe>(AppContext()))
+        ATree->fProfiler = profilers->GetCPNTProfiler();
+    }
+    fProfiler = ATree->fProfiler;
+    fClass = ATree->Name();
+    if (fProfiler) fProfiler->EnterProc(fClass, fStep, nullptr);
+  }
+  ~TStepScope() {
+    if (!fProfiler) return;
+    try {
+      fProfiler->ExitProc(fClass, fStep, nullptr);
+    } catch (...) {
+      // A failing profiler does not break the tree's step.
+    }
+  }
+  TStepScope(const TStepScope&) = delete;
+  TStepScope& operator=(const TStepScope&) = delete;
+
+ private:
+  IRef<IZvProfiler> fProfiler;
+  UnicodeString fClass;
+  const char16_t* fStep;
+};
 
 // Sixteen bytes: the ID string (made and freed with the node) and the
 // "loaded once, not to be reloaded" flag.
@@ -77,6 +111,7 @@ void TZvBusinessRollTreeView::Fill() {
 }
 
 std::vector<TZvRollTreeChild> TZvBusinessRollTreeView::GetIDsByParent(const UnicodeString& AParentID) {
+  TStepScope step(this, u"GetIDsByParent");
   std::vector<TZvRollTreeChild> result;
   IRef<IZvRollRecords> records = Records();
   if (!records) return result;
@@ -98,6 +133,7 @@ std::vector<TZvRollTreeChild> TZvBusinessRollTreeView::GetIDsByParent(const Unic
 }
 
 void TZvBusinessRollTreeView::DoInitChildren(PVirtualNode ANode, unsigned& AChildCount) {
+  TStepScope step(this, u"DoInitChildren");
   TZvVirtualStringTree::DoInitChildren(ANode, AChildCount);
   const UnicodeString parentID = IsRoot(ANode) ? UnicodeString(kNoID) : NodeID(ANode);
   std::vector<TZvRollTreeChild> children = GetIDsByParent(parentID);
@@ -109,6 +145,7 @@ void TZvBusinessRollTreeView::DoInitChildren(PVirtualNode ANode, unsigned& AChil
 
 void TZvBusinessRollTreeView::DoGetText(PVirtualNode ANode, TColumnIndex AColumn, TVSTTextType ATextType,
                                         UnicodeString& AText) {
+  TStepScope step(this, u"DoGetText");
   TZvVirtualStringTree::DoGetText(ANode, AColumn, ATextType, AText);
   const UnicodeString id = NodeID(ANode);
   if (id == kNoID) {

@@ -5,6 +5,7 @@
 
 #include "iBusinessObjectsX.h"
 #include "iPersistActions.h"
+#include "iProfiler.h"
 #include "iZRLDataSetSorter.h"
 #include "uZvVirtualStringTree.h"
 
@@ -127,6 +128,7 @@ class TZvBusinessRollTreeView : public TZvVirtualStringTree,
 
  private:
   struct TNodeData;
+  class TStepScope;
   TNodeData* Data(PVirtualNode ANode) const;
   PVirtualNode AddRecordNode(PVirtualNode AParent, const UnicodeString& AID, bool AHasChildren);
   IRef<IZvRollRecords> Records() const;
@@ -139,6 +141,9 @@ class TZvBusinessRollTreeView : public TZvVirtualStringTree,
   bool fFilteringEnabled = false;
   bool fDisableRealodOnReopen = false;
   IRef<IZvPsaPaging> fPaging;
+  // The component profiler, taken once from the application context.
+  IRef<IZvProfiler> fProfiler;
+  bool fProfilerLookedUp = false;
   IRef<IZvRoll> fRoll;
   TZvParameters* fFilterData;
   TZvParameters* fConditions;

@@ -16,6 +16,8 @@
 #include "uBusinessStructure.h"
 #include "uZvBusinessRollTreeView.h"
 #include "uZvDBRollTreeView.h"
+#include "iAppContext.h"
+#include "uProfilerACe.h"
 #include "uZvObjects.h"
 
 namespace {
@@ -502,4 +504,41 @@ TEST_F(DBRollTree, DataSourceAndLinkControl) {
   EXPECT_TRUE(c->GetDataLinkEnabled());
   c->SetDataLinkEnabled(false);
   EXPECT_FALSE(tree->DataLink()->GetEnabled());
+}
+
+namespace {
+
+class TStepProfiler : public TZvInterfacedObject, public virtual IZvProfiler {
+ public:
+  void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>&) override {
+    Calls.push_back("Enter " + U8s(AClass) + " " + U8s(AMethod));
+  }
+  void ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>&) override {
+    Calls.push_back("Exit " + U8s(AClass) + " " + U8s(AMethod));
+  }
+  std::vector<std::string> Calls;
+};
+
+class TStepProfilerACe : public TZvProfilerACe {
+ public:
+  IRef<IZvProfiler> GetCPNTProfiler() override { return Component; }
+  IRef<TStepProfiler> Component = MakeObj<TStepProfiler>();
+};
+
+}  // namespace
+
+TEST_F(RollTree, StepsRunInsideTheComponentProfiler) {
+  IRef<TStepProfilerACe> ace = MakeObj<TStepProfilerACe>();
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  ASSERT_TRUE(internals);
+  internals->RegisterExtension(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(ace));
+  tree->SetName(u"trRoll");
+  Sample();
+  tree->Fill();
+  tree->Text(tree->FindNode(Id(1)));
+  internals->UnregisterExtension(IZvProfilerACe::IID, false);
+  EXPECT_EQ(ace->Component->Calls,
+            (std::vector<std::string>{"Enter trRoll DoInitChildren", "Enter trRoll GetIDsByParent",
+                                      "Exit trRoll GetIDsByParent", "Exit trRoll DoInitChildren",
+                                      "Enter trRoll DoGetText", "Exit trRoll DoGetText"}));
 }
