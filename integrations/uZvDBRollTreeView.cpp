@@ -43,6 +43,8 @@ void TZvDBRollTreeView::LinkActiveChanged() {
 void TZvDBRollTreeView::LinkEditingChanged() {
   if (fLink->Editing()) {
     fLastParentNode = FocusedNode() ? FocusedNode()->Parent : nullptr;
+    fLastParentIsTop = fLastParentNode && IsRoot(fLastParentNode);
+    fLastParentID = NodeID(fLastParentNode);
   } else {
     fAfterEdit = true;
   }
@@ -60,10 +62,11 @@ void TZvDBRollTreeView::LinkDataSetChanged() {
     values.New<TZvStringParameter>(FieldLink());
     item->GetFieldValues(&values);
     const UnicodeString newParent = values.ParamAsString(FieldLink(), UnicodeString());
-    // The old parent node may be the tree's internal root (a top-level
-    // record); the refresh then starts from the top node.
-    PVirtualNode oldParent = fLastParentNode;
-    if (oldParent == RootNode()) oldParent = GetFirst();
+    // The old parent is found again by its ID: the node kept at the start
+    // of the edit may have been freed by a refresh in between.
+    PVirtualNode oldParent = nullptr;
+    if (fLastParentNode) oldParent = fLastParentIsTop ? GetFirst() : FindNode(fLastParentID);
+    fLastParentNode = nullptr;
     if (oldParent) RefreshNodeEx(oldParent, newParent);
     return;
   }

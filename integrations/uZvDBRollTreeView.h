@@ -45,6 +45,10 @@ class TZvDBRollTreeView : public TZvBusinessRollTreeView, public virtual IZvData
   void LinkDataSetChanged();
 
   TZvTreeViewLink* fLink;
+  // Only as a mark that an edit started on a focused node; the node itself
+  // is found again by its ID (and whether it is the top node).
   PVirtualNode fLastParentNode = nullptr;
+  UnicodeString fLastParentID;
+  bool fLastParentIsTop = false;
   bool fAfterEdit = false;
 };
