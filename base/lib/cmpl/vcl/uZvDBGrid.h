@@ -14,12 +14,15 @@
 #include "iZRLObjects.h"
 #include "iZvGridComponents.h"
 #include "uZCLDBGrid.h"
+#include "uZvPopupMenu.h"
 
 class TZvInfoGridPanel;
 class TZvAutoConfirmationMaster;
 class TZvQREvaluator;
 class TZvDBGrid;
 class TZvColumn;
+struct IZRLDataSetSort;
+struct IZvContext;
 
 enum TZvDBGridOption { ngoAllowDelete };
 using TZvDBGridOptions = TSet<TZvDBGridOption>;
@@ -393,6 +396,47 @@ class TZvDBGrid : public TZCLDBGrid,
   void SetAddActualBookmarkToSortedSelectedRows(bool v) { fAddActualBookmartToSortedSelectedRows = v; }
   void DropSortedSelectedRows() { fSortedSelectedRows.reset(); }
 
+  // The sorter of the grid's data set and the field a column sorts by.
+  class TZvSorterManager {
+   public:
+    explicit TZvSorterManager(TZvDBGrid* AGrid) : fGrid(AGrid) {}
+    // The column's field name, else an active extender's source name,
+    // else empty.
+    static UnicodeString GetFieldFromColumn(TColumn* AColumn);
+    // The grid's data set as a sorter; nil when it offers none.
+    IRef<IZRLDataSetSort> GetSorter();
+
+   private:
+    TZvDBGrid* fGrid;
+  };
+  // Created on first use.
+  TZvSorterManager* GetSorterManager();
+
+  // The popup menu of a column's title: sorting, the sorting dialogs,
+  // hiding the column and choosing a column layout.
+  class TZvTitleMenu : public TZvPopupMenu {
+   public:
+    // The owner must be a framework data grid.
+    explicit TZvTitleMenu(TComponent* AOwner);
+    ~TZvTitleMenu() override;
+    void InitContext(const IRef<IZvContext>& AContext);
+    // Screen coordinates; AColIsFixed for the indicator column.
+    void Show(int AX, int AY, bool AColIsFixed);
+    void RebuildMenus(bool AColIsFixed);
+    void Popup(int X, int Y) override;
+    virtual IRef<IZRLDataSetSort> GetDataSetSort();
+    TZvColumn* CurrentCol() const { return fCurrentCol; }
+
+   private:
+    TZvDBGrid* fGrid;
+    TZvColumn* fCurrentCol = nullptr;
+    IRef<IZvContext> fContext;
+  };
+  // Created on first use, with the context of the grid's object space.
+  TZvTitleMenu* GetTitleMenu();
+  // Runs after the title menu was filled, before it shows.
+  TZvEvent<void(TZvTitleMenu* AMenu, TZvColumn* AColumn)> AfterRebuildTitleMenu;
+
   // A profiled scope of the grid: opened by the constructor, closed by the
   // destructor (so also when the operation raises); nothing without a
   // profiler.
@@ -495,6 +539,8 @@ class TZvDBGrid : public TZCLDBGrid,
   bool fSuppressSelectedCountRefresh = false;
   std::unique_ptr<TZvDBGridPainter> fPainter;
   IRef<IZvApplicationContext> fAppContext;
+  std::unique_ptr<TZvSorterManager> fSorterManager;
+  TZvTitleMenu* fTitleMenu = nullptr;  // owned by the grid as a component
 };
 
 void uZvDBGridInitialization();
