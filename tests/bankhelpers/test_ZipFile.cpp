@@ -288,6 +288,15 @@ TEST_F(ZipTest, PasswordProtectedEntries) {
                 u"Není možné rozbalit soubor s.txt. Archiv je zašifrovaný a nebylo zadáno heslo.");
   r->SetPassword(u"jiné");
   EXPECT_RAISES(r->Read(0, out), EExtractZipFile, u"Není možné rozbalit soubor s.txt. Heslo archivu není správné.");
+  // About one wrong password in 256 passes the header's check byte and
+  // decrypts to garbage: every one must still be refused as a wrong
+  // password, and none may leave bytes in the caller's stream.
+  for (int k = 0; k < 2000; ++k) {
+    r->SetPassword(u"jiné" + IntToStr(k));
+    EXPECT_RAISES(r->Read(0, out), EExtractZipFile,
+                  u"Není možné rozbalit soubor s.txt. Heslo archivu není správné.");
+    ASSERT_EQ(out.Size(), 0) << "password " << k;
+  }
   r->SetPassword(u"tajné");
   r->Read(0, out);
   EXPECT_EQ(out.Bytes(), (TBytes{'s', 'e', 'c'}));

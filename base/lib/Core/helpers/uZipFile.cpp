@@ -249,7 +249,12 @@ class TZvZipFile : public TInterfacedObject, public IZvZipFile {
   void Read(int AIndex, TStream& AStream) override {
     const TEntry& e = EntryAt(AIndex);
     int64_t budget = gExtractLimit.load();
-    ReadEntry(e, [&](const char* p, size_t n) { AStream.WriteBuffer(p, static_cast<int64_t>(n)); }, budget);
+    // The caller's stream gets the data only once its checksum held: a
+    // damaged entry, or one decrypted with a wrong password that passed
+    // the single check byte, must not leave garbage in it.
+    std::string data;
+    ReadEntry(e, [&](const char* p, size_t n) { data.append(p, n); }, budget);
+    if (!data.empty()) AStream.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
   }
   void Add(const UnicodeString& FileName, const UnicodeString& ArchiveFileName) override;
   void Add(TStream& Data, const UnicodeString& ArchiveFileName) override;
@@ -316,6 +321,7 @@ class TZvZipFile : public TInterfacedObject, public IZvZipFile {
                     int64_t& budget, std::vector<std::string>* written);
   template <class F>
   void ReadEntry(const TEntry& e, F sink, int64_t& budget);
+  bool WrongPasswordLikely(const TEntry& e, int code);
 };
 
 UnicodeString TZvZipFile::DecodeName(zip_uint64_t i) {
@@ -623,14 +629,30 @@ void TZvZipFile::ReadEntry(const TEntry& e, F sink, int64_t& budget) {
     }
   }
   // Closing checks the CRC of data read to the end.
+  int code = ok ? ZIP_ER_OK : zip_error_code_zip(zip_file_get_error(zf));
   if (const int rc = zip_fclose(zf); rc != 0 && ok) {
     zip_error_t ze;
     zip_error_init_with_code(&ze, rc);
     why = EntryError(&ze);
     zip_error_fini(&ze);
+    code = rc;
     ok = false;
   }
+  if (!ok && WrongPasswordLikely(e, code)) why = u" " + UnicodeString(u"Heslo archivu není správné.");
   if (!ok) throw EExtractZipFile(Format(SZipExtractError, {name}) + why);
+}
+
+// The classic encryption checks a password against one byte of its
+// header, so one wrong password in 256 gets past that check and then
+// decrypts to garbage that fails the inflater or the checksum. For an
+// encrypted entry read with a password, such a failure means the password.
+bool TZvZipFile::WrongPasswordLikely(const TEntry& e, int code) {
+  if (FPassword.empty()) return false;
+  if (code != ZIP_ER_CRC && code != ZIP_ER_ZLIB && code != ZIP_ER_COMPRESSED_DATA && code != ZIP_ER_INCONS)
+    return false;
+  zip_stat_t st;
+  if (zip_stat_index(FZip, e.Index, 0, &st) != 0 || !(st.valid & ZIP_STAT_ENCRYPTION_METHOD)) return false;
+  return st.encryption_method != ZIP_EM_NONE;
 }
 
 void TZvZipFile::CheckEntry(const TEntry& e) {
