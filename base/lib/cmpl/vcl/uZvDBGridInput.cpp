@@ -567,7 +567,12 @@ void TZvDBGrid::TitleClick(TColumn* Column) {
     return;
   }
   const UnicodeString field = TZvSorterManager::GetFieldFromColumn(Column);
-  if (!sorter->CanSortField(field)) return;
+  // A column the sorter cannot sort is clicked like any title: the form's
+  // handler hears of every title click.
+  if (!sorter->CanSortField(field)) {
+    TZCLDBGrid::TitleClick(Column);
+    return;
+  }
   const TZRLDatasetSorting next = GetNextSortingType(Column);
   const UnicodeString caption = Column->Title()->Caption();
   const int left = LeftCol();
