@@ -508,4 +508,17 @@ TEST_F(ZvDBGridInputTest, ARightClickOnATitleShowsTheMenuOnlyWithTitleButtons) {
   EXPECT_EQ(shown, 1) << "a data cell is no title";
 }
 
+TEST_F(ZvDBGridInputTest, EnlargingColumnsMakesRoomForTitlesAndSortButtons) {
+  TZvDBGrid* g = Grid(kTable);
+  ThreeColumns(g);
+  g->Columns()->Items(0)->SetWidth(200);
+  g->Columns()->Items(1)->SetWidth(10);
+  g->Columns()->Items(2)->SetWidth(10);
+  ZvEnlargeDBGridColumns(g);
+  EXPECT_EQ(g->Columns()->Items(0)->Width(), 200) << "never narrower";
+  // "Název" is sortable: 20 pixels beside its text; "Částka" 8.
+  EXPECT_EQ(g->Columns()->Items(1)->Width(), 55);
+  EXPECT_EQ(g->Columns()->Items(2)->Width(), ZvTextMetrics().TextWidth(g->Font(), u"Částka") + 8);
+}
+
 }  // namespace
