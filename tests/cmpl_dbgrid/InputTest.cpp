@@ -316,6 +316,18 @@ TEST_F(ZvDBGridInputTest, TheKeyTableConsumesOrPassesOn) {
   EXPECT_EQ(downs, 1);
 }
 
+TEST_F(ZvDBGridInputTest, AKeyIsHandledInsideItsProfiledScopeAlsoWhenItRaises) {
+  IRef<TGridProfilers> profilers = MakeObj<TGridProfilers>();
+  Internals->RegisterExtension(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(profilers.get()));
+  TZvDBGrid* g = Grid(kTable);
+  g->OnKeyDown = [](TObject*, uint16_t&, TShiftState) { throw Exception(u"handler"); };
+  EXPECT_THROW(Key(g, VK_DOWN), Exception);
+  const UnicodeString cls = g->ClassName();
+  EXPECT_EQ(profilers->Profiler->Calls,
+            (std::vector<UnicodeString>{u"Enter " + cls + u" KeyDown", u"Exit " + cls + u" KeyDown"}));
+  Internals->UnregisterExtension(IZvProfilerACe::IID, false);
+}
+
 TEST_F(ZvDBGridInputTest, CtrlFOpensTheFindDialogOnlyOverARecord) {
   TZvDBGrid* g = Grid(kTable, 0);
   g->OnGetAdditionalFieldsForFindDialog = [](TObject*, UnicodeString& AFields) { AFields = u"Amount"; };
