@@ -10,15 +10,19 @@
 #include "iGridFindDialog.h"
 #include "iZCLDialogs.h"
 #include "iZRLDataSetSorter.h"
+#include "ObjectSpaceSupport.h"
+#include "uBusinessStructure.h"
+#include "uCustomObjectDataSet.h"
 #include "uZRLDataSetSorter.h"
 
 namespace {
 
-// A table with a sorter: it sorts the fields it is told it can, records
+// A data set with a sorter: it sorts the fields it is told it can, records
 // every crate and remembers the last one as its sorting.
-class TSortedTable : public TGridTable, public virtual IZRLDataSetSort {
+template <class TBase>
+class TWithSorter : public TBase, public virtual IZRLDataSetSort {
  public:
-  using TGridTable::TGridTable;
+  using TBase::TBase;
   bool SortData(const IRef<IZRLFieldsSortCrate>& ACrate) override {
     for (int i = 0; i < ACrate->GetCount(); ++i) {
       IRef<IZRLFldSortProps> p = ACrate->GetItems(i);
@@ -51,6 +55,60 @@ class TSortedTable : public TGridTable, public virtual IZRLDataSetSort {
   bool Refuse = false;
   std::function<void()> OnSort;
   IRef<IZRLFieldsSortCrate> Current;
+};
+using TSortedTable = TWithSorter<TGridTable>;
+
+// The dummy object of a class with one business key, "Firma", whose
+// expression is FIRM_NAME.
+class TKeyedDummy : public TZvBusinessObjectStub, public virtual IZvBusinessKeys {
+ public:
+  TKeyedDummy() {
+    TZvBusinessKeyDescRecord k;
+    k.fName = u"Firma";
+    k.fDisplayName = u"Firma";
+    k.fExpression = u"FIRM_NAME";
+    k.fSQL = u"FIRM_NAME";
+    Structure->RegisterKey(k);
+  }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    OLVAR_TEST_ANSWER(IZvBusinessKeys)
+    return TZvBusinessObjectStub::QueryInterface(iid, obj);
+  }
+  int32_t GetKeysCount() override { return Structure->GetKeyCount(); }
+  void GetKeyNames(TStrings*) override {}
+  IRef<IZvKeysStructure> GetKeyDescriptions(TStrings*) override { return IRef<IZvKeysStructure>(Structure); }
+  void GetKeys(TStrings*, TZvParameters*) override {}
+  void GetKeyValues(TZvParameters*) override {}
+  IRef<TZvStructure> Structure = MakeObj<TZvStructure>();
+};
+
+inline constexpr TGUID kKeyedClass{0x5EED0001, 0x1, 0x2, {3, 4, 5, 6, 7, 8, 9, 10}};
+
+class TKeyedSpace : public TGridObjectSpace {
+ public:
+  IRef<IZvBusinessObject> GetDummyObject(const TGUID& AClsid) override {
+    Asked.push_back(AClsid);
+    return IRef<IZvBusinessObject>(Dummy);
+  }
+  IRef<TKeyedDummy> Dummy = MakeObj<TKeyedDummy>();
+  std::vector<TGUID> Asked;
+};
+
+// An object data set of that class (never opened: only its class and its
+// sorter are asked).
+class TKeyedRows : public TWithSorter<TZvCustomObjectDataSet> {
+ public:
+  TKeyedRows() : TWithSorter<TZvCustomObjectDataSet>(nullptr) {}
+  ~TKeyedRows() override {
+    Destroying();
+    Close();
+  }
+  TGUID GetBusinessObjectCLSID() override { return kKeyedClass; }
+  IRef<IZvCustomDataCollection> CreateCollection() override {
+    return IRef<IZvCustomDataCollection>(MakeObj<TZvDataCollection>(this));
+  }
+  TZvDataItem* CreateDataItem() override { return nullptr; }
+  void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
 };
 
 // The find dialog's double: what it was asked.
@@ -501,6 +559,39 @@ TEST_F(ZvDBGridInputTest, SortMarkersAndTitleButtonsFollowTheSorter) {
   EXPECT_EQ(Sorted()->Crates.back().Type, dssDescending);
   Design(g, true);
   EXPECT_EQ(marker(0), smNA) << "no markers while designed";
+}
+
+TEST_F(ZvDBGridInputTest, AnObjectDataSetsSortingMatchesAColumnByItsBusinessKey) {
+  IRef<TKeyedSpace> space = MakeObj<TKeyedSpace>();
+  TKeyedRows rows;
+  rows.Sortable = {u"Firma"};
+  TDataSource source(nullptr);
+  source.SetDataSet(&rows);
+  auto* g = new TInputGrid(fForm.get());
+  g->SetParent(fForm.get());
+  g->OnGetObjectSpace = [&](TObject*) { return IRef<IZvObjectSpace>(space.get()); };
+  g->SetDataSource(&source);
+  g->Columns()->Add()->SetFieldName(u"Firma");
+  g->Columns()->Add()->SetFieldName(u"Mesto");
+  auto marker = [&](int AColumn) {
+    TSortMarker m = smNA;
+    TColor back = clNone;
+    g->GetBtnParams(g->Columns()->Items(AColumn), nullptr, back, m, false);
+    return m;
+  };
+  // Sorted by the key's expression, in another case.
+  rows.SortedBy({{u"firm_name", dssDescending}});
+  EXPECT_EQ(marker(0), smDown);
+  ASSERT_FALSE(space->Asked.empty());
+  EXPECT_EQ(space->Asked.back(), kKeyedClass);
+  // The next click sorts it the other way.
+  g->Perform(WM_ZV_TITLECLICK, 0);
+  ASSERT_EQ(rows.Crates.size(), 1u);
+  EXPECT_EQ(rows.Crates[0].Type, dssAscending);
+  // Another expression is another sorting.
+  rows.SortedBy({{u"CITY", dssDescending}});
+  EXPECT_EQ(marker(0), smNone);
+  delete g;
 }
 
 TEST_F(ZvDBGridInputTest, ARightClickOnATitleShowsTheMenuOnlyWithTitleButtons) {
