@@ -307,6 +307,12 @@ TEST_F(ZvDBGridInputTest, ShiftPageDownMarksAPageAndCtrlShiftTogglesIt) {
     Key(g, VK_NEXT);
     EXPECT_EQ(fSet->RecNo(), page + 1);
     EXPECT_EQ(Marked(g), std::vector<int>{1});
+    // End and Home go to the ends.
+    Key(g, VK_END);
+    EXPECT_EQ(fSet->RecNo(), 40);
+    Key(g, VK_HOME);
+    EXPECT_EQ(fSet->RecNo(), 1);
+    EXPECT_EQ(Marked(g), std::vector<int>{1});
     delete g;
   }
 }
