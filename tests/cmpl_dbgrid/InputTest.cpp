@@ -443,6 +443,10 @@ TEST_F(ZvDBGridInputTest, AShiftClickGoesOnWithTheShiftSelection) {
     Click(g, Centre(g, 1, 8), mbLeft, ssShift);
     EXPECT_EQ(Marked(g), (std::vector<int>{2, 3, 4, 5, 7, 8}));
     EXPECT_EQ(g->MouseCoordinates.Y, Centre(g, 1, 8).Y);
+    // A press on a title or below the rows goes to no row.
+    Click(g, Centre(g, 1, 0));
+    Click(g, {50, g->ClientHeight() - 3});
+    EXPECT_EQ(fSet->RecNo(), 8);
     delete g;
   }
 }
