@@ -2,6 +2,8 @@
 // its question, the failures collected, the data set's own question
 // answered through the delete master (Cancel stops), the single delete,
 // the switches that forbid it; and the column operations by field name.
+#include <map>
+
 #include "DataItemsSet.h"
 #include "ZRLMessageBox.h"
 #include "ZvDBGridFixture.h"
@@ -36,8 +38,18 @@ class TDeletableSet : public TTestItemsSet {
   void DeleteItem(TZvDataItem* AItem) override {
     if (Failing.count(AItem->GetID())) throw Exception(u"Nelze smazat " + AItem->GetID());
     Deleted.push_back(AItem->GetID());
+    // A row that goes with this one.
+    auto with = Together.find(AItem->GetID());
+    if (with == Together.end()) return;
+    IRef<IZvDataItemList> items = Collection()->GetAllItems();
+    for (int i = 0; i < items->GetCount(); ++i)
+      if (items->GetItem(i)->GetID() == with->second) {
+        Collection()->Remove(items->GetItem(i));
+        break;
+      }
   }
   std::set<UnicodeString> Failing;
+  std::map<UnicodeString, UnicodeString> Together;
   std::vector<UnicodeString> Deleted;
 
  private:
@@ -132,6 +144,24 @@ TEST_F(ZvDBGridDeleteTest, AFailingDeleteIsCollectedAndTheRestGoOn) {
   EXPECT_EQ(Results[0].second, u"Počet smazaných záznamů: 2");
   EXPECT_EQ(g->DeleteAutoConfirmation()->ErrorMessages(), std::vector<UnicodeString>{u"Nelze smazat R3"});
   EXPECT_EQ(g->SelectedRows()->Count(), 1) << "the mark of the row that stayed";
+}
+
+TEST_F(ZvDBGridDeleteTest, AMarkedRowGoneMeanwhileIsSkippedNotAnotherDeleted) {
+  TZvDBGrid* g = Grid(5);
+  // Deleting either takes the other along.
+  fData->Together = {{u"R1", u"R3"}, {u"R3", u"R1"}};
+  Mark(g, {1, 3});
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  EXPECT_EQ(fData->Deleted.size(), 1u);
+  EXPECT_EQ(fData->RecordCount(), 3);
+  IRef<IZvDataItemList> items = fData->Collection()->GetAllItems();
+  std::vector<UnicodeString> left;
+  for (int i = 0; i < items->GetCount(); ++i) left.push_back(items->GetItem(i)->GetID());
+  EXPECT_EQ(left, (std::vector<UnicodeString>{u"R2", u"R4", u"R5"}));
+  // Nothing failed: the row is simply gone.
+  EXPECT_TRUE(g->DeleteAutoConfirmation()->ErrorMessages().empty());
+  EXPECT_TRUE(Results.empty());
 }
 
 TEST_F(ZvDBGridDeleteTest, CancelInTheDataSetsQuestionStopsAfterThatRow) {
