@@ -531,6 +531,12 @@ TEST_F(ZvDBGridInputTest, WhatATitleClickDoesBesidesSorting) {
   EXPECT_EQ(boxes[0].Info.Text, u"Za \"Název\" nelze momentálně třídit.");
   // The message makes its column the current one.
   EXPECT_EQ(g->SelectedIndex(), 1);
+  // A record being edited is posted before any title click.
+  fSet->Edit();
+  fSet->FieldByName(u"Name")->SetAsString(u"edited");
+  g->Perform(WM_ZV_TITLECLICK, 2);
+  EXPECT_EQ(fSet->State(), dsBrowse);
+  EXPECT_EQ(fSet->FieldByName(u"Name")->AsString(), u"edited");
   Sorted()->Refuse = false;
   g->Perform(WM_ZV_TITLECLICK, 2);
   EXPECT_EQ(g->SelectedIndex(), 2);
