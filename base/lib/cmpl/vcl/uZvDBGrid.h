@@ -22,6 +22,7 @@ class TZvQREvaluator;
 class TZvDBGrid;
 class TZvColumn;
 struct IZRLDataSetSort;
+enum TZRLDatasetSorting : uint8_t;
 struct IZvContext;
 
 enum TZvDBGridOption { ngoAllowDelete };
@@ -41,6 +42,15 @@ inline constexpr const char16_t* SZvMarkingRecordsText = u"Označování záznam
 inline constexpr const char16_t* SZvMarkingRecordsCount = u"Označování záznamů v gridu: %s";
 inline constexpr const char16_t* SZvNotOnPagingDataSet = u"Method %0:s is not supported on PagingDataSet";
 inline constexpr const char16_t* SZvDataItemNotOnPagingDataSet = u"GetSelectedDataItem not implemented on PagingDataSet";
+// The title menu's texts.
+inline constexpr const char16_t* SZvTitleMenuHideColumn = u"Skrýt tento sloupec";
+inline constexpr const char16_t* SZvTitleMenuColumnsDisplay = u"Zobrazení sloupců";
+inline constexpr const char16_t* SZvTitleMenuColumnEditor = u"Editor sloupců";
+inline constexpr const char16_t* SZvTitleMenuSortAscending = u"Třídit vzestupně";
+inline constexpr const char16_t* SZvTitleMenuSortDescending = u"Třídit sestupně";
+inline constexpr const char16_t* SZvTitleMenuSetSorting = u"Nastavit třídění";
+inline constexpr const char16_t* SZvTitleMenuGlobal = u"(globální)";
+inline constexpr const char16_t* SZvTitleMenuDefault = u"(výchozí)";
 inline constexpr const char16_t* SZvSelectingOnlyByIDs = u"Selecting rows based on params works only for IDs";
 inline constexpr const char16_t* SZvUnmarkingRecordsCaption = u"Odznačování záznamů";
 inline constexpr const char16_t* SZvUnmarkingRecordsText = u"Odznačování záznamů v gridu";
@@ -468,10 +478,29 @@ class TZvDBGrid : public TZCLDBGrid,
     TZvColumn* CurrentCol() const { return fCurrentCol; }
 
    private:
+    // The menu's items: owned by the menu, freed by the next rebuild.
+    TMenuItem* AddItem(TMenuItem* AParent, const UnicodeString& ACaption, TZvNotifyEvent AOnClick = nullptr);
+    // The clicked column while it is still one of the grid's.
+    TZvColumn* LiveCurrentCol();
+    void AddColumnsDisplay(TMenuItem* AParent);
+    // A factory, close or unsaved-columns layout's item (" ..", group and
+    // tag 255), checked while it is the active one.
+    TMenuItem* AddSpecialLayoutItem(TMenuItem* AParent, const IRef<IZvGridLayout>& ALayout,
+                                    IRef<IZvGridLayout> (IZvGridManager::*AGet)());
+    void AddSortPart();
+    void UseSavedLayout(TObject* Sender);
+    void UseVolatileLayout(TObject* Sender);
+    void SortByCurrentCol(TZRLDatasetSorting ASortingType);
+    void DynSQLSorting();
+    void MemorySorting();
+
     TZvDBGrid* fGrid;
     TZvColumn* fCurrentCol = nullptr;
     IRef<IZvContext> fContext;
   };
+  // The title menu's column-display items copied into AParentMenu (its
+  // items are freed first; the copies are owned by its owner).
+  void AddTitleMenuColumnItems(TMenuItem* AParentMenu);
   // Created on first use, with the context of the grid's object space.
   TZvTitleMenu* GetTitleMenu();
   // Runs after the title menu was filled, before it shows.
