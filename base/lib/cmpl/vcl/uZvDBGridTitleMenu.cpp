@@ -86,6 +86,8 @@ void TZvDBGrid::TZvTitleMenu::InitContext(const IRef<IZvContext>& AContext) { fC
 IRef<IZRLDataSetSort> TZvDBGrid::TZvTitleMenu::GetDataSetSort() { return fGrid->GetSorterManager()->GetSorter(); }
 
 void TZvDBGrid::TZvTitleMenu::Show(int AX, int AY, bool AColIsFixed) {
+  // A menu still shown goes before its items are rebuilt.
+  if (!Windows().empty()) CloseMenu();
   fCurrentCol = nullptr;
   const TPoint p = fGrid->ScreenToClient(TPoint{AX, AY});
   const TGridCoord cell = fGrid->MouseCoord(p.X, p.Y);
