@@ -41,6 +41,7 @@ class TMenuLayouts : public TZvDummyGridColumnsManager::TZvDummyGridLayouts {
 class TMenuManager : public TFakeGridManager {
  public:
   bool GetSupportsEdit() override { return SupportsEdit; }
+  bool IsDummy() override { return Dummy; }
   IRef<IZvGridLayouts> GetLayouts() override { return IRef<IZvGridLayouts>(Saved.get()); }
   IRef<IZvGridLayouts> GetVolatileLayouts() override { return IRef<IZvGridLayouts>(Volatiles.get()); }
   IRef<IZvGridLayout> GetFactoryLayout() override { return Factory; }
@@ -51,7 +52,7 @@ class TMenuManager : public TFakeGridManager {
   IRef<IZvGridLayout> Layout(const UnicodeString& AName, bool AGlobal = false, bool ADefault = false, int ACount = 1) {
     return IRef<IZvGridLayout>(MakeObj<TMenuLayout>(AName, AGlobal, ADefault, ACount, &Log).get());
   }
-  bool SupportsEdit = true;
+  bool SupportsEdit = true, Dummy = false;
   IRef<TMenuLayouts> Saved = MakeObj<TMenuLayouts>(), Volatiles = MakeObj<TMenuLayouts>();
   IRef<IZvGridLayout> Factory, Close, Unsaved, Active;
   std::vector<std::string> Log;

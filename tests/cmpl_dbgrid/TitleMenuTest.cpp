@@ -175,20 +175,23 @@ TEST_F(ZvTitleMenuTest, TheColumnAndSortPartsFollowTheClickedColumn) {
 TEST_F(ZvTitleMenuTest, ManagersWithoutEditingAndGridsWithoutSorting) {
   struct TCase {
     const char* Name;
-    bool SupportsEdit;
+    bool SupportsEdit, Dummy;
     TDBGridOptions Add;
     std::vector<std::string> Expected;
   };
   const TCase cases[] = {
-      {"no editing", false, {}, Joined({"Zavřít ..", "Tovární ..", "-"}, kSortPart)},
-      {"column editing off", true, TDBGridOptions{dgDisableColumnEditing},
+      {"no editing", false, false, {}, Joined({"Zavřít ..", "Tovární ..", "-"}, kSortPart)},
+      {"column editing off", true, false, TDBGridOptions{dgDisableColumnEditing},
        Joined({"Zavřít ..", "Tovární ..", "-"}, kSortPart)},
-      {"sorting off", true, TDBGridOptions{dgDisableSorting}, {"Skrýt tento sloupec", "Zobrazení sloupců", "-"}},
+      {"a dummy manager", false, true, {}, Joined({"-"}, kSortPart)},
+      {"sorting off", true, false, TDBGridOptions{dgDisableSorting},
+       {"Skrýt tento sloupec", "Zobrazení sloupců", "-"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TMenuGrid* g = Grid();
     Manager().SupportsEdit = c.SupportsEdit;
+    Manager().Dummy = c.Dummy;
     Manager().Close = Manager().Layout(u"Zavřít");
     Manager().Factory = Manager().Layout(u"Tovární");
     g->SetOptions(g->Options() + c.Add);
