@@ -272,6 +272,13 @@ TEST_F(ZvTitleMenuTest, TheColumnDisplayItemsGoIntoAnotherMenu) {
   other.Items()->Items(0)->Click();
   EXPECT_EQ(m.Log, (std::vector<std::string>{"Mine/global"}));
   fGrid->AddTitleMenuColumnItems(nullptr);
+  // The copies outlive the grid and its menu: then they do nothing.
+  IRef<TMenuManager> manager = fGrid->Manager;
+  delete fGrid;
+  fGrid = nullptr;
+  other.Items()->Items(0)->Click();
+  other.Items()->Items(3)->Click();
+  EXPECT_EQ(manager->Log, (std::vector<std::string>{"Mine/global"}));
 }
 
 TEST_F(ZvTitleMenuTest, TheMemoryDialogProposesTheSortingAndItsAnswerSorts) {

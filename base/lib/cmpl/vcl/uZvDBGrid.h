@@ -497,6 +497,9 @@ class TZvDBGrid : public TZCLDBGrid,
     TZvDBGrid* fGrid;
     TZvColumn* fCurrentCol = nullptr;
     IRef<IZvContext> fContext;
+    // Cleared when the menu goes: the items' handlers (and their copies in
+    // other menus) do nothing after that.
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
   };
   // The title menu's column-display items copied into AParentMenu (its
   // items are freed first; the copies are owned by its owner).

@@ -79,7 +79,7 @@ TZvDBGrid::TZvTitleMenu::TZvTitleMenu(TComponent* AOwner) : TZvPopupMenu(AOwner)
   if (!fGrid) throw EInvalidCast(u"Invalid class typecast");
 }
 
-TZvDBGrid::TZvTitleMenu::~TZvTitleMenu() = default;
+TZvDBGrid::TZvTitleMenu::~TZvTitleMenu() { *fAlive = false; }
 
 void TZvDBGrid::TZvTitleMenu::InitContext(const IRef<IZvContext>& AContext) { fContext = AContext; }
 
@@ -113,7 +113,10 @@ TMenuItem* TZvDBGrid::TZvTitleMenu::AddItem(TMenuItem* AParent, const UnicodeStr
                                             TZvNotifyEvent AOnClick) {
   auto* item = new TMenuItem(this);
   item->SetCaption(ACaption);
-  item->OnClick = std::move(AOnClick);
+  if (AOnClick)
+    item->OnClick = [alive = fAlive, onClick = std::move(AOnClick)](TObject* Sender) {
+      if (*alive) onClick(Sender);
+    };
   AParent->Add(item);
   return item;
 }
