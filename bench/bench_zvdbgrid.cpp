@@ -131,4 +131,30 @@ BENCHMARK(BM_ShiftPageDownStep)
     ->Args({0, 1000})
     ->Unit(benchmark::kMicrosecond);
 
+// By parameters: 10,000 ID parameters unmarked from all 100,000 rows.
+void BM_UnSelectRowsBy10000Params(benchmark::State& state) {
+  TMarkRig& r = Rig(true);
+  TZvParameters params;
+  for (int i = 1; i <= kRows; i += 10) params.NewFromDataType(dtString, u"")->SetAsString(u"R" + IntToStr(i));
+  for (auto _ : state) {
+    state.PauseTiming();
+    r.Grid->SelectAll();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(r.Grid->UnSelectRows(&params));
+  }
+}
+BENCHMARK(BM_UnSelectRowsBy10000Params)->Unit(benchmark::kMillisecond);
+
+// The IDs of 50,000 marks in data order.
+void BM_SortedStrings(benchmark::State& state) {
+  TMarkRig& r = Rig(true);
+  r.Grid->UnselectAll();
+  TStringList ids;
+  for (int i = 1; i <= kRows; i += 2) ids.Add(u"R" + IntToStr(i));
+  r.Grid->SelectRows(&ids);
+  TStringList out;
+  for (auto _ : state) r.Grid->FillSortedStringsFromSelectedRows(&out);
+}
+BENCHMARK(BM_SortedStrings)->Unit(benchmark::kMillisecond);
+
 }  // namespace
