@@ -7,12 +7,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "aClasses.h"
 #include "iCmplZelvo.h"
 #include "iProfiler.h"
 #include "iZRLObjects.h"
 #include "iZvGridComponents.h"
+#include "uEvalObjResultTypes.h"
 #include "uZCLDBGrid.h"
 #include "uZvPopupMenu.h"
 
@@ -50,6 +52,81 @@ struct IZvDataItemList;
 
 inline constexpr const char16_t* SZvSequencedNeedsDataSet =
     u"Checking if dataset is sequenced requires DataSource and DataSource.DataSet to be assigned.";
+
+// ---------------------------------------------------------------------------
+// Result cache of a computed column: the latest display and condition
+// results per business object, object version and sub-key (0 the display
+// value, 1 the condition, 2 the back-colour expression). A fixed ring of
+// slots, reused oldest first, found through as many hash chains as slots;
+// an entry marked invalid stays findable until its slot is reused.
+
+inline constexpr const char16_t* SZvCacheValueNotFound = u"Hodnota v cachi nenalezena";
+
+enum TQREvResultCacheFoundState { cfsNotFound, cfsValid, cfsNotValid };
+
+struct TQREvResultCacheItem {
+  TQREvResultCacheItem* Next = nullptr;
+  UnicodeString Key;
+  int32_t SubKey = 0;
+  int32_t ObjVersion = 0;
+  TZvEvalDisplayResult Value_R;
+  TZvEvaluationConditionResult Value_C = ZvECRFalse;
+  bool IsValid = false;
+  // In a chain (an empty slot holds the key "0000000000" and is in none).
+  bool Linked = false;
+};
+
+class TZvQREvResultCache {
+ public:
+  explicit TZvQREvResultCache(int32_t ASize);
+  ~TZvQREvResultCache();
+  TZvQREvResultCache(const TZvQREvResultCache&) = delete;
+  TZvQREvResultCache& operator=(const TZvQREvResultCache&) = delete;
+
+  void AddResult(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey, const TZvEvalDisplayResult& AValue);
+  void AddCondition(const UnicodeString& AOID, int32_t AObjVersion, TZvEvaluationConditionResult AValue);
+  // On a miss the answer is an untouched record (ValueConditionOf:
+  // ZvECRFalse) and AFound cfsNotFound.
+  TZvEvalDisplayResult ValueResultOf(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey,
+                                     TQREvResultCacheFoundState& AFound);
+  TZvEvaluationConditionResult ValueConditionOf(const UnicodeString& AOID, int32_t AObjVersion,
+                                                TQREvResultCacheFoundState& AFound);
+  // Free when already clear.
+  void Clear();
+  bool GetIsValid(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey);
+  // An absent key is ignored.
+  void SetIsValid(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey, bool AValue);
+  // Raise "Hodnota v cachi nenalezena" for an absent key.
+  void ChangeValueResult(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey,
+                         const TZvEvalDisplayResult& AValue);
+  void ChangeValueCondition(const UnicodeString& AOID, int32_t AObjVersion, TZvEvaluationConditionResult AValue);
+
+  int32_t Size() const { return fSize; }
+  int32_t Newest() const { return fNewest; }
+  bool IsClear() const { return fIsClear; }
+  // The bucket of a key (the version plays no part).
+  int32_t HashKey(const UnicodeString& AOID, int32_t ASubKey) const;
+  // The slot at a ring position and the head of a bucket (tests, benchmarks).
+  const TQREvResultCacheItem* Slot(int32_t AIndex) const { return &fItems[AIndex]; }
+  const TQREvResultCacheItem* Bucket(int32_t AIndex) const { return fBuckets[AIndex]; }
+
+ private:
+  // The link pointing at the key's slot, or the link ending its chain.
+  TQREvResultCacheItem** FindItem(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey);
+  TQREvResultCacheItem* Find(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey) {
+    return *FindItem(AOID, AObjVersion, ASubKey);
+  }
+  // The next slot of the ring holding the key, linked into its chain.
+  TQREvResultCacheItem* Take(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey);
+  static void Reset(TQREvResultCacheItem* AItem);
+
+  // The slots, allocated once; chains link them by address.
+  std::vector<TQREvResultCacheItem> fItems;
+  int32_t fSize;
+  int32_t fNewest = -1;
+  std::vector<TQREvResultCacheItem*> fBuckets;
+  bool fIsClear = true;
+};
 
 // ---------------------------------------------------------------------------
 // Column extender: the definition of a computed or conditionally formatted
