@@ -19,6 +19,9 @@
 #include "uZvPopupMenu.h"
 
 class TZvInfoGridPanel;
+class TZvFieldList;
+class TZvParameters;
+struct IZvBusinessObject;
 class TZvAutoConfirmationMaster;
 class TZvQREvaluator;
 class TZvDBGrid;
@@ -130,8 +133,8 @@ class TZvQREvResultCache {
 
 // ---------------------------------------------------------------------------
 // Column extender: the definition of a computed or conditionally formatted
-// column, streamed as the column's "ColExtender". It has no cache yet, so
-// clearing one does nothing.
+// column, streamed as the column's "ColExtender", and its evaluation with
+// the per-row result cache.
 
 class TZvColExtender : public TPersistent, public virtual IZvColExtender, public virtual IZvColExtenderExt {
  public:
@@ -148,9 +151,12 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   TZvEvalDisplayResult GetDisplayValue(TDataSet* ADataset) override;
   TZvEvalDisplayResult Evaluate(const UnicodeString& AExpression, const int ASubKey, TDataSet* ADataset) override;
   void Draw(TRect ARect, TGridDrawState AState) override {}
-  UnicodeString GetDisplayValueAsString(TDataSet* ADataset) override { return u""; }
-  void ClearCache() override {}
-  void ClearCacheOnCurrentRow() override {}
+  // Data of the display value: the cell's text as copied and exported.
+  UnicodeString GetDisplayValueAsString(TDataSet* ADataset) override;
+  void ClearCache() override;
+  // The current row's entries become stale, so a posted or cancelled row
+  // is evaluated anew.
+  void ClearCacheOnCurrentRow() override;
   TPersistent* GetInstance() override { return this; }
 
 #define ZV_COLEXT_PLAIN(T, N)                            \
@@ -228,7 +234,61 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   bool fIsOver100Color = false;
   int fOver100Color = 0;
   UnicodeString fBusinessObjectCLSID;
+
+  // --- Evaluation (uZvDBGridExtender.cpp)
+ public:
+  // The condition for the current row of the grid's data set; a failing
+  // condition is not met.
+  bool EvalCondition();
+  // The back colour the expression gives for the current row; $FFFFFF
+  // when it fails or reads protected data.
+  int EvalExpressionBackColor();
+  // A counted user field's stored number as its enumeration text.
+  UnicodeString TranslateEnumValue(const UnicodeString& AValue);
+  // Made on first use with the configured size ("UserDefinedColumnsCache"
+  // of the client section); nil when that size is 0 or less.
+  TZvQREvResultCache* GetCache();
+  TZvQREvResultCache* Cache() const { return fCache.get(); }
+  // The grid's evaluator (a field-list one over a memory data set).
+  TZvQREvaluator* GetEvaluator();
+  // The state of the cell painted last: set by the painting, read by the
+  // evaluation (an edited row's selected cell is evaluated afresh).
+  TGridDrawState GridDrawState() const { return fGridDrawState; }
+  void SetGridDrawState(TGridDrawState AValue) { fGridDrawState = AValue; }
+  const TStringList* HiddenList() const { return fHiddenList.get(); }
+  int HiddenState() const { return fHiddenState; }
+  int HiddenStartValue() const { return fHiddenStartValue; }
+
+ private:
+  struct TRowSource;
+  TDataSet* GridDataSet();
+  // The object (and parameters or field list) a row is evaluated against.
+  void PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource);
+  void LoadLinkedObject(TDataSet* ADataSet, TZvParameters* AParams, IRef<IZvBusinessObject>& AObject,
+                        bool& AValidOID);
+  void FillFieldList(TDataSet* ADataSet, TZvFieldList* AList);
+  TZvEvalDisplayResult EvaluateExpression(const UnicodeString& AExpression, const TRowSource& ASource);
+  TZvEvalDisplayResult FieldValue(TField* AField);
+  void FinishDisplayResult(TZvEvalDisplayResult& AResult);
+  void PrepareHiddenList();
+
+  std::unique_ptr<TZvQREvResultCache> fCache;
+  TGridDrawState fGridDrawState;
 };
+
+// The host's shared user fields (an application-context extension): a
+// non-nil answer for a class means its "X_" and "Y_" user fields are
+// defined in the shared class kZvSharedUserFieldsClass.
+struct IZvSharedUserFieldsACe : public virtual IZvApplicationContextExtension {
+  static constexpr TGUID IID{0x7D0E51A3, 0x2C64, 0x4F1B, {0x9A, 0x37, 0x5E, 0x08, 0xC1, 0x4D, 0x62, 0xB9}};
+  virtual IRef<IInterface> FindSharedUserFields(const TGUID& AClassID) = 0;
+};
+inline constexpr TGUID kZvSharedUserFieldsClass{0xE22CC88F, 0xB402, 0x4C0B,
+                                                {0x80, 0x1C, 0xB8, 0xB4, 0x5B, 0xE1, 0x3B, 0xB0}};
+
+inline constexpr const char16_t* SZvCannotEvaluate = u"Výraz nelze vyhodnotit";
+inline constexpr const char16_t* SZvEvaluationFailed = u"Chyba (%s)";
+inline constexpr const char16_t* SZvEnumItemNotFound = u"Položka výčtu (%s) nebyla nalezena";
 
 // ---------------------------------------------------------------------------
 // Columns, collection and data link
