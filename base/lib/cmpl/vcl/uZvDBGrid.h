@@ -262,8 +262,12 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
  private:
   struct TRowSource;
   TDataSet* GridDataSet();
-  // The object (and parameters or field list) a row is evaluated against.
-  void PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource);
+  // The object (and parameters or field list) a row is evaluated against;
+  // false when nothing is to be evaluated (an invalid linked identifier).
+  bool PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource);
+  // The cache and the key of the row's object (nil without either).
+  TZvQREvResultCache* RowCache(TDataSet* ADataSet, const TRowSource& ASource, int ASubKey, UnicodeString& AOID,
+                               int32_t& AVersion);
   void LoadLinkedObject(TDataSet* ADataSet, TZvParameters* AParams, IRef<IZvBusinessObject>& AObject,
                         bool& AValidOID);
   void FillFieldList(TDataSet* ADataSet, TZvFieldList* AList);

@@ -104,8 +104,18 @@ TZvQREvaluator* TZvColExtender::GetEvaluator() {
   IRef<IZvGridToColumnConnector> grid = fColumn ? fColumn->GetGrid() : nullptr;
   if (!grid) throw Exception(SZvCannotEvaluate);
   TZvQREvaluator* evaluator = grid->GetEvaluator();
-  if (fColumnType == udtExpression && evaluator && evaluator->ReportChannel().empty()) {
-    grid->CreateChannel();
+  if (evaluator && evaluator->ReportChannel().empty()) {
+    // Functions, and names written without brackets, compile only through
+    // a report channel: counted and linked columns get one too, where the
+    // context offers channels.
+    if (fColumnType == udtExpression) {
+      grid->CreateChannel();
+    } else {
+      try {
+        grid->CreateChannel();
+      } catch (const EIntfCastError&) {
+      }
+    }
     evaluator = grid->GetEvaluator();
   }
   return evaluator;
@@ -190,7 +200,7 @@ UnicodeString TZvColExtender::GetDisplayValueAsString(TDataSet* ADataset) { retu
 // ---------------------------------------------------------------------------
 // Evaluation
 
-void TZvColExtender::PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource) {
+bool TZvColExtender::PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource) {
   if (fColumnType != udtExpression) {
     ASource.Object = ExtRowObject(ADataSet);
   } else if (dynamic_cast<TZvMemoryDataset*>(ADataSet)) {
@@ -199,6 +209,19 @@ void TZvColExtender::PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource) {
   } else {
     LoadLinkedObject(ADataSet, &ASource.Params, ASource.Object, ASource.ValidOID);
   }
+  return ASource.Object || (fColumnType == udtExpression && ASource.ValidOID);
+}
+
+TZvQREvResultCache* TZvColExtender::RowCache(TDataSet* ADataSet, const TRowSource& ASource, int ASubKey,
+                                             UnicodeString& AOID, int32_t& AVersion) {
+  TZvQREvResultCache* cache = ASource.Object ? GetCache() : nullptr;
+  if (!cache) return nullptr;
+  AOID = ASource.Object->GetOID();
+  AVersion = ASource.Object->GetVersion();
+  // The cell being edited shows what is typed, not what was cached.
+  if (ADataSet && IsEditMode(ADataSet->State()) && fGridDrawState.Contains(gdSelected))
+    cache->SetIsValid(AOID, AVersion, ASubKey, false);
+  return cache;
 }
 
 TZvEvalDisplayResult TZvColExtender::EvaluateExpression(const UnicodeString& AExpression, const TRowSource& ASource) {
@@ -233,17 +256,12 @@ TZvEvalDisplayResult TZvColExtender::Evaluate(const UnicodeString& AExpression, 
   try {
     TDataSet* ds = ADataset ? ADataset : GridDataSet();
     TRowSource source;
-    PrepareRowSource(ds, source);
-    if (!source.Object && !(fColumnType == udtExpression && source.ValidOID)) return result;
-    TZvQREvResultCache* cache = source.Object ? GetCache() : nullptr;
+    if (!PrepareRowSource(ds, source)) return result;
     UnicodeString oid;
     int32_t version = 0;
     TQREvResultCacheFoundState found = cfsNotFound;
+    TZvQREvResultCache* cache = RowCache(ds, source, ASubKey, oid, version);
     if (cache) {
-      oid = source.Object->GetOID();
-      version = source.Object->GetVersion();
-      // The cell being edited shows what is typed, not what was cached.
-      if (ds && IsEditMode(ds->State()) && fGridDrawState.Contains(gdSelected)) cache->SetIsValid(oid, version, ASubKey, false);
       TZvEvalDisplayResult cached = cache->ValueResultOf(oid, version, ASubKey, found);
       if (found == cfsValid) return cached;
     }
@@ -266,16 +284,12 @@ bool TZvColExtender::EvalCondition() {
   try {
     TDataSet* ds = GridDataSet();
     TRowSource source;
-    PrepareRowSource(ds, source);
-    if (!source.Object && !(fColumnType == udtExpression && source.ValidOID)) return false;
-    TZvQREvResultCache* cache = source.Object ? GetCache() : nullptr;
+    if (!PrepareRowSource(ds, source)) return false;
     UnicodeString oid;
     int32_t version = 0;
     TQREvResultCacheFoundState found = cfsNotFound;
+    TZvQREvResultCache* cache = RowCache(ds, source, 1, oid, version);
     if (cache) {
-      oid = source.Object->GetOID();
-      version = source.Object->GetVersion();
-      if (ds && IsEditMode(ds->State()) && fGridDrawState.Contains(gdSelected)) cache->SetIsValid(oid, version, 1, false);
       const TZvEvaluationConditionResult cached = cache->ValueConditionOf(oid, version, found);
       if (found == cfsValid) return cached == ZvECRTrue;
     }
