@@ -419,7 +419,8 @@ TEST_F(ZvExtenderTest, AnEditedRowIsEvaluatedAfresh) {
   EXPECT_EQ(Reads(), 4);
   e->SetCondition(u"Name");
   EXPECT_TRUE(e->EvalCondition());
-  // The end of the edit makes the row's entries stale (all sub-keys).
+  // The end of the edit (a cancel here; a post ends it the same way, see
+  // the plain table below) makes the row's entries stale (all sub-keys).
   Rows->Cancel();
   TZvQREvResultCache* c = e->Cache();
   EXPECT_FALSE(c->GetIsValid(Firms[0]->Oid, 1, 0));
@@ -437,6 +438,47 @@ TEST_F(ZvExtenderTest, AnEditedRowIsEvaluatedAfresh) {
   EXPECT_EQ(Reads(), 7);
   EXPECT_TRUE(c->GetIsValid(Firms[0]->Oid, 2, 0));
   EXPECT_EQ(c->Newest(), newest + 1);
+}
+
+TEST_F(ZvExtenderTest, TheEndOfAnEditOverAPlainTableEmptiesTheCache) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"Ref", ftWideString, 10);
+  t.FieldDefs().Add(u"Qty", ftInteger);
+  t.Open();
+  t.AppendRecord({Variant(UnicodeString(u"0000000042")), Variant(1)});
+  t.AppendRecord({Variant(UnicodeString(u"0000000043")), Variant(2)});
+  Attach(&t);
+  TZvColExtender* e = NewColumn(udtExpression, uddtDefault, u"[Name]");
+  e->SetFieldName(u"Ref");
+  e->SetBusinessObjectCLSID(ZRLGuid::Pack(kExtLinkedClass));
+  EXPECT_EQ(Column(e, &t), std::vector<UnicodeString>({u"Firma 0000000042", u"Firma 0000000043"}));
+  ASSERT_NE(e->Cache(), nullptr);
+  EXPECT_FALSE(e->Cache()->IsClear());
+  // The row's edit may change what its linked object's entry shows: the
+  // entries go, and the post is not refused.
+  t.First();
+  t.Edit();
+  t.FieldByName(u"Qty")->SetAsInteger(5);
+  EXPECT_NO_THROW(t.Post());
+  EXPECT_TRUE(e->Cache()->IsClear());
+  Grid->SetDataSource(nullptr);
+}
+
+TEST_F(ZvExtenderTest, PaintingNeverEvaluatesAnInactiveExtender) {
+  UseFirms({u"Alfa", u"Beta"});
+  TZvColumn* c = Grid->ZvColumns()->Items(Grid->ZvColumns()->Add()->Index());
+  c->SetFieldName(u"Name");
+  TZvColExtender* e = c->ColExtender();
+  e->SetColumnType(udtCounted);
+  e->SetExpression(u"[Name]");
+  e->SetCondition(u"[Name]");
+  e->SetExpressionBackColor(u"[Name]");
+  ASSERT_FALSE(e->GetActive());
+  ASSERT_EQ(Reads(), 0);
+  Grid->Invalidate();
+  ZvPump();
+  EXPECT_EQ(Reads(), 0);
+  EXPECT_EQ(e->Cache(), nullptr);
 }
 
 }  // namespace
