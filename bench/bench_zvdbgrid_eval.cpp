@@ -10,30 +10,31 @@
 
 #include "../tests/cmpl_dbgrid/ExtenderObjects.h"
 #include "Forms.h"
+#include "oDummyGridColumnsManager.h"
+#include "UnitInit.h"
 #include "iAppContext.h"
 #include "uAppContext.h"
 #include "uEvalObj.h"
 #include "uObjects.h"
 #include "uRepChnl.h"
 #include "uZvDBGrid.h"
+#include "uZvObjects.h"
 
 namespace {
 
 constexpr int kFrameRows = 40;
 constexpr int kFrameColumns = 10;
 
-// Counts the names the evaluator reads.
-class TBenchCounter : public TInterfacedObject, public virtual TZvQREvaluator::IZvCalculateVariable {
+// The layout-manager service the grid asks for once it has an object space.
+class TBenchServices : public TZvApplicationContextExtension, public virtual IZvObjectFactoryACe {
  public:
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (ZvQueryOwnInterfaces<TZvQREvaluator::IZvCalculateVariable>(this, iid, obj) == S_OK) return S_OK;
-    return TInterfacedObject::QueryInterface(iid, obj);
+  TBenchServices() { Expose<IZvObjectFactoryACe>(); }
+  int32_t RegisterClassObject(const TGUID&, TZvComObjectRemote) override { return 0; }
+  void ActivateClassObject(int32_t) override {}
+  IRef<IInterface> CreateObject(const TGUID& AClassID) override {
+    if (AClassID != CLSID_ZvGridManager) return nullptr;
+    return IRef<IInterface>(static_cast<IZvGridManager*>(MakeObj<TZvDummyGridColumnsManager>().get()));
   }
-  bool CalculateVariable(const UnicodeString&, TQREvResult&) override {
-    ++Count;
-    return false;
-  }
-  int64_t Count = 0;
 };
 
 void UseCacheSize(int ASize) {
@@ -53,15 +54,18 @@ struct TFrameRig {
   std::unique_ptr<TDataSource> Source = std::make_unique<TDataSource>(nullptr);
   TZvDBGrid* Grid;
   std::vector<TZvColExtender*> Columns;
-  IRef<TBenchCounter> Counter = MakeObj<TBenchCounter>();
+  IRef<TExtCounter> Counter = MakeObj<TExtCounter>();
 
   explicit TFrameRig(int ACacheSize) {
     static bool started = [] {
+      InitializeUnits();
       if (!AppContext()) CreateAppContext();
       uZvDBGridInitialization();
       TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
-      Supports<IZvApplicationContextInternals>(AppContext())
-          ->RegisterExtension(IZvRepChnlACe::IID, ZvNewReportChannelsACe());
+      IRef<IZvApplicationContextInternals> internals = Supports<IZvApplicationContextInternals>(AppContext());
+      internals->RegisterExtension(IZvRepChnlACe::IID, ZvNewReportChannelsACe());
+      internals->RegisterExtension(IZvObjectFactoryACe::IID,
+                                   IRef<IZvApplicationContextExtension>(MakeObj<TBenchServices>()));
       return true;
     }();
     (void)started;
@@ -95,7 +99,8 @@ struct TFrameRig {
       Columns.push_back(e);
     }
     Grid->GetEvaluator()->VariableEvaluators()->Insert(0, IRef<TZvQREvaluator::IZvCalculateVariable>(Counter));
-    UseCacheSize(150);
+    // The columns make their caches (or none) at the first frame.
+    Frame(true);
   }
   // One frame: every computed cell of every row, rows as the paint visits
   // them.
@@ -110,9 +115,11 @@ void BM_ComputedFrame(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   static TFrameRig warm(150), none(0);
   TFrameRig& rig = size ? warm : none;
-  rig.Frame(true);  // warms the cache
+  // Without a cache, each evaluation asks the configuration again.
+  UseCacheSize(size);
   const int64_t before = rig.Counter->Count;
   for (auto _ : state) rig.Frame(true);
+  UseCacheSize(150);
   state.counters["evaluator calls/frame"] =
       static_cast<double>(rig.Counter->Count - before) / static_cast<double>(state.iterations());
   state.SetLabel(size ? "cache warm (150)" : "no cache (0)");
@@ -123,6 +130,7 @@ BENCHMARK(BM_ComputedFrame)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_ComputedFrameRowsOnly(benchmark::State& state) {
   static TFrameRig rig(150);
   for (auto _ : state) rig.Frame(false);
+  state.SetLabel("no computed cell");
 }
 BENCHMARK(BM_ComputedFrameRowsOnly)->Unit(benchmark::kMillisecond);
 

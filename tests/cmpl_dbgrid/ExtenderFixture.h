@@ -28,21 +28,6 @@ class TExtSharedFields : public TZvApplicationContextExtension, public virtual I
   std::vector<TGUID> Asked;
 };
 
-// Counts the names the evaluator reads (first among its sources, knowing
-// none of them).
-class TExtCounter : public TInterfacedObject, public virtual TZvQREvaluator::IZvCalculateVariable {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (ZvQueryOwnInterfaces<TZvQREvaluator::IZvCalculateVariable>(this, iid, obj) == S_OK) return S_OK;
-    return TInterfacedObject::QueryInterface(iid, obj);
-  }
-  bool CalculateVariable(const UnicodeString&, TQREvResult&) override {
-    ++Count;
-    return false;
-  }
-  int Count = 0;
-};
-
 class ZvExtenderTest : public ZvDBGridTest {
  protected:
   void SetUp() override {
@@ -118,7 +103,7 @@ class ZvExtenderTest : public ZvDBGridTest {
   }
   // The names the grid's evaluator read since the first call (the data
   // set must be attached: it decides the evaluator's kind).
-  int Reads() {
+  int64_t Reads() {
     if (!Counter) {
       Counter = MakeObj<TExtCounter>();
       Grid->GetEvaluator()->VariableEvaluators()->Insert(0, IRef<TZvQREvaluator::IZvCalculateVariable>(Counter));

@@ -9,6 +9,7 @@
 #include "iAppContext.h"
 #include "iBOExtensions.h"
 #include "iBusinessObjects.h"
+#include "uEvalObj.h"
 
 inline constexpr TGUID kExtLinkedClass{0xB0B0F3F3, 0x3, 0x3, {3, 3, 3, 3, 3, 3, 3, 3}};
 
@@ -123,3 +124,17 @@ inline bool TExtFirm::FindFieldDesc(const UnicodeString& AName, PZvBusinessField
 
 using TExtRows = TTestFirmRows<TExtFirm>;
 
+// Counts the names the evaluator reads (first among its sources, knowing
+// none of them).
+class TExtCounter : public TInterfacedObject, public virtual TZvQREvaluator::IZvCalculateVariable {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<TZvQREvaluator::IZvCalculateVariable>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  bool CalculateVariable(const UnicodeString&, TQREvResult&) override {
+    ++Count;
+    return false;
+  }
+  int64_t Count = 0;
+};

@@ -238,11 +238,11 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   // --- Evaluation (uZvDBGridExtender.cpp)
  public:
   // The condition for the current row of the grid's data set; a failing
-  // condition is not met.
-  bool EvalCondition();
+  // condition is not met. (Virtual: painting tests give their own.)
+  virtual bool EvalCondition();
   // The back colour the expression gives for the current row; $FFFFFF
   // when it fails or reads protected data.
-  int EvalExpressionBackColor();
+  virtual int EvalExpressionBackColor();
   // A counted user field's stored number as its enumeration text.
   UnicodeString TranslateEnumValue(const UnicodeString& AValue);
   // Made on first use with the configured size ("UserDefinedColumnsCache"
@@ -271,7 +271,7 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   void LoadLinkedObject(TDataSet* ADataSet, TZvParameters* AParams, IRef<IZvBusinessObject>& AObject,
                         bool& AValidOID);
   void FillFieldList(TDataSet* ADataSet, TZvFieldList* AList);
-  TZvEvalDisplayResult EvaluateExpression(const UnicodeString& AExpression, const TRowSource& ASource);
+  TZvEvalDisplayResult EvaluateExpression(const UnicodeString& AExpression, TRowSource& ASource);
   TZvEvalDisplayResult FieldValue(TField* AField);
   void FinishDisplayResult(TZvEvalDisplayResult& AResult);
   void PrepareHiddenList();

@@ -87,12 +87,20 @@ IRef<IZvBusinessObject> ExtRowObject(TDataSet* ADataSet) {
 
 // What a row is evaluated against: the business object (with the row's
 // fields as parameters) or, over a memory data set, the row's field list.
+// The lists are made only for the column kinds that use them: a cached
+// cell allocates nothing for them.
 struct TZvColExtender::TRowSource {
   IRef<IZvBusinessObject> Object;
   bool ValidOID = true;
   bool Memory = false;
-  TZvFieldList Fields;
-  TZvParameters Params;
+  std::unique_ptr<TZvFieldList> FieldList;
+  std::unique_ptr<TZvParameters> ParamList;
+  TZvFieldList* Fields() {
+    if (!FieldList) FieldList = std::make_unique<TZvFieldList>();
+    return FieldList.get();
+  }
+  // Nil for the row's own object: it has no parameters.
+  TZvParameters* Params() const { return ParamList.get(); }
 };
 
 TDataSet* TZvColExtender::GridDataSet() {
@@ -205,9 +213,10 @@ bool TZvColExtender::PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource) {
     ASource.Object = ExtRowObject(ADataSet);
   } else if (dynamic_cast<TZvMemoryDataset*>(ADataSet)) {
     ASource.Memory = true;
-    FillFieldList(ADataSet, &ASource.Fields);
+    FillFieldList(ADataSet, ASource.Fields());
   } else {
-    LoadLinkedObject(ADataSet, &ASource.Params, ASource.Object, ASource.ValidOID);
+    ASource.ParamList = std::make_unique<TZvParameters>();
+    LoadLinkedObject(ADataSet, ASource.ParamList.get(), ASource.Object, ASource.ValidOID);
   }
   return ASource.Object || (fColumnType == udtExpression && ASource.ValidOID);
 }
@@ -224,23 +233,21 @@ TZvQREvResultCache* TZvColExtender::RowCache(TDataSet* ADataSet, const TRowSourc
   return cache;
 }
 
-TZvEvalDisplayResult TZvColExtender::EvaluateExpression(const UnicodeString& AExpression, const TRowSource& ASource) {
+TZvEvalDisplayResult TZvColExtender::EvaluateExpression(const UnicodeString& AExpression, TRowSource& ASource) {
   TZvQREvaluator* evaluator = GetEvaluator();
   TZvEvalDisplayResult raw, r;
   if (ASource.Memory) {
     auto* e = dynamic_cast<TZvFieldListEvaluator*>(evaluator);
     if (!e) throw Exception(SZvCannotEvaluate);
-    auto* fields = const_cast<TZvFieldList*>(&ASource.Fields);
     raw = fDisplayType == uddtDefault || fDisplayType == uddtRol
-              ? e->EvalDisplayWithDateTimeOption(fields, AExpression, fDisplayMask)
-              : e->EvalDisplay(fields, AExpression, u"");
+              ? e->EvalDisplayWithDateTimeOption(ASource.Fields(), AExpression, fDisplayMask)
+              : e->EvalDisplay(ASource.Fields(), AExpression, u"");
   } else {
     auto* e = dynamic_cast<TZvObjectEvaluator*>(evaluator);
     if (!e) throw Exception(SZvCannotEvaluate);
-    auto* params = const_cast<TZvParameters*>(&ASource.Params);
     raw = fDisplayType == uddtDefault || fDisplayType == uddtRol
-              ? e->EvalDisplayWithDateTimeOption(ASource.Object, params, AExpression, fDisplayMask)
-              : e->EvalDisplay(ASource.Object, params, AExpression, u"");
+              ? e->EvalDisplayWithDateTimeOption(ASource.Object, ASource.Params(), AExpression, fDisplayMask)
+              : e->EvalDisplay(ASource.Object, ASource.Params(), AExpression, u"");
   }
   switch (fDisplayType) {
     case uddtPercent: raw.ResultPercent(r); break;
@@ -298,11 +305,11 @@ bool TZvColExtender::EvalCondition() {
     if (source.Memory) {
       auto* e = dynamic_cast<TZvFieldListEvaluator*>(evaluator);
       if (!e) return false;
-      raw = e->EvalCondition(&source.Fields, fCondition);
+      raw = e->EvalCondition(source.Fields(), fCondition);
     } else {
       auto* e = dynamic_cast<TZvObjectEvaluator*>(evaluator);
       if (!e) return false;
-      raw = e->EvalCondition(source.Object, &source.Params, fCondition);
+      raw = e->EvalCondition(source.Object, source.Params(), fCondition);
     }
     TZvEvaluationConditionResult value = ZvECRFalse;
     raw.Result(value);
