@@ -6,6 +6,8 @@
 #include "TestExtender.h"
 #include "VclGraphics.h"
 #include "ZvDBGridFixture.h"
+#include "iScriptEngine.h"
+#include "uObjectHandles.h"
 
 namespace {
 
@@ -240,4 +242,91 @@ TEST_F(ZvComputedCells, ABackFillRectangleTakesTheExpressionColourAlsoWhenFocuse
   image = Paint(g);
   for (const std::string& call : image->Calls) EXPECT_EQ(call.rfind("RoundRect", 0), std::string::npos) << call;
   EXPECT_EQ(TextsOf(image->Calls).size() >= 3, true);
+}
+
+namespace {
+
+// The system-event script: its canvas hook makes the cell's font bold.
+struct THookEngine : TInterfacedObject, IZvScriptingEngine {
+  std::vector<std::string> Hooks;
+  bool IsAvailableScript(TZvScriptKind, const UnicodeString&) override { return true; }
+  Variant Run(TZvScriptKind, const UnicodeString&, const UnicodeString& AHook, Variant& AParams) override {
+    Hooks.push_back(StringToUTF8(AHook));
+    // The context, the grid and the canvas, each as a handle.
+    auto* canvas = static_cast<TCanvas*>(const_cast<void*>(TZvObjectHandles::LookupAddress(AParams.GetElement(2).AsInt64())));
+    if (canvas) canvas->Font.SetStyle(TFontStyles{fsBold});
+    return {};
+  }
+  Variant Run1(TZvScriptKind, const UnicodeString&, const UnicodeString&, Variant&) override { return {}; }
+  bool HasScript(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return false; }
+  Variant CreateScriptingArgs(std::initializer_list<TZvScriptArg>) override { return {}; }
+  void ClearCache(TZvScriptKind) override {}
+  UnicodeString ScriptSignature(TZvScriptKind, const UnicodeString&, const UnicodeString&) override { return {}; }
+  IRef<IZvList<TScriptFunction>> GetScriptFuncs(TZvScriptKinds, std::function<bool(const TScriptFunction&)>) override {
+    return nullptr;
+  }
+};
+
+struct THookCentral : TInterfacedObject, IZvCentralCache {
+  IRef<THookEngine> Engine = MakeObj<THookEngine>();
+  IRef<IZvSecurityManager> GetSecurityManager() override { return nullptr; }
+  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override { return nullptr; }
+  TGUID GetConnectionGUID() override { return {}; }
+  IRef<IZvContext> CreateContext() override { return nullptr; }
+  IRef<IZvScriptingEngine> GetScriptEngine() override { return IRef<IZvScriptingEngine>(Engine.get()); }
+};
+
+struct THookContext : TZvInterfacedObject, IZvContext {
+  IRef<THookCentral> Central = MakeObj<THookCentral>();
+  IRef<IZvCentralCache> GetCentralCache() override { return IRef<IZvCentralCache>(Central.get()); }
+  IRef<IZvCompanyCache> GetCompanyCache() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return nullptr; }
+  IRef<IZvContext> Clone(bool) override { return nullptr; }
+  void Initialize() override {}
+  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
+  void ConnectOn(const TGUID&, const UnicodeString&) override {}
+  bool IsLogged() override { return true; }
+  void Logon(const UnicodeString&) override {}
+};
+
+// An object space that is a company cache: its contexts run the script.
+class THookSpace : public TGridObjectSpace, public virtual IZvCompanyCache {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvCompanyCache>(this, iid, obj) == S_OK) return S_OK;
+    return TGridObjectSpace::QueryInterface(iid, obj);
+  }
+  int32_t _AddRef() override { return TGridObjectSpace::_AddRef(); }
+  int32_t _Release() override { return TGridObjectSpace::_Release(); }
+  UnicodeString GetLoginID() override { return u"jan"; }
+  UnicodeString GetUserID() override { return u"U1"; }
+  IRef<IZvContext> CreateContext() override { return IRef<IZvContext>(Context.get()); }
+  IRef<THookContext> Context = MakeObj<THookContext>();
+};
+
+}  // namespace
+
+TEST_F(ZvComputedCells, TheCanvasHookMayChangeTheFontBeforeTheCellIsPainted) {
+  TZvDBGrid* g = Grid(2);
+  TTestColumn* c = AddComputed(g, u"Text", uddtDefault, 90);
+  c->Ext()->Value = [](TDataSet*) { return Shown(u"hooked"); };
+  IRef<THookSpace> space = MakeObj<THookSpace>();
+  g->OnGetObjectSpace = [&](TObject*) { return IRef<IZvObjectSpace>(space.get()); };
+  ZvPump();
+  std::unique_ptr<TZvRecordingCanvas> image = Paint(g);
+  for (const std::string& t : TextsOf(image->Calls))
+    if (TextOfCall(t) == "hooked") EXPECT_EQ(t.find(" bold"), std::string::npos) << "scripting off: " << t;
+  CFxScripting::SetOn();
+  image = Paint(g);
+  CFxScripting::Stop();
+  int hooked = 0;
+  for (const std::string& t : TextsOf(image->Calls))
+    if (TextOfCall(t) == "hooked") {
+      ++hooked;
+      EXPECT_NE(t.find(" bold"), std::string::npos) << t;
+    }
+  EXPECT_EQ(hooked, 2);
+  ASSERT_FALSE(space->Context->Central->Engine->Hooks.empty());
+  EXPECT_EQ(space->Context->Central->Engine->Hooks[0], "CanvasForUserDefColumn_Hook");
+  g->OnGetObjectSpace = nullptr;
 }

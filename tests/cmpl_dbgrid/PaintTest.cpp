@@ -410,12 +410,14 @@ TEST_F(ZvDBGridTest, ProtectedNullDateAndMemoTexts) {
   TRxMemoryData dates(nullptr);
   dates.FieldDefs().Add(u"When", ftDateTime);
   dates.FieldDefs().Add(u"Note", ftMemo);
+  dates.FieldDefs().Add(u"Bin", ftBlob);
   dates.Open();
-  dates.AppendRecord({Variant(TDateTime(0)), Variant(u"a memo")});
-  dates.AppendRecord({Variant(TDateTime(45000.5)), Variant(u"")});
+  dates.AppendRecord({Variant(TDateTime(0)), Variant(u"a memo"), Variant(u"\x01\x02")});
+  dates.AppendRecord({Variant(TDateTime(45000.5)), Variant(u""), Variant()});
   dates.First();
   EXPECT_EQ(g->GetFieldDisplayText(dates.FieldByName(u"When")), u"");
   EXPECT_EQ(g->GetFieldDisplayText(dates.FieldByName(u"Note")), u"a memo");
+  EXPECT_EQ(g->GetFieldDisplayText(dates.FieldByName(u"Bin")), u"(BLOB)") << "binary data is not shown as text";
   dates.Next();
   EXPECT_NE(g->GetFieldDisplayText(dates.FieldByName(u"When")), u"");
 }
