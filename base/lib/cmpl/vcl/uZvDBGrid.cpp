@@ -4,6 +4,7 @@
 #include "uZvDBGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Forms.h"
 #include "TypInfo.h"
@@ -68,9 +69,8 @@ TZvDBGrid::~TZvDBGrid() {
   }
   DropChannel();
   fEvaluator.reset();
-  delete fImageColumn;
-  fImageColumn = nullptr;
-  if (fImages) fImages->UnRegisterChanges(fImageChangeLink.get());
+  delete std::exchange(fImageColumn, nullptr);
+  // The link leaves a list that is still there.
   fImageChangeLink.reset();
   SelectedRows()->OnChange = fOldOnSelectedRowsChange;
   fDeleteAutoConfirmation.reset();

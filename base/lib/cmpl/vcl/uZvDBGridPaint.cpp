@@ -74,7 +74,8 @@ struct TDCKeeper {
 // The image column
 
 void TZvDBGrid::SetImages(TImageList* Value) {
-  if (fImages) fImages->UnRegisterChanges(fImageChangeLink.get());
+  // A list being freed has let its links go already.
+  if (fImages && fImageChangeLink->Sender == fImages) fImages->UnRegisterChanges(fImageChangeLink.get());
   fImages = Value;
   if (fImages) {
     fImages->RegisterChanges(fImageChangeLink.get());
