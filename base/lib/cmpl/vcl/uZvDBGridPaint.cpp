@@ -186,7 +186,9 @@ void TZvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 
   TCanvas* c = GridCanvas();
   bool separator = false;
-  if (ARow == 0 && column && marker != smDown && marker != smUp && !SuppressTitleColumnsSeparators) {
+  // Row 0 is the title row only while titles show.
+  if (ARow == 0 && Options().Contains(dgTitles) && column && marker != smDown && marker != smUp &&
+      !SuppressTitleColumnsSeparators) {
     c->Brush.SetColor(StyleColor(u"acl_GridLineColor", clBtnShadow));
     const int x = IsSystemStyleDrawing() ? ARect.Right + 1 : ARect.Right;
     c->FrameRect(Rect(x, ARect.Top + 3, x, ARect.Bottom - 3));
