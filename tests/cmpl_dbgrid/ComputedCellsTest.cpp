@@ -330,3 +330,26 @@ TEST_F(ZvComputedCells, TheCanvasHookMayChangeTheFontBeforeTheCellIsPainted) {
   EXPECT_EQ(space->Context->Central->Engine->Hooks[0], "CanvasForUserDefColumn_Hook");
   g->OnGetObjectSpace = nullptr;
 }
+
+TEST_F(ZvComputedCells, ABoxIsPlacedByTheColumnsAlignment) {
+  TZvDBGrid* g = Grid(1);
+  TTestColumn* c = AddComputed(g, u"Ok", uddtCheck);
+  struct TCase {
+    TAlignment Align;
+    TRect Cell;
+    TRect Box;
+  };
+  const TCase cases[] = {
+      {taLeftJustify, Rect(10, 0, 60, 20), Rect(13, 3, 27, 17)},
+      {taRightJustify, Rect(10, 0, 60, 20), Rect(43, 3, 57, 17)},
+      {taCenter, Rect(10, 0, 60, 20), Rect(28, 3, 42, 17)},
+      // Lower or narrower than the box: the cell's own extent.
+      {taCenter, Rect(10, 0, 60, 10), Rect(28, 0, 42, 10)},
+      {taRightJustify, Rect(10, 0, 20, 20), Rect(10, 3, 20, 17)},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Align);
+    c->SetAlignment(k.Align);
+    EXPECT_EQ(c->Ext()->GetBoxRect(k.Cell, 3, TSize{14, 14}), k.Box);
+  }
+}
