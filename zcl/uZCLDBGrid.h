@@ -121,6 +121,15 @@ class TZCLDBGrid : public TZCLCustDBGrid {
   virtual TColumn* ColumnAtGridCol(int ACol);
   virtual void DoGetCellParams(TField* AField, TFont* AFont, TColor& ABackground, bool Highlight);
   virtual TZCLCell* CreateCell() { return new TZCLCell(this); }
+  // The cell again of the kind CreateCell makes: a derived grid's
+  // constructor calls it, since the base's ran before its override.
+  void RecreateCell() { fCell.reset(CreateCell()); }
+  // DrawCell's work with the sort state of a title (for a grid that
+  // decides its sort markers itself).
+  void DrawCellWithSortState(int ACol, int ARow, const TRect& ARect, TGridDrawState AState, TZvSortState ASortState) {
+    fDrawCellRow = ARow;
+    DrawCellContent(ACol, ARow, ARect, AState, ASortState);
+  }
 
   // Overrides of the grid copy.
   void Loaded() override;

@@ -689,7 +689,8 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
 
  protected:
   void CreateWnd() override;
-  void DrawTitleCell(int ACol, int ARow, TColumn* Column, TGridDrawState& AState);
+  void DrawTitleCell(int ACol, int ARow, TColumn* Column, TGridDrawState& AState,
+                     TZvSortState ASortState = TZvSortState{sstZvNone});
   void CheckForPassthroughs();
   void ResetColumnFieldBindings();
   void MeasureTitleHeights();

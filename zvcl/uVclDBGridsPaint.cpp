@@ -218,7 +218,7 @@ void TZVclCustomDBGrid::DrawCellContent(int ACol, int ARow, const TRect& ARectIn
     } else if (ARow >= 0) {
       c.FillRect(ARect);
     } else {
-      DrawTitleCell(ACol, ARow + FTitleOffset, col, AState);
+      DrawTitleCell(ACol, ARow + FTitleOffset, col, AState, ASortState);
     }
   }
   if (AState.Contains(gdFixed) && bothLines && FInternalDrawingStyle == gdsClassic && !AState.Contains(gdPressed)) {
@@ -285,7 +285,8 @@ TRect TZVclCustomDBGrid::TitleTextRect(int DataCol, const TRect& ARect, TGridDra
   return ARect;
 }
 
-void TZVclCustomDBGrid::DrawTitleCell(int ACol, int ARow, TColumn* Column, TGridDrawState& AState) {
+void TZVclCustomDBGrid::DrawTitleCell(int ACol, int ARow, TColumn* Column, TGridDrawState& AState,
+                                      TZvSortState ASortState) {
   TCanvas& c = *GridCanvas();
   TColumn* master = nullptr;
   TRect titleRect = CellRect(DataToRawColumn(ACol), ARow);
@@ -319,7 +320,7 @@ void TZVclCustomDBGrid::DrawTitleCell(int ACol, int ARow, TColumn* Column, TGrid
     UINT arrow = master->Expanded() ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
     DrawFrameControl(c.Target(), button, DFC_SCROLL, arrow | DFCS_FLAT);
   }
-  PaintCellBackground(titleRect, FixedColor(), AState, ACol, ARow - FTitleOffset, TZvSortState{sstZvNone});
+  PaintCellBackground(titleRect, FixedColor(), AState, ACol, ARow - FTitleOffset, ASortState);
   const int frameOffs = AState.Contains(gdPressed) ? 1 : 0;
   const TRect textRect = TitleTextRect(ACol, titleRect, AState);
   if (StyleServices()->Enabled()) {

@@ -81,11 +81,17 @@ TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedButton D) {
   if (D >= tbPushButtonNormal && D <= tbPushButtonDefaulted) return {teButton, 1, D - tbPushButtonNormal + 1};
   if (D >= tbRadioButtonUncheckedNormal && D <= tbRadioButtonCheckedDisabled)
     return {teButton, 2, D - tbRadioButtonUncheckedNormal + 1};
-  if (D >= tbCheckBoxUncheckedNormal && D <= tbCheckBoxCheckedDisabled)
+  if (D >= tbCheckBoxUncheckedNormal && D <= tbCheckBoxMixedDisabled)
     return {teButton, 3, D - tbCheckBoxUncheckedNormal + 1};
   if (D == tbGroupBoxNormal || D == tbGroupBoxDisabled) return {teButton, 4, D - tbGroupBoxNormal + 1};
   if (D == tbUserButton) return {teButton, 5, 0};
   return {teButton, 0, 0};
+}
+
+bool TCustomStyleServices::DoGetElementSize(HDC, const TThemedElementDetails& D, TElementSize, TSize& Size) {
+  if (D.Element != teButton || (D.Part != 2 && D.Part != 3)) return false;
+  Size = TSize{13, 13};
+  return true;
 }
 
 TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedComboBox D) {
@@ -306,10 +312,11 @@ TColor TSystemStyle::SystemElementColor(const TThemedElementDetails& D) {
           return D.State >= 1 && D.State <= 5 ? c[D.State - 1] : clNone;
         }
         case 2:  // radio button
-        case 3: {  // check box: unchecked normal, hot, pressed, disabled, checked likewise
-          static const TColor c[] = {0xFFFFFF, 0xFFF3E5, 0xF7E4CC, 0xF0F0F0,
-                                     0xD77800, 0xE58A1A, 0xB86600, 0xCCCCCC};
-          return D.State >= 1 && D.State <= 8 ? c[D.State - 1] : clNone;
+        case 3: {  // check box: unchecked normal, hot, pressed, disabled, checked and mixed likewise
+          static const TColor c[] = {0xFFFFFF, 0xFFF3E5, 0xF7E4CC, 0xF0F0F0, 0xD77800, 0xE58A1A,
+                                     0xB86600, 0xCCCCCC, 0xD77800, 0xE58A1A, 0xB86600, 0xCCCCCC};
+          const int n = D.Part == 3 ? 12 : 8;
+          return D.State >= 1 && D.State <= n ? c[D.State - 1] : clNone;
         }
         case 4:  // group box frame
           return 0xDCDCDC;
@@ -363,7 +370,9 @@ void TSystemStyle::DrawTableElement(HDC DC, const TThemedElementDetails& D, cons
     return;
   }
   if (D.Element == teButton && (D.Part == 2 || D.Part == 3)) {
-    bool checked = D.State >= 5, disabled = D.State == 4 || D.State == 8;
+    // The mixed states (9 to 12) of a check box show a square in the well.
+    bool mixed = D.Part == 3 && D.State >= 9, checked = D.State >= 5 && !mixed,
+         disabled = D.State == 4 || D.State == 8 || D.State == 12;
     TColor border = disabled ? 0xBCBCBC : 0x333333;
     int d = std::min(R.Width(), R.Height());
     int l = R.Left + (R.Width() - d) / 2, t = R.Top + (R.Height() - d) / 2;
@@ -380,6 +389,10 @@ void TSystemStyle::DrawTableElement(HDC DC, const TThemedElementDetails& D, cons
       DC->Polyline({{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
                     {box.Left, box.Bottom - 1}, {box.Left, box.Top}});
       if (checked) ZvDrawCheckMark(DC, box, 0xFFFFFF);
+      if (mixed && box.Width() > 6) {
+        DC->SetBrushColor(c);
+        DC->FillRect(Rect(box.Left + 3, box.Top + 3, box.Right - 3, box.Bottom - 3));
+      }
     }
     return;
   }

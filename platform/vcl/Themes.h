@@ -28,6 +28,8 @@ inline constexpr int kThemedElementCount = teCategoryButtons + 1;
 // The element's name without its prefix ("ComboBox").
 UnicodeString ThemedElementName(TThemedElement AElement);
 
+enum TElementSize { esMinimum, esActual, esStretch };
+
 struct TThemedElementDetails {
   TThemedElement Element = teButton;
   int Part = 0;
@@ -43,6 +45,7 @@ enum TThemedButton {
   tbRadioButtonCheckedPressed, tbRadioButtonCheckedDisabled,
   tbCheckBoxUncheckedNormal, tbCheckBoxUncheckedHot, tbCheckBoxUncheckedPressed, tbCheckBoxUncheckedDisabled,
   tbCheckBoxCheckedNormal, tbCheckBoxCheckedHot, tbCheckBoxCheckedPressed, tbCheckBoxCheckedDisabled,
+  tbCheckBoxMixedNormal, tbCheckBoxMixedHot, tbCheckBoxMixedPressed, tbCheckBoxMixedDisabled,
   tbGroupBoxNormal, tbGroupBoxDisabled, tbUserButton
 };
 
@@ -176,6 +179,11 @@ class TCustomStyleServices {
                 const TStyleTextOptions& Options, int DPI = 0) {
     return DoDrawText(DC, Details, S, R, Flags, Options, DPI);
   }
+  // The size an element is drawn in (esActual: as the style draws it);
+  // false for an element of no fixed size.
+  bool GetElementSize(HDC DC, const TThemedElementDetails& Details, TElementSize ElementSize, TSize& Size) {
+    return DoGetElementSize(DC, Details, ElementSize, Size);
+  }
   bool GetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
                              TRect& ContentRect) {
     return DoGetElementContentRect(DC, Details, BoundingRect, ContentRect);
@@ -198,6 +206,8 @@ class TCustomStyleServices {
                           const TStyleTextOptions& Options, int DPI) = 0;
   virtual bool DoGetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
                                        TRect& ContentRect);
+  // Check boxes and radio buttons are 13 x 13.
+  virtual bool DoGetElementSize(HDC DC, const TThemedElementDetails& Details, TElementSize ElementSize, TSize& Size);
   virtual bool DoGetTextExtent(HDC DC, const TThemedElementDetails& Details, StringView Text, TTextFormat Flags,
                                TRect& ExtentRect);
 };

@@ -785,6 +785,39 @@ void TBitmap::LoadFromResourceName(HINSTANCE AInstance, const UnicodeString& ANa
   }
 }
 
+int ZvPictureBitsPerPixel(const TBytes& AData) {
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (AData.size() >= 26 && std::equal(kPng, kPng + 8, AData.begin())) {
+    // IHDR: the bit depth per channel and the colour type.
+    static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+    const int depth = AData[24], type = AData[25];
+    return type <= 6 ? depth * kChannels[type] : 0;
+  }
+  if (AData.size() >= 30 && AData[0] == 'B' && AData[1] == 'M') return Get16(AData.data() + 28);
+  return 0;
+}
+
+void ZvLoadMappedBitmap(TBitmap& ABitmap, HINSTANCE AInstance, const UnicodeString& AName, const TColorMap* AMap,
+                        int ACount) {
+  const int bits = ZvPictureBitsPerPixel(ZvLoadResource(AInstance, AName, RT_BITMAP));
+  ABitmap.LoadFromResourceName(AInstance, AName);
+  if (bits <= 0 || bits > 8 || ACount <= 0) return;
+  std::vector<std::pair<uint32_t, uint32_t>> map;
+  for (int i = 0; i < ACount; ++i) map.emplace_back(ToPixel(AMap[i].From), ToPixel(AMap[i].To));
+  for (int y = 0; y < ABitmap.Height(); ++y) {
+    uint32_t* row = ABitmap.ScanLine(y);
+    for (int x = 0; x < ABitmap.Width(); ++x) {
+      const uint32_t alpha = row[x] & 0xFF000000u, rgb = row[x] & 0xFFFFFFu;
+      // The colour table is mapped once: a colour mapped is not mapped again.
+      for (const auto& [from, to] : map)
+        if (rgb == from) {
+          row[x] = alpha | to;
+          break;
+        }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // TPicture
 

@@ -211,6 +211,20 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TCanvas> fCanvas;
 };
 
+// A colour of a bitmap resource and the colour it is shown in.
+struct TColorMap {
+  TColor From, To;
+};
+// The bits per pixel a picture's bytes declare (BMP or PNG); 0 for bytes
+// of neither kind.
+int ZvPictureBitsPerPixel(const TBytes& AData);
+// A bitmap resource with its colour table mapped (each colour equal to a
+// From becomes its To). Only a picture of at most 8 bits per pixel has a
+// colour table: a deeper one loads unchanged. EResNotFound when the
+// module has no resource of that name.
+void ZvLoadMappedBitmap(TBitmap& ABitmap, HINSTANCE AInstance, const UnicodeString& AName, const TColorMap* AMap,
+                        int ACount);
+
 // An icon: 32-bit pixels (0xAARRGGBB) and a mask (true: transparent),
 // behind a handle of its own while it holds an image. ICO files are read
 // with BMP (32, 24 bit with the AND mask) and PNG entries (the largest

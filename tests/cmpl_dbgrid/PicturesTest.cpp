@@ -5,6 +5,7 @@
 #include "PictureCompare.h"
 #include "PictureFonts.h"
 #include "StyleModes.h"
+#include "TestExtender.h"
 #include "VclGraphics.h"
 #include "uZvDBGrid.h"
 #include "uZvInfoGridPanel.h"
@@ -54,6 +55,18 @@ class ZvDBGridPictures : public ZclBoxesTest {
     fData->MoveBy(3);
     g->SetFocus();
     fForm->SetActiveControl(g);
+    // Titles: Name sorted ascending, ID sortable; the mouse over ID's.
+    TDBGridOptions o = g->Options();
+    o.Include(dgTitleClick);
+    o.Include(dgTitleHotTrack);
+    g->SetOptions(o);
+    g->SetTitleButtons(true);
+    g->OnGetBtnParams = [](TObject*, TField* F, TFont*, TColor&, TSortMarker& M, bool) {
+      M = F->FieldName() == u"Name" ? smUp : smNone;
+    };
+    ZvPump();
+    const TRect title = g->GridCellRect(1, 0);
+    g->Perform(WM_MOUSEMOVE, 0, MakeLParam((title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2));
     g->Invalidate();
     ZvPump();
   }
@@ -74,6 +87,99 @@ TEST_F(ZvDBGridPictures, TheGridWithItsPanelInEachStyleMode) {
     TZvCanvas image(fForm->ClientWidth(), fForm->ClientHeight(), clBlack);
     ZvPaintControl(fForm.get(), image);
     EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/cmpl_dbgrid/pictures/zvgrid-") + m.Name + ".png"));
+    fForm.reset();
+  }
+  ZvResetStyles();
+}
+
+// A grid with an image column, a sorted and a plain title, a two-field
+// column and computed columns: check boxes (checked, unchecked, protected),
+// percentage bars (0.5, 1.0, 1.2), differences, a conditional colour and a
+// back-fill rectangle; rows 1 to 3 hold the cases.
+TEST_F(ZvDBGridPictures, ComputedColumnsInEachStyleMode) {
+  for (auto& m : fModes.Modes()) {
+    SCOPED_TRACE(m.Name);
+    ZvResetStyles();
+    m.Switch();
+    fForm = ZclMakeForm(660, 150, clWhite);
+    fData = std::make_unique<TZvMemoryDataset>(nullptr);
+    fData->FieldDefs().Add(u"ID", ftInteger);
+    fData->FieldDefs().Add(u"Name", ftWideString, 12);
+    fData->FieldDefs().Add(u"Img", ftInteger);
+    fData->Open();
+    for (int i = 1; i <= 3; ++i) fData->AppendRecord({Variant(i), Variant(u"Firma " + IntToStr(i)), Variant(i - 1)});
+    fData->First();
+    fSource = std::make_unique<TDataSource>(nullptr);
+    fSource->SetDataSet(fData.get());
+    auto* g = new TZvDBGrid(fForm.get());
+    g->SetParent(fForm.get());
+    g->SetBounds(0, 0, 650, 140);
+    g->SetDataSource(fSource.get());
+    g->Columns()->Clear();
+    auto plain = [&](const char16_t* AField, const char16_t* ACaption, int AWidth) {
+      TColumn* c = g->Columns()->Add();
+      c->SetFieldName(AField);
+      c->Title()->SetCaption(ACaption);
+      c->SetWidth(AWidth);
+    };
+    plain(u"Name", u"Název", 80);
+    plain(u"ID", u"Číslo", 50);
+    plain(u"$Name$ID", u"Obojí", 140);
+    auto row = [](TDataSet* ds) { return ds->RecNo(); };
+    TTestColumn* check = AddComputed(g, u"Ano", uddtCheck, 40);
+    check->Ext()->Value = [row](TDataSet* ds) {
+      TZvEvalDisplayResult r = Shown(u"", 0, row(ds) == 1);
+      if (row(ds) == 3) r.ExceptionType = ZvEvETDataProtection;
+      return r;
+    };
+    TTestColumn* pct = AddComputed(g, u"Plnění", uddtPercent, 70);
+    pct->Ext()->SetDisplayPercent(true);
+    pct->Ext()->Value = [row](TDataSet* ds) {
+      static const double v[] = {0.5, 1.0, 1.2};
+      return Shown(IntToStr(static_cast<int>(v[row(ds) - 1] * 100)) + u"%", v[row(ds) - 1]);
+    };
+    TTestColumn* diff = AddComputed(g, u"Rozdíl", uddtDifferenceInQuantity, 60);
+    diff->SetAlignment(taRightJustify);
+    diff->Ext()->Value = [row](TDataSet* ds) {
+      static const char16_t* v[] = {u"-12", u"12", u"0,00"};
+      return Shown(v[row(ds) - 1]);
+    };
+    TTestColumn* cond = AddComputed(g, u"Stav", uddtDefault, 60);
+    cond->Ext()->Value = [row](TDataSet* ds) { return Shown(row(ds) == 2 ? u"pozor" : u"v pořádku"); };
+    cond->Ext()->SetConditionalFormat(true);
+    cond->Ext()->SetIsCondBackColor(true);
+    cond->Ext()->SetCondBackColor(0x80C0FF);
+    cond->Ext()->SetCondBold(true);
+    cond->Ext()->Condition = [this] { return fData->RecNo() == 2; };
+    TTestColumn* fill = AddComputed(g, u"Barva", uddtDefault, 60);
+    fill->Ext()->Value = [](TDataSet*) { return Shown(u"text"); };
+    fill->Ext()->SetBackFillRectangle(true);
+    fill->Ext()->SetExpressionBackColor(u"Barva");
+    fill->Ext()->BackColor = 0x90EE90;
+    auto* images = new TImageList(fForm.get());
+    images->SetSize(16, 16);
+    for (TColor colour : {TColor(0x2060E0), TColor(0x30A030)}) {
+      TBitmap b(16, 16);
+      b.Canvas().Brush.SetColor(clFuchsia);
+      b.Canvas().FillRect(Rect(0, 0, 16, 16));
+      b.Canvas().Brush.SetColor(colour);
+      b.Canvas().Pen.SetColor(colour);
+      b.Canvas().Ellipse(Rect(2, 2, 14, 14));
+      images->AddMasked(b, clFuchsia);
+    }
+    g->SetImageFieldName(u"Img");
+    g->SetImages(images);
+    g->SetTitleButtons(true);
+    g->OnGetBtnParams = [](TObject*, TField* F, TFont*, TColor&, TSortMarker& M, bool) {
+      M = F->FieldName() == u"Name" ? smDown : smNone;
+    };
+    fData->First();
+    ZvPump();
+    g->Invalidate();
+    ZvPump();
+    TZvCanvas image(fForm->ClientWidth(), fForm->ClientHeight(), clBlack);
+    ZvPaintControl(fForm.get(), image);
+    EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/cmpl_dbgrid/pictures/zvgrid-computed-") + m.Name + ".png"));
     fForm.reset();
   }
   ZvResetStyles();

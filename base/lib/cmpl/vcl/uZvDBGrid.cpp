@@ -4,6 +4,7 @@
 #include "uZvDBGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Forms.h"
 #include "TypInfo.h"
@@ -27,6 +28,10 @@
 #include "uZvMemoryData.h"
 #include "uCustomObjectDataSet.h"
 
+// The sort-arrow images' part of the unit's start and end.
+void uZvDBGridCellInitialization();
+void uZvDBGridCellFinalization();
+
 namespace {
 int gZvDBGridUnitStarts = 0;
 constexpr const char16_t* kZvDBGridHookClass = u"TZCLScrollingStyleHook";
@@ -38,6 +43,10 @@ TZvDBGrid::TZvDBGrid(TComponent* AOwner) : TZCLDBGrid(AOwner) {
   FColumns.reset(CreateColumns());
   FDataLink.reset(CreateDataLink());
   fPainter = std::make_unique<TZvDBGridPainter>();
+  // The cell that decides the sort markers.
+  RecreateCell();
+  fImageChangeLink = std::make_unique<TChangeLink>();
+  fImageChangeLink->OnChange = [this](TObject*) { UpdateGridImageColumn(); };
   fOldOnSelectedRowsChange = SelectedRows()->OnChange;
   SelectedRows()->OnChange = [this](TObject* Sender) { SelectedRowsChanged(Sender); };
   fBeginEndSelectedRowsChangeCounter = 0;
@@ -60,6 +69,9 @@ TZvDBGrid::~TZvDBGrid() {
   }
   DropChannel();
   fEvaluator.reset();
+  delete std::exchange(fImageColumn, nullptr);
+  // The link leaves a list that is still there.
+  fImageChangeLink.reset();
   SelectedRows()->OnChange = fOldOnSelectedRowsChange;
   fDeleteAutoConfirmation.reset();
 }
@@ -74,11 +86,13 @@ void TZvDBGrid::Loaded() {
   TZCLDBGrid::Loaded();
   if (ComponentState().Contains(csDesigning)) return;
   if (fInfoGridPanel) fInfoGridPanel->SetMultiSelect(MultiSelect());
+  UpdateGridImageColumn();
 }
 
 void TZvDBGrid::Notification(TComponent* AComponent, TOperation AOperation) {
   TZCLDBGrid::Notification(AComponent, AOperation);
   if (AOperation == opRemove && AComponent && AComponent == fInfoGridPanel) SetInfoGridPanel(nullptr);
+  if (AOperation == opRemove && AComponent && AComponent == fImages) SetImages(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -475,6 +489,8 @@ void TZvDBGrid::Dispatch(TMessage& Message) {
     case CM_SYSCOLORCHANGE:
       TZCLDBGrid::Dispatch(Message);
       fPainter->Reset();
+      // The shared sort arrows follow the new system colours.
+      ReloadImages();
       return;
     case WM_ZV_STYLECHANGED:
       TZCLDBGrid::Dispatch(Message);
@@ -504,10 +520,12 @@ void uZvDBGridInitialization() {
       .Prop(u"MultiSelectButtonCaption", &TZvDBGrid::MultiSelectButtonCaption, &TZvDBGrid::SetMultiSelectButtonCaption)
       .Prop(u"MultiSelectButtonHint", &TZvDBGrid::MultiSelectButtonHint, &TZvDBGrid::SetMultiSelectButtonHint);
   ZvRegisterControlHook(u"TZvDBGrid", kZvDBGridHookClass);
+  uZvDBGridCellInitialization();
 }
 
 void uZvDBGridFinalization() {
   if (gZvDBGridUnitStarts == 0 || --gZvDBGridUnitStarts > 0) return;
+  uZvDBGridCellFinalization();
   ZvUnregisterControlHook(u"TZvDBGrid", kZvDBGridHookClass);
   uZCLDBGridFinalization();
 }

@@ -17,6 +17,8 @@
 #include "uEvalObjResultTypes.h"
 #include "uZCLDBGrid.h"
 #include "uZvPopupMenu.h"
+#include "iBusinessKeys.h"
+#include "uZCLImageList.h"
 
 class TZvInfoGridPanel;
 class TZvFieldList;
@@ -170,7 +172,7 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   UnicodeString GetProperDBMeaning() override;
   TZvEvalDisplayResult GetDisplayValue(TDataSet* ADataset) override;
   TZvEvalDisplayResult Evaluate(const UnicodeString& AExpression, const int ASubKey, TDataSet* ADataset) override;
-  void Draw(TRect ARect, TGridDrawState AState) override {}
+  void Draw(TRect ARect, TGridDrawState AState) override;
   // Data of the display value: the cell's text as copied and exported.
   UnicodeString GetDisplayValueAsString(TDataSet* ADataset) override;
   void ClearCache() override;
@@ -225,6 +227,30 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   IRef<IZvColumnToColExtenderConnector> GetColumn() override { return IRef<IZvColumnToColExtenderConnector>(fColumn); }
   void SetColumn(const IRef<IZvColumnToColExtenderConnector>& AValue) override { fColumn = AValue.get(); }
   void SetColumnConnector(IZvColumnToColExtenderConnector* AColumn) { fColumn = AColumn; }
+
+  // --- Painting of its cells ---
+  // Each helper paints on the canvas into the cell rectangle for the draw
+  // state of the cell.
+  // The text with the plain or conditional formats (none on the focused
+  // cell), or on a rounded back-fill rectangle.
+  void DrawCellText(TCanvas* ACanvas, const TRect& ARect, TGridDrawState AState, const UnicodeString& AText);
+  // A check box, classic (14 x 14) or as the style's element.
+  void DrawCheckBox(TCanvas* ACanvas, const TRect& ARect, TGridDrawState AState, bool AChecked, bool AEnabled);
+  // A bar of AValue (1.0 is 100 %) with a marker past 100 %, the text on it
+  // with DisplayPercent.
+  void DrawPercentBar(TCanvas* ACanvas, const TRect& ARect, TGridDrawState AState, double AValue,
+                      const UnicodeString& AText);
+  // A quantity with its sign apart at the cell's left.
+  void DrawDifference(TCanvas* ACanvas, const TRect& ARect, TGridDrawState AState, const UnicodeString& AText);
+  void DrawCellBackground(TCanvas* ACanvas, const TRect& ARect, TGridDrawState AState);
+  void DrawRoundRect(TCanvas* ACanvas, const TRect& ARect, TGridDrawState AState, TColor AColor);
+  // A box of ASize in the cell: centred vertically, placed by the column's
+  // alignment with AIndent; the cell's own extent where it is smaller.
+  TRect GetBoxRect(const TRect& ARect, int AIndent, const TSize& ASize);
+  // The grid is focused and the cell is selected, focused or on the
+  // current row.
+  bool IsFocusedCell(TGridDrawState AState);
+  bool IsNormalCell(TGridDrawState AState) { return !IsFocusedCell(AState); }
 
  private:
   IZvColumnToColExtenderConnector* fColumn;
@@ -321,6 +347,7 @@ inline constexpr const char16_t* SZvEnumItemNotFound = u"Položka výčtu (%s) n
 // already lays the grid out (and so asks the columns' extenders).
 struct TZvColumnExtenderHolder {
   TZvColumnExtenderHolder() : fColExtender(std::make_unique<TZvColExtender>(nullptr)) {}
+  explicit TZvColumnExtenderHolder(std::unique_ptr<TZvColExtender> AExtender) : fColExtender(std::move(AExtender)) {}
   std::unique_ptr<TZvColExtender> fColExtender;
 };
 
@@ -400,6 +427,11 @@ class TZvColumn : private TZvColumnExtenderHolder,
   bool GetColExtIsOver100Color() override { return fColExtender->GetIsOver100Color(); }
   int GetColExtOver100Color() override { return fColExtender->GetOver100Color(); }
   UnicodeString GetColExtBusinessObjectCLSID() override { return fColExtender->GetBusinessObjectCLSID(); }
+
+ protected:
+  // A column class of its own kind of extender (made unattached: the
+  // column attaches it).
+  TZvColumn(TCollection* Collection, std::unique_ptr<TZvColExtender> AExtender);
 
  private:
   UnicodeString fHint;
@@ -744,6 +776,74 @@ class TZvDBGrid : public TZCLDBGrid,
   TZvGetAdditionalFieldsForFindDialog OnGetAdditionalFieldsForFindDialog;
   TZvOnGetObjectSpaceEvent OnGetObjectSpace;
 
+  // --- Cell painting ---
+  // The cell class: whether a title cell shows a sort marker, and which.
+  class TZvCell : public TZCLDBGrid::TZCLCell {
+   public:
+    explicit TZvCell(TZvDBGrid* AGrid) : TZCLCell(AGrid), fZvGrid(AGrid) {}
+    // Only title cells of data columns, with title buttons on and sorting
+    // allowed, ask the grid (and OnGetBtnParams) for their marker; the
+    // marker smNA shows none.
+    void GetSortProperties(TColumn* ADrawColumn, bool ADown, bool& AShowSortMarker, TZvSortState& ASortState,
+                           TSortMarker& ASortMarker, TField* AField, TGridDrawState& AState, int ACol, int ARow);
+
+   private:
+    TZvDBGrid* fZvGrid;
+  };
+  TZvCell* ZvCell() const { return static_cast<TZvCell*>(Cell()); }
+
+  // A string list sorted by the business-key comparison of its DataType.
+  class TZvTypedStringList : public TStringList {
+   public:
+    TZvTypedStringList() = default;
+    TZvKeyDataType DataType() const { return fDataType; }
+    void SetDataType(TZvKeyDataType AValue) { fDataType = AValue; }
+    void Sort() override;
+
+   private:
+    TZvKeyDataType fDataType = ktString;
+  };
+
+  // The image column: a fixed first column with the image of each row's
+  // integer field ImageFieldName (1 is the first image), there while both
+  // are given.
+  TImageList* Images() const { return fImages; }
+  void SetImages(TImageList* Value);
+  const UnicodeString& ImageFieldName() const { return fImageFieldName; }
+  void SetImageFieldName(const UnicodeString& Value);
+  void UpdateGridImageColumn();
+  TColumn* ImageColumn() const { return fImageColumn; }
+  // The room the cell lines take in the image column.
+  int GetOffs();
+  void DrawImage(TCanvas* ACanvas, const TRect& ARect, int AIndex, bool AIsFixed);
+  // The user's choice of vertical lines in grids.
+  virtual bool IsSystemStyleDrawing();
+
+  int GetFixedColCount() override;
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override;
+  // Two-field columns ("$first$second") are right-aligned.
+  TAlignment ColumnAlignment(int DataCol) override;
+  void DrawStyleCellText(TCanvas& ACanvas, const TRect& ARect, const UnicodeString& AText, bool AIsTitle,
+                         uint32_t AFormat) override;
+  // "*****" for a protected field, empty for the null date, the text of a
+  // memo and "(BLOB)" for binary data.
+  UnicodeString GetFieldDisplayText(TField* AField) override;
+  // No editor over a protected field.
+  bool CanEditShow() override;
+  void GetIndicatorKind(int ARow, TRect& ARect, int& AKind) override;
+  int GetEdgeVertical() override { return 4; }
+  bool SuppressEditorRefresh() override { return true; }
+  int GetMinTitleHeight() override;
+  int GetMinRowHeight() override;
+  TZCLCell* CreateCell() override { return new TZvCell(this); }
+
+ protected:
+  // The user option of row heights (0 and 1 are the two fixed sets).
+  virtual uint8_t GridRowHeightDisplay();
+
+ public:
+
   TZvDBGridPainter* Painter() const { return fPainter.get(); }
   TZvAutoConfirmationMaster* DeleteAutoConfirmation() const { return fDeleteAutoConfirmation.get(); }
   TObject* HintColumn() const { return fHintColumn; }
@@ -777,6 +877,7 @@ class TZvDBGrid : public TZCLDBGrid,
   void DoSelectedRowsChange();
   void ColumnsDefinitionCheck();
   void MouseMoveHints(TMessage& Message);
+  void DrawTwoFieldCell(const TRect& ARect, const UnicodeString& AFieldName);
   void NcCalcSize();
   TDataSet* LinkedDataSet() const;
 
@@ -834,11 +935,32 @@ class TZvDBGrid : public TZCLDBGrid,
   UnicodeString fActualConfirmationObjectName;
   bool fCancelDeleteSelected = false;
   // ---- end of keys, mouse, titles.
+  // The image column.
+  TImageList* fImages = nullptr;
+  std::unique_ptr<TChangeLink> fImageChangeLink;
+  UnicodeString fImageFieldName;
+  TColumn* fImageColumn = nullptr;
 };
 
 // Widens every column to its title caption (and the room of a sort button);
 // never narrows one.
 void ZvEnlargeDBGridColumns(TZvDBGrid* AGrid);
+
+// The shared sort-arrow images, loaded from the bitmap "THEME_SORTARROWS"
+// (nine 16 x 16 glyphs) in the system colours of the moment; built and
+// freed by the unit's start and end.
+class CFxUtilityImages {
+ public:
+  CFxUtilityImages() = delete;
+  static void InitImages();
+  static void DoneImages();
+  // nil outside the unit's start and end.
+  static TZCLImageList* Images();
+};
+inline constexpr const char16_t* SZvSortArrowsMissing = u"Internal image \"THEME_SORTARROWS\" is missing or corrupt.";
+// Loads the sort-arrow images again (on a system colour change); under
+// the images' lock.
+void ReloadImages();
 
 void uZvDBGridInitialization();
 void uZvDBGridFinalization();
