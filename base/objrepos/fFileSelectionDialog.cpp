@@ -86,6 +86,8 @@ TZvFileSelectionDialog::TZvFileSelectionDialog(TComponent* AOwner) : TZvMemorySe
   dtMainFileName = NewNameField(this, dtMain, u"dtMainFileName", u"FileName", u"Název souboru");
   dtMainFileName->SetDisplayWidth(30);
   dtMainDescription = NewNameField(this, dtMain, u"dtMainDescription", u"Description", u"Popis");
+  // The column keeps the width it had before names were held whole.
+  dtMainDescription->SetDisplayWidth(100);
   FileIterator = new TZvFileIterator(this);
   FileIterator->SetName(u"FileIterator");
   FileIterator->SetOptions(TZCLFileIteratorOptions{fiPath, fiDetails});

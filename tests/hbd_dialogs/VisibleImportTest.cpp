@@ -1,0 +1,101 @@
+// The visible receive: the statement file is picked in the file selection
+// dialog over the import folder (the file's date beside its name), and the
+// dialog keeps its place in the driver's settings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "FileSupport.h"
+#include "Forms.h"
+#include "TestSupport.h"
+#include "fFileSelectionDialog.h"
+#include "iZCLDialogs.h"
+#include "uHBDExports.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uInteractiveACe.h"
+#include "uMultiCashDriver.h"
+#include "uParams.h"
+#include "uZvButton.h"
+#include "uZvMemoryData.h"
+
+namespace {
+
+const char* kStatement =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">"
+    "<BkToCstmrStmt><GrpHdr><MsgId>M1</MsgId><CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr>"
+    "<Stmt><LglSeqNb>7</LglSeqNb><Ntry><Amt Ccy=\"CZK\">1500.00</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+    "<BookgDt><Dt>2024-01-30</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt></Document>";
+
+class VisibleImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMonitor m;
+    m.BoundsRect = m.WorkareaRect = Rect(0, 0, 1024, 768);
+    m.Primary = true;
+    Screen()->SetMonitors({m});
+    D.AfterConstruction();
+    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+    internals->UnregisterExtension(IZvInteractiveACe::IID, false);
+    internals->RegisterExtension(IZvInteractiveACe::IID, IRef<IZvApplicationContextExtension>(Interactive));
+    ZvGetExtension<IZvInteractiveACe>(AppContext());
+    ZvHeadlessDialogs().Reset();
+    fHook = ZvModalHook();
+    for (const char* f : {"a.xml", "b.xml", "c.sta"}) std::ofstream(Dir + f, std::ios::binary) << kStatement;
+    THBDParamsPtr p = HBDNewParams();
+    HBDSetParamInt(*p, HBDKey::Bank, hbbCSOB_SK);
+    HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
+    HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(Dir));
+    HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    CFxHBDExports::InitDriverProperties(&D, ms.Memory(), int32_t(ms.Size()));
+    CFxHBDExports::SetExtraProperty(&D, HBDKey::RunVisual, u"A");
+  }
+  void TearDown() override {
+    ZvSetModalHook(fHook);
+    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvInteractiveACe::IID, true);
+    ZvHeadlessDialogs().Reset();
+    Screen()->SetMonitors({});
+  }
+  // The user picks AName (or cancels when it is empty).
+  int32_t Receive(const char16_t* AName) {
+    ZvSetModalHook([this, AName](TCustomForm* f) {
+      auto* d = dynamic_cast<TZvFileSelectionDialog*>(f);
+      if (!d) return ZvScriptedModalHook(f);
+      Caption = S8(d->Caption());
+      Rows = d->dtMain->RecordCount();
+      Description = S8(d->dtMainDescription->AsString());
+      if (!AName) return d->btnCancel->Click();
+      ASSERT_TRUE(d->dtMain->Locate(u"FileName", Variant(UnicodeString(AName)), TLocateOptions{}));
+      d->btnOK->Click();
+    });
+    return CFxHBDExports::ReceiveBankStatement(&D);
+  }
+  TTempFolder Folder{"olvar-visimp"};
+  const std::string Dir = Folder.Path();
+  TZvMultiCashDriver D;
+  IRef<TZvInteractiveACe> Interactive = MakeObj<TZvInteractiveACe>();
+  std::string Caption, Description;
+  int Rows = -1;
+
+ private:
+  TZvModalHook fHook;
+};
+
+}  // namespace
+
+TEST_F(VisibleImport, TheStatementIsPickedInTheDialogAndCancelEndsWithoutAWord) {
+  ASSERT_GT(Receive(u"b.xml"), 0) << S8(HBDParamStr(D.Params(), HBDKey::ErrorMessage_NV, u""));
+  EXPECT_EQ(Caption, "Vyberte prosím soubor výpisu");
+  EXPECT_EQ(Rows, 2) << "only the statement extension";
+  EXPECT_EQ(Description.rfind("Ze dne: ", 0), 0u) << Description;
+  EXPECT_EQ(S8(HBDParamStr(D.Params(), HBDKey::StatementFileName, u"")), Dir + "b.xml");
+  EXPECT_NE(D.Params().ParamByName(u"FileSelDialogForm"), nullptr) << "the dialog's place travels in the settings";
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+
+  EXPECT_EQ(Receive(nullptr), 0);
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "a cancelled pick needs no message";
+}
