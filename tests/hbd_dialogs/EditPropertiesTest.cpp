@@ -10,6 +10,7 @@
 
 #include "Dialogs.h"
 #include "FileSupport.h"
+#include "ModalRunSupport.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "TestSupport.h"
@@ -39,26 +40,14 @@ using TDlg = TZvMultiCashPropertiesDialog;
 class EditPropertiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMonitor m;
-    m.BoundsRect = m.WorkareaRect = Rect(0, 0, 1024, 768);
-    m.Primary = true;
-    Screen()->SetMonitors({m});
+    Run.Start();
     D = std::make_unique<TZvMultiCashDriver>();
     D->AfterConstruction();
-    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
-    internals->UnregisterExtension(IZvInteractiveACe::IID, false);
-    internals->RegisterExtension(IZvInteractiveACe::IID, IRef<IZvApplicationContextExtension>(Interactive));
-    ZvGetExtension<IZvInteractiveACe>(AppContext());  // started, so the modal routine finds it
-    ZvHeadlessDialogs().Reset();
     ZvFileDialogScript::Reset();
-    fHook = ZvModalHook();
   }
   void TearDown() override {
-    ZvSetModalHook(fHook);
-    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvInteractiveACe::IID, true);
-    ZvHeadlessDialogs().Reset();
     ZvFileDialogScript::Reset();
-    Screen()->SetMonitors({});
+    Run.Stop();
   }
   void Settings(std::initializer_list<std::pair<const char16_t*, UnicodeString>> kv) {
     THBDParamsPtr p = HBDNewParams();
@@ -102,12 +91,9 @@ class EditPropertiesTest : public ::testing::Test {
   std::vector<TZvHeadlessDialogService::TBoxRecord> Boxes() { return ZvHeadlessDialogs().Boxes(); }
   std::string Setting(const char16_t* n) { return S8(HBDParamStr(D->Params(), n, u"<none>")); }
 
+  TModalRun Run;
   std::unique_ptr<TZvMultiCashDriver> D;
-  IRef<TZvInteractiveACe> Interactive = MakeObj<TZvInteractiveACe>();
   int Shown = 0;
-
- private:
-  TZvModalHook fHook;
 };
 
 }  // namespace
@@ -330,7 +316,7 @@ TEST_F(EditPropertiesTest, SavingWithoutTheHSBCBankEmptiesTheCustomerIDAndTheBro
 TEST_F(EditPropertiesTest, ARunWithoutAUserAnswersZeroAndKeepsTheSettings) {
   Settings({{HBDKey::ImportPath, u"/data/in"}});
   const std::vector<uint8_t> before = Blob();
-  Interactive->SetToNonInteractive();
+  Run.Interactive->SetToNonInteractive();
   EXPECT_EQ(Edit([](TDlg& d) { d.btnOK->Click(); }), 0);
   EXPECT_EQ(Shown, 0);
   EXPECT_EQ(Blob(), before);

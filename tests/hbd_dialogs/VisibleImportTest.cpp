@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileSupport.h"
+#include "ModalRunSupport.h"
 #include "Forms.h"
 #include "TestSupport.h"
 #include "fFileSelectionDialog.h"
@@ -32,17 +33,8 @@ const char* kStatement =
 class VisibleImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMonitor m;
-    m.BoundsRect = m.WorkareaRect = Rect(0, 0, 1024, 768);
-    m.Primary = true;
-    Screen()->SetMonitors({m});
+    Run.Start();
     D.AfterConstruction();
-    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
-    internals->UnregisterExtension(IZvInteractiveACe::IID, false);
-    internals->RegisterExtension(IZvInteractiveACe::IID, IRef<IZvApplicationContextExtension>(Interactive));
-    ZvGetExtension<IZvInteractiveACe>(AppContext());
-    ZvHeadlessDialogs().Reset();
-    fHook = ZvModalHook();
     for (const char* f : {"a.xml", "b.xml", "c.sta"}) std::ofstream(Dir + f, std::ios::binary) << kStatement;
     THBDParamsPtr p = HBDNewParams();
     HBDSetParamInt(*p, HBDKey::Bank, hbbCSOB_SK);
@@ -54,12 +46,7 @@ class VisibleImport : public ::testing::Test {
     CFxHBDExports::InitDriverProperties(&D, ms.Memory(), int32_t(ms.Size()));
     CFxHBDExports::SetExtraProperty(&D, HBDKey::RunVisual, u"A");
   }
-  void TearDown() override {
-    ZvSetModalHook(fHook);
-    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvInteractiveACe::IID, true);
-    ZvHeadlessDialogs().Reset();
-    Screen()->SetMonitors({});
-  }
+  void TearDown() override { Run.Stop(); }
   // The user picks AName (or cancels when it is empty).
   int32_t Receive(const char16_t* AName) {
     ZvSetModalHook([this, AName](TCustomForm* f) {
@@ -76,13 +63,10 @@ class VisibleImport : public ::testing::Test {
   }
   TTempFolder Folder{"olvar-visimp"};
   const std::string Dir = Folder.Path();
+  TModalRun Run;
   TZvMultiCashDriver D;
-  IRef<TZvInteractiveACe> Interactive = MakeObj<TZvInteractiveACe>();
   std::string Caption, Description;
   int Rows = -1;
-
- private:
-  TZvModalHook fHook;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "DB.h"
 #include "FileSupport.h"
+#include "ModalRunSupport.h"
 #include "Forms.h"
 #include "TestSupport.h"
 #include "fFileSelectionDialog.h"
@@ -43,12 +44,7 @@ struct TSeen {
 class FileSelection : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMonitor m;
-    m.BoundsRect = m.WorkareaRect = Rect(0, 0, 1024, 768);
-    m.Primary = true;
-    Screen()->SetMonitors({m});
-    ZvHeadlessDialogs().Reset();
-    fHook = ZvModalHook();
+    Run.Start();
     Imp = Dir + "imp";
     ::mkdir(Imp.c_str(), 0755);
     for (const char* f : {"a.sta", "B.STA", "c.txt", "README"}) Touch(Imp + "/" + f);
@@ -56,11 +52,7 @@ class FileSelection : public ::testing::Test {
     Touch(Imp + "/sub/x.sta");
     ::mkfifo((Imp + "/p.sta").c_str(), 0644);
   }
-  void TearDown() override {
-    ZvSetModalHook(fHook);
-    ZvHeadlessDialogs().Reset();
-    Screen()->SetMonitors({});
-  }
+  void TearDown() override { Run.Stop(); }
   static void Touch(const std::string& APath) { std::ofstream(APath) << "x"; }
   // Shows the dialog; AUser acts (after what was seen is taken).
   UnicodeString Pick(const std::string& AFolder, const UnicodeString& AMask,
@@ -96,9 +88,7 @@ class FileSelection : public ::testing::Test {
   std::string Imp;
   TSeen Seen;
   int Shown = 0;
-
- private:
-  TZvModalHook fHook;
+  TModalRun Run;
 };
 
 UnicodeString SizeOfFile(const UnicodeString& AFileName, const TZCLFileInfo& AInfo) {
