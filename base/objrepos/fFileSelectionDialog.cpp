@@ -23,6 +23,7 @@ constexpr const char16_t* kSettingsKey = u"FileSelDialogForm";
 constexpr const char16_t* kGridColumnsKey = u"GridColumns";
 // Names are never cut: a cut name would give a wrong path.
 constexpr int kNameSize = 255;
+constexpr int kGridEdge = 3;
 
 // The column layout of the dialog's grid for the column reset.
 class TGridLayout : public IZvGridColumnsLayout {
@@ -32,9 +33,16 @@ class TGridLayout : public IZvGridColumnsLayout {
   int ColumnWidth(int AIndex) override { return fGrid->Columns()->Items(AIndex)->Width(); }
   void SetColumnWidth(int AIndex, int AWidth) override { fGrid->Columns()->Items(AIndex)->SetWidth(AWidth); }
   int ColumnDefaultWidth(int AIndex) override { return fGrid->Columns()->Items(AIndex)->DefaultWidth(); }
-  bool ShowsIndicator() override { return fGrid->Options().Contains(dgIndicator); }
+  // The reset counts a narrow indicator of its own; the grid's real one
+  // (and its line) is taken off the client width instead, and so are the
+  // few pixels of the grid's edge, so a fitted last column never brings up
+  // the horizontal scroll bar.
+  bool ShowsIndicator() override { return false; }
   bool ShowsColLines() override { return fGrid->Options().Contains(dgColLines); }
-  int GridClientWidth() override { return fGrid->ClientWidth(); }
+  int GridClientWidth() override {
+    const bool indicator = fGrid->Options().Contains(dgIndicator);
+    return fGrid->ClientWidth() - (indicator ? fGrid->IndicatorWidth() + (ShowsColLines() ? 1 : 0) : 0) - kGridEdge;
+  }
 
  private:
   TZvDBGrid* fGrid;

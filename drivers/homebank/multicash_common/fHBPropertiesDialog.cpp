@@ -19,8 +19,8 @@ namespace {
 // The layout of a page: a label column and a control column, rows of 24
 // pixels; check boxes take a whole row.
 constexpr int kLabelLeft = 8;
-constexpr int kControlLeft = 250;
-constexpr int kControlWidth = 280;
+constexpr int kControlLeft = 310;
+constexpr int kControlWidth = 270;
 constexpr int kRow = 24;
 constexpr int kTop = 8;
 
@@ -100,7 +100,7 @@ void FillEncodings(TZvComboBox* ACombo) {
 TZvCustomHBPropertiesDialog::TZvCustomHBPropertiesDialog(TComponent* AOwner) : TModalDialog(AOwner) {
   SetName(u"ZvCustomHBPropertiesDialog");
   SetCaption(u"Nastavení parametrů");
-  SetClientSize(560, 430);
+  SetClientSize(600, 480);
   SetShowHint(true);
 
   btnDefault = new TZvButton(this);
