@@ -131,6 +131,11 @@ TEST_F(FileSelection, TheMasksListRegularFilesOfTheFolderSortedWithoutRegardToCa
   Touch(dotted + "/README");
   Pick(dotted, u"*.*", [](TDlg& d) { d.btnCancel->Click(); });
   EXPECT_EQ(Seen.Names, TNames{"README"});
+  // A hidden file is listed like any other.
+  Touch(dotted + "/.skryty.sta");
+  Pick(dotted, u"*.sta", [](TDlg& d) { d.btnCancel->Click(); });
+  EXPECT_EQ(Seen.Names, TNames{".skryty.sta"});
+  ::unlink((dotted + "/.skryty.sta").c_str());
   // A link to a regular file is listed like the file.
   ASSERT_EQ(::symlink((Imp + "/a.sta").c_str(), (dotted + "/link.sta").c_str()), 0);
   ::symlink((Imp + "/p.sta").c_str(), (dotted + "/pipe.sta").c_str());
