@@ -35,16 +35,24 @@ class VisibleImport : public ::testing::Test {
   void SetUp() override {
     Run.Start();
     D.AfterConstruction();
-    for (const char* f : {"a.xml", "b.xml", "c.sta"}) std::ofstream(Dir + f, std::ios::binary) << kStatement;
+    for (const char* f : {"a.xml", "b.xml", "c.sta", "d.zip"}) std::ofstream(Dir + f, std::ios::binary) << kStatement;
+    Settings(1, false);
+    CFxHBDExports::SetExtraProperty(&D, HBDKey::RunVisual, u"A");
+  }
+  // The statement mode (0 MT940, 1 camt.053) and whether statements come
+  // in an archive.
+  void Settings(int AMode, bool AZipped) {
     THBDParamsPtr p = HBDNewParams();
     HBDSetParamInt(*p, HBDKey::Bank, hbbCSOB_SK);
-    HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
+    HBDSetParamInt(*p, HBDKey::SEPAStatementMode, AMode);
     HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(Dir));
+    HBDSetParamStr(*p, HBDKey::ImportPath, U16(Dir));
+    HBDSetParamBool(*p, HBDKey::StatementZipped, AZipped);
+    HBDSetParamStr(*p, HBDKey::ImportFileExt, u"STA");
     HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
     TMemoryStream ms;
     HBDSaveParams(*p, ms);
     CFxHBDExports::InitDriverProperties(&D, ms.Memory(), int32_t(ms.Size()));
-    CFxHBDExports::SetExtraProperty(&D, HBDKey::RunVisual, u"A");
   }
   void TearDown() override { Run.Stop(); }
   // The user picks AName (or cancels when it is empty).
@@ -82,4 +90,23 @@ TEST_F(VisibleImport, TheStatementIsPickedInTheDialogAndCancelEndsWithoutAWord) 
 
   EXPECT_EQ(Receive(nullptr), 0);
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "a cancelled pick needs no message";
+}
+
+TEST_F(VisibleImport, TheMT940StatementAndTheArchiveArePickedTheSameWay) {
+  struct {
+    int Mode;
+    bool Zipped;
+    const char* Caption;
+    int Rows;
+  } cases[] = {{0, false, "Vyberte soubor výpisu.", 1}, {0, true, "Vyberte soubor archivu s výpisy.", 1}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    Settings(c.Mode, c.Zipped);
+    ZvHeadlessDialogs().Reset();
+    EXPECT_EQ(Receive(nullptr), 0);
+    EXPECT_EQ(Caption, c.Caption);
+    EXPECT_EQ(Rows, c.Rows) << "only the files of the extension (STA, ZIP)";
+    EXPECT_EQ(Description.rfind("Ze dne: ", 0), 0u) << Description;
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "a cancelled pick needs no message";
+  }
 }
