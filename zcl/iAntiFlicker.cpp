@@ -10,9 +10,18 @@ namespace {
 
 // The controls under treatment. Per thread: controls belong to the thread
 // that made them, so runs on different threads never share an entry.
+// tTreated points at this thread's set while it exists: the module's
+// finalization may run at process exit, after the thread's own objects are
+// destroyed, and must not touch the set then.
+thread_local std::unordered_set<TWinControl*>* tTreated = nullptr;
+struct TTreatedSet {
+  std::unordered_set<TWinControl*> Set;
+  TTreatedSet() { tTreated = &Set; }
+  ~TTreatedSet() { tTreated = nullptr; }
+};
 std::unordered_set<TWinControl*>& Treated() {
-  thread_local std::unordered_set<TWinControl*> set;
-  return set;
+  thread_local TTreatedSet set;
+  return set.Set;
 }
 
 void SwitchRedraw(TWinControl* AControl, bool AOn) {
@@ -71,4 +80,6 @@ void CFxAntiFlicker::Run(TWinControl* AControl, const std::function<void()>& APr
 bool CFxAntiFlicker::Active() { return !Treated().empty(); }
 
 void iAntiFlickerInitialization() {}
-void iAntiFlickerFinalization() { Treated().clear(); }
+void iAntiFlickerFinalization() {
+  if (tTreated) tTreated->clear();
+}

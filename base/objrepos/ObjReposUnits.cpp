@@ -3,12 +3,16 @@
 #include "uFrame.h"
 #include "uFrameController.h"
 #include "fCustomModalDialog.h"
+#include "fFileSelectionDialog.h"
+#include "uZvFileIterator.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"uFrame", uFrameInitialization, uFrameFinalization},
     {"uFrameController", uFrameControllerInitialization, uFrameControllerFinalization},
     {"fCustomModalDialog", fCustomModalDialogInitialization, fCustomModalDialogFinalization},
+    {"uZvFileIterator", uZvFileIteratorInitialization, uZvFileIteratorFinalization},
+    {"fFileSelectionDialog", fFileSelectionDialogInitialization, fFileSelectionDialogFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

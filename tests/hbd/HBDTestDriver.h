@@ -22,7 +22,7 @@ class TTestDriver : public TZvHBDDriver {
     return TGUID{0x0D1750A6, 0x0F7A, 0x4D11, {0xBC, 0x08, 0xB9, 0xA2, 0xD4, 0xCB, 0xD6, 0x09}};
   }
   int32_t GetBankInfo() override { return 0; }
-  std::unique_ptr<TZvCustomHBPropertiesDialog> CreatePropertiesDialogForm() override { return nullptr; }
+  std::unique_ptr<TZvHBDPropertiesDialogSeam> CreatePropertiesDialogForm() override { return nullptr; }
 
   using TZvHBDDriver::WriteOrderFile;
   bool ReadBankStatement(std::unique_ptr<TZvHBDBankStatement>& AStatement) override {

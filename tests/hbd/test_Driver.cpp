@@ -571,7 +571,9 @@ TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
 
   dlg.Reset();
   Prop(HBDKey::ImportFile, U16(Dir + "none.sta"));
-  TZvHBDDriver::SetFilePicker([&](const UnicodeString&, const UnicodeString&, const UnicodeString&) {
+  const TZvHBDDriver::TFilePicker installed = TZvHBDDriver::FilePicker();
+  TZvHBDDriver::SetFilePicker([&](const UnicodeString&, const UnicodeString&, const UnicodeString&,
+                                  const TZvHBDDriver::TFileDescription&, TZvParameters*) {
     return U16(Dir + "none.sta");
   });
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
@@ -579,11 +581,12 @@ TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
   ASSERT_EQ(dlg.Boxes().size(), 1u);
   EXPECT_EQ(dlg.Boxes()[0].Info.Type, mdError);
   EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Soubor " + Dir + "none.sta neexistuje.");
-  // Until there is a file dialog, a visible receive says no file was chosen.
+  // Without a file dialog, a visible receive says no file was chosen.
   dlg.Reset();
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   ASSERT_EQ(dlg.Boxes().size(), 1u);
   EXPECT_EQ(S8(dlg.Boxes()[0].Info.Text), "Nebyl vybrán soubor výpisu.");
+  TZvHBDDriver::SetFilePicker(installed);
   dlg.Reset();
 }
 

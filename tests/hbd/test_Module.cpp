@@ -90,6 +90,14 @@ TEST_F(HBDModule, ExportsThroughDlopen) {
   HBDLoadParams(*after, in2);
   EXPECT_EQ(S8(HBDParamStr(*after, HBDKey::ErrorMessage_NV, u"")).rfind("Při exportu platebního příkazu došlo k chybě:\r\n", 0), 0u);
   EXPECT_EQ(S8(HBDParamStr(*after, HBDKey::Result_State, u"")), "N");
+
+  // The settings dialog opens in the module and, with nobody to confirm
+  // it, leaves the settings byte for byte.
+  const int32_t edited = Fn<int32_t (*)()>("EditProperties")();
+  TBytes again(static_cast<size_t>(size()));
+  data(again.data(), int32_t(again.size()));
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(again, blob);
 }
 
 TEST(HBDHostTool, InfoSendReceive) {

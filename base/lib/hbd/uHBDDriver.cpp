@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+#include "DateUtils.h"
+#include "uCoreFunc.h"
+
 #include "uHBDFiles.h"
 #include "uHBDFunc.h"
 #include "uHBDObj.h"
@@ -65,6 +68,14 @@ TZvHBDDriver::~TZvHBDDriver() {
 void TZvHBDDriver::AfterConstruction() { FillSupportedUserFields(*fPaymentOrderSupportedUFs); }
 
 void TZvHBDDriver::SetFilePicker(TFilePicker APicker) { gFilePicker = std::move(APicker); }
+
+const TZvHBDDriver::TFilePicker& TZvHBDDriver::FilePicker() { return gFilePicker; }
+
+UnicodeString TZvHBDDriver::GetFileDescription(const UnicodeString& AFileName) {
+  struct stat st {};
+  if (::stat(StringToUTF8(AFileName).c_str(), &st) != 0) return UnicodeString();
+  return Format(u"Ze dne: %s", {CFxDate::DateToStr(UnixToDateTime(int64_t(st.st_mtime)))});
+}
 
 void TZvHBDDriver::SetExtraProperty(const UnicodeString& AName, const UnicodeString& AData) {
   if (fExtraParameters) HBDSetParamStr(*fExtraParameters, AName, AData);
@@ -314,7 +325,8 @@ bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
 
 UnicodeString TZvHBDDriver::PickFile(const UnicodeString& ACaption, const UnicodeString& AFolder,
                                      const UnicodeString& AMask) {
-  return gFilePicker ? gFilePicker(ACaption, AFolder, AMask) : UnicodeString();
+  return gFilePicker ? gFilePicker(ACaption, AFolder, AMask, &TZvHBDDriver::GetFileDescription, fParams.get())
+                     : UnicodeString();
 }
 
 // The archive step of the receive flow. On success AStatementFromArchive

@@ -13,6 +13,7 @@
 #include "uHBDServices.h"
 
 class TZvParameters;
+class TForm;
 class TZRLStringList;
 struct IZvXMLDOMDocument;
 class TZvHBDPaymentOrder;
@@ -26,13 +27,16 @@ class EZvHBDDriverSign : public Exception {
   using Exception::Exception;
 };
 
-// The settings dialog of a driver: loads the settings, is shown modally
-// (modal result 1 for OK) and saves itself into the settings.
-class TZvCustomHBPropertiesDialog : public TObject {
+// What the exports need of a driver's settings dialog: it loads itself
+// from the settings, is shown modally as its form (modal result 1 for OK)
+// and saves itself into the settings. The dialog itself is a form of the
+// driver's layer; freeing the seam frees it.
+class TZvHBDPropertiesDialogSeam {
  public:
-  virtual void LoadingProperties(TZvParameters& AParams) = 0;
-  virtual void SavingProperties(TZvParameters& AParams) = 0;
-  virtual int ShowModal() = 0;
+  virtual ~TZvHBDPropertiesDialogSeam() = default;
+  virtual void LoadingProperties(TZvParameters* AParams) = 0;
+  virtual void SavingProperties(TZvParameters* AParams) = 0;
+  virtual TForm* DialogForm() = 0;
 };
 
 // Appends the text to the string parameter (created when missing),
@@ -59,7 +63,7 @@ class TZvHBDDriver : public TObject {
   virtual TGUID GetDriverID() = 0;
   virtual int32_t GetBankInfo() = 0;
   // Null where the driver has no dialog.
-  virtual std::unique_ptr<TZvCustomHBPropertiesDialog> CreatePropertiesDialogForm() = 0;
+  virtual std::unique_ptr<TZvHBDPropertiesDialogSeam> CreatePropertiesDialogForm() = 0;
   virtual int32_t GetSupportedStructureID() { return 1; }
   virtual int32_t GetWhoIsWho() { return 37004; }
   // A name set again replaces its value, so every call sees what the host
@@ -122,11 +126,21 @@ class TZvHBDDriver : public TObject {
   void Report(const UnicodeString& AText, TZvHBDBoxType AType);
   void SetResultFailed();
 
-  // Headless stand-in of the file-picking dialog of the visible mode:
-  // caption, folder, mask; answers the chosen file or empty for cancel.
-  using TFilePicker =
-      std::function<UnicodeString(const UnicodeString& ACaption, const UnicodeString& AFolder, const UnicodeString& AMask)>;
+  // The file picking of the visible mode: caption, folder, mask (masks
+  // separated by ";"), the text of each listed file's second column (may
+  // be empty: no such column) and the settings list in which the dialog
+  // keeps its place; answers the chosen file's path or empty for cancel.
+  // The module's user-interface start installs the file selection dialog;
+  // without a picker the visible mode has no dialog to offer.
+  using TFileDescription = std::function<UnicodeString(const UnicodeString& AFileName)>;
+  using TFilePicker = std::function<UnicodeString(const UnicodeString& ACaption, const UnicodeString& AFolder,
+                                                  const UnicodeString& AMask, const TFileDescription& ADescribe,
+                                                  TZvParameters* ASettings)>;
   static void SetFilePicker(TFilePicker APicker);
+  static const TFilePicker& FilePicker();
+  // The second column of the file list: "Ze dne: " and the file's date
+  // (empty for a file that cannot be read).
+  static UnicodeString GetFileDescription(const UnicodeString& AFileName);
 
  protected:
   virtual bool IsLocalPayment(TZvHBDPaymentOrderRow& ARow);

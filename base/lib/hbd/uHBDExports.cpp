@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "iZRLPCharBuffers.h"
+#include "uFunc.h"
 #include "uHBDDriver.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -91,12 +92,14 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
 int32_t CFxHBDExports::EditProperties(TZvHBDDriver* ADriver) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
-    std::unique_ptr<TZvCustomHBPropertiesDialog> dlg = d.CreatePropertiesDialogForm();
+    // Freed on every way out, also when showing it fails (a run without a
+    // user cannot show it: the guard answers 0, the settings untouched).
+    std::unique_ptr<TZvHBDPropertiesDialogSeam> dlg = d.CreatePropertiesDialogForm();
     if (!dlg) return 1;  // a driver without a dialog has nothing to edit
-    dlg->LoadingProperties(d.Params());
-    if (dlg->ShowModal() == 1) {
+    dlg->LoadingProperties(&d.Params());
+    if (ZvShowModal(dlg->DialogForm(), static_cast<TForm*>(nullptr)) == mrOk) {
       HBDClearParams(d.Params());
-      dlg->SavingProperties(d.Params());
+      dlg->SavingProperties(&d.Params());
     }
     return 1;
   });

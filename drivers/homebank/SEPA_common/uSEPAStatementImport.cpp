@@ -756,9 +756,7 @@ TBytes CFxSEPAStatementImport::ReadStatementFile(const UnicodeString& AFileName,
 }
 
 UnicodeString CFxSEPAStatementImport::GetFileDescription(const UnicodeString& AFileName) {
-  struct stat st {};
-  if (stat(StringToUTF8(AFileName).c_str(), &st) != 0) return UnicodeString();
-  return Format(u"Ze dne: %s", {CFxDate::DateToStr(UnixToDateTime(int64_t(st.st_mtime)))});
+  return TZvHBDDriver::GetFileDescription(AFileName);
 }
 
 namespace {
@@ -916,7 +914,7 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   if (visible) {
     if (FilePicker())
       name = FilePicker()(u"Vyberte prosím soubor výpisu", folder, u"*." + ext,
-                          &CFxSEPAStatementImport::GetFileDescription);
+                          &CFxSEPAStatementImport::GetFileDescription, &AParams);
     else
       HBDShowMessage(u"SEPA", u"Nebyl vybrán soubor výpisu.", 0);  // no dialog to offer yet
   } else {

@@ -11,6 +11,7 @@
 
 #include "Interfaces.h"
 #include "iHBD.h"
+#include "uHBDDriver.h"
 
 class TZvParameters;
 class TZvHBDBankStatement;
@@ -57,11 +58,10 @@ class CFxSEPAStatementImport {
   static long ThreadedLoads();
   static uint64_t SetThreadedFrom(uint64_t ABytes);
 
-  // Headless stand-in of the visible mode's file dialog: caption, folder,
-  // mask and the describing column; answers the file or empty for cancel.
-  using TFilePicker = std::function<UnicodeString(const UnicodeString& ACaption, const UnicodeString& AFolder,
-                                                  const UnicodeString& AMask,
-                                                  std::function<UnicodeString(const UnicodeString&)> ADescribe)>;
+  // The visible mode's file picking, as the driver's (caption, folder,
+  // mask, the describing column, the settings list); answers the file or
+  // empty for cancel. The module's user-interface start installs both.
+  using TFilePicker = TZvHBDDriver::TFilePicker;
   static void SetFilePicker(TFilePicker APicker);
 };
 

@@ -35,7 +35,8 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   UnicodeString GetDriverName() override { return u"MultiCash"; }
   TGUID GetDriverID() override;
   int32_t GetBankInfo() override;
-  std::unique_ptr<TZvCustomHBPropertiesDialog> CreatePropertiesDialogForm() override { return nullptr; }
+  // The MultiCash settings dialog, freed with the answer.
+  std::unique_ptr<TZvHBDPropertiesDialogSeam> CreatePropertiesDialogForm() override;
 
   static void SetMT940Parser(TZvMT940ParseFunc AFunc);
   static void SetCamtReader(TZvCamtReceiveFunc AFunc);
