@@ -31,19 +31,7 @@ bool CbInList(const UnicodeString& AList, const UnicodeString& AText) {
 
 UnicodeString CbFirst(const UnicodeString& AList) { return AList.substr(0, AList.find(u';')); }
 
-bool CbIsInteger(TField* F) {
-  switch (F->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte: return true;
-    default: return false;
-  }
-}
+bool CbIsInteger(TField* F) { return IsIntegerFieldType(F->DataType()); }
 }  // namespace
 
 TZCLCustCheckBox::TZCLCustCheckBox(TComponent* AOwner)

@@ -36,6 +36,20 @@ enum TFieldType {
   ftStream, ftTimeStampOffset, ftObject, ftSingle
 };
 UnicodeString FieldTypeName(TFieldType t);  // "String", "Integer", ...
+// The whole-number kinds, signed and unsigned, of every width.
+inline bool IsIntegerFieldType(TFieldType t) {
+  switch (t) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte: return true;
+    default: return false;
+  }
+}
 
 enum TDataSetState {
   dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue, dsOldValue, dsCurValue,

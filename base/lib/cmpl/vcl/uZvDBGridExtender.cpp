@@ -28,19 +28,7 @@ constexpr const char16_t* kExtNotEvaluated = u"?????";
 constexpr const char16_t* kExtYes = u"Ano";
 constexpr const char16_t* kExtNo = u"Ne";
 
-bool ExtIsIntegerField(TFieldType t) {
-  switch (t) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte: return true;
-    default: return false;
-  }
-}
+bool ExtIsIntegerField(TFieldType t) { return IsIntegerFieldType(t); }
 
 bool ExtIsFloatField(TFieldType t) { return t == ftFloat || t == ftCurrency || t == ftExtended || t == ftSingle; }
 
