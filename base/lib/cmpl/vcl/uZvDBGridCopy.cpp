@@ -49,6 +49,13 @@ UnicodeString NumberText(TNumericField* AField) {
   return ZRLFloat::FormatFloat(WithoutCommas(AField->DisplayFormat()), AField->AsFloat());
 }
 
+// The text a cell shows of a field: a memo's content (its edit text
+// would be only the placeholder of its kind), else the edit text.
+UnicodeString FieldValueText(TField* AField) {
+  if (dynamic_cast<TMemoField*>(AField)) return AField->IsNull() ? UnicodeString() : AField->AsString();
+  return AField->Text();
+}
+
 TForm* ParentFormOf(TControl* AControl) { return dynamic_cast<TForm*>(GetParentForm(AControl)); }
 
 // The first name of a "$first$second" field name, and the second.
@@ -126,7 +133,7 @@ UnicodeString TZvDBGrid::GetFieldCopyText(TField* AField, TDataSet* ADataSet) {
     return u"\"" + UnicodeString(SZvProtectedValue) + u"\"\t";
   if (AField->DataType() == ftDateTime && AField->AsFloat() == 0.0) return u"\t";
   if (auto* number = dynamic_cast<TNumericField*>(AField)) return NumberText(number) + u"\t";
-  return QuotedCell(AField->Text());
+  return QuotedCell(FieldValueText(AField));
 }
 
 UnicodeString TZvDBGrid::RegisterMultiLineValue(const UnicodeString& ACellText, const UnicodeString& AValue,
@@ -184,7 +191,7 @@ UnicodeString TZvDBGrid::BuildRowLine(TStrings* AIdentificators, TDataSet* AData
     if (id.empty()) {
       line += u"\t";
     } else if (TField* f = ADataSet->FindField(id)) {
-      line += RegisterMultiLineValue(GetFieldCopyText(f, ADataSet), f->Text(), ARegister, ARow, i + 1);
+      line += RegisterMultiLineValue(GetFieldCopyText(f, ADataSet), FieldValueText(f), ARegister, ARow, i + 1);
     } else if (TZvColumn* col = ZvColumns()->GetColumnByIdentificator(id)) {
       const UnicodeString value = ComputedCopyValue(col, ADataSet);
       line += RegisterMultiLineValue(value, value, ARegister, ARow, i + 1) + u"\t";
@@ -415,7 +422,7 @@ void TZvDBGrid::CopyCellContentToClipboard() {
     } else if (auto* number = dynamic_cast<TNumericField*>(f)) {
       text = NumberText(number);
     } else {
-      text = f->Text();
+      text = FieldValueText(f);
     }
   } else {
     text = ComputedCopyValue(col, ds);

@@ -1,0 +1,268 @@
+// The grid text and the copies: cell texts per field kind, line ends and
+// trailing cells, the heading's special columns, the identificator list,
+// the copy walk's question, position, marks and restoring on a failure,
+// and the copy of one cell.
+#include "CopyFixture.h"
+
+namespace {
+
+// Customized columns over the named fields, in that order.
+void UseColumns(TZvDBGrid* g, std::initializer_list<const char16_t*> ANames) {
+  g->Columns()->Clear();
+  for (const char16_t* n : ANames) g->Columns()->Add()->SetFieldName(n);
+  ZvPump();
+}
+
+std::vector<std::string> Lines(const std::string& AText) {
+  std::vector<std::string> r;
+  size_t start = 0;
+  for (size_t at; (at = AText.find("\r\n", start)) != std::string::npos; start = at + 2)
+    r.push_back(AText.substr(start, at - start));
+  EXPECT_EQ(start, AText.size()) << "every line ends with CR LF";
+  return r;
+}
+
+TEST_F(ZvDBGridCopyTest, CellTextsFollowTheFieldKind) {
+  TZvDBGrid* g = KindsGrid();
+  fKinds->Row(u"a\"b", u"x\"y", 0.0, 0.0, 1234.5, Variant::Null());
+  fKinds->Row(u"", u"", 45000.5, 45000, -0.5, 7);
+  fKinds->First();
+  const UnicodeString day0 = fKinds->FieldByName(u"Day")->Text();
+  ASSERT_FALSE(day0.empty());
+  struct {
+    const char16_t* Field;
+    UnicodeString First, Second;
+  } cases[] = {
+      {u"Name", u"\"a\"\"b\"\t", u"\"\"\t"},
+      {u"Memo", u"\"x\"\"y\"\t", u"\"\"\t"},
+      {u"Stamp", u"\t", u""},
+      {u"Day", u"\"" + day0 + u"\"\t", u""},
+      {u"Amount", u"1234,50\t", u"-0,50\t"},
+      {u"Count", u"\t", u"7\t"},
+      {u"Secret", u"\"*****\"\t", u"\"*****\"\t"},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(StringToUTF8(g->GetFieldCopyText(fKinds->FieldByName(c.Field), fKinds.get())), StringToUTF8(c.First))
+        << StringToUTF8(c.Field);
+  fKinds->Next();
+  for (auto& c : cases) {
+    if (c.Second.empty()) continue;
+    EXPECT_EQ(StringToUTF8(g->GetFieldCopyText(fKinds->FieldByName(c.Field), fKinds.get())), StringToUTF8(c.Second))
+        << StringToUTF8(c.Field);
+  }
+  // The same cells in a row line, in column order.
+  TStringList ids;
+  EXPECT_EQ(StringToUTF8(g->BuildHeadingLine(&ids, fKinds.get())), "Name\tMemo\tStamp\tDay\tAmount\tCount\tSecret");
+  fKinds->First();
+  int row = 5;
+  EXPECT_EQ(StringToUTF8(g->BuildRowLine(&ids, fKinds.get(), nullptr, row)),
+            StringToUTF8(u"\"a\"\"b\"\t\"x\"\"y\"\t\t\"" + day0 + u"\"\t1234,50\t\t\"*****\""));
+  EXPECT_EQ(row, 6);
+}
+
+TEST_F(ZvDBGridCopyTest, LinesEndWithCrLfAndLoseTheirTrailingEmptyCells) {
+  TZvDBGrid* g = KindsGrid();
+  fKinds->Row(u"one", u"", 0, 1, 1, Variant::Null());
+  fKinds->Row(u"two", u"", 1, 1, 2, 3);
+  UseColumns(g, {u"Name", u"Count", u"Stamp"});
+  g->ZvColumns()->Items(2)->Title()->SetCaption(u"");
+  fKinds->First();
+  g->SaveDataToClipboard2(false, 0);
+  // The heading's empty last caption and the row's empty last cells go.
+  EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"Name\tCount", "\"one\""}));
+  // An empty data set: the heading and CR LF only.
+  auto empty = std::make_unique<TKindsTable>();
+  TZvDBGrid* e = GridOver(empty.get());
+  UseColumns(e, {u"Name", u"Count"});
+  e->SaveDataToClipboard2(false, 0);
+  EXPECT_EQ(Clip(), "Name\tCount\r\n");
+  fForm.reset();
+  fSources.clear();
+}
+
+TEST_F(ZvDBGridCopyTest, TheImageColumnIsNeverCopiedAndATwoFieldColumnGivesTwoCells) {
+  TCopyGrid* g = KindsGrid();
+  fKinds->Row(u"n", u"m", 1, 1, 10, 4);
+  fKinds->FieldByName(u"Count")->SetDisplayLabel(u"Počet");
+  UseColumns(g, {u"Memo", u"$Name$Count", u"Amount"});
+  g->ZvColumns()->Items(1)->Title()->SetCaption(u"Jméno");
+  g->ImageColumn = true;
+  TStringList ids;
+  EXPECT_EQ(StringToUTF8(g->BuildHeadingLine(&ids, fKinds.get())), "Jméno\tPočet\tAmount");
+  EXPECT_EQ(StringToUTF8(ids.Text()), "Name\r\nCount\r\nAmount\r\n");
+  g->SaveDataToClipboard2(false, 0);
+  EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"Jméno\tPočet\tAmount", "\"n\"\t4\t10,00"}));
+  g->ImageColumn = false;
+  ids.Clear();
+  EXPECT_EQ(StringToUTF8(g->BuildHeadingLine(&ids, fKinds.get())), "Memo\tJméno\tPočet\tAmount");
+}
+
+TEST_F(ZvDBGridCopyTest, StringsGiveTheTextOrOnlyTheIdentificators) {
+  TZvDBGrid* g = ItemsGrid(4);
+  fOwnData->First();
+  fOwnData->MoveBy(2);
+  TStringList out;
+  out.Add(u"old");
+  g->SaveDataToStrings(false, 1, false, true, 0, &out);
+  ASSERT_EQ(out.Count(), 1);
+  EXPECT_EQ(StringToUTF8(out.Strings(0)), "ID\tName\r\n\"ROW0000003\"\t\"Položka 3\"\r\n");
+  g->SaveDataToStrings(false, 0, false, true, 0, &out);
+  EXPECT_EQ(StringToUTF8(out.Strings(0)), "\"ROW0000003\"\t\"Položka 3\"\r\n") << "no heading line";
+  // Heading 2: the identificators, one per item; no row is read and no
+  // wait window shows.
+  Board->Calls.clear();
+  int reads = 0;
+  fOwnData->FieldByName(u"ID")->OnGetText = [&](TField*, UnicodeString& T, bool) {
+    ++reads;
+    T = u"x";
+  };
+  g->SaveDataToStrings(false, 2, false, true, 0, &out);
+  EXPECT_EQ(StringToUTF8(out.Text()), "ID\r\nName\r\n");
+  EXPECT_EQ(reads, 0);
+  ZvWaitWinUpdate();
+  EXPECT_TRUE(Board->Calls.empty());
+  fOwnData->FieldByName(u"ID")->OnGetText = nullptr;
+  // Over a data set of no framework kind the list is only cleared.
+  TZvDBGrid* t = NewGrid(3);
+  t->SaveDataToStrings(false, 1, false, true, 0, &out);
+  EXPECT_EQ(out.Count(), 0);
+}
+
+TEST_F(ZvDBGridCopyTest, WithoutMarksTheCurrentRowIsCopiedAndNothingIsAsked) {
+  TZvDBGrid* g = NewGrid(5);
+  fTable->RecNoTo(3);
+  g->SaveDataToClipboard2(true, 0);
+  EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"ID\tName\tAmount", "3\t\"row 3\"\t300"}));
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+  // The framework data set by identifiers likewise.
+  TZvDBGrid* d = ItemsGrid(3);
+  fOwnData->First();
+  fOwnData->Next();
+  d->SaveDataToClipboard(true, 0);
+  EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"ID\tName", "\"ROW0000002\"\t\"Položka 2\""}));
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+  EXPECT_EQ(d->SelectedRows()->Count(), 0) << "the current row is not marked afterwards";
+}
+
+TEST_F(ZvDBGridCopyTest, TheQuestionComesAboveTheLimitAndNoChangesNothing) {
+  TZvDBGrid* g = NewGrid(7);
+  Mark(fTable.get(), {6, 1, 3, 5, 2}, g);
+  fTable->RecNoTo(4);
+  g->SaveDataToClipboard2(true, 5);
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "as many marks as the limit";
+  EXPECT_EQ(Lines(Clip()).size(), 6u);
+  EXPECT_EQ(Lines(Clip())[1], "1\t\"row 1\"\t100") << "data order";
+  Clipboard()->SetAsText(u"before");
+  ZvHeadlessDialogs().PushAnswer(mrNo);
+  g->SaveDataToClipboard2(true, 4);
+  const auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(StringToUTF8(boxes[0].Info.Caption), "Kopírování");
+  EXPECT_EQ(StringToUTF8(boxes[0].Info.Text),
+            "Je označeno 5 záznamů. Operace kopírování může trvat i delší dobu.\r\nOpravdu si přejete pokračovat?");
+  EXPECT_EQ(static_cast<int>(boxes[0].Info.Type), 2);
+  EXPECT_EQ(static_cast<int>(boxes[0].Info.Buttons), 3);
+  EXPECT_EQ(Clip(), "before");
+  EXPECT_EQ(g->SelectedRows()->Count(), 5);
+  EXPECT_EQ(fTable->RecNo(), 4);
+  // Without AWithQuestion there is no question at all.
+  g->SaveDataToClipboard2(false, 0);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+}
+
+TEST_F(ZvDBGridCopyTest, AfterACopyPositionLeftColumnAndMarksAreAsBefore) {
+  TZvDBGrid* g = NarrowTableGrid(6);
+  Mark(fTable.get(), {2, 4, 5}, g);
+  fTable->RecNoTo(3);
+  g->SetLeftCol(2);
+  ASSERT_EQ(g->LeftCol(), 2);
+  const int marksBefore = g->SelectedRows()->Count();
+  // A mark whose row is gone: skipped and not marked again.
+  fTable->Gone.insert(fTable->Mark(4));
+  for (bool sequenced : {true, false}) {
+    if (sequenced) {
+      g->SaveDataToClipboard2Sequenced(false, 0);
+    } else {
+      g->SaveDataToClipboard2NotSequenced(false, 0);
+    }
+    EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"ID\tName\tAmount", "2\t\"row 2\"\t200", "5\t\"row 5\"\t500"}));
+    EXPECT_EQ(fTable->RecNo(), 3);
+    EXPECT_EQ(g->LeftCol(), 2);
+    EXPECT_EQ(g->DataSource(), fSources.back().get());
+    EXPECT_EQ(g->UpdateLock(), 0);
+    EXPECT_TRUE(g->SelectedRows()->Contains(fTable->Mark(2)));
+    EXPECT_TRUE(g->SelectedRows()->Contains(fTable->Mark(5)));
+    EXPECT_FALSE(g->SelectedRows()->Contains(fTable->Mark(4)));
+  }
+  EXPECT_EQ(marksBefore, 3);
+  EXPECT_EQ(g->SelectedRows()->Count(), 2);
+}
+
+TEST_F(ZvDBGridCopyTest, MarksComeBackByIdentifiersAndSelectRowsAgainMarksTheCurrentRow) {
+  TZvDBGrid* g = ItemsGrid(5);
+  Mark(fOwnData.get(), {4, 2}, g);
+  fOwnData->First();
+  g->SaveDataToClipboard(false, 0);
+  EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"ID\tName", "\"ROW0000002\"\t\"Položka 2\"", "\"ROW0000004\"\t\"Položka 4\""}));
+  EXPECT_EQ(g->SelectedRows()->Count(), 2);
+  EXPECT_TRUE(g->SelectedRows()->Contains(fOwnData->Mark(4)));
+  EXPECT_EQ(fOwnData->RecNo(), 1);
+  // No marks, ASelectRowsAgain: the current row ends up marked.
+  g->UnselectAll();
+  fOwnData->MoveBy(2);
+  TStringList out;
+  g->SaveDataToStrings(false, 1, true, false, 0, &out);
+  EXPECT_EQ(g->SelectedRows()->Count(), 1);
+  EXPECT_TRUE(g->SelectedRows()->Contains(fOwnData->Mark(3)));
+  // Without it, marks of the copy come back only when there were some.
+  g->UnselectAll();
+  g->SaveDataToStrings(false, 1, false, false, 0, &out);
+  EXPECT_EQ(g->SelectedRows()->Count(), 0);
+}
+
+TEST_F(ZvDBGridCopyTest, AFailureInTheWalkReachesTheCallerAfterEverythingIsRestored) {
+  TZvDBGrid* g = NarrowTableGrid(6);
+  Mark(fTable.get(), {1, 3, 5}, g);
+  fTable->RecNoTo(2);
+  g->SetLeftCol(2);
+  Clipboard()->SetAsText(u"before");
+  fTable->FieldByName(u"Name")->OnGetText = [&](TField*, UnicodeString& T, bool) {
+    if (fTable->FieldByName(u"ID")->AsInteger() == 3) throw Exception(u"broken field");
+    T = u"ok";
+  };
+  Board->Calls.clear();
+  EXPECT_THROW(g->SaveDataToClipboard2(false, 0), Exception);
+  EXPECT_EQ(Clip(), "before");
+  EXPECT_EQ(g->DataSource(), fSources.back().get());
+  EXPECT_EQ(g->SelectedRows()->Count(), 3);
+  EXPECT_EQ(fTable->RecNo(), 2);
+  EXPECT_EQ(g->LeftCol(), 2);
+  EXPECT_EQ(g->UpdateLock(), 0);
+  EXPECT_TRUE(WaitStopped());
+  ZvWaitWinUpdate();
+  ASSERT_FALSE(Board->Calls.empty());
+  EXPECT_EQ(Board->Calls.front().rfind("show Doplňuji data do clipboardu", 0), 0u) << Board->Calls.front();
+  fTable->FieldByName(u"Name")->OnGetText = nullptr;
+}
+
+TEST_F(ZvDBGridCopyTest, OneCellIsCopiedBareFromThePressedOrTheSelectedColumn) {
+  TCopyGrid* g = KindsGrid();
+  fKinds->Row(u"a\"b", u"m", 1, 1, 1234.5, 3);
+  UseColumns(g, {u"Name", u"Amount", u"Secret", u"Count"});
+  g->SetSelectedIndex(0);
+  g->CopyCellContentToClipboard();
+  EXPECT_EQ(Clip(), "a\"b");
+  g->PressTitle(1);
+  g->CopyCellContentToClipboard();
+  EXPECT_EQ(Clip(), "1234,50") << "the pressed column first; no grouping";
+  g->PressTitle(2);
+  g->CopyCellContentToClipboard();
+  EXPECT_EQ(Clip(), "*****");
+  // A column without identificator keeps the clipboard.
+  g->ZvColumns()->Items(3)->SetFieldName(u"");
+  g->PressTitle(3);
+  g->CopyCellContentToClipboard();
+  EXPECT_EQ(Clip(), "*****");
+}
+
+}  // namespace
