@@ -61,6 +61,22 @@ class TOIDItemsSet : public TTestItemsSet {
   int fCount;
 };
 
+// Customized columns over the named fields, in that order.
+inline void UseColumns(TZvDBGrid* g, std::initializer_list<const char16_t*> ANames) {
+  g->Columns()->Clear();
+  for (const char16_t* n : ANames) g->Columns()->Add()->SetFieldName(n);
+  ZvPump();
+}
+
+inline std::vector<std::string> Lines(const std::string& AText) {
+  std::vector<std::string> r;
+  size_t start = 0;
+  for (size_t at; (at = AText.find("\r\n", start)) != std::string::npos; start = at + 2)
+    r.push_back(AText.substr(start, at - start));
+  EXPECT_EQ(start, AText.size()) << "every line ends with CR LF";
+  return r;
+}
+
 // The image column and the pressed column as a test sets them.
 class TCopyGrid : public TZvDBGrid {
  public:

@@ -6,22 +6,6 @@
 
 namespace {
 
-// Customized columns over the named fields, in that order.
-void UseColumns(TZvDBGrid* g, std::initializer_list<const char16_t*> ANames) {
-  g->Columns()->Clear();
-  for (const char16_t* n : ANames) g->Columns()->Add()->SetFieldName(n);
-  ZvPump();
-}
-
-std::vector<std::string> Lines(const std::string& AText) {
-  std::vector<std::string> r;
-  size_t start = 0;
-  for (size_t at; (at = AText.find("\r\n", start)) != std::string::npos; start = at + 2)
-    r.push_back(AText.substr(start, at - start));
-  EXPECT_EQ(start, AText.size()) << "every line ends with CR LF";
-  return r;
-}
-
 TEST_F(ZvDBGridCopyTest, CellTextsFollowTheFieldKind) {
   TZvDBGrid* g = KindsGrid();
   fKinds->Row(u"a\"b", u"x\"y", 0.0, 0.0, 1234.5, Variant::Null());

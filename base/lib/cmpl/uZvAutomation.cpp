@@ -195,7 +195,9 @@ class TZvRecordingObject : public TInterfacedObject, public virtual IZvAutomatio
   }
   Variant Invoke(const UnicodeString& AName, const TZvAutoArgs& AArgs) override {
     const UnicodeString path = (fPath.empty() ? UnicodeString() : fPath + u".") + AName + u"()";
-    fRecording->Write((fPath.empty() ? UnicodeString() : fPath + u".") + AName + u"(" + Args(AArgs) + u")");
+    const UnicodeString method = (fPath.empty() ? UnicodeString() : fPath + u".") + AName;
+    fRecording->Write(method + u"(" + Args(AArgs) + u")");
+    if (fRecording->OnCall) fRecording->OnCall(method, AArgs);
     Variant v;
     if (fRecording->Scripted(path, v)) return v;
     return Child(path);
@@ -564,6 +566,7 @@ class TZvOfficeServiceManager : public TInterfacedObject, public virtual IZvAuto
 };
 
 bool gLiveRegistered = false;
+int gUnitCount = 0;
 
 }  // namespace
 
@@ -646,13 +649,13 @@ UnicodeString ZvPathFromFileURL(const UnicodeString& AURL) {
 }
 
 void uZvAutomationInitialization() {
-  if (gLiveRegistered) return;
+  if (gUnitCount++ > 0) return;
   gLiveRegistered = ZvRegisterLiveOfficeProvider(ZvFindOfficeProgram());
 }
 
 void uZvAutomationFinalization() {
-  if (!gLiveRegistered) return;
+  if (gUnitCount == 0 || --gUnitCount > 0) return;
+  if (gLiveRegistered) ZvUnregisterAutomationProvider(SZvOfficeServiceManager);
   gLiveRegistered = false;
-  ZvUnregisterAutomationProvider(SZvOfficeServiceManager);
   ReapChildren();
 }

@@ -79,6 +79,9 @@ class TZvAutomationRecording : public TInterfacedObject {
   void ClearLog();
   void Answer(const UnicodeString& APathEnd, const Variant& AValue);
   void Fail(const UnicodeString& APathEnd, const UnicodeString& AMessage);
+  // Runs on every method call with the method's path ("Workbooks.Add")
+  // and its arguments, after the call is logged.
+  std::function<void(const UnicodeString& AMethod, const TZvAutoArgs& AArgs)> OnCall;
   // A new root object (path empty), for a provider's maker.
   IRef<IZvAutomationObject> NewRoot();
   // The arguments as the log writes them.
@@ -119,7 +122,7 @@ UnicodeString ZvLiveOfficeFolder();
 UnicodeString ZvFileURLFromPath(const UnicodeString& APath);
 UnicodeString ZvPathFromFileURL(const UnicodeString& AURL);
 
-// Registers the live provider when the office program is found; the end
-// removes what the start registered.
+// Counted: the first start registers the live provider when the office
+// program is found; the last end removes what the start registered.
 void uZvAutomationInitialization();
 void uZvAutomationFinalization();

@@ -147,7 +147,8 @@ void RunExcel(TZvDBGrid* AGrid, const TZvAuto& app, TStrings* AIDs, const std::v
     if (NumberOr(column.Get(u"ColumnWidth").AsVariant(), 0) > 100) column.Set(u"ColumnWidth", 100);
   }
   app.Set(u"Visible", true);
-  TZvDBGrid::WinActivate(VarToStr(app.Get(u"Workbooks").Get(u"Application").Get(u"Caption").AsVariant()));
+  const Variant caption = app.Get(u"Workbooks").Get(u"Application").Get(u"Caption").AsVariant();
+  if (caption.IsString()) TZvDBGrid::WinActivate(caption.AsString());
 }
 
 // The filter options of the text import: TAB separated, '"' quoted, UTF-8,
