@@ -12,6 +12,7 @@
 #include "iDatasetDataProtection.h"
 #include "iZCLDialogs.h"
 #include "uWaitWin.h"
+#include "uZvMemoryData.h"
 
 // Name (wide string), Memo, Stamp (date and time), Day (date), Amount
 // (float, "#,##0.00"), Count (integer), Secret (wide string, protected).

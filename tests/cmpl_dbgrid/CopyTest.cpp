@@ -250,3 +250,29 @@ TEST_F(ZvDBGridCopyTest, OneCellIsCopiedBareFromThePressedOrTheSelectedColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The framework's memory data set: copied by bookmarks; the copies by
+// identifier leave it alone.
+TEST_F(ZvDBGridCopyTest, AMemoryDataSetIsCopiedByBookmarksOnly) {
+  auto memory = std::make_unique<TZvMemoryDataset>(nullptr);
+  memory->FieldDefs().Add(u"ID", ftInteger);
+  memory->FieldDefs().Add(u"Name", ftWideString, 20);
+  memory->Open();
+  for (int i = 1; i <= 4; ++i) memory->AppendRecord({Variant(i), Variant(u"Položka " + IntToStr(i))});
+  TZvDBGrid* g = GridOver(memory.get());
+  Mark(memory.get(), {4, 2}, g);
+  memory->First();
+  Clipboard()->SetAsText(u"before");
+  g->SaveDataToClipboard(false, 0);
+  EXPECT_EQ(Clip(), "before");
+  g->SaveDataToClipboard2(false, 0);
+  EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"ID\tName", "2\t\"Položka 2\"", "4\t\"Položka 4\""}));
+  EXPECT_EQ(g->SelectedRows()->Count(), 2);
+  EXPECT_EQ(memory->RecNo(), 1);
+  fForm.reset();
+  fSources.clear();
+}
+
+}  // namespace

@@ -375,7 +375,7 @@ TEST_F(ZvDBGridExportTest, ARestrictedDataSetIsWalkedOnceFromFirstToEnd) {
   EXPECT_EQ(data->Given, (std::vector<std::string>{"_AllowedStrings:" + std::to_string(static_cast<int>(dtObject)), "before"}));
   EXPECT_EQ(data->Allowed, &ids);
   EXPECT_EQ(data->AllowedText, StringToUTF8(RowID(1) + u"\r\n" + RowID(3) + u"\r\n"));
-  EXPECT_GE(data->Firsts, 1);
+  EXPECT_EQ(data->Firsts, 1);
   // This double does not narrow itself: every row of one pass.
   EXPECT_EQ(Lines(FileBytes.substr(3)).size(), 5u);
   EXPECT_EQ(data->RecNo(), 2);
