@@ -1,34 +1,11 @@
 // Marking over a framework data set: by the collection's items, by IDs,
 // the marks handed out in data order, stale marks and their items.
-#include "DataItemsSet.h"
+#include "DataGridFixture.h"
 #include "RecordingWaitBoard.h"
-#include "ZvDBGridFixture.h"
 #include "iZvPagingDataSet.h"
 #include "uWaitWin.h"
 
 namespace {
-
-class ZvDBGridDataTest : public ZvDBGridTest {
- protected:
-  TZvDBGrid* DataGrid(int ARows) {
-    TZvDBGrid* g = NewGrid(-1);
-    fData = std::make_unique<TTestItemsSet>(ARows);
-    fData->Open();
-    fDataSource = std::make_unique<TDataSource>(nullptr);
-    fDataSource->SetDataSet(fData.get());
-    g->SetDataSource(fDataSource.get());
-    g->SetMultiSelect(true);
-    return g;
-  }
-  void TearDown() override {
-    fForm.reset();
-    fDataSource.reset();
-    fData.reset();
-    ZvDBGridTest::TearDown();
-  }
-  std::unique_ptr<TTestItemsSet> fData;
-  std::unique_ptr<TDataSource> fDataSource;
-};
 
 TEST_F(ZvDBGridDataTest, MarkingByIDsIgnoresUnknownOnes) {
   TZvDBGrid* g = DataGrid(6);

@@ -34,6 +34,7 @@ class TZvQREvaluator;
 class TZvDBGrid;
 class TZvColumn;
 struct IZRLDataSetSort;
+enum TZRLDatasetSorting : uint8_t;
 struct IZvContext;
 
 enum TZvDBGridOption { ngoAllowDelete };
@@ -53,12 +54,30 @@ inline constexpr const char16_t* SZvMarkingRecordsText = u"Označování záznam
 inline constexpr const char16_t* SZvMarkingRecordsCount = u"Označování záznamů v gridu: %s";
 inline constexpr const char16_t* SZvNotOnPagingDataSet = u"Method %0:s is not supported on PagingDataSet";
 inline constexpr const char16_t* SZvDataItemNotOnPagingDataSet = u"GetSelectedDataItem not implemented on PagingDataSet";
+// The title menu's texts.
+inline constexpr const char16_t* SZvTitleMenuHideColumn = u"Skrýt tento sloupec";
+inline constexpr const char16_t* SZvTitleMenuColumnsDisplay = u"Zobrazení sloupců";
+inline constexpr const char16_t* SZvTitleMenuColumnEditor = u"Editor sloupců";
+inline constexpr const char16_t* SZvTitleMenuSortAscending = u"Třídit vzestupně";
+inline constexpr const char16_t* SZvTitleMenuSortDescending = u"Třídit sestupně";
+inline constexpr const char16_t* SZvTitleMenuSetSorting = u"Nastavit třídění";
+inline constexpr const char16_t* SZvTitleMenuGlobal = u"(globální)";
+inline constexpr const char16_t* SZvTitleMenuDefault = u"(výchozí)";
+inline constexpr const char16_t* SZvSelectingOnlyByIDs = u"Selecting rows based on params works only for IDs";
+inline constexpr const char16_t* SZvUnmarkingRecordsCaption = u"Odznačování záznamů";
+inline constexpr const char16_t* SZvUnmarkingRecordsText = u"Odznačování záznamů v gridu";
+inline constexpr const char16_t* SZvUnmarkingRecordsCount = u"Odznačování záznamů v gridu: %s";
 
 // How a walk over the rows marks them.
 enum TZvHowSelect { hsAll, hsInverse };
 
 class TZvDataItem;
 struct IZvDataItemList;
+class TZvParameter;
+class TList;
+struct IZvListOfMonikers;
+struct IZvBookmarkList;
+struct IZvValueList;
 
 // --- grid copy and export: texts and types ---
 // Cell values holding line breaks, with their sheet position (X: the
@@ -425,6 +444,37 @@ class TZvDBGrid : public TZCLDBGrid,
   bool GotoNextBookmark();
   bool GotoPrevBookmark();
 
+  // Marking by parameters and the further hand-out forms.
+  // The parameters' values are row IDs (a first parameter whose key type
+  // is not text raises); nil marks every row, an empty list nothing (0).
+  int SelectRowsFromParams(TZvParameters* AParams);
+  // Unmarks the rows of those IDs (a framework data set is needed); nil
+  // unmarks all (see UnselectAll); an empty list does nothing (0).
+  int UnSelectRows(TZvParameters* AParams);
+  void FillListFromCurrentRow(const IRef<IZvList<UnicodeString>>& AList);
+  void FillListFromSelectedRows(TList* AList, bool AUseRowSelect);
+  void FillListFromSelectedRows(const IRef<IZvList<UnicodeString>>& AList, bool AUseRowSelect);
+  void FillListFromSelectedRows(const IRef<IZvHashSet<UnicodeString>>& AList, bool AUseRowSelect);
+  // Over a business-object data set: the monikers of the marked IDs.
+  void FillListFromSelectedRows(const IRef<IZvListOfMonikers>& AList, bool AUseRowSelect);
+  // Any data set: the marks themselves, or the current row's bookmark.
+  void FillListFromSelectedRows(const IRef<IZvBookmarkList>& AList, bool AUseRowSelect);
+  void FillSortedListFromSelectedRows(TList* AList);
+  // In data order; with no marks the current row (when there are rows).
+  void FillSortedListFromSelectedRows(const IRef<IZvBookmarkList>& AList);
+  void FillSortedListFromSelectedRows(const IRef<IZvList<UnicodeString>>& AList);
+  // Appends (does not clear).
+  void FillSortedListFromSelectedRows(const IRef<IZvListOfMonikers>& AList);
+  // The marked rows' IDs in data order; with no marks the current row's.
+  void FillSortedStringsFromSelectedRows(TStrings* AList);
+  // The IDs of the marked rows (or of the current one).
+  IRef<IZvValueList> GetSelectedIDs();
+  // A text parameter per mark, holding its ID, added to AParam.
+  void SelectedToParam(TZvParameter* AParam);
+  // A new list: the current row when AActiveDetail or nothing is marked,
+  // else the marked rows in data order.
+  IRef<IZvDataItemList> GetSelectedOrCurrentRows(bool AActiveDetail);
+
   // Selection bracket: changes inside are reported once at its end.
   void BeginSelectedRowsChange() { ++fBeginEndSelectedRowsChangeCounter; }
   void EndSelectedRowsChange();
@@ -468,10 +518,29 @@ class TZvDBGrid : public TZCLDBGrid,
     TZvColumn* CurrentCol() const { return fCurrentCol; }
 
    private:
+    // The menu's items: owned by the menu, freed by the next rebuild.
+    TMenuItem* AddItem(TMenuItem* AParent, const UnicodeString& ACaption, TZvNotifyEvent AOnClick = nullptr);
+    // The clicked column while it is still one of the grid's.
+    TZvColumn* LiveCurrentCol();
+    void AddColumnsDisplay(TMenuItem* AParent);
+    // A factory, close or unsaved-columns layout's item (" ..", group and
+    // tag 255), checked while it is the active one.
+    TMenuItem* AddSpecialLayoutItem(TMenuItem* AParent, const IRef<IZvGridLayout>& ALayout,
+                                    IRef<IZvGridLayout> (IZvGridManager::*AGet)());
+    void AddSortPart();
+    void UseSavedLayout(TObject* Sender);
+    void UseVolatileLayout(TObject* Sender);
+    void SortByCurrentCol(TZRLDatasetSorting ASortingType);
+    void DynSQLSorting();
+    void MemorySorting();
+
     TZvDBGrid* fGrid;
     TZvColumn* fCurrentCol = nullptr;
     IRef<IZvContext> fContext;
   };
+  // The title menu's column-display items copied into AParentMenu (its
+  // items are freed first; the copies are owned by its owner).
+  void AddTitleMenuColumnItems(TMenuItem* AParentMenu);
   // Created on first use, with the context of the grid's object space.
   TZvTitleMenu* GetTitleMenu();
   // Runs after the title menu was filled, before it shows.
@@ -620,6 +689,9 @@ class TZvDBGrid : public TZCLDBGrid,
   void CheckNotPaging(const char16_t* AOperation);
   std::vector<TBytes> MarksInDataOrder();
   bool GotoBookmarkBeside(bool ANext);
+  // Marking by parameters: the IDs a fill form hands out.
+  std::vector<UnicodeString> SelectedIDs(bool AUseRowSelect);
+  int UnSelectRowsByParams(TZvParameters* AParams);
   void DoSelectedRowsChange();
   void ColumnsDefinitionCheck();
   void MouseMoveHints(TMessage& Message);
@@ -655,6 +727,8 @@ class TZvDBGrid : public TZCLDBGrid,
   bool AskBeforeCopy(bool AWithQuestion, int ALimit);
   // The marked rows' bookmarks in data order, else the current row's.
   IRef<IZvBookmarkList> SortedMarkedBookmarks();
+  // The rows of these identifiers marked (through ID parameters).
+  void MarkAgainByIDs(TStrings* AIDs);
   // Runs every stage even when one raises; then raises AFailure, else the
   // first stage's failure.
   static void RunStages(std::exception_ptr AFailure, std::initializer_list<std::function<void()>> AStages);

@@ -11,6 +11,7 @@
 #include "uDataset.h"
 #include "uFunc.h"
 #include "uHelperTBookMarkList.h"
+#include "uParams.h"
 #include "uWaitWin.h"
 #include "uZvDBGrid.h"
 
@@ -100,15 +101,17 @@ bool TZvDBGrid::AskBeforeCopy(bool AWithQuestion, int ALimit) {
 }
 
 IRef<IZvBookmarkList> TZvDBGrid::SortedMarkedBookmarks() {
-  // TODO(merge s9-103m): the bookmark form of FillSortedListFromSelectedRows.
   IRef<IZvBookmarkList> list = CFxSpecializedCollectionsFactory::NewBookmarkList();
-  TDataSet* ds = LinkedDataSet();
-  if (SelectedRows()->Count() == 0) {
-    if (ds && ds->Active() && !ds->IsEmpty()) list->Add(ds->Bookmark());
-    return list;
-  }
-  for (const TBytes& b : MarksInDataOrder()) list->Add(TBookmark(b));
+  FillSortedListFromSelectedRows(list);
   return list;
+}
+
+void TZvDBGrid::MarkAgainByIDs(TStrings* AIDs) {
+  // An empty list would mean every row.
+  if (AIDs->Count() == 0) return;
+  TZvParameters params;
+  for (int i = 0; i < AIDs->Count(); ++i) params.NewFromDataType(dtString, u"")->SetAsString(AIDs->Strings(i));
+  SelectRowsFromParams(&params);
 }
 
 UnicodeString TZvDBGrid::ComputedCopyValue(TZvColumn* AColumn, TDataSet* ADataSet) {
@@ -210,8 +213,7 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
   // The rows.
   IRef<IZvBookmarkList> bookmarks;
   if (AWalk.ByIDs) {
-    // TODO(merge s9-103m): FillSortedStringsFromSelectedRows(AWalk.IDs).
-    FillSortedListFromSelectedRows(AWalk.IDs);
+    FillSortedStringsFromSelectedRows(AWalk.IDs);
   } else {
     bookmarks = SortedMarkedBookmarks();
   }
@@ -278,8 +280,7 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
                       [&] {
                         if (!marksAgain) return;
                         if (AWalk.ByIDs) {
-                          // TODO(merge s9-103m): the rows from a list of dtString parameters.
-                          if (AWalk.IDs->Count() > 0) SelectRows(AWalk.IDs);
+                          MarkAgainByIDs(AWalk.IDs);
                         } else {
                           for (int i = 0; i < bookmarks->GetCount(); ++i)
                             TBookmarkListHelper::Select(*SelectedRows(), bookmarks->GetItem(i).Bytes());

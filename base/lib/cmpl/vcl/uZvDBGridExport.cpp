@@ -339,16 +339,6 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
   if (!AskBeforeCopy(AWithQuestion, ALimit)) return;
   const int recNo = ASequenced ? ds->RecNo() : 0;
   const TBookmark kept = ASequenced ? TBookmark() : ds->Bookmark();
-  // The rows: identifiers of a framework data set, else bookmarks; both
-  // in data order.
-  IRef<IZvBookmarkList> bookmarks;
-  if (data) {
-    // TODO(merge s9-103m): FillSortedStringsFromSelectedRows(AList).
-    FillSortedListFromSelectedRows(AList);
-  } else {
-    bookmarks = SortedMarkedBookmarks();
-  }
-  const int count = data ? AList->Count() : bookmarks->GetCount();
   const int leftCol = LeftCol();
   BeginUpdate();
   TZvMultiLineRegister multiLine = CFxCollectionsFactory<TPair<UnicodeString, TPoint>>::NewList();
@@ -356,11 +346,22 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
   TDataSource* source = DataSource();
   TDataSetNotifyEvent afterScroll = ds->AfterScroll;
   std::unique_ptr<TStringList> ids = std::make_unique<TStringList>();
+  IRef<IZvBookmarkList> bookmarks;
   std::exception_ptr failure;
   bool waiting = false;
   try {
-    SetDataSource(nullptr);
+    // Suspended already while the marks are put in data order, which may
+    // walk the data set.
     ds->AfterScroll = nullptr;
+    // The rows: identifiers of a framework data set, else bookmarks; both
+    // in data order.
+    if (data) {
+      FillSortedStringsFromSelectedRows(AList);
+    } else {
+      bookmarks = SortedMarkedBookmarks();
+    }
+    const int count = data ? AList->Count() : bookmarks->GetCount();
+    SetDataSource(nullptr);
     UnicodeString text = BuildHeadingLine(ids.get(), ds) + u"\r\n";
     ZvWaitWinStartProgress(u"", SZvExportWaitText, count, 0);
     waiting = true;
@@ -420,8 +421,9 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
                       [&] {
                         if (!markedBefore) return;
                         if (data) {
-                          // TODO(merge s9-103m): the rows from a list of dtString parameters.
-                          if (AList->Count() > 0) SelectRows(AList);
+                          MarkAgainByIDs(AList);
+                        } else if (!bookmarks) {
+                          return;
                         } else {
                           for (int i = 0; i < bookmarks->GetCount(); ++i)
                             TBookmarkListHelper::Select(*SelectedRows(), bookmarks->GetItem(i).Bytes());

@@ -8,7 +8,14 @@
 #include "uCustomObjectDataSet.h"
 #include "uDataCol.h"
 #include "uDataset.h"
+#include "Lists.h"
+#include "iBusinessObjects.h"
+#include "iGenericsCollectionsFactory.h"
+#include "iGenericsSpecializedCollectionsFactory.h"
 #include "uError.h"
+#include "uKeysDefinition.h"
+#include "uParams.h"
+#include "uValue.h"
 #include "uWaitWin.h"
 #include "uZvDBGrid.h"
 
@@ -16,11 +23,18 @@ namespace {
 // The wait window of a marking walk, stopped on every way out.
 class TMarkingWait {
  public:
-  TMarkingWait() { ZvWaitWinStart(SZvMarkingRecordsCaption, SZvMarkingRecordsText, 0); }
+  TMarkingWait(const char16_t* ACaption = SZvMarkingRecordsCaption, const char16_t* AText = SZvMarkingRecordsText,
+               const char16_t* ACount = SZvMarkingRecordsCount)
+      : fCount(ACount) {
+    ZvWaitWinStart(ACaption, AText, 0);
+  }
   ~TMarkingWait() { ZvWaitWinStop(100); }
   void Progress(int AIndex, int AMarked) {
-    if (AIndex % 100 == 0) ZvWaitWinChangeText(Format(SZvMarkingRecordsCount, {IntToStr(AMarked)}));
+    if (AIndex % 100 == 0) ZvWaitWinChangeText(Format(fCount, {IntToStr(AMarked)}));
   }
+
+ private:
+  const char16_t* fCount;
 };
 
 // Runs AWork inside a change bracket of the grid; the bracket closes (and
@@ -176,11 +190,25 @@ int TZvDBGrid::SelectRowsInCommonDataSet(TZvHowSelect AHow, TStrings* AList) {
   return marks->Count();
 }
 
-void TZvDBGrid::SelectAll() { SelectRows(static_cast<TStrings*>(nullptr)); }
+void TZvDBGrid::SelectAll() { SelectRowsFromParams(nullptr); }
 
-int TZvDBGrid::UnselectAll() {
+int TZvDBGrid::UnselectAll() { return UnSelectRows(nullptr); }
+
+int TZvDBGrid::SelectRowsFromParams(TZvParameters* AParams) {
+  TStringList ids;
+  if (AParams) {
+    if (AParams->Count() == 0) return 0;
+    if (CfxBusinessKeyTyped::KeyDataTypeFromDataType(AParams->GetParam(0)->GetDataType()) != ktString)
+      throw ZvError(1, SZvSelectingOnlyByIDs, esSerious);
+    ZvParametersValuesToStrings(AParams, &ids);
+  }
+  return SelectRows(&ids);
+}
+
+int TZvDBGrid::UnSelectRows(TZvParameters* AParams) {
   TDataSet* ds = LinkedDataSet();
   if (!ds) return 0;
+  if (AParams) return AParams->Count() == 0 ? 0 : UnSelectRowsByParams(AParams);
   if (dynamic_cast<TZvDataDataSet*>(ds)) {
     InChangeBracket(this, [&] {
       SelectedRows()->Clear();
@@ -192,6 +220,65 @@ int TZvDBGrid::UnselectAll() {
   const int removed = SelectedRows()->Count();
   SelectedRows()->Clear();
   return removed;
+}
+
+int TZvDBGrid::UnSelectRowsByParams(TZvParameters* AParams) {
+  auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
+  if (!data) throw EInvalidCast(u"Invalid class typecast");
+  TBookmarkList* marks = SelectedRows();
+  if (IsDataSetSequenced()) {
+    const int marked = InChangeBracket(this, [&] {
+      TMarkingWait wait(SZvUnmarkingRecordsCaption, SZvUnmarkingRecordsText, SZvUnmarkingRecordsCount);
+      // The collection's IDs sorted once; each parameter found by binary
+      // search in the parameter's own comparison.
+      IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+      std::vector<std::pair<UnicodeString, TZvDataItem*>> byID;
+      byID.reserve(items->GetCount());
+      for (int i = 0; i < items->GetCount(); ++i) byID.emplace_back(items->GetItem(i)->GetID(), items->GetItem(i));
+      std::sort(byID.begin(), byID.end(), [](const auto& a, const auto& b) {
+        return CfxBusinessKeyTyped::Compare(dtString, a.first, b.first) < 0;
+      });
+      InListUpdate(marks, [&] {
+        for (int i = 0; i < AParams->Count(); ++i) {
+          wait.Progress(i, marks->Count());
+          TZvParameter* p = AParams->GetParam(i);
+          auto it = std::lower_bound(byID.begin(), byID.end(), p, [](const auto& e, TZvParameter* v) {
+            return CfxBusinessKeyTyped::CompareParameterWithString(v, e.first) > 0;
+          });
+          for (; it != byID.end() && CfxBusinessKeyTyped::CompareParameterWithString(p, it->first) == 0; ++it)
+            marks->SetSelected(it->second->AsDataBookmark(), false);
+        }
+      });
+      return marks->Count();
+    });
+    Invalidate();
+    return marked;
+  }
+  return InChangeBracket(this, [&] {
+    TMarkingWait wait(SZvUnmarkingRecordsCaption, SZvUnmarkingRecordsText, SZvUnmarkingRecordsCount);
+    TStringList ids;
+    ZvParametersValuesToStrings(AParams, &ids);
+    ids.SetSorted(true);
+    data->DisableControls();
+    const TBookmark kept = data->Bookmark();
+    try {
+      InListUpdate(marks, [&] {
+        const std::vector<TBytes> snapshot = marks->ToArray();
+        int index = 0;
+        for (const TBytes& b : snapshot) {
+          wait.Progress(index++, marks->Count());
+          int at;
+          if (ids.Find(GetID(b), at)) marks->SetSelected(b, false);
+        }
+      });
+      if (!kept.Empty() && data->Bookmark().Bytes() != kept.Bytes()) data->GotoBookmark(kept);
+    } catch (...) {
+      data->EnableControls();
+      throw;
+    }
+    data->EnableControls();
+    return marks->Count();
+  });
 }
 
 void TZvDBGrid::InvertSelectedRows() {
@@ -373,3 +460,182 @@ bool TZvDBGrid::GotoBookmarkBeside(bool ANext) {
 bool TZvDBGrid::GotoNextBookmark() { return GotoBookmarkBeside(true); }
 
 bool TZvDBGrid::GotoPrevBookmark() { return GotoBookmarkBeside(false); }
+
+// ---------------------------------------------------------------------------
+// The further hand-out forms
+
+std::vector<UnicodeString> TZvDBGrid::SelectedIDs(bool AUseRowSelect) {
+  std::vector<UnicodeString> ids;
+  TDataSet* ds = LinkedDataSet();
+  auto* data = dynamic_cast<TZvDataDataSet*>(ds);
+  if (!data) return ids;
+  TBookmarkList* marks = SelectedRows();
+  if (IsDataSetSequenced()) {
+    // The items' IDs, as the item forms hand them out.
+    if (marks->Count() == 0) {
+      if (AUseRowSelect)
+        if (TZvDataItem* item = data->CurrentItem()) ids.push_back(item->GetID());
+      return ids;
+    }
+    for (const TBytes& b : std::vector<TBytes>(marks->ToArray()))
+      if (TZvDataItem* item = DataItem(b)) ids.push_back(item->GetID());
+    return ids;
+  }
+  if (marks->Count() == 0) {
+    if (AUseRowSelect && ds->BookmarkValid(ds->Bookmark())) ids.push_back(GetID(ds->Bookmark().Bytes()));
+    return ids;
+  }
+  for (const TBytes& b : std::vector<TBytes>(marks->ToArray())) ids.push_back(GetID(b));
+  return ids;
+}
+
+void TZvDBGrid::FillListFromCurrentRow(const IRef<IZvList<UnicodeString>>& AList) {
+  auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
+  if (!data) return;
+  AList->Clear();
+  if (TZvDataItem* item = data->CurrentItem()) AList->Add(item->GetID());
+}
+
+void TZvDBGrid::FillListFromSelectedRows(TList* AList, bool AUseRowSelect) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  IRef<IZvDataItemList> items = CFxDataItemListFactory::New();
+  FillListFromSelectedRows(items, AUseRowSelect);
+  for (int i = 0; i < items->GetCount(); ++i) AList->Add(items->GetItem(i));
+}
+
+void TZvDBGrid::FillListFromSelectedRows(const IRef<IZvList<UnicodeString>>& AList, bool AUseRowSelect) {
+  if (!dynamic_cast<TZvDataDataSet*>(LinkedDataSet())) return;
+  AList->Clear();
+  for (const UnicodeString& id : SelectedIDs(AUseRowSelect)) AList->Add(id);
+}
+
+void TZvDBGrid::FillListFromSelectedRows(const IRef<IZvHashSet<UnicodeString>>& AList, bool AUseRowSelect) {
+  if (!dynamic_cast<TZvDataDataSet*>(LinkedDataSet())) return;
+  AList->Clear();
+  for (const UnicodeString& id : SelectedIDs(AUseRowSelect)) AList->Add(id);
+}
+
+void TZvDBGrid::FillListFromSelectedRows(const IRef<IZvListOfMonikers>& AList, bool AUseRowSelect) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  auto* objects = dynamic_cast<TZvCustomObjectDataSet*>(LinkedDataSet());
+  if (!objects) return;
+  TBookmarkList* marks = SelectedRows();
+  if (marks->Count() == 0) {
+    if (AUseRowSelect && objects->BookmarkValid(objects->Bookmark()))
+      AList->Add(objects->GetMonikerById(GetID(objects->Bookmark().Bytes())));
+    return;
+  }
+  for (const TBytes& b : std::vector<TBytes>(marks->ToArray())) AList->Add(objects->GetMonikerById(GetID(b)));
+}
+
+void TZvDBGrid::FillListFromSelectedRows(const IRef<IZvBookmarkList>& AList, bool AUseRowSelect) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  TBookmarkList* marks = SelectedRows();
+  if (marks->Count() == 0) {
+    TDataSet* ds = LinkedDataSet();
+    if (AUseRowSelect && ds && ds->Active() && !ds->Bookmark().Empty()) AList->Add(ds->Bookmark());
+    return;
+  }
+  for (const TBytes& b : std::vector<TBytes>(marks->ToArray())) AList->Add(TBookmark(b));
+}
+
+void TZvDBGrid::FillSortedListFromSelectedRows(TList* AList) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  IRef<IZvDataItemList> items = CFxDataItemListFactory::New();
+  FillSortedListFromSelectedRows(items);
+  for (int i = 0; i < items->GetCount(); ++i) AList->Add(items->GetItem(i));
+}
+
+void TZvDBGrid::FillSortedListFromSelectedRows(const IRef<IZvBookmarkList>& AList) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  TDataSet* ds = LinkedDataSet();
+  if (!ds || !ds->Active()) return;
+  TBookmarkList* marks = SelectedRows();
+  auto* data = dynamic_cast<TZvDataDataSet*>(ds);
+  if (marks->Count() == 0) {
+    const bool hasRow = data ? data->CurrentItem() != nullptr : ds->RecordCount() != 0;
+    if (hasRow && !ds->Bookmark().Empty()) AList->Add(ds->Bookmark());
+    return;
+  }
+  if (data || !IsDataSetSequenced()) {
+    for (const TBytes& b : MarksInDataOrder()) AList->Add(TBookmark(b));
+    return;
+  }
+  // Another data set walked from its first row; the user's row is kept.
+  ds->DisableControls();
+  const TBookmark kept = ds->Bookmark();
+  try {
+    for (ds->First(); !ds->Eof() && AList->GetCount() < marks->Count(); ds->Next()) {
+      const TBookmark b = ds->Bookmark();
+      if (marks->Contains(b.Bytes())) AList->Add(b);
+    }
+    if (!kept.Empty() && ds->BookmarkValid(kept)) ds->GotoBookmark(kept);
+  } catch (...) {
+    ds->EnableControls();
+    throw;
+  }
+  ds->EnableControls();
+}
+
+void TZvDBGrid::FillSortedStringsFromSelectedRows(TStrings* AList) {
+  TProfilerScope scope(this, u"FillSortedStringsFromSelectedRows");
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
+  if (!data) return;
+  TBookmarkList* marks = SelectedRows();
+  if (marks->Count() == 0) {
+    if (TZvDataItem* item = data->CurrentItem()) AList->Add(item->GetID());
+    return;
+  }
+  if (IsDataSetSequenced()) {
+    IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+    for (int i = 0; i < items->GetCount() && AList->Count() < marks->Count(); ++i)
+      if (marks->Contains(items->GetItem(i)->AsDataBookmark())) AList->Add(items->GetItem(i)->GetID());
+    return;
+  }
+  for (const TBytes& b : data->SortBookmarkList(marks->ToArray())) AList->Add(GetID(b));
+}
+
+void TZvDBGrid::FillSortedListFromSelectedRows(const IRef<IZvList<UnicodeString>>& AList) {
+  AList->Clear();
+  TStringList ids;
+  FillSortedStringsFromSelectedRows(&ids);
+  for (int i = 0; i < ids.Count(); ++i) AList->Add(ids.Strings(i));
+}
+
+void TZvDBGrid::FillSortedListFromSelectedRows(const IRef<IZvListOfMonikers>& AList) {
+  auto* objects = dynamic_cast<TZvCustomObjectDataSet*>(LinkedDataSet());
+  if (!objects) return;
+  TStringList ids;
+  FillSortedStringsFromSelectedRows(&ids);
+  for (int i = 0; i < ids.Count(); ++i) AList->Add(objects->GetMonikerById(ids.Strings(i)));
+}
+
+IRef<IZvValueList> TZvDBGrid::GetSelectedIDs() {
+  IRef<IZvValueList> r = ZvCreateValueList();
+  IRef<IZvDataItemList> items = CFxDataItemListFactory::New();
+  FillListFromSelectedRows(items, true);
+  for (int i = 0; i < items->GetCount(); ++i) r->Add(items->GetItem(i)->GetID());
+  return r;
+}
+
+void TZvDBGrid::SelectedToParam(TZvParameter* AParam) {
+  ZRL_ASSERT(AParam);
+  for (const TBytes& b : std::vector<TBytes>(SelectedRows()->ToArray()))
+    AParam->NewFromDataType(dtString, u"")->SetAsString(GetID(b));
+}
+
+IRef<IZvDataItemList> TZvDBGrid::GetSelectedOrCurrentRows(bool AActiveDetail) {
+  IRef<IZvDataItemList> r = CFxDataItemListFactory::New();
+  if (AActiveDetail || SelectedRows()->Count() == 0)
+    FillListFromCurrentRow(r);
+  else
+    FillSortedListFromSelectedRows(r);
+  return r;
+}
