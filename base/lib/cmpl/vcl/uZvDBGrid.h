@@ -10,12 +10,14 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "aClasses.h"
 #include "iCmplZelvo.h"
 #include "iProfiler.h"
 #include "iZRLObjects.h"
 #include "iZvGridComponents.h"
+#include "uEvalObjResultTypes.h"
 #include "uZCLDBGrid.h"
 #include "uZvPopupMenu.h"
 
@@ -29,6 +31,9 @@ struct IZvTempFile;
 // --- end of grid copy and export: includes ---
 
 class TZvInfoGridPanel;
+class TZvFieldList;
+class TZvParameters;
+struct IZvBusinessObject;
 class TZvAutoConfirmationMaster;
 class TZvQREvaluator;
 class TZvDBGrid;
@@ -111,9 +116,84 @@ inline constexpr const char16_t* SZvSequencedNeedsDataSet =
     u"Checking if dataset is sequenced requires DataSource and DataSource.DataSet to be assigned.";
 
 // ---------------------------------------------------------------------------
+// Result cache of a computed column: the latest display and condition
+// results per business object, object version and sub-key (0 the display
+// value, 1 the condition, 2 the back-colour expression). A fixed ring of
+// slots, reused oldest first, found through as many hash chains as slots;
+// an entry marked invalid stays findable until its slot is reused.
+
+inline constexpr const char16_t* SZvCacheValueNotFound = u"Hodnota v cachi nenalezena";
+
+enum TQREvResultCacheFoundState { cfsNotFound, cfsValid, cfsNotValid };
+
+struct TQREvResultCacheItem {
+  TQREvResultCacheItem* Next = nullptr;
+  UnicodeString Key;
+  int32_t SubKey = 0;
+  int32_t ObjVersion = 0;
+  TZvEvalDisplayResult Value_R;
+  TZvEvaluationConditionResult Value_C = ZvECRFalse;
+  bool IsValid = false;
+  // In a chain (an empty slot holds the key "0000000000" and is in none).
+  bool Linked = false;
+};
+
+class TZvQREvResultCache {
+ public:
+  explicit TZvQREvResultCache(int32_t ASize);
+  ~TZvQREvResultCache();
+  TZvQREvResultCache(const TZvQREvResultCache&) = delete;
+  TZvQREvResultCache& operator=(const TZvQREvResultCache&) = delete;
+
+  void AddResult(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey, const TZvEvalDisplayResult& AValue);
+  void AddCondition(const UnicodeString& AOID, int32_t AObjVersion, TZvEvaluationConditionResult AValue);
+  // On a miss the answer is an untouched record (ValueConditionOf:
+  // ZvECRFalse) and AFound cfsNotFound.
+  TZvEvalDisplayResult ValueResultOf(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey,
+                                     TQREvResultCacheFoundState& AFound);
+  TZvEvaluationConditionResult ValueConditionOf(const UnicodeString& AOID, int32_t AObjVersion,
+                                                TQREvResultCacheFoundState& AFound);
+  // Free when already clear.
+  void Clear();
+  bool GetIsValid(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey);
+  // An absent key is ignored.
+  void SetIsValid(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey, bool AValue);
+  // Raise "Hodnota v cachi nenalezena" for an absent key.
+  void ChangeValueResult(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey,
+                         const TZvEvalDisplayResult& AValue);
+  void ChangeValueCondition(const UnicodeString& AOID, int32_t AObjVersion, TZvEvaluationConditionResult AValue);
+
+  int32_t Size() const { return fSize; }
+  int32_t Newest() const { return fNewest; }
+  bool IsClear() const { return fIsClear; }
+  // The bucket of a key (the version plays no part).
+  int32_t HashKey(const UnicodeString& AOID, int32_t ASubKey) const;
+  // The slot at a ring position and the head of a bucket (tests, benchmarks).
+  const TQREvResultCacheItem* Slot(int32_t AIndex) const { return &fItems[AIndex]; }
+  const TQREvResultCacheItem* Bucket(int32_t AIndex) const { return fBuckets[AIndex]; }
+
+ private:
+  // The link pointing at the key's slot, or the link ending its chain.
+  TQREvResultCacheItem** FindItem(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey);
+  TQREvResultCacheItem* Find(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey) {
+    return *FindItem(AOID, AObjVersion, ASubKey);
+  }
+  // The next slot of the ring holding the key, linked into its chain.
+  TQREvResultCacheItem* Take(const UnicodeString& AOID, int32_t AObjVersion, int32_t ASubKey);
+  static void Reset(TQREvResultCacheItem* AItem);
+
+  // The slots, allocated once; chains link them by address.
+  std::vector<TQREvResultCacheItem> fItems;
+  int32_t fSize;
+  int32_t fNewest = -1;
+  std::vector<TQREvResultCacheItem*> fBuckets;
+  bool fIsClear = true;
+};
+
+// ---------------------------------------------------------------------------
 // Column extender: the definition of a computed or conditionally formatted
-// column, streamed as the column's "ColExtender". It has no cache yet, so
-// clearing one does nothing.
+// column, streamed as the column's "ColExtender", and its evaluation with
+// the per-row result cache.
 
 class TZvColExtender : public TPersistent, public virtual IZvColExtender, public virtual IZvColExtenderExt {
  public:
@@ -130,9 +210,12 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   TZvEvalDisplayResult GetDisplayValue(TDataSet* ADataset) override;
   TZvEvalDisplayResult Evaluate(const UnicodeString& AExpression, const int ASubKey, TDataSet* ADataset) override;
   void Draw(TRect ARect, TGridDrawState AState) override {}
-  UnicodeString GetDisplayValueAsString(TDataSet* ADataset) override { return u""; }
-  void ClearCache() override {}
-  void ClearCacheOnCurrentRow() override {}
+  // Data of the display value: the cell's text as copied and exported.
+  UnicodeString GetDisplayValueAsString(TDataSet* ADataset) override;
+  void ClearCache() override;
+  // The current row's entries become stale, so a posted or cancelled row
+  // is evaluated anew.
+  void ClearCacheOnCurrentRow() override;
   TPersistent* GetInstance() override { return this; }
 
 #define ZV_COLEXT_PLAIN(T, N)                            \
@@ -210,7 +293,65 @@ class TZvColExtender : public TPersistent, public virtual IZvColExtender, public
   bool fIsOver100Color = false;
   int fOver100Color = 0;
   UnicodeString fBusinessObjectCLSID;
+
+  // --- Evaluation (uZvDBGridExtender.cpp)
+ public:
+  // The condition for the current row of the grid's data set; a failing
+  // condition is not met.
+  bool EvalCondition();
+  // The back colour the expression gives for the current row; $FFFFFF
+  // when it fails or reads protected data.
+  int EvalExpressionBackColor();
+  // A counted user field's stored number as its enumeration text.
+  UnicodeString TranslateEnumValue(const UnicodeString& AValue);
+  // Made on first use with the configured size ("UserDefinedColumnsCache"
+  // of the client section); nil when that size is 0 or less.
+  TZvQREvResultCache* GetCache();
+  TZvQREvResultCache* Cache() const { return fCache.get(); }
+  // The grid's evaluator (a field-list one over a memory data set).
+  TZvQREvaluator* GetEvaluator();
+  // The state of the cell painted last: set by the painting, read by the
+  // evaluation (an edited row's selected cell is evaluated afresh).
+  TGridDrawState GridDrawState() const { return fGridDrawState; }
+  void SetGridDrawState(TGridDrawState AValue) { fGridDrawState = AValue; }
+  const TStringList* HiddenList() const { return fHiddenList.get(); }
+  int HiddenState() const { return fHiddenState; }
+  int HiddenStartValue() const { return fHiddenStartValue; }
+
+ private:
+  struct TRowSource;
+  TDataSet* GridDataSet();
+  // The object (and parameters or field list) a row is evaluated against;
+  // false when nothing is to be evaluated (an invalid linked identifier).
+  bool PrepareRowSource(TDataSet* ADataSet, TRowSource& ASource);
+  // The cache and the key of the row's object (nil without either).
+  TZvQREvResultCache* RowCache(TDataSet* ADataSet, const TRowSource& ASource, int ASubKey, UnicodeString& AOID,
+                               int32_t& AVersion);
+  void LoadLinkedObject(TDataSet* ADataSet, TZvParameters* AParams, IRef<IZvBusinessObject>& AObject,
+                        bool& AValidOID);
+  void FillFieldList(TDataSet* ADataSet, TZvFieldList* AList);
+  TZvEvalDisplayResult EvaluateExpression(const UnicodeString& AExpression, const TRowSource& ASource);
+  TZvEvalDisplayResult FieldValue(TField* AField);
+  void FinishDisplayResult(TZvEvalDisplayResult& AResult);
+  void PrepareHiddenList();
+
+  std::unique_ptr<TZvQREvResultCache> fCache;
+  TGridDrawState fGridDrawState;
 };
+
+// The host's shared user fields (an application-context extension): a
+// non-nil answer for a class means its "X_" and "Y_" user fields are
+// defined in the shared class kZvSharedUserFieldsClass.
+struct IZvSharedUserFieldsACe : public virtual IZvApplicationContextExtension {
+  static constexpr TGUID IID{0x7D0E51A3, 0x2C64, 0x4F1B, {0x9A, 0x37, 0x5E, 0x08, 0xC1, 0x4D, 0x62, 0xB9}};
+  virtual IRef<IInterface> FindSharedUserFields(const TGUID& AClassID) = 0;
+};
+inline constexpr TGUID kZvSharedUserFieldsClass{0xE22CC88F, 0xB402, 0x4C0B,
+                                                {0x80, 0x1C, 0xB8, 0xB4, 0x5B, 0xE1, 0x3B, 0xB0}};
+
+inline constexpr const char16_t* SZvCannotEvaluate = u"Výraz nelze vyhodnotit";
+inline constexpr const char16_t* SZvEvaluationFailed = u"Chyba (%s)";
+inline constexpr const char16_t* SZvEnumItemNotFound = u"Položka výčtu (%s) nebyla nalezena";
 
 // ---------------------------------------------------------------------------
 // Columns, collection and data link

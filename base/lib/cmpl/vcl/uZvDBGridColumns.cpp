@@ -50,12 +50,6 @@ UnicodeString TZvColExtender::GetProperDBMeaning() {
   return r;
 }
 
-TZvEvalDisplayResult TZvColExtender::GetDisplayValue(TDataSet*) { return TZvEvalDisplayResult{}; }
-
-TZvEvalDisplayResult TZvColExtender::Evaluate(const UnicodeString&, const int, TDataSet*) {
-  return TZvEvalDisplayResult{};
-}
-
 void TZvColExtender::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TZvColExtender*>(Source);
   if (!s) {
