@@ -276,3 +276,33 @@ TEST_F(ZvDBGridCopyTest, AMemoryDataSetIsCopiedByBookmarksOnly) {
 }
 
 }  // namespace
+
+#include "ExtenderFixture.h"
+
+namespace {
+
+// A computed column: its display value unquoted, computed with its mask
+// ungrouped, the mask back afterwards; in the export a number, a date or
+// text by its expression and mask.
+TEST_F(ZvExtenderTest, AComputedColumnIsCopiedWithoutGroupingAndKeepsItsMask) {
+  TZvMemoryDataset* m = NewMemory({{u"Qty", ftInteger}, {u"Price", ftFloat}});
+  m->Open();
+  m->AppendRecord({Variant(1000), Variant(1.2345)});
+  Attach(m);
+  Grid->ZvColumns()->Add()->SetFieldName(u"Qty");
+  TZvColExtender* total = NewColumn(udtExpression, uddtDefault, u"Qty * Price");
+  total->SetDisplayMask(u"#,##0.00");
+  total->SetColumnID(u"TOTAL");
+  Grid->ZvColumns()->Items(1)->Title()->SetCaption(u"Celkem");
+  ZvPump();
+  m->First();
+  EXPECT_NE(StringToUTF8(total->GetDisplayValueAsString(m)), "1234,50") << "grouped as the grid shows it";
+  TStringList ids;
+  EXPECT_EQ(StringToUTF8(Grid->BuildHeadingLine(&ids, m)), "Qty\tCelkem");
+  EXPECT_EQ(StringToUTF8(ids.Strings(1)), "TOTAL");
+  int row = 2;
+  EXPECT_EQ(StringToUTF8(Grid->BuildRowLine(&ids, m, nullptr, row)), "1000\t1234,50");
+  EXPECT_EQ(StringToUTF8(total->GetDisplayMask()), "#,##0.00") << "the mask is back";
+}
+
+}  // namespace

@@ -491,3 +491,41 @@ TEST(ZvAutomation, TheLiveProviderStartsTheOfficeProgramWithSeparateArguments) {
 }
 
 }  // namespace
+
+#include "ExtenderFixture.h"
+
+namespace {
+
+// Computed columns in the export: a number with its mask, a date without
+// a format, text with "@".
+TEST_F(ZvExtenderTest, ComputedColumnsAreExportedByTheirExpressionAndMask) {
+  TZvMemoryDataset* m = NewMemory({{u"Qty", ftInteger}, {u"Price", ftFloat}});
+  m->Open();
+  m->AppendRecord({Variant(1000), Variant(1.2345)});
+  Attach(m);
+  struct {
+    const char16_t* Expression;
+    const char16_t* Mask;
+  } columns[] = {{u"Qty * Price", u"#,##0.00"}, {u"$DATE", u"dd.mm.yyyy"}, {u"Qty", u" "}};
+  int n = 0;
+  for (auto& c : columns) {
+    TZvColExtender* e = NewColumn(udtExpression, uddtDefault, c.Expression);
+    e->SetDisplayMask(c.Mask);
+    e->SetColumnID(u"C" + IntToStr(++n));
+  }
+  ZvPump();
+  ZvSetCmdLineParams({u"olvar"});
+  IRef<TZvAutomationRecording> excel = ZvRegisterRecordingProvider(kExcel);
+  ZvUnregisterAutomationProvider(kOffice);
+  Grid->ExportData(false, 0);
+  std::vector<std::string> formats;
+  for (const std::string& c : Calls(excel))
+    if (c.find("TextFileColumnDataTypes") != std::string::npos || c.find("NumberFormat") != std::string::npos)
+      formats.push_back(c.substr(c.find('.') == std::string::npos ? 0 : c.rfind('.') + 1));
+  EXPECT_EQ(formats, (std::vector<std::string>{"TextFileColumnDataTypes := [1, 1, 2]", "NumberFormat := \"# ##0,00\"",
+                                               "NumberFormat := \"@\""}));
+  ZvUnregisterAutomationProvider(kExcel);
+  ZvSetCmdLineParams({});
+}
+
+}  // namespace
