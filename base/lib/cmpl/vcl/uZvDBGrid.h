@@ -28,6 +28,7 @@
 #include "iGenericsCollections.h"
 #include "uGenericsSpecializedCollections.h"
 struct IZvTempFile;
+class TZvDataDataSet;
 // --- end of grid copy and export: includes ---
 
 class TZvInfoGridPanel;
@@ -870,6 +871,12 @@ class TZvDBGrid : public TZCLDBGrid,
   IRef<IZvBookmarkList> SortedMarkedBookmarks();
   // The rows of these identifiers marked (through ID parameters).
   void MarkAgainByIDs(TStrings* AIDs);
+  // Puts the data set on the row of the bookmark (AStep: try the next row
+  // first, as rows in data order mostly follow one another); false for a
+  // bookmark the data set no longer holds.
+  static bool MoveToRow(TDataSet* ADataSet, const TBookmark& ABookmark, bool AStep);
+  // The same for a framework data set's row identifier.
+  static bool MoveToID(TZvDataDataSet* ADataSet, const UnicodeString& AID, bool AStep);
   // Runs every stage even when one raises; then raises AFailure, else the
   // first stage's failure.
   static void RunStages(std::exception_ptr AFailure, std::initializer_list<std::function<void()>> AStages);

@@ -114,6 +114,27 @@ void TZvDBGrid::MarkAgainByIDs(TStrings* AIDs) {
   SelectRowsFromParams(&params);
 }
 
+// A seek or a move to a bookmark may search the whole data set; the next
+// row is a step.
+bool TZvDBGrid::MoveToRow(TDataSet* ADataSet, const TBookmark& ABookmark, bool AStep) {
+  if (AStep && !ADataSet->Eof()) {
+    ADataSet->Next();
+    if (!ADataSet->Eof() && ADataSet->Bookmark().Bytes() == ABookmark.Bytes()) return true;
+  }
+  if (!ADataSet->BookmarkValid(ABookmark)) return false;
+  ADataSet->GotoBookmark(ABookmark);
+  return true;
+}
+
+bool TZvDBGrid::MoveToID(TZvDataDataSet* ADataSet, const UnicodeString& AID, bool AStep) {
+  if (AStep && !ADataSet->Eof()) {
+    ADataSet->Next();
+    if (!ADataSet->Eof())
+      if (TZvDataItem* item = ADataSet->CurrentItem(); item && item->GetID() == AID) return true;
+  }
+  return ADataSet->SeekID(AID);
+}
+
 UnicodeString TZvDBGrid::ComputedCopyValue(TZvColumn* AColumn, TDataSet* ADataSet) {
   TZvColExtender* ext = AColumn->ColExtender();
   const UnicodeString mask = ext->GetDisplayMask();
@@ -242,15 +263,18 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
       }
       int row = 0;
       if (AWalk.ByIDs) {
+        bool found = false;
         for (int i = 0; i < count; ++i) {
-          if (data->SeekID(AWalk.IDs->Strings(i))) text += BuildRowLine(&ids, ds, nullptr, row) + u"\r\n";
+          found = MoveToID(data, AWalk.IDs->Strings(i), found);
+          if (found) text += BuildRowLine(&ids, ds, nullptr, row) + u"\r\n";
           if (waiting) ZvWaitWinStepIt();
         }
       } else {
+        bool found = false;
         for (int i = 0; i < bookmarks->GetCount();) {
           const TBookmark b = bookmarks->GetItem(i);
-          if (ds->BookmarkValid(b)) {
-            ds->GotoBookmark(b);
+          found = MoveToRow(ds, b, found);
+          if (found) {
             text += BuildRowLine(&ids, ds, nullptr, row) + u"\r\n";
             ++i;
           } else {

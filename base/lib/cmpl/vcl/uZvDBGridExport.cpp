@@ -386,17 +386,20 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
                                 if (data->Collection()) data->Collection()->SortedSoftly();
                               }});
     } else if (data) {
+      bool found = false;
       for (int i = 0; i < AList->Count(); ++i) {
-        if (data->SeekID(AList->Strings(i))) text += BuildRowLine(ids.get(), ds, multiLine, row) + u"\r\n";
+        found = MoveToID(data, AList->Strings(i), found);
+        if (found) text += BuildRowLine(ids.get(), ds, multiLine, row) + u"\r\n";
         ZvWaitWinStepIt();
       }
     } else if (bookmarks->GetCount() == 0) {
       if (!ds->IsEmpty()) text += BuildRowLine(ids.get(), ds, multiLine, row) + u"\r\n";
     } else {
+      bool found = false;
       for (int i = 0; i < bookmarks->GetCount();) {
         const TBookmark b = bookmarks->GetItem(i);
-        if (ds->BookmarkValid(b)) {
-          ds->GotoBookmark(b);
+        found = MoveToRow(ds, b, found);
+        if (found) {
           text += BuildRowLine(ids.get(), ds, multiLine, row) + u"\r\n";
           ++i;
         } else {
