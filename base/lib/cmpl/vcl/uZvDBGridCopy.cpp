@@ -300,6 +300,15 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
   RunStages(failure, {[&] {
                         if (waiting) ZvWaitWinStop(100);
                       },
+                      // The position first, while the grid is still detached: a move
+                      // seen by the grid would make it check every mark again.
+                      [&] {
+                        if (AWalk.Sequenced) {
+                          if (ds->RecNo() != recNo) ds->SetRecNo(recNo);
+                        } else if (!kept.Empty() && ds->BookmarkValid(kept)) {
+                          ds->GotoBookmark(kept);
+                        }
+                      },
                       [&] { SetDataSource(source); },
                       [&] {
                         if (!marksAgain) return;
@@ -308,13 +317,6 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
                         } else {
                           for (int i = 0; i < bookmarks->GetCount(); ++i)
                             TBookmarkListHelper::Select(*SelectedRows(), bookmarks->GetItem(i).Bytes());
-                        }
-                      },
-                      [&] {
-                        if (AWalk.Sequenced) {
-                          if (ds->RecNo() != recNo) ds->SetRecNo(recNo);
-                        } else if (!kept.Empty() && ds->BookmarkValid(kept)) {
-                          ds->GotoBookmark(kept);
                         }
                       },
                       [&] { SetLeftCol(leftCol); }, [&] { EndUpdate(); }});

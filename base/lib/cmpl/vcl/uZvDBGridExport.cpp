@@ -420,7 +420,17 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
   RunStages(failure, {[&] {
                         if (waiting) ZvWaitWinStop(100);
                       },
-                      [&] { ids.reset(); }, [&] { ds->AfterScroll = afterScroll; }, [&] { SetDataSource(source); },
+                      [&] { ids.reset(); }, [&] { ds->AfterScroll = afterScroll; },
+                      // The position first, while the grid is still detached: a move
+                      // seen by the grid would make it check every mark again.
+                      [&] {
+                        if (ASequenced) {
+                          if (ds->RecNo() != recNo) ds->SetRecNo(recNo);
+                        } else if (!kept.Empty() && ds->BookmarkValid(kept)) {
+                          ds->GotoBookmark(kept);
+                        }
+                      },
+                      [&] { SetDataSource(source); },
                       [&] {
                         if (!markedBefore) return;
                         if (data) {
@@ -430,13 +440,6 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
                         } else {
                           for (int i = 0; i < bookmarks->GetCount(); ++i)
                             TBookmarkListHelper::Select(*SelectedRows(), bookmarks->GetItem(i).Bytes());
-                        }
-                      },
-                      [&] {
-                        if (ASequenced) {
-                          if (ds->RecNo() != recNo) ds->SetRecNo(recNo);
-                        } else if (!kept.Empty() && ds->BookmarkValid(kept)) {
-                          ds->GotoBookmark(kept);
                         }
                       },
                       [&] { SetLeftCol(leftCol); }, [&] { EndUpdate(); }});
