@@ -103,7 +103,7 @@ void BM_SaveDataToStrings(benchmark::State& state) {
   for (auto _ : state) r.Grid->SaveDataToStrings(false, 1, false, false, 0, &out);
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_SaveDataToStrings)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDataToStrings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRowLine(benchmark::State& state) {
   TCopyRig& r = MemoryRig();

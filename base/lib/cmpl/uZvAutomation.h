@@ -70,7 +70,8 @@ void ZvUnregisterAutomationProvider(const UnicodeString& AProgID);
 //   "? <path>.<name>(<args>)" for a property read.
 // A read or a call answers the scripted value of the longest script key
 // that ends its path ("ColumnWidth", "Columns(2).ColumnWidth"), else a new
-// object; a scripted failure raises EOleSysError with its text instead.
+// object; a scripted failure raises EOleSysError with its text instead (a
+// write fails by the key "<name> :=").
 // Objects keep the values written to them and answer them on a read
 // (structures); such an object shows in the log as {Name=..., ...}.
 class TZvAutomationRecording : public TInterfacedObject {

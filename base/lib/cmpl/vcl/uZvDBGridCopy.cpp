@@ -229,7 +229,8 @@ UnicodeString TZvDBGrid::BuildRowLine(TStrings* AIdentificators, TDataSet* AData
 void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
   TDataSet* ds = LinkedDataSet();
   auto* data = dynamic_cast<TZvDataDataSet*>(ds);
-  if (!ds || (AWalk.ByIDs && !data)) return;  // seeking by identifier needs a framework data set
+  // Seeking by identifier needs a framework data set and a list to hold them.
+  if (!ds || (AWalk.ByIDs && (!data || !AWalk.IDs))) return;
   if (!AskBeforeCopy(AWalk.WithQuestion, AWalk.Limit)) return;
   // The rows.
   IRef<IZvBookmarkList> bookmarks;

@@ -246,20 +246,20 @@ void TZvDBGrid::SaveTextToFile(const UnicodeString& AFileName, const UnicodeStri
   const std::string part = target + ".part";
   int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {AFileName, UTF8ToString(strerror(errno))}));
-  bool ok = fchmod(fd, 0600) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
+  int writeErr = 0;
+  if (fchmod(fd, 0600) != 0) writeErr = errno;
+  for (size_t done = 0; writeErr == 0 && done < bytes.size();) {
     const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      ok = false;
+      writeErr = w < 0 ? errno : EIO;
       break;
     }
     done += static_cast<size_t>(w);
   }
-  const int writeErr = errno;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(part.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
+  if (close(fd) != 0 && writeErr == 0) writeErr = errno;
+  if (writeErr == 0 && rename(part.c_str(), target.c_str()) != 0) writeErr = errno;
+  if (writeErr != 0) {
     unlink(part.c_str());
     throw EWriteError(Format(u"Cannot write file \"%s\". %s", {AFileName, UTF8ToString(strerror(writeErr))}));
   }
@@ -335,6 +335,7 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
   TDataSet* ds = LinkedDataSet();
   if (!ds) return;
   auto* data = IsDataDataSetDriven() ? dynamic_cast<TZvDataDataSet*>(ds) : nullptr;
+  if (data && !AList) return;  // the identifiers need a list
   const bool markedBefore = SelectedRows()->Count() > 0;
   if (!AskBeforeCopy(AWithQuestion, ALimit)) return;
   const int recNo = ASequenced ? ds->RecNo() : 0;
