@@ -422,6 +422,7 @@ TEST(ZvAutomation, ClassesAreFoundByProgramIDInTheComRegistry) {
   EXPECT_THROW(TZvAuto(Variant(5)).Get(u"x"), EOleSysError) << "no object";
   ZvUnregisterAutomationProvider(u"Olvar.Test");
   EXPECT_FALSE(ZvAutomationClassExists(u"Olvar.Test"));
+  EXPECT_EQ(obj.Get(u"Items", {1}).Get(u"Count").AsVariant().AsInteger(), 3) << "held objects outlive the class";
   EXPECT_FALSE(ComRegistry().count(u"Olvar.Test\\Clsid"));
 }
 

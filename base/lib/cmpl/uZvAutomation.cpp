@@ -60,7 +60,9 @@ class TZvAutomationFactory : public TComObjectFactory {
   TComObject* CreateComObject(IInterface* Controller) override {
     IRef<IZvAutomationObject> inner = fMaker();
     if (!inner) return nullptr;
-    return TComObject::CreateFromFactory<TZvAutomationComObject>(this, Controller, std::move(inner));
+    // Not tied to this factory: an object may outlive the provider's
+    // registration (a caller still holds the application).
+    return TComObject::CreateFromFactory<TZvAutomationComObject>(nullptr, Controller, std::move(inner));
   }
 
  private:
