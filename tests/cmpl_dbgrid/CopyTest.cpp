@@ -306,3 +306,29 @@ TEST_F(ZvExtenderTest, AComputedColumnIsCopiedWithoutGroupingAndKeepsItsMask) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object data set of firms: copied by identifiers, in data order, marks
+// and position as before.
+TEST_F(ZvExtenderTest, AnObjectDataSetIsCopiedByIdentifiers) {
+  UseFirms({u"Alfa", u"Beta", u"Gama"});
+  Grid->SetMultiSelect(true);
+  ZvPump();
+  for (int r : {3, 1}) {
+    Rows->First();
+    Rows->MoveBy(r - 1);
+    Grid->SelectedRows()->SetCurrentRowSelected(true);
+  }
+  Rows->First();
+  Rows->Next();
+  ZvResetClipboard();
+  Grid->SaveDataToClipboard(false, 0);
+  EXPECT_EQ(Lines(StringToUTF8(Clipboard()->AsText())),
+            (std::vector<std::string>{"Name\tKód", "\"Alfa\"\t\"C1\"", "\"Gama\"\t\"C3\""}));
+  EXPECT_EQ(Grid->SelectedRows()->Count(), 2);
+  EXPECT_EQ(StringToUTF8(Rows->FieldByName(u"Name")->AsString()), "Beta");
+  ZvResetClipboard();
+}
+
+}  // namespace
