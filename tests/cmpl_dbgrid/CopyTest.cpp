@@ -3,6 +3,7 @@
 // the copy walk's question, position, marks and restoring on a failure,
 // and the copy of one cell.
 #include "CopyFixture.h"
+#include "uZvAutomation.h"
 
 namespace {
 
@@ -329,6 +330,39 @@ TEST_F(ZvExtenderTest, AnObjectDataSetIsCopiedByIdentifiers) {
   EXPECT_EQ(Grid->SelectedRows()->Count(), 2);
   EXPECT_EQ(StringToUTF8(Rows->FieldByName(u"Name")->AsString()), "Beta");
   ZvResetClipboard();
+}
+
+}  // namespace
+
+namespace {
+
+// The public operations are profiled scopes, closed on a raise too.
+TEST_F(ZvDBGridCopyTest, CopiesAndTheExportAreProfiled) {
+  IRef<TGridProfilers> profilers = MakeObj<TGridProfilers>();
+  Internals->RegisterExtension(IZvProfilerACe::IID, IRef<IZvApplicationContextExtension>(profilers.get()));
+  TZvDBGrid* g = NewGrid(3);
+  const UnicodeString c = g->ClassName() + u" ";
+  auto& calls = profilers->Profiler->Calls;
+  g->SaveDataToClipboard2(false, 0);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(StringToUTF8(calls.front()), StringToUTF8(u"Enter " + c + u"SaveDataToClipboard2"));
+  EXPECT_EQ(StringToUTF8(calls.back()), StringToUTF8(u"Exit " + c + u"SaveDataToClipboard2"));
+  calls.clear();
+  // No application at all (a live one would start).
+  ZvUnregisterAutomationProvider(u"Excel.Application");
+  ZvUnregisterAutomationProvider(u"com.sun.star.ServiceManager");
+  TUnsequencedTable unsequenced(3);
+  fSource->SetDataSet(&unsequenced);
+  ZvPump();
+  EXPECT_NO_THROW(g->ExportData(false, 0));
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u) << "no application: only the message";
+  EXPECT_EQ(StringToUTF8(ZvHeadlessDialogs().Boxes()[0].Info.Text), "Nebyl nalezen žádný tabulkový procesor.");
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(StringToUTF8(calls[0]), StringToUTF8(u"Enter " + c + u"ExportData"));
+  EXPECT_EQ(StringToUTF8(calls[1]), StringToUTF8(u"Enter " + c + u"ExportDataNotSequenced"));
+  EXPECT_EQ(StringToUTF8(calls.back()), StringToUTF8(u"Exit " + c + u"ExportData"));
+  fSource->SetDataSet(fTable.get());
+  Internals->UnregisterExtension(IZvProfilerACe::IID, false);
 }
 
 }  // namespace
