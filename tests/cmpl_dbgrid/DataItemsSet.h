@@ -11,6 +11,7 @@
 class TTestItem : public TZvDataItem {
  public:
   explicit TTestItem(int N) : fID(u"R" + IntToStr(N)), fName(u"Položka " + IntToStr(N)) {}
+  TTestItem(UnicodeString AID, UnicodeString AName) : fID(std::move(AID)), fName(std::move(AName)) {}
   void GetFieldValues(TZvParameters* AParams) override {
     for (TZvParameter* p : *AParams) p->SetAsString(p->Name() == u"ID" ? fID : fName);
   }

@@ -47,6 +47,7 @@
 #include "uZvMemoryData.h"
 #include "uDynamicSQLDataSetCompact.h"
 #include "uEvalObj.h"
+#include "uZvAutomation.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -100,6 +101,7 @@ static const TUnitEntry kUnits[] = {
     {"uRawDataSet", uRawDataSetInitialization, uRawDataSetFinalization},
     {"uZvMemoryData", uZvMemoryDataInitialization, uZvMemoryDataFinalization},
     {"uDefRollObj", uDefRollObjInitialization, uDefRollObjFinalization},
+    {"uZvAutomation", uZvAutomationInitialization, uZvAutomationFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -6,6 +6,9 @@
 // here too.
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,16 @@
 #include "uZvPopupMenu.h"
 #include "iBusinessKeys.h"
 #include "uZCLImageList.h"
+
+// --- grid copy and export: includes ---
+#include "GenericsDefaults.h"
+#include "Graphics.h"
+#include "Variants.h"
+#include "iGenericsCollections.h"
+#include "uGenericsSpecializedCollections.h"
+struct IZvTempFile;
+class TZvDataDataSet;
+// --- end of grid copy and export: includes ---
 
 class TZvInfoGridPanel;
 class TZvFieldList;
@@ -74,6 +87,34 @@ class TList;
 struct IZvListOfMonikers;
 struct IZvBookmarkList;
 struct IZvValueList;
+
+// --- grid copy and export: texts and types ---
+// Cell values holding line breaks, with their sheet position (X: the
+// 1-based column, Y: the row).
+using TZvMultiLineRegister = IRef<IZvList<TPair<UnicodeString, TPoint>>>;
+// The list's searching and sorting: by value, then column, then row.
+inline bool operator==(const TPair<UnicodeString, TPoint>& A, const TPair<UnicodeString, TPoint>& B) {
+  return A.Key == B.Key && A.Value.X == B.Value.X && A.Value.Y == B.Value.Y;
+}
+inline bool operator<(const TPair<UnicodeString, TPoint>& A, const TPair<UnicodeString, TPoint>& B) {
+  if (A.Key != B.Key) return A.Key < B.Key;
+  return A.Value.X != B.Value.X ? A.Value.X < B.Value.X : A.Value.Y < B.Value.Y;
+}
+inline constexpr const char16_t* SZvCopyQuestionCaption = u"Kopírování";
+inline constexpr const char16_t* SZvCopyQuestionText =
+    u"Je označeno %d záznamů. Operace kopírování může trvat i delší dobu.\r\nOpravdu si přejete pokračovat?";
+inline constexpr const char16_t* SZvCopyWaitText = u"Doplňuji data do clipboardu";
+inline constexpr const char16_t* SZvExportWaitText = u"Načítám data";
+inline constexpr const char16_t* SZvProtectedValue = u"*****";
+inline constexpr const char16_t* SZvExportErrorCaption = u"Chyba";
+inline constexpr const char16_t* SZvExcelStartFailed = u"Nepodařilo se spustit aplikaci MS-Excel.";
+inline constexpr const char16_t* SZvOpenOfficeStartFailed = u"Nepodařilo se spustit aplikaci OpenOffice.";
+inline constexpr const char16_t* SZvNoSpreadsheet = u"Nebyl nalezen žádný tabulkový procesor.";
+inline constexpr const char16_t* SZvExcelSearchText = u"Hledání aplikace MS-Excel";
+inline constexpr const char16_t* SZvOpenOfficeSearchText = u"Hledání aplikace OpenOffice";
+inline constexpr const char16_t* SZvSpreadsheetPrepareText = u"Příprava dat pro tabulkový procesor";
+inline constexpr const char16_t* SZvExportSwitch = u"ExportDataToOffice";
+// --- end of grid copy and export: texts and types ---
 
 inline constexpr const char16_t* SZvSequencedNeedsDataSet =
     u"Checking if dataset is sequenced requires DataSource and DataSource.DataSet to be assigned.";
@@ -740,6 +781,69 @@ class TZvDBGrid : public TZCLDBGrid,
   void DeleteColumnByFieldName(const UnicodeString& AFieldName);
   void DropColumn(const UnicodeString& AColumnFieldName);
   // ---- end of keys, mouse, titles and deleting.
+  // --- grid copy and export ---
+  // The grid text: a heading line, then one line per row; a TAB after
+  // every cell, trailing TABs cut, CR LF after every line. Values other
+  // than numbers and computed ones are quoted (inner quotes doubled).
+  // Rows are the marked ones in data order, else the current one; the
+  // grid, its marks, position and left column are as before afterwards.
+  // By object identifiers (framework data sets only).
+  void SaveDataToClipboard(bool AWithQuestion, int ALimit);
+  void SaveDataToClipboardSequenced(TStrings* AList, bool AWithQuestion, int ALimit);
+  void SaveDataToClipboardNotSequenced(TStrings* AList, bool AWithQuestion, int ALimit);
+  // By bookmarks (any data set).
+  void SaveDataToClipboard2(bool AWithQuestion, int ALimit);
+  void SaveDataToClipboard2Sequenced(bool AWithQuestion, int ALimit);
+  void SaveDataToClipboard2NotSequenced(bool AWithQuestion, int ALimit);
+  // The pressed (else the selected) column's value of the current row,
+  // bare; nothing for a column without identificator.
+  void CopyCellContentToClipboard();
+  // AWithColumnHeading: 0 no heading line, 2 only the identificators (one
+  // item each, no rows read), else heading and rows (one item: the text).
+  void SaveDataToStrings(bool AWithQuestion, int AWithColumnHeading, bool ASelectRowsAgain, bool AShowWaitWin,
+                         int ALimit, TStrings* AList);
+  void SaveDataToStringsSequenced(TStrings* mList, bool AWithQuestion, int AWithColumnHeading, bool ASelectRowsAgain,
+                                  bool AShowWaitWin, int ALimit, TStrings* AList);
+  void SaveDataToStringsNotSequenced(TStrings* mList, bool AWithQuestion, int AWithColumnHeading,
+                                     bool ASelectRowsAgain, bool AShowWaitWin, int ALimit, TStrings* AList);
+  // The heading line (no CR LF); AIdentificators gets one entry per value
+  // cell of a row line.
+  UnicodeString BuildHeadingLine(TStrings* AIdentificators, TDataSet* ADataSet);
+  // The current record's line (no CR LF); ARow goes up by one.
+  UnicodeString BuildRowLine(TStrings* AIdentificators, TDataSet* ADataSet, const TZvMultiLineRegister& ARegister,
+                             int& ARow);
+  // With a register, a cell text holding CR LF is registered (AValue at
+  // ACol, ARow) and comes back with each CR LF as one blank.
+  UnicodeString RegisterMultiLineValue(const UnicodeString& ACellText, const UnicodeString& AValue,
+                                       const TZvMultiLineRegister& ARegister, int ARow, int ACol);
+  // One cell's text with its TAB.
+  UnicodeString GetFieldCopyText(TField* AField, TDataSet* ADataSet);
+
+  // The marked (else the current) rows into a spreadsheet application,
+  // through a temporary text file.
+  void ExportData(bool AWithQuestion, int ALimit);
+  void ExportDataSequenced(TStrings* AList, bool AWithQuestion, int ALimit);
+  void ExportDataNotSequenced(TStrings* AList, bool AWithQuestion, int ALimit);
+  void ExportToSpreadsheet(TStrings* AIdentificators, const IRef<IZvTempFile>& AFile, TDataSet* ADataSet,
+                           const TZvMultiLineRegister& ARegister);
+  // "#,##0.00" -> "# ##0,00"; "" -> "@".
+  static UnicodeString iConvertDisplayFormatToExcelFormat(const UnicodeString& AFormat);
+  static Variant iCreateOOValue(const Variant& AOOApp, const UnicodeString& AName, const Variant& AValue);
+  static Variant iGetOONumberFormatId(const Variant& AServiceManager, const Variant& AOODoc,
+                                      const UnicodeString& ANumberFormat);
+  // The top-level window with exactly that title to the front; false when
+  // there is none.
+  static bool WinActivate(const UnicodeString& AWinTitle);
+  // Written whole (preamble, then the text) with owner-only permissions,
+  // or not at all.
+  static void SaveTextToFile(const UnicodeString& AFileName, const UnicodeString& AText, int ACodePage);
+
+ protected:
+  // Whether the first column is the image column (never copied).
+  virtual bool HasImageColumn() { return fImages != nullptr && !fImageFieldName.empty(); }
+
+ public:
+  // --- end of grid copy and export ---
 
   // IZvGridToColumnConnector
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override {
@@ -940,6 +1044,28 @@ class TZvDBGrid : public TZCLDBGrid,
   std::unique_ptr<TChangeLink> fImageChangeLink;
   UnicodeString fImageFieldName;
   TColumn* fImageColumn = nullptr;
+  // --- grid copy and export: the walks' pieces ---
+  struct TZvCopyWalk;
+  void CopyWalk(const TZvCopyWalk& AWalk);
+  void ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion, int ALimit);
+  // False when the user declines a copy of more than ALimit marked rows.
+  bool AskBeforeCopy(bool AWithQuestion, int ALimit);
+  // The marked rows' bookmarks in data order, else the current row's.
+  IRef<IZvBookmarkList> SortedMarkedBookmarks();
+  // The rows of these identifiers marked (through ID parameters).
+  void MarkAgainByIDs(TStrings* AIDs);
+  // Puts the data set on the row of the bookmark (AStep: try the next row
+  // first, as rows in data order mostly follow one another); false for a
+  // bookmark the data set no longer holds.
+  static bool MoveToRow(TDataSet* ADataSet, const TBookmark& ABookmark, bool AStep);
+  // The same for a framework data set's row identifier.
+  static bool MoveToID(TZvDataDataSet* ADataSet, const UnicodeString& AID, bool AStep);
+  // Runs every stage even when one raises; then raises AFailure, else the
+  // first stage's failure.
+  static void RunStages(std::exception_ptr AFailure, std::initializer_list<std::function<void()>> AStages);
+  // A computed column's value, with "," taken out of its mask meanwhile.
+  UnicodeString ComputedCopyValue(TZvColumn* AColumn, TDataSet* ADataSet);
+  // --- end of grid copy and export: the walks' pieces ---
 };
 
 // Widens every column to its title caption (and the room of a sort button);

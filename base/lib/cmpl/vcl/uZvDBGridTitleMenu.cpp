@@ -267,7 +267,8 @@ void TZvDBGrid::TZvTitleMenu::MemorySorting() {
   // The columns the user may choose from: "field=caption".
   TStringList columns;
   TZvDBGridColumns* gridColumns = fGrid->ZvColumns();
-  for (int i = 0; i < gridColumns->Count(); ++i) {
+  // The image column shows pictures, not a value to sort by.
+  for (int i = fGrid->HasImageColumn() ? 1 : 0; i < gridColumns->Count(); ++i) {
     TZvColumn* c = gridColumns->Items(i);
     if (!c->FieldName().empty() && sorter->CanSortField(c->FieldName()))
       columns.Add(c->FieldName() + u"=" + c->Title()->Caption());
