@@ -103,6 +103,8 @@ TDataSet* TZvDBGrid::LinkedDataSet() const {
   return source ? source->DataSet() : nullptr;
 }
 
+TForm* TZvDBGrid::ParentFormOfGrid() { return dynamic_cast<TForm*>(GetParentForm(this)); }
+
 bool TZvDBGrid::IsDataSetDriven() { return LinkedDataSet() != nullptr; }
 
 bool TZvDBGrid::IsDataDataSetDriven() { return dynamic_cast<TZvDataDataSet*>(LinkedDataSet()) != nullptr; }

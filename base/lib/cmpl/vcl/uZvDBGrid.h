@@ -739,6 +739,8 @@ class TZvDBGrid : public TZCLDBGrid,
     UnicodeString fClass, fName;
   };
   IRef<IZvProfiler> Profiler();
+  // The form the grid stands on, over which its questions show; nil.
+  TForm* ParentFormOfGrid();
 
   // ---- Keys, mouse, title sorting, deleting, finding, columns by name.
   // Keys: OnKeyDown, then the grid's key table; what the table passes on

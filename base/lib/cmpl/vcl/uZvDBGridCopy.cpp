@@ -57,8 +57,6 @@ UnicodeString FieldValueText(TField* AField) {
   return AField->Text();
 }
 
-TForm* ParentFormOf(TControl* AControl) { return dynamic_cast<TForm*>(GetParentForm(AControl)); }
-
 // The first name of a "$first$second" field name, and the second.
 void SplitTwoFieldName(const UnicodeString& AFieldName, UnicodeString& AFirst, UnicodeString& ASecond) {
   const UnicodeString rest = AFieldName.substr(1);
@@ -97,7 +95,7 @@ bool TZvDBGrid::AskBeforeCopy(bool AWithQuestion, int ALimit) {
   const int marked = SelectedRows()->Count();
   if (!AWithQuestion || marked == 0 || marked <= ALimit) return true;
   return ZvMessageBoxFmt(SZvCopyQuestionCaption, SZvCopyQuestionText, {marked}, mdConfirm, mdbYesNo, 0, 0,
-                         ParentFormOf(this), false, 0) != mrNo;
+                         ParentFormOfGrid(), false, 0) != mrNo;
 }
 
 IRef<IZvBookmarkList> TZvDBGrid::SortedMarkedBookmarks() {

@@ -50,8 +50,6 @@ void Quietly(F AStep) {
   }
 }
 
-TForm* ParentFormOf(TControl* AControl) { return dynamic_cast<TForm*>(GetParentForm(AControl)); }
-
 // The index of a framework data set's item in its collection; the record
 // number (the collection's order is the data set's) is tried first.
 int CollectionIndexOf(TZvDataDataSet* AData, TZvDataItem* AItem, int ARecNoHint) {
@@ -581,7 +579,7 @@ void TZvDBGrid::TitleClick(TColumn* Column) {
     IRef<IZRLFieldsSortCrate> crate = TZRLFieldsSortCrate::New();
     crate->Add(field, next, caption);
     if (!sorter->SortData(crate))
-      ZvShowMessage(kSortInfoCaption, Format(kCannotSortText, {caption}), mdInformation, ParentFormOf(this));
+      ZvShowMessage(kSortInfoCaption, Format(kCannotSortText, {caption}), mdInformation, ParentFormOfGrid());
   } catch (...) {
     Quietly([&] { SetLeftCol(left); });
     Quietly([&] { EnablePaint(); });
@@ -671,7 +669,7 @@ void TZvDBGrid::DoDelete() {
   if (ReadOnly() || !ZvOptions.Contains(ngoAllowDelete)) return;
   TDataSet* ds = LinkedDataSet();
   if (!ds) return;
-  TForm* parent = ParentFormOf(this);
+  TForm* parent = ParentFormOfGrid();
   TBookmarkList* marks = SelectedRows();
   if (MultiSelect() && marks->Count() > 0) {
     if (ZvMessageBox(ZvApplicationTitle(), ZvGetDeleteSelectedRecordsText(marks->Count()), mdWarning, mdbYesNo, 2, 0,
@@ -740,7 +738,7 @@ void TZvDBGrid::DoDelete() {
 }
 
 void TZvDBGrid::ValidateDeleteForSelected(TZvDataDataSet* ADataSet, const UnicodeString& AMsg, bool& APerform) {
-  const int answer = fDeleteAutoConfirmation->ShowDialog(ParentFormOf(this),
+  const int answer = fDeleteAutoConfirmation->ShowDialog(ParentFormOfGrid(),
                                                           ZvApplicationTitle() + u" " + fActualConfirmationObjectName,
                                                           AMsg + u"\r\n" + kDeleteAnywayQuestion, 2);
   switch (answer) {
