@@ -236,6 +236,7 @@ function(olvar_test_dirs)
         if(name STREQUAL "hbd" OR name STREQUAL "startup")
           # These tests load the built module and run the host tool.
           add_dependencies(test_${name} Olvar hbd-host)
+          target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/drivers/homebank/Olvar/include)
         endif()
         add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
         set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "OLVAR_TEST=1")

@@ -97,6 +97,11 @@ function(olvar_install_tests)
   target_compile_options(hbd_abi PRIVATE -Wall -Wextra -Werror -pedantic)
   target_include_directories(hbd_abi PRIVATE ${CMAKE_SOURCE_DIR}/drivers/homebank/Olvar/include)
   target_link_libraries(hbd_abi PRIVATE ${CMAKE_DL_LIBS})
+  if(OLVAR_SANITIZE AND CMAKE_C_COMPILER_ID MATCHES "Clang")
+    # The instrumented module needs the sanitizers' C++ runtime, which
+    # clang links into a program only when it links it as C++.
+    set_target_properties(hbd_abi PROPERTIES LINKER_LANGUAGE CXX)
+  endif()
   add_dependencies(hbd_abi Olvar)
   add_test(NAME hbd_abi COMMAND hbd_abi $<TARGET_FILE:Olvar>)
   add_test(NAME installed COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})

@@ -62,7 +62,11 @@ free_tree() {
 
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   free_tree build
-  timed "asan build" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # clang builds the instrumented tree in well under half of gcc's time (most
+  # of CI's time is that build); gcc where clang is not installed.
+  asan_cc=()
+  if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then asan_cc=(CC=clang CXX=clang++); fi
+  timed "asan build" env "${asan_cc[@]}" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"

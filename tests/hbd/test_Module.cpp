@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <olvar/hbd.h>
+
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
 #include "uHBDServices.h"
@@ -54,7 +56,9 @@ TEST_F(HBDModule, ExportsThroughDlopen) {
   EXPECT_EQ(buf[0], u'#');
 
   TGUID g;
-  Fn<void (*)(TGUID*)>("GetDriverID")(&g);
+  // Called through its own declared type: a sanitizer checks the type of
+  // every call through a pointer.
+  Fn<decltype(&::GetDriverID)>("GetDriverID")(reinterpret_cast<OlvarGUID*>(&g));
   EXPECT_EQ(g, (TGUID{0x0D1750A6, 0x0F7A, 0x4D11, {0xBC, 0x08, 0xB9, 0xA2, 0xD4, 0xCB, 0xD6, 0x09}}));
   EXPECT_EQ(Fn<int32_t (*)()>("GetWhoIsWho")(), 37004);
   EXPECT_EQ(Fn<int32_t (*)()>("GetSupportedStructureID")(), 1);

@@ -124,7 +124,7 @@ TEST_F(HintWindowTest, ShowHintSwitchesAndTheHandlersDecide) {
        [] {
          Application()->OnShowHint = [](UnicodeString& S, bool&, THintInfo& I) {
            S = u"IBAN";
-           EXPECT_EQ(I.CursorPos, TPoint(5, 5));
+           EXPECT_EQ(I.CursorPos, (TPoint{5, 5}));
          };
        },
        u"IBAN"},

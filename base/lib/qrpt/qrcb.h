@@ -8,7 +8,8 @@
 class TDataSet;
 class TField;
 
-enum TcTickStyle { tsCross, tsTick };
+// A fixed type: a streamed value is checked by the setter.
+enum TcTickStyle : int { tsCross, tsTick };
 
 class TQRCustomCheckBox : public TQRPrintable {
  public:

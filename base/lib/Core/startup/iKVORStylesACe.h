@@ -6,7 +6,8 @@
 
 // The system look, the system choice with the framework's look forced, and
 // the framework's own look "KVOR_Brix".
-enum TSelectedStyle { ssSystem = 0, ssSystemForcedKvor = 1, ssKvor = 2 };
+// A fixed type: a style number read from outside is checked by its setter.
+enum TSelectedStyle : int { ssSystem = 0, ssSystemForcedKvor = 1, ssKvor = 2 };
 inline constexpr const char16_t* SelectedStyleNames[3] = {u"System", u"SystemForcedClassic", u"Kvor"};
 
 ZRL_DECLARE_EXCEPTION(EKvorStyles, Exception);
