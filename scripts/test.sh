@@ -62,18 +62,20 @@ free_tree() {
 
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   free_tree build
-  # clang builds the instrumented tree in well under half of gcc's time (most
-  # of CI's time is that build); gcc where clang is not installed.
-  asan_cc=()
-  if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then asan_cc=(CC=clang CXX=clang++); fi
-  timed "asan build" env "${asan_cc[@]}" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # clang builds the instrumented trees in well under half of gcc's time
+  # (most of CI's time is those builds), and checks more (calls through
+  # mistyped pointers, enumerations out of range); gcc where clang is not
+  # installed.
+  san_cc=()
+  if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then san_cc=(CC=clang CXX=clang++); fi
+  timed "asan build" env "${san_cc[@]}" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   free_tree build-asan
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
-    cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    env "${san_cc[@]}" cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
     tsan=(collections tasks components business hbd sepa mt940threads camtparallel expr profiler report_printer report_model report_run report_output zcl_dialog_controls)
     timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target "${tsan[@]/#/test_}"
     # Anchored: a label is a pattern, and "profiler" would also pick "profiler_stats".
