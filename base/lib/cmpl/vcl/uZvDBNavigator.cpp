@@ -541,7 +541,7 @@ void TZvCustomDBNavigator::MoveRecords(bool ADown) {
   TDataSet* ds = DataSource()->DataSet();
   ds->DisableControls();
   try {
-    if (IZvMoveRecord* mover = SupportsPtr<IZvMoveRecord>(ds)) {
+  if (IZvMoveRecord* mover = SupportsPtr<IZvMoveRecord>(ds)) {
       IZvNavigatorGrid* multi = LinkedGrid(TZvNavGridKind::MultiGrid);
       if (!multi || multi->GetMarkedCount() == 0 || ds->State() == dsEdit || ds->State() == dsInsert) {
         ADown ? mover->MoveDown() : mover->MoveUp();
