@@ -3,6 +3,7 @@
 // grid, moving rows, repeat, the click guard, keys and the style message.
 #include "NavigatorFixture.h"
 #include "Forms.h"
+#include "PictureCompare.h"
 #include "TypInfo.h"
 #include "iZCLMessages.h"
 #include "uZvPopupMenu.h"
@@ -275,6 +276,7 @@ TEST_F(Nav, DeleteAsksUnlessAGridDeletesOnItsOwn) {
   EXPECT_EQ(boxes[0].Info.Text, u"Vymazat řádek?");
   EXPECT_EQ(boxes[0].Info.Type, mdConfirm);
   EXPECT_EQ(boxes[0].Info.Buttons, mdbOkCancel);
+  EXPECT_EQ(boxes[0].Info.ParentForm, Form.get()) << "owned by the navigator's form";
   EXPECT_EQ(Table->RecordCount(), 5) << "Cancel keeps the record";
   ZvHeadlessDialogs().PushAnswer(mrOk);
   n->BtnClick(zvnbDelete);
@@ -442,6 +444,52 @@ TEST_F(Nav, ArrowsMoveTheFocusedButtonOverVisibleOnesAndSpaceClicksIt) {
   n->GetButton(zvnbNext)->Perform(WM_LBUTTONDOWN, MK_LBUTTON, ZvPointToLParam(5, 5));
   n->GetButton(zvnbNext)->Perform(WM_LBUTTONUP, 0, ZvPointToLParam(30, 30));
   EXPECT_EQ(n->FocusedButton(), zvnbNext);
+}
+
+TEST_F(Nav, TheDataLinkSwitchStopsTheEnablingUntilItIsOnAgain) {
+  auto* n = NewNavigator(600);
+  void* face = nullptr;
+  ASSERT_EQ(n->QueryInterface(IZvDataLinkControl::IID, &face), S_OK);
+  auto* control = static_cast<IZvDataLinkControl*>(face);
+  EXPECT_TRUE(control->IsDataLinkActive());
+  control->SetDataLinkEnabled(false);
+  EXPECT_FALSE(control->GetDataLinkEnabled());
+  EXPECT_FALSE(n->DataLink()->GetEnabled());
+  Table->Last();
+  EXPECT_TRUE(n->GetButton(zvnbNext)->Enabled()) << "nothing reaches the navigator";
+  control->SetDataLinkEnabled(true);
+  EXPECT_FALSE(n->GetButton(zvnbNext)->Enabled()) << "switched on, the state is replayed";
+}
+
+// The focused button gets a dotted rectangle 3 pixels inside while the
+// navigator has the focus; under styles an enabled captioned button
+// does not.
+TEST_F(Nav, TheFocusedButtonShowsAFocusRectangle) {
+  auto* n = NewNavigator(600);
+  n->SetTabStop(true);
+  auto rowAt = [&](TZvNavigateBtn AButton) {
+    TZvCanvas canvas(Form->ClientWidth(), Form->ClientHeight(), clWhite);
+    ZvPaintControl(Form.get(), canvas);
+    TZvNavButton* b = n->GetButton(AButton);
+    std::vector<TColor> row;
+    for (int x = 3; x < b->Width() - 3; ++x) row.push_back(canvas.GetPixel(n->Left() + b->Left() + x, n->Top() + 3));
+    return row;
+  };
+  const auto plainNext = rowAt(zvnbNext), plainInsert = rowAt(zvnbInsert);
+  n->SetFocus();
+  uint16_t right = VK_RIGHT;
+  n->Perform(WM_KEYDOWN, right, 0);
+  n->Perform(WM_KEYDOWN, right, 0);
+  ASSERT_EQ(n->FocusedButton(), zvnbNext);
+  EXPECT_NE(rowAt(zvnbNext), plainNext) << "the glyph button shows the rectangle";
+  for (int i = 0; i < 5; ++i) n->Perform(WM_KEYDOWN, right, 0);
+  ASSERT_EQ(n->FocusedButton(), zvnbInsert);
+  EXPECT_EQ(rowAt(zvnbNext), plainNext) << "the old one is repainted without it";
+  EXPECT_NE(rowAt(zvnbInsert), plainInsert) << "without styles also a text button";
+  SwitchMode("custom");
+  const auto styled = rowAt(zvnbInsert);
+  Form->SetFocus();
+  EXPECT_EQ(rowAt(zvnbInsert), styled) << "under a style an enabled captioned button draws none";
 }
 
 TEST_F(Nav, TheStyleMessageSetsThePanelColour) {

@@ -217,8 +217,13 @@ TZvCustomDBNavigator::~TZvCustomDBNavigator() {
 }
 
 HRESULT TZvCustomDBNavigator::QueryInterface(const TGUID& iid, void** obj) {
-  HRESULT r = ZvQueryOwnInterfaces<IZvDataLinkControl>(this, iid, obj);
-  return r == S_OK ? r : TZCLCustPanel::QueryInterface(iid, obj);
+  // Handed out directly: a run-time cast from the object's root does not
+  // find this face on the panel.
+  if (iid == IZvDataLinkControl::IID) {
+    if (obj) *obj = static_cast<IZvDataLinkControl*>(this);
+    return S_OK;
+  }
+  return TZCLCustPanel::QueryInterface(iid, obj);
 }
 
 void TZvCustomDBNavigator::InitButtons() {
