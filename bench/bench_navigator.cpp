@@ -5,6 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "Forms.h"
+#include "UnitInit.h"
+#include "iZRLStyle.h"
+#include "uAppContext.h"
+#include "uImageListACe.h"
+#include "uKvorStylesACe.h"
 #include "uZvDBNavigator.h"
 #include "uZvPopupMenu.h"
 
@@ -14,8 +19,19 @@ constexpr TZvButtonSet kEvery{zvnbFirst, zvnbPrior, zvnbNext,  zvnbLast,  zvnbUp
                               zvnbInsert, zvnbAppend, zvnbDelete, zvnbUser1, zvnbUser2, zvnbUser3, zvnbUser4,
                               zvnbUser5, zvnbUser6, zvnbUser7, zvnbUser8, zvnbUser9};
 
+// The shipped style manager in the style slot (the text buttons' link
+// colours), the registry of named image lists (the glyphs).
 struct TBenchNavigator {
+  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
+  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
   TBenchNavigator() : form(nullptr) {
+    InitializeUnits();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    auto internals = Supports<IZvApplicationContextInternals>(Context);
+    internals->RegisterExtension(IZvImageListACeBase::IID, MakeObj<TZvImageListACe>());
+    internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
+    CurrentStyle() = Supports<IZvStyle>(Context);
+    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
     uZvDBNavigatorInitialization();
     form.SetBounds(0, 0, 1400, 100);
     form.Show();
@@ -23,7 +39,13 @@ struct TBenchNavigator {
     nav->SetParent(&form);
     nav->SetVisibleButtons(kEvery);
   }
-  ~TBenchNavigator() { uZvDBNavigatorFinalization(); }
+  ~TBenchNavigator() {
+    delete nav;
+    uZvDBNavigatorFinalization();
+    CurrentStyle() = nullptr;
+    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"");
+  }
   TForm form;
   TZvDBNavigator* nav;
 };

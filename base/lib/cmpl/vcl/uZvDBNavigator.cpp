@@ -784,7 +784,9 @@ void uZvDBNavigatorInitialization() {
       .EnumProp(u"BtnMoveCaptionType", &CaptionTypeInfo(), &N::BtnMoveCaptionType, &N::SetBtnMoveCaptionType)
       .Default(int32_t(zvnbtGlypth))
       .Prop(u"BtnWidth", &N::BtnWidth, &N::SetBtnWidth)
+      .Default(50)
       .Prop(u"BtnMoveWidth", &N::BtnMoveWidth, &N::SetBtnMoveWidth)
+      .Default(24)
       .Prop(u"ReadOnly", &N::ReadOnly, &N::SetReadOnly)
       .Default(false);
   b.Prop(u"ConfirmText", &N::GetConfirmText, &N::SetConfirmText).Stored([](TZvDBNavigator* AN) {
