@@ -2,6 +2,7 @@
 // menu, enabling, the actions with the delete question and a linked
 // grid, moving rows, repeat, the click guard, keys and the style message.
 #include "NavigatorFixture.h"
+#include "Filer.h"
 #include "Forms.h"
 #include "PictureCompare.h"
 #include "TypInfo.h"
@@ -88,6 +89,47 @@ TEST_F(Nav, ButtonsComeInTheirOrderWithTheDefaultTextsAndStoreOnlyChanges) {
   EXPECT_TRUE(n->GetButton(zvnbFind)->Glyph()->Empty());
   n->SetBtnMoveCaptionType(zvnbtGlypth);
   EXPECT_FALSE(n->GetButton(zvnbFind)->Glyph()->Empty());
+}
+
+// A stream holds what differs from the defaults and no buttons; reading it
+// back gives the same texts and settings and nineteen buttons, laid out.
+TEST_F(Nav, AStreamKeepsChangedTextsAndSettingsButNoButtons) {
+  auto stream = [](TZvDBNavigator& ANav) {
+    TMemoryStream m;
+    TWriter w(m);
+    w.WriteRootComponent(&ANav);
+    return m.Bytes();
+  };
+  TZvDBNavigator coded(nullptr);
+  coded.SetName(u"Nav");
+  const TBytes plain = stream(coded);
+  coded.SetNavCaption(zvnbUser1, u"Tisk");
+  coded.SetNavHint(zvnbFind, u"Najít");
+  coded.ConfirmText = u"Opravdu?";
+  coded.SetVisibleButtons({zvnbFirst, zvnbLast, zvnbUser1});
+  coded.SetReadOnly(true);
+  coded.SetAllwaysEnabledUser(1, true);
+  coded.SetBtnMoveWidth(30);
+  const TBytes changed = stream(coded);
+  EXPECT_GT(changed.size(), plain.size());
+
+  TMemoryStream in(changed);
+  TReader r(in);
+  std::unique_ptr<TComponent> read(r.ReadRootComponent(nullptr));
+  auto* n = dynamic_cast<TZvDBNavigator*>(read.get());
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->NavCaption(zvnbUser1), u"Tisk");
+  EXPECT_EQ(n->GetButton(zvnbUser1)->Caption(), u"Tisk");
+  EXPECT_EQ(n->NavHint(zvnbFind), u"Najít");
+  EXPECT_EQ(n->NavCaption(zvnbFind), u"Hledat");
+  EXPECT_EQ(n->ConfirmText, u"Opravdu?");
+  EXPECT_TRUE(n->VisibleButtons() == (TZvButtonSet{zvnbFirst, zvnbLast, zvnbUser1}));
+  EXPECT_FALSE(n->GetButton(zvnbNext)->Visible());
+  EXPECT_TRUE(n->ReadOnly());
+  EXPECT_TRUE(n->AllwaysEnabledUser(1));
+  EXPECT_EQ(n->BtnMoveWidth(), 30);
+  EXPECT_EQ(n->ComponentCount(), kZvNavButtonCount + 1) << "the buttons and the menu, none read as children";
+  EXPECT_TRUE(n->GetButton(zvnbUser1)->Enabled()) << "evaluated after loading: the flag holds";
 }
 
 TEST_F(Nav, TheMoveGroupFollowsItsOwnOrderAndTheGapLeadsToTheTextGroup) {

@@ -229,6 +229,8 @@ class TZvCustomDBNavigator : public TZCLCustPanel, public virtual IZvDataLinkCon
   void SetEnabled(bool AValue) override;
   void Loaded() override;
   void WndProc(TMessage& Message) override;
+  // The buttons are the navigator's own: never streamed as children.
+  void GetChildren(const TGetChildProc&, TComponent*) override {}
   // Lays the buttons out (see the unit's source for the steps).
   void AdjustButtons();
   // The laid-out width before the overflow step (tests, forms).
