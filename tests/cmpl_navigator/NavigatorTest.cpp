@@ -486,6 +486,14 @@ TEST_F(Nav, ArrowsMoveTheFocusedButtonOverVisibleOnesAndSpaceClicksIt) {
   n->GetButton(zvnbNext)->Perform(WM_LBUTTONDOWN, MK_LBUTTON, ZvPointToLParam(5, 5));
   n->GetButton(zvnbNext)->Perform(WM_LBUTTONUP, 0, ZvPointToLParam(30, 30));
   EXPECT_EQ(n->FocusedButton(), zvnbNext);
+  // The overflow button is none of the buttons: pressing it moves no focus.
+  n->SetVisibleButtons({zvnbFirst, zvnbNext, zvnbInsert, zvnbAppend, zvnbDelete});
+  n->SetWidth(120);
+  ASSERT_TRUE(n->DropDownButton()->Visible());
+  n->DropDownButton()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, ZvPointToLParam(5, 5));
+  n->DropDownButton()->Perform(WM_LBUTTONUP, 0, ZvPointToLParam(5, 5));
+  n->DropDownMenu()->CloseMenu();
+  EXPECT_EQ(n->FocusedButton(), zvnbNext);
 }
 
 TEST_F(Nav, TheDataLinkSwitchStopsTheEnablingUntilItIsOnAgain) {

@@ -70,7 +70,11 @@ TZvNavButton::TZvNavButton(TComponent* AOwner) : TZvSpeedButton(AOwner) {}
 
 TZvNavButton::~TZvNavButton() { FRepeatTimer.reset(); }
 
-TZvCustomDBNavigator* TZvNavButton::Navigator() const { return dynamic_cast<TZvCustomDBNavigator*>(Parent()); }
+// The navigator of one of its own buttons (not of the overflow button).
+TZvCustomDBNavigator* TZvNavButton::Navigator() const {
+  auto* nav = dynamic_cast<TZvCustomDBNavigator*>(Parent());
+  return nav && nav->GetButton(Index) == this ? nav : nullptr;
+}
 
 int TZvNavButton::GetOptimalWidth() {
   TZvCanvas scratch(1, 1);
