@@ -249,9 +249,9 @@ TEST_F(Nav, EnablingFollowsThePositionReadOnlyAndTheLinkedGrid) {
   Table->Last();
   EXPECT_EQ(enabled(), "1100100111111111111");
   TFakeNavGrid grid(nullptr);
-  n->LinkGrid(TZvNavGridKind::DBGrid, &grid);
   Table->First();
-  EXPECT_EQ(enabled()[6], '1') << "find with a grid";
+  n->LinkGrid(TZvNavGridKind::DBGrid, &grid);
+  EXPECT_EQ(enabled()[6], '1') << "find with a grid, at once";
   n->SetReadOnly(true);
   EXPECT_EQ(enabled(), "0011001000111111111") << "up, down, insert, append, delete off; the moves stay";
   n->SetReadOnly(false);

@@ -356,6 +356,8 @@ bool TZvCustomDBNavigator::LinkGrid(TZvNavGridKind AKind, IZvNavigatorGrid* AGri
   fZvDBGrid = nullptr;
   fZvMultiGrid = nullptr;
   if (fGridComponent) fGridComponent->FreeNotification(this);
+  // Find depends on a linked grid.
+  if (!ComponentState().Contains(csLoading)) ActiveChanged();
   return true;
 }
 
@@ -368,6 +370,7 @@ void TZvCustomDBNavigator::Notification(TComponent* AComponent, TOperation Opera
     fGridComponent = nullptr;
     fZvDBGrid = nullptr;
     fZvMultiGrid = nullptr;
+    if (!ComponentState().Contains(csDestroying)) ActiveChanged();
   }
 }
 
@@ -775,7 +778,12 @@ void AddUserFlags(TZvClassBuilder<TZvDBNavigator>& B, std::integer_sequence<int,
 
 }  // namespace
 
+namespace {
+int gNavigatorUnitStarts = 0;
+}
+
 void uZvDBNavigatorInitialization() {
+  if (gNavigatorUnitStarts++ > 0) return;
   uZvSpeedButtonInitialization();
   TZvClassBuilder<TZvNavButton>(u"TZvNavButton", ZvClassInfo<TZvSpeedButton>());
   TZvClassBuilder<TZvCustomDBNavigator>(u"TZvCustomDBNavigator", ZvClassInfo<TZCLCustPanel>());
@@ -802,4 +810,6 @@ void uZvDBNavigatorInitialization() {
   RegisterClass(ZvClassInfo<TZvDBNavigator>());
 }
 
-void uZvDBNavigatorFinalization() {}
+void uZvDBNavigatorFinalization() {
+  if (gNavigatorUnitStarts > 0) --gNavigatorUnitStarts;
+}
