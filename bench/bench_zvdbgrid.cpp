@@ -96,4 +96,39 @@ void BM_SortedMarks(benchmark::State& state) {
 }
 BENCHMARK(BM_SortedMarks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One Shift+PgDn step of a running Shift selection (a page of rows marked
+// and the current row moved on). The selection runs from the first row to
+// row range(1) (the last row, or the first 1,000: a short selection); then
+// the marks go and it starts again.
+void BM_ShiftPageDownStep(benchmark::State& state) {
+  TMarkRig& r = Rig(state.range(0) != 0);
+  TDataSet* ds = r.Data.get();
+  const int limit = static_cast<int>(state.range(1));
+  auto restart = [&] {
+    r.Grid->UnselectAll();
+    uint16_t home = VK_HOME;
+    r.Grid->KeyDown(home, 0);
+  };
+  restart();
+  const int page = r.Grid->VisibleRowCount();
+  for (auto _ : state) {
+    if (ds->RecNo() + page >= limit) {
+      state.PauseTiming();
+      restart();
+      state.ResumeTiming();
+    }
+    uint16_t key = VK_NEXT;
+    r.Grid->KeyDown(key, ssShift);
+  }
+  state.SetLabel((state.range(0) ? "framework data set, " : "in-memory table, ") +
+                 std::string(limit == kRows ? "up to 100,000 marks" : "up to 1,000 marks"));
+  r.Grid->UnselectAll();
+}
+BENCHMARK(BM_ShiftPageDownStep)
+    ->Args({1, kRows})
+    ->Args({1, 1000})
+    ->Args({0, kRows})
+    ->Args({0, 1000})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -100,6 +100,9 @@ class TZCLDBGrid : public TZCLCustDBGrid {
   void SetLastFindingValueInGridSuccessful(bool v) { fLastFindingValueInGridSuccessful = v; }
   TZCLCell* Cell() const { return fCell.get(); }
   TColumn* PressedCol() const { return fPressedCol; }
+  void SetPressedCol(TColumn* AColumn) { fPressedCol = AColumn; }
+  // The cells of the current row count as highlighted while drawn.
+  bool RowHighlight() const { return fRowHighlight; }
   int NumberMessage() const { return fNumberMessage; }
 
   // Finds the record and keeps it current while the window of visible

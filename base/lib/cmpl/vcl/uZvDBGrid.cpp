@@ -199,8 +199,6 @@ void TZvDBGrid::LayoutChanged() {
   if (Columns()) ZvColumns()->ClearCacheOnColumns();
 }
 
-void TZvDBGrid::TitleClick(TColumn* Column) { TZCLDBGrid::TitleClick(Column); }
-
 // ---------------------------------------------------------------------------
 // Identification
 
@@ -482,11 +480,13 @@ void TZvDBGrid::Dispatch(TMessage& Message) {
       TZCLDBGrid::Dispatch(Message);
       fPainter->Reset();
       return;
-    case WM_ZV_TITLECLICK: {
-      const int index = static_cast<int>(Message.WParam);
-      if (index >= 0 && index < Columns()->Count()) TitleClick(Columns()->Items(index));
+    case WM_ZV_TITLECLICK:
+      WMTitleClick(static_cast<int>(Message.WParam));
       return;
-    }
+    case CM_MOUSELEAVE:
+      TZCLDBGrid::Dispatch(Message);
+      CMMouseLeave();
+      return;
     default:
       break;
   }

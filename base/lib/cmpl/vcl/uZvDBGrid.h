@@ -22,6 +22,8 @@ class TZvQREvaluator;
 class TZvDBGrid;
 class TZvColumn;
 struct IZRLDataSetSort;
+enum TZRLDatasetSorting : uint8_t;
+class TZvDataDataSet;
 struct IZvContext;
 
 enum TZvDBGridOption { ngoAllowDelete };
@@ -453,6 +455,48 @@ class TZvDBGrid : public TZCLDBGrid,
   };
   IRef<IZvProfiler> Profiler();
 
+  // ---- Keys, mouse, title sorting, deleting, finding, columns by name.
+  // Keys: OnKeyDown, then the grid's key table; what the table passes on
+  // goes to the base grid.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override { TZCLDBGrid::KeyUp(Key, Shift); }
+  // The key table of each variant; true: the key goes on to the base grid.
+  bool KeyDownSequenced(uint16_t& AKey, TShiftState AShift);
+  bool KeyDownNotSequenced(uint16_t& AKey, TShiftState AShift);
+  // The base's answer, then OnAcceptKey's.
+  bool CanGridAcceptKey(uint16_t Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  // Whether the title of column ACol (an index of Columns) is a sort button.
+  void CheckTitleButton(int ACol, int ARow, bool& Enabled);
+  // The sort marker of a title: the sorter's direction for the column's
+  // field, smNone for another sortable column.
+  void GetBtnParams(TColumn* AColumn, TFont* AFont, TColor& ABackground, TSortMarker& ASortMarker,
+                    bool AIsDown) override;
+  // Repaints the marker strip (the right 10 pixels) of a cell.
+  void InvalidateSortMarker(TGridCoord ACoord);
+  // The title cell under the mouse is painted hot.
+  bool MouseCellPainted() const { return fMouseCellPainted; }
+  TZvColumn* CurrentGridCol() const { return fCurrentGridCol; }
+  int PressedColIndex() const { return fPressedColIndex; }
+  // Deletes the marked rows (asking once, collecting failures, showing the
+  // count) or the current row; nothing while read-only or when deleting
+  // is not allowed.
+  void DoDelete();
+  // The data set's question about a record that cannot simply go, asked
+  // through the delete master during a bulk delete; Cancel stops it.
+  void ValidateDeleteForSelected(TZvDataDataSet* ADataSet, const UnicodeString& AMsg, bool& APerform);
+  // The find dialog over this grid.
+  void FindValueInGrid();
+  // By field name or the extender's field name, exact comparison.
+  void HideColumnsByFieldNames(const std::vector<UnicodeString>& AFieldNames);
+  void DeleteColumnsByFieldNames(const std::vector<UnicodeString>& AFieldNames);
+  // The first column of that field name, any case; nothing without one.
+  void DeleteColumnByFieldName(const UnicodeString& AFieldName);
+  void DropColumn(const UnicodeString& AColumnFieldName);
+  // ---- end of keys, mouse, titles and deleting.
+
   // IZvGridToColumnConnector
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override {
     TZCLDBGrid::DefaultDrawColumnCell(Rect, DataCol, Column, State);
@@ -541,7 +585,45 @@ class TZvDBGrid : public TZCLDBGrid,
   IRef<IZvApplicationContext> fAppContext;
   std::unique_ptr<TZvSorterManager> fSorterManager;
   TZvTitleMenu* fTitleMenu = nullptr;  // owned by the grid as a component
+
+  // ---- Keys, mouse, titles and the Shift selection.
+  bool KeyDownVariant(uint16_t& AKey, TShiftState AShift, bool ASequenced);
+  void MoveUp(TShiftState AShift);
+  void MoveDown(TShiftState AShift);
+  bool IsSortingField(const UnicodeString& ASortingField, const UnicodeString& AOrderID);
+  bool IsBusinessKeyField(const UnicodeString& ASortingField, const UnicodeString& AOrderID);
+  TZRLDatasetSorting GetNextSortingType(TColumn* AColumn);
+  void CMMouseLeave();
+  void WMTitleClick(int AIndex);
+  bool RowSelect();
+  // Plain moves: AKind 0 by ACount rows, 1 to the first, 2 to the last.
+  void MoveRows(int ACount, int AKind);
+  void SetSelectionAnchor(TShiftState AShift, int ADelta);
+  void MarkRowsWhileMoving(int ADelta, int AMode);
+  // AMode 0 moves only, 1 toggles the rows passed, 2 extends or shrinks
+  // the Shift selection from its anchor.
+  void MoveAndMarkRows(int ADelta, int AMode, TShiftState AShift);
+  void MoveAndMarkRowsSequenced(bool ASelect, int ADelta, int AMode, bool ARange, TShiftState AShift);
+  void MarkSequencedRow(const TBytes& ABookmark, bool ABeyond, int AMode);
+  void EndMoveUpdate();
+
+  int fAnchorRecNo = 0;
+  TBytes fAnchorBookmark;
+  bool fLastSelection = false;
+  int fLastSelectionDirection = 0;
+  TBytes fLastSelectionBookmark;
+  TShiftState fLastShift = 0;
+  bool fMouseCellPainted = false;
+  int fPressedColIndex = -1;
+  TZvColumn* fCurrentGridCol = nullptr;
+  UnicodeString fActualConfirmationObjectName;
+  bool fCancelDeleteSelected = false;
+  // ---- end of keys, mouse, titles.
 };
+
+// Widens every column to its title caption (and the room of a sort button);
+// never narrows one.
+void ZvEnlargeDBGridColumns(TZvDBGrid* AGrid);
 
 void uZvDBGridInitialization();
 void uZvDBGridFinalization();

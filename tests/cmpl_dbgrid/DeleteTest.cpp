@@ -1,0 +1,262 @@
+// Deleting from the framework grid: the bulk delete of the marked rows with
+// its question, the failures collected, the data set's own question
+// answered through the delete master (Cancel stops), the single delete,
+// the switches that forbid it; and the column operations by field name.
+#include <map>
+
+#include "DataItemsSet.h"
+#include "ZRLMessageBox.h"
+#include "ZvDBGridFixture.h"
+#include "fConfirm.h"
+#include "iZCLDialogs.h"
+#include "uZCLLabel.h"
+
+namespace {
+
+// An item whose deletion the data set must confirm ("soft").
+class TDeletableItem : public TTestItem {
+ public:
+  TDeletableItem(int N, bool ASoft) : TTestItem(N), fSoft(ASoft) {}
+  bool ValidateDelete(UnicodeString& Msg, bool& ACanDelete) override {
+    if (!fSoft) return TTestItem::ValidateDelete(Msg, ACanDelete);
+    Msg = u"Záznam je použit.";
+    ACanDelete = true;
+    return false;
+  }
+
+ private:
+  bool fSoft;
+};
+
+// Items that can be deleted; the failing IDs raise, the soft rows ask.
+class TDeletableSet : public TTestItemsSet {
+ public:
+  explicit TDeletableSet(int ARows, std::set<int> ASoft = {}) : TTestItemsSet(ARows), fRows(ARows), fSoft(ASoft) {}
+  void DoOpen() override {
+    for (int i = 1; i <= fRows; ++i) AddItem(new TDeletableItem(i, fSoft.count(i) > 0), true);
+  }
+  void DeleteItem(TZvDataItem* AItem) override {
+    if (Failing.count(AItem->GetID())) throw Exception(u"Nelze smazat " + AItem->GetID());
+    Deleted.push_back(AItem->GetID());
+    // A row that goes with this one.
+    auto with = Together.find(AItem->GetID());
+    if (with == Together.end()) return;
+    IRef<IZvDataItemList> items = Collection()->GetAllItems();
+    for (int i = 0; i < items->GetCount(); ++i)
+      if (items->GetItem(i)->GetID() == with->second) {
+        Collection()->Remove(items->GetItem(i));
+        break;
+      }
+  }
+  std::set<UnicodeString> Failing;
+  std::map<UnicodeString, UnicodeString> Together;
+  std::vector<UnicodeString> Deleted;
+
+ private:
+  int fRows;
+  std::set<int> fSoft;
+};
+
+class ZvDBGridDeleteTest : public ZvDBGridTest {
+ protected:
+  void SetUp() override {
+    ZvDBGridTest::SetUp();
+    ZvHeadlessDialogs().Reset();
+    // Boxes answer from the script; the result form is read, then closed.
+    ZvSetModalHook([this](TCustomForm* f) {
+      if (auto* result = dynamic_cast<TZvConfirmationResultMessageForm*>(f)) {
+        Results.push_back({f->Caption(), result->ResultLabel()->Caption()});
+        f->SetModalResult(mrOk);
+        return;
+      }
+      ZvScriptedModalHook(f);
+    });
+  }
+  void TearDown() override {
+    fForm.reset();
+    fSrc.reset();
+    fData.reset();
+    ZvSetModalHook(&ZvScriptedModalHook);
+    ZvHeadlessDialogs().Reset();
+    ZvDBGridTest::TearDown();
+  }
+  TZvDBGrid* Grid(int ARows, std::set<int> ASoft = {}) {
+    TZvDBGrid* g = NewGrid(-1);
+    fData = std::make_unique<TDeletableSet>(ARows, ASoft);
+    fData->Open();
+    fSrc = std::make_unique<TDataSource>(nullptr);
+    fSrc->SetDataSet(fData.get());
+    g->SetDataSource(fSrc.get());
+    g->SetMultiSelect(true);
+    ZvPump();
+    return g;
+  }
+  void Mark(TZvDBGrid* G, std::vector<int> ARows) {
+    for (int r : ARows) G->SelectedRows()->SetSelected(fData->Mark(r), true);
+  }
+  std::vector<UnicodeString> Texts() {
+    std::vector<UnicodeString> r;
+    for (auto& b : ZvHeadlessDialogs().Boxes()) r.push_back(b.Info.Text);
+    return r;
+  }
+  std::unique_ptr<TDeletableSet> fData;
+  std::unique_ptr<TDataSource> fSrc;
+  std::vector<std::pair<UnicodeString, UnicodeString>> Results;
+};
+
+TEST_F(ZvDBGridDeleteTest, ABulkDeleteAsksOnceAndTellsHowManyWent) {
+  TZvDBGrid* g = Grid(5);
+  Mark(g, {1, 3, 5});
+  // No: nothing goes.
+  ZvHeadlessDialogs().SetAnswers({mrNo});
+  g->DoDelete();
+  EXPECT_TRUE(fData->Deleted.empty());
+  ZvHeadlessDialogs().Reset();
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].Info.Caption, ZvApplicationTitle());
+  EXPECT_EQ(boxes[0].Info.Text, u"Opravdu chcete vymazat 3 označené záznamy?");
+  EXPECT_EQ(boxes[0].Info.Type, mdWarning);
+  EXPECT_EQ(boxes[0].Info.Buttons, mdbYesNo);
+  EXPECT_EQ(boxes[0].Info.Default, 2);
+  // Without failures the master's result is a plain message.
+  EXPECT_EQ(boxes[1].Info.Text, u"Počet smazaných záznamů: 3");
+  std::set<UnicodeString> gone(fData->Deleted.begin(), fData->Deleted.end());
+  EXPECT_EQ(gone, (std::set<UnicodeString>{u"R1", u"R3", u"R5"}));
+  EXPECT_EQ(fData->RecordCount(), 2);
+  EXPECT_EQ(g->SelectedRows()->Count(), 0);
+  EXPECT_FALSE(fData->OnValidateDelete) << "the data set's question is its own again";
+  EXPECT_FALSE(g->DeleteAutoConfirmation()->Started());
+}
+
+TEST_F(ZvDBGridDeleteTest, AFailingDeleteIsCollectedAndTheRestGoOn) {
+  TZvDBGrid* g = Grid(5);
+  fData->Failing = {u"R3"};
+  Mark(g, {1, 3, 5});
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  std::set<UnicodeString> gone(fData->Deleted.begin(), fData->Deleted.end());
+  EXPECT_EQ(gone, (std::set<UnicodeString>{u"R1", u"R5"}));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].first, u"Hromadné mazání - výsledek");
+  EXPECT_EQ(Results[0].second, u"Počet smazaných záznamů: 2");
+  EXPECT_EQ(g->DeleteAutoConfirmation()->ErrorMessages(), std::vector<UnicodeString>{u"Nelze smazat R3"});
+  EXPECT_EQ(g->SelectedRows()->Count(), 1) << "the mark of the row that stayed";
+}
+
+TEST_F(ZvDBGridDeleteTest, AMarkedRowGoneMeanwhileIsSkippedNotAnotherDeleted) {
+  TZvDBGrid* g = Grid(5);
+  // Deleting either takes the other along.
+  fData->Together = {{u"R1", u"R3"}, {u"R3", u"R1"}};
+  Mark(g, {1, 3});
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  EXPECT_EQ(fData->Deleted.size(), 1u);
+  EXPECT_EQ(fData->RecordCount(), 3);
+  IRef<IZvDataItemList> items = fData->Collection()->GetAllItems();
+  std::vector<UnicodeString> left;
+  for (int i = 0; i < items->GetCount(); ++i) left.push_back(items->GetItem(i)->GetID());
+  EXPECT_EQ(left, (std::vector<UnicodeString>{u"R2", u"R4", u"R5"}));
+  // Nothing failed: the row is simply gone.
+  EXPECT_TRUE(g->DeleteAutoConfirmation()->ErrorMessages().empty());
+  EXPECT_TRUE(Results.empty());
+}
+
+TEST_F(ZvDBGridDeleteTest, CancelInTheDataSetsQuestionStopsAfterThatRow) {
+  TZvDBGrid* g = Grid(5, {1, 2, 3, 4, 5});
+  Mark(g, {1, 2, 3, 4, 5});
+  // Yes to the bulk question, Yes to the first row's, Cancel to the next.
+  ZvHeadlessDialogs().SetAnswers({mrYes, mrYes, mrCancel});
+  g->DoDelete();
+  EXPECT_EQ(fData->Deleted.size(), 1u);
+  EXPECT_EQ(fData->RecordCount(), 4);
+  auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[1].Info.Caption, ZvApplicationTitle() + u" ");
+  EXPECT_EQ(boxes[1].Info.Text, u"Záznam je použit.\r\nChcete záznam přesto smazat?");
+  // The count so far, with the cancelled row among the errors.
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].second, u"Počet smazaných záznamů: 1");
+  EXPECT_FALSE(fData->OnValidateDelete);
+}
+
+TEST_F(ZvDBGridDeleteTest, TheCurrentRowIsDeletedAfterItsQuestion) {
+  TZvDBGrid* g = Grid(3, {2});
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  EXPECT_EQ(Texts(), std::vector<UnicodeString>{u"Opravdu chcete vymazat aktuální záznam?"});
+  EXPECT_EQ(fData->Deleted, std::vector<UnicodeString>{u"R1"});
+  // The data set's own question answered No: the abort is silent.
+  ASSERT_EQ(fData->CurrentItem()->GetID(), u"R2");
+  ZvHeadlessDialogs().Reset();
+  ZvHeadlessDialogs().SetAnswers({mrYes, mrNo});
+  EXPECT_NO_THROW(g->DoDelete());
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 2u);
+  EXPECT_EQ(fData->RecordCount(), 2);
+  // A failure other than an abort travels on.
+  fData->Failing = {u"R2"};
+  ZvHeadlessDialogs().Reset();
+  ZvHeadlessDialogs().SetAnswers({mrYes, mrYes});
+  EXPECT_THROW(g->DoDelete(), Exception);
+  EXPECT_EQ(fData->RecordCount(), 2);
+}
+
+TEST_F(ZvDBGridDeleteTest, NothingIsDeletedWhereDeletingIsNotAllowed) {
+  TZvDBGrid* g = NewGrid(4);
+  g->SetMultiSelect(true);
+  g->SelectedRows()->SetSelected(fTable->Mark(2), true);
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    g->SetReadOnly(c == 0);
+    g->ZvOptions = c == 0 ? TZvDBGridOptions{ngoAllowDelete} : TZvDBGridOptions{};
+    ZvHeadlessDialogs().SetAnswers({mrYes, mrYes});
+    g->DoDelete();
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+    EXPECT_EQ(fTable->RecordCount(), 4);
+  }
+  // An empty data set has no current row to delete.
+  g->SetReadOnly(false);
+  g->ZvOptions = TZvDBGridOptions{ngoAllowDelete};
+  g->SetMultiSelect(false);
+  while (!fTable->IsEmpty()) fTable->Delete();
+  g->DoDelete();
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
+TEST_F(ZvDBGridDeleteTest, ColumnsByFieldName) {
+  TZvDBGrid* g = NewGrid(3);
+  auto add = [&](const UnicodeString& AField, const UnicodeString& AExtField = u"") {
+    auto* c = static_cast<TZvColumn*>(g->Columns()->Add());
+    c->SetFieldName(AField);
+    c->ColExtender()->SetFieldName(AExtField);
+  };
+  add(u"ID");
+  add(u"Name");
+  add(u"", u"Amount");
+  add(u"Name");
+  auto fields = [&] {
+    std::vector<UnicodeString> r;
+    for (int i = 0; i < g->Columns()->Count(); ++i) {
+      TZvColumn* c = g->ZvColumns()->Items(i);
+      r.push_back((c->Visible() ? u"" : u"-") + (c->FieldName().empty() ? c->ColExtender()->GetFieldName()
+                                                                          : c->FieldName()));
+    }
+    return r;
+  };
+  // By the column's or the extender's field name, exactly.
+  g->HideColumnsByFieldNames({u"Amount", u"name"});
+  EXPECT_EQ(fields(), (std::vector<UnicodeString>{u"ID", u"Name", u"-Amount", u"Name"}));
+  g->DeleteColumnByFieldName(u"nope");
+  EXPECT_EQ(g->Columns()->Count(), 4) << "an unknown name deletes nothing";
+  g->DeleteColumnByFieldName(u"NAME");
+  EXPECT_EQ(fields(), (std::vector<UnicodeString>{u"ID", u"-Amount", u"Name"})) << "the first, any case";
+  g->DropColumn(u"id");
+  EXPECT_EQ(fields(), (std::vector<UnicodeString>{u"-Amount", u"Name"}));
+  add(u"ID");
+  g->DeleteColumnsByFieldNames({u"Amount", u"Name"});
+  EXPECT_EQ(fields(), std::vector<UnicodeString>{u"ID"});
+}
+
+}  // namespace
