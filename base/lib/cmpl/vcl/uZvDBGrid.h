@@ -25,6 +25,7 @@ struct IZRLDataSetSort;
 enum TZRLDatasetSorting : uint8_t;
 class TZvDataDataSet;
 struct IZvContext;
+struct IZvNavigatorGrid;
 
 enum TZvDBGridOption { ngoAllowDelete };
 using TZvDBGridOptions = TSet<TZvDBGridOption>;
@@ -497,6 +498,12 @@ class TZvDBGrid : public TZCLDBGrid,
   void DropColumn(const UnicodeString& AColumnFieldName);
   // ---- end of keys, mouse, titles and deleting.
 
+  // ---- The data navigator's face of the grid (find, delete, the marks),
+  // made on first use and owned by the grid as a component
+  // (uZvDBGridNavigator.cpp).
+  IZvNavigatorGrid* NavigatorFace();
+  // ---- end of the navigator's face.
+
   // IZvGridToColumnConnector
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override {
     TZCLDBGrid::DefaultDrawColumnCell(Rect, DataCol, Column, State);
@@ -619,6 +626,10 @@ class TZvDBGrid : public TZCLDBGrid,
   UnicodeString fActualConfirmationObjectName;
   bool fCancelDeleteSelected = false;
   // ---- end of keys, mouse, titles.
+
+  // ---- The navigator's face.
+  IZvNavigatorGrid* fNavigatorFace = nullptr;
+  // ---- end of the navigator's face.
 };
 
 // Widens every column to its title caption (and the room of a sort button);

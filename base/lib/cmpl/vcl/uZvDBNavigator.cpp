@@ -15,6 +15,7 @@
 #include "uDataset.h"
 #include "uFunc.h"
 #include "uParams.h"
+#include "uZvDBGrid.h"
 #include "uZvPopupMenu.h"
 
 namespace {
@@ -790,6 +791,7 @@ void uZvDBNavigatorInitialization() {
   TZvClassBuilder<TZvDBNavigator> b(u"TZvDBNavigator", ZvClassInfo<TZvCustomDBNavigator>());
   b.Owned()
       .ObjectProp<TDataSource>(u"DataSource", &N::DataSource, &N::SetDataSource)
+      .ObjectProp<TZvDBGrid>(u"ZvDBGrid", &N::ZvDBGrid, &N::SetZvDBGrid)
       .SetProp(u"VisibleButtons", &NavigateBtnInfo(), &N::VisibleButtons, &N::SetVisibleButtons)
       .EnumProp(u"BtnCaptionType", &CaptionTypeInfo(), &N::BtnCaptionType, &N::SetBtnCaptionType)
       .Default(int32_t(zvnbtText))
