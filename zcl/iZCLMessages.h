@@ -7,6 +7,9 @@ enum : UINT {
   // The colour style changed: panels, link labels, page controls and
   // control boxes apply their look again.
   WM_ZV_STYLECHANGED = WM_USER + 0x4024,
+  // The visual style (style services on or off, the active style) changed:
+  // the navigator and the multi-line grids take their look again.
+  WM_ZV_VISUALSTYLECHANGED = WM_USER + 0x400F,
   // A form became active (WParam 1) or inactive (anything else).
   WM_ZV_FORMACTIVECHANGED = WM_USER + 0x4028,
   // Redraw the window with its frame and children.

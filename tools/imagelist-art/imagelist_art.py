@@ -199,6 +199,40 @@ def popup_figure(s, l, size, index):
         s.disc(l + c + 0.5, c + 0.5, 4, colour)
 
 
+def navigator_glyph(s, l, index, colour):
+    """The data navigator's seven glyphs on 16 pixels: prior, next, first,
+    last, find, up, down."""
+    def left(x0):
+        for k in range(5):
+            s.fill(x0 + k, 7 - k, x0 + k + 1, 9 + k, colour)
+
+    def right(x0):
+        for k in range(5):
+            s.fill(x0 + 4 - k, 7 - k, x0 + 5 - k, 9 + k, colour)
+
+    if index == 0:
+        left(l + 5)
+    elif index == 1:
+        right(l + 6)
+    elif index == 2:
+        s.fill(l + 4, 3, l + 6, 13, colour)
+        left(l + 7)
+    elif index == 3:
+        right(l + 4)
+        s.fill(l + 10, 3, l + 12, 13, colour)
+    elif index == 4:
+        s.frame(l + 3, 2, l + 10, 9, colour)
+        s.frame(l + 4, 3, l + 9, 8, colour)
+        for k in range(4):
+            s.fill(l + 9 + k, 9 + k, l + 11 + k, 10 + k, colour)
+    elif index == 5:
+        for k in range(5):
+            s.fill(l + 7 - k, 5 + k, l + 9 + k, 6 + k, colour)
+    elif index == 6:
+        for k in range(5):
+            s.fill(l + 3 + k, 6 + k, l + 13 - k, 7 + k, colour)
+
+
 def grid_indicator(s, l, index, colour):
     if index == 0:  # current row: arrow right
         for row in range(4):
@@ -238,6 +272,8 @@ def draw(name, glyphs, width, height, images, variant=False):
                 else:
                     for k in range(3):
                         s.fill(l + 4 + 3 * k, height - 6, l + 6 + 3 * k, height - 4, colour)
+            elif name == "DBNavigatorImages2020" and i < 7:
+                navigator_glyph(s, l, i, STATE[g] or BLUE)
             elif name == "PopupMenuImages":
                 # One figure an image, centred in the whole image.
                 if g == 0:

@@ -45,6 +45,7 @@ struct IZRLDataSetSort;
 enum TZRLDatasetSorting : uint8_t;
 class TZvDataDataSet;
 struct IZvContext;
+struct IZvNavigatorGrid;
 
 enum TZvDBGridOption { ngoAllowDelete };
 using TZvDBGridOptions = TSet<TZvDBGridOption>;
@@ -847,6 +848,12 @@ class TZvDBGrid : public TZCLDBGrid,
  public:
   // --- end of grid copy and export ---
 
+  // ---- The data navigator's face of the grid (find, delete, the marks),
+  // made on first use and owned by the grid as a component
+  // (uZvDBGridNavigator.cpp).
+  IZvNavigatorGrid* NavigatorFace();
+  // ---- end of the navigator's face.
+
   // IZvGridToColumnConnector
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override {
     TZCLDBGrid::DefaultDrawColumnCell(Rect, DataCol, Column, State);
@@ -1068,6 +1075,10 @@ class TZvDBGrid : public TZCLDBGrid,
   // A computed column's value, with "," taken out of its mask meanwhile.
   UnicodeString ComputedCopyValue(TZvColumn* AColumn, TDataSet* ADataSet);
   // --- end of grid copy and export: the walks' pieces ---
+
+  // ---- The navigator's face.
+  IZvNavigatorGrid* fNavigatorFace = nullptr;
+  // ---- end of the navigator's face.
 };
 
 // Widens every column to its title caption (and the room of a sort button);

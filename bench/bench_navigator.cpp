@@ -1,0 +1,71 @@
+// The data navigator's layout on a resize: all nineteen buttons shown,
+// widths swinging between one where every text button fits and one where
+// most go into the overflow menu (so the overflow step rebuilds the menu
+// every other time), and the layout alone at a width that needs no menu.
+#include <benchmark/benchmark.h>
+
+#include "Forms.h"
+#include "UnitInit.h"
+#include "iZRLStyle.h"
+#include "uAppContext.h"
+#include "uImageListACe.h"
+#include "uKvorStylesACe.h"
+#include "uZvDBNavigator.h"
+#include "uZvPopupMenu.h"
+
+namespace {
+
+constexpr TZvButtonSet kEvery{zvnbFirst, zvnbPrior, zvnbNext,  zvnbLast,  zvnbUp,    zvnbDown,  zvnbFind,
+                              zvnbInsert, zvnbAppend, zvnbDelete, zvnbUser1, zvnbUser2, zvnbUser3, zvnbUser4,
+                              zvnbUser5, zvnbUser6, zvnbUser7, zvnbUser8, zvnbUser9};
+
+// The shipped style manager in the style slot (the text buttons' link
+// colours), the registry of named image lists (the glyphs).
+struct TBenchNavigator {
+  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
+  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
+  TBenchNavigator() : form(nullptr) {
+    InitializeUnits();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    auto internals = Supports<IZvApplicationContextInternals>(Context);
+    internals->RegisterExtension(IZvImageListACeBase::IID, MakeObj<TZvImageListACe>());
+    internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
+    CurrentStyle() = Supports<IZvStyle>(Context);
+    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
+    uZvDBNavigatorInitialization();
+    form.SetBounds(0, 0, 1400, 100);
+    form.Show();
+    nav = new TZvDBNavigator(&form);
+    nav->SetParent(&form);
+    nav->SetVisibleButtons(kEvery);
+  }
+  ~TBenchNavigator() {
+    delete nav;
+    uZvDBNavigatorFinalization();
+    CurrentStyle() = nullptr;
+    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"");
+  }
+  TForm form;
+  TZvDBNavigator* nav;
+};
+
+void BM_NavigatorResizeWithOverflow(benchmark::State& state) {
+  TBenchNavigator b;
+  bool wide = false;
+  for (auto _ : state) {
+    b.nav->SetWidth(wide ? 1300 : 300);
+    wide = !wide;
+  }
+  state.counters["menu items"] = b.nav->DropDownMenu()->Items()->Count();
+}
+BENCHMARK(BM_NavigatorResizeWithOverflow)->Unit(benchmark::kMicrosecond);
+
+void BM_NavigatorLayoutWithoutOverflow(benchmark::State& state) {
+  TBenchNavigator b;
+  b.nav->SetWidth(1300);
+  for (auto _ : state) b.nav->AdjustButtons();
+}
+BENCHMARK(BM_NavigatorLayoutWithoutOverflow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
