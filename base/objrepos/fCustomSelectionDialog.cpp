@@ -3,12 +3,8 @@
 #include "DB.h"
 #include "uZvButton.h"
 #include "uZvDBGrid.h"
-#include "uZvPanel.h"
-
-#if __has_include("uZvDBNavigator.h")
 #include "uZvDBNavigator.h"
-#define OLVAR_SELECTION_NAVIGATOR 1
-#endif
+#include "uZvPanel.h"
 
 TZvCustomSelectionDialog::TZvCustomSelectionDialog(TComponent* AOwner) : TModalDialog(AOwner) {
   SetName(u"ZvCustomSelectionDialog");
@@ -24,21 +20,19 @@ TZvCustomSelectionDialog::TZvCustomSelectionDialog(TComponent* AOwner) : TModalD
                                      dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit});
   grdList->SetDataSource(dsMain);
   grdList->OnDblClick = TZvNotifyEvent::Bind<TZvCustomSelectionDialog, &TZvCustomSelectionDialog::grdListDblClick>(this);
-#ifdef OLVAR_SELECTION_NAVIGATOR
   dbNavigator = new TZvDBNavigator(this);
   dbNavigator->SetName(u"dbNavigator");
   dbNavigator->SetParent(pnClient);
   dbNavigator->SetAlign(alBottom);
   dbNavigator->SetDataSource(dsMain);
   dbNavigator->SetZvDBGrid(grdList);
-  dbNavigator->SetVisibleButtons(TZvNavButtonSet{zvnbFirst, zvnbPrior, zvnbNext, zvnbLast, zvnbFind});
+  dbNavigator->SetVisibleButtons(TZvButtonSet{zvnbFirst, zvnbPrior, zvnbNext, zvnbLast, zvnbFind});
   dbNavigator->SetBtnCaptionType(zvnbtText);
   dbNavigator->SetBtnMoveCaptionType(zvnbtGlypth);
   dbNavigator->SetBtnWidth(50);
   dbNavigator->SetBtnMoveWidth(24);
   dbNavigator->SetReadOnly(false);
   dbNavigator->SetShowHint(true);
-#endif
 }
 
 void TZvCustomSelectionDialog::grdListDblClick(TObject*) {

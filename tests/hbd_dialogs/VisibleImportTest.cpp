@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "../zcl_base/ZclBaseFixture.h"
 #include "FileSupport.h"
 #include "ModalRunSupport.h"
 #include "Forms.h"
@@ -30,9 +31,13 @@ const char* kStatement =
     "<Stmt><LglSeqNb>7</LglSeqNb><Ntry><Amt Ccy=\"CZK\">1500.00</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
     "<BookgDt><Dt>2024-01-30</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt></Document>";
 
-class VisibleImport : public ::testing::Test {
+// The file dialog stands on the framework's controls, which take their
+// colours from the process's style: the shipped one, as the module's start
+// sets it.
+class VisibleImport : public ZclBaseTest {
  protected:
   void SetUp() override {
+    ZclBaseTest::SetUp();
     Run.Start();
     D.AfterConstruction();
     for (const char* f : {"a.xml", "b.xml", "c.sta", "d.zip"}) std::ofstream(Dir + f, std::ios::binary) << kStatement;
@@ -54,7 +59,10 @@ class VisibleImport : public ::testing::Test {
     HBDSaveParams(*p, ms);
     CFxHBDExports::InitDriverProperties(&D, ms.Memory(), int32_t(ms.Size()));
   }
-  void TearDown() override { Run.Stop(); }
+  void TearDown() override {
+    Run.Stop();
+    ZclBaseTest::TearDown();
+  }
   // The user picks AName (or cancels when it is empty).
   int32_t Receive(const char16_t* AName) {
     ZvSetModalHook([this, AName](TCustomForm* f) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../zcl_base/ZclBaseFixture.h"
 #include "DB.h"
 #include "FileSupport.h"
 #include "ModalRunSupport.h"
@@ -41,9 +42,12 @@ struct TSeen {
   int WaitItems = -1;
 };
 
-class FileSelection : public ::testing::Test {
+// The dialogs stand on the framework's controls, which take their colours
+// from the process's style: the shipped one, as in a run of the module.
+class FileSelection : public ZclBaseTest {
  protected:
   void SetUp() override {
+    ZclBaseTest::SetUp();
     Run.Start();
     Imp = Dir + "imp";
     ::mkdir(Imp.c_str(), 0755);
@@ -52,7 +56,10 @@ class FileSelection : public ::testing::Test {
     Touch(Imp + "/sub/x.sta");
     ::mkfifo((Imp + "/p.sta").c_str(), 0644);
   }
-  void TearDown() override { Run.Stop(); }
+  void TearDown() override {
+    Run.Stop();
+    ZclBaseTest::TearDown();
+  }
   static void Touch(const std::string& APath) { std::ofstream(APath) << "x"; }
   // Shows the dialog; AUser acts (after what was seen is taken).
   UnicodeString Pick(const std::string& AFolder, const UnicodeString& AMask,

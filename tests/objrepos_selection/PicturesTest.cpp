@@ -33,13 +33,7 @@ TEST_F(SelectionPictures, TheFileDialogWithThreeFiles) {
   TTempFolder folder("olvar-selpic");
   for (const char* f : {"vypis_01.sta", "vypis_02.sta", "Vypis_03.STA"})
     std::ofstream(folder.Path() + f) << std::string(std::string(f).size() * 10, 'x');
-  // Without the navigator unit in the build the bar is not there yet; with
-  // it the picture of the whole dialog is its own reference.
-#if __has_include("uZvDBNavigator.h")
-  const char* name = "file-selection-navigator";
-#else
   const char* name = "file-selection";
-#endif
   bool seen = false;
   ZvSetModalHook([&](TCustomForm* f) {
     auto* d = dynamic_cast<TZvFileSelectionDialog*>(f);
