@@ -7,6 +7,7 @@
 #include "iZCLDialogs.h"
 #include "StdCtrls.h"
 #include "uZCLSeparatorAction.h"
+#include "uZvDBNavigator.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "iZRLStrings.h"
 #include "uHelperTCanvas.h"
 #include "uHelperTControl.h"
+#include "uZvDBNavigator.h"
 #include "uHelperTWinControl.h"
 #include "uZCLHookRegistry.h"
 #include "uZCLListBox.h"
@@ -348,7 +349,6 @@ void uZvPageControlInitialization() {
   TZvClassBuilder<TZvCustomPageControl>(u"TZvCustomPageControl", ZvClassInfo<TZCLPageControl>());
   TZvClassBuilder<TZvPageControl>(u"TZvPageControl", ZvClassInfo<TZvCustomPageControl>()).Owned();
   TZvClassBuilder<TZvTabSheet>(u"TZvTabSheet", ZvClassInfo<TZCLTabSheet>()).Owned();
-  TZvClassBuilder<TZvCustomDBNavigator>(u"TZvCustomDBNavigator", ZvClassInfo<TZCLCustPanel>());
   ZvRegisterControlHook(u"TZvPageControl", kZCLPageControlStyleHook);
 }
 

@@ -114,12 +114,6 @@ class TZvPageControl : public TZvCustomPageControl {
   void DrawOwnTab(int AIndex, const TRect& ARect, bool AActive);
 };
 
-// A data-set navigator panel: shown on the active page, hidden elsewhere.
-class TZvCustomDBNavigator : public TZCLCustPanel {
- public:
-  using TZCLCustPanel::TZCLCustPanel;
-};
-
 // The active sheet; without one the only visible sheet whose tab is
 // hidden, else nullptr.
 TZvclTabSheet* ZvGetActivePage(TZVclPageControl* APageControl);
