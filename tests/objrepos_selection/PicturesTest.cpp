@@ -1,25 +1,29 @@
 // The file selection dialog with three files as the user sees it under the
-// framework's style, against a reviewed picture.
+// framework's style and with the registry of named image lists (the
+// navigator's glyphs), as the module's start sets them, against a reviewed
+// picture.
 #include <fstream>
+#include <vector>
 
-#include "../zcl_base/ZclBaseFixture.h"
+#include "../zcl_boxes/ZclBoxesFixture.h"
 #include "FileSupport.h"
 #include "ModalRunSupport.h"
 #include "PictureCompare.h"
 #include "fFileSelectionDialog.h"
+#include "uZvDBNavigator.h"
 #include "uZvMemoryData.h"
 
 namespace {
 
-class SelectionPictures : public ZclBaseTest {
+class SelectionPictures : public ZclBoxesTest {
  protected:
   void SetUp() override {
-    ZclBaseTest::SetUp();
+    ZclBoxesTest::SetUp();
     Run.Start();
   }
   void TearDown() override {
     Run.Stop();
-    ZclBaseTest::TearDown();
+    ZclBoxesTest::TearDown();
   }
   TModalRun Run;
 };
@@ -40,6 +44,15 @@ TEST_F(SelectionPictures, TheFileDialogWithThreeFiles) {
     if (!d) return ZvScriptedModalHook(f);
     d->dtMain->Next();
     ZvPump();
+    // The move group at 24 each, in the order the navigator lays it out,
+    // each with its glyph (a few glyphs are too small a share of the
+    // picture for its tolerance to miss them).
+    std::vector<int> lefts;
+    for (TZvNavigateBtn b : {zvnbPrior, zvnbNext, zvnbFirst, zvnbLast, zvnbFind}) {
+      lefts.push_back(d->dbNavigator->GetButton(b)->Left());
+      EXPECT_FALSE(d->dbNavigator->GetButton(b)->Glyph()->Empty()) << b;
+    }
+    EXPECT_EQ(lefts, (std::vector<int>{0, 24, 48, 72, 96}));
     ZvExpectPicture(d, name);
     seen = true;
     d->SetModalResult(mrCancel);
