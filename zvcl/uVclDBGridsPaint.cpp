@@ -330,10 +330,18 @@ void TZVclCustomDBGrid::DrawTitleCell(int ACol, int ARow, TColumn* Column, TGrid
     if (static_cast<int32_t>(back) > static_cast<int32_t>(clWhite)) back = clWhite;
     c.Font.SetColor(font);
     c.Brush.SetColor(back);
-    TRect fill = titleRect;
-    fill = Inflated(fill, 1);
-    ++fill.Top, ++fill.Bottom;
-    c.FillRect(fill);
+    // A hot title keeps the hot header the background painter drew under it
+    // (a sorted or pressed title keeps its own look); only its text takes the
+    // styled colour.
+    const bool sorted = ASortState.Contains(sstZvUp) || ASortState.Contains(sstZvDown);
+    const bool hotLook = AState.Contains(gdHotTrack) && !AState.Contains(gdPressed) && !sorted &&
+                         (ARow == 0 || FInternalDrawingStyle != gdsThemed);
+    if (!hotLook) {
+      TRect fill = titleRect;
+      fill = Inflated(fill, 1);
+      ++fill.Top, ++fill.Bottom;
+      c.FillRect(fill);
+    }
     uint32_t format = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
     switch (ColumnAlignment(ACol)) {
       case taRightJustify: format |= DT_RIGHT; break;

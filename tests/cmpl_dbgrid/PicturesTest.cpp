@@ -37,7 +37,7 @@ class ZvDBGridPictures : public ZclBoxesTest {
     for (int i = 1; i <= 12; ++i) fData->AppendRecord({Variant(i), Variant(u"Položka " + IntToStr(i))});
     fSource = std::make_unique<TDataSource>(nullptr);
     fSource->SetDataSet(fData.get());
-    auto* g = new TZvDBGrid(fForm.get());
+    auto* g = fGrid = new TZvDBGrid(fForm.get());
     g->SetParent(fForm.get());
     g->SetBounds(0, 0, 360, 190);
     g->SetDataSource(fSource.get());
@@ -73,6 +73,7 @@ class ZvDBGridPictures : public ZclBoxesTest {
   TZvPictureFonts fFonts;
   TZvStyleModes fModes;
   std::unique_ptr<TForm> fForm;
+  TZvDBGrid* fGrid = nullptr;  // owned by the form
   std::unique_ptr<TZvMemoryDataset> fData;
   std::unique_ptr<TDataSource> fSource;
 };
@@ -87,6 +88,22 @@ TEST_F(ZvDBGridPictures, TheGridWithItsPanelInEachStyleMode) {
     TZvCanvas image(fForm->ClientWidth(), fForm->ClientHeight(), clBlack);
     ZvPaintControl(fForm.get(), image);
     EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/cmpl_dbgrid/pictures/zvgrid-") + m.Name + ".png"));
+    // The hot look is pale enough to pass the pictures' tolerance, so it is
+    // checked by itself: it goes when the mouse moves on to a data row (and
+    // with styles off there is none to go).
+    TZvDBGrid* g = fGrid;
+    const TRect title = g->GridCellRect(1, 0), data = g->GridCellRect(1, 2);
+    const TPoint at = fForm->ScreenToClient(g->ClientToScreen(TPoint{title.Left + 4, title.Top + 4}));
+    const uint32_t hot = image.PixelRow(at.Y)[at.X] & 0xFFFFFF;
+    g->Perform(WM_MOUSEMOVE, 0, MakeLParam((data.Left + data.Right) / 2, (data.Top + data.Bottom) / 2));
+    ZvPump();
+    TZvCanvas after(fForm->ClientWidth(), fForm->ClientHeight(), clBlack);
+    ZvPaintControl(fForm.get(), after);
+    const uint32_t plain = after.PixelRow(at.Y)[at.X] & 0xFFFFFF;
+    if (std::string(m.Name) == "off")
+      EXPECT_EQ(hot, plain);
+    else
+      EXPECT_NE(hot, plain);
     fForm.reset();
   }
   ZvResetStyles();
