@@ -27,6 +27,8 @@ struct CachingCase {
   std::vector<PaintAction> Steps;
 };
 
+void PrintTo(const CachingCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 constexpr int kAll = -1;
 
 class ZvGridCachingTest : public ZvExtenderTest, public ::testing::WithParamInterface<CachingCase> {};
