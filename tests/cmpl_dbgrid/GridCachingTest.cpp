@@ -41,11 +41,11 @@ TEST_P(ZvGridCachingTest, PaintingEvaluatesWhatTheCacheLacks) {
   UseFirms(names);
   TZvColExtender* e = NewColumn(udtCounted, uddtDefault, u"Name");
   e->SetActive(k.Active);
+  ASSERT_EQ(Reads(), 0);
   Grid->SetFocus();
   Rows->First();
   Rows->MoveBy(2);
   ZvPump();
-  ASSERT_EQ(Reads(), 0);
   // The rows the grid shows (the data link's buffer), fewer than the firms.
   const int visible = Grid->DataLink()->RecordCount();
   ASSERT_GT(visible, 3);
