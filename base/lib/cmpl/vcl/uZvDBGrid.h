@@ -1056,6 +1056,8 @@ class TZvDBGrid : public TZCLDBGrid,
   // --- grid copy and export: the walks' pieces ---
   struct TZvCopyWalk;
   void CopyWalk(const TZvCopyWalk& AWalk);
+  void StringsWalk(TStrings* mList, bool AWithQuestion, int AWithColumnHeading, bool ASelectRowsAgain,
+                   bool AShowWaitWin, int ALimit, TStrings* AList, bool ASequenced);
   void ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion, int ALimit);
   // False when the user declines a copy of more than ALimit marked rows.
   bool AskBeforeCopy(bool AWithQuestion, int ALimit);

@@ -391,23 +391,18 @@ void TZvDBGrid::SaveDataToStrings(bool AWithQuestion, int AWithColumnHeading, bo
   }
 }
 
-
 void TZvDBGrid::SaveDataToStringsSequenced(TStrings* mList, bool AWithQuestion, int AWithColumnHeading,
                                            bool ASelectRowsAgain, bool AShowWaitWin, int ALimit, TStrings* AList) {
-  if (!AList) return;
-  TZvCopyWalk w;
-  w.IDs = mList;
-  w.WithQuestion = AWithQuestion;
-  w.Limit = ALimit;
-  w.Heading = AWithColumnHeading == 0 ? 0 : AWithColumnHeading == 2 ? 2 : 1;
-  w.ForceMarksAgain = ASelectRowsAgain;
-  w.ShowWait = AShowWaitWin;
-  w.Target = AList;
-  CopyWalk(w);
+  StringsWalk(mList, AWithQuestion, AWithColumnHeading, ASelectRowsAgain, AShowWaitWin, ALimit, AList, true);
 }
 
 void TZvDBGrid::SaveDataToStringsNotSequenced(TStrings* mList, bool AWithQuestion, int AWithColumnHeading,
                                               bool ASelectRowsAgain, bool AShowWaitWin, int ALimit, TStrings* AList) {
+  StringsWalk(mList, AWithQuestion, AWithColumnHeading, ASelectRowsAgain, AShowWaitWin, ALimit, AList, false);
+}
+
+void TZvDBGrid::StringsWalk(TStrings* mList, bool AWithQuestion, int AWithColumnHeading, bool ASelectRowsAgain,
+                            bool AShowWaitWin, int ALimit, TStrings* AList, bool ASequenced) {
   if (!AList) return;
   TZvCopyWalk w;
   w.IDs = mList;
@@ -417,7 +412,7 @@ void TZvDBGrid::SaveDataToStringsNotSequenced(TStrings* mList, bool AWithQuestio
   w.ForceMarksAgain = ASelectRowsAgain;
   w.ShowWait = AShowWaitWin;
   w.Target = AList;
-  w.Sequenced = false;
+  w.Sequenced = ASequenced;
   CopyWalk(w);
 }
 
