@@ -167,6 +167,12 @@ void ZvUnregisterAutomationProvider(const UnicodeString& AProgID) {
 
 namespace {
 
+// A new automation object of class T, as the variant a call answers.
+template <class T, class... A>
+Variant NewObjectVariant(A&&... AArgs) {
+  return Variant(IRef<IInterface>(static_cast<IZvAutomationObject*>(MakeObj<T>(std::forward<A>(AArgs)...).get())));
+}
+
 class TZvRecordingObject : public TInterfacedObject, public virtual IZvAutomationObject {
  public:
   TZvRecordingObject(IRef<TZvAutomationRecording> ARecording, UnicodeString APath)
@@ -223,7 +229,7 @@ class TZvRecordingObject : public TInterfacedObject, public virtual IZvAutomatio
     return (fPath.empty() ? UnicodeString() : fPath + u".") + AName + (AArgs.empty() ? UnicodeString() : u"(" + Args(AArgs) + u")");
   }
   Variant Child(const UnicodeString& APath) {
-    return Variant(IRef<IInterface>(static_cast<IZvAutomationObject*>(MakeObj<TZvRecordingObject>(fRecording, APath).get())));
+    return NewObjectVariant<TZvRecordingObject>(fRecording, APath);
   }
 
   IRef<TZvAutomationRecording> fRecording;
@@ -405,7 +411,7 @@ class TZvSkippingObject : public TInterfacedObject, public virtual IZvAutomation
 
  private:
   static Variant Next(const UnicodeString& APath) {
-    return Variant(IRef<IInterface>(static_cast<IZvAutomationObject*>(MakeObj<TZvSkippingObject>(APath).get())));
+    return NewObjectVariant<TZvSkippingObject>(APath);
   }
   UnicodeString fPath;
 };
@@ -491,16 +497,29 @@ std::string CopyForSuite(const std::string& ASource) {
   return target;
 }
 
-class TZvOfficeDesktop : public TInterfacedObject, public virtual IZvAutomationObject {
+// An object of the live suite: its properties are not carried, only logged.
+class TZvOfficeObject : public TInterfacedObject, public virtual IZvAutomationObject {
  public:
-  explicit TZvOfficeDesktop(UnicodeString AProgram) : fProgram(std::move(AProgram)) {}
+  TZvOfficeObject(UnicodeString AName, UnicodeString AProgram)
+      : fProgram(std::move(AProgram)), fName(std::move(AName)) {}
   Variant GetProperty(const UnicodeString& AName, const TZvAutoArgs&) override {
-    LiveWrite(u"skipped: Desktop." + AName);
+    LiveWrite(u"skipped: " + fName + u"." + AName);
     return Variant();
   }
   void SetProperty(const UnicodeString& AName, const TZvAutoArgs&, const Variant&) override {
-    LiveWrite(u"skipped: Desktop." + AName + u" :=");
+    LiveWrite(u"skipped: " + fName + u"." + AName + u" :=");
   }
+
+ protected:
+  UnicodeString fProgram;
+
+ private:
+  UnicodeString fName;
+};
+
+class TZvOfficeDesktop : public TZvOfficeObject {
+ public:
+  explicit TZvOfficeDesktop(UnicodeString AProgram) : TZvOfficeObject(u"Desktop", std::move(AProgram)) {}
   Variant Invoke(const UnicodeString& AName, const TZvAutoArgs& AArgs) override {
     if (AName != u"loadComponentFromURL" || AArgs.empty()) {
       LiveWrite(u"skipped: Desktop." + AName + u"()");
@@ -516,7 +535,7 @@ class TZvOfficeDesktop : public TInterfacedObject, public virtual IZvAutomationO
       }
     const std::string copy = CopyForSuite(StringToUTF8(ZvPathFromFileURL(AArgs[0].AsString())));
     Start(copy, filter, options);
-    return Variant(IRef<IInterface>(static_cast<IZvAutomationObject*>(MakeObj<TZvSkippingObject>(u"Document").get())));
+    return NewObjectVariant<TZvSkippingObject>(u"Document");
   }
 
  private:
@@ -540,31 +559,21 @@ class TZvOfficeDesktop : public TInterfacedObject, public virtual IZvAutomationO
     LiveChildren().push_back(pid);
     LiveLog().push_back(u"started: " + fProgram + u" " + UTF8ToString(AFile));
   }
-  UnicodeString fProgram;
 };
 
-class TZvOfficeServiceManager : public TInterfacedObject, public virtual IZvAutomationObject {
+class TZvOfficeServiceManager : public TZvOfficeObject {
  public:
-  explicit TZvOfficeServiceManager(UnicodeString AProgram) : fProgram(std::move(AProgram)) {}
-  Variant GetProperty(const UnicodeString& AName, const TZvAutoArgs&) override {
-    LiveWrite(u"skipped: ServiceManager." + AName);
-    return Variant();
-  }
-  void SetProperty(const UnicodeString& AName, const TZvAutoArgs&, const Variant&) override {
-    LiveWrite(u"skipped: ServiceManager." + AName + u" :=");
-  }
+  explicit TZvOfficeServiceManager(UnicodeString AProgram)
+      : TZvOfficeObject(u"ServiceManager", std::move(AProgram)) {}
   Variant Invoke(const UnicodeString& AName, const TZvAutoArgs& AArgs) override {
     const UnicodeString what = AArgs.empty() ? UnicodeString() : VarToStr(AArgs[0]);
     if (AName == u"CreateInstance" && what == u"com.sun.star.frame.Desktop")
-      return Variant(IRef<IInterface>(static_cast<IZvAutomationObject*>(MakeObj<TZvOfficeDesktop>(fProgram).get())));
+      return NewObjectVariant<TZvOfficeDesktop>(fProgram);
     if (AName == u"Bridge_GetStruct")
-      return Variant(IRef<IInterface>(static_cast<IZvAutomationObject*>(MakeObj<TZvBagObject>().get())));
+      return NewObjectVariant<TZvBagObject>();
     LiveWrite(u"skipped: ServiceManager." + AName + u"(" + what + u")");
-    return Variant(IRef<IInterface>(static_cast<IZvAutomationObject*>(MakeObj<TZvSkippingObject>(what).get())));
+    return NewObjectVariant<TZvSkippingObject>(what);
   }
-
- private:
-  UnicodeString fProgram;
 };
 
 bool gLiveRegistered = false;
