@@ -61,6 +61,23 @@ function(olvar_unit_apart)
   endforeach()
 endfunction()
 
+# The instrumented trees link their test programs against one shared copy of
+# the layers: a hundred static links of the whole instrumented framework (a
+# fifth of a gigabyte each) were half of the sanitizer build's time and most
+# of its disk. The shared copy exports every symbol, so the programs and the
+# library see one definition of each inline function and its statics. The
+# module and the tools keep their static links, as they ship.
+if(OLVAR_SANITIZE OR OLVAR_TSAN)
+  set(olvar_shared_default ON)
+else()
+  set(olvar_shared_default OFF)
+endif()
+option(OLVAR_SHARED_FRAMEWORK "Test programs link the layers as one shared library" ${olvar_shared_default})
+if(OLVAR_SHARED_FRAMEWORK)
+  set(CMAKE_CXX_VISIBILITY_PRESET default)
+  set(CMAKE_VISIBILITY_INLINES_HIDDEN OFF)
+endif()
+
 if(OLVAR_SANITIZE)
   # No optimisation: the checks are the same, and -O1 more than doubled the
   # compile time of every test file, which is most of CI's time.
@@ -163,9 +180,31 @@ function(olvar_test_support)
   olvar_pch(olvar_testsupport)
 endfunction()
 
+# The layers whole in one shared library (OLVAR_SHARED_FRAMEWORK), listed
+# before the static layers on a test program's link line: the linker then
+# takes every symbol of the layers from it and no member of their archives.
+function(olvar_shared_framework)
+  if(TARGET olvar_framework OR NOT OLVAR_SHARED_FRAMEWORK)
+    return()
+  endif()
+  set(layers olvar_platform olvar_db olvar_vcl olvar_zrl olvar_core olvar_zvcl olvar_zcl olvar_cmplvcl olvar_objrepos
+      olvar_integrations olvar_qrpt olvar_hbd olvar_rolls olvar_profilerw olvar_multicash)
+  set(files)
+  foreach(l ${layers})
+    list(APPEND files $<TARGET_FILE:${l}>)
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/stub_framework.cpp "// the layers, linked whole\n")
+  add_library(olvar_framework SHARED ${CMAKE_BINARY_DIR}/stub_framework.cpp)
+  target_link_libraries(olvar_framework PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${layers})
+endfunction()
+
 # The flags every test program compiles with.
 function(olvar_test_flags target shared)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  if(OLVAR_SHARED_FRAMEWORK)
+    olvar_shared_framework()
+    target_link_libraries(${target} PRIVATE olvar_framework)
+  endif()
   target_link_libraries(${target} PRIVATE olvar_testsupport olvar_multicash GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE OLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              OLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
@@ -175,7 +214,7 @@ function(olvar_test_flags target shared)
   # pointer in their data needs a load-time relocation (about a third of an
   # instrumented program, some 12 GB over the sanitizer tree). The race
   # detector keeps position-independent programs, which its runtime expects.
-  if(NOT OLVAR_TSAN)
+  if(NOT OLVAR_TSAN AND NOT OLVAR_SHARED_FRAMEWORK)
     target_link_options(${target} PRIVATE -no-pie)
   endif()
 endfunction()
