@@ -210,6 +210,8 @@ void TZCLCustComboBox::SetStyle(TComboBoxStyle AValue) {
 }
 
 void TZCLCustComboBox::UpdateData(TObject*) {
+  // A hidden field shows the mask, which must never reach the record.
+  if (!FieldAccessible()) return;
   if (TField* field = GetField()) field->SetText(CurrentValue());
 }
 

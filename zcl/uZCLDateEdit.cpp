@@ -494,12 +494,23 @@ void TZCLCustDateTimeEdit::UpdateData() {
     return;
   }
   double current = f->IsNull() ? 0 : f->AsFloat();
-  if (fKind == dtekDate)
-    f->SetAsFloat(GetDate() + DateFrac(current));
-  else if (fAllowTimeMoreThan24)
-    f->SetAsFloat(GetTime());
-  else
-    f->SetAsFloat(GetTime() + DateInt(current));
+  // The empty edit is no date: the field is cleared, never given day 0 (the
+  // 30th of December 1899) that a grid, a report or a query would take for
+  // a real one. An empty time clears it when no date stands beside it.
+  if (fKind == dtekDate) {
+    const TDateTime date = GetDate();
+    if (date == 0)
+      f->Clear();
+    else
+      f->SetAsFloat(date + DateFrac(current));
+  } else {
+    const TDateTime time = GetTime();
+    const double day = fAllowTimeMoreThan24 ? 0 : DateInt(current);
+    if (time == 0 && day == 0)
+      f->Clear();
+    else
+      f->SetAsFloat(time + day);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -776,6 +787,32 @@ void TZCLCustDateTimeEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   TZCLCustButtonedEdit::KeyDown(Key, Shift);
 }
 
+bool TZCLCustDateTimeEdit::SeparatorAlreadyPassed(char16_t AKey, TZvDateTimeEditedPart APart) {
+  if (SelLength() > 1) return false;
+  const UnicodeString text = EditText();
+  const int p = SelStart();
+  if (p < 1 || p > static_cast<int>(text.size())) return false;
+  const char16_t before = text[p - 1];
+  int length = 0;
+  char16_t blank = u' ';
+  if (fKind == dtekDate) {
+    const bool dateKey = AKey == fDateSepar || AKey == u',' || AKey == u'.' || AKey == u'/';
+    if (!dateKey || before != fDateSepar) return false;
+    if (APart == dtpMonth1) length = 2;
+    else if (APart == dtpYear1) length = 4;
+  } else {
+    // The time mask's blank is the zero.
+    blank = u'0';
+    const char16_t ts = fFrmtSettings.TimeSeparator, ds = fFrmtSettings.DecimalSeparator;
+    if (AKey == ts && before == ts && (APart == dtpMinute1 || APart == dtpSecond1)) length = 2;
+    else if (AKey == ds && before == ds && APart == dtpMiliSecound1 && fTimeFormat == tfHHmmssMSec) length = 3;
+  }
+  if (length == 0 || p + length > static_cast<int>(text.size())) return false;
+  for (int i = p; i < p + length; ++i)
+    if (text[i] != blank && text[i] != u' ') return false;
+  return true;
+}
+
 void TZCLCustDateTimeEdit::KeyPress(char16_t& Key) {
   TZvDateTimeEditedPart part = GetEditedPart();
   if (Key == 9) {
@@ -803,6 +840,13 @@ void TZCLCustDateTimeEdit::KeyPress(char16_t& Key) {
              (part == dtpMinute1 && d > 5) || (part == dtpSecond1 && d > 5);
   }
   if (refuse) {
+    Key = 0;
+    return;
+  }
+  // The second digit of a part carries the caret over the literal after it,
+  // so a separator typed next finds the caret already at the blank part it
+  // names: it is taken there, not read as a step on to the part after.
+  if (SeparatorAlreadyPassed(Key, part)) {
     Key = 0;
     return;
   }

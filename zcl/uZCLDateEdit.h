@@ -123,6 +123,9 @@ class TZCLCustDateTimeEdit : public TZCLCustButtonedEdit {
   bool fInvalidAtExit = false;
 
  private:
+  // Whether a typed separator names the blank part the caret has just
+  // entered over that very separator.
+  bool SeparatorAlreadyPassed(char16_t AKey, TZvDateTimeEditedPart APart);
   void SetPart(int APos, int ALength, const UnicodeString& AText, TZvDateTimeEditedPart ASelect, int ASelLength);
   TDateTimeEditKind fKind = dtekDate;
   TZvTimeFormat fTimeFormat = tfHHmm;

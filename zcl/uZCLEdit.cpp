@@ -192,6 +192,8 @@ bool TZCLCustEdit::UpdateAction(TBasicAction* Action) {
 
 void TZCLCustEdit::UpdateData() {
   if (!IsBound() || !fDataLink->Field()) ZRLAssertFailed(u"Assertion failure", kEditUnit, __LINE__);
+  // A hidden field shows the mask, which must never reach the record.
+  if (!DataProtectionAccessible()) return;
   fDataLink->Field()->SetText(Text());
 }
 

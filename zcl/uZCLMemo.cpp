@@ -141,6 +141,8 @@ void TZCLCustMemo::EditingChange(TObject*) {
 }
 
 void TZCLCustMemo::UpdateData(TObject*) {
+  // A hidden field shows the mask, which must never reach the record.
+  if (FieldProtected()) return;
   if (TField* field = GetField()) field->SetText(Text());
 }
 

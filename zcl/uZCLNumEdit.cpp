@@ -710,12 +710,45 @@ double TZCLCustNumEdit::CheckValue(double AValue, bool ARaiseOnRange) {
       if (x > mx) x = mx;
     }
   }
-  if (ARaiseOnRange && x != AValue) {
-    int d = static_cast<int>(fDecimalPlaces);
-    throw ERangeError(u"Value must be between " + FloatToStrF(mn, ffFixed, 18, d, fFrmtSettings) + u" and " +
-                      FloatToStrF(mx, ffFixed, 18, d, fFrmtSettings));
-  }
+  if (ARaiseOnRange && x != AValue) RaiseRangeError(mn, mx);
   return x;
+}
+
+void TZCLCustNumEdit::RaiseRangeError(double AMin, double AMax) {
+  int d = static_cast<int>(fDecimalPlaces);
+  RaiseRangeError(FloatToStrF(AMin, ffFixed, 18, d, fFrmtSettings), FloatToStrF(AMax, ffFixed, 18, d, fFrmtSettings));
+}
+
+void TZCLCustNumEdit::RaiseRangeError(const UnicodeString& AMin, const UnicodeString& AMax) {
+  throw ERangeError(u"Value must be between " + AMin + u" and " + AMax);
+}
+
+namespace {
+
+// The values an integer field type holds; false for the other types.
+bool IntegerTypeRange(TFieldType AType, int64_t& AMin, int64_t& AMax) {
+  switch (AType) {
+    case ftSmallint: AMin = INT16_MIN, AMax = INT16_MAX; return true;
+    case ftWord: AMin = 0, AMax = UINT16_MAX; return true;
+    case ftInteger: case ftAutoInc: AMin = INT32_MIN, AMax = INT32_MAX; return true;
+    case ftLargeint: AMin = INT64_MIN, AMax = INT64_MAX; return true;
+    default: return false;
+  }
+}
+
+// Whether a whole number fits the range. The 64-bit maximum is no double:
+// it rounds up to 2^63, which already lies outside.
+bool WithinIntegerRange(double AValue, int64_t AMin, int64_t AMax) {
+  const double hi = static_cast<double>(AMax);
+  return AValue >= static_cast<double>(AMin) && (AMax == INT64_MAX ? AValue < hi : AValue <= hi);
+}
+
+}  // namespace
+
+int64_t TZCLCustNumEdit::AsInteger() {
+  const double v = std::trunc(Value());
+  if (!WithinIntegerRange(v, INT64_MIN, INT64_MAX)) RaiseRangeError(IntToStr(INT64_MIN), IntToStr(INT64_MAX));
+  return static_cast<int64_t>(v);
 }
 
 UnicodeString TZCLCustNumEdit::NormalizeNumberText(const UnicodeString& AText, bool AStrict) const {
@@ -985,8 +1018,16 @@ void TZCLCustNumEdit::UpdateData() {
     f->Clear();
     return;
   }
+  // The edit's own limits may be wider than the field's type: a value the
+  // type cannot hold is refused, never wrapped into another number.
+  int64_t mn = 0, mx = 0;
+  if (IntegerTypeRange(f->DataType(), mn, mx)) {
+    const double whole = std::trunc(fValue);
+    if (!WithinIntegerRange(whole, mn, mx)) RaiseRangeError(IntToStr(mn), IntToStr(mx));
+    f->SetAsLargeInt(static_cast<int64_t>(whole));
+    return;
+  }
   switch (f->DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: f->SetAsInteger(static_cast<int32_t>(std::trunc(fValue))); break;
     case ftBoolean: f->SetAsBoolean(fValue != 0); break;
     default: f->SetAsFloat(fValue); break;
   }

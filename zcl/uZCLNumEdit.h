@@ -145,7 +145,9 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
 
   double Value();
   void SetValue(double AValue);
-  int64_t AsInteger() { return static_cast<int64_t>(Value()); }
+  // The whole part of the value; a value no 64-bit integer holds raises the
+  // range error.
+  int64_t AsInteger();
   void SetAsInteger(int64_t AValue) { SetValue(static_cast<double>(AValue)); }
   void SetText(const UnicodeString& AValue) override;
   void Clear() { SetText(u""); }
@@ -190,6 +192,8 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   virtual void UpdateFieldParams();
 
   double CheckValue(double AValue, bool ARaiseOnRange = false);
+  [[noreturn]] void RaiseRangeError(double AMin, double AMax);
+  [[noreturn]] void RaiseRangeError(const UnicodeString& AMin, const UnicodeString& AMax);
   double GetMinValue();
   double GetMaxValue();
   UnicodeString NormalizeNumberText(const UnicodeString& AText, bool AStrict) const;

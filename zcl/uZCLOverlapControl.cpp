@@ -55,8 +55,10 @@ bool TZCLOverlappedExecutor::Overlap(HWND AHWND, TRect& ARect, TZCLOverlappingDi
   TRect local = ARect;
   ZCLRect::MoveBy(local, -at.X, -at.Y);
   TRect strip = fContainer->GetOverlapRect(local, ASide);
-  // The strip must lie in the frame, not in the client area.
-  if (ZCLRect::IsIntersection(strip, fContainer->GetWindowClientRect())) return false;
+  // The strip must lie in the frame, not in the client area; a strip whose
+  // edge lies on the client's edge covers none of it.
+  const TRect common = ZCLRect::Intersection(strip, fContainer->GetWindowClientRect());
+  if (common.Width() > 0 && common.Height() > 0) return false;
   UpdateCache(AHWND, strip, ASide, AColor);
   ARect = strip;
   ZCLRect::MoveBy(ARect, at.X, at.Y);

@@ -3,6 +3,9 @@
 // and the one text engine measuring alike on every canvas.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "../controls/ControlsFixture.h"
 #include "PictureCompare.h"
 #include "StdCtrls.h"
@@ -220,6 +223,37 @@ TEST_F(PaintingTest, CalcRectIsTheSameOnEveryCanvas) {
     EXPECT_EQ(b, c);
     EXPECT_LE(a.Width(), 80);
     EXPECT_GE(a.Height(), 3 * ZvTextMetrics().TextHeight(font));
+  }
+}
+
+// The check of a control's picture lets only a few pixels differ, however
+// large the picture: a missing small block or a line fails.
+TEST_F(PaintingTest, APictureCheckCatchesASmallMissingBlock) {
+  const std::filesystem::path folder = std::filesystem::path(OLVAR_BINARY_DIR) / "pictures" / "check";
+  const struct {
+    int Width, Height;
+    TRect Block;
+    bool Matches;
+  } cases[] = {
+      {220, 90, Rect(100, 40, 104, 44), true},   // 16 pixels: within the few allowed
+      {220, 90, Rect(100, 40, 106, 46), false},  // 36 pixels
+      {220, 90, Rect(10, 80, 60, 81), false},    // an underline of 50 pixels
+      {40, 20, Rect(5, 5, 6, 6), false},         // a small picture allows none
+  };
+  EXPECT_EQ(ZvAllowedPixels(220 * 90), 19);
+  EXPECT_EQ(ZvAllowedPixels(4000 * 3000), 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+    TForm* form = NewForm(c.Width, c.Height, clWhite);
+    ZvPump();
+    const std::string reference = (folder / "reference.png").string();
+    setenv("OLVAR_UPDATE_PICTURES", "1", 1);
+    EXPECT_TRUE(ZvControlMatchesPicture(form, reference, folder.string()));
+    unsetenv("OLVAR_UPDATE_PICTURES");
+    auto* block = new TFlooding<TGraphicControl>(form, Rect(0, 0, c.Block.Width(), c.Block.Height()));
+    block->SetBounds(c.Block.Left, c.Block.Top, c.Block.Width(), c.Block.Height());
+    block->SetParent(form);
+    EXPECT_EQ(static_cast<bool>(ZvControlMatchesPicture(form, reference, folder.string())), c.Matches);
   }
 }
 

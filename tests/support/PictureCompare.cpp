@@ -78,6 +78,8 @@ void SaveCanvas(TZvCanvas& C, const std::filesystem::path& AFile) {
                                        << diffFile;
 }
 
+int ZvAllowedPixels(int APixels) { return std::min(20, APixels / 1000); }
+
 void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
   TZvCanvas* oldTarget = ZvPaintTarget();
   TPoint oldOrigin = ZvPaintTargetOrigin();
@@ -103,6 +105,6 @@ void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
     SaveCanvas(image, reference);
     return ::testing::AssertionSuccess();
   }
-  int pixels = image.Width() * image.Height();
-  return ZvPictureMatchesFile(image, AReference, AOutFolder, TZvPictureTolerance{24, pixels / 200});
+  return ZvPictureMatchesFile(image, AReference, AOutFolder,
+                              TZvPictureTolerance{24, ZvAllowedPixels(image.Width() * image.Height())});
 }

@@ -33,9 +33,14 @@ inline ::testing::AssertionResult ZvPictureMatches(TZvCanvas& AActual, const std
 }
 #endif
 
+// How many pixels of a control's picture may differ beyond the channel
+// tolerance: a fixed few (a share of the picture would let a missing frame
+// or underline of a large picture pass), fewer in a small picture.
+int ZvAllowedPixels(int APixels);
+
 // The control painted (with its children, the pinned fonts) against the
 // reference AReference: a pixel differs when a channel differs by more
-// than 24, and at most 0.5 % of the pixels may. With
+// than 24, and at most ZvAllowedPixels of them may. With
 // OLVAR_UPDATE_PICTURES=1 the picture painted becomes the reference (for
 // review; never set in CI).
 ::testing::AssertionResult ZvControlMatchesPicture(TWinControl* AControl, const std::string& AReference,

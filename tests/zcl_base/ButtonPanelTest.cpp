@@ -290,6 +290,32 @@ TEST_F(ZclOverlap, StripsPaintOnceAndComeBackInTheBackground) {
   EXPECT_FALSE(Panel->Overlap(B->Handle(), r, odTop, clRed));
 }
 
+// A window whose edge lies on the client area's edge covers the whole
+// border and none of the client: its strip is taken. One pixel further in
+// shares area with the client and is refused.
+TEST_F(ZclOverlap, AStripTouchingTheClientEdgeIsTaken) {
+  TPoint at = Panel->GetScreenPosition();
+  const struct {
+    TRect Window;
+    TZCLOverlappingDirection Side;
+    bool Taken;
+    const char* Fill;
+  } cases[] = {
+      {Rect(at.X + 20, at.Y + 10, at.X + 60, at.Y + 40), odTop, true, "FillRect 20,0,60,10 #0000FF"},
+      {Rect(at.X + 10, at.Y + 20, at.X + 40, at.Y + 60), odLeft, true, "FillRect 0,20,10,60 #0000FF"},
+      {Rect(at.X + 20, at.Y + 11, at.X + 60, at.Y + 40), odTop, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fill ? c.Fill : "refused");
+    TRect r = c.Window;
+    EXPECT_EQ(Panel->Overlap(A->Handle(), r, c.Side, clRed), c.Taken);
+    std::vector<std::string> fills = Fills();
+    if (c.Taken) EXPECT_EQ(fills, (std::vector<std::string>{c.Fill}));
+    Panel->ReleaseOverlap(A->Handle(), c.Side);
+    Fills();
+  }
+}
+
 TEST_F(ZclOverlap, ARefusingContainerReleasesTheWindowAbove) {
   // The outer panel holds the window's strip; the inner one refuses.
   auto* inner = new TZCLPanel(Form.get());

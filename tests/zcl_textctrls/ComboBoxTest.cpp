@@ -3,6 +3,7 @@
 #include "TextCtrlsFixture.h"
 #include "TypInfo.h"
 #include "uCtlFunc.h"
+#include "uZCLEdit.h"
 
 namespace {
 
@@ -97,6 +98,40 @@ TEST_F(ComboBoxTest, AProtectedFieldShowsStarsInAnEditUntilAccessComesBack) {
   EXPECT_TRUE(c->Enabled());
   EXPECT_TRUE(c->TabStop());
   EXPECT_EQ(c->Color(), clWindow);
+}
+
+// A hidden field's controls show the mask; a post with their links marked
+// modified (as any change of the shown text marks them) writes none of it.
+TEST_F(ComboBoxTest, AProtectedFieldsMaskIsNeverWrittenBack) {
+  uZCLEditInitialization();
+  auto* combo = Bind(Combo(csDropDown, {u"tajné", u"jiné"}), u"Secret");
+  combo->CorrectDataProtectionAccessible();
+  auto* memo = Bind(Place<TZvMemo>(10, 40, 120, 60), u"SecretNote");
+  auto* edit = Place<TZCLEdit>(10, 110, 120, 21);
+  edit->SetDataSource(source);
+  edit->SetDataField(u"Secret");
+  ZvPump();
+  ASSERT_EQ(combo->Text(), u"*****");
+  ASSERT_EQ(memo->Text(), u"*****");
+  ASSERT_EQ(edit->Text(), u"*****");
+  table->Edit();
+  combo->DataLink()->Modified();
+  memo->DataLink()->Modified();
+  edit->DataLink()->Modified();
+  table->Post();
+  EXPECT_EQ(table->FieldByName(u"Secret")->AsString(), u"tajné");
+  EXPECT_EQ(table->FieldByName(u"SecretNote")->AsString(), u"tajná poznámka");
+  // With access back, what the controls show is written as before.
+  table->Hidden.clear();
+  combo->CorrectDataProtectionAccessible();
+  SetField(u"Secret", u"jiné");
+  table->Edit();
+  combo->SetItemIndex(0);
+  combo->DataLink()->Modified();
+  table->Post();
+  EXPECT_EQ(table->FieldByName(u"Secret")->AsString(), u"tajné");
+  delete edit;
+  uZCLEditFinalization();
 }
 
 TEST_F(ComboBoxTest, ReadOnlyDisablesAndSkipsTheCombo) {
