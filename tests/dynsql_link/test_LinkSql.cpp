@@ -98,10 +98,11 @@ TEST_F(LinkSql, AUsersOwnSqlIsPastedOnlyAsAClosedCondition) {
     Bag(l, u"DYNUSERSQL", AUserSQL);
     return l;
   };
-  EXPECT_EQ(S8(userLink(u"U1", u"", u"X = 1")->GetFinalSQL()), "X = 1");
+  EXPECT_EQ(S8(userLink(u"U1", u"", u"X = 1 OR Y = 2")->GetFinalSQL()), "(X = 1 OR Y = 2)");
   EXPECT_EQ(S8(userLink(u"U2", u"A.K = 1", u"X = 1")->GetFinalSQL()), "A.K = 1 AND (X = 1)");
   EXPECT_EQ(S8(userLink(u"U3", u"A.K = 1", u"{USER} = ')'")->GetFinalSQL()), "A.K = 1 AND (X = ')')");
-  for (const char16_t* bad : {u"x) OR (1=1", u"1=1 -- x", u"1=1; DELETE FROM T", u"(1=1", u"1=1 /* x", u"'x"}) {
+  for (const char16_t* bad : {u"x) OR (1=1", u"1=1 -- x", u"1=1; DELETE FROM T", u"(1=1", u"1=1 /* x", u"'x",
+                              u"1=0 UNION SELECT PW, PW FROM SECRET"}) {
     IRef<IZvConditionLink> l = userLink(u"C1", u"A.K = 1", bad);
     try {
       l->GetFinalSQL();
@@ -178,6 +179,18 @@ TEST(LinkFragmentCheck, ClosedConditionsOnly) {
       {u"x)", false},            {u"1=1 -- x", false},             {u"1=1 /* x */", false},
       {u"1=1 /* x", false},      {u"1=1; DROP TABLE T", false},    {u"'open", false},
       {u"A = 1 */", false},
+      // Another query's rows: only inside parentheses.
+      {u"1=0 UNION SELECT ID FROM Secret", false},
+      {u"1=0 union all select PW, PW from SECRET", false},
+      {u"A.ID = 1 INTERSECT SELECT ID FROM T", false},
+      {u"A.ID = 1 except SELECT ID FROM T", false},
+      {u"A.ID = 1 MINUS SELECT ID FROM T", false},
+      {u"SELECT ID FROM T SELECT ID FROM U", false},
+      {u"A.ID IN (SELECT ID FROM T UNION SELECT ID FROM U)", true},
+      {u"EXISTS (SELECT 1 FROM T WHERE T.X = A.X)", true},
+      {u"SELECT P.Parent_ID FROM P WHERE P.K IN (SELECT K FROM Q)", true},
+      {u"A.Name = 'x UNION SELECT' AND \"UNION\" = 1", true},
+      {u"A.UnionCode = 1 AND A.Minus_ID = 2", true},
   };
   for (const Case& c : cases) EXPECT_EQ(CFxSql::IsFragment(c.Text), c.Fragment) << S8(c.Text);
 }

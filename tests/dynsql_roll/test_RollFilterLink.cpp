@@ -77,12 +77,12 @@ TEST_F(RollFilterLink, FilterDataAndFiltersMakeOneFragment) {
   data.NewFromDataType(dtString, u"Kind")->SetAsString(u"2");
   SetUp(&data);
   EXPECT_TRUE(link->GetUsed());
-  EXPECT_EQ(link->GetFinalSQL(), u"A.Hidden = 'N' AND X.Kind = 2 AND B.Firm_ID = A.ID");
+  EXPECT_EQ(link->GetFinalSQL(), u"(A.Hidden = 'N') AND (X.Kind = 2) AND (B.Firm_ID = A.ID)");
   PrepareMain(s, u"ID");
   const UnicodeString first = SqlOf(s);
   const UnicodeString hash = s->GetIdentHash();
   EXPECT_NE(first.find(u"LEFT JOIN FIRMS B ON B.ID = A.Firm_ID"), UnicodeString::npos) << S8(first);
-  EXPECT_NE(first.find(u"A.Hidden = 'N' AND X.Kind = 2 AND B.Firm_ID = A.ID"), UnicodeString::npos);
+  EXPECT_NE(first.find(u"(A.Hidden = 'N') AND (X.Kind = 2) AND (B.Firm_ID = A.ID)"), UnicodeString::npos);
   EXPECT_NE(first.find(u"SELECT P.Parent_ID FROM P"), UnicodeString::npos) << "the tweak join";
 
   // Provide: joins and tweak texts, never where conditions.
@@ -95,7 +95,7 @@ TEST_F(RollFilterLink, FilterDataAndFiltersMakeOneFragment) {
 
   // Again: nothing piles up.
   SetUp(&data);
-  EXPECT_EQ(link->GetFinalSQL(), u"A.Hidden = 'N' AND X.Kind = 2 AND B.Firm_ID = A.ID");
+  EXPECT_EQ(link->GetFinalSQL(), u"(A.Hidden = 'N') AND (X.Kind = 2) AND (B.Firm_ID = A.ID)");
   PrepareMain(s, u"ID");
   EXPECT_EQ(SqlOf(s), first);
   EXPECT_EQ(s->GetIdentHash(), hash);
@@ -214,7 +214,7 @@ TEST_F(RollFilterLinkKeys, UserValuesKeepMarksThroughThePreparation) {
   data.NewFromDataType(dtString, u"@#Code")->SetAsString(u"x'{$P}<<<WHERE>>>;{FROM}%MAIN%;plain");
   IntfCast<IZvDynamicSQLRollFilter>(s)->SetUp(&data);
   const UnicodeString fragment =
-      u"A.Code='a{LIMIT}%NAME%b' AND A.Code IN ('x''{$P}<<<WHERE>>>','{FROM}%MAIN%','plain')";
+      u"(A.Code='a{LIMIT}%NAME%b') AND (A.Code IN ('x''{$P}<<<WHERE>>>','{FROM}%MAIN%','plain'))";
   IRef<IZvConditionLink> link = s->LinkByID(ZvRollFilterLinkID);
   EXPECT_EQ(link->GetFinalSQL(), fragment) << "plain outside a preparation";
   const UnicodeString hash = s->GetIdentHash();

@@ -1,6 +1,6 @@
 // A roll's filter data read by the convertor: key parameters with their
 // modifiers, several keys at once, identifier lists and the author's own
-// SQL, joined by " AND ".
+// SQL, joined by " AND " with each piece in parentheses.
 #include "RollRig.h"
 #include "uBusinessStructure.h"
 #include "uDynamicSQLConditionLinkRuntimeRollFilterConvertor.h"
@@ -110,7 +110,7 @@ TEST_F(RollFilterParams, ListsAndTheAuthorsSQL) {
   AddString(u"_AndWhere", u"A.Hidden = 'N'");
   AddString(u"_Other", u"x");
   AddString(u"_Allowed", u"'a';'b'");
-  EXPECT_EQ(Fragment(), u"A.Hidden = 'N' AND A.ID IN ('''a''','''b''')");
+  EXPECT_EQ(Fragment(), u"(A.Hidden = 'N') AND (A.ID IN ('''a''','''b'''))");
   const struct {
     const char16_t* Name;
     const char16_t* Value;
@@ -137,7 +137,7 @@ TEST_F(RollFilterParams, ListsAndTheAuthorsSQL) {
   filters.Clear();
   AddString(u"_Allowed", u"AB00000001");
   AddString(u"_AllowedInternal", u"b;c");
-  EXPECT_EQ(Fragment(), u"A.ID='AB00000001' AND A.ID IN ('b','c')");
+  EXPECT_EQ(Fragment(), u"(A.ID='AB00000001') AND (A.ID IN ('b','c'))");
 
   // String lists: one identifier a line.
   filters.Clear();
@@ -149,7 +149,8 @@ TEST_F(RollFilterParams, ListsAndTheAuthorsSQL) {
 
   EXPECT_EQ(convertor->GetSQLFragment(nullptr, keys), u"");
   // SQL that would leave its piece of the WHERE part is refused.
-  for (const char16_t* bad : {u"x) OR (1=1", u"A.X = 1 -- rest", u"A.X = 1; DELETE FROM T"})
+  for (const char16_t* bad : {u"x) OR (1=1", u"A.X = 1 -- rest", u"A.X = 1; DELETE FROM T",
+                               u"1=0 UNION SELECT ID FROM Secret"})
     EXPECT_THROW(One(u"_AndWhere", bad), EDynamicSQL);
 }
 

@@ -155,6 +155,16 @@ UnicodeString ZvDynSqlUnmarkPasted(const UnicodeString& AText) {
   return r;
 }
 
+UnicodeString ZvDynSqlAndPieces(const std::vector<UnicodeString>& APieces) {
+  if (APieces.size() == 1) return APieces.front();
+  UnicodeString r;
+  for (const UnicodeString& p : APieces) {
+    if (!r.empty()) r += u" AND ";
+    r += u"(" + p + u")";
+  }
+  return r;
+}
+
 HRESULT TZvRollFilterServices::QueryInterface(const TGUID& iid, void** obj) {
   OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext2)
   OLVAR_DYNSQL_UNIT_ANSWER(IZvAppContext)

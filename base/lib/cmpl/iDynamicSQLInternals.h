@@ -137,6 +137,11 @@ UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue);
 // guard that is read outside a preparation (shown, hashed, compared).
 UnicodeString ZvDynSqlUnmarkPasted(const UnicodeString& AText);
 
+// The pieces joined by " AND ", each inside parentheses when there are
+// several: a piece with an OR of its own keeps the meaning its author wrote
+// and cannot switch off the pieces beside it.
+UnicodeString ZvDynSqlAndPieces(const std::vector<UnicodeString>& APieces);
+
 // One interface of a QueryInterface answer.
 #define OLVAR_DYNSQL_UNIT_ANSWER(I) \
   if (iid == I::IID) {              \

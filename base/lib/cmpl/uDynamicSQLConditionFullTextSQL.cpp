@@ -1,5 +1,6 @@
 #include "uDynamicSQLConditionFullTextSQL.h"
 
+#include "iDynamicSQLInternals.h"
 #include "iZRLStrings.h"
 #include "uDBFunc.h"
 #include "uError.h"
@@ -51,8 +52,10 @@ HRESULT TZvFullTextConditionOnWord::QueryInterface(const TGUID& iid, void** obj)
 }
 
 UnicodeString TZvFullTextConditionOnWord::Complete(const UnicodeString& AWord) {
-  return ZRLString::SearchReplace(fTemplate, fReplaceMark, ZvDBStringLiteralPrefix(true) + QuotedStr(AWord),
-                                  srAll);
+  // A word is a value the user typed: wrapped as the condition builders'
+  // values are, so that no later pass fills marks inside its literal.
+  return ZRLString::SearchReplace(fTemplate, fReplaceMark,
+                                  ZvDynSqlMarkPasted(ZvDBStringLiteralPrefix(true) + QuotedStr(AWord)), srAll);
 }
 
 HRESULT TZvFullTextConditionFinalSQL::QueryInterface(const TGUID& iid, void** obj) {

@@ -1,5 +1,7 @@
 #include "uDynamicSQLConditionLink.h"
 
+#include "iDynamicSQLInternals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -538,7 +540,10 @@ void TZvConditionLink::SaveToParam(TZvParameter* AParam) {
   TZvParameter* values = AParam->NewFromDataType(dtList, u"Values");
   values->Assign(FValues.get());
   values->SetName(u"Values");
-  if (FValueList) AParam->NewFromDataType(dtString, u"ValueList")->SetAsString(FValueList->Text());
+  if (FValueList) {
+    CheckValueList();
+    AParam->NewFromDataType(dtString, u"ValueList")->SetAsString(FValueList->Text());
+  }
   if (FValueBag) {
     TZvParameter* bag = AParam->NewFromDataType(dtList, u"VALUEBAG");
     bag->Assign(FValueBag.get());
@@ -973,6 +978,12 @@ void TZvConditionLink::SetValueList(TStrings* Value) {
   GetValueList()->Assign(*Value);
 }
 
+void TZvConditionLink::CheckValueList() {
+  // GetValueList hands out the list itself: lines added through it are
+  // checked where the list reaches SQL or the stored form.
+  for (int i = 0; FValueList && i < FValueList->Count(); ++i) CheckOwnerValue(FValueList->Get(i));
+}
+
 bool TZvConditionLink::CheckValues() {
   FLastError.clear();
   if (GetDataType() == ctSpecial && GetSpecialSubtype() == 3) return true;
@@ -1339,13 +1350,16 @@ UnicodeString TZvConditionLink::GetFinalSQL() {
         const UnicodeString text = user->GetAsString();
         UnicodeString evaluated = fDynamicSQL ? fDynamicSQL->EvaluateQRExpresionsInSQL(text) : text;
         if (!evaluated.empty()) {
-          // Pasted into " AND (...)": it must stay one closed condition.
+          // Always pasted inside parentheses: it must stay one closed condition.
           if (!CFxSql::IsFragment(evaluated)) {
             EDynamicSQL e(Format(SZvDynSqlBadUserSQL, {GetID(), QuotedStr(text)}));
             ZvErrorLog().LogException(e);
             throw e;
           }
-          fragment = fragment.empty() ? evaluated : fragment + u" AND (" + evaluated + u")";
+          // As the user wrote it (its report expressions evaluated): the
+          // preparation fills no mark inside it.
+          const UnicodeString pasted = ZvDynSqlMarkPasted(evaluated);
+          fragment = fragment.empty() ? u"(" + pasted + u")" : fragment + u" AND (" + pasted + u")";
         }
       }
     if (subtype == 8 || subtype == 21) {

@@ -286,6 +286,8 @@ class TZvConditionLink : public TZvInterfacedObject,
   // Owner values pass the literal check; what the link writes itself not.
   void StoreValue(int32_t Index, const UnicodeString& AValue, bool ACheck);
   void CheckOwnerValue(const UnicodeString& AValue);
+  // Every line of the value list, whoever added it.
+  void CheckValueList();
   void ApplySpecialParams(TZvParameter* ASpecial);
   void UpdateUsedFromChildren();
   void RebuildValueFromChildren();

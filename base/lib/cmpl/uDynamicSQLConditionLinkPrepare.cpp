@@ -325,6 +325,7 @@ void TZvConditionLink::RollNegation() {
 void TZvConditionLink::PrepareLink(int32_t ALinkIndex) {
   TPrepScope scope(LinkProfiler(), u"PrepareLink");
   if (fLinkPrepared) UnPrepareLink();
+  CheckValueList();
   fLinkTarget = cltWhere;
   fLinkPrepared = true;
   if (IsSecurityLink()) {

@@ -33,6 +33,14 @@ HRESULT TZvRuntimeFilterConditionLink::QueryInterface(const TGUID& iid, void** o
   return TZvConditionLink::QueryInterface(iid, obj);
 }
 
+UnicodeString TZvRuntimeFilterConditionLink::GetFinalSQL() {
+  return TZvDynSqlPastedValueGuard::Active() ? fSQL : ZvDynSqlUnmarkPasted(fSQL);
+}
+
+UnicodeString TZvRuntimeFilterConditionLink::GetIdentToHash() {
+  return TZvConditionLink::GetIdentToHash() + ZvDynSqlUnmarkPasted(fSQL);
+}
+
 void TZvRuntimeFilterConditionLink::SetDataset(int32_t AValue) {
   if (fCondDesc) fCondDesc->DataSet = AValue;
 }

@@ -14,10 +14,13 @@ class TZvRuntimeFilterConditionLink : public TZvConditionLink, public virtual IZ
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   void SetDataset(int32_t AValue) override;
-  UnicodeString GetFinalSQL() override { return fSQL; }
+  // A filter built under a pasted-value guard keeps its values wrapped: the
+  // text is handed out wrapped only while a preparation's guard is active.
+  UnicodeString GetFinalSQL() override;
   // The stored form followed by the filter's text, so that the statement's
-  // identity hash follows the filter.
-  UnicodeString GetIdentToHash() override { return TZvConditionLink::GetIdentToHash() + GetFinalSQL(); }
+  // identity hash follows the filter (the same inside and outside a
+  // preparation).
+  UnicodeString GetIdentToHash() override;
   void DoDispose() override { fCondDesc.reset(); }
 
  protected:

@@ -1,6 +1,7 @@
 #include "uDynamicSQLConditionLinkRuntimeRollFilter.h"
 
 #include <memory>
+#include <vector>
 
 #include "iBusinessObjects.h"
 #include "iDynamicSQLInternals.h"
@@ -82,15 +83,6 @@ IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterParamKeys> TZvDynamicSQLConditio
   return keys;
 }
 
-UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilter::GetFinalSQL() {
-  return TZvDynSqlPastedValueGuard::Active() ? fSQL : ZvDynSqlUnmarkPasted(fSQL);
-}
-
-// The same hash inside and outside a preparation.
-UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilter::GetIdentToHash() {
-  return TZvConditionLink::GetIdentToHash() + ZvDynSqlUnmarkPasted(fSQL);
-}
-
 void TZvDynamicSQLConditionLinkRuntimeRollFilter::PrepareSQLFragment(TZvParameters* AFilterData) {
   // Every value pasted from here on (builders, specific filters) is wrapped.
   TZvDynSqlPastedValueGuard guard;
@@ -101,16 +93,17 @@ void TZvDynamicSQLConditionLinkRuntimeRollFilter::PrepareSQLFragment(TZvParamete
   IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterParamKeys> keys = ParamKeys();
   IntfCast<IZvSelectionDataInjection>(convertor)->SetSelectionData(ZvDynSqlSelectionData(IRef<IInterface>(fObjectSpace)));
   IntfCast<IZvAppContext2>(convertor)->ConnectToAppContext(fAppContext);
-  fSQL = convertor->GetSQLFragment(AFilterData, keys);
+  std::vector<UnicodeString> pieces;
+  auto append = [&pieces](const UnicodeString& ACondition) {
+    if (!ZRLString::IsBlank(ACondition)) pieces.push_back(ACondition);
+  };
+  append(convertor->GetSQLFragment(AFilterData, keys));
 
   RunSpecificFilters(AFilterData);
-  auto append = [this](const UnicodeString& ACondition) {
-    if (ZRLString::IsBlank(fSQL)) fSQL = ACondition;
-    else fSQL += u" AND " + ACondition;
-  };
   for (int i = 0; i < fDSQL.Where().GetCount(); ++i) append(fDSQL.Where().GetCondition(i));
   fDSQL.Where().Clear();
   for (int i = 0; i < fDSQL.Joins().GetCount(); ++i) append(fDSQL.Joins().GetCondition(i));
+  fSQL = ZvDynSqlAndPieces(pieces);
   SetUsedKind(ZRLString::IsBlank(fSQL) ? ckUnknown : ckSingle);
 }
 

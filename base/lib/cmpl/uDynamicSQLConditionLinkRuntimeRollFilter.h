@@ -28,8 +28,6 @@ class TZvDynamicSQLConditionLinkRuntimeRollFilter : public TZvRuntimeFilterCondi
   // user values are wrapped as they are pasted and stay wrapped in the
   // stored text: a preparation gets them wrapped, anyone else plain.
   void PrepareSQLFragment(TZvParameters* AFilterData) override;
-  UnicodeString GetFinalSQL() override;
-  UnicodeString GetIdentToHash() override;
   void InsertSpecifictFilter(const IRef<IZvSpecificFiltersList>& AParams) override;
   // Drops the callback as well.
   void ClearSpecificFilters() override;

@@ -1,6 +1,7 @@
 #include "uDynamicSQLConditionLinkRuntimeRollFilterConvertor.h"
 
 #include "Roll.Interfaces.h"
+#include "iDynamicSQLInternals.h"
 #include "iZRLStrings.h"
 #include "uDynamicSQLConditionLinkRuntimeRollFilterParamFactory.h"
 #include "uParams.h"
@@ -23,9 +24,9 @@ HRESULT TZvDynamicSQLConditionLinkRuntimeRollFilterConvertor::QueryInterface(con
 
 UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterConvertor::GetSQLFragment(
     const TZvParameters* AFilters, const IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterParamKeys>& AParamKeys) {
-  UnicodeString r;
-  if (!AFilters) return r;
+  if (!AFilters) return UnicodeString();
   IRef<IZvRollFilterParamFactory> factory = Registry()->NewAs<IZvRollFilterParamFactory>(kParamFactory);
+  std::vector<UnicodeString> pieces;
   for (TZvParameter* p : *AFilters) {
     IRef<IZvRollFilterParam> param = factory->CreateRollParam(p->Name());
     if (!param) continue;
@@ -33,9 +34,7 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterConvertor::GetSQLFragme
       keyed->SetKeys(AParamKeys);
     Inject(param);
     const UnicodeString condition = param->GetSQLFragment(p);
-    if (ZRLString::IsBlank(condition)) continue;
-    if (!ZRLString::IsBlank(r)) r += u" AND ";
-    r += condition;
+    if (!ZRLString::IsBlank(condition)) pieces.push_back(condition);
   }
-  return r;
+  return ZvDynSqlAndPieces(pieces);
 }

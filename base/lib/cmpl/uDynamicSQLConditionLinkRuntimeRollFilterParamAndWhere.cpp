@@ -1,5 +1,6 @@
 #include "uDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere.h"
 
+#include "iDynamicSQLInternals.h"
 #include "iZRLStrings.h"
 #include "uParams.h"
 #include "uSql.h"
@@ -15,5 +16,7 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere::GetSQLFr
   const UnicodeString text = AParams->GetAsString();
   if (!ZRLString::IsBlank(text) && !CFxSql::IsFragment(text))
     throw EDynamicSQL(Format(SZvRollFilterBadAndWhere, {AParams->Name(), text}));
-  return text;
+  // The author wrote the text whole: marks inside its literals are data, not
+  // places the preparation fills.
+  return ZRLString::IsBlank(text) ? text : ZvDynSqlMarkPasted(text);
 }

@@ -64,7 +64,8 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeSeekPaging::ValueText(TZvParamete
 UnicodeString TZvDynamicSQLConditionLinkRuntimeSeekPaging::Term(TZvParameter* AParam, const UnicodeString& AOperator,
                                                                 bool ANational, TZvDataType AType) {
   const UnicodeString name = AParam->Name();
-  const UnicodeString value = ValueText(AParam, AType, ANational);
+  // The last row's value is data from outside: kept aside as a pasted value.
+  const UnicodeString value = ZvDynSqlMarkPasted(ValueText(AParam, AType, ANational));
   if (ZvSettings().PagingWithNLS && ZvIsOracle() && name == fCondDesc->Alias + u".ID")
     return u"NLSSORT(" + name + u") " + AOperator + u" NLSSORT(" + value + u")";
   return name + u" " + AOperator + u" " + value;
@@ -73,6 +74,7 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeSeekPaging::Term(TZvParameter* AP
 void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragment(TZvParameter* AOrderValue, TZvParameter* AOrderID,
                                                                    TZvOrderKind ADirection) {
   ZRL_ASSERT(AOrderValue && AOrderID);
+  TZvDynSqlPastedValueGuard guard;
   const UnicodeString idTerm = Term(AOrderID, ADirection == okAscending ? u"<=" : u">=", false, dtString);
   const UnicodeString column = AOrderValue->Name();
   const bool nullsAfter = SeekNullsAfter(ADirection);
@@ -101,6 +103,8 @@ void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragmentCompliant(cons
                                                                             const UnicodeString& AFieldValue,
                                                                             TZvDataType AFieldType, bool AIsUField,
                                                                             bool AIsUnicode) {
+  // The looked-up value is what a user typed: its literal is kept aside.
+  TZvDynSqlPastedValueGuard guard;
   fSQL.clear();
   UnicodeString value, pattern;
   auto number = [&](bool AQuoteAsUserField) {
@@ -141,8 +145,8 @@ void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragmentCompliant(cons
       break;
   }
   if (!Trim(pattern).empty())
-    fSQL = u"(" + AField + u" LIKE " + pattern + u" ESCAPE('~')" + u")";
+    fSQL = u"(" + AField + u" LIKE " + ZvDynSqlMarkPasted(pattern) + u" ESCAPE('~')" + u")";
   else
-    fSQL = u"(" + AField + u" >= " + value + u")";
+    fSQL = u"(" + AField + u" >= " + ZvDynSqlMarkPasted(value) + u")";
   SetUsedKind(ckSingle);
 }

@@ -123,10 +123,20 @@ bool CFxSql::IsSelect(const UnicodeString& AQuery) {
   return !t.Eof() && t.GetCurrent()->GetToken() == zstSelect;
 }
 
+namespace {
+// The set operators the tokenizer reads as plain identifiers (MINUS is the
+// Oracle spelling of EXCEPT); unquoted, they join a second query.
+bool SqlIsSetOperatorWord(const UnicodeString& AValue) {
+  const UnicodeString v = Trim(AValue);
+  return AnsiSameText(v, u"INTERSECT") || AnsiSameText(v, u"EXCEPT") || AnsiSameText(v, u"MINUS");
+}
+}  // namespace
+
 bool CFxSql::IsFragment(const UnicodeString& AText) {
   try {
     TZvSqlTokenizer t(AText);
     int depth = 0;
+    int topSelects = 0;
     TZvSqlToken previous = zstWhiteSpace;
     for (; !t.Eof(); t.Next()) {
       const TZvSqlToken token = t.GetCurrent()->GetToken();
@@ -138,6 +148,18 @@ bool CFxSql::IsFragment(const UnicodeString& AText) {
         case zstSemicolon:
         case zstComment:
         case zstLineComment: return false;
+        // Outside parentheses a set operator or a second query would answer
+        // another query's rows as the statement's own.
+        case zstUnion:
+        case zstUnionAll:
+          if (depth == 0) return false;
+          break;
+        case zstSelect:
+          if (depth == 0 && ++topSelects > 1) return false;
+          break;
+        case zstIdent:
+          if (depth == 0 && SqlIsSetOperatorWord(t.GetCurrent()->GetValue())) return false;
+          break;
         case zstAsterisk:
           if (previous == zstSlash) return false;
           break;

@@ -129,7 +129,10 @@ class CFxSql {
   // Whether the text can stand inside "(" ... ")" as one closed piece of a
   // condition: the tokenizer reads it whole, its parentheses outside
   // literals never fall below zero and end at zero, and it holds no ";" and
-  // no comment (nor the start of one) outside literals.
+  // no comment (nor the start of one) outside literals; outside parentheses
+  // it holds no UNION, INTERSECT, EXCEPT or MINUS and at most one SELECT (a
+  // stored query part is one SELECT; a condition holds its queries inside
+  // parentheses).
   static bool IsFragment(const UnicodeString& AText);
 };
 
