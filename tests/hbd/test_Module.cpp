@@ -260,3 +260,27 @@ TEST(HBDHostTool, SaysWhatIsWrong) {
   EXPECT_NE(out.find("SendPaymentOrder: false"), std::string::npos) << out;
   RemoveTree(dir);
 }
+
+// The blob hbd-host writes is the stream the module writes, byte for byte,
+// and the one the guide shows in its annotated example.
+TEST(HBDHostTool, WritesTheModulesStream) {
+  const std::string dir = MakeTempDir();
+  int rc = 0;
+  const std::string out = RunHost("--settings " + dir + "s.blob set Bank=35 Version=2 ExportPath=/srv/out", rc);
+  ASSERT_EQ(rc, 0) << out;
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamInt(*p, HBDKey::Bank, 35);
+  HBDSetParamInt(*p, HBDKey::Version, 2);
+  HBDSetParamStr(*p, HBDKey::ExportPath, u"/srv/out");
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  const std::string framework(reinterpret_cast<const char*>(ms.Memory()), size_t(ms.Size()));
+  EXPECT_EQ(ReadText(dir + "s.blob"), framework);
+  const unsigned char guide[] = {0x02, 0x01, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03,
+                                 0x02, 0x04, 0x06, 0x04, 'B',  'a',  'n',  'k',  0x00, 0x02, 0x00, 0x02, 0x23,
+                                 0x02, 0x04, 0x06, 0x07, 'V',  'e',  'r',  's',  'i',  'o',  'n',  0x00, 0x02, 0x00, 0x02, 0x02,
+                                 0x02, 0x02, 0x06, 0x0A, 'E',  'x',  'p',  'o',  'r',  't',  'P',  'a',  't',  'h',  0x00, 0x02, 0x00,
+                                 0x06, 0x08, '/',  's',  'r',  'v',  '/',  'o',  'u',  't'};
+  EXPECT_EQ(framework, std::string(reinterpret_cast<const char*>(guide), sizeof guide));
+  RemoveTree(dir);
+}
