@@ -8,23 +8,29 @@
 #   P/share/olvar/                   style files and the pinned font set-up
 #   P/share/doc/olvar/               README, INTEGRATION.md, copyright, examples
 #   P/share/man/man1/hbd-host.1.gz   the host tool's manual page
+#   P/share/man/man3/olvar-hbd.3.gz  the exports' manual page
+#   P/lib/olvar/VERSION              the module's version, beside it
+#   P/lib/pkgconfig/olvar-hbd.pc     pkg-config: the header's flags, the module's path
+#   P/lib/cmake/OlvarHbd/            find_package(OlvarHbd)
 # No static library and no test program is installed.
 
-# The package's version is the framework's own (the version helper's
-# constants), so the two cannot differ.
-file(STRINGS ${CMAKE_SOURCE_DIR}/base/lib/Core/helpers/uVers.cpp vers REGEX "constexpr int32_t k(Major|Minor|Release) =")
-foreach(part Major Minor Release)
-  string(REGEX MATCH "k${part} = ([0-9]+)" _ "${vers}")
-  set(OLVAR_VERSION_${part} "${CMAKE_MATCH_1}")
-  if(OLVAR_VERSION_${part} STREQUAL "")
-    message(FATAL_ERROR "cannot read k${part} of the version helper (uVers.cpp)")
-  endif()
-endforeach()
-set(OLVAR_PACKAGE_VERSION "${OLVAR_VERSION_Major}.${OLVAR_VERSION_Minor}.${OLVAR_VERSION_Release}")
+include(${CMAKE_SOURCE_DIR}/cmake/OlvarVersion.cmake)
 
 install(TARGETS Olvar LIBRARY DESTINATION lib/olvar)
 install(TARGETS hbd-host RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_SOURCE_DIR}/drivers/homebank/Olvar/include/olvar/hbd.h DESTINATION include/olvar)
+# What an integrator of a C library looks for: the version beside the
+# module (its name answers are fixed), pkg-config and CMake packages.
+file(WRITE ${CMAKE_BINARY_DIR}/install/VERSION "${OLVAR_PACKAGE_VERSION}\n")
+install(FILES ${CMAKE_BINARY_DIR}/install/VERSION DESTINATION lib/olvar)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/package/olvar-hbd.pc.in ${CMAKE_BINARY_DIR}/install/olvar-hbd.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/install/olvar-hbd.pc DESTINATION lib/pkgconfig)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/package/OlvarHbdConfig.cmake.in ${CMAKE_BINARY_DIR}/install/OlvarHbdConfig.cmake
+               @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/package/OlvarHbdConfigVersion.cmake.in
+               ${CMAKE_BINARY_DIR}/install/OlvarHbdConfigVersion.cmake @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/install/OlvarHbdConfig.cmake ${CMAKE_BINARY_DIR}/install/OlvarHbdConfigVersion.cmake
+        DESTINATION lib/cmake/OlvarHbd)
 
 file(GLOB olvar_style_files ${CMAKE_SOURCE_DIR}/drivers/homebank/Olvar/Styles/*.vsf
      ${CMAKE_SOURCE_DIR}/drivers/homebank/Olvar/Styles/*.acl)
@@ -53,9 +59,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/install/changelog.gz
                    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/install/changelog > ${CMAKE_BINARY_DIR}/install/changelog.gz
                    DEPENDS ${CMAKE_BINARY_DIR}/install/changelog)
 add_custom_target(olvar_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/install/changelog.gz)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/INTEGRATION.md ${CMAKE_SOURCE_DIR}/docs/copyright
-        ${CMAKE_BINARY_DIR}/install/changelog.gz DESTINATION share/doc/olvar)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NEWS ${CMAKE_SOURCE_DIR}/docs/INTEGRATION.md
+        ${CMAKE_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/install/changelog.gz DESTINATION share/doc/olvar)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/order.xml ${CMAKE_SOURCE_DIR}/examples/statement.sta
+        ${CMAKE_SOURCE_DIR}/examples/statement-tatra.sta ${CMAKE_SOURCE_DIR}/examples/host.c
         DESTINATION share/doc/olvar/examples)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/examples/roundtrip.sh DESTINATION share/doc/olvar/examples)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/install/hbd-host.1.gz
@@ -63,6 +70,11 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/install/hbd-host.1.gz
                    DEPENDS ${CMAKE_SOURCE_DIR}/docs/hbd-host.1)
 add_custom_target(olvar_manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/install/hbd-host.1.gz)
 install(FILES ${CMAKE_BINARY_DIR}/install/hbd-host.1.gz DESTINATION share/man/man1)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/install/olvar-hbd.3.gz
+                   COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/docs/olvar-hbd.3 > ${CMAKE_BINARY_DIR}/install/olvar-hbd.3.gz
+                   DEPENDS ${CMAKE_SOURCE_DIR}/docs/olvar-hbd.3)
+add_custom_target(olvar_manpage3 ALL DEPENDS ${CMAKE_BINARY_DIR}/install/olvar-hbd.3.gz)
+install(FILES ${CMAKE_BINARY_DIR}/install/olvar-hbd.3.gz DESTINATION share/man/man3)
 
 # The Debian package: cpack -G DEB in a build folder (scripts/package.sh
 # makes it from a Release build).
@@ -90,30 +102,46 @@ include(CPack)
 # The tests of the delivery: the public header from a C99 host, the
 # installed tree with its round trip, the manual page, the settings table
 # of the integration guide. Called after the test programs are set up.
-function(olvar_install_tests)
-  add_executable(hbd_abi ${CMAKE_SOURCE_DIR}/tests/install/hbd_abi.c)
-  set_target_properties(hbd_abi PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF
+# A C program that loads the module as a host does, built with every
+# warning an error.
+function(olvar_c_host name source standard)
+  add_executable(${name} ${source})
+  set_target_properties(${name} PROPERTIES C_STANDARD ${standard} C_STANDARD_REQUIRED ON C_EXTENSIONS OFF
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  target_compile_options(hbd_abi PRIVATE -Wall -Wextra -Werror -pedantic)
-  target_include_directories(hbd_abi PRIVATE ${CMAKE_SOURCE_DIR}/drivers/homebank/Olvar/include)
-  target_link_libraries(hbd_abi PRIVATE ${CMAKE_DL_LIBS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Werror -pedantic)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/drivers/homebank/Olvar/include)
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   if(OLVAR_SANITIZE AND CMAKE_C_COMPILER_ID MATCHES "Clang")
     # The instrumented module needs the sanitizers' C++ runtime, which
     # clang links into a program only when it links it as C++.
-    set_target_properties(hbd_abi PROPERTIES LINKER_LANGUAGE CXX)
+    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
   endif()
-  add_dependencies(hbd_abi Olvar)
+  add_dependencies(${name} Olvar)
+endfunction()
+
+function(olvar_install_tests)
+  olvar_c_host(hbd_abi ${CMAKE_SOURCE_DIR}/tests/install/hbd_abi.c 99)
   add_test(NAME hbd_abi COMMAND hbd_abi $<TARGET_FILE:Olvar>)
+  # The guide's C host, built as an integrator builds it and run against
+  # the built module on the examples.
+  olvar_c_host(example_host ${CMAKE_SOURCE_DIR}/examples/host.c 11)
+  add_test(NAME example_host COMMAND bash -c "d=$(mktemp -d) && trap 'rm -rf $d' EXIT && \
+sed -E \"s|<DueDate>[0-9]{8}</DueDate>|<DueDate>$(date -d '+7 days' +%Y%m%d)</DueDate>|\" \"$2/examples/order.xml\" > $d/order.xml && \
+\"$0\" \"$1\" $d/order.xml \"$2/examples/statement-tatra.sta\" $d $d/statement.xml && ls $d | grep -q 'SKI$' && \
+ls $d | grep -q 'XML$' && head -c 2 $d/statement.xml | od -An -tx1 | grep -q 'ff fe'"
+           $<TARGET_FILE:example_host> $<TARGET_FILE:Olvar> ${CMAKE_SOURCE_DIR})
   add_test(NAME installed COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   add_test(NAME settings_table COMMAND hbd-keys --check ${CMAKE_SOURCE_DIR}/docs/INTEGRATION.md)
   add_test(NAME build_checks COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/buildchecks.sh ${CMAKE_SOURCE_DIR})
   set_tests_properties(build_checks PROPERTIES LABELS install)
   # The manual page renders without a warning, where man is installed.
-  add_test(NAME manpage COMMAND bash -c "command -v man >/dev/null || exit 77; \
-out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \"$0\" 2>&1 >/dev/null); \
-[ -z \"$out\" ] || { echo \"$out\"; exit 1; }" ${CMAKE_SOURCE_DIR}/docs/hbd-host.1)
+  add_test(NAME manpage COMMAND bash -c "command -v man >/dev/null || exit 77; for page in \"$0\" \"$1\"; do \
+out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \"$page\" 2>&1 >/dev/null); \
+[ -z \"$out\" ] || { echo \"$page: $out\"; exit 1; }; done" ${CMAKE_SOURCE_DIR}/docs/hbd-host.1
+           ${CMAKE_SOURCE_DIR}/docs/olvar-hbd.3)
   set_tests_properties(manpage PROPERTIES SKIP_RETURN_CODE 77)
-  set_tests_properties(hbd_abi installed settings_table manpage PROPERTIES LABELS install ENVIRONMENT "OLVAR_TEST=1")
+  set_tests_properties(hbd_abi example_host installed settings_table manpage PROPERTIES LABELS install
+                       ENVIRONMENT "OLVAR_TEST=1")
   if(OLVAR_SANITIZE OR OLVAR_TSAN)
     # A sanitizer's instrumentation records the source file of every global,
     # and a unity batch is a file of the build folder; such a build is never

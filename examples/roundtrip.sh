@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The host's round trip through tools/hbd-host against a built module:
-# driver information, a payment order sent into a temporary export folder,
-# and a bank statement received as the host's XML (UTF-16LE as the module
-# delivers it, plus a UTF-8 copy for reading). Everything the run writes
-# stays in the folder it prints at the end, to be opened afterwards.
+# driver information, a payment order sent into a temporary export folder
+# as the bank of its company takes it (domestic .SKI, foreign .SKA, SEPA
+# pain.001 .XML), and a Tatra banka MT940 statement received as the host's
+# XML (UTF-16LE as the module delivers it, plus a UTF-8 copy for reading).
+# Everything the run writes stays in the folder it prints at the end, to be
+# opened afterwards.
 #   roundtrip.sh BUILD-FOLDER        the module and host of a build
 #   roundtrip.sh --prefix PREFIX     an installed module and host
 #                                    (PREFIX/bin/hbd-host, PREFIX/lib/olvar/Olvar.hbd)
@@ -18,7 +20,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/olvar-roundtrip-XXXXXX")
 mkdir -p "$work/export" "$work/import"
-cp "$here/statement.sta" "$work/import/"
+cp "$here/statement-tatra.sta" "$work/import/"
 # A bank takes no order due in the past: the example's dates move to next week.
 due=$(date -d '+7 days' +%Y%m%d)
 sed -E "s|<DueDate>[0-9]{8}</DueDate>|<DueDate>$due</DueDate>|" "$here/order.xml" > "$work/order.xml"
@@ -28,8 +30,12 @@ echo "== info"
 "${host[@]}" info
 
 echo "== settings"
-# Bank 9 is ČSOB (Czech Republic); Version 2 is MultiCash 3.01.
-"${host[@]}" --settings "$settings" set Bank=9 Version=2 ExportPath="$work/export" ImportPath="$work/import" \
+# The order's company banks at Tatra banka: Bank 35, its MultiCash version
+# 3.01 (Version 2); SEPA payments to the EU go into a pain.001 file
+# (SEPAOrderMode 2), the domestic row into the .SKI file, the dollar
+# payment into the foreign .SKA file.
+"${host[@]}" --settings "$settings" set Bank=35 Version=2 SEPAOrderMode=2 SEPAExportFileExt=XML \
+  ExportPath="$work/export" ImportPath="$work/import" \
   ImportFileExt=STA TrimZeros=A SupportEncoding=A ImportEncoding=1 ExportEncoding=1
 
 echo "== send"
@@ -37,9 +43,9 @@ echo "== send"
 ls -l "$work/export"
 
 echo "== receive"
-"${host[@]}" --settings "$settings" --prop RunVisual=N --prop ImportFile="$work/import/statement.sta" \
+"${host[@]}" --settings "$settings" --prop RunVisual=N --prop ImportFile="$work/import/statement-tatra.sta" \
   receive "$work/statement.xml"
-"${host[@]}" --settings "$settings" --prop RunVisual=N --prop ImportFile="$work/import/statement.sta" \
+"${host[@]}" --settings "$settings" --prop RunVisual=N --prop ImportFile="$work/import/statement-tatra.sta" \
   receive "$work/statement-utf8.xml" --utf8
 cat "$work/statement-utf8.xml"
 echo

@@ -4,7 +4,8 @@
 #                                 no tests) and packages it
 #   scripts/package.sh DIR        packages the build folder DIR as it is
 # The package lands in DIR/package/olvar_<version>_<arch>.deb. The check
-# fails when the module, the host tool or the header is missing, or when a
+# fails when the module, the host tool, the header or an integrator's file
+# (pkg-config, CMake package, manual pages, VERSION, NEWS) is missing, or when a
 # test program, a static library, the build folder's or the source tree's
 # path is in it.
 set -euo pipefail
@@ -37,7 +38,9 @@ deb=$(ls "$build"/package/olvar_*.deb 2>/dev/null | head -n 1)
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/lib/olvar/Olvar.hbd ./usr/bin/hbd-host ./usr/include/olvar/hbd.h ./usr/share/doc/olvar/copyright \
-  ./usr/share/doc/olvar/INTEGRATION.md ./usr/share/man/man1/hbd-host.1.gz; do
+  ./usr/share/doc/olvar/INTEGRATION.md ./usr/share/man/man1/hbd-host.1.gz ./usr/share/man/man3/olvar-hbd.3.gz \
+  ./usr/lib/olvar/VERSION ./usr/lib/pkgconfig/olvar-hbd.pc ./usr/lib/cmake/OlvarHbd/OlvarHbdConfig.cmake \
+  ./usr/share/doc/olvar/NEWS ./usr/share/doc/olvar/examples/host.c; do
   echo "$files" | grep -qxF "$f" || fail "$f is not in the package"
 done
 bad=$(echo "$files" | grep -E '\.a$|/test_[^/]*$|/bench_[^/]*$|/fuzz_[^/]*$|/expr-eval$|_CPack_Packages|CMakeFiles' || true)

@@ -541,8 +541,9 @@ TEST(CamtImport, EntriesReadOneByOneAsTheWholeTreeReadsThem) {
 
 TEST(CamtImport, DeclarationsOfAUTF8StatementReadAlike) {
   // A UTF-8 statement is parsed from its own bytes, its declaration
-  // rewritten in place to name UTF-8 and anything before its first "<"
-  // dropped: however it is declared, it reads as the plain one does.
+  // rewritten in place and anything before its first "<" dropped: however
+  // it says it is UTF-8 (or says nothing, which means UTF-8), it reads as
+  // the plain one does.
   const std::string body = Camt("<LglSeqNb>4</LglSeqNb>" +
                                 Ntry("<NtryDtls>" + Tx("/VS11/SS22/KS0308", "Žluťoučký kůň") + "</NtryDtls>") +
                                 Ntry("<NtryDtls>" + Tx("/VS33") + "</NtryDtls>", "5.00", "DBIT"))
@@ -552,9 +553,9 @@ TEST(CamtImport, DeclarationsOfAUTF8StatementReadAlike) {
       "<?xml version=\"1.0\"?>",
       "",
       "<?xml version='1.0' encoding='utf8'?>",
-      "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"yes\"?>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>",
       " \r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
   };
   Import plain;
   ASSERT_TRUE(plain.Run(declarations[0] + body));
@@ -588,7 +589,7 @@ TEST(CamtImport, ALongUTF8StatementReadsInPiecesAsAShortOne) {
   std::string filler;
   for (int i = 0; i < 1800; ++i) filler += Ntry("<NtryDtls>" + Tx("/VS" + std::to_string(i)) + "</NtryDtls>");
   const std::string marked = Ntry("<NtryDtls>" + Tx("/VS1", mark) + "</NtryDtls>");
-  const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>";
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   auto statement = [&](size_t APad, const std::string& ATail) {
     std::string xml = Camt("<LglSeqNb>4</LglSeqNb>" + filler + marked + filler + ATail);
     xml.replace(0, xml.find("?>") + 2, decl + std::string(APad, ' '));

@@ -35,6 +35,7 @@ TEST(StatementModes, MT940RowsThenCamtRows) {
   d.AfterConstruction();
   THBDParamsPtr p = HBDNewParams();
   HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbTatra_SK));
+  HBDSetParamInt(*p, HBDKey::Version, mcv301);
   HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 2);
   HBDSetParamBool(*p, HBDKey::StatementZipped, true);
   HBDSetParamStr(*p, HBDKey::ImportFileExt, u"sta");

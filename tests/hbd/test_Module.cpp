@@ -116,7 +116,9 @@ TEST(HBDHostTool, InfoSendReceive) {
   const std::string settings = "--settings " + dir + "s.blob ";
   out = RunHost(settings + "set ExportPath=" + dir + " ImportFileExt=STA Version=x", rc);
   EXPECT_NE(rc, 0) << out;
-  out = RunHost(settings + "set Bank=9 Version=2 ExportPath=" + dir + " ImportFileExt=STA", rc);
+  out = RunHost(settings + "set Bank=35 Version=2 SEPAOrderMode=2 SEPAExportFileExt=XML ExportPath=" + dir +
+                    " ImportFileExt=STA",
+                rc);
   ASSERT_EQ(rc, 0) << out;
 
   out = RunHost(settings + "--prop ExportPath=" + dir + " send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);
@@ -124,7 +126,7 @@ TEST(HBDHostTool, InfoSendReceive) {
   EXPECT_NE(out.find("written: "), std::string::npos) << out;
   EXPECT_NE(out.find("Byl vytvořen soubor s platebními příkazy"), std::string::npos) << out;
 
-  out = RunHost(settings + "--prop ImportFile=" OLVAR_SOURCE_DIR "/examples/statement.sta receive " + dir +
+  out = RunHost(settings + "--prop ImportFile=" OLVAR_SOURCE_DIR "/examples/statement-tatra.sta receive " + dir +
                     "st.xml --utf8",
                 rc);
   EXPECT_EQ(rc, 0) << out;
@@ -160,7 +162,9 @@ TEST(HBDHostTool, AsAUserMeetsIt) {
 
   const std::string dir = MakeTempDir();
   const std::string settings = "--settings " + dir + "s.blob ";
-  out = RunHost(settings + "set Bank=9 Version=2 StatementZiped=N", rc);
+  out = RunHost(settings + "set Bank=35 Version=2 SEPAOrderMode=2 SEPAExportFileExt=XML StatementZiped=N ExportPath=" +
+                    dir,
+                rc);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_NE(out.find("warning: the driver knows no key 'StatementZiped'; nearest: ZvHBDStatementZipped"),
             std::string::npos)
@@ -174,7 +178,8 @@ TEST(HBDHostTool, AsAUserMeetsIt) {
   EXPECT_EQ(rc, 0) << out;
   EXPECT_EQ(out.find("Result_State"), std::string::npos) << out;
   EXPECT_EQ(out.find("ErrorMessage_NV"), std::string::npos) << out;
-  EXPECT_NE(out.find("Message:\nByl vytvořen soubor s platebními příkazy"), std::string::npos) << out;
+  EXPECT_NE(out.find("Message:\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nByl vytvořen soubor s platebními příkazy"), std::string::npos) << out;
   RemoveTree(dir);
 }
 
@@ -200,5 +205,82 @@ TEST(HBDHostTool, MainJobKeepsItsFilesAndDatesAhead) {
   const time_t week = time(nullptr) + 7 * 86400;
   strftime(due, sizeof due, "%Y%m%d", localtime(&week));
   EXPECT_NE(ReadText(dir + "order.xml").find(std::string("<DueDate>") + due + "</DueDate>"), std::string::npos);
+  RemoveTree(dir);
+}
+
+// What a command-line user meets: which word is wrong, a settings file
+// that is missing or is no blob, the system's reason, the version, and only
+// this call's files listed.
+TEST(HBDHostTool, SaysWhatIsWrong) {
+  int rc = 0;
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"bogus", "hbd-host: unknown command 'bogus'"},
+      {"info extra", "hbd-host: unexpected argument 'extra'"},
+      {"receive a.xml --utf8 more", "hbd-host: unexpected argument 'more'"},
+      {"send", "hbd-host: send needs ORDER.xml"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = RunShell(std::string(OLVAR_BINARY_DIR "/hbd-host ") + c.args + " 2>&1", rc);
+    EXPECT_EQ(rc, 2) << c.args;
+    EXPECT_EQ(out.rfind(std::string(c.says) + "\nusage: hbd-host", 0), 0u) << out;
+  }
+  std::string out = RunShell(OLVAR_BINARY_DIR "/hbd-host --version", rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out.rfind("hbd-host ", 0), 0u) << out;
+
+  const std::string dir = MakeTempDir();
+  out = RunHost("--settings " + dir + "typo.blob send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);
+  EXPECT_EQ(rc, 2);
+  EXPECT_NE(out.find("hbd-host: cannot read " + dir + "typo.blob: No such file or directory"), std::string::npos) << out;
+  EXPECT_FALSE(Exists(dir + "typo.blob"));
+  WriteText(dir + "garbage.blob", "this is no blob");
+  out = RunHost("--settings " + dir + "garbage.blob receive " + dir + "x.xml", rc);
+  EXPECT_EQ(rc, 2);
+  EXPECT_NE(out.find("hbd-host: " + dir + "garbage.blob is not a settings blob"), std::string::npos) << out;
+  out = RunHost("send " + dir, rc);
+  EXPECT_NE(out.find("hbd-host: cannot read " + dir + ": "), std::string::npos) << out;
+
+  // A folder with an earlier run's file: only what this send wrote.
+  const std::string settings = "--settings " + dir + "s.blob ";
+  RunHost(settings + "set Bank=35 Version=2 SEPAOrderMode=2 SEPAExportFileExt=XML ExportPath=" + dir, rc);
+  WriteText(dir + "earlier.SKI", "x");
+  out = RunHost(settings + "send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_EQ(out.find("earlier.SKI"), std::string::npos) << out;
+  size_t written = 0;
+  for (size_t at = 0; (at = out.find("written: ", at)) != std::string::npos; ++at) ++written;
+  EXPECT_EQ(written, 3u) << out;  // domestic, foreign, pain.001
+  // A failed send lists nothing and answers false.
+  out = RunHost(settings + "--prop FileOrderSEPA=0 send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_EQ(out.find("written: "), std::string::npos) << out;
+  EXPECT_NE(out.find("SendPaymentOrder: false"), std::string::npos) << out;
+  RemoveTree(dir);
+}
+
+// The blob hbd-host writes is the stream the module writes, byte for byte,
+// and the one the guide shows in its annotated example.
+TEST(HBDHostTool, WritesTheModulesStream) {
+  const std::string dir = MakeTempDir();
+  int rc = 0;
+  const std::string out = RunHost("--settings " + dir + "s.blob set Bank=35 Version=2 ExportPath=/srv/out", rc);
+  ASSERT_EQ(rc, 0) << out;
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamInt(*p, HBDKey::Bank, 35);
+  HBDSetParamInt(*p, HBDKey::Version, 2);
+  HBDSetParamStr(*p, HBDKey::ExportPath, u"/srv/out");
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  const std::string framework(reinterpret_cast<const char*>(ms.Memory()), size_t(ms.Size()));
+  EXPECT_EQ(ReadText(dir + "s.blob"), framework);
+  const unsigned char guide[] = {0x02, 0x01, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03,
+                                 0x02, 0x04, 0x06, 0x04, 'B',  'a',  'n',  'k',  0x00, 0x02, 0x00, 0x02, 0x23,
+                                 0x02, 0x04, 0x06, 0x07, 'V',  'e',  'r',  's',  'i',  'o',  'n',  0x00, 0x02, 0x00, 0x02, 0x02,
+                                 0x02, 0x02, 0x06, 0x0A, 'E',  'x',  'p',  'o',  'r',  't',  'P',  'a',  't',  'h',  0x00, 0x02, 0x00,
+                                 0x06, 0x08, '/',  's',  'r',  'v',  '/',  'o',  'u',  't'};
+  EXPECT_EQ(framework, std::string(reinterpret_cast<const char*>(guide), sizeof guide));
   RemoveTree(dir);
 }

@@ -49,6 +49,7 @@ class VisibleImport : public ZclBaseTest {
   void Settings(int AMode, bool AZipped) {
     THBDParamsPtr p = HBDNewParams();
     HBDSetParamInt(*p, HBDKey::Bank, hbbCSOB_SK);
+    HBDSetParamInt(*p, HBDKey::Version, mcv201);
     HBDSetParamInt(*p, HBDKey::SEPAStatementMode, AMode);
     HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(Dir));
     HBDSetParamStr(*p, HBDKey::ImportPath, U16(Dir));

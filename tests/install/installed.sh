@@ -16,7 +16,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in lib/olvar/Olvar.hbd bin/hbd-host include/olvar/hbd.h lib/olvar/Styles/default.acl lib/olvar/fonts/fonts.conf \
   share/doc/olvar/README.md share/doc/olvar/INTEGRATION.md share/doc/olvar/copyright \
-  share/doc/olvar/examples/roundtrip.sh share/man/man1/hbd-host.1.gz; do
+  share/doc/olvar/examples/roundtrip.sh share/man/man1/hbd-host.1.gz share/man/man3/olvar-hbd.3.gz \
+  share/doc/olvar/NEWS share/doc/olvar/examples/host.c lib/olvar/VERSION lib/pkgconfig/olvar-hbd.pc \
+  lib/cmake/OlvarHbd/OlvarHbdConfig.cmake lib/cmake/OlvarHbd/OlvarHbdConfigVersion.cmake; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 strays=$(cd "$prefix" && find . \( -name '*.a' -o -name 'test_*' -o -name 'bench_*' -o -name 'fuzz_*' -o -name 'expr-eval' \) -print)
@@ -47,4 +49,37 @@ out=$(TMPDIR=$stage bash "$prefix/share/doc/olvar/examples/roundtrip.sh" --prefi
   fail "the round trip failed: $out"
 echo "$out" | grep -q 'SendPaymentOrder: true' || fail "no order written: $out"
 echo "$out" | grep -q '<KVOR-VQ-BankStatement' || fail "no statement received: $out"
+# A C host built as an integrator builds it: the flags from pkg-config of
+# the installed tree, the module's path from its variable; run on the
+# installed examples.
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+[ "$(pkg-config --modversion olvar-hbd)" = "$(cat "$prefix/lib/olvar/VERSION")" ] || fail "pkg-config and VERSION differ"
+module=$(pkg-config --variable=module olvar-hbd)
+[ "$(readlink -f "$module")" = "$(readlink -f "$prefix/lib/olvar/Olvar.hbd")" ] || fail "pkg-config names $module"
+cc -std=c11 -Wall -Wextra -Werror $(pkg-config --cflags olvar-hbd) "$prefix/share/doc/olvar/examples/host.c" \
+  $(pkg-config --libs olvar-hbd) -o "$stage/host" || fail "examples/host.c does not build with pkg-config"
+mkdir -p "$stage/host-out"
+sed -E "s|<DueDate>[0-9]{8}</DueDate>|<DueDate>$(date -d '+7 days' +%Y%m%d)</DueDate>|" \
+  "$prefix/share/doc/olvar/examples/order.xml" > "$stage/order.xml"
+# (An instrumented module needs the sanitizers' runtime the plain C
+# program lacks: that build checks the C host through its own test.)
+[ "${OLVAR_INSTRUMENTED:-0}" = 1 ] || out=$("$stage/host" "$module" "$stage/order.xml" \
+  "$prefix/share/doc/olvar/examples/statement-tatra.sta" "$stage/host-out" "$stage/host-statement.xml" 2>&1) ||
+  fail "the C host failed: $out"
+# find_package(OlvarHbd) from the installed tree.
+mkdir -p "$stage/cmake-user"
+cat > "$stage/cmake-user/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(user C)
+find_package(OlvarHbd 24 REQUIRED)
+if(NOT EXISTS "${OlvarHbd_MODULE}")
+  message(FATAL_ERROR "OlvarHbd_MODULE ${OlvarHbd_MODULE}")
+endif()
+add_executable(user user.c)
+target_link_libraries(user PRIVATE OlvarHbd::hbd)
+CMAKE
+printf '#include <olvar/hbd.h>\nint main(void) { return 0; }\n' > "$stage/cmake-user/user.c"
+cmake -S "$stage/cmake-user" -B "$stage/cmake-user/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
+  fail "find_package(OlvarHbd) fails"
+cmake --build "$stage/cmake-user/build" >/dev/null || fail "a program with OlvarHbd::hbd does not build"
 echo "installed.sh: the installed module, host and examples work"

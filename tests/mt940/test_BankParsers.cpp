@@ -472,6 +472,7 @@ TEST(BankParsers, NoticeThroughTheDriver) {
   d.AfterConstruction();
   THBDParamsPtr p = HBDNewParams();
   HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbSlSp_SK));
+  HBDSetParamInt(*p, HBDKey::Version, mcv301);
   TMemoryStream ms;
   HBDSaveParams(*p, ms);
   CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));

@@ -237,6 +237,8 @@ struct TDriverRun {
     std::ofstream(file, std::ios::binary) << ABytes;
     THBDParamsPtr p = HBDNewParams();
     HBDSetParamStr(*p, HBDKey::Bank, IntToStr(ABank));
+    // MultiCash 3.01, a version every bank with versions has.
+    HBDSetParamInt(*p, HBDKey::Version, mcv301);
     TMemoryStream ms;
     HBDSaveParams(*p, ms);
     CFxHBDExports::InitDriverProperties(&D, ms.Memory(), int32_t(ms.Size()));
@@ -262,7 +264,7 @@ TEST(MT940, ReceiveThroughTheDriver) {
   EXPECT_NE(xml.find(u"0000000123/0300"), UnicodeString::npos) << S8(xml);
 
   EXPECT_EQ(r.Run(hbbNone, kCSOB), 0);
-  EXPECT_EQ(r.Message().rfind("MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\n", 0), 0u) << r.Message();
+  EXPECT_EQ(r.Message(), "Není nastavena banka (klíč Bank), podle níž se výpis MT940 čte.\r\nVýpis nelze načíst.");
   EXPECT_EQ(r.State(), "N");
 }
 

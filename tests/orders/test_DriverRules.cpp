@@ -128,7 +128,8 @@ TEST_F(MultiCashFiles, SymbolLinesOfSomeBanks) {
                {hbbKB_CZ, "", ""},                     {hbbCSOB_CZ, "", ""}};
   for (const auto& c : cases) {
     TTempFolder folder("olvar-rules");
-    Settings({{HBDKey::ExportPath, U16(folder.Path())}, {HBDKey::Bank, IntToStr(c.bank)}});
+    Settings({{HBDKey::ExportPath, U16(folder.Path())}, {HBDKey::Bank, IntToStr(c.bank)},
+              {HBDKey::Version, IntToStr(mcv301)}});
     ASSERT_EQ(Send(Order(LocalRow("1", "<VarSymbol>123</VarSymbol>"))), 1) << Setting(HBDKey::ErrorMessage_NV);
     const std::string f = ReadFile(folder.Path() + ListDir(folder.Path()).front());
     const std::string ud = Between(f, "\r\nUD:", "\r\nDI:"), ec = Between(f, "\r\nEC:", "\r\nZK:");
@@ -137,20 +138,23 @@ TEST_F(MultiCashFiles, SymbolLinesOfSomeBanks) {
     if (!c.ad.empty()) EXPECT_EQ(ud.substr(ud.find("\r\nAD:") + 2), c.ad) << int(c.bank);
     if (!c.zd.empty()) EXPECT_EQ(ec.substr(ec.find("\r\nZD:") + 2), c.zd) << int(c.bank);
   }
-  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}});
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, IntToStr(mcv301)}});
   ASSERT_EQ(Send(Order(LocalRow("1", "<SpecSymbol>77</SpecSymbol>"))), 1);
   EXPECT_NE(ReadFile(Dir + ListDir(Dir).back()).find("\r\nAD:77\r\nDI:"), std::string::npos);
 }
 
 TEST_F(MultiCashFiles, Version201BicsCarryNoBranchLetter) {
-  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, IntToStr(mcv201)}});
+  Settings({{HBDKey::Bank, IntToStr(hbbING_SK)}, {HBDKey::Version, IntToStr(mcv201)}});
   ASSERT_EQ(Send(Order(ForeignRow(""), "19-123456789/1100")), 1) << Setting(HBDKey::ErrorMessage_NV);
   EXPECT_NE(ReadFile(Dir + "24_01_31_01.SKA").find("{1:F011100XXXXXXX0001000001}{2:I100CHASUS33XXXN1}{4:"),
             std::string::npos);
-  // Without a version the BIC form is unknown: nothing is written.
-  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}});
-  EXPECT_EQ(Send(Order(ForeignRow(""), "19-123456789/1100")), 0);
-  EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"24_01_31_01.SKA"});
+  // Without a version, or with one the bank does not have, the BIC form
+  // is unknown: nothing is written.
+  for (const char16_t* version : {u"", u"1"}) {
+    Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, UnicodeString(version)}});
+    EXPECT_EQ(Send(Order(ForeignRow(""), "19-123456789/1100")), 0);
+    EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"24_01_31_01.SKA"});
+  }
 }
 
 // Past 99 files a day the name stays at 99, and a run without a user

@@ -53,7 +53,7 @@ TEST_F(MultiCashFiles, DailySequenceAndCompactNames) {
   ASSERT_EQ(Send(Order(LocalRow("1"))), 1);
   ASSERT_EQ(Send(Order(LocalRow("2"))), 1);
   EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"24_01_31_01.SKI", "24_01_31_02.SKI"}));
-  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}});
+  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}, {HBDKey::Version, IntToStr(mcv201)}});
   ASSERT_EQ(Send(Order(LocalRow("3"))), 1);
   EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"24013101.SKI", "24_01_31_01.SKI", "24_01_31_02.SKI"}));
 }

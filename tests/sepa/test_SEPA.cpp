@@ -39,6 +39,7 @@ class SEPAFiles : public ::testing::Test {
   }
   void TearDown() override {
     TZvMultiCashDriver::SetSEPAWriter(nullptr);
+    TZvMultiCashDriver::SetSEPAFileNamer(nullptr);
     ResetClock();
   }
   void Settings(const std::vector<std::pair<const char16_t*, UnicodeString>>& kv) {
@@ -46,6 +47,8 @@ class SEPAFiles : public ::testing::Test {
     HBDSetParamStr(*p, HBDKey::ExportPath, U16(Dir));
     HBDSetParamStr(*p, HBDKey::SEPAExportFileExt, u"XML");
     HBDSetParamStr(*p, HBDKey::SEPAOrderMode, IntToStr(hbsmSEPAForEU));
+    // MultiCash 3.01, a version every bank with versions has.
+    HBDSetParamStr(*p, HBDKey::Version, IntToStr(mcv301));
     for (auto& [k, v] : kv) HBDSetParamStr(*p, k, v);
     TMemoryStream ms;
     HBDSaveParams(*p, ms);
@@ -181,11 +184,17 @@ TEST_F(SEPAFiles, WindowsEncodingAndNoLeakIntoLaterFiles) {
 TEST_F(SEPAFiles, ExistingFileIsKeptWithoutAUser) {
   Settings({});
   { std::ofstream(Dir + "240531000.XML") << "mine"; }
+  // Without a number from the host the file takes the day's next free one.
+  EXPECT_EQ(Send(Order(Row({}))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  EXPECT_EQ(ReadFile(Dir + "240531000.XML"), "mine");
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"240531000.XML", "240531001.XML"}));
+  // A number the host names whose file exists refuses the order.
+  D->SetExtraProperty(HBDKey::FileOrderSEPA, u"0");
   EXPECT_EQ(Send(Order(Row({}))), 0) << "a file not written is a failed export";
   EXPECT_EQ(ReadFile(Dir + "240531000.XML"), "mine");
-  EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"240531000.XML"}) << "no temporary file stays";
+  EXPECT_EQ(ListDir(Dir).size(), 2u) << "no temporary file stays";
   EXPECT_EQ(Setting(HBDKey::Result_State), "N");
-  EXPECT_NE(Setting(HBDKey::ErrorMessage_NV).find("nelze vytvořit"), std::string::npos);
+  EXPECT_NE(Setting(HBDKey::ErrorMessage_NV).find("240531000.XML již existuje"), std::string::npos);
   EXPECT_EQ(D->ExportFileCount(), 0);
 }
 

@@ -1,7 +1,9 @@
 // hbd-host: loads Olvar.hbd with dlopen, as the host application does, and
 // drives it only through its thirteen exports. The settings blob lives in a
 // file, as the host keeps it; the tool can create or change it from
-// KEY=VALUE pairs through the framework's parameter list.
+// KEY=VALUE pairs. It links nothing of the module: the blob's stream is the
+// documented one (Blob.h), the keys' names and types come from a table the
+// build makes from the driver's own.
 //
 // The result keys (Result_State, ErrorMessage_NV) belong to one call: they
 // are reset before each call, as a host does, and never stored.
@@ -10,13 +12,16 @@
 //   hbd-host [--module M] [--settings F] set KEY=VALUE...
 //   hbd-host [--module M] [--settings F] [--prop NAME=VALUE]... send ORDER.xml
 //   hbd-host [--module M] [--settings F] [--prop NAME=VALUE]... receive OUT.xml [--utf8]
+//   hbd-host --version
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -24,11 +29,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
-#include "UnitInit.h"
+#include "Blob.h"
 #include "olvar/hbd.h"
-#include "uHBDServices.h"
-#include "uHBDSettings.h"
+
+using TBytes = std::vector<uint8_t>;
+using hbdblob::FromUTF8;
+using hbdblob::TParam;
+using hbdblob::ToUTF8;
 
 namespace {
 // The exports, typed by the module's public header.
@@ -46,6 +53,15 @@ struct TExports {
   decltype(&::GetReceivedData) GetReceivedData;
   decltype(&::GetWhoIsWho) GetWhoIsWho;
   decltype(&::SetExtraProperty) SetExtraProperty;
+};
+
+// The driver's keys: name and type ('s' string, 'i' integer, 'b' A/N).
+struct TKey {
+  const char* Name;
+  char Type;
+};
+const TKey kKeys[] = {
+#include "hbd-host-keys.inc"
 };
 
 struct TFail : std::runtime_error {
@@ -76,14 +92,21 @@ TExports Load(void* h) {
   return e;
 }
 
+// A missing file reads as no bytes where that is allowed (a blob "set"
+// makes); any other failure says the system's reason.
 TBytes ReadFile(const std::string& name, bool mustExist) {
+  struct stat st;
+  if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw TFail("cannot read " + name + ": " + std::strerror(EISDIR));
   std::ifstream f(name, std::ios::binary);
   if (!f) {
-    if (mustExist) throw TFail("cannot read " + name);
-    return {};
+    const int e = errno;
+    if (!mustExist && e == ENOENT) return {};
+    throw TFail("cannot read " + name + ": " + std::strerror(e));
   }
   std::stringstream ss;
   ss << f.rdbuf();
+  if (f.bad()) throw TFail("cannot read " + name + ": " + std::strerror(errno));
   const std::string s = ss.str();
   return TBytes(s.begin(), s.end());
 }
@@ -91,16 +114,18 @@ TBytes ReadFile(const std::string& name, bool mustExist) {
 // Written whole: a temporary file beside the target, then a rename.
 void WriteFile(const std::string& name, const TBytes& data) {
   const std::string tmp = name + ".tmp-hbd-host";
+  auto fail = [&](int e) {
+    std::remove(tmp.c_str());
+    throw TFail("cannot write " + name + ": " + std::strerror(e));
+  };
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) throw TFail("cannot write " + name);
+    if (!f) fail(errno);
     f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!f) throw TFail("cannot write " + name);
+    f.flush();
+    if (!f) fail(errno ? errno : EIO);
   }
-  if (std::rename(tmp.c_str(), name.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    throw TFail("cannot write " + name);
-  }
+  if (std::rename(tmp.c_str(), name.c_str()) != 0) fail(errno);
 }
 
 std::string GuidText(const OlvarGUID& g) {
@@ -110,18 +135,31 @@ std::string GuidText(const OlvarGUID& g) {
   return b;
 }
 
-std::pair<UnicodeString, UnicodeString> SplitPair(const std::string& kv) {
+std::pair<std::string, std::string> SplitPair(const std::string& kv) {
   const size_t p = kv.find('=');
   if (p == std::string::npos || p == 0) throw TFail("expected NAME=VALUE, got '" + kv + "'");
-  return {U16(kv.substr(0, p)), U16(kv.substr(p + 1))};
+  return {kv.substr(0, p), kv.substr(p + 1)};
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+const TKey* FindKey(const std::string& AName) {
+  for (const TKey& k : kKeys)
+    if (Lower(k.Name) == Lower(AName)) return &k;
+  return nullptr;
 }
 
 // Every file of a folder with its modification time and size.
 std::map<std::string, std::pair<long long, long long>> Snapshot(const std::string& folder) {
   std::map<std::string, std::pair<long long, long long>> r;
+  if (folder.empty()) return r;
   if (DIR* d = opendir(folder.c_str())) {
     while (dirent* e = readdir(d)) {
-      const std::string full = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + e->d_name;
+      const std::string full = folder + (folder.back() == '/' ? "" : "/") + e->d_name;
       struct stat st;
       if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         r[full] = {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
@@ -132,23 +170,15 @@ std::map<std::string, std::pair<long long, long long>> Snapshot(const std::strin
   return r;
 }
 
-// The blob without the keys that report one call's outcome.
-TBytes WithoutResults(const TBytes& ABlob) {
-  if (ABlob.empty()) return ABlob;
-  THBDParamsPtr p = HBDNewParams();
-  TMemoryStream in(ABlob);
-  HBDLoadParams(*p, in);
-  if (!HBDParamExists(*p, HBDKey::Result_State) && !HBDParamExists(*p, HBDKey::ErrorMessage_NV)) return ABlob;
-  TMemoryStream out;
-  HBDRemoveParam(*p, HBDKey::Result_State);
-  HBDRemoveParam(*p, HBDKey::ErrorMessage_NV);
-  HBDSaveParams(*p, out);
-  return out.Bytes();
+std::string TextOf(const TParam& ARoot, const char* AKey) {
+  std::string t;
+  const TParam* p = hbdblob::Find(ARoot, AKey);
+  return p && p->Text(t) ? t : std::string();
 }
 
 // Edit distance of two names, ignoring case.
-size_t Distance(const UnicodeString& a, const UnicodeString& b) {
-  const UnicodeString x = LowerCase(a), y = LowerCase(b);
+size_t Distance(const std::string& a, const std::string& b) {
+  const std::string x = Lower(a), y = Lower(b);
   std::vector<size_t> row(y.size() + 1);
   for (size_t j = 0; j <= y.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= x.size(); ++i) {
@@ -164,16 +194,16 @@ size_t Distance(const UnicodeString& a, const UnicodeString& b) {
 }
 
 // The three known keys nearest to the name, a "ZvHBD" prefix not counted.
-std::string NearestKeys(const UnicodeString& AName) {
-  std::vector<std::pair<size_t, UnicodeString>> all;
-  for (int i = 0; i < CFxHBDSettingKeys::Count(); ++i) {
-    const UnicodeString n = CFxHBDSettingKeys::Item(i).Name;
-    const UnicodeString bare = n.compare(0, 5, u"ZvHBD") == 0 ? n.substr(5) : n;
+std::string NearestKeys(const std::string& AName) {
+  std::vector<std::pair<size_t, std::string>> all;
+  for (const TKey& k : kKeys) {
+    const std::string n = k.Name;
+    const std::string bare = n.compare(0, 5, "ZvHBD") == 0 ? n.substr(5) : n;
     all.push_back({std::min(Distance(AName, n), Distance(AName, bare)), n});
   }
   std::stable_sort(all.begin(), all.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
   std::string r;
-  for (size_t i = 0; i < all.size() && i < 3; ++i) r += (i ? ", " : "") + U8(all[i].second);
+  for (size_t i = 0; i < all.size() && i < 3; ++i) r += (i ? ", " : "") + all[i].second;
   return r;
 }
 
@@ -181,118 +211,141 @@ class THost {
  public:
   TExports E{};
   std::string SettingsFile;
-  std::vector<std::pair<UnicodeString, UnicodeString>> Props;
+  // Whether a missing settings file is an error (a send or a receive), or
+  // the start of a new blob (set).
+  bool SettingsMustExist = false;
+  std::vector<std::pair<std::string, std::string>> Props;
+
+  // The stored blob, read as settings; a file that is not a blob says so.
+  TParam StoredSettings() {
+    const TBytes blob = SettingsFile.empty() ? TBytes() : ReadFile(SettingsFile, SettingsMustExist);
+    try {
+      return hbdblob::Read(blob);
+    } catch (const hbdblob::TBadBlob&) {
+      throw TFail(SettingsFile + " is not a settings blob");
+    }
+  }
 
   // The host hands its stored blob over before every call, without the
   // results of an earlier one.
-  void HandOverSettings() {
-    const TBytes blob = WithoutResults(SettingsFile.empty() ? TBytes() : ReadFile(SettingsFile, false));
+  TParam HandOverSettings() {
+    TParam settings = StoredSettings();
+    hbdblob::Remove(settings, "Result_State");
+    hbdblob::Remove(settings, "ErrorMessage_NV");
+    const TBytes blob = SettingsFile.empty() ? TBytes() : hbdblob::Write(settings);
     if (!E.InitDriverProperties(blob.data(), static_cast<int32_t>(blob.size())))
       throw TFail("the driver refused the settings in " + SettingsFile);
-    for (const auto& p : Props)
-      if (!E.SetExtraProperty(p.first.c_str(), p.second.c_str()))
-        throw TFail("SetExtraProperty failed for " + U8(p.first));
-  }
-
-  TBytes FetchSettings() {
-    const int32_t n = E.GetPropertiesSize();
-    TBytes b(static_cast<size_t>(n > 0 ? n : 0));
-    const int32_t got = n > 0 ? E.GetPropertiesData(b.data(), n) : 0;
-    b.resize(static_cast<size_t>(got));
-    return b;
+    for (const auto& [name, value] : Props) {
+      const std::u16string n = FromUTF8(name), v = FromUTF8(value);
+      if (!E.SetExtraProperty(reinterpret_cast<const OlvarChar16*>(n.c_str()),
+                              reinterpret_cast<const OlvarChar16*>(v.c_str())))
+        throw TFail("SetExtraProperty failed for " + name);
+    }
+    return settings;
   }
 
   // And stores what the driver gives back, but for this call's results.
-  THBDParamsPtr StoreSettings() {
-    const TBytes b = FetchSettings();
-    if (!SettingsFile.empty()) WriteFile(SettingsFile, WithoutResults(b));
-    THBDParamsPtr p = HBDNewParams();
-    TMemoryStream ms(b);
-    HBDLoadParams(*p, ms);
+  TParam StoreSettings() {
+    const int32_t n = E.GetPropertiesSize();
+    TBytes b(static_cast<size_t>(n > 0 ? n : 0));
+    b.resize(static_cast<size_t>(n > 0 ? std::max(0, E.GetPropertiesData(b.data(), n)) : 0));
+    TParam p;
+    try {
+      p = hbdblob::Read(b);
+    } catch (const hbdblob::TBadBlob&) {
+      throw TFail("the driver answered settings that do not read as a blob");
+    }
+    if (!SettingsFile.empty()) {
+      TParam kept = p;
+      hbdblob::Remove(kept, "Result_State");
+      hbdblob::Remove(kept, "ErrorMessage_NV");
+      WriteFile(SettingsFile, hbdblob::Write(kept));
+    }
     return p;
   }
 
-  UnicodeString Prop(const UnicodeString& name) {
+  std::string Prop(const std::string& name) {
     for (auto it = Props.rbegin(); it != Props.rend(); ++it)
-      if (SameText(it->first, name)) return it->second;
-    return UnicodeString();
+      if (Lower(it->first) == Lower(name)) return it->second;
+    return std::string();
   }
 
   // The driver's text: under ErrorMessage_NV after a failure, as the
   // message it is after a success.
-  int Report(TZvParameters& p) {
-    const UnicodeString msg = HBDParamStr(p, HBDKey::ErrorMessage_NV, u"");
-    const UnicodeString state = HBDParamStr(p, HBDKey::Result_State, u"");
-    const bool failed = state == HBDResultFailed;
-    if (!msg.empty())
-      std::printf("%s\n%s\n", failed ? "ErrorMessage_NV:" : "Message:",
-                  U8(StringReplace(msg, u"\r\n", u"\n", rfReplaceAll)).c_str());
-    if (!state.empty()) std::printf("Result_State: %s\n", U8(state).c_str());
+  int Report(const TParam& p) {
+    std::string msg = TextOf(p, "ErrorMessage_NV");
+    const std::string state = TextOf(p, "Result_State");
+    const bool failed = state == "N";
+    for (size_t at; (at = msg.find("\r\n")) != std::string::npos;) msg.replace(at, 2, "\n");
+    if (!msg.empty()) std::printf("%s\n%s\n", failed ? "ErrorMessage_NV:" : "Message:", msg.c_str());
+    if (!state.empty()) std::printf("Result_State: %s\n", state.c_str());
     return failed ? 1 : 0;
   }
 
   int Info() {
     HandOverSettings();
     char16_t name[64];
-    const int32_t n = E.GetDriverName(name, sizeof name);
+    const int32_t n = E.GetDriverName(reinterpret_cast<OlvarChar16*>(name), sizeof name);
     OlvarGUID id{};
     E.GetDriverID(&id);
     std::printf("DriverName: %s\nDriverID: %s\nBankInfo: %d\nSupportedStructureID: %d\nWhoIsWho: %d\n",
-                U8(UnicodeString(name, static_cast<size_t>(n))).c_str(), GuidText(id).c_str(), E.GetBankInfo(),
-                E.GetSupportedStructureID(), E.GetWhoIsWho());
+                ToUTF8(std::u16string(name, static_cast<size_t>(n > 0 ? n : 0))).c_str(), GuidText(id).c_str(),
+                E.GetBankInfo(), E.GetSupportedStructureID(), E.GetWhoIsWho());
     return n > 0 ? 0 : 1;
   }
 
   int Set(const std::vector<std::string>& pairs) {
     if (SettingsFile.empty()) throw TFail("set needs --settings FILE");
-    THBDParamsPtr p = HBDNewParams();
-    const TBytes old = ReadFile(SettingsFile, false);
-    if (!old.empty()) {
-      TMemoryStream ms(old);
-      HBDLoadParams(*p, ms);
-    }
+    TParam p = StoredSettings();
     for (const std::string& kv : pairs) {
       const auto [k, v] = SplitPair(kv);
-      const TZvHBDKeyInfo* info = CFxHBDSettingKeys::Find(k);
-      if (!info) {
-        const UnicodeString prefixed = u"ZvHBD" + k;
-        info = CFxHBDSettingKeys::Find(prefixed);
-        if (!info) std::fprintf(stderr, "warning: the driver knows no key '%s'; nearest: %s\n", U8(k).c_str(),
-                                NearestKeys(k).c_str());
-      }
-      const TZvHBDKeyType t = info ? info->Type : hktString;
-      if (t == hktInteger) {
-        int32_t i = 0;
-        if (!TryStrToInt(v, i)) throw TFail("'" + U8(k) + "' takes an integer, got '" + U8(v) + "'");
-        HBDSetParamInt(*p, info->Name, i);
-      } else if (t == hktBoolean) {
-        if (v != u"A" && v != u"N") throw TFail("'" + U8(k) + "' takes A or N, got '" + U8(v) + "'");
-        HBDSetParamBool(*p, info->Name, v == u"A");
+      const TKey* info = FindKey(k);
+      if (!info) info = FindKey("ZvHBD" + k);
+      if (!info)
+        std::fprintf(stderr, "warning: the driver knows no key '%s'; nearest: %s\n", k.c_str(), NearestKeys(k).c_str());
+      const std::string name = info ? info->Name : k;
+      const char type = info ? info->Type : 's';
+      if (type == 'i') {
+        char* end = nullptr;
+        errno = 0;
+        const long i = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || errno || i < INT32_MIN || i > INT32_MAX)
+          throw TFail("'" + k + "' takes an integer, got '" + v + "'");
+        hbdblob::Put(p, TParam::OfInteger(name, int32_t(i)));
+      } else if (type == 'b') {
+        if (v != "A" && v != "N") throw TFail("'" + k + "' takes A or N, got '" + v + "'");
+        hbdblob::Put(p, TParam::OfBoolean(name, v == "A"));
       } else {
-        HBDSetParamStr(*p, info ? UnicodeString(info->Name) : k, v);
+        hbdblob::Put(p, TParam::OfString(name, v));
       }
     }
-    TMemoryStream out;
-    HBDSaveParams(*p, out);
-    WriteFile(SettingsFile, out.Bytes());
-    std::printf("settings written to %s (%lld bytes)\n", SettingsFile.c_str(), static_cast<long long>(out.Size()));
+    const TBytes out = hbdblob::Write(p);
+    WriteFile(SettingsFile, out);
+    std::printf("settings written to %s (%zu bytes)\n", SettingsFile.c_str(), out.size());
     return 0;
   }
 
   int Send(const std::string& orderFile) {
     const TBytes order = ReadFile(orderFile, true);
-    HandOverSettings();
-    UnicodeString folder = Prop(HBDKey::ExportPath);
-    const auto before = Snapshot(U8(folder));
+    const TParam settings = HandOverSettings();
+    // The folders the order's files go to, as the module chooses them.
+    std::vector<std::string> folders;
+    for (const std::string& f : {Prop("ExportPath"), TextOf(settings, "ExportPath"), TextOf(settings, "SEPAExportPath")})
+      if (!f.empty() && std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+    std::vector<std::map<std::string, std::pair<long long, long long>>> before;
+    for (const std::string& f : folders) before.push_back(Snapshot(f));
     const int32_t ok = E.SendPaymentOrder(order.data(), static_cast<int32_t>(order.size()));
-    THBDParamsPtr p = StoreSettings();
-    if (folder.empty()) folder = HBDParamStr(*p, HBDKey::ExportPath, u"");
-    for (const auto& [f, stamp] : Snapshot(U8(folder))) {
-      auto it = before.find(f);
-      if (f == SettingsFile) continue;
-      if (it == before.end() || it->second != stamp) std::printf("written: %s\n", f.c_str());
-    }
-    const int rc = Report(*p);
+    const TParam p = StoreSettings();
+    // Only what this call wrote: new files, or files it changed.
+    std::vector<std::string> written;
+    for (size_t i = 0; i < folders.size(); ++i)
+      for (const auto& [f, stamp] : Snapshot(folders[i])) {
+        auto it = before[i].find(f);
+        if (f == SettingsFile || std::find(written.begin(), written.end(), f) != written.end()) continue;
+        if (it == before[i].end() || it->second != stamp) written.push_back(f);
+      }
+    for (const std::string& f : written) std::printf("written: %s\n", f.c_str());
+    const int rc = Report(p);
     std::printf("SendPaymentOrder: %s\n", ok ? "true" : "false");
     return ok && rc == 0 ? 0 : 1;
   }
@@ -300,25 +353,28 @@ class THost {
   int Receive(const std::string& outFile, bool utf8) {
     HandOverSettings();
     const int32_t n = E.ReceiveBankStatement();
-    THBDParamsPtr p = StoreSettings();
-    const int rc = Report(*p);
+    const TParam p = StoreSettings();
+    const int rc = Report(p);
     if (n <= 0) {
       std::printf("ReceiveBankStatement: no statement\n");
       return 1;
     }
     TBytes data(static_cast<size_t>(n));
-    data.resize(static_cast<size_t>(E.GetReceivedData(data.data(), n)));
+    data.resize(static_cast<size_t>(std::max(0, E.GetReceivedData(data.data(), n))));
     if (utf8) {
-      size_t skip = data.size() >= 2 && data[0] == 0xFF && data[1] == 0xFE ? 2 : 0;
-      UnicodeString text = BytesToUnicode(data.data() + skip, (data.size() - skip) & ~size_t(1));
-      text = StringReplace(text, u"encoding=\"UTF-16LE\"", u"encoding=\"UTF-8\"", 0);
-      const std::string u8 = U8(text);
+      const size_t skip = data.size() >= 2 && data[0] == 0xFF && data[1] == 0xFE ? 2 : 0;
+      std::u16string text((data.size() - skip) / 2, u'\0');
+      for (size_t i = 0; i < text.size(); ++i) text[i] = char16_t(data[skip + 2 * i] | (data[skip + 2 * i + 1] << 8));
+      std::string u8 = ToUTF8(text);
+      const std::string from = "encoding=\"UTF-16LE\"", to = "encoding=\"UTF-8\"";
+      const size_t at = u8.find(from);
+      if (at != std::string::npos) u8.replace(at, from.size(), to);
       data.assign(u8.begin(), u8.end());
     }
     WriteFile(outFile, data);
     std::printf("statement: %s (%zu bytes, %s)\n", outFile.c_str(), data.size(), utf8 ? "UTF-8" : "UTF-16LE");
-    const UnicodeString sf = HBDParamStr(*p, HBDKey::StatementFileName, u"");
-    if (!sf.empty()) std::printf("StatementFileName: %s\n", U8(sf).c_str());
+    const std::string sf = TextOf(p, "StatementFileName");
+    if (!sf.empty()) std::printf("StatementFileName: %s\n", sf.c_str());
     return rc;
   }
 };
@@ -330,6 +386,7 @@ int Usage(FILE* AOut = stderr) {
                "  set KEY=VALUE...       create or change the settings blob\n"
                "  send ORDER.xml         send a payment order\n"
                "  receive OUT.xml [--utf8]  receive a statement\n"
+               "  hbd-host --version     the version of the tool and its module\n"
                "The module is FILE, else Olvar.hbd beside this program, else ../lib/olvar/Olvar.hbd.\n");
   return AOut == stderr ? 2 : 0;
 }
@@ -347,15 +404,26 @@ std::string DefaultModule() {
   return dir + "../lib/olvar/Olvar.hbd";
 }
 
-// The command and its arguments are whole.
-bool ValidCommand(const std::vector<std::string>& rest) {
-  if (rest.empty()) return false;
+// What is wrong with the command line, empty when it is whole.
+std::string CommandFault(const std::vector<std::string>& rest) {
+  if (rest.empty()) return "no command given";
   const std::string& cmd = rest[0];
-  if (cmd == "info") return rest.size() == 1;
-  if (cmd == "set") return rest.size() >= 2;
-  if (cmd == "send") return rest.size() == 2;
-  if (cmd == "receive") return rest.size() == 2 || (rest.size() == 3 && rest[2] == "--utf8");
-  return false;
+  size_t most = 0;
+  if (cmd == "info") most = 1;
+  else if (cmd == "set") {
+    if (rest.size() < 2) return "set needs KEY=VALUE";
+    return std::string();
+  } else if (cmd == "send") {
+    if (rest.size() < 2) return "send needs ORDER.xml";
+    most = 2;
+  } else if (cmd == "receive") {
+    if (rest.size() < 2) return "receive needs OUT.xml";
+    most = rest.size() >= 3 && rest[2] == "--utf8" ? 3 : 2;
+  } else {
+    return "unknown command '" + cmd + "'";
+  }
+  if (rest.size() > most) return "unexpected argument '" + rest[most] + "'";
+  return std::string();
 }
 
 int Run(int argc, char** argv) {
@@ -369,6 +437,10 @@ int Run(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--help" || a == "-h") return Usage(stdout);
+    if (a == "--version") {
+      std::printf("hbd-host %s\n", OLVAR_VERSION);
+      return 0;
+    }
     if (a == "--module") module = next();
     else if (a == "--settings") host.SettingsFile = next();
     else if (a == "--prop") host.Props.push_back(SplitPair(next()));
@@ -378,7 +450,14 @@ int Run(int argc, char** argv) {
     } else rest.push_back(a);
   }
   // A wrong command says so before the module is even looked for.
-  if (!ValidCommand(rest)) return Usage();
+  const std::string fault = CommandFault(rest);
+  if (!fault.empty()) {
+    std::fprintf(stderr, "hbd-host: %s\n", fault.c_str());
+    return Usage();
+  }
+  const std::string cmd = rest[0];
+  // A send or receive reads a blob made before; only set starts one.
+  host.SettingsMustExist = cmd != "set";
   if (module.empty()) module = DefaultModule();
   void* h = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) throw TFail("cannot load " + module + ": " + dlerror());
@@ -390,7 +469,6 @@ int Run(int argc, char** argv) {
   } unload{h};
   host.E = Load(h);
   int rc = 2;
-  const std::string cmd = rest[0];
   if (cmd == "info") rc = host.Info();
   else if (cmd == "set") rc = host.Set(std::vector<std::string>(rest.begin() + 1, rest.end()));
   else if (cmd == "send") rc = host.Send(rest[1]);
@@ -400,14 +478,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  InitializeUnits();
-  int rc;
   try {
-    rc = Run(argc, argv);
+    return Run(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hbd-host: %s\n", e.what());
-    rc = 2;
+    return 2;
   }
-  FinalizeUnits();
-  return rc;
 }

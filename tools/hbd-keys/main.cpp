@@ -8,6 +8,8 @@
 //                             "<!-- settings-keys:begin -->" and
 //                             "<!-- settings-keys:end -->" of FILE differ
 //   hbd-keys --update FILE    writes the tables between those markers
+//   hbd-keys --host-keys      prints the key table hbd-host is built with
+//                             (names and types, one C++ initializer a line)
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -130,7 +132,24 @@ bool ReadAll(const std::string& AFile, std::string& AText) {
   return true;
 }
 
+// hbd-host drives the module through its exports only and links none of
+// it: it knows the keys from this table, made at build time.
+std::string HostKeys() {
+  std::ostringstream o;
+  o << "// Made by hbd-keys --host-keys from the driver's key table; not to be edited.\n";
+  for (int i = 0; i < CFxHBDSettingKeys::Count(); ++i) {
+    const TZvHBDKeyInfo& k = CFxHBDSettingKeys::Item(i);
+    o << "{\"" << U8(UnicodeString(k.Name)) << "\", '"
+      << (k.Type == hktInteger ? 'i' : k.Type == hktBoolean ? 'b' : 's') << "'},\n";
+  }
+  return o.str();
+}
+
 int Run(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--host-keys") {
+    std::fputs(HostKeys().c_str(), stdout);
+    return 0;
+  }
   const std::string tables = Tables();
   if (argc == 1) {
     std::fputs(tables.c_str(), stdout);
@@ -138,7 +157,7 @@ int Run(int argc, char** argv) {
   }
   const std::string mode = argv[1];
   if (argc != 3 || (mode != "--check" && mode != "--update")) {
-    std::fprintf(stderr, "usage: hbd-keys [--check FILE | --update FILE]\n");
+    std::fprintf(stderr, "usage: hbd-keys [--check FILE | --update FILE | --host-keys]\n");
     return 2;
   }
   const std::string file = argv[2];

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DateUtils.h"
@@ -249,7 +250,7 @@ bool TZvHBDDriver::WriteOneOrderFile(const UnicodeString& AFileName, const Unico
   } catch (const std::exception& e) {
     if (signedOk) SolvePaymentOrderSaveFailureWRTSignature(AFileName);
     const UnicodeString text =
-        Format(u"Při vytváření souboru platebního příkazu došlo k chybě: \r\n%s", {ExceptionMessage(e)});
+        Format(u"Při vytváření souboru platebního příkazu došlo k chybě: \r\n%s", {HBDFailureText(e)});
     if (IsRunVisual()) {
       ShowBox(GetDriverName(), text, hbdBoxInformation);
     } else {
@@ -319,8 +320,9 @@ bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
   }
   if (!CheckPaymentOrder(order)) return false;
   fExportFileCount = 0;
+  fExpectedFileCount = 0;
   ExportPaymentOrder(order);
-  return fExportFileCount > 0;
+  return fExportFileCount > 0 && fExportFileCount >= fExpectedFileCount;
 }
 
 UnicodeString TZvHBDDriver::PickFile(const UnicodeString& ACaption, const UnicodeString& AFolder,
@@ -344,15 +346,17 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
   if (!CheckImportFile(archive)) return false;
   HBDSetParamStr(*fParams, HBDKey::ZippedFileName, archive);
   const UnicodeString folder = GetImportPath();
-  std::vector<UnicodeString> files;
+  std::vector<UnicodeString> files, there;
   UnicodeString cause;
   try {
-    files = HBDExtractArchive(archive, folder);
+    files = HBDExtractArchive(archive, folder, &there);
   } catch (const std::exception& e) {
     files.clear();
-    cause = ExceptionMessage(e);  // which entry and why, or why the archive does not open
+    cause = HBDFailureText(e);  // which entry and why, or why the archive does not open
   }
-  for (const UnicodeString& f : files) fExtractedFiles.push_back(folder + f);
+  // A file an earlier receive unpacked stays, also when this one fails.
+  for (const UnicodeString& f : files)
+    if (std::find(there.begin(), there.end(), f) == there.end()) fExtractedFiles.push_back(folder + f);
   if (files.empty()) {
     // The headline that the archive holds nothing only where it holds
     // nothing: otherwise why it cannot be unpacked.
@@ -477,7 +481,7 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
     }
     return false;
   } catch (const std::exception& e) {
-    const UnicodeString text = Format(u"Při zpracování obsahu výpisu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
+    const UnicodeString text = Format(u"Při zpracování obsahu výpisu došlo k chybě:\r\n%s", {HBDFailureText(e)});
     if (IsRunVisual()) {
       ShowBox(GetDriverName(), text, hbdBoxError);
     } else {

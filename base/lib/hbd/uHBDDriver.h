@@ -92,6 +92,9 @@ class TZvHBDDriver : public TObject {
   UnicodeString CamtFileExt();
   // A file written by other means than WriteOrderFile (the SEPA output).
   void IncExportFileCount() { ++fExportFileCount; }
+  // The number of files the running send is to write: it succeeds only
+  // when every one of them was written.
+  void ExpectExportFiles(int32_t ACount) { fExpectedFileCount = ACount; }
 
   // --- helpers of the flows and of descendants
   bool IsRunVisual();
@@ -179,6 +182,7 @@ class TZvHBDDriver : public TObject {
   std::unique_ptr<TZvHBDStatementAnswer> fReceivedData;
   THBDParamsPtr fParams;
   int32_t fExportFileCount = 0;
+  int32_t fExpectedFileCount = 0;
   std::unique_ptr<TZRLStringList> fPaymentOrderSupportedUFs;
   THBDParamsPtr fExtraParameters;
   UnicodeString fArchiveCamtFile;

@@ -137,7 +137,7 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
     } catch (const EAbort&) {
       return 0;
     } catch (const std::exception& e) {
-      const UnicodeString text = Format(u"Při exportu platebního příkazu došlo k chybě:\r\n%s", {ExceptionMessage(e)});
+      const UnicodeString text = Format(u"Při exportu platebního příkazu došlo k chybě:\r\n%s", {HBDFailureText(e)});
       if (d.IsRunVisual()) {
         HBDShowMessage(u"Chyba", text, 0);
       } else {
@@ -166,7 +166,7 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
     try {
       answer = std::make_unique<TZvHBDStatementAnswer>(std::move(statement));
     } catch (const std::exception& e) {
-      d.Report(Format(u"Při zápisu odpovědi s výpisem došlo k chybě:\r\n%s", {ExceptionMessage(e)}), hbdBoxError);
+      d.Report(Format(u"Při zápisu odpovědi s výpisem došlo k chybě:\r\n%s", {HBDFailureText(e)}), hbdBoxError);
       return 0;
     }
     if (answer->Size() > size_t(std::numeric_limits<int32_t>::max())) {

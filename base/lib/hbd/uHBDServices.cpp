@@ -1,13 +1,17 @@
 // Binds the driver to the services of the layers below.
 #include "uHBDServices.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "uHBDEncoding.h"
+#include "uLogs.h"
+#include "uZRLXml.h"
 #include "uHBDFiles.h"
 #include "uHBDSettings.h"
 #include "uZipFile.h"
@@ -125,7 +129,25 @@ int HBDArchiveFileCount(const UnicodeString& AArchive) {
   }
 }
 
-std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder) {
+namespace {
+// The entry holds the bytes of the file AFile.
+bool SameBytes(IZvZipFile& AZip, int AIndex, const UnicodeString& AFile) {
+  struct stat st {};
+  if (::stat(StringToUTF8(AFile).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      uint64_t(st.st_size) != AZip.UncompressSize(AIndex))
+    return false;
+  TMemoryStream entry;
+  AZip.Read(AIndex, entry);
+  TFileStream file(AFile, fmOpenRead);
+  TBytes bytes(static_cast<size_t>(file.Size()));
+  if (!bytes.empty()) file.ReadBuffer(bytes.data(), int64_t(bytes.size()));
+  return entry.Size() == int64_t(bytes.size()) &&
+         (bytes.empty() || std::memcmp(entry.Memory(), bytes.data(), bytes.size()) == 0);
+}
+}  // namespace
+
+std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder,
+                                             std::vector<UnicodeString>* AAlreadyThere) {
   IRef<IZvZipFile> z = CfxZipFileFactory::NewZipFile();
   z->Open(AArchive, zfomRead);
   const int n = z->FileCount();
@@ -135,29 +157,60 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
     throw EReadError(Format(u"Archiv obsahuje %d položek, archiv výpisů jich smí mít nejvýše %d.",
                             {n, kHBDMaxArchiveEntries}));
   std::vector<UnicodeString> names;
+  std::vector<int> indexes;
   for (int i = 0; i < n; ++i) {
     UnicodeString name = z->FileName(i);
     for (Char& c : name)
       if (c == u'\\') c = u'/';
     // A statement larger than a receive takes is not even unpacked.
     HBDCheckStatementSize(z->FileName(i), int64_t(z->UncompressSize(i)));
-    if (!name.empty() && name.back() != u'/') names.push_back(std::move(name));
+    if (!name.empty() && name.back() != u'/') {
+      names.push_back(std::move(name));
+      indexes.push_back(i);
+    }
   }
   if (!names.empty()) {
     HBDRemoveStaleTempFiles(StringToUTF8(AFolder));
+    // An archive received again finds its files where the first receive
+    // left them: an entry whose file holds the same bytes counts as
+    // unpacked. A file of other bytes is never replaced (the whole archive
+    // is refused then, as one entry of a folder).
+    std::vector<bool> there(names.size(), false);
+    bool someThere = false, otherBytes = false, inFolders = false;
+    for (size_t k = 0; k < names.size(); ++k) {
+      inFolders = inFolders || names[k].find(u'/') != UnicodeString::npos;
+      struct stat st {};
+      if (::lstat(StringToUTF8(AFolder + names[k]).c_str(), &st) != 0) continue;
+      there[k] = SameBytes(*z, indexes[k], AFolder + names[k]);
+      someThere = someThere || there[k];
+      otherBytes = otherBytes || !there[k];
+    }
     // What an entry says of its size is not trusted: the data itself is
     // held to the same limit while it is unpacked. The driver's flows run
     // on one thread, so the adapter's process-wide cap is lowered for this
     // extraction only.
     const int64_t cap = ZvZipExtractSizeLimit();
     ZvSetZipExtractSizeLimit(std::min(cap, kHBDMaxStatementBytes));
+    std::vector<UnicodeString> written;
     try {
-      z->ExtractAll(AFolder, false);
+      if (!someThere || otherBytes || inFolders) {
+        z->ExtractAll(AFolder, false);
+      } else {
+        for (size_t k = 0; k < names.size(); ++k) {
+          if (there[k]) continue;
+          z->Extract(z->FileName(indexes[k]), AFolder, false);
+          written.push_back(AFolder + names[k]);
+        }
+      }
     } catch (...) {
       ZvSetZipExtractSizeLimit(cap);
+      for (const UnicodeString& f : written) ::unlink(StringToUTF8(f).c_str());
       throw;
     }
     ZvSetZipExtractSizeLimit(cap);
+    if (AAlreadyThere && someThere && !otherBytes && !inFolders)
+      for (size_t k = 0; k < names.size(); ++k)
+        if (there[k]) AAlreadyThere->push_back(names[k]);
   }
   z->Close();
   return names;
@@ -175,4 +228,45 @@ UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeStrin
 UnicodeString HBDQuotedInput(const UnicodeString& AText) {
   const size_t kMax = 80;
   return u"\"" + (AText.size() > kMax ? AText.substr(0, kMax) + u"..." : AText) + u"\"";
+}
+
+namespace {
+// The XML parser's reasons, in the module's language; one it does not
+// list is said in general terms, never in the parser's English.
+UnicodeString CzechXMLReason(const UnicodeString& AReason) {
+  static const std::pair<const char16_t*, const char16_t*> kReasons[] = {
+      {u"syntax error", u"chyba syntaxe"},
+      {u"no element found", u"dokument neobsahuje žádný element"},
+      {u"not well-formed (invalid token)", u"neplatný znak nebo značka"},
+      {u"unclosed token", u"neuzavřená značka"},
+      {u"partial character", u"neúplný znak"},
+      {u"mismatched tag", u"koncová značka neodpovídá počáteční"},
+      {u"duplicate attribute", u"opakovaný atribut"},
+      {u"junk after document element", u"text za koncem kořenového elementu"},
+      {u"undefined entity", u"nedefinovaná entita"},
+      {u"reference to invalid character number", u"odkaz na neplatný znak"},
+      {u"unknown encoding", u"neznámé kódování"},
+      {u"encoding specified in XML declaration is incorrect", u"kódování neodpovídá deklaraci XML"},
+      {u"unclosed CDATA section", u"neuzavřená sekce CDATA"},
+      {u"XML declaration not well-formed", u"chybná deklarace XML"},
+      {u"unbound prefix", u"nedeklarovaný prefix jmenného prostoru"},
+      {u"XML or text declaration not at start of entity", u"deklarace XML není na začátku souboru"},
+      {u"illegal character(s) in public id", u"neplatný znak v identifikátoru"},
+  };
+  for (const auto& [english, czech] : kReasons)
+    if (SameText(AReason, english)) return czech;
+  return u"dokument není správně utvořený XML";
+}
+}  // namespace
+
+UnicodeString HBDFailureText(const std::exception& AError) {
+  if (const auto* xml = dynamic_cast<const EDOMParseError*>(&AError))
+    return Format(u"Chyba XML na řádku %d, sloupec %d: %s.", {xml->Line(), xml->LinePos(), CzechXMLReason(xml->Reason())});
+  if (!dynamic_cast<const EAssertionFailed*>(&AError)) return ExceptionMessage(AError);
+  // The place of a failed internal check is for the developer's log; the
+  // user reads what failed, in the module's language.
+  const UnicodeString place = ExceptionMessage(AError);
+  CFxLog::Log(&ZvSysLog(), llException, u"Olvar.hbd: " + place);
+  std::fprintf(stderr, "Olvar.hbd: %s\n", StringToUTF8(place).c_str());
+  return u"Vnitřní chyba ovladače; podrobnosti jsou v protokolu.";
 }

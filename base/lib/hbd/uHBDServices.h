@@ -50,9 +50,12 @@ TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams);
 // names (relative to the folder, "/" between folders). An empty list for
 // an archive holding no file; a missing or damaged archive, one of more
 // than kHBDMaxArchiveEntries entries, and one whose file would take the
-// name of a file in the folder raise, with nothing unpacked.
+// name of a file in the folder raise, with nothing unpacked. An entry whose
+// file in the folder holds the same bytes counts as unpacked (the archive
+// received again); AAlreadyThere then gets its name.
 inline constexpr int kHBDMaxArchiveEntries = 100;
-std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder);
+std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, const UnicodeString& AFolder,
+                                             std::vector<UnicodeString>* AAlreadyThere = nullptr);
 // Number of files in the archive; -1 when it cannot be opened.
 int HBDArchiveFileCount(const UnicodeString& AArchive);
 
@@ -65,3 +68,7 @@ UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeStrin
 // A text of a read file as a failure's reason quotes it: in double quotes,
 // a long one cut.
 UnicodeString HBDQuotedInput(const UnicodeString& AText);
+
+// The text a failure gives the user: its own message, except for a failed
+// internal check, whose place (unit and line) is logged and never shown.
+UnicodeString HBDFailureText(const std::exception& AError);

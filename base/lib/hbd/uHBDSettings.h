@@ -92,6 +92,8 @@ inline constexpr const char16_t* ZippedFileName = u"ZippedFileName";
 // Run-time properties.
 inline constexpr const char16_t* RunVisual = u"RunVisual";
 inline constexpr const char16_t* ImportFile = u"ImportFile";
+// The camt.053 file of SEPAStatementMode 2, beside ImportFile's MT940 one.
+inline constexpr const char16_t* SEPAImportFile = u"SEPAImportFile";
 inline constexpr const char16_t* ExportFile = u"ExportFile";
 inline constexpr const char16_t* FileOrderSEPA = u"FileOrderSEPA";
 inline constexpr const char16_t* BeneficiaryAccount = u"BeneficiaryAccount";

@@ -968,7 +968,7 @@ TSaveOutcome SaveDocument(TZvSEPAOrderText& AOut, const UnicodeString& AFullName
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    AFailure = ExceptionMessage(e);
+    AFailure = HBDFailureText(e);
     return TSaveOutcome::Failed;
   }
 }
@@ -1841,4 +1841,10 @@ bool CFxSEPADriverServices::SendPaymentOrderCH(const IRef<IZvXMLDOMDocument>& AX
   return CFxSEPADriverPaymentOrder::SaveOrder(out, ASilent, AParams, settings, AResultString);
 }
 
-void uSEPADriverServices_Initialize() { TZvMultiCashDriver::SetSEPAWriter(&CFxSEPADriverServices::DriverSend); }
+void uSEPADriverServices_Initialize() {
+  TZvMultiCashDriver::SetSEPAWriter(&CFxSEPADriverServices::DriverSend);
+  TZvMultiCashDriver::SetSEPAFileNamer([](TZvParameters& ASettings, int32_t ASequence) {
+    return CFxSEPADriverServices::ExportFolder(ASettings) +
+           CFxSEPADriverServices::MakeFileName(ASettings, ZvPadL(IntToStr(ASequence), 3, u' '));
+  });
+}

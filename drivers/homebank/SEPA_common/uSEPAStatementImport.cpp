@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -641,10 +642,47 @@ TZvHBDEncoding ValidEncoding(int AEncoding) {
   return AEncoding < 0 || AEncoding >= HBDEncodingCount ? hbdWINDOWS_1250 : TZvHBDEncoding(AEncoding);
 }
 
+// The set an XML statement is written in, as XML itself rules: a byte-order
+// mark, else the declaration's encoding, else UTF-8. The encoding settings
+// are the MT940 text's: a camt file says its own set.
+TZvHBDEncoding DeclaredEncoding(const UnicodeString& AFileName) {
+  std::string head(1024, '\0');
+  {
+    HBDCheckReadable(AFileName);
+    TFileStream fs(AFileName, fmOpenRead);
+    head.resize(size_t(fs.Read(head.data(), int64_t(head.size()))));
+  }
+  if (head.size() >= 2 && uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE) return hbdUTF_16;
+  if (head.size() >= 2 && head[0] == '<' && head[1] == '\0') return hbdUTF_16;
+  if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) return hbdUTF_8;
+  const size_t end = head.find("?>");
+  if (head.compare(0, 5, "<?xml") != 0 || end == std::string::npos) return hbdUTF_8;
+  std::string decl = head.substr(0, end);
+  const size_t at = decl.find("encoding");
+  if (at == std::string::npos) return hbdUTF_8;
+  size_t q = decl.find_first_of("\"'", at);
+  if (q == std::string::npos) return hbdUTF_8;
+  const size_t close = decl.find(decl[q], q + 1);
+  if (close == std::string::npos) return hbdUTF_8;
+  std::string name = decl.substr(q + 1, close - q - 1);
+  for (char& c : name) c = char(std::tolower(uint8_t(c)));
+  static const std::pair<const char*, TZvHBDEncoding> kNames[] = {
+      {"utf-8", hbdUTF_8},         {"utf8", hbdUTF_8},          {"windows-1250", hbdWINDOWS_1250},
+      {"cp1250", hbdWINDOWS_1250}, {"x-cp1250", hbdWINDOWS_1250}, {"iso-8859-2", hbdISO_8859_2},
+      {"iso8859-2", hbdISO_8859_2}, {"latin2", hbdISO_8859_2},   {"ibm852", hbdCP_852},
+      {"cp852", hbdCP_852},        {"utf-16", hbdUTF_16},       {"utf-16le", hbdUTF_16}};
+  for (const auto& [text, encoding] : kNames)
+    if (name == text) return encoding;
+  // A set the module does not convert is read as UTF-8: the parser then
+  // refuses what does not read so.
+  return hbdUTF_8;
+}
+
 // The file as UTF-16LE text behind a byte-order mark, its declaration
 // naming that set.
-TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters& AParams, int AEncoding) {
-  TBytes bytes = CFxSEPAStatementImport::ReadStatementFile(AFileName, AParams, AEncoding);
+TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters&, int AEncoding) {
+  TBytes bytes = CFxHBDEncoding::BankStatementConvertCharSet(ReadWholeFile(AFileName), TZvHBDEncodingSettings{},
+                                                             ValidEncoding(AEncoding));
   CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
   CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
   return bytes;
@@ -657,9 +695,8 @@ std::atomic<uint64_t> gThreadedFrom{uint64_t(2) << 20};
 // The file's own bytes into APieces, where the bank's set is UTF-8 and the
 // first piece shows they read as the converted text does; empty otherwise.
 void OpenOwnStatement(std::optional<TUTF8StatementPieces>& APieces, const UnicodeString& AFileName,
-                      TZvParameters& AParams, int AEncoding) {
-  if (CFxHBDEncoding::BankStatementEncoding(CFxHBDEncoding::SettingsOf(&AParams), ValidEncoding(AEncoding)) ==
-      hbdUTF_8) {
+                      TZvParameters&, int AEncoding) {
+  if (ValidEncoding(AEncoding) == hbdUTF_8) {
     APieces.emplace(AFileName);
     if (!APieces->Open()) APieces.reset();
   }
@@ -894,14 +931,24 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   const int bankNr = HBDParamInt(AParams, HBDKey::Bank, HBDParamInt(AParams, HBDKey::UsedBank, 0));
   s.Bank = CFxHBDBanks::IsValid(bankNr) ? TZvHBDBank(bankNr) : hbbNone;
   const UnicodeString ext = Trim(Setting(AParams, HBDKey::SEPAImportFileExt, HBDKey::InExtesion, u"xml"));
-  const UnicodeString folder = WithDelimiter(Setting(AParams, HBDKey::SEPAImportPath, HBDKey::ImportPath, u""));
+  UnicodeString folder = WithDelimiter(Setting(AParams, HBDKey::SEPAImportPath, HBDKey::ImportPath, u""));
+  // Without an import folder in the settings the run's own serves: the
+  // run-time ImportPath, else the folder of ImportFile.
+  if (folder.empty()) folder = WithDelimiter(HBDParamStr(AExtraParams, HBDKey::ImportPath, u""));
+  if (folder.empty()) {
+    const UnicodeString file = HBDParamStr(AExtraParams, HBDKey::ImportFile, u"");
+    const size_t slash = file.find_last_of(u'/');
+    if (slash != UnicodeString::npos) folder = file.substr(0, slash + 1);
+  }
   s.Recognise = HBDParamBool(AParams, HBDKey::RecogniseOwnBankAccount,
                              HBDParamBool(AParams, HBDKey::CheckOwnBankAcc, true));
   s.TrimZeros = HBDParamBool(AParams, HBDKey::TrimZeros, false);
-  const int encoding = HBDParamInt(AParams, HBDKey::ImportEncoding, 0);
 
   if (!FolderExists(folder)) {
-    const UnicodeString text = Format(u"Adresář %s neexistuje, proto nelze v operaci pokračovat.", {folder});
+    const UnicodeString text =
+        folder.empty() ? UnicodeString(u"Není nastaven adresář výpisů (klíč SEPAImportPath nebo ImportPath), proto "
+                                       u"nelze v operaci pokračovat.")
+                       : Format(u"Adresář %s neexistuje, proto nelze v operaci pokračovat.", {folder});
     if (visible) {
       HBDShowMessage(u"Chyba", text, 0);
     } else {
@@ -947,6 +994,7 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
     return TReadState::NotRead;
   }
 
+  const int encoding = DeclaredEncoding(name);
   ATarget.Start();
   {
     TReadState read;

@@ -33,6 +33,10 @@ TZvSEPASendFunc& SEPAWriter() {
   static TZvSEPASendFunc f;
   return f;
 }
+TZvSEPAFileNameFunc& SEPAFileNamer() {
+  static TZvSEPAFileNameFunc f;
+  return f;
+}
 thread_local TZvMultiCashDriver* tSEPADriver = nullptr;
 
 const UnicodeString kCRLF = u"\r\n";
@@ -84,6 +88,7 @@ bool In(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
 void TZvMultiCashDriver::SetMT940Parser(TZvMT940ParseFunc AFunc) { MT940Parser() = std::move(AFunc); }
 void TZvMultiCashDriver::SetCamtReader(TZvCamtReceiveFunc AFunc) { CamtReader() = std::move(AFunc); }
 void TZvMultiCashDriver::SetSEPAWriter(TZvSEPASendFunc AFunc) { SEPAWriter() = std::move(AFunc); }
+void TZvMultiCashDriver::SetSEPAFileNamer(TZvSEPAFileNameFunc AFunc) { SEPAFileNamer() = std::move(AFunc); }
 TZvMultiCashDriver* TZvMultiCashDriver::SEPAExportingDriver() { return tSEPADriver; }
 
 TGUID TZvMultiCashDriver::GetDriverID() {
@@ -214,7 +219,7 @@ UnicodeString TZvMultiCashDriver::EscapePercent(const UnicodeString& AText) {
   return StringReplace(AText, u"%", u"%%", rfReplaceAll);
 }
 
-UnicodeString TZvMultiCashDriver::MakeOrderFileName(bool AForeign) {
+UnicodeString TZvMultiCashDriver::MakeOrderFileName(bool AForeign, const UnicodeString& ATaken) {
   UnicodeString ext = AForeign ? HBDParamStr(Params(), HBDKey::ForeignExportFileExt, u"SKA")
                                : HBDParamStr(Params(), HBDKey::ExportFileExt, u"SKI");
   const TDateTime today = Date();
@@ -225,7 +230,8 @@ UnicodeString TZvMultiCashDriver::MakeOrderFileName(bool AForeign) {
     UnicodeString nn = Format(u"%.2d", {n});
     name = compact ? FormatDateTime(u"yymmdd", today) + nn : FormatDateTime(u"yy_mm_dd_", today) + nn;
     name += u"." + ext;
-    if (!FileExistsU(JoinPath(folder, name))) break;
+    const UnicodeString full = JoinPath(folder, name);
+    if (!FileExistsU(full) && full != ATaken) break;
   }
   return JoinPath(folder, name);
 }
@@ -311,8 +317,10 @@ UnicodeString TZvMultiCashDriver::DomesticBlock(TZvHBDPaymentOrder& AOrder, TZvH
 }
 
 UnicodeString TZvMultiCashDriver::BICField(const UnicodeString& ACode) {
-  const auto version = static_cast<TZvMultiCashVersion>(HBDParamInt(Params(), HBDKey::Version, 0));
-  ZRL_ASSERT(version != mcvNone);
+  const TZvMultiCashVersion version = fVersion;
+  if (version == mcvNone)
+    ReportAndAbort(u"Není nastavena verze MultiCash (klíč Version: 1 2.01, 2 3.01, 3 W1SE, 4 3.20), podle níž se "
+                   u"zapisuje zahraniční platba.\r\nPlatební příkaz nelze vyexportovat.");
   UnicodeString bic = ACode;
   if (bic.size() < 11) bic.append(11 - bic.size(), u'X');
   if (version == mcv301 || version == mcv320) bic.insert(8, u"A");
@@ -477,7 +485,7 @@ void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequenc
     } catch (const std::exception& e) {
       tSEPADriver = previous;
       ok = false;
-      result = ExceptionMessage(e);
+      result = HBDFailureText(e);
     }
   }
   if (ok) {
@@ -494,7 +502,63 @@ void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequenc
   }
 }
 
+namespace {
+// "2 (3.01), 1 (2.01)": the versions of the bank as the key Version takes
+// them, the default first.
+UnicodeString VersionList(TZvHBDBank ABank, bool AOfBank) {
+  UnicodeString r;
+  const TZvMultiCashVersion def = CFxMultiCashConsts::DefaultVersion(ABank);
+  auto add = [&](TZvMultiCashVersion v) {
+    if (!r.empty()) r += u", ";
+    r += IntToStr(int(v)) + u" (" + CFxMultiCashConsts::VersionText(v) + u")";
+  };
+  if (AOfBank && def != mcvNone) add(def);
+  for (int v = mcv201; v < MultiCashVersionCount; ++v) {
+    const auto version = static_cast<TZvMultiCashVersion>(v);
+    if (version != def && (!AOfBank || CFxMultiCashConsts::IsVersionAllowed(ABank, version))) add(version);
+  }
+  return r;
+}
+
+bool HasVersions(TZvHBDBank ABank) {
+  for (int v = mcv201; v < MultiCashVersionCount; ++v)
+    if (CFxMultiCashConsts::IsVersionAllowed(ABank, static_cast<TZvMultiCashVersion>(v))) return true;
+  return false;
+}
+}  // namespace
+
+void TZvMultiCashDriver::CheckVersion(const UnicodeString& AOperation) {
+  const TZvHBDBank bank = Bank();
+  const UnicodeString given = Trim(HBDParamStr(Params(), HBDKey::Version, u""));
+  int32_t number = 0;
+  const bool read = given.empty() || TryStrToInt(given, number);
+  fVersion = mcvNone;
+  UnicodeString fault;
+  if (!read || number < 0 || number >= MultiCashVersionCount) {
+    fault = Format(u"Verze MultiCash %s (klíč Version) neexistuje; ", {HBDQuotedInput(given)}) +
+            (HasVersions(bank) ? Format(u"banka %s má verze: %s.", {CFxHBDBanks::Name(bank), VersionList(bank, true)})
+                               : Format(u"verze jsou: %s.", {VersionList(bank, false)}));
+  } else if (HasVersions(bank)) {
+    // A bank with MultiCash versions is read and written in one of them;
+    // none is taken for it on a guess.
+    const auto version = static_cast<TZvMultiCashVersion>(number);
+    if (version != mcvNone && CFxMultiCashConsts::IsVersionAllowed(bank, version))
+      fVersion = version;
+    else if (version == mcvNone)
+      fault = Format(u"Není nastavena verze MultiCash (klíč Version); banka %s má verze: %s.",
+                     {CFxHBDBanks::Name(bank), VersionList(bank, true)});
+    else
+      fault = Format(u"Verze MultiCash %s (klíč Version) není pro banku %s k dispozici; banka má verze: %s.",
+                     {IntToStr(number), CFxHBDBanks::Name(bank), VersionList(bank, true)});
+  } else {
+    // A bank the MultiCash dialog does not offer takes any version.
+    fVersion = static_cast<TZvMultiCashVersion>(number);
+  }
+  if (!fault.empty()) ReportAndAbort(fault + u"\r\n" + AOperation);
+}
+
 void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
+  CheckVersion(u"Platební příkaz nelze vyexportovat.");
   UnicodeString domestic, foreign;
   fBeneficiaryAccountDesc.clear();
   int localCount = 0, foreignCount = 0, sepaCount = 0;
@@ -517,6 +581,12 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
         row.PaymentType, row.IsSEPAPayment, row.TargetBankAccount.BankCountryCode, AOrder.LocalCountryCode,
         row.CurrencyCode, sepaMode);
     if (type == hbdRtSEPA) {
+      // No output takes a SEPA row while the SEPA output is off: the row
+      // would be lost without a word.
+      if (sepaMode == hbsmNone)
+        ReportAndAbort(Format(u"Na řádku %s je platba SEPA, ale výstup SEPA není nastaven (SEPAOrderMode je 0).",
+                              {IntToStr(row.Position)}) +
+                       u"\r\nPlatební příkaz nelze vyexportovat.");
       ++sepaCount;
     } else if (type == hbdRtLocal && IsLocalPayment(row)) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
@@ -548,32 +618,69 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   if (localCount > 0) CheckAmount(localSum, kSumMaxHundredths, UnicodeString());
   if (foreignCount > 0) CheckAmount(foreignSum, kSumMaxHundredths, UnicodeString());
 
-  if (sepaMode != hbsmNone && sepaCount > 0) {
-    ExportSEPAWithSequence(AOrder);
-    // The Swiss file carries every row of the order, the local and foreign
-    // ones too: writing them again into the domestic and foreign files
-    // would hand the bank each of those payments twice.
-    if (CFxLocalization::Kind() == CFxLocalization::lkSwitzer) return;
-  }
+  // Every file of the order is named and checked before the first one is
+  // written: a send writes all its files or none, and answers success only
+  // when every one was written.
+  const bool sepaWanted = sepaMode != hbsmNone && sepaCount > 0;
+  if (sepaWanted && !SEPAWriter()) ReportAndAbort(u"SEPA výstup není k dispozici.\r\nPlatební příkaz nelze vyexportovat.");
+  int32_t sequence = 0;
+  const bool sepaOut = sepaWanted && ChooseSEPASequence(sequence);
+  // The Swiss file carries every row of the order, the local and foreign
+  // ones too: writing them again into the domestic and foreign files
+  // would hand the bank each of those payments twice.
+  const bool multiCashOut = !(sepaWanted && CFxLocalization::Kind() == CFxLocalization::lkSwitzer);
 
-  if (bank == hbbHSBC_CZ && foreignCount > 0) {
+  if (multiCashOut && bank == hbbHSBC_CZ && foreignCount > 0) {
     UnicodeString msg;
     if (!CheckOrderingParty(AOrder, msg)) ReportAndAbort(msg);
   }
+  UnicodeString domesticName, foreignName;
+  if (multiCashOut && localCount > 0) domesticName = MakeOrderFileName(false);
+  if (multiCashOut && foreignCount > 0) foreignName = MakeOrderFileName(true, domesticName);
+  for (const UnicodeString* name : {&domesticName, &foreignName}) {
+    if (name->empty()) continue;
+    const UnicodeString folder = ExtractFolder(*name);
+    struct stat st{};
+    if (!folder.empty() && (::stat(StringToUTF8(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+      ReportAndAbort(Format(u"Adresář %s neexistuje.", {folder}) + u"\r\nPlatební příkaz nelze vyexportovat.");
+    // Every name of the day taken: without a user to agree to replace the
+    // last one, nothing is written.
+    if (!IsRunVisual() && FileExistsU(*name))
+      ReportAndAbort(Format(u"Soubor %s již existuje a další volný název dne není.", {*name}) +
+                     u"\r\nPlatební příkaz nelze vyexportovat.");
+  }
+  ExpectExportFiles(int32_t(sepaOut) + int32_t(!domesticName.empty()) + int32_t(!foreignName.empty()));
 
-  if (localCount > 0) {
+  if (sepaOut) {
+    ExportSEPA(AOrder, sequence);
+    if (ExportFileCount() < 1) return;
+  }
+  // The name chosen above first; one taken meanwhile by another run gives
+  // way to the next free one.
+  auto chosen = [this](const UnicodeString& AName, bool AForeign, const UnicodeString& ATaken) {
+    return [this, AName, AForeign, ATaken, first = true]() mutable {
+      if (first) {
+        first = false;
+        return AName;
+      }
+      return MakeOrderFileName(AForeign, ATaken);
+    };
+  };
+  if (!domesticName.empty()) {
     // The footer values are put in by one format pass, so percent signs
     // of the rows are doubled first and come back single.
     UnicodeString text = EscapePercent(domestic) + kCRLF + u"S1:%s %s" + kCRLF + u"S3:%s %s" + kCRLF;
     text = Format(text, {FormatField(IntToStr(localCount), 9, true, u'0', true),
                          FormatField(IntToStr(Hundredths(localSum)), 15), UnicodeString(u"000000000"),
                          UnicodeString(u"000")});
-    WriteOrderFile([&] { return MakeOrderFileName(false); }, [&](const UnicodeString&) { return text; });
+    const int32_t before = ExportFileCount();
+    WriteOrderFile(chosen(domesticName, false, UnicodeString()), [&](const UnicodeString&) { return text; });
+    if (ExportFileCount() == before) return;
   }
-  if (foreignCount > 0) {
+  if (!foreignName.empty()) {
     // The header names the file: it is made for the name actually used.
     const bool tail = !In(bank, {hbbUniCredit_CZ, hbbHSBC_CZ});
-    WriteOrderFile([&] { return MakeOrderFileName(true); },
+    WriteOrderFile(chosen(foreignName, true, UnicodeString()),
                    [&](const UnicodeString& AFileName) {
                      return ForeignHeader(AOrder, AFileName, foreignSum, foreignCount) + foreign +
                             (tail ? kCRLF : UnicodeString());
@@ -583,8 +690,10 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
 
 void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) {
   const int32_t mode = HBDParamInt(Params(), HBDKey::SEPAStatementMode, 0);
+  CheckVersion(u"Výpis nelze načíst.");
   if (mode != 1) {
-    ZRL_ASSERT(Bank() != hbbNone && MT940Parser());
+    if (Bank() == hbbNone) ReportAndAbort(u"Není nastavena banka (klíč Bank), podle níž se výpis MT940 čte.\r\nVýpis nelze načíst.");
+    ZRL_ASSERT(MT940Parser());
     MT940Parser()(Bank(), AContent, AStatement, Params(), ExtraParameters(), GetTrimZeros(),
                   [this](const UnicodeString& AAccount) { return NormalizeOwnAccount(AAccount); });
   }
@@ -594,8 +703,24 @@ void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHB
   // From an archive the camt reader reads the file the archive step
   // unpacked, named to it as the host names a plain statement file.
   const UnicodeString hostFile = ExtraProperty(HBDKey::ImportFile);
-  const bool fromArchive = !ArchiveCamtFile().empty();
-  if (fromArchive) SetExtraProperty(HBDKey::ImportFile, ArchiveCamtFile());
+  UnicodeString camtFile = ArchiveCamtFile();
+  // Both formats at once: ImportFile names the MT940 file, the camt.053
+  // one is its own (SEPAImportFile, else the MT940 file's name with the
+  // camt extension, in the camt folder or beside it).
+  if (mode == 2 && camtFile.empty() && !IsRunVisual() && !Trim(hostFile).empty()) {
+    camtFile = Trim(ExtraProperty(HBDKey::SEPAImportFile));
+    if (camtFile.empty()) {
+      UnicodeString base = hostFile.substr(ExtractFolder(hostFile).size());
+      const size_t dot = base.find_last_of(u'.');
+      if (dot != UnicodeString::npos && dot > 0) base.resize(dot);
+      UnicodeString folder = Trim(HBDParamStr(Params(), HBDKey::SEPAImportPath, u""));
+      if (folder.empty()) folder = ExtractFolder(hostFile);
+      if (!folder.empty() && folder.back() != u'/') folder += u'/';
+      camtFile = folder + base + u"." + CamtFileExt();
+    }
+  }
+  const bool fromArchive = !camtFile.empty();
+  if (fromArchive) SetExtraProperty(HBDKey::ImportFile, camtFile);
   bool read = false;
   try {
     read = CamtReader()(AStatement, Params(), ExtraParameters());
@@ -636,12 +761,38 @@ UnicodeString TZvMultiCashDriver::AskBeneficiaryAccountDesc() {
   return desc;
 }
 
-void TZvMultiCashDriver::ExportSEPAWithSequence(TZvHBDPaymentOrder& AOrder) {
-  if (!IsRunVisual()) return ExportSEPA(AOrder, HBDParamInt(ExtraParameters(), HBDKey::FileOrderSEPA, 0));
-  UnicodeString text = u"0";
-  if (!ZvInputDialog(nullptr, u"SEPA XMLParametry výstupu", u"Pořadové číslo v rámci dne:", text)) return;
-  int32_t sequence = 0;
-  if (!TryStrToInt(text, sequence))
-    ReportAndAbort(Format(u"Pořadové číslo v rámci dne \"%s\" není číslo.\r\nPlatební příkaz nelze vyexportovat.", {text}));
-  ExportSEPA(AOrder, sequence);
+bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
+  ASequence = 0;
+  if (IsRunVisual()) {
+    UnicodeString text = u"0";
+    if (!ZvInputDialog(nullptr, u"SEPA XMLParametry výstupu", u"Pořadové číslo v rámci dne:", text)) return false;
+    if (!TryStrToInt(text, ASequence))
+      ReportAndAbort(
+          Format(u"Pořadové číslo v rámci dne \"%s\" není číslo.\r\nPlatební příkaz nelze vyexportovat.", {text}));
+    return true;
+  }
+  auto fileOf = [&](int32_t ANumber) {
+    return SEPAFileNamer() ? SEPAFileNamer()(Params(), ANumber) : UnicodeString();
+  };
+  const UnicodeString given = Trim(ExtraProperty(HBDKey::FileOrderSEPA));
+  if (!given.empty()) {
+    if (!TryStrToInt(given, ASequence))
+      ReportAndAbort(Format(u"Pořadové číslo v rámci dne %s (vlastnost FileOrderSEPA) není číslo.",
+                            {HBDQuotedInput(given)}) +
+                     u"\r\nPlatební příkaz nelze vyexportovat.");
+    const UnicodeString file = fileOf(ASequence);
+    if (!file.empty() && FileExistsU(file))
+      ReportAndAbort(Format(u"Soubor %s již existuje: pořadové číslo %s z vlastnosti FileOrderSEPA je dnes už "
+                            u"použito.\r\nPlatební příkaz nelze vyexportovat.",
+                            {file, IntToStr(ASequence)}));
+    return true;
+  }
+  // Without a number from the host the file takes the day's first free
+  // one, as the MultiCash files do.
+  if (!SEPAFileNamer()) return true;
+  while (ASequence < 999 && FileExistsU(fileOf(ASequence))) ++ASequence;
+  if (FileExistsU(fileOf(ASequence)))
+    ReportAndAbort(Format(u"Soubor %s již existuje a další volné pořadové číslo dne není.", {fileOf(ASequence)}) +
+                   u"\r\nPlatební příkaz nelze vyexportovat.");
+  return true;
 }

@@ -29,6 +29,9 @@ using TZvCamtReceiveFunc =
 // document; answers success and the text to report.
 using TZvSEPASendFunc = std::function<bool(TZvHBDPaymentOrder& AOrder, TZvParameters& ASettings,
                                            TZvParameters& AExtra, int32_t ASequence, UnicodeString& AResult)>;
+// The full name the SEPA output gives its file for the day's sequence
+// number, so that every file of an order is named before any is written.
+using TZvSEPAFileNameFunc = std::function<UnicodeString(TZvParameters& ASettings, int32_t ASequence)>;
 
 class TZvMultiCashDriver : public TZvHBDDriver {
  public:
@@ -41,6 +44,7 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   static void SetMT940Parser(TZvMT940ParseFunc AFunc);
   static void SetCamtReader(TZvCamtReceiveFunc AFunc);
   static void SetSEPAWriter(TZvSEPASendFunc AFunc);
+  static void SetSEPAFileNamer(TZvSEPAFileNameFunc AFunc);
   // The driver whose SEPA output runs right now on this thread (null
   // outside it): the writer saves and reports through it.
   static TZvMultiCashDriver* SEPAExportingDriver();
@@ -63,7 +67,9 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   UnicodeString GetBankLine();
   static UnicodeString ChooseIBAN(const UnicodeString& AAccount, const UnicodeString& AIBAN);
   static UnicodeString EscapePercent(const UnicodeString& AText);
-  UnicodeString MakeOrderFileName(bool AForeign);
+  // The first free order file name of the day; ATaken is a name another
+  // file of the same order has already been given.
+  UnicodeString MakeOrderFileName(bool AForeign, const UnicodeString& ATaken = UnicodeString());
   // Own account of a statement row in the bank's national form.
   UnicodeString NormalizeOwnAccount(const UnicodeString& AAccount);
 
@@ -89,14 +95,21 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   // blank row names the order's sum.
   void CheckAmount(double AAmount, int64_t AMaxHundredths, const UnicodeString& ARow);
   void ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequence);
-  // The SEPA output with the day's sequence number: asked in a visible run
-  // (cancelling skips the output), else the run-time property.
-  void ExportSEPAWithSequence(TZvHBDPaymentOrder& AOrder);
+  // The day's sequence number of the SEPA file: asked in a visible run
+  // (false when the user cancels, which skips the SEPA output), else the
+  // run-time property or, without it, the first number whose file is free.
+  // A number the host names whose file exists refuses the whole order.
+  bool ChooseSEPASequence(int32_t& ASequence);
+  // Refuses the operation (reports and aborts) when the setting Version is
+  // not a version, or, for a bank with MultiCash versions, not one of its.
+  void CheckVersion(const UnicodeString& AOperation);
   // The common description of the payee's account, asked in a visible
   // run; cancelling ends the whole export (EAbort), nothing written.
   UnicodeString AskBeneficiaryAccountDesc();
 
   UnicodeString fBeneficiaryAccountDesc;
+  // The version CheckVersion found for the running operation.
+  TZvMultiCashVersion fVersion = mcvNone;
 };
 
 // Field identifiers of the user fields this driver supports.

@@ -1,0 +1,366 @@
+// The module as an integrator meets it: loaded with dlopen, driven only
+// through its exports, with real order and statement files, and judged by
+// the files it wrote and the result keys it answered.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include <olvar/hbd.h>
+
+#include "HBDTestDriver.h"
+#include "Encoding.h"
+#include "TestSupport.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uZipFile.h"
+
+namespace {
+std::vector<std::string> Files(const std::string& ADir) {
+  std::vector<std::string> r;
+  for (const auto& e : std::filesystem::directory_iterator(ADir))
+    if (e.is_regular_file()) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+std::string Day(int ADaysAhead, const char* AFormat) {
+  char b[16];
+  const time_t t = time(nullptr) + ADaysAhead * 86400;
+  strftime(b, sizeof b, AFormat, localtime(&t));
+  return b;
+}
+
+const std::string kDomesticRow =
+    "<Row><Position>1</Position><DueDate>@DUE@</DueDate><Description>Faktúra 1</Description>"
+    "<Amount>100.00</Amount><CurrencyCode>EUR</CurrencyCode><CountryCode>SK</CountryCode>"
+    "<VarSymbol>2024001</VarSymbol><ConstSymbolCode>0308</ConstSymbolCode>"
+    "<TargetBankAccount>SK8975000000000012345671</TargetBankAccount><TargetBankName>ČSOB</TargetBankName>"
+    "<TargetCompany><Name>Dodávateľ a.s.</Name><City>Košice</City></TargetCompany>"
+    "<PaymentType>1</PaymentType></Row>";
+// A SEPA payment the host marks foreign (PaymentType 2).
+const std::string kSEPARow =
+    "<Row><Position>2</Position><DueDate>@DUE@</DueDate><Description>Invoice 77</Description>"
+    "<Amount>99.90</Amount><CurrencyCode>EUR</CurrencyCode><CountryCode>DE</CountryCode>"
+    "<TargetBankAccount>DE89370400440532013000</TargetBankAccount><SwiftCode>COBADEFFXXX</SwiftCode>"
+    "<TargetCompany><Name>Lieferant GmbH</Name><City>Berlin</City></TargetCompany>"
+    "<PaymentType>2</PaymentType><SEPAPayment>A</SEPAPayment></Row>";
+
+// A Slovak company's order at Tatra banka, due next week.
+std::string Order(const std::string& ARows) {
+  std::string x =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PaymentOrder><CompanyName>Olvar s.r.o.</CompanyName>"
+      "<OrdNumber>42</OrdNumber><DocDate>@DUE@</DocDate><DueDate>@DUE@</DueDate>"
+      "<LocalCountryCode>SK</LocalCountryCode><LocalCurrencyCode>EUR</LocalCurrencyCode>"
+      "<BankAccount><Name>Tatra banka</Name><BankAccount>SK3112000000198742637541</BankAccount>"
+      "<CurrencyCode>EUR</CurrencyCode><SwiftCode>TATRSKBX</SwiftCode></BankAccount>"
+      "<CompanyAddress><Street>Hlavná 1</Street><City>Bratislava</City><PostCode>81101</PostCode>"
+      "<Country>SK</Country></CompanyAddress><Rows>" +
+      ARows + "</Rows></PaymentOrder>";
+  const std::string due = Day(7, "%Y%m%d");
+  for (size_t at; (at = x.find("@DUE@")) != std::string::npos;) x.replace(at, 5, due);
+  return x;
+}
+
+class Integrator : public ::testing::Test {
+ protected:
+  void* H = nullptr;
+  std::string Dir;
+  decltype(&::InitDriverProperties) Init = nullptr;
+  decltype(&::SetExtraProperty) Extra = nullptr;
+  decltype(&::SendPaymentOrder) SendFn = nullptr;
+  decltype(&::ReceiveBankStatement) ReceiveFn = nullptr;
+  decltype(&::GetReceivedData) Data = nullptr;
+  decltype(&::GetPropertiesSize) Size = nullptr;
+  decltype(&::GetPropertiesData) Props = nullptr;
+
+  template <class F>
+  void Bind(F& f, const char* name) {
+    f = reinterpret_cast<F>(dlsym(H, name));
+    ASSERT_NE(f, nullptr) << name;
+  }
+  void SetUp() override {
+    H = dlopen(OLVAR_BINARY_DIR "/Olvar.hbd", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(H, nullptr) << dlerror();
+    Bind(Init, "InitDriverProperties");
+    Bind(Extra, "SetExtraProperty");
+    Bind(SendFn, "SendPaymentOrder");
+    Bind(ReceiveFn, "ReceiveBankStatement");
+    Bind(Data, "GetReceivedData");
+    Bind(Size, "GetPropertiesSize");
+    Bind(Props, "GetPropertiesData");
+    Dir = MakeTempDir();
+    mkdir((Dir + "out").c_str(), 0700);
+    mkdir((Dir + "in").c_str(), 0700);
+  }
+  void TearDown() override {
+    RemoveTree(Dir);
+    if (H) dlclose(H);
+  }
+
+  // The settings blob of these keys (typed as the driver's key table
+  // types them) handed over; the run-time properties of a run without a
+  // user. Every property a test names is set before each call.
+  void Settings(const std::map<std::string, std::string>& AKeys,
+                const std::map<std::string, std::string>& AExtra = {}) {
+    THBDParamsPtr p = HBDNewParams();
+    for (const auto& [k, v] : AKeys) {
+      const TZvHBDKeyInfo* info = CFxHBDSettingKeys::Find(U16(k));
+      if (info && info->Type == hktInteger)
+        HBDSetParamInt(*p, U16(k), std::stoi(v));
+      else if (info && info->Type == hktBoolean)
+        HBDSetParamBool(*p, U16(k), v == "A");
+      else
+        HBDSetParamStr(*p, U16(k), U16(v));
+    }
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(Init(ms.Memory(), int32_t(ms.Size())), 1);
+    std::map<std::string, std::string> extra = {{"RunVisual", "N"}, {"FileOrderSEPA", ""}, {"ImportFile", ""},
+                                                {"SEPAImportFile", ""}};
+    for (const auto& [k, v] : AExtra) extra[k] = v;
+    for (const auto& [k, v] : extra) ASSERT_EQ(Extra(U16(k).c_str(), U16(v).c_str()), 1) << k;
+  }
+  std::map<std::string, std::string> Base() {
+    return {{"Bank", "35"}, {"Version", "2"}, {"ExportPath", Dir + "out"}, {"ImportPath", Dir + "in"},
+            {"SEPAExportFileExt", "XML"}, {"SEPAOrderMode", "1"}};
+  }
+
+  int Send(const std::string& AOrder) {
+    return SendFn(reinterpret_cast<const uint8_t*>(AOrder.data()), int32_t(AOrder.size()));
+  }
+  // The statement XML the receive answered, as UTF-8; empty when none.
+  std::string Receive() {
+    const int32_t n = ReceiveFn();
+    if (n <= 0) return {};
+    std::u16string text(size_t(n) / 2, u'\0');
+    EXPECT_EQ(Data(reinterpret_cast<uint8_t*>(text.data()), n), n);
+    return U8(UnicodeString(text.substr(text[0] == 0xFEFF ? 1 : 0)));
+  }
+  std::string Result(const char16_t* AKey) {
+    TBytes b(static_cast<size_t>(Size()));
+    Props(b.data(), int32_t(b.size()));
+    THBDParamsPtr p = HBDNewParams();
+    TMemoryStream in(b);
+    HBDLoadParams(*p, in);
+    return U8(HBDParamStr(*p, AKey, u""));
+  }
+  std::string Message() { return Result(HBDKey::ErrorMessage_NV); }
+  std::string State() { return Result(HBDKey::Result_State); }
+};
+
+TEST_F(Integrator, EverySendWritesAllItsFilesOrNone) {
+  const std::string day = Day(0, "%y%m%d"), out = Dir + "out/";
+  Settings(Base());
+  // Two sends of one day without a number from the host: each SEPA file
+  // takes the day's next free number, as the MultiCash files do.
+  for (int send = 0; send < 2; ++send) {
+    SCOPED_TRACE(send);
+    ASSERT_EQ(Send(Order(kDomesticRow + kSEPARow)), 1) << Message();
+    EXPECT_EQ(State(), "");
+  }
+  const std::vector<std::string> two = {day + "000.XML", day + "001.XML", Day(0, "%y_%m_%d_01.SKI"),
+                                        Day(0, "%y_%m_%d_02.SKI")};
+  EXPECT_EQ(Files(out), two);
+  EXPECT_NE(ReadText(out + day + "001.XML").find("DE89370400440532013000"), std::string::npos);
+
+  // A number the host names whose file exists refuses the whole send:
+  // no domestic file either, and the reason names the file and the key.
+  Settings(Base(), {{"FileOrderSEPA", "1"}});
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_EQ(State(), "N");
+  EXPECT_EQ(Message(), "Soubor " + out + day + "001.XML již existuje: pořadové číslo 1 z vlastnosti FileOrderSEPA je "
+                       "dnes už použito.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(Files(out), two);
+  Settings(Base(), {{"FileOrderSEPA", "sedm"}});
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_NE(Message().find("\"sedm\" (vlastnost FileOrderSEPA) není číslo"), std::string::npos) << Message();
+  EXPECT_EQ(Files(out), two);
+
+  // A free number is taken as given.
+  Settings(Base(), {{"FileOrderSEPA", "7"}});
+  EXPECT_EQ(Send(Order(kSEPARow)), 1) << Message();
+  EXPECT_TRUE(Exists(out + day + "007.XML"));
+
+  // An output folder that is missing is found before anything is written.
+  auto settings = Base();
+  settings["SEPAExportPath"] = out;
+  settings["ExportPath"] = Dir + "missing";
+  Settings(settings);
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(Files(out).size(), 5u);
+}
+
+TEST_F(Integrator, ARowNoOutputTakesIsRefused) {
+  auto settings = Base();
+  settings["SEPAOrderMode"] = "0";
+  Settings(settings);
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_EQ(State(), "N");
+  EXPECT_EQ(Message(), "Na řádku 2 je platba SEPA, ale výstup SEPA není nastaven (SEPAOrderMode je 0).\r\n"
+                       "Platební příkaz nelze vyexportovat.");
+  EXPECT_TRUE(Files(Dir + "out").empty());
+}
+
+// A version the bank does not have fails the send and the receive with the
+// key and the bank's versions; no internal check's text, unit or line.
+TEST_F(Integrator, TheVersionIsOneOfTheBanks) {
+  WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement.sta"));
+  struct Case {
+    const char* version;  // nullptr: the key is missing
+    const char* reason;
+  } cases[] = {
+      {nullptr, "Není nastavena verze MultiCash (klíč Version); banka Tatra Banka má verze: 2 (3.01)."},
+      {"0", "Není nastavena verze MultiCash (klíč Version); banka Tatra Banka má verze: 2 (3.01)."},
+      {"1", "Verze MultiCash 1 (klíč Version) není pro banku Tatra Banka k dispozici; banka má verze: 2 (3.01)."},
+      {"9", "Verze MultiCash \"9\" (klíč Version) neexistuje; banka Tatra Banka má verze: 2 (3.01)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version ? c.version : "missing");
+    auto settings = Base();
+    if (c.version)
+      settings["Version"] = c.version;
+    else
+      settings.erase("Version");
+    Settings(settings, {{"ImportFile", Dir + "in/s.sta"}});
+    EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+    EXPECT_EQ(Message(), std::string(c.reason) + "\r\nPlatební příkaz nelze vyexportovat.");
+    EXPECT_EQ(Receive(), "");
+    EXPECT_EQ(Message(), std::string(c.reason) + "\r\nVýpis nelze načíst.");
+    EXPECT_EQ(Message().find("Assertion"), std::string::npos);
+  }
+  EXPECT_TRUE(Files(Dir + "out").empty());
+  // A Czech bank has no MultiCash versions: its domestic order needs none,
+  // its foreign one is written by a version's BIC form and says so.
+  Settings({{"Bank", "9"}, {"ExportPath", Dir + "out"}});
+  const std::string foreign =
+      "<Row><Position>3</Position><DueDate>@DUE@</DueDate><Amount>10.00</Amount><CurrencyCode>USD</CurrencyCode>"
+      "<CountryCode>US</CountryCode><TargetBankAccount>123456789</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode>"
+      "<TargetCompany><Name>Supplier Inc.</Name><City>New York</City></TargetCompany>"
+      "<PaymentType>2</PaymentType></Row>";
+  EXPECT_EQ(Send(Order(foreign)), 0);
+  EXPECT_EQ(Message(), "Není nastavena verze MultiCash (klíč Version: 1 2.01, 2 3.01, 3 W1SE, 4 3.20), podle níž se "
+                       "zapisuje zahraniční platba.\r\nPlatební příkaz nelze vyexportovat.");
+}
+
+// The same camt.053 statement in UTF-8 without a declaration of its set
+// and in windows-1250 declared: the same statement XML, whatever the MT940
+// encoding keys say.
+TEST_F(Integrator, ACamtStatementIsReadInTheSetItDeclares) {
+  const std::string body =
+      "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt>"
+      "<GrpHdr><MsgId>1</MsgId><CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr><Stmt><Id>1</Id>"
+      "<ElctrncSeqNb>45</ElctrncSeqNb><Acct><Id><IBAN>SK3112000000198742637541</IBAN></Id></Acct>"
+      "<Ntry><Amt Ccy=\"EUR\">12.50</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2024-01-31</Dt></BookgDt>"
+      "<NtryDtls><TxDtls><RmtInf><Ustrd>Úhrada faktúry č. 5</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>"
+      "</Stmt></BkToCstmrStmt></Document>";
+  WriteText(Dir + "in/utf8.xml", "<?xml version=\"1.0\"?>" + body);
+  const TBytes cp1250 = TEncoding::GetEncoding(1250)->GetBytes(U16(body));
+  WriteText(Dir + "in/cp1250.xml", "<?xml version=\"1.0\" encoding=\"windows-1250\"?>" +
+                                       std::string(cp1250.begin(), cp1250.end()));
+  std::vector<std::string> answers;
+  for (const char* file : {"utf8.xml", "cp1250.xml"})
+    for (const char* importEncoding : {"0", "1", "2"}) {
+      SCOPED_TRACE(std::string(file) + " " + importEncoding);
+      auto settings = Base();
+      settings["SEPAStatementMode"] = "1";
+      settings["SupportEncoding"] = "A";
+      settings["ImportEncoding"] = importEncoding;
+      Settings(settings, {{"ImportFile", Dir + "in/" + file}});
+      answers.push_back(Receive());
+      EXPECT_NE(answers.back().find("<Description>Úhrada faktúry č. 5</Description>"), std::string::npos)
+          << answers.back() << Message();
+    }
+  for (const std::string& a : answers) EXPECT_EQ(a, answers[0]);
+}
+
+// Both formats at once: the MT940 rows, then the camt.053 ones, each from
+// its own file: SEPAImportFile, else ImportFile's name with the camt
+// extension in the camt folder.
+TEST_F(Integrator, BothStatementFormatsAtOnce) {
+  WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement.sta"));
+  const std::string camt =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document "
+      "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId>"
+      "<CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr><Stmt><Id>1</Id><ElctrncSeqNb>45</ElctrncSeqNb>"
+      "<Acct><Id><IBAN>SK3112000000198742637541</IBAN></Id></Acct><Ntry><Amt Ccy=\"EUR\">77.70</Amt>"
+      "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2024-01-31</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt>"
+      "</Document>";
+  mkdir((Dir + "camt").c_str(), 0700);
+  WriteText(Dir + "camt/s.xml", camt);
+  WriteText(Dir + "in/other.xml", camt);
+  auto settings = Base();
+  settings["Bank"] = "9";
+  settings.erase("Version");
+  settings["SEPAStatementMode"] = "2";
+  settings["SEPAImportPath"] = Dir + "camt";
+  for (const std::string& named : {std::string(), Dir + "in/other.xml"}) {
+    SCOPED_TRACE(named);
+    Settings(settings, {{"ImportFile", Dir + "in/s.sta"}, {"SEPAImportFile", named}});
+    const std::string xml = Receive();
+    const size_t mt940 = xml.find("<Amount>1234.57</Amount>"), camtRow = xml.find("<Amount>77.7</Amount>");
+    EXPECT_NE(mt940, std::string::npos) << xml << Message();
+    EXPECT_NE(camtRow, std::string::npos) << xml << Message();
+    EXPECT_LT(mt940, camtRow);
+  }
+  // A camt file that is not there names itself.
+  Settings(settings, {{"ImportFile", Dir + "in/s.sta"}, {"SEPAImportFile", Dir + "in/none.xml"}});
+  EXPECT_EQ(Receive(), "");
+  EXPECT_NE(Message().find(Dir + "in/none.xml"), std::string::npos) << Message();
+}
+
+// A camt.053 file named by ImportFile alone: its folder is the import
+// folder; without any folder the reason names the keys.
+TEST_F(Integrator, ACamtFileNamedAloneIsRead) {
+  WriteText(Dir + "in/c.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document><BkToCstmrStmt><Stmt><Id>1</Id>"
+            "<ElctrncSeqNb>1</ElctrncSeqNb><Ntry><Amt Ccy=\"EUR\">5.00</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+            "<BookgDt><Dt>2024-01-31</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt></Document>");
+  Settings({{"Bank", "9"}, {"SEPAStatementMode", "1"}}, {{"ImportFile", Dir + "in/c.xml"}});
+  EXPECT_NE(Receive().find("<Amount>5</Amount>"), std::string::npos) << Message();
+  Settings({{"Bank", "9"}, {"SEPAStatementMode", "1"}}, {{"ImportFile", "c.xml"}});
+  EXPECT_EQ(Receive(), "");
+  EXPECT_EQ(Message(), "Není nastaven adresář výpisů (klíč SEPAImportPath nebo ImportPath), proto nelze v operaci "
+                       "pokračovat.");
+}
+
+// An archive received twice finds its statement where the first receive
+// left it; a file of other bytes under that name is never replaced.
+TEST_F(Integrator, AnArchiveReceivedTwice) {
+  {
+    IRef<IZvZipFile> z = CfxZipFileFactory::NewZipFile();
+    z->Open(U16(Dir + "in/vypis.zip"), zfomWrite);
+    TMemoryStream entry;
+    const std::string sta = ReadText(OLVAR_SOURCE_DIR "/examples/statement.sta");
+    entry.WriteBuffer(sta.data(), int64_t(sta.size()));
+    entry.SetPosition(0);
+    z->Add(entry, u"s.sta");
+    z->Close();
+  }
+  auto settings = Base();
+  settings["Bank"] = "9";
+  settings.erase("Version");
+  settings["ZvHBDStatementZipped"] = "A";
+  settings["ImportFileExt"] = "sta";
+  for (int receive = 0; receive < 2; ++receive) {
+    SCOPED_TRACE(receive);
+    Settings(settings, {{"ImportFile", Dir + "in/vypis.zip"}});
+    EXPECT_NE(Receive().find("<Amount>1234.57</Amount>"), std::string::npos) << Message();
+    EXPECT_EQ(Files(Dir + "in"), (std::vector<std::string>{"s.sta", "vypis.zip"}));
+  }
+  // A failing receive of the second time keeps the first one's file.
+  settings["Version"] = "9";
+  Settings(settings, {{"ImportFile", Dir + "in/vypis.zip"}});
+  EXPECT_EQ(Receive(), "");
+  EXPECT_EQ(Files(Dir + "in"), (std::vector<std::string>{"s.sta", "vypis.zip"}));
+  settings.erase("Version");
+  WriteText(Dir + "in/s.sta", "other bytes");
+  Settings(settings, {{"ImportFile", Dir + "in/vypis.zip"}});
+  EXPECT_EQ(Receive(), "");
+  EXPECT_NE(Message().find("nelze rozbalit"), std::string::npos) << Message();
+  EXPECT_EQ(ReadText(Dir + "in/s.sta"), "other bytes");
+}
+}  // namespace
