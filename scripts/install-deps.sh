@@ -11,6 +11,8 @@ PKGS=(
   libssl-dev
   libcairo2-dev libfontconfig-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libzint-dev
+  # a real decoder of the printed symbols (zbarimg) over the rendered PDF (pdftoppm)
+  zbar-tools poppler-utils
   libpango1.0-dev libharfbuzz-dev fontconfig fonts-dejavu-core fonts-liberation2
   # the embedded Firebird engine and its client for the SQL peer tests
   firebird3.0-server-core libfbclient2 firebird-dev

@@ -162,6 +162,8 @@ class TZCLDBGrid : public TZCLCustDBGrid {
   void TopLeftChanged() override;
   TDBGridColumns* CreateColumns() override;
   void PaintColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override;
+  // The cell's text is written once, in its colours, by PaintColumnCell.
+  bool PaintsColumnCellText() const override { return true; }
   TZVclCustomDBGrid* NewGridOfThisKind(TComponent* AOwner) override { return new TZCLDBGrid(AOwner); }
 
   // The style colour of a name from the application context's style

@@ -621,6 +621,10 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
     OnDrawDataCell(this, Rect, Field, State);
   }
   virtual void PaintColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {}
+  // True when PaintColumnCell writes the data cell's default text itself:
+  // the cell painter then leaves the text to it (writing it first would
+  // only be painted over).
+  virtual bool PaintsColumnCellText() const { return false; }
   virtual void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
 
   // Painting helpers.

@@ -197,7 +197,7 @@ void TZVclCustomDBGrid::DrawCellContent(int ACol, int ARow, const TRect& ARectIn
         const UnicodeString text = col->Field() ? GetCellText(ARow + FTitleOffset, ACol) : UnicodeString();
         if (HighlightCell(ACol, ARow, text, AState) && FDrawDefault) PaintCellHighlight(ARect, AState, ACol, ARow);
         if (!Enabled()) c.Font.SetColor(clGrayText);
-        if (FDrawDefault) {
+        if (FDrawDefault && !PaintsColumnCellText()) {
           const bool rtl = GetColumnBiDiMode(col) == bdRightToLeft &&
                            UseRightToLeftAlignmentForField(col->Field(), col->Alignment());
           WriteText(c, ARect, c.TextWidth(u" ") + 2, 2, text, col->Alignment(), rtl,

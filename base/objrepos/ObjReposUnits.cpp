@@ -4,6 +4,7 @@
 #include "uFrameController.h"
 #include "fCustomModalDialog.h"
 #include "fFileSelectionDialog.h"
+#include "fInput.h"
 #include "uZvFileIterator.h"
 
 static const TUnitEntry kUnits[] = {
@@ -13,6 +14,7 @@ static const TUnitEntry kUnits[] = {
     {"fCustomModalDialog", fCustomModalDialogInitialization, fCustomModalDialogFinalization},
     {"uZvFileIterator", uZvFileIteratorInitialization, uZvFileIteratorFinalization},
     {"fFileSelectionDialog", fFileSelectionDialogInitialization, fFileSelectionDialogFinalization},
+    {"fInput", fInputInitialization, fInputFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

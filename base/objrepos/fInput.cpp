@@ -7,6 +7,7 @@
 #include "iInteractiveACe.h"
 #include "iShowWindowsACe.h"
 #include "iThreads.h"
+#include "ZRLTextInput.h"
 #include "uFunc.h"
 #include "uLogs.h"
 #include "uZvButton.h"
@@ -140,4 +141,17 @@ bool ZvInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, cons
   });
   if (ok) AValue = value;
   return ok;
+}
+
+namespace {
+bool InputTextByDialog(const TZvTextInputInfo& AInfo, UnicodeString& AValue) {
+  return ZvInputDialog(dynamic_cast<TCustomForm*>(AInfo.ParentForm), AInfo.Caption, AInfo.Description, AValue,
+                       AInfo.HelpContext, AInfo.WidthAddition, AInfo.EditMaxLength, AInfo.HeightAddition,
+                       AInfo.PasswordChar);
+}
+}  // namespace
+
+void fInputInitialization() { ZvSetTextInputDialog(&InputTextByDialog); }
+void fInputFinalization() {
+  if (ZvTextInputDialog() == &InputTextByDialog) ZvSetTextInputDialog(nullptr);
 }

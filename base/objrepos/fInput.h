@@ -43,3 +43,8 @@ class TZvInputDialog : public TForm {
 bool ZvInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, const UnicodeString& ADescription,
                    UnicodeString& AValue, int32_t AHelpContext = 0, int32_t AWidthAddition = 0,
                    int32_t AEditMaxLength = 0, int32_t AHeightAddition = 0, char16_t APasswordChar = 0);
+
+// The unit's start makes this dialog the dialog service's text input, so
+// callers below the visual layers (ZvInputText of ZRLTextInput) get it.
+void fInputInitialization();
+void fInputFinalization();

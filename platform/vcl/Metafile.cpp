@@ -514,6 +514,7 @@ struct TZvPlayObject {
   TPen Pen;
   TBrush Brush;
   TZvFontData Font;
+  int RecordHeight = 0;  // the font's height in the metafile's own units
 };
 
 // What differs between playing onto a screen canvas and re-recording onto
@@ -541,6 +542,20 @@ int PlayTextHeight(TMetafileCanvas& C, StringView) { return ZvTextMetrics().Text
 void PlayTextOut(TCanvas& C, int X, int Y, StringView AText) { ZvTextOut(C, X, Y, AText); }
 // The metafile records the font's escapement itself.
 void PlayTextOut(TMetafileCanvas& C, int X, int Y, StringView AText) { C.TextOut(X, Y, AText); }
+// A text whose characters stand where ADx places them (pixels from X).
+void PlayTextOutAt(TCanvas& C, int X, int Y, StringView AText, const std::vector<int>& ADx) {
+  int at = 0;
+  for (size_t i = 0; i < AText.size();) {
+    // A character of two code units keeps them together.
+    const size_t n = (AText[i] >= 0xD800 && AText[i] < 0xDC00 && i + 1 < AText.size()) ? 2 : 1;
+    ZvTextOut(C, X + at, Y, AText.substr(i, n));
+    for (size_t k = 0; k < n; ++k) at += ADx[i + k];
+    i += n;
+  }
+}
+void PlayTextOutAt(TMetafileCanvas& C, int X, int Y, StringView AText, const std::vector<int>& ADx) {
+  C.ExtTextOut(X, Y, AText, &ADx);
+}
 
 template <class C>
 class TZvPlayer {
@@ -605,7 +620,9 @@ class TZvPlayer {
   int fBkMode = OPAQUE;
   TColor fBkColor = clWhite;
   TColor fTextColor = clBlack;
-  std::vector<std::tuple<uint32_t, int, TColor, TColor, TPen, TBrush, TFont>> fStates;
+  // The selected font's height in the metafile's units (0: none selected).
+  int fRecordHeight = 0;
+  std::vector<std::tuple<uint32_t, int, TColor, TColor, TPen, TBrush, TFont, int>> fStates;
 };
 
 template <class C>
@@ -660,6 +677,7 @@ void TZvPlayer<C>::Play(const uint8_t* R, uint32_t ASize) {
         o.Kind = 3;
         const uint8_t* lf = R + 12;
         o.Font.Height = Size(EmfGetI32(lf), fSy, kMaxFontHeight);
+        o.RecordHeight = EmfGetI32(lf);
         o.Font.Orientation = EmfGetI32(lf + 8);
         TFontStyles st;
         if (EmfGetI32(lf + 16) >= 600) st.Include(fsBold);
@@ -684,6 +702,7 @@ void TZvPlayer<C>::Play(const uint8_t* R, uint32_t ASize) {
           fCanvas.Font.SetHeight(o.Font.Height);
           fCanvas.Font.SetStyle(o.Font.Style);
           fCanvas.Font.SetOrientation(o.Font.Orientation);
+          fRecordHeight = o.RecordHeight;
         }
       }
       break;
@@ -710,7 +729,8 @@ void TZvPlayer<C>::Play(const uint8_t* R, uint32_t ASize) {
       break;
     case EMR_SAVEDC:
       fCanvas.SaveDC();
-      fStates.emplace_back(fAlign, fBkMode, fBkColor, fTextColor, fCanvas.Pen, fCanvas.Brush, fCanvas.Font);
+      fStates.emplace_back(fAlign, fBkMode, fBkColor, fTextColor, fCanvas.Pen, fCanvas.Brush, fCanvas.Font,
+                           fRecordHeight);
       break;
     case EMR_RESTOREDC:
       if (need(12) && !fStates.empty()) {
@@ -725,6 +745,7 @@ void TZvPlayer<C>::Play(const uint8_t* R, uint32_t ASize) {
         fCanvas.Pen = std::get<4>(st);
         fCanvas.Brush = std::get<5>(st);
         fCanvas.Font = std::get<6>(st);
+        fRecordHeight = std::get<7>(st);
         fStates.pop_back();
       }
       break;
@@ -749,6 +770,33 @@ void TZvPlayer<C>::Text(const uint8_t* R, uint32_t ASize) {
   int x = X(EmfGetI32(R + 36)), y = Y(EmfGetI32(R + 40));
   fCanvas.Font.SetColor(fTextColor);
   int w = fCanvas.TextWidth(text), h = PlayTextHeight(fCanvas, text);
+  // Character spacing: advances other than the font's own (the kerning of
+  // fine printing) place each character where the array says. Natural
+  // advances add up to the text's own width in the metafile's units; such
+  // a text is drawn whole, as the font would set it.
+  std::vector<int> placed;
+  if (const uint32_t offDx = EmfGet32(R + 72);
+      n > 1 && fCanvas.Font.Orientation() == 0 && fRecordHeight != 0 && offDx >= 76 && offDx <= ASize &&
+      n <= (ASize - offDx) / 4) {
+    std::vector<int32_t> dx(n);
+    int64_t sum = 0;
+    for (uint32_t i = 0; i < n; ++i) sum += dx[i] = EmfGetI32(R + offDx + 4 * i);
+    TFont recorded = fCanvas.Font;
+    recorded.SetHeight(fRecordHeight);
+    if (sum != ZvTextMetrics().TextWidth(recorded, text)) {
+      // Scaled by the running sum, so rounding does not add up.
+      placed.resize(n);
+      int64_t run = 0;
+      int before = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        run += dx[i];
+        const int upTo = static_cast<int>(std::lround(run * fSx));
+        placed[i] = upTo - before;
+        before = upTo;
+      }
+      w = before;
+    }
+  }
   if ((fAlign & TA_CENTER) == TA_CENTER)
     x -= w / 2;
   else if (fAlign & TA_RIGHT)
@@ -764,7 +812,10 @@ void TZvPlayer<C>::Text(const uint8_t* R, uint32_t ASize) {
   } else {
     fCanvas.Brush.SetStyle(bsClear);
   }
-  PlayTextOut(fCanvas, x, y, text);
+  if (placed.empty())
+    PlayTextOut(fCanvas, x, y, text);
+  else
+    PlayTextOutAt(fCanvas, x, y, text, placed);
   fCanvas.Brush = saved;
 }
 

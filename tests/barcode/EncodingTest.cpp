@@ -219,6 +219,22 @@ TEST(BarcodeTables, AgainstZint) {
   EXPECT_EQ(BcTestWidths(b.Encode(bcCodeEAN8, u"12345670")), zint(BARCODE_EANX, u"1234567"));
   EXPECT_EQ(BcTestWidths(b.Encode(bcCodeUPC_A, u"036000291452")), zint(BARCODE_UPCA, u"03600029145"));
   EXPECT_EQ(BcTestWidths(b.Encode(bcCodeUPC_A, u"987654321098")), zint(BARCODE_UPCA, u"98765432109"));
+  // UPC-E: the check digit of the expanded UPC-A with its number system
+  // (0 for E0, 1 for E1) selects the parity row; each last-digit rule.
+  const struct {
+    const char16_t* Six;
+    const char* CheckE0;
+    const char* CheckE1;
+  } upce[] = {{u"654320", "8", "5"}, {u"654323", "6", "3"}, {u"123454", "3", "0"},
+              {u"123456", "5", "2"}, {u"000001", "9", "6"}, {u"987652", "3", "0"}};
+  for (const auto& c : upce) {
+    for (bool one : {false, true}) {
+      const UnicodeString seven = (one ? u"1" : u"0") + UnicodeString(c.Six);
+      const std::string z = zint(BARCODE_UPCE, seven);
+      EXPECT_EQ(BcTestWidths(b.Encode(one ? bcCodeUPC_E1 : bcCodeUPC_E0, c.Six, true)), z) << S8(seven);
+      EXPECT_EQ(S8(b.Barcode.Text()), S8(c.Six) + (one ? c.CheckE1 : c.CheckE0)) << S8(seven);
+    }
+  }
 
   for (int from = 32; from < 127; from += 48) {
     UnicodeString printable;
@@ -273,6 +289,14 @@ TEST(BarcodeSymbology, Code128PostAndUPCE) {
   // Short texts: the two characters, CODE C, CODE B.
   EXPECT_EQ(S8(b.Encode(bcCode128Post, u"AB")),
             S8(BcTestConvert("211214" "111323" "131123" "113141" "114131" "241112" "2331112")));
+  // A pair that is not two digits ("9C") goes in set B: R R, CODE C, 12 34
+  // 56 78, CODE B, 9 C Z; check (104 + 50 + 100 + 297 + ... + 638) mod 103 = 59.
+  EXPECT_EQ(S8(b.Encode(bcCode128Post, u"RR123456789CZ")),
+            S8(BcTestConvert("211214" "231131" "231131" "113141" "112232" "131123" "331121" "241112"
+                             "114131" "321122" "131321" "312311" "332111" "2331112")));
+  // A character set B lacks refuses the value instead of printing a space.
+  b.Set(bcCode128Post, u"RR12345678ČZ");
+  EXPECT_THAT(S8(RaisedMessage([&] { b.Barcode.BuildModuleString(); })), testing::HasSubstr("bad Data"));
 
   // UPC-E0 "123456": check digit of the six (mod 10) selects the row.
   b.Encode(bcCodeUPC_E0, u"123456", true);

@@ -7,6 +7,7 @@
 
 #include "DialogFixture.h"
 #include "ThreadSync.h"
+#include "ZRLTextInput.h"
 #include "fInput.h"
 #include "iInteractiveACe.h"
 #include "uInteractiveACe.h"
@@ -73,6 +74,62 @@ TEST_F(InputDialogTest, OkGivesTheTypedTextCancelKeepsTheValue) {
     ZvSimulateKey(VK_ESCAPE);
     ZvPump();
   }));
+}
+
+// A caller below the visual layers asks the dialog service's text input;
+// the unit's start made the input dialog that input, so the user types
+// into the same dialog. Without the registration the headless service
+// answers.
+TEST_F(InputDialogTest, TheDialogServiceAsksThroughTheDialog) {
+  ASSERT_NE(ZvTextInputDialog(), nullptr);
+  TZvTextInputInfo info;
+  info.Caption = u"Parametry výstupu";
+  info.Description = u"Pořadové číslo v rámci dne:";
+  info.EditMaxLength = 3;
+  UnicodeString caption, description;
+  int maxLength = -1;
+  auto typed = [&](const UnicodeString& AText, uint16_t AKey) {
+    ZvSetModalHook([&, AText, AKey](TCustomForm* f) {
+      auto* d = dynamic_cast<TZvInputDialog*>(f);
+      ASSERT_NE(d, nullptr);
+      caption = d->Caption();
+      description = d->lblDescription->Caption();
+      maxLength = d->edInput->MaxLength();
+      Shown = true;
+      d->edInput->SetFocus();
+      d->edInput->SelectAll();
+      ZvSimulateText(AText);
+      ZvPump();
+      ZvSimulateKey(AKey);
+      ZvPump();
+    });
+  };
+  UnicodeString value = u"  0";
+  typed(u"1234", VK_RETURN);
+  EXPECT_TRUE(ZvInputText(info, value));
+  EXPECT_TRUE(Shown);
+  EXPECT_EQ(value, u"123");
+  EXPECT_EQ(caption, u"Parametry výstupu");
+  EXPECT_EQ(description, u"Pořadové číslo v rámci dne:");
+  EXPECT_EQ(maxLength, 3);
+  typed(u"9", VK_ESCAPE);
+  EXPECT_FALSE(ZvInputText(info, value));
+  EXPECT_EQ(value, u"123");
+  // Without the dialog: the headless script, no form.
+  Shown = false;
+  fInputFinalization();
+  EXPECT_EQ(ZvTextInputDialog(), nullptr);
+  ZvHeadlessDialogs().SetAnswers({mrOk, mrCancel});
+  EXPECT_TRUE(ZvInputText(info, value));
+  EXPECT_FALSE(ZvInputText(info, value));
+  EXPECT_FALSE(Shown);
+  EXPECT_EQ(value, u"123");
+  fInputInitialization();
+  // Without a user nothing shows and the value stays.
+  Interactive->SetToNonInteractive();
+  EXPECT_TRUE(ZvInputText(info, value));
+  EXPECT_FALSE(Shown);
+  EXPECT_EQ(value, u"123");
 }
 
 TEST_F(InputDialogTest, HelpShowsItsPanelAndAsksForItsContext) {

@@ -216,6 +216,60 @@ TEST(Metafile, DeviceCallsOfText) {
   EXPECT_EQ(SetMapMode(&dc, 8), 0);
 }
 
+// Character spacing: a text whose advances differ from the font's own (a
+// kerned pair of fine printing) puts each character where its advances
+// say; the font's own advances draw the text as a whole text does.
+TEST(Metafile, TextsTakeTheirCharacterSpacing) {
+  TZvPictureFonts fonts;
+  TFont f;
+  f.SetName(u"Liberation Sans");
+  f.SetHeight(-40);
+  const int a = ZvTextMetrics().TextWidth(f, u"A"), av = ZvTextMetrics().TextWidth(f, u"AV");
+  // The ink columns, leftmost and rightmost, of "AV" played from a
+  // metafile with the given advances (none: the plain text call).
+  // The ink columns, leftmost and rightmost, of a text played from a
+  // metafile at X with the given advances (none: the plain text call).
+  auto ink = [&](int X, const UnicodeString& AText, const std::vector<int>* ADx, TZvCanvas& APage) {
+    TMetafile m;
+    m.SetWidth(200);
+    m.SetHeight(80);
+    {
+      TMetafileCanvas c(m, nullptr);
+      c.Font = f;
+      c.Brush.SetStyle(bsClear);
+      if (ADx) c.ExtTextOut(X, 10, AText, ADx);
+      else c.TextOut(X, 10, AText);
+    }
+    TCanvas canvas(&APage);
+    PlayEnhMetaFile(canvas, m, Rect(0, 0, 200, 80));
+    int from = APage.Width(), to = -1;
+    for (int x = 0; x < APage.Width(); ++x)
+      for (int y = 0; y < APage.Height(); ++y)
+        if (canvas.Pixel(x, y) != clWhite) {
+          from = std::min(from, x);
+          to = std::max(to, x);
+        }
+    return std::make_pair(from, to);
+  };
+  TZvCanvas plain(200, 80, clWhite), natural(200, 80, clWhite);
+  const auto p = ink(10, u"AV", nullptr, plain);
+  const std::vector<int> own{a, av - a};
+  EXPECT_EQ(ink(10, u"AV", &own, natural), p);
+  TCanvas pc(&plain), nc(&natural);
+  bool same = true;
+  for (int x = 0; x < 200; ++x)
+    for (int y = 0; y < 80; ++y) same = same && pc.Pixel(x, y) == nc.Pixel(x, y);
+  EXPECT_TRUE(same);
+  // The V stands where the first advance puts it, as a V drawn there
+  // alone; the A stays.
+  for (int shift : {-6, 12}) {
+    TZvCanvas spaced(200, 80, clWhite), alone(200, 80, clWhite);
+    const std::vector<int> dx{a + shift, av - a};
+    const auto v = ink(10 + a + shift, u"V", nullptr, alone);
+    EXPECT_EQ(ink(10, u"AV", &dx, spaced), std::make_pair(p.first, v.second)) << shift;
+  }
+}
+
 TEST(Metafile, PagePicture) {
   TZvPictureFonts fonts;
   TMetafile m;

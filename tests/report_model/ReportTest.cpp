@@ -26,16 +26,31 @@ class TQRCountingReport : public TQuickRep {
 };
 
 // A creation that runs until it is cancelled.
+// What a waiting report's creation and destruction saw, kept outside the
+// report so it can be read once the report is gone.
+struct TQRWaitingSeen {
+  std::atomic<bool> Ended{false}, EndedCancelled{false};
+  bool StoppedWithoutThread = false;
+};
+
 class TQRWaitingReport : public TQuickRep {
  public:
   using TQuickRep::TQuickRep;
-  ~TQRWaitingReport() override { StopBackgroundCreation(); }
+  ~TQRWaitingReport() override {
+    StopBackgroundCreation();
+    if (Seen) Seen->StoppedWithoutThread = BGThread == nullptr;
+  }
   std::atomic<bool> Started{false};
+  TQRWaitingSeen* Seen = nullptr;
   void CreateReport(bool) override {
     FAvailable = false;
     Started = true;
     while (!Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     FAvailable = true;
+    if (Seen) {
+      Seen->EndedCancelled = Cancelled();
+      Seen->Ended = true;
+    }
   }
 };
 
@@ -412,13 +427,22 @@ TEST_F(TQRReportTest, ACancelledBackgroundCreationDropsThePrinter) {
 }
 
 TEST_F(TQRReportTest, DestroyingAReportCancelsAndJoinsItsBackgroundCreation) {
+  // Deleted before the creation started and while it waits: either way
+  // the destructor returns only after the creation saw the cancel and
+  // ended, and the report no longer names a thread.
   for (int i = 0; i < 3; ++i) {
+    TQRWaitingSeen seen;
     auto* rep = new TQRWaitingReport(Form.get());
+    rep->Seen = &seen;
     rep->SetQRPrinter(new TQRPrinter(rep));
     rep->CreateReportInBackground();
+    EXPECT_NE(rep->BGThread, nullptr) << i;
     if (i > 0)
       while (!rep->Started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     delete rep;
+    EXPECT_TRUE(seen.Ended.load()) << i;
+    EXPECT_TRUE(seen.EndedCancelled.load()) << i;
+    EXPECT_TRUE(seen.StoppedWithoutThread) << i;
   }
 }
 

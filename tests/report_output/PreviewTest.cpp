@@ -155,6 +155,39 @@ TEST_F(TPreviewTest, PagesTurnWithTheWheelAndOnlyWithinTheJob) {
   EXPECT_EQ(Preview->PreviewImage()->Metafile()->Bytes(), PageBytes(*p, 3));
 }
 
+// A job freed while its preview still shows it unbinds itself first: the
+// preview's next resize, wheel turn or paint finds no printer instead of
+// the freed one (under ASan the old way reads freed memory here).
+TEST_F(TPreviewTest, AFreedPrinterLeavesItsPreview) {
+  Host->Show();
+  auto p = std::make_unique<TQRPrinter>(nullptr);
+  p->BeginDoc();
+  for (int i = 1; i <= 2; ++i) {
+    p->NewPage();
+    DrawPage(*p, i);
+  }
+  p->EndDoc();
+  Preview->SetQRPrinter(p.get());
+  Preview->ZoomToFit();
+  ASSERT_TRUE(Preview->PreviewImage()->ImageOK());
+  p.reset();
+  EXPECT_EQ(Preview->QRPrinter(), nullptr);
+  EXPECT_EQ(Preview->PreviewImage()->QRPrinter(), nullptr);
+  EXPECT_FALSE(Preview->PreviewImage()->ImageOK());
+  Preview->SetBounds(0, 0, 500, 400);
+  Preview->PreviewResize();
+  Preview->WheelHook(0, -120, TPoint{0, 0});
+  Preview->SetPageNumber(2);
+  Preview->Repaint();
+  Application()->ProcessMessages();
+  EXPECT_EQ(Preview->QRPrinter(), nullptr);
+  // A printer whose client is some other control leaves it alone.
+  TForm other(nullptr);
+  auto q = std::make_unique<TQRPrinter>(nullptr);
+  q->SetClient(&other);
+  q.reset();
+}
+
 TEST_F(TPreviewTest, OutlineEntriesAppearInTheTreeView) {
   auto* tree = new TZCLTreeView(Host.get());
   tree->SetParent(Host.get());

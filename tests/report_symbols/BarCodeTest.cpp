@@ -329,6 +329,60 @@ TEST_F(TBarCodeTest, AnAbsoluteModuleIsThatManyPrinterPixels) {
   EXPECT_EQ(narrowest, 3);
 }
 
+// A share of the box is fitted to the value printed, not to the type's
+// sample: long values stay inside their box, and one that would need
+// modules under a device pixel prints nothing and says so.
+TEST_F(TBarCodeTest, APercentualModuleFitsThePrintedValueIntoItsBox) {
+  const struct TCase {
+    TBarcodeType Typ;
+    const char16_t* Text;
+    double Width;
+  } cases[] = {
+      {bcCode128B, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ01", 260},        // 28 characters, sample EAN-13
+      {bcCodeGS1_128, u"[01]95012345678903[10]ABC123[17]251231[21]X1", 260},  // four AIs
+      {bcCodeEAN13, u"4006381333931", 600},                      // shorter than the box's sample fit
+  };
+  Fill({{1, u"a"}});
+  std::vector<TQRAsBarcode*> codes;
+  double left = 0;
+  for (const TCase& c : cases) {
+    auto* code = Place<TQRAsBarcode>(left, c.Width, 100);
+    left += c.Width + 20;
+    code->SetTyp(c.Typ);
+    code->SetText(c.Text);
+    codes.push_back(code);
+  }
+  // A hundred characters in 4 mm: 320 pixels for over 1,100 modules.
+  auto* tooLong = Place<TQRAsBarcode>(left, 40, 100);
+  tooLong->SetTyp(bcCode128B);
+  const UnicodeString hundred = StringOfChar(u'X', 100);
+  tooLong->SetText(hundred);
+  for (int side = 0; side < 4; ++side) tooLong->Frame()->SetSide(side, true);
+  Run();
+  const std::vector<TSymRecord> page = Page();
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const TRect r = Printed(codes[i]);
+    int from = 1 << 30, to = -(1 << 30);
+    size_t inside = 0;
+    for (const TSymRecord& rec : page) {
+      if (rec.Type != EMR_RECTANGLE || rec.V[1] < r.Top || rec.V[3] > r.Bottom + 1) continue;
+      if (rec.V[0] >= r.Left - 1 && rec.V[2] <= r.Right + 1) ++inside;
+      if (rec.V[0] >= r.Left - 1 && rec.V[2] <= r.Right + 1) {
+        from = std::min(from, rec.V[0]);
+        to = std::max(to, rec.V[2]);
+      }
+    }
+    EXPECT_GT(inside, 20u) << i;
+    EXPECT_EQ(RectsOf(page, r), SymbolRects(cases[i].Typ, cases[i].Text, r)) << i;
+    // The bars fill the box's length, give or take the rounding.
+    EXPECT_GE(to - from, r.Width() * 8 / 10) << i;
+    EXPECT_LE(to - from, r.Width() + 1) << i;
+  }
+  EXPECT_TRUE(Inside(page, EMR_RECTANGLE, Printed(tooLong)).empty());
+  EXPECT_EQ(ErrorLog(), std::vector<std::string>{"Chyba v čárovém kódu (" + S8(hundred) +
+                                                 "): Čárový kód se nevejde do svého rámečku"});
+}
+
 TEST_F(TBarCodeTest, OlderFormsAndAFreedDataSet) {
   auto* source = new TDataSource(Form.get());
   source->SetName(u"DSRC");

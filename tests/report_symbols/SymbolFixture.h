@@ -131,9 +131,9 @@ class TSymbolTest : public TReportTextTest {
     b.SetTop(R.Top);
     b.SetWidth(R.Width());
     b.SetHeight(R.Height());
-    if (AModul > 0) b.SetModul(AModul);
-    else b.FitModulToWidth();
     b.SetText(AText);
+    if (AModul > 0) b.SetModul(AModul);
+    else b.FitModulToText();
     TMetafile m;
     {
       TMetafileCanvas c(m, nullptr);

@@ -1,5 +1,7 @@
 // The sort markers: their pixel patterns, the ink colours, the vertical
 // centring and one bitmap per kind.
+#include <map>
+
 #include "Canvas.h"
 #include "VclGraphics.h"
 #include "ZclDBGridFixture.h"
@@ -64,6 +66,36 @@ TEST_F(PainterTest, CentredVerticallyAndMadeOncePerKind) {
   p.Reset();
   p.DrawSortMarker(smDown, Rect(0, 0, 10, 20), c);
   EXPECT_EQ(p.BitmapsMade(), 5);
+}
+
+// A data cell's text goes out once, in the colours of the cell events: the
+// grid's own cell painter writes it, the base's default text is not
+// written underneath first.
+TEST_F(PainterTest, EachDataCellWritesItsTextOnce) {
+  TZCLDBGrid* g = NewGrid(5, 400, 200);
+  g->OnGetCellParams = [](TObject*, TField* F, TFont* AFont, TColor&, bool) {
+    if (F && F->FieldName() == u"Name") AFont->SetColor(clRed);
+  };
+  TZvRecordingCanvas canvas(g->Width(), g->Height());
+  g->Invalidate();
+  ZvPaintControl(g, canvas);
+  std::map<std::string, int> writes;
+  std::map<std::string, std::string> colours;
+  // "Text <x>,<y> '<text>' font <name> <height> #<colour>"
+  for (const std::string& call : canvas.Calls) {
+    if (call.rfind("Text ", 0) != 0) continue;
+    const size_t open = call.find('\''), close = call.find("' font ");
+    const std::string text = call.substr(open + 1, close - open - 1);
+    ++writes[text];
+    colours[text] = call.substr(call.rfind('#') + 1);
+  }
+  for (int row = 1; row <= 5; ++row) {
+    const std::string name = "row " + std::to_string(row), amount = std::to_string(row * 100);
+    EXPECT_EQ(writes[name], 1) << name;
+    EXPECT_EQ(writes[amount], 1) << amount;
+    // The current row is written in the highlight's colours.
+    if (row > 1) EXPECT_EQ(colours[name], "0000FF") << name;
+  }
 }
 
 }  // namespace

@@ -2,19 +2,9 @@
 #pragma once
 
 #include "SysUtils.h"
+#include "aClasses.h"  // TZvStatementFileAction
 
 class TZvParameters;
-
-// What is to happen to a processed statement file (and its archive).
-struct TZvStatementFileAction {
-  bool ProcessedAll = false;
-  UnicodeString StatementFileName;
-  UnicodeString StatementMoveFolder;
-  int32_t ActionType = 0;  // 0 keep, 1 move, 2 delete
-  UnicodeString ZipExt;
-  bool Zipped = false;
-  UnicodeString ZippedFileName;
-};
 
 class CFxHBDUtil {
  public:

@@ -410,26 +410,41 @@ UnicodeString TAsBarcode::EncodeCode128(int ASet, bool AEan) {
   return Convert(r + u"2331112");
 }
 
+// The postal layout: two characters in set B, the pairs of positions 3 to
+// 12 in set C, the rest in set B. A pair that is not two digits goes in
+// set B between the code-set switches, so a value scans as itself whatever
+// its length; a character set B lacks refuses the value (printed as a
+// space it would scan as other data).
 UnicodeString TAsBarcode::EncodeCode128Post() {
   const TCode128Table& t = Code128PostTable();
   const int n = static_cast<int>(FText.size());
+  for (Char ch : FText)
+    if (ch < 32 || ch > 126) throw Exception(Format(u"%s:Code128Post bad Data <%s>", {ClassName(), FText}));
   UnicodeString r = u"211214";
   int sum = 104, weight = 1;
   auto add = [&](int v) {
     r += t[v].data;
     sum += v * weight++;
   };
-  if (n >= 2) {
-    add(Code128FindB(t, FText[0]));
-    add(Code128FindB(t, FText[1]));
-  }
+  auto isDigit = [](Char c) { return c >= u'0' && c <= u'9'; };
+  const int head = std::min(n, 2), middle = std::min(n, 12);
+  for (int i = 0; i < head; ++i) add(Code128FindB(t, FText[i]));
   add(kCode128CodeC);
-  if (n > 11)
-    for (int k = 0, pos = 3; k < (n - 1) / 2 - 1; ++k, pos += 2)
-      add(Code128FindC(t, BcAt(FText, pos), pos + 1 <= n ? FText[pos] : u' '));
-  add(kCode128CodeB);
-  if (n > 12)
-    for (int pos = 13; pos <= n; ++pos) add(Code128FindB(t, FText[pos - 1]));
+  bool inC = true;
+  int i = head;
+  for (; i + 1 < middle; i += 2) {
+    const bool pair = isDigit(FText[i]) && isDigit(FText[i + 1]);
+    if (pair != inC) add(pair ? kCode128CodeC : kCode128CodeB);
+    inC = pair;
+    if (pair)
+      add(Code128FindC(t, FText[i], FText[i + 1]));
+    else {
+      add(Code128FindB(t, FText[i]));
+      add(Code128FindB(t, FText[i + 1]));
+    }
+  }
+  if (inC) add(kCode128CodeB);
+  for (; i < n; ++i) add(Code128FindB(t, FText[i]));
   r += t[sum % 103].data;
   return Convert(r + u"2331112");
 }
@@ -484,10 +499,37 @@ UnicodeString TAsBarcode::EncodeUPC_A() {
   return r + u"505";
 }
 
+// The check digit of a zero-suppressed UPC-E is the one of the UPC-A it
+// stands for: the number system (0 for E0, 1 for E1), then the six digits
+// expanded by the last one's rule. A digit of the six themselves would
+// scan as no valid symbol.
+static UnicodeString UPCEExpanded(const UnicodeString& ASix, bool AOne) {
+  auto d = [&](int i) { return ASix.substr(i - 1, 1); };
+  UnicodeString r = AOne ? u"1" : u"0";
+  switch (BcDigit(ASix[5])) {
+    case 0:
+    case 1:
+    case 2:
+      r += d(1) + d(2) + d(6) + u"0000" + d(3) + d(4) + d(5);
+      break;
+    case 3:
+      r += d(1) + d(2) + d(3) + u"00000" + d(4) + d(5);
+      break;
+    case 4:
+      r += d(1) + d(2) + d(3) + d(4) + u"00000" + d(5);
+      break;
+    default:
+      r += d(1) + d(2) + d(3) + d(4) + d(5) + u"0000" + d(6);
+      break;
+  }
+  return r;
+}
+
 UnicodeString TAsBarcode::EncodeUPC_E(bool AOne) {
   FText = PadLeftZeros(FCheckSum ? 6 : 7);
-  UnicodeString checked = CheckSumModulo10(FText.substr(0, 6));
-  Char k = checked[6];
+  const UnicodeString six = FText.substr(0, 6);
+  const Char k = CheckSumModulo10(UPCEExpanded(six, AOne))[11];
+  const UnicodeString checked = six + k;
   if (FCheckSum && FCheckSumMethod != csmNone) FText = checked;
   const char16_t* parity = kTabelle_UPC_E0[BcDigit(k)];
   UnicodeString r = u"505";
@@ -703,6 +745,19 @@ void TAsBarcode::FitModulToWidth() {
     SetModul(FWidth / w);
   else if (fOrientation == boVertical || fOrientation == boVertical270)
     SetModul(FHeight / w);
+}
+
+bool TAsBarcode::FitModulToText() {
+  int box = 0;
+  if (fOrientation == boHorizontal || fOrientation == boHorizontal180) box = FWidth;
+  else if (fOrientation == boVertical || fOrientation == boVertical270) box = FHeight;
+  else return true;
+  SetModul(1);
+  const double w = SymbolLength();
+  if (w <= 0) return true;
+  if (box < w) return false;
+  SetModul(box / w);
+  return true;
 }
 
 template <class C>

@@ -114,6 +114,9 @@ class TAsBarcode : public TComponent {
   void DrawText(C& ACanvas);
   // Sets the sample text and fits Modul to the box's length.
   void FitModulToWidth();
+  // Fits Modul to Text's symbol in the box's length; false when a module
+  // would be narrower than one device pixel (Modul is left at 1).
+  bool FitModulToText();
   // The box rotated by Angle.
   int CanvasWidth() const;
   int CanvasHeight() const;

@@ -160,10 +160,16 @@ void TQRAsBarcode::Print(int OfsX, int OfsY) {
   FBarcode->SetTop(r.Top);
   FBarcode->SetWidth(r.Width());
   FBarcode->SetHeight(r.Height());
-  if (fModulSizeType == mstPercentual) FBarcode->FitModulToWidth();
-  // 9. A text the symbology cannot take is logged and the run goes on.
+  // 9. A text the symbology cannot take is logged and the run goes on. A
+  // share of the box is fitted to the printed value (the type's sample is
+  // shorter or longer than it); a value too long even for modules of one
+  // device pixel would draw over its neighbours and is refused instead.
   try {
     FBarcode->SetText(text);
+    if (fModulSizeType == mstPercentual && !FBarcode->FitModulToText()) {
+      LogError(Format(SQRBarcodeError, {text, UnicodeString(SQRBarcodeTooLong)}));
+      return;
+    }
     FBarcode->SetAlignment(FAlignment);
     FBarcode->DrawBarcode(c);
     TQRPrintable::Print(OfsX, OfsY);

@@ -23,6 +23,7 @@ struct TZvBarCodeValueResult {
 // The error-log texts of a barcode that cannot print.
 inline constexpr const char16_t* SQRBarcodeError = u"Chyba v čárovém kódu (%s): %s";
 inline constexpr const char16_t* SQRBarcodeInvalidValue = u"Neplatná hodnota čárového kódu";
+inline constexpr const char16_t* SQRBarcodeTooLong = u"Čárový kód se nevejde do svého rámečku";
 
 class TQRAsBarcode : public TQRPrintable {
  public:

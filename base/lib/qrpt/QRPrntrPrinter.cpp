@@ -90,6 +90,12 @@ TQRPrinter::~TQRPrinter() {
   delete FPageList;
   delete FPage;
   aPrinter = nullptr;
+  // A preview still showing this job must not keep the freed printer: its
+  // next resize, wheel or paint would read it.
+  if (auto* preview = dynamic_cast<TQRPreview*>(Client())) {
+    preview->SetQRPrinter(nullptr);
+    SetClient(nullptr);
+  }
   delete FClientHolder;
 }
 

@@ -288,6 +288,11 @@ struct IZvInvalidPageExpressionPrepared : virtual IZvExpressionPrepared {
   static constexpr TGUID IID{0x96351053, 0xCC0C, 0x4A18, {0x87, 0x14, 0xC0, 0x05, 0x1D, 0x8D, 0x1C, 0xC2}};
 };
 
+// The selection corners of a control of the design surface, W by H
+// pixels: four angles, filled squares under them in a selection of more
+// than one.
+void QRPaintCornerMarks(TCanvas& ACanvas, int W, int H, bool AFilled);
+
 class TQRBasePanel : private TZvQRPrintLockHold, public TCustomPanel {
  public:
   explicit TQRBasePanel(TComponent* AOwner);

@@ -96,24 +96,27 @@ void TQRBasePanel::Paint() {
   if (dynamic_cast<TQuickRep*>(Owner()) && QRControlInEditor(this, selected, count)) PaintCornerMarks(selected && count > 1);
 }
 
+void QRPaintCornerMarks(TCanvas& ACanvas, int W, int H, bool AFilled) {
+  if (AFilled) {
+    TBrush saved = ACanvas.Brush;
+    ACanvas.Brush.SetColor(clGray);
+    ACanvas.Brush.SetStyle(bsSolid);
+    for (const TRect& r : {Rect(0, 0, 5, 5), Rect(0, H - 6, 5, H - 1), Rect(W - 5, 0, W - 1, 5),
+                           Rect(W - 5, H - 6, W - 1, H - 1)})
+      ACanvas.FillRect(r);
+    ACanvas.Brush = saved;
+  }
+  ACanvas.Polyline({{0, 3}, {0, 0}, {3, 0}});
+  ACanvas.Polyline({{0, H - 4}, {0, H - 1}, {3, H - 1}});
+  ACanvas.Polyline({{W - 4, 0}, {W - 1, 0}, {W - 1, 3}});
+  ACanvas.Polyline({{W - 4, H - 1}, {W - 1, H - 1}, {W - 1, H - 4}});
+}
+
 void TQRBasePanel::PaintCornerMarks(bool Filled) {
   TZvCanvas* target = Canvas();
   if (!target) return;
   TCanvas canvas(target);
-  int w = Width(), h = Height();
-  if (Filled) {
-    TBrush saved = canvas.Brush;
-    canvas.Brush.SetColor(clGray);
-    canvas.Brush.SetStyle(bsSolid);
-    for (const TRect& r : {Rect(0, 0, 5, 5), Rect(0, h - 6, 5, h - 1), Rect(w - 5, 0, w - 1, 5),
-                           Rect(w - 5, h - 6, w - 1, h - 1)})
-      canvas.FillRect(r);
-    canvas.Brush = saved;
-  }
-  canvas.Polyline({{0, 3}, {0, 0}, {3, 0}});
-  canvas.Polyline({{0, h - 4}, {0, h - 1}, {3, h - 1}});
-  canvas.Polyline({{w - 4, 0}, {w - 1, 0}, {w - 1, 3}});
-  canvas.Polyline({{w - 4, h - 1}, {w - 1, h - 1}, {w - 1, h - 4}});
+  QRPaintCornerMarks(canvas, Width(), Height(), Filled);
 }
 
 void TQRBasePanel::PaintRuler(TQRUnit Units) {

@@ -303,21 +303,8 @@ void TQRPrintable::Paint() {
   }
   int count = 0;
   bool selected = false;
-  if (dynamic_cast<TQuickRep*>(Owner()) && QRControlInEditor(this, selected, count)) {
-    if (selected && count > 1) {
-      TBrush saved = canvas.Brush;
-      canvas.Brush.SetColor(clGray);
-      canvas.Brush.SetStyle(bsSolid);
-      for (const TRect& r : {Rect(0, 0, 5, 5), Rect(0, h - 6, 5, h - 1), Rect(w - 5, 0, w - 1, 5),
-                             Rect(w - 5, h - 6, w - 1, h - 1)})
-        canvas.FillRect(r);
-      canvas.Brush = saved;
-    }
-    canvas.Polyline({{0, 3}, {0, 0}, {3, 0}});
-    canvas.Polyline({{0, h - 4}, {0, h - 1}, {3, h - 1}});
-    canvas.Polyline({{w - 4, 0}, {w - 1, 0}, {w - 1, 3}});
-    canvas.Polyline({{w - 4, h - 1}, {w - 1, h - 1}, {w - 1, h - 4}});
-  }
+  if (dynamic_cast<TQuickRep*>(Owner()) && QRControlInEditor(this, selected, count))
+    QRPaintCornerMarks(canvas, w, h, selected && count > 1);
   double factor = 96.0 / 254 * Zoom() / 100;
   FFrame->PaintIt(canvas, Rect(0, 0, w, h), factor, factor);
   QRUpdateFocusFrame(this);

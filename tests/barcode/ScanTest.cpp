@@ -1,0 +1,132 @@
+// The symbols as a scanner reads them: printed on a 300-dpi virtual
+// printer, its PDF rendered by pdftoppm and read by zbarimg. Where either
+// tool is missing the test is skipped (the project's dependency script
+// installs both).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BarcodeSupport.h"
+#include "FileSupport.h"
+#include "Printers.h"
+#include "VclGraphics.h"
+
+namespace {
+
+bool BcToolPresent(const char* ATool) {
+  std::string cmd = std::string("command -v ") + ATool + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+std::string BcRun(const std::string& ACommand) {
+  std::string out;
+  if (FILE* p = popen(ACommand.c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+// A virtual label printer at 300 pixels per inch, installed for the test.
+class TBcScanPrinter {
+ public:
+  TBcScanPrinter() {
+    TZvPrinterDestination d = ZvPrinterDestination(u"Scan 300", u"Olvar PDF", u"PDF:", DM_ALLFIELDS);
+    d.Default = true;
+    d.PixelsX = d.PixelsY = 300;
+    // A 5 x 2 inch label: room for the longest symbol, little to render.
+    d.PhysicalWidth = 1500;
+    d.PhysicalHeight = 600;
+    FBackend.Printers.push_back(d);
+    FOld = ZvSetPrinterBackend(&FBackend);
+    FPrinter = std::make_unique<TPrinter>();
+  }
+  ~TBcScanPrinter() {
+    FPrinter.reset();
+    ZvSetPrinterBackend(FOld == &FBackend ? nullptr : FOld);
+  }
+  TPrinter& Printer() { return *FPrinter; }
+
+ private:
+  TZvVirtualPrinterBackend FBackend;
+  TZvPrinterBackend* FOld = nullptr;
+  std::unique_ptr<TPrinter> FPrinter;
+};
+
+struct TBcScanCase {
+  TBarcodeType Typ;
+  const char16_t* Text;
+  bool CheckSum;
+  const char* Read;  // what zbarimg answers
+};
+
+// Every symbology zbar reads, one symbol a page at 3 device pixels a
+// module (0.25 mm).
+TEST(BarcodeScan, EverySymbolReadsAsItsValue) {
+  if (!BcToolPresent("zbarimg") || !BcToolPresent("pdftoppm")) GTEST_SKIP() << "zbarimg or pdftoppm missing";
+  const TBcScanCase cases[] = {
+      {bcCodeEAN13, u"5901234123457", false, "5901234123457"},
+      {bcCodeEAN8, u"96385074", false, "96385074"},
+      {bcCodeUPC_A, u"03600029145", true, "036000291452"},
+      // zbar reads UPC-E as the UPC-A it stands for (and number system 0
+      // only: UPC-E1 is read against zint's symbols in the encoding tests).
+      {bcCodeUPC_E0, u"654320", true, "065000004328"},
+      {bcCodeUPC_E0, u"654323", true, "065400000326"},
+      {bcCodeUPC_E0, u"123454", true, "012340000053"},
+      {bcCode128A, u"HELLO 128", false, "HELLO 128"},
+      {bcCode128B, u"Olvar-128 b", false, "Olvar-128 b"},
+      {bcCode128C, u"12345678", false, "12345678"},
+      {bcCode128Post, u"RR123456789CZ", false, "RR123456789CZ"},
+      {bcCode128Post, u"AB12345678901", false, "AB12345678901"},
+      {bcCode128Post, u"DR1234C", false, "DR1234C"},
+      {bcCode39, u"CODE 39", false, "CODE 39"},
+      {bcCode93, u"TEST93", false, "TEST93"},
+      {bcCodeCodabar, u"1234567890", false, "A1234567890B"},
+      {bcCode_2_5_interleaved, u"0123456789", false, "0123456789"},
+      {bcCodeGS1_128, u"[01]95012345678903", false, "0195012345678903"},
+  };
+  TBcScanPrinter scan;
+  TPrinter& printer = scan.Printer();
+  printer.BeginDoc();
+  bool first = true;
+  for (const TBcScanCase& c : cases) {
+    if (!first) printer.NewPage();
+    first = false;
+    TAsBarcode b(nullptr);
+    b.SetTyp(c.Typ);
+    b.SetText(c.Text);
+    b.SetChecksum(c.CheckSum);
+    b.SetModul(3);
+    b.SetLeft(150);
+    b.SetTop(150);
+    b.SetHeight(300);
+    b.DrawBarcode(printer.Canvas());
+  }
+  printer.EndDoc();
+  ASSERT_FALSE(printer.Documents().empty());
+  TTempFolder dir("olvar-scan");
+  {
+    FILE* f = fopen((dir.Path() + "symbols.pdf").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string& pdf = printer.Documents().back();
+    fwrite(pdf.data(), 1, pdf.size(), f);
+    fclose(f);
+  }
+  BcRun("pdftoppm -r 300 -gray -png '" + dir.Path() + "symbols.pdf' '" + dir.Path() + "page'");
+  const std::vector<std::string> pngs = ListDir(dir.Path());
+  std::vector<std::string> pages;
+  for (const std::string& n : pngs)
+    if (n.rfind("page", 0) == 0) pages.push_back(n);
+  ASSERT_EQ(pages.size(), std::size(cases));
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const std::string read = BcRun("zbarimg -q --raw -Supca.enable '" + dir.Path() + pages[i] + "' 2>/dev/null");
+    EXPECT_EQ(read, cases[i].Read) << i << ": " << S8(cases[i].Text);
+  }
+}
+
+}  // namespace
