@@ -3,6 +3,8 @@
 // profiling areas and the one table of area codes.
 #pragma once
 
+#include <atomic>
+
 #include "iAppContext.h"
 #include "iProfilerMethodCallData.h"
 
@@ -70,6 +72,12 @@ struct IZvProfilerACeController : public virtual IInterface {
                          const IRef<IZvMethodData>& AMD, int64_t APerfCntr) = 0;
   virtual void ExitProc(const UnicodeString& AArea, const UnicodeString& AClass, const UnicodeString& AMethod,
                         const IRef<IZvMethodData>& AMD, int64_t APerfCntr) = 0;
+  // The count of running starts (recording while above 0), read by the area
+  // profilers before each report so that a pair costs no call while
+  // profiling is stopped; null where a controller keeps none (then every
+  // report goes to EnterProc and ExitProc). It lives as long as the
+  // controller.
+  virtual const std::atomic<int32_t>* EnabledCount() { return nullptr; }
 };
 
 struct IZvProfilerInternals : public virtual IInterface {

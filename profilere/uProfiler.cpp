@@ -49,23 +49,23 @@ IZvProfilerACeController& TZvProfiler::Owner() {
 
 IRef<IZvProfilerACeController> TZvProfiler::GetController() { return IRef<IZvProfilerACeController>(&Owner()); }
 
-void TZvProfiler::EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD) {
-  Owner().EnterProc(fArea, AClass, AMethod, AMD, -1);
+void TZvProfiler::Report(bool AEnter, const UnicodeString& AClass, const UnicodeString& AMethod,
+                         const IRef<IZvMethodData>& AMD) {
+  IZvProfilerACeController& owner = Owner();
+  if (AEnter)
+    owner.EnterProc(fArea, AClass, AMethod, AMD, -1);
+  else
+    owner.ExitProc(fArea, AClass, AMethod, AMD, -1);
 }
 
-void TZvProfiler::EnterProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) {
+void TZvProfiler::Report(bool AEnter, const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) {
   IZvProfilerACeController& owner = Owner();
   // The text is made only when it can be recorded.
-  if (owner.GetEnabled()) owner.EnterProc(fArea, AClass, IntToStr(AMethod), AMD, -1);
-}
-
-void TZvProfiler::ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD) {
-  Owner().ExitProc(fArea, AClass, AMethod, AMD, -1);
-}
-
-void TZvProfiler::ExitProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) {
-  IZvProfilerACeController& owner = Owner();
-  if (owner.GetEnabled()) owner.ExitProc(fArea, AClass, IntToStr(AMethod), AMD, -1);
+  if (!owner.GetEnabled()) return;
+  if (AEnter)
+    owner.EnterProc(fArea, AClass, IntToStr(AMethod), AMD, -1);
+  else
+    owner.ExitProc(fArea, AClass, IntToStr(AMethod), AMD, -1);
 }
 
 bool TZvProfiler::GetEnabled() { return Owner().GetEnabled(); }

@@ -16,14 +16,24 @@
 class TZvProfiler : public TInterfacedObject, public virtual IZvProfilerInternals, public virtual IZvProfiler {
  public:
   TZvProfiler(UnicodeString AArea, const IRef<IZvProfilerACeController>& AOwner)
-      : fArea(std::move(AArea)), fOwner(AOwner) {}
+      : fArea(std::move(AArea)), fOwner(AOwner), fEnabledCount(AOwner ? AOwner->EnabledCount() : nullptr) {}
 
   // "Owner není přiřazen." when the controller is gone.
   IRef<IZvProfilerACeController> GetController() override;
-  void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD) override;
-  void EnterProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) override;
-  void ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD) override;
-  void ExitProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) override;
+  // The check of a stopped profiler stays in the call itself; the rest is
+  // out of line, so that the call needs no frame of its own.
+  void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD) override {
+    if (!Stopped()) Report(true, AClass, AMethod, AMD);
+  }
+  void EnterProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) override {
+    if (!Stopped()) Report(true, AClass, AMethod, AMD);
+  }
+  void ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD) override {
+    if (!Stopped()) Report(false, AClass, AMethod, AMD);
+  }
+  void ExitProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) override {
+    if (!Stopped()) Report(false, AClass, AMethod, AMD);
+  }
   bool GetEnabled() override;
   UnicodeString GetArea() override { return fArea; }
   IRef<IZvMethodData> NewMethodData(const std::vector<UnicodeString>& ANames,
@@ -32,8 +42,14 @@ class TZvProfiler : public TInterfacedObject, public virtual IZvProfilerInternal
 
  private:
   IZvProfilerACeController& Owner();
+  void Report(bool AEnter, const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD);
+  void Report(bool AEnter, const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD);
+  // Nothing is recorded while the owner's count is 0 or less: the pair of
+  // a stopped profiler returns here, without a call to the owner.
+  bool Stopped() const { return fEnabledCount && fEnabledCount->load(std::memory_order_acquire) <= 0; }
   const UnicodeString fArea;
   const IRef<IZvProfilerACeController> fOwner;
+  const std::atomic<int32_t>* const fEnabledCount;
 };
 
 class TZvProfilerDataStore : public TInterfacedObject,

@@ -111,6 +111,7 @@ class TZvProfilerACe : public TZvApplicationContextExtension,
   // Only while stopped; refreshes ZvExceptionProfiler.
   void SetDataStore(const IRef<IZvProfilerDataStore>& ADataStore) override;
   bool GetEnabled() override { return fEnabled.load(std::memory_order_acquire) > 0; }
+  const std::atomic<int32_t>* EnabledCount() override { return &fEnabled; }
   void RegisterArea(const IRef<IZvProfilerArea>& AInstance) override;
   // The registered area of the code, else a new null area registered for it.
   IRef<IZvProfilerArea> FindArea(const UnicodeString& AArea) override;

@@ -183,7 +183,10 @@ void TZvImageListACe::ReLoadComponentImages() {
       d = fImageListDesc.back().get();
     }
     d->SetColorForACL(fColorForACL);
-    d->ReloadImages();
+    // Most runs (a driver's call among them) draw none of these pictures:
+    // a list is cut from its strip when it is first asked for, in the
+    // colour set here; a list already in use is loaded again at once.
+    if (d->Loaded()) d->ReloadImages();
   }
 }
 

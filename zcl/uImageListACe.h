@@ -1,6 +1,6 @@
 // The registry of named image lists: 58 built-in lists loaded from the
-// module's bitmap resources when the registry starts, and lists other code
-// registers. Names are compared ignoring letter case.
+// module's bitmap resources when each is first asked for, and lists other
+// code registers. Names are compared ignoring letter case.
 #pragma once
 
 #include <memory>
@@ -24,6 +24,8 @@ class TZvImageListDescription {
   TZvImageListDescription& operator=(const TZvImageListDescription&) = delete;
 
   TZCLImageList* GetImageList();
+  // The list has been made (asked for, reloaded or adopted).
+  bool Loaded() const { return fImageList != nullptr; }
   // Clears and loads an existing list again, or creates and loads it.
   void ReloadImages();
   HINSTANCE GetHInstance() const { return fHInstance ? fHInstance : HInstance(); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -353,13 +354,62 @@ void ZvApplyLogConfiguration(const TZvMemIniFile& ini, StringView name) {
   });
 }
 
+namespace {
+// The settings file as read in the open scopes (none: nothing is kept).
+struct TLogSettingsRead {
+  std::mutex Lock;
+  int Scopes = 0;
+  bool Kept = false;
+  UnicodeString Path;
+  std::shared_ptr<const TZvMemIniFile> Ini;  // null: there was no file
+};
+TLogSettingsRead& LogSettingsRead() {
+  static TLogSettingsRead* read = new TLogSettingsRead();
+  return *read;
+}
+
+std::shared_ptr<const TZvMemIniFile> LogSettingsFile(const UnicodeString& APath) {
+  TLogSettingsRead& r = LogSettingsRead();
+  {
+    std::lock_guard<std::mutex> g(r.Lock);
+    if (r.Scopes > 0 && r.Kept && r.Path == APath) return r.Ini;
+  }
+  // Read without the lock: a file that cannot be read raises, as ever, and
+  // nothing is kept.
+  std::shared_ptr<const TZvMemIniFile> ini;
+  if (ZRLFile::Exists(APath)) ini = std::make_shared<const TZvMemIniFile>(APath);
+  std::lock_guard<std::mutex> g(r.Lock);
+  if (r.Scopes > 0) {
+    r.Kept = true;
+    r.Path = APath;
+    r.Ini = ini;
+  }
+  return ini;
+}
+}  // namespace
+
+TZvLogSettingsReadScope::TZvLogSettingsReadScope() {
+  TLogSettingsRead& r = LogSettingsRead();
+  std::lock_guard<std::mutex> g(r.Lock);
+  ++r.Scopes;
+}
+
+TZvLogSettingsReadScope::~TZvLogSettingsReadScope() {
+  TLogSettingsRead& r = LogSettingsRead();
+  std::shared_ptr<const TZvMemIniFile> gone;
+  std::lock_guard<std::mutex> g(r.Lock);
+  if (--r.Scopes > 0) return;
+  r.Kept = false;
+  r.Path.clear();
+  gone = std::move(r.Ini);
+}
+
 bool ZvRefreshLogConfiguration(StringView name) {
   bool applied = false;
   UnicodeString path = CFxZelvoCfg::Folder() + SZvZelvoCfgFileName;
-  if (ZRLFile::Exists(path)) {
-    TZvMemIniFile ini(path);
-    if (ini.SectionExists(u"Client") && ini.SectionExists(u"Server")) {
-      ZvApplyLogConfiguration(ini, name);
+  if (std::shared_ptr<const TZvMemIniFile> ini = LogSettingsFile(path)) {
+    if (ini->SectionExists(u"Client") && ini->SectionExists(u"Server")) {
+      ZvApplyLogConfiguration(*ini, name);
       applied = true;
     }
   }

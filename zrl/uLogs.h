@@ -190,6 +190,18 @@ TZvLogTargets ZvParseLogTargets(StringView text, TZvLogTargets fallback);
 // name, and only that log reads its keys; the refresh timer passes none and
 // then also sets its own interval.
 bool ZvRefreshLogConfiguration(StringView name = {});
+// While one of these is open (a module's start, a call of its exports), the
+// refreshes read "ZELVO.CFG" once and share that read: the logs a call makes
+// one after another would each read it again. Outside every scope each
+// refresh reads the file, so a changed file applies at the next refresh or
+// call. Scopes nest and may be open on several threads at once.
+class TZvLogSettingsReadScope {
+ public:
+  TZvLogSettingsReadScope();
+  ~TZvLogSettingsReadScope();
+  TZvLogSettingsReadScope(const TZvLogSettingsReadScope&) = delete;
+  TZvLogSettingsReadScope& operator=(const TZvLogSettingsReadScope&) = delete;
+};
 void ZvApplyLogConfiguration(const TZvMemIniFile& ini);
 // The file settings, then the logs of that name only (all when empty).
 void ZvApplyLogConfiguration(const TZvMemIniFile& ini, StringView name);

@@ -19,6 +19,7 @@
 #include "uZvObjects.h"
 #include "uError.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iKvorSystem.h"
 
 namespace {
 
@@ -181,6 +182,29 @@ TEST_F(AccessRights, RegistryFollowsTheInstallation) {
   // Registration order: the general operations come first.
   EXPECT_EQ(S8(ZvRegisteredOperations()[0]),
             S8(ZRLGuid::Pack(ZRLGuid::UnpackEx(u"{AB5BCECE-839D-492D-B3F8-F4FB32518A85}")) + u"=Zobrazit"));
+}
+
+// The unit's start leaves the table for the registry's first use: what that
+// use finds is what registering at the start gave, in the same order, and
+// an operation registered before the first use follows the table's.
+TEST_F(AccessRights, TheTableRegisteredAtFirstUseIsTheStartsTable) {
+  for (const bool slovak : {false, true}) {
+    const CFxLocalization::TKind kind = slovak ? CFxLocalization::lkSlovak : CFxLocalization::lkCzech;
+    CFxLocalization::SetKind(kind);
+    FreshRegistryCount(kind, ZRLKvorSystem::IsSystem3());
+    const std::vector<UnicodeString> atStart = ZvRegisteredOperations();
+    ZvFreeOperationRegistry();
+    uZvSecurityInitialization();
+    EXPECT_EQ(ZvRegisteredOperations(), atStart) << (slovak ? "Slovak" : "Czech");
+
+    ZvFreeOperationRegistry();
+    uZvSecurityInitialization();
+    ZvRegisterOperation(kOtherOp, u"Vlastní");
+    std::vector<UnicodeString> expected = atStart;
+    expected.push_back(ZRLGuid::Pack(kOtherOp) + u"=Vlastní");
+    EXPECT_EQ(ZvRegisteredOperations(), expected);
+    EXPECT_EQ(S8(ZvGetOperationName(kOtherOp)), "Vlastní");
+  }
 }
 
 TEST_F(AccessRights, OperationNames) {

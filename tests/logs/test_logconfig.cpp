@@ -107,3 +107,32 @@ TEST(LogConfig, LogMadeAfterTheStartWritesFromItsFirstLine) {
   late.WriteEvent(logInfo, u"first line");
   EXPECT_NE(f.Read("logs/test_logs.log").find("(Late) first line"), std::string::npos);
 }
+
+// Inside a read scope the logs made one after another share the first read
+// of the settings file, also when the file changes meanwhile; once the last
+// scope closes, the next refresh reads the file as it now is.
+TEST(LogConfig, AScopeReadsTheFileOnce) {
+  ConfigFixture f;
+  f.Cfg("Enabled=1\nLevel=5\n");
+  {
+    TZvLogSettingsReadScope outer;
+    TZvCustomLog first(u"ScopeFirst");
+    EXPECT_EQ(first.GetLevel(), logInfo);
+    f.Cfg("Enabled=1\nLevel=9\n");
+    {
+      TZvLogSettingsReadScope inner;
+      TZvCustomLog second(u"ScopeSecond");
+      EXPECT_EQ(second.GetLevel(), logInfo) << "the scope's read, not the changed file";
+    }
+    TZvCustomLog third(u"ScopeThird");
+    EXPECT_EQ(third.GetLevel(), logInfo) << "the outer scope still holds the read";
+  }
+  TZvCustomLog after(u"ScopeAfter");
+  EXPECT_EQ(after.GetLevel(), logDebug);
+  // A file removed inside a scope that had read none stays unread there.
+  std::filesystem::remove(f.path + "/ZELVO.CFG");
+  TZvLogSettingsReadScope scope;
+  EXPECT_FALSE(ZvRefreshLogConfiguration());
+  f.Cfg("Enabled=1\nLevel=5\n");
+  EXPECT_FALSE(ZvRefreshLogConfiguration()) << "the scope read no file";
+}

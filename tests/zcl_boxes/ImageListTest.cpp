@@ -38,6 +38,56 @@ TEST_F(ZclBoxesTest, StartLoadsEveryBuiltInListWithItsSizeAndCount) {
   EXPECT_EQ(dynamic_cast<IZvImageListACe*>(base.get()), Images.get());
 }
 
+// Every built-in list, cut from its strip at its first use, holds what
+// loading it at the registry's start gave: the same size and the same
+// pixels of every image, also in the colour set before the first use.
+TEST_F(ZclBoxesTest, AListFirstUsedHoldsWhatStartUpLoaded) {
+  const char16_t* const names[] = {
+      u"ComponentImages", u"ButtonImages", u"ButtonImages2020", u"Button18x18Images2020", u"ButtonStoreImages2020",
+      u"SearchImages2020", u"ExclamationTriangle", u"ShellActuality2020", u"RestrictionImages",
+      u"RestrictionImages2020", u"EditorIcons", u"ToolbarImages", u"ToolsToolbarImages",
+      u"ToolsToolbarDisableImages", u"RestrictionSharings", u"RestrictionSharings2020", u"WizardImages",
+      u"MessageBoxTypeImages", u"MessageBoxTypeImagesSmall", u"DataBaseConnectionsImages", u"AccessRightsImages",
+      u"ScriptingButtons", u"ClassExplorerImages", u"ExportEditorImages", u"CallCenterImages", u"EMailsImages",
+      u"RolSiteImages", u"ScriptDebuggerImages", u"DBNavigatorImages", u"DBNavigatorImages2020",
+      u"TreeNodeIcons1", u"TreeNodeIcons2", u"TreeNodeShell", u"DevDocHistoryImages", u"FieldTypesImages",
+      u"DefsCompImages", u"XMLTreeImages", u"CommDocImages", u"CryptCertificateImages", u"POSPrintServerImages",
+      u"ScriptDebuggerBookmarkImages", u"GraphImages", u"DynSqlEditorImages", u"StorageExplorerImages",
+      u"MultigridInplaceEditorStyleImages", u"StateImages", u"SiteTopImages", u"PopupMenuImages",
+      u"ConnectionColors", u"AgendaTileColors", u"AgendaPopupColors", u"AgendaPopupSelColors",
+      u"AgengaTileImages", u"AgendaTileIndicatorImages", u"AgendaTileCloseImages", u"GridsImages2020",
+      u"GridIndicators", u"QueryUncompleteConditions"};
+  ASSERT_EQ(std::size(names), size_t(Images->ImageListCount()));
+  // The start-up's way: the list made and loaded right away.
+  auto loadedAtStart = [](const char16_t* AName, const UnicodeString& AResource, TZCLImageList& AFirstUsed,
+                          int32_t AColor) {
+    TZvImageListDescription d(AName, 1, AFirstUsed.Width(), AFirstUsed.Height(), AResource, clFuchsia);
+    d.SetColorForACL(AColor);
+    d.ReloadImages();
+    TZCLImageList* start = d.GetImageList();
+    ASSERT_EQ(start->Count(), AFirstUsed.Count()) << U8(AName);
+    for (int i = 0; i < start->Count(); ++i)
+      EXPECT_EQ(ZclImagePixels(AFirstUsed, i), ZclImagePixels(*start, i)) << U8(AName) << " image " << i;
+  };
+  for (const char16_t* name : names) {
+    TZCLImageList* first = Images->GetImageList(name);
+    ASSERT_NE(first, nullptr) << U8(name);
+    EXPECT_GT(first->Count(), 0) << U8(name);
+    const UnicodeString resource =
+        UnicodeString(name) == u"MultigridInplaceEditorStyleImages" ? u"MultigridInPlaceEditorStyleImages" : name;
+    loadedAtStart(name, resource, *first, 0);
+  }
+  // A colour chosen while a list is still unused applies at its first use.
+  auto fresh = MakeObj<TZvImageListACe>();
+  fresh->InitImageLists();
+  fresh->SetColorForACL(1);
+  fresh->ReLoadComponentImages();
+  TZCLImageList* grid = fresh->GetImageList(u"GridIndicators");
+  ASSERT_NE(grid, nullptr);
+  loadedAtStart(u"GridIndicators", u"GridIndicators", *grid, 1);
+  EXPECT_NE(ZclImagePixels(*grid, 0), ZclImagePixels(*Images->GetImageList(u"GridIndicators"), 0));
+}
+
 class TZclWatchedImageList : public TZCLImageList {
  public:
   TZclWatchedImageList(bool* AFreed) : TZCLImageList(nullptr), fFreed(AFreed) {}

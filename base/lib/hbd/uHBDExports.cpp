@@ -4,6 +4,7 @@
 
 #include "iZRLPCharBuffers.h"
 #include "uFunc.h"
+#include "uLogs.h"
 #include "uHBDDriver.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -13,9 +14,11 @@
 namespace {
 // The protected frame of every export: anything raised, of any kind,
 // becomes the failure result.
+// The logs a call makes share one read of the settings file.
 template <class F, class R>
 R Protected(R AFailure, F&& ABody) noexcept {
   try {
+    TZvLogSettingsReadScope settingsRead;
     return ABody();
   } catch (...) {
     return AFailure;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "StringList.h"
 #include "iKvorSystem.h"
@@ -24,6 +25,13 @@ const char kOperationTable[] =
 struct TOperationRegistry {
   std::mutex Lock;
   std::unique_ptr<TStringList> Lines;  // nil while the registry does not exist
+  // The module's table as the unit's start chose it, not yet registered:
+  // most runs (a driver's call among them) never ask for an operation, so
+  // the table goes in at the registry's first use, before anything else.
+  struct TPending {
+    bool Slovak, System3;
+  };
+  std::optional<TPending> Pending;
 };
 
 TOperationRegistry& Registry() {
@@ -48,54 +56,19 @@ bool HasMark(const std::vector<UnicodeString>& AFields, const char16_t* AMark) {
   return false;
 }
 
-}  // namespace
-
-void ZvCreateOperationRegistry() {
-  TOperationRegistry& r = Registry();
-  std::lock_guard<std::mutex> g(r.Lock);
-  r.Lines = std::make_unique<TStringList>(dupAccept, false, false);
-}
-
-void ZvFreeOperationRegistry() {
-  TOperationRegistry& r = Registry();
-  std::lock_guard<std::mutex> g(r.Lock);
-  r.Lines.reset();
-}
-
-void ZvRegisterOperation(const TGUID& AGuid, const UnicodeString& AValue) {
-  TOperationRegistry& r = Registry();
-  std::lock_guard<std::mutex> g(r.Lock);
-  if (r.Lines) r.Lines->SetValues(ZRLGuid::Pack(AGuid), AValue);
-}
-
-UnicodeString ZvGetOperationName(const TGUID& AGuid) {
-  TOperationRegistry& r = Registry();
-  std::lock_guard<std::mutex> g(r.Lock);
-  UnicodeString name = r.Lines ? r.Lines->Values(ZRLGuid::Pack(AGuid)) : UnicodeString();
-  return name.empty() ? UnicodeString(SZvOperationUndefined) : name;
-}
-
-UnicodeString ZvGetOperationName(const UnicodeString& APackedGuid) {
-  return ZvGetOperationName(APackedGuid.size() == 26 ? ZRLGuid::Unpack(APackedGuid) : TGUID{});
-}
-
-std::vector<UnicodeString> ZvRegisteredOperations() {
-  TOperationRegistry& r = Registry();
-  std::lock_guard<std::mutex> g(r.Lock);
-  std::vector<UnicodeString> lines;
-  if (r.Lines)
-    for (int i = 0; i < r.Lines->Count(); ++i) lines.push_back(r.Lines->Get(i));
-  return lines;
-}
-
-void ZvRegisterAllOperationsFor(CFxLocalization::TKind AKind, bool AIsSystem3) {
-  bool slovak = false;
+// Whether the table leaves out the operations marked "notSlovak".
+bool SlovakTable(CFxLocalization::TKind AKind) {
   switch (AKind) {
     case CFxLocalization::lkCzech:
-    case CFxLocalization::lkSwitzer: break;
-    case CFxLocalization::lkSlovak: slovak = true; break;
+    case CFxLocalization::lkSwitzer: return false;
+    case CFxLocalization::lkSlovak: return true;
     default: ZRL_ASSERT_MSG(false, CFxLocalization::UnknownLocalizationMessage());
   }
+  return false;
+}
+
+// The table's lines into the registry (held locked).
+void RegisterTable(TOperationRegistry& r, bool ASlovak, bool AIsSystem3) {
   const UnicodeString table = U16(kOperationTable);
   size_t from = 0;
   while (from < table.size()) {
@@ -106,17 +79,79 @@ void ZvRegisterAllOperationsFor(CFxLocalization::TKind AKind, bool AIsSystem3) {
     if (line.empty() || line[0] == u'#') continue;
     std::vector<UnicodeString> fields = SplitTabs(line);
     ZRL_ASSERT(fields.size() >= 4);
-    if (slovak && HasMark(fields, u"notSlovak")) continue;
+    if (ASlovak && HasMark(fields, u"notSlovak")) continue;
     if (AIsSystem3 && HasMark(fields, u"notSystem3")) continue;
-    ZvRegisterOperation(ZRLGuid::UnpackEx(fields[2]), fields[3]);
+    if (r.Lines) r.Lines->SetValues(ZRLGuid::Pack(ZRLGuid::UnpackEx(fields[2])), fields[3]);
   }
+}
+
+// The registry, locked, with the table the start chose in it.
+struct TUsedRegistry {
+  TOperationRegistry& r = Registry();
+  std::lock_guard<std::mutex> g{r.Lock};
+  TUsedRegistry() {
+    if (!r.Pending) return;
+    const TOperationRegistry::TPending p = *r.Pending;
+    r.Pending.reset();
+    RegisterTable(r, p.Slovak, p.System3);
+  }
+};
+
+}  // namespace
+
+void ZvCreateOperationRegistry() {
+  TOperationRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Lock);
+  r.Lines = std::make_unique<TStringList>(dupAccept, false, false);
+  r.Pending.reset();
+}
+
+void ZvFreeOperationRegistry() {
+  TOperationRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Lock);
+  r.Lines.reset();
+  r.Pending.reset();
+}
+
+void ZvRegisterOperation(const TGUID& AGuid, const UnicodeString& AValue) {
+  TUsedRegistry u;
+  if (u.r.Lines) u.r.Lines->SetValues(ZRLGuid::Pack(AGuid), AValue);
+}
+
+UnicodeString ZvGetOperationName(const TGUID& AGuid) {
+  TUsedRegistry u;
+  UnicodeString name = u.r.Lines ? u.r.Lines->Values(ZRLGuid::Pack(AGuid)) : UnicodeString();
+  return name.empty() ? UnicodeString(SZvOperationUndefined) : name;
+}
+
+UnicodeString ZvGetOperationName(const UnicodeString& APackedGuid) {
+  return ZvGetOperationName(APackedGuid.size() == 26 ? ZRLGuid::Unpack(APackedGuid) : TGUID{});
+}
+
+std::vector<UnicodeString> ZvRegisteredOperations() {
+  TUsedRegistry u;
+  std::vector<UnicodeString> lines;
+  if (u.r.Lines)
+    for (int i = 0; i < u.r.Lines->Count(); ++i) lines.push_back(u.r.Lines->Get(i));
+  return lines;
+}
+
+void ZvRegisterAllOperationsFor(CFxLocalization::TKind AKind, bool AIsSystem3) {
+  const bool slovak = SlovakTable(AKind);
+  TUsedRegistry u;
+  RegisterTable(u.r, slovak, AIsSystem3);
 }
 
 void ZvRegisterAllOperations() { ZvRegisterAllOperationsFor(CFxLocalization::Kind(), ZRLKvorSystem::IsSystem3()); }
 
 void uZvSecurityInitialization() {
   ZvCreateOperationRegistry();
-  ZvRegisterAllOperations();
+  // The installation's choice is taken now; the table goes in at first use.
+  const bool slovak = SlovakTable(CFxLocalization::Kind());
+  const bool system3 = ZRLKvorSystem::IsSystem3();
+  TOperationRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Lock);
+  r.Pending = TOperationRegistry::TPending{slovak, system3};
 }
 
 void uZvSecurityFinalization() { ZvFreeOperationRegistry(); }
