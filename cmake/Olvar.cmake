@@ -87,6 +87,9 @@ option(OLVAR_SHARED_FRAMEWORK "Test programs link the layers as one shared libra
 if(OLVAR_SHARED_FRAMEWORK)
   set(CMAKE_CXX_VISIBILITY_PRESET default)
   set(CMAKE_VISIBILITY_INLINES_HIDDEN OFF)
+  # The throw entry is the shared library's export (RaiseTracking.cpp).
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/rtl/RaiseTracking.cpp PROPERTIES
+                              COMPILE_DEFINITIONS OLVAR_SHARED_FRAMEWORK)
 endif()
 
 if(OLVAR_SANITIZE)

@@ -5,8 +5,17 @@
 // raise tracking links, so a sanitizer runtime's own entry cannot take its
 // place at link time.
 // Hidden, so only throws compiled into this program or module come here.
-extern "C" __attribute__((visibility("hidden"), noreturn)) void __cxa_throw(void* AObject, void* AType,
-                                                                           void (*ADestructor)(void*));
+// Where the layers are one shared library for the test programs, the entry
+// is that library's export instead: the programs' throws reach it through
+// the symbol search (a sanitizer runtime's entry in the program passes them
+// on to the next definition, which is this one).
+#ifdef OLVAR_SHARED_FRAMEWORK
+#define OLVAR_THROW_ENTRY_VISIBILITY "default"
+#else
+#define OLVAR_THROW_ENTRY_VISIBILITY "hidden"
+#endif
+extern "C" __attribute__((visibility(OLVAR_THROW_ENTRY_VISIBILITY), noreturn)) void __cxa_throw(
+    void* AObject, void* AType, void (*ADestructor)(void*));
 
 #include "RaiseTracking.h"
 
