@@ -5,31 +5,17 @@
 #include <cstdio>
 
 #include "Classes.h"
-#include "iZRLTempFunc.h"
+#include "WholeFile.h"
 #include "uHelperTStream.h"
 #include "uProfilerOutput.h"
 #include "uZRLWriteBufferedStream.h"
 
 void ZvSaveProfilerFileWhole(const UnicodeString& AFileName, const std::function<void(TStream&)>& AWrite) {
-  size_t slash = AFileName.find_last_of(u'/');
-  UnicodeString folder = slash == UnicodeString::npos ? UnicodeString(u"./") : AFileName.substr(0, slash + 1);
-  UnicodeString temp;
-  if (!ZRLTempFunc::CreateTempFileEx(folder, temp))
-    throw EFCreateError(Format(u"Cannot create file \"%s\"", {AFileName}));
-  try {
-    auto* file = new TFileStream(temp, fmCreate | fmShareDenyWrite);
-    {
-      TZRLWriteBufferedStream out(10240, file);
-      AWrite(out);
-      out.Flush();
-      file->Flush();
-    }
-    if (::rename(U8(temp).c_str(), U8(AFileName).c_str()) != 0)
-      throw EFCreateError(Format(u"Cannot create file \"%s\"", {AFileName}));
-  } catch (...) {
-    ::unlink(U8(temp).c_str());
-    throw;
-  }
+  auto* file = new TWholeFileStream(AFileName);
+  TZRLWriteBufferedStream out(10240, file);
+  AWrite(out);
+  out.Flush();
+  file->Commit();
 }
 
 void ZvWriteProfilerFile(const UnicodeString& AFileName, const IRef<IZvProfilerOutput>& AByMethod,

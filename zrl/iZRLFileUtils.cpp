@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Masks.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -371,27 +372,4 @@ UnicodeString ZRLFile::SystemErrorText(int AErrno) {
   }
 }
 
-int ZRLFile::RenameNoReplace(const char* ATmp, const char* ATarget) {
-  if (::renameat2(AT_FDCWD, ATmp, AT_FDCWD, ATarget, RENAME_NOREPLACE) == 0) return 0;
-  if (errno == EEXIST) return EEXIST;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM) return errno;
-  // A file system without an exclusive rename: a hard link fails on an
-  // existing name as well.
-  if (::link(ATmp, ATarget) == 0) {
-    ::unlink(ATmp);
-    return 0;
-  }
-  if (errno == EEXIST) return EEXIST;
-  if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS && errno != EMLINK) return errno;
-  // Neither: the name is claimed by an exclusive create first, and only our
-  // own empty claim is then replaced.
-  const int claim = ::open(ATarget, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (claim < 0) return errno;
-  ::close(claim);
-  if (::rename(ATmp, ATarget) != 0) {
-    const int e = errno;
-    ::unlink(ATarget);
-    return e;
-  }
-  return 0;
-}
+int ZRLFile::RenameNoReplace(const char* ATmp, const char* ATarget) { return ::RenameNoReplace(ATmp, ATarget); }

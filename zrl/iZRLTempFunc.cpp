@@ -63,6 +63,32 @@ UnicodeString ZRLTempFunc::GetTempDir() {
   return U16(dir) + u"/";
 }
 
+bool ZRLTempFunc::ForcePrivateDirs(const UnicodeString& APath) {
+  std::string path = U8(APath);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return false;
+  bool shared = false;
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const bool last = end == std::string::npos;
+    const std::string part = last ? path : path.substr(0, end);
+    struct stat st {};
+    bool made = false;
+    if (::lstat(part.c_str(), &st) != 0) {
+      if (errno != ENOENT) return false;
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+      made = true;
+    }
+    if (shared || made || last) {
+      if (!EnsurePrivateDir(part)) return false;
+    } else {
+      // Above the shared folder a link is the user's or the system's own.
+      if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+      if (st.st_mode & (S_IWGRP | S_IWOTH)) shared = true;
+    }
+    if (last) return true;
+  }
+}
+
 bool ZRLTempFunc::CreateTempFile(UnicodeString& Filename) {
   UnicodeString dir = GetTempDir();
   if (dir.empty()) return false;

@@ -21,6 +21,12 @@ class ZRLTempFunc {
   static bool CreateTempFileEx(const UnicodeString& Path, UnicodeString& Filename);
   // A new folder (26 characters of a packed GUID) in GetTempDir.
   static bool CreateTempDir(UnicodeString& Path);
+  // Makes the absolute folder APath with the folders above it that are
+  // missing, owner-only. The folder itself, each folder made and each
+  // below one that others may write to (as /tmp) must be a real folder of
+  // this user, never a link: another user could have made it first. False
+  // when one is not.
+  static bool ForcePrivateDirs(const UnicodeString& APath);
   // A new random GUID and its 26-character packed text.
   static TGUID NewGuid();
   static UnicodeString PackGuid(const TGUID& G);

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "WholeFile.h"
 #include "iZRLGuids.h"
 #include "iZRLSystem.h"
 #include "iZRLTempFunc.h"
@@ -106,19 +108,14 @@ void CFxFile::Copy(const UnicodeString& ASourceFile, const UnicodeString& ATarge
     close(in);
     ZvRaiseOSError(EEXIST);
   }
-  // Written under a temporary name in the target's folder, then renamed.
-  UnicodeString folder = FolderPart(ATargetFile);
-  UnicodeString tmp;
-  int out = -1;
-  for (int i = 0; i < 100 && out < 0; ++i) {
-    tmp = folder + u"." + NamePart(ATargetFile) + u"." + ZRLGuid::CreateNewPacked() + u".tmp";
-    out = open(N(tmp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777);
-    if (out < 0 && errno != EEXIST) break;
-  }
-  if (out < 0) {
-    int e = errno;
+  // Written into a side file in the target's folder, then renamed: the
+  // copy is there whole or not at all.
+  std::unique_ptr<TWholeFileStream> out;
+  try {
+    out = std::make_unique<TWholeFileStream>(ATargetFile, st.st_mode & 0777);
+  } catch (const EFCreateError&) {
     close(in);
-    ZvRaiseOSError(e);
+    ZvRaiseOSError(TWholeFileStream::LastError());
   }
   char buf[65536];
   int err = 0;
@@ -130,43 +127,22 @@ void CFxFile::Copy(const UnicodeString& ASourceFile, const UnicodeString& ATarge
       break;
     }
     if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = write(out, buf + done, n - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
-        err = errno;
-        break;
-      }
-      done += w;
+    if (out->Write(buf, static_cast<int32_t>(n)) != n) {
+      err = errno ? errno : ENOSPC;
+      break;
     }
-    if (err) break;
   }
   close(in);
-  if (!err && fsync(out) != 0) err = errno;
-  if (close(out) != 0 && !err) err = errno;
-  if (!err) {
-    // link() refuses an existing target, rename() replaces it.
-    if (ACanOverwrite) {
-      if (rename(N(tmp).c_str(), N(ATargetFile).c_str()) != 0) err = errno;
-    } else {
-      if (link(N(tmp).c_str(), N(ATargetFile).c_str()) == 0) {
-        unlink(N(tmp).c_str());
-      } else if (errno == EPERM || errno == EOPNOTSUPP) {
-        // File systems without hard links: a rename that refuses a target.
-        try {
-          CFxFile::Rename(tmp, ATargetFile);
-        } catch (const EOSError&) {
-          err = EEXIST;
-        }
-      } else {
-        err = errno;
-      }
-    }
+  if (err) ZvRaiseOSError(err);
+  try {
+    if (ACanOverwrite)
+      out->Commit();
+    else if (!out->CommitNoReplace())
+      err = EEXIST;
+  } catch (const EFCreateError&) {
+    err = TWholeFileStream::LastError();
   }
-  if (err) {
-    unlink(N(tmp).c_str());
-    ZvRaiseOSError(err);
-  }
+  if (err) ZvRaiseOSError(err);
 }
 
 void CFxFile::Delete(const UnicodeString& AFileName, bool AIgnoreError) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "WholeFile.h"
 #include "iZRLStreams.h"
 
 int32_t TZRLCustomMemoryStream::Read(void* buffer, int32_t count) {
@@ -45,50 +46,8 @@ void TZRLCustomMemoryStream::SaveToStream(TStream& stream) {
   if (FSize > 0) stream.WriteBuffer(FMemory, FSize);
 }
 
-namespace {
-
-[[noreturn]] void RaiseCreate(const UnicodeString& fileName, int err) {
-  throw EFCreateError(Format(SFCreateErrorEx, {fileName, UTF8ToString(std::strerror(err))}));
-}
-
-}  // namespace
-
 void TZRLCustomMemoryStream::SaveToFile(const UnicodeString& fileName) {
-  const std::string path = StringToUTF8(fileName);
-  std::string tmp = path + ".XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);  // O_EXCL, owner-only
-  if (fd < 0) RaiseCreate(fileName, errno);
-  int err = 0;
-  const uint8_t* p = FMemory;
-  int64_t left = FSize;
-  while (left > 0 && !err) {
-    ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-    if (n < 0) {
-      if (errno != EINTR) err = errno;
-      continue;
-    }
-    p += n;
-    left -= n;
-  }
-  if (!err) {
-    // The new file gets the mode an existing one had, else the usual one.
-    struct stat st{};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) err = errno;
-  }
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    RaiseCreate(fileName, err);
-  }
+  TWholeFileStream::WriteFile(fileName, FMemory, static_cast<size_t>(FSize));
 }
 
 // ---------------------------------------------------------------------------

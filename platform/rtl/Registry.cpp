@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "WholeFile.h"
+
 namespace {
 
 // A key: its path as first written, and its values (names as written).
@@ -110,17 +112,12 @@ bool Save(const TStore& AStore) {
     text += "[" + Escape(StringToUTF8(key.Path)) + "]\n";
     for (const auto& [name, value] : key.Values) text += Escape(StringToUTF8(name)) + "=" + Escape(StringToUTF8(value)) + "\n";
   }
-  std::string target = StringToUTF8(TRegistry::FileName());
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0600);
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = fsync(fd) == 0 && ok;
-  close(fd);
-  if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  try {
+    TWholeFileStream::WriteFile(TRegistry::FileName(), text.data(), text.size(), 0600);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 std::vector<std::pair<UnicodeString, UnicodeString>>::iterator FindValue(TKey& AKey, StringView AName) {

@@ -1,6 +1,7 @@
 #include "StringList.h"
 
 #include "Encoding.h"
+#include "WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -537,39 +538,8 @@ void TStrings::SaveToFile(const UnicodeString& fileName, const TEncoding& encodi
 }
 
 void TStrings::WriteFileWhole(const UnicodeString& fileName, const TBytes& b) {
-  std::string target = StringToUTF8(fileName);
-  // Written beside the target and renamed into place, so a failure never
-  // leaves a half-written file behind nor destroys the old one.
-  std::random_device rd;
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = target + ".~" + std::to_string(rd() % 1000000u) + ".tmp";
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw EFCreateError(Format(SFCreateErrorEx, {fileName, U16(std::strerror(errno))}));
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  size_t done = 0;
-  bool ok = true;
-  while (done < b.size()) {
-    ssize_t w = ::write(fd, b.data() + done, b.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  int err = errno;
-  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    throw EFCreateError(Format(SFCreateErrorEx, {fileName, U16(std::strerror(err))}));
-  }
+  // A failure never leaves a half-written file behind nor destroys the old one.
+  TWholeFileStream::WriteFile(fileName, b);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "UnitInit.h"
+#include "WholeFile.h"
 #include "uHBDBanks.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -162,20 +163,11 @@ int Run(int argc, char** argv) {
     return 1;
   }
   if (current == tables) return 0;
-  // Written whole: a temporary file beside it, then a rename.
+  // Written whole: a side file beside it, then a rename.
   const std::string updated = text.substr(0, from) + tables + text.substr(e);
-  const std::string tmp = file + ".tmp-hbd-keys";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << updated;
-    if (!f) {
-      std::remove(tmp.c_str());
-      std::fprintf(stderr, "hbd-keys: cannot write %s\n", file.c_str());
-      return 2;
-    }
-  }
-  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-    std::remove(tmp.c_str());
+  try {
+    TWholeFileStream::WriteFile(UTF8ToString(file), updated.data(), updated.size());
+  } catch (const Exception&) {
     std::fprintf(stderr, "hbd-keys: cannot write %s\n", file.c_str());
     return 2;
   }

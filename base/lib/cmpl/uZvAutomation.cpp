@@ -19,6 +19,7 @@
 
 #include "GuidUtils.h"
 #include "SysUtils.h"
+#include "iZRLTempFunc.h"
 #include "uComObj.h"
 
 extern char** environ;
@@ -416,41 +417,50 @@ class TZvSkippingObject : public TInterfacedObject, public virtual IZvAutomation
   UnicodeString fPath;
 };
 
-bool MakeOwnerOnlyFolder(const std::string& APath) {
-  std::string partial;
-  size_t start = 0;
-  while (start <= APath.size()) {
-    size_t end = APath.find('/', start + 1);
-    if (end == std::string::npos) end = APath.size();
-    partial = APath.substr(0, end);
-    if (!partial.empty()) mkdir(partial.c_str(), 0700);
-    start = end;
-    if (end == APath.size()) break;
+// "<pid>-<time>-<n>-<name>": the names of the copies the export makes.
+bool IsCopyName(const std::string& AName) {
+  size_t at = 0;
+  for (int field = 0; field < 3; ++field) {
+    const size_t from = at;
+    while (at < AName.size() && AName[at] >= '0' && AName[at] <= '9') ++at;
+    if (at == from || at >= AName.size() || AName[at] != '-') return false;
+    ++at;
   }
-  struct stat st {};
-  if (stat(APath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  return chmod(APath.c_str(), 0700) == 0;
+  return at < AName.size();
 }
 
-// Copies older than a day go: the suite has long read them.
+// Copies older than a day go: the suite has long read them. Only the
+// export's own copies, of this user, and nothing a link leads to.
 void RemoveOldCopies(const std::string& AFolder) {
-  DIR* d = opendir(AFolder.c_str());
-  if (!d) return;
+  const int dfd = open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dfd < 0) return;
+  DIR* d = fdopendir(dfd);
+  if (!d) {
+    close(dfd);
+    return;
+  }
   const time_t limit = time(nullptr) - 24 * 60 * 60;
   while (dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string full = AFolder + "/" + name;
+    if (!IsCopyName(e->d_name)) continue;
     struct stat st {};
-    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < limit) unlink(full.c_str());
+    if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        st.st_mtime < limit)
+      unlinkat(dfd, e->d_name, 0);
   }
   closedir(d);
 }
 
+}  // namespace
+
 // A copy of the file, owner-only, that stays after the export removes its own.
-std::string CopyForSuite(const std::string& ASource) {
-  const std::string folder = StringToUTF8(ZvLiveOfficeFolder());
-  if (!MakeOwnerOnlyFolder(folder)) throw EInOutError(u"Cannot create " + UTF8ToString(folder));
+UnicodeString ZvCopyForLiveOffice(const UnicodeString& ASourceFile) {
+  const std::string ASource = StringToUTF8(ASourceFile);
+  const UnicodeString folderName = ZvLiveOfficeFolder();
+  // The folder may lie under one others write to: every folder of the path
+  // from there on must be this user's own, never a link another user made.
+  if (folderName.empty() || !ZRLTempFunc::ForcePrivateDirs(folderName))
+    throw EInOutError(Format(SZvOfficeFolderRefused, {folderName}));
+  const std::string folder = StringToUTF8(folderName);
   RemoveOldCopies(folder);
   const size_t slash = ASource.rfind('/');
   const std::string base = slash == std::string::npos ? ASource : ASource.substr(slash + 1);
@@ -494,8 +504,10 @@ std::string CopyForSuite(const std::string& ASource) {
     unlink(target.c_str());
     throw EInOutError(u"Cannot write " + UTF8ToString(target));
   }
-  return target;
+  return UTF8ToString(target);
 }
+
+namespace {
 
 // An object of the live suite: its properties are not carried, only logged.
 class TZvOfficeObject : public TInterfacedObject, public virtual IZvAutomationObject {
@@ -533,7 +545,7 @@ class TZvOfficeDesktop : public TZvOfficeObject {
         if (name == u"FilterName") filter = VarToStr(prop.Get(u"Value").AsVariant());
         if (name == u"FilterOptions") options = VarToStr(prop.Get(u"Value").AsVariant());
       }
-    const std::string copy = CopyForSuite(StringToUTF8(ZvPathFromFileURL(AArgs[0].AsString())));
+    const std::string copy = StringToUTF8(ZvCopyForLiveOffice(ZvPathFromFileURL(AArgs[0].AsString())));
     Start(copy, filter, options);
     return NewObjectVariant<TZvSkippingObject>(u"Document");
   }
@@ -621,7 +633,9 @@ UnicodeString ZvLiveOfficeFolder() {
   } else if (const char* h = getenv("HOME"); h && *h == '/') {
     base = std::string(h) + "/.cache";
   } else {
-    base = "/tmp/olvar-" + std::to_string(getuid());
+    // The checked private folder of this user in the shared temporary one.
+    const UnicodeString temp = ZRLTempFunc::GetTempDir();
+    return temp.empty() ? UnicodeString() : temp + u"olvar/spreadsheet-export";
   }
   return UTF8ToString(base + "/olvar/spreadsheet-export");
 }

@@ -116,8 +116,14 @@ UnicodeString ZvFindOfficeProgram();
 bool ZvRegisterLiveOfficeProvider(const UnicodeString& AProgram);
 // What the live provider skipped and started, newest last.
 std::vector<UnicodeString> ZvLiveOfficeLog();
-// The folder where the live provider keeps the files the suite opens.
+// The folder where the live provider keeps the files the suite opens;
+// empty when there is none this user may trust.
 UnicodeString ZvLiveOfficeFolder();
+inline constexpr const char16_t* SZvOfficeFolderRefused =
+    u"Složku %s pro soubory tabulkového programu nelze použít: není vlastní složkou uživatele.";
+// An owner-only copy of the file in that folder, which the suite may read
+// after the export has removed its own; copies older than a day go.
+UnicodeString ZvCopyForLiveOffice(const UnicodeString& ASourceFile);
 // "file:///home/u/a%20b.xls" for "/home/u/a b.xls" and back; the reverse
 // raises EConvertError for an address of no local file.
 UnicodeString ZvFileURLFromPath(const UnicodeString& APath);

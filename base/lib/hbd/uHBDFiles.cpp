@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include "Classes.h"
+#include "WholeFile.h"
 #include "iZRLFileUtils.h"
 
 namespace {
@@ -68,15 +68,7 @@ void HBDCheckReadable(const UnicodeString& AFileName) {
   ::close(fd);
 }
 
-unsigned HBDCreateMode() {
-  // The umask is read without changing it: another thread may be creating
-  // files at this moment.
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.compare(0, 6, "Umask:") == 0) return 0666u & ~unsigned(std::stoul(line.substr(6), nullptr, 8));
-  return 0644u;
-}
+unsigned HBDCreateMode() { return 0666u & ~ProcessUmask(); }
 
 void HBDWriteAll(int AFd, const uint8_t* AData, size_t ACount, const UnicodeString& AFileName) {
   while (ACount > 0) {

@@ -13,6 +13,7 @@
 #include "iZCLMessageBox.h"
 #include "uLogs.h"
 #include "uPrinterIndexFix.h"
+#include "WholeFile.h"
 #include "uZRLMemoryStream.h"
 
 namespace {
@@ -200,19 +201,9 @@ void TCustomEditor::SaveToStream(TStream* Stream) {
 
 void TCustomEditor::Save(const UnicodeString& Filename) {
   // Written into a side file and put in place only when whole.
-  UnicodeString part = Filename + u".part";
-  std::string partPath = StringToUTF8(part), path = StringToUTF8(Filename);
-  try {
-    TFileStream file(part, fmCreate);
-    SaveToStream(&file);
-  } catch (...) {
-    std::remove(partPath.c_str());
-    throw;
-  }
-  if (std::rename(partPath.c_str(), path.c_str()) != 0) {
-    std::remove(partPath.c_str());
-    throw EFCreateError(u"Cannot create file \"" + Filename + u"\"");
-  }
+  TWholeFileStream file(Filename);
+  SaveToStream(&file);
+  file.Commit();
 }
 
 void TCustomEditor::LoadFromStream(TStream* Stream) {

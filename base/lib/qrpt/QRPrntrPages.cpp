@@ -13,6 +13,7 @@
 #include "DateUtils.h"
 #include "QRPrntr.h"
 #include "SyncObjs.h"
+#include "WholeFile.h"
 #include "iZRLSystem.h"
 
 namespace {
@@ -631,20 +632,7 @@ void TQRPageList::SaveToFile(const UnicodeString& Filename) {
   if (!FStream) return;
   // Written beside the target and renamed into place: a failure leaves
   // the file that was there.
-  std::string target = U8(Filename);
-  std::string temp = target + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw EQRError(u"Cannot write the report file");
-  ::close(fd);
-  try {
-    {
-      TFileStream file(U16(temp), fmOpenReadWrite);
-      FStream->SaveToStream(file);
-      file.Flush();
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw EQRError(u"Cannot write the report file");
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
+  TWholeFileStream file(Filename);
+  FStream->SaveToStream(file);
+  file.Commit();
 }

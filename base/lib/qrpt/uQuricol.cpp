@@ -11,6 +11,7 @@
 
 #include "SysUtils.h"
 #include "VclGraphics.h"
+#include "WholeFile.h"
 #include "uZALZint.h"
 
 namespace {
@@ -46,20 +47,7 @@ std::unique_ptr<TBitmap> QuricolBitmap(const UnicodeString& AText, int AMargin, 
 // The file appears whole or not at all: written beside its place, then
 // renamed over it.
 void QuricolWriteFile(const UnicodeString& AFileName, TMemoryStream& AData) {
-  const std::string target = StringToUTF8(AFileName);
-  const std::string part = target + ".part" + std::to_string(::getpid());
-  try {
-    TFileStream f(UTF8ToString(part), fmCreate);
-    f.WriteBuffer(AData.Memory(), static_cast<int32_t>(AData.Size()));
-    f.Flush();
-  } catch (...) {
-    std::remove(part.c_str());
-    throw;
-  }
-  if (std::rename(part.c_str(), target.c_str()) != 0) {
-    std::remove(part.c_str());
-    throw EFCreateError(Format(u"Cannot create file \"%s\"", {AFileName}));
-  }
+  TWholeFileStream::WriteFile(AFileName, AData.Memory(), static_cast<size_t>(AData.Size()));
 }
 
 void QuricolSavePng(TStream& AStream, const TBitmap& ABitmap) {

@@ -11,6 +11,7 @@
 #include "iZRLFloats.h"
 #include "iZRLGuids.h"
 #include "iZelvo.h"
+#include "uCoreFunc.h"
 #include "uBusObj.h"
 #include "uError.h"
 #include "iPersistActions.h"

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "FloatFormat.h"
+#include "WholeFile.h"
 #include "uCoreFunc.h"
 #include "iZRLXmlFunc.h"
 
@@ -28,35 +29,6 @@ UnicodeString NodeText(const TZRLXmlNode* n) {
   for (const TZRLXmlNode* c : n->ChildNodes())
     if (c->NodeType() == ntText || c->NodeType() == ntCData) r += c->NodeValue();
   return r;
-}
-
-// Writes a file whole or not at all: a temporary file in the same folder,
-// renamed into place once complete.
-void WriteFileAtomically(const UnicodeString& fileName, const TBytes& data) {
-  std::string target = U8(fileName);
-  std::string tmpl = target + ".XXXXXX";
-  std::vector<char> path(tmpl.begin(), tmpl.end());
-  path.push_back('\0');
-  int fd = mkstemp(path.data());
-  if (fd < 0) throw EFCreateError(Format(SFCreateErrorEx, {fileName, AsciiToString(std::strerror(errno))}));
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(path.data());
-      throw EWriteError(Format(u"%s: %s", {fileName, AsciiToString(std::strerror(err))}));
-    }
-    done += static_cast<size_t>(w);
-  }
-  ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(path.data(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(path.data());
-    throw EWriteError(Format(u"%s: %s", {fileName, AsciiToString(std::strerror(err))}));
-  }
 }
 
 struct TCodePageName {
@@ -197,10 +169,10 @@ void TZvXMLDOMDocument::SaveToFile(const UnicodeString& AFileName, int AEncoding
     throw;
   }
   dom->SetEncoding(previous);
-  WriteFileAtomically(AFileName, bytes);
+  TWholeFileStream::WriteFile(AFileName, bytes, 0644);
 }
 
-void TZvXMLDOMDocument::SaveToFile(const UnicodeString& AFileName) { WriteFileAtomically(AFileName, Dom()->SaveToBytes()); }
+void TZvXMLDOMDocument::SaveToFile(const UnicodeString& AFileName) { TWholeFileStream::WriteFile(AFileName, Dom()->SaveToBytes(), 0644); }
 
 void TZvXMLDOMDocument::SaveToBytes(TBytes& ABytes, int AEncodingCodePage) {
   UnicodeString name = GetXMLEncodingName(AEncodingCodePage);

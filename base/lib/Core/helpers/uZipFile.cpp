@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
+#include "WholeFile.h"
 #include "iZRLFileUtils.h"
 #include "uHBDEncoding.h"
 
@@ -70,19 +72,6 @@ UnicodeString Replace(UnicodeString s, Char from, Char to) {
   for (auto& c : s)
     if (c == from) c = to;
   return s;
-}
-
-mode_t ExtractedFileMode() {
-  // Read without changing the process's umask (another thread may rely on it).
-  if (FILE* f = fopen("/proc/self/status", "r")) {
-    char line[128];
-    unsigned mask = 022;
-    while (fgets(line, sizeof line, f))
-      if (sscanf(line, "Umask: %o", &mask) == 1) break;
-    fclose(f);
-    return mode_t(0666 & ~mask);
-  }
-  return 0644;
 }
 
 // The library's reason in the user's words for what an archive from
@@ -162,25 +151,11 @@ bool IsUnsafeName(const UnicodeString& stored) {
   return false;
 }
 
-// Writes bytes to a file whole or not at all: temp file in the same folder,
-// then rename.
 void WriteFileAtomic(const std::string& path, const void* data, size_t len) {
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) throw EZipLibraryError(Format(SZipCreateError, {U16(path), ZRLFile::SystemErrorText(errno)}));
-  const char* p = static_cast<const char*>(data);
-  size_t left = len;
-  bool ok = true;
-  while (left > 0 && ok) {
-    ssize_t w = write(fd, p, left);
-    if (w <= 0) ok = false;
-    else p += w, left -= static_cast<size_t>(w);
-  }
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    unlink(tmp.c_str());
-    throw EZipLibraryError(Format(SZipCreateError, {U16(path), ZRLFile::SystemErrorText(err)}));
+  try {
+    TWholeFileStream::WriteFile(U16(path), data, len);
+  } catch (const EFCreateError&) {
+    throw EZipLibraryError(Format(SZipCreateError, {U16(path), ZRLFile::SystemErrorText(TWholeFileStream::LastError())}));
   }
 }
 
@@ -690,45 +665,34 @@ void TZvZipFile::ExtractEntry(const TEntry& e, const UnicodeString& outName, con
   if (!IsInside(RealPath(parent), RealPath(target)))
     throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" Cesta položky vede mimo cílovou složku.");
 
-  // The temporary name every whole-or-nothing file of this system has
-  // (".olvar-tmp-" and six characters): a run killed while unpacking
-  // leaves a file that a later run recognises and removes.
-  std::string tmp = (parent.empty() ? std::string() : parent + "/") + ".olvar-tmp-XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + ZRLFile::SystemErrorText(errno));
+  // The side file's name is the one every whole-or-nothing file of this
+  // system has: a run killed while unpacking leaves a file that a later
+  // run recognises and removes.
+  std::unique_ptr<TWholeFileStream> f;
   try {
-    ReadEntry(
-        e,
-        [&](const char* p, size_t n) {
-          while (n > 0) {
-            ssize_t w = write(fd, p, n);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0)
-              throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " +
-                                    ZRLFile::SystemErrorText(w < 0 ? errno : ENOSPC));
-            p += w;
-            n -= static_cast<size_t>(w);
-          }
-        },
-        budget);
-    if (close(fd) != 0) {
-      fd = -1;
-      throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + ZRLFile::SystemErrorText(errno));
-    }
-    fd = -1;
-    // Readable as the umask allows, like any file the user's programs make.
-    chmod(tmp.c_str(), ExtractedFileMode());
-    // Published without replacing: an entry named like a file of the
-    // folder (or like the archive itself) leaves that file as it is.
-    const int rc = ZRLFile::RenameNoReplace(tmp.c_str(), dest.c_str());
-    if (rc == EEXIST) RefuseTakenName(e);
-    if (rc != 0) throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + ZRLFile::SystemErrorText(rc));
-    if (written) written->push_back(dest);
-  } catch (...) {
-    if (fd >= 0) close(fd);
-    unlink(tmp.c_str());
-    throw;
+    f = std::make_unique<TWholeFileStream>(U16(dest));
+  } catch (const EFCreateError&) {
+    throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " +
+                          ZRLFile::SystemErrorText(TWholeFileStream::LastError()));
   }
+  ReadEntry(
+      e,
+      [&](const char* p, size_t n) {
+        if (f->Write(p, static_cast<int32_t>(n)) != static_cast<int32_t>(n))
+          throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " + ZRLFile::SystemErrorText(ENOSPC));
+      },
+      budget);
+  // Published without replacing: an entry named like a file of the
+  // folder (or like the archive itself) leaves that file as it is.
+  bool published;
+  try {
+    published = f->CommitNoReplace();
+  } catch (const EFCreateError&) {
+    throw EExtractZipFile(Format(SZipExtractError, {e.Name}) + u" " +
+                          ZRLFile::SystemErrorText(TWholeFileStream::LastError()));
+  }
+  if (!published) RefuseTakenName(e);
+  if (written) written->push_back(dest);
 }
 
 void TZvZipFile::Extract(const UnicodeString& AFileName, const UnicodeString& APath, bool ACreateSubdirs) {

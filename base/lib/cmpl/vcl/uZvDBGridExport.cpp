@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Forms.h"
+#include "WholeFile.h"
 #include "aRunConsts.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iZRLEncodings.h"
@@ -240,29 +241,8 @@ void TZvDBGrid::SaveTextToFile(const UnicodeString& AFileName, const UnicodeStri
   TBytes bytes = encoding->Preamble();
   const TBytes text = encoding->GetBytes(AText);
   bytes.insert(bytes.end(), text.begin(), text.end());
-  // Written beside the target and renamed over it: the file is there
-  // whole or not at all, and only its owner may read it.
-  const std::string target = StringToUTF8(AFileName);
-  const std::string part = target + ".part";
-  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {AFileName, UTF8ToString(strerror(errno))}));
-  int writeErr = 0;
-  if (fchmod(fd, 0600) != 0) writeErr = errno;
-  for (size_t done = 0; writeErr == 0 && done < bytes.size();) {
-    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      writeErr = w < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (close(fd) != 0 && writeErr == 0) writeErr = errno;
-  if (writeErr == 0 && rename(part.c_str(), target.c_str()) != 0) writeErr = errno;
-  if (writeErr != 0) {
-    unlink(part.c_str());
-    throw EWriteError(Format(u"Cannot write file \"%s\". %s", {AFileName, UTF8ToString(strerror(writeErr))}));
-  }
+  // The file is there whole or not at all, and only its owner may read it.
+  TWholeFileStream::WriteFile(AFileName, bytes, 0600);
 }
 
 void TZvDBGrid::ExportToSpreadsheet(TStrings* AIdentificators, const IRef<IZvTempFile>& AFile, TDataSet* ADataSet,
