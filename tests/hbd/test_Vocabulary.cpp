@@ -1,5 +1,10 @@
 // Banks, row classification, settings keys and the command runner.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
@@ -7,6 +12,7 @@
 #include "uHBDBanks.h"
 #include "uHBDFunc.h"
 #include "uHBDSettings.h"
+#include "uMixFuncHBD.h"
 #include "uMultiCashConsts.h"
 
 TEST(HBDVocabulary, DetermineRowTypeForAutomaticAndFixedRows) {
@@ -93,6 +99,16 @@ TEST(HBDVocabulary, CommandTemplateIsSplitBeforeSubstitution) {
   EXPECT_EQ(S8(args[2]), "x\"; rm -rf %2");
   EXPECT_EQ(S8(args[3]), "sta");
   EXPECT_TRUE(ZvCommandArguments(u"   ", u"/", u"a").empty());
+
+  // A name from the bank folder that would read as an option begins with
+  // "./" where it begins the argument; inside an argument it stays as it is.
+  args = ZvCommandArguments(u"tool %3 %4.pdf %1 --in=%3 %5 x%3", u"", u"-x.sta");
+  const std::vector<std::string> want = {"tool", "./-x.sta", "./-x.pdf", "./-x.sta", "--in=-x.sta", "sta", "x-x.sta"};
+  ASSERT_EQ(args.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(S8(args[i]), want[i]) << i;
+  args = ZvCommandArguments(u"tool %1 %2", u"/bank/", u"-x.sta");
+  EXPECT_EQ(S8(args[1]), "/bank/-x.sta");
+  EXPECT_EQ(S8(args[2]), "/bank/");
 }
 
 TEST(HBDVocabulary, ProgramRunsWithoutShellAndIsWaitedFor) {
@@ -101,5 +117,63 @@ TEST(HBDVocabulary, ProgramRunsWithoutShellAndIsWaitedFor) {
   EXPECT_TRUE(ZvRunCommand(u"touch %1", U16(dir), name));
   EXPECT_TRUE(Exists(dir + S8(name)));
   EXPECT_FALSE(ZvRunCommand(u"/no/such/program %1", U16(dir), name));
+
+  // What the program gets for a file named like an option.
+  const std::string seen = dir + "argv.txt";
+  EXPECT_TRUE(ZvRunCommand(U16("sh -c \"printf '%s\\n' \"\"$@\"\" > " + seen + "\" sh %3 %4"), U16(dir), u"-x.sta"));
+  std::ifstream in(seen);
+  std::string a, b;
+  std::getline(in, a);
+  std::getline(in, b);
+  EXPECT_EQ(a, "./-x.sta");
+  EXPECT_EQ(b, "./-x");
+  RemoveTree(dir);
+}
+
+// A statement file moved into its folder never replaces what is there,
+// whatever kind of entry it is and however late it appeared.
+TEST(HBDVocabulary, AMovedStatementKeepsWhatIsInTheTargetFolder) {
+  namespace fs = std::filesystem;
+  const std::string dir = MakeTempDir(), folder = dir + "done";
+  fs::create_directories(folder);
+  auto put = [](const std::string& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; };
+  auto read = [](const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  auto move = [&](const std::string& source) {
+    TZvStatementFileAction act;
+    act.ProcessedAll = true;
+    act.ActionType = 1;
+    act.StatementFileName = U16(source);
+    act.StatementMoveFolder = U16(folder);
+    return CFxHBDUtil::ManageStatementFileAfterProcesing(act, false);
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(const std::string&)> Make;  // puts something at the target's name
+  };
+  const TCase cases[] = {
+      {"a file", [&](const std::string& t) { put(t, "kept"); }},
+      {"a link to nowhere", [](const std::string& t) { ASSERT_EQ(::symlink("/nonexistent/x", t.c_str()), 0); }},
+      {"a pipe", [](const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string source = dir + "stmt.sta", target = folder + "/stmt.sta";
+    fs::remove(target);
+    put(source, "statement");
+    c.Make(target);
+    const fs::file_type before = fs::symlink_status(target).type();
+    EXPECT_FALSE(move(source));
+    EXPECT_EQ(read(source), "statement") << "the statement stays where it was";
+    EXPECT_EQ(fs::symlink_status(target).type(), before);
+    if (before == fs::file_type::regular) EXPECT_EQ(read(target), "kept");
+  }
+  // An empty place takes it.
+  put(dir + "other.sta", "statement");
+  EXPECT_TRUE(move(dir + "other.sta"));
+  EXPECT_FALSE(Exists(dir + "other.sta"));
+  EXPECT_EQ(read(folder + "/other.sta"), "statement");
   RemoveTree(dir);
 }

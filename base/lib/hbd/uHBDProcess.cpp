@@ -49,13 +49,19 @@ UnicodeString HBDSubstituteFileParameters(const UnicodeString& ATemplate, const 
   for (size_t i = 0; i < ATemplate.size(); ++i) {
     const Char c = ATemplate[i];
     if (c == u'%' && i + 1 < ATemplate.size() && ATemplate[i + 1] >= u'1' && ATemplate[i + 1] <= u'5') {
+      UnicodeString value;
       switch (ATemplate[++i]) {
-        case u'1': out += APath + AFileName; break;
-        case u'2': out += APath; break;
-        case u'3': out += AFileName; break;
-        case u'4': out += base; break;
-        case u'5': out += ext; break;
+        case u'1': value = APath + AFileName; break;
+        case u'2': value = APath; break;
+        case u'3': value = AFileName; break;
+        case u'4': value = base; break;
+        case u'5': value = ext; break;
       }
+      // The names come from the bank folder, where anyone may put a file:
+      // one that would begin the argument with "-" reaches the program as
+      // a path, never as an option.
+      if (out.empty() && ATemplate[i] != u'5' && !value.empty() && value[0] == u'-') out += u"./";
+      out += value;
     } else {
       out += c;
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "WholeFile.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 
@@ -27,14 +28,14 @@ UnicodeString NameOnly(const UnicodeString& f) {
   return p == UnicodeString::npos ? f : f.substr(p + 1);
 }
 
-// Moves without replacing a file already at the target.
+// Moves without replacing a file already at the target, also one that
+// appears there while the move is under way: the one exclusive rename
+// decides.
 bool MoveInto(const UnicodeString& AFile, const UnicodeString& AFolder) {
   UnicodeString folder = AFolder;
   if (!folder.empty() && folder.back() != u'/') folder += u'/';
   const UnicodeString target = folder + NameOnly(AFile);
-  if (CFxHBDUtil::FileExists(target)) return false;
-  if (::link(Sys(AFile).c_str(), Sys(target).c_str()) == 0) return ::unlink(Sys(AFile).c_str()) == 0;
-  return ::rename(Sys(AFile).c_str(), Sys(target).c_str()) == 0;
+  return RenameNoReplace(Sys(AFile).c_str(), Sys(target).c_str()) == 0;
 }
 
 int ArchiveFileCount(const UnicodeString& AArchive);
