@@ -51,8 +51,13 @@ bool SwitchText(const UnicodeString& p, UnicodeString& name) {
 // The words that mark a name as a secret's, from the longest where one
 // holds another.
 constexpr const char16_t* kFrameworkSecretWords[] = {u"password", u"passphrase", u"pwd", u"secret", u"token"};
-constexpr const char16_t* kArgumentSecretWords[] = {u"password", u"passphrase", u"apikey", u"secret", u"token",
-                                                    u"heslo",    u"pwd",        u"key",    u"pin"};
+constexpr const char16_t* kArgumentSecretWords[] = {u"password", u"passphrase", u"passwd", u"credential",
+                                                    u"apikey",   u"secret",     u"token",  u"heslo",
+                                                    u"pass",     u"auth",       u"pwd",    u"key",
+                                                    u"pin"};
+// The framework's own secret switches, which it also reads with the value
+// written straight after the name ("-passwordVALUE").
+constexpr const char16_t* kGluedSecretSwitches[] = {u"connectionpassphrase", u"password"};
 
 // The end of the first secret word in the name (lower case), or npos.
 template <size_t N>
@@ -96,9 +101,44 @@ UnicodeString MaskValue(const UnicodeString& AValue) {
   return r;
 }
 
-// "KEY=VALUE" (as after --prop) with a secret key: the value hidden.
+// The user information of every URL in the text ("https://user:V@host"):
+// the part after the user's name hidden, or all of it where it is one word
+// (a token as the user).
+UnicodeString MaskUrlUserInfo(UnicodeString AText) {
+  for (size_t from = 0, at; (at = AText.find(u"://", from)) != UnicodeString::npos;) {
+    const size_t start = at + 3;
+    size_t end = start;
+    while (end < AText.size() && AText[end] != u'/' && AText[end] != u'?' && AText[end] != u'#' &&
+           AText[end] != u' ' && AText[end] != u'"' && AText[end] != u'\'')
+      ++end;
+    const size_t mark = AText.rfind(u'@', end == 0 ? 0 : end - 1);
+    if (mark != UnicodeString::npos && mark >= start && mark < end) {
+      const size_t colon = AText.find(u':', start);
+      const size_t hideFrom = colon != UnicodeString::npos && colon < mark ? colon + 1 : start;
+      AText.replace(hideFrom, mark - hideFrom, kHidden);
+      end = hideFrom + kHidden.size() + (end - mark);
+    }
+    from = end;
+  }
+  return AText;
+}
+
+// "user:secret" as curl's -u takes it: the part after the colon hidden.
+UnicodeString MaskUserColonSecret(const UnicodeString& AValue) {
+  const size_t colon = AValue.find(u':');
+  return colon == UnicodeString::npos ? AValue : AValue.substr(0, colon + 1) + kHidden;
+}
+
+bool IsUserSwitch(const UnicodeString& AName) { return AName == u"u" || LowerCase(AName) == u"user"; }
+
+// "KEY=VALUE" (as after --prop) or "KEY:VALUE" with a secret key: the value
+// hidden.
 UnicodeString MaskAssignment(const UnicodeString& p) {
   const size_t eq = p.find(u'=');
+  const size_t colon = p.find(u':');
+  if (colon != UnicodeString::npos && colon > 0 && colon < eq && colon < p.find(u' ') &&
+      IsSecretArgumentName(p.substr(0, colon)))
+    return p.substr(0, colon + 1) + kHidden;
   if (eq == UnicodeString::npos || eq == 0) return MaskValue(p);
   if (IsSecretArgumentName(p.substr(0, eq))) return p.substr(0, eq + 1) + kHidden;
   return p.substr(0, eq + 1) + MaskValue(p.substr(eq + 1));
@@ -108,11 +148,17 @@ std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs
   std::vector<UnicodeString> out;
   out.reserve(AArgs.size());
   bool valueNext = false;  // the previous argument was a secret switch without a value
-  for (const UnicodeString& p : AArgs) {
+  bool userNext = false;   // the previous argument was "-u" or "--user"
+  for (const UnicodeString& arg : AArgs) {
+    const UnicodeString p = MaskUrlUserInfo(arg);
     UnicodeString name;
     const bool isSwitch = SwitchText(p, name);
     if (std::exchange(valueNext, false) && !isSwitch) {
       out.push_back(kHidden);
+      continue;
+    }
+    if (std::exchange(userNext, false) && !isSwitch) {
+      out.push_back(MaskUserColonSecret(p));
       continue;
     }
     if (!isSwitch) {
@@ -123,21 +169,32 @@ std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs
     const size_t sep = name.find_first_of(u":=");
     if (sep != UnicodeString::npos) {
       // "-n=v", "-n:v"; a plain switch's value may itself be "KEY=VALUE".
-      out.push_back(IsSecretArgumentName(name.substr(0, sep)) ? p.substr(0, prefix + sep + 1) + kHidden
-                                                              : p.substr(0, prefix + sep + 1) +
-                                                                    MaskAssignment(name.substr(sep + 1)));
+      const UnicodeString head = name.substr(0, sep), value = name.substr(sep + 1);
+      out.push_back(p.substr(0, prefix + sep + 1) + (IsSecretArgumentName(head) ? kHidden
+                                                     : IsUserSwitch(head)        ? MaskUserColonSecret(value)
+                                                                                 : MaskAssignment(value)));
       continue;
     }
-    const size_t end = ArgumentSecretEnd(name);
-    if (end == UnicodeString::npos) {
+    if (IsUserSwitch(name)) {
+      out.push_back(p);
+      userNext = true;
+      continue;
+    }
+    if (ArgumentSecretEnd(name) == UnicodeString::npos) {
       out.push_back(p);
       continue;
     }
     // A secret switch's value is the next argument ("--secret-key V",
-    // "--client-secret-id V"). The framework also reads a value written
-    // straight after a switch's name ("-passwordVALUE"): where letters or
-    // digits go on after the secret word, they are hidden as well.
-    out.push_back(end < name.size() && IsAlphaNumeric(name[end]) ? p.substr(0, prefix + end) + kHidden : p);
+    // "--client-secret-id V"); the switch's name is logged whole. Only the
+    // framework's own secret switches are also read with the value written
+    // straight after the name ("-passwordVALUE"), which is hidden then.
+    const UnicodeString low = LowerCase(name);
+    size_t glued = 0;
+    for (const char16_t* w : kGluedSecretSwitches) {
+      const size_t n = std::char_traits<char16_t>::length(w);
+      if (low.size() > n && low.compare(0, n, w) == 0 && IsAlphaNumeric(name[n])) glued = n;
+    }
+    out.push_back(glued ? p.substr(0, prefix + glued) + kHidden : p);
     valueNext = true;
   }
   return out;

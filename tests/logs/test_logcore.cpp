@@ -198,6 +198,17 @@ TEST(CmdLineLog, EverySecretFormIsHiddenInTheLog) {
       {{u"--out=/home/u/secrets/a.txt", u"/quiet"}, "--out=/home/u/secrets/a.txt /quiet"},
       {{u"-passwordV1", u"-q"}, "-password*** -q"},
       {{u"--token"}, "--token"},
+      {{u"--pass", u"V1", u"--passwd", u"V1", u"--dbpass=V1"}, "--pass *** --passwd *** --dbpass=***"},
+      {{u"--credentials", u"V1", u"--auth", u"V1", u"Password:V1", u"Password=V1"},
+       "--credentials *** --auth *** Password:*** Password=***"},
+      {{u"https://user:V1@host/x", u"--url=https://user:V1@host/x", u"git+ssh://V1@host"},
+       "https://user:***@host/x --url=https://user:***@host/x git+ssh://***@host"},
+      {{u"RunAfterExport=curl -u user:V1 https://h", u"-u", u"me:V1", u"--user=me:V1"},
+       "RunAfterExport=curl -u user:*** https://h -u me:*** --user=me:***"},
+      // A switch's name is never cut, even where a secret word is part of it.
+      {{u"--keyfile", u"V1", u"--tokens", u"V1", u"--Shipping", u"V1"}, "--keyfile *** --tokens *** --Shipping ***"},
+      {{u"-ConnectionPassphraseV1", u"--mail=a@b.cz", u"x:password=V1"},
+       "-ConnectionPassphrase*** --mail=a@b.cz x:password=***"},
   };
   for (const auto& [args, masked] : cases) {
     LogFolder f;
