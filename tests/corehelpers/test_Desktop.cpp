@@ -5,6 +5,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include "FileSupport.h"
@@ -188,14 +192,62 @@ TEST_F(TOpenerFixture, OpenBrowserHandsTheAddressOverAsOneArgument) {
 }
 
 TEST_F(TOpenerFixture, ShellOpenFilePassesAnAbsolutePath) {
-  EXPECT_TRUE(ZvShellOpenFile(u"/tmp/report.pdf"));
+  const std::string dir = ::testing::TempDir() + "olvar-open-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST, true);
+  std::ofstream(dir + "/-x.pdf") << "pdf";
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir);
   EXPECT_TRUE(ZvShellOpenFile(u"-x.pdf"));
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(ZvShellOpenFile(U16(dir + "/-x.pdf")));
+  EXPECT_FALSE(ZvShellOpenFile(U16(dir + "/missing.pdf")));
   EXPECT_FALSE(ZvShellOpenFile(u""));
   EXPECT_FALSE(ZvShellOpenFile(UnicodeString(1024, u'a')));
   ASSERT_EQ(FCalls.size(), 2u);
-  EXPECT_EQ(FCalls[0][1], u"/tmp/report.pdf");
-  EXPECT_EQ(FCalls[1][1].front(), u'/');
-  EXPECT_TRUE(FCalls[1][1].ends_with(u"/-x.pdf"));
+  EXPECT_EQ(FCalls[0][1], U16(dir + "/-x.pdf"));
+  EXPECT_EQ(FCalls[1][1], U16(dir + "/-x.pdf"));
+  std::filesystem::remove_all(dir);
+}
+
+// One allow-list for every caller of the opener.
+TEST_F(TOpenerFixture, TheOpenerTakesOnlyAddressesAndFilesThatExist) {
+  const std::string file = ::testing::TempDir() + "olvar-allow-" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(file) << "x";
+  const std::pair<UnicodeString, bool> cases[] = {
+      {u"https://example.org/a?b=1", true},
+      {u"HTTP://example.org/", true},
+      {u"mailto:info@x.cz", true},
+      {u"MAILTO:info@x.cz", true},
+      {U16(file), true},
+      {u"/", true},
+      {u"-x.pdf", false},
+      {u"--help", false},
+      {u"x.pdf", false},
+      {u"/no/such/file.pdf", false},
+      {u"file:///etc/passwd", false},
+      {u"javascript:alert(1)", false},
+      {u"ftp://example.org/", false},
+      {u"smb://server/share", false},
+      {u"http:evil", false},
+      {u"https://", false},
+      {u"http:///etc/passwd", false},
+      {u"mailto:", false},
+      {u"https://x/\x01", false},
+      {u"https://x/a\nb", false},
+      {u"", false},
+  };
+  for (const auto& [text, allowed] : cases) {
+    FCalls.clear();
+    EXPECT_EQ(ZvDesktopMayOpen(text), allowed) << U8(text);
+    EXPECT_EQ(ZvDesktopOpen(text), allowed) << U8(text);
+    EXPECT_EQ(FCalls.size(), allowed ? 1u : 0u) << U8(text);
+  }
+  // The web-page helper goes the same way.
+  FCalls.clear();
+  ZvOpenBrowser(u"-x");
+  ZvOpenBrowser(u"file:///etc/passwd");
+  EXPECT_TRUE(FCalls.empty());
+  std::remove(file.c_str());
 }
 
 TEST(DesktopWindows, NoWindowsToFindOrTypeInto) {

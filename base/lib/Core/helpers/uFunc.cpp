@@ -1,5 +1,7 @@
 #include "uFunc.h"
 
+#include <sys/stat.h>
+
 #include <mutex>
 
 #include "iZRLFileUtils.h"
@@ -108,7 +110,25 @@ void ZvSetDesktopOpener(TZvDesktopOpener AOpener) {
   gOpener = std::move(AOpener);
 }
 
+bool ZvDesktopMayOpen(const UnicodeString& ATarget) {
+  if (ATarget.empty() || ATarget.size() >= 4096 || ATarget[0] == u'-') return false;
+  for (Char c : ATarget)
+    if (c < u' ' || c == 0x7F) return false;
+  if (ATarget[0] == u'/') {
+    struct stat st {};
+    return ::stat(StringToUTF8(ATarget).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+  }
+  const UnicodeString low = LowerCase(ATarget.substr(0, 8));
+  for (const char16_t* scheme : {u"http://", u"https://"}) {
+    const size_t n = std::char_traits<char16_t>::length(scheme);
+    // A host must follow: "http:///x" and "http://" open nothing.
+    if (low.compare(0, n, scheme) == 0) return ATarget.size() > n && ATarget[n] != u'/';
+  }
+  return low.compare(0, 7, u"mailto:") == 0 && ATarget.size() > 7;
+}
+
 bool ZvDesktopOpen(const UnicodeString& ATarget) {
+  if (!ZvDesktopMayOpen(ATarget)) return false;
   TZvDesktopOpener opener;
   {
     std::lock_guard<std::mutex> l(gOpenerLock);

@@ -49,12 +49,19 @@ void ZvSetDefaultConstraints(TSizeConstraints* AConstraints, uint8_t AKind);
 // put a recorder in its place; nullptr restores the real one.
 using TZvDesktopOpener = std::function<bool(const std::vector<UnicodeString>& AArgv)>;
 void ZvSetDesktopOpener(TZvDesktopOpener AOpener);
+// What the opener may be given, for every caller alike: an "http://",
+// "https://" (with a host) or "mailto:" address in any case of letters, or
+// a file or folder that exists, by its absolute path. Nothing else: no
+// other scheme, no relative name, no text beginning with "-" (the opener
+// would read it as an option; it takes no "--"), no control character.
+bool ZvDesktopMayOpen(const UnicodeString& ATarget);
 // Hands one text (a file, an address) to the opener; whether it started.
+// A text the allow-list refuses starts nothing (false).
 bool ZvDesktopOpen(const UnicodeString& ATarget);
 
 // The file's default action. The name goes to the opener as an absolute
-// path, so it can never read as an option; 1024 characters or more are
-// refused.
+// path, so it can never read as an option; a file that is not there and
+// names of 1024 characters or more are refused.
 bool ZvShellOpenFile(const UnicodeString& AFileName);
 // Opens the address with whatever program the desktop associates with
 // it; an empty address or "*****" (a hidden value) shows a warning.
