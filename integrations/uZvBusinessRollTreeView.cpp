@@ -17,33 +17,20 @@ constexpr const char16_t* kInvalidRecord = u"Neplatný záznam";
 
 // One step between EnterProc and ExitProc of the component profiler, with
 // the component's name as class; nothing without a profiler.
-class TZvBusinessRollTreeView::TStepScope {
+class TZvBusinessRollTreeView::TStepScope : public TZvProfilerScope {
  public:
-  TStepScope(TZvBusinessRollTreeView* ATree, const char16_t* AStep) : fStep(AStep) {
+  TStepScope(TZvBusinessRollTreeView* ATree, const char16_t* AStep)
+      : TZvProfilerScope(ProfilerOf(ATree), ATree->Name(), AStep) {}
+
+ private:
+  static IRef<IZvProfiler> ProfilerOf(TZvBusinessRollTreeView* ATree) {
     if (!ATree->fProfilerLookedUp) {
       ATree->fProfilerLookedUp = true;
       if (auto profilers = ZvQueryExtension<IZvProfilerACe>(AppContext()))
         ATree->fProfiler = profilers->GetCPNTProfiler();
     }
-    fProfiler = ATree->fProfiler;
-    fClass = ATree->Name();
-    if (fProfiler) fProfiler->EnterProc(fClass, fStep, nullptr);
+    return ATree->fProfiler;
   }
-  ~TStepScope() {
-    if (!fProfiler) return;
-    try {
-      fProfiler->ExitProc(fClass, fStep, nullptr);
-    } catch (...) {
-      // A failing profiler does not break the tree's step.
-    }
-  }
-  TStepScope(const TStepScope&) = delete;
-  TStepScope& operator=(const TStepScope&) = delete;
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  UnicodeString fClass;
-  const char16_t* fStep;
 };
 
 // Sixteen bytes: the ID string (made and freed with the node) and the

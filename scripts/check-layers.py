@@ -129,6 +129,27 @@ def unit_of(rel):
     return name[: name.rfind(".")]
 
 
+DESTRUCTOR = re.compile(r"~\s*(\w+)\s*\(\s*\)[^;{}]*\{")
+EXIT_PROC = re.compile(r"\b(ExitProc|ProfilerExit)\s*\(")
+# The one destructor that leaves a profiler scope: it logs a profiler that
+# fails to leave instead of raising out of the destructor, which would end
+# the process. Every other scope derives from it.
+SCOPE_DESTRUCTOR = ("profilere/uProfiler.cpp", "TZvProfilerScope")
+
+
+def destructors_leaving_profilers(rel, text):
+    """The classes whose destructor in text calls a profiler's ExitProc."""
+    found = []
+    for m in DESTRUCTOR.finditer(text):
+        depth, at = 1, m.end()
+        while depth and at < len(text):
+            depth += {"{": 1, "}": -1}.get(text[at], 0)
+            at += 1
+        if EXIT_PROC.search(text, m.end(), at) and (rel, m.group(1)) != SCOPE_DESTRUCTOR:
+            found.append((text.count("\n", 0, m.start()) + 1, m.group(1)))
+    return found
+
+
 def check(root):
     """The list of problems of the tree under root (empty: it is sound)."""
     stands_on, skipped, exceptions = read_tables(root)
@@ -153,29 +174,33 @@ def check(root):
             continue
         unit = unit_of(rel)
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                included = m.group(1)
-                beside = os.path.normpath(os.path.join(os.path.dirname(rel), included)).replace(os.sep, "/")
-                if os.path.isfile(os.path.join(root, beside)):
-                    target = beside
-                else:
-                    name = included.rsplit("/", 1)[-1]
-                    held = [h for h in headers.get(name, []) if h.endswith("/" + included) or h == included]
-                    if not held:
-                        continue  # not ours: a library's or the system's
-                    target = held[0]
-                dst = folder_of(target, stands_on)
-                if dst is None or dst in closure[src]:
-                    continue
-                allowed = exceptions.get(unit, {})
-                key = unit_of(target) if unit_of(target) in allowed else "*" if "*" in allowed else None
-                if key is not None:
-                    used.add((unit, key))
-                    continue
-                problems.append(f"{rel}:{number}: includes \"{included}\" of {dst}, but {src} does not stand on {dst}")
+            text = f.read()
+        for number, cls in destructors_leaving_profilers(rel, text):
+            problems.append(f"{rel}:{number}: the destructor of {cls} leaves a profiler itself; derive the scope"
+                            " from TZvProfilerScope, whose destructor never raises")
+        for number, line in enumerate(text.splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            included = m.group(1)
+            beside = os.path.normpath(os.path.join(os.path.dirname(rel), included)).replace(os.sep, "/")
+            if os.path.isfile(os.path.join(root, beside)):
+                target = beside
+            else:
+                name = included.rsplit("/", 1)[-1]
+                held = [h for h in headers.get(name, []) if h.endswith("/" + included) or h == included]
+                if not held:
+                    continue  # not ours: a library's or the system's
+                target = held[0]
+            dst = folder_of(target, stands_on)
+            if dst is None or dst in closure[src]:
+                continue
+            allowed = exceptions.get(unit, {})
+            key = unit_of(target) if unit_of(target) in allowed else "*" if "*" in allowed else None
+            if key is not None:
+                used.add((unit, key))
+                continue
+            problems.append(f"{rel}:{number}: includes \"{included}\" of {dst}, but {src} does not stand on {dst}")
     stale = [(n, u, t) for u, ts in exceptions.items() for t, n in ts.items() if (u, t) not in used]
     return problems, sorted(stale)
 

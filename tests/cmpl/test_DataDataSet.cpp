@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "uBusinessStructure.h"
 #include "uDataCol.h"
+#include "iDynamicSQLInternals.h"
 #include "uDataset.h"
 #include "uParams.h"
 
@@ -718,3 +719,46 @@ TEST_F(DataDataSetEditing, AppendWithoutDataSavesTheItemsOwnValues) {
 }
 
 }  // namespace
+
+namespace {
+// A profiler whose every ExitProc raises, as one whose store is gone does.
+class TRaisingProfiler : public TInterfacedObject, public virtual IZvProfiler {
+ public:
+  std::vector<std::string> Entered;
+  int Exits = 0;
+  void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>&) override {
+    Entered.push_back(StringToUTF8(AClass + u"." + AMethod));
+  }
+  void ExitProc(const UnicodeString&, const UnicodeString&, const IRef<IZvMethodData>&) override {
+    ++Exits;
+    throw Exception(u"profiler store is gone");
+  }
+};
+}  // namespace
+
+// A profiler that fails to leave a scope never ends the process nor the
+// operation: the data set opens, a statement part's failure stays its own.
+TEST(DataDataSet, ARaisingProfilerBreaksNeitherTheDataSetNorTheStatement) {
+  IRef<TRaisingProfiler> profiler = MakeObj<TRaisingProfiler>();
+  TDdsItems ds(kDdsRows);
+  ds.SetProfiler(IRef<IZvProfiler>(profiler));
+  ds.Open();
+  EXPECT_EQ(ds.Qtys(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_NE(std::find(profiler->Entered.begin(), profiler->Entered.end(), "TDdsItems.InternalOpen"),
+            profiler->Entered.end());
+  EXPECT_GE(profiler->Exits, 2);
+  {
+    TZvDataSetProfilerScope scope(&ds, u"Step");
+  }
+  // Left while another failure unwinds: that failure is what the caller gets.
+  const int exits = profiler->Exits;
+  try {
+    TZvDynSqlProfilerScope scope(IRef<IZvProfiler>(profiler), u"DynamicSQL", u"Prepare");
+    TZvDataSetProfilerScope inner(&ds, u"Read");
+    throw EDatabaseError(u"the statement's own failure");
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"the statement's own failure");
+  }
+  EXPECT_EQ(profiler->Exits, exits + 2);
+  ds.Close();
+}

@@ -23,6 +23,16 @@ def fixture(name):
     return os.path.join(HERE, name)
 
 
+def run_tree(files, doc):
+    """Runs the check over a tree made of files (name: text) and the layers document doc."""
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in list(files.items()) + [("docs/ARCHITECTURE.md", doc)]:
+            os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        return run(root)
+
+
 class CheckLayersTest(unittest.TestCase):
     def test_sound_tree_passes(self):
         # Two floors down, a deeper folder, a path beside the file, library
@@ -53,6 +63,27 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("the exception uLowGone -> uHighTree is no longer needed", err)
         self.assertIn("1 problem(s)", err)
 
+    def test_a_destructor_that_leaves_a_profiler_itself_fails(self):
+        # A profiler that raises in ExitProc would end the process from such
+        # a destructor; only the common scope may leave one.
+        doc = ("<!-- layers:begin -->\n| Folder | Stands on |\n|---|---|\n| `lib` | nothing |\n"
+               "| `profilere` | `lib` |\n<!-- layers:end -->\n"
+               "<!-- layer-exceptions:begin -->\n<!-- layer-exceptions:end -->\n")
+        files = {
+            "lib/uScopes.h": ("#pragma once\nclass TOwn {\n public:\n  ~TOwn() {\n    if (p) { p->ExitProc(c, m, nullptr); }\n"
+                              "  }\n};\nclass TFine : public TZvProfilerScope {};\n"),
+            "lib/uScopes.cpp": ("TGrid::TScope::~TScope() { ds->ProfilerExit(m); }\n"
+                                "TOther::~TOther() { if (OnProfilerExitProc) OnProfilerExitProc(x); }\n"),
+            "profilere/uProfiler.cpp": "TZvProfilerScope::~TZvProfilerScope() {\n  try { p->ExitProc(c, m, nullptr); } catch (...) {}\n}\n",
+        }
+        code, err = run_tree(files, doc)
+        self.assertEqual(code, 1)
+        self.assertIn("lib/uScopes.h:4: the destructor of TOwn leaves a profiler itself", err)
+        self.assertIn("lib/uScopes.cpp:1: the destructor of TScope leaves a profiler itself", err)
+        self.assertNotIn("TOther", err)
+        self.assertNotIn("profilere", err)
+        self.assertIn("2 problem(s)", err)
+
     def test_a_nested_folder_is_a_layer_of_its_own(self):
         # lib/vcl stands above win, which stands above lib: lib may not reach
         # into its own subfolder, the subfolder may use lib and win.
@@ -65,15 +96,7 @@ class CheckLayersTest(unittest.TestCase):
             "win/uWin.h": '#include "uCore.h"\n',
             "lib/vcl/uLeaf.h": '#include "uWin.h"\n#include "uCore.h"\n',
         }
-        with tempfile.TemporaryDirectory() as root:
-            for name, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
-                with open(os.path.join(root, name), "w", encoding="utf-8") as f:
-                    f.write(text)
-            os.makedirs(os.path.join(root, "docs"))
-            with open(os.path.join(root, "docs", "ARCHITECTURE.md"), "w", encoding="utf-8") as f:
-                f.write(doc)
-            code, err = run(root)
+        code, err = run_tree(files, doc)
         self.assertEqual(code, 1)
         self.assertIn('lib/uCore.cpp:2: includes "uLeaf.h" of lib/vcl, but lib does not stand on lib/vcl', err)
         self.assertIn("1 problem(s)", err)

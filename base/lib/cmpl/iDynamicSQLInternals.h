@@ -23,23 +23,13 @@
 IRef<IZvClassRegistry> ZvDynSqlClassRegistry(const IRef<IZvApplicationContext>& AContext);
 
 // A profiler scope of the statement's parts: EnterProc with the category
-// and the name at its start, ExitProc on every way out; nothing without a
-// profiler.
-class TZvDynSqlProfilerScope {
+// and the name at its start, ExitProc on every way out (a profiler that
+// fails to leave is logged, never raised from the destructor); nothing
+// without a profiler.
+class TZvDynSqlProfilerScope : public TZvProfilerScope {
  public:
   TZvDynSqlProfilerScope(const IRef<IZvProfiler>& AProfiler, const char16_t* ACategory, const char16_t* AName)
-      : fProfiler(AProfiler), fCategory(ACategory), fName(AName) {
-    if (fProfiler) fProfiler->EnterProc(fCategory, fName, nullptr);
-  }
-  ~TZvDynSqlProfilerScope() {
-    if (fProfiler) fProfiler->ExitProc(fCategory, fName, nullptr);
-  }
-  TZvDynSqlProfilerScope(const TZvDynSqlProfilerScope&) = delete;
-  TZvDynSqlProfilerScope& operator=(const TZvDynSqlProfilerScope&) = delete;
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  UnicodeString fCategory, fName;
+      : TZvProfilerScope(AProfiler, ACategory, AName) {}
 };
 
 // The kind of filter that contributed a union part.

@@ -1310,7 +1310,7 @@ void TZvDataDataSet::SetCheckBeforeSort(bool Value) {
 }
 
 void TZvDataDataSet::InternalOpen() {
-  ProfilerEnter(u"InternalOpen");
+  TZvDataSetProfilerScope scope(this, u"InternalOpen");
   LogOperation(llEnter, u"InternalOpen", UnicodeString());
   try {
     if (ComponentState().Contains(csDesigning)) RaiseDatabaseError(SZvNotAllowedInDesignMode, this, 0);
@@ -1362,11 +1362,9 @@ void TZvDataDataSet::InternalOpen() {
     InternalFirst();
   } catch (...) {
     LogOperation(llLeave, u"InternalOpen", UnicodeString());
-    ProfilerExit(u"InternalOpen");
     throw;
   }
   LogOperation(llLeave, u"InternalOpen", UnicodeString());
-  ProfilerExit(u"InternalOpen");
 }
 
 void TZvDataDataSet::InternalInitFieldDefs() {

@@ -286,19 +286,10 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
 using TZvCustomDataSetEvent = std::function<void(TZvCustomDataSet* ADataSet)>;
 
 // Runs the named operation between the data set's profiler enter and exit.
-class TZvDataSetProfilerScope {
+class TZvDataSetProfilerScope : public TZvProfilerScope {
  public:
   TZvDataSetProfilerScope(TZvCustomDataSet* ADataSet, const UnicodeString& AMethod)
-      : fDataSet(ADataSet), fMethod(AMethod) {
-    fDataSet->ProfilerEnter(fMethod);
-  }
-  ~TZvDataSetProfilerScope() { fDataSet->ProfilerExit(fMethod); }
-  TZvDataSetProfilerScope(const TZvDataSetProfilerScope&) = delete;
-  TZvDataSetProfilerScope& operator=(const TZvDataSetProfilerScope&) = delete;
-
- private:
-  TZvCustomDataSet* fDataSet;
-  UnicodeString fMethod;
+      : TZvProfilerScope(ADataSet->GetProfiler(), ADataSet->ClassName(), AMethod) {}
 };
 
 // ---------------------------------------------------------------------------

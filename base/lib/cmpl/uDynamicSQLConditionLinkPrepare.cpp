@@ -34,18 +34,10 @@ bool PrepMoveSeldat() {
 }
 
 // Enter and exit of one "ConditionLink" scope, the exit also on failure.
-class TPrepScope {
+class TPrepScope : public TZvProfilerScope {
  public:
-  TPrepScope(IRef<IZvProfiler> AProfiler, const char16_t* AName) : fProfiler(std::move(AProfiler)), fName(AName) {
-    if (fProfiler) fProfiler->EnterProc(u"ConditionLink", fName, nullptr);
-  }
-  ~TPrepScope() {
-    if (fProfiler) fProfiler->ExitProc(u"ConditionLink", fName, nullptr);
-  }
-
- private:
-  IRef<IZvProfiler> fProfiler;
-  const char16_t* fName;
+  TPrepScope(IRef<IZvProfiler> AProfiler, const char16_t* AName)
+      : TZvProfilerScope(std::move(AProfiler), u"ConditionLink", AName) {}
 };
 
 // Sets a flag for the scope and clears it at its end.

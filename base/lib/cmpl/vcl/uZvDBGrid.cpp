@@ -410,13 +410,7 @@ IRef<IZvProfiler> TZvDBGrid::Profiler() {
 }
 
 TZvDBGrid::TProfilerScope::TProfilerScope(TZvDBGrid* AGrid, const UnicodeString& AName)
-    : fProfiler(AGrid->Profiler()), fClass(AGrid->ClassName()), fName(AName) {
-  if (fProfiler) fProfiler->EnterProc(fClass, fName, nullptr);
-}
-
-TZvDBGrid::TProfilerScope::~TProfilerScope() {
-  if (fProfiler) fProfiler->ExitProc(fClass, fName, nullptr);
-}
+    : TZvProfilerScope(AGrid->Profiler(), AGrid->ClassName(), AName) {}
 
 // ---------------------------------------------------------------------------
 // Window messages

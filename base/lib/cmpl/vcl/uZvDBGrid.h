@@ -728,16 +728,9 @@ class TZvDBGrid : public TZCLDBGrid,
   // A profiled scope of the grid: opened by the constructor, closed by the
   // destructor (so also when the operation raises); nothing without a
   // profiler.
-  class TProfilerScope {
+  class TProfilerScope : public TZvProfilerScope {
    public:
     TProfilerScope(TZvDBGrid* AGrid, const UnicodeString& AName);
-    ~TProfilerScope();
-    TProfilerScope(const TProfilerScope&) = delete;
-    TProfilerScope& operator=(const TProfilerScope&) = delete;
-
-   private:
-    IRef<IZvProfiler> fProfiler;
-    UnicodeString fClass, fName;
   };
   IRef<IZvProfiler> Profiler();
   // The form the grid stands on, over which its questions show; nil.
