@@ -19,6 +19,13 @@ set(CMAKE_CXX_FLAGS_DEBUG "-O0")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# What is built to be shipped names no folder of the machine that built it
+# (the assertions' __FILE__, debug information): its paths are relative to
+# the source tree. Debug trees keep theirs, and so do the test programs,
+# which find their reference pictures beside their own __FILE__
+# (olvar_test_dirs takes the maps off again).
+add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"
+                    "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
 
 # The link: lld links the fifty-odd test programs against the static layers in
 # a fraction of the time of the default linker.
@@ -57,6 +64,10 @@ function(olvar_unit_apart)
     list(APPEND props SKIP_PRECOMPILE_HEADERS ON)
   endif()
   foreach(f ${arg_UNPARSED_ARGUMENTS})
+    # A unit that moved would otherwise join a batch without a word.
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${f})
+      message(FATAL_ERROR "olvar_unit_apart: ${f} does not exist")
+    endif()
     set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES ${props})
   endforeach()
 endfunction()
@@ -182,6 +193,9 @@ endfunction()
 
 # Every folder tests/<name> becomes one test program test_<name>.
 function(olvar_test_dirs)
+  get_directory_property(opts COMPILE_OPTIONS)
+  list(FILTER opts EXCLUDE REGEX "file-prefix-map")
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${opts}")
   olvar_test_support()
   # The shared data (schemas) stands beside the source tree; a linked git
   # worktree has it beside its main checkout instead.
@@ -233,6 +247,10 @@ function(olvar_test_dirs)
         endif()
         # Tests read the shipped style files beside the binaries.
         add_dependencies(test_${name} olvar_styles)
+        if(name STREQUAL "http")
+          # The test server speaks https too.
+          target_link_libraries(test_http PRIVATE OpenSSL::SSL)
+        endif()
         if(name STREQUAL "hbd" OR name STREQUAL "startup")
           # These tests load the built module and run the host tool.
           add_dependencies(test_${name} Olvar hbd-host)

@@ -106,6 +106,8 @@ function(olvar_install_tests)
   add_test(NAME hbd_abi COMMAND hbd_abi $<TARGET_FILE:Olvar>)
   add_test(NAME installed COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   add_test(NAME settings_table COMMAND hbd-keys --check ${CMAKE_SOURCE_DIR}/docs/INTEGRATION.md)
+  add_test(NAME build_checks COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/buildchecks.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(build_checks PROPERTIES LABELS install)
   # The manual page renders without a warning, where man is installed.
   add_test(NAME manpage COMMAND bash -c "command -v man >/dev/null || exit 77; \
 out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \"$0\" 2>&1 >/dev/null); \

@@ -5,16 +5,29 @@
 #   scripts/package.sh DIR        packages the build folder DIR as it is
 # The package lands in DIR/package/olvar_<version>_<arch>.deb. The check
 # fails when the module, the host tool or the header is missing, or when a
-# test program, a static library or the build folder's path is in it.
+# test program, a static library, the build folder's or the source tree's
+# path is in it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+fail() { echo "package.sh: $*" >&2; exit 1; }
+# No file of the package names the build folder or the source tree.
+#   scripts/package.sh --check-paths TREE BUILD   checks an unpacked tree alone
+check_paths() {
+  local tree=$1 dir
+  for dir in "$2" "$root"; do
+    if grep -rlF "$dir/" "$tree" >/dev/null; then fail "files naming $dir: $(grep -rlF "$dir/" "$tree" | tr '\n' ' ')"; fi
+  done
+}
+if [ "${1:-}" = --check-paths ]; then
+  check_paths "${2:?tree}" "${3:?build folder}"
+  exit 0
+fi
 if [ $# -ge 1 ]; then
   build=$(cd "$1" && pwd)
 else
   build=$root/build-release
   bash "$root/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DOLVAR_TESTS=OFF
 fi
-fail() { echo "package.sh: $*" >&2; exit 1; }
 
 rm -rf "$build/package"
 log=$build/package.log
@@ -32,7 +45,7 @@ bad=$(echo "$files" | grep -E '\.a$|/test_[^/]*$|/bench_[^/]*$|/fuzz_[^/]*$|/exp
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
-if grep -rlF "$build" "$unpacked" >/dev/null; then fail "files naming the build folder: $(grep -rlF "$build" "$unpacked")"; fi
+check_paths "$unpacked" "$build"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | grep -q 'libc6' || fail "no dependencies computed from the shared libraries: '$depends'"
 echo "package.sh: $deb"

@@ -34,6 +34,7 @@ trap report EXIT
 # Every include points down the layers (docs/ARCHITECTURE.md); the check's own
 # tests first, so a broken check cannot pass the tree.
 timed "layer check" bash -c 'python3 tests/layers/test_check_layers.py && python3 scripts/check-layers.py'
+timed "identifier check" python3 scripts/check-identifiers.py
 
 # Every test program runs once, in the AddressSanitizer/UBSan tree below: it
 # checks all the normal tree would and more, at the same optimisation. The
