@@ -4,14 +4,22 @@
 // set, with its content type), or not
 // at all within the time a path is set to stay silent, and records what it
 // received. As a proxy it sees the absolute URL in the request line and
-// answers itself.
+// answers itself. Made with Tls, it speaks https with a certificate of its
+// own for 127.0.0.1, which a client trusts through CertificateFile.
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <atomic>
 #include <map>
@@ -28,7 +36,9 @@ class TTestHttpServer {
     std::map<std::string, std::string> headers;  // names in lower case
   };
 
-  TTestHttpServer() {
+  enum TMode { Plain, Tls };
+  explicit TTestHttpServer(TMode AMode = Plain) {
+    if (AMode == Tls) MakeTls();
     fListen = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -45,10 +55,16 @@ class TTestHttpServer {
     fStop = true;
     fThread.join();
     close(fListen);
+    if (fCtx) SSL_CTX_free(fCtx);
+    if (!fCertFile.empty()) std::remove(fCertFile.c_str());
   }
 
   int Port() const { return fPort; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(fPort) + path; }
+  std::string Url(const std::string& path) const {
+    return (fCtx ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(fPort) + path;
+  }
+  // The PEM file of the server's certificate, its own authority.
+  const std::string& CertificateFile() const { return fCertFile; }
   void SetCode(const std::string& path, int code) {
     std::lock_guard<std::mutex> g(fLock);
     fCodes[path] = code;
@@ -79,18 +95,76 @@ class TTestHttpServer {
       if (poll(&p, 1, 50) <= 0) continue;
       int c = accept(fListen, nullptr, nullptr);
       if (c < 0) continue;
-      Serve(c);
+      SSL* ssl = nullptr;
+      if (fCtx) {
+        timeval t{2, 0};
+        setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+        ssl = SSL_new(fCtx);
+        SSL_set_fd(ssl, c);
+        if (SSL_accept(ssl) <= 0) {
+          SSL_free(ssl);
+          close(c);
+          continue;
+        }
+      }
+      Serve(c, ssl);
+      if (ssl) {
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+      }
       close(c);
     }
   }
 
-  void Serve(int c) {
+  // A key and a certificate of its own, for the address 127.0.0.1.
+  void MakeTls() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX v3;
+    X509V3_set_ctx_nodb(&v3);
+    X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+    for (const char* ext : {"subjectAltName=IP:127.0.0.1", "basicConstraints=critical,CA:TRUE",
+                            "keyUsage=critical,digitalSignature,keyCertSign"}) {
+      const std::string e(ext);
+      const size_t eq = e.find('=');
+      X509_EXTENSION* x = X509V3_EXT_conf(nullptr, &v3, e.substr(0, eq).c_str(), e.substr(eq + 1).c_str());
+      X509_add_ext(cert, x, -1);
+      X509_EXTENSION_free(x);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    fCtx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(fCtx, cert);
+    SSL_CTX_use_PrivateKey(fCtx, key);
+    char path[] = "/tmp/olvar-test-ca-XXXXXX";
+    const int fd = mkstemp(path);
+    fCertFile = path;
+    FILE* f = fdopen(fd, "w");
+    PEM_write_X509(f, cert);
+    fclose(f);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    if (!fCtx) throw std::runtime_error("test server cannot speak TLS");
+  }
+
+  ssize_t Receive(int c, SSL* ssl, char* buf, size_t n) {
+    if (ssl) return SSL_read(ssl, buf, static_cast<int>(n));
+    pollfd p{c, POLLIN, 0};
+    if (poll(&p, 1, 2000) <= 0) return -1;
+    return recv(c, buf, n, 0);
+  }
+
+  void Serve(int c, SSL* ssl) {
     std::string in;
     char buf[4096];
     while (in.find("\r\n\r\n") == std::string::npos) {
-      pollfd p{c, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) return;
-      ssize_t n = recv(c, buf, sizeof buf, 0);
+      ssize_t n = Receive(c, ssl, buf, sizeof buf);
       if (n <= 0) return;
       in.append(buf, static_cast<size_t>(n));
     }
@@ -138,12 +212,15 @@ class TTestHttpServer {
     out += "Content-Length: " + std::to_string(body.second.size()) + "\r\nConnection: close\r\n\r\n";
     if (!head) out += body.second;
     for (size_t sent = 0; sent < out.size();) {
-      ssize_t n = send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+      ssize_t n = ssl ? SSL_write(ssl, out.data() + sent, static_cast<int>(out.size() - sent))
+                      : send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) break;  // the client gave up
       sent += static_cast<size_t>(n);
     }
   }
 
+  SSL_CTX* fCtx = nullptr;
+  std::string fCertFile;
   int fListen = -1;
   int fPort = 0;
   std::atomic<bool> fStop{false};

@@ -57,6 +57,47 @@ TEST(HttpClient, FollowsOnlyHttpAndHttpsAndGivesUpInTime) {
   EXPECT_THROW(http.Head(U16(server.Url("/silent"))), EIdSocketError);
 }
 
+// A request begun on https never continues on http: the redirect is
+// refused before anything reaches the plain server.
+TEST(HttpClient, AnHttpsRequestStaysOnHttps) {
+  TTestHttpServer plain;
+  TTestHttpServer secure(TTestHttpServer::Tls);
+  secure.SetRedirect("/down", 302, plain.Url("/target"));
+  secure.SetRedirect("/along", 301, secure.Url("/target"));
+  secure.SetBody("/target", "text/plain", "over https");
+  TZALIdHTTP http;
+  http.CertificateAuthorityFile = U16(secure.CertificateFile());
+  TMemoryStream body;
+  http.Get(U16(secure.Url("/along")), body);
+  EXPECT_EQ(http.ResponseCode(), 200);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.Memory()), static_cast<size_t>(body.Size())), "over https");
+  EXPECT_THROW(http.Head(U16(secure.Url("/down"))), EIdSocketError);
+  EXPECT_TRUE(plain.Requests().empty());
+  // Without the server's authority its certificate is refused.
+  TZALIdHTTP strict;
+  EXPECT_THROW(strict.Head(U16(secure.Url("/target"))), EIdSocketError);
+  // A plain request may still go over to https.
+  plain.SetRedirect("/up", 302, secure.Url("/target"));
+  http.Head(U16(plain.Url("/up")));
+  EXPECT_EQ(http.ResponseCode(), 200);
+}
+
+// A body is bounded by default; the bound is the caller's to change.
+TEST(HttpClient, AnswersAreBoundedInSize) {
+  TTestHttpServer server;
+  server.SetBody("/big", "application/octet-stream", std::string(4096, 'x'));
+  TZALIdHTTP http;
+  EXPECT_EQ(http.MaxResponseSize, TZALIdHTTP::DefaultMaxResponseSize);
+  EXPECT_GT(http.MaxResponseSize, 0);
+  http.MaxResponseSize = 1000;
+  TMemoryStream body;
+  EXPECT_THROW(http.Get(U16(server.Url("/big")), body), EIdSocketError);
+  http.MaxResponseSize = 0;
+  TMemoryStream whole;
+  http.Get(U16(server.Url("/big")), whole);
+  EXPECT_EQ(whole.Size(), 4096);
+}
+
 TEST(HttpProxy, CredentialsReachTheProxyOnlyWithAUser) {
   TTestHttpServer proxy;
   const UnicodeString target = u"http://127.0.0.1:1/picture.png";  // never contacted: the proxy answers

@@ -1,6 +1,7 @@
 #include "uZALIdHTTP.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <memory>
@@ -87,11 +88,16 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
   const std::string url = StringToUTF8(AURL);
   Check(curl_easy_setopt(c, CURLOPT_URL, url.c_str()));
   Check(curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https"));
-  Check(curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  // A request begun over https stays on https: a redirect must not hand
+  // what it carries, or what answers it, to an unprotected connection.
+  const bool secure = url.size() >= 8 && strncasecmp(url.c_str(), "https://", 8) == 0;
+  Check(curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"));
   Check(curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L));
   Check(curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(RedirectMaximum)));
   Check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
   Check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
+  const std::string authorities = StringToUTF8(CertificateAuthorityFile);
+  if (!authorities.empty()) Check(curl_easy_setopt(c, CURLOPT_CAINFO, authorities.c_str()));
   Check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout)));
   Check(curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(ReadTimeout)));
   Check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L));

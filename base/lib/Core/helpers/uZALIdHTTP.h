@@ -1,8 +1,9 @@
 // The framework's HTTP client over libcurl.
 //
 // Only http and https are spoken, on redirects too (any other scheme,
-// "file:" among them, is refused); server certificates are verified on
-// https; connecting and the whole transfer are bounded in time. The proxy
+// "file:" among them, is refused), and a request begun on https is
+// redirected only to https; server certificates are verified on https;
+// connecting and the whole transfer are bounded in time, the body in size. The proxy
 // comes only from ProxyParams (never from the environment): an empty
 // server means a direct connection. Credentials never go into messages.
 #pragma once
@@ -46,8 +47,12 @@ class TZALIdHTTP : public TObject {
   // Redirects are followed (http and https only) up to this many.
   int RedirectMaximum = 10;
   // A body larger than this many bytes ends the transfer with
-  // EIdSocketError; 0: no bound.
-  int64_t MaxResponseSize = 0;
+  // EIdSocketError; 0: no bound (a caller's explicit choice).
+  static constexpr int64_t DefaultMaxResponseSize = 64ll << 20;
+  int64_t MaxResponseSize = DefaultMaxResponseSize;
+  // The certificates of the authorities a server's certificate must lead
+  // to (a PEM file), in place of the system's; empty: the system's.
+  UnicodeString CertificateAuthorityFile;
 
   // A HEAD request; a reply code of 400 or above raises
   // EIdHTTPProtocolException unless it is one of AIgnoreReplies.
