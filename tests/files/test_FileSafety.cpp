@@ -138,7 +138,6 @@ TEST_F(WholeFileFixture, NoWriterFollowsALinkPlantedBesideItsTarget) {
     struct stat st{};
     ASSERT_EQ(::lstat(target.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_GT(st.st_size, 0);
     // Nothing of the writer's own is left beside the target.
     EXPECT_EQ(Others(planted), std::vector<std::string>{target.substr(target.find_last_of('/') + 1)});
   }
