@@ -1,44 +1,31 @@
 #!/usr/bin/env python3
-"""Checks the identifier of every interface of the tree that the design
-documents name with one: a wrong byte breaks the hosts, scripts and modules
-that reach the interface by identifier, without a compile error.
+"""Checks the identifier of every interface of the tree that has a
+published one: a wrong byte breaks the hosts, scripts and modules that reach
+the interface by identifier, without a compile error.
 
-  scripts/check-identifiers.py [--root DIR] [--spec DIR]
+  scripts/check-identifiers.py [--root DIR] [--table FILE]
 
-The design documents are the spec/*.md files of the shared folder beside the
-source tree (for a linked git worktree: beside its main checkout).
+The published identifiers stand in tests/com/interface-identifiers.txt, one
+"IName {GUID}" a line.
 """
 
 import argparse
-import glob
 import os
 import re
-import subprocess
 import sys
 
 GUID = r"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"
-NAMED = re.compile(r"`(I[A-Z]\w*)`\s*\{(" + GUID + r")\}")
+ROW = re.compile(r"^(I[A-Z]\w*)\s+\{(" + GUID + r")\}\s*$")
 DECLARED = re.compile(r"(?:struct|class)\s+(I[A-Z]\w*)\b[^;{]*\{[^}]*?static\s+constexpr\s+TGUID\s+IID\s*"
                       r"\{\s*0x([0-9A-Fa-f]+)\s*,\s*0x([0-9A-Fa-f]+)\s*,\s*0x([0-9A-Fa-f]+)\s*,\s*\{([^}]*)\}", re.S)
 
 
-def default_spec(root):
-    beside = os.path.join(root, "..", "shared", "spec")
-    if os.path.isdir(beside):
-        return beside
-    try:
-        common = subprocess.run(["git", "rev-parse", "--path-format=absolute", "--git-common-dir"], cwd=root,
-                                capture_output=True, text=True, check=True).stdout.strip()
-        return os.path.join(common, "..", "..", "shared", "spec")
-    except (OSError, subprocess.CalledProcessError):
-        return beside
-
-
-def named(spec):
+def published(table):
     found = {}
-    for path in sorted(glob.glob(os.path.join(spec, "*.md"))):
-        with open(path, encoding="utf-8") as f:
-            for m in NAMED.finditer(f.read()):
+    with open(table, encoding="utf-8") as f:
+        for line in f:
+            m = ROW.match(line)
+            if m:
                 found.setdefault(m.group(1), set()).add(m.group(2).upper())
     return found
 
@@ -65,12 +52,12 @@ def declared(root):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    parser.add_argument("--spec")
+    parser.add_argument("--table")
     args = parser.parse_args(argv)
-    spec = args.spec or default_spec(args.root)
-    wanted = named(spec)
+    table = args.table or os.path.join(args.root, "tests", "com", "interface-identifiers.txt")
+    wanted = published(table)
     if not wanted:
-        print(f"check-identifiers: no identifiers found in {spec}", file=sys.stderr)
+        print(f"check-identifiers: no identifiers found in {table}", file=sys.stderr)
         return 2
     problems, checked = [], 0
     for name, guid, where in declared(args.root):
@@ -78,13 +65,13 @@ def main(argv):
             continue
         checked += 1
         if guid not in wanted[name]:
-            problems.append(f"{where}: {name} is {{{guid}}}, the design names {{{', '.join(sorted(wanted[name]))}}}")
+            problems.append(f"{where}: {name} is {{{guid}}}, the published one is {{{', '.join(sorted(wanted[name]))}}}")
     for p in problems:
         print(f"check-identifiers: {p}", file=sys.stderr)
     if problems:
         print(f"check-identifiers: {len(problems)} of {checked} identifiers differ", file=sys.stderr)
         return 1
-    print(f"check-identifiers: {checked} identifiers as designed")
+    print(f"check-identifiers: {checked} identifiers as published")
     return 0
 
 
