@@ -258,7 +258,7 @@ void TZCLButtonStyleHook::Paint(TZvCanvas* ACanvas) {
   if (alignment == taLeftJustify) t.Left = zcl->LeftJustifyCaptionOffset();
   else if (alignment == taRightJustify) t.Right -= zcl->LeftJustifyCaptionOffset();
   else t.Left += 2;
-  uint32_t wrap = wordWrap ? DT_WORDBREAK : 0;
+  uint32_t wrap = wordWrap ? uint32_t(DT_WORDBREAK) : 0u;
   TRect first = t;
   canvas.DrawText(caption, first, align | DT_END_ELLIPSIS | DT_VCENTER | DT_HIDEPREFIX | wrap);
   // The accelerator's underline 2 pixels above the text's own underline.

@@ -241,7 +241,7 @@ TRect TZCLCustCheckBoxStyleHook::CaptionRect(TZvCanvas* ACanvas) {
   TCanvas canvas(ACanvas);
   canvas.Font.Assign(&c->Font());
   TRect calc = Rect(0, 0, c->Width() - 24, c->Height());
-  canvas.DrawText(ZvCaptionShown(c->Caption()), calc, DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : 0));
+  canvas.DrawText(ZvCaptionShown(c->Caption()), calc, DT_CALCRECT | DT_EXPANDTABS | (wrap ? uint32_t(DT_WORDBREAK) : 0u));
   const int h = calc.Height(), top = (c->Height() - h) / 2;
   auto* w = dynamic_cast<TWinControl*>(c);
   if (w && w->UseRightToLeftAlignment()) {

@@ -13,8 +13,6 @@ namespace {
 
 int gControlBoxUnitStarts = 0;
 
-bool IsWindowed(TControl* AControl) { return dynamic_cast<TWinControl*>(AControl) != nullptr; }
-
 // A control's height while it sits in the overflow box, and on its way back.
 int CbParkedHeight(TControl* AControl) {
   return CFxDPIScaling::ScaleByFontHeight(dynamic_cast<TZCLPanel*>(AControl) ? 2 : 25);

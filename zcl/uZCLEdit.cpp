@@ -990,7 +990,7 @@ void TZCLCustEditStyleHook::WndProc(TMessage& Message) {
   UINT m = Message.Msg;
   bool colours = m == EM_SETREADONLY || (m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATIC) || m == CB_SETCURSEL ||
                  m == CM_ENABLEDCHANGED || m == CM_COLORCHANGED || m == CM_FONTCHANGED ||
-                 (m >= CN_BASE + WM_CTLCOLORMSGBOX && m <= CN_CTLCOLORSTATIC);
+                 (m >= UINT(CN_BASE) + UINT(WM_CTLCOLORMSGBOX) && m <= CN_CTLCOLORSTATIC);
   auto paintFrame = static_cast<void (TEditStyleHook::*)(HDC)>(&TZCLCustEditStyleHook::PaintNC);
   if (m == WM_PAINT) {
     // The edit paints its whole area itself here: the frame goes on top.

@@ -61,7 +61,7 @@ void TZvRadioGroup::Paint() {
   c->SetBrushColor(ColorToRGB(Color()));
   c->FillRect(caption);
   c->SetTextColor(ColorToRGB(Enabled() ? Font().Color() : clGrayText));
-  c->DrawText(Caption(), caption, DT_SINGLELINE | (UseRightToLeftAlignment() ? DT_RTLREADING : 0));
+  c->DrawText(Caption(), caption, DT_SINGLELINE | (UseRightToLeftAlignment() ? uint32_t(DT_RTLREADING) : 0u));
 }
 
 bool TZvRadioGrouptStyleHook::GetDrawFrameFromTop() {

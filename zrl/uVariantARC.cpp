@@ -340,7 +340,7 @@ Variant TARCData::CreateVariant(TObject* AInstance, TARCFreeProc AARCFreeProc) {
   return gVariantType->Make(TARCInfo::New(reinterpret_cast<NativeInt>(AInstance), std::move(AARCFreeProc)));
 }
 
-TVarType TARCData::VarType() { return gVariantType ? gVariantType->VarType() : varEmpty; }
+TVarType TARCData::VarType() { return gVariantType ? gVariantType->VarType() : TVarType(varEmpty); }
 
 bool TARCData::IsARCData(const Variant& V) { return gVariantType && V.VarType() == gVariantType->VarType(); }
 

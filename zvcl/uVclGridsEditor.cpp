@@ -621,7 +621,7 @@ void TZVclInplaceEditList::PaintWindow(HDC ADC) {
       c.Brush.SetColor(clBtnFace);
       c.FillRect(b);
       TRect e = b;
-      DrawEdge(ADC, e, FPressed ? BDR_SUNKENINNER : EDGE_RAISED, BF_RECT);
+      DrawEdge(ADC, e, FPressed ? UINT(BDR_SUNKENINNER) : UINT(EDGE_RAISED), BF_RECT);
     }
     const int d = std::max(FButtonWidth / 8, 1);
     TColor dot = clBlack;
@@ -643,7 +643,7 @@ void TZVclInplaceEditList::PaintWindow(HDC ADC) {
       StyleServices()->DrawElement(ADC, ZvElementDetails(e), b);
       ZvDrawArrow(ADC, b, 1, 0x606060);
     } else {
-      UINT state = DFCS_SCROLLDOWN | (FActiveList ? 0 : DFCS_INACTIVE) | (FPressed ? DFCS_FLAT | DFCS_PUSHED : 0);
+      UINT state = DFCS_SCROLLDOWN | (FActiveList ? 0u : UINT(DFCS_INACTIVE)) | (FPressed ? UINT(DFCS_FLAT | DFCS_PUSHED) : 0u);
       DrawFrameControl(ADC, b, DFC_SCROLL, state);
     }
   }

@@ -98,8 +98,8 @@ struct IZALChromiumEngine {
 UnicodeString ZALUrlOrigin(const UnicodeString& AUrl);
 
 // The POST data element of a form body: UTF-8, with blanks, control
-// characters, bytes of 128 or more and the characters * < > # % " { } | \
-// ^ [ ] ` written as "%XX"; the ASCII result in the given code page.
+// characters, bytes of 128 or more and the characters * < > # % " { } |
+// \ ^ [ ] ` written as "%XX"; the ASCII result in the given code page.
 TBytes ZALEncodePostData(const UnicodeString& APostData, int ACodePage);
 
 // A JavaScript string literal of the text, in single quotes.

@@ -65,8 +65,10 @@ class TZvEvent<void(Args...)> {
                                               !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
                                               std::is_invocable_v<std::decay_t<F>&, Args...>>>
   TZvEvent(F&& AClosure) {
-    // An empty function or a null function pointer stays an empty event.
-    if constexpr (std::is_constructible_v<bool, const std::decay_t<F>&>)
+    // An empty function or a null function pointer stays an empty event; a
+    // function named directly is never null.
+    if constexpr (std::is_constructible_v<bool, const std::decay_t<F>&> &&
+                  !std::is_function_v<std::remove_reference_t<F>>)
       if (!static_cast<bool>(AClosure)) return;
     fClosure = std::make_shared<const std::function<void(Args...)>>(std::forward<F>(AClosure));
   }

@@ -779,8 +779,8 @@ void TToolBar::Paint() {
   }
   c->SetBrushColor(ColorToRGB(fColor));
   c->FillRect(r);
-  UINT edges = (fEdgeBorders.Contains(ebLeft) ? BF_LEFT : 0) | (fEdgeBorders.Contains(ebTop) ? BF_TOP : 0) |
-               (fEdgeBorders.Contains(ebRight) ? BF_RIGHT : 0) | (fEdgeBorders.Contains(ebBottom) ? BF_BOTTOM : 0);
+  UINT edges = (fEdgeBorders.Contains(ebLeft) ? UINT(BF_LEFT) : 0u) | (fEdgeBorders.Contains(ebTop) ? UINT(BF_TOP) : 0u) |
+               (fEdgeBorders.Contains(ebRight) ? UINT(BF_RIGHT) : 0u) | (fEdgeBorders.Contains(ebBottom) ? UINT(BF_BOTTOM) : 0u);
   if (edges) DrawEdge(c, r, EDGE_ETCHED, edges);
 }
 
@@ -943,7 +943,7 @@ void TStatusBar::Paint() {
   }
   auto text = [&](const UnicodeString& S, TRect R, TAlignment A) {
     R.Left += 2, R.Right -= 2;
-    uint32_t f = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (A == taCenter ? DT_CENTER : A == taRightJustify ? DT_RIGHT : 0);
+    uint32_t f = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (A == taCenter ? uint32_t(DT_CENTER) : A == taRightJustify ? uint32_t(DT_RIGHT) : 0u);
     c->DrawText(S, R, f);
   };
   if (fSimplePanel) {

@@ -74,7 +74,7 @@ void TCustomLabel::SetText(const UnicodeString& AValue) {
 }
 
 uint32_t TCustomLabel::TextFlags() const {
-  uint32_t f = fWordWrap ? DT_WORDBREAK : 0;
+  uint32_t f = fWordWrap ? uint32_t(DT_WORDBREAK) : 0u;
   if (fAlignment == taRightJustify) f |= DT_RIGHT;
   if (fAlignment == taCenter) f |= DT_CENTER;
   if (!fShowAccelChar) f |= DT_NOPREFIX;
@@ -1332,7 +1332,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
       }
       return;
     case WM_GETDLGCODE:
-      Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (fDroppedDown ? DLGC_WANTALLKEYS : 0);
+      Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (fDroppedDown ? UINT(DLGC_WANTALLKEYS) : 0u);
       return;
     case WM_LBUTTONDOWN:
       if (fEnabled && (!HasEdit() || ZvLParamX(Message.LParam) >= fWidth - kComboButtonWidth)) {
@@ -1400,7 +1400,7 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
       fItemIndex = valid ? at : -1;
       fEdit.SetText(valid ? fItems->Get(at) : UnicodeString());
       SyncText();
-      Message.Result = valid ? at : CB_ERR;
+      Message.Result = valid ? LRESULT(at) : LRESULT(CB_ERR);
       return;
     }
     case CB_GETLBTEXTLEN: {
@@ -1714,7 +1714,7 @@ void TCustomComboBox::Paint() {
   if (fStyle == csSimple) {
     // No button: the list is the simple combo's own.
   } else if (!style->Enabled())
-    DrawFrameControl(c, button, DFC_SCROLL, DFCS_SCROLLDOWN | (fEnabled ? 0 : DFCS_INACTIVE) | (fDroppedDown ? DFCS_PUSHED : 0));
+    DrawFrameControl(c, button, DFC_SCROLL, DFCS_SCROLLDOWN | (fEnabled ? 0u : UINT(DFCS_INACTIVE)) | (fDroppedDown ? UINT(DFCS_PUSHED) : 0u));
   else
     style->DrawElement(c, style->GetElementDetails(!fEnabled ? tcDropDownButtonDisabled
                                                    : fDroppedDown ? tcDropDownButtonPressed

@@ -894,7 +894,7 @@ void TTabControlStyleHook::DrawTab(TZvCanvas* ACanvas, int AIndex) {
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_TAB;
     dis.itemID = static_cast<UINT>(AIndex);
-    dis.itemState = selected ? ODS_SELECTED : 0;
+    dis.itemState = selected ? UINT(ODS_SELECTED) : 0u;
     dis.hwndItem = TabControl()->Handle();
     dis.hDC = ACanvas;
     dis.rcItem = r;

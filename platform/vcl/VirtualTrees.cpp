@@ -272,7 +272,7 @@ void TBaseVirtualTree::SetHasChildren(PVirtualNode ANode, bool AValue) {
 void TBaseVirtualTree::InitNode(PVirtualNode ANode) {
   if (!ANode || ANode == fRoot.get()) return;
   ANode->States |= vsInitialized;
-  TVirtualNodeInitStates init = (ANode->States & vsHasChildren) ? ivsHasChildren : 0;
+  TVirtualNodeInitStates init = (ANode->States & vsHasChildren) ? TVirtualNodeInitStates(ivsHasChildren) : TVirtualNodeInitStates(0);
   PVirtualNode parent = NodeParent(ANode);
   DoInitNode(parent, ANode, init);
   // The initialisation's answer decides the mark.

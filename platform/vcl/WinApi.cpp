@@ -402,7 +402,7 @@ int EnableMenuItem(HMENU hMenu, UINT AIDEnableItem, UINT AEnable) {
   if (!w) return -1;
   const UINT id = AIDEnableItem, kState = MF_GRAYED | MF_DISABLED;
   auto it = w->SystemMenu.find(id);
-  int was = it == w->SystemMenu.end() ? MF_ENABLED : static_cast<int>(it->second);
+  int was = it == w->SystemMenu.end() ? static_cast<int>(MF_ENABLED) : static_cast<int>(it->second);
   w->SystemMenu[id] = AEnable & kState;
   return was;
 }
@@ -622,7 +622,7 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, U
 }
 
 bool MoveWindow(HWND hWnd, int X, int Y, int W, int H, bool ARepaint) {
-  return SetWindowPos(hWnd, 0, X, Y, W, H, SWP_NOZORDER | SWP_NOACTIVATE | (ARepaint ? 0 : SWP_NOREDRAW));
+  return SetWindowPos(hWnd, 0, X, Y, W, H, SWP_NOZORDER | SWP_NOACTIVATE | (ARepaint ? 0u : UINT(SWP_NOREDRAW)));
 }
 
 bool GetWindowRect(HWND hWnd, TRect& ARect) {
@@ -2118,7 +2118,7 @@ void PaintTabs(HWND h, HDC DC) {
       DRAWITEMSTRUCT dis;
       dis.CtlType = ODT_TAB;
       dis.itemID = static_cast<UINT>(i);
-      dis.itemState = (selected ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED);
+      dis.itemState = (selected ? UINT(ODS_SELECTED) : 0u) | (enabled ? 0u : UINT(ODS_DISABLED));
       dis.hwndItem = h;
       dis.hDC = DC;
       dis.rcItem = r;

@@ -141,7 +141,7 @@ TEST_F(BoHistory, DeletedLastEntryAroundASaveAndTheHistorySaveAndDelete) {
   UnicodeString atWrite;
   f->OnWrite = [&] { atWrite = f->GetFieldValueAsString(u"X_Price"); };
   store->OnCall = [&](const UnicodeString& ACall) {
-    if (ACall.rfind(u"SaveHistory", 0) == 0) EXPECT_EQ(atWrite, u"B");  // after the row
+    if (ACall.rfind(u"SaveHistory", 0) == 0) { EXPECT_EQ(atWrite, u"B"); }  // after the row
   };
   store->Calls.clear();
   f->Save();

@@ -132,7 +132,7 @@ TEST(ZvChromiumScripts, AnswerValuesInTheValueEncoding) {
 TEST(ZvChromiumScripts, ParamsStartWithTheContextHandle) {
   TZALValueList args{TZALValue::FromString(u"pipe"), TZALValue::FromString(u"Tools.Sum"), TZALValue::FromInt(1),
                      TZALValue::FromDouble(2.5), TZALValue::FromString(u"x"), TZALValue::FromBool(true),
-                     TZALValue{TZALValue::vkList}};
+                     TZALValue{TZALValue::vkList, false, 0, 0, {}}};
   Variant p = ZvBridgeScriptParams(0x1234567890, args);
   ASSERT_EQ(p.ArrayLowBound(), 0);
   ASSERT_EQ(p.ArrayHighBound(), 5);

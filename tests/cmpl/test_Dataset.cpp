@@ -286,7 +286,7 @@ TEST_F(DatasetBase, ParameterTypesOfFieldTypes) {
   for (const Case& c : cases) {
     std::unique_ptr<TZvParameter> p(ZvCreateParamFromFieldType(c.Type, u"X"));
     EXPECT_EQ(p != nullptr, c.Made) << S8(FieldTypeName(c.Type));
-    if (p) EXPECT_EQ(p->GetDataType(), c.Data);
+    if (p) { EXPECT_EQ(p->GetDataType(), c.Data); }
   }
   EXPECT_NE(dynamic_cast<TZvCustomMemoParameter*>(
                 std::unique_ptr<TZvParameter>(ZvCreateParamFromFieldType(ftWideMemo, u"M")).get()),

@@ -499,8 +499,8 @@ TEST_F(ObjectDataSet, AFailedSaveExplainsAndRecovers) {
     EXPECT_EQ(firm->Prefills - prefills, renewed ? 1 : 0);
     EXPECT_EQ(firm->Refreshes - refreshes, !c.New && c.Invalid ? 1 : 0);
     // A recovered row shows its object again (prefilled or reloaded).
-    if (renewed) EXPECT_EQ(ds->Name(), u"Nový");
-    if (c.New) EXPECT_EQ(ds->RecordCount(), 2);
+    if (renewed) { EXPECT_EQ(ds->Name(), u"Nový"); }
+    if (c.New) { EXPECT_EQ(ds->RecordCount(), 2); }
   }
 }
 

@@ -315,7 +315,7 @@ TEST_F(ZvComputedCells, TheCanvasHookMayChangeTheFontBeforeTheCellIsPainted) {
   ZvPump();
   std::unique_ptr<TZvRecordingCanvas> image = Paint(g);
   for (const std::string& t : TextsOf(image->Calls))
-    if (TextOfCall(t) == "hooked") EXPECT_EQ(t.find(" bold"), std::string::npos) << "scripting off: " << t;
+    if (TextOfCall(t) == "hooked") { EXPECT_EQ(t.find(" bold"), std::string::npos) << "scripting off: " << t; }
   CFxScripting::SetOn();
   image = Paint(g);
   CFxScripting::Stop();

@@ -170,7 +170,7 @@ TEST_F(ZvDBGridTest, TheInfoPanelShowsTotalCurrentAndMarked) {
     EXPECT_TRUE(panel->MultiSelect());
     // The panel's callbacks answer from the data set.
     EXPECT_FALSE(panel->OnIsPagingDataSet());
-    if (c.Active) EXPECT_EQ(panel->OnRecordCount(), 5);
+    if (c.Active) { EXPECT_EQ(panel->OnRecordCount(), 5); }
     delete panel;
     EXPECT_EQ(g->InfoGridPanel(), nullptr) << "a freed panel is forgotten";
     delete g;

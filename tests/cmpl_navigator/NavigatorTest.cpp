@@ -172,7 +172,7 @@ TEST_F(Nav, ANarrowNavigatorMovesTheTextButtonsIntoTheMenuOfMore) {
     EXPECT_FALSE(n->GetButton(static_cast<TZvNavigateBtn>(zvnbInsert + i))->Visible());
   }
   for (TZvNavigateBtn b : kAll)
-    if (ZvIsNavMoveButton(b)) EXPECT_TRUE(n->GetButton(b)->Visible()) << "the move group never overflows";
+    if (ZvIsNavMoveButton(b)) { EXPECT_TRUE(n->GetButton(b)->Visible()) << "the move group never overflows"; }
   // The items follow their buttons' enabled state.
   n->SetReadOnly(true);
   EXPECT_FALSE(items->Items(0)->Enabled());

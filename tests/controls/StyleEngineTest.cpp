@@ -10,15 +10,6 @@
 #include "Styles.h"
 #include "uKvorStylesACe.h"
 
-namespace {
-
-bool LogHas(const std::string& APrefix) {
-  auto log = ZvStyleDrawLog();
-  return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(APrefix, 0) == 0; });
-}
-
-}  // namespace
-
 // Styles off draws the classic frame control; the system style and a
 // custom style draw the check-box element of their own.
 TEST_F(ControlsTest, CheckBoxPaintsInEachStyleMode) {

@@ -134,7 +134,7 @@ TEST(StreamedDataSet, AFailedReadCallsNoLoadedAndOpensNothing) {
   gStreamedLoads = nullptr;
   EXPECT_TRUE(loads.empty());
   for (int i = 0; i < target.ComponentCount(); ++i)
-    if (auto* t = dynamic_cast<TDataSet*>(target.Components(i))) EXPECT_FALSE(t->Active());
+    if (auto* t = dynamic_cast<TDataSet*>(target.Components(i))) { EXPECT_FALSE(t->Active()); }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(DateReader, FarEastDayNameAfterTheDate) {
       FinalizeThreadVars();
     }).join();
     EXPECT_EQ(ok, c.ok) << S8(c.text) << " far east " << c.farEast;
-    if (c.ok) EXPECT_EQ(d, EncodeDate(2026, 12, 15)) << S8(c.text);
+    if (c.ok) { EXPECT_EQ(d, EncodeDate(2026, 12, 15)) << S8(c.text); }
   }
   SysLocale().FarEast = saved;
 }

@@ -61,7 +61,7 @@ TEST_F(CategorizationLinks, ItemValueAndChangeDateLinksInOrder) {
   EXPECT_EQ(changed->DataType, ctDateTime);
   EXPECT_EQ(changed->Caption, u"Datum aktualizace");
   EXPECT_EQ(KindSQL(changed, ckRange), u"Y.ChangeDate$DATE >= {:LOW} AND Y.ChangeDate$DATE < {:HIGH}");
-  for (const UnicodeString& child : {u"CatItemValueI000000001", u"CatItemChangeDateI000000001"})
+  for (const char16_t* child : {u"CatItemValueI000000001", u"CatItemChangeDateI000000001"})
     EXPECT_EQ(s->LinkByID(child)->GetParent()->GetID(), u"CatItemI000000001");
 }
 
@@ -157,8 +157,8 @@ TEST_F(CategorizationLinks, NoItemsInvalidIdentifiersAndUnknownTypes) {
   EXPECT_TRUE(CatIDs(NewFirms()).empty());
 
   // An identifier that is none is skipped; the others are made.
-  Item(u"X'Y", {u"Bad"});
-  Item(u"I000000001", {u"Good"});
+  Item(u"X'Y", {u"Bad", {}});
+  Item(u"I000000001", {u"Good", {}});
   EXPECT_EQ(CatIDs(NewFirms()).size(), 3u);
 
   // Only the firm list gets the links.

@@ -35,7 +35,7 @@ TEST_F(FastSearchLinks, MainAndRowLinksInFrontInReverseOrder) {
   EXPECT_EQ(s->LinkByID(u"FastSearchd1")->GetParent()->GetID(), u"R1");
   EXPECT_FALSE(s->LinkByID(u"FastSearchd0")->GetParent());
 
-  for (const UnicodeString& id : {u"FastSearchd0", u"FastSearchd1", u"FastSearchd2"})
+  for (const char16_t* id : {u"FastSearchd0", u"FastSearchd1", u"FastSearchd2"})
     EXPECT_EQ(Trim(Desc(s, id)->Params()->Text()),
               u"ConvertWildChars=True\r\nIgnoreCase=True\r\nFulltextAllow=True\r\nFulltextOn=True\r\n"
               u"FulltextEscapeChar=\\\r\nFastSearch=True\r\nHidden=True")

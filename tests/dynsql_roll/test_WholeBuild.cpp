@@ -17,7 +17,7 @@ TEST_F(WholeBuild, LinksInBuildOrderAndEveryRegistryKey) {
   makers->UserField(kRowClass, u"F", 800001, dtString, 1);
   makers->UdfClass(ZvFirmClassCLSID)->Revisions = true;
   makers->UserField(ZvFirmClassCLSID, u"M", 800002, dtString, 1);
-  makers->Items[u"I000000001"] = {u"Region"};
+  makers->Items[u"I000000001"] = {u"Region", {}};
   makers->Classes->ItemOrder = {u"I000000001"};
   Store(ZvCategorizedDynSqlID, [](TZvDynamicSQLDescriptor& d) {
     TZvDynamicSQLDatasetDesc* main = DataSet(d, u"MAIN", kMainSQL);

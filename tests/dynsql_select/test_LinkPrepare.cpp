@@ -49,9 +49,10 @@ TEST_F(LinkPrepare, SubSelectWhenTheJoinIsNotAllowed) {
     l->PrepareLink(1);
     EXPECT_EQ(l->GetValue(), u"SELECT OBJ_ID FROM SELDAT WHERE SEL_ID='" + l->GetSelectionID() + u"'") << c.What;
     EXPECT_EQ(l->GetLinkTarget(), cltWhere) << c.What;
-    if (std::string(c.What) == "setting off")
+    if (std::string(c.What) == "setting off") {
       EXPECT_EQ(Docs(u"SELECT A.ID FROM DOCS A WHERE " + l->GetFinalSQL()),
                 (std::vector<UnicodeString>{u"D1", u"D3", u"D4"}));
+    }
     l->SetParent(nullptr);
     l->UnPrepareLink();
     l->DropSelection();

@@ -167,7 +167,7 @@ TEST_F(SelectionManager, StationCleanUpRunsOncePerProcessOnlyWhenAllowed) {
     m->CreateSelection();
     const std::vector<UnicodeString> cleans = CallsOf(u"2 ");
     EXPECT_EQ(cleans.size(), c.Cleans ? 1u : 0u) << c.Db << " " << c.Refuse << " " << c.Count;
-    if (c.Cleans) EXPECT_EQ(cleans[0], u"2 STATION=" + ZRLSystem::GetMachineName());
+    if (c.Cleans) { EXPECT_EQ(cleans[0], u"2 STATION=" + ZRLSystem::GetMachineName()); }
     // A second manager of the process does not clean up again.
     log.Calls.clear();
     Manager()->CreateSelection();

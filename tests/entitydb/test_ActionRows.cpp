@@ -29,7 +29,7 @@ TRead ReadWithBudget(const std::shared_ptr<TZvSQLite3Database>& ADb, int32_t ABu
   TZvParamMultiRowsBuffer rows;
   cmd->Execute(nullptr, &rows);
   bool more = FetchActionRows(cmd, &rows, ABudget);
-  if (rows.RowCount() > 0) EXPECT_EQ(rows.GetDataSize(), 100);
+  if (rows.RowCount() > 0) { EXPECT_EQ(rows.GetDataSize(), 100); }
   return {rows.RowCount(), more};
 }
 

@@ -240,7 +240,7 @@ TEST_F(EntityCommands, ActionParametersAreCompleted) {
     cmd->Run(ctx);
     TZvInputRowBuffer* params = cmd->Action().Params->Get();
     EXPECT_EQ(params->Structure().Text(), c.Columns);
-    if (c.ObjId.GetIsJust() && c.ObjId.Value() == u"P.FIRM") EXPECT_EQ(params->GetStrData(u"OBJID"), u"0000000005");
+    if (c.ObjId.GetIsJust() && c.ObjId.Value() == u"P.FIRM") { EXPECT_EQ(params->GetStrData(u"OBJID"), u"0000000005"); }
   }
   TActionItem batch = TActionItem::Create(cls, 7, false);
   TZvParameters p;

@@ -233,7 +233,7 @@ TEST_F(InputDialogTest, SizeAdditionsGrowAndNeverMakeANegativeSize) {
     EXPECT_GE(w, 0);
     EXPECT_GE(h, 0);
     EXPECT_GE(edit, 0);
-    if (c.Width > 0) EXPECT_EQ(edit, 217 + c.Width);
+    if (c.Width > 0) { EXPECT_EQ(edit, 217 + c.Width); }
   }
 }
 

@@ -135,8 +135,8 @@ TEST_F(MultiCashFiles, SymbolLinesOfSomeBanks) {
     const std::string ud = Between(f, "\r\nUD:", "\r\nDI:"), ec = Between(f, "\r\nEC:", "\r\nZK:");
     EXPECT_EQ(ud.find("\r\nAD:") != std::string::npos, !c.ad.empty()) << int(c.bank) << f;
     EXPECT_EQ(ec.find("\r\nZD:") != std::string::npos, !c.zd.empty()) << int(c.bank) << f;
-    if (!c.ad.empty()) EXPECT_EQ(ud.substr(ud.find("\r\nAD:") + 2), c.ad) << int(c.bank);
-    if (!c.zd.empty()) EXPECT_EQ(ec.substr(ec.find("\r\nZD:") + 2), c.zd) << int(c.bank);
+    if (!c.ad.empty()) { EXPECT_EQ(ud.substr(ud.find("\r\nAD:") + 2), c.ad) << int(c.bank); }
+    if (!c.zd.empty()) { EXPECT_EQ(ec.substr(ec.find("\r\nZD:") + 2), c.zd) << int(c.bank); }
   }
   Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, IntToStr(mcv301)}});
   ASSERT_EQ(Send(Order(LocalRow("1", "<SpecSymbol>77</SpecSymbol>"))), 1);

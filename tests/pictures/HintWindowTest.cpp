@@ -146,7 +146,7 @@ TEST_F(HintWindowTest, ShowHintSwitchesAndTheHandlersDecide) {
     c.Set();
     Hover(Account, 5, 5, 500);
     EXPECT_EQ(Shown(), !c.Shows.empty());
-    if (Shown()) EXPECT_EQ(Application()->HintWindow()->Caption(), c.Shows);
+    if (Shown()) { EXPECT_EQ(Application()->HintWindow()->Caption(), c.Shows); }
     // Back to the start for the next case.
     Account->SetAction(nullptr);
     Account->SetHint(u"Account|The payee's account number");

@@ -58,7 +58,7 @@ TEST_F(StatsOutputs, Replays) {
     o->Init(1000);
     ProfilerReplay(*o, c.Events);
     EXPECT_EQ(OutputRows(*o), c.Rows);
-    if (c.Events.empty()) EXPECT_EQ(o->GetStartPerfCntr(), 0);
+    if (c.Events.empty()) { EXPECT_EQ(o->GetStartPerfCntr(), 0); }
     o->Dispose();
   }
 }

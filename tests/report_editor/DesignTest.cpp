@@ -16,11 +16,6 @@ std::vector<std::string> Painted(TWinControl* AControl) {
   return canvas.Calls;
 }
 
-int CountPrefix(const std::vector<std::string>& ACalls, const std::string& APrefix) {
-  return static_cast<int>(std::count_if(ACalls.begin(), ACalls.end(),
-                                        [&](const std::string& c) { return c.rfind(APrefix, 0) == 0; }));
-}
-
 std::vector<std::string> Texts(const std::vector<std::string>& ACalls) {
   std::vector<std::string> out;
   for (const std::string& c : ACalls)

@@ -49,8 +49,8 @@ TEST_F(TSelectionTest, HandleOffsetsOfATenPixelControl) {
   narrow->SetLeft(100);
   Editor->Select(narrow, false);
   for (TGrabHandle* g : VisibleHandles()) {
-    if (g->Position() == gpN) EXPECT_EQ(g->Left(), 103);
-    if (g->Position() == gpE) EXPECT_EQ(g->Left(), 107);
+    if (g->Position() == gpN) { EXPECT_EQ(g->Left(), 103); }
+    if (g->Position() == gpE) { EXPECT_EQ(g->Left(), 107); }
   }
 }
 
@@ -221,7 +221,7 @@ TEST_F(TSelectionTest, FocusFramesAreXorDrawnAndErased) {
   EXPECT_GT(flipped, A->Width() / 3);
   Sel()->SetState(TFocusFrameState::fsNormal);
   for (int x = at.X - 4, i = 0; x < at.X + A->Width() + 4; ++x, ++i)
-    if (x < at.X - 2 || x > at.X + A->Width() + 2) EXPECT_EQ(screen.GetPixel(x, at.Y), before[i]) << x;
+    if (x < at.X - 2 || x > at.X + A->Width() + 2) { EXPECT_EQ(screen.GetPixel(x, at.Y), before[i]) << x; }
   EXPECT_EQ(VisibleHandles().size(), 8u);
   ZvSetPaintTarget(old, oldOrigin);
 }

@@ -54,7 +54,7 @@ TEST(ChartDefinitions, ItemsAreFoundAndFreedByTheirIdentity) {
   EXPECT_EQ(d.FindOfGUID(b->PackGUID), b);
   // The comparison is exact.
   const UnicodeString other = LowerCase(b->PackGUID) != b->PackGUID ? LowerCase(b->PackGUID) : UpperCase(b->PackGUID);
-  if (other != b->PackGUID) EXPECT_EQ(d.FindOfGUID(other), nullptr);
+  if (other != b->PackGUID) { EXPECT_EQ(d.FindOfGUID(other), nullptr); }
   d.DeleteOfGUID(u"none");
   EXPECT_EQ(d.Count(), 2);
   d.DeleteOfGUID(a->PackGUID);

@@ -292,7 +292,7 @@ TEST_F(TLoopTest, TheCountExpressionSaysHowOften) {
     Loop->SetPrintCount(7);
     Run();
     EXPECT_EQ(Lines("loop").size(), static_cast<size_t>(times)) << S8(condition);
-    if (UnicodeString(condition) != u"2;5") EXPECT_TRUE(ErrorLog().empty()) << S8(condition);
+    if (UnicodeString(condition) != u"2;5") { EXPECT_TRUE(ErrorLog().empty()) << S8(condition); }
   }
   EXPECT_EQ(ErrorLog(), (std::vector<std::string>{
                             "Chyba ve výrazu (Cyklický pruh (LoopBand1)):\r\nVíce výrazů za sebou není dovoleno.\r\n2;5"}));

@@ -43,7 +43,7 @@ TEST(ZRLSystem, ThreadsBegunAndEnded) {
     EXPECT_NE(id, 0u);
     EXPECT_NE(id, ZRLSystem::GetCurrentThreadId());
     EXPECT_EQ(ZRLSystem::WaitForThread(h), c.code);
-    if (c.func == &Returns5) EXPECT_EQ(probe.id, id);
+    if (c.func == &Returns5) { EXPECT_EQ(probe.id, id); }
     if (c.func == &Exits7) {
       EXPECT_TRUE(probe.destroyed);  // the thread's objects went away on its way out
       EXPECT_FALSE(probe.pastExit);

@@ -65,7 +65,7 @@ TEST_F(ProfilerStartup, AutoStartSwitchAndRecordingFile) {
     ace = nullptr;
     store = nullptr;
     handler(0);
-    if (!file.empty()) EXPECT_FALSE(std::filesystem::exists(file));
+    if (!file.empty()) { EXPECT_FALSE(std::filesystem::exists(file)); }
     TJournal nb = NonBlank(lines);
     TJournal bracket = {"DoInitializeAplicationContextExtensions_DataStore()", "-->", "InitStore()", "-->", "<--",
                         "<--", "RegisterAplicationContextExtensions_AppEvents()", "-->", "<--"};

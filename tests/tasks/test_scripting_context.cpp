@@ -29,7 +29,8 @@ void Recurse(TScriptingContext& c, int& depth) {
     TScriptingContext& C;
     ~TPop() { C.PopFrame(); }
   } pop{c};
-  ++depth;
+  // The context's own limit ends it long before this one.
+  if (++depth > 100000) return;
   Recurse(c, depth);
 }
 

@@ -123,7 +123,7 @@ TEST_F(PanelsTest, BevelShapesPaintTheirLines) {
     for (auto& l : canvas.Calls)
       if (l.rfind("Polyline", 0) == 0) lines.push_back(l);
     ASSERT_EQ(lines.size(), c.Lines) << c.Shape;
-    if (!lines.empty()) EXPECT_NE(lines[0].find(c.First), std::string::npos) << c.Shape << ": " << lines[0];
+    if (!lines.empty()) { EXPECT_NE(lines[0].find(c.First), std::string::npos) << c.Shape << ": " << lines[0]; }
   }
 }
 

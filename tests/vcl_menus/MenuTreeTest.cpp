@@ -41,7 +41,7 @@ TEST(ShortCutTextTest, TextsOfTheKeysAndTheirRoundTrip) {
   for (int k = 1; k < 0x100; ++k) {
     TShortCut sc = ShortCut(static_cast<uint16_t>(k), 4);
     UnicodeString t = ShortCutToText(sc);
-    if (!t.empty()) EXPECT_EQ(TextToShortCut(t), sc) << U8(t);
+    if (!t.empty()) { EXPECT_EQ(TextToShortCut(t), sc) << U8(t); }
   }
 }
 

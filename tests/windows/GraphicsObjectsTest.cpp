@@ -55,7 +55,7 @@ TEST(GraphicsObjects, EveryPropertyChangeOfAFontIsTold) {
     f.OnChange = n.Handler();
     c.Change(f);
     EXPECT_EQ(n.Count, c.Told);
-    if (c.Told) EXPECT_EQ(n.Last, &f);
+    if (c.Told) { EXPECT_EQ(n.Last, &f); }
   }
   // A copy takes the look, not the listener.
   TFont f;

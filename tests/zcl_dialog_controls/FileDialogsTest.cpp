@@ -48,7 +48,7 @@ TEST(FileDialogFilters, EveryKindYieldsCaptionAndPatternPairs) {
     SCOPED_TRACE(static_cast<int>(c.Kind));
     UnicodeString f = ZCLDialogFilterKindToString(c.Kind);
     EXPECT_EQ(FieldCount(f), c.Fields);
-    if (c.Text) EXPECT_EQ(f, c.Text);
+    if (c.Text) { EXPECT_EQ(f, c.Text); }
   }
   EXPECT_EQ(ZCLDialogFilterKindToString(fdfSaveReportToFile).substr(0, 36), u"Portable Data Format (pdf)|*.pdf|Por");
   // Every kind: pairs of a caption with its extensions and a pattern.

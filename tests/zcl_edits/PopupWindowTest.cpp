@@ -132,7 +132,7 @@ TEST_F(PopupWindowTest, CalendarKeysStepTheDate) {
     p->Calendar()->SetDate(c.Start);
     uint16_t key = c.Key;
     p->KeyDown(key, c.Shift);
-    if (c.Key != VK_RIGHT && c.Key != VK_NEXT) EXPECT_EQ(key, 0) << c.Key;
+    if (c.Key != VK_RIGHT && c.Key != VK_NEXT) { EXPECT_EQ(key, 0) << c.Key; }
     EXPECT_EQ(p->Calendar()->Date(), c.Expected) << c.Key << " shift " << int(c.Shift);
   }
 }

@@ -252,7 +252,7 @@ TEST_F(ZclPageControlTest, AHotTabTakesTheFocusedElementAndScrolledTabsAreSkippe
   std::vector<std::string> texts = Lines(Calls(pc), "Text ");
   const std::string normal = Hex(Named(u"acl_TabControlFontColorNormal"));
   for (const auto& s : texts) {
-    if (s.find("'tsC'") != std::string::npos) EXPECT_EQ(s.find(normal), std::string::npos) << s;
+    if (s.find("'tsC'") != std::string::npos) { EXPECT_EQ(s.find(normal), std::string::npos) << s; }
   }
   // A tab scrolled out to the left is not drawn.
   auto* many = Place<TZCLPageControl>(10, 270, 200, 80);

@@ -112,7 +112,7 @@ TEST_F(EditingTest, LeavingTheGridWritesTheCellOrCancelsAnUntouchedInsert) {
     ZvPump();
     EXPECT_EQ(fEditTable->State(), c.After);
     EXPECT_EQ(fEditTable->RecordCount(), c.Records);
-    if (c.Touched) EXPECT_EQ(fEditTable->FieldByName(u"Code")->AsString(), u"new");
+    if (c.Touched) { EXPECT_EQ(fEditTable->FieldByName(u"Code")->AsString(), u"new"); }
     if (fEditTable->State() != dsBrowse) fEditTable->Cancel();
     delete other;
     delete g;

@@ -14,11 +14,6 @@ namespace {
 // Round half to even, as the grid arithmetic expects.
 int QRBankRound(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
 
-TCustomEditor* QREditorOf(TControl* AControl) {
-  for (TWinControl* p = AControl ? AControl->Parent() : nullptr; p; p = p->Parent())
-    if (auto* e = dynamic_cast<TCustomEditor*>(p)) return e;
-  return nullptr;
-}
 
 }  // namespace
 

@@ -291,7 +291,6 @@ class TPropHandler : public TZvCustomHTMLHandler, public IZvHTMLPropertiesHandle
   void GetResult(UnicodeString& AResult) override { AResult = Result(); }
 };
 
-}  // namespace
 
 class TZvHTMLPlainText : public THTMLHandler {
  public:
@@ -461,6 +460,8 @@ class TZvHTMLHttpDecodeHandler : public THTMLHandler {
     return r;
   }
 };
+}  // namespace
+
 
 // ---------------------------------------------------------------------------
 // CFxHTML

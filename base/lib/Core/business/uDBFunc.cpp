@@ -149,6 +149,7 @@ UnicodeString ZvCorrectDevelopSQL(const UnicodeString& AScript, bool ASetTerm, T
       return ReplaceAllCI(ReplaceAllCI(out, u"#NVARCHAR", u"NVARCHAR"), u"#NCHAR", u"NCHAR");
   }
   ZRL_ASSERT(false);
+  return out;
 }
 
 UnicodeString ZvCorrectDevelopSQL(const UnicodeString& AScript, bool ASetTerm) {
