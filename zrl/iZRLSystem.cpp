@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <sys/auxv.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <time.h>
@@ -82,7 +83,23 @@ UnicodeString ZRLSystem::ThreadIDToHex(uint64_t threadID, int size) {
   return IntToHex(threadID, size * 2);
 }
 
-const void* ZRLSystem::HInstance() { return reinterpret_cast<const void*>(&ZRLSystem::HInstance); }
+const void* ZRLSystem::HInstance() {
+  static const void* handle = [] {
+    const void* self = reinterpret_cast<const void*>(&ZRLSystem::HInstance);
+    // The instrumented test programs carry the layers as one shared library
+    // of the build (libolvar_framework.so); there the layers are the
+    // program's own code, as they are in a program linked statically.
+    static constexpr char kFramework[] = "/libolvar_framework.so";
+    Dl_info info{};
+    if (::dladdr(self, &info) && info.dli_fname) {
+      size_t n = std::strlen(info.dli_fname), k = sizeof(kFramework) - 1;
+      if (n >= k && std::strcmp(info.dli_fname + n - k, kFramework) == 0)
+        return reinterpret_cast<const void*>(::getauxval(AT_PHDR));
+    }
+    return self;
+  }();
+  return handle;
+}
 
 UnicodeString ZRLSystem::GetDLLName(const void* addressInModule) {
   std::string path;

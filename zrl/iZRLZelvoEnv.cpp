@@ -1,5 +1,7 @@
 #include "iZRLZelvoEnv.h"
 
+#include "iZRLSystem.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -16,13 +18,8 @@ UnicodeString FolderOf(StringView fileName) {
 }  // namespace
 
 UnicodeString ZRLZelvoEnv::ModuleFileName() {
-  // The address of this very function lies in the shared object (or the
-  // program) the runtime library is linked into.
-  Dl_info info{};
-  if (!::dladdr(reinterpret_cast<void*>(&ZRLZelvoEnv::ModuleFileName), &info) || !info.dli_fname) return {};
-  char real[PATH_MAX];
-  if (::realpath(info.dli_fname, real)) return U16(real);
-  return U16(info.dli_fname);
+  // The shared object (or the program) the runtime library is linked into.
+  return ZRLSystem::GetDLLName(ZRLSystem::HInstance());
 }
 
 UnicodeString ZRLZelvoEnv::PackagePathOf(StringView AModuleFileName) {
