@@ -16,6 +16,7 @@
 
 #include "FuzzSupport.h"
 #include "HostileValuesRig.h"
+#include "uCoreFunc.h"
 #include "uError.h"
 #include "uSql.h"
 
