@@ -268,6 +268,11 @@ function(olvar_test_dirs)
     if(IS_DIRECTORY ${d})
       get_filename_component(name ${d} NAME)
       if(name STREQUAL "dynsql_fbpeer" AND NOT (OLVAR_FBCLIENT AND OLVAR_IBASE_INCLUDE))
+        # CI must run the SQL on the second engine: without it the tree is incomplete.
+        if("$ENV{CI}" STREQUAL "true")
+          message(FATAL_ERROR "tests/dynsql_fbpeer needs the fbclient library and ibase.h "
+                              "(scripts/install-deps.sh installs them)")
+        endif()
         message(STATUS "tests/dynsql_fbpeer left out: no fbclient library or ibase.h")
         continue()
       endif()
@@ -310,6 +315,9 @@ function(olvar_test_dirs)
   if(TARGET test_dynsql_fbpeer)
     target_include_directories(test_dynsql_fbpeer PRIVATE ${OLVAR_IBASE_INCLUDE})
     target_link_libraries(test_dynsql_fbpeer PRIVATE ${OLVAR_FBCLIENT})
+    # A peer that did not open skips its tests: ctest counts the program as
+    # skipped, not passed (scripts/check-fbpeer.sh fails CI on it).
+    set_tests_properties(dynsql_fbpeer PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   endif()
   if(TARGET test_sepa)
     # The pain.001 tests validate the written files against the schemas.
@@ -348,6 +356,10 @@ function(olvar_fuzz_dir)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     if(name IN_LIST core_only)
       target_link_libraries(${name} PRIVATE olvar_core)
+    elseif(name STREQUAL "fuzz_dynsql_prepare")
+      # Prepares whole statements of a definition: the statement tests' rig.
+      olvar_test_support()
+      target_link_libraries(${name} PRIVATE olvar_testsupport)
     else()
       target_link_libraries(${name} PRIVATE olvar_multicash olvar_qrpt)
     endif()

@@ -44,6 +44,7 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then normal_opts=(-DOLVAR_TESTS_IN_AL
 timed "normal build" bash scripts/build.sh build "${normal_opts[@]}"
 if [ ${#normal_opts[@]} -eq 0 ]; then
   timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
+  bash scripts/check-fbpeer.sh build
 else
   timed "installed tree" ctest --test-dir build --output-on-failure -L '^install$'
 fi
@@ -73,6 +74,7 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  bash scripts/check-fbpeer.sh build-asan
   free_tree build-asan
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.

@@ -181,10 +181,19 @@ struct HostileValuesRig : PrepareRig {
         EXPECT_EQ(S8(e.Message()), S8(probe.Refusal));
         continue;
       }
-      ASSERT_TRUE(probe.Refusal.empty()) << "prepared: " << S8(sql);
+      if (!probe.Refusal.empty()) {
+        ADD_FAILURE() << "not refused, prepared: " << S8(sql);
+        continue;
+      }
       if (!probe.Kept.empty()) EXPECT_NE(sql.find(probe.Kept), UnicodeString::npos) << S8(sql);
       EXPECT_EQ(sql.find_first_of(u"\uE000\uE001"), UnicodeString::npos) << S8(sql);
-      std::vector<UnicodeString> rows = ARun(sql), expected;
+      std::vector<UnicodeString> rows, expected;
+      try {
+        rows = ARun(sql);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "the database refused it: " << e.what() << "\n" << S8(sql);
+        continue;
+      }
       std::sort(rows.begin(), rows.end());
       for (int id : probe.Rows) expected.push_back(Format(u"AB%.8d", {id}));
       EXPECT_EQ(rows, expected) << S8(sql);
