@@ -386,7 +386,8 @@ TEST_F(BusObjDataChanges, FailingRecordRollsTheSaveBack) {
   ZvTestExpectError([&] { f->Save(); }, 77,
                     u"Sledování změn: Při ukládání záznamu ID:\"0000000107\", \"TTestFirm\" nastala chyba:disk plný",
                     esSerious);
-  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+  // Rolled back whole: the object keeps the edit for a retry.
+  EXPECT_FALSE(ZvHasState(f->GetState(), osInvalid));
   EXPECT_EQ(f->GetOriginalValueAsString(u"Name"), u"Firma A");
   EXPECT_EQ(StoredFirm()->GetFieldValueAsString(u"Name"), u"Firma A");
 }

@@ -222,6 +222,63 @@ TEST_F(BusObjStore, SaveRaisesTheVersionAtTheCommit) {
   EXPECT_EQ(Count(u"CODE = 'X' and OBJVERSION = 2"), 1);
 }
 
+// A refusal of the database rolls the save back and leaves the object with
+// the user's values: corrected, it saves; nothing of the refused save stays.
+TEST_F(BusObjStore, ASaveRefusedByATriggerKeepsTheEditsForACorrectedRetry) {
+  SQL(os).Exec(
+      u"create trigger FIRMA_KOD before update on FIRMA when new.CODE = 'ZLY' "
+      u"begin select raise(abort, 'kód ZLY je zakázán'); end;");
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->SetFieldValueAsString(u"Name", u"Firma Nová");
+  f->SetFieldValueAsString(u"Code", u"ZLY");
+  EXPECT_THROW(f->Save(), Exception);
+  EXPECT_FALSE(ZvHasState(f->GetState(), osInvalid));
+  EXPECT_TRUE(ZvHasState(f->GetState(), osUpdated));
+  EXPECT_EQ(f->GetInternalState(), 0);
+  EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Firma Nová");
+  EXPECT_EQ(f->GetOriginalValueAsString(u"Name"), u"Firma A");
+  EXPECT_EQ(Count(u"NAME = 'Firma A' and CODE = 'A' and OBJVERSION = 3"), 1);
+  f->SetFieldValueAsString(u"Code", u"OK");
+  f->Save();
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(Count(u"NAME = 'Firma Nová' and CODE = 'OK' and OBJVERSION = 4"), 1);
+
+  // A new object refused at its insert stays new, and its retry inserts once.
+  SQL(os).Exec(
+      u"create trigger FIRMA_NOVA before insert on FIRMA when new.CODE = 'ZLY' "
+      u"begin select raise(abort, 'kód ZLY je zakázán'); end;");
+  IRef<TTempFirm> g = NewValidFirm(u"Firma C");
+  g->SetFieldValueAsString(u"Code", u"ZLY");
+  EXPECT_THROW(g->Save(), Exception);
+  EXPECT_TRUE(ZvHasState(g->GetState(), osNew));
+  EXPECT_FALSE(ZvHasState(g->GetState(), osInvalid));
+  g->SetFieldValueAsString(u"Code", u"C");
+  g->Save();
+  EXPECT_EQ(g->GetState(), 0);
+  EXPECT_EQ(Count(u"NAME = 'Firma C' and CODE = 'C'"), 1);
+}
+
+// A text longer than its field is refused, never stored cut.
+TEST_F(BusObjStore, ATextLongerThanItsFieldIsRefusedNotCut) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->SetFieldValueAsString(u"Code", u"12345678901");
+  try {
+    f->Save();
+    ADD_FAILURE() << "saved";
+  } catch (const ZvError& e) {
+    EXPECT_EQ(e.ErrorCode(), 1520);
+    EXPECT_NE(UnicodeString(e.Message()).find(u"Délka řetězce v proměnné \"Kód\" překračuje povolenou délku \"10\"."),
+              UnicodeString::npos)
+        << S8(e.Message());
+  }
+  EXPECT_EQ(Count(u"CODE = '1234567890'"), 0);
+  f->SetFieldValueAsString(u"Code", u"1234567890");
+  f->Save();
+  EXPECT_EQ(Count(u"CODE = '1234567890'"), 1);
+}
+
 TEST_F(BusObjStore, AConcurrentChangeIsReportedAndInvalidates) {
   IRef<TTempFirm> f = Firm();
   f->Load(u"0000000107", nullptr);
@@ -330,7 +387,9 @@ TEST_F(BusObjStore, HooksOfASaveAndTheirFailures) {
   TStringList lines;
   f->GetValidateErrors(&lines);
   EXPECT_EQ(lines.Text(), u"Unknown=x\r\n");
-  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+  // Rolled back whole: the object keeps its edit for another try.
+  EXPECT_FALSE(ZvHasState(f->GetState(), osInvalid));
+  EXPECT_EQ(f->GetFieldValueAsString(u"Code"), u"Z");
 }
 
 TEST_F(BusObjStore, FailedValidationStillFinalizes) {

@@ -305,23 +305,50 @@ TEST_F(BusObjRolls, DateAndValueChecksOfFields) {
     EXPECT_EQ(f->InternalFieldValidate(amount), *c.Line == 0) << c.Value;
     EXPECT_EQ(Lines(*f), c.Line) << c.Value;
   }
-  // Float: the digits bound is exclusive, explicit bounds inclusive and
-  // used only when both are set.
-  amount.DataType = dtFloat;
-  amount.Size = 15;
-  amount.Precision = 2;
-  struct TFloatCase {
+  // A range with a zero end holds both ends; only 0..0 means no bounds.
+  struct TRangeCase {
     double Value, Min, Max;
     bool Valid;
-  } floats[] = {{9999999999999.99, 0, 0, true}, {10000000000000, 0, 0, false}, {-10000000000000, 0, 0, false},
-                {100, 1, 100, true},             {100.01, 1, 100, false},       {150, 0, 100, true}};
-  for (const TFloatCase& c : floats) {
+  };
+  const TRangeCase ranges[] = {{150, 0, 100, false}, {-5, 0, 100, false}, {0, 0, 100, true},   {100, 0, 100, true},
+                               {5, -10, 0, false},   {-10, -10, 0, true}, {-11, -10, 0, false}, {150, 0, 0, true},
+                               {-150, 0, 0, true}};
+  for (const TRangeCase& c : ranges) {
     f->ClearValidateErrors();
+    amount.DataType = dtInteger;
+    amount.MinValueInteger = static_cast<int32_t>(c.Min);
+    amount.MaxValueInteger = static_cast<int32_t>(c.Max);
+    f->SetFieldValueAsInteger(u"Amount", static_cast<int32_t>(c.Value));
+    EXPECT_EQ(f->InternalFieldValidate(amount), c.Valid) << "integer " << c.Value << " in " << c.Min << ".." << c.Max;
+    f->ClearValidateErrors();
+    amount.DataType = dtFloat;
+    amount.Size = 15;
+    amount.Precision = 2;
     amount.MinValueFloat = c.Min;
     amount.MaxValueFloat = c.Max;
     f->SetFieldValueAsFloat(u"Amount", c.Value);
-    EXPECT_EQ(f->InternalFieldValidate(amount), c.Valid) << c.Value;
+    EXPECT_EQ(f->InternalFieldValidate(amount), c.Valid) << "float " << c.Value << " in " << c.Min << ".." << c.Max;
   }
+  // Float: the digits bound is exclusive, explicit bounds inclusive; a
+  // field without a size (-1) has no digits bound.
+  amount.DataType = dtFloat;
+  struct TFloatCase {
+    double Value, Min, Max;
+    int Size;
+    bool Valid;
+  } floats[] = {{9999999999999.99, 0, 0, 15, true}, {10000000000000, 0, 0, 15, false},
+                {-10000000000000, 0, 0, 15, false}, {100, 1, 100, 15, true},
+                {100.01, 1, 100, 15, false},        {1e15, 0, 0, -1, true},
+                {-1e15, 0, 0, -1, true},            {1000.5, 1, 100, -1, false}};
+  for (const TFloatCase& c : floats) {
+    f->ClearValidateErrors();
+    amount.Size = c.Size;
+    amount.MinValueFloat = c.Min;
+    amount.MaxValueFloat = c.Max;
+    f->SetFieldValueAsFloat(u"Amount", c.Value);
+    EXPECT_EQ(f->InternalFieldValidate(amount), c.Valid) << c.Value << " size " << c.Size;
+  }
+  amount.Size = 15;
   f->ClearValidateErrors();
   f->SetFieldValueAsFloat(u"Amount", 10000000000000);
   amount.MinValueFloat = amount.MaxValueFloat = 0;
@@ -350,9 +377,18 @@ TEST_F(BusObjRolls, TextChecksOfFields) {
     EXPECT_EQ(f->InternalFieldValidate(code), *c.Line == 0) << S8(c.Value);
     EXPECT_EQ(Lines(*f), c.Line) << S8(c.Value);
   }
-  // An empty character set checks nothing; an unchanged loaded text passes.
-  code.ValidChars = u"";
-  EXPECT_TRUE(f->InternalFieldValidate(code));
+  // Without a character set the length still holds: a longer text would
+  // be stored cut. An unchanged loaded text passes.
+  for (const char16_t* chars : {u"", u"."}) {
+    code.ValidChars = chars;
+    f->ClearValidateErrors();
+    EXPECT_FALSE(f->InternalFieldValidate(code)) << S8(chars);
+    EXPECT_EQ(Lines(*f), u"Code=Délka řetězce v proměnné \"Kód\" překračuje povolenou délku \"10\".\r\n");
+    f->Values[5]->SetAsString(u"12345a7890");
+    f->ClearValidateErrors();
+    EXPECT_TRUE(f->InternalFieldValidate(code)) << S8(chars);
+    f->Values[5]->SetAsString(u"12345678901");
+  }
   code.ValidChars = u"[0-9]";
   f->Values.erase(5);
   TZvBusinessFieldDescRecord name = *f->GetFieldDesc(1);
@@ -527,7 +563,7 @@ TEST_F(BusObjRolls, ScriptStampsTheCorrection) {
   received.clear();
   f = loaded();
   ExpectRollError([&] { f->Save(); }, 1520, u"Položka Opraveno musí být vyplněna platným datumem.");
-  EXPECT_TRUE(ZvHasState(f->GetState(), osInvalid));
+  EXPECT_FALSE(ZvHasState(f->GetState(), osInvalid));  // rolled back whole: the object stays for a retry
   answer = 45200;
   f = loaded();
   f->Save();

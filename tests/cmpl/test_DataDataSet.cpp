@@ -13,6 +13,7 @@
 #include "uDataCol.h"
 #include "iDynamicSQLInternals.h"
 #include "uDataset.h"
+#include "LogSupport.h"
 #include "uParams.h"
 
 namespace {
@@ -100,7 +101,7 @@ class TDdsItems : public TZvDataDataSet {
   explicit TDdsItems(std::vector<TDdsSeed> ASeeds = {}) : TZvDataDataSet(nullptr), Seeds(std::move(ASeeds)) {}
   ~TDdsItems() override {
     Destroying();
-    Close();
+    CloseWhileDestroying();
   }
   IRef<IZvFieldsStructure> GetFieldDescriptions(TStrings* AFieldNames) override {
     Described.clear();
@@ -662,6 +663,58 @@ TEST_F(DataDataSetEditing, AFailingApplyKeepsThatBucketAndTheLaterOnes) {
   ds.Item(1)->FailSave = false;
   ds.ApplyUpdates();
   EXPECT_EQ(ds.Updates()->GetCount(), 0);
+}
+
+// A close whose cached save fails is refused: the data set stays open with
+// its changes, the user fixes the cause or cancels; a destroyed data set
+// never raises nor saves behind the user's back, and logs what it drops.
+TEST_F(DataDataSetEditing, AFailedApplyRefusesTheCloseAndADestroyLogsTheDroppedChange) {
+  TDdsItem::TCounts saved;
+  ds.SetCachedUpdates(true);
+  ds.Open();
+  ds.Item(0)->Log = &saved;
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(10);
+  ds.Post();
+  ds.Item(0)->FailSave = true;
+  EXPECT_THROW(ds.Close(), Exception);
+  EXPECT_TRUE(ds.Active());
+  EXPECT_EQ(ds.Updates()->GetCount(), 1);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  ds.Item(0)->FailSave = false;
+  ds.Close();
+  EXPECT_EQ(saved.Saves, 1);
+  ds.Open();
+  EXPECT_EQ(ds.RecordCount(), 3);
+
+  // Cancelling after a refused close saves nothing and reopens the rows.
+  ds.Item(0)->Log = &saved;
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(11);
+  ds.Post();
+  ds.Item(0)->FailSave = true;
+  EXPECT_THROW(ds.Close(), Exception);
+  ds.CancelUpdates();
+  ds.Close();
+  ds.Open();
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(saved.Saves, 1);
+
+  TLogToMemory errors(ZvErrorLog());
+  auto owned = std::make_unique<TDdsItems>(kDdsRows);
+  owned->SetName(u"Polozky");
+  owned->SetCachedUpdates(true);
+  owned->Open();
+  owned->Edit();
+  owned->FieldByName(u"Qty")->SetAsInteger(12);
+  owned->Post();
+  owned->Item(0)->FailSave = true;
+  TDdsItem::TCounts counts;
+  owned->Item(0)->Log = &counts;
+  owned.reset();
+  EXPECT_EQ(counts.Saves, 0);
+  EXPECT_NE(errors.Text().find("Polozky"), std::string::npos) << errors.Text();
+  EXPECT_NE(errors.Text().find("změna"), std::string::npos) << errors.Text();
 }
 
 TEST_F(DataDataSetEditing, ValidateNowInInsertLeavesTheCountEitherWay) {

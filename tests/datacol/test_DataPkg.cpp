@@ -120,6 +120,28 @@ TEST(MonikerPackage, CookiesAreNeverReusedAndCloneCloses) {
   EXPECT_EQ(p.Add(u"E"), 0);
 }
 
+// Rows added before a unique key is indexed reach the index only in its
+// bulk build, which refuses equal values as an add would.
+TEST(MonikerPackage, AUniqueKeyBuiltInBulkRefusesDuplicates) {
+  TZvMonikerPackage p;
+  AddPkgKeys(p);
+  p.RebuildIndexes();
+  p.Add({u"A1", u"x", u"y"}, 0);
+  const int second = p.Add({u"A2", u"x", u"Y"}, 0);  // the same code but for case
+  p.Add({u"A3", u"x", u"z"}, 0);
+  try {
+    p.GetIndex(2);
+    ADD_FAILURE() << "built with a duplicate";
+  } catch (const ZvError& e) {
+    EXPECT_EQ(e.ErrorCode(), ZvErrDataPackageKeyRefused);
+    EXPECT_NE(e.Message().find(u"Index nepřipouští duplicitní klíč"), UnicodeString::npos) << S8(e.Message());
+  }
+  EXPECT_NO_THROW(p.GetIndex(1));  // Name takes equal values
+  p.Delete(second);
+  NativeInt found = -1;
+  EXPECT_TRUE(p.GetIndex(2)->SeekKey(u"Z", found));
+}
+
 TEST(MonikerPackage, RowsOfValuesKeepTheirOIDAndKeysAndFailedAddsLeaveNothing) {
   TZvMonikerPackage p;
   AddPkgKeys(p);

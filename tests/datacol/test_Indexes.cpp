@@ -153,14 +153,21 @@ TEST(Index, DuplicatesRefusedAfterTheBuildAndKeptFromIt) {
   TZvIndex idx(false);
   EXPECT_TRUE(idx.GetAllowDuplicates());  // the default
   idx.SetAllowDuplicates(false);
-  IndexBuild(idx, {{u"x", 1}, {u"x", 2}});
-  EXPECT_EQ(idx.Count(), 2);  // entered during the build: they stay
+  // Equal keys (case aside) entered during the build fail it: the index is
+  // not built with them.
+  EXPECT_RAISES(IndexBuild(idx, {{u"x", 1}, {u"y", 2}, {u"X", 3}}), Exception,
+                u"Index nepřipouští duplicitní klíč \"X\".");
+  EXPECT_FALSE(idx.Builded());
+  EXPECT_EQ(idx.Count(), 0);
+  IndexBuild(idx, {{u"x", 1}, {u"y", 2}});
+  EXPECT_TRUE(idx.Builded());
   EXPECT_FALSE(idx.GetAllowDuplicates());
   EXPECT_THROW(idx.AddKey(u"x", 3), EStringListError);
   EXPECT_EQ(idx.Count(), 2);
   NativeInt d;
   EXPECT_TRUE(idx.DeleteKey(u"x", 99));  // without duplicates any reference goes
-  EXPECT_TRUE(idx.SeekKey(u"x", d));
+  EXPECT_FALSE(idx.SeekKey(u"x", d));
+  EXPECT_TRUE(idx.SeekKey(u"y", d));
 }
 
 TEST(Index, ProtocolAssertions) {

@@ -48,7 +48,13 @@ TEST_F(ExportTest, ApplyWidth) {
                                                      {5, taLeftJustify, u"ab", "ab   "},
                                                      {0, taLeftJustify, u"ab", ""},
                                                      {-1, taCenter, u"ab", "ab"},
-                                                     {2, taCenter, u"ab", "ab"}}) {
+                                                     {2, taCenter, u"ab", "ab"},
+                                                     // never half a pair: a space keeps the width
+                                                     {2, taLeftJustify, u"a\U0001F600b", "a "},
+                                                     {2, taRightJustify, u"a\U0001F600b", " b"},
+                                                     {3, taLeftJustify, u"a\U0001F600b", "a\U0001F600"},
+                                                     {3, taCenter, u"x\U0001F600yz", "\U0001F600y"},
+                                                     {3, taCenter, u"xyz\U0001F600", "yz "}}) {
     t->SetWidth(c.Width);
     t->SetAlignment(c.Alignment);
     EXPECT_EQ(S8(t->ApplyWidth(c.Text)), c.Fitted) << c.Width << " " << S8(c.Text);
@@ -60,6 +66,28 @@ TEST_F(ExportTest, ApplyWidth) {
   t->SetItemKind(iekXMLTag);
   t->SetItemName(u"v");
   EXPECT_EQ(Run(), "<v>&lt;&lt;</v>");
+}
+
+// A number or a date cut to its width would be another value in a bank or
+// accounting file: the export fails and names the node and the value.
+TEST_F(ExportTest, ANumberWiderThanItsWidthFailsTheExportATextIsCut) {
+  auto* amount = Expr(def.get(), u"12345");
+  amount->SetWidth(3);
+  amount->SetAlignment(taRightJustify);
+  ZvExprError e = RunError();
+  EXPECT_EQ(e.ErrorCode(), kZvExportValueTooWide);
+  EXPECT_NE(S8(e.Message()).find("Hodnota \"12345\""), std::string::npos) << S8(e.Message());
+  EXPECT_NE(S8(e.Message()).find(S8(amount->GetDisplayName())), std::string::npos) << S8(e.Message());
+  EXPECT_EQ(e.ExceptionInObject(), amount);
+  EXPECT_EQ(S8(e.PropertyName()), "Width");
+  amount->SetWidth(5);
+  EXPECT_EQ(Run(), "12345");
+  amount->SetWidth(7);
+  EXPECT_EQ(Run(), "  12345");
+  delete amount;
+  auto* text = Expr(def.get(), u"'12345'");
+  text->SetWidth(3);
+  EXPECT_EQ(Run(), "123");
 }
 
 TEST_F(ExportTest, DisabledNodeWritesNothingAndRunsNoScript) {

@@ -2,6 +2,8 @@
 // protected entry points; the object and parameter evaluator over test
 // firms, parameter lists and a memory table; the field-list evaluator with
 // its linked objects; the business objects' key-value evaluator.
+#include <cmath>
+#include <string>
 #include <thread>
 
 #include "BusObjSupport.h"
@@ -286,13 +288,19 @@ TEST_F(EvalObjTest, AmountExecutiveAndUnknownDataTypes) {
 
   std::unique_ptr<TZvParameter> narrow(TZvParameter::CreateFromDataType(dtInteger, u"N"));
   std::unique_ptr<TZvParameter> wide(TZvParameter::CreateFromDataType(dtInt64, u"W"));
-  EXPECT_EQ(ev.EvalQRAExecutive(u"5000000000", narrow.get()).ExceptionType, ZvEvETNone);
-  EXPECT_EQ(narrow->GetAsInteger(), 705032704);
+  narrow->SetAsInteger(7);
+  // A value wider than the parameter is an error, never its low half.
+  TZvEvalQRAExecutiveResult tooWide = ev.EvalQRAExecutive(u"5000000000", narrow.get());
+  EXPECT_EQ(tooWide.ExceptionType, ZvEvETException);
+  EXPECT_EQ(tooWide.ExceptionError, u"V\u00fdsledek v\u00fdrazu \"5000000000\" je mimo rozsah parametru.");
+  EXPECT_EQ(narrow->GetAsInteger(), 7);
+  EXPECT_EQ(ev.EvalQRAExecutive(u"-2147483648", narrow.get()).ExceptionType, ZvEvETNone);
+  EXPECT_EQ(narrow->GetAsInteger(), INT32_MIN);
   ev.EvalQRAExecutive(u"5000000000", wide.get());
   EXPECT_EQ(wide->GetAsInt64(), 5000000000LL);
   TZvEvalQRAExecutiveResult failed = ev.EvalQRAExecutive(u"1/0", narrow.get());
   EXPECT_EQ(failed.ExceptionType, ZvEvETException);
-  EXPECT_EQ(narrow->GetAsInteger(), 705032704);
+  EXPECT_EQ(narrow->GetAsInteger(), INT32_MIN);
 
   TZvParameters params;
   params.NewFromDataType(dtObject, u"X")->SetAsObject(firm.get());
@@ -347,45 +355,95 @@ TEST_F(EvalObjTest, WhatPassesTheEntryPoints) {
   EXPECT_FALSE(e.DateAsString());
 }
 
-TEST_F(EvalObjTest, FieldsMultiChange) {
+// A bulk change stores the value the type can hold exactly, or adds the
+// field's error line and leaves the value as it was; only an empty result
+// clears a value.
+TEST_F(EvalObjTest, BulkChangeStoresTheTypedValueOrAddsTheErrorLine) {
   struct TCase {
     TZvDataType Type;
     const char16_t* Text;
-    bool Line;
+    const char16_t* Stored;  // the value's text afterwards; nullptr: the error line, value kept
   };
-  for (const TCase& c : {TCase{dtDateTime, u"'31.12.2024'", false}, TCase{dtDateTime, u"'.  .'", false},
-                         TCase{dtDateTime, u"45000.5", false}, TCase{dtDateTime, u"1=1", true},
-                         TCase{dtCurrency, u"5", false}, TCase{dtInteger, u"'a'", true},
-                         TCase{dtInteger, u"5000000000", false}, TCase{dtString, u"5", true},
-                         TCase{dtFloat, u"3", false}, TCase{dtBoolean, u"1=1", false}, TCase{dtMemo, u"[x]", true},
-                         TCase{dtString, u"", false}}) {
+  const TCase cases[] = {
+      {dtString, u"'abc'", u"abc"},
+      {dtString, u"5", nullptr},
+      {dtString, u"''", u""},
+      {dtMemo, u"'dlouhý text'", u"dlouhý text"},
+      {dtMemo, u"[x]", nullptr},
+      {dtBoolean, u"1=1", u"True"},
+      {dtBoolean, u"1", nullptr},
+      {dtSmallint, u"-32768", u"-32768"},
+      {dtSmallint, u"32768", nullptr},
+      {dtSmallint, u"''", u"0"},
+      {dtWord, u"65535", u"65535"},
+      {dtWord, u"-1", nullptr},
+      {dtInteger, u"2147483647", u"2147483647"},
+      {dtInteger, u"5000000000", nullptr},
+      {dtInteger, u"'a'", nullptr},
+      {dtInteger, u"2.5", nullptr},
+      {dtInteger, u"''", u"0"},
+      {dtInt64, u"5000000000", u"5000000000"},
+      {dtInt64, u"'a'", nullptr},
+      {dtFloat, u"3", u"3"},
+      {dtFloat, u"1.25", u"1.25"},
+      {dtFloat, u"'x'", nullptr},
+      {dtCurrency, u"5", u"5"},
+      {dtCurrency, u"12.345678", u"12.3457"},
+      {dtCurrency, u"1e300", nullptr},
+      {dtCurrency, u"'x'", nullptr},
+      {dtCurrency, u"''", u"0"},
+      {dtCurrency, u"0.1+0.2", u"0.3"},
+      {dtDateTime, u"'31.12.2024'", u"45657"},
+      {dtDateTime, u"45000.5", u"45000.5"},
+      {dtDateTime, u"'31.2.2024'", nullptr},
+      {dtDateTime, u"'2024-12-31'", nullptr},
+      {dtDateTime, u"1=1", nullptr},
+      {dtDateTime, u"1e9", nullptr},
+      {dtDateTime, u"'.  .'", u"0"},
+      {dtDateTime, u"''", u"0"},
+      {dtDate, u"'1.3.2024'", u"45352"},
+      {dtTime, u"0.5", nullptr},
+      {dtGuid, u"'x'", nullptr},
+  };
+  for (const TCase& c : cases) {
     TZvBusinessFieldDescRecord field;
     field.Name = u"X";
     field.DataType = c.Type;
     std::unique_ptr<TZvParameter> par(TZvParameter::CreateFromDataType(c.Type, u"X"));
-    std::unique_ptr<TZvParameter> before(TZvParameter::CreateFromDataType(c.Type, u"X"));
+    if (c.Type == dtString || c.Type == dtMemo) par->SetAsString(u"před");
+    else if (c.Type == dtBoolean) par->SetAsBoolean(false);
+    else if (c.Type != dtGuid) par->SetAsInteger(7);
+    std::unique_ptr<TZvParameter> before(par->Clone());
     TStringList errors;
     errors.Add(u"earlier");
     ev.FieldsMultiChange(c.Text, field, par.get(), &errors);
-    EXPECT_EQ(errors.Count(), c.Line ? 2 : 1) << S8(c.Text);
-    if (c.Line) {
-      EXPECT_EQ(errors.Get(1), u"Chyba ve v\u00fdrazu polo\u017eky \"X\"") << S8(c.Text);
-      EXPECT_TRUE(par->IsSame(before.get(), ckBasic)) << S8(c.Text);
+    const std::string what = std::to_string(c.Type) + " " + S8(c.Text);
+    if (!c.Stored) {
+      ASSERT_EQ(errors.Count(), 2) << what;
+      EXPECT_EQ(errors.Get(1), u"Chyba ve v\u00fdrazu polo\u017eky \"X\"") << what;
+      EXPECT_TRUE(par->IsSame(before.get(), ckBasic)) << what;
+      continue;
+    }
+    EXPECT_EQ(errors.Count(), 1) << what << " " << S8(errors.Text());
+    switch (c.Type) {
+      case dtString: case dtMemo: EXPECT_EQ(par->GetAsString(), c.Stored) << what; break;
+      case dtBoolean: EXPECT_EQ(par->GetAsBoolean() ? u"True" : u"False", UnicodeString(c.Stored)) << what; break;
+      case dtCurrency: case dtBCD:
+        EXPECT_EQ(par->GetAsCurrency().Scaled, std::llround(std::stod(S8(c.Stored)) * 10000)) << what;
+        break;
+      case dtInt64: EXPECT_EQ(par->GetAsInt64(), std::stoll(S8(c.Stored))) << what; break;
+      default: EXPECT_DOUBLE_EQ(par->GetAsFloat(), std::stod(S8(c.Stored))) << what; break;
     }
   }
+  // A blank expression changes nothing and adds nothing.
   std::unique_ptr<TZvParameter> d(TZvParameter::CreateFromDataType(dtDateTime, u"X"));
+  d->SetAsDateTime(kEvObjNewYearsEve);
   TZvBusinessFieldDescRecord field;
   field.Name = u"X";
   field.DataType = dtDateTime;
   TStringList errors;
-  ev.FieldsMultiChange(u"'31.12.2024'", field, d.get(), &errors);
+  ev.FieldsMultiChange(u" ", field, d.get(), &errors);
   EXPECT_EQ(d->GetAsDateTime(), kEvObjNewYearsEve);
-  ev.FieldsMultiChange(u"'.  .'", field, d.get(), &errors);
-  EXPECT_EQ(d->GetAsDateTime(), CFxDate::NullDate());
-  std::unique_ptr<TZvParameter> i(TZvParameter::CreateFromDataType(dtInteger, u"X"));
-  field.DataType = dtInteger;
-  ev.FieldsMultiChange(u"5000000000", field, i.get(), &errors);
-  EXPECT_EQ(i->GetAsInteger(), 705032704);
   EXPECT_EQ(errors.Count(), 0);
 }
 

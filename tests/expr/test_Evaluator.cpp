@@ -58,6 +58,42 @@ TEST_F(ExprTest, OperatorsAndKinds) {
               false);
 }
 
+// Money is compared as it shows: doubles alike in their 15 displayed
+// digits are equal; a result out of the range of numbers is an error.
+TEST_F(ExprTest, DoublesCompareAtTheirDisplayedDigitsAndOverflowIsAnError) {
+  ExpectCases(*this, ev,
+              {
+                  {u"0.1+0.2=0.3", "bool true"},
+                  {u"3*0.1=0.3", "bool true"},
+                  {u"0.1+0.2<>0.3", "bool false"},
+                  {u"0.1+0.2>0.3", "bool false"},
+                  {u"0.1+0.2<=0.3", "bool true"},
+                  {u"0.3>=0.1+0.2", "bool true"},
+                  {u"19.99*100=1999", "bool true"},
+                  {u"1999.01=1999", "bool false"},
+                  {u"0.30000000000001=0.3", "bool false"},
+                  {u"0.30000000000001>0.3", "bool true"},
+                  {u"1/1e20=1.00000000000001/1e20", "bool false"},
+                  {u"1/1e20=1.000000000000001/1e20", "bool true"},
+                  {u"123456789012345678=123456789012345679", "bool false"},  // integers stay exact
+                  {u"0=0.0", "bool true"},
+                  {u"-0.1-0.2=-0.3", "bool true"},
+                  {u"1e308*10", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"1e308*10=1e308*10", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"1e308+1e308", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"1e308/0.0000000001", "error Výsledek výpočtu je mimo rozsah čísel"},
+              },
+              false);
+  // A currency field of 19.99 times 100 equals the whole amount.
+  TRxMemoryData& t = Orders();
+  t.Edit();
+  t.FieldByName(u"Price")->SetAsFloat(19.99);
+  t.Post();
+  ev.SetDataSetsList(OrdersList());
+  EXPECT_EQ(Show(ev.Calculate(u"[Orders.Price]*100=1999")), "bool true");
+  EXPECT_EQ(Show(ev.Calculate(u"[Orders.Price]*3=59.97")), "bool true");
+}
+
 TEST_F(ExprTest, Grammar) {
   ExpectCases(*this, ev,
               {

@@ -107,7 +107,7 @@ TZvCustomObjectDataSet::TZvCustomObjectDataSet(TComponent* AOwner)
 
 TZvCustomObjectDataSet::~TZvCustomObjectDataSet() {
   Destroying();
-  Close();
+  CloseWhileDestroying();
 }
 
 HRESULT TZvCustomObjectDataSet::QueryInterface(const TGUID& iid, void** obj) {

@@ -14,6 +14,7 @@
 #include "uDataSetEventHandlers.h"
 #include "uError.h"
 #include "uHelperTObject.h"
+#include "uLogs.h"
 #include "uRowBuffer.h"
 #include "uFunc.h"
 #include "uRegex.h"
@@ -403,7 +404,7 @@ TZvCustomDataSet::TZvCustomDataSet(TComponent* AOwner)
 
 TZvCustomDataSet::~TZvCustomDataSet() {
   Destroying();
-  Close();
+  CloseWhileDestroying();
   // The master link goes before the base closes nothing more: no later
   // step may reach it.
   fMasterLink.reset();
@@ -511,6 +512,15 @@ void TZvCustomDataSet::InternalSetToRecord(TRecordBuffer Buffer) {
   TBytes bookmark(static_cast<size_t>(BookmarkSize()));
   GetBookmarkData(Buffer, bookmark.data());
   InternalGotoBookmark(bookmark.data());
+}
+
+void TZvCustomDataSet::CloseWhileDestroying() noexcept {
+  try {
+    Close();
+  } catch (const std::exception& e) {
+    ZvErrorLog().LogException(e);
+  } catch (...) {
+  }
 }
 
 void TZvCustomDataSet::InternalRefresh() {
@@ -889,7 +899,7 @@ TZvDataDataSet::TZvDataDataSet(TComponent* AOwner)
 
 TZvDataDataSet::~TZvDataDataSet() {
   Destroying();
-  Close();
+  CloseWhileDestroying();
   fUpdates.reset();
   fDeleted = nullptr;
   fNavigator = nullptr;
@@ -1431,7 +1441,9 @@ void TZvDataDataSet::InternalClose() {
     if (fNavigator) fNavigator->MoveFirstBeforeClose();
     fIsOpen = false;
     DoClose();
-    ApplyUpdates();
+    // An ordinary close has applied the cache before it got here; what is
+    // left is dropped by a destroying data set, and the log says so.
+    DropPendingUpdates();
     if (fCollection) fCollection->Clear();
     fDeleted->Clear();
     fUpdates->Clear();
@@ -1585,13 +1597,43 @@ void TZvDataDataSet::DoOnCalcFields() {
     NotifyEventHandlers(neAfter##Name);   \
   }
 ZV_DATA_DATASET_TRIGGERS(Open)
-ZV_DATA_DATASET_TRIGGERS(Close)
 ZV_DATA_DATASET_TRIGGERS(Edit)
 ZV_DATA_DATASET_TRIGGERS(Post)
 ZV_DATA_DATASET_TRIGGERS(Cancel)
 ZV_DATA_DATASET_TRIGGERS(Delete)
 ZV_DATA_DATASET_TRIGGERS(Scroll)
 #undef ZV_DATA_DATASET_TRIGGERS
+
+// The cache is applied while the data set is still open: a failed save
+// refuses the close and leaves every pending change for a retry or a
+// cancel.
+void TZvDataDataSet::DoBeforeClose() {
+  NotifyEventHandlers(neBeforeClose);
+  TZvCustomDataSet::DoBeforeClose();
+  if (fUpdates->GetCount() > 0) ApplyUpdates();
+}
+
+void TZvDataDataSet::DoAfterClose() {
+  TZvCustomDataSet::DoAfterClose();
+  NotifyEventHandlers(neAfterClose);
+}
+
+void TZvDataDataSet::DropPendingUpdates() {
+  static const char16_t* const kOps[] = {u"nový", u"změna", u"smazání"};
+  for (int i = 0; i < fUpdates->GetCount(); ++i) {
+    TZvDataUpdateBucket* bucket = fUpdates->Bucket(i);
+    UnicodeString ops;
+    for (TZvDataUpdateOperation op : {uoNew, uoUpdate, uoDelete})
+      if (bucket->State() & ZvUpdateOp(op)) ops += (ops.empty() ? u"" : u", ") + UnicodeString(kOps[op]);
+    UnicodeString item;
+    try {
+      item = GetItemDisplayName(bucket->GetDataItem());
+    } catch (...) {
+    }
+    ZvErrorLog().WriteEventFmt(logError, SZvPendingChangeDropped, {Name(), ops, item});
+  }
+  fUpdates->Clear();
+}
 
 void TZvDataDataSet::DoBeforeInsert() {
   NotifyEventHandlers(neBeforeInsert);

@@ -218,6 +218,10 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
   void LogOperation(TZvFineLogLevel ALevel, const UnicodeString& AMethod, const UnicodeString& AText);
   [[noreturn]] void RaiseDatabaseError(const UnicodeString& AMsg, TComponent* AComponent, int32_t AErrorCode);
 
+  // Closes from a destructor: never raises (a failure goes to the error
+  // log) and, with the component destroying, applies nothing.
+  void CloseWhileDestroying() noexcept;
+
   // Layout, as the descendants and tests see it.
   uint16_t RecordSize() const { return FRecordSize; }
   uint32_t RecBufSize() const { return FRecBufSize; }
@@ -349,6 +353,8 @@ inline constexpr const char16_t* SZvNoRecords = u"No Records";
 inline constexpr const char16_t* SZvSaveAnywayQuestion = u"Chcete záznam přesto uložit?";
 inline constexpr const char16_t* SZvDeleteAnywayQuestion = u"Chcete záznam přesto smazat?";
 inline constexpr const char16_t* SZvCannotDelete = u"Záznam nelze smazat.";
+inline constexpr const char16_t* SZvPendingChangeDropped =
+    u"Datová sada %0:s zaniká s neuloženou změnou (%1:s) záznamu %2:s, změna byla zahozena.";
 inline constexpr const char16_t* SZvCannotSave = u"Záznam nelze uložit.";
 inline constexpr const char16_t* SZvObjectInvalidUnknown =
     u"Objekt nesplňuje podmínky pro uložení. Konkrétní příčinu není možné v tuto chvíli specifikovat.";
@@ -572,6 +578,8 @@ class TZvDataDataSet : public TZvCustomDataSet, public virtual IZvDatasetEvents 
   void DoAfterOpen() override;
   void DoBeforeClose() override;
   void DoAfterClose() override;
+  // Logs each pending change of the cache and drops it.
+  void DropPendingUpdates();
   void DoBeforeInsert() override;
   void DoAfterInsert() override;
   void DoBeforeEdit() override;

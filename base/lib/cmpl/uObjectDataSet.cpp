@@ -51,7 +51,7 @@ TZvObjectDataSet::TZvObjectDataSet(TComponent* AOwner)
 
 TZvObjectDataSet::~TZvObjectDataSet() {
   Destroying();
-  Close();
+  CloseWhileDestroying();
   fSorter = nullptr;
   IOC = nullptr;
 }
@@ -249,10 +249,7 @@ TZvNotPositionedRowsObjectDataSet::~TZvNotPositionedRowsObjectDataSet() {
   Destroying();
   // Closed while this class's steps still run; the header forgets this
   // data set (its lists hold plain pointers), without the events.
-  try {
-    Close();
-  } catch (...) {
-  }
+  CloseWhileDestroying();
   SetHeaderDataSet(nullptr, false);
   DisposeHandler(fHandlerOnBeforePost);
   DisposeHandler(fHandlerOnBeforeCancel);

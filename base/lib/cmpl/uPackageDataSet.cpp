@@ -67,7 +67,7 @@ TZvPackageDataSet::TZvPackageDataSet(TComponent* AOwner) : TZvCustomObjectDataSe
 
 TZvPackageDataSet::~TZvPackageDataSet() {
   Destroying();
-  Close();
+  CloseWhileDestroying();
   Dispose<IZvRollFilters>::Now(fRollFilters);
   fSorter = nullptr;
 }
@@ -238,7 +238,7 @@ TZvCompactDataSet::TZvCompactDataSet(TComponent* AOwner)
 TZvCompactDataSet::~TZvCompactDataSet() {
   // The package outlives the close, which still reaches it.
   Destroying();
-  Close();
+  CloseWhileDestroying();
 }
 
 void TZvCompactDataSet::SetKeyNames(const TStrings& Value) {

@@ -80,6 +80,7 @@ inline constexpr int kZvExportEvaluationError = 10203;
 inline constexpr int kZvExportAggregateOutsideBand = 10204;
 inline constexpr int kZvExportNameRequired = 10205;
 inline constexpr int kZvExportAttrWithoutTag = 10206;
+inline constexpr int kZvExportValueTooWide = 10207;
 
 inline constexpr const char16_t* SZvExportDatasetRefused =
     u"Není možné pracovat s datasetem \"%s\", protože jej není možné použít vzhledem k nadřízenému nebo se jedná o "
@@ -92,6 +93,8 @@ inline constexpr const char16_t* SZvExportAggregateOutsideBand =
 inline constexpr const char16_t* SZvExportNameRequired = u"Položka \"%s\" musí být vyplněna!";
 inline constexpr const char16_t* SZvExportAttrWithoutTag =
     u"Objekt má nastaveno, aby výstup byl ve tvaru XML atributu. Nadřízený objekt ale není XML Tag.";
+inline constexpr const char16_t* SZvExportValueTooWide =
+    u"Hodnota \"%s\" položky %s je delší než šířka %s a nelze ji zkrátit.";
 inline constexpr const char16_t* SZvExportProblemProperty = u"Problém nalezen na vlastnosti: %s=%s.";
 inline constexpr const char16_t* SZvExportAborted = u"Export byl přerušen.";
 
@@ -575,8 +578,10 @@ class TZvCustomExportableResult : public TZvExportable {
   void WriteEnd(TStream* AStream, TZvExportPhase APhase) override;
   virtual void DoAggregate() {}
   virtual UnicodeString GetResult() = 0;
-  // The text fitted to Width by Alignment.
-  UnicodeString ApplyWidth(const UnicodeString& AText);
+  // The text fitted to Width by Alignment. A whole value (a number or a
+  // date) wider than Width fails the export, since a cut one would be
+  // another value; a text is cut at a whole character.
+  UnicodeString ApplyWidth(const UnicodeString& AText, bool AWhole = false);
   void ResetExportDefinition() override;
   void Assign(TPersistent* ASource) override;
 
@@ -584,6 +589,8 @@ class TZvCustomExportableResult : public TZvExportable {
   // A fraction formatted by the named mask or the mask, through the object
   // space's display formats.
   UnicodeString FormatFraction(double AValue, const UnicodeString& AMask, const UnicodeString& ANamedMask);
+  // Set by GetResult: the last result is a number or a date.
+  bool fResultWhole = false;
 
  private:
   int fWidth = -1;

@@ -377,21 +377,50 @@ void TZvExportableGroupFooterBand::WriteContent(TStream* AStream, TZvExportPhase
 // ---------------------------------------------------------------------------
 // Results
 
-UnicodeString TZvCustomExportableResult::ApplyWidth(const UnicodeString& AText) {
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// AWidth units of AText from AStart, never half a surrogate pair: a pair cut
+// at either end gives way to a space, so the width stays.
+UnicodeString WholeCharacters(const UnicodeString& AText, size_t AStart, size_t AWidth) {
+  size_t begin = AStart, end = AStart + AWidth;
+  bool padFront = false, padBack = false;
+  if (begin > 0 && begin < AText.size() && IsLowSurrogate(AText[begin]) && IsHighSurrogate(AText[begin - 1])) {
+    ++begin;
+    padFront = true;
+  }
+  if (end > begin && end < AText.size() && IsLowSurrogate(AText[end]) && IsHighSurrogate(AText[end - 1])) {
+    --end;
+    padBack = true;
+  }
+  UnicodeString text = end > begin ? AText.substr(begin, end - begin) : UnicodeString();
+  if (padFront) text.insert(text.begin(), u' ');
+  if (padBack) text += u' ';
+  return text;
+}
+
+}  // namespace
+
+UnicodeString TZvCustomExportableResult::ApplyWidth(const UnicodeString& AText, bool AWhole) {
   if (fWidth < 0) return AText;
   const size_t width = static_cast<size_t>(fWidth);
   UnicodeString text = AText;
   if (text.size() > width) {
+    if (AWhole)
+      throw CreateExportError(kZvExportValueTooWide, SZvExportValueTooWide,
+                              {AText, GetDisplayName(), IntToStr(fWidth)}, u"Width");
     switch (fAlignment) {
-      case taRightJustify: text = text.substr(text.size() - width); break;
+      case taRightJustify: text = WholeCharacters(text, text.size() - width, width); break;
       case taCenter: {
         // Alternately from the start and from the end, the start first.
         const size_t extra = text.size() - width;
         const size_t front = (extra + 1) / 2;
-        text = text.substr(front, width);
+        text = WholeCharacters(text, front, width);
         break;
       }
-      default: text = text.substr(0, width); break;
+      default: text = WholeCharacters(text, 0, width); break;
     }
   } else if (text.size() < width) {
     const size_t missing = width - text.size();
@@ -411,7 +440,9 @@ UnicodeString TZvCustomExportableResult::ApplyWidth(const UnicodeString& AText) 
 void TZvCustomExportableResult::WriteContent(TStream* AStream, TZvExportPhase APhase) {
   ZRL_ASSERT(AStream != nullptr);
   ZRL_ASSERT(APhase == epRows);
-  UnicodeString value = ApplyWidth(GetResult());
+  fResultWhole = false;
+  const UnicodeString result = GetResult();
+  UnicodeString value = ApplyWidth(result, fResultWhole);
   if (ItemKind() == iekXMLTag || ItemKind() == iekXMLAttr) value = ZvReplaceXMLSpecialChars(value);
   WriteText(AStream, value);
   TZvExportable::WriteContent(AStream, APhase);
@@ -475,6 +506,7 @@ void TZvExportableExpression::DoAggregate() {
 UnicodeString TZvExportableExpression::GetResult() {
   if (Trim(fExpressionPrepared.GetExpression()).empty()) return {};
   TQREvResult value = Guarded([&] { return fEvaluator->Value(); });
+  fResultWhole = value.Kind == resInt || value.Kind == resDouble;
   switch (value.Kind) {
     case resInt: return ZRLFloat::FormatFloat(fMask, static_cast<double>(value.intResult));
     case resDouble: return FormatFraction(value.dblResult, fMask, fNamedMask);
@@ -505,6 +537,7 @@ void TZvExportableDbText::ResetExportDefinition() {
 }
 
 UnicodeString TZvExportableDbText::FormatChannelValue(const TQREvResult& AValue) {
+  fResultWhole = AValue.Kind == resInt || AValue.Kind == resDouble;
   switch (AValue.Kind) {
     case resInt:
       return fMask.empty() ? IntToStr(AValue.intResult)
@@ -541,10 +574,11 @@ UnicodeString TZvExportableDbText::GetResult() {
     case fkText: return field->Text();
     case fkBoolean: return ZvBoolToLanguage(field->AsBoolean());
     case fkDateTime: {
+      fResultWhole = true;
       const TDateTime value = field->AsDateTime();
       return CFxFloat::IsZero(value, 6) ? UnicodeString() : CFxDateTime::FormatDateTime(fMask, value);
     }
-    case fkNumeric: return FormatFraction(field->AsFloat(), fMask, fNamedMask);
+    case fkNumeric: fResultWhole = true; return FormatFraction(field->AsFloat(), fMask, fNamedMask);
     default: ZRL_ASSERT(false);
   }
   return {};
@@ -570,6 +604,7 @@ TZvExportableDbText::TFieldKind TZvExportableDbText::KindOf(TField* AField) {
 UnicodeString TZvExportableSystemData::GetResult() {
   TZvCustomExportDefinition* definition = GetExportDefinition();
   const TDateTime time = definition->SysDataTime();
+  fResultWhole = fSysDataType != sdtExportTitle;
   switch (fSysDataType) {
     case sdtTime: return fText + CFxDateTime::FormatDateTime(u"t", time);
     case sdtDate: return fText + CFxDateTime::FormatDateTime(u"c", std::trunc(time));

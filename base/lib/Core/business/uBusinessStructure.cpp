@@ -146,7 +146,10 @@ void TZvStructure::CheckField(TZvBusinessFieldDescRecord& R) {
     throw ZvError(ZvErrStructureDuplicateCode, SZvDuplicateFieldCode, esFatal, {CodeText(R.Code)});
   if (fFieldNames->ContainsKey(CFxString::Upper(R.Name)))
     throw ZvError(ZvErrStructureDuplicateName, SZvDuplicateFieldName, esFatal, {NameText(R.Name)});
-  if (R.DataType != dtString && R.Size == -1) R.Size = 1;
+  // A number registered without a size keeps -1: no limit of digits.
+  if (R.DataType != dtString && R.DataType != dtFloat && R.DataType != dtCurrency && R.DataType != dtBCD &&
+      R.Size == -1)
+    R.Size = 1;
   if (ZvHasFieldKind(R.Kind, fkObjectLink) || ZvHasFieldKind(R.Kind, fkObjectCollection)) {
     if (ZRLGuid::IsNull(R.CLSID))
       throw ZvError(ZvErrStructureLinkWithoutClass, SZvLinkWithoutClass, esFatal, {CodeText(R.Code)});

@@ -178,7 +178,8 @@ void TZvCustomBusinessObject::GetFieldValueRec(TZvParameter* AValue, TZvDataType
     GetFieldValue(d->Code, AValue, AIgnoreDataProtection);
     if (d->DataType == dtString) {
       UnicodeString s = AValue->GetAsString();
-      if (static_cast<int64_t>(s.size()) > d->Size) AValue->SetAsString(s.substr(0, d->Size < 0 ? 0 : d->Size));
+      // A size below 1 is no limit (a field registered without one).
+      if (d->Size > 0 && static_cast<int64_t>(s.size()) > d->Size) AValue->SetAsString(s.substr(0, d->Size));
     }
   }
 }

@@ -32,6 +32,12 @@ std::atomic<int64_t>& TemporaryIdentifiers() {
 
 constexpr const char16_t* kPendingIdentity = u"__________";
 
+// The failures that say the stored row is not the one the object holds.
+constexpr int32_t kZvErrChangedByAnotherUser = 18;
+constexpr int32_t kZvErrObjectNotFound = 1107;
+constexpr int32_t kZvErrNoRowAffected = 1110;
+constexpr int32_t kZvErrRowChanged = 1533;
+
 // Copies a loaded value into an original by the loaded value's type.
 void CopyOriginal(TZvParameter* ATarget, const TZvParameter* ASource) {
   switch (ASource->GetDataType()) {
@@ -515,11 +521,33 @@ void TZvCustomBusinessObject::InternalSave() {
     }
     fLogObject = nullptr;
   } catch (const std::exception& e) {
-    SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
+    if (!KeepsValuesAfterFailedSave(e))
+      SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
     ExcludeInternalState(osSaving);
     std::rethrow_exception(ConvertException(e));
   }
   if (FExplicitTransaction) TransactionFinished(true);
+}
+
+// A refusal of the object's own transaction (a trigger, a constraint, a lost
+// connection) was rolled back whole: the object keeps its values and states,
+// so the user corrects them and saves again. A concurrent change or a row no
+// longer there leaves it invalid for a reload, and so does any failure inside
+// an enclosing transaction, whose end the object does not see.
+bool TZvCustomBusinessObject::KeepsValuesAfterFailedSave(const std::exception& E) const {
+  if (FExplicitTransaction) return false;
+  int32_t code = 0;
+  if (const auto* zv = dynamic_cast<const ZvError*>(&E))
+    code = zv->ErrorCode();
+  else if (const auto* remote = dynamic_cast<const ETCPRemoteError*>(&E))
+    code = remote->Code();
+  switch (code) {
+    case kZvErrChangedByAnotherUser:
+    case kZvErrObjectNotFound:
+    case kZvErrNoRowAffected:
+    case kZvErrRowChanged: return false;
+    default: return true;
+  }
 }
 
 void TZvCustomBusinessObject::WriteEntity(TZvParameters* AParams) {

@@ -450,8 +450,10 @@ bool TZvCustomBusinessObject::CheckFloatField(const TZvBusinessFieldDescRecord& 
   std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtFloat, ADesc.Name));
   GetFieldValue(ADesc.Code, p.get(), true);
   double v = p->GetAsFloat();
-  double limit = ZRLFloat::IntPower(10, ADesc.Size - ADesc.Precision);
-  bool bounds = ADesc.MinValueFloat != 0 && ADesc.MaxValueFloat != 0;
+  // A size below 1 sets no limit of digits; bounds hold unless both are 0.
+  const bool digits = ADesc.Size > 0;
+  double limit = digits ? ZRLFloat::IntPower(10, ADesc.Size - ADesc.Precision) : 0;
+  bool bounds = ADesc.MinValueFloat != 0 || ADesc.MaxValueFloat != 0;
   const char16_t* less = u"Hodnota proměnné \"%s\" \"%.*n\" musí být menší než \"%.*n\".";
   const char16_t* more = u"Hodnota proměnné \"%s\" \"%.*n\" musí být větší než \"%.*n\".";
   auto fail = [&](const char16_t* AText, double ABound) {
@@ -459,15 +461,16 @@ bool TZvCustomBusinessObject::CheckFloatField(const TZvBusinessFieldDescRecord& 
                         {ADesc.GetDisplayLabel(), ADesc.Precision, v, ADesc.Precision, ABound});
     return false;
   };
-  if (v >= limit) return fail(less, limit);
+  if (digits && v >= limit) return fail(less, limit);
   if (bounds && v > ADesc.MaxValueFloat) return fail(less, ADesc.MaxValueFloat);
-  if (v <= -limit) return fail(more, -limit);
+  if (digits && v <= -limit) return fail(more, -limit);
   if (bounds && v < ADesc.MinValueFloat) return fail(more, ADesc.MinValueFloat);
   return true;
 }
 
 bool TZvCustomBusinessObject::CheckIntegerField(const TZvBusinessFieldDescRecord& ADesc) {
-  if (ADesc.MinValueInteger == 0 || ADesc.MaxValueInteger == 0) return true;
+  // No bounds only when both ends are 0: a range 0..100 holds its 0.
+  if (ADesc.MinValueInteger == 0 && ADesc.MaxValueInteger == 0) return true;
   std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtInteger, ADesc.Name));
   GetFieldValue(ADesc.Code, p.get(), true);
   double v = p->GetAsInteger();
@@ -484,14 +487,19 @@ bool TZvCustomBusinessObject::CheckIntegerField(const TZvBusinessFieldDescRecord
 }
 
 bool TZvCustomBusinessObject::CheckStringField(const TZvBusinessFieldDescRecord& ADesc) {
-  if (ADesc.ValidChars.empty() || ADesc.ValidChars == u"." || !DifferentFromOriginal(ADesc.Code)) return true;
+  // The length holds for every changed text value: a longer one would be
+  // stored cut. A size below 1 sets no limit. Links hold identifiers.
+  const bool chars = !ADesc.ValidChars.empty() && ADesc.ValidChars != u".";
+  const bool plain = !ZvHasFieldKind(ADesc.Kind, fkObjectLink) && !ZvHasFieldKind(ADesc.Kind, fkObjectCollection) &&
+                     !ZvHasFieldKind(ADesc.Kind, fkOwner);
+  if ((!chars && (!plain || ADesc.Size <= 0)) || !DifferentFromOriginal(ADesc.Code)) return true;
   UnicodeString value = GetFieldValueAsText(ADesc);
-  if (static_cast<int32_t>(value.size()) > ADesc.Size) {
+  if (ADesc.Size > 0 && static_cast<int32_t>(value.size()) > ADesc.Size) {
     AddValidateErrorFmt(ADesc.Code, u"Délka řetězce v proměnné \"%s\" překračuje povolenou délku \"%d\".",
                         {ADesc.GetDisplayLabel(), ADesc.Size});
     return false;
   }
-  if (!NeedValidateChars(ADesc.Code) || ZvIsBlank(ADesc.ValidChars)) return true;
+  if (!chars || !NeedValidateChars(ADesc.Code) || ZvIsBlank(ADesc.ValidChars)) return true;
   UnicodeString rest;
   for (Char c : value)
     if (c != u'\r' && c != u'\n') rest += c;

@@ -131,6 +131,10 @@ void TZvPackageIndex::DoEndBuild() {
     p->WaitWinStart(SZvDataPackageSortingKey, {GetIndexName()});
     try {
       TZvIndex::DoEndBuild();
+    } catch (const std::exception& e) {
+      p->WaitWinStop();
+      throw ZvError(e, ZvErrDataPackageKeyRefused, SZvDataPackageKeyRefused, esSerious,
+                    {fKeyDisplayName, ExceptionMessage(e)});
     } catch (...) {
       p->WaitWinStop();
       throw;

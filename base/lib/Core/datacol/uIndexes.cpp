@@ -54,6 +54,16 @@ void TZvIndex::EndBuild() {
 void TZvIndex::DoEndBuild() {
   if (fAllowDuplicates != GetAllowDuplicates()) fStrIndex->SetDuplicates(fAllowDuplicates ? dupAccept : dupError);
   fStrIndex->SetSorted(true);
+  if (fAllowDuplicates) return;
+  // The build added without checks: equal keys now lie side by side, and
+  // an index that refuses them is not built with them.
+  for (int i = 1, n = fStrIndex->GetCount(); i < n; ++i) {
+    if (fStrIndex->KeyCompare(fStrIndex->GetString(i - 1), fStrIndex->GetString(i)) != 0) continue;
+    const UnicodeString key = fStrIndex->GetString(i);
+    fStrIndex->Clear();
+    fPosition->Reset();
+    throw Exception(Format(SZvIndexDuplicateKey, {key}));
+  }
 }
 
 void TZvIndex::AddKey(const UnicodeString& AKey, NativeInt ADataRef) { fStrIndex->AddData(AKey, ADataRef); }

@@ -9,6 +9,9 @@
 
 #include "uKeyStrings.Collections.h"
 
+// An index that refuses equal keys met one while it was built.
+inline constexpr const char16_t* SZvIndexDuplicateKey = u"Index nepřipouští duplicitní klíč \"%s\".";
+
 // The cursor of an index: -1 when no entry is current.
 class TIndexPosition : public TObject {
  public:

@@ -1,5 +1,6 @@
 #include "qrexpr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -190,17 +191,37 @@ TQREvResult OperateInt(TQREvOperator AOp, int64_t A, int64_t B) {
   }
 }
 
+// Doubles are equal when they show alike: rounded to the 15 significant
+// digits the evaluator displays, at the larger one's magnitude ("0.1+0.2"
+// equals "0.3"). Order holds only between values that differ so.
+int CompareDisplayed(double A, double B) {
+  if (A == B) return 0;
+  const long double larger = std::max(std::fabs(static_cast<long double>(A)), std::fabs(static_cast<long double>(B)));
+  const int exponent = static_cast<int>(std::floor(std::log10(larger)));
+  const long double scale = std::pow(10.0L, 14 - exponent);
+  const long double a = std::nearbyint(A * scale), b = std::nearbyint(B * scale);
+  if (a == b) return 0;
+  return A < B ? -1 : 1;
+}
+
+TQREvResult Finite(double AValue) {
+  if (!std::isfinite(AValue)) return TQREvResult::Error(SQROverflow);
+  return TQREvResult::Double(AValue);
+}
+
 TQREvResult OperateDouble(TQREvOperator AOp, double A, double B) {
   switch (AOp) {
-    case opPlus: return TQREvResult::Double(A + B);
-    case opMinus: return TQREvResult::Double(A - B);
-    case opMul: return TQREvResult::Double(A * B);
+    case opPlus: return Finite(A + B);
+    case opMinus: return Finite(A - B);
+    case opMul: return Finite(A * B);
     case opDiv:
       if (B == 0.0) return TQREvResult::Error(SQRDivByZero);
-      return TQREvResult::Double(A / B);
+      return Finite(A / B);
     case opOr: return TQREvResult::Error(Format(u"Oper\u00e1tor %s nen\u00ed kompatibiln\u00ed s numerick\u00fdm v\u00fdrazem", {u"OR"}));
     case opAnd: return TQREvResult::Error(Format(u"Oper\u00e1tor %s nen\u00ed kompatibiln\u00ed s numerick\u00fdm v\u00fdrazem", {u"AND"}));
-    default: return TQREvResult::Bool(Relate(AOp, A, B));
+    default:
+      if (!std::isfinite(A) || !std::isfinite(B)) return TQREvResult::Error(SQROverflow);
+      return TQREvResult::Bool(Relate(AOp, CompareDisplayed(A, B), 0));
   }
 }
 

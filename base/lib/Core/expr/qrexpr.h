@@ -71,6 +71,7 @@ inline constexpr const char16_t* SQRIncomplete =
 inline constexpr const char16_t* SQRNotNumeric = u"Nen\u00ed numerick\u00e1 hodnota";
 inline constexpr const char16_t* SQRNotBoolean = u"Nen\u00ed boolovsk\u00e1 hodnota";
 inline constexpr const char16_t* SQRDivByZero = u"Nelze d\u011blit nulou";
+inline constexpr const char16_t* SQROverflow = u"V\u00fdsledek v\u00fdpo\u010dtu je mimo rozsah \u010d\u00edsel";
 inline constexpr const char16_t* SQRMissing = u"Chyb\u011bj\u00edc\u00ed %s";
 inline constexpr const char16_t* SQRBadNumber = u"Nedovolen\u00fd znak v numerick\u00e9 konstant\u011b \"%s\"";
 inline constexpr const char16_t* SQRBadParams = u"\u0160patn\u00e9 parametry pro %s";

@@ -195,10 +195,15 @@ TZvEvalQRAExecutiveResult TZvQREvaluator::EvalQRAExecutive(const UnicodeString& 
     const TQREvResult v = OLVAR_CALC_TEXT(AExpression);
     switch (v.Kind) {
       case resInt:
-        if (AOutParams->GetDataType() == dtInt64)
+        if (AOutParams->GetDataType() == dtInt64) {
           AOutParams->SetAsInt64(v.intResult);
-        else
-          AOutParams->SetAsInteger(static_cast<int32_t>(static_cast<uint32_t>(v.intResult)));
+        } else if (v.intResult < INT32_MIN || v.intResult > INT32_MAX) {
+          // Never the low half of a value the parameter cannot hold.
+          result.ExceptionType = ZvEvETException;
+          result.ExceptionError = Format(SZvResultOutOfRange, {AExpression});
+        } else {
+          AOutParams->SetAsInteger(static_cast<int32_t>(v.intResult));
+        }
         break;
       case resDouble: AOutParams->SetAsFloat(v.dblResult); break;
       case resString: AOutParams->SetAsString(v.strResult); break;
@@ -230,6 +235,114 @@ TZvEvalAmountResult TZvQREvaluator::EvalAmount(const UnicodeString& AExpression)
   });
 }
 
+namespace {
+
+constexpr double kMinDateDays = -693593;  // 1.1.0001
+constexpr double kMaxDateDays = 2958465;  // 31.12.9999
+
+bool EvalObjIsEmpty(const TQREvResult& v) {
+  return v.Kind == resString && (ZvIsBlank(v.strResult) || Trim(v.strResult) == u".  .");
+}
+
+// A whole number within [ALow, AHigh]: an integer result, or a double
+// without a fraction.
+bool EvalObjWholeNumber(const TQREvResult& v, int64_t ALow, int64_t AHigh, int64_t& AValue) {
+  if (v.Kind == resInt)
+    AValue = v.intResult;
+  else if (v.Kind == resDouble && std::isfinite(v.dblResult) && v.dblResult == std::trunc(v.dblResult) &&
+           std::fabs(v.dblResult) < 9.2e18)
+    AValue = static_cast<int64_t>(v.dblResult);
+  else
+    return false;
+  return AValue >= ALow && AValue <= AHigh;
+}
+
+bool EvalObjNumber(const TQREvResult& v, double& AValue) {
+  if (v.Kind == resInt)
+    AValue = static_cast<double>(v.intResult);
+  else if (v.Kind == resDouble)
+    AValue = v.dblResult;
+  else
+    return false;
+  return std::isfinite(AValue);
+}
+
+// Stores the result into a parameter of the field's type; false (and the
+// parameter untouched) for a value the type cannot hold exactly. Only an
+// empty text clears a value that is not a text.
+bool StoreMultiChangeValue(const TQREvResult& v, TZvDataType AType, TZvParameter* APar) {
+  switch (AType) {
+    case dtString: case dtMemo: case dtFmtMemo:
+      if (v.Kind != resString) return false;
+      APar->SetAsString(v.strResult);
+      return true;
+    case dtBoolean:
+      if (v.Kind != resBool) return false;
+      APar->SetAsBoolean(v.booResult);
+      return true;
+    default: break;
+  }
+  if (EvalObjIsEmpty(v)) {
+    switch (AType) {
+      case dtSmallint: case dtInteger: case dtWord: case dtInt64: case dtFloat: case dtCurrency: case dtBCD:
+      case dtDate: case dtDateTime:
+        APar->ClearData();
+        return true;
+      default: return false;
+    }
+  }
+  int64_t whole = 0;
+  double number = 0;
+  switch (AType) {
+    case dtSmallint:
+      if (!EvalObjWholeNumber(v, INT16_MIN, INT16_MAX, whole)) return false;
+      APar->SetAsInteger(static_cast<int32_t>(whole));
+      return true;
+    case dtWord:
+      if (!EvalObjWholeNumber(v, 0, UINT16_MAX, whole)) return false;
+      APar->SetAsInteger(static_cast<int32_t>(whole));
+      return true;
+    case dtInteger:
+      if (!EvalObjWholeNumber(v, INT32_MIN, INT32_MAX, whole)) return false;
+      APar->SetAsInteger(static_cast<int32_t>(whole));
+      return true;
+    case dtInt64:
+      if (!EvalObjWholeNumber(v, INT64_MIN, INT64_MAX, whole)) return false;
+      APar->SetAsInt64(whole);
+      return true;
+    case dtFloat:
+      if (!EvalObjNumber(v, number)) return false;
+      APar->SetAsFloat(number);
+      return true;
+    case dtCurrency: case dtBCD: {
+      if (!EvalObjNumber(v, number)) return false;
+      Currency c;
+      try {
+        c = Currency::FromDouble(number);
+      } catch (const Exception&) {
+        return false;
+      }
+      APar->SetAsCurrency(c);
+      return true;
+    }
+    case dtDate: case dtDateTime: {
+      TDateTime date = 0;
+      if (v.Kind == resString) {
+        if (!ZvTryWMCFStrToDate(v.strResult, date)) return false;
+      } else if (!EvalObjNumber(v, number) || number < kMinDateDays || number >= kMaxDateDays + 1) {
+        return false;
+      } else {
+        date = AType == dtDate ? std::trunc(number) : number;
+      }
+      APar->SetAsDateTime(date);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void TZvQREvaluator::FieldsMultiChange(const UnicodeString& AExpression, const TZvBusinessFieldDescRecord& AFieldDef,
                                        TZvParameter* APar, TStrings* AErrList) {
   if (ZvIsBlank(AExpression)) return;
@@ -241,37 +354,7 @@ void TZvQREvaluator::FieldsMultiChange(const UnicodeString& AExpression, const T
       AErrList->Add(typeLine);
       return;
     }
-    bool stored = true;
-    switch (AFieldDef.DataType) {
-      case dtString: case dtMemo:
-        if ((stored = v.Kind == resString)) APar->SetAsString(v.strResult);
-        break;
-      case dtInteger:
-        if ((stored = v.Kind == resInt)) APar->SetAsInteger(static_cast<int32_t>(static_cast<uint32_t>(v.intResult)));
-        break;
-      case dtBoolean:
-        if ((stored = v.Kind == resBool)) APar->SetAsBoolean(v.booResult);
-        break;
-      case dtFloat:
-        if (v.Kind == resInt)
-          APar->SetAsFloat(static_cast<double>(v.intResult));
-        else if (v.Kind == resDouble)
-          APar->SetAsFloat(v.dblResult);
-        else
-          stored = false;
-        break;
-      case dtDateTime:
-        if (v.Kind == resDouble)
-          APar->SetAsDateTime(v.dblResult);
-        else if (v.Kind == resString)
-          APar->SetAsDateTime(ZvWMCFStrToDateConvert(v.strResult));
-        else
-          stored = false;
-        break;
-      default:
-        break;
-    }
-    if (!stored) AErrList->Add(typeLine);
+    if (!StoreMultiChangeValue(v, AFieldDef.DataType, APar)) AErrList->Add(typeLine);
   } catch (const EDataProtection& e) {
     AErrList->Add(Format(SZvFieldExpressionProtected, {name, e.Message()}));
   }
@@ -422,19 +505,20 @@ OLVAR_TYPED_FORMS(bool, Boolean)
 OLVAR_TYPED_FORMS(TDateTime, DateTime)
 #undef OLVAR_TYPED_FORMS
 
-TDateTime ZvWMCFStrToDateConvert(const UnicodeString& AText) {
+bool ZvTryWMCFStrToDate(const UnicodeString& AText, TDateTime& ADate) {
   UnicodeString text = Trim(AText);
-  if (text == u".  .") return CFxDate::NullDate();
-  try {
-    const UnicodeString day = ZvToken(text, u".");
-    const UnicodeString month = ZvToken(text, u".");
-    const int32_t d = StrToInt(day), m = StrToInt(month), y = StrToInt(text);
-    // Out of range parts are no date (and would wrap as words).
-    if (d < 1 || d > 31 || m < 1 || m > 12 || y < 1 || y > 9999) return CFxDate::NullDate();
-    return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
-  } catch (const Exception&) {
-    return CFxDate::NullDate();
-  }
+  const UnicodeString day = ZvToken(text, u".");
+  const UnicodeString month = ZvToken(text, u".");
+  int32_t d = 0, m = 0, y = 0;
+  if (!TryStrToInt(day, d) || !TryStrToInt(month, m) || !TryStrToInt(text, y)) return false;
+  // Out of range parts are no date (and would wrap as words).
+  if (d < 1 || d > 31 || m < 1 || m > 12 || y < 1 || y > 9999) return false;
+  return TryEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d), ADate);
+}
+
+TDateTime ZvWMCFStrToDateConvert(const UnicodeString& AText) {
+  TDateTime date = CFxDate::NullDate();
+  return ZvTryWMCFStrToDate(AText, date) ? date : CFxDate::NullDate();
 }
 
 // --- the parameter source ---------------------------------------------------------------

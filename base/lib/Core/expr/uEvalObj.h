@@ -34,6 +34,8 @@ inline constexpr const char16_t* SZvUnknownDataType = u"Nezn\u00e1m\u00fd datov\
 inline constexpr const char16_t* SZvEvalError =
     u"P\u0159i vyhodnocov\u00e1n\u00ed v\u00fdrazu do\u0161lo k chyb\u011b:\r\n%s\r\n\r\nV\u00fdraz:\r\n%s";
 inline constexpr const char16_t* SZvResultNotNumber = u"V\u00fdsledek v\u00fdrazu \"%s\" nen\u00ed \u010d\u00edslo.";
+inline constexpr const char16_t* SZvResultOutOfRange =
+    u"V\u00fdsledek v\u00fdrazu \"%s\" je mimo rozsah parametru.";
 inline constexpr const char16_t* SZvFieldExpressionError = u"Chyba ve v\u00fdrazu polo\u017eky %s";
 inline constexpr const char16_t* SZvFieldExpressionProtected =
     u"V\u00fdraz pro napln\u011bn\u00ed polo\u017eky %0:s se nepovedlo vyhodnotit z d\u016fvodu ochrany dat \"%1:s\"";
@@ -157,6 +159,9 @@ class TZvQREvaluatorVariable : public TQREvElement {
 // Day.month.year; ".  ." (an empty masked entry) and unreadable texts give
 // the null date. Never raises.
 TDateTime ZvWMCFStrToDateConvert(const UnicodeString& AText);
+// Day.month.year into ADate; false for a text that is no such date (an
+// empty masked entry is no date either).
+bool ZvTryWMCFStrToDate(const UnicodeString& AText, TDateTime& ADate);
 
 // The naming scope of the parameter source (no evaluator of this name).
 class TZvParametersEvaluator {
