@@ -147,6 +147,13 @@ TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
       {LocalRow("0.004"), "", "Na řádku 1 je částka \"0.004\" po zaokrouhlení nulová."},
       {LocalRow("0.005"), "", "Na řádku 1 je částka \"0.005\" po zaokrouhlení nulová."},
       {foreign("0"), "", "Na řádku 7 je částka \"0\" po zaokrouhlení nulová."},
+      // Nothing finer than a hundredth is rounded away: a third decimal
+      // refuses the order, trailing zeros do not.
+      {LocalRow("12.345"), "", "Na řádku 1 je částka \"12.345\" s více než dvěma desetinnými místy."},
+      {LocalRow("1.005"), "", "Na řádku 1 je částka \"1.005\" s více než dvěma desetinnými místy."},
+      {LocalRow("1") + foreign("0.125"), "", "Na řádku 7 je částka \"0.125\" s více než dvěma desetinnými místy."},
+      {LocalRow("12.3400"), "KC:1234 ", ""},
+      {foreign("1.5e2"), ":32A:240131USD150,", ""},
   };
 
   for (const TCase& c : cases) {
