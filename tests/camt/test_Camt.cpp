@@ -375,6 +375,10 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
   const TTempFolder folder("olvar-camtf");
   const std::string& dir = folder.Path();
   std::ofstream(dir + "empty.xml", std::ios::binary) << "<Document><BkToCstmrStmt/></Document>";
+  // A well-formed document of something else holds no statement at all.
+  std::ofstream(dir + "other.xml", std::ios::binary)
+      << "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">"
+         "<CstmrCdtTrfInitn><GrpHdr><MsgId>1</MsgId></GrpHdr></CstmrCdtTrfInitn></Document>";
   uSEPAStatementImport_Initialize();
   struct {
     std::string Folder, File, Message;
@@ -384,6 +388,8 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
       {dir, dir + "v.xml", "SEPA: Soubor '" + dir + "v.xml'\r\nneexistuje."},
       {dir, dir, "SEPA: Soubor '" + dir + "'\r\nnení běžný soubor."},
       {dir, "", "SEPA: Nebyl zadán soubor výpisu."},  // a run without a user always says why
+      {dir, dir + "other.xml",
+       "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nSoubor " + dir + "other.xml neobsahuje žádný výpis."},
   };
   for (const auto& c : cases) {
     TZvMultiCashDriver d;
