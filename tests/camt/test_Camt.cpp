@@ -187,10 +187,16 @@ TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {
   EXPECT_DOUBLE_EQ(im.Row(5).Amount, 7.25);
   EXPECT_EQ(S8(im.Row(5).OwnBankAccount), "");
 
-  // A statement whose number is none raises; no statements: no rows.
+  // A statement whose number is none raises; a document of something else
+  // holds no statement at all.
   EXPECT_RAISES(im.Run(Camt("<LglSeqNb>x</LglSeqNb>" + plain)), EConvertError,
                 u"Pořadové číslo výpisu \"x\" není celé číslo.");
-  EXPECT_FALSE(im.Run("<Document><Other/></Document>"));
+  try {
+    im.Run("<Document><Other/></Document>");
+    ADD_FAILURE() << "a document without a statement list was read";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(S8(e.Message()).ends_with("/s.xml neobsahuje žádný výpis.")) << S8(e.Message());
+  }
 }
 
 // PPF banka's rows carry the instructed amount where the file gives one;

@@ -301,8 +301,8 @@ TEST(MT940, RefusedStatementThroughTheDriver) {
        "Chybná struktura souboru:\r\nV řádku \":61:240312C-5,00NTRF\" nelze přečíst částku."},
       {hbbCSOB_CZ, u":20:X\r\n:61:240312C 1234,57NTRF\r\n",
        "Chybná struktura souboru:\r\nV řádku \":61:240312C 1234,57NTRF\" nelze přečíst částku."},
-      {hbbCSOB_CZ, u":20:X\r\n:61:240312DŘ5,00NTRF\r\n",
-       "Chybná struktura souboru:\r\nV řádku \":61:240312DŘ5,00NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312D+5,00NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312D+5,00NTRF\" nelze přečíst částku."},
   };
   for (const Case& c : cases) {
     TDriverRun r;

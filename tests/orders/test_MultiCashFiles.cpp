@@ -38,11 +38,14 @@ TEST_F(MultiCashFiles, DomesticFileLinesAndFooter) {
   EXPECT_EQ(f.substr(f.size() - footer.size()), footer);
 }
 
-TEST_F(MultiCashFiles, HalfHundredthsRoundToEvenAndBlankConstSymbol) {
+// Hundredths are written as they are (a third decimal never reaches the
+// file: the order is refused), and a blank constant symbol as 0.
+TEST_F(MultiCashFiles, HundredthsAndBlankConstSymbol) {
   Settings({});
-  ASSERT_EQ(Send(Order(LocalRow("0.025") + LocalRow("0.025"))), 1);
+  ASSERT_EQ(Send(Order(LocalRow("0.02") + LocalRow("0.03"))), 1);
   const std::string f = ReadFile(Dir + "24_01_31_01.SKI");
   EXPECT_NE(f.find("KC:2 000000 EUR"), std::string::npos);
+  EXPECT_NE(f.find("KC:3 000000 EUR"), std::string::npos);
   EXPECT_NE(f.find("\r\nEC:0\r\n"), std::string::npos);
   EXPECT_NE(f.find("HD:11 240131 0200 2 1100"), std::string::npos);
   EXPECT_NE(f.find("S1:000000002 5\r\nS3:000000000 000\r\n"), std::string::npos) << f;

@@ -83,18 +83,24 @@ TEST(PictureReaders, AHeightOfInt32MinIsRefusedBeforeItIsNegated) {
   TBitmap b;
   EXPECT_THROW(b.LoadFromStream(s), EInvalidGraphic);
 
-  const TBytes emf = Seed("emf_records/bitmap_height_int_min");
-  ASSERT_FALSE(emf.empty());
-  TMetafile m;
-  m.SetBytes(std::vector<uint8_t>(emf.begin(), emf.end()));
-  TZvCanvas canvas(64, 64, clWhite);
-  TCanvas c(&canvas);
-  PlayEnhMetaFile(c, m, Rect(0, 0, 64, 64));
-  TZvCanvas blank(64, 64, clWhite);
-  int differing = 0;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) differing += canvas.PixelRow(y)[x] != blank.PixelRow(y)[x];
-  EXPECT_EQ(differing, 0);
+  // Painted pixels of a metafile seed on a blank page.
+  auto painted = [](const std::string& ASeed) {
+    const TBytes emf = Seed(ASeed);
+    EXPECT_FALSE(emf.empty()) << ASeed;
+    TMetafile m;
+    m.SetBytes(std::vector<uint8_t>(emf.begin(), emf.end()));
+    TZvCanvas canvas(64, 64, clWhite), blank(64, 64, clWhite);
+    TCanvas c(&canvas);
+    PlayEnhMetaFile(c, m, Rect(0, 0, 64, 64));
+    int n = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) n += canvas.PixelRow(y)[x] != blank.PixelRow(y)[x];
+    return n;
+  };
+  // The same page with a bitmap of height 2 draws more: the rest played.
+  const int without = painted("emf_records/bitmap_height_int_min"), with = painted("emf_records/bitmap_clip");
+  EXPECT_GT(without, 0);
+  EXPECT_LT(without, with);
 }
 
 // Stored and report pictures are read under the lower bound, others under
