@@ -1,9 +1,14 @@
 // Pictures, rich text and charts of reports: 500 records each loading a
-// PNG of about 200 KB from a blob (records/s), 50 pages of rich text laid
+// PNG of about 200 KB from a blob (records/s), the refusal of picture bombs
+// (ms and peak memory), 50 pages of rich text laid
 // out and printed (ms a page), into the metafile destination of a virtual
 // 96-dpi printer; and a chart of 5 series of 1,000 points rendered at 600
 // pixels an inch.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "QRCtrls.h"
 #include "ReportBench.h"
@@ -56,6 +61,34 @@ void BM_BlobPictures(benchmark::State& state) {
   state.counters["records/s"] = benchmark::Counter(double(kRecords) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BlobPictures)->Unit(benchmark::kMillisecond);
+
+// The refusal of a few bytes claiming 16384 x 16384 pixels (the PNG with
+// one row of data, the JPEG that ends after its first blocks), with the
+// process's peak resident memory afterwards.
+void BM_PictureBombs(benchmark::State& state) {
+  static const char* kSeeds[] = {"png_huge_header", "jpeg_huge_header"};
+  static const char16_t* kFormats[] = {u"png", u"jpg"};
+  const size_t which = size_t(state.range(0));
+  std::ifstream f(std::string(OLVAR_SOURCE_DIR) + "/fuzz/corpus/graphics/" + kSeeds[which], std::ios::binary);
+  const TBytes bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const TZvPictureFormat* format = TPicture::FindFormat(kFormats[which]);
+  int refused = 0;
+  for (auto _ : state) {
+    TMemoryStream s(bytes);
+    TBitmap b;
+    try {
+      format->Load(s, b);
+    } catch (const EInvalidGraphic&) {
+      ++refused;
+    }
+  }
+  if (refused != int(state.iterations())) state.SkipWithError("a bomb was read");
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["peak_MB"] = double(u.ru_maxrss) / 1024;
+  state.SetLabel(kSeeds[which]);
+}
+BENCHMARK(BM_PictureBombs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RichTextPages(benchmark::State& state) {
   TBenchReportBase report;

@@ -4,6 +4,7 @@
 
 #include "GifImage.h"
 #include "Metafile.h"
+#include "PictureLimits.h"
 #include "uZCLImage.h"
 
 namespace {
@@ -41,6 +42,7 @@ TGraphic* ZCLGraphic::NewGraphic(TStream* AStream, bool ALoad) {
   ZRL_ASSERT(AStream);
   int64_t at = AStream->Position();
   std::unique_ptr<TGraphic> g(NewGraphic(GetImageGraphicType(*AStream)));
+  const TZvPictureLimit stored(kZvStoredPictureMaxPixels);  // a stored picture's bytes come from outside
   try {
     if (g) {
       AStream->SetPosition(0);
@@ -81,6 +83,7 @@ void ZCLMultiFormatImage::LoadFromStream(TPicture* APicture, TStream* AStream) {
   ZRL_ASSERT(APicture);
   std::unique_ptr<TGraphic> g(CreateGraphicFromZCLMultiFormatImageStream(AStream));
   if (!g) return;
+  const TZvPictureLimit stored(kZvStoredPictureMaxPixels);
   g->LoadFromStream(*AStream);
   APicture->SetGraphic(g.get());
 }

@@ -1,4 +1,5 @@
 #include "GifImage.h"
+#include "PictureLimits.h"
 
 #include <gif_lib.h>
 
@@ -37,9 +38,7 @@ void TGIFImage::LoadFromStream(TStream& AStream) {
     DGifCloseFile(gif, &error);
     throw EInvalidGraphic(u"Invalid GIF image");
   };
-  if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > 32767 || gif->SHeight > 32767 ||
-      uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > (uint64_t{1} << 28))
-    fail();
+  if (gif->SWidth <= 0 || gif->SHeight <= 0 || !ZvPictureFits(uint64_t(gif->SWidth), uint64_t(gif->SHeight))) fail();
   // Only the first frame is shown. It is decoded a row at a time into the
   // screen rather than read whole first: a frame's own size is whatever its
   // descriptor claims (up to 65535 x 65535), and a few bytes claiming a huge

@@ -827,6 +827,8 @@ void TZvPlayer<C>::Bits(const uint8_t* R, uint32_t ASize) {
   const uint8_t* bmi = R + offBmi;
   int32_t w = EmfGetI32(bmi + 4), h = EmfGetI32(bmi + 8);
   int bpp = GetI16(bmi + 14);
+  // A height of INT32_MIN has no positive counterpart: no picture.
+  if (h == INT32_MIN) return;
   bool topDown = h < 0;
   h = std::abs(h);
   if (w <= 0 || h <= 0 || w > 1 << 14 || h > 1 << 14 || (bpp != 32 && bpp != 24)) return;

@@ -1,6 +1,8 @@
 #include "VclGraphics.h"
+#include "PictureLimits.h"
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include <algorithm>
@@ -46,27 +48,104 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t Get32(const uint8_t* p) { return Get16(p) | (Get16(p + 2) << 16); }
 
-// PNG through libpng's simplified interface, as BGRA.
+thread_local uint64_t gPictureMaxPixels = kZvPictureMaxPixels;
+
+uint32_t Get32BE(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Whether the image data of a PNG can hold the pixels its header claims.
+// No deflate stream inflates more than 1032 times, so a header claiming
+// more than its data could ever hold is refused before anything is made.
+bool PngDataCanFill(const std::vector<uint8_t>& AData) {
+  if (AData.size() < 33) return false;
+  const uint8_t* ihdr = AData.data() + 16;
+  const uint64_t w = Get32BE(ihdr), h = Get32BE(ihdr + 4), depth = ihdr[8], type = ihdr[9];
+  static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const uint64_t bits = depth * (type <= 6 ? kChannels[type] : 1);
+  uint64_t idat = 0;
+  for (size_t at = 8; at + 8 <= AData.size();) {
+    const uint64_t length = Get32BE(AData.data() + at);
+    if (std::memcmp(AData.data() + at + 4, "IDAT", 4) == 0) idat += std::min<uint64_t>(length, AData.size() - at - 8);
+    at += 12 + length;
+  }
+  return idat * 1032 + 4096 >= w * h * bits / 8;
+}
+
+// The source of libpng's reads: a read past the end is the data's end.
+struct TPngSource {
+  const uint8_t* Data;
+  size_t Size, At;
+};
+
+void PngRead(png_structp APng, png_bytep AOut, size_t ACount) {
+  auto* s = static_cast<TPngSource*>(png_get_io_ptr(APng));
+  if (ACount > s->Size - s->At) png_error(APng, "data ends early");
+  std::memcpy(AOut, s->Data + s->At, ACount);
+  s->At += ACount;
+}
+void PngFail(png_structp APng, png_const_charp) { png_longjmp(APng, 1); }
+void PngWarn(png_structp, png_const_charp) {}
+
+// Decodes as BGRA row by row, the rows growing with what the data holds:
+// a header that claims more than its data holds costs no more than the rows
+// read. libpng reports errors by a jump back here; everything this frame
+// keeps across the jump is made before it.
+bool DecodePng(const std::vector<uint8_t>& AData, std::vector<uint8_t>& APixels, uint32_t& AWidth, uint32_t& AHeight) {
+  TPngSource source{AData.data(), AData.size(), 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngWarn);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_set_user_limits(png, 32767, 32767);
+  png_set_read_fn(png, &source, PngRead);
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (!ZvPictureFits(w, h)) png_longjmp(png, 1);
+  // As the simplified reader gives it: 8-bit BGRA in sRGB, alpha straight.
+  png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(w) * 4) png_longjmp(png, 1);
+  const size_t row = size_t(w) * 4;
+  if (passes > 1) {
+    // The passes fill every row in turn: the whole picture is made first,
+    // which the check of the data's size has bounded.
+    APixels.resize(row * h);
+    for (int pass = 0; pass < passes; ++pass)
+      for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, APixels.data() + row * y, nullptr);
+  } else {
+    for (png_uint_32 y = 0; y < h; ++y) {
+      APixels.resize(row * (y + 1));
+      png_read_row(png, APixels.data() + row * y, nullptr);
+    }
+  }
+  AWidth = w;
+  AHeight = h;
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// PNG through libpng, as BGRA.
 void LoadPng(TStream& AStream, TBitmap& ABitmap) {
-  std::vector<uint8_t> data = ReadAll(AStream);
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&img, data.data(), data.size()))
+  std::vector<uint8_t> data = ReadAll(AStream), px;
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (data.size() < 33 || !std::equal(kSignature, kSignature + 8, data.begin()))
     throw EInvalidGraphic(u"Invalid PNG image");
-  img.format = PNG_FORMAT_BGRA;
-  if (img.width > 32767 || img.height > 32767 || uint64_t{img.width} * img.height > (uint64_t{1} << 28)) {
-    png_image_free(&img);
-    throw EInvalidGraphic(u"PNG image too large");
-  }
-  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
-    png_image_free(&img);
-    throw EInvalidGraphic(u"Invalid PNG image");
-  }
+  if (!ZvPictureFits(Get32BE(data.data() + 16), Get32BE(data.data() + 20))) throw EInvalidGraphic(u"PNG image too large");
+  uint32_t w = 0, h = 0;
+  if (!PngDataCanFill(data) || !DecodePng(data, px, w, h)) throw EInvalidGraphic(u"Invalid PNG image");
   ABitmap.SetPixelFormat(pf32bit);
-  ABitmap.SetSize(static_cast<int>(img.width), static_cast<int>(img.height));
-  for (int y = 0; y < ABitmap.Height(); ++y) std::memcpy(ABitmap.ScanLine(y), px.data() + y * img.width * 4, img.width * 4);
+  ABitmap.SetSize(static_cast<int>(w), static_cast<int>(h));
+  for (int y = 0; y < ABitmap.Height(); ++y) std::memcpy(ABitmap.ScanLine(y), px.data() + size_t(y) * w * 4, size_t(w) * 4);
 }
 
 void SavePng(TStream& AStream, const TBitmap& ABitmap) {
@@ -103,31 +182,44 @@ struct TJpegError {
 
 void JpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<TJpegError*>(cinfo->err)->Jump, 1); }
 
+// A premature end of the data, which libjpeg would fill with grey, refuses
+// the picture as an error does; other warnings and trace messages pass.
+void JpegMessage(j_common_ptr cinfo, int ALevel) {
+  const int code = cinfo->err->msg_code;
+  if (ALevel < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JpegErrorExit(cinfo);
+}
+
+// Decodes as RGB row by row, the rows growing with what the data holds;
+// libjpeg's own buffers are bounded by the picture limit.
 bool DecodeJpeg(const std::vector<uint8_t>& AData, std::vector<uint8_t>& APixels, int& AWidth, int& AHeight) {
   jpeg_decompress_struct cinfo;
   TJpegError err;
   cinfo.err = jpeg_std_error(&err.Mgr);
   err.Mgr.error_exit = JpegErrorExit;
+  err.Mgr.emit_message = JpegMessage;
   if (setjmp(err.Jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  // Progressive pictures keep their coefficients whole: at most 6 bytes a
+  // pixel of the limit, never a backing store.
+  cinfo.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(gPictureMaxPixels, kZvPictureMaxPixels) * 6 + (16 << 20));
   jpeg_mem_src(&cinfo, AData.data(), static_cast<unsigned long>(AData.size()));
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
-  if (cinfo.image_width > 32767 || cinfo.image_height > 32767 ||
-      uint64_t{cinfo.image_width} * cinfo.image_height > (uint64_t{1} << 28)) {
+  if (!ZvPictureFits(cinfo.image_width, cinfo.image_height)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_start_decompress(&cinfo);
   AWidth = static_cast<int>(cinfo.output_width);
   AHeight = static_cast<int>(cinfo.output_height);
-  APixels.resize(static_cast<size_t>(AWidth) * AHeight * 3);
+  const size_t row = static_cast<size_t>(AWidth) * 3;
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = APixels.data() + static_cast<size_t>(cinfo.output_scanline) * AWidth * 3;
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    APixels.resize(row * (cinfo.output_scanline + 1));
+    JSAMPROW r = APixels.data() + row * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &r, 1);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -212,6 +304,16 @@ UnicodeString Lower(UnicodeString s) {
 }
 
 }  // namespace
+
+bool ZvPictureFits(uint64_t AWidth, uint64_t AHeight) {
+  return AWidth <= 32767 && AHeight <= 32767 && AWidth * AHeight <= gPictureMaxPixels;
+}
+
+TZvPictureLimit::TZvPictureLimit(uint64_t APixels) : fSaved(gPictureMaxPixels) {
+  gPictureMaxPixels = std::min(APixels, fSaved);
+}
+
+TZvPictureLimit::~TZvPictureLimit() { gPictureMaxPixels = fSaved; }
 
 // ---------------------------------------------------------------------------
 // TPen and TBrush
@@ -736,10 +838,11 @@ void TBitmap::LoadFromStream(TStream& AStream) {
   uint32_t offset = Get32(&d[10]), header = Get32(&d[14]);
   int32_t w = static_cast<int32_t>(Get32(&d[18])), h = static_cast<int32_t>(Get32(&d[22]));
   uint32_t bpp = Get16(&d[28]), compression = Get32(&d[30]);
+  // A height of INT32_MIN has no positive counterpart.
+  if (h == INT32_MIN) throw EInvalidGraphic(u"Bitmap image is not valid");
   bool topDown = h < 0;
   if (topDown) h = -h;
-  if (header < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0 || w > 32767 || h > 32767 ||
-      uint64_t(w) * uint64_t(h) > (uint64_t{1} << 28))
+  if (header < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0 || !ZvPictureFits(w, h))
     throw EInvalidGraphic(u"Bitmap image is not valid");
   uint64_t stride = ((static_cast<uint64_t>(w) * bpp / 8) + 3) & ~uint64_t{3};
   if (offset > d.size() || stride * static_cast<uint64_t>(h) > d.size() - offset)

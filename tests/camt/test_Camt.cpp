@@ -187,10 +187,16 @@ TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {
   EXPECT_DOUBLE_EQ(im.Row(5).Amount, 7.25);
   EXPECT_EQ(S8(im.Row(5).OwnBankAccount), "");
 
-  // A statement whose number is none raises; no statements: no rows.
+  // A statement whose number is none raises; a document of something else
+  // holds no statement at all.
   EXPECT_RAISES(im.Run(Camt("<LglSeqNb>x</LglSeqNb>" + plain)), EConvertError,
                 u"Pořadové číslo výpisu \"x\" není celé číslo.");
-  EXPECT_FALSE(im.Run("<Document><Other/></Document>"));
+  try {
+    im.Run("<Document><Other/></Document>");
+    ADD_FAILURE() << "a document without a statement list was read";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(S8(e.Message()).ends_with("/s.xml neobsahuje žádný výpis.")) << S8(e.Message());
+  }
 }
 
 // PPF banka's rows carry the instructed amount where the file gives one;
@@ -375,6 +381,10 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
   const TTempFolder folder("olvar-camtf");
   const std::string& dir = folder.Path();
   std::ofstream(dir + "empty.xml", std::ios::binary) << "<Document><BkToCstmrStmt/></Document>";
+  // A well-formed document of something else holds no statement at all.
+  std::ofstream(dir + "other.xml", std::ios::binary)
+      << "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">"
+         "<CstmrCdtTrfInitn><GrpHdr><MsgId>1</MsgId></GrpHdr></CstmrCdtTrfInitn></Document>";
   uSEPAStatementImport_Initialize();
   struct {
     std::string Folder, File, Message;
@@ -384,6 +394,8 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
       {dir, dir + "v.xml", "SEPA: Soubor '" + dir + "v.xml'\r\nneexistuje."},
       {dir, dir, "SEPA: Soubor '" + dir + "'\r\nnení běžný soubor."},
       {dir, "", "SEPA: Nebyl zadán soubor výpisu."},  // a run without a user always says why
+      {dir, dir + "other.xml",
+       "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nSoubor " + dir + "other.xml neobsahuje žádný výpis."},
   };
   for (const auto& c : cases) {
     TZvMultiCashDriver d;

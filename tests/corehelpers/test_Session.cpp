@@ -243,6 +243,39 @@ TEST_F(Session, SelectCheckResults) {
       {u"select 1 truncate table t", zsqlNotSelect},
       {u"select 1 grant select on t to u", zsqlNotSelect},
       {u"select * into copy from Firms", zsqlNotSelect},
+      // Only the words of a query pass: any other reserved word starts or
+      // changes something that is none.
+      {u"select 1 shutdown", zsqlNotSelect},
+      {u"select 1 revoke select on t from u", zsqlNotSelect},
+      {u"select 1 deny select on t to u", zsqlNotSelect},
+      {u"select 1 backup database x to disk='x.bak'", zsqlNotSelect},
+      {u"select 1 restore database x", zsqlNotSelect},
+      {u"select 1 kill 55", zsqlNotSelect},
+      {u"select 1 dbcc checkdb", zsqlNotSelect},
+      {u"select 1 waitfor delay '00:10:00'", zsqlNotSelect},
+      {u"select 1 use master", zsqlNotSelect},
+      {u"select 1 begin tran", zsqlNotSelect},
+      {u"select 1 declare @x int", zsqlNotSelect},
+      {u"select 1 set @x = 1", zsqlNotSelect},
+      {u"select 1 reconfigure", zsqlNotSelect},
+      {u"select 1 SetUser 'sa'", zsqlNotSelect},
+      {u"select 1 commit", zsqlNotSelect},
+      {u"select * from Firms where 1 = 1 union all select * from Firms pragma x", zsqlNotSelect},
+      // ... while a query's own words do, in any case.
+      {u"select distinct top 10 percent a, case when b is not null then 1 else 0 end as c from Firms f "
+       u"left outer join Firms g on f.a = g.a where f.a between 1 and 5 and f.n like 'x%' escape '!' "
+       u"and not exists (select 1 from Firms) group by a having count(*) > 1 order by a desc",
+       zsqlAllowed},
+      {u"Select Convert(int, a) As [Set], \"use\" From Firms With (nolock) Option (maxdop 1)", zsqlAllowed},
+      // Rowset functions read what no table right covers.
+      {u"select * from openquery(srv,'select * from secret')", zsqlNoTableRight},
+      {u"select * from Firms, OpenRowSet('SQLNCLI', 'Server=x;', 'select 1') r", zsqlNoTableRight},
+      {u"select * from opendatasource('SQLNCLI', 'Data Source=x').db.dbo.t", zsqlNoTableRight},
+      {u"select * from openxml(@h, '/r')", zsqlNoTableRight},
+      {u"select * from openquery(srv,'x') drop table t", zsqlNotSelect},
+      // Text the tokenizer cannot read cannot be checked.
+      {u"select `a` from Firms", zsqlNoTableRight},
+      {u"select 1 \u037E", zsqlNoTableRight},
       // ... but not inside strings, comments or quoted names.
       {u"select 'delete', \"drop\", [exec] from Firms -- insert into", zsqlAllowed},
       // A reference that yields no name cannot be checked.
@@ -250,6 +283,9 @@ TEST_F(Session, SelectCheckResults) {
       {u"select * from :t", zsqlNoTableRight},
   };
   for (const TCase& c : cases) EXPECT_EQ(ZvCanExecuteZvSQLSelect(c.sql, Ctx()), c.result) << S8(c.sql);
+  const UnicodeString unterminated = u"select 1 /*" + UnicodeString(100000, u'x');
+  EXPECT_EQ(ZvCanExecuteZvSQLSelect(unterminated, Ctx()), zsqlNoTableRight);
+  EXPECT_FALSE(ZvIsOneSelectStatement(unterminated));
 
   sec->Granted.clear();
   EXPECT_EQ(ZvCanExecuteZvSQLSelect(u"", Ctx()), zsqlNoUserSQLRight);

@@ -298,6 +298,13 @@ TEST(MT940, RefusedStatementThroughTheDriver) {
        "Chybná struktura souboru:\r\nV řádku \":61:240312C1,5XTRF\" nelze přečíst částku."},
       {hbbCSOB_CZ, u":20:X\r\n:61:240312C1,5 X\r\n",
        "Chybná struktura souboru:\r\nV řádku \":61:240312C1,5 X\" nelze přečíst částku."},
+      // The funds code is one letter: a sign or a space there is no amount.
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C-5,00NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C-5,00NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312C 1234,57NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312C 1234,57NTRF\" nelze přečíst částku."},
+      {hbbCSOB_CZ, u":20:X\r\n:61:240312D+5,00NTRF\r\n",
+       "Chybná struktura souboru:\r\nV řádku \":61:240312D+5,00NTRF\" nelze přečíst částku."},
   };
   for (const Case& c : cases) {
     TDriverRun r;

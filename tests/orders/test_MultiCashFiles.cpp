@@ -38,11 +38,14 @@ TEST_F(MultiCashFiles, DomesticFileLinesAndFooter) {
   EXPECT_EQ(f.substr(f.size() - footer.size()), footer);
 }
 
-TEST_F(MultiCashFiles, HalfHundredthsRoundToEvenAndBlankConstSymbol) {
+// Hundredths are written as they are (a third decimal never reaches the
+// file: the order is refused), and a blank constant symbol as 0.
+TEST_F(MultiCashFiles, HundredthsAndBlankConstSymbol) {
   Settings({});
-  ASSERT_EQ(Send(Order(LocalRow("0.025") + LocalRow("0.025"))), 1);
+  ASSERT_EQ(Send(Order(LocalRow("0.02") + LocalRow("0.03"))), 1);
   const std::string f = ReadFile(Dir + "24_01_31_01.SKI");
   EXPECT_NE(f.find("KC:2 000000 EUR"), std::string::npos);
+  EXPECT_NE(f.find("KC:3 000000 EUR"), std::string::npos);
   EXPECT_NE(f.find("\r\nEC:0\r\n"), std::string::npos);
   EXPECT_NE(f.find("HD:11 240131 0200 2 1100"), std::string::npos);
   EXPECT_NE(f.find("S1:000000002 5\r\nS3:000000000 000\r\n"), std::string::npos) << f;
@@ -147,6 +150,13 @@ TEST_F(MultiCashFiles, AmountsBeyondTheFieldsAreRefused) {
       {LocalRow("0.004"), "", "Na řádku 1 je částka \"0.004\" po zaokrouhlení nulová."},
       {LocalRow("0.005"), "", "Na řádku 1 je částka \"0.005\" po zaokrouhlení nulová."},
       {foreign("0"), "", "Na řádku 7 je částka \"0\" po zaokrouhlení nulová."},
+      // Nothing finer than a hundredth is rounded away: a third decimal
+      // refuses the order, trailing zeros do not.
+      {LocalRow("12.345"), "", "Na řádku 1 je částka \"12.345\" s více než dvěma desetinnými místy."},
+      {LocalRow("1.005"), "", "Na řádku 1 je částka \"1.005\" s více než dvěma desetinnými místy."},
+      {LocalRow("1") + foreign("0.125"), "", "Na řádku 7 je částka \"0.125\" s více než dvěma desetinnými místy."},
+      {LocalRow("12.3400"), "KC:1234 ", ""},
+      {foreign("1.5e2"), ":32A:240131USD150,", ""},
   };
 
   for (const TCase& c : cases) {

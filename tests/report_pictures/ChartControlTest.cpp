@@ -146,6 +146,27 @@ TEST_F(TChartControlTest, OnlyOneSelectRunsAndASeriesReadsAtMostTenThousandRows)
   EXPECT_EQ(Points(count), std::vector<std::string>{"1 "});
 }
 
+// The chart asks the one check of the user's SQL: a second statement
+// without a semicolon or SELECT ... INTO never reaches the backend, a
+// comment around one SELECT is no reason to refuse it.
+TEST_F(TChartControlTest, TheChartTakesWhatTheUserSelectCheckTakes) {
+  const char16_t* refused[] = {u"select ID as OneValue from R delete from R",
+                               u"select ID as OneValue into T2 from R", u"select 1 as OneValue waitfor delay '0:0:5'"};
+  std::vector<TQRDbGraph*> graphs;
+  for (const char16_t* r : refused) graphs.push_back(Graph(gtBar, {{u"S", Quoted(r)}}));
+  TQRDbGraph* commented = Graph(gtBar, {{u"S", Quoted(u"/* x */ select 3 as OneValue -- ;")}});
+  Run();
+  for (TQRDbGraph* g : graphs) EXPECT_EQ(Points(g), std::vector<std::string>{"0 "});
+  EXPECT_EQ(Points(commented), std::vector<std::string>{"3 "});
+  std::vector<std::string> expected;
+  for (const char16_t* r : refused)
+    expected.push_back("Chyba ve výrazu (Graf, Detail (Detail1)):\r\nSQL dotaz není typu SELECT\r\n" + S8(r));
+  EXPECT_EQ(ErrorLog(), expected);
+  TQRDbGraph* count = Graph(gtBar, {{u"S", Quoted(u"select count(*) as OneValue from R")}});
+  Run();
+  EXPECT_EQ(Points(count), std::vector<std::string>{"1 "});  // nothing was deleted
+}
+
 TEST_F(TChartControlTest, WithoutAChannelEverySeriesGetsThePlaceholder) {
   TQRDbGraph* g = Graph(gtPie, {{u"A", Quoted(u"select 1 as OneValue")}, {u"B", Quoted(u"select 2 as OneValue")}});
   g->SetReportChannel(u"nowhere");

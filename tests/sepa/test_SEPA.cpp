@@ -318,6 +318,8 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
       {with(good, "<Amount>" + r.amount + "</Amount>", "<Amount> </Amount>"), "Na řádku 4 chybí částka."},
       {with(good, "<Amount>" + r.amount + "</Amount>", "<Amount>0.004</Amount>"),
        "Na řádku 4 je částka \"0.004\" po zaokrouhlení nulová."},
+      {with(good, "<Amount>" + r.amount + "</Amount>", "<Amount>12.345</Amount>"),
+       "Na řádku 4 je částka \"12.345\" s více než dvěma desetinnými místy."},
       {Row(badBIC), "Na řádku 4 není platný kód SWIFT (BIC) banky příjemce DEUT."},
   };
   const std::string local =

@@ -1,6 +1,7 @@
 // The cursor document and the text form it reads and writes.
 #include "TestSupport.h"
 #include "uXML.h"
+#include "uZRLXml.h"
 
 namespace {
 
@@ -496,5 +497,45 @@ TEST(XmlText, NamesOfEveryInputReadBackFromTheSavedText) {
     TBytes saved;
     d->SaveToBytes(saved, 65001);
     EXPECT_NO_THROW(again->LoadFromBytes(saved, true)) << Saved(d);
+  }
+}
+
+// Nesting is bounded where a document is read, one level past the bound
+// refused with the reason, so the writer's walk never goes deeper than a
+// loaded document reaches; a tree built deeper in code is refused by the
+// writer rather than overrunning the stack.
+TEST(XmlText, NestingDeeperThanTheBoundIsRefused) {
+  auto nested = [](size_t ALevels) {
+    std::string s;
+    for (size_t i = 0; i < ALevels; ++i) s += "<a>";
+    for (size_t i = 0; i < ALevels; ++i) s += "</a>";
+    return s;
+  };
+  const std::string reason = "Elements are nested deeper than 256 levels.";
+  for (const size_t levels : {kZRLXmlMaxDepth + 1, size_t(100000)}) {
+    auto d = ZvCreateXMLDOMDocument();
+    try {
+      d->LoadFromBytes(Utf8(nested(levels).c_str()), true);
+      FAIL() << levels << " levels loaded";
+    } catch (const EDOMParseError& e) {
+      EXPECT_EQ(S8(e.Reason()), reason);
+    }
+  }
+  // The deepest that loads saves and reads back alike.
+  const std::string deepest = nested(kZRLXmlMaxDepth);
+  auto d = Load(deepest.c_str());
+  const std::string saved = Saved(d);
+  EXPECT_NE(saved.find("<a/>"), std::string::npos) << saved.substr(0, 80);
+  EXPECT_NO_THROW(Load(saved.c_str()));
+
+  auto built = MakeObj<TZRLXmlDocument>();
+  TZRLXmlNode* n = built->CreateElement(u"a", u"");
+  built->SetDocumentElement(n);
+  for (size_t i = 0; i < kZRLXmlMaxDepth; ++i) n = n->AddChild(u"a");
+  try {
+    built->SaveToBytes();
+    FAIL() << "a tree deeper than the bound was written";
+  } catch (const EXMLDocError& e) {
+    EXPECT_EQ(S8(e.Message()), reason);
   }
 }

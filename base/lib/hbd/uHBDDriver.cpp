@@ -314,6 +314,8 @@ bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
             ? Format(u"Na řádku %s chybí částka.", {position})
         : row.AmountFault == TZvHBDPaymentOrderRow::afZero
             ? Format(u"Na řádku %s je částka %s po zaokrouhlení nulová.", {position, text})
+        : row.AmountFault == TZvHBDPaymentOrderRow::afTooManyDecimals
+            ? Format(u"Na řádku %s je částka %s s více než dvěma desetinnými místy.", {position, text})
             : Format(u"Na řádku %s nelze přečíst částku %s.", {position, text});
     Report(reason + u"\r\nPlatební příkaz nelze vyexportovat.", hbdBoxError);
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -108,6 +109,17 @@ constexpr StringView kCompanyFields[kCompanyFieldCount] = {u"Name", u"Street", u
 bool IsIBANText(const UnicodeString& AText);
 UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 
+// Whether the amount needs a third decimal: the shortest text that reads
+// back as the same number is judged, so "12.3400" and "1e1" pass while
+// "12.345" and "1.005" (stored just below) do not.
+bool HasMoreThanTwoDecimals(double AValue) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::fixed);
+  if (r.ec != std::errc()) return true;
+  const char* dot = std::find(buf, r.ptr, '.');
+  return dot != r.ptr && r.ptr - dot - 1 > 2;
+}
+
 // Reads rows of one document; its lookups remember the document's names.
 class TRowReader {
  public:
@@ -127,6 +139,9 @@ class TRowReader {
         // What the order files would write as 0.00 (half a hundredth goes
         // to the even 0) pays nothing.
         row.AmountFault = TZvHBDPaymentOrderRow::afZero;
+        row.UnreadableAmount = std::move(amount);
+      } else if (HasMoreThanTwoDecimals(row.Amount)) {
+        row.AmountFault = TZvHBDPaymentOrderRow::afTooManyDecimals;
         row.UnreadableAmount = std::move(amount);
       }
     }

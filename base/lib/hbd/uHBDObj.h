@@ -52,10 +52,11 @@ class TZvHBDPaymentOrderRow {
 
   double Amount = 0;
   // The host's amount text where it holds no number, or none that is paid
-  // (one that rounds to 0.00); such a row, and one without an amount, is
-  // refused before anything is written, never sent as a zero payment.
+  // (one that rounds to 0.00), or one finer than a hundredth; such a row,
+  // and one without an amount, is refused before anything is written, never
+  // sent as a zero payment nor rounded in silence.
   UnicodeString UnreadableAmount;
-  enum TAmountFault : uint8_t { afNone, afMissing, afUnreadable, afZero };
+  enum TAmountFault : uint8_t { afNone, afMissing, afUnreadable, afZero, afTooManyDecimals };
   TAmountFault AmountFault = afNone;
   int32_t Position = 0;
   UnicodeString ConstSymbolCode, Description, VarSymbol, CountryCode, CurrencyCode, TargetCompanyName, SpecSymbol;

@@ -5,6 +5,7 @@
 #include "Filer.h"
 #include "Forms.h"
 #include "Metafile.h"
+#include "PictureLimits.h"
 #include "QRCtrls.h"
 #include "QRPrntr.h"
 #include "ZCLGraphic.h"
@@ -179,6 +180,7 @@ void QRReadPictureData(TStream& AStream, TPicture& APicture) {
   const UnicodeString className(name.begin(), name.end());
   std::unique_ptr<TGraphic> g(ZCLGraphic::NewGraphic(className));
   if (!g) throw EInvalidGraphic(u"Unknown picture class " + className);
+  const TZvPictureLimit stored(kZvStoredPictureMaxPixels);
   g->LoadFromStream(AStream);
   APicture.SetGraphic(g.get());
 }

@@ -9,6 +9,7 @@
 #include "DB.h"
 #include "Filer.h"
 #include "Metafile.h"
+#include "PictureLimits.h"
 #include "QRCtrls.h"
 #include "QRPrntr.h"
 #include "ZCLGraphic.h"
@@ -468,6 +469,7 @@ std::unique_ptr<TGraphic> QRGraphicOfBytes(TStream& AData) {
   std::unique_ptr<TGraphic> g(ZCLMultiFormatImage::CreateGraphicFromZCLMultiFormatImageStream(&AData));
   if (g) {
     // The stream stands behind the header.
+    const TZvPictureLimit stored(kZvStoredPictureMaxPixels);
     g->LoadFromStream(AData);
     return g;
   }

@@ -16,6 +16,7 @@
 #include "qrexpr.h"
 #include "uCoreFunc.h"
 #include "uEvalObjResultTypes.h"
+#include "uMixFunc.h"
 #include "uObjectSpaces.h"
 #include "uRepChnl.h"
 #include "uRepFunc.h"
@@ -113,26 +114,6 @@ void TZVTabDefine::WriteItems(TWriter& Writer) {
 // The chart control
 
 namespace {
-
-// Whether the text is one SELECT statement: a trailing semicolon may only
-// be followed by blanks and comments.
-bool QRIsSingleSelect(const UnicodeString& ASQL) {
-  const UnicodeString text = Trim(ASQL);
-  try {
-    if (!CFxSql::IsSelect(text)) return false;
-    TZvSqlTokenizer t(text);
-    bool ended = false;
-    for (; !t.Eof(); t.Next()) {
-      const TZvSqlToken token = t.GetCurrent()->GetToken();
-      if (token == zstWhiteSpace || token == zstComment || token == zstLineComment) continue;
-      if (ended) return false;
-      if (token == zstSemicolon) ended = true;
-    }
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
-}
 
 TZCLMultiBar QRMultiBarOf(TZvGraphBarType AType) {
   switch (AType) {
@@ -298,7 +279,7 @@ void TQRDbGraph::FillSeries(const UnicodeString& SQLText, int Index) {
     bool any = false;
     if (!action) {
       // No channel: the placeholder (the run's list has the entry).
-    } else if (!QRIsSingleSelect(SQLText)) {
+    } else if (!ZvIsOneSelectStatement(SQLText)) {
       LogError(u"Chyba ve výrazu (" + GetComponentDescription(this) + u"):\r\n" + SZvSqlNotSelect + u"\r\n" +
                SQLText);
       action = nullptr;

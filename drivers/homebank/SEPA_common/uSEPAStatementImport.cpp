@@ -874,7 +874,11 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
   camt->OpenRoot();
   const TXMLDoc header = camt->Clone();
   TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
-  const bool any = statements && statements->GetElementCount() > 0;
+  if (!statements) {
+    ATarget.DiscardRows();
+    return false;  // the whole-tree reading refuses it
+  }
+  const bool any = statements->GetElementCount() > 0;
   // Every entry read belongs to a statement the whole-tree reading walks,
   // and none of those holds an entry left unread.
   std::vector<TXMLDoc> stmts;
@@ -1009,11 +1013,14 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   camt->OpenRoot();
   const TXMLDoc header = camt->Clone();
 
+  // A document of something else (an order, an account report) is no
+  // statement, never an empty one.
+  TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
+  if (!statements) throw Exception(Format(u"Soubor %s neobsahuje žádný výpis.", {name}));
   ATarget.Header(R::GetDocDate(header, s.Bank), R::GetExternalNr(header, s.Bank));
 
   TReadState result = TReadState::NoStatements;
-  TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
-  if (statements && statements->GetElementCount() > 0) {
+  if (statements->GetElementCount() > 0) {
     TChildWalk stmts(statements, u"Stmt");
     int entryNr = 0;
     while (TXMLDoc stmt = stmts.Next()) {

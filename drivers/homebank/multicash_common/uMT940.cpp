@@ -347,7 +347,12 @@ void TZvCustomMT940Parser::ReadField61() {
   if (markLength == 0) RaiseStructureError(Format(SNoMark, {HBDQuotedInput(UnicodeString(line))}));
   fCredit = line[i + markLength - 1] == (markLength == 1 ? u'C' : u'D');
   i += markLength;
-  if (i < line.size() && !IsAmountChar(line[i])) ++i;  // the funds code
+  // The funds code is one capital letter; anything else before the amount
+  // ("C-5,00", "C 12,00") is no amount to take, not a sign to drop.
+  if (i < line.size() && !IsAmountChar(line[i])) {
+    if (line[i] < u'A' || line[i] > u'Z') RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
+    ++i;
+  }
   const size_t amountStart = i;
   while (i < line.size() && IsAmountChar(line[i])) ++i;
   // An amount broken onto the next line is no amount of 0, and one written

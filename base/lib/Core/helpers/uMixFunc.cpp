@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -981,14 +982,67 @@ class TTableNames {
 
 }  // namespace
 
-bool ZvIsOneSelectStatement(const UnicodeString& ASql) {
+namespace {
+// The reserved words of the backends' dialects and the words that begin a
+// statement of their own. A SELECT holds only the few of them listed below;
+// any other one, unquoted, starts or changes something that is no query
+// (a column of such a name must be quoted).
+constexpr const char16_t* kReservedWords[] = {
+    u"ADD", u"ALL", u"ALTER", u"ANALYZE", u"AND", u"ANY", u"AS", u"ASC", u"ATTACH", u"AUTHORIZATION", u"BACKUP",
+    u"BEGIN", u"BETWEEN", u"BREAK", u"BROWSE", u"BULK", u"BY", u"CALL", u"CASCADE", u"CASE", u"CHECK",
+    u"CHECKPOINT", u"CLOSE", u"CLUSTERED", u"COALESCE", u"COLLATE", u"COLUMN", u"COMMIT", u"COMPUTE",
+    u"CONSTRAINT", u"CONTAINS", u"CONTAINSTABLE", u"CONTINUE", u"CONVERSATION", u"CONVERT", u"CREATE", u"CROSS",
+    u"CURRENT", u"CURRENT_DATE", u"CURRENT_TIME", u"CURRENT_TIMESTAMP", u"CURRENT_USER", u"CURSOR", u"DATABASE",
+    u"DBCC", u"DEALLOCATE", u"DECLARE", u"DEFAULT", u"DELETE", u"DENY", u"DESC", u"DETACH", u"DISABLE", u"DISK",
+    u"DISTINCT", u"DISTRIBUTED", u"DOUBLE", u"DROP", u"DUMP", u"ELSE", u"ENABLE", u"END", u"ERRLVL", u"ESCAPE",
+    u"EXCEPT", u"EXEC", u"EXECUTE", u"EXISTS", u"EXIT", u"EXTERNAL", u"FETCH", u"FILE", u"FILLFACTOR", u"FOR",
+    u"FOREIGN", u"FREETEXT", u"FREETEXTTABLE", u"FROM", u"FULL", u"FUNCTION", u"GOTO", u"GRANT", u"GROUP",
+    u"HAVING", u"HOLDLOCK", u"IDENTITY", u"IDENTITY_INSERT", u"IDENTITYCOL", u"IF", u"IN", u"INDEX", u"INNER",
+    u"INSERT", u"INTERSECT", u"INTO", u"IS", u"JOIN", u"KEY", u"KILL", u"LEFT", u"LIKE", u"LINENO", u"LOAD",
+    u"MERGE", u"MOVE", u"NATIONAL", u"NOCHECK", u"NONCLUSTERED", u"NOT", u"NULL", u"NULLIF", u"OF", u"OFF",
+    u"OFFSETS", u"ON", u"OPEN", u"OPENDATASOURCE", u"OPENQUERY", u"OPENROWSET", u"OPENXML", u"OPTION", u"OR",
+    u"ORDER", u"OUTER", u"OVER", u"PERCENT", u"PIVOT", u"PLAN", u"PRAGMA", u"PRECISION", u"PRIMARY", u"PRINT",
+    u"PROC", u"PROCEDURE", u"PUBLIC", u"RAISERROR", u"READ", u"READTEXT", u"RECEIVE", u"RECONFIGURE",
+    u"REFERENCES", u"REINDEX", u"RELEASE", u"REPLICATION", u"RESTORE", u"RESTRICT", u"RETURN", u"REVERT",
+    u"REVOKE", u"RIGHT", u"ROLLBACK", u"ROWCOUNT", u"ROWGUIDCOL", u"RULE", u"SAVE", u"SAVEPOINT", u"SCHEMA",
+    u"SECURITYAUDIT", u"SELECT", u"SEMANTICKEYPHRASETABLE", u"SEMANTICSIMILARITYDETAILSTABLE",
+    u"SEMANTICSIMILARITYTABLE", u"SEND", u"SESSION_USER", u"SET", u"SETUSER", u"SHUTDOWN", u"SOME",
+    u"STATISTICS", u"SYSTEM_USER", u"TABLE", u"TABLESAMPLE", u"TEXTSIZE", u"THEN", u"THROW", u"TO", u"TOP",
+    u"TRAN", u"TRANSACTION", u"TRIGGER", u"TRUNCATE", u"TRY_CONVERT", u"TSEQUAL", u"UNION", u"UNIQUE",
+    u"UNPIVOT", u"UPDATE", u"UPDATETEXT", u"USE", u"USER", u"VACUUM", u"VALUES", u"VARYING", u"VIEW",
+    u"WAITFOR", u"WHEN", u"WHERE", u"WHILE", u"WITH", u"WITHIN", u"WRITETEXT",
+};
+// Of those, the words of a query: its clauses, joins, operators, the
+// functions and constants spelt as keywords, and the row limits.
+constexpr const char16_t* kSelectWords[] = {
+    u"ALL", u"AND", u"ANY", u"AS", u"ASC", u"BETWEEN", u"BY", u"CASE", u"COALESCE", u"COLLATE", u"CONTAINS",
+    u"CONVERT", u"CROSS", u"CURRENT_DATE", u"CURRENT_TIME", u"CURRENT_TIMESTAMP", u"CURRENT_USER", u"DESC",
+    u"DISTINCT", u"DOUBLE", u"ELSE", u"END", u"ESCAPE", u"EXCEPT", u"EXISTS", u"FETCH", u"FOR", u"FREETEXT",
+    u"FROM", u"FULL", u"GROUP", u"HAVING", u"IN", u"INNER", u"INTERSECT", u"IS", u"JOIN", u"LEFT", u"LIKE",
+    u"NOT", u"NULL", u"NULLIF", u"OF", u"ON", u"OPTION", u"OR", u"ORDER", u"OUTER", u"OVER", u"PERCENT",
+    u"PIVOT", u"PLAN", u"PRECISION", u"RIGHT", u"SELECT", u"SESSION_USER", u"SOME", u"SYSTEM_USER", u"TABLESAMPLE",
+    u"THEN", u"TOP", u"TRY_CONVERT", u"UNION", u"UNPIVOT", u"USER", u"VALUES", u"WHEN", u"WHERE", u"WITH",
+    u"WITHIN",
+};
+// Rowset functions reach another server or a file: what they read no table
+// right can be asked of.
+constexpr const char16_t* kRowsetWords[] = {u"OPENDATASOURCE", u"OPENQUERY", u"OPENROWSET", u"OPENXML"};
+
+bool InWords(const UnicodeString& AUpper, std::span<const char16_t* const> AWords) {
+  for (const char16_t* w : AWords)
+    if (AUpper == w) return true;
+  return false;
+}
+
+uint8_t OneSelectCheck(const UnicodeString& ASql) {
   TSqlWalk walk(ASql);
   TZvSqlToken k;
   UnicodeString v;
-  if (!walk.Next(k, v) || k != zstSelect) return false;
+  if (!walk.Next(k, v) || k != zstSelect) return zsqlNotSelect;
   bool afterSemicolon = false;
+  uint8_t answer = zsqlAllowed;
   while (walk.Next(k, v)) {
-    if (afterSemicolon) return false;  // a second statement would run unchecked
+    if (afterSemicolon) return zsqlNotSelect;  // a second statement would run unchecked
     switch (k) {
       case zstSemicolon:
         afterSemicolon = true;
@@ -996,18 +1050,37 @@ bool ZvIsOneSelectStatement(const UnicodeString& ASql) {
       case zstInsert:
       case zstUpdate:
       case zstDelete:
-        return false;
-      case zstIdent:
-        if (walk.IsKeyword(k, v, {u"MERGE", u"EXEC", u"EXECUTE", u"DROP", u"ALTER", u"CREATE", u"TRUNCATE", u"GRANT",
-                                  u"INTO"}))
-          return false;
+      case zstSet:
+      case zstSetNoCountOn:
+      case zstBegin:
+        return zsqlNotSelect;
+      case zstIdent: {
+        if (walk.Quoted()) break;
+        const UnicodeString word = UpperCase(v);
+        if (InWords(word, kRowsetWords)) {
+          answer = zsqlNoTableRight;  // unless something else makes it no query at all
+        } else if (InWords(word, kReservedWords) && !InWords(word, kSelectWords)) {
+          return zsqlNotSelect;
+        }
         break;
+      }
       default:
         break;
     }
   }
-  return true;
+  return answer;
 }
+}  // namespace
+
+uint8_t ZvOneSelectCheck(const UnicodeString& ASql) {
+  try {
+    return OneSelectCheck(ASql);
+  } catch (...) {
+    return zsqlNoTableRight;  // what the tokenizer cannot read cannot be checked
+  }
+}
+
+bool ZvIsOneSelectStatement(const UnicodeString& ASql) { return ZvOneSelectCheck(ASql) == zsqlAllowed; }
 
 void ZvSetSQLTableCheckExemptPrivilege(const UnicodeString& APackedGuid) {
   std::lock_guard<std::mutex> g(ExemptPrivilegeLock());
@@ -1046,8 +1119,14 @@ uint8_t ZvCanExecuteZvSQLSelect(const UnicodeString& ASql, const IRef<IZvContext
   if (!ZvCanPerformOperation(AContext, ZvUserSQLSecuredPoint, ZvUserSQLOperation)) return zsqlNoUserSQLRight;
   size_t start = ASql.find_first_not_of(u" \t\n\r");
   if (start == UnicodeString::npos || UpperCase(StringView(ASql).substr(start, 6)) != u"SELECT") return zsqlNotSelect;
-  if (!ZvIsOneSelectStatement(ASql)) return zsqlNotSelect;
-  return ZvCheckPermissionOnTable(ASql, AContext, 0) ? zsqlAllowed : zsqlNoTableRight;
+  if (const uint8_t one = ZvOneSelectCheck(ASql); one != zsqlAllowed) return one;
+  try {
+    return ZvCheckPermissionOnTable(ASql, AContext, 0) ? zsqlAllowed : zsqlNoTableRight;
+  } catch (const EAssertionFailed&) {
+    throw;
+  } catch (...) {
+    return zsqlNoTableRight;
+  }
 }
 
 // ---------------------------------------------------------------------------

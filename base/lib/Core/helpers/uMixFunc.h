@@ -194,9 +194,16 @@ bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>&
 // name (a parameter, a replacement, a dangling dot): such a text cannot be
 // checked and must be refused.
 bool GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList);
-// Whether the text is one SELECT statement and nothing else: no second
-// statement behind a semicolon, no data-changing, procedure or definition
-// keyword anywhere outside strings and comments, no SELECT ... INTO.
+// Whether the text is one SELECT statement and nothing else, failing
+// closed: zsqlAllowed for one SELECT (comments and one trailing semicolon
+// aside); zsqlNotSelect for a second statement, or any reserved word
+// outside strings, comments and quoted names that a query does not hold
+// (an allow-list: INTO, SET, EXEC, USE, WAITFOR, SHUTDOWN, ...);
+// zsqlNoTableRight where what it reads cannot be checked: a rowset function
+// (OPENQUERY, OPENROWSET, OPENDATASOURCE, OPENXML) or a text the tokenizer
+// cannot read. Every check of "one SELECT" is this one.
+uint8_t ZvOneSelectCheck(const UnicodeString& ASql);
+// ZvOneSelectCheck answers zsqlAllowed.
 bool ZvIsOneSelectStatement(const UnicodeString& ASql);
 // The packed GUID of the privilege that exempts a user from the table
 // checks, as the installation's security catalog defines it; empty (the

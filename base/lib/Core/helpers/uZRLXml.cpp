@@ -23,6 +23,11 @@ namespace {
 const UnicodeString kXmlnsURI = u"http://www.w3.org/2000/xmlns/";
 const UnicodeString kXmlURI = u"http://www.w3.org/XML/1998/namespace";
 
+// Why a document too deep for the reader and the writer is refused.
+UnicodeString DepthReason() {
+  return u"Elements are nested deeper than " + IntToStr(int(kZRLXmlMaxDepth)) + u" levels.";
+}
+
 Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
 
 bool IsXmlBlank(Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -311,6 +316,7 @@ class TXmlWriterT {
   }
 
   void Element(const TZRLXmlNode* n, int depth) {
+    if (static_cast<size_t>(depth) >= kZRLXmlMaxDepth) throw EXMLDocError(DepthReason());
     FOut.push_back(u'<');
     FOut.append(n->NodeName());
     for (const TZRLXmlNode* a : n->AttributeNodes()) {
@@ -1669,6 +1675,7 @@ class alignas(64) TZRLXmlParser {
 
   static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
+    if (self->FDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
     self->Flush();
     TRecentName& slot = self->ElementSlot(name);
     if (slot.Name == self->FHandOffName && (*self->FHandOffAccepts)(self->FCurrent)) return self->BeginRecord(slot, atts);
@@ -1873,7 +1880,9 @@ class alignas(64) TZRLXmlParser {
   }
   static void OnRecordStart(void* ud, const XML_Char* name, const XML_Char** atts) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
-    if (!self->Halted()) self->RecordStart(self->ElementSlot(name), atts);
+    if (self->Halted()) return;
+    if (self->FDepth + self->FRecordDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
+    self->RecordStart(self->ElementSlot(name), atts);
   }
   static void OnRecordEnd(void* ud, const XML_Char*) {
     auto* self = static_cast<TZRLXmlParser*>(ud);

@@ -69,6 +69,10 @@ class EDOMParseError : public EXMLDocError {
   UnicodeString FSrcText;
 };
 
+// How deep elements may nest: a document nested deeper is refused at load,
+// and the writer, whose walk recurses, refuses a tree built deeper.
+inline constexpr size_t kZRLXmlMaxDepth = 256;
+
 using TZRLXmlPieces = std::function<bool(const uint8_t*& AData, size_t& ASize)>;
 
 class TZRLXmlDocument;
