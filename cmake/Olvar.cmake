@@ -360,6 +360,10 @@ function(olvar_fuzz_dir)
       # Prepares whole statements of a definition: the statement tests' rig.
       olvar_test_support()
       target_link_libraries(${name} PRIVATE olvar_testsupport)
+    elseif(name STREQUAL "fuzz_host_blob")
+      # hbd-host's own reader of the blob, which links nothing of the module.
+      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tools/hbd-host/Blob.cpp)
+      target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tools/hbd-host)
     else()
       target_link_libraries(${name} PRIVATE olvar_multicash olvar_qrpt)
     endif()

@@ -92,7 +92,10 @@ TEST_F(HBDModule, ExportsThroughDlopen) {
   THBDParamsPtr after = HBDNewParams();
   TMemoryStream in2(blob);
   HBDLoadParams(*after, in2);
-  EXPECT_EQ(S8(HBDParamStr(*after, HBDKey::ErrorMessage_NV, u"")).rfind("Při exportu platebního příkazu došlo k chybě:\r\n", 0), 0u);
+  // The XML parser's reason in the module's language, never its English.
+  EXPECT_EQ(S8(HBDParamStr(*after, HBDKey::ErrorMessage_NV, u"")),
+            "Při exportu platebního příkazu došlo k chybě:\r\nChyba XML na řádku 1, sloupec 8: dokument neobsahuje "
+            "žádný element.");
   EXPECT_EQ(S8(HBDParamStr(*after, HBDKey::Result_State, u"")), "N");
 
   // The settings dialog opens in the module and, with nobody to confirm

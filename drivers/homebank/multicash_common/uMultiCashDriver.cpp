@@ -637,15 +637,27 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   UnicodeString domesticName, foreignName;
   if (multiCashOut && localCount > 0) domesticName = MakeOrderFileName(false);
   if (multiCashOut && foreignCount > 0) foreignName = MakeOrderFileName(true, domesticName);
-  for (const UnicodeString* name : {&domesticName, &foreignName}) {
+  for (UnicodeString* name : {&domesticName, &foreignName}) {
     if (name->empty()) continue;
+    // A name found free may be taken by another run in the meantime: the
+    // next free one then serves. One taken for good is the day's last.
+    const bool foreignFile = name == &foreignName;
+    bool taken = false;
+    while (FileExistsU(*name)) {
+      const UnicodeString next = MakeOrderFileName(foreignFile, foreignFile ? domesticName : UnicodeString());
+      if (next == *name) {
+        taken = true;  // the day's last name: no later one is free
+        break;
+      }
+      *name = next;
+    }
     const UnicodeString folder = ExtractFolder(*name);
     struct stat st{};
     if (!folder.empty() && (::stat(StringToUTF8(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
       ReportAndAbort(Format(u"Adresář %s neexistuje.", {folder}) + u"\r\nPlatební příkaz nelze vyexportovat.");
     // Every name of the day taken: without a user to agree to replace the
     // last one, nothing is written.
-    if (!IsRunVisual() && FileExistsU(*name))
+    if (!IsRunVisual() && taken)
       ReportAndAbort(Format(u"Soubor %s již existuje a další volný název dne není.", {*name}) +
                      u"\r\nPlatební příkaz nelze vyexportovat.");
   }
