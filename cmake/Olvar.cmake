@@ -21,11 +21,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # What is built to be shipped names no folder of the machine that built it
 # (the assertions' __FILE__, debug information): its paths are relative to
-# the source tree. Debug trees keep theirs, and so do the test programs,
-# which find their reference pictures beside their own __FILE__
-# (olvar_test_dirs takes the maps off again).
-add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"
-                    "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
+# the source tree, in every configuration, since any tree may be packaged.
+# The test programs keep theirs: they find their reference pictures beside
+# their own __FILE__ (olvar_test_dirs takes the maps off again).
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 
 # The link: lld links the fifty-odd test programs against the static layers in
 # a fraction of the time of the default linker.
