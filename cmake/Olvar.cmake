@@ -293,9 +293,9 @@ function(olvar_test_dirs)
         endif()
         # Tests read the shipped style files beside the binaries.
         add_dependencies(test_${name} olvar_styles)
-        if(name STREQUAL "http")
-          # The test server speaks https too.
-          target_link_libraries(test_http PRIVATE OpenSSL::SSL)
+        if(name STREQUAL "http" OR name STREQUAL "report_pictures")
+          # The test server (tests/http/TestHttpServer.h) speaks https too.
+          target_link_libraries(test_${name} PRIVATE OpenSSL::SSL)
         endif()
         if(name STREQUAL "hbd" OR name STREQUAL "startup")
           # These tests load the built module and run the host tool.
