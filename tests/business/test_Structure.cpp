@@ -106,7 +106,7 @@ TEST(BusinessStructure, FieldDefaultsByDataType) {
     TZvFieldAlignment align;
   } cases[] = {
       {1, 8, 8, "[0-9/.]", faLeftJustify}, {2, 1, 1, "[0-9+-]", faRightJustify}, {3, -1, 1, ".", faLeftJustify},
-      {4, 1, 1, "[0-9+-.,]", faRightJustify}, {5, 1, 1, ".", faLeftJustify},
+      {4, -1, 1, "[0-9+-.,]", faRightJustify}, {5, 1, 1, ".", faLeftJustify},
   };
   for (const auto& c : cases) {
     PZvBusinessFieldDescRecord d = nullptr;
