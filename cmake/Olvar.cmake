@@ -69,8 +69,12 @@ if(OLVAR_SANITIZE)
 endif()
 if(OLVAR_FUZZ)
   # Coverage instrumentation for the whole tree; the fuzz programs add the
-  # libFuzzer driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # libFuzzer driver. -O1 with line tables: several times the executions a
+  # second of -O0, and the reports still name file and line. Undefined
+  # behaviour stops the run, so it is reported as a crash with its input
+  # instead of a line scrolled past.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all -O1 -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(OLVAR_TSAN)
