@@ -1,13 +1,9 @@
 // What every fuzz target that needs the framework does before its first input.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "FuzzScratch.h"
 #include "UnitInit.h"
 
 // Brings the units up once and has them finalized at exit, before the
@@ -15,30 +11,4 @@
 inline void FuzzUnitsUp() {
   static const bool up = (InitializeUnits(), std::atexit(FinalizeUnits), true);
   (void)up;
-}
-
-// The process's own scratch folder in the temporary folder ("/tmp/olvar-fuzz-
-// <AName>-XXXXXX/", with the slash), made on the first call and removed with
-// all it holds when the process exits, so a campaign of many runs leaves
-// nothing behind. A run that crashes keeps it, next to its crash input.
-inline const std::string& FuzzScratchDir(const char* AName) {
-  static std::string dir;
-  static const bool made = [&] {
-    std::string tmpl = std::string("/tmp/olvar-fuzz-") + AName + "-XXXXXX";
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl + "/";
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    });
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-// Empties the scratch folder between inputs, keeping the folder.
-inline void FuzzEmptyDir(const std::string& ADir) {
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(ADir, ec)) std::filesystem::remove_all(e.path(), ec);
 }
