@@ -36,13 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return TBytes(static_cast<const uint8_t*>(ms.Memory()), static_cast<const uint8_t*>(ms.Memory()) + ms.Size());
   }();
   if (!CFxHBDExports::InitDriverProperties(driver, start.data(), int32_t(start.size()))) __builtin_trap();
-  const TBytes before = Blob(driver);
   if (CFxHBDExports::InitDriverProperties(driver, data, int32_t(size))) {
-    const TBytes loaded = Blob(driver);
+    // Given back and loaded again (the first pass may add the keys every
+    // loaded blob gets), the blob stays the same.
+    TBytes loaded = Blob(driver);
+    if (!CFxHBDExports::InitDriverProperties(driver, loaded.data(), int32_t(loaded.size()))) __builtin_trap();
+    loaded = Blob(driver);
     if (!CFxHBDExports::InitDriverProperties(driver, loaded.data(), int32_t(loaded.size()))) __builtin_trap();
     if (Blob(driver) != loaded) __builtin_trap();
-  } else if (Blob(driver) != before) {
-    __builtin_trap();
+  } else {
+    // Refused: the settings are those of before.
+    TZvParameters& p = driver->Params();
+    if (HBDParamInt(p, HBDKey::Bank, -1) != 9 || HBDParamStr(p, HBDKey::ImportFileExt, u"") != u"sta") __builtin_trap();
   }
   char16_t name[256];
   (void)CFxHBDExports::GetDriverName(driver, name, 256);

@@ -29,6 +29,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 
 run_one() {
   local name=${1#fuzz_}
+  shift
   local exe=$build/fuzz_$name
   if [ ! -x "$exe" ]; then
     cmake --build "$build" --target "fuzz_$name" -j "${OLVAR_FUZZ_JOBS:-6}"
