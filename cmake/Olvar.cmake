@@ -99,8 +99,12 @@ if(OLVAR_SANITIZE)
 endif()
 if(OLVAR_FUZZ)
   # Coverage instrumentation for the whole tree; the fuzz programs add the
-  # libFuzzer driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # libFuzzer driver. -O1 with line tables: several times the executions a
+  # second of -O0, and the reports still name file and line. Undefined
+  # behaviour stops the run, so it is reported as a crash with its input
+  # instead of a line scrolled past.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all -O1 -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(OLVAR_TSAN)
@@ -348,12 +352,15 @@ function(olvar_fuzz_dir)
   # Targets whose input reaches only the core library link that alone, so
   # one of them builds without the window layers.
   set(core_only fuzz_datetime_scanner)
+  set(platform_only fuzz_registry)
   foreach(s ${srcs})
     get_filename_component(name ${s} NAME_WE)
     add_executable(${name} ${s})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    if(name IN_LIST core_only)
+    if(name IN_LIST platform_only)
+      target_link_libraries(${name} PRIVATE olvar_platform)
+    elseif(name IN_LIST core_only)
       target_link_libraries(${name} PRIVATE olvar_core)
     elseif(name STREQUAL "fuzz_dynsql_prepare")
       # Prepares whole statements of a definition: the statement tests' rig.

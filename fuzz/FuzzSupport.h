@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "FuzzScratch.h"
 #include "UnitInit.h"
 
 // Brings the units up once and has them finalized at exit, before the

@@ -3,9 +3,6 @@
 // readers take different paths), the encoding and whether the rows go to
 // the statement object or to the statement document. The amounts answered
 // are checked against those the input holds.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -63,9 +60,7 @@ void CheckAnsweredAmounts(const TZvHBDBankStatement& AStatement, const std::vect
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
   if (size == 0) return 0;
-  static const std::string dir = "/tmp/olvar-fuzz-camt-" + std::to_string(getpid()) + "/";
-  static bool made = (mkdir(dir.c_str(), 0700), true);
-  (void)made;
+  const std::string& dir = FuzzScratchDir("camt");
   const std::string file = dir + "s.xml";
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
   THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();

@@ -56,8 +56,8 @@ EVP_PKEY* WriteCA(const std::string& APath, const char* AName, long ASerial, X50
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
   static const bool folder = [] {
-    std::string f = "/tmp/olvar-fuzz-certs-" + std::to_string(::getpid());
-    ::mkdir(f.c_str(), 0700);
+    std::string f = FuzzScratchDir("certs");
+    f.pop_back();
     ::mkdir((f + "/Root").c_str(), 0700);
     ::mkdir((f + "/CA").c_str(), 0700);
     X509 *root = nullptr, *ca = nullptr;

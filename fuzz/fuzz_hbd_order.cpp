@@ -2,12 +2,9 @@
 // driver, into a scratch folder: the domestic and foreign MultiCash files
 // and pain.001. The first byte chooses the bank, the MultiCash version, the
 // SEPA mode and the localization; the rest is the order.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -21,16 +18,9 @@
 #include "uMultiCashDriver.h"
 #include "uSEPADriverServices.h"
 
-namespace fs = std::filesystem;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/olvar-fuzz-order-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d) + "/";
-  }();
+  const std::string& dir = FuzzScratchDir("order");
   if (size < 1) return 0;
   const uint8_t pick = data[0];
   static TZvMultiCashDriver* driver = [] {
@@ -53,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CFxHBDExports::InitDriverProperties(driver, blob.Memory(), int32_t(blob.Size()));
   CFxHBDExports::SendPaymentOrder(driver, data + 1, int32_t(size - 1));
   // Each run starts from an empty folder: the daily sequence never runs out.
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
+  FuzzEmptyDir(dir);
   return 0;
 }

@@ -10,10 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "QRPrntr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_report_file-" + std::to_string(::getpid()) + ".qrp";
+  static const std::string path = FuzzScratchDir("report") + "r.qrp";
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);

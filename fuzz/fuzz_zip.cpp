@@ -1,8 +1,6 @@
 // Archive reader over arbitrary bytes: listing, lookups, reading every entry
 // and extracting everything into a scratch folder must never crash, and
 // extraction must never write outside that folder.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "Classes.h"
+#include "FuzzSupport.h"
 #include "uZipFile.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 const fs::path& Scratch() {
   static fs::path p = [] {
-    char tmpl[] = "/tmp/fuzz_zip_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) std::abort();
-    fs::create_directory(fs::path(d) / "out");
-    return fs::path(d);
+    fs::path d = FuzzScratchDir("zip");
+    fs::create_directory(d / "out");
+    return d;
   }();
   return p;
 }

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs fuzz targets of the fuzz tree over their seeds:
+#   scripts/fuzz.sh NAME MINUTES     one target (fuzz_NAME or NAME)
+#   scripts/fuzz.sh all MINUTES      every target built, one after another
+# Each grows its corpus outside the checkout (OLVAR_FUZZ_CORPUS, by default
+# ~/.cache/olvar-fuzz/<name>), starting from fuzz/corpus/<name>; crash inputs
+# and the log go to the same place. The fuzz tree is OLVAR_FUZZ_BUILD (by
+# default build-fuzz); a target not yet built is built first. Extra
+# arguments after MINUTES go to libFuzzer (-max_len=65536, -jobs=...).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -lt 2 ]; then
+  echo "usage: scripts/fuzz.sh NAME|all MINUTES [libFuzzer options...]" >&2
+  exit 2
+fi
+what=$1
+minutes=$2
+shift 2
+build=${OLVAR_FUZZ_BUILD:-$root/build-fuzz}
+base=${OLVAR_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/olvar-fuzz}
+if [ ! -f "$build/build.ninja" ]; then
+  echo "no fuzz tree in $build: CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DOLVAR_FUZZ=ON -DOLVAR_TESTS=OFF" >&2
+  exit 2
+fi
+# The caches of fontconfig and pango live until exit by design.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Undefined behaviour stops the run with a stack, as a crash does.
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+run_one() {
+  local name=${1#fuzz_}
+  shift
+  local exe=$build/fuzz_$name
+  if [ ! -x "$exe" ]; then
+    cmake --build "$build" --target "fuzz_$name" -j "${OLVAR_FUZZ_JOBS:-6}"
+  fi
+  local corpus=$base/$name
+  mkdir -p "$corpus"
+  local seeds=()
+  [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+  echo "== fuzz_$name: $minutes min, corpus $corpus" >&2
+  # The scratch folders the targets make are their own; run from the
+  # corpus so nothing lands in the checkout.
+  local rc=0
+  (cd "$corpus" &&
+    "$exe" -max_total_time=$((minutes * 60)) -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$corpus/" "$@" "$corpus" "${seeds[@]}") >"$corpus/last.log" 2>&1 || rc=$?
+  grep -E '^#[0-9]+.*(INITED|DONE)|ERROR|SUMMARY|stat::(number_of_executed_units|average_exec_per_sec|peak_rss)|Test unit written' \
+    "$corpus/last.log" >&2 || true
+  [ $rc -eq 0 ] || echo "fuzz_$name failed ($rc): $corpus/last.log" >&2
+  return $rc
+}
+
+if [ "$what" = all ]; then
+  status=0
+  for src in "$root"/fuzz/fuzz_*.cpp; do
+    n=$(basename "$src" .cpp)
+    run_one "$n" "$@" || status=1
+  done
+  exit $status
+fi
+run_one "$what" "$@"
