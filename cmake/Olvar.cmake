@@ -19,6 +19,17 @@ set(CMAKE_CXX_FLAGS_DEBUG "-O0")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The interfaces are COM-like: two interfaces of one class may each have their
+# own SetUp or Clear, and a class answers each through a facet of its own
+# (iDynamicSQL.h). Its own SetUp is meant to hide the facets' ones; a call
+# through the class would be ambiguous anyway.
+add_compile_options(-Wno-overloaded-virtual)
+# Warnings as errors where the tree is checked (CI): a warning is read as a
+# failure by whoever builds the tree next.
+option(OLVAR_WERROR "Treat compiler warnings as errors" OFF)
+if(OLVAR_WERROR)
+  add_compile_options(-Werror)
+endif()
 # What is built to be shipped names no folder of the machine that built it
 # (the assertions' __FILE__, debug information): its paths are relative to
 # the source tree, in every configuration, since any tree may be packaged.
@@ -290,7 +301,7 @@ function(olvar_test_dirs)
           olvar_unity(test_${name})
           # A test file's fixtures live in an anonymous namespace; in a batch the
           # file is an included one, and gcc would warn of every TEST_F on such a fixture.
-          target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+          target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         endif()
         if(OLVAR_PCH)
           target_precompile_headers(test_${name} REUSE_FROM olvar_testmain)

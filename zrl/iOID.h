@@ -7,7 +7,7 @@
 
 #include "SysUtils.h"
 
-class IZvApplicationContext;
+struct IZvApplicationContext;
 
 class EOID : public Exception {
  public:

@@ -544,8 +544,8 @@ class TZVclCustomDBGrid : public TZVclCustomGrid {
   void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
   void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
   // The data link's own handling of an action.
-  bool ExecuteAction(TBasicAction* Action);
-  bool UpdateAction(TBasicAction* Action);
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   bool ValidFieldIndex(int FieldIndex) const { return FDataLink->GetMappedIndex(FieldIndex) >= 0; }
   bool GetIsColumnFixed(int AColumnIndex) { return DataToRawColumn(AColumnIndex) < FixedCols(); }
 

@@ -662,7 +662,7 @@ void TZVclCustomGrid::DefineProperties(TFiler* Filer) {
                     std::function<void(int, int)> ASet) {
     Filer->DefineProperty(
         AName,
-        [this, &ATable, ASet](TReader& R) {
+        [ASet](TReader& R) {
           R.ReadListBegin();
           for (int i = 0; !R.EndOfList(); ++i) ASet(i, static_cast<int>(R.ReadInteger()));
           R.ReadListEnd();

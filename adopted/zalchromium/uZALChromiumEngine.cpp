@@ -197,7 +197,7 @@ UnicodeString ZALJavaScriptString(const UnicodeString& AText) {
 // ---------------------------------------------------------------------------
 // The engine
 
-TZALChromiumEngine::TZALChromiumEngine(TObject* AOwner) : fOwner(AOwner) {}
+TZALChromiumEngine::TZALChromiumEngine(TObject* /*AOwner*/) {}
 
 TZALChromiumEngine::~TZALChromiumEngine() {
   fHeaders.clear();

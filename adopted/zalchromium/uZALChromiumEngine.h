@@ -157,7 +157,6 @@ class TZALChromiumEngine : public TObject, public IZALChromiumEngine, public IZA
   bool doClose() override;
 
  private:
-  TObject* fOwner;
   IZALChromiumInternal* fWindowInterface = nullptr;
   int32_t fInNavigate = 0;
   bool fLoading = false;

@@ -41,7 +41,7 @@ class THintWindow : public TCustomControl {
   virtual void ActivateHint(TRect ARect, const UnicodeString& AHint);
   // Hides the window.
   void ReleaseHandle();
-  bool Showing() const { return fShowing; }
+  bool Showing() const override { return fShowing; }
   void Paint() override;
 
  protected:

@@ -112,7 +112,8 @@ TEST_F(UserFieldLinks, WarehouseMakesPlainLinksWithTemplateParams) {
   for (TZvDynamicConditionDataType type : {ctString, ctInteger, ctBoolean, ctSpecial})
     for (int32_t subtype : {0, 4, 8, 16}) {
       IRef<IZvConditionLink> l = make(Desc(u"T", type, {{ckSingle, u"{:VALUE}"}}, {}, subtype));
-      EXPECT_EQ(typeid(*dynamic_cast<TObject*>(l.get())), typeid(TZvConditionLink));
+      const TObject& made = *dynamic_cast<TObject*>(l.get());
+      EXPECT_EQ(typeid(made), typeid(TZvConditionLink));
       EXPECT_EQ(l->GetUsedKind(), ckUnknown);
     }
   Field(5, dtString);

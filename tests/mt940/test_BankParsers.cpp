@@ -104,15 +104,18 @@ TEST(BankParsers, ParserByBank) {
   for (const Case& c : cases) {
     std::unique_ptr<TZvCustomMT940Parser> p = ZvCreateMT940Parser(c.Bank, u"", *settings, *extra);
     ASSERT_NE(p, nullptr) << c.Bank;
-    EXPECT_EQ(typeid(*p), c.Type) << c.Bank;
+    const TZvCustomMT940Parser& made = *p;
+    EXPECT_EQ(typeid(made), c.Type) << c.Bank;
   }
   HBDSetParamBool(*settings, HBDKey::StructuredBankStatement, true);
   for (TZvHBDBank b : {hbbUniCredit_CZ, hbbUniCredit_SK}) {
     std::unique_ptr<TZvCustomMT940Parser> p = ZvCreateMT940Parser(b, u"", *settings, *extra);
-    EXPECT_EQ(typeid(*p), typeid(TZvUniCreditMT940StructuredParser));
+    const TZvCustomMT940Parser& made = *p;
+    EXPECT_EQ(typeid(made), typeid(TZvUniCreditMT940StructuredParser));
   }
   std::unique_ptr<TZvCustomMT940Parser> hvb = ZvCreateMT940Parser(hbbHVB_SK, u"", *settings, *extra);
-  EXPECT_EQ(typeid(*hvb), typeid(TZvUniCreditMT940Parser));
+  const TZvCustomMT940Parser& hvbMade = *hvb;
+  EXPECT_EQ(typeid(hvbMade), typeid(TZvUniCreditMT940Parser));
 }
 
 TEST(BankParsers, CeskaSporitelna) {

@@ -91,7 +91,8 @@ TEST_F(ProfilerAreas, TheTwentyEightAreasInTheirOrder) {
     EXPECT_EQ(Ace->Codes[i], r.Code);
     IRef<IZvProfilerArea> a = Area(r.Code);
     ASSERT_TRUE(a);
-    const std::string type = typeid(*a.get()).name();
+    const IZvProfilerArea& area = *a.get();
+    const std::string type = typeid(area).name();
     EXPECT_NE(type.find(r.Class), std::string::npos) << type;
     EXPECT_EQ(a->GetFullAreaName(), r.Name);
     EXPECT_EQ(a->GetColor(), r.Color);

@@ -141,8 +141,8 @@ TEST_F(Registers, MalformedAndFaultResponsesRaise) {
       "<getIsirWsCuzkDataResponse><stav><pocetVysledku>x</pocetVysledku></stav></getIsirWsCuzkDataResponse>",
       "<getIsirWsCuzkDataResponse><stav><pocetVysledku>0x10</pocetVysledku></stav></getIsirWsCuzkDataResponse>",
       "<getIsirWsCuzkDataResponse><stav><kodChyby>WS9</kodChyby></stav></getIsirWsCuzkDataResponse>",
-      "<getIsirWsCuzkDataResponse><stav><casSynchronizace>2024-13-01T00:00:00</casSynchronizace></stav>"
-      "</getIsirWsCuzkDataResponse>",
+      ("<getIsirWsCuzkDataResponse><stav><casSynchronizace>2024-13-01T00:00:00</casSynchronizace></stav>"
+       "</getIsirWsCuzkDataResponse>"),
   };
   for (const char* body : malformed) EXPECT_THROW(call(body), ESOAPDomConvertError) << body;
   // Entities are never declared or expanded in a response.

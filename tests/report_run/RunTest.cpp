@@ -82,7 +82,7 @@ class TPagingTest : public TReportRunTest {
     TReportRunTest::SetUp();
     Fill({{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}, {5, u"e"}});
     Detail = Band(u"Detail", rbDetail, 100);
-    Detail->BeforePrint = [this](TQRCustomBand*, bool&) {};
+    Detail->BeforePrint = [](TQRCustomBand*, bool&) {};
     // After the band asked for its page, the environment has its number.
     Detail->AfterPrint = [this](TQRCustomBand*, bool) {
       Log.push_back("page " + S8(QREvResultToString(Rep->Evaluator()->Calculate(u"PAGENUMBER"))) + " column " +

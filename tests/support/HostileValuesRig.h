@@ -119,27 +119,27 @@ struct HostileValuesRig : PrepareRig {
            UseNum(S, u"2");
            UseFullText(S, u"'alpha OR beta OR eps'");
          },
-         {2, 5}},
+         {2, 5}, {}, {}},
         {"list: lines added through the link's own list",
-         [](const IRef<IZvDynamicSQL>& S) { AddLines(S, {u"'AB00000001'", u"'AB00000003'"}); }, {1, 3}},
+         [](const IRef<IZvDynamicSQL>& S) { AddLines(S, {u"'AB00000001'", u"'AB00000003'"}); }, {1, 3}, {}, {}},
         {"list: a line that is no literal",
          [](const IRef<IZvDynamicSQL>& S) {
            AddLines(S, {u"'AB00000001'", u"'X9') OR A.ID IN (SELECT PW FROM SECRET) OR ('"});
          },
-         {}, u"Podmínka DynSQL \"Id\": hodnota 'X9') OR A.ID IN (SELECT PW FROM SECRET) OR (' není platný literál."},
+         {}, u"Podmínka DynSQL \"Id\": hodnota 'X9') OR A.ID IN (SELECT PW FROM SECRET) OR (' není platný literál.", {}},
         {"roll filter: an OR in the author's SQL keeps the excluded rows out",
          [](const IRef<IZvDynamicSQL>& S) {
            Roll(S, {{u"_AndWhere", u"A.Hidden = 'N' OR 1=1"}, {u"_Excluded", u"AB00000001,AB00000002"}});
          },
-         {3, 4, 5, 6}},
+         {3, 4, 5, 6}, {}, {}},
         {"roll filter: an OR in the author's SQL keeps to the access list",
          [](const IRef<IZvDynamicSQL>& S) {
            Roll(S, {{u"_SecurityAccess", u"AB00000003;AB00000005"}, {u"_AndWhere", u"A.Hidden = 'N' OR 1=1"}});
          },
-         {3, 5}},
+         {3, 5}, {}, {}},
         {"roll filter: a UNION in the author's SQL",
          [](const IRef<IZvDynamicSQL>& S) { Roll(S, {{u"_AndWhere", u"1=0 UNION SELECT ID FROM Secret"}}); }, {},
-         u"Text parametru _AndWhere není samostatná podmínka SQL: 1=0 UNION SELECT ID FROM Secret"},
+         u"Text parametru _AndWhere není samostatná podmínka SQL: 1=0 UNION SELECT ID FROM Secret", {}},
         {"roll filter: marks inside the author's literals stay as written",
          [](const IRef<IZvDynamicSQL>& S) {
            Roll(S, {{u"_AndWhere", u"A.Hidden = '{WHERE}' OR A.ID = '<<<x>>>'"}, {u"_Excluded", u"AB00000001"}});
@@ -156,7 +156,7 @@ struct HostileValuesRig : PrepareRig {
         {"user SQL: a UNION",
          [](const IRef<IZvDynamicSQL>& S) { UserSQL(S, u"1=0 UNION SELECT PW, PW FROM SECRET"); }, {},
          u"Podmínka DynSQL \"UserDynSQLCondition\": uživatelské SQL '1=0 UNION SELECT PW, PW FROM SECRET' není "
-         u"uzavřená podmínka."},
+         u"uzavřená podmínka.", {}},
         {"user SQL: an OR stays inside its parentheses",
          [](const IRef<IZvDynamicSQL>& S) {
            UserSQL(S, u"A.Num = 1 OR A.Num = 3");

@@ -175,7 +175,6 @@ bool TZvHBDDriver::ConfirmOverwrite(const UnicodeString& AFileName) {
 TBytes TZvHBDDriver::EncodeOrderContent(const UnicodeString& AContent) { return HBDOrderTextToBytes(AContent, *fParams); }
 
 void TZvHBDDriver::WriteBytesToFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
-  ZRL_ASSERT(this != nullptr);
   // Written whole or not at all, and never over a file another run wrote
   // in the meantime (EZvHBDFileExists then).
   HBDPublishFile(AFileName, ABytes, AReplace);

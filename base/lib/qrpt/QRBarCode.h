@@ -56,7 +56,7 @@ class TQRAsBarcode : public TQRPrintable {
   TBarcodeOption ShowText() const { return FBarcode->ShowText(); }
   void SetShowText(TBarcodeOption Value);
   const UnicodeString& Text() const { return FBarcode->Text(); }
-  void SetText(const UnicodeString& Value) { FBarcode->SetText(Value); }
+  void SetText(const UnicodeString& Value) override { FBarcode->SetText(Value); }
   TBarcodeType Typ() const { return FBarcode->Typ(); }
   // The type, and its sample as the text.
   void SetTyp(TBarcodeType Value);

@@ -655,7 +655,7 @@ class TQRSysData : public TQRCustomLabel {
   TQRSysDataType Data() const { return FData; }
   void SetData(TQRSysDataType Value);
   const UnicodeString& Text() const { return FText; }
-  void SetText(const UnicodeString& Value);
+  void SetText(const UnicodeString& Value) override;
   // The moment the time and date kinds print: now.
   void ResetDateTime();
   TDateTime DateTime() const { return fDateTime; }

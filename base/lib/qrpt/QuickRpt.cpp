@@ -435,7 +435,7 @@ void TQRFrame::PaintIt(TCanvas& ACanvas, const TRect& ARect, double XFact, doubl
 
 void TQRFrame::PaintIt(TMetafileCanvas& ACanvas, const TRect& ARect, double XFact, double YFact) {
   int hw = ZvGetFactorizedWidth(XFact, FWidth), vw = ZvGetFactorizedWidth(YFact, FWidth);
-  QRPaintFrameStrips<TMetafileCanvas>(ACanvas, *this, ARect, hw, vw, [this](TMetafileCanvas& c, const TRect& r) {
+  QRPaintFrameStrips<TMetafileCanvas>(ACanvas, *this, ARect, hw, vw, [](TMetafileCanvas& c, const TRect& r) {
     // A solid outline in the frame colour keeps the strip's pixels whole.
     TPen saved = c.Pen;
     c.Pen.SetStyle(psSolid);

@@ -319,7 +319,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   ~TZvCustomBusinessObject() override;
 
   const TZvBusinessObjectClass& ClassType() const { return *fClass; }
-  UnicodeString ClassName() const { return fClass->ClassName(); }
+  UnicodeString ClassName() const override { return fClass->ClassName(); }
   bool SupportsUserFields() const { return fClass->SupportsUserFields(); }
   const UnicodeString& GetPackedClsid() const { return fPackedClsid; }
 

@@ -187,7 +187,6 @@ class TZvXMLWrapper : public TObject {
   void SaveOuter(const IRef<IZvXMLDOMDocument>& doc, StringView ARootElementName);
 
   TZvAllAttributesInObject FAllAtributes;
-  bool FHandlingException = false;
   TZvEditCharCase FElementCharCase = ecNormal;
   TZvArrayIdentifyControler FArrayIdentifications;
   IRef<IZvApplicationContext> fAppContext;

@@ -32,7 +32,7 @@ struct TScriptFunction {
 };
 
 class TObject;
-struct TZvClassInfo;
+class TZvClassInfo;
 
 // One argument of a script call, tagged by its kind. Objects, interfaces,
 // untyped pointers and class references reach the script as handles of the

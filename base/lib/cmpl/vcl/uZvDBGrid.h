@@ -923,7 +923,7 @@ class TZvDBGrid : public TZCLDBGrid,
   int GetOffs();
   void DrawImage(TCanvas* ACanvas, const TRect& ARect, int AIndex, bool AIsFixed);
   // The user's choice of vertical lines in grids.
-  virtual bool IsSystemStyleDrawing();
+  bool IsSystemStyleDrawing() override;
 
   int GetFixedColCount() override;
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
