@@ -40,8 +40,10 @@ timed "identifier check" python3 scripts/check-identifiers.py
 # checks all the normal tree would and more, at the same optimisation. The
 # normal tree builds what ships and the checks of the installed tree, which
 # look at paths only an uninstrumented build keeps clean.
+# Warnings are errors here: the tree builds clean with both compilers.
+werror=(-DOLVAR_WERROR=ON)
 if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then normal_opts=(-DOLVAR_TESTS_IN_ALL=OFF); else normal_opts=(); fi
-timed "normal build" bash scripts/build.sh build "${normal_opts[@]}"
+timed "normal build" bash scripts/build.sh build "${werror[@]}" "${normal_opts[@]}"
 if [ ${#normal_opts[@]} -eq 0 ]; then
   timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
   bash scripts/check-fbpeer.sh build
@@ -70,7 +72,7 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   # installed.
   san_cc=()
   if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then san_cc=(CC=clang CXX=clang++); fi
-  timed "asan build" env "${san_cc[@]}" bash scripts/build.sh build-asan -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  timed "asan build" env "${san_cc[@]}" bash scripts/build.sh build-asan "${werror[@]}" -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
@@ -78,7 +80,7 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   free_tree build-asan
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
-    env "${san_cc[@]}" cmake -S "$root" -B "$root/build-tsan" -G Ninja -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    env "${san_cc[@]}" cmake -S "$root" -B "$root/build-tsan" -G Ninja "${werror[@]}" -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
     tsan=(collections tasks components business hbd sepa mt940threads camtparallel expr profiler report_printer report_model report_run report_output zcl_dialog_controls)
     timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target "${tsan[@]/#/test_}"
     # Anchored: a label is a pattern, and "profiler" would also pick "profiler_stats".
