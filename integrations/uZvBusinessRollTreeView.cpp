@@ -7,12 +7,14 @@
 #include "iAppContext.h"
 #include "iProfiler.h"
 #include "iProfilerACe.h"
+#include "TypInfo.h"
 #include "uCoreFunc.h"
 #include "uParams.h"
 
 namespace {
 constexpr const char16_t* kNoID = u"0000000000";
 constexpr const char16_t* kInvalidRecord = u"Neplatný záznam";
+int gBusinessRollTreeStarts = 0;
 }  // namespace
 
 // One step between EnterProc and ExitProc of the component profiler, with
@@ -248,4 +250,29 @@ void TZvBusinessRollTreeView::SetFilter(TZvParameters* AFilterData) {
 void TZvBusinessRollTreeView::Setup(TZvParameters* AConditions) {
   fConditions->ClearMembers();
   if (AConditions) fConditions->Assign(AConditions);
+}
+
+void uZvBusinessRollTreeViewInitialization() {
+  if (gBusinessRollTreeStarts++ > 0) return;
+  uZvVirtualStringTreeInitialization();
+  if (ZvClassInfo<TZvBusinessRollTreeView>()) return;
+  using T = TZvBusinessRollTreeView;
+  TZvClassBuilder<T>(u"TZvBusinessRollTreeView", ZvClassInfo<TZvVirtualStringTree>())
+      .Owned()
+      // The tree's own node data: a form stores another size only.
+      .Prop(u"NodeDataSize", &T::NodeDataSizeProp, &T::SetNodeDataSizeProp)
+      .Default(16)
+      .Prop(u"FieldLink", &T::FieldLink, &T::SetFieldLink)
+      .Prop(u"FieldDisplay", &T::FieldDisplay, &T::SetFieldDisplay)
+      .Prop(u"FieldOrder", &T::GetFieldOrder, &T::SetFieldOrder)
+      .Prop(u"RootCaption", &T::GetRootCaption, &T::SetRootCaption)
+      // No default: a form always says whether its tree filters.
+      .Prop(u"FilteringEnabled", &T::FilteringEnabled, &T::SetFilteringEnabled)
+      .Prop(u"DisableRealodOnReopen", &T::DisableRealodOnReopen, &T::SetDisableRealodOnReopen)
+      .Default(false);
+}
+
+void uZvBusinessRollTreeViewFinalization() {
+  if (gBusinessRollTreeStarts == 0 || --gBusinessRollTreeStarts > 0) return;
+  uZvVirtualStringTreeFinalization();
 }

@@ -148,3 +148,6 @@ class TZvBusinessRollTreeView : public TZvVirtualStringTree,
   TZvParameters* fFilterData;
   TZvParameters* fConditions;
 };
+
+void uZvBusinessRollTreeViewInitialization();
+void uZvBusinessRollTreeViewFinalization();

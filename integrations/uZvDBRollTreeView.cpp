@@ -1,8 +1,13 @@
 #include "uZvDBRollTreeView.h"
 
+#include "TypInfo.h"
 #include "uDataCol.h"
 #include "uDataset.h"
 #include "uParams.h"
+
+namespace {
+int gDBRollTreeStarts = 0;
+}  // namespace
 
 TZvTreeViewLink::TZvTreeViewLink(TZvDBRollTreeView* ATree) : FTree(ATree) {
   OnEditingChanged = [this](TObject*) { FTree->LinkEditingChanged(); };
@@ -88,4 +93,21 @@ void TZvDBRollTreeView::DoFocusChange(PVirtualNode ANode) {
     }
   }
   TZvBusinessRollTreeView::DoFocusChange(ANode);
+}
+
+void uZvDBRollTreeViewInitialization() {
+  if (gDBRollTreeStarts++ > 0) return;
+  uZvBusinessRollTreeViewInitialization();
+  if (ZvClassInfo<TZvDBRollTreeView>()) return;
+  // A form holding the tree holds its data source too.
+  if (!ZvClassInfo<TDataSource>()) TZvClassBuilder<TDataSource>(u"TDataSource", ZvClassInfo<TComponent>()).Owned();
+  using T = TZvDBRollTreeView;
+  TZvClassBuilder<T>(u"TZvDBRollTreeView", ZvClassInfo<TZvBusinessRollTreeView>())
+      .Owned()
+      .ObjectProp<TDataSource>(u"DataSource", &T::GetDataSource, &T::SetDataSource);
+}
+
+void uZvDBRollTreeViewFinalization() {
+  if (gDBRollTreeStarts == 0 || --gDBRollTreeStarts > 0) return;
+  uZvBusinessRollTreeViewFinalization();
 }

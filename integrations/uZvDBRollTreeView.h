@@ -52,3 +52,6 @@ class TZvDBRollTreeView : public TZvBusinessRollTreeView, public virtual IZvData
   bool fLastParentIsTop = false;
   bool fAfterEdit = false;
 };
+
+void uZvDBRollTreeViewInitialization();
+void uZvDBRollTreeViewFinalization();

@@ -1,8 +1,13 @@
 #include "uZvVirtualStringTree.h"
 
 #include "SysUtils.h"
+#include "TypInfo.h"
 #include "uCoreFunc.h"
 #include "uVisualEffects.h"
+
+namespace {
+int gVirtualStringTreeStarts = 0;
+}  // namespace
 
 UnicodeString ZvGetTreeViewProperties(TBaseVirtualTree* ATree) {
   UnicodeString result;
@@ -35,4 +40,17 @@ void TZvVirtualStringTree::Loaded() {
   fDefaultSetting = ZvGetTreeViewProperties(this);
   if (!ZvGetShowVerticalLineOnGrid())
     TreeOptions()->SetPaintOptions(TreeOptions()->PaintOptions() & ~static_cast<uint32_t>(toShowVertGridLines));
+}
+
+void uZvVirtualStringTreeInitialization() {
+  if (gVirtualStringTreeStarts++ > 0) return;
+  uZALVirtualStringTreeInitialization();
+  // The designed layout is taken at loading; it is no property of its own.
+  if (!ZvClassInfo<TZvVirtualStringTree>())
+    TZvClassBuilder<TZvVirtualStringTree>(u"TZvVirtualStringTree", ZvClassInfo<TZALVirtualStringTree>()).Owned();
+}
+
+void uZvVirtualStringTreeFinalization() {
+  if (gVirtualStringTreeStarts == 0 || --gVirtualStringTreeStarts > 0) return;
+  uZALVirtualStringTreeFinalization();
 }

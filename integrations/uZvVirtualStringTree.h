@@ -26,3 +26,6 @@ class TZvVirtualStringTree : public TZALVirtualStringTree {
  private:
   UnicodeString fDefaultSetting;
 };
+
+void uZvVirtualStringTreeInitialization();
+void uZvVirtualStringTreeFinalization();

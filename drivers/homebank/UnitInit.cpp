@@ -11,6 +11,7 @@ TUnitTable RollsUnits();
 TUnitTable ZCLUnits();
 TUnitTable CmplVclUnits();
 TUnitTable ObjReposUnits();
+TUnitTable IntegrationsUnits();
 TUnitTable HBDUnits();
 TUnitTable MultiCashUnits();
 
@@ -22,8 +23,8 @@ bool gInitialized = false;
 void InitializeUnits() {
   if (gInitialized) return;
   gInitialized = true;
-  TUnitTable tables[] = {ZRLUnits(),   CoreUnits(),     RollsUnits(), ZCLUnits(),
-                         CmplVclUnits(), ObjReposUnits(), HBDUnits(),   MultiCashUnits()};
+  TUnitTable tables[] = {ZRLUnits(),     CoreUnits(),         RollsUnits(), ZCLUnits(),      CmplVclUnits(),
+                         ObjReposUnits(), IntegrationsUnits(), HBDUnits(),   MultiCashUnits()};
   for (const TUnitTable& t : tables)
     for (int i = 0; i < t.Count; ++i) {
       const TUnitEntry& e = t.Entries[i];

@@ -84,8 +84,27 @@ TEST(BarcodeStoredText, Changes) {
   // 1 x 1 + 23 x 2) mod 103 = 49.
   EXPECT_EQ(S8(b.Encode(bcCode128C, u"123")), S8(BcTestConvert("211232" "222122" "312131" "211331" "2331112")));
   EXPECT_EQ(S8(b.Barcode.Text()), "0123");
-  // A pair that is not two digits is the pair "00".
-  EXPECT_EQ(S8(b.Encode(bcCode128C, u"1A")), S8(BcTestConvert("211232" "212222" "222221" "2331112")));
+  // A character outside its set refuses the value, in every set (the
+  // table would print a space or the pair "00": other data).
+  const struct {
+    TBarcodeType Type;
+    const char16_t* Data;
+    const char* Error;
+  } refused[] = {{bcCode128C, u"1A", "TAsBarcode:Code128C bad Data <1A>"},
+                 {bcCode128C, u"12 4", "TAsBarcode:Code128C bad Data <12 4>"},
+                 {bcCode128A, u"AbC", "TAsBarcode:Code128A bad Data <AbC>"},
+                 {bcCode128A, u"A\tC", "TAsBarcode:Code128A bad Data <A\tC>"},
+                 {bcCode128B, u"Čaj", "TAsBarcode:Code128B bad Data <\xC4\x8C" "aj>"},
+                 {bcCode128B, u"a\x7F", "TAsBarcode:Code128B bad Data <a\x7F>"},
+                 {bcCodeEAN128A, u"(01)abc", "TAsBarcode:EAN128A bad Data <(01)abc>"},
+                 {bcCodeEAN128B, u"01\x01", "TAsBarcode:EAN128B bad Data <01\x01>"}};
+  for (const auto& c : refused) {
+    b.Set(c.Type, c.Data);
+    EXPECT_EQ(S8(RaisedMessage([&] { b.Barcode.BuildModuleString(); })), c.Error) << c.Error;
+  }
+  // The edges of the sets still encode.
+  EXPECT_FALSE(b.Encode(bcCode128A, u" _").empty());
+  EXPECT_FALSE(b.Encode(bcCode128B, u" ~").empty());
 
   // The numeric types trim blanks and control characters, and take digits only.
   b.Encode(bcCodeEAN13, u" \t1234567890128\r\n");
@@ -122,9 +141,7 @@ TEST(BarcodeStoredText, RepeatedEncodingOfEveryType) {
 
 TEST(BarcodeSymbology, Rules) {
   TBcTestBarcode b;
-  // Code128A: a lowercase letter is a space.
-  EXPECT_EQ(S8(b.Encode(bcCode128A, u"AbC")), S8(b.Encode(bcCode128A, u"A C")));
-  // Code 39 skips it, Code 93 refuses it.
+  // Code 39 skips a lowercase letter, Code 93 refuses it.
   EXPECT_EQ(S8(b.Encode(bcCode39, u"AbC")), S8(b.Encode(bcCode39, u"AC")));
   b.Set(bcCode93, u"a");
   EXPECT_RAISES(b.Barcode.BuildModuleString(), Exception, u"TAsBarcode:Code93 bad Data <a>");

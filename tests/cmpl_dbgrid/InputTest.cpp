@@ -290,6 +290,33 @@ TEST_F(ZvDBGridInputTest, ShiftSelectionsOverEveryKindOfDataSet) {
   }
 }
 
+// Keys typed at the focused grid, through the message pump.
+TEST_F(ZvDBGridInputTest, AShiftSelectionStartsAnewWhereTheRowWasMovedFromOutside) {
+  for (TKind kind : {kTable, kUnsequencedTable, kItems, kFilteredItems}) {
+    SCOPED_TRACE(KindName(kind));
+    TZvDBGrid* g = Grid(kind);
+    g->SetFocus();
+    auto type = [&](uint16_t AKey, TShiftState AShift) {
+      ZvSimulateKey(AKey, AShift);
+      ZvPump();
+    };
+    GoTo(3);
+    type(VK_DOWN, ssShift);
+    type(VK_DOWN, ssShift);
+    ASSERT_EQ(Marked(g), (std::vector<int>{3, 4, 5}));
+    // The program moves the row; the next Shift move anchors there.
+    GoTo(8);
+    type(VK_UP, ssShift);
+    EXPECT_EQ(Marked(g), (std::vector<int>{3, 4, 5, 7, 8}));
+    EXPECT_EQ(fSet->RecNo(), 7);
+    // Undisturbed, the new selection goes on from its own anchor.
+    type(VK_DOWN, ssShift);
+    type(VK_DOWN, ssShift);
+    EXPECT_EQ(Marked(g), (std::vector<int>{3, 4, 5, 8, 9}));
+    delete g;
+  }
+}
+
 TEST_F(ZvDBGridInputTest, ShiftPageDownMarksAPageAndCtrlShiftTogglesIt) {
   for (TKind kind : {kTable, kUnsequencedTable, kItems}) {
     SCOPED_TRACE(KindName(kind));

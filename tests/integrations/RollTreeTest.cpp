@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "../zcl_base/ZclBaseFixture.h"
+#include "Filer.h"
+#include "Forms.h"
 #include "PictureCompare.h"
 #include "uParams.h"
 #include "uDataCol.h"
@@ -541,4 +543,75 @@ TEST_F(RollTree, StepsRunInsideTheComponentProfiler) {
             (std::vector<std::string>{"Enter trRoll DoInitChildren", "Enter trRoll GetIDsByParent",
                                       "Exit trRoll GetIDsByParent", "Exit trRoll DoInitChildren",
                                       "Enter trRoll DoGetText", "Exit trRoll DoGetText"}));
+}
+
+namespace {
+
+// A tree on a form with a data source beside it, as a form file holds them.
+class RollTreeFormFile : public ZclBaseTest {
+ protected:
+  TZvDBRollTreeView* Make() {
+    roots.push_back(std::make_unique<TForm>(nullptr));
+    TForm* root = roots.back().get();
+    root->SetName(u"Form1");
+    auto* source = new TDataSource(root);
+    source->SetName(u"Source1");
+    auto* tree = new TZvDBRollTreeView(root);
+    tree->SetName(u"Tree1");
+    tree->SetParent(root);
+    return tree;
+  }
+  // Writes the tree's form, keeps the bytes and reads them back as a new one.
+  TZvDBRollTreeView* ReadBack(TZvDBRollTreeView* ATree) {
+    TMemoryStream out;
+    TWriter w(out);
+    w.WriteRootComponent(ATree->Owner());
+    written = out.Bytes();
+    TMemoryStream in(out.Bytes());
+    TReader r(in);
+    roots.emplace_back(dynamic_cast<TForm*>(r.ReadRootComponent(nullptr)));
+    if (!roots.back()) return nullptr;
+    return dynamic_cast<TZvDBRollTreeView*>(roots.back()->FindComponent(u"Tree1"));
+  }
+  bool Holds(const char* AName) const {
+    const std::string name(AName);
+    return std::search(written.begin(), written.end(), name.begin(), name.end()) != written.end();
+  }
+  std::vector<std::unique_ptr<TForm>> roots;
+  TBytes written;
+};
+
+}  // namespace
+
+TEST_F(RollTreeFormFile, TheTreesSettingsAndDataSourceComeBackFromAFormFile) {
+  TZvDBRollTreeView* tree = Make();
+  // Untouched: the defaults stay out, whether it filters is always said.
+  TZvDBRollTreeView* plain = ReadBack(tree);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(Holds("DisableRealodOnReopen"));
+  EXPECT_FALSE(Holds("NodeDataSize"));
+  EXPECT_FALSE(Holds("FieldLink"));
+  EXPECT_TRUE(Holds("FilteringEnabled"));
+  EXPECT_EQ(plain->NodeDataSize(), 16u);
+  EXPECT_FALSE(plain->FilteringEnabled());
+  EXPECT_EQ(plain->GetDataSource(), nullptr);
+
+  tree->SetFieldLink(u"Parent_ID");
+  tree->SetFieldDisplay(u"Name");
+  tree->SetFieldOrder(u"Code");
+  tree->SetRootCaption(u"Všechny účty");
+  tree->SetFilteringEnabled(true);
+  tree->SetDisableRealodOnReopen(true);
+  tree->SetDataSource(static_cast<TDataSource*>(tree->Owner()->FindComponent(u"Source1")));
+  TZvDBRollTreeView* read = ReadBack(tree);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->FieldLink(), u"Parent_ID");
+  EXPECT_EQ(read->FieldDisplay(), u"Name");
+  EXPECT_EQ(read->GetFieldOrder(), u"Code");
+  EXPECT_EQ(read->GetRootCaption(), u"Všechny účty");
+  EXPECT_TRUE(read->FilteringEnabled());
+  EXPECT_TRUE(read->DisableRealodOnReopen());
+  EXPECT_EQ(read->NodeDataSize(), 16u);
+  ASSERT_NE(read->GetDataSource(), nullptr);
+  EXPECT_EQ(read->GetDataSource(), read->Owner()->FindComponent(u"Source1")) << "its own form's source";
 }

@@ -380,7 +380,9 @@ UnicodeString TAsBarcode::Code128CheckDigit() const {
   return ApplyCheckSumMethod(FText).substr(FText.size());
 }
 
-// ASet: 0 A, 1 B, 2 C.
+// ASet: 0 A, 1 B, 2 C. A character its set lacks refuses the value: the
+// table would give a space or the pair "00", a symbol that scans as other
+// data.
 UnicodeString TAsBarcode::EncodeCode128(int ASet, bool AEan) {
   const TCode128Table& t = Code128Table();
   static const char16_t* const starts[3] = {u"211412", u"211214", u"211232"};
@@ -397,6 +399,12 @@ UnicodeString TAsBarcode::EncodeCode128(int ASet, bool AEan) {
     r += t[v].data;
     sum += v * weight++;
   };
+  auto inSet = [&](Char ch) {
+    if (ASet == 2) return ch >= u'0' && ch <= u'9';
+    return ch >= 32 && ch <= (ASet == 0 ? 95 : 126);
+  };
+  for (Char ch : data)
+    if (!inSet(ch)) throw Exception(Format(u"%s:%s bad Data <%s>", {ClassName(), kBCdata[FTyp].Name, FText}));
   if (ASet == 2) {
     if (data.size() % 2 == 1) {
       data = u"0" + data;

@@ -1028,6 +1028,10 @@ class TZvDBGrid : public TZCLDBGrid,
   void MoveAndMarkRowsSequenced(bool ASelect, int ADelta, int AMode, bool ARange, TShiftState AShift);
   void MarkSequencedRow(const TBytes& ABookmark, bool ABeyond, int AMode);
   void EndMoveUpdate();
+  // Whether this move goes on with the running Shift selection: the last
+  // move was a Shift move too and nobody moved the row since it ended.
+  bool ContinuesShiftSelection(TShiftState AShift);
+  void EndMarkingMove(TShiftState AShift);
 
   int fAnchorRecNo = 0;
   TBytes fAnchorBookmark;
@@ -1035,6 +1039,8 @@ class TZvDBGrid : public TZCLDBGrid,
   int fLastSelectionDirection = 0;
   TBytes fLastSelectionBookmark;
   TShiftState fLastShift = 0;
+  // The row the last marking move ended on.
+  TBytes fShiftEndBookmark;
   bool fMouseCellPainted = false;
   int fPressedColIndex = -1;
   TZvColumn* fCurrentGridCol = nullptr;

@@ -292,10 +292,26 @@ void TZvDBGrid::MoveRows(int ACount, int AKind) {
   EndMoveUpdate();
 }
 
+bool TZvDBGrid::ContinuesShiftSelection(TShiftState AShift) {
+  if (!(fLastShift == kShift && AShift == kShift)) return false;
+  // A row moved from outside the grid (code, a navigator, a search) starts
+  // the selection anew there: continuing would mark from an anchor the
+  // user no longer sees.
+  TDataSet* ds = LinkedDataSet();
+  return ds && ds->Bookmark().Bytes() == fShiftEndBookmark;
+}
+
+void TZvDBGrid::EndMarkingMove(TShiftState AShift) {
+  fLastShift = AShift;
+  TDataSet* ds = LinkedDataSet();
+  fShiftEndBookmark = ds ? ds->Bookmark().Bytes() : TBytes{};
+  RefreshInfoGridPanel();
+}
+
 void TZvDBGrid::SetSelectionAnchor(TShiftState AShift, int ADelta) {
   TDataSet* ds = LinkedDataSet();
   TBookmarkList* marks = SelectedRows();
-  if (!(fLastShift == kShift && AShift == kShift)) {
+  if (!ContinuesShiftSelection(AShift)) {
     if (MultiSelect() && DataLink()->Active()) marks->SetCurrentRowSelected(!marks->CurrentRowSelected());
     fLastSelection = marks->CurrentRowSelected();
     fLastSelectionDirection = ADelta;
@@ -334,10 +350,7 @@ void TZvDBGrid::MoveAndMarkRows(int ADelta, int AMode, TShiftState AShift) {
   TDataSet* ds = LinkedDataSet();
   BeginSelectedRowsChange();
   BeginUpdate();
-  auto finish = [&] {
-    fLastShift = AShift;
-    RefreshInfoGridPanel();
-  };
+  auto finish = [&] { EndMarkingMove(AShift); };
   try {
     SetSelectionAnchor(AShift, ADelta);
     if (ADelta != 0) {
@@ -383,7 +396,7 @@ void TZvDBGrid::MoveAndMarkRowsSequenced(bool ASelect, int ADelta, int AMode, bo
     if (recNo + delta < 1) delta = 1 - recNo;
     if ((ASelect || recNo != count) && recNo + delta > count) delta = count - recNo;
     if (fAnchorRecNo == 0) fAnchorRecNo = 1;
-    if (!(fLastShift == kShift && AShift == kShift)) {
+    if (!ContinuesShiftSelection(AShift)) {
       fAnchorRecNo = recNo;
       fAnchorBookmark = ds->Bookmark().Bytes();
       if (MultiSelect() && DataLink()->Active() && ASelect) marks->SetCurrentRowSelected(!marks->CurrentRowSelected());
@@ -457,14 +470,12 @@ void TZvDBGrid::MoveAndMarkRowsSequenced(bool ASelect, int ADelta, int AMode, bo
   try {
     work();
   } catch (...) {
-    fLastShift = AShift;
-    Quietly([&] { RefreshInfoGridPanel(); });
+    Quietly([&] { EndMarkingMove(AShift); });
     Quietly([&] { EndMoveUpdate(); });
     Quietly([&] { EndSelectedRowsChange(); });
     throw;
   }
-  fLastShift = AShift;
-  RefreshInfoGridPanel();
+  EndMarkingMove(AShift);
   EndMoveUpdate();
   EndSelectedRowsChange();
 }
