@@ -23,9 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,22 +92,33 @@ TExports Load(void* h) {
 }
 
 // A missing file reads as no bytes where that is allowed (a blob "set"
-// makes); any other failure says the system's reason.
+// makes); any other failure says the system's reason. Plain system calls:
+// the tool starts without the C++ streams' locale set-up.
 TBytes ReadFile(const std::string& name, bool mustExist) {
-  struct stat st;
-  if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw TFail("cannot read " + name + ": " + std::strerror(EISDIR));
-  std::ifstream f(name, std::ios::binary);
-  if (!f) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     const int e = errno;
     if (!mustExist && e == ENOENT) return {};
     throw TFail("cannot read " + name + ": " + std::strerror(e));
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) throw TFail("cannot read " + name + ": " + std::strerror(errno));
-  const std::string s = ss.str();
-  return TBytes(s.begin(), s.end());
+  auto fail = [&](int e) {
+    ::close(fd);
+    throw TFail("cannot read " + name + ": " + std::strerror(e));
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail(errno);
+  if (S_ISDIR(st.st_mode)) fail(EISDIR);
+  TBytes data;
+  uint8_t buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    data.insert(data.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return data;
 }
 
 // Written whole or not at all: a side file of its own beside the target
