@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "Clipbrd.h"
-#include "Forms.h"
+#include "FuzzForms.h"
 #include "FuzzSupport.h"
 #include "Messages.h"
 #include "RxMemDS.h"
@@ -34,12 +34,7 @@ class TPasteTable : public TRxMemoryData {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
   if (size < 1) return 0;
-  static TForm* form = [] {
-    auto* f = new TForm(nullptr);
-    f->SetBounds(0, 0, 500, 300);
-    f->Show();
-    return f;
-  }();
+  static TForm* form = FuzzShownForm(500, 300);
   static TPasteTable* table = new TPasteTable();
   static TDataSource* source = [] {
     auto* s = new TDataSource(nullptr);
@@ -54,12 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return g;
   }();
 
-  UnicodeString text;
-  if (data[0] & 0x80) {
-    for (size_t i = 1; i + 1 < size; i += 2) text.push_back(char16_t(data[i] | data[i + 1] << 8));
-  } else {
-    text = UTF8ToString(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  }
+  const UnicodeString text = FuzzTextAfterFirstByte(data, size);
   try {
     Clipboard()->SetAsText(text);
   } catch (const Exception&) {

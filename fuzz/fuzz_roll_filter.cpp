@@ -17,16 +17,12 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "HostileValuesRig.h"
+#include "FuzzStatementRig.h"
 #include "uCoreFunc.h"
 #include "uError.h"
 #include "uSql.h"
 
 namespace {
-
-struct TFuzzRig : HostileValuesRig {
-  void TestBody() override {}
-};
 
 using TFilter = std::vector<std::pair<UnicodeString, UnicodeString>>;
 
@@ -63,27 +59,14 @@ struct TPrepared {
 };
 
 // Prepares the statement with the filter; false when it was refused.
-bool Prepare(TFuzzRig& ARig, const TFilter& AFilter, TPrepared& AOut) {
-  IRef<IZvDynamicSQL> s = ARig.New();
-  struct TDrop {
-    TFuzzRig& Rig;
-    IRef<IZvDynamicSQL>& S;
-    ~TDrop() {
-      Rig.made.pop_back();
-      ::Dispose<IZvDynamicSQL>::Now(S);
-    }
-  } drop{ARig, s};
-  try {
-    TFuzzRig::Roll(s, AFilter);
-    AOut.Fragment = StringReplace(s->LinkByID(ZvRollFilterLinkID)->GetFinalSQL(), u"\r\n", u" ", rfReplaceAll);
-    ARig.PrepareMain(s, u"ID\r\nCode");
-  } catch (const EDynamicSQL&) {
-    return false;
-  } catch (const ZvError&) {
-    return false;
-  }
-  AOut.SQL = TFuzzRig::SqlOf(s);
-  return true;
+bool Prepare(TFuzzStatementRig& ARig, const TFilter& AFilter, TPrepared& AOut) {
+  return FuzzPrepare(
+      ARig,
+      [&](const IRef<IZvDynamicSQL>& s) {
+        TFuzzStatementRig::Roll(s, AFilter);
+        AOut.Fragment = StringReplace(s->LinkByID(ZvRollFilterLinkID)->GetFinalSQL(), u"\r\n", u" ", rfReplaceAll);
+      },
+      AOut.SQL);
 }
 
 // The prepared text with the fragment made "#": inside parentheses of its
@@ -104,11 +87,7 @@ UnicodeString Skeleton(const TPrepared& AIn) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
   if (size > 4096) return 0;
-  static TFuzzRig* rig = [] {
-    auto* r = new TFuzzRig();
-    r->StoreProbes();
-    return r;
-  }();
+  static TFuzzStatementRig* rig = &FuzzStatementRig();
   static const UnicodeString reference = [] {
     TPrepared harmless;
     if (!Prepare(*rig, {{u"_AndWhere", u"1=1"}}, harmless)) __builtin_trap();
