@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "DateUtils.h"
+#include "GuideExamples.h"
 #include "TestSupport.h"
 #include "iLocalization.h"
 #include "uHBDExports.h"
@@ -495,12 +496,7 @@ TEST(BankParsers, NoticeThroughTheDriver) {
 // does not name stay empty), every field a layout's table names must be
 // shown by one of its examples, and every bank with a layout has one.
 TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
-  std::ifstream in(OLVAR_SOURCE_DIR "/docs/INTEGRATION.md", std::ios::binary);
-  ASSERT_TRUE(in) << "docs/INTEGRATION.md";
-  std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t begin = guide.find("<!-- mt940-layouts:begin -->"), end = guide.find("<!-- mt940-layouts:end -->");
-  ASSERT_TRUE(begin != std::string::npos && end != std::string::npos && begin < end);
-  std::istringstream lines(guide.substr(begin, end - begin));
+  std::istringstream lines(GuideSection("<!-- mt940-layouts:begin -->", "<!-- mt940-layouts:end -->"));
 
   const std::vector<std::string> textFields = {"BankAccount", "IBANCode",        "VarSymbol",
                                                "SpecSymbol",  "ConstSymbolCode", "Description"};
@@ -515,18 +511,6 @@ TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
     if (AName == "Amount") return std::to_string(r.Amount);
     return "(no such field)";
   };
-  // The backticked names of a text, in order.
-  auto namesIn = [](const std::string& AText) {
-    std::vector<std::string> names;
-    for (size_t p = AText.find('`'); p != std::string::npos; p = AText.find('`', p + 1)) {
-      const size_t q = AText.find('`', p + 1);
-      if (q == std::string::npos) break;
-      names.push_back(AText.substr(p + 1, q - p - 1));
-      p = q;
-    }
-    return names;
-  };
-
   std::string section, line;
   std::set<std::string> tableFields, shownFields;
   std::set<int> banksShown;
@@ -544,7 +528,7 @@ TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
     } else if (line.rfind("| ", 0) == 0 && line.find("---") == std::string::npos) {
       // The statement field is the table's last column.
       const size_t last = line.rfind('|', line.size() - 2);
-      for (const std::string& n : namesIn(line.substr(last))) tableFields.insert(n);
+      for (const std::string& n : GuideNamesIn(line.substr(last))) tableFields.insert(n);
     } else if (line.rfind("```mt940 ", 0) == 0) {
       std::vector<int> banks;
       std::vector<std::pair<std::string, std::string>> settings;
@@ -568,14 +552,7 @@ TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
       std::string gives;
       while (std::getline(lines, line) && !line.empty()) gives += line + " ";
       ASSERT_EQ(gives.rfind("gives ", 0), 0u) << section << ": an example without \"gives\"";
-      // `Name` "value" pairs.
-      std::map<std::string, std::string> expected;
-      for (size_t p = gives.find('`'); p != std::string::npos; p = gives.find('`', p + 1)) {
-        const size_t q = gives.find('`', p + 1), v1 = gives.find('"', q), v2 = gives.find('"', v1 + 1);
-        ASSERT_TRUE(q != std::string::npos && v1 != std::string::npos && v2 != std::string::npos) << gives;
-        expected[gives.substr(p + 1, q - p - 1)] = gives.substr(v1 + 1, v2 - v1 - 1);
-        p = v2;
-      }
+      const std::map<std::string, std::string> expected = GuideGivens(gives);
       ++examples;
       for (int bank : banks) {
         SCOPED_TRACE(section + ", Bank " + std::to_string(bank) + ": " + S8(statement.back()));
