@@ -373,7 +373,7 @@ function(olvar_fuzz_dir)
       target_link_libraries(${name} PRIVATE olvar_platform)
     elseif(name IN_LIST core_only)
       target_link_libraries(${name} PRIVATE olvar_core)
-    elseif(name STREQUAL "fuzz_dynsql_prepare")
+    elseif(name STREQUAL "fuzz_dynsql_prepare" OR name STREQUAL "fuzz_roll_filter")
       # Prepares whole statements of a definition: the statement tests' rig.
       olvar_test_support()
       target_link_libraries(${name} PRIVATE olvar_testsupport)

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Clipbrd.h"
-#include "Forms.h"
+#include "FuzzForms.h"
 #include "FuzzSupport.h"
 #include "Mask.h"
 #include "StdCtrls.h"
@@ -30,12 +30,7 @@ T* Place(TForm* AForm, int ATop) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
   if (size < 1) return 0;
-  static TForm* form = [] {
-    auto* f = new TForm(nullptr);
-    f->SetBounds(0, 0, 400, 400);
-    f->Show();
-    return f;
-  }();
+  static TForm* form = FuzzShownForm(400, 400);
   static TEdit* limited = [] {
     auto* e = Place<TEdit>(form, 10);
     e->SetMaxLength(20);
@@ -51,12 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TZCLMemo* memo = Place<TZCLMemo>(form, 130);
   static TZCLComboBox* combo = Place<TZCLComboBox>(form, 160);
 
-  UnicodeString text;
-  if (data[0] & 0x80) {
-    for (size_t i = 1; i + 1 < size; i += 2) text.push_back(char16_t(data[i] | data[i + 1] << 8));
-  } else {
-    text = UTF8ToString(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  }
+  const UnicodeString text = FuzzTextAfterFirstByte(data, size);
   try {
     Clipboard()->SetAsText(text);
   } catch (const Exception&) {

@@ -15,16 +15,12 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "HostileValuesRig.h"
+#include "FuzzStatementRig.h"
 #include "uCoreFunc.h"
 #include "uError.h"
 #include "uSql.h"
 
 namespace {
-
-struct TFuzzRig : HostileValuesRig {
-  void TestBody() override {}
-};
 
 struct TInput {
   UnicodeString FullText, AndWhere, UserSQL;
@@ -98,39 +94,27 @@ struct TPrepared {
 };
 
 // Prepares the statement over AIn; false when a value was refused.
-bool Prepare(TFuzzRig& ARig, const TInput& AIn, TPrepared& AOut) {
-  IRef<IZvDynamicSQL> s = ARig.New();
-  struct TDrop {
-    TFuzzRig& Rig;
-    IRef<IZvDynamicSQL>& S;
-    ~TDrop() {
-      Rig.made.pop_back();
-      ::Dispose<IZvDynamicSQL>::Now(S);
-    }
-  } drop{ARig, s};
-  try {
-    TFuzzRig::UseNum(s, u"2");
-    TFuzzRig::UseFullText(s, AIn.FullText);
-    TFuzzRig::AddLines(s, AIn.Lines);
-    TFuzzRig::Roll(s, {{u"_AndWhere", AIn.AndWhere}, {u"_Excluded", u"AB00000001,AB00000002"}});
-    TFuzzRig::UserSQL(s, AIn.UserSQL);
-    // Each piece as its link writes it outside a preparation; the list's
-    // value is joined only while the statement is prepared.
-    UnicodeString list;
-    for (const UnicodeString& line : AIn.Lines) list += (list.empty() ? u"" : u",") + line;
-    AOut.Pieces = {s->LinkByID(u"Num")->GetFinalSQL(), s->LinkByID(u"Name")->GetFinalSQL(), u"A.ID IN (" + list + u")",
-                   s->LinkByID(ZvRollFilterLinkID)->GetFinalSQL(), s->LinkByID(u"UserDynSQLCondition")->GetFinalSQL()};
-    // The WHERE part is one line: the resolver makes its line breaks spaces.
-    for (UnicodeString& piece : AOut.Pieces) piece = StringReplace(piece, u"\r\n", u" ", rfReplaceAll);
-    ARig.PrepareMain(s, u"ID\r\nCode");
-  } catch (const EDynamicSQL&) {
-    return false;
-  } catch (const ZvError&) {
-    // A full-text expression the grammar does not read.
-    return false;
-  }
-  AOut.SQL = TFuzzRig::SqlOf(s);
-  return true;
+bool Prepare(TFuzzStatementRig& ARig, const TInput& AIn, TPrepared& AOut) {
+  return FuzzPrepare(
+      ARig,
+      [&](const IRef<IZvDynamicSQL>& s) {
+        TFuzzStatementRig::UseNum(s, u"2");
+        TFuzzStatementRig::UseFullText(s, AIn.FullText);
+        TFuzzStatementRig::AddLines(s, AIn.Lines);
+        TFuzzStatementRig::Roll(s, {{u"_AndWhere", AIn.AndWhere}, {u"_Excluded", u"AB00000001,AB00000002"}});
+        TFuzzStatementRig::UserSQL(s, AIn.UserSQL);
+        // Each piece as its link writes it outside a preparation; the
+        // list's value is joined only while the statement is prepared.
+        UnicodeString list;
+        for (const UnicodeString& line : AIn.Lines) list += (list.empty() ? u"" : u",") + line;
+        AOut.Pieces = {s->LinkByID(u"Num")->GetFinalSQL(), s->LinkByID(u"Name")->GetFinalSQL(),
+                       u"A.ID IN (" + list + u")", s->LinkByID(ZvRollFilterLinkID)->GetFinalSQL(),
+                       s->LinkByID(u"UserDynSQLCondition")->GetFinalSQL()};
+        // The WHERE part is one line: the resolver makes its line breaks
+        // spaces.
+        for (UnicodeString& piece : AOut.Pieces) piece = StringReplace(piece, u"\r\n", u" ", rfReplaceAll);
+      },
+      AOut.SQL);
 }
 
 // The prepared text of harmless values with each piece, inside its
@@ -167,11 +151,7 @@ UnicodeString Fill(const UnicodeString& ASkeleton, const std::vector<UnicodeStri
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
   if (size > 4096) return 0;
-  static TFuzzRig* rig = [] {
-    auto* r = new TFuzzRig();
-    r->StoreProbes();
-    return r;
-  }();
+  static TFuzzStatementRig* rig = &FuzzStatementRig();
   static const UnicodeString reference = [] {
     TPrepared harmless;
     if (!Prepare(*rig, Split(std::string()), harmless)) __builtin_trap();

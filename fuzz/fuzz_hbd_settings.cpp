@@ -1,7 +1,7 @@
 // The settings blob the host keeps for the module and hands back through
 // InitDriverProperties, any bytes of it; then the calls that read settings
 // before a run (name, bank, structure, who-is-who). A blob that does not
-// load leaves the settings as they were; one that loads is given back by
+// load leaves the settings as they were, with the reason added; one that loads is given back by
 // GetPropertiesData so that loading that again gives the same blob.
 #include <cstddef>
 #include <cstdint>
@@ -45,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!CFxHBDExports::InitDriverProperties(driver, loaded.data(), int32_t(loaded.size()))) __builtin_trap();
     if (Blob(driver) != loaded) __builtin_trap();
   } else {
-    // Refused: the settings are those of before.
+    // Refused: the settings are those of before, and they say why.
     TZvParameters& p = driver->Params();
     if (HBDParamInt(p, HBDKey::Bank, -1) != 9 || HBDParamStr(p, HBDKey::ImportFileExt, u"") != u"sta") __builtin_trap();
+    if (Trim(HBDParamStr(p, HBDKey::ErrorMessage_NV, u"")).empty() || HBDParamStr(p, HBDKey::Result_State, u"") != u"N")
+      __builtin_trap();
   }
   char16_t name[256];
   (void)CFxHBDExports::GetDriverName(driver, name, 256);

@@ -37,15 +37,27 @@ UnicodeString Norm(StringView s) {
   return r;
 }
 
-std::string Escape(const std::string& s) {
+// A value's name also escapes "=" (the first unescaped one ends it) and a
+// "[" it begins with (a line beginning "[" and ending "]" is a key).
+std::string Escape(const std::string& s, bool AName = false) {
   std::string r;
   for (char c : s) {
     if (c == '\\') r += "\\\\";
     else if (c == '\n') r += "\\n";
     else if (c == '\r') r += "\\r";
+    else if (AName && (c == '=' || (c == '[' && r.empty()))) r += std::string("\\") + c;
     else r += c;
   }
   return r;
+}
+
+// The first "=" of a line that no backslash escapes; npos without one.
+size_t NameEnd(const std::string& ALine) {
+  for (size_t i = 0; i < ALine.size(); ++i) {
+    if (ALine[i] == '\\') ++i;
+    else if (ALine[i] == '=') return i;
+  }
+  return std::string::npos;
 }
 
 std::string Unescape(const std::string& s) {
@@ -87,7 +99,7 @@ TStore Load() {
       if (current->Path.empty()) current->Path = path;
       continue;
     }
-    size_t eq = line.find('=');
+    size_t eq = NameEnd(line);
     if (!current || eq == std::string::npos) continue;
     current->Values.emplace_back(UTF8ToString(Unescape(line.substr(0, eq))), UTF8ToString(Unescape(line.substr(eq + 1))));
   }
@@ -110,7 +122,7 @@ bool Save(const TStore& AStore) {
   std::string text;
   for (const auto& [norm, key] : AStore) {
     text += "[" + Escape(StringToUTF8(key.Path)) + "]\n";
-    for (const auto& [name, value] : key.Values) text += Escape(StringToUTF8(name)) + "=" + Escape(StringToUTF8(value)) + "\n";
+    for (const auto& [name, value] : key.Values) text += Escape(StringToUTF8(name), true) + "=" + Escape(StringToUTF8(value)) + "\n";
   }
   try {
     TWholeFileStream::WriteFile(TRegistry::FileName(), text.data(), text.size(), 0600);

@@ -5,9 +5,12 @@
 
 #include <clocale>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "DateUtils.h"
 #include "FileSupport.h"
+#include "GuideExamples.h"
 #include "TestSupport.h"
 #include "iFormatSettings.h"
 #include "iLocalization.h"
@@ -696,4 +699,66 @@ TEST(CamtImport, ArchiveOfModeTwoHoldsEitherStatement) {
     // The host's own name for the statement stays the archive.
     EXPECT_EQ(S8(d.ExtraProperty(HBDKey::ImportFile)), dir + "v.zip");
   }
+}
+
+// The guide's table of where each statement field comes from is held to the
+// reader: its example statement is read through the camt.053 reader and
+// every row must give exactly what the guide says below it (the text
+// fields it does not name stay empty), and every field of the table must be
+// shown by the example.
+TEST(CamtImport, TheGuidesFieldTableIsWhatTheReaderDoes) {
+  const std::string section = GuideSection("<!-- camt-fields:begin -->", "```\nstatement gives");
+  std::set<std::string> tableFields;
+  std::istringstream lines(section);
+  std::string line, xml;
+  int bank = -1;
+  while (std::getline(lines, line)) {
+    if (line.rfind("| `", 0) == 0) {
+      for (const std::string& n : GuideNamesIn(line.substr(0, line.find('|', 2)))) tableFields.insert(n);
+    } else if (line.rfind("```camt053 bank=", 0) == 0) {
+      bank = std::stoi(line.substr(16));
+      while (std::getline(lines, line) && line.rfind("```", 0) != 0) xml += line + "\n";
+    }
+  }
+  ASSERT_GT(bank, 0) << "the guide's camt.053 example";
+  const std::string after = GuideSection("```\nstatement gives", "## MT940 details");
+  std::vector<std::string> gives;
+  std::istringstream paragraphs(after);
+  for (std::string l; std::getline(paragraphs, l);)
+    if (l.rfind("row ", 0) == 0 || l.find("statement gives") != std::string::npos) gives.push_back(l);
+  ASSERT_GE(gives.size(), 2u);
+
+  Import im{TZvHBDBank(bank)};
+  ASSERT_TRUE(im.Run(xml));
+  ASSERT_EQ(size_t(im.S.RowCount()), gives.size() - 1);
+  auto date = [](TDateTime d) { return d == 0 ? std::string() : S8(FormatDateTime(u"yyyymmdd", d)); };
+  const std::map<std::string, std::string> statement = GuideGivens(gives[0]);
+  EXPECT_EQ(date(im.S.DocDate), statement.at("DocDate"));
+  std::set<std::string> shown;
+  for (size_t i = 1; i < gives.size(); ++i) {
+    SCOPED_TRACE(gives[i].substr(0, 6));
+    const TZvHBDBankStatementRow& r = im.Row(int(i) - 1);
+    const std::map<std::string, std::string> fields = {
+        {"DocDate", date(r.DocDate)},           {"Credit", r.Credit ? "A" : "N"},
+        {"CurrencyCode", S8(r.CurrencyCode)},   {"OwnBankAccount", S8(r.OwnBankAccount)},
+        {"BankAccount", S8(r.BankAccount)},     {"FirmName", S8(r.FirmName)},
+        {"VarSymbol", S8(r.VarSymbol())},       {"SpecSymbol", S8(r.SpecSymbol)},
+        {"ConstSymbolCode", S8(r.ConstSymbolCode)}, {"Description", S8(r.Description)},
+        {"LegalSeqNumber", std::to_string(r.LegalSeqNumber)}};
+    const std::map<std::string, std::string> expected = GuideGivens(gives[i]);
+    for (const auto& [name, value] : expected) {
+      shown.insert(name);
+      if (name == "Amount")
+        EXPECT_DOUBLE_EQ(r.Amount, std::stod(value));
+      else if (fields.count(name))
+        EXPECT_EQ(fields.at(name), value) << name;
+      else
+        ADD_FAILURE() << "the guide names a field the test does not know: " << name;
+    }
+    for (const auto& [name, value] : fields)
+      if (!expected.count(name) && name != "LegalSeqNumber") EXPECT_EQ(value, "") << name << " is filled";
+  }
+  for (const std::string& f : tableFields)
+    if (f != "ExternalNumber" && f != "DocDate")
+      EXPECT_TRUE(shown.count(f)) << "the table names `" << f << "`, the example shows it in no row";
 }

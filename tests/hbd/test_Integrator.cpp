@@ -3,6 +3,7 @@
 // the files it wrote and the result keys it answered.
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -192,6 +193,57 @@ TEST_F(Integrator, EverySendWritesAllItsFilesOrNone) {
   EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
   EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
   EXPECT_EQ(Files(out).size(), 5u);
+}
+
+// A call that fails without a user says why in the settings the host reads
+// back: a blob that is no settings blob (the settings of before stay), and
+// an order whose files no key gives a folder, which is never written into
+// the folder the host process happens to run in.
+TEST_F(Integrator, AFailureSaysWhyAndNoFileGoesToAnUnnamedFolder) {
+  Settings(Base());
+  const std::string garbage = "no settings blob";
+  EXPECT_EQ(Init(reinterpret_cast<const uint8_t*>(garbage.data()), int32_t(garbage.size())), 0);
+  EXPECT_EQ(Message(), "Nastavení ovladače nelze načíst: předaná data (InitDriverProperties) nejsou uloženým "
+                       "nastavením nebo jsou poškozená. Platí dosavadní nastavení.");
+  EXPECT_EQ(State(), "N");
+  EXPECT_EQ(Result(HBDKey::Bank), "35");
+
+  const std::string out = Dir + "out/", cwd = Dir + "cwd";
+  ASSERT_EQ(mkdir(cwd.c_str(), 0700), 0);
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+  // The run-time ExportPath alone names the folder of every file of the
+  // order, the pain.001 one too.
+  auto settings = Base();
+  settings.erase("ExportPath");
+  Settings(settings, {{"ExportPath", out}});
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 1) << Message();
+  const std::vector<std::string> written = {Day(0, "%y%m%d") + "000.XML", Day(0, "%y_%m_%d_01.SKI")};
+  EXPECT_EQ(Files(out), written);
+  // The folder of ExportFile serves as well.
+  Settings(settings, {{"ExportPath", ""}, {"ExportFile", out + "order.SKI"}});
+  EXPECT_EQ(Send(Order(kSEPARow)), 1) << Message();
+  EXPECT_EQ(Files(out).size(), 3u);
+  // No folder named at all: refused before anything is written.
+  Settings(settings, {{"ExportPath", ""}, {"ExportFile", ""}});
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_EQ(Message(), "Není nastaven adresář pro platební příkazy SEPA (klíč SEPAExportPath nebo ExportPath, "
+                       "vlastnost ExportPath nebo ExportFile).\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+  EXPECT_EQ(Message(), "Není nastaven adresář pro platební příkazy (vlastnost ExportPath nebo ExportFile, klíč "
+                       "ExportPath).\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(State(), "N");
+  EXPECT_TRUE(Files(cwd).empty());
+  EXPECT_EQ(Files(out).size(), 3u);
+  // A SEPA folder that is not there is found before the domestic file is
+  // written.
+  settings["SEPAExportPath"] = Dir + "missing";
+  Settings(settings, {{"ExportPath", out}});
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(Files(out).size(), 3u);
+  ASSERT_EQ(chdir(before), 0);
 }
 
 TEST_F(Integrator, ARowNoOutputTakesIsRefused) {

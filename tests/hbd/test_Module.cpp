@@ -1,7 +1,11 @@
 // The built module, loaded as the host loads it, and the host tool.
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include <olvar/hbd.h>
 
@@ -261,6 +265,42 @@ TEST(HBDHostTool, SaysWhatIsWrong) {
   EXPECT_EQ(rc, 1) << out;
   EXPECT_EQ(out.find("written: "), std::string::npos) << out;
   EXPECT_NE(out.find("SendPaymentOrder: false"), std::string::npos) << out;
+  RemoveTree(dir);
+}
+
+// The files hbd-host writes (the settings blob, the statement) are written
+// whole through a side file of their own: a link planted under a side
+// file's name beside them is never followed, nothing is left beside them,
+// a new blob is the user's alone (it may hold passwords), and a replaced
+// file keeps its mode.
+TEST(HBDHostTool, WritesItsFilesWholeAndFollowsNoPlantedLink) {
+  const std::string dir = MakeTempDir(), victim = dir + "victim.txt";
+  WriteText(victim, "the victim's notes");
+  for (const char* side : {"s.blob.tmp-hbd-host", "st.xml.tmp-hbd-host"})
+    ASSERT_EQ(symlink(victim.c_str(), (dir + side).c_str()), 0);
+  int rc = 0;
+  const std::string settings = "--settings " + dir + "s.blob ";
+  std::string out = RunHost(settings + "set Bank=35 Version=2 ExportPath=" + dir, rc);
+  ASSERT_EQ(rc, 0) << out;
+  struct stat st{};
+  ASSERT_EQ(lstat((dir + "s.blob").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  chmod((dir + "s.blob").c_str(), 0640);
+  out = RunHost(settings + "--prop ImportFile=" OLVAR_SOURCE_DIR "/examples/statement-tatra.sta receive " + dir +
+                    "st.xml",
+                rc);
+  EXPECT_EQ(rc, 0) << out;
+  ASSERT_EQ(lstat((dir + "s.blob").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // stored again by the receive, its mode kept
+  ASSERT_EQ(lstat((dir + "st.xml").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(ReadText(victim), "the victim's notes");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"s.blob", "s.blob.tmp-hbd-host", "st.xml", "st.xml.tmp-hbd-host",
+                                             "victim.txt"}));
   RemoveTree(dir);
 }
 

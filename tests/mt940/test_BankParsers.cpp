@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <typeinfo>
 
 #include "DateUtils.h"
+#include "GuideExamples.h"
 #include "TestSupport.h"
 #include "iLocalization.h"
 #include "uHBDExports.h"
@@ -487,4 +491,104 @@ TEST(BankParsers, NoticeThroughTheDriver) {
   EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::Result_State, u"")), "N");
   unlink(file.c_str());
   rmdir(dir.c_str());
+}
+
+// The guide's tables of what each bank's field 86 gives are held to the
+// readers: every example of the guide's MT940 section is read by the bank's
+// parser and must give exactly the fields it names (the text fields it
+// does not name stay empty), every field a layout's table names must be
+// shown by one of its examples, and every bank with a layout has one.
+TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
+  std::istringstream lines(GuideSection("<!-- mt940-layouts:begin -->", "<!-- mt940-layouts:end -->"));
+
+  const std::vector<std::string> textFields = {"BankAccount", "IBANCode",        "VarSymbol",
+                                               "SpecSymbol",  "ConstSymbolCode", "Description"};
+  auto fieldOf = [](const TZvHBDBankStatementRow& r, const std::string& AName) -> std::string {
+    if (AName == "BankAccount") return S8(r.BankAccount);
+    if (AName == "IBANCode") return S8(r.IBANCode);
+    if (AName == "VarSymbol") return S8(r.VarSymbol());
+    if (AName == "SpecSymbol") return S8(r.SpecSymbol);
+    if (AName == "ConstSymbolCode") return S8(r.ConstSymbolCode);
+    if (AName == "Description") return S8(r.Description);
+    if (AName == "CurrencyCode") return S8(r.CurrencyCode);
+    if (AName == "Amount") return std::to_string(r.Amount);
+    return "(no such field)";
+  };
+  std::string section, line;
+  std::set<std::string> tableFields, shownFields;
+  std::set<int> banksShown;
+  int examples = 0;
+  auto closeSection = [&] {
+    for (const std::string& f : tableFields)
+      EXPECT_TRUE(shownFields.count(f)) << section << ": the table names `" << f << "`, no example shows it";
+    tableFields.clear();
+    shownFields.clear();
+  };
+  while (std::getline(lines, line)) {
+    if (line.rfind("### ", 0) == 0) {
+      closeSection();
+      section = line.substr(4);
+    } else if (line.rfind("| ", 0) == 0 && line.find("---") == std::string::npos) {
+      // The statement field is the table's last column.
+      const size_t last = line.rfind('|', line.size() - 2);
+      for (const std::string& n : GuideNamesIn(line.substr(last))) tableFields.insert(n);
+    } else if (line.rfind("```mt940 ", 0) == 0) {
+      std::vector<int> banks;
+      std::vector<std::pair<std::string, std::string>> settings;
+      std::string own;
+      std::istringstream opts(line.substr(9));
+      for (std::string o; opts >> o;) {
+        const size_t eq = o.find('=');
+        ASSERT_NE(eq, std::string::npos) << o;
+        const std::string k = o.substr(0, eq), v = o.substr(eq + 1);
+        if (k == "bank") {
+          std::istringstream bs(v);
+          for (std::string b; std::getline(bs, b, ',');) banks.push_back(std::stoi(b));
+        } else if (k == "own") {
+          own = v;
+        } else {
+          settings.emplace_back(k, v);
+        }
+      }
+      std::vector<UnicodeString> statement;
+      while (std::getline(lines, line) && line.rfind("```", 0) != 0) statement.push_back(UTF8ToString(line));
+      std::string gives;
+      while (std::getline(lines, line) && !line.empty()) gives += line + " ";
+      ASSERT_EQ(gives.rfind("gives ", 0), 0u) << section << ": an example without \"gives\"";
+      const std::map<std::string, std::string> expected = GuideGivens(gives);
+      ++examples;
+      for (int bank : banks) {
+        SCOPED_TRACE(section + ", Bank " + std::to_string(bank) + ": " + S8(statement.back()));
+        Bank b(false);
+        for (const auto& [k, v] : settings) HBDSetParamStr(*b.Settings, UTF8ToString(k), UTF8ToString(v));
+        UnicodeString text;
+        for (const char16_t* l : kHead) text += UnicodeString(l) + u"\r\n";
+        if (!own.empty()) text += u":25:" + UTF8ToString(own) + u"\r\n";
+        for (const UnicodeString& l : statement) text += l + u"\r\n";
+        std::unique_ptr<TZvCustomMT940Parser> p = ZvCreateMT940Parser(TZvHBDBank(bank), text, *b.Settings, *b.Extra);
+        ASSERT_NE(p, nullptr);
+        p->FillBankStatement(b.S, false, false);
+        ASSERT_EQ(b.S.RowCount(), 1);
+        const TZvHBDBankStatementRow& r = b.Row(0);
+        for (const auto& [name, value] : expected) {
+          if (name == "Amount")
+            EXPECT_DOUBLE_EQ(r.Amount, std::stod(value)) << name;
+          else
+            EXPECT_EQ(fieldOf(r, name), value) << name;
+        }
+        // A row without a counter-account has the national form of none.
+        for (const std::string& f : textFields)
+          if (!expected.count(f))
+            EXPECT_EQ(fieldOf(r, f), f == "BankAccount" ? "/" : "") << f << " is filled, the example names no value";
+        banksShown.insert(bank);
+      }
+      for (const auto& e : expected) shownFields.insert(e.first);
+    }
+  }
+  closeSection();
+  EXPECT_GT(examples, 20);
+  THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+  for (int b = 0; b < HBDBankCount; ++b)
+    if (ZvCreateMT940Parser(TZvHBDBank(b), u"", *settings, *extra))
+      EXPECT_TRUE(banksShown.count(b)) << "Bank " << b << " has an MT940 layout and no example in the guide";
 }

@@ -15,6 +15,7 @@
 //   hbd-host --version
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,39 +92,68 @@ TExports Load(void* h) {
 }
 
 // A missing file reads as no bytes where that is allowed (a blob "set"
-// makes); any other failure says the system's reason.
+// makes); any other failure says the system's reason. Plain system calls:
+// the tool starts without the C++ streams' locale set-up.
 TBytes ReadFile(const std::string& name, bool mustExist) {
-  struct stat st;
-  if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw TFail("cannot read " + name + ": " + std::strerror(EISDIR));
-  std::ifstream f(name, std::ios::binary);
-  if (!f) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     const int e = errno;
     if (!mustExist && e == ENOENT) return {};
     throw TFail("cannot read " + name + ": " + std::strerror(e));
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) throw TFail("cannot read " + name + ": " + std::strerror(errno));
-  const std::string s = ss.str();
-  return TBytes(s.begin(), s.end());
+  auto fail = [&](int e) {
+    ::close(fd);
+    throw TFail("cannot read " + name + ": " + std::strerror(e));
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail(errno);
+  if (S_ISDIR(st.st_mode)) fail(EISDIR);
+  TBytes data;
+  uint8_t buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    data.insert(data.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return data;
 }
 
-// Written whole: a temporary file beside the target, then a rename.
+// Written whole or not at all: a side file of its own beside the target
+// (made exclusively, so a link planted there is never followed and two runs
+// never share one), synced, then renamed over the target. The settings may
+// hold passwords: a new file is the user's alone, a replaced one keeps its
+// mode. The side file's name is the one the module's own writers use, which
+// its cleaners of stale files know.
 void WriteFile(const std::string& name, const TBytes& data) {
-  const std::string tmp = name + ".tmp-hbd-host";
+  const size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
+  std::string tmp = (slash == std::string::npos ? std::string() : folder) + ".olvar-tmp-XXXXXX";
+  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) throw TFail("cannot write " + name + ": " + std::strerror(errno));
   auto fail = [&](int e) {
-    std::remove(tmp.c_str());
+    ::close(fd);
+    ::unlink(tmp.c_str());
     throw TFail("cannot write " + name + ": " + std::strerror(e));
   };
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) fail(errno);
-    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    f.flush();
-    if (!f) fail(errno ? errno : EIO);
+  for (size_t done = 0; done < data.size();) {
+    const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) fail(w < 0 ? errno : EIO);
+    done += size_t(w);
   }
-  if (std::rename(tmp.c_str(), name.c_str()) != 0) fail(errno);
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, st.st_mode & 07777) != 0) fail(errno);
+  if (::fsync(fd) != 0) fail(errno);
+  if (::rename(tmp.c_str(), name.c_str()) != 0) fail(errno);
+  ::close(fd);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 std::string GuidText(const OlvarGUID& g) {

@@ -12,6 +12,10 @@
 #include "uXML.h"
 
 namespace {
+const char16_t* const SHBDNoSettingsBlob =
+    u"Nastavení ovladače nelze načíst: předaná data (InitDriverProperties) nejsou uloženým nastavením nebo jsou "
+    u"poškozená. Platí dosavadní nastavení.";
+
 // The protected frame of every export: anything raised, of any kind,
 // becomes the failure result.
 // The logs a call makes share one read of the settings file.
@@ -80,7 +84,15 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
       // Loaded into a fresh list first, so a blob that does not load
       // leaves the settings as they were.
       THBDParamsPtr loaded = HBDNewParams();
-      HBDLoadParams(*loaded, ms);
+      try {
+        HBDLoadParams(*loaded, ms);
+      } catch (const std::exception& e) {
+        // The loader's own words are for the log; the host reads why in
+        // the settings it still has.
+        CFxLog::Log(&ZvSysLog(), llException, u"Olvar.hbd: InitDriverProperties: " + ExceptionMessage(e));
+        d.Report(SHBDNoSettingsBlob, hbdBoxError);
+        return 0;
+      }
       TMemoryStream copy;
       HBDSaveParams(*loaded, copy);
       copy.SetPosition(0);

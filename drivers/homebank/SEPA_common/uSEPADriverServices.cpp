@@ -887,9 +887,15 @@ UnicodeString CFxSEPADriverServices::CutText(const UnicodeString& AText, int AMa
   return TrimRight(AText.substr(0, n));
 }
 
-UnicodeString CFxSEPADriverServices::ExportFolder(TZvParameters& AParams) {
+UnicodeString CFxSEPADriverServices::ExportFolder(TZvParameters& AParams, TZvParameters* AExtra) {
   const UnicodeString general = HBDParamStr(AParams, HBDKey::ExportPath, u"");
-  const UnicodeString folder = Trim(HBDParamStr(AParams, HBDKey::SEPAExportPath, general));
+  UnicodeString folder = Trim(HBDParamStr(AParams, HBDKey::SEPAExportPath, general));
+  // Without a folder of the settings the file goes where the host sends
+  // the order's other files, never into whatever folder the process is in.
+  if (folder.empty() && AExtra) {
+    folder = Trim(HBDParamStr(*AExtra, HBDKey::ExportPath, u""));
+    if (folder.empty()) folder = Trim(TZvHBDDriver::ExtractFolder(HBDParamStr(*AExtra, HBDKey::ExportFile, u"")));
+  }
   // Ended with the module's folder delimiter so that the name can follow.
   if (folder.empty() || folder.back() == PathDelim) return folder;
   return folder + PathDelim;
@@ -1137,7 +1143,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   Doc x = AXMLDoc->Clone();
   x->OpenRoot();
   w.ReadHeader(x);
-  const UnicodeString folder = ExportFolder(AParams);
+  const UnicodeString folder = ExportFolder(AParams, &AExtraParams);
   const UnicodeString fileName = MakeFileName(AParams, sequence);
   const UnicodeString fullName = folder + fileName;
   {
@@ -1303,7 +1309,7 @@ void CFxSEPADriverPaymentOrder::InitSettingsRecord(TSettings& ASettings, const D
   Doc x = AXMLDoc->Clone();
   x->OpenRoot();
   ASettings.AllInOneBlock = !x->ReadAsBoolean(u"UseRowsDueDates", false);
-  ASettings.Path = CFxSEPADriverServices::ExportFolder(AParams);
+  ASettings.Path = CFxSEPADriverServices::ExportFolder(AParams, &AExtraParams);
   ASettings.Ext =
       Trim(HBDParamStr(AParams, HBDKey::SEPAExportFileExt, HBDParamStr(AParams, HBDKey::OutExtesion, u"")));
   ASettings.FileNaming = ASequenceText;
@@ -1843,8 +1849,8 @@ bool CFxSEPADriverServices::SendPaymentOrderCH(const IRef<IZvXMLDOMDocument>& AX
 
 void uSEPADriverServices_Initialize() {
   TZvMultiCashDriver::SetSEPAWriter(&CFxSEPADriverServices::DriverSend);
-  TZvMultiCashDriver::SetSEPAFileNamer([](TZvParameters& ASettings, int32_t ASequence) {
-    return CFxSEPADriverServices::ExportFolder(ASettings) +
+  TZvMultiCashDriver::SetSEPAFileNamer([](TZvParameters& ASettings, TZvParameters& AExtra, int32_t ASequence) {
+    return CFxSEPADriverServices::ExportFolder(ASettings, &AExtra) +
            CFxSEPADriverServices::MakeFileName(ASettings, ZvPadL(IntToStr(ASequence), 3, u' '));
   });
 }

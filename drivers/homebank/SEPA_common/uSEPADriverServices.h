@@ -77,9 +77,10 @@ class CFxSEPADriverServices {
   // At most AMax characters (never splitting a surrogate pair).
   static UnicodeString CutText(const UnicodeString& AText, int AMax);
 
-  // Folder (SEPAExportPath, else ExportPath) and name "YYMMDD" + three-
+  // Folder (SEPAExportPath, else ExportPath; with AExtra, when both are
+  // blank, the run-time ExportPath, else the folder of ExportFile) and name "YYMMDD" + three-
   // digit sequence + "." + extension (SEPAExportFileExt, else OutExtesion).
-  static UnicodeString ExportFolder(TZvParameters& AParams);
+  static UnicodeString ExportFolder(TZvParameters& AParams, TZvParameters* AExtra = nullptr);
   static UnicodeString MakeFileName(TZvParameters& AParams, const UnicodeString& ASequenceText);
   // The output encoding's name as the declaration states it ("UTF-8").
   static UnicodeString EncodingNameFor(TZvParameters& AParams);

@@ -33,6 +33,12 @@ TZvSEPASendFunc& SEPAWriter() {
   static TZvSEPASendFunc f;
   return f;
 }
+const char16_t* const SNoExportFolder =
+    u"Není nastaven adresář pro platební příkazy (vlastnost ExportPath nebo ExportFile, klíč ExportPath).";
+const char16_t* const SNoSEPAExportFolder =
+    u"Není nastaven adresář pro platební příkazy SEPA (klíč SEPAExportPath nebo ExportPath, vlastnost ExportPath nebo "
+    u"ExportFile).";
+
 TZvSEPAFileNameFunc& SEPAFileNamer() {
   static TZvSEPAFileNameFunc f;
   return f;
@@ -625,6 +631,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   if (sepaWanted && !SEPAWriter()) ReportAndAbort(u"SEPA výstup není k dispozici.\r\nPlatební příkaz nelze vyexportovat.");
   int32_t sequence = 0;
   const bool sepaOut = sepaWanted && ChooseSEPASequence(sequence);
+  if (sepaOut && SEPAFileNamer()) CheckExportFolder(SEPAFileNamer()(Params(), ExtraParameters(), sequence), SNoSEPAExportFolder);
   // The Swiss file carries every row of the order, the local and foreign
   // ones too: writing them again into the domestic and foreign files
   // would hand the bank each of those payments twice.
@@ -651,10 +658,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       }
       *name = next;
     }
-    const UnicodeString folder = ExtractFolder(*name);
-    struct stat st{};
-    if (!folder.empty() && (::stat(StringToUTF8(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
-      ReportAndAbort(Format(u"Adresář %s neexistuje.", {folder}) + u"\r\nPlatební příkaz nelze vyexportovat.");
+    CheckExportFolder(*name, SNoExportFolder);
     // Every name of the day taken: without a user to agree to replace the
     // last one, nothing is written.
     if (!IsRunVisual() && taken)
@@ -773,6 +777,15 @@ UnicodeString TZvMultiCashDriver::AskBeneficiaryAccountDesc() {
   return desc;
 }
 
+void TZvMultiCashDriver::CheckExportFolder(const UnicodeString& AFileName, const char16_t* ANoFolder) {
+  // A file is never written into whatever folder the process runs in.
+  const UnicodeString folder = ExtractFolder(AFileName);
+  if (Trim(folder).empty()) ReportAndAbort(UnicodeString(ANoFolder) + u"\r\nPlatební příkaz nelze vyexportovat.");
+  struct stat st{};
+  if (::stat(StringToUTF8(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    ReportAndAbort(Format(u"Adresář %s neexistuje.", {folder}) + u"\r\nPlatební příkaz nelze vyexportovat.");
+}
+
 bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
   ASequence = 0;
   if (IsRunVisual()) {
@@ -784,7 +797,7 @@ bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
     return true;
   }
   auto fileOf = [&](int32_t ANumber) {
-    return SEPAFileNamer() ? SEPAFileNamer()(Params(), ANumber) : UnicodeString();
+    return SEPAFileNamer() ? SEPAFileNamer()(Params(), ExtraParameters(), ANumber) : UnicodeString();
   };
   const UnicodeString given = Trim(ExtraProperty(HBDKey::FileOrderSEPA));
   if (!given.empty()) {

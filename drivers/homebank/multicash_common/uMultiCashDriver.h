@@ -31,7 +31,8 @@ using TZvSEPASendFunc = std::function<bool(TZvHBDPaymentOrder& AOrder, TZvParame
                                            TZvParameters& AExtra, int32_t ASequence, UnicodeString& AResult)>;
 // The full name the SEPA output gives its file for the day's sequence
 // number, so that every file of an order is named before any is written.
-using TZvSEPAFileNameFunc = std::function<UnicodeString(TZvParameters& ASettings, int32_t ASequence)>;
+using TZvSEPAFileNameFunc =
+    std::function<UnicodeString(TZvParameters& ASettings, TZvParameters& AExtra, int32_t ASequence)>;
 
 class TZvMultiCashDriver : public TZvHBDDriver {
  public:
@@ -100,6 +101,9 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   // run-time property or, without it, the first number whose file is free.
   // A number the host names whose file exists refuses the whole order.
   bool ChooseSEPASequence(int32_t& ASequence);
+  // Refuses the order before anything is written when the file's folder
+  // is not named (ANoFolder says which keys name it) or is not there.
+  void CheckExportFolder(const UnicodeString& AFileName, const char16_t* ANoFolder);
   // Refuses the operation (reports and aborts) when the setting Version is
   // not a version, or, for a bank with MultiCash versions, not one of its.
   void CheckVersion(const UnicodeString& AOperation);
