@@ -57,7 +57,6 @@ int TZvMultiGrid::TZvColumnComparer::Compare(TZvMultiGridCustomColumn* A, TZvMul
 TZvGridLink::TZvGridLink(TZvMultiGrid* AGrid) : FGrid(AGrid) {
   OnActiveChanged = [this](TObject*) { FGrid->ActiveChanged(); };
   OnDataSetChanged = [this](TObject*) { FGrid->DataSetChanged(); };
-  OnDataSetScrolled = [this](int Distance) { FGrid->DataSetScrolled(Distance); };
   OnFocusControl = [this](TField** Field) { FGrid->FocusControl(Field); };
   OnEditingChanged = [this](TObject*) { FGrid->EditingChanged(); };
   OnRecordChanged = [this](TField* Field) { FGrid->RecordChanged(Field); };
@@ -72,6 +71,10 @@ TZvGridLink::TZvGridLink(TZvMultiGrid* AGrid) : FGrid(AGrid) {
     }
     FInUpdateData = false;
   };
+}
+
+void TZvGridLink::DataSetScrolled(int Distance) {
+  if (GetEnabled()) FGrid->DataSetScrolled(Distance);
 }
 
 void TZvGridLink::Reset() {
@@ -97,6 +100,7 @@ TZvMultiGrid::TZvMultiGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   FLayouts = TZvLayoutList::New();
   FActiveRows = std::make_unique<TZvActiveRows>(this);
   FActiveRows->SetHeight(FRowHeight);
+  FActiveRows->SetCount(FDataRowCount + 1);
   FBorderStyle = TFormBorderStyle::bsNone;
   TControlStyle& style = ControlStyle();
   for (TControlStyleItem s : {csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks, csReplicatable})
@@ -137,7 +141,6 @@ TZvMultiGrid::~TZvMultiGrid() {
   FGridLink->OnDataSetChanged = nullptr;
   FGridLink->OnEditingChanged = nullptr;
   FGridLink->OnRecordChanged = nullptr;
-  FGridLink->OnDataSetScrolled = nullptr;
   FGridLink.reset();
   FBookmarks.reset();
 }
@@ -161,8 +164,11 @@ void TZvMultiGrid::Loaded() {
 
 void TZvMultiGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent && AComponent == DataSource()) SetDataSource(nullptr);
+  if (Operation != opRemove || !AComponent) return;
+  // A hidden column freed by its owner is no longer the grid's to free.
+  if (auto* col = dynamic_cast<TZvMultiGridCustomColumn*>(AComponent); col && fHiddenColumns)
+    fHiddenColumns->Remove(col);
+  if (AComponent == DataSource()) SetDataSource(nullptr);
   if (AComponent && fInfoGridPanel && AComponent == static_cast<TComponent*>(fInfoGridPanel)) fInfoGridPanel = nullptr;
   if (AComponent && fImages && AComponent == fImages) SetImages(nullptr);
 }
@@ -425,7 +431,7 @@ void TZvMultiGrid::AddColumn(TZvMultiGridCustomColumn* AColumn) {
   if (fVisibleLine < 0 || AColumn->Line() == fVisibleLine)
     AttachColumn(AColumn);
   else if (!fHiddenColumns->Contains(AColumn))
-    fHiddenColumns->Add(AColumn);
+    fHiddenColumns->Add(AColumn), AColumn->FreeNotification(this);
 }
 
 void TZvMultiGrid::ClearColums() {

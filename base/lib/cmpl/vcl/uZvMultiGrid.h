@@ -114,6 +114,10 @@ class TZvGridLink : public TZvDataLink {
   bool IsModified() const { return FModified; }
   bool InUpdateData() const { return FInUpdateData; }
 
+ protected:
+  // A scroll is the grid's own notification, not a change of the whole set.
+  void DataSetScrolled(int Distance) override;
+
  private:
   TZvMultiGrid* FGrid;
   bool FModified = false;
@@ -385,6 +389,9 @@ class TZvActiveRows {
   void Scroll(int ACount);
   // Unbinds the work canvas and forgets the work image.
   void ReleaseWorkDC();
+  // Images made from now on record their drawing (tests read the calls).
+  static void SetRecordingImages(bool AValue);
+  static TZvCanvas* NewImage(int AWidth, int AHeight);
   TZvMultiGrid* Grid() const { return FGrid; }
 
  private:
@@ -529,6 +536,8 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   TZvPopupMenu* VisibleLinePopupMenu() const { return fVisibleLinePopupMenu; }
   // The gap hint's text.
   static UnicodeString VisibleLineHint();
+  // The image of "GridIndicators" a custom-style gap cell shows, -1 none.
+  static int StyledIndicatorIndex(bool AInserting, bool ACurrent, bool AMarked, bool AFocused);
 
   // Offered to the columns
   void RegisterColumn(TZvMultiGridCustomColumn* AColumn);

@@ -168,6 +168,18 @@ void TZvMultiGrid::TZvBookmarkList::SetLinkActive(bool Value) {
 // ---------------------------------------------------------------------------
 // The row-image cache
 
+namespace {
+bool gRecordingImages = false;
+}
+
+void TZvActiveRows::SetRecordingImages(bool AValue) { gRecordingImages = AValue; }
+
+TZvCanvas* TZvActiveRows::NewImage(int AWidth, int AHeight) {
+  AWidth = std::max(AWidth, 1), AHeight = std::max(AHeight, 1);
+  if (gRecordingImages) return new TZvRecordingCanvas(AWidth, AHeight);
+  return new TZvCanvas(AWidth, AHeight);
+}
+
 IRef<TZvActiveRows::IZvActiveRowList> TZvActiveRows::TZvActiveRowList::New() {
   return CFxCollectionsFactory<TZvActiveRow*>::NewList();
 }
@@ -199,7 +211,7 @@ TZvCanvas* TZvActiveRow::Bitmap() {
 
 void TZvActiveRow::CreateBitmap(int AHeight, int AWidth) {
   if (FActiveRows->FDC && FActiveRows->FDC == FBitmap.get()) FActiveRows->ReleaseWorkDC();
-  FBitmap = std::make_unique<TZvCanvas>(std::max(AWidth, 1), std::max(AHeight, 1));
+  FBitmap.reset(TZvActiveRows::NewImage(AWidth, AHeight));
   FDirty = true;
 }
 
@@ -299,7 +311,7 @@ void TZvActiveRows::SetWorkBitmapIndex(int Value) {
   ReleaseWorkDC();
   TZvCanvas* target = nullptr;
   if (Value < 0) {
-    FHeaderBitmap = std::make_unique<TZvCanvas>(std::max(FWidth, 1), std::max(FHeight, 1));
+    FHeaderBitmap.reset(NewImage(FWidth, FHeight));
     target = FHeaderBitmap.get();
   } else {
     target = GetRows(Value)->Bitmap();

@@ -442,13 +442,14 @@ void TZvMultiGrid::DrawVisibleLineGlyph(const TRect& ACell) {
 
 void TZvMultiGrid::DrawStyledIndicator(TCanvas& ACanvas, const TRect& ACell, bool AInserting, bool ACurrent,
                                        bool AMarked, bool AFocused) {
-  int index = -1;
-  if (AInserting) {
-    if (ACurrent) index = AFocused ? 5 : 7;
-  } else if (AMarked) {
-    index = ACurrent ? (AFocused ? 0 : 2) : (AFocused ? 1 : 3);
-  }
+  const int index = StyledIndicatorIndex(AInserting, ACurrent, AMarked, AFocused);
   if (index >= 0) DrawResourceImage(ACanvas, u"GridIndicators", index, ACell);
+}
+
+int TZvMultiGrid::StyledIndicatorIndex(bool AInserting, bool ACurrent, bool AMarked, bool AFocused) {
+  if (AInserting) return ACurrent ? (AFocused ? 5 : 7) : -1;
+  if (AMarked) return ACurrent ? (AFocused ? 0 : 2) : (AFocused ? 1 : 3);
+  return -1;
 }
 
 void TZvMultiGrid::DrawVisibleLineButton(const TRect& ACell, TCanvas& ACanvas) {

@@ -52,6 +52,7 @@ void TZvMultiGrid::SetVisibleLine(int Value) {
         }
         DetachColumn(c);
         fHiddenColumns->Add(c);
+        c->FreeNotification(this);
       }
     fVisibleLine = Value;
   } catch (...) {
