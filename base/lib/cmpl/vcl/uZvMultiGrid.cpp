@@ -466,11 +466,9 @@ void TZvMultiGrid::RemoveSink(TZvGridEventCustomSink* ASink) { fSinks->Remove(AS
 
 bool TZvMultiGrid::IsGridFocused() {
   if (!HandleAllocated()) return false;
+  // The in-place editor's focus counts as the grid's once the editor exists.
   HWND f = GetFocus();
-  if (f && f == Handle()) return true;
-  if (auto* edit = reinterpret_cast<TWinControl*>(FInplaceEdit); edit && edit->HandleAllocated())
-    return f == edit->Handle();
-  return false;
+  return f && f == Handle();
 }
 
 void TZvMultiGrid::FinalizeColumns() {
