@@ -142,6 +142,29 @@ TEST_F(Painting, TheCustomStyleIndicators) {
   EXPECT_FALSE(Has(Calls(g->ActiveRows()->GetRows(0)->Bitmap()), "ImageList"));
 }
 
+TEST_F(Painting, TheImageColumnShowsTheRecordsImage) {
+  TZvMultiGrid* g = Grid();
+  auto* images = new TImageList(fForm.get());
+  images->SetSize(8, 8);
+  for (TColor colour : {TColor(0x2060E0), TColor(0x30A030)}) {
+    TBitmap b(8, 8);
+    b.Canvas().Brush.SetColor(colour);
+    b.Canvas().FillRect(Rect(0, 0, 8, 8));
+    images->AddMasked(b, clFuchsia);
+  }
+  g->SetImages(images);
+  g->SetImageFieldName(u"Img");
+  // The data moves right by the image width + 3.
+  EXPECT_EQ(g->DataRect(1).Left, 10 + 12 + 11);
+  const std::vector<std::string> calls = PaintCalls(g);
+  // Img is 1, 2, 0, 1, 2: image n - 1 at the cell's right, none for 0.
+  std::vector<std::string> drawn;
+  for (const std::string& c : calls)
+    if (c.rfind("ImageList ", 0) == 0) drawn.push_back(c.substr(0, 11));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"ImageList 0", "ImageList 1", "ImageList 0", "ImageList 1"}));
+  EXPECT_TRUE(Has(calls, "ImageList 0 at 25,"));
+}
+
 TEST_F(Painting, DataCells) {
   TZvMultiGrid* g = Grid();
   auto* free = AddColumn(g, u"Free", u"", 60, 0, 0, 2);

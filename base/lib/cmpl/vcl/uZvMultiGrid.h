@@ -587,6 +587,8 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   const UnicodeString& DefaultSetting() const { return fDefaultSetting; }
   UnicodeString InplaceEditText();
   int ActiveLayout();
+  // The event's context, else that of the grid or its data source.
+  IRef<IZvContext> Context();
   int GetEdgeLeft() const { return EdgeLeft; }
   int GetEdgeRight() const { return EdgeRight; }
   IRef<IZvColumnList> Columns() const { return FColumns; }

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "WinApi.h"
+#include "iCmplZelvo.h"
 #include "uZvMultiGrid.h"
 #include "uZvPopupMenu.h"
 
@@ -355,6 +356,8 @@ void TZvMultiGrid::ApplyAutoSizeWidths() {
   for (TZvMultiGridCustomColumn* c : FColumns->ToArray())
     if (c->AutoSize() && c->MaxTextWidth() > 0) c->SetWidth(c->MaxTextWidth());
 }
+
+IRef<IZvContext> TZvMultiGrid::Context() { return CFxCmplZelvo::FindContext(OnGetContext, {this, DataSource()}); }
 
 void TZvMultiGrid::RestoreFromDefaultSetting() { ZvSetMultiGridProperties(this, fDefaultSetting); }
 
