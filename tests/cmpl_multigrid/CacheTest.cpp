@@ -124,6 +124,33 @@ TEST_F(Cache, TheRowCacheCountsScrollsAndRefusesABadWorkImage) {
   EXPECT_EQ(rows->RowCount(), 0);
 }
 
+TEST_F(Cache, OverAFrameworkDataSet) {
+  TZvActiveRows::SetRecordingImages(true);
+  TZvMultiGrid* g = NewItemsGrid(6);
+  AddColumn(g, u"ID", u"ID", 60);
+  AddColumn(g, u"Name", u"Name", 120, 0, 0, 1);
+  EXPECT_EQ(g->DataRowCount(), 6);
+  PaintCalls(g);
+  auto* row = dynamic_cast<TZvRecordingCanvas*>(g->ActiveRows()->GetRows(2)->Bitmap());
+  ASSERT_TRUE(row);
+  std::string all;
+  for (const std::string& c : row->Calls) all += c + "\n";
+  EXPECT_NE(all.find("'Položka 3'"), std::string::npos) << all;
+  // Marks in the data set's order, the current one among them.
+  TZvMultiGrid::TZvBookmarkList* marks = g->SelectedRows();
+  marks->AddItem(fItems->Mark(5));
+  marks->AddItem(fItems->Mark(2));
+  ASSERT_EQ(marks->Count(), 2);
+  EXPECT_LT(fItems->CompareBookmarks(TBookmark(marks->GetItem(0)), TBookmark(marks->GetItem(1))), 0);
+  fItems->First();
+  fItems->MoveBy(1);
+  EXPECT_TRUE(marks->CurrentRowSelected());
+  // Closing the data set empties the marks.
+  fItems->Close();
+  EXPECT_EQ(marks->Count(), 0);
+  TZvActiveRows::SetRecordingImages(false);
+}
+
 TEST_F(Cache, RowColoursWithoutACustomStyle) {
   using C = TZvMultiGrid::TZvMultiGridColors;
   struct TCase {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../cmpl_dbgrid/DataItemsSet.h"
 #include "../zcl_boxes/ZclBoxesFixture.h"
 #include "Canvas.h"
 #include "RxMemDS.h"
@@ -81,6 +82,8 @@ class MultiGridTest : public ZclBoxesTest {
     fForm.reset();
     fSource.reset();
     fTable.reset();
+    fItems.reset();
+    TZvActiveRows::SetRecordingImages(false);
     ZvHeadlessDialogs().Reset();
     ZvSetModalHook(nullptr);
     uZvMultiGridFinalization();
@@ -140,7 +143,20 @@ class MultiGridTest : public ZclBoxesTest {
       if (c.rfind("CopyRect 0,", 0) == 0) r.push_back(std::stoi(c.substr(c.find(',') + 1)));
     return r;
   }
+  // The grid over a framework data set of ARows items ("ID", "Name"); the
+  // items set lives with the fixture.
+  TTestMultiGrid* NewItemsGrid(int ARows) {
+    TTestMultiGrid* g = NewGrid(-1);
+    fItems = std::make_unique<TTestItemsSet>(ARows);
+    fItems->Open();
+    fSource = std::make_unique<TDataSource>(nullptr);
+    fSource->SetDataSet(fItems.get());
+    g->SetDataSource(fSource.get());
+    ZvPump();
+    return g;
+  }
   std::unique_ptr<TForm> fForm;
+  std::unique_ptr<TTestItemsSet> fItems;
   std::unique_ptr<TMultiGridTable> fTable;
   std::unique_ptr<TDataSource> fSource;
   std::unique_ptr<TZvRecordingCanvas> fCanvas;
