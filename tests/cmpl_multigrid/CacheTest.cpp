@@ -151,6 +151,24 @@ TEST_F(Cache, OverAFrameworkDataSet) {
   TZvActiveRows::SetRecordingImages(false);
 }
 
+// Every named colour the grid reads resolves in the shipped lists.
+TEST_F(Cache, EveryNamedColourOfTheGridIsShipped) {
+  std::vector<UnicodeString> names = {u"acl_GridBackgroundColor", u"acl_MultiGridExtLineColor", u"acl_GridLineColor",
+                                      u"acl_ActiveFrameAroundRecordHavingFocus",
+                                      u"acl_InactiveFrameAroundRecordHavingFocus", u"acl_MultigridHotHeaderFont",
+                                      u"acl_MultigridStandardHeaderFont", u"acl_StyleFontColor"};
+  for (const char16_t* pair :
+       {u"InactiveRecordWithoutFocus", u"InactiveSelectedRecordWithoutFocus", u"InactiveSelectedRecordHavingFocus",
+        u"ActiveRecordWithoutFocus", u"ActiveSelectedRecordWithoutFocus", u"ActiveRecordHavingFocus",
+        u"ActiveSelectedRecordHavingFocus", u"ActiveRecordEditReadOnlyHavingFocus",
+        u"ActiveRecordEditReadOnlyWithoutFocus"})
+    for (const char16_t* part : {u"Font", u"Back"}) names.push_back(UnicodeString(u"acl_") + pair + part);
+  for (const UnicodeString& name : names) {
+    SCOPED_TRACE(U8(name));
+    EXPECT_NO_THROW(Named(name.c_str()));
+  }
+}
+
 TEST_F(Cache, RowColoursWithoutACustomStyle) {
   using C = TZvMultiGrid::TZvMultiGridColors;
   struct TCase {
