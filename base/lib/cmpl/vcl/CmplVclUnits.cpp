@@ -32,6 +32,11 @@
 #include "uZvComponentTreeView.h"
 #include "uZvWizard.h"
 
+// Declared here, not by the grid's header: its option names are also the
+// data grid's, whose header this unit's batch includes.
+void uZvMultiGridInitialization();
+void uZvMultiGridFinalization();
+
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"uCtlFunc", uCtlFuncInitialization, uCtlFuncFinalization},
@@ -65,6 +70,7 @@ static const TUnitEntry kUnits[] = {
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
     {"uZvComponentTreeView", uZvComponentTreeViewInitialization, uZvComponentTreeViewFinalization},
     {"uZvWizard", uZvWizardInitialization, uZvWizardFinalization},
+    {"uZvMultiGrid", uZvMultiGridInitialization, uZvMultiGridFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1,0 +1,232 @@
+// The multi-line grid's columns: text both ways with the refusals, the
+// yes/no, date, duration and lookup columns, protected data, the widths as
+// text and the number-text correction.
+#include "MultiGridSupport.h"
+#include "iDatasetDataProtection.h"
+#include "iFormatSettings.h"
+#include "ZRLMessageBox.h"
+
+namespace {
+
+class Columns : public MultiGridTest {
+ protected:
+  void SetUp() override {
+    MultiGridTest::SetUp();
+    TFormatSettings fs = ZRLFormatSettings::New();
+    fs.DecimalSeparator = u',';
+    fs.ThousandSeparator = u' ';
+    ZRLFormatSettings::SetThreadSettings(fs);
+  }
+  void TearDown() override {
+    ZRLFormatSettings::ResetThread();
+    MultiGridTest::TearDown();
+  }
+  static void Separators(char16_t ADecimal, char16_t AThousand) {
+    TFormatSettings fs = ZRLFormatSettings::New();
+    fs.DecimalSeparator = ADecimal;
+    fs.ThousandSeparator = AThousand;
+    ZRLFormatSettings::SetThreadSettings(fs);
+  }
+  std::vector<TZvHeadlessDialogService::TBoxRecord> Boxes() { return ZvHeadlessDialogs().Boxes(); }
+  // The text typed into the column on the first record, in edit state.
+  void Type(TZvMultiGridCustomColumn* AColumn, const UnicodeString& AText) {
+    fTable->First();
+    fTable->Edit();
+    AColumn->SetText(AText);
+  }
+};
+
+TEST_F(Columns, TheNumberTextIsCorrectedByTheUsersSeparators) {
+  struct TCase {
+    char16_t Decimal, Thousand;
+    const char16_t* Text;
+    const char16_t* Result;
+  } cases[] = {
+      {u',', u'.', u"  1.234,5  ", u"1234,5"},
+      {u',', u' ', u"3.5", u"3,5"},
+      {u',', u' ', u"", u"0"},
+      {u',', u' ', u"-", u"-0"},
+      {u'.', u',', u"1,234.5", u"1234.5"},
+  };
+  for (const TCase& c : cases) {
+    Separators(c.Decimal, c.Thousand);
+    EXPECT_EQ(ZvCorrectFloatText(c.Text), c.Result) << U8(c.Text);
+  }
+}
+
+TEST_F(Columns, NumbersAreStoredOrRefusedWithTheFieldsName) {
+  TZvMultiGrid* g = NewGrid(3);
+  auto* id = AddColumn(g, u"ID", u"ID", 60);
+  auto* amount = AddColumn(g, u"Amount", u"Amount", 60, 0, 0, 1);
+  Type(id, u"1 234");
+  EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 1234);
+  Type(amount, u"12.5");
+  EXPECT_DOUBLE_EQ(fTable->FieldByName(u"Amount")->AsFloat(), 12.5);
+  EXPECT_TRUE(Boxes().empty());
+  // A text that is no number: the box, the silent abort, the value kept.
+  EXPECT_THROW(Type(id, u"12a"), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"ID");
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Tato hodnota není povolena: 12a");
+  EXPECT_EQ(Boxes()[0].Info.Type, mdError);
+  EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 1234);
+}
+
+TEST_F(Columns, TheYesNoColumn) {
+  TZvMultiGrid* g = NewGrid(3);
+  auto* flag = AddColumn<TZvMultiGridBooleanColumn>(g, u"Flag", u"Flag", 50);
+  fTable->First();
+  EXPECT_EQ(flag->GetText(), u"Ano");
+  fTable->Next();
+  EXPECT_EQ(flag->GetText(), u"Ne");
+  Type(flag, u"ne");
+  EXPECT_FALSE(fTable->FieldByName(u"Flag")->AsBoolean());
+  Type(flag, u"ano");
+  EXPECT_TRUE(fTable->FieldByName(u"Flag")->AsBoolean());
+  Type(flag, u"x");
+  EXPECT_TRUE(fTable->FieldByName(u"Flag")->AsBoolean());
+}
+
+TEST_F(Columns, TheDateColumn) {
+  TZvMultiGrid* g = NewGrid(3);
+  auto* day = AddColumn<TZvMultiGridDateColumn>(g, u"Day", u"Day", 80);
+  fTable->First();
+  EXPECT_EQ(day->GetText(), u"02.01.2024");
+  day->SetShowTime(true);
+  EXPECT_EQ(day->GetText(), u"02.01.2024 00:00");
+  day->SetShowTime(false);
+  fTable->Edit();
+  fTable->FieldByName(u"Day")->Clear();
+  EXPECT_EQ(day->GetText(), u"  .  .    ");
+  Type(day, u"15.03.2024");
+  EXPECT_EQ(day->GetText(), u"15.03.2024");
+  Type(day, u"00.00.0000");
+  EXPECT_EQ(fTable->FieldByName(u"Day")->AsDateTime(), 0);
+  EXPECT_EQ(day->GetText(), u"  .  .    ");
+  EXPECT_TRUE(Boxes().empty());
+  // A date that does not exist is refused, the field keeps its value.
+  Type(day, u"15.03.2024");
+  EXPECT_THROW(Type(day, u"31.02.2024"), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Chybně zadané datum.");
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Day");
+  EXPECT_EQ(day->GetText(), u"15.03.2024");
+  EXPECT_FALSE(day->PopupVisible());
+}
+
+TEST_F(Columns, TheDurationColumn) {
+  TZvMultiGrid* g = NewGrid(3);
+  auto* secs = AddColumn<TZvMultiGridNumericTimeColumn>(g, u"Secs", u"Secs", 80);
+  EXPECT_EQ(secs->GetEditMask(), u"99\\:99\\:99\\,99;1;0");
+  fTable->First();
+  fTable->Edit();
+  fTable->FieldByName(u"Secs")->SetAsFloat(3723.5);
+  EXPECT_EQ(secs->GetText(), u"01:02:03,50");
+  fTable->FieldByName(u"Secs")->SetAsFloat(0);
+  EXPECT_EQ(secs->GetText(), u"00:00:00,00");
+  secs->SetEditMask(u"99\\:99\\:99;1;0");
+  EXPECT_EQ(secs->GetText(), u"00:00:00");
+  secs->SetEditMask(u"");
+  Type(secs, u"01:02:03,50");
+  EXPECT_DOUBLE_EQ(fTable->FieldByName(u"Secs")->AsFloat(), 3723.5);
+  Type(secs, u" 1:02:03,00");
+  EXPECT_DOUBLE_EQ(fTable->FieldByName(u"Secs")->AsFloat(), 3723);
+  // Sixty minutes are refused (storing 0 would lose the value).
+  EXPECT_THROW(Type(secs, u"01:60:00,00"), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Tato hodnota není povolena: 01:60:00,00");
+  EXPECT_DOUBLE_EQ(fTable->FieldByName(u"Secs")->AsFloat(), 3723);
+}
+
+TEST_F(Columns, TheLookupColumn) {
+  TZvMultiGrid* g = NewGrid(3);
+  auto* kind = AddColumn<TZvMultiGridLookupColumn>(g, u"Kind", u"Kind", 80);
+  TStringList values;
+  values.Add(u"nula=0");
+  values.Add(u"jedna=1");
+  values.Add(u"dva=2");
+  kind->SetValues(&values);
+  fTable->First();
+  EXPECT_EQ(kind->GetText(), u"jedna");
+  EXPECT_EQ(kind->PickList()->Count(), 3);
+  EXPECT_EQ(kind->DropDownRows(), 3u);
+  fTable->Edit();
+  fTable->FieldByName(u"Kind")->Clear();
+  // An empty integer on a real record shows the line of "0".
+  EXPECT_EQ(kind->GetText(), u"nula");
+  fTable->FieldByName(u"Kind")->SetAsInteger(7);
+  EXPECT_EQ(kind->GetText(), u"");
+  kind->SetText(u"dva");
+  EXPECT_EQ(fTable->FieldByName(u"Kind")->AsInteger(), 2);
+  UnicodeString typed = u"JE";
+  EXPECT_TRUE(kind->CompleteText(typed));
+  EXPECT_EQ(typed, u"jedna");
+}
+
+// A table that hides the Name field from the user.
+class TProtectedTable : public TMultiGridTable, public virtual IZvDatasetDataProtection {
+ public:
+  using TMultiGridTable::TMultiGridTable;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    HRESULT r = ZvQueryOwnInterfaces<IZvDatasetDataProtection>(this, iid, obj);
+    return r == S_OK ? r : TMultiGridTable::QueryInterface(iid, obj);
+  }
+  bool Accessible(const UnicodeString& AFieldName, const UnicodeString&) override { return AFieldName != u"Name"; }
+  bool AccessibleByField(TField* AField) override { return AField->FieldName() != u"Name"; }
+};
+
+TEST_F(Columns, ProtectedDataShowsStarsAndIsNeverWritten) {
+  TZvMultiGrid* g = NewGrid(-1);
+  fTable = std::make_unique<TProtectedTable>(3);
+  fSource = std::make_unique<TDataSource>(nullptr);
+  fSource->SetDataSet(fTable.get());
+  g->SetDataSource(fSource.get());
+  auto* name = AddColumn(g, u"Name", u"Name", 80);
+  auto* id = AddColumn(g, u"ID", u"ID", 80, 0, 0, 1);
+  fTable->First();
+  EXPECT_EQ(name->GetText(), u"*****");
+  EXPECT_EQ(id->GetText(), u"1");
+  Type(name, u"jiné");
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 1");
+}
+
+TEST_F(Columns, TheWidthsAsText) {
+  TZvMultiGrid* g = NewGrid(3);
+  auto* a = AddColumn(g, u"A", u"ID", 100);
+  auto* b = AddColumn(g, u"B", u"Name", 50, 0, 0, 1);
+  b->SetElastic(true);
+  auto* c = AddColumn(g, u"C", u"Amount", 80, 0, 0, 2);
+  c->SetVisible(false);
+  EXPECT_EQ(c->Width(), 0);
+  EXPECT_EQ(ZvGetMultiGridProperties(g), u"A=100;C=80;");
+  ZvSetMultiGridProperties(g, u"a=120;x=5;");
+  EXPECT_EQ(a->Width(), 120);
+  // Shown again, the hidden column has its width back.
+  c->SetVisible(true);
+  EXPECT_EQ(c->Width(), 80);
+  EXPECT_THROW(ZvSetMultiGridProperties(g, u"A=many;"), EConvertError);
+}
+
+TEST_F(Columns, ElasticSwitchesAutoSizeOffAndHeightFollowsTheRowHeight) {
+  TZvMultiGrid* g = NewGrid(3);
+  auto* a = AddColumn(g, u"A", u"Name", 100);
+  a->SetAutoSize(true);
+  EXPECT_TRUE(a->AutoSize());
+  a->SetElastic(true);
+  EXPECT_FALSE(a->AutoSize());
+  a->SetAutoSize(true);
+  EXPECT_FALSE(a->AutoSize());
+  EXPECT_EQ(a->StoredHeight(), 19);
+  EXPECT_EQ(a->Height(), 22);
+  a->SetHeight(5);
+  EXPECT_EQ(a->Height(), g->DefaultTextHeight());
+  EXPECT_EQ(a->StoredHeight(), 5);
+  EXPECT_THROW(g->GetColumnReadOnly(nullptr), EMultiGridNilColumn);
+  try {
+    g->GetColumnReadOnly(nullptr);
+  } catch (const EMultiGridNilColumn& e) {
+    EXPECT_EQ(e.Message(), u"Column must not be nil!");
+  }
+}
+
+}  // namespace
