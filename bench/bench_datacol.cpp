@@ -1,7 +1,8 @@
 // Data collections and the in-memory index on their job paths: sorting a
 // collection with each comparer (items/s), key search on a sorted
-// collection (lookups/s), a navigator stepping through a lazily loaded
-// collection (moves/s), building an index and seeking in it (keys/s);
+// collection (lookups/s), identifier lookups (lookups/s), a navigator
+// stepping through a lazily loaded collection (moves/s), building an index
+// and seeking in it (keys/s);
 // std::sort and std::lower_bound over plain strings as the floor.
 #include <benchmark/benchmark.h>
 
@@ -109,6 +110,67 @@ void BM_CollectionIndexOfKey(benchmark::State& st) {
       benchmark::Counter(static_cast<double>(st.iterations()) * probes.size(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CollectionIndexOfKey);
+
+// Identifier lookups over 100,000 items: hits, misses, and the index of
+// the item found (lookups/s); the first lookup after a fill builds the
+// identifier index (items/s); the walk over every item's identifier that
+// the index replaced, as the ceiling.
+void BM_CollectionSeekID(benchmark::State& st) {
+  const int n = 100000;
+  const bool miss = st.range(0) == 1, index = st.range(0) == 2;
+  IRef<TZvDataCollection> col = MakeObj<TZvDataCollection>();
+  BenchFill(col, ktString, n);
+  std::vector<UnicodeString> probes;
+  for (int i = 0; i < 256; ++i) probes.push_back(IntToStr(BenchScramble(i * 31, n) + (miss ? n : 0)));
+  TBytes bookmark;
+  auto lookUp = [&] {
+    int64_t found = 0;
+    for (const auto& id : probes) found += index ? col->GetDataItemIndexByOID(id) >= 0 : col->SeekID(id, bookmark);
+    return found;
+  };
+  // The first pass builds the index and the items' handles: timed apart.
+  if (lookUp() != (miss ? 0 : 256)) st.SkipWithError("wrong answers");
+  int64_t found = 0;
+  for (auto _ : st) found += lookUp();
+  if (found != (miss ? 0 : st.iterations() * 256)) st.SkipWithError("wrong answers");
+  st.counters["lookups/s"] =
+      benchmark::Counter(static_cast<double>(st.iterations()) * probes.size(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CollectionSeekID)->Arg(0)->Arg(1)->Arg(2)->ArgName("hit0_miss1_index2");
+
+void BM_CollectionIDIndexBuild(benchmark::State& st) {
+  const int n = 100000;
+  TBytes bookmark;
+  for (auto _ : st) {
+    st.PauseTiming();
+    IRef<TZvDataCollection> col = MakeObj<TZvDataCollection>();
+    BenchFill(col, ktString, n);
+    st.ResumeTiming();
+    benchmark::DoNotOptimize(col->SeekID(u"1", bookmark));
+    st.PauseTiming();
+    col = nullptr;
+    st.ResumeTiming();
+  }
+  st.counters["items/s"] = benchmark::Counter(static_cast<double>(st.iterations()) * n, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CollectionIDIndexBuild)->Unit(benchmark::kMillisecond);
+
+void BM_CollectionIDWalk(benchmark::State& st) {
+  const int n = 100000;
+  IRef<TZvDataCollection> col = MakeObj<TZvDataCollection>();
+  BenchFill(col, ktString, n);
+  const UnicodeString id = IntToStr(BenchScramble(n / 2, n));
+  int64_t found = 0;
+  for (auto _ : st)
+    for (int i = 0; i < n; ++i)
+      if (col->GetItem(i)->GetID() == id) {
+        ++found;
+        break;
+      }
+  benchmark::DoNotOptimize(found);
+  st.counters["lookups/s"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CollectionIDWalk)->Unit(benchmark::kMicrosecond);
 
 void BM_StdLowerBoundStrings(benchmark::State& st) {
   const int n = 100000;

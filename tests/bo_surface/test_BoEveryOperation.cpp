@@ -161,14 +161,18 @@ class TEveryOpFirm : public TTestFirm {
     Hit(u"GetPrefetchedCollectionEntityValues");
     return Base::GetPrefetchedCollectionEntityValues(AFieldCode);
   }
+  // Rows read ahead, when a step hands some over; they serve once.
   IRef<IRc<TZvParamMultiRowsBuffer>> GetPrefetchedCollectionData(int32_t AFieldCode) override {
     Hit(u"GetPrefetchedCollectionData");
+    if (Prefetched) return Prefetched;
     return Base::GetPrefetchedCollectionData(AFieldCode);
   }
   void ClearPrefetchedCollectionData(int32_t AFieldCode) override {
     Hit(u"ClearPrefetchedCollectionData");
+    Prefetched = nullptr;
     Base::ClearPrefetchedCollectionData(AFieldCode);
   }
+  IRef<IRc<TZvParamMultiRowsBuffer>> Prefetched;
   int32_t GetCollectionFillActionCode(int32_t ACode) override {
     Hit(u"GetCollectionFillActionCode");
     return Base::GetCollectionFillActionCode(ACode);
@@ -868,6 +872,18 @@ TEST_F(BoEveryOperation, EachOverrideIsReachedFromItsStep) {
       {"SoftDelete",
        [&] { stored->SoftDelete(); },
        {u"CanSoftDeleteCollection", u"DoAfterSoftDelete", u"DoBeforeSoftDelete", u"DoSoftDelete"}},
+      {"LoadCollection",
+       [&] {
+         auto* sf = dynamic_cast<TEveryOpFirm*>(stored.get());
+         sf->Prefetched = TRc<TZvParamMultiRowsBuffer>::New(new TZvParamMultiRowsBuffer());
+         sf->LoadCollection(11, MakeObj<TTestCollection>(), true);  // the rows read ahead
+         try {
+           sf->LoadCollection(11, MakeObj<TTestCollection>(), true);  // from the database
+         } catch (const std::exception&) {
+         }
+       },
+       {u"ClearPrefetchedCollectionData", u"FillCollectionLoadParams", u"GetPrefetchedCollectionData",
+        u"GetPrefetchedCollectionEntityValues", u"LoadCollection"}},
   };
   // Operations reached through the interfaces and public operations that
   // call them; some of their base answers raise, which the step bears.
@@ -1098,8 +1114,8 @@ TEST_F(BoEveryOperation, EachOverrideIsReachedFromItsStep) {
        {u"AdjustDisplayNameField", u"FactoryUpdateRegistry", u"RegisterFieldStructure", u"RegisterStructure",
         u"UnregisterFieldStructure"}},
   };
-  // Reached only by the steps of history data, revisions, collection
-  // loading and the code-list check, which need rigs of their own.
+  // Reached only by the steps of history data, revisions and the
+  // code-list check, which need rigs of their own.
   const std::set<UnicodeString> kElsewhere = {u"ActualizeActualDate",
                                               u"GetViewedDate",
                                               u"SetViewedDate",
@@ -1107,11 +1123,6 @@ TEST_F(BoEveryOperation, EachOverrideIsReachedFromItsStep) {
                                               u"BeforeInsertRevision",
                                               u"DoCanCreateRevisionForOwnedObject",
                                               u"DoCanCreateRevisionForOwnedCollection",
-                                              u"LoadCollection",
-                                              u"FillCollectionLoadParams",
-                                              u"GetPrefetchedCollectionData",
-                                              u"GetPrefetchedCollectionEntityValues",
-                                              u"ClearPrefetchedCollectionData",
                                               u"GetHiddenRecordMessage"};
   std::vector<const TStep*> all_steps;
   for (const TStep& s : steps) all_steps.push_back(&s);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "BusObjSupport.h"
 #include "IdentityTable.h"
@@ -70,6 +73,82 @@ const TIdentity kSurface[] = {
       IDENTITY(IZvAppContext, "{BA350903-83CA-4CF9-96CB-A30AA5C5E366}"),
       IDENTITY(IEntity, "{77D6294B-5A47-40BF-AAC7-BEB766473104}"),
 };
+
+// Each interface's own operations, as the published list counts them, with
+// the header that declares it: a slot left out shifts every later one for a
+// caller built against the list.
+struct TSlots {
+  const char* name;
+  const char* header;
+  int count;
+};
+const TSlots kSlots[] = {
+      {"IZvBusinessObjectUserParams", "base/lib/Core/business/iBusinessObjects.h", 2},
+      {"IZvIEBusinessObject", "base/lib/Core/helpers/aClasses.h", 2},
+      {"IZvWABusinessObject", "base/lib/Core/business/iBusinessObjects.h", 5},
+      {"IZvWABusinessObjectEditLock", "base/lib/Core/business/iBusinessObjects.h", 1},
+      {"IZvUserFieldFlags", "base/lib/Core/busobj/iUserData.h", 2},
+      {"IZvUserDataHelper", "base/lib/Core/busobj/iUserData.h", 5},
+      {"IZvTransactionCallback", "base/lib/Core/backend/iObjectSpaces.h", 1},
+      {"IZvSecretBusinessObjectHooks", "base/lib/Core/backend/uObjectSpaces.h", 1},
+      {"IZvSOAPBusinessObject", "base/lib/Core/business/uZvSOAPBusinessObjects.h", 2},
+      {"IZvScriptHooksHolder", "base/lib/Core/objmodel/iScripting.h", 1},
+      {"IZvObtainObjectSpace", "base/lib/Core/backend/iObjectSpaces.h", 1},
+      {"IZvHistoryBusinessObject", "base/lib/Core/busobj/iHistoryData.h", 13},
+      {"IZvGDPRSubjectFields", "base/lib/Core/business/iDataProtection.h", 1},
+      {"IZvFastSearchSupport", "base/lib/Core/busobj/iBusinessObjectInternals.h", 1},
+      {"IZvExternalLoadCache", "base/lib/Core/business/iBusinessObjectLoadCache.h", 2},
+      {"IZvDataProtectionObject", "base/lib/Core/business/iDataProtection.h", 15},
+      {"IZvDataProtectionBusinessObjectShield", "base/lib/Core/business/iDataProtection.h", 4},
+      {"IZvDataProtectionBusinessObjectFieldsInjection", "base/lib/Core/business/iDataProtection.h", 3},
+      {"IZvDataProtectionBusinessObjectFields", "base/lib/Core/business/iDataProtection.h", 3},
+      {"IZvDataProtectionBusinessObject", "base/lib/Core/business/iBusinessObjects.h", 5},
+      {"IZvDataChangesLogging", "base/lib/Core/busobj/iDataChangesLogs.h", 8},
+      {"IZvConnectObjectSpace", "base/lib/Core/backend/iObjectSpaces.h", 1},
+      {"IZvBusinessValidation", "base/lib/Core/helpers/iBusinessObjectsX.h", 21},
+      {"IZvBusinessRevisionServices", "base/lib/Core/business/iBusinessRevisions.h", 7},
+      {"IZvBusinessRevision", "base/lib/Core/busobj/uBusObj.h", 5},
+      {"IZvBusinessPersistence", "base/lib/Core/backend/iObjectSpaces.h", 3},
+      {"IZvBusinessObjectXLinks", "base/lib/Core/business/iBusinessObjects.h", 2},
+      {"IZvBusinessObjectSetterState", "base/lib/Core/busobj/iBusinessObjectInternals.h", 1},
+      {"IZvBusinessObjectOwnershipContext", "base/lib/Core/business/iBusinessObjects.h", 4},
+      {"IZvBusinessObjectLoadCache", "base/lib/Core/business/iBusinessObjects.h", 2},
+      {"IZvBusinessObjectInternalUserData", "base/lib/Core/busobj/iUserData.h", 1},
+      {"IZvBusinessObjectInternalServices", "base/lib/Core/business/iBusinessObjects.h", 10},
+      {"IZvBusinessObjectInfo", "base/lib/Core/business/iBusinessObjects.h", 2},
+      {"IZvBusinessObjectHasScript", "base/lib/Core/business/iBusinessObjectHasScriptCache.h", 2},
+      {"IZvBusinessObjectExtensions", "base/lib/Core/business/iBOExtensions.h", 1},
+      {"IZvBusinessObjectExtensionInternals", "base/lib/Core/business/iBOExtensions.h", 2},
+      {"IZvBusinessObjectErrorMessages", "base/lib/Core/business/iBusinessObjects.h", 5},
+      {"IZvBusinessObjectEditLock", "base/lib/Core/business/iBusinessObjects.h", 5},
+      {"IZvBusinessObjectCollections", "base/lib/Core/business/iBusinessObjects.h", 1},
+      {"IZvBusinessObjectCollectionInternals", "base/lib/Core/business/iBusinessObjects.h", 2},
+      {"IZvBusinessObjectBoundFrom", "base/lib/Core/business/iBusinessObjects.h", 4},
+      {"IZvBusinessObjectOLE", "base/lib/Core/business/iBusinessObjects.h", 2},
+      {"IZvBusinessObject", "base/lib/Core/business/iBusinessObjects.h", 92},
+      {"IZvBusinessMonikerClient", "base/lib/Core/busobj/iBusinessObjectInternals.h", 5},
+      {"IZvBusinessKeys", "base/lib/Core/business/iBusinessObjects.h", 5},
+      {"IZvBusinessDataDataProtectionInternals", "base/lib/Core/business/iBOExtensions.h", 2},
+      {"IZvBusinessData", "base/lib/Core/business/iBOExtensions.h", 44},
+      {"IZvBusinessClasses", "base/lib/Core/backend/iObjectSpaces.h", 1},
+      {"IZvBORegisterExtension", "base/lib/Core/business/iBOExtensions.h", 1},
+      {"IZvAppContext2", "base/lib/Core/objmodel/iZRLObjects.h", 1},
+      {"IZvAppContext", "base/lib/Core/objmodel/iZRLObjects.h", 1},
+      {"IEntity", "base/lib/Core/backend/Backend.Db.Types.h", 3},
+};
+
+// The pure operations declared in the body of "struct AName : ...".
+int DeclaredSlots(const std::string& AText, const std::string& AName) {
+  const size_t at = AText.find("struct " + AName + " : ");
+  if (at == std::string::npos) return -1;
+  size_t i = AText.find('{', at);
+  if (i == std::string::npos) return -1;
+  const size_t from = ++i;
+  for (int depth = 1; depth > 0 && i < AText.size(); ++i) depth += AText[i] == '{' ? 1 : AText[i] == '}' ? -1 : 0;
+  const std::string body = AText.substr(from, i - from);
+  static const std::regex pure(R"(\)\s*(const\s*)?=\s*0\s*;)");
+  return static_cast<int>(std::distance(std::sregex_iterator(body.begin(), body.end(), pure), std::sregex_iterator()));
+}
 
 // The debugger output goes to standard error, where a test reads it.
 const bool kDebugOutputOn = (setenv("OLVAR_ODS", "1", 1), true);
@@ -172,6 +251,19 @@ TEST_F(BoInterfaces, IdentifiersAndAnswers) {
   EXPECT_EQ(f->QueryInterface(TGUID{0x12345678, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}}, &p), E_NOINTERFACE);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(f->GetCollections(), nullptr);
+}
+
+TEST(BoInterfaceSlots, EachInterfaceDeclaresItsSlots) {
+  ASSERT_EQ(std::size(kSlots), std::size(kSurface));
+  for (size_t i = 0; i < std::size(kSlots); ++i) {
+    const TSlots& row = kSlots[i];
+    EXPECT_STREQ(row.name, kSurface[i].name);
+    std::ifstream in(std::string(OLVAR_SOURCE_DIR) + "/" + row.header);
+    ASSERT_TRUE(in) << row.header;
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(DeclaredSlots(text.str(), row.name), row.count) << row.name;
+  }
 }
 
 TEST_F(BoInterfaces, EntityViewAndCounting) {

@@ -220,6 +220,65 @@ TEST_F(BusObjChecks, SoftValidationVisitsEveryLinkAndChangedRow) {
   EXPECT_EQ(Fields(rows.GetItem(0).fItems), std::vector<UnicodeString>{u"Code"});
 }
 
+namespace {
+
+// An object space that only hands out its company's settings, inside a
+// transaction of its caller.
+class TCompanySpace : public TZvObjectSpaceStub {
+ public:
+  bool GetInTransaction() override { return true; }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (iid == IZvCompanyCache::IID) return Company->QueryInterface(iid, obj);
+    return TZvObjectSpaceStub::QueryInterface(iid, obj);
+  }
+  IRef<TTestCompanyCache> Company = MakeObj<TTestCompanyCache>();
+};
+
+class TCompanyFirm : public TCheckedFirm {
+ public:
+  using TCheckedFirm::TCheckedFirm;
+  IRef<IZvObjectSpace> GetObjectSpace() override { return IRef<IZvObjectSpace>(Space); }
+  IRef<TCompanySpace> Space = MakeObj<TCompanySpace>();
+};
+
+// A row's moniker that holds no object until it is asked for it.
+class TLazyMoniker : public TBoundMoniker {
+ public:
+  explicit TLazyMoniker(IRef<IZvBusinessObject> ARow) : TBoundMoniker(kTestRowClass, nullptr), Row(std::move(ARow)) {}
+  IRef<IZvBusinessObject> GetBusinessObject() override {
+    if (!Object) Object = Row;
+    return Object;
+  }
+  IRef<IZvBusinessObject> Row;
+};
+
+}  // namespace
+
+// The company setting: every row of a collection named "Rows" is checked
+// again, also a row not in memory (it is loaded for the check); without it
+// only rows in memory are, and another collection never loads its rows.
+TEST_F(BusObjChecks, TheCompanySettingRevalidatesEveryRowOfRows) {
+  constexpr TGUID kRevalidateRows{0xE7046C39, 0xA840, 0x4F93, {0xBE, 0x75, 0x91, 0x20, 0x8B, 0x36, 0x16, 0x02}};
+  TTestFirm::TheClass().UnregisterFieldStructure(kTestFirmClass, 8);
+  AddField(u"Rows", 8, ZvFieldKinds({fkObjectCollection, fkObjectValidate, fkOwned}), kTestRowClass);
+  for (int setting : {0, 1}) {
+    IRef<TCompanyFirm> f = MakeObj<TCompanyFirm>(app.Context());
+    f->SetFieldValueAsString(u"Name", u"Firma");
+    f->SetFieldValueAsDateTime(u"Datum", 45100);
+    f->SetStateForTest(0);
+    f->Space->Company->ParameterValues[kRevalidateRows] = setting;
+    AddRowTo(*f->Rows, Row(u"kód zrušen"));
+    f->Rows->Rows.push_back(MakeObj<TLazyMoniker>(IRef<IZvBusinessObject>(Row(u"nenačtený"))));
+    AddRow(*f, Row(u"kód zrušen"));
+    f->Lines->Rows.push_back(MakeObj<TLazyMoniker>(IRef<IZvBusinessObject>(Row(u"nenačtený"))));
+    EXPECT_FALSE(f->SoftValidate());
+    EXPECT_EQ(Lines(*f), setting == 0 ? u"Lines[0].Code=kód zrušen\r\nRows[0].Code=kód zrušen\r\n"
+                                      : u"Lines[0].Code=kód zrušen\r\nRows[0].Code=kód zrušen\r\n"
+                                        u"Rows[1].Code=nenačtený\r\n")
+        << setting;
+  }
+}
+
 TEST_F(BusObjChecks, OwnerNotificationsOfItsCollection) {
   IRef<TCheckedFirm> f = Firm(u"Firma A");
   IRef<TCheckedRow> a = Row(), b = Row();

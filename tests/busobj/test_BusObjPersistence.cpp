@@ -279,6 +279,28 @@ TEST_F(BusObjStore, ATextLongerThanItsFieldIsRefusedNotCut) {
   EXPECT_EQ(Count(u"CODE = '1234567890'"), 1);
 }
 
+// An amount with its decimals and a long note with accents and line breaks
+// come back from the database as they were saved.
+TEST_F(BusObjStore, AnAmountAndANoteRoundTripThroughTheDatabase) {
+  UnicodeString note;
+  while (note.size() < 5000) note += u"Příliš žluťoučký kůň úpěl ďábelské ódy.\r\n";
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->SetFieldValueAsFloat(u"Amount", 12345.67);
+  f->SetFieldValueAsString(u"Note", note);
+  f->Save();
+  EXPECT_EQ(Count(u"AMOUNT = 12345.67 and length(NOTE) = " + IntToStr(static_cast<int>(note.size()))), 1);
+  IRef<TTempFirm> g = Firm();
+  g->Load(u"0000000107", nullptr);
+  EXPECT_DOUBLE_EQ(g->GetFieldValueAsFloat(u"Amount"), 12345.67);
+  EXPECT_EQ(g->GetFieldValueAsString(u"Note"), note);
+  // A zero amount and an empty note are stored as such.
+  g->SetFieldValueAsFloat(u"Amount", 0);
+  g->SetFieldValueAsString(u"Note", u"");
+  g->Save();
+  EXPECT_EQ(Count(u"AMOUNT = 0 and NOTE = ''"), 1);
+}
+
 TEST_F(BusObjStore, AConcurrentChangeIsReportedAndInvalidates) {
   IRef<TTempFirm> f = Firm();
   f->Load(u"0000000107", nullptr);
@@ -635,7 +657,9 @@ TEST_F(BusObjStore, DwarfSavesThroughItsObjectAction) {
   EXPECT_EQ(f->GetState(), 0);
   EXPECT_EQ(Count(u"CODE = 'D' and OBJVERSION = 4"), 1);
   // No row, or more than one: changed by another user.
-  SQL(os).Exec(u"insert into FIRMA values('0000000108', 1, 'Firma B', 'B', 45000, '0000000000');");
+  SQL(os).Exec(
+      u"insert into FIRMA(ID, OBJVERSION, NAME, CODE, DATUM, FIRM_ID) values('0000000108', 1, 'Firma B', 'B', 45000,"
+      u" '0000000000');");
   for (int32_t code : {22, 21}) {
     f = Firm();
     f->Dwarfs = {{20, 20}, {21, 21}, {22, 22}};

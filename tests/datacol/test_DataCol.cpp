@@ -272,6 +272,68 @@ TEST(DataCollection, BookmarksAndIdentifiers) {
   EXPECT_EQ(got, nullptr);
 }
 
+// The identifier lookups go through an index: it must follow every way the
+// list changes and every way an item tells of a new identifier, and still
+// answer the first of equal identifiers in the list's order.
+TEST(DataCollection, IdentifierLookupsFollowTheListAndTheItemsNotices) {
+  IRef<TZvDataCollection> c = NewTestCollection();
+  auto at = [&](const char16_t* AID) { return c->GetDataItemIndexByOID(AID); };
+  TTestDataItem* a = AddTestItem(c, u"c", u"", u"A");
+  TTestDataItem* b1 = AddTestItem(c, u"b", u"", u"B");
+  TTestDataItem* b2 = AddTestItem(c, u"a", u"", u"B");
+  EXPECT_EQ(at(u"A"), 0);  // the first lookup files every item
+  EXPECT_EQ(at(u"B"), 1);
+  EXPECT_EQ(at(u"b"), -1);  // case-sensitive
+
+  auto* d = new TTestDataItem(u"d", u"", u"D");
+  c->InsertItem(0, d);
+  EXPECT_EQ(at(u"D"), 0);
+  EXPECT_EQ(at(u"A"), 1);
+  c->Move(3, 0);  // the second "B" first in the list
+  EXPECT_EQ(c->GetItemFromMemory(u"B"), b2);
+  EXPECT_EQ(at(u"B"), 0);
+  c->Exchange(0, 3);
+  EXPECT_EQ(c->GetItemFromMemory(u"B"), b1);
+  c->SetSorted(true);  // keys a, b, c, d
+  EXPECT_EQ(at(u"B"), 0);
+  EXPECT_EQ(c->GetItemFromMemory(u"B"), b2);
+  EXPECT_EQ(at(u"A"), 2);
+
+  c->Remove(b2);
+  EXPECT_EQ(c->GetItemFromMemory(u"B"), b1);
+  delete b1;  // an item freed by its owner leaves the index too
+  EXPECT_EQ(at(u"B"), -1);
+
+  // A notice of a new identifier refiles the item.
+  a->ID = u"A2";
+  a->NotifyCollection(deChangeID);
+  EXPECT_EQ(at(u"A"), -1);
+  EXPECT_EQ(c->GetItemFromMemory(u"A2"), a);
+  // So does a posted row.
+  a->ID = u"A3";
+  c->PostFinished(a);
+  EXPECT_EQ(c->GetItemFromMemory(u"A3"), a);
+  // An identifier changed without a notice is not answered under the old one.
+  d->ID = u"D2";
+  EXPECT_EQ(at(u"D"), -1);
+  EXPECT_EQ(c->GetItemFromMemory(u"D2"), d);
+  // A row not filled in yet is asked again at each lookup.
+  TTestDataItem* e = AddTestItem(c, u"e", u"", u"");
+  EXPECT_EQ(at(u"E"), -1);
+  e->ID = u"E";
+  EXPECT_EQ(c->GetItemFromMemory(u"E"), e);
+
+  // An item that moves to another collection leaves this one's index.
+  IRef<TZvDataCollection> other = NewTestCollection();
+  e->SetCollection(other.get());
+  EXPECT_EQ(at(u"E"), -1);
+  EXPECT_EQ(other->GetItemFromMemory(u"E"), e);
+  c->Clear();
+  EXPECT_EQ(at(u"A3"), -1);
+  TBytes none;
+  EXPECT_FALSE(c->SeekID(u"", none));
+}
+
 TEST(DataCollection, ComparersOrderKeysByType) {
   struct TCase {
     TZvKeyDataType Type;

@@ -101,6 +101,21 @@ class TMonBusinessObject : public TZvBusinessObjectStub,
   void SetFieldValues(TZvParameters* AParams) override {
     for (int i = 0; i < AParams->Count(); ++i) Values[AParams->GetParam(i)->Name()] = AParams->GetParam(i)->GetAsString();
   }
+  // The object's completion, which the item must use: it records the mode.
+  void FillValuesFromEnabledFields(TZvParameters* AAll, TZvParameters* AEnabled,
+                                   TZvDataProtectionDisabledFieldsFillMode AMode) override {
+    FillModes.push_back(AMode);
+    for (int i = 0; i < AAll->Count(); ++i) {
+      TZvParameter* p = AAll->GetParam(i);
+      if (TZvParameter* e = AEnabled->ParamByName(p->Name()))
+        p->Assign(e);
+      else if (AMode == dpfmClear)
+        p->ClearData();
+      else if (AMode == dpfmAnonymize)
+        p->SetAsString(u"*****");
+    }
+  }
+  std::vector<TZvDataProtectionDisabledFieldsFillMode> FillModes;
   bool GetConnected() override { return true; }
   IRef<IZvObjectSpace> GetObjectSpace() override { return ObjectSpace; }
   TGUID GetPersistCLSID() override { return kFirmClass; }
@@ -227,6 +242,8 @@ TEST(MonikerData, FieldValuesHonourStateAndDataProtection) {
   EXPECT_EQ(f.Object->Values[u"Name"], u"Nova");
   EXPECT_EQ(f.Object->Values[u"Salary"], u"100");  // closed: not written
   EXPECT_EQ(write->GetParam(1)->GetAsString(), u"999");
+  // A read clears what it may not show, a write leaves what it did not write.
+  EXPECT_EQ(f.Object->FillModes, (std::vector<TZvDataProtectionDisabledFieldsFillMode>{dpfmClear, dpfmIgnore}));
 
   EXPECT_EQ(profiler->Calls.front(), u"Enter TZvMonikerStandaloneData GetFieldValues");
   EXPECT_EQ(profiler->Calls.back(), u"Exit TZvMonikerStandaloneData SetFieldValues");
@@ -332,6 +349,29 @@ TEST_F(MonikerDataVersionTest, NeedRefreshBeforeEditOnlyAfterTheStoredVersionMov
   answers.push_back(item.NeedRefreshBeforeEdit());
   internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
   EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+}
+
+// A new object takes its identity at a save: by the item (which tells the
+// collection), or by its owner's save, which the item never sees.
+TEST(MonikerStandaloneData, ANewObjectsIdentityGivenAtASaveIsFound) {
+  TMonFixture f;
+  IRef<TMonCollection> c = MakeObj<TMonCollection>();
+  f.Object->States = ZvMakeSet<TZvBusinessObjectStates>({osNew});
+  f.Moniker->OID = u"__________";
+  auto* item = new TZvMonikerStandaloneData(IRef<IZvBusinessMoniker>(f.Moniker));
+  c->AddItem(item);
+  TBytes found;
+  EXPECT_TRUE(c->SeekID(u"__________", found));
+  // The owner saved it.
+  f.Moniker->OID = u"0000000042";
+  f.Object->States = 0;
+  EXPECT_EQ(c->GetDataItemIndexByOID(u"0000000042"), 0);
+  EXPECT_FALSE(c->SeekID(u"__________", found));
+  // Saved through the item.
+  f.Moniker->OID = u"0000000043";
+  item->Save();
+  EXPECT_EQ(c->GetItemFromMemory(u"0000000043"), item);
+  EXPECT_EQ(c->GetItemFromMemory(u"0000000042"), nullptr);
 }
 
 TEST(MonikerStandaloneData, KeysComeFromTheCollectionsOrder) {

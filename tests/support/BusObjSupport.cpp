@@ -158,19 +158,22 @@ IRef<IZvBusinessMoniker> TTestMonikerMaker::CreateMoniker(TZvCOMObject* AOwner, 
 }
 
 void ZvTestDefineFirmTable(TTestSQLSession& ASQL) {
+  // NOTE is a memo to the session (its declared type names it), of text
+  // affinity to SQLite, so a long note is read whole and never as a number.
   ASQL.Exec(
       u"create table FIRMA(ID VARCHAR(10), OBJVERSION INTEGER, NAME VARCHAR(20), CODE VARCHAR(10),"
-      u" DATUM DATETIME, FIRM_ID VARCHAR(10));"
-      u"insert into FIRMA values('0000000107', 3, 'Firma A', 'A', 45000, '0000000000');");
+      u" DATUM DATETIME, FIRM_ID VARCHAR(10), AMOUNT NUMERIC(15, 2), NOTE MEMO TEXT);"
+      u"insert into FIRMA values('0000000107', 3, 'Firma A', 'A', 45000, '0000000000', 0, '');");
   auto& d = ASQL.DefineClass(kTestFirmClass);
   d.CmdSelect =
-      u"select ID, OBJVERSION as ObjVersion, NAME as Name, CODE as Code, DATUM as Datum, FIRM_ID as Firm_ID"
-      u" from FIRMA where ID = :ID";
+      u"select ID, OBJVERSION as ObjVersion, NAME as Name, CODE as Code, DATUM as Datum, FIRM_ID as Firm_ID,"
+      u" AMOUNT as Amount, NOTE as Note from FIRMA where ID = :ID";
   d.CmdInsert =
-      u"insert into FIRMA(ID, OBJVERSION, NAME, CODE, DATUM, FIRM_ID)"
-      u" values(:OBJID, :ObjVersion + 1, :Name, :Code, :Datum, :Firm_ID)";
+      u"insert into FIRMA(ID, OBJVERSION, NAME, CODE, DATUM, FIRM_ID, AMOUNT, NOTE)"
+      u" values(:OBJID, :ObjVersion + 1, :Name, :Code, :Datum, :Firm_ID, :Amount, :Note)";
   d.CmdUpdate =
       u"update FIRMA set NAME = :Name, CODE = :Code, DATUM = :Datum, FIRM_ID = :Firm_ID,"
+      u" AMOUNT = :Amount, NOTE = :Note,"
       u" OBJVERSION = :ObjVersion + 1 where ID = :OBJID and OBJVERSION = :ObjVersion";
   d.CmdDelete = u"delete from FIRMA where ID = :ID and OBJVERSION = :VER";
   d.CmdAllIDs = u"select count(*) from FIRMA";

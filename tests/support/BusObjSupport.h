@@ -346,8 +346,8 @@ class TTestScriptCentral : public TTestCentralCache {
 };
 
 // The table FIRMA holding one firm ("0000000107", version 3, "Firma A",
-// code "A") and the firm class's load, insert, update and delete commands
-// over it.
+// code "A", amount 0, an empty note) and the firm class's load, insert,
+// update and delete commands over it.
 void ZvTestDefineFirmTable(TTestSQLSession& ASQL);
 
 // The host's classes of user data, history data, language translations

@@ -202,6 +202,9 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
     throw ENotImplemented(u"GetFieldEnumerationValues");
   }
   void SetFieldValues(TZvParameters*) override { throw ENotImplemented(u"SetFieldValues"); }
+  void SetHistoryFieldValuesToDate(TDateTime, TZvParameters*) override {
+    throw ENotImplemented(u"SetHistoryFieldValuesToDate");
+  }
   TGUID GetFieldClassID(const UnicodeString&) override { throw ENotImplemented(u"GetFieldClassID"); }
   IRef<IZvBusinessMoniker> ResolveReference(int32_t) override { throw ENotImplemented(u"ResolveReference"); }
   IRef<IZvBusinessMonikerCollection> ResolveCollectionReference(int32_t) override {
@@ -241,6 +244,9 @@ class TZvBusinessDataStub : public virtual IZvBusinessData,
   }
   bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>&, bool, bool) override {
     throw ENotImplemented(u"ExcludeDisabledFields");
+  }
+  void FillValuesFromEnabledFields(TZvParameters*, TZvParameters*, TZvDataProtectionDisabledFieldsFillMode) override {
+    throw ENotImplemented(u"FillValuesFromEnabledFields");
   }
   TVec<int32_t> FieldDependsOn(int32_t) override { throw ENotImplemented(u"FieldDependsOn"); }
   // IZvBusinessDataDataProtectionInternals

@@ -240,7 +240,7 @@ void TZvCustomObjectDataSet::ReadObjectIntoRow(const IRef<IZvBusinessObject>& AO
   if (data->ExcludeDisabledFields(row, enabled, false, false) && enabled) {
     data->GetFieldValues(enabled->Get(), false);
     // Fields the protection disables arrive cleared.
-    ZvFillValuesFromEnabledFields(row, enabled->Get(), true);
+    data->FillValuesFromEnabledFields(row, enabled->Get(), dpfmClear);
   } else {
     data->GetFieldValues(row, false);
   }

@@ -10,6 +10,7 @@
 
 #include "iBusinessFields.h"
 #include "iBusinessObjects.h"
+#include "iDataProtection.h"
 #include "iObjectSpaces.h"
 
 class TStream;
@@ -118,6 +119,9 @@ struct IZvBusinessData : public virtual IInterface {
   virtual void GetFieldValues(TZvParameters* AParams, bool AIgnoreDataProtection) = 0;
   virtual void GetFieldEnumerationValues(int32_t ACode, TStrings* ANames, TStrings* AValues) = 0;
   virtual void SetFieldValues(TZvParameters* AParams) = 0;
+  // Writes the values as of a date: history fields get a dated entry,
+  // other fields their value.
+  virtual void SetHistoryFieldValuesToDate(TDateTime ADate, TZvParameters* AParams) = 0;
   virtual TGUID GetFieldClassID(const UnicodeString& AFieldName) = 0;
   virtual IRef<IZvBusinessMoniker> ResolveReference(int32_t ACode) = 0;
   virtual IRef<IZvBusinessMonikerCollection> ResolveCollectionReference(int32_t ACode) = 0;
@@ -167,6 +171,10 @@ struct IZvBusinessData : public virtual IInterface {
   // Nil and false when no field is removed.
   virtual bool ExcludeDisabledFields(TZvParameters* AParamsAll, IRef<IRc<TZvParameters>>& AParamsEnabled, bool AWrite,
                                      bool AIgnoreDataProtection) = 0;
+  // Completes AParamsAll from the accessible values of AParamsEnabled; the
+  // others are left, cleared or masked by the mode.
+  virtual void FillValuesFromEnabledFields(TZvParameters* AParamsAll, TZvParameters* AParamsEnabled,
+                                           TZvDataProtectionDisabledFieldsFillMode AMode) = 0;
   // The codes of the fields to refresh when this one changes.
   virtual TVec<int32_t> FieldDependsOn(int32_t AFldCode) = 0;
 };

@@ -891,7 +891,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void SetFieldsFromDeletedLastHistory();
   // Writes the values as of a date: history fields get a dated entry,
   // other fields their value.
-  void SetHistoryFieldValuesToDate(TDateTime ADate, TZvParameters* AParams);
+  void SetHistoryFieldValuesToDate(TDateTime ADate, TZvParameters* AParams) override;
   bool GetNeedDateOfChange() const { return fNeedDateOfChange; }
 
   // --- data protection (uBusObjDataProtection.cpp)
@@ -926,7 +926,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // per subject identifier read.
   void DataProtectionAccessSubject(TZvParameters* AParams, TZvParameters* AQueryParams);
   void FillValuesFromEnabledFields(TZvParameters* AParamsAll, TZvParameters* AParamsEnabled,
-                                   TZvDataProtectionDisabledFieldsFillMode ADisabledFieldsFillMode);
+                                   TZvDataProtectionDisabledFieldsFillMode ADisabledFieldsFillMode) override;
   // The link fields an expression reaches ("A.B.C+D.E": A with the data
   // "B.C", and D).
   void DataProtectionGetObjectLinkFieldsFromExpression(const UnicodeString& AExpression,

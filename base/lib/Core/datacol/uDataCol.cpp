@@ -1,6 +1,8 @@
 #include "uDataCol.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "iBOExtensions.h"
 #include "iBusinessObjects.h"
@@ -78,6 +80,10 @@ UnicodeString TZvDataItem::GetAdditionalKeyByName(const UnicodeString&) { return
 UnicodeString TZvDataItem::GetAdditionalKeyByExpression(const UnicodeString&) { return u""; }
 UnicodeString TZvDataItem::GetDisplayName() { return u""; }
 bool TZvDataItem::NeedRefreshBeforeEdit() { return true; }
+bool TZvDataItem::IsIdentityProvisional() {
+  const UnicodeString id = GetID();
+  return id.empty() || (id.size() == 10 && ZvIsEmptyOID(id));
+}
 TBytes TZvDataItem::AsDataBookmark() { return CFxBookmark::HandleToBookmark(TZvObjectHandles::HandleOf(this)); }
 
 void TZvDataItem::SetCollection(IZvCustomDataCollection* Value) {
@@ -227,6 +233,7 @@ TZvDataCollection::TZvDataCollection(TDataSet* ADataset)
 TZvDataCollection::~TZvDataCollection() {
   std::vector<TZvDataItem*> items = fItems->ToArray();
   fItems->Clear();
+  fIDIndex.reset();
   for (TZvDataItem* i : items)
     if (i->fCollection == static_cast<IZvCustomDataCollection*>(this)) {
       i->fCollection = nullptr;
@@ -250,6 +257,8 @@ void TZvDataCollection::DataItemNotify(TZvDataItem* AItem, TZvDataItemEventType 
       AddItem(AItem);
       break;
     case deChangeKey:
+      // A new key often comes with a new moniker, and so a new identifier.
+      IDIndexRefile(AItem);
       if (fSorted) {
         InsertSorted(AItem);
         Changed();
@@ -259,6 +268,9 @@ void TZvDataCollection::DataItemNotify(TZvDataItem* AItem, TZvDataItemEventType 
       break;
     case deChangeGroupKey:
       Regroup();
+      break;
+    case deChangeID:
+      IDIndexRefile(AItem);
       break;
   }
 }
@@ -282,6 +294,7 @@ int TZvDataCollection::AddItem(TZvDataItem* Item) {
     index = fItems->Add(Item);
   }
   Item->fCollection = this;
+  IDIndexJoin(Item);
   Changed();
   return index;
 }
@@ -294,6 +307,7 @@ void TZvDataCollection::InsertItem(int Index, TZvDataItem* Item) {
   Item->NotifyCollection(deRemove);
   fItems->Insert(Index, Item);
   Item->fCollection = this;
+  IDIndexJoin(Item);
   Changed();
 }
 
@@ -326,6 +340,7 @@ void TZvDataCollection::Delete(int Index) {
   TZvDataItem* item = GetItem(Index);
   if (fOnDeleteDataItem) fOnDeleteDataItem(item);
   fItems->Delete(Index);
+  IDIndexLeave(item);
   FreeItem(item);
   Changed();
 }
@@ -339,6 +354,7 @@ void TZvDataCollection::FreeItem(TZvDataItem* Item) {
 void TZvDataCollection::DropItem(TZvDataItem* Item) {
   int i = fItems->IndexOf(Item);
   if (i >= 0) fItems->Delete(i);
+  IDIndexLeave(Item);
 }
 
 void TZvDataCollection::Clear() {
@@ -433,14 +449,10 @@ void TZvDataCollection::SetGroupKeyName(const UnicodeString& Value) {
 // Bookmarks, identifiers, lists
 
 bool TZvDataCollection::SeekID(const UnicodeString& AID, TBytes& DataBookmark) {
-  for (int i = 0, n = GetCount(); i < n; ++i) {
-    TZvDataItem* item = fItems->GetItem(i);
-    if (item->GetID() == AID) {
-      DataBookmark = item->AsDataBookmark();
-      return true;
-    }
-  }
-  return false;
+  TZvDataItem* item = FindByID(AID);
+  if (!item) return false;
+  DataBookmark = item->AsDataBookmark();
+  return true;
 }
 
 void TZvDataCollection::GetDataItemByBookmark(const TBytes& ABookmark, TZvDataItem*& DataItem) {
@@ -448,19 +460,11 @@ void TZvDataCollection::GetDataItemByBookmark(const TBytes& ABookmark, TZvDataIt
 }
 
 int TZvDataCollection::GetDataItemIndexByOID(const UnicodeString& AOID) {
-  TBytes b;
-  if (!SeekID(AOID, b)) return -1;
-  TZvDataItem* item = ZvBookmarkToDataItem(b);
+  TZvDataItem* item = FindByID(AOID);
   return item ? IndexOf(item) : -1;
 }
 
-TZvDataItem* TZvDataCollection::GetItemFromMemory(const UnicodeString& AID) {
-  for (int i = 0, n = GetCount(); i < n; ++i) {
-    TZvDataItem* item = fItems->GetItem(i);
-    if (item->GetID() == AID) return item;
-  }
-  return nullptr;
-}
+TZvDataItem* TZvDataCollection::GetItemFromMemory(const UnicodeString& AID) { return FindByID(AID); }
 
 IRef<IZvDataItemList> TZvDataCollection::GetAllItems() {
   IRef<IZvDataItemList> r = CFxDataItemListFactory::New();
@@ -488,6 +492,107 @@ void TZvDataCollection::Prefetch(int AItem, TZvPrefetchDirection ADirection) {
     for (int i = 0; i < count; ++i) items.push_back(fItems->GetItem(AItem - i));
   }
   DoPrefetch(items);
+}
+
+// ---------------------------------------------------------------------------
+// The identifier index
+
+struct TZvDataCollection::TZvIDIndex {
+  // The items filed under each identifier, in no order.
+  std::unordered_map<UnicodeString, std::vector<TZvDataItem*>> fByID;
+  // The identifier each item is filed under.
+  std::unordered_map<TZvDataItem*, UnicodeString> fIDOf;
+  // Items whose identifier may change unannounced: checked on each lookup.
+  std::unordered_set<TZvDataItem*> fProvisional;
+
+  // Asks the item first, so an item that raises is left as it was filed.
+  void Add(TZvDataItem* AItem) {
+    UnicodeString id = AItem->GetID();
+    const bool provisional = AItem->IsIdentityProvisional();
+    Remove(AItem);
+    fByID[id].push_back(AItem);
+    fIDOf[AItem] = std::move(id);
+    if (provisional) fProvisional.insert(AItem);
+  }
+  void Remove(TZvDataItem* AItem) {
+    auto at = fIDOf.find(AItem);
+    if (at == fIDOf.end()) return;
+    auto bucket = fByID.find(at->second);
+    if (bucket != fByID.end()) {
+      std::vector<TZvDataItem*>& v = bucket->second;
+      v.erase(std::remove(v.begin(), v.end(), AItem), v.end());
+      if (v.empty()) fByID.erase(bucket);
+    }
+    fIDOf.erase(at);
+    fProvisional.erase(AItem);
+  }
+};
+
+void TZvDataCollection::IDIndexJoin(TZvDataItem* AItem) {
+  if (!fIDIndex) return;
+  try {
+    fIDIndex->Add(AItem);
+  } catch (...) {
+    // An item that cannot answer now is asked again at the next lookup.
+    fIDIndex.reset();
+  }
+}
+
+void TZvDataCollection::IDIndexLeave(TZvDataItem* AItem) {
+  if (fIDIndex) fIDIndex->Remove(AItem);
+}
+
+void TZvDataCollection::IDIndexRefile(TZvDataItem* AItem) {
+  if (fIDIndex && fIDIndex->fIDOf.count(AItem)) IDIndexJoin(AItem);
+}
+
+void TZvDataCollection::PostFinished(TZvDataItem* AValue) {
+  if (AValue && AValue->fCollection == static_cast<IZvCustomDataCollection*>(this)) IDIndexRefile(AValue);
+}
+
+TZvDataCollection::TZvIDIndex& TZvDataCollection::EnsureIDIndex() {
+  if (!fIDIndex) {
+    auto index = std::make_unique<TZvIDIndex>();
+    const int n = GetCount();
+    index->fByID.reserve(static_cast<size_t>(n));
+    index->fIDOf.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) index->Add(fItems->GetItem(i));
+    fIDIndex = std::move(index);
+  }
+  TZvIDIndex& index = *fIDIndex;
+  if (!index.fProvisional.empty()) {
+    std::vector<TZvDataItem*> recheck(index.fProvisional.begin(), index.fProvisional.end());
+    for (TZvDataItem* item : recheck) index.Add(item);
+  }
+  return *fIDIndex;
+}
+
+TZvDataItem* TZvDataCollection::FindByID(const UnicodeString& AID) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TZvIDIndex& index = EnsureIDIndex();
+    auto bucket = index.fByID.find(AID);
+    if (bucket == index.fByID.end()) return nullptr;
+    const std::vector<TZvDataItem*>& v = bucket->second;
+    // An item whose identifier changed without a notice: file everything
+    // afresh and look again.
+    bool stale = false;
+    for (TZvDataItem* item : v)
+      if (item->GetID() != AID) stale = true;
+    if (stale) {
+      fIDIndex.reset();
+      continue;
+    }
+    if (v.size() == 1) return v.front();
+    // Equal identifiers: the first in the list's order.
+    std::unordered_set<TZvDataItem*> equal(v.begin(), v.end());
+    for (int i = 0, n = GetCount(); i < n; ++i)
+      if (equal.count(fItems->GetItem(i))) return fItems->GetItem(i);
+    return nullptr;
+  }
+  // Still changing while asked: the plain walk.
+  for (int i = 0, n = GetCount(); i < n; ++i)
+    if (fItems->GetItem(i)->GetID() == AID) return fItems->GetItem(i);
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -650,13 +755,14 @@ IRef<IZvBusinessMoniker> TZvMonikerData::GetMoniker() { DataColAbstract(); }
 UnicodeString TZvMonikerData::GetMonikerOID() { DataColAbstract(); }
 bool TZvMonikerData::HasMoniker() { DataColAbstract(); }
 
-void ZvFillValuesFromEnabledFields(TZvParameters* AParamsAll, TZvParameters* AParamsEnabled, bool AClearOthers) {
-  for (int i = 0, n = AParamsAll->Count(); i < n; ++i) {
-    TZvParameter* p = AParamsAll->GetParam(i);
-    if (TZvParameter* e = AParamsEnabled ? AParamsEnabled->ParamByName(p->Name()) : nullptr)
-      p->Assign(e);
-    else if (AClearOthers)
-      p->ClearData();
+bool TZvMonikerData::IsIdentityProvisional() {
+  if (TZvDataItem::IsIdentityProvisional()) return true;
+  try {
+    if (!HasMoniker()) return false;
+    IRef<IZvBusinessMoniker> m = GetMoniker();
+    return m->IsLoaded() && DataColHasState(m->GetState(), osNew);
+  } catch (const std::exception&) {
+    return true;
   }
 }
 
@@ -678,7 +784,7 @@ void TZvMonikerData::GetFieldValues(TZvParameters* AParams) {
   IRef<IRc<TZvParameters>> enabled;
   if (data->ExcludeDisabledFields(AParams, enabled, false, false)) {
     data->GetFieldValues(enabled->Get(), false);
-    ZvFillValuesFromEnabledFields(AParams, enabled->Get(), true);
+    data->FillValuesFromEnabledFields(AParams, enabled->Get(), dpfmClear);
   } else {
     data->GetFieldValues(AParams, false);
   }
@@ -690,7 +796,7 @@ void TZvMonikerData::SetFieldValues(TZvParameters* AParams) {
   IRef<IRc<TZvParameters>> enabled;
   if (data->ExcludeDisabledFields(AParams, enabled, true, false)) {
     data->SetFieldValues(enabled->Get());
-    ZvFillValuesFromEnabledFields(AParams, enabled->Get(), false);
+    data->FillValuesFromEnabledFields(AParams, enabled->Get(), dpfmIgnore);
   } else {
     data->SetFieldValues(AParams);
   }
@@ -707,6 +813,8 @@ void TZvMonikerData::Refresh() {
 
 void TZvMonikerData::Save() {
   GetMoniker()->GetBusinessObject()->Save();
+  // A new object takes its identity at its save.
+  NotifyCollection(deChangeID);
   DataChanged();
 }
 

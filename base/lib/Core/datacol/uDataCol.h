@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "NotifyMethod.h"
 #include "iBusinessKeys.h"
@@ -47,7 +48,9 @@ inline constexpr const char16_t* SZvInvalidBookmark = u"Invalid bookmark";
 inline constexpr const char16_t* SZvSortingCollection = u"\u0158azen\u00ED kolekce...";
 inline constexpr const char16_t* SZvSortingByKey = u"podle kl\u00ED\u010De: %s";
 
-enum TZvDataItemEventType : uint8_t { deRemove, deInsert, deChangeKey, deDeleteData, deChangeGroupKey };
+// deChangeID: the item's identifier may have changed (a new object's
+// identity given at its save); the collection files it under the new one.
+enum TZvDataItemEventType : uint8_t { deRemove, deInsert, deChangeKey, deDeleteData, deChangeGroupKey, deChangeID };
 enum TZvPrefetchDirection : uint8_t { PrefetchPrev, PrefetchNext };
 
 class TZvDataItem;
@@ -82,6 +85,9 @@ class TZvDataItem : public TZvNoRefCountObject, public virtual IZvProfilerInject
   virtual UnicodeString GetDisplayName();
   virtual bool NeedRefreshBeforeEdit();
   virtual TBytes AsDataBookmark();
+  // Whether the identifier may still change without a notice to the
+  // collection: here an empty one (a row not yet filled in).
+  virtual bool IsIdentityProvisional();
 
   IZvCustomDataCollection* Collection() const { return fCollection; }
   // Leaves the current collection (deRemove) and joins Value (deInsert).
@@ -311,7 +317,8 @@ class TZvDataCollection : public TZvDataItemCollection, public virtual IZvDataCo
   TZvDataItemNotifyEvent GetOnDeleteDataItem() override { return fOnDeleteDataItem; }
   void SetOnDeleteDataItem(const TZvDataItemNotifyEvent& Value) override { fOnDeleteDataItem = Value; }
   UnicodeString GetOrderKeyName() override { return fOrderKeyName; }
-  void PostFinished(TZvDataItem*) override {}
+  // A posted row may carry a new identifier.
+  void PostFinished(TZvDataItem* AValue) override;
   void SetMaxCapacity(int AValue) override;
   void FillAllIDToParam(TZvParameter* AParam) override;
   TZvDataItem* GetItemFromMemory(const UnicodeString& AID) override;
@@ -348,6 +355,17 @@ class TZvDataCollection : public TZvDataItemCollection, public virtual IZvDataCo
   void DropItem(TZvDataItem* Item);
   void ReportIndexOutOfBounds();
   int CompareProbe(TZvDataItem* AItem, const UnicodeString& AKey, bool APartial);
+  // The identifier index: each item under the identifier it had when it
+  // joined or last told of a change; built on the first lookup, kept on
+  // every join, leave and notice, dropped (rebuilt on the next lookup)
+  // when an item fails to answer.
+  struct TZvIDIndex;
+  void IDIndexJoin(TZvDataItem* AItem);
+  void IDIndexLeave(TZvDataItem* AItem);
+  void IDIndexRefile(TZvDataItem* AItem);
+  TZvIDIndex& EnsureIDIndex();
+  // The first item in list order whose identifier is AID (case-sensitive).
+  TZvDataItem* FindByID(const UnicodeString& AID);
 
   IRef<IZvList<TZvDataItem*>> fItems;
   bool fSorted = false;
@@ -363,6 +381,7 @@ class TZvDataCollection : public TZvDataItemCollection, public virtual IZvDataCo
   UnicodeString fKeyTitle;
   bool fCheckBeforeSort = false;
   TZvComparerCache fComparers;
+  std::unique_ptr<TZvIDIndex> fIDIndex;
 };
 
 // The item over a business-object moniker: its editing operations act on
@@ -383,11 +402,11 @@ class TZvMonikerData : public TZvDataItem {
   UnicodeString Validate(UnicodeString& Msg, bool& ACanSave) override;
   bool ValidateDelete(UnicodeString& Msg, bool& ACanDelete) override;
   UnicodeString GetID() override { return GetMonikerOID(); }
+  // Also while the moniker's object is new: its identity may be given at
+  // a save the item does not see (an owner saving its owned objects).
+  bool IsIdentityProvisional() override;
   UnicodeString GetDisplayName() override;
   bool NeedRefreshBeforeEdit() override;
   UnicodeString GetErrorMsg(UnicodeString& ErrorFld);
 };
 
-// Every parameter of AParamsAll that AParamsEnabled has by name takes that
-// value; the others are cleared (AClearOthers) or left as they are.
-void ZvFillValuesFromEnabledFields(TZvParameters* AParamsAll, TZvParameters* AParamsEnabled, bool AClearOthers);

@@ -615,6 +615,7 @@ UnicodeString TZvMonikerPackageData::GetGroupKey() {
 void TZvMonikerPackageData::Save() {
   TZvMonikerData::Save();
   GetPackage()->SetOID(fCookie, GetMoniker()->GetOID());
+  NotifyCollection(deChangeID);
 }
 
 UnicodeString TZvMonikerPackageData::GetAdditionalKey(int AIndex) {
