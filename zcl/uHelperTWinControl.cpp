@@ -168,3 +168,15 @@ void TWinControlHelper::UnblurDialog(TWinControl* AControl) {
     }
   }
 }
+
+namespace {
+// Names the protected handler through a class of its own.
+struct TWinControlKeyAccess : TWinControl {
+  using TWinControl::DoKeyPress;
+};
+}  // namespace
+
+bool TWinControlHelper::CallDoKeyPress(TWinControl* AControl, TMessage& AMessage) {
+  bool (TWinControl::*doKeyPress)(TMessage&) = &TWinControlKeyAccess::DoKeyPress;
+  return (AControl->*doKeyPress)(AMessage);
+}

@@ -41,7 +41,11 @@ class TWinControlHelper {
   static void UnblurDialog(TWinControl* AControl);
   static void SetParentColorValue(TWinControl* AControl, bool AValue) { AControl->SetParentColor(AValue); }
   static void SetParentFontValue(TWinControl* AControl, bool AValue) { AControl->SetParentFont(AValue); }
+  static void SetParentShowHintValue(TWinControl* AControl, bool AValue) { AControl->SetParentShowHint(AValue); }
   static void SetOnKeyUpValue(TWinControl* AControl, const TKeyEvent& AValue) { AControl->OnKeyUp = AValue; }
+  // The control's own key-press handling of a WM_CHAR message (the form's
+  // preview, OnKeyPress, KeyPress); true when the key was taken.
+  static bool CallDoKeyPress(TWinControl* AControl, TMessage& AMessage);
   static TWinControl* CallFindNextControl(TWinControl* AControl, TWinControl* ACurControl, bool AGoForward,
                                           bool ACheckTabStop, bool ACheckParent) {
     return AControl->FindNextControl(ACurControl, AGoForward, ACheckTabStop, ACheckParent);

@@ -96,7 +96,7 @@ void TZvStyleSource::LoadFromText(StringView AText) {
         if (!IdentToColor(key, c) || !IsSystemColor(c)) Bad(lineNo, u"unknown system colour " + key);
         fSysColors[c & 0xFF] = ParseColor(lineNo, value);
       } else if (SameText(section, u"Elements")) {
-        // Element.Part.State = #RRGGBB [margin=N]
+        // Element.Part.State = #RRGGBB [margin=N] [border=#RRGGBB]
         size_t d1 = key.find(u'.'), d2 = d1 == UnicodeString::npos ? d1 : key.find(u'.', d1 + 1);
         if (d2 == UnicodeString::npos) Bad(lineNo, u"Element.Part.State expected: " + key);
         int element = IndexOfName<TThemedElement>(StringView(key).substr(0, d1), kThemedElementCount,
@@ -108,10 +108,16 @@ void TZvStyleSource::LoadFromText(StringView AText) {
         size_t blank = value.find(u' ');
         TZvStyleElement e;
         e.Fill = ParseColor(lineNo, StringView(value).substr(0, blank));
-        if (blank != UnicodeString::npos) {
-          UnicodeString rest = Trim(StringView(value).substr(blank));
-          if (!StartsText(u"margin=", rest) || !TryStrToInt(rest.substr(7), e.Margin) || e.Margin < 0)
-            Bad(lineNo, u"margin=N expected: " + rest);
+        while (blank != UnicodeString::npos) {
+          size_t start = value.find_first_not_of(u' ', blank);
+          if (start == UnicodeString::npos) break;
+          blank = value.find(u' ', start);
+          UnicodeString option = value.substr(start, blank == UnicodeString::npos ? blank : blank - start);
+          if (StartsText(u"border=", option)) {
+            e.Border = ParseColor(lineNo, StringView(option).substr(7));
+          } else if (!StartsText(u"margin=", option) || !TryStrToInt(option.substr(7), e.Margin) || e.Margin < 0) {
+            Bad(lineNo, u"margin=N or border=#RRGGBB expected: " + option);
+          }
         }
         fElements[{element, part, state}] = e;
       } else {  // Object
@@ -242,7 +248,7 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
     r.Bottom = std::min(r.Bottom, ClipRect->Bottom);
   }
   TColor saved = DC->BrushColor();
-  bool glyph = (D.Element == teButton && D.Part >= 2 && D.Part <= 4) || (D.Element == teScrollBar && D.Part == 1) ||
+  bool glyph = (D.Element == teButton && ((D.Part >= 2 && D.Part <= 4) || D.Part == 7)) || (D.Element == teScrollBar && D.Part == 1) ||
                (D.Element == teComboBox && D.Part == 1);
   if (glyph && r == R) {
     // Marks, arrows and the group box's frame: the table's shapes in the
@@ -251,6 +257,13 @@ bool TZVclCustomStyle::DoDrawElement(HDC DC, const TThemedElementDetails& D, con
   } else {
     DC->SetBrushColor(e->Fill);
     DC->FillRect(r);
+    if (e->Border != clNone && r == R && R.Width() > 1 && R.Height() > 1) {
+      TColor pen = DC->PenColor();
+      DC->SetPenColor(e->Border);
+      DC->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1},
+                    {R.Left, R.Top}});
+      DC->SetPenColor(pen);
+    }
   }
   DC->SetBrushColor(saved);
   return true;

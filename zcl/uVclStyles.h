@@ -1,8 +1,8 @@
 // The framework's custom style class: a style of the style engine drawn
 // from a style file. The style file is our own text format (described in
 // Styles/README.md beside the shipped files): the style's name, its font
-// colours, style colours and system colours, the fill colour (and content
-// margin) of each element it draws, and text objects ("Button") with their
+// colours, style colours and system colours, the fill colour (content
+// margin and frame colour) of each element it draws, and text objects ("Button") with their
 // alignment. The style source is the object tree read from the file; it
 // exists from construction and holds no objects until a file is loaded.
 #pragma once
@@ -19,6 +19,8 @@ ZRL_DECLARE_EXCEPTION(EZvStyleFileError, Exception);
 struct TZvStyleElement {
   TColor Fill = clNone;
   int Margin = 0;
+  // A one-pixel frame round the fill (clNone: none).
+  TColor Border = clNone;
 };
 
 // A text object: its alignment in row-by-row order (0 top-left .. 8

@@ -1035,7 +1035,9 @@ void TZCLCustEditStyleHook::PaintNC(HDC ACanvas) {
   c.Brush.SetColor(fBrushColor);
   c.FrameRect(Rect(0, 0, w, h));
   c.FrameRect(Rect(1, 1, w - 1, h - 1));
-  TColor frame = fBrushColor;
+  // Without the style manager the style's own border colour frames it.
+  TColor frame = StyleServices()->GetStyleColor(scBorder);
+  if (frame == clNone) frame = fBrushColor;
   if (auto styles = ZvQueryExtension<IZvKvorStyleManagerACe>(AppContext()))
     frame = styles->GetKVORColor(FrameColorKey(Control()));
   c.Pen.SetColor(frame);

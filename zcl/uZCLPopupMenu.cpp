@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
+#include "Filer.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "Messages.h"
@@ -20,7 +22,6 @@ std::set<UnicodeString>& PmStyles() {
 }
 
 constexpr WPARAM kPmKeyMenu = 0xF100;  // SC_KEYMENU
-constexpr int kPmImageSize = 20;
 
 // " .." at the end of a caption: cut, and the item is drawn with the
 // radio mark.
@@ -62,19 +63,52 @@ bool TMenuAction::Execute() {
 TZCLPopupClient::TZCLPopupClient(TComponent* AOwner, TMenuItem* ASource) : TMenuItem(AOwner), fSource(ASource) {}
 
 void TZCLPopupClient::Click() {
-  if (fSource) PostMessageW(ZvPopupListWindow(), WM_COMMAND, fSource->Command(), 0);
+  auto* menu = fSource ? dynamic_cast<TZCLCustPopupMenu*>(fSource->GetParentMenu()) : nullptr;
+  if (menu && menu->ChosenFrom()) menu->ChosenFrom()->ExecAction(this);
+  else if (fSource) PostMessageW(ZvPopupListWindow(), WM_COMMAND, fSource->Command(), 0);
 }
 
 // ---------------------------------------------------------------------------
 // TZCLCustPopupMenu
 
-TZCLCustPopupMenu::TZCLCustPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
+namespace {
+// The closure that ends a showing: the item controls and the shown copy go
+// (the copy waits for the next showing: its chosen command is still to
+// come).
+class TPmFinalizePopup : public TZCLFinalizePopup {
+ public:
+  explicit TPmFinalizePopup(std::function<void()> AClose) : fClose(std::move(AClose)) {}
+  void Invoke() override {
+    if (fClose) std::exchange(fClose, nullptr)();
+  }
+
+ private:
+  std::function<void()> fClose;
+};
+}  // namespace
+
+TZCLCustPopupMenu::TZCLCustPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
+  if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading))
+    fStyle = std::make_unique<TZvCorrectedPopupStyle>();
+}
 
 TZCLCustPopupMenu::~TZCLCustPopupMenu() {
   OnExitMenu = nullptr;
   CloseMenu();
+  if (FFinalizePopup) FFinalizePopup->Invoke();
+  FFinalizePopup.reset();
   fClients.reset();
   fRetired.reset();
+  fRetiredPopup.reset();
+}
+
+void TZCLCustPopupMenu::SetStyle(std::unique_ptr<TZvCorrectedPopupStyle> AStyle) { fStyle = std::move(AStyle); }
+
+void TZCLCustPopupMenu::DefineProperties(TFiler* Filer) {
+  TPopupMenu::DefineProperties(Filer);
+  Filer->DefineProperty(
+      u"StyleName", [this](TReader& AReader) { SetStyleName(AReader.ReadString()); },
+      [this](TWriter& AWriter) { AWriter.WriteString(fStyleName); }, fStyleName != TZvCorrectedPopupStyle::kName);
 }
 
 void TZCLCustPopupMenu::SetStyleName(const UnicodeString& AValue) {
@@ -88,7 +122,14 @@ void TZCLCustPopupMenu::Popup(int X, int Y) {
   if (GetMenuActive()) return;
   // The copy of the last showing goes now (its chosen command has run).
   fRetired.reset();
+  fRetiredPopup.reset();
   fClients = std::make_unique<TMenuItem>(nullptr);
+  FPopupMenu = std::make_unique<TZCLAutoBreakPopupMenu>(this);
+  FPopupMenu->OnGetControlClass = OnGetControlClass;
+  FFinalizePopup = std::make_unique<TPmFinalizePopup>([this] {
+    fRetiredPopup = std::move(FPopupMenu);
+    fRetired = std::move(fClients);
+  });
   // The copy's hot keys and lines are the menu's own, worked out once:
   // while it shows the window works none out for the copy.
   fSavedHotkeys = AutoHotkeys();
@@ -104,7 +145,11 @@ void TZCLCustPopupMenu::Popup(int X, int Y) {
     throw;
   }
   fLoading = false;
-  if (!GetMenuActive()) RestoreAutoFlags();
+  if (!GetMenuActive()) {
+    RestoreAutoFlags();
+    if (FFinalizePopup) FFinalizePopup->Invoke();
+    FFinalizePopup.reset();
+  }
 }
 
 void TZCLCustPopupMenu::RestoreAutoFlags() {
@@ -120,20 +165,54 @@ void TZCLCustPopupMenu::DoPopup(TObject* Sender) {
     if (fSavedHotkeys == maAutomatic) Items()->RethinkHotkeys();
     if (fSavedLines == maAutomatic) Items()->RethinkLines();
   }
-  LoadMenu(fClients.get(), Items());
-  BreakIntoColumns(fClients.get(), Screen()->MonitorFromPoint(PopupPoint())->BoundsRect.Height());
+  FPopupMenu->LoadMenu(fClients.get(), Items());
+  FPopupMenu->AlignControls(fClients.get());
 }
 
 void TZCLCustPopupMenu::DoClose() {
-  // The chosen client's command is still to come: the copy goes at the
-  // next showing.
-  fRetired = std::move(fClients);
+  if (FFinalizePopup) FFinalizePopup->Invoke();
+  FFinalizePopup.reset();
   RestoreAutoFlags();
   TPopupMenu::DoClose();
   if (OnExitMenu) OnExitMenu(this);
 }
 
-void TZCLCustPopupMenu::LoadMenu(TMenuItem* AClients, TMenuItem* AMenu) {
+// ---------------------------------------------------------------------------
+// TZCLCustActionPopupMenuEx, TZCLAutoBreakPopupMenu
+
+void TZCLCustActionPopupMenuEx::DoPopup(TZCLPopupClient* AClient) {
+  if (AClient->Count() == 0 || !static_cast<TZCLPopupClient*>(AClient->Items(0))->Placeholder()) return;
+  TMenuItem* source = AClient->Source();
+  // The application may fill the sub-menu in the item's OnClick.
+  if (source->Enabled() && source->OnClick) source->OnClick(source);
+  AClient->Clear();
+  LoadMenu(AClient, source);
+  AlignControls(AClient);
+}
+
+void TZCLCustActionPopupMenuEx::ExecAction(TZCLPopupClient* AClient) {
+  if (AClient->Source()) PostMessageW(ZvPopupListWindow(), WM_COMMAND, AClient->Source()->Command(), 0);
+}
+
+bool TZCLCustActionPopupMenuEx::WndProc(TZvPopupWindow*, UINT AMsg, WPARAM W, LPARAM, LRESULT& AResult) {
+  if (AMsg == WM_SYSCOMMAND && (W & 0xFFF0) == kPmKeyMenu) {
+    AResult = 0;
+    return true;
+  }
+  return false;
+}
+
+TZvThemedMenuItem* TZCLCustActionPopupMenuEx::ItemControl(TMenuItem* AClient) {
+  auto it = fControls.find(AClient);
+  if (it != fControls.end()) return it->second.get();
+  TZvCorrectedPopupStyle* style = FPopupMenu->Style();
+  TZvMenuItemClass make = style ? style->GetControlClass(AClient) : TZvMenuItemClass{};
+  if (OnGetControlClass) OnGetControlClass(FPopupMenu, AClient, make);
+  std::unique_ptr<TZvThemedMenuItem> control = make ? make(AClient) : std::make_unique<TZvThemedMenuItem>(AClient);
+  return (fControls[AClient] = std::move(control)).get();
+}
+
+void TZCLCustActionPopupMenuEx::LoadMenu(TMenuItem* AClients, TMenuItem* AMenu) {
   for (int i = 0; i < AMenu->Count(); ++i) {
     TMenuItem* item = AMenu->Items(i);
     auto* client = new TZCLPopupClient(AClients, item);
@@ -142,14 +221,9 @@ void TZCLCustPopupMenu::LoadMenu(TMenuItem* AClients, TMenuItem* AMenu) {
     if (item->Count() > 0 && item->Visible()) {
       // Loaded when it opens: the window runs the client's OnClick first.
       client->Add(new TZCLPopupClient(client, nullptr));
-      client->OnClick = [this, client](TObject*) {
-        if (client->Count() == 0 || !static_cast<TZCLPopupClient*>(client->Items(0))->Placeholder()) return;
-        TMenuItem* source = client->Source();
-        // The application may fill the sub-menu in the item's OnClick.
-        if (source->Enabled() && source->OnClick) source->OnClick(source);
-        client->Clear();
-        LoadMenu(client, source);
-        BreakIntoColumns(client, Screen()->MonitorFromPoint(PopupPoint())->BoundsRect.Height());
+      TZCLCustPopupMenu* menu = FPopupMenu;
+      client->OnClick = [menu, client](TObject*) {
+        if (menu->PopupMenu()) menu->PopupMenu()->DoPopup(client);
       };
     } else if (!item->IsLine() && !action) {
       auto* made = new TMenuAction(client, item);
@@ -189,27 +263,27 @@ void TZCLCustPopupMenu::LoadMenu(TMenuItem* AClients, TMenuItem* AMenu) {
   }
 }
 
-void TZCLCustPopupMenu::BreakIntoColumns(TMenuItem* AClients, int AHeight) {
-  int top = 0;
+void TZCLAutoBreakPopupMenu::AlignControls(TMenuItem* AClients) {
+  // A new column where an item would pass the monitor's full height.
+  const int height = Screen()->MonitorFromPoint(FPopupMenu->PopupPoint())->BoundsRect.Height();
+  fNextLeft = fNextTop = 0;
   for (int i = 0; i < AClients->Count(); ++i) {
     TMenuItem* c = AClients->Items(i);
     if (!c->Shown()) continue;
     const int h = c->IsLine() ? kMenuLineHeight : kMenuItemHeight;
-    if (top > 0 && top + h > AHeight) {
+    if (fNextTop > 0 && fNextTop + h > height) {
       c->SetBreak(mbBreak);
-      top = h;
+      ++fNextLeft;
+      fNextTop = h;
     } else {
       c->SetBreak(mbNone);
-      top += h;
+      fNextTop += h;
     }
   }
 }
 
-bool TZCLCustPopupMenu::PopupMessage(TZvPopupWindow* AWindow, UINT AMsg, WPARAM W, LPARAM, LRESULT& AResult) {
-  if (AMsg == WM_SYSCOMMAND && (W & 0xFFF0) == kPmKeyMenu) {
-    AResult = 0;
-    return true;
-  }
+bool TZCLAutoBreakPopupMenu::WndProc(TZvPopupWindow* AWindow, UINT AMsg, WPARAM W, LPARAM L, LRESULT& AResult) {
+  if (TZCLCustActionPopupMenuEx::WndProc(AWindow, AMsg, W, L, AResult)) return true;
   if (AMsg != WM_KEYDOWN) return false;
   const int sel = AWindow->Selected();
   if (sel < 0) return false;
@@ -223,21 +297,24 @@ bool TZCLCustPopupMenu::PopupMessage(TZvPopupWindow* AWindow, UINT AMsg, WPARAM 
   return true;
 }
 
+bool TZCLCustPopupMenu::PopupMessage(TZvPopupWindow* AWindow, UINT AMsg, WPARAM W, LPARAM L, LRESULT& AResult) {
+  return FPopupMenu && FPopupMenu->WndProc(AWindow, AMsg, W, L, AResult);
+}
+
 int TZCLCustPopupMenu::PopupItemWidth(TMenuItem* AItem, int AWidth) {
-  // The default item is measured in bold; every item is 25 pixels wider.
-  if (AItem->Default()) {
-    const UnicodeString text = ZvCaptionShown(AItem->Caption());
-    AWidth += PmTextWidth(text, true) - PmTextWidth(text, false);
-  }
-  return AWidth + 25;
+  return FPopupMenu ? FPopupMenu->ItemControl(AItem)->CalcBounds(AWidth) : AWidth;
 }
 
 void TZCLCustPopupMenu::PlacePopup(TZvPopupWindow* AWindow, TZvPopupWindow* AParent, TRect& ABounds) {
+  if (FPopupMenu) FPopupMenu->PositionPopup(AWindow, AParent, ABounds);
+}
+
+void TZCLAutoBreakPopupMenu::PositionPopup(TZvPopupWindow*, TZvPopupWindow* AParent, TRect& ABounds) {
   const int w = ABounds.Width(), h = ABounds.Height();
   int left = ABounds.Left, top = ABounds.Top;
   if (!AParent) {
-    left = PopupPoint().X;
-    top = PopupPoint().Y;
+    left = FPopupMenu->PopupPoint().X;
+    top = FPopupMenu->PopupPoint().Y;
   } else if (AParent->Selected() >= 0) {
     const TRect item = AParent->ItemRect(AParent->Selected());
     const TRect parent = AParent->BoundsRect();
@@ -262,10 +339,42 @@ int TZCLCustPopupMenu::ItemMarkIndex(TMenuItem* AClient, bool ASelected) {
 
 bool TZCLCustPopupMenu::PaintPopupItemParts(TZvPopupWindow*, TZvCanvas* ACanvas, TMenuItem* AItem, const TRect& ARect,
                                             bool ASelected) {
-  TImageList* images = PmPopupImages();
-  if (!images) return false;
+  if (!FPopupMenu) return false;
+  TZvThemedMenuItem* control = FPopupMenu->ItemControl(AItem);
+  // Without the popup images the window paints the item its own way.
+  if (!control->SystemImageList()) return false;
+  control->DrawGlyph(ACanvas, ARect, ASelected);
+  control->DrawSubMenuGlyph(ACanvas, ARect, ASelected);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// TZvCorrectedPopupStyle, TZvThemedMenuItem
+
+TZvMenuItemClass TZvCorrectedPopupStyle::GetControlClass(TMenuItem*) {
+  return [](TMenuItem* AClient) { return std::make_unique<TZvThemedMenuItem>(AClient); };
+}
+
+TImageList* TZvThemedMenuItem::SystemImageList() {
+  if (!FSystemImageList) FSystemImageList = PmPopupImages();
+  return FSystemImageList;
+}
+
+int TZvThemedMenuItem::CalcBounds(int AWidth) {
+  if (fActionClient->Default()) {
+    const UnicodeString text = ZvCaptionShown(fActionClient->Caption());
+    AWidth += PmTextWidth(text, true) - PmTextWidth(text, false);
+  }
+  return AWidth + 25;
+}
+
+void TZvThemedMenuItem::DrawGlyph(TZvCanvas* ACanvas, const TRect& ARect, bool ASelected) {
+  TImageList* images = SystemImageList();
+  if (!images) return;
+  TMenuItem* AItem = fActionClient;
   TCanvas canvas(ACanvas);
   const int itemH = ARect.Height();
+  const TSize image = ImageSize();
   auto* action = dynamic_cast<TCustomAction*>(AItem->Action());
   bool drawn = false;
   if (action && action->ImageIndex() >= 0) {
@@ -292,17 +401,22 @@ bool TZCLCustPopupMenu::PaintPopupItemParts(TZvPopupWindow*, TZvCanvas* ACanvas,
     }
   }
   if (!drawn) {
-    const int mark = ItemMarkIndex(AItem, ASelected);
+    const int mark = TZCLCustPopupMenu::ItemMarkIndex(AItem, ASelected);
     if (mark >= 0 && mark < images->Count())
-      images->Draw(canvas, ARect.Left + CFxDPIScaling::ScaleByFontHeight(2) + (itemH - kPmImageSize) / 2,
-                   ARect.Top + (itemH - kPmImageSize) / 2, mark, true);
+      images->Draw(canvas, ARect.Left + CFxDPIScaling::ScaleByFontHeight(2) + (itemH - image.cx) / 2,
+                   ARect.Top + (itemH - image.cy) / 2, mark, true);
   }
+}
+
+void TZvThemedMenuItem::DrawSubMenuGlyph(TZvCanvas* ACanvas, const TRect& ARect, bool ASelected) {
+  TImageList* images = SystemImageList();
+  if (!images) return;
   bool subItems = false;
-  for (int i = 0; i < AItem->Count(); ++i) subItems = subItems || AItem->Items(i)->Visible();
-  if (subItems) {
-    const int arrow = ASelected ? 2 : 0;
-    if (arrow < images->Count())
-      images->Draw(canvas, ARect.Right - images->Width() - 2, ARect.Top + (itemH - images->Height()) / 2, arrow, true);
-  }
-  return true;
+  for (int i = 0; i < fActionClient->Count(); ++i) subItems = subItems || fActionClient->Items(i)->Visible();
+  if (!subItems) return;
+  const int arrow = ASelected ? 2 : 0;
+  if (arrow >= images->Count()) return;
+  TCanvas canvas(ACanvas);
+  images->Draw(canvas, ARect.Right - images->Width() - 2, ARect.Top + (ARect.Height() - images->Height()) / 2, arrow,
+               true);
 }

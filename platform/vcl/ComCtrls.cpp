@@ -405,7 +405,11 @@ void TToolButton::Paint() {
                                    : ttbSplitButtonDropDownNormal;
       style->DrawElement(c, ZvElementDetails(a), arrowRect);
     }
-    text = style->GetStyleFontColor(fEnabled ? sfToolItemTextNormal : sfButtonTextDisabled);
+    // The tool item's text colour is meant for a dark face; on a light one
+    // the button text colour stays readable.
+    TColor under = ColorToRGB(c->GetPixel(face.Left + face.Width() / 2, face.Top + face.Height() / 2));
+    bool dark = (GetRValue(under) + GetGValue(under) + GetBValue(under)) / 3 < 140;
+    text = style->GetStyleFontColor(!fEnabled ? sfButtonTextDisabled : dark ? sfToolItemTextNormal : sfButtonTextNormal);
   } else {
     c->SetBrushColor(ColorToRGB(t->Color()));
     c->FillRect(r);

@@ -1884,6 +1884,20 @@ void ZvDrawFocusRect(TZvCanvas* ACanvas, const TRect& R) {
   ACanvas->SetPenColor(pen);
 }
 
+void ZvDrawDottedFocusRect(TZvCanvas* ACanvas, const TRect& R) {
+  if (!ACanvas || R.Width() < 2 || R.Height() < 2) return;
+  // Every other pixel round the rectangle, in the text's colour.
+  TColor color = ACanvas->TextColor();
+  for (int x = R.Left; x < R.Right; x += 2) {
+    ACanvas->SetPixel(x, R.Top, color);
+    ACanvas->SetPixel(x, R.Bottom - 1, color);
+  }
+  for (int y = R.Top; y < R.Bottom; y += 2) {
+    ACanvas->SetPixel(R.Left, y, color);
+    ACanvas->SetPixel(R.Right - 1, y, color);
+  }
+}
+
 void ZvDrawButtonMark(TZvCanvas* ACanvas, const TRect& ABox, UINT AFrameState, TThemedButton ADetail, bool AEnabled) {
   TCustomStyleServices* style = StyleServices();
   if (!style->Enabled())
@@ -2070,8 +2084,17 @@ void TCustomButton::Paint() {
     style->DrawElement(c, style->GetElementDetails(d), r);
     c->SetTextColor(style->GetStyleFontColor(fEnabled ? sfButtonTextNormal : sfButtonTextDisabled));
   }
+  bool focused = fHandle && GetFocus() == fHandle;
   if (fStyle == bsCommandLink) {
-    // The caption beside the arrow, the hint under it.
+    // The arrow at the left, the caption beside it, the hint under it.
+    TThemedElementDetails glyph{teButton, 7, !fEnabled ? 4 : fPressed ? 3 : fMouseInside ? 2 : 1};
+    TColor text = c->TextColor();
+    if (style->Enabled())
+      style->DrawElement(c, glyph, Rect(0, 0, 28, std::min(fHeight, 28)));
+    else
+      TSystemStyle::DrawTableElement(c, glyph, Rect(0, 0, 28, std::min(fHeight, 28)));
+    c->SetTextColor(text);
+    if (focused) ZvDrawDottedFocusRect(c, Rect(2, 2, fWidth - 2, fHeight - 2));
     TRect top = Rect(28, 4, fWidth - 4, fHeight / 2);
     c->DrawText(StripAccel(fText), top, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     TRect bottom = Rect(28, fHeight / 2, fWidth - 4, fHeight - 4);
@@ -2092,6 +2115,7 @@ void TCustomButton::Paint() {
   }
   c->DrawText(StripAccel(fText), text,
               DT_NOPREFIX | (fWordWrap ? DT_CENTER | DT_VCENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+  if (focused) ZvDrawDottedFocusRect(c, Rect(3, 3, fWidth - 3, fHeight - 3));
 }
 
 // ---------------------------------------------------------------------------

@@ -529,6 +529,8 @@ void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrame
                        int ABoxSize);
 // The focus frame round R, one pixel inside, in the text colour.
 void ZvDrawFocusRect(TZvCanvas* ACanvas, const TRect& R);
+// The focus rectangle of a button: dotted, in the canvas's text colour.
+void ZvDrawDottedFocusRect(TZvCanvas* ACanvas, const TRect& R);
 // A caption as drawn: the "&" markers gone ("&&" stays one "&").
 UnicodeString ZvCaptionShown(const UnicodeString& ACaption);
 // The mark alone in ABox.

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "Controls.h"
+#include "WinApi.h"
 
 namespace {
 
@@ -905,12 +906,23 @@ void TTabControlStyleHook::DrawTab(TZvCanvas* ACanvas, int AIndex) {
   TCustomStyleServices* style = StyleServices();
   int state = !enabled ? 4 : selected ? 3 : hot ? 2 : 1;
   TThemedElementDetails details{teTab, 1, state};
+  // A strip wider than the control scrolls: what lies under its arrows is
+  // not drawn.
+  const int count = TabCount(), width = Control()->Width();
+  const bool vertical = TabStyle() & TCS_VERTICAL;
+  int limit = width;
+  if (!vertical && count > 0 && (TabRect(count - 1).Right > width - 2 || TabRect(0).Left < 2))
+    limit = width - kTabArrowsWidth;
+  if (r.Left >= limit) return;
+  const int saved = ACanvas->SaveDC();
+  ACanvas->IntersectClipRect(Rect(0, 0, limit, Control()->Height()));
   style->DrawElement(ACanvas, details, r);
   TStyleTextOptions options;
   options.Flags = stfTextColor;
   options.TextColor = style->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled);
   ACanvas->SetTextColor(options.TextColor);
   style->DrawText(ACanvas, details, TabCaption(AIndex), r, tfCenter | tfVerticalCenter | tfSingleLine, options);
+  ACanvas->RestoreDC(saved);
 }
 
 void TTabControlStyleHook::Paint(TZvCanvas* ACanvas) {

@@ -320,6 +320,10 @@ TColor TSystemStyle::SystemElementColor(const TThemedElementDetails& D) {
         }
         case 4:  // group box frame
           return 0xDCDCDC;
+        case 7: {  // command-link glyph: normal, hot, pressed, disabled
+          static const TColor c[] = {0xD77800, 0xE58A1A, 0xB86600, 0xA0A0A0};
+          return D.State >= 1 && D.State <= 4 ? c[D.State - 1] : c[0];
+        }
         default:
           return clNone;
       }
@@ -369,6 +373,15 @@ void TSystemStyle::DrawTableElement(HDC DC, const TThemedElementDetails& D, cons
     frame(c);
     return;
   }
+  if (D.Element == teButton && D.Part == 7) {
+    // The command link's arrow: a shaft and its head, on the face.
+    int half = std::max(3, std::min(R.Width(), R.Height()) / 4);
+    int cx = R.Left + R.Width() / 2, cy = R.Top + R.Height() / 2, tip = cx + half;
+    DC->SetBrushColor(c);
+    DC->FillRect(Rect(cx - half, cy - 1, cx + 1, cy + 1));
+    for (int i = 0; i <= half; ++i) DC->FillRect(Rect(tip - i, cy - i, tip - i + 1, cy + i + 1));
+    return;
+  }
   if (D.Element == teButton && (D.Part == 2 || D.Part == 3)) {
     // The mixed states (9 to 12) of a check box show a square in the well.
     bool mixed = D.Part == 3 && D.State >= 9, checked = D.State >= 5 && !mixed,
@@ -402,10 +415,22 @@ void TSystemStyle::DrawTableElement(HDC DC, const TThemedElementDetails& D, cons
   if (D.Element == teScrollBar && D.Part == 1 && D.State >= 1)
     ZvDrawArrow(DC, R, (D.State - 1) / 4, (D.State - 1) % 4 == 3 ? 0xA0A0A0 : 0x606060);
   if (D.Element == teComboBox && D.Part == 1) ZvDrawArrow(DC, R, 1, D.State == 4 ? 0xA0A0A0 : 0x606060);
+  if (D.Element == teSpin && D.Part >= 1 && D.Part <= 4) {
+    // Up, down, then the horizontal pair: right ("up") and left ("down").
+    static const int kDirections[] = {0, 1, 3, 2};
+    ZvDrawArrow(DC, R, kDirections[D.Part - 1], D.State == 4 ? 0xA0A0A0 : 0x606060);
+    frame(0xADADAD);
+  }
   if (D.Element == teButton || D.Element == teEdit || D.Element == teComboBox || D.Element == teProgress) {
     DC->SetPenColor(0xADADAD);
     DC->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1},
                   {R.Left, R.Top}});
+  }
+  if (D.Element == teTab && D.Part == 9) frame(0xADADAD);
+  if (D.Element == teTab && D.Part >= 1 && D.Part <= 8) {
+    // A tab is open towards its pane.
+    DC->SetPenColor(0xADADAD);
+    DC->Polyline({{R.Left, R.Bottom - 1}, {R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom}});
   }
 }
 

@@ -2083,6 +2083,8 @@ int HitTab(HWND h, const TTabWindow& T, TPoint P, UINT* AFlags) {
   return -1;
 }
 
+void PaintTabItems(HWND h, HDC DC, TTabWindow& AT, const TTabLayout& L, const std::vector<TTabItem>& items, int limit);
+
 void PaintTabs(HWND h, HDC DC) {
   TTabWindow* T = TabOf(h);
   if (!T || !DC) return;
@@ -2108,6 +2110,24 @@ void PaintTabs(HWND h, HDC DC) {
   }
   int limit = L.Overflow ? client.Width() - kTabArrowsWidth : client.Width();
   std::vector<TTabItem> items = T->Items;
+  // Nothing of a tab shows under the scroll arrows.
+  const int saved = DC->SaveDC();
+  if (L.Overflow) DC->IntersectClipRect(Rect(0, 0, limit, client.Height()));
+  try {
+    PaintTabItems(h, DC, *T, L, items, limit);
+  } catch (...) {
+    DC->RestoreDC(saved);
+    throw;
+  }
+  DC->RestoreDC(saved);
+}
+
+void PaintTabItems(HWND h, HDC DC, TTabWindow& AT, const TTabLayout& L, const std::vector<TTabItem>& items, int limit) {
+  TTabWindow* T = &AT;
+  uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE));
+  TCustomStyleServices* services = StyleServices();
+  bool styled = services->Enabled();
+  bool buttons = style & TCS_BUTTONS;
   int cur = T->Cur;
   bool enabled = IsWindowEnabled(h);
   for (size_t i = 0; i < items.size(); ++i) {

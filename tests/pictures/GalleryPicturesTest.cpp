@@ -3,8 +3,11 @@
 // picture checked by pixels against its reviewed reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "../controls/ControlsFixture.h"
 #include "ControlGallery.h"
@@ -92,18 +95,51 @@ TEST_F(GalleryPictures, ControlStates) {
 
 namespace {
 
-// Under the framework's style every gallery control paints through the
-// style: at least one element of its own. An image and a paint box draw
-// only what they hold; a label, a panel, a bevel and a scroll box paint in
-// the style's colours, with no element of their own.
+// Under the framework's style every gallery control draws the element that
+// makes it what it is, named: an edit its edit frame, a tab control its
+// pane and tabs, a button its push button. Where that element is a framed
+// one, its frame shows: the pixel on the element's left edge differs from
+// the fill just inside it. An image and a paint box draw only what they
+// hold; a label, a panel, a bevel and a scroll box paint in the style's
+// colours, with no element of their own.
+struct TZvExpectedElement {
+  const char* Control;
+  std::vector<std::string> Elements;  // "Element Part", each drawn at least once
+  bool Framed;                        // the first element's frame shows
+};
+
 TEST_F(GalleryPictures, EveryControlDrawsItsElementsUnderTheFrameworksStyle) {
   TStyleManager::SetStyle(&fStyles->Kvor());
   const std::string prefix = "DrawElement " + U8(fStyles->Kvor().Name()) + " ";
+  const std::vector<TZvExpectedElement> expected = {
+      {"TCheckBox", {"Button 3"}, false},
+      {"TProgressBar", {"Progress 1"}, true},
+      {"TTabControl", {"Tab 9", "Tab 1"}, true},
+      {"TPageControl", {"Tab 9", "Tab 1"}, true},
+      {"TZVclPageControl", {"Tab 9", "Tab 1"}, true},
+      {"TToolBar", {"ToolBar 0"}, false},
+      {"TStatusBar", {"Status 0"}, false},
+      {"TEdit", {"Edit 1"}, true},
+      {"TMaskEdit", {"Edit 1"}, true},
+      {"TMemo", {"Edit 1"}, true},
+      {"TComboBox", {"ComboBox 1"}, false},
+      {"TListBox", {"ScrollBar 1"}, false},
+      {"TCheckListBox", {"Button 3", "ScrollBar 1"}, false},
+      {"TButton", {"Button 1"}, true},
+      {"TRadioButton", {"Button 2"}, false},
+      {"TRadioGroup", {"Button 4", "Button 2"}, false},
+      {"TGroupBox", {"Button 4"}, false},
+      {"TScrollBar", {"ScrollBar 1", "ScrollBar 2"}, false},
+  };
+  const std::set<std::string> plain = {"TImage", "TPaintBox", "TLabel", "TPanel", "TBevel", "TScrollBox"};
+  size_t checked = 0;
   for (const TZvGalleryEntry& e : ZvControlGallery()) {
-    std::string name = e.Name;
-    if (name == "TImage" || name == "TPaintBox" || name == "TLabel" || name == "TPanel" || name == "TBevel" ||
-        name == "TScrollBox")
-      continue;
+    const std::string name = e.Name;
+    if (plain.count(name)) continue;
+    auto want = std::find_if(expected.begin(), expected.end(),
+                             [&](const TZvExpectedElement& x) { return name == x.Control; });
+    ASSERT_NE(want, expected.end()) << name << " has no expected element";
+    ++checked;
     TForm form(nullptr);
     form.SetBounds(0, 0, kGalleryCellWidth, kGalleryCellHeight);
     TControl* c = e.Make(&form);
@@ -113,10 +149,24 @@ TEST_F(GalleryPictures, EveryControlDrawsItsElementsUnderTheFrameworksStyle) {
     TZvCanvas image(form.Width(), form.Height());
     ZvClearStyleDrawLog();
     ZvPaintControl(&form, image);
-    int elements = 0;
-    for (const std::string& l : ZvStyleDrawLog()) elements += l.rfind(prefix, 0) == 0 && l.find(" teWindow ") == std::string::npos;
-    EXPECT_GT(elements, 0) << name;
+    const std::vector<std::string> all = ZvStyleDrawLog();
+    std::string log;
+    for (const std::string& l : all) log += l + "\n";
+    for (size_t k = 0; k < want->Elements.size(); ++k) {
+      const std::string element = prefix + want->Elements[k] + " ";
+      auto found = std::find_if(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(element, 0) == 0; });
+      ASSERT_NE(found, all.end()) << name << " draws no " << want->Elements[k] << "\n" << log;
+      if (k != 0 || !want->Framed) continue;
+      // The element's rectangle, in the control's coordinates.
+      int l = 0, t = 0, r = 0, b = 0;
+      std::string rect = found->substr(found->rfind(' ') + 1);
+      ASSERT_EQ(std::sscanf(rect.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b), 4) << *found;
+      const int x = c->Left() + std::max(l, 0), y = c->Top() + (std::max(t, 0) + std::min(b, c->Height())) / 2;
+      EXPECT_NE(image.GetPixel(x, y), image.GetPixel(x + 3, y))
+          << name << ": no frame on the left edge of " << want->Elements[k] << " (" << rect << ")";
+    }
   }
+  EXPECT_EQ(checked, expected.size());
 }
 
 }  // namespace

@@ -34,6 +34,15 @@ class PopupMenuTest : public ActionsTest {
     AParent->Add(i);
     return i;
   }
+  // The image-list registry (with "PopupMenuImages") in place of the base
+  // fixture's stand-in.
+  void UseImageRegistry() {
+    auto images = MakeObj<TZvImageListACe>();
+    auto internals = Supports<IZvApplicationContextInternals>(Context);
+    internals->UnregisterExtension(IZvImageListACeBase::IID, false);
+    internals->RegisterExtension(IZvImageListACeBase::IID, images);
+    images->InitImageLists();
+  }
   TZvPopupWindow* Top() { return menu->Windows().empty() ? nullptr : menu->Windows().back(); }
   void Key(WPARAM AKey) { SendMessageW(Top()->Handle(), WM_KEYDOWN, AKey, 0); }
   TZCLPopupMenu* menu = nullptr;
@@ -133,12 +142,7 @@ TEST_F(PopupMenuTest, TheKeyMenuCommandIsAnsweredAndUnknownStylesRaise) {
 }
 
 TEST_F(PopupMenuTest, TwoColumnsWithMarksGlyphsAndArrowsUnderTheFrameworksStyle) {
-  auto images = MakeObj<TZvImageListACe>();
-  // The registry in place of the base fixture's stand-in.
-  auto internals = Supports<IZvApplicationContextInternals>(Context);
-  internals->UnregisterExtension(IZvImageListACeBase::IID, false);
-  internals->RegisterExtension(IZvImageListACeBase::IID, images);
-  images->InitImageLists();
+  UseImageRegistry();
   TMonitor m;
   m.BoundsRect = m.WorkareaRect = Rect(0, 0, 800, 120);
   m.Primary = true;
@@ -165,6 +169,62 @@ TEST_F(PopupMenuTest, TwoColumnsWithMarksGlyphsAndArrowsUnderTheFrameworksStyle)
   w->Paint(&canvas);
   EXPECT_TRUE(ZvPictureMatches(canvas, "tests/zcl_actions/pictures/popup-columns.png"));
   menu->CloseMenu();
+}
+
+// A menu's own item class: named by OnGetControlClass, it measures and
+// paints every client of the showing; the style's choice stays for other
+// menus.
+class TPmMarkedItem : public TZvThemedMenuItem {
+ public:
+  TPmMarkedItem(TMenuItem* AClient, std::vector<std::string>& ALog) : TZvThemedMenuItem(AClient), fLog(ALog) {}
+  int CalcBounds(int AWidth) override { return TZvThemedMenuItem::CalcBounds(AWidth) + 100; }
+  void DrawGlyph(TZvCanvas* ACanvas, const TRect& ARect, bool ASelected) override {
+    fLog.push_back(U8(ZvCaptionShown(ActionClient()->Caption())) + (ASelected ? " selected" : ""));
+    ACanvas->SetBrushColor(0x0000FF);
+    ACanvas->FillRect(Rect(ARect.Left + 2, ARect.Top + 2, ARect.Left + 12, ARect.Bottom - 2));
+  }
+
+ private:
+  std::vector<std::string>& fLog;
+};
+
+TEST_F(PopupMenuTest, ADescendantItemClassMeasuresAndPaintsTheItems) {
+  UseImageRegistry();
+  SwitchMode("custom");
+  Add(menu->Items(), u"Jedna");
+  Add(menu->Items(), u"Dvě");
+  menu->Popup(10, 10);
+  ASSERT_NE(menu->PopupMenu(), nullptr);
+  EXPECT_NE(dynamic_cast<TZCLAutoBreakPopupMenu*>(menu->PopupMenu()), nullptr);
+  const int themed = Top()->BoundsRect().Width();
+  menu->CloseMenu();
+  EXPECT_EQ(menu->PopupMenu(), nullptr);
+
+  std::vector<std::string> painted;
+  std::vector<std::string> asked;
+  menu->OnGetControlClass = [&](TObject* Sender, TMenuItem* AnItem, TZvMenuItemClass& AClass) {
+    EXPECT_EQ(Sender, menu);
+    EXPECT_TRUE(static_cast<bool>(AClass)) << "the style's choice comes first";
+    asked.push_back(U8(ZvCaptionShown(AnItem->Caption())));
+    AClass = [&](TMenuItem* AClient) { return std::make_unique<TPmMarkedItem>(AClient, painted); };
+  };
+  menu->Popup(10, 10);
+  TZvPopupWindow* w = Top();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->BoundsRect().Width(), themed + 100);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Jedna", "Dvě"}));
+  w->Select(1);
+  TZvPictureFonts fonts;
+  TZvCanvas canvas(w->BoundsRect().Width(), w->BoundsRect().Height(), clWhite);
+  w->Paint(&canvas);
+  EXPECT_EQ(painted, (std::vector<std::string>{"Jedna", "Dvě selected"}));
+  const TRect second = w->ItemRect(1);
+  EXPECT_EQ(canvas.GetPixel(second.Left + 5, second.Top + second.Height() / 2), TColor(0x0000FF));
+  // Each client asked once per showing.
+  w->Paint(&canvas);
+  EXPECT_EQ(asked.size(), 2u);
+  menu->CloseMenu();
+  EXPECT_EQ(log, "exit exit ");
 }
 
 }  // namespace

@@ -280,6 +280,32 @@ TEST_F(ZclBaseTest, ControlHelpersFollowActionsAndLookUpInterfaces) {
   EXPECT_FALSE(TControlHelper::IsOwnerLoading(c));
 }
 
+// The window-control helper reaches the protected parent hint switch and
+// key-press handling: the form's preview sees the key first and may take it.
+TEST_F(ZclBaseTest, WindowControlHelpersReachTheHintSwitchAndTheKeyPress) {
+  TTestSiteForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  form.SetShowHint(true);
+  panel->SetShowHint(false);
+  EXPECT_FALSE(panel->ShowHint());
+  TWinControlHelper::SetParentShowHintValue(panel, true);
+  EXPECT_TRUE(panel->ParentShowHint());
+  EXPECT_TRUE(panel->ShowHint()) << "the form's switch again";
+  std::u16string seen;
+  panel->OnKeyPress = [&](TObject*, char16_t& AKey) { seen += AKey; };
+  TMessage m{WM_CHAR, u'a', 0, 0};
+  EXPECT_FALSE(TWinControlHelper::CallDoKeyPress(panel, m));
+  EXPECT_EQ(seen, u"a");
+  form.SetKeyPreview(true);
+  form.OnKeyPress = [](TObject*, char16_t& AKey) {
+    if (AKey == u'x') AKey = 0;
+  };
+  TMessage taken{WM_CHAR, u'x', 0, 0};
+  EXPECT_TRUE(TWinControlHelper::CallDoKeyPress(panel, taken));
+  EXPECT_EQ(seen, u"a") << "the preview took the key";
+}
+
 using TRedrawRecorder = TZclMessageRecorder<WM_SETREDRAW>;
 
 TEST_F(ZclBaseTest, AntiFlickerSwitchesOnceAndAlwaysEnds) {

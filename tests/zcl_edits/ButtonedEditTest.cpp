@@ -248,11 +248,13 @@ TEST_F(ButtonedEditTest, ThePlainEditAsksTheDataSetForCharacters) {
   EXPECT_FALSE(e->IsValidChar(u'7'));
   EXPECT_TRUE(e->IsValidChar(u'a'));
   int beeps = ZvEditBeepCount();
+  e->SetFocus();
+  ZvPump();
   e->SelectAll();
-  e->Perform(WM_CHAR, u'7', 0);
+  Type(e, u'7');
   EXPECT_EQ(e->Text(), u"x");
   EXPECT_EQ(ZvEditBeepCount(), beeps + 1);
-  e->Perform(WM_CHAR, u'b', 0);
+  Type(e, u'b');
   EXPECT_EQ(e->Text(), u"b");
 }
 

@@ -57,7 +57,7 @@ TEST_F(EditTest, EscapeResetsABoundEditAndSelectsAll) {
   ZvSimulateText(u"x");
   EXPECT_EQ(table->State(), dsEdit);
   EXPECT_NE(e->Text(), u"Alice");
-  e->Perform(WM_CHAR, 27, 0);
+  ZvSimulateKey(VK_ESCAPE);
   EXPECT_EQ(e->Text(), u"Alice");
   EXPECT_EQ(e->SelStart(), 0);
   EXPECT_EQ(e->SelLength(), 5);
@@ -186,6 +186,7 @@ TEST_F(EditTest, DisabledEditingLocksUntilCloseUp) {
 }
 
 TEST_F(EditTest, KeysAndFocusDecideWhetherThePopupIsAccepted) {
+  // Enter and Escape pressed as keys; Ctrl+Enter's line feed typed.
   struct Case {
     char16_t Key;
     bool Accepted;
@@ -194,7 +195,9 @@ TEST_F(EditTest, KeysAndFocusDecideWhetherThePopupIsAccepted) {
     auto* e = AddEdit(u"Name");
     e->DropDown(false);
     ASSERT_TRUE(e->PopupVisible());
-    e->Perform(WM_CHAR, c.Key, 0);
+    if (c.Key == 13) ZvSimulateKey(VK_RETURN);
+    else if (c.Key == 27) ZvSimulateKey(VK_ESCAPE);
+    else Type(e, c.Key);
     EXPECT_FALSE(e->PopupVisible()) << int(c.Key);
     EXPECT_EQ(e->Has("AcceptPopupValue"), c.Accepted) << int(c.Key);
     delete e;

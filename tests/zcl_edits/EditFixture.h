@@ -201,8 +201,14 @@ class EditTest : public ControlsTest {
     e->Journal.clear();
     return e;
   }
+  // A character typed into the control as a user types it: the control
+  // takes the focus, the character goes through the message pump.
   static void Type(TWinControl* AControl, char16_t AChar) {
-    AControl->Perform(WM_CHAR, AChar, 0);
+    if (!AControl->Focused()) {
+      AControl->SetFocus();
+      ZvPump();
+    }
+    ZvSimulateText(StringView(&AChar, 1));
   }
   TEditTestForm* form = nullptr;
   TEditTestTable* table = nullptr;
