@@ -286,15 +286,17 @@ void TZvPasParserBase::InterfaceDeclarations() {
   }
 }
 
-void TZvPasParserBase::ConstSection() {
+void TZvPasParserBase::Section(void (TZvPasParserBase::*ADeclaration)()) {
   TZvPasLexer& L = *FLexer;
   NextToken();
   while (L.Kind() == ptIdentifier) {
     int32_t before = L.RunPos();
-    ConstantDeclaration();
+    (this->*ADeclaration)();
     if (L.RunPos() == before) break;
   }
 }
+
+void TZvPasParserBase::ConstSection() { Section(&TZvPasParserBase::ConstantDeclaration); }
 
 void TZvPasParserBase::ConstantDeclaration() {
   TZvPasLexer& L = *FLexer;
@@ -316,15 +318,7 @@ void TZvPasParserBase::ConstantName() { Expected(ptIdentifier); }
 
 void TZvPasParserBase::ConstantValue() { SkipExpression(); }
 
-void TZvPasParserBase::VarSection() {
-  TZvPasLexer& L = *FLexer;
-  NextToken();
-  while (L.Kind() == ptIdentifier) {
-    int32_t before = L.RunPos();
-    VarDeclaration();
-    if (L.RunPos() == before) break;
-  }
-}
+void TZvPasParserBase::VarSection() { Section(&TZvPasParserBase::VarDeclaration); }
 
 void TZvPasParserBase::VarDeclaration() {
   TZvPasLexer& L = *FLexer;
@@ -352,15 +346,7 @@ void TZvPasParserBase::IdentifierList(void (TZvPasParserBase::*ANameStep)()) {
   }
 }
 
-void TZvPasParserBase::TypeSection() {
-  TZvPasLexer& L = *FLexer;
-  NextToken();
-  while (L.Kind() == ptIdentifier) {
-    int32_t before = L.RunPos();
-    TypeDeclaration();
-    if (L.RunPos() == before) break;
-  }
-}
+void TZvPasParserBase::TypeSection() { Section(&TZvPasParserBase::TypeDeclaration); }
 
 void TZvPasParserBase::TypeDeclaration() {
   TZvPasLexer& L = *FLexer;

@@ -108,6 +108,8 @@ class TZvPasParserBase {
   // Sections and routines up to the first token that is neither.
   void DeclarationSection();
   void InterfaceDeclarations();
+  // A section's keyword and its declarations, each read by ADeclaration.
+  void Section(void (TZvPasParserBase::*ADeclaration)());
   void ConstSection();
   void TypeSection();
   void VarSection();
