@@ -117,6 +117,11 @@ bool TQxParEntity::IsCorrectParentClass(const UnicodeString& AClass, const Unico
   if (!fParent) return false;
   if (fParent->fStatementKind != stClass) {
     ALevel = 1;
+    // The path ends with the parent's own name: most entities fail on that
+    // before their whole path is built.
+    StringView id(AIdentifier);
+    size_t dot = id.rfind(u'.');
+    if (!SameName(dot == StringView::npos ? id : id.substr(dot + 1), fParent->fNameEnt)) return false;
     return SameName(fParent->FullPath(), AIdentifier);
   }
   UnicodeString chain = UpperCase(AClass);
