@@ -31,6 +31,8 @@
 #include "fAssistant.h"
 #include "uZvComponentTreeView.h"
 #include "uZvWizard.h"
+#include "fRolForm.h"
+#include "cfRollMasterFactory.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -65,6 +67,8 @@ static const TUnitEntry kUnits[] = {
     {"fAssistant", fAssistantInitialization, fAssistantFinalization},
     {"uZvComponentTreeView", uZvComponentTreeViewInitialization, uZvComponentTreeViewFinalization},
     {"uZvWizard", uZvWizardInitialization, uZvWizardFinalization},
+    {"fRolForm", fRolFormInitialization, fRolFormFinalization},
+    {"cfRollMasterFactory", cfRollMasterFactoryInitialization, cfRollMasterFactoryFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
