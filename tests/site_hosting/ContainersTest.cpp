@@ -10,6 +10,8 @@
 #include "uParams.h"
 #include "StdCtrls.h"
 #include "uCtlFunc.h"
+#include "uDialogWaitWinBoard.h"
+#include "uZvWaitWinManager.h"
 #include "uZvContainers.h"
 
 namespace {
@@ -285,6 +287,26 @@ TEST_F(Containers, APopupPartlyOffTheScreenIsCentredUnlessMaximized) {
   EXPECT_EQ(form->PlacedState(), 3);
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_EQ(form->Left(), 0);
+  delete form;
+}
+
+}  // namespace
+
+namespace {
+
+// The placed windows show the waiting state on a board of their own while
+// they are up, and give the previous board back when they close.
+TEST_F(Containers, ARollWindowMakesItsOwnWaitBoardActiveWhileItIsUp) {
+  auto* form = new TRollForm(nullptr);
+  form->InitSite(IRef<IZvSite>(Site), u"");
+  const IRef<IZvWaitBoard> before = ZvWaitWinManager().Board();
+  form->Show();
+  ZvPump();
+  const IRef<IZvWaitBoard> during = ZvWaitWinManager().Board();
+  EXPECT_NE(during.get(), before.get());
+  EXPECT_NE(dynamic_cast<TZvDialogWaitWinBoard*>(during.get()), nullptr);
+  form->Close();
+  EXPECT_EQ(ZvWaitWinManager().Board().get(), before.get());
   delete form;
 }
 
