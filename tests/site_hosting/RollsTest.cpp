@@ -7,6 +7,7 @@
 #include "fRolPop.h"
 #include "fSitePop.h"
 #include "iDataProtection.h"
+#include "iZCLFunc.h"
 #include "uEditorMaster.h"
 #include "uError.h"
 #include "uParams.h"
@@ -159,6 +160,30 @@ TEST_F(Rolls, APopupPassLeavingTheRequestWaitingOpensTheLargeWindow) {
   EXPECT_EQ(params.ParamAsString(u"_ID", u""), u"A");
   EXPECT_EQ(params.ParamAsInteger(u"_RollMask", 0), 5);
   EXPECT_TRUE(params.ParamExist(u"_ExtendSiteCommand"));
+}
+
+// The window opens next to the caller's rectangle, with the site's
+// constraints and caption.
+TEST_F(Rolls, TheRollWindowOpensNextToTheRectangleOfTheCaller) {
+  const TRect rect{300, 200, 420, 222};
+  TZvParameters params;
+  params.GetOrCreateParam(dtBytes, u"_Rect")->SetData(&rect, sizeof rect);
+  Site->ConstraintMaxWidth = 1500;
+  std::vector<std::string> seen;
+  ZvSetModalHook([&](TCustomForm* f) {
+    auto* form = dynamic_cast<TRollPopupForm*>(f);
+    ASSERT_NE(form, nullptr);
+    const TPoint p = ZCLRect::GetHappyPosition(rect, form->PlacedWidth(), form->PlacedHeight(), false);
+    EXPECT_EQ(form->PlacedLeft(), p.X);
+    EXPECT_EQ(form->PlacedTop(), p.Y);
+    EXPECT_EQ(form->Constraints().MaxWidth, 1500);
+    seen.push_back(S8(form->Caption()));
+    Request()->Cancel();
+    f->SetModalResult(mrCancel);
+  });
+  EXPECT_FALSE(ZvShowRoll(IRef<IZvContext>(Context), nullptr, IRef<IZvRoll>(Roll), &params, u""));
+  EXPECT_EQ(seen, std::vector<std::string>{"Faktury"});
+  EXPECT_EQ(Calls.Of("site.GetConstraints").size(), 1u);
 }
 
 TEST_F(Rolls, ADockedChoiceAnswersLaterThroughTheMessenger) {
