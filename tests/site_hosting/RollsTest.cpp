@@ -38,6 +38,7 @@ class Rolls : public SiteHostRig {
   void TearDown() override {
     ZvSiteRequestMessenger().Cancel(kCaller);
     Master = nullptr;
+    Roll->KeptSite = nullptr;
     SiteHostRig::TearDown();
   }
   void Dockable() {

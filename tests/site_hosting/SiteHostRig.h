@@ -49,6 +49,15 @@ class SiteHostRig : public ::testing::Test {
   void TearDown() override {
     ZvSetModalHook(fHook);
     ZvPump();
+    // The fakes refer to each other (the site to its context, the
+    // context's classes to the site): the cycles go here.
+    TFakeContext::TShared& shared = Context->Shared();
+    shared.Classes.clear();
+    shared.Rolls.clear();
+    shared.Services.clear();
+    Site->Context = nullptr;
+    Site->Request = nullptr;
+    Site->Container = nullptr;
     fRun.Stop();
   }
   UnicodeString Key(const char16_t* ASection) { return UnicodeString(ASection) + u"\\" + ZRLGuid::Pack(Site->CLSID); }
