@@ -3,6 +3,8 @@
 // with one paging query that also tells which children have children.
 #pragma once
 
+#include "Site.Interfaces.h"
+
 #include "iBusinessObjectsX.h"
 #include "iPersistActions.h"
 #include "iProfiler.h"
@@ -56,15 +58,8 @@ struct IZvBusinessRollTreeViewCondition : public virtual IInterface {
   virtual void Setup(TZvParameters* AConditions) = 0;
 };
 
-struct IZvRollKeeper : public virtual IInterface {
-  static constexpr TGUID IID{0x42D3604F, 0xB123, 0x4B36, {0x88, 0xCE, 0xC8, 0xC4, 0x6D, 0x43, 0x45, 0xD9}};
-  virtual IRef<IZvRoll> GetRoll() = 0;
-};
-
-struct IZvRollInjection : public virtual IInterface {
-  static constexpr TGUID IID{0xC56D0C60, 0x75F4, 0x4F4A, {0x97, 0xE5, 0xA9, 0x79, 0xFD, 0x4A, 0x32, 0x60}};
-  virtual void SetRoll(const IRef<IZvRoll>& ARoll) = 0;
-};
+// IZvRollKeeper and IZvRollInjection: the site interfaces' (a roll tree
+// keeps and takes a roll as a site container does).
 
 // One child of a level: its ID and whether it has children itself.
 struct TZvRollTreeChild {

@@ -29,8 +29,10 @@ UnicodeString ZALToken::GetTokenFromMultiChoiceText(UnicodeString& AText, TZvReg
   ARegEx->SetSubject(AText);
   if (!ARegEx->Match()) return {};
   UnicodeString item = ARegEx->MatchedExpression();
-  // The match is taken from the text's start.
-  AText.erase(0, std::min(item.size(), AText.size()));
+  // The rest starts after the match, wherever the match began (an
+  // unclosed quote is matched from the character after it).
+  const size_t end = static_cast<size_t>(ARegEx->MatchedOffset() - 1) + item.size();
+  AText.erase(0, std::min(end, AText.size()));
   if (OnlyBlanksCommasAndApostrophes(AText)) AText.clear();
   while (!item.empty() && item.back() == u',') item.pop_back();
   if (!item.empty() && item.front() == u'\'') {

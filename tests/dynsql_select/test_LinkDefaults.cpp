@@ -2,6 +2,7 @@
 // allowed), default values and display texts by type and subtype.
 #include "PrepRig.h"
 #include "iBOExtensions.h"
+#include "SiteHostFakes.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(LinkDefaults, BusinessObjectAndGuidNameTexts) {
 }
 
 // Names each ID "N:<id>" and records its initialisation.
-class TextRollMaster : public TInterfacedObject, public virtual IZvRollMaster {
+class TextRollMaster : public sitefakes::TRollMasterStub {
  public:
   void Init(const IRef<IZvContext>&, const TGUID& AClass, int32_t AMask, const UnicodeString& AText,
             const UnicodeString& ADisplay) override {

@@ -22,6 +22,12 @@ TEST(MultiChoiceText, ItemsComeOffTheFront) {
       {u"abc, ' ,", u"abc", u""},          // blanks and apostrophes too
       {u"", u"", u""},
       {u"'", u"", u"'"},  // nothing to take: the text stays
+      {u"'a,b', c", u"a,b", u" c"},
+      {u"'it''s'", u"it's", u""},
+      // An unclosed quote: the item after the apostrophe, the rest cut at
+      // the end of the match (not counted from the first character).
+      {u"'abc", u"abc", u""},
+      {u"'abc,d", u"abc", u"d"},
   };
   TZvRegEx regEx;
   for (const Case& c : cases) {
@@ -42,12 +48,21 @@ TEST(MultiChoiceText, AnUnclosedQuoteOfAnyLengthIsReadWithoutBacktracking) {
   UnicodeString text = u"'" + UnicodeString(20000, u'a') + u"''" + UnicodeString(20000, u'b');
   UnicodeString item = ZALToken::GetTokenFromMultiChoiceText(text);
   EXPECT_EQ(item, UnicodeString(20000, u'a')) << "the unquoted run after the stray apostrophe";
+  // The quote closed by the first apostrophe of the pair: the second
+  // starts the rest.
+  EXPECT_EQ(text, u"'" + UnicodeString(20000, u'b'));
+  UnicodeString quote = u"'" + UnicodeString(5000, u'x');
+  EXPECT_EQ(ZALToken::GetTokenFromMultiChoiceText(quote), UnicodeString(5000, u'x'));
+  EXPECT_EQ(quote, u"");
 }
 
 TEST(MultiChoiceText, CompactingCountsEqualItemsInSortedOrder) {
   EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"b,a,b,'c,d',a,A"), u"a(3); b(2); c,d");
   EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"Alfa"), u"Alfa");
   EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"  "), u"");
+  // One apostrophe alone: nothing can be taken, the loop ends.
+  EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"'"), u"");
+  EXPECT_EQ(ZALToken::CompactTokenedMultiChoiceString(u"Beta,Alpha,Beta"), u"Alpha; Beta(2)");
 }
 
 }  // namespace

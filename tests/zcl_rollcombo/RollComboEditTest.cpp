@@ -373,8 +373,13 @@ class TRollTestValidateRequest : public TInterfacedObject, public virtual IZvVal
  public:
   bool Success = true;
   TZvParameters Params;
-  bool GetSuccess() override { return Success; }
-  TZvParameters* GetParameters() override { return &Params; }
+  TZvSiteRequestStatus GetStatus() override { return srsAnswered; }
+  void Answer() override {}
+  void Cancel() override {}
+  bool GetResult() override { return Success; }
+  void SetResult(bool AValue) override { Success = AValue; }
+  TZvParameters* GetParams() override { return &Params; }
+  void SetParams(TZvParameters* AValue) override { Params.Assign(AValue); }
 };
 
 TEST_F(RollFormTest, TheLaterAnswerIsTakenByItsHandleWhileTheRequestIsOpen) {

@@ -1,6 +1,5 @@
-// Kinds of the bitmaps an application module or a site shows.
+// Kinds of the bitmaps an application module or a site shows (declared
+// with the site description).
 #pragma once
 
-#include <cstdint>
-
-enum TZvBitmapKind : uint8_t { bkLarge, bkSmall };
+#include "Site.Interfaces.h"

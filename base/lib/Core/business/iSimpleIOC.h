@@ -32,3 +32,4 @@ ZRL_DECLARE_EXCEPTION(ESimpleIOC_EmptyTypeName, ESimpleIOC);
 ZRL_DECLARE_EXCEPTION(ESimpleIOC_NilProc, ESimpleIOC);
 ZRL_DECLARE_EXCEPTION(ESimpleIOC_AlreadyRegistered, ESimpleIOC);
 ZRL_DECLARE_EXCEPTION(ESimpleIOC_HaveNotBeenRegistered, ESimpleIOC);
+inline constexpr const char16_t* SSimpleIOCHaveNotBeenRegistered = u"Třída %s nebyla registrována!";

@@ -9,7 +9,6 @@ namespace {
 const char16_t* const SEmptyTypeName = u"Název musí být vyplněn!";
 const char16_t* const SNilProc = u"Proc pro typ %s musí být předána!";
 const char16_t* const SAlreadyRegistered = u"Druhá registrace třídy %s!";
-const char16_t* const SHaveNotBeenRegistered = u"Třída %s nebyla registrována!";
 
 void Validate(const UnicodeString& AName, const TIOCFunc& AProc) {
   if (AName.empty()) throw ESimpleIOC_EmptyTypeName(SEmptyTypeName);
@@ -39,7 +38,7 @@ void TZvDeprecatedIOC::RegisterType(const UnicodeString& AName, const TIOCFunc& 
 
 IRef<IInterface> TZvDeprecatedIOC::New(const UnicodeString& AName) {
   int index;
-  if (!fList->Find(AName, index)) throw ESimpleIOC_HaveNotBeenRegistered(Format(SHaveNotBeenRegistered, {AName}));
+  if (!fList->Find(AName, index)) throw ESimpleIOC_HaveNotBeenRegistered(Format(SSimpleIOCHaveNotBeenRegistered, {AName}));
   // A copy: the factory may touch the registry while it runs.
   TItem* item = fList->GetDataValue(index);
   TIOCFunc proc = item->OverrideProc ? item->OverrideProc : item->Proc;

@@ -9,6 +9,7 @@
 #include "uZvObjects.h"
 
 #include "iDisposable.h"
+#include "Site.Interfaces.h"
 
 class TZvParameter;
 class TZvParameters;
@@ -16,6 +17,10 @@ class TForm;
 struct IZvRoll;
 struct IZvContext;
 struct IZvObjectSpace;
+class TWinControl;
+
+// The kinds of a roll request, in their published order.
+enum TZvValidate : int32_t { vkFindExact, vkList, vkLookUp, vkFindPart, vkPrefill, vkCorrectSelected };
 
 // ---------------------------------------------------------------------------
 // Whisperer items
@@ -260,17 +265,27 @@ struct IZvShowRoll : public virtual IInterface {
   virtual bool Execute(const IRef<IZvContext>& AContext, TForm* AParentForm, const IRef<IZvRoll>& ARoll,
                        TZvParameters* AParams, const UnicodeString& ASiteCommand) = 0;
 };
-// The later answer of a roll form left open: whether a record was chosen
-// and the request's parameters with its "_ID" and "_Text". The form sends
-// it to the edit of "_AsyncRequestObject" as message ZvAsyncRollAnswer,
-// the first message parameter being the request's handle of the object
-// handle table (never its address).
-struct IZvValidateRequest : public virtual IInterface {
+// A roll choice: the named parameters of the choice go in, the site leaves
+// its answer ("_ID", "_Text", "_SelectedList") in them and says through the
+// result whether a record was chosen. A docked site's answer reaches the
+// object of "_AsyncRequestObject" later as message ZvAsyncRollAnswer, whose
+// first parameter is the request's handle of the object handle table
+// (never its address).
+struct IZvValidateRequest : public virtual IZvSiteRequest {
   static constexpr TGUID IID{0x03B9FFC0, 0xFE91, 0x11D2, {0xB3, 0x6B, 0xCE, 0xBB, 0xA0, 0x93, 0x69, 0x94}};
-  virtual bool GetSuccess() = 0;
-  virtual TZvParameters* GetParameters() = 0;
+  // The request's own list (not to be freed); SetParams copies into it.
+  virtual TZvParameters* GetParams() = 0;
+  virtual void SetParams(TZvParameters* AValue) = 0;
+  virtual bool GetResult() = 0;
+  virtual void SetResult(bool AValue) = 0;
 };
-inline constexpr unsigned ZvAsyncRollAnswer = 0x0400 + 666;
+// A selection of records beside the choice's parameters.
+struct IZvSelectionRequest : public virtual IZvValidateRequest {
+  static constexpr TGUID IID{0xB9E70B20, 0x0DD8, 0x11D3, {0x99, 0x16, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
+  virtual TZvParameters* GetSelection() = 0;
+  virtual void SetSelection(TZvParameters* AValue) = 0;
+};
+inline constexpr unsigned ZvAsyncRollAnswer = ZvMsgRollRequestAnswer;
 
 // The host registers its roll form (nil: none).
 void ZvSetShowRollService(const IRef<IZvShowRoll>& AService);
@@ -279,14 +294,38 @@ void ZvSetShowRollService(const IRef<IZvShowRoll>& AService);
 bool ZvShowRoll(const IRef<IZvContext>& AContext, TForm* AParentForm, const TGUID& ARollClassID,
                 TZvParameters* AParams, int32_t AMask, const UnicodeString& ASiteCommand);
 
-// Names the records of a roll: initialised for a class and mask, it turns a
-// list of identifiers (unnamed text entries) into their display text.
+// Events of a roll master: before a choice or prefill and after a choice
+// (AResult by value), and the chosen identifiers when a choice finished.
+using TEventValidate = TZvEvent<void(TObject* Sender, bool AResult, TZvParameters* AParams, TZvValidate AType)>;
+using TZvValidateFinishedEvent = TZvEvent<void(TZvParameters* AListOID, bool AResult)>;
+
+// Drives a choice of one or more records of a roll for a control that is
+// no roll edit, names a selection and prefills. Initialised for a class and
+// mask, it turns a list of identifiers (unnamed text entries) into their
+// display text.
 struct IZvRollMaster : public virtual IInterface {
   static constexpr TGUID IID{0x5E1A7C41, 0x2B4D, 0x4F61, {0x9C, 0x0E, 0x7A, 0x3D, 0x11, 0x62, 0xB0, 0x45}};
+  virtual void AfterConstruction() = 0;
+  virtual void BeforeDestruction() = 0;
   virtual void Init(const IRef<IZvContext>& AContext, const TGUID& ACLSID, int32_t AMask,
                     const UnicodeString& ATextField, const UnicodeString& ADisplayField) = 0;
   virtual UnicodeString GetDisplayText(TZvParameters* AIDs) = 0;
+  virtual void CorrectSelected(TZvParameters* AListOID, TZvParameters* AParams) = 0;
+  virtual bool Prefill() = 0;
+  virtual void SetOnBeforeValidate(const TEventValidate& AValue) = 0;
+  virtual void SetOnAfterValidate(const TEventValidate& AValue) = 0;
+  virtual void SetOnValidateFinished(const TZvValidateFinishedEvent& AValue) = 0;
+  virtual void SetAddOnFilterParams(TZvParameters* AValue) = 0;
   virtual IRef<IZvRoll> GetRoll() = 0;
+  virtual TEventValidate GetOnBeforeValidate() = 0;
+  virtual TEventValidate GetOnAfterValidate() = 0;
+  virtual TZvValidateFinishedEvent GetOnValidateFinished() = 0;
+  virtual TGUID GetRollClassID() = 0;
+  virtual bool GetInAsyncRequest() = 0;
+  virtual TZvParameters* GetAddOnFilterParams() = 0;
+  // Opens the choice; false for a docked one, whose answer comes later.
+  virtual bool Execute(TForm* AParentForm, TZvParameters* AListOID, TWinControl* AControl, bool AMultiSelect,
+                       const UnicodeString& AText) = 0;
 };
 
 // The roll master comes from the host; without a factory set, asking for

@@ -10,8 +10,6 @@
 
 struct TZvBOFieldRollParams;
 
-// The kinds of a roll request, in their published order.
-enum TZvValidate : int32_t { vkFindExact, vkList, vkLookUp, vkFindPart, vkPrefill, vkCorrectSelected };
 // pmOnlyIfOne: the roll fills the value only when it has one candidate.
 // Scoped: the visual layer's popup modes have a pmNone too.
 enum class TZvPrefillingMethod : int32_t { pmNone, pmOnlyIfOne };
@@ -50,6 +48,15 @@ struct IZvRoll : public virtual IInterface {
   virtual void EditableFields(TStrings* ANames, TStrings* AValues) {}
   // The empty identifier of the roll's records.
   virtual UnicodeString GetNullID() { return u"0000000000"; }
+  // The site in which a user picks records. A roll without one keeps
+  // these answers: no kept site, no site class, no caching.
+  // The site the roll keeps for reuse (nil: none); SetRollSite with nil
+  // lets it go.
+  virtual IRef<IZvSite> GetRollSite() { return nullptr; }
+  virtual void SetRollSite(const IRef<IZvSite>& ASite) {}
+  virtual TGUID SiteClassID() { return TGUID{}; }
+  virtual bool HasSiteCaching() { return false; }
+  virtual bool IsNullID(const UnicodeString& AID) { return AID.empty() || AID == GetNullID(); }
   // One request of the kind AType (the edits' entry): the answer is left
   // in "_ID" and "_Text" of AParams. A roll without its own answers through
   // the request of that kind; a list request asks nothing.

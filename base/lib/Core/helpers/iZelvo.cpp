@@ -67,3 +67,27 @@ bool IZvCompanyCache::ExistsUserParamGroupForCLSID(const TGUID&) {
 
 void IZvCompanyCache::LoadProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"LoadProperties"); }
 void IZvCompanyCache::SaveProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"SaveProperties"); }
+
+UnicodeString IZvCompanyCache::GetCompanyName() { throw ENotImplemented(u"GetCompanyName"); }
+UnicodeString IZvCompanyCache::GetOrgIdentNumber() { throw ENotImplemented(u"GetOrgIdentNumber"); }
+UnicodeString IZvCompanyCache::GetUserName() { throw ENotImplemented(u"GetUserName"); }
+IRef<IZvSecurityManager> IZvCompanyCache::GetSecurityManager() { throw ENotImplemented(u"GetSecurityManager"); }
+IRef<IZvSecurityDefinitionManager> IZvCompanyCache::GetSecurityDefinitionManager() {
+  throw ENotImplemented(u"GetSecurityDefinitionManager");
+}
+IRef<IInterface> IZvCompanyCache::GetCompanyObjectSpace() { throw ENotImplemented(u"GetCompanyObjectSpace"); }
+
+void IZvCentralCache::LoadProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"LoadProperties"); }
+void IZvCentralCache::SaveProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"SaveProperties"); }
+UnicodeString IZvCentralCache::GetDayInfo(TDateTime) { throw ENotImplemented(u"GetDayInfo"); }
+void IZvCentralCache::GetActivePackagesList(TObjectList*) { throw ENotImplemented(u"GetActivePackagesList"); }
+void IZvCentralCache::GetNotActivePackagesList(TObjectList*) { throw ENotImplemented(u"GetNotActivePackagesList"); }
+bool IZvCentralCache::GetActiveScriptsList(TStrings*, TStrings*) { throw ENotImplemented(u"GetActiveScriptsList"); }
+void IZvCentralCache::AddExportedPackagesToZip(const IRef<IZvZipFile>&) {
+  throw ENotImplemented(u"AddExportedPackagesToZip");
+}
+
+IRef<IZvRunEnvironment> IZvContext::GetRunEnvironment() { throw ENotImplemented(u"GetRunEnvironment"); }
+UnicodeString IZvContext::GetConnectionName() { throw ENotImplemented(u"GetConnectionName"); }
+IRef<IZvApplicationContext> IZvContext::GetAppContext() { throw ENotImplemented(u"GetAppContext"); }
+IRef<IInterface> IZvContext::CreateContextualObject(const TGUID&) { throw ENotImplemented(u"CreateContextualObject"); }

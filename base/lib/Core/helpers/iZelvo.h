@@ -12,9 +12,19 @@
 #include "iZvSecurity.h"
 
 class TForm;
+class TObjectList;
+class TStrings;
 class TZvParameters;
 struct IZvContext;
 struct IZvScriptingEngine;
+struct IZvZipFile;
+
+// The host's run environment: its named services ("OpenForms", ...); nil
+// for a name it does not offer.
+struct IZvRunEnvironment : public virtual IInterface {
+  static constexpr TGUID IID{0x9B27D4E3, 0x61A0, 0x4F3C, {0x8E, 0x52, 0x1D, 0x7A, 0xC0, 0x36, 0x94, 0xB8}};
+  virtual IRef<IInterface> GetService(const UnicodeString& AName) = 0;
+};
 
 // The script cache a worker's context takes over from its creator.
 struct IZvScriptDataCache : public virtual IInterface {};
@@ -28,6 +38,22 @@ struct IZvCentralCache : public virtual IInterface {
   // The scripting engine of the session (none unless the host's cache has
   // one).
   virtual IRef<IZvScriptingEngine> GetScriptEngine();
+  // What the host's central cache keeps beside the connection; a cache
+  // without it raises ENotImplemented.
+  // Properties shared by all companies under a sub-key, as those of the
+  // company cache.
+  virtual void LoadProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
+  virtual void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
+  virtual UnicodeString GetDayInfo(TDateTime ADate);
+  // One parameter list per script package ("ScriptPackageName",
+  // "CreatedByName", "UsageState", "UsageStateTestConnection"), owned by
+  // AList.
+  virtual void GetActivePackagesList(TObjectList* AList);
+  virtual void GetNotActivePackagesList(TObjectList* AList);
+  // True when user scripts run; fills the scripts and the errors (either
+  // may be nil).
+  virtual bool GetActiveScriptsList(TStrings* AScripts, TStrings* AErrors);
+  virtual void AddExportedPackagesToZip(const IRef<IZvZipFile>& AZipFile);
 };
 
 struct IZvCompanyCache : public virtual IInterface {
@@ -58,6 +84,14 @@ struct IZvCompanyCache : public virtual IInterface {
   // raise.
   virtual void LoadProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
   virtual void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
+  // The company and its user as the host names them; the defaults raise
+  // ENotImplemented.
+  virtual UnicodeString GetCompanyName();
+  virtual UnicodeString GetOrgIdentNumber();
+  virtual UnicodeString GetUserName();
+  virtual IRef<IZvSecurityManager> GetSecurityManager();
+  virtual IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager();
+  virtual IRef<IInterface> GetCompanyObjectSpace();
 };
 
 // The central service of a worker thread.
@@ -76,6 +110,14 @@ struct IZvContext : public virtual IInterface {
   virtual void ConnectOn(const TGUID& AConnectionID, const UnicodeString& APassphrase) = 0;
   virtual bool IsLogged() = 0;
   virtual void Logon(const UnicodeString& ALoginName) = 0;
+  // What the host's context offers beside the caches; a context without it
+  // raises ENotImplemented.
+  virtual IRef<IZvRunEnvironment> GetRunEnvironment();
+  virtual UnicodeString GetConnectionName();
+  virtual IRef<IZvApplicationContext> GetAppContext();
+  // A new object of the class registered in this context (sites are made
+  // this way).
+  virtual IRef<IInterface> CreateContextualObject(const TGUID& AClassID);
 };
 
 // An object (a form, a component, a data set) that works in a session

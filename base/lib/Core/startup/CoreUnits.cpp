@@ -42,6 +42,9 @@
 #include "uDataset.h"
 #include "uCustomObjectDataSet.h"
 #include "uObjectDataSet.h"
+#include "uDllHooks.h"
+#include "uRelReg.h"
+#include "uSiteRequestMessanger.h"
 #include "uPackageDataSet.h"
 #include "uRawDataSet.h"
 #include "uZvMemoryData.h"
@@ -102,6 +105,9 @@ static const TUnitEntry kUnits[] = {
     {"uZvMemoryData", uZvMemoryDataInitialization, uZvMemoryDataFinalization},
     {"uDefRollObj", uDefRollObjInitialization, uDefRollObjFinalization},
     {"uZvAutomation", uZvAutomationInitialization, uZvAutomationFinalization},
+    {"uRelReg", uRelRegInitialization, uRelRegFinalization},
+    {"uDllHooks", uDllHooksInitialization, uDllHooksFinalization},
+    {"uSiteRequestMessanger", uSiteRequestMessangerInitialization, uSiteRequestMessangerFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

@@ -233,8 +233,6 @@ void TZvModuleEntry::Unload(void (*AFinalizeUnits)()) {
   if (AFinalizeUnits) AFinalizeUnits();
 }
 
-void CFxDllHooks::FreeHookLibraries() {}
-
 void ZvFinalizeApp() {
   CFxDllHooks::FreeHookLibraries();
   if (IRef<IZvApplicationContext> context = AppContext())

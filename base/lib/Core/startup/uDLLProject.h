@@ -124,12 +124,13 @@ class TZvDLLApplication : public TZRLInterfacedObject, public virtual IZvApplica
   void SetOnMessage(const TZvMessageEvent& AValue) override;
 };
 
-// The hook libraries the module's library hooks loaded; none are loaded
-// here yet.
+// The hook libraries the module's library hooks loaded (uDllHooks keeps
+// them); the application's finalization unloads them.
 class CFxDllHooks {
  public:
   CFxDllHooks() = delete;
-  // Unloads every hook library and clears the list.
+  // Unloads every entry with a handle, in list order, then empties the
+  // list; each unload's answer goes to the debug log.
   static void FreeHookLibraries();
 };
 

@@ -31,6 +31,8 @@
 #include "fAssistant.h"
 #include "uZvComponentTreeView.h"
 #include "uZvWizard.h"
+#include "fRolForm.h"
+#include "cfRollMasterFactory.h"
 
 // Declared here, not by the grid's header: its option names are also the
 // data grid's, whose header this unit's batch includes.
@@ -71,6 +73,8 @@ static const TUnitEntry kUnits[] = {
     {"uZvComponentTreeView", uZvComponentTreeViewInitialization, uZvComponentTreeViewFinalization},
     {"uZvWizard", uZvWizardInitialization, uZvWizardFinalization},
     {"uZvMultiGrid", uZvMultiGridInitialization, uZvMultiGridFinalization},
+    {"fRolForm", fRolFormInitialization, fRolFormFinalization},
+    {"cfRollMasterFactory", cfRollMasterFactoryInitialization, cfRollMasterFactoryFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -5,6 +5,7 @@
 
 #include "Classes.h"
 #include "Interfaces.h"
+#include "StringList.h"
 
 struct IZvDynamicSQL;
 struct IZvDatasetProvider;

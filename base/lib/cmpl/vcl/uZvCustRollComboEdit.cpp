@@ -833,8 +833,8 @@ void TZvCustRollComboEdit::AsyncRollAnswer(TMessage& Message) {
   if (!request) return;
   const IRef<IZvValidateRequest> hold(request);
   fInAsyncRequest = false;
-  TZvParameters* params = hold->GetParameters();
-  if (!hold->GetSuccess() || !params) return;
+  TZvParameters* params = hold->GetParams();
+  if (!hold->GetResult() || !params) return;
   RollCommand(this, [&] {
     ApplyAnswer(vkList, params, true);
     Admit(true);

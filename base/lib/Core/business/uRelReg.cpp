@@ -1,0 +1,147 @@
+#include "uRelReg.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "iGenericsCollectionsFactory.h"
+#include "iZRLGuids.h"
+
+std::string_view ZvRelationCatalogueText();
+
+namespace {
+
+struct TRegistry {
+  std::vector<TZvRelationRecord> Table;
+  IRef<IZvDictionary<int32_t, int32_t>> ByType;
+  IRef<IZvDictionary<UnicodeString, int32_t>> ByKey;
+  IRef<IZvDictionary<int32_t, std::vector<int32_t>>> ByGroup;
+};
+
+TRegistry* gRegistry = nullptr;
+
+TRegistry& Registry() {
+  ZRL_ASSERT(gRegistry);
+  return *gRegistry;
+}
+
+TGUID ParseClass(const std::string& AText, int ALine) {
+  const UnicodeString text = U16(AText);
+  if (!ZRLGuid::IsValidGUID(text))
+    throw Exception(Format(u"Katalog vazeb: neplatný identifikátor třídy \"%s\" na řádku %d", {text, ALine}));
+  return ZRLGuid::ToGuid(text);
+}
+
+// The compiled-in rows: "type,group,left,right" after a heading line;
+// "#" starts a comment line.
+void LoadCatalogue() {
+  const std::string_view text = ZvRelationCatalogueText();
+  size_t from = 0;
+  int line = 0;
+  bool heading = true;
+  while (from < text.size()) {
+    size_t to = text.find('\n', from);
+    if (to == std::string_view::npos) to = text.size();
+    std::string row(text.substr(from, to - from));
+    from = to + 1;
+    ++line;
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    if (row.empty() || row[0] == '#') continue;
+    if (heading) {
+      heading = false;
+      continue;
+    }
+    std::vector<std::string> cells;
+    size_t at = 0;
+    for (size_t comma; (comma = row.find(',', at)) != std::string::npos; at = comma + 1)
+      cells.push_back(row.substr(at, comma - at));
+    cells.push_back(row.substr(at));
+    if (cells.size() != 4) throw Exception(Format(u"Katalog vazeb: řádek %d nemá čtyři sloupce", {line}));
+    ZvRegisterRelation(std::stoi(cells[0]), std::stoi(cells[1]), ParseClass(cells[2], line),
+                       ParseClass(cells[3], line));
+  }
+}
+
+}  // namespace
+
+UnicodeString GetRelationTypeKey(int32_t ARelationGroup, const TGUID& ALeftClass, const TGUID& ARightClass) {
+  return IntToStr(static_cast<int64_t>(ARelationGroup)) + u"-" + ZRLGuid::ToString(ALeftClass) + u"-" +
+         ZRLGuid::ToString(ARightClass);
+}
+
+void ZvRegisterRelation(int32_t ARelationType, int32_t ARelationGroup, const TGUID& ALeftClass,
+                        const TGUID& ARightClass) {
+  TRegistry& r = Registry();
+  const UnicodeString key = GetRelationTypeKey(ARelationGroup, ALeftClass, ARightClass);
+  const int32_t index = static_cast<int32_t>(r.Table.size());
+  // Both unique indexes refuse before anything is stored, so a refused
+  // registration leaves no half of itself behind.
+  if (!r.ByKey->ContainsKey(key)) r.ByType->Add(ARelationType, index);
+  r.ByKey->Add(key, ARelationType);
+  r.Table.push_back({ARelationType, ARelationGroup, ALeftClass, ARightClass});
+  std::vector<int32_t> group;
+  if (r.ByGroup->TryGetValue(ARelationGroup, group)) {
+    group.push_back(index);
+    r.ByGroup->SetItem(ARelationGroup, group);
+  } else {
+    r.ByGroup->Add(ARelationGroup, {index});
+  }
+}
+
+void ZvRegisterAccountingRelation(int32_t ARelationType, const TGUID& ALeftClass, const TGUID& ARightClass) {
+  ZvRegisterRelation(ARelationType, 0, ALeftClass, ARightClass);
+  ZvRegisterRelation(ARelationType + 100, 3, ALeftClass, ARightClass);
+}
+
+void ZvRegisterGatheringRelation(int32_t ARelationType, const TGUID& ALeftClass, const TGUID& ARightClass) {
+  ZvRegisterRelation(ARelationType, 5, ALeftClass, ARightClass);
+  ZvRegisterRelation(ARelationType + 100, 6, ALeftClass, ARightClass);
+  ZvRegisterRelation(ARelationType + 1000, 11, ALeftClass, ARightClass);
+}
+
+void ZvRegisterSoftLinkRelation(int32_t ARelationType, const TGUID& AClassA, const TGUID& AClassB) {
+  ZvRegisterRelation(ARelationType, 10, AClassA, AClassB);
+  ZvRegisterRelation(ARelationType + 1, 10, AClassB, AClassA);
+}
+
+bool ZvFindRelation(int32_t ARelationType, TZvRelationRecord& ARecord) {
+  int32_t index = -1;
+  if (!Registry().ByType->TryGetValue(ARelationType, index)) return false;
+  ARecord = Registry().Table[index];
+  return true;
+}
+
+bool ZvFindRelationType(int32_t ARelationGroup, const TGUID& ALeftClass, const TGUID& ARightClass,
+                        int32_t& ARelationType) {
+  return Registry().ByKey->TryGetValue(GetRelationTypeKey(ARelationGroup, ALeftClass, ARightClass), ARelationType);
+}
+
+std::vector<int32_t> ZvRelationsOfGroup(int32_t ARelationGroup) {
+  std::vector<int32_t> group;
+  Registry().ByGroup->TryGetValue(ARelationGroup, group);
+  return group;
+}
+
+int32_t ZvRelationCount() { return static_cast<int32_t>(Registry().Table.size()); }
+
+const TZvRelationRecord& ZvRelationRecord(int32_t AIndex) { return Registry().Table.at(static_cast<size_t>(AIndex)); }
+
+std::vector<int32_t> ZvRelationGroups() {
+  std::vector<int32_t> groups;
+  for (const TZvRelationRecord& r : Registry().Table)
+    if (std::find(groups.begin(), groups.end(), r.RelationGroup) == groups.end()) groups.push_back(r.RelationGroup);
+  std::sort(groups.begin(), groups.end());
+  return groups;
+}
+
+void uRelRegInitialization() {
+  gRegistry = new TRegistry();
+  gRegistry->ByType = CFxDictionaryFactory<int32_t, int32_t>::New(nullptr, 0);
+  gRegistry->ByKey = CFxDictionaryFactory<UnicodeString, int32_t>::New(nullptr, 0);
+  gRegistry->ByGroup = CFxDictionaryFactory<int32_t, std::vector<int32_t>>::New(nullptr, 0);
+  LoadCatalogue();
+}
+
+void uRelRegFinalization() {
+  delete gRegistry;
+  gRegistry = nullptr;
+}

@@ -1,0 +1,65 @@
+// What a user sees of a hosted site: the site popup with the site's tool
+// panel, status bar and merged menu, and the small roll popup with the
+// panel the site offers for it.
+#include "PictureCompare.h"
+#include "PictureFonts.h"
+#include "SiteHostRig.h"
+#include "fRolPop.h"
+#include "fSitePop.h"
+#include "uParams.h"
+
+namespace {
+
+class SitePictures : public SiteHostRig {
+ protected:
+  void SetUp() override {
+    SiteHostRig::SetUp();
+    SitePanel->SetCaption(u"Nástroje agendy");
+    SiteStatus->SetCaption(u"Záznamů: 12");
+  }
+  TZvPictureFonts fFonts;
+};
+
+TEST_F(SitePictures, TheSitePopupShowsTheSitesPanelStatusBarAndMenu) {
+  TZvParameters& stored = Stored().Put(Key(u"SitePopContainers"));
+  stored.GetOrCreateParam(dtInteger, u"LargeWidth")->SetAsInteger(360);
+  stored.GetOrCreateParam(dtInteger, u"LargeHeight")->SetAsInteger(220);
+  auto* form = new TSitePopupForm(nullptr);
+  form->Constraints() = TSizeConstraints{};
+  auto* host = new TMenuItem(form->mnuMenu);
+  host->SetName(u"miHostWindow");
+  host->SetCaption(u"Okno");
+  form->mnuMenu->Items()->Add(host);
+  form->InitSite(IRef<IZvSite>(Site), u"");
+  form->SetCaption(Site->GetCaption());
+  form->Show();
+  ZvPump();
+  EXPECT_EQ(form->Width(), 360);
+  EXPECT_EQ(form->mnuMenu->Items()->Count(), 2);
+  ZvExpectPicture(form, "site_popup");
+  ZvCloseSite(form->Container());
+  delete form;
+}
+
+TEST_F(SitePictures, TheRollPopupShowsOnlyTheSmallPanel) {
+  auto* small = new TZvPanel(SiteForm.get());
+  small->SetName(u"pnSmall");
+  small->SetParent(SiteForm.get());
+  small->SetCaption(u"Rychlý výběr");
+  Site->SmallPanel = small;
+  Site->SmallWidth = 300;
+  Site->SmallHeight = 180;
+  auto* form = new TRollPopupForm(nullptr);
+  form->Constraints() = TSizeConstraints{};
+  form->InitSite(IRef<IZvSite>(Site), u"");
+  form->NormalizePosition(TRect{});
+  form->Show();
+  ZvPump();
+  EXPECT_EQ(form->Width(), 300);
+  EXPECT_EQ(small->Parent(), form->pnPanel);
+  ZvExpectPicture(form, "roll_popup");
+  ZvCloseSite(form->Container());
+  delete form;
+}
+
+}  // namespace
