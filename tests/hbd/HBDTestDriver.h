@@ -30,10 +30,10 @@ class TTestDriver : public TZvHBDDriver {
   }
 
  protected:
-  void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) override {
+  void ParseBankStatement(StringView AContent, TZvHBDBankStatement& AStatement) override {
     ++ParseCalls;
-    LastContent = AContent;
-    if (OnParse) OnParse(AContent, AStatement);
+    LastContent = UnicodeString(AContent);
+    if (OnParse) OnParse(LastContent, AStatement);
   }
   void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) override {
     if (OnExport) OnExport(AOrder);

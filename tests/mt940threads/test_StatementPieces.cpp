@@ -249,13 +249,13 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
   };
   for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdCP_895, hbdUTF_8, hbdUTF_16}) {
     SCOPED_TRACE(int(e));
-    UnicodeString text;
+    TZvStatementText text;
     ASSERT_TRUE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{}, e,
                                                       text));
-    EXPECT_TRUE(text == CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e));
+    EXPECT_TRUE(text.View() == CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e));
     EXPECT_FALSE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
                                                        TZvHBDEncodingSettings{}, e, text));
-    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(text.Empty());
   }
 }
 

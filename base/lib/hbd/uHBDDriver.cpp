@@ -153,7 +153,7 @@ bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
   return false;
 }
 
-UnicodeString TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
+TZvStatementText TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName) {
   HBDCheckReadable(AFileName);
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
@@ -444,7 +444,8 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
   if (zipped)
     if (!ZipStep(fromArchive)) return false;
   const int32_t mode = HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0);
-  UnicodeString content, name;
+  TZvStatementText content;
+  UnicodeString name;
   // An archive of mode 2 may hold the camt statement only.
   const bool noMT940File = zipped && mode == 2 && !IsRunVisual() && fromArchive.empty();
   if (mode != 1 && !noMT940File) {
@@ -464,10 +465,10 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
   try {
     if (!name.empty()) {
       content = LoadStatementFile(name);
-      if (content.empty()) return true;
+      if (content.Empty()) return true;
     }
     auto statement = std::make_unique<TZvHBDBankStatement>();
-    ParseBankStatement(content, *statement);
+    ParseBankStatement(content.View(), *statement);
     HBDCheckStatementAmounts(*statement);
     AStatement = std::move(statement);
   } catch (const EAbort&) {

@@ -108,7 +108,7 @@ class TZvHBDDriver : public TObject {
   bool GetTrimZeros();
   bool CheckImportFolder(const UnicodeString& APath);
   bool CheckImportFile(const UnicodeString& AFileName);
-  UnicodeString LoadStatementFile(const UnicodeString& AFileName);
+  TZvStatementText LoadStatementFile(const UnicodeString& AFileName);
   bool ConfirmOverwrite(const UnicodeString& AFileName);
   TBytes EncodeOrderContent(const UnicodeString& AContent);
   // Whole or not at all; an existing file is replaced only with AReplace
@@ -151,7 +151,7 @@ class TZvHBDDriver : public TObject {
   virtual bool IsEURPayment(TZvHBDPaymentOrderRow& ARow);
   // Raises EAbort for a failure it has reported itself: the receive then
   // fails without a further message.
-  virtual void ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) = 0;
+  virtual void ParseBankStatement(StringView AContent, TZvHBDBankStatement& AStatement) = 0;
   virtual void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) = 0;
   virtual bool BeforeImport();
   virtual void AfterExport(const UnicodeString& AFileName);

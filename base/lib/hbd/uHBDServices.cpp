@@ -93,7 +93,7 @@ UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& APara
   return CFxHBDEncoding::BankStatementToText(ABytes, EncodingSettings(AParams), hbdWINDOWS_1250);
 }
 
-UnicodeString HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams) {
+TZvStatementText HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams) {
   const int fd = AStream.Handle();
   auto read = [fd](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
     while (ACount > 0) {
@@ -106,7 +106,7 @@ UnicodeString HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams)
     }
     return true;
   };
-  UnicodeString text;
+  TZvStatementText text;
   if (!CFxHBDEncoding::ReadBankStatementText(static_cast<size_t>(AStream.Size()), read, EncodingSettings(AParams),
                                              hbdWINDOWS_1250, text))
     throw EReadError(SReadError);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "uHBDEncoding.h"
 
 class TZvParameters;
 
@@ -43,7 +44,7 @@ UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& APara
 // The text of the statement file AStream reads, all its bytes from the
 // start decoded the same way; a large file is read and decoded in blocks
 // on several threads. A failed read raises EReadError.
-UnicodeString HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams);
+TZvStatementText HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams);
 TBytes HBDOrderTextToBytes(const UnicodeString& AText, TZvParameters& AParams);
 
 // Extracts every file of the archive into the folder and answers their

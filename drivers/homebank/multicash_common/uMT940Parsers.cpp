@@ -158,7 +158,7 @@ std::unique_ptr<TZvCustomMT940Parser> ZvCreateMT940Parser(TZvHBDBank ABank, cons
 }
 
 void uMT940Parsers_Initialize() {
-  TZvMultiCashDriver::SetMT940Parser([](TZvHBDBank ABank, const UnicodeString& AContent,
+  TZvMultiCashDriver::SetMT940Parser([](TZvHBDBank ABank, StringView AContent,
                                         TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
                                         TZvParameters& AExtra, bool ATrimZeros,
                                         const TZvOwnAccountForm& AOwnAccount) {

@@ -704,7 +704,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   }
 }
 
-void TZvMultiCashDriver::ParseBankStatement(const UnicodeString& AContent, TZvHBDBankStatement& AStatement) {
+void TZvMultiCashDriver::ParseBankStatement(StringView AContent, TZvHBDBankStatement& AStatement) {
   const int32_t mode = HBDParamInt(Params(), HBDKey::SEPAStatementMode, 0);
   CheckVersion(u"Výpis nelze načíst.");
   if (mode != 1) {

@@ -108,10 +108,23 @@ UnicodeString SingleByteTableText(const TEncoding& AEncoding) {
 }
 }  // namespace
 
+TZvStatementText TZvStatementText::ForOverwrite(size_t ASize) {
+  TZvStatementText t;
+  t.fChars = std::make_unique_for_overwrite<Char[]>(ASize);
+  t.fSize = ASize;
+  return t;
+}
+
+void TZvStatementText::Clear() {
+  fString.clear();
+  fChars.reset();
+  fSize = 0;
+}
+
 bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                            const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
-                                           UnicodeString& AText) {
-  AText.clear();
+                                           TZvStatementText& AText) {
+  AText.Clear();
   constexpr size_t kBlock = size_t(1) << 20;
   const size_t blocks = (ASize + kBlock - 1) / kBlock;
   const size_t workers = std::min(WorkerThreads(4), blocks);
@@ -126,21 +139,22 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
   if (table.empty()) {
     TBytes bytes(ASize);
     if (ASize > 0 && !ARead(0, bytes.data(), ASize)) return false;
-    AText = BankStatementToText(bytes, ASettings, AHBDEncoding);
+    AText = TZvStatementText(BankStatementToText(bytes, ASettings, AHBDEncoding));
     return true;
   }
-  AText.reserve(ASize);
+  // The pages are first touched on the threads, each its own share, and
+  // then written once by the decoding.
+  AText = TZvStatementText::ForOverwrite(ASize);
+  Char* const text = AText.Data();
   const size_t share = (ASize + workers - 1) / workers;
   ForEachBlock(workers, workers, [&](size_t w) {
     const size_t from = std::min(ASize, w * share);
-    PrefaultPages(reinterpret_cast<uint8_t*>(AText.data() + from),
-                  (std::min(ASize, from + share) - from) * sizeof(Char));
+    PrefaultPages(reinterpret_cast<uint8_t*>(text + from), (std::min(ASize, from + share) - from) * sizeof(Char));
   });
-  AText.resize(ASize);
   std::atomic<bool> read{true};
   ForEachBlock(blocks, workers, [&](size_t b) {
     const size_t from = b * kBlock, count = std::min(kBlock, ASize - from);
-    Char* const out = AText.data() + from;
+    Char* const out = text + from;
     // The block's bytes wait in the second half of its own place: the
     // character written at i never reaches the bytes after i.
     uint8_t* const bytes = reinterpret_cast<uint8_t*>(out) + count;
@@ -150,7 +164,7 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
     }
     for (size_t i = 0; i < count; ++i) out[i] = table[bytes[i]];
   });
-  if (!read) AText.clear();
+  if (!read) AText.Clear();
   return read;
 }
 

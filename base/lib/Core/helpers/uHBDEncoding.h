@@ -4,7 +4,7 @@
 #pragma once
 
 #include <functional>
-
+#include <memory>
 #include <optional>
 
 #include "SysUtils.h"
@@ -41,6 +41,29 @@ struct TZvHBDEncodingSettings {
   std::optional<bool> SupportEncoding;
   std::optional<int> ExportEncoding;
   std::optional<int> ImportEncoding;
+};
+
+// The decoded text of a statement file. A large file's characters are
+// written once, straight into memory nothing has touched before: a string
+// would be filled with zeros first, which for a file of a hundred megabytes
+// is as much memory traffic again as the decoding itself.
+class TZvStatementText {
+ public:
+  TZvStatementText() = default;
+  explicit TZvStatementText(UnicodeString AText) : fString(std::move(AText)), fSize(fString.size()) {}
+  // ASize characters, not yet written.
+  static TZvStatementText ForOverwrite(size_t ASize);
+
+  Char* Data() { return fChars ? fChars.get() : fString.data(); }
+  StringView View() const { return fChars ? StringView(fChars.get(), fSize) : StringView(fString); }
+  size_t Size() const { return fSize; }
+  bool Empty() const { return fSize == 0; }
+  void Clear();
+
+ private:
+  UnicodeString fString;
+  std::unique_ptr<Char[]> fChars;
+  size_t fSize = 0;
 };
 
 class CFxHBDEncoding {
@@ -83,7 +106,7 @@ class CFxHBDEncoding {
   // in the text.
   static bool ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                     const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
-                                    UnicodeString& AText);
+                                    TZvStatementText& AText);
 
   // Converts between two sets through the runtime library's encodings;
   // byte-order marks are kept as characters, and a character the
