@@ -1,6 +1,7 @@
 #include "uZvShowGridDefinition.h"
 
 #include <memory>
+#include <unordered_map>
 
 #include "iZRLBools.h"
 #include "uError.h"
@@ -45,6 +46,57 @@ void SetOwnMember(TZvParameters* ACell, const char16_t* AName, bool AValue) {
 }
 
 TZvParameters* AsList(TZvParameter* p) { return static_cast<TZvParameters*>(p); }
+
+// The values of one cell parameter with their defaults; nil is a missing
+// cell.
+struct TCellValues {
+  TZvParameters* Cell;
+  TZvParameter* Member(const char16_t* AName) const { return Cell ? Cell->ParamByName(AName) : nullptr; }
+  UnicodeString Text(const char16_t* AName) const {
+    TZvParameter* m = Member(AName);
+    return m ? m->GetAsString() : UnicodeString();
+  }
+  int32_t Int(const char16_t* AName, int32_t ADefault) const {
+    TZvParameter* m = Member(AName);
+    return m ? m->GetAsInteger() : ADefault;
+  }
+  bool Bold() const {
+    TZvParameter* m = Member(kBold);
+    return m ? m->GetAsBoolean() : false;
+  }
+  int32_t Type() const { return Cell ? Cell->GetAsInteger() : 0; }
+  TZvAggregateFunction Aggregate() const {
+    int32_t v = Int(kAggregateFunction, afAvg);
+    return v >= afAvg && v <= afRowNumber ? static_cast<TZvAggregateFunction>(v) : afAvg;
+  }
+};
+
+// The cells of a definition by name, made once for a whole walk: the
+// container is a plain list, and a look-up per cell would make the walk
+// quadratic in the cell count.
+class TCellIndex {
+ public:
+  explicit TCellIndex(TZvParameters* ACells) : fCells(ACells) {
+    for (int32_t i = 0; i < ACells->Count(); ++i) {
+      auto* cell = AsList(ACells->GetParam(i));
+      fByName.emplace(AnsiUpperCase(cell->Name()), cell);
+    }
+  }
+  TZvParameters* Find(const UnicodeString& AName) const {
+    auto it = fByName.find(AnsiUpperCase(AName));
+    return it == fByName.end() ? nullptr : it->second;
+  }
+  TZvParameters* FindOrCreate(const UnicodeString& AName) {
+    if (TZvParameters* c = Find(AName)) return c;
+    auto* cell = AsList(fCells->NewFromDataType(dtInteger, AName));
+    fByName.emplace(AnsiUpperCase(AName), cell);
+    return cell;
+  }
+
+ private:
+  TZvParameters* fCells;
+  std::unordered_map<UnicodeString, TZvParameters*> fByName;
+};
 
 void SetInt(TZvParameter* AList, const char16_t* AName, int32_t AValue) {
   AList->GetOrCreateParam(dtInteger, AName)->SetAsInteger(AValue);
@@ -155,16 +207,12 @@ TZvParameter* TZvShowGridDefinition::SetCellMember(int32_t Row, int32_t Col, TZv
 }
 
 UnicodeString TZvShowGridDefinition::CellText(int32_t Row, int32_t Col, const char16_t* AName) {
-  TZvParameter* m = CellMember(Row, Col, AName);
-  return m ? m->GetAsString() : UnicodeString();
+  return TCellValues{GetCell(Row, Col, false)}.Text(AName);
 }
 
 bool TZvShowGridDefinition::GetCellExist(int32_t Row, int32_t Col) { return GetCell(Row, Col, false) != nullptr; }
 
-int32_t TZvShowGridDefinition::GetCellType(int32_t Row, int32_t Col) {
-  TZvParameters* cell = GetCell(Row, Col, false);
-  return cell ? cell->GetAsInteger() : 0;
-}
+int32_t TZvShowGridDefinition::GetCellType(int32_t Row, int32_t Col) { return TCellValues{GetCell(Row, Col, false)}.Type(); }
 void TZvShowGridDefinition::SetCellType(int32_t Row, int32_t Col, int32_t AValue) {
   GetCell(Row, Col, true)->SetAsInteger(AValue);
 }
@@ -189,26 +237,20 @@ void TZvShowGridDefinition::SetCellDisplayFormat(int32_t Row, int32_t Col, const
 }
 
 TZvAggregateFunction TZvShowGridDefinition::GetCellAggregateFunction(int32_t Row, int32_t Col) {
-  TZvParameter* m = CellMember(Row, Col, kAggregateFunction);
-  int32_t v = m ? m->GetAsInteger() : afAvg;
-  return v >= afAvg && v <= afRowNumber ? static_cast<TZvAggregateFunction>(v) : afAvg;
+  return TCellValues{GetCell(Row, Col, false)}.Aggregate();
 }
 void TZvShowGridDefinition::SetCellAggregateFunction(int32_t Row, int32_t Col, TZvAggregateFunction AValue) {
   SetCellMember(Row, Col, dtInteger, kAggregateFunction)->SetAsInteger(AValue);
 }
 
 int32_t TZvShowGridDefinition::GetCellAlignment(int32_t Row, int32_t Col) {
-  TZvParameter* m = CellMember(Row, Col, kAlignment);
-  return m ? m->GetAsInteger() : 0;
+  return TCellValues{GetCell(Row, Col, false)}.Int(kAlignment, 0);
 }
 void TZvShowGridDefinition::SetCellAlignment(int32_t Row, int32_t Col, int32_t AValue) {
   SetCellMember(Row, Col, dtInteger, kAlignment)->SetAsInteger(AValue);
 }
 
-bool TZvShowGridDefinition::GetCellBold(int32_t Row, int32_t Col) {
-  TZvParameter* m = CellMember(Row, Col, kBold);
-  return m ? m->GetAsBoolean() : false;
-}
+bool TZvShowGridDefinition::GetCellBold(int32_t Row, int32_t Col) { return TCellValues{GetCell(Row, Col, false)}.Bold(); }
 void TZvShowGridDefinition::SetCellBold(int32_t Row, int32_t Col, bool AValue) {
   SetCellMember(Row, Col, dtBoolean, kBold)->SetAsBoolean(AValue);
 }
@@ -278,19 +320,21 @@ void TZvShowGridDefinition::XMLExport(const UnicodeString& AFile) {
   }
   doc->OpenParent();
   doc->CreateChildElement(u"Cells");
+  const TCellIndex cells(Container(kCellsParams));
   for (int r = 0; r < rows; ++r) {
     doc->CreateChildElement(u"CellRow");
     for (int c = 0; c < cols; ++c) {
+      const TCellValues cell{cells.Find(GetCellParamName(r, c))};
       doc->CreateChildElement(u"Cell");
-      doc->AddChildElementWithText(u"CellType", IntToStr(GetCellType(r, c)));
-      doc->AddChildElementWithText(u"CellData", GetCellData(r, c));
-      doc->AddChildElementWithText(u"CellAlignment", IntToStr(GetCellAlignment(r, c)));
-      doc->AddChildElementWithText(u"CellBold", ZRLBool::ToStr(GetCellBold(r, c)));
-      doc->AddChildElementWithText(u"CellCondition", GetCellCondition(r, c));
-      if (GetOwnCellFontColor(r, c)) doc->AddChildElementWithText(u"CellFontColor", IntToStr(GetCellFontColor(r, c)));
-      if (GetOwnCellColor(r, c)) doc->AddChildElementWithText(u"CellColor", IntToStr(GetCellColor(r, c)));
-      doc->AddChildElementWithText(u"CellAggregateFunction", IntToStr(static_cast<int>(GetCellAggregateFunction(r, c))));
-      doc->AddChildElementWithText(u"CellDisplayFormat", GetCellDisplayFormat(r, c));
+      doc->AddChildElementWithText(u"CellType", IntToStr(cell.Type()));
+      doc->AddChildElementWithText(u"CellData", cell.Text(kData));
+      doc->AddChildElementWithText(u"CellAlignment", IntToStr(cell.Int(kAlignment, 0)));
+      doc->AddChildElementWithText(u"CellBold", ZRLBool::ToStr(cell.Bold()));
+      doc->AddChildElementWithText(u"CellCondition", cell.Text(kCondition));
+      if (TZvParameter* m = cell.Member(kFontColor)) doc->AddChildElementWithText(u"CellFontColor", IntToStr(m->GetAsInteger()));
+      if (TZvParameter* m = cell.Member(kColor)) doc->AddChildElementWithText(u"CellColor", IntToStr(m->GetAsInteger()));
+      doc->AddChildElementWithText(u"CellAggregateFunction", IntToStr(static_cast<int>(cell.Aggregate())));
+      doc->AddChildElementWithText(u"CellDisplayFormat", cell.Text(kDisplayFormat));
       doc->OpenParent();
     }
     doc->OpenParent();
@@ -386,22 +430,27 @@ class TShowGridImporter {
   }
 
   void Cell(const IRef<IZvXMLDOMDocument>& ADoc, int r, int c) {
-    fDef.SetCellType(r, c, ADoc->ReadAsInteger(u"CellType", fDef.GetCellType(r, c)));
-    fDef.SetCellData(r, c, ADoc->ReadAsString(u"CellData", fDef.GetCellData(r, c)));
-    fDef.SetCellAlignment(r, c, ADoc->ReadAsInteger(u"CellAlignment", fDef.GetCellAlignment(r, c)));
-    fDef.SetCellBold(r, c, ZRLBool::ToBool(ADoc->ReadAsString(u"CellBold", ZRLBool::ToStr(fDef.GetCellBold(r, c)))));
-    fDef.SetCellCondition(r, c, ADoc->ReadAsString(u"CellCondition", fDef.GetCellCondition(r, c)));
+    if (!fCells) fCells = std::make_unique<TCellIndex>(AsList(fDef.GetOrCreateParam(dtList, kCellsParams)));
+    TZvParameters* cell = fCells->FindOrCreate(TZvShowGridDefinition::GetCellParamName(r, c));
+    const TCellValues now{cell};
+    cell->SetAsInteger(ADoc->ReadAsInteger(u"CellType", now.Type()));
+    SetStr(cell, kData, ADoc->ReadAsString(u"CellData", now.Text(kData)));
+    SetInt(cell, kAlignment, ADoc->ReadAsInteger(u"CellAlignment", now.Int(kAlignment, 0)));
+    cell->GetOrCreateParam(dtBoolean, kBold)
+        ->SetAsBoolean(ZRLBool::ToBool(ADoc->ReadAsString(u"CellBold", ZRLBool::ToStr(now.Bold()))));
+    SetStr(cell, kCondition, ADoc->ReadAsString(u"CellCondition", now.Text(kCondition)));
     UnicodeString text;
-    if (ADoc->ReadElement(u"CellFontColor", text)) fDef.SetCellFontColor(r, c, StrToInt(text));
-    if (ADoc->ReadElement(u"CellColor", text)) fDef.SetCellColor(r, c, StrToInt(text));
-    int af = ADoc->ReadAsInteger(u"CellAggregateFunction", fDef.GetCellAggregateFunction(r, c)) & 0xFF;
-    fDef.SetCellAggregateFunction(r, c, af <= afRowNumber ? static_cast<TZvAggregateFunction>(af) : afAvg);
-    fDef.SetCellDisplayFormat(r, c, ADoc->ReadAsString(u"CellDisplayFormat", fDef.GetCellDisplayFormat(r, c)));
+    if (ADoc->ReadElement(u"CellFontColor", text)) SetInt(cell, kFontColor, StrToInt(text));
+    if (ADoc->ReadElement(u"CellColor", text)) SetInt(cell, kColor, StrToInt(text));
+    int af = ADoc->ReadAsInteger(u"CellAggregateFunction", now.Aggregate()) & 0xFF;
+    SetInt(cell, kAggregateFunction, af <= afRowNumber ? af : afAvg);
+    SetStr(cell, kDisplayFormat, ADoc->ReadAsString(u"CellDisplayFormat", now.Text(kDisplayFormat)));
   }
 
   TZvShowGridDefinition& fDef;
   UnicodeString fSource;
   static constexpr int kMaxDepth = 8;
+  std::unique_ptr<TCellIndex> fCells;
   int fCol = 0;
   int fRow = 0;
   int fDepth = 0;
