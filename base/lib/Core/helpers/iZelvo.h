@@ -7,6 +7,8 @@
 // calls them through these interfaces.
 #pragma once
 
+#include "iKVORClipboard.h"
+
 #include "aClasses.h"
 #include "iAppContext.h"
 #include "iZvSecurity.h"
@@ -58,6 +60,8 @@ struct IZvCompanyCache : public virtual IInterface {
   // raise.
   virtual void LoadProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
   virtual void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
+  // The company's object clipboards; nil where the cache keeps none.
+  virtual IRef<IZvKVORClipboardWrapper> GetKVORClipboardWraper() { return nullptr; }
 };
 
 // The central service of a worker thread.
