@@ -1,5 +1,5 @@
 // The panel grid's data: export and import of a 50 x 50 definition (ms per
-// round), and field reads of a business object through the cross-thread
+// round), identifiers stored into an object clipboard, and field reads of a business object through the cross-thread
 // link, a worker waiting on a user-interface thread that pumps (time per
 // CreateFieldParamRec).
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include "Forms.h"
 #include "UnitInit.h"
 #include "WinApi.h"
+#include "uKVORClipboard.h"
 #include "uLinkBusinessObject.h"
 #include "uZvShowGridDefinition.h"
 
@@ -80,6 +81,21 @@ class TLinkWorld : public BusObjFixture {
   void TestBody() override {}
   IRef<IZvApplicationContext> Context() { return app.Context(); }
 };
+
+// 100,000 new identifiers into a clipboard, then the same again (all
+// already held).
+void BM_ClipboardAddOIDs(benchmark::State& state) {
+  StartUnits();
+  TStringList ids;
+  for (int i = 0; i < 100000; ++i) ids.Add(Format(u"%.10d", {i}));
+  for (auto _ : state) {
+    TZvKVORClipboard c(UnicodeString(26, u'0'), u"T", u"T");
+    c.AddOIDs(&ids);
+    c.AddOIDs(&ids);
+    benchmark::DoNotOptimize(c.GetOIDCount());
+  }
+}
+BENCHMARK(BM_ClipboardAddOIDs)->Unit(benchmark::kMillisecond);
 
 // 10,000 calls a round; the time shown is per round.
 void BM_LinkCreateFieldParamRec(benchmark::State& state) {
