@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "FuzzSupport.h"
+#include "FuzzScratch.h"
+#include "uParams.h"
 #include "uZvShowGridDefinition.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzUnitsUp();
+  // Only the core is linked: the units this reading needs, once.
+  static const bool up = (uParamsInitialization(), uZvShowGridDefinitionInitialization(), true);
+  (void)up;
   static const std::string dir = FuzzScratchDir("showgrid_def");
   TZvShowGridDefinition def;
   def.SetCellData(0, 0, u"keep");

@@ -457,7 +457,8 @@ class TShowGridImporter {
 };
 
 void ImportInto(TZvShowGridDefinition& ATarget, const IRef<IZvXMLDOMDocument>& ADoc, const UnicodeString& ASource) {
-  std::unique_ptr<TZvShowGridDefinition> copy(static_cast<TZvShowGridDefinition*>(ATarget.Clone()));
+  auto copy = std::make_unique<TZvShowGridDefinition>();
+  copy->Assign(&ATarget);
   TShowGridImporter(*copy, ASource).Run(ADoc);
   ATarget.Assign(copy.get());
 }
