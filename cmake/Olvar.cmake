@@ -362,7 +362,7 @@ function(olvar_fuzz_dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
   # Targets whose input reaches only the core library link that alone, so
   # one of them builds without the window layers.
-  set(core_only fuzz_datetime_scanner fuzz_paspar)
+  set(core_only fuzz_datetime_scanner fuzz_paspar fuzz_showgrid_def)
   set(platform_only fuzz_registry)
   foreach(s ${srcs})
     get_filename_component(name ${s} NAME_WE)

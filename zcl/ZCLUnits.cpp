@@ -58,6 +58,7 @@
 #include "uZvSpeedButton.h"
 #include "uZCLToolBar.h"
 #include "uZCLImage.h"
+#include "uZvShowGridDefinition.h"
 
 // Every font made from here on takes the framework's default font: Tahoma
 // at the standard height scaled for the screen.
@@ -66,10 +67,29 @@ static void iKVORStylesACeZCLInitialization() {
   DefFontData().Height = CFxDPIScaling::ScaleByFontHeight(-11);
 }
 
+// The panel-grid definition's cells default to the style's named colours
+// while styles are on, and its exported widths are design widths.
+static void uZvShowGridDefinitionZCLInitialization() {
+  auto& seams = ZvShowGridDefinitionSeams();
+  seams.DefaultColor = [](const UnicodeString& AName, TColor ASystem) -> TColor {
+    if (!StyleServices()->Enabled()) return ASystem;
+    auto context = Supports<IZvApplicationContext>(CurrentStyle());
+    auto styles = context ? ZvQueryExtension<IZvKvorStyleManagerACe>(context) : nullptr;
+    return styles ? styles->GetKVORColor(AName) : ASystem;
+  };
+  seams.DescaleWidth = [](int AWidth) {
+    auto context = AppContext();
+    return context && CFxDPIScaling::ScaleUI(context) ? CFxDPIScaling::DescaleByFontHeight(AWidth) : AWidth;
+  };
+}
+
+static void uZvShowGridDefinitionZCLFinalization() { ZvShowGridDefinitionSeams() = {}; }
+
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
     {"Thread.Printers", Thread_PrintersInitialization, Thread_PrintersFinalization},
     {"iKVORStylesACe", iKVORStylesACeZCLInitialization, nullptr},
+    {"uZvShowGridDefinition", uZvShowGridDefinitionZCLInitialization, uZvShowGridDefinitionZCLFinalization},
     {"iZCLFunc", iZCLFuncInitialization, iZCLFuncFinalization},
     {"iAntiFlicker", iAntiFlickerInitialization, iAntiFlickerFinalization},
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},

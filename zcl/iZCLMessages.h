@@ -20,6 +20,13 @@ enum : UINT {
   // Posted by a container to a window over one of its borders (LParam: 0
   // left, 1 right, 2 top, 3 bottom): register the overlap again.
   WM_ZV_OVERLAPREQUEST = WM_USER + 0x403C,
+  // Sent by a worker to the window owning a business object (WParam: the
+  // id of a live call record of uLinkBusinessObject, LParam 0); answers 1
+  // done, 2 failed with the error in the record, 0 not handled.
+  WM_ZV_LINKBUSINESSOBJECT = WM_USER + 0x4042,
+  // The same for a data set's record (uZvDataSetToEvaluator); 3 also
+  // answers a failure outside the call.
+  WM_ZV_LINKDATASET = WM_USER + 0x4043,
   // Sent with both parameters 0 just before the window handles below a
   // control's parent are destroyed: drop data tied to the window.
   WM_ZV_BEFOREDESTROYHANDLE = WM_USER + 9999,

@@ -5,6 +5,7 @@
 #include "fCustomModalDialog.h"
 #include "fFileSelectionDialog.h"
 #include "fInput.h"
+#include "fKvorClipboardInfoDlg.h"
 #include "uZvFileIterator.h"
 
 static const TUnitEntry kUnits[] = {
@@ -15,6 +16,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvFileIterator", uZvFileIteratorInitialization, uZvFileIteratorFinalization},
     {"fFileSelectionDialog", fFileSelectionDialogInitialization, fFileSelectionDialogFinalization},
     {"fInput", fInputInitialization, fInputFinalization},
+    {"fKvorClipboardInfoDlg", fKvorClipboardInfoDlgInitialization, fKvorClipboardInfoDlgFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -7,6 +7,8 @@
 // calls them through these interfaces.
 #pragma once
 
+#include "iKVORClipboard.h"
+
 #include "aClasses.h"
 #include "iAppContext.h"
 #include "iZvSecurity.h"
@@ -92,6 +94,8 @@ struct IZvCompanyCache : public virtual IInterface {
   virtual IRef<IZvSecurityManager> GetSecurityManager();
   virtual IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager();
   virtual IRef<IInterface> GetCompanyObjectSpace();
+  // The company's object clipboards; nil where the cache keeps none.
+  virtual IRef<IZvKVORClipboardWrapper> GetKVORClipboardWraper() { return nullptr; }
 };
 
 // The central service of a worker thread.

@@ -49,6 +49,7 @@
 #include "uRawDataSet.h"
 #include "uZvMemoryData.h"
 #include "uDynamicSQLDataSetCompact.h"
+#include "uZvShowGridDefinition.h"
 #include "uEvalObj.h"
 #include "uZvAutomation.h"
 
@@ -102,6 +103,7 @@ static const TUnitEntry kUnits[] = {
     {"uPackageDataSet", uPackageDataSetInitialization, uPackageDataSetFinalization},
     {"uDynamicSQLDataSetCompact", uDynamicSQLDataSetCompactInitialization, uDynamicSQLDataSetCompactFinalization},
     {"uRawDataSet", uRawDataSetInitialization, uRawDataSetFinalization},
+    {"uZvShowGridDefinition", uZvShowGridDefinitionInitialization, uZvShowGridDefinitionFinalization},
     {"uZvMemoryData", uZvMemoryDataInitialization, uZvMemoryDataFinalization},
     {"uDefRollObj", uDefRollObjInitialization, uDefRollObjFinalization},
     {"uZvAutomation", uZvAutomationInitialization, uZvAutomationFinalization},
