@@ -280,6 +280,7 @@ class TZvLinkBusinessObject : public TZvInterfacedObject,
   void GetFieldValues(TZvParameters*, bool) override { Refused(); }
   void GetFieldEnumerationValues(int32_t, TStrings*, TStrings*) override { Refused(); }
   void SetFieldValues(TZvParameters*) override { Refused(); }
+  void SetHistoryFieldValuesToDate(TDateTime, TZvParameters*) override { Refused(); }
   TGUID GetFieldClassID(const UnicodeString&) override { Refused(); }
   IRef<IZvBusinessMoniker> ResolveReference(int32_t) override { Refused(); }
   IRef<IZvBusinessMonikerCollection> ResolveCollectionReference(int32_t) override { Refused(); }
@@ -309,6 +310,9 @@ class TZvLinkBusinessObject : public TZvInterfacedObject,
   IRef<IZvBusinessMonikerCollection> GetLoadedCollectionMonikerForFieldCode(int32_t) override { Refused(); }
   bool ExcludeDisabledFields(TZvParameters*, IRef<IRc<TZvParameters>>& AEnabled, bool, bool) override {
     AEnabled = nullptr;
+    Refused();
+  }
+  void FillValuesFromEnabledFields(TZvParameters*, TZvParameters*, TZvDataProtectionDisabledFieldsFillMode) override {
     Refused();
   }
   TVec<int32_t> FieldDependsOn(int32_t) override { Refused(); }
