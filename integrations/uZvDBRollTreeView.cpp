@@ -100,7 +100,7 @@ void uZvDBRollTreeViewInitialization() {
   uZvBusinessRollTreeViewInitialization();
   if (ZvClassInfo<TZvDBRollTreeView>()) return;
   // A form holding the tree holds its data source too.
-  if (!ZvClassInfo<TDataSource>()) TZvClassBuilder<TDataSource>(u"TDataSource", ZvClassInfo<TComponent>()).Owned();
+  ZvRegisterDataSourceClass();
   using T = TZvDBRollTreeView;
   TZvClassBuilder<T>(u"TZvDBRollTreeView", ZvClassInfo<TZvBusinessRollTreeView>())
       .Owned()

@@ -9,6 +9,7 @@
 #include "Encoding.h"
 #include "FloatFormat.h"
 #include "MaskUtils.h"
+#include "TypInfo.h"
 
 using namespace DBConsts;
 
@@ -1216,3 +1217,11 @@ void TDataSetField::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 UnicodeString TDataSetField::GetAsString() { return u"(DataSet)"; }
+
+void ZvRegisterDataSourceClass() {
+  if (!ZvClassInfo<TDataSource>())
+    TZvClassBuilder<TDataSource>(u"TDataSource", ZvClassInfo<TComponent>())
+        .Owned()
+        .ObjectProp<TDataSet>(u"DataSet", &TDataSource::DataSet, &TDataSource::SetDataSet);
+  RegisterClass(ZvClassInfo<TDataSource>());
+}

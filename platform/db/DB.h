@@ -1233,3 +1233,8 @@ class TFieldDataLink : public TDataLink {
 
 // The next name of a ";" list from Pos (1-based, moved past the separator).
 UnicodeString ExtractFieldName(StringView Fields, int& Pos);
+
+// The class information of the data source with its DataSet property, made
+// once and registered by name, so that a form holding a source and its data
+// set reads the link back.
+void ZvRegisterDataSourceClass();

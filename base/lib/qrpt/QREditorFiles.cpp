@@ -291,8 +291,6 @@ void QREditorInitialization() {
     QRCtrlsInitialization();
     RegisterEditorControl(ZvClassInfo<TQRLabel>());
     RegisterEditorControl(ZvClassInfo<TQRExpr>());
-    // The data source has no class information of its own elsewhere.
-    if (!ZvClassInfo<TDataSource>()) TZvClassBuilder<TDataSource>(u"TDataSource", ZvClassInfo<TComponent>()).Owned();
-    RegisterClass(ZvClassInfo<TDataSource>());
+    ZvRegisterDataSourceClass();
   });
 }
