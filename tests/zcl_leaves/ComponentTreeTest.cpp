@@ -14,6 +14,7 @@
 #include "iZCLMessages.h"
 #include "uError.h"
 #include "uZCLTreeView.h"
+#include "uZALVirtualStringTree.h"
 #include "uZvComponentTreeView.h"
 
 namespace {
@@ -418,15 +419,16 @@ TEST_F(ZclComponentTree, ColumnsPropertiesAndTheStyleHook) {
   uZvComponentTreeViewInitialization();
   uZvComponentTreeViewFinalization();
   EXPECT_TRUE(registered());
-  // The process's start and the fixture's: the last end unregisters.
+  // Every tree unit above the string tree starts it (the process's start,
+  // the fixture's, the other layers' trees): its last end unregisters.
   int ends = 0;
-  while (registered() && ends < 4) {
-    uZvComponentTreeViewFinalization();
+  while (registered() && ends < 8) {
+    uZALVirtualStringTreeFinalization();
     ++ends;
   }
   EXPECT_FALSE(registered());
   EXPECT_GE(ends, 1);
-  for (int i = 0; i < ends; ++i) uZvComponentTreeViewInitialization();
+  for (int i = 0; i < ends; ++i) uZALVirtualStringTreeInitialization();
   EXPECT_TRUE(registered());
 }
 
