@@ -459,10 +459,7 @@ void TZvPasParserBase::Members(bool AOfClass) {
       // A record's variant part runs to the record's end.
       NextToken();
       while (!L.IsKey(u"END") && L.Kind() != ptEnd) {
-        if (L.IsSymbol(u"(") || L.IsSymbol(u"["))
-          SkipBalanced();
-        else
-          NextToken();
+        SkipItem();
       }
     } else if (IsVisibility(L) || L.IsKey(u"CLASS") || L.IsKey(u"VAR")) {
       NextToken();
@@ -735,14 +732,8 @@ void TZvPasParserBase::BlockBody() {
 }
 
 void TZvPasParserBase::SkipHeading() {
-  TZvPasLexer& L = *FLexer;
   NextToken();
-  while (L.Kind() != ptEnd && !L.IsSymbol(u";")) {
-    if (L.IsSymbol(u"(") || L.IsSymbol(u"["))
-      SkipBalanced();
-    else
-      NextToken();
-  }
+  SkipToSemicolon();
   Expected(ptSymbol, u";");
   Directives();
 }
@@ -774,19 +765,20 @@ void TZvPasParserBase::SkipExpression(StringView AStop) {
   TZvPasLexer& L = *FLexer;
   while (L.Kind() != ptEnd && !L.IsSymbol(u";") && !L.IsSymbol(u")") && !L.IsKey(u"END")) {
     if (!AStop.empty() && (L.IsKey(AStop) || L.IsSymbol(AStop))) return;
-    if (L.IsSymbol(u"(") || L.IsSymbol(u"["))
-      SkipBalanced();
-    else
-      NextToken();
+    SkipItem();
   }
+}
+
+void TZvPasParserBase::SkipItem() {
+  if (FLexer->IsSymbol(u"(") || FLexer->IsSymbol(u"["))
+    SkipBalanced();
+  else
+    NextToken();
 }
 
 void TZvPasParserBase::SkipToSemicolon() {
   TZvPasLexer& L = *FLexer;
   while (L.Kind() != ptEnd && !L.IsSymbol(u";")) {
-    if (L.IsSymbol(u"(") || L.IsSymbol(u"["))
-      SkipBalanced();
-    else
-      NextToken();
+    SkipItem();
   }
 }

@@ -134,6 +134,8 @@ class TZvPasParserBase {
   // Up to (not including) a semicolon at bracket level 0, or AStop.
   void SkipExpression(StringView AStop = {});
   void SkipToSemicolon();
+  // One token, or a bracketed run as a whole.
+  void SkipItem();
   bool AtRoutineKeyword() const;
 
   std::unique_ptr<TZvPasLexer> FLexer;
