@@ -6,9 +6,22 @@
 #include <memory>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 constexpr unsigned short kDialect = 3;
+
+// The embedded engine keeps its worker threads after the last database is
+// dropped. They are stopped here, once every test has run: left running into
+// the process's exit, the leak checker met one of them half torn down while
+// it stopped the world, and crashed after all tests had passed.
+class TFbEngineStop : public ::testing::Environment {
+ public:
+  void TearDown() override { fb_shutdown(0, fb_shutrsn_app_stopped); }
+};
+
+[[maybe_unused]] ::testing::Environment* const gEngineStop = ::testing::AddGlobalTestEnvironment(new TFbEngineStop);
 
 }  // namespace
 
