@@ -5,6 +5,7 @@
 #include "fCustomModalDialog.h"
 #include "fFileSelectionDialog.h"
 #include "fInput.h"
+#include "fFormulaCodeDialog.h"
 #include "fKvorClipboardInfoDlg.h"
 #include "uZvFileIterator.h"
 
@@ -17,6 +18,7 @@ static const TUnitEntry kUnits[] = {
     {"fFileSelectionDialog", fFileSelectionDialogInitialization, fFileSelectionDialogFinalization},
     {"fInput", fInputInitialization, fInputFinalization},
     {"fKvorClipboardInfoDlg", fKvorClipboardInfoDlgInitialization, fKvorClipboardInfoDlgFinalization},
+    {"fFormulaCodeDialog", fFormulaCodeDialogInitialization, fFormulaCodeDialogFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

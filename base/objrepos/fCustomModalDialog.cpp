@@ -1,6 +1,7 @@
 #include "fCustomModalDialog.h"
 
 #include "WinApi.h"
+#include "iFrameForms.h"
 #include "iShowWindowsACe.h"
 #include "iTCPComm.h"
 #include "uCtlFunc.h"
@@ -8,6 +9,7 @@
 #include "uFrameController.h"
 #include "uFunc.h"
 #include "uLogs.h"
+#include "uObjectSpaces.h"
 #include "uParams.h"
 #include "uSimpleIOC.h"
 #include "uZvCustRollComboEdit.h"

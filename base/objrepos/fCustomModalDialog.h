@@ -105,7 +105,6 @@ class TZvCustomModalDialog : public TForm,
 };
 
 inline constexpr uint32_t ZV_REDRAW_FORM = 0x4429;
-inline constexpr const char16_t* SZvNoAppContext = u"Aplikační kontext není k dispozici!";
 inline constexpr const char16_t* SZvPropertiesLoadFailed = u"Nepodařilo se načíst parametry nastavení.";
 inline constexpr const char16_t* SZvPropertiesSaveFailed = u"Nepodařilo se uložit parametry nastavení.";
 

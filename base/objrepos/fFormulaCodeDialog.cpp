@@ -1,0 +1,319 @@
+#include "fFormulaCodeDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "iZRLGuids.h"
+#include "iZelvo.h"
+#include "uCtlFunc.h"
+#include "uFunc.h"
+#include "uZvCheckBox.h"
+#include "uZvEdit.h"
+#include "uZvGroupBox.h"
+#include "uZvLabel.h"
+#include "uZvNumEdit.h"
+#include "uZvPanel.h"
+
+namespace {
+
+constexpr const char16_t* kTooLong = u"Délka předpisu přesáhla maximální počet znaků kódu.";
+constexpr const char16_t* kBodyEmpty = u"Délka těla musí být větší než nula.";
+
+template <class T>
+T* Place(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, int ALeft, int ATop, int AWidth,
+         int AHeight) {
+  auto* c = new T(AOwner);
+  c->SetName(AName);
+  c->SetParent(AParent);
+  c->SetBounds(ALeft, ATop, AWidth, AHeight);
+  return c;
+}
+
+TZvLabel* PlaceLabel(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption,
+                     int ALeft, int ATop) {
+  auto* l = Place<TZvLabel>(AOwner, AParent, AName, ALeft, ATop, 80, 15);
+  l->SetCaption(ACaption);
+  return l;
+}
+
+TZvNumEdit* PlaceLength(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, int ALeft, int ATop) {
+  auto* e = Place<TZvNumEdit>(AOwner, AParent, AName, ALeft, ATop, 50, 21);
+  e->SetDecimalPlaces(0);
+  e->SetMaxValue(99);
+  e->SetThousandSepar(false);
+  return e;
+}
+
+// "_" and "%" would match other series in the code mask, ";" would split
+// the formula: a prefix or suffix holds none of them.
+bool IsMaskChar(char16_t AChar) { return AChar == u'_' || AChar == u'%' || AChar == u';'; }
+
+class TZvFormulaPartEdit : public TZvEdit {
+ public:
+  using TZvEdit::TZvEdit;
+  bool IsValidChar(char16_t AKey) override { return !IsMaskChar(AKey) && TZvEdit::IsValidChar(AKey); }
+
+ protected:
+  void KeyPress(char16_t& Key) override {
+    if (IsMaskChar(Key)) Key = 0;
+    TZvEdit::KeyPress(Key);
+  }
+};
+
+UnicodeString WithoutMaskChars(UnicodeString AText) {
+  AText.erase(std::remove_if(AText.begin(), AText.end(), IsMaskChar), AText.end());
+  return AText;
+}
+
+int Rounded(TZvNumEdit* AEdit) { return static_cast<int>(std::lround(AEdit->Value())); }
+
+}  // namespace
+
+TZvFormulaCodeDialog::TZvFormulaCodeDialog(TComponent* AOwner) : TModalDialog(AOwner) {
+  SetName(u"ZvFormulaCodeDialog");
+  SetCaption(u"Předpis nového kódu");
+  SetClientSize(550, 270);
+
+  pnTop = Place<TZvPanel>(this, this, u"pnTop", 0, 0, 550, 38);
+  pnTop->SetAlign(alTop);
+  pnTop->SetCaption(u"");
+  chkIsUsed = Place<TZvCheckBox>(this, pnTop, u"chkIsUsed", 12, 10, 300, 17);
+  chkIsUsed->SetCaption(u"&Automaticky generovat kód");
+
+  pnClient->SetHeight(199);
+  GroupBox1 = Place<TZvGroupBox>(this, pnClient, u"GroupBox1", 8, 4, 176, 120);
+  GroupBox1->SetCaption(u"Prefix");
+  lblPrefixLen = PlaceLabel(this, GroupBox1, u"lblPrefixLen", u"Délka prefixu:", 8, 22);
+  edPrefixLen = PlaceLength(this, GroupBox1, u"edPrefixLen", 96, 18);
+  lblPrefix = PlaceLabel(this, GroupBox1, u"lblPrefix", u"Předpis", 8, 52);
+  edPrefix = Place<TZvFormulaPartEdit>(this, GroupBox1, u"edPrefix", 96, 48, 72, 21);
+  chkCanChangePrefix = Place<TZvCheckBox>(this, GroupBox1, u"chkCanChangePrefix", 8, 84, 160, 17);
+  chkCanChangePrefix->SetCaption(u"Povolit změny");
+
+  gbBodyLen = Place<TZvGroupBox>(this, pnClient, u"gbBodyLen", 190, 4, 168, 120);
+  gbBodyLen->SetCaption(u"");
+  lblBodyLen = PlaceLabel(this, gbBodyLen, u"lblBodyLen", u"Délka těla:", 8, 22);
+  edBodyLen = PlaceLength(this, gbBodyLen, u"edBodyLen", 96, 18);
+  edBodyLen->SetValue(1);
+
+  GroupBox2 = Place<TZvGroupBox>(this, pnClient, u"GroupBox2", 364, 4, 178, 120);
+  GroupBox2->SetCaption(u"Sufix");
+  lblSuffixLen = PlaceLabel(this, GroupBox2, u"lblSuffixLen", u"Délka sufixu:", 8, 22);
+  edSuffixLen = PlaceLength(this, GroupBox2, u"edSuffixLen", 96, 18);
+  lblSuffix = PlaceLabel(this, GroupBox2, u"lblSuffix", u"Předpis:", 8, 52);
+  edSuffix = Place<TZvFormulaPartEdit>(this, GroupBox2, u"edSuffix", 96, 48, 72, 21);
+  chkCanChangeSuffix = Place<TZvCheckBox>(this, GroupBox2, u"chkCanChangeSuffix", 8, 78, 160, 17);
+  chkCanChangeSuffix->SetCaption(u"Povolit změny");
+  chkSuffixGenCode = Place<TZvCheckBox>(this, GroupBox2, u"chkSuffixGenCode", 8, 98, 165, 17);
+  chkSuffixGenCode->SetCaption(u"Zohlednit při generování");
+
+  gbPreview = Place<TZvGroupBox>(this, pnClient, u"gbPreview", 8, 128, 534, 64);
+  gbPreview->SetCaption(u"Náhled");
+  lblPreview = Place<TZvLabel>(this, gbPreview, u"lblPreview", 8, 18, 518, 18);
+  lblPreview->SetAutoSize(false);
+  lblPreview->SetAlignment(taCenter);
+  lblPreview->Font().SetStyle(lblPreview->Font().Style() + TFontStyles{fsBold});
+  lblPreview->SetCaption(u"Preview");
+  lblRestChars = Place<TZvLabel>(this, gbPreview, u"lblRestChars", 8, 40, 518, 16);
+  lblRestChars->SetAutoSize(false);
+  lblRestChars->SetAlignment(taCenter);
+  lblRestChars->SetCaption(u"");
+
+  chkIsUsed->OnClick = TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::chkIsUsedClick>(this);
+  edPrefixLen->OnChange = TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::edPrefixLenChange>(this);
+  edPrefix->OnChange = TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::edPrefixChange>(this);
+  chkCanChangePrefix->OnClick =
+      TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::chkCanChangePrefixClick>(this);
+  edBodyLen->OnChange = TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::edBodyLenChange>(this);
+  edSuffixLen->OnChange = TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::edSuffixLenChange>(this);
+  edSuffix->OnChange = TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::edSuffixChange>(this);
+  chkCanChangeSuffix->OnClick =
+      TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::chkCanChangeSuffixClick>(this);
+  chkSuffixGenCode->OnClick =
+      TZvNotifyEvent::Bind<TZvFormulaCodeDialog, &TZvFormulaCodeDialog::chkSuffixGenCodeClick>(this);
+  fCreating = false;
+}
+
+TZvFormulaCodeDialog::~TZvFormulaCodeDialog() = default;
+
+TZvGenCodeManager* TZvFormulaCodeDialog::GenCodeManager() {
+  if (!fGenCodeManager) {
+    if (ZRLGuid::IsNull(fCOMCLSID)) throw Exception(u"errNotDefinedCOMCLSIDForGenCodeManager");
+    auto gen = std::make_unique<TZvGenCodeManager>();
+    gen->Initialize(fCOMCLSID, fObjectSpace, nullptr);
+    fGenCodeManager = std::move(gen);
+  }
+  return fGenCodeManager.get();
+}
+
+void TZvFormulaCodeDialog::InitSelf(const UnicodeString& AFormulaCode, const TGUID& ACOMCLSID,
+                                    const IRef<IZvObjectSpace>& AObjectSpace) {
+  fFormulaCode = AFormulaCode;
+  fCOMCLSID = ACOMCLSID;
+  fObjectSpace = AObjectSpace;
+  TZvGenCodeManager* gen = GenCodeManager();
+  gen->SetFormula(AFormulaCode);
+  // Each value set runs its control's handler, as typing it would.
+  const int prefixLen = gen->PrefixLen(), bodyLen = gen->BodyCodeLen(), suffixLen = gen->SuffixLen();
+  const bool canPrefix = gen->CanChangePrefix(), canSuffix = gen->CanChangeSuffix(), suffixGen = gen->SuffixGenCode();
+  const UnicodeString prefix = gen->GetPrefixStr(), suffix = gen->GetSuffixStr();
+  chkIsUsed->SetChecked(pnTop->Visible() ? gen->IsUsed() : true);
+  gen->SetIsUsed(chkIsUsed->Checked());
+  if (!chkIsUsed->Checked()) gen->SetBodyCodeLen(0);
+  edPrefixLen->SetValue(prefixLen);
+  edPrefix->SetText(prefix);
+  edPrefix->SetMaxLength(prefixLen);
+  chkCanChangePrefix->SetChecked(canPrefix);
+  edBodyLen->SetValue(chkIsUsed->Checked() ? bodyLen : 0);
+  edSuffixLen->SetValue(suffixLen);
+  edSuffix->SetText(suffix);
+  edSuffix->SetMaxLength(suffixLen);
+  chkCanChangeSuffix->SetChecked(canSuffix);
+  chkSuffixGenCode->SetChecked(suffixGen);
+  gen->SetCanChangePrefix(canPrefix);
+  gen->SetCanChangeSuffix(canSuffix);
+  gen->SetSuffixGenCode(suffixGen);
+  UpdatePreview();
+}
+
+void TZvFormulaCodeDialog::edPrefixChange(TObject*) {
+  if (!fGenCodeManager) return;
+  UnicodeString text = WithoutMaskChars(edPrefix->Text());
+  if (edPrefix->MaxLength() > 0 && text.size() > static_cast<size_t>(edPrefix->MaxLength()))
+    text.resize(static_cast<size_t>(edPrefix->MaxLength()));
+  // A pasted text is cleaned as typed characters are refused.
+  if (text != edPrefix->Text()) {
+    edPrefix->SetText(text);
+    edPrefix->SetSelStart(static_cast<int>(text.size()));
+    return;
+  }
+  fGenCodeManager->SetPrefixStr(text);
+  UpdatePreview();
+}
+
+void TZvFormulaCodeDialog::edSuffixChange(TObject*) {
+  if (!fGenCodeManager) return;
+  UnicodeString text = WithoutMaskChars(edSuffix->Text());
+  if (edSuffix->MaxLength() > 0 && text.size() > static_cast<size_t>(edSuffix->MaxLength()))
+    text.resize(static_cast<size_t>(edSuffix->MaxLength()));
+  // A pasted text is cleaned as typed characters are refused.
+  if (text != edSuffix->Text()) {
+    edSuffix->SetText(text);
+    edSuffix->SetSelStart(static_cast<int>(text.size()));
+    return;
+  }
+  fGenCodeManager->SetSuffixStr(text);
+  UpdatePreview();
+}
+
+void TZvFormulaCodeDialog::chkCanChangePrefixClick(TObject*) {
+  if (fGenCodeManager) fGenCodeManager->SetCanChangePrefix(chkCanChangePrefix->Checked());
+}
+
+void TZvFormulaCodeDialog::chkCanChangeSuffixClick(TObject*) {
+  if (fGenCodeManager) fGenCodeManager->SetCanChangeSuffix(chkCanChangeSuffix->Checked());
+}
+
+void TZvFormulaCodeDialog::chkSuffixGenCodeClick(TObject*) {
+  if (fGenCodeManager) fGenCodeManager->SetSuffixGenCode(chkSuffixGenCode->Checked());
+}
+
+void TZvFormulaCodeDialog::chkIsUsedClick(TObject*) {
+  if (!fGenCodeManager) return;
+  fGenCodeManager->SetIsUsed(chkIsUsed->Checked());
+  if (chkIsUsed->Checked() && edBodyLen->Value() < 1) edBodyLen->SetValue(1);
+  UpdatePreview();
+}
+
+void TZvFormulaCodeDialog::LengthTooLong() { ZvMessageBox(Caption(), kTooLong, mdError, mdbOk, 0, 0, this); }
+
+void TZvFormulaCodeDialog::PartLenChange(TZvNumEdit* AEdit, TZvEdit* AText, bool APrefix) {
+  if (fCreating || !fGenCodeManager) return;
+  TZvGenCodeManager* gen = fGenCodeManager.get();
+  const int max = gen->GetMaxLen();
+  const int other = APrefix ? gen->SuffixLen() : gen->PrefixLen();
+  const int wanted = Rounded(AEdit);
+  if (max < wanted + gen->BodyCodeLen() + other) {
+    LengthTooLong();
+    const int fit = std::max(0, max - gen->BodyCodeLen() - other);
+    // The corrected value runs this handler again, nested, and is stored there.
+    AEdit->SetValue(fit);
+    UnicodeString text = AText->Text();
+    if (text.size() > static_cast<size_t>(fit)) AText->SetText(text.substr(0, static_cast<size_t>(fit)));
+  }
+  const int len = Rounded(AEdit);
+  if (APrefix) gen->SetPrefixLen(len);
+  else gen->SetSuffixLen(len);
+  AText->SetMaxLength(len);
+  UpdatePreview();
+}
+
+void TZvFormulaCodeDialog::edPrefixLenChange(TObject*) { PartLenChange(edPrefixLen, edPrefix, true); }
+void TZvFormulaCodeDialog::edSuffixLenChange(TObject*) { PartLenChange(edSuffixLen, edSuffix, false); }
+
+void TZvFormulaCodeDialog::edBodyLenChange(TObject*) {
+  if (fCreating || !fGenCodeManager) return;
+  TZvGenCodeManager* gen = fGenCodeManager.get();
+  const int max = gen->GetMaxLen();
+  if (max < Rounded(edBodyLen) + gen->SuffixLen() + gen->PrefixLen()) {
+    LengthTooLong();
+    // Setting the value raises this handler again with the corrected value,
+    // which stores it.
+    edBodyLen->SetValue(std::max(0, max - gen->PrefixLen() - gen->SuffixLen()));
+    return;
+  }
+  gen->SetBodyCodeLen(Rounded(edBodyLen));
+  UpdatePreview();
+}
+
+void TZvFormulaCodeDialog::UpdatePreview() {
+  if (!fGenCodeManager) return;
+  TZvGenCodeManager* gen = fGenCodeManager.get();
+  lblPreview->SetCaption(gen->GetVirtualCode(u"1"));
+  const int rest = gen->GetMaxLen() - gen->BodyCodeLen() - gen->SuffixLen() - gen->PrefixLen();
+  lblRestChars->SetCaption(Format(u"Zbývá %d znaků.", {rest}));
+  // The locks change only when their state does: setting them again resets
+  // the caret of the edit being typed in.
+  const int locks = !chkIsUsed->Checked() ? 0 : 1 | (gen->PrefixLen() == 0 ? 2 : 0) | (gen->SuffixLen() == 0 ? 4 : 0);
+  if (locks == fLocks) return;
+  fLocks = locks;
+  if (!chkIsUsed->Checked()) {
+    ZvSetReadOnlyRecursive(pnClient, true);
+    return;
+  }
+  ZvSetReadOnlyRecursive(pnClient, false);
+  ZvSetReadOnly({edPrefix, chkCanChangePrefix}, gen->PrefixLen() == 0);
+  ZvSetReadOnly({edSuffix, chkCanChangeSuffix, chkSuffixGenCode}, gen->SuffixLen() == 0);
+}
+
+bool TZvFormulaCodeDialog::Validate() {
+  if (!TModalDialog::Validate()) return false;
+  if (chkIsUsed->Checked() && !(edBodyLen->Value() > 0)) {
+    ZvMessageBox(Caption(), kBodyEmpty, mdError, mdbOk, 0, 0, this);
+    return false;
+  }
+  return true;
+}
+
+bool ZvFormulaCodeDialog(UnicodeString& AFormula, const TGUID& ACOMCLSID, const IRef<IZvObjectSpace>& AObjectSpace,
+                         TComponent* AParentForm, bool AAlwaysEnabled) {
+  std::unique_ptr<TZvFormulaCodeDialog> dlg(new TZvFormulaCodeDialog(nullptr));
+  if (AAlwaysEnabled) {
+    dlg->SetClientSize(dlg->ClientWidth(), dlg->ClientHeight() - dlg->pnTop->Height());
+    dlg->pnTop->SetVisible(false);
+  }
+  if (AObjectSpace) dlg->InitContext(ZvGetContext(IRef<IInterface>(AObjectSpace)));
+  dlg->InitSelf(AFormula, ACOMCLSID, AObjectSpace);
+  if (ZvShowModal(dlg.get(), dynamic_cast<TForm*>(AParentForm)) != mrOk) return false;
+  AFormula = dlg->GenCodeManager()->GetFormula();
+  return true;
+}
+
+void fFormulaCodeDialogInitialization() {
+  TZvGenCodeManager::SetFormulaDialog([](TComponent* AParentForm, UnicodeString& AFormula, const TGUID& ACOMCLSID,
+                                         const IRef<IZvObjectSpace>& AObjectSpace, bool AAlwaysEnabled) {
+    return ZvFormulaCodeDialog(AFormula, ACOMCLSID, AObjectSpace, AParentForm, AAlwaysEnabled);
+  });
+}
+
+void fFormulaCodeDialogFinalization() { TZvGenCodeManager::SetFormulaDialog(nullptr); }
