@@ -310,6 +310,38 @@ TZvCanvas::TZvCanvas(int AWidth, int AHeight, TColor ABackground)
   fBrush = clWhite;
 }
 
+TZvCanvas::TZvCanvas(cairo_surface_t* AVectorSurface, int AWidth, int AHeight)
+    : fWidth(std::max(AWidth, 1)), fHeight(std::max(AHeight, 1)), fSurface(AVectorSurface), fVector(true),
+      fClip(Rect(0, 0, fWidth, fHeight)) {
+  if (cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(fSurface);
+    throw EOutOfResources(u"Out of system resources");
+  }
+}
+
+namespace {
+cairo_surface_t* NewPageRecording(int AWidth, int AHeight) {
+  // Bounded by the page: what is drawn beside it is not kept, as on paper.
+  cairo_rectangle_t page{0, 0, double(std::max(AWidth, 1)), double(std::max(AHeight, 1))};
+  return cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &page);
+}
+}  // namespace
+
+TZvVectorCanvas::TZvVectorCanvas(int AWidth, int AHeight)
+    : TZvCanvas(NewPageRecording(AWidth, AHeight), AWidth, AHeight) {}
+
+cairo_t* TZvCanvas::BeginVector(TColor AColor) const {
+  cairo_t* cr = cairo_create(fSurface);
+  cairo_rectangle(cr, fClip.Left, fClip.Top, fClip.Width(), fClip.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, fOrgX, fOrgY);
+  if (AColor != clNone) {
+    TColor c = ColorToRGB(AColor);
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+  }
+  return cr;
+}
+
 struct TZvCanvas::TSaved {
   int OrgX, OrgY;
   TRect Clip;
@@ -361,14 +393,24 @@ uint32_t* TZvCanvas::Row(int Y) const {
 }
 
 uint32_t* TZvCanvas::PixelRow(int Y) {
-  if (Y < 0 || Y >= fHeight) return nullptr;
+  if (fVector || Y < 0 || Y >= fHeight) return nullptr;
   cairo_surface_flush(fSurface);
   return Row(Y);
 }
 
-void TZvCanvas::MarkDirty() { cairo_surface_mark_dirty(fSurface); }
+void TZvCanvas::MarkDirty() {
+  if (!fVector) cairo_surface_mark_dirty(fSurface);
+}
 
 void TZvCanvas::FillRect(const TRect& ALogical) {
+  if (fVector) {
+    if (ALogical.Right <= ALogical.Left || ALogical.Bottom <= ALogical.Top) return;
+    cairo_t* cr = BeginVector(fBrush);
+    cairo_rectangle(cr, ALogical.Left, ALogical.Top, ALogical.Width(), ALogical.Height());
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return;
+  }
   cairo_surface_flush(fSurface);
   uint32_t px = CanvasPixel(fBrush);
   TRect ARect = Rect(ALogical.Left + fOrgX, ALogical.Top + fOrgY, ALogical.Right + fOrgX, ALogical.Bottom + fOrgY);
@@ -381,6 +423,13 @@ void TZvCanvas::FillRect(const TRect& ALogical) {
 void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
   X += fOrgX, Y += fOrgY;
   if (X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
+  if (fVector) {
+    cairo_t* cr = BeginVector(AColor);
+    cairo_rectangle(cr, X - fOrgX, Y - fOrgY, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return;
+  }
   cairo_surface_flush(fSurface);
   Row(Y)[X] = CanvasPixel(AColor);
   cairo_surface_mark_dirty(fSurface);
@@ -388,12 +437,26 @@ void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
 
 TColor TZvCanvas::GetPixel(int X, int Y) const {
   X += fOrgX, Y += fOrgY;
-  if (X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return clNone;
+  if (fVector || X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return clNone;
   cairo_surface_flush(fSurface);
   return CanvasColor(Row(Y)[X] & 0xFFFFFF);
 }
 
 void TZvCanvas::Polyline(const std::vector<TPoint>& APoints) {
+  if (fVector) {
+    if (APoints.empty()) return;
+    // Through the pixels' centres with square ends: both end points drawn,
+    // as the raster line draws them.
+    cairo_t* cr = BeginVector(fPen);
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_move_to(cr, APoints[0].X + 0.5, APoints[0].Y + 0.5);
+    for (size_t i = 1; i < APoints.size(); ++i) cairo_line_to(cr, APoints[i].X + 0.5, APoints[i].Y + 0.5);
+    if (APoints.size() == 1) cairo_line_to(cr, APoints[0].X + 0.5, APoints[0].Y + 0.5);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    return;
+  }
   for (size_t i = 1; i < APoints.size(); ++i) {
     // Bresenham, both end points drawn.
     int x0 = APoints[i - 1].X, y0 = APoints[i - 1].Y, x1 = APoints[i].X, y1 = APoints[i].Y;
@@ -417,7 +480,7 @@ void TZvCanvas::Polyline(const std::vector<TPoint>& APoints) {
 
 void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
   X += fOrgX, Y += fOrgY;
-  if (X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
+  if (fVector || X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
   cairo_surface_flush(fSurface);
   const uint32_t target = CanvasPixel(AColor) & 0xFFFFFF, fill = CanvasPixel(fBrush);
   auto inside = [&](int x, int y) {

@@ -15,6 +15,7 @@
 #include "NotifyMethod.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 enum TFillStyle { fsSurface, fsBorder };
 
@@ -171,6 +172,14 @@ class TZvCanvas {
   void SetOrigin(int X, int Y) { fOrgX = X, fOrgY = Y; }
   TPoint Origin() const { return TPoint{fOrgX, fOrgY}; }
   cairo_surface_t* Surface() const { return fSurface; }
+  // A canvas over a vector surface (a printer's page, TZvVectorCanvas):
+  // what it draws stays shapes, text and images; nothing can be read back
+  // (GetPixel answers clNone, PixelRow nullptr, FloodFill does nothing).
+  bool Vector() const { return fVector; }
+  // A drawing context on the surface in logical coordinates, clipped to
+  // the clip, its source the colour (clNone: none set); the caller draws
+  // and destroys it. Vector canvases draw their shapes through it.
+  cairo_t* BeginVector(TColor AColor) const;
   // Fills, lines, pixels and text stay inside the clip: surface pixels,
   // the whole surface unless set (always within the surface).
   void SetSurfaceClip(const TRect& ARect);
@@ -221,6 +230,9 @@ class TZvCanvas {
   virtual int DrawText(StringView AText, TRect& ARect, uint32_t AFlags);
 
  protected:
+  // A canvas over the given vector surface of the size (it takes the
+  // reference).
+  TZvCanvas(cairo_surface_t* AVectorSurface, int AWidth, int AHeight);
   // One line with its top-left at the logical point, clipped to the clip
   // and, when given, the logical rectangle.
   void DrawTextAt(int X, int Y, StringView AText, TColor AColor, const TRect* AClip = nullptr);
@@ -230,6 +242,7 @@ class TZvCanvas {
   int fWidth, fHeight;
   int fOrgX = 0, fOrgY = 0;
   cairo_surface_t* fSurface = nullptr;
+  bool fVector = false;
   TRect fClip;
   TColor fPen = clBlack, fBrush = clWhite, fTextColor = clBlack;
   TZvFont fFont;
@@ -238,6 +251,15 @@ class TZvCanvas {
 };
 
 using HDC = TZvCanvas*;
+
+// A page that keeps what is drawn as a cairo recording: played onto a PDF
+// surface it stays vectors (text as text, lines and fills as paths,
+// pictures as images), and it can be rendered at any size. Its size is in
+// device pixels, as a raster page's would be.
+class TZvVectorCanvas : public TZvCanvas {
+ public:
+  TZvVectorCanvas(int AWidth, int AHeight);
+};
 
 class TZvRecordingCanvas : public TZvCanvas {
  public:

@@ -885,7 +885,8 @@ void StretchDraw(TCanvas& ACanvas, const TRect& ARect, const TMetafile& AMetafil
 
 void ZvTextOut(TCanvas& ACanvas, int X, int Y, StringView AText) {
   int angle = ACanvas.Font.Orientation() % 3600;
-  if (angle == 0) {
+  // A vector page turns the text itself, which stays text.
+  if (angle == 0 || ACanvas.Target()->Vector()) {
     ACanvas.TextOut(X, Y, AText);
     return;
   }

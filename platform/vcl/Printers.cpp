@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "SysUtils.h"
+#include "WholeFile.h"
 
 TZvPrinterDestination ZvPrinterDestination(const UnicodeString& ADevice, const UnicodeString& ADriver,
                                            const UnicodeString& APort, uint32_t AFields) {
@@ -77,9 +80,90 @@ void TZvVirtualPrinterBackend::Selected(const UnicodeString& ADevice, const Unic
                  std::to_string(ADeviceMode));
 }
 
+namespace {
+
+// The file name a job's title gives: no folder parts, no control
+// characters.
+UnicodeString JobFileBase(const UnicodeString& ATitle) {
+  UnicodeString base;
+  for (char16_t c : ATitle) base += (c < 0x20 || c == u'/' || c == u'\\') ? u'_' : c;
+  while (!base.empty() && (base[0] == u'.' || base[0] == u' ')) base.erase(0, 1);
+  return base.empty() ? UnicodeString(u"Olvar") : base;
+}
+
+void WriteJobFile(const UnicodeString& AFolder, const TZvPrintJob& AJob) {
+  const UnicodeString base =
+      AFolder + (AFolder.empty() || AFolder.back() != u'/' ? u"/" : u"") + JobFileBase(AJob.Title);
+  try {
+    for (int n = 1; n <= 1000; ++n) {
+      TWholeFileStream f(base + (n > 1 ? u" (" + IntToStr(n) + u")" : UnicodeString()) + u".pdf");
+      f.Write(AJob.Pdf.data(), static_cast<int32_t>(AJob.Pdf.size()));
+      if (f.CommitNoReplace()) return;
+    }
+  } catch (const Exception& e) {
+    throw EPrinter(u"Cannot write the document to " + AFolder + u": " + e.Message());
+  }
+  throw EPrinter(u"Cannot write the document to " + AFolder + u": every name is taken");
+}
+
+int PositiveOr(const std::string& AValue, int ADefault) {
+  char* end = nullptr;
+  const long v = std::strtol(AValue.c_str(), &end, 10);
+  return !AValue.empty() && *end == 0 && v >= 0 && v <= 1000000 ? static_cast<int>(v) : ADefault;
+}
+
+}  // namespace
+
 void TZvVirtualPrinterBackend::Submit(TZvPrintJob AJob) {
+  UnicodeString folder;
+  {
+    std::lock_guard<std::mutex> g(fLock);
+    for (const auto& p : Printers)
+      if (SameText(p.Device, AJob.Device)) folder = p.Folder;
+  }
+  if (!folder.empty()) WriteJobFile(folder, AJob);
   std::lock_guard<std::mutex> g(fLock);
   fJobs.push_back(std::move(AJob));
+}
+
+bool ZvReadVirtualPrinters(const UnicodeString& AFileName, std::vector<TZvPrinterDestination>& APrinters) {
+  std::ifstream in(U8(AFileName));
+  if (!in) return false;
+  std::vector<TZvPrinterDestination> read;
+  std::vector<bool> sized;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[' && line.back() == ']' && line.size() > 2) {
+      read.push_back(ZvPrinterDestination(UTF8ToString(line.substr(1, line.size() - 2)), u"Olvar PDF", u"PDF:",
+                                          DM_ALLFIELDS));
+      sized.push_back(false);
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (read.empty() || eq == std::string::npos) continue;
+    TZvPrinterDestination& d = read.back();
+    const std::string key = U8(LowerCase(UTF8ToString(line.substr(0, eq)))), value = line.substr(eq + 1);
+    if (key == "driver") d.Driver = d.DriverPath = UTF8ToString(value);
+    else if (key == "port") d.Port = UTF8ToString(value);
+    else if (key == "default") d.Default = value == "1";
+    else if (key == "dpi") d.PixelsX = d.PixelsY = std::max(1, PositiveOr(value, 96));
+    else if (key == "width") d.PhysicalWidth = std::max(1, PositiveOr(value, d.PhysicalWidth)), sized.back() = true;
+    else if (key == "height") d.PhysicalHeight = std::max(1, PositiveOr(value, d.PhysicalHeight)), sized.back() = true;
+    else if (key == "offsetx") d.OffsetX = PositiveOr(value, 0);
+    else if (key == "offsety") d.OffsetY = PositiveOr(value, 0);
+    else if (key == "folder") d.Folder = UTF8ToString(value);
+  }
+  if (read.empty()) return false;
+  for (size_t i = 0; i < read.size(); ++i)
+    if (!sized[i]) {
+      // A4 at the printer's resolution.
+      read[i].PhysicalWidth = static_cast<int>(std::lround(210 / 25.4 * read[i].PixelsX));
+      read[i].PhysicalHeight = static_cast<int>(std::lround(297 / 25.4 * read[i].PixelsY));
+    }
+  APrinters = std::move(read);
+  return true;
 }
 
 std::vector<std::string> TZvVirtualPrinterBackend::Log() const {
@@ -105,6 +189,9 @@ TZvPrinterBackend* gBackend = nullptr;
 TZvVirtualPrinterBackend& BuiltInBackend() {
   static TZvVirtualPrinterBackend* b = [] {
     auto* v = new TZvVirtualPrinterBackend;
+    if (const char* file = std::getenv(kZvVirtualPrintersVariable);
+        file && *file && ZvReadVirtualPrinters(UTF8ToString(file), v->Printers))
+      return v;
     TZvPrinterDestination d = ZvPrinterDestination(u"Olvar Virtual PDF", u"Olvar PDF", u"PDF:", DM_ALLFIELDS);
     d.Default = true;
     v->Printers.push_back(d);
@@ -298,10 +385,37 @@ void TPrinter::BeginDoc() {
   NewPage();
 }
 
+// A page of a running job: kept as drawing records at device resolution,
+// so the job's document is vectors however fine the device.
+namespace {
+class TZvPrinterPage : public TZvVectorCanvas {
+ public:
+  TZvPrinterPage(TPrinter* AOwner, int AWidth, int AHeight) : TZvVectorCanvas(AWidth, AHeight), Owner(AOwner) {}
+  // Cleared when the job ends (its records outlive the printer).
+  TPrinter* Owner;
+};
+}  // namespace
+
+int StartPage(HDC ADC) {
+  auto* page = dynamic_cast<TZvPrinterPage*>(ADC);
+  if (!page || !page->Owner || !page->Owner->Printing() || page->Owner->Handle() != ADC) return SP_ERROR;
+  // A new page starts from the device's defaults, whatever the last one
+  // left selected.
+  while (page->RestoreDC(-1)) {
+  }
+  page->SetOrigin(0, 0);
+  page->SetSurfaceClip(Rect(0, 0, page->Width(), page->Height()));
+  page->SetPenColor(clBlack);
+  page->SetBrushColor(clWhite);
+  page->SetTextColor(clBlack);
+  page->SetFont(TZvFont{});
+  return 1;
+}
+
 void TPrinter::NewPage() {
   if (!fPrinting) throw EPrinter(u"Printer is not currently printing");
   TZvDeviceCaps caps = Caps();
-  fPages.push_back(std::make_unique<TZvCanvas>(PageWidth(), PageHeight(), clWhite));
+  fPages.push_back(std::make_unique<TZvPrinterPage>(this, PageWidth(), PageHeight()));
   ZvRegisterDeviceCaps(fPages.back().get(), caps);
   fCanvas = std::make_unique<TCanvas>(fPages.back().get());
 }
@@ -332,10 +446,22 @@ void TPrinter::EndDoc() {
     for (auto& page : fPages) {
       double f = double(keep) / std::max(page->Width(), 1);
       auto kept = std::make_shared<TZvCanvas>(keep, std::max(1, int(std::lround(page->Height() * f))), clWhite);
+      // Cairo plays a recording true to scale only at halvings of its
+      // size: the page is played at the nearest halving above the kept
+      // size, and that picture scaled down.
+      double half = 1;
+      while (half / 2 >= f) half /= 2;
+      TZvCanvas played(std::max(1, int(std::ceil(page->Width() * half))), std::max(1, int(std::ceil(page->Height() * half))),
+                       clWhite);
+      cairo_t* h = cairo_create(played.Surface());
+      cairo_scale(h, half, half);
+      cairo_set_source_surface(h, page->Surface(), 0, 0);
+      cairo_paint(h);
+      cairo_destroy(h);
+      cairo_surface_flush(played.Surface());
       cairo_t* k = cairo_create(kept->Surface());
-      cairo_scale(k, f, f);
-      cairo_surface_flush(page->Surface());
-      cairo_set_source_surface(k, page->Surface(), 0, 0);
+      cairo_scale(k, f / half, f / half);
+      cairo_set_source_surface(k, played.Surface(), 0, 0);
       cairo_pattern_set_filter(cairo_get_source(k), CAIRO_FILTER_GOOD);
       cairo_paint(k);
       cairo_destroy(k);
@@ -345,7 +471,8 @@ void TPrinter::EndDoc() {
   for (auto& page : fPages) {
     cairo_save(cr);
     cairo_scale(cr, sx, sy);
-    cairo_surface_flush(page->Surface());
+    // The page's records are played onto the document as they are: text,
+    // paths and images, no picture of the page.
     cairo_set_source_surface(cr, page->Surface(), caps.OffsetX, caps.OffsetY);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -356,7 +483,11 @@ void TPrinter::EndDoc() {
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
   fCanvas.reset();
-  for (auto& p : fPages) ZvUnregisterDeviceCaps(p.get());
+  for (auto& p : fPages) {
+    ZvUnregisterDeviceCaps(p.get());
+    static_cast<TZvPrinterPage*>(p.get())->Owner = nullptr;
+    job.Records.emplace_back(std::move(p));
+  }
   fPages.clear();
   fPrinting = false;
   if (st != CAIRO_STATUS_SUCCESS) throw EPrinter(u"Cannot write the document");

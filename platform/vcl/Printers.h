@@ -3,8 +3,9 @@
 // device mode), names the default one, reads drivers, is told every
 // selection and takes the finished jobs. Its one implementation here is the
 // virtual backend, whose printers a test or the host tool configures; each
-// job is kept as a PDF file (one page per page drawn) with the device mode
-// it was printed with. Rules:
+// job is kept as a PDF file (one page per page drawn, its text, lines and
+// fills vectors, its pictures images) with the device mode it was printed
+// with. Rules:
 // docs/contracts/printing.md.
 #pragma once
 
@@ -32,6 +33,9 @@ struct TZvPrinterDestination {
   int PhysicalWidth = 794, PhysicalHeight = 1123;
   // Reading the driver fails this many more times (failure tests).
   int DriverFailures = 0;
+  // The folder each finished job of the printer is written to as a PDF
+  // file named by its title (empty: the job is only kept).
+  UnicodeString Folder;
 };
 // A destination with a device mode of the given fields (A4 portrait, one
 // copy, simplex, automatic bin) and the rest of its description.
@@ -43,6 +47,8 @@ struct TZvPrintJob {
   DEVMODEW DevMode{};
   int Pages = 0;
   std::string Pdf;
+  // The pages' drawing records (vector canvases at device resolution).
+  std::vector<std::shared_ptr<TZvCanvas>> Records;
   // The pages scaled to the backend's KeptPageWidth (none when that is 0).
   std::vector<std::shared_ptr<TZvCanvas>> Kept;
 };
@@ -87,6 +93,9 @@ class TZvVirtualPrinterBackend : public TZvPrinterBackend {
   bool ReadDriver(const UnicodeString& ADevice, UnicodeString& ADriverPath, DWORD& AError) override;
   void Selected(const UnicodeString& ADevice, const UnicodeString& ADriver, const UnicodeString& APort,
                 HGLOBAL ADeviceMode) override;
+  // Keeps the job; a printer with a Folder writes it there first, as
+  // "<title>.pdf" (" (2)" and on when the name is taken, never over a
+  // file), EPrinter when it cannot.
   void Submit(TZvPrintJob AJob) override;
   // "SetPrinter \"<device>\" \"<driver>\" \"<port>\" <mode handle>" per selection.
   std::vector<std::string> Log() const;
@@ -99,8 +108,19 @@ class TZvVirtualPrinterBackend : public TZvPrinterBackend {
   std::vector<TZvPrintJob> fJobs;
 };
 
-// The backend printers use (a virtual one with the printer "Olvar Virtual
-// PDF" at 96 pixels per inch unless another is installed); installing
+// The virtual printers a file describes, as the host tool writes it: a
+// section "[<device>]" a printer, with the lines Driver=, Port=, Default=1,
+// Dpi= (both directions), Width= and Height= (device pixels, portrait; A4
+// at the resolution when left out), OffsetX=, OffsetY= and Folder=; other
+// lines are skipped. False, with nothing read, when the file cannot be read
+// or describes no printer.
+bool ZvReadVirtualPrinters(const UnicodeString& AFileName, std::vector<TZvPrinterDestination>& APrinters);
+// The environment variable naming the built-in backend's file.
+inline constexpr const char* kZvVirtualPrintersVariable = "OLVAR_VIRTUAL_PRINTERS";
+
+// The backend printers use (a virtual one with the printers of the file
+// named by OLVAR_VIRTUAL_PRINTERS, else the printer "Olvar Virtual PDF" at
+// 96 pixels per inch, unless another is installed); installing
 // answers the previous one, the caller keeps ownership (nullptr: back to
 // the built-in one).
 TZvPrinterBackend* ZvPrinterBackend();
@@ -179,11 +199,18 @@ class TPrinter : public TObject {
   std::vector<TZvPrinterDestination> fDestinations;
   UnicodeString fDefault;
   bool fPrinting = false;
+  // The pages drawn, as drawing records (TZvVectorCanvas).
   std::vector<std::unique_ptr<TZvCanvas>> fPages;
   std::unique_ptr<TCanvas> fCanvas;
   std::unique_ptr<TZvCanvas> fInfo;
   std::vector<std::string> fDocuments;
 };
+
+// The device's start of a page on a printer's page context: its state
+// goes back to the device's defaults (origin, clip, colours, font, nothing
+// saved); SP_ERROR for a context that is no running job's current page.
+constexpr int SP_ERROR = -1;
+int StartPage(HDC ADC);
 
 // The platform's global printer (made on first use) and its replacement:
 // answers the previous one; the caller keeps ownership of what it installs.

@@ -5,6 +5,8 @@
 #include <jerror.h>
 #include <png.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -415,11 +417,101 @@ void TCanvas::Plot(int X, int Y, TColor AColor) {
   }
 }
 
+namespace {
+
+// The shapes on a vector page, where the raster forms would set pixel by
+// pixel what the page keeps as one path.
+
+// The line the raster form draws: from the start up to the end point
+// (which it leaves out), the pen's width below or right of it.
+void VectorLine(TZvCanvas* ATarget, TPoint A, TPoint B, const TPen& APen) {
+  if (A == B) return;
+  const double w = std::max(APen.Width(), 1);
+  const bool xMajor = std::abs(B.X - A.X) >= std::abs(B.Y - A.Y);
+  // The pixels cover [start, end) along the main axis, shifted by one
+  // when the line runs backwards.
+  const double ox = xMajor ? (B.X < A.X ? 1 : 0) : w / 2, oy = xMajor ? w / 2 : (B.Y < A.Y ? 1 : 0);
+  cairo_t* cr = ATarget->BeginVector(APen.Color());
+  cairo_set_line_width(cr, w);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  static const double kDot[] = {1, 1}, kDash[] = {18, 6}, kDashDot[] = {9, 6, 3, 6},
+                      kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+  switch (APen.Style()) {
+    case psDot: cairo_set_dash(cr, kDot, 2, 0); break;
+    case psDash: cairo_set_dash(cr, kDash, 2, 0); break;
+    case psDashDot: cairo_set_dash(cr, kDashDot, 4, 0); break;
+    case psDashDotDot: cairo_set_dash(cr, kDashDotDot, 6, 0); break;
+    default: break;
+  }
+  cairo_move_to(cr, A.X + ox, A.Y + oy);
+  cairo_line_to(cr, B.X + ox, B.Y + oy);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+}
+
+void RoundRectPath(cairo_t* cr, double l, double t, double r, double b, double rx, double ry) {
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr, l, t, r - l, b - t);
+    return;
+  }
+  auto corner = [&](double cx, double cy, double from, double to) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, from, to);
+    cairo_restore(cr);
+  };
+  cairo_new_sub_path(cr);
+  corner(r - rx, t + ry, -M_PI / 2, 0);
+  corner(r - rx, b - ry, 0, M_PI / 2);
+  corner(l + rx, b - ry, M_PI / 2, M_PI);
+  corner(l + rx, t + ry, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+// A picture into the rectangle as an image of the page, the bitmap's
+// transparent colour left out.
+void VectorPicture(TZvCanvas* ATarget, const TRect& R, TBitmap& ABitmap, bool ATransparent) {
+  if (ABitmap.Empty() || R.IsEmpty()) return;
+  const int w = ABitmap.Width(), h = ABitmap.Height();
+  cairo_surface_t* img = cairo_image_surface_create(ATransparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
+  if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(img);
+    return;
+  }
+  const uint32_t key = ToPixel(ABitmap.TransparentColor());
+  unsigned char* data = cairo_image_surface_get_data(img);
+  const int stride = cairo_image_surface_get_stride(img);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* src = ABitmap.ScanLine(y);
+    auto* dst = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = src[x] & 0xFFFFFF;
+      dst[x] = ATransparent && p == key ? 0 : 0xFF000000u | p;
+    }
+  }
+  cairo_surface_mark_dirty(img);
+  cairo_t* cr = ATarget->BeginVector(clNone);
+  cairo_translate(cr, R.Left, R.Top);
+  cairo_scale(cr, double(R.Width()) / w, double(R.Height()) / h);
+  cairo_set_source_surface(cr, img, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(img);
+}
+
+}  // namespace
+
 void TCanvas::LineTo(int X, int Y) {
   Record("LineTo " + std::to_string(fPenPos.X) + "," + std::to_string(fPenPos.Y) + "-" + std::to_string(X) + "," +
          std::to_string(Y) + " pen #" + Hex6(Pen.Color()) + " w" + std::to_string(Pen.Width()) +
          (Pen.Mode() == pmXor ? " xor" : "") + (Pen.Style() == psDot ? " dot" : Pen.Style() == psDash ? " dash" : ""));
-  if (Pen.Style() != psClear) {
+  if (Pen.Style() != psClear && fTarget->Vector()) {
+    // Nothing to invert on a page that keeps shapes: an inverting pen
+    // draws nothing there.
+    if (Pen.Mode() != pmXor) VectorLine(fTarget, fPenPos, TPoint{X, Y}, Pen);
+  } else if (Pen.Style() != psClear) {
     int x0 = fPenPos.X, y0 = fPenPos.Y;
     int dx = std::abs(X - x0), sx = x0 < X ? 1 : -1, dy = -std::abs(Y - y0), sy = y0 < Y ? 1 : -1;
     int err = dx + dy, n = 0;
@@ -529,7 +621,16 @@ void FillSpans(TZvCanvas* ATarget, TColor AColor, int Y, std::vector<double>& AX
 void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
   if (APoints.size() < 2) return;
   Record("Polygon " + std::to_string(APoints.size()) + " brush #" + Hex6(Brush.Color()) + " pen #" + Hex6(Pen.Color()));
-  if (Brush.Style() != bsClear && APoints.size() >= 3) {
+  if (Brush.Style() != bsClear && APoints.size() >= 3 && fTarget->Vector()) {
+    // The raster form fills the pixels whose centres lie inside.
+    cairo_t* cr = fTarget->BeginVector(Brush.Color());
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_move_to(cr, APoints[0].X, APoints[0].Y);
+    for (size_t i = 1; i < APoints.size(); ++i) cairo_line_to(cr, APoints[i].X, APoints[i].Y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  } else if (Brush.Style() != bsClear && APoints.size() >= 3) {
     int top = APoints[0].Y, bottom = APoints[0].Y;
     for (const TPoint& p : APoints) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
     for (int y = top; y < bottom; ++y) {
@@ -555,6 +656,23 @@ void TCanvas::RoundRect(const TRect& R, int AW, int AH) {
   if (R.Width() <= 0 || R.Height() <= 0) return;
   Record("RoundRect " + RectText(R) + " " + std::to_string(AW) + "x" + std::to_string(AH));
   double rx = std::min(AW, R.Width()) / 2.0, ry = std::min(AH, R.Height()) / 2.0;
+  if (fTarget->Vector()) {
+    if (Brush.Style() != bsClear) {
+      cairo_t* cr = fTarget->BeginVector(Brush.Color());
+      RoundRectPath(cr, R.Left, R.Top, R.Right, R.Bottom, rx, ry);
+      cairo_fill(cr);
+      cairo_destroy(cr);
+    }
+    if (Pen.Style() != psClear) {
+      // The outline: one pixel inside the shape's edge.
+      cairo_t* cr = fTarget->BeginVector(Pen.Color());
+      cairo_set_line_width(cr, 1);
+      RoundRectPath(cr, R.Left + 0.5, R.Top + 0.5, R.Right - 0.5, R.Bottom - 0.5, rx - 0.5, ry - 0.5);
+      cairo_stroke(cr);
+      cairo_destroy(cr);
+    }
+    return;
+  }
   // Row by row: how far in the rounded corners start.
   auto inset = [&](double cy) {
     if (ry <= 0) return 0.0;
@@ -689,6 +807,10 @@ int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
 void TCanvas::Draw(int X, int Y, TBitmap& ABitmap) {
   Record("Draw " + std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(ABitmap.Width()) + "x" +
          std::to_string(ABitmap.Height()) + (ABitmap.Transparent() ? " transparent" : ""));
+  if (fTarget->Vector()) {
+    VectorPicture(fTarget, Rect(X, Y, X + ABitmap.Width(), Y + ABitmap.Height()), ABitmap, ABitmap.Transparent());
+    return;
+  }
   uint32_t key = ToPixel(ABitmap.TransparentColor());
   if (!ABitmap.Transparent()) {
     // Opaque: whole rows within the target's clip, one flush for all.
@@ -718,6 +840,10 @@ void TCanvas::Draw(int X, int Y, TBitmap& ABitmap) {
 
 void TCanvas::StretchDraw(const TRect& R, TBitmap& ABitmap) {
   if (ABitmap.Empty() || R.IsEmpty()) return;
+  if (fTarget->Vector()) {
+    VectorPicture(fTarget, R, ABitmap, ABitmap.Transparent());
+    return;
+  }
   uint32_t key = ToPixel(ABitmap.TransparentColor());
   for (int y = 0; y < R.Height(); ++y) {
     uint32_t* src = ABitmap.ScanLine(y * ABitmap.Height() / R.Height());

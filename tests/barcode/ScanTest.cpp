@@ -4,6 +4,7 @@
 // installs both).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,33 +17,16 @@
 
 namespace {
 
-bool BcToolPresent(const char* ATool) {
-  std::string cmd = std::string("command -v ") + ATool + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
-std::string BcRun(const std::string& ACommand) {
-  std::string out;
-  if (FILE* p = popen(ACommand.c_str(), "r")) {
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-
-// A virtual label printer at 300 pixels per inch, installed for the test.
+// A virtual label printer of the resolution, installed for the test.
 class TBcScanPrinter {
  public:
-  TBcScanPrinter() {
-    TZvPrinterDestination d = ZvPrinterDestination(u"Scan 300", u"Olvar PDF", u"PDF:", DM_ALLFIELDS);
+  explicit TBcScanPrinter(int ADpi) {
+    TZvPrinterDestination d = ZvPrinterDestination(u"Scan", u"Olvar PDF", u"PDF:", DM_ALLFIELDS);
     d.Default = true;
-    d.PixelsX = d.PixelsY = 300;
+    d.PixelsX = d.PixelsY = ADpi;
     // A 5 x 2 inch label: room for the longest symbol, little to render.
-    d.PhysicalWidth = 1500;
-    d.PhysicalHeight = 600;
+    d.PhysicalWidth = 5 * ADpi;
+    d.PhysicalHeight = 2 * ADpi;
     FBackend.Printers.push_back(d);
     FOld = ZvSetPrinterBackend(&FBackend);
     FPrinter = std::make_unique<TPrinter>();
@@ -66,10 +50,13 @@ struct TBcScanCase {
   const char* Read;  // what zbarimg answers
 };
 
-// Every symbology zbar reads, one symbol a page at 3 device pixels a
-// module (0.25 mm).
+// Every symbology zbar reads, one symbol a page, at 3 device pixels a
+// module (0.25 mm) on a 300-dpi printer and at one (0.26 mm) on a 96-dpi
+// one: the document keeps the bars as shapes, so the coarse device's
+// symbols read as well when the document is rendered finer (as a picture
+// of the page, none of them did).
 TEST(BarcodeScan, EverySymbolReadsAsItsValue) {
-  if (!BcToolPresent("zbarimg") || !BcToolPresent("pdftoppm")) GTEST_SKIP() << "zbarimg or pdftoppm missing";
+  if (!ToolPresent("zbarimg") || !ToolPresent("pdftoppm")) GTEST_SKIP() << "zbarimg or pdftoppm missing";
   const TBcScanCase cases[] = {
       {bcCodeEAN13, u"5901234123457", false, "5901234123457"},
       {bcCodeEAN8, u"96385074", false, "96385074"},
@@ -91,42 +78,43 @@ TEST(BarcodeScan, EverySymbolReadsAsItsValue) {
       {bcCode_2_5_interleaved, u"0123456789", false, "0123456789"},
       {bcCodeGS1_128, u"[01]95012345678903", false, "0195012345678903"},
   };
-  TBcScanPrinter scan;
-  TPrinter& printer = scan.Printer();
-  printer.BeginDoc();
-  bool first = true;
-  for (const TBcScanCase& c : cases) {
-    if (!first) printer.NewPage();
-    first = false;
-    TAsBarcode b(nullptr);
-    b.SetTyp(c.Typ);
-    b.SetText(c.Text);
-    b.SetChecksum(c.CheckSum);
-    b.SetModul(3);
-    b.SetLeft(150);
-    b.SetTop(150);
-    b.SetHeight(300);
-    b.DrawBarcode(printer.Canvas());
-  }
-  printer.EndDoc();
-  ASSERT_FALSE(printer.Documents().empty());
-  TTempFolder dir("olvar-scan");
-  {
-    FILE* f = fopen((dir.Path() + "symbols.pdf").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    const std::string& pdf = printer.Documents().back();
-    fwrite(pdf.data(), 1, pdf.size(), f);
-    fclose(f);
-  }
-  BcRun("pdftoppm -r 300 -gray -png '" + dir.Path() + "symbols.pdf' '" + dir.Path() + "page'");
-  const std::vector<std::string> pngs = ListDir(dir.Path());
-  std::vector<std::string> pages;
-  for (const std::string& n : pngs)
-    if (n.rfind("page", 0) == 0) pages.push_back(n);
-  ASSERT_EQ(pages.size(), std::size(cases));
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const std::string read = BcRun("zbarimg -q --raw -Supca.enable '" + dir.Path() + pages[i] + "' 2>/dev/null");
-    EXPECT_EQ(read, cases[i].Read) << i << ": " << S8(cases[i].Text);
+  for (const int dpi : {300, 96}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    TBcScanPrinter scan(dpi);
+    TPrinter& printer = scan.Printer();
+    printer.BeginDoc();
+    bool first = true;
+    for (const TBcScanCase& c : cases) {
+      if (!first) printer.NewPage();
+      first = false;
+      TAsBarcode b(nullptr);
+      b.SetTyp(c.Typ);
+      b.SetText(c.Text);
+      b.SetChecksum(c.CheckSum);
+      b.SetModul(std::max(1, dpi / 100));
+      b.SetLeft(dpi / 2);
+      b.SetTop(dpi / 2);
+      b.SetHeight(dpi);
+      b.DrawBarcode(printer.Canvas());
+    }
+    printer.EndDoc();
+    ASSERT_FALSE(printer.Documents().empty());
+    TTempFolder dir("olvar-scan");
+    ASSERT_TRUE(WriteFileBytes(dir.Path() + "symbols.pdf", printer.Documents().back()));
+    // Rendered at 300 dpi, the coarse device's at a whole number of
+    // rendered pixels a device pixel (288), as a scanner of that class
+    // sees it.
+    const int render = dpi * std::max(1, 300 / dpi);
+    RunTool("pdftoppm -r " + std::to_string(render) + " -gray -png '" + dir.Path() + "symbols.pdf' '" + dir.Path() + "page'");
+    const std::vector<std::string> pngs = ListDir(dir.Path());
+    std::vector<std::string> pages;
+    for (const std::string& n : pngs)
+      if (n.rfind("page", 0) == 0) pages.push_back(n);
+    ASSERT_EQ(pages.size(), std::size(cases));
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const std::string read = RunTool("zbarimg -q --raw -Supca.enable '" + dir.Path() + pages[i] + "' 2>/dev/null");
+      EXPECT_EQ(read, cases[i].Read) << i << ": " << S8(cases[i].Text);
+    }
   }
 }
 

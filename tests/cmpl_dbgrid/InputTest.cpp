@@ -572,6 +572,38 @@ TEST_F(ZvDBGridInputTest, WhatATitleClickDoesBesidesSorting) {
   EXPECT_EQ(g->PressedColIndex(), -1) << "the pressed index is the mouse's again";
 }
 
+// In a row-select grid the current column stays the left one (the grid
+// base's rule), so the whole row stays marked; the framework's title
+// message still clicks the title and makes its column the one the grid's
+// cell operations take.
+TEST_F(ZvDBGridInputTest, ATitleMessageInARowSelectGridKeepsTheRowAndTakesTheColumn) {
+  TZvDBGrid* g = Grid(kTable, 10, 150, 300);
+  ThreeColumns(g);
+  for (int i = 0; i < 3; ++i) g->Columns()->Items(i)->SetWidth(100);
+  TDBGridOptions o = g->Options();
+  o.Include(dgTitleClick);
+  ASSERT_TRUE(o.Contains(dgRowSelect));
+  g->SetOptions(o);
+  std::vector<TColumn*> clicked;
+  g->OnTitleClick = [&](TColumn* c) { clicked.push_back(c); };
+  ZvPump();
+  g->Perform(WM_ZV_TITLECLICK, 1);
+  ASSERT_EQ(Sorted()->Crates.size(), 1u);
+  EXPECT_EQ(Sorted()->Crates[0].Type, dssAscending);
+  EXPECT_EQ(clicked, (std::vector<TColumn*>{g->Columns()->Items(1)}));
+  g->Perform(WM_ZV_TITLECLICK, 2);
+  EXPECT_EQ(clicked.size(), 2u) << "an unsortable column's title is clicked too";
+  EXPECT_EQ(g->CurrentGridCol(), g->Columns()->Items(2));
+  EXPECT_EQ(g->PressedCol(), g->Columns()->Items(2));
+  EXPECT_EQ(g->PressedColIndex(), -1);
+  EXPECT_EQ(g->Col(), g->LeftCol());
+  const TGridRect marked = g->Selection();
+  EXPECT_EQ(marked.Left, g->LeftCol());
+  EXPECT_EQ(marked.Right, g->ColCount() - 1) << "the whole row stays marked";
+  EXPECT_EQ(marked.Top, g->Row());
+  EXPECT_EQ(marked.Bottom, g->Row());
+}
+
 TEST_F(ZvDBGridInputTest, SortMarkersAndTitleButtonsFollowTheSorter) {
   TZvDBGrid* g = Grid(kTable);
   ThreeColumns(g);

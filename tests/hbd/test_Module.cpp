@@ -9,6 +9,7 @@
 
 #include <olvar/hbd.h>
 
+#include "FileSupport.h"
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
 #include "uHBDServices.h"
@@ -326,4 +327,51 @@ TEST(HBDHostTool, WritesTheModulesStream) {
                                  0x06, 0x08, '/',  's',  'r',  'v',  '/',  'o',  'u',  't'};
   EXPECT_EQ(framework, std::string(reinterpret_cast<const char*>(guide), sizeof guide));
   RemoveTree(dir);
+}
+
+// The virtual printers as the tool's user meets them: listed, added,
+// changed with one default, refused when a value is wrong (the file left
+// as it was), removed.
+TEST(HBDHostTool, ListsAndConfiguresTheVirtualPrinters) {
+  const std::string dir = ::testing::TempDir() + "olvar-printers-" + std::to_string(::getpid()) + "/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "jobs");
+  const std::string file = dir + "printers.ini", tool = OLVAR_BINARY_DIR "/hbd-host --printers " + file + " ";
+  int rc = 0;
+  std::string out = RunShell(tool + "printers 2>&1", rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out, "Olvar Virtual PDF (default, built in): 96 dpi, 794 x 1123 pixels, offsets 0, 0\n");
+  out = RunShell(tool + "printer 'Štítky 300' Dpi=300 Width=1500 Height=600 Default=1 2>&1", rc);
+  EXPECT_EQ(rc, 0) << out;
+  out = RunShell(tool + "printer Kancelář dpi=600 offsetx=50 OffsetY=50 Folder=" + dir + "jobs Default=1 2>&1", rc);
+  EXPECT_EQ(rc, 0) << out;
+  out = RunShell(tool + "printers 2>&1", rc);
+  EXPECT_EQ(out,
+            "Štítky 300: 300 dpi, 1500 x 600 pixels, offsets 0, 0\n"
+            "Kancelář (default): 600 dpi, 4961 x 7016 pixels, offsets 50, 50, jobs to " + dir + "jobs\n");
+  const std::string written = ReadFile(file);
+  struct Case {
+    const char* args;
+    const char* says;
+  } wrong[] = {
+      {"printer Kancelář Dpi=0", "hbd-host: 'Dpi' takes a number from 1 to 4800, got '0'"},
+      {"printer Kancelář Width=12x", "hbd-host: 'Width' takes a number from 1 to 200000, got '12x'"},
+      {"printer Kancelář Colour=1", "hbd-host: a printer knows no key 'Colour'; the keys: Driver, Port, Default, Dpi, "
+                                    "Width, Height, OffsetX, OffsetY, Folder"},
+      {"printer Kancelář Folder=/no/such/folder", "hbd-host: '/no/such/folder' is not a folder"},
+      {"printer Nikdo --remove", ""},
+  };
+  for (const Case& c : wrong) {
+    out = RunShell(tool + c.args + " 2>&1", rc);
+    EXPECT_EQ(rc, 2) << c.args;
+    if (*c.says) {
+      EXPECT_EQ(out, std::string(c.says) + "\n");
+    }
+    EXPECT_EQ(ReadFile(file), written) << c.args;
+  }
+  out = RunShell(tool + "printer 'Štítky 300' --remove 2>&1", rc);
+  EXPECT_EQ(rc, 0) << out;
+  out = RunShell(tool + "printers 2>&1", rc);
+  EXPECT_EQ(out, "Kancelář (default): 600 dpi, 4961 x 7016 pixels, offsets 50, 50, jobs to " + dir + "jobs\n");
+  std::filesystem::remove_all(dir);
 }

@@ -168,7 +168,9 @@ TEST(HBDVocabulary, AMovedStatementKeepsWhatIsInTheTargetFolder) {
     EXPECT_FALSE(move(source));
     EXPECT_EQ(read(source), "statement") << "the statement stays where it was";
     EXPECT_EQ(fs::symlink_status(target).type(), before);
-    if (before == fs::file_type::regular) EXPECT_EQ(read(target), "kept");
+    if (before == fs::file_type::regular) {
+      EXPECT_EQ(read(target), "kept");
+    }
   }
   // An empty place takes it.
   put(dir + "other.sta", "statement");

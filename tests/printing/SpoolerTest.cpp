@@ -2,6 +2,7 @@
 // device mode, device context and jobs (docs/contracts/printing.md).
 #include <gtest/gtest.h>
 
+#include "FileSupport.h"
 #include "PrintingFixture.h"
 #include "TestSupport.h"
 
@@ -113,6 +114,68 @@ TEST_F(Spooler, PrinterIndexDeviceModeAndJobs) {
   EXPECT_EQ(jobs[0].Pages, 2);
   EXPECT_EQ(jobs[0].DevMode.dmCopies, 2);
   EXPECT_EQ(jobs[0].Pdf.substr(0, 5), "%PDF-");
+}
+
+}  // namespace
+
+namespace {
+
+// The virtual printers' file the host tool writes, and a printer of it
+// that writes its jobs into a folder.
+TEST_F(Spooler, PrintersOfTheFileAndJobsWrittenIntoTheirFolder) {
+  TTempFolder dir("olvar-vprinters");
+  const std::string file = dir.Path() + "printers.ini";
+  ASSERT_TRUE(WriteFileBytes(file, "; by the host tool\n[Štítky 300]\nDpi=300\nWidth=1500\nHeight=600\nDefault=0\n\n"
+                                   "[Kancelář]\r\nDpi=600\r\nOffsetX=50\r\nFolder=" + dir.Path() +
+                                       "\r\nDefault=1\r\nColour=1\r\n"));
+  std::vector<TZvPrinterDestination> printers;
+  ASSERT_TRUE(ZvReadVirtualPrinters(UTF8ToString(file), printers));
+  ASSERT_EQ(printers.size(), 2u);
+  EXPECT_EQ(S8(printers[0].Device), "Štítky 300");
+  EXPECT_EQ(printers[0].PixelsY, 300);
+  EXPECT_EQ(printers[0].PhysicalWidth, 1500);
+  EXPECT_EQ(printers[0].PhysicalHeight, 600);
+  EXPECT_FALSE(printers[0].Default);
+  EXPECT_TRUE(printers[0].Folder.empty());
+  EXPECT_EQ(S8(printers[1].Device), "Kancelář");
+  EXPECT_EQ(printers[1].PhysicalWidth, 4961) << "A4 at its resolution";
+  EXPECT_EQ(printers[1].PhysicalHeight, 7016);
+  EXPECT_EQ(printers[1].OffsetX, 50);
+  EXPECT_EQ(printers[1].OffsetY, 0);
+  EXPECT_TRUE(printers[1].Default);
+  EXPECT_EQ(S8(printers[1].Folder), dir.Path());
+  // No file, or a file of no printer: nothing read.
+  ASSERT_TRUE(WriteFileBytes(dir.Path() + "none.ini", "Dpi=300\n"));
+  EXPECT_FALSE(ZvReadVirtualPrinters(u"/no/such/printers.ini", printers));
+  EXPECT_FALSE(ZvReadVirtualPrinters(UTF8ToString(dir.Path() + "none.ini"), printers));
+  EXPECT_EQ(printers.size(), 2u);
+
+  Backend.Printers = printers;
+  Backend.DefaultName = u"Kancelář";
+  ASSERT_TRUE(WriteFileBytes(dir.Path() + "Výpis.pdf", "the user's own"));
+  TPrinter p;
+  for (const char16_t* title : {u"Výpis", u"../Výpis"}) {
+    p.Title = title;
+    p.BeginDoc();
+    p.Canvas().TextOut(100, 100, title);
+    p.EndDoc();
+  }
+  const std::vector<TZvPrintJob> jobs = Backend.Jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(ReadFile(dir.Path() + "Výpis.pdf"), "the user's own");
+  EXPECT_EQ(ReadFile(dir.Path() + "Výpis (2).pdf"), jobs[0].Pdf);
+  EXPECT_EQ(ReadFile(dir.Path() + "_Výpis.pdf"), jobs[1].Pdf) << "no folder parts from the title";
+  // A folder that cannot take the file: the job fails and says where.
+  Backend.Printers[1].Folder = UTF8ToString(dir.Path() + "missing");
+  p.BeginDoc();
+  try {
+    p.EndDoc();
+    ADD_FAILURE() << "the job was reported written";
+  } catch (const EPrinter& e) {
+    EXPECT_EQ(S8(e.Message()).rfind("Cannot write the document to " + dir.Path() + "missing: ", 0), 0u) << S8(e.Message());
+  }
+  EXPECT_FALSE(p.Printing());
+  EXPECT_EQ(Backend.Jobs().size(), 2u);
 }
 
 }  // namespace

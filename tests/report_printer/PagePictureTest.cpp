@@ -1,6 +1,9 @@
 // A job's page as stored and as printed, against reviewed pictures.
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "FileSupport.h"
 #include "ReportPrinterFixture.h"
 
 namespace {
@@ -54,9 +57,50 @@ void RunPictureJob(TQRPrinter& P) {
   P.EndDoc();
 }
 
+// The pictures a PDF holds, as "width x height" in document order (their
+// dictionaries stay readable however the streams are packed).
+std::vector<std::string> PdfImageSizes(const std::string& APdf) {
+  std::vector<std::string> sizes;
+  static const std::regex w(R"(/Width (\d+))"), h(R"(/Height (\d+))");
+  for (size_t at = APdf.find("/Subtype /Image"); at != std::string::npos; at = APdf.find("/Subtype /Image", at + 1)) {
+    const size_t from = APdf.rfind("<<", at), to = APdf.find("stream", at);
+    const std::string dict = APdf.substr(from, to - from);
+    std::smatch mw, mh;
+    std::regex_search(dict, mw, w);
+    std::regex_search(dict, mh, h);
+    sizes.push_back(mw.str(1) + "x" + mh.str(1));
+  }
+  return sizes;
+}
+
 }  // namespace
 
 using ReportPagePicture = TReportPrinterTest;
+
+// A 600-dpi job is a document of text, paths and the report's own
+// pictures: no picture of the page at device resolution (which made
+// megabytes and took seconds a page).
+TEST_F(ReportPagePicture, PrintedAsTextShapesAndItsOwnPictures) {
+  TZvPictureFonts fonts;
+  Select(u"P600");
+  TQRPrinter p(nullptr);
+  RunPictureJob(p);
+  p.Print();
+  ASSERT_EQ(Backend.Jobs().size(), 1u);
+  const TZvPrintJob job = Backend.Jobs()[0];
+  EXPECT_EQ(job.Pages, 2);
+  ASSERT_EQ(job.Records.size(), 2u);
+  EXPECT_TRUE(job.Records[0]->Vector());
+  // The colour bands, once a page, at their own 4 x 5 pixels.
+  EXPECT_EQ(PdfImageSizes(job.Pdf), (std::vector<std::string>{"4x5", "4x5"}));
+  EXPECT_LT(job.Pdf.size(), 60000u);
+  if (!ToolPresent("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+  TTempFolder dir("olvar-vector");
+  ASSERT_TRUE(WriteFileBytes(dir.Path() + "job.pdf", job.Pdf));
+  const std::string text = RunTool("pdftotext '" + dir.Path() + "job.pdf' -");
+  for (const char* shown : {"Strana 1", "Strana 2", "Otočený text"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in:\n" << text;
+}
 
 TEST_F(ReportPagePicture, StoredAndPrinted) {
 #if defined(__SANITIZE_THREAD__)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,6 +18,32 @@ inline std::string ReadFile(const std::string& f) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+inline bool WriteFileBytes(const std::string& f, const std::string& ABytes) {
+  std::ofstream out(f, std::ios::binary);
+  out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Whether a program of the system is on the path (tests that read what was
+// written with outside tools skip without them).
+inline bool ToolPresent(const char* ATool) {
+  std::string cmd = std::string("command -v ") + ATool + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// What a shell command writes on its output, without the last line end.
+inline std::string RunTool(const std::string& ACommand) {
+  std::string out;
+  if (FILE* p = popen(ACommand.c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
 }
 
 // The names in a folder, sorted, without the dot entries.

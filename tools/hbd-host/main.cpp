@@ -8,10 +8,17 @@
 // The result keys (Result_State, ErrorMessage_NV) belong to one call: they
 // are reset before each call, as a host does, and never stored.
 //
+// The virtual printers the module prints on are described in a file of
+// their own (--printers F, which the module is told through the variable
+// OLVAR_VIRTUAL_PRINTERS); "printers" lists them, "printer" adds, changes
+// or removes one. Neither loads the module.
+//
 //   hbd-host [--module M] info
 //   hbd-host [--module M] [--settings F] set KEY=VALUE...
 //   hbd-host [--module M] [--settings F] [--prop NAME=VALUE]... send ORDER.xml
 //   hbd-host [--module M] [--settings F] [--prop NAME=VALUE]... receive OUT.xml [--utf8]
+//   hbd-host [--printers F] printers
+//   hbd-host [--printers F] printer NAME [KEY=VALUE]... | printer NAME --remove
 //   hbd-host --version
 #include <dirent.h>
 #include <dlfcn.h>
@@ -21,7 +28,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -235,6 +244,146 @@ std::string NearestKeys(const std::string& AName) {
   return r;
 }
 
+// ---------------------------------------------------------------------------
+// The virtual printers' file: "[device]" sections of KEY=VALUE lines, as
+// the module reads them (printing.md, "The virtual printers' file").
+
+struct TPrinterEntry {
+  std::string Name;
+  std::vector<std::pair<std::string, std::string>> Keys;
+  std::string Get(const std::string& AKey) const {
+    for (const auto& [k, v] : Keys)
+      if (Lower(k) == Lower(AKey)) return v;
+    return std::string();
+  }
+  void Put(const std::string& AKey, const std::string& AValue) {
+    for (auto& [k, v] : Keys)
+      if (Lower(k) == Lower(AKey)) {
+        v = AValue;
+        return;
+      }
+    Keys.emplace_back(AKey, AValue);
+  }
+};
+
+std::vector<TPrinterEntry> ReadPrinters(const std::string& AFile) {
+  const TBytes b = ReadFile(AFile, false);
+  std::vector<TPrinterEntry> r;
+  std::string text(b.begin(), b.end());
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[' && line.back() == ']' && line.size() > 2) r.push_back({line.substr(1, line.size() - 2), {}});
+    else if (!r.empty() && line.find('=') != std::string::npos && line.find('=') > 0)
+      r.back().Keys.push_back(SplitPair(line));
+  }
+  return r;
+}
+
+void WritePrinters(const std::string& AFile, const std::vector<TPrinterEntry>& APrinters) {
+  std::string text;
+  for (const TPrinterEntry& p : APrinters) {
+    text += (text.empty() ? "[" : "\n[") + p.Name + "]\n";
+    for (const auto& [k, v] : p.Keys) text += k + "=" + v + "\n";
+  }
+  WriteFile(AFile, TBytes(text.begin(), text.end()));
+}
+
+// The keys a printer takes, with the range of the numbers.
+struct TPrinterKey {
+  const char* Name;
+  long Low, High;  // High 0: text
+};
+const TPrinterKey kPrinterKeys[] = {{"Driver", 0, 0},       {"Port", 0, 0},         {"Default", 0, 1},
+                                    {"Dpi", 1, 4800},       {"Width", 1, 200000},   {"Height", 1, 200000},
+                                    {"OffsetX", 0, 200000}, {"OffsetY", 0, 200000}, {"Folder", 0, 0}};
+
+// The pair checked and spelled as the module reads it.
+std::pair<std::string, std::string> PrinterPair(const std::string& AKv) {
+  auto [k, v] = SplitPair(AKv);
+  for (const TPrinterKey& key : kPrinterKeys) {
+    if (Lower(key.Name) != Lower(k)) continue;
+    if (key.High > 0) {
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || errno || n < key.Low || n > key.High)
+        throw TFail("'" + std::string(key.Name) + "' takes a number from " + std::to_string(key.Low) + " to " +
+                    std::to_string(key.High) + ", got '" + v + "'");
+    } else if (v.find_first_of("\r\n") != std::string::npos) {
+      throw TFail("'" + std::string(key.Name) + "' takes one line");
+    }
+    if (Lower(k) == "folder" && !v.empty()) {
+      struct stat st;
+      if (::stat(v.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw TFail("'" + v + "' is not a folder");
+    }
+    return {key.Name, v};
+  }
+  std::string known;
+  for (const TPrinterKey& key : kPrinterKeys) known += (known.empty() ? "" : ", ") + std::string(key.Name);
+  throw TFail("a printer knows no key '" + k + "'; the keys: " + known);
+}
+
+int ListPrinters(const std::string& AFile) {
+  std::vector<TPrinterEntry> printers = AFile.empty() ? std::vector<TPrinterEntry>() : ReadPrinters(AFile);
+  if (printers.empty()) {
+    // The module's own when no file describes any.
+    std::printf("Olvar Virtual PDF (default, built in): 96 dpi, 794 x 1123 pixels, offsets 0, 0\n");
+    return 0;
+  }
+  for (const TPrinterEntry& p : printers) {
+    const long dpi = p.Get("Dpi").empty() ? 96 : std::strtol(p.Get("Dpi").c_str(), nullptr, 10);
+    const std::string w = p.Get("Width"), h = p.Get("Height");
+    // A4 at the resolution when no size is given, as the module sizes it.
+    const long width = w.empty() ? std::lround(210 / 25.4 * dpi) : std::strtol(w.c_str(), nullptr, 10);
+    const long height = h.empty() ? std::lround(297 / 25.4 * dpi) : std::strtol(h.c_str(), nullptr, 10);
+    std::printf("%s%s: %ld dpi, %ld x %ld pixels, offsets %s, %s%s%s\n", p.Name.c_str(),
+                p.Get("Default") == "1" ? " (default)" : "", dpi, width, height,
+                p.Get("OffsetX").empty() ? "0" : p.Get("OffsetX").c_str(),
+                p.Get("OffsetY").empty() ? "0" : p.Get("OffsetY").c_str(), p.Get("Folder").empty() ? "" : ", jobs to ",
+                p.Get("Folder").c_str());
+  }
+  return 0;
+}
+
+int ChangePrinter(const std::string& AFile, const std::vector<std::string>& AArgs) {
+  if (AFile.empty()) throw TFail("printer needs --printers FILE");
+  const std::string name = AArgs[0];
+  if (name.empty() || name.find_first_of("[]\r\n") != std::string::npos)
+    throw TFail("'" + name + "' cannot name a printer");
+  std::vector<TPrinterEntry> printers = ReadPrinters(AFile);
+  auto it = std::find_if(printers.begin(), printers.end(), [&](const TPrinterEntry& p) { return p.Name == name; });
+  if (AArgs.size() == 2 && AArgs[1] == "--remove") {
+    if (it == printers.end()) throw TFail("there is no printer '" + name + "' in " + AFile);
+    printers.erase(it);
+    WritePrinters(AFile, printers);
+    std::printf("printer %s removed from %s\n", name.c_str(), AFile.c_str());
+    return 0;
+  }
+  // Every pair is checked before anything is written.
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (size_t i = 1; i < AArgs.size(); ++i) pairs.push_back(PrinterPair(AArgs[i]));
+  if (it == printers.end()) {
+    printers.push_back({name, {}});
+    it = printers.end() - 1;
+  }
+  for (const auto& [k, v] : pairs) {
+    it->Put(k, v);
+    // One default: the one named last.
+    if (k == "Default" && v == "1")
+      for (TPrinterEntry& other : printers)
+        if (&other != &*it && other.Get("Default") == "1") other.Put("Default", "0");
+  }
+  WritePrinters(AFile, printers);
+  std::printf("printer %s written to %s\n", name.c_str(), AFile.c_str());
+  return 0;
+}
+
 class THost {
  public:
   TExports E{};
@@ -414,8 +563,14 @@ int Usage(FILE* AOut = stderr) {
                "  set KEY=VALUE...       create or change the settings blob\n"
                "  send ORDER.xml         send a payment order\n"
                "  receive OUT.xml [--utf8]  receive a statement\n"
+               "  printers               list the virtual printers (--printers FILE)\n"
+               "  printer NAME KEY=VALUE...  add or change a virtual printer; keys Driver, Port,\n"
+               "                         Default (1), Dpi, Width, Height, OffsetX, OffsetY (device\n"
+               "                         pixels), Folder (where its jobs are written as PDF)\n"
+               "  printer NAME --remove  remove a virtual printer\n"
                "  hbd-host --version     the version of the tool and its module\n"
-               "The module is FILE, else Olvar.hbd beside this program, else ../lib/olvar/Olvar.hbd.\n");
+               "The module is FILE, else Olvar.hbd beside this program, else ../lib/olvar/Olvar.hbd.\n"
+               "With --printers FILE the module prints on the virtual printers FILE describes.\n");
   return AOut == stderr ? 2 : 0;
 }
 
@@ -447,6 +602,13 @@ std::string CommandFault(const std::vector<std::string>& rest) {
   } else if (cmd == "receive") {
     if (rest.size() < 2) return "receive needs OUT.xml";
     most = rest.size() >= 3 && rest[2] == "--utf8" ? 3 : 2;
+  } else if (cmd == "printers") {
+    most = 1;
+  } else if (cmd == "printer") {
+    if (rest.size() < 2) return "printer needs NAME";
+    for (size_t i = 2; i < rest.size(); ++i)
+      if (rest[i] == "--remove" && (i != 2 || rest.size() != 3)) return "--remove stands alone after NAME";
+    return std::string();
   } else {
     return "unknown command '" + cmd + "'";
   }
@@ -455,7 +617,7 @@ std::string CommandFault(const std::vector<std::string>& rest) {
 }
 
 int Run(int argc, char** argv) {
-  std::string module;
+  std::string module, printers;
   THost host;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -472,7 +634,8 @@ int Run(int argc, char** argv) {
     if (a == "--module") module = next();
     else if (a == "--settings") host.SettingsFile = next();
     else if (a == "--prop") host.Props.push_back(SplitPair(next()));
-    else if (a.size() > 1 && a[0] == '-' && a != "--utf8") {
+    else if (a == "--printers") printers = next();
+    else if (a.size() > 1 && a[0] == '-' && a != "--utf8" && a != "--remove") {
       std::fprintf(stderr, "hbd-host: unknown option %s\n", a.c_str());
       return Usage();
     } else rest.push_back(a);
@@ -484,6 +647,16 @@ int Run(int argc, char** argv) {
     return Usage();
   }
   const std::string cmd = rest[0];
+  if (cmd == "printers") return ListPrinters(printers);
+  if (cmd == "printer") return ChangePrinter(printers, std::vector<std::string>(rest.begin() + 1, rest.end()));
+  if (!printers.empty()) {
+    // The module reads the file when it first prints: an absolute name, so
+    // a change of folder on the way does not lose it.
+    char* full = realpath(printers.c_str(), nullptr);
+    if (!full) throw TFail("cannot read " + printers + ": " + std::strerror(errno));
+    setenv("OLVAR_VIRTUAL_PRINTERS", full, 1);
+    std::free(full);
+  }
   // A send or receive reads a blob made before; only set starts one.
   host.SettingsMustExist = cmd != "set";
   if (module.empty()) module = DefaultModule();

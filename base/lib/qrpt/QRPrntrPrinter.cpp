@@ -206,7 +206,9 @@ bool TQRPrinter::PageInRange() const {
 }
 
 void TQRPrinter::StartPrinterPage() {
-  if (!aPrinter->Printing()) {
+  if (aPrinter->Printing()) {
+    StartPage(aPrinter->Handle());
+  } else {
     aPrinter->Title = FTitle;
     aPrinter->BeginDoc();
   }
