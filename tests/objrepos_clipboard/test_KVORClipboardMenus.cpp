@@ -8,10 +8,14 @@
 #include "../dynsql_select/SelectRig.h"
 #include "DynSqlStatementSupport.h"
 #include "KvorFirmExpansion.h"
+#include "Canvas.h"
+#include "Forms.h"
 #include "Menus.h"
+#include "PictureCompare.h"
 #include "ZvErrorSupport.h"
 #include "iZRLGuids.h"
 #include "uKVORClipboardMenus.h"
+#include "uZvPopupMenu.h"
 #include "uRepObj.h"
 
 namespace {
@@ -462,6 +466,42 @@ TEST_F(KVORClipboardSite, ARowsGridSavesAndMarksItsRowsByTheirLinks) {
   TPopupMenu* bare = new TPopupMenu(&owner);
   EXPECT_THROW(ZvKvorMenus::UpdateMenuItemsRows(*wrapper, os, rowId, firmId, bare, [](TObject*) {}, [](TObject*) {}),
                EAssertionFailed);
+}
+
+TEST_F(KVORClipboardSite, TheSiteMenuInPictures) {
+  ZvResetHeadless();
+  wrapper->InitData(os, orderId, u"", u"");
+  Fill(firmId, {u"F000000001"});
+  Fill(orderId, {u"O000000001"});
+  TZvPictureFonts fonts;
+  TComponent owner(nullptr);
+  auto* popup = new TZvPopupMenu(&owner);
+  auto add = [&](const char16_t* AName, const char16_t* ACaption) {
+    auto* item = new TMenuItem(&owner);
+    item->SetName(AName);
+    item->SetCaption(ACaption);
+    popup->Items()->Add(item);
+    return item;
+  };
+  TMenuItem* save = add(u"miSaveToKVORClipboard", u"Uložit do Kvor schránky");
+  TMenuItem* mark = add(u"miSelectByKVORClipboard", u"Označit podle Kvor schránky");
+  TMenuItem* unmark = add(u"miUnselectByKVORClipboard", u"Odznačit podle Kvor schránky");
+  auto none = [](TObject*) {};
+  ZvKvorMenus::CreateMenuItems(*wrapper, os, kOrder, save, none, none);
+  ZvKvorMenus::UpdateMenuItems(*wrapper, os, orderId, mark, unmark, none, none);
+  for (auto [items, name] : {std::pair{save, "site-menu-save"}, std::pair{mark, "site-menu-mark"}}) {
+    SCOPED_TRACE(name);
+    popup->PopupItems(items, 10, 10);
+    ASSERT_FALSE(popup->Windows().empty());
+    TZvPopupWindow* w = popup->Windows().back();
+    const TRect b = w->BoundsRect();
+    TZvCanvas picture(b.Width(), b.Height(), clWhite);
+    w->Paint(&picture);
+    EXPECT_TRUE(ZvPictureMatches(picture, std::string("tests/objrepos_clipboard/pictures/") + name + ".png",
+                                 TZvPictureTolerance{24, ZvAllowedPixels(b.Width() * b.Height())}));
+    popup->CloseMenu();
+  }
+  ZvResetHeadless();
 }
 
 }  // namespace
