@@ -30,24 +30,34 @@ class TSqliteAction : public TInterfacedObject, public virtual IZvPersistAction 
   void ExecuteSQL(const UnicodeString&, bool) override {}
   void Close() override { fStatement.reset(); }
 
+  // A column's type from its declared type, as the server describes it.
+  static TZvDataType TypeOf(TZvSQLite3Statement& AStatement, int AColumn, int32_t& ALength) {
+    const UnicodeString decl = AnsiUpperCase(AStatement.ColumnDeclType(AColumn));
+    ALength = 50;
+    if (decl.starts_with(u"VARCHAR(")) ALength = StrToInt(decl.substr(8, decl.size() - 9));
+    else if (decl == u"FLOAT") return dtFloat;
+    else if (decl == u"INTEGER") return dtInteger;
+    else if (decl == u"BIGINT") return dtInt64;
+    else if (decl == u"MEMO") return dtMemo;
+    return dtString;
+  }
   void Prepare(TZvRowBufferStructure* AStructure) override {
     TZvSQLite3Statement st(fDb, Text());
     for (int i = 0; i < st.ColumnCount(); ++i) {
-      UnicodeString decl = AnsiUpperCase(st.ColumnDeclType(i));
-      TZvDataType type = dtString;
-      int32_t length = 50;
-      if (decl.starts_with(u"VARCHAR(")) length = StrToInt(decl.substr(8, decl.size() - 9));
-      else if (decl == u"FLOAT") type = dtFloat;
-      else if (decl == u"INTEGER") type = dtInteger;
-      else if (decl == u"BIGINT") type = dtInt64;
-      else if (decl == u"MEMO") type = dtMemo;
+      int32_t length = 0;
+      const TZvDataType type = TypeOf(st, i, length);
       AStructure->AddNewField()->Init(st.ColumnName(i), type, length);
-      fTypes.push_back(type);
     }
   }
   void Execute(bool) override {
     fLog.push_back(u"execute " + Text() + u" | " + InputText());
     fStatement = std::make_unique<TZvSQLite3Statement>(fDb, Text());
+    // Each opening runs a fresh action: its rows carry the columns' types.
+    fTypes.clear();
+    for (int i = 0; i < fStatement->ColumnCount(); ++i) {
+      int32_t length = 0;
+      fTypes.push_back(TypeOf(*fStatement, i, length));
+    }
     for (int p = 1; p <= fStatement->ParamCount(); ++p) {
       UnicodeString name = fStatement->ParamName(p).substr(1);
       TZvRowBufferStructure& st = Inputs.Structure();
@@ -62,7 +72,7 @@ class TSqliteAction : public TInterfacedObject, public virtual IZvPersistAction 
     if (!fStatement || !fStatement->Step()) return false;
     ARow->ClearMembers();
     for (int i = 0; i < fStatement->ColumnCount(); ++i) {
-      TZvDataType t = fTypes.empty() ? dtString : fTypes[static_cast<size_t>(i)];
+      const TZvDataType t = fTypes[static_cast<size_t>(i)];
       TZvParameter* p = ARow->NewFromDataType(t, fStatement->ColumnName(i));
       if (t == dtFloat) p->SetAsFloat(fStatement->ColumnDouble(i));
       else if (t == dtInteger || t == dtInt64) p->SetAsInt64(fStatement->ColumnInt64(i));
@@ -208,8 +218,29 @@ TEST_F(RawFactory, FieldTypesFollowTheColumnsTheMarkerAndTheDescriptor) {
     // The row arrives through the new action.
     EXPECT_FALSE(ds->Eof());
     EXPECT_EQ(ds->FieldByName(u"Big")->AsLargeInt(), 9000000000);
+    EXPECT_EQ(ds->FieldByName(u"Note")->AsString(), u"long");
     ds->Close();
   }
+}
+
+TEST_F(RawFactory, MemoValuesArriveRowByRowWithoutPilingUp) {
+  for (int i = 2; i <= 300; ++i)
+    db.Execute(Format(u"INSERT INTO Kinds VALUES (%d, 'N', 'y', %d, 'note %d')", {i, i, i}));
+  IRef<IZvDynamicSQL> s = Statement();
+  TZvDynamicSQLRawDataSet* ds = Raw(s, 0);
+  ds->Open();
+  std::vector<UnicodeString> notes;
+  int most = 0;
+  for (; !ds->Eof(); ds->Next()) {
+    notes.push_back(ds->FieldByName(u"Note")->AsString());
+    most = std::max(most, ds->BlobStreamCount());
+  }
+  ASSERT_EQ(notes.size(), 300u);
+  EXPECT_EQ(notes.front(), u"long");
+  EXPECT_EQ(notes.back(), u"note 300");
+  // One stream per record buffer at most, however many rows went by.
+  EXPECT_LE(most, 4);
+  ds->Close();
 }
 
 TEST_F(RawFactory, MasterValuesAreBoundInputsInTokenOrder) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DynSqlStatementSupport.h"
+#include "KvorFirmExpansion.h"
 #include "TestSupport.h"
 #include "ZvErrorSupport.h"
 #include "iZRLGuids.h"
@@ -23,25 +24,6 @@ class TNamedDummy : public TZvBusinessObjectStub {
 
  private:
   UnicodeString fName;
-};
-
-// The host's firm service: every firm brings its branch "B" + its last
-// nine characters.
-class TFirmExpansion : public TInterfacedObject, public virtual IZvBusinessClass, public virtual IZvFirmOIDsExpansion {
- public:
-  int32_t ObjectCount() override { return 0; }
-  UnicodeString GetObjectDisplayName(const UnicodeString&) override { return {}; }
-  TGUID GetSecurityID() override { return {}; }
-  void AllOIDs(TStrings*) override {}
-  UnicodeString GetDisplayTypeName() override { return u"Firmy"; }
-  void ExpandFirmOIDs(TStrings* AOIDs, TStrings* AResult, const IRef<IInterface>&) override {
-    ++Calls;
-    for (int i = 0; i < AOIDs->Count(); ++i) {
-      AResult->Add(AOIDs->Strings(i));
-      AResult->Add(u"B" + AOIDs->Strings(i).substr(1));
-    }
-  }
-  int Calls = 0;
 };
 
 class TClipboardSpace : public TTestStatementSpace {

@@ -6,6 +6,7 @@
 
 #include "../zcl_base/ZclBaseFixture.h"
 #include "Forms.h"
+#include "PictureCompare.h"
 #include "fKvorClipboardInfoDlg.h"
 #include "uZvLabel.h"
 #include "uZvButton.h"
@@ -65,6 +66,19 @@ TEST_F(KvorClipboardInfoDlg, EachCloseAnswersItsMode) {
             }),
             acuUnknown);
   EXPECT_EQ(Ask([](TZvKvorClipboardInfoDlg* d) { d->Close(); }), acuUnknown);
+}
+
+TEST_F(KvorClipboardInfoDlg, TheQuestionAsTheUserSeesIt) {
+  SwitchMode("custom");
+  bool seen = false;
+  EXPECT_EQ(Ask([&](TZvKvorClipboardInfoDlg* d) {
+              ZvPump();
+              ZvExpectPicture(d, "kvor-clipboard-info");
+              seen = true;
+              d->btnOK->Click();
+            }),
+            acuReplace);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace

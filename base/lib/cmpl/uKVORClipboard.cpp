@@ -6,7 +6,13 @@
 #include "iZRLGuids.h"
 #include "iZelvo.h"
 #include "iBusinessObjects.h"
+#include "iBusinessStructure.h"
+#include "iClassRegistry.h"
+#include "iDynamicSQLInternals.h"
 #include "uCoreFunc.h"
+#include "uDynamicSQLDataSetFactory.h"
+#include "uRowBuffer.h"
+#include "uSelectionManager.h"
 #include "uError.h"
 #include "uLogs.h"
 #include "uRepObj.h"
@@ -419,8 +425,14 @@ bool TZvKVORClipboardWrapper::FillClipboard(TCustomForm* AParentForm, TZvKVORCli
 
 namespace {
 
+// A selection identifier: ten characters of the selection manager's alphabet
+// (digits, capitals and its "~").
+bool IsSelectionId(StringView AText) {
+  return AText.size() == 10 && AllOf(AText, [](Char c) { return IsDigitOrUpper(c) || c == u'~'; });
+}
+
 UnicodeString SelId(const UnicodeString& ASelID) {
-  KVOR_ASSERT(CFxKvorClipboard::IsOID(ASelID));
+  KVOR_ASSERT(IsSelectionId(ASelID));
   return QuotedStr(ASelID);
 }
 
@@ -474,3 +486,348 @@ UnicodeString Firm(const UnicodeString& ASelID) {
 }
 
 }  // namespace ZvKvorSQL
+
+// ---------------------------------------------------------------------------
+// Class names, owner links and tables
+
+namespace {
+
+IRef<IZvBusinessObject> DummyOf(const IRef<IZvObjectSpace>& AOS, const UnicodeString& AClsid) {
+  KVOR_ASSERT(AOS);
+  IRef<IZvBusinessObject> dummy = AOS->GetDummyObject(AClsid);
+  KVOR_ASSERT(dummy);
+  return dummy;
+}
+
+TGUID PersistClsidOf(const IRef<IZvBusinessObject>& ADummy) {
+  IRef<IZvBusinessPersistence> p = Supports<IZvBusinessPersistence>(ADummy);
+  return p ? p->GetPersistCLSID() : TGUID{};
+}
+
+UnicodeString TableOf(const IRef<IZvObjectSpace>& AOS, const UnicodeString& AClsid) {
+  return TZvPersistSQLClassIterator::GetTableNameForPersistCLSID(AOS->GetAppContext(),
+                                                                 PersistClsidOf(DummyOf(AOS, AClsid)));
+}
+
+IRef<IZvFieldsStructure> FieldsOf(const IRef<IZvBusinessObject>& ADummy) {
+  IRef<IZvBusinessData> data = Supports<IZvBusinessData>(ADummy);
+  KVOR_ASSERT(data);
+  IRef<IZvFieldsStructure> fields = data->GetFieldDescriptions(nullptr, fsBoth);
+  KVOR_ASSERT(fields);
+  return fields;
+}
+
+bool IsLinkCandidate(const TZvBusinessFieldDescRecord& AField) {
+  return ZvHasFieldKind(AField.Kind, fkPersistent) && ZvHasFieldKind(AField.Kind, fkObjectLink) &&
+         !ZvHasFieldKind(AField.Kind, fkOwned) && AField.CLSID != TGUID{} &&
+         !TZvKVORClipboardWrapper::IsExcludedLinkClass(AField.CLSID);
+}
+
+// The statements run through the raw-SQL class as the user's action; the
+// first column of each line, empty identifiers left out unless asked.
+std::vector<UnicodeString> RunSQL(const IRef<IZvObjectSpace>& AOS, const UnicodeString& ASQL,
+                                  bool AKeepEmpty = false) {
+  IRef<IZvObjectSpaceInternalServices> services = Supports<IZvObjectSpaceInternalServices>(AOS);
+  KVOR_ASSERT(services);
+  IRef<IZvObjectSpaceClassServices> cls = services->GetClassServices(ZvFreeSQLClassID);
+  KVOR_ASSERT(cls);
+  IRef<IZvPersistAction> action = cls->GetFastClassAction(1, true);
+  KVOR_ASSERT(action);
+  std::vector<UnicodeString> r;
+  try {
+    action->ExecuteSQL(ASQL, true);
+    while (action->ReadLine()) {
+      UnicodeString v = action->GetReadBuffer()->GetDataAsString(0);
+      if (AKeepEmpty || !ZvIsEmptyOID(v)) r.push_back(std::move(v));
+    }
+  } catch (...) {
+    action->ReleaseAction();
+    throw;
+  }
+  action->ReleaseAction();
+  return r;
+}
+
+void AddAll(TStrings* AList, const std::vector<UnicodeString>& AValues) {
+  for (const UnicodeString& v : AValues) AList->Add(v);
+}
+
+void AppendResult(TZvParameters* AResult, const UnicodeString& AValue) {
+  AResult->NewFromDataType(dtString, u"")->SetAsString(AValue);
+}
+
+int CodeOf(const TZvKVORClipboardField* AEntry) { return StrToIntDef(AEntry->FieldCode, 0); }
+
+constexpr int kUserFieldCode = 1000000;
+
+// A selection of the operation's own manager, filled by the manager's
+// bound inserts; the manager deletes it when the operation ends.
+UnicodeString NewSelection(const IRef<TZvSelectionManager>& AManager, TStrings* AOIDs) {
+  const UnicodeString id = AManager->CreateSelection();
+  if (AOIDs && AOIDs->Count() > 0) AManager->AddToSelection(id, AOIDs);
+  return id;
+}
+
+}  // namespace
+
+UnicodeString CFxKvorClipboard::GetBusinessClassName(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                     const UnicodeString& ABusinessObjectClsid) {
+  return DummyOf(AObjectSpace, ABusinessObjectClsid)->GetDisplayTypeName();
+}
+
+UnicodeString CFxKvorClipboard::GetFieldNameParent(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                   const UnicodeString& ABusinessObjectClsid) {
+  IRef<IZvFieldsStructure> fields = FieldsOf(DummyOf(AObjectSpace, ABusinessObjectClsid));
+  for (int32_t i = 0; i < fields->GetCount(); ++i)
+    if (ZvHasFieldKind(fields->GetDesc(i)->Kind, fkOwner)) return fields->GetDesc(i)->Name;
+  return {};
+}
+
+UnicodeString CFxKvorClipboard::GetFieldNameParentByParentClsid(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                                const UnicodeString& ABusinessObjectClsid,
+                                                                const UnicodeString& AParentClsid) {
+  IRef<IZvFieldsStructure> fields = FieldsOf(DummyOf(AObjectSpace, ABusinessObjectClsid));
+  for (int32_t i = 0; i < fields->GetCount(); ++i)
+    if (ZRLGuid::Pack(fields->GetDesc(i)->CLSID) == AParentClsid) return fields->GetDesc(i)->Name;
+  return {};
+}
+
+UnicodeString TZvKVORClipboardField::GetCollectionClassName(const IRef<IZvObjectSpace>& AOS) const {
+  return CFxKvorClipboard::GetBusinessClassName(AOS, CollectionClsidStr);
+}
+
+UnicodeString TZvKVORClipboardField::GetTableName(const IRef<IZvObjectSpace>& AOS) const {
+  KVOR_ASSERT(AOS);
+  const UnicodeString cls =
+      IsNullClsid(CollectionClsidStr) ? fOwner->GetOwnerBusinessObjectClsid() : CollectionClsidStr;
+  return TableOf(AOS, cls);
+}
+
+// ---------------------------------------------------------------------------
+// The catalogues
+
+bool TZvKVORClipboardWrapper::IsSQLPersistClass(const IRef<IZvApplicationContext>& AAppContext,
+                                                const TGUID& APersistClsid) {
+  TZvPersistSQLClassDescriptor descriptor(AAppContext);
+  return descriptor.Open(APersistClsid, toReadOnly);
+}
+
+void TZvKVORClipboardWrapper::InitData(const IRef<IZvObjectSpace>& AOS, const UnicodeString& ABusinessObjectClsid,
+                                       const UnicodeString& AParentClsid, const UnicodeString& AFieldCollName) {
+  KVOR_ASSERT(AOS);
+  const bool top = IsNullClsid(AParentClsid);
+  TZvKVORClipboard* target = GetOrCreateClipboard(AOS, top ? ABusinessObjectClsid : AParentClsid);
+  KVOR_ASSERT(target != nullptr);
+  if (top) target->Fields()->ClearFields();
+  const UnicodeString firm = ZRLGuid::Pack(ZvKvorFirmClsid);
+  IRef<IZvClassRegistry> registry = ZvDynSqlClassRegistry(AOS->GetAppContext());
+  IRef<IZvFieldsStructure> fields = FieldsOf(DummyOf(AOS, ABusinessObjectClsid));
+  for (int32_t i = 0; i < fields->GetCount(); ++i) {
+    const TZvBusinessFieldDescRecord& f = *fields->GetDesc(i);
+    const UnicodeString linked = ZRLGuid::Pack(f.CLSID);
+    if (ZvHasFieldKind(f.Kind, fkObjectCollection) && top) {
+      InitData(AOS, linked, ABusinessObjectClsid, f.GetDisplayLabel());
+      continue;
+    }
+    if (!IsLinkCandidate(f)) continue;
+    if (ABusinessObjectClsid == firm && linked == firm) continue;
+    if (!registry || !registry->IsRegistered(linked)) continue;
+    try {
+      IRef<IZvBusinessObject> dummy = DummyOf(AOS, linked);
+      const UnicodeString name = IsSQLPersistClass(AOS->GetAppContext(), PersistClsidOf(dummy))
+                                     ? dummy->GetDisplayTypeName()
+                                     : UnicodeString();
+      target->Fields()->AddField(linked, name, f.GetDisplayLabel(), f.Name, IntToStr(f.Code), ABusinessObjectClsid,
+                                 AParentClsid, AFieldCollName, ABusinessObjectClsid);
+    } catch (const Exception&) {
+      // A link that cannot be described is left out of the catalogue.
+    }
+  }
+}
+
+void TZvKVORClipboardWrapper::PrepareDataForSelection(const IRef<IZvObjectSpace>& AOS,
+                                                      const UnicodeString& ABusinessObjectClsid,
+                                                      const UnicodeString& ACollectionClsid,
+                                                      const UnicodeString& ACollFieldName,
+                                                      TZvKVORClipboardFields* AList) {
+  KVOR_ASSERT(AOS && AList != nullptr);
+  IRef<IZvBusinessObject> dummy = DummyOf(AOS, ABusinessObjectClsid);
+  if (IsClipboardReady(ABusinessObjectClsid)) AList->AddClassItem(ABusinessObjectClsid, dummy->GetDisplayTypeName());
+  const bool top = IsNullClsid(ACollectionClsid);
+  IRef<IZvFieldsStructure> fields = FieldsOf(dummy);
+  for (int32_t i = 0; i < fields->GetCount(); ++i) {
+    const TZvBusinessFieldDescRecord& f = *fields->GetDesc(i);
+    const UnicodeString linked = ZRLGuid::Pack(f.CLSID);
+    if (IsLinkCandidate(f) && !ZvHasFieldKind(f.Kind, fkOwner) && IsClipboardReady(linked)) {
+      IRef<IZvBusinessObject> link = DummyOf(AOS, linked);
+      if (IsSQLPersistClass(AOS->GetAppContext(), PersistClsidOf(link)))
+        // The same key as the class's catalogue gives the field: the row
+        // class is the collection class and the class itself the parent.
+        AList->AddField(linked, link->GetDisplayTypeName(), f.GetDisplayLabel(), f.Name, IntToStr(f.Code),
+                        top ? UnicodeString() : ABusinessObjectClsid, top ? UnicodeString() : ACollectionClsid,
+                        ACollFieldName, ABusinessObjectClsid);
+    }
+    // One level of collections: while walking a row class, ACollectionClsid
+    // names the class that owns the collection.
+    if (ZvHasFieldKind(f.Kind, fkObjectCollection) && top)
+      PrepareDataForSelection(AOS, linked, ABusinessObjectClsid, f.GetDisplayLabel(), AList);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Clipboards from marked records, marked records from clipboards
+
+namespace {
+
+struct TDecodedKey {
+  UnicodeString Linked, Collection, Declaring, Field;
+  explicit TDecodedKey(const UnicodeString& AKey) {
+    CFxKvorClipboard::DecodeMenuItemName(AKey, Linked, Collection, Declaring, Field);
+    if (IsNullClsid(Collection)) Collection = kNullClsid;
+    if (IsNullClsid(Declaring)) Declaring = kNullClsid;
+  }
+  UnicodeString Key() const { return Linked + Collection + Declaring + Field; }
+  bool HasRows() const { return !IsNullClsid(Collection); }
+};
+
+// The row class's link to the class that owns its collection.
+UnicodeString ParentLink(const IRef<IZvObjectSpace>& AOS, const UnicodeString& ARowClsid,
+                         const UnicodeString& AParentClsid) {
+  UnicodeString r = CFxKvorClipboard::GetFieldNameParent(AOS, ARowClsid);
+  return r.empty() ? CFxKvorClipboard::GetFieldNameParentByParentClsid(AOS, ARowClsid, AParentClsid) : r;
+}
+
+TZvKVORClipboardField* EntryOf(TZvKVORClipboard* ASite, const TDecodedKey& AKey) {
+  KVOR_ASSERT(ASite != nullptr);
+  TZvKVORClipboardField* entry = nullptr;
+  KVOR_ASSERT(ASite->Fields()->Find(AKey.Key(), entry));
+  return entry;
+}
+
+}  // namespace
+
+bool TZvKVORClipboardWrapper::CreateSelection(const IRef<IZvObjectSpace>& AOS, TCustomForm* AParentForm,
+                                              const UnicodeString& AKey, const UnicodeString& ASiteBusObjClsid,
+                                              TStrings* ASelection) {
+  KVOR_ASSERT(AOS && !AKey.empty() && ASiteBusObjClsid.size() == kClsidLength && ASelection != nullptr);
+  const TDecodedKey key(AKey);
+  TZvKVORClipboard* target = GetOrCreateClipboard(AOS, key.Linked);
+  KVOR_ASSERT(target != nullptr);
+  if (key.Linked == ASiteBusObjClsid) return FillClipboard(AParentForm, target, ASelection, AOS);
+  TZvKVORClipboardField* entry = EntryOf(FindClipboard(ASiteBusObjClsid), key);
+  IRef<TZvSelectionManager> manager = MakeObj<TZvSelectionManager>(AOS);
+  const int code = CodeOf(entry);
+  const UnicodeString sel = manager->CreateSelection();
+  if (code < kUserFieldCode || !key.HasRows()) manager->AddToSelection(sel, ASelection);
+  UnicodeString sql;
+  if (code < kUserFieldCode && !key.HasRows()) {
+    sql = ZvKvorSQL::Link(entry->FieldName, entry->GetTableName(AOS), sel);
+  } else if (code < kUserFieldCode) {
+    sql = ZvKvorSQL::RowLink(entry->FieldName, entry->GetTableName(AOS), sel,
+                             ParentLink(AOS, key.Collection, entry->ParentFieldClsidStr));
+  } else {
+    if (key.HasRows()) {
+      // A user field of a row class: the marked records give way to their
+      // rows, which the selection then holds in their place.
+      manager->AddToSelection(sel, ASelection);
+      const std::vector<UnicodeString> rows = RunSQL(
+          AOS, ZvKvorSQL::Id(entry->GetTableName(AOS), sel, CFxKvorClipboard::GetFieldNameParent(AOS, key.Collection)));
+      manager->RemoveFromSelection(sel, ASelection);
+      ASelection->Clear();
+      AddAll(ASelection, rows);
+      manager->AddToSelection(sel, ASelection);
+    }
+    sql = ZvKvorSQL::UserFieldValue(code, entry->UParentFieldClsidStr, sel);
+  }
+  TStringList found;
+  AddAll(&found, RunSQL(AOS, sql));
+  return FillClipboard(AParentForm, target, &found, AOS);
+}
+
+void TZvKVORClipboardWrapper::CreateSelectionRows(const IRef<IZvObjectSpace>& AOS, TCustomForm* AParentForm,
+                                                  const UnicodeString& AKey, const UnicodeString& ABusObjClsid,
+                                                  const UnicodeString& ABusObjectClsidForClipboard,
+                                                  TStrings* ASelection) {
+  KVOR_ASSERT(AOS && !AKey.empty() && ABusObjClsid.size() == kClsidLength &&
+              ABusObjectClsidForClipboard.size() == kClsidLength && ASelection != nullptr);
+  TZvKVORClipboard* target = GetOrCreateClipboard(AOS, ABusObjectClsidForClipboard);
+  KVOR_ASSERT(target != nullptr);
+  IRef<IZvFieldsStructure> fields = FieldsOf(DummyOf(AOS, ABusObjClsid));
+  const UnicodeString table = TableOf(AOS, ABusObjClsid);
+  for (int32_t i = 0; i < fields->GetCount(); ++i) {
+    const TZvBusinessFieldDescRecord& f = *fields->GetDesc(i);
+    if (ZRLGuid::Pack(f.CLSID) != ABusObjectClsidForClipboard || f.Code >= kUserFieldCode) continue;
+    IRef<TZvSelectionManager> manager = MakeObj<TZvSelectionManager>(AOS);
+    TStringList found;
+    AddAll(&found, RunSQL(AOS, ZvKvorSQL::Link(f.Name, table, NewSelection(manager, ASelection))));
+    FillClipboard(AParentForm, target, &found, AOS);
+  }
+}
+
+void TZvKVORClipboardWrapper::GetSelection(const IRef<IZvObjectSpace>& AOS, const UnicodeString& AKey,
+                                           const UnicodeString& ASiteBusObjClsid, TZvParameters* AResult) {
+  KVOR_ASSERT(AOS && !AKey.empty() && ASiteBusObjClsid.size() == kClsidLength && AResult != nullptr);
+  const TDecodedKey key(AKey);
+  TZvKVORClipboard* clipboard = FindClipboard(key.Linked);
+  KVOR_ASSERT(clipboard != nullptr);
+  const bool firm = key.Linked == ZRLGuid::Pack(ZvKvorFirmClsid);
+  IRef<TZvSelectionManager> manager = MakeObj<TZvSelectionManager>(AOS);
+  TStringList ids;
+  clipboard->GetOIDs(&ids);
+  if (key.Linked == ASiteBusObjClsid) {
+    // The site's own clipboard marks its records as they stand.
+    KVOR_ASSERT(ids.Count() > 0);
+    for (int i = 0; i < ids.Count(); ++i) AppendResult(AResult, ids.Strings(i));
+    if (firm)
+      for (const UnicodeString& v : RunSQL(AOS, ZvKvorSQL::Firm(NewSelection(manager, &ids)), true))
+        AppendResult(AResult, v);
+    return;
+  }
+  TZvKVORClipboardField* entry = EntryOf(FindClipboard(ASiteBusObjClsid), key);
+  // Firms reach their related firm records too.
+  if (firm) ExpandFirmOIDs(key.Linked, &ids, AOS);
+  const UnicodeString sel = NewSelection(manager, &ids);
+  const int code = CodeOf(entry);
+  UnicodeString sql;
+  if (code < kUserFieldCode && !key.HasRows())
+    sql = ZvKvorSQL::Id(entry->GetTableName(AOS), sel, entry->FieldName);
+  else if (code < kUserFieldCode)
+    sql = ZvKvorSQL::RowLink(ParentLink(AOS, key.Collection, entry->ParentFieldClsidStr), entry->GetTableName(AOS),
+                             sel, entry->FieldName);
+  else
+    sql = ZvKvorSQL::UserFieldId(code, entry->UParentFieldClsidStr, sel);
+  const std::vector<UnicodeString> values = RunSQL(AOS, sql);
+  if (code >= kUserFieldCode && key.HasRows()) {
+    // Row identifiers: the records to mark are their parents.
+    TStringList rows;
+    AddAll(&rows, values);
+    const UnicodeString parents = NewSelection(manager, &rows);
+    for (const UnicodeString& v : RunSQL(AOS, ZvKvorSQL::Link(CFxKvorClipboard::GetFieldNameParent(AOS, key.Collection),
+                                                              entry->GetTableName(AOS), parents)))
+      AppendResult(AResult, v);
+    return;
+  }
+  for (const UnicodeString& v : values) AppendResult(AResult, v);
+}
+
+void TZvKVORClipboardWrapper::GetSelectionRows(const IRef<IZvObjectSpace>& AOS, const UnicodeString& AKey,
+                                               const UnicodeString& ABusObjClsid,
+                                               const UnicodeString& ABusObjectClsidForClipboard,
+                                               TZvParameters* AResult) {
+  KVOR_ASSERT(AOS && !AKey.empty() && ABusObjClsid.size() == kClsidLength &&
+              ABusObjectClsidForClipboard.size() == kClsidLength && AResult != nullptr);
+  IRef<IZvFieldsStructure> fields = FieldsOf(DummyOf(AOS, ABusObjClsid));
+  const UnicodeString table = TableOf(AOS, ABusObjClsid);
+  for (int32_t i = 0; i < fields->GetCount(); ++i) {
+    const TZvBusinessFieldDescRecord& f = *fields->GetDesc(i);
+    if (ZRLGuid::Pack(f.CLSID) != ABusObjectClsidForClipboard) continue;
+    TZvKVORClipboard* clipboard = FindClipboard(ABusObjectClsidForClipboard);
+    KVOR_ASSERT(clipboard != nullptr);
+    if (f.Code >= kUserFieldCode) continue;
+    IRef<TZvSelectionManager> manager = MakeObj<TZvSelectionManager>(AOS);
+    TStringList ids;
+    clipboard->GetOIDs(&ids);
+    for (const UnicodeString& v : RunSQL(AOS, ZvKvorSQL::Id(table, NewSelection(manager, &ids), f.Name)))
+      AppendResult(AResult, v);
+  }
+}

@@ -16,9 +16,11 @@
 #include "iKVORClipboard.h"
 #include "uZvObjects.h"
 
+struct IZvApplicationContext;
 struct IZvObjectSpace;
 struct IZvXMLDOMDocument;
 class TCustomForm;
+class TZvParameters;
 
 // The ways identifiers enter a clipboard.
 enum TZvKvorClipboardUpdateMethod : uint8_t { acuUnknown = 0, acuReplace = 1, acuAppend = 2, acuRemove = 3 };
@@ -51,6 +53,10 @@ class TZvKVORClipboardField : public TObject {
   UnicodeString GetCaptionForSaving();
   UnicodeString GetCaptionForUsingClipboard();
   UnicodeString CaptionForUsingClipboard() { return GetCaptionForUsingClipboard(); }
+  // The row class's display name, and the table of the row class (or of the
+  // owning clipboard's class for a field of the class itself).
+  UnicodeString GetCollectionClassName(const IRef<IZvObjectSpace>& AOS) const;
+  UnicodeString GetTableName(const IRef<IZvObjectSpace>& AOS) const;
 
   UnicodeString ClsidStr, BusinessClassName, DisplayLabel, FieldName, FieldCode;
   UnicodeString CollectionClsidStr, ParentFieldClsidStr, CollectionName, UParentFieldClsidStr;
@@ -128,6 +134,16 @@ class CFxKvorClipboard {
                                  UnicodeString& ACollClsid, UnicodeString& AUParentClsid, UnicodeString& AFldName);
   static bool IsOID(StringView AText);
   static bool IsPackedClsid(StringView AText);
+  // The display type name of the class's dummy object.
+  static UnicodeString GetBusinessClassName(const IRef<IZvObjectSpace>& AObjectSpace,
+                                            const UnicodeString& ABusinessObjectClsid);
+  // The first field of the class that is its owner link; empty when none.
+  static UnicodeString GetFieldNameParent(const IRef<IZvObjectSpace>& AObjectSpace,
+                                          const UnicodeString& ABusinessObjectClsid);
+  // The first field of the class that links to AParentClsid; empty when none.
+  static UnicodeString GetFieldNameParentByParentClsid(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                       const UnicodeString& ABusinessObjectClsid,
+                                                       const UnicodeString& AParentClsid);
 };
 
 // What the clipboard asks of the window layer, registered by the insertion
@@ -172,6 +188,37 @@ class TZvKVORClipboardWrapper : public TZvInterfacedObject, public virtual IZvKV
   // Stores AOIDs by the insertion mode; see the seams.
   bool FillClipboard(TCustomForm* AParentForm, TZvKVORClipboard* AClipboard, TStrings* AOIDs,
                      const IRef<IZvObjectSpace>& AOS);
+
+  // A persist class the SQL persistence knows.
+  static bool IsSQLPersistClass(const IRef<IZvApplicationContext>& AAppContext, const TGUID& APersistClsid);
+  // The catalogue of the link fields of a class and of its collections'
+  // row classes, in the class's clipboard. Called with a null parent and
+  // an empty collection name; it calls itself for each row class.
+  void InitData(const IRef<IZvObjectSpace>& AOS, const UnicodeString& ABusinessObjectClsid,
+                const UnicodeString& AParentClsid, const UnicodeString& AFieldCollName);
+  // The free catalogue of the mark menus: the class entry when the class's
+  // own clipboard holds identifiers, and the link fields (of the class and
+  // of its row classes) whose linked class's clipboard holds some.
+  void PrepareDataForSelection(const IRef<IZvObjectSpace>& AOS, const UnicodeString& ABusinessObjectClsid,
+                               const UnicodeString& ACollectionClsid, const UnicodeString& ACollFieldName,
+                               TZvKVORClipboardFields* AList);
+
+  // A save item of a site (AKey its name) over the site's marked records;
+  // true when identifiers were stored. ASelection may be replaced by the
+  // identifiers of the records' rows.
+  bool CreateSelection(const IRef<IZvObjectSpace>& AOS, TCustomForm* AParentForm, const UnicodeString& AKey,
+                       const UnicodeString& ASiteBusObjClsid, TStrings* ASelection);
+  // The save item of a rows grid over the marked rows.
+  void CreateSelectionRows(const IRef<IZvObjectSpace>& AOS, TCustomForm* AParentForm, const UnicodeString& AKey,
+                           const UnicodeString& ABusObjClsid, const UnicodeString& ABusObjectClsidForClipboard,
+                           TStrings* ASelection);
+  // A mark or unmark item of a site: the site's records to mark, appended
+  // to AResult as string parameters.
+  void GetSelection(const IRef<IZvObjectSpace>& AOS, const UnicodeString& AKey, const UnicodeString& ASiteBusObjClsid,
+                    TZvParameters* AResult);
+  // The same for a rows grid: the rows that link into the clipboard.
+  void GetSelectionRows(const IRef<IZvObjectSpace>& AOS, const UnicodeString& AKey, const UnicodeString& ABusObjClsid,
+                        const UnicodeString& ABusObjectClsidForClipboard, TZvParameters* AResult);
 
  private:
   std::vector<std::unique_ptr<TZvKVORClipboard>> fClipboards;

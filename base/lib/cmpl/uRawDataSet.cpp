@@ -135,6 +135,9 @@ TGetResult TZvRawDataSet::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool
   for (;;) {
     result = Step(GetMode);
     if (result != grOK || (fBOF && fEOF)) break;
+    // The buffer's memo streams go before it is cleared: cleared only, each
+    // row read would leave its streams behind until the data set closes.
+    FreeBlobCache(Buffer);
     InternalInitRecord(Buffer);
     ParamsToRecord(GetRow(), Buffer, true, false);
     GetCalcFields(Buffer);
