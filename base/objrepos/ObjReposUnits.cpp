@@ -7,6 +7,10 @@
 #include "fInput.h"
 #include "fKvorClipboardInfoDlg.h"
 #include "uZvFileIterator.h"
+#include "fSite.h"
+#include "uShellSelfLinks.h"
+#include "uSiteControlsSecurity.h"
+#include "uSitePrintMenuList.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -17,6 +21,10 @@ static const TUnitEntry kUnits[] = {
     {"fFileSelectionDialog", fFileSelectionDialogInitialization, fFileSelectionDialogFinalization},
     {"fInput", fInputInitialization, fInputFinalization},
     {"fKvorClipboardInfoDlg", fKvorClipboardInfoDlgInitialization, fKvorClipboardInfoDlgFinalization},
+    {"uSitePrintMenuList", uSitePrintMenuListInitialization, uSitePrintMenuListFinalization},
+    {"uShellSelfLinks", uShellSelfLinksInitialization, uShellSelfLinksFinalization},
+    {"uSiteControlsSecurity", uSiteControlsSecurityInitialization, uSiteControlsSecurityFinalization},
+    {"fSite", fSiteInitialization, fSiteFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
