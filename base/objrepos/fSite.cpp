@@ -258,26 +258,26 @@ void TSiteForm::BuildComponents() {
   SetMenu(mnuSite);
   TMenuItem* root = mnuSite->Items();
   miHelp = NewItem(this, root, u"miHelp", SZvSiteHelpMenuCaption);
-  miContextualHelp = NewItem(this, miHelp, u"miContextualHelp");
-  miHelpAssistant = NewItem(this, miHelp, u"miHelpAssistant");
-  miHelpIndex = NewItem(this, miHelp, u"miHelpIndex");
-  miNews = NewItem(this, miHelp, u"miNews");
+  miContextualHelp = NewItem(this, miHelp, u"miContextualHelp", u"Okamžitá nápověda");
+  miHelpAssistant = NewItem(this, miHelp, u"miHelpAssistant", u"Pomocník");
+  miHelpIndex = NewItem(this, miHelp, u"miHelpIndex", u"Hlavní index");
+  miNews = NewItem(this, miHelp, u"miNews", u"Novinky této verze");
   miHelpLine1 = NewItem(this, miHelp, u"miHelpLine1", u"-");
-  miShowSecurityRights = NewItem(this, miHelp, u"miShowSecurityRights");
-  miShowScripting = NewItem(this, miHelp, u"miShowScripting");
-  miHelpShowHideInspector = NewItem(this, miHelp, u"miHelpShowHideInspector");
-  miHelpConnectToDebuger = NewItem(this, miHelp, u"miHelpConnectToDebuger");
+  miShowSecurityRights = NewItem(this, miHelp, u"miShowSecurityRights", u"Zobrazit &přístupová práva");
+  miShowScripting = NewItem(this, miHelp, u"miShowScripting", u"Skriptování ...");
+  miHelpShowHideInspector = NewItem(this, miHelp, u"miHelpShowHideInspector", u"Zobrazit/Potlačit okno inspektoru");
+  miHelpConnectToDebuger = NewItem(this, miHelp, u"miHelpConnectToDebuger", u"Připojit ke script debuggeru");
   miHelpLine2 = NewItem(this, miHelp, u"miHelpLine2", u"-");
-  miHelpAbout = NewItem(this, miHelp, u"miHelpAbout");
+  miHelpAbout = NewItem(this, miHelp, u"miHelpAbout", u"O aplikaci...");
   miView = NewItem(this, root, u"miView", SZvSiteViewMenuCaption);
-  miShowMultiGridInfoPanels = NewItem(this, miView, u"miShowMultiGridInfoPanels");
-  miViewFastSearch = NewItem(this, miView, u"miViewFastSearch");
+  miShowMultiGridInfoPanels = NewItem(this, miView, u"miShowMultiGridInfoPanels", u"Zobrazovat info panel nad editovatelnými gridy");
+  miViewFastSearch = NewItem(this, miView, u"miViewFastSearch", u"Zobrazovat fulltext");
   miKvorSupport = NewItem(this, root, u"miKvorSupport", SZvSiteSupportMenuCaption);
-  miKvorHelpdeskNewRequests = NewItem(this, miKvorSupport, u"miKvorHelpdeskNewRequests");
-  miKvorHelpdeskMyRequirements = NewItem(this, miKvorSupport, u"miKvorHelpdeskMyRequirements");
-  miKvorSupportOpen = NewItem(this, miKvorSupport, u"miKvorSupportOpen");
-  miKvorHelpdeskSendTechInfo = NewItem(this, miKvorSupport, u"miKvorHelpdeskSendTechInfo");
-  miKvorHelpdeskSettings = NewItem(this, miKvorSupport, u"miKvorHelpdeskSettings");
+  miKvorHelpdeskNewRequests = NewItem(this, miKvorSupport, u"miKvorHelpdeskNewRequests", u"Zadat nový požadavek");
+  miKvorHelpdeskMyRequirements = NewItem(this, miKvorSupport, u"miKvorHelpdeskMyRequirements", u"Přehled zadaných požadavků");
+  miKvorSupportOpen = NewItem(this, miKvorSupport, u"miKvorSupportOpen", u"Otevřít &KVOR Support v prohlížeči");
+  miKvorHelpdeskSendTechInfo = NewItem(this, miKvorSupport, u"miKvorHelpdeskSendTechInfo", u"Odeslat výrobci informace o instalaci");
+  miKvorHelpdeskSettings = NewItem(this, miKvorSupport, u"miKvorHelpdeskSettings", u"Nastavení přihlašovacích údajů");
 
   pnSite = new TZvPanel(this);
   pnSite->SetName(u"pnSite");
@@ -348,20 +348,28 @@ void TSiteForm::BuildComponents() {
       AHandled = true;
     }
   };
-  auto funcAction = [this](const char16_t* AName, const char16_t* ACategory) {
+  auto funcAction = [this](const char16_t* AName, const char16_t* ACategory, const char16_t* ACaption) {
     auto* action = new TZvAction(this);
     action->SetName(AName);
     action->SetCategory(ACategory);
+    action->SetCaption(ACaption);
     action->SetActionList(aclFunc);
     return action;
   };
-  actSkipGuide = funcAction(u"actSkipGuide", u"tabGuide");
-  actPasteTimeStamp = funcAction(u"actPasteTimeStamp", u"tabDetail");
+  // The guide's skip and the automatic messages show only when their
+  // owners find something to offer (the site's commands decide).
+  actSkipGuide = funcAction(u"actSkipGuide", u"tabGuide", u"Přeskočit");
+  actSkipGuide->SetHint(u"Přeskočí na další záložku v pořadí za záložkou Začínáme...");
+  actSkipGuide->SetVisible(false);
+  actPasteTimeStamp = funcAction(u"actPasteTimeStamp", u"tabDetail", u"Vložit datum a uživatele");
   actWDRHelpers = new TZvMultiAction(this);
   actWDRHelpers->SetName(u"actWDRHelpers");
   actWDRHelpers->SetCategory(u"ZELVO");
+  actWDRHelpers->SetCaption(u"Autom. vzkazy");
+  actWDRHelpers->SetHint(u"Vytvořit novou definici automatického vzkazu...");
+  actWDRHelpers->SetVisible(false);
   actWDRHelpers->SetActionList(aclFunc);
-  actCreateMsg = funcAction(u"actCreateMsg", u"");
+  actCreateMsg = funcAction(u"actCreateMsg", u"", u"Vytvořit vzkaz");
 }
 
 TSiteForm::~TSiteForm() {
@@ -617,6 +625,7 @@ void TSiteForm::SetupSiteForm() {
   miShowScripting->SetVisible(CFxScripting::IsEnabled());
   actCreateMsg->SetEnabled(SupportsCreateMsg());
   actCreateMsg->SetVisible(SupportsCreateMsg());
+  actPasteTimeStamp->SetVisible(SupportsPasteTimeStamp());
   fPackedServiceGUID = ZRLGuid::Pack(ZvSiteFormServiceGUID);
   fPackedFormSiteClsid = ZRLGuid::NullPacked();
   fControlBoxTopOffset = 0;
