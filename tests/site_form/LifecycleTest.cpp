@@ -10,6 +10,8 @@
 #include "uZCLControlBox.h"
 #include "uZvMainMenu.h"
 #include "uZvPanel.h"
+#include "LogSupport.h"
+#include "iBusinessClasses.h"
 
 using namespace siteform;
 
@@ -224,6 +226,37 @@ TEST_F(SiteFormLifecycle, TheRegistryMakesTheCollaboratorsAndNamesAMissingOne) {
   EXPECT_EQ(Supports<IZvFrame>(form->FrameController())->GetName(), u"SiteFormRoot");
   EXPECT_RAISES(ZvSiteFormRegistry()->New(u"NoSuchService"), ESimpleIOC_HaveNotBeenRegistered,
                 u"Třída NoSuchService nebyla registrována!");
+}
+
+// The host's usage record of opened sites.
+class TOpeningRecord : public TInterfacedObject, public virtual IZvBusinessClass, public virtual IZvSiteOpeningRecord {
+ public:
+  std::vector<TGUID> Opened;
+  void RegisterSiteOpening(const TGUID& ASite) override { Opened.push_back(ASite); }
+  int32_t ObjectCount() override { return 0; }
+  UnicodeString GetObjectDisplayName(const UnicodeString&) override { return {}; }
+  TGUID GetSecurityID() override { return TGUID{}; }
+  void AllOIDs(TStrings*) override {}
+  UnicodeString GetDisplayTypeName() override { return {}; }
+};
+
+TEST_F(SiteFormLifecycle, OpeningIsRecordedAndTheStepsAreLogged) {
+  auto record = MakeObj<TOpeningRecord>();
+  Space->Classes[CLSID_ZvSiteOpeningRecord] = IRef<IZvBusinessClass>(record);
+  TLogToMemory log(*ZvLogByName(u"SiteOperation"), u"[Log.SiteOperation]\r\nEnabled=1\r\nLevel=9\r\n");
+  Open();
+  ASSERT_EQ(record->Opened.size(), 1u);
+  EXPECT_EQ(record->Opened[0], kSiteCLSID);
+  Dock()->Show();
+  ZvPump();
+  Site->Release();
+  const std::string text = log.Text();
+  // An enter and a leave line of each.
+  for (const std::string line : {"TSiteForm.WMAfterOpenSite", "TSiteForm.Destroy"}) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 2u) << line << "\n" << text;
+  }
 }
 
 }  // namespace
