@@ -373,6 +373,18 @@ void TSiteForm::BuildComponents() {
 }
 
 TSiteForm::~TSiteForm() {
+  // The form's own destroy handler runs while this class still stands (the
+  // base's destructor would call it on members already gone); no handler
+  // of this class is reached afterwards.
+  Destroying();
+  if (TZvNotifyEvent onDestroy = OnDestroy) {
+    OnDestroy = nullptr;
+    onDestroy(this);
+  }
+  OnShow = nullptr;
+  OnActivate = nullptr;
+  OnDeactivate = nullptr;
+  OnHide = nullptr;
   TLogSection log(SiteLog(), fClass->ClassName() + u".Destroy");
   fFastSearch = nullptr;
   fWDRHelpers.reset();
@@ -644,10 +656,14 @@ void TSiteForm::InitSite(const IRef<IZvSite>& ASite) {
   RegisterAfterSavePrintPoints(fAfterSavePrintManager.get());
   RunHookIfPresent(u"_RegisterAfterSavePrintPoints_Hook");
   AfterRegisterAfterSavePrintPoints(fAfterSavePrintManager.get());
-  // The automatic-message helpers the site names.
-  TStringList classes;
-  FillWDRHelperClasses(&classes);
-  for (int i = 0; i < classes.Count(); ++i) fWDRHelpers->Add(ZRLGuid::ToGuid(classes.Strings(i)));
+  // The automatic-message helpers the site names, for a site of a real
+  // business class only.
+  const TGUID bo = GetBusinessObjectCLSID();
+  if (!ZRLGuid::IsNullOrFull(bo)) {
+    TStringList classes;
+    FillWDRHelperClasses(&classes);
+    for (int i = 0; i < classes.Count(); ++i) fWDRHelpers->Add(ZRLGuid::UnpackEx(classes.Strings(i)));
+  }
   RegisterSiteOpening();
 }
 
