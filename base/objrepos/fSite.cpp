@@ -531,10 +531,10 @@ int TSiteForm::SiteMessageBox(const UnicodeString& ACaption, const UnicodeString
 // Lifecycle
 
 void TSiteForm::ProfilerEnter(const UnicodeString& AStep) {
-  if (!fProfilerLooked) {
+  // Looked up once the application context is there.
+  if (!fProfilerLooked && fAppContext) {
     fProfilerLooked = true;
-    if (fAppContext)
-      if (IRef<IZvProfilerACe> ace = ZvQueryExtension<IZvProfilerACe>(fAppContext)) fProfiler = ace->GetSITEProfiler();
+    if (IRef<IZvProfilerACe> ace = ZvQueryExtension<IZvProfilerACe>(fAppContext)) fProfiler = ace->GetSITEProfiler();
   }
   if (fProfiler) fProfiler->EnterProc(fClass->ClassName(), AStep, nullptr);
 }
