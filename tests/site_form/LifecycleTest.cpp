@@ -228,6 +228,35 @@ TEST_F(SiteFormLifecycle, TheRegistryMakesTheCollaboratorsAndNamesAMissingOne) {
                 u"Třída NoSuchService nebyla registrována!");
 }
 
+TEST_F(SiteFormLifecycle, AFunctionChosenInTheHostsMenuRuns) {
+  TTestSiteForm* form = Open();
+  int runs = 0;
+  auto* action = new TZvAction(form);
+  action->SetName(u"actNew");
+  action->SetCaption(u"Nový");
+  action->SetActionList(form->aclFunc);
+  action->OnExecute = [&runs](TObject*) { ++runs; };
+  TSiteContainerForm* host = Dock();
+  host->Show();
+  ZvPump();
+  // "Fun&kce" of the host's menu lists the site's function; choosing it runs it.
+  TMenuItem* func = ZvMenuItemByName(u"miFunc", host->mnuMenu->Items());
+  ASSERT_NE(func, nullptr);
+  TMenuItem* item = nullptr;
+  for (int i = 0; i < func->Count(); ++i)
+    if (func->Items(i)->Caption() == u"Nový") item = func->Items(i);
+  ASSERT_NE(item, nullptr);
+  item->Click();
+  // The click runs after the current event.
+  EXPECT_EQ(runs, 0);
+  ZvPump();
+  EXPECT_EQ(runs, 1);
+  // Deactivated, the function menu lets go of the site's functions.
+  Site->Deactivate();
+  EXPECT_EQ(form->Controller()->MenuItem(), nullptr);
+  EXPECT_FALSE(form->FirstActivate());
+}
+
 // The host's usage record of opened sites.
 class TOpeningRecord : public TInterfacedObject, public virtual IZvBusinessClass, public virtual IZvSiteOpeningRecord {
  public:
