@@ -197,8 +197,8 @@ class TSiteForm : public TForm,
                   public virtual IZvFCUserDefinedFrameFormSiteScriptingHooks,
                   public virtual IZCLSiteForm {
  public:
-  // AClass: the class object of the concrete site (its class operations);
-  // the base class's when none.
+  // AClass: the class object of the concrete site (its class operations;
+  // it must outlive the form); the base class's when none.
   explicit TSiteForm(TComponent* AOwner, const TSiteFormClass* AClass = nullptr);
   ~TSiteForm() override;
   // By identifier: every interface of the form; IZvFrameSite answers a

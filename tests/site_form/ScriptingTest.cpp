@@ -64,7 +64,8 @@ TEST_F(SiteFormScripting, AHookOfBothScriptsRunsTwiceTheServiceFirst) {
 TEST_F(SiteFormScripting, ASiteWithoutScriptingGetsNoEngine) {
   auto engine = UseScripts();
   engine->Add(skSite, Packed(), "AfterSiteOpen_Hook");
-  TNoScriptingClass cls;
+  // A class object outlives its forms (the rig frees the form at its end).
+  static const TNoScriptingClass cls;
   TTestSiteForm* form = Open(nullptr, &cls);
   EXPECT_FALSE(form->ScriptingEngine());
   EXPECT_FALSE(form->HasScript(u"AfterSiteOpen_Hook"));
