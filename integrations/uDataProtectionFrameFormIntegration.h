@@ -6,6 +6,7 @@
 
 #include "DB.h"
 #include "iControls.h"
+#include "iSiteFormIntegrations.h"
 #include "uParams.h"
 #include "uZvAction.h"
 #include "uZvActionList.h"
@@ -21,25 +22,6 @@ inline constexpr const char16_t* SZvDataProtectionRefreshCaption = u"Občerstvit
 inline constexpr const char16_t* SZvDataProtectionRefreshHint = u"Občerstvení";
 inline constexpr TShortCut ZvDataProtectionRefreshShortCut = 122;  // F11
 
-struct IZvDataProtectionFrameFormIntegration : public virtual IInterface {
-  static constexpr TGUID IID{0x2A9C6E14, 0xD05B, 0x47F3, {0x8B, 0x61, 0x3C, 0xE2, 0x97, 0x0A, 0x5D, 0x48}};
-  virtual void CreateFrame(TZvActionList* AActionList) = 0;
-  virtual void SavingProperties(TZvParameters* AParams) = 0;
-  virtual void LoadingProperties(TZvParameters* AParams) = 0;
-  virtual void SetDefaultProperties() = 0;
-  virtual void SetIntegrationContext(const IRef<IZvSiteForm>& AValue) = 0;
-  virtual TZvTabSheet* GetPage() = 0;
-  virtual TZvPageControl* GetPageControl() = 0;
-  virtual void SetPageControl(TZvPageControl* AValue) = 0;
-  virtual TDataSource* GetDataSet() = 0;
-  virtual void SetDataSet(TDataSource* AValue) = 0;
-  virtual bool GetIsSupported() = 0;
-  virtual void SetIsSupported(bool AValue) = 0;
-  virtual void SetDisplayNameLabel(const UnicodeString& AValue) = 0;
-  virtual UnicodeString GetDisplayNameLabel() = 0;
-  virtual void SetDisplayNameField(const UnicodeString& AValue) = 0;
-  virtual UnicodeString GetDisplayNameField() = 0;
-};
 
 class TZvDataProtectionFrameFormIntegration : public TZvInterfacedObject,
                                               public virtual IZvDataProtectionFrameFormIntegration {

@@ -48,7 +48,8 @@ void TZvGuideFrameFormIntegration::LoadingProperties(TZvParameters* AParams) {
 }
 
 void TZvGuideFrameFormIntegration::SavingProperties(TZvParameters* AParams) {
-  AParams->NewFromDataType(dtBoolean, SZvGuideSkipKey)->SetAsBoolean(fSkipPage);
+  // Saved into the list the site loaded from: the stored value is replaced, never doubled.
+  AParams->GetOrCreateParam(dtBoolean, SZvGuideSkipKey)->SetAsBoolean(fSkipPage);
 }
 
 void TZvGuideFrameFormIntegration::CreateFrame() {

@@ -11,13 +11,12 @@
 #include <functional>
 
 #include "iControls.h"
+#include "iSiteFormIntegrations.h"
 #include "uParams.h"
 #include "uZvMultiAction.h"
 #include "uZvObjects.h"
 #include "uZvPageControl.h"
 
-// Asked before the guide switches pages; false keeps the page.
-using TZvShowGuidePageEvent = std::function<bool(bool ASkipPage)>;
 
 inline constexpr TGUID CLSID_ZvGuideFrame{0xF9CDEC2B, 0x25BB, 0x4103, {0x96, 0xC8, 0x49, 0xA4, 0xC7, 0x32, 0x7D, 0x34}};
 inline constexpr TGUID CLSID_ZvGuideFrameConverter{
@@ -27,47 +26,6 @@ inline constexpr const char16_t* SZvGuideTabName = u"tabGuide";
 inline constexpr const char16_t* SZvGuideTabCaption = u"Začínáme&...";
 inline constexpr const char16_t* SZvGuideSkipKey = u"GuideSkip";
 
-struct IZvGuideFrameFormIntegration;
-
-// The site form's side of the guide.
-struct IZvGuideFrameSite : public virtual IInterface {
-  static constexpr TGUID IID{0x5C0E7A91, 0x3B2D, 0x4F86, {0x9E, 0x14, 0x27, 0xA8, 0x60, 0xD3, 0x4B, 0x1F}};
-  // Whether showing and hiding the guide may proceed.
-  virtual bool ProceedAllHideGuide() = 0;
-  virtual IRef<IZvGuideFrameFormIntegration> GetGuide() = 0;
-};
-
-struct IZvGuideFrameFormIntegration : public virtual IInterface {
-  static constexpr TGUID IID{0x8D2F4B63, 0x71E0, 0x4A5C, {0xB9, 0x3E, 0x05, 0xC4, 0xD8, 0x21, 0x6F, 0xA7}};
-  virtual void CreateFrame() = 0;
-  virtual void SavingProperties(TZvParameters* AParams) = 0;
-  virtual void LoadingProperties(TZvParameters* AParams) = 0;
-  virtual void SetDefaultProperties() = 0;
-  virtual void SetIntegrationContext(const IRef<IZvSiteForm>& AValue) = 0;
-  virtual void Show(bool AShow) = 0;
-  virtual TZvTabSheet* GetPage() = 0;
-  virtual bool GetSkipPage() = 0;
-  virtual void SetSkipPage(bool AValue) = 0;
-  virtual TZvShowGuidePageEvent GetOnShowPageEvent() = 0;
-  virtual void SetOnShowPageEvent(const TZvShowGuidePageEvent& AValue) = 0;
-  virtual TZvMultiAction* GetActNew() = 0;
-  virtual void SetActNew(TZvMultiAction* AValue) = 0;
-  virtual TZvTabSheet* GetFirstTab() = 0;
-  virtual void SetFirstTab(TZvTabSheet* AValue) = 0;
-  virtual TZvTabSheet* GetSkipTab() = 0;
-  virtual void SetSkipTab(TZvTabSheet* AValue) = 0;
-  virtual TZvPageControl* GetPageControl() = 0;
-  virtual void SetPageControl(TZvPageControl* AValue) = 0;
-  virtual bool GetCanShow() = 0;
-  virtual void SetCanShow(bool AValue) = 0;
-  virtual bool GetCanProcessPage() = 0;
-  virtual void SetCanProcessPage(bool AValue) = 0;
-  virtual bool GetIsSupported() = 0;
-  virtual void SetIsSupported(bool AValue) = 0;
-  virtual bool GetShowSkipCheckBox() = 0;
-  virtual void SetShowSkipCheckBox(bool AValue) = 0;
-  virtual bool ExistsFile() = 0;
-};
 
 class TZvGuideFrameFormIntegration : public TZvInterfacedObject, public virtual IZvGuideFrameFormIntegration {
  public:

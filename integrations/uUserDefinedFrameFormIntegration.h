@@ -12,6 +12,7 @@
 
 #include "Menus.h"
 #include "iControls.h"
+#include "iSiteFormIntegrations.h"
 #include "iFrameController.h"
 #include "iGenericsCollections.h"
 #include "iKVORStylesACe.h"
@@ -34,12 +35,6 @@ struct IZvUserDefinedFormConditions : public virtual IInterface {
   virtual void CreateOrUpdateUserDefinedFormConditions(const TGUID& ABOClassID) = 0;
 };
 
-// The site form's side: its menu items by component name.
-struct IZvUserDefinedFrameFormIntegrationContext : public virtual IInterface {
-  static constexpr TGUID IID{0x6E1B2F40, 0x93C7, 0x4D15, {0xA2, 0x8E, 0x4F, 0x07, 0xB6, 0x3D, 0x91, 0xC5}};
-  // nullptr when the form has no such item.
-  virtual TMenuItem* MenuItemByName(const UnicodeString& AName) = 0;
-};
 
 struct IZvDock : public virtual IInterface {
   static constexpr TGUID IID{0x1F6D8A52, 0x2C4B, 0x4E97, {0xB0, 0x3A, 0x6D, 0x15, 0xE8, 0x72, 0x4C, 0x09}};
@@ -73,26 +68,6 @@ struct IZvDocking : public virtual IInterface {
                                                    const IRef<IZvFrameController>& AFrameController) = 0;
 };
 
-struct IZvUserDefinedFrameFormIntegration : public virtual IInterface {
-  static constexpr TGUID IID{0x93A4F16B, 0x0E2D, 0x4C8B, {0xA7, 0x35, 0x58, 0xD0, 0x1C, 0x9F, 0x26, 0xE4}};
-  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TWinControl* AControl) = 0;
-  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvTabSheet* ATabSheet) = 0;
-  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvTabSheet* ATabSheet, bool AMandatory) = 0;
-  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* APanel) = 0;
-  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* APanel, bool AMandatory) = 0;
-  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
-                                  IZvKvorStyleManagerACe* AKvorStyleManagerACe,
-                                  const IRef<IZvFrameController>& AFrameController) = 0;
-  virtual IRef<IZvWinControl> Add(TMenuItem* AShowMenuItem, TZvPanel* ADetailPanel, TForm* AOwner,
-                                  IZvKvorStyleManagerACe* AKvorStyleManagerACe,
-                                  const IRef<IZvFrameController>& AFrameController, bool AMandatory) = 0;
-  virtual void CreateOrUpdateUserDefinedFormConditions(const TGUID& ABOClassID, const IRef<IZvContext>& AContext,
-                                                       TCustomForm* ASiteAppForm) = 0;
-  virtual void SavingProperties(TZvParameters* AParams) = 0;
-  virtual void LoadingProperties(TZvParameters* AParams) = 0;
-  virtual void SetDefaultProperties() = 0;
-  virtual void SetIntegrationContext(const IRef<IZvUserDefinedFrameFormIntegrationContext>& AValue) = 0;
-};
 
 class TZvUserDefinedFrameFormIntegration : public TZvInterfacedObject,
                                            public virtual IZvFrameControllerInjection,

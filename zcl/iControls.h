@@ -4,6 +4,10 @@
 #pragma once
 
 #include "Controls.h"
+#include "iZelvo.h"
+
+class TCustomForm;
+class TMenuItem;
 
 // A framework container that answers its tabbed path itself.
 struct IZvWinControl : public virtual IInterface {
@@ -39,6 +43,22 @@ struct IZvSiteForm : public virtual IInterface {
   // The class identifier of the site (its agenda); the null identifier
   // for a form that names no site.
   virtual TGUID GetSiteCLSID() { return TGUID{}; }
+  // The rest reach the site's session through its site object; a form
+  // without a site answers nil (the base object space raises instead).
+  virtual IRef<IZvContext> GetSiteContext() { return nullptr; }
+  virtual IRef<IZvCentralCache> GetCentralCache() { return nullptr; }
+  virtual IRef<IZvCompanyCache> GetCompanyCache() { return nullptr; }
+  virtual IRef<IZvRunEnvironment> GetRunEnvironment() { return nullptr; }
+  // The object spaces as the context hands them out (IZvObjectSpace).
+  virtual IRef<IInterface> GetCompanyObjectSpace() { return nullptr; }
+  virtual IRef<IInterface> GetBaseObjectSpace() { return nullptr; }
+  virtual void ExecuteCommand(const UnicodeString& ASiteCommand) {}
+  virtual TMenuItem* MenuItemByName(const UnicodeString& AName) { return nullptr; }
+  virtual TGUID GetBusinessObjectCLSID() { return TGUID{}; }
+  virtual TCustomForm* GetSiteAppForm() { return nullptr; }
+  // Packed to 26 characters.
+  virtual UnicodeString GetSiteBusinessComCLSID() { return {}; }
+  virtual void InitializationFastSearchDefinition() {}
 };
 
 // Whether a control sits on a site form: up the parent chain, while the

@@ -8,6 +8,10 @@
 #include "fFormulaCodeDialog.h"
 #include "fKvorClipboardInfoDlg.h"
 #include "uZvFileIterator.h"
+#include "fSite.h"
+#include "uShellSelfLinks.h"
+#include "uSiteControlsSecurity.h"
+#include "uSitePrintMenuList.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -19,6 +23,10 @@ static const TUnitEntry kUnits[] = {
     {"fInput", fInputInitialization, fInputFinalization},
     {"fKvorClipboardInfoDlg", fKvorClipboardInfoDlgInitialization, fKvorClipboardInfoDlgFinalization},
     {"fFormulaCodeDialog", fFormulaCodeDialogInitialization, fFormulaCodeDialogFinalization},
+    {"uSitePrintMenuList", uSitePrintMenuListInitialization, uSitePrintMenuListFinalization},
+    {"uShellSelfLinks", uShellSelfLinksInitialization, uShellSelfLinksFinalization},
+    {"uSiteControlsSecurity", uSiteControlsSecurityInitialization, uSiteControlsSecurityFinalization},
+    {"fSite", fSiteInitialization, fSiteFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -93,6 +93,13 @@ class TFakeCompanyCache : public TInterfacedObject, public virtual IZvCompanyCac
   UnicodeString GetCompanyName() override { return CompanyName; }
   UnicodeString GetOrgIdentNumber() override { return OrgIdentNumber; }
   UnicodeString GetUserName() override { return UserName; }
+  TDateTime ViewedDate = 0;
+  int ViewedDateWrites = 0;
+  TDateTime GetViewedDate() override { return ViewedDate; }
+  void SetViewedDate(TDateTime AValue) override {
+    ++ViewedDateWrites;
+    ViewedDate = AValue;
+  }
 };
 
 class TFakeCentralCache : public TInterfacedObject, public virtual IZvCentralCache {
@@ -123,6 +130,7 @@ class TFakeContext : public TInterfacedObject,
     std::map<TGUID, std::function<IRef<IInterface>()>> Classes;
     std::map<TGUID, IRef<IZvRoll>> Rolls;
     std::vector<std::string> Created;
+    IRef<IInterface> ObjectSpace;
   };
   TFakeContext() : fShared(std::make_shared<TShared>()) {}
   explicit TFakeContext(std::shared_ptr<TShared> AShared) : fShared(std::move(AShared)) {}
@@ -137,7 +145,7 @@ class TFakeContext : public TInterfacedObject,
 
   IRef<IZvCentralCache> GetCentralCache() override { return IRef<IZvCentralCache>(fShared->Central); }
   IRef<IZvCompanyCache> GetCompanyCache() override { return IRef<IZvCompanyCache>(fShared->Company); }
-  IRef<IInterface> GetObjectSpace() override { return nullptr; }
+  IRef<IInterface> GetObjectSpace() override { return fShared->ObjectSpace; }
   IRef<IZvContext> Clone(bool) override {
     auto c = MakeObj<TFakeContext>(fShared);
     c->Logged = Logged;

@@ -156,7 +156,16 @@ void uZvSecurityInitialization() {
 
 void uZvSecurityFinalization() { ZvFreeOperationRegistry(); }
 
+namespace {
+// A session without security definitions cannot answer a right: the
+// callers take that as a failure to read the point (a refusal).
+void RequireDefinitions(const IRef<IZvSecurityDefinitionManager>& ADefinitions) {
+  if (!ADefinitions) throw ZvError(0, u"Definice přístupových práv nejsou k dispozici.", esSerious);
+}
+}  // namespace
+
 IRef<IZvSecurityPoint> ZvGetSecuredPoint(const IRef<IZvSecurityDefinitionManager>& ADefinitions, const TGUID& AGuid) {
+  RequireDefinitions(ADefinitions);
   IRef<IZvSecurityPoint> point = ADefinitions->GetPoint(ZRLGuid::Pack(AGuid));
   if (!point) throw ZvHiddenError(ZvErrSecurityPointNotFound, u"SecurityPointNotFound", esFatal);
   return point;
@@ -164,6 +173,7 @@ IRef<IZvSecurityPoint> ZvGetSecuredPoint(const IRef<IZvSecurityDefinitionManager
 
 IRef<IZvSecurityPrivilege> ZvGetSecuredPrivilege(const IRef<IZvSecurityDefinitionManager>& ADefinitions,
                                                  const TGUID& AGuid) {
+  RequireDefinitions(ADefinitions);
   IRef<IZvSecurityPrivilege> privilege = ADefinitions->GetPrivilege(ZRLGuid::Pack(AGuid));
   if (!privilege) throw ZvError(ZvErrSecurityPrivilegeNotFound, u"SecurityPrivilegeNotFound", esSerious);
   return privilege;
@@ -171,7 +181,8 @@ IRef<IZvSecurityPrivilege> ZvGetSecuredPrivilege(const IRef<IZvSecurityDefinitio
 
 int32_t ZvGetPointOperationID(const IRef<IZvContext>& AContext, const UnicodeString& APointGuidStr,
                               const TGUID& AOperation) {
-  IRef<IZvSecurityDefinitionManager> defs = AContext->GetCentralCache()->GetSecurityDefinitionManager();
+  IRef<IZvCentralCache> central = AContext ? AContext->GetCentralCache() : nullptr;
+  IRef<IZvSecurityDefinitionManager> defs = central ? central->GetSecurityDefinitionManager() : nullptr;
   return ZvGetSecuredPoint(defs, ZRLGuid::UnpackEx(APointGuidStr))->GetOperationID(AOperation);
 }
 

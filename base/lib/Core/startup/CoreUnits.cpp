@@ -45,6 +45,7 @@
 #include "uDllHooks.h"
 #include "uRelReg.h"
 #include "uSiteRequestMessanger.h"
+#include "iSites.h"
 #include "uPackageDataSet.h"
 #include "uRawDataSet.h"
 #include "uZvMemoryData.h"
@@ -110,6 +111,7 @@ static const TUnitEntry kUnits[] = {
     {"uRelReg", uRelRegInitialization, uRelRegFinalization},
     {"uDllHooks", uDllHooksInitialization, uDllHooksFinalization},
     {"uSiteRequestMessanger", uSiteRequestMessangerInitialization, uSiteRequestMessangerFinalization},
+    {"iSites", iSitesInitialization, iSitesFinalization},
 };
 
 TUnitTable CoreUnits() { return {kUnits + 1, static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) - 1}; }

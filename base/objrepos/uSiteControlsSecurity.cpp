@@ -1,0 +1,16 @@
+#include "uSiteControlsSecurity.h"
+
+#include "TypInfo.h"
+#include "iZRLGuids.h"
+
+UnicodeString TZvSiteControlsSecurityItem::SecurityPointText() const { return ZRLGuid::ToString(FSecurityPoint); }
+UnicodeString TZvSiteControlsSecurityItem::OperationText() const { return ZRLGuid::ToString(FOperation); }
+
+void uSiteControlsSecurityInitialization() {
+  using I = TZvSiteControlsSecurityItem;
+  TZvClassBuilder<I>(u"TZvSiteControlsSecurityItem", nullptr)
+      .Prop(u"SecurityPoint", &I::SecurityPointText)
+      .Prop(u"Operation", &I::OperationText);
+}
+
+void uSiteControlsSecurityFinalization() {}
