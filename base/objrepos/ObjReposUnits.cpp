@@ -7,6 +7,11 @@
 #include "fInput.h"
 #include "fKvorClipboardInfoDlg.h"
 #include "uZvFileIterator.h"
+#include "iCndList.h"
+#include "rCndListFrame.h"
+#include "rDynBase.h"
+#include "rDynButton.h"
+#include "uDynamicSQLFramesFactory.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -17,6 +22,11 @@ static const TUnitEntry kUnits[] = {
     {"fFileSelectionDialog", fFileSelectionDialogInitialization, fFileSelectionDialogFinalization},
     {"fInput", fInputInitialization, fInputFinalization},
     {"fKvorClipboardInfoDlg", fKvorClipboardInfoDlgInitialization, fKvorClipboardInfoDlgFinalization},
+    {"iCndList", iCndListInitialization, iCndListFinalization},
+    {"rCndListFrame", rCndListFrameInitialization, rCndListFrameFinalization},
+    {"rDynBase", rDynBaseInitialization, rDynBaseFinalization},
+    {"rDynButton", rDynButtonInitialization, rDynButtonFinalization},
+    {"uDynamicSQLFramesFactory", uDynamicSQLFramesFactoryInitialization, uDynamicSQLFramesFactoryFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
