@@ -1,6 +1,8 @@
 #include "iCndList.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Forms.h"
 #include "StringList.h"
@@ -34,6 +36,8 @@ UnicodeString CndListVisibilityText(const std::vector<TCndListVisibilityLine>& A
   for (int i = 0; i < lines.Count(); ++i) r += lines[i] + u"\r\n";
   return r;
 }
+
+bool CndListByOrder(TZvCustomConditionListItem* A, TZvCustomConditionListItem* B) { return A->Order() < B->Order(); }
 
 UnicodeString CndListPadRight(UnicodeString AText, size_t AWidth) {
   while (AText.size() < AWidth) AText += u' ';
@@ -227,15 +231,11 @@ TZvCustomConditionList::~TZvCustomConditionList() {
 }
 
 void TZvCustomConditionList::SortByOrder(const IRef<IZvItemList>& AList) {
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (int i = 0; i + 1 < AList->GetCount(); ++i)
-      if (AList->GetItem(i + 1)->Order() < AList->GetItem(i)->Order()) {
-        AList->Exchange(i, i + 1);
-        swapped = true;
-      }
-  }
+  // Adjacent swaps until none is left give exactly the stable sort.
+  std::vector<TZvCustomConditionListItem*> items = AList->ToArray();
+  if (std::is_sorted(items.begin(), items.end(), CndListByOrder)) return;
+  std::stable_sort(items.begin(), items.end(), CndListByOrder);
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) AList->SetItem(i, items[i]);
 }
 
 TZvCustomConditionListItem* TZvCustomConditionList::AddItem() {
@@ -275,6 +275,9 @@ void TZvCustomConditionList::RefreshItemsList() {
   TZvCustomConditionListHeader* header = fConnectedConditionListHeader;
   const UnicodeString search = header ? Trim(header->GetSearchText()) : UnicodeString();
   const TZvConditionFilterValue filter = header ? header->GetSwitchState() : fvAll;
+  std::unordered_set<TZvCustomConditionListItem*> listed;
+  for (int i = 0; i < Count(); ++i) listed.insert(GetItems(i));
+  std::vector<TZvCustomConditionListItem*> leaving;
   for (int i = AllItemsCount() - 1; i >= 0; --i) {
     TZvCustomConditionListItem* item = GetAllItems(i);
     bool show = item->Visible();
@@ -295,16 +298,23 @@ void TZvCustomConditionList::RefreshItemsList() {
       }
     }
     if (show && item->NeverShow()) show = false;
-    const int at = fItems->IndexOf(item);
-    if (!show) {
-      if (at >= 0) fItems->Delete(at);
-    } else if (at < 0) {
-      int before = -1;
-      for (int j = 0; j < Count() && before < 0; ++j)
-        if (GetItems(j)->Order() > item->Order()) before = j;
-      if (before >= 0) fItems->Insert(before, item);
-      else fItems->Add(item);
+    const bool isListed = listed.count(item) > 0;
+    if (!show && isListed) {
+      leaving.push_back(item);
+      listed.erase(item);
+    } else if (show && !isListed) {
+      // Joins before the first row of a greater order: the sort below puts
+      // it there.
+      fItems->Add(item);
+      listed.insert(item);
     }
+  }
+  if (!leaving.empty()) {
+    std::vector<TZvCustomConditionListItem*> kept;
+    for (TZvCustomConditionListItem* item : fItems->ToArray())
+      if (listed.count(item)) kept.push_back(item);
+    fItems->Clear();
+    for (TZvCustomConditionListItem* item : kept) fItems->Add(item);
   }
   // Sorted with or without a header: rows listed before an order change
   // would otherwise keep their old places.
@@ -336,6 +346,10 @@ void TZvCustomConditionList::SetItemsVisibilityProperties(const UnicodeString& A
   TStringList lines;
   lines.SetText(AValue);
   std::vector<UnicodeString> ids;
+  std::unordered_map<UnicodeString, TZvConditionListItem*> byID;
+  for (int i = AllItemsCount() - 1; i >= 0; --i)
+    if (auto* item = dynamic_cast<TZvConditionListItem*>(GetAllItems(i)); item && item->Link())
+      byID[item->Link()->GetID()] = item;
   for (int i = 0; i < lines.Count(); ++i) {
     const UnicodeString line = lines[i];
     if (line.empty()) continue;
@@ -345,7 +359,8 @@ void TZvCustomConditionList::SetItemsVisibilityProperties(const UnicodeString& A
     const size_t second = rest.find(u'|');
     const UnicodeString flag = rest.substr(0, second);
     const UnicodeString id = second == UnicodeString::npos ? UnicodeString() : rest.substr(second + 1);
-    if (TZvConditionListItem* item = AllItemByLinkID(id)) {
+    if (auto found = byID.find(id); found != byID.end()) {
+      TZvConditionListItem* item = found->second;
       item->SetHiddenByUser(flag == u"H");
       item->SetOrder(order);
       ids.push_back(id);
@@ -359,23 +374,32 @@ void TZvCustomConditionList::SetItemsVisibilityProperties(const UnicodeString& A
 void TZvCustomConditionList::MoveUnlistedToEnd(const std::vector<UnicodeString>& AIDs) {
   if (AIDs.empty()) return;
   const bool userLast = SameText(AIDs.back(), ZvUserDynSQLConditionID);
+  std::unordered_set<UnicodeString> known;
+  for (const UnicodeString& id : AIDs) known.insert(UpperCase(id));
   std::vector<TZvCustomConditionListItem*> moved;
   TZvCustomConditionListItem* user = nullptr;
   bool renumber = false;
+  std::unordered_set<TZvCustomConditionListItem*> listed;
+  for (int i = 0; i < Count(); ++i) listed.insert(GetItems(i));
+  std::vector<TZvCustomConditionListItem*> leaving;
   for (int i = AllItemsCount() - 1; i >= 0; --i) {
     TZvCustomConditionListItem* item = GetAllItems(i);
     const UnicodeString id = CndListLinkID(item);
     const bool isUser = SameText(id, ZvUserDynSQLConditionID);
-    const bool known = std::any_of(AIDs.begin(), AIDs.end(), [&id](const UnicodeString& x) { return SameText(x, id); });
-    if (known && !(isUser && userLast)) continue;
+    if (known.count(UpperCase(id)) && !(isUser && userLast)) continue;
     auto* linked = dynamic_cast<TZvConditionListItem*>(item);
     if (!linked || !linked->Link() || !linked->Link()->GetParent()) {
-      fAllItems->Delete(i);
+      fAllItems->SetItem(i, nullptr);
       if (isUser && userLast) user = item;
       else moved.insert(moved.begin(), item);
     }
     if (!isUser) renumber = true;
   }
+  std::vector<TZvCustomConditionListItem*> stay;
+  for (TZvCustomConditionListItem* item : fAllItems->ToArray())
+    if (item) stay.push_back(item);
+  fAllItems->Clear();
+  for (TZvCustomConditionListItem* item : stay) fAllItems->Add(item);
   // The known ones keep the stored order before the others join behind them.
   TZvCustomConditionList::SortByOrder(fAllItems);
   if (user) moved.push_back(user);
@@ -661,41 +685,37 @@ void TZvConditionList::BuildItems(
     const IRef<IZvConditionLinkList>& ALinks,
     const std::function<TZvCustomConditionListItem*(const IRef<IZvConditionLink>&, TZvCustomConditionListItem*)>&
         AAdd) {
-  std::vector<IRef<IZvConditionLink>> pending = ALinks->ToArray();
+  // Pending as the links not taken yet; each link's children in the order
+  // of ALinks, so "the first pending child" is the first not taken.
+  const std::vector<IRef<IZvConditionLink>> given = ALinks->ToArray();
+  std::unordered_set<IZvConditionLink*> taken;
+  std::unordered_map<IZvConditionLink*, std::vector<IRef<IZvConditionLink>>> children;
   std::vector<IRef<IZvConditionLink>> roots;
-  for (const IRef<IZvConditionLink>& link : pending) {
-    if (link->GetParent() || link->GetAlwaysHidden()) continue;
+  for (const IRef<IZvConditionLink>& link : given) {
+    if (IRef<IZvConditionLink> parent = link->GetParent()) {
+      children[parent.get()].push_back(link);
+      continue;
+    }
+    if (link->GetAlwaysHidden()) continue;
     const bool usable = !link->GetHidden() && link->GetUsableForLocalization();
     if (!usable && link->GetUsed()) roots.insert(roots.begin(), link);
     else if (usable) roots.push_back(link);
   }
-  auto take = [&pending](IZvConditionLink* ALink) {
-    for (auto it = pending.begin(); it != pending.end(); ++it)
-      if (it->get() == ALink) {
-        pending.erase(it);
-        return;
-      }
-  };
   std::function<void(const IRef<IZvConditionLink>&, TZvCustomConditionListItem*)> addWithChildren =
       [&](const IRef<IZvConditionLink>& ALink, TZvCustomConditionListItem* AParent) {
         if (fDatasetIndex != -1 && ALink->GetDataset() != fDatasetIndex) {
-          take(ALink.get());
+          taken.insert(ALink.get());
           return;
         }
         // A fast-search link has no row: its children stand as roots.
         TZvCustomConditionListItem* item =
             ALink->GetBooleanParamValue(u"FastSearch") ? nullptr : AAdd(ALink, AParent);
-        take(ALink.get());
-        for (;;) {
-          IRef<IZvConditionLink> child;
-          for (const IRef<IZvConditionLink>& p : pending)
-            if (p->GetParent().get() == ALink.get()) {
-              child = p;
-              break;
-            }
-          if (!child) break;
-          addWithChildren(child, item);
-        }
+        taken.insert(ALink.get());
+        auto own = children.find(ALink.get());
+        if (own == children.end()) return;
+        const std::vector<IRef<IZvConditionLink>> mine = own->second;
+        for (const IRef<IZvConditionLink>& child : mine)
+          if (!taken.count(child.get())) addWithChildren(child, item);
       };
   for (const IRef<IZvConditionLink>& root : roots) addWithChildren(root, nullptr);
 }

@@ -261,7 +261,15 @@ TEST_F(CondListFrames, ASaveFiresTheLinkChangeOnlyWhenTheLinkChanged) {
   Check(u"X");
   std::vector<TObject*> senders;
   list->OnLinkChanged = TZvNotifyEvent([&senders](TObject* S) { senders.push_back(S); });
+  // The form's active control commits its text first.
+  auto* editor = new TEdit(form.get());
+  editor->SetParent(form.get());
+  editor->SetBounds(310, 10, 80, 21);
+  std::vector<TObject*> exits;
+  editor->OnExit = TZvNotifyEvent([&exits](TObject* S) { exits.push_back(S); });
+  form->SetActiveControl(editor);
   list->SaveActiveFrame();
+  EXPECT_EQ(exits, std::vector<TObject*>{list});
   EXPECT_TRUE(senders.empty());
   auto* frame = static_cast<TRecCndFrame*>(Row(u"X")->Frame());
   frame->chkNegation->SetChecked(true);
