@@ -29,11 +29,16 @@ struct TCndListVisibilityLine {
 };
 
 UnicodeString CndListVisibilityText(const std::vector<TCndListVisibilityLine>& ALines) {
-  TStringList lines(dupAccept, true, false);
+  // Case-insensitive ordinal order: the padded orders sort numerically, and
+  // no collation of the locale is needed for them.
+  std::vector<UnicodeString> lines;
+  lines.reserve(ALines.size());
   for (const TCndListVisibilityLine& l : ALines)
-    lines.Add(CndListPadOrder(l.Order) + u"|" + (l.HiddenByUser ? u"H" : u"V") + u"|" + l.ID);
+    lines.push_back(CndListPadOrder(l.Order) + u"|" + (l.HiddenByUser ? u"H" : u"V") + u"|" + l.ID);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const UnicodeString& a, const UnicodeString& b) { return CompareText(a, b) < 0; });
   UnicodeString r;
-  for (int i = 0; i < lines.Count(); ++i) r += lines[i] + u"\r\n";
+  for (const UnicodeString& l : lines) r += l + u"\r\n";
   return r;
 }
 
