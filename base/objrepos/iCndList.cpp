@@ -737,12 +737,11 @@ void TZvConditionList::InitializeFromLinkList(const IRef<IZvConditionLinkList>& 
       return static_cast<TZvCustomConditionListItem*>(item);
     });
     if (IRef<IZvDynamicSQLResolver> resolver = dsql->GetResolver()) {
-      const std::vector<IRef<IZvConditionLink>> given = ALinks->ToArray();
+      std::unordered_set<IZvConditionLink*> given;
+      for (const IRef<IZvConditionLink>& g : ALinks->ToArray()) given.insert(g.get());
       for (int32_t i = 0; i < resolver->GetLinkCount(); ++i) {
         IRef<IZvConditionLink> link = resolver->GetLinks(i);
-        if (link && std::none_of(given.begin(), given.end(),
-                                 [&link](const IRef<IZvConditionLink>& g) { return g.get() == link.get(); }))
-          link->SetUsedKind(ckUnknown);
+        if (link && !given.count(link.get())) link->SetUsedKind(ckUnknown);
       }
     }
   }
