@@ -151,6 +151,9 @@ TEST_F(CondListFrames, AReleasedFrameIsFreedOnceAfterThePendingMessages) {
   frame->SetParent(form.get());
   frame->edValue->SetParent(list);
   frame->Release();
+  MSG pending{};
+  EXPECT_TRUE(PeekMessageW(pending, frame->Handle(), ZvMsgFrameRelease, ZvMsgFrameRelease, PM_NOREMOVE));
+  EXPECT_EQ(ZvMsgFrameRelease, 17452u);
   EXPECT_EQ(frame->Parent(), nullptr);
   EXPECT_EQ(frame->edValue->Parent(), nullptr);
   EXPECT_EQ(list->ControlCount(), 0);
