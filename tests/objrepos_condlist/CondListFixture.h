@@ -113,6 +113,7 @@ class TRecCndFrame : public TZvBaseDynFrame {
   void LoadDataFromLink(const IRef<IZvConditionLink>& ALink) override {
     Log.push_back("Load");
     TZvBaseDynFrame::LoadDataFromLink(ALink);
+    if (OnLoad) OnLoad();
   }
   void SaveDataToLink(const IRef<IZvConditionLink>& ALink) override {
     Log.push_back("Save");
@@ -122,6 +123,7 @@ class TRecCndFrame : public TZvBaseDynFrame {
   inline static std::vector<std::string> Log;
   inline static std::vector<TRecCndFrame*> Made;
   inline static int Freed = 0;
+  inline static std::function<void()> OnLoad;
 };
 
 class TRecFrameProvider : public TInterfacedObject, public virtual IZvFrameClassProvider {
@@ -163,6 +165,7 @@ struct CondListTest : ZclBaseTest {
     TRecCndFrame::Log.clear();
     TRecCndFrame::Made.clear();
     TRecCndFrame::Freed = 0;
+    TRecCndFrame::OnLoad = nullptr;
     uDynamicSQLFramesFactoryFinalization();
     uDynamicSQLFramesFactoryInitialization();
     app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(classes));
@@ -187,6 +190,7 @@ struct CondListTest : ZclBaseTest {
     list->SetDynamicSQL(IRef<IZvDynamicSQL>(statement));
   }
   void TearDown() override {
+    TRecCndFrame::OnLoad = nullptr;
     form.reset();
     ZvPump();
     for (IRef<TRecCndLink>& l : links) {

@@ -257,6 +257,31 @@ TEST_F(CondListFrames, TheSelectedCheckedRowShowsItsFrameOnTheList) {
   EXPECT_EQ(TRecCndFrame::Made.size(), made);
 }
 
+TEST_F(CondListFrames, WhileOneListShowsItsFrameNoOtherListShowsOne) {
+  // A list without check boxes shows the selected row's frame at once.
+  auto* other = new TZvConditionList(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(300, 0, 100, 560);
+  other->SetDynamicSQL(IRef<IZvDynamicSQL>(statement));
+  IRef<IZvConditionLinkList> otherLinks = TZvConditionLinkList::New();
+  otherLinks->Add(IRef<IZvConditionLink>(FrameLink(u"Y")));
+  other->InitializeFromLinkList(otherLinks);
+  ASSERT_NE(other->GetItems(0)->Frame(), nullptr);
+  other->DestroyActiveFrame(false);
+
+  bool blocked = false;
+  TRecCndFrame::OnLoad = [&] {
+    TRecCndFrame::OnLoad = nullptr;
+    other->ShowActiveFrame();
+    blocked = other->GetItems(0)->Frame() == nullptr;
+  };
+  Fill({FrameLink(u"X")});
+  Check(u"X");
+  EXPECT_TRUE(blocked);
+  other->ShowActiveFrame();
+  EXPECT_NE(other->GetItems(0)->Frame(), nullptr);
+}
+
 TEST_F(CondListFrames, ASaveFiresTheLinkChangeOnlyWhenTheLinkChanged) {
   TRecCndLink* x = FrameLink(u"X", {u"ForceSupportNegation=1"});
   Bag(x, u"{ISNEGATION}", u"0");
