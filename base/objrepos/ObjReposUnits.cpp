@@ -12,6 +12,11 @@
 #include "uShellSelfLinks.h"
 #include "uSiteControlsSecurity.h"
 #include "uSitePrintMenuList.h"
+#include "iCndList.h"
+#include "rCndListFrame.h"
+#include "rDynBase.h"
+#include "rDynButton.h"
+#include "uDynamicSQLFramesFactory.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -27,6 +32,11 @@ static const TUnitEntry kUnits[] = {
     {"uShellSelfLinks", uShellSelfLinksInitialization, uShellSelfLinksFinalization},
     {"uSiteControlsSecurity", uSiteControlsSecurityInitialization, uSiteControlsSecurityFinalization},
     {"fSite", fSiteInitialization, fSiteFinalization},
+    {"iCndList", iCndListInitialization, iCndListFinalization},
+    {"rCndListFrame", rCndListFrameInitialization, rCndListFrameFinalization},
+    {"rDynBase", rDynBaseInitialization, rDynBaseFinalization},
+    {"rDynButton", rDynButtonInitialization, rDynButtonFinalization},
+    {"uDynamicSQLFramesFactory", uDynamicSQLFramesFactoryInitialization, uDynamicSQLFramesFactoryFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1062,6 +1062,45 @@ void TScrollingWinControl::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  fWidth = 320;
+  fHeight = 240;
+  fControlStyle.Include(csAcceptsControls);
+  fTabStop = false;
+}
+
+TCustomFrame* TCustomFrame::New(TZvClassRef AClass, TComponent* AOwner) {
+  if (!AClass) return nullptr;
+  if (!AClass->CreateOwned || !AClass->InheritsFrom(ZvClassInfo<TCustomFrame>()))
+    throw EInvalidOperation(u"Class " + AClass->ClassName + u" makes no frame");
+  auto* frame = dynamic_cast<TCustomFrame*>(AClass->CreateOwned(AOwner));
+  if (!frame) throw EInvalidOperation(u"Class " + AClass->ClassName + u" makes no frame");
+  try {
+    TComponentLoading loading(frame);
+    frame->ForEachOwned([&loading](TComponent* c) { loading.Add(c); });
+    loading.Finish();
+    frame->AfterConstruction();
+  } catch (...) {
+    frame->Free();
+    throw;
+  }
+  return frame;
+}
+
+int TCustomFrame::ScreenFontHeight() {
+  const int ppi = Screen()->PixelsPerInch();
+  return ppi == 96 ? fDesignFontHeight : MulDiv(fDesignFontHeight, ppi, 96);
+}
+
+void TCustomFrame::Loaded() {
+  if (!fScaledDone) {
+    fScaledDone = true;
+    const int screen = ScreenFontHeight();
+    if (screen != fDesignFontHeight && fDesignFontHeight != 0) ChangeScale(-screen, -fDesignFontHeight);
+  }
+  TScrollingWinControl::Loaded();
+}
+
 TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
   fWidth = 185;
   fHeight = 41;
@@ -1324,6 +1363,8 @@ void RegisterControlClassInfo() {
       .Event<&TCustomForm::OnCreate>(u"OnCreate")
       .Event<&TCustomForm::OnDestroy>(u"OnDestroy");
   TZvClassBuilder<TForm>(u"TForm", ZvClassInfo<TCustomForm>()).Owned();
+  TZvClassBuilder<TCustomFrame>(u"TCustomFrame", ZvClassInfo<TScrollingWinControl>());
+  TZvClassBuilder<TFrame>(u"TFrame", ZvClassInfo<TCustomFrame>()).Owned();
 
   for (TZvClassRef c : {ZvClassInfo<TLabel>(), ZvClassInfo<TEdit>(), ZvClassInfo<TMemo>(), ZvClassInfo<TCheckBox>(),
                         ZvClassInfo<TRadioButton>(), ZvClassInfo<TButton>(), ZvClassInfo<TComboBox>(),

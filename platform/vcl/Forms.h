@@ -131,6 +131,42 @@ class TScrollBox : public TScrollingWinControl {
   TFormBorderStyle fBorderStyle = bsSingle;
 };
 
+// A frame: a designed container that lives on another control. It owns
+// the components made for it, keeps its design size, and is made by class
+// reference with an owner and no parent (New): the class's constructor
+// builds the designed components, then each of them and the frame get
+// Loaded (the frame rescales there by the screen font height against its
+// design font height), then AfterConstruction. Its children may be
+// reparented onto another control.
+class TZvClassInfo;
+using TZvClassRef = const TZvClassInfo*;
+class TCustomFrame : public TScrollingWinControl {
+ public:
+  explicit TCustomFrame(TComponent* AOwner);
+  // A frame of the class (which must descend from TCustomFrame and have its
+  // owned constructor) owned by AOwner, loaded and constructed; nil for nil.
+  static TCustomFrame* New(TZvClassRef AClass, TComponent* AOwner);
+  // The design font height the frame's sizes were made for (-11 at 96).
+  int DesignFontHeight() const { return fDesignFontHeight; }
+  void SetDesignFontHeight(int AValue) { fDesignFontHeight = AValue; }
+  // Runs once after Loaded, from New.
+  virtual void AfterConstruction() {}
+
+ protected:
+  void Loaded() override;
+  // The standard font height of the screen now; by its resolution here.
+  virtual int ScreenFontHeight();
+
+ private:
+  int fDesignFontHeight = -11;
+  bool fScaledDone = false;
+};
+
+class TFrame : public TCustomFrame {
+ public:
+  explicit TFrame(TComponent* AOwner) : TCustomFrame(AOwner) {}
+};
+
 using TCloseQueryEvent = TZvEvent<void(TObject* Sender, bool& CanClose)>;
 using TCloseEvent = TZvEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TShortCutEvent = TZvEvent<void(uint16_t Key, TShiftState Shift, bool& Handled)>;
