@@ -7,6 +7,7 @@
 #include "fInput.h"
 #include "fKvorClipboardInfoDlg.h"
 #include "uZvFileIterator.h"
+#include "uMovablePanels.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -17,6 +18,7 @@ static const TUnitEntry kUnits[] = {
     {"fFileSelectionDialog", fFileSelectionDialogInitialization, fFileSelectionDialogFinalization},
     {"fInput", fInputInitialization, fInputFinalization},
     {"fKvorClipboardInfoDlg", fKvorClipboardInfoDlgInitialization, fKvorClipboardInfoDlgFinalization},
+    {"uMovablePanels", uMovablePanelsInitialization, uMovablePanelsFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
