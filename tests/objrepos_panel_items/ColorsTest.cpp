@@ -5,6 +5,7 @@
 #include "Themes.h"
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
+#include "uVclPageControl.h"
 #include "uError.h"
 
 namespace {
@@ -54,6 +55,20 @@ TEST_F(PanelColorsTest, TheDefaultComponentBackgroundFollowsTheStyle) {
     item->RedrawColors(0);
     EXPECT_EQ(item->Color(), StyleServices()->GetStyleColor(scPanel)) << mode;
   }
+  // On a framework tab sheet under a style: the sheet's themed face.
+  auto* pages = new TZVclPageControl(Form.get());
+  pages->SetBounds(0, 0, 600, 400);
+  pages->SetParent(Form.get());
+  auto* sheet = new TZvclTabSheet(Form.get());
+  sheet->SetPageControl(pages);
+  Panel->SetParent(sheet);
+  item->RedrawColors(0);
+  EXPECT_EQ(item->Color(), CFxTheme::GetTabSheetColor());
+  // The designer shows the panel colour.
+  item->SetDesignState(true);
+  item->RedrawColors(0);
+  EXPECT_EQ(item->Color(), StyleServices()->GetStyleColor(scPanel));
+  item->SetDesignState(false);
 }
 
 TEST_F(PanelColorsTest, TheEditTintShiftsTowardsBlueWithinTheChannels) {

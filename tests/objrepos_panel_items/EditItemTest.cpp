@@ -48,6 +48,12 @@ TEST_F(PanelEditItemTest, TheLabelStartsLeftAndCentredAndOpensTheItem) {
   item->SetInEdit_DataField(u"Name");
   EXPECT_EQ(DefPanelText(item->GetInLabel_Caption()), "Popis:");
   EXPECT_EQ(item->InEditDataLink()->FieldName(), u"Name");
+  // In the designer only a data set of a business class names the field.
+  item->SetDesignState(true);
+  item->SetInLabel_Caption(u"");
+  item->SetInEdit_DataField(u"Note");
+  EXPECT_EQ(DefPanelText(item->GetInLabel_Caption()), "");
+  item->SetDesignState(false);
 }
 
 TEST_F(PanelEditItemTest, ATypedChangeIsEvaluatedOnlyOnceTheQueueRuns) {

@@ -2,6 +2,7 @@
 // read-only reasons, label distance and positions independent of scrolling.
 #include <functional>
 
+#include "Filer.h"
 #include "PanelItemsFixture.h"
 #include "uCtlFunc.h"
 #include "uZvCheckBox.h"
@@ -51,6 +52,41 @@ TEST_F(PanelItemsTest, AnItemStartsAsTheDefinablePanelExpectsAndItsPropertiesAre
   ASSERT_TRUE(edit);
   EXPECT_TRUE(edit->FindProp(u"InLabel_Caption"));
   EXPECT_TRUE(edit->FindProp(u"AlignLabelRight"));
+}
+
+// A stream keeps what differs from the published defaults.
+TEST_F(PanelItemsTest, AnItemStreamsItsPublishedSettings) {
+  auto stream = [](TComponent& AItem) {
+    TMemoryStream m;
+    TWriter w(m);
+    w.WriteRootComponent(&AItem);
+    return m.Bytes();
+  };
+  TZvComponentsBackGroundPanel item(nullptr);
+  item.SetName(u"pnItem");
+  const TBytes plain = stream(item);
+  item.SetCaptionOfTheGroup(u"Adresa");
+  item.SetColorSourceType(2);
+  item.SetFixedLeftDistance(40);
+  item.SetReEvaluateLayoutConditionsOnChange(true);
+  item.SetAllowHeightChange(true);
+  item.SetHiddenByProgram(true);
+  item.SetReadOnlyByProgram(true);
+  const TBytes changed = stream(item);
+  EXPECT_GT(changed.size(), plain.size());
+  TMemoryStream in(changed);
+  TReader r(in);
+  std::unique_ptr<TComponent> read(r.ReadRootComponent(nullptr));
+  auto* back = dynamic_cast<TZvComponentsBackGroundPanel*>(read.get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(DefPanelText(back->CaptionOfTheGroup()), "Adresa");
+  EXPECT_EQ(back->GetColorSourceType(), 2);
+  EXPECT_EQ(back->FixedLeftDistance(), 40);
+  EXPECT_TRUE(back->GetReEvaluateLayoutConditionsOnChange());
+  EXPECT_TRUE(back->GetAllowHeightChange());
+  EXPECT_TRUE(back->GetHiddenByProgram());
+  EXPECT_FALSE(back->Visible());
+  EXPECT_TRUE(back->GetReadOnlyByProgram());
 }
 
 // The caption controls' texts joined as the definition stores them.

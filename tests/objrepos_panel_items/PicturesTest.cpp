@@ -54,7 +54,7 @@ TEST_F(PanelPicturesTest, TheThreeColourSources) {
 
 TEST_F(PanelPicturesTest, EditModeShowsTheStripOnTheTintedItem) {
   auto* item = Item(u"pnComponent", 5, 1, u"Město:");
-  item->SetTabOrder(0);
+  item->Edit->SetWidth(70);
   Panel->EditMode = true;
   item->SetButtonsVisible(true, true);
   item->SetReEvaluateLayoutConditionsOnChange(true);

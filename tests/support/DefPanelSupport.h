@@ -171,6 +171,8 @@ class TTestItem : public TZvCustomEditMovablePanel {
     bool operator==(const TArrived& o) const { return Msg == o.Msg && WParam == o.WParam && LParam == o.LParam; }
   };
   std::vector<TArrived> Arrived;
+  // As the form designer holds it.
+  void SetDesignState(bool AOn) { AOn ? IncludeState(csDesigning) : ExcludeState(csDesigning); }
   std::function<void(TTestItem*)> OnMoved;
   bool ChangeReEvaluates = true;
   TZvEdit* Edit;
