@@ -30,6 +30,12 @@ enum : UINT {
   // Sent with both parameters 0 just before the window handles below a
   // control's parent are destroyed: drop data tied to the window.
   WM_ZV_BEFOREDESTROYHANDLE = WM_USER + 9999,
+  // Posted by an item panel of a definable panel to itself (WParam 1,
+  // LParam 0) so that the variant conditions are evaluated after the event
+  // that changed its value, left its input or clicked its radio group.
+  WM_ZV_REEVALUATEAFTERCHANGE = WM_USER + 0x4032,
+  WM_ZV_REEVALUATEAFTEREXIT = WM_USER + 0x402D,
+  WM_ZV_REEVALUATEAFTERRADIOCLICK = WM_USER + 0x4033,
 };
 
 // WM_ZV_FORMACTIVECHANGED's parameter: only 1 means active.

@@ -95,7 +95,7 @@ bool TWinControlHelper::ActivateParentPages(TWinControl* AControl) {
     return sheet->PageControl()->ActivePage() == sheet;
   }
   if (auto* panel = dynamic_cast<IZVComponentsBackGroundPanel*>(AControl); panel && !AControl->Visible())
-    panel->ShowBackGroundPanel();
+    panel->MakeSelfVisible();
   if (AControl->Parent()) return ActivateParentPages(AControl->Parent());
   if (auto* form = dynamic_cast<TCustomForm*>(AControl)) return form->Enabled();
   return false;

@@ -17,6 +17,7 @@
 #include "rDynBase.h"
 #include "rDynButton.h"
 #include "uDynamicSQLFramesFactory.h"
+#include "uMovablePanels.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -37,6 +38,7 @@ static const TUnitEntry kUnits[] = {
     {"rDynBase", rDynBaseInitialization, rDynBaseFinalization},
     {"rDynButton", rDynButtonInitialization, rDynButtonFinalization},
     {"uDynamicSQLFramesFactory", uDynamicSQLFramesFactoryInitialization, uDynamicSQLFramesFactoryFinalization},
+    {"uMovablePanels", uMovablePanelsInitialization, uMovablePanelsFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1189,10 +1189,13 @@ bool TWinControl::IsKeyMsg(MSG& AMsg) {
   return c->Perform(CN_BASE + AMsg.message, AMsg.wParam, AMsg.lParam) != 0;
 }
 
-TControl* TWinControl::ControlAtPos(TPoint APoint) {
+TControl* TWinControl::ControlAtPos(TPoint APoint) { return ControlAtPos(APoint, false, false); }
+
+TControl* TWinControl::ControlAtPos(TPoint APoint, bool AAllowDisabled, bool AAllowWinControls) {
   for (size_t i = fControls.size(); i-- > 0;) {
     TControl* c = fControls[i];
-    if (dynamic_cast<TWinControl*>(c) || !c->Visible() || !c->Enabled()) continue;
+    if ((!AAllowWinControls && dynamic_cast<TWinControl*>(c)) || !c->Visible() || (!AAllowDisabled && !c->Enabled()))
+      continue;
     if (APoint.X >= c->Left() && APoint.X < c->Left() + c->Width() && APoint.Y >= c->Top() &&
         APoint.Y < c->Top() + c->Height())
       return c;

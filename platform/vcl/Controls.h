@@ -64,7 +64,7 @@ using TMouseWheelEvent =
 // Cursor shapes (crDefault: the parent's, at the top the arrow).
 enum : int {
   crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8,
-  crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crHSplit = -14, crVSplit = -15, crNo = -18, crHandPoint = -21,
+  crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12, crHSplit = -14, crVSplit = -15, crNo = -18, crHandPoint = -21,
 };
 using TKeyEvent = TZvEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = TZvEvent<void(TObject* Sender, char16_t& Key)>;
@@ -329,6 +329,9 @@ class TWinControl : public TControl {
   // The shown, enabled control without a window at the client point,
   // topmost first; nullptr for none.
   TControl* ControlAtPos(TPoint APoint);
+  // The direct child at the client point, topmost first: disabled ones
+  // with AAllowDisabled, windowed ones with AAllowWinControls.
+  TControl* ControlAtPos(TPoint APoint, bool AAllowDisabled, bool AAllowWinControls);
 
   int ControlCount() const { return static_cast<int>(fControls.size()); }
   TControl* Controls(int Index) const { return fControls[Index]; }

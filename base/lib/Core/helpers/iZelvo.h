@@ -187,6 +187,30 @@ struct TJWTAccessData {
   }
 };
 
+// The shared colours of a definable panel's item panels: heading colours
+// (section headings), component colours (input items) and the heading
+// underline; the setters redraw the items. TColor values (int32_t).
+struct IZvDefPanelColorSet : public virtual IInterface {
+  static constexpr TGUID IID{0x7F571687, 0xF334, 0x4672, {0x91, 0x74, 0x7D, 0xA0, 0x3B, 0x01, 0x5D, 0x30}};
+  virtual int32_t GetHeadingForColor() = 0;
+  virtual int32_t GetHeadingBckColor() = 0;
+  virtual bool GetHeadingBckClrUseDefault() = 0;
+  virtual int32_t GetComponentForColor() = 0;
+  virtual int32_t GetComponentBckColor() = 0;
+  virtual bool GetComponentBckClrUseDefault() = 0;
+  virtual bool GetHeadingPanelUnderline() = 0;
+  virtual void SetHeadingForColor(int32_t AValue) = 0;
+  virtual void SetHeadingBckColor(int32_t AValue) = 0;
+  virtual void SetHeadingBckClrUseDefault(bool AValue) = 0;
+  virtual void SetComponentForColor(int32_t AValue) = 0;
+  virtual void SetComponentBckColor(int32_t AValue) = 0;
+  virtual void SetComponentBckClrUseDefault(bool AValue) = 0;
+  virtual void SetHeadingPanelUnderline(bool AValue) = 0;
+  // Every item panel with colour source 1 remembers AColor as the colour
+  // to restore when the edit tint ends.
+  virtual void SetFormerColorOfItems(int32_t AColor) = 0;
+};
+
 // A full clone marked as belonging to a modal form.
 IRef<IZvContext> ZvCloneContextForModalForm(const IRef<IZvContext>& AContext);
 // A new context from a company cache, else from a central cache; nil when

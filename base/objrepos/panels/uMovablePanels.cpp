@@ -1,0 +1,453 @@
+// The item background panel: its data, hiding, read-only reasons, label
+// distance, captions and positions in scroll-independent coordinates.
+#include "uMovablePanels.h"
+
+#include "Canvas.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "Themes.h"
+#include "TypInfo.h"
+#include "ZvResources.h"
+#include "iBOExtensions.h"
+#include "iBusinessStructure.h"
+#include "iDisposable.h"
+#include "uObjectDataSet.h"
+#include "uObjectSpaces.h"
+#include "uPackageDataSet.h"
+#include "iDataLinkControl.h"
+#include "iDatasetDataProtection.h"
+#include "iZCLFunc.h"
+#include "iZCLMessages.h"
+#include "uCoreFunc.h"
+#include "uCtlFunc.h"
+#include "uZvButton.h"
+#include "uZvCheckBox.h"
+#include "uZvLabel.h"
+#include "uZvPopupMenu.h"
+#include "uZvRadioGroup.h"
+
+TZvComponentsBackGroundPanel::TZvComponentsBackGroundPanel(TComponent* AOwner) : TZvPanel(AOwner) {
+  SetCaption(u" ");
+  SetPanelColor(pcCustom);
+  SetParentColor(true);
+  fOwnForColor = clWindowText;
+  fOwnBckColor = !StyleServices()->Enabled() || StyleServices()->IsSystemStyle() ? clBtnFace : TColor(0xFFFFFF);
+  SetBevelOuter(bvRaised);
+  if (!ComponentState().Contains(csDesigning)) {
+    SetBevelOuter(bvNone);
+    fOldX = fOldY = -1;
+    OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { PanelMouseDown(S, B, Sh, X, Y); };
+    OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { PanelMouseMove(S, Sh, X, Y); };
+    OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { PanelMouseUp(S, B, Sh, X, Y); };
+  }
+  fInEditDataLink = new TZvFieldDataLink();
+  fInEditDataLink->SetControl(this);
+  fInEditDataLink->OnDataChange = [this](TObject* S) { InEditDataChange(S); };
+  fInEditDataLink->OnUpdateData = [this](TObject* S) { InEditUpdateData(S); };
+  fInEditDataLink->OnEditingChange = [this](TObject* S) { InEditEditingChange(S); };
+  OnContextPopup = [this](TObject* S, TPoint P, bool& H) { PanelContextPopup(S, P, H); };
+}
+
+TZvComponentsBackGroundPanel::~TZvComponentsBackGroundPanel() {
+  fInEditDataLink->OnDataChange = nullptr;
+  fInEditDataLink->OnUpdateData = nullptr;
+  delete fInEditDataLink;
+  fInEditDataLink = nullptr;
+  delete fPropertyPopup;
+  fPropertyPopup = nullptr;
+  // The strip's parts are the panel's own components: gone with the panel.
+  fButtonsPanel = fTabOrderInfo = nullptr;
+  fActualizeCheck = nullptr;
+  fSpeedButtonUp = fSpeedButtonDown = fSpeedButtonHide = nullptr;
+}
+
+HRESULT TZvComponentsBackGroundPanel::QueryInterface(const TGUID& iid, void** obj) {
+  if (ZvQueryOwnInterfaces<IZvCorrectDataProtectionAccessible, IZVComponentsBackGroundPanel>(this, iid, obj) == S_OK)
+    return S_OK;
+  return TZvPanel::QueryInterface(iid, obj);
+}
+
+IZvDefinablePanel* TZvComponentsBackGroundPanel::DefinablePanel() const {
+  return dynamic_cast<IZvDefinablePanel*>(Parent());
+}
+
+TZvComponentsBackGroundPanel* TZvComponentsBackGroundPanel::ParentItem() const {
+  return dynamic_cast<TZvComponentsBackGroundPanel*>(Parent());
+}
+
+bool TZvComponentsBackGroundPanel::IsCaptionControl(TControl* AControl) {
+  return dynamic_cast<TZvLabel*>(AControl) || dynamic_cast<TZvCheckBox*>(AControl) ||
+         dynamic_cast<TZvRadioGroup*>(AControl) || dynamic_cast<TZvButton*>(AControl);
+}
+
+// ---------------------------------------------------------------------------
+// Data binding and read-only state
+
+bool TZvComponentsBackGroundPanel::GetControlsReadOnly() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (TZvClassRef info = ZvClassInfoOf(c))
+      if (const TZvPropInfo* p = info->FindProp(u"ReadOnly"); p && p->GetValue) return p->GetValue(c).AsBoolean();
+  }
+  if (ControlCount() > 0) return !Controls(0)->Enabled();
+  return false;
+}
+
+void TZvComponentsBackGroundPanel::SetInEdit_DataSource(TDataSource* AValue) {
+  fInEditDataLink->SetDataSource(AValue);
+}
+
+void TZvComponentsBackGroundPanel::SetInEdit_DataField(const UnicodeString& AValue) {
+  fInEditDataLink->SetFieldName(AValue);
+}
+
+void TZvComponentsBackGroundPanel::SetInEditReadOnly(bool AValue) {
+  fInEditReadOnly = AValue;
+  UpdateReadOnly();
+}
+
+void TZvComponentsBackGroundPanel::SetForcedReadOnlyByUserField(bool AValue) {
+  fForcedReadOnlyByUserField = AValue;
+  UpdateReadOnly();
+}
+
+void TZvComponentsBackGroundPanel::SetForcedReadOnlyByDefinition(bool AValue) {
+  fForcedReadOnlyByDefinition = AValue;
+  UpdateReadOnly();
+}
+
+void TZvComponentsBackGroundPanel::SetReadOnlyByProgram(bool AValue) {
+  fReadOnlyByProgram = AValue;
+  UpdateReadOnly();
+}
+
+void TZvComponentsBackGroundPanel::UpdateReadOnly() {
+  SetBaseReadOnly(fInEditReadOnly || fForcedReadOnlyByUserField || fForcedReadOnlyByDefinition || fReadOnlyByProgram);
+}
+
+void TZvComponentsBackGroundPanel::SetBaseReadOnly(bool AValue) {
+  fBaseReadOnly = AValue;
+  const bool accessible = TComponentHelper::DataProtectionAccessible(this, fInEditDataLink);
+  const bool readOnly = AValue || !accessible;
+  // The strip stays usable in editing mode, whatever the item's state.
+  std::vector<TControl*> excepted;
+  if (fButtonsPanel) excepted.push_back(fButtonsPanel);
+  for (int i = 0; i < ControlCount(); ++i) ZvSetReadOnlyRecursive(Controls(i), readOnly, excepted);
+}
+
+void TZvComponentsBackGroundPanel::UpdateInEditReadOnly() {
+  const bool forced = fForcedReadOnlyByUserField || fForcedReadOnlyByDefinition || fReadOnlyByProgram;
+  bool value = forced;
+  // A data source without a data set counts as none.
+  if (TDataSource* ds = fInEditDataLink->DataSource(); ds && ds->DataSet()) {
+    const TDataSetState state = ds->DataSet()->State();
+    value = forced || !(state == dsEdit || state == dsInsert || state == dsSetKey);
+  }
+  SetInEditReadOnly(value);
+}
+
+// ---------------------------------------------------------------------------
+// Hiding
+
+void TZvComponentsBackGroundPanel::SetHiddenByUser(bool AValue) {
+  fHiddenByUser = AValue;
+  SetVisible(AValue ? false : !fHiddenByProgram);
+}
+
+void TZvComponentsBackGroundPanel::SetHiddenByProgram(bool AValue) {
+  if (AValue != fHiddenByProgram) {
+    fHiddenByProgram = AValue;
+    if (IZvDefinablePanel* dp = DefinablePanel(); dp && dp->GetPanelDefinitionKind() == dkDefaultFromDfm)
+      dp->ReArrangePanels();
+  }
+  SetVisible(!AValue && !fHiddenByUser);
+}
+
+void TZvComponentsBackGroundPanel::SetReEvaluateLayoutConditionsOnChange(bool AValue) {
+  fReEvaluateLayoutConditionsOnChange = AValue;
+  if (fActualizeCheck) fActualizeCheck->SetChecked(AValue);
+}
+
+// ---------------------------------------------------------------------------
+// Positions
+
+namespace {
+TScrollingWinControl* DefinableScroller(TWinControl* AParent) {
+  if (!dynamic_cast<IZvDefinablePanel*>(AParent)) return nullptr;
+  return dynamic_cast<TScrollingWinControl*>(AParent);
+}
+}  // namespace
+
+int TZvComponentsBackGroundPanel::Left_Corrected() {
+  TScrollingWinControl* s = DefinableScroller(Parent());
+  return Left() + (s ? s->HorzScrollBar().Position() : 0);
+}
+
+void TZvComponentsBackGroundPanel::SetLeft_Corrected(int AValue) {
+  TScrollingWinControl* s = DefinableScroller(Parent());
+  SetLeft(AValue - (s ? s->HorzScrollBar().Position() : 0));
+}
+
+int TZvComponentsBackGroundPanel::Top_Corrected() {
+  TScrollingWinControl* s = DefinableScroller(Parent());
+  return Top() + (s ? s->VertScrollBar().Position() : 0);
+}
+
+void TZvComponentsBackGroundPanel::SetTop_Corrected(int AValue) {
+  TScrollingWinControl* s = DefinableScroller(Parent());
+  SetTop(AValue - (s ? s->VertScrollBar().Position() : 0));
+}
+
+// ---------------------------------------------------------------------------
+// Label distance and alignment
+
+int TZvComponentsBackGroundPanel::DefaultLeftDistance() {
+  if (fFixedLeftDistance >= 0) return fFixedLeftDistance;
+  if (IZvDefinablePanel* dp = DefinablePanel()) return dp->GetDefaultLeftDistance();
+  if (TZvComponentsBackGroundPanel* p = ParentItem()) return p->DefaultLeftDistance();
+  return 90;
+}
+
+bool TZvComponentsBackGroundPanel::AlignLabelsToRight() {
+  if (IZvDefinablePanel* dp = DefinablePanel()) return dp->GetAlignLabelsToRight();
+  if (TZvComponentsBackGroundPanel* p = ParentItem()) return p->AlignLabelsToRight();
+  return false;
+}
+
+void TZvComponentsBackGroundPanel::SetFixedLeftDistance(int AValue) {
+  if (AValue == fFixedLeftDistance) return;
+  fFixedLeftDistance = AValue;
+  DefaultLeftDistanceChanged();
+}
+
+void TZvComponentsBackGroundPanel::DefaultLeftDistanceChanged() {
+  if (!ComponentState().Contains(csDesigning)) return;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i))) {
+      item->ChangeLabelAlignment(false);
+      item->DefaultLeftDistanceChanged();
+      item->ChangeLabelAlignment(item->AlignLabelsToRight());
+    }
+}
+
+void TZvComponentsBackGroundPanel::ChangeLabelAlignment(bool AValue) {
+  if (!ComponentState().Contains(csDesigning)) return;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i))) item->ChangeLabelAlignment(AValue);
+}
+
+// ---------------------------------------------------------------------------
+// Captions
+
+UnicodeString TZvComponentsBackGroundPanel::GetInLabelCaptions() {
+  UnicodeString result;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    UnicodeString token;
+    if (IsCaptionControl(c)) token = ZvIsBlank(c->Caption()) ? UnicodeString(u" ") : c->Caption();
+    if (!ZvIsBlank(result)) result += u";";
+    result += token;
+  }
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i))) result += item->GetInLabelCaptions();
+  return result;
+}
+
+void TZvComponentsBackGroundPanel::SetInLabelCaptions(const UnicodeString& ACaptions) {
+  UnicodeString rest = ACaptions;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (dynamic_cast<TZvLabel*>(c)) {
+      UnicodeString token = ZvToken(rest, u";");
+      // A label showing a field keeps its text; its token is used up.
+      auto* bound = dynamic_cast<IZvDataLinkControl*>(c);
+      if (!(bound && bound->IsDataLinkActive())) c->SetCaption(token);
+    } else if (dynamic_cast<TZvCheckBox*>(c) || dynamic_cast<TZvRadioGroup*>(c) || dynamic_cast<TZvButton*>(c)) {
+      c->SetCaption(ZvToken(rest, u";"));
+    }
+  }
+  if (ZvIsBlank(rest)) return;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i))) item->SetInLabelCaptions(rest);
+}
+
+UnicodeString TZvComponentsBackGroundPanel::GetCaptionOfTheGroup() {
+  if (!ZvIsBlank(fCaptionOfTheGroup)) return fCaptionOfTheGroup;
+  UnicodeString captions = GetInLabelCaptions();
+  UnicodeString first = StringReplace(ZvToken(captions, u";"), u":", u"", rfReplaceAll);
+  if (ZvIsBlank(first)) return UnicodeString(SZvUndescribedItem) + u" (" + Name() + u")";
+  return first;
+}
+
+void TZvComponentsBackGroundPanel::AddDataFieldToHint(const UnicodeString& ADataField) {
+  UnicodeString hint = Hint();
+  if (ZvIsBlank(hint)) hint = GetCaptionOfTheGroup();
+  if (!ZvIsBlank(hint)) hint += u" ";
+  if (!ZvIsBlank(ADataField)) hint += u"(" + ADataField + u")";
+  SetHint(hint);
+  SetShowHint(true);
+}
+
+namespace {
+// The business class a design-time data set shows, null without one.
+TGUID DesignBusinessClass(TDataSet* ADataSet) {
+  if (!dynamic_cast<TZvObjectDataSet*>(ADataSet) && !dynamic_cast<TZvCompactDataSet*>(ADataSet)) return TGUID{};
+  auto* objects = dynamic_cast<IZvCustomObjectDataSet*>(ADataSet);
+  return objects ? objects->GetBusinessObjectCLSID() : TGUID{};
+}
+
+UnicodeString DataSetFieldLabel(TDataSet* ADataSet, const UnicodeString& AField) {
+  TFields& fields = ADataSet->Fields();
+  for (int i = 0; i < fields.Count(); ++i)
+    if (fields[i]->FieldName() == AField) return fields[i]->DisplayLabel();
+  return u"";
+}
+}  // namespace
+
+UnicodeString TZvComponentsBackGroundPanel::GetLabelCaptionForDataField(const UnicodeString& AOldField,
+                                                                       const UnicodeString& ANewField,
+                                                                       const UnicodeString& ACaption) {
+  const TComponentState state = ComponentState();
+  if (!state.Contains(csDesigning) || state.Contains(csLoading)) return ACaption;
+  TDataSource* ds = GetInEdit_DataSource();
+  TDataSet* data = ds ? ds->DataSet() : nullptr;
+  const TGUID clsid = data ? DesignBusinessClass(data) : TGUID{};
+  if (clsid == TGUID{}) return ACaption;
+  // A temporary space of the class's object: its fixed and user fields'
+  // descriptions; the space is disposed whatever happens.
+  IRef<IZvObjectSpace> space = TZvObjectSpace::New(AppContext());
+  struct TDisposeSpace {
+    IRef<IZvObjectSpace>& Space;
+    ~TDisposeSpace() { Dispose<IZvObjectSpace>::Now(Space); }
+  } disposeSpace{space};
+  IRef<IZvFieldsStructure> descriptions;
+  if (auto bdata = Supports<IZvBusinessData>(space->CreateObject(clsid)))
+    descriptions = bdata->GetFieldDescriptions(nullptr, fsBoth);
+  auto describe = [&](const UnicodeString& AField, PZvBusinessFieldDescRecord& ADesc) {
+    ADesc = nullptr;
+    return descriptions && descriptions->FindDescByName(AField, ADesc) && ADesc;
+  };
+  PZvBusinessFieldDescRecord desc = nullptr;
+  const UnicodeString automatic = describe(AOldField, desc) ? desc->fDisplayLabel : DataSetFieldLabel(data, AOldField);
+  if (!(ZvIsBlank(ACaption) || ACaption == automatic + u":")) return ACaption;
+  if (describe(ANewField, desc)) {
+    const UnicodeString result = desc->fDisplayLabel + u":";
+    SetHint(desc->fDisplayHint);
+    SetShowHint(!ZvIsBlank(desc->fDisplayHint) && desc->fDisplayHint != result);
+    return result;
+  }
+  SetHint(u"");
+  SetShowHint(false);
+  return DataSetFieldLabel(data, ANewField) + u":";
+}
+
+TColor TZvComponentsBackGroundPanel::EraseColor() {
+  if (CFxTheme::CheckTabSheetParent(this)) return CFxTheme::GetTabSheetColor();
+  try {
+    return ZCLStyleColor(u"acl_CndListLineColor");
+  } catch (const Exception&) {
+    // No style manager in the slot: the panel's own colour.
+    return ColorToRGB(Color());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Parent, focus and messages
+
+void TZvComponentsBackGroundPanel::SetParent(TWinControl* AParent) {
+  TZvPanel::SetParent(AParent);
+  if (AParent) RedrawColors(0);
+}
+
+void TZvComponentsBackGroundPanel::SetFocus() {
+  if (fHiddenByProgram || fReadOnlyByProgram) return;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(Controls(i)); w && w->CanFocus()) {
+      w->SetFocus();
+      return;
+    }
+}
+
+void TZvComponentsBackGroundPanel::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case ZV_WM_SETREADONLY:
+      // The item decides for its children: the recursive setting stops here.
+      SetInEditReadOnly(Message.WParam != 0);
+      Message.Result = 1;
+      return;
+    case WM_ZV_STYLECHANGED:
+      RedrawColors(0);
+      break;
+    case WM_ERASEBKGND:
+      if (StyleServices()->Enabled() && !StyleServices()->IsSystemStyle()) {
+        fLastEraseColor = EraseColor();
+        if (Message.WParam) {
+          auto* canvas = reinterpret_cast<TZvCanvas*>(Message.WParam);
+          canvas->SetBrushColor(fLastEraseColor);
+          canvas->FillRect(Rect(0, 0, Width(), Height()));
+        }
+        TZvPanel::Dispatch(Message);
+        Message.Result = 1;
+        return;
+      }
+      fLastEraseColor = clNone;
+      break;
+    default: break;
+  }
+  TZvPanel::Dispatch(Message);
+}
+
+void TZvComponentsBackGroundPanel::FillOrCreateGapWhenHidingMe(bool AFillGap) {
+  TZvFillOrCreateGap::Execute(this, AFillGap);
+}
+
+// ---------------------------------------------------------------------------
+// The unit's start and end: the strip's glyphs and the published properties
+
+const TZvResource* ZvObjReposPanelResourceTable(size_t& ACount);
+
+namespace {
+const TZvResource* gPanelResources = nullptr;
+int gMovablePanelsUnitStarts = 0;
+}  // namespace
+
+void uMovablePanelsInitialization() {
+  if (gMovablePanelsUnitStarts++ > 0) return;
+  size_t count = 0;
+  gPanelResources = ZvObjReposPanelResourceTable(count);
+  ZvRegisterResources(HInstance(), gPanelResources, count);
+  // Under the platform's panel: its published properties stream with the item.
+  ZvRegisterControlClasses();
+  using P = TZvComponentsBackGroundPanel;
+  TZvClassBuilder<P>(u"TZvComponentsBackGroundPanel", ZvClassInfo<TCustomPanel>())
+      .Owned()
+      .Prop(u"ParentColor", &P::ParentColor, &P::SetParentColor)
+      .Default(true)
+      .Prop(u"CaptionOfTheGroup", &P::CaptionOfTheGroup, &P::SetCaptionOfTheGroup)
+      .Prop(u"ReEvaluateLayoutConditionsOnChange", &P::GetReEvaluateLayoutConditionsOnChange,
+            &P::SetReEvaluateLayoutConditionsOnChange)
+      .Default(false)
+      .Prop(u"AllowHeightChange", &P::GetAllowHeightChange, &P::SetAllowHeightChange)
+      .Default(false)
+      .Prop(u"ColorSourceType", &P::GetColorSourceType, &P::SetColorSourceType)
+      .Default(1)
+      .Prop(u"FixedLeftDistance", &P::FixedLeftDistance, &P::SetFixedLeftDistance)
+      .Default(-1)
+      .Prop(u"HiddenByProgram", &P::GetHiddenByProgram, &P::SetHiddenByProgram)
+      .Default(false)
+      .Prop(u"ReadOnlyByProgram", &P::GetReadOnlyByProgram, &P::SetReadOnlyByProgram)
+      .Default(false);
+  using E = TZvCustomEditMovablePanel;
+  TZvClassBuilder<E>(u"TZvCustomEditMovablePanel", ZvClassInfo<P>())
+      .Owned()
+      .Prop(u"AlignLabelRight", &E::GetAlignLabelRight, &E::SetAlignLabelRight)
+      .Default(false)
+      .Prop(u"InLabel_Caption", &E::GetInLabel_Caption, &E::SetInLabel_Caption);
+}
+
+void uMovablePanelsFinalization() {
+  if (gMovablePanelsUnitStarts == 0 || --gMovablePanelsUnitStarts > 0) return;
+  if (gPanelResources) ZvUnregisterResources(HInstance(), gPanelResources);
+  gPanelResources = nullptr;
+}

@@ -1,0 +1,337 @@
+// The movable item panels of a definable panel. An item panel carries one
+// input item of the form (its caption controls and its input control) and
+// keeps what the definable panel lays out and stores: the designed and the
+// user's position, size, input order and captions, the colours and where
+// they come from, hiding by the user or the program, and four reasons to be
+// read-only. In edit mode it shows a strip of buttons, follows the mouse
+// and opens its properties dialog. The edit item adds a caption label and
+// evaluates the variant conditions after its input changed or was left,
+// through messages it posts to itself.
+//
+// Sources: uMovablePanels.cpp (data, hiding, read-only, captions),
+// uMovablePanelsEditing.cpp (strip, mouse, menu, properties dialog),
+// uMovablePanelsColors.cpp, uMovablePanelsGap.cpp (closing and opening the
+// gap of a hidden item), uMovablePanelsEditItem.cpp.
+#pragma once
+
+#include "iComponentsBackGroundPanel.h"
+#include "iCorrectDataProtectionAccessible.h"
+#include "iDefinablePanel.h"
+#include "uDataSetLinks.h"
+#include "uZvPanel.h"
+
+class TZvCheckBox;
+class TZvLabel;
+class TZvPopupMenu;
+class TZvSpeedButton;
+class TObjectList;
+
+inline constexpr const char16_t* SZvUndescribedItem = u"Nepopsaný";
+inline constexpr const char16_t* SZvHintReEvaluateCnds =
+    u"Provést při změně hodnoty prvku nové vyhodnocení podmínek pro přepínání variant";
+inline constexpr const char16_t* SZvHintTabOrderInfo = u"Číslo určující pořadí zadávání";
+inline constexpr const char16_t* SZvHintCompEditUp = u"Změna pořadí zadávání - posun nahoru";
+inline constexpr const char16_t* SZvHintCompEditDown = u"Změna pořadí zadávání - posun dolů";
+inline constexpr const char16_t* SZvHintCompEditHide = u"Skrytí prvku - přestane se zobrazovat";
+inline constexpr const char16_t* SZvMenuItemProperties = u"Vlastnosti položky";
+inline constexpr const char16_t* SZvMenuAlignToPrevious = u"Zarovnat podle předchozí";
+inline constexpr const char16_t* SZvInvalidColorSourceType = u"Invalid ColorSourceType";
+
+class TZvComponentsBackGroundPanel : public TZvPanel,
+                                     public virtual IZvCorrectDataProtectionAccessible,
+                                     public virtual IZVComponentsBackGroundPanel {
+ public:
+  explicit TZvComponentsBackGroundPanel(TComponent* AOwner);
+  ~TZvComponentsBackGroundPanel() override;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+  // The virtual operations, in their order.
+  TDataSource* GetInEdit_DataSource() override { return nullptr; }
+  UnicodeString GetInEdit_DataField() override { return u""; }
+  UnicodeString GetCaptionOfTheGroup() override;
+  bool GetInEditReadOnly() override { return GetControlsReadOnly(); }
+  // The first child with a published ReadOnly gives it; else the first with
+  // Enabled gives the opposite; else false.
+  virtual bool GetControlsReadOnly();
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void SetInEditReadOnly(bool AValue) override;
+  // Applies the read-only value (or a field hidden by data protection) to
+  // every child but the strip.
+  virtual void SetBaseReadOnly(bool AValue);
+  virtual void InEditDataChange(TObject*) {}
+  virtual void InEditEditingChange(TObject*) {}
+  virtual void InEditUpdateData(TObject*) {}
+  // The caption controls' texts joined by ";", nested items' appended.
+  UnicodeString GetInLabelCaptions() override;
+  void SetInLabelCaptions(const UnicodeString& ACaptions) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override { RedrawColors(0); }
+  void ChangeLabelAlignment(bool AValue) override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  // AWhich: 0 both, 1 text only, 2 background only.
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  // The colours from their source applied; below 0 the designed ones.
+  virtual void RedrawColors(int AWhich);
+
+  // Plain values of the interface.
+  int GetOriginalLeft() override { return fOriginalLeft; }
+  int GetOriginalTop() override { return fOriginalTop; }
+  int GetOriginalTabOrder() override { return fOriginalTabOrder; }
+  UnicodeString GetOriginalCaptions() override { return fOriginalCaptions; }
+  int GetOriginalWidth() override { return fOriginalWidth; }
+  int GetOriginalHeight() override { return fOriginalHeight; }
+  TColor GetOriginalForColor() override { return fOriginalForColor; }
+  TColor GetOriginalBackColor() override { return fOriginalBackColor; }
+  bool GetOriginalHiddenByProgram() override { return fOriginalHiddenByProgram; }
+  int GetUserLeft() override { return fUserLeft; }
+  int GetUserTop() override { return fUserTop; }
+  int GetUserTabOrder() override { return fUserTabOrder; }
+  bool GetInShiftMode() override { return fInShiftMode; }
+  UnicodeString GetUserFieldName() override { return fUserFieldName; }
+  bool GetHiddenByUser() override { return fHiddenByUser; }
+  bool GetHiddenByProgram() override { return fHiddenByProgram; }
+  bool GetReadOnlyByProgram() override { return fReadOnlyByProgram; }
+  bool GetReEvaluateLayoutConditionsOnChange() override { return fReEvaluateLayoutConditionsOnChange; }
+  int GetTabOrder() override { return TabOrder(); }
+  int GetWidth() override { return Width(); }
+  bool GetAllowHeightChange() override { return fAllowHeightChange; }
+  int GetColorSourceType() override { return fColorSourceType; }
+  void SetOriginalLeft(int AValue) override { fOriginalLeft = AValue; }
+  void SetOriginalTop(int AValue) override { fOriginalTop = AValue; }
+  void SetOriginalTabOrder(int AValue) override { fOriginalTabOrder = AValue; }
+  void SetOriginalCaptions(const UnicodeString& AValue) override { fOriginalCaptions = AValue; }
+  void SetOriginalWidth(int AValue) override { fOriginalWidth = AValue; }
+  void SetOriginalHeight(int AValue) override { fOriginalHeight = AValue; }
+  void SetOriginalForColor(TColor AValue) override { fOriginalForColor = AValue; }
+  void SetOriginalBackColor(TColor AValue) override { fOriginalBackColor = AValue; }
+  void SetOriginalHiddenByProgram(bool AValue) override { fOriginalHiddenByProgram = AValue; }
+  void SetUserLeft(int AValue) override { fUserLeft = AValue; }
+  void SetUserTop(int AValue) override { fUserTop = AValue; }
+  void SetUserTabOrder(int AValue) override { fUserTabOrder = AValue; }
+  void SetInShiftMode(bool AValue) override { fInShiftMode = AValue; }
+  void SetCaptionOfTheGroup(const UnicodeString& AValue) override { fCaptionOfTheGroup = AValue; }
+  void SetButtonsVisible(bool AVisible, bool ASetColors) override;
+  void SetUserFieldName(const UnicodeString& AValue) override { fUserFieldName = AValue; }
+  void SetHiddenByUser(bool AValue) override;
+  void SetHiddenByProgram(bool AValue) override;
+  void SetReadOnlyByProgram(bool AValue) override;
+  void SetReEvaluateLayoutConditionsOnChange(bool AValue) override;
+  void SetTabOrder(int AValue) override { TZvPanel::SetTabOrder(AValue); }
+  void SetWidth(int AValue) override { TZvPanel::SetWidth(AValue); }
+  void SetAllowHeightChange(bool AValue) override { fAllowHeightChange = AValue; }
+  void SetColorSourceType(int AValue) override;
+  int DefaultLeftDistance() override;
+  void MakeSelfVisible() override;
+
+  // Published and public properties beyond the interface.
+  const UnicodeString& CaptionOfTheGroup() const { return fCaptionOfTheGroup; }
+  int FixedLeftDistance() const { return fFixedLeftDistance; }
+  void SetFixedLeftDistance(int AValue);
+  TColor OwnForColor() const { return fOwnForColor; }
+  void SetOwnForColor(TColor AValue);
+  TColor OwnBckColor() const { return fOwnBckColor; }
+  void SetOwnBckColor(TColor AValue);
+  bool ForcedReadOnlyByUserField() const { return fForcedReadOnlyByUserField; }
+  void SetForcedReadOnlyByUserField(bool AValue);
+  bool ForcedReadOnlyByDefinition() const { return fForcedReadOnlyByDefinition; }
+  void SetForcedReadOnlyByDefinition(bool AValue);
+  TColor FormerColor() const { return fFormerColor; }
+  void SetFormerColor(TColor AValue) { fFormerColor = AValue; }
+  // Left and Top plus the definable panel's scroll positions; writing
+  // takes them off again.
+  int Left_Corrected();
+  void SetLeft_Corrected(int AValue);
+  int Top_Corrected();
+  void SetTop_Corrected(int AValue);
+  int ColumnNr = 0;
+  int PosNr = 0;
+
+  void SetTabOrderInfo(int AValue);
+  bool AlignLabelsToRight();
+  void FillOrCreateGapWhenHidingMe(bool AFillGap);
+  bool GetRowInEditReadOnly() const { return fInEditReadOnly; }
+  // Color becomes the edit tint of AOriginalColor (red and green 8 down,
+  // blue 8 up, within 0 .. 255).
+  void SetEditColorForBackGroundPanel(TColor AOriginalColor);
+  void CorrectDataProtectionAccessible() override { SetBaseReadOnly(fBaseReadOnly); }
+  bool BaseReadOnly() const { return fBaseReadOnly; }
+
+  // Editing mode.
+  void PanelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanelMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void PanelMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanelContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+  void ShowPropertyPopup(int X, int Y);
+  void ShowProperties(TObject* Sender);
+  void AlignToPrevious(TObject* Sender);
+  IRef<IZvContext> GetDefinablePanelContext();
+  void ActualizeCheckClick(TObject* Sender);
+  void MoveTabOrderUp(TObject* Sender);
+  void MoveTabOrderDown(TObject* Sender);
+  void HideByUser(TObject* Sender);
+  // The strip and its parts while in editing mode, else nil.
+  TZvPanel* ButtonsPanel() const { return fButtonsPanel; }
+  TZvPanel* TabOrderInfoPanel() const { return fTabOrderInfo; }
+  TZvCheckBox* ActualizeCheck() const { return fActualizeCheck; }
+  TZvSpeedButton* SpeedButtonUp() const { return fSpeedButtonUp; }
+  TZvSpeedButton* SpeedButtonDown() const { return fSpeedButtonDown; }
+  TZvSpeedButton* SpeedButtonHide() const { return fSpeedButtonHide; }
+  TZvPopupMenu* PropertyPopup() const { return fPropertyPopup; }
+  int GrabX() const { return fOldX; }
+  int GrabY() const { return fOldY; }
+  // The background WM_ERASEBKGND filled with last under a style; clNone
+  // when the inherited erase ran.
+  TColor LastEraseColor() const { return fLastEraseColor; }
+
+  // Data protection and the shared colours.
+  IZvDefPanelColorSet* GetDefPanelColorSet();
+  // The parent as a definable panel, else nil.
+  IZvDefinablePanel* DefinablePanel() const;
+  void UpdateReadOnly();
+  void UpdateInEditReadOnly();
+  // The hint with the data field appended: "<hint or group caption> (field)".
+  void AddDataFieldToHint(const UnicodeString& ADataField);
+  // At design time, a caption that was blank or the old field's automatic
+  // one becomes the new field's display label and ":".
+  UnicodeString GetLabelCaptionForDataField(const UnicodeString& AOldField, const UnicodeString& ANewField,
+                                            const UnicodeString& ACaption);
+
+  void SetParent(TWinControl* AParent) override;
+  // The first child that can take the focus takes it, unless hidden or
+  // read-only by the program.
+  void SetFocus() override;
+  void Dispatch(TMessage& Message) override;
+
+  TZvFieldDataLink* InEditDataLink() const { return fInEditDataLink; }
+
+ protected:
+  // The background a style's erase fills with: the tab sheet's face on a
+  // tab sheet, else the style's "acl_CndListLineColor".
+  TColor EraseColor();
+  // The strip of editing mode (nothing at design time).
+  void CreateButtons();
+  void DestroyButtons();
+  // Caption controls: labels, check boxes, radio groups, buttons.
+  static bool IsCaptionControl(TControl* AControl);
+  // Nested item panels among the children.
+  TZvComponentsBackGroundPanel* ParentItem() const;
+
+  UnicodeString fCaptionOfTheGroup;
+  TZvPanel* fButtonsPanel = nullptr;
+  TZvPanel* fTabOrderInfo = nullptr;
+  TZvCheckBox* fActualizeCheck = nullptr;
+  int fOriginalLeft = 0, fOriginalTop = 0, fOriginalTabOrder = 0;
+  UnicodeString fOriginalCaptions;
+  int fOriginalWidth = 0, fOriginalHeight = 0;
+  TColor fOriginalForColor = clWindowText, fOriginalBackColor = clBtnFace;
+  bool fOriginalHiddenByProgram = false;
+  int fUserLeft = 0, fUserTop = 0, fUserTabOrder = 0;
+  int fOldX = -1, fOldY = -1;
+  bool fInShiftMode = false;
+  TColor fFormerColor = clBtnFace;
+  UnicodeString fUserFieldName;
+  bool fReEvaluateLayoutConditionsOnChange = false;
+  bool fAllowHeightChange = false;
+  int fColorSourceType = 1;
+  TColor fOwnForColor = clWindowText, fOwnBckColor = clBtnFace;
+  bool fHiddenByUser = false, fHiddenByProgram = false;
+  int fFixedLeftDistance = -1;
+  TZvFieldDataLink* fInEditDataLink = nullptr;
+  bool fForcedReadOnlyByUserField = false;
+  bool fForcedReadOnlyByDefinition = false;
+  bool fReadOnlyByProgram = false;
+  bool fInEditReadOnly = false;
+  TZvSpeedButton* fSpeedButtonUp = nullptr;
+  TZvSpeedButton* fSpeedButtonDown = nullptr;
+  TZvSpeedButton* fSpeedButtonHide = nullptr;
+  TZvPopupMenu* fPropertyPopup = nullptr;
+  bool fBaseReadOnly = false;
+  TColor fLastEraseColor = clNone;
+};
+
+// Closes the band a hidden item leaves on a definable panel of fixed
+// placement (the items below it move up by its height) or opens one for an
+// item shown again (they move down, the lowest first). Class operations
+// only; items never block one another, other controls (section headings)
+// take a move back on screen while the stored top keeps it.
+class TZvFillOrCreateGap {
+ public:
+  TZvFillOrCreateGap() = delete;
+  static void Execute(TZvComponentsBackGroundPanel* APanel, bool AFillGap);
+  static void FindPanels(TWinControl* ADefPanel, TZvComponentsBackGroundPanel* APanel, TObjectList* APanelList);
+  static void GetPanel(TObjectList* APanelList, int& mTopCtrlIx, TZvComponentsBackGroundPanel*& mPanel,
+                       bool AFillGap);
+  static void MovePanel(TZvComponentsBackGroundPanel* mPanel, TZvComponentsBackGroundPanel* APanel, bool AFillGap);
+  static void Overlap(TZvComponentsBackGroundPanel* mPanel, TWinControl* mDefPanel, bool AFillGap,
+                      TZvComponentsBackGroundPanel* APanel);
+  static bool iOverlaps(TControl* ACtrl1, TControl* ACtrl2);
+  static void MovePanels(TZvComponentsBackGroundPanel* APanel, TObjectList* APanelList, bool AFillGap,
+                         TWinControl* mDefPanel);
+};
+
+// The history view's question: the handler may make it read-only.
+using TEditHistoryEvent = TZvEvent<void(TObject* Sender, bool& AReadOnly)>;
+
+// The base of the items with a caption label and one input control, which
+// a member creates right of the label and binds the data to.
+class TZvCustomEditMovablePanel : public TZvComponentsBackGroundPanel {
+ public:
+  explicit TZvCustomEditMovablePanel(TComponent* AOwner);
+  ~TZvCustomEditMovablePanel() override;
+
+  // The virtual operations, in their order.
+  virtual bool GetInEdit_WithHistory() { return false; }
+  virtual void SetInLabel_Caption(const UnicodeString& Value);
+  virtual void SetInEdit_WithHistory(bool) {}
+  virtual void SetHideLabel(bool Value);
+  // Handlers a member gives its input control.
+  virtual void InEditChange(TObject* Sender);
+  virtual void InEditClick(TObject* Sender);
+  virtual void InEditEnter(TObject* Sender);
+  virtual void InEditExit(TObject* Sender);
+  virtual void InEditHistorySecurity(TObject* Sender, bool& AReadOnly);
+  // Whether a change of value alone re-evaluates the conditions.
+  virtual bool ReEvaluatesOnChange(IZvDefinablePanel*) { return false; }
+
+  void SetInEdit_DataSource(TDataSource* Value) override;
+  void SetInEdit_DataField(const UnicodeString& Value) override;
+  // With labels aligned to the right the label spans the label column.
+  void DefaultLeftDistanceChanged() override;
+  void ChangeLabelAlignment(bool AValue) override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void Dispatch(TMessage& Message) override;
+
+  bool GetAlignLabelRight();
+  void SetAlignLabelRight(bool Value) { ChangeLabelAlignment(Value); }
+  UnicodeString GetInLabel_Caption();
+  bool GetHideLabel() const { return fHideLabel; }
+  TZvLabel* InLabel() const { return fInLabel; }
+  // The label column: Max(5, DefaultLeftDistance - label Left - 3).
+  int LabelColumnWidth();
+  // Where an edit-like input starts after the label (history button room
+  // AHistoryWidth): the common rule of the members.
+  int InputLeft(int AHistoryWidth);
+
+  TZvNotifyEvent onInEditChange, onInEditClick, onInEditEnter, onInEditExit;
+  TEditHistoryEvent onInEditHistorySecurity;
+
+  // The posted re-evaluations (after a change; after leaving the input:
+  // WParam 1 walks up nested items, 2 asks the direct parent only).
+  void WMReEvaluateAfterChange(TMessage& Message);
+  void WMReEvaluateAfterExit(TMessage& Message);
+  bool ReEvaluateAfterChange(IZvDefinablePanel* P);
+  bool ReEvaluateAfterExit(IZvDefinablePanel* P);
+
+ protected:
+  TZvLabel* fInLabel = nullptr;
+  bool fHideLabel = false;
+
+ private:
+  // Walks from the parent up through item panels while ATest asks.
+  void WalkReEvaluate(bool (TZvCustomEditMovablePanel::*ATest)(IZvDefinablePanel*));
+};
+
+void uMovablePanelsInitialization();
+void uMovablePanelsFinalization();
