@@ -46,7 +46,7 @@ struct ResDefFile : ResDefRig {
     return CFxResDef::LoadResDefFromXML(ctx, form, P1, AKind);
   }
   IRef<resdefhost::TDefinition> Exported() {
-    const UnicodeString d = host.AddDef(u"Filtr <&>", U1, kResP1, cResDef_ReportSite);
+    const UnicodeString d = host.AddDef(u"Filtr <&> č", U1, kResP1, cResDef_ReportSite);
     resdefhost::TDefRec* r = host.Store.Def(d);
     r->ColDefName = u"Sloupce";
     r->ColDefIsGlobal = true;
@@ -68,7 +68,7 @@ TEST_F(ResDefFile, ExportWritesTheEightElementsInOrder) {
   const auto call = ZvFileDialogScript::Calls()[0];
   EXPECT_EQ(call.ClassName, u"TZCLSaveDialog");
   EXPECT_EQ(call.Title, u"Vyberte cílový soubor pro uložení omezení");
-  EXPECT_EQ(call.FileName, u"Filtr <&>");
+  EXPECT_EQ(call.FileName, u"Filtr <&> č");
   EXPECT_NE(call.Filter.find(u"*.krs"), UnicodeString::npos);
   EXPECT_EQ(def->Values.Position(), 5);  // the stream's own position stays
 
@@ -77,7 +77,7 @@ TEST_F(ResDefFile, ExportWritesTheEightElementsInOrder) {
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << text;
   EXPECT_NE(text.find("<KVOR-RESTRICTION-DEFINITION version=\"1.0\">"), std::string::npos) << text;
   const std::string base64 = S8(ZRLBase64::EncodeBase64(def->Values.ToBytes()));
-  const std::string elements[] = {"<Name>Filtr &lt;&amp;&gt;</Name>",
+  const std::string elements[] = {"<Name>Filtr &lt;&amp;&gt; \xC4\x8D</Name>",
                                   "<Note></Note>",
                                   "<Kind>4</Kind>",
                                   "<ProgramPoint>" + S8(P1) + "</ProgramPoint>",
@@ -99,7 +99,7 @@ TEST_F(ResDefFile, ExportWritesTheEightElementsInOrder) {
   ZvHeadlessDialogs().PushAnswer(mrYes);
   IRef<IZvRestrictionDefinition> back = CFxResDef::LoadResDefFromXML(ctx, form, P1, cResDef_ReportSite);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->GetName(), u"Filtr <&>");
+  EXPECT_EQ(back->GetName(), u"Filtr <&> č");
   EXPECT_EQ(back->GetKind(), cResDef_ReportSite);
   EXPECT_EQ(back->GetDSQLValues()->ToBytes(), def->Values.ToBytes());
   EXPECT_TRUE(back->GetColDefIsGlobal());
