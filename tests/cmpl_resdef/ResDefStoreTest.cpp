@@ -262,6 +262,16 @@ TEST_F(ResDefStore, AStoredStreamReadsParameterListsOnly) {
     std::string raised = read(bytes);
     EXPECT_NE(raised.find("Nesprávný datový stream"), std::string::npos) << raised;
   }
+  // Deeper down a registered class of another family (a site descriptor,
+  // persistent class 61, in place of the string parameter) is refused too.
+  TBytes deep = streamOf(good);
+  const uint8_t stringRecord[] = {0x02, 0x02, 0x06, 0x01, 'A'};
+  auto at = std::search(deep.begin(), deep.end(), std::begin(stringRecord), std::end(stringRecord));
+  ASSERT_NE(at, deep.end());
+  at[1] = 61;
+  std::string refused = read(deep);
+  EXPECT_NE(refused.find("Nesprávný datový stream"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("TZvSiteDescriptor"), std::string::npos) << refused;
   // A count of members beyond the bytes left ends in the reader's error.
   TBytes truncated = streamOf(good);
   truncated.resize(truncated.size() / 2);
