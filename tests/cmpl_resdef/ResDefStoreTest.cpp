@@ -92,7 +92,6 @@ TEST_F(ResDefStore, ListingKeepsTheHostsOrderAndMarksTheDefault) {
 
   // Without choosing, the default is still marked; without a combo box
   // only the list fills.
-  combo->SetItemIndex(-1);
   CFxResDef::Load(ctx, kResP1, kResKind, U1, combo, list, false);
   EXPECT_EQ(combo->ItemIndex(), -1);
   EXPECT_TRUE(list->GetDataValue(2)->GetIsDefault());

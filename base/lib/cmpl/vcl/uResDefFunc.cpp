@@ -376,7 +376,10 @@ void CFxResDef::Load(const IRef<IZvContext>& AContext, const TGUID& AProgramPoin
                      const IRef<IZvResDefItemStrings>& AResDefList, bool AChoiceDefault) {
   ZRL_ASSERT(AResDefList);
   AResDefList->Clear();
-  if (AComboBox) AComboBox->Items()->Clear();
+  if (AComboBox) {
+    AComboBox->Items()->Clear();
+    AComboBox->SetItemIndex(-1);
+  }
   IRef<IZvRestrictionDefinitionClass> services = DefinitionServices(SpaceOf(AContext));
   TZvParametersList records;
   services->ListDefinitions(AProgramPoint, AKind, AUser_ID, records);
