@@ -373,8 +373,9 @@ function(olvar_fuzz_dir)
       target_link_libraries(${name} PRIVATE olvar_platform)
     elseif(name IN_LIST core_only)
       target_link_libraries(${name} PRIVATE olvar_core)
-    elseif(name STREQUAL "fuzz_dynsql_prepare" OR name STREQUAL "fuzz_roll_filter")
-      # Prepares whole statements of a definition: the statement tests' rig.
+    elseif(name STREQUAL "fuzz_dynsql_prepare" OR name STREQUAL "fuzz_roll_filter" OR name STREQUAL "fuzz_resdef_import")
+      # Prepares whole statements of a definition: the statement tests' rig;
+      # the import of restriction definitions runs over the tests' fake host.
       olvar_test_support()
       target_link_libraries(${name} PRIVATE olvar_testsupport)
     elseif(name STREQUAL "fuzz_host_blob")

@@ -66,6 +66,12 @@ class TPropertyStore {
     p->Assign(AParams);
     fStored[ASubKey] = std::move(p);
   }
+  void Delete(const UnicodeString& ASubKey) {
+    ++Writes;
+    DeletedKeys.push_back(ASubKey);
+    fStored.erase(ASubKey);
+  }
+  std::vector<UnicodeString> DeletedKeys;
   // What was saved last under the sub-key; nil when nothing.
   TZvParameters* Stored(const UnicodeString& ASubKey) {
     auto it = fStored.find(ASubKey);
@@ -90,6 +96,7 @@ class TFakeCompanyCache : public TInterfacedObject, public virtual IZvCompanyCac
   IRef<IZvContext> CreateContext() override { return nullptr; }
   void LoadProperties(const UnicodeString& ASubKey, TZvParameters* AParams) override { Properties.Load(ASubKey, AParams); }
   void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams) override { Properties.Save(ASubKey, AParams); }
+  void DeleteProperties(const UnicodeString& ASubKey) override { Properties.Delete(ASubKey); }
   UnicodeString GetCompanyName() override { return CompanyName; }
   UnicodeString GetOrgIdentNumber() override { return OrgIdentNumber; }
   UnicodeString GetUserName() override { return UserName; }

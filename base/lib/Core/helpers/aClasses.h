@@ -103,3 +103,59 @@ struct IZvDocConfirmationSubject : public virtual IInterface {
   // Whether this document is subject to confirmation at all.
   virtual bool GetConfirmationApplies() = 0;
 };
+
+// ---------------------------------------------------------------------------
+// Restriction definitions: the kinds, visibilities and class identifiers of
+// the host's classes. The interfaces those classes answer stand in
+// aClassesRestrictions.h, apart, so that this header stays light.
+
+// Where a stored restriction is used; the decimal ordinal is part of the
+// stored default's key and of the exchange file.
+enum TZvResDefKind : uint8_t {
+  cResDef_RollSite,
+  cResDef_DynSiteRestriction,
+  cResDef_DynSiteMark,
+  cResDef_DynSiteFind,
+  cResDef_ReportSite,
+  cResDef_SelectionWizard,
+  cResDef_Special
+};
+inline constexpr int kZvResDefKindCount = 7;
+// The kind names messages show, by ordinal.
+inline constexpr const char16_t* SZvResDefKindNames[kZvResDefKindCount] = {
+    u"Definice filtrování a označování v číselnících",
+    u"Definice omezení v dokladových agendách",
+    u"Definice označení v dokladových agendách",
+    u"Definice hledání v dokladových agendách",
+    u"Definice omezení v reportingových agendách",
+    u"Definice omezení ve výběrových průvodcích",
+    u"Definice omezení speciální využití",
+};
+// Who may use a definition: its owner alone, everybody, those it is shared with.
+enum TZvResDefVisibilityKind : uint8_t { cResDef_ForUserOnly, cResDef_Global, cResDef_Shared };
+// What a display-property row stands for in the definition lists.
+enum TZvRestrictionSpecialKind : uint8_t {
+  cRSK_Saved,
+  cRSK_New,
+  cRSK_FakeHeading,
+  cRSK_DefaultSelection,
+  cRSK_FactoryFilter
+};
+
+// The host's business classes of restriction definitions.
+inline constexpr TGUID CLSID_ZvRestrictionDefinition{
+    0x1D1E6EDF, 0xC6E6, 0x44F1, {0x89, 0x95, 0xE3, 0x1E, 0xA2, 0xD4, 0x37, 0x46}};
+inline constexpr TGUID CLSID_ZvRestrictionDefinitionClass{
+    0xFF8047A7, 0x60F9, 0x450A, {0xB1, 0xE8, 0x5B, 0xFA, 0xCC, 0xD8, 0x81, 0xF3}};
+inline constexpr TGUID CLSID_ZvUserProperties{
+    0x2A128D2D, 0x630C, 0x11D4, {0xB4, 0xF9, 0x00, 0x10, 0x5A, 0x30, 0x93, 0x59}};
+inline constexpr TGUID CLSID_ZvResDefUsage{0xEF296E14, 0x4683, 0x4C5E, {0xBF, 0x41, 0xAA, 0x3D, 0x35, 0x61, 0x57, 0x72}};
+inline constexpr TGUID CLSID_ZvUsers{0x6DD78C10, 0x363B, 0x11D4, {0xA0, 0xB8, 0x00, 0x10, 0x60, 0x90, 0x27, 0x21}};
+inline constexpr TGUID CLSID_ZvRestrictionDispProp{
+    0x6D165BA6, 0x2AAC, 0x4083, {0x9D, 0x45, 0x35, 0xE2, 0x9D, 0x7F, 0xF2, 0x71}};
+inline constexpr TGUID CLSID_ZvRestrictionDispPropClass{
+    0x8541CEB5, 0xC6C1, 0x4DF5, {0x96, 0xAD, 0xDD, 0xB1, 0x27, 0xB7, 0xB6, 0x83}};
+inline constexpr TGUID CLSID_ZvRestrictionDispPropRow{
+    0x17E8119F, 0x14DB, 0x495B, {0x8F, 0x96, 0x0B, 0xF3, 0x00, 0xFF, 0x70, 0xD8}};
+inline constexpr TGUID CLSID_ZvRestrictionDispPropRowClass{
+    0xC83F4D9A, 0x23FD, 0x48AA, {0xB7, 0x67, 0x6C, 0xA1, 0x96, 0xDE, 0xE3, 0x9F}};

@@ -67,6 +67,7 @@ bool IZvCompanyCache::ExistsUserParamGroupForCLSID(const TGUID&) {
 
 void IZvCompanyCache::LoadProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"LoadProperties"); }
 void IZvCompanyCache::SaveProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"SaveProperties"); }
+void IZvCompanyCache::DeleteProperties(const UnicodeString&) { throw ENotImplemented(u"DeleteProperties"); }
 
 UnicodeString IZvCompanyCache::GetCompanyName() { throw ENotImplemented(u"GetCompanyName"); }
 UnicodeString IZvCompanyCache::GetOrgIdentNumber() { throw ENotImplemented(u"GetOrgIdentNumber"); }

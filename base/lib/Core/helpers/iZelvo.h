@@ -86,6 +86,8 @@ struct IZvCompanyCache : public virtual IInterface {
   // raise.
   virtual void LoadProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
   virtual void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
+  // Removes what is stored under the sub-key (nothing when nothing is).
+  virtual void DeleteProperties(const UnicodeString& ASubKey);
   // The company and its user as the host names them; the defaults raise
   // ENotImplemented.
   virtual UnicodeString GetCompanyName();

@@ -222,8 +222,8 @@ std::vector<TZvXMLWrapper::TProp> TZvXMLWrapper::Considered() {
 
 UnicodeString TZvXMLWrapper::CaseRule(StringView AName) const {
   switch (FElementCharCase) {
-    case ecUpperCase: return AnsiUpperCase(AName);
-    case ecLowerCase: return AnsiLowerCase(AName);
+    case TZvEditCharCase::ecUpperCase: return AnsiUpperCase(AName);
+    case TZvEditCharCase::ecLowerCase: return AnsiLowerCase(AName);
     default: return UnicodeString(AName);
   }
 }

@@ -44,7 +44,9 @@ struct TZvXMLWrapperOptions {
   bool Standalone = true;
 };
 
-enum TZvEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+// Scoped: the visual class library's edit controls name their letter cases
+// alike, and a unit may see both.
+enum class TZvEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 // The code of an event property: called with the document and true when
 // writing, false when reading; Data of the method is its first argument.
@@ -187,7 +189,7 @@ class TZvXMLWrapper : public TObject {
   void SaveOuter(const IRef<IZvXMLDOMDocument>& doc, StringView ARootElementName);
 
   TZvAllAttributesInObject FAllAtributes;
-  TZvEditCharCase FElementCharCase = ecNormal;
+  TZvEditCharCase FElementCharCase = TZvEditCharCase::ecNormal;
   TZvArrayIdentifyControler FArrayIdentifications;
   IRef<IZvApplicationContext> fAppContext;
   TStringList FAllowedTags;

@@ -532,7 +532,9 @@ TZvPersistent* TZvReader::ReadObject(TZvPersistent* Obj) {
   static thread_local int depth = 0;
   TDepth guard(depth);
 
-  TZvPersistentClass C = ZvGetPersistentClass(ReadInteger());
+  const int32_t classID = ReadInteger();
+  TZvPersistentClass C = ZvGetPersistentClass(classID);
+  AcceptClass(classID, C);
   bool created = false;
   if (!Obj) {
     if (!C || !C->Create) RaiseNotRegistered();

@@ -171,6 +171,12 @@ class TZvReader : public TZvReaderDcc {
   bool Perform64IO() const { return fPerform64IO; }
   void SetPerform64IO(bool v) { fPerform64IO = v; }
 
+ protected:
+  // Sees the class of every object record before anything is made or
+  // filled from it (an identifier no class has failed already); a reader
+  // of outside input refuses classes here by raising.
+  virtual void AcceptClass(int32_t AClassID, TZvPersistentClass AClass) {}
+
  private:
   std::vector<TZvPersistent*> fLoaded;
   bool fPerform64IO = false;

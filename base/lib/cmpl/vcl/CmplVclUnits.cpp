@@ -33,6 +33,7 @@
 #include "uZvWizard.h"
 #include "fRolForm.h"
 #include "cfRollMasterFactory.h"
+#include "uResDefFunc.h"
 
 // Declared here, not by the grid's header: its option names are also the
 // data grid's, whose header this unit's batch includes.
@@ -75,6 +76,7 @@ static const TUnitEntry kUnits[] = {
     {"uZvMultiGrid", uZvMultiGridInitialization, uZvMultiGridFinalization},
     {"fRolForm", fRolFormInitialization, fRolFormFinalization},
     {"cfRollMasterFactory", cfRollMasterFactoryInitialization, cfRollMasterFactoryFinalization},
+    {"uResDefFunc", uResDefFuncInitialization, uResDefFuncFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
