@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "uResDefFunc.h"
 #include "Menus.h"
 #include "StringList.h"
 #include "Themes.h"
@@ -1320,8 +1321,13 @@ void TSiteForm::actHelpConnectToDebugerUpdate(TObject*) {
 // Unit
 
 void fSiteInitialization() {
+  // Copying a user's site settings takes the user's stored restrictions along.
+  ZvSiteFormSeams().CopyUserDefinitions = &CFxResDef::CopyUserDefinitions;
   gRegistry = ZvCreateSimpleIOC();
   gRegistry->RegisterType(u"FrameController", [] { return IRef<IInterface>(static_cast<IZvFrameController*>(MakeObj<TZvFrameController>().get())); });
 }
 
-void fSiteFinalization() { gRegistry = nullptr; }
+void fSiteFinalization() {
+  gRegistry = nullptr;
+  ZvSiteFormSeams().CopyUserDefinitions = nullptr;
+}
