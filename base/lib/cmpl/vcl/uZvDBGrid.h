@@ -1104,3 +1104,7 @@ void ReloadImages();
 
 void uZvDBGridInitialization();
 void uZvDBGridFinalization();
+
+// "$first$second" (a column of two fields): the names after the leading
+// "$", cut at the next one.
+void ZvSplitTwoFieldName(const UnicodeString& AName, UnicodeString& AFirst, UnicodeString& ASecond);

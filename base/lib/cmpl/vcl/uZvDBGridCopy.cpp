@@ -57,14 +57,6 @@ UnicodeString FieldValueText(TField* AField) {
   return AField->Text();
 }
 
-// The first name of a "$first$second" field name, and the second.
-void SplitTwoFieldName(const UnicodeString& AFieldName, UnicodeString& AFirst, UnicodeString& ASecond) {
-  const UnicodeString rest = AFieldName.substr(1);
-  const size_t p = rest.find(u'$');
-  AFirst = p == UnicodeString::npos ? rest : rest.substr(0, p);
-  ASecond = p == UnicodeString::npos ? UnicodeString() : rest.substr(p + 1);
-}
-
 }  // namespace
 
 // How one copy walk runs.
@@ -188,7 +180,7 @@ UnicodeString TZvDBGrid::BuildHeadingLine(TStrings* AIdentificators, TDataSet* A
       id = name;
       if (name[0] == u'$') {
         UnicodeString first, second;
-        SplitTwoFieldName(name, first, second);
+        ZvSplitTwoFieldName(name, first, second);
         AIdentificators->Add(first);
         if (TField* f = ADataSet ? ADataSet->FindField(second) : nullptr) line += f->DisplayLabel();
         line += u"\t";
@@ -428,7 +420,7 @@ void TZvDBGrid::CopyCellContentToClipboard() {
   if (!id.empty()) {
     if (id[0] == u'$') {
       UnicodeString second;
-      SplitTwoFieldName(UnicodeString(col->FieldName()), id, second);
+      ZvSplitTwoFieldName(UnicodeString(col->FieldName()), id, second);
     }
   } else if (col->ColExtender()->GetActive()) {
     id = col->GetIdentificator();

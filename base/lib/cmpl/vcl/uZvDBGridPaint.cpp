@@ -24,14 +24,6 @@ constexpr const char16_t* kCanvasHook = u"CanvasForUserDefColumn_Hook";
 
 bool IsTwoFieldName(const UnicodeString& AName) { return !AName.empty() && AName[0] == u'$'; }
 
-// "$first$second": the names after the leading "$", cut at the next one.
-void SplitTwoFieldName(const UnicodeString& AName, UnicodeString& AFirst, UnicodeString& ASecond) {
-  const UnicodeString rest = AName.substr(1);
-  const size_t cut = rest.find(u'$');
-  AFirst = cut == UnicodeString::npos ? rest : rest.substr(0, cut);
-  ASecond = cut == UnicodeString::npos ? UnicodeString() : rest.substr(cut + 1);
-}
-
 // Whether the data set lets the field be shown.
 bool FieldAccessible(TField* AField) {
   if (!AField || !AField->DataSet()) return true;
@@ -69,6 +61,13 @@ struct TDCKeeper {
 };
 
 }  // namespace
+
+void ZvSplitTwoFieldName(const UnicodeString& AName, UnicodeString& AFirst, UnicodeString& ASecond) {
+  const UnicodeString rest = AName.substr(1);
+  const size_t cut = rest.find(u'$');
+  AFirst = cut == UnicodeString::npos ? rest : rest.substr(0, cut);
+  ASecond = cut == UnicodeString::npos ? UnicodeString() : rest.substr(cut + 1);
+}
 
 // ---------------------------------------------------------------------------
 // The image column
@@ -209,7 +208,7 @@ void TZvDBGrid::DrawTwoFieldCell(const TRect& ARect, const UnicodeString& AField
   TDataSet* ds = GetDataSet();
   if (!ds) return;
   UnicodeString firstName, secondName;
-  SplitTwoFieldName(AFieldName, firstName, secondName);
+  ZvSplitTwoFieldName(AFieldName, firstName, secondName);
   TField* first = ds->FindField(firstName);
   TField* second = first ? ds->FindField(secondName) : nullptr;
   if (!first || !second) return;
@@ -507,7 +506,7 @@ void TZvColExtender::Draw(TRect ARect, TGridDrawState AState) {
     TDataSet* ds = grid->GetDataSet();
     if (!ds) return;
     UnicodeString firstName, secondName;
-    SplitTwoFieldName(name, firstName, secondName);
+    ZvSplitTwoFieldName(name, firstName, secondName);
     TField* first = ds->FieldByName(firstName);
     TField* second = ds->FieldByName(secondName);
     UnicodeString text1 = first->DisplayText();
