@@ -756,7 +756,9 @@ TEST(CamtImport, TheGuidesFieldTableIsWhatTheReaderDoes) {
         ADD_FAILURE() << "the guide names a field the test does not know: " << name;
     }
     for (const auto& [name, value] : fields)
-      if (!expected.count(name) && name != "LegalSeqNumber") EXPECT_EQ(value, "") << name << " is filled";
+      if (!expected.count(name) && name != "LegalSeqNumber") {
+        EXPECT_EQ(value, "") << name << " is filled";
+      }
   }
   for (const std::string& f : tableFields)
     if (f != "ExternalNumber" && f != "DocDate")

@@ -193,7 +193,9 @@ TEST_F(PaintingTest, AWrappedLabelDrawsThreeLinesWithItsAcceleratorUnderlined) {
     int dark = 0;
     for (int y = 10 + i * line; y < 10 + (i + 1) * line && y < 70; ++y)
       for (int x = 10; x < 90; ++x) dark += GetRValue(image.GetPixel(x, y)) < 128;
-    if (i < 3) EXPECT_GT(dark, 20) << "line " << i;
+    if (i < 3) {
+      EXPECT_GT(dark, 20) << "line " << i;
+    }
     else EXPECT_EQ(dark, 0) << "a fourth line";
   }
   EXPECT_TRUE(ZvPictureMatches(image, "tests/pictures/data/label-wrapped.png"));

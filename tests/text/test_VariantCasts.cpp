@@ -30,7 +30,9 @@ TEST(VariantCasts, RecordViewAddsNoReference) {
   for (const auto& c : cases) {
     d = ZRLTypeCast::VariantToTVarData(c.v);
     EXPECT_EQ(d.VType, c.type);
-    if (c.type == varDouble) EXPECT_EQ(d.VDouble, c.f);
+    if (c.type == varDouble) {
+      EXPECT_EQ(d.VDouble, c.f);
+    }
     else EXPECT_EQ(d.VInt64, c.i);
     EXPECT_EQ(d.VString, nullptr);
   }

@@ -310,7 +310,9 @@ TEST_F(ZclOverlap, AStripTouchingTheClientEdgeIsTaken) {
     TRect r = c.Window;
     EXPECT_EQ(Panel->Overlap(A->Handle(), r, c.Side, clRed), c.Taken);
     std::vector<std::string> fills = Fills();
-    if (c.Taken) EXPECT_EQ(fills, (std::vector<std::string>{c.Fill}));
+    if (c.Taken) {
+      EXPECT_EQ(fills, (std::vector<std::string>{c.Fill}));
+    }
     Panel->ReleaseOverlap(A->Handle(), c.Side);
     Fills();
   }

@@ -179,7 +179,9 @@ TEST_F(ZclMessageBox, OnlyAConfirmationBeepsOnRequest) {
   for (auto& r : rows) {
     ZvClearBeepLog();
     ShowWith(mdbOk, [](TZCLMessageBoxForm* f) { f->SetModalResult(mrOk); }, 0, r.Type, r.Beep);
-    if (!r.Sound) EXPECT_TRUE(ZvBeepLog().empty());
+    if (!r.Sound) {
+      EXPECT_TRUE(ZvBeepLog().empty());
+    }
     else EXPECT_EQ(ZvBeepLog(), std::vector<std::string>{r.Sound});
   }
 }

@@ -94,7 +94,9 @@ TEST_F(PainterTest, EachDataCellWritesItsTextOnce) {
     EXPECT_EQ(writes[name], 1) << name;
     EXPECT_EQ(writes[amount], 1) << amount;
     // The current row is written in the highlight's colours.
-    if (row > 1) EXPECT_EQ(colours[name], "0000FF") << name;
+    if (row > 1) {
+      EXPECT_EQ(colours[name], "0000FF") << name;
+    }
   }
 }
 
