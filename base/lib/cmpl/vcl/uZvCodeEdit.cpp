@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int kGap = 3;
-constexpr int kMaxEditWidth = 200;
-constexpr const char16_t* kInfoCaption = u"Informační sdělení";
-constexpr const char16_t* kProtectedText = u"*****";
+constexpr int kCodePartGap = 3;
+constexpr int kCodeEditMaxWidth = 200;
+constexpr const char16_t* kCodeEditInfoCaption = u"Informační sdělení";
+constexpr const char16_t* kCodeEditProtectedText = u"*****";
 
 }  // namespace
 
@@ -144,7 +144,7 @@ void TZvCustCodeEdit::RebuildEdits() {
       fBodyEdit = NewPartEdit(fDataFieldBody);
       fBodyEdit->SetLeft(fLeftOffset);
     }
-    fBodyEdit->SetWidth(std::min(kMaxEditWidth, CharsWidth(fBodyEdit, b)));
+    fBodyEdit->SetWidth(std::min(kCodeEditMaxWidth, CharsWidth(fBodyEdit, b)));
     fBodyEdit->SetMaxLength(b);
     fBodyEdit->SetReadOnly(b == 0);
     int width = fBodyEdit->Width();
@@ -161,7 +161,7 @@ void TZvCustCodeEdit::RebuildEdits() {
       fPrefixEdit->SetWidth(CharsWidth(fPrefixEdit, p));
       fPrefixEdit->SetMaxLength(p);
       fPrefixEdit->SetEnabled(gen->CanChangePrefix());
-      width += fPrefixEdit->Width() + kGap;
+      width += fPrefixEdit->Width() + kCodePartGap;
     }
     if (s <= 0) {
       FreeEdit(fSuffixEdit);
@@ -170,10 +170,10 @@ void TZvCustCodeEdit::RebuildEdits() {
       fSuffixEdit->SetWidth(CharsWidth(fSuffixEdit, s));
       fSuffixEdit->SetMaxLength(s);
       fSuffixEdit->SetEnabled(gen->CanChangeSuffix());
-      width += fSuffixEdit->Width() + kGap;
+      width += fSuffixEdit->Width() + kCodePartGap;
     }
-    fBodyEdit->SetLeft(fPrefixEdit ? fLeftOffset + fPrefixEdit->Width() + kGap : fLeftOffset);
-    if (fSuffixEdit) fSuffixEdit->SetLeft(fBodyEdit->Left() + fBodyEdit->Width() + kGap);
+    fBodyEdit->SetLeft(fPrefixEdit ? fLeftOffset + fPrefixEdit->Width() + kCodePartGap : fLeftOffset);
+    if (fSuffixEdit) fSuffixEdit->SetLeft(fBodyEdit->Left() + fBodyEdit->Width() + kCodePartGap);
     SetWidth(width);
   } else {
     FreeEdit(fBodyEdit);
@@ -184,7 +184,7 @@ void TZvCustCodeEdit::RebuildEdits() {
     fCodeEdit->SetTop(0);
     if (gen->IsUsed()) {
       const int all = gen->PrefixLen() + gen->BodyCodeLen() + gen->SuffixLen();
-      fCodeEdit->SetWidth(std::min(kMaxEditWidth, CharsWidth(fCodeEdit, all)));
+      fCodeEdit->SetWidth(std::min(kCodeEditMaxWidth, CharsWidth(fCodeEdit, all)));
       fCodeEdit->SetMaxLength(all);
       SetWidth(fCodeEdit->Width());
     } else {
@@ -264,7 +264,7 @@ void TZvCustCodeEdit::OnKeyDownEdit(TObject*, uint16_t& Key, TShiftState Shift) 
     return;
   }
   if ((Key != u'P' && Key != u'p') || !(Shift & ssCtrl) || !(Shift & ssShift)) return;
-  ZvMessageBox(kInfoCaption, LastRecordText(), mdInformation, mdbOk, 0, 0, dynamic_cast<TForm*>(GetParentForm(this)));
+  ZvMessageBox(kCodeEditInfoCaption, LastRecordText(), mdInformation, mdbOk, 0, 0, dynamic_cast<TForm*>(GetParentForm(this)));
 }
 
 UnicodeString TZvCustCodeEdit::LastRecordText() {
@@ -283,7 +283,7 @@ UnicodeString TZvCustCodeEdit::LastRecordText() {
   // object, so the data set's data protection decides whether its name may
   // be shown.
   if (auto* protection = dynamic_cast<IZvDatasetDataProtection*>(ds))
-    if (!protection->Accessible(person ? u"Surname" : u"Name", u"")) name = kProtectedText;
+    if (!protection->Accessible(person ? u"Surname" : u"Name", u"")) name = kCodeEditProtectedText;
 
   std::vector<UnicodeString> lines;
   if (person) {
