@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr const char16_t* kTooLong = u"Délka předpisu přesáhla maximální počet znaků kódu.";
-constexpr const char16_t* kBodyEmpty = u"Délka těla musí být větší než nula.";
+constexpr const char16_t* kFormulaTooLong = u"Délka předpisu přesáhla maximální počet znaků kódu.";
+constexpr const char16_t* kFormulaBodyEmpty = u"Délka těla musí být větší než nula.";
 
 template <class T>
-T* Place(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, int ALeft, int ATop, int AWidth,
+T* PlaceFormulaControl(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, int ALeft, int ATop, int AWidth,
          int AHeight) {
   auto* c = new T(AOwner);
   c->SetName(AName);
@@ -29,15 +29,15 @@ T* Place(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, i
   return c;
 }
 
-TZvLabel* PlaceLabel(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption,
+TZvLabel* PlaceFormulaLabel(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption,
                      int ALeft, int ATop) {
-  auto* l = Place<TZvLabel>(AOwner, AParent, AName, ALeft, ATop, 80, 15);
+  auto* l = PlaceFormulaControl<TZvLabel>(AOwner, AParent, AName, ALeft, ATop, 80, 15);
   l->SetCaption(ACaption);
   return l;
 }
 
-TZvNumEdit* PlaceLength(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, int ALeft, int ATop) {
-  auto* e = Place<TZvNumEdit>(AOwner, AParent, AName, ALeft, ATop, 50, 21);
+TZvNumEdit* PlaceFormulaLength(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, int ALeft, int ATop) {
+  auto* e = PlaceFormulaControl<TZvNumEdit>(AOwner, AParent, AName, ALeft, ATop, 50, 21);
   e->SetDecimalPlaces(0);
   e->SetMaxValue(99);
   e->SetThousandSepar(false);
@@ -46,26 +46,26 @@ TZvNumEdit* PlaceLength(TComponent* AOwner, TWinControl* AParent, const UnicodeS
 
 // "_" and "%" would match other series in the code mask, ";" would split
 // the formula: a prefix or suffix holds none of them.
-bool IsMaskChar(char16_t AChar) { return AChar == u'_' || AChar == u'%' || AChar == u';'; }
+bool IsFormulaMaskChar(char16_t AChar) { return AChar == u'_' || AChar == u'%' || AChar == u';'; }
 
 class TZvFormulaPartEdit : public TZvEdit {
  public:
   using TZvEdit::TZvEdit;
-  bool IsValidChar(char16_t AKey) override { return !IsMaskChar(AKey) && TZvEdit::IsValidChar(AKey); }
+  bool IsValidChar(char16_t AKey) override { return !IsFormulaMaskChar(AKey) && TZvEdit::IsValidChar(AKey); }
 
  protected:
   void KeyPress(char16_t& Key) override {
-    if (IsMaskChar(Key)) Key = 0;
+    if (IsFormulaMaskChar(Key)) Key = 0;
     TZvEdit::KeyPress(Key);
   }
 };
 
-UnicodeString WithoutMaskChars(UnicodeString AText) {
-  AText.erase(std::remove_if(AText.begin(), AText.end(), IsMaskChar), AText.end());
+UnicodeString WithoutFormulaMaskChars(UnicodeString AText) {
+  AText.erase(std::remove_if(AText.begin(), AText.end(), IsFormulaMaskChar), AText.end());
   return AText;
 }
 
-int Rounded(TZvNumEdit* AEdit) { return static_cast<int>(std::lround(AEdit->Value())); }
+int RoundedLength(TZvNumEdit* AEdit) { return static_cast<int>(std::lround(AEdit->Value())); }
 
 }  // namespace
 
@@ -74,47 +74,47 @@ TZvFormulaCodeDialog::TZvFormulaCodeDialog(TComponent* AOwner) : TModalDialog(AO
   SetCaption(u"Předpis nového kódu");
   SetClientSize(550, 270);
 
-  pnTop = Place<TZvPanel>(this, this, u"pnTop", 0, 0, 550, 38);
+  pnTop = PlaceFormulaControl<TZvPanel>(this, this, u"pnTop", 0, 0, 550, 38);
   pnTop->SetAlign(alTop);
   pnTop->SetCaption(u"");
-  chkIsUsed = Place<TZvCheckBox>(this, pnTop, u"chkIsUsed", 12, 10, 300, 17);
+  chkIsUsed = PlaceFormulaControl<TZvCheckBox>(this, pnTop, u"chkIsUsed", 12, 10, 300, 17);
   chkIsUsed->SetCaption(u"&Automaticky generovat kód");
 
   pnClient->SetHeight(199);
-  GroupBox1 = Place<TZvGroupBox>(this, pnClient, u"GroupBox1", 8, 4, 176, 120);
+  GroupBox1 = PlaceFormulaControl<TZvGroupBox>(this, pnClient, u"GroupBox1", 8, 4, 176, 120);
   GroupBox1->SetCaption(u"Prefix");
-  lblPrefixLen = PlaceLabel(this, GroupBox1, u"lblPrefixLen", u"Délka prefixu:", 8, 22);
-  edPrefixLen = PlaceLength(this, GroupBox1, u"edPrefixLen", 96, 18);
-  lblPrefix = PlaceLabel(this, GroupBox1, u"lblPrefix", u"Předpis", 8, 52);
-  edPrefix = Place<TZvFormulaPartEdit>(this, GroupBox1, u"edPrefix", 96, 48, 72, 21);
-  chkCanChangePrefix = Place<TZvCheckBox>(this, GroupBox1, u"chkCanChangePrefix", 8, 84, 160, 17);
+  lblPrefixLen = PlaceFormulaLabel(this, GroupBox1, u"lblPrefixLen", u"Délka prefixu:", 8, 22);
+  edPrefixLen = PlaceFormulaLength(this, GroupBox1, u"edPrefixLen", 96, 18);
+  lblPrefix = PlaceFormulaLabel(this, GroupBox1, u"lblPrefix", u"Předpis", 8, 52);
+  edPrefix = PlaceFormulaControl<TZvFormulaPartEdit>(this, GroupBox1, u"edPrefix", 96, 48, 72, 21);
+  chkCanChangePrefix = PlaceFormulaControl<TZvCheckBox>(this, GroupBox1, u"chkCanChangePrefix", 8, 84, 160, 17);
   chkCanChangePrefix->SetCaption(u"Povolit změny");
 
-  gbBodyLen = Place<TZvGroupBox>(this, pnClient, u"gbBodyLen", 190, 4, 168, 120);
+  gbBodyLen = PlaceFormulaControl<TZvGroupBox>(this, pnClient, u"gbBodyLen", 190, 4, 168, 120);
   gbBodyLen->SetCaption(u"");
-  lblBodyLen = PlaceLabel(this, gbBodyLen, u"lblBodyLen", u"Délka těla:", 8, 22);
-  edBodyLen = PlaceLength(this, gbBodyLen, u"edBodyLen", 96, 18);
+  lblBodyLen = PlaceFormulaLabel(this, gbBodyLen, u"lblBodyLen", u"Délka těla:", 8, 22);
+  edBodyLen = PlaceFormulaLength(this, gbBodyLen, u"edBodyLen", 96, 18);
   edBodyLen->SetValue(1);
 
-  GroupBox2 = Place<TZvGroupBox>(this, pnClient, u"GroupBox2", 364, 4, 178, 120);
+  GroupBox2 = PlaceFormulaControl<TZvGroupBox>(this, pnClient, u"GroupBox2", 364, 4, 178, 120);
   GroupBox2->SetCaption(u"Sufix");
-  lblSuffixLen = PlaceLabel(this, GroupBox2, u"lblSuffixLen", u"Délka sufixu:", 8, 22);
-  edSuffixLen = PlaceLength(this, GroupBox2, u"edSuffixLen", 96, 18);
-  lblSuffix = PlaceLabel(this, GroupBox2, u"lblSuffix", u"Předpis:", 8, 52);
-  edSuffix = Place<TZvFormulaPartEdit>(this, GroupBox2, u"edSuffix", 96, 48, 72, 21);
-  chkCanChangeSuffix = Place<TZvCheckBox>(this, GroupBox2, u"chkCanChangeSuffix", 8, 78, 160, 17);
+  lblSuffixLen = PlaceFormulaLabel(this, GroupBox2, u"lblSuffixLen", u"Délka sufixu:", 8, 22);
+  edSuffixLen = PlaceFormulaLength(this, GroupBox2, u"edSuffixLen", 96, 18);
+  lblSuffix = PlaceFormulaLabel(this, GroupBox2, u"lblSuffix", u"Předpis:", 8, 52);
+  edSuffix = PlaceFormulaControl<TZvFormulaPartEdit>(this, GroupBox2, u"edSuffix", 96, 48, 72, 21);
+  chkCanChangeSuffix = PlaceFormulaControl<TZvCheckBox>(this, GroupBox2, u"chkCanChangeSuffix", 8, 78, 160, 17);
   chkCanChangeSuffix->SetCaption(u"Povolit změny");
-  chkSuffixGenCode = Place<TZvCheckBox>(this, GroupBox2, u"chkSuffixGenCode", 8, 98, 165, 17);
+  chkSuffixGenCode = PlaceFormulaControl<TZvCheckBox>(this, GroupBox2, u"chkSuffixGenCode", 8, 98, 165, 17);
   chkSuffixGenCode->SetCaption(u"Zohlednit při generování");
 
-  gbPreview = Place<TZvGroupBox>(this, pnClient, u"gbPreview", 8, 128, 534, 64);
+  gbPreview = PlaceFormulaControl<TZvGroupBox>(this, pnClient, u"gbPreview", 8, 128, 534, 64);
   gbPreview->SetCaption(u"Náhled");
-  lblPreview = Place<TZvLabel>(this, gbPreview, u"lblPreview", 8, 18, 518, 18);
+  lblPreview = PlaceFormulaControl<TZvLabel>(this, gbPreview, u"lblPreview", 8, 18, 518, 18);
   lblPreview->SetAutoSize(false);
   lblPreview->SetAlignment(taCenter);
   lblPreview->Font().SetStyle(lblPreview->Font().Style() + TFontStyles{fsBold});
   lblPreview->SetCaption(u"Preview");
-  lblRestChars = Place<TZvLabel>(this, gbPreview, u"lblRestChars", 8, 40, 518, 16);
+  lblRestChars = PlaceFormulaControl<TZvLabel>(this, gbPreview, u"lblRestChars", 8, 40, 518, 16);
   lblRestChars->SetAutoSize(false);
   lblRestChars->SetAlignment(taCenter);
   lblRestChars->SetCaption(u"");
@@ -178,7 +178,7 @@ void TZvFormulaCodeDialog::InitSelf(const UnicodeString& AFormulaCode, const TGU
 
 void TZvFormulaCodeDialog::edPrefixChange(TObject*) {
   if (!fGenCodeManager) return;
-  UnicodeString text = WithoutMaskChars(edPrefix->Text());
+  UnicodeString text = WithoutFormulaMaskChars(edPrefix->Text());
   if (edPrefix->MaxLength() > 0 && text.size() > static_cast<size_t>(edPrefix->MaxLength()))
     text.resize(static_cast<size_t>(edPrefix->MaxLength()));
   // A pasted text is cleaned as typed characters are refused.
@@ -193,7 +193,7 @@ void TZvFormulaCodeDialog::edPrefixChange(TObject*) {
 
 void TZvFormulaCodeDialog::edSuffixChange(TObject*) {
   if (!fGenCodeManager) return;
-  UnicodeString text = WithoutMaskChars(edSuffix->Text());
+  UnicodeString text = WithoutFormulaMaskChars(edSuffix->Text());
   if (edSuffix->MaxLength() > 0 && text.size() > static_cast<size_t>(edSuffix->MaxLength()))
     text.resize(static_cast<size_t>(edSuffix->MaxLength()));
   // A pasted text is cleaned as typed characters are refused.
@@ -225,14 +225,14 @@ void TZvFormulaCodeDialog::chkIsUsedClick(TObject*) {
   UpdatePreview();
 }
 
-void TZvFormulaCodeDialog::LengthTooLong() { ZvMessageBox(Caption(), kTooLong, mdError, mdbOk, 0, 0, this); }
+void TZvFormulaCodeDialog::LengthTooLong() { ZvMessageBox(Caption(), kFormulaTooLong, mdError, mdbOk, 0, 0, this); }
 
 void TZvFormulaCodeDialog::PartLenChange(TZvNumEdit* AEdit, TZvEdit* AText, bool APrefix) {
   if (fCreating || !fGenCodeManager) return;
   TZvGenCodeManager* gen = fGenCodeManager.get();
   const int max = gen->GetMaxLen();
   const int other = APrefix ? gen->SuffixLen() : gen->PrefixLen();
-  const int wanted = Rounded(AEdit);
+  const int wanted = RoundedLength(AEdit);
   if (max < wanted + gen->BodyCodeLen() + other) {
     LengthTooLong();
     const int fit = std::max(0, max - gen->BodyCodeLen() - other);
@@ -241,7 +241,7 @@ void TZvFormulaCodeDialog::PartLenChange(TZvNumEdit* AEdit, TZvEdit* AText, bool
     UnicodeString text = AText->Text();
     if (text.size() > static_cast<size_t>(fit)) AText->SetText(text.substr(0, static_cast<size_t>(fit)));
   }
-  const int len = Rounded(AEdit);
+  const int len = RoundedLength(AEdit);
   if (APrefix) gen->SetPrefixLen(len);
   else gen->SetSuffixLen(len);
   AText->SetMaxLength(len);
@@ -255,14 +255,14 @@ void TZvFormulaCodeDialog::edBodyLenChange(TObject*) {
   if (fCreating || !fGenCodeManager) return;
   TZvGenCodeManager* gen = fGenCodeManager.get();
   const int max = gen->GetMaxLen();
-  if (max < Rounded(edBodyLen) + gen->SuffixLen() + gen->PrefixLen()) {
+  if (max < RoundedLength(edBodyLen) + gen->SuffixLen() + gen->PrefixLen()) {
     LengthTooLong();
     // Setting the value raises this handler again with the corrected value,
     // which stores it.
     edBodyLen->SetValue(std::max(0, max - gen->PrefixLen() - gen->SuffixLen()));
     return;
   }
-  gen->SetBodyCodeLen(Rounded(edBodyLen));
+  gen->SetBodyCodeLen(RoundedLength(edBodyLen));
   UpdatePreview();
 }
 
@@ -289,7 +289,7 @@ void TZvFormulaCodeDialog::UpdatePreview() {
 bool TZvFormulaCodeDialog::Validate() {
   if (!TModalDialog::Validate()) return false;
   if (chkIsUsed->Checked() && !(edBodyLen->Value() > 0)) {
-    ZvMessageBox(Caption(), kBodyEmpty, mdError, mdbOk, 0, 0, this);
+    ZvMessageBox(Caption(), kFormulaBodyEmpty, mdError, mdbOk, 0, 0, this);
     return false;
   }
   return true;
