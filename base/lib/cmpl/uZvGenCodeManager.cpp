@@ -13,19 +13,19 @@
 
 namespace {
 
-TZvGenCodeManager::TFormulaDialog& FormulaDialog() {
+TZvGenCodeManager::TFormulaDialog& CodeFormulaDialog() {
   static TZvGenCodeManager::TFormulaDialog dialog;
   return dialog;
 }
 
-UnicodeString PadRight(const UnicodeString& AText, int32_t ALen) {
+UnicodeString CodePadRight(const UnicodeString& AText, int32_t ALen) {
   if (ALen <= 0) return UnicodeString();
   const auto len = static_cast<size_t>(ALen);
   if (AText.size() >= len) return AText.substr(0, len);
   return AText + UnicodeString(len - AText.size(), u' ');
 }
 
-UnicodeString PadLeftZeros(const UnicodeString& AText, int32_t ALen) {
+UnicodeString CodePadLeftZeros(const UnicodeString& AText, int32_t ALen) {
   if (ALen <= 0) return UnicodeString();
   const auto len = static_cast<size_t>(ALen);
   if (AText.size() >= len) return AText.substr(0, len);
@@ -33,15 +33,15 @@ UnicodeString PadLeftZeros(const UnicodeString& AText, int32_t ALen) {
 }
 
 // Characters AFrom.. of the code (1-based), at most ACount of them.
-UnicodeString Slice(const UnicodeString& ACode, int32_t AFrom, int32_t ACount) {
+UnicodeString CodeSlice(const UnicodeString& ACode, int32_t AFrom, int32_t ACount) {
   if (ACount <= 0 || AFrom < 1 || static_cast<size_t>(AFrom) > ACode.size()) return UnicodeString();
   return ACode.substr(static_cast<size_t>(AFrom - 1), static_cast<size_t>(ACount));
 }
 
-const char16_t* YesNo(bool AValue) { return AValue ? u"A" : u"N"; }
+const char16_t* FormulaYesNo(bool AValue) { return AValue ? u"A" : u"N"; }
 
 // One step up: true when every position carried (the body wrapped round).
-bool StepUp(UnicodeString& ABody) {
+bool StepBodyUp(UnicodeString& ABody) {
   for (size_t i = ABody.size(); i-- > 0;) {
     char16_t& c = ABody[i];
     if ((c >= u' ' && c <= u'8') || (c >= u'A' && c <= u'Y') || (c >= u'a' && c <= u'y')) {
@@ -55,7 +55,7 @@ bool StepUp(UnicodeString& ABody) {
   return true;
 }
 
-void StepDown(UnicodeString& ABody) {
+void StepBodyDown(UnicodeString& ABody) {
   for (size_t i = ABody.size(); i-- > 0;) {
     char16_t& c = ABody[i];
     if ((c >= u'1' && c <= u'9') || (c >= u'B' && c <= u'Z') || (c >= u'b' && c <= u'z') ||
@@ -71,14 +71,14 @@ void StepDown(UnicodeString& ABody) {
 }
 
 // Releases a persist action however the block that used it ends.
-class TActionRelease {
+class TCodeActionRelease {
  public:
-  explicit TActionRelease(IRef<IZvPersistAction> AAction) : fAction(std::move(AAction)) {}
-  ~TActionRelease() {
+  explicit TCodeActionRelease(IRef<IZvPersistAction> AAction) : fAction(std::move(AAction)) {}
+  ~TCodeActionRelease() {
     if (fAction) fAction->ReleaseAction();
   }
-  TActionRelease(const TActionRelease&) = delete;
-  TActionRelease& operator=(const TActionRelease&) = delete;
+  TCodeActionRelease(const TCodeActionRelease&) = delete;
+  TCodeActionRelease& operator=(const TCodeActionRelease&) = delete;
 
  private:
   IRef<IZvPersistAction> fAction;
@@ -86,7 +86,7 @@ class TActionRelease {
 
 }  // namespace
 
-void TZvGenCodeManager::SetFormulaDialog(TFormulaDialog ADialog) { FormulaDialog() = std::move(ADialog); }
+void TZvGenCodeManager::SetFormulaDialog(TFormulaDialog ADialog) { CodeFormulaDialog() = std::move(ADialog); }
 
 TZvGenCodeManager::TZvGenCodeManager() = default;
 TZvGenCodeManager::~TZvGenCodeManager() = default;
@@ -145,9 +145,9 @@ void TZvGenCodeManager::Assign(const TZvGenCodeManager* ASource) {
 }
 
 UnicodeString TZvGenCodeManager::GetFormula() const {
-  return fPrefixStr + u";" + IntToStr(fPrefixLen) + u";" + YesNo(fCanChangePrefix) + u";" + IntToStr(fBodyCodeLen) +
-         u";" + fSuffixStr + u";" + IntToStr(fSuffixLen) + u";" + YesNo(fCanChangeSuffix) + u";" +
-         YesNo(fSuffixGenCode) + u";" + YesNo(fIsUsed);
+  return fPrefixStr + u";" + IntToStr(fPrefixLen) + u";" + FormulaYesNo(fCanChangePrefix) + u";" + IntToStr(fBodyCodeLen) +
+         u";" + fSuffixStr + u";" + IntToStr(fSuffixLen) + u";" + FormulaYesNo(fCanChangeSuffix) + u";" +
+         FormulaYesNo(fSuffixGenCode) + u";" + FormulaYesNo(fIsUsed);
 }
 
 void TZvGenCodeManager::SetFormula(const UnicodeString& AData) {
@@ -194,7 +194,7 @@ void TZvGenCodeManager::SetFormula(const UnicodeString& AData) {
 }
 
 bool TZvGenCodeManager::EditStructure(TComponent* AParentForm, bool AAlwaysEnabled) {
-  const TFormulaDialog& dialog = FormulaDialog();
+  const TFormulaDialog& dialog = CodeFormulaDialog();
   if (!dialog) return false;
   UnicodeString formula = GetFormula();
   if (!dialog(AParentForm, formula, fCOMCLSID, fObjectSpace, AAlwaysEnabled)) return false;
@@ -213,20 +213,20 @@ int32_t TZvGenCodeManager::GetMaxLen() const {
   return size;
 }
 
-UnicodeString TZvGenCodeManager::GetPrefixStr() const { return PadRight(fPrefixStr, fPrefixLen); }
-UnicodeString TZvGenCodeManager::GetSuffixStr() const { return PadRight(fSuffixStr, fSuffixLen); }
-UnicodeString TZvGenCodeManager::DecodePrefix(const UnicodeString& ACode) const { return PadRight(ACode, fPrefixLen); }
+UnicodeString TZvGenCodeManager::GetPrefixStr() const { return CodePadRight(fPrefixStr, fPrefixLen); }
+UnicodeString TZvGenCodeManager::GetSuffixStr() const { return CodePadRight(fSuffixStr, fSuffixLen); }
+UnicodeString TZvGenCodeManager::DecodePrefix(const UnicodeString& ACode) const { return CodePadRight(ACode, fPrefixLen); }
 
 UnicodeString TZvGenCodeManager::DecodeBody(const UnicodeString& ACode) const {
-  return PadLeftZeros(Slice(ACode, fPrefixLen + 1, fBodyCodeLen), fBodyCodeLen);
+  return CodePadLeftZeros(CodeSlice(ACode, fPrefixLen + 1, fBodyCodeLen), fBodyCodeLen);
 }
 
 UnicodeString TZvGenCodeManager::DecodeSuffix(const UnicodeString& ACode) const {
-  return PadRight(Slice(ACode, fPrefixLen + fBodyCodeLen + 1, fSuffixLen), fSuffixLen);
+  return CodePadRight(CodeSlice(ACode, fPrefixLen + fBodyCodeLen + 1, fSuffixLen), fSuffixLen);
 }
 
 UnicodeString TZvGenCodeManager::ReconstructBody(const UnicodeString& ABody) const {
-  return PadLeftZeros(ABody, fBodyCodeLen);
+  return CodePadLeftZeros(ABody, fBodyCodeLen);
 }
 
 bool TZvGenCodeManager::IsValidCodeByFormula(const UnicodeString& ACode) const {
@@ -271,7 +271,7 @@ UnicodeString TZvGenCodeManager::FirstCode(bool& AOk) {
   }
   const UnicodeString mask = GetCodeMask();
   IRef<IZvPersistAction> action = ClassServices()->GetFastClassAction(fAction, true);
-  TActionRelease release(action);
+  TCodeActionRelease release(action);
   AddInputs(action, mask, true);
   // Without the cache: a code asked for right after the previous record was
   // saved must see that record's code, or it would be handed out again.
@@ -284,7 +284,7 @@ UnicodeString TZvGenCodeManager::FirstCode(bool& AOk) {
     const bool ours = DecodePrefix(last) == GetPrefixStr() && (!fSuffixGenCode || DecodeSuffix(last) == GetSuffixStr());
     if (ours) {
       UnicodeString body = DecodeBody(last);
-      if (StepUp(body)) return UnicodeString();
+      if (StepBodyUp(body)) return UnicodeString();
       return DecodePrefix(last) + body + GetSuffixStr();
     }
   }
@@ -312,7 +312,7 @@ bool TZvGenCodeManager::GetCodes(int32_t ACount, TZvParameters* AParams, bool AC
     ok = true;
     if (i < ACount) {
       UnicodeString body = DecodeBody(code);
-      if (StepUp(body)) return false;
+      if (StepBodyUp(body)) return false;
       code = ReconstructCodeByBody(code, body);
     }
   }
@@ -348,13 +348,13 @@ UnicodeString TZvGenCodeManager::GetVirtualCode() {
 
 UnicodeString TZvGenCodeManager::GenNextCode(const UnicodeString& ACode) const {
   UnicodeString body = DecodeBody(ACode);
-  StepUp(body);
+  StepBodyUp(body);
   return ReconstructCodeByBody(ACode, body);
 }
 
 UnicodeString TZvGenCodeManager::GenPrevCode(const UnicodeString& ACode) const {
   UnicodeString body = DecodeBody(ACode);
-  StepDown(body);
+  StepBodyDown(body);
   return ReconstructCodeByBody(ACode, body);
 }
 
@@ -408,7 +408,7 @@ UnicodeString TZvGenCodeManager::GetLastByCodeFormula(UnicodeString& ACode, Unic
   UnicodeString ancestor;
   {
     IRef<IZvPersistAction> action = services->GetFastClassAction(fAction, true);
-    TActionRelease release(action);
+    TCodeActionRelease release(action);
     AddInputs(action, mask, false);
     action->Execute(true);
     if (action->ReadLine()) {
@@ -426,7 +426,7 @@ UnicodeString TZvGenCodeManager::GetLastByCodeFormula(UnicodeString& ACode, Unic
   }
   if (AIsAncestor && fPersistClass == ZvCodeSuccessorClass) {
     IRef<IZvPersistAction> action = services->GetFastObjectAction(1, ancestor, true);
-    TActionRelease release(action);
+    TCodeActionRelease release(action);
     action->Execute(true);
     if (action->ReadLine()) ADescendant = action->GetReadBuffer()->GetDataAsString(0);
   }
