@@ -123,3 +123,177 @@ TEST_F(Editing, TheGridTakesArrowsAndCharactersNotTab) {
 }
 
 }  // namespace
+
+namespace {
+
+using Keys = Editing;
+
+TEST_F(Keys, DownOnTheLastRecordAppendsAndAnUntouchedNewRecordStays) {
+  TTestMultiGrid* g = Build(8);
+  ZvSimulateKey(VK_DOWN);
+  ASSERT_EQ(fTable->State(), dsInsert);
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_EQ(g->GetSelectedColumn(), fName);
+  // Down from the untouched new record: nothing moves, the record stays.
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->State(), dsInsert);
+  // Up cancels it.
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  EXPECT_EQ(fTable->RecordCount(), 8);
+}
+
+TEST_F(Keys, ANewRecordTypedIntoIsPostedByTheNextMove) {
+  TTestMultiGrid* g = Build(8);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateText(u"Devátá");
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  EXPECT_EQ(fTable->RecordCount(), 9);
+  EXPECT_FALSE(fTable->Lookup(u"Name", Variant(u"Devátá"), u"Name").IsNull());
+  (void)g;
+}
+
+TEST_F(Keys, TabWrapsToTheNextRecordAndLeavesTheGridAtTheEnds) {
+  struct TCase {
+    const char* Name;
+    int Row;
+    bool Append;
+    TShiftState Shift;
+    bool Leaves;
+    int RecNoAfter;
+  } cases[] = {
+      {"middle record: next record's first column", 4, true, 0, false, 5},
+      {"last record, append off: leaves", 8, false, 0, true, 8},
+      {"last record, append on: appends", 8, true, 0, false, 9},
+      {"Shift+Tab on the first cell of the first record: leaves", 1, true, ssShift, true, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMultiGrid* g = Build(c.Row);
+    auto* other = new TEdit(fForm.get());
+    other->SetParent(fForm.get());
+    other->SetBounds(10, 260, 100, 22);
+    other->SetTabOrder(c.Shift ? 0 : 1);
+    TZvMultiGridOptions o = g->Options();
+    if (!c.Append) o.Exclude(goAllowAppend);
+    g->SetOptions(o);
+    ZvSimulateKey(VK_F2);
+    if (!c.Shift) {
+      ZvSimulateKey(VK_TAB);
+      ZvSimulateKey(VK_TAB);
+      ASSERT_EQ(g->GetSelectedColumn(), fDay);
+    }
+    ZvSimulateKey(VK_TAB, c.Shift);
+    EXPECT_EQ(Screen()->ActiveControl() == other, c.Leaves);
+    if (!c.Leaves) {
+      EXPECT_EQ(g->GetSelectedColumn(), fName);
+      if (c.RecNoAfter == 9)
+        EXPECT_EQ(fTable->State(), dsInsert);
+      else
+        EXPECT_EQ(fTable->RecNo(), c.RecNoAfter);
+    }
+    fTable->Cancel();
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+TEST_F(Keys, CancelOnExitDropsAnUntouchedInsertAndKeepsATypedOne) {
+  for (bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "untouched");
+    TTestMultiGrid* g = Build(8);
+    auto* other = new TEdit(fForm.get());
+    other->SetParent(fForm.get());
+    other->SetBounds(10, 260, 100, 22);
+    TZvMultiGridOptions o = g->Options();
+    o.Include(goCancelOnExit);
+    g->SetOptions(o);
+    ZvSimulateKey(VK_DOWN);
+    ASSERT_EQ(fTable->State(), dsInsert);
+    if (typed) ZvSimulateText(u"Nový");
+    other->SetFocus();
+    ZvPump();
+    if (typed) {
+      EXPECT_EQ(fTable->State(), dsInsert);
+      EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Nový");
+    } else {
+      EXPECT_EQ(fTable->State(), dsBrowse);
+      EXPECT_EQ(fTable->RecordCount(), 8);
+    }
+    fTable->Cancel();
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+TEST_F(Keys, AWriteThatFailsOnExitReportsAndReturnsTheFocus) {
+  TTestMultiGrid* g = Build(2);
+  auto* other = new TEdit(fForm.get());
+  other->SetParent(fForm.get());
+  other->SetBounds(10, 260, 100, 22);
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_TAB);
+  ZvSimulateKey(VK_TAB);
+  ASSERT_EQ(g->GetSelectedColumn(), fDay);
+  ZvSimulateText(u"31022024");
+  other->SetFocus();
+  ZvPump();
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Text, u"Chybně zadané datum.");
+  EXPECT_TRUE(g->Focused() || Editor(g)->Focused());
+  // The date the table held stays.
+  EXPECT_EQ(fTable->FieldByName(u"Day")->AsDateTime(), TDateTime(45294));
+}
+
+TEST_F(Keys, TheThumbTrackAndTheScrollRange) {
+  TTestMultiGrid* g = Build(4);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(g->Handle(), SB_VERT, si);
+  EXPECT_EQ(si.nMin, 1);
+  EXPECT_EQ(static_cast<int>(si.nPage), g->RowCount());
+  EXPECT_EQ(si.nMax, 8 + g->RowCount() - 1);
+  EXPECT_EQ(si.nPos, 4);
+  for (int track : {1, 0}) {
+    fTable->RecNoTo(5);
+    // Outside a drag the track position is the position.
+    si.fMask = SIF_POS;
+    si.nPos = track;
+    SetScrollInfo(g->Handle(), SB_VERT, si, false);
+    g->Perform(WM_VSCROLL, SB_THUMBPOSITION, 0);
+    EXPECT_EQ(fTable->RecNo(), 1) << track;
+  }
+  for (int track : {8, 20}) {
+    fTable->RecNoTo(2);
+    // Outside a drag the track position is the position.
+    si.fMask = SIF_POS;
+    si.nPos = track;
+    SetScrollInfo(g->Handle(), SB_VERT, si, false);
+    g->Perform(WM_VSCROLL, SB_THUMBPOSITION, 0);
+    EXPECT_EQ(fTable->RecNo(), 8) << track;
+  }
+}
+
+TEST_F(Keys, WithOneRecordTheRangeIsOnePastThePage) {
+  TTestMultiGrid* g = Build(1, 1);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(g->Handle(), SB_VERT, si);
+  EXPECT_EQ(si.nMax, static_cast<int>(si.nPage) + 1);
+}
+
+TEST_F(Keys, TheWheelMovesOnlyInTheActiveWindow) {
+  TTestMultiGrid* g = Build(3);
+  const TPoint p = g->ClientToScreen(TPoint{50, 50});
+  ZvSimulateMouseWheel(-1, p.X, p.Y);
+  EXPECT_EQ(fTable->RecNo(), 4);
+  std::unique_ptr<TForm> another = ZclMakeForm(200, 100, clWhite);
+  another->SetFocus();
+  ZvPump();
+  ASSERT_NE(GetActiveWindow(), fForm->Handle());
+  g->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(-120) << 16, 0);
+  EXPECT_EQ(fTable->RecNo(), 4);
+}
+
+}  // namespace

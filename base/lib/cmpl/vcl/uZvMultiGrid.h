@@ -796,6 +796,8 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   // Leaving the grid: an untouched insert cancelled, else the pending text
   // written (a failure takes the focus back and goes on).
   void GridExit();
+  // The focus went to ATo: outside the grid that is its exit.
+  void LeftTo(HWND ATo);
   void ClickInRows(int X, int Y);
   void UpdateInfoGridPanel();
   bool CanModifyRows();

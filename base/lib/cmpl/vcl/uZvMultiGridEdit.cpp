@@ -493,6 +493,18 @@ void TZvMultiGrid::GridExit() {
   }
 }
 
+void TZvMultiGrid::LeftTo(HWND ATo) {
+  TWinControl* target = ATo ? TWinControl::FindControl(ATo) : nullptr;
+  if ((HandleAllocated() && ATo == Handle()) || (target && ContainsControl(target))) return;
+  try {
+    GridExit();
+  } catch (const EAbort&) {
+    // Refused input was reported where it was refused.
+  } catch (const std::exception& e) {
+    Application()->HandleException(this, e);
+  }
+}
+
 bool TZvMultiGrid::EditMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS: {
@@ -521,10 +533,12 @@ bool TZvMultiGrid::EditMessage(TMessage& Message) {
       if (!FEditMode) InvalidateDataRow(FRowIndex);
       RepaintCurrentRow();
       RepaintSelectedRows();
+      if (!toEditor) LeftTo(to);
       return true;
     }
     case CM_EXIT:
-      GridExit();
+      // The form tells this also when the focus goes to the grid's own
+      // editor; leaving the grid is handled where the target is known.
       TCustomControl::WndProc(Message);
       return true;
     case kGridRefocus:

@@ -761,18 +761,8 @@ void TZvInplaceEdit::KillFocus(TMessage& Message) {
   }
   CloseUpList(false);
   Deselect();
-  // The form tells only the editor that the focus left: leaving for a
-  // control outside the grid is the grid's exit as well.
-  TWinControl* target = to ? TWinControl::FindControl(to) : nullptr;
-  if (FGrid && !toGrid && !(target && FGrid->ContainsControl(target))) {
-    try {
-      FGrid->GridExit();
-    } catch (const EAbort&) {
-      // Refused input was reported where it was refused.
-    } catch (const std::exception& e) {
-      Application()->HandleException(FGrid, e);
-    }
-  }
+  // Leaving for a control outside the grid is the grid's exit as well.
+  if (FGrid) FGrid->LeftTo(to);
 }
 
 void TZvInplaceEdit::WndProc(TMessage& Message) {

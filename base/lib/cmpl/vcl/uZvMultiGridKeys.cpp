@@ -274,6 +274,12 @@ void TZvMultiGrid::ChildKey(TMessage& Message) {
         if (CanLeaveByTab(sh)) {
           uint16_t k = key;
           KeyDown(k, sh);
+          // The focus leaves from the grid itself: counted from its editor
+          // the way back would reach the grid first.
+          if (TCustomForm* form = GetParentForm(this)) {
+            form->SelectNext(this, !(sh & ssShift), true);
+            Message.Result = 1;
+          }
           return;
         }
         cmd = (sh & ssShift) ? gcPrevColumn : gcNextColumn;
