@@ -196,8 +196,10 @@ void TZvMultiGrid::SaveSelectedRowsToClipboard() {
   TDataSet* ds = FGridLink->Active() ? FGridLink->DataSet() : nullptr;
   if (!ds) return;
   const IRef<IZvContext> context = Context();
-  if (!ZvCanPerformOperation(context, kCopyListPoint, kCopyListOperation)) {
-    const UnicodeString what = ZvGetOperationMessage(context, ZRLGuid::Pack(kCopyListPoint), kCopyListOperation);
+  // Without a session nobody can be asked for the right: nothing is copied.
+  if (!context || !ZvCanPerformOperation(context, kCopyListPoint, kCopyListOperation)) {
+    const UnicodeString what =
+        context ? ZvGetOperationMessage(context, ZRLGuid::Pack(kCopyListPoint), kCopyListOperation) : u"";
     ZvShowMessage(SZvNoRightCaption, Format(SZvNoRightText, {what}), mdExclamation,
                   dynamic_cast<TForm*>(GetParentForm(this)), false, 0);
     return;

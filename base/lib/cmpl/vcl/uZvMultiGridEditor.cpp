@@ -29,6 +29,14 @@ bool SameTextStart(const UnicodeString& AItem, const UnicodeString& APrefix) {
   return AItem.size() >= APrefix.size() && AnsiCompareText(AItem.substr(0, APrefix.size()), APrefix) == 0;
 }
 
+// The separator of the date format the date columns show and read (the
+// user's profile format), which their edit mask holds as its literal.
+char16_t DateSeparatorOfColumns() {
+  for (char16_t c : CFxDateTime::DefDateFormat())
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return c;
+  return u'.';
+}
+
 bool IsDurationColumn(TZvMultiGridCustomColumn* ACol) {
   return dynamic_cast<TZvMultiGridNumericTimeColumn*>(ACol) != nullptr;
 }
@@ -309,7 +317,7 @@ bool TZvInplaceEdit::SeenByGridKeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TZvInplaceEdit::SetDate(TDateTime ADate) {
   if (TZvMultiGridDateColumn* col = DateColumn()) col->ApplyDate(ADate);
-  InitValue(CFxDate::DateToStr(ADate));
+  InitValue(CFxDateTime::FormatDateTime(CFxDateTime::DefDateFormat(), ADate));
   SelectAll();
 }
 
@@ -354,12 +362,9 @@ void TZvInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
       }
     } else if ((Key == kVkAdd || Key == kVkSubtract) && FGrid && FGrid->CanEditModify()) {
       const bool up = Key == kVkAdd;
-      TDateTime base;
-      try {
-        base = CFxDate::StrToDate(Trim(Text()));
-      } catch (const std::exception&) {
-        base = Now();
-      }
+      // Read as the column shows it; a text that names no date counts as now.
+      TDateTime base = 0;
+      if (!CFxDateTime::TryStrToDateFmt(CFxDateTime::DefDateFormat(), Trim(Text()), base)) base = Now();
       base = CFxMonthCalendar::NvlDate(base, Now());
       bool moved = true;
       if (Shift == 0)
@@ -513,7 +518,7 @@ void TZvInplaceEdit::KeyPress(char16_t& Key) {
       }
       const int len = static_cast<int>(EditText().size());
       if (len > 0 && SelStart() == 0 && SelLength() == len) Perform(EM_SETSEL, 0, 0);
-      Key = fFS.DateSeparator;
+      Key = DateSeparatorOfColumns();
     } else if (Key == VK_RETURN && open) {
       date->CloseUpPopup(true);
       Key = 0;
