@@ -297,3 +297,134 @@ TEST_F(Keys, TheWheelMovesOnlyInTheActiveWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+using EditCycle = Editing;
+
+TEST_F(EditCycle, ARecordOfAnotherLayoutKeepsTheColumnOfTheSameOrderAndField) {
+  TTestMultiGrid* g = NewGrid(8, 360, 240);
+  g->BeginLayout();
+  AddColumn(g, u"A0", u"Name", 100);
+  auto* amount0 = AddColumn(g, u"B0", u"Amount", 80, 0, 0, 1);
+  AddColumn(g, u"A1", u"ID", 40, 1);
+  auto* amount1 = AddColumn(g, u"B1", u"Amount", 60, 1, 0, 1);
+  auto* name1 = AddColumn(g, u"C1", u"Name", 100, 1, 0, 2);
+  g->EndLayout();
+  // Odd rows show layout 1.
+  g->OnLayoutIndexNeeded = [this](TObject*, int& L) { L = fTable->FieldByName(u"ID")->AsInteger() % 2; };
+  fTable->RecNoTo(2);
+  g->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_TAB);
+  ASSERT_EQ(g->GetSelectedColumn(), amount0);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->RecNo(), 3);
+  EXPECT_EQ(g->GetSelectedColumn(), amount1);
+  ZvSimulateKey(VK_TAB);
+  ASSERT_EQ(g->GetSelectedColumn(), name1);
+  // Back on layout 0: the same order (2) has no column, the same field is
+  // no help by order; the column under the point decides.
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(fTable->RecNo(), 2);
+  EXPECT_NE(g->GetSelectedColumn(), nullptr);
+  g->OnLayoutIndexNeeded = nullptr;
+}
+
+TEST_F(EditCycle, AnEmptyLayoutSelectsNoColumnAndRaisesNothing) {
+  TTestMultiGrid* g = NewGrid(8, 360, 240);
+  AddColumn(g, u"A", u"Name", 100);
+  AddColumn(g, u"B", u"Name", 100, 2);
+  // Row 3 takes layout 1, which has no columns.
+  g->OnLayoutIndexNeeded = [this](TObject*, int& L) { L = fTable->FieldByName(u"ID")->AsInteger() == 3 ? 1 : 0; };
+  fTable->RecNoTo(2);
+  g->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  ASSERT_TRUE(g->EditMode());
+  EXPECT_NO_THROW(ZvSimulateKey(VK_DOWN));
+  EXPECT_EQ(fTable->RecNo(), 3);
+  EXPECT_EQ(g->GetSelectedColumn(), nullptr);
+  // A click into that row keeps the editor's column and raises nothing.
+  const TRect r = g->DataRect(g->DisplayRow(g->RowIndex()));
+  const TPoint p = g->ClientToScreen(TPoint{r.Left + 5, r.Top + 5});
+  EXPECT_NO_THROW(ZvSimulateClick(p.X, p.Y));
+  g->OnLayoutIndexNeeded = nullptr;
+}
+
+// A table of one memo and one wide memo.
+class TMemoTable : public TRxMemoryData {
+ public:
+  TMemoTable() : TRxMemoryData(nullptr) {
+    FieldDefs().Add(u"Memo", ftMemo);
+    FieldDefs().Add(u"Wide", ftWideMemo);
+    Open();
+    AppendRecord({Variant(u"m"), Variant(u"w")});
+    First();
+  }
+};
+
+TEST_F(EditCycle, AMemoNeedsAnOnSetTextAWideMemoDoesNot) {
+  TTestMultiGrid* g = NewGrid(-1, 360, 240);
+  TMemoTable table;
+  TDataSource source(nullptr);
+  source.SetDataSet(&table);
+  g->SetDataSource(&source);
+  auto* memo = AddColumn(g, u"M", u"Memo", 100);
+  auto* wide = AddColumn(g, u"W", u"Wide", 100, 0, 0, 1);
+  g->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  ASSERT_EQ(g->GetSelectedColumn(), memo);
+  EXPECT_FALSE(g->CanEditModify());
+  table.FieldByName(u"Memo")->OnSetText = [](TField* F, const UnicodeString& T) { F->SetAsString(T); };
+  EXPECT_TRUE(g->CanEditModify());
+  table.Cancel();
+  g->SetSelectedColumn(wide);
+  EXPECT_TRUE(g->CanEditModify());
+  ZvSimulateText(u"x");
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_EQ(table.FieldByName(u"Wide")->AsString(), u"x");
+  g->SetDataSource(nullptr);
+}
+
+TEST_F(EditCycle, TheEditorsButtonAsksTheColumnAndReportsFailures) {
+  TTestMultiGrid* g = Build(2);
+  int actions = 0;
+  bool allow = false;
+  fName->OnAllowUserAction = [&](TZvMultiGridCustomColumn*, bool& A) { A = allow; };
+  fName->OnUserActionEvent = [&](TZvMultiGridCustomColumn*) {
+    ++actions;
+    if (allow) throw Exception(u"Nelze");
+  };
+  ZvSimulateText(u"abc");
+  g->EditButtonClick();
+  EXPECT_EQ(actions, 0);
+  EXPECT_EQ(Editor(g)->Text(), u"abc");
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 2");
+  allow = true;
+  g->EditButtonClick();
+  EXPECT_EQ(actions, 1);
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Caption, u"Chyba");
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Text, u"Nelze");
+  // The text was written before the action ran.
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"abc");
+}
+
+TEST_F(EditCycle, EscapeWithAnOpenListClosesOnlyTheList) {
+  TTestMultiGrid* g = Build(2);
+  fName->SetKind(ckCombo);
+  fName->PickList()->Add(u"Jedna");
+  fName->PickList()->Add(u"Dvě");
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_DOWN, ssAlt);
+  ASSERT_TRUE(Editor(g)->ListVisible());
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_FALSE(Editor(g)->ListVisible());
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 2");
+}
+
+}  // namespace
