@@ -5,6 +5,8 @@
 #include "MultiGridSupport.h"
 #include "SiteHostFakes.h"
 #include "iZvSecurity.h"
+#include "RecordingWaitBoard.h"
+#include "uParams.h"
 #include "uWaitWin.h"
 
 using sitefakes::TFakeCentralCache;
@@ -256,6 +258,95 @@ TEST_F(Marking, ADeniedRightShowsTheBoxAndLeavesTheClipboard) {
   g->OnGetContext = nullptr;
   g->SaveSelectedRowsToClipboard();
   EXPECT_EQ(Clipboard()->AsText(), u"před");
+}
+
+}  // namespace
+
+namespace {
+
+class IdMarking : public MultiGridTest {
+ protected:
+  TTestMultiGrid* Build(int ARows = 8) {
+    TTestMultiGrid* g = NewItemsGrid(ARows);
+    AddColumn(g, u"Id", u"ID", 60);
+    AddColumn(g, u"Nazev", u"Name", 120, 0, 0, 1);
+    TZvMultiGridOptions o = g->Options();
+    o.Include(goMultiSelect);
+    g->SetOptions(o);
+    return g;
+  }
+  std::unique_ptr<TZvParameters> Ids(std::initializer_list<const char16_t*> AIds) {
+    auto p = std::make_unique<TZvParameters>(u"Ids");
+    for (const char16_t* id : AIds) {
+      TZvParameter* member = ZvCreateParamFromFieldType(ftWideString, u"ID");
+      member->SetAsString(id);
+      p->Add(member);
+    }
+    return p;
+  }
+  std::vector<UnicodeString> Strings(TZvMultiGrid* g, bool ASorted) {
+    TStringList list;
+    if (ASorted)
+      g->FillSortedStringsFromSelectedRows(&list);
+    else
+      g->FillStringsFromSelectedRows(&list);
+    std::vector<UnicodeString> r;
+    for (int i = 0; i < list.Count(); ++i) r.push_back(list.Strings(i));
+    return r;
+  }
+};
+
+TEST_F(IdMarking, SelectRowsByParametersAndByText) {
+  TTestMultiGrid* g = Build();
+  EXPECT_EQ(g->SelectRows(Ids({}).get()), 0);
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+  EXPECT_EQ(g->SelectRows(Ids({u"R2", u"R5"}).get()), 2);
+  EXPECT_EQ(g->SelectRows(Ids({u"R99", u"X"}).get()), 2);
+  // Empty items between identifiers are skipped.
+  EXPECT_EQ(g->SelectRows(u"R7;;R8"), 4);
+  EXPECT_EQ(Strings(g, true), (std::vector<UnicodeString>{u"R2", u"R5", u"R7", u"R8"}));
+  EXPECT_EQ(g->UnSelectRows(Ids({u"R5", u"R99"}).get()), 3);
+  EXPECT_EQ(g->UnSelectRows(nullptr), 0);
+  EXPECT_EQ(g->SelectRows(static_cast<TZvParameters*>(nullptr)), 8);
+}
+
+TEST_F(IdMarking, WithNothingMarkedTheQueriesGiveTheCurrentRow) {
+  TTestMultiGrid* g = Build();
+  fItems->First();
+  fItems->MoveBy(2);
+  EXPECT_EQ(Strings(g, false), (std::vector<UnicodeString>{u"R3"}));
+  TStringList list;
+  g->FillListFromSelectedRows(&list, false);
+  EXPECT_EQ(list.Count(), 0);
+  g->FillListFromSelectedRows(&list, true);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Strings(0), u"R3");
+}
+
+TEST_F(IdMarking, TheWaitWindowCountsEveryHundredAndStopsWhenTheTableRaises) {
+  auto board = MakeObj<TRecordingWaitBoard>();
+  ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
+  TTestMultiGrid* g = Build(250);
+  g->SelectRows(static_cast<TZvParameters*>(nullptr));
+  ZvWaitWinUpdate();
+  std::vector<std::string> counts;
+  for (const std::string& c : board->Calls) {
+    const size_t at = c.find("gridu: ");
+    if (at != std::string::npos) counts.push_back(c.substr(at + 7, c.find(' ', at + 7) - at - 7));
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"0", "100", "200"}));
+  EXPECT_EQ(g->GetMarkedCount(), 250);
+  // A walk the table breaks off: the window stops, the controls come back.
+  g->UnSelectRows(nullptr);
+  int scrolls = 0;
+  fItems->BeforeScroll = [&](TDataSet*) {
+    if (++scrolls == 120) throw Exception(u"Čtení selhalo");
+  };
+  EXPECT_THROW(g->SelectRowsInCommonDataSet(false, nullptr), Exception);
+  EXPECT_TRUE(ZvWaitWinManager().HidePending() || !ZvWaitWinManager().Shown());
+  EXPECT_FALSE(fItems->ControlsDisabled());
+  fItems->BeforeScroll = nullptr;
+  ZvWaitWinSetBoard(ZvNullWaitWinBoard());
 }
 
 }  // namespace

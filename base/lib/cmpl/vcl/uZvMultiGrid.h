@@ -29,6 +29,10 @@ class TDBLookupListBox;
 class TTimer;
 class TZCLPopupCalendar;
 class TZvAutoConfirmationMaster;
+class TZvDataDataSet;
+class TZvDataItem;
+class TZvParameters;
+struct IZvDataItemList;
 struct IZvProfiler;
 struct IZvContext;
 
@@ -596,6 +600,17 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   void UnselectAll();
   void InvertSelectedRows();
   int GetMarkedCount() { return FBookmarks->Count(); }
+  // Over a data set of data items (nothing, or 0, on others): marks the rows
+  // of the identifiers (nil: all rows) and answers the marked count.
+  int SelectRows(TZvParameters* AParams);
+  int SelectRows(const UnicodeString& ARows);
+  int SelectRowsInCommonDataSet(bool AHow, const std::vector<UnicodeString>* AIDs);
+  int UnSelectRows(TZvParameters* AParams);
+  TZvDataItem* GetSelectedDataItem(int Index);
+  void FillListFromSelectedRows(TStrings* AList, bool AUseRowSelect);
+  void FillListFromSelectedRows(const IRef<IZvDataItemList>& AList, bool AUseRowSelect);
+  void FillStringsFromSelectedRows(TStrings* AList);
+  void FillSortedStringsFromSelectedRows(TStrings* AList);
   TNotifyEventFn OnSelectedRowsChange;
   void SetInfoGridPanel(TZvInfoGridPanel* Value);
   // Delete, copy and find.
@@ -793,6 +808,8 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   bool EditMessage(TMessage& Message);
   void ChildKey(TMessage& Message);
   bool KeyMessage(TMessage& Message);
+  TZvDataDataSet* DataItemDataSet();
+  int MarkByIDs(const std::vector<UnicodeString>* AIDs);
   // Leaving the grid: an untouched insert cancelled, else the pending text
   // written (a failure takes the focus back and goes on).
   void GridExit();

@@ -1,6 +1,12 @@
 // The multi-line grid's row marks: the change bracket, the keyboard range
 // with its anchor, and the bulk operations under the wait window.
 #include <algorithm>
+#include <map>
+
+#include "iDataSet.h"
+#include "uDataCol.h"
+#include "uDataset.h"
+#include "uParams.h"
 
 #include "uWaitWin.h"
 #include "uZvInfoGridPanel.h"
@@ -219,4 +225,193 @@ void TZvMultiGrid::UpdateInfoGridPanel() {
   fInfoGridPanel->SetAllCount(ds->RecordCount());
   fInfoGridPanel->SetActual(ds->RecNo());
   fInfoGridPanel->SetSelectedCount(FBookmarks->Count());
+}
+
+// ---------------------------------------------------------------------------
+// Marks by identifier, over a data set of data items
+
+namespace {
+
+constexpr const char16_t* kUnmarkCaption = u"Odznačování záznamů";
+constexpr const char16_t* kUnmarkText = u"Odznačování záznamů v gridu";
+constexpr const char16_t* kUnmarkProgress = u"Odznačování záznamů v gridu: %s";
+
+// The collection's items by identifier: one map per call, so that n
+// identifiers among m rows cost O(m log m + n log m). Identifiers compare
+// as the data items compare them, exactly.
+std::map<UnicodeString, TZvDataItem*> ItemsByID(TZvDataDataSet* AData) {
+  std::map<UnicodeString, TZvDataItem*> r;
+  IRef<IZvDataItemList> items = AData->Collection()->GetAllItems();
+  for (int i = 0; i < items->GetCount(); ++i) r.emplace(items->GetItem(i)->GetID(), items->GetItem(i));
+  return r;
+}
+
+}  // namespace
+
+TZvDataDataSet* TZvMultiGrid::DataItemDataSet() {
+  return DataSource() ? dynamic_cast<TZvDataDataSet*>(DataSource()->DataSet()) : nullptr;
+}
+
+TZvDataItem* TZvMultiGrid::GetSelectedDataItem(int Index) {
+  if (Index < 0 || Index >= FBookmarks->Count()) return nullptr;
+  return dynamic_cast<TZvDataItem*>(CFxBookmark::BookmarkToObject(FBookmarks->GetItem(Index)));
+}
+
+int TZvMultiGrid::MarkByIDs(const std::vector<UnicodeString>* AIDs) {
+  TZvDataDataSet* data = DataItemDataSet();
+  TBracket bracket(this);
+  UnderWaitWindow(this, [&] {
+    IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+    if (!AIDs) {
+      for (int i = 0; i < items->GetCount(); ++i) {
+        if (i % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        FBookmarks->AddItem(items->GetItem(i)->AsDataBookmark());
+      }
+    } else {
+      const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
+      for (size_t j = 0; j < AIDs->size(); ++j) {
+        if (j % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        auto it = byID.find((*AIDs)[j]);
+        if (it != byID.end()) FBookmarks->AddItem(it->second->AsDataBookmark());
+      }
+    }
+    fSelectedRowsChanged = true;
+  });
+  UpdateInfoGridPanel();
+  return FBookmarks->Count();
+}
+
+int TZvMultiGrid::SelectRows(TZvParameters* AParams) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || (AParams && AParams->Count() == 0)) return 0;
+  std::vector<UnicodeString> ids;
+  if (AParams)
+    for (int i = 0; i < AParams->Count(); ++i) ids.push_back(AParams->GetParam(i)->GetAsString());
+  if (data->OnFilterRecord()) return SelectRowsInCommonDataSet(false, AParams ? &ids : nullptr);
+  return MarkByIDs(AParams ? &ids : nullptr);
+}
+
+int TZvMultiGrid::SelectRows(const UnicodeString& ARows) {
+  if (!DataItemDataSet()) return 0;
+  // Every identifier between the separators counts; empty items are skipped
+  // (an empty item ends nothing).
+  std::vector<UnicodeString> ids;
+  size_t start = 0;
+  while (start <= ARows.size()) {
+    size_t end = ARows.find(u';', start);
+    if (end == UnicodeString::npos) end = ARows.size();
+    UnicodeString id = Trim(ARows.substr(start, end - start));
+    if (!id.empty()) ids.push_back(id);
+    start = end + 1;
+  }
+  return MarkByIDs(&ids);
+}
+
+int TZvMultiGrid::SelectRowsInCommonDataSet(bool AHow, const std::vector<UnicodeString>* AIDs) {
+  TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+  if (!ds) return FBookmarks->Count();
+  auto* data = dynamic_cast<TZvDataDataSet*>(ds);
+  ZvWaitWinStart(kMarkCaption, kMarkText, 0);
+  try {
+    ControlsDisabled(ds, [&] {
+      const TBookmark keep = ds->Bookmark();
+      ds->First();
+      int n = 0;
+      while (!ds->Eof()) {
+        if (AHow) {
+          FBookmarks->InvertItem(ds->Bookmark().Bytes());
+        } else if (data && AIDs && !AIDs->empty()) {
+          TZvDataItem* item = data->GetCurrentItem();
+          const UnicodeString id = item ? item->GetID() : UnicodeString();
+          if (std::find(AIDs->begin(), AIDs->end(), id) != AIDs->end()) FBookmarks->AddItem(ds->Bookmark().Bytes());
+        } else {
+          FBookmarks->AddItem(ds->Bookmark().Bytes());
+        }
+        ds->Next();
+        if (++n % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+      }
+      ds->GotoBookmark(keep);
+    });
+  } catch (...) {
+    ZvWaitWinStop(100);
+    throw;
+  }
+  ZvWaitWinStop(100);
+  return FBookmarks->Count();
+}
+
+int TZvMultiGrid::UnSelectRows(TZvParameters* AParams) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || (AParams && AParams->Count() == 0)) return 0;
+  TBracket bracket(this);
+  if (!AParams) {
+    FBookmarks->Clear();
+    RepaintGrid();
+    return 0;
+  }
+  ZvWaitWinStart(kUnmarkCaption, kUnmarkText, 0);
+  try {
+    const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
+    for (int j = 0; j < AParams->Count(); ++j) {
+      auto it = byID.find(AParams->GetParam(j)->GetAsString());
+      if (it != byID.end()) FBookmarks->DeleteItem(it->second->AsDataBookmark());
+      if (j % 100 == 0) ZvWaitWinChangeText(Format(kUnmarkProgress, {IntToStr(FBookmarks->Count())}));
+    }
+    fSelectedRowsChanged = true;
+  } catch (...) {
+    ZvWaitWinStop(100);
+    RepaintGrid();
+    throw;
+  }
+  ZvWaitWinStop(100);
+  RepaintGrid();
+  UpdateInfoGridPanel();
+  return FBookmarks->Count();
+}
+
+void TZvMultiGrid::FillListFromSelectedRows(TStrings* AList, bool AUseRowSelect) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data) return;
+  for (int i = 0; i < FBookmarks->Count(); ++i)
+    if (TZvDataItem* item = GetSelectedDataItem(i)) AList->Add(item->GetID());
+  if (FBookmarks->Count() == 0 && AUseRowSelect)
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item->GetID());
+}
+
+void TZvMultiGrid::FillListFromSelectedRows(const IRef<IZvDataItemList>& AList, bool AUseRowSelect) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || !AList) return;
+  for (int i = 0; i < FBookmarks->Count(); ++i)
+    if (TZvDataItem* item = GetSelectedDataItem(i)) AList->Add(item);
+  if (FBookmarks->Count() == 0 && AUseRowSelect)
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item);
+}
+
+void TZvMultiGrid::FillStringsFromSelectedRows(TStrings* AList) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || !AList) return;
+  for (int i = 0; i < FBookmarks->Count(); ++i)
+    if (TZvDataItem* item = GetSelectedDataItem(i)) AList->Add(item->GetID());
+  if (FBookmarks->Count() == 0)
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item->GetID());
+}
+
+void TZvMultiGrid::FillSortedStringsFromSelectedRows(TStrings* AList) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || !AList) return;
+  if (FBookmarks->Count() == 0) {
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item->GetID());
+    return;
+  }
+  IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+  int found = 0;
+  for (int i = 0; i < items->GetCount() && found < FBookmarks->Count(); ++i) {
+    int at = 0;
+    if (FBookmarks->Find(items->GetItem(i)->AsDataBookmark(), at)) {
+      AList->Add(items->GetItem(i)->GetID());
+      ++found;
+    }
+  }
 }
