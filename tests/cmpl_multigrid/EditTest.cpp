@@ -4,6 +4,8 @@
 #include "MultiGridSupport.h"
 #include "StdCtrls.h"
 #include "WinApi.h"
+#include "uVisualEffects.h"
+#include "uZvDBNavigator.h"
 
 namespace {
 
@@ -425,6 +427,28 @@ TEST_F(EditCycle, EscapeWithAnOpenListClosesOnlyTheList) {
   EXPECT_FALSE(Editor(g)->ListVisible());
   EXPECT_TRUE(g->EditMode());
   EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, TheHighlightReachesTheEditorAndTheNavigatorFaceFollowsTheGrid) {
+  TTestMultiGrid* g = Build(2);
+  ZvSimulateKey(VK_F2);
+  ASSERT_TRUE(Editor(g));
+  EXPECT_EQ(ZvSupportedControl(g), Editor(g));
+  g->SetReadOnly(true);
+  EXPECT_EQ(ZvSupportedControl(g), nullptr);
+  IZvNavigatorGrid* face = ZvNavigatorGridOf(g);
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face, ZvNavigatorGridOf(g));
+  EXPECT_EQ(face->GetNavigatorGridComponent(), g);
+  TZvMultiGridOptions o = g->Options();
+  o.Include(goMultiSelect);
+  g->SetOptions(o);
+  g->SelectedRows()->AddItem(fTable->Mark(4));
+  EXPECT_EQ(face->GetMarkedCount(), 1);
 }
 
 }  // namespace

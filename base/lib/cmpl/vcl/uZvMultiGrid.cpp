@@ -785,6 +785,12 @@ TZvClassBuilder<T> ColumnClass(const UnicodeString& AName, int AWidth) {
 void uZvMultiGridInitialization() {
   if (gMultiGridUnitStarts++ > 0) return;
   ZvRegisterControlHook(u"TZvMultiGrid", kScrollingHookClass);
+  // The highlight of a grid colours its editor.
+  ZvSetMultiGridEditorResolver([](TControl* AControl, bool& AHandled) -> TControl* {
+    auto* grid = dynamic_cast<TZvMultiGrid*>(AControl);
+    AHandled = grid != nullptr;
+    return grid && !grid->ReadOnly() ? grid->GetInplaceEdit() : nullptr;
+  });
   TZvClassBuilder<TZvMultiGrid>(u"TZvMultiGrid", ZvClassInfo<TWinControl>()).Owned();
   ColumnClass<TZvMultiGridColumn>(u"TZvMultiGridColumn", 100)
       .Prop(u"AutoSize", &TZvMultiGridColumn::AutoSize, &TZvMultiGridColumn::SetAutoSize)
@@ -802,5 +808,6 @@ void uZvMultiGridInitialization() {
 
 void uZvMultiGridFinalization() {
   if (gMultiGridUnitStarts <= 0 || --gMultiGridUnitStarts > 0) return;
+  ZvSetMultiGridEditorResolver(nullptr);
   ZvUnregisterControlHook(u"TZvMultiGrid", kScrollingHookClass);
 }

@@ -33,6 +33,7 @@ class TZvDataDataSet;
 class TZvDataItem;
 class TZvParameters;
 struct IZvDataItemList;
+struct IZvNavigatorGrid;
 struct IZvProfiler;
 struct IZvContext;
 
@@ -620,6 +621,8 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   // The title line of the copied columns, which it adds to AColumns.
   UnicodeString GetTitleForClipboard(IZvColumnList* AColumns);
   void FindValueInGrid();
+  // The face the data navigator reaches the grid through (one per grid).
+  IZvNavigatorGrid* NavigatorFace();
   // Set while the whole grid is being freed.
   bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
 
@@ -901,6 +904,7 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   std::unique_ptr<TZvAutoConfirmationMaster> fDeleteAutoConfirmation;
   bool fCancelDeleteSelected = false;
   UnicodeString fActualConfirmationObjectName;
+  IZvNavigatorGrid* fNavigatorFace = nullptr;
 };
 
 // ---------------------------------------------------------------------------

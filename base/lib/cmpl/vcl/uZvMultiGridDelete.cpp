@@ -14,6 +14,8 @@
 #include "uMixFunc.h"
 #include "uWaitWin.h"
 #include "uZCLClipboard.h"
+#include "uParams.h"
+#include "uZvDBNavigator.h"
 #include "uZvMultiGrid.h"
 #include "uZvSecurity.h"
 
@@ -236,3 +238,35 @@ void TZvMultiGrid::FindValueInGrid() {
   if (TDataSet* ds = FGridLink->DataSet()) ZvCheckBrowseMode(ds, GetParentForm(this), false);
   CFxGridFindDialog::ExecuteMultiGridFindDialog(this);
 }
+
+// ---------------------------------------------------------------------------
+// The face for the data navigator
+
+namespace {
+
+// Owned by its grid as a component, so it goes with the grid.
+class TZvMultiGridNavigatorFace : public TComponent, public virtual IZvNavigatorGrid {
+ public:
+  explicit TZvMultiGridNavigatorFace(TZvMultiGrid* AGrid) : TComponent(AGrid), fGrid(AGrid) {}
+  TComponent* GetNavigatorGridComponent() override { return fGrid; }
+  void FindValueInGrid() override { fGrid->FindValueInGrid(); }
+  void DoDelete() override { fGrid->DoDelete(); }
+  int GetMarkedCount() override { return fGrid->GetMarkedCount(); }
+  void FillStringsFromSelectedRows(TStrings* AList) override { fGrid->FillStringsFromSelectedRows(AList); }
+  // No identifiers mark nothing (the grid's nil list would mark every row).
+  void SelectRows(TZvParameters* AIDs) override {
+    if (AIDs && AIDs->Count() > 0) fGrid->SelectRows(AIDs);
+  }
+
+ private:
+  TZvMultiGrid* fGrid;
+};
+
+}  // namespace
+
+IZvNavigatorGrid* TZvMultiGrid::NavigatorFace() {
+  if (!fNavigatorFace) fNavigatorFace = new TZvMultiGridNavigatorFace(this);
+  return fNavigatorFace;
+}
+
+IZvNavigatorGrid* ZvNavigatorGridOf(TZvMultiGrid* AGrid) { return AGrid ? AGrid->NavigatorFace() : nullptr; }
