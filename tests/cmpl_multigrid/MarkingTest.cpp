@@ -7,6 +7,8 @@
 #include "iZvSecurity.h"
 #include "RecordingWaitBoard.h"
 #include "uParams.h"
+#include "fConfirm.h"
+#include "uZCLLabel.h"
 #include "uWaitWin.h"
 
 using sitefakes::TFakeCentralCache;
@@ -347,6 +349,70 @@ TEST_F(IdMarking, TheWaitWindowCountsEveryHundredAndStopsWhenTheTableRaises) {
   EXPECT_FALSE(fItems->ControlsDisabled());
   fItems->BeforeScroll = nullptr;
   ZvWaitWinSetBoard(ZvNullWaitWinBoard());
+}
+
+}  // namespace
+
+namespace {
+
+class BatchDelete : public MultiGridTest {
+ protected:
+  void SetUp() override {
+    MultiGridTest::SetUp();
+    ZvSetModalHook([this](TCustomForm* f) {
+      if (auto* result = dynamic_cast<TZvConfirmationResultMessageForm*>(f)) {
+        Results.push_back({f->Caption(), result->ResultLabel()->Caption()});
+        f->SetModalResult(mrOk);
+        return;
+      }
+      ZvScriptedModalHook(f);
+    });
+  }
+  void TearDown() override {
+    fForm.reset();
+    fSrc.reset();
+    fData.reset();
+    MultiGridTest::TearDown();
+  }
+  TTestMultiGrid* Build(int ARows, std::set<int> ASoft) {
+    TTestMultiGrid* g = NewGrid(-1);
+    fData = std::make_unique<TDeletableSet>(ARows, ASoft);
+    fData->Open();
+    fSrc = std::make_unique<TDataSource>(nullptr);
+    fSrc->SetDataSet(fData.get());
+    g->SetDataSource(fSrc.get());
+    AddColumn(g, u"Id", u"ID", 60);
+    TZvMultiGridOptions o = g->Options();
+    o.Include(goMultiSelect);
+    g->SetOptions(o);
+    ZvPump();
+    return g;
+  }
+  std::unique_ptr<TDeletableSet> fData;
+  std::unique_ptr<TDataSource> fSrc;
+  std::vector<std::pair<UnicodeString, UnicodeString>> Results;
+};
+
+TEST_F(BatchDelete, CancelOnARowStopsTheBatchAndTheCountSaysSo) {
+  TTestMultiGrid* g = Build(5, {1, 2, 3, 4, 5});
+  for (int r : {1, 2, 3, 4}) g->SelectedRows()->AddItem(fData->Mark(r));
+  // Yes to the batch, Yes to the first two rows' questions, Cancel to the third.
+  ZvHeadlessDialogs().SetAnswers({mrYes, mrYes, mrYes, mrCancel});
+  g->DoDelete();
+  // The batch goes in the marks' order; two rows went, both marked ones.
+  ASSERT_EQ(fData->Deleted.size(), 2u);
+  for (const UnicodeString& id : fData->Deleted) EXPECT_NE(id, u"R5");
+  EXPECT_EQ(fData->RecordCount(), 3);
+  const auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_GE(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].Info.Text, u"Opravdu chcete vymazat 4 označené záznamy?");
+  EXPECT_EQ(boxes[1].Info.Text, u"Záznam je použit.\r\nChcete záznam přesto smazat?");
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].first, u"Upozornění");
+  EXPECT_EQ(Results[0].second, u"Počet smazaných záznamů: 2");
+  // The rows not reached stay marked; the data set's question is its own again.
+  EXPECT_EQ(g->GetMarkedCount(), 2);
+  EXPECT_FALSE(fData->OnValidateDelete);
 }
 
 }  // namespace
