@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "BusinessObjectStubs.h"
+#include "Forms.h"
+#include "ZRLMessageBox.h"
+#include "fConfirm.h"
+#include "iZCLDialogs.h"
+#include "uZCLLabel.h"
 #include "uBusinessStructure.h"
 #include "uDataCol.h"
 #include "uDataset.h"
@@ -114,3 +119,17 @@ class TDeletableSet : public TTestItemsSet {
   int fRows;
   std::set<int> fSoft;
 };
+
+// The modal hook of the batch tests: boxes answer from the script; the
+// batch's result form is read (caption, result text) into AResults, then
+// closed.
+inline TZvModalHook ZvResultFormHook(std::vector<std::pair<UnicodeString, UnicodeString>>& AResults) {
+  return [&AResults](TCustomForm* f) {
+    if (auto* result = dynamic_cast<TZvConfirmationResultMessageForm*>(f)) {
+      AResults.push_back({f->Caption(), result->ResultLabel()->Caption()});
+      f->SetModalResult(mrOk);
+      return;
+    }
+    ZvScriptedModalHook(f);
+  };
+}

@@ -19,14 +19,7 @@ class ZvDBGridDeleteTest : public ZvDBGridTest {
     ZvDBGridTest::SetUp();
     ZvHeadlessDialogs().Reset();
     // Boxes answer from the script; the result form is read, then closed.
-    ZvSetModalHook([this](TCustomForm* f) {
-      if (auto* result = dynamic_cast<TZvConfirmationResultMessageForm*>(f)) {
-        Results.push_back({f->Caption(), result->ResultLabel()->Caption()});
-        f->SetModalResult(mrOk);
-        return;
-      }
-      ZvScriptedModalHook(f);
-    });
+    ZvSetModalHook(ZvResultFormHook(Results));
   }
   void TearDown() override {
     fForm.reset();

@@ -359,14 +359,7 @@ class BatchDelete : public MultiGridTest {
  protected:
   void SetUp() override {
     MultiGridTest::SetUp();
-    ZvSetModalHook([this](TCustomForm* f) {
-      if (auto* result = dynamic_cast<TZvConfirmationResultMessageForm*>(f)) {
-        Results.push_back({f->Caption(), result->ResultLabel()->Caption()});
-        f->SetModalResult(mrOk);
-        return;
-      }
-      ZvScriptedModalHook(f);
-    });
+    ZvSetModalHook(ZvResultFormHook(Results));
   }
   void TearDown() override {
     fForm.reset();
