@@ -355,14 +355,16 @@ TEST_F(EditCycle, AnEmptyLayoutSelectsNoColumnAndRaisesNothing) {
   g->OnLayoutIndexNeeded = nullptr;
 }
 
-// A table of one memo and one wide memo.
+// A table of one memo and one wide memo (and a number, so that its records
+// have a fixed part).
 class TMemoTable : public TRxMemoryData {
  public:
   TMemoTable() : TRxMemoryData(nullptr) {
+    FieldDefs().Add(u"N", ftInteger);
     FieldDefs().Add(u"Memo", ftMemo);
     FieldDefs().Add(u"Wide", ftWideMemo);
     Open();
-    AppendRecord({Variant(u"m"), Variant(u"w")});
+    AppendRecord({Variant(1), Variant(u"m"), Variant(u"w")});
     First();
   }
 };
