@@ -155,6 +155,11 @@ void TZvMultiGrid::MoveSelection(bool ASelect, int ADelta, int AMode, bool AExte
 
 void TZvMultiGrid::SelectAll() {
   if (!MultiSelect()) return;
+  // Over data items the collection is walked, the cursor stays.
+  if (DataItemDataSet()) {
+    SelectRows(static_cast<TZvParameters*>(nullptr));
+    return;
+  }
   TBracket bracket(this);
   auto body = [&] {
     TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
@@ -185,6 +190,10 @@ void TZvMultiGrid::SelectAll() {
 
 void TZvMultiGrid::UnselectAll() {
   if (!MultiSelect()) return;
+  if (DataItemDataSet()) {
+    UnSelectRows(nullptr);
+    return;
+  }
   TBracket bracket(this);
   UnderWaitWindow(this, [&] {
     if (FBookmarks->Count() > 0) fSelectedRowsChanged = true;
