@@ -75,6 +75,13 @@ TEST_F(Editor, ThePickListIsAsHighAsItsRowsAndSearchesByPrefix) {
     ZvSimulateKey(VK_DOWN, ssAlt);
     ASSERT_TRUE(Edit()->ListVisible());
     EXPECT_EQ(Edit()->PickListBox()->Height(), k.Height);
+    // More items than rows: the list scrolls.
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    const bool bar = GetScrollInfo(Edit()->PickListBox()->Handle(), SB_VERT, si) && si.nMax >= static_cast<int>(si.nPage) &&
+                     si.nPage > 0;
+    EXPECT_EQ(bar, k.Items > 7) << si.nMin << " " << si.nMax << " " << si.nPage;
     fForm = ZclMakeForm(420, 320, clWhite);
   }
 }
