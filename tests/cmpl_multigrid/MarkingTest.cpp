@@ -240,6 +240,23 @@ TEST_F(Marking, CtrlCInTheEditorWithMarkedRowsCopiesRowsAndTypesNothing) {
   EXPECT_EQ(Clipboard()->AsText(), u"Nazev\tCastka\tKdy\r\n\"Položka 3\"\t31,5\t\"4.1.2024 0:00:00\"\r\n");
 }
 
+TEST_F(Marking, AMemoWithAQuoteIsCopiedWithTheQuoteDoubled) {
+  TTestMultiGrid* g = Build(1);
+  TRxMemoryData notes(nullptr);
+  notes.FieldDefs().Add(u"N", ftInteger);
+  notes.FieldDefs().Add(u"Memo", ftMemo);
+  notes.Open();
+  notes.AppendRecord({Variant(1), Variant(u"řekl \"ano\"")});
+  TDataSource source(nullptr);
+  source.SetDataSet(&notes);
+  g->SetDataSource(&source);
+  g->ClearColums();
+  AddColumn(g, u"Poznamka", u"Memo", 120);
+  g->SaveSelectedRowsToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), u"Poznamka\r\n\"řekl \"\"ano\"\"\"\r\n");
+  g->SetDataSource(nullptr);
+}
+
 TEST_F(Marking, TwoColumnsOfOneFieldAreCopiedOnce) {
   TTestMultiGrid* g = Build(1);
   AddColumn(g, u"Nazev2", u"name", 60, 1);
