@@ -1,10 +1,13 @@
 // The multi-line grid: twenty columns on two lines over 100,000 records of
 // a memory data set, painted whole into a 1920 x 1080 client, a record move
 // painted from the row cache, the layouts rebuilt with 200 columns, and a
-// search in a list of 50,000 marks.
+// search in a list of 50,000 marks; marking all, inverting and marking
+// 10,000 identifiers over 100,000 data items.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include "../tests/cmpl_dbgrid/DataItemsSet.h"
 
 #include "Canvas.h"
 #include "Forms.h"
@@ -128,5 +131,72 @@ void BM_FindAmong50000Marks(benchmark::State& state) {
   state.counters["marks"] = marks->Count();
 }
 BENCHMARK(BM_FindAmong50000Marks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The grid over 100,000 data items, marking on.
+struct TItemsRig {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  std::unique_ptr<TTestItemsSet> Data = std::make_unique<TTestItemsSet>(kRows);
+  std::unique_ptr<TDataSource> Source = std::make_unique<TDataSource>(nullptr);
+  TZvMultiGrid* Grid;
+  TItemsRig() {
+    if (!AppContext()) CreateAppContext();
+    uZvMultiGridInitialization();
+    Data->Open();
+    Form->SetBounds(0, 0, 800, 600);
+    Source->SetDataSet(Data.get());
+    Grid = new TZvMultiGrid(Form.get());
+    Grid->SetParent(Form.get());
+    Grid->SetBounds(0, 0, 780, 580);
+    Grid->SetDataSource(Source.get());
+    TZvMultiGridOptions o = Grid->Options();
+    o.Include(goMultiSelect);
+    Grid->SetOptions(o);
+    auto* c = new TZvMultiGridColumn(Form.get());
+    c->SetFieldName(u"Name");
+    Grid->AddColumn(c);
+    Form->Show();
+    ZvPump();
+  }
+};
+
+TItemsRig& ItemsRig() {
+  static TItemsRig rig;
+  return rig;
+}
+
+void BM_MultiGridSelectAllItems(benchmark::State& state) {
+  TItemsRig& r = ItemsRig();
+  for (auto _ : state) {
+    r.Grid->UnselectAll();
+    r.Grid->SelectAll();
+    benchmark::DoNotOptimize(r.Grid->GetMarkedCount());
+  }
+}
+BENCHMARK(BM_MultiGridSelectAllItems)->Unit(benchmark::kMillisecond);
+
+void BM_MultiGridInvertItems(benchmark::State& state) {
+  TItemsRig& r = ItemsRig();
+  r.Grid->UnselectAll();
+  for (auto _ : state) {
+    r.Grid->InvertSelectedRows();
+    benchmark::DoNotOptimize(r.Grid->GetMarkedCount());
+  }
+}
+BENCHMARK(BM_MultiGridInvertItems)->Unit(benchmark::kMillisecond);
+
+void BM_MultiGridSelectRowsBy10000IDs(benchmark::State& state) {
+  TItemsRig& r = ItemsRig();
+  UnicodeString ids;
+  for (int i = 1; i <= kRows; i += 10) ids += u"R" + IntToStr(i) + u";";
+  for (auto _ : state) {
+    r.Grid->UnselectAll();
+    benchmark::DoNotOptimize(r.Grid->SelectRows(ids));
+  }
+}
+BENCHMARK(BM_MultiGridSelectRowsBy10000IDs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,64 +13,13 @@
 
 namespace {
 
-// An item whose deletion the data set must confirm ("soft").
-class TDeletableItem : public TTestItem {
- public:
-  TDeletableItem(int N, bool ASoft) : TTestItem(N), fSoft(ASoft) {}
-  bool ValidateDelete(UnicodeString& Msg, bool& ACanDelete) override {
-    if (!fSoft) return TTestItem::ValidateDelete(Msg, ACanDelete);
-    Msg = u"Záznam je použit.";
-    ACanDelete = true;
-    return false;
-  }
-
- private:
-  bool fSoft;
-};
-
-// Items that can be deleted; the failing IDs raise, the soft rows ask.
-class TDeletableSet : public TTestItemsSet {
- public:
-  explicit TDeletableSet(int ARows, std::set<int> ASoft = {}) : TTestItemsSet(ARows), fRows(ARows), fSoft(ASoft) {}
-  void DoOpen() override {
-    for (int i = 1; i <= fRows; ++i) AddItem(new TDeletableItem(i, fSoft.count(i) > 0), true);
-  }
-  void DeleteItem(TZvDataItem* AItem) override {
-    if (Failing.count(AItem->GetID())) throw Exception(u"Nelze smazat " + AItem->GetID());
-    Deleted.push_back(AItem->GetID());
-    // A row that goes with this one.
-    auto with = Together.find(AItem->GetID());
-    if (with == Together.end()) return;
-    IRef<IZvDataItemList> items = Collection()->GetAllItems();
-    for (int i = 0; i < items->GetCount(); ++i)
-      if (items->GetItem(i)->GetID() == with->second) {
-        Collection()->Remove(items->GetItem(i));
-        break;
-      }
-  }
-  std::set<UnicodeString> Failing;
-  std::map<UnicodeString, UnicodeString> Together;
-  std::vector<UnicodeString> Deleted;
-
- private:
-  int fRows;
-  std::set<int> fSoft;
-};
-
 class ZvDBGridDeleteTest : public ZvDBGridTest {
  protected:
   void SetUp() override {
     ZvDBGridTest::SetUp();
     ZvHeadlessDialogs().Reset();
     // Boxes answer from the script; the result form is read, then closed.
-    ZvSetModalHook([this](TCustomForm* f) {
-      if (auto* result = dynamic_cast<TZvConfirmationResultMessageForm*>(f)) {
-        Results.push_back({f->Caption(), result->ResultLabel()->Caption()});
-        f->SetModalResult(mrOk);
-        return;
-      }
-      ZvScriptedModalHook(f);
-    });
+    ZvSetModalHook(ZvResultFormHook(Results));
   }
   void TearDown() override {
     fForm.reset();

@@ -19,7 +19,8 @@ TEST_F(Model, AnEmptyGridHasOneEmptyLayoutAndTheDefaultRow) {
   EXPECT_FALSE(g->GetLayouts(g->LayoutCount()));
   EXPECT_EQ(g->RowHeight(), 22);
   EXPECT_EQ(g->DataRowCount(), 1);
-  EXPECT_EQ(g->RowWidth(), 280);
+  // The client width of 300 without the vertical bar (17), less both edges.
+  EXPECT_EQ(g->RowWidth(), 263);
   EXPECT_EQ(g->GapSize(), 12);
   EXPECT_EQ(g->GetEdgeLeft(), 10);
   EXPECT_EQ(g->GetEdgeRight(), 10);
@@ -47,10 +48,10 @@ TEST_F(Model, TheElasticColumnTakesTheRestOfItsLine) {
     bool SecondElastic;
     int BWidth, BLeft;
   } cases[] = {
-      {"rest of the row", 100, false, 166, 101},
-      // 280 - (300 + 1) - 1 - 12 is below the smallest width.
+      {"rest of the row", 100, false, 149, 101},
+      // 263 - (300 + 1) - 1 - 12 is below the smallest width.
       {"over-full line", 300, false, 3, 301},
-      {"a second elastic", 100, true, 100 - 100 - 1 - 1 - 1 - 12 + 280, 101},
+      {"a second elastic", 100, true, 100 - 100 - 1 - 1 - 1 - 12 + 263, 101},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -68,7 +69,7 @@ TEST_F(Model, TheElasticColumnTakesTheRestOfItsLine) {
       EXPECT_FALSE(second->Elastic());
       EXPECT_EQ(second->Width(), 100);
       // The first elastic column gives room to the other two.
-      EXPECT_EQ(b->Width(), 280 - 101 - 101 - 1 - 12);
+      EXPECT_EQ(b->Width(), 263 - 101 - 101 - 1 - 12);
     } else {
       EXPECT_EQ(b->Width(), c.BWidth);
     }
@@ -82,15 +83,16 @@ TEST_F(Model, RowGeometry) {
   AddColumn(g, u"A", u"ID", 100);
   EXPECT_EQ(g->RowHeight(), 22);
   const TRect r = g->RowRect(2);
-  EXPECT_EQ(r, Rect(10, 46, 290, 68));
-  EXPECT_EQ(g->DataRect(2), Rect(22, 46, 290, 68));
-  EXPECT_EQ(g->FullRowRect(2), Rect(0, 45, 300, 69));
+  // The vertical bar (17) lies outside the client area.
+  EXPECT_EQ(r, Rect(10, 46, 273, 68));
+  EXPECT_EQ(g->DataRect(2), Rect(22, 46, 273, 68));
+  EXPECT_EQ(g->FullRowRect(2), Rect(0, 45, 283, 69));
   EXPECT_EQ(g->DisplayRow(0), 1);
   // Without row lines the rows lie closer.
   TZvMultiGridOptions o = g->Options();
   o.Exclude(goRowLines);
   g->SetOptions(o);
-  EXPECT_EQ(g->RowRect(2), Rect(10, 44, 290, 66));
+  EXPECT_EQ(g->RowRect(2), Rect(10, 44, 273, 66));
   // Without the gap the data starts at the edge.
   o.Exclude(goGap);
   g->SetOptions(o);

@@ -57,7 +57,7 @@ TEST_F(Painting, WithoutDataOneRowIsDrawnAndTheRestFilled) {
     const int below = g->RowRect(g->DisplayRow(1)).Top;
     const TColor fill = std::string(mode) == "off" ? clWindow : Named(u"acl_InactiveRecordWithoutFocusBack");
     char expected[64];
-    snprintf(expected, sizeof expected, "FillRect 0,%d,300,241 #%06X", below, ColorToRGB(fill) & 0xFFFFFF);
+    snprintf(expected, sizeof expected, "FillRect 0,%d,283,241 #%06X", below, ColorToRGB(fill) & 0xFFFFFF);
     EXPECT_TRUE(Has(calls, expected)) << expected;
     fForm = ZclMakeForm(420, 320, clWhite);
   }

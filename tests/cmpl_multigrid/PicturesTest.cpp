@@ -5,6 +5,9 @@
 #include "MultiGridSupport.h"
 #include "PictureCompare.h"
 #include "PictureFonts.h"
+#include "DateUtils.h"
+#include "WinApi.h"
+#include "uZCLPopupWindow.h"
 
 namespace {
 
@@ -56,6 +59,67 @@ TEST_F(Pictures, TheOneLineView) {
   ZvPump();
   ZvExpectPicture(g, "multigrid-line0");
   g->OnLayoutIndexNeeded = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+class EditorPictures : public MultiGridTest {
+ protected:
+  TTestMultiGrid* Build() {
+    TTestMultiGrid* g = NewGrid(8, 360, 250);
+    g->BeginLayout();
+    fName = AddColumn(g, u"Nazev", u"Name", 130);
+    fName->SetCaption(u"Název");
+    AddColumn(g, u"Castka", u"Amount", 70, 0, 0, 1)->SetCaption(u"Částka");
+    fDay = AddColumn<TZvMultiGridDateColumn>(g, u"Den", u"Day", 100, 0, 0, 2);
+    fDay->SetCaption(u"Den");
+    g->EndLayout();
+    fTable->RecNoTo(2);
+    fForm->SetActiveControl(g);
+    g->SetFocus();
+    ZvPump();
+    return g;
+  }
+  TZvPictureFonts fFonts;
+  TZvMultiGridCustomColumn *fName = nullptr, *fDay = nullptr;
+};
+
+TEST_F(EditorPictures, TheEditorOnADateColumnWithItsCalendar) {
+  // The calendar names today: a fixed one.
+  SetFixedClock(TDateTime(45300.5));
+  TTestMultiGrid* g = Build();
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_TAB);
+  ZvSimulateKey(VK_TAB);
+  ASSERT_EQ(g->GetSelectedColumn(), fDay);
+  ZvSimulateKey(VK_RETURN, ssCtrl);
+  auto* day = static_cast<TZvMultiGridDateColumn*>(fDay);
+  ASSERT_TRUE(day->PopupVisible());
+  ZvPump();
+  // The form, then the calendar over it (a window of the screen, painted
+  // on its own).
+  TZvCanvas image(fForm->ClientWidth(), fForm->ClientHeight(), clWhite);
+  ZvPaintControl(fForm.get(), image);
+  TZvCanvas* old = ZvPaintTarget();
+  const TPoint oldOrigin = ZvPaintTargetOrigin();
+  ZvSetPaintTarget(&image, fForm->ClientToScreen(TPoint{0, 0}));
+  RedrawWindow(day->PopupWindow()->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ZvSetPaintTarget(old, oldOrigin);
+  EXPECT_TRUE(ZvPictureMatches(image, "tests/cmpl_multigrid/pictures/multigrid-edit-date.png"));
+  ResetClock();
+}
+
+TEST_F(EditorPictures, TheEditorWithADroppedPickList) {
+  TTestMultiGrid* g = Build();
+  fName->SetKind(ckCombo);
+  for (const char16_t* s : {u"Položka 1", u"Položka 2", u"Položka 3", u"Jiná položka"}) fName->PickList()->Add(s);
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_DOWN, ssAlt);
+  ASSERT_TRUE(g->GetInplaceEdit()->ListVisible());
+  ZvPump();
+  ZvExpectPicture(g, "multigrid-edit-picklist");
 }
 
 }  // namespace

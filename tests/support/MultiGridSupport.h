@@ -50,6 +50,9 @@ class TMultiGridTable : public TRxMemoryData {
   // Rows deleted count as gone (the table's own test keeps them valid).
   bool BookmarkValid(const TBookmark& B) override { return TRxMemoryData::BookmarkValid(B) && !Gone.count(B.Bytes()); }
   std::set<TBytes> Gone;
+  // False: the table refuses every change.
+  bool Modifiable = true;
+  bool GetCanModify() override { return Modifiable && TRxMemoryData::GetCanModify(); }
   TBytes Mark(int ARow) {
     TBookmark keep = Bookmark();
     RecNoTo(ARow);

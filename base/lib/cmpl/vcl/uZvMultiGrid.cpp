@@ -7,6 +7,7 @@
 #include "Themes.h"
 #include "TypInfo.h"
 #include "WinApi.h"
+#include "fConfirm.h"
 #include "iAppContext.h"
 #include "iDPIScaling.h"
 #include "iProfilerACe.h"
@@ -202,8 +203,22 @@ void TZvMultiGrid::CreateParams(TCreateParams& AParams) {
 
 void TZvMultiGrid::CreateWnd() {
   TCustomControl::CreateWnd();
-  // The vertical scroll bar and the input method belong to the scrolling
-  // and editing side of the grid.
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE;
+  si.nMin = 0;
+  si.nMax = 4;
+  SetScrollInfo(Handle(), SB_VERT, si, false);
+  UpdateScrollBar();
+  // The bar takes its width from the rows.
+  CalcColumnPositions();
+  FActiveRows->SetWidth(Width());
+}
+
+TRect TZvMultiGrid::ClientRect() {
+  TRect r;
+  if (HandleAllocated() && GetClientRect(Handle(), r)) return r;
+  return TCustomControl::ClientRect();
 }
 
 void TZvMultiGrid::DestroyWnd() {
@@ -213,6 +228,7 @@ void TZvMultiGrid::DestroyWnd() {
 }
 
 void TZvMultiGrid::WndProc(TMessage& Message) {
+  if (EditMessage(Message) || KeyMessage(Message)) return;
   switch (Message.Msg) {
     case ZV_WM_SETREADONLY:
       SetReadOnly(Message.WParam != 0);
@@ -229,7 +245,9 @@ void TZvMultiGrid::WndProc(TMessage& Message) {
       TRect r;
       if (!HandleAllocated() || !GetUpdateRect(Handle(), r)) r = ClientRect();
       FPaintRect = Rect(EdgeLeft, r.Top, r.Right - (EdgeLeft + EdgeRight), r.Bottom);
-      break;
+      TCustomControl::WndProc(Message);
+      UpdateScrollBar();
+      return;
     }
     case CM_FONTCHANGED:
       TCustomControl::WndProc(Message);
@@ -709,210 +727,6 @@ bool TZvMultiGrid::AcquireFocus() {
   return HandleAllocated() && GetFocus() == Handle();
 }
 
-// ---------------------------------------------------------------------------
-// The link's notifications. The grid keeps its rows and its row cache in
-// step with the data set here; the editor's side of these reactions stands
-// with the editing.
-
-void TZvMultiGrid::ActiveChanged() {
-  FBookmarks->SetLinkActive(FGridLink->Active());
-  UpdateDataRowCount();
-  if (FGridLink->Active()) FRowIndex = FGridLink->ActiveRecord();
-  fOldRecordCount = FGridLink->Active() ? FGridLink->RecordCount() : 0;
-  InvalidateEditor();
-  RepaintGrid();
-}
-
-void TZvMultiGrid::DataSetChanged() {
-  UpdateDataRowCount();
-  if (FGridLink->Active()) FRowIndex = FGridLink->ActiveRecord();
-  if (FRecordChanged && !FOptions.Contains(goRepaintAllLines)) {
-    FRecordChanged = false;
-    RepaintCurrentRow();
-  } else {
-    FRecordChanged = false;
-    RepaintGrid();
-  }
-  fOldRecordCount = FGridLink->Active() ? FGridLink->RecordCount() : 0;
-}
-
-void TZvMultiGrid::DataSetScrolled(int Distance) {
-  if (Distance != 0) {
-    FActiveRows->Scroll(Distance);
-    Invalidate();
-  }
-  UpdateDataRowCount();
-  SetCurrentRow(FGridLink->ActiveRecord());
-}
-
-void TZvMultiGrid::EditingChanged() { RepaintCurrentRow(); }
-
-void TZvMultiGrid::RecordChanged(TField*) {
-  if (FOptions.Contains(goRepaintAllLines))
-    RepaintGrid();
-  else
-    RepaintCurrentRow();
-}
-
-void TZvMultiGrid::FocusControl(TField**) {}
-
-void TZvMultiGrid::UpdateActive() {
-  if (FGridLink->Active() && FGridLink->ActiveRecord() != FRowIndex) SetCurrentRow(FGridLink->ActiveRecord());
-}
-
-// ---------------------------------------------------------------------------
-// Editing state. The in-place editor itself is built on this state; here
-// the grid keeps the edit mode, the selected column and the rule of when
-// editing may be shown at all.
-
-void TZvMultiGrid::SetEditMode(bool Value) {
-  if (Value && !CanEditShow()) Value = false;
-  if (Value == FEditMode) return;
-  if (Value)
-    ShowEditor();
-  else
-    HideEditor();
-}
-
-void TZvMultiGrid::ShowEditor() {
-  InvalidateRow(DisplayRow(FRowIndex));
-  FEditMode = true;
-  UpdateEdit();
-}
-
-void TZvMultiGrid::HideEditor() {
-  FEditMode = false;
-  HideEdit();
-  LeaveColumn(true);
-}
-
-void TZvMultiGrid::HideEdit() {
-  if (FInplaceEdit) UpdateText();
-}
-
-void TZvMultiGrid::ShowEditorChar(char16_t) { ShowEditor(); }
-
-void TZvMultiGrid::UpdateEdit() {}
-
-void TZvMultiGrid::InvalidateEditor() {
-  if (FEditMode && FClicking) return;
-  LeaveColumn(false);
-  FInplaceCol = -1;
-  FInplaceRow = -1;
-  UpdateEdit();
-}
-
-void TZvMultiGrid::UpdateText() {
-  if (FSelectedColumn && FInplaceEdit) SetEditText(FSelectedColumn, FEditText);
-}
-
-UnicodeString TZvMultiGrid::GetEditText() {
-  if (FGridLink->Active() && FSelectedColumn) {
-    FSelectedColumn->RefreshColumnText();
-    return FSelectedColumn->GetText();
-  }
-  return FEditText;
-}
-
-void TZvMultiGrid::SetEditText(TZvMultiGridCustomColumn*, const UnicodeString& Value) {
-  if (Value == FEditText) return;
-  FEditText = Value;
-  FEditTextModified = true;
-}
-
-void TZvMultiGrid::UpdateData() {
-  if (FSelectedColumn && FEditTextModified) {
-    FSelectedColumn->SetText(FEditText);
-    FEditTextModified = false;
-  }
-}
-
-void TZvMultiGrid::LeaveColumn(bool AForgetLast) {
-  if (FSelectedColumn) FSelectedColumn->DoExit();
-  FSelectedColumn = nullptr;
-  if (AForgetLast) FLastSelectedColumn = nullptr;
-}
-
-bool TZvMultiGrid::CanEditShow() {
-  return FLayouts->GetCount() > 0 && FOptions.Contains(goAllowEdit) && CanEditAnyColumn();
-}
-
-bool TZvMultiGrid::CanEditAnyColumn() {
-  if (!FGridLink->Active() || FReadOnly || IsDesigning()) return false;
-  TDataSet* ds = FGridLink->DataSet();
-  if (!ds || !ds->CanModify()) return false;
-  int readOnly = 0;
-  for (TZvMultiGridCustomColumn* c : FColumns->ToArray())
-    if (c->ReadOnly()) ++readOnly;
-  return readOnly < FColumns->GetCount();
-}
-
-bool TZvMultiGrid::CanEditModify() { return FCanEditModify && CanEditAnyColumn(); }
-
-bool TZvMultiGrid::CanEditAcceptKey(char16_t Key) {
-  return FSelectedColumn && FSelectedColumn->IsValidChar(Key);
-}
-
-void TZvMultiGrid::EditButtonClick() {
-  if (FSelectedColumn) FSelectedColumn->UserAction();
-}
-
-void TZvMultiGrid::SetFirstColumn() {
-  TZvMultiGridCustomColumn* first = nullptr;
-  if (auto layout = GetLayouts(ActiveLayout()))
-    for (TZvMultiGridCustomColumn* c : layout->ToArray())
-      if (c->Visible() && !c->ReadOnly()) {
-        first = c;
-        break;
-      }
-  if (OnSelectFirstColumn) OnSelectFirstColumn(this, first);
-  SetSelectedColumn(first);
-}
-
-TZvMultiGridCustomColumn* TZvMultiGrid::GetSelectedColumn() { return FSelectedColumn; }
-
-void TZvMultiGrid::SetSelectedColumn(TZvMultiGridCustomColumn* AValue) {
-  if (AValue == FSelectedColumn) return;
-  TZvMultiGridCustomColumn* old = FSelectedColumn;
-  FSelectedColumn = AValue;
-  if (AValue) FLastSelectedColumn = AValue;
-  if (OnCellChange) OnCellChange(old, AValue);
-  RepaintCurrentRow();
-}
-
-TZvMultiGridCustomColumn* TZvMultiGrid::FindEditableColumn(int ALayout, TField* AField) {
-  const int keep = FInplaceCol;
-  if (auto layout = GetLayouts(ALayout)) {
-    std::vector<TZvMultiGridCustomColumn*> cols = layout->ToArray();
-    for (size_t i = 0; i < cols.size(); ++i)
-      if (cols[i]->Field() == AField && cols[i]->Visible() && !cols[i]->ReadOnly()) {
-        FInplaceCol = static_cast<int>(i);
-        return cols[i];
-      }
-  }
-  FInplaceCol = keep;
-  return nullptr;
-}
-
-bool TZvMultiGrid::FieldNamesDiffer(TZvMultiGridCustomColumn* A, TZvMultiGridCustomColumn* B) {
-  return A && B && A->FieldName() != B->FieldName();
-}
-
-void TZvMultiGrid::CreateEditor() {}
-
-int TZvMultiGrid::NextEditableColumn(bool AForward, int AStart, int& AWrap) {
-  AWrap = 0;
-  auto layout = GetLayouts(ActiveLayout());
-  if (!layout) return -1;
-  std::vector<TZvMultiGridCustomColumn*> cols = layout->ToArray();
-  for (int i = AStart + (AForward ? 1 : -1); i >= 0 && i < static_cast<int>(cols.size()); i += AForward ? 1 : -1)
-    if (cols[static_cast<size_t>(i)]->Visible() && !cols[static_cast<size_t>(i)]->ReadOnly()) return i;
-  AWrap = AForward ? 1 : -1;
-  return -1;
-}
-
-UnicodeString TZvMultiGrid::InplaceEditText() { return FEditText; }
-
 int TZvMultiGrid::ActiveLayout() {
   const int row = FInplaceRow >= 0 ? FInplaceRow : FRowIndex;
   if (!FActiveRows->GetExists(row) && row > FActiveRows->Count()) return -1;
@@ -971,6 +785,12 @@ TZvClassBuilder<T> ColumnClass(const UnicodeString& AName, int AWidth) {
 void uZvMultiGridInitialization() {
   if (gMultiGridUnitStarts++ > 0) return;
   ZvRegisterControlHook(u"TZvMultiGrid", kScrollingHookClass);
+  // The highlight of a grid colours its editor.
+  ZvSetMultiGridEditorResolver([](TControl* AControl, bool& AHandled) -> TControl* {
+    auto* grid = dynamic_cast<TZvMultiGrid*>(AControl);
+    AHandled = grid != nullptr;
+    return grid && !grid->ReadOnly() ? grid->GetInplaceEdit() : nullptr;
+  });
   TZvClassBuilder<TZvMultiGrid>(u"TZvMultiGrid", ZvClassInfo<TWinControl>()).Owned();
   ColumnClass<TZvMultiGridColumn>(u"TZvMultiGridColumn", 100)
       .Prop(u"AutoSize", &TZvMultiGridColumn::AutoSize, &TZvMultiGridColumn::SetAutoSize)
@@ -988,5 +808,6 @@ void uZvMultiGridInitialization() {
 
 void uZvMultiGridFinalization() {
   if (gMultiGridUnitStarts <= 0 || --gMultiGridUnitStarts > 0) return;
+  ZvSetMultiGridEditorResolver(nullptr);
   ZvUnregisterControlHook(u"TZvMultiGrid", kScrollingHookClass);
 }

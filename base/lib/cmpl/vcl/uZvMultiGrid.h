@@ -17,6 +17,7 @@
 #include "iDataLinkControl.h"
 #include "iGenericsCollections.h"
 #include "uDataSetLinks.h"
+#include "uZCLEdit.h"
 
 class TZvMultiGrid;
 class TZvMultiGridCustomColumn;
@@ -24,6 +25,15 @@ class TZvInplaceEdit;
 class TZvInfoGridPanel;
 class TZvPopupMenu;
 class TZvActiveRows;
+class TDBLookupListBox;
+class TTimer;
+class TZCLPopupCalendar;
+class TZvAutoConfirmationMaster;
+class TZvDataDataSet;
+class TZvDataItem;
+class TZvParameters;
+struct IZvDataItemList;
+struct IZvNavigatorGrid;
 struct IZvProfiler;
 struct IZvContext;
 
@@ -156,7 +166,7 @@ class TZvMultiGridCustomColumn : public TComponent {
   virtual void DoExit() {}
   virtual bool GetCustomReadOnly(TObject* AObject) { return false; }
   virtual void UserAction();
-  virtual void AfterSetInplaceEdit() {}
+  virtual void AfterSetInplaceEdit();
   void SetReadOnlyBackup() { fReadOnlyBackup = true; }
   void SetNoReadOnlyBackup() { fReadOnlyBackup = false; }
   bool ReadOnlyBackup() const { return fReadOnlyBackup; }
@@ -278,13 +288,26 @@ class TZvMultiGridDateColumn : public TZvMultiGridCustomColumn {
   UnicodeString GetText() override;
   void SetText(const UnicodeString& Value) override;
   UnicodeString GetEditMask() override;
+  ~TZvMultiGridDateColumn() override;
   bool ShowTime() const { return fShowTime; }
   void SetShowTime(bool Value);
   bool PopupVisible() const { return fPopupVisible; }
+  // The popup calendar, made on first need over the grid's editor.
+  TZCLPopupCalendar* PopupWindow();
+  void DropDownPopup();
+  void CloseUpPopup(bool Accept);
+  // The date into the field, while the link edits (an invalid one clears it).
+  void ApplyDate(TDateTime Value);
+  void PopupKeyDown(uint16_t& Key, TShiftState Shift);
+  void PopupKeyPress(char16_t& Key);
+  void UserAction() override;
+  void DoExit() override;
+  void AfterSetInplaceEdit() override;
 
  protected:
   bool fShowTime = false;
   bool fPopupVisible = false;
+  TZCLPopupCalendar* fPopup = nullptr;
 };
 
 class TZvMultiGridNumericTimeColumn : public TZvMultiGridCustomColumn {
@@ -547,6 +570,62 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   void SetSelectedColumn(TZvMultiGridCustomColumn* AValue);
   void UpdateData();
 
+  // Keyboard, navigation and scrolling.
+  enum TZvGridCommand {
+    gcNone, gcToggleEdit, gcPrevColumn, gcNextColumn, gcPrevRecord, gcNextRecord, gcLineUp, gcLineDown,
+    gcPageUp, gcPageDown, gcFirst, gcLast, gcInsert, gcAppend, gcDelete, gcCancel, gcMarkUp, gcMarkDown,
+    gcMarkPageUp, gcMarkPageDown, gcInvertUp, gcInvertDown, gcInvertPageUp, gcInvertPageDown, gcToggleDown,
+    gcMarkAll, gcUnmarkAll, gcCopy, gcFind
+  };
+  void DoCommand(TZvGridCommand ACommand);
+  void MoveRecord(int ADelta, bool AFromScrollBar);
+  void MoveColumn(bool AForward);
+  bool CanLeaveByTab(TShiftState AShift);
+  void MoveToRow(int ARow);
+  // Moves by ADelta rows and marks the rows passed (AMode 1 inverts, 2 sets
+  // or clears by the anchor); all zero: the anchor follows the current row.
+  void MoveSelection(bool ASelect, int ADelta, int AMode, bool AExtend, TShiftState AShift);
+  void AfterMove() { MoveSelection(false, 0, 0, false, 0); }
+  bool DateColumnPopupShown();
+  bool RollPopupVisible();
+  int RollPopupItemCount();
+  void AcceptRollPopup();
+  int ColumnAtPoint(TPoint P, bool AInRow);
+  bool PointInCurrentRow(TPoint P);
+  void UpdateScrollBar();
+  // Marks (the change bracket repaints once, at its outermost close).
+  void BeginSelectedRowsChange();
+  void EndSelectedRowsChange();
+  void DoSelectedRowsChange();
+  void SelectAll();
+  void UnselectAll();
+  void InvertSelectedRows();
+  int GetMarkedCount() { return FBookmarks->Count(); }
+  // Over a data set of data items (nothing, or 0, on others): marks the rows
+  // of the identifiers (nil: all rows) and answers the marked count.
+  int SelectRows(TZvParameters* AParams);
+  int SelectRows(const UnicodeString& ARows);
+  int SelectRowsInCommonDataSet(bool AHow, const std::vector<UnicodeString>* AIDs);
+  int UnSelectRows(TZvParameters* AParams);
+  TZvDataItem* GetSelectedDataItem(int Index);
+  void FillListFromSelectedRows(TStrings* AList, bool AUseRowSelect);
+  void FillListFromSelectedRows(const IRef<IZvDataItemList>& AList, bool AUseRowSelect);
+  void FillStringsFromSelectedRows(TStrings* AList);
+  void FillSortedStringsFromSelectedRows(TStrings* AList);
+  TNotifyEventFn OnSelectedRowsChange;
+  void SetInfoGridPanel(TZvInfoGridPanel* Value);
+  // Delete, copy and find.
+  void DoDelete();
+  virtual void DoAfterDelete();
+  void SaveSelectedRowsToClipboard();
+  // The title line of the copied columns, which it adds to AColumns.
+  UnicodeString GetTitleForClipboard(IZvColumnList* AColumns);
+  void FindValueInGrid();
+  // The face the data navigator reaches the grid through (one per grid).
+  IZvNavigatorGrid* NavigatorFace();
+  // Set while the whole grid is being freed.
+  bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
+
   // Properties
   TDataSource* DataSource() const { return FGridLink->DataSource(); }
   void SetDataSource(TDataSource* AValue);
@@ -636,20 +715,9 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   TZvOnGetContextEvent OnGetContext;
 
   void WndProc(TMessage& Message) override;
-  void SetParent(TWinControl* AParent) override;
-
- protected:
-  void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void CreateParams(TCreateParams& AParams) override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
-  void PaintWindow(HDC ADC) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-
-  // Editing (the in-place editor, keys and the link's reactions).
+  // Without the vertical bar, which lies in the non-client area.
+  TRect ClientRect() override;
+  // The editing operations the editor and tests drive.
   void ShowEditor();
   void HideEditor();
   void HideEdit();
@@ -665,9 +733,36 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   virtual bool CanEditModify();
   virtual bool CanEditAcceptKey(char16_t Key);
   virtual void EditButtonClick();
-  void CreateEditor();
   int NextEditableColumn(bool AForward, int AStart, int& AWrap);
   TZvMultiGridCustomColumn* FindEditableColumn(int ALayout, TField* AField);
+  bool EditTextModified() const { return FEditTextModified; }
+  bool SuspendedEditMode() const { return FSuspendedEditMode; }
+  int InplaceCol() const { return FInplaceCol; }
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override;
+  void DblClick() override;
+  void SetParent(TWinControl* AParent) override;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void PaintWindow(HDC ADC) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+  // Editing (the in-place editor, keys and the link's reactions).
+  void CreateEditor();
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  void HandleScroll(TMessage& Message);
+  void SetIme();
+  void UpdateIme();
   bool FieldNamesDiffer(TZvMultiGridCustomColumn* A, TZvMultiGridCustomColumn* B);
   bool AcquireFocus();
   void ActiveChanged();
@@ -711,6 +806,23 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
  private:
   friend class TZvGridLink;
   friend class TZvActiveRow;
+  friend class TZvInplaceEdit;
+  // The window messages of editing, keys and the mouse; true when handled.
+  bool EditMessage(TMessage& Message);
+  void ChildKey(TMessage& Message);
+  bool KeyMessage(TMessage& Message);
+  TZvDataDataSet* DataItemDataSet();
+  int MarkByIDs(const std::vector<UnicodeString>* AIDs);
+  // Leaving the grid: an untouched insert cancelled, else the pending text
+  // written (a failure takes the focus back and goes on).
+  void GridExit();
+  // The focus went to ATo: outside the grid that is its exit.
+  void LeftTo(HWND ATo);
+  void ClickInRows(int X, int Y);
+  void UpdateInfoGridPanel();
+  bool CanModifyRows();
+  UnicodeString GetValueForClipboard(const UnicodeString& AText, TField* AField);
+  UnicodeString GetRowForClipboard(IZvColumnList* AColumns, TDataSet* ADataSet);
   bool SizingHitTest(int X, int Y, TZvGridState& AState, TZvMultiGridCustomColumn*& AColumn, int& APos,
                      int& AWidth);
   bool CheckResize(TZvMultiGridCustomColumn* ANext, int ADelta, TZvMultiGridCustomColumn* AElastic, int ACase);
@@ -777,7 +889,136 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   int fDefaultTextHeightByFont = 0;
   IRef<IZvProfiler> fProfiler;
   bool fProfilerAsked = false;
+  // Marking
+  int fAnchorRecNo = -1;
+  TBytes fAnchorBookmark;
+  int fLastSelection = 0;
+  TShiftState fLastShift = 0;
+  int fSelectedRowsChangeCount = 0;
+  bool fSelectedRowsChanged = false;
+  UnicodeString FOriginalImeName;
+  int FOriginalImeMode = 0;
+  uintptr_t FOriginalKbLayout = 0;
+  bool FNeedRestoreImeName = false;
+  bool fInPlaceEditUpdating = false;
+  std::unique_ptr<TZvAutoConfirmationMaster> fDeleteAutoConfirmation;
+  bool fCancelDeleteSelected = false;
+  UnicodeString fActualConfirmationObjectName;
+  IZvNavigatorGrid* fNavigatorFace = nullptr;
 };
+
+// ---------------------------------------------------------------------------
+// The in-place editor
+
+enum TZvEditStyle { esSimple, esEllipsis, esPickList, esDataList };
+
+// The drop-down pick list: a framed top list with a prefix search that
+// starts anew after a pause.
+class TZvPopupListbox : public TCustomListBox {
+ public:
+  explicit TZvPopupListbox(TComponent* AOwner);
+  static constexpr int MaxSearch = 32;
+  static constexpr uint64_t SearchPause = 2000;
+  const UnicodeString& SearchText() const { return FSearchText; }
+  void KeyPress(char16_t& Key) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+ private:
+  UnicodeString FSearchText;
+  uint64_t FSearchTickCount = 0;
+};
+
+// The one editor the grid places over the selected column of the current
+// row; every change of its text goes to the grid.
+class TZvInplaceEdit : public TZCLEdit {
+ public:
+  explicit TZvInplaceEdit(TComponent* AOwner);
+  ~TZvInplaceEdit() override;
+  void SetGrid(TZvMultiGrid* AGrid) { FGrid = AGrid; }
+  TZvMultiGrid* Grid() const { return FGrid; }
+  void Move(const TRect& Loc);
+  void UpdateLoc(const TRect& Loc);
+  void Hide();
+  void Invalidate() override;
+  bool PosEqual(const TRect& ARect);
+  bool IsShown();
+  void SetFocus() override;
+  void InitValue(const UnicodeString& Value);
+  void Deselect();
+  void ResetColors(bool AUseTransparent);
+  virtual void UpdateContents();
+  uint8_t DecimalPlaces() const { return fDecimalPlaces; }
+  bool DatePopupVisible() const { return fDatePopupVisible; }
+  void SetDatePopupVisible(bool Value) { fDatePopupVisible = Value; }
+  TZvEditStyle EditStyle() const { return FEditStyle; }
+  bool ListVisible() const { return FListVisible; }
+  TZvPopupListbox* PickListBox() const { return FPickList; }
+  TDBLookupListBox* DataListBox() const { return FDataList; }
+  void DropDownList();
+  void CloseUpList(bool Accept);
+
+  bool EditCanModify() override;
+  bool IsPopupVisible() override;
+  void DropDown(bool ADisableEdit) override;
+  void CloseUp(bool AAccept) override;
+  bool IsValidChar(char16_t AKey) override;
+  void BeforePaste() override { CheckModify(); }
+  void BeforeCut() override { CheckModify(); }
+  void BeforeUndo() override { CheckModify(); }
+  void BeforeClear() override { CheckModify(); }
+  void TogglePopup() override;
+  void Change() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void DblClick() override;
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override;
+
+ private:
+  void CheckModify();
+  void SetEditStyle(TZvEditStyle Value);
+  void InternalMove(const TRect& Loc, bool ARedraw);
+  void BoundsChanged();
+  bool DropDownKeys(uint16_t& Key, TShiftState Shift);
+  void SendToParent(uint16_t& Key, TShiftState Shift);
+  bool SeenByGridKeyDown(uint16_t& Key, TShiftState Shift);
+  void SetDate(TDateTime ADate);
+  bool NumberAccepts(char16_t Key);
+  void GroupDigits();
+  void Clipboard(TMessage& Message);
+  void KillFocus(TMessage& Message);
+  uint8_t FloatDecimalPlaces(TZvMultiGridCustomColumn* ACol);
+  TZvMultiGridDateColumn* DateColumn();
+
+  UnicodeString FLastText;
+  TZvMultiGrid* FGrid = nullptr;
+  uint16_t FKey = 0;
+  bool fBlock = false;
+  TDBLookupListBox* FDataList = nullptr;
+  TZvPopupListbox* FPickList = nullptr;
+  TWinControl* FActiveList = nullptr;
+  std::unique_ptr<TDataSource> FLookupSource;
+  TZvEditStyle FEditStyle = esSimple;
+  bool FListVisible = false;
+  uint8_t fDecimalPlaces = 0;
+  bool fWasCtrlSpace = false;
+  bool FFormatting = false;
+  bool fDatePopupVisible = false;
+  TFormatSettings fFS;
+  bool fIsFocusing = true;
+};
+
+// The current shift state from the keyboard state.
+TShiftState GetShiftState();
+// Removes one pending message of a window (the data grid layer's helper;
+// a removed WM_QUIT is posted again).
+void KillMessage(HWND Wnd, UINT Msg);
 
 // The column widths as a text of items "name=width;" (elastic columns left
 // out, hidden ones with their saved width) and its application (names

@@ -76,7 +76,10 @@ void TZvMultiGrid::RepaintGrid() {
   Invalidate();
 }
 
-void TZvMultiGrid::Invalidate() { TCustomControl::Invalidate(); }
+void TZvMultiGrid::Invalidate() {
+  TCustomControl::Invalidate();
+  UpdateInfoGridPanel();
+}
 
 void TZvMultiGrid::RepaintCurrentRow() { InvalidateDataRow(FRowIndex); }
 

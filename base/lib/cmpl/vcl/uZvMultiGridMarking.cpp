@@ -1,0 +1,426 @@
+// The multi-line grid's row marks: the change bracket, the keyboard range
+// with its anchor, and the bulk operations under the wait window.
+#include <algorithm>
+#include <map>
+
+#include "iDataSet.h"
+#include "uDataCol.h"
+#include "uDataset.h"
+#include "uParams.h"
+
+#include "uWaitWin.h"
+#include "uZvInfoGridPanel.h"
+#include "uZvMultiGrid.h"
+
+namespace {
+
+constexpr const char16_t* kMarkCaption = u"Označování záznamů";
+constexpr const char16_t* kMarkText = u"Označování záznamů v gridu";
+constexpr const char16_t* kMarkProgress = u"Označování záznamů v gridu: %s";
+
+// Runs AProc under the marking wait window; the window stops and the grid
+// repaints in every case.
+template <class F>
+void UnderWaitWindow(TZvMultiGrid* AGrid, F&& AProc) {
+  ZvWaitWinStart(kMarkCaption, kMarkText, 0);
+  try {
+    AProc();
+  } catch (...) {
+    ZvWaitWinStop(100);
+    AGrid->RepaintGrid();
+    throw;
+  }
+  ZvWaitWinStop(100);
+  AGrid->RepaintGrid();
+}
+
+// Runs AProc with the data set's controls disabled, enabled again in every case.
+template <class F>
+void ControlsDisabled(TDataSet* ADataSet, F&& AProc) {
+  ADataSet->DisableControls();
+  try {
+    AProc();
+  } catch (...) {
+    ADataSet->EnableControls();
+    throw;
+  }
+  ADataSet->EnableControls();
+}
+
+void Progress(int ACount) {
+  if (ACount % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(ACount)}));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The change bracket
+
+void TZvMultiGrid::BeginSelectedRowsChange() { ++fSelectedRowsChangeCount; }
+
+void TZvMultiGrid::EndSelectedRowsChange() {
+  --fSelectedRowsChangeCount;
+  ZRL_ASSERT(fSelectedRowsChangeCount >= 0);
+  if (fSelectedRowsChangeCount > 0) return;
+  if (fSelectedRowsChanged) DoSelectedRowsChange();
+  fSelectedRowsChanged = false;
+  Update();
+}
+
+void TZvMultiGrid::DoSelectedRowsChange() {
+  if (OnSelectedRowsChange) OnSelectedRowsChange(this);
+}
+
+namespace {
+
+struct TBracket {
+  explicit TBracket(TZvMultiGrid* AGrid) : G(AGrid) { G->BeginSelectedRowsChange(); }
+  ~TBracket() noexcept(false) { G->EndSelectedRowsChange(); }
+  TZvMultiGrid* G;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The keyboard range
+
+void TZvMultiGrid::MoveSelection(bool ASelect, int ADelta, int AMode, bool AExtend, TShiftState AShift) {
+  TBracket bracket(this);
+  TDataSet* ds = FGridLink->Active() ? FGridLink->DataSet() : nullptr;
+  if (!ds) return;
+  const int recNo = ds->RecNo();
+  const int count = ds->RecordCount();
+  if (recNo < 0 || count <= 0) return;
+  auto finish = [&] {
+    fLastShift = AShift;
+    Invalidate();
+  };
+  try {
+    if (ADelta != 0) {
+      if (recNo + ADelta <= 0) ADelta = 1 - recNo;
+      if (recNo + ADelta > count) ADelta = count - recNo;
+    }
+    if (fAnchorRecNo <= 0) fAnchorRecNo = 1;
+    const bool keepAnchor = fLastShift == AShift && AShift == ssShift;
+    if (!keepAnchor && recNo <= count) {
+      fAnchorRecNo = recNo;
+      fAnchorBookmark = ds->Bookmark().Bytes();
+      if (MultiSelect() && ASelect) {
+        FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+        fSelectedRowsChanged = true;
+      }
+      fLastSelection = FBookmarks->CurrentRowSelected() ? 1 : 0;
+    }
+    if (ADelta == 0) {
+      RepaintCurrentRow();
+      finish();
+      return;
+    }
+    MoveRecord(ADelta, false);
+    const int now = ds->RecNo();
+    if (recNo <= count && MultiSelect() && ASelect && AExtend && now != recNo) {
+      const TBookmark keep = ds->Bookmark();
+      ControlsDisabled(ds, [&] {
+        const int lo = std::min(recNo, now), hi = std::max(recNo, now);
+        ds->SetRecNo(lo);
+        for (int i = lo; i <= hi && !ds->Eof(); ++i) {
+          if (i != fAnchorRecNo) {
+            const bool beyond = (ADelta > 0 && i > fAnchorRecNo) || (ADelta < 0 && i < fAnchorRecNo);
+            if (beyond || i != now) {
+              const TBytes b = ds->Bookmark().Bytes();
+              const bool target = beyond ? fLastSelection != 0 : fLastSelection == 0;
+              if (AMode == 1)
+                FBookmarks->InvertItem(b);
+              else if (target)
+                FBookmarks->AddItem(b);
+              else
+                FBookmarks->DeleteItem(b);
+              fSelectedRowsChanged = true;
+            }
+          }
+          ds->Next();
+        }
+        ds->GotoBookmark(keep);
+      });
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+// ---------------------------------------------------------------------------
+// Bulk operations
+
+void TZvMultiGrid::SelectAll() {
+  if (!MultiSelect()) return;
+  // Over data items the collection is walked, the cursor stays.
+  if (DataItemDataSet()) {
+    SelectRows(static_cast<TZvParameters*>(nullptr));
+    return;
+  }
+  TBracket bracket(this);
+  auto body = [&] {
+    TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!ds || ds->IsEmpty()) return;
+    const TDataSetNotifyEvent afterScroll = ds->AfterScroll;
+    ds->AfterScroll = nullptr;
+    try {
+      ControlsDisabled(ds, [&] {
+        const TBookmark keep = ds->Bookmark();
+        ds->First();
+        int n = 0;
+        while (!ds->Eof()) {
+          FBookmarks->AddItem(ds->Bookmark().Bytes());
+          Progress(++n);
+          ds->Next();
+        }
+        ds->GotoBookmark(keep);
+      });
+    } catch (...) {
+      ds->AfterScroll = afterScroll;
+      throw;
+    }
+    ds->AfterScroll = afterScroll;
+    fSelectedRowsChanged = true;
+  };
+  UnderWaitWindow(this, body);
+}
+
+void TZvMultiGrid::UnselectAll() {
+  if (!MultiSelect()) return;
+  if (DataItemDataSet()) {
+    UnSelectRows(nullptr);
+    return;
+  }
+  TBracket bracket(this);
+  UnderWaitWindow(this, [&] {
+    if (FBookmarks->Count() > 0) fSelectedRowsChanged = true;
+    FBookmarks->Clear();
+  });
+}
+
+void TZvMultiGrid::InvertSelectedRows() {
+  if (!MultiSelect()) return;
+  TBracket bracket(this);
+  auto body = [&] {
+    TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!ds || ds->IsEmpty()) return;
+    const TBookmark keep = ds->Bookmark();
+    std::vector<TBytes> marked;
+    for (int i = 0; i < FBookmarks->Count(); ++i) marked.push_back(FBookmarks->GetItem(i));
+    SelectAll();
+    for (const TBytes& b : marked) FBookmarks->DeleteItem(b);
+    ds->GotoBookmark(keep);
+    fSelectedRowsChanged = true;
+  };
+  UnderWaitWindow(this, body);
+}
+
+void TZvMultiGrid::SetInfoGridPanel(TZvInfoGridPanel* Value) {
+  fInfoGridPanel = Value;
+  if (Value) {
+    Value->SetMultiSelect(MultiSelect());
+    Value->FreeNotification(this);
+  }
+  Invalidate();
+}
+
+void TZvMultiGrid::UpdateInfoGridPanel() {
+  if (IsDestroying() || !fInfoGridPanel) return;
+  TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+  if (!ds || !ds->Active()) return;
+  fInfoGridPanel->SetAllCount(ds->RecordCount());
+  fInfoGridPanel->SetActual(ds->RecNo());
+  fInfoGridPanel->SetSelectedCount(FBookmarks->Count());
+}
+
+// ---------------------------------------------------------------------------
+// Marks by identifier, over a data set of data items
+
+namespace {
+
+constexpr const char16_t* kUnmarkCaption = u"Odznačování záznamů";
+constexpr const char16_t* kUnmarkText = u"Odznačování záznamů v gridu";
+constexpr const char16_t* kUnmarkProgress = u"Odznačování záznamů v gridu: %s";
+
+// The collection's items by identifier: one map per call, so that n
+// identifiers among m rows cost O(m log m + n log m). Identifiers compare
+// as the data items compare them, exactly.
+std::map<UnicodeString, TZvDataItem*> ItemsByID(TZvDataDataSet* AData) {
+  std::map<UnicodeString, TZvDataItem*> r;
+  IRef<IZvDataItemList> items = AData->Collection()->GetAllItems();
+  for (int i = 0; i < items->GetCount(); ++i) r.emplace(items->GetItem(i)->GetID(), items->GetItem(i));
+  return r;
+}
+
+}  // namespace
+
+TZvDataDataSet* TZvMultiGrid::DataItemDataSet() {
+  return DataSource() ? dynamic_cast<TZvDataDataSet*>(DataSource()->DataSet()) : nullptr;
+}
+
+TZvDataItem* TZvMultiGrid::GetSelectedDataItem(int Index) {
+  if (Index < 0 || Index >= FBookmarks->Count()) return nullptr;
+  return dynamic_cast<TZvDataItem*>(CFxBookmark::BookmarkToObject(FBookmarks->GetItem(Index)));
+}
+
+int TZvMultiGrid::MarkByIDs(const std::vector<UnicodeString>* AIDs) {
+  TZvDataDataSet* data = DataItemDataSet();
+  TBracket bracket(this);
+  UnderWaitWindow(this, [&] {
+    IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+    if (!AIDs) {
+      for (int i = 0; i < items->GetCount(); ++i) {
+        if (i % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        FBookmarks->AddItem(items->GetItem(i)->AsDataBookmark());
+      }
+    } else {
+      const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
+      for (size_t j = 0; j < AIDs->size(); ++j) {
+        if (j % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        auto it = byID.find((*AIDs)[j]);
+        if (it != byID.end()) FBookmarks->AddItem(it->second->AsDataBookmark());
+      }
+    }
+    fSelectedRowsChanged = true;
+  });
+  UpdateInfoGridPanel();
+  return FBookmarks->Count();
+}
+
+int TZvMultiGrid::SelectRows(TZvParameters* AParams) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || (AParams && AParams->Count() == 0)) return 0;
+  std::vector<UnicodeString> ids;
+  if (AParams)
+    for (int i = 0; i < AParams->Count(); ++i) ids.push_back(AParams->GetParam(i)->GetAsString());
+  if (data->OnFilterRecord()) return SelectRowsInCommonDataSet(false, AParams ? &ids : nullptr);
+  return MarkByIDs(AParams ? &ids : nullptr);
+}
+
+int TZvMultiGrid::SelectRows(const UnicodeString& ARows) {
+  if (!DataItemDataSet()) return 0;
+  // Every identifier between the separators counts; empty items are skipped
+  // (an empty item ends nothing).
+  std::vector<UnicodeString> ids;
+  size_t start = 0;
+  while (start <= ARows.size()) {
+    size_t end = ARows.find(u';', start);
+    if (end == UnicodeString::npos) end = ARows.size();
+    UnicodeString id = Trim(ARows.substr(start, end - start));
+    if (!id.empty()) ids.push_back(id);
+    start = end + 1;
+  }
+  return MarkByIDs(&ids);
+}
+
+int TZvMultiGrid::SelectRowsInCommonDataSet(bool AHow, const std::vector<UnicodeString>* AIDs) {
+  TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+  if (!ds) return FBookmarks->Count();
+  auto* data = dynamic_cast<TZvDataDataSet*>(ds);
+  ZvWaitWinStart(kMarkCaption, kMarkText, 0);
+  try {
+    ControlsDisabled(ds, [&] {
+      const TBookmark keep = ds->Bookmark();
+      ds->First();
+      int n = 0;
+      while (!ds->Eof()) {
+        if (AHow) {
+          FBookmarks->InvertItem(ds->Bookmark().Bytes());
+        } else if (data && AIDs && !AIDs->empty()) {
+          TZvDataItem* item = data->GetCurrentItem();
+          const UnicodeString id = item ? item->GetID() : UnicodeString();
+          if (std::find(AIDs->begin(), AIDs->end(), id) != AIDs->end()) FBookmarks->AddItem(ds->Bookmark().Bytes());
+        } else {
+          FBookmarks->AddItem(ds->Bookmark().Bytes());
+        }
+        ds->Next();
+        if (++n % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+      }
+      ds->GotoBookmark(keep);
+    });
+  } catch (...) {
+    ZvWaitWinStop(100);
+    throw;
+  }
+  ZvWaitWinStop(100);
+  return FBookmarks->Count();
+}
+
+int TZvMultiGrid::UnSelectRows(TZvParameters* AParams) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || (AParams && AParams->Count() == 0)) return 0;
+  TBracket bracket(this);
+  if (!AParams) {
+    FBookmarks->Clear();
+    RepaintGrid();
+    return 0;
+  }
+  ZvWaitWinStart(kUnmarkCaption, kUnmarkText, 0);
+  try {
+    const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
+    for (int j = 0; j < AParams->Count(); ++j) {
+      auto it = byID.find(AParams->GetParam(j)->GetAsString());
+      if (it != byID.end()) FBookmarks->DeleteItem(it->second->AsDataBookmark());
+      if (j % 100 == 0) ZvWaitWinChangeText(Format(kUnmarkProgress, {IntToStr(FBookmarks->Count())}));
+    }
+    fSelectedRowsChanged = true;
+  } catch (...) {
+    ZvWaitWinStop(100);
+    RepaintGrid();
+    throw;
+  }
+  ZvWaitWinStop(100);
+  RepaintGrid();
+  UpdateInfoGridPanel();
+  return FBookmarks->Count();
+}
+
+void TZvMultiGrid::FillListFromSelectedRows(TStrings* AList, bool AUseRowSelect) {
+  ZRL_ASSERT(AList);
+  AList->Clear();
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data) return;
+  for (int i = 0; i < FBookmarks->Count(); ++i)
+    if (TZvDataItem* item = GetSelectedDataItem(i)) AList->Add(item->GetID());
+  if (FBookmarks->Count() == 0 && AUseRowSelect)
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item->GetID());
+}
+
+void TZvMultiGrid::FillListFromSelectedRows(const IRef<IZvDataItemList>& AList, bool AUseRowSelect) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || !AList) return;
+  for (int i = 0; i < FBookmarks->Count(); ++i)
+    if (TZvDataItem* item = GetSelectedDataItem(i)) AList->Add(item);
+  if (FBookmarks->Count() == 0 && AUseRowSelect)
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item);
+}
+
+void TZvMultiGrid::FillStringsFromSelectedRows(TStrings* AList) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || !AList) return;
+  for (int i = 0; i < FBookmarks->Count(); ++i)
+    if (TZvDataItem* item = GetSelectedDataItem(i)) AList->Add(item->GetID());
+  if (FBookmarks->Count() == 0)
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item->GetID());
+}
+
+void TZvMultiGrid::FillSortedStringsFromSelectedRows(TStrings* AList) {
+  TZvDataDataSet* data = DataItemDataSet();
+  if (!data || !AList) return;
+  if (FBookmarks->Count() == 0) {
+    if (TZvDataItem* item = data->GetCurrentItem()) AList->Add(item->GetID());
+    return;
+  }
+  IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
+  int found = 0;
+  for (int i = 0; i < items->GetCount() && found < FBookmarks->Count(); ++i) {
+    int at = 0;
+    if (FBookmarks->Find(items->GetItem(i)->AsDataBookmark(), at)) {
+      AList->Add(items->GetItem(i)->GetID());
+      ++found;
+    }
+  }
+}

@@ -1,0 +1,456 @@
+// Editing in the multi-line grid as the user meets it: keys typed through
+// the pump into the focused grid and its editor, and the values the table
+// stores afterwards.
+#include "MultiGridSupport.h"
+#include "StdCtrls.h"
+#include "WinApi.h"
+#include "uVisualEffects.h"
+#include "uZvDBNavigator.h"
+
+namespace {
+
+class Editing : public MultiGridTest {
+ protected:
+  // Name, Amount and Day on one line of layout 0 over eight rows, focused on
+  // row ARow.
+  TTestMultiGrid* Build(int ARow = 1, int ARows = 8) {
+    TTestMultiGrid* g = NewGrid(ARows, 360, 240);
+    g->BeginLayout();
+    fName = AddColumn(g, u"Nazev", u"Name", 120);
+    fAmount = AddColumn(g, u"Castka", u"Amount", 80, 0, 0, 1);
+    fDay = AddColumn<TZvMultiGridDateColumn>(g, u"Den", u"Day", 100, 0, 0, 2);
+    g->EndLayout();
+    fTable->RecNoTo(ARow);
+    fForm->SetActiveControl(g);
+    g->SetFocus();
+    ZvPump();
+    return g;
+  }
+  TZvInplaceEdit* Editor(TZvMultiGrid* g) { return g->GetInplaceEdit(); }
+  UnicodeString Stored(int ARow, const char16_t* AField) {
+    TBookmark keep = fTable->Bookmark();
+    fTable->RecNoTo(ARow);
+    UnicodeString v = fTable->FieldByName(AField)->AsString();
+    fTable->GotoBookmark(keep);
+    return v;
+  }
+  TZvMultiGridCustomColumn *fName = nullptr, *fAmount = nullptr, *fDay = nullptr;
+};
+
+TEST_F(Editing, TypingInABrowsingGridOpensTheEditorWithTheCharacter) {
+  TTestMultiGrid* g = Build();
+  ASSERT_FALSE(g->EditMode());
+  ZvSimulateText(u"x");
+  ASSERT_TRUE(g->EditMode());
+  ASSERT_TRUE(Editor(g));
+  EXPECT_EQ(Editor(g)->Text(), u"x");
+  EXPECT_EQ(g->GetSelectedColumn(), fName);
+  // Nothing is written before the column or the record is left.
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 1");
+}
+
+TEST_F(Editing, TextTypedKeyByKeyIsWhatTheTableStores) {
+  TTestMultiGrid* g = Build();
+  ZvSimulateText(u"Nová");
+  ZvSimulateKey(VK_TAB);
+  EXPECT_EQ(g->GetSelectedColumn(), fAmount);
+  ZvSimulateText(u"12,75");
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  EXPECT_EQ(fTable->RecNo(), 2);
+  EXPECT_EQ(Stored(1, u"Name"), u"Nová");
+  EXPECT_DOUBLE_EQ(fTable->Lookup(u"ID", Variant(1), u"Amount").AsDouble(), 12.75);
+  // The other rows kept their values.
+  EXPECT_EQ(Stored(2, u"Name"), u"Položka 2");
+  EXPECT_EQ(Stored(8, u"Name"), u"Položka 8");
+}
+
+TEST_F(Editing, EscapeOnceRestoresTheFieldTextTwiceGoesToTheGrid) {
+  TTestMultiGrid* g = Build(3);
+  ZvSimulateText(u"abc");
+  ASSERT_EQ(Editor(g)->Text(), u"abc");
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_EQ(Editor(g)->Text(), u"Položka 3");
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_FALSE(g->EditMode());
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  EXPECT_EQ(Stored(3, u"Name"), u"Položka 3");
+}
+
+TEST_F(Editing, EnterWritesTheTextIntoTheFieldWithoutPosting) {
+  TTestMultiGrid* g = Build(2);
+  ZvSimulateText(u"Jiná");
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_EQ(fTable->State(), dsEdit);
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Jiná");
+  EXPECT_TRUE(g->EditMode());
+}
+
+TEST_F(Editing, LeavingTheGridWritesThePendingTextAndComingBackShowsTheEditor) {
+  TTestMultiGrid* g = Build(2);
+  auto* other = new TEdit(fForm.get());
+  other->SetParent(fForm.get());
+  other->SetBounds(10, 260, 100, 22);
+  ZvSimulateText(u"Tab");
+  ZvSimulateKey(VK_TAB);
+  ZvSimulateText(u"7");
+  other->SetFocus();
+  ZvPump();
+  // Written into the field, the record not posted.
+  EXPECT_EQ(fTable->State(), dsEdit);
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Tab");
+  EXPECT_DOUBLE_EQ(fTable->FieldByName(u"Amount")->AsFloat(), 7);
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_FALSE(Editor(g)->IsShown());
+  g->SetFocus();
+  ZvPump();
+  EXPECT_TRUE(Editor(g)->IsShown());
+  EXPECT_EQ(g->GetSelectedColumn(), fAmount);
+}
+
+TEST_F(Editing, FocusFromTheGridToItsEditorKeepsEditMode) {
+  TTestMultiGrid* g = Build(2);
+  ZvSimulateKey(VK_F2);
+  ASSERT_TRUE(g->EditMode());
+  Editor(g)->SetFocus();
+  ZvPump();
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_TRUE(Editor(g)->IsShown());
+}
+
+TEST_F(Editing, TheGridTakesArrowsAndCharactersNotTab) {
+  TTestMultiGrid* g = Build();
+  EXPECT_EQ(g->Perform(WM_GETDLGCODE, 0, 0), 0x81);
+}
+
+}  // namespace
+
+namespace {
+
+using Keys = Editing;
+
+TEST_F(Keys, DownOnTheLastRecordAppendsAndAnUntouchedNewRecordStays) {
+  TTestMultiGrid* g = Build(8);
+  ZvSimulateKey(VK_DOWN);
+  ASSERT_EQ(fTable->State(), dsInsert);
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_EQ(g->GetSelectedColumn(), fName);
+  // Down from the untouched new record: nothing moves, the record stays.
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->State(), dsInsert);
+  // Up cancels it.
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  EXPECT_EQ(fTable->RecordCount(), 8);
+}
+
+TEST_F(Keys, ANewRecordTypedIntoIsPostedByTheNextMove) {
+  TTestMultiGrid* g = Build(8);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateText(u"Devátá");
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  EXPECT_EQ(fTable->RecordCount(), 9);
+  EXPECT_FALSE(fTable->Lookup(u"Name", Variant(u"Devátá"), u"Name").IsNull());
+  (void)g;
+}
+
+TEST_F(Keys, TabWrapsToTheNextRecordAndLeavesTheGridAtTheEnds) {
+  struct TCase {
+    const char* Name;
+    int Row;
+    bool Append;
+    TShiftState Shift;
+    bool Leaves;
+    int RecNoAfter;
+  } cases[] = {
+      {"middle record: next record's first column", 4, true, 0, false, 5},
+      {"last record, append off: leaves", 8, false, 0, true, 8},
+      {"last record, append on: appends", 8, true, 0, false, 9},
+      {"Shift+Tab on the first cell of the first record: leaves", 1, true, ssShift, true, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMultiGrid* g = Build(c.Row);
+    auto* other = new TEdit(fForm.get());
+    other->SetParent(fForm.get());
+    other->SetBounds(10, 260, 100, 22);
+    other->SetTabOrder(c.Shift ? 0 : 1);
+    TZvMultiGridOptions o = g->Options();
+    if (!c.Append) o.Exclude(goAllowAppend);
+    g->SetOptions(o);
+    ZvSimulateKey(VK_F2);
+    if (!c.Shift) {
+      ZvSimulateKey(VK_TAB);
+      ZvSimulateKey(VK_TAB);
+      ASSERT_EQ(g->GetSelectedColumn(), fDay);
+    }
+    ZvSimulateKey(VK_TAB, c.Shift);
+    EXPECT_EQ(Screen()->ActiveControl() == other, c.Leaves);
+    if (!c.Leaves) {
+      EXPECT_EQ(g->GetSelectedColumn(), fName);
+      if (c.RecNoAfter == 9)
+        EXPECT_EQ(fTable->State(), dsInsert);
+      else
+        EXPECT_EQ(fTable->RecNo(), c.RecNoAfter);
+    }
+    fTable->Cancel();
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+TEST_F(Keys, CancelOnExitDropsAnUntouchedInsertAndKeepsATypedOne) {
+  for (bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "untouched");
+    TTestMultiGrid* g = Build(8);
+    auto* other = new TEdit(fForm.get());
+    other->SetParent(fForm.get());
+    other->SetBounds(10, 260, 100, 22);
+    TZvMultiGridOptions o = g->Options();
+    o.Include(goCancelOnExit);
+    g->SetOptions(o);
+    ZvSimulateKey(VK_DOWN);
+    ASSERT_EQ(fTable->State(), dsInsert);
+    if (typed) ZvSimulateText(u"Nový");
+    other->SetFocus();
+    ZvPump();
+    if (typed) {
+      EXPECT_EQ(fTable->State(), dsInsert);
+      EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Nový");
+    } else {
+      EXPECT_EQ(fTable->State(), dsBrowse);
+      EXPECT_EQ(fTable->RecordCount(), 8);
+    }
+    fTable->Cancel();
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+TEST_F(Keys, AWriteThatFailsOnExitReportsAndReturnsTheFocus) {
+  TTestMultiGrid* g = Build(2);
+  auto* other = new TEdit(fForm.get());
+  other->SetParent(fForm.get());
+  other->SetBounds(10, 260, 100, 22);
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_TAB);
+  ZvSimulateKey(VK_TAB);
+  ASSERT_EQ(g->GetSelectedColumn(), fDay);
+  ZvSimulateText(u"31022024");
+  other->SetFocus();
+  ZvPump();
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Text, u"Chybně zadané datum.");
+  EXPECT_TRUE(g->Focused() || Editor(g)->Focused());
+  // The date the table held stays.
+  EXPECT_EQ(fTable->FieldByName(u"Day")->AsDateTime(), TDateTime(45294));
+}
+
+TEST_F(Keys, TheThumbTrackAndTheScrollRange) {
+  TTestMultiGrid* g = Build(4);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(g->Handle(), SB_VERT, si);
+  EXPECT_EQ(si.nMin, 1);
+  EXPECT_EQ(static_cast<int>(si.nPage), g->RowCount());
+  EXPECT_EQ(si.nMax, 8 + g->RowCount() - 1);
+  EXPECT_EQ(si.nPos, 4);
+  for (int track : {1, 0}) {
+    fTable->RecNoTo(5);
+    // Outside a drag the track position is the position.
+    si.fMask = SIF_POS;
+    si.nPos = track;
+    SetScrollInfo(g->Handle(), SB_VERT, si, false);
+    g->Perform(WM_VSCROLL, SB_THUMBPOSITION, 0);
+    EXPECT_EQ(fTable->RecNo(), 1) << track;
+  }
+  for (int track : {8, 20}) {
+    fTable->RecNoTo(2);
+    // Outside a drag the track position is the position.
+    si.fMask = SIF_POS;
+    si.nPos = track;
+    SetScrollInfo(g->Handle(), SB_VERT, si, false);
+    g->Perform(WM_VSCROLL, SB_THUMBPOSITION, 0);
+    EXPECT_EQ(fTable->RecNo(), 8) << track;
+  }
+}
+
+TEST_F(Keys, WithOneRecordTheRangeIsOnePastThePage) {
+  TTestMultiGrid* g = Build(1, 1);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(g->Handle(), SB_VERT, si);
+  EXPECT_EQ(si.nMax, static_cast<int>(si.nPage) + 1);
+}
+
+TEST_F(Keys, TheWheelMovesOnlyInTheActiveWindow) {
+  TTestMultiGrid* g = Build(3);
+  const TPoint p = g->ClientToScreen(TPoint{50, 50});
+  ZvSimulateMouseWheel(-1, p.X, p.Y);
+  EXPECT_EQ(fTable->RecNo(), 4);
+  std::unique_ptr<TForm> another = ZclMakeForm(200, 100, clWhite);
+  another->SetFocus();
+  ZvPump();
+  ASSERT_NE(GetActiveWindow(), fForm->Handle());
+  g->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(-120) << 16, 0);
+  EXPECT_EQ(fTable->RecNo(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+using EditCycle = Editing;
+
+TEST_F(EditCycle, ARecordOfAnotherLayoutKeepsTheColumnOfTheSameOrderAndField) {
+  TTestMultiGrid* g = NewGrid(8, 360, 240);
+  g->BeginLayout();
+  AddColumn(g, u"A0", u"Name", 100);
+  auto* amount0 = AddColumn(g, u"B0", u"Amount", 80, 0, 0, 1);
+  AddColumn(g, u"A1", u"ID", 40, 1);
+  auto* amount1 = AddColumn(g, u"B1", u"Amount", 60, 1, 0, 1);
+  auto* name1 = AddColumn(g, u"C1", u"Name", 100, 1, 0, 2);
+  g->EndLayout();
+  // Odd rows show layout 1.
+  g->OnLayoutIndexNeeded = [this](TObject*, int& L) { L = fTable->FieldByName(u"ID")->AsInteger() % 2; };
+  fTable->RecNoTo(2);
+  g->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_TAB);
+  ASSERT_EQ(g->GetSelectedColumn(), amount0);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->RecNo(), 3);
+  EXPECT_EQ(g->GetSelectedColumn(), amount1);
+  ZvSimulateKey(VK_TAB);
+  ASSERT_EQ(g->GetSelectedColumn(), name1);
+  // Back on layout 0: the same order (2) has no column, the same field is
+  // no help by order; the column under the point decides.
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(fTable->RecNo(), 2);
+  EXPECT_NE(g->GetSelectedColumn(), nullptr);
+  g->OnLayoutIndexNeeded = nullptr;
+}
+
+TEST_F(EditCycle, AnEmptyLayoutSelectsNoColumnAndRaisesNothing) {
+  TTestMultiGrid* g = NewGrid(8, 360, 240);
+  AddColumn(g, u"A", u"Name", 100);
+  AddColumn(g, u"B", u"Name", 100, 2);
+  // Row 3 takes layout 1, which has no columns.
+  g->OnLayoutIndexNeeded = [this](TObject*, int& L) { L = fTable->FieldByName(u"ID")->AsInteger() == 3 ? 1 : 0; };
+  fTable->RecNoTo(2);
+  g->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  ASSERT_TRUE(g->EditMode());
+  EXPECT_NO_THROW(ZvSimulateKey(VK_DOWN));
+  EXPECT_EQ(fTable->RecNo(), 3);
+  EXPECT_EQ(g->GetSelectedColumn(), nullptr);
+  // A click into that row keeps the editor's column and raises nothing.
+  const TRect r = g->DataRect(g->DisplayRow(g->RowIndex()));
+  const TPoint p = g->ClientToScreen(TPoint{r.Left + 5, r.Top + 5});
+  EXPECT_NO_THROW(ZvSimulateClick(p.X, p.Y));
+  g->OnLayoutIndexNeeded = nullptr;
+}
+
+// A table of one memo and one wide memo (and a number, so that its records
+// have a fixed part).
+class TMemoTable : public TRxMemoryData {
+ public:
+  TMemoTable() : TRxMemoryData(nullptr) {
+    FieldDefs().Add(u"N", ftInteger);
+    FieldDefs().Add(u"Memo", ftMemo);
+    FieldDefs().Add(u"Wide", ftWideMemo);
+    Open();
+    AppendRecord({Variant(1), Variant(u"m"), Variant(u"w")});
+    First();
+  }
+};
+
+TEST_F(EditCycle, AMemoNeedsAnOnSetTextAWideMemoDoesNot) {
+  TTestMultiGrid* g = NewGrid(-1, 360, 240);
+  TMemoTable table;
+  TDataSource source(nullptr);
+  source.SetDataSet(&table);
+  g->SetDataSource(&source);
+  auto* memo = AddColumn(g, u"M", u"Memo", 100);
+  auto* wide = AddColumn(g, u"W", u"Wide", 100, 0, 0, 1);
+  g->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  ASSERT_EQ(g->GetSelectedColumn(), memo);
+  EXPECT_FALSE(g->CanEditModify());
+  table.FieldByName(u"Memo")->OnSetText = [](TField* F, const UnicodeString& T) { F->SetAsString(T); };
+  EXPECT_TRUE(g->CanEditModify());
+  table.Cancel();
+  g->SetSelectedColumn(wide);
+  EXPECT_TRUE(g->CanEditModify());
+  ZvSimulateText(u"x");
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_EQ(table.FieldByName(u"Wide")->AsString(), u"x");
+  g->SetDataSource(nullptr);
+}
+
+TEST_F(EditCycle, TheEditorsButtonAsksTheColumnAndReportsFailures) {
+  TTestMultiGrid* g = Build(2);
+  int actions = 0;
+  bool allow = false;
+  fName->OnAllowUserAction = [&](TZvMultiGridCustomColumn*, bool& A) { A = allow; };
+  fName->OnUserActionEvent = [&](TZvMultiGridCustomColumn*) {
+    ++actions;
+    if (allow) throw Exception(u"Nelze");
+  };
+  ZvSimulateText(u"abc");
+  g->EditButtonClick();
+  EXPECT_EQ(actions, 0);
+  EXPECT_EQ(Editor(g)->Text(), u"abc");
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 2");
+  allow = true;
+  g->EditButtonClick();
+  EXPECT_EQ(actions, 1);
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Caption, u"Chyba");
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Text, u"Nelze");
+  // The text was written before the action ran.
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"abc");
+}
+
+TEST_F(EditCycle, EscapeWithAnOpenListClosesOnlyTheList) {
+  TTestMultiGrid* g = Build(2);
+  fName->SetKind(ckCombo);
+  fName->PickList()->Add(u"Jedna");
+  fName->PickList()->Add(u"Dvě");
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_DOWN, ssAlt);
+  ASSERT_TRUE(Editor(g)->ListVisible());
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_FALSE(Editor(g)->ListVisible());
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, TheHighlightReachesTheEditorAndTheNavigatorFaceFollowsTheGrid) {
+  TTestMultiGrid* g = Build(2);
+  ZvSimulateKey(VK_F2);
+  ASSERT_TRUE(Editor(g));
+  EXPECT_EQ(ZvSupportedControl(g), Editor(g));
+  g->SetReadOnly(true);
+  EXPECT_EQ(ZvSupportedControl(g), nullptr);
+  IZvNavigatorGrid* face = ZvNavigatorGridOf(g);
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face, ZvNavigatorGridOf(g));
+  EXPECT_EQ(face->GetNavigatorGridComponent(), g);
+  TZvMultiGridOptions o = g->Options();
+  o.Include(goMultiSelect);
+  g->SetOptions(o);
+  g->SelectedRows()->AddItem(fTable->Mark(4));
+  EXPECT_EQ(face->GetMarkedCount(), 1);
+}
+
+}  // namespace

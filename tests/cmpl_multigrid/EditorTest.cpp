@@ -1,0 +1,186 @@
+// The grid's in-place editor: the keys it keeps and refuses (beep log),
+// the pick list, date keys, the number check and the clipboard key.
+#include <cmath>
+
+#include "Clipbrd.h"
+#include "Clock.h"
+#include "DateUtils.h"
+#include "MultiGridSupport.h"
+#include "WinApi.h"
+#include "ZvSound.h"
+#include "iDateTime.h"
+#include "uCoreFunc.h"
+
+namespace {
+
+class Editor : public MultiGridTest {
+ protected:
+  // One column of class T over AField, focused on row 2, editor open.
+  template <class T = TZvMultiGridColumn>
+  T* Open(const char16_t* AField, int AWidth = 120) {
+    fGrid = NewGrid(8, 360, 240);
+    auto* c = AddColumn<T>(fGrid, u"C", AField, AWidth);
+    fTable->RecNoTo(2);
+    fForm->SetActiveControl(fGrid);
+    fGrid->SetFocus();
+    ZvPump();
+    ZvSimulateKey(VK_F2);
+    ZvClearBeepLog();
+    return c;
+  }
+  TZvInplaceEdit* Edit() { return fGrid->GetInplaceEdit(); }
+  size_t Beeps() { return ZvBeepLog().size(); }
+  TTestMultiGrid* fGrid = nullptr;
+};
+
+TEST_F(Editor, ALookupColumnTakesOnlyKeysThatContinueAnItem) {
+  auto* c = Open(u"Name");
+  c->SetKind(ckLookup);
+  c->PickList()->Clear();
+  c->PickList()->Add(u"Ano");
+  c->PickList()->Add(u"Ne");
+  fGrid->SetSelectedColumn(nullptr);
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_F2);
+  ASSERT_TRUE(fGrid->EditMode());
+  ZvClearBeepLog();
+  // The whole text selected: any key the column accepts.
+  ZvSimulateText(u"A");
+  EXPECT_EQ(Beeps(), 0u);
+  ZvSimulateText(u"x");
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_EQ(ZvBeepLog().back(), "MessageBeep $0");
+  EXPECT_EQ(Edit()->Text().substr(0, 1), u"A");
+  EXPECT_EQ(Edit()->Text().find(u'x'), UnicodeString::npos);
+  ZvSimulateText(u"n");
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_EQ(Edit()->Text().substr(0, 2), u"An");
+}
+
+TEST_F(Editor, ThePickListIsAsHighAsItsRowsAndSearchesByPrefix) {
+  struct TCase {
+    int Items;
+    int Height;
+  } cases[] = {{3, 3 * 11 + 4}, {12, 7 * 11 + 4}};
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Items);
+    auto* c = Open(u"Name");
+    c->SetKind(ckCombo);
+    c->SetDropDownRows(7);
+    for (int i = 0; i < k.Items; ++i) c->PickList()->Add(u"Položka " + IntToStr(i + 1));
+    fGrid->SetSelectedColumn(nullptr);
+    ZvSimulateKey(VK_F2);
+    ZvSimulateKey(VK_F2);
+    ASSERT_EQ(Edit()->EditStyle(), esPickList);
+    ZvSimulateKey(VK_DOWN, ssAlt);
+    ASSERT_TRUE(Edit()->ListVisible());
+    EXPECT_EQ(Edit()->PickListBox()->Height(), k.Height);
+    // More items than rows: the list scrolls.
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    const bool bar = GetScrollInfo(Edit()->PickListBox()->Handle(), SB_VERT, si) && si.nMax >= static_cast<int>(si.nPage) &&
+                     si.nPage > 0;
+    EXPECT_EQ(bar, k.Items > 7) << si.nMin << " " << si.nMax << " " << si.nPage;
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+TEST_F(Editor, ThePickListSearchStartsAnewAfterAPauseAndStaysShort) {
+  TManualClock clock;
+  auto* c = Open(u"Name");
+  c->SetKind(ckCombo);
+  for (const char16_t* s : {u"Alfa", u"Beta", u"Bezec", u"Gama"}) c->PickList()->Add(s);
+  fGrid->SetSelectedColumn(nullptr);
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_DOWN, ssAlt);
+  TZvPopupListbox* list = Edit()->PickListBox();
+  ASSERT_TRUE(list && Edit()->ListVisible());
+  ZvSimulateText(u"be");
+  EXPECT_EQ(list->SearchText(), u"be");
+  EXPECT_EQ(list->ItemIndex(), 1);
+  ZvSimulateText(u"z");
+  EXPECT_EQ(list->ItemIndex(), 2);
+  clock.Advance(2001);
+  ZvSimulateText(u"g");
+  EXPECT_EQ(list->SearchText(), u"g");
+  EXPECT_EQ(list->ItemIndex(), 3);
+  for (int i = 0; i < 40; ++i) ZvSimulateText(u"a");
+  EXPECT_EQ(list->SearchText().size(), 32u);
+  // Enter takes the chosen item into the field.
+  clock.Advance(2001);
+  ZvSimulateText(u"a");
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_FALSE(Edit()->ListVisible());
+  EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Alfa");
+}
+
+TEST_F(Editor, NumbersAreCheckedWhileTyped) {
+  Open(u"Amount");
+  fGrid->OnGetCellDecimalPlaces = [](TObject*, TZvMultiGridCustomColumn*&, uint8_t& APlaces) { APlaces = 2; };
+  fGrid->OnGetBoundaryValues = [](TObject*, TZvMultiGridCustomColumn*&, double& ALo, double& AHi) {
+    ALo = 0;
+    AHi = 100;
+  };
+  fGrid->SetSelectedColumn(nullptr);
+  ZvSimulateKey(VK_F2);
+  ZvSimulateKey(VK_F2);
+  ASSERT_EQ(Edit()->DecimalPlaces(), 2);
+  ZvClearBeepLog();
+  ZvSimulateText(u"12,34");
+  EXPECT_EQ(Beeps(), 0u);
+  ZvSimulateText(u"5");
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_EQ(Edit()->Text(), u"12,34");
+  Edit()->SelectAll();
+  ZvSimulateText(u"10");
+  EXPECT_EQ(Beeps(), 1u);
+  ZvSimulateText(u"1");
+  EXPECT_EQ(Beeps(), 2u);
+  EXPECT_EQ(Edit()->Text(), u"10");
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_DOUBLE_EQ(fTable->Lookup(u"ID", Variant(2), u"Amount").AsDouble(), 10);
+}
+
+TEST_F(Editor, DateKeys) {
+  Open<TZvMultiGridDateColumn>(u"Day");
+  ASSERT_TRUE(fGrid->EditMode());
+  auto shown = [](TDateTime D) { return CFxDateTime::FormatDateTime(CFxDateTime::DefDateFormat(), D); };
+  auto day = [&] { return shown(fTable->FieldByName(u"Day")->AsDateTime()); };
+  // The edit mask shows the platform's separator: the digits are compared.
+  auto digits = [](const UnicodeString& S) {
+    UnicodeString r;
+    for (char16_t c : S)
+      if (c >= u'0' && c <= u'9') r += c;
+    return r;
+  };
+  const TDateTime start = fTable->FieldByName(u"Day")->AsDateTime();  // 3 January 2024
+  // Numeric + with Shift and Ctrl: a year on; with Alt the date stays; alone a day.
+  ZvSimulateKey(0x6B, ssShift | ssCtrl);
+  EXPECT_EQ(day(), shown(start + 366));
+  EXPECT_EQ(digits(Edit()->Text()), u"03012025");
+  ZvSimulateKey(0x6B, ssAlt);
+  EXPECT_EQ(day(), shown(start + 366));
+  ZvSimulateKey(0x6B);
+  EXPECT_EQ(day(), shown(start + 367));
+  // "," becomes the date separator, the caret first to the start.
+  Edit()->SelectAll();
+  ZvSimulateText(u"05,02,2025");
+  EXPECT_EQ(digits(Edit()->Text()), u"05022025");
+  // "T": today, the text selected.
+  ZvSimulateText(u"t");
+  EXPECT_EQ(day(), shown(std::floor(Now())));
+  EXPECT_EQ(Edit()->SelLength(), static_cast<int>(Edit()->EditText().size()));
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(shown(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate()), shown(std::floor(Now())));
+}
+
+TEST_F(Editor, ADateTypedAsTextIsStored) {
+  Open<TZvMultiGridDateColumn>(u"Day");
+  ZvSimulateText(u"05,02,2025");
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), TDateTime(45693));
+}
+
+}  // namespace

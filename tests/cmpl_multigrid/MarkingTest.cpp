@@ -1,0 +1,428 @@
+// Marks, delete and the copy to the clipboard of the multi-line grid, as
+// the keys and the confirmations drive them; the table and the clipboard
+// are checked afterwards.
+#include "Clipbrd.h"
+#include "MultiGridSupport.h"
+#include "SiteHostFakes.h"
+#include "iZvSecurity.h"
+#include "RecordingWaitBoard.h"
+#include "uParams.h"
+#include "fConfirm.h"
+#include "uZCLLabel.h"
+#include "uWaitWin.h"
+
+using sitefakes::TFakeCentralCache;
+using sitefakes::TFakeContext;
+
+namespace {
+
+// The copy right of the list: a point that defines the operation, granted
+// or not.
+class TCopyPoint : public TInterfacedObject, public virtual IZvSecurityPoint {
+ public:
+  UnicodeString Get_Name() override { return u"Seznamy"; }
+  UnicodeString Get_GroupName() override { return u"Systém"; }
+  int32_t GetOperationID(const TGUID&) override { return 0; }
+};
+class TCopyRights : public TInterfacedObject,
+                    public virtual IZvSecurityDefinitionManager,
+                    public virtual IZvSecurityManager {
+ public:
+  bool Granted = true;
+  IRef<IZvSecurityPoint> GetPoint(const UnicodeString&) override { return MakeObj<TCopyPoint>(); }
+  bool PointAccessCheck(const UnicodeString&, const UnicodeString&, int32_t) override { return Granted; }
+  bool PrivilegeCheck(const UnicodeString&, const UnicodeString&) override { return true; }
+  bool GetTableAcces(const UnicodeString&, const UnicodeString&, int32_t) override { return true; }
+};
+class TRightsCentral : public TFakeCentralCache {
+ public:
+  IRef<TCopyRights> Rights = MakeObj<TCopyRights>();
+  IRef<IZvSecurityManager> GetSecurityManager() override { return IRef<IZvSecurityManager>(Rights.get()); }
+  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override {
+    return IRef<IZvSecurityDefinitionManager>(Rights.get());
+  }
+};
+
+class Marking : public MultiGridTest {
+ protected:
+  TTestMultiGrid* Build(int ARow = 1, bool AMulti = true) {
+    TTestMultiGrid* g = NewGrid(12, 360, 240);
+    g->BeginLayout();
+    AddColumn(g, u"Nazev", u"Name", 120);
+    AddColumn(g, u"Castka", u"Amount", 80, 0, 0, 1);
+    AddColumn(g, u"Kdy", u"Day", 90, 0, 0, 2);
+    g->EndLayout();
+    TZvMultiGridOptions o = g->Options();
+    if (AMulti) o.Include(goMultiSelect);
+    g->SetOptions(o);
+    auto central = MakeObj<TRightsCentral>();
+    fRights = central->Rights;
+    fContext->Shared().Central = central;
+    g->OnGetContext = [this](TObject*) { return IRef<IZvContext>(fContext.get()); };
+    fTable->RecNoTo(ARow);
+    fForm->SetActiveControl(g);
+    g->SetFocus();
+    ZvPump();
+    return g;
+  }
+  std::vector<int> Marked(TZvMultiGrid* g) {
+    std::vector<int> r;
+    for (int i = 1; i <= fTable->RecordCount(); ++i)
+      if (g->SelectedRows()->IndexOf(fTable->Mark(i)) >= 0) r.push_back(i);
+    return r;
+  }
+  std::vector<TZvHeadlessDialogService::TBoxRecord> Boxes() { return ZvHeadlessDialogs().Boxes(); }
+  IRef<TFakeContext> fContext = MakeObj<TFakeContext>();
+  IRef<TCopyRights> fRights;
+};
+
+TEST_F(Marking, ShiftArrowsMarkFromTheAnchorAndUndoBackwards) {
+  TTestMultiGrid* g = Build(5);
+  for (int i = 0; i < 3; ++i) ZvSimulateKey(VK_DOWN, ssShift);
+  EXPECT_EQ(Marked(g), (std::vector<int>{5, 6, 7, 8}));
+  EXPECT_EQ(fTable->RecNo(), 8);
+  ZvSimulateKey(VK_UP, ssShift);
+  EXPECT_EQ(Marked(g), (std::vector<int>{5, 6, 7}));
+  // Ctrl+Shift+Down inverts the current row and moves; a Shift+Down after
+  // it anchors anew at the current row, toggling it first.
+  ZvSimulateKey(VK_DOWN, ssShift | ssCtrl);
+  EXPECT_EQ(Marked(g), (std::vector<int>{5, 6}));
+  ASSERT_EQ(fTable->RecNo(), 8);
+  ZvSimulateKey(VK_DOWN, ssShift);
+  EXPECT_EQ(Marked(g), (std::vector<int>{5, 6, 8, 9}));
+}
+
+TEST_F(Marking, MovesAreClampedToTheData) {
+  TTestMultiGrid* g = Build(11);
+  g->MoveSelection(true, 10, 2, true, ssShift);
+  EXPECT_EQ(fTable->RecNo(), 12);
+  EXPECT_EQ(Marked(g), (std::vector<int>{11, 12}));
+  g->MoveSelection(false, -40, 2, true, 0);
+  EXPECT_EQ(fTable->RecNo(), 1);
+}
+
+TEST_F(Marking, BulkOperationsNeedMultiSelect) {
+  TTestMultiGrid* g = Build(1, false);
+  g->SelectAll();
+  g->InvertSelectedRows();
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+  g->SelectedRows()->AddItem(fTable->Mark(2));
+  g->UnselectAll();
+  EXPECT_EQ(g->GetMarkedCount(), 1);
+}
+
+TEST_F(Marking, InvertingTwiceRestoresTheMarks) {
+  TTestMultiGrid* g = Build(4);
+  g->InvertSelectedRows();
+  EXPECT_EQ(g->GetMarkedCount(), 12);
+  EXPECT_EQ(fTable->RecNo(), 4);
+  g->InvertSelectedRows();
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+  g->SelectedRows()->AddItem(fTable->Mark(3));
+  g->InvertSelectedRows();
+  g->InvertSelectedRows();
+  EXPECT_EQ(Marked(g), (std::vector<int>{3}));
+  // Ctrl+A marks all, Ctrl+Shift+A none.
+  ZvSimulateKey('A', ssCtrl);
+  EXPECT_EQ(g->GetMarkedCount(), 12);
+  ZvSimulateKey('A', ssCtrl | ssShift);
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+}
+
+TEST_F(Marking, AnUnbalancedCloseOfTheBracketFails) {
+  TTestMultiGrid* g = Build();
+  EXPECT_THROW(g->EndSelectedRowsChange(), Exception);
+}
+
+TEST_F(Marking, DeleteAsksAndCountsAsThePluralSays) {
+  struct TCase {
+    const char* Name;
+    int Marks;
+    const char16_t* Question;
+  } cases[] = {
+      {"one", 1, u"Opravdu chcete vymazat 1 označený záznam?"},
+      {"three", 3, u"Opravdu chcete vymazat 3 označené záznamy?"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ZvHeadlessDialogs().Reset();
+    TTestMultiGrid* g = Build(1);
+    for (int i = 0; i < c.Marks; ++i) g->SelectedRows()->AddItem(fTable->Mark(2 + i));
+    ZvHeadlessDialogs().SetAnswers({mrYes});
+    ZvSimulateKey(VK_DELETE, ssAlt);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes()[0].Info.Text, c.Question);
+    EXPECT_EQ(fTable->RecordCount(), 12 - c.Marks);
+    EXPECT_EQ(g->GetMarkedCount(), 0);
+    EXPECT_TRUE(fTable->Lookup(u"ID", Variant(2), u"ID").IsNull());
+    EXPECT_FALSE(fTable->Lookup(u"ID", Variant(1), u"ID").IsNull());
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+TEST_F(Marking, DeleteDoesNothingWithoutTheRightSetup) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TTestMultiGrid*)> Setup;
+  } cases[] = {
+      {"no goAllowDelete",
+       [](TTestMultiGrid* g) {
+         TZvMultiGridOptions o = g->Options();
+         o.Exclude(goAllowDelete);
+         g->SetOptions(o);
+       }},
+      {"read-only grid", [](TTestMultiGrid* g) { g->SetReadOnly(true); }},
+      {"unmodifiable table", [this](TTestMultiGrid*) { fTable->Modifiable = false; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ZvHeadlessDialogs().Reset();
+    TTestMultiGrid* g = Build(1);
+    c.Setup(g);
+    ZvHeadlessDialogs().SetAnswers({mrYes});
+    g->DoDelete();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(fTable->RecordCount(), 12);
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+TEST_F(Marking, ABatchDeleteInEditStateAbortsBeforeAsking) {
+  TTestMultiGrid* g = Build(1);
+  g->SelectedRows()->AddItem(fTable->Mark(2));
+  fTable->Edit();
+  EXPECT_THROW(g->DoDelete(), EAbort);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(fTable->RecordCount(), 12);
+}
+
+TEST_F(Marking, AVanishedRowCountsAsDeleted) {
+  TTestMultiGrid* g = Build(1);
+  g->SelectedRows()->AddItem(fTable->Mark(2));
+  g->SelectedRows()->AddItem(fTable->Mark(3));
+  // Row 3 goes behind the grid's back.
+  fTable->Gone.insert(fTable->Mark(3));
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  EXPECT_EQ(fTable->RecordCount(), 11);
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+  // The batch reports two deleted rows, and the vanished one was not taken
+  // for the row the table stood on.
+  bool counted = false;
+  for (const auto& b : Boxes()) counted = counted || b.Info.Text.find(u"2") != UnicodeString::npos;
+  EXPECT_TRUE(counted);
+  EXPECT_FALSE(fTable->Lookup(u"ID", Variant(1), u"ID").IsNull());
+}
+
+TEST_F(Marking, CopyWritesTheTitleAndTheRowsQuotedAndTabbed) {
+  TTestMultiGrid* g = Build(1);
+  fTable->RecNoTo(2);
+  fTable->Edit();
+  fTable->FieldByName(u"Name")->SetAsString(u"a\"b");
+  fTable->FieldByName(u"Amount")->SetAsFloat(12.5);
+  fTable->FieldByName(u"Day")->Clear();
+  fTable->Post();
+  g->SelectedRows()->AddItem(fTable->Mark(2));
+  ZvSimulateKey('C', ssCtrl);
+  EXPECT_EQ(Clipboard()->AsText(), u"Nazev\tCastka\tKdy\r\n\"a\"\"b\"\t12,5\r\n");
+  (void)g;
+}
+
+TEST_F(Marking, CtrlCInTheEditorWithMarkedRowsCopiesRowsAndTypesNothing) {
+  TTestMultiGrid* g = Build(2);
+  g->SelectedRows()->AddItem(fTable->Mark(3));
+  ZvSimulateKey(VK_F2);
+  ASSERT_TRUE(g->EditMode());
+  ASSERT_TRUE(g->GetInplaceEdit()->Focused());
+  const UnicodeString before = g->GetInplaceEdit()->Text();
+  ZvSimulateKey('C', ssCtrl);
+  EXPECT_EQ(g->GetInplaceEdit()->Text(), before);
+  EXPECT_EQ(Clipboard()->AsText(), u"Nazev\tCastka\tKdy\r\n\"Položka 3\"\t31,5\t\"4.1.2024 0:00:00\"\r\n");
+}
+
+TEST_F(Marking, AMemoWithAQuoteIsCopiedWithTheQuoteDoubled) {
+  TTestMultiGrid* g = Build(1);
+  TRxMemoryData notes(nullptr);
+  notes.FieldDefs().Add(u"N", ftInteger);
+  notes.FieldDefs().Add(u"Memo", ftMemo);
+  notes.Open();
+  notes.AppendRecord({Variant(1), Variant(u"řekl \"ano\"")});
+  TDataSource source(nullptr);
+  source.SetDataSet(&notes);
+  g->SetDataSource(&source);
+  g->ClearColums();
+  AddColumn(g, u"Poznamka", u"Memo", 120);
+  g->SaveSelectedRowsToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), u"Poznamka\r\n\"řekl \"\"ano\"\"\"\r\n");
+  g->SetDataSource(nullptr);
+}
+
+TEST_F(Marking, TwoColumnsOfOneFieldAreCopiedOnce) {
+  TTestMultiGrid* g = Build(1);
+  AddColumn(g, u"Nazev2", u"name", 60, 1);
+  IRef<TZvMultiGrid::IZvColumnList> cols = TZvMultiGrid::TZvColumnList::New();
+  EXPECT_EQ(g->GetTitleForClipboard(cols.get()), u"Nazev\tCastka\tKdy");
+  EXPECT_EQ(cols->GetCount(), 3);
+}
+
+TEST_F(Marking, ADeniedRightShowsTheBoxAndLeavesTheClipboard) {
+  TTestMultiGrid* g = Build(1);
+  Clipboard()->SetAsText(u"před");
+  fRights->Granted = false;
+  g->SaveSelectedRowsToClipboard();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Caption, u"Neoprávněný přístup");
+  EXPECT_EQ(Clipboard()->AsText(), u"před");
+  // Without any session the right cannot be asked: nothing is copied.
+  g->OnGetContext = nullptr;
+  g->SaveSelectedRowsToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), u"před");
+}
+
+}  // namespace
+
+namespace {
+
+class IdMarking : public MultiGridTest {
+ protected:
+  TTestMultiGrid* Build(int ARows = 8) {
+    TTestMultiGrid* g = NewItemsGrid(ARows);
+    AddColumn(g, u"Id", u"ID", 60);
+    AddColumn(g, u"Nazev", u"Name", 120, 0, 0, 1);
+    TZvMultiGridOptions o = g->Options();
+    o.Include(goMultiSelect);
+    g->SetOptions(o);
+    return g;
+  }
+  std::unique_ptr<TZvParameters> Ids(std::initializer_list<const char16_t*> AIds) {
+    auto p = std::make_unique<TZvParameters>(u"Ids");
+    for (const char16_t* id : AIds) {
+      TZvParameter* member = ZvCreateParamFromFieldType(ftWideString, u"ID");
+      member->SetAsString(id);
+      p->Add(member);
+    }
+    return p;
+  }
+  std::vector<UnicodeString> Strings(TZvMultiGrid* g, bool ASorted) {
+    TStringList list;
+    if (ASorted)
+      g->FillSortedStringsFromSelectedRows(&list);
+    else
+      g->FillStringsFromSelectedRows(&list);
+    std::vector<UnicodeString> r;
+    for (int i = 0; i < list.Count(); ++i) r.push_back(list.Strings(i));
+    return r;
+  }
+};
+
+TEST_F(IdMarking, SelectRowsByParametersAndByText) {
+  TTestMultiGrid* g = Build();
+  EXPECT_EQ(g->SelectRows(Ids({}).get()), 0);
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+  EXPECT_EQ(g->SelectRows(Ids({u"R2", u"R5"}).get()), 2);
+  EXPECT_EQ(g->SelectRows(Ids({u"R99", u"X"}).get()), 2);
+  // Empty items between identifiers are skipped.
+  EXPECT_EQ(g->SelectRows(u"R7;;R8"), 4);
+  EXPECT_EQ(Strings(g, true), (std::vector<UnicodeString>{u"R2", u"R5", u"R7", u"R8"}));
+  EXPECT_EQ(g->UnSelectRows(Ids({u"R5", u"R99"}).get()), 3);
+  EXPECT_EQ(g->UnSelectRows(nullptr), 0);
+  EXPECT_EQ(g->SelectRows(static_cast<TZvParameters*>(nullptr)), 8);
+}
+
+TEST_F(IdMarking, WithNothingMarkedTheQueriesGiveTheCurrentRow) {
+  TTestMultiGrid* g = Build();
+  fItems->First();
+  fItems->MoveBy(2);
+  EXPECT_EQ(Strings(g, false), (std::vector<UnicodeString>{u"R3"}));
+  TStringList list;
+  g->FillListFromSelectedRows(&list, false);
+  EXPECT_EQ(list.Count(), 0);
+  g->FillListFromSelectedRows(&list, true);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Strings(0), u"R3");
+}
+
+TEST_F(IdMarking, TheWaitWindowCountsEveryHundredAndStopsWhenTheTableRaises) {
+  auto board = MakeObj<TRecordingWaitBoard>();
+  ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
+  TTestMultiGrid* g = Build(250);
+  g->SelectRows(static_cast<TZvParameters*>(nullptr));
+  ZvWaitWinUpdate();
+  std::vector<std::string> counts;
+  for (const std::string& c : board->Calls) {
+    const size_t at = c.find("gridu: ");
+    if (at != std::string::npos) counts.push_back(c.substr(at + 7, c.find(' ', at + 7) - at - 7));
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"0", "100", "200"}));
+  EXPECT_EQ(g->GetMarkedCount(), 250);
+  // A walk the table breaks off: the window stops, the controls come back.
+  g->UnSelectRows(nullptr);
+  int scrolls = 0;
+  fItems->BeforeScroll = [&](TDataSet*) {
+    if (++scrolls == 120) throw Exception(u"Čtení selhalo");
+  };
+  EXPECT_THROW(g->SelectRowsInCommonDataSet(false, nullptr), Exception);
+  EXPECT_TRUE(ZvWaitWinManager().HidePending() || !ZvWaitWinManager().Shown());
+  EXPECT_FALSE(fItems->ControlsDisabled());
+  fItems->BeforeScroll = nullptr;
+  ZvWaitWinSetBoard(ZvNullWaitWinBoard());
+}
+
+}  // namespace
+
+namespace {
+
+class BatchDelete : public MultiGridTest {
+ protected:
+  void SetUp() override {
+    MultiGridTest::SetUp();
+    ZvSetModalHook(ZvResultFormHook(Results));
+  }
+  void TearDown() override {
+    fForm.reset();
+    fSrc.reset();
+    fData.reset();
+    MultiGridTest::TearDown();
+  }
+  TTestMultiGrid* Build(int ARows, std::set<int> ASoft) {
+    TTestMultiGrid* g = NewGrid(-1);
+    fData = std::make_unique<TDeletableSet>(ARows, ASoft);
+    fData->Open();
+    fSrc = std::make_unique<TDataSource>(nullptr);
+    fSrc->SetDataSet(fData.get());
+    g->SetDataSource(fSrc.get());
+    AddColumn(g, u"Id", u"ID", 60);
+    TZvMultiGridOptions o = g->Options();
+    o.Include(goMultiSelect);
+    g->SetOptions(o);
+    ZvPump();
+    return g;
+  }
+  std::unique_ptr<TDeletableSet> fData;
+  std::unique_ptr<TDataSource> fSrc;
+  std::vector<std::pair<UnicodeString, UnicodeString>> Results;
+};
+
+TEST_F(BatchDelete, CancelOnARowStopsTheBatchAndTheCountSaysSo) {
+  TTestMultiGrid* g = Build(5, {1, 2, 3, 4, 5});
+  for (int r : {1, 2, 3, 4}) g->SelectedRows()->AddItem(fData->Mark(r));
+  // Yes to the batch, Yes to the first two rows' questions, Cancel to the third.
+  ZvHeadlessDialogs().SetAnswers({mrYes, mrYes, mrYes, mrCancel});
+  g->DoDelete();
+  // The batch goes in the marks' order; two rows went, both marked ones.
+  ASSERT_EQ(fData->Deleted.size(), 2u);
+  for (const UnicodeString& id : fData->Deleted) EXPECT_NE(id, u"R5");
+  EXPECT_EQ(fData->RecordCount(), 3);
+  const auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_GE(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].Info.Text, u"Opravdu chcete vymazat 4 označené záznamy?");
+  EXPECT_EQ(boxes[1].Info.Text, u"Záznam je použit.\r\nChcete záznam přesto smazat?");
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].first, u"Upozornění");
+  EXPECT_EQ(Results[0].second, u"Počet smazaných záznamů: 2");
+  // The rows not reached stay marked; the data set's question is its own again.
+  EXPECT_EQ(g->GetMarkedCount(), 2);
+  EXPECT_FALSE(fData->OnValidateDelete);
+}
+
+}  // namespace
