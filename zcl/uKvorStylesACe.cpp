@@ -237,7 +237,7 @@ void TZvKvorStyleManagerACe::DoInit() {
   fStyleManager->SetEngineClass(kStyleEngineClass);
   fStyleManager->CallInitStyleAPI();
   fKvorStyle = std::make_unique<TZvKvorStyle>();
-  fColorNames.clear();
+  ClearColors();
   fSelectedStyle = ssKvor;
   fStyleLoaded = false;
   for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->RegisterStyleHook(control, hook);
@@ -258,7 +258,7 @@ void TZvKvorStyleManagerACe::DoDispose() {
   // The registrations go with the manager, so a later one registers anew.
   if (fStyleManager)
     for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->UnRegisterStyleHook(control, hook);
-  fColorNames.clear();
+  ClearColors();
   fStyleManager = nullptr;
   TZvACeWithLogSupport::DoDispose();
 }
@@ -290,7 +290,7 @@ void TZvKvorStyleManagerACe::SetSystemStyle(bool AForcedKvor) {
     fSelectedStyle = ssSystemForcedKvor;
   else
     fSelectedStyle = systemEnabled ? ssSystem : ssSystemForcedKvor;
-  fColorNames.clear();
+  ClearColors();
   LogFmt(llDebug, u"Styles are enabled: %s.", {ZvBoolToString(systemEnabled)});
   if (fSelectedStyle != ssSystem) {
     Log(llDebug, u"Setting style Kvor.");
@@ -377,7 +377,7 @@ void TZvKvorStyleManagerACe::ActivateStyle() {
 }
 
 void TZvKvorStyleManagerACe::ReloadColors(const UnicodeString& AFileName, int32_t AFlag) {
-  fColorNames.clear();
+  ClearColors();
   AddDefaultColors(AFlag);
   LoadColorList(AFileName, AFlag);
 }
@@ -387,16 +387,36 @@ void TZvKvorStyleManagerACe::AddDefaultColors(int32_t AFlag) {
   LoadColorList(GetDefaultACLFileName(), AFlag);
 }
 
-void TZvKvorStyleManagerACe::AddSampledEditButtonColors() {
-  const std::pair<TThemedComboBox, const char16_t*> kSamples[] = {{tcDropDownButtonNormal, u"acl_editbuttonnormal"},
-                                                                  {tcDropDownButtonDisabled, u"acl_editbuttondisabled"},
-                                                                  {tcDropDownButtonHot, u"acl_editbuttonhot"}};
-  TCustomStyleServices* style = StyleServices();
-  for (const auto& [detail, name] : kSamples) {
+namespace {
+const std::pair<TThemedComboBox, const char16_t*> kEditButtonSamples[] = {
+    {tcDropDownButtonNormal, u"acl_editbuttonnormal"},
+    {tcDropDownButtonDisabled, u"acl_editbuttondisabled"},
+    {tcDropDownButtonHot, u"acl_editbuttonhot"}};
+}  // namespace
+
+// The edit buttons' colours are sampled by drawing the style's drop-down
+// button, which needs the painting library: a module that is loaded only
+// to send and receive never asks for them, so they are drawn when first
+// asked for, with the style that stood when the colours were loaded. A
+// colour list naming them wins, as it did when they were drawn first.
+void TZvKvorStyleManagerACe::AddSampledEditButtonColors() { fSampleStyle = StyleServices(); }
+
+bool TZvKvorStyleManagerACe::SampledEditButtonColor(const UnicodeString& ALowerName, TColor& AColor) {
+  if (!fSampleStyle) return false;
+  for (const auto& [detail, name] : kEditButtonSamples) {
+    if (ALowerName != name) continue;
     TZvCanvas bitmap(2, 2);
-    style->DrawElement(&bitmap, style->GetElementDetails(detail), Rect(0, 0, 20, 20));
-    fColorNames[name] = bitmap.GetPixel(1, 1);
+    fSampleStyle->DrawElement(&bitmap, fSampleStyle->GetElementDetails(detail), Rect(0, 0, 20, 20));
+    AColor = bitmap.GetPixel(1, 1);
+    fColorNames[name] = AColor;
+    return true;
   }
+  return false;
+}
+
+void TZvKvorStyleManagerACe::ClearColors() {
+  fColorNames.clear();
+  fSampleStyle = nullptr;
 }
 
 TColor TZvKvorStyleManagerACe::ColorValue(const UnicodeString& AValue) {
@@ -467,8 +487,11 @@ void TZvKvorStyleManagerACe::LoadColorList(const UnicodeString& AFileName, int32
 }
 
 TColor TZvKvorStyleManagerACe::GetKVORColor(const UnicodeString& AColorName) {
-  auto it = fColorNames.find(AnsiLowerCase(AColorName));
+  const UnicodeString name = AnsiLowerCase(AColorName);
+  std::lock_guard<std::recursive_mutex> guard(fColorsLock);
+  auto it = fColorNames.find(name);
   if (it != fColorNames.end()) return it->second;
+  if (TColor sampled; SampledEditButtonColor(name, sampled)) return sampled;
   if (!fStyleLoaded) return 16777215;
   throw EZvKVORColorNotDefined(Format(SZvKVORColorNotDefined, {AColorName}));
 }

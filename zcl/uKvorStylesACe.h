@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "iKVORStylesACe.h"
 #include "uAppContextExt.h"
@@ -118,6 +119,10 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   void ActivateStyle();
   void AddDefaultColors(int32_t AFlag);
   void AddSampledEditButtonColors();
+  // The edit button's colour of that name, drawn now if the colours wait
+  // for it; false for any other name.
+  bool SampledEditButtonColor(const UnicodeString& ALowerName, TColor& AColor);
+  void ClearColors();
   void LoadColorList(const UnicodeString& AFileName, int32_t AFlag);
   TColor ColorValue(const UnicodeString& AValue);
   // Steps of the framework's look after the selection: style file,
@@ -127,6 +132,11 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
 
   std::unique_ptr<TZvKvorStyle> fKvorStyle;
   std::map<UnicodeString, TColor> fColorNames;  // lower-case names
+  // The style the edit buttons' colours are drawn with at their first use
+  // (null while no colours are loaded).
+  TCustomStyleServices* fSampleStyle = nullptr;
+  // Looking a colour up may add a sample: readers on other threads wait.
+  std::recursive_mutex fColorsLock;
   TSelectedStyle fSelectedStyle = ssKvor;
   bool fStyleLoaded = false;
   IRef<IZvStyleManager> fStyleManager;

@@ -181,6 +181,27 @@ TEST_F(StyleManager, SetKvorStyleLogsAndSamplesTheDropDownButton) {
   EXPECT_EQ(TZvKvorStyleManagerACe().GetLog(), ZvLogByName(u"Styles"));
 }
 
+// The edit buttons' colours are drawn when first asked for, not when the
+// style is set; what they answer is what drawing them at once gave: a list
+// naming one wins, and a list's reference to one reads the drawn colour.
+TEST_F(StyleManager, EditButtonColoursDrawnAtTheirFirstUseAsAtTheLoad) {
+  Write("KVOR_Brix.acl", "[colors]\nacl_EditButtonHot=1,2,3\nacl_Mine=@acl_EditButtonNormal\n");
+  Styles->SetKvorStyle();
+  TZvStyleSource* source = Impl->KvorStyle()->GetSource();
+  const TZvStyleElement* normal = source->FindElement({teComboBox, 1, 1});
+  const TZvStyleElement* disabled = source->FindElement({teComboBox, 1, 4});
+  ASSERT_TRUE(normal && disabled);
+  EXPECT_EQ(Color(u"acl_EditButtonHot"), TColor(1 + 2 * 256 + 3 * 65536));
+  EXPECT_EQ(Color(u"acl_Mine"), normal->Fill);
+  EXPECT_EQ(Color(u"ACL_EDITBUTTONNORMAL"), normal->Fill);
+  EXPECT_EQ(Color(u"acl_EditButtonDisabled"), disabled->Fill);
+  EXPECT_EQ(Color(u"acl_EditButtonDisabled"), disabled->Fill);
+  // Loaded anew, the list's colour is gone and the drawn one answers.
+  Write("KVOR_Brix.acl", "[colors]\n");
+  Styles->ReloadColors(Path("KVOR_Brix.acl"), 0);
+  EXPECT_EQ(Color(u"acl_EditButtonHot"), source->FindElement({teComboBox, 1, 2})->Fill);
+}
+
 TEST_F(StyleManager, StyleChoiceIsSavedInTheUsersRegistry) {
   TRegistry::SetFolder(U16(Folder.Path() + "registry"));
   Styles->SaveStyleToRegistry(ssSystemForcedKvor);
