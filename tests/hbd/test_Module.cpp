@@ -152,8 +152,8 @@ TEST(HBDHostTool, InfoSendReceive) {
 
 #ifdef OLVAR_LAZY_BIND
 // The libraries of painting, text layout, pictures, the network, zip files,
-// SQLite and barcodes are bound at their first call: loading the module and
-// a driver's send and receive map none of them (the dynamic loader lists
+// SQLite, barcodes and cryptography are bound at their first call: loading
+// the module and a driver's send and receive map none of them (the dynamic loader lists
 // every object it maps). The settings dialog, which paints, is driven
 // through the late bindings in ExportsThroughDlopen.
 TEST(HBDHostTool, DriverCallsMapNoHeavyLibrary) {
@@ -175,7 +175,7 @@ TEST(HBDHostTool, DriverCallsMapNoHeavyLibrary) {
   EXPECT_EQ(rc, 0) << trace;
   for (const char* lib : {"libcairo.so", "libpango", "libfontconfig.so", "libfreetype.so", "libharfbuzz.so",
                           "libglib-2.0.so", "libpng16.so", "libjpeg.so", "libgif.so", "libcurl.so", "libzip.so",
-                          "libsqlite3.so", "libzint.so"})
+                          "libsqlite3.so", "libzint.so", "libcrypto.so", "libnettle.so"})
     EXPECT_EQ(trace.find(std::string("file=") + lib), std::string::npos) << lib;
   RemoveTree(dir);
 }
