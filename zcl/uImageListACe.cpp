@@ -159,10 +159,11 @@ void TZvImageListACe::DoDispose() {
   TZvApplicationContextExtension::DoDispose();
 }
 
+// Names match with ASCII letters in either case, compared in place: the
+// start looks up each of the built-in lists among the others, twice.
 TZvImageListDescription* TZvImageListACe::Find(const UnicodeString& AName) {
-  UnicodeString name = LowerCase(AName);
   for (auto& d : fImageListDesc)
-    if (LowerCase(d->ImageListName()) == name) return d.get();
+    if (SameText(d->ImageListName(), AName)) return d.get();
   return nullptr;
 }
 

@@ -237,7 +237,7 @@ void TZvKvorStyleManagerACe::DoInit() {
   fStyleManager->SetEngineClass(kStyleEngineClass);
   fStyleManager->CallInitStyleAPI();
   fKvorStyle = std::make_unique<TZvKvorStyle>();
-  fColorNames.clear();
+  ClearColors();
   fSelectedStyle = ssKvor;
   fStyleLoaded = false;
   for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->RegisterStyleHook(control, hook);
@@ -258,7 +258,7 @@ void TZvKvorStyleManagerACe::DoDispose() {
   // The registrations go with the manager, so a later one registers anew.
   if (fStyleManager)
     for (const auto& [control, hook] : kFrameworkHooks) fStyleManager->UnRegisterStyleHook(control, hook);
-  fColorNames.clear();
+  ClearColors();
   fStyleManager = nullptr;
   TZvACeWithLogSupport::DoDispose();
 }
@@ -290,7 +290,7 @@ void TZvKvorStyleManagerACe::SetSystemStyle(bool AForcedKvor) {
     fSelectedStyle = ssSystemForcedKvor;
   else
     fSelectedStyle = systemEnabled ? ssSystem : ssSystemForcedKvor;
-  fColorNames.clear();
+  ClearColors();
   LogFmt(llDebug, u"Styles are enabled: %s.", {ZvBoolToString(systemEnabled)});
   if (fSelectedStyle != ssSystem) {
     Log(llDebug, u"Setting style Kvor.");
@@ -377,7 +377,7 @@ void TZvKvorStyleManagerACe::ActivateStyle() {
 }
 
 void TZvKvorStyleManagerACe::ReloadColors(const UnicodeString& AFileName, int32_t AFlag) {
-  fColorNames.clear();
+  ClearColors();
   AddDefaultColors(AFlag);
   LoadColorList(AFileName, AFlag);
 }
@@ -387,27 +387,56 @@ void TZvKvorStyleManagerACe::AddDefaultColors(int32_t AFlag) {
   LoadColorList(GetDefaultACLFileName(), AFlag);
 }
 
-void TZvKvorStyleManagerACe::AddSampledEditButtonColors() {
-  const std::pair<TThemedComboBox, const char16_t*> kSamples[] = {{tcDropDownButtonNormal, u"acl_editbuttonnormal"},
-                                                                  {tcDropDownButtonDisabled, u"acl_editbuttondisabled"},
-                                                                  {tcDropDownButtonHot, u"acl_editbuttonhot"}};
-  TCustomStyleServices* style = StyleServices();
-  for (const auto& [detail, name] : kSamples) {
+namespace {
+const std::pair<TThemedComboBox, const char16_t*> kEditButtonSamples[] = {
+    {tcDropDownButtonNormal, u"acl_editbuttonnormal"},
+    {tcDropDownButtonDisabled, u"acl_editbuttondisabled"},
+    {tcDropDownButtonHot, u"acl_editbuttonhot"}};
+}  // namespace
+
+// The edit buttons' colours are sampled by drawing the style's drop-down
+// button, which needs the painting library: a module that is loaded only
+// to send and receive never asks for them, so they are drawn when first
+// asked for, with the style that stood when the colours were loaded. A
+// colour list naming them wins, as it did when they were drawn first, and
+// a list's colour that refers to one still waiting ("@acl_EditButtonNormal")
+// waits with it and is then that drawn colour.
+void TZvKvorStyleManagerACe::AddSampledEditButtonColors() { fSampleStyle = StyleServices(); }
+
+bool TZvKvorStyleManagerACe::WaitingSample(const UnicodeString& ALowerName) const {
+  if (!fSampleStyle || fColorNames.count(ALowerName)) return false;
+  for (const auto& sample : kEditButtonSamples)
+    if (ALowerName == sample.second) return true;
+  return false;
+}
+
+TColor TZvKvorStyleManagerACe::DrawSample(const UnicodeString& ALowerName) {
+  for (const auto& [detail, name] : kEditButtonSamples) {
+    if (ALowerName != name) continue;
     TZvCanvas bitmap(2, 2);
-    style->DrawElement(&bitmap, style->GetElementDetails(detail), Rect(0, 0, 20, 20));
-    fColorNames[name] = bitmap.GetPixel(1, 1);
+    fSampleStyle->DrawElement(&bitmap, fSampleStyle->GetElementDetails(detail), Rect(0, 0, 20, 20));
+    return bitmap.GetPixel(1, 1);
   }
+  return 0;
+}
+
+void TZvKvorStyleManagerACe::ClearColors() {
+  fColorNames.clear();
+  fSampleRefs.clear();
+  fSampleStyle = nullptr;
+}
+
+UnicodeString TZvKvorStyleManagerACe::ReferredName(const UnicodeString& AValue) {
+  UnicodeString name;
+  for (char16_t c : AValue)
+    if (c != u'@') name += c;
+  size_t blank = name.find(u' ');
+  if (blank != UnicodeString::npos) name.erase(blank);
+  return name;
 }
 
 TColor TZvKvorStyleManagerACe::ColorValue(const UnicodeString& AValue) {
-  if (!AValue.empty() && AValue[0] == u'@') {
-    UnicodeString name;
-    for (char16_t c : AValue)
-      if (c != u'@') name += c;
-    size_t blank = name.find(u' ');
-    if (blank != UnicodeString::npos) name.erase(blank);
-    return GetKVORColor(name);
-  }
+  if (!AValue.empty() && AValue[0] == u'@') return GetKVORColor(ReferredName(AValue));
   if (size_t p = AValue.find(u"systemcolor:"); p != UnicodeString::npos)
     return StyleServices()->GetSystemColor(StringToColor(Trim(StringView(AValue).substr(p + 12))));
   if (size_t p = AValue.find(u"stylecolor:"); p != UnicodeString::npos)
@@ -462,13 +491,31 @@ void TZvKvorStyleManagerACe::LoadColorList(const UnicodeString& AFileName, int32
     if (eq == UnicodeString::npos || eq == 0) continue;
     UnicodeString name = Trim(StringView(line).substr(0, eq));
     if (name.empty()) continue;
-    fColorNames[name] = ColorValue(Trim(StringView(line).substr(eq + 1)));
+    const UnicodeString value = Trim(StringView(line).substr(eq + 1));
+    if (!value.empty() && value[0] == u'@') {
+      UnicodeString referred = AnsiLowerCase(ReferredName(value));
+      if (WaitingSample(referred)) {
+        fColorNames.erase(name);
+        fSampleRefs[name] = std::move(referred);
+        continue;
+      }
+    }
+    fSampleRefs.erase(name);
+    fColorNames[name] = ColorValue(value);
   }
 }
 
 TColor TZvKvorStyleManagerACe::GetKVORColor(const UnicodeString& AColorName) {
-  auto it = fColorNames.find(AnsiLowerCase(AColorName));
+  const UnicodeString name = AnsiLowerCase(AColorName);
+  std::lock_guard<std::recursive_mutex> guard(fColorsLock);
+  auto it = fColorNames.find(name);
   if (it != fColorNames.end()) return it->second;
+  if (auto ref = fSampleRefs.find(name); ref != fSampleRefs.end()) {
+    const TColor drawn = DrawSample(ref->second);
+    fSampleRefs.erase(ref);
+    return fColorNames[name] = drawn;
+  }
+  if (WaitingSample(name)) return fColorNames[name] = DrawSample(name);
   if (!fStyleLoaded) return 16777215;
   throw EZvKVORColorNotDefined(Format(SZvKVORColorNotDefined, {AColorName}));
 }

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "iKVORStylesACe.h"
 #include "uAppContextExt.h"
@@ -118,6 +119,12 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   void ActivateStyle();
   void AddDefaultColors(int32_t AFlag);
   void AddSampledEditButtonColors();
+  // Whether the edit button's colour of that name waits to be drawn.
+  bool WaitingSample(const UnicodeString& ALowerName) const;
+  TColor DrawSample(const UnicodeString& ALowerName);
+  void ClearColors();
+  // The colour name of a reference ("@name", up to a blank).
+  static UnicodeString ReferredName(const UnicodeString& AValue);
   void LoadColorList(const UnicodeString& AFileName, int32_t AFlag);
   TColor ColorValue(const UnicodeString& AValue);
   // Steps of the framework's look after the selection: style file,
@@ -127,6 +134,14 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
 
   std::unique_ptr<TZvKvorStyle> fKvorStyle;
   std::map<UnicodeString, TColor> fColorNames;  // lower-case names
+  // The style the edit buttons' colours are drawn with at their first use
+  // (null while no colours are loaded).
+  TCustomStyleServices* fSampleStyle = nullptr;
+  // Colours of the lists that refer to an edit button's colour still
+  // waiting (lower-case names: the referred name).
+  std::map<UnicodeString, UnicodeString> fSampleRefs;
+  // Looking a colour up may add a sample: readers on other threads wait.
+  std::recursive_mutex fColorsLock;
   TSelectedStyle fSelectedStyle = ssKvor;
   bool fStyleLoaded = false;
   IRef<IZvStyleManager> fStyleManager;

@@ -151,6 +151,37 @@ TEST(HBDHostTool, InfoSendReceive) {
   RemoveTree(dir);
 }
 
+#ifdef OLVAR_LAZY_BIND
+// The libraries of painting, text layout, pictures, the network, zip files,
+// SQLite, barcodes and cryptography are bound at their first call: loading
+// the module and a driver's send and receive map none of them (the dynamic loader lists
+// every object it maps). The settings dialog, which paints, is driven
+// through the late bindings in ExportsThroughDlopen.
+TEST(HBDHostTool, DriverCallsMapNoHeavyLibrary) {
+  const std::string dir = MakeTempDir();
+  const std::string settings = "--settings " + dir + "s.blob ";
+  const std::string traced = "LD_DEBUG=files " OLVAR_BINARY_DIR "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd ";
+  int rc = 0;
+  std::string out = RunHost(settings + "set Bank=35 Version=2 SEPAOrderMode=2 SEPAExportFileExt=XML ExportPath=" +
+                                dir + " ImportFileExt=STA",
+                            rc);
+  ASSERT_EQ(rc, 0) << out;
+  std::string trace = RunShell(traced + "info 2>&1", rc);
+  ASSERT_NE(trace.find("file=" OLVAR_BINARY_DIR "/Olvar.hbd"), std::string::npos) << trace;
+  trace += RunShell(traced + settings + "send " OLVAR_SOURCE_DIR "/examples/order.xml 2>&1", rc);
+  EXPECT_EQ(rc, 0) << trace;
+  trace += RunShell(traced + settings + "--prop ImportFile=" OLVAR_SOURCE_DIR "/examples/statement-tatra.sta receive " +
+                        dir + "st.xml 2>&1",
+                    rc);
+  EXPECT_EQ(rc, 0) << trace;
+  for (const char* lib : {"libcairo.so", "libpango", "libfontconfig.so", "libfreetype.so", "libharfbuzz.so",
+                          "libglib-2.0.so", "libpng16.so", "libjpeg.so", "libgif.so", "libcurl.so", "libzip.so",
+                          "libsqlite3.so", "libzint.so", "libcrypto.so", "libnettle.so"})
+    EXPECT_EQ(trace.find(std::string("file=") + lib), std::string::npos) << lib;
+  RemoveTree(dir);
+}
+#endif
+
 // The tool as a newcomer meets it: help, the module beside the tool, a
 // failure that does not stick to later calls, a key the driver does not know.
 TEST(HBDHostTool, AsAUserMeetsIt) {

@@ -181,6 +181,30 @@ TEST_F(StyleManager, SetKvorStyleLogsAndSamplesTheDropDownButton) {
   EXPECT_EQ(TZvKvorStyleManagerACe().GetLog(), ZvLogByName(u"Styles"));
 }
 
+// The edit buttons' colours are drawn when first asked for, not when the
+// style is set; what they answer is what drawing them at once gave: a list
+// naming one wins, and a list's reference to one is the drawn colour even
+// where a later line names it.
+TEST_F(StyleManager, EditButtonColoursDrawnAtTheirFirstUseAsAtTheLoad) {
+  Write("KVOR_Brix.acl", "[colors]\nacl_EditButtonHot=1,2,3\nacl_Mine=@acl_EditButtonNormal\n"
+                        "acl_Frame = @acl_EditButtonDisabled\nacl_EditButtonDisabled=4,5,6\n");
+  Styles->SetKvorStyle();
+  TZvStyleSource* source = Impl->KvorStyle()->GetSource();
+  const TZvStyleElement* normal = source->FindElement({teComboBox, 1, 1});
+  const TZvStyleElement* disabled = source->FindElement({teComboBox, 1, 4});
+  ASSERT_TRUE(normal && disabled);
+  EXPECT_EQ(Color(u"acl_EditButtonHot"), TColor(1 + 2 * 256 + 3 * 65536));
+  EXPECT_EQ(Color(u"acl_Frame"), disabled->Fill);
+  EXPECT_EQ(Color(u"acl_EditButtonDisabled"), TColor(4 + 5 * 256 + 6 * 65536));
+  EXPECT_EQ(Color(u"acl_Mine"), normal->Fill);
+  EXPECT_EQ(Color(u"ACL_EDITBUTTONNORMAL"), normal->Fill);
+  // Loaded anew, the list's colour is gone and the drawn one answers.
+  Write("KVOR_Brix.acl", "[colors]\n");
+  Impl->ReloadColors(Path("KVOR_Brix.acl"), 0);
+  EXPECT_EQ(Color(u"acl_EditButtonHot"), source->FindElement({teComboBox, 1, 2})->Fill);
+  EXPECT_EQ(Color(u"acl_EditButtonDisabled"), disabled->Fill);
+}
+
 TEST_F(StyleManager, StyleChoiceIsSavedInTheUsersRegistry) {
   TRegistry::SetFolder(U16(Folder.Path() + "registry"));
   Styles->SaveStyleToRegistry(ssSystemForcedKvor);
