@@ -20,6 +20,7 @@
 
 #include "Forms.h"
 #include "Site.Interfaces.h"
+#include "iBusinessObjects.h"
 #include "iFrameController.h"
 #include "iScriptEngine.h"
 #include "iSimpleIOC.h"
