@@ -170,41 +170,28 @@ void TZvFormulaCodeDialog::InitSelf(const UnicodeString& AFormulaCode, const TGU
   edSuffix->SetMaxLength(suffixLen);
   chkCanChangeSuffix->SetChecked(canSuffix);
   chkSuffixGenCode->SetChecked(suffixGen);
-  gen->SetCanChangePrefix(canPrefix);
-  gen->SetCanChangeSuffix(canSuffix);
-  gen->SetSuffixGenCode(suffixGen);
   UpdatePreview();
 }
 
-void TZvFormulaCodeDialog::edPrefixChange(TObject*) {
+void TZvFormulaCodeDialog::PartTextChange(TZvEdit* AText, bool APrefix) {
   if (!fGenCodeManager) return;
-  UnicodeString text = WithoutFormulaMaskChars(edPrefix->Text());
-  if (edPrefix->MaxLength() > 0 && text.size() > static_cast<size_t>(edPrefix->MaxLength()))
-    text.resize(static_cast<size_t>(edPrefix->MaxLength()));
-  // A pasted text is cleaned as typed characters are refused.
-  if (text != edPrefix->Text()) {
-    edPrefix->SetText(text);
-    edPrefix->SetSelStart(static_cast<int>(text.size()));
+  UnicodeString text = WithoutFormulaMaskChars(AText->Text());
+  if (AText->MaxLength() > 0 && text.size() > static_cast<size_t>(AText->MaxLength()))
+    text.resize(static_cast<size_t>(AText->MaxLength()));
+  // A pasted text is cleaned as typed characters are refused; the cleaned
+  // text runs this handler again and is stored there.
+  if (text != AText->Text()) {
+    AText->SetText(text);
+    AText->SetSelStart(static_cast<int>(text.size()));
     return;
   }
-  fGenCodeManager->SetPrefixStr(text);
+  if (APrefix) fGenCodeManager->SetPrefixStr(text);
+  else fGenCodeManager->SetSuffixStr(text);
   UpdatePreview();
 }
 
-void TZvFormulaCodeDialog::edSuffixChange(TObject*) {
-  if (!fGenCodeManager) return;
-  UnicodeString text = WithoutFormulaMaskChars(edSuffix->Text());
-  if (edSuffix->MaxLength() > 0 && text.size() > static_cast<size_t>(edSuffix->MaxLength()))
-    text.resize(static_cast<size_t>(edSuffix->MaxLength()));
-  // A pasted text is cleaned as typed characters are refused.
-  if (text != edSuffix->Text()) {
-    edSuffix->SetText(text);
-    edSuffix->SetSelStart(static_cast<int>(text.size()));
-    return;
-  }
-  fGenCodeManager->SetSuffixStr(text);
-  UpdatePreview();
-}
+void TZvFormulaCodeDialog::edPrefixChange(TObject*) { PartTextChange(edPrefix, true); }
+void TZvFormulaCodeDialog::edSuffixChange(TObject*) { PartTextChange(edSuffix, false); }
 
 void TZvFormulaCodeDialog::chkCanChangePrefixClick(TObject*) {
   if (fGenCodeManager) fGenCodeManager->SetCanChangePrefix(chkCanChangePrefix->Checked());

@@ -62,6 +62,7 @@ class TZvFormulaCodeDialog : public TModalDialog {
  private:
   void LengthTooLong();
   void PartLenChange(TZvNumEdit* AEdit, TZvEdit* AText, bool APrefix);
+  void PartTextChange(TZvEdit* AText, bool APrefix);
 
   UnicodeString fFormulaCode;
   TGUID fCOMCLSID{};

@@ -263,16 +263,15 @@ void TZvGenCodeManager::AddInputs(const IRef<IZvPersistAction>& AAction, const U
   inputs->NewStrData(u"Formula", AMask);
 }
 
-UnicodeString TZvGenCodeManager::FirstCode(bool& AOk) {
+UnicodeString TZvGenCodeManager::FirstCode(const UnicodeString& AMask, bool& AOk) {
   const UnicodeString virtualStart = GetPrefixStr() + ReconstructBody(fVirtualBody) + GetSuffixStr();
   if (fVirtualCode || fAction == -1) {
     AOk = true;
     return virtualStart;
   }
-  const UnicodeString mask = GetCodeMask();
   IRef<IZvPersistAction> action = ClassServices()->GetFastClassAction(fAction, true);
   TCodeActionRelease release(action);
-  AddInputs(action, mask, true);
+  AddInputs(action, AMask, true);
   // Without the cache: a code asked for right after the previous record was
   // saved must see that record's code, or it would be handed out again.
   action->Execute(false);
@@ -298,7 +297,7 @@ bool TZvGenCodeManager::GetCodes(int32_t ACount, TZvParameters* AParams, bool AC
   AParams->ClearMembers();
   if (mask.empty()) return false;
   bool ok = false;
-  UnicodeString code = FirstCode(ok);
+  UnicodeString code = FirstCode(mask, ok);
   // A series whose highest code is the last one its body can hold would
   // wrap round to its first code, which is taken: nothing is handed out.
   if (code.empty()) return false;

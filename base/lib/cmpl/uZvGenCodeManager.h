@@ -100,7 +100,9 @@ class TZvGenCodeManager : public TObject {
   static void SetFormulaDialog(TFormulaDialog ADialog);
 
  private:
-  UnicodeString FirstCode(bool& AOk);
+  // The first code of a run, after the highest of the series the mask
+  // selects (or the virtual body); empty when the series is full.
+  UnicodeString FirstCode(const UnicodeString& AMask, bool& AOk);
   IRef<IZvObjectSpaceClassServices> ClassServices() const;
   void AddInputs(const IRef<IZvPersistAction>& AAction, const UnicodeString& AMask, bool AUnstable) const;
   template <class F>
