@@ -1,0 +1,209 @@
+#include "fKvorClipboardLoad.h"
+
+#include "ComCtrls.h"
+#include "SysUtils.h"
+#include "uFunc.h"
+#include "iZRLFileUtils.h"
+#include "iZRLSystem.h"
+#include "uCtlFunc.h"
+#include "uParams.h"
+#include "uXML.h"
+#include "uZvFilenameEdit.h"
+#include "uZvGroupBox.h"
+#include "uZvLabel.h"
+#include "uZvMemoryData.h"
+#include "uZvRadioButton.h"
+
+namespace {
+
+constexpr const char16_t* kKvorClipboardsElement = u"KVORClipboards";
+
+int KvorLineCount(const UnicodeString& AText) {
+  int count = 0;
+  size_t start = 0;
+  while (start < AText.size()) {
+    size_t end = AText.find_first_of(u"\r\n", start);
+    if (end == UnicodeString::npos) end = AText.size();
+    if (end > start) ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
+TZvLabel* KvorLoadLabel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, int ATop) {
+  auto* l = new TZvLabel(AOwner);
+  l->SetName(AName);
+  l->SetParent(AParent);
+  l->SetBounds(16, ATop, 420, 15);
+  return l;
+}
+
+TZvRadioButton* KvorLoadRadio(TComponent* AOwner, TWinControl* AParent, const char16_t* AName,
+                              const char16_t* ACaption, int ATop) {
+  auto* r = new TZvRadioButton(AOwner);
+  r->SetName(AName);
+  r->SetParent(AParent);
+  r->SetCaption(ACaption);
+  r->SetBounds(12, ATop, 300, 17);
+  return r;
+}
+
+// A file from outside: refused before parsing when it is larger than any
+// clipboard file; parse errors travel as the document raises them.
+IRef<IZvXMLDOMDocument> KvorLoadDocument(const UnicodeString& AFileName) {
+  IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
+  doc->LoadFromFile(AFileName, true);
+  doc->OpenRoot();
+  return doc;
+}
+
+}  // namespace
+
+TZvKVORClipboardLoadDialog::TZvKVORClipboardLoadDialog(TComponent* AOwner) : TZvCustomModalDialog(AOwner) {
+  SetName(u"ZvKVORClipboardLoadDialog");
+  SetCaption(u"Načtení obsahu KVOR schránky");
+  SetBorderStyle(bsDialog);
+  SetClientSize(480, 330);
+  Frame.Create(this);
+  navWizard = Frame.Wizard;
+  tsFile = Frame.AddPage(this, u"tsFile", SZvKvorLoadPage0);
+  tsInfo = Frame.AddPage(this, u"tsInfo", SZvKvorLoadPage1);
+  lblFileName = KvorLoadLabel(this, tsFile, u"lblFileName", 16);
+  lblFileName->SetCaption(u"Soubor pro načtení:");
+  edFileName = new TZvFilenameEdit(this);
+  edFileName->SetName(u"edFileName");
+  edFileName->SetParent(tsFile);
+  edFileName->SetBounds(16, 34, 420, 21);
+  edFileName->SetDialogKind(TZCLFilenameEdit::dkOpen);
+  edFileName->SetDialogTitle(u"Výběr souboru");
+  edFileName->SetDefaultExt(u"xml");
+  edFileName->SetFilter(SZvKvorFileFilter);
+  lblDescription = KvorLoadLabel(this, tsInfo, u"lblDescription", 8);
+  lblCompany = KvorLoadLabel(this, tsInfo, u"lblCompany", 26);
+  Grid.Create(this, tsInfo, 16, 46, 420, 90);
+  gbMethod = new TZvGroupBox(this);
+  gbMethod->SetName(u"gbMethod");
+  gbMethod->SetParent(tsInfo);
+  gbMethod->SetCaption(u"Způsob přidání dat do schránky");
+  gbMethod->SetBounds(16, 142, 420, 60);
+  rbReplace = KvorLoadRadio(this, gbMethod, u"rbReplace", u"Přepsání stávajícího obsahu", 18);
+  rbReplace->SetChecked(true);
+  rbAdd = KvorLoadRadio(this, gbMethod, u"rbAdd", u"Přidání ke stávajícímu obsahu", 37);
+  navWizard->OnVerifyPage = [this](TObject* S, int P, bool& OK) { navWizardVerifyPage(S, P, OK); };
+  navWizard->OnUpdateButtons = [this](TObject* S, TZCLWizardState& A) { navWizardUpdateButtons(S, A); };
+  navWizard->OnNextPage = [this](TObject* S, int O, int& P) { navWizardNextPage(S, O, P); };
+  navWizard->OnPageProcess = [this](TObject* S, int P) { navWizardPageProcess(S, P); };
+  OnShow = TZvNotifyEvent::Bind<TZvKVORClipboardLoadDialog, &TZvKVORClipboardLoadDialog::FormShow>(this);
+}
+
+TZvKVORClipboardWrapper* TZvKVORClipboardLoadDialog::Wrapper() {
+  if (!fClipboardWrapper && fContext)
+    if (IRef<IZvCompanyCache> cache = fContext->GetCompanyCache()) fClipboardWrapper = cache->GetKVORClipboardWraper();
+  return fClipboardWrapper ? dynamic_cast<TZvKVORClipboardWrapper*>(fClipboardWrapper->GetWrapperObject()) : nullptr;
+}
+
+TZvKvorClipboardUpdateMethod TZvKVORClipboardLoadDialog::UpdateMethod() const {
+  // With no class of the file in the clipboards, replacing is adding.
+  if (fMethodFixed || rbAdd->Checked()) return acuAppend;
+  return acuReplace;
+}
+
+void TZvKVORClipboardLoadDialog::FormShow(TObject* Sender) {
+  TZvCustomModalDialog::FormShow(Sender);
+  navWizard->SetNotebook(Frame.Pages);
+  navWizard->SetTitlePanel(Frame.Title);
+  navWizard->Initialize(0);
+}
+
+void TZvKVORClipboardLoadDialog::navWizardVerifyPage(TObject*, int APageIndex, bool& AOK) {
+  if (APageIndex != 0) return;
+  const UnicodeString file = edFileName->FileName();
+  if (file.empty() || file.back() == u'/' || !ZRLFile::Exists(file)) {
+    ShowMessage(SZvKvorInvalidFile, SZvKvorLoadNoFile, mdWarning);
+    AOK = false;
+  }
+}
+
+void TZvKVORClipboardLoadDialog::navWizardUpdateButtons(TObject*, TZCLWizardState& AState) {
+  if (Frame.Pages->ActivePageIndex() == 1) AState = wsFinish;
+}
+
+void TZvKVORClipboardLoadDialog::navWizardNextPage(TObject*, int AOldPageIndex, int& APageIndex) {
+  if (AOldPageIndex != 1) return;
+  APageIndex = AOldPageIndex;
+  SetModalResult(mrOk);
+}
+
+void TZvKVORClipboardLoadDialog::navWizardPageProcess(TObject*, int APageIndex) {
+  if (APageIndex == 1) ReadFileInfo();
+}
+
+void TZvKVORClipboardLoadDialog::ReadFileInfo() {
+  Grid.Clear();
+  lblDescription->SetCaption(u"");
+  lblCompany->SetCaption(u"");
+  const UnicodeString file = edFileName->FileName();
+  if (ZRLFile::FileSize(file) > ZvKvorClipboardFileLimit) {
+    ShowMessage(SZvKvorLoadErrorCaption, SZvKvorLoadTooLarge, mdError);
+    SetModalResult(mrCancel);
+    return;
+  }
+  IRef<IZvXMLDOMDocument> doc = KvorLoadDocument(file);
+  const UnicodeString description = doc->ReadAsString(u"Description", u"");
+  const UnicodeString company = doc->ReadAsString(u"CompanyName", u"");
+  const UnicodeString number = doc->ReadAsString(u"OrgIdentNumber", u"");
+  lblDescription->SetCaption(Format(SZvKvorLoadDescription, {description}));
+  lblCompany->SetCaption(Format(SZvKvorLoadCompany, {company, number}));
+  IRef<IZvCompanyCache> cache = fContext ? fContext->GetCompanyCache() : nullptr;
+  if (!cache || company != cache->GetCompanyName() || number != cache->GetOrgIdentNumber()) {
+    ShowMessage(SZvKvorLoadErrorCaption, SZvKvorLoadOtherCompany, mdError);
+    SetModalResult(mrCancel);
+    return;
+  }
+  TZvKVORClipboardWrapper* w = Wrapper();
+  bool anyReady = false;
+  for (int i = 0, n = doc->GetElementCount(); i < n; ++i) {
+    doc->OpenRoot();
+    if (!doc->OpenElement(i) || doc->GetElementName() != kKvorClipboardsElement) continue;
+    const UnicodeString clsid = doc->ReadAsString(u"CLSID", u"");
+    Grid.Append(doc->ReadAsString(u"ClassTypeName", u""), KvorLineCount(doc->ReadAsString(u"Items", u"")), clsid);
+    if (w && w->IsClipboardReady(clsid)) anyReady = true;
+  }
+  Grid.mdtInfo->First();
+  fMethodFixed = !anyReady;
+  ZvSetReadOnly({rbReplace, rbAdd}, fMethodFixed);
+}
+
+void TZvKVORClipboardLoadDialog::LoadingProperties(TZvParameters* AParams) {
+  TZvCustomModalDialog::LoadingProperties(AParams);
+  fInitialDir = ZvKvorStoredFolder(AParams, u"InitialDirectory\\" + ZRLSystem::GetMachineName());
+  edFileName->SetInitialDir(fInitialDir);
+  edFileName->SetFileName(fInitialDir.empty() || fInitialDir.back() == u'/' ? fInitialDir : fInitialDir + u"/");
+}
+
+void TZvKVORClipboardLoadDialog::SavingProperties(TZvParameters* AParams) {
+  TZvCustomModalDialog::SavingProperties(AParams);
+  ZvKvorStoreFolder(AParams, fLoadPars.get(), u"InitialDirectory\\" + ZRLSystem::GetMachineName(), edFileName->FileName());
+}
+
+bool ZvKVORClipboardLoadWizard(TCustomForm* AParentForm, const IRef<IZvContext>& AContext) {
+  std::unique_ptr<TZvKVORClipboardLoadDialog> dlg(
+      TZvCustomModalDialog::Create<TZvKVORClipboardLoadDialog>(Application()));
+  dlg->InitContext(AContext);
+  dlg->SetParentForm(AParentForm);
+  if (ZvShowModal(dlg.get(), dynamic_cast<TForm*>(AParentForm)) != mrOk) return false;
+  if (dlg->Grid.RowCount() == 0) return true;
+  IRef<IZvCompanyCache> cache = AContext ? AContext->GetCompanyCache() : nullptr;
+  IRef<IZvKVORClipboardWrapper> wrapper = cache ? cache->GetKVORClipboardWraper() : nullptr;
+  auto* w = wrapper ? dynamic_cast<TZvKVORClipboardWrapper*>(wrapper->GetWrapperObject()) : nullptr;
+  IRef<IZvObjectSpace> os = Supports<IZvObjectSpace>(dlg->GetObjectSpace());
+  if (!w || !os) return false;
+  const TZvKvorClipboardUpdateMethod method = dlg->UpdateMethod();
+  IRef<IZvXMLDOMDocument> doc = KvorLoadDocument(dlg->edFileName->FileName());
+  for (int i = 0, n = doc->GetElementCount(); i < n; ++i) {
+    doc->OpenRoot();
+    if (!doc->OpenElement(i) || doc->GetElementName() != kKvorClipboardsElement) continue;
+    w->LoadClipboardFromXML(os, doc, method);
+  }
+  return true;
+}
