@@ -42,8 +42,8 @@ class TClipboardSpace : public TTestStatementSpace {
 };
 
 // A list of identifiers written in place.
-struct TList : TStringList {
-  TList(std::initializer_list<const char16_t*> AItems) {
+struct TOidList : TStringList {
+  TOidList(std::initializer_list<const char16_t*> AItems) {
     for (const char16_t* s : AItems) Add(s);
   }
 };
@@ -84,14 +84,14 @@ TEST_F(KVORClipboard, IdentifiersAreAnOrderedSet) {
   EXPECT_EQ(c->BusinessClassName(), u"Objednávka");
   EXPECT_EQ(wrapper->FindClipboard(orders), c);
   EXPECT_EQ(wrapper->GetOrCreateClipboard(nullptr, firms), nullptr);
-  TList in{u"0000000003", u"0000000001", u"0000000003", u"0000000002"};
+  TOidList in{u"0000000003", u"0000000001", u"0000000003", u"0000000002"};
   c->AddOIDs(&in);
   EXPECT_EQ(OIDs(c), (std::vector<UnicodeString>{u"0000000003", u"0000000001", u"0000000002"}));
-  TList gone{u"0000000001", u"0000000009"};
+  TOidList gone{u"0000000001", u"0000000009"};
   c->RemoveOIDs(&gone);
   EXPECT_EQ(OIDs(c), (std::vector<UnicodeString>{u"0000000003", u"0000000002"}));
   EXPECT_TRUE(wrapper->IsClipboardReady(orders));
-  TList none{};
+  TOidList none{};
   c->ReplaceOIDs(&none);
   EXPECT_EQ(c->GetOIDCount(), 0);
   EXPECT_FALSE(wrapper->IsClipboardReady(orders));
@@ -132,7 +132,7 @@ TEST_F(KVORClipboard, CatalogueKeysAndCaptions) {
 }
 
 TEST_F(KVORClipboard, SavedElementsAreSiblingsAndEmptyItemsEmptyTheTarget) {
-  TList in{u"0000000001", u"0000000002"};
+  TOidList in{u"0000000001", u"0000000002"};
   Orders()->AddOIDs(&in);
   Firms();
   auto doc = Doc();
@@ -150,12 +150,12 @@ TEST_F(KVORClipboard, SavedElementsAreSiblingsAndEmptyItemsEmptyTheTarget) {
   EXPECT_NE(text.find("<Items></Items>"), std::string::npos) << text;
 
   // The empty firm clipboard read into a filled one with replace.
-  TList some{u"0000000007"};
+  TOidList some{u"0000000007"};
   Firms()->AddOIDs(&some);
   Load(doc, 1, acuReplace);
   EXPECT_EQ(Firms()->GetOIDCount(), 0);
   // The order clipboard appended and removed.
-  TList other{u"0000000009"};
+  TOidList other{u"0000000009"};
   Orders()->ReplaceOIDs(&other);
   Load(doc, 0, acuAppend);
   EXPECT_EQ(OIDs(Orders()), (std::vector<UnicodeString>{u"0000000009", u"0000000001", u"0000000002"}));
@@ -186,7 +186,7 @@ TEST_F(KVORClipboard, FirmsAreStoredExpanded) {
   Load(doc, 0, acuReplace);
   EXPECT_EQ(OIDs(Firms()), (std::vector<UnicodeString>{u"F000000001", u"B000000001", u"F000000002", u"B000000002"}));
   // Other classes are not expanded.
-  TList l{u"0000000001"};
+  TOidList l{u"0000000001"};
   TZvKVORClipboardWrapper::ExpandFirmOIDs(orders, &l, os);
   EXPECT_EQ(l.Count(), 1);
   EXPECT_EQ(space->Expansion->Calls, 1);
@@ -208,23 +208,23 @@ TEST_F(KVORClipboard, FillingAskesOnlyWhenTheClipboardHoldsSome) {
   };
   ZvKVORClipboardSeams().WaitStop = [&] { --waits; };
 
-  TList a{u"0000000001", u"0000000002"};
+  TOidList a{u"0000000001", u"0000000002"};
   EXPECT_TRUE(wrapper->FillClipboard(nullptr, Orders(), &a, os));
   EXPECT_EQ(asked, 0);
   answers = {acuUnknown, acuRemove, acuAppend, acuReplace};
-  TList b{u"0000000002"};
+  TOidList b{u"0000000002"};
   EXPECT_FALSE(wrapper->FillClipboard(nullptr, Orders(), &b, os));  // cancelled
   EXPECT_EQ(Orders()->GetOIDCount(), 2);
   EXPECT_FALSE(wrapper->FillClipboard(nullptr, Orders(), &b, os));  // removed, yet false
   EXPECT_EQ(OIDs(Orders()), (std::vector<UnicodeString>{u"0000000001"}));
-  TList c{u"0000000003"};
+  TOidList c{u"0000000003"};
   EXPECT_TRUE(wrapper->FillClipboard(nullptr, Orders(), &c, os));
   EXPECT_TRUE(wrapper->FillClipboard(nullptr, Orders(), &c, os));
   EXPECT_EQ(OIDs(Orders()), (std::vector<UnicodeString>{u"0000000003"}));
   EXPECT_EQ(asked, 4);
   EXPECT_EQ(waits, 0);
   // Firms enter expanded, and the caller's list shows it.
-  TList f{u"F000000001"};
+  TOidList f{u"F000000001"};
   EXPECT_TRUE(wrapper->FillClipboard(nullptr, Firms(), &f, os));
   EXPECT_EQ(f.Count(), 2);
   ZvKVORClipboardSeams() = saved;

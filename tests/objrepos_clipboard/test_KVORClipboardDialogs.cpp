@@ -14,6 +14,7 @@
 #include "../objrepos_frames/DialogFixture.h"
 #include "DB.h"
 #include "DynSqlStatementSupport.h"
+#include "PictureCompare.h"
 #include "aClasses.h"
 #include "fKvorClipboardLoad.h"
 #include "fKvorClipboardSave.h"
@@ -249,6 +250,10 @@ class KvorClipboardDialogs : public DialogTest {
       TypeInto(load->edFileName, AFile);
       load->navWizard->NextButton()->Click();
       if (load->ModalResult() != mrNone) return;
+      if (load->Frame.Pages->ActivePageIndex() != 1) {  // the file page refused the name
+        load->SetModalResult(mrCancel);
+        return;
+      }
       if (AOnInfo) AOnInfo(load);
       if (AAdd) load->rbAdd->SetChecked(true);
       load->navWizard->NextButton()->Click();
@@ -508,12 +513,13 @@ TEST_F(KvorClipboardDialogs, EachComputerKeepsItsOwnFolders) {
   Clip->At(loadKey).NewFromDataType(dtString, u"InitialDirectory\\PC2")->SetAsString(u"/elsewhere/");
   // No folder of this computer yet: the wizard starts in the personal one.
   UnicodeString initial;
-  Act([&](TCustomForm* f) {
+  auto readInitial = [&](TCustomForm* f) {
     if (auto* s = AsSave(f)) {
       initial = s->edFileName->FileName();
       s->SetModalResult(mrCancel);
     }
-  });
+  };
+  Act(readInitial);
   bool current = false;
   UnicodeString d, n;
   ZvKVORClipboardSaveWizard(nullptr, IRef<IZvContext>(Ctx), 1, current, d, n);
@@ -526,6 +532,7 @@ TEST_F(KvorClipboardDialogs, EachComputerKeepsItsOwnFolders) {
   ASSERT_NE(save.ParamByName(u"PC2\\InitialDirectory"), nullptr);
   EXPECT_EQ(save.ParamByName(u"PC2\\InitialDirectory")->GetAsString(), u"/elsewhere/");
   // The next save starts in this computer's folder.
+  Act(readInitial);
   ZvKVORClipboardSaveWizard(nullptr, IRef<IZvContext>(Ctx), 1, current, d, n);
   EXPECT_EQ(initial, Path("here/"));
   WriteFile("here/in.xml", ClipFile(""));
@@ -597,7 +604,7 @@ TEST_F(KvorClipboardDialogs, AccountingRecordsOpenTheAgendaOfTheirKind) {
         ++listShown;
         for (int i = 0; i < list->lbSetup->Items()->Count(); ++i) items.push_back(list->lbSetup->Items()->Strings(i));
         EXPECT_EQ(list->Caption(), u"Zobrazit záznamy z agendy");
-        EXPECT_EQ(list->Height(), 150);
+        EXPECT_EQ(list->Height(), 200);  // asked for 150: the minimum height wins
         EXPECT_EQ(list->lbSetup->ItemIndex(), 0);  // the first item is chosen on show
         if (c.Choice == -2) {
           list->btnCancel->Click();
@@ -726,6 +733,48 @@ TEST(KvorListBoxDialog, OkNeedsAChosenItem) {
   d->lbSetup->SetItemIndex(1);
   EXPECT_TRUE(d->DoValidate());
   EXPECT_EQ(d->SelectedObject(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KvorClipboardDialogs, Pictures) {
+  Put(kDlgOrders, {u"0000000001", u"0000000002"});
+  Put(kDlgInvoices, {u"0000000007"});
+  Put(ZvAccountingBusinessClass, {u"J000000001", u"R000000001", u"R000000002"});
+  WriteFile("in.xml", ClipFile(ClassElement(kDlgOrders, "Objednávka", "0000000005\r\n0000000006\r\n") +
+                               ClassElement(kDlgInvoices, "Faktura", "0000000009\r\n")));
+  Act([&](TCustomForm* f) {
+    if (auto* show = AsShow(f)) {
+      ZvExpectPicture(show, "kvor-show-dialog");
+      show->btnSave->Click();
+      show->btnLoad->Click();
+      show->Grid.mdtInfo->Last();
+      show->btnShow->Click();
+      show->SetModalResult(mrCancel);
+    } else if (auto* save = AsSave(f)) {
+      ZvExpectPicture(save, "kvor-save-page0");
+      save->navWizard->NextButton()->Click();
+      TypeInto(save->edDescription, u"Přenos do pobočky");
+      TypeInto(save->edFileName, u"/data/kvor/prenos.xml");
+      ZvExpectPicture(save, "kvor-save-page1");
+      save->SetModalResult(mrCancel);
+    } else if (auto* load = AsLoad(f)) {
+      TypeInto(load->edFileName, Path("in.xml"));
+      const UnicodeString shown = load->edFileName->Text();
+      load->edFileName->SetText(u"/data/kvor/prenos.xml");  // the picture names no temporary folder
+      ZvExpectPicture(load, "kvor-load-page0");
+      load->edFileName->SetText(shown);
+      load->navWizard->NextButton()->Click();
+      ZvExpectPicture(load, "kvor-load-page1");
+      load->SetModalResult(mrCancel);
+    } else if (auto* list = dynamic_cast<TZvListBoxDialog*>(f)) {
+      ZvExpectPicture(list, "kvor-list-dialog");
+      list->btnCancel->Click();
+    }
+  });
+  ZvKvorClipboardShowDialog(IRef<IZvContext>(Ctx), nullptr, nullptr);
 }
 
 }  // namespace
