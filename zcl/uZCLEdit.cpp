@@ -924,6 +924,13 @@ void TZCLCustButtonedEdit::WndProc(TMessage& Message) {
     case CM_BORDERCHANGED:
       if (!loading) fButton->UpdateBounds();
       break;
+    case WM_CREATE:
+      // The window is made at the size the edit was given before it
+      // existed, and no WM_SIZE follows: the button goes to the right edge
+      // now (else it stays where the edit's first width put it, over the
+      // text).
+      fButton->UpdateBounds();
+      break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
       Invalidate();
