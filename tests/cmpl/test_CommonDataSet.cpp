@@ -301,3 +301,26 @@ TEST(CommonDataSet, ValueRecordsByFieldType) {
   EXPECT_EQ(rec(u"L").DataType, ftUnknown);
   EXPECT_EQ(rec(u"L").DataInt, 0);
 }
+
+// A table of memo fields only: rows are kept, read back and edited (the
+// fixed part of such a row is empty).
+TEST(CommonDataSet, ATableOfBlobFieldsOnly) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"M", ftMemo);
+  t.Open();
+  for (const char16_t* text : {u"první", u"druhý"}) {
+    t.Append();
+    t.FieldByName(u"M")->SetAsString(text);
+    t.Post();
+  }
+  t.First();
+  EXPECT_EQ(t.FieldByName(u"M")->AsString(), u"první");
+  t.Edit();
+  t.FieldByName(u"M")->SetAsString(u"změněný");
+  t.Post();
+  t.Next();
+  EXPECT_EQ(t.FieldByName(u"M")->AsString(), u"druhý");
+  t.First();
+  EXPECT_EQ(t.FieldByName(u"M")->AsString(), u"změněný");
+  EXPECT_EQ(t.RecordCount(), 2);
+}

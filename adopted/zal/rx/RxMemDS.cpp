@@ -438,7 +438,9 @@ bool TRxMemoryData::GetActiveRecordBuffer(TRecordBuffer& Buffer) {
 }
 
 void TRxMemoryData::CopyRecordToBuffer(TMemoryRecord* Rec, TRecordBuffer Buffer) {
-  std::memcpy(Buffer, Rec->FData.data(), static_cast<size_t>(FRecordSize));
+  // A table of blob fields only has no fixed part: no bytes to copy, and
+  // no storage to copy them from.
+  if (FRecordSize > 0) std::memcpy(Buffer, Rec->FData.data(), static_cast<size_t>(FRecordSize));
   StampBookmark(Rec, Buffer);
   TBlobDataArray& slots = BufferBlobs(Buffer);
   for (size_t i = 0; i < slots.size() && i < Rec->FBlobs.size(); ++i) slots[i] = Rec->FBlobs[i];
@@ -446,7 +448,7 @@ void TRxMemoryData::CopyRecordToBuffer(TMemoryRecord* Rec, TRecordBuffer Buffer)
 }
 
 void TRxMemoryData::CopyBufferToRecord(TMemoryRecord* Rec, TRecordBuffer Buffer) {
-  std::memcpy(Rec->FData.data(), Buffer, static_cast<size_t>(FRecordSize));
+  if (FRecordSize > 0) std::memcpy(Rec->FData.data(), Buffer, static_cast<size_t>(FRecordSize));
   TBlobDataArray& slots = BufferBlobs(Buffer);
   for (size_t i = 0; i < slots.size() && i < Rec->FBlobs.size(); ++i) Rec->FBlobs[i] = slots[i];
 }
@@ -627,7 +629,7 @@ bool TRxMemoryData::GetCurrentRecord(TRecordBuffer Buffer) {
   if (IsEmpty() || GetBookmarkFlag(ActiveBuffer()) != bfCurrent) return false;
   UpdateCursorPos();
   if (FRecordPos < 0 || FRecordPos >= RowCount()) return false;
-  std::memcpy(Buffer, RecordAt(FRecordPos)->FData.data(), static_cast<size_t>(FRecordSize));
+  if (FRecordSize > 0) std::memcpy(Buffer, RecordAt(FRecordPos)->FData.data(), static_cast<size_t>(FRecordSize));
   return true;
 }
 
