@@ -102,7 +102,8 @@ void TZvDynDateTimesFrame::UpdateTimeControls(bool ASave) {
   PlaceAt(edDateTo, m.DateTimeToDateLeft - shift, m.DateTimeToDateDesign - shift, 0);
   PlaceAt(edTimeTo, m.DateTimeToTimeLeft - shift, m.DateTimeToTimeDesign - shift, 0);
   if (ASave && fLink) SaveDataToLink(fLink);
-  if (fLink) lblInfo->SetCaption(fLink->GetDisplayText());
+  // An unused link has no text to show yet.
+  if (fLink && fLink->GetUsedKind() != ckUnknown) lblInfo->SetCaption(fLink->GetDisplayText());
 }
 
 void TZvDynDateTimesFrame::chkWithTimeClick(TObject*) { UpdateTimeControls(true); }
