@@ -40,8 +40,6 @@ const TPartInfo kTimeParts[3] = {{u"Hour", u"HOUR", u"Hodina:", 0, 23, 0},
                                  {u"Minute", u"MINUTE", u"Minuta:", 0, 59, 0},
                                  {u"Second", u"SECOND", u"Sekunda:", 0, 59, 0}};
 
-// Part groups are this tall; the edits stand beside the radio buttons.
-constexpr int kPartHeight = 58;
 constexpr int kEditWidth = 60;
 
 TZvNumEdit* MakeIntegerEdit(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, int ALeft, int ATop,
@@ -200,27 +198,28 @@ TZvCustomDateFiltersForm::TZvCustomDateFiltersForm(TComponent* AOwner, const cha
 }
 
 void TZvCustomDateFiltersForm::BuildSet(TZvDateFilterSet& ASet, TWinControl* AParent, const UnicodeString& ANameInfix,
-                                        bool ATime, int ALeft, int ATop, int AWidth, int ASkipColumns) {
+                                        bool ATime, int ALeft, int ATop, int AWidth, int ASkipColumns,
+                                        int APartHeight) {
   const TPartInfo* infos = ATime ? kTimeParts : kDateParts;
   const int radioWidth = AWidth - kEditWidth - 12;
   for (int i = 0; i < 3; ++i) {
     const TPartInfo& info = infos[i];
     TZvDateFilterPart& part = ASet.Parts[i];
     part.Entry = info.Entry;
-    const int top = ATop + i * kPartHeight;
+    const int top = ATop + i * APartHeight;
     part.rgPart = new TZvRadioGroup(this);
     part.rgPart->SetName(u"rg" + ANameInfix + info.Name);
     part.rgPart->SetParent(AParent);
     part.rgPart->SetCaption(info.Caption);
-    part.rgPart->SetBounds(ALeft, top, radioWidth, kPartHeight - 4);
+    part.rgPart->SetBounds(ALeft, top, radioWidth, APartHeight - 4);
     part.rgPart->Items()->Add(u"Konkrétní");
     part.rgPart->Items()->Add(u"Aktuální +");
     part.rgPart->SetItemIndex(0);
     part.rgPart->OnClick = TZvNotifyEvent::Bind<TZvCustomDateFiltersForm, &TZvCustomDateFiltersForm::PartChanged>(this);
     const int editLeft = ALeft + radioWidth + 6;
-    part.nedValue = MakeIntegerEdit(this, AParent, u"ned" + ANameInfix + info.Name, editLeft, top + 12, info.Min,
+    part.nedValue = MakeIntegerEdit(this, AParent, u"ned" + ANameInfix + info.Name, editLeft, top + APartHeight - 46, info.Min,
                                     info.Max, info.Initial);
-    part.nedInc = MakeIntegerEdit(this, AParent, u"ned" + ANameInfix + info.Name + u"Inc", editLeft, top + 33, -999,
+    part.nedInc = MakeIntegerEdit(this, AParent, u"ned" + ANameInfix + info.Name + u"Inc", editLeft, top + APartHeight - 25, -999,
                                   999, 0);
     part.ApplyRadio();
   }
@@ -230,7 +229,7 @@ void TZvCustomDateFiltersForm::BuildSet(TZvDateFilterSet& ASet, TWinControl* APa
   }
   // The skip panel stands below the parts; it is taken off the form while
   // the day does not move.
-  const int skipTop = ATop + 3 * kPartHeight;
+  const int skipTop = ATop + 3 * APartHeight;
   const int rows = (8 + ASkipColumns - 1) / ASkipColumns;
   ASet.SkipHost = AParent;
   ASet.pnSkipPanel = new TZvPanel(this);
@@ -351,7 +350,7 @@ TZvDateFiltersForm::TZvDateFiltersForm(TComponent* AOwner)
                                SingleKinds(),
                                361, 421) {
   fDate.Prefix = u"DATE";
-  BuildSet(fDate, tabCustom, u"", false, 8, 8, 330, 4);
+  BuildSet(fDate, tabCustom, u"", false, 8, 8, 330, 4, 58);
   ApplySkipPanels();
 }
 

@@ -99,8 +99,9 @@ class TZvCustomDateFiltersForm : public TForm {
   static TZvParameter* LinkBag(const IRef<IZvConditionLink>& ALink);
 
   // Builds the radio groups and edits of a set at ALeft/ATop on AParent.
+  // Each part takes APartHeight; the skip panel has ASkipColumns.
   void BuildSet(TZvDateFilterSet& ASet, TWinControl* AParent, const UnicodeString& ANameInfix, bool ATime, int ALeft,
-                int ATop, int AWidth, int ASkipColumns);
+                int ATop, int AWidth, int ASkipColumns, int APartHeight);
   void ApplySkipPanels();
   void lbFiltersClick(TObject* Sender);
   void lbFiltersDblClick(TObject* Sender);

@@ -34,10 +34,11 @@ TZvDateFromToFiltersForm::TZvDateFromToFiltersForm(TComponent* AOwner, const cha
 void TZvDateFromToFiltersForm::BuildRange() {
   fFrom.Prefix = u"DATEFROM";
   fTo.Prefix = u"DATETO";
-  gbFrom = MakeGroup(this, tabCustom, u"gbFrom", u"Datum od:", 4, 4, 178, 276);
-  gbTo = MakeGroup(this, tabCustom, u"gbTo", u"Datum do:", 187, 4, 178, 276);
-  BuildSet(fFrom, gbFrom, u"From", false, 6, 16, 166, 2);
-  BuildSet(fTo, gbTo, u"To", false, 6, 16, 166, 2);
+  // Three parts of 50 and a skip panel of four rows.
+  gbFrom = MakeGroup(this, tabCustom, u"gbFrom", u"Datum od:", 4, 4, 178, 268);
+  gbTo = MakeGroup(this, tabCustom, u"gbTo", u"Datum do:", 187, 4, 178, 268);
+  BuildSet(fFrom, gbFrom, u"From", false, 6, 16, 166, 2, 50);
+  BuildSet(fTo, gbTo, u"To", false, 6, 16, 166, 2, 50);
   ApplySkipPanels();
 }
 

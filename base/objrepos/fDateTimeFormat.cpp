@@ -13,13 +13,13 @@ TZvDateTimeFiltersForm::TZvDateTimeFiltersForm(TComponent* AOwner)
     g->SetName(AName);
     g->SetParent(tabCustom);
     g->SetCaption(ACaption);
-    g->SetBounds(ALeft, 284, 178, 196);
+    g->SetBounds(ALeft, 276, 178, 172);
     return g;
   };
   gbTimeFrom = group(u"gbTimeFrom", u"Čas od:", 4);
   gbTimeTo = group(u"gbTimeTo", u"Čas do:", 187);
-  BuildSet(fTimeFrom, gbTimeFrom, u"From", true, 6, 16, 166, 2);
-  BuildSet(fTimeTo, gbTimeTo, u"To", true, 6, 16, 166, 2);
+  BuildSet(fTimeFrom, gbTimeFrom, u"From", true, 6, 16, 166, 2, 50);
+  BuildSet(fTimeTo, gbTimeTo, u"To", true, 6, 16, 166, 2, 50);
 }
 
 void TZvDateTimeFiltersForm::ReadFrom(TZvParameter* ABag) {
