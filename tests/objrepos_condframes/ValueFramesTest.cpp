@@ -18,6 +18,7 @@
 #include "rDynText.h"
 #include "rDynTexts.h"
 #include "uCoreFunc.h"
+#include "uDynamicSQLConditionLinkRuntimeUDF.h"
 #include "uZvButton.h"
 #include "uZvComboBox.h"
 #include "uZvLabel.h"
@@ -73,6 +74,17 @@ TEST_F(ValueFrames, TheIntegerRangeLoadsOnlyAUsedLinksNonBlankValues) {
   f->LoadDataFromLink(IRef<IZvConditionLink>(link));
   EXPECT_EQ(f->edFrom->Value(), 12);
   EXPECT_EQ(f->edTo->Value(), 0);
+  // A user-defined field's condition shows thousands separators.
+  TZvDynamicSQLConditionDesc* d = DynSqlTestDesc(descs, u"U", u"U", ctInteger, {{ckRange, u"X BETWEEN {:LOW} AND {:HIGH}"}},
+                                                 {u"MultiSetupOnly=1"});
+  IRef<IZvConditionLink> udf = TZvDynamicSQLConditionLinkRuntimeUDF::New(
+      IRef<IZvDynamicSQLResolver>(resolver), d, nullptr, IRef<IZvObjectSpace>(space),
+      IRef<IZvDynamicSQLController>(controller), app.Context(), IRef<IZvDynamicSQL>(statement));
+  f->LoadDataFromLink(udf);
+  EXPECT_TRUE(f->edFrom->ThousandSepar() && f->edTo->ThousandSepar());
+  f->LoadDataFromLink(IRef<IZvConditionLink>(link));
+  EXPECT_FALSE(f->edFrom->ThousandSepar());
+  Dispose<IZvConditionLink>::Now(udf);
   // A decimal text is no stored integer: the failure reaches the caller.
   link->SetValue(u"1.5");
   EXPECT_NE(Message([&] { f->LoadDataFromLink(IRef<IZvConditionLink>(link)); }), "(nothing raised)");
