@@ -7,6 +7,7 @@
 #include "fDateFromToFormat.h"
 #include "fDateTimeFormat.h"
 #include "iFormatSettings.h"
+#include "iZCLFunc.h"
 #include "rDynDate.h"
 #include "rDynDateFromTo.h"
 #include "rDynDateTimes.h"
@@ -114,7 +115,12 @@ TEST_F(DateFrames, ANewSingleDateConditionOpensAtTypedDatesAndOkStoresTheRaisedM
   EXPECT_EQ(f->Width(), 239);
   EXPECT_EQ(U8(f->OriginalCoordinates()->Values(u"edDate")), "31,0");
   EXPECT_EQ(U8(f->OriginalCoordinates()->Values(u"lblInfo")), "31,4");
-  Answer<TZvDateFiltersForm>([](TZvDateFiltersForm* form) {
+  const TRect button = ZCLRect::AbsoluteBoundsRect(f->btnButton);
+  Answer<TZvDateFiltersForm>([button](TZvDateFiltersForm* form) {
+    // Beside the button, on the screen; the list has the focus.
+    const TPoint at = ZCLRect::GetHappyPosition(button, form->Width(), form->Height(), false);
+    EXPECT_EQ(std::make_pair(form->Left(), form->Top()), std::make_pair(at.X, at.Y));
+    EXPECT_TRUE(form->lbFilters->Focused());
     EXPECT_EQ(form->Caption(), u"Doplnění datumů:");
     EXPECT_EQ(form->ClientWidth(), 361);
     EXPECT_EQ(form->ClientHeight(), 421);
