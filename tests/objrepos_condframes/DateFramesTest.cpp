@@ -328,6 +328,25 @@ TEST_F(DateFrames, TypedDatesKeepTheirOrderAndReachTheLink) {
   EXPECT_EQ(f->GetValue(), EncodeDate(2024, 5, 10));
 }
 
+TEST_F(DateFrames, ASingleDateWithoutItsEntryLoadsTheValueElseToday) {
+  TRecCndLink* link = SingleDate(*this);
+  auto* f = Open<TZvDynDateFrame>(link);
+  ASSERT_TRUE(f);
+  link->SetUsedKind(ckRange);
+  f->LoadDataFromLink(IRef<IZvConditionLink>(link));
+  EXPECT_EQ(f->GetValue(), EncodeDate(2024, 5, 17)) << "today on the framework's clock";
+  link->SetValue(u"45427");
+  f->LoadDataFromLink(IRef<IZvConditionLink>(link));
+  EXPECT_EQ(f->GetValue(), EncodeDate(2024, 5, 15));
+  link->GetValueBag()->GetOrCreateParam(dtDateTime, u"DATE")->SetAsDateTime(EncodeDate(2024, 2, 29) + 0.75);
+  f->LoadDataFromLink(IRef<IZvConditionLink>(link));
+  EXPECT_EQ(f->GetValue(), EncodeDate(2024, 2, 29)) << "whole days";
+  // An unused link shows an empty edit.
+  link->SetUsedKind(ckUnknown);
+  f->LoadDataFromLink(IRef<IZvConditionLink>(link));
+  EXPECT_EQ(f->GetValue(), 0);
+}
+
 TEST_F(DateFrames, EditingRaisesOnChangeOnLeavingAfterAChangeAndOnEnter) {
   TRecCndLink* link = SingleDate(*this);
   auto* f = Open<TZvDynDateFrame>(link);
