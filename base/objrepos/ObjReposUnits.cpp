@@ -18,6 +18,23 @@
 #include "rDynButton.h"
 #include "uDynamicSQLFramesFactory.h"
 #include "uMovablePanels.h"
+#include "rDynText.h"
+#include "rDynICText.h"
+#include "rDynTexts.h"
+#include "rDynICTexts.h"
+#include "rDynNumber.h"
+#include "rDynNumbers.h"
+#include "rDynFloat.h"
+#include "rDynFloats.h"
+#include "rDynCombo.h"
+#include "rDynRollID.h"
+#include "rDynOrderBy.h"
+#include "fDateFormat.h"
+#include "fDateFromToFormat.h"
+#include "fDateTimeFormat.h"
+#include "rDynDate.h"
+#include "rDynDateFromTo.h"
+#include "rDynDateTimes.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -39,6 +56,23 @@ static const TUnitEntry kUnits[] = {
     {"rDynButton", rDynButtonInitialization, rDynButtonFinalization},
     {"uDynamicSQLFramesFactory", uDynamicSQLFramesFactoryInitialization, uDynamicSQLFramesFactoryFinalization},
     {"uMovablePanels", uMovablePanelsInitialization, uMovablePanelsFinalization},
+    {"rDynText", rDynTextInitialization, rDynTextFinalization},
+    {"rDynICText", rDynICTextInitialization, rDynICTextFinalization},
+    {"rDynTexts", rDynTextsInitialization, rDynTextsFinalization},
+    {"rDynICTexts", rDynICTextsInitialization, rDynICTextsFinalization},
+    {"rDynNumber", rDynNumberInitialization, rDynNumberFinalization},
+    {"rDynNumbers", rDynNumbersInitialization, rDynNumbersFinalization},
+    {"rDynFloat", rDynFloatInitialization, rDynFloatFinalization},
+    {"rDynFloats", rDynFloatsInitialization, rDynFloatsFinalization},
+    {"rDynCombo", rDynComboInitialization, rDynComboFinalization},
+    {"rDynRollID", rDynRollIDInitialization, rDynRollIDFinalization},
+    {"rDynOrderBy", rDynOrderByInitialization, rDynOrderByFinalization},
+    {"fDateFormat", fDateFormatInitialization, fDateFormatFinalization},
+    {"fDateFromToFormat", fDateFromToFormatInitialization, fDateFromToFormatFinalization},
+    {"fDateTimeFormat", fDateTimeFormatInitialization, fDateTimeFormatFinalization},
+    {"rDynDate", rDynDateInitialization, rDynDateFinalization},
+    {"rDynDateFromTo", rDynDateFromToInitialization, rDynDateFromToFinalization},
+    {"rDynDateTimes", rDynDateTimesInitialization, rDynDateTimesFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

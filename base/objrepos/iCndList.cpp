@@ -815,7 +815,9 @@ void iCndListInitialization() {
   TZvCndListMetrics& m = gCndListMetrics;
   m = TZvCndListMetrics();
   for (int* v : {&m.RowHeight, &m.FrameHeight, &m.OptionRowHeight, &m.OptionLeft, &m.OptionTop, &m.OptionGap,
-                 &m.CheckBoxHeight, &m.CheckBoxExtraWidth, &m.ButtonLeft, &m.ButtonTop, &m.ButtonSize, &m.ButtonGap})
+                 &m.CheckBoxHeight, &m.CheckBoxExtraWidth, &m.ButtonLeft, &m.ButtonTop, &m.ButtonSize, &m.ButtonGap,
+                 &m.DateTimeToLabelLeft, &m.DateTimeToDateLeft, &m.DateTimeToTimeLeft, &m.DateTimeToLabelDesign,
+                 &m.DateTimeToDateDesign, &m.DateTimeToTimeDesign, &m.DateTimeLabelTop})
     *v = CFxDPIScaling::ScaleByFontHeight(*v);
 }
 

@@ -62,6 +62,15 @@ struct TZvCndListMetrics {
   int ButtonTop = 0;
   int ButtonSize = 21;
   int ButtonGap = 5;             // the negation box below the button
+  // The to-end controls of the date-time frame while times are entered
+  // (label, date edit, time edit) and their recorded design places.
+  int DateTimeToLabelLeft = 235;
+  int DateTimeToDateLeft = 254;
+  int DateTimeToTimeLeft = 336;
+  int DateTimeToLabelDesign = 210;
+  int DateTimeToDateDesign = 229;
+  int DateTimeToTimeDesign = 311;
+  int DateTimeLabelTop = 4;
 };
 // The scaled metrics (design values until the unit starts).
 const TZvCndListMetrics& CndListMetrics();

@@ -11,13 +11,16 @@
 #include "iCndList.h"
 #include "iConditionValuesEnteringDialog.h"
 #include "rDynBase.h"
+#include "rDynDateTimes.h"
 #include "uCoreFunc.h"
 #include "uDynamicSQLConditionLink.h"
 #include "uDynamicSQLEventDispatcher.h"
 #include "uDynamicSQLFramesFactory.h"
 #include "uLogs.h"
 #include "uParams.h"
+#include "uZvDateEdit.h"
 #include "uZvPanel.h"
+#include "uZvTimeEdit.h"
 
 namespace {
 // One counter for the whole process: a list showing its frame blocks frame
@@ -224,8 +227,19 @@ void TZvCustomConditionList::RefreshActiveFrameData() {
   if (any) ShowActiveFrame();
 }
 
-// No date frame is registered yet: no popup can be open.
-bool TZvCustomConditionList::IsDatePopupOpen() { return false; }
+bool TZvCustomConditionList::IsDatePopupOpen() {
+  for (int i = 0; i < Count(); ++i) {
+    TZvConditionListFrame* frame = GetItems(i)->Frame();
+    if (auto* times = dynamic_cast<TZvDynDateTimesFrame*>(frame))
+      if (times->edTimeFrom->DroppedDown() || times->edTimeTo->DroppedDown()) return true;
+    if (auto* range = dynamic_cast<TZvDynDateFromToFrame*>(frame)) {
+      if (range->edDateFrom->DroppedDown() || range->edDateTo->DroppedDown()) return true;
+    } else if (auto* date = dynamic_cast<TZvDynDateFrame*>(frame)) {
+      if (date->edDate->DroppedDown()) return true;
+    }
+  }
+  return false;
+}
 
 // ---------------------------------------------------------------------------
 // The binding to the dynamic SQL

@@ -1,5 +1,6 @@
 #include "rDynBase.h"
 
+#include "StringList.h"
 #include "TypInfo.h"
 #include "uParams.h"
 #include "uZvCheckBox.h"
@@ -101,6 +102,17 @@ void TZvBaseDynFrame::CalcFrameHeight(int& AHeight) {
   // Exclude-if-empty alone shares no row of its own.
   const bool optionRow = (fLink && (fLink->SupportNegation() || !fLink->SupportWithNull().empty())) || AllowsQuerry();
   if (optionRow) AHeight += CndListMetrics().OptionRowHeight;
+}
+
+TPoint ZvDynDesignPlace(TZvConditionListFrame* AFrame, TControl* AControl) {
+  TPoint place{AControl->Left(), AControl->Top()};
+  const UnicodeString text = AFrame->OriginalCoordinates()->Values(AControl->Name());
+  const size_t comma = text.find(u',');
+  if (comma != UnicodeString::npos) {
+    place.X = StrToIntDef(text.substr(0, comma), place.X);
+    place.Y = StrToIntDef(text.substr(comma + 1), place.Y);
+  }
+  return place;
 }
 
 void rDynBaseInitialization() {

@@ -63,5 +63,9 @@ class TZvBaseDynFrame : public TZvConditionListFrame {
   int fLastLeft = 0;
 };
 
+// The control's design place as the frame recorded it (the control itself
+// may stand on the list by now); its present place when none is recorded.
+TPoint ZvDynDesignPlace(TZvConditionListFrame* AFrame, TControl* AControl);
+
 void rDynBaseInitialization();
 void rDynBaseFinalization();

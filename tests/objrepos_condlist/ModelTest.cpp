@@ -247,9 +247,10 @@ TEST_F(CondListModel, AChildMovesOnlyAmongItsSiblings) {
 }
 
 TEST_F(CondListModel, HidingAndClearing) {
-  TRecCndLink* h = Link(u"H", {u"Hidden=1"});
+  TRecCndLink* h = Link(u"H", {u"Hidden=1"}, ctDynUserSQL);
   Use(h);
-  Fill({h, Link(u"A"), Link(u"B")});
+  // Rows without a frame: no frame's save tells of a change here.
+  Fill({h, Link(u"A", {}, ctDynUserSQL), Link(u"B", {}, ctDynUserSQL)});
   std::vector<TObject*> senders;
   list->OnLinkChanged = TZvNotifyEvent([&senders](TObject* S) { senders.push_back(S); });
   Check(u"A");

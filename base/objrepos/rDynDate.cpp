@@ -1,0 +1,156 @@
+#include "rDynDate.h"
+
+#include <cmath>
+
+#include "DateUtils.h"
+#include "FloatFormat.h"
+#include "TypInfo.h"
+#include "fDateFormat.h"
+#include "iZCLFunc.h"
+#include "uCoreFunc.h"
+#include "uParams.h"
+#include "uZvButton.h"
+#include "uZvDateEdit.h"
+#include "uZvLabel.h"
+#include "uZvPanel.h"
+
+TZvValueBagCopy::TZvValueBagCopy(TZvParameter* ABag) : fBag(ABag) {
+  if (fBag) fCopy.reset(fBag->Clone());
+}
+
+TZvValueBagCopy::~TZvValueBagCopy() = default;
+
+void TZvValueBagCopy::Restore() {
+  if (fBag && fCopy) fBag->Assign(fCopy.get());
+}
+
+TZvDynDateFrame::TZvDynDateFrame(TComponent* AOwner) : TZvDynDateFrame(AOwner, false) {
+  edDate = MakeDateEdit(u"edDate", 31);
+}
+
+TZvDynDateFrame::TZvDynDateFrame(TComponent* AOwner, bool) : TZvDynButtonFrame(AOwner) {
+  SetBounds(0, 0, 239, 44);
+  lblInfo = new TZvLabel(this);
+  lblInfo->SetName(u"lblInfo");
+  lblInfo->SetParent(pnAll);
+  lblInfo->SetLeft(31);
+  lblInfo->SetTop(4);
+  lblInfo->SetVisible(false);
+}
+
+TZvDateEdit* TZvDynDateFrame::MakeDateEdit(const char16_t* AName, int ALeft) {
+  auto* e = new TZvDateEdit(this);
+  e->SetName(AName);
+  e->SetParent(pnAll);
+  e->SetBounds(ALeft, 0, 81, 21);
+  HookDateEdit(e);
+  return e;
+}
+
+void TZvDynDateFrame::HookDateEdit(TZvDateEdit* AEdit) {
+  AEdit->OnChange = TZvNotifyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateChange>(this);
+  AEdit->OnEnter = TZvNotifyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateEnter>(this);
+  AEdit->OnExit = TZvNotifyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateExit>(this);
+  AEdit->OnKeyDown = TKeyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateKeyDown>(this);
+}
+
+int32_t TZvDynDateFrame::FilterKind() {
+  if (!fLink) return 0;
+  return fLink->GetValueBag()->ParamAsInteger(KindEntry(), 0);
+}
+
+void TZvDynDateFrame::LoadDataFromLink(const IRef<IZvConditionLink>& ALink) {
+  TZvDynButtonFrame::LoadDataFromLink(ALink);
+  const bool used = ALink->GetUsedKind() != ckUnknown;
+  if (used) UpdateValueControls();
+  if (FilterKind() == 0)
+    LoadValueFromLink();
+  else if (used)
+    lblInfo->SetCaption(ALink->GetDisplayText());
+}
+
+void TZvDynDateFrame::UpdateValueControls() {
+  edDate->SetVisible(FilterKind() == 0);
+  lblInfo->SetVisible(!edDate->Visible());
+  btnButton->SetVisible(true);
+}
+
+void TZvDynDateFrame::LoadValueFromLink() {
+  edDate->Clear();
+  if (fLink->GetUsedKind() == ckUnknown) return;
+  TZvParameter* bag = fLink->GetValueBag();
+  if (TZvParameter* date = bag->ParamByName(u"DATE")) {
+    SetValue(date->GetAsDateTime());
+    return;
+  }
+  const UnicodeString value = fLink->GetValue();
+  if (value.empty()) {
+    SetValue(Date());
+    return;
+  }
+  double number = 0;
+  if (!TryStrToFloat(value, number, GlobalFormatSettings())) number = ZvIBStrToFloat(value);
+  SetValue(number);
+}
+
+void TZvDynDateFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {
+  TZvDynButtonFrame::SaveDataToLink(ALink);
+  ALink->SetUsedKind(ckRange);
+  if (FilterKind() == 0) SaveValueToLink();
+  SaveExtraToLink(ALink);
+  ALink->DoOnDataChanged();
+}
+
+void TZvDynDateFrame::SaveValueToLink() {
+  TZvParameter* bag = fLink->GetValueBag();
+  const TDateTime date = GetValue();
+  bag->GetOrCreateParam(dtDateTime, u"DATE")->SetAsDateTime(date);
+  if (TZvParameter* adhoc = bag->ParamByName(u"ADHOC_DATE")) adhoc->SetAsDateTime(date);
+}
+
+TRect TZvDynDateFrame::ButtonScreenRect() {
+  return btnButton->Parent() ? ZCLRect::AbsoluteBoundsRect(btnButton) : TRect{};
+}
+
+bool TZvDynDateFrame::ExecuteFilterDialog() {
+  TZvValueBagCopy saved(fLink->GetValueBag());
+  const bool ok = TZvDateFiltersForm::Popup(btnButton, fLink->GetValueBag(), ButtonScreenRect());
+  if (!ok) saved.Restore();
+  return ok;
+}
+
+void TZvDynDateFrame::DoButtonClick() {
+  if (!fLink || !ExecuteFilterDialog()) return;
+  fLink->ClearDisplayTextCacheBuffer();
+  LoadDataFromLink(fLink);
+  if (OnChange) OnChange(this);
+}
+
+TDateTime TZvDynDateFrame::GetValue() { return std::trunc(edDate->GetDate()); }
+
+void TZvDynDateFrame::SetValue(TDateTime AValue) { edDate->SetDate(std::trunc(AValue)); }
+
+void TZvDynDateFrame::DoChange() {
+  if (OnChange) OnChange(this);
+}
+
+void TZvDynDateFrame::edDateChange(TObject*) { fInEditDateChange = true; }
+
+void TZvDynDateFrame::edDateEnter(TObject*) { fInEditDateChange = false; }
+
+void TZvDynDateFrame::edDateExit(TObject*) {
+  CheckDateOrder();
+  if (!fInEditDateChange) return;
+  fInEditDateChange = false;
+  DoChange();
+}
+
+void TZvDynDateFrame::edDateKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key == 13) DoChange();
+}
+
+void rDynDateInitialization() {
+  TZvClassBuilder<TZvDynDateFrame>(u"TZvDynDateFrame", ZvClassInfo<TZvDynButtonFrame>()).Owned();
+}
+
+void rDynDateFinalization() {}

@@ -1,0 +1,98 @@
+#include "rDynNumbers.h"
+
+#include "TypInfo.h"
+#include "uCoreFunc.h"
+#include "rDynFloat.h"
+#include "uDynamicSQLConditionLinkRuntimeUDF.h"
+#include "uZvLabel.h"
+#include "uZvNumEdit.h"
+#include "uZvPanel.h"
+
+TZvNumEdit* ZvMakeDynIntegerEdit(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, int ALeft,
+                                 int AWidth) {
+  auto* e = new TZvNumEdit(AOwner);
+  e->SetName(AName);
+  e->SetParent(AParent);
+  e->SetBounds(ALeft, 0, AWidth, 21);
+  e->SetDecimalPlaces(0);
+  e->SetMandatoryDecimalPlaces(0);
+  e->SetFormatOnEditing(true);
+  e->SetThousandSepar(false);
+  e->SetMinValue(-999999999);
+  e->SetMaxValue(999999999);
+  return e;
+}
+
+TZvLabel* ZvMakeDynLabel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const char16_t* ACaption,
+                         int ALeft, int ATop) {
+  auto* l = new TZvLabel(AOwner);
+  l->SetName(AName);
+  l->SetParent(AParent);
+  l->SetCaption(ACaption);
+  l->SetLeft(ALeft);
+  l->SetTop(ATop);
+  return l;
+}
+
+bool ZvDynLinkShowsSeparators(const IRef<IZvConditionLink>& ALink) {
+  return dynamic_cast<TZvDynamicSQLConditionLinkRuntimeUDF*>(ALink.get()) != nullptr;
+}
+
+int32_t ZvDynStoredInteger(const UnicodeString& AText) { return StrToInt(AText); }
+
+TZvDynNumbersFrame::TZvDynNumbersFrame(TComponent* AOwner) : TZvDynNumbersFrame(AOwner, false) {}
+
+TZvDynNumbersFrame::TZvDynNumbersFrame(TComponent* AOwner, bool ADecimal) : TZvBaseDynFrame(AOwner) {
+  SetBounds(0, 0, ADecimal ? 235 : 237, Height());
+  lblFrom = ZvMakeDynLabel(this, pnAll, u"lblFrom", u"od", 5);
+  edFrom = ADecimal ? ZvMakeDynDecimalEdit(this, pnAll, u"edFrom", 24) : ZvMakeDynIntegerEdit(this, pnAll, u"edFrom", 24, 85);
+  edFrom->OnExit = TZvNotifyEvent::Bind<TZvDynNumbersFrame, &TZvDynNumbersFrame::edFromExit>(this);
+  lblTo = ZvMakeDynLabel(this, pnAll, u"lblTo", u"do", ADecimal ? 120 : 114);
+  edTo = ADecimal ? ZvMakeDynDecimalEdit(this, pnAll, u"edTo", 137) : ZvMakeDynIntegerEdit(this, pnAll, u"edTo", 131, 85);
+  edTo->SetValue(999999999);
+  edTo->OnExit = TZvNotifyEvent::Bind<TZvDynNumbersFrame, &TZvDynNumbersFrame::edToExit>(this);
+}
+
+void TZvDynNumbersFrame::LoadDataFromLink(const IRef<IZvConditionLink>& ALink) {
+  TZvBaseDynFrame::LoadDataFromLink(ALink);
+  edFrom->SetValue(0);
+  edTo->SetValue(0);
+  const bool separators = ZvDynLinkShowsSeparators(ALink);
+  edFrom->SetThousandSepar(separators);
+  edTo->SetThousandSepar(separators);
+  if (ALink->GetUsedKind() == ckUnknown) return;
+  const UnicodeString low = ALink->GetValue();
+  if (!Trim(low).empty()) edFrom->SetValue(ZvDynStoredInteger(low));
+  const UnicodeString high = ALink->GetValueHigh();
+  if (!Trim(high).empty()) edTo->SetValue(ZvDynStoredInteger(high));
+}
+
+void TZvDynNumbersFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {
+  TZvBaseDynFrame::SaveDataToLink(ALink);
+  ALink->SetUsedKind(ckRange);
+  ALink->SetValue(ZvFloatToIBStr(edFrom->Value()));
+  ALink->SetValueHigh(ZvFloatToIBStr(edTo->Value()));
+}
+
+void TZvDynNumbersFrame::SetFirstFocus() {
+  if (edFrom->CanFocus()) edFrom->SetFocus();
+}
+
+void TZvDynNumbersFrame::GetNegationPosition(int& ALeft, int& ATop) {
+  ALeft = ZvDynDesignPlace(this, lblFrom).X;
+  ATop = ZvDynDesignPlace(this, edFrom).Y + edFrom->Height() + 5;
+}
+
+void TZvDynNumbersFrame::edFromExit(TObject*) {
+  if (edFrom->Value() > edTo->Value()) edTo->SetValue(edFrom->Value());
+}
+
+void TZvDynNumbersFrame::edToExit(TObject*) {
+  if (edFrom->Value() > edTo->Value()) edFrom->SetValue(edTo->Value());
+}
+
+void rDynNumbersInitialization() {
+  TZvClassBuilder<TZvDynNumbersFrame>(u"TZvDynNumbersFrame", ZvClassInfo<TZvBaseDynFrame>()).Owned();
+}
+
+void rDynNumbersFinalization() {}
