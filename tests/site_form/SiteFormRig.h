@@ -269,12 +269,16 @@ class TTestSiteObject : public TInterfacedObject,
   TTestSiteForm* Form = nullptr;
   IRef<IZvSiteContainer> Container;
   TGUID CLSID = kSiteCLSID;
+  // Makes the form (a test of a descendant puts in its own); the base
+  // test form when empty.
+  std::function<TTestSiteForm*(TTrace&, const TSiteFormClass*)> MakeForm;
+  int Closes = 0;
 
   // Create, connect, AfterSiteCreated, InitSite, then the stored
   // properties or the defaults.
   TTestSiteForm* Open(const IRef<IZvApplicationContext>& AAppContext, TZvParameters* AStored,
                       const TSiteFormClass* AClass = nullptr, bool APageControl = false) {
-    Form = new TTestSiteForm(nullptr, fTrace, AClass);
+    Form = MakeForm ? MakeForm(fTrace, AClass) : new TTestSiteForm(nullptr, fTrace, AClass);
     Form->WithPageControl = APageControl;
     Form->ConnectToAppContext(AAppContext);
     Form->AfterSiteCreated();
@@ -334,7 +338,10 @@ class TTestSiteObject : public TInterfacedObject,
   void OpenDone() override {
     if (Form) Form->OpenDone();
   }
-  void Close() override {}
+  void Close() override {
+    ++Closes;
+    fTrace.push_back("Close");
+  }
   void DestroyForm(bool) override {}
   void InitRequest(const IRef<IZvSiteRequest>& ARequest) override {
     if (Form) Form->InitRequest(ARequest);
