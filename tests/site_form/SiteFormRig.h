@@ -168,8 +168,10 @@ class TClassObjectSpace : public TInterfacedObject, public virtual IZvObjectSpac
  public:
   std::map<TGUID, IRef<IZvBusinessClass>> Classes;
   std::vector<std::string> Asked;
+  // Business objects by class; none when empty.
+  std::function<IRef<IZvBusinessObject>(const TGUID&)> MakeObject;
   bool GetInTransaction() override { return false; }
-  IRef<IZvBusinessObject> CreateObject(const TGUID&) override { return nullptr; }
+  IRef<IZvBusinessObject> CreateObject(const TGUID& AClass) override { return MakeObject ? MakeObject(AClass) : nullptr; }
   IRef<IZvBusinessObject> CreateObject(const UnicodeString&) override { return nullptr; }
   IRef<IZvBusinessClass> CreateClassObject(const TGUID& AClass) override {
     Asked.push_back(S8(ZRLGuid::ToString(AClass)));
@@ -399,6 +401,7 @@ class SiteFormRig : public ::testing::Test {
     shared.Central->ScriptEngine = nullptr;
     shared.ObjectSpace = nullptr;
     Space->Classes.clear();
+    Space->MakeObject = nullptr;
     fRun.Stop();
   }
   // The form opened with the stored properties (none: defaults).

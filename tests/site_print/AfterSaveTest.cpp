@@ -1,7 +1,10 @@
 // The after-save print manager: its points among the event points, the
 // stored settings in their three versions, the chain driven by the form's
 // message through the pump, and what each print target hands on.
+#include "BusinessObjectStubs.h"
 #include "PrintRig.h"
+#include "iSites.h"
+#include "uHelperTObject.h"
 
 using namespace siteprint;
 
@@ -316,6 +319,82 @@ TEST_F(AfterSave, AnExportSiteStaysOpenOnlyWhileItExportsAsynchronously) {
   EXPECT_EQ(Shown->Opened[0]->Site, Text(CLSID_ZvB2BExportSelectionSite));
   EXPECT_TRUE(Shown->Opened[0]->Params.ParamAsBoolean(u"_FilterIsForm", false));
   exportSite->Last.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+class TLoadedObject : public TZvBusinessObjectStub {
+ public:
+  std::vector<std::string> Loaded;
+  void Load(const UnicodeString& AOID, const TZvParameters*) override { Loaded.push_back(S8(AOID)); }
+};
+
+class AfterSaveObjects : public AfterSave {
+ protected:
+  void SetUp() override {
+    AfterSave::SetUp();
+    App.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(Factory));
+    CFxSite::FreeSitesBOs();
+  }
+  void TearDown() override {
+    CFxSite::FreeSitesBOs();
+    AfterSave::TearDown();
+  }
+  IRef<TTestObjectFactory> Factory = MakeObj<TTestObjectFactory>();
+};
+
+TEST_F(AfterSaveObjects, OneDocumentOfTheSitesClassIsHandedToThePrintHookAsAnObject) {
+  const TGUID boClass{0xB0B00001, 0x1, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 9}};
+  Factory->LocalStorage->Put(CLASSES_ROOT, u"\\SitesBOs", ZRLGuid::Pack(boClass), Variant(ZRLGuid::Pack(kSiteCLSID)));
+  auto object = MakeObj<TLoadedObject>();
+  std::vector<std::string> made;
+  Space->MakeObject = [&](const TGUID& AClass) {
+    made.push_back(Text(AClass));
+    return IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(object.get()));
+  };
+  TZvAfterSavePrintPoint* p =
+      Manager()->RegisterAfterSavePrintPoint(kSiteCLSID, u"Faktura", kPointA, kSiteProgramPoint, true);
+  p->SetTarget(atoPrint);
+  Form->Documents[S8(ZRLGuid::Pack(kPointA))] = {u"0000000005"};
+  Manager()->PrintAfterSave();
+  ZvPump();
+  EXPECT_EQ(made, std::vector<std::string>{Text(boClass)});
+  EXPECT_EQ(object->Loaded, std::vector<std::string>{"0000000005"});
+  EXPECT_EQ(Form->BeforePrintObjects, std::vector<std::string>{"object"});
+  ASSERT_EQ(Shown->Opened.size(), 1u);
+  EXPECT_FALSE(Shown->Opened[0]->Params.ParamExist(u"ActualObject"));
+  // Two documents: no object, but the hook still runs.
+  Form->Documents[S8(ZRLGuid::Pack(kPointA))] = {u"0000000005", u"0000000006"};
+  Form->Hooks.clear();
+  Manager()->PrintAfterSave();
+  ZvPump();
+  EXPECT_EQ(object->Loaded.size(), 1u);
+  EXPECT_EQ(Form->Hooks.front(), "BeforePrint {3D4E8D71-C7DD-435B-AF3A-20FE4097C800}");
+}
+
+TEST_F(AfterSave, TheDocumentsHookOfTheScriptsSeesThePointAndItsList) {
+  Site->Release();
+  Site = MakeObj<TTestSiteObject>(Trace, IRef<IZvContext>(Context));
+  Site->MakeForm = [](TTrace& ATrace, const TSiteFormClass* AClass) -> TTestSiteForm* {
+    return new TPrintSiteForm(nullptr, ATrace, AClass);
+  };
+  auto engine = UseScripts();
+  engine->Add(skSite, Packed(), "_GetDocumentsForAfterSavePrintPoint_Hook");
+  Form = OpenPrint();
+  Point(kPointA, atoPrint, rtoPreview, {u"0000000001"});
+  Manager()->PrintAfterSave();
+  ZvPump();
+  ASSERT_EQ(std::count(Trace.begin(), Trace.end(), "script site _GetDocumentsForAfterSavePrintPoint_Hook"), 1);
+  const Variant args = engine->LastArgs;
+  ASSERT_EQ(args.ArrayHighBound() - args.ArrayLowBound(), 2);
+  EXPECT_EQ(TObjectHelper::FromScriptingInstance(args.GetElement(0).AsInt64()), Form);
+  EXPECT_EQ(S8(args.GetElement(1).AsString()), S8(ZRLGuid::Pack(kPointA)));
+  // The list's handle: the list lived for the step only, so a script that
+  // kept the handle finds nothing now.
+  EXPECT_NE(args.GetElement(2).AsInt64(), 0);
+  EXPECT_EQ(TObjectHelper::FromScriptingInstance(args.GetElement(2).AsInt64()), nullptr);
 }
 
 }  // namespace

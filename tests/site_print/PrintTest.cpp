@@ -4,6 +4,8 @@
 // printer check and the program-point check.
 #include "PrintRig.h"
 #include "fChoice.h"
+#include "iSimpleIOC.h"
+#include "uDynamicSQLDescriptors.h"
 #include "uZvRadioGroup.h"
 
 using namespace siteprint;
@@ -215,6 +217,76 @@ TEST_F(SitePrint, ANullProgramPointIsReportedOnceAndAbortsSilently) {
   }
   EXPECT_TRUE(Shown->Opened.empty());
   EXPECT_EQ(form->Hooks.back(), "AfterPrint P1");
+}
+
+}  // namespace
+
+namespace {
+
+class SitePrintRepository : public SitePrint {
+ protected:
+  void SetUp() override {
+    SitePrint::SetUp();
+    App.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(Factory));
+  }
+  IRef<TTestObjectFactory> Factory = MakeObj<TTestObjectFactory>();
+};
+
+TEST_F(SitePrintRepository, AnUnknownProgramPointOrOneWithoutDefinitionsIsReported) {
+  TPrintSiteForm* form = OpenPrint();
+  form->RealCheckProgPoint = true;
+  TZvParameters params;
+  EXPECT_THROW(form->PrintReport(kSiteProgramPoint, &params, nullptr), EAbort);
+  {
+    TZvProgPointDescriptor point(App.Context());
+    ASSERT_TRUE(point.Open(kSiteProgramPoint, toWriteOnly));
+    point.Name = u"Faktury";
+    point.Flush();
+  }
+  EXPECT_THROW(form->PrintReport(kSiteProgramPoint, &params, nullptr), EAbort);
+  const std::string packed = S8(ZRLGuid::Pack(kSiteProgramPoint));
+  std::vector<std::string> texts;
+  for (const auto& box : ZvHeadlessDialogs().Boxes()) texts.push_back(S8(box.Info.Caption) + ": " + S8(box.Info.Text));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Chyba: Požadovaný ProgPoint " + packed + " nebyl nalezen!",
+                                             "Chyba: K požadovanému ProgPointu " + packed +
+                                                 " neexistují žádné DynSQLDefinice!"}));
+  EXPECT_TRUE(Shown->Opened.empty());
+}
+
+TEST_F(SitePrintRepository, ALookupClassGivesItsDefaultMaskAndALookupItsParameters) {
+  class TRollClass : public TInterfacedObject, public virtual IZvRollClass {
+   public:
+    IRef<IInterface> Space;
+    int32_t GetDefaultSecurityMask(const IRef<IInterface>& AObjectSpace) override {
+      Space = AObjectSpace;
+      return 13;
+    }
+  };
+  const TGUID rollClass{0x9A0B0003, 0x2222, 0x4333, {0x84, 0x44, 0x55, 0x55, 0x66, 0x66, 0x77, 0x03}};
+  auto cls = MakeObj<TRollClass>();
+  Factory->MakeOther = [&](const TGUID& AID) -> IRef<IInterface> {
+    return AID == rollClass ? IRef<IInterface>(static_cast<IZvRollClass*>(cls.get())) : nullptr;
+  };
+  TPrintSiteForm* form = OpenPrint();
+  EXPECT_EQ(form->GetRollDefaultSecurityMask(rollClass), 13);
+  EXPECT_EQ(cls->Space.get(), form->GetBaseObjectSpace().get());
+  EXPECT_RAISES(form->GetRollDefaultSecurityMask(kOwnPoint), ESimpleIOC_HaveNotBeenRegistered,
+                u"Třída " + ZRLGuid::ToString(kOwnPoint) + u" nebyla registrována!");
+  cls->Space = nullptr;
+  Factory->MakeOther = nullptr;
+  // The lookup gets the parameters.
+  class TParamsRoll : public TFakeRoll {
+   public:
+    using TFakeRoll::TFakeRoll;
+    UnicodeString Got;
+    void InitParams(TZvParameters* AParams) override { Got = AParams->ParamAsString(u"Filtr", u""); }
+  };
+  auto roll = MakeObj<TParamsRoll>(Calls);
+  Context->Shared().Rolls[rollClass] = IRef<IZvRoll>(roll);
+  TZvParameters params;
+  params.GetOrCreateParam(dtString, u"Filtr")->SetAsString(u"Praha");
+  EXPECT_EQ(form->GetRollWithParams(rollClass, 5, &params).get(), static_cast<IZvRoll*>(roll.get()));
+  EXPECT_EQ(S8(roll->Got), "Praha");
 }
 
 }  // namespace
