@@ -18,6 +18,8 @@
 #include "rDynButton.h"
 #include "uDynamicSQLFramesFactory.h"
 #include "uMovablePanels.h"
+#include "uAfterSavePrintManager.h"
+#include "uRunAfterController.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -39,6 +41,8 @@ static const TUnitEntry kUnits[] = {
     {"rDynButton", rDynButtonInitialization, rDynButtonFinalization},
     {"uDynamicSQLFramesFactory", uDynamicSQLFramesFactoryInitialization, uDynamicSQLFramesFactoryFinalization},
     {"uMovablePanels", uMovablePanelsInitialization, uMovablePanelsFinalization},
+    {"uAfterSavePrintManager", uAfterSavePrintManagerInitialization, uAfterSavePrintManagerFinalization},
+    {"uRunAfterController", uRunAfterControllerInitialization, uRunAfterControllerFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -1,6 +1,7 @@
 #include "uAfterSavePrintManager.h"
 
 #include "StringList.h"
+#include "TypInfo.h"
 #include "WinApi.h"
 #include "fSite.h"
 #include "iBusinessClasses.h"
@@ -62,6 +63,10 @@ TZvAfterSavePrintPoint::TZvAfterSavePrintPoint(const UnicodeString& ADisplayName
   fHasBO = true;
   Clear();
 }
+
+UnicodeString TZvAfterSavePrintPoint::IDText() const { return ZRLGuid::ToString(fID); }
+UnicodeString TZvAfterSavePrintPoint::ReportProgramPointText() const { return ZRLGuid::ToString(fReportProgramPoint); }
+UnicodeString TZvAfterSavePrintPoint::SiteIDText() const { return ZRLGuid::ToString(fSiteID); }
 
 void TZvAfterSavePrintPoint::Clear() {
   fTarget = atoNothing;
@@ -472,3 +477,37 @@ void TZvAfterSavePrintManager::ShowPointFailure(TZvAfterSavePrintPoint* APoint, 
   }
   ZvShowMessage(u"Upozornění", text, mdWarning, dynamic_cast<TForm*>(fSiteForm->GetSiteAppForm()), false, 0);
 }
+
+// ---------------------------------------------------------------------------
+// Class information
+
+void uAfterSavePrintManagerInitialization() {
+  static const TZvEnumInfo targets{u"TZvAspTargetOption", {u"atoNothing", u"atoPrint", u"atoExport", u"atoLightPrint",
+                                                            u"atoEvent", u"atoB2BExport"}};
+  static const TZvEnumInfo printTargets{u"TZvReportTargetOption",
+                                        {u"rtoPreview", u"rtoPrint", u"rtoFile", u"rtoEmail", u"rtoKVOREmail"}};
+  static const TZvEnumInfo kinds{u"TZvPrintExportKind",
+                                 {u"pekExcel", u"pekHTML", u"pekCSV", u"pekRTF", u"pekAscii", u"pekPDF",
+                                  u"pekExcelGraphic", u"pekPDFSigned", u"pekExcelXLSX"}};
+  using P = TZvAfterSavePrintPoint;
+  TZvClassBuilder<P>(u"TZvAfterSavePrintPoint", nullptr)
+      .Prop(u"DisplayName", &P::DisplayName)
+      .Prop(u"ID", &P::IDText)
+      .EnumProp(u"Target", &targets, &P::Target, &P::SetTarget)
+      .EnumProp(u"PrintTarget", &printTargets, &P::PrintTarget, &P::SetPrintTarget)
+      .Prop(u"ShowRoll", &P::ShowRoll, &P::SetShowRoll)
+      .Prop(u"UseRollID", &P::UseRollID, &P::SetUseRollID)
+      .EnumProp(u"PrintToFileKind", &kinds, &P::PrintToFileKind, &P::SetPrintToFileKind)
+      .Prop(u"PrintToFileCommand", &P::PrintToFileCommand, &P::SetPrintToFileCommand)
+      .Prop(u"PrintToFileCommandItems", &P::PrintToFileCommandItems, &P::SetPrintToFileCommandItems)
+      .EnumProp(u"PrintToEmailKind", &kinds, &P::PrintToEmailKind, &P::SetPrintToEmailKind)
+      .Prop(u"HasBO", &P::HasBO, &P::SetHasBO)
+      .Prop(u"ReportProgramPoint", &P::ReportProgramPointText)
+      .Prop(u"SiteID", &P::SiteIDText);
+  TZvClassBuilder<TZvAfterSaveEventPoint>(u"TZvAfterSaveEventPoint", nullptr)
+      .Prop(u"OnExecute", &TZvAfterSaveEventPoint::HasOnExecute);
+  TZvClassBuilder<TZvAfterSavePrintManager>(u"TZvAfterSavePrintManager", nullptr)
+      .Prop(u"PointCount", &TZvAfterSavePrintManager::PointCount);
+}
+
+void uAfterSavePrintManagerFinalization() {}

@@ -63,6 +63,10 @@ class TZvAfterSavePrintPoint : public TZvSiteHelperObject {
 
   const UnicodeString& DisplayName() const { return fDisplayName; }
   const TGUID& ID() const { return fID; }
+  // The identifiers as the class information publishes them.
+  UnicodeString IDText() const;
+  UnicodeString ReportProgramPointText() const;
+  UnicodeString SiteIDText() const;
   TZvAspTargetOption Target() const { return fTarget; }
   void SetTarget(TZvAspTargetOption AValue) { fTarget = AValue; }
   TZvReportTargetOption PrintTarget() const { return fPrintTarget; }
@@ -112,6 +116,7 @@ class TZvAfterSaveEventPoint : public TZvSiteHelperObject {
   // The event's AnAsync; false for an unassigned event.
   bool Execute();
   const TZvAfterSavePointEvent& OnExecute() const { return fOnExecute; }
+  bool HasOnExecute() const { return static_cast<bool>(fOnExecute); }
   void SetOnExecute(TZvAfterSavePointEvent AValue) { fOnExecute = std::move(AValue); }
 
  private:
@@ -169,3 +174,7 @@ class TZvAfterSavePrintManager : public TZvSiteHelperObject {
   int fSteps = 0;
 };
 
+
+// The class information of the manager and its points.
+void uAfterSavePrintManagerInitialization();
+void uAfterSavePrintManagerFinalization();

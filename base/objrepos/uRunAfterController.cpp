@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "StringList.h"
+#include "TypInfo.h"
 #include "fSite.h"
 #include "iObjectSpaces.h"
 #include "iSiteHostServices.h"
@@ -133,8 +134,8 @@ void TZvRunAfterPoints::AddPointFromSection(const TZvMemIniFile& AIni, const Uni
     if (definition.empty()) definition = kNullOID;
     inner->SetUseRollID(definition);
     inner->SetShowRoll(ZvIsEmptyOID(definition));
-    point->Condition = AIni.ReadString(ASection, u"Condition", u"");
-    point->Question = AIni.ReadString(ASection, u"Question", u"");
+    point->SetCondition(AIni.ReadString(ASection, u"Condition", u""));
+    point->SetQuestion(AIni.ReadString(ASection, u"Question", u""));
   }
   if (inner->Target() == atoPrint) {
     const UnicodeString method = Upper(AIni.ReadString(ASection, u"PrintMethod", u""));
@@ -152,12 +153,12 @@ void TZvRunAfterPoints::AddPointFromSection(const TZvMemIniFile& AIni, const Uni
     if (inner->PrintTarget() == rtoFile)
       inner->SetPrintToFileCommand(AIni.ReadString(ASection, u"PrintToFileCommand", u""));
   }
-  point->Name = AName;
+  point->SetName(AName);
   const size_t dot = AName.find(u'.');
   const UnicodeString rest = dot == UnicodeString::npos ? UnicodeString() : AName.substr(dot + 1);
-  point->Caption = AIni.ReadString(ASection, u"Caption", rest.empty() ? UnicodeString(SZvRunAfterDefaultCaption) : rest);
-  point->Hint = AIni.ReadString(ASection, u"Hint", u"");
-  point->ActionID = static_cast<int32_t>(fPoints.size());
+  point->SetCaption(AIni.ReadString(ASection, u"Caption", rest.empty() ? UnicodeString(SZvRunAfterDefaultCaption) : rest));
+  point->SetHint(AIni.ReadString(ASection, u"Hint", u""));
+  point->SetActionID(static_cast<int32_t>(fPoints.size()));
   fPoints.push_back(std::move(point));
 }
 
@@ -201,19 +202,19 @@ void TZvRunAfterController::LoadPoints(TZvAspAction AAction) {
 void TZvRunAfterController::RunType(TZvAspAction AAction, const IRef<IZvBusinessObject>& AObject, int32_t AActionID) {
   if (!fTypes[AAction]) LoadPoints(AAction);
   for (const auto& point : fTypes[AAction]->Points())
-    if (AActionID == -1 || point->ActionID == AActionID) RunOnePoint(point.get(), AObject);
+    if (AActionID == -1 || point->ActionID() == AActionID) RunOnePoint(point.get(), AObject);
 }
 
 void TZvRunAfterController::RunOnePoint(TZvRunAfterPoint* APoint, const IRef<IZvBusinessObject>& AObject) {
   if (APoint->Point()->Target() == atoNothing) return;
-  if (!ZvIsBlank(APoint->Condition)) {
+  if (!ZvIsBlank(APoint->Condition())) {
     if (!fEvaluator) {
       fEvaluator = std::make_unique<TZvObjectEvaluator>();
       if (IRef<IZvRepChnlACe> channels = RepChnl())
         fEvaluator->SetReportChannel(channels->CreateChannel(Supports<IZvObjectSpace>(fSiteForm->GetBaseObjectSpace())));
     }
     TZvEvaluationConditionResult outcome = ZvECRError;
-    const TZvEvalConditionResult result = fEvaluator->EvalCondition(AObject, nullptr, APoint->Condition);
+    const TZvEvalConditionResult result = fEvaluator->EvalCondition(AObject, nullptr, APoint->Condition());
     result.Result(outcome);
     if (outcome == ZvECRDataProtection) {
       UnicodeString message;
@@ -224,8 +225,8 @@ void TZvRunAfterController::RunOnePoint(TZvRunAfterPoint* APoint, const IRef<IZv
     }
     if (outcome != ZvECRTrue) return;
   }
-  if (!ZvIsBlank(APoint->Question) &&
-      ZvMessageBox(u"Otázka", APoint->Question, mdConfirm, mdbYesNo, 0, 0,
+  if (!ZvIsBlank(APoint->Question()) &&
+      ZvMessageBox(u"Otázka", APoint->Question(), mdConfirm, mdbYesNo, 0, 0,
                    dynamic_cast<TForm*>(fSiteForm->GetSiteAppForm()), false, 0) != mrYes)
     return;
   TStringList documents;
@@ -245,3 +246,22 @@ void TZvRunAfterController::RunOnePoint(TZvRunAfterPoint* APoint, const IRef<IZv
   } restore{Supports<IZvContextMarkRemoval>(context), marked};
   APoint->Point()->ExecutePoint(fSiteForm, &documents);
 }
+
+// ---------------------------------------------------------------------------
+// Class information
+
+void uRunAfterControllerInitialization() {
+  using P = TZvRunAfterPoint;
+  TZvClassBuilder<P>(u"TZvRunAfterPoint", nullptr)
+      .ObjectProp<TZvAfterSavePrintPoint>(u"Point", &P::Point)
+      .Prop(u"Condition", &P::Condition, &P::SetCondition)
+      .Prop(u"Question", &P::Question, &P::SetQuestion)
+      .Prop(u"ActionID", &P::ActionID, &P::SetActionID)
+      .Prop(u"Name", &P::Name, &P::SetName)
+      .Prop(u"Caption", &P::Caption, &P::SetCaption)
+      .Prop(u"Hint", &P::Hint, &P::SetHint);
+  TZvClassBuilder<TZvRunAfterPoints>(u"TZvRunAfterPoints", nullptr);
+  TZvClassBuilder<TZvRunAfterController>(u"TZvRunAfterController", nullptr);
+}
+
+void uRunAfterControllerFinalization() {}

@@ -31,11 +31,26 @@ class TZvRunAfterPoint : public TZvSiteHelperObject {
                    const TGUID& ASiteID, bool AHasBO);
   ~TZvRunAfterPoint();
   TZvAfterSavePrintPoint* Point() const { return fPoint.get(); }
-  UnicodeString Condition, Question, Name, Caption, Hint;
-  int32_t ActionID = 0;
+  // Blank: always.
+  const UnicodeString& Condition() const { return fCondition; }
+  void SetCondition(const UnicodeString& AValue) { fCondition = AValue; }
+  // Blank: no question.
+  const UnicodeString& Question() const { return fQuestion; }
+  void SetQuestion(const UnicodeString& AValue) { fQuestion = AValue; }
+  int32_t ActionID() const { return fActionID; }
+  void SetActionID(int32_t AValue) { fActionID = AValue; }
+  const UnicodeString& Name() const { return fName; }
+  void SetName(const UnicodeString& AValue) { fName = AValue; }
+  const UnicodeString& Caption() const { return fCaption; }
+  void SetCaption(const UnicodeString& AValue) { fCaption = AValue; }
+  const UnicodeString& Hint() const { return fHint; }
+  void SetHint(const UnicodeString& AValue) { fHint = AValue; }
 
  private:
   std::unique_ptr<TZvAfterSavePrintPoint> fPoint;
+  UnicodeString fCondition, fQuestion;
+  int32_t fActionID = 0;
+  UnicodeString fName, fCaption, fHint;
 };
 
 class TZvRunAfterPoints : public TZvSiteHelperObject {
@@ -84,3 +99,7 @@ class TZvRunAfterController : public TZvSiteHelperObject {
   IRef<IInterface> fRepChnl;
   bool fRepChnlLooked = false;
 };
+
+// The class information of the controller and its points.
+void uRunAfterControllerInitialization();
+void uRunAfterControllerFinalization();

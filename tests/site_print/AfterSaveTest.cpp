@@ -3,6 +3,7 @@
 // message through the pump, and what each print target hands on.
 #include "BusinessObjectStubs.h"
 #include "PrintRig.h"
+#include "TypInfo.h"
 #include "iSites.h"
 #include "uHelperTObject.h"
 
@@ -395,6 +396,28 @@ TEST_F(AfterSave, TheDocumentsHookOfTheScriptsSeesThePointAndItsList) {
   // kept the handle finds nothing now.
   EXPECT_NE(args.GetElement(2).AsInt64(), 0);
   EXPECT_EQ(TObjectHelper::FromScriptingInstance(args.GetElement(2).AsInt64()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AfterSaveClassInfo, ThePointsPublishTheirSettings) {
+  TZvAfterSavePrintPoint point(u"Faktura", kPointA, TGUID{}, kSiteCLSID);
+  TZvClassRef info = ZvFindClassInfoByName(u"TZvAfterSavePrintPoint");
+  ASSERT_NE(info, nullptr);
+  std::vector<std::string> names;
+  for (const TZvPropInfo* p : info->AllProps()) names.push_back(S8(p->Name));
+  EXPECT_EQ(names, (std::vector<std::string>{"DisplayName", "ID", "Target", "PrintTarget", "ShowRoll", "UseRollID",
+                                             "PrintToFileKind", "PrintToFileCommand", "PrintToFileCommandItems",
+                                             "PrintToEmailKind", "HasBO", "ReportProgramPoint", "SiteID"}));
+  info->FindProp(u"Target")->SetValue(&point, Variant(int32_t(5)));
+  EXPECT_EQ(point.Target(), atoB2BExport);
+  EXPECT_EQ(S8(info->FindProp(u"SiteID")->GetValue(&point).AsString()), S8(ZRLGuid::ToString(kSiteCLSID)));
+  TZvClassRef runAfter = ZvFindClassInfoByName(u"TZvRunAfterPoint");
+  ASSERT_NE(runAfter, nullptr);
+  EXPECT_NE(runAfter->FindProp(u"Caption"), nullptr);
+  EXPECT_NE(runAfter->FindProp(u"Point"), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "BusinessObjectStubs.h"
 #include "FileSupport.h"
 #include "PrintRig.h"
+#include "uRepChnl.h"
 #include "uRunAfterController.h"
 
 using namespace siteprint;
@@ -63,16 +64,16 @@ TEST_F(RunAfter, SubSectionsFollowTheMainOneInNameOrderWithTheirCaptions) {
   const char* names[] = {"UserAction", "UserAction.A", "UserAction.b"};
   const char* captions[] = {"Uživ.funkce", "A", "b"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(points[i]->ActionID, i);
-    EXPECT_EQ(S8(points[i]->Name), names[i]);
-    EXPECT_EQ(S8(points[i]->Caption), captions[i]);
+    EXPECT_EQ(points[i]->ActionID(), i);
+    EXPECT_EQ(S8(points[i]->Name()), names[i]);
+    EXPECT_EQ(S8(points[i]->Caption()), captions[i]);
     EXPECT_EQ(S8(points[i]->Point()->DisplayName()), "InternalAction");
     EXPECT_EQ(points[i]->Point()->ID(), ZvRunAfterInternalActionID);
     EXPECT_EQ(points[i]->Point()->ReportProgramPoint(), kSiteProgramPoint);
     EXPECT_FALSE(points[i]->Point()->HasBO());
   }
   EXPECT_EQ(points[1]->Point()->Target(), atoExport);
-  EXPECT_EQ(S8(points[1]->Hint), "Vytiskne přílohu");
+  EXPECT_EQ(S8(points[1]->Hint()), "Vytiskne přílohu");
   EXPECT_EQ(Points(asInsert).size(), 1u);
   EXPECT_EQ(Points(asDelete).size(), 0u);
   EXPECT_EQ(Text(ZvRunAfterInternalActionID), "{0F4BFEDC-013D-4010-AD2C-E0FEB6CD3F33}");
@@ -85,7 +86,7 @@ TEST_F(RunAfter, TheSitesOwnFileHidesTheCommonOne) {
   const auto& points = Points(asUpdate);
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(points[0]->Point()->Target(), atoExport);
-  EXPECT_EQ(S8(points[0]->Caption), "Vlastní");
+  EXPECT_EQ(S8(points[0]->Caption()), "Vlastní");
 }
 
 TEST_F(RunAfter, EveryKeyOfAPointIsRead) {
@@ -114,8 +115,8 @@ TEST_F(RunAfter, EveryKeyOfAPointIsRead) {
   EXPECT_EQ(S8(a->PrintToFileCommand()), "lpr -P sklad");
   EXPECT_EQ(S8(a->UseRollID()), "0000000042");
   EXPECT_FALSE(a->ShowRoll());
-  EXPECT_EQ(S8(points[0]->Condition), "1=1");
-  EXPECT_EQ(S8(points[0]->Question), "Tisknout?");
+  EXPECT_EQ(S8(points[0]->Condition()), "1=1");
+  EXPECT_EQ(S8(points[0]->Question()), "Tisknout?");
   TZvAfterSavePrintPoint* b = points[1]->Point();
   EXPECT_EQ(b->PrintTarget(), rtoEmail);
   EXPECT_EQ(b->PrintToEmailKind(), pekPDFSigned);
@@ -128,7 +129,7 @@ TEST_F(RunAfter, EveryKeyOfAPointIsRead) {
   EXPECT_TRUE(points[3]->Point()->ShowRoll());
   EXPECT_EQ(S8(points[3]->Point()->UseRollID()), "0000000000");
   EXPECT_EQ(points[4]->Point()->Target(), atoNothing);
-  EXPECT_EQ(S8(points[4]->Caption), "Nic");
+  EXPECT_EQ(S8(points[4]->Caption()), "Nic");
   EXPECT_EQ(points[5]->Point()->PrintTarget(), rtoPrint);
   EXPECT_EQ(points[5]->Point()->PrintToFileKind(), pekHTML);
 }
@@ -194,6 +195,40 @@ TEST_F(RunAfter, AFileOthersMayChangeGivesNoPoints) {
   EXPECT_TRUE(Points(asUserAction).empty());
   ::chmod((Folder + "Actions.cfg").c_str(), 0600);
   EXPECT_EQ(Points(asUserAction).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The report channels of the application context: made and dropped.
+class TRecordingChannels : public TZvApplicationContextExtension, public virtual IZvRepChnlACe {
+ public:
+  TRecordingChannels() { Expose<IZvRepChnlACe>(); }
+  std::vector<std::string> Calls;
+  UnicodeString CreateChannel(const IRef<IZvObjectSpace>&) override {
+    Calls.push_back("create");
+    return u"RUNAFTER-1";
+  }
+  UnicodeString CreateChannel(const IRef<IZvObjectSpace>& AObjectSpace, const IRef<IZvValueCrossCache>&) override {
+    return CreateChannel(AObjectSpace);
+  }
+  void DropChannel(const UnicodeString& AChannelID) override { Calls.push_back("drop " + S8(AChannelID)); }
+  IRef<TZvReportChannel> ChannelByID(const UnicodeString&) override { return nullptr; }
+};
+
+TEST_F(RunAfter, TheConditionsShareOneReportChannelDroppedWithTheController) {
+  auto channels = MakeObj<TRecordingChannels>();
+  App.Register(IZvRepChnlACe::IID, IRef<IZvApplicationContextExtension>(channels));
+  Write("Actions.cfg", "[" + X() + ".Update]\nAction=PRINT\nCondition=2>1\n[" + X() +
+                           ".Update.b]\nAction=PRINT\nCondition=2<1\n");
+  SetUpForm();
+  Form->RunTypeAction(asUpdate, Object(), -1);
+  Form->RunTypeAction(asUpdate, Object(), -1);
+  EXPECT_EQ(Shown->Opened.size(), 2u);
+  EXPECT_EQ(channels->Calls, std::vector<std::string>{"create"});
+  Site->Release();
+  EXPECT_EQ(channels->Calls, (std::vector<std::string>{"create", "drop RUNAFTER-1"}));
 }
 
 }  // namespace

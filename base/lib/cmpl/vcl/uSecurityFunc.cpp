@@ -1,6 +1,7 @@
 #include "uSecurityFunc.h"
 
 #include <mutex>
+#include <unordered_map>
 
 #include "StringList.h"
 #include "iGenericsCollectionsFactory.h"
@@ -67,23 +68,44 @@ std::vector<IRef<T>> Enumerate(void (IZvSecurityDefinitionManager::*AEnum)(TZvSe
   return items;
 }
 
-// The mask of the first rights line "<ID>;<mask>" of the ID; 0 when none.
-// A mask that is no number raises EConvertError.
-int32_t MaskOf(const TStrings& ARights, const UnicodeString& AID) {
-  for (int i = 0; i < ARights.Count(); ++i) {
-    const UnicodeString& line = ARights.Strings(i);
-    const size_t semi = line.find(u';');
-    const UnicodeString id = semi == UnicodeString::npos ? line : line.substr(0, semi);
-    if (id == AID) return StrToInt(semi == UnicodeString::npos ? UnicodeString() : line.substr(semi + 1));
+// The rights lines "<ID>;<mask>" by ID, the first line of an ID winning;
+// a mask is read when it is asked for, so a damaged one raises
+// EConvertError where it is used.
+class TMasks {
+ public:
+  explicit TMasks(const TStrings& ARights) {
+    fMasks.reserve(static_cast<size_t>(ARights.Count()));
+    for (int i = 0; i < ARights.Count(); ++i) {
+      const UnicodeString& line = ARights.Strings(i);
+      const size_t semi = line.find(u';');
+      if (semi == UnicodeString::npos)
+        fMasks.emplace(line, UnicodeString());
+      else
+        fMasks.emplace(line.substr(0, semi), line.substr(semi + 1));
+    }
   }
-  return 0;
+  // 0 for an ID without a line.
+  int32_t Of(const UnicodeString& AID) const {
+    auto it = fMasks.find(AID);
+    return it == fMasks.end() ? 0 : StrToInt(it->second);
+  }
+
+ private:
+  std::unordered_map<UnicodeString, UnicodeString> fMasks;
+};
+
+// The operation names of a class or point, looked up once for all its
+// objects.
+std::vector<UnicodeString> OperationNames(const IRef<IZvSecurityClass>& AClass) {
+  std::vector<UnicodeString> names;
+  const int32_t count = AClass->Get_OperationCount();
+  for (int32_t k = 0; k < count; ++k) names.push_back(u"    " + ZvGetOperationName(AClass->Get_Operation(k)) + u" - ");
+  return names;
 }
 
-void AddOperations(TStrings* AList, const IRef<IZvSecurityClass>& AClass, int32_t AMask) {
-  const int32_t count = AClass->Get_OperationCount();
-  for (int32_t k = 0; k < count; ++k)
-    AList->Add(u"    " + ZvGetOperationName(AClass->Get_Operation(k)) + u" - " +
-               (ZvCheckBit(AMask, k) ? u"Povoleno" : u"Zakázáno"));
+void AddOperations(TStrings* AList, const std::vector<UnicodeString>& ANames, int32_t AMask) {
+  for (size_t k = 0; k < ANames.size(); ++k)
+    AList->Add(ANames[k] + (ZvCheckBit(AMask, static_cast<int>(k)) ? u"Povoleno" : u"Zakázáno"));
 }
 
 // The wait window of a listing, closed also when the listing fails.
@@ -95,9 +117,9 @@ class TWaitWindow {
   TWaitWindow& operator=(const TWaitWindow&) = delete;
 };
 
-void AddPointLines(TStrings* AList, const IRef<IZvSecurityPoint>& APoint, const TStrings& ARights) {
+void AddPointLines(TStrings* AList, const IRef<IZvSecurityPoint>& APoint, const TMasks& AMasks) {
   AList->Add(u"  " + APoint->Get_Name());
-  AddOperations(AList, APoint, MaskOf(ARights, APoint->GetID()));
+  AddOperations(AList, OperationNames(APoint), AMasks.Of(APoint->GetID()));
 }
 
 }  // namespace
@@ -174,12 +196,14 @@ void GetAllEffectiveObjectSecurityRights(TZvSecuritySubject ASubject, const IRef
       rights->GetRoleObjectRights(classID, AID, &masks);
     else
       rights->GetUserObjectRights(classID, AID, &masks);
+    const TMasks byID(masks);
+    const std::vector<UnicodeString> names = OperationNames(securityClass);
     for (int i = 0; i < objects.Count(); ++i) {
       const UnicodeString& line = objects.Strings(i);
       const size_t bar = line.find(u'|');
       const UnicodeString objectID = bar == UnicodeString::npos ? line : line.substr(0, bar);
       AList->Add(u"  " + (bar == UnicodeString::npos ? UnicodeString() : line.substr(bar + 1)));
-      AddOperations(AList, securityClass, MaskOf(masks, objectID));
+      AddOperations(AList, names, byID.Of(objectID));
     }
   }
 }
@@ -191,8 +215,9 @@ void GetAllEffectiveFunctionSecurityRights(TZvSecuritySubject ASubject, const IR
   AList->Clear();
   CheckSupervisorPrivilege(ASubject, AObjectSpace, AList, AID, false);
   TWaitWindow wait(kWaitFunctionRights);
-  TStringList masks;
-  ReadFunctionRights(ASubject, SecurityRights(AObjectSpace), AID, &masks);
+  TStringList rights;
+  ReadFunctionRights(ASubject, SecurityRights(AObjectSpace), AID, &rights);
+  const TMasks masks(rights);
   std::vector<IRef<IZvSecurityPoint>> work =
       Enumerate<IZvSecurityPoint>(&IZvSecurityDefinitionManager::EnumPoints, Definitions(ACompanyCache));
   // Groups in the order of their last remaining member; inside a group
@@ -233,8 +258,9 @@ void ZvGetAgendaUserEffectiveFunctionSecurityRights(const IRef<IZvCompanyCache>&
   AList->Clear();
   CheckSupervisorPrivilege(TZvSecuritySubject::User, AObjectSpace, AList, AUserID, false);
   TWaitWindow wait(kWaitFunctionRights);
-  TStringList masks;
-  SecurityRights(AObjectSpace)->GetUserFunctionRights(AUserID, &masks);
+  TStringList rights;
+  SecurityRights(AObjectSpace)->GetUserFunctionRights(AUserID, &rights);
+  const TMasks masks(rights);
   IRef<IZvSecurityPoint> point = Definitions(ACompanyCache)->GetPoint(ZRLGuid::Pack(ASiteCLSID));
   if (!point) return;
   AList->Add(point->Get_GroupName());
