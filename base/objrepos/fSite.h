@@ -513,6 +513,9 @@ class TSiteForm : public TForm,
 
  private:
   void BuildComponents();
+  // The print on the private copy of its parameters, between the hooks.
+  void PrintCopy(const UnicodeString& APrintID, TZvParameters* ACopy, const TGUID& AReportProgramPoint,
+                 TZvPrintOrExport AKind, TCustomForm* AParentForm);
   void EachTabSheetWithoutAlignedChild(TWinControl* AParent, std::vector<TWinControl*>& AOut);
   IRef<IZvScriptingEngine> ContextEngine(const IRef<IZvContext>& AContext);
   Variant RunBoth(const IRef<IZvScriptingEngine>& AEngine, const UnicodeString& AHookName,

@@ -165,24 +165,29 @@ void TSiteForm::ConcretePrintEx(const UnicodeString& APrintID, TZvParameters* AP
   TZvParameters copy;
   if (AParams) copy.Assign(AParams);
   // AfterPrint runs also when the print stops or fails.
-  struct TAfter {
-    TSiteForm* Form;
-    const UnicodeString& ID;
-    TZvParameters* Params;
-    ~TAfter() { Form->AfterPrint(ID, Params); }
-  } after{this, APrintID, &copy};
-  BeforePrint(APrintID, &copy);
+  try {
+    PrintCopy(APrintID, &copy, AReportProgramPoint, AKind, AParentForm);
+  } catch (...) {
+    AfterPrint(APrintID, &copy);
+    throw;
+  }
+  AfterPrint(APrintID, &copy);
+}
+
+void TSiteForm::PrintCopy(const UnicodeString& APrintID, TZvParameters* ACopy, const TGUID& AReportProgramPoint,
+                          TZvPrintOrExport AKind, TCustomForm* AParentForm) {
+  BeforePrint(APrintID, ACopy);
   if (HasScript(u"BeforePrint_Hook"))
     RunScript(u"BeforePrint_Hook", fPackedFormSiteClsid,
-              CreateScriptingArgs({static_cast<const TObject*>(this), APrintID, static_cast<const TObject*>(&copy)}));
-  PreparePrintParams(APrintID, &copy, AKind);
-  BeforePrintExecute(APrintID, &copy);
+              CreateScriptingArgs({static_cast<const TObject*>(this), APrintID, static_cast<const TObject*>(ACopy)}));
+  PreparePrintParams(APrintID, ACopy, AKind);
+  BeforePrintExecute(APrintID, ACopy);
   if (HasScript(u"_AfterBeforePrint_Hook"))
     RunScript(u"_AfterBeforePrint_Hook", fPackedFormSiteClsid,
-              CreateScriptingArgs({static_cast<const TObject*>(this), APrintID, static_cast<const TObject*>(&copy)}));
+              CreateScriptingArgs({static_cast<const TObject*>(this), APrintID, static_cast<const TObject*>(ACopy)}));
   const bool first = APrintID == SZvLargeSelectionPrintA, second = APrintID == SZvLargeSelectionPrintB;
   if (first || second) {
-    auto* selection = dynamic_cast<TZvParameters*>(copy.ParamByName(u"SELECTION"));
+    auto* selection = dynamic_cast<TZvParameters*>(ACopy->ParamByName(u"SELECTION"));
     if (selection && selection->Count() > 1000) {
       const UnicodeString question =
           first ? u"Tato operace s více než tisícem vět může trvat dlouho, přejete si pokračovat?"
@@ -193,9 +198,9 @@ void TSiteForm::ConcretePrintEx(const UnicodeString& APrintID, TZvParameters* AP
   }
   TCustomForm* parent = AParentForm ? AParentForm : GetSiteAppForm();
   switch (AKind) {
-    case pePrint: PrintReport(AReportProgramPoint, &copy, parent); break;
+    case pePrint: PrintReport(AReportProgramPoint, ACopy, parent); break;
     case peExport:
-    case peB2BExport: ExportDefinition(AReportProgramPoint, &copy, AKind); break;
+    case peB2BExport: ExportDefinition(AReportProgramPoint, ACopy, AKind); break;
     default: ZRLAssertFailed(u"Neznámý druh tisku", __FILE__, __LINE__);
   }
 }

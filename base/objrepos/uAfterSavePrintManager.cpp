@@ -242,17 +242,19 @@ bool TZvAfterSavePrintPoint::RunPrint(TSiteForm* ASiteForm, TStrings* ADocuments
   IRef<IZvContext> context = ASiteForm->GetSiteContext();
   ZRL_ASSERT(context);
   IRef<IInterface> siteObject = context->CreateContextualObject(CLSID_ZvPrintSite);
-  struct TClose {
-    IRef<IInterface> Site;
-    ~TClose() { CloseSite(Site); }
-  } close{siteObject};
-  IRef<IZvPrintSite> printSite = Supports<IZvPrintSite>(siteObject);
-  if (!printSite) throw EIntfCastError(u"Tisková agenda nepodporuje rozhraní tisku.");
-  switch (ATarget) {
-    case rtoPrint: printSite->Print(fUseRollID, params.get(), ASiteForm->GetSiteAppForm()); break;
-    case rtoFile: printSite->PrintToFile(fUseRollID, params.get(), fPrintToFileCommand, fPrintToFileKind); break;
-    default: printSite->PrintToEmail(fUseRollID, params.get(), fPrintToEmailKind); break;
+  try {
+    IRef<IZvPrintSite> printSite = Supports<IZvPrintSite>(siteObject);
+    if (!printSite) throw EIntfCastError(u"Tisková agenda nepodporuje rozhraní tisku.");
+    switch (ATarget) {
+      case rtoPrint: printSite->Print(fUseRollID, params.get(), ASiteForm->GetSiteAppForm()); break;
+      case rtoFile: printSite->PrintToFile(fUseRollID, params.get(), fPrintToFileCommand, fPrintToFileKind); break;
+      default: printSite->PrintToEmail(fUseRollID, params.get(), fPrintToEmailKind); break;
+    }
+  } catch (...) {
+    CloseSite(siteObject);
+    throw;
   }
+  CloseSite(siteObject);
   return false;
 }
 
@@ -398,16 +400,20 @@ void TZvAfterSavePrintManager::FindNextPoint() {
     }
     if (documents.Count() > 0 || !print) {
       fCurrentPoint = i;
+      // Nothing a point raises leaves the chain, but it is written down,
+      // and the chain goes on with the next point.
+      bool failed = true;
       try {
         ExecuteCurrentPoint(&documents);
+        failed = false;
       } catch (const Exception& e) {
-        // Nothing a point raises leaves the chain, but it is written down.
         CFxLog::Log(AfterSaveLog(), llException, u"%s: %s", {e.ClassName(), e.Message()});
       } catch (const std::exception& e) {
         CFxLog::Log(AfterSaveLog(), llException, UTF8ToString(e.what()));
       } catch (...) {
         CFxLog::Log(AfterSaveLog(), llException, u"Neznámá výjimka bodu po uložení");
       }
+      if (failed) PostStep();
       return;
     }
   }
@@ -435,6 +441,9 @@ bool TZvAfterSavePrintManager::ExecuteCurrentPoint(TStrings* ADocuments) {
     } catch (const Exception& e) {
       ShowPointFailure(point, target, e);
       result = false;
+    } catch (const std::exception& e) {
+      ShowPointFailure(point, target, Exception(UTF8ToString(e.what())));
+      result = false;
     }
   } else if (auto* event = dynamic_cast<TZvAfterSaveEventPoint*>(item)) {
     try {
@@ -442,13 +451,21 @@ bool TZvAfterSavePrintManager::ExecuteCurrentPoint(TStrings* ADocuments) {
     } catch (const EAbort&) {
       result = false;
     } catch (const Exception& e) {
-      ZvShowMessage(u"Upozornění", Format(u"Chyba při zpracování po uložení dokladu.\r\n%s", {e.Message()}), mdWarning,
-                    dynamic_cast<TForm*>(fSiteForm->GetSiteAppForm()), false, 0);
+      ShowEventFailure(e.Message());
+      result = false;
+    } catch (const std::exception& e) {
+      ShowEventFailure(UTF8ToString(e.what()));
       result = false;
     }
   }
   if (!result) PostStep();
   return result;
+}
+
+void TZvAfterSavePrintManager::ShowEventFailure(const UnicodeString& AMessage) {
+  CFxLog::Log(AfterSaveLog(), llException, AMessage);
+  ZvShowMessage(u"Upozornění", Format(u"Chyba při zpracování po uložení dokladu.\r\n%s", {AMessage}), mdWarning,
+                dynamic_cast<TForm*>(fSiteForm->GetSiteAppForm()), false, 0);
 }
 
 void TZvAfterSavePrintManager::ShowPointFailure(TZvAfterSavePrintPoint* APoint, TZvAspTargetOption ATarget,

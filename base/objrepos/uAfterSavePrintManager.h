@@ -166,6 +166,7 @@ class TZvAfterSavePrintManager : public TZvSiteHelperObject {
  private:
   void PostStep();
   void ShowPointFailure(TZvAfterSavePrintPoint* APoint, TZvAspTargetOption ATarget, const Exception& AError);
+  void ShowEventFailure(const UnicodeString& AMessage);
   TSiteForm* fSiteForm;
   std::vector<std::unique_ptr<TZvSiteHelperObject>> fPointList;
   int fCurrentPoint = -1;

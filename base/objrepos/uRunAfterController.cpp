@@ -237,14 +237,14 @@ void TZvRunAfterController::RunOnePoint(TZvRunAfterPoint* APoint, const IRef<IZv
   IRef<IZvContextMarks> marks = Supports<IZvContextMarks>(context);
   const bool marked = marks && marks->HasMark(ZvModalFormContextMark);
   if (marks && !marked) marks->AddMark(ZvModalFormContextMark);
-  struct TRestore {
-    IRef<IZvContextMarkRemoval> Removal;
-    bool Marked;
-    ~TRestore() {
-      if (Removal && !Marked) Removal->RemoveMark(ZvModalFormContextMark);
-    }
-  } restore{Supports<IZvContextMarkRemoval>(context), marked};
-  APoint->Point()->ExecutePoint(fSiteForm, &documents);
+  IRef<IZvContextMarkRemoval> removal = marked ? nullptr : Supports<IZvContextMarkRemoval>(context);
+  try {
+    APoint->Point()->ExecutePoint(fSiteForm, &documents);
+  } catch (...) {
+    if (removal) removal->RemoveMark(ZvModalFormContextMark);
+    throw;
+  }
+  if (removal) removal->RemoveMark(ZvModalFormContextMark);
 }
 
 // ---------------------------------------------------------------------------
