@@ -421,3 +421,37 @@ TEST(AfterSaveClassInfo, ThePointsPublishTheirSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The site object the class-object factory makes for a point's site: its
+// report program point.
+class TPointSite : public TFakePrintSite {
+ public:
+  using TFakePrintSite::TFakePrintSite;
+  TGUID ProgramPoint;
+  TGUID GetReportProgramPoint() override { return ProgramPoint; }
+};
+
+TEST_F(AfterSaveObjects, APointWithoutItsOwnProgramPointAsksItsSiteObject) {
+  const TGUID otherSite{0xB0B00002, 0x1, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 10}};
+  const TGUID sitePoint{0xB0B00003, 0x1, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 11}};
+  auto siteObject = MakeObj<TPointSite>(Calls);
+  siteObject->ProgramPoint = sitePoint;
+  Factory->MakeOther = [&](const TGUID& AID) -> IRef<IInterface> {
+    return AID == otherSite ? IRef<IInterface>(static_cast<IZvSite*>(siteObject.get())) : nullptr;
+  };
+  Allow(otherSite, ZvAfterSavePrintOperation);
+  TZvAfterSavePrintPoint* p = Manager()->RegisterAfterSavePrintPoint(otherSite, u"Cizí", kPointA, false);
+  p->SetTarget(atoPrint);
+  Form->Documents[S8(ZRLGuid::Pack(kPointA))] = {u"0000000001"};
+  Manager()->PrintAfterSave();
+  ZvPump();
+  ASSERT_EQ(Shown->Opened.size(), 1u);
+  EXPECT_EQ(Shown->Opened[0]->Params.ParamAsGUID(u"_PROGPOINT", TGUID{}), sitePoint);
+  // The rights were asked for the point's own site.
+  EXPECT_EQ(Rights->Asked.back(), S8(ZRLGuid::Pack(otherSite)) + "|" + S8(ZRLGuid::Pack(ZvAfterSavePrintOperation)));
+  Factory->MakeOther = nullptr;
+}
+
+}  // namespace
