@@ -218,7 +218,7 @@ void TZvRunAfterController::RunOnePoint(TZvRunAfterPoint* APoint, const IRef<IZv
     result.Result(outcome);
     if (outcome == ZvECRDataProtection) {
       UnicodeString message;
-      result.ErrorMessagePassDataProtection(message);
+      result.ErrorMessage(message);
       ZvMessageBox(ZvApplicationTitle(), message, mdError, mdbOk, 0, 0,
                    dynamic_cast<TForm*>(fSiteForm->GetSiteAppForm()), false, 0);
       return;

@@ -8,6 +8,7 @@
 
 #include "BusinessObjectStubs.h"
 #include "FileSupport.h"
+#include "iDataProtection.h"
 #include "PrintRig.h"
 #include "uRepChnl.h"
 #include "uRunAfterController.h"
@@ -20,6 +21,12 @@ class TObjectOne : public TZvBusinessObjectStub {
  public:
   UnicodeString OID = u"0000000001";
   UnicodeString GetOID() override { return OID; }
+};
+
+// A document whose every field is protected data.
+class TProtectedObject : public TObjectOne, public TZvBusinessDataStub {
+ public:
+  TZvParameter* CreateFieldParamRec(const UnicodeString&) override { throw EDataProtection(u"Chráněný údaj: Cena"); }
 };
 
 class RunAfter : public PrintRig {
@@ -229,6 +236,23 @@ TEST_F(RunAfter, TheConditionsShareOneReportChannelDroppedWithTheController) {
   EXPECT_EQ(channels->Calls, std::vector<std::string>{"create"});
   Site->Release();
   EXPECT_EQ(channels->Calls, (std::vector<std::string>{"create", "drop RUNAFTER-1"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunAfter, AConditionOverProtectedDataSaysSoAndSkipsThePoint) {
+  Write("Actions.cfg", "[" + X() + ".Insert]\nAction=PRINT\nCondition=[Cena] > 0\n");
+  SetUpForm();
+  auto object = MakeObj<TProtectedObject>();
+  Form->RunTypeAction(asInsert, IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(object.get())), -1);
+  EXPECT_TRUE(Shown->Opened.empty());
+  const auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Info.Caption, ZvApplicationTitle());
+  EXPECT_NE(S8(boxes[0].Info.Text).find("Chráněný údaj"), std::string::npos) << S8(boxes[0].Info.Text);
+  EXPECT_EQ(boxes[0].Info.Type, mdError);
 }
 
 }  // namespace
