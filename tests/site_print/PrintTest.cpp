@@ -5,6 +5,7 @@
 #include "PrintRig.h"
 #include "fChoice.h"
 #include "iSimpleIOC.h"
+#include "uHelperTObject.h"
 #include "uDynamicSQLDescriptors.h"
 #include "uZvRadioGroup.h"
 
@@ -287,6 +288,27 @@ TEST_F(SitePrintRepository, ALookupClassGivesItsDefaultMaskAndALookupItsParamete
   params.GetOrCreateParam(dtString, u"Filtr")->SetAsString(u"Praha");
   EXPECT_EQ(form->GetRollWithParams(rollClass, 5, &params).get(), static_cast<IZvRoll*>(roll.get()));
   EXPECT_EQ(S8(roll->Got), "Praha");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SitePrint, ScriptsSeeThePrintBetweenTheFormsHooks) {
+  auto engine = UseScripts();
+  engine->Add(skSite, Packed(), "BeforePrint_Hook");
+  engine->Add(skSite, Packed(), "_AfterBeforePrint_Hook");
+  TPrintSiteForm* form = OpenPrint();
+  form->ConcretePrintEx(u"P1", nullptr, kSiteProgramPoint, pePrint, nullptr);
+  std::vector<std::string> scripts;
+  for (const std::string& t : Trace)
+    if (t.rfind("script ", 0) == 0) scripts.push_back(t);
+  EXPECT_EQ(scripts, (std::vector<std::string>{"script site BeforePrint_Hook", "script site _AfterBeforePrint_Hook"}));
+  const Variant args = engine->LastArgs;
+  ASSERT_EQ(args.ArrayHighBound() - args.ArrayLowBound(), 2);
+  EXPECT_EQ(TObjectHelper::FromScriptingInstance(args.GetElement(0).AsInt64()), form);
+  EXPECT_EQ(S8(args.GetElement(1).AsString()), "P1");
+  EXPECT_EQ(Shown->Opened.size(), 1u);
 }
 
 }  // namespace

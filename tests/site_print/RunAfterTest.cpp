@@ -195,7 +195,7 @@ TEST_F(RunAfter, TheModalMarkIsPutBackAlsoWhenAPointFails) {
 TEST_F(RunAfter, AFileOthersMayChangeGivesNoPoints) {
   Write("Actions.cfg", "[" + X() + ".UserAction]\nAction=PRINT\n", 0666);
   SetUpForm();
-  TLogToMemory memory(*ZvLogByName(u"SiteOperation"), u"[SiteOperation]\r\nLevel=9\r\n");
+  TLogToMemory memory(*ZvLogByName(u"SiteOperation"), u"[Log.SiteOperation]\r\nEnabled=1\r\nLevel=9\r\n");
   EXPECT_TRUE(Points(asUserAction).empty());
   EXPECT_NE(memory.Text().find("Actions.cfg"), std::string::npos) << memory.Text();
   ::chmod((Folder + "Actions.cfg").c_str(), 0620);

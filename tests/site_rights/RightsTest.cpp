@@ -85,7 +85,7 @@ TEST_F(SiteRights, AScriptMaySilenceARefusalOrLiftItWhichIsWrittenDown) {
   EXPECT_THROW(form->CheckOperation(kOperation, u"", nullptr), EAbort);
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
   // The hook grants: the command goes on, and the log says who lifted it.
-  TLogToMemory memory(*ZvLogByName(u"SiteOperation"), u"[SiteOperation]\r\nLevel=9\r\n");
+  TLogToMemory memory(*ZvLogByName(u"SiteOperation"), u"[Log.SiteOperation]\r\nEnabled=1\r\nLevel=9\r\n");
   engine->WriteBack = {{2, Variant(true)}};
   EXPECT_NO_THROW(form->CheckOperation(kOperation, u"", nullptr));
   const std::string log = memory.Text();
