@@ -124,6 +124,21 @@ TEST_F(Listings, ARoleGetsItsOwnPreambleLines) {
   EXPECT_EQ(Users().Asked, std::vector<std::string>{"role-privileges"});
 }
 
+TEST_F(Listings, ARolesListingsAskTheRolesRights) {
+  OneClass(u"1");
+  Users().ObjectRights[{Packed(Id(1, 1)), u"ROLE1"}] = {u"0000000002;4"};
+  Users().Asked.clear();
+  TStringList list;
+  GetAllEffectiveObjectSecurityRights(TZvSecuritySubject::Role, IRef<IZvCompanyCache>(Company), Space(), &list, u"ROLE1");
+  EXPECT_EQ(Users().Asked, (std::vector<std::string>{"role-privileges", "objects", "role-object-rights"}));
+  EXPECT_EQ(Lines(list)[5], "  Faktura 2");
+  EXPECT_EQ(Lines(list)[8], "    Operace 2 - Povoleno");
+  Users().Asked.clear();
+  GetAllEffectiveFunctionSecurityRights(TZvSecuritySubject::Role, IRef<IZvCompanyCache>(Company), Space(), &list,
+                                        u"ROLE1");
+  EXPECT_EQ(Users().Asked, (std::vector<std::string>{"role-privileges", "role-function-rights"}));
+}
+
 TEST_F(Listings, FunctionGroupsFollowTheirLastMemberAndLetterCaseSplitsThem) {
   auto point = [](uint8_t n, const char16_t* name, const char16_t* group) {
     return MakeObj<TSecClass>(Id(2, n), name, std::vector<TGUID>{Id(3, 0)}, group);
