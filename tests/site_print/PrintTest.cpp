@@ -312,3 +312,17 @@ TEST_F(SitePrint, ScriptsSeeThePrintBetweenTheFormsHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SitePrint, PrintReportWritesItsStepToTheRollLog) {
+  TPrintSiteForm* form = OpenPrint();
+  TLogToMemory group(*ZvLogByName(u"Rolls~Group"), u"[Log.Rolls~Group]\r\nEnabled=1\r\nLevel=9\r\n");
+  TLogToMemory roll(*ZvLogByName(u"RollOperation"), u"[Log.RollOperation]\r\nEnabled=1\r\nLevel=9\r\n");
+  TZvParameters params;
+  form->PrintReport(kSiteProgramPoint, &params, nullptr);
+  const std::string log = roll.Text();
+  EXPECT_NE(log.find("TSiteForm.PrintReport"), std::string::npos) << log;
+}
+
+}  // namespace
