@@ -1,5 +1,6 @@
-// The settings file ZELVO.CFG: any text must read without a crash, and a
-// value read back must be what some line of the text holds.
+// The settings file ZELVO.CFG (and the run-after files, read by the same
+// reader): any text must read without a crash, and a value or section name
+// read back must be what some line of the text holds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ZvParseLogTargets(v, 0);
     }
   }
+  // Every section name listed is one the text holds, and it is found.
+  for (const UnicodeString& name : ini.SectionNames())
+    if (!ini.SectionExists(name) || text.find(name) == UnicodeString::npos) __builtin_trap();
   int32_t n;
   ZvIniTryStrToInt(text, n);
   return 0;

@@ -26,11 +26,14 @@ class TZvMemIniFile {
   bool ReadBool(StringView section, StringView key, bool def) const;
   // The key names of a section as written, in file order.
   std::vector<UnicodeString> SectionKeys(StringView section) const;
+  // The section names as first written, in file order.
+  const std::vector<UnicodeString>& SectionNames() const { return fSectionNames; }
 
  private:
   UnicodeString fFileName;
   std::map<UnicodeString, std::map<UnicodeString, UnicodeString>> fSections;  // lower-case names
   std::map<UnicodeString, std::vector<UnicodeString>> fKeyNames;               // lower-case section names
+  std::vector<UnicodeString> fSectionNames;
 };
 
 // Integer text in the reader's rules; false when it is no number.

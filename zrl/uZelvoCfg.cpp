@@ -54,6 +54,7 @@ TZvMemIniFile::TZvMemIniFile(const UnicodeString& fileName) : fFileName(fileName
 void TZvMemIniFile::SetText(StringView text) {
   fSections.clear();
   fKeyNames.clear();
+  fSectionNames.clear();
   std::map<UnicodeString, UnicodeString>* current = nullptr;
   std::vector<UnicodeString>* names = nullptr;
   size_t pos = 0;
@@ -65,6 +66,8 @@ void TZvMemIniFile::SetText(StringView text) {
     if (line.empty() || line[0] == u';') continue;
     if (line[0] == u'[' && line.back() == u']') {
       UnicodeString section = Key(StringView(line).substr(1, line.size() - 2));
+      if (fSections.find(section) == fSections.end())
+        fSectionNames.push_back(Trim(StringView(line).substr(1, line.size() - 2)));
       current = &fSections[section];
       names = &fKeyNames[section];
       continue;

@@ -35,6 +35,8 @@
 #include "rDynDate.h"
 #include "rDynDateFromTo.h"
 #include "rDynDateTimes.h"
+#include "uAfterSavePrintManager.h"
+#include "uRunAfterController.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -73,6 +75,8 @@ static const TUnitEntry kUnits[] = {
     {"rDynDate", rDynDateInitialization, rDynDateFinalization},
     {"rDynDateFromTo", rDynDateFromToInitialization, rDynDateFromToFinalization},
     {"rDynDateTimes", rDynDateTimesInitialization, rDynDateTimesFinalization},
+    {"uAfterSavePrintManager", uAfterSavePrintManagerInitialization, uAfterSavePrintManagerFinalization},
+    {"uRunAfterController", uRunAfterControllerInitialization, uRunAfterControllerFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -46,6 +46,7 @@
 #include "uZvSecurity.h"
 #include "uZvStatusBar.h"
 #include "uZvToolBar.h"
+#include "iSiteHostServices.h"
 
 namespace {
 
@@ -265,6 +266,7 @@ void TSiteForm::BuildComponents() {
   miNews = NewItem(this, miHelp, u"miNews", u"Novinky této verze");
   miHelpLine1 = NewItem(this, miHelp, u"miHelpLine1", u"-");
   miShowSecurityRights = NewItem(this, miHelp, u"miShowSecurityRights", u"Zobrazit &přístupová práva");
+  miShowSecurityRights->OnClick = [this](TObject* Sender) { miShowSecurityRightsClick(Sender); };
   miShowScripting = NewItem(this, miHelp, u"miShowScripting", u"Skriptování ...");
   miHelpShowHideInspector = NewItem(this, miHelp, u"miHelpShowHideInspector", u"Zobrazit/Potlačit okno inspektoru");
   miHelpConnectToDebuger = NewItem(this, miHelp, u"miHelpConnectToDebuger", u"Připojit ke script debuggeru");
@@ -943,35 +945,49 @@ void TSiteForm::FillListWithSelectedRows(TStrings*) {
 
 bool TSiteForm::CanPerformOperation(const TGUID& AOperation, const UnicodeString& ASiteGuid) {
   try {
-    IRef<IZvContext> context = GetSiteContext();
-    if (!context) return false;
-    return ZvCanPerformOperation(context, ASiteGuid.empty() ? ZRLGuid::Pack(GetSiteCLSID()) : ASiteGuid, AOperation);
+    IRef<IZvOperationRightsACe> rights = ZvQueryExtension<IZvOperationRightsACe>(GetAppContext());
+    if (!rights) return false;
+    return rights->CanPerformOperation(GetSiteContext(), ASiteGuid.empty() ? ZRLGuid::Pack(GetSiteCLSID()) : ASiteGuid,
+                                       AOperation);
   } catch (...) {
     // A failure of the rights service refuses.
     return false;
   }
 }
 
+namespace {
+UnicodeString OperationText(const IRef<IZvContext>& AContext, const UnicodeString& ASite, const TGUID& AOperation) {
+  return AContext ? ZvGetOperationMessage(AContext, ASite, AOperation) : UnicodeString();
+}
+}  // namespace
+
 void TSiteForm::CheckOperation(const TGUID& AOperation, const UnicodeString& ASiteGuid, TCustomForm* AParentForm) {
   bool canPerform = CanPerformOperation(AOperation, ASiteGuid);
   bool showWarning = true;
-  const UnicodeString site = ASiteGuid.empty() ? fPackedFormSiteClsid : ASiteGuid;
-  UnicodeString text;
-  if (IRef<IZvContext> context = GetSiteContext()) text = ZvGetOperationMessage(context, site, AOperation);
+  IRef<IZvContext> context = GetSiteContext();
+  const UnicodeString text = OperationText(context, ASiteGuid.empty() ? fPackedFormSiteClsid : ASiteGuid, AOperation);
   if (HasScript(u"_CanPerformOperation_Hook")) {
+    const bool refused = !canPerform;
     Variant args = CreateScriptingArgs({static_cast<const TObject*>(this), text, canPerform, showWarning});
     RunScript2(u"_CanPerformOperation_Hook", args);
     canPerform = args.GetElement(1).AsBoolean();
     showWarning = args.GetElement(2).AsBoolean();
+    // A script that lifts a refusal is obeyed, and always written down.
+    if (refused && canPerform)
+      CFxLog::Log(SiteLog(), llSeriousText,
+                  u"%s.CheckOperation: the script hook _CanPerformOperation_Hook (scripts %s, %s) granted the refused "
+                  u"operation %s \"%s\"",
+                  {fClass->ClassName(), fPackedServiceGUID, fPackedFormSiteClsid, ZRLGuid::Pack(AOperation), text});
   }
   if (canPerform) return;
   if (showWarning) {
-    const UnicodeString message =
-        Format(u"Nemáte oprávnění %s\r\nPro provedení akce požádejte správce o přidělení oprávnění.", {text});
+    const UnicodeString message = Format(
+        SZvNoRightText,
+        {OperationText(context, ASiteGuid.empty() ? ZRLGuid::Pack(GetSiteCLSID()) : ASiteGuid, AOperation)});
     if (AParentForm)
-      ZvShowMessage(u"Neoprávněný přístup", message, mdInformation, dynamic_cast<TForm*>(AParentForm));
+      ZvShowMessage(SZvNoRightCaption, message, DialogType(4), dynamic_cast<TForm*>(AParentForm));
     else
-      ShowSiteMessage(u"Neoprávněný přístup", message, 4, false);
+      ShowSiteMessage(SZvNoRightCaption, message, 4, false);
   }
   throw EAbort(u"");
 }

@@ -28,6 +28,7 @@
 #include "iSiteFormIntegrations.h"
 #include "iZCLDialogs.h"
 #include "iZRLObjects.h"
+#include "uAfterSavePrintManager.h"
 
 class TContainedAction;
 class TDataSet;
@@ -53,6 +54,7 @@ class TZvStatusBar;
 class TZvToolBar;
 class TZvWDRHelperList;
 struct IZvProfiler;
+struct IZvRoll;
 struct IZvGlobParamsACe;
 struct IZvScriptDebugger;
 
@@ -95,6 +97,15 @@ inline constexpr const char16_t* SZvSiteDebuggerConnected =
     u"Připojení úspěšně dokončeno.\r\n\r\nAby bylo možné ladit již načtené skripty, je nutné provést jejich znovu "
     u"načtení.\r\nPřejete si znovu načíst všechny skripty?\r\n\r\n(Doporučení: Znovu načtením skriptů dojde k "
     u"jejich nefunkčnosti v již otevřených agendách, proto je doporučujeme uzavřít.)";
+inline constexpr int ZvErrCannotReturnRoll = 12100;
+inline constexpr const char16_t* SZvCannotReturnRoll = u"Není možné vrátit číselník %s.";
+// The selection sites of prints and exports.
+inline constexpr TGUID CLSID_ZvPrintSelectionSite{0xDE492D22, 0x0453, 0x11D2, {0x9F, 0xD5, 0x00, 0xA0, 0x24, 0x9F, 0xD2, 0x61}};
+inline constexpr TGUID CLSID_ZvExportSelectionSite{0x9BDBA97A, 0xA26D, 0x4B60, {0x8C, 0xC8, 0x86, 0xF7, 0x45, 0x23, 0xA2, 0x33}};
+inline constexpr TGUID CLSID_ZvB2BExportSelectionSite{0x67566CCD, 0x5FF0, 0x4E61, {0x8C, 0x70, 0xBA, 0x56, 0x3E, 0x7B, 0xDA, 0x3A}};
+// The two prints that ask before a selection of more than 1000 records.
+inline constexpr const char16_t* SZvLargeSelectionPrintA = u"{1E4367B5-069C-480F-9BDC-7399AE399936}";
+inline constexpr const char16_t* SZvLargeSelectionPrintB = u"{A8AD3475-B837-4253-A488-D883D5D6A5EC}";
 inline constexpr const char16_t* SZvSiteDebuggerFailed =
     u"Nepodařilo se připojit.\r\nZkontrolujte, že máte nástroj ScriptDebugger.exe spuštěný a akci proveďte znovu.";
 
@@ -145,6 +156,9 @@ struct TZvSiteFormSeams {
   std::function<void(const IRef<IZvContext>& AContext, const UnicodeString& ASourceUser,
                      const UnicodeString& ADestUser, const TGUID& AProgramPoint, TZvParameters* AParams)>
       CopyUserDefinitions;
+  // Whether a printer can be used (the report layer's check, which tells
+  // the user when none can); empty: the platform's printer list.
+  std::function<bool(TCustomForm* AForm)> AreThereAvailablePrinters;
 };
 TZvSiteFormSeams& ZvSiteFormSeams();
 
@@ -306,6 +320,28 @@ class TSiteForm : public TForm,
   // Refuses (with the message, or silently) by a silent abort.
   void CheckOperation(const TGUID& AOperation, const UnicodeString& ASiteGuid, TCustomForm* AParentForm);
   int RegisterSecurityItem(const TGUID& ASecurityPoint, const TGUID& AOperation);
+  // The lookups of the site's context (error 12100 without a context).
+  IRef<IZvRoll> GetRoll(const TGUID& AClassID, int32_t AMask);
+  IRef<IZvRoll> GetRollWithParams(const TGUID& AClassID, int32_t AMask, TZvParameters* AParams);
+  int32_t GetRollDefaultSecurityMask(const TGUID& AClassID);
+  // "Zobrazit &přístupová práva": one of the four listings in the editor.
+  void miShowSecurityRightsClick(TObject* Sender);
+
+  // --- print and export
+  // The choice among the print menu list's printable entries.
+  void Print(TZvPrintOrExport AKind);
+  void ConcretePrint(const UnicodeString& APrintID, TZvParameters* AParams, TZvPrintOrExport AKind,
+                     TCustomForm* AParentForm);
+  // The caller's list is copied, never changed.
+  void ConcretePrintEx(const UnicodeString& APrintID, TZvParameters* AParams, const TGUID& AReportProgramPoint,
+                       TZvPrintOrExport AKind, TCustomForm* AParentForm);
+  // The print selection site over the list (which gets the print's
+  // parameters); nothing without a printer.
+  void PrintReport(const TGUID& AProgPoint, TZvParameters* AParams, TCustomForm* AParentForm);
+  void ExportDefinition(const TGUID& AProgPoint, TZvParameters* AParams, TZvPrintOrExport AKind);
+  int LastPrintNode() const { return fLastPrintNode; }
+  // The run-after points of the action for the object (-1: all of them).
+  void RunTypeAction(TZvAspAction AAction, const IRef<IZvBusinessObject>& AObject, int32_t AActionID);
   int SecurityItemCount() const;
   TZvSiteControlsSecurityItem* SecurityItem(int AIndex) const;
 
@@ -365,7 +401,8 @@ class TSiteForm : public TForm,
   virtual void AfterPrint(const UnicodeString& APrintID, TZvParameters* AParams) {}
   virtual void FillAfterSavePrintDocuments(TStrings* ADocuments) {}
   virtual void PreparePrintParams(const UnicodeString& APrintID, TZvParameters* AParams, int AKind) {}
-  virtual void CheckProgPoint(const TGUID& AProgPoint) {}
+  // "Chyba" and a silent abort for a null, unknown or empty program point.
+  virtual void CheckProgPoint(const TGUID& AProgPoint);
   virtual int ReservedIntegerQuery() { return 6; }
   virtual void ApplyDeniedOperation(const TGUID& ASecurityPoint, const TGUID& AOperation) {}
   virtual void RegisterSecurityItems();
@@ -476,6 +513,9 @@ class TSiteForm : public TForm,
 
  private:
   void BuildComponents();
+  // The print on the private copy of its parameters, between the hooks.
+  void PrintCopy(const UnicodeString& APrintID, TZvParameters* ACopy, const TGUID& AReportProgramPoint,
+                 TZvPrintOrExport AKind, TCustomForm* AParentForm);
   void EachTabSheetWithoutAlignedChild(TWinControl* AParent, std::vector<TWinControl*>& AOut);
   IRef<IZvScriptingEngine> ContextEngine(const IRef<IZvContext>& AContext);
   Variant RunBoth(const IRef<IZvScriptingEngine>& AEngine, const UnicodeString& AHookName,

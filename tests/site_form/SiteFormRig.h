@@ -168,8 +168,10 @@ class TClassObjectSpace : public TInterfacedObject, public virtual IZvObjectSpac
  public:
   std::map<TGUID, IRef<IZvBusinessClass>> Classes;
   std::vector<std::string> Asked;
+  // Business objects by class; none when empty.
+  std::function<IRef<IZvBusinessObject>(const TGUID&)> MakeObject;
   bool GetInTransaction() override { return false; }
-  IRef<IZvBusinessObject> CreateObject(const TGUID&) override { return nullptr; }
+  IRef<IZvBusinessObject> CreateObject(const TGUID& AClass) override { return MakeObject ? MakeObject(AClass) : nullptr; }
   IRef<IZvBusinessObject> CreateObject(const UnicodeString&) override { return nullptr; }
   IRef<IZvBusinessClass> CreateClassObject(const TGUID& AClass) override {
     Asked.push_back(S8(ZRLGuid::ToString(AClass)));
@@ -269,12 +271,16 @@ class TTestSiteObject : public TInterfacedObject,
   TTestSiteForm* Form = nullptr;
   IRef<IZvSiteContainer> Container;
   TGUID CLSID = kSiteCLSID;
+  // Makes the form (a test of a descendant puts in its own); the base
+  // test form when empty.
+  std::function<TTestSiteForm*(TTrace&, const TSiteFormClass*)> MakeForm;
+  int Closes = 0;
 
   // Create, connect, AfterSiteCreated, InitSite, then the stored
   // properties or the defaults.
   TTestSiteForm* Open(const IRef<IZvApplicationContext>& AAppContext, TZvParameters* AStored,
                       const TSiteFormClass* AClass = nullptr, bool APageControl = false) {
-    Form = new TTestSiteForm(nullptr, fTrace, AClass);
+    Form = MakeForm ? MakeForm(fTrace, AClass) : new TTestSiteForm(nullptr, fTrace, AClass);
     Form->WithPageControl = APageControl;
     Form->ConnectToAppContext(AAppContext);
     Form->AfterSiteCreated();
@@ -334,7 +340,10 @@ class TTestSiteObject : public TInterfacedObject,
   void OpenDone() override {
     if (Form) Form->OpenDone();
   }
-  void Close() override {}
+  void Close() override {
+    ++Closes;
+    fTrace.push_back("Close");
+  }
   void DestroyForm(bool) override {}
   void InitRequest(const IRef<IZvSiteRequest>& ARequest) override {
     if (Form) Form->InitRequest(ARequest);
@@ -392,6 +401,7 @@ class SiteFormRig : public ::testing::Test {
     shared.Central->ScriptEngine = nullptr;
     shared.ObjectSpace = nullptr;
     Space->Classes.clear();
+    Space->MakeObject = nullptr;
     fRun.Stop();
   }
   // The form opened with the stored properties (none: defaults).

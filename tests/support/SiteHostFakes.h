@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "TestSupport.h"
 #include "iBusinessObjectsX.h"
 #include "iDataProtection.h"
+#include "iSiteHostServices.h"
 #include "iZRLGuids.h"
 #include "iZelvo.h"
 #include "Roll.Interfaces.h"
 #include "Site.Interfaces.h"
+#include "uAppContext.h"
 #include "uError.h"
 #include "uParams.h"
 
@@ -100,6 +103,10 @@ class TFakeCompanyCache : public TInterfacedObject, public virtual IZvCompanyCac
   UnicodeString GetCompanyName() override { return CompanyName; }
   UnicodeString GetOrgIdentNumber() override { return OrgIdentNumber; }
   UnicodeString GetUserName() override { return UserName; }
+  IRef<IZvSecurityDefinitionManager> Definitions;
+  IRef<IInterface> CompanyObjectSpace;
+  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override { return Definitions; }
+  IRef<IInterface> GetCompanyObjectSpace() override { return CompanyObjectSpace; }
   TDateTime ViewedDate = 0;
   int ViewedDateWrites = 0;
   TDateTime GetViewedDate() override { return ViewedDate; }
@@ -114,7 +121,8 @@ class TFakeCentralCache : public TInterfacedObject, public virtual IZvCentralCac
   TPropertyStore Properties;
   IRef<IZvScriptingEngine> ScriptEngine;
   IRef<IZvSecurityManager> GetSecurityManager() override { return nullptr; }
-  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override { return nullptr; }
+  IRef<IZvSecurityDefinitionManager> Definitions;
+  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override { return Definitions; }
   TGUID GetConnectionGUID() override { return TGUID{}; }
   IRef<IZvContext> CreateContext() override { return nullptr; }
   IRef<IZvScriptingEngine> GetScriptEngine() override { return ScriptEngine; }
@@ -128,7 +136,8 @@ class TFakeContext : public TInterfacedObject,
                      public virtual IZvContext,
                      public virtual IZvContextServices,
                      public virtual IZvRollProvider,
-                     public virtual IZvContextMarks {
+                     public virtual IZvContextMarks,
+                     public virtual IZvContextMarkRemoval {
  public:
   struct TShared {
     IRef<TFakeCompanyCache> Company = MakeObj<TFakeCompanyCache>();
@@ -188,6 +197,7 @@ class TFakeContext : public TInterfacedObject,
       if (m == AMark) return true;
     return false;
   }
+  void RemoveMark(const TGUID& AMark) override { std::erase(fMarks, AMark); }
 
  private:
   std::shared_ptr<TShared> fShared;
@@ -454,6 +464,77 @@ class TRollMasterStub : public TInterfacedObject, public virtual IZvRollMaster {
   bool GetInAsyncRequest() override { return false; }
   TZvParameters* GetAddOnFilterParams() override { return nullptr; }
   bool Execute(TForm*, TZvParameters*, TWinControl*, bool, const UnicodeString&) override { return false; }
+};
+
+// The host's operation rights: allowed operations by "<packed site>|<packed
+// operation>"; every question is recorded.
+class TFakeOperationRights : public TZvApplicationContextExtension, public virtual IZvOperationRightsACe {
+ public:
+  TFakeOperationRights() { Expose<IZvOperationRightsACe>(); }
+  std::set<std::string> Allowed;
+  std::vector<std::string> Asked;
+  bool Raise = false;
+  bool CanPerformOperation(const IRef<IZvContext>&, const UnicodeString& APackedSite, const TGUID& AOperation) override {
+    const std::string key = U8s(APackedSite) + "|" + U8s(ZRLGuid::Pack(AOperation));
+    Asked.push_back(key);
+    if (Raise) throw Exception(u"Služba práv není dostupná");
+    return Allowed.count(key) > 0;
+  }
+};
+
+// The host's print site: records each call with the definition, the kind
+// and the parameters' names; closed through IZvSite.
+class TFakePrintSite : public TInterfacedObject, public virtual IZvPrintSite, public virtual IZvSite {
+ public:
+  explicit TFakePrintSite(TCallLog& ALog) : fLog(ALog) {}
+  bool Raise = false;
+  TZvParameters Last;
+  void Print(const UnicodeString& ADefinition, TZvParameters* AParams, TCustomForm*) override {
+    Record("printsite.Print(" + U8s(ADefinition) + ")", AParams);
+  }
+  void PrintToFile(const UnicodeString& ADefinition, TZvParameters* AParams, const UnicodeString& ACommand,
+                   int32_t AKind) override {
+    Record("printsite.PrintToFile(" + U8s(ADefinition) + "," + U8s(ACommand) + "," + std::to_string(AKind) + ")",
+           AParams);
+  }
+  void PrintToEmail(const UnicodeString& ADefinition, TZvParameters* AParams, int32_t AKind) override {
+    Record("printsite.PrintToEmail(" + U8s(ADefinition) + "," + std::to_string(AKind) + ")", AParams);
+  }
+  void SetContainer(const IRef<IZvSiteContainer>&) override {}
+  IRef<IZvSiteContainer> GetContainer() override { return nullptr; }
+  void EnumComponents(int, const TZvEnumComponentsProc&) override {}
+  void AfterContainerLink() override {}
+  void BeforeContainerUnlink() override {}
+  UnicodeString GetCaption() override { return {}; }
+  int32_t GetHelpContext() override { return 0; }
+  void GetDefaultSize(int&, int&) override {}
+  void ApplySiteCommand(const UnicodeString&) override {}
+  void OpenDone() override {}
+  void Close() override { fLog.Add("printsite.Close"); }
+  void DestroyForm(bool) override {}
+  void InitRequest(const IRef<IZvSiteRequest>&) override {}
+  void VerifyFormExists() override {}
+  TGUID GetSiteCLSID() override { return CLSID_ZvPrintSite; }
+  TGUID GetReportProgramPoint() override { return TGUID{}; }
+
+ protected:
+  void Record(const std::string& ACall, TZvParameters* AParams) {
+    fLog.Add(ACall);
+    if (AParams) Last.Assign(AParams);
+    if (Raise) throw Exception(u"Tisk selhal");
+  }
+  TCallLog& fLog;
+};
+
+// The host's export site: answers Async, records the call.
+class TFakeExportSite : public TFakePrintSite, public virtual IZvExportSite {
+ public:
+  using TFakePrintSite::TFakePrintSite;
+  bool Async = false;
+  bool Export(TObject*, const IRef<IZvContext>&, const UnicodeString& ADefinition, TZvParameters* AParams) override {
+    Record("exportsite.Export(" + U8s(ADefinition) + ")", AParams);
+    return Async;
+  }
 };
 
 }  // namespace sitefakes
