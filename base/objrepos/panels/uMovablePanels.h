@@ -17,11 +17,18 @@
 #include "iComponentsBackGroundPanel.h"
 #include "iCorrectDataProtectionAccessible.h"
 #include "iDefinablePanel.h"
+#include "iPanelUnderlining.h"
 #include "uDataSetLinks.h"
 #include "uZvPanel.h"
 
+class TStrings;
 class TZvCheckBox;
+class TZvComboBox;
+class TZvDirectoryEdit;
 class TZvLabel;
+class TZvMemo;
+class TZvRadioGroup;
+struct IZvBusinessObject;
 class TZvPopupMenu;
 class TZvSpeedButton;
 class TObjectList;
@@ -332,6 +339,233 @@ class TZvCustomEditMovablePanel : public TZvComponentsBackGroundPanel {
   // Walks from the parent up through item panels while ATest asks.
   void WalkReEvaluate(bool (TZvCustomEditMovablePanel::*ATest)(IZvDefinablePanel*));
 };
+
+// ---------------------------------------------------------------------------
+// The choice items: a check box and a radio group that carry the caption
+// themselves, and a drop-down list of fixed values after a caption label.
+
+class TZvCheckBoxMovablePanel : public TZvComponentsBackGroundPanel {
+ public:
+  explicit TZvCheckBoxMovablePanel(TComponent* AOwner);
+  ~TZvCheckBoxMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void Resize() override;
+
+  UnicodeString InCheckBox_Caption();
+  void SetInCheckBox_Caption(const UnicodeString& AValue);
+  bool InCheckBox_Checked();
+  void SetInCheckBox_Checked(bool AValue);
+  UnicodeString InCheckBox_ValueChecked();
+  void SetInCheckBox_ValueChecked(const UnicodeString& AValue);
+  UnicodeString InCheckBox_ValueUnChecked();
+  void SetInCheckBox_ValueUnChecked(const UnicodeString& AValue);
+  bool InCheckBox_WordWrap();
+  void SetInCheckBox_WordWrap(bool AValue);
+  bool NoLeftDistance() const { return fNoLeftDistance; }
+  void SetNoLeftDistance(bool AValue);
+  int InCheckBox_Left();
+  TZvCheckBox* InCheckBox() const { return fInCheckBox; }
+  // Evaluates the conditions at once when asked to, whatever the state.
+  void InCheckBoxClick(TObject* Sender);
+
+  TZvNotifyEvent onInEditClick;
+
+ private:
+  TZvCheckBox* fInCheckBox = nullptr;
+  bool fNoLeftDistance = false;
+};
+
+class TZvEnumerationComboMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvEnumerationComboMovablePanel(TComponent* AOwner);
+  ~TZvEnumerationComboMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  // Only while the record is edited.
+  bool ReEvaluatesOnChange(IZvDefinablePanel* P) override;
+  void Resize() override;
+
+  TStrings* InCombo_Items();
+  void SetInCombo_Items(TStrings* AValue);
+  TStrings* InCombo_Values();
+  void SetInCombo_Values(TStrings* AValue);
+  bool InCombo_Sorted() const { return fSorted; }
+  void SetInCombo_Sorted(bool AValue);
+  int InCombo_Style();
+  void SetInCombo_Style(int AValue);
+  int InCombo_ItemIndex();
+  void SetInCombo_ItemIndex(int AValue);
+  int InCombo_DroppedWidth();
+  void SetInCombo_DroppedWidth(int AValue);
+  UnicodeString InCombo_Text();
+  TZvComboBox* InCombo() const { return fInCombo; }
+  // Both lists from the enumeration of the object's field (emptied first).
+  void FillComboBox(const IRef<IZvBusinessObject>& ABusinessObject, const UnicodeString& AFieldName);
+  // The texts given, the values their indexes "0", "1", ...
+  void FillComboBox(const std::vector<UnicodeString>& AStringArray);
+  void InComboValueChanged(TObject* Sender);
+
+ private:
+  TZvComboBox* fInCombo = nullptr;
+  bool fSorted = false;
+};
+
+class TZvRadioGroupMovablePanel : public TZvComponentsBackGroundPanel {
+ public:
+  explicit TZvRadioGroupMovablePanel(TComponent* AOwner);
+  ~TZvRadioGroupMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  // Read-only also while disabled.
+  bool GetControlsReadOnly() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void Resize() override;
+  void Dispatch(TMessage& Message) override;
+  // The direct parent's conditions, when asked to.
+  virtual void ReEvaluateConditions();
+
+  int rgHeight();
+  void SetrgHeight(int AValue);
+  UnicodeString InRadioGroup_Caption();
+  // The group caption follows while it equals the old caption (colons
+  // left out).
+  void SetInRadioGroup_Caption(const UnicodeString& AValue);
+  TStrings* InRadioGroup_Items();
+  void SetInRadioGroup_Items(TStrings* AValue);
+  TStrings* InRadioGroup_Values();
+  void SetInRadioGroup_Values(TStrings* AValue);
+  int InRadioGroup_Columns();
+  void SetInRadioGroup_Columns(int AValue);
+  int InRadioGroup_ItemIndex();
+  void SetInRadioGroup_ItemIndex(int AValue);
+  bool GetInRadioGroup_ItemEnabled(int AIndex);
+  void SetInRadioGroup_ItemEnabled(int AIndex, bool AValue);
+  TZvRadioGroup* InRadioGroup() const { return fInRadioGroup; }
+  void FillRadioGroup(const std::vector<UnicodeString>& AStringArray);
+  void InRadioGroupClick(TObject* Sender);
+
+  TZvNotifyEvent onInEditChange, onInEditClick, onInEditEnter, onInEditExit;
+
+ private:
+  TZvRadioGroup* fInRadioGroup = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The memo item (its label above the memo) and the directory-path item.
+
+class TZvMemoMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvMemoMovablePanel(TComponent* AOwner);
+  ~TZvMemoMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void AfterSetContext() override;
+  // The label always stands left above the memo.
+  void ChangeLabelAlignment(bool) override {}
+  void SetHideLabel(bool AValue) override;
+  void Resize() override;
+
+  UnicodeString InTextEdit_Text();
+  void SetInTextEdit_Text(const UnicodeString& AValue);
+  int InTextEdit_Left();
+  TZvMemo* InTextEdit() const { return fInTextEdit; }
+
+ private:
+  TZvMemo* fInTextEdit = nullptr;
+};
+
+class TZvDirectoryPathMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  // Sender, the chosen name and the go-on flag.
+  using TExecOpenDialogEvent = TZvEvent<void(TObject* Sender, UnicodeString& Name, bool& Action)>;
+
+  explicit TZvDirectoryPathMovablePanel(TComponent* AOwner);
+  ~TZvDirectoryPathMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  // The caption step first: it still sees the old data source.
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+
+  UnicodeString InEdit_Text();
+  void SetInEdit_Text(const UnicodeString& AValue);
+  int InEdit_Left();
+  TZvDirectoryEdit* InDirEdit() const { return fInDirEdit; }
+
+  // Published but, as built, never wired to the edit: they do not fire.
+  // (onInEditChange, onInEditClick and onInEditEnter of the edit item.)
+  TExecOpenDialogEvent onInEditAfterDialog;
+
+ private:
+  TZvDirectoryEdit* fInDirEdit = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The heading item: its caption label heads a section of the definable
+// panel, in the heading colours, with a line under the whole item.
+
+class TZvLabelMovablePanel : public TZvCustomEditMovablePanel, public virtual IZvPanelUnderlining {
+ public:
+  explicit TZvLabelMovablePanel(TComponent* AOwner);
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+  void Paint() override;
+  UnicodeString GetCaptionOfTheGroup() override;
+  void ChangeLabelAlignment(bool AValue) override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  // Under the shared colours the definable panel keeps the setting.
+  bool GetPanelUnderLine() override;
+  void SetPanelUnderLine(bool AValue) override;
+
+  bool InLabel_Bold();
+  void SetInLabel_Bold(bool AValue);
+  bool InLabel_Italic();
+  void SetInLabel_Italic(bool AValue);
+  bool InLabel_Underline();
+  void SetInLabel_Underline(bool AValue);
+  int InLabel_Size();
+  // Given at 96 DPI's font height.
+  void SetInLabel_Size(int AValue);
+  int Indent() const { return fIndent; }
+  void SetIndent(int AValue) { fIndent = AValue; }
+  bool IsUserDefined = false;
+
+ private:
+  void SetLabelStyle(int AStyle, bool AOn);
+  int fIndent = 8;
+  bool fPanelUnderLine = true;
+};
+
+// A colour of a stored definition: a colour name ("clMoneyGreen") or a
+// number; anything else raises EConvertError.
+TColor ZvStringToColor(const UnicodeString& AText);
 
 void uMovablePanelsInitialization();
 void uMovablePanelsFinalization();
