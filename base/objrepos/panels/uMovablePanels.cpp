@@ -453,6 +453,29 @@ static void RegisterMemberClasses() {
       .Event<&R::onInEditClick>(u"onInEditClick")
       .Event<&R::onInEditEnter>(u"onInEditEnter")
       .Event<&R::onInEditExit>(u"onInEditExit");
+  using G = TZvGeneralRollMovablePanel;
+  TZvClassBuilder<G>(u"TZvGeneralRollMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"HideLabel", &G::GetHideLabel, &G::SetHideLabel)
+      .Default(false)
+      .Prop(u"InDBCombo_TextField", &G::InDBCombo_TextField, &G::SetInDBCombo_TextField)
+      .Prop(u"InDBCombo_Text", &G::InDBCombo_Text, &G::SetInDBCombo_Text)
+      .Prop(u"InDBCombo_Prefilling", &G::InDBCombo_Prefilling, &G::SetInDBCombo_Prefilling)
+      .Default(1)
+      .Prop(u"InBevel_Width", &G::InBevel_Width, &G::SetInBevel_Width)
+      .Prop(u"InBevel_TextField", &G::InBevel_TextField, &G::SetInBevel_TextField);
+  using K = TZvCodeEditMovablePanel;
+  TZvClassBuilder<K>(u"TZvCodeEditMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"InCodeEdit_DataFieldBody", &K::InCodeEdit_DataFieldBody, &K::SetInCodeEdit_DataFieldBody)
+      .Prop(u"InCodeEdit_DataFieldCode", &K::InCodeEdit_DataFieldCode, &K::SetInCodeEdit_DataFieldCode)
+      .Prop(u"InCodeEdit_DataFieldPrefix", &K::InCodeEdit_DataFieldPrefix, &K::SetInCodeEdit_DataFieldPrefix)
+      .Prop(u"InCodeEdit_DataFieldSuffix", &K::InCodeEdit_DataFieldSuffix, &K::SetInCodeEdit_DataFieldSuffix)
+      .Prop(u"InCodeEdit_PrefixLen", &K::InCodeEdit_PrefixLen, &K::SetInCodeEdit_PrefixLen)
+      .Prop(u"InCodeEdit_BodyLen", &K::InCodeEdit_BodyLen, &K::SetInCodeEdit_BodyLen)
+      .Prop(u"InCodeEdit_SuffixLen", &K::InCodeEdit_SuffixLen, &K::SetInCodeEdit_SuffixLen)
+      .Prop(u"HideLabel", &K::GetHideLabel, &K::SetHideLabel)
+      .Default(false);
   using L = TZvLabelMovablePanel;
   TZvClassBuilder<L>(u"TZvLabelMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
       .Owned()

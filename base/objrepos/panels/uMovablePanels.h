@@ -17,12 +17,19 @@
 #include "iComponentsBackGroundPanel.h"
 #include "iCorrectDataProtectionAccessible.h"
 #include "iDefinablePanel.h"
+#include "iBusinessObjectsX.h"
 #include "iPanelUnderlining.h"
 #include "uDataSetLinks.h"
 #include "uZvPanel.h"
 
 class TStrings;
+class TStringList;
+class TZvParameters;
+class TZvComboBevel;
+class TZvCustRollComboEdit;
 class TZvCheckBox;
+class TZvCodeEdit;
+class TZvGenCodeManager;
 class TZvComboBox;
 class TZvDirectoryEdit;
 class TZvLabel;
@@ -340,6 +347,11 @@ class TZvCustomEditMovablePanel : public TZvComponentsBackGroundPanel {
   void WalkReEvaluate(bool (TZvCustomEditMovablePanel::*ATest)(IZvDefinablePanel*));
 };
 
+// The colours of an item's own input control, which stand for the item's
+// (AWhich: 0 both, 1 text only, 2 background only; only changed values).
+void ZvReadItemControlColors(TControl* AControl, TColor& AForColor, TColor& ABckColor);
+void ZvWriteItemControlColors(TControl* AControl, TColor AForColor, TColor ABckColor, int AWhich);
+
 // ---------------------------------------------------------------------------
 // The choice items: a check box and a radio group that carry the caption
 // themselves, and a drop-down list of fixed values after a caption label.
@@ -524,6 +536,158 @@ class TZvDirectoryPathMovablePanel : public TZvCustomEditMovablePanel {
 
  private:
   TZvDirectoryEdit* fInDirEdit = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The roll items: a roll combo edit after the caption label and a bevel
+// that shows a second field of the chosen record.
+
+class TZvCustomRollMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  // The combo edit's events, as it declares them.
+  using TZvAdmitEvent = std::function<void(TObject* Sender, bool ARollValidationResult)>;
+  using TEventValidate = std::function<void(TObject* Sender, bool& AResult, TZvParameters* AParams, TZvValidate AType)>;
+  using TEventRoll = std::function<void(TObject* Sender, const IRef<IZvRoll>& ARoll)>;
+  using TZvGetDataTextEvent = std::function<UnicodeString(TObject* Sender, const UnicodeString& ADataText)>;
+
+  using TZvCustomEditMovablePanel::TZvCustomEditMovablePanel;
+
+  // The roll's dispatchers, in their order: each calls its event.
+  virtual void InEditAdmit(TObject* Sender, bool ARollValidationResult);
+  virtual void InEditAfterValidate(TObject* Sender, bool& AResult, TZvParameters* AParams, TZvValidate AType);
+  virtual void InEditBeforeValidate(TObject* Sender, bool& AResult, TZvParameters* AParams, TZvValidate AType);
+  virtual void InEditButtonClick(TObject* Sender);
+  virtual void InEditAfterLoadRoll(TObject* Sender, const IRef<IZvRoll>& ARoll);
+  // The text to show: the event's answer, else the stored text itself.
+  virtual UnicodeString InEditGetDataText(TObject* Sender, const UnicodeString& ADataText);
+  // Leaving: first the direct parent's evaluation (WParam 2), then the
+  // inherited walk (WParam 1).
+  void InEditExit(TObject* Sender) override;
+
+  TZvAdmitEvent onInEditAdmit;
+  TEventValidate onInEditAfterValidate, onInEditBeforeValidate;
+  TZvNotifyEvent onInEditButtonClick;
+  TEventRoll onInEditAfterLoadRoll;
+  TZvGetDataTextEvent onInEditGetDataText;
+};
+
+class TZvCustomComboMovablePanel : public TZvCustomRollMovablePanel {
+ public:
+  // DoCreate is abstract here: creating this class raises EAbstractError.
+  explicit TZvCustomComboMovablePanel(TComponent* AOwner);
+  ~TZvCustomComboMovablePanel() override;
+
+  // The factory of the combo edit.
+  virtual TWinControl* DoCreate();
+
+  void SetFocus() override;
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+
+  void Prefill();
+  bool RollValidate(TZvValidate AType);
+  bool ValidateWithAlert(const UnicodeString& AFieldDescription, const UnicodeString& AWholeText);
+  UnicodeString InDBCombo_GetPackedExtraProperties();
+  void InDBCombo_SetPackedExtraProperties(const UnicodeString& AProperties);
+  int InBevel_Width();
+  // The combo edit absorbs the change down to 30 pixels; then the item grows.
+  void SetInBevel_Width(int AValue);
+  UnicodeString InBevel_TextField();
+  void SetInBevel_TextField(const UnicodeString& AValue);
+  UnicodeString InDBCombo_TextField();
+  void SetInDBCombo_TextField(const UnicodeString& AValue);
+  UnicodeString InDBCombo_Text();
+  void SetInDBCombo_Text(const UnicodeString& AValue);
+  UnicodeString InDBCombo_DataText();
+  void SetInDBCombo_DataText(const UnicodeString& AValue);
+  int InDBCombo_Prefilling() const { return static_cast<int>(fPrefilling); }
+  void SetInDBCombo_Prefilling(int AValue) { fPrefilling = static_cast<TZvPrefillingMethod>(AValue); }
+  int InDBCombo_Left();
+  TZvCustRollComboEdit* InDBCombo() const { return fInDBCombo; }
+  TZvComboBevel* InBevel() const { return fInBevel; }
+
+ protected:
+  // A descendant gives its factory here: no override runs from a
+  // constructor.
+  TZvCustomComboMovablePanel(TComponent* AOwner, const std::function<TWinControl*()>& AFactory);
+
+ private:
+  void Build(TWinControl* ACombo);
+
+  TZvCustRollComboEdit* fInDBCombo = nullptr;
+  TZvComboBevel* fInBevel = nullptr;
+  TZvPrefillingMethod fPrefilling = TZvPrefillingMethod::pmOnlyIfOne;
+};
+
+class TZvGeneralRollMovablePanel : public TZvCustomComboMovablePanel {
+ public:
+  explicit TZvGeneralRollMovablePanel(TComponent* AOwner);
+  // A new object combo edit owned by the item.
+  TWinControl* DoCreate() override;
+
+  TStringList* InDBCombo_Parameters();
+  UnicodeString InDBCombo_ConnectedControlField();
+  void SetInDBCombo_ConnectedControlField(const UnicodeString& AValue);
+};
+
+// ---------------------------------------------------------------------------
+// The code item: a record code of prefix, body and suffix; the code edit
+// puts its inner edits on the item itself, from its left offset.
+
+class TZvCodeEditMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvCodeEditMovablePanel(TComponent* AOwner);
+  ~TZvCodeEditMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  bool GetControlsReadOnly() override { return fInReadOnly; }
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  // Down every inner edit: they are the item's children.
+  void SetBaseReadOnly(bool AValue) override;
+  // The item grows or shrinks with the label column (not in the designer).
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+
+  UnicodeString InCodeEdit_DataFieldBody();
+  void SetInCodeEdit_DataFieldBody(const UnicodeString& AValue);
+  UnicodeString InCodeEdit_DataFieldCode();
+  void SetInCodeEdit_DataFieldCode(const UnicodeString& AValue);
+  UnicodeString InCodeEdit_DataFieldPrefix();
+  void SetInCodeEdit_DataFieldPrefix(const UnicodeString& AValue);
+  UnicodeString InCodeEdit_DataFieldSuffix();
+  void SetInCodeEdit_DataFieldSuffix(const UnicodeString& AValue);
+  int InCodeEdit_PrefixLen();
+  void SetInCodeEdit_PrefixLen(int AValue);
+  int InCodeEdit_BodyLen();
+  void SetInCodeEdit_BodyLen(int AValue);
+  int InCodeEdit_SuffixLen();
+  void SetInCodeEdit_SuffixLen(int AValue);
+  TZvGenCodeManager* InCodeEdit_GenCodeManager();
+  void SetInCodeEdit_GenCodeManager(TZvGenCodeManager* AValue);
+  bool InCodeEdit_IsNewCode();
+  void SetInCodeEdit_IsNewCode(bool AValue);
+  UnicodeString InCodeEdit_Code();
+  void InCodeEdit_BeginUpdate();
+  void InCodeEdit_EndUpdate();
+  TZvCodeEdit* InCodeEdit() const { return fInCodeEdit; }
+
+ private:
+  // The inner edits laid out again at the code edit's width.
+  void Relayout(int AMinWidth);
+  TZvCodeEdit* fInCodeEdit = nullptr;
+  bool fInReadOnly = false;
 };
 
 // ---------------------------------------------------------------------------

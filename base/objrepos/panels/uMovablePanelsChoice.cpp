@@ -23,18 +23,17 @@ bool IsEditing(TDataSource* ASource) {
   const TDataSetState s = ASource->DataSet()->State();
   return s == dsEdit || s == dsInsert || s == dsSetKey;
 }
+}  // namespace
 
-// The colours of an item's own control stand for the item's.
-void ReadControlColors(TControl* AControl, TColor& AForColor, TColor& ABckColor) {
+void ZvReadItemControlColors(TControl* AControl, TColor& AForColor, TColor& ABckColor) {
   AForColor = ColorToRGB(AControl->Font().Color());
   ABckColor = ColorToRGB(AControl->Color());
 }
 
-void WriteControlColors(TControl* AControl, TColor AForColor, TColor ABckColor, int AWhich) {
+void ZvWriteItemControlColors(TControl* AControl, TColor AForColor, TColor ABckColor, int AWhich) {
   if (AWhich != 2 && AControl->Font().Color() != AForColor) AControl->Font().SetColor(AForColor);
   if (AWhich != 1 && AControl->Color() != ABckColor) AControl->SetColor(ABckColor);
 }
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Check box
@@ -88,13 +87,13 @@ void TZvCheckBoxMovablePanel::AfterSetContext() {
 bool TZvCheckBoxMovablePanel::GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) {
   TZvComponentsBackGroundPanel::GetColors(AForColor, ABckColor, AHeaderOrComponent);
   AHeaderOrComponent = 1;
-  if (fInCheckBox) ReadControlColors(fInCheckBox, AForColor, ABckColor);
+  if (fInCheckBox) ZvReadItemControlColors(fInCheckBox, AForColor, ABckColor);
   return true;
 }
 
 void TZvCheckBoxMovablePanel::SetColors(TColor AForColor, TColor ABckColor, int AWhich) {
   TZvComponentsBackGroundPanel::SetColors(AForColor, ABckColor, AWhich);
-  if (fInCheckBox) WriteControlColors(fInCheckBox, AForColor, ABckColor, AWhich);
+  if (fInCheckBox) ZvWriteItemControlColors(fInCheckBox, AForColor, ABckColor, AWhich);
 }
 
 void TZvCheckBoxMovablePanel::Resize() {
@@ -313,13 +312,13 @@ void TZvRadioGroupMovablePanel::AfterSetContext() {
 bool TZvRadioGroupMovablePanel::GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) {
   TZvComponentsBackGroundPanel::GetColors(AForColor, ABckColor, AHeaderOrComponent);
   AHeaderOrComponent = 1;
-  if (fInRadioGroup) ReadControlColors(fInRadioGroup, AForColor, ABckColor);
+  if (fInRadioGroup) ZvReadItemControlColors(fInRadioGroup, AForColor, ABckColor);
   return true;
 }
 
 void TZvRadioGroupMovablePanel::SetColors(TColor AForColor, TColor ABckColor, int AWhich) {
   TZvComponentsBackGroundPanel::SetColors(AForColor, ABckColor, AWhich);
-  if (fInRadioGroup) WriteControlColors(fInRadioGroup, AForColor, ABckColor, AWhich);
+  if (fInRadioGroup) ZvWriteItemControlColors(fInRadioGroup, AForColor, ABckColor, AWhich);
 }
 
 void TZvRadioGroupMovablePanel::Resize() {
