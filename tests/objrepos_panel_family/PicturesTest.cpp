@@ -5,7 +5,9 @@
 #include "PictureCompare.h"
 #include "StringList.h"
 #include "uZvCheckBox.h"
+#include "uZCLComboBevel.h"
 #include "uZvComboBox.h"
+#include "uZvCustRollComboEdit.h"
 #include "uZvDirectoryEdit.h"
 #include "uZvMemo.h"
 #include "uZvRadioGroup.h"
@@ -55,6 +57,18 @@ TEST_F(PanelFamilyPicturesTest, TheChoiceItemsAndTheHeading) {
   dir->SetInEdit_Text(u"/home/banka/výpisy");
   ZvPump();
   ZvExpectPicture(Panel, "choice-memo-directory-heading");
+}
+
+TEST_F(PanelFamilyPicturesTest, TheRollAndCodeItems) {
+  Panel->SetBounds(0, 0, 420, 70);
+  Panel->LeftDistance = 100;
+  auto* roll = Add<TZvGeneralRollMovablePanel>(5, 400, 23);
+  roll->SetInLabel_Caption(u"Banka:");
+  roll->InBevel()->SetCaption(u"Česká spořitelna");
+  auto* code = Add<TZvCodeEditMovablePanel>(35, 400, 24);
+  code->SetInLabel_Caption(u"Kód:");
+  ZvPump();
+  ZvExpectPicture(Panel, "roll-and-code");
 }
 
 }  // namespace
