@@ -3,7 +3,7 @@
 // two reference fields, Bank and Country.
 #include <gtest/gtest.h>
 
-#include "BusObjSupport.h"
+#include "DatasetJoinSupport.h"
 #include "DB.h"
 #include "TestBackend.h"
 #include "TestSupport.h"
@@ -13,75 +13,10 @@
 
 namespace {
 
-constexpr int32_t kBank = 30, kCountry = 31;
-
-// The moniker factory of the firms and the space: monikers bound to objects.
-class TJoinMonikers : public TTestMonikerMaker {
- public:
-  IRef<IZvBusinessMoniker> NewMoniker(const TGUID& AClassID, const UnicodeString&) override {
-    ++Made;
-    return IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(AClassID, nullptr));
-  }
-};
-
-// A firm: Name and Code in its buffer, its references in Links.
-class TJoinFirm : public TTestFirm {
- public:
-  using TTestFirm::TTestFirm;
-  // A new firm gets an identity of its own, without a backend.
-  void New() override {
-    static int next = 100;
-    LoadedOID = u"NEW" + IntToStr(++next);
-    SetStateForTest(ZvMakeSet<TZvBusinessObjectStates>({osNew}));
-  }
-  void Save() override { SetStateForTest(0); }
-  bool Validate() override { return true; }
-  bool Validate(bool) override { return true; }
-  bool SoftValidate() override { return true; }
-  void SetValue(int32_t ACode, const UnicodeString& AValue) {
-    std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, ACode == 1 ? u"Name" : u"Code"));
-    p->SetAsString(AValue);
-    Values[ACode] = std::move(p);
-  }
-  UnicodeString Value(int32_t ACode) {
-    auto it = Values.find(ACode);
-    return it == Values.end() ? UnicodeString() : it->second->GetAsString();
-  }
-  void Refer(int32_t ACode, const IRef<IZvBusinessObject>& ATo) {
-    Links[ACode] = IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(kTestFirmClass, ATo));
-  }
-};
-
-// The space: new firms for new rows, one prototype.
-class TJoinSpace : public TZvObjectSpaceStub {
- public:
-  IRef<IZvBusinessObject> CreateObject(const TGUID&) override {
-    Made.push_back(MakeObj<TJoinFirm>(App.Context()));
-    return Obj(Made.back());
-  }
-  IRef<IZvBusinessObject> CreateObject(const UnicodeString&) override { return CreateObject(TGUID{}); }
-  IRef<IZvBusinessObject> GetDummyObject(const TGUID&) override {
-    if (!Proto) Proto = MakeObj<TJoinFirm>(App.Context());
-    return Obj(Proto);
-  }
-  IRef<IZvApplicationContext> GetAppContext() override { return App.Context(); }
-  static IRef<IZvBusinessObject> Obj(const IRef<TJoinFirm>& AFirm) {
-    return IRef<IZvBusinessObject>(static_cast<IZvBusinessObject*>(AFirm.get()));
-  }
-  TTestAppContext App;
-  std::vector<IRef<TJoinFirm>> Made;
-  IRef<TJoinFirm> Proto;
-};
-
 class DatasetJoinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
-    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Bank", kBank, dtString, 10,
-                        ZvFieldKinds({fkPersistent, fkObjectLink}), u"Banka", kTestFirmClass);
-    ZvTestRegisterField(TTestFirm::TheClass(), kTestFirmClass, u"Country", kCountry, dtString, 10,
-                        ZvFieldKinds({fkPersistent, fkObjectLink}), u"Země", kTestFirmClass);
-    space->App.Register(IZvBusinessMonikerFactory::IID, IRef<IZvApplicationContextExtension>(monikers));
+    ZvTestRegisterJoinFirms(space, monikers);
     for (const char16_t* n : {u"Alfa", u"Beta", u"Gama"}) firms.push_back(Firm(n));
     main = MakeDataSet(u"dsMain");
     own = MakeDataSet(u"dsOwn");
@@ -96,32 +31,8 @@ class DatasetJoinTest : public ::testing::Test {
     main.reset();
     TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
   }
-  IRef<TJoinFirm> Firm(const UnicodeString& AName) {
-    IRef<TJoinFirm> f = MakeObj<TJoinFirm>(space->App.Context());
-    f->SetValue(1, AName);
-    f->SetValue(5, AName.substr(0, 1));
-    f->LoadedOID = u"OID-" + AName;
-    f->SetStateForTest(0);
-    return f;
-  }
-  std::unique_ptr<TZvObjectDataSet> MakeDataSet(const char16_t* AName) {
-    auto ds = std::make_unique<TZvObjectDataSet>(nullptr);
-    ds->SetName(AName);
-    ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(space); });
-    ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
-    // Firms without a backend: nothing to refresh from; a typed value goes
-    // into the object at once.
-    ds->SetRefreshBeforeDelete(false);
-    ds->SetRefreshBeforeEdit(false);
-    ds->SetForcedFieldUpdates(true);
-    for (const char16_t* n : {u"Name", u"Code"}) {
-      auto* f = new TWideStringField(ds.get());
-      f->SetFieldName(n);
-      f->SetSize(20);
-      f->SetDataSet(ds.get());
-    }
-    return ds;
-  }
+  IRef<TJoinFirm> Firm(const UnicodeString& AName) { return ZvTestJoinFirm(space, AName, u"OID-" + AName); }
+  std::unique_ptr<TZvObjectDataSet> MakeDataSet(const char16_t* AName) { return ZvTestJoinDataSet(AName, space); }
   // Connected with an empty path, both open and joined.
   void Joined() {
     join->Connect(main.get(), own.get(), u"");
@@ -328,6 +239,8 @@ TEST_F(JoinMonikerTest, AnEmptyPathIsTheTopMonikerAndADottedPathWalksTheReferenc
   EXPECT_EQ(country->GetOID(), u"OID-Alfa");
   // Loaded whatever the object.
   EXPECT_TRUE(Join(IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(kTestFirmClass, nullptr)), u"Bank")->IsLoaded());
+  // The references made a ring of firms.
+  for (const IRef<TJoinFirm>& f : firms) f->Links.clear();
 }
 
 TEST_F(JoinMonikerTest, APathReachingNoObjectAnswersAsANullMoniker) {
