@@ -45,7 +45,8 @@ TZvDatasetJoin::TZvDatasetJoin() : fPrimaryDS(new TDataSource(nullptr)), fSecond
 
 TZvDatasetJoin::~TZvDatasetJoin() {
   // The hooks go first: a data set outliving the join must not call into it.
-  DisableEvents();
+  SetHandlersActive(false);
+  RemoveHooks();
   for (IRef<IZvDataSetNotifyEventHandler>* h :
        {&fSecondaryBeforeInsert, &fSecondaryBeforeOpen, &fSecondaryBeforeEdit, &fSecondaryBeforePost,
         &fSecondaryBeforeDelete, &fSecondaryBeforeCancel, &fSecondaryBeforeClose, &fPrimaryAfterScroll,
@@ -79,6 +80,7 @@ void TZvDatasetJoin::Connect(TZvCustomObjectDataSet* APrimary, TZvObjectDataSet*
                              const UnicodeString& AField) {
   if (!APrimary) throw EDatasetJoinPrimaryMandatory(SZvDatasetJoinPrimaryNil);
   if (!ASecondary) throw EDatasetJoinSecondaryMandatory(SZvDatasetJoinSecondaryNil);
+  RemoveHooks();
   RemoveEvents();
   fPrimary = APrimary;
   fSecondary = ASecondary;
@@ -86,12 +88,14 @@ void TZvDatasetJoin::Connect(TZvCustomObjectDataSet* APrimary, TZvObjectDataSet*
   fPrimaryDS->SetDataSet(APrimary);
   fSecondaryDS->SetDataSet(ASecondary);
   AddEvents();
+  InstallHooks();
 }
 
 void TZvDatasetJoin::Disconnect() {
   // The hooks go with the data sets: a secondary kept by its owner must not
   // reach the join any more.
-  DisableEvents();
+  SetHandlersActive(false);
+  RemoveHooks();
   RemoveEvents();
   fPrimary = nullptr;
   fSecondary = nullptr;
@@ -129,29 +133,47 @@ void TZvDatasetJoin::SetHandlersActive(bool AValue) {
     if (*h) (*h)->SetActive(AValue);
 }
 
-void TZvDatasetJoin::EnableEvents() {
-  SetHandlersActive(true);
-  fPrimaryDS->OnUpdateData = [this](TObject*) { PrimaryUpdateData(); };
-  SetPrimaryDataChangeHook();
-  if (TZvObjectDataSet* s = Secondary())
-    s->OnInsertObject = [this](TZvCustomObjectDataSet*) { return SecondaryInsertObject(); };
-  // The hook only calls the join: it may replace itself (the join disables
-  // and enables its events inside), so nothing of it is touched afterwards.
-  fSecondaryDS->OnDataChange = [this](TDataSource*, TField*) { SecondaryDataChange(); };
+// The hooks are set once per connection and switched by flags: a hook may
+// switch the join's events off and on while it runs, and a callback must
+// never replace itself while it runs.
+void TZvDatasetJoin::InstallHooks() {
+  fPrimaryDS->OnUpdateData = [this](TObject*) {
+    if (fPrimaryUpdateDataOn) PrimaryUpdateData();
+  };
+  fPrimaryDS->OnDataChange = [this](TDataSource*, TField*) {
+    if (fPrimaryDataChangeOn) PrimaryDataChange();
+  };
+  fSecondary->OnInsertObject = [this](TZvCustomObjectDataSet*) {
+    // Switched off, the secondary makes its new object itself.
+    return fSecondaryInsertOn ? SecondaryInsertObject() : IRef<IZvBusinessObject>();
+  };
+  fSecondaryDS->OnDataChange = [this](TDataSource*, TField*) {
+    if (fSecondaryDataChangeOn) SecondaryDataChange();
+  };
 }
 
-void TZvDatasetJoin::SetPrimaryDataChangeHook() {
-  fPrimaryDS->OnDataChange = [this](TDataSource*, TField*) { PrimaryDataChange(); };
-}
-
-void TZvDatasetJoin::DisableEvents() {
-  SetHandlersActive(false);
+void TZvDatasetJoin::RemoveHooks() {
+  SetHooksOn(false);
   if (fPrimaryDS) {
     fPrimaryDS->OnUpdateData = nullptr;
     fPrimaryDS->OnDataChange = nullptr;
   }
   if (TZvObjectDataSet* s = Secondary()) s->OnInsertObject = nullptr;
   if (fSecondaryDS) fSecondaryDS->OnDataChange = nullptr;
+}
+
+void TZvDatasetJoin::SetHooksOn(bool AValue) {
+  fPrimaryUpdateDataOn = fPrimaryDataChangeOn = fSecondaryInsertOn = fSecondaryDataChangeOn = AValue;
+}
+
+void TZvDatasetJoin::EnableEvents() {
+  SetHandlersActive(true);
+  SetHooksOn(true);
+}
+
+void TZvDatasetJoin::DisableEvents() {
+  SetHandlersActive(false);
+  SetHooksOn(false);
 }
 
 void TZvDatasetJoin::Activate() {
@@ -274,14 +296,14 @@ void TZvDatasetJoin::PrimaryBeforePost(TDataSet*) {
   TZvObjectDataSet* s = Secondary();
   if (!s || !IsEditing(s)) return;
   s->UpdateRecord();
-  fPrimaryDS->OnDataChange = nullptr;
+  fPrimaryDataChangeOn = false;
 }
 
 void TZvDatasetJoin::PrimaryAfterPost(TDataSet*) {
   TZvObjectDataSet* s = Secondary();
   if (!s || !s->Active()) return;
   if (IsEditing(s)) ClearSecondary();
-  SetPrimaryDataChangeHook();
+  fPrimaryDataChangeOn = true;
   FillSecondary();
   s->First();
 }

@@ -65,13 +65,18 @@ class TZvDatasetJoin : public TZvInterfacedObject, public virtual IZvDatasetJoin
   void PrimaryDataChange();
   void SecondaryDataChange();
   IRef<IZvBusinessObject> SecondaryInsertObject();
-  void SetPrimaryDataChangeHook();
+  void InstallHooks();
+  void RemoveHooks();
+  void SetHooksOn(bool AValue);
 
   TZvCustomObjectDataSet* fPrimary = nullptr;
   TZvObjectDataSet* fSecondary = nullptr;
   std::unique_ptr<TDataSource> fPrimaryDS;
   std::unique_ptr<TDataSource> fSecondaryDS;
   bool fDoNotRaiseCancelException = false;
+  // The data sources' and the secondary's hooks, switched on and off.
+  bool fPrimaryUpdateDataOn = false, fPrimaryDataChangeOn = false, fSecondaryInsertOn = false,
+       fSecondaryDataChangeOn = false;
   UnicodeString fSecondaryField;
   IRef<IZvDataSetNotifyEventHandler> fSecondaryBeforeInsert, fSecondaryBeforeOpen, fSecondaryBeforeEdit,
       fSecondaryBeforePost, fSecondaryBeforeDelete, fSecondaryBeforeCancel, fSecondaryBeforeClose;
