@@ -15,6 +15,8 @@
 #include "uZvLabel.h"
 #include "uZvRadioGroup.h"
 #include "BusObjSupport.h"
+#include "Filer.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -344,6 +346,62 @@ TEST(PanelColourTexts, AColourIsANameOrANumberAndAnythingElseRaises) {
   EXPECT_EQ(ZvStringToColor(u"clRed"), clRed);
   EXPECT_THROW(ZvStringToColor(u""), EConvertError);
   EXPECT_THROW(ZvStringToColor(u"zelená"), EConvertError);
+}
+
+}  // namespace
+
+namespace {
+
+// Form files keep the members by class name and their published settings.
+TEST_F(PanelChoiceTest, TheMembersStreamTheirPublishedSettings) {
+  auto roundTrip = [](TComponent& AItem) {
+    TMemoryStream m;
+    TWriter w(m);
+    w.WriteRootComponent(&AItem);
+    TMemoryStream in(m.Bytes());
+    TReader r(in);
+    return std::unique_ptr<TComponent>(r.ReadRootComponent(nullptr));
+  };
+  TZvCheckBoxMovablePanel check(nullptr);
+  check.SetName(u"pnCheck");
+  check.SetInCheckBox_Caption(u"Aktivní");
+  check.SetNoLeftDistance(true);
+  check.SetInCheckBox_ValueChecked(u"A");
+  auto read = roundTrip(check);
+  auto* checkBack = dynamic_cast<TZvCheckBoxMovablePanel*>(read.get());
+  ASSERT_TRUE(checkBack);
+  EXPECT_EQ(DefPanelText(checkBack->InCheckBox_Caption()), "Aktivní");
+  EXPECT_TRUE(checkBack->NoLeftDistance());
+  EXPECT_EQ(DefPanelText(checkBack->InCheckBox_ValueChecked()), "A");
+
+  TZvRadioGroupMovablePanel radio(nullptr);
+  radio.SetName(u"pnRadio");
+  radio.SetInRadioGroup_Columns(2);
+  radio.SetInRadioGroup_Caption(u"Typ:");
+  read = roundTrip(radio);
+  auto* radioBack = dynamic_cast<TZvRadioGroupMovablePanel*>(read.get());
+  ASSERT_TRUE(radioBack);
+  EXPECT_EQ(radioBack->InRadioGroup_Columns(), 2);
+  EXPECT_EQ(DefPanelText(radioBack->InRadioGroup_Caption()), "Typ:");
+
+  TZvLabelMovablePanel heading(nullptr);
+  heading.SetName(u"pnHeading");
+  heading.SetInLabel_Caption(u"Adresa");
+  heading.SetInLabel_Bold(true);
+  heading.SetIndent(12);
+  read = roundTrip(heading);
+  auto* headingBack = dynamic_cast<TZvLabelMovablePanel*>(read.get());
+  ASSERT_TRUE(headingBack);
+  EXPECT_EQ(DefPanelText(headingBack->GetInLabel_Caption()), "Adresa");
+  EXPECT_TRUE(headingBack->InLabel_Bold());
+  EXPECT_EQ(headingBack->Indent(), 12);
+  for (const char16_t* name : {u"TZvEnumerationComboMovablePanel", u"TZvMemoMovablePanel",
+                               u"TZvDirectoryPathMovablePanel", u"TZvGeneralRollMovablePanel",
+                               u"TZvCodeEditMovablePanel"})
+    EXPECT_TRUE(ZvFindClassInfoByName(name)) << DefPanelText(name);
+  // The edit item's events are published for every member.
+  for (const char16_t* event : {u"onInEditChange", u"onInEditClick", u"onInEditEnter", u"onInEditExit"})
+    EXPECT_TRUE(ZvFindClassInfoByName(u"TZvCustomEditMovablePanel")->FindProp(event)) << DefPanelText(event);
 }
 
 }  // namespace

@@ -453,6 +453,19 @@ static void RegisterMemberClasses() {
       .Event<&R::onInEditClick>(u"onInEditClick")
       .Event<&R::onInEditEnter>(u"onInEditEnter")
       .Event<&R::onInEditExit>(u"onInEditExit");
+  using M = TZvMemoMovablePanel;
+  TZvClassBuilder<M>(u"TZvMemoMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"InTextEdit_Text", &M::InTextEdit_Text, &M::SetInTextEdit_Text)
+      .Prop(u"HideLabel", &M::GetHideLabel, &M::SetHideLabel)
+      .Default(false)
+      .Prop(u"AllowHeightChange", &M::GetAllowHeightChange, &M::SetAllowHeightChange)
+      .Default(true);
+  using D = TZvDirectoryPathMovablePanel;
+  TZvClassBuilder<D>(u"TZvDirectoryPathMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"HideLabel", &D::GetHideLabel, &D::SetHideLabel)
+      .Default(false);
   using G = TZvGeneralRollMovablePanel;
   TZvClassBuilder<G>(u"TZvGeneralRollMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
       .Owned()
@@ -523,7 +536,11 @@ void uMovablePanelsInitialization() {
       .Owned()
       .Prop(u"AlignLabelRight", &E::GetAlignLabelRight, &E::SetAlignLabelRight)
       .Default(false)
-      .Prop(u"InLabel_Caption", &E::GetInLabel_Caption, &E::SetInLabel_Caption);
+      .Prop(u"InLabel_Caption", &E::GetInLabel_Caption, &E::SetInLabel_Caption)
+      .Event<&E::onInEditChange>(u"onInEditChange")
+      .Event<&E::onInEditClick>(u"onInEditClick")
+      .Event<&E::onInEditEnter>(u"onInEditEnter")
+      .Event<&E::onInEditExit>(u"onInEditExit");
   RegisterMemberClasses();
 }
 
