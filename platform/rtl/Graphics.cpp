@@ -24,6 +24,9 @@ const TColorName kColorNames[] = {
     {u"clInfoText", clInfoText}, {u"clInfoBk", clInfoBk}, {u"clHotLight", clHotLight},
     {u"clGradientActiveCaption", clGradientActiveCaption}, {u"clGradientInactiveCaption", clGradientInactiveCaption},
     {u"clMenuHighlight", clMenuHighlight}, {u"clMenuBar", clMenuBar},
+    // The four extended standard colours.
+    {u"clMoneyGreen", TColor(0xC0DCC0)}, {u"clSkyBlue", TColor(0xF0CAA6)}, {u"clCream", TColor(0xF0FBFF)},
+    {u"clMedGray", TColor(0xA4A0A0)},
 };
 
 }  // namespace

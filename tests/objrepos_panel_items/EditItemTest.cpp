@@ -1,10 +1,27 @@
 // The edit item: its label, the label column, and the variant conditions
 // evaluated after a typed change or after leaving the input, through the
 // messages the item posts to itself.
+#include "BusObjSupport.h"
 #include "PanelItemsFixture.h"
 #include "WinApi.h"
+#include "uObjectDataSet.h"
 
 namespace {
+
+// The process context's object factory for as long as it lives: firms for
+// the firm class, counted.
+class TFirmFactory : public TZvApplicationContextExtension, public virtual IZvObjectFactoryACe {
+ public:
+  TFirmFactory() { Expose<IZvObjectFactoryACe>(); }
+  int32_t RegisterClassObject(const TGUID&, TZvComObjectRemote) override { return 0; }
+  void ActivateClassObject(int32_t) override {}
+  IRef<IInterface> CreateObject(const TGUID& AClassID) override {
+    ++Made;
+    if (AClassID != kTestFirmClass) return nullptr;
+    return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TTestFirm>().get()));
+  }
+  int Made = 0;
+};
 
 class PanelEditItemTest : public PanelItemsTest {
  protected:
@@ -54,6 +71,41 @@ TEST_F(PanelEditItemTest, TheLabelStartsLeftAndCentredAndOpensTheItem) {
   item->SetInEdit_DataField(u"Note");
   EXPECT_EQ(DefPanelText(item->GetInLabel_Caption()), "");
   item->SetDesignState(false);
+}
+
+TEST_F(PanelEditItemTest, InTheDesignerAFieldOfABusinessClassNamesTheItemByItsDescription) {
+  TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
+  IRef<TFirmFactory> factory = MakeObj<TFirmFactory>();
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  ASSERT_TRUE(internals);
+  internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory));
+  auto* data = new TZvObjectDataSet(Form.get());
+  data->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+  auto* source = new TDataSource(Form.get());
+  source->SetDataSet(data);
+  auto* item = AddItem(u"pnA", 10, 10, nullptr, u"");
+  item->SetInEdit_DataSource(source);
+  item->SetDesignState(true);
+  struct TStep {
+    const char16_t* Caption;  // nullptr: the caption left as it is
+    const char16_t* Field;
+    const char* Expected;
+  };
+  // The automatic caption follows the field; the user's own stays.
+  const TStep steps[] = {
+      {nullptr, u"Code", "Kód:"},  {nullptr, u"Amount", "Částka:"}, {u"Můj:", u"Code", "Můj:"},
+      {u"", u"Neznámé", ":"},      {nullptr, u"Datum", "Datum:"},
+  };
+  for (const TStep& s : steps) {
+    if (s.Caption) item->SetInLabel_Caption(s.Caption);
+    item->SetInEdit_DataField(s.Field);
+    EXPECT_EQ(DefPanelText(item->GetInLabel_Caption()), s.Expected) << DefPanelText(s.Field);
+  }
+  // One temporary object per binding, each in its own disposed space.
+  EXPECT_EQ(factory->Made, 5);
+  item->SetDesignState(false);
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+  TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
 }
 
 TEST_F(PanelEditItemTest, ATypedChangeIsEvaluatedOnlyOnceTheQueueRuns) {

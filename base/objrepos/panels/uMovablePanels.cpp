@@ -412,6 +412,99 @@ const TZvResource* gPanelResources = nullptr;
 int gMovablePanelsUnitStarts = 0;
 }  // namespace
 
+// The members of the family, under the names form files store them by.
+static void RegisterMemberClasses() {
+  using C = TZvCheckBoxMovablePanel;
+  TZvClassBuilder<C>(u"TZvCheckBoxMovablePanel", ZvClassInfo<TZvComponentsBackGroundPanel>())
+      .Owned()
+      .Prop(u"InCheckBox_Caption", &C::InCheckBox_Caption, &C::SetInCheckBox_Caption)
+      .Prop(u"InCheckBox_Checked", &C::InCheckBox_Checked, &C::SetInCheckBox_Checked)
+      .Prop(u"InCheckBox_ValueChecked", &C::InCheckBox_ValueChecked, &C::SetInCheckBox_ValueChecked)
+      .Prop(u"InCheckBox_ValueUnChecked", &C::InCheckBox_ValueUnChecked, &C::SetInCheckBox_ValueUnChecked)
+      .Prop(u"InCheckBox_WordWrap", &C::InCheckBox_WordWrap, &C::SetInCheckBox_WordWrap)
+      .Prop(u"NoLeftDistance", &C::NoLeftDistance, &C::SetNoLeftDistance)
+      .Default(false)
+      .Event<&C::onInEditClick>(u"onInEditClick");
+  using N = TZvEnumerationComboMovablePanel;
+  TZvClassBuilder<N>(u"TZvEnumerationComboMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .ObjectProp<TStrings>(u"InCombo_Items", &N::InCombo_Items, &N::SetInCombo_Items)
+      .Prop(u"InCombo_Sorted", &N::InCombo_Sorted, &N::SetInCombo_Sorted)
+      .Default(false)
+      .Prop(u"InCombo_Style", &N::InCombo_Style, &N::SetInCombo_Style)
+      .ObjectProp<TStrings>(u"InCombo_Values", &N::InCombo_Values, &N::SetInCombo_Values)
+      .Prop(u"InCombo_ItemIndex", &N::InCombo_ItemIndex, &N::SetInCombo_ItemIndex)
+      .Default(-1)
+      .Prop(u"InCombo_DroppedWidth", &N::InCombo_DroppedWidth, &N::SetInCombo_DroppedWidth)
+      .Default(-1)
+      .Prop(u"HideLabel", &N::GetHideLabel, &N::SetHideLabel)
+      .Default(false);
+  using R = TZvRadioGroupMovablePanel;
+  TZvClassBuilder<R>(u"TZvRadioGroupMovablePanel", ZvClassInfo<TZvComponentsBackGroundPanel>())
+      .Owned()
+      .Prop(u"rgHeight", &R::rgHeight, &R::SetrgHeight)
+      .Prop(u"InRadioGroup_Caption", &R::InRadioGroup_Caption, &R::SetInRadioGroup_Caption)
+      .ObjectProp<TStrings>(u"InRadioGroup_Items", &R::InRadioGroup_Items, &R::SetInRadioGroup_Items)
+      .ObjectProp<TStrings>(u"InRadioGroup_Values", &R::InRadioGroup_Values, &R::SetInRadioGroup_Values)
+      .Prop(u"InRadioGroup_Columns", &R::InRadioGroup_Columns, &R::SetInRadioGroup_Columns)
+      .Prop(u"InRadioGroup_ItemIndex", &R::InRadioGroup_ItemIndex, &R::SetInRadioGroup_ItemIndex)
+      .Default(-1)
+      .Event<&R::onInEditChange>(u"onInEditChange")
+      .Event<&R::onInEditClick>(u"onInEditClick")
+      .Event<&R::onInEditEnter>(u"onInEditEnter")
+      .Event<&R::onInEditExit>(u"onInEditExit");
+  using M = TZvMemoMovablePanel;
+  TZvClassBuilder<M>(u"TZvMemoMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"InTextEdit_Text", &M::InTextEdit_Text, &M::SetInTextEdit_Text)
+      .Prop(u"HideLabel", &M::GetHideLabel, &M::SetHideLabel)
+      .Default(false)
+      .Prop(u"AllowHeightChange", &M::GetAllowHeightChange, &M::SetAllowHeightChange)
+      .Default(true);
+  using D = TZvDirectoryPathMovablePanel;
+  TZvClassBuilder<D>(u"TZvDirectoryPathMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"HideLabel", &D::GetHideLabel, &D::SetHideLabel)
+      .Default(false);
+  using G = TZvGeneralRollMovablePanel;
+  TZvClassBuilder<G>(u"TZvGeneralRollMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"HideLabel", &G::GetHideLabel, &G::SetHideLabel)
+      .Default(false)
+      .Prop(u"InDBCombo_TextField", &G::InDBCombo_TextField, &G::SetInDBCombo_TextField)
+      .Prop(u"InDBCombo_Text", &G::InDBCombo_Text, &G::SetInDBCombo_Text)
+      .Prop(u"InDBCombo_Prefilling", &G::InDBCombo_Prefilling, &G::SetInDBCombo_Prefilling)
+      .Default(1)
+      .Prop(u"InBevel_Width", &G::InBevel_Width, &G::SetInBevel_Width)
+      .Prop(u"InBevel_TextField", &G::InBevel_TextField, &G::SetInBevel_TextField);
+  using K = TZvCodeEditMovablePanel;
+  TZvClassBuilder<K>(u"TZvCodeEditMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"InCodeEdit_DataFieldBody", &K::InCodeEdit_DataFieldBody, &K::SetInCodeEdit_DataFieldBody)
+      .Prop(u"InCodeEdit_DataFieldCode", &K::InCodeEdit_DataFieldCode, &K::SetInCodeEdit_DataFieldCode)
+      .Prop(u"InCodeEdit_DataFieldPrefix", &K::InCodeEdit_DataFieldPrefix, &K::SetInCodeEdit_DataFieldPrefix)
+      .Prop(u"InCodeEdit_DataFieldSuffix", &K::InCodeEdit_DataFieldSuffix, &K::SetInCodeEdit_DataFieldSuffix)
+      .Prop(u"InCodeEdit_PrefixLen", &K::InCodeEdit_PrefixLen, &K::SetInCodeEdit_PrefixLen)
+      .Prop(u"InCodeEdit_BodyLen", &K::InCodeEdit_BodyLen, &K::SetInCodeEdit_BodyLen)
+      .Prop(u"InCodeEdit_SuffixLen", &K::InCodeEdit_SuffixLen, &K::SetInCodeEdit_SuffixLen)
+      .Prop(u"HideLabel", &K::GetHideLabel, &K::SetHideLabel)
+      .Default(false);
+  using L = TZvLabelMovablePanel;
+  TZvClassBuilder<L>(u"TZvLabelMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .Prop(u"InLabel_Bold", &L::InLabel_Bold, &L::SetInLabel_Bold)
+      .Default(false)
+      .Prop(u"InLabel_Italic", &L::InLabel_Italic, &L::SetInLabel_Italic)
+      .Default(false)
+      .Prop(u"InLabel_Underline", &L::InLabel_Underline, &L::SetInLabel_Underline)
+      .Default(false)
+      .Prop(u"InLabel_Size", &L::InLabel_Size, &L::SetInLabel_Size)
+      .Prop(u"Indent", &L::Indent, &L::SetIndent)
+      .Default(8)
+      .Prop(u"PanelUnderLine", &L::GetPanelUnderLine, &L::SetPanelUnderLine)
+      .Default(true);
+}
+
 void uMovablePanelsInitialization() {
   if (gMovablePanelsUnitStarts++ > 0) return;
   size_t count = 0;
@@ -443,7 +536,12 @@ void uMovablePanelsInitialization() {
       .Owned()
       .Prop(u"AlignLabelRight", &E::GetAlignLabelRight, &E::SetAlignLabelRight)
       .Default(false)
-      .Prop(u"InLabel_Caption", &E::GetInLabel_Caption, &E::SetInLabel_Caption);
+      .Prop(u"InLabel_Caption", &E::GetInLabel_Caption, &E::SetInLabel_Caption)
+      .Event<&E::onInEditChange>(u"onInEditChange")
+      .Event<&E::onInEditClick>(u"onInEditClick")
+      .Event<&E::onInEditEnter>(u"onInEditEnter")
+      .Event<&E::onInEditExit>(u"onInEditExit");
+  RegisterMemberClasses();
 }
 
 void uMovablePanelsFinalization() {

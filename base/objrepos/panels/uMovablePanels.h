@@ -17,11 +17,25 @@
 #include "iComponentsBackGroundPanel.h"
 #include "iCorrectDataProtectionAccessible.h"
 #include "iDefinablePanel.h"
+#include "iBusinessObjectsX.h"
+#include "iPanelUnderlining.h"
 #include "uDataSetLinks.h"
 #include "uZvPanel.h"
 
+class TStrings;
+class TStringList;
+class TZvParameters;
+class TZvComboBevel;
+class TZvCustRollComboEdit;
 class TZvCheckBox;
+class TZvCodeEdit;
+class TZvGenCodeManager;
+class TZvComboBox;
+class TZvDirectoryEdit;
 class TZvLabel;
+class TZvMemo;
+class TZvRadioGroup;
+struct IZvBusinessObject;
 class TZvPopupMenu;
 class TZvSpeedButton;
 class TObjectList;
@@ -332,6 +346,390 @@ class TZvCustomEditMovablePanel : public TZvComponentsBackGroundPanel {
   // Walks from the parent up through item panels while ATest asks.
   void WalkReEvaluate(bool (TZvCustomEditMovablePanel::*ATest)(IZvDefinablePanel*));
 };
+
+// The colours of an item's own input control, which stand for the item's
+// (AWhich: 0 both, 1 text only, 2 background only; only changed values).
+void ZvReadItemControlColors(TControl* AControl, TColor& AForColor, TColor& ABckColor);
+void ZvWriteItemControlColors(TControl* AControl, TColor AForColor, TColor ABckColor, int AWhich);
+
+// ---------------------------------------------------------------------------
+// The choice items: a check box and a radio group that carry the caption
+// themselves, and a drop-down list of fixed values after a caption label.
+
+class TZvCheckBoxMovablePanel : public TZvComponentsBackGroundPanel {
+ public:
+  explicit TZvCheckBoxMovablePanel(TComponent* AOwner);
+  ~TZvCheckBoxMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void Resize() override;
+
+  UnicodeString InCheckBox_Caption();
+  void SetInCheckBox_Caption(const UnicodeString& AValue);
+  bool InCheckBox_Checked();
+  void SetInCheckBox_Checked(bool AValue);
+  UnicodeString InCheckBox_ValueChecked();
+  void SetInCheckBox_ValueChecked(const UnicodeString& AValue);
+  UnicodeString InCheckBox_ValueUnChecked();
+  void SetInCheckBox_ValueUnChecked(const UnicodeString& AValue);
+  bool InCheckBox_WordWrap();
+  void SetInCheckBox_WordWrap(bool AValue);
+  bool NoLeftDistance() const { return fNoLeftDistance; }
+  void SetNoLeftDistance(bool AValue);
+  int InCheckBox_Left();
+  TZvCheckBox* InCheckBox() const { return fInCheckBox; }
+  // Evaluates the conditions at once when asked to, whatever the state.
+  void InCheckBoxClick(TObject* Sender);
+
+  TZvNotifyEvent onInEditClick;
+
+ private:
+  TZvCheckBox* fInCheckBox = nullptr;
+  bool fNoLeftDistance = false;
+};
+
+class TZvEnumerationComboMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvEnumerationComboMovablePanel(TComponent* AOwner);
+  ~TZvEnumerationComboMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  // Only while the record is edited.
+  bool ReEvaluatesOnChange(IZvDefinablePanel* P) override;
+  void Resize() override;
+
+  TStrings* InCombo_Items();
+  void SetInCombo_Items(TStrings* AValue);
+  TStrings* InCombo_Values();
+  void SetInCombo_Values(TStrings* AValue);
+  bool InCombo_Sorted() const { return fSorted; }
+  void SetInCombo_Sorted(bool AValue);
+  int InCombo_Style();
+  void SetInCombo_Style(int AValue);
+  int InCombo_ItemIndex();
+  void SetInCombo_ItemIndex(int AValue);
+  int InCombo_DroppedWidth();
+  void SetInCombo_DroppedWidth(int AValue);
+  UnicodeString InCombo_Text();
+  TZvComboBox* InCombo() const { return fInCombo; }
+  // Both lists from the enumeration of the object's field (emptied first).
+  void FillComboBox(const IRef<IZvBusinessObject>& ABusinessObject, const UnicodeString& AFieldName);
+  // The texts given, the values their indexes "0", "1", ...
+  void FillComboBox(const std::vector<UnicodeString>& AStringArray);
+  void InComboValueChanged(TObject* Sender);
+
+ private:
+  TZvComboBox* fInCombo = nullptr;
+  bool fSorted = false;
+};
+
+class TZvRadioGroupMovablePanel : public TZvComponentsBackGroundPanel {
+ public:
+  explicit TZvRadioGroupMovablePanel(TComponent* AOwner);
+  ~TZvRadioGroupMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  // Read-only also while disabled.
+  bool GetControlsReadOnly() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void Resize() override;
+  void Dispatch(TMessage& Message) override;
+  // The direct parent's conditions, when asked to.
+  virtual void ReEvaluateConditions();
+
+  int rgHeight();
+  void SetrgHeight(int AValue);
+  UnicodeString InRadioGroup_Caption();
+  // The group caption follows while it equals the old caption (colons
+  // left out).
+  void SetInRadioGroup_Caption(const UnicodeString& AValue);
+  TStrings* InRadioGroup_Items();
+  void SetInRadioGroup_Items(TStrings* AValue);
+  TStrings* InRadioGroup_Values();
+  void SetInRadioGroup_Values(TStrings* AValue);
+  int InRadioGroup_Columns();
+  void SetInRadioGroup_Columns(int AValue);
+  int InRadioGroup_ItemIndex();
+  void SetInRadioGroup_ItemIndex(int AValue);
+  bool GetInRadioGroup_ItemEnabled(int AIndex);
+  void SetInRadioGroup_ItemEnabled(int AIndex, bool AValue);
+  TZvRadioGroup* InRadioGroup() const { return fInRadioGroup; }
+  void FillRadioGroup(const std::vector<UnicodeString>& AStringArray);
+  void InRadioGroupClick(TObject* Sender);
+
+  TZvNotifyEvent onInEditChange, onInEditClick, onInEditEnter, onInEditExit;
+
+ private:
+  TZvRadioGroup* fInRadioGroup = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The memo item (its label above the memo) and the directory-path item.
+
+class TZvMemoMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvMemoMovablePanel(TComponent* AOwner);
+  ~TZvMemoMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void AfterSetContext() override;
+  // The label always stands left above the memo.
+  void ChangeLabelAlignment(bool) override {}
+  void SetHideLabel(bool AValue) override;
+  void Resize() override;
+
+  UnicodeString InTextEdit_Text();
+  void SetInTextEdit_Text(const UnicodeString& AValue);
+  int InTextEdit_Left();
+  TZvMemo* InTextEdit() const { return fInTextEdit; }
+
+ private:
+  TZvMemo* fInTextEdit = nullptr;
+};
+
+class TZvDirectoryPathMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  // Sender, the chosen name and the go-on flag.
+  using TExecOpenDialogEvent = TZvEvent<void(TObject* Sender, UnicodeString& Name, bool& Action)>;
+
+  explicit TZvDirectoryPathMovablePanel(TComponent* AOwner);
+  ~TZvDirectoryPathMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  // The caption step first: it still sees the old data source.
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+
+  UnicodeString InEdit_Text();
+  void SetInEdit_Text(const UnicodeString& AValue);
+  int InEdit_Left();
+  TZvDirectoryEdit* InDirEdit() const { return fInDirEdit; }
+
+  // Published but, as built, never wired to the edit: they do not fire.
+  // (onInEditChange, onInEditClick and onInEditEnter of the edit item.)
+  TExecOpenDialogEvent onInEditAfterDialog;
+
+ private:
+  TZvDirectoryEdit* fInDirEdit = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The roll items: a roll combo edit after the caption label and a bevel
+// that shows a second field of the chosen record.
+
+class TZvCustomRollMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  // The combo edit's events, as it declares them.
+  using TZvAdmitEvent = std::function<void(TObject* Sender, bool ARollValidationResult)>;
+  using TEventValidate = std::function<void(TObject* Sender, bool& AResult, TZvParameters* AParams, TZvValidate AType)>;
+  using TEventRoll = std::function<void(TObject* Sender, const IRef<IZvRoll>& ARoll)>;
+  using TZvGetDataTextEvent = std::function<UnicodeString(TObject* Sender, const UnicodeString& ADataText)>;
+
+  using TZvCustomEditMovablePanel::TZvCustomEditMovablePanel;
+
+  // The roll's dispatchers, in their order: each calls its event.
+  virtual void InEditAdmit(TObject* Sender, bool ARollValidationResult);
+  virtual void InEditAfterValidate(TObject* Sender, bool& AResult, TZvParameters* AParams, TZvValidate AType);
+  virtual void InEditBeforeValidate(TObject* Sender, bool& AResult, TZvParameters* AParams, TZvValidate AType);
+  virtual void InEditButtonClick(TObject* Sender);
+  virtual void InEditAfterLoadRoll(TObject* Sender, const IRef<IZvRoll>& ARoll);
+  // The text to show: the event's answer, else the stored text itself.
+  virtual UnicodeString InEditGetDataText(TObject* Sender, const UnicodeString& ADataText);
+  // Leaving: first the direct parent's evaluation (WParam 2), then the
+  // inherited walk (WParam 1).
+  void InEditExit(TObject* Sender) override;
+
+  TZvAdmitEvent onInEditAdmit;
+  TEventValidate onInEditAfterValidate, onInEditBeforeValidate;
+  TZvNotifyEvent onInEditButtonClick;
+  TEventRoll onInEditAfterLoadRoll;
+  TZvGetDataTextEvent onInEditGetDataText;
+};
+
+class TZvCustomComboMovablePanel : public TZvCustomRollMovablePanel {
+ public:
+  // DoCreate is abstract here: creating this class raises EAbstractError.
+  explicit TZvCustomComboMovablePanel(TComponent* AOwner);
+  ~TZvCustomComboMovablePanel() override;
+
+  // The factory of the combo edit.
+  virtual TWinControl* DoCreate();
+
+  void SetFocus() override;
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+
+  void Prefill();
+  bool RollValidate(TZvValidate AType);
+  bool ValidateWithAlert(const UnicodeString& AFieldDescription, const UnicodeString& AWholeText);
+  UnicodeString InDBCombo_GetPackedExtraProperties();
+  void InDBCombo_SetPackedExtraProperties(const UnicodeString& AProperties);
+  int InBevel_Width();
+  // The combo edit absorbs the change down to 30 pixels; then the item grows.
+  void SetInBevel_Width(int AValue);
+  UnicodeString InBevel_TextField();
+  void SetInBevel_TextField(const UnicodeString& AValue);
+  UnicodeString InDBCombo_TextField();
+  void SetInDBCombo_TextField(const UnicodeString& AValue);
+  UnicodeString InDBCombo_Text();
+  void SetInDBCombo_Text(const UnicodeString& AValue);
+  UnicodeString InDBCombo_DataText();
+  void SetInDBCombo_DataText(const UnicodeString& AValue);
+  int InDBCombo_Prefilling() const { return static_cast<int>(fPrefilling); }
+  void SetInDBCombo_Prefilling(int AValue) { fPrefilling = static_cast<TZvPrefillingMethod>(AValue); }
+  int InDBCombo_Left();
+  TZvCustRollComboEdit* InDBCombo() const { return fInDBCombo; }
+  TZvComboBevel* InBevel() const { return fInBevel; }
+
+ protected:
+  // A descendant gives its factory here: no override runs from a
+  // constructor.
+  TZvCustomComboMovablePanel(TComponent* AOwner, const std::function<TWinControl*()>& AFactory);
+
+ private:
+  void Build(TWinControl* ACombo);
+
+  TZvCustRollComboEdit* fInDBCombo = nullptr;
+  TZvComboBevel* fInBevel = nullptr;
+  TZvPrefillingMethod fPrefilling = TZvPrefillingMethod::pmOnlyIfOne;
+};
+
+class TZvGeneralRollMovablePanel : public TZvCustomComboMovablePanel {
+ public:
+  explicit TZvGeneralRollMovablePanel(TComponent* AOwner);
+  // A new object combo edit owned by the item.
+  TWinControl* DoCreate() override;
+
+  TStringList* InDBCombo_Parameters();
+  UnicodeString InDBCombo_ConnectedControlField();
+  void SetInDBCombo_ConnectedControlField(const UnicodeString& AValue);
+};
+
+// ---------------------------------------------------------------------------
+// The code item: a record code of prefix, body and suffix; the code edit
+// puts its inner edits on the item itself, from its left offset.
+
+class TZvCodeEditMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvCodeEditMovablePanel(TComponent* AOwner);
+  ~TZvCodeEditMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  bool GetControlsReadOnly() override { return fInReadOnly; }
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  // Down every inner edit: they are the item's children.
+  void SetBaseReadOnly(bool AValue) override;
+  // The item grows or shrinks with the label column (not in the designer).
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+
+  UnicodeString InCodeEdit_DataFieldBody();
+  void SetInCodeEdit_DataFieldBody(const UnicodeString& AValue);
+  UnicodeString InCodeEdit_DataFieldCode();
+  void SetInCodeEdit_DataFieldCode(const UnicodeString& AValue);
+  UnicodeString InCodeEdit_DataFieldPrefix();
+  void SetInCodeEdit_DataFieldPrefix(const UnicodeString& AValue);
+  UnicodeString InCodeEdit_DataFieldSuffix();
+  void SetInCodeEdit_DataFieldSuffix(const UnicodeString& AValue);
+  int InCodeEdit_PrefixLen();
+  void SetInCodeEdit_PrefixLen(int AValue);
+  int InCodeEdit_BodyLen();
+  void SetInCodeEdit_BodyLen(int AValue);
+  int InCodeEdit_SuffixLen();
+  void SetInCodeEdit_SuffixLen(int AValue);
+  TZvGenCodeManager* InCodeEdit_GenCodeManager();
+  void SetInCodeEdit_GenCodeManager(TZvGenCodeManager* AValue);
+  bool InCodeEdit_IsNewCode();
+  void SetInCodeEdit_IsNewCode(bool AValue);
+  UnicodeString InCodeEdit_Code();
+  void InCodeEdit_BeginUpdate();
+  void InCodeEdit_EndUpdate();
+  TZvCodeEdit* InCodeEdit() const { return fInCodeEdit; }
+
+ private:
+  // The inner edits laid out again at the code edit's width.
+  void Relayout(int AMinWidth);
+  TZvCodeEdit* fInCodeEdit = nullptr;
+  bool fInReadOnly = false;
+};
+
+// ---------------------------------------------------------------------------
+// The heading item: its caption label heads a section of the definable
+// panel, in the heading colours, with a line under the whole item.
+
+class TZvLabelMovablePanel : public TZvCustomEditMovablePanel, public virtual IZvPanelUnderlining {
+ public:
+  explicit TZvLabelMovablePanel(TComponent* AOwner);
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+
+  void Paint() override;
+  UnicodeString GetCaptionOfTheGroup() override;
+  void ChangeLabelAlignment(bool AValue) override;
+  bool GetColors(TColor& AForColor, TColor& ABckColor, int& AHeaderOrComponent) override;
+  void SetColors(TColor AForColor, TColor ABckColor, int AWhich) override;
+  // Under the shared colours the definable panel keeps the setting.
+  bool GetPanelUnderLine() override;
+  void SetPanelUnderLine(bool AValue) override;
+
+  bool InLabel_Bold();
+  void SetInLabel_Bold(bool AValue);
+  bool InLabel_Italic();
+  void SetInLabel_Italic(bool AValue);
+  bool InLabel_Underline();
+  void SetInLabel_Underline(bool AValue);
+  int InLabel_Size();
+  // Given at 96 DPI's font height.
+  void SetInLabel_Size(int AValue);
+  int Indent() const { return fIndent; }
+  void SetIndent(int AValue) { fIndent = AValue; }
+  bool IsUserDefined = false;
+
+ private:
+  void SetLabelStyle(int AStyle, bool AOn);
+  int fIndent = 8;
+  bool fPanelUnderLine = true;
+};
+
+// A colour of a stored definition: a colour name ("clMoneyGreen") or a
+// number; anything else raises EConvertError.
+TColor ZvStringToColor(const UnicodeString& AText);
 
 void uMovablePanelsInitialization();
 void uMovablePanelsFinalization();
