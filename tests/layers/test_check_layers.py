@@ -12,6 +12,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layers.py")
+DOOR_LINES = os.path.join(HERE, "..", "..", "scripts", "door-lines.py")
 
 
 def run(root):
@@ -151,6 +152,36 @@ class CheckLayersTest(unittest.TestCase):
     def test_a_folder_the_tree_does_not_hold_needs_no_door(self):
         files = {"low/uLow.h": "#pragma once\n", "low/README.md": door("nothing")}
         self.assertEqual(run_tree(files, LAYERS), (0, ""))
+
+    def test_door_lines_lists_the_units_a_door_lacks(self):
+        # The door names uLow; uNew (header and a split source), a unit
+        # without a header and one without a comment are missing; the split
+        # source belongs to uNew, and the door of side lacks nothing.
+        files = {
+            "low/README.md": door("nothing") + "\n- `uLow`: The floor.\n",
+            "low/uLow.h": "// The floor.\n#pragma once\n",
+            "low/uNew.h": "#pragma once\n// The new unit: what it is for, said at its top. More after.\n",
+            "low/uNew.cpp": "// Its body.\n",
+            "low/uNewPaint.cpp": "// Its painting.\n",
+            "low/Main.cpp": "// The program's entry.\nint main() {}\n",
+            "low/uBare.h": "#pragma once\nclass TBare {};\n",
+            "high/README.md": door("`low`, `side`"),
+            "side/README.md": door("`low`") + "- `uSide`: Beside.\n",
+            "side/uSide.h": "// Beside.\n",
+        }
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in list(files.items()) + [("docs/ARCHITECTURE.md", LAYERS)]:
+                os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+                with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+            p = subprocess.run([sys.executable, DOOR_LINES, "--root", root], capture_output=True, text=True)
+            self.assertEqual(p.returncode, 1, p.stderr)
+            self.assertEqual(p.stdout, "low/README.md:\n"
+                                       "- `Main`: The program's entry.\n"
+                                       "- `uBare`: (no opening comment: say what it is for)\n"
+                                       "- `uNew`: The new unit: what it is for, said at its top.\n")
+            p = subprocess.run([sys.executable, DOOR_LINES, "--root", root, "side"], capture_output=True, text=True)
+            self.assertEqual((p.returncode, p.stdout), (0, ""))
 
     def test_faulty_tables_are_reported(self):
         cases = [
