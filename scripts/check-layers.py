@@ -11,6 +11,11 @@ folders, when the including folder does not stand on the included one
 (directly or through others). A header name held by two files is an error as
 well: units include each other by name alone, so a name must be unique.
 Headers not in the tree (libraries, the system) are not looked at.
+
+Each folder of the layers table that the tree holds has a door, its
+README.md, whose one "Stands on:" line names the same folders as the
+folder's row of the table (or says "nothing"), and which stays short enough
+to read (at most DOOR_LINES lines).
 """
 
 import argparse
@@ -23,6 +28,9 @@ SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 TICKED = re.compile(r"`([^`]+)`")
 NOT_CHECKED = "not checked"
+DOOR = "README.md"
+DOOR_LINES = 150
+STANDS_ON = re.compile(r"^Stands on:(.*)$")
 
 
 class Failure(Exception):
@@ -150,11 +158,44 @@ def destructors_leaving_profilers(rel, text):
     return found
 
 
+def door_problems(root, stands_on):
+    """What is wrong with the doors of the folders of the layers table."""
+    problems = []
+    for folder, below in stands_on.items():
+        if not os.path.isdir(os.path.join(root, folder)):
+            continue
+        rel = f"{folder}/{DOOR}"
+        try:
+            with open(os.path.join(root, rel), encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        except OSError:
+            problems.append(f"{rel}: the folder {folder} has no door; it says what the folder is and stands on")
+            continue
+        if len(lines) > DOOR_LINES:
+            problems.append(f"{rel}: {len(lines)} lines, more than a door's {DOOR_LINES}")
+        said = [(n, m.group(1)) for n, m in ((n, STANDS_ON.match(l)) for n, l in enumerate(lines, 1)) if m]
+        if len(said) != 1:
+            problems.append(f"{rel}: a door says once what its folder stands on (a line \"Stands on: ...\"),"
+                            f" this one {len(said)} times")
+            continue
+        number, text = said[0]
+        named = [t.strip("/") for t in TICKED.findall(text)]
+        if below:
+            sound = sorted(named) == sorted(below)
+        else:
+            sound = not named and "nothing" in text
+        if not sound:
+            shown = ", ".join(named) if named else text.strip(" .") or "(nothing said)"
+            problems.append(f"{rel}:{number}: stands on {shown}, but the layers table in {DOC} says"
+                            f" {', '.join(below) if below else 'nothing'}")
+    return problems
+
+
 def check(root):
     """The list of problems of the tree under root (empty: it is sound)."""
     stands_on, skipped, exceptions = read_tables(root)
     closure = below_closure(stands_on)
-    problems = []
+    problems = door_problems(root, stands_on)
     files = list(walk(root, skipped))
 
     headers = {}

@@ -12,6 +12,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layers.py")
+DOOR_LINES = os.path.join(HERE, "..", "..", "scripts", "door-lines.py")
 
 
 def run(root):
@@ -21,6 +22,16 @@ def run(root):
 
 def fixture(name):
     return os.path.join(HERE, name)
+
+
+def door(stands_on):
+    """A folder's README.md that says what it stands on."""
+    return f"# A folder\n\nWhat it is.\n\nStands on: {stands_on}.\n"
+
+
+LAYERS = ("<!-- layers:begin -->\n| Folder | Stands on |\n|---|---|\n| `low` | nothing |\n"
+          "| `high` | `low`, `side` |\n| `side` | `low` |\n<!-- layers:end -->\n"
+          "<!-- layer-exceptions:begin -->\n<!-- layer-exceptions:end -->\n")
 
 
 def run_tree(files, doc):
@@ -75,6 +86,8 @@ class CheckLayersTest(unittest.TestCase):
             "lib/uScopes.cpp": ("TGrid::TScope::~TScope() { ds->ProfilerExit(m); }\n"
                                 "TOther::~TOther() { if (OnProfilerExitProc) OnProfilerExitProc(x); }\n"),
             "profilere/uProfiler.cpp": "TZvProfilerScope::~TZvProfilerScope() {\n  try { p->ExitProc(c, m, nullptr); } catch (...) {}\n}\n",
+            "lib/README.md": door("nothing"),
+            "profilere/README.md": door("`lib`"),
         }
         code, err = run_tree(files, doc)
         self.assertEqual(code, 1)
@@ -95,11 +108,80 @@ class CheckLayersTest(unittest.TestCase):
             "lib/uCore.cpp": '#include "uCore.h"\n#include "uLeaf.h"\n',
             "win/uWin.h": '#include "uCore.h"\n',
             "lib/vcl/uLeaf.h": '#include "uWin.h"\n#include "uCore.h"\n',
+            "lib/README.md": door("nothing"),
+            "win/README.md": door("`lib`"),
+            "lib/vcl/README.md": door("`win`"),
         }
         code, err = run_tree(files, doc)
         self.assertEqual(code, 1)
         self.assertIn('lib/uCore.cpp:2: includes "uLeaf.h" of lib/vcl, but lib does not stand on lib/vcl', err)
         self.assertIn("1 problem(s)", err)
+
+    def test_doors_must_say_what_their_table_row_says(self):
+        # Each case: the doors of low, high and side (None: no door), and
+        # what the check says. A folder the tree does not hold needs none.
+        sound = {"low": door("nothing"), "high": door("[`side`](../side/README.md), [`low/`](../low/README.md)"),
+                 "side": door("`low`")}
+        cases = [
+            ({}, None),
+            ({"side": None}, "side/README.md: the folder side has no door"),
+            ({"high": door("`low`")}, "high/README.md:5: stands on low, but the layers table in docs/ARCHITECTURE.md"
+                                      " says low, side"),
+            ({"high": door("`low`, `side`, `top`")}, "high/README.md:5: stands on low, side, top, but the layers table"),
+            ({"low": door("`side`")}, "low/README.md:5: stands on side, but the layers table in docs/ARCHITECTURE.md"
+                                      " says nothing"),
+            ({"side": door("the floor")}, "side/README.md:5: stands on the floor, but the layers table"),
+            ({"low": "# low\n\nThe floor.\n"}, 'low/README.md: a door says once what its folder stands on'
+                                                 ' (a line "Stands on: ..."), this one 0 times'),
+            ({"low": door("nothing") + "Stands on: nothing.\n"}, "this one 2 times"),
+            ({"side": door("`low`") + "- a unit\n" * 146}, "side/README.md: 151 lines, more than a door's 150"),
+        ]
+        for change, message in cases:
+            with self.subTest(message=message):
+                doors = dict(sound, **change)
+                files = {f"{f}/u{f.title()}.h": "#pragma once\n" for f in ("low", "high", "side")}
+                files.update({f"{f}/README.md": text for f, text in doors.items() if text is not None})
+                code, err = run_tree(files, LAYERS)
+                if message is None:
+                    self.assertEqual((code, err), (0, ""))
+                else:
+                    self.assertEqual(code, 1)
+                    self.assertIn(message, err)
+                    self.assertIn("1 problem(s)", err)
+
+    def test_a_folder_the_tree_does_not_hold_needs_no_door(self):
+        files = {"low/uLow.h": "#pragma once\n", "low/README.md": door("nothing")}
+        self.assertEqual(run_tree(files, LAYERS), (0, ""))
+
+    def test_door_lines_lists_the_units_a_door_lacks(self):
+        # The door names uLow; uNew (header and a split source), a unit
+        # without a header and one without a comment are missing; the split
+        # source belongs to uNew, and the door of side lacks nothing.
+        files = {
+            "low/README.md": door("nothing") + "\n- `uLow`: The floor.\n",
+            "low/uLow.h": "// The floor.\n#pragma once\n",
+            "low/uNew.h": "#pragma once\n// The new unit: what it is for, said at its top. More after.\n",
+            "low/uNew.cpp": "// Its body.\n",
+            "low/uNewPaint.cpp": "// Its painting.\n",
+            "low/Main.cpp": "// The program's entry.\nint main() {}\n",
+            "low/uBare.h": "#pragma once\nclass TBare {};\n",
+            "high/README.md": door("`low`, `side`"),
+            "side/README.md": door("`low`") + "- `uSide`: Beside.\n",
+            "side/uSide.h": "// Beside.\n",
+        }
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in list(files.items()) + [("docs/ARCHITECTURE.md", LAYERS)]:
+                os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+                with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+            p = subprocess.run([sys.executable, DOOR_LINES, "--root", root], capture_output=True, text=True)
+            self.assertEqual(p.returncode, 1, p.stderr)
+            self.assertEqual(p.stdout, "low/README.md:\n"
+                                       "- `Main`: The program's entry.\n"
+                                       "- `uBare`: (no opening comment: say what it is for)\n"
+                                       "- `uNew`: The new unit: what it is for, said at its top.\n")
+            p = subprocess.run([sys.executable, DOOR_LINES, "--root", root, "side"], capture_output=True, text=True)
+            self.assertEqual((p.returncode, p.stdout), (0, ""))
 
     def test_faulty_tables_are_reported(self):
         cases = [
