@@ -50,7 +50,8 @@ class TSGCompanyCache : public TInterfacedObject, public virtual IZvCompanyCache
   explicit TSGCompanyCache(std::shared_ptr<TSGShared> AShared) : fShared(std::move(AShared)) {}
   UnicodeString GetLoginID() override { return u"novak"; }
   UnicodeString GetUserID() override { return u"0000000001"; }
-  IRef<IZvContext> CreateContext() override { return nullptr; }
+  // A new context of the session (with the supporting information).
+  IRef<IZvContext> CreateContext() override;
   void LoadProperties(const UnicodeString& AKey, TZvParameters* AParams) override { Load(fShared->User, u"user", AKey, AParams); }
   void SaveProperties(const UnicodeString& AKey, TZvParameters* AParams) override { Save(fShared->User, u"user", AKey, AParams); }
   void DeleteProperties(const UnicodeString& AKey) override { Delete(fShared->User, u"user", AKey); }
@@ -203,6 +204,8 @@ class TSGInfoContext : public TSGContext, public virtual IZvContextSupportingInf
   UnicodeString GetCrossIdentification() override { return kSGCross; }
 };
 
+inline IRef<IZvContext> TSGCompanyCache::CreateContext() { return IRef<IZvContext>(MakeObj<TSGInfoContext>(fShared)); }
+
 class TSGPoolConfig : public TZvApplicationContextExtension, public virtual IZvThreadPoolConfigACe {
  public:
   TSGPoolConfig() { Expose<IZvThreadPoolConfigACe>(); }
@@ -290,7 +293,7 @@ class ShowGridTest : public BusObjFixture {
   // otherwise, the firm as its current object.
   TSGGrid* NewGrid(bool AWithFirm = true, bool AWithPopup = false) {
     auto* g = new TSGGrid(Form.get(), AWithPopup);
-    g->SetName(u"panel");
+    g->SetName(u"panel" + IntToStr(++fGrids));
     g->SetID(u"Orders");
     g->SetBounds(0, 0, 400, 120);
     g->OnGetContext = [this](TObject*) { return Context; };
@@ -334,6 +337,7 @@ class ShowGridTest : public BusObjFixture {
   }
 
   std::shared_ptr<TSGShared> Shared = std::make_shared<TSGShared>();
+  int fGrids = 0;
   IRef<IZvContext> Context;
   IRef<TSGGuiServices> Gui = MakeObj<TSGGuiServices>();
   IRef<TZvThreadPoolACe> fPoolImpl;

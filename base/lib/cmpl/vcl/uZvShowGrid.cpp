@@ -815,10 +815,10 @@ void TZvDBShowGrid::ActualizeGridHeight() {
     case hoMax: height = std::max(h, fDefinition->GetHeight()); break;
   }
   if (Plastic()) height += 4;
-  if (height != Height()) {
-    if (StylesEnabled() && Parent() && !anyVisible) height = 0;
-    SetHeight(height);
-  }
+  // Under styles a parented grid without visible rows collapses whatever
+  // height it had before.
+  if (StylesEnabled() && Parent() && !anyVisible) height = 0;
+  if (height != Height()) SetHeight(height);
 }
 
 void TZvDBShowGrid::CorrectColWidth(const TZvCellShowInfo& ACellShow) {

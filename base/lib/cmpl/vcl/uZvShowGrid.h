@@ -243,6 +243,8 @@ class TZvDBShowGrid : public TZVclCustomGrid {
   void Paint() override;
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
   bool SelectCell(int ACol, int ARow) override;
+  // The panel shows no selection: a selected cell is painted as any other.
+  void PaintCellHighlight(const TRect& ARect, TGridDrawState AState, int ACol, int ARow) override;
   int GetEdgeHorizontal() override { return 10; }
   void DrawRowBackground(const TRect& ARect, int ARow, bool ALeftEdge, int ALineWidth) override;
   TColor GetThemedCellBorderColor() override;

@@ -418,8 +418,33 @@ bool TZvDBShowGrid::TZvSQLExpr::Exec(const IRef<IZvDataSetToEvaluator>& ADataSet
   return ExecSQL(sql, ASQLData, AContext);
 }
 
+namespace {
+
+// A comment or a second statement outside literals and quoted names: what
+// follows them is not what the checks read.
+bool ShowGridSqlHasCommentOrSeparator(const UnicodeString& ASQL) {
+  Char quote = 0;
+  for (size_t i = 0; i < ASQL.size(); ++i) {
+    const Char c = ASQL[i];
+    if (quote) {
+      if (c == quote) quote = 0;  // a doubled quote reopens at once
+      continue;
+    }
+    if (c == u'\'' || c == u'"') {
+      quote = c;
+      continue;
+    }
+    const Char next = i + 1 < ASQL.size() ? ASQL[i + 1] : Char(0);
+    if (c == u';' || (c == u'-' && next == u'-') || (c == u'/' && next == u'*')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 UnicodeString TZvDBShowGrid::TZvSQLExpr::RefusalOf(const UnicodeString& ASQL, const IRef<IZvContext>& AContext) {
   if (!AContext) return u"no context";
+  if (ShowGridSqlHasCommentOrSeparator(ASQL)) return u"a comment or a second statement";
   // A macro of the backend would change the statement after the checks.
   if (ASQL.find(u"@{") != UnicodeString::npos) return u"a macro";
   switch (ZvCanExecuteZvSQLSelect(ASQL, AContext)) {

@@ -67,6 +67,9 @@ void TZvDBShowGrid::Paint() {
   if (!busy && fPainting != pNotInitialized) {
     fBlentTimer->SetEnabled(false);
     TZVclCustomGrid::Paint();
+    // The cells covered the whole control: no strip is left to fill, and
+    // the next busy paint keeps this picture.
+    fDifferenceSizeAfterSet = TRect{};
     return;
   }
   if (Width() <= 0 || Height() <= 0 || !Canvas()) return;
@@ -117,6 +120,13 @@ void TZvDBShowGrid::BlendTimerTick(TObject*) {
   if (fPainting == pBlendTiming) {
     fPainting = pBlend;
     Invalidate();
+  }
+}
+
+void TZvDBShowGrid::PaintCellHighlight(const TRect& ARect, TGridDrawState AState, int ACol, int ARow) {
+  if (TCanvas* c = GridCanvas()) {
+    c->Brush.SetColor(FImplicitBackColor);
+    c->FillRect(ARect);
   }
 }
 
