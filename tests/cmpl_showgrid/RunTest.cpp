@@ -387,3 +387,43 @@ TEST_F(ShowGridRun, DesignModeComesAndGoesWithItsHeaders) {
   EXPECT_EQ(g->CellText(0, 0), u"první");
   EXPECT_EQ(g->CellDefinition(0, 0), u"Text");
 }
+
+TEST_F(ShowGridRun, TheWheelScrollsColumnsOnlyWhenTheyDoNotFit) {
+  TSGGrid* g = NewGrid();
+  TZvShowGridDefinition d;
+  Fill(d, 1, 10);
+  for (int c = 0; c < 10; ++c) d.SetColWidths(c, 80);
+  g->SetAutoRecalculate(false);
+  g->SetDefinition(&d);
+  auto wheel = [&](int ADelta) {
+    g->Perform(CM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(ADelta)) << 16, 0);
+  };
+  wheel(120);
+  EXPECT_EQ(g->LeftCol(), 0);
+  wheel(-120);
+  EXPECT_EQ(g->LeftCol(), 1);
+  wheel(120);
+  EXPECT_EQ(g->LeftCol(), 0);
+  // Columns that all fit do not scroll.
+  Fill(d, 1, 3);
+  g->SetDefinition(&d);
+  wheel(-120);
+  EXPECT_EQ(g->LeftCol(), 0);
+}
+
+TEST_F(ShowGridRun, AStyleChangeTakesTheLooksColours) {
+  TSGGrid* g = NewGrid();
+  TStyleManager::SetStyle(nullptr);
+  TStyleManager::SetSystemStyleEnabled(false);
+  SendMessageW(g->Handle(), WM_ZV_VISUALSTYLECHANGED, 0, 0);
+  EXPECT_EQ(g->ImplicitBackColor(), clBtnFace);
+  EXPECT_EQ(g->Color(), clBtnFace);
+  EXPECT_FALSE(g->Plastic());
+  EXPECT_FALSE(g->Ctl3D());
+  TStyleManager::SetSystemStyleEnabled(true);
+  SendMessageW(g->Handle(), WM_ZV_VISUALSTYLECHANGED, 0, 0);
+  EXPECT_TRUE(g->Plastic());
+  EXPECT_TRUE(g->Ctl3D());
+  EXPECT_EQ(g->Color(), g->ImplicitBackColor());
+  TStyleManager::SetSystemStyleEnabled(false);
+}

@@ -103,6 +103,8 @@ class TSGPoint : public TInterfacedObject, public virtual IZvSecurityPoint {
   UnicodeString Get_Name() override { return u"Panel"; }
   UnicodeString Get_GroupName() override { return u"Systém"; }
   int32_t GetOperationID(const TGUID& AOperation) override {
+    static std::mutex lock;
+    std::lock_guard guard(lock);
     auto it = std::find(fKnown.begin(), fKnown.end(), AOperation);
     if (it == fKnown.end()) {
       fKnown.push_back(AOperation);

@@ -45,6 +45,13 @@ class TSqlAction : public TTestStatementAction {
       fWorld.Holding = false;
     }
     fStatement = std::make_unique<TZvSQLite3Statement>(fWorld.Db, ASQL);
+    // The inputs bind the statement's ":NAME" parameters by name.
+    for (int p = 1; p <= fStatement->ParamCount(); ++p) {
+      const UnicodeString name = fStatement->ParamName(p).substr(1);
+      TZvRowBufferStructure& st = Inputs.Structure();
+      for (int32_t i = 0; i < st.FieldCount(); ++i)
+        if (SameText(st.Fields(i).fFieldName, name)) fStatement->BindText(p, Inputs.GetStrData(i));
+    }
   }
   bool ReadLine() override {
     if (!fStatement || !fStatement->Step()) return false;
@@ -104,7 +111,7 @@ class ShowGridSql : public ShowGridTest {
     ShowGridTest::SetUp();
     World.Db.Execute(
         u"create table T(ID VARCHAR(10), AMOUNT FLOAT);"
-        u"insert into T values('A', 10.5), ('B', 20);"
+        u"insert into T values('A', 10.5), ('B', 20), ('A-1', 7);"
         u"create table SECRET(X INTEGER); insert into SECRET values(1);");
     Space = MakeObj<TSqlSpace>(app.Context(), World, Shared);
     Shared->ObjectSpace = IRef<IInterface>(static_cast<IZvObjectSpace*>(Space.get()));
@@ -140,15 +147,40 @@ class ShowGridSql : public ShowGridTest {
 
 TEST_F(ShowGridSql, OneSelectedRowBecomesTheSqlData) {
   bool ok = false;
-  auto data = Data(u"'select AMOUNT as SUMA from T where AMOUNT < 15'", &ok);
+  auto data = Data(u"'select AMOUNT as SUMA from T where AMOUNT > 10 and AMOUNT < 15'", &ok);
   EXPECT_TRUE(ok);
   ASSERT_TRUE(data);
   ASSERT_TRUE(data->ParamByName(u"SUMA"));
   EXPECT_EQ(data->ParamByName(u"SUMA")->GetAsString(), u"10.5");
-  data = Data(u"'select count(*) as N from T where AMOUNT > 0'", &ok);
+  data = Data(u"'select count(*) as N from T where AMOUNT > 8'", &ok);
   EXPECT_TRUE(ok);
   ASSERT_TRUE(data);
   EXPECT_EQ(data->ParamByName(u"N")->GetAsString(), u"2");
+}
+
+TEST_F(ShowGridSql, ValuesOfTheObjectAreBoundNeverPasted) {
+  bool ok = false;
+  auto data = Data(u"'select AMOUNT as SUMA from T where ID = :Code'", &ok);
+  EXPECT_TRUE(ok);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->ParamByName(u"SUMA")->GetAsString(), u"7.0");
+  {
+    std::lock_guard lock(World.Lock);
+    ASSERT_FALSE(World.Ran.empty());
+    EXPECT_EQ(World.Ran.back(), u"select AMOUNT as SUMA from T where ID = :Code");
+  }
+  // A hostile value stays a value: it matches no row.
+  Firm->SetFieldValueAsString(u"Code", u"x' or '1'='1");
+  data = Data(u"'select count(*) as N from T where ID = :Code'", &ok);
+  EXPECT_TRUE(ok);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->ParamByName(u"N")->GetAsString(), u"0");
+  // A parameter the object has no field for runs nothing.
+  const size_t ran = World.Ran.size();
+  EXPECT_FALSE(Data(u"'select ID from T where ID = :NoSuchField'"));
+  EXPECT_EQ(World.Ran.size(), ran);
+  EXPECT_EQ(TZvDBShowGrid::TZvSQLExpr::ParameterNames(u"select ':x', a::int, :A, :b, :a from T"),
+            (std::vector<UnicodeString>{u"A", u"b"}));
 }
 
 TEST_F(ShowGridSql, NoRowOrTwoRowsGiveAnEmptyList) {
@@ -186,7 +218,7 @@ TEST_F(ShowGridSql, StatementsThatAreNoReadableSelectNeverRun) {
   EXPECT_TRUE(World.Ran.empty()) << S8(World.Ran.empty() ? u"" : World.Ran.front());
   // Without the right to run own selects nothing runs either.
   Shared->RefusedOperations.insert(ZvUserSQLOperation);
-  EXPECT_FALSE(Data(u"'select ID from T where AMOUNT < 15'"));
+  EXPECT_FALSE(Data(u"'select ID from T where AMOUNT > 10 and AMOUNT < 15'"));
   EXPECT_TRUE(World.Ran.empty());
 }
 
@@ -195,7 +227,7 @@ TEST_F(ShowGridSql, ARefreshWhileTheSqlWaitsCancelsTheOldRun) {
   TZvShowGridDefinition d;
   d.SetRowCount(1);
   d.SetColCount(1);
-  d.SetSQLExpr(u"'select AMOUNT as SUMA from T where AMOUNT < 15'");
+  d.SetSQLExpr(u"'select AMOUNT as SUMA from T where AMOUNT > 10 and AMOUNT < 15'");
   d.SetCellType(0, 0, 2);
   d.SetCellData(0, 0, u"[SUMA]");
   ASSERT_TRUE(StartHeld(g, d));

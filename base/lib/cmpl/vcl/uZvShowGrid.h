@@ -309,6 +309,9 @@ class TZvDBShowGrid : public TZVclCustomGrid {
   // Counts the menu rebuilds: an item clicked is checked only while the
   // menu it belongs to still stands.
   int fMenuGeneration = 0;
+  // Whether a run was alive when the current paint began (asked once per
+  // paint, not per cell).
+  bool fPaintBusy = false;
   TZvDBShowGridData fActualData;
   TDataSource* fDataSourceForEditor = nullptr;
   bool fWithPopup = false;
@@ -327,6 +330,16 @@ class TZvDBShowGrid : public TZVclCustomGrid {
   TPainting fPainting = pNotInitialized;
   std::unique_ptr<TBitmap> fBlendedImage;
   UnicodeString fIdentificationToThread;
+};
+
+// What the manager shares with its tasks on the pool: they may end after
+// the manager is gone, and then find no window to tell.
+struct TZvShowGridAggregateState {
+  std::recursive_mutex Lock;
+  bool IsAggregateFieldComputed = false;
+  bool WaitingForDynSQL = false;
+  std::vector<std::pair<UnicodeString, UnicodeString>> Values;
+  std::vector<HWND> GridHandles;
 };
 
 // Computes, a quiet second after the selection changed, every aggregate the
@@ -373,23 +386,18 @@ class TZvShowGridAggregateManager : public TComponent {
   friend class TZvDBShowGrid;
   bool AnyVisibleGridWithAggregates();
   void OnAggregateTimer(TObject* Sender);
-  void Completed(bool AComputed);
+  static void Completed(const std::shared_ptr<TZvShowGridAggregateState>& AState, bool AComputed);
   IRef<IZvContext> Context();
 
   std::vector<TZvDBShowGrid*> fShowGridList;
   TTimer* fAggregateTimer = nullptr;
   std::vector<UnicodeString> fAggregateConditions;
-  bool fIsAggregateFieldComputed = false;
-  std::vector<std::pair<UnicodeString, UnicodeString>> fAggregateValues;
-  bool fWaitingForDynSQL = false;
   TGUID fDynSource{};
   IRef<IZvObjectSpace> fObjectSpace;
   IRef<IZvProfiler> fProfiler;
   IRef<IZvApplicationContext> fAppContext;
   UnicodeString fIdentificationToThread;
-  std::recursive_mutex fDataLock;
-  // The grids' windows for the completion, which runs on a pool thread.
-  std::vector<HWND> fGridHandles;
+  std::shared_ptr<TZvShowGridAggregateState> fState = std::make_shared<TZvShowGridAggregateState>();
   int fComputationsStarted = 0;
   UnicodeString fLastUsedFields;
   std::unique_ptr<TZvParameters> fLastParams;
@@ -410,10 +418,18 @@ class TZvDBShowGrid::TZvSQLExpr {
   static bool Exec(const IRef<IZvDataSetToEvaluator>& ADataSet, const UnicodeString& ASQLExpr,
                    std::unique_ptr<TZvParameters>& ASQLData, const IRef<IZvContext>& AContext,
                    const IRef<IZvValueCrossCache>& ACache);
+  // The value of a field named by a parameter of the statement; false
+  // when there is none.
+  using TValueSource = std::function<bool(const UnicodeString& AName, UnicodeString& AValue)>;
   // Only one SELECT the user may run: one statement without comments or
-  // macros, every table readable; anything else runs nothing (false).
+  // macros, every table readable; anything else runs nothing (false). The
+  // statement's parameters (":NAME" outside literals) are bound from
+  // AValues, never pasted into the text; a parameter without a value runs
+  // nothing.
   static bool ExecSQL(const UnicodeString& ASQL, std::unique_ptr<TZvParameters>& ASQLData,
-                      const IRef<IZvContext>& AContext);
+                      const IRef<IZvContext>& AContext, const TValueSource& AValues = nullptr);
+  // The names of the statement's parameters, in order, each once.
+  static std::vector<UnicodeString> ParameterNames(const UnicodeString& ASQL);
   // Why a statement is refused, empty when it may run.
   static UnicodeString RefusalOf(const UnicodeString& ASQL, const IRef<IZvContext>& AContext);
 };

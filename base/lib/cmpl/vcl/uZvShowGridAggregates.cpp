@@ -87,7 +87,7 @@ class TZvShowGridAggregateManager::TZvAggregateTask : public TZvThreadPoolACe::T
                    std::function<void(bool)> AProc, const IRef<IZvProfiler>& AProfiler)
       : TZvTask(AInfo, AApp, AMaster, ptExecuting, nullptr, AProfiler),
         fDynSource(AManager->DynSource()),
-        fManager(AManager),
+        fState(AManager->fState),
         fProc(std::move(AProc)),
         fProfilerRef(AProfiler),
         fApp(AApp),
@@ -132,8 +132,8 @@ class TZvShowGridAggregateManager::TZvAggregateTask : public TZvThreadPoolACe::T
       for (int i = 0; i < main->Fields().Count() && i < int(fFieldList.size()); ++i)
         values.emplace_back(fFieldList[i], main->Fields().Fields(i)->AsString());
       main->Close();
-      std::lock_guard lock(fManager->fDataLock);
-      fManager->fAggregateValues = std::move(values);
+      std::lock_guard lock(fState->Lock);
+      fState->Values = std::move(values);
     } catch (const Exception& e) {
       ZRLSystem::ODSD(cls + u" [%s]: Except = %s", {TaskId(), e.Message()});
     }
@@ -150,7 +150,7 @@ class TZvShowGridAggregateManager::TZvAggregateTask : public TZvThreadPoolACe::T
  private:
   std::unique_ptr<TZvParameters> fParams;
   TGUID fDynSource;
-  TZvShowGridAggregateManager* fManager;
+  std::shared_ptr<TZvShowGridAggregateState> fState;
   UnicodeString fUsedFields;
   std::vector<UnicodeString> fFieldList;
   std::function<void(bool)> fProc;
@@ -181,8 +181,8 @@ TZvShowGridAggregateManager::~TZvShowGridAggregateManager() {
   }
   Clear();
   // A completion still running on the pool finds no grid to tell.
-  std::lock_guard lock(fDataLock);
-  fGridHandles.clear();
+  std::lock_guard lock(fState->Lock);
+  fState->GridHandles.clear();
 }
 
 IRef<IZvApplicationContext> TZvShowGridAggregateManager::GetAppContext() const {
@@ -239,8 +239,8 @@ void TZvShowGridAggregateManager::GridHandlesChanged() {
   std::vector<HWND> handles;
   for (TZvDBShowGrid* g : fShowGridList)
     if (g->HandleAllocated() && !g->ComponentState().Contains(csDestroying)) handles.push_back(g->Handle());
-  std::lock_guard lock(fDataLock);
-  fGridHandles = std::move(handles);
+  std::lock_guard lock(fState->Lock);
+  fState->GridHandles = std::move(handles);
 }
 
 bool TZvShowGridAggregateManager::AnyVisibleGridWithAggregates() {
@@ -250,26 +250,26 @@ bool TZvShowGridAggregateManager::AnyVisibleGridWithAggregates() {
 }
 
 bool TZvShowGridAggregateManager::WaitingForDynSQL() {
-  std::lock_guard lock(fDataLock);
-  return fWaitingForDynSQL;
+  std::lock_guard lock(fState->Lock);
+  return fState->WaitingForDynSQL;
 }
 
 bool TZvShowGridAggregateManager::IsAggregateFieldComputed() {
-  std::lock_guard lock(fDataLock);
-  return fIsAggregateFieldComputed;
+  std::lock_guard lock(fState->Lock);
+  return fState->IsAggregateFieldComputed;
 }
 
 UnicodeString TZvShowGridAggregateManager::AggregateValue(const UnicodeString& AName) {
-  std::lock_guard lock(fDataLock);
-  for (const auto& [name, value] : fAggregateValues)
+  std::lock_guard lock(fState->Lock);
+  for (const auto& [name, value] : fState->Values)
     if (name == AName) return value;
   return u"";
 }
 
 std::vector<UnicodeString> TZvShowGridAggregateManager::AggregateValues() {
-  std::lock_guard lock(fDataLock);
+  std::lock_guard lock(fState->Lock);
   std::vector<UnicodeString> r;
-  for (const auto& [name, value] : fAggregateValues) r.push_back(name + u"=" + value);
+  for (const auto& [name, value] : fState->Values) r.push_back(name + u"=" + value);
   return r;
 }
 
@@ -277,13 +277,13 @@ void TZvShowGridAggregateManager::SelectedRecordsChanged(TStrings* AList) {
   if (!AnyVisibleGridWithAggregates()) return;
   fAggregateTimer->SetEnabled(false);
   {
-    std::lock_guard lock(fDataLock);
-    fIsAggregateFieldComputed = false;
+    std::lock_guard lock(fState->Lock);
+    fState->IsAggregateFieldComputed = false;
   }
   if (AList && AList->Count() == 0) {
     {
-      std::lock_guard lock(fDataLock);
-      fWaitingForDynSQL = false;
+      std::lock_guard lock(fState->Lock);
+      fState->WaitingForDynSQL = false;
     }
     if (!fAggregateConditions.empty()) NotifyShowGrids(adkClearAggregate);
     fAggregateConditions.clear();
@@ -297,8 +297,8 @@ void TZvShowGridAggregateManager::SelectedRecordsChanged(TStrings* AList) {
   }
   fAggregateTimer->SetEnabled(true);
   {
-    std::lock_guard lock(fDataLock);
-    fWaitingForDynSQL = true;
+    std::lock_guard lock(fState->Lock);
+    fState->WaitingForDynSQL = true;
   }
   NotifyShowGrids(adkClearAggregate);
 }
@@ -322,7 +322,7 @@ void TZvShowGridAggregateManager::DoAggregate() {
   TZvContextSupportingInfo supporting;
   info->FillSupportingInfo(supporting);
   auto task = MakeObj<TZvAggregateTask>(supporting, GetAppContext(), fIdentificationToThread, this,
-                                        [this](bool AComputed) { Completed(AComputed); }, fProfiler);
+                                        [state = fState](bool AComputed) { Completed(state, AComputed); }, fProfiler);
   supporting.ConnectionPassphrase.assign(supporting.ConnectionPassphrase.size(), u'\0');
   fLastUsedFields = task->UsedFields();
   fLastParams.reset(static_cast<TZvParameters*>(task->Params()->Clone()));
@@ -333,13 +333,14 @@ void TZvShowGridAggregateManager::DoAggregate() {
 // On the pool thread: the windows are taken under the lock and told after
 // it is released, so a grid asking for its texts meanwhile never waits on
 // this thread; a window destroyed meanwhile answers 0.
-void TZvShowGridAggregateManager::Completed(bool AComputed) {
+void TZvShowGridAggregateManager::Completed(const std::shared_ptr<TZvShowGridAggregateState>& AState,
+                                            bool AComputed) {
   std::vector<HWND> handles;
   {
-    std::lock_guard lock(fDataLock);
-    fIsAggregateFieldComputed = AComputed;
-    fWaitingForDynSQL = !AComputed;
-    handles = fGridHandles;
+    std::lock_guard lock(AState->Lock);
+    AState->IsAggregateFieldComputed = AComputed;
+    AState->WaitingForDynSQL = !AComputed;
+    handles = AState->GridHandles;
   }
   for (HWND h : handles) SendMessageW(h, WM_ZV_SHOWGRIDNOTIFY, adkUpdateAggregateOnly, 1);
 }
@@ -403,7 +404,9 @@ bool TZvDBShowGrid::TZvSQLExpr::Exec(const IRef<IZvBusinessObject>& AObject, con
     ZRLSystem::ODS(u"TZvSQLExpr: the expression failed, nothing runs");
     return false;
   }
-  return ExecSQL(sql, ASQLData, AContext);
+  return ExecSQL(sql, ASQLData, AContext, [&](const UnicodeString& AName, UnicodeString& AValue) {
+    return ShowGridEvalSQL(AContext, AObject, u"[" + AName + u"]", ACache, AValue);
+  });
 }
 
 bool TZvDBShowGrid::TZvSQLExpr::Exec(const IRef<IZvDataSetToEvaluator>& ADataSet, const UnicodeString& ASQLExpr,
@@ -415,7 +418,9 @@ bool TZvDBShowGrid::TZvSQLExpr::Exec(const IRef<IZvDataSetToEvaluator>& ADataSet
     ZRLSystem::ODS(u"TZvSQLExpr: the expression failed, nothing runs");
     return false;
   }
-  return ExecSQL(sql, ASQLData, AContext);
+  return ExecSQL(sql, ASQLData, AContext, [&](const UnicodeString& AName, UnicodeString& AValue) {
+    return ShowGridEvalSQL(AContext, ADataSet, u"[" + AName + u"]", ACache, AValue);
+  });
 }
 
 namespace {
@@ -442,6 +447,38 @@ bool ShowGridSqlHasCommentOrSeparator(const UnicodeString& ASQL) {
 
 }  // namespace
 
+namespace {
+bool ShowGridNameChar(Char c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+}  // namespace
+
+std::vector<UnicodeString> TZvDBShowGrid::TZvSQLExpr::ParameterNames(const UnicodeString& ASQL) {
+  std::vector<UnicodeString> names;
+  Char quote = 0;
+  for (size_t i = 0; i < ASQL.size(); ++i) {
+    const Char c = ASQL[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == u'\'' || c == u'"') {
+      quote = c;
+      continue;
+    }
+    if (c != u':' || (i > 0 && ASQL[i - 1] == u':')) continue;
+    size_t end = i + 1;
+    while (end < ASQL.size() && ShowGridNameChar(ASQL[end])) ++end;
+    if (end == i + 1 || (end < ASQL.size() && ASQL[end] == u':')) continue;
+    const UnicodeString name = ASQL.substr(i + 1, end - i - 1);
+    if (std::find_if(names.begin(), names.end(), [&](const UnicodeString& n) { return SameText(n, name); }) ==
+        names.end())
+      names.push_back(name);
+    i = end - 1;
+  }
+  return names;
+}
+
 UnicodeString TZvDBShowGrid::TZvSQLExpr::RefusalOf(const UnicodeString& ASQL, const IRef<IZvContext>& AContext) {
   if (!AContext) return u"no context";
   if (ShowGridSqlHasCommentOrSeparator(ASQL)) return u"a comment or a second statement";
@@ -457,11 +494,21 @@ UnicodeString TZvDBShowGrid::TZvSQLExpr::RefusalOf(const UnicodeString& ASQL, co
 }
 
 bool TZvDBShowGrid::TZvSQLExpr::ExecSQL(const UnicodeString& ASQL, std::unique_ptr<TZvParameters>& ASQLData,
-                                       const IRef<IZvContext>& AContext) {
+                                       const IRef<IZvContext>& AContext, const TValueSource& AValues) {
   const UnicodeString refusal = RefusalOf(ASQL, AContext);
   if (!refusal.empty()) {
     ZRLSystem::ODS(u"TZvSQLExpr: refused (" + refusal + u")");
     return false;
+  }
+  // The values the statement names travel as its parameters.
+  std::vector<std::pair<UnicodeString, UnicodeString>> bound;
+  for (const UnicodeString& name : ParameterNames(ASQL)) {
+    UnicodeString value;
+    if (!AValues || !AValues(name, value)) {
+      ZRLSystem::ODS(u"TZvSQLExpr: refused (no value for the parameter " + name + u")");
+      return false;
+    }
+    bound.emplace_back(name, value);
   }
   IRef<IZvObjectSpace> space = Supports<IZvObjectSpace>(AContext->GetObjectSpace());
   auto services = Supports<IZvObjectSpaceInternalServices>(space);
@@ -478,6 +525,11 @@ bool TZvDBShowGrid::TZvSQLExpr::ExecSQL(const UnicodeString& ASQL, std::unique_p
     }
   } release{action};
   try {
+    if (!bound.empty()) {
+      TZvInputRowBuffer* inputs = action->GetInputParams();
+      if (!inputs) return false;
+      for (const auto& [name, value] : bound) inputs->NewStrData(name, value);
+    }
     action->ExecuteSQL(ASQL, true);
   } catch (const Exception& e) {
     ZRLSystem::ODS(u"TZvSQLExpr: " + e.Message());

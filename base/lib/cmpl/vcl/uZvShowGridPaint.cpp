@@ -64,6 +64,7 @@ void TZvDBShowGrid::Paint() {
     return;
   }
   const bool busy = IsBusy();
+  fPaintBusy = busy;
   if (!busy && fPainting != pNotInitialized) {
     fBlentTimer->SetEnabled(false);
     TZVclCustomGrid::Paint();
@@ -194,7 +195,7 @@ void TZvDBShowGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
   const bool designing = ComponentState().Contains(csDesigning);
   std::unique_lock lock(fDataLock, std::defer_lock);
   if (!designing) {
-    if (IsBusy() || !lock.try_lock()) return;
+    if (fPaintBusy || !lock.try_lock()) return;
   }
   fBlentTimer->SetEnabled(false);
   fPainting = pNormal;
