@@ -32,6 +32,8 @@ class ShowGridMenu : public ShowGridTest {
  protected:
   void SetUp() override {
     ShowGridTest::SetUp();
+    // Boxes go to the headless service, whatever an earlier test set.
+    ZvSetDialogService(nullptr);
     ZvHeadlessDialogs().Reset();
     ZvResetClipboard();
   }
