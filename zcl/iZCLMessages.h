@@ -27,6 +27,13 @@ enum : UINT {
   // The same for a data set's record (uZvDataSetToEvaluator); 3 also
   // answers a failure outside the call.
   WM_ZV_LINKDATASET = WM_USER + 0x4043,
+  // Sent by a panel grid's run to the grid (LParam the kind: 0 repaint,
+  // 1 refresh the WParam kind, 2 run complete, 3 run cancelled, 4 run
+  // started); handled only while the grid is visible.
+  WM_ZV_SHOWGRIDNOTIFY = WM_USER + 0x4040,
+  // A panel grid's task asks its grid (WParam: the id of a live call
+  // record, LParam the request kind); answers 1 handled, 0 refused.
+  WM_ZV_SHOWGRIDREQUEST = WM_USER + 0x4041,
   // Sent with both parameters 0 just before the window handles below a
   // control's parent are destroyed: drop data tied to the window.
   WM_ZV_BEFOREDESTROYHANDLE = WM_USER + 9999,

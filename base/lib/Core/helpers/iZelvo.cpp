@@ -68,6 +68,15 @@ bool IZvCompanyCache::ExistsUserParamGroupForCLSID(const TGUID&) {
 void IZvCompanyCache::LoadProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"LoadProperties"); }
 void IZvCompanyCache::SaveProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"SaveProperties"); }
 void IZvCompanyCache::DeleteProperties(const UnicodeString&) { throw ENotImplemented(u"DeleteProperties"); }
+void IZvCompanyCache::GetPropertiesNames(const UnicodeString&, TStrings*) {
+  throw ENotImplemented(u"GetPropertiesNames");
+}
+void IZvCompanyCache::DeletePropertiesForCompany(const UnicodeString&) {
+  throw ENotImplemented(u"DeletePropertiesForCompany");
+}
+void IZvCompanyCache::GetPropertiesNamesForCompany(const UnicodeString&, TStrings*) {
+  throw ENotImplemented(u"GetPropertiesNamesForCompany");
+}
 
 UnicodeString IZvCompanyCache::GetCompanyName() { throw ENotImplemented(u"GetCompanyName"); }
 UnicodeString IZvCompanyCache::GetOrgIdentNumber() { throw ENotImplemented(u"GetOrgIdentNumber"); }

@@ -88,6 +88,11 @@ struct IZvCompanyCache : public virtual IInterface {
   virtual void SaveProperties(const UnicodeString& ASubKey, TZvParameters* AParams);
   // Removes what is stored under the sub-key (nothing when nothing is).
   virtual void DeleteProperties(const UnicodeString& ASubKey);
+  // The sub-keys stored under a prefix replace ANames' content (the user's
+  // own and the company's); the defaults raise ENotImplemented.
+  virtual void GetPropertiesNames(const UnicodeString& APrefix, TStrings* ANames);
+  virtual void DeletePropertiesForCompany(const UnicodeString& ASubKey);
+  virtual void GetPropertiesNamesForCompany(const UnicodeString& APrefix, TStrings* ANames);
   // The company and its user as the host names them; the defaults raise
   // ENotImplemented.
   virtual UnicodeString GetCompanyName();
@@ -168,6 +173,16 @@ struct TZvContextSupportingInfo {
   // A new context, initialized with the script cache, connected (unless its
   // central cache already is) and logged on as LoginName.
   IRef<IZvContext> GetContext() const;
+};
+
+// The host's context offers what its workers need: the supporting
+// information for a worker's own context (the pass phrase goes to the
+// connection only) and its cross identification, the same text for the
+// context and the tasks made from its information.
+struct IZvContextSupportingInfoProvider : public virtual IInterface {
+  static constexpr TGUID IID{0x27D976D8, 0xA48A, 0x454E, {0x96, 0xC2, 0xDF, 0x6C, 0x87, 0x31, 0xC4, 0x80}};
+  virtual void FillSupportingInfo(TZvContextSupportingInfo& AInfo) = 0;
+  virtual UnicodeString GetCrossIdentification() = 0;
 };
 
 struct TJWTExpirationData {

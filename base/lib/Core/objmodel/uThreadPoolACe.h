@@ -72,6 +72,9 @@ class TZvThreadPoolACe::TZvTask : public TTask,
   // task or one of them is cancelled.
   void WaitForTasks(const std::vector<IRef<ITask>>& ATasks, int32_t ATimeout);
   static void CancelTasks(const std::vector<IRef<ITask>>& ATasks);
+  // Overwrites the pass phrase the task carries; for a task whose work no
+  // longer opens a context of its own.
+  void WipeContextPassphrase() { fContextInfo.ConnectionPassphrase.assign(fContextInfo.ConnectionPassphrase.size(), u'\0'); }
 
  protected:
   virtual void DoFinished() {}

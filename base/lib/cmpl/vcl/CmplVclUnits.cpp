@@ -39,6 +39,8 @@
 // data grid's, whose header this unit's batch includes.
 void uZvMultiGridInitialization();
 void uZvMultiGridFinalization();
+void uZvShowGridInitialization();
+void uZvShowGridFinalization();
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -77,6 +79,7 @@ static const TUnitEntry kUnits[] = {
     {"fRolForm", fRolFormInitialization, fRolFormFinalization},
     {"cfRollMasterFactory", cfRollMasterFactoryInitialization, cfRollMasterFactoryFinalization},
     {"uResDefFunc", uResDefFuncInitialization, uResDefFuncFinalization},
+    {"uZvShowGrid", uZvShowGridInitialization, uZvShowGridFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

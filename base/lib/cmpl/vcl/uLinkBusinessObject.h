@@ -56,7 +56,7 @@ struct TZvLinkError {
 class TZvLinkCallRecords {
  public:
   TZvLinkCallRecords() = delete;
-  enum TKind : uint8_t { rkBusinessObject = 1, rkDataSet = 2 };
+  enum TKind : uint8_t { rkBusinessObject = 1, rkDataSet = 2, rkShowGrid = 3 };
   static int64_t Add(TKind AKind, void* ARecord);
   static void* Find(int64_t AId, TKind AKind);
   static void Remove(int64_t AId);
