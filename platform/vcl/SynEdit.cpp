@@ -972,7 +972,10 @@ void TCustomSynEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   const auto handlers = fKeyDownHandlers;
   for (const auto& h : handlers)
     if (Key != 0) h.second(Key, Shift);
-  if (Key == 0) return;
+  if (Key == 0) {
+    fIgnoreNextChar = true;  // a handler took the key: its character too
+    return;
+  }
   const TSynEditorCommand cmd = TranslateKey(Key, Shift);
   if (cmd == ecNone) {
     // Ctrl with a key types nothing (Ctrl with Alt is a character of the

@@ -62,8 +62,8 @@ class CodeEditorTest : public ::testing::Test {
       else if ((c >= u'0' && c <= u'9') || c == u' ') Press(c);
       else if (c == u'.') Press(190, 0, c);
       else if (c == u',') Press(188, 0, c);
-      else if (c == u'(') Press(u'9', 1, c);
-      else if (c == u')') Press(u'0', 1, c);
+      else if (c == u'(') Press(0xDB, 0, c);
+      else if (c == u')') Press(0xDD, 0, c);
       else Press(0xBA, 0, c);  // a sign key
     }
   }

@@ -37,6 +37,33 @@ UnicodeString ReplaceFirst(const UnicodeString& AText, const UnicodeString& AFro
 }
 }  // namespace
 
+namespace {
+// The list takes Tab and Enter itself: they pick the row instead of moving
+// through the form.
+class TZvCompletionListBox : public TZvListBox {
+ public:
+  using TZvListBox::TZvListBox;
+  void Dispatch(TMessage& Message) override {
+    switch (Message.Msg) {
+      case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK: {
+        // A click selects without taking the focus: the editor keeps it
+        // and its form stays the active one.
+        const int at = ItemAtPos(TPoint{ZvLParamX(Message.LParam), ZvLParamY(Message.LParam)}, true);
+        if (at >= 0) SetItemIndex(at);
+        if (Message.Msg == WM_LBUTTONDBLCLK) DblClick();
+        return;
+      }
+      default: break;
+    }
+    TZvListBox::Dispatch(Message);
+  }
+};
+}  // namespace
+
 TZvCodeComplForm::TZvCodeComplForm(TComponent* AOwner)
     : TForm(AOwner), fQxPasPar(std::make_unique<TQxPasPar>()), fDataTree(std::make_unique<TStringList>()) {
   SetName(u"ISCodeCompletionForm");
@@ -52,7 +79,7 @@ TZvCodeComplForm::TZvCodeComplForm(TComponent* AOwner)
   SetKeyPreview(true);
   OnShow = [this](TObject* s) { FormShow(s); };
 
-  lbCompletion = new TZvListBox(this);
+  lbCompletion = new TZvCompletionListBox(this);
   lbCompletion->SetName(u"lbCompletion");
   lbCompletion->SetParent(this);
   lbCompletion->SetAlign(alClient);
@@ -107,7 +134,11 @@ void TZvCodeComplForm::ParseSS(TStrings* ASS, bool AAppend, const UnicodeString&
 }
 
 TQxParEntity* TZvCodeComplForm::iiPrefill(IZvScriptItem* AItem, TQxParEntity* AParent) {
-  TQxParEntity* e = fQxPasPar->CreateNewEntity(fQxPasPar->RootEntity(), stUnknown, AItem->Name());
+  // Always a new entity: the parser's own maker hands out a child of the
+  // same name again, which would merge members of different classes.
+  auto* e = new TQxParEntity(fQxPasPar->RootEntity());
+  e->SetNameEnt(AItem->Name());
+  e->SetStatementKind(stUnknown);
   if (AParent) e->SetParent(AParent);
   e->TypeEnt = AItem->TypeName();
   e->ModuleName = kComplFormSystemModule;
@@ -191,7 +222,9 @@ void TZvCodeComplForm::AddReserved() {
   DropRows();
   TStrings* lines = mmReserved->Lines();
   for (int i = 0; i < lines->Count(); ++i) {
-    TQxParEntity* e = fQxPasPar->CreateNewEntity(fQxPasPar->RootEntity(), stReserved, lines->Get(i));
+    auto* e = new TQxParEntity(fQxPasPar->RootEntity());
+    e->SetNameEnt(lines->Get(i));
+    e->SetStatementKind(stReserved);
     e->ModuleName = kComplFormReservedModule;
   }
 }
