@@ -138,6 +138,7 @@ void TCustomSynEdit::ExternalLinesChanged() {
   fCaret = Clamp(fCaret, true);
   fBlockBegin = fBlockEnd = fCaret;
   fTopLine = std::clamp(fTopLine, 1, std::max(1, DisplayRowCount()));
+  fLinesChangedPending = true;
   TextChanged(0);
 }
 
@@ -151,7 +152,10 @@ void TCustomSynEdit::TextChanged(int AFirstLine) {
   UpdateScrollBars();
   Invalidate();
   DoChange();
-  LinesChanged();
+  if (fLinesChangedPending) {
+    fLinesChangedPending = false;
+    LinesChanged();
+  }
 }
 
 void TCustomSynEdit::DoChange() {
@@ -172,12 +176,16 @@ void TCustomSynEdit::InvalidateLines() {
   Invalidate();
 }
 
-void TCustomSynEdit::BeginUpdate() { ++fUpdateCount; }
+void TCustomSynEdit::BeginUpdate() {
+  if (fUpdateCount++ == 0) fLinesChangedPending = false;
+}
 
 void TCustomSynEdit::EndUpdate() {
   if (fUpdateCount == 0 || --fUpdateCount > 0) return;
   if (fChangedInUpdate) {
+    // A bracketed change of the lines ends here.
     fChangedInUpdate = false;
+    fLinesChangedPending = true;
     TextChanged(fRangesValid);
   }
 }

@@ -278,8 +278,9 @@ class TCustomSynEdit : public TCustomControl {
   virtual void SetReadOnlyValue(bool AValue);
   // Every change of the text (OnChange).
   virtual void DoChange();
-  // A change of the lines has ended (edits of the editor and changes made
-  // to Lines from outside).
+  // A change of the lines has ended: a change made to Lines from outside
+  // the editor's commands, or the end of a BeginUpdate/EndUpdate bracket
+  // in which the text changed (typing alone does not end here).
   virtual void LinesChanged();
   // After the text is painted (ttAfter) and, with ttBefore, before the
   // caret's old place is repainted.
@@ -338,6 +339,7 @@ class TCustomSynEdit : public TCustomControl {
   bool fModified = false;
   int fUpdateCount = 0;
   bool fChangedInUpdate = false;
+  bool fLinesChangedPending = false;
   int fMaxUndo = 1024;
   std::vector<TUndoItem> fUndo, fRedo;
   bool fUndoing = false;

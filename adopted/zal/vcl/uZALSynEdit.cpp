@@ -74,9 +74,10 @@ void TZALSynEdit::DataChange(TObject*) {
     FBeginEdit = false;
     return;
   }
+  // The read-only state follows the field's protection.
+  SetReadOnlyValue(fBaseReadOnly);
   if (!FieldAccessible()) {
     ShowText(kZalSynProtectedText);
-    TCustomSynEdit::SetReadOnlyValue(true);
     return;
   }
   const TBufferCoord caret = CaretXY();
@@ -196,7 +197,7 @@ void TZALSynEdit::ExecuteCommand(TSynEditorCommand ACommand, char16_t AChar, con
       FBeginEdit = false;
       FDataLink->Reset();
     } else if (ZvSynIsEditingCommand(ACommand)) {
-      if (!FDataLink->Edit()) return;
+      if (ReadOnly() || !FDataLink->Edit()) return;
     }
   }
   TCustomSynEdit::ExecuteCommand(ACommand, AChar, AData);
@@ -208,6 +209,7 @@ bool TZALSynEdit::GetReadOnly() const {
 }
 
 void TZALSynEdit::SetReadOnlyValue(bool AValue) {
+  fBaseReadOnly = AValue;
   const bool effective = AValue || !FieldAccessible();
   TCustomSynEdit::SetReadOnlyValue(effective);
   TComponentHelper::DBAwareSetReadOnlyRegardCL(this, FDataLink.get(), effective);

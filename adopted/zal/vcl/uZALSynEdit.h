@@ -66,6 +66,8 @@ class TZALSynEdit : public TCustomSynEdit, public virtual IZvDataLinkControl {
   void ShowText(const UnicodeString& AText);
   std::unique_ptr<TZvFieldDataLink> FDataLink;
   bool fLoading = false;
+  // Read-only as asked for, before the field's protection adds to it.
+  bool fBaseReadOnly = false;
 };
 
 class TZALSynSQLSyn : public TSynSQLSyn {
