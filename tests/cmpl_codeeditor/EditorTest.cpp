@@ -6,6 +6,7 @@
 #include "CodeEditorFixture.h"
 #include "ExtCtrls.h"
 #include "VclGraphics.h"
+#include "uCtlFunc.h"
 #include "uZvEdit.h"
 
 namespace {
@@ -65,6 +66,16 @@ TEST_F(CodeEditorTest, ReadOnlyRefusesEditsButMoves) {
   EXPECT_EQ(U8(editor->Text()), "abc");
   Press(VK_END);
   EXPECT_EQ(editor->CaretX(), 4);
+}
+
+TEST_F(CodeEditorTest, TheFrameworksReadOnlyRuleKnowsTheEditor) {
+  editor->SetText(u"abc");
+  EXPECT_TRUE(CFxCtrls::SetReadOnly(editor, true));
+  EXPECT_TRUE(editor->ReadOnly());
+  Type(u"z");
+  EXPECT_EQ(U8(editor->Text()), "abc");
+  CFxCtrls::SetReadOnly(editor, false);
+  EXPECT_FALSE(editor->ReadOnly());
 }
 
 TEST_F(CodeEditorTest, UndoKeepsItsStepLimit) {
