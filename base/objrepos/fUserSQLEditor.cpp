@@ -5,6 +5,7 @@
 #include "Clipbrd.h"
 #include "TypInfo.h"
 #include "fNameEdit.h"
+#include "iDisposable.h"
 #include "iDynamicSQL.h"
 #include "iObjectSpaces.h"
 #include "iPersistActions.h"
@@ -268,6 +269,12 @@ bool TZvUserSQLEditorForm::TestExpression(bool AToClipboard) {
   if (!link || !own || !context) return false;
   IRef<IZvObjectSpace> space = Supports<IZvObjectSpace>(context->GetObjectSpace());
   IRef<IZvDynamicSQL> fresh = TZvDynamicSQL::New(own->GetID(), space, TZvRawDataSetFactory::Class(), false);
+  // The fresh statement holds itself through its links: it is disposed
+  // however the test ends.
+  struct TDisposeFresh {
+    IRef<IZvDynamicSQL>& Statement;
+    ~TDisposeFresh() { Dispose<IZvDynamicSQL>::Now(Statement); }
+  } disposeFresh{fresh};
   const int dataSet = link->GetDataset();
   TZvDynamicSQLDescriptor* descriptor = own->GetDescriptor();
   const UnicodeString dataSetName = descriptor && descriptor->DataSets(dataSet) ? descriptor->DataSets(dataSet)->Name : u"";

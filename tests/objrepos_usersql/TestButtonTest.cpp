@@ -108,6 +108,9 @@ struct UserSQLTestButton : PrepareRig {
     ZvResetClipboard();
     link = nullptr;
     Dispose<IZvDynamicSQL>::Now(statement);
+    // The company and the space hold each other.
+    space->Company = nullptr;
+    company->Space = nullptr;
   }
   // The boxes the test showed, the statements SQLite was asked about.
   std::vector<std::string> Test(const UnicodeString& AExpression, bool AToClipboard) {

@@ -236,7 +236,7 @@ TEST_F(UserSQLTest, DeletingAsksAndEmptiesTheEditorTheLinkChangesOnlyOnOK) {
   ASSERT_TRUE(Edit(u"", name));
   ZvHeadlessDialogs().Reset();
   editorResult = mrCancel;
-  OnEditor = [this](TZvUserSQLEditorForm* f) {
+  OnEditor = [](TZvUserSQLEditorForm* f) {
     ZvHeadlessDialogs().SetAnswers({mrNo, mrYes});
     f->btnDelete->Click();  // No: nothing happens
     EXPECT_EQ(Names(f), "y");
