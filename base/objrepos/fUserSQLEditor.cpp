@@ -80,6 +80,12 @@ TZvUserSQLEditorForm::TZvUserSQLEditorForm(TComponent* AOwner)
   mwedUserSQL->SetMaxUndo(30);
   mwedUserSQL->SetRightEdgeColor(clRed);
   mwedUserSQL->SetHighlighter(wmZvSQLSyn);
+  // F1 belongs to the editor's own keys here; the form's help is Ctrl+F1.
+  mwedUserSQL->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) {
+    if (Key != VK_F1) return;
+    if ((Shift & 7) == 4) Application()->HelpCommand(HELP_CONTEXT, fHelpContext);
+    if ((Shift & 7) == 0 || (Shift & 7) == 4) Key = 0;
+  };
 
   lblName = new TZvLabel(this);
   lblName->SetName(u"lblName");

@@ -34,6 +34,8 @@ class TZvUserSQLEditorForm : public TForm {
   UnicodeString HistoryKey();
   const UnicodeString& OldSQL() const { return fOldSQL; }
   TStringList* SQLList() const { return fSQLList.get(); }
+  int HelpContext() const { return fHelpContext; }
+  void SetHelpContext(int AValue) { fHelpContext = AValue; }
 
   void FormShow(TObject* Sender);
   void cbNamesChange(TObject* Sender);
@@ -63,6 +65,7 @@ class TZvUserSQLEditorForm : public TForm {
   std::unique_ptr<TStringList> fSQLList;
   UnicodeString fOldSQL;
   bool fPropertyLoaded = false;
+  int fHelpContext = 0;
 };
 
 // Edits the user SQL of ALink over AParentForm, placed by APosition (the

@@ -294,6 +294,24 @@ TEST_F(UserSQLTest, TheFormKeepsItsSizeAndIgnoresImpossibleOnes) {
   EXPECT_EQ(height, design.Height());
 }
 
+TEST_F(UserSQLTest, HelpIsCtrlF1InTheEditor) {
+  Application()->HelpLog.clear();
+  size_t afterF1 = 99;
+  OnEditor = [&](TZvUserSQLEditorForm* f) {
+    f->SetHelpContext(42);
+    f->mwedUserSQL->SetFocus();
+    ZvPump();
+    ZvSimulateKey(VK_F1);
+    afterF1 = Application()->HelpLog.size();
+    ZvSimulateKey(VK_F1, 4);
+  };
+  UnicodeString name;
+  Edit(u"", name);
+  EXPECT_EQ(afterF1, 0u);
+  EXPECT_EQ(Application()->HelpLog, (std::vector<std::pair<UINT, NativeInt>>{{HELP_CONTEXT, 42}}));
+  Application()->HelpLog.clear();
+}
+
 TEST_F(UserSQLTest, TheNameForm) {
   // ZvInputQuery takes an empty text.
   names = {u""};
