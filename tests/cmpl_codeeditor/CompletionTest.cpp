@@ -148,6 +148,13 @@ TEST_F(CompletionTest, RowsShowKindNameParametersAndModule) {
   EXPECT_TRUE(Drawn(log, "Round", clWindowText) || Drawn(log, "Round", clBlack));
   EXPECT_FALSE(Has(log, "(-sys-)"));
   EXPECT_FALSE(Has(log, "(-reserved-)"));
+  // An empty filter draws every name whole and bold.
+  for (const char* n : {"'Abc' ", "'xAbc' ", "'Foo' ", "'Round' ", "'begin' "}) {
+    bool bold = false;
+    for (const auto& l : log)
+      if (l.rfind("Text ", 0) == 0 && l.find(n) != std::string::npos) bold = l.find(" bold ") != std::string::npos;
+    EXPECT_TRUE(bold) << n;
+  }
   // An empty filter marks nothing in red.
   for (const auto& l : log) EXPECT_EQ(l.find("#0000FF"), std::string::npos) << l;
 }
