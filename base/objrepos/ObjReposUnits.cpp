@@ -16,6 +16,9 @@
 #include "rCndListFrame.h"
 #include "rDynBase.h"
 #include "rDynButton.h"
+#include "fNameEdit.h"
+#include "fUserSQLEditor.h"
+#include "rDynUserSQLEdit.h"
 #include "uDynamicSQLFramesFactory.h"
 #include "uMovablePanels.h"
 #include "rDynText.h"
@@ -77,6 +80,9 @@ static const TUnitEntry kUnits[] = {
     {"rDynDateTimes", rDynDateTimesInitialization, rDynDateTimesFinalization},
     {"uAfterSavePrintManager", uAfterSavePrintManagerInitialization, uAfterSavePrintManagerFinalization},
     {"uRunAfterController", uRunAfterControllerInitialization, uRunAfterControllerFinalization},
+    {"fNameEdit", fNameEditInitialization, fNameEditFinalization},
+    {"fUserSQLEditor", fUserSQLEditorInitialization, fUserSQLEditorFinalization},
+    {"rDynUserSQLEdit", rDynUserSQLEditInitialization, rDynUserSQLEditFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

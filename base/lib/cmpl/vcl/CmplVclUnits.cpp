@@ -34,6 +34,8 @@
 #include "fRolForm.h"
 #include "cfRollMasterFactory.h"
 #include "uResDefFunc.h"
+#include "uZALSynEdit.h"
+#include "uZvSynEdit.h"
 
 // Declared here, not by the grid's header: its option names are also the
 // data grid's, whose header this unit's batch includes.
@@ -80,6 +82,8 @@ static const TUnitEntry kUnits[] = {
     {"cfRollMasterFactory", cfRollMasterFactoryInitialization, cfRollMasterFactoryFinalization},
     {"uResDefFunc", uResDefFuncInitialization, uResDefFuncFinalization},
     {"uZvShowGrid", uZvShowGridInitialization, uZvShowGridFinalization},
+    {"uZALSynEdit", uZALSynEditInitialization, uZALSynEditFinalization},
+    {"uZvSynEdit", uZvSynEditInitialization, uZvSynEditFinalization},
 };
 
 TUnitTable CmplVclUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
