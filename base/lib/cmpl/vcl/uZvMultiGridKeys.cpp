@@ -180,9 +180,18 @@ bool TZvMultiGrid::DateColumnPopupShown() {
   return date && date->PopupVisible();
 }
 
-bool TZvMultiGrid::RollPopupVisible() { return false; }
-int TZvMultiGrid::RollPopupItemCount() { return 0; }
-void TZvMultiGrid::AcceptRollPopup() {}
+bool TZvMultiGrid::RollPopupVisible() { return FInplaceEdit && FInplaceEdit->WhispererVisible(); }
+
+int TZvMultiGrid::RollPopupItemCount() {
+  const bool roll = dynamic_cast<TZvMultiGridCustomRollColumn*>(FSelectedColumn) != nullptr;
+  return roll && FInplaceEdit ? FInplaceEdit->WhispererItemCount() : 0;
+}
+
+void TZvMultiGrid::AcceptRollPopup() {
+  if (FInplaceEdit && FInplaceEdit->EditStyle() == esEllipsis &&
+      dynamic_cast<TZvMultiGridCustomRollColumn*>(FSelectedColumn))
+    FInplaceEdit->CloseUp(true);
+}
 
 // ---------------------------------------------------------------------------
 // Keys
