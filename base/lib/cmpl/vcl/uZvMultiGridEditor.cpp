@@ -975,15 +975,7 @@ void TZvInplaceEdit::StopChangeTimer() {
 }
 
 void TZvInplaceEdit::ProcessChangeTimer(TObject* Sender) {
-  const UnicodeString cls = ClassName();
-  if (fProfiler) fProfiler->EnterProc(cls, u"ProcessChangeTimer", nullptr);
-  struct TExit {
-    TZvInplaceEdit* E;
-    UnicodeString C;
-    ~TExit() {
-      if (E->fProfiler) E->fProfiler->ExitProc(C, u"ProcessChangeTimer", nullptr);
-    }
-  } exit{this, cls};
+  TZvProfilerScope scope(fProfiler, ClassName(), u"ProcessChangeTimer");
   StopChangeTimer();
   UpdateWhispererList(Sender == nullptr);
 }
