@@ -276,10 +276,7 @@ void TZvHistoryEditDialog::LoadRows() {
   dtMain->DisableControls();
   struct TEnable {
     TDataSet* D;
-    ~TEnable() {
-      D->EnableControls();
-      if (D->Active()) D->Resync({});
-    }
+    ~TEnable() { D->EnableControls(); }
   } enable{dtMain};
   dtMain->EmptyTable();
   TDateTime best = 0;

@@ -508,6 +508,11 @@ void TZvMultiGrid::UpdateScrollBar() {
     si.nMax = 4;
     si.nPos = ds->Bof() ? 0 : ds->Eof() ? 4 : 2;
   }
+  // The bar keeps its position within its range (an empty set has record
+  // number 0); compared unclamped, every paint would set the bar again and
+  // its redraw would ask for another paint.
+  const int lastPos = si.nMax - std::max(static_cast<int>(si.nPage) - 1, 0);
+  si.nPos = std::clamp(si.nPos, si.nMin, std::max(si.nMin, lastPos));
   if (si.nMin == old.nMin && si.nMax == old.nMax && si.nPage == old.nPage && si.nPos == old.nPos) return;
   si.fMask = SIF_ALL;
   const int width = ClientWidth();
