@@ -108,7 +108,11 @@ TZvHistoryEditDialog::TZvHistoryEditDialog(TComponent* AOwner)
 }
 
 TZvHistoryEditDialog::~TZvHistoryEditDialog() {
-  // The data set's events name this dialog: none after it is gone.
+  // The events of the data set, grid and navigator name this dialog: none
+  // after it is gone (they are freed later, with the form's components).
+  mgrList->OnLayoutIndexNeeded = nullptr;
+  mgrList->OnEnter = nullptr;
+  nvgMain->BeforeAction = nullptr;
   dtMain->BeforeInsert = nullptr;
   dtMain->BeforeEdit = nullptr;
   dtMain->BeforePost = nullptr;

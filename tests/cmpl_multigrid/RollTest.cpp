@@ -332,6 +332,18 @@ TEST_F(RollColumns, ANewClassOrMaskDropsTheRoll) {
   EXPECT_FALSE(fCol->Validate(vkFindExact));
 }
 
+TEST_F(RollColumns, AnObjectRollColumnWithoutAnObjectDataSetHasNoClass) {
+  Build();
+  auto* col = AddColumn<TZvMultiGridObjectRollColumn>(fGrid, u"FirmaObj", u"Firm", 100, 0, 0, 2);
+  col->SetClassID(ZRLGuid::Pack(kFirmClass));
+  col->SetSecurityMask(3);
+  col->SetFieldName(u"Name");
+  EXPECT_EQ(col->ClassGUID(), TGUID{}) << "the class comes from the business object's field only";
+  EXPECT_EQ(col->SecurityMask(), 0);
+  EXPECT_FALSE(col->Roll());
+  EXPECT_FALSE(col->ForcedField());
+}
+
 TEST_F(RollColumns, AHiddenColumnIsValidWithoutAskingTheRoll) {
   Build();
   fCol->SetVisible(false);
