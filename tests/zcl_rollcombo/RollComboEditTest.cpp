@@ -367,21 +367,6 @@ TEST_F(RollFormTest, AReadOnlyClickOpensTheRecordsAgenda) {
   EXPECT_EQ(edit->DataText(), u"0000000001");
 }
 
-// The roll form's later answer: a request object the form holds, named in
-// the message by its handle.
-class TRollTestValidateRequest : public TInterfacedObject, public virtual IZvValidateRequest {
- public:
-  bool Success = true;
-  TZvParameters Params;
-  TZvSiteRequestStatus GetStatus() override { return srsAnswered; }
-  void Answer() override {}
-  void Cancel() override {}
-  bool GetResult() override { return Success; }
-  void SetResult(bool AValue) override { Success = AValue; }
-  TZvParameters* GetParams() override { return &Params; }
-  void SetParams(TZvParameters* AValue) override { Params.Assign(AValue); }
-};
-
 TEST_F(RollFormTest, TheLaterAnswerIsTakenByItsHandleWhileTheRequestIsOpen) {
   edit->SetDataText(u"0000000001");
   auto request = MakeObj<TRollTestValidateRequest>();

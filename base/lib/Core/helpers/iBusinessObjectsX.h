@@ -48,6 +48,8 @@ struct IZvRoll : public virtual IInterface {
   virtual void EditableFields(TStrings* ANames, TStrings* AValues) {}
   // The empty identifier of the roll's records.
   virtual UnicodeString GetNullID() { return u"0000000000"; }
+  // The field a roll shows by default (empty: the caller's own default).
+  virtual UnicodeString GetDefaultTextKey() { return {}; }
   // The site in which a user picks records. A roll without one keeps
   // these answers: no kept site, no site class, no caching.
   // The site the roll keeps for reuse (nil: none); SetRollSite with nil

@@ -804,6 +804,21 @@ void uZvMultiGridInitialization() {
       .Default(false);
   ColumnClass<TZvMultiGridNumericTimeColumn>(u"TZvMultiGridNumericTimeColumn", 100)
       .Prop(u"EditMask", &TZvMultiGridNumericTimeColumn::EditMask, &TZvMultiGridNumericTimeColumn::SetEditMask);
+  using R = TZvMultiGridRollColumn;
+  ColumnClass<R>(u"TZvMultiGridRollColumn", 100)
+      .Prop(u"ClassID", &R::ClassID, &R::SetClassID)
+      .Prop(u"SecurityMask", &R::SecurityMask, &R::SetSecurityMask)
+      .Default(0)
+      .Prop(u"ForcedField", &R::ForcedField, &R::SetForcedField)
+      .Default(false)
+      .Prop(u"TextField", &R::TextField, &R::SetTextField)
+      .Prop(u"CallGetTextEvent", &R::CallGetTextEvent, &R::SetCallGetTextEvent)
+      .Default(false);
+  using O = TZvMultiGridObjectRollColumn;
+  ColumnClass<O>(u"TZvMultiGridObjectRollColumn", 100)
+      .Prop(u"TextField", &O::TextField, &O::SetTextField)
+      .Prop(u"CallGetTextEvent", &O::CallGetTextEvent, &O::SetCallGetTextEvent)
+      .Default(false);
 }
 
 void uZvMultiGridFinalization() {

@@ -352,6 +352,156 @@ class TZvMultiGridLookupColumn : public TZvMultiGridCustomColumn {
 };
 
 // ---------------------------------------------------------------------------
+// Roll columns: the field stores the identifier of a record of another
+// business class, the column shows a text field of that record (its code
+// by default); typed text is validated against the class's roll.
+
+enum TZvValidate : int32_t;
+struct IZvRoll;
+struct IZvWaitBoard;
+struct IZvValidateRequest;
+struct IZvWhispererItem;
+
+// Puts a board that shows nothing in place of the wait window's board while
+// a roll looks texts up, and the former board back afterwards. Whether it
+// exchanges depends on the context: modal forms run on contexts marked as
+// modal (ZvCloneContextForModalForm).
+class TZvExchangeWaitWinBoard : public TObject {
+ public:
+  enum TZvForModalStatus { fmsNone, fmsAny, fmsModal, fmsModeless };
+  TZvExchangeWaitWinBoard();
+  ~TZvExchangeWaitWinBoard() override;
+  void Init(const IRef<IZvContext>& AContext, TZvForModalStatus AForModalStatus);
+  void SetContext(const IRef<IZvContext>& AContext);
+  TZvForModalStatus ForModalStatus() const { return fForModalStatus; }
+  void SetForModalStatus(TZvForModalStatus AValue) { fForModalStatus = AValue; }
+  // fmsNone: nothing; fmsAny: always; fmsModal: only on a modal context;
+  // fmsModeless: only on another one. The replaced board is stacked.
+  void OverrideBoard(const IRef<IZvWaitBoard>& ANewBoard);
+  void OverrideWithNullBoard();
+  // The last replaced board back (nothing with an empty stack).
+  void RestoreBoard();
+  int StackedBoards() const { return static_cast<int>(fPreviousBoards.size()); }
+
+ private:
+  std::vector<IRef<IZvWaitBoard>> fPreviousBoards;
+  TZvForModalStatus fForModalStatus = fmsNone;
+  IRef<IZvContext> fContext;
+};
+
+class TZvMultiGridCustomRollColumn : public TZvMultiGridCustomColumn {
+ public:
+  using TEventRoll = std::function<void(TObject* Sender, const IRef<IZvRoll>& ARoll)>;
+  using TEventValidate = std::function<void(TObject* Sender, bool AResult, TZvParameters* AParams, TZvValidate AType)>;
+
+  explicit TZvMultiGridCustomRollColumn(TComponent* AOwner);
+  ~TZvMultiGridCustomRollColumn() override;
+
+  // The class as its 26-character packed text (another length: the null GUID).
+  UnicodeString ClassID() const;
+  void SetClassID(const UnicodeString& Value);
+  const TGUID& ClassGUID() const { return FClassID; }
+  int SecurityMask() const { return FSecurityMask; }
+  void SetSecurityMask(int Value);
+  bool ForcedField() { return GetForcedField(); }
+  void SetForcedField(bool Value) { FForcedField = Value; }
+  // Made on first use for the class and mask; nil without a class or context.
+  IRef<IZvRoll> Roll();
+  TStrings* Parameters() const;
+  void SetParameters(TStrings* Value);
+  UnicodeString TextField();
+  void SetTextField(const UnicodeString& Value) { FTextField = Value; }
+  bool CallGetTextEvent() const { return fCallGetTextEvent; }
+  void SetCallGetTextEvent(bool Value) { fCallGetTextEvent = Value; }
+  UnicodeString DataText() { return GetDataText(); }
+  bool InAsyncRequest() const { return fInAsyncRequest; }
+  bool IDSelectedFromRoll() const { return fIDSelectedFromRoll; }
+  TZvExchangeWaitWinBoard* ExchangeWaitWinBoard();
+
+  // Validates the column's value against the roll (a list request shows
+  // the roll's form).
+  bool Validate(TZvValidate ATyp);
+
+  virtual bool IsClassIDEmpty();
+  virtual IRef<IZvContext> GetContext();
+  virtual UnicodeString GetDataText() { return FDataText; }
+  virtual void SetDataText(const UnicodeString& Value);
+  virtual void SaveToParams(TZvParameters* AParams, TZvValidate ATyp);
+  virtual void LoadFromParams(TZvParameters* AParams);
+  virtual bool GetForcedField() { return FForcedField; }
+  virtual void DoBeforeValidate(bool AResult, TZvParameters* AParams, TZvValidate AType);
+  virtual void DoAfterValidate(bool AResult, TZvParameters* AParams, TZvValidate AType);
+  virtual void PostValue(bool AResult);
+
+  void RefreshColumnText() override;
+  void UpdateData() override;
+  UnicodeString GetText() override { return FText; }
+  UnicodeString GetDisplayText() override;
+  bool CompleteText(UnicodeString& AText) override;
+  void SetText(const UnicodeString& Value) override;
+  bool GetCustomReadOnly(TObject* AObject) override;
+  void UserAction() override;
+  void AfterSetInplaceEdit() override;
+  int GetEditLimit() override { return 0; }
+  void Dispatch(TMessage& Message) override;
+
+  TEventRoll OnAfterLoadRoll;
+  TEventValidate OnBeforeValidate, OnAfterValidate;
+  TNotifyEventFn OnCheckClassID;
+
+ protected:
+  void ApplyValidateResult(TZvValidate AType, TZvParameters* AParams, bool AResult);
+  void PostDataText(bool ACorrect);
+  bool CorrectDataText();
+  void LoadText();
+  // The roll's text for the request, with the wait window's board hidden
+  // on a modal form; protected records answer stars.
+  void LookUpQuietly(TZvParameters* AParams);
+  void AsyncRollAnswer(TMessage& Message);
+  void DropRoll();
+
+  TGUID FClassID{};
+  IRef<IZvRoll> FRoll;
+  bool fInAsyncRequest = false;
+  TZvValidate fAsyncType{};
+  bool FForcedField = false;
+  int FSecurityMask = 0;
+  UnicodeString FDataText;
+  std::unique_ptr<TStringList> FParameters;
+  UnicodeString FTextField = u"Code";
+  UnicodeString FText;
+  bool fCorrectingDataText = false;
+  bool fIDSelectedFromRoll = false;
+  std::unique_ptr<TZvExchangeWaitWinBoard> fExchangeWaitWinBoard;
+  bool fAllowRollInitParams = false;
+  bool fCallGetTextEvent = false;
+};
+
+class TZvMultiGridRollColumn : public TZvMultiGridCustomRollColumn {
+ public:
+  using TZvMultiGridCustomRollColumn::TZvMultiGridCustomRollColumn;
+  // Inside a validation the roll is initialised with the request's list.
+  void SaveToParams(TZvParameters* AParams, TZvValidate ATyp) override;
+};
+
+// Class, mask, forced flag and roll parameters come from the field's
+// definition in the business object behind the grid's object data set.
+class TZvMultiGridObjectRollColumn : public TZvMultiGridCustomRollColumn {
+ public:
+  using TZvMultiGridCustomRollColumn::TZvMultiGridCustomRollColumn;
+  void UpdateDataLink() override;
+  void SetFieldName(const UnicodeString& Value) override;
+  bool IsClassIDEmpty() override;
+  void SaveToParams(TZvParameters* AParams, TZvValidate ATyp) override;
+  bool GetForcedField() override;
+  void DoAfterValidate(bool AResult, TZvParameters* AParams, TZvValidate AType) override;
+  void AssignClassFromField();
+
+ protected:
+  void Loaded() override;
+};
+
+// ---------------------------------------------------------------------------
 // The row-image cache: one image per shown record row and one for the
 // header, each with its stale flag, the record's layout and image index.
 
@@ -971,6 +1121,16 @@ class TZvInplaceEdit : public TZCLEdit {
   void BeforeClear() override { CheckModify(); }
   void TogglePopup() override;
   void Change() override;
+  // The type-ahead list (whisperer) of roll columns: refreshed after the
+  // typing pause, its choice written into the field.
+  TZCLPopupWindow* CreatePopup() override;
+  bool IsPopupValueChanged() override { return true; }
+  void AcceptPopupValue() override;
+  bool WhispererVisible();
+  int WhispererItemCount();
+  bool WhispererTimerRunning() const;
+  // The timer's work; without a sender (at once) one single item is taken.
+  void ProcessChangeTimer(TObject* Sender);
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyUp(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
@@ -995,6 +1155,18 @@ class TZvInplaceEdit : public TZCLEdit {
   void KillFocus(TMessage& Message);
   uint8_t FloatDecimalPlaces(TZvMultiGridCustomColumn* ACol);
   TZvMultiGridDateColumn* DateColumn();
+  TZvMultiGridCustomRollColumn* RollColumn();
+  bool RollEllipsis();
+  void WhispererTextChanged();
+  void PrepareWhisperer();
+  void RestartChangeTimer();
+  void StopChangeTimer();
+  void UpdateWhispererList(bool AAutoAccept);
+  void ApplyWhispererItem(const IRef<IZvWhispererItem>& AItem);
+  void RollChildKey(TMessage& Message);
+  TTimer* fChangeTimer = nullptr;
+  IRef<IZvProfiler> fProfiler;
+  bool fProfilerLookedUp = false;
 
   UnicodeString FLastText;
   TZvMultiGrid* FGrid = nullptr;

@@ -20,6 +20,16 @@
 #include "uNumEditFunc.h"
 #include "uZCLPopupWindow.h"
 #include "uZvMultiGrid.h"
+#include "ExtCtrls.h"
+#include "Roll.Interfaces.h"
+#include "iAppContext.h"
+#include "iBusinessObjectsX.h"
+#include "iProfiler.h"
+#include "iProfilerACe.h"
+#include "iZelvoClientACe.h"
+#include "uCustomObjectDataSet.h"
+#include "uParams.h"
+#include "uZvRollComboEditPopup.h"
 
 namespace {
 
@@ -116,6 +126,7 @@ TZvInplaceEdit::TZvInplaceEdit(TComponent* AOwner) : TZCLEdit(AOwner) {
 }
 
 TZvInplaceEdit::~TZvInplaceEdit() {
+  StopChangeTimer();
   FActiveList = nullptr;
   if (FDataList) FDataList->SetListSource(nullptr);
 }
@@ -220,7 +231,10 @@ void TZvInplaceEdit::InitValue(const UnicodeString& Value) {
 }
 
 void TZvInplaceEdit::Move(const TRect& Loc) {
+  StopChangeTimer();
   if (FListVisible) CloseUpList(false);
+  // The whisperer of the former cell closes without taking anything.
+  if (fPopup && fPopup->Visible()) fPopup->Hide();
   InternalMove(Loc, true);
   fIsFocusing = false;
 }
@@ -335,8 +349,15 @@ bool TZvInplaceEdit::DropDownKeys(uint16_t& Key, TShiftState Shift) {
       else
         DropDownList();
     } else if (FGrid) {
+      if (RollColumn() && WhispererVisible()) CloseUp(true);
       FGrid->EditButtonClick();
     }
+    Key = 0;
+    return true;
+  }
+  auto* whisperer = dynamic_cast<TZvRollComboEditPopup*>(fPopup);
+  if ((Key == VK_END || Key == VK_UP || Key == VK_DOWN) && Shift == 0 && RollEllipsis() && whisperer) {
+    whisperer->KeyDown(Key, Shift);
     Key = 0;
     return true;
   }
@@ -576,6 +597,7 @@ void TZvInplaceEdit::Change() {
   TZvMultiGridCustomColumn* col = FGrid ? FGrid->FSelectedColumn : nullptr;
   if (!col) return;
   col->DoChange();
+  if (RollColumn() && !FGrid->fInPlaceEditUpdating) WhispererTextChanged();
   const UnicodeString text = Text();
   if (!fBlock && (col->Complete() || col->Kind() == ckLookup) && text != FLastText) {
     if (FKey == VK_BACK || FKey == VK_DELETE) {
@@ -629,22 +651,50 @@ void TZvInplaceEdit::GroupDigits() {
 
 bool TZvInplaceEdit::IsPopupVisible() {
   if (FEditStyle == esPickList || FEditStyle == esDataList) return FListVisible;
+  if (RollEllipsis()) return TZCLEdit::IsPopupVisible();
   return false;
 }
 
 void TZvInplaceEdit::DropDown(bool ADisableEdit) {
   if (FEditStyle == esPickList || FEditStyle == esDataList)
     DropDownList();
+  else if (RollEllipsis())
+    TZCLEdit::DropDown(ADisableEdit);
   else if (FGrid)
     FGrid->EditButtonClick();
-  (void)ADisableEdit;
 }
 
 void TZvInplaceEdit::CloseUp(bool AAccept) {
-  if (FEditStyle == esPickList || FEditStyle == esDataList) CloseUpList(AAccept);
+  if (FEditStyle == esPickList || FEditStyle == esDataList) {
+    CloseUpList(AAccept);
+    return;
+  }
+  TZvMultiGridCustomRollColumn* col = RollEllipsis() ? RollColumn() : nullptr;
+  if (!col) return;
+  const bool visible = WhispererVisible();
+  if (visible && !WhispererTimerRunning()) {
+    TZCLEdit::CloseUp(AAccept);
+    return;
+  }
+  StopChangeTimer();
+  if (visible) fPopup->Hide();
+  if (!FGrid || !FGrid->FEditTextModified || !AAccept || !EditCanModify()) return;
+  // Faster than the pause: the first record matching what was typed.
+  IRef<IZvRoll> roll = col->Roll();
+  if (!roll || !roll->HasWhisperer()) return;
+  auto* data = FGrid->DataSource() ? dynamic_cast<TZvCustomObjectDataSet*>(FGrid->DataSource()->DataSet()) : nullptr;
+  IRef<IZvWhispererItems> items = roll->GetWhispererItems(Text(), true, data ? data->CurrentObject() : nullptr);
+  if (!items) return;
+  items->First();
+  if (!items->Eof()) ApplyWhispererItem(items->GetItem());
 }
 
 void TZvInplaceEdit::TogglePopup() {
+  if (RollEllipsis()) {
+    CloseUp(true);
+    if (FGrid) FGrid->EditButtonClick();
+    return;
+  }
   if (FEditStyle == esPickList || FEditStyle == esDataList) {
     if (FListVisible)
       CloseUpList(true);
@@ -757,6 +807,7 @@ void TZvInplaceEdit::Clipboard(TMessage& Message) {
 }
 
 void TZvInplaceEdit::KillFocus(TMessage& Message) {
+  StopChangeTimer();
   if (FGrid && FGrid->FSelectedColumn) FGrid->FSelectedColumn->DoExit();
   const HWND to = static_cast<HWND>(Message.WParam);
   const bool toGrid = FGrid && FGrid->HandleAllocated() && to == FGrid->Handle();
@@ -813,11 +864,181 @@ void TZvInplaceEdit::WndProc(TMessage& Message) {
       TZCLEdit::WndProc(Message);
       if (Message.WParam == VK_RETURN && (FListVisible || fDatePopupVisible)) Message.Result = 1;
       return;
+    case CM_CHILDKEY:
+      if (RollColumn() && (Message.WParam == VK_RETURN || Message.WParam == VK_UP || Message.WParam == VK_DOWN)) {
+        RollChildKey(Message);
+        if (Message.Result != 0) return;
+      }
+      break;
     case CM_SHOWINGCHANGED: return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     default: break;
   }
   TZCLEdit::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// The type-ahead list of roll columns
+
+TZvMultiGridCustomRollColumn* TZvInplaceEdit::RollColumn() {
+  return FGrid ? dynamic_cast<TZvMultiGridCustomRollColumn*>(FGrid->FSelectedColumn) : nullptr;
+}
+
+bool TZvInplaceEdit::RollEllipsis() { return FEditStyle == esEllipsis && RollColumn(); }
+
+TZCLPopupWindow* TZvInplaceEdit::CreatePopup() {
+  TZvMultiGridCustomRollColumn* col = RollColumn();
+  IRef<IZvRoll> roll = col ? col->Roll() : nullptr;
+  if (!roll || !roll->HasWhisperer()) return nullptr;
+  auto* popup = new TZvRollComboEditPopup(this);
+  popup->SetOnSetTextToEditEvent([this](TObject*, const UnicodeString& AText) {
+    InitValue(AText);
+    const int end = static_cast<int>(EditText().size());
+    Perform(EM_SETSEL, end, end);
+  });
+  if (!fProfilerLookedUp) {
+    fProfilerLookedUp = true;
+    IRef<IZvContext> context = FGrid ? FGrid->Context() : nullptr;
+    IRef<IZvApplicationContext> app;
+    if (IRef<IZvAppContext> owner = Supports<IZvAppContext>(context)) app = owner->GetAppContext();
+    if (auto profilers = ZvQueryExtension<IZvProfilerACe>(app ? app : AppContext())) fProfiler = profilers->GetCPNTProfiler();
+  }
+  popup->SetProfiler(fProfiler);
+  return popup;
+}
+
+bool TZvInplaceEdit::WhispererVisible() { return RollColumn() && fPopup && fPopup->Visible(); }
+
+int TZvInplaceEdit::WhispererItemCount() {
+  auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup);
+  return popup && popup->Visible() ? popup->ItemCount() : 0;
+}
+
+bool TZvInplaceEdit::WhispererTimerRunning() const { return fChangeTimer && fChangeTimer->Enabled(); }
+
+void TZvInplaceEdit::WhispererTextChanged() {
+  if (fDisableWhispererWindowUpdate || !GetPopup() || !Enabled() || !Visible() || ReadOnly()) return;
+  if (!fPopup->Visible()) PrepareWhisperer();
+  if (fPopup) RestartChangeTimer();
+}
+
+void TZvInplaceEdit::PrepareWhisperer() {
+  TZvMultiGridCustomRollColumn* col = RollColumn();
+  IRef<IZvRoll> roll = col ? col->Roll() : nullptr;
+  auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup);
+  if (!roll || !roll->HasWhisperer() || !popup) {
+    StopChangeTimer();
+    FreePopup();
+    return;
+  }
+  popup->SetOnGetRollEvent([col] { return col->Roll(); });
+  TZvParameters params;
+  col->SaveToParams(&params, vkFindPart);
+  col->DoBeforeValidate(false, &params, vkFindPart);
+  roll->ConfigWhisperer(params.ParamAsString(u"_TextField", u""), &params);
+}
+
+namespace {
+int WhispererDelay(const IRef<IZvContext>& AContext) {
+  IRef<IZvApplicationContext> app;
+  if (IRef<IZvAppContext> owner = Supports<IZvAppContext>(AContext)) app = owner->GetAppContext();
+  IRef<IZvZelvoClientACe> client = ZvQueryExtension<IZvZelvoClientACe>(app ? app : AppContext());
+  return client ? client->GetDelayToShowWhisperer() : 0;
+}
+}  // namespace
+
+void TZvInplaceEdit::RestartChangeTimer() {
+  if (Trim(Text()).empty()) {
+    StopChangeTimer();
+    if (fPopup && fPopup->Visible()) TZCLEdit::CloseUp(false);
+    return;
+  }
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) popup->StartUpdateWhisperer();
+  if (!fChangeTimer) {
+    fChangeTimer = new TTimer(this);
+    fChangeTimer->OnTimer = [this](TObject* Sender) { ProcessChangeTimer(Sender); };
+  }
+  fChangeTimer->SetEnabled(false);
+  fChangeTimer->SetInterval(static_cast<UINT>(std::max(WhispererDelay(FGrid ? FGrid->Context() : nullptr), 1)));
+  fChangeTimer->SetEnabled(true);
+}
+
+void TZvInplaceEdit::StopChangeTimer() {
+  TTimer* timer = fChangeTimer;
+  fChangeTimer = nullptr;
+  if (timer) {
+    // Also from inside its own event: the timer touches nothing after it.
+    timer->SetEnabled(false);
+    delete timer;
+  }
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) popup->StopUpdateWhisperer();
+}
+
+void TZvInplaceEdit::ProcessChangeTimer(TObject* Sender) {
+  TZvProfilerScope scope(fProfiler, ClassName(), u"ProcessChangeTimer");
+  StopChangeTimer();
+  UpdateWhispererList(Sender == nullptr);
+}
+
+void TZvInplaceEdit::UpdateWhispererList(bool AAutoAccept) {
+  auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup());
+  if (!popup || !FGrid) return;
+  auto* data = FGrid->DataSource() ? dynamic_cast<TZvCustomObjectDataSet*>(FGrid->DataSource()->DataSet()) : nullptr;
+  if (popup->UpdateWhisperer(Text(), data ? data->CurrentObject() : nullptr)) {
+    if (AAutoAccept && popup->ItemCount() == 1) {
+      if (!popup->Visible()) DropDown(false);
+      TZCLEdit::CloseUp(true);
+    } else {
+      DropDown(false);
+    }
+  } else {
+    StopChangeTimer();
+    if (popup->Visible()) TZCLEdit::CloseUp(false);
+  }
+}
+
+void TZvInplaceEdit::AcceptPopupValue() {
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) ApplyWhispererItem(popup->GetItem());
+}
+
+void TZvInplaceEdit::ApplyWhispererItem(const IRef<IZvWhispererItem>& AItem) {
+  if (!AItem || ZvIsEmptyOID(AItem->GetID()) || !FGrid) return;
+  if (FActiveList && FActiveList != FDataList) return;
+  TZvMultiGridCustomColumn* col = FGrid->FSelectedColumn;
+  TField* f = col ? col->Field() : nullptr;
+  if (!f || !f->DataSet()) return;
+  f->DataSet()->Edit();
+  f->SetAsString(AItem->GetID());
+  FGrid->FSuspendedEditMode = false;
+  const UnicodeString text = FGrid->GetEditText();
+  if (Trim(text).empty()) {
+    FGrid->FEditTextModified = false;
+  } else {
+    FGrid->FEditText = text;
+    InitValue(text);
+    FGrid->UpdateData();
+  }
+  Invalidate();
+}
+
+void TZvInplaceEdit::RollChildKey(TMessage& Message) {
+  Message.Result = 0;
+  TZvMultiGridCustomRollColumn* col = RollColumn();
+  IRef<IZvRoll> roll = col ? col->Roll() : nullptr;
+  const auto key = static_cast<uint16_t>(Message.WParam);
+  if (roll && roll->HasWhisperer() && !roll->HasOnlyAutoCompleteDataSource() && key != VK_RETURN) {
+    if (WhispererTimerRunning()) ProcessChangeTimer(nullptr);
+    if (WhispererVisible() && WhispererItemCount() > 1) {
+      // The list moves its selection; the grid keeps its record.
+      uint16_t k = key;
+      if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(fPopup)) popup->KeyDown(k, 0);
+      Message.Result = 1;
+    }
+    return;
+  }
+  const bool visible = WhispererVisible();
+  if (WhispererTimerRunning() || visible) CloseUp(true);
+  if (visible && key == VK_RETURN) Message.Result = 1;
 }
 
 // ---------------------------------------------------------------------------

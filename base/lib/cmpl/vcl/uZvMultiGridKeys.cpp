@@ -180,9 +180,18 @@ bool TZvMultiGrid::DateColumnPopupShown() {
   return date && date->PopupVisible();
 }
 
-bool TZvMultiGrid::RollPopupVisible() { return false; }
-int TZvMultiGrid::RollPopupItemCount() { return 0; }
-void TZvMultiGrid::AcceptRollPopup() {}
+bool TZvMultiGrid::RollPopupVisible() { return FInplaceEdit && FInplaceEdit->WhispererVisible(); }
+
+int TZvMultiGrid::RollPopupItemCount() {
+  const bool roll = dynamic_cast<TZvMultiGridCustomRollColumn*>(FSelectedColumn) != nullptr;
+  return roll && FInplaceEdit ? FInplaceEdit->WhispererItemCount() : 0;
+}
+
+void TZvMultiGrid::AcceptRollPopup() {
+  if (FInplaceEdit && FInplaceEdit->EditStyle() == esEllipsis &&
+      dynamic_cast<TZvMultiGridCustomRollColumn*>(FSelectedColumn))
+    FInplaceEdit->CloseUp(true);
+}
 
 // ---------------------------------------------------------------------------
 // Keys
@@ -499,6 +508,11 @@ void TZvMultiGrid::UpdateScrollBar() {
     si.nMax = 4;
     si.nPos = ds->Bof() ? 0 : ds->Eof() ? 4 : 2;
   }
+  // The bar keeps its position within its range (an empty set has record
+  // number 0); compared unclamped, every paint would set the bar again and
+  // its redraw would ask for another paint.
+  const int lastPos = si.nMax - std::max(static_cast<int>(si.nPage) - 1, 0);
+  si.nPos = std::clamp(si.nPos, si.nMin, std::max(si.nMin, lastPos));
   if (si.nMin == old.nMin && si.nMax == old.nMax && si.nPage == old.nPage && si.nPos == old.nPos) return;
   si.fMask = SIF_ALL;
   const int width = ClientWidth();

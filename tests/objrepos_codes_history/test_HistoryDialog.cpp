@@ -1,0 +1,333 @@
+// The history dialog shown modally through ZvEditHistory: the rows it
+// derives from the entries (each valid until the day before the next),
+// the row it starts on, inserting, deleting and the checks of a row typed
+// into its grid, the locked rows before the minimal date, the value column
+// of an enumerated field and the read-only form.
+#include <functional>
+
+#include "../zcl_boxes/ZclBoxesFixture.h"
+#include "DB.h"
+#include "DateUtils.h"
+#include "ModalRunSupport.h"
+#include "StringList.h"
+#include "fHistoryEditDialog.h"
+#include "uCoreFunc.h"
+#include "uZCLLabel.h"
+#include "uZCLMessageBoxForm.h"
+#include "uZvButton.h"
+#include "uZvDBNavigator.h"
+#include "uZvHistoryFieldParameters.h"
+#include "uZvMemoryData.h"
+#include "uZvMultiGrid.h"
+
+void uZvMultiGridInitialization();
+void uZvMultiGridFinalization();
+
+namespace {
+
+TDateTime Day(int D, int M) { return EncodeDate(2024, static_cast<Word>(M), static_cast<Word>(D)); }
+
+class HistoryDialog : public ZclBoxesTest {
+ protected:
+  void SetUp() override {
+    ZclBoxesTest::SetUp();
+    run.Start();
+    uZvMultiGridInitialization();
+    ZvSetModalHook([this](TCustomForm* AForm) {
+      if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(AForm)) {
+        Boxes.push_back(box->MessageLabel()->Caption());
+        box->SetModalResult(mrYes);
+      } else if (auto* d = dynamic_cast<TZvHistoryEditDialog*>(AForm)) {
+        d->Show();
+        ZvPump();
+        User(d);
+      }
+    });
+    field.SetDataType(dtString);
+  }
+  void TearDown() override {
+    uZvMultiGridFinalization();
+    run.Stop();
+    ZclBoxesTest::TearDown();
+  }
+  // An entry of a string history valid from AFrom (0: an open beginning).
+  void Entry(TDateTime AFrom, const UnicodeString& AValue) {
+    TZvParameter* e = rows.NewFromDataType(dtList, FloatToStr(AFrom));
+    e->NewFromDataType(dtString, u"StringValue")->SetAsString(AValue);
+    e->NewFromDataType(dtDateTime, u"ValidFrom")->SetAsDateTime(AFrom);
+  }
+  void ThreeEntries() {
+    Entry(Day(1, 1), u"A");
+    Entry(Day(1, 3), u"B");
+    Entry(Day(1, 6), u"C");
+  }
+  // "from-to value" per row, dates as d.m, an empty date as "".
+  static std::vector<std::string> Rows(TZvHistoryEditDialog* d) {
+    auto date = [](TField* F) -> std::string {
+      if (F->IsNull() || F->AsDateTime() == 0) return "";
+      Word y, m, dd;
+      DecodeDate(F->AsDateTime(), y, m, dd);
+      return std::to_string(dd) + "." + std::to_string(m);
+    };
+    std::vector<std::string> r;
+    TBookmark keep = d->dtMain->Bookmark();
+    for (d->dtMain->First(); !d->dtMain->Eof(); d->dtMain->Next())
+      r.push_back(date(d->dtMainValidFrom) + "-" + date(d->dtMainValidTo) + " " + U8(d->dtMainStringValue->AsString()));
+    d->dtMain->GotoBookmark(keep);
+    return r;
+  }
+  static std::string From(TZvHistoryEditDialog* d) {
+    Word y, m, dd;
+    DecodeDate(d->dtMainValidFrom->AsDateTime(), y, m, dd);
+    return std::to_string(dd) + "." + std::to_string(m);
+  }
+  // The grid's editor on ValidFrom of the current row, its text replaced.
+  static void TypeValidFrom(TZvHistoryEditDialog* d, const UnicodeString& AText) {
+    d->mgrList->SetFocus();
+    ZvPump();
+    if (!d->mgrList->EditMode()) ZvSimulateKey(VK_F2);
+    for (int i = 0; i < 3 && d->mgrList->GetSelectedColumn()->FieldName() != u"ValidFrom"; ++i) ZvSimulateKey(VK_TAB);
+    ASSERT_EQ(d->mgrList->GetSelectedColumn()->FieldName(), u"ValidFrom");
+    d->mgrList->GetInplaceEdit()->SelectAll();
+    ZvSimulateText(AText);
+    ZvPump();
+  }
+  int Edit(bool AReadOnly = false) { return ZvEditHistory(nullptr, nullptr, &field, &rows, AReadOnly, false); }
+
+  TModalRun run;
+  TZvHistoryFieldParameters field;
+  TZvParameters rows;
+  std::function<void(TZvHistoryEditDialog*)> User;
+  std::vector<UnicodeString> Boxes;
+};
+
+TEST_F(HistoryDialog, EachRowIsValidUntilTheDayBeforeTheNext) {
+  ThreeEntries();
+  std::vector<std::string> seen;
+  User = [&](TZvHistoryEditDialog* d) {
+    EXPECT_EQ(d->Caption(), u"Historie");
+    seen = Rows(d);
+    d->btnOK->Click();
+  };
+  EXPECT_EQ(Edit(), mrOk);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1.1-29.2 A", "1.3-31.5 B", "1.6- C"}));
+  // Handed back as entries of a value and ValidFrom, named by the day.
+  ASSERT_EQ(rows.Count(), 3);
+  EXPECT_EQ(rows[1]->Name(), FloatToStr(Day(1, 3)));
+  ASSERT_EQ(rows[1]->Count(), 2);
+  EXPECT_EQ((*rows[1])[0]->Name(), u"StringValue");
+  EXPECT_EQ((*rows[1])[0]->GetAsString(), u"B");
+  EXPECT_EQ((*rows[1])[1]->GetAsDateTime(), Day(1, 3));
+}
+
+TEST_F(HistoryDialog, TheRowValidAtTheViewedDateIsCurrent) {
+  ThreeEntries();
+  struct TCase {
+    TDateTime Viewed;
+    std::string Current;
+  } cases[] = {{Day(15, 4), "1.3"}, {Day(1, 6), "1.6"}, {Day(1, 1) - 10, "1.6"}};
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Current);
+    field.SetViewedDate(k.Viewed);
+    std::string current;
+    User = [&](TZvHistoryEditDialog* d) {
+      current = From(d);
+      d->btnCancel->Click();
+    };
+    EXPECT_EQ(Edit(), mrCancel);
+    EXPECT_EQ(current, k.Current);
+  }
+}
+
+TEST_F(HistoryDialog, AnInsertedRowClosesThePreviousOneAndEndsBeforeTheNext) {
+  ThreeEntries();
+  std::vector<std::string> seen;
+  User = [&](TZvHistoryEditDialog* d) {
+    d->dtMain->Last();
+    d->nvgMain->GetButton(zvnbInsert)->Click();
+    ASSERT_EQ(d->dtMain->State(), dsInsert);
+    TypeValidFrom(d, u"01,04,2024");
+    d->btnOK->Click();
+    seen = Rows(d);
+  };
+  EXPECT_EQ(Edit(), mrOk);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1.1-29.2 A", "1.3-31.3 B", "1.4-31.5 ", "1.6- C"}));
+  EXPECT_TRUE(Boxes.empty());
+  ASSERT_EQ(rows.Count(), 4);
+  EXPECT_EQ((*rows[2])[1]->GetAsDateTime(), Day(1, 4));
+}
+
+TEST_F(HistoryDialog, ARowIsCheckedAgainstItsNeighbours) {
+  ThreeEntries();
+  struct TCase {
+    int Row;
+    const char16_t* Typed;
+    const char16_t* Message;
+  } cases[] = {
+      {2, u"01,01,2024", u"Položka <Platí od> nesmí být nižší než předcházející <Platí od>!"},
+      {2, u"01,07,2024", u"Položka <Platí od> nesmí být vyšší než následující <Platí od>!"},
+      {2, u"", u"Položka <Platí od> musí být vyplněna!"},
+      {1, u"", nullptr},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Row);
+    Boxes.clear();
+    User = [&](TZvHistoryEditDialog* d) {
+      d->dtMain->First();
+      d->dtMain->MoveBy(k.Row - 1);
+      if (k.Typed[0]) {
+        TypeValidFrom(d, k.Typed);
+      } else {
+        d->dtMain->Edit();
+        d->dtMainValidFrom->Clear();
+      }
+      d->btnOK->Click();
+    };
+    // A refused row keeps the dialog open: nobody answers again, so it
+    // ends as cancelled and the rows stay as they were.
+    const int result = Edit();
+    if (k.Message) {
+      ASSERT_EQ(Boxes.size(), 1u);
+      EXPECT_NE(Boxes[0].find(k.Message), UnicodeString::npos) << U8(Boxes[0]);
+      EXPECT_EQ(result, mrCancel);
+      EXPECT_EQ((*rows[1])[1]->GetAsDateTime(), Day(1, 3));
+    } else {
+      EXPECT_TRUE(Boxes.empty()) << "the first row may begin open";
+      EXPECT_EQ(result, mrOk);
+      EXPECT_EQ((*rows[0])[1]->GetAsDateTime(), 0);
+    }
+  }
+}
+
+TEST_F(HistoryDialog, DeletingExtendsThePreviousRow) {
+  ThreeEntries();
+  std::vector<std::string> seen;
+  User = [&](TZvHistoryEditDialog* d) {
+    d->nvgMain->SetConfirmDelete(false);
+    d->dtMain->First();
+    d->dtMain->Next();
+    d->nvgMain->GetButton(zvnbDelete)->Click();
+    seen = Rows(d);
+    d->btnOK->Click();
+  };
+  EXPECT_EQ(Edit(), mrOk);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1.1-31.5 A", "1.6- C"}));
+  EXPECT_EQ(rows.Count(), 2);
+}
+
+TEST_F(HistoryDialog, RowsBeforeTheMinimalDateAreLocked) {
+  ThreeEntries();
+  field.SetMinDate(Day(1, 4));
+  bool insertOnOld = true, insertOnNew = false;
+  int oldLayout = -1, newLayout = -1;
+  User = [&](TZvHistoryEditDialog* d) {
+    d->dtMain->First();
+    d->mgrListLayoutIndexNeeded(d, oldLayout);
+    insertOnOld = d->nvgMain->GetButton(zvnbInsert)->Enabled();
+    d->dtMain->Last();
+    d->mgrListLayoutIndexNeeded(d, newLayout);
+    insertOnNew = d->nvgMain->GetButton(zvnbInsert)->Enabled();
+    TypeValidFrom(d, u"15,03,2024");
+    d->btnOK->Click();
+  };
+  EXPECT_EQ(Edit(), mrCancel);
+  EXPECT_EQ(oldLayout, 1);
+  EXPECT_EQ(newLayout, 0);
+  EXPECT_FALSE(insertOnOld);
+  EXPECT_TRUE(insertOnNew);
+  ASSERT_FALSE(Boxes.empty());
+  // The date as the framework writes dates ("01.04.2024" in the Czech profile).
+  EXPECT_NE(Boxes[0].find(u"nesmí být nižší než " + CFxDate::DateToStr(Day(1, 4)) + u"!"), UnicodeString::npos)
+      << U8(Boxes[0]);
+}
+
+TEST_F(HistoryDialog, AnEnumeratedIntegerShowsItsTextsWithTheirValues) {
+  field.SetDataType(dtInteger);
+  struct TCase {
+    std::vector<const char16_t*> Values;
+    std::vector<UnicodeString> Shown;
+  } cases[] = {{{u"1", u"2"}, {u"A=1", u"B=2"}}, {{u"1"}, {u"A", u"B"}}};
+  for (const TCase& k : cases) {
+    TStringList items, values;
+    items.Add(u"A");
+    items.Add(u"B");
+    for (const char16_t* v : k.Values) values.Add(v);
+    field.SetItems(&items);
+    field.SetValues(&values);
+    std::vector<UnicodeString> shown;
+    User = [&](TZvHistoryEditDialog* d) {
+      auto* col = dynamic_cast<TZvMultiGridLookupColumn*>(d->FindComponent(u"IntegerValue0"));
+      ASSERT_NE(col, nullptr);
+      for (int i = 0; i < col->Values()->Count(); ++i) shown.push_back(col->Values()->Strings(i));
+      d->btnCancel->Click();
+    };
+    Edit();
+    EXPECT_EQ(shown, k.Shown);
+  }
+}
+
+TEST_F(HistoryDialog, ReadOnlyOffersNoChangeAndAnswersCancel) {
+  ThreeEntries();
+  bool insert = true, append = true, del = true, ok = true;
+  User = [&](TZvHistoryEditDialog* d) {
+    const TZvButtonSet b = d->nvgMain->VisibleButtons();
+    insert = b.Contains(zvnbInsert);
+    append = b.Contains(zvnbAppend);
+    del = b.Contains(zvnbDelete);
+    ok = d->btnOK->Visible();
+    EXPECT_TRUE(d->mgrList->ReadOnly());
+    d->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(Edit(true), mrCancel);
+  EXPECT_FALSE(insert || append || del || ok);
+  ASSERT_EQ(rows.Count(), 3);
+  EXPECT_EQ((*rows[2])[0]->GetAsString(), u"C");
+}
+
+TEST_F(HistoryDialog, AnEmptyHistoryOpensAndTakesAFirstRow) {
+  std::vector<std::string> seen;
+  User = [&](TZvHistoryEditDialog* d) {
+    d->nvgMain->GetButton(zvnbAppend)->Click();
+    ASSERT_EQ(d->dtMain->State(), dsInsert);
+    TypeValidFrom(d, u"01,02,2024");
+    d->btnOK->Click();
+    seen = Rows(d);
+  };
+  EXPECT_EQ(Edit(), mrOk);
+  EXPECT_EQ(seen, std::vector<std::string>{"1.2- "});
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ((*rows[0])[1]->GetAsDateTime(), Day(1, 2));
+}
+
+TEST(HistoryFieldParameters, AssignCopiesEverythingAndClearResets) {
+  TZvHistoryFieldParameters a, b;
+  a.SetDataType(dtInteger);
+  a.SetKind(1u << fkObjectLink);
+  a.SetRollMask(7);
+  a.SetForcedField(true);
+  a.SetTextField(u"Name");
+  a.SetMinDate(Day(1, 4));
+  a.SetViewedDate(Day(2, 4));
+  a.Items()->Add(u"A");
+  a.Values()->Add(u"1");
+  a.ValidPars()->Add(u"K=V");
+  b.Assign(&a);
+  EXPECT_EQ(b.DataType(), dtInteger);
+  EXPECT_TRUE(b.IsObjectLink());
+  EXPECT_EQ(b.RollMask(), 7);
+  EXPECT_TRUE(b.ForcedField());
+  EXPECT_EQ(b.TextField(), u"Name");
+  EXPECT_EQ(b.MinDate(), Day(1, 4));
+  EXPECT_EQ(b.Items()->Text(), a.Items()->Text());
+  EXPECT_EQ(b.ValidPars()->Count(), 1);
+  b.Assign(nullptr);
+  EXPECT_EQ(b.RollMask(), 7) << "nothing assigned from none";
+  b.Clear();
+  EXPECT_EQ(b.DataType(), dtUnknown);
+  EXPECT_FALSE(b.IsObjectLink());
+  EXPECT_EQ(b.Items()->Count(), 0);
+  EXPECT_EQ(b.MinDate(), 0);
+  EXPECT_EQ(b.TextField(), u"");
+}
+
+}  // namespace
