@@ -470,7 +470,8 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
     if (cc != u"CZ" && cc != u"SK") return AAccount;
   }
-  UnicodeString prefix, number, bank;
+  // The parts keep their room from row to row: each row formats an account.
+  thread_local UnicodeString prefix, number, bank;
   ZvSplitBankAccount(AAccount, prefix, number, bank);
   UnicodeString r;
   r.reserve(prefix.size() + number.size() + bank.size() + 2);
