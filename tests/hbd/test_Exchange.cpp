@@ -322,6 +322,9 @@ TEST(HBDExchange, StatementAnswerWrittenInBlocks) {
       r.SetVarSymbol(IntToStr(1000 + i));
       r.OwnBankAccount = i % 2 ? u"123-456/0800" : u"";
       r.Description = i % 5 ? UnicodeString(static_cast<size_t>(i) * 37, u'x') : u"Tom & Jerry <s.r.o.>\x01\r\n";
+      // Quotes, a C1 character the answer keeps and one it drops: each row
+      // whose texts hold any such character is written as the serial writer writes it.
+      if (i % 5 == 3) r.BankAccount = i % 2 ? u"\"a'\u0085" : u"b\u0081\u009F";
       r.ExternalNumber = -i;
       r.LegalSeqNumber = i;
       r.FirmName = u"Příliš žluťoučký kůň";

@@ -1,6 +1,7 @@
 #include "uHBDObj.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -8,9 +9,11 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "Threading.h"
+#include "iZRLCharCopy.h"
 #include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
@@ -463,7 +466,8 @@ namespace {
 // Open(name), Leaf(name, text), CleanLeaf(name, text) (the text without the
 // characters the host's documents must not hold), Close() and CloseRows():
 // the head up to the open Rows element, the rows (any run of them, each
-// written alone), and the end.
+// written alone), and the end. PlainLeaf takes the texts the writer makes
+// itself (dates, amounts, numbers): they hold no character to escape.
 template <class W>
 void WriteStatementHead(W& w, const TZvHBDBankStatement& s) {
   Char date[8];
@@ -487,11 +491,11 @@ void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t
       rowDate = r.DocDate;
       rowDateMade = true;
     }
-    w.Leaf(u"DocDate"sv, rowDateText);
-    w.Leaf(u"Credit"sv, r.Credit ? u"A"sv : u"N"sv);
-    w.Leaf(u"Amount"sv, AmountToChars(amount, r.Amount));
-    if (Hundredths(r.TAmount) != 0) w.Leaf(u"TAmount"sv, AmountToChars(amount, r.TAmount));
-    if (Hundredths(r.LocalAmount) != 0) w.Leaf(u"LocalAmount"sv, AmountToChars(amount, r.LocalAmount));
+    w.PlainLeaf(u"DocDate"sv, rowDateText);
+    w.PlainLeaf(u"Credit"sv, r.Credit ? u"A"sv : u"N"sv);
+    w.PlainLeaf(u"Amount"sv, AmountToChars(amount, r.Amount));
+    if (Hundredths(r.TAmount) != 0) w.PlainLeaf(u"TAmount"sv, AmountToChars(amount, r.TAmount));
+    if (Hundredths(r.LocalAmount) != 0) w.PlainLeaf(u"LocalAmount"sv, AmountToChars(amount, r.LocalAmount));
     w.CleanLeaf(u"CurrencyCode"sv, r.CurrencyCode);
     w.CleanLeaf(u"CurrencyBankCode"sv, r.CurrencyBankCode);
     w.CleanLeaf(u"VarSymbol"sv, r.VarSymbol());
@@ -500,8 +504,8 @@ void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t
     w.CleanLeaf(u"SpecSymbol"sv, r.SpecSymbol);
     w.CleanLeaf(u"ConstSymbolCode"sv, r.ConstSymbolCode);
     w.CleanLeaf(u"Description"sv, r.Description);
-    w.Leaf(u"ExternalNumber"sv, IntToChars(number, r.ExternalNumber));
-    w.Leaf(u"LegalSeqNumber"sv, IntToChars(number, r.LegalSeqNumber));
+    w.PlainLeaf(u"ExternalNumber"sv, IntToChars(number, r.ExternalNumber));
+    w.PlainLeaf(u"LegalSeqNumber"sv, IntToChars(number, r.LegalSeqNumber));
     w.CleanLeaf(u"IBANCode"sv, r.IBANCode);
     w.CleanLeaf(u"FirmName"sv, r.FirmName);
     w.Close();
@@ -521,6 +525,7 @@ struct TDocumentSink {
   IZvXMLDOMDocument& x;
   void Open(StringView n) { x.CreateChildElement(n); }
   void Leaf(StringView n, StringView t) { x.AddChildElementWithText(n, t); }
+  void PlainLeaf(StringView n, StringView t) { Leaf(n, t); }
   void CleanLeaf(StringView n, const UnicodeString& t) { x.AddChildElementWithText(n, HBDCleanXMLText(t)); }
   void Close() { x.OpenParent(); }
   void CloseRows() {}
@@ -530,6 +535,7 @@ struct TTextSink {
   TZRLXmlStreamWriter& w;
   void Open(StringView n) { w.StartElement(n); }
   void Leaf(StringView n, StringView t) { w.ElementWithText(n, t); }
+  void PlainLeaf(StringView n, StringView t) { Leaf(n, t); }
   // Texts almost never hold such characters: they are written as they are.
   void CleanLeaf(StringView n, const UnicodeString& t) {
     if (HBDIsCleanXMLText(t))
@@ -539,6 +545,133 @@ struct TTextSink {
   }
   void Close() { w.EndElement(); }
   void CloseRows() { w.EndElement(); }
+};
+
+constexpr StringView kAnswerEncoding = u"UTF-16LE";
+
+// Whether a text goes into the answer as it stands: it holds no character
+// the host's documents must not hold and none written as a reference. The
+// test is wider than those two (all of U+0080-U+009F), never narrower.
+constexpr std::array<bool, 0xA0> kNotPlain = [] {
+  std::array<bool, 0xA0> t{};
+  for (size_t c = 0; c < 0x20; ++c) t[c] = true;
+  for (Char c : u"\"&'<>"sv) t[c] = true;
+  for (size_t c = 0x80; c < 0xA0; ++c) t[c] = true;
+  return t;
+}();
+bool IsPlainText(StringView AText) {
+  for (Char c : AText)
+    if (c < kNotPlain.size() && kNotPlain[c]) return false;
+  return true;
+}
+
+// The rows of a block of a large answer, counted (kCount) or written
+// straight into their place, in exactly the form the writer gives them
+// ("<Row><Name>text</Name>…</Row>"). Nearly every text is plain and is
+// copied as it is; any other element is written by a writer of its own.
+// A block is counted first and then written: the count marks which rows
+// are plain throughout, and their writing looks at no text again. The
+// calls are made inline, so the names' copies are unrolled for their
+// known lengths.
+template <bool kCount>
+class TRowText {
+ public:
+  // Counting: marks each row plain or not in AMarks.
+  explicit TRowText(uint8_t* AMarks) requires kCount : fMarks(AMarks) {}
+  // Writing at AOut: the rows AMarks marks plain are copied unlooked-at.
+  TRowText(Char* AOut, const uint8_t* AMarks) requires(!kCount) : fAt(AOut), fStart(AOut), fMarks(AMarks) {}
+
+  [[gnu::always_inline]] void Open(StringView n) {
+    fRowName = n;
+    Tag(n);
+    fRowPlain = true;
+    if constexpr (!kCount) fTrusted = fMarks[fRow] != 0;
+  }
+  [[gnu::always_inline]] void Close() {
+    if constexpr (kCount) {
+      fSize += fRowName.size() + 3;
+      fMarks[fRow] = fRowPlain ? 1 : 0;
+    } else {
+      *fAt++ = u'<';
+      *fAt++ = u'/';
+      fAt = Copy(fAt, fRowName);
+      *fAt++ = u'>';
+    }
+    ++fRow;
+  }
+  [[gnu::always_inline]] void PlainLeaf(StringView n, StringView t) {
+    if constexpr (kCount) {
+      fSize += 2 * n.size() + 5 + t.size();
+    } else {
+      Char* p = fAt;
+      *p++ = u'<';
+      p = Copy(p, n);
+      *p++ = u'>';
+      p = Copy(p, t);
+      *p++ = u'<';
+      *p++ = u'/';
+      p = Copy(p, n);
+      *p++ = u'>';
+      fAt = p;
+    }
+  }
+  [[gnu::always_inline]] void Leaf(StringView n, StringView t) {
+    if (fTrusted || IsPlainText(t)) {
+      PlainLeaf(n, t);
+      return;
+    }
+    fRowPlain = false;
+    Element(n, t);
+  }
+  [[gnu::always_inline]] void CleanLeaf(StringView n, const UnicodeString& t) {
+    if (fTrusted || IsPlainText(t)) {
+      PlainLeaf(n, t);
+      return;
+    }
+    fRowPlain = false;
+    Element(n, HBDCleanXMLText(t));
+  }
+  void CloseRows() {}
+  size_t Size() const {
+    if constexpr (kCount)
+      return fSize;
+    else
+      return static_cast<size_t>(fAt - fStart);
+  }
+  // The first row of the block: its place among the plain marks.
+  void StartAt(size_t ARow) { fRow = ARow; }
+
+ private:
+  [[gnu::always_inline]] void Tag(StringView n) {
+    if constexpr (kCount) {
+      fSize += n.size() + 2;
+    } else {
+      *fAt++ = u'<';
+      fAt = Copy(fAt, n);
+      *fAt++ = u'>';
+    }
+  }
+  [[gnu::always_inline]] static Char* Copy(Char* p, StringView s) { return ZRLCopyChars(p, s); }
+  // An element whose text holds characters to escape or to drop, as the
+  // writer writes it.
+  void Element(StringView n, StringView t) {
+    TZRLXmlStreamWriter count(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
+    count.ElementWithText(n, t);
+    if constexpr (kCount) {
+      fSize += count.Size();
+    } else {
+      TZRLXmlStreamWriter w(fAt, count.Size(), kAnswerEncoding);
+      w.ElementWithText(n, t);
+      fAt += w.Size();
+    }
+  }
+
+  Char* fAt = nullptr;
+  Char* const fStart = nullptr;
+  std::conditional_t<kCount, uint8_t*, const uint8_t*> fMarks;
+  size_t fSize = 0, fRow = 0;
+  StringView fRowName;
+  bool fRowPlain = true, fTrusted = false;
 };
 }  // namespace
 
@@ -578,10 +711,11 @@ void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) 
 }
 
 // Rows of one block of a statement cut in blocks of ARows.
-void WriteBlock(TZRLXmlStreamWriter& w, const TZvHBDBankStatement& AStatement, size_t ARows, size_t ABlock) {
-  TTextSink sink{w};
+template <bool kCount>
+void WriteBlock(TRowText<kCount>& w, const TZvHBDBankStatement& AStatement, size_t ARows, size_t ABlock) {
   const size_t from = ABlock * ARows;
-  WriteStatementRows(sink, AStatement, from, std::min(from + ARows, static_cast<size_t>(AStatement.RowCount())));
+  w.StartAt(from);
+  WriteStatementRows(w, AStatement, from, std::min(from + ARows, static_cast<size_t>(AStatement.RowCount())));
 }
 
 // How many threads share blocks of an answer: at most four (the answer's
@@ -593,7 +727,6 @@ void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
   if (ASize >= (size_t(1) << 22)) PrefaultPages(ABuffer, ASize);
 }
 
-constexpr StringView kAnswerEncoding = u"UTF-16LE";
 constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 }  // namespace
 
@@ -619,8 +752,9 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
     // Each block counted alone; its start is the sum of those before it.
     WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
       fBlockStarts.assign(blocks + 1, 0);
+      fPlainRows.assign(rows, 0);
       ForEachBlock(blocks, workers, [&](size_t b) {
-        TZRLXmlStreamWriter count(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
+        TRowText<true> count(fPlainRows.data());
         WriteBlock(count, *fStatement, fBlocking.BlockRows, b);
         fBlockStarts[b + 1] = count.Size();
       });
@@ -645,7 +779,7 @@ void TZvHBDStatementAnswer::WriteInParallel(uint8_t* ABuffer) const {
       Char* const at = rows + fBlockStarts[b];
       const size_t length = fBlockStarts[b + 1] - fBlockStarts[b];
       PrefaultPages(reinterpret_cast<uint8_t*>(at), length * sizeof(Char));
-      TZRLXmlStreamWriter block(at, length, kAnswerEncoding);
+      TRowText<false> block(at, fPlainRows.data());
       WriteBlock(block, *fStatement, fBlocking.BlockRows, b);
       ZRL_ASSERT(block.Size() == length);
     });

@@ -220,6 +220,10 @@ class TZvHBDStatementAnswer {
   // characters, and last where the content ends; empty where the answer
   // was counted in one piece.
   std::vector<size_t> fBlockStarts;
+  // For each row of a statement counted in blocks: 1 where every text the
+  // row holds goes into the answer as it stands (written without another
+  // look at them).
+  std::vector<uint8_t> fPlainRows;
   size_t fSize = 0;
 };
 

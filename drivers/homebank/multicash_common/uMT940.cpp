@@ -181,7 +181,36 @@ TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const Uni
 
 double TZvCustomMT940Parser::StrToAmount(const UnicodeString& AText) { return ZvStrToFloat(AText, fNumberDelimiter); }
 
+namespace {
+// The usual amount, digits with at most one decimal sign and fifteen digits
+// in all ("1234,56"), read at once: the digits as a whole number divided by
+// a power of ten is the nearest double, as the general reading gives it
+// (both operands are exact, and one division rounds once). False leaves any
+// other text to the general reading.
+bool ReadPlainAmount(StringView AText, Char ADelimiter, double& AValue) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  uint64_t m = 0;
+  size_t digits = 0, whole = 0, decimals = 0;
+  bool point = false;
+  for (Char c : AText) {
+    if (c >= u'0' && c <= u'9') {
+      m = m * 10 + static_cast<uint64_t>(c - u'0');
+      ++digits;
+      if (point) ++decimals; else ++whole;
+    } else if (c == ADelimiter && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (whole == 0 || (point && decimals == 0) || digits > 15) return false;
+  AValue = static_cast<double>(m) / kPowers[decimals];
+  return true;
+}
+}  // namespace
+
 bool TZvCustomMT940Parser::TryStrToAmount(StringView AText, double& AValue) {
+  if (ReadPlainAmount(AText, fNumberDelimiter, AValue)) return true;
   bool digit = false;
   for (Char c : AText)
     if (c >= u'0' && c <= u'9') digit = true;
@@ -441,7 +470,8 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
     if (cc != u"CZ" && cc != u"SK") return AAccount;
   }
-  UnicodeString prefix, number, bank;
+  // The parts keep their room from row to row: each row formats an account.
+  thread_local UnicodeString prefix, number, bank;
   ZvSplitBankAccount(AAccount, prefix, number, bank);
   UnicodeString r;
   r.reserve(prefix.size() + number.size() + bank.size() + 2);

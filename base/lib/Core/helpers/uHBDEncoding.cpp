@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "StringList.h"
 #include "Threading.h"
@@ -151,6 +152,10 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
     const size_t from = std::min(ASize, w * share);
     PrefaultPages(reinterpret_cast<uint8_t*>(text + from), (std::min(ASize, from + share) - from) * sizeof(Char));
   });
+  // Statements are mostly ASCII, which every such set but a rare one
+  // leaves as it is: sixteen such bytes are then widened at once.
+  bool asciiAsItIs = true;
+  for (size_t c = 0; c < 0x80; ++c) asciiAsItIs = asciiAsItIs && table[c] == static_cast<Char>(c);
   std::atomic<bool> read{true};
   ForEachBlock(blocks, workers, [&](size_t b) {
     const size_t from = b * kBlock, count = std::min(kBlock, ASize - from);
@@ -162,7 +167,19 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
       read = false;
       return;
     }
-    for (size_t i = 0; i < count; ++i) out[i] = table[bytes[i]];
+    size_t i = 0;
+    if (asciiAsItIs)
+      for (; i + 16 <= count; i += 16) {
+        uint8_t chunk[16];
+        std::memcpy(chunk, bytes + i, sizeof chunk);
+        uint8_t high = 0;
+        for (uint8_t c : chunk) high |= c;
+        if (high & 0x80)
+          for (size_t k = 0; k < 16; ++k) out[i + k] = table[chunk[k]];
+        else
+          for (size_t k = 0; k < 16; ++k) out[i + k] = chunk[k];
+      }
+    for (; i < count; ++i) out[i] = table[bytes[i]];
   });
   if (!read) AText.Clear();
   return read;

@@ -18,6 +18,8 @@
 #include <thread>
 #include <utility>
 
+#include "iZRLCharCopy.h"
+
 namespace {
 
 const UnicodeString kXmlnsURI = u"http://www.w3.org/2000/xmlns/";
@@ -947,24 +949,7 @@ struct TZRLXmlStreamWriter::TState {
  private:
   static constexpr size_t kChunk = 32768;
 
-  // Names and texts are mostly a few characters: copied eight bytes at a
-  // time inline rather than through a call each.
-  static Char* Copy(Char* p, StringView s) {
-    const Char* q = s.data();
-    size_t n = s.size();
-    if (n > 64) {
-      std::memcpy(p, q, n * sizeof(Char));
-      return p + n;
-    }
-    for (; n >= 4; n -= 4, p += 4, q += 4) std::memcpy(p, q, 8);
-    if (n & 2) {
-      std::memcpy(p, q, 4);
-      p += 2;
-      q += 2;
-    }
-    if (n & 1) *p++ = *q;
-    return p;
-  }
+  static Char* Copy(Char* p, StringView s) { return ZRLCopyChars(p, s); }
   // How many characters the references and line breaks of a text add to
   // it: 0 for almost every text, which then goes out in one copy.
   static size_t RefsExtra(StringView text) {
