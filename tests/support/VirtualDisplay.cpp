@@ -110,8 +110,10 @@ TZvVirtualDisplay::TZvVirtualDisplay(int AWidth, int AHeight) {
   fName = ":" + number;
   fSavedDisplay = Env("DISPLAY");
   fSavedWayland = Env("WAYLAND_DISPLAY");
+  fSavedHeadless = Env("OLVAR_HEADLESS");
   setenv("DISPLAY", fName.c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("OLVAR_HEADLESS");
 }
 
 TZvVirtualDisplay::~TZvVirtualDisplay() {
@@ -121,6 +123,7 @@ TZvVirtualDisplay::~TZvVirtualDisplay() {
     ::waitpid(fPid, nullptr, 0);
     Restore("DISPLAY", fSavedDisplay);
     Restore("WAYLAND_DISPLAY", fSavedWayland);
+    Restore("OLVAR_HEADLESS", fSavedHeadless);
   }
   if (!fDir.empty()) {
     std::error_code ec;

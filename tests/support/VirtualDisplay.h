@@ -1,6 +1,6 @@
 // A virtual X display for the tests of the desktop backend: an Xvfb server
 // of its own (a free display number, its frame buffer in a file), DISPLAY
-// pointing at it while the object lives, input through xdotool, screenshots
+// pointing at it and OLVAR_HEADLESS lifted while the object lives, input through xdotool, screenshots
 // read from the frame buffer. Started() is false (and Why() says why) where
 // the server cannot run; the tests then skip and say so.
 #pragma once
@@ -41,6 +41,6 @@ class TZvVirtualDisplay {
  private:
   pid_t fPid = -1;
   std::string fName, fWhy, fDir;
-  std::optional<std::string> fSavedDisplay, fSavedWayland;
+  std::optional<std::string> fSavedDisplay, fSavedWayland, fSavedHeadless;
   std::thread fActor;
 };
