@@ -16,6 +16,9 @@ PKGS=(
   libpango1.0-dev libharfbuzz-dev fontconfig fonts-dejavu-core fonts-liberation2
   # the embedded Firebird engine and its client for the SQL peer tests
   firebird3.0-server-core libfbclient2 firebird-dev
+  # the desktop backend of the window layer, and the virtual display with
+  # its input tool for the tests of it
+  libsdl2-dev xvfb xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -136,6 +136,9 @@ struct TWMKey {
   LRESULT Result;
 };
 inline constexpr uint32_t KF_ALTDOWN_BIT = 1u << 29;
+// Set on key messages of a keyboard whose characters come as text input
+// of their own (a desktop's), so TranslateMessage makes no second copy.
+inline constexpr uint32_t KF_ZV_TEXTAPART_BIT = 1u << 25;
 
 // WM_NCHITTEST answers; the mouse keys of the mouse messages' wParam.
 enum : int { HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };

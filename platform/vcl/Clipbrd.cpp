@@ -7,6 +7,7 @@ namespace {
 std::mutex gClipLock;
 int gFailOpens = 0;
 int gOpenAttempts = 0;
+TZvDesktopClipboard gDesktop;
 
 // Closes the clipboard on every way out of a call that opened it.
 class TOpenScope {
@@ -45,11 +46,16 @@ void TClipboard::Clear() {
 }
 
 bool TClipboard::HasFormat(UINT AFormat) const {
-  return fHasText && (AFormat == CF_UNICODETEXT || AFormat == CF_TEXT);
+  if (AFormat != CF_UNICODETEXT && AFormat != CF_TEXT) return false;
+  UnicodeString desktop;
+  if (gDesktop.Get && gDesktop.Get(desktop)) return true;
+  return fHasText;
 }
 
 UnicodeString TClipboard::AsText() {
   TOpenScope open(*this);
+  // Another program may have put text there since we did.
+  if (UnicodeString desktop; gDesktop.Get && gDesktop.Get(desktop)) return desktop;
   return fHasText ? fText : UnicodeString();
 }
 
@@ -57,7 +63,10 @@ void TClipboard::SetAsText(const UnicodeString& AValue) {
   TOpenScope open(*this);
   fText = AValue;
   fHasText = true;
+  if (gDesktop.Set) gDesktop.Set(AValue);
 }
+
+void ZvSetDesktopClipboard(TZvDesktopClipboard AClipboard) { gDesktop = std::move(AClipboard); }
 
 TClipboard* Clipboard() {
   static TClipboard clip;

@@ -1,8 +1,10 @@
-// The clipboard: one in-process clipboard holding Unicode text. Nothing
-// leaves the process and no other program can hold it, so no holder or
-// owner window is ever named. Tests make opening fail a number of times
-// to exercise retry paths.
+// The clipboard: one in-process clipboard holding Unicode text, joined by
+// the desktop's clipboard for text while windows show on a desktop. No
+// holder or owner window is ever named. Tests make opening fail a number
+// of times to exercise retry paths.
 #pragma once
+
+#include <functional>
 
 #include "SysUtils.h"
 #include "WinApi.h"
@@ -30,6 +32,15 @@ class TClipboard {
   bool fHasText = false;
   UnicodeString fText;
 };
+
+// While a desktop backend runs, text goes to and comes from the desktop's
+// clipboard as well (Get answers false when the desktop holds no text);
+// the other formats and headless runs keep to the process's clipboard.
+struct TZvDesktopClipboard {
+  std::function<bool(UnicodeString&)> Get;
+  std::function<void(const UnicodeString&)> Set;
+};
+void ZvSetDesktopClipboard(TZvDesktopClipboard AClipboard);
 
 // The process's clipboard.
 TClipboard* Clipboard();

@@ -16,6 +16,7 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
+#include "ZvScreenBackend.h"
 
 namespace {
 
@@ -207,6 +208,8 @@ void TCustomForm::SetVisible(bool AValue) {
   }
   if (fVisible == AValue) return;
   if (AValue) {
+    // The first form decides where forms show: the desktop or nowhere.
+    ZvChooseWindowBackend();
     ScaleToScreen();
     ApplyPosition();
     fVisible = true;
@@ -328,7 +331,8 @@ int TCustomForm::ShowModal() {
   };
   try {
     SetVisible(true);
-    if (TZvModalHook hook = ZvModalHook()) hook(this);
+    // On the desktop the user answers; the hook answers headless runs.
+    if (TZvModalHook hook = ZvModalHook(); hook && !ZvScreenWindowId(own)) hook(this);
     for (;;) {
       if (fModalResult != mrNone) {
         TCloseAction action = caNone;
@@ -341,7 +345,9 @@ int TCustomForm::ShowModal() {
         if (action == caNone) fModalResult = mrNone;
         if (fModalResult != mrNone) break;
       }
-      if (Application()->Terminated() || !Application()->ProcessOne()) break;
+      if (Application()->Terminated()) break;
+      // On a desktop an idle loop waits for the user; headless nobody comes.
+      if (!Application()->ProcessOne() && !ZvScreenWait(own)) break;
     }
     // Nobody answered (or the form refused every answer), and no input can
     // come: the form closes as cancelled all the same, its OnClose runs
@@ -498,12 +504,16 @@ void TApplication::Terminate() {
 }
 
 bool TApplication::ProcessOne() {
-  bool ran = TThread::CheckSynchronize();
+  // The desktop's events become messages first (nothing without a desktop).
+  bool ran = ZvScreenPoll();
+  ran = TThread::CheckSynchronize() || ran;
   MSG m;
   if (PeekMessageW(m, 0, 0, 0, PM_REMOVE)) {
     ProcessMessage(m);
     ran = true;
   }
+  // Idle: what was painted goes onto the desktop.
+  if (!ran) ZvScreenPresent();
   return ran;
 }
 
@@ -531,6 +541,16 @@ void TApplication::HandleMessage() {
   if (ProcessOne()) return;
   if (OnIdle) OnIdle(this);
   ZvActionIdle();
+}
+
+void TApplication::Run() {
+  while (!fTerminated) {
+    if (ProcessOne()) continue;
+    if (OnIdle) OnIdle(this);
+    ZvActionIdle();
+    if (ZvQueueHasPosted()) continue;
+    if (!fMainForm || !fMainForm->Visible() || !ZvScreenWait(fMainForm->Handle())) break;
+  }
 }
 
 void TApplication::HandleException(TObject* Sender, const std::exception& E) {
@@ -736,14 +756,14 @@ TControl* ControlUnder(HWND h, TPoint P) {
 // Posts the mouse message in the window's client coordinates and pumps;
 // over a window's scroll bar the non-client message with the hit code and
 // the screen point.
-void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P, LRESULT AHit = HTCLIENT) {
+void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P, LRESULT AHit, bool APump) {
   TRect r;
   GetWindowRect(h, r);
   if (AHit == HTVSCROLL || AHit == HTHSCROLL)
     PostMessageW(h, AMsg - (UINT{WM_MOUSEMOVE} - UINT{WM_NCMOUSEMOVE}), static_cast<WPARAM>(AHit), ZvPointToLParam(P.X, P.Y));
   else
     PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - r.Left, P.Y - r.Top));
-  ZvPump();
+  if (APump) ZvPump();
 }
 
 HWND Hover(TPoint P, LRESULT& AHit) {
@@ -765,12 +785,19 @@ UINT ButtonMsg(TMouseButton B, int AKind) {  // 0 down, 1 up, 2 double
 
 }  // namespace
 
-void ZvSimulateMouseMove(int X, int Y, TShiftState AShift) {
+void ZvInputMouseMove(int X, int Y, TShiftState AShift) {
   LRESULT hit;
-  if (HWND h = Hover(TPoint{X, Y}, hit); h && IsWindowEnabled(h)) PostMouse(h, WM_MOUSEMOVE, AShift, TPoint{X, Y}, hit);
+  if (HWND h = Hover(TPoint{X, Y}, hit); h && IsWindowEnabled(h)) PostMouse(h, WM_MOUSEMOVE, AShift, TPoint{X, Y}, hit, false);
 }
 
-void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift) {
+void ZvSimulateMouseMove(int X, int Y, TShiftState AShift) {
+  ZvInputMouseMove(X, Y, AShift);
+  ZvPump();
+}
+
+namespace {
+
+void MouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift, bool APump) {
   TPoint p{X, Y};
   LRESULT hit;
   HWND h = Hover(p, hit);
@@ -783,14 +810,66 @@ void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift)
              c->ControlStyle().Contains(csDoubleClicks);
   gMouse = TMouseState{now, c, AButton, p, !dbl};
   TShiftState b = AButton == mbLeft ? ssLeft : AButton == mbRight ? ssRight : ssMiddle;
-  PostMouse(h, ButtonMsg(AButton, dbl ? 2 : 0), AShift | b, p, hit);
+  PostMouse(h, ButtonMsg(AButton, dbl ? 2 : 0), AShift | b, p, hit, APump);
 }
 
-void ZvSimulateMouseUp(TMouseButton AButton, int X, int Y, TShiftState AShift) {
+void MouseUp(TMouseButton AButton, int X, int Y, TShiftState AShift, bool APump) {
   TPoint p{X, Y};
   LRESULT hit;
   HWND h = Hover(p, hit);
-  if (h && IsWindowEnabled(h)) PostMouse(h, ButtonMsg(AButton, 1), AShift, p, hit);
+  if (h && IsWindowEnabled(h)) PostMouse(h, ButtonMsg(AButton, 1), AShift, p, hit, APump);
+}
+
+void MouseWheel(int ADelta, int X, int Y, TShiftState AShift) {
+  TPoint p{X, Y};
+  LRESULT hit;
+  HWND h = GetFocus();
+  if (!h) h = MouseTarget(p, hit);
+  if (!h) return;
+  WPARAM w = MouseKeys(AShift) | (static_cast<WPARAM>(static_cast<uint16_t>(ADelta)) << 16);
+  PostMessageW(h, WM_MOUSEWHEEL, w, ZvPointToLParam(X, Y));
+}
+
+HWND KeyTarget() {
+  HWND target = GetFocus();
+  return target ? target : GetActiveWindow();
+}
+
+}  // namespace
+
+void ZvSimulateMouseDown(TMouseButton AButton, int X, int Y, TShiftState AShift) {
+  MouseDown(AButton, X, Y, AShift, true);
+}
+
+void ZvSimulateMouseUp(TMouseButton AButton, int X, int Y, TShiftState AShift) {
+  MouseUp(AButton, X, Y, AShift, true);
+}
+
+void ZvInputMouseButton(bool ADown, TMouseButton AButton, int X, int Y, TShiftState AShift) {
+  if (ADown)
+    MouseDown(AButton, X, Y, AShift, false);
+  else
+    MouseUp(AButton, X, Y, AShift, false);
+}
+
+void ZvInputMouseWheel(int ADelta, int X, int Y, TShiftState AShift) { MouseWheel(ADelta, X, Y, AShift); }
+
+void ZvInputKey(bool ADown, uint16_t AKey, bool ARepeat) {
+  HWND target = KeyTarget();
+  if (!target) return;
+  bool alt = GetKeyState(VK_MENU) < 0;
+  // The key data: a repeat count of one, the text-apart mark, Alt; a
+  // release and a repeat say the key was down before.
+  LPARAM data = 1 | static_cast<LPARAM>(KF_ZV_TEXTAPART_BIT) | (alt ? static_cast<LPARAM>(KF_ALTDOWN_BIT) : 0);
+  if (!ADown) data |= static_cast<LPARAM>(3) << 30;
+  if (ARepeat) data |= static_cast<LPARAM>(1) << 30;
+  PostMessageW(target, ADown ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), AKey, data);
+}
+
+void ZvInputText(StringView AText) {
+  HWND target = KeyTarget();
+  if (!target) return;
+  for (char16_t c : AText) PostMessageW(target, WM_CHAR, c, 1);
 }
 
 void ZvSimulateClick(int X, int Y, TMouseButton AButton) {
@@ -800,21 +879,12 @@ void ZvSimulateClick(int X, int Y, TMouseButton AButton) {
 }
 
 void ZvSimulateMouseWheel(int ADelta, int X, int Y, TShiftState AShift) {
-  TPoint p{X, Y};
-  LRESULT hit;
-  HWND h = GetFocus();
-  if (!h) h = MouseTarget(p, hit);
-  if (!h) return;
-  WPARAM w = MouseKeys(AShift) | (static_cast<WPARAM>(static_cast<uint16_t>(ADelta)) << 16);
-  PostMessageW(h, WM_MOUSEWHEEL, w, ZvPointToLParam(X, Y));
+  MouseWheel(ADelta, X, Y, AShift);
   ZvPump();
 }
 
 void ZvSimulateText(StringView AText) {
-  HWND target = GetFocus();
-  if (!target) target = GetActiveWindow();
-  if (!target) return;
-  for (char16_t c : AText) PostMessageW(target, WM_CHAR, c, 1);
+  ZvInputText(AText);
   ZvPump();
 }
 

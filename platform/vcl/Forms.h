@@ -2,7 +2,9 @@
 // the headless backend that drives them: a virtual screen (monitors set
 // per test, 96 pixels per inch unless told), the modal hook every modal
 // loop runs through, Pump (posted messages, due timers, calls waiting for
-// the main thread and paints, until idle) and input simulation.
+// the main thread and paints, until idle) and input simulation. Where the
+// run has a user and a desktop, the desktop backend (ZvScreenBackend.h)
+// shows the same windows there and feeds the same input path.
 #pragma once
 
 #include <functional>
@@ -317,6 +319,10 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // One message, or the idle step when nothing waits (never blocks).
   void HandleMessage();
+  // The application's loop: messages and idle steps until Terminate or the
+  // main form closes; on the desktop it waits for the user between them,
+  // headless it ends when idle (nobody can come).
+  void Run();
   void HandleException(TObject* Sender, const std::exception& E);
   int ModalLevel() const { return fModalLevel; }
   bool UseRightToLeftReading() const { return fRightToLeft; }
@@ -476,6 +482,17 @@ void ZvSimulateClick(int X, int Y, TMouseButton AButton = mbLeft);
 // WM_MOUSEWHEEL to the window with the focus (else the one under the
 // point); ADelta in WHEEL_DELTA steps.
 void ZvSimulateMouseWheel(int ADelta, int X, int Y, TShiftState AShift = 0);
+// The input of a desktop's devices, down the same path as the simulation
+// but only posted (the loop reading the device handles it): a key press
+// or release to the focus window (the shift state as GetKeyState has it;
+// the key data marks that the device's text comes as WM_CHAR of its own),
+// text as WM_CHAR per UTF-16 unit, mouse moves, buttons (the double click
+// decided as above) and the wheel at a screen point.
+void ZvInputKey(bool ADown, uint16_t AKey, bool ARepeat = false);
+void ZvInputText(StringView AText);
+void ZvInputMouseMove(int X, int Y, TShiftState AShift = 0);
+void ZvInputMouseButton(bool ADown, TMouseButton AButton, int X, int Y, TShiftState AShift = 0);
+void ZvInputMouseWheel(int ADelta, int X, int Y, TShiftState AShift = 0);
 // Paints the shown control and its children into a picture of its size
 // and writes it as PNG (pictures for review; never compared in tests).
 void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -84,9 +85,35 @@ bool gMsgLogOn = false;
 std::vector<TZvMessageLogEntry> gMsgLog;
 thread_local int tDepth = 0;
 
+// The desktop backend, when one runs, and the thread its windows belong to.
+std::atomic<TZvWindowBackend*> gBackend{nullptr};
+std::atomic<DWORD> gBackendThread{0};
+
+// A queue got something: its thread's waits end. A backend's thread may be
+// waiting on the display rather than on the queue, so it is woken too.
+void NotifyQueue(DWORD thread, TThreadQueue& q) {
+  q.Cv.notify_all();
+  if (TZvWindowBackend* b = gBackend.load(); b && thread == gBackendThread.load() && thread != GetCurrentThreadId())
+    b->Wake();
+}
+
+// The backend of the window's thread, for a top-level window.
+TZvWindowBackend* BackendFor(const TWnd& w) {
+  TZvWindowBackend* b = gBackend.load();
+  return b && !(w.Style & WS_CHILD) && w.Thread == gBackendThread.load() ? b : nullptr;
+}
+
 TWnd* Find(HWND h) {
   auto it = gWindows.find(h);
   return it == gWindows.end() || it->second->Destroying ? nullptr : it->second.get();
+}
+
+// The top-level window a window lies in.
+HWND RootOf(HWND h) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(h);
+  while (w && (w->Style & WS_CHILD) && w->Parent && Find(w->Parent)) w = Find(w->Parent);
+  return w ? w->Handle : 0;
 }
 
 TThreadQueue& QueueOf(DWORD thread) {
@@ -146,7 +173,25 @@ LRESULT CallProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     proc = w->Proc;
   }
   ZvMessageLogScope log(h, msg, wp, lp);
-  LRESULT r = proc ? proc(h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
+  // On a desktop a paint goes into the backing image of the window's
+  // top-level window, unless someone paints into a picture of their own.
+  TZvWindowBackend* backend = gBackend.load();
+  TZvCanvas* surface = nullptr;
+  HWND root = 0;
+  if (msg == WM_PAINT && backend && !ZvPaintTarget() && (root = RootOf(h)) != 0 &&
+      (surface = backend->PaintSurface(root)) != nullptr) {
+    TRect at;
+    GetWindowRect(root, at);
+    ZvSetPaintTarget(surface, TPoint{at.Left, at.Top});
+  }
+  LRESULT r;
+  try {
+    r = proc ? proc(h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
+  } catch (...) {
+    if (surface) ZvSetPaintTarget(nullptr), backend->Painted(root);
+    throw;
+  }
+  if (surface) ZvSetPaintTarget(nullptr), backend->Painted(root);
   log.Done(r);
   return r;
 }
@@ -189,7 +234,7 @@ void InvalidateLocked(TWnd& w, const TRect* r, bool erase) {
                     std::max(w.Update.Right, add.Right), std::max(w.Update.Bottom, add.Bottom));
   }
   w.Erase = w.Erase || erase;
-  QueueOf(w.Thread).Cv.notify_all();
+  NotifyQueue(w.Thread, QueueOf(w.Thread));
 }
 
 void InvalidateTree(TWnd& w, const TRect* r, bool erase, bool frame, bool children) {
@@ -265,6 +310,13 @@ bool TakeMessage(std::unique_lock<std::mutex>& l, MSG& m, HWND hWnd, UINT lo, UI
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
 DWORD MainThreadID() { return static_cast<DWORD>(::getpid()); }
+
+void ZvSetWindowBackend(TZvWindowBackend* ABackend) {
+  gBackendThread.store(ABackend ? GetCurrentThreadId() : 0);
+  gBackend.store(ABackend);
+}
+
+TZvWindowBackend* ZvWindowBackend() { return gBackend.load(); }
 
 int MulDiv(int ANumber, int ANumerator, int ADenominator) {
   if (ADenominator == 0) return -1;
@@ -347,6 +399,7 @@ bool DestroyWindow(HWND hWnd) {
     }
     WmLog("DestroyWindow " + std::to_string(hWnd));
   }
+  if (TZvWindowBackend* backend = gBackend.load()) backend->WindowDestroyed(hWnd);
   for (HWND h : order) {
     CallProc(h, WM_DESTROY, 0, 0);
     std::lock_guard<std::mutex> g(gLock);
@@ -450,17 +503,22 @@ bool ShowWindow(HWND hWnd, int ACmdShow) {
     if (was == show) return was;
   }
   SendMessageW(hWnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
-  std::lock_guard<std::mutex> g(gLock);
-  TWnd* w = Find(hWnd);
-  if (!w) return was;
-  if (show) {
-    w->Style |= WS_VISIBLE;
-    InvalidateTree(*w, nullptr, true, true, true);
-  } else {
-    w->Style &= ~WS_VISIBLE;
-    ValidateTree(*w, true);
+  TZvWindowBackend* backend;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return was;
+    if (show) {
+      w->Style |= WS_VISIBLE;
+      InvalidateTree(*w, nullptr, true, true, true);
+    } else {
+      w->Style &= ~WS_VISIBLE;
+      ValidateTree(*w, true);
+    }
+    WmLog(std::string(show ? "Show " : "Hide ") + std::to_string(hWnd));
+    backend = BackendFor(*w);
   }
-  WmLog(std::string(show ? "Show " : "Hide ") + std::to_string(hWnd));
+  if (backend) backend->WindowShown(hWnd, show);
   return was;
 }
 
@@ -564,10 +622,16 @@ UnicodeString GetClassNameW(HWND hWnd) {
 }
 
 bool SetWindowTextW(HWND hWnd, const UnicodeString& AText) {
-  std::lock_guard<std::mutex> g(gLock);
-  TWnd* w = Find(hWnd);
-  if (!w) return false;
-  w->Text = AText;
+  TZvWindowBackend* backend;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    TWnd* w = Find(hWnd);
+    if (!w) return false;
+    if (w->Text == AText) return true;
+    w->Text = AText;
+    backend = BackendFor(*w);
+  }
+  if (backend) backend->WindowTextChanged(hWnd);
   return true;
 }
 
@@ -579,10 +643,12 @@ UnicodeString GetWindowTextW(HWND hWnd) {
 
 bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, UINT AFlags) {
   bool moved = false, sized = false;
+  TZvWindowBackend* backend;
   {
     std::lock_guard<std::mutex> g(gLock);
     TWnd* w = Find(hWnd);
     if (!w) return false;
+    backend = BackendFor(*w);
     WmLog("SetWindowPos " + std::to_string(hWnd) + " flags=" + Hex(AFlags));
     TRect b = w->Bounds;
     if (!(AFlags & SWP_NOMOVE)) b = Rect(X, Y, X + b.Width(), Y + b.Height());
@@ -608,6 +674,7 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, U
     if ((sized || (AFlags & SWP_FRAMECHANGED)) && !(AFlags & SWP_NOREDRAW))
       InvalidateTree(*w, nullptr, true, true, false);
   }
+  if (backend && (moved || sized)) backend->WindowBoundsChanged(hWnd);
   if (AFlags & SWP_SHOWWINDOW) ShowWindow(hWnd, SW_SHOWNA);
   if (AFlags & SWP_HIDEWINDOW) ShowWindow(hWnd, SW_HIDE);
   if (!(AFlags & SWP_NOACTIVATE) && !(AFlags & SWP_HIDEWINDOW) && !(GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
@@ -794,7 +861,7 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   auto s = std::make_shared<TSent>(TSent{hWnd, Msg, wParam, lParam, 0, false, me});
   TThreadQueue& target = QueueOf(w->Thread);
   target.Sent.push_back(s);
-  target.Cv.notify_all();
+  NotifyQueue(w->Thread, target);
   for (;;) {
     if (s->Done) return s->Result;
     TThreadQueue& own = QueueOf(me);
@@ -818,7 +885,7 @@ bool PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
   TThreadQueue& q = QueueOf(thread);
   q.Posted.push_back(MSG{hWnd, Msg, wParam, lParam, PlatformTickCount64()});
-  q.Cv.notify_all();
+  NotifyQueue(thread, q);
   return true;
 }
 
@@ -826,7 +893,7 @@ bool PostThreadMessageW(DWORD AThreadId, UINT Msg, WPARAM wParam, LPARAM lParam)
   std::lock_guard<std::mutex> g(gLock);
   TThreadQueue& q = QueueOf(AThreadId);
   q.Posted.push_back(MSG{0, Msg, wParam, lParam, PlatformTickCount64()});
-  q.Cv.notify_all();
+  NotifyQueue(AThreadId, q);
   return true;
 }
 
@@ -859,6 +926,12 @@ bool TranslateMessage(const MSG& AMsg) {
   if (AMsg.message != WM_KEYDOWN && AMsg.message != WM_SYSKEYDOWN) return false;
   uint16_t vk = static_cast<uint16_t>(AMsg.wParam);
   char16_t c = 0;
+  // A keyboard whose text arrives as text input of its own (the desktop's
+  // layouts and input methods) leaves plain letters, digits and the space to
+  // it; with Ctrl or Alt no text comes, so those keys still make characters.
+  if ((AMsg.lParam & KF_ZV_TEXTAPART_BIT) && AMsg.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) >= 0 &&
+      ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE))
+    return false;
   if (vk >= 'A' && vk <= 'Z')
     c = static_cast<char16_t>(vk - 'A' + (GetKeyState(VK_SHIFT) < 0 ? u'A' : u'a'));  // a capital with Shift
   else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB ||
@@ -1065,6 +1138,15 @@ uintptr_t SetTimer(HWND hWnd, uintptr_t AId, UINT AElapse) {
   q.Timers.push_back({hWnd, AId, AElapse, due});
   q.Cv.notify_all();
   return AId;
+}
+
+int64_t ZvMillisecondsToNextTimer() {
+  std::lock_guard<std::mutex> g(gLock);
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  if (q.Timers.empty()) return -1;
+  uint64_t now = PlatformTickCount64(), due = UINT64_MAX;
+  for (auto& t : q.Timers) due = std::min(due, t.Due);
+  return due <= now ? 0 : static_cast<int64_t>(due - now);
 }
 
 bool KillTimer(HWND hWnd, uintptr_t AId) {

@@ -184,6 +184,9 @@ void EndPaint(HWND hWnd, const PAINTSTRUCT& APs);
 // Window timers (milliseconds of the platform clock).
 uintptr_t SetTimer(HWND hWnd, uintptr_t AId, UINT AElapse);
 bool KillTimer(HWND hWnd, uintptr_t AId);
+// Milliseconds until the calling thread's next timer is due (0: one is
+// due now); -1 without timers.
+int64_t ZvMillisecondsToNextTimer();
 
 // The caret of the calling thread.
 bool CreateCaret(HWND hWnd, int W, int H);
@@ -221,6 +224,33 @@ void ZvRelabelNextMessageBox(std::vector<std::pair<int, UnicodeString>> ACaption
 void ZvSetMessageBoxAnswers(std::function<int(const TZvMessageBoxRecord&)> AAnswer);
 std::vector<TZvMessageBoxRecord> ZvMessageBoxRecords();
 void ZvClearMessageBoxRecords();
+
+// The desktop the top-level windows of one thread show on. None installed
+// (the headless run), windows are records of the table only. The backend
+// hears each top-level window of its thread shown or hidden, moved or
+// sized, retitled and destroyed (outside the table's lock); a paint of any
+// window goes into the backing image the backend keeps for its top-level
+// window, and the backend hears when it is done.
+class TZvCanvas;
+class TZvWindowBackend {
+ public:
+  virtual ~TZvWindowBackend() = default;
+  virtual void WindowShown(HWND AWnd, bool AShown) = 0;
+  virtual void WindowBoundsChanged(HWND AWnd) = 0;
+  virtual void WindowTextChanged(HWND AWnd) = 0;
+  // Any window destroyed (the backend ignores those it does not show).
+  virtual void WindowDestroyed(HWND AWnd) = 0;
+  // The backing image of a top-level window whose (0, 0) is the window's
+  // top-left; nullptr: the window is not shown on the desktop.
+  virtual TZvCanvas* PaintSurface(HWND ATop) = 0;
+  virtual void Painted(HWND ATop) = 0;
+  // Another thread queued something for the backend's thread (safe to
+  // call from any thread).
+  virtual void Wake() = 0;
+};
+// Installs the backend for the calling thread's windows (nullptr: none).
+void ZvSetWindowBackend(TZvWindowBackend* ABackend);
+TZvWindowBackend* ZvWindowBackend();
 
 // Window-manager log: activation, z-order, SetWindowPos and RedrawWindow
 // flags, style changes, as text lines ("SetWindowPos 5 flags=$B7", ...);

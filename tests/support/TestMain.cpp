@@ -26,6 +26,9 @@ class OlvarTestMainEnvironment : public OlvarTestEnvironment {
 int main(int argc, char** argv) {
   // Cairo's own text sees only the project's pinned fonts.
   setenv("FONTCONFIG_FILE", OLVAR_BINARY_DIR "/fonts/fonts.conf", 1);
+  // A developer's desktop gets no windows from the tests: only those on a
+  // virtual display of their own (TZvVirtualDisplay) lift this.
+  setenv("OLVAR_HEADLESS", "1", 0);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new OlvarTestMainEnvironment);
   return RUN_ALL_TESTS();

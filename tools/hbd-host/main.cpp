@@ -15,11 +15,17 @@
 //
 //   hbd-host [--module M] info
 //   hbd-host [--module M] [--settings F] set KEY=VALUE...
+//   hbd-host [--module M] [--settings F] edit
 //   hbd-host [--module M] [--settings F] [--prop NAME=VALUE]... send ORDER.xml
 //   hbd-host [--module M] [--settings F] [--prop NAME=VALUE]... receive OUT.xml [--utf8]
 //   hbd-host [--printers F] printers
 //   hbd-host [--printers F] printer NAME [KEY=VALUE]... | printer NAME --remove
 //   hbd-host --version
+//
+// "edit" shows the driver's settings dialog (on the user's desktop where
+// there is one) and writes the blob when the dialog changed the settings;
+// --visible runs a send or receive as a visible run (RunVisual "A"): its
+// message boxes and questions are shown to the user.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -502,6 +508,31 @@ class THost {
     return 0;
   }
 
+  // The settings dialog; the blob is written only when the dialog changed
+  // the settings (OK), a cancelled dialog leaves the file as it was.
+  int Edit() {
+    if (SettingsFile.empty()) throw TFail("edit needs --settings FILE");
+    HandOverSettings();
+    auto blob = [this] {
+      const int32_t n = E.GetPropertiesSize();
+      TBytes b(static_cast<size_t>(n > 0 ? n : 0));
+      b.resize(static_cast<size_t>(n > 0 ? std::max(0, E.GetPropertiesData(b.data(), n)) : 0));
+      return b;
+    };
+    const TBytes before = blob();
+    if (!E.EditProperties()) {
+      std::printf("EditProperties: false\n");
+      return 1;
+    }
+    if (blob() == before) {
+      std::printf("settings unchanged\n");
+      return 0;
+    }
+    StoreSettings();
+    std::printf("settings written to %s\n", SettingsFile.c_str());
+    return 0;
+  }
+
   int Send(const std::string& orderFile) {
     const TBytes order = ReadFile(orderFile, true);
     const TParam settings = HandOverSettings();
@@ -558,9 +589,10 @@ class THost {
 
 int Usage(FILE* AOut = stderr) {
   std::fprintf(AOut,
-               "usage: hbd-host [--module FILE] [--settings FILE] [--prop NAME=VALUE]... COMMAND\n"
+               "usage: hbd-host [--module FILE] [--settings FILE] [--prop NAME=VALUE]... [--visible] COMMAND\n"
                "  info                   driver name, identifier, bank and structure\n"
                "  set KEY=VALUE...       create or change the settings blob\n"
+               "  edit                   the settings dialog; the blob written on OK\n"
                "  send ORDER.xml         send a payment order\n"
                "  receive OUT.xml [--utf8]  receive a statement\n"
                "  printers               list the virtual printers (--printers FILE)\n"
@@ -569,6 +601,7 @@ int Usage(FILE* AOut = stderr) {
                "                         pixels), Folder (where its jobs are written as PDF)\n"
                "  printer NAME --remove  remove a virtual printer\n"
                "  hbd-host --version     the version of the tool and its module\n"
+               "With --visible a send or receive runs visibly: its messages are shown as boxes.\n"
                "The module is FILE, else Olvar.hbd beside this program, else ../lib/olvar/Olvar.hbd.\n"
                "With --printers FILE the module prints on the virtual printers FILE describes.\n");
   return AOut == stderr ? 2 : 0;
@@ -592,7 +625,7 @@ std::string CommandFault(const std::vector<std::string>& rest) {
   if (rest.empty()) return "no command given";
   const std::string& cmd = rest[0];
   size_t most = 0;
-  if (cmd == "info") most = 1;
+  if (cmd == "info" || cmd == "edit") most = 1;
   else if (cmd == "set") {
     if (rest.size() < 2) return "set needs KEY=VALUE";
     return std::string();
@@ -635,6 +668,7 @@ int Run(int argc, char** argv) {
     else if (a == "--settings") host.SettingsFile = next();
     else if (a == "--prop") host.Props.push_back(SplitPair(next()));
     else if (a == "--printers") printers = next();
+    else if (a == "--visible") host.Props.emplace_back("RunVisual", "A");
     else if (a.size() > 1 && a[0] == '-' && a != "--utf8" && a != "--remove") {
       std::fprintf(stderr, "hbd-host: unknown option %s\n", a.c_str());
       return Usage();
@@ -672,6 +706,7 @@ int Run(int argc, char** argv) {
   int rc = 2;
   if (cmd == "info") rc = host.Info();
   else if (cmd == "set") rc = host.Set(std::vector<std::string>(rest.begin() + 1, rest.end()));
+  else if (cmd == "edit") rc = host.Edit();
   else if (cmd == "send") rc = host.Send(rest[1]);
   else rc = host.Receive(rest[1], rest.size() == 3);
   return rc;

@@ -1,6 +1,7 @@
 #include "uHBDExports.h"
 
 #include <limits>
+#include <optional>
 
 #include "iZRLPCharBuffers.h"
 #include "uFunc.h"
@@ -10,6 +11,7 @@
 #include "uHBDSettings.h"
 #include "uHBDObj.h"
 #include "uXML.h"
+#include "ZvInteractive.h"
 
 namespace {
 const char16_t* const SHBDNoSettingsBlob =
@@ -107,6 +109,9 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
 int32_t CFxHBDExports::EditProperties(TZvHBDDriver* ADriver) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
+    // The host opens the settings for a person: the dialog goes to the
+    // desktop where there is one.
+    TZvInteractiveScope user;
     // Freed on every way out, also when showing it fails (a run without a
     // user cannot show it: the guard answers 0, the settings untouched).
     std::unique_ptr<TZvHBDPropertiesDialogSeam> dlg = d.CreatePropertiesDialogForm();
@@ -139,6 +144,9 @@ int32_t CFxHBDExports::GetPropertiesData(TZvHBDDriver* ADriver, uint8_t* ABuffer
 int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* ABytes, int32_t ACount) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
+    // A visible run has a user who reads its boxes.
+    std::optional<TZvInteractiveScope> user;
+    if (d.IsRunVisual()) user.emplace();
     try {
       if (ACount > 0) ZRL_ASSERT(ABytes != nullptr);
       // Read from the host's bytes in place; the rows of a large order
@@ -167,6 +175,8 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
 int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
+    std::optional<TZvInteractiveScope> user;
+    if (d.IsRunVisual()) user.emplace();
     std::unique_ptr<TZvHBDBankStatement> statement;
     if (!d.ReadBankStatement(statement)) {
       // Every failed receive says why, also where a step had nothing to say.

@@ -1,0 +1,220 @@
+// The settings dialog and the boxes of a visible run on a virtual X
+// display, answered by the real mouse and keyboard (xdotool) while the
+// module's modal loop waits for them: the dialog is a window titled as the
+// dialog, a bank chosen with the keys and OK change the stored bank, Cancel
+// leaves the settings byte for byte, and a visible send that cannot write
+// shows its reason in a box that Enter closes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Forms.h"
+#include "ModalRunSupport.h"
+#include "StdCtrls.h"
+#include "TestSupport.h"
+#include "VirtualDisplay.h"
+#include "ZvScreenBackend.h"
+#include "fMultiCashProperties.h"
+#include "uHBDBanks.h"
+#include "uHBDExports.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uMultiCashDriver.h"
+#include "uParams.h"
+#include "uZCLMessageBoxForm.h"
+#include "uZvButton.h"
+#include "uZvComboBox.h"
+#include "uZvPageControl.h"
+
+namespace {
+
+using TSettingsDialog = TZvMultiCashPropertiesDialog;
+
+// Screen points of the shown dialog's parts, taken on the main thread when
+// it becomes active, read by the input thread.
+struct TPlaces {
+  std::mutex Lock;
+  bool Known = false;
+  TPoint GeneralTab, Bank, Ok, Cancel;
+  std::string Caption, BoxText, BoxCaption;
+};
+
+std::string ReadWhole(const std::string& AFile) {
+  std::ifstream f(AFile, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TPoint Middle(TControl* AControl) { return AControl->ClientToScreen(TPoint{AControl->Width() / 2, AControl->Height() / 2}); }
+
+class ScreenDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Display = std::make_unique<TZvVirtualDisplay>();
+    if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
+    Run.Start();
+    D = std::make_unique<TZvMultiCashDriver>();
+    D->AfterConstruction();
+    Screen()->OnActiveFormChange = [this](TObject*) {
+      std::lock_guard<std::mutex> g(Places.Lock);
+      if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(Screen()->ActiveForm())) {
+        Places.BoxText = U8(box->ScriptInfo.Text);
+        Places.BoxCaption = U8(box->Caption());
+      }
+      auto* d = dynamic_cast<TSettingsDialog*>(Screen()->ActiveForm());
+      if (!d) return;
+      TRect tab = d->pgcMain->TabRect(d->TabGeneral->TabIndex());
+      Places.GeneralTab = d->pgcMain->ClientToScreen(TPoint{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+      // The bank's page is not the one shown yet: its place on the page
+      // shown now (every page has the same bounds).
+      Places.Bank = d->pgcMain->ActivePage()->ClientToScreen(
+          TPoint{d->cbBank->Left() + d->cbBank->Width() / 2, d->cbBank->Top() + d->cbBank->Height() / 2});
+      Places.Ok = Middle(d->btnOK);
+      Places.Cancel = Middle(d->btnCancel);
+      Places.Caption = U8(d->Caption());
+      Places.Known = true;
+    };
+  }
+  void TearDown() override {
+    if (!Display || !Display->Started()) return;
+    Display->Join();
+    Screen()->OnActiveFormChange = nullptr;
+    D.reset();
+    ZvStopScreen();
+    Run.Stop();
+    Display.reset();
+  }
+  void Settings(std::initializer_list<std::pair<const char16_t*, UnicodeString>> kv) {
+    THBDParamsPtr p = HBDNewParams();
+    for (auto& [k, v] : kv) HBDSetParamStr(*p, k, v);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(CFxHBDExports::InitDriverProperties(D.get(), ms.Memory(), int32_t(ms.Size())), 1);
+  }
+  std::vector<uint8_t> Blob() {
+    std::vector<uint8_t> b(CFxHBDExports::GetPropertiesSize(D.get()));
+    CFxHBDExports::GetPropertiesData(D.get(), b.data(), int32_t(b.size()));
+    return b;
+  }
+  void Click(TPoint P) {
+    Display->Xdotool({"mousemove", std::to_string(P.X), std::to_string(P.Y)});
+    Display->Xdotool({"click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // A run that went wrong must fail, not wait for ever: whatever still
+  // shows after the input is closed as the window manager would.
+  static void CloseWhatStillShows() {
+    for (int i = 0; i < 50; ++i) {
+      bool any = false;
+      for (HWND h : ZvTopLevelWindows()) any = any || (IsWindowVisible(h) && GetWindowTextW(h).size() > 0);
+      if (!any) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (HWND h : ZvTopLevelWindows())
+      if (IsWindowVisible(h)) PostMessageW(h, WM_CLOSE, 0, 0);
+  }
+  TPlaces& Known() {
+    // The places are taken when the dialog activates, just after it shows.
+    for (int i = 0; i < 50; ++i) {
+      {
+        std::lock_guard<std::mutex> g(Places.Lock);
+        if (Places.Known) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return Places;
+  }
+
+  std::unique_ptr<TZvVirtualDisplay> Display;
+  TModalRun Run;
+  std::unique_ptr<TZvMultiCashDriver> D;
+  TPlaces Places;
+};
+
+const char* kCaption = "MultiCash - nastavení parametrů";
+
+}  // namespace
+
+TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse) {
+  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}});
+  Display->ActWhenShown(kCaption, [this] {
+    TPlaces& p = Known();
+    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Click(p.GeneralTab);
+    // The bank list drops down at the click; the arrow and Enter take the
+    // next bank.
+    Click(p.Bank);
+    Display->Xdotool({"key", "--delay", "150", "Down", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Click(p.Ok);
+    CloseWhatStillShows();
+  });
+  int32_t answer;
+  {
+    TZvInteractiveScope user;  // as the module's export makes it
+    answer = CFxHBDExports::EditProperties(D.get());
+  }
+  Display->Join();
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(Places.Caption, kCaption);
+  EXPECT_NE(HBDParamInt(D->Params(), HBDKey::Bank, hbbCSOB_SK), int(hbbCSOB_SK)) << "another bank stored";
+  EXPECT_FALSE(ZvScreenRunning()) << "the display is let go with the last window";
+}
+
+TEST_F(ScreenDialogsTest, CancelOnTheScreenLeavesTheSettingsByteForByte) {
+  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}, {HBDKey::ShortAccountName, u"Ucet"}});
+  const std::vector<uint8_t> before = Blob();
+  Display->ActWhenShown(kCaption, [this] {
+    TPlaces& p = Known();
+    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Click(p.GeneralTab);
+    Click(p.Bank);
+    Display->Xdotool({"key", "--delay", "150", "Down", "Return"});
+    Click(p.Cancel);
+    CloseWhatStillShows();
+  });
+  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+  Display->Join();
+  EXPECT_EQ(Blob(), before);
+}
+
+TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
+  const UnicodeString missing = u"/nonexistent-olvar-export-folder/";
+  Settings({{HBDKey::Bank, u"35"}, {HBDKey::Version, u"2"}, {HBDKey::SEPAOrderMode, u"0"},
+            {HBDKey::ExportPath, missing}});
+  ASSERT_EQ(CFxHBDExports::SetExtraProperty(D.get(), HBDKey::RunVisual, HBDRunVisualYes), 1);
+  std::atomic<bool> shown{false};
+  // The box, once it is up: Enter on its window.
+  Display->ActWhenShown(".+", [&] {
+    std::string caption;
+    for (int i = 0; i < 100 && caption.empty(); ++i) {
+      {
+        std::lock_guard<std::mutex> g(Places.Lock);
+        caption = Places.BoxCaption;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    shown = !caption.empty() &&
+            Display->Xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowfocus"}) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Display->Xdotool({"key", "Return"});
+    CloseWhatStillShows();
+  });
+  const std::string order = ReadWhole(OLVAR_SOURCE_DIR "/examples/order.xml");
+  int32_t answer = CFxHBDExports::SendPaymentOrder(D.get(), reinterpret_cast<const uint8_t*>(order.data()),
+                                                   int32_t(order.size()));
+  Display->Join();
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(shown) << Places.BoxCaption;
+  EXPECT_NE(Places.BoxText.find("nonexistent-olvar-export-folder"), std::string::npos) << Places.BoxText;
+  // The box was a window of the screen, not an answer of the script.
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}

@@ -1,0 +1,192 @@
+#include "VirtualDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+extern char** environ;
+
+namespace {
+
+std::optional<std::string> Env(const char* AName) {
+  const char* v = std::getenv(AName);
+  return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void Restore(const char* AName, const std::optional<std::string>& AValue) {
+  if (AValue)
+    setenv(AName, AValue->c_str(), 1);
+  else
+    unsetenv(AName);
+}
+
+bool OnPath(const std::string& AProgram) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  size_t at = 0;
+  while (at <= p.size()) {
+    size_t end = p.find(':', at);
+    if (end == std::string::npos) end = p.size();
+    std::string dir = p.substr(at, end - at);
+    if (!dir.empty() && ::access((dir + "/" + AProgram).c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+uint32_t Big32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+}  // namespace
+
+TZvVirtualDisplay::TZvVirtualDisplay(int AWidth, int AHeight) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+    fWhy = "Xvfb or xdotool is not installed (scripts/install-deps.sh installs both)";
+    return;
+  }
+  char dir[] = "/tmp/olvar-xvfb-XXXXXX";
+  if (!::mkdtemp(dir)) {
+    fWhy = "no folder for the frame buffer";
+    return;
+  }
+  fDir = dir;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    fWhy = "no pipe";
+    return;
+  }
+  // The server picks a free display itself and names it on the pipe: the
+  // tests of several workers never race for a number.
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  std::string screen = std::to_string(AWidth) + "x" + std::to_string(AHeight) + "x24";
+  std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-fbdir", fDir,
+                                "-nolisten", "tcp", "-noreset", "-dpi", "96"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, "Xvfb", &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    fWhy = "Xvfb cannot be started";
+    return;
+  }
+  std::string number;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < until) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, 200) <= 0) continue;
+    char buf[32];
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    number.append(buf, size_t(n));
+    if (number.find('\n') != std::string::npos) break;
+  }
+  ::close(fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  if (number.empty()) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    fWhy = "Xvfb did not start";
+    return;
+  }
+  fPid = pid;
+  fName = ":" + number;
+  fSavedDisplay = Env("DISPLAY");
+  fSavedWayland = Env("WAYLAND_DISPLAY");
+  fSavedHeadless = Env("OLVAR_HEADLESS");
+  setenv("DISPLAY", fName.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("OLVAR_HEADLESS");
+}
+
+TZvVirtualDisplay::~TZvVirtualDisplay() {
+  Join();
+  if (fPid > 0) {
+    ::kill(fPid, SIGTERM);
+    ::waitpid(fPid, nullptr, 0);
+    Restore("DISPLAY", fSavedDisplay);
+    Restore("WAYLAND_DISPLAY", fSavedWayland);
+    Restore("OLVAR_HEADLESS", fSavedHeadless);
+  }
+  if (!fDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(fDir, ec);
+  }
+}
+
+int TZvVirtualDisplay::Xdotool(const std::vector<std::string>& AArgs) const {
+  std::vector<std::string> args{"xdotool"};
+  args.insert(args.end(), AArgs.begin(), AArgs.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, "xdotool", &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<uint32_t> TZvVirtualDisplay::Screenshot(int X, int Y, int W, int H) const {
+  std::ifstream f(fDir + "/Xvfb_screen0", std::ios::binary);
+  std::vector<unsigned char> head(100);
+  if (!f.read(reinterpret_cast<char*>(head.data()), 100)) return {};
+  // The dump header: big-endian words.
+  uint32_t headerSize = Big32(&head[0]), width = Big32(&head[16]), height = Big32(&head[20]),
+           byteOrder = Big32(&head[28]), bpp = Big32(&head[44]), line = Big32(&head[48]), ncolors = Big32(&head[76]);
+  if (bpp != 32 || X < 0 || Y < 0 || uint32_t(X + W) > width || uint32_t(Y + H) > height) return {};
+  std::vector<uint32_t> out;
+  out.reserve(size_t(W) * size_t(H));
+  std::vector<unsigned char> row(size_t(W) * 4);
+  for (int y = Y; y < Y + H; ++y) {
+    f.seekg(std::streamoff(headerSize + ncolors * 12 + uint64_t(y) * line + uint64_t(X) * 4));
+    if (!f.read(reinterpret_cast<char*>(row.data()), std::streamsize(row.size()))) return {};
+    for (int x = 0; x < W; ++x) {
+      const unsigned char* p = &row[size_t(x) * 4];
+      uint32_t v = byteOrder == 0 ? (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0]
+                                  : (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+      out.push_back(v);
+    }
+  }
+  return out;
+}
+
+void TZvVirtualDisplay::ActWhenShown(const std::string& AWindowName, std::function<void()> AInput, int ATimeoutMs) {
+  Join();
+  fActor = std::thread([this, AWindowName, AInput = std::move(AInput), ATimeoutMs] {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+      if (Xdotool({"search", "--onlyvisible", "--name", "^" + AWindowName + "$"}) == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    AInput();
+  });
+}
+
+void TZvVirtualDisplay::Join() {
+  if (fActor.joinable()) fActor.join();
+}

@@ -1,0 +1,46 @@
+// A virtual X display for the tests of the desktop backend: an Xvfb server
+// of its own (a free display number, its frame buffer in a file), DISPLAY
+// pointing at it and OLVAR_HEADLESS lifted while the object lives, input through xdotool, screenshots
+// read from the frame buffer. Started() is false (and Why() says why) where
+// the server cannot run; the tests then skip and say so.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TZvVirtualDisplay {
+ public:
+  TZvVirtualDisplay(int AWidth = 1280, int AHeight = 1024);
+  ~TZvVirtualDisplay();
+  TZvVirtualDisplay(const TZvVirtualDisplay&) = delete;
+  TZvVirtualDisplay& operator=(const TZvVirtualDisplay&) = delete;
+
+  bool Started() const { return fPid > 0; }
+  const std::string& Why() const { return fWhy; }
+  const std::string& Name() const { return fName; }
+
+  // Runs xdotool with the arguments on this display and waits for it;
+  // its exit status.
+  int Xdotool(const std::vector<std::string>& AArgs) const;
+  // The screen's pixels in the rectangle (0x00RRGGBB, row by row); empty
+  // when the frame buffer cannot be read.
+  std::vector<uint32_t> Screenshot(int X, int Y, int W, int H) const;
+
+  // Runs AInput on a thread of its own (the test's thread runs the modal
+  // loop meanwhile) after waiting up to ATimeoutMs for a window named
+  // AWindowName to show; Join waits for it.
+  void ActWhenShown(const std::string& AWindowName, std::function<void()> AInput, int ATimeoutMs = 10000);
+  void Join();
+
+ private:
+  pid_t fPid = -1;
+  std::string fName, fWhy, fDir;
+  std::optional<std::string> fSavedDisplay, fSavedWayland, fSavedHeadless;
+  std::thread fActor;
+};

@@ -1,0 +1,262 @@
+// The desktop backend on a virtual X display, driven as a user drives it:
+// the real keyboard and mouse through xdotool, the picture read from the
+// display's frame buffer. A form shows as a window at its place and looks
+// as its headless picture; typed keys reach the time and date edits; a
+// popup menu opens at the mouse and a click runs its item; a combo's
+// drop-down opens below it and closes on Escape; an idle modal dialog
+// sleeps until another thread ends it.
+#include <gtest/gtest.h>
+
+#include <sys/times.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Canvas.h"
+#include "DateUtils.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "VirtualDisplay.h"
+#include "ZvInteractive.h"
+#include "ZvScreenBackend.h"
+#include "ZvSdl.h"
+#include "iFormatSettings.h"
+#include "uZCLDateEdit.h"
+#include "uZCLTimeEdit.h"
+
+namespace {
+
+class ScreenDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZvResetHeadless();
+    Display = std::make_unique<TZvVirtualDisplay>();
+    if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
+    User.emplace();
+  }
+  void TearDown() override {
+    Form.reset();
+    ZvStopScreen();
+    User.reset();
+    Display.reset();
+    ZvResetHeadless();
+  }
+  // Handles the desktop's events until APred holds (at most five seconds).
+  bool PumpUntil(const std::function<bool()>& APred) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+      if (APred()) return true;
+      if (!Application()->ProcessOne() && !ZvScreenWait(Form->Handle())) return APred();
+    }
+    return APred();
+  }
+  // Lets the events an input tool sent arrive and be handled.
+  void Settle() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until)
+      if (!Application()->ProcessOne()) ZvScreenWait(Form->Handle());
+  }
+  void ShowForm() {
+    Form->Show();
+    ZvPump();
+    ASSERT_TRUE(ZvScreenRunning());
+    ASSERT_NE(ZvScreenWindowId(Form->Handle()), 0u);
+    // No window manager gives the new window the keyboard: the user's
+    // click would, the tool does it here.
+    Display->Xdotool({"search", "--onlyvisible", "--name", "^" + U8(Form->Caption()) + "$", "windowfocus"});
+    Settle();
+  }
+  // xdotool at a point of a control.
+  void ClickAt(TControl* AControl, int X, int Y, int AButton = 1) {
+    TPoint p = AControl->ClientToScreen(TPoint{X, Y});
+    Display->Xdotool({"mousemove", std::to_string(p.X), std::to_string(p.Y)});
+    Display->Xdotool({"click", std::to_string(AButton)});
+    Settle();
+  }
+
+  std::unique_ptr<TZvVirtualDisplay> Display;
+  std::optional<TZvInteractiveScope> User;
+  std::unique_ptr<TForm> Form;
+};
+
+}  // namespace
+
+TEST_F(ScreenDisplayTest, AFormShowsAtItsPlaceAsItsHeadlessPicture) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(200, 150, 300, 140);
+  Form->SetCaption(u"Obrazovka");
+  auto* edit = new TEdit(Form.get());
+  edit->SetParent(Form.get());
+  edit->SetBounds(12, 12, 180, 21);
+  edit->SetText(u"Účet 123");
+  auto* button = new TButton(Form.get());
+  button->SetParent(Form.get());
+  button->SetBounds(12, 60, 90, 25);
+  button->SetCaption(u"OK");
+  ShowForm();
+  EXPECT_EQ(Display->Xdotool({"search", "--onlyvisible", "--name", "^Obrazovka$"}), 0);
+  // The picture the pictures' tests would take of the form.
+  TZvCanvas picture(300, 140, clWhite);
+  ZvSetPaintTarget(&picture, Form->ClientToScreen(TPoint{0, 0}));
+  RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ZvSetPaintTarget(nullptr);
+  std::vector<uint32_t> shot;
+  ASSERT_TRUE(PumpUntil([&] {
+    shot = Display->Screenshot(200, 150, 300, 140);
+    return !shot.empty() && (shot[size_t(15 * 300 + 15)] & 0xFFFFFF) == 0xFFFFFF;
+  }));
+  int differ = 0;
+  for (int y = 0; y < 140; ++y)
+    for (int x = 0; x < 300; ++x) {
+      uint32_t s = shot[size_t(y * 300 + x)];
+      TColor c = picture.GetPixel(x, y) & 0xFFFFFF;
+      TColor fromShot = ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);
+      if (c != fromShot) ++differ;
+    }
+  EXPECT_EQ(differ, 0);
+}
+
+TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
+  TFormatSettings fs = ZRLFormatSettings::New();
+  fs.DateSeparator = u'.';
+  fs.TimeSeparator = u':';
+  fs.ShortDateFormat = u"dd/mm/yyyy";
+  fs.ShortTimeFormat = u"hh:nn";
+  fs.LongTimeFormat = u"hh:nn:ss";
+  ZRLFormatSettings::SetThreadSettings(fs);
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 300, 120);
+  Form->SetCaption(u"Termín");
+  auto* time = new TZCLTimeEdit(Form.get());
+  time->SetParent(Form.get());
+  time->SetBounds(10, 10, 100, 21);
+  auto* date = new TZCLDateEdit(Form.get());
+  date->SetParent(Form.get());
+  date->SetBounds(10, 50, 120, 21);
+  ShowForm();
+  ClickAt(time, 3, 10);
+  Display->Xdotool({"key", "Home"});
+  Display->Xdotool({"type", "--delay", "30", "14:30"});
+  Settle();
+  ClickAt(date, 3, 10);
+  Display->Xdotool({"key", "Home"});
+  Display->Xdotool({"type", "--delay", "30", "05.03.2024"});
+  EXPECT_TRUE(PumpUntil([&] { return date->EditText() == u"05.03.2024"; })) << U8(date->EditText());
+  EXPECT_EQ(time->EditText(), u"14:30");
+  EXPECT_NEAR(time->Time(), 14.5 / 24, 1e-9);
+  EXPECT_EQ(date->Date(), EncodeDate(2024, 3, 5));
+  ZRLFormatSettings::ResetThread();
+}
+
+TEST_F(ScreenDisplayTest, APopupMenuOpensAtTheMouseAndAClickRunsItsItem) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 400, 300);
+  Form->SetCaption(u"Nabídka");
+  auto* menu = new TPopupMenu(Form.get());
+  int copied = 0;
+  auto* copy = new TMenuItem(menu);
+  copy->SetCaption(u"Kopírovat");
+  copy->OnClick = [&](TObject*) { ++copied; };
+  menu->Items()->Add(copy);
+  auto* memo = new TPanel(Form.get());
+  memo->SetParent(Form.get());
+  memo->SetBounds(20, 20, 300, 200);
+  memo->SetPopupMenu(menu);
+  ShowForm();
+  ClickAt(memo, 50, 40, 3);
+  ASSERT_TRUE(PumpUntil([&] { return ZvActivePopupMenu() == menu; }));
+  // The menu's window stands where the mouse was.
+  HWND popup = 0;
+  for (HWND h : ZvTopLevelWindows())
+    if (GetClassNameW(h) == u"#32768" && IsWindowVisible(h)) popup = h;
+  ASSERT_NE(popup, 0u);
+  TRect r;
+  GetWindowRect(popup, r);
+  TPoint at = memo->ClientToScreen(TPoint{50, 40});
+  EXPECT_EQ(r.Left, at.X);
+  EXPECT_EQ(r.Top, at.Y);
+  const TZvSdl* s = ZvSdl();
+  int x = 0, y = 0;
+  s->SDL_GetWindowPosition(s->SDL_GetWindowFromID(ZvScreenWindowId(popup)), &x, &y);
+  EXPECT_EQ(x, at.X);
+  EXPECT_EQ(y, at.Y);
+  // A click on the item (its middle, a few pixels into the window).
+  Display->Xdotool({"mousemove", std::to_string(r.Left + 20), std::to_string(r.Top + 8)});
+  Display->Xdotool({"click", "1"});
+  EXPECT_TRUE(PumpUntil([&] { return copied == 1; }));
+  EXPECT_EQ(ZvActivePopupMenu(), nullptr);
+}
+
+TEST_F(ScreenDisplayTest, AComboDropsDownBelowItselfAndEscapeClosesIt) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 300, 200);
+  Form->SetCaption(u"Banka");
+  auto* combo = new TComboBox(Form.get());
+  combo->SetParent(Form.get());
+  combo->SetBounds(20, 20, 200, 21);
+  combo->SetStyle(csDropDownList);
+  for (const char16_t* b : {u"Česká spořitelna", u"Komerční banka", u"ČSOB"}) combo->Items()->Add(b);
+  ShowForm();
+  combo->SetFocus();
+  ZvPump();
+  Display->Xdotool({"mousemove", "250", "250"});
+  Display->Xdotool({"key", "F4"});
+  ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown(); }));
+  HWND list = combo->ListHandle();
+  TRect r;
+  GetWindowRect(list, r);
+  TPoint below = combo->ClientToScreen(TPoint{0, combo->Height()});
+  EXPECT_EQ(r.Top, below.Y);
+  EXPECT_EQ(r.Left, below.X);
+  const TZvSdl* s = ZvSdl();
+  SDL_Window* w = s->SDL_GetWindowFromID(ZvScreenWindowId(list));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(s->SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+  Display->Xdotool({"key", "Escape"});
+  EXPECT_TRUE(PumpUntil([&] { return !combo->DroppedDown(); }));
+  EXPECT_FALSE(s->SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+  EXPECT_TRUE(Form->Visible());
+}
+
+TEST_F(ScreenDisplayTest, AnIdleModalDialogSleepsUntilAnotherThreadEndsIt) {
+  TForm dialog(nullptr);
+  dialog.SetBounds(100, 100, 200, 100);
+  dialog.SetBorderStyle(bsDialog);
+  dialog.SetCaption(u"Dotaz");
+  auto* label = new TLabel(&dialog);
+  label->SetParent(&dialog);
+  label->SetCaption(u"Opravdu odeslat?");
+  HWND h = 0;
+  dialog.OnShow = [&](TObject*) { h = dialog.Handle(); };
+  // The process's processor time, in clock ticks (all its threads).
+  auto cpu = [] {
+    tms t{};
+    times(&t);
+    return t.tms_utime + t.tms_stime;
+  };
+  std::thread closer;
+  clock_t before = 0, after = 0;
+  dialog.OnActivate = [&](TObject*) {
+    if (closer.joinable()) return;
+    closer = std::thread([&] {
+      // Shown and painted first, then two idle seconds are measured.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      before = cpu();
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      after = cpu();
+      PostMessageW(h, WM_CLOSE, 0, 0);
+    });
+  };
+  int result = dialog.ShowModal();
+  closer.join();
+  EXPECT_EQ(result, mrCancel);
+  // A busy loop would spend all of them; an idle dialog wakes a few times.
+  EXPECT_LE(after - before, sysconf(_SC_CLK_TCK) / 50) << "clock ticks spent waiting";
+  EXPECT_FALSE(ZvScreenRunning());
+}
