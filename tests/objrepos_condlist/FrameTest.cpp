@@ -218,7 +218,8 @@ TEST_F(CondListFrames, TheFrameClassFollowsTheLinksDataType) {
 TEST_F(CondListFrames, TheSelectedCheckedRowShowsItsFrameOnTheList) {
   TRecCndLink* x = FrameLink(u"X", {u"ForceSupportNegation=1"});
   TRecCndLink* y = FrameLink(u"Y", {u"ForceSupportNegation=1"});
-  TRecCndLink* t = Link(u"T", {}, ctDynUserSQL);
+  // A record-set link: its frame class is not registered here.
+  TRecCndLink* t = Link(u"T", {}, ctSpecial);
   Fill({x, y, t});
   Check(u"X");
   ASSERT_NE(Row(u"X")->Frame(), nullptr);
