@@ -23,10 +23,7 @@ class TManualClock {
   TManualClock(const TManualClock&) = delete;
   TManualClock& operator=(const TManualClock&) = delete;
 
-  uint64_t Now() const { return FNow.load(); }
-  void Advance(uint64_t ms) { FNow.fetch_add(ms); }
-  void Set(uint64_t ms) { FNow.store(ms); }
-
- private:
-  std::atomic<uint64_t> FNow;
+  uint64_t Now() const;
+  void Advance(uint64_t ms);
+  void Set(uint64_t ms);
 };
