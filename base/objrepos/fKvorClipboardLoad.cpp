@@ -30,14 +30,6 @@ int KvorLineCount(const UnicodeString& AText) {
   return count;
 }
 
-TZvLabel* KvorLoadLabel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, int ATop) {
-  auto* l = new TZvLabel(AOwner);
-  l->SetName(AName);
-  l->SetParent(AParent);
-  l->SetBounds(16, ATop, 420, 15);
-  return l;
-}
-
 TZvRadioButton* KvorLoadRadio(TComponent* AOwner, TWinControl* AParent, const char16_t* AName,
                               const char16_t* ACaption, int ATop) {
   auto* r = new TZvRadioButton(AOwner);
@@ -68,8 +60,7 @@ TZvKVORClipboardLoadDialog::TZvKVORClipboardLoadDialog(TComponent* AOwner) : TZv
   navWizard = Frame.Wizard;
   tsFile = Frame.AddPage(this, u"tsFile", SZvKvorLoadPage0);
   tsInfo = Frame.AddPage(this, u"tsInfo", SZvKvorLoadPage1);
-  lblFileName = KvorLoadLabel(this, tsFile, u"lblFileName", 16);
-  lblFileName->SetCaption(u"Soubor pro načtení:");
+  lblFileName = ZvKvorWizardLabel(this, tsFile, u"lblFileName", u"Soubor pro načtení:", 16, 420);
   edFileName = new TZvFilenameEdit(this);
   edFileName->SetName(u"edFileName");
   edFileName->SetParent(tsFile);
@@ -78,8 +69,8 @@ TZvKVORClipboardLoadDialog::TZvKVORClipboardLoadDialog(TComponent* AOwner) : TZv
   edFileName->SetDialogTitle(u"Výběr souboru");
   edFileName->SetDefaultExt(u"xml");
   edFileName->SetFilter(SZvKvorFileFilter);
-  lblDescription = KvorLoadLabel(this, tsInfo, u"lblDescription", 8);
-  lblCompany = KvorLoadLabel(this, tsInfo, u"lblCompany", 26);
+  lblDescription = ZvKvorWizardLabel(this, tsInfo, u"lblDescription", u"", 8, 420);
+  lblCompany = ZvKvorWizardLabel(this, tsInfo, u"lblCompany", u"", 26, 420);
   Grid.Create(this, tsInfo, 16, 46, 420, 90);
   gbMethod = new TZvGroupBox(this);
   gbMethod->SetName(u"gbMethod");
@@ -96,11 +87,7 @@ TZvKVORClipboardLoadDialog::TZvKVORClipboardLoadDialog(TComponent* AOwner) : TZv
   OnShow = TZvNotifyEvent::Bind<TZvKVORClipboardLoadDialog, &TZvKVORClipboardLoadDialog::FormShow>(this);
 }
 
-TZvKVORClipboardWrapper* TZvKVORClipboardLoadDialog::Wrapper() {
-  if (!fClipboardWrapper && fContext)
-    if (IRef<IZvCompanyCache> cache = fContext->GetCompanyCache()) fClipboardWrapper = cache->GetKVORClipboardWraper();
-  return fClipboardWrapper ? dynamic_cast<TZvKVORClipboardWrapper*>(fClipboardWrapper->GetWrapperObject()) : nullptr;
-}
+TZvKVORClipboardWrapper* TZvKVORClipboardLoadDialog::Wrapper() { return ZvKvorClipboardWrapperOf(fContext, fClipboardWrapper); }
 
 TZvKvorClipboardUpdateMethod TZvKVORClipboardLoadDialog::UpdateMethod() const {
   // With no class of the file in the clipboards, replacing is adding.
@@ -178,7 +165,7 @@ void TZvKVORClipboardLoadDialog::LoadingProperties(TZvParameters* AParams) {
   TZvCustomModalDialog::LoadingProperties(AParams);
   fInitialDir = ZvKvorStoredFolder(AParams, u"InitialDirectory\\" + ZRLSystem::GetMachineName());
   edFileName->SetInitialDir(fInitialDir);
-  edFileName->SetFileName(fInitialDir.empty() || fInitialDir.back() == u'/' ? fInitialDir : fInitialDir + u"/");
+  edFileName->SetFileName(ZvKvorFolderWithDelimiter(fInitialDir));
 }
 
 void TZvKVORClipboardLoadDialog::SavingProperties(TZvParameters* AParams) {
@@ -193,9 +180,8 @@ bool ZvKVORClipboardLoadWizard(TCustomForm* AParentForm, const IRef<IZvContext>&
   dlg->SetParentForm(AParentForm);
   if (ZvShowModal(dlg.get(), dynamic_cast<TForm*>(AParentForm)) != mrOk) return false;
   if (dlg->Grid.RowCount() == 0) return true;
-  IRef<IZvCompanyCache> cache = AContext ? AContext->GetCompanyCache() : nullptr;
-  IRef<IZvKVORClipboardWrapper> wrapper = cache ? cache->GetKVORClipboardWraper() : nullptr;
-  auto* w = wrapper ? dynamic_cast<TZvKVORClipboardWrapper*>(wrapper->GetWrapperObject()) : nullptr;
+  IRef<IZvKVORClipboardWrapper> wrapper;
+  TZvKVORClipboardWrapper* w = ZvKvorClipboardWrapperOf(AContext, wrapper);
   IRef<IZvObjectSpace> os = Supports<IZvObjectSpace>(dlg->GetObjectSpace());
   if (!w || !os) return false;
   const TZvKvorClipboardUpdateMethod method = dlg->UpdateMethod();

@@ -56,24 +56,20 @@ void ZvKvorStoreFolder(TZvParameters* AParams, const TZvParameters* ALoaded, con
   AParams->NewFromDataType(dtString, AParamName)->SetAsString(ZALJclUtils::PathExtractFileDirFixed(AFileName));
 }
 
-namespace {
-
-UnicodeString KvorWithDelimiter(const UnicodeString& AFolder) {
+UnicodeString ZvKvorFolderWithDelimiter(const UnicodeString& AFolder) {
   if (AFolder.empty() || AFolder.back() == u'/') return AFolder;
   return AFolder + u"/";
 }
 
-TZvLabel* KvorWizardLabel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const UnicodeString& AText,
-                          int ATop) {
+TZvLabel* ZvKvorWizardLabel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const UnicodeString& AText,
+                            int ATop, int AWidth) {
   auto* l = new TZvLabel(AOwner);
   l->SetName(AName);
   l->SetParent(AParent);
   l->SetCaption(AText);
-  l->SetBounds(16, ATop, 400, 15);
+  l->SetBounds(16, ATop, AWidth, 15);
   return l;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // The save wizard
@@ -95,12 +91,12 @@ TZvKVORClipboardSaveDialog::TZvKVORClipboardSaveDialog(TComponent* AOwner) : TZv
   rgSelect->Items()->Add(u"Aktuální typ objektu");
   rgSelect->Items()->Add(u"Celý obsah KVOR schránky");
   rgSelect->SetItemIndex(0);
-  lblDescription = KvorWizardLabel(this, tsFile, u"lblDescription", u"Popisek (textové označení přenášených dat):", 16);
+  lblDescription = ZvKvorWizardLabel(this, tsFile, u"lblDescription", u"Popisek (textové označení přenášených dat):", 16);
   edDescription = new TZvEdit(this);
   edDescription->SetName(u"edDescription");
   edDescription->SetParent(tsFile);
   edDescription->SetBounds(16, 34, 420, 21);
-  lblFileName = KvorWizardLabel(this, tsFile, u"lblFileName", u"Adresář a název souboru pro uložení:", 66);
+  lblFileName = ZvKvorWizardLabel(this, tsFile, u"lblFileName", u"Adresář a název souboru pro uložení:", 66);
   edFileName = new TZvFilenameEdit(this);
   edFileName->SetName(u"edFileName");
   edFileName->SetParent(tsFile);
@@ -156,7 +152,7 @@ void TZvKVORClipboardSaveDialog::LoadingProperties(TZvParameters* AParams) {
   TZvCustomModalDialog::LoadingProperties(AParams);
   fInitialDir = ZvKvorStoredFolder(AParams, ZRLSystem::GetMachineName() + u"\\InitialDirectory");
   edFileName->SetInitialDir(fInitialDir);
-  edFileName->SetFileName(KvorWithDelimiter(fInitialDir));
+  edFileName->SetFileName(ZvKvorFolderWithDelimiter(fInitialDir));
 }
 
 void TZvKVORClipboardSaveDialog::SavingProperties(TZvParameters* AParams) {

@@ -38,6 +38,11 @@ struct TZvKvorWizardFrame {
 UnicodeString ZvKvorStoredFolder(TZvParameters* AParams, const UnicodeString& AParamName);
 void ZvKvorStoreFolder(TZvParameters* AParams, const TZvParameters* ALoaded, const UnicodeString& AParamName,
                        const UnicodeString& AFileName);
+// The folder as the file edit starts with it: with its trailing "/".
+UnicodeString ZvKvorFolderWithDelimiter(const UnicodeString& AFolder);
+// A caption of a wizard page at (16, ATop).
+TZvLabel* ZvKvorWizardLabel(TComponent* AOwner, TWinControl* AParent, const char16_t* AName, const UnicodeString& AText,
+                            int ATop, int AWidth = 400);
 
 class TZvKVORClipboardSaveDialog : public TZvCustomModalDialog {
  public:

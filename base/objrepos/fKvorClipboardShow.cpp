@@ -165,11 +165,14 @@ TZvKvorClipboardShowDialog::TZvKvorClipboardShowDialog(TComponent* AOwner)
 
 TZvKvorClipboardShowDialog::~TZvKvorClipboardShowDialog() = default;
 
-TZvKVORClipboardWrapper* TZvKvorClipboardShowDialog::Wrapper() {
-  if (!fClipboardWrapper && fContext)
-    if (IRef<IZvCompanyCache> cache = fContext->GetCompanyCache()) fClipboardWrapper = cache->GetKVORClipboardWraper();
-  return fClipboardWrapper ? dynamic_cast<TZvKVORClipboardWrapper*>(fClipboardWrapper->GetWrapperObject()) : nullptr;
+TZvKVORClipboardWrapper* ZvKvorClipboardWrapperOf(const IRef<IZvContext>& AContext,
+                                                  IRef<IZvKVORClipboardWrapper>& AHolder) {
+  if (!AHolder && AContext)
+    if (IRef<IZvCompanyCache> cache = AContext->GetCompanyCache()) AHolder = cache->GetKVORClipboardWraper();
+  return AHolder ? dynamic_cast<TZvKVORClipboardWrapper*>(AHolder->GetWrapperObject()) : nullptr;
 }
+
+TZvKVORClipboardWrapper* TZvKvorClipboardShowDialog::Wrapper() { return ZvKvorClipboardWrapperOf(fContext, fClipboardWrapper); }
 
 void TZvKvorClipboardShowDialog::FillClipboardList() {
   Grid.Clear();

@@ -104,6 +104,11 @@ class TZvKvorClipboardShowDialog : public TZvCustomModalDialog {
   TZvKVORClipboardShowSiteEvent fOnShowSite;
 };
 
+// The company cache's clipboard store of AContext, fetched into AHolder once
+// (AHolder keeps it alive); nil without a context, cache or store.
+TZvKVORClipboardWrapper* ZvKvorClipboardWrapperOf(const IRef<IZvContext>& AContext,
+                                                  IRef<IZvKVORClipboardWrapper>& AHolder);
+
 // Shows the information dialog over AParentForm; true when it closed with OK.
 bool ZvKvorClipboardShowDialog(const IRef<IZvContext>& AContext, TCustomForm* AParentForm,
                                TZvKVORClipboardShowSiteEvent AOnShowSite);
