@@ -8,17 +8,41 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OLVAR_FBPEER_LEAK_CHECK 1
+#endif
+#endif
+#if !defined(OLVAR_FBPEER_LEAK_CHECK) && defined(__SANITIZE_ADDRESS__)
+#define OLVAR_FBPEER_LEAK_CHECK 1
+#endif
+#ifndef OLVAR_FBPEER_LEAK_CHECK
+#define OLVAR_FBPEER_LEAK_CHECK 0
+#endif
+#if OLVAR_FBPEER_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr unsigned short kDialect = 3;
 
 // The embedded engine keeps its worker threads after the last database is
-// dropped. They are stopped here, once every test has run: left running into
-// the process's exit, the leak checker met one of them half torn down while
-// it stopped the world, and crashed after all tests had passed.
+// dropped. They are stopped here, once every test has run. The client library
+// keeps one thread more, parked on a semaphore until the library is unloaded
+// at exit; the leak checker's own check at exit could meet it half torn down
+// while it stopped the world, and crashed after all tests had passed (seldom,
+// on a loaded machine). So under the leak checker the check runs here, with
+// that thread parked, and the one at exit is skipped (the checker runs its
+// check once).
 class TFbEngineStop : public ::testing::Environment {
  public:
-  void TearDown() override { fb_shutdown(0, fb_shutrsn_app_stopped); }
+  void TearDown() override {
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+#if OLVAR_FBPEER_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+  }
 };
 
 [[maybe_unused]] ::testing::Environment* const gEngineStop = ::testing::AddGlobalTestEnvironment(new TFbEngineStop);
