@@ -1,7 +1,7 @@
 // The backend channel: commands, messages and row buffers cross it as an
 // ordered sequence of typed primitives, one frame per BeginWrite ... Send.
 // The byte form of the primitives is fixed in uTCPFrames (see
-// docs/ARCHITECTURE.md); both ends of a connection use it.
+// docs/AREAS.md); both ends of a connection use it.
 #pragma once
 
 #include "Interfaces.h"
