@@ -760,7 +760,9 @@ TEST(CamtImport, TheGuidesFieldTableIsWhatTheReaderDoes) {
         EXPECT_EQ(value, "") << name << " is filled";
       }
   }
-  for (const std::string& f : tableFields)
-    if (f != "ExternalNumber" && f != "DocDate")
+  for (const std::string& f : tableFields) {
+    if (f != "ExternalNumber" && f != "DocDate") {
       EXPECT_TRUE(shown.count(f)) << "the table names `" << f << "`, the example shows it in no row";
+    }
+  }
 }
