@@ -109,6 +109,8 @@ class TZvProfilerDataStore : public TInterfacedObject,
 
   IRef<IZvHashList> fMethodsList;
   TStream* fStream = nullptr;
+  // Guards the recording: fStream, fWriteFailed and fWriteFailure, taken by every thread that reports an enter or
+  // exit, by clearing and for a whole export (reports arriving meanwhile wait). The method list has its own lock.
   std::mutex fCriticalSection;
   IRef<IZvProfilerOutputExport> fProfilerOutput;
   UnicodeString fTempFileName;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Thread.Vars.h"
+#include "iZRLScope.h"
 
 namespace {
 
@@ -33,13 +34,8 @@ void TThreadPrinter::LeavePrintLock() { gPrintLock.unlock(); }
 void TThreadPrinter::SetPrinterIndex(int Value) {
   LockPrint([&] {
     TPrinter* old = ::SetPrinter(this);
-    try {
-      TPrinter::SetPrinterIndex(Value);
-    } catch (...) {
-      ::SetPrinter(old);
-      throw;
-    }
-    ::SetPrinter(old);
+    TZvScopeExit atEnd([&] { ::SetPrinter(old); });
+    TPrinter::SetPrinterIndex(Value);
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include "iDPIScaling.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uError.h"
 #include "uFunc.h"
 #include "uMixFunc.h"
@@ -133,13 +135,10 @@ int ZvConfirmationDialog(TCustomForm* AParentForm, const UnicodeString& ACaption
   form->CheckBoxWarnAtEnd()->SetVisible(AShowWarnAtEnd);
   ZvWaitWinBreak();
   int result;
-  try {
+  {
+    TZvScopeExit atEnd([&] { ZvWaitWinUnBreak(); });
     result = ZvShowModal(form.get(), dynamic_cast<TForm*>(AParentForm));
-  } catch (...) {
-    ZvWaitWinUnBreak();
-    throw;
   }
-  ZvWaitWinUnBreak();
   if (result != mrCancel && ARec) {
     ARec->Result = result;
     ARec->ApplyToAll = form->CheckBoxAllInOne()->Checked();
@@ -233,13 +232,13 @@ void TZvAutoConfirmationMaster::AddErrorMsg(const UnicodeString& AMsg) { FErrorM
 void TZvAutoConfirmationMaster::AddConvertedError(const std::exception& E, const UnicodeString& AObjectDesc) {
   UnicodeString text;
   auto* zv = dynamic_cast<const ZvError*>(&E);
-  if (zv && zv->Known() && !Trim(zv->ExtendedText()).empty())
+  if (zv && zv->Known() && !ZRLString::IsBlank(zv->ExtendedText()))
     text = zv->ExtendedText();
   else if (auto* ex = dynamic_cast<const Exception*>(&E))
     text = ex->Message();
   else
     text = U16(E.what());
-  if (!Trim(AObjectDesc).empty()) text = AObjectDesc + u": " + text;
+  if (!ZRLString::IsBlank(AObjectDesc)) text = AObjectDesc + u": " + text;
   AddErrorMsg(text);
 }
 

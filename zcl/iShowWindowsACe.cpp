@@ -1,6 +1,7 @@
 #include "iShowWindowsACe.h"
 
 #include "iInteractiveACe.h"
+#include "iZRLScope.h"
 #include "uAppContext.h"
 #include "uLogs.h"
 #include "uZvWaitWinManager.h"
@@ -72,13 +73,10 @@ int CFxShowWindows::MessageBox(const UnicodeString& AText, const UnicodeString& 
     CFxLog::Log(WindowsInfo(), llLeave, u"CFxShowWindows.MessageBox");
   };
   int result;
-  try {
+  {
+    TZvScopeExit atEnd([&] { restore(); });
     result = MessageBoxW(owner, AText, ACaption, flags);
-  } catch (...) {
-    restore();
-    throw;
   }
-  restore();
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "iZCLDialogs.h"
 
 #include "Dialogs.h"
+#include "iZRLScope.h"
 
 #include "iInteractiveACe.h"
 #include "iZCLMessageBox.h"
@@ -76,7 +77,8 @@ int RunOnMain(TCustomForm* AForm, TCustomForm* AParentForm, TZvWaitWinManager& A
       if (border == bsSingle || border == bsToolWindow) AForm->SetBorderStyle(bsDialog);
       if (border == bsSizeToolWin) AForm->SetBorderStyle(bsSizeable);
       int result;
-      try {
+      {
+        TZvScopeExit atEnd([&] { AForm->SetBorderStyle(border); });
         if (dynamic_cast<TForm*>(AForm)) AForm->SetBorderIcons({biSystemMenu});
         AForm->SetPopupMode(pmExplicit);
         if (auto* d = As<IZvCutomModalDialog>(AForm)) d->DialogLoadProperties();
@@ -122,11 +124,7 @@ int RunOnMain(TCustomForm* AForm, TCustomForm* AParentForm, TZvWaitWinManager& A
         }
         AWaitWin.UnBreak();
         if (taskBar) CFxShowWindows::ShowAppOnTaskBar(Application()->Handle());
-      } catch (...) {
-        AForm->SetBorderStyle(border);
-        throw;
       }
-      AForm->SetBorderStyle(border);
       if (section) modal->LeaveSection(u"ZvShowModal", logInfo);
       leave();
       return result;

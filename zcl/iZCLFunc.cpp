@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "VclGraphics.h"
 #include "iAppContext.h"
+#include "iZRLScope.h"
 #include "iZRLStyle.h"
 #include "uHelperTCanvas.h"
 #include "uVclPageControl.h"
@@ -419,15 +420,11 @@ void TZCLDelayedEvent::Dispatch(TMessage& Message) {
     if (fEvent) {
       TNotifyEvent event = fEvent;
       fRunning = true;
-      try {
-        event(this);
-      } catch (...) {
+      TZvScopeExit atEnd([&] {
         fRunning = false;
         if (fReleasePending) PostMessageW(Handle(), CM_RELEASE, 0, 0);
-        throw;
-      }
-      fRunning = false;
-      if (fReleasePending) PostMessageW(Handle(), CM_RELEASE, 0, 0);
+      });
+      event(this);
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include "GifImage.h"
 #include "Metafile.h"
 #include "PictureLimits.h"
+#include "iZRLScope.h"
 #include "uZCLImage.h"
 
 namespace {
@@ -43,16 +44,13 @@ TGraphic* ZCLGraphic::NewGraphic(TStream* AStream, bool ALoad) {
   int64_t at = AStream->Position();
   std::unique_ptr<TGraphic> g(NewGraphic(GetImageGraphicType(*AStream)));
   const TZvPictureLimit stored(kZvStoredPictureMaxPixels);  // a stored picture's bytes come from outside
-  try {
+  {
+    TZvScopeExit atEnd([&] { AStream->SetPosition(at); });
     if (g) {
       AStream->SetPosition(0);
       if (ALoad) g->LoadFromStream(*AStream);
     }
-  } catch (...) {
-    AStream->SetPosition(at);
-    throw;
   }
-  AStream->SetPosition(at);
   return g.release();
 }
 

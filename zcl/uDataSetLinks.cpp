@@ -1,6 +1,7 @@
 #include "uDataSetLinks.h"
 
 #include "Controls.h"
+#include "iZRLScope.h"
 #include "uHelperTWinControl.h"
 
 // ---------------------------------------------------------------------------
@@ -74,13 +75,8 @@ void TZvFieldDataLink::Quietly(const std::function<void()>& AProc) {
     OnDataChange = std::move(data), OnEditingChange = std::move(editing);
     OnUpdateData = std::move(update), OnActiveChange = std::move(active);
   };
-  try {
-    AProc();
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  TZvScopeExit atEnd([&] { restore(); });
+  AProc();
 }
 
 void TZvFieldDataLink::ActiveChanged() {

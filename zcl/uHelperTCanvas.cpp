@@ -1,19 +1,16 @@
+#include "iZRLScope.h"
 #include "uHelperTCanvas.h"
 
 void TCanvasHelper::AngleTextOut(TCanvas* ACanvas, int AAngle, int AX, int AY, const UnicodeString& AText) {
   int saved = ACanvas->SaveDC();
   TBrushStyle brush = ACanvas->Brush.Style();
-  try {
-    ACanvas->Brush.SetStyle(bsClear);
-    ACanvas->Font.SetOrientation(AAngle);
-    ACanvas->TextOut(AX, AY, AText);
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     ACanvas->Brush.SetStyle(brush);
     ACanvas->RestoreDC(saved);
-    throw;
-  }
-  ACanvas->Brush.SetStyle(brush);
-  ACanvas->RestoreDC(saved);
+  });
+  ACanvas->Brush.SetStyle(bsClear);
+  ACanvas->Font.SetOrientation(AAngle);
+  ACanvas->TextOut(AX, AY, AText);
 }
 
 void TCanvasHelper::RotatedTextOut(TCanvas* ACanvas, int AX, int AY, int AAngle, const UnicodeString& AText) {
@@ -23,11 +20,6 @@ void TCanvasHelper::RotatedTextOut(TCanvas* ACanvas, int AX, int AY, int AAngle,
   TFontStyles style = ACanvas->Font.Style();
   ACanvas->Font.SetOrientation(AAngle);
   ACanvas->Font.SetStyle(style);
-  try {
-    ACanvas->TextOut(AX, AY, AText);
-  } catch (...) {
-    ACanvas->Font = previous;
-    throw;
-  }
-  ACanvas->Font = previous;
+  TZvScopeExit atEnd([&] { ACanvas->Font = previous; });
+  ACanvas->TextOut(AX, AY, AText);
 }

@@ -5,6 +5,7 @@
 #include "iComponentsBackGroundPanel.h"
 #include "iControls.h"
 #include "iShowWindowsACe.h"
+#include "iZRLScope.h"
 #include "iZelvoClientACe.h"
 #include "uBluring.h"
 #include "uVclPageControl.h"
@@ -127,13 +128,8 @@ void TWinControlHelper::FreeChildControls(TWinControl* AControl) {
 void TWinControlHelper::DestroyHandleKeepingState(TWinControl* AControl) {
   if (!AControl->HandleAllocated() || AControl->ControlState().Contains(csRecreating)) return;
   AControl->ControlState().Include(csRecreating);
-  try {
-    AControl->DestroyHandle();
-  } catch (...) {
-    AControl->ControlState().Exclude(csRecreating);
-    throw;
-  }
-  AControl->ControlState().Exclude(csRecreating);
+  TZvScopeExit atEnd([&] { AControl->ControlState().Exclude(csRecreating); });
+  AControl->DestroyHandle();
 }
 
 int TWinControlHelper::SetStyledScrollInfo(HWND AHandle, int ABar, const SCROLLINFO& AInfo, bool AShow) {

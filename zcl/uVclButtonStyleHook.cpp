@@ -2,6 +2,7 @@
 
 #include "StdCtrls.h"
 #include "StyleHookPaint.h"
+#include "iZRLScope.h"
 
 void TVclButtonStyleHook::WndProc(TMessage& Message) {
   TMouseTrackControlStyleHook::WndProc(Message);
@@ -68,13 +69,8 @@ void TVclButtonStyleHook::PaintMessage() {
     // The face stays inside the button.
     TRect savedClip = canvas->SurfaceClip();
     canvas->IntersectClipRect(Rect(0, 0, w->Width(), w->Height()));
-    try {
-      PaintTo(canvas);
-    } catch (...) {
-      canvas->SetSurfaceClip(savedClip);
-      throw;
-    }
-    canvas->SetSurfaceClip(savedClip);
+    TZvScopeExit atEnd([&] { canvas->SetSurfaceClip(savedClip); });
+    PaintTo(canvas);
   });
 }
 

@@ -5,6 +5,7 @@
 #include "TypInfo.h"
 #include "iDatasetDataProtection.h"
 #include "iZCLFunc.h"
+#include "iZRLScope.h"
 
 namespace {
 thread_local int tActionDepth = 0;
@@ -68,13 +69,8 @@ TNotifyEvent TZCLCustAction::BoundStandardClick() {
 
 void TZCLCustAction::StandardClickEvent(TObject* Sender) {
   if (ZCLDelayEvent(BoundStandardClick(), Sender, this)) return;
-  try {
-    Execute();
-  } catch (...) {
-    ZCLStopEvent(this);
-    throw;
-  }
-  ZCLStopEvent(this);
+  TZvScopeExit atEnd([&] { ZCLStopEvent(this); });
+  Execute();
 }
 
 TMenuItem* TZCLAction::CreateMenuItem() {
@@ -87,13 +83,10 @@ TMenuItem* TZCLAction::CreateMenuItem() {
 bool TZCLAction::Execute() {
   TActionExecuteDeep::BeginExecute();
   bool result;
-  try {
+  {
+    TZvScopeExit atEnd([&] { TActionExecuteDeep::EndExecute(); });
     result = TZCLCustAction::Execute();
-  } catch (...) {
-    TActionExecuteDeep::EndExecute();
-    throw;
   }
-  TActionExecuteDeep::EndExecute();
   return result;
 }
 

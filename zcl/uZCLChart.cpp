@@ -5,6 +5,7 @@
 
 #include "FloatFormat.h"
 #include "SysUtils.h"
+#include "iZRLStrings.h"
 
 namespace {
 
@@ -184,11 +185,11 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   ACanvas.Font.SetHeight(std::min(-1, static_cast<int>(std::lround(Font.Height() * AScale))));
   const int pad = p.Px(6), th = ACanvas.TextHeight(u"Ág");
   TRect area = Rect(ARect.Left + pad, ARect.Top + pad, ARect.Right - pad, ARect.Bottom - pad);
-  if (!Trim(TitleText).empty()) {
+  if (!ZRLString::IsBlank(TitleText)) {
     p.Text(area.Left + (area.Width() - ACanvas.TextWidth(TitleText)) / 2, area.Top, TitleText, true);
     area.Top += th + pad;
   }
-  if (!Trim(FootText).empty()) {
+  if (!ZRLString::IsBlank(FootText)) {
     area.Bottom -= th;
     p.Text(area.Left + (area.Width() - ACanvas.TextWidth(FootText)) / 2, area.Bottom, FootText);
     area.Bottom -= pad;
@@ -218,7 +219,7 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
     int w = ACanvas.TextWidth(LegendTitleText);
     for (const auto& e : legend) w = std::max(w, check + box + p.Px(4) + ACanvas.TextWidth(e.first));
     w += 2 * pad;
-    const int titled = Trim(LegendTitleText).empty() ? 0 : th + p.Px(2);
+    const int titled = ZRLString::IsBlank(LegendTitleText) ? 0 : th + p.Px(2);
     const int h = titled + static_cast<int>(legend.size()) * (th + p.Px(2)) + 2 * pad;
     TRect lr = Rect(area.Right - w, area.Top + std::max(0, (area.Height() - h) / 2), area.Right,
                     area.Top + std::max(0, (area.Height() - h) / 2) + h);

@@ -6,6 +6,7 @@
 #include "TypInfo.h"
 #include "VclGraphics.h"
 #include "iZCLFunc.h"
+#include "iZRLScope.h"
 #include "uDataSetLinks.h"
 #include "uHelperTComponent.h"
 #include "uHelperTControl.h"
@@ -129,13 +130,8 @@ int TZCLCustCheckBox::GetOptimalWidth() {
 void TZCLCustCheckBox::DataChange(TObject*) {
   if (!LinkActive()) return;
   fInternalState.Add(desDataChange);
-  try {
-    UpdateCheckState();
-  } catch (...) {
-    fInternalState.Remove(desDataChange);
-    throw;
-  }
-  fInternalState.Remove(desDataChange);
+  TZvScopeExit atEnd([&] { fInternalState.Remove(desDataChange); });
+  UpdateCheckState();
 }
 
 void TZCLCustCheckBox::UpdateData(TObject*) {
@@ -169,8 +165,8 @@ void TZCLCustCheckBox::Click() {
 void TZCLCustCheckBox::KeyPress(char16_t& Key) {
   TCustomCheckBox::KeyPress(Key);
   if (!LinkActive()) return;
-  if (Key == 8 || Key == 32) fLink.Link()->Edit();
-  else if (Key == 27) fLink.Link()->Reset();
+  if (Key == VK_BACK || Key == VK_SPACE) fLink.Link()->Edit();
+  else if (Key == VK_ESCAPE) fLink.Link()->Reset();
 }
 
 void TZCLCustCheckBox::Loaded() {

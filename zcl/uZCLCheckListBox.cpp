@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "iZRLScope.h"
 #include "uZCLHookRegistry.h"
 #include "DB.h"
 #include "StringList.h"
@@ -149,15 +150,10 @@ void TZCLCustCheckListBox::ClickCheck() {
     return;
   }
   fInClickCheck = true;
-  try {
-    fDataLink->Edit();
-    if (fDataLink->Editing()) fDataLink->Modified();
-    TCheckListBox::ClickCheck();
-  } catch (...) {
-    fInClickCheck = false;
-    throw;
-  }
-  fInClickCheck = false;
+  TZvScopeExit atEnd([&] { fInClickCheck = false; });
+  fDataLink->Edit();
+  if (fDataLink->Editing()) fDataLink->Modified();
+  TCheckListBox::ClickCheck();
 }
 
 void TZCLCustCheckListBox::KeyPress(char16_t& Key) {

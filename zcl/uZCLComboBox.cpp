@@ -12,6 +12,7 @@
 #include "ZvSound.h"
 #include "iImageListACe.h"
 #include "iKVORStylesACe.h"
+#include "iZRLScope.h"
 #include "iZRLStyle.h"
 #include "uAppContext.h"
 #include "uDataSetLinks.h"
@@ -141,20 +142,16 @@ void TZCLCustComboBox::ShowValue(const UnicodeString& AValue, bool AForce) {
     const bool suspend = Style() != csSimple && HandleAllocated();
     if (suspend) SendMessageW(Handle(), WM_SETREDRAW, 0, 0);
     int i = -1;
-    try {
+    {
+      TZvScopeExit atEnd([&] {
+        if (suspend) {
+          SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
+          Invalidate();
+        }
+      });
       if (!AForce && !AValue.empty()) i = fValues->Count() > 0 ? fValues->IndexOf(AValue) : Items()->IndexOf(AValue);
       if (i >= Items()->Count()) i = -1;
       SetItemIndex(i);
-    } catch (...) {
-      if (suspend) {
-        SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
-        Invalidate();
-      }
-      throw;
-    }
-    if (suspend) {
-      SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
-      Invalidate();
     }
     if (i >= 0) return;
   }
@@ -191,13 +188,8 @@ void TZCLCustComboBox::DataChange(TObject*) {
   // A hidden value needs an edit field to show the stars.
   if (Style() == csDropDownList) {
     fDataProtectionChangingStyle = true;
-    try {
-      SetStyle(csDropDown);
-    } catch (...) {
-      fDataProtectionChangingStyle = false;
-      throw;
-    }
-    fDataProtectionChangingStyle = false;
+    TZvScopeExit atEnd([&] { fDataProtectionChangingStyle = false; });
+    SetStyle(csDropDown);
   }
   ShowValue(kComboProtectedText, true);
 }
@@ -334,22 +326,14 @@ void TZCLCustComboBox::ComboWndProc(TMessage& Message, HWND AComboWnd) {
   }
   fTextBeforeOperation = fOperationResult = Text();
   fInInnerOperation = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fInInnerOperation = false; });
     TCustomComboBox::ComboWndProc(Message, AComboWnd);
-  } catch (...) {
-    fInInnerOperation = false;
-    throw;
   }
-  fInInnerOperation = false;
   if (!HandleAllocated()) return;
   fHasTextBeforeOperation = true;
-  try {
-    SendMessageW(Handle(), Message.Msg, 0, 0);
-  } catch (...) {
-    fHasTextBeforeOperation = false;
-    throw;
-  }
-  fHasTextBeforeOperation = false;
+  TZvScopeExit atEnd([&] { fHasTextBeforeOperation = false; });
+  SendMessageW(Handle(), Message.Msg, 0, 0);
 }
 
 void TZCLCustComboBox::WndProc(TMessage& Message) {
@@ -470,7 +454,7 @@ void TZCLCustComboBox::CorrectCaseKeyPress(char16_t& Key) {
     typed = FFilter;
   }
   switch (Key) {
-    case 8: {
+    case VK_BACK: {
       if (edit && SelLength() > 0) {
         DeleteTextRange(SelStart(), SelLength());
       } else if (edit && !Text().empty()) {
@@ -492,10 +476,10 @@ void TZCLCustComboBox::CorrectCaseKeyPress(char16_t& Key) {
       Change();
       return;
     }
-    case 9:
+    case VK_TAB:
       if (AutoDropDown() && DroppedDown()) SetDroppedDown(false);
       return;
-    case 27: return;
+    case VK_ESCAPE: return;
     default: break;
   }
   if (AutoDropDown() && !DroppedDown()) SetDroppedDown(true);
@@ -519,7 +503,7 @@ void TZCLCustComboBox::KeyPress(char16_t& Key) {
     Key = 0;
     return;
   }
-  if (Key == 27) {
+  if (Key == VK_ESCAPE) {
     fDataLink->Reset();
     SelectAll();
   } else if (Key != 0 && !ComboPassingKey(Key)) {

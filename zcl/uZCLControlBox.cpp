@@ -427,7 +427,7 @@ void TZCLCustControlBox::CloseMoreForm() {
 }
 
 void TZCLCustControlBox::MoreFrmKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key == 27) CloseMoreForm();
+  if (Key == VK_ESCAPE) CloseMoreForm();
 }
 
 void TZCLCustControlBox::MoreFrmDeactivate(TObject*) {

@@ -10,6 +10,7 @@
 #include "iDateTime.h"
 #include "iFormatSettings.h"
 #include "iKVORStylesACe.h"
+#include "iZRLStrings.h"
 #include "uVclSpin.h"
 #include "uZCLPopupWindow.h"
 
@@ -264,7 +265,7 @@ bool TZCLCustDateTimeEdit::TryParseText(TDateTime& AValue) {
   UnicodeString bare;
   for (char16_t c : text)
     if (c != fFrmtSettings.TimeSeparator && c != fFrmtSettings.DecimalSeparator) bare += c;
-  if (Trim(bare).empty()) return true;
+  if (ZRLString::IsBlank(bare)) return true;
   TDateTime t = 0;
   if (fAllowTimeMoreThan24) {
     int len = static_cast<int>(text.size());

@@ -5,10 +5,12 @@
 #include "Styles.h"
 #include "iAppContext.h"
 #include "iKVORStylesACe.h"
+#include "iProfiler.h"
 #include "iProfilerACe.h"
 #include "TypInfo.h"
 #include "VclGraphics.h"
 #include "iDatasetDataProtection.h"
+#include "iZRLScope.h"
 #include "uZCLPopupWindow.h"
 
 namespace {
@@ -54,14 +56,14 @@ void ZvEditDBAwareKeyDown(TFieldDataLink* ALink, bool ABound, uint16_t AKey, TSh
 
 void ZvEditDBAwareKeyPress(TCustomEdit* AEdit, TFieldDataLink* ALink, bool AValid, char16_t& AKey) {
   if (!ALink || AKey == 0) return;
-  if (AKey >= 32 && !AValid) {
+  if (AKey >= VK_SPACE && !AValid) {
     ++gEditBeeps;
     AKey = 0;
-  } else if (AKey == 27) {
+  } else if (AKey == VK_ESCAPE) {
     ALink->Reset();
     AEdit->SelectAll();
     AKey = 0;
-  } else if (AKey == 8 || AKey == 22 || AKey == 24 || AKey >= 32) {
+  } else if (AKey == VK_BACK || AKey == CHAR_CTRL_V || AKey == CHAR_CTRL_X || AKey >= VK_SPACE) {
     if (!ALink->Edit()) AKey = 0;
   }
 }
@@ -272,14 +274,14 @@ void TZCLCustEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TZCLCustEdit::KeyPress(char16_t& Key) {
-  if (Key == 13 || Key == 27 || (Key == 10 && IsPopupVisible())) {
+  if (Key == VK_RETURN || Key == VK_ESCAPE || (Key == u'\n' && IsPopupVisible())) {
     if (IsPopupVisible()) {
       CloseUp(Key != 27);
       Key = 0;
     } else {
       if (TCustomForm* form = GetParentForm(this); form && form->HandleAllocated())
         PostMessageW(form->Handle(), CM_DIALOGKEY, static_cast<uint8_t>(Key), 0);
-      if (Key == 13) {
+      if (Key == VK_RETURN) {
         if (!ReadOnly()) CanExit();
         if (IsBound() && !ReadOnly() && fDataLink->DataSet() &&
             (fDataLink->DataSet()->State() == dsEdit || fDataLink->DataSet()->State() == dsInsert ||
@@ -481,13 +483,8 @@ void TZCLCustEdit::CloseUp(bool AAccept) {
     SetReadOnly(fBaseReadOnly);
     Invalidate();
     fDisableWhispererWindowUpdate = true;
-    try {
-      if (AAccept && EditCanModify() && AcceptValueStep() && Focused()) SelectAllText();
-    } catch (...) {
-      fDisableWhispererWindowUpdate = false;
-      throw;
-    }
-    fDisableWhispererWindowUpdate = false;
+    TZvScopeExit atEnd([&] { fDisableWhispererWindowUpdate = false; });
+    if (AAccept && EditCanModify() && AcceptValueStep() && Focused()) SelectAllText();
   } else if (CanAcceptWithoutPopup() && AAccept && EditCanModify() && AcceptValueStep() && Focused()) {
     SelectAllText();
   }
@@ -875,17 +872,10 @@ void TZCLCustButtonedEdit::GlyphClick() {
     fProfilerTaken = true;
     if (auto profilers = ZvQueryExtension<IZvProfilerACe>(AppContext())) fProfiler = profilers->GetCPNTProfiler();
   }
-  IRef<IZvProfiler> profiler = fProfiler;
-  if (profiler) profiler->EnterProc(Name(), u"OnGlyphButtonClick", nullptr);
-  try {
-    // The popup opens only on a focused edit.
-    if (CanFocus()) SetFocus();
-    ButtonClick();
-  } catch (...) {
-    if (profiler) profiler->ExitProc(Name(), u"OnGlyphButtonClick", nullptr);
-    throw;
-  }
-  if (profiler) profiler->ExitProc(Name(), u"OnGlyphButtonClick", nullptr);
+  TZvProfilerScope scope(fProfiler, Name(), u"OnGlyphButtonClick");
+  // The popup opens only on a focused edit.
+  if (CanFocus()) SetFocus();
+  ButtonClick();
 }
 
 void TZCLCustButtonedEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -1017,18 +1007,13 @@ void TZCLCustEditStyleHook::PaintBackground(HDC ACanvas) {
   // The fill keeps off the button; the canvas is the shared paint target,
   // so its clip is given back for the controls painted after this one.
   int saved = ACanvas->SaveDC();
-  try {
-    if (HookStyled())
-      if (auto* b = dynamic_cast<TZCLCustButtonedEdit*>(Control()); b && b->Button()->Visible()) {
-        TZCLEditButton::TGlyph* g = b->Button()->Glyph();
-        ACanvas->IntersectClipRect(Rect(0, 0, g->Left(), Control()->Height()));
-      }
-    TEditStyleHook::PaintBackground(ACanvas);
-  } catch (...) {
-    ACanvas->RestoreDC(saved);
-    throw;
-  }
-  ACanvas->RestoreDC(saved);
+  TZvScopeExit atEnd([&] { ACanvas->RestoreDC(saved); });
+  if (HookStyled())
+    if (auto* b = dynamic_cast<TZCLCustButtonedEdit*>(Control()); b && b->Button()->Visible()) {
+      TZCLEditButton::TGlyph* g = b->Button()->Glyph();
+      ACanvas->IntersectClipRect(Rect(0, 0, g->Left(), Control()->Height()));
+    }
+  TEditStyleHook::PaintBackground(ACanvas);
 }
 
 void TZCLCustEditStyleHook::PaintNC(HDC ACanvas) {

@@ -1,3 +1,4 @@
+#include "iZRLScope.h"
 #include "uZCLFileIterator.h"
 
 #include <dirent.h>
@@ -32,22 +33,14 @@ void TZCLCustFileIterator::Iterate() {
     DoActivate();
     IterateFolder(FRootFolder);
   } catch (...) {
-    try {
+    {
+      TZvScopeExit atEnd([&] { FStatus = fsIdle; });
       DoTerminate();
-    } catch (...) {
-      FStatus = fsIdle;
-      throw;
     }
-    FStatus = fsIdle;
     throw;
   }
-  try {
-    DoTerminate();
-  } catch (...) {
-    FStatus = fsIdle;
-    throw;
-  }
-  FStatus = fsIdle;
+  TZvScopeExit atEnd([&] { FStatus = fsIdle; });
+  DoTerminate();
 }
 
 void TZCLCustFileIterator::Cancel() {

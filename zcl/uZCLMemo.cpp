@@ -7,6 +7,7 @@
 #include "VclGraphics.h"
 #include "ZvSound.h"
 #include "iKVORStylesACe.h"
+#include "iZRLScope.h"
 #include "iZRLStyle.h"
 #include "uAppContext.h"
 #include "uDataSetLinks.h"
@@ -93,13 +94,8 @@ void TZCLCustMemo::Loaded() {
 
 void TZCLCustMemo::ShowText(const UnicodeString& AText) {
   fShowing = true;
-  try {
-    Lines()->SetText(AText);
-  } catch (...) {
-    fShowing = false;
-    throw;
-  }
-  fShowing = false;
+  TZvScopeExit atEnd([&] { fShowing = false; });
+  Lines()->SetText(AText);
 }
 
 void TZCLCustMemo::DataChange(TObject*) {
@@ -228,7 +224,7 @@ void TZCLCustMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TZCLCustMemo::KeyPress(char16_t& Key) {
-  if (Key == 27) {
+  if (Key == VK_ESCAPE) {
     Key = 0;  // Escape neither resets nor reaches the handlers
     return;
   }

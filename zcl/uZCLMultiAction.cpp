@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "Messages.h"
 #include "iZCLFunc.h"
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "uZCLPopupMenu.h"
 
@@ -68,15 +69,11 @@ void TZCLCustMultiAction::StandardClickEvent(TObject* Sender) {
     return;
   }
   if (Sender != nullptr && Sender == ToolControl()) fDelayedIndex = 0;
-  try {
-    ExecuteItem(fDelayedIndex, false);
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     ZCLStopEvent(this);
     fClickPending = false;
-    throw;
-  }
-  ZCLStopEvent(this);
-  fClickPending = false;
+  });
+  ExecuteItem(fDelayedIndex, false);
 }
 
 bool TZCLCustMultiAction::RunItemHandler(int AIndex) {
@@ -93,21 +90,16 @@ bool TZCLCustMultiAction::RunItemHandler(int AIndex) {
 
 void TZCLCustMultiAction::ExecuteItem(int AIndex, bool AWithoutActionListCheck) {
   TActionExecuteDeep::BeginExecute();
-  try {
-    fExecuteItem_Index = AIndex;
-    if (AWithoutActionListCheck) {
-      RunItemHandler(AIndex);
-    } else {
-      bool handled = ActionList() && ActionList()->ExecuteAction(this);
-      if (!handled && Application()->OnActionExecute) Application()->OnActionExecute(this, handled);
-      if (!handled) handled = RunItemHandler(AIndex);
-      if (!handled) SendMessageW(Application()->Handle(), CM_ACTIONEXECUTE, 0, reinterpret_cast<LPARAM>(this));
-    }
-  } catch (...) {
-    TActionExecuteDeep::EndExecute();
-    throw;
+  TZvScopeExit atEnd([&] { TActionExecuteDeep::EndExecute(); });
+  fExecuteItem_Index = AIndex;
+  if (AWithoutActionListCheck) {
+    RunItemHandler(AIndex);
+  } else {
+    bool handled = ActionList() && ActionList()->ExecuteAction(this);
+    if (!handled && Application()->OnActionExecute) Application()->OnActionExecute(this, handled);
+    if (!handled) handled = RunItemHandler(AIndex);
+    if (!handled) SendMessageW(Application()->Handle(), CM_ACTIONEXECUTE, 0, reinterpret_cast<LPARAM>(this));
   }
-  TActionExecuteDeep::EndExecute();
 }
 
 bool TZCLCustMultiAction::Execute() {

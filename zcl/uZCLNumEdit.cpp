@@ -17,6 +17,7 @@
 #include "iAppContext.h"
 #include "iFormatSettings.h"
 #include "iKVORStylesACe.h"
+#include "iZRLScope.h"
 #include "uNumEditFunc.h"
 
 const char16_t* const SCalcError = u"Error";
@@ -181,14 +182,9 @@ void TCalcButton::WndProc(TMessage& Message) {
   if (!fFontChanging) TZCLSpeedButton::WndProc(Message);
   if (ParentFont() && !fFontChanging) {
     fFontChanging = true;
-    try {
-      Font().SetColor(BtnColor(fKind));
-      SetParentFont(true);
-    } catch (...) {
-      fFontChanging = false;
-      throw;
-    }
-    fFontChanging = false;
+    TZvScopeExit atEnd([&] { fFontChanging = false; });
+    Font().SetColor(BtnColor(fKind));
+    SetParentFont(true);
   }
 }
 
@@ -320,16 +316,16 @@ void TCalculatorPanel::ProcessCalcKey(char16_t Key) {
     return;
   }
   switch (Key) {
-    case 3: Copy(); return;
-    case 22: Paste(); return;
-    case 8:
+    case CHAR_CTRL_C: Copy(); return;
+    case CHAR_CTRL_V: Paste(); return;
+    case VK_BACK:
       CheckFirst();
       if (fText.size() == 1 || (fText.size() == 2 && fText[0] == u'-'))
         SetDisplayText(u"0");
       else
         SetDisplayText(fText.substr(0, fText.size() - 1));
       return;
-    case 13: case u'%': case u'*': case u'+': case u'-': case u'/': case u'=': {
+    case VK_RETURN: case u'%': case u'*': case u'+': case u'-': case u'/': case u'=': {
       if (fStatus == csValid) {
         fStatus = csFirst;
         double v = GetDisplayValue();
@@ -349,11 +345,11 @@ void TCalculatorPanel::ProcessCalcKey(char16_t Key) {
       }
       fOperator = Key;
       fOperand = GetDisplayValue();
-      if (Key == 13 || Key == u'%' || Key == u'=')
+      if (Key == VK_RETURN || Key == u'%' || Key == u'=')
         if (OnResult) OnResult(this);
       return;
     }
-    case 27: case u'C': Clear(); return;
+    case VK_ESCAPE: case u'C': Clear(); return;
     case u'Q':
       if (fStatus == csFirst || fStatus == csValid) {
         fStatus = csFirst;
@@ -389,8 +385,8 @@ void TCalculatorPanel::ProcessCalcKey(char16_t Key) {
 
 TCalcButton* TCalculatorPanel::FindButton(char16_t Key) {
   if (Key == u',' || Key == u'.' || Key == fFrmtSettings.DecimalSeparator) Key = u'.';
-  else if (Key == 13) Key = u'=';
-  else if (Key == 27) Key = u'C';
+  else if (Key == VK_RETURN) Key = u'=';
+  else if (Key == VK_ESCAPE) Key = u'C';
   Key = CalcUpper(Key);
   size_t pos = kCalcKeys.find(Key);
   if (pos == UnicodeString::npos) return nullptr;
@@ -862,13 +858,8 @@ void TZCLCustNumEdit::FormatWhileEditing() {
   if (s != before) {
     bool was = fFormatting;
     fFormatting = true;
-    try {
-      TCustomEdit::SetText(s);
-    } catch (...) {
-      fFormatting = was;
-      throw;
-    }
-    fFormatting = was;
+    TZvScopeExit atEnd([&] { fFormatting = was; });
+    TCustomEdit::SetText(s);
   }
   UnicodeString after = TCustomEdit::Text();
   int pos = caret + separatorsIn(after, caret + 1) - sepBefore;
@@ -927,10 +918,10 @@ void TZCLCustNumEdit::KeyPress(char16_t& Key) {
   }
   CFxNumEditKeyFunc::CorrectCzechCharAsNumber(Key);
   TZCLCustButtonedEdit::KeyPress(Key);
-  if (Key >= 32 && !IsValidChar(Key)) {
+  if (Key >= VK_SPACE && !IsValidChar(Key)) {
     EditErrorRestored();
     Key = 0;
-  } else if (Key == 27) {
+  } else if (Key == VK_ESCAPE) {
     Reset();
     Key = 0;
   }

@@ -4,6 +4,7 @@
 
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
+#include "iZRLScope.h"
 
 void ZvFillWindowRect(HWND AHandle, const TRect& ARect, TColor AColor) {
   TZvCanvas* target = ZvPaintTarget();
@@ -17,17 +18,12 @@ void ZvFillWindowRect(HWND AHandle, const TRect& ARect, TColor AColor) {
   target->SetOrigin(window.Left - base.X, window.Top - base.Y);
   target->IntersectClipRect(Rect(0, 0, window.Width(), window.Height()));
   target->SetBrushColor(ColorToRGB(AColor));
-  try {
-    target->FillRect(ARect);
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     target->SetBrushColor(savedBrush);
     target->SetSurfaceClip(savedClip);
     target->SetOrigin(saved.X, saved.Y);
-    throw;
-  }
-  target->SetBrushColor(savedBrush);
-  target->SetSurfaceClip(savedClip);
-  target->SetOrigin(saved.X, saved.Y);
+  });
+  target->FillRect(ARect);
 }
 
 // ---------------------------------------------------------------------------

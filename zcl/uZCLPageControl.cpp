@@ -11,6 +11,7 @@
 #include "iZCLDialogs.h"
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
+#include "iZRLScope.h"
 #include "uHelperTCanvas.h"
 #include "uHelperTTabControlStyleHook.h"
 #include "uHelperTWinControl.h"
@@ -467,13 +468,8 @@ void TZCLPageControlStyleHook::Paint(TZvCanvas* ACanvas) {
     if (r.Width() <= 0 || r.Height() <= 0) continue;
     const int saved = ACanvas->SaveDC();
     ACanvas->IntersectClipRect(r);
-    try {
-      PaintBackground(ACanvas);
-    } catch (...) {
-      ACanvas->RestoreDC(saved);
-      throw;
-    }
-    ACanvas->RestoreDC(saved);
+    TZvScopeExit atEnd([&] { ACanvas->RestoreDC(saved); });
+    PaintBackground(ACanvas);
   }
   const int selected = TabIndex();
   for (int i = 0, n = TabCount(); i < n; ++i)

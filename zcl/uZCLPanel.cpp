@@ -6,6 +6,7 @@
 #include "iDPIScaling.h"
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
+#include "iZRLScope.h"
 #include "uHelperTComponent.h"
 #include "uHelperTControl.h"
 #include "uHelperTWinControl.h"
@@ -258,13 +259,8 @@ void TZCLCustPanel::BottomInModalDialogAdjust() {
   if (!fBottomInModalDialog || fAdjusting) return;
   // Its own resizing sends WM_SIZE again.
   fAdjusting = true;
-  try {
-    TAdjustInModalDialog::Adjust(this);
-  } catch (...) {
-    fAdjusting = false;
-    throw;
-  }
-  fAdjusting = false;
+  TZvScopeExit atEnd([&] { fAdjusting = false; });
+  TAdjustInModalDialog::Adjust(this);
 }
 
 int TZCLCustPanel::GetOptimalWidth() {

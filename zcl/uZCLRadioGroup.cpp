@@ -151,9 +151,9 @@ bool TZCLRadioGroup::CanModify() { return LinkActive() ? fLink.Link()->Edit() : 
 void TZCLRadioGroup::KeyPress(char16_t& Key) {
   TCustomRadioGroup::KeyPress(Key);
   if (!LinkActive()) return;
-  if (Key == 8 || Key == 32) {
+  if (Key == VK_BACK || Key == VK_SPACE) {
     fLink.Link()->Edit();
-  } else if (Key == 27) {
+  } else if (Key == VK_ESCAPE) {
     fLink.Link()->Reset();
   } else if (fLink.Link()->Editing()) {
     fLink.Link()->Modified();

@@ -1,5 +1,6 @@
 #include "uZCLSearchPanel.h"
 
+#include "iZRLScope.h"
 #include "iZRLSystem.h"
 
 TZCLCustSearchPanel::TZCLCustSearchPanel(TComponent* AOwner) : TZCLPanel(AOwner) {
@@ -76,13 +77,8 @@ void TZCLCustSearchPanel::SetTextLabelPanelWidth(int AValue) {
 void TZCLCustSearchPanel::ShowInEdit(const UnicodeString& AText) {
   bool was = fDoNotChange;
   fDoNotChange = true;
-  try {
-    FLabelText->SetText(AText);
-  } catch (...) {
-    fDoNotChange = was;
-    throw;
-  }
-  fDoNotChange = was;
+  TZvScopeExit atEnd([&] { fDoNotChange = was; });
+  FLabelText->SetText(AText);
 }
 
 void TZCLCustSearchPanel::ClearAdditionalInfo() {

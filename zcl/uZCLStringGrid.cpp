@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "iZRLScope.h"
 #include "uZCLHookRegistry.h"
 #include "Canvas.h"
 #include "FloatFormat.h"
@@ -341,13 +342,10 @@ void TZCLCustStringGrid::SortRows() {
     copies.push_back(std::move(copy));
   }
   BeginUpdate();
-  try {
+  {
+    TZvScopeExit atEnd([&] { EndUpdate(); });
     for (size_t k = 0; k < copies.size(); ++k) Rows(fixed + static_cast<int>(k))->Assign(*copies[k]);
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   const int current = Row();
   for (size_t k = 0; k < fSortedList.size(); ++k)
     if (fSortedList[k].RowNum == current) {
@@ -370,15 +368,11 @@ void TZCLCustStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
         OnClickSort(this, cell.X, cell.Y);
         const int saved = Screen()->Cursor();
         Screen()->SetCursor(crHourGlass);
-        try {
-          SortByOptions();
-        } catch (...) {
+        TZvScopeExit atEnd([&] {
           Screen()->SetCursor(saved);
           InvalidateRow(0);
-          throw;
-        }
-        Screen()->SetCursor(saved);
-        InvalidateRow(0);
+        });
+        SortByOptions();
       }
     }
   }

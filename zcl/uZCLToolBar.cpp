@@ -4,6 +4,7 @@
 
 #include "StyleHookPaint.h"
 #include "VclGraphics.h"
+#include "iZRLScope.h"
 #include "uHelperTComponent.h"
 #include "uHelperTControl.h"
 
@@ -321,15 +322,13 @@ void TZCLToolBarStyleHook::WndProc(TMessage& Message) {
         FArrowDownButtonIndex = nm->iItem;
         InvalidateToolBar();
         FHotButtonIndex = -1;
-        try {
+        {
+          TZvScopeExit atEnd([&] {
+            FArrowDownButtonIndex = -1;
+            InvalidateToolBar();
+          });
           CallDefaultProc(Message);
-        } catch (...) {
-          FArrowDownButtonIndex = -1;
-          InvalidateToolBar();
-          throw;
         }
-        FArrowDownButtonIndex = -1;
-        InvalidateToolBar();
         SetHandled(true);
         return;
       }

@@ -6,6 +6,7 @@
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "ZRLMessageBox.h"
+#include "iZRLStrings.h"
 #include "uHelperTWinControl.h"
 
 // ---------------------------------------------------------------------------
@@ -60,7 +61,7 @@ void TZCLWizardTitlePanel::SetImageIndex(int AValue) {
 void TZCLWizardTitlePanel::UpdateImage() {
   if (!imgImage) return;
   // Without a choice of its own the panel shows the framework's wizard picture.
-  bool standard = fImageIndex == -1 && Trim(fImageListName).empty();
+  bool standard = fImageIndex == -1 && ZRLString::IsBlank(fImageListName);
   imgImage->SetImageListName(standard ? UnicodeString(u"WizardImages") : fImageListName);
   imgImage->SetImageIndex(standard ? 0 : fImageIndex);
   PlaceImage();

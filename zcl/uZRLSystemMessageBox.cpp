@@ -4,6 +4,7 @@
 #include "iInteractiveACe.h"
 #include "iShowWindowsACe.h"
 #include "iZCLDialogs.h"
+#include "iZRLScope.h"
 #include "uAppContext.h"
 #include "uLogs.h"
 
@@ -137,18 +138,15 @@ int TZRLSystemMessageBox::DoShow(const TZvMessageBoxInfo& AInfo, TForm* AParentF
     if (yesToAll) ZvRelabelNextMessageBox({});
     tSystemBox = outer;
   };
-  try {
+  {
+    TZvScopeExit atEnd([&] { after(); });
     CFxShowWindows::MessageBoxHandler(owner, true);
     if (taskBar) CFxShowWindows::HideAppOnTaskBar(Application()->Handle());
     // The yes-to-all box is the yes/no/cancel box with new captions; its No
     // is the yes-to-all button.
     if (yesToAll) ZvRelabelNextMessageBox({{IDYES, u"Ano"}, {IDNO, u"Ano vše"}, {IDCANCEL, u"Přerušit"}});
     result = CFxShowWindows::MessageBox(text, AInfo.Caption, flags, owner);
-  } catch (...) {
-    after();
-    throw;
   }
-  after();
   // One vocabulary for both boxes: the relabelled No answers yes-to-all.
   if (yesToAll && result == IDNO) result = mrYesToAll;
   log.Write(u"Result: %d", {static_cast<int64_t>(result)});

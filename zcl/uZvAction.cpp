@@ -3,6 +3,7 @@
 #include "iAppContext.h"
 #include "iProfiler.h"
 #include "iProfilerACe.h"
+#include "iZRLScope.h"
 
 IRef<IZvProfiler> ZvActionProfiler(TZCLCustAction* AAction, IRef<IZvProfiler>& ACache) {
   if (!ACache) {
@@ -18,13 +19,10 @@ bool ZvProfiledActionRun(TZCLCustAction* AAction, IRef<IZvProfiler>& ACache, con
   if (!profiler) return ARun();
   profiler->EnterProc(AAction->Name(), AMethod, nullptr);
   bool result;
-  try {
+  {
+    TZvScopeExit atEnd([&] { profiler->ExitProc(AAction->Name(), AMethod, nullptr); });
     result = ARun();
-  } catch (...) {
-    profiler->ExitProc(AAction->Name(), AMethod, nullptr);
-    throw;
   }
-  profiler->ExitProc(AAction->Name(), AMethod, nullptr);
   return result;
 }
 

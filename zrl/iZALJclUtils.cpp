@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "Masks.h"
+#include "iZRLScope.h"
 
 UnicodeString ZALJclUtils::GetLocalUserName() {
   if (passwd* pw = ::getpwuid(::geteuid())) return U16(pw->pw_name);
@@ -122,13 +123,10 @@ bool ZALJclUtils::AdvBuildFileList(const UnicodeString& Path, TStrings* Files, T
   std::vector<UnicodeString> found;
   ListFiles(U8(dir == u"/" ? UnicodeString() : dir), u"", mask, Options, SubfoldersMask, FileMatchFunc, found);
   Files->BeginUpdate();
-  try {
+  {
+    TZvScopeExit atEnd([&] { Files->EndUpdate(); });
     for (auto& f : found) Files->Add(f);
-  } catch (...) {
-    Files->EndUpdate();
-    throw;
   }
-  Files->EndUpdate();
   return true;
 }
 

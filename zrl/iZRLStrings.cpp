@@ -1,3 +1,4 @@
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "iZRLSortKeys.h"
 
@@ -732,13 +733,10 @@ UnicodeString ZRLBase64::EncodeBase64(TStream* AStream) {
   int64_t pos = AStream->Position();
   TBytes b(static_cast<size_t>(AStream->Size()));
   AStream->SetPosition(0);
-  try {
+  {
+    TZvScopeExit atEnd([&] { AStream->SetPosition(pos); });
     if (!b.empty()) AStream->ReadBuffer(b.data(), static_cast<int64_t>(b.size()));
-  } catch (...) {
-    AStream->SetPosition(pos);
-    throw;
   }
-  AStream->SetPosition(pos);
   return EncodeBase64(b);
 }
 

@@ -12,6 +12,7 @@
 
 #include "WholeFile.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "iZRLSystem.h"
 #include "iZRLTempFunc.h"
 
@@ -26,7 +27,7 @@ bool IsDelim(Char c) { return c == u'/'; }
 UnicodeString Compose(std::initializer_list<UnicodeString> parts) {
   UnicodeString r;
   for (const auto& p : parts) {
-    if (Trim(p).empty()) continue;
+    if (ZRLString::IsBlank(p)) continue;
     if (!r.empty() && !IsDelim(r.back()) && !IsDelim(p.front())) r += u'/';
     r += p;
   }
@@ -225,7 +226,7 @@ TZvTempFile::~TZvTempFile() {
     UnicodeString path = GetPath();
     if (!fFileName.empty() && FileExistsAt(path)) unlink(N(path).c_str());
     UnicodeString sub = fSubDir;
-    while (!Trim(sub).empty()) {
+    while (!ZRLString::IsBlank(sub)) {
       if (rmdir(N(Compose({fBaseDir, sub})).c_str()) != 0) break;
       while (!sub.empty() && IsDelim(sub.back())) sub.pop_back();
       auto p = sub.find_last_of(u'/');

@@ -1,5 +1,6 @@
 #include "uGenericsCollections.h"
 
+#include "iZRLScope.h"
 #include "uZRLStringList.h"
 
 // The hash set refuses changes while one of its enumerators is alive: the
@@ -244,13 +245,10 @@ void TZvThreadCollection::BeforeDestruction() {
   // Holders of the lock hold a reference, so nobody holds it now; waiting
   // covers a caller that bypassed the reference rules.
   if (!FLock.TryEnter()) FLock.Enter();
-  try {
+  {
+    TZvScopeExit atEnd([&] { FLock.Leave(); });
     DropInner();
-  } catch (...) {
-    FLock.Leave();
-    throw;
   }
-  FLock.Leave();
   TInterfacedObject::BeforeDestruction();
 }
 

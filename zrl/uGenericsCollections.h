@@ -15,6 +15,7 @@
 
 #include "SyncObjs.h"
 #include "iGenericsCollections.h"
+#include "iZRLScope.h"
 
 // Messages of the platform's list errors.
 inline constexpr const char16_t* SGenericItemNotFound = u"Item not found";
@@ -476,35 +477,25 @@ class TZvStrings : public TZvStringsBase, public virtual IZvStrings<T> {
   void AddGenericStrings(const IRef<IZvStrings<T>>& ACollection) override {
     if (!ACollection) ZvErrorAssertion(__LINE__);
     BeginUpdate();
-    try {
-      if (ACollection.get() == static_cast<IZvStrings<T>*>(this)) {
-        // Adding a list to itself copies what it held at the start.
-        auto s = ToStringArray();
-        auto d = ToDataValuesArray();
-        for (size_t i = 0; i < s.size(); ++i) AddData(s[i], d[i]);
-      } else {
-        auto e = ACollection->GetEnumerator();
-        while (e->MoveNext()) {
-          auto p = e->GetCurrent();
-          AddData(p->GetStr(), p->GetData());
-        }
+    TZvScopeExit atEnd([&] { EndUpdate(); });
+    if (ACollection.get() == static_cast<IZvStrings<T>*>(this)) {
+      // Adding a list to itself copies what it held at the start.
+      auto s = ToStringArray();
+      auto d = ToDataValuesArray();
+      for (size_t i = 0; i < s.size(); ++i) AddData(s[i], d[i]);
+    } else {
+      auto e = ACollection->GetEnumerator();
+      while (e->MoveNext()) {
+        auto p = e->GetCurrent();
+        AddData(p->GetStr(), p->GetData());
       }
-    } catch (...) {
-      EndUpdate();
-      throw;
     }
-    EndUpdate();
   }
   void AddStrings(const TStrings& AStrings) override {
     BeginUpdate();
-    try {
-      int n = AStrings.Count();
-      for (int i = 0; i < n; ++i) AddData(AStrings.Get(i), DefaultDataValue(AStrings.GetObject(i)));
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    TZvScopeExit atEnd([&] { EndUpdate(); });
+    int n = AStrings.Count();
+    for (int i = 0; i < n; ++i) AddData(AStrings.Get(i), DefaultDataValue(AStrings.GetObject(i)));
   }
   void Assign(const IRef<IZvStrings<T>>& ASource) override {
     IRef<IZvStrings<T>> keep = ASource;
@@ -515,13 +506,10 @@ class TZvStrings : public TZvStringsBase, public virtual IZvStrings<T> {
       auto d = ToDataValuesArray();
       Clear();
       BeginUpdate();
-      try {
+      {
+        TZvScopeExit atEnd([&] { EndUpdate(); });
         for (size_t i = 0; i < s.size(); ++i) AddData(s[i], d[i]);
-      } catch (...) {
-        EndUpdate();
-        throw;
       }
-      EndUpdate();
       return;
     }
     Clear();
@@ -668,6 +656,8 @@ class TZvThreadCollection : public TInterfacedObject {
   [[noreturn]] void DuplicateError(const UnicodeString& ATypeName);
 
   const char16_t* FBaseName;
+  // Guards the inner collection of the derived class: held between LockList and UnlockList by whichever thread
+  // uses the collection.
   TCriticalSection FLock;
 };
 

@@ -1,3 +1,4 @@
+#include "iZRLScope.h"
 #include "uHelperTStrings.h"
 
 int TStringsHelper::AddInteger(TStrings& AList, const UnicodeString& S, Integer AInteger) {
@@ -8,13 +9,8 @@ void TStringsHelper::AddStrings(TStrings& AList, const std::vector<UnicodeString
                                 const std::vector<Integer>& Integers) {
   if (Strings.size() != Integers.size()) throw EArgumentOutOfRangeException(SStringsHelperLengthMismatch);
   AList.BeginUpdate();
-  try {
-    for (size_t i = 0; i < Strings.size(); ++i) AddInteger(AList, Strings[i], Integers[i]);
-  } catch (...) {
-    AList.EndUpdate();
-    throw;
-  }
-  AList.EndUpdate();
+  TZvScopeExit atEnd([&] { AList.EndUpdate(); });
+  for (size_t i = 0; i < Strings.size(); ++i) AddInteger(AList, Strings[i], Integers[i]);
 }
 
 int TStringsHelper::IndexOfInteger(const TStrings& AList, Integer AInteger) {

@@ -18,6 +18,8 @@
 #include "iPerformance.h"
 #include "iZRLFileUtils.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "iZRLSystem.h"
 #include "iZRLZelvoEnv.h"
 #include "iZelvoCfg.h"
@@ -248,7 +250,7 @@ TZvCustomLog::~TZvCustomLog() {
 }
 
 TZvLogTargets ZvParseLogTargets(StringView text, TZvLogTargets fallback) {
-  if (Trim(text).empty()) return fallback;
+  if (ZRLString::IsBlank(text)) return fallback;
   TZvLogTargets t = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -945,13 +947,8 @@ void TZvGDIHandlesLog::LogDifference(const std::function<void()>& proc, StringVi
       WriteFineEventFmt(llWarning, u"Number of gdi handles changed from %0:d to %1:d (%2:s)",
                         {static_cast<int64_t>(before), static_cast<int64_t>(after), d});
   };
-  try {
-    proc();
-  } catch (...) {
-    report();
-    throw;
-  }
-  report();
+  TZvScopeExit atEnd([&] { report(); });
+  proc();
 }
 
 // ---------------------------------------------------------------------------
@@ -1115,13 +1112,8 @@ void CFxLog::WithLogProc(TZvCustomLog* log, StringView methodName, const std::fu
     return;
   }
   Log(log, llEnter, methodName);
-  try {
-    proc();
-  } catch (...) {
-    Log(log, llLeave, methodName);
-    throw;
-  }
-  Log(log, llLeave, methodName);
+  TZvScopeExit atEnd([&] { Log(log, llLeave, methodName); });
+  proc();
 }
 
 void CFxLog::ThreadProc(TZvCustomLog* log, StringView threadName, const std::function<void()>& proc) {

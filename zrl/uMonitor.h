@@ -40,6 +40,7 @@ class TZvMonitorList {
  private:
   std::vector<std::unique_ptr<TZvMonitor>> fList;
   int fMaxLogCount;
+  // Guards fList and fMaxLogCount: any thread may log through a monitor (shared) while one adds or removes (unique).
   mutable std::shared_mutex fSynchro;
 };
 

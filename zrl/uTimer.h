@@ -32,8 +32,12 @@ class TZvTimer {
   bool fStarted = false;
   uint32_t fInterval = 1000;
   TNotify fOnTimer;
+  // Guards fTerminated and fInterval between the owner's thread (start, stop, interval) and the timer's thread, which
+  // waits on fWake under it.
   mutable std::mutex fTimerLock;
   std::condition_variable fWake;
+  // Guards fOnTimer: held by the timer's thread for the whole tick, so Dispose on the owner's thread returns only
+  // once no tick runs the handler any more.
   std::mutex fDisposeLock;
   std::thread fThread;
 };

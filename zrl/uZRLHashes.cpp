@@ -1,3 +1,4 @@
+#include "iZRLScope.h"
 #include "uZRLHashes.h"
 
 #include <bit>
@@ -235,11 +236,6 @@ void TZRLHashedStringList::Assign(const TStrings& Source) {
   if (&Source == this) return;
   FreeHash();
   fAssigning = true;
-  try {
-    TZRLStringList::Assign(Source);
-  } catch (...) {
-    fAssigning = false;
-    throw;
-  }
-  fAssigning = false;
+  TZvScopeExit atEnd([&] { fAssigning = false; });
+  TZRLStringList::Assign(Source);
 }

@@ -5,6 +5,7 @@
 
 #include "GuidUtils.h"
 #include "iZRLFileUtils.h"
+#include "iZRLScope.h"
 #include "iZRLZelvoEnv.h"
 #include "iZelvoCfg.h"
 
@@ -112,13 +113,8 @@ bool TZvMemIniFile::ReadBool(StringView section, StringView key, bool def) const
 
 void TZvCustomSection::Load(const TZvMemIniFile* reader) {
   fReader = reader;
-  try {
-    ReadSection();
-  } catch (...) {
-    fReader = nullptr;
-    throw;
-  }
-  fReader = nullptr;
+  TZvScopeExit atEnd([&] { fReader = nullptr; });
+  ReadSection();
 }
 
 bool TZvCustomSection::ReadBool(StringView key, bool def) const {

@@ -1,4 +1,5 @@
 #include "DBCtrls.h"
+#include "iZRLScope.h"
 
 // Reads the rows again whenever the lookup data set opens, closes or its
 // data change.
@@ -81,17 +82,12 @@ void TDBLookupListBox::ReadRows() {
     // back to the row it stood on.
     const TBookmark mark = ds->Bookmark();
     ds->DisableControls();
-    try {
-      for (ds->First(); !ds->Eof(); ds->Next()) {
-        FKeys.push_back(key->Value());
-        Items()->Add(shown->DisplayText());
-      }
-      if (!mark.Bytes().empty()) ds->SetBookmark(mark);
-    } catch (...) {
-      ds->EnableControls();
-      throw;
+    TZvScopeExit atEnd([&] { ds->EnableControls(); });
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      FKeys.push_back(key->Value());
+      Items()->Add(shown->DisplayText());
     }
-    ds->EnableControls();
+    if (!mark.Bytes().empty()) ds->SetBookmark(mark);
   }
   SetKeyValue(chosen);
 }

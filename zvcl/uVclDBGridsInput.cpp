@@ -198,7 +198,7 @@ void TZVclCustomDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TZVclCustomDBGrid::KeyPress(char16_t& Key) {
   FIsESCKey = false;
-  if (!FOptions.Contains(dgAlwaysShowEditor) && Key == 13) FDataLink->CallUpdateData();
+  if (!FOptions.Contains(dgAlwaysShowEditor) && Key == VK_RETURN) FDataLink->CallUpdateData();
   TZVclCustomGrid::KeyPress(Key);
 }
 

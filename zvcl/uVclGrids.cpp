@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "Themes.h"
 #include "VclGraphics.h"
+#include "iZRLScope.h"
 
 UnicodeString TGridRect::ToString() const {
   return Format(u"(%d, %d)(%d, %d)", {Left, Top, Right, Bottom});
@@ -621,7 +622,8 @@ void TZVclCustomGrid::ChangeScale(int M, int D) {
     return;
   }
   DisableAlign();
-  try {
+  {
+    TZvScopeExit atEnd([&] { EnableAlign(); });
     FDefaultColWidth = MulDiv(FDefaultColWidth, M, D);
     if (!FColWidths.empty())
       for (size_t i = 1; i < FColWidths.size(); ++i) FColWidths[i] = MulDiv(FColWidths[i], M, D);
@@ -630,11 +632,7 @@ void TZVclCustomGrid::ChangeScale(int M, int D) {
       for (size_t i = 1; i < FRowHeights.size(); ++i) FRowHeights[i] = MulDiv(FRowHeights[i], M, D);
     TCustomControl::ChangeScale(M, D);
     if (FEditorMode && FInplaceEdit) FInplaceEdit->Move(CellRect(Col(), Row()));
-  } catch (...) {
-    EnableAlign();
-    throw;
   }
-  EnableAlign();
   UpdateScrollRanges();
   Invalidate();
 }

@@ -8,6 +8,7 @@
 #include "Styles.h"
 #include "Themes.h"
 #include "VclGraphics.h"
+#include "iZRLScope.h"
 #include "uVclGrids.h"
 
 namespace {
@@ -95,15 +96,13 @@ void TZVclCustomGrid::StoreEditorText() {
 
 void TZVclCustomGrid::HideInplaceEditor() {
   if (!FInplaceEdit) return;
-  try {
+  {
+    TZvScopeExit atEnd([&] {
+      FInplaceCol = FInplaceRow = -1;
+      FInplaceEdit->HideEditor();
+    });
     StoreEditorText();
-  } catch (...) {
-    FInplaceCol = FInplaceRow = -1;
-    FInplaceEdit->HideEditor();
-    throw;
   }
-  FInplaceCol = FInplaceRow = -1;
-  FInplaceEdit->HideEditor();
   if (fDoubleBuffered) Invalidate();
 }
 

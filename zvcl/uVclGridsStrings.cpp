@@ -5,6 +5,7 @@
 
 #include "Filer.h"
 #include "VclGraphics.h"
+#include "iZRLScope.h"
 #include "uVclGrids.h"
 
 // ---------------------------------------------------------------------------
@@ -323,16 +324,11 @@ void TStringGridStrings::Clear() {
 
 void TStringGridStrings::Assign(const TStrings& Source) {
   BeginUpdate();
-  try {
-    for (int i = 0, n = std::min(Source.Count(), Count()); i < n; ++i) {
-      Put(i, Source.Get(i));
-      PutObject(i, Source.GetObject(i));
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  TZvScopeExit atEnd([&] { EndUpdate(); });
+  for (int i = 0, n = std::min(Source.Count(), Count()); i < n; ++i) {
+    Put(i, Source.Get(i));
+    PutObject(i, Source.GetObject(i));
   }
-  EndUpdate();
 }
 
 // ---------------------------------------------------------------------------
@@ -450,13 +446,10 @@ UnicodeString TZVclStringGrid::GetEditText(int ACol, int ARow) {
 
 void TZVclStringGrid::SetEditText(int ACol, int ARow, const UnicodeString& Value) {
   DisableEditUpdate();
-  try {
+  {
+    TZvScopeExit atEnd([&] { EnableEditUpdate(); });
     if (Value != Cells(ACol, ARow)) SetCells(ACol, ARow, Value);
-  } catch (...) {
-    EnableEditUpdate();
-    throw;
   }
-  EnableEditUpdate();
   OnSetEditText(this, ACol, ARow, Value);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "StringList.h"
+#include "iZRLStrings.h"
 #include "iZRLSystem.h"
 #include "uRegex.h"
 
@@ -49,7 +50,7 @@ UnicodeString ZALToken::CompactTokenedMultiChoiceString(const UnicodeString& ASt
   std::vector<int> counts;  // by the item's object number
   TZvRegEx regEx;
   UnicodeString rest = AString;
-  while (!Trim(rest).empty()) {
+  while (!ZRLString::IsBlank(rest)) {
     const UnicodeString before = rest;
     UnicodeString item = GetTokenFromMultiChoiceText(rest, &regEx);
     if (rest == before) break;  // nothing could be taken

@@ -5,6 +5,7 @@
 #include "Encoding.h"
 #include "StringList.h"
 #include "iAppContext.h"
+#include "iZRLStrings.h"
 #include "iZRLSystem.h"
 #include "iZelvo.h"
 #include "iZelvoClientACe.h"
@@ -101,12 +102,6 @@ bool StartsWithCI(const UnicodeString& s, StringView prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
     if (Lower(s[i]) != Lower(prefix[i])) return false;
-  return true;
-}
-
-bool IsBlankText(const UnicodeString& s) {
-  for (Char c : s)
-    if (c > u' ') return false;
   return true;
 }
 
@@ -229,8 +224,8 @@ void TZALChromiumEngine::Navigate(const UnicodeString& AUrl, const TStrings* AHe
   fLoading = true;
 
   UnicodeString target = AUrl;
-  if (IsBlankText(target)) target = DefaultUrl;
-  if (IsBlankText(target)) target = u"about:blank";
+  if (ZRLString::IsBlank(target)) target = DefaultUrl;
+  if (ZRLString::IsBlank(target)) target = u"about:blank";
   fNavigatedOrigin = ZALUrlOrigin(target);
 
   fHeaders.clear();
@@ -246,7 +241,7 @@ void TZALChromiumEngine::Navigate(const UnicodeString& AUrl, const TStrings* AHe
   }
 
   if (!fBackend) return;
-  if (IsBlankText(APostData)) {
+  if (ZRLString::IsBlank(APostData)) {
     fBackend->LoadUrl(target);
     return;
   }

@@ -7,6 +7,7 @@
 #include "DB.h"
 #include "Forms.h"
 #include "Masks.h"
+#include "iZRLScope.h"
 #include "uCoreFunc.h"
 #include "uCtlFunc.h"
 #include "uFunc.h"
@@ -222,13 +223,10 @@ UnicodeString ZvGetFileFromDirectory(TCustomForm* AParentForm, const UnicodeStri
   if (!ADescriptionRoutine) dialog->grdList->Columns()->Items(1)->SetVisible(false);
   dialog->SetParamsEx(AParamsEx);
   ZvWaitWinStart(u"Načítání dat", u"Probíhá načítání dat.", 0);
-  try {
+  {
+    TZvScopeExit atEnd([&] { ZvWaitWinStop(100); });
     dialog->FileIterator->Iterate();
-  } catch (...) {
-    ZvWaitWinStop(100);
-    throw;
   }
-  ZvWaitWinStop(100);
   TZvMemoryDataset* data = dialog->dtMain;
   data->SortOnFields(u"FileName", true, false);
   if (APreselect.empty() || !data->Locate(u"FileName", Variant(APreselect), TLocateOptions{})) data->First();

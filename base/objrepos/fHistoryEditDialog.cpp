@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "StringList.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uCtlFunc.h"
 #include "uFunc.h"
@@ -383,7 +384,7 @@ bool TZvHistoryEditDialog::ValidateRow() {
   if (from <= fPrevValidFrom && !(fFirstRecord && IsNull(fPrevValidFrom))) add(kBelowPrevious);
   if (!IsNull(fNextValidFrom) && !(from < fNextValidFrom)) add(kAboveNext);
   if (from < fFieldParameters->MinDate()) add(Format(kBelowMinimal, {CFxDate::DateToStr(fFieldParameters->MinDate())}));
-  if (Trim(text).empty()) return true;
+  if (ZRLString::IsBlank(text)) return true;
   ShowSimpleMessage(text);
   return false;
 }

@@ -3,6 +3,7 @@
 #include "DB.h"
 #include "Messages.h"
 #include "SysUtils.h"
+#include "iZRLScope.h"
 #include "uFunc.h"
 #include "aClasses.h"
 #include "fKvorClipboardLoad.h"
@@ -214,15 +215,11 @@ void TZvKvorClipboardShowDialog::btnSaveClick(TObject*) {
     TZvMemoryDataset* data = Grid.mdtInfo;
     const TBookmark current = data->GetBookmark();
     data->DisableControls();
-    try {
-      for (data->First(); !data->Eof(); data->Next()) w->SaveClipboardToXML(doc, Grid.mdtCLSID->AsString());
-    } catch (...) {
+    TZvScopeExit atEnd([&] {
       data->GotoBookmark(current);
       data->EnableControls();
-      throw;
-    }
-    data->GotoBookmark(current);
-    data->EnableControls();
+    });
+    for (data->First(); !data->Eof(); data->Next()) w->SaveClipboardToXML(doc, Grid.mdtCLSID->AsString());
   }
   if (!CFxFiles::CheckOrMakeDirectory(ZALJclUtils::PathExtractFileDirFixed(fileName))) {
     ShowMessage(SZvKvorSaveCaption, Format(SZvKvorSaveNoFolder, {fileName}), mdError);

@@ -4,6 +4,7 @@
 
 #include "TypInfo.h"
 #include "iShowWindowsACe.h"
+#include "iZRLStrings.h"
 #include "uFunc.h"
 #include "uZvButton.h"
 #include "uZvCheckBox.h"
@@ -78,7 +79,7 @@ void TZvNameForm::CreateParams(TCreateParams& AParams) {
 }
 
 void TZvNameForm::btnOKClick(TObject*) {
-  if (Trim(edPrompt->Text()).empty()) {
+  if (ZRLString::IsBlank(edPrompt->Text())) {
     ZvMessageBox(u"Nezadaný název", u"Název definice musí být vyplněn.", mdWarning);
     if (edPrompt->CanFocus()) edPrompt->SetFocus();
     return;
@@ -89,7 +90,7 @@ void TZvNameForm::btnOKClick(TObject*) {
 void TZvNameForm::btnOKClick2(TObject*) { SetModalResult(mrOk); }
 
 void TZvNameForm::btnOKClick3(TObject*) {
-  if (Trim(cbItems->Text()).empty()) {
+  if (ZRLString::IsBlank(cbItems->Text())) {
     ZvMessageBox(u"Nezadaný název", u"Název definice musí být vyplněn.", mdWarning);
     if (cbItems->CanFocus()) cbItems->SetFocus();
     return;

@@ -8,6 +8,7 @@
 #include "iObjectSpaces.h"
 #include "iSiteHostServices.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uDynamicSQLDescriptors.h"
 #include "uEditorMaster.h"
 #include "uError.h"
@@ -165,13 +166,8 @@ void TSiteForm::ConcretePrintEx(const UnicodeString& APrintID, TZvParameters* AP
   TZvParameters copy;
   if (AParams) copy.Assign(AParams);
   // AfterPrint runs also when the print stops or fails.
-  try {
-    PrintCopy(APrintID, &copy, AReportProgramPoint, AKind, AParentForm);
-  } catch (...) {
-    AfterPrint(APrintID, &copy);
-    throw;
-  }
-  AfterPrint(APrintID, &copy);
+  TZvScopeExit atEnd([&] { AfterPrint(APrintID, &copy); });
+  PrintCopy(APrintID, &copy, AReportProgramPoint, AKind, AParentForm);
 }
 
 void TSiteForm::PrintCopy(const UnicodeString& APrintID, TZvParameters* ACopy, const TGUID& AReportProgramPoint,

@@ -12,6 +12,7 @@
 #include "iTCPComm.h"
 #include "iZCLFunc.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "iZelvo.h"
 #include "uCtlFunc.h"
 #include "uDynamicSQL.h"
@@ -315,7 +316,7 @@ bool TZvUserSQLEditorForm::TestExpression(bool AToClipboard) {
 }
 
 void TZvUserSQLEditorForm::btnTestClick(TObject* Sender) {
-  if (Trim(mwedUserSQL->Text()).empty()) {
+  if (ZRLString::IsBlank(mwedUserSQL->Text())) {
     ZvMessageBox(kUserSqlInfo, u"Není zadán žádný výraz pro testování.", mdInformation);
     return;
   }

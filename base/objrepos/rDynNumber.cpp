@@ -1,6 +1,7 @@
 #include "rDynNumber.h"
 
 #include "TypInfo.h"
+#include "iZRLStrings.h"
 #include "rDynNumbers.h"
 #include "uCoreFunc.h"
 #include "uZvNumEdit.h"
@@ -17,7 +18,7 @@ void TZvDynNumberFrame::LoadDataFromLink(const IRef<IZvConditionLink>& ALink) {
   edNumber->SetThousandSepar(ZvDynLinkShowsSeparators(ALink));
   if (ALink->GetUsedKind() == ckUnknown) return;
   const UnicodeString value = ALink->GetValue();
-  if (!Trim(value).empty()) edNumber->SetValue(ZvDynStoredInteger(value));
+  if (!ZRLString::IsBlank(value)) edNumber->SetValue(ZvDynStoredInteger(value));
 }
 
 void TZvDynNumberFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {

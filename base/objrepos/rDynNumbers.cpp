@@ -1,6 +1,7 @@
 #include "rDynNumbers.h"
 
 #include "TypInfo.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "rDynFloat.h"
 #include "uDynamicSQLConditionLinkRuntimeUDF.h"
@@ -62,9 +63,9 @@ void TZvDynNumbersFrame::LoadDataFromLink(const IRef<IZvConditionLink>& ALink) {
   edTo->SetThousandSepar(separators);
   if (ALink->GetUsedKind() == ckUnknown) return;
   const UnicodeString low = ALink->GetValue();
-  if (!Trim(low).empty()) edFrom->SetValue(ZvDynStoredInteger(low));
+  if (!ZRLString::IsBlank(low)) edFrom->SetValue(ZvDynStoredInteger(low));
   const UnicodeString high = ALink->GetValueHigh();
-  if (!Trim(high).empty()) edTo->SetValue(ZvDynStoredInteger(high));
+  if (!ZRLString::IsBlank(high)) edTo->SetValue(ZvDynStoredInteger(high));
 }
 
 void TZvDynNumbersFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {

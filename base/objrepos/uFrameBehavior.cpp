@@ -1,6 +1,7 @@
 #include "uFrameBehavior.h"
 
 #include "Forms.h"
+#include "iZRLScope.h"
 
 HRESULT TZvFrameBehavior::QueryInterface(const TGUID& iid, void** obj) {
   HRESULT r = ZvQueryOwnInterfaces<IZvFrameBehavior>(this, iid, obj);
@@ -12,11 +13,6 @@ void TZvFrameBehavior::FocusAttempt(const IRef<IZvFrame>& Sender, TDataSource* A
   if (AFocused) return;
   Sender->Activate();
   TWinControl* noted = Screen()->ActiveControl();
-  try {
-    Sender->FocusControl(ADataSource, AFieldName, AFocused);
-  } catch (...) {
-    if (Screen()->ActiveControl() == noted) Sender->Deactivate();
-    throw;
-  }
-  if (Screen()->ActiveControl() == noted) Sender->Deactivate();
+  TZvScopeExit atEnd([&] { if (Screen()->ActiveControl() == noted) Sender->Deactivate(); });
+  Sender->FocusControl(ADataSource, AFieldName, AFocused);
 }

@@ -12,6 +12,7 @@
 #include "iObjectSpaces.h"
 #include "iSiteHostServices.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZRLZelvoEnv.h"
 #include "iZelvoCfg.h"
 #include "uCoreFunc.h"
@@ -238,13 +239,8 @@ void TZvRunAfterController::RunOnePoint(TZvRunAfterPoint* APoint, const IRef<IZv
   const bool marked = marks && marks->HasMark(ZvModalFormContextMark);
   if (marks && !marked) marks->AddMark(ZvModalFormContextMark);
   IRef<IZvContextMarkRemoval> removal = marked ? nullptr : Supports<IZvContextMarkRemoval>(context);
-  try {
-    APoint->Point()->ExecutePoint(fSiteForm, &documents);
-  } catch (...) {
-    if (removal) removal->RemoveMark(ZvModalFormContextMark);
-    throw;
-  }
-  if (removal) removal->RemoveMark(ZvModalFormContextMark);
+  TZvScopeExit atEnd([&] { if (removal) removal->RemoveMark(ZvModalFormContextMark); });
+  APoint->Point()->ExecutePoint(fSiteForm, &documents);
 }
 
 // ---------------------------------------------------------------------------

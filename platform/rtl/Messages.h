@@ -122,6 +122,9 @@ enum : uint16_t {
   VK_F1 = 0x70, VK_F2 = 0x71, VK_F4 = 0x73, VK_F12 = 0x7B,
 };
 
+// The control characters a key press delivers for the editing shortcuts (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X).
+enum : uint16_t { CHAR_CTRL_A = 0x01, CHAR_CTRL_C = 0x03, CHAR_CTRL_V = 0x16, CHAR_CTRL_X = 0x18 };
+
 // The key messages' record over a TMessage: the character or virtual key
 // (the low word of WParam) and the key data (the low half of LParam; bit
 // 29 set while Alt is down).

@@ -103,6 +103,7 @@ class TZvVirtualPrinterBackend : public TZvPrinterBackend {
   void ClearLog();
 
  private:
+  // Guards fLog and fJobs: a report printed on a worker thread submits its job while the main thread reads them.
   mutable std::mutex fLock;
   std::vector<std::string> fLog;
   std::vector<TZvPrintJob> fJobs;

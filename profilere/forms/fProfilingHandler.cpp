@@ -5,6 +5,7 @@
 #include "iProfilerMethodStatistics.h"
 #include "iShowWindowsACe.h"
 #include "iZCLDialogs.h"
+#include "iZRLScope.h"
 #include "rProfilingHandler.h"
 #include "uProfilerACe.h"
 #include "uProfilerFile.h"
@@ -312,7 +313,8 @@ void TZvProfilingForm::actSaveExecute(TObject*) {
 void TZvProfilingForm::OpenFile(const UnicodeString& AFileName) {
   const int saved = Cursor();
   SetCursor(crHourGlass);
-  try {
+  {
+    TZvScopeExit atEnd([&] { SetCursor(saved); });
     DisposeOutputs();
     IRef<IZvProfilerOutput> outputs[3];
     ZvReadProfilerFile(AFileName, fProfilerHandler, outputs);
@@ -322,11 +324,7 @@ void TZvProfilingForm::OpenFile(const UnicodeString& AFileName) {
     fFrameAreaClassMethod->SetMethodsList(Supports<IZvMethodsList>(fOutputAreaClassMethod));
     fFrameAreaMethod->SetMethodsList(Supports<IZvMethodsList>(fOutputAreaMethod));
     fFrameArea->SetMethodsList(Supports<IZvMethodsList>(fOutputArea));
-  } catch (...) {
-    SetCursor(saved);
-    throw;
   }
-  SetCursor(saved);
   fFileName = AFileName;
   UpdateCaption();
 }

@@ -6,6 +6,7 @@
 #include "iGenericsCollectionsFactory.h"
 #include "iProfilerACe.h"
 #include "iProfilerOutput.h"
+#include "iZRLScope.h"
 #include "rProfilerArea.h"
 #include "uProfilerFile.h"
 #include "uRegex.h"
@@ -320,31 +321,27 @@ IRef<IZvMethodStatistics> TZvProfilingHandlerFrame::SelectedStatistics() {
 
 void TZvProfilingHandlerFrame::FillThreads() {
   fStartCleaningThread = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fStartCleaningThread = false; });
     tvThreads->Items()->Clear();
-  } catch (...) {
-    fStartCleaningThread = false;
-    throw;
   }
-  fStartCleaningThread = false;
   if (!fMethodsList) return;
   IRef<IZvStrings<int32_t>> keys = fMethodsList->GetKeys();
   tvThreads->Items()->BeginUpdate();
-  try {
-    for (int i = 0; i < keys->GetCount(); ++i) {
-      TTreeNode* node = tvThreads->Items()->AddChild(nullptr, keys->GetString(i));
-      node->SetData(reinterpret_cast<void*>(static_cast<intptr_t>(keys->GetDataValue(i))));
-    }
-  } catch (...) {
-    tvThreads->Items()->EndUpdate();
-    throw;
+  TZvScopeExit atEnd([&] { tvThreads->Items()->EndUpdate(); });
+  for (int i = 0; i < keys->GetCount(); ++i) {
+    TTreeNode* node = tvThreads->Items()->AddChild(nullptr, keys->GetString(i));
+    node->SetData(reinterpret_cast<void*>(static_cast<intptr_t>(keys->GetDataValue(i))));
   }
-  tvThreads->Items()->EndUpdate();
 }
 
 void TZvProfilingHandlerFrame::SetMethodsList(const IRef<IZvMethodsList>& AValue) {
   lvMethodStatistics->SetOwnerData(false);
-  try {
+  {
+    TZvScopeExit atEnd([&] {
+      lvMethodStatistics->SetOwnerData(true);
+      ApplyFilter();
+    });
     fMethodsList = AValue;
     FillThreads();
     if (tvThreads->Items()->Count() > 0) {
@@ -352,13 +349,7 @@ void TZvProfilingHandlerFrame::SetMethodsList(const IRef<IZvMethodsList>& AValue
       tvThreads->SetSelected(tvThreads->Items()->GetFirstNode());
       if (fMethodsList) Busy([&] { fMethodsList->SortBy(sfWithChildren); });
     }
-  } catch (...) {
-    lvMethodStatistics->SetOwnerData(true);
-    ApplyFilter();
-    throw;
   }
-  lvMethodStatistics->SetOwnerData(true);
-  ApplyFilter();
   if (lvMethodStatistics->Items()->Count() > 0) {
     TListItem* first = lvMethodStatistics->Items()->Item(0);
     first->SetSelected(true);
@@ -397,7 +388,8 @@ void TZvProfilingHandlerFrame::BuildVisibleIndexes(const UnicodeString& APattern
     regex.SetRegEx(APattern);
     regex.Study();
     lvMethodStatistics->Items()->BeginUpdate();
-    try {
+    {
+      TZvScopeExit atEnd([&] { lvMethodStatistics->Items()->EndUpdate(); });
       IRef<IZvList<int32_t>> visible = CFxCollectionsFactory<int32_t>::NewList();
       const int count = fMethodsList->GetCount();
       for (int i = 0; i < count; ++i) {
@@ -406,11 +398,7 @@ void TZvProfilingHandlerFrame::BuildVisibleIndexes(const UnicodeString& APattern
       }
       fMethodsListVisibleIndexes = visible;
       lvMethodStatistics->Items()->SetCount(visible->GetCount());
-    } catch (...) {
-      lvMethodStatistics->Items()->EndUpdate();
-      throw;
     }
-    lvMethodStatistics->Items()->EndUpdate();
     return;
   }
   fMethodsListVisibleIndexes = nullptr;
@@ -445,13 +433,8 @@ template <class F>
 void TZvProfilingHandlerFrame::Busy(F&& AWork) {
   const int saved = Cursor();
   SetCursor(crHourGlass);
-  try {
-    AWork();
-  } catch (...) {
-    SetCursor(saved);
-    throw;
-  }
-  SetCursor(saved);
+  TZvScopeExit atEnd([&] { SetCursor(saved); });
+  AWork();
 }
 
 void TZvProfilingHandlerFrame::SortByColumn(const IRef<IZvMethodsList>& AList, TListView* AListView,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ZRLMessageBox.h"
+#include "iZRLScope.h"
 #include "uZvWaitWinManager.h"
 #include "iPerformance.h"
 #include "iZRLStrings.h"
@@ -717,13 +718,8 @@ void TRxMemoryData::SetRecNo(int Value) {
   if (Value < 1 || Value > RowCount()) return;
   DoBeforeScroll();
   FRecordPos = Value - 1;
-  try {
-    Resync({});
-  } catch (...) {
-    DoAfterScroll();
-    throw;
-  }
-  DoAfterScroll();
+  TZvScopeExit atEnd([&] { DoAfterScroll(); });
+  Resync({});
 }
 
 bool TRxMemoryData::BookmarkValid(const TBookmark& Bookmark) {

@@ -3,6 +3,7 @@
 #include "DB.h"
 #include "TypInfo.h"
 #include "iDatasetDataProtection.h"
+#include "iZRLScope.h"
 #include "uDataSetLinks.h"
 #include "uEditProtocol.h"
 #include "uZCLHookRegistry.h"
@@ -54,13 +55,8 @@ void TZALSynEdit::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TZALSynEdit::ShowText(const UnicodeString& AText) {
   fLoading = true;
-  try {
-    SetText(AText);
-  } catch (...) {
-    fLoading = false;
-    throw;
-  }
-  fLoading = false;
+  TZvScopeExit atEnd([&] { fLoading = false; });
+  SetText(AText);
 }
 
 void TZALSynEdit::DataChange(TObject*) {
@@ -84,7 +80,11 @@ void TZALSynEdit::DataChange(TObject*) {
   if (field->IsBlob()) {
     fLoading = true;
     BeginUpdate();
-    try {
+    {
+      TZvScopeExit atEnd([&] {
+        EndUpdate();
+        fLoading = false;
+      });
       UnicodeString text;
       try {
         if (field->DataType() == ftWideMemo) {
@@ -103,13 +103,7 @@ void TZALSynEdit::DataChange(TObject*) {
       SetText(text);
       SetModified(false);
       ClearUndo();
-    } catch (...) {
-      EndUpdate();
-      fLoading = false;
-      throw;
     }
-    EndUpdate();
-    fLoading = false;
     EditingChange(this);
   } else {
     ShowText(field->Text());

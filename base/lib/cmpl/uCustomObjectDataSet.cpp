@@ -15,6 +15,8 @@
 #include "iZALCrypt.h"
 #include "iZRLGuids.h"
 #include "iZRLProperties.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uBOFieldInfo.h"
 #include "uCoreFunc.h"
 #include "uDataCol.h"
@@ -261,13 +263,8 @@ void TZvCustomObjectDataSet::DoOnNewRecord() {
 
 void TZvCustomObjectDataSet::AppendWithCarry() {
   fCarriedObject = GetCurrentObject();
-  try {
-    TZvDataDataSet::AppendWithCarry();
-  } catch (...) {
-    fCarriedObject = nullptr;
-    throw;
-  }
-  fCarriedObject = nullptr;
+  TZvScopeExit atEnd([&] { fCarriedObject = nullptr; });
+  TZvDataDataSet::AppendWithCarry();
 }
 
 void TZvCustomObjectDataSet::DoAfterCancel() {
@@ -304,15 +301,13 @@ void TZvCustomObjectDataSet::InternalUpdateFields(bool AWithoutChilds, bool AWit
   const bool savedAfterInsert = fAfterInsertCalcFields;
   if (State() == dsInsert) fAfterInsertCalcFields = true;
   fDoNotNotifyChilds = AWithoutChilds;
-  try {
+  {
+    TZvScopeExit atEnd([&] {
+      fDoNotNotifyChilds = false;
+      fAfterInsertCalcFields = savedAfterInsert;
+    });
     GetCalcFields(buffer);
-  } catch (...) {
-    fDoNotNotifyChilds = false;
-    fAfterInsertCalcFields = savedAfterInsert;
-    throw;
   }
-  fDoNotNotifyChilds = false;
-  fAfterInsertCalcFields = savedAfterInsert;
   if (IsEditMode(State())) SetModified(true);
   DataEvent(deRecordChange, 0);
 }
@@ -613,13 +608,8 @@ void TZvCustomObjectDataSet::InternalDelete() {
 
 void TZvCustomObjectDataSet::Hide() {
   fTemporaryDelete = true;
-  try {
-    Delete();
-  } catch (...) {
-    fTemporaryDelete = false;
-    throw;
-  }
-  fTemporaryDelete = false;
+  TZvScopeExit atEnd([&] { fTemporaryDelete = false; });
+  Delete();
 }
 
 void TZvCustomObjectDataSet::DoOpen() {
@@ -675,15 +665,10 @@ void TZvCustomObjectDataSet::DoBeforeDelete() {
 
 void TZvCustomObjectDataSet::RefreshCurrentItem() {
   fRefreshCurrentItemMode = true;
-  try {
-    RefreshItem(GetCurrentItem());
-    UpdateFields(true, false);
-    NotifyLinkedDataSets(1);
-  } catch (...) {
-    fRefreshCurrentItemMode = false;
-    throw;
-  }
-  fRefreshCurrentItemMode = false;
+  TZvScopeExit atEnd([&] { fRefreshCurrentItemMode = false; });
+  RefreshItem(GetCurrentItem());
+  UpdateFields(true, false);
+  NotifyLinkedDataSets(1);
 }
 
 bool TZvCustomObjectDataSet::RefreshAndRestoreLastSelectedItem() {
@@ -697,13 +682,10 @@ bool TZvCustomObjectDataSet::RefreshAndRestoreLastSelectedItem() {
   }
   TDataSetNotifyEvent afterScroll = AfterScroll;
   AfterScroll = nullptr;
-  try {
+  {
+    TZvScopeExit atEnd([&] { AfterScroll = afterScroll; });
     Refresh();
-  } catch (...) {
-    AfterScroll = afterScroll;
-    throw;
   }
-  AfterScroll = afterScroll;
   if (id != nullID) {
     if (SeekID(id)) return true;
     DoLastSelectedItemNotFound();
@@ -776,7 +758,7 @@ void TZvCustomObjectDataSet::UpdateReadOnlyControlsState(TControl* AControl) {
     service->SetReadOnly(AControl, true);
     return;
   }
-  if (Trim(dataField).empty()) return;
+  if (ZRLString::IsBlank(dataField)) return;
   service->SetReadOnly(AControl, !bo->CanUpdateField(dataField));
 }
 

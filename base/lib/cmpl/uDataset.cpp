@@ -9,6 +9,7 @@
 #include "iBusinessFields.h"
 #include "iBusinessObjects.h"
 #include "iBusinessStructure.h"
+#include "iZRLScope.h"
 #include "uDataCol.h"
 #include "uDataCollectionNavigators.h"
 #include "uDataSetEventHandlers.h"
@@ -339,13 +340,8 @@ void ZvCheckBrowseMode(TDataSet* ADataSet, TCustomForm* /*AParentForm*/, bool AN
     ADataSet->Post();
     return;
   }
-  try {
-    ADataSet->Post();
-  } catch (...) {
-    data->SwitchNoSoftValidate(false);
-    throw;
-  }
-  data->SwitchNoSoftValidate(false);
+  TZvScopeExit atEnd([&] { data->SwitchNoSoftValidate(false); });
+  ADataSet->Post();
 }
 
 // ---------------------------------------------------------------------------
@@ -929,14 +925,9 @@ void TZvDataDataSet::ItemToRecord(TZvDataItem* AItem, TRecordBuffer ABuffer) {
 void TZvDataDataSet::GetFakeFields(TRecordBuffer ABuffer) {
   if (fFakeFields->Count() == 0 || !OnGetFakeFields) return;
   fFakeFieldsBuffer = ABuffer;
-  try {
-    OnGetFakeFields(this, fFakeFields.get());
-    ParamsToRecord(fFakeFields.get(), ABuffer, true, false);
-  } catch (...) {
-    fFakeFieldsBuffer = nullptr;
-    throw;
-  }
-  fFakeFieldsBuffer = nullptr;
+  TZvScopeExit atEnd([&] { fFakeFieldsBuffer = nullptr; });
+  OnGetFakeFields(this, fFakeFields.get());
+  ParamsToRecord(fFakeFields.get(), ABuffer, true, false);
 }
 
 IRef<IZvKeysDefinition> TZvDataDataSet::GetKeysDefinition() {
@@ -1028,18 +1019,16 @@ std::vector<TBytes> TZvDataDataSet::SortBookmarkList(const std::vector<TBytes>& 
   std::sort(wanted.begin(), wanted.end());
   DisableControls();
   TBookmark saved = GetBookmark();
-  try {
+  {
+    TZvScopeExit atEnd([&] {
+      if (!saved.Empty() && BookmarkValid(saved)) GotoBookmark(saved);
+      EnableControls();
+    });
     for (First(); !Eof(); Next()) {
       const TBytes b = GetBookmark().Bytes();
       if (std::binary_search(wanted.begin(), wanted.end(), b)) result.push_back(b);
     }
-  } catch (...) {
-    if (!saved.Empty() && BookmarkValid(saved)) GotoBookmark(saved);
-    EnableControls();
-    throw;
   }
-  if (!saved.Empty() && BookmarkValid(saved)) GotoBookmark(saved);
-  EnableControls();
   return result;
 }
 
@@ -1092,20 +1081,15 @@ void TZvDataDataSet::FindInSort(const UnicodeString& ASortValue) {
 
 void TZvDataDataSet::OpenWithSeek(const UnicodeString& AID, bool ADoResync) {
   fIDForOpen = AID;
-  try {
-    Open();
-    if (ADoResync) {
-      if (!fIDForOpen.empty())
-        fNavigator->SetPositionToID(fRecNo, AID);
-      else
-        fNavigator->MoveFirst();
-      Resync({});
-    }
-  } catch (...) {
-    fIDForOpen.clear();
-    throw;
+  TZvScopeExit atEnd([&] { fIDForOpen.clear(); });
+  Open();
+  if (ADoResync) {
+    if (!fIDForOpen.empty())
+      fNavigator->SetPositionToID(fRecNo, AID);
+    else
+      fNavigator->MoveFirst();
+    Resync({});
   }
-  fIDForOpen.clear();
 }
 
 void TZvDataDataSet::SortedSoftly() {
@@ -1234,15 +1218,10 @@ void TZvDataDataSet::SetRecNo(int Value) {
   CheckBrowseMode();
   if (Value < 1 || Value > GetRecordCount()) return;
   DoBeforeScroll();
-  try {
-    fRecNo = Value - 1;
-    fNavigator->SetCurrent(Value - 1);
-    Resync({});
-  } catch (...) {
-    DoAfterScroll();
-    throw;
-  }
-  DoAfterScroll();
+  TZvScopeExit atEnd([&] { DoAfterScroll(); });
+  fRecNo = Value - 1;
+  fNavigator->SetCurrent(Value - 1);
+  Resync({});
 }
 
 TCustomForm* TZvDataDataSet::FindParentForm() {
@@ -1360,13 +1339,10 @@ void TZvDataDataSet::InternalOpen() {
     PrepareRow(&names, fRow.get());
     fDeleted->SetDataPointer(fCollection->GetDataPointer());
     BeginGroupUpdate();
-    try {
+    {
+      TZvScopeExit atEnd([&] { fCollection->EndGroupUpdate(); });
       DoOpen();
-    } catch (...) {
-      fCollection->EndGroupUpdate();
-      throw;
     }
-    fCollection->EndGroupUpdate();
     fRecNo = -1;
     fIsOpen = true;
     InternalFirst();
@@ -1436,25 +1412,20 @@ void TZvDataDataSet::InternalInitFieldDefs() {
 void TZvDataDataSet::InternalClose() {
   TZvDataSetProfilerScope scope(this, u"InternalClose");
   LogOperation(llEnter, u"InternalClose", UnicodeString());
-  try {
-    TZvCommonDataSet::InternalClose();
-    if (fNavigator) fNavigator->MoveFirstBeforeClose();
-    fIsOpen = false;
-    DoClose();
-    // An ordinary close has applied the cache before it got here; what is
-    // left is dropped by a destroying data set, and the log says so.
-    DropPendingUpdates();
-    if (fCollection) fCollection->Clear();
-    fDeleted->Clear();
-    fUpdates->Clear();
-    InitRecordLayout(false);
-    BindFields(false);
-    if (DefaultFields()) DestroyFields();
-  } catch (...) {
-    LogOperation(llLeave, u"InternalClose", UnicodeString());
-    throw;
-  }
-  LogOperation(llLeave, u"InternalClose", UnicodeString());
+  TZvScopeExit atEnd([&] { LogOperation(llLeave, u"InternalClose", UnicodeString()); });
+  TZvCommonDataSet::InternalClose();
+  if (fNavigator) fNavigator->MoveFirstBeforeClose();
+  fIsOpen = false;
+  DoClose();
+  // An ordinary close has applied the cache before it got here; what is
+  // left is dropped by a destroying data set, and the log says so.
+  DropPendingUpdates();
+  if (fCollection) fCollection->Clear();
+  fDeleted->Clear();
+  fUpdates->Clear();
+  InitRecordLayout(false);
+  BindFields(false);
+  if (DefaultFields()) DestroyFields();
 }
 
 void TZvDataDataSet::InternalFirst() {
@@ -1644,13 +1615,10 @@ void TZvDataDataSet::DoBeforeInsert() {
 // item.
 void TZvDataDataSet::DoAfterInsert() {
   fAfterInsertCalcFields = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fAfterInsertCalcFields = false; });
     GetCalcFields(ActiveBuffer());
-  } catch (...) {
-    fAfterInsertCalcFields = false;
-    throw;
   }
-  fAfterInsertCalcFields = false;
   TZvCustomDataSet::DoAfterInsert();
   NotifyEventHandlers(neAfterInsert);
 }
@@ -1722,14 +1690,9 @@ void TZvDataDataSet::SetFakeFields(TRecordBuffer ABuffer, TField* AField) {
   CollectWritableValues(&values, AField, true);
   if (values.Count() == 0) return;
   fFakeFieldsBuffer = ABuffer;
-  try {
-    RecordToParams(&values, ABuffer, true);
-    OnSetFakeFields(this, &values);
-  } catch (...) {
-    fFakeFieldsBuffer = nullptr;
-    throw;
-  }
-  fFakeFieldsBuffer = nullptr;
+  TZvScopeExit atEnd([&] { fFakeFieldsBuffer = nullptr; });
+  RecordToParams(&values, ABuffer, true);
+  OnSetFakeFields(this, &values);
 }
 
 void TZvDataDataSet::SoftValidateAbort() {
@@ -1963,14 +1926,9 @@ bool TZvDataDataSet::ValidateNow() {
     } else {
       bool atEof = false;
       TZvDataItem* item = PlaceNewItem(atEof);
-      try {
-        RecordToItem(item, ActiveBuffer());
-        ValidateItem(item);
-      } catch (...) {
-        DropNewItem(item, atEof);
-        throw;
-      }
-      DropNewItem(item, atEof);
+      TZvScopeExit atEnd([&] { DropNewItem(item, atEof); });
+      RecordToItem(item, ActiveBuffer());
+      ValidateItem(item);
     }
   } catch (const EAbort&) {
     return false;

@@ -4,6 +4,7 @@
 #include "DB.h"
 #include "iBOExtensions.h"
 #include "iZRLObjects.h"
+#include "iZRLScope.h"
 #include "uDataCol.h"
 #include "uDataSetEventHandlers.h"
 #include "uObjectDataSet.h"
@@ -203,13 +204,8 @@ void TZvDatasetJoin::CancelSecondary() {
   TZvObjectDataSet* s = Secondary();
   if (!s || !IsEditing(s)) return;
   fDoNotRaiseCancelException = true;
-  try {
-    s->Cancel();
-  } catch (...) {
-    fDoNotRaiseCancelException = false;
-    throw;
-  }
-  fDoNotRaiseCancelException = false;
+  TZvScopeExit atEnd([&] { fDoNotRaiseCancelException = false; });
+  s->Cancel();
 }
 
 void TZvDatasetJoin::ClearSecondary() {
@@ -333,31 +329,21 @@ void TZvDatasetJoin::PrimaryUpdateData() { UpdatePrimary(); }
 
 void TZvDatasetJoin::PrimaryDataChange() {
   DisableEvents();
-  try {
-    TZvObjectDataSet* s = Secondary();
-    if (s && s->Active()) {
-      IRef<IZvBusinessObject> current = s->GetCurrentObject();
-      if (!current || !(current->GetState() & (1u << osInvalid))) s->UpdateFields(false, false);
-    }
-  } catch (...) {
-    EnableEvents();
-    throw;
+  TZvScopeExit atEnd([&] { EnableEvents(); });
+  TZvObjectDataSet* s = Secondary();
+  if (s && s->Active()) {
+    IRef<IZvBusinessObject> current = s->GetCurrentObject();
+    if (!current || !(current->GetState() & (1u << osInvalid))) s->UpdateFields(false, false);
   }
-  EnableEvents();
 }
 
 void TZvDatasetJoin::SecondaryDataChange() {
   DisableEvents();
-  try {
-    if (TZvCustomObjectDataSet* p = Primary(); p && p->Active()) {
-      if (IsEditing(p)) p->UpdateRecord();
-      p->UpdateFields(false, false);
-    }
-  } catch (...) {
-    EnableEvents();
-    throw;
+  TZvScopeExit atEnd([&] { EnableEvents(); });
+  if (TZvCustomObjectDataSet* p = Primary(); p && p->Active()) {
+    if (IsEditing(p)) p->UpdateRecord();
+    p->UpdateFields(false, false);
   }
-  EnableEvents();
 }
 
 IRef<IZvBusinessObject> TZvDatasetJoin::SecondaryInsertObject() {

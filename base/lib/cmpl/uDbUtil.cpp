@@ -1,6 +1,7 @@
 #include "uDbUtil.h"
 
 #include "iBusinessObjects.h"
+#include "iZRLScope.h"
 #include "uBusinessObjectLoadCache.h"
 #include "uCoreFunc.h"
 #include "uError.h"
@@ -43,13 +44,10 @@ void TZvCommonDataSet::SetActive(bool Value) {
   if (Active() == Value) return;
   if (Value) {
     DoBeforeOpen();
-    try {
+    {
+      TZvScopeExit atEnd([&] { if (State() != dsOpening) OpenCursorComplete(); });
       OpenCursor(false);
-    } catch (...) {
-      if (State() != dsOpening) OpenCursorComplete();
-      throw;
     }
-    if (State() != dsOpening) OpenCursorComplete();
     return;
   }
   // A pending edit is neither posted nor cancelled: callers close editing

@@ -1,6 +1,7 @@
 #include "uDynamicSQLConditionLink.h"
 
 #include "iDynamicSQLInternals.h"
+#include "iZRLScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -852,7 +853,8 @@ void TZvConditionLink::SetUsedKind(TZvDynSQLConditionKind AValue) {
   if (!fDescriptor->GetKindParams(AValue) && !HasTemplate() && AValue != ckUnknown)
     throw ZvError(ZvErrDynSqlKindNotSupported, SZvDynSqlKindNotSupported, esSerious, {GetID(), GetCaption()});
   FDeferredNotify = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { FDeferredNotify = false; });
     FValues->ClearMembers();
     FParams->Assign(*fDescriptor->Params());
     if (TZvTemplateDescriptor* t = FindTemplate())
@@ -869,11 +871,7 @@ void TZvConditionLink::SetUsedKind(TZvDynSQLConditionKind AValue) {
       ZRLAssertFailed(Format(SZvDynSqlConditionError, {LinkLinesText(FSQL.get())}) + u": " + GetCaption(), __FILE__,
                       __LINE__);
     if (AValue == ckUnknown || AValue == ckSingle) FValueList.reset();
-  } catch (...) {
-    FDeferredNotify = false;
-    throw;
   }
-  FDeferredNotify = false;
   Changed();
 }
 
@@ -1027,13 +1025,8 @@ void TZvConditionLink::Clear() {
 void TZvConditionLink::Changed() {
   if (!fCanDoOnChange) return;
   fCanDoOnChange = false;
-  try {
-    DoChanged();
-  } catch (...) {
-    fCanDoOnChange = true;
-    throw;
-  }
-  fCanDoOnChange = true;
+  TZvScopeExit atEnd([&] { fCanDoOnChange = true; });
+  DoChanged();
 }
 
 void TZvConditionLink::DoChanged() {
@@ -1050,13 +1043,8 @@ void TZvConditionLink::DoChanged() {
   if (IRef<IZvConditionLink> parent = FParent) {
     const bool own = parent->GetCanCallLinkChange();
     parent->SetCanCallLinkChange(fCanCallLinkChange);
-    try {
-      parent->ChildNotify(Self(), cnChange);
-    } catch (...) {
-      parent->SetCanCallLinkChange(own);
-      throw;
-    }
-    parent->SetCanCallLinkChange(own);
+    TZvScopeExit atEnd([&] { parent->SetCanCallLinkChange(own); });
+    parent->ChildNotify(Self(), cnChange);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "iDBTypes.h"
 #include "iOID.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "iZelvo.h"
 #include "iZelvoClientACe.h"
@@ -213,13 +214,8 @@ void TZvConditionLink::FillSecurityValueList() {
   FillSecurityIDs(&ids);
   TStrings* list = GetValueList();
   list->BeginUpdate();
-  try {
-    for (int i = 0; i < ids.Count(); ++i) list->Add(ids.Get(i));
-  } catch (...) {
-    list->EndUpdate();
-    throw;
-  }
-  list->EndUpdate();
+  TZvScopeExit atEnd([&] { list->EndUpdate(); });
+  for (int i = 0; i < ids.Count(); ++i) list->Add(ids.Get(i));
 }
 
 void TZvConditionLink::BackupValues() {
@@ -512,18 +508,13 @@ void TZvConditionLink::ExpandSelectionIDs(TStrings* AIDs, const UnicodeString& A
   UnicodeString id = ASelectionID;
   const bool temporary = ZvIsBlank(id);
   if (temporary) id = fSelectionManager->CreateSelection();
-  try {
-    if (temporary) fSelectionManager->AddToSelection(id, AIDs);
-    if (GetBooleanParamValue(u"ExpandFirmAncestor")) {
-      IRef<IZvFirmServices> firms = Supports<IZvFirmServices>(fObjectSpace->CreateObject(ZvFirmServicesCLSID));
-      ZRL_ASSERT(firms);
-      firms->FirmsWithAncestors(id, fExpandSelectionsIDs.get());
-    }
-  } catch (...) {
-    if (temporary) fSelectionManager->DeleteSelection(id);
-    throw;
+  TZvScopeExit atEnd([&] { if (temporary) fSelectionManager->DeleteSelection(id); });
+  if (temporary) fSelectionManager->AddToSelection(id, AIDs);
+  if (GetBooleanParamValue(u"ExpandFirmAncestor")) {
+    IRef<IZvFirmServices> firms = Supports<IZvFirmServices>(fObjectSpace->CreateObject(ZvFirmServicesCLSID));
+    ZRL_ASSERT(firms);
+    firms->FirmsWithAncestors(id, fExpandSelectionsIDs.get());
   }
-  if (temporary) fSelectionManager->DeleteSelection(id);
 }
 
 void TZvConditionLink::DropSelection() {
@@ -543,13 +534,10 @@ void TZvConditionLink::UnPrepareLink() {
     // The user's own choice comes back, also after an exclusion.
     fBackupMade = false;
     fRestoring = true;
-    try {
+    {
+      TZvScopeExit atEnd([&] { fRestoring = false; });
       LoadFromParam(fValuesBackup.get());
-    } catch (...) {
-      fRestoring = false;
-      throw;
     }
-    fRestoring = false;
     fValuesBackup->ClearMembers();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "iDynamicSQLInternals.h"
 #include "iZRLFloats.h"
+#include "iZRLStrings.h"
 #include "uDBFunc.h"
 #include "uDynamicSQLResolver.h"
 #include "uObjects.h"
@@ -144,7 +145,7 @@ void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragmentCompliant(cons
     default:
       break;
   }
-  if (!Trim(pattern).empty())
+  if (!ZRLString::IsBlank(pattern))
     fSQL = u"(" + AField + u" LIKE " + ZvDynSqlMarkPasted(pattern) + u" ESCAPE('~')" + u")";
   else
     fSQL = u"(" + AField + u" >= " + ZvDynSqlMarkPasted(value) + u")";

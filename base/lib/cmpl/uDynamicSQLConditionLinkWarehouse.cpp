@@ -1,6 +1,7 @@
 #include "uDynamicSQLConditionLinkWarehouse.h"
 
 #include "iAppContext.h"
+#include "iZRLScope.h"
 #include "uDynamicSQLConditionLinkRuntimeUDF.h"
 
 IRef<IZvConditionLink> TZvDynamicSQLConditionLinkWarehouse::CreateLink(
@@ -35,11 +36,6 @@ void TZvDynamicSQLConditionLinkWarehouse::ApplyTemplateParams(const IRef<IZvCond
   if (!found) return;
   TStrings* params = ALink->GetParams();
   params->BeginUpdate();
-  try {
-    for (int i = found->Params()->Count() - 1; i >= 0; --i) params->Insert(0, found->Params()->Get(i));
-  } catch (...) {
-    params->EndUpdate();
-    throw;
-  }
-  params->EndUpdate();
+  TZvScopeExit atEnd([&] { params->EndUpdate(); });
+  for (int i = found->Params()->Count() - 1; i >= 0; --i) params->Insert(0, found->Params()->Get(i));
 }

@@ -3,6 +3,7 @@
 #include "Roll.Interfaces.h"
 #include "StringList.h"
 #include "iDynamicSQLInternals.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uSql.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr const char16_t* kJoinBreak = u"\r\n";
 
-bool JoinBlank(const UnicodeString& AText) { return Trim(AText).empty(); }
+bool JoinBlank(const UnicodeString& AText) { return ZRLString::IsBlank(AText); }
 
 }  // namespace
 

@@ -69,7 +69,7 @@ void TZvDynamicSQLOrderLinkRuntimeSeekPaging::PrepareSQLFragment(const UnicodeSt
   for (int i = 0; i < pieces.Count(); ++i) {
     UnicodeString piece = Trim(pieces.Get(i));
     if (!piece.empty() && piece[0] == u',') piece.erase(0, 1);
-    if (Trim(piece).empty()) continue;
+    if (ZRLString::IsBlank(piece)) continue;
     items.push_back(SeekWrap(piece, ADataType));
   }
   if (items.empty()) throw EDynamicSQLOrderLinkRuntimeSeekEmptyField(SZvSeekOrderEmptyField);
@@ -79,7 +79,7 @@ void TZvDynamicSQLOrderLinkRuntimeSeekPaging::PrepareSQLFragment(const UnicodeSt
                                                             : (firebird ? u"DESC NULLS LAST" : u"DESC");
   UnicodeString sql;
   for (const UnicodeString& item : items) {
-    if (Trim(item).empty()) continue;
+    if (ZRLString::IsBlank(item)) continue;
     if (!sql.empty()) sql += u", ";
     sql += item + u" " + direction;
   }

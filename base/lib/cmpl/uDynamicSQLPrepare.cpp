@@ -8,6 +8,7 @@
 #include "iOID.h"
 #include "iSimpleIOC.h"
 #include "iZRLBools.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uDBFunc.h"
 #include "uDataset.h"
@@ -298,7 +299,7 @@ UnicodeString TZvDynamicSQLPrepare::AssembleFieldList(TDataSetWork& W, const Uni
       const bool valid = CFxOID::IsValid(id) &&
                          (direction.empty() || direction == u"ASC" || direction == u"DESC") &&
                          CFxSql::IsFragment(StringReplace(expression, u"{PIPE}", u"|", rfReplaceAll)) &&
-                         !Trim(expression).empty();
+                         !ZRLString::IsBlank(expression);
       if (!valid) {
         fErrors->Add(Format(SZvDynSqlUnknownField, {entry, W.Desc->Name}));
         continue;
@@ -314,7 +315,7 @@ UnicodeString TZvDynamicSQLPrepare::AssembleFieldList(TDataSetWork& W, const Uni
       fErrors->Add(Format(SZvDynSqlUnknownField, {entry, W.Desc->Name}));
       continue;
     }
-    if (Trim(f->Expression).empty()) continue;
+    if (ZRLString::IsBlank(f->Expression)) continue;
     const int kind = static_cast<int>(CFxLocalization::Kind());
     if (kind >= 8 || !(f->Legislatives() & (1u << kind))) continue;
     UnicodeString expression = f->Expression, alias;
@@ -393,10 +394,10 @@ void TZvDynamicSQLPrepare::BuildWhere(TDataSetWork& W) {
   if (handler && AnsiUpperCase(W.Desc->Name) == u"MAIN") {
     UnicodeString fragment;
     handler(fragment);
-    if (!Trim(fragment).empty())
-      where = Trim(where).empty() ? u"(" + fragment + u")" : u"(" + where + u") AND (" + fragment + u")";
+    if (!ZRLString::IsBlank(fragment))
+      where = ZRLString::IsBlank(where) ? u"(" + fragment + u")" : u"(" + where + u") AND (" + fragment + u")";
   }
-  const bool used = !Trim(where).empty();
+  const bool used = !ZRLString::IsBlank(where);
   if (used) {
     W.SQL = PrepareReplaceAll(W.SQL, u"{ANDWHERE}", u"AND (" + where + u")");
     W.SQL = PrepareReplaceAll(W.SQL, u"{WHERE}", u"WHERE " + where);

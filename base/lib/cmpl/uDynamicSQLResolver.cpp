@@ -216,7 +216,7 @@ UnicodeString TZvDynamicSQLResolver::GetWherePart(int32_t DatasetIndex, UnicodeS
     r = pieces[0];
   } else {
     for (const UnicodeString& p : pieces) {
-      if (Trim(p).empty()) continue;
+      if (ZRLString::IsBlank(p)) continue;
       if (!r.empty()) r += u" AND ";
       r += u"(" + p + u")";
     }
@@ -249,7 +249,7 @@ UnicodeString TZvDynamicSQLResolver::GetOrderPart(int32_t DatasetIndex) {
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A.second < B.second; });
   UnicodeString r;
   for (const auto& i : items) {
-    if (!Trim(r).empty()) r += u",";
+    if (!ZRLString::IsBlank(r)) r += u",";
     r += i.first;
   }
   r = StringReplace(r, u"\r\n", u" ", rfReplaceAll);

@@ -7,6 +7,7 @@
 #include "iBusinessStructure.h"
 #include "iDynamicSQLLinkMakerServices.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uBusObj.h"
 #include "uDynamicSQLCategorizationLinksForAliasMaker.h"
 #include "uDynamicSQLConditionLink.h"
@@ -43,7 +44,7 @@ void TZvDynamicSQLResolver::CreateUserDefinedRowConditionLinks(const IRef<IZvCon
   for (int i = 0; i < mList->GetCount(); ++i) {
     IRef<IZvConditionLink> row = mList->GetItem(i);
     UnicodeString alias = row->GetParamValue(u"Alias");
-    if (Trim(alias).empty()) alias = u"Y";
+    if (ZRLString::IsBlank(alias)) alias = u"Y";
     CreateUserDefinedLinksForClass(ZRLGuid::Unpack(row->GetParamValue(u"CLASSID")), alias, row->GetID());
   }
 }
@@ -139,7 +140,7 @@ void TZvDynamicSQLResolver::PrepareUserDefinedLinkForRoll(TZvDynamicSQLCondition
   ACondDesc->DataType = ctSpecial;
   ACondDesc->SpecialSubtype = 0;
   const UnicodeString enumeration = AUserFieldDef2->GetEnumeration();
-  if (!Trim(enumeration).empty()) {
+  if (!ZRLString::IsBlank(enumeration)) {
     TStringList lines;
     lines.SetText(enumeration);
     ACondDesc->Params()->AddStrings(lines);
@@ -150,7 +151,7 @@ void TZvDynamicSQLResolver::PrepareUserDefinedLinkForRoll(TZvDynamicSQLCondition
   const UnicodeString roll = AUserFieldDef2->GetFieldRollCLSID();
   if (!ZRLGuid::IsNull(ZRLGuid::Unpack(roll))) ACondDesc->Params()->SetValues(u"CLASSID", roll);
   const UnicodeString text = AUserFieldDef2->GetTextField();
-  if (!Trim(text).empty()) ACondDesc->Params()->SetValues(u"TextField", text);
+  if (!ZRLString::IsBlank(text)) ACondDesc->Params()->SetValues(u"TextField", text);
   SetKindSQL(ACondDesc, ckSingle, u"{:VALUE}");
   SetKindSQL(ACondDesc, ckList, u"{:LIST}");
   if (AWithNull) SetKindSQL(ACondDesc, ckNull, u"{:VALUE} IS NOT NULL");

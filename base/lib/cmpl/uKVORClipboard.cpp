@@ -4,6 +4,7 @@
 
 #include "iObjectSpaces.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZelvo.h"
 #include "iBusinessObjects.h"
 #include "iBusinessStructure.h"
@@ -534,17 +535,14 @@ std::vector<UnicodeString> RunSQL(const IRef<IZvObjectSpace>& AOS, const Unicode
   IRef<IZvPersistAction> action = cls->GetFastClassAction(1, true);
   KVOR_ASSERT(action);
   std::vector<UnicodeString> r;
-  try {
+  {
+    TZvScopeExit atEnd([&] { action->ReleaseAction(); });
     action->ExecuteSQL(ASQL, true);
     while (action->ReadLine()) {
       UnicodeString v = action->GetReadBuffer()->GetDataAsString(0);
       if (AKeepEmpty || !ZvIsEmptyOID(v)) r.push_back(std::move(v));
     }
-  } catch (...) {
-    action->ReleaseAction();
-    throw;
   }
-  action->ReleaseAction();
   return r;
 }
 

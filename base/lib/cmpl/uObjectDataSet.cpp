@@ -5,6 +5,7 @@
 #include "iBusinessKeys.h"
 #include "iBusinessObjects.h"
 #include "iDataRowsHeader.h"
+#include "iZRLScope.h"
 #include "uDataSetEventHandlers.h"
 #include "uError.h"
 #include "TypInfo.h"
@@ -315,13 +316,8 @@ void TZvNotPositionedRowsObjectDataSet::HeaderBeforePost() {
   if (State() != dsEdit && State() != dsInsert) return;
   // The header's post decides: the row's soft questions are not asked.
   const bool switched = !HasOption(doNoValidate) && SwitchNoSoftValidate(true);
-  try {
-    Post();
-  } catch (...) {
-    if (switched) SwitchNoSoftValidate(false);
-    throw;
-  }
-  if (switched) SwitchNoSoftValidate(false);
+  TZvScopeExit atEnd([&] { if (switched) SwitchNoSoftValidate(false); });
+  Post();
 }
 
 void TZvNotPositionedRowsObjectDataSet::HeaderBeforeCancel() {

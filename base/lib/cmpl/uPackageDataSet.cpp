@@ -6,6 +6,7 @@
 #include "iBusinessStructure.h"
 #include "iObjectSpaces.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uDataCollectionNavigators.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"
@@ -210,13 +211,10 @@ void TZvPackageDataSet::DoOpen() {
   TZvPackageDataCollection* c = PackageCollection();
   const bool sorted = c->GetSorted();
   c->SetSorted(false);
-  try {
+  {
+    TZvScopeExit atEnd([&] { c->SetSorted(sorted); });
     UpdateKeysDefinitions();
-  } catch (...) {
-    c->SetSorted(sorted);
-    throw;
   }
-  c->SetSorted(sorted);
   TZvCustomObjectDataSet::DoOpen();
   if (fAutoFill) GetPackage()->FillCollection(c);
 }

@@ -12,6 +12,7 @@
 #include "iDBTypes.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iPersistActions.h"
+#include "iZRLScope.h"
 #include "iZRLSystem.h"
 #include "iZelvo.h"
 #include "uCoreFunc.h"
@@ -203,35 +204,30 @@ void TZvSelectionManager::AddRemove(int32_t AAction, const UnicodeString& AID,
                                     const IRef<IZvList<UnicodeString>>& ATags) {
   const UnicodeString method = UnicodeString(u"TZvSelectionManager") + u".AddRemove";
   if (fProfiler) fProfiler->EnterProc(fProfilerPackedClsid, method, nullptr);
-  try {
-    ZRL_ASSERT(AObjIDs);
-    const int count = AObjIDs->GetCount();
-    if (count > 0) {
-      if (ATags) ZRL_ASSERT(ATags->GetCount() == count);
-      else AObjIDs->Sort();
-      TActionItem item = TActionItem::Create(ZvSelectionPersistCLSID, AAction, true);
-      item.WithParams([&](TZvInputRowBuffer& AParams) { AParams.NewStrData(u"SELECTION_ID", AID); });
-      item.WithBatchRows([&](TZvBatchRowsBuffer& ARows) {
-        TZvParameters row;
-        TZvParameter* objectID = row.NewFromDataType(dtString, u"OBJECT_ID");
-        TZvParameter* tag = row.NewFromDataType(dtString, u"TAG");
-        ARows.CreateStructure(&row);
-        ARows.GuessRowsCount(count);
-        for (int i = 0; i < count; ++i) {
-          objectID->SetAsString(ZvTrimApostrofes(AObjIDs->GetItem(i)));
-          UnicodeString t = ATags ? ZvTrimApostrofes(ATags->GetItem(i)) : UnicodeString();
-          if (ZvIsBlank(t)) t = u" ";
-          tag->SetAsString(t);
-          ARows.NewRowFromParameters(&row);
-        }
-      });
-      Run::Op(FObjectSpace, Op::ExecuteVoidAction(item));
-    }
-  } catch (...) {
-    if (fProfiler) fProfiler->ExitProc(fProfilerPackedClsid, method, nullptr);
-    throw;
+  TZvScopeExit atEnd([&] { if (fProfiler) fProfiler->ExitProc(fProfilerPackedClsid, method, nullptr); });
+  ZRL_ASSERT(AObjIDs);
+  const int count = AObjIDs->GetCount();
+  if (count > 0) {
+    if (ATags) ZRL_ASSERT(ATags->GetCount() == count);
+    else AObjIDs->Sort();
+    TActionItem item = TActionItem::Create(ZvSelectionPersistCLSID, AAction, true);
+    item.WithParams([&](TZvInputRowBuffer& AParams) { AParams.NewStrData(u"SELECTION_ID", AID); });
+    item.WithBatchRows([&](TZvBatchRowsBuffer& ARows) {
+      TZvParameters row;
+      TZvParameter* objectID = row.NewFromDataType(dtString, u"OBJECT_ID");
+      TZvParameter* tag = row.NewFromDataType(dtString, u"TAG");
+      ARows.CreateStructure(&row);
+      ARows.GuessRowsCount(count);
+      for (int i = 0; i < count; ++i) {
+        objectID->SetAsString(ZvTrimApostrofes(AObjIDs->GetItem(i)));
+        UnicodeString t = ATags ? ZvTrimApostrofes(ATags->GetItem(i)) : UnicodeString();
+        if (ZvIsBlank(t)) t = u" ";
+        tag->SetAsString(t);
+        ARows.NewRowFromParameters(&row);
+      }
+    });
+    Run::Op(FObjectSpace, Op::ExecuteVoidAction(item));
   }
-  if (fProfiler) fProfiler->ExitProc(fProfilerPackedClsid, method, nullptr);
 }
 
 namespace {
@@ -300,12 +296,7 @@ void TZvSelectionManager::Sweep() { DoSweep(); }
 void TZvSelectionManager::DoSweep() {
   if (!ZvIsFirebird()) return;
   ZvWaitWinManager().Start(SZvSelectionSweepCaption, SZvSelectionSweepText, 0, 0);
-  try {
-    RunClassAction(saSweepFirst, nullptr, UnicodeString());
-    RunClassAction(saSweepSecond, nullptr, UnicodeString());
-  } catch (...) {
-    ZvWaitWinManager().Stop(100);
-    throw;
-  }
-  ZvWaitWinManager().Stop(100);
+  TZvScopeExit atEnd([&] { ZvWaitWinManager().Stop(100); });
+  RunClassAction(saSweepFirst, nullptr, UnicodeString());
+  RunClassAction(saSweepSecond, nullptr, UnicodeString());
 }

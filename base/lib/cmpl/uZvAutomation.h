@@ -93,6 +93,8 @@ class TZvAutomationRecording : public TInterfacedObject {
   bool Scripted(const UnicodeString& APath, Variant& AValue);
 
  private:
+  // Guards fLog, fAnswers and fFailures: recording objects write from whichever thread drives them while a test
+  // reads the log and scripts answers from its own.
   mutable std::mutex fLock;
   std::vector<UnicodeString> fLog;
   std::map<UnicodeString, Variant> fAnswers;

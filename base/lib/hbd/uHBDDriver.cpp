@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "DateUtils.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 
 #include "uHBDFiles.h"
@@ -39,7 +40,7 @@ void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move
 void ZvAddStringToParam(TZvParameters* AParams, const UnicodeString& AText, const UnicodeString& AParamName) {
   if (!AParams) return;
   UnicodeString v = HBDParamStr(*AParams, AParamName, UnicodeString());
-  if (!Trim(v).empty()) v += u"\r\n";
+  if (!ZRLString::IsBlank(v)) v += u"\r\n";
   HBDSetParamStr(*AParams, AParamName, v + AText);
 }
 
@@ -95,15 +96,15 @@ UnicodeString TZvHBDDriver::ExtractFolder(const UnicodeString& AFileName) {
 
 UnicodeString TZvHBDDriver::GetImportPath() {
   UnicodeString p = ExtraProperty(HBDKey::ImportPath);
-  if (Trim(p).empty()) p = ExtractFolder(ExtraProperty(HBDKey::ImportFile));
-  if (Trim(p).empty()) p = HBDParamStr(*fParams, HBDKey::ImportPath, UnicodeString());
+  if (ZRLString::IsBlank(p)) p = ExtractFolder(ExtraProperty(HBDKey::ImportFile));
+  if (ZRLString::IsBlank(p)) p = HBDParamStr(*fParams, HBDKey::ImportPath, UnicodeString());
   return WithDelimiter(p);
 }
 
 UnicodeString TZvHBDDriver::GetExportPath() {
   UnicodeString p = ExtraProperty(HBDKey::ExportPath);
-  if (Trim(p).empty()) p = ExtractFolder(ExtraProperty(HBDKey::ExportFile));
-  if (Trim(p).empty()) p = HBDParamStr(*fParams, HBDKey::ExportPath, UnicodeString());
+  if (ZRLString::IsBlank(p)) p = ExtractFolder(ExtraProperty(HBDKey::ExportFile));
+  if (ZRLString::IsBlank(p)) p = HBDParamStr(*fParams, HBDKey::ExportPath, UnicodeString());
   return WithDelimiter(p);
 }
 
@@ -134,7 +135,7 @@ bool TZvHBDDriver::CheckImportFolder(const UnicodeString& APath) {
 }
 
 bool TZvHBDDriver::CheckImportFile(const UnicodeString& AFileName) {
-  if (Trim(AFileName).empty()) {
+  if (ZRLString::IsBlank(AFileName)) {
     // A cancelled dialog needs no word; a run without a user says why it
     // stopped, and so does a visible run that had no dialog to offer.
     if (!IsRunVisual())
@@ -275,13 +276,13 @@ bool TZvHBDDriver::IsEURPayment(TZvHBDPaymentOrderRow& ARow) { return ARow.Curre
 
 bool TZvHBDDriver::BeforeImport() {
   const UnicodeString cmd = GetRunBeforeImport();
-  if (!Trim(cmd).empty()) ZvRunCommand(cmd, GetImportPath(), UnicodeString());
+  if (!ZRLString::IsBlank(cmd)) ZvRunCommand(cmd, GetImportPath(), UnicodeString());
   return true;
 }
 
 void TZvHBDDriver::AfterExport(const UnicodeString& AFileName) {
   const UnicodeString cmd = GetRunAfterExport();
-  if (Trim(cmd).empty()) return;
+  if (ZRLString::IsBlank(cmd)) return;
   const UnicodeString folder = ExtractFolder(AFileName);
   ZvRunCommand(cmd, folder, AFileName.substr(folder.size()));
 }
@@ -406,8 +407,8 @@ bool TZvHBDDriver::ZipStep(UnicodeString& AStatementFromArchive) {
 
 UnicodeString TZvHBDDriver::CamtFileExt() {
   UnicodeString e = HBDParamStr(*fParams, HBDKey::SEPAImportFileExt, u"");
-  if (Trim(e).empty()) e = HBDParamStr(*fParams, HBDKey::InExtesion, u"");
-  return Trim(e).empty() ? UnicodeString(u"xml") : e;
+  if (ZRLString::IsBlank(e)) e = HBDParamStr(*fParams, HBDKey::InExtesion, u"");
+  return ZRLString::IsBlank(e) ? UnicodeString(u"xml") : e;
 }
 
 bool TZvHBDDriver::ReceiveBankStatement(const IRef<IZvXMLDOMDocument>& AXML) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "iZRLPCharBuffers.h"
+#include "iZRLStrings.h"
 #include "uFunc.h"
 #include "uLogs.h"
 #include "uHBDDriver.h"
@@ -154,7 +155,7 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
       const size_t count = ACount > 0 ? static_cast<size_t>(ACount) : 0;
       if (d.SendPaymentOrder(count > 0 ? ABytes : nullptr, count)) return 1;
       // A send that wrote nothing says why, also when no step had a word.
-      if (!d.IsRunVisual() && Trim(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")).empty())
+      if (!d.IsRunVisual() && ZRLString::IsBlank(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")))
         d.Report(u"Nebyl vytvořen žádný soubor s platebními příkazy.", hbdBoxError);
       return 0;
     } catch (const EAbort&) {
@@ -180,7 +181,7 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
     std::unique_ptr<TZvHBDBankStatement> statement;
     if (!d.ReadBankStatement(statement)) {
       // Every failed receive says why, also where a step had nothing to say.
-      if (!d.IsRunVisual() && Trim(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")).empty())
+      if (!d.IsRunVisual() && ZRLString::IsBlank(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")))
         d.Report(u"Výpis nebyl načten.", hbdBoxError);
       return 0;
     }

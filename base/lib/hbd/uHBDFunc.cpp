@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "iZRLStrings.h"
 #include "uHBDProcess.h"
 
 TZvHBDRowType CFxHBDFunctions::DetermineRowType(TZvPaymentOrderType APaymentType, bool AIsSEPA,
@@ -29,7 +30,7 @@ TZvHBDRowType CFxHBDFunctions::DetermineRowType(TZvPaymentOrderType APaymentType
 
 std::vector<UnicodeString> ZvCommandArguments(const UnicodeString& ACommand, const UnicodeString& APath,
                                               const UnicodeString& AFileName) {
-  if (Trim(ACommand).empty()) return {};
+  if (ZRLString::IsBlank(ACommand)) return {};
   std::vector<UnicodeString> args = HBDSplitCommandLine(ACommand);
   for (UnicodeString& a : args) a = HBDSubstituteFileParameters(a, APath, AFileName);
   return args;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "WholeFile.h"
+#include "iZRLStrings.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 
@@ -57,7 +58,7 @@ bool CFxHBDUtil::ExistsDefaultImportFileName(TZvParameters& AHBDParams, const Un
   UnicodeString path = Trim(HBDParamStr(AHBDParams, AImportPathParamName, u""));
   if (!path.empty() && path.back() != u'/') path += u'/';
   const UnicodeString name = path + Trim(HBDParamStr(AHBDParams, HBDKey::DefaultImportFileName, u""));
-  if (Trim(HBDParamStr(AHBDParams, HBDKey::DefaultImportFileName, u"")).empty() || !FileExists(name)) return false;
+  if (ZRLString::IsBlank(HBDParamStr(AHBDParams, HBDKey::DefaultImportFileName, u"")) || !FileExists(name)) return false;
   ADefaultImportFileName = name;
   return true;
 }
@@ -84,7 +85,7 @@ UnicodeString CFxHBDUtil::StatementFileActionText(int32_t AActionType) {
 
 bool CFxHBDUtil::ManageStatementFileAfterProcesing(const TZvStatementFileAction& AFileAct, bool AAuto) {
   if (AFileAct.ActionType < 0 || AFileAct.ActionType > 2 || !AFileAct.ProcessedAll) return false;
-  const bool withArchive = AFileAct.Zipped && !Trim(AFileAct.ZippedFileName).empty() && !AAuto &&
+  const bool withArchive = AFileAct.Zipped && !ZRLString::IsBlank(AFileAct.ZippedFileName) && !AAuto &&
                            FileExists(AFileAct.ZippedFileName) && ArchiveFileCount(AFileAct.ZippedFileName) == 1;
   const UnicodeString action = StatementFileActionText(AFileAct.ActionType);
   if (action == StatementFileActionText(2)) {

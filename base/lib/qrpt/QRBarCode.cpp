@@ -218,10 +218,7 @@ TQRDbBarCode::TQRDbBarCode(TComponent* AOwner, const UnicodeString& AClassName) 
 TQRDbBarCode::~TQRDbBarCode() { QRLinkDataSet(this, FDataSet, nullptr); }
 
 HRESULT TQRDbBarCode::QueryInterface(const TGUID& iid, void** obj) {
-  if (iid == IZvDataFieldPrepared::IID) {
-    *obj = static_cast<IZvDataFieldPrepared*>(this);
-    return S_OK;
-  }
+  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
   return TQRAsBarcode::QueryInterface(iid, obj);
 }
 
@@ -252,7 +249,7 @@ void TQRDbBarCode::Loaded() {
 
 void TQRDbBarCode::Prepare() {
   TQRAsBarcode::Prepare();
-  Field = QRFindFieldOfPath(FDataSet, GetFieldName());
+  Field = QRFindFieldOfPath(FDataSet, FFieldPrepared.GetFieldName());
   FieldOK = Field != nullptr;
   if (Field) FieldNo = Field->Index();
 }
@@ -263,7 +260,7 @@ TZvBarCodeValueResult TQRDbBarCode::GetBarcodeValue() {
   TZvBarCodeValueResult r;
   try {
     IRef<TZvReportChannel> channel = QRReportChannel(fReportChannel);
-    const UnicodeString name = GetFieldName();
+    const UnicodeString name = FFieldPrepared.GetFieldName();
     if (name.find(u'.') != UnicodeString::npos && channel)
       r.fData = ValueText(
           channel->ObjectManager()->EvaluateDatasetField(u"", FDataSetName + u"." + name, Field->AsString()));

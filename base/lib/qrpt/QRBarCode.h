@@ -6,8 +6,10 @@
 #pragma once
 
 #include "Barcode.h"
+#include "QRCtrls.h"
 #include "QuickRpt.h"
 #include "iDataSetPrepared.h"
+#include "iZRLStrings.h"
 #include "qrexpr.h"
 
 class TDataSet;
@@ -110,7 +112,7 @@ class TQRAsBarcode : public TQRPrintable {
 
 // The barcode of a data set's field; a name "FIELD.PATH" binds FIELD and
 // prints what the report channel's objects give for the path.
-class TQRDbBarCode : public TQRAsBarcode, public IZvDataFieldPrepared {
+class TQRDbBarCode : public TQRAsBarcode {
  public:
   explicit TQRDbBarCode(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDbBarCode");
   ~TQRDbBarCode() override;
@@ -128,13 +130,7 @@ class TQRDbBarCode : public TQRAsBarcode, public IZvDataFieldPrepared {
   bool FieldOK = false;
   UnicodeString DataSourceName;
 
-  // IZvDataFieldPrepared
-  UnicodeString GetFieldName() override { return Trim(FPreparedDataField).empty() ? FDataField : FPreparedDataField; }
-  void SetFieldName(const UnicodeString& AValue) override { FPreparedDataField = AValue; }
-  UnicodeString DataSetName() override { return FDataSetName; }
-  UnicodeString OrigFieldName() override { return FDataField; }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
+  // Answers IZvDataFieldPrepared through its field binding.
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   void ReadDataSource(TReader& Reader);
@@ -152,6 +148,7 @@ class TQRDbBarCode : public TQRAsBarcode, public IZvDataFieldPrepared {
   UnicodeString fReportChannel;
   TDataSet* FDataSet = nullptr;
   UnicodeString FDataField, FPreparedDataField, FDataSetName;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
 };
 
 // The barcode of a report expression's value.

@@ -1,6 +1,7 @@
 #include "QRCtrls.h"
 
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLScope.h"
 
 namespace {
 
@@ -118,13 +119,8 @@ void TQRShapeRoundSize::UpdateParent() {
   auto* shape = static_cast<TQRShape*>(FParent);
   if (!shape) return;
   ParentUpdating = true;
-  try {
-    shape->SetRound(QRRound(LoadUnit(FValue, TQRUnit::Pixels, true)));
-  } catch (...) {
-    ParentUpdating = false;
-    throw;
-  }
-  ParentUpdating = false;
+  TZvScopeExit atEnd([&] { ParentUpdating = false; });
+  shape->SetRound(QRRound(LoadUnit(FValue, TQRUnit::Pixels, true)));
 }
 
 TQRShape::TQRShape(TComponent* AOwner) : TQRPrintable(AOwner, u"TQRShape") {

@@ -5,6 +5,7 @@
 
 #include "ComCtrls.h"
 #include "QuickRpt.h"
+#include "iZRLStrings.h"
 
 UnicodeString GetComponentDescription(TComponent* Control);
 UnicodeString GetBandDescription(TQRCustomBand* Band);
@@ -116,7 +117,7 @@ class TZvQRFieldPrepared final : public IZvDataFieldPrepared {
  public:
   TZvQRFieldPrepared(const UnicodeString* AField, UnicodeString* APrepared, const UnicodeString* ADataSetName)
       : FField(AField), FPrepared(APrepared), FDataSetName(ADataSetName) {}
-  UnicodeString GetFieldName() override { return Trim(*FPrepared).empty() ? *FField : *FPrepared; }
+  UnicodeString GetFieldName() override { return ZRLString::IsBlank(*FPrepared) ? *FField : *FPrepared; }
   void SetFieldName(const UnicodeString& AValue) override { *FPrepared = AValue; }
   UnicodeString DataSetName() override { return *FDataSetName; }
   UnicodeString OrigFieldName() override { return *FField; }
@@ -189,10 +190,10 @@ class TQRMultiFormatImage : public TQRCustomMultiFormatImage {
   void SetPictureExpression(const UnicodeString& Value);
   const UnicodeString& ReportChannel() const { return fReportChannel; }
   void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
-  bool IsPictureStored() const { return Trim(fPictureExpression).empty(); }
+  bool IsPictureStored() const { return ZRLString::IsBlank(fPictureExpression); }
   // The expression of the run: the prepared one unless blank.
   UnicodeString ExpressionInUse() const {
-    return Trim(fPreparedPictureExpression).empty() ? fPictureExpression : fPreparedPictureExpression;
+    return ZRLString::IsBlank(fPreparedPictureExpression) ? fPictureExpression : fPreparedPictureExpression;
   }
   bool PictureLoaded() const { return fPictureLoaded; }
   TQREvaluator* Evaluator() const { return fPictureExpressionEvaluator; }
@@ -565,7 +566,7 @@ class TQRDBText : public TQRCustomLabel {
   bool TextRightToLeftAlignment() override;
   UnicodeString GetNamedMaskValue();
   UnicodeString GetBasicNamedMaskName();
-  UnicodeString PreparedFieldName() const { return Trim(FPreparedDataField).empty() ? FDataField : FPreparedDataField; }
+  UnicodeString PreparedFieldName() const { return ZRLString::IsBlank(FPreparedDataField) ? FDataField : FPreparedDataField; }
   // IZvDataFieldPrepared answers the prepared field name.
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   void Prepare() override;
@@ -614,7 +615,7 @@ class TQRExpr : public TQRCustomLabel, public IZvQRResettable {
   void SetResetAfterPrint(bool Value) { FResetAfterPrint = Value; }
   UnicodeString FPreparedExpression;
   TQREvaluator* Evaluator = nullptr;
-  UnicodeString ExpressionInUse() const { return Trim(FPreparedExpression).empty() ? FExpression : FPreparedExpression; }
+  UnicodeString ExpressionInUse() const { return ZRLString::IsBlank(FPreparedExpression) ? FExpression : FPreparedExpression; }
 
   void Reset() override;
   TQREvResult Value();

@@ -8,6 +8,7 @@
 #include "iAppContext.h"
 #include "iDataProtection.h"
 #include "iObjectSpaces.h"
+#include "iZRLStrings.h"
 #include "uRepChnl.h"
 #include "uRepFunc.h"
 
@@ -90,7 +91,7 @@ void TQRDBText::UpdateCaption() {
   UnicodeString caption;
   if (!set.empty() && !field.empty()) caption = FDataSetName + u"." + FDataField;
   else caption = !set.empty() ? FDataSetName : FDataField;
-  SetCaption(Trim(caption).empty() ? UnicodeString(u"DBText") : caption);
+  SetCaption(ZRLString::IsBlank(caption) ? UnicodeString(u"DBText") : caption);
 }
 
 void TQRDBText::SetDataField(const UnicodeString& Value) {

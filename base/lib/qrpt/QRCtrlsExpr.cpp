@@ -6,6 +6,7 @@
 #include "QRCtrls.h"
 #include "iDataProtection.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLStrings.h"
 #include "qrexpr.h"
 #include "uRepFunc.h"
 
@@ -25,7 +26,7 @@ UnicodeString QRFirstExpressionOfLines(const UnicodeString& AText, bool& ASevera
   for (Char c : text)
     if (c != u'\r' && c != u'\n') joined += c;
   const UnicodeString first = ZvExpressionToken(joined, u';');
-  ASeveral = !Trim(joined).empty();
+  ASeveral = !ZRLString::IsBlank(joined);
   return first;
 }
 

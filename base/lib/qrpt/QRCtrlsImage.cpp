@@ -10,6 +10,7 @@
 #include "QRPrntr.h"
 #include "ZCLGraphic.h"
 #include "iZCLGraphic.h"
+#include "iZRLScope.h"
 
 namespace {
 
@@ -34,14 +35,9 @@ void QRPaintGraphic(TCanvas& ACanvas, const TRect& ARect, TGraphic* AGraphic) {
 
 void QRDrawClipped(TMetafileCanvas& ACanvas, const TRect& AClip, const std::function<void()>& ADraw) {
   ACanvas.SaveDC();
-  try {
-    ACanvas.IntersectClipRect(AClip);
-    ADraw();
-  } catch (...) {
-    ACanvas.RestoreDC();
-    throw;
-  }
-  ACanvas.RestoreDC();
+  TZvScopeExit atEnd([&] { ACanvas.RestoreDC(); });
+  ACanvas.IntersectClipRect(AClip);
+  ADraw();
 }
 
 TRect QRPrintedRect(TQRPrintable* AControl, TQRPrinter* APrinter, int OfsX, int OfsY) {

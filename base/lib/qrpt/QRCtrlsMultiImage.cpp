@@ -34,7 +34,7 @@ void QRLogError(TQRPrintable* AControl, const UnicodeString& AText) {
 
 // A protected value's message: to the control's event, else the error list.
 void QRReportProtection(TQRPrintable* AControl, const UnicodeString& AMessage) {
-  if (Trim(AMessage).empty()) return;
+  if (ZRLString::IsBlank(AMessage)) return;
   if (AControl->OnLogDataProtectErrorOnPrintedComponentEvent)
     AControl->OnLogDataProtectErrorOnPrintedComponentEvent(AControl, AMessage);
   else
@@ -245,7 +245,7 @@ void TQRMultiFormatImage::Unprepare() {
 }
 
 void TQRMultiFormatImage::Reset() {
-  if (Trim(ExpressionInUse()).empty()) return;
+  if (ZRLString::IsBlank(ExpressionInUse())) return;
   if (fPictureExpressionEvaluator->Prepared()) fPictureExpressionEvaluator->Reset();
   fPictureLoaded = false;
   FPicture.SetGraphic(nullptr);
@@ -258,7 +258,7 @@ TQREvResult TQRMultiFormatImage::GetPictureExpressionValue() {
 
 void TQRMultiFormatImage::LoadPictureForPrint() {
   // Without an expression the stored picture prints as it is.
-  if (fPictureLoaded || Trim(ExpressionInUse()).empty()) return;
+  if (fPictureLoaded || ZRLString::IsBlank(ExpressionInUse())) return;
   UnicodeString protection;
   TQREvResult r;
   try {
@@ -266,7 +266,7 @@ void TQRMultiFormatImage::LoadPictureForPrint() {
   } catch (const EDataProtection& e) {
     protection = e.Message();
   }
-  if (!Trim(protection).empty()) {
+  if (!ZRLString::IsBlank(protection)) {
     FPicture.SetGraphic(nullptr);
     QRReportProtection(this, protection);
     return;

@@ -15,6 +15,7 @@
 #include "iAppContext.h"
 #include "iDataProtection.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLStrings.h"
 #include "uQuricol.h"
 #include "uRepChnl.h"
 #include "uRepFunc.h"
@@ -124,7 +125,7 @@ void TQRCustomQRCode::PrintCode(const TRect& ARect) {
   c.Brush = saved;
   TBitmap* graphic = GetCodeGraphic();
   const UnicodeString protection = GetDataProtectionError();
-  if (Trim(protection).empty()) {
+  if (ZRLString::IsBlank(protection)) {
     // An empty value prints no symbol: "<Empty Code>" is only the
     // designer's placeholder, never a text for a scanner.
     if (graphic && !fEmptyValue) PrintBitmap(c, ARect, *graphic);
@@ -184,7 +185,7 @@ void TQRQRCode::Unprepare() {
 }
 
 void TQRQRCode::Reset() {
-  if (!Trim(FExpressionPrepared.GetExpression()).empty() && fPictureExpressionEvaluator->Prepared())
+  if (!ZRLString::IsBlank(FExpressionPrepared.GetExpression()) && fPictureExpressionEvaluator->Prepared())
     fPictureExpressionEvaluator->Reset();
 }
 
@@ -211,10 +212,7 @@ TQRDBQrCode::TQRDBQrCode(TComponent* AOwner, const UnicodeString& AClassName)
 TQRDBQrCode::~TQRDBQrCode() { QRLinkDataSet(this, FDataSet, nullptr); }
 
 HRESULT TQRDBQrCode::QueryInterface(const TGUID& iid, void** obj) {
-  if (iid == IZvDataFieldPrepared::IID) {
-    *obj = static_cast<IZvDataFieldPrepared*>(this);
-    return S_OK;
-  }
+  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
   return TQRCustomQRCode::QueryInterface(iid, obj);
 }
 
@@ -244,7 +242,7 @@ void TQRDBQrCode::Loaded() {
 
 void TQRDBQrCode::Prepare() {
   TQRCustomQRCode::Prepare();
-  FField = QRFindFieldOfPath(FDataSet, GetFieldName());
+  FField = QRFindFieldOfPath(FDataSet, FFieldPrepared.GetFieldName());
   FieldOK = FField != nullptr;
   if (FField) FieldNo = FField->Index();
 }
@@ -262,7 +260,7 @@ UnicodeString TQRDBQrCode::GetCodeText() {
     if (FField) {
       try {
         IRef<TZvReportChannel> channel = QRReportChannel(fReportChannel);
-        const UnicodeString name = GetFieldName();
+        const UnicodeString name = FFieldPrepared.GetFieldName();
         if (name.find(u'.') != UnicodeString::npos && channel) {
           TQREvResult r =
               channel->ObjectManager()->EvaluateDatasetField(u"", FDataSetName + u"." + name, FField->AsString());

@@ -4,8 +4,10 @@
 // crossed out; an empty value prints no symbol.
 #pragma once
 
+#include "QRCtrls.h"
 #include "QuickRpt.h"
 #include "iDataSetPrepared.h"
+#include "iZRLStrings.h"
 #include "qrexpr.h"
 
 class TBitmap;
@@ -77,7 +79,7 @@ class TQRQRCode : public TQRCustomQRCode {
 
 // The symbol of a data set's text field, or of what the report channel's
 // objects give for a field path "FIELD.PATH".
-class TQRDBQrCode : public TQRCustomQRCode, public IZvDataFieldPrepared {
+class TQRDBQrCode : public TQRCustomQRCode {
  public:
   explicit TQRDBQrCode(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBQrCode");
   ~TQRDBQrCode() override;
@@ -94,13 +96,7 @@ class TQRDBQrCode : public TQRCustomQRCode, public IZvDataFieldPrepared {
   const UnicodeString& ReportChannel() const { return fReportChannel; }
   void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
 
-  // IZvDataFieldPrepared
-  UnicodeString GetFieldName() override { return Trim(FPreparedDataField).empty() ? FDataField : FPreparedDataField; }
-  void SetFieldName(const UnicodeString& AValue) override { FPreparedDataField = AValue; }
-  UnicodeString DataSetName() override { return FDataSetName; }
-  UnicodeString OrigFieldName() override { return FDataField; }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
+  // Answers IZvDataFieldPrepared through its field binding.
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   virtual void ReadDataSource(TReader& Reader);
@@ -120,6 +116,7 @@ class TQRDBQrCode : public TQRCustomQRCode, public IZvDataFieldPrepared {
   TField* FField = nullptr;
   TDataSet* FDataSet = nullptr;
   UnicodeString FDataField, FPreparedDataField, FDataSetName, fReportChannel;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
   UnicodeString fDataProtectionError;
 };
 

@@ -9,6 +9,7 @@
 #include "QRCtrls.h"
 #include "QRPrntr.h"
 #include "Thread.Printers.h"
+#include "iZRLStrings.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ void TQRDBRichText::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TQRDBRichText::SetDataField(const UnicodeString& Value) {
   FDataField = Value;
-  UnicodeString caption = !Trim(FDataSetName).empty() ? FDataSetName + u"." + FDataField : FDataField;
-  SetCaption(Trim(caption).empty() ? UnicodeString(u"DBRichText") : caption);
+  UnicodeString caption = !ZRLString::IsBlank(FDataSetName) ? FDataSetName + u"." + FDataField : FDataField;
+  SetCaption(ZRLString::IsBlank(caption) ? UnicodeString(u"DBRichText") : caption);
 }
 
 void TQRDBRichText::Prepare() {

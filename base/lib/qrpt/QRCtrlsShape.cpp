@@ -1,6 +1,7 @@
 // The shape's figures, printed and painted on the design surface.
 #include "Metafile.h"
 #include "QRCtrls.h"
+#include "iZRLScope.h"
 
 namespace {
 
@@ -44,41 +45,37 @@ void TQRShape::Print(int OfsX, int OfsY) {
   TMetafileCanvas& c = *printer->Canvas();
   const TPen savedPen = c.Pen;
   const TBrush savedBrush = c.Brush;
-  try {
-    const double left = OfsX + Size()->Left(), top = OfsY + Size()->Top();
-    const double width = Size()->Width(), height = Size()->Height();
-    if (rep->Exporting() && rep->ExportFilter() && IsEnabledForPrint()) {
-      // The filter reads the figure's size in printer units; the size
-      // record keeps its measures meanwhile.
-      const int w = Width(), h = Height();
-      auto resize = [this](int AWidth, int AHeight) { TCustomControl::SetBounds(Left(), Top(), AWidth, AHeight); };
-      try {
-        resize(printer->XSize(width), printer->YSize(height));
-        rep->ExportFilter()->AcceptGraphic(printer->XPos(left), printer->YPos(top), this);
-      } catch (...) {
-        resize(w, h);
-        throw;
-      }
-      resize(w, h);
-    }
-    if (rep->FinalPass() && IsEnabledForPrint()) {
-      c.Brush = FBrush;
-      c.Pen = FPen;
-      c.Pen.SetWidth(QRRound(FPen.Width() * printer->XFactor() / 0.3779527559055118));
-      TRect r = Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + width), printer->YPos(top + height));
-      if (FShape == qrsRectangle && !QRPreviewWithoutPrinter()) r = Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
-      const TPoint mid{printer->XPos(left + width / 2), printer->YPos(top + height / 2)};
-      const double v = FRoundSize->Value();
-      QRDrawShape(c, FShape, r, mid, TSize{printer->XSize(v), printer->YSize(v)});
-      TQRPrintable::Print(OfsX, OfsY);
-    }
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     c.Pen = savedPen;
     c.Brush = savedBrush;
-    throw;
+  });
+  const double left = OfsX + Size()->Left(), top = OfsY + Size()->Top();
+  const double width = Size()->Width(), height = Size()->Height();
+  if (rep->Exporting() && rep->ExportFilter() && IsEnabledForPrint()) {
+    // The filter reads the figure's size in printer units; the size
+    // record keeps its measures meanwhile.
+    const int w = Width(), h = Height();
+    auto resize = [this](int AWidth, int AHeight) { TCustomControl::SetBounds(Left(), Top(), AWidth, AHeight); };
+    try {
+      resize(printer->XSize(width), printer->YSize(height));
+      rep->ExportFilter()->AcceptGraphic(printer->XPos(left), printer->YPos(top), this);
+    } catch (...) {
+      resize(w, h);
+      throw;
+    }
+    resize(w, h);
   }
-  c.Pen = savedPen;
-  c.Brush = savedBrush;
+  if (rep->FinalPass() && IsEnabledForPrint()) {
+    c.Brush = FBrush;
+    c.Pen = FPen;
+    c.Pen.SetWidth(QRRound(FPen.Width() * printer->XFactor() / 0.3779527559055118));
+    TRect r = Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + width), printer->YPos(top + height));
+    if (FShape == qrsRectangle && !QRPreviewWithoutPrinter()) r = Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+    const TPoint mid{printer->XPos(left + width / 2), printer->YPos(top + height / 2)};
+    const double v = FRoundSize->Value();
+    QRDrawShape(c, FShape, r, mid, TSize{printer->XSize(v), printer->YSize(v)});
+    TQRPrintable::Print(OfsX, OfsY);
+  }
 }
 
 void TQRShape::Paint() {

@@ -11,6 +11,7 @@
 #include "QRCtrls.h"
 #include "QREditor.h"
 #include "iZCLMessageBox.h"
+#include "iZRLScope.h"
 #include "uLogs.h"
 #include "uPrinterIndexFix.h"
 #include "WholeFile.h"
@@ -84,13 +85,8 @@ void TSelectionList::Copy(TStream*& Stream) {
     if (w)
       for (int k = 0; k < w->ControlCount(); ++k) children.push_back(w->Controls(k));
     for (TControl* child : children) QRTakeOwnership(child, c);
-    try {
-      QRWriteComponent(*Stream, c);
-    } catch (...) {
-      for (TControl* child : children) QRTakeOwnership(child, c->Owner());
-      throw;
-    }
-    for (TControl* child : children) QRTakeOwnership(child, c->Owner());
+    TZvScopeExit atEnd([&] { for (TControl* child : children) QRTakeOwnership(child, c->Owner()); });
+    QRWriteComponent(*Stream, c);
   }
 }
 
@@ -99,13 +95,8 @@ void TCustomEditor::CopySelected() {
     TClipboardHold hold;
     if (FSelectionList->Count() > 0) {
       TStream* s = hold.Stream;
-      try {
-        FSelectionList->Copy(s);
-      } catch (...) {
-        hold.Stream = static_cast<TZRLMemoryStream*>(s);
-        throw;
-      }
-      hold.Stream = static_cast<TZRLMemoryStream*>(s);
+      TZvScopeExit atEnd([&] { hold.Stream = static_cast<TZRLMemoryStream*>(s); });
+      FSelectionList->Copy(s);
     }
     FClipboardAvailable = hold.Stream && hold.Stream->Size() > 0;
   }
@@ -229,25 +220,20 @@ void TCustomEditor::Load(const UnicodeString& Filename) {
   }
   try {
     TForm* form = new TForm(Application());
-    try {
-      ReadComponentResFile(Filename, form, QRLayoutClassAllowed, false);
-      TWinControl* main = nullptr;
-      for (int i = 0; i < form->ComponentCount(); ++i)
-        if (auto* r = dynamic_cast<TQuickRep*>(form->Components(i))) main = r;
-      if (main) {
-        while (form->ComponentCount() > 0) {
-          TComponent* c = form->Components(0);
-          QRTakeOwnership(c, c == main ? nullptr : main);
-        }
-        FMainControl = main;
-        Add(main, this);
-        SetEvents(this);
+    TZvScopeExit atEnd([&] { delete form; });
+    ReadComponentResFile(Filename, form, QRLayoutClassAllowed, false);
+    TWinControl* main = nullptr;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* r = dynamic_cast<TQuickRep*>(form->Components(i))) main = r;
+    if (main) {
+      while (form->ComponentCount() > 0) {
+        TComponent* c = form->Components(0);
+        QRTakeOwnership(c, c == main ? nullptr : main);
       }
-    } catch (...) {
-      delete form;
-      throw;
+      FMainControl = main;
+      Add(main, this);
+      SetEvents(this);
     }
-    delete form;
   } catch (const Exception& e) {
     CFxLog::Log(ZvPrintLog(), llException, u"Report layout \"" + Filename + u"\" not read: " + e.Message());
     ZCLMessageBox::ShowSimpleMessage(u"error", nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Thread.Printers.h"
+#include "iZRLStrings.h"
 #include "iZelvoClientACe.h"
 #include "uAppContext.h"
 #include "uError.h"
@@ -410,7 +411,7 @@ void ZvCheckDefaultPrinterOf(TPrinter* APrinter, const TZvDefaultPrinterTexts& A
   for (const TZvPrinterEntry& p : list)
     if (SameText(p.Device, name)) return;
   if (list.empty()) throw ZvError(0, ATexts.NoPrinter, esFatal);
-  UnicodeString quoted = Trim(name).empty() ? UnicodeString() : u"\"" + name + u"\"";
+  UnicodeString quoted = ZRLString::IsBlank(name) ? UnicodeString() : u"\"" + name + u"\"";
   throw ZvError(0, ATexts.NotFound, esFatal, {quoted, method});
 }
 

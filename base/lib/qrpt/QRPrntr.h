@@ -297,6 +297,8 @@ class TQRStream : public TStream {
 
  private:
   TQRStream() = default;
+  // Guards the position and content of both streams and the move to the temporary file: the printing thread writes
+  // pages while a preview reads them; LockStream holds it across a caller's seek-and-read.
   TCriticalSection* FLock = nullptr;
   TStream* MemoryStream = nullptr;
   UnicodeString FFilename;
@@ -472,6 +474,8 @@ class TQRPageList : public TObject {
   void SavePostInfo(int64_t ARecordStart, int64_t ANextAt);
   // Reads and checks one record, the stream left at the next one.
   TMetafile* ReadPage(int PageNumber);
+  // Guards the page records and the outline: pages are added by the printing thread and read by a preview on the
+  // main thread; LockList holds it across a caller's several steps.
   TCriticalSection* FLock;
   TQRCompress* aCompressor = nullptr;
   bool FCompression = false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "QRPrntr.h"
+#include "iZRLScope.h"
 
 namespace {
 
@@ -64,18 +65,13 @@ void TQROutline::SetTreeNodes(TQROutlineTreeNodes* Value) {
 void TQROutline::UpdateTreeNodes() {
   FTreeNodes->Clear();
   FTreeNodes->BeginUpdate();
-  try {
-    TTreeNode* recent[MaxLevel + 1] = {};
-    for (TQROutlineNode& n : NodeList) {
-      TTreeNode* parent = n.Level > 0 ? recent[n.Level - 1] : nullptr;
-      n.TreeNode = parent ? FTreeNodes->AddChild(parent, n.Caption) : FTreeNodes->Add(nullptr, n.Caption);
-      recent[n.Level] = n.TreeNode;
-    }
-  } catch (...) {
-    FTreeNodes->EndUpdate();
-    throw;
+  TZvScopeExit atEnd([&] { FTreeNodes->EndUpdate(); });
+  TTreeNode* recent[MaxLevel + 1] = {};
+  for (TQROutlineNode& n : NodeList) {
+    TTreeNode* parent = n.Level > 0 ? recent[n.Level - 1] : nullptr;
+    n.TreeNode = parent ? FTreeNodes->AddChild(parent, n.Caption) : FTreeNodes->Add(nullptr, n.Caption);
+    recent[n.Level] = n.TreeNode;
   }
-  FTreeNodes->EndUpdate();
 }
 
 void TQROutline::FindPosition(TTreeNode* ATreeNode, TRect& ARect, int& APage) const {

@@ -14,6 +14,7 @@
 #include "QRPrntr.h"
 #include "SyncObjs.h"
 #include "WholeFile.h"
+#include "iZRLScope.h"
 #include "iZRLSystem.h"
 
 namespace {
@@ -475,29 +476,24 @@ void TQRPageList::AddPage(TMetafile* aMetafile) {
   if (!aMetafile || !FStream) return;
   TCriticalSectionGuard g(*FLock);
   FStream->LockStream();
-  try {
-    ++FPageCount;
-    if (FPageCount == 1) WriteFileHeader(nullptr);
-    int64_t start, nextAt;
-    if (!FCompression) {
-      SavePreInfo(FPageCount, start, nextAt);
-      FStream->Seek(0, soEnd);
-      aMetafile->SaveToStream(*FStream);
-    } else {
-      TMemoryStream plain;
-      aMetafile->SaveToStream(plain);
-      SavePreInfo(FPageCount, start, nextAt);
-      QRPagesWrite64(*FStream, plain.Size());
-      TQRCompress coder(FStream, true);
-      for (uint8_t b : plain.Bytes()) coder.Compress(b);
-      coder.Finish();
-    }
-    SavePostInfo(start, nextAt);
-  } catch (...) {
-    FStream->UnlockStream();
-    throw;
+  TZvScopeExit atEnd([&] { FStream->UnlockStream(); });
+  ++FPageCount;
+  if (FPageCount == 1) WriteFileHeader(nullptr);
+  int64_t start, nextAt;
+  if (!FCompression) {
+    SavePreInfo(FPageCount, start, nextAt);
+    FStream->Seek(0, soEnd);
+    aMetafile->SaveToStream(*FStream);
+  } else {
+    TMemoryStream plain;
+    aMetafile->SaveToStream(plain);
+    SavePreInfo(FPageCount, start, nextAt);
+    QRPagesWrite64(*FStream, plain.Size());
+    TQRCompress coder(FStream, true);
+    for (uint8_t b : plain.Bytes()) coder.Compress(b);
+    coder.Finish();
   }
-  FStream->UnlockStream();
+  SavePostInfo(start, nextAt);
 }
 
 void TQRPageList::SeekToPage(int APage) {

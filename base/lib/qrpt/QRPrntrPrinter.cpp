@@ -9,6 +9,7 @@
 #include "StringList.h"
 #include "Thread.Printers.h"
 #include "WinApi.h"
+#include "iZRLScope.h"
 #include "qrprnsu.h"
 #include "uBaseObjects.h"
 #include "uCoreFunc.h"
@@ -159,14 +160,11 @@ bool TQRPrinter::ReportPageDiffers() const {
   TQRUnit saved = r->QRPageUnits();
   r->SetQRPageUnits(TQRUnit::Native);
   bool same;
-  try {
+  {
+    TZvScopeExit atEnd([&] { r->SetQRPageUnits(saved); });
     same = CFxFloat::Equal(r->QRPageWidth(), PaperWidthValue(), 3) &&
            CFxFloat::Equal(r->QRPageLength(), PaperLengthValue(), 3);
-  } catch (...) {
-    r->SetQRPageUnits(saved);
-    throw;
   }
-  r->SetQRPageUnits(saved);
   return !same;
 }
 

@@ -14,6 +14,8 @@
 #include "QRCtrls.h"
 #include "Thread.Printers.h"
 #include "TypInfo.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 
 namespace {
 
@@ -220,14 +222,9 @@ void TQRBandSize::SetValue(int Index, double Value) {
 void TQRBandSize::UpdateParent() {
   if (!Parent) return;
   ParentUpdating = true;
-  try {
-    Parent->SetBounds(Parent->Left(), Parent->Top(), QRRound(LoadUnit(FWidth, TQRUnit::Pixels, true)),
-                      QRRound(LoadUnit(FLength, TQRUnit::Pixels, false)));
-  } catch (...) {
-    ParentUpdating = false;
-    throw;
-  }
-  ParentUpdating = false;
+  TZvScopeExit atEnd([&] { ParentUpdating = false; });
+  Parent->SetBounds(Parent->Left(), Parent->Top(), QRRound(LoadUnit(FWidth, TQRUnit::Pixels, true)),
+                    QRRound(LoadUnit(FLength, TQRUnit::Pixels, false)));
 }
 
 void TQRBandSize::ReadValues(TReader& Reader) {
@@ -289,14 +286,9 @@ void TQRPage::SetValue(int Index, double Value) {
 void TQRPage::UpdateParent() {
   if (ParentUpdating || !Parent) return;
   ParentUpdating = true;
-  try {
-    Parent->SetBounds(Parent->Left(), Parent->Top(), QRRound(LoadUnit(FValues[ixWidth], TQRUnit::Pixels, true)),
-                      QRRound(LoadUnit(FValues[ixLength], TQRUnit::Pixels, false)));
-  } catch (...) {
-    ParentUpdating = false;
-    throw;
-  }
-  ParentUpdating = false;
+  TZvScopeExit atEnd([&] { ParentUpdating = false; });
+  Parent->SetBounds(Parent->Left(), Parent->Top(), QRRound(LoadUnit(FValues[ixWidth], TQRUnit::Pixels, true)),
+                    QRRound(LoadUnit(FValues[ixLength], TQRUnit::Pixels, false)));
 }
 
 void TQRPage::SetPaperSize(TQRPaperSize Value) {
@@ -516,6 +508,6 @@ void TZvQRPrintLockHold::ReleaseHold() {
 }
 
 UnicodeString TZvQRPreparedText::Get() const {
-  bool unset = FFallback == WhenEmpty ? FPrepared->empty() : Trim(*FPrepared).empty();
+  bool unset = FFallback == WhenEmpty ? FPrepared->empty() : ZRLString::IsBlank(*FPrepared);
   return unset ? *FOrig : *FPrepared;
 }

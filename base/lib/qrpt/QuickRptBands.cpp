@@ -5,6 +5,7 @@
 #include "QRCtrls.h"
 #include "QuickRpt.h"
 #include "iZCLMessageBox.h"
+#include "iZRLScope.h"
 #include "qrexpr.h"
 
 namespace {
@@ -194,15 +195,12 @@ void TQRCustomBand::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     return;
   }
   FSize->SaveAndSwitch();
-  try {
+  {
+    TZvScopeExit atEnd([&] { FSize->Restore(); });
     if (AHeight != Height()) FSize->SetLength(AHeight);
     if (AWidth != Width()) FSize->SetWidth(AWidth);
     if (ATop != Top() || ALeft != Left()) TQRBasePanel::SetBounds(ALeft, ATop, Width(), Height());
-  } catch (...) {
-    FSize->Restore();
-    throw;
   }
-  FSize->Restore();
   FParentReport->Modify();
 }
 

@@ -7,6 +7,7 @@
 #include "QRCtrls.h"
 #include "QuickRpt.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLStrings.h"
 #include "qrexpr.h"
 #include "ThreadSync.h"
 #include "iDataProtection.h"
@@ -33,7 +34,7 @@ UnicodeString QRFirstExpression(const UnicodeString& AText, bool& AMore) {
   UnicodeString rest = AText;
   ZvClearZelvoCommentsFromString(rest);
   UnicodeString first = ZvExpressionToken(rest, u';');
-  AMore = !Trim(rest).empty();
+  AMore = !ZRLString::IsBlank(rest);
   return first;
 }
 
@@ -264,7 +265,7 @@ TQRGroup::~TQRGroup() {
 }
 
 UnicodeString TQRGroup::ExpressionInUse() const {
-  return Trim(FPreparedExpression).empty() ? FExpression : FPreparedExpression;
+  return ZRLString::IsBlank(FPreparedExpression) ? FExpression : FPreparedExpression;
 }
 
 HRESULT TQRGroup::QueryInterface(const TGUID& iid, void** obj) {
@@ -670,7 +671,7 @@ void TQRLoopController::Execute() {
     QRLogError(r, u"Chyba ve výrazu (" + GetComponentDescription(Detail) + u"):\r\n" + kQRMoreExpressions + u"\r\n" +
                       PrintCountCondition);
   // 2.
-  if (Trim(first).empty()) first = u"0";
+  if (ZRLString::IsBlank(first)) first = u"0";
   // 3.
   TZvEvalDisplayResult res = FEvaluator->EvalDisplay(first, u"");
   double v = 0;

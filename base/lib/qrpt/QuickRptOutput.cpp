@@ -8,6 +8,7 @@
 #include "DB.h"
 #include "QRPrgres.h"
 #include "QuickRpt.h"
+#include "iZRLScope.h"
 #include "uPrinterIndexFix.h"
 #include "uRepFunc.h"
 
@@ -171,20 +172,15 @@ void TCustomQuickRep::ExportToFilter(TQRExportFilter* AFilter) {
     SetExportFilter(nullptr);
     FFinalPass = true;
   };
-  try {
-    exporter = new TQRPrinter(this);
-    SetQRPrinter(exporter);
-    exporter->AllowProcessMessages = false;
-    exporter->SetMainReport(this);
-    if (ShowProgress) form = QRMakeProgressForm(exporter, true);
-    exporter->SetClient(form.get());
-    CreateReport(false);
-    if (remembered) remembered->ReportErrorLogList()->Assign(*exporter->ReportErrorLogList());
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  TZvScopeExit atEnd([&] { restore(); });
+  exporter = new TQRPrinter(this);
+  SetQRPrinter(exporter);
+  exporter->AllowProcessMessages = false;
+  exporter->SetMainReport(this);
+  if (ShowProgress) form = QRMakeProgressForm(exporter, true);
+  exporter->SetClient(form.get());
+  CreateReport(false);
+  if (remembered) remembered->ReportErrorLogList()->Assign(*exporter->ReportErrorLogList());
 }
 
 void TCustomQuickRep::ExportComposite(TQRExportFilter* AFilter, TQRPrinter* expQRPrinter) {

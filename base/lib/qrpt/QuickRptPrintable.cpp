@@ -5,6 +5,7 @@
 #include "Metafile.h"
 #include "QuickRpt.h"
 #include "WinApi.h"
+#include "iZRLScope.h"
 
 namespace {
 
@@ -71,16 +72,11 @@ void TQRPrintableSize::SetByIndex(int Index, double Value) {
 void TQRPrintableSize::UpdateParent() {
   if (!Parent) return;
   ParentUpdating = true;
-  try {
-    Parent->SetBounds(QRRound(LoadUnit(FValues[ixLeft], TQRUnit::Pixels, true)),
-                      QRRound(LoadUnit(FValues[ixTop], TQRUnit::Pixels, false)),
-                      QRRound(LoadUnit(FValues[ixWidth], TQRUnit::Pixels, true)),
-                      QRRound(LoadUnit(FValues[ixHeight], TQRUnit::Pixels, false)));
-  } catch (...) {
-    ParentUpdating = false;
-    throw;
-  }
-  ParentUpdating = false;
+  TZvScopeExit atEnd([&] { ParentUpdating = false; });
+  Parent->SetBounds(QRRound(LoadUnit(FValues[ixLeft], TQRUnit::Pixels, true)),
+                    QRRound(LoadUnit(FValues[ixTop], TQRUnit::Pixels, false)),
+                    QRRound(LoadUnit(FValues[ixWidth], TQRUnit::Pixels, true)),
+                    QRRound(LoadUnit(FValues[ixHeight], TQRUnit::Pixels, false)));
 }
 
 void TQRPrintableSize::ReadValues(TReader& Reader) {
@@ -205,16 +201,13 @@ void TQRPrintable::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   } else {
     bool changed = false;
     FSize->SaveAndSwitch();
-    try {
+    {
+      TZvScopeExit atEnd([&] { FSize->Restore(); });
       if (AHeight != Height()) FSize->SetHeight(AHeight), changed = true;
       if (AWidth != Width()) FSize->SetWidth(AWidth), changed = true;
       if (ATop != Top()) FSize->SetTop(ATop), changed = true;
       if (ALeft != Left()) FSize->SetLeft(ALeft), changed = true;
-    } catch (...) {
-      FSize->Restore();
-      throw;
     }
-    FSize->Restore();
     // In the layout designer the form that holds the editor learns of it.
     if (changed && Parent() && Parent()->Parent() && Parent()->Parent()->Parent())
       if (auto* host = dynamic_cast<TWinControl*>(Parent()->Parent()->Parent()->Owner()))
@@ -254,16 +247,11 @@ void TQRPrintable::SetAlignToBand(bool Value) {
 void TQRPrintable::AlignToParentBand() {
   if (!FAlignToBand) return;
   AlignUpdating = true;
-  try {
-    auto* band = dynamic_cast<TQRCustomBand*>(Parent());
-    if (FAlignment == taLeftJustify) SetLeft(0);
-    else if (band && FAlignment == taRightJustify) SetLeft(band->Width() - Width());
-    else if (band && FAlignment == taCenter) SetLeft((band->Width() - Width()) / 2);
-  } catch (...) {
-    AlignUpdating = false;
-    throw;
-  }
-  AlignUpdating = false;
+  TZvScopeExit atEnd([&] { AlignUpdating = false; });
+  auto* band = dynamic_cast<TQRCustomBand*>(Parent());
+  if (FAlignment == taLeftJustify) SetLeft(0);
+  else if (band && FAlignment == taRightJustify) SetLeft(band->Width() - Width());
+  else if (band && FAlignment == taCenter) SetLeft((band->Width() - Width()) / 2);
 }
 
 bool TQRPrintable::IsEnabledForPrint() { return fEnabled || !Visible(); }

@@ -11,6 +11,7 @@
 #include "iBusinessObjects.h"
 #include "iObjectSpaces.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "iZelvo.h"
 #include "uRepChnl.h"
 #include "QRCtrls.h"
@@ -703,7 +704,7 @@ bool QRDocumentAwaitsConfirmation(TCustomQuickRep* AReport) {
         company->GetParameterValue(kQRConfirmationParam2) != 1)
       return false;
     UnicodeString cls = channel->ObjectManager() ? channel->ObjectManager()->GetFieldCLSID(u"MAIN.ID", false) : u"";
-    if (Trim(cls).empty()) return false;
+    if (ZRLString::IsBlank(cls)) return false;
     TDataSet* main = nullptr;
     if (IRef<IZvList<TDataSet*>> sets = AReport->AllDataSets())
       for (TDataSet* ds : *sets)
@@ -713,7 +714,7 @@ bool QRDocumentAwaitsConfirmation(TCustomQuickRep* AReport) {
         }
     TField* id = main ? main->FindField(u"ID") : nullptr;
     UnicodeString idText = id ? id->AsString() : UnicodeString();
-    if (Trim(idText).empty()) return false;
+    if (ZRLString::IsBlank(idText)) return false;
     IRef<IZvBusinessObject> object = space->Load(ZRLGuid::Unpack(cls), idText, false, sbocEnable);
     IRef<IZvDocConfirmationSubject> subject = ZvQueryInterface<IZvDocConfirmationSubject>(IRef<IInterface>(object));
     if (!subject) subject = Supports<IZvDocConfirmationSubject>(object);
@@ -729,7 +730,7 @@ bool QRDocumentAwaitsConfirmation(TCustomQuickRep* AReport) {
 void TCustomQuickRep::EvaluateInvalidPage() {
   fIsInvalidPage = false;
   fInvalidPageText.clear();
-  if (!Trim(InvalidPageExpression).empty()) {
+  if (!ZRLString::IsBlank(InvalidPageExpression)) {
     TQREvResult v;
     try {
       v = fEvaluator->Calculate(InvalidPageExpression);

@@ -12,6 +12,7 @@
 #include "iDataSetPrepared.h"
 #include "iGenericsCollections.h"
 #include "iZRLObjects.h"
+#include "iZRLStrings.h"
 #include "uZCLChart.h"
 
 struct IZvPersistAction;
@@ -35,7 +36,7 @@ class TZVTabDefineItem : public TZvNoRefCountObject, public virtual IZvExpressio
   TZVTabDefineItem();
   UnicodeString PackGUID, Caption, SQL, PreparedSQL;
   // The prepared statement unless blank, else the one entered.
-  UnicodeString PreparedExpression() const { return Trim(PreparedSQL).empty() ? SQL : PreparedSQL; }
+  UnicodeString PreparedExpression() const { return ZRLString::IsBlank(PreparedSQL) ? SQL : PreparedSQL; }
   void SetPreparedExpression(const UnicodeString& AValue) { PreparedSQL = AValue; }
   UnicodeString GetExpression() override { return PreparedExpression(); }
   void SetExpression(const UnicodeString& AValue) override { SetPreparedExpression(AValue); }

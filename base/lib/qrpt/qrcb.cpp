@@ -8,6 +8,8 @@
 #include "TypInfo.h"
 #include "iAppContext.h"
 #include "iDataProtection.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uRepChnl.h"
 #include "uRepFunc.h"
@@ -49,13 +51,10 @@ void TQRCustomCheckBox::Print(int OfsX, int OfsY) {
     const TBrush saved = c.Brush;
     c.Brush.SetStyle(bsSolid);
     c.Brush.SetColor(c.Pen.Color());
-    try {
+    {
+      TZvScopeExit atEnd([&] { c.Brush = saved; });
       c.Rectangle(Rect(x1 + dx, y1 + dy, x2 - dx, y2 - dy));
-    } catch (...) {
-      c.Brush = saved;
-      throw;
     }
-    c.Brush = saved;
     return;
   }
   if (!FChecked) return;
@@ -116,10 +115,7 @@ TQRDBCheckBox::TQRDBCheckBox(TComponent* AOwner, const UnicodeString& AClassName
 TQRDBCheckBox::~TQRDBCheckBox() { QRLinkDataSet(this, FDataSet, nullptr); }
 
 HRESULT TQRDBCheckBox::QueryInterface(const TGUID& iid, void** obj) {
-  if (iid == IZvDataFieldPrepared::IID) {
-    *obj = static_cast<IZvDataFieldPrepared*>(this);
-    return S_OK;
-  }
+  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
   return TQRCustomCheckBox::QueryInterface(iid, obj);
 }
 
@@ -154,7 +150,7 @@ void TQRDBCheckBox::Prepare() {
   TQRCustomCheckBox::Prepare();
   Field = nullptr;
   FieldOK = false;
-  Field = QRFindFieldOfPath(FDataSet, GetFieldName());
+  Field = QRFindFieldOfPath(FDataSet, FFieldPrepared.GetFieldName());
   if (!Field) return;
   FieldNo = Field->Index();
   FieldOK = true;
@@ -167,7 +163,7 @@ void TQRDBCheckBox::Print(int OfsX, int OfsY) {
   if (Field) {
     IRef<IZvRepChnlACe> channels = ZvQueryExtension<IZvRepChnlACe>(AppContext());
     IRef<TZvReportChannel> channel = channels ? channels->ChannelByID(fReportChannel) : nullptr;
-    const UnicodeString name = GetFieldName();
+    const UnicodeString name = FFieldPrepared.GetFieldName();
     if (name.find(u'.') != UnicodeString::npos && channel) {
       UnicodeString message;
       try {
@@ -184,7 +180,7 @@ void TQRDBCheckBox::Print(int OfsX, int OfsY) {
         FDataProtection = true;
         message = e.Message();
       }
-      if (!Trim(message).empty()) {
+      if (!ZRLString::IsBlank(message)) {
         if (OnLogDataProtectErrorOnPrintedComponentEvent) OnLogDataProtectErrorOnPrintedComponentEvent(this, message);
         else if (TQRPrinter* p = QRPrinter(); p && p->ReportErrorLogList()) p->ReportErrorLogList()->CreateNewLog(message);
       }

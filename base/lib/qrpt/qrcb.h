@@ -4,6 +4,7 @@
 
 #include "QRCtrls.h"
 #include "iDataSetPrepared.h"
+#include "iZRLStrings.h"
 
 class TDataSet;
 class TField;
@@ -35,7 +36,7 @@ class TQRCheckBox : public TQRCustomCheckBox {
   void SetChecked(bool Value);
 };
 
-class TQRDBCheckBox : public TQRCustomCheckBox, public IZvDataFieldPrepared {
+class TQRDBCheckBox : public TQRCustomCheckBox {
  public:
   explicit TQRDBCheckBox(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBCheckBox");
   ~TQRDBCheckBox() override;
@@ -52,13 +53,7 @@ class TQRDBCheckBox : public TQRCustomCheckBox, public IZvDataFieldPrepared {
   bool FieldOK = false;
   UnicodeString DataSourceName;
 
-  // IZvDataFieldPrepared
-  UnicodeString GetFieldName() override { return Trim(FPreparedDataField).empty() ? FDataField : FPreparedDataField; }
-  void SetFieldName(const UnicodeString& AValue) override { FPreparedDataField = AValue; }
-  UnicodeString DataSetName() override { return FDataSetName; }
-  UnicodeString OrigFieldName() override { return FDataField; }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
+  // Answers IZvDataFieldPrepared through its field binding.
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   void ReadDataSource(TReader& Reader);
@@ -76,6 +71,7 @@ class TQRDBCheckBox : public TQRCustomCheckBox, public IZvDataFieldPrepared {
   UnicodeString fReportChannel;
   TDataSet* FDataSet = nullptr;
   UnicodeString FDataField, FPreparedDataField, FDataSetName;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
 };
 
 // The check boxes' class registrations (run once).

@@ -226,8 +226,8 @@ TZvCustomExportDefinition::~TZvCustomExportDefinition() = default;
 
 void TZvCustomExportDefinition::SetName(const UnicodeString& AName) {
   // Blanks are no component name: they are not set first.
-  if (!Trim(AName).empty()) TZvCustomExportable::SetName(AName);
-  if (AName == u"_1" || Trim(AName).empty()) TZvCustomExportable::SetName(u"ExportDefinition");
+  if (!ZRLString::IsBlank(AName)) TZvCustomExportable::SetName(AName);
+  if (AName == u"_1" || ZRLString::IsBlank(AName)) TZvCustomExportable::SetName(u"ExportDefinition");
 }
 
 TEncoding* TZvCustomExportDefinition::GetEncodingObj() {

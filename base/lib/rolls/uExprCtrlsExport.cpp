@@ -11,6 +11,7 @@
 #include "iObjectSpaces.h"
 #include "iZRLFloats.h"
 #include "iZRLStreams.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uDbUtil.h"
 #include "uExprCtrls.h"
@@ -478,7 +479,7 @@ void TZvExportableExpression::DoExport(TStream* AStream, TZvExportPhase APhase) 
 void TZvExportableExpression::Prepare() {
   SetUpEvaluator(*fEvaluator);
   const UnicodeString expression = fExpressionPrepared.GetExpression();
-  if (!Trim(expression).empty()) {
+  if (!ZRLString::IsBlank(expression)) {
     fEvaluator->Prepare(RequireSingleExpression(expression, u"Expression"));
     if (fEvaluator->IsAggreg()) {
       TZvCustomGroupExportableBand* band = nullptr;
@@ -504,7 +505,7 @@ void TZvExportableExpression::DoAggregate() {
 }
 
 UnicodeString TZvExportableExpression::GetResult() {
-  if (Trim(fExpressionPrepared.GetExpression()).empty()) return {};
+  if (ZRLString::IsBlank(fExpressionPrepared.GetExpression())) return {};
   TQREvResult value = Guarded([&] { return fEvaluator->Value(); });
   fResultWhole = value.Kind == resInt || value.Kind == resDouble;
   switch (value.Kind) {

@@ -86,7 +86,7 @@ void TZvCustomExportDefinition::PrepareExpression(TStrings* ADataSetNames, IZvEx
     TDataSet* dataSet = provider ? provider->GetDataset(dataSetPart) : nullptr;
     UnicodeString path;
     GetProtectedFieldPath(dataSet, field, path);
-    if (Trim(path).empty() || position < 1) continue;
+    if (ZRLString::IsBlank(path) || position < 1) continue;
     const UnicodeString replacement = dataSetPart + u"." + path;
     CFxLog::LogFmt(ProtectionLog(), llDebug, u"Change field from \"%s\" to \"%s\"", {field, replacement});
     text.replace(static_cast<size_t>(position - 1), reference.size(), replacement);
@@ -112,7 +112,7 @@ void TZvCustomExportDefinition::PrepareDataField(IZvDataFieldPrepared* ADataFiel
   TDataSet* dataSet = GetDataSet(ADataField->DataSetName());
   UnicodeString path;
   GetProtectedFieldPath(dataSet, ADataField->OrigFieldName(), path);
-  if (!Trim(path).empty()) ADataField->SetFieldName(path);
+  if (!ZRLString::IsBlank(path)) ADataField->SetFieldName(path);
 }
 
 void TZvCustomExportDefinition::GetProtectedFieldPath(TDataSet* ADataSet, const UnicodeString& AFieldName,
@@ -141,7 +141,7 @@ void TZvCustomExportDefinition::GetProtectedFieldPath(TDataSet* ADataSet, const 
       protection->ClassProtectedFields()->GetItem(ZRLGuid::Unpack(field->MasterMonikerPCLSID));
   if (field->PrefixedField) {
     const UnicodeString binding = field->SQLJoinBinding.FieldName;
-    if (fields->Contains(AnsiUpperCase(field->OriginalFieldName)) && !Trim(binding).empty() &&
+    if (fields->Contains(AnsiUpperCase(field->OriginalFieldName)) && !ZRLString::IsBlank(binding) &&
         ADataSet->FindField(binding))
       APath = binding + u"." + field->OriginalFieldName;
     return;

@@ -27,13 +27,6 @@ UnicodeString SEPATrimZeros(const UnicodeString& AText) {
 
 namespace {
 
-// Nothing but what Trim removes.
-bool Blank(StringView s) {
-  for (Char c : s)
-    if (c > u' ') return false;
-  return true;
-}
-
 // First ten characters of a date or date-time, without the dashes.
 UnicodeString CompactDate(StringView s) {
   UnicodeString r;
@@ -58,9 +51,9 @@ StringView Trimmed(StringView s) {
 
 // AddToDescription in place; a piece that becomes the whole text is moved.
 void AddTo(UnicodeString& ADesc, UnicodeString&& AAdd) {
-  if (Blank(ADesc)) {
+  if (ZRLString::IsBlank(ADesc)) {
     ADesc = std::move(AAdd);
-  } else if (!Blank(AAdd)) {
+  } else if (!ZRLString::IsBlank(AAdd)) {
     ADesc += u", ";
     ADesc += AAdd;
   }
@@ -179,13 +172,13 @@ UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, StringVie
     } else if (n->NodeType() == ntElement) {
       if (const TZRLXmlNode* a = n->FindAttribute(AAttributeName)) v = a->NodeValue();
     }
-    if (ADefaultWhenEmpty && Blank(v)) return ADefault;
+    if (ADefaultWhenEmpty && ZRLString::IsBlank(v)) return ADefault;
     return v;
   }
   TXML e = GetXMLFromPath(AXML, APath);
   if (!e) return ADefault;
   v = AGetAttribute ? e->GetAttributeValue(AAttributeName) : e->GetElementText();
-  if (ADefaultWhenEmpty && Blank(v)) return ADefault;
+  if (ADefaultWhenEmpty && ZRLString::IsBlank(v)) return ADefault;
   return v;
 }
 
@@ -253,7 +246,7 @@ UnicodeString CFxSEPADriverReader::GetRowCurrencyCode(const TXML& AXMLRow, TZvHB
 }
 
 bool CFxSEPADriverReader::HasRowAmount(const TXML& AXMLRow, TZvHBDBank ABank) {
-  return !Blank(GetStringFromPath(AXMLRow, AmountPath(ABank)));
+  return !ZRLString::IsBlank(GetStringFromPath(AXMLRow, AmountPath(ABank)));
 }
 
 UnicodeString CFxSEPADriverReader::GetRowBookedAmount(const TXML& AXMLRow) {
@@ -307,7 +300,7 @@ UnicodeString CFxSEPADriverReader::GetRowFirmName(const TXML& AXMLRow, TZvHBDBan
 
 UnicodeString CFxSEPADriverReader::GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank) {
   UnicodeString v = GetStringFromPath(AXMLRow, u"RltdAgts/DbtrAgt/FinInstnId/BIC");
-  if (Blank(v)) v = GetStringFromPath(AXMLRow, u"RltdAgts/CdtrAgt/FinInstnId/BIC");
+  if (ZRLString::IsBlank(v)) v = GetStringFromPath(AXMLRow, u"RltdAgts/CdtrAgt/FinInstnId/BIC");
   return v;
 }
 
@@ -316,10 +309,10 @@ UnicodeString CFxSEPADriverReader::GetRowSourceAccount(const TXML& AXMLRow, TZvH
       GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/DbtrAcct/Id/IBAN", u"RltdPties/CdtrAcct/Id/IBAN"));
   if (!account.empty()) return account;
   account = GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/DbtrAcct/Id/Othr/Id", u"RltdPties/CdtrAcct/Id/Othr/Id"));
-  if (!Blank(account) && IsVoidBankCode(ZvGetBankAccountPart(account, bapBankCode))) {
+  if (!ZRLString::IsBlank(account) && IsVoidBankCode(ZvGetBankAccountPart(account, bapBankCode))) {
     const UnicodeString agent =
         GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdAgts/DbtrAgt/FinInstnId/Othr/Id", u"RltdAgts/CdtrAgt/FinInstnId/Othr/Id"));
-    if (!Blank(agent)) account = account + u"/" + Trim(agent);
+    if (!ZRLString::IsBlank(agent)) account = account + u"/" + Trim(agent);
   }
   return account;
 }
@@ -366,11 +359,11 @@ UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBD
     const TXML entry = Up(AXMLRow, 2);
     add(entry, u"AddtlNtryInf/Nrtv");
     const UnicodeString last = Str(entry, u"AddtlNtryInf/NtryInf/Nrtv");
-    if (!Blank(last)) {
+    if (!ZRLString::IsBlank(last)) {
       AddTo(desc, last);
     } else {
       const UnicodeString wrapped = Str(entry, u"AddtlNtryInf");
-      if (!Blank(wrapped)) AddWrappedNarratives(desc, wrapped);
+      if (!ZRLString::IsBlank(wrapped)) AddWrappedNarratives(desc, wrapped);
     }
   } else {
     AddTo(desc, narrative);
@@ -452,7 +445,7 @@ UnicodeString CFxSEPADriverReader::SearchReferenceNr(const UnicodeString& AUStrd
 
 UnicodeString CFxSEPADriverReader::ChooseRelevantRefNr(const UnicodeString& AUstrdStr) {
   const UnicodeString nr = SearchReferenceNr(AUstrdStr);
-  if (!Blank(nr)) return nr;
+  if (!ZRLString::IsBlank(nr)) return nr;
   if (SEPAIsDigits(AUstrdStr)) return AUstrdStr;
   const UnicodeString m = FirstMatch(u"( |:|\\.|^)[0-9]{1,20}( |,|-|$)", AUstrdStr);
   return m.empty() ? UnicodeString() : FirstMatch(u"[0-9]{1,20}", m);
@@ -462,14 +455,14 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
   TZvPaymentSymbols r;
   if (IsSwissBank(ABank) || ABank == hbbBTV_AT) {
     UnicodeString vs = GetStringFromPath(AXMLRow, u"RmtInf/Strd/CdtrRefInf/Ref");
-    if (Blank(vs)) vs = GetStringFromPath(AXMLRow, u"RmtInf/AddtlRmtInf");
+    if (ZRLString::IsBlank(vs)) vs = GetStringFromPath(AXMLRow, u"RmtInf/AddtlRmtInf");
     // The schema puts the type's text one level deeper (Prtry); older
     // files carry it in CdOrPrtry itself.
     UnicodeString type = Trim(GetStringFromPath(AXMLRow, u"RmtInf/Strd/CdtrRefInf/Tp/CdOrPrtry"));
     if (type.empty()) type = Trim(GetStringFromPath(AXMLRow, u"RmtInf/Strd/CdtrRefInf/Tp/CdOrPrtry/Prtry"));
     if (type == u"ISR")
       vs = SEPATrimZeros(Copy(vs, 7, 20));
-    if (Blank(vs)) {
+    if (ZRLString::IsBlank(vs)) {
       UnicodeString all;
       if (TXML info = GetXMLFromPath(AXMLRow, u"RmtInf")) {
         const int count = info->GetElementCount();
@@ -479,9 +472,9 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
             all += u->GetElementText();
         }
       }
-      if (!Blank(all)) {
+      if (!ZRLString::IsBlank(all)) {
         const UnicodeString nr = SearchReferenceNr(all);
-        if (!Blank(nr)) all = nr;
+        if (!ZRLString::IsBlank(nr)) all = nr;
       }
       if (!ZvIsISORefNumber(all)) {
         all = ChooseRelevantRefNr(all);
@@ -523,35 +516,35 @@ TZvPaymentSymbols CFxSEPADriverReader::GetRowPaymentSymbols(const TXML& AXMLRow,
   UnicodeString& vs = r.VS;
   if (ABank == hbbPPFBank_CZ) {
     vs = GetSymbolFromStrdCollection(AXMLRow, u"VS:");
-    if (Blank(vs)) {
+    if (ZRLString::IsBlank(vs)) {
       const UnicodeString u = GetStringFromPath(AXMLRow, u"RmtInf/Ustrd");
       if (SEPAIsDigits(u)) vs = u;
     }
   }
   if (ABank == hbbTatra_SK) vs = tatra.VS;
-  if (Blank(vs) && (ABank == hbbCiti_CZ || ABank == hbbCiti_SK)) {
+  if (ZRLString::IsBlank(vs) && (ABank == hbbCiti_CZ || ABank == hbbCiti_SK)) {
     if (AIsCredit) {
       UnicodeString t = ZRLString::GetDelimitedSubstr(GetStringFromPath(AXMLRow, u"RmtInf/Ustrd"), u"VS - ", u"KS", true);
       t = Copy(ZRLString::StripNonAlphaNumeric(t), 1, 10);
       if (SEPAIsDigits(t)) vs = t;
     }
-    if (Blank(vs) && !AIsCredit) {
+    if (ZRLString::IsBlank(vs) && !AIsCredit) {
       UnicodeString m = FirstMatch(u"( )[0-9]{1,20}(.)[0-9]{1,20}(.)[0-9]{10}", Str(Up(AXMLRow, 2), u"AddtlNtryInf"));
       m = StringReplace(m, u" ", u"", rfReplaceAll);
       const size_t dot = m.find_last_of(u'.');
       if (dot != UnicodeString::npos) m = m.substr(dot + 1);
       if (SEPAIsDigits(m)) vs = m;
     }
-    if (Blank(vs)) {
+    if (ZRLString::IsBlank(vs)) {
       const UnicodeString e = GetStringFromPath(AXMLRow, u"Refs/EndToEndId");
       if (SEPAIsDigits(e)) vs = e;
     }
   }
-  if (Blank(vs)) vs = fromRefs().VS;
+  if (ZRLString::IsBlank(vs)) vs = fromRefs().VS;
   auto other = [&](UnicodeString& v, StringView token, const UnicodeString& decoded, UnicodeString TZvPaymentSymbols::*field) {
     if (ABank == hbbPPFBank_CZ) v = GetSymbolFromStrdCollection(AXMLRow, UnicodeString(token));
     if (ABank == hbbTatra_SK) v = decoded;
-    if (Blank(v)) v = fromRefs().*field;
+    if (ZRLString::IsBlank(v)) v = fromRefs().*field;
   };
   other(r.CS, u"KS:", tatra.CS, &TZvPaymentSymbols::CS);
   other(r.SS, u"SS:", tatra.SS, &TZvPaymentSymbols::SS);

@@ -17,6 +17,7 @@
 #include "iZRLEncodings.h"
 #include "iZRLFileUtils.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uBusFunc.h"
 #include "uCoreFunc.h"
 #include "uHBDDriver.h"
@@ -34,13 +35,6 @@
 
 namespace {
 using Doc = IRef<IZvXMLDOMDocument>;
-
-// Nothing but what Trim removes (characters up to the blank).
-bool IsBlankText(StringView s) {
-  for (Char c : s)
-    if (c > u' ') return false;
-  return true;
-}
 
 bool BankIn(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
   for (TZvHBDBank x : set)
@@ -109,7 +103,7 @@ bool IsISODate(const UnicodeString& AYYYYMMDD) {
     if (AYYYYMMDD[i] < u'0' || AYYYYMMDD[i] > u'9') return false;
   auto num = [&](size_t from, size_t n) { return Word(StrToInt(AYYYYMMDD.substr(from, n))); };
   TDateTime d;
-  return Trim(AYYYYMMDD.substr(8)).empty() && num(0, 4) >= 1 && TryEncodeDate(num(0, 4), num(4, 2), num(6, 2), d);
+  return ZRLString::IsBlank(AYYYYMMDD.substr(8)) && num(0, 4) >= 1 && TryEncodeDate(num(0, 4), num(4, 2), num(6, 2), d);
 }
 
 // IBAN2007Identifier: country, check digits, up to 30 letters or digits.
@@ -161,7 +155,7 @@ UnicodeString RowFault(const TRowFacts& ARow) {
       std::nearbyint(ARow.Amount * 100.0) > 999999999999999.0)
     return Format(u"Částka na řádku %s je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).", {row});
   if (!IsCode(UpperCase(ARow.Currency), 3)) return Format(u"Na řádku %s není platný kód měny %s.", {row, ARow.Currency});
-  if (ARow.Name && Trim(*ARow.Name).empty()) return Format(u"Na řádku %s není vyplněn název příjemce.", {row});
+  if (ARow.Name && ZRLString::IsBlank(*ARow.Name)) return Format(u"Na řádku %s není vyplněn název příjemce.", {row});
   if (ARow.IBAN && !IsIBANPattern(*ARow.IBAN))
     return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row, *ARow.IBAN});
   if (ARow.BIC && !IsBICPattern(Trim(*ARow.BIC), ARow.BICFI))
@@ -172,7 +166,7 @@ UnicodeString RowFault(const TRowFacts& ARow) {
 // The same of the order's own account.
 UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& ABIC, bool ABICFI) {
   if (AIBAN && !IsIBANPattern(*AIBAN)) return Format(u"Vlastní účet %s není platný IBAN.", {*AIBAN});
-  if (!IsBlankText(ABIC) && !IsBICPattern(Trim(ABIC), ABICFI))
+  if (!ZRLString::IsBlank(ABIC) && !IsBICPattern(Trim(ABIC), ABICFI))
     return Format(u"Kód SWIFT (BIC) vlastního účtu %s není platný.", {Trim(ABIC)});
   return UnicodeString();
 }
@@ -312,7 +306,7 @@ struct TOrderWriter : TOrderFacts {
   }
 
   bool HasAddress(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city) const {
-    return !IsBlankText(country + street + city);
+    return !ZRLString::IsBlank(country + street + city);
   }
 
   void InitiatingPartyId() {
@@ -483,7 +477,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
 
   w.Open(u"DbtrAgt");
   w.Open(u"FinInstnId");
-  if (!IsBlankText(w.OwnSwift)) {
+  if (!ZRLString::IsBlank(w.OwnSwift)) {
     w.Text(u"BIC", w.OwnSwift);
   } else if (w.V2) {
     w.Open(u"PrtryId");
@@ -503,7 +497,7 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
   const TZvHBDBank B = w.B;
   if (BankIn(B, {hbbUniCredit_CZ, hbbUniCredit_SK})) {
     const UnicodeString u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
-    if (!IsBlankText(u)) return u;
+    if (!ZRLString::IsBlank(u)) return u;
   }
   const UnicodeString D = Trim(CFxSEPADriverServices::OptionalRemoveDiacritics(
       CFxString::RemoveXmlBannedChars(row.Description), w.RemoveDiacritics));
@@ -540,11 +534,11 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Close();
 
   const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && IsBlankText(row.Swift))) {
+  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift))) {
     const UnicodeString K = citiLocal ? ZvGetBankAccountPart(row.Account, bapBankCode) : row.Swift;
     w.Open(u"CdtrAgt");
     w.Open(u"FinInstnId");
-    if (!IsBlankText(K)) {
+    if (!ZRLString::IsBlank(K)) {
       w.Text(u"BIC", Trim(K));
       // The older version takes one identification of the agent only.
       if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
@@ -609,7 +603,7 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     if (!Qualifies(row, w)) continue;
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-    const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !IsBlankText(row.Swift);
+    const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift);
     UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
                                     citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
     if (!fault.empty()) return fault;
@@ -850,7 +844,7 @@ UnicodeString CFxSEPADriverServices::OptionalRemoveDiacritics(const UnicodeStrin
 
 UnicodeString CFxSEPADriverServices::CountryOrLocal(const UnicodeString& ACountry, bool ASubstitute,
                                                     const UnicodeString& ALocal) {
-  return ASubstitute && IsBlankText(ACountry) ? ALocal : ACountry;
+  return ASubstitute && ZRLString::IsBlank(ACountry) ? ALocal : ACountry;
 }
 
 bool CFxSEPADriverServices::IsForeignPayment(TZvPaymentOrderType APaymentType, const UnicodeString& ATargetCountry,
@@ -943,7 +937,7 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEP
 void CFxSEPADriverServices::RunAfterExport(TZvParameters& AParams, const UnicodeString& AFolder,
                                            const UnicodeString& AFileName) {
   const UnicodeString command = HBDParamStr(AParams, HBDKey::RunAfterExport, u"");
-  if (!IsBlankText(command)) ZvRunCommand(command, AFolder, AFileName);
+  if (!ZRLString::IsBlank(command)) ZvRunCommand(command, AFolder, AFileName);
 }
 
 namespace {
@@ -1296,7 +1290,7 @@ UnicodeString ISODate(UnicodeString d) {
   return d.substr(0, 4) + u"-" + d.substr(4, 2) + u"-" + d.substr(6, 2);
 }
 
-bool IsAgentBIC(const UnicodeString& swift) { return !IsBlankText(swift); }
+bool IsAgentBIC(const UnicodeString& swift) { return !ZRLString::IsBlank(swift); }
 }  // namespace
 
 UnicodeString CFxSEPADriverPaymentOrder::SwissPain3Namespace() { return SwissPain3NamespaceValue(); }
@@ -1684,9 +1678,9 @@ void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(TOut& AOut, const TSet
   // The older version takes one identification of the agent only.
   if (ARow.Mode == chModeForeign && !v2) {
     OptText(AOut, u"Nm", ARow.TargetBankName, sepaMaxName);
-    if (!IsBlankText(ARow.TargetBankStreet + ARow.TargetBankCity)) {
+    if (!ZRLString::IsBlank(ARow.TargetBankStreet + ARow.TargetBankCity)) {
       Open(AOut, u"PstlAdr");
-      if (!IsBlankText(ARow.TargetBankCountryCode)) Country(AOut, CountryFor(ASettings, ARow.TargetBankCountryCode));
+      if (!ZRLString::IsBlank(ARow.TargetBankCountryCode)) Country(AOut, CountryFor(ASettings, ARow.TargetBankCountryCode));
       OptText(AOut, u"AdrLine", ARow.TargetBankStreet, sepaMaxAdrLine);
       OptText(AOut, u"AdrLine", ARow.TargetBankCity, sepaMaxAdrLine);
       Close(AOut);
@@ -1704,14 +1698,14 @@ void CFxSEPADriverPaymentOrder::WriteCreditorElement(TOut& AOut, const TSettings
   const UnicodeString& city = ARow.TargetCompanyCity;
   Open(AOut, u"Cdtr");
   OptText(AOut, u"Nm", ARow.TargetCompanyName, sepaMaxName);
-  if (!IsBlankText(ARow.TargetCompanyCountry + street + city)) {
+  if (!ZRLString::IsBlank(ARow.TargetCompanyCountry + street + city)) {
     const UnicodeString country = CountryFor(ASettings, ARow.TargetCompanyCountry);
     Open(AOut, u"PstlAdr");
     if (!v2 && abroad) Country(AOut, country);
     if (abroad) {
       OptText(AOut, u"AdrLine", street, sepaMaxAdrLine);
-      if (!IsBlankText(city)) Text(AOut, u"AdrLine", Trim(ARow.TargetCompanyPostCode + u" " + city), sepaMaxAdrLine);
-    } else if (!IsBlankText(street) && !IsBlankText(city)) {
+      if (!ZRLString::IsBlank(city)) Text(AOut, u"AdrLine", Trim(ARow.TargetCompanyPostCode + u" " + city), sepaMaxAdrLine);
+    } else if (!ZRLString::IsBlank(street) && !ZRLString::IsBlank(city)) {
       const TZvOfficialAddressParts parts = ZvOfficialAddressParts(street, city);
       OptText(AOut, u"StrtNm", parts.Street, sepaMaxAdrLine);
       OptText(AOut, u"BldgNb", parts.House, sepaMaxShort);

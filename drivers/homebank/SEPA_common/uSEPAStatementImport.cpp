@@ -15,6 +15,7 @@
 #include "Threading.h"
 #include "iLocalization.h"
 #include "iZRLFloats.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uHBDBanks.h"
 #include "uHBDDriver.h"
@@ -57,8 +58,8 @@ bool FolderExists(const UnicodeString& APath) {
 UnicodeString Setting(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& AOld,
                       const UnicodeString& ADefault) {
   UnicodeString v = HBDParamStr(AParams, AName, UnicodeString());
-  if (Trim(v).empty()) v = HBDParamStr(AParams, AOld, UnicodeString());
-  return Trim(v).empty() ? ADefault : v;
+  if (ZRLString::IsBlank(v)) v = HBDParamStr(AParams, AOld, UnicodeString());
+  return ZRLString::IsBlank(v) ? ADefault : v;
 }
 
 // Walks the child elements of that exact name (camt names are case-

@@ -1,6 +1,7 @@
 #include "fHBPropertiesDialog.h"
 
 #include "StdCtrls.h"
+#include "iZRLStrings.h"
 #include "uHBDEncoding.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -306,13 +307,13 @@ bool TZvCustomHBPropertiesDialog::Validate() {
   if (!TModalDialog::Validate()) return false;
   if (SupportsDefaultImportFileName()) {
     const UnicodeString name = edDefaultImportFileName->Text();
-    if (!Trim(name).empty() && name.find(u'.') == UnicodeString::npos &&
+    if (!ZRLString::IsBlank(name) && name.find(u'.') == UnicodeString::npos &&
         MessageBox(u"Upozornění", SZvHBDDefaultFileWithoutExt, mdWarning, mdbYesNo) != mrYes) {
       FocusOn(tabImport, edDefaultImportFileName);
       return false;
     }
   }
-  if (MovesStatementFile() && Trim(edStatementFileMoveToDirectory->Text()).empty()) {
+  if (MovesStatementFile() && ZRLString::IsBlank(edStatementFileMoveToDirectory->Text())) {
     ShowMessage(u"Upozornění", SZvHBDStatementMoveFolderMissing, mdWarning);
     FocusOn(tabImport, edStatementFileMoveToDirectory);
     return false;

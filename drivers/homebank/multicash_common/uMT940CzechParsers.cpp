@@ -33,7 +33,7 @@ bool TZvBankSubFieldsMT940Parser::SymbolIfContains(UnicodeString& AField, const 
 }
 
 void TZvBankSubFieldsMT940Parser::SetAccountWithBankCode(const UnicodeString& AText, const UnicodeString& ABankCode) {
-  if (Trim(AText).empty()) return;
+  if (ZRLString::IsBlank(AText)) return;
   fBankAccount = (AText[0] == u'/' ? AText.substr(1) : AText) + u"/" + ABankCode;
 }
 
@@ -331,7 +331,7 @@ void TZvExpobankMT940Parser::ParseSubField(int ACode, const UnicodeString& AText
 
 void TZvExpobankMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
   if (fFormatVersion != 1) return;
-  if (ATransType == httDomestic || !Trim(fBankAccount).empty()) fBankAccount = fBankAccount + u"/" + fBankCode;
+  if (ATransType == httDomestic || !ZRLString::IsBlank(fBankAccount)) fBankAccount = fBankAccount + u"/" + fBankCode;
 }
 
 // --- UniCredit, structured statement ------------------------------------------
@@ -512,7 +512,7 @@ void TZvCommerzMT940Parser::ParseSubField(int ACode, const UnicodeString& AText,
     AddDescription(AText, u"-");
   } else if ((ACode == 28 && !fCredit) || (ACode == 31 && fCredit)) {
     // The counter-party's account: the payee's on a debit, the payer's on a credit.
-    if (!Trim(AText).empty()) fBankAccount = SlashAccountToDash(AText[0] == u'/' ? AText.substr(1) : AText);
+    if (!ZRLString::IsBlank(AText)) fBankAccount = SlashAccountToDash(AText[0] == u'/' ? AText.substr(1) : AText);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uHBDBanks.h"
 #include "uMixFunc.h"
@@ -238,7 +239,7 @@ void TZvHSBCCZMT940Parser::ParseDetailsText(const UnicodeString& AText) {
     fDescription = CutBefore(fCredit ? Mid(AText, 2, 32) : Mid(AText, 0, 35), u'#');
   else
     fDescription = AText;
-  if (Trim(fVarSymbol).empty() || !ZvIsNumeric(fVarSymbol)) {
+  if (ZRLString::IsBlank(fVarSymbol) || !ZvIsNumeric(fVarSymbol)) {
     const size_t kref = AText.find(u"KREF/");
     if (kref != npos) fVarSymbol = CutBefore(Mid(AText, kref + 5, 10), u'/');
   }
@@ -273,7 +274,7 @@ void TZvBNPParibasMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   // layout has always been matched; they take the value up to the next "/".
   auto symbol = [&](const UnicodeString& AColonForm, const UnicodeString& ASlashForm) {
     UnicodeString v = fRegEx.Group1(AColonForm, AText);
-    if (Trim(v).empty()) v = fRegEx.Group1(ASlashForm, AText);
+    if (ZRLString::IsBlank(v)) v = fRegEx.Group1(ASlashForm, AText);
     return v;
   };
   fVarSymbol = symbol(u"VS:\\s*(\\d+)", u"/VS/s*([^/]*)");

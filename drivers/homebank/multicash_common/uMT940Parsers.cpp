@@ -1,5 +1,6 @@
 #include "uMT940Parsers.h"
 
+#include "iZRLStrings.h"
 #include "uHBDBanks.h"
 #include "uHBDDriver.h"
 #include "uHBDSettings.h"
@@ -80,7 +81,7 @@ void TZvCSOBMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZ
         }
       } else if (ACode >= 24 && ACode <= 29) {
         AddDescription(AText);
-      } else if (ACode == 31 && Trim(fBankAccount).empty()) {
+      } else if (ACode == 31 && ZRLString::IsBlank(fBankAccount)) {
         fBankAccount = AText;
       }
       break;

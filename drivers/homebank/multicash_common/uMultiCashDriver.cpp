@@ -9,6 +9,8 @@
 #include "iLocalization.h"
 #include "iZRLEncodings.h"
 #include "iZRLFileUtils.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uHBDBanks.h"
 #include "uHBDFunc.h"
@@ -47,7 +49,7 @@ thread_local TZvMultiCashDriver* tSEPADriver = nullptr;
 
 const UnicodeString kCRLF = u"\r\n";
 
-bool IsBlank(const UnicodeString& s) { return Trim(s).empty(); }
+bool IsBlank(const UnicodeString& s) { return ZRLString::IsBlank(s); }
 
 // The export folder joined with a file name, with the module's "/".
 UnicodeString JoinPath(const UnicodeString& AFolder, const UnicodeString& AName) {
@@ -723,7 +725,7 @@ void TZvMultiCashDriver::ParseBankStatement(StringView AContent, TZvHBDBankState
   // Both formats at once: ImportFile names the MT940 file, the camt.053
   // one is its own (SEPAImportFile, else the MT940 file's name with the
   // camt extension, in the camt folder or beside it).
-  if (mode == 2 && camtFile.empty() && !IsRunVisual() && !Trim(hostFile).empty()) {
+  if (mode == 2 && camtFile.empty() && !IsRunVisual() && !ZRLString::IsBlank(hostFile)) {
     camtFile = Trim(ExtraProperty(HBDKey::SEPAImportFile));
     if (camtFile.empty()) {
       UnicodeString base = hostFile.substr(ExtractFolder(hostFile).size());
@@ -738,13 +740,10 @@ void TZvMultiCashDriver::ParseBankStatement(StringView AContent, TZvHBDBankState
   const bool fromArchive = !camtFile.empty();
   if (fromArchive) SetExtraProperty(HBDKey::ImportFile, camtFile);
   bool read = false;
-  try {
+  {
+    TZvScopeExit atEnd([&] { if (fromArchive) SetExtraProperty(HBDKey::ImportFile, hostFile); });
     read = CamtReader()(AStatement, Params(), ExtraParameters());
-  } catch (...) {
-    if (fromArchive) SetExtraProperty(HBDKey::ImportFile, hostFile);
-    throw;
   }
-  if (fromArchive) SetExtraProperty(HBDKey::ImportFile, hostFile);
   if (!read) throw EAbort(u"Operation aborted");
 }
 
@@ -780,7 +779,7 @@ UnicodeString TZvMultiCashDriver::AskBeneficiaryAccountDesc() {
 void TZvMultiCashDriver::CheckExportFolder(const UnicodeString& AFileName, const char16_t* ANoFolder) {
   // A file is never written into whatever folder the process runs in.
   const UnicodeString folder = ExtractFolder(AFileName);
-  if (Trim(folder).empty()) ReportAndAbort(UnicodeString(ANoFolder) + u"\r\nPlatební příkaz nelze vyexportovat.");
+  if (ZRLString::IsBlank(folder)) ReportAndAbort(UnicodeString(ANoFolder) + u"\r\nPlatební příkaz nelze vyexportovat.");
   struct stat st{};
   if (::stat(StringToUTF8(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     ReportAndAbort(Format(u"Adresář %s neexistuje.", {folder}) + u"\r\nPlatební příkaz nelze vyexportovat.");

@@ -1,4 +1,5 @@
 #include "ZCLGraphic.h"
+#include "iZRLScope.h"
 
 #include <cstring>
 
@@ -10,14 +11,11 @@ bool HasSignature(TStream& s, const uint8_t* sig, int n, int64_t offset = 0) {
   int64_t at = s.Position();
   uint8_t buf[4] = {};
   int32_t got = 0;
-  try {
+  {
+    TZvScopeExit atEnd([&] { s.SetPosition(at); });
     s.SetPosition(offset);
     got = s.Read(buf, n);
-  } catch (...) {
-    s.SetPosition(at);
-    throw;
   }
-  s.SetPosition(at);
   return got == n && std::memcmp(buf, sig, n) == 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "StringList.h"
 #include "iRtti.h"
+#include "iZRLScope.h"
 #include "uError.h"
 #include "uNonNativeClient.h"
 #include "uRepos.h"
@@ -88,13 +89,10 @@ void TZvCustomDescriptor::Refresh() {
       UnicodeString lang = u"\\LANG\\" + CFxNonNativeClient::ClientLanguage() + fDefaultKey;
       BeginRepository();
       bool exists = false;
-      try {
+      {
+        TZvScopeExit atEnd([&] { EndRepository(); });
         exists = Repository()->KeyExists(lang);
-      } catch (...) {
-        EndRepository();
-        throw;
       }
-      EndRepository();
       if (exists) fDefaultKey = lang;
     }
   }
@@ -111,13 +109,8 @@ void TZvCustomDescriptor::EndUpdate() {
   if (fUpdateCount <= 0) return;
   if (--fUpdateCount > 0) return;
   BeginRepository();
-  try {
-    Flush();
-  } catch (...) {
-    EndRepository();
-    throw;
-  }
-  EndRepository();
+  TZvScopeExit atEnd([&] { EndRepository(); });
+  Flush();
 }
 
 void TZvCustomDescriptor::Flush() {
@@ -212,15 +205,12 @@ bool TZvVersionStreamedDescriptor::Open(const UnicodeString& AID, TZvTypeOpen AT
 bool TZvVersionStreamedDescriptor::Delete(const UnicodeString& AID) {
   BeginRepository();
   bool r = false;
-  try {
+  {
+    TZvScopeExit atEnd([&] { EndRepository(); });
     TZvRepository* rep = Repository();
     rep->SetRootKey(GetRootKey());
     r = rep->DeleteKey(ZvIncludeTrailingKeyDelimiter(GetDescriptorKey()) + AID);
-  } catch (...) {
-    EndRepository();
-    throw;
   }
-  EndRepository();
   return r;
 }
 
@@ -236,36 +226,26 @@ void TZvVersionStreamedDescriptor::ReadData(TZvReader& Reader) {
 
 void TZvVersionStreamedDescriptor::Flush() {
   BeginRepository();
-  try {
-    Variant values = VarArrayCreate(0, 0, varVariant);
-    values.SetElement(0, SaveToVariant());
-    if (!Repository()->WriteValuesEx(fDefaultKey, true, false, u"Data", values)) Close();
-  } catch (...) {
-    EndRepository();
-    throw;
-  }
-  EndRepository();
+  TZvScopeExit atEnd([&] { EndRepository(); });
+  Variant values = VarArrayCreate(0, 0, varVariant);
+  values.SetElement(0, SaveToVariant());
+  if (!Repository()->WriteValuesEx(fDefaultKey, true, false, u"Data", values)) Close();
 }
 
 void TZvVersionStreamedDescriptor::DoRefresh() {
   BeginRepository();
-  try {
-    Variant values;
-    if (!Repository()->ReadValuesEx(fDefaultKey, false, false, u"Data", values)) {
-      Close();
+  TZvScopeExit atEnd([&] { EndRepository(); });
+  Variant values;
+  if (!Repository()->ReadValuesEx(fDefaultKey, false, false, u"Data", values)) {
+    Close();
+  } else {
+    Variant e = values.IsArray() ? values.GetElement(values.ArrayLowBound()) : Variant();
+    if (e.IsArray()) {
+      LoadFromVariant(e);
     } else {
-      Variant e = values.IsArray() ? values.GetElement(values.ArrayLowBound()) : Variant();
-      if (e.IsArray()) {
-        LoadFromVariant(e);
-      } else {
-        ClearData();
-      }
+      ClearData();
     }
-  } catch (...) {
-    EndRepository();
-    throw;
   }
-  EndRepository();
 }
 
 // ---------------------------------------------------------------------------

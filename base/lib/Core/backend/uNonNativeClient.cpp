@@ -7,6 +7,7 @@
 #include "Thread.Vars.h"
 #include "iRepository.h"
 #include "iZRLProperties.h"
+#include "iZRLScope.h"
 #include "iZRLSystem.h"
 #include "iZRLZelvoEnv.h"
 #include "iDateTime.h"
@@ -114,27 +115,22 @@ void CFxNonNativeClient::TestInstrumentedStorage(const IRef<IZvApplicationContex
   // The outcome of the acquisition is not tested: instrumenting twice only
   // loads the same file again.
   lock.Acquire(machine);
-  try {
-    TZvRepository r(AAppContext, true);
-    r.SetRootKey(ROOT);
-    UnicodeString key = u"\\LANG\\" + CFxUserLang::UserLanguage();
-    if (!r.KeyExists(key)) {
-      if (LogActive()) gLog->WriteEvent(logNotice, SZvNonNativeInstrumentation);
-      r.OpenKey(key, true);
-      r.LoadKey(ZRLZelvoEnv::ZRLPackagePath() + u"Storage.stf");
+  TZvScopeExit atEnd([&] { lock.Release(machine); });
+  TZvRepository r(AAppContext, true);
+  r.SetRootKey(ROOT);
+  UnicodeString key = u"\\LANG\\" + CFxUserLang::UserLanguage();
+  if (!r.KeyExists(key)) {
+    if (LogActive()) gLog->WriteEvent(logNotice, SZvNonNativeInstrumentation);
+    r.OpenKey(key, true);
+    r.LoadKey(ZRLZelvoEnv::ZRLPackagePath() + u"Storage.stf");
+    r.CloseKey();
+    if (r.OpenKey(key, false)) {
+      r.WriteString(u"InstrumentedAt", CFxDateTime::DateTimeToStr(Now()));
+      r.WriteString(u"InstrumentedBy", ZRLSystem::GetUserName());
+      r.WriteString(u"MachineName", machine);
       r.CloseKey();
-      if (r.OpenKey(key, false)) {
-        r.WriteString(u"InstrumentedAt", CFxDateTime::DateTimeToStr(Now()));
-        r.WriteString(u"InstrumentedBy", ZRLSystem::GetUserName());
-        r.WriteString(u"MachineName", machine);
-        r.CloseKey();
-      }
     }
-  } catch (...) {
-    lock.Release(machine);
-    throw;
   }
-  lock.Release(machine);
 }
 
 namespace {

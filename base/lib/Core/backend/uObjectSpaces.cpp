@@ -10,6 +10,7 @@
 #include "iGenericsCollectionsFactory.h"
 #include "iGenericsSpecializedCollectionsFactory.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZelvo.h"
 #include "uBusinessObjectHasScriptCache.h"
 #include "uCoreFunc.h"
@@ -533,13 +534,8 @@ void TZvObjectSpace::UseCache(TZvObjecSpaceCachingTypes ACachingTypes, const TPr
     if (has(oscPersistActionExecute)) StopQueryCaching();
     StopUseCache();
   };
-  try {
-    AProc();
-  } catch (...) {
-    stop();
-    throw;
-  }
-  stop();
+  TZvScopeExit atEnd([&] { stop(); });
+  AProc();
 }
 
 bool TZvObjectSpace::UseCacheFunc(TZvObjecSpaceCachingTypes ACachingTypes, const std::function<bool()>& AProc) {

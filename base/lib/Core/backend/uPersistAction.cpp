@@ -3,6 +3,7 @@
 #include "Backend.Db.h"
 #include "aRunConsts.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uObjects.h"
 
 TZvFastPersistAction::TZvFastPersistAction(IRef<IZvApplicationContext> AnAppContext, IRef<IZvObjectSpace> AObjectSpace,
@@ -157,7 +158,7 @@ bool TZvFastPersistAction::ReadLine() {
       rows->NextRow();
     return true;
   }
-  if (!Trim(fResult.HoldSQLCommandID).empty()) {
+  if (!ZRLString::IsBlank(fResult.HoldSQLCommandID)) {
     ReadNext();
     return ReadLine();
   }
@@ -184,7 +185,7 @@ void TZvFastPersistAction::ReadNext() {
 }
 
 void TZvFastPersistAction::ReleaseHeldCommand() {
-  if (Trim(fResult.HoldSQLCommandID).empty()) return;
+  if (ZRLString::IsBlank(fResult.HoldSQLCommandID)) return;
   TActionResult held = fResult;
   held.DataSizeLimit = -1;
   fResult.HoldSQLCommandID.clear();

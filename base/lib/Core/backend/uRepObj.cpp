@@ -3,6 +3,7 @@
 #include "ZCLGraphic.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "uError.h"
 #include "uRepos.h"
@@ -415,15 +416,12 @@ bool TZvBOExtraFieldsDescriptor::Open(const TGUID& AConnectionID, const UnicodeS
 bool TZvBOExtraFieldsDescriptor::Delete(const TGUID& AConnectionID, const UnicodeString& ATableName) {
   BeginRepository();
   bool r = false;
-  try {
+  {
+    TZvScopeExit atEnd([&] { EndRepository(); });
     TZvRepository* rep = Repository();
     rep->SetRootKey(ROOT);
     r = rep->DeleteKey(FullKey(AConnectionID, AnsiUpperCase(ATableName)));
-  } catch (...) {
-    EndRepository();
-    throw;
   }
-  EndRepository();
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include "iZALCrypt.h"
 #include "iZRLBuffers.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uError.h"
 #include "uMixFunc.h"
 
@@ -297,7 +298,7 @@ uint8_t* TZvCustomRowBuffer::AccessRow() {
 
 void TZvCustomRowBuffer::WrongType(const char16_t* AMethod, const TZvRowBufferField& AField,
                                    TZvDataType ARequested, bool AOverflow) const {
-  UnicodeString name = Trim(AField.fFieldName).empty() ? UnicodeString(SZvRowBufferUnknownName) : AField.fFieldName;
+  UnicodeString name = ZRLString::IsBlank(AField.fFieldName) ? UnicodeString(SZvRowBufferUnknownName) : AField.fFieldName;
   throw ZvError(ZvErrRowBufferType, AOverflow ? SZvRowBufferOverflow : SZvRowBufferWrongType, esFatal,
                 {UnicodeString(u"TZvCustomRowBuffer.") + AMethod, name, ZvDataTypeName(ARequested),
                  ZvDataTypeName(AField.fDataType)});

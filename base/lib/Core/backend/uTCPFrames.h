@@ -111,6 +111,7 @@ class TZvMemoryWire : public TInterfacedObject {
   TBytes Bytes();
 
  private:
+  // Guards fFrames: the writer's thread pushes while the reader's thread pops.
   std::mutex fLock;
   std::deque<TBytes> fFrames;
 };

@@ -174,7 +174,7 @@ TZvIndivisibleQuantityValidationExtension::TZvIndivisibleQuantityValidationExten
     const UnicodeString& AValidationMessage)
     : fObj(Instance(AObj)), fQuantityField(AQuantityField), fStoreCardField(AStoreCardField),
       fQUnitField(AQUnitField), fUnitRateField(AUnitRateField), fRowTypeField(ARowTypeField),
-      fValidationMessage(Trim(AValidationMessage).empty() ? UnicodeString(SZvIndivisibleQuantityError)
+      fValidationMessage(ZRLString::IsBlank(AValidationMessage) ? UnicodeString(SZvIndivisibleQuantityError)
                                                           : AValidationMessage) {
   IZvBusinessData* data = ObjectAs<IZvBusinessData>(fObj);
   fFldQuantity = data->GetFieldCode(AQuantityField);

@@ -230,6 +230,8 @@ class TZvCustStructureManager : public TZvInterfacedObject,
   // binary search. Kept beside the list, which holds the references.
   std::unordered_map<UnicodeString, IZvStructure*> fIndex;
   IRef<IZvStructure> fNullStructure;
+  // Guards fStructureList and fIndex: the object space's threads look structures up (shared) while one that misses
+  // creates and inserts the structure (unique).
   mutable std::shared_mutex fMREW;
 };
 

@@ -2,6 +2,7 @@
 
 #include "iZRLGuids.h"
 #include "iZRLObjects.h"
+#include "iZRLStrings.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ UnicodeString TZvCustomStringList::Join(StringView ASeparator, StringView APrefi
 
 void TZvCustomStringList::Split(StringView ASeparator, StringView AValue) {
   Clear();
-  if (Trim(AValue).empty()) return;
+  if (ZRLString::IsBlank(AValue)) return;
   size_t pos = 0;
   while (pos < AValue.size()) {
     size_t at = ASeparator.empty() ? StringView::npos : AValue.find(ASeparator, pos);

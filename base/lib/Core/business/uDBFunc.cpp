@@ -1,3 +1,4 @@
+#include "iZRLStrings.h"
 #include "uDBFunc.h"
 
 #include <vector>
@@ -90,7 +91,7 @@ UnicodeString ZvDBStringLiteralPrefix(bool ANational) {
 
 UnicodeString ZvDBConstText(const UnicodeString& AText, bool ANational) {
   UnicodeString r = ZvDBStringLiteralPrefix(ANational) + u"'" + ReplaceAll(AText.empty() ? u" " : AText, u"'", u"''") + u"'";
-  ZRL_ASSERT_MSG(!Trim(r).empty(), u"Chyba kompilátoru Bug 69679");
+  ZRL_ASSERT_MSG(!ZRLString::IsBlank(r), u"Chyba kompilátoru Bug 69679");
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "TypInfo.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uRepos.h"
 
 void TZvDataProtectionClassDescriptor::ReadData(TZvReader& Reader) {
@@ -21,15 +22,12 @@ bool TZvDataProtectionClassDescriptor::Open(const TGUID& AClassID, TZvTypeOpen A
 bool TZvDataProtectionClassDescriptor::Delete(const TGUID& AClassID, const UnicodeString& AKey) {
   BeginRepository();
   bool r = false;
-  try {
+  {
+    TZvScopeExit atEnd([&] { EndRepository(); });
     TZvRepository* rep = Repository();
     rep->SetRootKey(ROOT);
     r = rep->DeleteKey(ZvIncludeTrailingKeyDelimiter(GetDescriptorKey()) + Format(AKey, {ZRLGuid::Pack(AClassID)}));
-  } catch (...) {
-    EndRepository();
-    throw;
   }
-  EndRepository();
   return r;
 }
 

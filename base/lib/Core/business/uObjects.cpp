@@ -3,6 +3,7 @@
 #include "iLocalization.h"
 #include "iZALCrypt.h"
 #include "iZRLFileUtils.h"
+#include "iZRLStrings.h"
 #include "iZRLSystem.h"
 
 namespace {
@@ -130,7 +131,7 @@ TZvFrameworkSettings ZvReadFrameworkSettings(const TZvMemIniFile* AReader, const
     ReadServer(*AReader, APath, s);
     ReadOthers(*AReader, s);
   }
-  if (Trim(s.StorageFile).empty()) s.StorageFile = u"Storage";
+  if (ZRLString::IsBlank(s.StorageFile)) s.StorageFile = u"Storage";
   if (s.Local) s.ServerName = ZRLSystem::GetHostComputerName();
   if (s.RestoreTransactionRecordCount < 10 || s.RestoreTransactionRecordCount > 1000)
     s.RestoreTransactionRecordCount = 250;

@@ -14,6 +14,8 @@
 
 #include "iZRLEncodings.h"
 #include "System.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 
 static_assert(sizeof(XML_Char) == sizeof(Char));
 static_assert(std::endian::native == std::endian::little);
@@ -175,12 +177,6 @@ void AppendAttribute(TZvXMLElement* e, TZvXMLAttribute* a) {
   e->AttribsTail = a;
 }
 
-bool IsBlank(StringView s) {
-  for (Char c : s)
-    if (c > u' ') return false;
-  return true;
-}
-
 // The writer: pieces are gathered as UTF-16, each with its CR LF pairs
 // turned into line feeds, and converted in slices.
 class TXMLTreeWriter {
@@ -324,7 +320,7 @@ struct TZvXMLTreeParse {
       if (t.IsEmpty()) {
         t.NewRootElement(C16(name));
       } else {
-        if (t.fCurrentElement && IsBlank(t.fCurrentElement->Text)) t.fCurrentElement->Text.clear();
+        if (t.fCurrentElement && ZRLString::IsBlank(t.fCurrentElement->Text)) t.fCurrentElement->Text.clear();
         t.NewChildElement(C16(name));
       }
       for (int i = 0; atts && atts[i]; i += 2) {
@@ -553,13 +549,10 @@ void TZvXMLTree::LoadFromStream(TStream* AStream, StringView AEncoding) {
   fCanProcessText = false;
   if (!AEncoding.empty()) fDocumentEncoding = UnicodeString(AEncoding);
   TZvXMLTreeParse p{*this, nullptr, {}};
-  try {
+  {
+    TZvScopeExit atEnd([&] { fCanProcessText = false; });
     p.Run(*AStream, AEncoding);
-  } catch (...) {
-    fCanProcessText = false;
-    throw;
   }
-  fCanProcessText = false;
   GoToRootElement();
 }
 

@@ -1,6 +1,7 @@
 // The business object itself: the unit's service registry, construction
 // and destruction, the state model, the update block with its change
 // notification, the extensions and the unit's free helpers.
+#include "iZRLScope.h"
 #include "uBusObj.h"
 #include "uBusObjViews.h"
 
@@ -254,13 +255,8 @@ int32_t TZvCustomBusinessObject::ObjRelease() {
     // Releasing the monikers may take and drop references to this object
     // again; they must not reach this branch a second time.
     fReleasingMonikers = true;
-    try {
-      ReleaseManagedMonikers();
-    } catch (...) {
-      fReleasingMonikers = false;
-      throw;
-    }
-    fReleasingMonikers = false;
+    TZvScopeExit atEnd([&] { fReleasingMonikers = false; });
+    ReleaseManagedMonikers();
   }
   return TZvConnectableCOMObject::_Release();
 }

@@ -11,6 +11,7 @@
 #include "iZRLGuids.h"
 #include "iDataProtectionInternals.h"
 #include "iPersistActions.h"
+#include "iZRLScope.h"
 #include "uError.h"
 #include "uLogs.h"
 #include "iProfilerACe.h"
@@ -110,13 +111,8 @@ void TZvCustomBusinessObject::RunProfiled(const UnicodeString& AScope, const std
     return;
   }
   p->EnterProc(fPackedClsid, AScope, nullptr);
-  try {
-    AStep();
-  } catch (...) {
-    p->ExitProc(fPackedClsid, AScope, nullptr);
-    throw;
-  }
-  p->ExitProc(fPackedClsid, AScope, nullptr);
+  TZvScopeExit atEnd([&] { p->ExitProc(fPackedClsid, AScope, nullptr); });
+  AStep();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "SysUtils.h"
 #include "iReposFunc.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uClasses.h"
 #include "uCoreFunc.h"
 #include "uError.h"
@@ -115,7 +116,7 @@ TZvParameter* ChangeListDisplayValue(TZvCustomBusinessObject& AObject, const TZv
       const UnicodeString sibling = ADesc.Name.substr(0, at) + u"DocumentType";
       TZvParameters* originals = AObject.GetOldFields();
       const UnicodeString type = originals ? originals->ParamAsString(sibling, UnicodeString()) : UnicodeString();
-      if (!Trim(type).empty()) classID = ChangeListDocumentClass(AObject.GetAppContext(), type);
+      if (!ZRLString::IsBlank(type)) classID = ChangeListDocumentClass(AObject.GetAppContext(), type);
     }
     moniker = ZvGetExtension<IZvBusinessMonikerFactory>(AObject.GetAppContext())->NewMoniker(classID, oid);
     moniker->ConnectToObjectSpace(IRef<IInterface>(AObject.GetObjectSpace()));

@@ -8,6 +8,7 @@
 #include "Lists.h"
 #include "iBusinessStructure.h"
 #include "iZRLFloats.h"
+#include "iZRLScope.h"
 
 // ---------------------------------------------------------------------------
 // Corrections
@@ -22,15 +23,12 @@ void TZvCustomBusinessObject::Correct() {
     DoAfterCorrect();
     SelfHook(u"_AfterCorrect_PostHook");
   };
-  try {
+  {
+    TZvScopeExit atEnd([&] { after(); });
     CorrectFields(nullptr);
     DoCorrect();
     SelfHook(u"Correct_Hook");
-  } catch (...) {
-    after();
-    throw;
   }
-  after();
   // Only a correction that ran to its end counts: a failed one runs again.
   fIsCorrected = true;
 }

@@ -9,6 +9,7 @@
 #include "Lists.h"
 #include "iBusinessStructure.h"
 #include "iDataProtection.h"
+#include "iZRLScope.h"
 #include "iZvObjects.h"
 #include "uError.h"
 #include "uLogs.h"
@@ -246,13 +247,10 @@ bool TZvCustomBusinessObject::CanAssignRow() { return !RowDeletedOrMarked(FState
 
 void TZvCustomBusinessObject::FakeAssign(const IRef<IZvBusinessObject>& ASource) {
   fFakeAssign = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fFakeAssign = false; });
     Assign(ASource);
-  } catch (...) {
-    fFakeAssign = false;
-    throw;
   }
-  fFakeAssign = false;
   FOID = ASource->GetOID();
   SetState(ASource->GetState());
 }

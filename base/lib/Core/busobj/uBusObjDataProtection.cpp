@@ -7,6 +7,8 @@
 #include "SysUtils.h"
 #include "iDataProtectionInternals.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uBusObj.h"
 #include "uCoreFunc.h"
 #include "uError.h"
@@ -221,33 +223,28 @@ void TZvCustomBusinessObject::DataProtectionAccessSubject(TZvParameters* AParams
   UnicodeString subjectField = AQueryParams->ParamAsString(u"SubjectFieldName", u"");
   UnicodeString subject = AQueryParams->ParamAsString(u"SubjectOID", u"");
   UnicodeString header = AQueryParams->ParamAsString(u"HeaderTableName", u"");
-  if (Trim(table).empty() || Trim(subjectField).empty()) return;
+  if (ZRLString::IsBlank(table) || ZRLString::IsBlank(subjectField)) return;
   // The names are pasted into the query's text; a refusal keeps protection
   // closed rather than answering no subjects.
   CheckQueryName(u"TableName", table);
   CheckQueryName(u"SubjectFieldName", subjectField);
-  const bool withHeader = !Trim(header).empty();
+  const bool withHeader = !ZRLString::IsBlank(header);
   if (withHeader) CheckQueryName(u"HeaderTableName", header);
   IRef<IZvObjectSpaceInternalServices> services = Supports<IZvObjectSpaceInternalServices>(GetObjectSpace());
   AssertCondition(static_cast<bool>(services));
   IRef<IZvPersistAction> action =
       services->GetClassServices(kSubjectQueryClass)->GetFastClassAction(withHeader ? 2 : 1, true);
-  try {
-    TZvInputRowBuffer* in = action->GetInputParams();
-    in->NewStrData(u"@{TableName}", table);
-    in->NewStrData(u"@{SubjectFieldName}", subjectField);
-    in->NewStrData(u"SubjectOID", subject);
-    if (withHeader) in->NewStrData(u"@{HeaderTableName}", header);
-    action->Execute(true);
-    while (action->ReadLine()) {
-      UnicodeString id = action->GetReadBuffer()->GetDataAsString(0);
-      if (!ZvIsEmptyOID(id)) AParams->NewFromDataType(dtString, u"Subject")->SetAsString(id);
-    }
-  } catch (...) {
-    action->ReleaseAction();
-    throw;
+  TZvScopeExit atEnd([&] { action->ReleaseAction(); });
+  TZvInputRowBuffer* in = action->GetInputParams();
+  in->NewStrData(u"@{TableName}", table);
+  in->NewStrData(u"@{SubjectFieldName}", subjectField);
+  in->NewStrData(u"SubjectOID", subject);
+  if (withHeader) in->NewStrData(u"@{HeaderTableName}", header);
+  action->Execute(true);
+  while (action->ReadLine()) {
+    UnicodeString id = action->GetReadBuffer()->GetDataAsString(0);
+    if (!ZvIsEmptyOID(id)) AParams->NewFromDataType(dtString, u"Subject")->SetAsString(id);
   }
-  action->ReleaseAction();
 }
 
 void TZvCustomBusinessObject::FillValuesFromEnabledFields(TZvParameters* AParamsAll, TZvParameters* AParamsEnabled,
@@ -293,7 +290,7 @@ void TZvCustomBusinessObject::DataProtectionGetObjectLinkFieldsFromExpression(
       for (char16_t c : AExpression)
         if (c != u' ') s += c;
       UnicodeString t = ZvToken(s, u".");
-      while (!Trim(s).empty()) {
+      while (!ZRLString::IsBlank(s)) {
         // The identifier just before the dot.
         size_t cut = t.find_last_of(kExpressionSeparators);
         UnicodeString n = cut == UnicodeString::npos ? t : t.substr(cut + 1);
@@ -380,15 +377,11 @@ void TZvCustomBusinessObject::CallProcWithShieldsOff(
   ACollector(names);
   DataProtectionBOShieldDeactivate(names, shields, deactivated);
   TurnOff();
-  try {
-    AProc();
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     TurnOn();
     DataProtectionRestoreBOShieldActive(shields, deactivated);
-    throw;
-  }
-  TurnOn();
-  DataProtectionRestoreBOShieldActive(shields, deactivated);
+  });
+  AProc();
 }
 
 void TZvCustomBusinessObject::CallProcWithShieldsOff(const std::function<void()>& AProc) {

@@ -10,6 +10,7 @@
 #include "iBusinessKeys.h"
 #include "iBusinessStructure.h"
 #include "iKeysDefinition.h"
+#include "iZRLScope.h"
 #include "uBusinessStructure.h"
 #include "uKeyDescriptions.h"
 
@@ -121,13 +122,10 @@ void TZvCustomBusinessObject::GetKeyValues(TZvParameters* AParams) {
                                     esFatal);
       e->OpenReportChannel(GetAppContext(), GetObjectSpace());
       TZvKeyValueResult r;
-      try {
+      {
+        TZvScopeExit atEnd([&] { e->DropReportChannel(); });
         CallProcWithShieldsOff([&] { r = e->EvalObject(IRef<IZvBusinessObject>(this), key->fExpression); });
-      } catch (...) {
-        e->DropReportChannel();
-        throw;
       }
-      e->DropReportChannel();
       PutKeyResult(r, key->fExpression, p);
     }
   });

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Lists.h"
+#include "iZRLStrings.h"
 #include "uError.h"
 #include "uKeyDescriptions.h"
 #include "uObjectSpaces.h"
@@ -176,7 +177,7 @@ void TZvCustomBusinessObject::BuildCollectionKeyFields(const IRef<IZvKeysDefinit
       }
     } else {
       expr = k.fSQL;
-      if (Trim(expr).empty())
+      if (ZRLString::IsBlank(expr))
         throw ZvError::CreateFmt(1552, u"Klíč %0:s třídy %1:s má prázdný SQL fragment!", esSerious,
                                  {k.fName, ClassName()});
       variants = k.Map ? k.Map : 1;

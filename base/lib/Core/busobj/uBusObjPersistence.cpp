@@ -15,6 +15,7 @@
 #include "Lists.h"
 #include "iPersistActions.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uCoreFunc.h"
 #include "uError.h"
 #include "uLogs.h"
@@ -204,14 +205,9 @@ void TZvCustomBusinessObject::Refresh() {
     TZvBOOperationLog log(ClassName(), u"Refresh");
     IRef<IZvObjectSpace> os = GetObjectSpace();
     os->SuspendQueryCaching();
-    try {
-      IRef<IEntityValues> row = ReadEntity(FOID);
-      LoadEntityValues(FOID, TZvLoadValues::FromLeft(row), true);
-    } catch (...) {
-      os->ResumeQueryCaching();
-      throw;
-    }
-    os->ResumeQueryCaching();
+    TZvScopeExit atEnd([&] { os->ResumeQueryCaching(); });
+    IRef<IEntityValues> row = ReadEntity(FOID);
+    LoadEntityValues(FOID, TZvLoadValues::FromLeft(row), true);
   });
 }
 
@@ -226,13 +222,10 @@ void TZvCustomBusinessObject::LoadEntityValues(const UnicodeString& AObjId, cons
     ClearLoadedBusinessObjects();
     IncludeInternalState(osLoading);
     try {
-      try {
+      {
+        TZvScopeExit atEnd([&] { ExcludeInternalState(osLoading); });
         LoadValuesInto(AObjId, AValues, AIsRefresh);
-      } catch (...) {
-        ExcludeInternalState(osLoading);
-        throw;
       }
-      ExcludeInternalState(osLoading);
       fOldCollectionIdentityString = GetCollectionIdentityString();
       fValidated = fSoftValidated = true;
     } catch (const std::exception& e) {
@@ -405,14 +398,9 @@ void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
       if (SupportsUserFields()) {
         // A new object's user data are read although it is still new.
         fForcedFillUserData = true;
-        try {
-          UserFieldValues();
-          CopyUserFieldsToOriginals();
-        } catch (...) {
-          fForcedFillUserData = false;
-          throw;
-        }
-        fForcedFillUserData = false;
+        TZvScopeExit atEnd([&] { fForcedFillUserData = false; });
+        UserFieldValues();
+        CopyUserFieldsToOriginals();
       }
     }
     fOldCollectionIdentityString = GetCollectionIdentityString();
@@ -452,24 +440,19 @@ void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
 void TZvCustomBusinessObject::Save() {
   RunProfiled(u"Save", [&] {
     TZvBOOperationLog log(ClassName(), u"Save");
-    try {
-      if (fClass->ClassSupportsRevisions() && fRevided_ID && !fRevided_ID->GetIsNull())
-        throw ZvError::Create(1548, u"Nelze ukládat objekt načtený z dat revize.", esSerious);
-      if (FExplicitTransaction) CheckExplicitTransaction();
-      AssertCondition(!ZvHasState(FState, osDeleted));
-      if (ZvHasState(FState, osMarkForDelete)) {
-        if (ZvHasState(FState, osNew))
-          SetState(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
-        else
-          Delete();
-      } else {
-        InternalSave();
-      }
-    } catch (...) {
-      DoFinalizeSave();
-      throw;
+    TZvScopeExit atEnd([&] { DoFinalizeSave(); });
+    if (fClass->ClassSupportsRevisions() && fRevided_ID && !fRevided_ID->GetIsNull())
+      throw ZvError::Create(1548, u"Nelze ukládat objekt načtený z dat revize.", esSerious);
+    if (FExplicitTransaction) CheckExplicitTransaction();
+    AssertCondition(!ZvHasState(FState, osDeleted));
+    if (ZvHasState(FState, osMarkForDelete)) {
+      if (ZvHasState(FState, osNew))
+        SetState(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
+      else
+        Delete();
+    } else {
+      InternalSave();
     }
-    DoFinalizeSave();
   });
 }
 
@@ -493,33 +476,28 @@ void TZvCustomBusinessObject::InternalSave() {
     PrepareFieldParameters(params.get());
     const TZvBusinessObjectOperation kind =
         ZvHasState(FState, osNew) || ZvHasState(FState, osDeleted) ? boInsert : boUpdate;
-    try {
-      RunInTransaction([&] {
-        DoBeforeSaveBlock();
-        StartSaveChangesToLogObject(kind);
-        DoBeforeSave();
-        const bool history = ObjectHasHistory();
-        if (history) SetFieldsFromDeletedLastHistory();
-        try {
-          GetFieldValues(params.get(), true);
-          AddOIDParameter(params.get());
-          AddRevisionParameters(params.get());
-          WriteEntity(params.get());
-          DoSaveChildren();
-          DoSaveRelatedObjects();
-          DoAfterSave();
-        } catch (...) {
-          if (history) ApplyHistoryAtActualDate();
-          throw;
-        }
+    TZvScopeExit atEnd([&] { fLogObject = nullptr; });
+    RunInTransaction([&] {
+      DoBeforeSaveBlock();
+      StartSaveChangesToLogObject(kind);
+      DoBeforeSave();
+      const bool history = ObjectHasHistory();
+      if (history) SetFieldsFromDeletedLastHistory();
+      try {
+        GetFieldValues(params.get(), true);
+        AddOIDParameter(params.get());
+        AddRevisionParameters(params.get());
+        WriteEntity(params.get());
+        DoSaveChildren();
+        DoSaveRelatedObjects();
+        DoAfterSave();
+      } catch (...) {
         if (history) ApplyHistoryAtActualDate();
-        FinishSaveChangesToLogObject(kind);
-      });
-    } catch (...) {
-      fLogObject = nullptr;
-      throw;
-    }
-    fLogObject = nullptr;
+        throw;
+      }
+      if (history) ApplyHistoryAtActualDate();
+      FinishSaveChangesToLogObject(kind);
+    });
   } catch (const std::exception& e) {
     if (!KeepsValuesAfterFailedSave(e))
       SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
@@ -570,7 +548,8 @@ void TZvCustomBusinessObject::Delete() {
     CheckNotInvalid();
     ClearValidateErrors();
     fInDelete = true;
-    try {
+    {
+      TZvScopeExit atEnd([&] { fInDelete = false; });
       if (!CanDelete()) {
         UnicodeString field;
         throw ZvError::CreateFmt(1530, u"Objekt \"%s\" nelze smazat:\r\n%s", esInformational,
@@ -600,11 +579,7 @@ void TZvCustomBusinessObject::Delete() {
         ExcludeInternalState(osDeleting);
         std::rethrow_exception(ConvertException(e));
       }
-    } catch (...) {
-      fInDelete = false;
-      throw;
     }
-    fInDelete = false;
     if (FExplicitTransaction) TransactionFinished(true);
   });
 }
@@ -848,15 +823,12 @@ void TZvCustomBusinessObject::InternalDwarfSave(int32_t ACode) {
   params->GetOrCreateParam(dtInteger, u"ObjVersion")->SetAsInteger(FVersion);
   IRef<IZvPersistAction> action = GetClassServices()->GetFastObjectAction(GetDwarfActionCode(ACode), FOID, true);
   int32_t rows = 0;
-  try {
+  {
+    TZvScopeExit atEnd([&] { action->ReleaseAction(); });
     action->GetInputParams()->NewFromParams(params.get());
     action->Execute(true);
     rows = action->GetRowsAffected();
-  } catch (...) {
-    action->ReleaseAction();
-    throw;
   }
-  action->ReleaseAction();
   if (rows != 1) throw ZvError::Create(1533, u"Záznam byl změněn jiným uživatelem", esFatal);
 }
 

@@ -6,6 +6,7 @@
 #include "Backend.Db.h"
 #include "Lists.h"
 #include "SysUtils.h"
+#include "iZRLScope.h"
 #include "iZelvo.h"
 #include "uBusObj.h"
 #include "uError.h"
@@ -205,33 +206,25 @@ IRef<IZvPersistAction> TZvCustomBusinessObject::RevisionAction(int32_t ACode) {
 int32_t TZvCustomBusinessObject::GetLastRevision() {
   IRef<IZvPersistAction> action = RevisionAction(GetLastRevisionActionCode());
   int32_t result = 0;
-  try {
+  {
+    TZvScopeExit atEnd([&] { action->ReleaseAction(); });
     action->GetInputParams()->NewStrData(u"Revided_ID", GetOID());
     action->Execute(false);
     if (action->ReadLine()) result = action->GetReadBuffer()->GetIntData(0);
-  } catch (...) {
-    action->ReleaseAction();
-    throw;
   }
-  action->ReleaseAction();
   return result;
 }
 
 void TZvCustomBusinessObject::GetRevisionsData(TZvRevisionsData* AData) {
   IRef<IZvPersistAction> action = RevisionAction(GetRevisionsDataActionCode());
-  try {
-    action->GetInputParams()->NewStrData(u"Revided_ID", GetOID());
-    action->Execute(false);
-    while (action->ReadLine()) {
-      TZvCustomRowBuffer* row = action->GetReadBuffer();
-      AData->AddItem(row->GetDataAsString(0), row->GetDataAsString(1), row->GetFloatData(2),
-                     row->GetDataAsString(3), row->GetIntData(4), row->GetDataAsString(5));
-    }
-  } catch (...) {
-    action->ReleaseAction();
-    throw;
+  TZvScopeExit atEnd([&] { action->ReleaseAction(); });
+  action->GetInputParams()->NewStrData(u"Revided_ID", GetOID());
+  action->Execute(false);
+  while (action->ReadLine()) {
+    TZvCustomRowBuffer* row = action->GetReadBuffer();
+    AData->AddItem(row->GetDataAsString(0), row->GetDataAsString(1), row->GetFloatData(2),
+                   row->GetDataAsString(3), row->GetIntData(4), row->GetDataAsString(5));
   }
-  action->ReleaseAction();
 }
 
 void TZvCustomBusinessObject::RunRevisionStatement(int32_t ACode,
@@ -241,16 +234,13 @@ void TZvCustomBusinessObject::RunRevisionStatement(int32_t ACode,
   if (own) os->StartTransaction(taReadCommited);
   try {
     IRef<IZvPersistAction> action = RevisionAction(ACode);
-    try {
+    {
+      TZvScopeExit atEnd([&] { action->ReleaseAction(); });
       AInputs(*action->GetInputParams());
       action->Execute(false);
       // Exactly the one revision named is changed.
       AssertCondition(action->GetRowsAffected() == 1);
-    } catch (...) {
-      action->ReleaseAction();
-      throw;
     }
-    action->ReleaseAction();
     if (own) os->Commit();
   } catch (...) {
     if (own) os->RollBack();

@@ -10,6 +10,7 @@
 #include "SysUtils.h"
 #include "iZRLFloats.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZelvo.h"
 #include "uCoreFunc.h"
 #include "uBusObj.h"
@@ -253,37 +254,33 @@ void TZvCustomBusinessObject::DirectSaveUserFields(TZvParameters* AValues) {
   DirectSaveUserFields_CheckInput(AValues);
   // From here on the object may hold values that were never saved: it is
   // read again whatever happens.
-  try {
-    RunInTransaction([&] {
-      AValues->GetOrCreateParam(dtString, u"ID")->SetAsString(GetOID());
-      SetFieldValues(AValues);
-      ClearValidateErrors();
-      if (!ValidateFields(GetUserFieldsStructure(), false)) {
-        UnicodeString field;
-        RaiseUserData(u"Chyba při validaci uživatelských položek \"%s\":\r\n%s", {GetDisplayName(), GetErrorMsg(field)});
-      }
-      const bool history = ObjectHasHistory();
-      if (history) ActualizeHistoryFromFields();
-      StartSaveChangesToLogObject(boUpdate);
-      if (history) SetFieldsFromDeletedLastHistory();
-      try {
-        DirectSaveStatement(AValues);
-      } catch (...) {
-        if (history) ApplyHistoryAtActualDate();
-        throw;
-      }
-      if (history) ApplyHistoryAtActualDate();
-      SaveUserData();
-      if (history) SaveHistoryData();
-      FinishSaveChangesToLogObject(boUpdate);
-    });
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     fLogObject = nullptr;
     Refresh();
-    throw;
-  }
-  fLogObject = nullptr;
-  Refresh();
+  });
+  RunInTransaction([&] {
+    AValues->GetOrCreateParam(dtString, u"ID")->SetAsString(GetOID());
+    SetFieldValues(AValues);
+    ClearValidateErrors();
+    if (!ValidateFields(GetUserFieldsStructure(), false)) {
+      UnicodeString field;
+      RaiseUserData(u"Chyba při validaci uživatelských položek \"%s\":\r\n%s", {GetDisplayName(), GetErrorMsg(field)});
+    }
+    const bool history = ObjectHasHistory();
+    if (history) ActualizeHistoryFromFields();
+    StartSaveChangesToLogObject(boUpdate);
+    if (history) SetFieldsFromDeletedLastHistory();
+    try {
+      DirectSaveStatement(AValues);
+    } catch (...) {
+      if (history) ApplyHistoryAtActualDate();
+      throw;
+    }
+    if (history) ApplyHistoryAtActualDate();
+    SaveUserData();
+    if (history) SaveHistoryData();
+    FinishSaveChangesToLogObject(boUpdate);
+  });
 }
 
 // The UPDATE of the extra fields given: names become part of the text, so

@@ -9,6 +9,7 @@
 #include "Lists.h"
 #include "iAppContext.h"
 #include "iZRLEncodings.h"
+#include "iZRLScope.h"
 #include "iZelvo.h"
 #include "iZRLFloats.h"
 #include "uCoreFunc.h"
@@ -51,13 +52,8 @@ bool TZvCustomBusinessObject::Validate(bool AValidateAll) {
   RunProfiled(u"Validate", [&] {
     TZvCustomLog* log = ZvLogByName(u"BOOperation");
     CFxLog::Log(log, llEnter, u"%s.%s", {ClassName(), UnicodeString(u"Validate")});
-    try {
-      result = InternalRunValidate(AValidateAll);
-    } catch (...) {
-      CFxLog::Log(log, llLeave, u"%s.%s", {ClassName(), UnicodeString(u"Validate")});
-      throw;
-    }
-    CFxLog::Log(log, llLeave, u"%s.%s", {ClassName(), UnicodeString(u"Validate")});
+    TZvScopeExit atEnd([&] { CFxLog::Log(log, llLeave, u"%s.%s", {ClassName(), UnicodeString(u"Validate")}); });
+    result = InternalRunValidate(AValidateAll);
   });
   return result;
 }

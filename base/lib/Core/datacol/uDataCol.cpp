@@ -12,6 +12,7 @@
 #include "iKeysDefinition.h"
 #include "iObjectSpaces.h"
 #include "iRc.h"
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "iZRLSystem.h"
 #include "uDynamicSql.h"
@@ -359,13 +360,8 @@ void TZvDataCollection::DropItem(TZvDataItem* Item) {
 
 void TZvDataCollection::Clear() {
   BeginGroupUpdate();
-  try {
-    for (int i = GetCount() - 1; i >= 0; --i) Delete(i);
-  } catch (...) {
-    EndGroupUpdate();
-    throw;
-  }
-  EndGroupUpdate();
+  TZvScopeExit atEnd([&] { EndGroupUpdate(); });
+  for (int i = GetCount() - 1; i >= 0; --i) Delete(i);
 }
 
 int TZvDataCollection::GetCount() { return fItems->GetCount(); }
@@ -604,15 +600,10 @@ void TZvDataCollection::DoSort() {
   UnicodeString text = SZvSortingCollection;
   if (!fKeyTitle.empty()) text += Format(SZvSortingByKey, {fKeyTitle});
   WaitWinStart(text);
-  try {
-    IRef<IComparer<TZvDataItem*>> c = fComparers.GetComparer(fKeyDataType, fDescendingOrder);
-    ZRL_ASSERT(c);
-    fItems->Sort(c);
-  } catch (...) {
-    WaitWinStop();
-    throw;
-  }
-  WaitWinStop();
+  TZvScopeExit atEnd([&] { WaitWinStop(); });
+  IRef<IComparer<TZvDataItem*>> c = fComparers.GetComparer(fKeyDataType, fDescendingOrder);
+  ZRL_ASSERT(c);
+  fItems->Sort(c);
 }
 
 void TZvDataCollection::Resort() {

@@ -1,5 +1,6 @@
 #include "uDataCollectionNavigators.h"
 
+#include "iZRLScope.h"
 #include "iZRLSystem.h"
 #include "uError.h"
 
@@ -135,13 +136,8 @@ void TZvDataCollectionNavigator::MoveToNavigatorCountIncOne() { Move(GetCount() 
 
 void TZvDataCollectionNavigator::MoveFirstBeforeClose() {
   IsClosing = true;
-  try {
-    MoveFirst();
-  } catch (...) {
-    IsClosing = false;
-    throw;
-  }
-  IsClosing = false;
+  TZvScopeExit atEnd([&] { IsClosing = false; });
+  MoveFirst();
 }
 
 void TZvDataCollectionNavigator::MovePrevAndGetResult(TGetResult& Result) {

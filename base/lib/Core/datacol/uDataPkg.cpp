@@ -12,6 +12,7 @@
 #include "iGenericsCollectionsFactory.h"
 #include "iInteractiveACe.h"
 #include "iWaitWinObjectFactory.h"
+#include "iZRLScope.h"
 #include "uKeyDescriptions.h"
 #include "uKeysDefinition.h"
 #include "uObjectSpaces.h"
@@ -101,50 +102,40 @@ const UnicodeString& TZvPackageIndex::GetIndexName() {
 void TZvPackageIndex::LoadKeys() {
   TZvMonikerPackage* p = Package;
   p->WaitWinStart(SZvDataPackageLoadingKey, {GetIndexName()});
-  try {
-    TZvIndex::Clear();
-    // Room for the live items and a tenth more; deleted cookies keep their
-    // slots in the package but never take a place in an index.
-    const int live = p->UsedItemCount();
-    SetCapacity(live + live / 10);
-    BeginBuild();
-    int n = 0;
-    for (int c = p->GetFirstCookie(); c != -1; c = p->GetNextCookie(c)) {
-      ++n;
-      if (n % 100000 == 0) p->WaitWinChangeText(SZvDataPackageLoadingKeyCount, {GetIndexName(), n});
-      const TZvPackageItem* item = p->DataList[static_cast<size_t>(c)].get();
-      AddKey(fKeyIndex == 0 ? item->OID : p->GetKey(c, fKeyIndex - 1), c);
-    }
-    p->WaitWinChangeText(SZvDataPackageLoadingKeyCount, {GetIndexName(), n});
-    EndBuild();
-  } catch (...) {
-    p->WaitWinStop();
-    throw;
+  TZvScopeExit atEnd([&] { p->WaitWinStop(); });
+  TZvIndex::Clear();
+  // Room for the live items and a tenth more; deleted cookies keep their
+  // slots in the package but never take a place in an index.
+  const int live = p->UsedItemCount();
+  SetCapacity(live + live / 10);
+  BeginBuild();
+  int n = 0;
+  for (int c = p->GetFirstCookie(); c != -1; c = p->GetNextCookie(c)) {
+    ++n;
+    if (n % 100000 == 0) p->WaitWinChangeText(SZvDataPackageLoadingKeyCount, {GetIndexName(), n});
+    const TZvPackageItem* item = p->DataList[static_cast<size_t>(c)].get();
+    AddKey(fKeyIndex == 0 ? item->OID : p->GetKey(c, fKeyIndex - 1), c);
   }
-  p->WaitWinStop();
+  p->WaitWinChangeText(SZvDataPackageLoadingKeyCount, {GetIndexName(), n});
+  EndBuild();
 }
 
 void TZvPackageIndex::DoEndBuild() {
   TZvMonikerPackage* p = Package;
   if (p->OnProfilerEnterProc) p->OnProfilerEnterProc(SZvDataPackageEndBuildScope);
+  TZvScopeExit atEnd([&] { if (p->OnProfilerExitProc) p->OnProfilerExitProc(SZvDataPackageEndBuildScope); });
+  p->WaitWinStart(SZvDataPackageSortingKey, {GetIndexName()});
   try {
-    p->WaitWinStart(SZvDataPackageSortingKey, {GetIndexName()});
-    try {
-      TZvIndex::DoEndBuild();
-    } catch (const std::exception& e) {
-      p->WaitWinStop();
-      throw ZvError(e, ZvErrDataPackageKeyRefused, SZvDataPackageKeyRefused, esSerious,
-                    {fKeyDisplayName, ExceptionMessage(e)});
-    } catch (...) {
-      p->WaitWinStop();
-      throw;
-    }
+    TZvIndex::DoEndBuild();
+  } catch (const std::exception& e) {
     p->WaitWinStop();
+    throw ZvError(e, ZvErrDataPackageKeyRefused, SZvDataPackageKeyRefused, esSerious,
+                  {fKeyDisplayName, ExceptionMessage(e)});
   } catch (...) {
-    if (p->OnProfilerExitProc) p->OnProfilerExitProc(SZvDataPackageEndBuildScope);
+    p->WaitWinStop();
     throw;
   }
-  if (p->OnProfilerExitProc) p->OnProfilerExitProc(SZvDataPackageEndBuildScope);
+  p->WaitWinStop();
 }
 
 // ---------------------------------------------------------------------------
@@ -463,14 +454,9 @@ void TZvMonikerPackage::ReleaseUnusedMonikers() {
 
 void TZvMonikerPackage::FillCollection(TZvCustPackageDataCollection* ACollection) {
   ACollection->BeginStopNotifyLinks();
-  try {
-    ACollection->Clear();
-    for (int c = GetFirstCookie(); c != -1; c = GetNextCookie(c)) ACollection->AddCookie(c);
-  } catch (...) {
-    ACollection->EndStopNotifyLinks();
-    throw;
-  }
-  ACollection->EndStopNotifyLinks();
+  TZvScopeExit atEnd([&] { ACollection->EndStopNotifyLinks(); });
+  ACollection->Clear();
+  for (int c = GetFirstCookie(); c != -1; c = GetNextCookie(c)) ACollection->AddCookie(c);
 }
 
 void TZvMonikerPackage::RebuildIndexes() {

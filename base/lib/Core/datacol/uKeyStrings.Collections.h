@@ -6,6 +6,7 @@
 #pragma once
 
 #include "iBusinessKeys.h"
+#include "iZRLScope.h"
 #include "uClasses.h"
 #include "uGenericsCollections.h"
 #include "uZRLStringList.h"
@@ -72,13 +73,8 @@ class TZvKeyStrings : public TZvStrings<T>, public virtual IZvKeyStrings<T> {
     }
     IRef<IZvKeyStringsDataComparer> c = CreateDataComparer();
     KeyList().SetDataComparer(c.get());
-    try {
-      TZvStrings<T>::SetSorted(true);
-    } catch (...) {
-      KeyList().SetDataComparer(nullptr);
-      throw;
-    }
-    KeyList().SetDataComparer(nullptr);
+    TZvScopeExit atEnd([&] { KeyList().SetDataComparer(nullptr); });
+    TZvStrings<T>::SetSorted(true);
   }
 
  protected:

@@ -1,5 +1,6 @@
 #include "uDynamicSQLDescriptorAliasSQLJoin.h"
 
+#include "iZRLStrings.h"
 #include "uLogs.h"
 #include "uSql.h"
 
@@ -81,7 +82,7 @@ bool TZvSQLJoin::FindParentBinding(const UnicodeString& AFragment, TZvSQLJoinBin
           break;
       }
     }
-    if (Trim(c.FoundField).empty()) c.Evaluate();
+    if (ZRLString::IsBlank(c.FoundField)) c.Evaluate();
     ABindingResult.Alias = c.FoundAlias;
     ABindingResult.FieldName = c.FoundField;
     return true;

@@ -17,6 +17,7 @@
 #include "iReportFunctionLibrary.h"
 #include "iZRLFloats.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "iZelvoClientACe.h"
 #include "uCoreFunc.h"
@@ -377,15 +378,12 @@ void TQREvElementFunction::GetArguments(TQRFiFo* FiFo) {
 TQREvResult TQREvElementFunction::Value(TQRFiFo* FiFo) {
   TQRDepth depth;
   TQREvResult result;
-  try {
+  {
+    TZvScopeExit atEnd([&] { FreeArguments(); });
     GetArguments(FiFo);
     if (FiFo && FiFo->Aggreg()) Aggregate();
     result = Calculate();
-  } catch (...) {
-    FreeArguments();
-    throw;
   }
-  FreeArguments();
   return result;
 }
 
@@ -1026,13 +1024,10 @@ TQREvResult TQREvEmbeddedFunction::Value(TQRFiFo* FiFo) {
   if (depth.Exceeded()) return TQREvResult::Error(Format(SQRExprError, {Cut100(FExpression)}));
   FInEvaluate = true;
   TQREvResult result;
-  try {
+  {
+    TZvScopeExit atEnd([&] { FInEvaluate = false; });
     result = FEvaluator->Value();
-  } catch (...) {
-    FInEvaluate = false;
-    throw;
   }
-  FInEvaluate = false;
   return result;
 }
 

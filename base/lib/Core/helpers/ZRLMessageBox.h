@@ -108,6 +108,8 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
   void Reset();
 
  private:
+  // Guards every member below it: boxes may be asked for on a task's thread while a test scripts answers and reads
+  // the records on the main thread.
   mutable std::mutex FLock;
   std::vector<TBoxRecord> FBoxes;
   std::vector<TModalRecord> FModals;

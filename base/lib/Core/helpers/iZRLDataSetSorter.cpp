@@ -1,4 +1,5 @@
 #include "iZRLDataSetSorter.h"
+#include "iZRLStrings.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool EndsWithText(const UnicodeString& AText, const UnicodeString& AEnd) {
 bool CZRLSorterLegacy::CompareField(const UnicodeString& ASortingField, const UnicodeString& AOrderID) {
   const UnicodeString& field = ASortingField;
   const UnicodeString& id = AOrderID;
-  if (Trim(field).empty() || Trim(id).empty()) return false;
+  if (ZRLString::IsBlank(field) || ZRLString::IsBlank(id)) return false;
   if (AnsiSameText(field, id)) return true;
   if (UpperWithout(field, u"_ID") == UpperWithout(id, u"_ID")) return true;
 

@@ -8,6 +8,7 @@
 
 #include "FloatFormat.h"
 #include "WholeFile.h"
+#include "iZRLScope.h"
 #include "uCoreFunc.h"
 #include "iZRLXmlFunc.h"
 
@@ -145,13 +146,8 @@ void TZvXMLDOMDocument::SaveToStream(TStream& AStream, int AEncodingCodePage) {
   IRef<IZRLXMLDocument> dom = Dom();
   UnicodeString previous = dom->GetEncoding();
   dom->SetEncoding(name);
-  try {
-    dom->SaveToStream(AStream);
-  } catch (...) {
-    dom->SetEncoding(previous);
-    throw;
-  }
-  dom->SetEncoding(previous);
+  TZvScopeExit atEnd([&] { dom->SetEncoding(previous); });
+  dom->SaveToStream(AStream);
 }
 
 void TZvXMLDOMDocument::SaveToStream(TStream& AStream) { Dom()->SaveToStream(AStream); }
@@ -162,13 +158,10 @@ void TZvXMLDOMDocument::SaveToFile(const UnicodeString& AFileName, int AEncoding
   UnicodeString previous = dom->GetEncoding();
   dom->SetEncoding(name);
   TBytes bytes;
-  try {
+  {
+    TZvScopeExit atEnd([&] { dom->SetEncoding(previous); });
     bytes = dom->SaveToBytes();
-  } catch (...) {
-    dom->SetEncoding(previous);
-    throw;
   }
-  dom->SetEncoding(previous);
   TWholeFileStream::WriteFile(AFileName, bytes, 0644);
 }
 
@@ -284,13 +277,8 @@ void TZvXMLDOMDocument::LoadHandingElements(
     cursor->fNode = AElement;
     return AOnElementEnd(handed);
   });
-  try {
-    ALoad(*dom);
-  } catch (...) {
-    dom->SetElementEndHandler(u"", nullptr);
-    throw;
-  }
-  dom->SetElementEndHandler(u"", nullptr);
+  TZvScopeExit atEnd([&] { dom->SetElementEndHandler(u"", nullptr); });
+  ALoad(*dom);
 }
 
 void TZvXMLDOMDocument::CreateEmpty(StringView ADocumentElementName, StringView ANamespaceURI) {

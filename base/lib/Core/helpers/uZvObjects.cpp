@@ -37,6 +37,8 @@ HRESULT TZvCOMObject::ObjQueryInterface(const TGUID& iid, void** obj) {
 // Factories
 
 #include "iAppContext.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "iZRLZelvoEnv.h"
 #include "uError.h"
 #include "uRepObj.h"
@@ -69,24 +71,19 @@ void TZvComObjectFactory::UpdateRegistry(bool Register) {
 
 void TZvComObjectFactory::UpdateRepository(bool Register) {
   UnicodeString file = FComServer ? FComServer->GetServerFileName() : UnicodeString();
-  if (Trim(file).empty()) return;
+  if (ZRLString::IsBlank(file)) return;
   TZvClassDescriptor d(AppContext());
   if (Register) {
     d.BeginRepository();
-    try {
-      if (d.Open(FClassID, toWriteOnly)) {
-        d.BeginUpdate();
-        d.Name = FClassName.empty() ? FComClass.ClassName : FClassName;
-        d.Description = FDescription.empty() ? d.Name : FDescription;
-        d.SetRelativePath(ZRLZelvoEnv::ZRLPackagePath(), file);
-        d.Remote = Remote();
-        d.EndUpdate();
-      }
-    } catch (...) {
-      d.EndRepository();
-      throw;
+    TZvScopeExit atEnd([&] { d.EndRepository(); });
+    if (d.Open(FClassID, toWriteOnly)) {
+      d.BeginUpdate();
+      d.Name = FClassName.empty() ? FComClass.ClassName : FClassName;
+      d.Description = FDescription.empty() ? d.Name : FDescription;
+      d.SetRelativePath(ZRLZelvoEnv::ZRLPackagePath(), file);
+      d.Remote = Remote();
+      d.EndUpdate();
     }
-    d.EndRepository();
   } else {
     d.Delete(FClassID);
   }

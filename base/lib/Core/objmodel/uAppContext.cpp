@@ -2,6 +2,7 @@
 
 #include "StringList.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uError.h"
 
 namespace {
@@ -176,14 +177,11 @@ bool TZvApplicationContextExtension::Init(const IRef<IZvApplicationContext>& AAp
   if (fInitializing) throw ZvError(0, Format(SZvAppCtxCycle, {ClassName()}), esFatal);
   fAppContext = AAppContext;
   fInitializing = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fInitializing = false; });
     CheckDependencies();
     DoInit();
-  } catch (...) {
-    fInitializing = false;
-    throw;
   }
-  fInitializing = false;
   fIntialized = true;
   return true;
 }

@@ -47,6 +47,8 @@ class TZvApplicationContext : public TInterfacedObject,
   std::map<TGUID, int> fIIDs;
   IRef<IZvApplicationContext> fParent;
   IRef<IZvApplicationContextInternals> fParentInternals;
+  // Guards fExtensions, fIIDs, fInitOrder and fDisposed: any thread may look an extension up (and so initialize it)
+  // while another registers or disposes. Recursive: an extension's initialization looks up other extensions.
   std::recursive_mutex fLock;
   std::vector<IRef<IZvApplicationContextExtensionInternals>> fInitOrder;
   bool fDisposed = false;
@@ -93,6 +95,8 @@ class TZvApplicationContextExtension : public TInterfacedObject,
   bool fIntialized = false;
   bool fInitializing = false;
   IRef<IZvApplicationContext> fAppContext;
+  // Guards fIntialized and fInitializing: the first look-up on any thread initializes the extension once; recursive,
+  // as that initialization may look the extension up again.
   std::recursive_mutex fLock;
   std::vector<TExposed> fExposed;
 };

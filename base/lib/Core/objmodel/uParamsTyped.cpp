@@ -38,7 +38,7 @@ int32_t TruncToInt32(double v) {
 // Locale-independent number text: the decimal point whatever the locale.
 UnicodeString FloatToIB(double v) { return FloatToStr(v, TFormatSettings::Invariant()); }
 double IBToFloat(const UnicodeString& s) {
-  if (Trim(s).empty()) return 0;
+  if (ZRLString::IsBlank(s)) return 0;
   double v;
   if (TryStrToFloat(s, v, TFormatSettings::Invariant())) return v;
   if (TryStrToFloat(s, v)) return v;

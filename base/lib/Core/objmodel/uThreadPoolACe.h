@@ -49,6 +49,8 @@ class TZvThreadPoolACe : public TZvACeWithLogSupport, public virtual IZvThreadPo
   void ClearContext(TZvThreadData& AData, const UnicodeString& ATaskIdentification, TZvThreadPoolTypes ATypes);
   int32_t ConfiguredCount(TZvThreadPoolType AType);
 
+  // Guards fThreadData: tasks are listed and ended from the pool's threads while the main thread adds, counts and
+  // clears them. Recursive: a task's end may clear its context under the same lock.
   std::recursive_mutex fMonitor;
   std::unique_ptr<std::map<UnicodeString, TZvThreadData>> fThreadData;
 };

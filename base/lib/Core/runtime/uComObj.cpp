@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "GuidUtils.h"
+#include "iZRLScope.h"
 #include "uError.h"
 
 namespace {
@@ -393,17 +394,12 @@ TComObjectFactory* TComClassManager::GetFactoryFromClassID(const TGUID& ClassID)
 void TComClassManager::ForEachFactory(TComServerObject* ComServer,
                                       const std::function<void(TComObjectFactory*)>& FactoryProc) {
   FLock.BeginWrite();
-  try {
-    for (TComObjectFactory* f = FFactoryList; f;) {
-      TComObjectFactory* next = f->FNext;
-      if (f->ComServer() == ComServer) FactoryProc(f);
-      f = next;
-    }
-  } catch (...) {
-    FLock.EndWrite();
-    throw;
+  TZvScopeExit atEnd([&] { FLock.EndWrite(); });
+  for (TComObjectFactory* f = FFactoryList; f;) {
+    TComObjectFactory* next = f->FNext;
+    if (f->ComServer() == ComServer) FactoryProc(f);
+    f = next;
   }
-  FLock.EndWrite();
 }
 
 namespace {

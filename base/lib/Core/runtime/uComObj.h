@@ -364,6 +364,8 @@ class TComClassManager {
     int FWriteDepth = 0;
   };
   TComObjectFactory* FFactoryList = nullptr;
+  // Guards FFactoryList: any thread may look a class up (read) while factories are added or removed (write); a
+  // writer may read again on its own thread.
   TLock FLock;
 };
 

@@ -7,6 +7,7 @@
 #include "Classes.h"
 #include "iZRLFloats.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uCoreFunc.h"
 #include "uDataTree.h"
 #include "uXMLTree.h"
@@ -603,31 +604,21 @@ class TZvValueList : public TInterfacedObject, public IZvValueEventListener, pub
     ZRL_ASSERT(AXML);
     Clear();
     AXML->PushBookmark();
-    try {
-      if (AXML->GoToFirstChildElement()) {
-        do {
-          Add(ZvStrToValueType(AXML->GetAttribute(u"type")))->LoadFromXML(AXML);
-        } while (AXML->GoToNextSiblingElement());
-      }
-    } catch (...) {
-      AXML->PopBookmark();
-      throw;
+    TZvScopeExit atEnd([&] { AXML->PopBookmark(); });
+    if (AXML->GoToFirstChildElement()) {
+      do {
+        Add(ZvStrToValueType(AXML->GetAttribute(u"type")))->LoadFromXML(AXML);
+      } while (AXML->GoToNextSiblingElement());
     }
-    AXML->PopBookmark();
   }
   void SaveToXML(TZvXMLTree* AXML) override {
     ZRL_ASSERT(AXML);
     for (auto& v : fItems) {
       AXML->PushBookmark();
-      try {
-        AXML->NewChildElement(u"Item");
-        AXML->SetAttribute(u"type", ZvValueTypeToStr(v->GetDataType()));
-        v->SaveToXML(AXML);
-      } catch (...) {
-        AXML->PopBookmark();
-        throw;
-      }
-      AXML->PopBookmark();
+      TZvScopeExit atEnd([&] { AXML->PopBookmark(); });
+      AXML->NewChildElement(u"Item");
+      AXML->SetAttribute(u"type", ZvValueTypeToStr(v->GetDataType()));
+      v->SaveToXML(AXML);
     }
   }
   void LoadFromTree(const IRef<IZvDataTreeNode>& AData) override {

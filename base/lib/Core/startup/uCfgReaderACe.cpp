@@ -2,6 +2,7 @@
 
 #include "StringList.h"
 #include "iZRLFileUtils.h"
+#include "iZRLScope.h"
 #include "iZelvoCfg.h"
 #include "uLogs.h"
 #include "uMixFunc.h"
@@ -70,13 +71,8 @@ void TZvConfigSectionACe::ReadSections() {
   const std::vector<UnicodeString> sections = *fConfigSections;
   for (const UnicodeString& name : sections) {
     internals->Open(file, name);
-    try {
-      LoadSection(reader);
-    } catch (...) {
-      internals->Close();
-      throw;
-    }
-    internals->Close();
+    TZvScopeExit atEnd([&] { internals->Close(); });
+    LoadSection(reader);
   }
 }
 
@@ -106,18 +102,13 @@ void TZvConfigSectionACe::Reload(const UnicodeString& AConfigFileName) {
 void TZvConfigSectionACe::LogConfiguration() {
   TLocked locked(*this);
   Log(llEnter, u"LogConfiguration()");
-  try {
-    LogFmt(llSeriousText, SFileName, {GetConfigFileName()});
-    if (fConfigSections)
-      for (const UnicodeString& name : *fConfigSections) LogFmt(llSeriousText, SSection, {name});
-    Log(llSeriousText, SSeparator);
-    LogValues(IRef<IZvCfgSectionLog>(this));
-    Log(llSeriousText, SSeparator);
-  } catch (...) {
-    Log(llLeave, u"");
-    throw;
-  }
-  Log(llLeave, u"");
+  TZvScopeExit atEnd([&] { Log(llLeave, u""); });
+  LogFmt(llSeriousText, SFileName, {GetConfigFileName()});
+  if (fConfigSections)
+    for (const UnicodeString& name : *fConfigSections) LogFmt(llSeriousText, SSection, {name});
+  Log(llSeriousText, SSeparator);
+  LogValues(IRef<IZvCfgSectionLog>(this));
+  Log(llSeriousText, SSeparator);
 }
 
 void TZvConfigSectionACe::LogString(const UnicodeString& AName, const UnicodeString& AValue) {

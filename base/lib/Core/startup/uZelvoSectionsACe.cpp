@@ -4,6 +4,7 @@
 
 #include "iKvorSystem.h"
 #include "iLocalization.h"
+#include "iZRLStrings.h"
 #include "iZRLZelvoEnv.h"
 #include "iZelvoClientACe.h"
 #include "uCoreFunc.h"
@@ -48,8 +49,8 @@ UnicodeString NormalizedPath(const UnicodeString& AValue) {
   UnicodeString p = Trim(AValue);
   if (p.empty()) return p;
   if (p[0] == u'/') p.erase(0, 1);
-  if (!Trim(p).empty() && p.back() != u'/') p += u'/';
-  return Trim(p).empty() ? UnicodeString() : p;
+  if (!ZRLString::IsBlank(p) && p.back() != u'/') p += u'/';
+  return ZRLString::IsBlank(p) ? UnicodeString() : p;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "SynCompletionProposal.h"
 #include "VclGraphics.h"
 #include "iISScriptItems.h"
+#include "iZRLScope.h"
 #include "iZelvo.h"
 #include "uParams.h"
 #include "uZvListBox.h"
@@ -254,7 +255,8 @@ bool TZvCodeComplForm::CorrrectCompletion(const UnicodeString& AFilter, const Un
   if (gCompletionRunning) return false;
   gCompletionRunning = true;
   bool result = false;
-  try {
+  {
+    TZvScopeExit atEnd([&] { gCompletionRunning = false; });
     TStringList list;
     fFilter = AFilter;
     fFindFromBegin = !ReadCompanyOption(u"FilterEx", Variant(false)).AsBoolean();
@@ -265,11 +267,7 @@ bool TZvCodeComplForm::CorrrectCompletion(const UnicodeString& AFilter, const Un
     for (int i = 0; i < list.Count(); ++i) items->AddObject(list.Get(i), list.GetObject(i));
     items->EndUpdate();
     if (lbCompletion->Count() > 0) lbCompletion->SetItemIndex(0);
-  } catch (...) {
-    gCompletionRunning = false;
-    throw;
   }
-  gCompletionRunning = false;
   return result;
 }
 

@@ -597,7 +597,7 @@ IRef<IZvRestrictionDefinition> ZvImportResDefFromBytes(const IRef<IZvContext>& A
     if (AProgramPoint != imported) {
       UnicodeString text = u"Omezení ve zvoleném souboru nepatří k tomuto místu v programu.";
       UnicodeString name = ProgramPointName(AContext->GetAppContext(), imported);
-      if (!Trim(name).empty()) text += u"\r\nImportované omezení je určeno pro: \r\n" + name;
+      if (!ZRLString::IsBlank(name)) text += u"\r\nImportované omezení je určeno pro: \r\n" + name;
       ZvMessageBox(u"Chyba", text, mdError, mdbOk, 0, 0, form);
       return nullptr;
     }
@@ -627,7 +627,7 @@ IRef<IZvRestrictionDefinition> ZvImportResDefFromBytes(const IRef<IZvContext>& A
 
     d->SetUser_ID(MonikerOf(os, CLSID_ZvUsers, ZvGetActualUserID(IRef<IInterface>(os))));
     d->SetVisibilityKind(cResDef_ForUserOnly);
-    if (Trim(d->GetNote()).empty()) d->SetNote(u"Omezení naimportováno z externího souboru.");
+    if (ZRLString::IsBlank(d->GetNote())) d->SetNote(u"Omezení naimportováno z externího souboru.");
     return d;
   } catch (const EAbort&) {
     throw;

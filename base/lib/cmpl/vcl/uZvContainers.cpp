@@ -3,6 +3,7 @@
 #include "Menus.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iZCLMessages.h"
+#include "iZRLScope.h"
 #include "uZvMainMenu.h"
 
 // ---------------------------------------------------------------------------
@@ -168,13 +169,8 @@ void ZvReleaseHandlesPostOrder(TControl* AControl) {
   if (!w) return;
   bool mark = w->HandleAllocated() && !w->ControlState().Contains(csRecreating);
   if (mark) w->ControlState().Include(csRecreating);
-  try {
-    w->DestroyHandle();
-  } catch (...) {
-    if (mark) w->ControlState().Exclude(csRecreating);
-    throw;
-  }
-  if (mark) w->ControlState().Exclude(csRecreating);
+  TZvScopeExit atEnd([&] { if (mark) w->ControlState().Exclude(csRecreating); });
+  w->DestroyHandle();
 }
 
 void TZvControlContainerPin::DoSetActive(bool AValue) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TypInfo.h"
+#include "iZRLScope.h"
 #include "uZvEdit.h"
 
 namespace {
@@ -87,26 +88,21 @@ void TZvCustComboEdit::AutoComplete() {
   if (part.empty()) return;
   // No completion of the completion's own writes.
   fComplete = false;
-  try {
-    if (found || SearchText(part)) {
-      if (fAutoLookUp) ApplyCompletion(fIDFirst, false);
-      fDisableWhispererWindowUpdate = true;
-      try {
-        SetText(text.substr(0, text.size() - std::min<size_t>(static_cast<size_t>(length), text.size())) + fTextFirst);
-      } catch (...) {
-        fDisableWhispererWindowUpdate = false;
-        throw;
-      }
+  TZvScopeExit atEnd([&] { fComplete = true; });
+  if (found || SearchText(part)) {
+    if (fAutoLookUp) ApplyCompletion(fIDFirst, false);
+    fDisableWhispererWindowUpdate = true;
+    try {
+      SetText(text.substr(0, text.size() - std::min<size_t>(static_cast<size_t>(length), text.size())) + fTextFirst);
+    } catch (...) {
       fDisableWhispererWindowUpdate = false;
-      // The completed part selected, the caret where the user typed.
-      Perform(EM_SETSEL, static_cast<WPARAM>(start + static_cast<int>(fTextFirst.size()) - 1),
-              static_cast<LPARAM>(caret));
+      throw;
     }
-  } catch (...) {
-    fComplete = true;
-    throw;
+    fDisableWhispererWindowUpdate = false;
+    // The completed part selected, the caret where the user typed.
+    Perform(EM_SETSEL, static_cast<WPARAM>(start + static_cast<int>(fTextFirst.size()) - 1),
+            static_cast<LPARAM>(caret));
   }
-  fComplete = true;
 }
 
 bool TZvCustComboEdit::IsValidChar(char16_t AKey) {

@@ -3,6 +3,7 @@
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "iZRLScope.h"
 #include "uZvPopupMenu.h"
 #include "iDPIScaling.h"
 #include "iZRLStrings.h"
@@ -134,13 +135,10 @@ UnicodeString TZvCustRollComboEdit::DataText() { return OnGetDataText ? OnGetDat
 void TZvCustRollComboEdit::SetDataText(const UnicodeString& AValue) {
   const bool saved = fDisableAdmiting;
   fDisableAdmiting = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fDisableAdmiting = saved; });
     AssignDataText(AValue, false);
-  } catch (...) {
-    fDisableAdmiting = saved;
-    throw;
   }
-  fDisableAdmiting = saved;
   fPreviousText = EditText();
 }
 
@@ -186,13 +184,8 @@ void TZvCustRollComboEdit::PrepareRequest(TZvParameters* AParams, TZvValidate AT
   // The published edit adds its event and the roll's parameters meanwhile.
   fDoSetParamsEvent = true;
   fHackType = AType;
-  try {
-    PrepareValidateParameters(AParams, AType);
-  } catch (...) {
-    fDoSetParamsEvent = false;
-    throw;
-  }
-  fDoSetParamsEvent = false;
+  TZvScopeExit atEnd([&] { fDoSetParamsEvent = false; });
+  PrepareValidateParameters(AParams, AType);
 }
 
 bool TZvCustRollComboEdit::RollValidate(TZvValidate AType) {
@@ -245,13 +238,8 @@ void TZvCustRollComboEdit::ApplyValidateResult(TZvParameters* AParams) {
   }
   // The answer's text is shown without starting a completion of it.
   fDoNotFindFirstValid = true;
-  try {
-    TZvCustComboEdit::SetText(AParams->ParamAsString(u"_Text", EditText()));
-  } catch (...) {
-    fDoNotFindFirstValid = false;
-    throw;
-  }
-  fDoNotFindFirstValid = false;
+  TZvScopeExit atEnd([&] { fDoNotFindFirstValid = false; });
+  TZvCustComboEdit::SetText(AParams->ParamAsString(u"_Text", EditText()));
 }
 
 UnicodeString TZvCustRollComboEdit::LookUpText(const UnicodeString& AField) {
@@ -331,14 +319,11 @@ bool TZvCustRollComboEdit::CorrectDataText() {
   if (ReadOnly() || fCorrectingDataText) return false;
   fCorrectingDataText = true;
   bool result = false;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fCorrectingDataText = false; });
     result = !EditText().empty() && RollValidate(vkFindExact);
     if (!result) ClearValue();
-  } catch (...) {
-    fCorrectingDataText = false;
-    throw;
   }
-  fCorrectingDataText = false;
   return result;
 }
 
@@ -426,7 +411,7 @@ int WhispererDelay(const IRef<IZvContext>& AContext) {
 }  // namespace
 
 void TZvCustRollComboEdit::ScheduleWhispererRefresh() {
-  if (Trim(EditText()).empty()) {
+  if (ZRLString::IsBlank(EditText())) {
     StopWhispererRefresh();
     if (IsPopupVisible()) CloseUp(false);
     return;
@@ -468,25 +453,20 @@ IRef<IZvBusinessObject> TZvCustRollComboEdit::CurrentBusinessObject() {
 void TZvCustRollComboEdit::ProcessChangeTimer() {
   const UnicodeString cls = ClassName();
   if (fProfiler) fProfiler->EnterProc(cls, u"ProcessChangeTimer", nullptr);
-  try {
-    StopWhispererRefresh();
-    if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) {
-      if (popup->UpdateWhisperer(EditText(), CurrentBusinessObject()))
-        DropDown(false);
-      else if (IsPopupVisible())
-        CloseUp(false);
-    }
-  } catch (...) {
-    if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr);
-    throw;
+  TZvScopeExit atEnd([&] { if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr); });
+  StopWhispererRefresh();
+  if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) {
+    if (popup->UpdateWhisperer(EditText(), CurrentBusinessObject()))
+      DropDown(false);
+    else if (IsPopupVisible())
+      CloseUp(false);
   }
-  if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr);
 }
 
 void TZvCustRollComboEdit::AcceptPopupValue() {
   const bool pending = WhispererRefreshPending();
   StopWhispererRefresh();
-  if (Trim(EditText()).empty()) return;
+  if (ZRLString::IsBlank(EditText())) return;
   IRef<IZvWhispererItem> item;
   if (!pending) {
     if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) item = popup->GetItem();
@@ -557,7 +537,7 @@ bool TZvCustRollComboEdit::SearchMultiChoice(const UnicodeString& AText) {
   TZvRegEx regEx;
   while (true) {
     const UnicodeString item = ZALToken::GetTokenFromMultiChoiceText(rest, &regEx);
-    if (Trim(item).empty()) break;
+    if (ZRLString::IsBlank(item)) break;
     FillRollParameters(&params, u"", QuotedMultiChoiceItem(item), vkFindExact);
     DoBeforeValidate(result, &params, vkFindExact);
     try {
@@ -617,16 +597,11 @@ UnicodeString TZvCustRollComboEdit::MultiChoiceTokenAtPos(const UnicodeString& A
     // A comma after a whole item: the item as the roll writes it, the
     // caret after the comma.
     fTextChanging = true;
-    try {
-      const size_t cut = std::min(AText.size(), fTempText.size() + 1);
-      SetText(AText.substr(0, AText.size() - cut) + QuotedMultiChoiceItem(fTextFirst) + u",");
-      SetSelLength(0);
-      ZvPostKey(kRollVkEnd, 0, true);
-    } catch (...) {
-      fTextChanging = false;
-      throw;
-    }
-    fTextChanging = false;
+    TZvScopeExit atEnd([&] { fTextChanging = false; });
+    const size_t cut = std::min(AText.size(), fTempText.size() + 1);
+    SetText(AText.substr(0, AText.size() - cut) + QuotedMultiChoiceItem(fTextFirst) + u",");
+    SetSelLength(0);
+    ZvPostKey(kRollVkEnd, 0, true);
   } else if (hit) {
     fTempText = candidate;
     ALength = static_cast<int>(candidate.size());

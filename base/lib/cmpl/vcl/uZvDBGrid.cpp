@@ -16,6 +16,8 @@
 #include "iProfilerACe.h"
 #include "iZCLMessages.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "iZvPagingDataSet.h"
 #include "oDummyGridColumnsManager.h"
 #include "uDataCol.h"
@@ -297,11 +299,11 @@ void TZvDBGrid::SetMultiSelect(bool Value) {
 }
 
 void TZvDBGrid::SetMultiSelectButtonCaption(const UnicodeString& Value) {
-  fMultiSelectButtonCaption = ComponentState().Contains(csDesigning) && Trim(Value).empty() ? UnicodeString() : Value;
+  fMultiSelectButtonCaption = ComponentState().Contains(csDesigning) && ZRLString::IsBlank(Value) ? UnicodeString() : Value;
 }
 
 void TZvDBGrid::SetMultiSelectButtonHint(const UnicodeString& Value) {
-  fMultiSelectButtonHint = ComponentState().Contains(csDesigning) && Trim(Value).empty() ? UnicodeString() : Value;
+  fMultiSelectButtonHint = ComponentState().Contains(csDesigning) && ZRLString::IsBlank(Value) ? UnicodeString() : Value;
 }
 
 // ---------------------------------------------------------------------------
@@ -341,15 +343,10 @@ bool TZvDBGrid::GetScrollBarVerticalIsVisible() {
 
 void TZvDBGrid::SelectedRowsChanged(TObject* Sender) {
   BeginSelectedRowsChange();
-  try {
-    fOldOnSelectedRowsChange(Sender);
-    ++fSelectedRowsChangeCounter;
-    fSortedSelectedRows.reset();
-  } catch (...) {
-    EndSelectedRowsChange();
-    throw;
-  }
-  EndSelectedRowsChange();
+  TZvScopeExit atEnd([&] { EndSelectedRowsChange(); });
+  fOldOnSelectedRowsChange(Sender);
+  ++fSelectedRowsChangeCounter;
+  fSortedSelectedRows.reset();
 }
 
 void TZvDBGrid::EndSelectedRowsChange() {
@@ -430,7 +427,7 @@ void TZvDBGrid::MouseMoveHints(TMessage& Message) {
   auto textOf = [](TColumn* c) {
     auto* zc = dynamic_cast<TZvColumn*>(c);
     UnicodeString hint = zc ? zc->Hint() : UnicodeString();
-    return Trim(hint).empty() ? c->Title()->Caption() : hint;
+    return ZRLString::IsBlank(hint) ? c->Title()->Caption() : hint;
   };
   if (cell.Y != 0 || cell.X < 0) {
     SetShowHint(false);

@@ -2,6 +2,7 @@
 // and the grid's data link.
 #include "TypInfo.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZvPagingDataSet.h"
 #include "uEvalObj.h"
 #include "uZvDBGrid.h"
@@ -117,13 +118,8 @@ void TZvColumn::Assign(TPersistent* Source) {
   fHint = s->fHint;
   TCollection* c = Collection();
   if (c) c->BeginUpdate();
-  try {
-    fColExtender->Assign(s->fColExtender.get());
-  } catch (...) {
-    if (c) c->EndUpdate();
-    throw;
-  }
-  if (c) c->EndUpdate();
+  TZvScopeExit atEnd([&] { if (c) c->EndUpdate(); });
+  fColExtender->Assign(s->fColExtender.get());
 }
 
 IRef<IZvGridToColumnConnector> TZvColumn::GetGrid() {
@@ -189,13 +185,8 @@ void TZvDBGridDataLink::DataSetChanged() {
   // The drop of vanished rows is no change the user made.
   TZvDbGridAfterSelectionChangedEvent kept = grid->AfterSelectionChanged;
   grid->AfterSelectionChanged = nullptr;
-  try {
-    if (!SupportsPtr<IZvPagingDataSet>(ds)) grid->SelectedRows()->Refresh();
-  } catch (...) {
-    grid->AfterSelectionChanged = kept;
-    throw;
-  }
-  grid->AfterSelectionChanged = kept;
+  TZvScopeExit atEnd([&] { grid->AfterSelectionChanged = kept; });
+  if (!SupportsPtr<IZvPagingDataSet>(ds)) grid->SelectedRows()->Refresh();
 }
 
 void TZvDBGridDataLink::EditingChanged() {

@@ -8,6 +8,7 @@
 #include "iDatasetDataProtection.h"
 #include "iGenericsSpecializedCollectionsFactory.h"
 #include "iZRLFloats.h"
+#include "iZRLScope.h"
 #include "uDataset.h"
 #include "uFunc.h"
 #include "uHelperTBookMarkList.h"
@@ -132,13 +133,10 @@ UnicodeString TZvDBGrid::ComputedCopyValue(TZvColumn* AColumn, TDataSet* ADataSe
   if (bare == mask) return ext->GetDisplayValueAsString(ADataSet);
   ext->SetDisplayMask(bare);
   UnicodeString value;
-  try {
+  {
+    TZvScopeExit atEnd([&] { ext->SetDisplayMask(mask); });
     value = ext->GetDisplayValueAsString(ADataSet);
-  } catch (...) {
-    ext->SetDisplayMask(mask);
-    throw;
   }
-  ext->SetDisplayMask(mask);
   return value;
 }
 

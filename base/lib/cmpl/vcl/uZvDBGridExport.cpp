@@ -14,6 +14,7 @@
 #include "aRunConsts.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iZRLEncodings.h"
+#include "iZRLStrings.h"
 #include "iZvAllowedIDsRestriction.h"
 #include "uDataCol.h"
 #include "uDataset.h"
@@ -63,7 +64,7 @@ TColumnKind KindOf(TZvDBGrid* AGrid, const UnicodeString& AID, TDataSet* ADataSe
     TZvColExtender* ext = col->ColExtender();
     if (UpperCase(ext->GetExpression()).find(u"$DATE") != UnicodeString::npos) {
       k.ImportType = 1;
-    } else if (Trim(ext->GetDisplayMask()).empty()) {
+    } else if (ZRLString::IsBlank(ext->GetDisplayMask())) {
       k.HasFormat = true;
       k.Format = TZvDBGrid::iConvertDisplayFormatToExcelFormat(u"");
     } else {

@@ -13,6 +13,7 @@
 #include "iGridFindDialog.h"
 #include "iObjectSpaces.h"
 #include "iZRLDataSetSorter.h"
+#include "iZRLScope.h"
 #include "iZelvo.h"
 #include "uCustomObjectDataSet.h"
 #include "uDataCol.h"
@@ -77,13 +78,8 @@ void TZvDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   // OnKeyDown has fired already; the base would fire it again.
   TKeyEvent handler = OnKeyDown;
   OnKeyDown = nullptr;
-  try {
-    TZCLDBGrid::KeyDown(Key, Shift);
-  } catch (...) {
-    OnKeyDown = handler;
-    throw;
-  }
-  OnKeyDown = handler;
+  TZvScopeExit atEnd([&] { OnKeyDown = handler; });
+  TZCLDBGrid::KeyDown(Key, Shift);
 }
 
 bool TZvDBGrid::KeyDownSequenced(uint16_t& AKey, TShiftState AShift) { return KeyDownVariant(AKey, AShift, true); }
@@ -661,13 +657,10 @@ void TZvDBGrid::WMTitleClick(int AIndex) {
   TColumn* column = Columns()->Items(AIndex);
   const int pressed = fPressedColIndex;
   fPressedColIndex = AIndex;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fPressedColIndex = pressed; });
     TitleClick(column);
-  } catch (...) {
-    fPressedColIndex = pressed;
-    throw;
   }
-  fPressedColIndex = pressed;
   SetSelectedIndex(AIndex);
   fCurrentGridCol = dynamic_cast<TZvColumn*>(column);
   SetPressedCol(column);

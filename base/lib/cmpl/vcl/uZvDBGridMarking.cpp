@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "iZRLScope.h"
 #include "iZvPagingDataSet.h"
 #include "uCustomObjectDataSet.h"
 #include "uDataCol.h"
@@ -61,13 +62,8 @@ auto InChangeBracket(TZvDBGrid* AGrid, F AWork) {
 template <class F>
 void InListUpdate(TBookmarkList* AList, F AWork) {
   AList->BeginUpdate();
-  try {
-    AWork();
-  } catch (...) {
-    AList->EndUpdate();
-    throw;
-  }
-  AList->EndUpdate();
+  TZvScopeExit atEnd([&] { AList->EndUpdate(); });
+  AWork();
 }
 
 std::vector<UnicodeString> SplitRows(const UnicodeString& ARows) {
@@ -100,16 +96,13 @@ int TZvDBGrid::SelectRows(TStrings* ARows) {
       TMarkingWait wait;
       ds->DisableControls();
       const TBookmark kept = ds->Bookmark();
-      try {
+      {
+        TZvScopeExit atEnd([&] { ds->EnableControls(); });
         std::vector<UnicodeString> ids;
         for (int i = 0; ARows && i < ARows->Count(); ++i) ids.push_back(ARows->Strings(i));
         selector->SelectRows(SelectedRows(), ids);
         if (!kept.Empty() && ds->Bookmark().Bytes() != kept.Bytes()) ds->GotoBookmark(kept);
-      } catch (...) {
-        ds->EnableControls();
-        throw;
       }
-      ds->EnableControls();
       return SelectedRows()->Count();
     });
   return SelectRowsInCommonDataSet(hsAll, ARows);
@@ -261,7 +254,8 @@ int TZvDBGrid::UnSelectRowsByParams(TZvParameters* AParams) {
     ids.SetSorted(true);
     data->DisableControls();
     const TBookmark kept = data->Bookmark();
-    try {
+    {
+      TZvScopeExit atEnd([&] { data->EnableControls(); });
       InListUpdate(marks, [&] {
         const std::vector<TBytes> snapshot = marks->ToArray();
         int index = 0;
@@ -272,11 +266,7 @@ int TZvDBGrid::UnSelectRowsByParams(TZvParameters* AParams) {
         }
       });
       if (!kept.Empty() && data->Bookmark().Bytes() != kept.Bytes()) data->GotoBookmark(kept);
-    } catch (...) {
-      data->EnableControls();
-      throw;
     }
-    data->EnableControls();
     return marks->Count();
   });
 }
@@ -569,17 +559,12 @@ void TZvDBGrid::FillSortedListFromSelectedRows(const IRef<IZvBookmarkList>& ALis
   // Another data set walked from its first row; the user's row is kept.
   ds->DisableControls();
   const TBookmark kept = ds->Bookmark();
-  try {
-    for (ds->First(); !ds->Eof() && AList->GetCount() < marks->Count(); ds->Next()) {
-      const TBookmark b = ds->Bookmark();
-      if (marks->Contains(b.Bytes())) AList->Add(b);
-    }
-    if (!kept.Empty() && ds->BookmarkValid(kept)) ds->GotoBookmark(kept);
-  } catch (...) {
-    ds->EnableControls();
-    throw;
+  TZvScopeExit atEnd([&] { ds->EnableControls(); });
+  for (ds->First(); !ds->Eof() && AList->GetCount() < marks->Count(); ds->Next()) {
+    const TBookmark b = ds->Bookmark();
+    if (marks->Contains(b.Bytes())) AList->Add(b);
   }
-  ds->EnableControls();
+  if (!kept.Empty() && ds->BookmarkValid(kept)) ds->GotoBookmark(kept);
 }
 
 void TZvDBGrid::FillSortedStringsFromSelectedRows(TStrings* AList) {

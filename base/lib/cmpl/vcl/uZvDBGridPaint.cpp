@@ -11,6 +11,8 @@
 #include "WinApi.h"
 #include "iDatasetDataProtection.h"
 #include "iZCLFunc.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "iZelvo.h"
 #include "uCoreFunc.h"
 #include "uObjectHandles.h"
@@ -92,26 +94,21 @@ void TZvDBGrid::SetImageFieldName(const UnicodeString& Value) {
 void TZvDBGrid::UpdateGridImageColumn() {
   if (ComponentState().Contains(csDesigning)) return;
   DisableCheckColumnsDefinition();
-  try {
-    if (TColumn* old = fImageColumn) {
-      fImageColumn = nullptr;
-      delete old;
-      LayoutChanged();
-    }
-    if (!fImageFieldName.empty() && fImages) {
-      TColumn* column = Columns()->Add();
-      fImageColumn = column;
-      column->SetIndex(0);
-      column->SetWidth(fImages->Width() + GetOffs());
-      // The fixed columns now count it.
-      LayoutChanged();
-      if (HandleAllocated()) PostMessageW(Handle(), WM_SIZE, 0 /* SIZE_RESTORED */, 0);
-    }
-  } catch (...) {
-    EnableCheckColumnsDefinition();
-    throw;
+  TZvScopeExit atEnd([&] { EnableCheckColumnsDefinition(); });
+  if (TColumn* old = fImageColumn) {
+    fImageColumn = nullptr;
+    delete old;
+    LayoutChanged();
   }
-  EnableCheckColumnsDefinition();
+  if (!fImageFieldName.empty() && fImages) {
+    TColumn* column = Columns()->Add();
+    fImageColumn = column;
+    column->SetIndex(0);
+    column->SetWidth(fImages->Width() + GetOffs());
+    // The fixed columns now count it.
+    LayoutChanged();
+    if (HandleAllocated()) PostMessageW(Handle(), WM_SIZE, 0 /* SIZE_RESTORED */, 0);
+  }
 }
 
 int TZvDBGrid::GetOffs() {
@@ -274,14 +271,9 @@ void TZvDBGrid::GetIndicatorKind(int ARow, TRect& ARect, int& AKind) {
   bool highlighted = false;
   if (GetDataSet() && link->Active()) {
     const int saved = link->ActiveRecord();
-    try {
-      link->SetActiveRecord(dataRow);
-      highlighted = Options().Contains(dgMultiSelect) && link->Active() && ActiveRowSelected();
-    } catch (...) {
-      link->SetActiveRecord(saved);
-      throw;
-    }
-    link->SetActiveRecord(saved);
+    TZvScopeExit atEnd([&] { link->SetActiveRecord(saved); });
+    link->SetActiveRecord(dataRow);
+    highlighted = Options().Contains(dgMultiSelect) && link->Active() && ActiveRowSelected();
   }
   AKind = -1;
   const bool current = link->Active() && link->ActiveRecord() == dataRow;
@@ -341,7 +333,7 @@ void TZvColExtender::DrawCellText(TCanvas* ACanvas, const TRect& ARect, TGridDra
   int back = -1;
   const int indent = ACanvas->TextWidth(u" ");
   const int y = (ARect.Height() - ACanvas->TextHeight(AText)) / 2;
-  const bool byExpression = !Trim(fExpressionBackColor).empty();
+  const bool byExpression = !ZRLString::IsBlank(fExpressionBackColor);
   bool expressionDone = false;
   if (IsFocusedCell(AState)) {
     grid->DefaultDrawColumnCell(ARect, fColumn->GetIndex(), fColumn->GetInstance(), AState);

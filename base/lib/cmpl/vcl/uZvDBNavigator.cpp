@@ -11,6 +11,7 @@
 #include "iMoveRecords.h"
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
+#include "iZRLScope.h"
 #include "uCustomObjectDataSet.h"
 #include "uDataset.h"
 #include "uFunc.h"
@@ -418,45 +419,40 @@ void TZvCustomDBNavigator::AdjustButtons() {
       !fDropDownButton)
     return;
   fAdjusting = true;
-  try {
-    const int h = Height();
-    int x = 0;
-    for (int k = 0; k < kMoveGroupSize; ++k) {
-      TZvNavButton* b = Buttons[kCreationOrder[k]];
-      if (fVisibleButtons.Contains(b->Index)) {
-        b->SetBounds(x, 0, fBtnMoveWidth, h);
-        x += fBtnMoveWidth;
-      } else {
-        PlaceHidden(b);
-      }
+  TZvScopeExit atEnd([&] { fAdjusting = false; });
+  const int h = Height();
+  int x = 0;
+  for (int k = 0; k < kMoveGroupSize; ++k) {
+    TZvNavButton* b = Buttons[kCreationOrder[k]];
+    if (fVisibleButtons.Contains(b->Index)) {
+      b->SetBounds(x, 0, fBtnMoveWidth, h);
+      x += fBtnMoveWidth;
+    } else {
+      PlaceHidden(b);
     }
-    x += kGroupGap;
-    const int textStart = x;
-    fDropDownButton->SetVisible(false);
-    UpdateVisibility();
-    for (int k = kMoveGroupSize; k < kZvNavButtonCount; ++k) {
-      TZvNavButton* b = Buttons[kCreationOrder[k]];
-      if (fVisibleButtons.Contains(b->Index)) {
-        int w = b->GetOptimalWidth();
-        b->SetBounds(x, 0, w, h);
-        x += w;
-      } else {
-        PlaceHidden(b);
-      }
-    }
-    fLaidOutWidth = x;
-    if (!Designing() && Width() < x) {
-      if (Align() == alLeft)
-        SetWidth(x);
-      else
-        OverflowStep(textStart);
-    }
-    RefreshTexts();
-  } catch (...) {
-    fAdjusting = false;
-    throw;
   }
-  fAdjusting = false;
+  x += kGroupGap;
+  const int textStart = x;
+  fDropDownButton->SetVisible(false);
+  UpdateVisibility();
+  for (int k = kMoveGroupSize; k < kZvNavButtonCount; ++k) {
+    TZvNavButton* b = Buttons[kCreationOrder[k]];
+    if (fVisibleButtons.Contains(b->Index)) {
+      int w = b->GetOptimalWidth();
+      b->SetBounds(x, 0, w, h);
+      x += w;
+    } else {
+      PlaceHidden(b);
+    }
+  }
+  fLaidOutWidth = x;
+  if (!Designing() && Width() < x) {
+    if (Align() == alLeft)
+      SetWidth(x);
+    else
+      OverflowStep(textStart);
+  }
+  RefreshTexts();
 }
 
 void TZvCustomDBNavigator::OverflowStep(int AStart) {
@@ -553,20 +549,15 @@ void TZvCustomDBNavigator::MoveRecords(bool ADown) {
   }
   TDataSet* ds = DataSource()->DataSet();
   ds->DisableControls();
-  try {
+  TZvScopeExit atEnd([&] { ds->EnableControls(); });
   if (IZvMoveRecord* mover = SupportsPtr<IZvMoveRecord>(ds)) {
-      IZvNavigatorGrid* multi = LinkedGrid(TZvNavGridKind::MultiGrid);
-      if (!multi || multi->GetMarkedCount() == 0 || ds->State() == dsEdit || ds->State() == dsInsert) {
-        ADown ? mover->MoveDown() : mover->MoveUp();
-      } else {
-        MoveMarkedRows(ds, ADown);
-      }
+    IZvNavigatorGrid* multi = LinkedGrid(TZvNavGridKind::MultiGrid);
+    if (!multi || multi->GetMarkedCount() == 0 || ds->State() == dsEdit || ds->State() == dsInsert) {
+      ADown ? mover->MoveDown() : mover->MoveUp();
+    } else {
+      MoveMarkedRows(ds, ADown);
     }
-  } catch (...) {
-    ds->EnableControls();
-    throw;
   }
-  ds->EnableControls();
 }
 
 // The marked rows move one place each, the farthest in the direction first;

@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "iCmplZelvo.h"
+#include "iZRLStrings.h"
 #include "uCustomObjectDataSet.h"
 #include "uEvalObj.h"
 #include "uRepChnl.h"
@@ -84,7 +85,7 @@ TZvObjectEvaluator* TZvLabel::GetEvaluator() {
 }
 
 void TZvLabel::Evaluate() {
-  if (Trim(fExpression).empty() || !DataLink() || !DataLink()->DataSource()) return;
+  if (ZRLString::IsBlank(fExpression) || !DataLink() || !DataLink()->DataSource()) return;
   IRef<IZvBusinessObject> object;
   if (auto* data = dynamic_cast<TZvCustomObjectDataSet*>(DataLink()->DataSource()->DataSet()))
     object = data->GetCurrentObject();

@@ -13,6 +13,7 @@
 #include "iProfilerACe.h"
 #include "iZCLMessages.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLScope.h"
 #include "uCtlFunc.h"
 #include "uHelperTWinControl.h"
 #include "uVisualEffects.h"
@@ -63,14 +64,9 @@ TZvGridLink::TZvGridLink(TZvMultiGrid* AGrid) : FGrid(AGrid) {
   OnRecordChanged = [this](TField* Field) { FGrid->RecordChanged(Field); };
   OnUpdateData = [this](TObject*) {
     FInUpdateData = true;
-    try {
-      if (FModified) FGrid->UpdateData();
-      FModified = false;
-    } catch (...) {
-      FInUpdateData = false;
-      throw;
-    }
-    FInUpdateData = false;
+    TZvScopeExit atEnd([&] { FInUpdateData = false; });
+    if (FModified) FGrid->UpdateData();
+    FModified = false;
   };
 }
 
@@ -692,13 +688,8 @@ void TZvMultiGrid::WithActiveRecord(int ARow, const std::function<void()>& AProc
   }
   const int keep = FGridLink->ActiveRecord();
   SetActiveRecord(ARow);
-  try {
-    AProc();
-  } catch (...) {
-    SetActiveRecord(keep);
-    throw;
-  }
-  SetActiveRecord(keep);
+  TZvScopeExit atEnd([&] { SetActiveRecord(keep); });
+  AProc();
 }
 
 void TZvMultiGrid::DoLayoutIndexNeeded(int& ALayout) {

@@ -5,6 +5,7 @@
 #include "iAppContext.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iKVORStylesACe.h"
+#include "iZRLScope.h"
 #include "iZRLStyle.h"
 #include "uError.h"
 #include "uZvMultiGrid.h"
@@ -125,17 +126,12 @@ void TZvMultiGrid::TZvBookmarkList::Delete() {
   TDataSet* ds = DataSet();
   if (!ds) return;
   ds->DisableControls();
-  try {
-    for (int i = Count() - 1; i >= 0; --i) {
-      ds->GotoBookmark(TBookmark(FList[static_cast<size_t>(i)]));
-      ds->Delete();
-      RemoveAt(i);
-    }
-  } catch (...) {
-    ds->EnableControls();
-    throw;
+  TZvScopeExit atEnd([&] { ds->EnableControls(); });
+  for (int i = Count() - 1; i >= 0; --i) {
+    ds->GotoBookmark(TBookmark(FList[static_cast<size_t>(i)]));
+    ds->Delete();
+    RemoveAt(i);
   }
-  ds->EnableControls();
 }
 
 bool TZvMultiGrid::TZvBookmarkList::Refresh() {
@@ -143,19 +139,17 @@ bool TZvMultiGrid::TZvBookmarkList::Refresh() {
   if (!ds) return false;
   bool removed = false;
   ds->CheckBrowseMode();
-  try {
+  {
+    TZvScopeExit atEnd([&] {
+      ds->UpdateCursorPos();
+      if (removed) FGrid->Invalidate();
+    });
     for (int i = Count() - 1; i >= 0; --i)
       if (!ds->BookmarkValid(TBookmark(FList[static_cast<size_t>(i)]))) {
         RemoveAt(i);
         removed = true;
       }
-  } catch (...) {
-    ds->UpdateCursorPos();
-    if (removed) FGrid->Invalidate();
-    throw;
   }
-  ds->UpdateCursorPos();
-  if (removed) FGrid->Invalidate();
   return removed;
 }
 
@@ -255,13 +249,10 @@ int TZvActiveRow::ImageIndex() {
   if (!link->Active()) return -1;
   const int keep = link->ActiveRecord();
   grid->SetActiveRecord(Position());
-  try {
+  {
+    TZvScopeExit atEnd([&] { grid->SetActiveRecord(keep); });
     fImageIndex = link->DataSet()->FieldByName(grid->ImageFieldName())->AsInteger();
-  } catch (...) {
-    grid->SetActiveRecord(keep);
-    throw;
   }
-  grid->SetActiveRecord(keep);
   return fImageIndex;
 }
 

@@ -7,6 +7,8 @@
 #include "fConfirm.h"
 #include "iDatasetDataProtection.h"
 #include "iGridFindDialog.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "iZelvo.h"
 #include "uCoreFunc.h"
 #include "uDataset.h"
@@ -162,7 +164,7 @@ UnicodeString TZvMultiGrid::GetTitleForClipboard(IZvColumnList* AColumns) {
   UnicodeString r;
   std::vector<UnicodeString> keys;
   for (TZvMultiGridCustomColumn* c : FColumns->ToArray()) {
-    if (!c->Visible() || !c->Field() || Trim(c->FieldName()).empty()) continue;
+    if (!c->Visible() || !c->Field() || ZRLString::IsBlank(c->FieldName())) continue;
     const UnicodeString key = c->FieldName();
     bool known = false;
     for (const UnicodeString& k : keys) known = known || AnsiCompareText(k, key) == 0;
@@ -215,7 +217,8 @@ void TZvMultiGrid::SaveSelectedRowsToClipboard() {
     Quietly([&] { ds->GotoBookmark(keep); });
     Quietly([] { ZvWaitWinStop(100); });
   };
-  try {
+  {
+    TZvScopeExit atEnd([&] { restore(); });
     if (FBookmarks->Count() > 0) {
       for (int i = 0; i < FBookmarks->Count(); ++i) {
         ds->GotoBookmark(TBookmark(FBookmarks->GetItem(i)));
@@ -225,11 +228,7 @@ void TZvMultiGrid::SaveSelectedRowsToClipboard() {
     } else {
       rows = GetRowForClipboard(columns.get(), ds) + u"\r\n";
     }
-  } catch (...) {
-    restore();
-    throw;
   }
-  restore();
   const UnicodeString text = title + u"\r\n" + rows;
   ZCLUtils::DoClipboard([&] { Clipboard()->SetAsText(text); });
 }

@@ -13,6 +13,8 @@
 #include "iDateTime.h"
 #include "iFormatSettings.h"
 #include "iZCLFunc.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uZCLImageList.h"
 #include "iImageListACe.h"
 #include "uCoreFunc.h"
@@ -221,13 +223,8 @@ void TZvInplaceEdit::UpdateContents() {
 void TZvInplaceEdit::InitValue(const UnicodeString& Value) {
   const bool keep = fBlock;
   fBlock = true;
-  try {
-    SetText(Value);
-  } catch (...) {
-    fBlock = keep;
-    throw;
-  }
-  fBlock = keep;
+  TZvScopeExit atEnd([&] { fBlock = keep; });
+  SetText(Value);
 }
 
 void TZvInplaceEdit::Move(const TRect& Loc) {
@@ -624,26 +621,21 @@ void TZvInplaceEdit::GroupDigits() {
   const bool isInt = intField && intField->DisplayFormat().find(u',') != UnicodeString::npos;
   if (!isFloat && !isInt) return;
   FFormatting = true;
-  try {
-    const UnicodeString text = Text();
-    const int oldLen = static_cast<int>(text.size());
-    const int selStart = SelStart();
-    if (!text.empty() && text != u"-") {
-      const UnicodeString grouped =
-          ZvFormatFloatStr(ZvRemoveThousandSeparator(text), fFS.ThousandSeparator != 0);
-      if (grouped != text) {
-        InitValue(grouped);
-        if (Focused()) {
-          const int at = static_cast<int>(grouped.size()) + selStart - oldLen;
-          Perform(EM_SETSEL, at, at);
-        }
+  TZvScopeExit atEnd([&] { FFormatting = false; });
+  const UnicodeString text = Text();
+  const int oldLen = static_cast<int>(text.size());
+  const int selStart = SelStart();
+  if (!text.empty() && text != u"-") {
+    const UnicodeString grouped =
+        ZvFormatFloatStr(ZvRemoveThousandSeparator(text), fFS.ThousandSeparator != 0);
+    if (grouped != text) {
+      InitValue(grouped);
+      if (Focused()) {
+        const int at = static_cast<int>(grouped.size()) + selStart - oldLen;
+        Perform(EM_SETSEL, at, at);
       }
     }
-  } catch (...) {
-    FFormatting = false;
-    throw;
   }
-  FFormatting = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -948,7 +940,7 @@ int WhispererDelay(const IRef<IZvContext>& AContext) {
 }  // namespace
 
 void TZvInplaceEdit::RestartChangeTimer() {
-  if (Trim(Text()).empty()) {
+  if (ZRLString::IsBlank(Text())) {
     StopChangeTimer();
     if (fPopup && fPopup->Visible()) TZCLEdit::CloseUp(false);
     return;
@@ -1011,7 +1003,7 @@ void TZvInplaceEdit::ApplyWhispererItem(const IRef<IZvWhispererItem>& AItem) {
   f->SetAsString(AItem->GetID());
   FGrid->FSuspendedEditMode = false;
   const UnicodeString text = FGrid->GetEditText();
-  if (Trim(text).empty()) {
+  if (ZRLString::IsBlank(text)) {
     FGrid->FEditTextModified = false;
   } else {
     FGrid->FEditText = text;
@@ -1080,7 +1072,7 @@ void TZvMultiGridDateColumn::DropDownPopup() {
   }
   const TPoint at = ZCLRect::GetHappyPosition(r, popup->Width(), popup->Height(), false);
   UnicodeString text = GetText();
-  if (Trim(text).empty() || text == SMultiGridEmptyDate) {
+  if (ZRLString::IsBlank(text) || text == SMultiGridEmptyDate) {
     SetText(CFxDate::DateToStr(Date()));
     text = GetText();
   }
@@ -1109,22 +1101,18 @@ void TZvMultiGridDateColumn::CloseUpPopup(bool Accept) {
   } catch (const std::exception&) {
     // The focus stays where it is.
   }
-  try {
-    if (Accept) {
-      ApplyDate(value);
-      if (edit) {
-        edit->InitValue(CFxDateTime::FormatDateTime(CFxDateTime::DefDateFormat(), value));
-        edit->SelectAll();
-      }
-      if (FGrid) FGrid->RepaintCurrentRow();
-    }
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     fPopupVisible = false;
     if (edit) edit->SetDatePopupVisible(false);
-    throw;
+  });
+  if (Accept) {
+    ApplyDate(value);
+    if (edit) {
+      edit->InitValue(CFxDateTime::FormatDateTime(CFxDateTime::DefDateFormat(), value));
+      edit->SelectAll();
+    }
+    if (FGrid) FGrid->RepaintCurrentRow();
   }
-  fPopupVisible = false;
-  if (edit) edit->SetDatePopupVisible(false);
 }
 
 void TZvMultiGridDateColumn::PopupKeyDown(uint16_t& Key, TShiftState Shift) {

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "WinApi.h"
+#include "iZRLStrings.h"
 #include "uDataset.h"
 #include "uHelperTWinControl.h"
 #include "uZvMultiGrid.h"
@@ -297,7 +298,7 @@ void TZvMultiGrid::ChildKey(TMessage& Message) {
     case VK_RETURN:
       if (sh == 0 && FInplaceEdit) {
         UpdateText();
-        if (!Trim(FInplaceEdit->Text()).empty()) UpdateData();
+        if (!ZRLString::IsBlank(FInplaceEdit->Text())) UpdateData();
       }
       return;
     case VK_ESCAPE:

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "iDataSet.h"
+#include "iZRLScope.h"
 #include "uDataCol.h"
 #include "uDataset.h"
 #include "uParams.h"
@@ -23,28 +24,19 @@ constexpr const char16_t* kMarkProgress = u"Označování záznamů v gridu: %s"
 template <class F>
 void UnderWaitWindow(TZvMultiGrid* AGrid, F&& AProc) {
   ZvWaitWinStart(kMarkCaption, kMarkText, 0);
-  try {
-    AProc();
-  } catch (...) {
+  TZvScopeExit atEnd([&] {
     ZvWaitWinStop(100);
     AGrid->RepaintGrid();
-    throw;
-  }
-  ZvWaitWinStop(100);
-  AGrid->RepaintGrid();
+  });
+  AProc();
 }
 
 // Runs AProc with the data set's controls disabled, enabled again in every case.
 template <class F>
 void ControlsDisabled(TDataSet* ADataSet, F&& AProc) {
   ADataSet->DisableControls();
-  try {
-    AProc();
-  } catch (...) {
-    ADataSet->EnableControls();
-    throw;
-  }
-  ADataSet->EnableControls();
+  TZvScopeExit atEnd([&] { ADataSet->EnableControls(); });
+  AProc();
 }
 
 void Progress(int ACount) {
@@ -166,7 +158,8 @@ void TZvMultiGrid::SelectAll() {
     if (!ds || ds->IsEmpty()) return;
     const TDataSetNotifyEvent afterScroll = ds->AfterScroll;
     ds->AfterScroll = nullptr;
-    try {
+    {
+      TZvScopeExit atEnd([&] { ds->AfterScroll = afterScroll; });
       ControlsDisabled(ds, [&] {
         const TBookmark keep = ds->Bookmark();
         ds->First();
@@ -178,11 +171,7 @@ void TZvMultiGrid::SelectAll() {
         }
         ds->GotoBookmark(keep);
       });
-    } catch (...) {
-      ds->AfterScroll = afterScroll;
-      throw;
     }
-    ds->AfterScroll = afterScroll;
     fSelectedRowsChanged = true;
   };
   UnderWaitWindow(this, body);
@@ -321,7 +310,8 @@ int TZvMultiGrid::SelectRowsInCommonDataSet(bool AHow, const std::vector<Unicode
   if (!ds) return FBookmarks->Count();
   auto* data = dynamic_cast<TZvDataDataSet*>(ds);
   ZvWaitWinStart(kMarkCaption, kMarkText, 0);
-  try {
+  {
+    TZvScopeExit atEnd([&] { ZvWaitWinStop(100); });
     ControlsDisabled(ds, [&] {
       const TBookmark keep = ds->Bookmark();
       ds->First();
@@ -341,11 +331,7 @@ int TZvMultiGrid::SelectRowsInCommonDataSet(bool AHow, const std::vector<Unicode
       }
       ds->GotoBookmark(keep);
     });
-  } catch (...) {
-    ZvWaitWinStop(100);
-    throw;
   }
-  ZvWaitWinStop(100);
   return FBookmarks->Count();
 }
 
@@ -359,7 +345,11 @@ int TZvMultiGrid::UnSelectRows(TZvParameters* AParams) {
     return 0;
   }
   ZvWaitWinStart(kUnmarkCaption, kUnmarkText, 0);
-  try {
+  {
+    TZvScopeExit atEnd([&] {
+      ZvWaitWinStop(100);
+      RepaintGrid();
+    });
     const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
     for (int j = 0; j < AParams->Count(); ++j) {
       auto it = byID.find(AParams->GetParam(j)->GetAsString());
@@ -367,13 +357,7 @@ int TZvMultiGrid::UnSelectRows(TZvParameters* AParams) {
       if (j % 100 == 0) ZvWaitWinChangeText(Format(kUnmarkProgress, {IntToStr(FBookmarks->Count())}));
     }
     fSelectedRowsChanged = true;
-  } catch (...) {
-    ZvWaitWinStop(100);
-    RepaintGrid();
-    throw;
   }
-  ZvWaitWinStop(100);
-  RepaintGrid();
   UpdateInfoGridPanel();
   return FBookmarks->Count();
 }

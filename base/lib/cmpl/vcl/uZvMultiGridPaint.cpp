@@ -7,6 +7,7 @@
 #include "iImageListACe.h"
 #include "iKVORStylesACe.h"
 #include "iZCLFunc.h"
+#include "iZRLScope.h"
 #include "uError.h"
 #include "uVisualEffects.h"
 #include "uZCLImageList.h"
@@ -121,16 +122,13 @@ void TZvMultiGrid::PaintWindow(HDC ADC) {
   const bool headers = FOptions.Contains(goHeaders), rowLines = FOptions.Contains(goRowLines);
   try {
     const int keep = GetActiveRecord();
-    try {
+    {
+      TZvScopeExit atEnd([&] { SetActiveRecord(keep); });
       for (int i = 0; i < FDataRowCount; ++i) {
         SetActiveRecord(i);
         if (Meets(RowRect(DisplayRow(i)), FPaintRect)) PaintRow(ADC, i);
       }
-    } catch (...) {
-      SetActiveRecord(keep);
-      throw;
     }
-    SetActiveRecord(keep);
     if (headers) PaintHeader(ADC, FRowIndex);
     if (FOptions.Contains(goGap)) {
       if (headers) PaintGapCell(0);
@@ -466,14 +464,9 @@ void TZvMultiGrid::DrawVisibleLineButton(const TRect& ACell, TCanvas& ACanvas) {
 void TZvMultiGrid::DrawResourceImage(TCanvas& ACanvas, const UnicodeString& AListName, int AIndex, const TRect& ARect) {
   TZCLImageList* list = ZvImageListACe()->GetImageList(AListName);
   ACanvas.Target()->SaveDC();
-  try {
-    list->Draw(ACanvas, ARect.Left + (ARect.Width() - list->Width()) / 2,
-               ARect.Top + (ARect.Height() - list->Height()) / 2, AIndex, true);
-  } catch (...) {
-    ACanvas.Target()->RestoreDC(-1);
-    throw;
-  }
-  ACanvas.Target()->RestoreDC(-1);
+  TZvScopeExit atEnd([&] { ACanvas.Target()->RestoreDC(-1); });
+  list->Draw(ACanvas, ARect.Left + (ARect.Width() - list->Width()) / 2,
+             ARect.Top + (ARect.Height() - list->Height()) / 2, AIndex, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "iObjectSpaces.h"
 #include "iZCLFunc.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "iZelvo.h"
 #include "uBOFieldRollParams.h"
 #include "uCustomObjectDataSet.h"
@@ -384,7 +385,7 @@ UnicodeString TZvMultiGridCustomRollColumn::GetDisplayText() {
   TField* f = LinkHasField() ? Field() : nullptr;
   const UnicodeString id = f ? f->AsString() : UnicodeString();
   // The empty identifier shows nothing and asks nobody.
-  if (!f || id == kEmptyID || Trim(id).empty()) return {};
+  if (!f || id == kEmptyID || ZRLString::IsBlank(id)) return {};
   TZvParameters params;
   SaveToParams(&params, vkLookUp);
   SetStringParam(&params, u"_ID", id);

@@ -7,6 +7,8 @@
 #include "Menus.h"
 #include "WinApi.h"
 #include "iCmplZelvo.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uZvMultiGrid.h"
 #include "uZvPopupMenu.h"
 
@@ -180,7 +182,7 @@ void TZvMultiGrid::HeaderHint(int X, int Y) {
   }
   if (col == fHintColumn) return;
   fHintColumn = col;
-  SetHint(Trim(col->Hint()).empty() ? col->Caption() : col->Hint());
+  SetHint(ZRLString::IsBlank(col->Hint()) ? col->Caption() : col->Hint());
   Application()->CancelHint();
   SetShowHint(true);
   Application()->HintMouseMessage(this, m);
@@ -306,15 +308,10 @@ void TZvMultiGrid::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TZvMultiGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  try {
-    if (fGridState == gsColSizing && fSizingColumn)
-      ResizeColumn(fSizingColumn, X + fOriginalSize - fSizingPos, (Shift & ssCtrl) != 0);
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-  } catch (...) {
-    fGridState = gsNormal;
-    throw;
-  }
-  fGridState = gsNormal;
+  TZvScopeExit atEnd([&] { fGridState = gsNormal; });
+  if (fGridState == gsColSizing && fSizingColumn)
+    ResizeColumn(fSizingColumn, X + fOriginalSize - fSizingPos, (Shift & ssCtrl) != 0);
+  TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "Forms.h"
 #include "VclGraphics.h"
 #include "iZRLEncodings.h"
+#include "iZRLScope.h"
+#include "iZRLStrings.h"
 #include "uHelperTBitMap.h"
 #include "uZCLListBox.h"
 
@@ -20,13 +22,8 @@ constexpr int kLoadingImage = 6;
 template <class F>
 void Profiled(const IRef<IZvProfiler>& AProfiler, const UnicodeString& AClass, const UnicodeString& AMethod, F AStep) {
   if (AProfiler) AProfiler->EnterProc(AClass, AMethod, nullptr);
-  try {
-    AStep();
-  } catch (...) {
-    if (AProfiler) AProfiler->ExitProc(AClass, AMethod, nullptr);
-    throw;
-  }
-  if (AProfiler) AProfiler->ExitProc(AClass, AMethod, nullptr);
+  TZvScopeExit atEnd([&] { if (AProfiler) AProfiler->ExitProc(AClass, AMethod, nullptr); });
+  AStep();
 }
 
 // Compared as the user sees it: without diacritics, upper-cased.
@@ -130,7 +127,7 @@ void TZvPopupRollListBox::MeasureItem(int AIndex, int& AHeight) {
   if (!item) return;
   AHeight = NormalLineHeight() + 10;
   if (item->GetHasSecondaryRow()) AHeight += SmallLineHeight();
-  if (!Trim(item->GetHaderCaption()).empty() && !fIsOnlyAutoCompleteDataSource) AHeight += SmallLineHeight() + 3;
+  if (!ZRLString::IsBlank(item->GetHaderCaption()) && !fIsOnlyAutoCompleteDataSource) AHeight += SmallLineHeight() + 3;
 }
 
 int TZvPopupRollListBox::MeasureItems(int AMaxCount) {
@@ -203,7 +200,7 @@ void TZvPopupRollListBox::DrawItem(int AIndex, TRect ARect, TOwnerDrawState ASta
   }
   const int ppi = Screen()->PixelsPerInch();
   const UnicodeString header = item->GetHaderCaption();
-  if (!Trim(header).empty() && !fIsOnlyAutoCompleteDataSource) {
+  if (!ZRLString::IsBlank(header) && !fIsOnlyAutoCompleteDataSource) {
     canvas.Brush.SetColor(ZvKvorColor(u"acl_ActiveRecordWithoutFocusBack", cl3DLight));
     canvas.Font.SetColor(ZvKvorColor(u"acl_ActiveRecordWithoutFocusFont", clWindowText));
     canvas.Font.SetSize(fSmallFontSize, ppi);
@@ -226,7 +223,7 @@ void TZvPopupRollListBox::DrawItem(int AIndex, TRect ARect, TOwnerDrawState ASta
   WriteRow(canvas, Rect(x, y, ARect.Right, y + NormalLineHeight()), x, y, item->GetCaption(), words, fIsLoading);
   y += NormalLineHeight();
   const UnicodeString second = item->GetSecondaryRow();
-  if (!Trim(second).empty()) {
+  if (!ZRLString::IsBlank(second)) {
     canvas.Font.SetSize(fSmallFontSize, ppi);
     WriteRow(canvas, Rect(x, y, ARect.Right, y + SmallLineHeight()), x, y, second, words, fIsLoading);
   }
@@ -265,14 +262,11 @@ bool TZvRollComboEditPopup::UpdateWhisperer(const UnicodeString& AText,
   if (fUpdatingWhisperer) return false;
   fUpdatingWhisperer = true;
   bool found = false;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fUpdatingWhisperer = false; });
     Profiled(fProfiler, ClassName(), u"InternalUpdateWhisperer",
              [&] { InternalUpdateWhisperer(AText, ABusinessObject, found); });
-  } catch (...) {
-    fUpdatingWhisperer = false;
-    throw;
   }
-  fUpdatingWhisperer = false;
   if (found) fControl->SetFilter(fUseActuallySearched ? fActuallySearched : AText);
   return found;
 }
@@ -281,13 +275,10 @@ void TZvRollComboEditPopup::InternalUpdateWhisperer(const UnicodeString& AText,
                                                     const IRef<IZvBusinessObject>& ABusinessObject, bool& AFound) {
   const int selected = fControl->ItemIndex();
   fControl->Items()->BeginUpdate();
-  try {
+  {
+    TZvScopeExit atEnd([&] { fControl->Items()->EndUpdate(); });
     fControl->Items()->Clear();
-  } catch (...) {
-    fControl->Items()->EndUpdate();
-    throw;
   }
-  fControl->Items()->EndUpdate();
   fActuallySearched.clear();
   fUseActuallySearched = false;
   fIndex.clear();
@@ -301,18 +292,13 @@ void TZvRollComboEditPopup::InternalUpdateWhisperer(const UnicodeString& AText,
     }
     fControl->SetIsOnlyAutoCompleteDataSource(roll->HasOnlyAutoCompleteDataSource());
     fControl->Items()->BeginUpdate();
-    try {
-      // The list finds items by identification: a repeated one is shown
-      // once (the first), and found again through the index, not a search.
-      for (fData->First(); !fData->Eof(); fData->Next())
-        if (IRef<IZvWhispererItem> item = fData->GetItem())
-          if (fIndex.emplace(item->GetIdentification(), item).second)
-            fControl->Items()->Add(item->GetIdentification());
-    } catch (...) {
-      fControl->Items()->EndUpdate();
-      throw;
-    }
-    fControl->Items()->EndUpdate();
+    TZvScopeExit atEnd([&] { fControl->Items()->EndUpdate(); });
+    // The list finds items by identification: a repeated one is shown
+    // once (the first), and found again through the index, not a search.
+    for (fData->First(); !fData->Eof(); fData->Next())
+      if (IRef<IZvWhispererItem> item = fData->GetItem())
+        if (fIndex.emplace(item->GetIdentification(), item).second)
+          fControl->Items()->Add(item->GetIdentification());
   }
   AFound = fControl->Count() > 0;
   if (!AFound) return;

@@ -17,6 +17,7 @@
 #include "iThreadPoolACe.h"
 #include "iZRLFloats.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "iZRLStyle.h"
 #include "iZRLSystem.h"
 #include "iZCLMessages.h"
@@ -59,13 +60,10 @@ LRESULT ZvSendShowGridRequest(HWND AGrid, TZvShowGridRequestKind AKind, void* AR
   TZvShowGridRequestEnvelope envelope{AKind, ARecord};
   const int64_t id = TZvLinkCallRecords::Add(TZvLinkCallRecords::rkShowGrid, &envelope);
   LRESULT r = 0;
-  try {
+  {
+    TZvScopeExit atEnd([&] { TZvLinkCallRecords::Remove(id); });
     r = SendMessageW(AGrid, WM_ZV_SHOWGRIDREQUEST, static_cast<WPARAM>(id), static_cast<LPARAM>(AKind));
-  } catch (...) {
-    TZvLinkCallRecords::Remove(id);
-    throw;
   }
-  TZvLinkCallRecords::Remove(id);
   return r;
 }
 
@@ -318,7 +316,8 @@ int TZvDBShowGrid::GetDefaultGridHeight() {
 void TZvDBShowGrid::SetDefinition(TZvShowGridDefinition* Value) {
   fDefinition->Assign(Value);
   fDoNotActualizeDefinition = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fDoNotActualizeDefinition = false; });
     fTimer->SetInterval(static_cast<UINT>(std::max(fDefinition->GetTimeOut(), 0)));
     SetColCount(fDefinition->GetColCount() + FixedCols());
     SetRowCount(fDefinition->GetRowCount() + FixedRows());
@@ -333,11 +332,7 @@ void TZvDBShowGrid::SetDefinition(TZvShowGridDefinition* Value) {
     }
     const int h = StandardRowHeight();
     for (int i = FixedRows(); i < RowCount(); ++i) SetRowHeights(i, h);
-  } catch (...) {
-    fDoNotActualizeDefinition = false;
-    throw;
   }
-  fDoNotActualizeDefinition = false;
   if (Visible()) {
     if (fDefinition->GetHeightOption() == hoFixed && fDefinition->GetHeight() != Height()) {
       SetHeight(fDefinition->GetHeight());
@@ -864,7 +859,8 @@ void TZvDBShowGrid::SetCanEdit(bool AValue) {
   fCanEdit = AValue;
   const int d = AValue ? 1 : -1;
   fDoNotActualizeDefinition = true;
-  try {
+  {
+    TZvScopeExit atEnd([&] { fDoNotActualizeDefinition = false; });
     if (AValue) {
       SetColCount(ColCount() + d);
       SetRowCount(RowCount() + d);
@@ -876,11 +872,7 @@ void TZvDBShowGrid::SetCanEdit(bool AValue) {
       SetColCount(ColCount() + d);
       SetRowCount(RowCount() + d);
     }
-  } catch (...) {
-    fDoNotActualizeDefinition = false;
-    throw;
   }
-  fDoNotActualizeDefinition = false;
   {
     std::lock_guard lock(fDataLock);
     fActualData.Resize(RowCount() - FixedRows(), ColCount() - FixedCols());

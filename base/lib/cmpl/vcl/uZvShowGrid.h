@@ -335,6 +335,8 @@ class TZvDBShowGrid : public TZVclCustomGrid {
 // What the manager shares with its tasks on the pool: they may end after
 // the manager is gone, and then find no window to tell.
 struct TZvShowGridAggregateState {
+  // Guards every member below: the pool's tasks store their results and read the handles to notify while the
+  // window's thread reads the values and adds or drops grids.
   std::recursive_mutex Lock;
   bool IsAggregateFieldComputed = false;
   bool WaitingForDynSQL = false;

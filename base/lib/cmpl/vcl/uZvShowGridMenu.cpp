@@ -10,6 +10,7 @@
 #include "ZRLMessageBox.h"
 #include "iDynamicSQL.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uDynamicSQL.h"
 #include "uFunc.h"
 #include "uRawDataSetFactory.h"
@@ -100,13 +101,10 @@ void TZvDBShowGrid::ChooseDefinition(TObject* Sender, bool AShow, const std::fun
   // Showing the grid rebuilds its own menu, which frees the item clicked.
   const int generation = fMenuGeneration;
   DoBeforeMenuClick(AShow);
-  try {
+  {
+    TZvScopeExit atEnd([&] { DoAfterMenuClick(AShow); });
     AAction();
-  } catch (...) {
-    DoAfterMenuClick(AShow);
-    throw;
   }
-  DoAfterMenuClick(AShow);
   if (generation != fMenuGeneration) {
     // The own menu was rebuilt meanwhile: built again, it checks the choice.
     if (fPopupMenu) FillMenuItem(fPopupMenu->Items(), true, true);
@@ -183,13 +181,8 @@ void TZvDBShowGrid::EditorMenuItemClick(TObject*) {
   CFxSumFieldsEditor::Execute(GetParentForm(this), context, data);
   if (Visible() && !LastDefinitionDefault()) {
     DoBeforeMenuClick(true);
-    try {
-      LoadDefinition(LastDefinitionName(), LastDefinitionGlobal(), false);
-    } catch (...) {
-      DoAfterMenuClick(true);
-      throw;
-    }
-    DoAfterMenuClick(true);
+    TZvScopeExit atEnd([&] { DoAfterMenuClick(true); });
+    LoadDefinition(LastDefinitionName(), LastDefinitionGlobal(), false);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "DB.h"
 #include "iProfiler.h"
 #include "iThreadPoolACe.h"
+#include "iZRLScope.h"
 #include "iZRLSystem.h"
 #include "iZCLMessages.h"
 #include "iDataProtection.h"
@@ -368,14 +369,9 @@ class TZvDBShowGrid::TZvCalculateCellTask : public TShowGridTask {
               const UnicodeString display = d.GetCellDisplayFormat(fRow, fCol);
               const UnicodeString mask = display.empty() ? UnicodeString(SZvShowGridDefaultMask) : display;
               const UnicodeString extra = eval.ExtraChannel();
-              try {
-                eval.Evaluator.EvalDisplayWithDateTimeOption(fInputs.LinkDataSet, fSQLData.get(), data, mask)
-                    .ResultString(text);
-              } catch (...) {
-                eval.DropExtra(extra);
-                throw;
-              }
-              eval.DropExtra(extra);
+              TZvScopeExit atEnd([&] { eval.DropExtra(extra); });
+              eval.Evaluator.EvalDisplayWithDateTimeOption(fInputs.LinkDataSet, fSQLData.get(), data, mask)
+                  .ResultString(text);
             }
             break;
         }
