@@ -36,14 +36,6 @@ UnicodeString TZvProfilerAreaTCP::DoDecodeMethod(const IRef<IZvProfilerMathodCal
 
 namespace {
 
-const char16_t kTcpHexDigits[] = u"0123456789ABCDEF";
-
-UnicodeString TcpHex(uint32_t AValue, int ADigits) {
-  UnicodeString s(static_cast<size_t>(ADigits), u'0');
-  for (int i = ADigits - 1; i >= 0; --i, AValue >>= 4) s[static_cast<size_t>(i)] = kTcpHexDigits[AValue & 0xF];
-  return s;
-}
-
 // A cell never holds a control character: it would break the row's line.
 char16_t TcpShownChar(uint8_t AByte) { return AByte < 32 || AByte == 127 ? u'.' : static_cast<char16_t>(AByte); }
 
@@ -110,12 +102,12 @@ void TZvProfilerTCPAreaForm::ShowHexData(const UnicodeString& AHex) {
   for (size_t r = 0; r < rows; ++r) {
     const size_t offset = r * static_cast<size_t>(k);
     const int row = static_cast<int>(r);
-    grdData->SetCells(0, row, TcpHex(static_cast<uint32_t>(offset), 8) + u":");
+    grdData->SetCells(0, row, IntToHex(offset, 8) + u":");
     UnicodeString chars;
     for (int c = 1; c <= k; ++c) {
       const size_t at = offset + static_cast<size_t>(c - 1);
       if (at < n) {
-        grdData->SetCells(c, row, TcpHex(bytes[at], 2));
+        grdData->SetCells(c, row, ZRLBuffer::BinToHex(&bytes[at], 1));
         chars += TcpShownChar(bytes[at]);
       } else {
         grdData->SetCells(c, row, u"");
