@@ -98,6 +98,12 @@ void TZvProfilerTCPAreaForm::ShowHexData(const UnicodeString& AHex) {
   if (n == 0) return;
   const int k = grdData->ColCount() - 2;
   const size_t rows = (n + static_cast<size_t>(k) - 1) / static_cast<size_t>(k);
+  // One redraw for the whole dump, not one a cell.
+  grdData->BeginUpdate();
+  struct TEndUpdate {
+    TZvStringGrid* Grid;
+    ~TEndUpdate() { Grid->EndUpdate(); }
+  } endUpdate{grdData};
   grdData->SetRowCount(static_cast<int>(rows));
   for (size_t r = 0; r < rows; ++r) {
     const size_t offset = r * static_cast<size_t>(k);
