@@ -18,6 +18,9 @@
 #include "uZCLTreeView.h"
 #include "uZCLFileDialogs.h"
 #include "uProfilerOutput.h"
+#include "iZRLStyle.h"
+#include "uKvorStylesACe.h"
+#include "uZvImageListACe.h"
 
 // Against the reviewed picture "reference/<name>.png" beside the tests.
 #define ZvExpectReference(AControl, AName)                                                                      \
@@ -98,6 +101,36 @@ class FrameTest : public ControlsTest {
     Frame->edMethodStatisticsFilter->OnChange(Frame->edMethodStatisticsFilter);
     ZvPump();
   }
+  // The shipped framework style on the frame's context, for pictures under
+  // both looks (StyleMode); DropStyles ends it.
+  void UseShippedStyles() {
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    Kvor = MakeObj<TZvKvorStyleManagerACe>();
+    Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvImageListACeBase::IID,
+                                                                      MakeObj<TZvHeadlessImageListACe>());
+    Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvKvorStyleManagerACe::IID, Kvor);
+    CurrentStyle() = Supports<IZvStyle>(Ctx);
+    ZvGetExtension<IZvKvorStyleManagerACe>(Ctx)->SetKvorStyle();
+  }
+  // "system" or "framework".
+  void StyleMode(const std::string& AMode) {
+    TStyleManager::SetStyle(nullptr);
+    TStyleManager::SetSystemStyleEnabled(AMode == "system");
+    if (AMode == "framework") TStyleManager::SetStyle(Kvor->KvorStyle());
+    ZvPump();
+  }
+  void DropStyles() {
+    TStyleManager::SetStyle(nullptr);
+    CurrentStyle() = nullptr;
+    TZvKvorStyleManagerACe::SetStylesFolder(u"");
+    Kvor = nullptr;
+  }
+  // Whether a line of the paint log names AName.
+  static bool Painted(const std::string& AName) {
+    for (const std::string& line : ZvPaintLog())
+      if (line.find(AName) != std::string::npos) return true;
+    return false;
+  }
   // The screen point of a list view's client point.
   TPoint ScreenOf(TControl* AControl, int X, int Y) { return AControl->ClientToScreen(TPoint{X, Y}); }
 
@@ -106,4 +139,5 @@ class FrameTest : public ControlsTest {
   std::vector<IRef<IZvProfilerOutput>> Outputs;
   std::unique_ptr<TForm> Host;
   TZvProfilingHandlerFrame* Frame = nullptr;
+  IRef<TZvKvorStyleManagerACe> Kvor;
 };

@@ -6,15 +6,12 @@
 #include "FrameFixture.h"
 #include "TestBackend.h"
 #include "iProfilerMethodStatistics.h"
-#include "iZRLStyle.h"
 #include "rProfilerPSAWrapper.h"
 #include "rProfilerSRVWrapper.h"
 #include "rProfilerTCPWrapper.h"
 #include "uAppContext.h"
-#include "uKvorStylesACe.h"
 #include "uRepObj.h"
 #include "uZvCheckBox.h"
-#include "uZvImageListACe.h"
 #include "uZvPanel.h"
 #include "uZvStringGrid.h"
 #include "uZvSynEdit.h"
@@ -402,9 +399,7 @@ TEST_F(DetailFormsDump, NoBytesShowTheLabelAndBadDigitsKeepTheDump) {
   ZvClearPaintLog();
   DetailHost->Invalidate();
   ZvPump();
-  bool grid = false;
-  for (const std::string& line : ZvPaintLog()) grid |= line.find("grdData") != std::string::npos;
-  EXPECT_FALSE(grid) << "the hidden grid is not painted";
+  EXPECT_FALSE(Painted("grdData")) << "the hidden grid is not painted";
   Dump(u"41");
   EXPECT_TRUE(Tcp->pnBottom->Visible());
 }
@@ -466,13 +461,7 @@ TEST_F(DetailFormsInFrame, TheDetailLabelFocusesTheFormsControl) {
 }
 
 TEST_F(DetailFormsInFrame, PicturesOfTheDockedForms) {
-  TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
-  auto images = MakeObj<TZvHeadlessImageListACe>();
-  auto kvor = MakeObj<TZvKvorStyleManagerACe>();
-  Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvImageListACeBase::IID, images);
-  Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvKvorStyleManagerACe::IID, kvor);
-  CurrentStyle() = Supports<IZvStyle>(Ctx);
-  ZvGetExtension<IZvKvorStyleManagerACe>(Ctx)->SetKvorStyle();
+  UseShippedStyles();
   ShowCalls();
   struct Shot {
     const char* Row;
@@ -481,23 +470,16 @@ TEST_F(DetailFormsInFrame, PicturesOfTheDockedForms) {
   } shots[] = {{"PA.", "detail-pa", "synText"}, {"SRV.", "detail-srv", "synText"}, {"TCP.", "detail-tcp", "grdData"}};
   for (const char* mode : {"system", "framework"}) {
     SCOPED_TRACE(mode);
-    TStyleManager::SetStyle(nullptr);
-    TStyleManager::SetSystemStyleEnabled(std::string(mode) == "system");
-    if (std::string(mode) == "framework") TStyleManager::SetStyle(kvor->KvorStyle());
+    StyleMode(mode);
     for (const Shot& s : shots) {
       SCOPED_TRACE(s.Name);
       SelectRow(s.Row);
-      ZvPump();
       ZvClearPaintLog();
       ZvExpectReference(Frame->pnMethodDetail, std::string(s.Name) + "-" + mode);
-      bool drawn = false;
-      for (const std::string& line : ZvPaintLog()) drawn |= line.find(s.Drawn) != std::string::npos;
-      EXPECT_TRUE(drawn);
+      EXPECT_TRUE(Painted(s.Drawn));
     }
   }
-  TStyleManager::SetStyle(nullptr);
-  CurrentStyle() = nullptr;
-  TZvKvorStyleManagerACe::SetStylesFolder(u"");
+  DropStyles();
 }
 
 }  // namespace
