@@ -191,6 +191,8 @@ TEST_F(DetailForms, PersistActionShowsTheSQLWithItsParameters) {
       // A value keeps every "=" after the first one; an entry without one
       // is a name with an empty value.
       {Firma, u"Execute?C5W=a=b", u"select * from FIRMA\r\nW:\r\na=b"},
+      // A separator at the end starts no entry of its own.
+      {Firma, u"Execute?C5A=1" + UnicodeString(1, kSep), u"select * from FIRMA\r\nA:\r\n1"},
       // (The editor holds the empty value as no line.)
       {Firma, u"Execute?C5X", u"select * from FIRMA\r\nX:"},
       // A class the repository lacks, and a text that is no identifier:

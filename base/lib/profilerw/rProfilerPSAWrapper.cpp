@@ -3,6 +3,7 @@
 #include "iProfilerMethodCallData.h"
 #include "iProfilerMethodStatistics.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uProfilerDataDecoder.h"
 #include "uRepObj.h"
 #include "uZvCheckBox.h"
@@ -18,22 +19,16 @@ UnicodeString ZvProfilerActionSQL(const TZvPersistSQLClassDescriptor& ADesc, boo
 }
 
 UnicodeString ZvProfilerFormatParams(const UnicodeString& AParams) {
-  std::vector<UnicodeString> entries;
-  size_t start = 0;
-  for (;;) {
-    const size_t sep = AParams.find(u'\x1E', start);
-    entries.push_back(AParams.substr(start, sep == UnicodeString::npos ? UnicodeString::npos : sep - start));
-    if (sep == UnicodeString::npos) break;
-    start = sep + 1;
-  }
+  TStringList entries;
+  ZRLString::Split(AParams, u"\x1E", &entries);
   UnicodeString text;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const UnicodeString& e = entries[i];
+  for (int i = 0; i < entries.Count(); ++i) {
+    const UnicodeString& e = entries.GetRef(i);
     const size_t eq = e.find(u'=');
     const UnicodeString name = eq == UnicodeString::npos ? e : e.substr(0, eq);
     const UnicodeString value = eq == UnicodeString::npos ? UnicodeString() : e.substr(eq + 1);
     text += name + u":\r\n" + value;
-    if (i + 1 < entries.size()) text += u"\r\n" + UnicodeString(80, u'-') + u"\r\n";
+    if (i + 1 < entries.Count()) text += u"\r\n" + UnicodeString(80, u'-') + u"\r\n";
   }
   return text;
 }
