@@ -43,6 +43,11 @@ inline std::vector<TProfilerReplayEvent> FrameReplay(bool AUnknownArea = false) 
   return e;
 }
 
+// The screen point of a list view's row ARow (0: the first below the header).
+inline TPoint RowPoint(TListView* AView, int ARow) {
+  return AView->ClientToScreen(TPoint{20, AView->HeaderHeight() + ARow * AView->ItemHeight() + 3});
+}
+
 // A shown borderless host of 1000 × 600 with a frame docked into it.
 inline TZvProfilingHandlerFrame* ZvDockedFrame(std::unique_ptr<TForm>& AHost, bool AWithDetail = true) {
   AHost = std::make_unique<TForm>(nullptr);

@@ -1,6 +1,7 @@
 // The detail forms of the persist-action, application-server and TCP areas:
 // the action's SQL with its parameters, the server operation's command and
 // the dump of a message's bytes, over a repository of one persist class.
+#include <algorithm>
 #include <functional>
 
 #include "FrameFixture.h"
@@ -460,6 +461,48 @@ TEST_F(DetailFormsInFrame, TheDetailLabelFocusesTheFormsControl) {
   ZvSimulateKey(u'D', ssAlt);
   ZvPump();
   EXPECT_TRUE(tcp->grdData->Focused());
+}
+
+TEST_F(DetailFormsInFrame, AClickOnACallThatFailsReportsItAndKeepsTheDetail) {
+  const std::string firma = S8(Firma);
+  Scopes = {"PA/" + firma + "/Execute?C5", "PA/" + firma + "/Execute?C9", "TCP/" + firma + "/Send?Obj?3?4142",
+            "TCP/" + firma + "/Send?Obj?5?4G"};
+  std::vector<TProfilerReplayEvent> events;
+  int64_t t = 100;
+  for (const std::string& s : Scopes) {
+    events.push_back({7, true, s.c_str(), t});
+    events.push_back({7, false, s.c_str(), t += 10});
+  }
+  Frame->SetMethodsList(Statistics(events));
+  ZvPump();
+  auto click = [&](const std::string& ACaption) {
+    const auto rows = Rows();
+    const auto at = std::find(rows.begin(), rows.end(), ACaption);
+    ASSERT_NE(at, rows.end()) << ACaption;
+    const TPoint p = RowPoint(Frame->lvMethodStatistics, static_cast<int>(at - rows.begin()));
+    ZvSimulateClick(p.X, p.Y);
+    ZvPump();
+  };
+  std::vector<UnicodeString>& handled = Application()->HandledExceptions;
+  handled.clear();
+  click("PA.TFirma.Načti(Execute)");
+  auto* pa = dynamic_cast<TZvProfilerPSAAreaForm*>(Frame->SelectedFrameForm());
+  ASSERT_TRUE(pa);
+  EXPECT_EQ(S8(pa->synText->Text()), "select * from FIRMA");
+  click("PA.TFirma.Execute");
+  ASSERT_EQ(handled.size(), 1u);
+  EXPECT_NE(handled[0].find(u"Neexistující akce třídy " + Firma + u" (9)"), UnicodeString::npos) << S8(handled[0]);
+  EXPECT_EQ(S8(pa->synText->Text()), "select * from FIRMA");
+  click("TCP.TFirma.Send.Obj.CallMethod");
+  auto* tcp = dynamic_cast<TZvProfilerTCPAreaForm*>(Frame->SelectedFrameForm());
+  ASSERT_TRUE(tcp);
+  EXPECT_EQ(S8(tcp->grdData->Cells(25, 0)), "AB");
+  click("TCP.TFirma.Send.Obj.Ping");
+  ASSERT_EQ(handled.size(), 2u);
+  EXPECT_NE(handled[1].find(u"Řetězec obsahuje neplatné hexadecimální znaky."), UnicodeString::npos) << S8(handled[1]);
+  EXPECT_TRUE(tcp->pnBottom->Visible());
+  EXPECT_EQ(S8(tcp->grdData->Cells(25, 0)), "AB");
+  handled.clear();
 }
 
 TEST_F(DetailFormsInFrame, PicturesOfTheDockedForms) {

@@ -38,10 +38,6 @@ void ClickColumn(TListView* AView, int AColumn) {
   ZvSimulateClick(p.X, p.Y);
 }
 
-TPoint RowPoint(TListView* AView, int ARow) {
-  return AView->ClientToScreen(TPoint{20, AView->HeaderHeight() + ARow * AView->ItemHeight() + 3});
-}
-
 TEST_F(FrameTest, ANewListShowsItsThreadsAndTheLargestTotalFirst) {
   Show();
   TTreeNodes* nodes = Frame->tvThreads->Items();
