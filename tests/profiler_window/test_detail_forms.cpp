@@ -507,6 +507,9 @@ TEST_F(DetailFormsInFrame, AClickOnACallThatFailsReportsItAndKeepsTheDetail) {
 
 TEST_F(DetailFormsInFrame, PicturesOfTheDockedForms) {
   UseShippedStyles();
+  // The string grid asks the process's context for the style's colours, as
+  // the application has one context for all (this one goes at tear-down).
+  Supports<IZvApplicationContextInternals>(AppContext())->RegisterExtension(IZvKvorStyleManagerACe::IID, Kvor);
   ShowCalls();
   struct Shot {
     const char* Row;
