@@ -18,6 +18,9 @@
 #include "uZCLTreeView.h"
 #include "uZCLFileDialogs.h"
 #include "uProfilerOutput.h"
+#include "iZRLStyle.h"
+#include "uKvorStylesACe.h"
+#include "uZvImageListACe.h"
 
 // Against the reviewed picture "reference/<name>.png" beside the tests.
 #define ZvExpectReference(AControl, AName)                                                                      \
@@ -38,6 +41,11 @@ inline std::vector<TProfilerReplayEvent> FrameReplay(bool AUnknownArea = false) 
     e.push_back({9, false, "XYZ/TNic/Run", 401});
   }
   return e;
+}
+
+// The screen point of a list view's row ARow (0: the first below the header).
+inline TPoint RowPoint(TListView* AView, int ARow) {
+  return AView->ClientToScreen(TPoint{20, AView->HeaderHeight() + ARow * AView->ItemHeight() + 3});
 }
 
 // A shown borderless host of 1000 × 600 with a frame docked into it.
@@ -98,6 +106,36 @@ class FrameTest : public ControlsTest {
     Frame->edMethodStatisticsFilter->OnChange(Frame->edMethodStatisticsFilter);
     ZvPump();
   }
+  // The shipped framework style on the frame's context, for pictures under
+  // both looks (StyleMode); DropStyles ends it.
+  void UseShippedStyles() {
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    Kvor = MakeObj<TZvKvorStyleManagerACe>();
+    Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvImageListACeBase::IID,
+                                                                      MakeObj<TZvHeadlessImageListACe>());
+    Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvKvorStyleManagerACe::IID, Kvor);
+    CurrentStyle() = Supports<IZvStyle>(Ctx);
+    ZvGetExtension<IZvKvorStyleManagerACe>(Ctx)->SetKvorStyle();
+  }
+  // "system" or "framework".
+  void StyleMode(const std::string& AMode) {
+    TStyleManager::SetStyle(nullptr);
+    TStyleManager::SetSystemStyleEnabled(AMode == "system");
+    if (AMode == "framework") TStyleManager::SetStyle(Kvor->KvorStyle());
+    ZvPump();
+  }
+  void DropStyles() {
+    TStyleManager::SetStyle(nullptr);
+    CurrentStyle() = nullptr;
+    TZvKvorStyleManagerACe::SetStylesFolder(u"");
+    Kvor = nullptr;
+  }
+  // Whether a line of the paint log names AName.
+  static bool Painted(const std::string& AName) {
+    for (const std::string& line : ZvPaintLog())
+      if (line.find(AName) != std::string::npos) return true;
+    return false;
+  }
   // The screen point of a list view's client point.
   TPoint ScreenOf(TControl* AControl, int X, int Y) { return AControl->ClientToScreen(TPoint{X, Y}); }
 
@@ -106,4 +144,5 @@ class FrameTest : public ControlsTest {
   std::vector<IRef<IZvProfilerOutput>> Outputs;
   std::unique_ptr<TForm> Host;
   TZvProfilingHandlerFrame* Frame = nullptr;
+  IRef<TZvKvorStyleManagerACe> Kvor;
 };

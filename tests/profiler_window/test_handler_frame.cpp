@@ -38,10 +38,6 @@ void ClickColumn(TListView* AView, int AColumn) {
   ZvSimulateClick(p.X, p.Y);
 }
 
-TPoint RowPoint(TListView* AView, int ARow) {
-  return AView->ClientToScreen(TPoint{20, AView->HeaderHeight() + ARow * AView->ItemHeight() + 3});
-}
-
 TEST_F(FrameTest, ANewListShowsItsThreadsAndTheLargestTotalFirst) {
   Show();
   TTreeNodes* nodes = Frame->tvThreads->Items();
@@ -518,32 +514,19 @@ TEST_F(FrameTest, DisposeReleasesTheDataAndHidesTheDetail) {
 }
 
 TEST_F(FrameTest, PicturesOfTheFrame) {
-  TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
-  auto images = MakeObj<TZvHeadlessImageListACe>();
-  auto kvor = MakeObj<TZvKvorStyleManagerACe>();
-  Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvImageListACeBase::IID, images);
-  Supports<IZvApplicationContextInternals>(Ctx)->RegisterExtension(IZvKvorStyleManagerACe::IID, kvor);
-  CurrentStyle() = Supports<IZvStyle>(Ctx);
-  ZvGetExtension<IZvKvorStyleManagerACe>(Ctx)->SetKvorStyle();
+  UseShippedStyles();
   Show();
   Frame->tbShowCallers->Click();
   Frame->tbShowChildrenCalls->Click();
   Frame->lvMethodStatistics->SetItemIndex(1);
   for (const char* mode : {"system", "framework"}) {
     SCOPED_TRACE(mode);
-    TStyleManager::SetStyle(nullptr);
-    TStyleManager::SetSystemStyleEnabled(std::string(mode) == "system");
-    if (std::string(mode) == "framework") TStyleManager::SetStyle(kvor->KvorStyle());
-    ZvPump();
+    StyleMode(mode);
     ZvClearPaintLog();
     ZvExpectReference(Host.get(), std::string("frame-") + mode);
-    bool drawn = false;
-    for (const std::string& line : ZvPaintLog()) drawn |= line.find("lvMethodStatistics") != std::string::npos;
-    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(Painted("lvMethodStatistics"));
   }
-  TStyleManager::SetStyle(nullptr);
-  CurrentStyle() = nullptr;
-  TZvKvorStyleManagerACe::SetStylesFolder(u"");
+  DropStyles();
 }
 
 }  // namespace

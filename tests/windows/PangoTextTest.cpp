@@ -26,6 +26,7 @@ TEST(PangoText, FamiliesMapOntoThePinnedFonts) {
   } cases[] = {{u"Tahoma", u"Liberation Sans"},      {u"MS Shell Dlg 2", u"Liberation Sans"},
                {u"MS Sans Serif", u"Liberation Sans"}, {u"Small Fonts", u"Liberation Sans"},
                {u"Courier New", u"Liberation Mono"},   {u"Terminal", u"Liberation Mono"},
+               {u"Consolas", u"Liberation Mono"},
                {u"Arial", u"DejaVu Sans"},             {u"No Such Font", u"DejaVu Sans"}};
   for (auto& c : cases) EXPECT_EQ(U8(Pango().ResolvedFamily(Font(c.Name))), U8(c.Family)) << U8(c.Name);
 }

@@ -1,10 +1,12 @@
 #include "rProfilerSRVWrapper.h"
 
 #include "iProfilerMethodCallData.h"
+#include "iProfilerMethodStatistics.h"
 #include "iZRLGuids.h"
 #include "rProfilerPSAWrapper.h"
 #include "uProfilerDataDecoder.h"
 #include "uRepObj.h"
+#include "uZvSynEdit.h"
 
 namespace {
 
@@ -42,6 +44,43 @@ UnicodeString TZvProfilerAreaAppServer::DoDecodeMethod(const IRef<IZvProfilerMat
     caption = ZvProfilerActionName(*fDesc, fMethodDecoder->GetIsObjectAction(), fMethodDecoder->GetActionCode()) +
               u"(" + name + u")";
   return caption.empty() ? method : caption;
+}
+
+TZvProfilerAppServerAreaForm::TZvProfilerAppServerAreaForm(TComponent* AOwner) : TZvProfilerAreaForm(AOwner) {
+  synText = ZvProfilerNewSQLEditor(this, pnFrame, -11);
+}
+
+TZvProfilerAppServerAreaForm::~TZvProfilerAppServerAreaForm() = default;
+
+void TZvProfilerAppServerAreaForm::InitializeForm() {
+  TZvProfilerAreaForm::InitializeForm();
+  fDesc = std::make_unique<TZvPersistSQLClassDescriptor>(AppContext());
+  fMethodDecoder = MakeObj<TZvSRVMethodDecoder>();
+}
+
+TWinControl* TZvProfilerAppServerAreaForm::GetFocusControl() { return synText; }
+
+void TZvProfilerAppServerAreaForm::DoUpdateData(const IRef<IZvMethodStatistics>& AStatistics) {
+  TZvProfilerAreaForm::DoUpdateData(AStatistics);
+  const IRef<IZvProfilerMathodCallData> call = AStatistics->GetMethodCallData();
+  UnicodeString text;
+  fMethodDecoder->Decode(call->GetMethod());
+  if (ZvProfilerOpenDescriptor(*fDesc, call->GetClass())) {
+    const UnicodeString name = fMethodDecoder->GetMethodName();
+    if (SameText(name, u"Load") || SameText(name, u"Test"))
+      text = fDesc->CmdSelect;
+    else if (SameText(name, u"ObjectCount"))
+      text = fDesc->CmdAllIDs;
+    else if (SameText(name, u"Insert"))
+      text = fDesc->CmdInsert;
+    else if (SameText(name, u"Save"))
+      text = fDesc->CmdUpdate;
+    else if (SameText(name, u"Delete"))
+      text = fDesc->CmdDelete;
+    else if (SameText(name, u"Action"))
+      text = ZvProfilerActionSQL(*fDesc, fMethodDecoder->GetIsObjectAction(), fMethodDecoder->GetActionCode());
+  }
+  synText->SetText(text);
 }
 
 ZV_PROFILER_AREA_LOOK(TZvProfilerAreaAppServer, TZvProfilerAppServerAreaForm, 255, 193, 125)

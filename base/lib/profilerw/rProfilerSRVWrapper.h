@@ -8,8 +8,27 @@
 
 class TZvPersistSQLClassDescriptor;
 struct IZvSRVMethodDecoder;
+class TZvSynEdit;
 
-ZV_PROFILER_AREA_FORM(TZvProfilerAppServerAreaForm);
+// The detail of an application-server call: the SQL command of the persist
+// class that the server operation runs.
+class TZvProfilerAppServerAreaForm : public TZvProfilerAreaForm {
+ public:
+  explicit TZvProfilerAppServerAreaForm(TComponent* AOwner);
+  ~TZvProfilerAppServerAreaForm() override;
+
+  void InitializeForm() override;
+  TWinControl* GetFocusControl() override;
+
+  TZvSynEdit* synText = nullptr;
+
+ protected:
+  void DoUpdateData(const IRef<IZvMethodStatistics>& AStatistics) override;
+
+ private:
+  std::unique_ptr<TZvPersistSQLClassDescriptor> fDesc;
+  IRef<IZvSRVMethodDecoder> fMethodDecoder;
+};
 
 class TZvProfilerAreaAppServer : public TZvProfilerAreaFrame {
  public:

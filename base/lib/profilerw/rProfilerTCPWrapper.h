@@ -10,8 +10,32 @@
 class TZvClassDescriptor;
 class TZvPersistSQLClassDescriptor;
 struct IZvTCPMethodDecoder;
+class TZvPanel;
+class TZvStringGrid;
 
-ZV_PROFILER_AREA_FORM(TZvProfilerTCPAreaForm);
+// The detail of a TCP message: its bytes as a hexadecimal dump, a row of
+// 24 bytes each with its offset in front and the bytes as characters behind.
+class TZvProfilerTCPAreaForm : public TZvProfilerAreaForm {
+ public:
+  explicit TZvProfilerTCPAreaForm(TComponent* AOwner);
+  ~TZvProfilerTCPAreaForm() override;
+
+  void InitializeForm() override;
+  TWinControl* GetFocusControl() override;
+
+  TZvPanel* pnBottom = nullptr;
+  TZvStringGrid* grdData = nullptr;
+
+ protected:
+  void DoUpdateData(const IRef<IZvMethodStatistics>& AStatistics) override;
+
+ private:
+  // Shows the bytes of a hexadecimal text; a text with a non-digit raises
+  // before the grid changes, no bytes show the inherited label instead.
+  void ShowHexData(const UnicodeString& AHex);
+
+  IRef<IZvTCPMethodDecoder> fMethodDecoder;
+};
 
 class TZvProfilerAreaTCP : public TZvProfilerAreaFrame {
  public:
