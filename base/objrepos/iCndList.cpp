@@ -548,6 +548,9 @@ void TZvCustomConditionList::WMCheckChanged(TMessage& Message) {
     const int at = IndexOf(remembered);
     if (at >= 0 && at != fItemIndex) SetItemIndex(at);
   }
+  // A checked row cannot be hidden: the button follows the check at once,
+  // not only when the link reports its change.
+  UpdateNavigatorButtons();
 }
 
 void TZvCustomConditionList::Dispatch(TMessage& Message) {

@@ -809,7 +809,15 @@ void TZvCustomConditionList::PaintSimpleView(TCanvas& ACanvas) {
     if (item->HasChildren()) {
       t += u"...";
     } else if (auto* linked = dynamic_cast<TZvConditionListItem*>(item); linked && linked->Link()) {
-      t += u": ... " + linked->Link()->GetDisplayText();
+      // A link that cannot tell its value leaves the rest of the summary
+      // standing, as a row's description does.
+      UnicodeString value;
+      try {
+        value = linked->Link()->GetDisplayText();
+      } catch (const std::exception&) {
+        value = SZvCndListNoDescription;
+      }
+      t += u": ... " + value;
     }
     DrawSimpleLine(ACanvas, y, u"     " + t, 8, clBlack, false, false);
   }

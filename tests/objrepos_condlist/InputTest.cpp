@@ -18,6 +18,11 @@ struct CondListInput : ListDrawTest {
     header->SetBounds(0, 560, 300, 30);
     list->SetConnectedConditionListHeader(header);
   }
+  void Char(char16_t AChar) {
+    const char16_t text[2] = {AChar, 0};
+    ZvSimulateText(text);
+    ZvPump();
+  }
   // The top of a row on the screen's list, a point in its caption line.
   int Middle(const UnicodeString& ACaption) { return list->GetRowRect(RowIndex(ACaption)).Top + 10; }
 };
@@ -68,11 +73,12 @@ TEST_F(CondListInput, TypingOnTheListEditsTheHeadersSearchAndSpaceAlsoToggles) {
   Key(VK_SPACE);
   EXPECT_TRUE(Row(u"R1")->Checked());
   EXPECT_EQ(header->Search, u"ab ");
-  Key(VK_BACK);
+  // Backspace and Esc come as their characters.
+  Char(u'\b');
   EXPECT_EQ(header->Search, u"ab");
-  Key(VK_ESCAPE);
+  Char(u'\x1b');
   EXPECT_EQ(header->Search, u"");
-  Key(VK_BACK);
+  Char(u'\b');
   EXPECT_EQ(header->Search, u"") << "nothing to remove";
   EXPECT_EQ(list->Perform(WM_GETDLGCODE, 0, 0), 0x81);
 }
@@ -118,7 +124,8 @@ TEST_F(CondListInput, TheWheelMovesTheSelectionOnlyInAnActiveWindowAndNotOverADa
 
 TEST_F(CondListInput, TheSimpleViewScrollsByTheBarNotByKeys) {
   list->SetBounds(0, 0, 300, 80);
-  std::vector<TRecCndLink*> rows = Plain(8);
+  std::vector<TRecCndLink*> rows;
+  for (int i = 0; i < 8; ++i) rows.push_back(Link(u"R" + IntToStr(i)));
   for (TRecCndLink* r : rows) Use(r);
   Fill(rows);
   list->SetSimpleViewRegime(true);

@@ -11,10 +11,11 @@
 #include "WinApi.h"
 
 struct ListDrawTest : CondListTest {
-  // Links "R0" .. "R<n-1>" filled into the list.
+  // Links "R0" .. "R<n-1>" of record sets, whose frame class is not
+  // registered here: checked rows stay one line high and keep the focus.
   std::vector<TRecCndLink*> Plain(int ACount) {
     std::vector<TRecCndLink*> r;
-    for (int i = 0; i < ACount; ++i) r.push_back(Link(u"R" + IntToStr(i)));
+    for (int i = 0; i < ACount; ++i) r.push_back(Link(u"R" + IntToStr(i), {}, ctSpecial));
     return r;
   }
   // The calls painting the whole list records.

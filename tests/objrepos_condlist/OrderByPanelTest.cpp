@@ -49,10 +49,17 @@ struct OrderByPanel : CondListTest {
   TZvOrderByPanel* panel = nullptr;
   std::vector<std::string> events;
 
+  IRef<IZvApplicationContextExtension> factoryBefore;
+
   void SetUp() override {
     statement = sort;
     CondListTest::SetUp();
     classes->Makers.emplace_back(CLSID_ZvOrderByDialog, [this] { return IRef<IInterface>(orderBy); });
+    // The dialog service comes from the process's object factory.
+    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+    factoryBefore = ZvQueryExtension<IZvObjectFactoryACe>(AppContext());
+    internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+    internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(classes));
     panel = new TZvOrderByPanel(form.get());
     panel->SetParent(form.get());
     panel->SetBounds(0, 0, 420, 55);
@@ -67,6 +74,13 @@ struct OrderByPanel : CondListTest {
     panel->OnSortMethodSwitchClick = [this](TObject*) {
       events.push_back(panel->IsRefreshing() ? "switch refreshing" : "switch");
     };
+  }
+  void TearDown() override {
+    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+    internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+    if (factoryBefore) internals->RegisterExtension(IZvObjectFactoryACe::IID, factoryBefore);
+    factoryBefore = nullptr;
+    CondListTest::TearDown();
   }
   void Initialize() {
     panel->SetDynamicSQL(IRef<IZvDynamicSQL>(statement));

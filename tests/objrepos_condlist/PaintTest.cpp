@@ -51,7 +51,8 @@ TEST_F(CondListPaint, RowsTakeTheirBodyAndTextColoursByStateAndOnlyMeetingRowsAr
   Use(h);
   TRecCndLink* a = Link(u"A");
   TRecCndLink* f = FrameLink(u"F");
-  TRecCndLink* p = Link(u"P");
+  // A record-set link: no frame class is registered for it here.
+  TRecCndLink* p = Link(u"P", {}, ctSpecial);
   Fill({h, a, f, p});
   ASSERT_EQ(Rows(), "H,A,F,P");
   list->SetItemIndex(1);
@@ -168,6 +169,13 @@ TEST_F(CondListSimpleView, CheckedRowsWithTheirValuesChildrenAndTheOrdering) {
                                              "     " + U8(SZvOrderByNoOrderText), "Připojená definice sloupců:",
                                              "     Žádná"}));
   EXPECT_FALSE(panel->Visible()) << "the simple view hides the panel";
+  // A link that cannot tell its value.
+  list->SetSimpleViewRegime(false);
+  TRecCndLink* bad = Link(u"Bad", {}, ctSpecial);
+  Use(bad);
+  Fill({parent, child, bad});
+  const std::vector<std::string> withBad = Summary();
+  EXPECT_NE(std::find(withBad.begin(), withBad.end(), "     Bad: ... " + U8(SZvCndListNoDescription)), withBad.end());
   list->SetSimpleViewRegime(false);
   EXPECT_TRUE(panel->Visible());
   list->Clear();
