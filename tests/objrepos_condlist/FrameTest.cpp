@@ -241,7 +241,7 @@ TEST_F(CondListFrames, TheSelectedCheckedRowShowsItsFrameOnTheList) {
   Check(u"Y");
   ASSERT_NE(Row(u"Y")->Frame(), nullptr);
   auto* fy = static_cast<TRecCndFrame*>(Row(u"Y")->Frame());
-  const TRect row = list->GetRowRect(RowIndex(u"Y"));
+  const TRect row = list->GetItemRect(RowIndex(u"Y"));
   EXPECT_EQ(fy->edValue->Left(), row.Left + 20);
   EXPECT_EQ(fy->edValue->Top(), row.Top + 32);
   EXPECT_EQ(fy->chkNegation->Parent(), list);
