@@ -1,6 +1,7 @@
 // The condition list over a large definition: filling from 2,000 condition
-// links in 300 trees, listing the rows again under a search text, and the
-// stored order and visibility written and read back.
+// links in 300 trees, listing the rows again under a search text, the
+// stored order and visibility written and read back, and 500 rows painted
+// and walked through.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,9 @@
 #include "WinApi.h"
 #include "UnitInit.h"
 #include "iCndList.h"
+#include "iZRLStyle.h"
+#include "uAppContext.h"
+#include "uKvorStylesACe.h"
 
 namespace {
 
@@ -86,7 +90,25 @@ struct CondListBenchDefinition {
   }
 };
 
+// The shipped style manager in the style slot (the list's colours).
+struct CondListBenchStyle {
+  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
+  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
+  CondListBenchStyle() {
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    Supports<IZvApplicationContextInternals>(Context)->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
+    CurrentStyle() = Supports<IZvStyle>(Context);
+    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
+  }
+  ~CondListBenchStyle() {
+    CurrentStyle() = nullptr;
+    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"");
+  }
+};
+
 struct CondListBench {
+  CondListBenchStyle Style;
   CondListBenchDefinition Definition;
   TForm Form{nullptr};
   TZvConditionList* List;
@@ -133,9 +155,11 @@ void BM_CondListStoredTextRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_CondListStoredTextRoundTrip)->Unit(benchmark::kMillisecond);
 
 // 500 rows of which the selected one has its frame open, on a list of
-// 1920 x 1080 painted into a cairo image: the whole client (argument 0) or
-// a band of three rows (argument 1).
+// 1920 x 1080 in the shipped style painted into a cairo image: the whole
+// client (argument 0) or a band of three rows (argument 1).
+
 struct CondListPaintBench {
+  CondListBenchStyle Style;
   CondListBenchDefinition Definition{500};
   TForm Form{nullptr};
   TZvConditionList* List;
