@@ -12,6 +12,7 @@
 #include "iZCLMessages.h"
 #include "uCndListHeader.h"
 #include "uFunc.h"
+#include "uImageListACe.h"
 #include "uOrderByPanel.h"
 
 namespace {
@@ -41,6 +42,9 @@ struct CondListPictures : CondListTest {
     statement = sorts;
     CondListTest::SetUp();
   }
+  // The shipped image lists, so the navigator's buttons show their glyphs.
+  IRef<IZvApplicationContextExtension> ImageListExtension() override { return ImagesImpl; }
+  IRef<TZvImageListACe> ImagesImpl = MakeObj<TZvImageListACe>();
   static std::vector<const char*> Modes() { return {"system", "custom"}; }
   // A host holding the header above the list, as a site's restriction page does.
   void Host() {
