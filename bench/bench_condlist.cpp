@@ -1,6 +1,7 @@
 // The condition list over a large definition: filling from 2,000 condition
-// links in 300 trees, listing the rows again under a search text, and the
-// stored order and visibility written and read back.
+// links in 300 trees, listing the rows again under a search text, the
+// stored order and visibility written and read back, and 500 rows painted
+// and walked through.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,8 +9,13 @@
 
 #include "DynSqlLinkSupport.h"
 #include "Forms.h"
+#include "PictureFonts.h"
+#include "WinApi.h"
 #include "UnitInit.h"
 #include "iCndList.h"
+#include "iZRLStyle.h"
+#include "uAppContext.h"
+#include "uKvorStylesACe.h"
 
 namespace {
 
@@ -31,6 +37,7 @@ class TBenchHeader : public TZvCustomConditionListHeader {
   using TZvCustomConditionListHeader::TZvCustomConditionListHeader;
   TZvConditionFilterValue GetSwitchState() override { return fvAll; }
   UnicodeString GetSearchText() override { return Search; }
+  void SetSearchText(const UnicodeString& AValue) override { Search = AValue; }
   bool IsActuallyFiltered() override { return true; }
   void SetVisibleOffen(bool) override {}
   UnicodeString Search;
@@ -47,7 +54,8 @@ struct CondListBenchDefinition {
   std::vector<std::unique_ptr<TZvDynamicSQLConditionDesc>> Descs;
   IRef<IZvConditionLinkList> Links = TZvConditionLinkList::New();
 
-  CondListBenchDefinition() {
+  // AFlat > 0: that many links without children instead.
+  explicit CondListBenchDefinition(int AFlat = 0) {
     Statement->Resolver = Resolver;
     Statement->Controller = Controller;
     int n = 0;
@@ -64,6 +72,10 @@ struct CondListBenchDefinition {
       Links->Add(l);
       return l;
     };
+    if (AFlat > 0) {
+      while (n < AFlat) add(nullptr);
+      return;
+    }
     for (int r = 0; r < 300 && n < 2000; ++r) {
       IRef<IZvConditionLink> root = add(nullptr);
       for (int c = 0; c < 5 && n < 2000; ++c) {
@@ -78,7 +90,25 @@ struct CondListBenchDefinition {
   }
 };
 
+// The shipped style manager in the style slot (the list's colours).
+struct CondListBenchStyle {
+  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
+  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
+  CondListBenchStyle() {
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    Supports<IZvApplicationContextInternals>(Context)->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
+    CurrentStyle() = Supports<IZvStyle>(Context);
+    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
+  }
+  ~CondListBenchStyle() {
+    CurrentStyle() = nullptr;
+    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"");
+  }
+};
+
 struct CondListBench {
+  CondListBenchStyle Style;
   CondListBenchDefinition Definition;
   TForm Form{nullptr};
   TZvConditionList* List;
@@ -123,5 +153,69 @@ void BM_CondListStoredTextRoundTrip(benchmark::State& state) {
   for (auto _ : state) b.List->SetItemsVisibilityProperties(b.List->GetItemsVisibilityProperties());
 }
 BENCHMARK(BM_CondListStoredTextRoundTrip)->Unit(benchmark::kMillisecond);
+
+// 500 rows of which the selected one has its frame open, on a list of
+// 1920 x 1080 in the shipped style painted into a cairo image: the whole
+// client (argument 0) or a band of three rows (argument 1).
+
+struct CondListPaintBench {
+  CondListBenchStyle Style;
+  CondListBenchDefinition Definition{500};
+  TForm Form{nullptr};
+  TZvConditionList* List;
+  CondListPaintBench() {
+    Form.SetBounds(0, 0, 1920, 1080);
+    Form.Show();
+    List = new TZvConditionList(&Form);
+    List->SetParent(&Form);
+    List->SetBounds(0, 0, 1920, 1080);
+    List->SetAllowChecks(true);
+    List->SetDynamicSQL(IRef<IZvDynamicSQL>(Definition.Statement));
+    List->InitializeFromLinkList(Definition.Links);
+    List->GetItems(3)->SetChecked(true);
+    List->SetItemIndex(3);
+    ZvPump();
+  }
+};
+
+void BM_CondListPaint500Rows(benchmark::State& state) {
+  CondListBenchUnitsUp();
+  CondListPaintBench b;
+  TZvPictureFonts fonts;
+  TZvCanvas canvas(1920, 1080);
+  ZvSetPaintTarget(&canvas, b.List->ClientToScreen(TPoint{0, 0}));
+  const TRect band = Rect(0, 400, 1920, 496);
+  for (auto _ : state) {
+    if (state.range(0))
+      InvalidateRect(b.List->Handle(), &band, false);
+    else
+      b.List->Invalidate();
+    b.List->Update();
+  }
+  ZvSetPaintTarget(nullptr);
+  ZvClearPaintLog();
+  state.counters["rows"] = b.List->Count();
+  state.counters["frame"] = b.List->GetItems(3)->Frame() ? 1 : 0;
+}
+BENCHMARK(BM_CondListPaint500Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 200 steps down the rows, each painted before the next.
+void BM_CondListMoveSelection200Steps(benchmark::State& state) {
+  CondListBenchUnitsUp();
+  CondListPaintBench b;
+  TZvPictureFonts fonts;
+  TZvCanvas canvas(1920, 1080);
+  ZvSetPaintTarget(&canvas, b.List->ClientToScreen(TPoint{0, 0}));
+  for (auto _ : state) {
+    b.List->SetItemIndex(0);
+    for (int i = 0; i < 200; ++i) {
+      b.List->MoveSelection(1);
+      b.List->Update();
+    }
+  }
+  ZvSetPaintTarget(nullptr);
+  ZvClearPaintLog();
+}
+BENCHMARK(BM_CondListMoveSelection200Steps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

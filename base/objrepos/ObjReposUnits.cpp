@@ -56,6 +56,7 @@ static const TUnitEntry kUnits[] = {
     {"uSiteControlsSecurity", uSiteControlsSecurityInitialization, uSiteControlsSecurityFinalization},
     {"fSite", fSiteInitialization, fSiteFinalization},
     {"iCndList", iCndListInitialization, iCndListFinalization},
+    {"iCndListPaint", iCndListPaintInitialization, iCndListPaintFinalization},
     {"rCndListFrame", rCndListFrameInitialization, rCndListFrameFinalization},
     {"rDynBase", rDynBaseInitialization, rDynBaseFinalization},
     {"rDynButton", rDynButtonInitialization, rDynButtonFinalization},

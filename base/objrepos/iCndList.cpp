@@ -12,6 +12,7 @@
 #include "uDynamicSQLConditionLink.h"
 #include "uDynamicSQLEventDispatcher.h"
 #include "uFunc.h"
+#include "uOrderByPanel.h"
 #include "uZvLabel.h"
 
 namespace {
@@ -58,12 +59,21 @@ UnicodeString CndListPadOrder(int AValue) {
   return s;
 }
 
-int CndListCaptionWidth(const UnicodeString& ACaption) {
+namespace {
+int CndListLabelWidth(const UnicodeString& ACaption, bool ABold) {
   TZvLabel measure(nullptr);
   measure.Font().SetName(u"MS Shell Dlg 2");
+  if (ABold) measure.Font().SetStyle(TFontStyles{fsBold});
   measure.SetAutoSize(true);
   measure.SetCaption(ACaption);
   return measure.Width();
+}
+}  // namespace
+
+int CndListCaptionWidth(const UnicodeString& ACaption) { return CndListLabelWidth(ACaption, false); }
+
+int CFxCaptionFunc::GetCaptionWidth(const UnicodeString& ACaption, bool ABold) {
+  return CndListLabelWidth(ACaption, ABold) + CFxDPIScaling::ScaleByFontHeight(1);
 }
 
 // ---------------------------------------------------------------------------
@@ -220,8 +230,7 @@ IRef<TZvCustomConditionList::IZvItemList> TZvCustomConditionList::TZvItemList::N
 
 TZvCustomConditionList::TZvCustomConditionList(TComponent* AOwner)
     : TCustomControl(AOwner), fItems(TZvItemList::New()), fAllItems(TZvItemList::New()) {
-  SetBounds(0, 0, 200, 300);
-  SetTabStop(true);
+  CreateControls();
 }
 
 TZvCustomConditionList::~TZvCustomConditionList() {
@@ -337,7 +346,7 @@ void TZvCustomConditionList::RefreshItemsList() {
     }
   }
   Invalidate();
-  UpdateScrollBar();
+  ShowScrollBar(fVScrollBarVisible);
 }
 
 UnicodeString TZvCustomConditionList::GetItemsVisibilityProperties() {
@@ -480,14 +489,6 @@ void TZvCustomConditionList::ToggleHiddenByUser() {
   RefreshItemsList();
 }
 
-void TZvCustomConditionList::SetSimpleViewRegime(bool AValue) {
-  if (AValue == fSimpleViewRegime) return;
-  if (AValue) DestroyActiveFrame(true);
-  fSimpleViewRegime = AValue;
-  if (!AValue) ShowActiveFrame();
-  Invalidate();
-}
-
 void TZvCustomConditionList::DoClearConditions() {
   SaveActiveFrame();
   for (TZvCustomConditionListItem* item : fItems->ToArray())
@@ -547,6 +548,9 @@ void TZvCustomConditionList::WMCheckChanged(TMessage& Message) {
     const int at = IndexOf(remembered);
     if (at >= 0 && at != fItemIndex) SetItemIndex(at);
   }
+  // A checked row cannot be hidden: the button follows the check at once,
+  // not only when the link reports its change.
+  UpdateNavigatorButtons();
 }
 
 void TZvCustomConditionList::Dispatch(TMessage& Message) {
@@ -555,47 +559,6 @@ void TZvCustomConditionList::Dispatch(TMessage& Message) {
     return;
   }
   TCustomControl::Dispatch(Message);
-}
-
-void TZvCustomConditionList::SetItemIndex(int AValue) {
-  if (AValue < -1) AValue = -1;
-  if (AValue >= Count()) AValue = Count() - 1;
-  if (AValue == fItemIndex) return;
-  DestroyActiveFrame(true);
-  fItemIndex = AValue;
-  Invalidate();
-  if (fItemIndex >= 0 && (GetItems(fItemIndex)->Checked() || !fAllowChecks)) ShowActiveFrame();
-  UpdateNavigatorButtons();
-}
-
-void TZvCustomConditionList::SetTopIndex(int AValue) {
-  if (AValue == fTopIndex) return;
-  fTopIndex = AValue;
-  Invalidate();
-  ShowActiveFrame();
-}
-
-TRect TZvCustomConditionList::ItemRect(int AIndex) {
-  const int row = CndListRowHeight();
-  int top = 0;
-  auto height = [row](TZvCustomConditionListItem* AItem) {
-    return row + (AItem->Frame() ? AItem->Frame()->FrameHeight() : 0);
-  };
-  if (AIndex >= fTopIndex)
-    for (int i = fTopIndex; i < AIndex && i < Count(); ++i) top += height(GetItems(i));
-  else
-    for (int i = AIndex; i < fTopIndex && i < Count(); ++i) top -= height(GetItems(i));
-  const int h = AIndex >= 0 && AIndex < Count() ? height(GetItems(AIndex)) : row;
-  return Rect(0, top, ClientWidth(), top + h);
-}
-
-int TZvCustomConditionList::VisibleItems() {
-  int n = 0;
-  for (int i = fTopIndex; i < Count(); ++i) {
-    if (ItemRect(i).Bottom > ClientHeight() && n > 0) break;
-    ++n;
-  }
-  return n;
 }
 
 void TZvCustomConditionList::SetConnectedConditionListHeader(TZvCustomConditionListHeader* AValue) {
@@ -683,7 +646,37 @@ void TZvConditionList::Clear() {
 
 void TZvConditionList::DoClearConditions() {
   TZvCustomConditionList::DoClearConditions();
-  if (fDynamicSQL) fDynamicSQL->Clear(nullptr);
+  if (fDynamicSQL) {
+    fDynamicSQL->Clear(nullptr);
+    if (fOrderByPanel) fOrderByPanel->InitializePanel();
+  }
+}
+
+void TZvConditionList::DoAfterClear() {
+  if (fOrderByPanel) fOrderByPanel->ClearInfoText();
+}
+
+void TZvConditionList::SetSimpleViewRegime(bool AValue) {
+  if (fOrderByPanel) fOrderByPanel->SetVisible(!AValue);
+  TZvCustomConditionList::SetSimpleViewRegime(AValue);
+}
+
+void TZvConditionList::SetOrderByPanel(TZvOrderByPanel* AValue) {
+  if (AValue == fOrderByPanel) return;
+  if (fOrderByPanel) fOrderByPanel->RemoveFreeNotification(this);
+  fOrderByPanel = AValue;
+  if (AValue) AValue->FreeNotification(this);
+}
+
+void TZvConditionList::Notification(TComponent* AComponent, TOperation Operation) {
+  TZvCustomConditionList::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == fOrderByPanel) fOrderByPanel = nullptr;
+}
+
+bool TZvConditionList::SimpleViewOrdering(UnicodeString& AText) {
+  if (!fOrderByPanel) return false;
+  AText = fOrderByPanel->InfoLabelCaption();
+  return true;
 }
 
 void TZvConditionList::BuildItems(
@@ -745,6 +738,7 @@ void TZvConditionList::InitializeFromLinkList(const IRef<IZvConditionLinkList>& 
       }
     }
   }
+  if (fOrderByPanel) fOrderByPanel->CorrectInfoText();
   RefreshItemsList();
   fItemIndex = -1;
   SetItemIndex(0);
@@ -814,11 +808,12 @@ bool TZvConditionList::IsActualDefinitionModified() {
 void iCndListInitialization() {
   TZvCndListMetrics& m = gCndListMetrics;
   m = TZvCndListMetrics();
-  for (int* v : {&m.RowHeight, &m.FrameHeight, &m.OptionRowHeight, &m.OptionLeft, &m.OptionTop, &m.OptionGap,
+  for (int* v : {&m.CheckWidth, &m.CheckHitHeight, &m.CheckTop, &m.DescriptionBottom, &m.RowHeight, &m.FrameHeight, &m.OptionRowHeight, &m.OptionLeft, &m.OptionTop, &m.OptionGap,
                  &m.CheckBoxHeight, &m.CheckBoxExtraWidth, &m.ButtonLeft, &m.ButtonTop, &m.ButtonSize, &m.ButtonGap,
                  &m.DateTimeToLabelLeft, &m.DateTimeToDateLeft, &m.DateTimeToTimeLeft, &m.DateTimeToLabelDesign,
                  &m.DateTimeToDateDesign, &m.DateTimeToTimeDesign, &m.DateTimeLabelTop})
     *v = CFxDPIScaling::ScaleByFontHeight(*v);
+  m.LevelIndent = m.CheckWidth;
 }
 
 void iCndListFinalization() { gCndListMetrics = TZvCndListMetrics(); }

@@ -7,7 +7,9 @@
 //
 // Source by concern: iCndList.cpp (items, filling, filtering, checking,
 // moving, stored order and visibility, statistics), iCndListFrames.cpp
-// (the active frame, the binding to the dynamic SQL, value querying).
+// (the active frame, the binding to the dynamic SQL, value querying),
+// iCndListPaint.cpp (geometry, scrolling, painting, keys and mouse, the
+// navigator bar and the simple view).
 #pragma once
 
 #include <functional>
@@ -18,9 +20,14 @@
 #include "iGenericsCollections.h"
 #include "iDynamicSQL.h"
 #include "uGenericsCollections.h"
+#include "WinApi.h"
 #include "uZCLPanel.h"
+#include "uZvDBNavigator.h"
 
+class TCanvas;
 class TStringList;
+class TZvButton;
+class TZvLabel;
 class TZvPanel;
 class TZvConditionListFrame;
 class TZvCustomConditionList;
@@ -50,7 +57,12 @@ inline constexpr const char16_t* ZvUserDynSQLConditionID = u"UserDynSQLCondition
 // The layout metrics of the list and of its frames: 96-dots-per-inch design
 // values, scaled once at unit start by the screen font height.
 struct TZvCndListMetrics {
+  int CheckWidth = 23;           // the check column left of a row's caption
+  int CheckHitHeight = 22;       // the check box's click area, from the row top
+  int LevelIndent = 23;          // per tree level; takes the scaled check width
+  int CheckTop = 5;              // the styled check box within the row
   int RowHeight = 32;            // a row's caption line; a frame's controls start below it
+  int DescriptionBottom = 5;     // added to the row bottom for the description
   int FrameHeight = 36;          // a frame without option row
   int OptionRowHeight = 20;      // the row of option check boxes
   int OptionLeft = 20;           // where the option row starts
@@ -90,6 +102,19 @@ struct TZvCndListFlagScope {
 // label as the list's captions are.
 int CndListCaptionWidth(const UnicodeString& ACaption);
 
+// Captions measured in the dialog font, regular or bold: the label's width
+// and one pixel (scaled), so controls placed after a caption clear it.
+class CFxCaptionFunc {
+ public:
+  CFxCaptionFunc() = delete;
+  static int GetCaptionWidth(const UnicodeString& ACaption, bool ABold);
+};
+
+// The settings of the instruction videos' web sites (section "Client");
+// empty: no link is offered.
+inline constexpr const char16_t* ZvCndListVideoPathCZ = u"/video/zalozka-omezeni";
+inline constexpr const char16_t* ZvCndListVideoPathSK = u"/video/zalozka-obmedzenie";
+
 // What the list asks of its connected header; the header control derives
 // from this panel and answers the four questions.
 class TZvCustomConditionListHeader : public TZCLCustPanel {
@@ -99,6 +124,8 @@ class TZvCustomConditionListHeader : public TZCLCustPanel {
   virtual UnicodeString GetSearchText() = 0;
   virtual bool IsActuallyFiltered() = 0;
   virtual bool GetSortAlphabetically() { return false; }
+  // The list edits the search text while the user types on it.
+  virtual void SetSearchText(const UnicodeString& AValue) = 0;
   // Shows or hides the often-used choice.
   virtual void SetVisibleOffen(bool AValue) = 0;
   TZvNotifyEvent OnConditionFilterChange;
@@ -159,6 +186,10 @@ class TZvCustomConditionListItem : public TObject {
   void SetHiddenByUser(bool AValue) { fHiddenByUser = AValue; }
   TZvCustomConditionListItem* Parent() const { return fParent; }
   void SetParent(TZvCustomConditionListItem* AValue) { fParent = AValue; }
+  // The row's width right of its indent and check column, and its height:
+  // the caption line, with the frame below it for the selected row.
+  int Width();
+  int Height();
 
   // The frame of the row's class, owned by the list, loaded nothing yet;
   // nil without a frame class.
@@ -238,21 +269,20 @@ class TZvCustomConditionList : public TCustomControl {
   virtual bool CanRefreshActiveFrame() { return true; }
   virtual bool CanSaveActiveFrame() { return true; }
   virtual void DoAfterClear() {}
-  virtual void UpdateNavigatorButtons() {}
+  // The hide button's state and caption by the selected row.
+  virtual void UpdateNavigatorButtons();
   // An unchecked selected row is hidden or unhidden by the user.
   virtual void ToggleHiddenByUser();
+  // Switches between the rows and the read-only text summary.
   virtual void SetSimpleViewRegime(bool AValue);
   virtual void Clear();
   // Unchecks every listed row but the always-checked ones.
   virtual void DoClearConditions();
-  // Hooks of the geometry and the navigator (drawing and input).
-  virtual void UpdateMoveButtons() {}
-  virtual void EnsureItemIndexVisible() {}
-  virtual void UpdateScrollBar() {}
-  // The listed row's rectangle on the list: rows of CndListRowHeight from
-  // TopIndex down, the selected row taller by its frame's height.
-  virtual TRect ItemRect(int AIndex);
-  // How many rows fit below TopIndex.
+  // The move buttons work only while every visible row is listed in order.
+  virtual void UpdateMoveButtons();
+  virtual void EnsureItemIndexVisible();
+  virtual void UpdateScrollBar();
+  // How many rows from TopIndex fit into the items area.
   virtual int VisibleItems();
   virtual void WMCheckChanged(TMessage& Message);
 
@@ -279,6 +309,48 @@ class TZvCustomConditionList : public TCustomControl {
   // A user's check: posts the check change and selects the row.
   void ToggleCheck(int AIndex, bool AValue);
   void ConditionFilterChanged(TObject* Sender);
+
+  // --- geometry (client coordinates)
+  // The client height less the shown navigator bar.
+  int ItemsAreaHeight();
+  int RowTop(int AIndex);
+  // Left 0 to the client width; a row at Count has no height.
+  TRect GetRowRect(int AIndex);
+  // Right of the indent and the check column: caption, description, focus frame.
+  TRect GetItemRect(int AIndex);
+  // The first row from TopIndex whose rectangle holds the point; -1 for none.
+  int ItemAtPos(const TPoint& APos, bool AExisting = false);
+  // In the simple view scrolls the text by 10 pixels a step.
+  void MoveSelection(int ADelta);
+  // Rows above the empty space below the last one are pulled down into view.
+  void FitTopIndex();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // The window's vertical bar shown or hidden, its frame refreshed.
+  void ShowScrollBar(bool AVisible);
+  // A key's or scroll action's command (see CommandOfKey) carried out.
+  void ExecuteCommand(int ACode);
+  static int CommandOfKey(uint16_t AKey);
+  // The list has the focus or cannot take it in its form.
+  bool EnsureFocus();
+  // The row colours from the colour style.
+  void LoadColors();
+  void ShowNavigator(bool AValue);
+  // "Header\r\nNote": the header line and the rest; one line keeps the header.
+  void PassRestrictionTextNote(const UnicodeString& ATxtNote);
+  void PassColumnDefinitionName(const UnicodeString& AColumnDefName) { fColDefName = AColumnDefName; }
+  void NavigatorClick(TObject* Sender, TZvNavigateBtn AButton);
+
+  // --- painting
+  void PaintItem(TCanvas& ACanvas, int AIndex);
+  void DrawCheck(TCanvas& ACanvas, int AIndex);
+  void PaintSimpleView(TCanvas& ACanvas);
+  // One line of the simple view at AY (a blank text writes nothing); AY
+  // moves below it.
+  void DrawSimpleLine(TCanvas& ACanvas, int& AY, const UnicodeString& AText, int ASize, TColor AColor, bool ABold,
+                      bool AUnderline);
+  // The text wrapped at blanks to AMaxWidth.
+  void DrawSimpleText(TCanvas& ACanvas, int AMaxWidth, int& AY, const UnicodeString& AText, int ASize, TColor AColor,
+                      bool ABold, bool AUnderline);
 
   // --- frames
   void DestroyActiveFrame(bool ASaveActiveFrame);
@@ -307,16 +379,52 @@ class TZvCustomConditionList : public TCustomControl {
   bool Cleaning() const { return fCleaning; }
   // OnLinkChanged with the sender (a row, or the list).
   void FireLinkChanged(TObject* ASender);
+  TBorderStyle BorderStyle() const { return fBorderStyle; }
+  void SetBorderStyle(TBorderStyle AValue);
+  // A single border is a sunken client edge with the 3-D look, a line without.
+  bool Ctl3D() const { return fCtl3D; }
+  void SetCtl3D(bool AValue);
+  const UnicodeString& ButtonCaption() const { return fButtonCaption; }
+  void SetButtonCaption(const UnicodeString& AValue) { fButtonCaption = AValue; }
+  TZvButton* ButtonMiddle() const { return fButtonMiddle; }
+  TZvLabel* VideoLink() const { return fVideoLink; }
+  TZvPanel* NavPanel() const { return fNavPanel; }
+  TZvDBNavigator* Navigator() const { return fNavigator; }
+  int SimpleTopLine() const { return fSimpleTopLine; }
+  int SimpleContentHeight() const { return fSimpleContentHeight; }
+  bool VScrollBarVisible() const { return fVScrollBarVisible; }
+  const UnicodeString& TxtNote() const { return fTxtNote; }
+  const UnicodeString& TxtNoteHeader() const { return fTxtNoteHeader; }
+  const UnicodeString& ColumnDefinitionName() const { return fColDefName; }
 
   TZvOnGetContextEvent OnGetContext;
   TZvNotifyEvent OnLinkChanged;
+  TZvNotifyEvent OnButtonClick;
 
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
   void DoExit() override;
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  void PaintWindow(HDC ADC) override;
+  // The scroll information goes to the window (one place, so a test sees each write).
+  virtual void WriteScrollInfo(const SCROLLINFO& AInfo);
+  // The text the simple view quotes for the ordering; none here.
+  virtual bool SimpleViewOrdering(UnicodeString& AText);
+  // The creation values, the navigator bar and the colours.
+  void CreateControls();
+  void ScrollMessage(TMessage& Message);
+  void MouseButtonDown(TMessage& Message);
+  void OpenInstructionVideo(TObject* Sender);
   // Appends the items the stored text did not know after the known ones.
   void MoveUnlistedToEnd(const std::vector<UnicodeString>& AIDs);
   void iMoveToPosition(TZvCustomConditionListItem* AItem, int ANewPos);
@@ -336,6 +444,16 @@ class TZvCustomConditionList : public TCustomControl {
   bool fSimpleViewRegime = false;
   bool fSupportsValueQuerrying = false;
   bool fVScrollBarVisible = false;
+  TBorderStyle fBorderStyle = TFormBorderStyle::bsNone;
+  bool fCtl3D = true;
+  int fSimpleTopLine = 0;
+  int fSimpleContentHeight = 100;
+  TZvPanel* fNavPanel = nullptr;
+  TZvDBNavigator* fNavigator = nullptr;
+  UnicodeString fTxtNote, fTxtNoteHeader, fColDefName, fButtonCaption;
+  TZvButton* fButtonMiddle = nullptr;
+  TZvLabel* fVideoLink = nullptr;
+  TColor fColorActiveCondition = clWindow, fColorBackGrndNonSelected = clWindow, fColorBackGrndSelected = clWindow;
 };
 
 class TZvConditionList : public TZvCustomConditionList {
@@ -350,6 +468,8 @@ class TZvConditionList : public TZvCustomConditionList {
   void ToggleHiddenByUser() override;
   void Clear() override;
   void DoClearConditions() override;
+  void DoAfterClear() override;
+  void SetSimpleViewRegime(bool AValue) override;
   void WMCheckChanged(TMessage& Message) override;
 
   void InitializeFromLinkList(const IRef<IZvConditionLinkList>& ALinks);
@@ -380,6 +500,7 @@ class TZvConditionList : public TZvCustomConditionList {
   const UnicodeString& RestrictionID() const { return fRestrictionID; }
   void SetRestrictionID(const UnicodeString& AValue) { fRestrictionID = AValue; }
   TZvOrderByPanel* OrderByPanel() const { return fOrderByPanel; }
+  void SetOrderByPanel(TZvOrderByPanel* AValue);
 
   TZvNotifyEvent OnChange;
 
@@ -388,6 +509,8 @@ class TZvConditionList : public TZvCustomConditionList {
   const IRef<IZvDynamicSQL>& NeedDynamicSQL();
 
  protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  bool SimpleViewOrdering(UnicodeString& AText) override;
   void FireChange();
   // Items for the links (by the roots, "FastSearch" and dataset rules) into
   // AAdd; AAdd makes an item of a link under a parent item.
@@ -415,3 +538,6 @@ inline IZvConditionLink* ZvCndListMessageLink(const TMessage& Message) {
 
 void iCndListInitialization();
 void iCndListFinalization();
+// The class registrations and the scrolling style hook of the list.
+void iCndListPaintInitialization();
+void iCndListPaintFinalization();

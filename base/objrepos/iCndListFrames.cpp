@@ -142,7 +142,7 @@ void TZvCustomConditionList::ShowActiveFrame() {
   // Without check boxes the selected row's frame shows whatever its check.
   if (fAllowChecks && !target->Checked()) return;
   const int index = IndexOf(target);
-  TRect rect = ItemRect(index);
+  TRect rect = GetItemRect(index);
   if (target->Frame()) {
     target->Frame()->UpdateComponents();
   } else {
@@ -151,7 +151,7 @@ void TZvCustomConditionList::ShowActiveFrame() {
     if (!target->CreateFrame()) return;
     target->WriteDataToFrame();
     EnsureItemIndexVisible();
-    rect = ItemRect(index);
+    rect = GetItemRect(index);
   }
   TZvConditionListFrame* frame = target->Frame();
   std::vector<std::pair<UnicodeString, TWinControl*>> noted;

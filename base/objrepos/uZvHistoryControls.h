@@ -11,6 +11,7 @@
 #include "uZvSpeedButton.h"
 
 class TDataSource;
+class TForm;
 class TStringList;
 class TStrings;
 class TZvCheckListBox;

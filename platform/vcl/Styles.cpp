@@ -7,6 +7,7 @@
 
 #include "Controls.h"
 #include "StdCtrls.h"
+#include "VclGraphics.h"
 
 #include "Controls.h"
 
@@ -187,6 +188,26 @@ bool DrawFrameControl(HDC DC, const TRect& R, UINT AType, UINT AState) {
     }
   }
   return true;
+}
+
+TBitmap& ZvSystemCheckBoxes() {
+  // Made once and kept for the process, as the system keeps its bitmaps.
+  static TBitmap* strip = [] {
+    constexpr int n = ZvSystemCheckBoxCell;
+    auto* b = new TBitmap(4 * n, 3 * n);
+    b->SetTransparent(true);
+    TCanvas& c = b->Canvas();
+    c.Brush.SetColor(clFuchsia);
+    c.FillRect(Rect(0, 0, 4 * n, 3 * n));
+    const UINT kinds[3] = {DFCS_BUTTONCHECK, DFCS_BUTTONRADIO, DFCS_BUTTON3STATE};
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col) {
+        const UINT state = kinds[row] | ((col & 1) ? DFCS_CHECKED : 0u) | (col >= 2 ? DFCS_INACTIVE : 0u);
+        DrawFrameControl(c.Target(), Rect(col * n, row * n, col * n + n, row * n + n), DFC_BUTTON, state);
+      }
+    return b;
+  }();
+  return *strip;
 }
 
 bool DrawEdge(HDC DC, TRect& R, UINT AEdge, UINT AFlags) {

@@ -36,6 +36,15 @@ bool DrawFrameControl(HDC DC, const TRect& R, UINT AType, UINT AState);
 // Edges of the classic look; BF_ADJUST shrinks R by the edges drawn.
 bool DrawEdge(HDC DC, TRect& R, UINT AEdge, UINT AFlags);
 
+class TBitmap;
+// The system's check-box bitmap: four columns by three rows of cells of
+// ZvSystemCheckBoxCell pixels on the transparent colour clFuchsia, drawn
+// once by the classic frame controls. Row 0 holds the check box unchecked,
+// checked, unchecked inactive and checked inactive; row 1 the radio button
+// and row 2 the three-state box in the same states.
+inline constexpr int ZvSystemCheckBoxCell = 13;
+TBitmap& ZvSystemCheckBoxes();
+
 // A hook that follows the mouse: whether it is over the control, and
 // which part of it is hot.
 class TMouseTrackControlStyleHook : public TStyleHook {

@@ -1637,6 +1637,8 @@ int GetSystemMetrics(int AIndex) {
   switch (AIndex) {
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CYVSCROLL: case SM_CXHSCROLL:
       return kBarSize;
+    case SM_CXFOCUSBORDER: case SM_CYFOCUSBORDER:
+      return 1;
   }
   return 0;
 }

@@ -349,14 +349,15 @@ enum : UINT { WM_NCMOUSEMOVE = 0x00A0, WM_NCLBUTTONDOWN = 0x00A1, WM_NCLBUTTONUP
               WM_NCLBUTTONDBLCLK = 0x00A3 };
 enum : int { HTHSCROLL = 6, HTVSCROLL = 7 };
 enum : int { SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYVTHUMB = 9, SM_CXHTHUMB = 10, SM_CYVSCROLL = 20,
-             SM_CXHSCROLL = 21 };
+             SM_CXHSCROLL = 21, SM_CXFOCUSBORDER = 83, SM_CYFOCUSBORDER = 84 };
 // Whether a window's bars are managed through the functions below (a
 // scroll record exists: SetScrollInfo, SetScrollPos, SetScrollRange,
 // ShowScrollBar or EnableScrollBar was called for it). Before that its
 // WS_HSCROLL/WS_VSCROLL bits take no room and show nothing: windows whose
 // procedures keep no bars stay as they were.
 bool ZvWindowBarsManaged(HWND hWnd);
-// The scroll-bar metrics (17 pixels); 0 for other indexes.
+// The scroll-bar metrics (17 pixels) and the focus frame's width and height
+// (1 pixel on the virtual screen); 0 for other indexes.
 int GetSystemMetrics(int AIndex);
 
 struct SCROLLINFO {

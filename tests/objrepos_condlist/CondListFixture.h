@@ -74,6 +74,7 @@ class TCndHeader : public TZvCustomConditionListHeader {
   using TZvCustomConditionListHeader::TZvCustomConditionListHeader;
   TZvConditionFilterValue GetSwitchState() override { return Filter; }
   UnicodeString GetSearchText() override { return Search; }
+  void SetSearchText(const UnicodeString& AValue) override { Search = AValue; }
   bool IsActuallyFiltered() override { return !Trim(Search).empty(); }
   void SetVisibleOffen(bool AValue) override { Offen = AValue; }
   TZvConditionFilterValue Filter = fvAll;
@@ -89,7 +90,12 @@ class TRecCndList : public TZvConditionList {
     Posted.emplace_back(static_cast<int>(Message.WParam), static_cast<int>(Message.LParam));
     TZvConditionList::WMCheckChanged(Message);
   }
+  void WriteScrollInfo(const SCROLLINFO& AInfo) override {
+    ++ScrollWrites;
+    TZvConditionList::WriteScrollInfo(AInfo);
+  }
   std::vector<std::pair<int, int>> Posted;
+  int ScrollWrites = 0;
 };
 
 // A frame logging the protocol's calls ("Load", "Save"), as the typed

@@ -149,6 +149,7 @@ TEST_F(CondListFrames, TheButtonFrameStartsItsOptionsBelowTheButton) {
 TEST_F(CondListFrames, AReleasedFrameIsFreedOnceAfterThePendingMessages) {
   auto* frame = static_cast<TRecCndFrame*>(NewFrame(ZvClassInfo<TRecCndFrame>()));
   frame->SetParent(form.get());
+  const int controls = list->ControlCount();
   frame->edValue->SetParent(list);
   frame->Release();
   MSG pending{};
@@ -156,7 +157,7 @@ TEST_F(CondListFrames, AReleasedFrameIsFreedOnceAfterThePendingMessages) {
   EXPECT_EQ(ZvMsgFrameRelease, 17452u);
   EXPECT_EQ(frame->Parent(), nullptr);
   EXPECT_EQ(frame->edValue->Parent(), nullptr);
-  EXPECT_EQ(list->ControlCount(), 0);
+  EXPECT_EQ(list->ControlCount(), controls);
   EXPECT_EQ(TRecCndFrame::Freed, 0);
   ZvPump();
   EXPECT_EQ(TRecCndFrame::Freed, 1);
@@ -240,7 +241,7 @@ TEST_F(CondListFrames, TheSelectedCheckedRowShowsItsFrameOnTheList) {
   Check(u"Y");
   ASSERT_NE(Row(u"Y")->Frame(), nullptr);
   auto* fy = static_cast<TRecCndFrame*>(Row(u"Y")->Frame());
-  const TRect row = list->ItemRect(RowIndex(u"Y"));
+  const TRect row = list->GetItemRect(RowIndex(u"Y"));
   EXPECT_EQ(fy->edValue->Left(), row.Left + 20);
   EXPECT_EQ(fy->edValue->Top(), row.Top + 32);
   EXPECT_EQ(fy->chkNegation->Parent(), list);

@@ -84,6 +84,8 @@ void ReadClient(const TZvMemIniFile& r, TZvFrameworkSettings& s) {
       c, u"PositionAllowUseSmallerThanIndivisibleQuantity", s.PositionAllowUseSmallerThanIndivisibleQuantity);
   s.AntiFlickerRedrawWindow = r.ReadBool(c, u"AntiFlickerRedrawWindow", s.AntiFlickerRedrawWindow);
   s.WebBrowserBlackList = r.ReadString(c, u"WebBrowserBlackList", u"");
+  s.InstructionVideoHostCZ = r.ReadString(c, u"InstructionVideoHostCZ", u"");
+  s.InstructionVideoHostSK = r.ReadString(c, u"InstructionVideoHostSK", u"");
 }
 
 void ReadServer(const TZvMemIniFile& r, const UnicodeString& APath, TZvFrameworkSettings& s) {

@@ -65,6 +65,9 @@ struct TZvFrameworkSettings {
   bool PositionAllowUseSmallerThanIndivisibleQuantity = false;
   bool AntiFlickerRedrawWindow = true;
   UnicodeString WebBrowserBlackList;
+  // The web sites of the instruction videos (host names; empty: no link).
+  UnicodeString InstructionVideoHostCZ;
+  UnicodeString InstructionVideoHostSK;
   // [Server]
   int32_t ProviderType = 0;
   UnicodeString StorageDLL;  // absolute; set only when the file is read
