@@ -107,7 +107,8 @@ TZvDynRollIDsFrame::~TZvDynRollIDsFrame() {
 IRef<IZvDynamicSQLController> TZvDynRollIDsFrame::Controller() {
   if (!fLink) return nullptr;
   IRef<IZvDynamicSQLResolver> resolver = fLink->GetResolver();
-  IRef<IZvDynamicSQL> sql = resolver ? resolver->GetDynSQL() : fDynSql;
+  IRef<IZvDynamicSQL> sql = resolver ? resolver->GetDynSQL() : nullptr;
+  if (!sql) sql = fDynSql;
   return sql ? sql->GetController() : nullptr;
 }
 

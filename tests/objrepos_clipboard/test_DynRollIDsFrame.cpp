@@ -71,6 +71,9 @@ class TRidsRollMaster : public sitefakes::TRollMasterStub {
     return r;
   }
   void SetOnValidateFinished(const TZvValidateFinishedEvent& AValue) override { fFinished = AValue; }
+  void SetOnBeforeValidate(const TEventValidate& AValue) override { Before = AValue; }
+  void SetOnAfterValidate(const TEventValidate& AValue) override { After = AValue; }
+  TEventValidate Before, After;
   bool Execute(TForm* AParentForm, TZvParameters* AListOID, TWinControl* AControl, bool AMultiSelect,
                const UnicodeString& AText) override {
     Executes.push_back({AParentForm, AListOID, AControl, AMultiSelect, AText});
@@ -103,6 +106,22 @@ class TRidsRollMaster : public sitefakes::TRollMasterStub {
   TGUID fClass{};
   IRef<TRidsRoll> fRoll = MakeObj<TRidsRoll>();
   TZvValidateFinishedEvent fFinished;
+};
+
+// The dynamic SQL's controller, keeping the validations it is asked to judge.
+class TRidsController : public TTestDynSqlController {
+ public:
+  void DoBeforeValidate(const IRef<IZvConditionLink>& ALink, bool& AResult, TZvParameters* AParams,
+                        TZvValidate AType) override {
+    Validations.push_back("before " + U8(ALink->GetID()) + " " + std::to_string(AType) + " " +
+                          std::to_string(AResult) + " " + std::to_string(AParams->Count()));
+  }
+  void DoAfterValidate(const IRef<IZvConditionLink>& ALink, bool& AResult, TZvParameters* AParams,
+                       TZvValidate AType) override {
+    Validations.push_back("after " + U8(ALink->GetID()) + " " + std::to_string(AType) + " " +
+                          std::to_string(AResult) + " " + std::to_string(AParams->Count()));
+  }
+  std::vector<std::string> Validations;
 };
 
 class TRidsDummy : public TZvBusinessObjectStub {
@@ -312,6 +331,16 @@ TEST_F(DynRollIDsFrame, TheRollOpensForManyRecordsAndNamesThem) {
   EXPECT_EQ(U8(e.Text), "");
   EXPECT_EQ(U8(frame->lblInfo->Caption()), "Mlýny Zlín");
 
+  // The roll's validations go to the dynamic SQL's controller with the link.
+  IRef<TRidsController> judge = MakeObj<TRidsController>();
+  statement->Controller = judge;
+  frame->SetDynamicSql(IRef<IZvDynamicSQL>(statement));
+  TZvParameters params;
+  params.NewFromDataType(dtString, u"_ID")->SetAsString(Id(4));
+  master->Before(nullptr, true, &params, vkList);
+  master->After(nullptr, false, &params, vkLookUp);
+  EXPECT_EQ(judge->Validations, (std::vector<std::string>{"before Firma 1 1 1", "after Firma 2 0 1"}));
+
   // A frame without an owner hands the roll the session itself.
   TZvDynRollIDsFrame* bare = NewFrame(nullptr);
   bare->LoadDataFromLink(IRef<IZvConditionLink>(link));
@@ -472,9 +501,18 @@ TEST_F(DynRollIDsFrame, TheRollOfFreeValuesKeepsOnlyItsRollAndAnyLength) {
   frame->SaveDataToLink(IRef<IZvConditionLink>(link));
   EXPECT_EQ(ValueList(link), (std::vector<UnicodeString>{u"'A'", u"'Dlouhá hodnota číselníku'"}));
   EXPECT_EQ(U8(link->GetValue()), "'A','Dlouhá hodnota číselníku'");
+  // An apostrophe stays inside its literal; other text than literals is refused.
+  Pick(frame, {u"O'Brien"});
+  frame->SaveDataToLink(IRef<IZvConditionLink>(link));
+  EXPECT_EQ(U8(link->GetValue()), "'O''Brien'");
+  EXPECT_THROW(link->SetValue(u"'A' OR 1=1"), EDynamicSQL);
+  EXPECT_THROW(link->SetValue(u"'A',"), EDynamicSQL);
+  TRecCndLink* firms = RollLink();
+  firms->SetUsedKind(ckSingle);
+  EXPECT_THROW(firms->SetValue(u"'A'"), EDynamicSQL) << "other rolls hold identifiers only";
   // The one item left still opens the roll.
   Choose(frame, SZvRollIDsOpenRoll);
-  EXPECT_EQ(master->Executes.size(), 2u);
+  EXPECT_EQ(master->Executes.size(), 3u);
 }
 
 TEST_F(DynRollIDsFrame, AltDownOnTheButtonOpensTheMenu) {
