@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "../objrepos_condlist/CondListFixture.h"
+#include "../objrepos_frames/DialogFixture.h"
 #include "BusinessObjectStubs.h"
 #include "Menus.h"
 #include "ObjectSpaceSupport.h"
@@ -143,29 +144,6 @@ class TRidsCompany : public TTestCompanyCache {
   IRef<TZvKVORClipboardWrapper> Wrapper = MakeObj<TZvKVORClipboardWrapper>();
 };
 
-// The session: its clones share the company and count themselves.
-class TRidsContext : public TInterfacedObject, public virtual IZvContext, public virtual IZvAppContext {
- public:
-  TRidsContext(IRef<IZvCompanyCache> ACompany, IRef<IZvApplicationContext> AApp, int* AClones)
-      : Company(std::move(ACompany)), App(std::move(AApp)), Clones(AClones) {}
-  IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
-  IRef<IZvCompanyCache> GetCompanyCache() override { return Company; }
-  IRef<IInterface> GetObjectSpace() override { return nullptr; }
-  IRef<IZvContext> Clone(bool) override {
-    ++*Clones;
-    return MakeObj<TRidsContext>(Company, App, Clones);
-  }
-  void Initialize() override {}
-  void SetScriptDataCache(const IRef<IZvScriptDataCache>&) override {}
-  void ConnectOn(const TGUID&, const UnicodeString&) override {}
-  bool IsLogged() override { return true; }
-  void Logon(const UnicodeString&) override {}
-  IRef<IZvApplicationContext> GetAppContext() override { return App; }
-  IRef<IZvCompanyCache> Company;
-  IRef<IZvApplicationContext> App;
-  int* Clones;
-};
-
 UnicodeString Id(int N) { return UnicodeString(u"000000000") + IntToStr(N); }
 UnicodeString Q(const UnicodeString& AText) { return u"'" + AText + u"'"; }
 
@@ -175,7 +153,7 @@ class DynRollIDsFrame : public CondListTest {
     CondListTest::SetUp();
     ZvSetRollMasterFactory(&TRidsRollMaster::Make);
     TRidsRollMaster::Last = nullptr;
-    session = MakeObj<TRidsContext>(IRef<IZvCompanyCache>(company), app.Context(), &clones);
+    session = MakeObj<TFakeContext>(IRef<IZvCompanyCache>(company), app.Context());
     list->OnGetContext = [this](TObject*) { return IRef<IZvContext>(session); };
   }
   void TearDown() override {
@@ -254,8 +232,8 @@ class DynRollIDsFrame : public CondListTest {
 
   IRef<TRidsCompany> company = MakeObj<TRidsCompany>();
   IRef<TRidsSpace> clipSpace = MakeObj<TRidsSpace>();
-  IRef<TRidsContext> session;
-  int clones = 0;
+  // The session: its clones share the company and are counted.
+  IRef<TFakeContext> session;
   TRidsRollMaster* master = nullptr;
   std::vector<TZvConditionListFrame*> frames;
 };
@@ -312,9 +290,9 @@ TEST_F(DynRollIDsFrame, TheRollOpensForManyRecordsAndNamesThem) {
   EXPECT_EQ(U8(master->Inits[0].Text), "Code");
   // Off a site form the roll gets a clone of the session, made once.
   EXPECT_NE(master->Inits[0].Context.get(), static_cast<IZvContext*>(session.get()));
-  EXPECT_EQ(clones, 1);
+  EXPECT_EQ(session->Clones, 1);
   frame->LoadDataFromLink(IRef<IZvConditionLink>(link));
-  EXPECT_EQ(clones, 1);
+  EXPECT_EQ(session->Clones, 1);
   EXPECT_EQ(master->Inits[1].Context, master->Inits[0].Context);
   EXPECT_EQ(Selected(frame), (std::vector<UnicodeString>{Id(3), Id(4)}));
   master->Names = {{Id(3), u"Stavby Brno"}, {Id(4), u"Mlýny Zlín"}};
@@ -346,7 +324,7 @@ TEST_F(DynRollIDsFrame, TheRollOpensForManyRecordsAndNamesThem) {
   bare->LoadDataFromLink(IRef<IZvConditionLink>(link));
   ASSERT_EQ(master->Inits.size(), 1u);
   EXPECT_EQ(master->Inits[0].Context.get(), static_cast<IZvContext*>(session.get()));
-  EXPECT_EQ(clones, 1);
+  EXPECT_EQ(session->Clones, 1);
 }
 
 TEST_F(DynRollIDsFrame, TheMenuFillsExtendsAndThinsTheSelectionFromTheClipboard) {
