@@ -326,7 +326,7 @@ void TZvDynRollIDsFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {
       const UnicodeString literal = fSelected->GetParam(i)->GetAsSQLString();
       const UnicodeString bare = WithoutApostrophes(literal);
       if (!anyLength && !bare.empty() && bare.length() != 10) {
-        CFxLog::Log(ZvLogByName(u"ConditionList"), llDebug, u"%s: hodnota %s není identifikátor záznamu, vynechána.",
+        CFxLog::Log(ZvLogByName(u"RollOperation"), llDebug, u"%s: hodnota %s není identifikátor záznamu, vynechána.",
                     {ALink->GetCaption(), literal});
         continue;
       }

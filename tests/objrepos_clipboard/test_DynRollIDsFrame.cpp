@@ -10,6 +10,7 @@
 #include "../objrepos_condlist/CondListFixture.h"
 #include "../objrepos_frames/DialogFixture.h"
 #include "BusinessObjectStubs.h"
+#include "LogSupport.h"
 #include "Menus.h"
 #include "ObjectSpaceSupport.h"
 #include "PictureCompare.h"
@@ -276,6 +277,15 @@ TEST_F(DynRollIDsFrame, TheSelectionIsStoredByItsSize) {
     for (const UnicodeString& id : Selected(again)) quoted.push_back(Q(id));
     EXPECT_EQ(quoted, shown);
   }
+  // What a list leaves out is written to the debug log.
+  TLogToMemory group(*ZvLogByName(u"Rolls~Group"), u"[Log.Rolls~Group]\r\nEnabled=1\r\nLevel=9\r\n");
+  TLogToMemory log(*ZvLogByName(u"RollOperation"), u"[Log.RollOperation]\r\nEnabled=1\r\nLevel=9\r\n");
+  TRecCndLink* link = RollLink();
+  TZvDynRollIDsFrame* frame = Loaded(link);
+  Pick(frame, {Id(1), u"12345"});
+  frame->SaveDataToLink(IRef<IZvConditionLink>(link));
+  EXPECT_EQ(ValueList(link), std::vector<UnicodeString>{Q(Id(1))});
+  EXPECT_NE(log.Text().find("'12345'"), std::string::npos) << log.Text();
 }
 
 TEST_F(DynRollIDsFrame, TheRollOpensForManyRecordsAndNamesThem) {
