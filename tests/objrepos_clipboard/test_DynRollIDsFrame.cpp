@@ -10,6 +10,7 @@
 #include "../objrepos_condlist/CondListFixture.h"
 #include "../objrepos_frames/DialogFixture.h"
 #include "BusinessObjectStubs.h"
+#include "ExtCtrls.h"
 #include "LogSupport.h"
 #include "Menus.h"
 #include "ObjectSpaceSupport.h"
@@ -17,6 +18,7 @@
 #include "SiteHostFakes.h"
 #include "aClasses.h"
 #include "cfRollMasterFactory.h"
+#include "iControls.h"
 #include "fKvorClipboardShow.h"
 #include "iZCLDialogs.h"
 #include "rDynRollIDs.h"
@@ -124,6 +126,12 @@ class TRidsController : public TTestDynSqlController {
                           std::to_string(AResult) + " " + std::to_string(AParams->Count()));
   }
   std::vector<std::string> Validations;
+};
+
+// A form standing for a site form.
+class TRidsSiteForm : public TForm, public virtual IZvSiteForm {
+ public:
+  using TForm::TForm;
 };
 
 class TRidsDummy : public TZvBusinessObjectStub {
@@ -329,9 +337,16 @@ TEST_F(DynRollIDsFrame, TheRollOpensForManyRecordsAndNamesThem) {
   master->After(nullptr, false, &params, vkLookUp);
   EXPECT_EQ(judge->Validations, (std::vector<std::string>{"before Firma 1 1 1", "after Firma 2 0 1"}));
 
-  // A frame without an owner hands the roll the session itself.
+  // A frame without an owner, or one on a site form, hands the roll the
+  // session itself.
   TZvDynRollIDsFrame* bare = NewFrame(nullptr);
   bare->LoadDataFromLink(IRef<IZvConditionLink>(link));
+  ASSERT_EQ(master->Inits.size(), 1u);
+  EXPECT_EQ(master->Inits[0].Context.get(), static_cast<IZvContext*>(session.get()));
+  TRidsSiteForm site(nullptr);
+  auto* panel = new TPanel(&site);
+  panel->SetParent(&site);
+  Loaded(link, panel);
   ASSERT_EQ(master->Inits.size(), 1u);
   EXPECT_EQ(master->Inits[0].Context.get(), static_cast<IZvContext*>(session.get()));
   EXPECT_EQ(session->Clones, 1);
