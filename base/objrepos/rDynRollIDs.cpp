@@ -100,6 +100,10 @@ TZvDynRollIDsFrame::~TZvDynRollIDsFrame() {
   fItems.reset();
   fComboButtonBitmap.reset();
   fContextWithoutProvider = nullptr;
+  // A docked choice may still answer the master after the frame is gone.
+  fRollMaster->SetOnBeforeValidate(nullptr);
+  fRollMaster->SetOnAfterValidate(nullptr);
+  fRollMaster->SetOnValidateFinished(nullptr);
   fRollMaster = nullptr;
   fSelected.reset();
 }
