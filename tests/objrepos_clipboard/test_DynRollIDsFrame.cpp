@@ -448,6 +448,7 @@ TEST_F(DynRollIDsFrame, TheUsersRollStandsForTheActiveUser) {
   const TPoint place = ZvDynDesignPlace(frame, box);
   EXPECT_EQ(place.X, button.X);
   EXPECT_EQ(place.Y, button.Y + frame->Button()->Height() + 5);
+  EXPECT_GE(frame->FrameHeight(), place.Y + box->Height()) << "the row holds the box";
   ASSERT_TRUE(frame->chkQuerry && frame->chkWithNull);
   // The option row starts right of the box, on its row.
   const TPoint first = ZvDynDesignPlace(frame, frame->chkWithNull);
@@ -492,8 +493,12 @@ TEST_F(DynRollIDsFrame, TheUsersRollStandsForTheActiveUser) {
   EXPECT_TRUE(again->chkQuerry->Enabled());
   EXPECT_EQ(U8(again->lblInfo->Caption()), "Žádné vybrané");
 
-  // Another roll gets no box.
+  // Another roll gets no box; a users' link without options still has room for it.
   EXPECT_EQ(Loaded(RollLink())->chkUseActiveUser, nullptr);
+  list->SetSupportsValueQuerrying(false);
+  TZvDynRollIDsFrame* bare = Loaded(RollLink(ZvUsersRollID));
+  ASSERT_NE(bare->chkUseActiveUser, nullptr);
+  EXPECT_GE(bare->FrameHeight(), ZvDynDesignPlace(bare, bare->chkUseActiveUser).Y + 20);
 }
 
 TEST_F(DynRollIDsFrame, TheRollOfFreeValuesKeepsOnlyItsRollAndAnyLength) {
