@@ -31,6 +31,7 @@
 #include "rDynFloats.h"
 #include "rDynCombo.h"
 #include "rDynRollID.h"
+#include "rDynRollIDs.h"
 #include "rDynOrderBy.h"
 #include "fDateFormat.h"
 #include "fDateFromToFormat.h"
@@ -84,6 +85,7 @@ static const TUnitEntry kUnits[] = {
     {"fNameEdit", fNameEditInitialization, fNameEditFinalization},
     {"fUserSQLEditor", fUserSQLEditorInitialization, fUserSQLEditorFinalization},
     {"rDynUserSQLEdit", rDynUserSQLEditInitialization, rDynUserSQLEditFinalization},
+    {"rDynRollIDs", rDynRollIDsInitialization, rDynRollIDsFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

@@ -219,8 +219,8 @@ TEST_F(CondListFrames, TheFrameClassFollowsTheLinksDataType) {
 TEST_F(CondListFrames, TheSelectedCheckedRowShowsItsFrameOnTheList) {
   TRecCndLink* x = FrameLink(u"X", {u"ForceSupportNegation=1"});
   TRecCndLink* y = FrameLink(u"Y", {u"ForceSupportNegation=1"});
-  // A record-set link: its frame class is not registered here.
-  TRecCndLink* t = Link(u"T", {}, ctSpecial);
+  // A special subtype no provider serves: its row has no frame class.
+  TRecCndLink* t = Link(u"T", {}, ctSpecial, nullptr, 0, 99);
   Fill({x, y, t});
   Check(u"X");
   ASSERT_NE(Row(u"X")->Frame(), nullptr);

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "DateUtils.h"
+#include "aClasses.h"
 #include "iAppContext.h"
 #include "iFormatSettings.h"
 #include "iKvorSystem.h"
@@ -87,6 +88,32 @@ bool LinkIsIdentifierValue(const UnicodeString& AText) {
     if (comma == UnicodeString::npos) return true;
     start = comma + 1;
   }
+}
+
+// String literals joined by "," (a list link's value of a roll of free values).
+bool LinkIsLiteralList(const UnicodeString& AText) {
+  size_t i = 0;
+  for (;;) {
+    if (i >= AText.size() || AText[i] != u'\'') return false;
+    size_t end = i + 1;
+    for (;;) {
+      end = AText.find(u'\'', end);
+      if (end == UnicodeString::npos) return false;
+      if (end + 1 < AText.size() && AText[end + 1] == u'\'') {
+        end += 2;
+        continue;
+      }
+      break;
+    }
+    if (end + 1 == AText.size()) return true;
+    if (AText[end + 1] != u',') return false;
+    i = end + 2;
+  }
+}
+
+TGUID LinkRollClass(TZvConditionLink* ALink) {
+  if (!ALink->ParamExist(u"ClassID")) return TGUID{};
+  return ZRLGuid::Unpack(ALink->GetParamValue(u"ClassID"));
 }
 
 IRef<IZvCompanyCache> LinkCompanyCache(const IRef<IZvObjectSpace>& AObjectSpace) {
@@ -899,7 +926,11 @@ void TZvConditionLink::CheckOwnerValue(const UnicodeString& AValue) {
     case ctDateTime: ok = ZvDynSqlIsNumber(AValue); break;
     case ctSpecial:
       switch (GetSpecialSubtype()) {
-        case 0: case 4: case 8: case 13: case 18: case 21: case 25: ok = LinkIsIdentifierValue(AValue); break;
+        case 0:
+          // A roll of free values holds string literals, not identifiers.
+          ok = LinkRollClass(this) == ZvNonOIDValuesRoll ? LinkIsLiteralList(AValue) : LinkIsIdentifierValue(AValue);
+          break;
+        case 4: case 8: case 13: case 18: case 21: case 25: ok = LinkIsIdentifierValue(AValue); break;
         default: break;
       }
       break;

@@ -172,6 +172,11 @@ inline constexpr TGUID ZvAccountingJournalSite{
 inline constexpr TGUID ZvAccountingRequestsSite{
     0x74255096, 0xD307, 0x11D2, {0x99, 0x15, 0x00, 0xE0, 0xED, 0x01, 0x11, 0xA9}};
 
+// A roll whose values are not record identifiers: its record-set condition
+// keeps values of any length and takes nothing from a record clipboard.
+inline constexpr TGUID ZvNonOIDValuesRoll{
+    0xD6D5D6E1, 0xD840, 0x11D1, {0x8E, 0x62, 0x00, 0x40, 0x95, 0x45, 0x2B, 0x84}};
+
 class TStrings;
 // What the host's business layer answers for the accounting records: keeps
 // in AOIDs only the journal's identifiers (AJournal true) or only the

@@ -50,6 +50,9 @@ struct IZvRoll : public virtual IInterface {
   virtual UnicodeString GetNullID() { return u"0000000000"; }
   // The field a roll shows by default (empty: the caller's own default).
   virtual UnicodeString GetDefaultTextKey() { return {}; }
+  // The business class of the roll's records, whose record clipboard a
+  // record-set condition fills from (null: not known, no clipboard).
+  virtual TGUID GetBusinessObjectCLSID() { return TGUID{}; }
   // The site in which a user picks records. A roll without one keeps
   // these answers: no kept site, no site class, no caching.
   // The site the roll keeps for reuse (nil: none); SetRollSite with nil
