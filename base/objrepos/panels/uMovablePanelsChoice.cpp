@@ -154,12 +154,7 @@ TZvEnumerationComboMovablePanel::TZvEnumerationComboMovablePanel(TComponent* AOw
   fInCombo->SetLeft(std::max(DefaultLeftDistance(), fInLabel->Width() + 6));
   fInCombo->SetHeight(21);
   fInCombo->SetStyle(csDropDownList);
-  // The panel widens for a combo that would not fit, else the combo
-  // stretches to 4 pixels from the right edge.
-  if (Width() - fInCombo->Left() - 4 < fInCombo->Width())
-    SetWidth(fInCombo->Width() + fInCombo->Left() + 4);
-  else
-    fInCombo->SetWidth(Width() - fInCombo->Left() - 4);
+  FitInput(fInCombo);
   fInCombo->SetParent(this);
   fInCombo->OnClick = [this](TObject* S) { InEditClick(S); };
   fInCombo->OnChange = [this](TObject* S) { InEditChange(S); };
