@@ -60,32 +60,6 @@ class PanelHistoryItemsTest : public PanelItemsTest {
     item->SetInLabel_Caption(ACaption);
     return item;
   }
-  static void Type(TWinControl* AControl, const char16_t* AText) {
-    if (!AControl->Focused()) {
-      AControl->SetFocus();
-      ZvPump();
-    }
-    for (const char16_t* c = AText; *c; ++c) {
-      ZvSimulateText(StringView(c, 1));
-      ZvPump();
-    }
-  }
-  std::vector<std::string> Evaluations() {
-    std::vector<std::string> r;
-    for (auto& l : Panel->Log)
-      if (l.rfind("EvaluateConditionsAndSetActual", 0) == 0) r.push_back(l);
-    return r;
-  }
-  // A form file of a form holding the items, read back into a new form:
-  // the items' own inputs are theirs, not the form's, and stay out of it.
-  static std::unique_ptr<TComponent> RoundTrip(TComponent& ARoot) {
-    TMemoryStream m;
-    TWriter w(m);
-    w.WriteRootComponent(&ARoot);
-    TMemoryStream in(m.Bytes());
-    TReader r(in);
-    return std::unique_ptr<TComponent>(r.ReadRootComponent(nullptr));
-  }
   template <class T>
   static T* Made(TForm& ARoot, const char16_t* AName) {
     auto* item = new T(&ARoot);

@@ -56,6 +56,24 @@ bool PassFocus(TMessage& AMessage, TWinControl* AInput) {
 
 constexpr int kHistoryRoom = 15;
 
+// The common input rule, with room for the history button while it is
+// shown: true when the input moved.
+bool MoveInputAfterLabel(TZvCustomEditMovablePanel* AItem, TZvCustomHistoryDBControl* AInput) {
+  const int left = AItem->InputLeft(AInput->WithHistory() ? kHistoryRoom : 0);
+  if (left == AInput->Left()) return false;
+  AInput->SetLeft(left);
+  return true;
+}
+
+// The button's room is taken from the label column at once, and the
+// control lays out its button and inner control again.
+void SwitchHistory(TZvCustomEditMovablePanel* AItem, TZvCustomHistoryDBControl* AInput, bool AValue) {
+  if (AValue == AInput->WithHistory()) return;
+  AInput->SetWithHistory(AValue);
+  AItem->DefaultLeftDistanceChanged();
+  AInput->Resize();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -91,11 +109,7 @@ void TZvTextEditMovablePanel::SetInEdit_DataField(const UnicodeString& AValue) {
 
 void TZvTextEditMovablePanel::DefaultLeftDistanceChanged() {
   TZvCustomEditMovablePanel::DefaultLeftDistanceChanged();
-  if (!fInTextEdit) return;
-  const int left = InputLeft(GetInEdit_WithHistory() ? kHistoryRoom : 0);
-  if (left == fInTextEdit->Left()) return;
-  fInTextEdit->SetLeft(left);
-  Resize();
+  if (fInTextEdit && MoveInputAfterLabel(this, fInTextEdit)) Resize();
 }
 
 void TZvTextEditMovablePanel::AfterSetContext() {
@@ -105,14 +119,7 @@ void TZvTextEditMovablePanel::AfterSetContext() {
 
 bool TZvTextEditMovablePanel::GetInEdit_WithHistory() { return fInTextEdit && fInTextEdit->WithHistory(); }
 
-void TZvTextEditMovablePanel::SetInEdit_WithHistory(bool AValue) {
-  if (AValue == fInTextEdit->WithHistory()) return;
-  fInTextEdit->SetWithHistory(AValue);
-  // The button's room is taken from the label column at once, and the
-  // edit lays out its button and inner edit again.
-  DefaultLeftDistanceChanged();
-  fInTextEdit->Resize();
-}
+void TZvTextEditMovablePanel::SetInEdit_WithHistory(bool AValue) { SwitchHistory(this, fInTextEdit, AValue); }
 
 void TZvTextEditMovablePanel::SetInLabel_Caption(const UnicodeString& AValue) {
   TZvCustomEditMovablePanel::SetInLabel_Caption(AValue);
@@ -199,11 +206,7 @@ void TZvNumEditMovablePanel::SetInLabelCaptions(const UnicodeString& ACaptions) 
 
 void TZvNumEditMovablePanel::DefaultLeftDistanceChanged() {
   TZvCustomEditMovablePanel::DefaultLeftDistanceChanged();
-  if (!fInNumEdit) return;
-  const int left = InputLeft(GetInEdit_WithHistory() ? kHistoryRoom : 0);
-  if (left == fInNumEdit->Left()) return;
-  fInNumEdit->SetLeft(left);
-  Resize();
+  if (fInNumEdit && MoveInputAfterLabel(this, fInNumEdit)) Resize();
 }
 
 void TZvNumEditMovablePanel::AfterSetContext() {
@@ -218,12 +221,7 @@ void TZvNumEditMovablePanel::AfterSetContext() {
 
 bool TZvNumEditMovablePanel::GetInEdit_WithHistory() { return fInNumEdit && fInNumEdit->WithHistory(); }
 
-void TZvNumEditMovablePanel::SetInEdit_WithHistory(bool AValue) {
-  if (AValue == fInNumEdit->WithHistory()) return;
-  fInNumEdit->SetWithHistory(AValue);
-  DefaultLeftDistanceChanged();
-  fInNumEdit->Resize();
-}
+void TZvNumEditMovablePanel::SetInEdit_WithHistory(bool AValue) { SwitchHistory(this, fInNumEdit, AValue); }
 
 void TZvNumEditMovablePanel::SetInLabel_Caption(const UnicodeString& AValue) {
   TZvCustomEditMovablePanel::SetInLabel_Caption(AValue);
