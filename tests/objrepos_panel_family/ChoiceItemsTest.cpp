@@ -364,11 +364,27 @@ TEST_F(PanelChoiceTest, TheMembersStreamTheirPublishedSettings) {
   radio.SetName(u"pnRadio");
   radio.SetInRadioGroup_Columns(2);
   radio.SetInRadioGroup_Caption(u"Typ:");
+  radio.FillRadioGroup({u"Nový", u"Starý"});
   read = RoundTrip(radio);
   auto* radioBack = dynamic_cast<TZvRadioGroupMovablePanel*>(read.get());
   ASSERT_TRUE(radioBack);
   EXPECT_EQ(radioBack->InRadioGroup_Columns(), 2);
   EXPECT_EQ(DefPanelText(radioBack->InRadioGroup_Caption()), "Typ:");
+  EXPECT_EQ(Lines(radioBack->InRadioGroup_Items()), (std::vector<std::string>{"Nový", "Starý"}));
+  EXPECT_EQ(Lines(radioBack->InRadioGroup_Values()), Lines(radio.InRadioGroup_Values()));
+
+  // The enumeration's texts and values, on a form as form files hold them.
+  TForm root(nullptr);
+  root.SetName(u"frmFile");
+  auto* combo = new TZvEnumerationComboMovablePanel(&root);
+  combo->SetName(u"pnCombo");
+  combo->SetParent(&root);
+  combo->FillComboBox(std::vector<UnicodeString>{u"Velkoobchod", u"Maloobchod"});
+  auto readForm = RoundTrip(root);
+  auto* comboBack = dynamic_cast<TZvEnumerationComboMovablePanel*>(readForm->FindComponent(u"pnCombo"));
+  ASSERT_TRUE(comboBack);
+  EXPECT_EQ(Lines(comboBack->InCombo_Items()), (std::vector<std::string>{"Velkoobchod", "Maloobchod"}));
+  EXPECT_EQ(Lines(comboBack->InCombo_Values()), (std::vector<std::string>{"0", "1"}));
 
   TZvLabelMovablePanel heading(nullptr);
   heading.SetName(u"pnHeading");

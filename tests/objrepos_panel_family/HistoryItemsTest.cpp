@@ -384,25 +384,6 @@ TEST_F(PanelHistoryItemsTest, TheCheckListSizesTheItemToItsListOrFollowsTheItemW
   EXPECT_EQ(list->HistoryButton()->Enumeration()->Count(), 3);
 }
 
-TEST_F(PanelHistoryItemsTest, KeyItemsReadIntoTheListWhileLoadingAreShownOnceLoaded) {
-  auto* item = Add<TZvCheckListBoxMovablePanel>(u"pnList", u"Druhy:");
-  {
-    // As a reader fills the published list in place.
-    TComponentLoading loading(item);
-    TStrings* keys = item->InCheckListBox_KeyItems();
-    keys->Add(u"A=1");
-    keys->Add(u"B=0");
-    keys->Add(u"C=1");
-    EXPECT_EQ(item->InCheckListBox_Items()->Count(), 0);
-    loading.Finish();
-  }
-  EXPECT_EQ(item->InCheckListBox_KeyItems()->Count(), 3);
-  ASSERT_EQ(item->InCheckListBox_Items()->Count(), 2) << "the keys of value 1 are shown";
-  EXPECT_EQ(DefPanelText(item->InCheckListBox_Items()->Strings(1)), "C");
-  TZvHistoryDBCheckListBox* list = item->InCheckListBox();
-  EXPECT_EQ(item->Width(), list->Left() + list->Width() + 6) << "the item follows the list";
-}
-
 // ---------------------------------------------------------------------------
 // Form files
 
@@ -422,6 +403,13 @@ TEST_F(PanelHistoryItemsTest, TheHistoryItemsStreamTheirPublishedSettings) {
   date->SetInEdit_TimeFormat(tfHHmmss);
   auto* list = Made<TZvCheckListBoxMovablePanel>(root, u"pnList");
   list->SetInCheckListBox_Columns(2);
+  TStringList keys;
+  for (const char16_t* k : {u"A=1", u"B=0", u"C=1"}) keys.Add(k);
+  list->SetInCheckListBox_KeyItems(&keys);
+  auto* plain = Made<TZvCheckListBoxMovablePanel>(root, u"pnPlain");
+  TStringList texts;
+  for (const char16_t* t : {u"Hotovost", u"Převod", u"Karta"}) texts.Add(t);
+  plain->SetInCheckListBox_Items(&texts);
 
   auto read = RoundTrip(root);
   ASSERT_TRUE(read);
@@ -449,6 +437,18 @@ TEST_F(PanelHistoryItemsTest, TheHistoryItemsStreamTheirPublishedSettings) {
   auto* listBack = dynamic_cast<TZvCheckListBoxMovablePanel*>(read->FindComponent(u"pnList"));
   ASSERT_TRUE(listBack);
   EXPECT_EQ(listBack->InCheckListBox_Columns(), 2);
+  ASSERT_EQ(listBack->InCheckListBox_KeyItems()->Count(), 3);
+  EXPECT_EQ(DefPanelText(listBack->InCheckListBox_KeyItems()->Strings(1)), "B=0");
+  ASSERT_EQ(listBack->InCheckListBox_Items()->Count(), 2) << "the keys of value 1 are shown";
+  EXPECT_EQ(DefPanelText(listBack->InCheckListBox_Items()->Strings(1)), "C");
+  auto* plainBack = dynamic_cast<TZvCheckListBoxMovablePanel*>(read->FindComponent(u"pnPlain"));
+  ASSERT_TRUE(plainBack);
+  ASSERT_EQ(plainBack->InCheckListBox_Items()->Count(), 3);
+  EXPECT_EQ(DefPanelText(plainBack->InCheckListBox_Items()->Strings(1)), "Převod");
+  EXPECT_EQ(plainBack->InCheckListBox_KeyItems()->Count(), 0);
+  // The item laid itself out to the list it read.
+  TZvHistoryDBCheckListBox* box = plainBack->InCheckListBox();
+  EXPECT_EQ(plainBack->Width(), box->Left() + box->Width() + 6);
   for (const char16_t* name : {u"TZvTextEditMovablePanel", u"TZvNumEditMovablePanel", u"TZvDateEditMovablePanel"})
     EXPECT_TRUE(ZvFindClassInfoByName(name)->FindProp(u"onInEditHistorySecurity")) << DefPanelText(name);
 }

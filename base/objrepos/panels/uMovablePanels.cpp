@@ -3,8 +3,10 @@
 #include "uMovablePanels.h"
 
 #include "Canvas.h"
+#include "Filer.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "StringList.h"
 #include "SysUtils.h"
 #include "Themes.h"
 #include "TypInfo.h"
@@ -400,6 +402,25 @@ void TZvComponentsBackGroundPanel::Dispatch(TMessage& Message) {
 
 void TZvComponentsBackGroundPanel::FillOrCreateGapWhenHidingMe(bool AFillGap) {
   TZvFillOrCreateGap::Execute(this, AFillGap);
+}
+
+void ZvDefineItemStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
+                         const std::function<void(TStrings*)>& AAssign) {
+  AFiler->DefineProperty(
+      AName + u".Strings",
+      [&AAssign](TReader& R) {
+        TStringList read;
+        R.ReadListBegin();
+        while (!R.EndOfList()) read.Add(R.ReadString());
+        R.ReadListEnd();
+        AAssign(&read);
+      },
+      [AList](TWriter& W) {
+        W.WriteListBegin();
+        for (int i = 0; i < AList->Count(); ++i) W.WriteString(AList->Strings(i));
+        W.WriteListEnd();
+      },
+      AList && AList->Count() > 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "uZCLDateEdit.h"
 #include "uZvHistoryControls.h"
 
+class TFiler;
 class TStrings;
 class TStringList;
 class TZvParameters;
@@ -438,6 +439,10 @@ class TZvEnumerationComboMovablePanel : public TZvCustomEditMovablePanel {
   void FillComboBox(const std::vector<UnicodeString>& AStringArray);
   void InComboValueChanged(TObject* Sender);
 
+ protected:
+  // The two lists.
+  void DefineProperties(TFiler* Filer) override;
+
  private:
   TZvComboBox* fInCombo = nullptr;
   bool fSorted = false;
@@ -483,6 +488,10 @@ class TZvRadioGroupMovablePanel : public TZvComponentsBackGroundPanel {
   void InRadioGroupClick(TObject* Sender);
 
   TZvNotifyEvent onInEditChange, onInEditClick, onInEditEnter, onInEditExit;
+
+ protected:
+  // The two lists.
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   TZvRadioGroup* fInRadioGroup = nullptr;
@@ -699,8 +708,6 @@ class TZvCheckListBoxMovablePanel : public TZvCustomEditMovablePanel {
   // follows the item.
   void Resize() override;
   void Dispatch(TMessage& Message) override;
-  // A form file reads the key items into the list's own: shown here.
-  void Loaded() override;
 
   TStrings* InCheckListBox_Items();
   void SetInCheckListBox_Items(TStrings* AValue);
@@ -709,6 +716,10 @@ class TZvCheckListBoxMovablePanel : public TZvCustomEditMovablePanel {
   int InCheckListBox_Columns();
   void SetInCheckListBox_Columns(int AValue);
   TZvHistoryDBCheckListBox* InCheckListBox() const { return fInCheckListBox; }
+
+ protected:
+  // The texts and the key items.
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   TZvHistoryDBCheckListBox* fInCheckListBox = nullptr;
@@ -902,6 +913,11 @@ class TZvLabelMovablePanel : public TZvCustomEditMovablePanel, public virtual IZ
   int fIndent = 8;
   bool fPanelUnderLine = true;
 };
+
+// A string list of an item in a form file, as "<AName>.Strings": read into
+// a new list that AAssign takes (so the item lays itself out again).
+void ZvDefineItemStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
+                         const std::function<void(TStrings*)>& AAssign);
 
 // A colour of a stored definition: a colour name ("clMoneyGreen") or a
 // number; anything else raises EConvertError.

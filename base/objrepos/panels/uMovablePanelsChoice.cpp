@@ -185,6 +185,13 @@ void TZvEnumerationComboMovablePanel::DefaultLeftDistanceChanged() {
   fInCombo->SetWidth(std::max(40, Width() - fInCombo->Left() - 4));
 }
 
+void TZvEnumerationComboMovablePanel::DefineProperties(TFiler* Filer) {
+  TZvCustomEditMovablePanel::DefineProperties(Filer);
+  ZvDefineItemStrings(Filer, u"InCombo_Items", InCombo_Items(), [this](TStrings* AList) { SetInCombo_Items(AList); });
+  ZvDefineItemStrings(Filer, u"InCombo_Values", InCombo_Values(),
+                      [this](TStrings* AList) { SetInCombo_Values(AList); });
+}
+
 void TZvEnumerationComboMovablePanel::AfterSetContext() {
   TZvCustomEditMovablePanel::AfterSetContext();
   AddDataFieldToHint(GetInEdit_DataField());
@@ -297,6 +304,14 @@ void TZvRadioGroupMovablePanel::SetInEdit_DataField(const UnicodeString& AValue)
   SetInRadioGroup_Caption(GetLabelCaptionForDataField(GetInEdit_DataField(), AValue, InRadioGroup_Caption()));
   TZvComponentsBackGroundPanel::SetInEdit_DataField(AValue);
   fInRadioGroup->SetDataField(AValue);
+}
+
+void TZvRadioGroupMovablePanel::DefineProperties(TFiler* Filer) {
+  TZvComponentsBackGroundPanel::DefineProperties(Filer);
+  ZvDefineItemStrings(Filer, u"InRadioGroup_Items", InRadioGroup_Items(),
+                      [this](TStrings* AList) { SetInRadioGroup_Items(AList); });
+  ZvDefineItemStrings(Filer, u"InRadioGroup_Values", InRadioGroup_Values(),
+                      [this](TStrings* AList) { SetInRadioGroup_Values(AList); });
 }
 
 void TZvRadioGroupMovablePanel::AfterSetContext() {

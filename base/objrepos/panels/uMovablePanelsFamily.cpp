@@ -500,11 +500,13 @@ void TZvCheckListBoxMovablePanel::Dispatch(TMessage& Message) {
   TZvCustomEditMovablePanel::Dispatch(Message);
 }
 
-void TZvCheckListBoxMovablePanel::Loaded() {
-  TZvCustomEditMovablePanel::Loaded();
-  TStringList keys;
-  keys.Assign(fInCheckListBox->CheckListBox()->KeyItems());
-  if (keys.Count() > 0) SetInCheckListBox_KeyItems(&keys);
+void TZvCheckListBoxMovablePanel::DefineProperties(TFiler* Filer) {
+  TZvCustomEditMovablePanel::DefineProperties(Filer);
+  // The key items first: they fill the texts shown.
+  ZvDefineItemStrings(Filer, u"InCheckListBox_KeyItems", InCheckListBox_KeyItems(),
+                      [this](TStrings* AList) { SetInCheckListBox_KeyItems(AList); });
+  ZvDefineItemStrings(Filer, u"InCheckListBox_Items", InCheckListBox_Items(),
+                      [this](TStrings* AList) { SetInCheckListBox_Items(AList); });
 }
 
 TStrings* TZvCheckListBoxMovablePanel::InCheckListBox_Items() { return fInCheckListBox->CheckListBox()->Items(); }
