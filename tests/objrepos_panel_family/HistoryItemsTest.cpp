@@ -385,6 +385,30 @@ TEST_F(PanelHistoryItemsTest, TheCheckListSizesTheItemToItsListOrFollowsTheItemW
 }
 
 // ---------------------------------------------------------------------------
+// Focus
+
+TEST_F(PanelHistoryItemsTest, TheFocusThatComesToAnItemGoesOnToItsInput) {
+  auto* text = Add<TZvTextEditMovablePanel>(u"pnText", u"Název:");
+  auto* number = Add<TZvNumEditMovablePanel>(u"pnNum", u"Částka:");
+  auto* date = Add<TZvDateEditMovablePanel>(u"pnDate", u"Datum:");
+  auto* list = Add<TZvCheckListBoxMovablePanel>(u"pnList", u"Druhy:");
+  struct Case {
+    TZvCustomEditMovablePanel* Item;
+    TWinControl* Input;
+  } cases[] = {
+      {text, text->InTextEdit()->Edit()},
+      {number, number->InNumEdit()->NumEdit()},
+      {date, date->InDateEdit()->DateTimeEdit()->DateEdit()},
+      {list, list->InCheckListBox()->CheckListBox()},
+  };
+  for (const Case& c : cases) {
+    c.Item->Perform(WM_SETFOCUS, 0, 0);
+    ZvPump();
+    EXPECT_TRUE(c.Input->Focused()) << DefPanelText(c.Item->Name());
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Form files
 
 TEST_F(PanelHistoryItemsTest, TheHistoryItemsStreamTheirPublishedSettings) {

@@ -388,7 +388,12 @@ void TZvDateEditMovablePanel::Resize() {
 }
 
 void TZvDateEditMovablePanel::Dispatch(TMessage& Message) {
-  if (PassFocus(Message, fInDateEdit)) return;
+  // The date-time edit cannot take the focus itself (its parts do), so the
+  // history control would keep it: it goes to the edit, which hands it on.
+  if (Message.Msg == WM_SETFOCUS && fInDateEdit && fInDateEdit->CanFocus()) {
+    fInDateEdit->DateTimeEdit()->SetFocus();
+    return;
+  }
   TZvCustomEditMovablePanel::Dispatch(Message);
 }
 
