@@ -142,6 +142,10 @@ TEST_F(PanelHistoryItemsTest, TheTextIsWrittenOnlyWhenItDiffersAndTypedTextReach
   EXPECT_EQ(DefPanelText(item->InEdit_Field()->FieldName()), "Name");
   EXPECT_EQ(item->GetInEdit_DataSource(), SourceOf(data));
   EXPECT_EQ(DefPanelText(item->GetInEdit_DataField()), "Name");
+  // A new context: the hint names the field.
+  item->AfterSetContext();
+  const std::string hint = DefPanelText(item->Hint());
+  EXPECT_EQ(hint.substr(hint.size() - 7), " (Name)") << hint;
   // The user types into the edit: it is modified, and the value reaches the
   // record when the edit is left.
   item->SetInEdit_MaxLength(10);
