@@ -426,6 +426,7 @@ TEST_F(PanelHistoryItemsTest, TheHistoryItemsStreamTheirPublishedSettings) {
   number->SetInCurrencyCodeToDisplay(u"USD");
   number->SetInCurrencyDisplayType(3);
   number->SetInNumEdit_DecimalPlaces(3);
+  number->SetInNumEdit_Value(1234.125);
   auto* date = Made<TZvDateEditMovablePanel>(root, u"pnDate");
   date->SetInEdit_Kind(dtekDateTime);
   date->SetInEdit_TimeFormat(tfHHmmss);
@@ -453,6 +454,7 @@ TEST_F(PanelHistoryItemsTest, TheHistoryItemsStreamTheirPublishedSettings) {
   EXPECT_EQ(numberBack->InCurrencyDisplayType(), 3);
   EXPECT_EQ(DefPanelText(numberBack->CurrencyLabel()->Caption()), "USD");
   EXPECT_EQ(numberBack->InNumEdit_DecimalPlaces(), 3);
+  EXPECT_DOUBLE_EQ(numberBack->InNumEdit_Value(), 1234.125);
   // Not named in the file: without history.
   EXPECT_FALSE(numberBack->GetInEdit_WithHistory());
 
