@@ -28,11 +28,15 @@ void BM_MakeBindAndSize200MixedItems(benchmark::State& state) {
     std::vector<TZvComponentsBackGroundPanel*> items;
     for (int i = 0; i < 200; ++i) {
       TZvComponentsBackGroundPanel* item = nullptr;
-      switch (i % 5) {
+      switch (i % 9) {
         case 0: item = new TZvCheckBoxMovablePanel(&form); break;
         case 1: item = new TZvEnumerationComboMovablePanel(&form); break;
         case 2: item = new TZvRadioGroupMovablePanel(&form); break;
         case 3: item = new TZvMemoMovablePanel(&form); break;
+        case 4: item = new TZvTextEditMovablePanel(&form); break;
+        case 5: item = new TZvNumEditMovablePanel(&form); break;
+        case 6: item = new TZvDateEditMovablePanel(&form); break;
+        case 7: item = new TZvCheckListBoxMovablePanel(&form); break;
         default: item = new TZvLabelMovablePanel(&form); break;
       }
       item->SetParent(panel);

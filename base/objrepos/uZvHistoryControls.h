@@ -28,7 +28,8 @@ struct IZvContext;
 using TZvHistoryButtonAlternativeClickFunction =
     std::function<int(const IRef<IZvContext>& AContext, TForm* AParentForm, TZvHistoryFieldParameters* AFieldParameters,
                       TZvParameters* ARows, bool AReadOnly, bool AShowTime)>;
-using TEditHistoryEvent = std::function<void(TObject* Sender, bool& AReadOnly)>;
+// The history view's question: the handler may make it read-only.
+using TEditHistoryEvent = TZvEvent<void(TObject* Sender, bool& AReadOnly)>;
 
 class TZvDBHistoryEditButton : public TZvSpeedButton {
  public:

@@ -542,7 +542,14 @@ void TReader::ReadProperty(TPersistent* Instance) {
     }
     FPropName = rest;
     FPropHandled = false;
-    if (auto* pers = dynamic_cast<TPersistent*>(obj)) CallDefineProperties(pers, this);
+    if (auto* pers = dynamic_cast<TPersistent*>(obj)) {
+      CallDefineProperties(pers, this);
+    } else if (obj != Instance) {
+      // A sub-object that cannot stream itself (a string list): the owner
+      // defines the whole dotted name ("Items.Strings").
+      FPropName = full;
+      CallDefineProperties(Instance, this);
+    }
     if (!FPropHandled) throw EReadError(Format(SUnknownProperty, {rest}));
   } catch (const EClassNotFound&) {
     throw;

@@ -4,6 +4,7 @@
 
 #include "Filer.h"
 #include "NotifyMethod.h"
+#include "StringList.h"
 #include "TypInfo.h"
 #include "ValueTypes.h"
 
@@ -348,6 +349,69 @@ TEST(ComponentStreams, ValuesHaveThePlatformsFormsAndCountsAreChecked) {
   TMemoryStream in(big);
   TReader r(in);
   EXPECT_THROW(std::unique_ptr<TComponent>(r.ReadRootComponent(nullptr)), EReadError);
+}
+
+}  // namespace
+
+namespace {
+
+// A string list cannot stream itself: its owner defines "Notes.Strings",
+// which the reader hands to the owner once the walk into the list ends.
+class TNoted : public TComponent {
+ public:
+  explicit TNoted(TComponent* AOwner) : TComponent(AOwner) {}
+  TStringList FNotes;
+  bool FDefines = true;
+  TStringList* GetNotes() const { return const_cast<TStringList*>(&FNotes); }
+
+ protected:
+  void DefineProperties(TFiler* Filer) override {
+    if (!FDefines) return;
+    Filer->DefineProperty(
+        u"Notes.Strings",
+        [this](TReader& R) {
+          FNotes.Clear();
+          R.ReadListBegin();
+          while (!R.EndOfList()) FNotes.Add(R.ReadString());
+          R.ReadListEnd();
+        },
+        [this](TWriter& W) {
+          W.WriteListBegin();
+          for (int i = 0; i < FNotes.Count(); ++i) W.WriteString(FNotes.Strings(i));
+          W.WriteListEnd();
+        },
+        FNotes.Count() > 0);
+  }
+};
+
+TEST(ComponentStreams, AListThatCannotStreamItselfIsTheOwnersDefinedProperty) {
+  static bool registered = [] {
+    TZvClassBuilder<TNoted>(u"TNoted", nullptr).Owned().ObjectProp<TStringList>(u"Notes", &TNoted::GetNotes);
+    return true;
+  }();
+  (void)registered;
+  TNoted noted(nullptr);
+  noted.SetName(u"Noted");
+  noted.FNotes.Add(u"první");
+  noted.FNotes.Add(u"druhá");
+  const TBytes bytes = Write(&noted);
+  EXPECT_TRUE(Contains(bytes, "Notes.Strings"));
+  {
+    TMemoryStream in(bytes);
+    TReader r(in);
+    std::unique_ptr<TComponent> copy(r.ReadRootComponent(nullptr));
+    auto* back = dynamic_cast<TNoted*>(copy.get());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->FNotes.Count(), 2);
+    EXPECT_EQ(back->FNotes.Strings(1), u"druhá");
+  }
+  // An owner that defines nothing of the name: refused as before.
+  TNoted target(nullptr);
+  target.FDefines = false;
+  TMemoryStream in(bytes);
+  TReader r(in);
+  EXPECT_THROW(r.ReadRootComponent(&target), EReadError);
+  EXPECT_EQ(target.FNotes.Count(), 0);
 }
 
 }  // namespace

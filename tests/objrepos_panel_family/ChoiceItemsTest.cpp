@@ -31,12 +31,6 @@ class PanelChoiceTest : public PanelItemsTest {
     item->SetParent(AParent ? AParent : Panel);
     return item;
   }
-  std::vector<std::string> Evaluations() {
-    std::vector<std::string> r;
-    for (auto& l : Panel->Log)
-      if (l.rfind("EvaluateConditionsAndSetActual", 0) == 0) r.push_back(l);
-    return r;
-  }
   static std::vector<std::string> Lines(TStrings* AList) {
     std::vector<std::string> r;
     for (int i = 0; i < AList->Count(); ++i) r.push_back(DefPanelText(AList->Strings(i)));
@@ -354,20 +348,12 @@ namespace {
 
 // Form files keep the members by class name and their published settings.
 TEST_F(PanelChoiceTest, TheMembersStreamTheirPublishedSettings) {
-  auto roundTrip = [](TComponent& AItem) {
-    TMemoryStream m;
-    TWriter w(m);
-    w.WriteRootComponent(&AItem);
-    TMemoryStream in(m.Bytes());
-    TReader r(in);
-    return std::unique_ptr<TComponent>(r.ReadRootComponent(nullptr));
-  };
   TZvCheckBoxMovablePanel check(nullptr);
   check.SetName(u"pnCheck");
   check.SetInCheckBox_Caption(u"Aktivní");
   check.SetNoLeftDistance(true);
   check.SetInCheckBox_ValueChecked(u"A");
-  auto read = roundTrip(check);
+  auto read = RoundTrip(check);
   auto* checkBack = dynamic_cast<TZvCheckBoxMovablePanel*>(read.get());
   ASSERT_TRUE(checkBack);
   EXPECT_EQ(DefPanelText(checkBack->InCheckBox_Caption()), "Aktivní");
@@ -378,18 +364,34 @@ TEST_F(PanelChoiceTest, TheMembersStreamTheirPublishedSettings) {
   radio.SetName(u"pnRadio");
   radio.SetInRadioGroup_Columns(2);
   radio.SetInRadioGroup_Caption(u"Typ:");
-  read = roundTrip(radio);
+  radio.FillRadioGroup({u"Nový", u"Starý"});
+  read = RoundTrip(radio);
   auto* radioBack = dynamic_cast<TZvRadioGroupMovablePanel*>(read.get());
   ASSERT_TRUE(radioBack);
   EXPECT_EQ(radioBack->InRadioGroup_Columns(), 2);
   EXPECT_EQ(DefPanelText(radioBack->InRadioGroup_Caption()), "Typ:");
+  EXPECT_EQ(Lines(radioBack->InRadioGroup_Items()), (std::vector<std::string>{"Nový", "Starý"}));
+  EXPECT_EQ(Lines(radioBack->InRadioGroup_Values()), Lines(radio.InRadioGroup_Values()));
+
+  // The enumeration's texts and values, on a form as form files hold them.
+  TForm root(nullptr);
+  root.SetName(u"frmFile");
+  auto* combo = new TZvEnumerationComboMovablePanel(&root);
+  combo->SetName(u"pnCombo");
+  combo->SetParent(&root);
+  combo->FillComboBox(std::vector<UnicodeString>{u"Velkoobchod", u"Maloobchod"});
+  auto readForm = RoundTrip(root);
+  auto* comboBack = dynamic_cast<TZvEnumerationComboMovablePanel*>(readForm->FindComponent(u"pnCombo"));
+  ASSERT_TRUE(comboBack);
+  EXPECT_EQ(Lines(comboBack->InCombo_Items()), (std::vector<std::string>{"Velkoobchod", "Maloobchod"}));
+  EXPECT_EQ(Lines(comboBack->InCombo_Values()), (std::vector<std::string>{"0", "1"}));
 
   TZvLabelMovablePanel heading(nullptr);
   heading.SetName(u"pnHeading");
   heading.SetInLabel_Caption(u"Adresa");
   heading.SetInLabel_Bold(true);
   heading.SetIndent(12);
-  read = roundTrip(heading);
+  read = RoundTrip(heading);
   auto* headingBack = dynamic_cast<TZvLabelMovablePanel*>(read.get());
   ASSERT_TRUE(headingBack);
   EXPECT_EQ(DefPanelText(headingBack->GetInLabel_Caption()), "Adresa");

@@ -1,10 +1,12 @@
 // The family's members at 96 PPI under the shipped style, against reviewed
 // pictures.
 #include "../objrepos_panel_items/PanelItemsFixture.h"
+#include "DateUtils.h"
 #include "ExtCtrls.h"
 #include "PictureCompare.h"
 #include "StringList.h"
 #include "uZvCheckBox.h"
+#include "uZvCheckListBox.h"
 #include "uZCLComboBevel.h"
 #include "uZvComboBox.h"
 #include "uZvCustRollComboEdit.h"
@@ -69,6 +71,32 @@ TEST_F(PanelFamilyPicturesTest, TheRollAndCodeItems) {
   code->SetInLabel_Caption(u"Kód:");
   ZvPump();
   ZvExpectPicture(Panel, "roll-and-code");
+}
+
+TEST_F(PanelFamilyPicturesTest, TheHistoryAwareItems) {
+  Panel->SetBounds(0, 0, 330, 200);
+  Panel->LeftDistance = 100;
+  auto* text = Add<TZvTextEditMovablePanel>(5, 320, 23);
+  text->SetInLabel_Caption(u"Název:");
+  text->SetInEdit_WithHistory(true);
+  text->SetInEdit_Text(u"Banka a. s.");
+  auto* number = Add<TZvNumEditMovablePanel>(32, 320, 23);
+  number->SetInLabel_Caption(u"Částka:");
+  number->SetInNumEdit_DecimalPlaces(2);
+  number->SetInNumEdit_Value(12345.5);
+  number->SetInCurrencyDisplayType(1);
+  auto* date = Add<TZvDateEditMovablePanel>(59, 320, 23);
+  date->SetInLabel_Caption(u"Zaúčtováno:");
+  date->SetInEdit_Kind(dtekDateTime);
+  date->SetInDateEdit_DateTime(EncodeDate(2026, 12, 17) + EncodeTime(8, 30, 0, 0));
+  auto* list = Add<TZvCheckListBoxMovablePanel>(86, 320, 106);
+  list->SetInLabel_Caption(u"Platby:");
+  TStringList texts;
+  for (const char16_t* t : {u"Hotovost", u"Převod", u"Karta"}) texts.Add(t);
+  list->SetInCheckListBox_Items(&texts);
+  list->InCheckListBox()->CheckListBox()->SetChecked(1, true);
+  ZvPump();
+  ZvExpectPicture(Panel, "history-items");
 }
 
 }  // namespace

@@ -31,12 +31,6 @@ class PanelRollTest : public PanelItemsTest {
     item->SetParent(AParent ? AParent : Panel);
     return item;
   }
-  std::vector<std::string> Evaluations() {
-    std::vector<std::string> r;
-    for (auto& l : Panel->Log)
-      if (l.rfind("EvaluateConditionsAndSetActual", 0) == 0) r.push_back(l);
-    return r;
-  }
 };
 
 TEST_F(PanelRollTest, TheAbstractComboItemCannotBeCreated) {

@@ -25,24 +25,6 @@ class TFirmFactory : public TZvApplicationContextExtension, public virtual IZvOb
 
 class PanelEditItemTest : public PanelItemsTest {
  protected:
-  // Typed as a user types: the edit takes the focus, each character goes
-  // through the message pump.
-  static void Type(TWinControl* AControl, const char16_t* AText) {
-    if (!AControl->Focused()) {
-      AControl->SetFocus();
-      ZvPump();
-    }
-    for (const char16_t* c = AText; *c; ++c) {
-      ZvSimulateText(StringView(c, 1));
-      ZvPump();
-    }
-  }
-  std::vector<std::string> Evaluations() {
-    std::vector<std::string> r;
-    for (auto& l : Panel->Log)
-      if (l.rfind("EvaluateConditionsAndSetActual", 0) == 0) r.push_back(l);
-    return r;
-  }
   using TArrived = TTestItem::TArrived;
 };
 

@@ -7,6 +7,8 @@
 
 #include "../zcl_base/ZclBaseFixture.h"
 #include "DefPanelSupport.h"
+#include "Filer.h"
+#include "Forms.h"
 #include "ModalRunSupport.h"
 #include "TypInfo.h"
 #include "uCtlFunc.h"
@@ -36,6 +38,35 @@ class PanelItemsTest : public ZclBaseTest {
     item->SetInLabel_Caption(ACaption);
     item->SetParent(AParent ? AParent : Panel);
     return item;
+  }
+  // Typed as a user types: the control takes the focus, each character
+  // goes through the message pump.
+  static void Type(TWinControl* AControl, const char16_t* AText) {
+    if (!AControl->Focused()) {
+      AControl->SetFocus();
+      ZvPump();
+    }
+    for (const char16_t* c = AText; *c; ++c) {
+      ZvSimulateText(StringView(c, 1));
+      ZvPump();
+    }
+  }
+  // The definable panel's evaluations of its conditions, in order.
+  std::vector<std::string> Evaluations() {
+    std::vector<std::string> r;
+    for (auto& l : Panel->Log)
+      if (l.rfind("EvaluateConditionsAndSetActual", 0) == 0) r.push_back(l);
+    return r;
+  }
+  // A component written to a form file and read back (the caller owns the
+  // answer).
+  static std::unique_ptr<TComponent> RoundTrip(TComponent& ARoot) {
+    TMemoryStream m;
+    TWriter w(m);
+    w.WriteRootComponent(&ARoot);
+    TMemoryStream in(m.Bytes());
+    TReader r(in);
+    return std::unique_ptr<TComponent>(r.ReadRootComponent(nullptr));
   }
   // A control's read-only state as the framework reads it.
   static bool ReadOnlyOf(TControl* AControl) { return ZvGetReadOnly(AControl); }

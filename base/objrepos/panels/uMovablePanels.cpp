@@ -3,8 +3,10 @@
 #include "uMovablePanels.h"
 
 #include "Canvas.h"
+#include "Filer.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "StringList.h"
 #include "SysUtils.h"
 #include "Themes.h"
 #include "TypInfo.h"
@@ -402,6 +404,25 @@ void TZvComponentsBackGroundPanel::FillOrCreateGapWhenHidingMe(bool AFillGap) {
   TZvFillOrCreateGap::Execute(this, AFillGap);
 }
 
+void ZvDefineItemStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
+                         const std::function<void(TStrings*)>& AAssign) {
+  AFiler->DefineProperty(
+      AName + u".Strings",
+      [&AAssign](TReader& R) {
+        TStringList read;
+        R.ReadListBegin();
+        while (!R.EndOfList()) read.Add(R.ReadString());
+        R.ReadListEnd();
+        AAssign(&read);
+      },
+      [AList](TWriter& W) {
+        W.WriteListBegin();
+        for (int i = 0; i < AList->Count(); ++i) W.WriteString(AList->Strings(i));
+        W.WriteListEnd();
+      },
+      AList && AList->Count() > 0);
+}
+
 // ---------------------------------------------------------------------------
 // The unit's start and end: the strip's glyphs and the published properties
 
@@ -411,6 +432,22 @@ namespace {
 const TZvResource* gPanelResources = nullptr;
 int gMovablePanelsUnitStarts = 0;
 }  // namespace
+
+// The history view's question, stored by the name of its method.
+template <class T>
+static void PublishHistoryEvents(TZvClassBuilder<T>& ABuilder) {
+  using M = TEditHistoryEvent::TMethodType;
+  ABuilder.MethodProp(
+      u"onInEditHistorySecurity",
+      [](T* o) {
+        const M& m = o->onInEditHistorySecurity.Method();
+        return TMethod{reinterpret_cast<void*>(m.Code), m.Data};
+      },
+      [](T* o, const TMethod& m) {
+        o->onInEditHistorySecurity =
+            m.Code ? TEditHistoryEvent(M{reinterpret_cast<M::TCode>(m.Code), m.Data}) : TEditHistoryEvent();
+      });
+}
 
 // The members of the family, under the names form files store them by.
 static void RegisterMemberClasses() {
@@ -466,6 +503,66 @@ static void RegisterMemberClasses() {
       .Owned()
       .Prop(u"HideLabel", &D::GetHideLabel, &D::SetHideLabel)
       .Default(false);
+  using T = TZvTextEditMovablePanel;
+  PublishHistoryEvents(TZvClassBuilder<T>(u"TZvTextEditMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+                           .Owned()
+                           .Prop(u"InEdit_WithHistory", &T::GetInEdit_WithHistory, &T::SetInEdit_WithHistory)
+                           .Default(false)
+                           .ObjectProp<TDataSource>(u"InEdit_DataSource", &T::GetInEdit_DataSource,
+                                                    &T::SetInEdit_DataSource)
+                           .Prop(u"InEdit_DataField", &T::GetInEdit_DataField, &T::SetInEdit_DataField)
+                           .Prop(u"InEdit_Text", &T::InEdit_Text, &T::SetInEdit_Text)
+                           .ObjectProp<TFont>(u"InEdit_Font", &T::InEdit_Font, &T::SetInEdit_Font)
+                           .Prop(u"InEdit_MaxLength", &T::InEdit_MaxLength, &T::SetInEdit_MaxLength)
+                           .Prop(u"HideLabel", &T::GetHideLabel, &T::SetHideLabel)
+                           .Default(false));
+  using U = TZvNumEditMovablePanel;
+  PublishHistoryEvents(TZvClassBuilder<U>(u"TZvNumEditMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+                           .Owned()
+                           .Prop(u"InEdit_WithHistory", &U::GetInEdit_WithHistory, &U::SetInEdit_WithHistory)
+                           .Default(false)
+                           .Prop(u"InNumEdit_DecimalPlaces", &U::InNumEdit_DecimalPlaces,
+                                 &U::SetInNumEdit_DecimalPlaces)
+                           .Prop(u"InNumEdit_ThousandSepar", &U::InNumEdit_ThousandSepar,
+                                 &U::SetInNumEdit_ThousandSepar)
+                           .Prop(u"InNumEdit_MinValue", &U::InNumEdit_MinValue, &U::SetInNumEdit_MinValue)
+                           .Prop(u"InNumEdit_MaxValue", &U::InNumEdit_MaxValue, &U::SetInNumEdit_MaxValue)
+                           .Prop(u"InNumEdit_Value", &U::InNumEdit_Value, &U::SetInNumEdit_Value)
+                           .ObjectProp<TDataSource>(u"InEdit_DataSource", &U::GetInEdit_DataSource,
+                                                    &U::SetInEdit_DataSource)
+                           .Prop(u"InEdit_DataField", &U::GetInEdit_DataField, &U::SetInEdit_DataField)
+                           .Prop(u"InCurrencyCodeToDisplay", &U::InCurrencyCodeToDisplay,
+                                 &U::SetInCurrencyCodeToDisplay)
+                           .Prop(u"InCurrencyDisplayType", &U::InCurrencyDisplayType, &U::SetInCurrencyDisplayType)
+                           .Default(0)
+                           .Prop(u"HideLabel", &U::GetHideLabel, &U::SetHideLabel)
+                           .Default(false));
+  using A = TZvDateEditMovablePanel;
+  PublishHistoryEvents(TZvClassBuilder<A>(u"TZvDateEditMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+                           .Owned()
+                           .Prop(u"InEdit_WithHistory", &A::GetInEdit_WithHistory, &A::SetInEdit_WithHistory)
+                           .Default(false)
+                           .ObjectProp<TDataSource>(u"InEdit_DataSource", &A::GetInEdit_DataSource,
+                                                    &A::SetInEdit_DataSource)
+                           .Prop(u"InEdit_DataField", &A::GetInEdit_DataField, &A::SetInEdit_DataField)
+                           .EnumProp(u"InEdit_Kind", &DateTimeEditKindInfo(), &A::InEdit_Kind, &A::SetInEdit_Kind)
+                           .Default(static_cast<int32_t>(dtekDate))
+                           .EnumProp(u"InEdit_TimeFormat", &TimeFormatInfo(), &A::InEdit_TimeFormat,
+                                     &A::SetInEdit_TimeFormat)
+                           .Default(static_cast<int32_t>(tfHHmm))
+                           .Prop(u"HideLabel", &A::GetHideLabel, &A::SetHideLabel)
+                           .Default(false));
+  using B = TZvCheckListBoxMovablePanel;
+  TZvClassBuilder<B>(u"TZvCheckListBoxMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
+      .Owned()
+      .ObjectProp<TDataSource>(u"InEdit_DataSource", &B::GetInEdit_DataSource, &B::SetInEdit_DataSource)
+      .Prop(u"InEdit_DataField", &B::GetInEdit_DataField, &B::SetInEdit_DataField)
+      .Prop(u"InEdit_WithHistory", &B::GetInEdit_WithHistory, &B::SetInEdit_WithHistory)
+      .Default(false)
+      .ObjectProp<TStrings>(u"InCheckListBox_Items", &B::InCheckListBox_Items, &B::SetInCheckListBox_Items)
+      .ObjectProp<TStrings>(u"InCheckListBox_KeyItems", &B::InCheckListBox_KeyItems, &B::SetInCheckListBox_KeyItems)
+      .Prop(u"InCheckListBox_Columns", &B::InCheckListBox_Columns, &B::SetInCheckListBox_Columns)
+      .Default(0);
   using G = TZvGeneralRollMovablePanel;
   TZvClassBuilder<G>(u"TZvGeneralRollMovablePanel", ZvClassInfo<TZvCustomEditMovablePanel>())
       .Owned()

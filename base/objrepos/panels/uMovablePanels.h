@@ -21,11 +21,16 @@
 #include "iPanelUnderlining.h"
 #include "uDataSetLinks.h"
 #include "uZvPanel.h"
+#include "uZCLDateEdit.h"
+#include "uZvHistoryControls.h"
 
+class TFiler;
 class TStrings;
 class TStringList;
 class TZvParameters;
 class TZvComboBevel;
+class TField;
+class TFont;
 class TZvCustRollComboEdit;
 class TZvCheckBox;
 class TZvCodeEdit;
@@ -284,8 +289,8 @@ class TZvFillOrCreateGap {
                          TWinControl* mDefPanel);
 };
 
-// The history view's question: the handler may make it read-only.
-using TEditHistoryEvent = TZvEvent<void(TObject* Sender, bool& AReadOnly)>;
+// The history view's question (TEditHistoryEvent) is the history-aware
+// controls' own.
 
 // The base of the items with a caption label and one input control, which
 // a member creates right of the label and binds the data to.
@@ -327,6 +332,9 @@ class TZvCustomEditMovablePanel : public TZvComponentsBackGroundPanel {
   // Where an edit-like input starts after the label (history button room
   // AHistoryWidth): the common rule of the members.
   int InputLeft(int AHistoryWidth);
+  // A new input placed after the label: the item widens for an input that
+  // would not fit, else the input stretches to 4 pixels from its right edge.
+  void FitInput(TControl* AInput);
 
   TZvNotifyEvent onInEditChange, onInEditClick, onInEditEnter, onInEditExit;
   TEditHistoryEvent onInEditHistorySecurity;
@@ -431,6 +439,10 @@ class TZvEnumerationComboMovablePanel : public TZvCustomEditMovablePanel {
   void FillComboBox(const std::vector<UnicodeString>& AStringArray);
   void InComboValueChanged(TObject* Sender);
 
+ protected:
+  // The two lists.
+  void DefineProperties(TFiler* Filer) override;
+
  private:
   TZvComboBox* fInCombo = nullptr;
   bool fSorted = false;
@@ -476,6 +488,10 @@ class TZvRadioGroupMovablePanel : public TZvComponentsBackGroundPanel {
   void InRadioGroupClick(TObject* Sender);
 
   TZvNotifyEvent onInEditChange, onInEditClick, onInEditEnter, onInEditExit;
+
+ protected:
+  // The two lists.
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   TZvRadioGroup* fInRadioGroup = nullptr;
@@ -536,6 +552,177 @@ class TZvDirectoryPathMovablePanel : public TZvCustomEditMovablePanel {
 
  private:
   TZvDirectoryEdit* fInDirEdit = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The history-aware items: a text, a number with its currency, a date or
+// time, and a check list. Each input may show the field's history button
+// at its left, for which the common input rule leaves 15 pixels.
+
+inline constexpr const char16_t* SZvPerHour = u"/h";
+
+class TZvTextEditMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvTextEditMovablePanel(TComponent* AOwner);
+  ~TZvTextEditMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetInEdit_WithHistory() override;
+  void SetInEdit_WithHistory(bool AValue) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+  void Dispatch(TMessage& Message) override;
+
+  // Writing assigns only a differing text (no change event otherwise).
+  UnicodeString InEdit_Text();
+  void SetInEdit_Text(const UnicodeString& AValue);
+  TFont& InEdit_Font();
+  // The given font's properties are assigned to the edit's.
+  void SetInEdit_Font(TFont* AValue);
+  int InEdit_MaxLength();
+  void SetInEdit_MaxLength(int AValue);
+  bool InEdit_Modified();
+  TField* InEdit_Field();
+  int InEdit_Left();
+  TZvHistoryDBEdit* InTextEdit() const { return fInTextEdit; }
+
+ private:
+  TZvHistoryDBEdit* fInTextEdit = nullptr;
+};
+
+class TZvNumEditMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvNumEditMovablePanel(TComponent* AOwner);
+  ~TZvNumEditMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  // The caption label's only: the currency label is no caption.
+  UnicodeString GetInLabelCaptions() override;
+  void SetInLabelCaptions(const UnicodeString& ACaptions) override;
+  void DefaultLeftDistanceChanged() override;
+  // The company's currency is read again from the new context.
+  void AfterSetContext() override;
+  bool GetInEdit_WithHistory() override;
+  void SetInEdit_WithHistory(bool AValue) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  void Resize() override;
+  void Dispatch(TMessage& Message) override;
+
+  // The values reach the edit only when they differ (NaN always does).
+  double InNumEdit_Value();
+  void SetInNumEdit_Value(double AValue);
+  double InNumEdit_MinValue();
+  void SetInNumEdit_MinValue(double AValue);
+  double InNumEdit_MaxValue();
+  void SetInNumEdit_MaxValue(double AValue);
+  int InNumEdit_DecimalPlaces();
+  void SetInNumEdit_DecimalPlaces(int AValue);
+  bool InNumEdit_ThousandSepar();
+  void SetInNumEdit_ThousandSepar(bool AValue);
+  bool InNumEdit_HasButton();
+  void SetInNumEdit_HasButton(bool AValue);
+  // 0 none, 1 the company's currency, 2 the company's currency per hour,
+  // 3 the code given.
+  int InCurrencyDisplayType() const { return fInCurrencyDisplayType; }
+  void SetInCurrencyDisplayType(int AValue);
+  // Under types 1 and 2 the currency shown.
+  UnicodeString InCurrencyCodeToDisplay();
+  void SetInCurrencyCodeToDisplay(const UnicodeString& AValue);
+  int InNumEdit_Left();
+  TZvHistoryDBNumEdit* InNumEdit() const { return fInNumEdit; }
+  TZvLabel* CurrencyLabel() const { return fCurrencyLabel; }
+
+ private:
+  TZvHistoryDBNumEdit* fInNumEdit = nullptr;
+  TZvLabel* fCurrencyLabel = nullptr;
+  int fInCurrencyDisplayType = 0;
+  UnicodeString fInCurrencyCodeToDisplay;
+};
+
+class TZvDateEditMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvDateEditMovablePanel(TComponent* AOwner);
+  ~TZvDateEditMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  // The label step, then the width from the kind (no common input rule).
+  void DefaultLeftDistanceChanged() override;
+  void AfterSetContext() override;
+  bool GetInEdit_WithHistory() override;
+  void SetInEdit_WithHistory(bool AValue) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  // The item's width follows from the kind, the time format, the history
+  // button and the label column; a width given does not last.
+  void Resize() override;
+  void Dispatch(TMessage& Message) override;
+
+  TDateTime InDateEdit_DateTime();
+  void SetInDateEdit_DateTime(TDateTime AValue);
+  TDateTimeEditKind InEdit_Kind();
+  // Outside loading the item grows or shrinks by the edit's change.
+  void SetInEdit_Kind(TDateTimeEditKind AValue);
+  TZvTimeFormat InEdit_TimeFormat();
+  void SetInEdit_TimeFormat(TZvTimeFormat AValue);
+  bool InEdit_OnEditValidate_Date();
+  void SetInEdit_OnEditValidate_Date(bool AValue);
+  bool InEdit_OnEditValidate_Time();
+  void SetInEdit_OnEditValidate_Time(bool AValue);
+  bool InEdit_AllowTimeMoreThan24();
+  void SetInEdit_AllowTimeMoreThan24(bool AValue);
+  int InEdit_Left();
+  TZvHistoryDBDateEdit* InDateEdit() const { return fInDateEdit; }
+  // The edit's width for the kind and format at 96 PPI, without the
+  // history button.
+  static int BaseEditWidth(TDateTimeEditKind AKind, TZvTimeFormat AFormat);
+
+ private:
+  TZvHistoryDBDateEdit* fInDateEdit = nullptr;
+};
+
+class TZvCheckListBoxMovablePanel : public TZvCustomEditMovablePanel {
+ public:
+  explicit TZvCheckListBoxMovablePanel(TComponent* AOwner);
+  ~TZvCheckListBoxMovablePanel() override;
+
+  TDataSource* GetInEdit_DataSource() override;
+  UnicodeString GetInEdit_DataField() override;
+  // The caption step first, then the list.
+  void SetInEdit_DataSource(TDataSource* AValue) override;
+  void SetInEdit_DataField(const UnicodeString& AValue) override;
+  void DefaultLeftDistanceChanged() override;
+  bool GetInEdit_WithHistory() override;
+  void SetInEdit_WithHistory(bool AValue) override;
+  void SetInLabel_Caption(const UnicodeString& AValue) override;
+  // With items the item follows the list's fitting size; empty, the list
+  // follows the item.
+  void Resize() override;
+  void Dispatch(TMessage& Message) override;
+
+  TStrings* InCheckListBox_Items();
+  void SetInCheckListBox_Items(TStrings* AValue);
+  TStrings* InCheckListBox_KeyItems();
+  void SetInCheckListBox_KeyItems(TStrings* AValue);
+  int InCheckListBox_Columns();
+  void SetInCheckListBox_Columns(int AValue);
+  TZvHistoryDBCheckListBox* InCheckListBox() const { return fInCheckListBox; }
+
+ protected:
+  // The texts and the key items.
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  TZvHistoryDBCheckListBox* fInCheckListBox = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -726,6 +913,11 @@ class TZvLabelMovablePanel : public TZvCustomEditMovablePanel, public virtual IZ
   int fIndent = 8;
   bool fPanelUnderLine = true;
 };
+
+// A string list of an item in a form file, as "<AName>.Strings": read into
+// a new list that AAssign takes (so the item lays itself out again).
+void ZvDefineItemStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
+                         const std::function<void(TStrings*)>& AAssign);
 
 // A colour of a stored definition: a colour name ("clMoneyGreen") or a
 // number; anything else raises EConvertError.

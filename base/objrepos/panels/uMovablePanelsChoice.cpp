@@ -154,12 +154,7 @@ TZvEnumerationComboMovablePanel::TZvEnumerationComboMovablePanel(TComponent* AOw
   fInCombo->SetLeft(std::max(DefaultLeftDistance(), fInLabel->Width() + 6));
   fInCombo->SetHeight(21);
   fInCombo->SetStyle(csDropDownList);
-  // The panel widens for a combo that would not fit, else the combo
-  // stretches to 4 pixels from the right edge.
-  if (Width() - fInCombo->Left() - 4 < fInCombo->Width())
-    SetWidth(fInCombo->Width() + fInCombo->Left() + 4);
-  else
-    fInCombo->SetWidth(Width() - fInCombo->Left() - 4);
+  FitInput(fInCombo);
   fInCombo->SetParent(this);
   fInCombo->OnClick = [this](TObject* S) { InEditClick(S); };
   fInCombo->OnChange = [this](TObject* S) { InEditChange(S); };
@@ -188,6 +183,13 @@ void TZvEnumerationComboMovablePanel::DefaultLeftDistanceChanged() {
   if (!fInCombo) return;
   fInCombo->SetLeft(InputLeft(0));
   fInCombo->SetWidth(std::max(40, Width() - fInCombo->Left() - 4));
+}
+
+void TZvEnumerationComboMovablePanel::DefineProperties(TFiler* Filer) {
+  TZvCustomEditMovablePanel::DefineProperties(Filer);
+  ZvDefineItemStrings(Filer, u"InCombo_Items", InCombo_Items(), [this](TStrings* AList) { SetInCombo_Items(AList); });
+  ZvDefineItemStrings(Filer, u"InCombo_Values", InCombo_Values(),
+                      [this](TStrings* AList) { SetInCombo_Values(AList); });
 }
 
 void TZvEnumerationComboMovablePanel::AfterSetContext() {
@@ -302,6 +304,14 @@ void TZvRadioGroupMovablePanel::SetInEdit_DataField(const UnicodeString& AValue)
   SetInRadioGroup_Caption(GetLabelCaptionForDataField(GetInEdit_DataField(), AValue, InRadioGroup_Caption()));
   TZvComponentsBackGroundPanel::SetInEdit_DataField(AValue);
   fInRadioGroup->SetDataField(AValue);
+}
+
+void TZvRadioGroupMovablePanel::DefineProperties(TFiler* Filer) {
+  TZvComponentsBackGroundPanel::DefineProperties(Filer);
+  ZvDefineItemStrings(Filer, u"InRadioGroup_Items", InRadioGroup_Items(),
+                      [this](TStrings* AList) { SetInRadioGroup_Items(AList); });
+  ZvDefineItemStrings(Filer, u"InRadioGroup_Values", InRadioGroup_Values(),
+                      [this](TStrings* AList) { SetInRadioGroup_Values(AList); });
 }
 
 void TZvRadioGroupMovablePanel::AfterSetContext() {

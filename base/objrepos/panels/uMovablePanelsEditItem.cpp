@@ -98,6 +98,13 @@ int TZvCustomEditMovablePanel::InputLeft(int AHistoryWidth) {
   return std::max(DefaultLeftDistance() - AHistoryWidth, fInLabel->Left() + fInLabel->Width() + 6);
 }
 
+void TZvCustomEditMovablePanel::FitInput(TControl* AInput) {
+  if (Width() - AInput->Left() - 4 < AInput->Width())
+    SetWidth(AInput->Width() + AInput->Left() + 4);
+  else
+    AInput->SetWidth(Width() - AInput->Left() - 4);
+}
+
 void TZvCustomEditMovablePanel::ChangeLabelAlignment(bool AValue) {
   if (AValue) {
     fInLabel->SetAutoSize(false);

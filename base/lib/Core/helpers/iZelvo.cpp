@@ -86,6 +86,7 @@ IRef<IZvSecurityDefinitionManager> IZvCompanyCache::GetSecurityDefinitionManager
   throw ENotImplemented(u"GetSecurityDefinitionManager");
 }
 IRef<IInterface> IZvCompanyCache::GetCompanyObjectSpace() { throw ENotImplemented(u"GetCompanyObjectSpace"); }
+UnicodeString IZvCompanyCache::GetCurrencyCode() { throw ENotImplemented(u"GetCurrencyCode"); }
 
 void IZvCentralCache::LoadProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"LoadProperties"); }
 void IZvCentralCache::SaveProperties(const UnicodeString&, TZvParameters*) { throw ENotImplemented(u"SaveProperties"); }

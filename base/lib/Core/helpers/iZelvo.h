@@ -103,6 +103,9 @@ struct IZvCompanyCache : public virtual IInterface {
   virtual IRef<IInterface> GetCompanyObjectSpace();
   // The company's object clipboards; nil where the cache keeps none.
   virtual IRef<IZvKVORClipboardWrapper> GetKVORClipboardWraper() { return nullptr; }
+  // The company's local currency code ("CZK"); the default raises
+  // ENotImplemented.
+  virtual UnicodeString GetCurrencyCode();
 };
 
 // The central service of a worker thread.
