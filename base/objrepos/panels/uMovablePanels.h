@@ -19,6 +19,7 @@
 #include "iDefinablePanel.h"
 #include "iBusinessObjectsX.h"
 #include "iPanelUnderlining.h"
+#include "Menus.h"
 #include "uDataSetLinks.h"
 #include "uZvPanel.h"
 
@@ -725,6 +726,18 @@ class TZvLabelMovablePanel : public TZvCustomEditMovablePanel, public virtual IZ
   void SetLabelStyle(int AStyle, bool AOn);
   int fIndent = 8;
   bool fPanelUnderLine = true;
+};
+
+// An item of a definable panel's variant submenu: the OID of the variant it
+// stands for, or "0000000000" for the item that adds a variant.
+class TLayoutMenuItem : public TMenuItem {
+ public:
+  using TMenuItem::TMenuItem;
+  const UnicodeString& OID() const { return fOID; }
+  void SetOID(const UnicodeString& AValue) { fOID = AValue; }
+
+ private:
+  UnicodeString fOID;
 };
 
 // A colour of a stored definition: a colour name ("clMoneyGreen") or a
