@@ -19,10 +19,15 @@ class Arrange : public DefPanelTest {
     }
     return r;
   }
+  // A global definition of the mode shown (so not the factory arrangement,
+  // which places by the design).
   void InitDynamic(TZvPanelDynamicDisplay AMode) {
+    const UnicodeString v = Host->Host.AddLayout(u"Hlavní");
+    Host->Host.AddRow(v, SZvNullUserID, u"Name=__DEFPANEL;\r\n", AMode);
     GiveData();
     Init();
-    Panel->SetDynamicDisplay(AMode);
+    ASSERT_EQ(Panel->GetPanelDefinitionKind(), dkGlobal);
+    ASSERT_EQ(Panel->GetDynamicDisplay(), AMode);
   }
 };
 
@@ -143,6 +148,8 @@ TEST_F(Arrange, ARearrangeWhileAlignmentIsHeldOffRunsOnceAtTheEnd) {
 
 TEST_F(Arrange, TheFactoryArrangementRestoresTheDesignAndClosesProgramGaps) {
   auto items = Items({{10, 100}, {40, 100}, {70, 100}});
+  // As designed into the form.
+  Panel->SetDynamicDisplay(ddFixed);
   GiveData();
   Init();
   ASSERT_EQ(Panel->GetPanelDefinitionKind(), dkDefaultFromDfm);
@@ -153,7 +160,7 @@ TEST_F(Arrange, TheFactoryArrangementRestoresTheDesignAndClosesProgramGaps) {
   EXPECT_EQ(items[0]->Left(), 5);
   EXPECT_EQ(items[0]->Top(), 10);
   EXPECT_EQ(items[0]->Width(), 100);
-  EXPECT_EQ(DefPanelText(items[0]->GetInLabelCaptions()), "Popis:");
+  EXPECT_EQ(DefPanelText(items[0]->GetInLabelCaptions()), "Popis:;");
   EXPECT_TRUE(items[2]->Visible());
   // Hidden by the program after the design: the item below moves up.
   items[1]->SetHiddenByProgram(true);

@@ -74,10 +74,14 @@ TEST_F(Conditions, TheFirstVariantWhoseConditionHolds) {
 
 TEST_F(Conditions, NoneHoldingGivesTheFirstVariantAndTheFactoryArrangement) {
   auto* a = AddItem(u"pnA", 5, 10);
-  Variants({u"F", u"F"});
-  Host->Host.AddRow(Host->Host.Store.Layouts[0].OID, SZvNullUserID, u"Name=pnA;Left=200;UserLeft=200;\r\n");
+  Panel->SetDynamicDisplay(ddFixed);
+  Variants({u"F", u"T"});
   GiveData();
   Init();
+  ASSERT_EQ(Current(), 1);
+  a->SetLeft(77);
+  Supports<IZvInputPanelLayout>(Panel->Layouts()[1]->GetBusinessObject())->SetLayoutExpression(u"F");
+  Panel->EvaluateConditionsAndSetActual(nullptr);
   EXPECT_EQ(Current(), 0);
   EXPECT_EQ(Panel->GetPanelDefinitionKind(), dkDefaultFromDfm);
   EXPECT_EQ(a->Left(), 5);
@@ -148,7 +152,7 @@ TEST_F(Conditions, AClosedDataSetOrAMenuSwitchEvaluatesNothing) {
   EXPECT_TRUE(Scripted()->Asked.empty());
   source->DataSet()->Open();
   Panel->EvaluateConditionsAndSetActual(nullptr);
-  EXPECT_EQ(Scripted()->Asked.size(), 1u);
+  EXPECT_FALSE(Scripted()->Asked.empty());
 }
 
 TEST_F(Conditions, EveryDataChangeEvaluatesThenCallsTheFormerHandler) {

@@ -6,6 +6,7 @@
 #include "FakeEnvACe.h"
 #include "uObjectDataSet.h"
 #include "uZvDBGrid.h"
+#include "uZvMemo.h"
 
 namespace {
 
@@ -81,14 +82,25 @@ TEST_F(Data, FocusControlAlreadyFocusedDoesNothing) {
 
 TEST_F(Data, TheSourceNamesOfTheItems) {
   TDataSource* source = GiveData();
-  auto* one = AddItem(u"pnOne", 5, 10);
-  one->SetInEdit_DataSource(source);
-  one->SetInEdit_DataField(u"Name");
-  auto* two = AddItem(u"pnTwo", 5, 40);
-  two->Edit->SetDataField(u"A");
-  auto* second = new TZvEdit(two);
-  second->SetParent(two);
-  second->SetDataField(u"B");
+  // Items of edits that publish their data field.
+  auto bound = [&](const char16_t* AName, std::vector<const char16_t*> AFields) {
+    auto* item = new TZvComponentsBackGroundPanel(Form.get());
+    item->SetName(AName);
+    item->SetParent(Panel);
+    auto* label = new TZvLabel(item);
+    label->SetCaption(u"Popis:");
+    label->SetParent(item);
+    for (const char16_t* f : AFields) {
+      auto* memo = new TZvMemo(item);
+      memo->SetParent(item);
+      memo->SetDataSource(source);
+      memo->SetDataField(f);
+    }
+    return item;
+  };
+  auto* one = bound(u"pnOne", {u"Name"});
+  auto* two = bound(u"pnTwo", {u"A", u"B"});
+  auto* none = bound(u"pnNone", {u""});
   auto* heading = new TZvLabelMovablePanel(Form.get());
   heading->SetParent(Panel);
   auto* grid = AddItem(u"pnGrid", 5, 70);
@@ -101,6 +113,7 @@ TEST_F(Data, TheSourceNamesOfTheItems) {
   g->SetParent(grid);
   EXPECT_EQ(DefPanelText(Panel->GetSourceName(one)), "Name");
   EXPECT_EQ(DefPanelText(Panel->GetSourceName(two)), "A, B");
+  EXPECT_EQ(DefPanelText(Panel->GetSourceName(none)), "");
   EXPECT_EQ(DefPanelText(Panel->GetSourceName(heading)), "Nadpis sekce");
   EXPECT_EQ(DefPanelText(Panel->GetSourceName(grid)), "Grid dsRows");
 }
@@ -118,7 +131,9 @@ TEST_F(Data, WarningsForDevelopers) {
   Panel->SetUserDataSource(user);
   EXPECT_EQ(Warnings(), "");
   Panel->SetDataSource(nullptr);
-  GiveData(u"dsRows");
+  auto* rows = new TDataSource(Form.get());
+  rows->SetName(u"dsRows");
+  Panel->SetDataSource(rows);
   EXPECT_EQ(Warnings(),
             "Upozornění pro vývojáře:\r\n\r\nVariantní panel pnDef je napojen na některý z řádkových datasetů a přitom "
             "má vyplněn UserDataSource. Měl by být nevyplněn.\r\n");
@@ -147,6 +162,7 @@ class OwnData : public Data {
     Source->SetName(u"dsData");
     Source->SetDataSet(Main.get());
     Panel->SetDataSource(Source);
+    Host->Space->Other = IRef<IZvObjectSpace>(JoinSpace);
   }
   void TearDown() override {
     Form.reset();

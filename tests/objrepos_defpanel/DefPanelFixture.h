@@ -17,6 +17,8 @@ class DefPanelTest : public ZclBaseTest {
   void SetUp() override {
     ZclBaseTest::SetUp();
     Run.Start();
+    // Message boxes answered from the script and recorded.
+    ZvSetModalHook(&ZvScriptedModalHook);
     Host = std::make_unique<defpanelhost::TFakeHost>();
     Form = ZclMakeForm(700, 460);
     Form->SetName(u"frmDef");

@@ -132,7 +132,7 @@ TEST_F(DefinitionText, ARoundTripKeepsWhatTheUserChanged) {
   EXPECT_EQ(b->GetUserTop(), 120);
   EXPECT_EQ(b->TabOrder(), 0);
   EXPECT_EQ(b->GetUserTabOrder(), 0);
-  EXPECT_EQ(DefPanelText(b->GetInLabelCaptions()), "Obec:");
+  EXPECT_EQ(DefPanelText(b->GetInLabelCaptions()), "Obec:;");  // the label, then the edit's empty place
   EXPECT_EQ(b->GetColorSourceType(), 2);
   EXPECT_EQ(b->OwnForColor(), TColor(0x0000A0));
   EXPECT_EQ(b->OwnBckColor(), TColor(0xC0FFFF));
@@ -173,7 +173,7 @@ TEST_F(DefinitionText, CaptionsWithAnEmptyMiddleSurviveTheRoundTrip) {
   auto* item = AddItem(u"pnA", 5, 10);
   item->SetOriginalCaptions(u"Popis:");
   Panel->ApplyDefinition(u"Name=pnA;InLabelCaptions=A;;B;ColorSourceType=1;\r\n");
-  EXPECT_EQ(DefPanelText(item->GetInLabelCaptions()), "A");  // one label: the first caption
+  EXPECT_EQ(DefPanelText(item->GetInLabelCaptions()), "A;");  // one label: the first caption
   TZvParameters params;
   TZvDefinablePanel::TZvParamsReader::Read(u"Name=pnA;InLabelCaptions=A;;B;ColorSourceType=1;", &params);
   EXPECT_EQ(DefPanelText(params.ParamAsString(u"InLabelCaptions", u"")), "A;;B");

@@ -107,9 +107,11 @@ TEST_F(Menus, TheContextPopupOnlyOverEmptySpace) {
 TEST_F(Menus, EditModeShowsTheStripsAndShiftsOnlyWhenFixed) {
   auto* a = AddItem(u"pnA", 5, 10);
   auto* b = AddItem(u"pnB", 5, 40);
+  const UnicodeString v = Host->Host.AddLayout(u"Hlavní");
+  Host->Host.AddRow(v, SZvNullUserID, u"Name=__DEFPANEL;\r\n", ddDynamicOnEdit);
   GiveData();
   Init();
-  Panel->SetDynamicDisplay(ddDynamicOnEdit);
+  ASSERT_EQ(Panel->GetDynamicDisplay(), ddDynamicOnEdit);
   NonEdit(SZvDefPanelMenuEdit)->Click();
   ASSERT_TRUE(Panel->GetEditMode());
   EXPECT_EQ(Panel->DefPanelImage()->PopupMenu(), Panel->PopupEdit());

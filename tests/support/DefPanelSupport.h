@@ -527,9 +527,18 @@ class TSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
  public:
   explicit TSpace(THost* AHost) : fHost(AHost), Listing(MakeObj<TListing>(AHost)) {}
   bool FailCommit = false;
+  // The business objects of other classes come from this space.
+  IRef<IZvObjectSpace> Other;
   IRef<IZvBusinessObject> CreateObject(const TGUID& ACLSID) override {
-    if (ACLSID != CLSID_ZvInputPanelLayout) throw Exception(u"Neznámá třída");
+    if (ACLSID != CLSID_ZvInputPanelLayout) {
+      if (Other) return Other->CreateObject(ACLSID);
+      throw Exception(u"Neznámá třída");
+    }
     return IRef<IZvBusinessObject>(MakeObj<TLayout>(fHost));
+  }
+  IRef<IZvBusinessObject> GetDummyObject(const TGUID& ACLSID) override {
+    if (Other) return Other->GetDummyObject(ACLSID);
+    throw ENotImplemented(u"GetDummyObject");
   }
   IRef<IZvBusinessClass> GetBusinessClass(const TGUID& ACLSID) override {
     return ACLSID == CLSID_ZvInputPanelLayoutList ? IRef<IZvBusinessClass>(Listing) : nullptr;

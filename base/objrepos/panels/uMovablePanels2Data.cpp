@@ -13,6 +13,7 @@
 #include "uMovablePanels.h"
 #include "uMovablePanels2.h"
 #include "uObjectDataSet.h"
+#include "uVclDBGrids.h"
 
 namespace {
 
@@ -145,10 +146,17 @@ UnicodeString TZvDefinablePanel::GetSourceName(TControl* AControl) {
   for (int i = 0; i < owner->ControlCount(); ++i) {
     TControl* child = owner->Controls(i);
     UnicodeString value;
-    if (ZvHasProperty(child, u"DataField")) value = ZvGetStrProp(child, u"DataField");
-    if (ZvIsBlank(value) && IsGrid(child) && ZvHasProperty(child, u"DataSource"))
-      if (auto* source = dynamic_cast<TDataSource*>(ZvGetObjectProp(child, u"DataSource")); source && source->DataSet())
-        value = u"Grid " + source->DataSet()->Name();
+    TZvClassRef info = ZvClassInfoOf(child);
+    if (const TZvPropInfo* p = info ? info->FindProp(u"DataField") : nullptr; p && p->GetValue)
+      value = p->GetValue(child).AsString();
+    if (ZvIsBlank(value) && IsGrid(child)) {
+      TDataSource* source = nullptr;
+      if (auto* grid = dynamic_cast<TZVclCustomDBGrid*>(child))
+        source = grid->DataSource();
+      else if (info && info->FindProp(u"DataSource"))
+        source = dynamic_cast<TDataSource*>(ZvGetObjectProp(child, u"DataSource"));
+      if (source && source->DataSet()) value = u"Grid " + source->DataSet()->Name();
+    }
     if (ZvIsBlank(value)) continue;
     if (!result.empty()) result += u", ";
     result += value;
