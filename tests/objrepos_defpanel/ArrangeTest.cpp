@@ -162,10 +162,11 @@ TEST_F(Arrange, TheFactoryArrangementRestoresTheDesignAndClosesProgramGaps) {
   EXPECT_EQ(items[0]->Width(), 100);
   EXPECT_EQ(DefPanelText(items[0]->GetInLabelCaptions()), "Popis:;");
   EXPECT_TRUE(items[2]->Visible());
-  // Hidden by the program after the design: the item below moves up.
+  // Hidden by the program after the design: the item below moves up by
+  // its height.
   items[1]->SetHiddenByProgram(true);
   EXPECT_FALSE(items[1]->Visible());
-  EXPECT_EQ(items[2]->Top(), 40);
+  EXPECT_EQ(items[2]->Top(), 70 - 23);
 }
 
 }  // namespace

@@ -207,6 +207,8 @@ TEST_F(Menus, TheHiddenItemsDialogsAnswersBecomeHiddenByUser) {
   };
   const int ia = indexOf(a), ib = indexOf(b), ic = indexOf(c);
   Host->Hidden->AnswerHidden = {ib};
+  // In edit mode: outside it the factory arrangement shows every item.
+  Panel->SetEditMode(true);
   Edit(SZvDefPanelMenuHidden)->Click();
   ASSERT_EQ(Host->Hidden->Rows.size(), 3u);
   EXPECT_TRUE(Host->Hidden->HasContext);

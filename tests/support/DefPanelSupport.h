@@ -536,6 +536,10 @@ class TSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
     }
     return IRef<IZvBusinessObject>(MakeObj<TLayout>(fHost));
   }
+  IRef<IZvBusinessObject> CreateObject(const UnicodeString& APacked) override {
+    if (Other) return Other->CreateObject(APacked);
+    throw Exception(u"Neznámá třída");
+  }
   IRef<IZvBusinessObject> GetDummyObject(const TGUID& ACLSID) override {
     if (Other) return Other->GetDummyObject(ACLSID);
     throw ENotImplemented(u"GetDummyObject");

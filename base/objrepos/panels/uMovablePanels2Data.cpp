@@ -18,6 +18,7 @@
 namespace {
 
 bool IsGrid(TControl* AControl) {
+  if (dynamic_cast<TZVclCustomDBGrid*>(AControl)) return true;
   static const TZvClassRef grid = ZvFindClassInfoByName(u"TZvDBGrid");
   static const TZvClassRef multi = ZvFindClassInfoByName(u"TZvMultiGrid");
   TZvClassRef info = ZvClassInfoOf(AControl);
