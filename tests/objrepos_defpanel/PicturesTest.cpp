@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "PictureCompare.h"
 #include "PictureFonts.h"
+#include "uImageListACe.h"
 #include "uZvPopupMenu.h"
 
 namespace {
@@ -38,6 +39,9 @@ class DefPanelPictures : public DefPanelTest {
     w->Paint(&popup);
     EXPECT_TRUE(ZvPictureMatches(popup, std::string("tests/objrepos_defpanel/pictures/") + AName + ".png"));
   }
+  // The registry of named image lists, so the menu icon is drawn.
+  IRef<IZvApplicationContextExtension> ImageListExtension() override { return ImagesImpl; }
+  IRef<TZvImageListACe> ImagesImpl = MakeObj<TZvImageListACe>();
   TZvPictureFonts fFonts;
 };
 
@@ -60,16 +64,22 @@ TEST_F(DefPanelPictures, EightItemsInEditMode) {
 }
 
 TEST_F(DefPanelPictures, FlowingColumnsWithARegion) {
-  Panel->SetHeight(120);
-  const int widths[] = {150, 320, 150, 150, 150, 150};
-  for (int i = 0; i < 6; ++i) {
+  // Four items a column; the second column's second item passes below the
+  // wide one.
+  Panel->SetHeight(100);
+  const int widths[] = {150, 320, 150, 150, 150, 150, 150};
+  for (int i = 0; i < 7; ++i) {
     const std::u16string name = u"pn" + std::u16string(1, char16_t(u'A' + i));
     auto* item = AddItem(name.c_str(), 5, 5, i == 1 ? u"Široká položka:" : u"Položka:", widths[i]);
     item->SetTabOrder(i);
   }
+  // A global variant flowing always (the factory arrangement keeps the
+  // design).
+  const UnicodeString v = Host->Host.AddLayout(u"Hlavní");
+  Host->Host.AddRow(v, SZvNullUserID, u"Name=__DEFPANEL;\r\n", ddDynamicAlways);
   GiveData();
   Init();
-  Panel->SetDynamicDisplay(ddDynamicAlways);
+  ASSERT_EQ(Panel->GetPanelDefinitionKind(), dkGlobal);
   Panel->ReArrangePanels();
   ZvPump();
   ZvExpectPicture(Panel, "defpanel-dynamic-columns");
