@@ -86,8 +86,10 @@ TEST_F(DefPanelPictures, FlowingColumnsWithARegion) {
 }
 
 TEST_F(DefPanelPictures, BothMenusPopped) {
-  Host->Host.AddLayout(u"Hlavní");
+  // A stored global definition: the factory and global items show.
+  const UnicodeString v = Host->Host.AddLayout(u"Hlavní");
   Host->Host.AddLayout(u"Druhá");
+  Host->Host.AddRow(v, SZvNullUserID, u"Name=__DEFPANEL;\r\n", ddFixed);
   GiveData();
   Init();
   bool handled = false;
