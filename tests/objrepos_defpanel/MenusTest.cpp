@@ -3,6 +3,7 @@
 // and the hidden items' dialog.
 #include "DefPanelFixture.h"
 #include "fInput.h"
+#include "iRtti.h"
 #include "uZvImage.h"
 #include "uZvPopupMenu.h"
 
@@ -60,6 +61,8 @@ TEST_F(Menus, TheVariantSubmenusByTheNumberOfVariants) {
   ASSERT_TRUE(variant);
   EXPECT_EQ(variant->OID(), Host->Host.Store.Layouts[0].OID);
   EXPECT_TRUE(variant->Checked());
+  // Published, as scripts read it.
+  EXPECT_EQ(CFxRTTI::GetPropValue(variant, u"OID").AsString(), Host->Host.Store.Layouts[0].OID);
   EXPECT_EQ(DefPanelText(dynamic_cast<TLayoutMenuItem*>(edit->Items(1))->OID()), "0000000000");
 
   Host->Host.AddLayout(u"Druhá");
