@@ -57,6 +57,20 @@ TEST_F(Arrange, AWideItemLeavesARegionTheNextColumnPassesBelow) {
   EXPECT_EQ(items[4]->Top(), 3 + 46);
 }
 
+TEST_F(Arrange, AnItemEnclosingARegionPassesBesideIt) {
+  auto items = Items({{0, 100}, {0, 300}, {0, 100}});
+  InitDynamic(ddDynamicOnEdit);
+  items[0]->ColumnNr = 0, items[0]->PosNr = 0;
+  items[1]->ColumnNr = 0, items[1]->PosNr = 1;
+  // Taller than the region behind the wide item (26 to 49): neither edge
+  // lies inside it.
+  items[2]->SetHeight(80);
+  items[2]->ColumnNr = 1, items[2]->PosNr = 0;
+  Panel->RePositionPanels();
+  EXPECT_EQ(items[2]->Left(), 5 + 115);
+  EXPECT_EQ(items[2]->Top(), 3);
+}
+
 TEST_F(Arrange, ANotMuchWiderItemMovesTheNextColumnByItsWidth) {
   auto items = Items({{0, 100}, {0, 150}, {0, 100}});
   InitDynamic(ddDynamicOnEdit);
