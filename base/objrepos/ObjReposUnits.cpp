@@ -21,6 +21,7 @@
 #include "rDynUserSQLEdit.h"
 #include "uDynamicSQLFramesFactory.h"
 #include "uMovablePanels.h"
+#include "uMovablePanels2.h"
 #include "rDynText.h"
 #include "rDynICText.h"
 #include "rDynTexts.h"
@@ -63,6 +64,7 @@ static const TUnitEntry kUnits[] = {
     {"rDynButton", rDynButtonInitialization, rDynButtonFinalization},
     {"uDynamicSQLFramesFactory", uDynamicSQLFramesFactoryInitialization, uDynamicSQLFramesFactoryFinalization},
     {"uMovablePanels", uMovablePanelsInitialization, uMovablePanelsFinalization},
+    {"uMovablePanels2", uMovablePanels2Initialization, uMovablePanels2Finalization},
     {"rDynText", rDynTextInitialization, rDynTextFinalization},
     {"rDynICText", rDynICTextInitialization, rDynICTextFinalization},
     {"rDynTexts", rDynTextsInitialization, rDynTextsFinalization},

@@ -40,6 +40,25 @@ bool IdentToColor(StringView AIdent, TColor& AColor) {
   return false;
 }
 
+bool ColorToIdent(TColor AColor, UnicodeString& AIdent) {
+  for (const TColorName& n : kColorNames)
+    if (n.Color == AColor) {
+      AIdent = n.Name;
+      return true;
+    }
+  return false;
+}
+
+UnicodeString ColorToString(TColor AColor) {
+  UnicodeString name;
+  if (ColorToIdent(AColor, name)) return name;
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  UnicodeString r(9, u'$');
+  uint32_t v = static_cast<uint32_t>(AColor);
+  for (int i = 8; i >= 1; --i, v >>= 4) r[i] = kDigits[v & 0xF];
+  return r;
+}
+
 TColor StringToColor(StringView AText) {
   TColor c;
   if (IdentToColor(AText, c)) return c;

@@ -43,6 +43,11 @@ inline TColor RGB(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (b <<
 TColor StringToColor(StringView AText);
 // False when the name is none of the platform's.
 bool IdentToColor(StringView AIdent, TColor& AColor);
+// The platform's name of a colour ("clWindowText"); false when it has none.
+bool ColorToIdent(TColor AColor, UnicodeString& AIdent);
+// The name of a colour, else "$" and eight hexadecimal digits ("$00C0FFEE");
+// StringToColor reads both back.
+UnicodeString ColorToString(TColor AColor);
 
 struct TPoint {
   int X = 0, Y = 0;

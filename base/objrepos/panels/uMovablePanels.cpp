@@ -639,6 +639,11 @@ void uMovablePanelsInitialization() {
       .Event<&E::onInEditEnter>(u"onInEditEnter")
       .Event<&E::onInEditExit>(u"onInEditExit");
   RegisterMemberClasses();
+  // The variant menus' items: the variant's OID published.
+  if (!ZvClassInfo<TLayoutMenuItem>())
+    TZvClassBuilder<TLayoutMenuItem>(u"TLayoutMenuItem", ZvClassInfo<TComponent>())
+        .Owned()
+        .Prop(u"OID", &TLayoutMenuItem::OID, &TLayoutMenuItem::SetOID);
 }
 
 void uMovablePanelsFinalization() {

@@ -19,6 +19,7 @@
 #include "iDefinablePanel.h"
 #include "iBusinessObjectsX.h"
 #include "iPanelUnderlining.h"
+#include "Menus.h"
 #include "uDataSetLinks.h"
 #include "uZvPanel.h"
 #include "uZCLDateEdit.h"
@@ -918,6 +919,17 @@ class TZvLabelMovablePanel : public TZvCustomEditMovablePanel, public virtual IZ
 // a new list that AAssign takes (so the item lays itself out again).
 void ZvDefineItemStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
                          const std::function<void(TStrings*)>& AAssign);
+// An item of a definable panel's variant submenu: the OID of the variant it
+// stands for, or "0000000000" for the item that adds a variant.
+class TLayoutMenuItem : public TMenuItem {
+ public:
+  using TMenuItem::TMenuItem;
+  const UnicodeString& OID() const { return fOID; }
+  void SetOID(const UnicodeString& AValue) { fOID = AValue; }
+
+ private:
+  UnicodeString fOID;
+};
 
 // A colour of a stored definition: a colour name ("clMoneyGreen") or a
 // number; anything else raises EConvertError.

@@ -1,0 +1,135 @@
+// The definable panel with 200 items on the host of its variants in memory:
+// writing its definition text, applying it back, one rearrange flowing by
+// tab order, and one data change choosing among ten variants by their
+// conditions (nine false, the last true) through the framework evaluator.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "DefPanelSupport.h"
+#include "Forms.h"
+#include "UnitInit.h"
+#include "iZRLStyle.h"
+#include "uAppContext.h"
+#include "uImageListACe.h"
+#include "uKvorStylesACe.h"
+#include "uRepChnl.h"
+#include "uMovablePanels2.h"
+#include "uZvMemoryData.h"
+
+namespace {
+
+// Channels made and dropped without a repository behind them.
+class TBenchChannels : public TZvApplicationContextExtension, public virtual IZvRepChnlACe {
+ public:
+  TBenchChannels() { Expose<IZvRepChnlACe>(); }
+  UnicodeString CreateChannel(const IRef<IZvObjectSpace>&) override { return u"CH"; }
+  UnicodeString CreateChannel(const IRef<IZvObjectSpace>& AObjectSpace, const IRef<IZvValueCrossCache>&) override {
+    return CreateChannel(AObjectSpace);
+  }
+  void DropChannel(const UnicodeString&) override {}
+  IRef<TZvReportChannel> ChannelByID(const UnicodeString&) override { return nullptr; }
+};
+
+// The framework's style and the registry of named image lists in the
+// style slot.
+struct TStyleContext {
+  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
+  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
+  TStyleContext() {
+    InitializeUnits();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
+    auto internals = Supports<IZvApplicationContextInternals>(Context);
+    internals->RegisterExtension(IZvImageListACeBase::IID, MakeObj<TZvImageListACe>());
+    internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
+    CurrentStyle() = Supports<IZvStyle>(Context);
+    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
+    TStyleManager::SetStyle(nullptr);
+  }
+  ~TStyleContext() {
+    CurrentStyle() = nullptr;
+    TStyleManager::SetStyle(nullptr);
+    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
+    TZvKvorStyleManagerACe::SetStylesFolder(u"");
+  }
+};
+
+struct TDefPanelBench {
+  // AVariants conditions, one variant each; a global definition flowing
+  // always for the first.
+  explicit TDefPanelBench(int AVariants) {
+    auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+    internals->UnregisterExtension(IZvRepChnlACe::IID, false);
+    internals->RegisterExtension(IZvRepChnlACe::IID, IRef<IZvApplicationContextExtension>(Channels));
+    Host = std::make_unique<defpanelhost::TFakeHost>();
+    Form.SetBounds(0, 0, 1920, 1080);
+    Form.Show();
+    Panel = new TZvDefinablePanel(&Form);
+    Panel->SetName(u"pnDef");
+    Panel->SetBounds(0, 0, 1900, 1000);
+    Panel->SetParent(&Form);
+    for (int i = 0; i < 200; ++i) {
+      auto* item = new TTestItem(&Form);
+      item->SetName(u"pnItem" + IntToStr(i));
+      item->SetBounds(5 + (i / 40) * 270, 3 + (i % 40) * 23, i % 17 == 0 ? 520 : 260, 23);
+      item->SetInLabel_Caption(u"Položka " + IntToStr(i) + u":");
+      item->SetTabOrder(i);
+      item->SetParent(Panel);
+    }
+    for (int v = 0; v < AVariants; ++v) {
+      const UnicodeString oid =
+          Host->Host.AddLayout(u"Varianta " + IntToStr(v + 1), v + 1 == AVariants ? u"1=1" : u"1=2");
+      if (v == 0) Host->Host.AddRow(oid, SZvNullUserID, u"Name=__DEFPANEL;\r\n", ddDynamicAlways);
+    }
+    auto* data = new TZvMemoryDataset(&Form);
+    data->FieldDefs().Add(u"Name", ftWideString, 40);
+    data->Open();
+    data->AppendRecord({Variant(UnicodeString(u"Novák"))});
+    Source = new TDataSource(&Form);
+    Source->SetDataSet(data);
+    Panel->SetDataSource(Source);
+    Panel->Init(Host->Ctx(), u"SITE");
+  }
+  ~TDefPanelBench() {
+    Form.Hide();
+    delete Panel;
+    Host.reset();
+    Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvRepChnlACe::IID, false);
+  }
+  TStyleContext Style;
+  IRef<TBenchChannels> Channels = MakeObj<TBenchChannels>();
+  std::unique_ptr<defpanelhost::TFakeHost> Host;
+  TForm Form{nullptr};
+  TZvDefinablePanel* Panel = nullptr;
+  TDataSource* Source = nullptr;
+};
+
+void BM_WriteTheTextOf200Items(benchmark::State& state) {
+  TDefPanelBench bench(1);
+  size_t length = 0;
+  for (auto _ : state) length = bench.Panel->BuildDefinitionText().size();
+  state.counters["chars"] = static_cast<double>(length);
+}
+BENCHMARK(BM_WriteTheTextOf200Items)->Unit(benchmark::kMicrosecond);
+
+void BM_ApplyTheTextOf200Items(benchmark::State& state) {
+  TDefPanelBench bench(1);
+  const UnicodeString text = bench.Panel->BuildDefinitionText();
+  for (auto _ : state) bench.Panel->ApplyDefinition(text);
+}
+BENCHMARK(BM_ApplyTheTextOf200Items)->Unit(benchmark::kMicrosecond);
+
+void BM_ReArrange200ItemsFlowing(benchmark::State& state) {
+  TDefPanelBench bench(1);
+  for (auto _ : state) bench.Panel->ReArrangePanels();
+}
+BENCHMARK(BM_ReArrange200ItemsFlowing)->Unit(benchmark::kMicrosecond);
+
+void BM_DataChangeAmongTenVariants(benchmark::State& state) {
+  TDefPanelBench bench(10);
+  for (auto _ : state) bench.Panel->DataSourceDataChange(bench.Source, nullptr);
+  state.counters["variant"] = bench.Panel->GetActualLayoutIndex();
+}
+BENCHMARK(BM_DataChangeAmongTenVariants)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
