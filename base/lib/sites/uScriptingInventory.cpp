@@ -176,7 +176,6 @@ UnicodeString TZvScriptingInventory::BuildZip(bool AWithPackages) {
     ::unlink(U8(textFile).c_str());
     throw;
   }
-  ::unlink(U8(textFile).c_str());
   return zipFile;
 }
 
