@@ -19,7 +19,8 @@ class TNamingSecurity : public TInterfacedObject,
                         public virtual IZvSecurityUserNames {
  public:
   bool PointAccessCheck(const UnicodeString&, const UnicodeString&, int32_t) override { return true; }
-  bool PrivilegeCheck(const UnicodeString&, const UnicodeString&) override { return true; }
+  bool Privileged = true;
+  bool PrivilegeCheck(const UnicodeString&, const UnicodeString&) override { return Privileged; }
   bool GetTableAcces(const UnicodeString&, const UnicodeString&, int32_t) override { return true; }
   UnicodeString GetUserName(const UnicodeString& AUserID) override { return AUserID == u"0000000001" ? u"U" : u"?"; }
   UnicodeString GetUserLoginName(const UnicodeString& AUserID) override {
@@ -39,6 +40,8 @@ class TNamingCentral : public TFakeCentralCache {
   IRef<IZvSecurityManager> GetSecurityManager() override { return Security; }
   UnicodeString GetDayInfo(TDateTime ADate) override { return ADate == Today ? u"Jan" : u"Eva"; }
   TDateTime Today = 0;
+  bool ScriptsActive = false;
+  bool GetActiveScriptsList(TStrings*, TStrings*) override { return ScriptsActive; }
 };
 
 // A container that only reports its active control.
