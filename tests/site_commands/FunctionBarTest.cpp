@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "CommandsRig.h"
+#include "RxMemDS.h"
+#include "UpDown.h"
+#include "uZvNumEdit.h"
 #include "FileSupport.h"
 #include "iSiteServices.h"
 #include "uRunAfterController.h"
@@ -221,6 +224,46 @@ TEST_F(FunctionBar, TheHandlersOfConcreteSites) {
   EXPECT_EQ(Application()->HelpLog[0].first, 1u);
   form->ExecuteCommand(u"Unknown");
   EXPECT_EQ(Application()->HelpLog.size(), 1u);
+}
+
+TEST_F(FunctionBar, AnUpDownStepStaysInItsRangeAndFocusesTheEdit) {
+  TTestSiteForm* form = Open();
+  form->Show();
+  TRxMemoryData data(nullptr);
+  data.FieldDefs().Add(u"Qty", ftInteger);
+  data.Open();
+  data.AppendRecord({Variant(4)});
+  TDataSource source(nullptr);
+  source.SetDataSet(&data);
+  auto* edit = new TZvNumEdit(form);
+  edit->SetParent(form);
+  edit->SetDataSource(&source);
+  edit->SetDataField(u"Qty");
+  auto* other = new TZvMemo(form);
+  other->SetParent(form);
+  TUpDown upDown(nullptr);
+  upDown.SetMin(0);
+  upDown.SetMax(5);
+  upDown.SetAssociate(edit);
+  struct Case {
+    TUpDownDirection Direction;
+    int Expected;
+  };
+  // Browsing: nothing changes.
+  bool allow = false;
+  form->DBNumEditUpDownChangingEx(&upDown, allow, 0, updUp);
+  EXPECT_TRUE(allow);
+  EXPECT_EQ(data.FieldByName(u"Qty")->AsInteger(), 4);
+  data.Edit();
+  const Case cases[] = {{updUp, 5}, {updUp, 5}, {updDown, 4}, {updDown, 3}};
+  for (const Case& c : cases) {
+    other->SetFocus();
+    form->DBNumEditUpDownChangingEx(&upDown, allow, 0, c.Direction);
+    EXPECT_EQ(data.FieldByName(u"Qty")->AsInteger(), c.Expected);
+    EXPECT_TRUE(edit->Focused());
+  }
+  data.Cancel();
+  form->Hide();
 }
 
 }  // namespace

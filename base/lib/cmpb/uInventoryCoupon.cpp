@@ -12,16 +12,23 @@ namespace {
 
 std::unique_ptr<TZvInventoryCouponHolder> gInventoryCouponHolder;
 
-// The class registered for the document type, read afresh.
-TGUID ClassOfDocumentType(const UnicodeString& ACode) {
+// The class registered for the document type, read afresh in the object
+// space's application context.
+TGUID ClassOfDocumentType(const IRef<IZvObjectSpace>& AObjectSpace, const UnicodeString& ACode) {
+  IRef<IZvApplicationContext> context = AObjectSpace->GetAppContext();
   std::unique_ptr<TStringList> lines;
-  CFxRepos::FillStringsFromRepository(AppContext(), u"\\DataDocuments", lines);
+  CFxRepos::FillStringsFromRepository(context ? context : AppContext(), u"\\DataDocuments", lines);
   if (!lines) return TGUID{};
   const int at = lines->IndexOfName(ACode);
   return at < 0 ? TGUID{} : ZRLGuid::UnpackEx(lines->ValueFromIndex(at));
 }
 
 }  // namespace
+
+IRef<IZvCompanyCache> ZvSpaceCompanyCache(const IRef<IZvObjectSpace>& AObjectSpace) {
+  IRef<IZvCompanyCache> company = ZvQueryInterface<IZvCompanyCache>(IRef<IInterface>(AObjectSpace));
+  return company ? company : Supports<IZvCompanyCache>(AObjectSpace);
+}
 
 std::unique_ptr<TStringList> ZvNewSortedUniqueList() {
   auto list = std::make_unique<TStringList>();
@@ -62,7 +69,7 @@ int TZvInventoryCouponHolder::Deactivate(const IRef<IZvObjectSpace>& AObjectSpac
   const int result = Deactivate();
   if (result != 0) return result;
   try {
-    IRef<IZvCompanyCache> company = Supports<IZvCompanyCache>(AObjectSpace);
+    IRef<IZvCompanyCache> company = ZvSpaceCompanyCache(AObjectSpace);
     if (company && company->GetParameterValue(ZvInventoryCouponsOffParameter) == 0 && fDocumentsList->Count() > 0) {
       fPrintList->Clear();
       fObjectSpace = AObjectSpace;
@@ -74,7 +81,7 @@ int TZvInventoryCouponHolder::Deactivate(const IRef<IZvObjectSpace>& AObjectSpac
       const TGUID siteClass = ASite->BusinessObjectCLSID();
       for (int i = 0; i < fDocumentsList->Count(); ++i) {
         const UnicodeString id = fDocumentsList->Strings(i);
-        if (ClassOfDocumentType(coupons->GetDocumentTypeCode(id)) != siteClass) continue;
+        if (ClassOfDocumentType(AObjectSpace, coupons->GetDocumentTypeCode(id)) != siteClass) continue;
         TStringList records;
         coupons->GetCouponRecordIDs(id, &records);
         for (int r = 0; r < records.Count(); ++r) fPrintList->Add(records.Strings(r));

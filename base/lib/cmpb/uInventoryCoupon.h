@@ -11,6 +11,7 @@
 
 class TSiteForm;
 class TZvParameters;
+struct IZvCompanyCache;
 
 inline constexpr TGUID ZvInventoryCouponsOffParameter{0x9B4C1594, 0x1646, 0x4E4A, {0xB2, 0x27, 0xF3, 0xF3, 0xF4, 0xE7, 0x38, 0x38}};
 inline constexpr TGUID CLSID_ZvStoreDocuments{0xF2A0BCC4, 0xCCDE, 0x11D3, {0xAF, 0x49, 0x00, 0x10, 0x5A, 0x30, 0x93, 0x59}};
@@ -55,6 +56,9 @@ TZvInventoryCouponHolder* ZvInventoryCouponHolder();
 void uInventoryCouponInitialization();
 void uInventoryCouponFinalization();
 
+// The company cache an object space answers (by identity query, as a
+// space aggregates it, or as one of its own classes); nil without.
+IRef<IZvCompanyCache> ZvSpaceCompanyCache(const IRef<IZvObjectSpace>& AObjectSpace);
 // A sorted list that ignores duplicates (the holders' collections).
 std::unique_ptr<TStringList> ZvNewSortedUniqueList();
 // The "DYNSQLDEF" list of the print parameters (made when missing) with

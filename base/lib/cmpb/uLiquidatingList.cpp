@@ -88,7 +88,7 @@ int TZvLiquidatingListHolder::Deactivate(const IRef<IZvObjectSpace>& AObjectSpac
   const int result = Deactivate();
   if (result != 0) return result;
   try {
-    IRef<IZvCompanyCache> company = Supports<IZvCompanyCache>(AObjectSpace);
+    IRef<IZvCompanyCache> company = ZvSpaceCompanyCache(AObjectSpace);
     if (company && company->GetParameterValue(ZvLiquidatingListPrintParameter) > static_cast<int32_t>(APrint)) {
       fObjectSpace = AObjectSpace;
       if (CollectPrintList(fBookEntriesList.get())) {

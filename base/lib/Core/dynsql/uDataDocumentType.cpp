@@ -65,6 +65,13 @@ TGUID ClassOfType(const CFxDataDocumentType::TAppContext& A, const UnicodeString
   return ZRLGuid::UnpackEx(packed);
 }
 
+// The application context the object space belongs to (the process's
+// when it names none).
+CFxDataDocumentType::TAppContext SpaceContext(const IRef<IZvObjectSpace>& AObjectSpace) {
+  CFxDataDocumentType::TAppContext context = AObjectSpace->GetAppContext();
+  return context ? context : AppContext();
+}
+
 }  // namespace
 
 void CFxDataDocumentType::LoadDataDocuments(const TAppContext& AppContext) {
@@ -148,7 +155,7 @@ TGUID CFxDataDocumentType::GetObjectPersistClassIDByDocumentType(const TAppConte
 TGUID CFxDataDocumentType::GetDefaultDynSourceIDByDocumentType(const IRef<IZvObjectSpace>& AObjectSpace,
                                                                const UnicodeString& ADocumentType) {
   ZRL_ASSERT(AObjectSpace);
-  const TGUID cls = ClassOfType(AppContext(), ADocumentType, true);
+  const TGUID cls = ClassOfType(SpaceContext(AObjectSpace), ADocumentType, true);
   IRef<IZvBusinessObject> object = AObjectSpace->CreateObject(cls);
   return object ? object->GetDefaultDynSourceID() : TGUID{};
 }
@@ -156,7 +163,7 @@ TGUID CFxDataDocumentType::GetDefaultDynSourceIDByDocumentType(const IRef<IZvObj
 void CFxDataDocumentType::RegisterDataDocumentType(const TAppContext& AppContext, const TGUID& AClassID,
                                                    const UnicodeString& ADocumentType, bool ARegister) {
   if (ADocumentType.empty()) return;
-  TZvRepository repository(AppContext, false);
+  TZvRepository repository(AppContext, true);
   repository.SetRootKey(CLASSES_ROOT);
   if (repository.OpenKey(u"\\DataDocuments", true)) {
     if (ARegister)
@@ -201,9 +208,10 @@ bool CFxDataDocumentType::GetDocumentIDsAndTypesByParams(const IRef<IZvObjectSpa
 UnicodeString CFxDataDocumentType::GetTableName(const IRef<IZvObjectSpace>& AObjectSpace,
                                                const UnicodeString& ADocumentType) {
   ZRL_ASSERT(AObjectSpace);
-  const TGUID cls = ClassOfType(AppContext(), ADocumentType, true);
+  const TAppContext context = SpaceContext(AObjectSpace);
+  const TGUID cls = ClassOfType(context, ADocumentType, true);
   const TGUID persist = ZvGetPersistCLSIDforCOMCLSID(AObjectSpace, cls);
-  const UnicodeString table = TZvPersistSQLClassIterator::GetTableNameForPersistCLSID(AppContext(), persist);
+  const UnicodeString table = TZvPersistSQLClassIterator::GetTableNameForPersistCLSID(context, persist);
   if (SameText(table, u"BankStatements2")) return u"BankStatements";
   if (SameText(table, u"Compensations2")) return u"Compensations";
   return table;

@@ -50,7 +50,8 @@ class CFxDataDocumentType {
   static bool GetDocumentIDsAndTypesByParams(const IRef<IZvObjectSpace>& AObjectSpace, const UnicodeString& ADocQueueCode,
                                              int32_t AOrdNumber, const UnicodeString& APeriodCode,
                                              std::vector<TDocumentIDAndTypeRecord>& AList);
-  // The table of the type's persistence class ("BankStatements2" and
+  // The table of the type's persistence class in the object space's
+  // application context ("BankStatements2" and
   // "Compensations2" are answered without the 2).
   static UnicodeString GetTableName(const IRef<IZvObjectSpace>& AObjectSpace, const UnicodeString& ADocumentType);
 
