@@ -215,8 +215,8 @@ function(olvar_shared_framework)
   if(TARGET olvar_framework OR NOT OLVAR_SHARED_FRAMEWORK)
     return()
   endif()
-  set(layers olvar_platform olvar_db olvar_vcl olvar_zrl olvar_core olvar_zvcl olvar_zcl olvar_cmplvcl olvar_objrepos
-      olvar_integrations olvar_qrpt olvar_hbd olvar_rolls olvar_profilerw olvar_multicash)
+  set(layers olvar_platform olvar_db olvar_vcl olvar_zrl olvar_core olvar_zvcl olvar_zcl olvar_cmplvcl olvar_sites olvar_objrepos
+      olvar_integrations olvar_qrpt olvar_hbd olvar_rolls olvar_profilerw olvar_cmpb olvar_multicash)
   set(files)
   foreach(l ${layers})
     list(APPEND files $<TARGET_FILE:${l}>)

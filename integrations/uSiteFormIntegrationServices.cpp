@@ -4,8 +4,13 @@
 #include "uDataProtectionFrameFormIntegration.h"
 #include "uGuideFrameFormIntegration.h"
 #include "uUserDefinedFrameFormIntegration.h"
+#include "uZvDBRollTreeView.h"
 
 void uSiteFormIntegrationServicesInitialization() {
+  // The assistant names the roll tree view, a control of this layer.
+  ZvSiteFormSeams().IsDBRollTreeView = [](TControl* AControl) {
+    return dynamic_cast<TZvDBRollTreeView*>(AControl) != nullptr;
+  };
   IRef<IZvSimpleIOC> registry = ZvSiteFormRegistry();
   if (!registry) return;
   registry->RegisterType(u"UserDefinedFrameFormIntegration", [] {
@@ -22,4 +27,4 @@ void uSiteFormIntegrationServicesInitialization() {
 }
 
 // The registry goes with the site form's unit, which ends after this one.
-void uSiteFormIntegrationServicesFinalization() {}
+void uSiteFormIntegrationServicesFinalization() { ZvSiteFormSeams().IsDBRollTreeView = nullptr; }

@@ -339,18 +339,8 @@ void TSiteForm::BuildComponents() {
 
   aclFunc = new TZvActionList(this);
   aclFunc->SetName(u"aclFunc");
-  aclFunc->OnExecute = [this](TBasicAction* AAction, bool& AHandled) {
-    if (auto* action = dynamic_cast<TContainedAction*>(AAction)) LogActionExecution(action, AHandled);
-  };
-  aclFunc->OnUpdate = [this](TBasicAction* AAction, bool& AHandled) {
-    auto* action = dynamic_cast<TCustomAction*>(AAction);
-    if (!action) return;
-    bool enabled = action->Enabled();
-    if (UpdateFuncAction(action, enabled)) {
-      action->SetEnabled(enabled);
-      AHandled = true;
-    }
-  };
+  aclFunc->OnExecute = [this](TBasicAction* AAction, bool& AHandled) { aclFuncExecute(AAction, AHandled); };
+  aclFunc->OnUpdate = [this](TBasicAction* AAction, bool& AHandled) { aclFuncUpdate(AAction, AHandled); };
   auto funcAction = [this](const char16_t* AName, const char16_t* ACategory, const char16_t* ACaption) {
     auto* action = new TZvAction(this);
     action->SetName(AName);
@@ -373,6 +363,12 @@ void TSiteForm::BuildComponents() {
   actWDRHelpers->SetVisible(false);
   actWDRHelpers->SetActionList(aclFunc);
   actCreateMsg = funcAction(u"actCreateMsg", u"", u"Vytvořit vzkaz");
+  actSkipGuide->OnExecute = [this](TObject* Sender) { actSkipGuideExecute(Sender); };
+  actSkipGuide->OnUpdate = [this](TObject* Sender) { actSkipGuideUpdate(Sender); };
+  actPasteTimeStamp->OnExecute = [this](TObject* Sender) { actPasteTimeStampExecute(Sender); };
+  actPasteTimeStamp->OnUpdate = [this](TObject* Sender) { actPasteTimeStampUpdate(Sender); };
+  actCreateMsg->OnExecute = [this](TObject* Sender) { actCreateMsgExecute(Sender); };
+  BuildCommandComponents();
 }
 
 TSiteForm::~TSiteForm() {
@@ -502,8 +498,6 @@ TMenuItem* TSiteForm::MenuItemByName(const UnicodeString& AName) {
       if (TMenuItem* item = container->MenuItemByName(AName)) return item;
   return ZvMenuItemByName(AName, mnuSite->Items());
 }
-
-void TSiteForm::ExecuteCommand(const UnicodeString& ASiteCommand) { DoExecuteCommand(ASiteCommand); }
 
 TControl* TSiteForm::GetSiteLinkPanel() { return pnSite; }
 
@@ -643,7 +637,7 @@ void TSiteForm::SetupSiteForm() {
   actPasteTimeStamp->SetVisible(SupportsPasteTimeStamp());
   fPackedServiceGUID = ZRLGuid::Pack(ZvSiteFormServiceGUID);
   fPackedFormSiteClsid = ZRLGuid::NullPacked();
-  fControlBoxTopOffset = 0;
+  ApplyControlBoxTopOffset(ZvControlBoxTopOffsetDefault);
   fScriptingEngine = nullptr;
 }
 
@@ -659,14 +653,8 @@ void TSiteForm::InitSite(const IRef<IZvSite>& ASite) {
   RegisterAfterSavePrintPoints(fAfterSavePrintManager.get());
   RunHookIfPresent(u"_RegisterAfterSavePrintPoints_Hook");
   AfterRegisterAfterSavePrintPoints(fAfterSavePrintManager.get());
-  // The automatic-message helpers the site names, for a site of a real
-  // business class only.
-  const TGUID bo = GetBusinessObjectCLSID();
-  if (!ZRLGuid::IsNullOrFull(bo)) {
-    TStringList classes;
-    FillWDRHelperClasses(&classes);
-    for (int i = 0; i < classes.Count(); ++i) fWDRHelpers->Add(ZRLGuid::UnpackEx(classes.Strings(i)));
-  }
+  // The automatic-message helpers, for a site of a real business class only.
+  BuildWDRHelpers();
   RegisterSiteOpening();
 }
 
@@ -695,8 +683,7 @@ void TSiteForm::BeforeContainerUnlink() {
 
 void TSiteForm::InitSelf() {
   SITE_PROFILER_SCOPE("InitSelf");
-  // The "UserAction" function is built by the run-after controller's
-  // owner once its points are read (the site's commands).
+  BuildUserAction();
   if (ZvSiteFormSeams().InitDefinablePanels)
     ZvSiteFormSeams().InitDefinablePanels(this);
   else
@@ -762,7 +749,7 @@ void TSiteForm::FormShow(TObject*) {
   CheckRegisteredSecurityPoints();
   pnSite->SetAlign(alClient);
   if (fFirstActivate) {
-    // The status bar's texts belong to the site's commands.
+    FillStatusBar();
     if (!fFastSearchMade) {
       fFastSearchMade = true;
       fFastSearch = CreateFastSearch();
@@ -862,7 +849,7 @@ void TSiteForm::RefreshFunctionBar() {
       pnSite->SetColor(fStyledSitePanelColor);
     }
   }
-  fControlBoxTopOffset = 0;
+  ApplyControlBoxTopOffset(ZvControlBoxTopOffsetDefault);
 }
 
 void TSiteForm::WMAfterOpenSite(TMessage&) {

@@ -29,10 +29,12 @@
 #include "iZCLDialogs.h"
 #include "iZRLObjects.h"
 #include "uAfterSavePrintManager.h"
+#include "UpDown.h"
 
 class TContainedAction;
 class TDataSet;
 class TDataSource;
+class TField;
 class TStrings;
 class TZvAction;
 class TZvActionList;
@@ -139,6 +141,74 @@ struct IZvScriptDebugger : public virtual IInterface {
   virtual void ReloadAllScripts() = 0;
 };
 
+// --- what the site's commands ask of the host (declared only)
+
+// The host's inspector window, a service of the application context.
+struct IZvInspectorACe : public virtual IZvApplicationContextExtension {
+  static constexpr TGUID IID{0xEE609B2A, 0xDAD9, 0x42C9, {0x9E, 0xD5, 0x08, 0x29, 0x12, 0xBD, 0x23, 0xB7}};
+  virtual bool GetVisible() = 0;
+  virtual void SetVisible(bool AValue) = 0;
+};
+// The shell service's opening of the shell (beside its favourites).
+struct IZvShellOpening : public virtual IInterface {
+  static constexpr TGUID IID{0x1D0C9E37, 0x5B62, 0x4A1F, {0x9C, 0x30, 0x7E, 0x41, 0x88, 0x2B, 0xD6, 0x05}};
+  virtual void OpenShell(int32_t AMode, const IRef<IZvContext>& AContext) = 0;
+};
+// The names of users by their identifier (the security manager's).
+struct IZvSecurityUserNames : public virtual IInterface {
+  static constexpr TGUID IID{0x7B9F41E2, 0x06D3, 0x4C85, {0xA2, 0x1B, 0xC4, 0x55, 0x0E, 0x93, 0x7A, 0x68}};
+  virtual UnicodeString GetUserName(const UnicodeString& AUserID) = 0;
+  virtual UnicodeString GetUserLoginName(const UnicodeString& AUserID) = 0;
+};
+// The usage record of functions run from a site (a business class of the
+// base object space).
+inline constexpr TGUID CLSID_ZvActionExecutionLog{0xDA562EA6, 0x90CF, 0x49BC, {0xB6, 0xB1, 0x9E, 0x4E, 0xA0, 0x03, 0xE4, 0xAC}};
+struct IZvActionExecutionLog : public virtual IInterface {
+  static constexpr TGUID IID{0x5C2E8F14, 0x7A39, 0x4B06, {0x91, 0xD8, 0x3F, 0x62, 0xA0, 0x4B, 0xE7, 0x1C}};
+  virtual void LogActionExecution(const TGUID& ASiteCLSID, const UnicodeString& AName, const UnicodeString& ACaption,
+                                  const UnicodeString& AScriptPackageName) = 0;
+};
+// The automatic-message definitions of a business class (a business class
+// of the base object space): name=value pairs.
+inline constexpr TGUID CLSID_ZvWDRDefinitions{0xFA87C813, 0xC780, 0x455B, {0x85, 0xFB, 0x37, 0x54, 0x2D, 0x6B, 0x02, 0x3A}};
+struct IZvWDRDefinitions : public virtual IInterface {
+  static constexpr TGUID IID{0x2B71D0A8, 0xC5E3, 0x4F49, {0xB6, 0x0D, 0x8E, 0x17, 0x3A, 0x54, 0xC2, 0x9F}};
+  virtual void ListDefinitions(const TGUID& AClassID, TStrings* APairs) = 0;
+};
+// The default helper class and the helper of one stored definition.
+inline constexpr TGUID CLSID_ZvWDRDefaultHelper{0xF39CD687, 0x42C5, 0x4F2A, {0x84, 0x11, 0x07, 0x01, 0x0E, 0xFD, 0x41, 0x36}};
+inline constexpr TGUID CLSID_ZvWDRDefinitionHelper{0x69D8CB14, 0x6B95, 0x498A, {0x8A, 0xBA, 0xE4, 0x30, 0xE0, 0xD1, 0xA3, 0xF3}};
+// The message site and the operation that creates a message.
+inline constexpr TGUID CLSID_ZvMessageSite{0xEAD42631, 0x560F, 0x4A18, {0xBC, 0xDB, 0xAD, 0x9E, 0xB9, 0x19, 0x42, 0xAE}};
+inline constexpr TGUID ZvCreateMsgOperation{0x2141A86D, 0x8185, 0x4330, {0x8C, 0x49, 0xFE, 0x04, 0x06, 0xB4, 0x19, 0x96}};
+
+// What the status bar of a site shows, gathered from the session.
+struct TZvSiteStatusInfo {
+  bool Logged = false;
+  UnicodeString UserName, CompanyName, ComputerName, Version, Connection;
+  UnicodeString DayToday, DayTomorrow;  // who has a name day
+  TDateTime Today = 0;
+  bool Local = true;
+  UnicodeString ServerName;
+  int32_t Port = 8090;
+};
+struct TZvSiteStatusTexts {
+  UnicodeString Panels[6];  // 1 to 5 are the site's
+  UnicodeString Hints[6];
+};
+// The texts of panels 1 to 5 and their hints for the localization and the
+// edition (ZvSystemID).
+TZvSiteStatusTexts ZvSiteStatusTexts(const TZvSiteStatusInfo& AInfo);
+// "Hotline: %s" by localization and edition; empty where none is offered.
+UnicodeString ZvSiteHotlineText();
+// The info panel over a multi-line grid is named by this prefix and the grid.
+inline constexpr const char16_t* SZvInfoPanelPrefix = u"pnInfoPanel_";
+inline constexpr const char16_t* SZvInfoPanelHint =
+    u"Zde je vidět celkový počet vybraných \r\nzáznamů, pořadové číslo aktuálního \r\nzáznamu a počet označených.";
+inline constexpr const char16_t* SZvNoUserFunction = u"Není možné vyvolat uživatelskou funkci.";
+inline constexpr const char16_t* SZvAssistantFooter = u"Zobrazit úplný seznam témat nápovědy";
+inline constexpr int32_t ZvControlBoxTopOffsetDefault = -2147483647;
+
 class TSiteForm;
 
 // Work of layers above this one, put in by their unit starts. An empty
@@ -159,6 +229,8 @@ struct TZvSiteFormSeams {
   // Whether a printer can be used (the report layer's check, which tells
   // the user when none can); empty: the platform's printer list.
   std::function<bool(TCustomForm* AForm)> AreThereAvailablePrinters;
+  // Whether a control is the roll tree view (the integrations' control).
+  std::function<bool(TControl* AControl)> IsDBRollTreeView;
 };
 TZvSiteFormSeams& ZvSiteFormSeams();
 
@@ -243,6 +315,11 @@ class TSiteForm : public TForm,
   TZvLabel* lblRunningAgendas = nullptr;
   TZvActionList* aclSite = nullptr;
   TZvAction* actHelpConnectToDebuger = nullptr;
+  TZvAction *actHelpContext = nullptr, *actHelpAssistant = nullptr, *actHelpIndex = nullptr, *actHelpNews = nullptr,
+            *actHelpShowHideInspector = nullptr;
+  TZvAction *actKvorSupportOpen = nullptr, *actKvorHelpdeskNewRequests = nullptr,
+            *actKvorHelpdeskMyRequirements = nullptr, *actKvorHelpdeskSendTechInfo = nullptr,
+            *actKvorHelpdeskSettings = nullptr;
   TZvActionList* aclFunc = nullptr;
   TZvAction *actSkipGuide = nullptr, *actPasteTimeStamp = nullptr, *actCreateMsg = nullptr;
   TZvMultiAction* actWDRHelpers = nullptr;
@@ -304,6 +381,46 @@ class TSiteForm : public TForm,
   void FormHide(TObject* Sender) {}
   void FormDestroy(TObject* Sender);
   void Dispatch(TMessage& Message) override;
+
+  // --- status bar, help, view, support and function-bar commands
+  void FillStatusBar();
+  virtual void GetStatusInfo(TZvSiteStatusInfo& AInfo);
+  void sbarSiteResize(TObject* Sender);
+  void actHelpContextExecute(TObject* Sender);
+  void actHelpIndexExecute(TObject* Sender);
+  void actHelpNewsExecute(TObject* Sender);
+  void actHelpAssistantExecute(TObject* Sender);
+  void actHelpShowHideInspectorExecute(TObject* Sender);
+  void miHelpAboutClick(TObject* Sender);
+  void miShowScriptingClick(TObject* Sender);
+  void actKvorSupportOpenExecute(TObject* Sender);
+  void actKvorHelpdeskNewRequestsExecute(TObject* Sender);
+  void actKvorHelpdeskMyRequirementsExecute(TObject* Sender);
+  void actKvorHelpdeskSettingsExecute(TObject* Sender);
+  void actKvorHelpdeskSendTechInfoExecute(TObject* Sender);
+  void miShowMultiGridInfoPanelsClick(TObject* Sender);
+  // Puts the info panels over the multi-line grids under pnSite, or takes them away.
+  void ApplyMultiGridInfoPanels(bool AOn);
+  void miViewFastSearchClick(TObject* Sender);
+  void actPasteTimeStampExecute(TObject* Sender);
+  void actPasteTimeStampUpdate(TObject* Sender);
+  void actCreateMsgExecute(TObject* Sender);
+  void actCreateMsgExecuteItem(TObject* Sender, int AIndex);
+  void actSkipGuideExecute(TObject* Sender);
+  void actSkipGuideUpdate(TObject* Sender);
+  void aclFuncExecute(TBasicAction* AAction, bool& AHandled);
+  void aclFuncUpdate(TBasicAction* AAction, bool& AHandled);
+  void FormShortCut(TWMKey& Msg, bool& Handled);
+  // The control box's top offset: the default value decides by the tabs.
+  void ApplyControlBoxTopOffset(int32_t AValue);
+  TZvMultiAction* UserAction() const { return fUserAction; }
+  UnicodeString LastSiteCommand() const { return fLastSiteCommand; }
+  // Handlers for the controls of concrete sites.
+  void GetBooleanText(TField* Sender, UnicodeString& Text, bool DisplayText);
+  void SetBooleanText(TField* Sender, const UnicodeString& Text);
+  void GetMemoText(TField* Sender, UnicodeString& Text, bool DisplayText);
+  UnicodeString GetDataTextAsDocumentType(TObject* Sender, const UnicodeString& ADataText);
+  void DBNumEditUpDownChangingEx(TObject* Sender, bool& AllowChange, int16_t NewValue, TUpDownDirection Direction);
 
   // --- stored properties helpers
   void SavingPropertiesCheckedAction(TZvParameters* AParams, TZvAction* AAction);
@@ -394,7 +511,7 @@ class TSiteForm : public TForm,
   // --- virtual operations, in slot order
   virtual void DoOpenDone() {}
   virtual void RegisterSiteOpening();
-  virtual void LogActionExecution(TContainedAction* AAction, bool& AHandled) {}
+  virtual void LogActionExecution(TContainedAction* AAction, bool& AHandled);
   virtual int GetDefaultPrintIndex() { return 0; }
   virtual void PrepareSiteControls() {}
   virtual void BeforePrint(const UnicodeString& APrintID, TZvParameters* AParams) {}
@@ -409,7 +526,7 @@ class TSiteForm : public TForm,
   virtual bool ReservedObjectCheckA(TObject* AObject);
   virtual bool ReservedObjectCheckB(TObject* AObject);
   virtual void BeforePrintExecute(const UnicodeString& APrintID, TZvParameters* AParams) {}
-  virtual void AddAssistantFooter() {}
+  virtual void AddAssistantFooter();
   virtual void PrepareAssistantControls() {}
   virtual bool IsUserDefinedSite();
   UnicodeString GetSiteBusinessComCLSID() override;
@@ -422,7 +539,7 @@ class TSiteForm : public TForm,
   virtual void GetDocumentsForAfterSavePrintPoint(const UnicodeString& APointID, TStrings* ADocuments);
   virtual bool AcceptsInfoPanel(TControl* AGrid) { return true; }
   virtual void RequiredOverride();
-  virtual void DoExecuteCommand(const UnicodeString& ASiteCommand) {}
+  virtual void DoExecuteCommand(const UnicodeString& ASiteCommand);
   virtual void RegisterShellSelfLinks(TZvShellSelfLinksManager* AManager);
   virtual bool SupportsSiteShortcut() { return true; }
   virtual bool ReservedForwardingQueryA() { return ReservedQueryA(); }
@@ -437,10 +554,10 @@ class TSiteForm : public TForm,
   virtual bool SupportsPasteTimeStamp() { return false; }
   virtual void ReservedHookA() {}
   virtual void ReservedHookB() {}
-  virtual void FillWDRHelperClasses(TStrings* AList) {}
+  virtual void FillWDRHelperClasses(TStrings* AList);
   TGUID GetBusinessObjectCLSID() override { return TGUID{}; }
   virtual void AfterOpenSite() {}
-  virtual void FillCreateMsgParams(TZvParameters* AParams, bool AWithoutLink) {}
+  virtual void FillCreateMsgParams(TZvParameters* AParams, bool AWithoutLink);
   virtual IRef<IZvSiteFastSearch> CreateFastSearch() { return nullptr; }
   virtual bool SupportsCreateMsg() { return true; }
   void InitializationFastSearchDefinition() override {}
@@ -475,17 +592,19 @@ class TSiteForm : public TForm,
   virtual void PreLoadingProperties(TZvParameters* AParams) {}
   virtual void BeforeLoadingProperties(TZvParameters* AParams);
   virtual void LoadingProperties(TZvParameters* AParams);
-  // Where descendants correct older stored layouts.
-  virtual void AfterLoadingProperties() {}
+  // Where descendants correct older stored layouts; the base narrows the
+  // row-type columns of 30 pixels to 29 (an older layout's width).
+  virtual void AfterLoadingProperties();
   virtual void SetDefaultProperties();
   virtual void AfterSavingProperties() {}
   virtual TControl* GetSiteLinkPanel();
   virtual void FillListWithSelectedRows(TStrings* AList);
-  virtual UnicodeString GetAssistantTextForControl(TControl* AControl) { return {}; }
+  // The assistant's topic of a control; true when it has one.
+  virtual bool GetAssistantTextForControl(TControl* AControl, UnicodeString& AText, int32_t& AHelpContext);
   virtual void InternalCloseSiteCleaning() {}
   virtual void ResetAccountLayout(int ALayout) {}
   virtual TZvCustomPageControl* GetSitePageControl() { return nullptr; }
-  virtual void ResetQUnitDisplayWidth(int AWidth) {}
+  virtual void ResetQUnitDisplayWidth(int AWidth);
   virtual void SaveGlobParams(TZvParameters* AParams) {}
   virtual void AfterChangeGlobParamsValue() {}
 
@@ -553,7 +672,22 @@ class TSiteForm : public TForm,
   bool fControllerBound = false;
   IRef<IZvFrameSite> fFrameSiteFace;
   int32_t fHelpContext = 0;
+  UnicodeString fLastSiteCommand;
+  bool fStatusBarFilled = false;
+
+  void BuildCommandComponents();
+  void BuildUserAction();
+  void BuildWDRHelpers();
+  void WalkAssistant(TWinControl* AParent, TControl*& AFocused);
+  void OpenMessageSite(TZvParameters* AParams);
 };
+
+// The parts of the form that reach the multi-line grid (a unit of their
+// own: the multi-line grid's names clash with the data grid's).
+bool ZvSiteIsMultiGrid(TControl* AControl);
+bool ZvSiteIsShowGrid(TControl* AControl);
+// Row-type columns 30 pixels wide become 29 in every multi-line grid under AParent.
+void ZvSiteNarrowRowTypeColumns(TWinControl* AParent);
 
 void fSiteInitialization();
 void fSiteFinalization();

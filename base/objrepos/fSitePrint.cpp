@@ -241,7 +241,4 @@ void TSiteForm::CheckProgPoint(const TGUID& AProgPoint) {
 // ---------------------------------------------------------------------------
 // Run-after points
 
-void TSiteForm::RunTypeAction(TZvAspAction AAction, const IRef<IZvBusinessObject>& AObject, int32_t AActionID) {
-  ZRL_ASSERT(fRunAfterController);
-  fRunAfterController->RunType(AAction, AObject, AActionID);
-}
+

@@ -64,4 +64,6 @@ struct IZvSiteFastSearch : public virtual IInterface {
   virtual void SetDefaultProperties() = 0;
   // ASiteForm: the form (its IZvSiteForm).
   virtual void ShowMenuItem(const IRef<IZvSiteForm>& ASiteForm) = 0;
+  // Shows or hides the search line (the view menu's switch).
+  virtual void SwitchVisual(bool AVisible) {}
 };

@@ -5,6 +5,8 @@
 #include "uMultiCashDriver.h"
 #include "uSEPADriverServices.h"
 #include "uSEPAStatementImport.h"
+#include "uInventoryCoupon.h"
+#include "uLiquidatingList.h"
 
 // The settings dialog's unit (fMultiCashProperties): named here without its
 // form headers, which clash with the driver utilities' in one batch.
@@ -18,6 +20,8 @@ static const TUnitEntry kUnits[] = {
     {"uSEPAStatementImport", uSEPAStatementImport_Initialize, nullptr},
     {"fProfilingHandler", fProfilingHandlerInitialization, fProfilingHandlerFinalization},
     {"fMultiCashProperties", fMultiCashPropertiesInitialization, fMultiCashPropertiesFinalization},
+    {"uLiquidatingList", uLiquidatingListInitialization, uLiquidatingListFinalization},
+    {"uInventoryCoupon", uInventoryCouponInitialization, uInventoryCouponFinalization},
 };
 
 TUnitTable MultiCashUnits() { return {kUnits, sizeof(kUnits) / sizeof(kUnits[0])}; }

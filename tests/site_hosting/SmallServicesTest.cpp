@@ -58,7 +58,11 @@ class TWizard : public TInterfacedObject, public virtual IZvCustomerPortalSendWi
   }
 };
 
-class THelper : public TInterfacedObject, public virtual IZvWDRHelperInit, public virtual IZvWDRHelper {};
+class THelper : public TInterfacedObject, public virtual IZvWDRHelperInit, public virtual IZvWDRHelper {
+ public:
+  UnicodeString GetOwnDefinitionID() override { return ZRLGuid::NullPacked(); }
+  bool IsOwnDefinitionOnly() override { return false; }
+};
 
 class SmallServicesFactory : public ::testing::Test {
  protected:

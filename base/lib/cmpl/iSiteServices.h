@@ -83,12 +83,30 @@ class CFxSumFieldsEditor {
 TZvBitmapIds ZvCreateBitmapIds(std::initializer_list<TGUID> AIds);
 
 // A watchdog-request helper; the site form names what it asks of one.
+// The operations keep their order: the site form asks the eighth and the
+// ninth.
 struct IZvWDRHelper : public virtual IInterface {
   static constexpr TGUID IID{0x4431188A, 0x9556, 0x480D, {0xB5, 0xE4, 0xE0, 0x28, 0x22, 0xE0, 0x8B, 0xE2}};
+  virtual UnicodeString GetCaption() { return {}; }
+  virtual UnicodeString GetHint() { return {}; }
+  virtual int32_t GetItemCount() { return 0; }
+  virtual UnicodeString GetItemCaption(int32_t AIndex) { return {}; }
+  virtual void ExecuteItem(int32_t AIndex) {}
+  virtual bool GetEnabled() { return true; }
+  virtual void Refresh() {}
+  // The packed identifier of the one stored definition the helper stands
+  // for (the null packed GUID for none) ...
+  virtual UnicodeString GetOwnDefinitionID() = 0;
+  // ... and whether it offers that definition only (then the site leaves it out).
+  virtual bool IsOwnDefinitionOnly() = 0;
 };
 
 struct IZvWDRHelperInit : public virtual IInterface {
   static constexpr TGUID IID{0x70BAD35D, 0x4284, 0x485B, {0xB5, 0xE4, 0xD9, 0x00, 0xB5, 0x3D, 0x69, 0xFC}};
+  // The site form the helper works for.
+  virtual void InitHelper(TCustomForm* ASiteForm) {}
+  // The stored definition a helper of one definition offers.
+  virtual void SetDefinition(const UnicodeString& AName, const UnicodeString& AValue) {}
 };
 
 // The site form's helpers, created through the class-object factory and
@@ -99,6 +117,8 @@ class TZvWDRHelperList : public TObject {
   // The new helper; a class the factory does not know or an object without
   // IZvWDRHelperInit raises (nothing is added).
   IRef<IZvWDRHelperInit> Add(const TGUID& AWDRCLSID);
+  // A helper made elsewhere, kept as it is.
+  void Append(const IRef<IInterface>& AHelper) { fWDRHelperList->Add(AHelper); }
   int GetCount() { return fWDRHelperList->GetCount(); }
   // Nil when the helper at the index is no IZvWDRHelper.
   IRef<IZvWDRHelper> GetItem(int AIndex);

@@ -27,6 +27,7 @@
 #include "uDescriptors.h"
 #include "uRepObj.h"
 #include "uDynamicSQLDescriptors.h"
+#include "uDataDocumentType.h"
 #include "uDefRollObj.h"
 #include "Backend.Run.h"
 #include "Backend.Repos.h"
@@ -98,6 +99,7 @@ static const TUnitEntry kUnits[] = {
     {"uRepChnl", uRepChnlInitialization, uRepChnlFinalization},
     {"uEvalObj", uEvalObjInitialization, uEvalObjFinalization},
     {"uDynamicSQLDescriptors", uDynamicSQLDescriptorsInitialization, uDynamicSQLDescriptorsFinalization},
+    {"uDataDocumentType", uDataDocumentTypeInitialization, uDataDocumentTypeFinalization},
     {"uDataset", uDatasetInitialization, uDatasetFinalization},
     {"uCustomObjectDataSet", uCustomObjectDataSetInitialization, uCustomObjectDataSetFinalization},
     {"uObjectDataSet", uObjectDataSetInitialization, uObjectDataSetFinalization},

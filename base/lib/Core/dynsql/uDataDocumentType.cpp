@@ -1,0 +1,222 @@
+#include "uDataDocumentType.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "StringList.h"
+#include "iBusinessObjects.h"
+#include "iObjectSpaces.h"
+#include "iPersistActions.h"
+#include "iReposFunc.h"
+#include "iZRLGuids.h"
+#include "uError.h"
+#include "uRepObj.h"
+#include "uRepos.h"
+#include "uRowBuffer.h"
+
+namespace {
+
+// Upper-case keys: document types and packed class identifiers are looked
+// up without regard to case, as the repository's names are.
+using TMap = std::map<UnicodeString, UnicodeString>;
+
+struct TCaches {
+  std::mutex Lock;
+  std::shared_ptr<const TMap> TypeToClass, ClassToType, TypeToPersist;
+};
+
+TCaches& Caches() {
+  static TCaches caches;
+  return caches;
+}
+
+std::shared_ptr<const TMap> Take(std::shared_ptr<const TMap> TCaches::*AField) {
+  TCaches& c = Caches();
+  std::lock_guard<std::mutex> l(c.Lock);
+  return c.*AField;
+}
+
+std::shared_ptr<const TMap> TypeToClass(const CFxDataDocumentType::TAppContext& A) {
+  CFxDataDocumentType::LoadDataDocuments(A);
+  return Take(&TCaches::TypeToClass);
+}
+
+std::shared_ptr<const TMap> ClassToType(const CFxDataDocumentType::TAppContext& A) {
+  CFxDataDocumentType::LoadDataDocuments(A);
+  return Take(&TCaches::ClassToType);
+}
+
+UnicodeString Find(const TMap& AMap, const UnicodeString& AKey) {
+  auto it = AMap.find(UpperCase(AKey));
+  return it == AMap.end() ? UnicodeString() : it->second;
+}
+
+void AddUnique(TMap& AMap, const UnicodeString& AKey, const UnicodeString& AValue) {
+  if (!AMap.emplace(UpperCase(AKey), AValue).second) throw EListError(u"Duplicates not allowed");
+}
+
+TGUID ClassOfType(const CFxDataDocumentType::TAppContext& A, const UnicodeString& AType, bool ARaise) {
+  const UnicodeString packed = Find(*TypeToClass(A), AType);
+  if (packed.empty()) {
+    if (ARaise) throw ZvError(ZvErrDocumentTypeNoClass, SZvDocumentTypeNoClass, esSerious, {AType});
+    return TGUID{};
+  }
+  return ZRLGuid::UnpackEx(packed);
+}
+
+// The application context the object space belongs to (the process's
+// when it names none).
+CFxDataDocumentType::TAppContext SpaceContext(const IRef<IZvObjectSpace>& AObjectSpace) {
+  CFxDataDocumentType::TAppContext context = AObjectSpace->GetAppContext();
+  return context ? context : AppContext();
+}
+
+}  // namespace
+
+void CFxDataDocumentType::LoadDataDocuments(const TAppContext& AppContext) {
+  TCaches& c = Caches();
+  std::lock_guard<std::mutex> l(c.Lock);
+  if (c.TypeToClass) return;
+  std::unique_ptr<TStringList> lines;
+  CFxRepos::FillStringsFromRepository(AppContext, u"\\DataDocuments", lines);
+  auto typeToClass = std::make_shared<TMap>();
+  auto classToType = std::make_shared<TMap>();
+  for (int i = 0; lines && i < lines->Count(); ++i) {
+    const UnicodeString type = lines->Names(i), packed = lines->ValueFromIndex(i);
+    AddUnique(*typeToClass, type, packed);
+    AddUnique(*classToType, packed, type);
+  }
+  c.TypeToClass = std::move(typeToClass);
+  c.ClassToType = std::move(classToType);
+}
+
+void CFxDataDocumentType::LoadPersistClassIDs(const TAppContext& AppContext) {
+  if (Take(&TCaches::TypeToPersist)) return;
+  // The types first: they take the lock themselves.
+  std::shared_ptr<const TMap> classToType = ClassToType(AppContext);
+  TCaches& c = Caches();
+  std::lock_guard<std::mutex> l(c.Lock);
+  if (c.TypeToPersist) return;
+  std::unique_ptr<TStringList> lines;
+  CFxRepos::FillStringsFromRepository(AppContext, u"\\BOPersistCLSIDS", lines);
+  auto typeToPersist = std::make_shared<TMap>();
+  for (int i = 0; lines && i < lines->Count(); ++i) {
+    // "value=name": the persistence class, then the business class.
+    const UnicodeString packedClass = ZRLGuid::Pack(ZRLGuid::UnpackEx(lines->ValueFromIndex(i)));
+    const UnicodeString type = Find(*classToType, packedClass);
+    if (!type.empty()) (*typeToPersist)[UpperCase(type)] = lines->Names(i);
+  }
+  c.TypeToPersist = std::move(typeToPersist);
+}
+
+void CFxDataDocumentType::FreeCaches() {
+  TCaches& c = Caches();
+  std::lock_guard<std::mutex> l(c.Lock);
+  c.TypeToClass.reset();
+  c.ClassToType.reset();
+  c.TypeToPersist.reset();
+}
+
+void CFxDataDocumentType::GetRegisteredDataDocuments(const TAppContext& AppContext, TStrings* AValues) {
+  ZRL_ASSERT(AValues);
+  if (AValues->Count() > 0)
+    throw ZvError(ZvErrDocumentTypeValuesNotEmpty, SZvDocumentTypeValuesNotEmpty, esSerious);
+  std::shared_ptr<const TMap> types = TypeToClass(AppContext);
+  std::shared_ptr<const TMap> classes = Take(&TCaches::ClassToType);
+  // The types as registered (the map keys are upper-cased).
+  for (const auto& [type, packed] : *types) AValues->Add(classes ? Find(*classes, packed) : type);
+}
+
+TGUID CFxDataDocumentType::GetObjectClassIDForDocumentType(const TAppContext& AppContext,
+                                                           const UnicodeString& ADocumentType,
+                                                           bool AExceptionOnNoClassRegistered) {
+  return ClassOfType(AppContext, ADocumentType, AExceptionOnNoClassRegistered);
+}
+
+UnicodeString CFxDataDocumentType::GetDocumentTypeForObjectClassID(const TAppContext& AppContext,
+                                                                  const TGUID& AClassID) {
+  return Find(*ClassToType(AppContext), ZRLGuid::Pack(AClassID));
+}
+
+TGUID CFxDataDocumentType::GetObjectPersistClassIDByDocumentType(const TAppContext& AppContext,
+                                                                 const UnicodeString& ADocumentType,
+                                                                 bool AExceptionOnNoClassRegistered) {
+  LoadPersistClassIDs(AppContext);
+  const UnicodeString packed = Find(*Take(&TCaches::TypeToPersist), ADocumentType);
+  if (packed.empty()) {
+    if (AExceptionOnNoClassRegistered)
+      throw ZvError(ZvErrDocumentTypeNoClass, SZvDocumentTypeNoClass, esSerious, {ADocumentType});
+    return TGUID{};
+  }
+  return ZRLGuid::UnpackEx(packed);
+}
+
+TGUID CFxDataDocumentType::GetDefaultDynSourceIDByDocumentType(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                               const UnicodeString& ADocumentType) {
+  ZRL_ASSERT(AObjectSpace);
+  const TGUID cls = ClassOfType(SpaceContext(AObjectSpace), ADocumentType, true);
+  IRef<IZvBusinessObject> object = AObjectSpace->CreateObject(cls);
+  return object ? object->GetDefaultDynSourceID() : TGUID{};
+}
+
+void CFxDataDocumentType::RegisterDataDocumentType(const TAppContext& AppContext, const TGUID& AClassID,
+                                                   const UnicodeString& ADocumentType, bool ARegister) {
+  if (ADocumentType.empty()) return;
+  TZvRepository repository(AppContext, true);
+  repository.SetRootKey(CLASSES_ROOT);
+  if (repository.OpenKey(u"\\DataDocuments", true)) {
+    if (ARegister)
+      repository.WriteString(ZRLGuid::Pack(AClassID), ADocumentType);
+    else
+      repository.DeleteValue(ZRLGuid::Pack(AClassID));
+    repository.CloseKey();
+  }
+  TCaches& c = Caches();
+  std::lock_guard<std::mutex> l(c.Lock);
+  c.TypeToClass.reset();
+  c.ClassToType.reset();
+  c.TypeToPersist.reset();
+}
+
+bool CFxDataDocumentType::GetDocumentIDsAndTypesByParams(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                         const UnicodeString& ADocQueueCode, int32_t AOrdNumber,
+                                                         const UnicodeString& APeriodCode,
+                                                         std::vector<TDocumentIDAndTypeRecord>& AList) {
+  ZRL_ASSERT(AObjectSpace);
+  IRef<IZvObjectSpaceInternalServices> services = Supports<IZvObjectSpaceInternalServices>(AObjectSpace);
+  ZRL_ASSERT(services);
+  IRef<IZvPersistAction> action = services->GetClassServices(CLSID_ZvDocumentsByNumber)->GetFastClassAction(2, true);
+  struct TRelease {
+    IRef<IZvPersistAction>& Action;
+    ~TRelease() {
+      if (Action) Action->ReleaseAction();
+    }
+  } release{action};
+  TZvInputRowBuffer* inputs = action->GetInputParams();
+  inputs->NewStrData(u"DOCQUEUECODE", ADocQueueCode);
+  inputs->NewIntData(u"ORDNUMBER", AOrdNumber);
+  inputs->NewStrData(u"PERIODCODE", APeriodCode);
+  action->Execute(true);
+  while (action->ReadLine()) {
+    TZvCustomRowBuffer* row = action->GetReadBuffer();
+    AList.push_back({row->GetDataAsString(0), row->GetDataAsString(1)});
+  }
+  return !AList.empty();
+}
+
+UnicodeString CFxDataDocumentType::GetTableName(const IRef<IZvObjectSpace>& AObjectSpace,
+                                               const UnicodeString& ADocumentType) {
+  ZRL_ASSERT(AObjectSpace);
+  const TAppContext context = SpaceContext(AObjectSpace);
+  const TGUID cls = ClassOfType(context, ADocumentType, true);
+  const TGUID persist = ZvGetPersistCLSIDforCOMCLSID(AObjectSpace, cls);
+  const UnicodeString table = TZvPersistSQLClassIterator::GetTableNameForPersistCLSID(context, persist);
+  if (SameText(table, u"BankStatements2")) return u"BankStatements";
+  if (SameText(table, u"Compensations2")) return u"Compensations";
+  return table;
+}
+
+void uDataDocumentTypeInitialization() { Caches(); }
+
+void uDataDocumentTypeFinalization() { CFxDataDocumentType::FreeCaches(); }

@@ -1,0 +1,6 @@
+#include "iSiteSettings.h"
+
+TZvSiteSettings& ZvSiteSettings() {
+  static TZvSiteSettings settings;
+  return settings;
+}

@@ -1,0 +1,239 @@
+#include "uMapiEmail.h"
+
+#include <mutex>
+
+#include "Forms.h"
+#include "WinApi.h"
+#include "iZRLFileUtils.h"
+#include "iZRLSystem.h"
+#include "iZelvoCfg.h"
+#include "uLogs.h"
+#include "uMixFunc.h"
+#include "uZvAutomation.h"
+
+namespace {
+
+std::mutex gLock;
+TZvEmail::TMailClientsProbe gProbe;
+TZvEmail::TMailRunner gRunner;
+
+TZvCustomLog* EmailLog() { return ZvLogByName(u"Email"); }
+
+UnicodeString ZvBareFileName(const UnicodeString& APath) {
+  const size_t slash = APath.find_last_of(u"/\\");
+  return slash == UnicodeString::npos ? APath : APath.substr(slash + 1);
+}
+
+// The desktop's mail program: "xdg-email" when it is on the path.
+TZvEmail::TMailClients DesktopMailClients() {
+  TZvEmail::TMailClients clients;
+  const UnicodeString path = ZRLSystem::GetEnvironmentVariable(u"PATH");
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(u':', start);
+    if (end == UnicodeString::npos) end = path.size();
+    const UnicodeString dir = path.substr(start, end - start);
+    if (!dir.empty() && ZRLFile::Exists(dir + u"/xdg-email")) {
+      clients.Names.push_back(u"xdg-email");
+      clients.DefaultIndex = 0;
+      clients.Library = dir + u"/xdg-email";
+      break;
+    }
+    start = end + 1;
+  }
+  return clients;
+}
+
+class TLogSection {
+ public:
+  explicit TLogSection(UnicodeString AText) : fText(std::move(AText)) { CFxLog::Log(EmailLog(), llEnter, fText); }
+  ~TLogSection() { CFxLog::Log(EmailLog(), llLeave, fText); }
+  TLogSection(const TLogSection&) = delete;
+  TLogSection& operator=(const TLogSection&) = delete;
+
+ private:
+  UnicodeString fText;
+};
+
+}  // namespace
+
+TZvEmail::TZvEmail() = default;
+
+void TZvEmail::SetMailClientsProbe(TMailClientsProbe AProbe) {
+  std::lock_guard<std::mutex> l(gLock);
+  gProbe = std::move(AProbe);
+}
+
+void TZvEmail::SetMailRunner(TMailRunner ARunner) {
+  std::lock_guard<std::mutex> l(gLock);
+  gRunner = std::move(ARunner);
+}
+
+void TZvEmail::Clear() {
+  fRecipients.clear();
+  Subject.clear();
+  Body.clear();
+  HtmlBody = false;
+  Attachments.clear();
+}
+
+void TZvEmail::AddRecipient(const UnicodeString& AAddress, TZvEmailRecipientKind AKind) {
+  fRecipients.push_back({AAddress, u"", AKind});
+}
+
+void TZvEmail::ReadMapiSettings() {
+  TMailClientsProbe probe;
+  {
+    std::lock_guard<std::mutex> l(gLock);
+    probe = gProbe;
+  }
+  const TMailClients clients = probe ? probe() : DesktopMailClients();
+  fClients = clients.Names;
+  fDefaultClientIndex = clients.DefaultIndex;
+  fClientLibraryName = clients.Library;
+  fAnyClientInstalled = !fClients.empty();
+}
+
+bool TZvEmail::InternalSendOrSave(bool ASave, bool AShowDialog) {
+  if (ASave) throw Exception(u"Ukládání zpráv poštovní klient nepodporuje.");
+  if (!fAnyClientInstalled) throw Exception(u"Není instalován žádný poštovní klient.");
+  // The mail program always shows its composer: the user sends from there.
+  std::vector<UnicodeString> argv{u"xdg-email", u"--utf8", u"--subject", Subject};
+  if (!Body.empty()) {
+    argv.push_back(u"--body");
+    argv.push_back(Body);
+  }
+  for (const UnicodeString& file : Attachments) {
+    argv.push_back(u"--attach");
+    argv.push_back(file);
+  }
+  for (const TZvEmailRecipient& r : fRecipients) {
+    if (r.Kind == rkCC || r.Kind == rkBCC) {
+      argv.push_back(r.Kind == rkCC ? u"--cc" : u"--bcc");
+      argv.push_back(r.Address);
+    }
+  }
+  // The addresses last, after "--"-free options: an address never begins with "-".
+  for (const TZvEmailRecipient& r : fRecipients)
+    if (r.Kind == rkTO && !r.Address.empty() && r.Address[0] != u'-') argv.push_back(r.Address);
+  TMailRunner runner;
+  {
+    std::lock_guard<std::mutex> l(gLock);
+    runner = gRunner;
+  }
+  const bool started = runner ? runner(argv) : ZRLSystem::ExecFileArgv(argv, false, nullptr, false);
+  if (!started) throw Exception(u"Poštovního klienta se nepodařilo spustit.");
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+int TZvMapiEmail::WindowTries = 15;
+int TZvMapiEmail::WindowPauseMs = 100;
+int TZvMapiEmail::WindowSettleMs = 1500;
+
+TZvMapiEmail::TZvMapiEmail(TZvUseOutLookWithOle AUseOutLookWithOLE) : fUseOutLookWithOLE(AUseOutLookWithOLE) {
+  Initialize();
+}
+
+bool TZvMapiEmail::IsOutlookInstalled() { return ZvAutomationClassExists(u"Outlook.Application"); }
+
+void TZvMapiEmail::ReadMapiSettings() {
+  TZvEmail::ReadMapiSettings();
+  const bool inherited = fAnyClientInstalled;
+  TLogSection log(u"TZvMapiEmail.ReadMapiSettings");
+  const bool outlook = IsOutlookInstalled();
+  CFxLog::LogFmt(EmailLog(), llDebug, u"%s=%d", {u"UseOutLookWithOLE", static_cast<int>(fUseOutLookWithOLE)});
+  CFxLog::LogFmt(EmailLog(), llDebug, u"%s=%d", {u"AnySimpleMAPIClientInstalled", static_cast<int>(inherited)});
+  CFxLog::LogFmt(EmailLog(), llDebug, u"%s=%d", {u"IsOutlookInstalled", static_cast<int>(outlook)});
+  switch (fUseOutLookWithOLE) {
+    case owoWhenSMapiDefault:
+      fNeedOpenOutlookOLE = false;
+      fAnyClientInstalled = false;
+      if (fDefaultClientIndex < 0) {
+        fNeedOpenOutlookOLE = outlook;
+      } else {
+        const UnicodeString name = fDefaultClientIndex < static_cast<int>(fClients.size())
+                                       ? fClients[static_cast<size_t>(fDefaultClientIndex)]
+                                       : UnicodeString();
+        CFxLog::LogFmt(EmailLog(), llDebug, u"%s=%s", {u"DefaultMAPIClient", name});
+        if (!name.empty()) fNeedOpenOutlookOLE = SameText(name, u"Microsoft Outlook");
+      }
+      fAnyClientInstalled = fNeedOpenOutlookOLE ? outlook : inherited;
+      break;
+    case owoAlways:
+      fNeedOpenOutlookOLE = true;
+      fAnyClientInstalled = outlook;
+      break;
+    case owoNever:
+      fNeedOpenOutlookOLE = false;
+      fAnyClientInstalled = inherited;
+      break;
+  }
+  CFxLog::LogFmt(EmailLog(), llDebug, u"%s=%d", {u"NeedOpenOutlookOLE", static_cast<int>(fNeedOpenOutlookOLE)});
+  CFxLog::LogFmt(EmailLog(), llDebug, u"%s=%d", {u"AnyClientInstalled", static_cast<int>(fAnyClientInstalled)});
+}
+
+bool TZvMapiEmail::InternalSendOrSave(bool ASave, bool AShowDialog) {
+  TLogSection log(u"TZvMapiEmail.InternalSendOrSave");
+  CFxLog::LogFmt(EmailLog(), llText, u"%s=%d", {u"UseOutLookWithOLE", static_cast<int>(fUseOutLookWithOLE)});
+  CFxLog::Log(EmailLog(), llText, fNeedOpenOutlookOLE ? u"UseOutlookOLE" : u"UseMapi");
+  CFxLog::LogFmt(EmailLog(), llText, u"ClientLib=%s", {fClientLibraryName});
+  const bool result = fNeedOpenOutlookOLE ? DoWithOutLookOle(ASave, AShowDialog)
+                                          : TZvEmail::InternalSendOrSave(ASave, AShowDialog);
+  if (AShowDialog) BringMailWindowToFront();
+  return result;
+}
+
+bool TZvMapiEmail::DoWithOutLookOle(bool ASave, bool AShowDialog) {
+  TLogSection log(u"DoWithOutLookOle");
+  TZvAuto outlook(ZvCreateAutomationObject(u"Outlook.Application"));
+  TZvAuto item = outlook.Call(u"CreateItem", {Variant(0)});
+  UnicodeString to, cc, bcc;
+  auto join = [](UnicodeString& AText, const UnicodeString& AAddress) {
+    if (!AText.empty()) AText += u";";
+    AText += AAddress;
+  };
+  for (const TZvEmailRecipient& r : fRecipients) {
+    switch (r.Kind) {
+      case rkTO: join(to, r.Address); break;
+      case rkCC: join(cc, r.Address); break;
+      case rkBCC: join(bcc, r.Address); break;
+      default: ZRLAssertFailed(u"Recipient kind", __FILE__, __LINE__);
+    }
+  }
+  item.Set(u"To", Variant(to));
+  item.Set(u"CC", Variant(cc));
+  item.Set(u"BCC", Variant(bcc));
+  item.Set(u"Subject", Variant(Subject));
+  if (HtmlBody) {
+    item.Set(u"BodyFormat", Variant(2));
+    item.Set(u"HTMLBody", Variant(Body));
+  } else {
+    item.Set(u"BodyFormat", Variant(1));
+    item.Set(u"Body", Variant(Body));
+  }
+  TZvAuto attachments = item.Get(u"Attachments");
+  for (const UnicodeString& file : Attachments)
+    attachments.Call(u"Add", TZvAutoArgs{Variant(file), Variant(1), Variant(1), Variant(ZvBareFileName(file))});
+  if (ASave)
+    item.Call(u"Save");
+  else if (AShowDialog)
+    item.Call(u"Display", {Variant(false)});
+  else
+    item.Call(u"Send");
+  return true;
+}
+
+void TZvMapiEmail::BringMailWindowToFront() {
+  for (int i = 0; i < WindowTries; ++i) {
+    const NativeUInt window = CFxWindows::FindWindowContains(Subject);
+    if (window) {
+      Application()->ProcessMessages();
+      ZRLSystem::Sleep(static_cast<uint32_t>(WindowSettleMs));
+      PostMessageW(Application()->Handle(), WM_ZV_BRING_TO_FRONT, static_cast<WPARAM>(window), 0);
+      return;
+    }
+    ZRLSystem::Sleep(static_cast<uint32_t>(WindowPauseMs));
+  }
+}
