@@ -40,6 +40,7 @@
 #include "rDynDateTimes.h"
 #include "uAfterSavePrintManager.h"
 #include "uRunAfterController.h"
+#include "uZvHistoryControls.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -83,6 +84,7 @@ static const TUnitEntry kUnits[] = {
     {"fNameEdit", fNameEditInitialization, fNameEditFinalization},
     {"fUserSQLEditor", fUserSQLEditorInitialization, fUserSQLEditorFinalization},
     {"rDynUserSQLEdit", rDynUserSQLEditInitialization, rDynUserSQLEditFinalization},
+    {"uZvHistoryControls", uZvHistoryControlsInitialization, uZvHistoryControlsFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }
