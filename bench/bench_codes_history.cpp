@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/objrepos_codes_history/CodesFixture.h"
+#include "../tests/zcl_boxes/ZclBoxesFixture.h"
 #include "DateUtils.h"
 #include "Forms.h"
 #include "UnitInit.h"
 #include "fHistoryEditDialog.h"
+#include "uZvMemoryData.h"
 #include "uZvHistoryFieldParameters.h"
 
 namespace {
@@ -21,6 +23,15 @@ void StartOnce() {
   }();
   (void)once;
 }
+
+// The window layer's styles and named image lists, as the dialog's tests
+// have them.
+class TBoxesRig : public ZclBoxesTest {
+ public:
+  TBoxesRig() { SetUp(); }
+  ~TBoxesRig() override { TearDown(); }
+  void TestBody() override {}
+};
 
 void BM_GetCodes10000WithStoreAndAction(benchmark::State& state) {
   StartOnce();
@@ -49,6 +60,7 @@ BENCHMARK(BM_GetCodes10000WithStoreAndAction)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryDialogLoadAndSave1000(benchmark::State& state) {
   StartOnce();
+  TBoxesRig boxes;
   TZvHistoryFieldParameters field;
   field.SetDataType(dtString);
   field.SetViewedDate(EncodeDate(2024, 1, 1) + 500);
