@@ -1,9 +1,7 @@
 // The history tests' days of 2024, and typing into the history dialog's
 // grid as a user does: the grid focused, the cell's column chosen (as a
 // click on it does), the editor opened with F2, the text replaced key by
-// key. Tab is no way there: it follows the order the columns were added
-// in (the value column, shown first, is the last), so on the last row it
-// leaves the grid.
+// key.
 #pragma once
 
 #include <gtest/gtest.h>

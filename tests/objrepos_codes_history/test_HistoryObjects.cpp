@@ -159,6 +159,8 @@ TEST_F(HistoryObjects, OkHandsTheRowsToTheObjectWhoseSaveStoresThem) {
     ZvTypeIntoHistoryGrid(d, u"StringValue", u"A2x");
     d->nvgMain->GetButton(zvnbAppend)->Click();
     ZvTypeIntoHistoryGrid(d, u"StringValue", u"A4");
+    ZvSimulateKey(VK_TAB);
+    EXPECT_EQ(d->mgrList->GetSelectedColumn()->FieldName(), u"ValidFrom") << "Tab goes on to the next cell";
     ZvTypeIntoHistoryGrid(d, u"ValidFrom", u"01,09,2024");
     d->btnOK->Click();
   };
