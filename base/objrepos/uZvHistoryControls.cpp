@@ -38,6 +38,7 @@ TZvDBHistoryEditButton::TZvDBHistoryEditButton(TComponent* AOwner)
       fHFieldPars(std::make_unique<TZvHistoryFieldParameters>()),
       fEnumeration(std::make_unique<TStringList>()),
       fValues(std::make_unique<TStringList>()) {
+  SetDrawTransparentBorder(false);
   SetImageListName(u"ButtonImages");
   SetImageIndex(24);
   SetHeight(kButtonHeight);
