@@ -264,6 +264,13 @@ void TZvCustomHistoryDBControl::Resize() {
   PlaceHistoryControl();
 }
 
+void TZvCustomHistoryDBControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c != cbHButton && c != edHistoryControl && c->Owner() == Root) Proc(c);
+  }
+}
+
 void TZvCustomHistoryDBControl::PlaceHistoryButton() {
   cbHButton->SetBounds(0, 0, fDeltaLeft, kButtonHeight);
   cbHButton->SetVisible(fWithHistory);

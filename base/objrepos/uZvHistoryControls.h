@@ -107,6 +107,9 @@ class TZvCustomHistoryDBControl : public TCustomControl {
 
   void SetFocus() override;
   void Resize() override;
+  // The button and the inner control are the control's own making: a
+  // stream never holds them, or reading would make them twice.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:
   // Made once by the constructor's caller (Construct): the concrete class

@@ -4,7 +4,9 @@
 // button, the classes' published properties reaching the inner controls,
 // and the read-only rules by class name.
 #include "../zcl_boxes/ZclBoxesFixture.h"
+#include "Classes.h"
 #include "DB.h"
+#include "Filer.h"
 #include "PictureCompare.h"
 #include "StringList.h"
 #include "TypInfo.h"
@@ -148,6 +150,30 @@ TEST_F(HistoryControls, PublishedPropertiesReachTheInnerControls) {
   EXPECT_EQ(list->HistoryButton()->Enumeration()->Count(), 2);
   ZvSetOrdProp(list, u"Columns", 2);
   EXPECT_EQ(list->CheckListBox()->Columns(), 2);
+}
+
+// A stored form brings a history control back with its settings and
+// with one button and one inner control, made by the control itself.
+TEST_F(HistoryControls, AStreamBringsTheControlBackWithItsSettings) {
+  TZvHistoryDBNumEdit num(nullptr);
+  num.SetName(u"edPrice");
+  num.SetDecimalPlaces(3);
+  num.SetHasButton(false);
+  num.SetWithHistory(false);
+  num.SetMaxLength(9);
+  TMemoryStream m;
+  TWriter w(m);
+  w.WriteRootComponent(&num);
+  TMemoryStream in(m.Bytes());
+  TReader r(in);
+  std::unique_ptr<TComponent> read(r.ReadRootComponent(nullptr));
+  auto* back = dynamic_cast<TZvHistoryDBNumEdit*>(read.get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->DecimalPlaces(), 3u);
+  EXPECT_FALSE(back->HasButton());
+  EXPECT_FALSE(back->WithHistory());
+  EXPECT_EQ(back->MaxLength(), 9);
+  EXPECT_EQ(back->ControlCount(), 2) << "no second button or edit from the stream";
 }
 
 // A form switched to read-only keeps the history open to read: the button
