@@ -360,6 +360,56 @@ TEST_F(HistoryDialog, ColumnWidthsAreStoredWithTheDialog) {
   EXPECT_EQ(Boxes.size(), 1u);
 }
 
+// The memory dialog's columns come from its data set's field definitions:
+// a yes/no column for a Boolean, a date column for a date, a lookup column
+// for a field tagged 1 (its values from the hook), else a plain one, each
+// named after its field and the definition's place; a name list limits them.
+class TKindsDialog : public TZvMemoryMultiGridDialog {
+ public:
+  explicit TKindsDialog(TComponent* AOwner) : TZvMemoryMultiGridDialog(AOwner) {
+    for (auto [name, type] : {std::pair{u"Flag", ftBoolean}, std::pair{u"Day", ftDateTime},
+                              std::pair{u"Kind", ftInteger}, std::pair{u"Name", ftWideString}})
+      dtMain->FieldDefs().Add(name, type, type == ftWideString ? 20 : 0);
+    FormCreate(this);
+    dtMain->FieldByName(u"Kind")->SetTag(1);
+    dtMain->FieldByName(u"Day")->SetDisplayLabel(u"Den");
+  }
+
+ protected:
+  void FillLookupValuesForField(TField* AField, TZvMultiGridLookupColumn* AColumn) override {
+    TStringList values;
+    values.Add(AField->FieldName() + u"=1");
+    AColumn->SetValues(&values);
+  }
+};
+
+TEST_F(HistoryDialog, TheMemoryDialogMakesAColumnPerFieldDefinition) {
+  struct TCase {
+    std::vector<const char16_t*> Only;
+    std::vector<std::string> Columns;
+  } cases[] = {
+      {{}, {"Flag0 bool Flag", "Day1 date Den", "Kind2 lookup Kind Kind=1", "Name3 plain Name"}},
+      {{u"Name", u"Day"}, {"Day1 date Den", "Name3 plain Name"}},
+  };
+  for (const TCase& k : cases) {
+    TKindsDialog d(nullptr);
+    TStringList only;
+    for (const char16_t* n : k.Only) only.Add(n);
+    d.CreateColumns(k.Only.empty() ? nullptr : &only);
+    std::vector<std::string> seen;
+    for (TZvMultiGridCustomColumn* c : d.mgrList->Columns()->ToArray()) {
+      std::string kind = dynamic_cast<TZvMultiGridBooleanColumn*>(c)  ? "bool"
+                         : dynamic_cast<TZvMultiGridDateColumn*>(c)   ? "date"
+                         : dynamic_cast<TZvMultiGridLookupColumn*>(c) ? "lookup"
+                                                                      : "plain";
+      std::string line = U8(c->Name()) + " " + kind + " " + U8(c->Caption());
+      if (auto* l = dynamic_cast<TZvMultiGridLookupColumn*>(c)) line += " " + U8(l->Values()->Strings(0));
+      seen.push_back(line);
+    }
+    EXPECT_EQ(seen, k.Columns);
+  }
+}
+
 TEST(HistoryFieldParameters, AssignCopiesEverythingAndClearResets) {
   TZvHistoryFieldParameters a, b;
   a.SetDataType(dtInteger);
