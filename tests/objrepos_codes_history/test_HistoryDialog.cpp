@@ -360,6 +360,37 @@ TEST_F(HistoryDialog, ColumnWidthsAreStoredWithTheDialog) {
   EXPECT_EQ(Boxes.size(), 1u);
 }
 
+// A row may not be put before one whose beginning is open.
+TEST_F(HistoryDialog, NothingIsInsertedBeforeARowWithoutValidFrom) {
+  Entry(0, u"X");
+  Entry(Day(1, 3), u"B");
+  bool inserted = true, insertedLater = false;
+  int count = 0;
+  // Pressed with the mouse: the refused insert ends quietly in the
+  // message loop, as for a user.
+  auto press = [](TControl* AButton) {
+    const TPoint p = AButton->ClientToScreen(TPoint{AButton->Width() / 2, AButton->Height() / 2});
+    ZvSimulateClick(p.X, p.Y);
+    ZvPump();
+  };
+  User = [&](TZvHistoryEditDialog* d) {
+    d->dtMain->First();
+    press(d->nvgMain->GetButton(zvnbInsert));
+    inserted = d->dtMain->State() == dsInsert;
+    count = d->dtMain->RecordCount();
+    d->dtMain->Next();
+    press(d->nvgMain->GetButton(zvnbInsert));
+    insertedLater = d->dtMain->State() == dsInsert;
+    d->dtMain->Cancel();
+    d->btnCancel->Click();
+  };
+  EXPECT_EQ(Edit(), mrCancel);
+  EXPECT_FALSE(inserted);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Boxes, std::vector<UnicodeString>{u"Nelze vložit záznam před záznam s nevyplněným datem od."});
+  EXPECT_TRUE(insertedLater) << "before a dated row it may";
+}
+
 // The memory dialog's columns come from its data set's field definitions:
 // a yes/no column for a Boolean, a date column for a date, a lookup column
 // for a field tagged 1 (its values from the hook), else a plain one, each
