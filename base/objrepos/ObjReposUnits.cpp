@@ -42,6 +42,7 @@
 #include "rDynDateTimes.h"
 #include "uAfterSavePrintManager.h"
 #include "uRunAfterController.h"
+#include "uZvHistoryControls.h"
 
 static const TUnitEntry kUnits[] = {
     {"", nullptr, nullptr},
@@ -88,6 +89,7 @@ static const TUnitEntry kUnits[] = {
     {"fUserSQLEditor", fUserSQLEditorInitialization, fUserSQLEditorFinalization},
     {"rDynUserSQLEdit", rDynUserSQLEditInitialization, rDynUserSQLEditFinalization},
     {"rDynRollIDs", rDynRollIDsInitialization, rDynRollIDsFinalization},
+    {"uZvHistoryControls", uZvHistoryControlsInitialization, uZvHistoryControlsFinalization},
 };
 
 TUnitTable ObjReposUnits() { return {kUnits + 1, static_cast<int>(sizeof kUnits / sizeof kUnits[0]) - 1}; }

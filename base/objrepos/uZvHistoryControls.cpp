@@ -1,6 +1,8 @@
 #include "uZvHistoryControls.h"
 
 #include "DB.h"
+#include "Mask.h"
+#include "TypInfo.h"
 #include "Forms.h"
 #include "StringList.h"
 #include "fHistoryEditDialog.h"
@@ -36,6 +38,7 @@ TZvDBHistoryEditButton::TZvDBHistoryEditButton(TComponent* AOwner)
       fHFieldPars(std::make_unique<TZvHistoryFieldParameters>()),
       fEnumeration(std::make_unique<TStringList>()),
       fValues(std::make_unique<TStringList>()) {
+  SetDrawTransparentBorder(false);
   SetImageListName(u"ButtonImages");
   SetImageIndex(24);
   SetHeight(kButtonHeight);
@@ -261,6 +264,13 @@ void TZvCustomHistoryDBControl::Resize() {
   PlaceHistoryControl();
 }
 
+void TZvCustomHistoryDBControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c != cbHButton && c != edHistoryControl && c->Owner() == Root) Proc(c);
+  }
+}
+
 void TZvCustomHistoryDBControl::PlaceHistoryButton() {
   cbHButton->SetBounds(0, 0, fDeltaLeft, kButtonHeight);
   cbHButton->SetVisible(fWithHistory);
@@ -318,6 +328,7 @@ UnicodeString TZvHistoryDBEdit::Text() { return fEdit->Text(); }
 TZvHistoryDBNumEdit::TZvHistoryDBNumEdit(TComponent* AOwner) : TZvHistoryCustomMaskEdit(AOwner) {
   // The number edit aligns its text to the right itself.
   Construct();
+  fNumEdit->SetHasButton(true);
 }
 
 TWinControl* TZvHistoryDBNumEdit::CreateHistoryControl() {
@@ -411,4 +422,204 @@ void TZvHistoryDBCheckListBox::SetEnumeration(TStrings* AValue) {
 void TZvHistoryDBCheckListBox::PlaceHistoryButton() {
   cbHButton->SetBounds(0, 1, fDeltaLeft, kButtonHeight);
   cbHButton->SetVisible(fWithHistory);
+}
+
+// ---------------------------------------------------------------------------
+// The inner controls' properties, passed through
+
+bool TZvHistoryCustomMaskEdit::AutoSelect() { return edHMaskEdit && edHMaskEdit->AutoSelect(); }
+void TZvHistoryCustomMaskEdit::SetAutoSelect(bool AValue) {
+  if (edHMaskEdit) edHMaskEdit->SetAutoSelect(AValue);
+}
+TBorderStyle TZvHistoryCustomMaskEdit::BorderStyle() {
+  return edHMaskEdit ? edHMaskEdit->BorderStyle() : TFormBorderStyle::bsSingle;
+}
+void TZvHistoryCustomMaskEdit::SetBorderStyle(TBorderStyle AValue) {
+  if (edHMaskEdit) edHMaskEdit->SetBorderStyle(AValue);
+}
+
+TField* TZvHistoryDBEdit::Field() { return fEdit->Field(); }
+bool TZvHistoryDBEdit::Modified() { return fEdit->Modified(); }
+void TZvHistoryDBEdit::SetModified(bool AValue) { fEdit->SetModified(AValue); }
+
+bool TZvHistoryDBNumEdit::HasButton() { return fNumEdit->HasButton(); }
+void TZvHistoryDBNumEdit::SetHasButton(bool AValue) { fNumEdit->SetHasButton(AValue); }
+double TZvHistoryDBNumEdit::MaxValue() { return fNumEdit->MaxValue(); }
+void TZvHistoryDBNumEdit::SetMaxValue(double AValue) { fNumEdit->SetMaxValue(AValue); }
+double TZvHistoryDBNumEdit::MinValue() { return fNumEdit->MinValue(); }
+void TZvHistoryDBNumEdit::SetMinValue(double AValue) { fNumEdit->SetMinValue(AValue); }
+bool TZvHistoryDBNumEdit::BeepOnError() { return fNumEdit->BeepOnError(); }
+void TZvHistoryDBNumEdit::SetBeepOnError(bool AValue) { fNumEdit->SetBeepOnError(AValue); }
+bool TZvHistoryDBNumEdit::FormatOnEditing() { return fNumEdit->FormatOnEditing(); }
+void TZvHistoryDBNumEdit::SetFormatOnEditing(bool AValue) { fNumEdit->SetFormatOnEditing(AValue); }
+bool TZvHistoryDBNumEdit::ThousandSepar() { return fNumEdit->ThousandSepar(); }
+void TZvHistoryDBNumEdit::SetThousandSepar(bool AValue) { fNumEdit->SetThousandSepar(AValue); }
+bool TZvHistoryDBNumEdit::DoNotCorrectParams() { return fNumEdit->DoNotCorrectParams(); }
+void TZvHistoryDBNumEdit::SetDoNotCorrectParams(bool AValue) { fNumEdit->SetDoNotCorrectParams(AValue); }
+UnicodeString TZvHistoryDBNumEdit::Text() { return fNumEdit->Text(); }
+
+TDateTimeEditKind TZvHistoryDBDateEdit::Kind() { return edDateTime->Kind(); }
+void TZvHistoryDBDateEdit::SetKind(TDateTimeEditKind AValue) { edDateTime->SetKind(AValue); }
+TDateTime TZvHistoryDBDateEdit::DateTime() { return edDateTime->DateTime(); }
+void TZvHistoryDBDateEdit::SetDateTime(TDateTime AValue) { edDateTime->SetDateTime(AValue); }
+TZvTimeFormat TZvHistoryDBDateEdit::TimeFormat() { return edDateTime->TimeFormat(); }
+void TZvHistoryDBDateEdit::SetTimeFormat(TZvTimeFormat AValue) {
+  if (edDateTime->TimeFormat() != AValue) edDateTime->SetTimeFormat(AValue);
+}
+bool TZvHistoryDBDateEdit::AllowTimeMoreThan24() { return edDateTime->AllowTimeMoreThan24(); }
+void TZvHistoryDBDateEdit::SetAllowTimeMoreThan24(bool AValue) {
+  if (edDateTime->AllowTimeMoreThan24() != AValue) edDateTime->SetAllowTimeMoreThan24(AValue);
+}
+bool TZvHistoryDBDateEdit::OnEditValidate_Date() { return edDateTime->OnEditValidate_Date(); }
+void TZvHistoryDBDateEdit::SetOnEditValidate_Date(bool AValue) {
+  if (edDateTime->OnEditValidate_Date() != AValue) edDateTime->SetOnEditValidate_Date(AValue);
+}
+bool TZvHistoryDBDateEdit::OnEditValidate_Time() { return edDateTime->OnEditValidate_Time(); }
+void TZvHistoryDBDateEdit::SetOnEditValidate_Time(bool AValue) {
+  if (edDateTime->OnEditValidate_Time() != AValue) edDateTime->SetOnEditValidate_Time(AValue);
+}
+
+int TZvHistoryDBCheckListBox::Columns() { return fCheckListBox->Columns(); }
+void TZvHistoryDBCheckListBox::SetColumns(int AValue) { fCheckListBox->SetColumns(AValue); }
+TStrings* TZvHistoryDBCheckListBox::Items() { return fCheckListBox->Items(); }
+void TZvHistoryDBCheckListBox::SetItems(TStrings* AValue) {
+  if (AValue)
+    fCheckListBox->Items()->Assign(*AValue);
+  else
+    fCheckListBox->Items()->Clear();
+}
+TStrings* TZvHistoryDBCheckListBox::KeyItems() { return const_cast<TStringList*>(&fCheckListBox->KeyItems()); }
+void TZvHistoryDBCheckListBox::SetKeyItems(TStrings* AValue) {
+  TStringList none;
+  fCheckListBox->SetKeyItems(AValue ? *AValue : none);
+}
+int TZvHistoryDBCheckListBox::FitHeight() { return fCheckListBox->FitHeight(); }
+int TZvHistoryDBCheckListBox::FitWidth() { return fCheckListBox->FitWidth(); }
+
+// ---------------------------------------------------------------------------
+// Registration
+
+namespace {
+
+int gHistoryControlsStarts = 0;
+
+const TZvEnumInfo& BorderStyleInfo() {
+  static const TZvEnumInfo info{u"TBorderStyle", {u"bsNone", u"bsSingle"}};
+  return info;
+}
+const TZvEnumInfo& PopupAlignInfo() {
+  static const TZvEnumInfo info{u"TPopupAlign", {u"epaRight", u"epaLeft"}};
+  return info;
+}
+const TZvEnumInfo& GlyphKindInfo() {
+  static const TZvEnumInfo info{u"TGlyphKind", {u"gkCustom", u"gkDefault", u"gkDropDown", u"gkEllipsis"}};
+  return info;
+}
+
+// A notify callback kept elsewhere (the button's, the control's change),
+// stored by its method's name.
+template <class T>
+void NotifyProp(TZvClassBuilder<T>& ABuilder, const char16_t* AName, TZvNotifyEvent& (*AEvent)(T*)) {
+  ABuilder.MethodProp(
+      AName,
+      [AEvent](T* o) {
+        const TNotifyEventMethod& m = AEvent(o).Method();
+        return TMethod{reinterpret_cast<void*>(m.Code), m.Data};
+      },
+      [AEvent](T* o, const TMethod& m) {
+        AEvent(o) = m.Code ? TZvNotifyEvent(TNotifyEventMethod{reinterpret_cast<TNotifyEventMethod::TCode>(m.Code), m.Data})
+                           : TZvNotifyEvent();
+      });
+}
+
+}  // namespace
+
+void uZvHistoryControlsInitialization() {
+  if (gHistoryControlsStarts++ > 0) return;
+  using B = TZvDBHistoryEditButton;
+  TZvClassBuilder<B> button(u"TZvDBHistoryEditButton", ZvClassInfo<TZvSpeedButton>());
+  button.Owned()
+      .Prop(u"DataField", &B::DataField, &B::SetDataField)
+      .ObjectProp<TDataSource>(u"DataSource", &B::DataSource, &B::SetDataSource)
+      .Prop(u"TextField", &B::TextField, &B::SetTextField)
+      .Default(u"Code")
+      .ObjectProp<TStrings>(u"Enumeration", &B::Enumeration, &B::SetEnumeration)
+      .Prop(u"ReadOnly", &B::ReadOnly, &B::SetReadOnly)
+      .Default(false)
+      .ObjectProp<TStrings>(u"Values", &B::Values, &B::SetValues);
+  NotifyProp<B>(button, u"BeforeCorrectPars", [](B* o) -> TZvNotifyEvent& { return o->BeforeCorrectPars; });
+
+  using C = TZvCustomHistoryDBControl;
+  TZvClassBuilder<C> control(u"TZvCustomHistoryDBControl", ZvClassInfo<TCustomControl>());
+  control.Prop(u"DataField", &C::DataField, &C::SetDataField)
+      .ObjectProp<TDataSource>(u"DataSource", &C::DataSource, &C::SetDataSource)
+      .Prop(u"ReadOnly", &C::ReadOnly, &C::SetReadOnly)
+      .Default(false)
+      .Prop(u"WithHistory", &C::WithHistory, &C::SetWithHistory)
+      .Default(true)
+      .Prop(u"TabStop", &C::HistoryTabStop, &C::SetHistoryTabStop);
+  NotifyProp<C>(control, u"BeforeCorrectPars", [](C* o) -> TZvNotifyEvent& { return o->HistoryButton()->BeforeCorrectPars; });
+
+  using M = TZvHistoryCustomMaskEdit;
+  TZvClassBuilder<M>(u"TZvHistoryCustomMaskEdit", ZvClassInfo<C>())
+      .Prop(u"AutoSelect", &M::AutoSelect, &M::SetAutoSelect)
+      .Default(true)
+      .EnumProp(u"BorderStyle", &BorderStyleInfo(), &M::BorderStyle, &M::SetBorderStyle)
+      .Default(static_cast<int32_t>(TFormBorderStyle::bsSingle))
+      .Prop(u"MaxLength", &M::MaxLength, &M::SetMaxLength)
+      .Default(0);
+  TZvClassBuilder<TZvHistoryDBEdit>(u"TZvHistoryDBEdit", ZvClassInfo<M>()).Owned();
+
+  using N = TZvHistoryDBNumEdit;
+  TZvClassBuilder<N> num(u"TZvHistoryDBNumEdit", ZvClassInfo<M>());
+  num.Owned()
+      .Prop(u"DecimalPlaces", &N::DecimalPlaces, &N::SetDecimalPlaces)
+      .Default(2)
+      .Prop(u"HasButton", &N::HasButton, &N::SetHasButton)
+      .Default(true)
+      .Prop(u"MaxValue", &N::MaxValue, &N::SetMaxValue)
+      .Prop(u"MinValue", &N::MinValue, &N::SetMinValue)
+      .Default(0.0)
+      .Prop(u"BeepOnError", &N::BeepOnError, &N::SetBeepOnError)
+      .Default(true)
+      .Prop(u"FormatOnEditing", &N::FormatOnEditing, &N::SetFormatOnEditing)
+      .Default(false)
+      .Prop(u"ThousandSepar", &N::ThousandSepar, &N::SetThousandSepar)
+      .Default(true)
+      .Prop(u"DirectInput", &N::DirectInput, &N::SetDirectInput)
+      .Default(false)
+      .EnumProp(u"PopupAlign", &PopupAlignInfo(), &N::PopupAlign, &N::SetPopupAlign)
+      .Default(static_cast<int32_t>(N::epaRight));
+  NotifyProp<N>(num, u"OnChange", [](N* o) -> TZvNotifyEvent& { return o->OnChangeEvent; });
+
+  using D = TZvHistoryDBDateEdit;
+  TZvClassBuilder<D>(u"TZvHistoryDBDateEdit", ZvClassInfo<C>())
+      .Owned()
+      .EnumProp(u"Kind", &DateTimeEditKindInfo(), &D::Kind, &D::SetKind)
+      .Default(static_cast<int32_t>(dtekDate));
+
+  using K = TZvHistoryCustomDBComboEdit;
+  TZvClassBuilder<K>(u"TZvHistoryCustomDBComboEdit", ZvClassInfo<C>())
+      .Prop(u"TextField", &K::GetTextField, &K::SetTextField)
+      .ObjectProp<TStrings>(u"Enumeration", &K::GetEnumeration, &K::SetEnumeration)
+      .EnumProp(u"GlyphKind", &GlyphKindInfo(), &K::GlyphKind, &K::SetGlyphKind)
+      .Default(static_cast<int32_t>(K::gkDefault))
+      .Prop(u"ButtonWidth", &K::ButtonWidth, &K::SetButtonWidth)
+      .Prop(u"NumGlyphs", &K::NumGlyphs, &K::SetNumGlyphs)
+      .Default(1)
+      .Prop(u"DirectInput", &K::DirectInput, &K::SetDirectInput)
+      .Default(false);
+
+  using L = TZvHistoryDBCheckListBox;
+  TZvClassBuilder<L>(u"TZvHistoryDBCheckListBox", ZvClassInfo<C>())
+      .Owned()
+      .Prop(u"Columns", &L::Columns, &L::SetColumns)
+      .Default(0)
+      .ObjectProp<TStrings>(u"Items", &L::Items, &L::SetItems)
+      .ObjectProp<TStrings>(u"KeyItems", &L::KeyItems, &L::SetKeyItems)
+      .ObjectProp<TStrings>(u"Enumeration", &L::GetEnumeration, &L::SetEnumeration);
+}
+
+void uZvHistoryControlsFinalization() {
+  if (gHistoryControlsStarts > 0) --gHistoryControlsStarts;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "Controls.h"
+#include "StdCtrls.h"
+#include "uZCLDateEdit.h"
 #include "uZvSpeedButton.h"
 
 class TDataSource;
@@ -106,6 +108,9 @@ class TZvCustomHistoryDBControl : public TCustomControl {
 
   void SetFocus() override;
   void Resize() override;
+  // The button and the inner control are the control's own making: a
+  // stream never holds them, or reading would make them twice.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:
   // Made once by the constructor's caller (Construct): the concrete class
@@ -126,11 +131,20 @@ class TZvCustomHistoryDBControl : public TCustomControl {
   int fDeltaLeft = 14;
 };
 
+// The classes with their published properties (form files, the read-only
+// rules by class name).
+void uZvHistoryControlsInitialization();
+void uZvHistoryControlsFinalization();
+
 class TZvHistoryCustomMaskEdit : public TZvCustomHistoryDBControl {
  public:
   explicit TZvHistoryCustomMaskEdit(TComponent* AOwner);
   int MaxLength();
   void SetMaxLength(int AValue);
+  bool AutoSelect();
+  void SetAutoSelect(bool AValue);
+  TBorderStyle BorderStyle();
+  void SetBorderStyle(TBorderStyle AValue);
 
  protected:
   TCustomMaskEdit* edHMaskEdit = nullptr;
@@ -143,6 +157,9 @@ class TZvHistoryDBEdit : public TZvHistoryCustomMaskEdit {
   void SetDataSource(TDataSource* AValue) override;
   TZvEdit* Edit() const { return fEdit; }
   UnicodeString Text();
+  TField* Field();
+  bool Modified();
+  void SetModified(bool AValue);
 
  protected:
   TWinControl* CreateHistoryControl() override;
@@ -162,6 +179,21 @@ class TZvHistoryDBNumEdit : public TZvHistoryCustomMaskEdit {
   void SetDecimalPlaces(uint32_t AValue);
   double Value();
   void SetValue(double AValue);
+  bool HasButton();
+  void SetHasButton(bool AValue);
+  double MaxValue();
+  void SetMaxValue(double AValue);
+  double MinValue();
+  void SetMinValue(double AValue);
+  bool BeepOnError();
+  void SetBeepOnError(bool AValue);
+  bool FormatOnEditing();
+  void SetFormatOnEditing(bool AValue);
+  bool ThousandSepar();
+  void SetThousandSepar(bool AValue);
+  bool DoNotCorrectParams();
+  void SetDoNotCorrectParams(bool AValue);
+  UnicodeString Text();
   bool DirectInput() const { return false; }
   void SetDirectInput(bool) {}
   TPopupAlign PopupAlign() const { return epaRight; }
@@ -182,6 +214,19 @@ class TZvHistoryDBDateEdit : public TZvCustomHistoryDBControl {
   void SetDataSource(TDataSource* AValue) override;
   TZvDateTimeEdit* DateTimeEdit() const { return edDateTime; }
   int EditWidth();
+  TDateTimeEditKind Kind();
+  void SetKind(TDateTimeEditKind AValue);
+  TDateTime DateTime();
+  void SetDateTime(TDateTime AValue);
+  // These four write the inner edit only when the value differs.
+  TZvTimeFormat TimeFormat();
+  void SetTimeFormat(TZvTimeFormat AValue);
+  bool AllowTimeMoreThan24();
+  void SetAllowTimeMoreThan24(bool AValue);
+  bool OnEditValidate_Date();
+  void SetOnEditValidate_Date(bool AValue);
+  bool OnEditValidate_Time();
+  void SetOnEditValidate_Time(bool AValue);
 
  protected:
   TWinControl* CreateHistoryControl() override;
@@ -217,6 +262,14 @@ class TZvHistoryDBCheckListBox : public TZvCustomHistoryDBControl {
   void SetDataSource(TDataSource* AValue) override;
   void SetEnumeration(TStrings* AValue) override;
   TZvCheckListBox* CheckListBox() const { return fCheckListBox; }
+  int Columns();
+  void SetColumns(int AValue);
+  TStrings* Items();
+  void SetItems(TStrings* AValue);
+  TStrings* KeyItems();
+  void SetKeyItems(TStrings* AValue);
+  int FitHeight();
+  int FitWidth();
 
  protected:
   TWinControl* CreateHistoryControl() override;

@@ -181,6 +181,8 @@ void ZvResetMouse() {
 
 TControl::~TControl() {
   TStyleEngine::ControlDestroyed(this);
+  // A control freed under the mouse: its hint's timer must not find it.
+  if (Application()->HintControl() == this) Application()->CancelHint();
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gCaptureControl == this) gCaptureControl = nullptr;
   if (gDrag.Source == this) gDrag = TDragRun{};

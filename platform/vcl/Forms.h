@@ -365,6 +365,8 @@ class TApplication : public TComponent {
   void ActivateHint(TPoint ACursorPos);
   // Hides the hint and forgets its control.
   void CancelHint();
+  // The control the pending or shown hint is of; nullptr for none.
+  TControl* HintControl() const { return fHintControl; }
   // nullptr until the first hint shows.
   THintWindow* HintWindow() const { return fHintWindow; }
   // Back to the start: no hint window, the default pauses and handlers.

@@ -226,3 +226,21 @@ TEST_F(BoHistory, TheHistoryCheckRunsAtEachChangedEntrysDate) {
   EXPECT_EQ(company->ViewedDate, 45100);
   EXPECT_EQ(f->GetActualDate(), 45100);
 }
+
+// The history editor hands back entries of a value and ValidFrom only: a
+// changed one and a new one are still marked, so that the save writes them.
+TEST_F(BoHistory, EntriesWithoutAStatusAreMarkedWhenTaken) {
+  Entry(kPrice, 45000, u"A", 0);
+  Entry(kPrice, 45010, u"B", 0);
+  IRef<THistFirm> f = HistFirm();
+  TZvParameters edited;
+  for (auto [from, value] : {std::pair{45000, u"A"}, std::pair{45010, u"B2"}, std::pair{45020, u"C"}}) {
+    TZvParameter* e = edited.NewFromDataType(dtList, FloatToStr(from));
+    e->NewFromDataType(dtString, u"StringValue")->SetAsString(value);
+    e->NewFromDataType(dtDateTime, u"ValidFrom")->SetAsDateTime(from);
+  }
+  EXPECT_TRUE(f->SetFieldHistory(kPrice, &edited));
+  TZvParameters all;
+  EXPECT_TRUE(f->GetFieldHistoryWithDeleted(kPrice, &all));
+  EXPECT_EQ(Entries(&all), u"A@45000/0 B2@45010/1 C@45020/2");
+}

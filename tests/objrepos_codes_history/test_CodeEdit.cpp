@@ -10,6 +10,7 @@
 #include "iDatasetDataProtection.h"
 #include "uZCLEdit.h"
 #include "uZCLLabel.h"
+#include "uObjectDataSet.h"
 #include "uZCLMessageBoxForm.h"
 #include "uZvCodeEdit.h"
 #include "uZvEdit.h"
@@ -25,6 +26,16 @@ class TCodeEditTable : public TRxMemoryData, public virtual IZvDatasetDataProtec
   }
   bool AccessibleByField(TField* AField) override { return Accessible(AField->FieldName(), u""); }
   bool Deny = false;
+};
+
+// Records of the person class, whose surname the user may not see.
+class TPersonRows : public TZvObjectDataSet {
+ public:
+  using TZvObjectDataSet::TZvObjectDataSet;
+  TGUID GetBusinessObjectCLSID() override { return ZvCodeEditPersonClass; }
+  bool Accessible(const UnicodeString& AFieldName, const UnicodeString&) override {
+    return !SameText(AFieldName, u"Surname");
+  }
 };
 
 class CodeEdit : public ControlsTest, public CardsRig {
@@ -202,6 +213,28 @@ TEST_F(CodeEdit, CtrlShiftPTellsTheRecordOfTheSeriesLastCode) {
                             u"Informační sdělení | Záznam s posledním kódem v řadě nelze nalézt.",
                             u"Informační sdělení | Automatické generování kódu zde není zapnuto.",
                         }));
+}
+
+// The person class names its record by the surname, which the data set's
+// data protection hides from this user.
+TEST_F(CodeEdit, CtrlShiftPHidesADeniedSurname) {
+  space->Services->ClassSQL =
+      u"SELECT Code, ID, Name, Hidden, Predecessor FROM Cards WHERE Code LIKE :Formula ORDER BY Code DESC LIMIT 1";
+  space->Db.Execute(u"INSERT INTO Cards VALUES ('0000000006', 'FA00007', 'Nováková', 0, '0000000000')");
+  UseFormula(u"FA;2;N;5;;0;N;N;A");
+  auto* people = new TPersonRows(form);
+  auto* peopleSource = new TDataSource(form);
+  peopleSource->SetDataSet(people);
+  edit->SetDataSource(peopleSource);
+  edit->SetIsNewCode(false);
+  edit->SetFocus();
+  ZvPump();
+  ZvSimulateKey(u'P', ssCtrl | ssShift);
+  ZvPump();
+  EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{
+                            u"Informační sdělení | Záznam s posledním osobním číslem v řadě:\r\nOsobní číslo: FA00007\r\n"
+                            u"Příjmení: *****"}));
+  edit->SetDataSource(nullptr);
 }
 
 TEST_F(CodeEdit, BothModesAsTheyLook) {

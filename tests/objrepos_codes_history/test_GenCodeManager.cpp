@@ -46,6 +46,14 @@ TEST_F(GenCode, TheFormulaReadsItsNineFieldsAndWritesThemBack) {
   EXPECT_THROW(gen.SetFormula(u"FA;x;A;5"), EConvertError);
   EXPECT_EQ(gen.PrefixStr(), u"FA");
   EXPECT_EQ(gen.BodyCodeLen(), 0);
+  // So does a length no code field has: a damaged stored formula would
+  // otherwise have every mask and padded part built that long.
+  for (const char16_t* bad : {u"FA;3;N;2147483647;;0;N;N;A", u"FA;-1;N;5;;0;N;N;A", u"FA;3;N;5;;1001;N;N;A"}) {
+    EXPECT_THROW(gen.SetFormula(bad), EConvertError) << StringToUTF8(bad);
+    EXPECT_EQ(gen.PrefixStr(), u"FA");
+  }
+  gen.SetFormula(u"FA;3;N;1000;;0;N;N;A");
+  EXPECT_EQ(gen.BodyCodeLen(), 1000);
 }
 
 TEST_F(GenCode, WithoutAFieldSizeThereIsNoMaskAndNoCode) {

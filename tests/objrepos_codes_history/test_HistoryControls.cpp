@@ -1,8 +1,20 @@
 // The history-aware controls: the button's and the inner control's places,
-// the switch that hides the button, Alt+Up in the inner control and the
-// click that does nothing without a record.
-#include "../controls/ControlsFixture.h"
+// the switch that hides the button, Alt+Up in the inner control, the click
+// that does nothing without a record, the picture of an edit with its
+// button, the classes' published properties reaching the inner controls,
+// and the read-only rules by class name.
+#include "../zcl_boxes/ZclBoxesFixture.h"
+#include "Classes.h"
 #include "DB.h"
+#include "Filer.h"
+#include "PictureCompare.h"
+#include "StringList.h"
+#include "TypInfo.h"
+#include "uCtlFunc.h"
+#include "uFunc.h"
+#include "uZvCheckListBox.h"
+#include "uZvDateTimeEdit.h"
+#include "uZvNumEdit.h"
 #include "Forms.h"
 #include "RxMemDS.h"
 #include "uZvEdit.h"
@@ -10,10 +22,10 @@
 
 namespace {
 
-class HistoryControls : public ControlsTest {
+class HistoryControls : public ZclBoxesTest {
  protected:
   void SetUp() override {
-    ControlsTest::SetUp();
+    ZclBoxesTest::SetUp();
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 400, 200);
     table = std::make_unique<TRxMemoryData>(nullptr);
@@ -33,7 +45,7 @@ class HistoryControls : public ControlsTest {
     form.reset();
     source.reset();
     table.reset();
-    ControlsTest::TearDown();
+    ZclBoxesTest::TearDown();
   }
   std::unique_ptr<TForm> form;
   std::unique_ptr<TRxMemoryData> table;
@@ -81,6 +93,103 @@ TEST_F(HistoryControls, WithoutARecordTheButtonDoesNothing) {
   table->Append();
   edit->HistoryButton()->Click();
   EXPECT_EQ(opened, 1) << "a record being inserted has a history to open";
+}
+
+TEST_F(HistoryControls, ThePictureOfAnEditWithItsButton) {
+  table->AppendRecord({Variant(u"Platná hodnota")});
+  edit->SetBounds(10, 10, 200, 25);
+  ZvPump();
+  ZvExpectPicture(edit, "history_edit");
+}
+
+// Form files and the framework's property helpers reach the inner
+// controls through the published names of each class.
+TEST_F(HistoryControls, PublishedPropertiesReachTheInnerControls) {
+  for (const char16_t* name : {u"TZvDBHistoryEditButton", u"TZvCustomHistoryDBControl", u"TZvHistoryCustomMaskEdit",
+                               u"TZvHistoryDBEdit", u"TZvHistoryDBNumEdit", u"TZvHistoryDBDateEdit",
+                               u"TZvHistoryCustomDBComboEdit", u"TZvHistoryDBCheckListBox"})
+    EXPECT_NE(ZvFindClassInfoByName(name), nullptr) << U8(name);
+  EXPECT_EQ(ZvClassInfoOf(edit)->ClassName, u"TZvHistoryDBEdit");
+
+  ZvSetOrdProp(edit, u"MaxLength", 12);
+  EXPECT_EQ(edit->Edit()->MaxLength(), 12);
+  ZvSetBooleanProp(edit, u"AutoSelect", false);
+  EXPECT_FALSE(edit->Edit()->AutoSelect());
+  EXPECT_EQ(ZvGetStrProp(edit, u"DataField"), u"Name");
+  ZvSetBooleanProp(edit, u"TabStop", false);
+  EXPECT_FALSE(edit->Edit()->TabStop());
+  ZvSetBooleanProp(edit, u"WithHistory", false);
+  edit->SetBounds(10, 10, 200, 25);
+  EXPECT_FALSE(edit->HistoryButton()->Visible());
+
+  auto* num = new TZvHistoryDBNumEdit(form.get());
+  num->SetParent(form.get());
+  EXPECT_TRUE(num->NumEdit()->HasButton()) << "a number edit with history has its button";
+  ZvSetOrdProp(num, u"DecimalPlaces", 3);
+  EXPECT_EQ(num->NumEdit()->DecimalPlaces(), 3u);
+  ZvSetBooleanProp(num, u"ThousandSepar", false);
+  EXPECT_FALSE(num->NumEdit()->ThousandSepar());
+  CFxRTTI::SetPropValue(num, u"PopupAlign", Variant(u"epaLeft"));
+  EXPECT_EQ(num->PopupAlign(), TZvHistoryDBNumEdit::epaRight) << "kept for stored forms, never changed";
+
+  auto* date = new TZvHistoryDBDateEdit(form.get());
+  date->SetParent(form.get());
+  EXPECT_EQ(date->DateTimeEdit()->Kind(), dtekDate);
+  CFxRTTI::SetPropValue(date, u"Kind", Variant(u"dtekDateTime"));
+  EXPECT_EQ(date->DateTimeEdit()->Kind(), dtekDateTime);
+  date->SetAllowTimeMoreThan24(true);
+  EXPECT_TRUE(date->DateTimeEdit()->AllowTimeMoreThan24());
+
+  auto* list = new TZvHistoryDBCheckListBox(form.get());
+  list->SetParent(form.get());
+  TStringList items;
+  items.Add(u"Alfa");
+  items.Add(u"Beta");
+  ZvSetObjectProp(list, u"Enumeration", &items);
+  EXPECT_EQ(list->CheckListBox()->Items()->Text(), u"Alfa\r\nBeta\r\n");
+  EXPECT_EQ(list->HistoryButton()->Enumeration()->Count(), 2);
+  ZvSetOrdProp(list, u"Columns", 2);
+  EXPECT_EQ(list->CheckListBox()->Columns(), 2);
+}
+
+// A stored form brings a history control back with its settings and
+// with one button and one inner control, made by the control itself.
+TEST_F(HistoryControls, AStreamBringsTheControlBackWithItsSettings) {
+  TZvHistoryDBNumEdit num(nullptr);
+  num.SetName(u"edPrice");
+  num.SetDecimalPlaces(3);
+  num.SetHasButton(false);
+  num.SetWithHistory(false);
+  num.SetMaxLength(9);
+  TMemoryStream m;
+  TWriter w(m);
+  w.WriteRootComponent(&num);
+  TMemoryStream in(m.Bytes());
+  TReader r(in);
+  std::unique_ptr<TComponent> read(r.ReadRootComponent(nullptr));
+  auto* back = dynamic_cast<TZvHistoryDBNumEdit*>(read.get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->DecimalPlaces(), 3u);
+  EXPECT_FALSE(back->HasButton());
+  EXPECT_FALSE(back->WithHistory());
+  EXPECT_EQ(back->MaxLength(), 9);
+  EXPECT_EQ(back->ControlCount(), 2) << "no second button or edit from the stream";
+}
+
+// A form switched to read-only keeps the history open to read: the button
+// takes the read-only state (it is not disabled, so it still opens the
+// history, read-only) and the inner edit is read-only.
+TEST_F(HistoryControls, AReadOnlyFormLeavesTheHistoryToRead) {
+  table->AppendRecord({Variant(u"Alfa")});
+  ZvPump();
+  ZvSetReadOnlyRecursive(form.get(), true);
+  EXPECT_TRUE(edit->HistoryButton()->Enabled());
+  EXPECT_TRUE(edit->HistoryButton()->ReadOnly());
+  EXPECT_TRUE(edit->ReadOnly());
+  EXPECT_TRUE(ZvGetReadOnly(edit->Edit()));
+  ZvSetReadOnlyRecursive(form.get(), false);
+  EXPECT_FALSE(edit->HistoryButton()->ReadOnly());
+  EXPECT_FALSE(ZvGetReadOnly(edit->Edit()));
 }
 
 }  // namespace

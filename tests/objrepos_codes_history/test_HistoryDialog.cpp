@@ -5,10 +5,14 @@
 // of an enumerated field and the read-only form.
 #include <functional>
 
+#include "../objrepos_frames/DialogFixture.h"
 #include "../zcl_boxes/ZclBoxesFixture.h"
 #include "DB.h"
 #include "DateUtils.h"
+#include "HistoryTyping.h"
 #include "ModalRunSupport.h"
+#include "PictureCompare.h"
+#include "WinApi.h"
 #include "StringList.h"
 #include "fHistoryEditDialog.h"
 #include "uCoreFunc.h"
@@ -24,8 +28,6 @@ void uZvMultiGridInitialization();
 void uZvMultiGridFinalization();
 
 namespace {
-
-TDateTime Day(int D, int M) { return EncodeDate(2024, static_cast<Word>(M), static_cast<Word>(D)); }
 
 class HistoryDialog : public ZclBoxesTest {
  protected:
@@ -83,14 +85,7 @@ class HistoryDialog : public ZclBoxesTest {
   }
   // The grid's editor on ValidFrom of the current row, its text replaced.
   static void TypeValidFrom(TZvHistoryEditDialog* d, const UnicodeString& AText) {
-    d->mgrList->SetFocus();
-    ZvPump();
-    if (!d->mgrList->EditMode()) ZvSimulateKey(VK_F2);
-    for (int i = 0; i < 3 && d->mgrList->GetSelectedColumn()->FieldName() != u"ValidFrom"; ++i) ZvSimulateKey(VK_TAB);
-    ASSERT_EQ(d->mgrList->GetSelectedColumn()->FieldName(), u"ValidFrom");
-    d->mgrList->GetInplaceEdit()->SelectAll();
-    ZvSimulateText(AText);
-    ZvPump();
+    ZvTypeIntoHistoryGrid(d, u"ValidFrom", AText);
   }
   int Edit(bool AReadOnly = false) { return ZvEditHistory(nullptr, nullptr, &field, &rows, AReadOnly, false); }
 
@@ -297,6 +292,153 @@ TEST_F(HistoryDialog, AnEmptyHistoryOpensAndTakesAFirstRow) {
   EXPECT_EQ(seen, std::vector<std::string>{"1.2- "});
   ASSERT_EQ(rows.Count(), 1);
   EXPECT_EQ((*rows[0])[1]->GetAsDateTime(), Day(1, 2));
+}
+
+// Three rows as the user first sees them: the row valid at the viewed
+// date current, the value column first, each row's end derived.
+TEST_F(HistoryDialog, ThePictureOfThreeRows) {
+  ThreeEntries();
+  field.SetViewedDate(Day(15, 4));
+  User = [&](TZvHistoryEditDialog* d) {
+    ZvExpectPicture(d, "history_dialog");
+    d->btnCancel->Click();
+  };
+  EXPECT_EQ(Edit(), mrCancel);
+}
+
+// The grid's column widths go with the dialog's stored settings: a border
+// dragged wider is there again the next time the dialog opens.
+TEST_F(HistoryDialog, ColumnWidthsAreStoredWithTheDialog) {
+  ThreeEntries();
+  auto cache = MakeObj<TFakeCompanyCache>();
+  IRef<IZvContext> context = MakeObj<TFakeContext>(IRef<IZvCompanyCache>(cache), nullptr);
+  const UnicodeString key = u"CustModalDlg\\HistoryEditDialog\\";
+  auto drag = [](TZvMultiGrid* AGrid, TZvMultiGridCustomColumn* AColumn, int ABy) {
+    const int x = AGrid->DataRect(0).Left + AColumn->Left() + AColumn->Width(), y = 5;
+    AGrid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+    ASSERT_EQ(AGrid->GridState(), gsColSizing);
+    AGrid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x + ABy, y));
+    AGrid->Perform(WM_LBUTTONUP, 0, MakeLParam(x + ABy, y));
+  };
+  int before = 0, after = 0;
+  User = [&](TZvHistoryEditDialog* d) {
+    auto* from = d->mgrList->ColumnByName(u"ValidFrom0");
+    ASSERT_NE(from, nullptr);
+    before = from->Width();
+    drag(d->mgrList, from, 30);
+    after = from->Width();
+    d->btnOK->Click();
+  };
+  EXPECT_EQ(ZvEditHistory(context, nullptr, &field, &rows, false, false), mrOk);
+  EXPECT_EQ(before, 80);
+  EXPECT_EQ(after, 110);
+  ASSERT_EQ(cache->Store.count(key), 1u);
+  TZvParameter* stored = cache->Store[key]->ParamByName(u"mgrList");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_NE(stored->GetAsString().find(u"ValidFrom0=110;"), UnicodeString::npos) << U8(stored->GetAsString());
+  // Opened again, the dialog starts with the stored width; cancelled, it
+  // writes nothing it did not change.
+  const int writes = cache->Writes;
+  int reopened = 0;
+  User = [&](TZvHistoryEditDialog* d) {
+    reopened = d->mgrList->ColumnByName(u"ValidFrom0")->Width();
+    d->btnCancel->Click();
+  };
+  EXPECT_EQ(ZvEditHistory(context, nullptr, &field, &rows, false, false), mrCancel);
+  EXPECT_EQ(reopened, 110);
+  EXPECT_EQ(cache->Writes, writes);
+  // A damaged text is reported, keeps the designed width and still lets
+  // the dialog open.
+  cache->Store[key]->ParamByName(u"mgrList")->SetAsString(u";=7;ValidFrom0=abc;");
+  Boxes.clear();
+  User = [&](TZvHistoryEditDialog* d) {
+    reopened = d->mgrList->ColumnByName(u"ValidFrom0")->Width();
+    d->btnCancel->Click();
+  };
+  EXPECT_EQ(ZvEditHistory(context, nullptr, &field, &rows, false, false), mrCancel);
+  EXPECT_EQ(reopened, 80);
+  EXPECT_EQ(Boxes.size(), 1u);
+}
+
+// A row may not be put before one whose beginning is open.
+TEST_F(HistoryDialog, NothingIsInsertedBeforeARowWithoutValidFrom) {
+  Entry(0, u"X");
+  Entry(Day(1, 3), u"B");
+  bool inserted = true, insertedLater = false;
+  int count = 0;
+  // Pressed with the mouse: the refused insert ends quietly in the
+  // message loop, as for a user.
+  auto press = [](TControl* AButton) {
+    const TPoint p = AButton->ClientToScreen(TPoint{AButton->Width() / 2, AButton->Height() / 2});
+    ZvSimulateClick(p.X, p.Y);
+    ZvPump();
+  };
+  User = [&](TZvHistoryEditDialog* d) {
+    d->dtMain->First();
+    press(d->nvgMain->GetButton(zvnbInsert));
+    inserted = d->dtMain->State() == dsInsert;
+    count = d->dtMain->RecordCount();
+    d->dtMain->Next();
+    press(d->nvgMain->GetButton(zvnbInsert));
+    insertedLater = d->dtMain->State() == dsInsert;
+    d->dtMain->Cancel();
+    d->btnCancel->Click();
+  };
+  EXPECT_EQ(Edit(), mrCancel);
+  EXPECT_FALSE(inserted);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Boxes, std::vector<UnicodeString>{u"Nelze vložit záznam před záznam s nevyplněným datem od."});
+  EXPECT_TRUE(insertedLater) << "before a dated row it may";
+}
+
+// The memory dialog's columns come from its data set's field definitions:
+// a yes/no column for a Boolean, a date column for a date, a lookup column
+// for a field tagged 1 (its values from the hook), else a plain one, each
+// named after its field and the definition's place; a name list limits them.
+class TKindsDialog : public TZvMemoryMultiGridDialog {
+ public:
+  explicit TKindsDialog(TComponent* AOwner) : TZvMemoryMultiGridDialog(AOwner) {
+    for (auto [name, type] : {std::pair{u"Flag", ftBoolean}, std::pair{u"Day", ftDateTime},
+                              std::pair{u"Kind", ftInteger}, std::pair{u"Name", ftWideString}})
+      dtMain->FieldDefs().Add(name, type, type == ftWideString ? 20 : 0);
+    FormCreate(this);
+    dtMain->FieldByName(u"Kind")->SetTag(1);
+    dtMain->FieldByName(u"Day")->SetDisplayLabel(u"Den");
+  }
+
+ protected:
+  void FillLookupValuesForField(TField* AField, TZvMultiGridLookupColumn* AColumn) override {
+    TStringList values;
+    values.Add(AField->FieldName() + u"=1");
+    AColumn->SetValues(&values);
+  }
+};
+
+TEST_F(HistoryDialog, TheMemoryDialogMakesAColumnPerFieldDefinition) {
+  struct TCase {
+    std::vector<const char16_t*> Only;
+    std::vector<std::string> Columns;
+  } cases[] = {
+      {{}, {"Flag0 bool Flag", "Day1 date Den", "Kind2 lookup Kind Kind=1", "Name3 plain Name"}},
+      {{u"Name", u"Day"}, {"Day1 date Den", "Name3 plain Name"}},
+  };
+  for (const TCase& k : cases) {
+    TKindsDialog d(nullptr);
+    TStringList only;
+    for (const char16_t* n : k.Only) only.Add(n);
+    d.CreateColumns(k.Only.empty() ? nullptr : &only);
+    std::vector<std::string> seen;
+    for (TZvMultiGridCustomColumn* c : d.mgrList->Columns()->ToArray()) {
+      std::string kind = dynamic_cast<TZvMultiGridBooleanColumn*>(c)  ? "bool"
+                         : dynamic_cast<TZvMultiGridDateColumn*>(c)   ? "date"
+                         : dynamic_cast<TZvMultiGridLookupColumn*>(c) ? "lookup"
+                                                                      : "plain";
+      std::string line = U8(c->Name()) + " " + kind + " " + U8(c->Caption());
+      if (auto* l = dynamic_cast<TZvMultiGridLookupColumn*>(c)) line += " " + U8(l->Values()->Strings(0));
+      seen.push_back(line);
+    }
+    EXPECT_EQ(seen, k.Columns);
+  }
 }
 
 TEST(HistoryFieldParameters, AssignCopiesEverythingAndClearResets) {

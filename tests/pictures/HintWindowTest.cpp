@@ -106,6 +106,19 @@ TEST_F(HintWindowTest, TheNextControlsHintComesAfterTheShortPause) {
   EXPECT_FALSE(Shown());
 }
 
+// A control freed while its hint waits (a dialog closed under the mouse):
+// the pause ends with no hint and no look at the freed control.
+TEST_F(HintWindowTest, AControlFreedBeforeItsHintTakesTheHintAlong) {
+  Hover(Account, 5, 5, 100);
+  ASSERT_EQ(Application()->HintControl(), Account);
+  delete Account;
+  Account = nullptr;
+  EXPECT_EQ(Application()->HintControl(), nullptr);
+  Clock.Advance(1000);
+  ZvPump();
+  EXPECT_FALSE(Shown());
+}
+
 TEST_F(HintWindowTest, ShowHintSwitchesAndTheHandlersDecide) {
   struct {
     const char* Case;

@@ -13,6 +13,20 @@
 
 namespace {
 
+// No code field is this long. A stored formula may say anything: a length
+// past it (or below zero) would have every padded part and mask built that
+// many characters long, gigabytes for a damaged number.
+constexpr int32_t kMaxCodePartLen = 1000;
+
+// A length field of the formula: a decimal integer from 0 to the limit;
+// anything else is the formula's conversion error.
+int32_t FormulaLength(const UnicodeString& AField) {
+  const int32_t value = StrToInt(AField);
+  if (value < 0 || value > kMaxCodePartLen)
+    throw EConvertError(u"'" + AField + u"' is not a valid length of a code part");
+  return value;
+}
+
 TZvGenCodeManager::TFormulaDialog& CodeFormulaDialog() {
   static TZvGenCodeManager::TFormulaDialog dialog;
   return dialog;
@@ -174,11 +188,11 @@ void TZvGenCodeManager::SetFormula(const UnicodeString& AData) {
     const bool yes = field == u"A";
     switch (index) {
       case 1: fPrefixStr = field; break;
-      case 2: fPrefixLen = StrToInt(field); break;
+      case 2: fPrefixLen = FormulaLength(field); break;
       case 3: fCanChangePrefix = yes; break;
-      case 4: fBodyCodeLen = StrToInt(field); break;
+      case 4: fBodyCodeLen = FormulaLength(field); break;
       case 5: fSuffixStr = field; break;
-      case 6: fSuffixLen = StrToInt(field); break;
+      case 6: fSuffixLen = FormulaLength(field); break;
       case 7: fCanChangeSuffix = yes; break;
       case 8: fSuffixGenCode = yes; break;
       case 9: fIsUsed = yes; break;

@@ -29,6 +29,14 @@ int32_t Status(TZvParameter* AEntry) {
   return AEntry->Count() > kStatus ? AEntry->GetParam(kStatus)->GetAsInteger() : usNotAffected;
 }
 
+// The status of an entry that took a caller's entry: a caller's entry
+// (the history editor's) may come without a status member; without one the
+// save would take the entry for unchanged and never write it.
+void MarkEntry(TZvParameter* AEntry, int32_t AStatus) {
+  if (AEntry->Count() == kStatus) AEntry->NewFromDataType(dtInteger, u"Status");
+  if (AEntry->Count() > kStatus) AEntry->GetParam(kStatus)->SetAsInteger(AStatus);
+}
+
 void SortByDate(TZvParameter* AEntries) {
   TZvHistoryByDateComparer byDate;
   AEntries->SortMembers(byDate);
@@ -423,12 +431,12 @@ bool TZvCustomBusinessObject::SetFieldHistory(int32_t AFieldCode, TZvParameters*
         const bool inserted = Status(e) == usInserted;
         e->Assign(n);
         e->SetName(key);
-        if (e->Count() > kStatus) e->GetParam(kStatus)->SetAsInteger(inserted ? usInserted : usUpdated);
+        MarkEntry(e, inserted ? usInserted : usUpdated);
       } else {
         e = entries->NewFromDataType(dtList, key);
         e->Assign(n);
         e->SetName(key);
-        if (e->Count() > kStatus) e->GetParam(kStatus)->SetAsInteger(usInserted);
+        MarkEntry(e, usInserted);
       }
       changed = true;
     }
