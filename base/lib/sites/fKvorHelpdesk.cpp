@@ -203,9 +203,9 @@ void TFrmKvorHelpdesk::ShowOfflinePage() {
 void TFrmKvorHelpdesk::LoadEnd(const UnicodeString& AURL) {
   pnlLoading->SetVisible(false);
   if (fOfflineURL.empty() || fLastErrorText.empty()) return;
-  if (AURL.find(StringReplace(fOfflineURL, u"\\", u"/", {rfReplaceAll})) == UnicodeString::npos) return;
-  UnicodeString text = StringReplace(fLastErrorText, u"\r\n", u"\n", {rfReplaceAll});
-  text = StringReplace(text, u"\r", u"\n", {rfReplaceAll});
+  if (AURL.find(StringReplace(fOfflineURL, u"\\", u"/", rfReplaceAll)) == UnicodeString::npos) return;
+  UnicodeString text = StringReplace(fLastErrorText, u"\r\n", u"\n", rfReplaceAll);
+  text = StringReplace(text, u"\r", u"\n", rfReplaceAll);
   const UnicodeString html = CFxHTML::Text2HTML(text, u"utf-8");
   crChromium->ExecuteJavaScript(
       u"var message=" + JSStringLiteral(html) +

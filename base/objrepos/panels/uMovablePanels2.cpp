@@ -313,7 +313,7 @@ UnicodeString TZvDefinablePanel::BuildDefinitionText() {
     if (label) Put(line, u"PanelUnderline", Bool(label->GetPanelUnderLine()));
     Put(line, u"FReadOnly", Bool(item->ForcedReadOnlyByDefinition()));
     if (auto* combo = dynamic_cast<TZvCustomComboMovablePanel*>(item))
-      Put(line, u"ComboExtraPars", StringReplace(combo->InDBCombo_GetPackedExtraProperties(), u";", u"$", {rfReplaceAll}));
+      Put(line, u"ComboExtraPars", StringReplace(combo->InDBCombo_GetPackedExtraProperties(), u";", u"$", rfReplaceAll));
     if (label && label->IsUserDefined) Put(line, u"IsUserDefined", u"A");
     text += line + u"\r\n";
   }
@@ -342,7 +342,7 @@ void TZvDefinablePanel::TZvParamsReader::JoinContinuationLines(TStringList* ALin
 
 void TZvDefinablePanel::TZvParamsReader::Read(const UnicodeString& ALine, TZvParameters* AParams) {
   TStringList lines;
-  lines.SetText(StringReplace(ALine, u";", u"\r\n", {rfReplaceAll}));
+  lines.SetText(StringReplace(ALine, u";", u"\r\n", rfReplaceAll));
   JoinContinuationLines(&lines);
   ZvStringsToParameters(&lines, AParams);
 }

@@ -96,7 +96,7 @@ TMenuItem* TZvDefinablePanel::FindMenuItem(TZvPopupMenu* AMenu, const UnicodeStr
   if (!AMenu) return nullptr;
   TMenuItem* items = AMenu->Items();
   for (int i = 0; i < items->Count(); ++i)
-    if (StringReplace(items->Items(i)->Caption(), u"&", u"", {rfReplaceAll}) == ACaption) return items->Items(i);
+    if (StringReplace(items->Items(i)->Caption(), u"&", u"", rfReplaceAll) == ACaption) return items->Items(i);
   return nullptr;
 }
 
