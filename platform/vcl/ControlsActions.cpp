@@ -1,6 +1,7 @@
-// The control's context menu and action: the popup menu shown on a right
-// click or the context-menu key, and the action link that carries an
-// action's caption, enabled and visible state, hint and check state.
+// The control's context menu and action: on a right click or the
+// context-menu key OnContextPopup, else the popup menu, else the parent's
+// menu; and the action link that carries an action's caption, enabled and
+// visible state, hint and check state.
 #include "Controls.h"
 
 #include "AppEvnts.h"
