@@ -1,7 +1,15 @@
-// Standard controls of the visual class library, as deep as the framework
-// uses them so far: the label (a graphic control sized by its text) and
-// the check box (three states, the click cycle, painting in each style
-// mode). Their rules stand in docs/contracts/controls.md.
+// Standard controls of the visual class library, by family: the label
+// (TCustomLabel, TLabel: a graphic control sized by its text); the edits
+// (the edit core TZvEditCore with the native editing every edit window
+// shares, TCustomEdit, TEdit, TCustomMemo, TMemo); the list controls
+// (TCustomListControl, TCustomMultiSelectListControl, the combo boxes
+// TCustomCombo, TCustomComboBox, TComboBox, the list boxes
+// TListBoxStrings, TCustomListBox, TListBox); the buttons
+// (TCustomCheckBox, TCheckBox, TCustomButton, TButton, TRadioButton, over
+// TButtonControl of Controls.h); the scroll bar (TScrollBar) and the group
+// box (TCustomGroupBox, TGroupBox). Every control but the label is a
+// window of a native window class of our window layer. Their rules stand
+// in docs/contracts/controls.md.
 #pragma once
 
 #include "Controls.h"

@@ -1,0 +1,18 @@
+// What the source files of the controls share: the stamp of the
+// alignment runs and the control holding the mouse capture (defined in
+// Controls.cpp, in a namespace of their own since the files compile in
+// batches with others).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Controls.h"
+
+namespace zv_controls {
+extern std::atomic<uint64_t> gAlignStamp;
+extern TControl* gCaptureControl;  // holding the capture
+}  // namespace zv_controls
+
+using zv_controls::gAlignStamp;
+using zv_controls::gCaptureControl;
