@@ -51,8 +51,8 @@ TEST_F(CondListPaint, RowsTakeTheirBodyAndTextColoursByStateAndOnlyMeetingRowsAr
   Use(h);
   TRecCndLink* a = Link(u"A");
   TRecCndLink* f = FrameLink(u"F");
-  // A record-set link: no frame class is registered for it here.
-  TRecCndLink* p = Link(u"P", {}, ctSpecial);
+  // A special subtype no provider serves: its row has no frame class.
+  TRecCndLink* p = Link(u"P", {}, ctSpecial, nullptr, 0, 99);
   Fill({h, a, f, p});
   ASSERT_EQ(Rows(), "H,A,F,P");
   list->SetItemIndex(1);
