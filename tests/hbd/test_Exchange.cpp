@@ -26,7 +26,9 @@ TEST(HBDExchange, AmountAndDateForms) {
     double Value;
     const char* Text;
   } cases[] = {{1234.567, "1234.57"}, {100, "100"}, {0, ""}, {0.5, ".5"}, {0.006, ".01"}, {0.004, ""},
-               {-12.3, "-12.3"},      {1.005, "1.01"}, {1e9 + 0.25, "1000000000.25"}};
+               {-12.3, "-12.3"},      {1.005, "1.01"}, {1e9 + 0.25, "1000000000.25"},
+               // Whole parts of one digit, of two, and beyond 32 bits.
+               {7, "7"}, {-10, "-10"}, {-4294967296.5, "-4294967296.5"}, {9999999999999.99, "9999999999999.99"}};
   for (const Case& c : cases) EXPECT_EQ(S8(HBDAmountToXML(c.Value)), c.Text) << c.Value;
   EXPECT_EQ(S8(HBDDateToXML(45322)), "20240131");
   EXPECT_EQ(S8(HBDDateToXML(0)), "");

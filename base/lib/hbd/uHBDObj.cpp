@@ -200,13 +200,50 @@ const char16_t* const kAmountRange = u"-9999999999999.99 až 9999999999999.99";
 UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
 
 namespace {
-// The answer's amount text (see HBDAmountToXML) in a buffer of the caller.
+// "00" to "99": the digits of an answer's numbers are written two at a time.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+  std::array<char16_t, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+    t[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+  }
+  return t;
+}();
+
+// The digits of AValue written backwards from AEnd; where they start.
+template <class U>
+[[gnu::always_inline]] inline Char* DigitsBefore(Char* AEnd, U AValue) {
+  Char* p = AEnd;
+  while (AValue >= 100) {
+    const unsigned pair = static_cast<unsigned>(AValue % 100);
+    AValue /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[2 * pair];
+    p[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (AValue >= 10) {
+    p -= 2;
+    p[0] = kDigitPairs[2 * AValue];
+    p[1] = kDigitPairs[2 * AValue + 1];
+  } else {
+    *--p = static_cast<Char>(u'0' + AValue);
+  }
+  return p;
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseAmountOutOfRange() {
+  throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
+}
+
+// The answer's amount text (see HBDAmountToXML) in a buffer of the caller;
+// empty for an amount of 0.00. The checks are AnswerCarries' own, with the
+// hundredths worked out once.
 StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
-  if (!AnswerCarries(AValue))
-    throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
+  if (!std::isfinite(AValue) || !(std::fabs(AValue) < 1e14)) RaiseAmountOutOfRange();
   const long long h = Hundredths(AValue);
+  if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
   if (h == 0) return StringView();
-  unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
   // Written from the end: the decimals, the point, the whole part, the sign.
   Char* const end = ABuffer + std::size(ABuffer);
   Char* p = end;
@@ -216,20 +253,17 @@ StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
     *--p = static_cast<Char>(u'0' + frac / 10);
     *--p = u'.';
   }
-  for (a /= 100; a > 0; a /= 10) *--p = static_cast<Char>(u'0' + a % 10);
+  // No leading zero before the point: a whole part of 0 writes nothing.
+  if (const unsigned long long whole = a / 100; whole > 0)
+    p = whole <= 0xFFFFFFFFull ? DigitsBefore(p, static_cast<uint32_t>(whole)) : DigitsBefore(p, whole);
   if (h < 0) *--p = u'-';
   return StringView(p, static_cast<size_t>(end - p));
 }
 
 StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
   Char* const end = ABuffer + std::size(ABuffer);
-  Char* p = end;
-  unsigned long long a = AValue < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(AValue))
-                                    : static_cast<unsigned long long>(AValue);
-  do {
-    *--p = static_cast<Char>(u'0' + a % 10);
-    a /= 10;
-  } while (a > 0);
+  const uint32_t a = AValue < 0 ? 0u - static_cast<uint32_t>(AValue) : static_cast<uint32_t>(AValue);
+  Char* p = DigitsBefore(end, a);
   if (AValue < 0) *--p = u'-';
   return StringView(p, static_cast<size_t>(end - p));
 }
@@ -494,8 +528,9 @@ void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t
     w.PlainLeaf(u"DocDate"sv, rowDateText);
     w.PlainLeaf(u"Credit"sv, r.Credit ? u"A"sv : u"N"sv);
     w.PlainLeaf(u"Amount"sv, AmountToChars(amount, r.Amount));
-    if (Hundredths(r.TAmount) != 0) w.PlainLeaf(u"TAmount"sv, AmountToChars(amount, r.TAmount));
-    if (Hundredths(r.LocalAmount) != 0) w.PlainLeaf(u"LocalAmount"sv, AmountToChars(amount, r.LocalAmount));
+    // An amount of 0.00 is left out: its text is the empty one.
+    if (const StringView t = AmountToChars(amount, r.TAmount); !t.empty()) w.PlainLeaf(u"TAmount"sv, t);
+    if (const StringView t = AmountToChars(amount, r.LocalAmount); !t.empty()) w.PlainLeaf(u"LocalAmount"sv, t);
     w.CleanLeaf(u"CurrencyCode"sv, r.CurrencyCode);
     w.CleanLeaf(u"CurrencyBankCode"sv, r.CurrencyBankCode);
     w.CleanLeaf(u"VarSymbol"sv, r.VarSymbol());

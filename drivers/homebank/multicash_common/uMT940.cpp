@@ -785,7 +785,7 @@ void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText,
     ++n;
   };
   while (start < AText.size()) {
-    size_t e = AText.find(d, start);
+    size_t e = FindChar(AText, d, start);
     if (e == UnicodeString::npos) {
       put(start, UnicodeString::npos);
       break;
