@@ -761,6 +761,7 @@ TEST(CamtImport, TheGuidesFieldTableIsWhatTheReaderDoes) {
       }
   }
   for (const std::string& f : tableFields)
-    if (f != "ExternalNumber" && f != "DocDate")
+    if (f != "ExternalNumber" && f != "DocDate") {
       EXPECT_TRUE(shown.count(f)) << "the table names `" << f << "`, the example shows it in no row";
+    }
 }

@@ -578,8 +578,9 @@ TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
         }
         // A row without a counter-account has the national form of none.
         for (const std::string& f : textFields)
-          if (!expected.count(f))
+          if (!expected.count(f)) {
             EXPECT_EQ(fieldOf(r, f), f == "BankAccount" ? "/" : "") << f << " is filled, the example names no value";
+          }
         banksShown.insert(bank);
       }
       for (const auto& e : expected) shownFields.insert(e.first);
@@ -589,6 +590,7 @@ TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
   EXPECT_GT(examples, 20);
   THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
   for (int b = 0; b < HBDBankCount; ++b)
-    if (ZvCreateMT940Parser(TZvHBDBank(b), u"", *settings, *extra))
+    if (ZvCreateMT940Parser(TZvHBDBank(b), u"", *settings, *extra)) {
       EXPECT_TRUE(banksShown.count(b)) << "Bank " << b << " has an MT940 layout and no example in the guide";
+    }
 }

@@ -470,17 +470,29 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
     if (cc != u"CZ" && cc != u"SK") return AAccount;
   }
-  // The parts keep their room from row to row: each row formats an account.
-  thread_local UnicodeString prefix, number, bank;
-  ZvSplitBankAccount(AAccount, prefix, number, bank);
-  UnicodeString r;
-  r.reserve(prefix.size() + number.size() + bank.size() + 2);
-  r.append(prefix).append(1, u'-').append(number).append(1, u'/').append(bank);
+  // The parts keep their room from row to row: each row formats an account
+  // (one look-up of the thread's parts, not one for each use).
+  struct TParts {
+    UnicodeString Prefix, Number, Bank;
+  };
+  thread_local TParts tParts;
+  TParts& parts = tParts;
+  ZvSplitBankAccount(AAccount, parts.Prefix, parts.Number, parts.Bank);
+  // "prefix-number/bank" without its leading zeros and then hyphens, made
+  // on the stack and copied once into the answer's text.
+  const size_t length = parts.Prefix.size() + parts.Number.size() + parts.Bank.size() + 2;
+  Char stack[64];
+  UnicodeString heap;
+  Char* const r = length <= std::size(stack) ? stack : (heap.resize(length), heap.data());
+  Char* p = r;
+  for (const UnicodeString* part : {&parts.Prefix, &parts.Number, &parts.Bank}) {
+    if (part != &parts.Prefix) *p++ = part == &parts.Number ? u'-' : u'/';
+    p = std::copy(part->begin(), part->end(), p);
+  }
   size_t k = 0;
-  while (k < r.size() && r[k] == u'0') ++k;
-  while (k < r.size() && r[k] == u'-') ++k;
-  r.erase(0, k);
-  return r;
+  while (k < length && r[k] == u'0') ++k;
+  while (k < length && r[k] == u'-') ++k;
+  return UnicodeString(r + k, length - k);
 }
 
 UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& AText) {
