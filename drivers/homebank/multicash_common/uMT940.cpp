@@ -797,7 +797,9 @@ void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText,
     ++n;
   };
   while (start < AText.size()) {
-    size_t e = FindChar(AText, d, start);
+    // Sub-fields are short: a plain look at each character beats a block test.
+    const Char* const at = std::find(AText.data() + start, AText.data() + AText.size(), d);
+    const size_t e = at == AText.data() + AText.size() ? UnicodeString::npos : static_cast<size_t>(at - AText.data());
     if (e == UnicodeString::npos) {
       put(start, UnicodeString::npos);
       break;
