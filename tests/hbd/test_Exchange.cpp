@@ -304,6 +304,33 @@ TEST(HBDExchange, StatementAnswerCountedAndWrittenInPlace) {
   EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 1001, buf.begin()));
 }
 
+// The row writer of a large answer copies a text as it stands only where
+// it holds nothing to escape or drop, testing the text several characters
+// at once: each such character, at each place of a text of seventeen, must
+// come out as the serial writer writes it (and its near neighbours, which
+// go as they are, too).
+TEST(HBDExchange, StatementAnswerLooksAtEveryPlaceOfAText) {
+  const Char marked[] = {0x00, 0x09, 0x1F, u'"', u'&', u'\'', u'<', u'>', 0x80, 0x85, 0x9F};
+  const Char plain[] = {0x20, 0x21, 0x25, 0x28, 0x3B, 0x3D, 0x3F, 0x7F, 0xA0, 0x7E, 0xFFFD};
+  auto st = std::make_unique<TZvHBDBankStatement>();
+  for (const auto* set : {&marked, &plain})
+    for (Char c : *set)
+      for (size_t at = 0; at < 17; ++at) {
+        TZvHBDBankStatementRow& r = st->AddRow();
+        r.Amount = 1;
+        r.Description = UnicodeString(17, u'x');
+        r.Description[at] = c;
+        r.FirmName = r.Description.substr(0, at + 1);
+      }
+  TBytes expected;
+  HBDWriteStatementAnswer(st.get(), expected);
+  const TZvHBDStatementAnswer answer(std::move(st), TZvHBDAnswerBlocking{16, 0});
+  ASSERT_EQ(answer.Size(), expected.size());
+  std::vector<uint8_t> buf(expected.size());
+  ASSERT_EQ(answer.CopyTo(buf.data(), buf.size()), buf.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin()));
+}
+
 // A large answer is counted and written in blocks of rows on several
 // threads, each block into its own place: cut in blocks of a few rows it
 // must be the very text of the serial writer, whole and for short buffers,

@@ -11,6 +11,9 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Threading.h"
 #include "iZRLCharCopy.h"
@@ -594,9 +597,32 @@ constexpr std::array<bool, 0xA0> kNotPlain = [] {
   for (size_t c = 0x80; c < 0xA0; ++c) t[c] = true;
   return t;
 }();
+#if defined(__SSE2__)
+// Whether a block of eight characters holds one the table marks: below
+// U+0020, one of "&'<> or within U+0080-U+009F (the table's test, eight at
+// once).
+bool AnyNotPlain(const Char* ABlock) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABlock));
+  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi16(0x1F);
+  // c <= 0x1F, and c - 0x80 <= 0x1F, as unsigned sixteen-bit values.
+  __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(v, limit), zero);
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x80)), limit), zero));
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')));
+  // & and ' differ in the lowest bit, < and > in the second.
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16(u'\'')));
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16(u'>')));
+  return _mm_movemask_epi8(bad) != 0;
+}
+#endif
 bool IsPlainText(StringView AText) {
-  for (Char c : AText)
-    if (c < kNotPlain.size() && kNotPlain[c]) return false;
+  const Char* p = AText.data();
+  size_t n = AText.size();
+#if defined(__SSE2__)
+  for (; n >= 8; p += 8, n -= 8)
+    if (AnyNotPlain(p)) return false;
+#endif
+  for (; n > 0; --n, ++p)
+    if (*p < kNotPlain.size() && kNotPlain[*p]) return false;
   return true;
 }
 
