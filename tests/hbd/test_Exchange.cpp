@@ -26,7 +26,9 @@ TEST(HBDExchange, AmountAndDateForms) {
     double Value;
     const char* Text;
   } cases[] = {{1234.567, "1234.57"}, {100, "100"}, {0, ""}, {0.5, ".5"}, {0.006, ".01"}, {0.004, ""},
-               {-12.3, "-12.3"},      {1.005, "1.01"}, {1e9 + 0.25, "1000000000.25"}};
+               {-12.3, "-12.3"},      {1.005, "1.01"}, {1e9 + 0.25, "1000000000.25"},
+               // Whole parts of one digit, of two, and beyond 32 bits.
+               {7, "7"}, {-10, "-10"}, {-4294967296.5, "-4294967296.5"}, {9999999999999.99, "9999999999999.99"}};
   for (const Case& c : cases) EXPECT_EQ(S8(HBDAmountToXML(c.Value)), c.Text) << c.Value;
   EXPECT_EQ(S8(HBDDateToXML(45322)), "20240131");
   EXPECT_EQ(S8(HBDDateToXML(0)), "");
@@ -300,6 +302,33 @@ TEST(HBDExchange, StatementAnswerCountedAndWrittenInPlace) {
   }
   EXPECT_EQ(answer.CopyTo(buf.data(), 1001), 1001u);
   EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 1001, buf.begin()));
+}
+
+// The row writer of a large answer copies a text as it stands only where
+// it holds nothing to escape or drop, testing the text several characters
+// at once: each such character, at each place of a text of seventeen, must
+// come out as the serial writer writes it (and its near neighbours, which
+// go as they are, too).
+TEST(HBDExchange, StatementAnswerLooksAtEveryPlaceOfAText) {
+  const Char marked[] = {0x00, 0x09, 0x1F, u'"', u'&', u'\'', u'<', u'>', 0x80, 0x85, 0x9F};
+  const Char plain[] = {0x20, 0x21, 0x25, 0x28, 0x3B, 0x3D, 0x3F, 0x7F, 0xA0, 0x7E, 0xFFFD};
+  auto st = std::make_unique<TZvHBDBankStatement>();
+  for (const auto* set : {&marked, &plain})
+    for (Char c : *set)
+      for (size_t at = 0; at < 17; ++at) {
+        TZvHBDBankStatementRow& r = st->AddRow();
+        r.Amount = 1;
+        r.Description = UnicodeString(17, u'x');
+        r.Description[at] = c;
+        r.FirmName = r.Description.substr(0, at + 1);
+      }
+  TBytes expected;
+  HBDWriteStatementAnswer(st.get(), expected);
+  const TZvHBDStatementAnswer answer(std::move(st), TZvHBDAnswerBlocking{16, 0});
+  ASSERT_EQ(answer.Size(), expected.size());
+  std::vector<uint8_t> buf(expected.size());
+  ASSERT_EQ(answer.CopyTo(buf.data(), buf.size()), buf.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin()));
 }
 
 // A large answer is counted and written in blocks of rows on several

@@ -206,6 +206,35 @@ TEST(MT940, CSOBSubFieldsAndSeveralLines) {
   EXPECT_EQ(st.S.ExternalNumber, u"45");
 }
 
+// The lines are split and searched several characters at a time: lines of
+// every length around those blocks, with each form of line end and with the
+// searched characters at every place, read to the same rows.
+TEST(MT940, LinesOfEveryLengthWithEachLineEnd) {
+  for (const UnicodeString eol : {u"\r\n", u"\n", u"\r"})
+    for (const bool endsWithLineEnd : {false, true}) {
+    UnicodeString text = u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:" + eol + u":20:STMT1" + eol +
+                         u":25:0300/1234567890" + eol + u":28C:00045/001" + eol + u":60F:C240130CZK1000,00" + eol;
+    for (int k = 0; k <= 20; ++k) {
+      text += u":61:2401310131C1,00NTRFNONREF//B" + IntToStr(k) + eol;
+      text += u":86:111?20123/0300?24" + UnicodeString(size_t(k), u'x') + eol + u"?25" +
+              UnicodeString(size_t(20 - k), u'{') + eol;
+    }
+    // The last rows' details end the text, with or without a line end.
+    text += u":62F:C240131CZK1021,00" + eol + u":64:C240131CZK1021,00" + eol + u"-}" + eol;
+    text += u":20:STMT2" + eol + u":61:2401310131C1,00NTRFNONREF//C" + eol + u":86:111?24last";
+    if (endsWithLineEnd) text += eol;
+    Statement st;
+    st.Read(text);
+    ASSERT_EQ(st.S.RowCount(), 22) << S8(eol).size() << endsWithLineEnd;
+    for (int k = 0; k <= 20; ++k) {
+      const UnicodeString x(size_t(k), u'x'), brace(size_t(20 - k), u'{');
+      EXPECT_EQ(st.S.Rows(k).Description, k == 0 ? brace : k == 20 ? x : x + u", " + brace) << k;
+      EXPECT_EQ(st.S.Rows(k).BankAccount, u"0000000123/0300") << k;
+    }
+    EXPECT_EQ(st.S.Rows(21).Description, u"last") << S8(eol).size() << endsWithLineEnd;
+  }
+}
+
 TEST(MT940, CSOBSlovakSEPASymbols) {
   Statement st;
   st.P = std::make_unique<TProbeParser>(u"", u',', *st.Settings, *st.Extra);

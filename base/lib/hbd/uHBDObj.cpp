@@ -11,6 +11,9 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Threading.h"
 #include "iZRLCharCopy.h"
@@ -200,13 +203,50 @@ const char16_t* const kAmountRange = u"-9999999999999.99 až 9999999999999.99";
 UnicodeString HBDDateToXML(TDateTime ADate) { return ZvDateToStr(ADate); }
 
 namespace {
-// The answer's amount text (see HBDAmountToXML) in a buffer of the caller.
+// "00" to "99": the digits of an answer's numbers are written two at a time.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+  std::array<char16_t, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+    t[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+  }
+  return t;
+}();
+
+// The digits of AValue written backwards from AEnd; where they start.
+template <class U>
+[[gnu::always_inline]] inline Char* DigitsBefore(Char* AEnd, U AValue) {
+  Char* p = AEnd;
+  while (AValue >= 100) {
+    const unsigned pair = static_cast<unsigned>(AValue % 100);
+    AValue /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[2 * pair];
+    p[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (AValue >= 10) {
+    p -= 2;
+    p[0] = kDigitPairs[2 * AValue];
+    p[1] = kDigitPairs[2 * AValue + 1];
+  } else {
+    *--p = static_cast<Char>(u'0' + AValue);
+  }
+  return p;
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseAmountOutOfRange() {
+  throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
+}
+
+// The answer's amount text (see HBDAmountToXML) in a buffer of the caller;
+// empty for an amount of 0.00. The checks are AnswerCarries' own, with the
+// hundredths worked out once.
 StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
-  if (!AnswerCarries(AValue))
-    throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
+  if (!std::isfinite(AValue) || !(std::fabs(AValue) < 1e14)) RaiseAmountOutOfRange();
   const long long h = Hundredths(AValue);
+  if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
   if (h == 0) return StringView();
-  unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
   // Written from the end: the decimals, the point, the whole part, the sign.
   Char* const end = ABuffer + std::size(ABuffer);
   Char* p = end;
@@ -216,20 +256,17 @@ StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
     *--p = static_cast<Char>(u'0' + frac / 10);
     *--p = u'.';
   }
-  for (a /= 100; a > 0; a /= 10) *--p = static_cast<Char>(u'0' + a % 10);
+  // No leading zero before the point: a whole part of 0 writes nothing.
+  if (const unsigned long long whole = a / 100; whole > 0)
+    p = whole <= 0xFFFFFFFFull ? DigitsBefore(p, static_cast<uint32_t>(whole)) : DigitsBefore(p, whole);
   if (h < 0) *--p = u'-';
   return StringView(p, static_cast<size_t>(end - p));
 }
 
 StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
   Char* const end = ABuffer + std::size(ABuffer);
-  Char* p = end;
-  unsigned long long a = AValue < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(AValue))
-                                    : static_cast<unsigned long long>(AValue);
-  do {
-    *--p = static_cast<Char>(u'0' + a % 10);
-    a /= 10;
-  } while (a > 0);
+  const uint32_t a = AValue < 0 ? 0u - static_cast<uint32_t>(AValue) : static_cast<uint32_t>(AValue);
+  Char* p = DigitsBefore(end, a);
   if (AValue < 0) *--p = u'-';
   return StringView(p, static_cast<size_t>(end - p));
 }
@@ -494,8 +531,9 @@ void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t
     w.PlainLeaf(u"DocDate"sv, rowDateText);
     w.PlainLeaf(u"Credit"sv, r.Credit ? u"A"sv : u"N"sv);
     w.PlainLeaf(u"Amount"sv, AmountToChars(amount, r.Amount));
-    if (Hundredths(r.TAmount) != 0) w.PlainLeaf(u"TAmount"sv, AmountToChars(amount, r.TAmount));
-    if (Hundredths(r.LocalAmount) != 0) w.PlainLeaf(u"LocalAmount"sv, AmountToChars(amount, r.LocalAmount));
+    // An amount of 0.00 is left out: its text is the empty one.
+    if (const StringView t = AmountToChars(amount, r.TAmount); !t.empty()) w.PlainLeaf(u"TAmount"sv, t);
+    if (const StringView t = AmountToChars(amount, r.LocalAmount); !t.empty()) w.PlainLeaf(u"LocalAmount"sv, t);
     w.CleanLeaf(u"CurrencyCode"sv, r.CurrencyCode);
     w.CleanLeaf(u"CurrencyBankCode"sv, r.CurrencyBankCode);
     w.CleanLeaf(u"VarSymbol"sv, r.VarSymbol());
@@ -559,9 +597,32 @@ constexpr std::array<bool, 0xA0> kNotPlain = [] {
   for (size_t c = 0x80; c < 0xA0; ++c) t[c] = true;
   return t;
 }();
+#if defined(__SSE2__)
+// Whether a block of eight characters holds one the table marks: below
+// U+0020, one of "&'<> or within U+0080-U+009F (the table's test, eight at
+// once).
+bool AnyNotPlain(const Char* ABlock) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABlock));
+  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi16(0x1F);
+  // c <= 0x1F, and c - 0x80 <= 0x1F, as unsigned sixteen-bit values.
+  __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(v, limit), zero);
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x80)), limit), zero));
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')));
+  // & and ' differ in the lowest bit, < and > in the second.
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16(u'\'')));
+  bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16(u'>')));
+  return _mm_movemask_epi8(bad) != 0;
+}
+#endif
 bool IsPlainText(StringView AText) {
-  for (Char c : AText)
-    if (c < kNotPlain.size() && kNotPlain[c]) return false;
+  const Char* p = AText.data();
+  size_t n = AText.size();
+#if defined(__SSE2__)
+  for (; n >= 8; p += 8, n -= 8)
+    if (AnyNotPlain(p)) return false;
+#endif
+  for (; n > 0; --n, ++p)
+    if (*p < kNotPlain.size() && kNotPlain[*p]) return false;
   return true;
 }
 

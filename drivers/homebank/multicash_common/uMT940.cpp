@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "DateUtils.h"
 #include "Threading.h"
@@ -26,18 +30,55 @@ bool AnyAtMost(const Char* ABlock, Char AMax) {
   for (int k = 0; k < 16; ++k) any |= static_cast<uint16_t>(-(ABlock[k] <= AMax));
   return any != 0;
 }
+#if !defined(__SSE2__)
 bool AnyEqual(const Char* ABlock, Char AChar) {
   uint16_t any = 0;
   for (int k = 0; k < 16; ++k) any |= static_cast<uint16_t>(-(ABlock[k] == AChar));
   return any != 0;
 }
+#endif
+
+#if defined(__SSE2__)
+// The first of the characters at or after AFrom that AMatch marks (a
+// mask of the eight characters of a block, two bits each), npos when there
+// is none: eight at a time, the text's last eight read again for its rest
+// (without the characters already looked at), so a line's end is found
+// without a look at each character.
+template <class M>
+[[gnu::always_inline]] inline size_t FirstMarked(StringView AText, size_t AFrom, M AMatch) {
+  const size_t n = AText.size();
+  const Char* const d = AText.data();
+  size_t i = AFrom;
+  for (; i + 8 <= n; i += 8)
+    if (const unsigned m = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i))))
+      return i + static_cast<size_t>(std::countr_zero(m)) / 2;
+  if (i >= n) return StringView::npos;
+  if (n >= 8) {
+    const size_t last = n - 8;  // i - last is 1 to 7
+    const unsigned seen = (1u << (2 * (i - last))) - 1;
+    if (const unsigned m = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last))) & ~seen)
+      return last + static_cast<size_t>(std::countr_zero(m)) / 2;
+    return StringView::npos;
+  }
+  return StringView::npos - 1;  // a text of fewer than eight: looked at one by one
+}
+#endif
 
 // Index of the first AChar at or after AFrom, npos when there is none:
 // blocks without one are passed over at once.
 size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi16(static_cast<short>(AChar));
+  const size_t at = FirstMarked(AText, AFrom, [c](__m128i ABlock) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(ABlock, c)));
+  });
+  if (at != StringView::npos - 1) return at;
+#else
   size_t i = AFrom;
   while (i + 16 <= AText.size() && !AnyEqual(AText.data() + i, AChar)) i += 16;
-  return AText.find(AChar, i);
+  AFrom = i;
+#endif
+  return AText.find(AChar, AFrom);
 }
 
 // Index of the first line break at or after AFrom, else the text's length:
@@ -46,12 +87,21 @@ size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
 size_t LineEnd(StringView AText, size_t AFrom) {
   const size_t n = AText.size();
   size_t i = AFrom;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+  const size_t at = FirstMarked(AText, AFrom, [cr, lf](__m128i ABlock) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf))));
+  });
+  if (at == StringView::npos) return n;
+  if (at != StringView::npos - 1) return at;
+#endif
   for (;;) {
     while (i + 16 <= n && !AnyAtMost(AText.data() + i, u'\r')) i += 16;
     const size_t blockEnd = std::min(i + 16, n);
     for (; i < blockEnd; ++i)
       if (AText[i] == u'\r' || AText[i] == u'\n') return i;
-    if (i == n) return n;
+    if (i >= n) return n;
   }
 }
 
@@ -470,17 +520,29 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
     if (cc != u"CZ" && cc != u"SK") return AAccount;
   }
-  // The parts keep their room from row to row: each row formats an account.
-  thread_local UnicodeString prefix, number, bank;
-  ZvSplitBankAccount(AAccount, prefix, number, bank);
-  UnicodeString r;
-  r.reserve(prefix.size() + number.size() + bank.size() + 2);
-  r.append(prefix).append(1, u'-').append(number).append(1, u'/').append(bank);
+  // The parts keep their room from row to row: each row formats an account
+  // (one look-up of the thread's parts, not one for each use).
+  struct TParts {
+    UnicodeString Prefix, Number, Bank;
+  };
+  thread_local TParts tParts;
+  TParts& parts = tParts;
+  ZvSplitBankAccount(AAccount, parts.Prefix, parts.Number, parts.Bank);
+  // "prefix-number/bank" without its leading zeros and then hyphens, made
+  // on the stack and copied once into the answer's text.
+  const size_t length = parts.Prefix.size() + parts.Number.size() + parts.Bank.size() + 2;
+  Char stack[64];
+  UnicodeString heap;
+  Char* const r = length <= std::size(stack) ? stack : (heap.resize(length), heap.data());
+  Char* p = r;
+  for (const UnicodeString* part : {&parts.Prefix, &parts.Number, &parts.Bank}) {
+    if (part != &parts.Prefix) *p++ = part == &parts.Number ? u'-' : u'/';
+    p = std::copy(part->begin(), part->end(), p);
+  }
   size_t k = 0;
-  while (k < r.size() && r[k] == u'0') ++k;
-  while (k < r.size() && r[k] == u'-') ++k;
-  r.erase(0, k);
-  return r;
+  while (k < length && r[k] == u'0') ++k;
+  while (k < length && r[k] == u'-') ++k;
+  return UnicodeString(r + k, length - k);
 }
 
 UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& AText) {
@@ -785,7 +847,9 @@ void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText,
     ++n;
   };
   while (start < AText.size()) {
-    size_t e = AText.find(d, start);
+    // Sub-fields are short: a plain look at each character beats a block test.
+    const Char* const at = std::find(AText.data() + start, AText.data() + AText.size(), d);
+    const size_t e = at == AText.data() + AText.size() ? UnicodeString::npos : static_cast<size_t>(at - AText.data());
     if (e == UnicodeString::npos) {
       put(start, UnicodeString::npos);
       break;

@@ -261,9 +261,18 @@ struct TNationalAccount {
     return S.substr(static_cast<size_t>(AIndex - 1), static_cast<size_t>(ACount));
   }
   // PadL's rule: zeros in front up to ALength, a longer text cut to it.
+  // The parts are short: each is made on the stack and appended at once.
   static void Padded(UnicodeString& AOut, StringView AText, size_t ALength) {
-    if (AText.size() < ALength) AOut.append(ALength - AText.size(), u'0');
-    AOut.append(AText.substr(0, ALength));
+    const size_t n = std::min(AText.size(), ALength);
+    Char part[16];
+    if (ALength > std::size(part)) {
+      AOut.append(ALength - n, u'0');
+      AOut.append(AText.substr(0, n));
+      return;
+    }
+    std::fill(part, part + (ALength - n), u'0');
+    std::copy(AText.begin(), AText.begin() + static_cast<std::ptrdiff_t>(n), part + (ALength - n));
+    AOut.append(part, ALength);
   }
 };
 

@@ -949,7 +949,9 @@ struct TZRLXmlStreamWriter::TState {
  private:
   static constexpr size_t kChunk = 32768;
 
-  static Char* Copy(Char* p, StringView s) { return ZRLCopyChars(p, s); }
+  // Inline in every caller: most names and texts are short, and a call
+  // would cost as much as their copy.
+  [[gnu::always_inline]] static Char* Copy(Char* p, StringView s) { return ZRLCopyChars(p, s); }
   // How many characters the references and line breaks of a text add to
   // it: 0 for almost every text, which then goes out in one copy.
   static size_t RefsExtra(StringView text) {
