@@ -10,6 +10,7 @@
 #include "uZvGroupBox.h"
 #include "uZvPageControl.h"
 #include "uZvScrollBox.h"
+#include "uZvHistoryControls.h"
 
 namespace {
 
@@ -233,6 +234,28 @@ TEST_F(Layout, TheConnectedTextFollowsItsRollEdit) {
   CFxAutoLayout::RePosConnectedControls(Form.get());
   EXPECT_EQ(text->Left(), 221);
   EXPECT_EQ(text->Width(), 179);
+}
+
+TEST_F(Layout, InsideAHistoryEditTheConnectedTextOnlyKeepsClearOfIt) {
+  auto* history = Put<TZvHistoryCustomDBComboEdit>(Site, u"heRoll", 100, 0, 150, 21);
+  struct TCase {
+    const char* Title;
+    int Left, Top, ExpectedLeft;
+  };
+  const std::vector<TCase> cases = {
+      {"under the history edit", 120, 0, 251}, {"past it already", 300, 0, 300}, {"in another row", 120, 50, 120}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].Title);
+    auto* edit = Put<TZvCustRollComboEdit>(history, (u"edRoll" + IntToStr(static_cast<int>(i))).c_str(), 0, 0, 100);
+    auto* text = Put<TLabel>(Site, (u"lbText" + IntToStr(static_cast<int>(i))).c_str(), cases[i].Left, cases[i].Top,
+                             100, 13);
+    text->SetAutoSize(false);
+    edit->SetConnectedControl(text);
+    CFxAutoLayout::RePosConnectedControls(Site);
+    EXPECT_EQ(text->Left(), cases[i].ExpectedLeft);
+    EXPECT_EQ(text->Width(), 100);
+    edit->SetConnectedControl(nullptr);
+  }
 }
 
 }  // namespace
