@@ -208,7 +208,11 @@ TEST_F(Layout, ADefinablePanelIsLaidOutOnceFromAFreshGrid) {
   sheet->SetPageControl(sheetPages);
   sheet->SetDoNotAutoResize(true);
   TZvEdit* onSheet = Edit(sheet, u"edOnSheet", 40, 2, 30);
+  // Doubles on every pass: once here, as the panel is walked once.
+  auto* rate = Put<TZvButton>(panel, u"btnExchangeRate", 300, 170, 20, 23);
+  rate->SetCaption(u"");
   Stretch();
+  EXPECT_EQ(rate->Width(), 40);
   EXPECT_EQ(panel->Left(), 46);
   EXPECT_EQ(inside->Left(), 46);
   EXPECT_EQ(deeper->Left(), 46);
