@@ -490,4 +490,23 @@ TEST_F(Fields, NoUserDataSourceNoUserFields) {
   EXPECT_FALSE(Item(u"mpn_Pozn"));
 }
 
+TEST_F(Fields, AFieldTheClassNoLongerKnowsHidesItsItem) {
+  Define(u"Pozn", dtString);
+  auto* gone = new TZvTextEditMovablePanel(Panel);
+  gone->SetName(u"mpn_Gone");
+  gone->SetUserFieldName(u"Gone");
+  gone->SetParent(Panel);
+  gone->SetVisible(true);
+  Panel->UserFieldNames()->SetText(u"Gone\r\nPozn");
+  Panel->CreateOrUpdateUserFields(false);
+  ASSERT_EQ(Item(u"mpn_Gone"), gone);
+  EXPECT_FALSE(gone->Visible());
+  ASSERT_TRUE(Item(u"mpn_Pozn"));
+  EXPECT_EQ(Item(u"mpn_Pozn")->GetUserLeft(), Item(u"mpn_Pozn")->Left());
+  // Not in the list any more: freed.
+  Panel->UserFieldNames()->SetText(u"Pozn");
+  Panel->CreateOrUpdateUserFields(false);
+  EXPECT_FALSE(Item(u"mpn_Gone"));
+}
+
 }  // namespace
