@@ -98,7 +98,9 @@ class UserFieldsTest : public DefPanelTest {
     TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
     DefPanelTest::TearDown();
   }
-  // A user field of the firms (code from 800001 up) with its definition.
+  // A user field of the firms with its definition, kept in the class's own
+  // structure (the user-field codes and "U_" names go to the object space's
+  // structure service, which the in-memory space has not).
   TPanelUserField& Define(const char16_t* AName, TZvDataType AType, int32_t AMethod = emDefault,
                           const char16_t* ALabel = u"Pole") {
     IRef<TPanelUserField> def = MakeObj<TPanelUserField>();
@@ -109,7 +111,7 @@ class UserFieldsTest : public DefPanelTest {
     def->Hint = u"Nápověda";
     TZvBusinessFieldDescRecord r;
     r.Name = AName;
-    r.Code = 800001 + static_cast<int32_t>(Defs.size());
+    r.Code = 700 + static_cast<int32_t>(Defs.size());
     r.DataType = AType;
     r.Size = 40;
     r.Kind = ZvFieldKinds({fkPersistent});
