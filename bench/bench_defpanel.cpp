@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "DatasetJoinSupport.h"
 #include "DefPanelSupport.h"
 #include "Forms.h"
 #include "UnitInit.h"
@@ -15,6 +16,7 @@
 #include "uKvorStylesACe.h"
 #include "uRepChnl.h"
 #include "uMovablePanels2.h"
+#include "uObjectDataSet.h"
 #include "uZvMemoryData.h"
 
 namespace {
@@ -131,5 +133,74 @@ void BM_DataChangeAmongTenVariants(benchmark::State& state) {
   state.counters["variant"] = bench.Panel->GetActualLayoutIndex();
 }
 BENCHMARK(BM_DataChangeAmongTenVariants)->Unit(benchmark::kMicrosecond);
+
+// A text user field of the firms as the host defines it.
+class TBenchUserField : public TInterfacedObject, public virtual IZvUserFieldDef2 {
+ public:
+  explicit TBenchUserField(const UnicodeString& AName) : fName(AName) {}
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (ZvQueryOwnInterfaces<IZvUserFieldDef2>(this, iid, obj) == S_OK) return S_OK;
+    return TInterfacedObject::QueryInterface(iid, obj);
+  }
+  UnicodeString GetFlags() override { return {}; }
+  UnicodeString GetFieldRollCLSID() override { return {}; }
+  int32_t GetEditMethod() override { return emDefault; }
+  UnicodeString GetEnumeration() override { return {}; }
+  UnicodeString GetDefaultValue() override { return {}; }
+  UnicodeString GetFieldName() override { return fName; }
+  UnicodeString GetFieldDisplayLabel() override { return fName; }
+  int32_t GetFieldDisplayWidth() override { return 20; }
+  int32_t GetFieldSize() override { return 40; }
+
+ private:
+  UnicodeString fName;
+};
+
+// Every run a new panel over the firms applies a definition naming fifty
+// user fields: fifty columns added to its own data set and fifty text items.
+void BM_Create50UserFieldItemsFromADefinition(benchmark::State& state) {
+  TDefPanelBench bench(1);
+  IRef<TJoinSpace> space = MakeObj<TJoinSpace>();
+  IRef<TJoinMonikers> monikers = MakeObj<TJoinMonikers>();
+  ZvTestRegisterJoinFirms(space, monikers);
+  UnicodeString text = u"Name=__DEFPANEL;\r\n";
+  for (int i = 0; i < 50; ++i) {
+    const UnicodeString name = u"Pole" + IntToStr(i);
+    TZvBusinessFieldDescRecord r;
+    r.Name = name;
+    r.Code = 900 + i;
+    r.DataType = dtString;
+    r.Size = 40;
+    r.UserFieldDef2 = IRef<IInterface>(static_cast<IZvUserFieldDef2*>(MakeObj<TBenchUserField>(name).get()));
+    TTestFirm::TheClass().RegisterFieldStructure(kTestFirmClass, r);
+    text += u"Name=mpn_" + name + u";UserFieldName=" + name + u";TabOrder=" + IntToStr(i) + u";Left=5;Top=" +
+            IntToStr(3 + 23 * i) + u";\r\n";
+  }
+  std::unique_ptr<TZvObjectDataSet> main = ZvTestJoinDataSet(u"dsFirms", space);
+  main->Open();
+  auto* source = new TDataSource(&bench.Form);
+  source->SetDataSet(main.get());
+  bench.Host->Space->Other = IRef<IZvObjectSpace>(space);
+  size_t made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* panel = new TZvDefinablePanel(&bench.Form);
+    panel->SetBounds(0, 0, 1900, 1000);
+    panel->SetParent(&bench.Form);
+    panel->SetDataSource(source);
+    panel->SetContext(bench.Host->Ctx());
+    panel->CreateOwnDataSet();
+    state.ResumeTiming();
+    panel->ApplyDefinition(text);
+    state.PauseTiming();
+    made = panel->ItemPanels().size();
+    delete panel;
+    state.ResumeTiming();
+  }
+  state.counters["items"] = static_cast<double>(made);
+  main.reset();
+  TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
+}
+BENCHMARK(BM_Create50UserFieldItemsFromADefinition)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "fKvorClipboardInfoDlg.h"
 #include "uZvFileIterator.h"
 #include "fSite.h"
+#include "uLayout.h"
 #include "uShellSelfLinks.h"
 #include "uSiteControlsSecurity.h"
 #include "uSitePrintMenuList.h"
@@ -66,6 +67,7 @@ static const TUnitEntry kUnits[] = {
     {"uDynamicSQLFramesFactory", uDynamicSQLFramesFactoryInitialization, uDynamicSQLFramesFactoryFinalization},
     {"uMovablePanels", uMovablePanelsInitialization, uMovablePanelsFinalization},
     {"uMovablePanels2", uMovablePanels2Initialization, uMovablePanels2Finalization},
+    {"uLayout", uLayoutInitialization, uLayoutFinalization},
     {"rDynText", rDynTextInitialization, rDynTextFinalization},
     {"rDynICText", rDynICTextInitialization, rDynICTextFinalization},
     {"rDynTexts", rDynTextsInitialization, rDynTextsFinalization},

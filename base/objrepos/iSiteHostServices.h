@@ -24,6 +24,8 @@ struct IZvOperationRightsACe : public virtual IZvApplicationContextExtension {
 struct IZvRollClass : public virtual IInterface {
   static constexpr TGUID IID{0x3C7E52A1, 0x9D04, 0x4B8E, {0xA6, 0x1F, 0x52, 0x0B, 0xE8, 0x37, 0xC9, 0x14}};
   virtual int32_t GetDefaultSecurityMask(const IRef<IInterface>& AObjectSpace) = 0;
+  // The field a roll edit of the class shows beside itself; none by default.
+  virtual UnicodeString GetConnectedControlField() { return UnicodeString(); }
 };
 
 // The host's print site (a contextual object of the site context): prints

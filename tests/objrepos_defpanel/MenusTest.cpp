@@ -39,7 +39,8 @@ TEST_F(Menus, BothMenusInOrder) {
                                       "Uživatelské položky (přidat/odebrat)...", "-", "Aktuální varianta: ",
                                       "Editor variant a definic..."}));
   EXPECT_EQ(Panel->DefPanelImage()->PopupMenu(), Panel->PopupNonEdit());
-  EXPECT_FALSE(Edit(SZvDefPanelMenuUserFields)->Visible());
+  // The user fields' dialog serves a panel with a main data source.
+  EXPECT_TRUE(Edit(SZvDefPanelMenuUserFields)->Visible());
 }
 
 TEST_F(Menus, TheVariantSubmenusByTheNumberOfVariants) {

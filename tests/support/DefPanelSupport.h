@@ -527,6 +527,8 @@ class TSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
  public:
   explicit TSpace(THost* AHost) : fHost(AHost), Listing(MakeObj<TListing>(AHost)) {}
   bool FailCommit = false;
+  // The home currency, which currency items show.
+  UnicodeString GetCurrencyCode() override { return u"CZK"; }
   // The business objects of other classes come from this space.
   IRef<IZvObjectSpace> Other;
   IRef<IZvBusinessObject> CreateObject(const TGUID& ACLSID) override {

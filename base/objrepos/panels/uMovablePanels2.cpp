@@ -362,7 +362,10 @@ void TZvDefinablePanel::ApplyDefinition(const UnicodeString& AText) {
   TStringList lines;
   lines.SetText(AText);
   bool focusOn = false;
-  CFxAntiFlicker::Run(this, [&] { ApplyDefinitionLines(&lines, focusOn); });
+  CFxAntiFlicker::Run(this, [&] {
+    ApplyDefinitionLines(&lines, focusOn);
+    DeleteUserFieldComponentsNotUsedInDefinition(false);
+  });
   if (wasOpen && !userData->Active() && !userData->ComponentState().Contains(csDestroying)) userData->Open();
   if (focusOn && !fLastReadOnlyState) FocusAfterLastTabOrder();
 }
@@ -426,17 +429,34 @@ void TZvDefinablePanel::ApplyHeaderLine(TZvParameters* AParams) {
   if (ReadBool(AParams, u"HeadingPanelUnderline", flag)) SetHeadingPanelUnderline(flag);
 }
 
-void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool&) {
+void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
   const UnicodeString userField = AParams->ParamAsString(u"UserFieldName", UnicodeString());
   const UnicodeString name = AParams->ParamAsString(u"Name", UnicodeString());
   TZvComponentsBackGroundPanel* item = nullptr;
   for (int i = 0; i < ControlCount() && !item; ++i)
     if (SameText(Controls(i)->Name(), name)) item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i));
   if (item) item->SetVisible(!item->GetHiddenByUser() && !item->GetHiddenByProgram());
+  TDataSource* user = UserDataSource();
+  if (!item && !ZvIsBlank(userField) && user) {
+    if (user->DataSet() && user->DataSet()->Active()) user->DataSet()->Close();
+    item = CreateNewControlForUserField(userField, fEditMode);
+    if (item) {
+      // Shown as a found item would be: the definition names it.
+      item->SetVisible(!item->GetHiddenByUser() && !item->GetHiddenByProgram());
+      if (auto* combo = dynamic_cast<TZvCustomComboMovablePanel*>(item))
+        if (TZvParameter* extra = AParams->ParamByName(u"ComboExtraPars"))
+          combo->InDBCombo_SetPackedExtraProperties(StringReplace(extra->GetAsString(), u"$", u";", {rfReplaceAll}));
+      if (fLastTabOrder >= 0) {
+        item->SetInEditReadOnly(fLastReadOnlyState);
+        if (item->TabOrder() > fLastTabOrder) AFocusOn = true;
+      }
+    }
+  }
   bool userDefined = false;
   if (ReadBool(AParams, u"IsUserDefined", userDefined) && userDefined) {
     const UnicodeString captions = AParams->ParamAsString(u"InLabelCaptions", UnicodeString());
     fSectionHeadings->Add(name + u";" + captions);
+    if (!item) item = CreateOrUpdateUserSectionHeadings(fSectionHeadings, fSectionHeadings, false);
   }
   // An item the definition names but the form lacks: nothing to apply.
   if (!item) return;

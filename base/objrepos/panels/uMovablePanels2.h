@@ -11,7 +11,8 @@
 // uMovablePanels2Menus.cpp (menus, edit mode, the item dialogs),
 // uMovablePanels2Arrange.cpp (placements), uMovablePanels2Conditions.cpp
 // (the automatic choice of the variant), uMovablePanels2Data.cpp (data
-// sources, activation, focusing, the developer checks).
+// sources, activation, focusing, the developer checks),
+// uMovablePanels2UserFields.cpp (user fields and section headings).
 #pragma once
 
 #include <vector>
@@ -31,6 +32,18 @@ class TZvObjectDataSet;
 class TZvCustomObjectDataSet;
 class TZvParameters;
 class TZvComponentsBackGroundPanel;
+class TZvLabelMovablePanel;
+struct IZvUserFieldDef2;
+
+// The tag of the fields the panel adds to a data set for user fields.
+inline constexpr int kZvUserFieldTag = 9876;
+
+// A user field's name: prefix, name and suffix joined, with "mpn_" before
+// it for an item's component name, and corrected for component names.
+UnicodeString ZvGetFullUserFieldName(const IRef<IZvUserFieldDef2>& AUserField, bool AWithPrefix, bool AReplace);
+// The text as a component name can hold it: "$" and every other character
+// that is no ASCII letter, digit or "_" become "_".
+UnicodeString ZvCorrentUnauthorizedChar(const UnicodeString& AText);
 
 // Texts of the panel.
 inline constexpr const char16_t* SZvDefPanelIconHint =
@@ -217,6 +230,19 @@ class TZvDefinablePanel : public TZvScrollBox,
   int LastTabOrder() const { return fLastTabOrder; }
   TObjectList* MovablePanels() const { return fMovablePanels; }
 
+  // --- User fields and section headings
+  TZvComponentsBackGroundPanel* CreateNewControlForUserField(const IRef<IZvUserFieldDef2>& AUserField, bool AInEdit);
+  // By the field's name in the main data set's business class; nil for a
+  // name the class does not know.
+  TZvComponentsBackGroundPanel* CreateNewControlForUserField(const UnicodeString& AFieldName, bool AInEdit);
+  void AddFieldToUserDataSet(const IRef<IZvUserFieldDef2>& AUserField);
+  void CreateOrUpdateUserFields(bool AInEdit);
+  void DeleteUserFieldComponentsNotUsedInDefinition(bool AReleaseUserFields);
+  TZvLabelMovablePanel* CreateOrUpdateUserSectionHeadings(TStrings* AOldSectionHeadings, TStrings* ANewSectionHeadings,
+                                                         bool AButtonsVisible);
+  void UserFieldsClick();
+  TDataSource* FindDataSourceForField(const UnicodeString& AFieldName);
+
   // IZvDefinablePanel
   void ReArrangePanels() override;
   void RePositionPanels() override;
@@ -276,6 +302,13 @@ class TZvDefinablePanel : public TZvScrollBox,
   TForm* ParentFormOf() const;
   // Every item panel's tab order shown on its strip and taken as the user's.
   void StoreTheDesign();
+  void BindItemToUserField(TZvComponentsBackGroundPanel* AItem, const IRef<IZvUserFieldDef2>& AUserField);
+  void ScaleCreatedControl(TControl* AControl);
+  // The user-field definition of a field of the data set's business class
+  // (nil when the class has no such field); a description without one
+  // fails an assertion.
+  IRef<IZvUserFieldDef2> FindUserFieldDef(TDataSet* ADataSet, const UnicodeString& AFieldName);
+  TZvComponentsBackGroundPanel* NewUserFieldItem(const IRef<IZvUserFieldDef2>& AUserField);
 
   friend class TZvDefinablePanelRearrange;
 

@@ -83,8 +83,7 @@ void TZvDefinablePanel::BuildPopupMenus() {
       ->SetChecked(fDynamicDisplay == ddDynamicAlways);
   NewItem(fPopupEdit, u"-");
   NewItem(fPopupEdit, SZvDefPanelMenuHidden, [this] { HiddenItemsClick(); });
-  // The user fields' dialog comes with the panel's user fields.
-  NewItem(fPopupEdit, SZvDefPanelMenuUserFields)->SetVisible(false);
+  NewItem(fPopupEdit, SZvDefPanelMenuUserFields, [this] { UserFieldsClick(); })->SetVisible(fDataSource != nullptr);
   NewItem(fPopupEdit, u"-");
   FillLayoutMenu(NewItem(fPopupEdit, SZvDefPanelMenuLayouts), true);
   NewItem(fPopupEdit, SZvDefPanelMenuLayoutEditor, [this] { EditLayouts(); })->SetVisible(!fLayouts.empty());

@@ -96,6 +96,27 @@ struct IZvUserFieldDef2 : public virtual IInterface {
   // The value of the first line of an enumeration.
   virtual int32_t GetFirstValue() { return 0; }
   virtual UnicodeString GetTextField() { return UnicodeString(); }
+  // What a form needs to show the field: its name parts (prefix, name and
+  // suffix joined name it in the data set), type, captions, sizes, limits
+  // (a pair of zero limits means none) and flags.
+  virtual UnicodeString GetFieldName() { return UnicodeString(); }
+  virtual UnicodeString GetFieldPrefix() { return UnicodeString(); }
+  virtual UnicodeString GetFieldSuffix() { return UnicodeString(); }
+  virtual TZvDataType GetFieldDataType() { return dtString; }
+  virtual UnicodeString GetFieldDisplayLabel() { return UnicodeString(); }
+  virtual UnicodeString GetFieldDisplayHint() { return UnicodeString(); }
+  // In characters.
+  virtual int32_t GetFieldDisplayWidth() { return 0; }
+  virtual int32_t GetFieldSize() { return 0; }
+  // A TZvFieldAlignment; 0 the type's own.
+  virtual int32_t GetFieldAlignment() { return 0; }
+  virtual bool GetShowTime() { return false; }
+  virtual bool GetHasHistory() { return false; }
+  virtual bool GetIsReadOnly() { return false; }
+  virtual double GetMinValueFloat() { return 0; }
+  virtual double GetMaxValueFloat() { return 0; }
+  virtual int32_t GetMinValueInteger() { return 0; }
+  virtual int32_t GetMaxValueInteger() { return 0; }
 };
 
 // What the moniker factory's managed monikers answer: the release lets the
