@@ -14,6 +14,7 @@
 #include "Styles.h"
 #include "iDataLinkControl.h"
 #include "iZCLEdit.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
@@ -36,7 +37,7 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   void SetDataSource(TDataSource* AValue);
   UnicodeString DataField() const;
   void SetDataField(const UnicodeString& AValue);
-  TZvFieldDataLink* DataLink() const { return fDataLink.get(); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   // The bound field, nil when not bound.
   TField* GetField() const;
   bool ReadOnly() const;
@@ -105,7 +106,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   bool HasEditStyle() const { return Style() == csDropDown || Style() == csSimple; }
 
  private:
-  TZvFieldDataLink* CreateDataLink();
   void ValuesChanged(TObject* Sender);
   void EditOperation(void (TZCLCustComboBox::*ABefore)(), void (TZCLCustComboBox::*AAfter)());
   // The completion of the case-correcting mode; true when the key is used.
@@ -114,7 +114,7 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   void DeleteTextRange(int AStart, int ALength);
   void SetEditReadOnly(bool AValue);
 
-  std::unique_ptr<TZvFieldDataLink> fDataLink;
+  TZCLControlFieldLink fLink;
   bool FReadOnly = false;
   bool fBaseReadOnly = false;
   TComboBoxStyle fOrigComboBoxStyle = csDropDown;

@@ -13,15 +13,11 @@
 #include "Mask.h"
 #include "Styles.h"
 #include "iZCLEdit.h"
+#include "uDataSetLinks.h"
+#include "uZCLControlFieldLink.h"
 
 class TZCLPopupWindow;
 class TCanvas;
-
-// The field data link of the edits: the platform's with an Enabled flag.
-class TZCLEditDataLink : public TFieldDataLink {
- public:
-  bool Enabled = true;
-};
 
 class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
                      public virtual IZvCorrectDataProtectionAccessible {
@@ -40,7 +36,7 @@ class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
   void SetDataField(const UnicodeString& AValue);
   // The link's field while bound.
   TField* Field() const;
-  TZCLEditDataLink* DataLink() const { return fDataLink.get(); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   bool ReadOnly() const;
   void SetReadOnly(bool AValue);
   void SetEnabled(bool AValue) override;
@@ -120,7 +116,6 @@ class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void CreateDataLink();
   void SelectAllText();
   // During a focus change (exit) the focus returns once the change is done.
   void TakeFocusBack(bool AAfterFocusChange = false);
@@ -130,7 +125,7 @@ class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
   // The value step of an accepted popup.
   bool AcceptValueStep();
 
-  std::unique_ptr<TZCLEditDataLink> fDataLink;
+  TZCLControlFieldLink fLink;
   bool fShowFrameOnFocus = true;
   // A canvas descendants may make for their painting.
   std::unique_ptr<TCanvas> fEditCanvas;

@@ -12,6 +12,7 @@
 #include "Styles.h"
 #include "iDataLinkControl.h"
 #include "iZCLEdit.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
@@ -30,7 +31,7 @@ class TZCLCustMemo : public TCustomMemo, public virtual IZvDataLinkControl,
   void SetDataSource(TDataSource* AValue);
   UnicodeString DataField() const;
   void SetDataField(const UnicodeString& AValue);
-  TZvFieldDataLink* DataLink() const { return FDataLink.get(); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   // The bound field, nil when not bound.
   TField* GetField() const;
   bool ReadOnly() const;
@@ -81,9 +82,8 @@ class TZCLCustMemo : public TCustomMemo, public virtual IZvDataLinkControl,
   void ShowText(const UnicodeString& AText);
 
  private:
-  TZvFieldDataLink* CreateDataLink();
   void EditOperation(TMessage& Message, void (TZCLCustMemo::*ABefore)(), void (TZCLCustMemo::*AAfter)());
-  std::unique_ptr<TZvFieldDataLink> FDataLink;
+  TZCLControlFieldLink fLink;
   bool FAutoDisplay = true;
   bool FFocused = false;
   bool FMemoLoaded = false;

@@ -13,6 +13,7 @@
 #include "SynEdit.h"
 #include "SynHighlighterSQL.h"
 #include "iDataLinkControl.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
@@ -32,7 +33,7 @@ class TZALSynEdit : public TCustomSynEdit, public virtual IZvDataLinkControl {
   void SetDataField(const UnicodeString& AValue);
   // The bound field; nullptr when the link is not active.
   TField* Field() const;
-  TZvFieldDataLink* DataLink() const { return FDataLink.get(); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
 
   bool IsDataLinkActive() override;
   bool GetDataLinkEnabled() override;
@@ -61,10 +62,9 @@ class TZALSynEdit : public TCustomSynEdit, public virtual IZvDataLinkControl {
   bool fEditing = false;
 
  private:
-  TZvFieldDataLink* CreateDataLink();
   // Text put in by the binding itself: no modified mark for the link.
   void ShowText(const UnicodeString& AText);
-  std::unique_ptr<TZvFieldDataLink> FDataLink;
+  TZCLControlFieldLink fLink;
   bool fLoading = false;
   // Read-only as asked for, before the field's protection adds to it.
   bool fBaseReadOnly = false;
