@@ -37,9 +37,9 @@ bool ComboPassingKey(char16_t AKey) {
 }  // namespace
 
 TZCLCustComboBox::TZCLCustComboBox(TComponent* AOwner)
-    : TCustomComboBox(AOwner),
-      fLink(this, {[this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
-                   [this](TObject* s) { UpdateData(s); }, nullptr}),
+    : TZCLFieldControl<TCustomComboBox>(AOwner, {[this](TObject* s) { DataChange(s); },
+                                                 [this](TObject* s) { EditingChange(s); },
+                                                 [this](TObject* s) { UpdateData(s); }, nullptr}),
       fValues(std::make_unique<TStringList>()) {
   fControlStyle.Include(csReplicatable);
   fValues->OnChange = [this](TObject* s) { ValuesChanged(s); };
@@ -55,20 +55,8 @@ HRESULT TZCLCustComboBox::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TDataSource* TZCLCustComboBox::DataSource() const { return fLink.DataSource(); }
-void TZCLCustComboBox::SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
-UnicodeString TZCLCustComboBox::DataField() const { return fLink.DataField(); }
-void TZCLCustComboBox::SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
-
-void TZCLCustComboBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomComboBox::Notification(AComponent, Operation);
-  fLink.Notification(AComponent, Operation);
-}
-
 bool TZCLCustComboBox::IsBound() const { return fLink.Active(); }
 TField* TZCLCustComboBox::GetField() const { return fLink.Field(); }
-bool TZCLCustComboBox::GetDataLinkEnabled() { return fLink.GetEnabled(); }
-void TZCLCustComboBox::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 bool TZCLCustComboBox::FieldAccessible() const { return fLink.Accessible(); }
 
 TStrings* TZCLCustComboBox::Values() const { return fValues.get(); }

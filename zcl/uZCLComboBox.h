@@ -24,20 +24,13 @@ class TZCLImageList;
 class TBitmap;
 class TCanvas;
 
-class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkControl,
+class TZCLCustComboBox : public TZCLFieldControl<TCustomComboBox>,
                          public virtual IZvCorrectDataProtectionAccessible {
  public:
   explicit TZCLCustComboBox(TComponent* AOwner);
   ~TZCLCustComboBox() override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* AValue);
-  UnicodeString DataField() const;
-  void SetDataField(const UnicodeString& AValue);
-  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   // The bound field, nil when not bound.
   TField* GetField() const;
   bool ReadOnly() const;
@@ -61,9 +54,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   bool IsTextStored();
   bool IsValuesStored() const;
 
-  bool IsDataLinkActive() override { return IsBound(); }
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   // The edit-operation steps, in this class's order.
@@ -94,7 +84,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   void Loaded() override;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void SetName(const UnicodeString& AValue) override;
   // Shows V: selects its item, or (edit styles) sets the text.
@@ -114,7 +103,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   void DeleteTextRange(int AStart, int ALength);
   void SetEditReadOnly(bool AValue);
 
-  TZCLControlFieldLink fLink;
   bool FReadOnly = false;
   bool fBaseReadOnly = false;
   TComboBoxStyle fOrigComboBoxStyle = csDropDown;

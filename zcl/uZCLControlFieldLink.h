@@ -10,6 +10,7 @@
 
 #include "Classes.h"
 #include "Messages.h"
+#include "iDataLinkControl.h"
 
 class TDataSource;
 class TField;
@@ -69,4 +70,35 @@ class TZCLControlFieldLink {
   TWinControl* fControl;
   TEvents fEvents;
   std::unique_ptr<TZvFieldDataLink> fLink;
+};
+
+// The surface every framework control bound to one field shares over its
+// platform class TBase: owned (not counted), its data source and field
+// through the field link, the source's removal let go of, and the
+// data-link face. The control answers the link's events it names.
+template <class TBase>
+class TZCLFieldControl : public TBase, public virtual IZvDataLinkControl {
+ public:
+  TZCLFieldControl(TComponent* AOwner, TZCLControlFieldLink::TEvents AEvents)
+      : TBase(AOwner), fLink(this, std::move(AEvents)) {}
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+  TDataSource* DataSource() const { return fLink.DataSource(); }
+  void SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
+  UnicodeString DataField() const { return fLink.DataField(); }
+  void SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
+
+  bool IsDataLinkActive() override { return fLink.Active(); }
+  bool GetDataLinkEnabled() override { return fLink.GetEnabled(); }
+  void SetDataLinkEnabled(bool AValue) override { fLink.SetEnabled(AValue); }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TBase::Notification(AComponent, Operation);
+    fLink.Notification(AComponent, Operation);
+  }
+
+  TZCLControlFieldLink fLink;
 };

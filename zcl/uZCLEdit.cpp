@@ -69,8 +69,8 @@ void ZvEditDBAwareKeyPress(TCustomEdit* AEdit, TFieldDataLink* ALink, bool AVali
 }
 
 TZCLCustEdit::TZCLCustEdit(TComponent* AOwner)
-    : TCustomMaskEdit(AOwner),
-      fLink(this, {[this](TObject* Sender) {
+    : TZCLFieldControl<TCustomMaskEdit>(
+          AOwner, {[this](TObject* Sender) {
                      BeforeDataChange(Sender);
                      if (IsBound()) DataChange();
                    },
@@ -107,14 +107,10 @@ HRESULT TZCLCustEdit::QueryInterface(const TGUID& iid, void** obj) {
 
 bool TZCLCustEdit::IsBound() const { return fLink.Active(); }
 
-TDataSource* TZCLCustEdit::DataSource() const { return fLink.DataSource(); }
-
 void TZCLCustEdit::SetDataSource(TDataSource* AValue) {
   fLink.SetDataSource(AValue);
   DataSourceChanged();
 }
-
-UnicodeString TZCLCustEdit::DataField() const { return fLink.DataField(); }
 
 void TZCLCustEdit::SetDataField(const UnicodeString& AValue) {
   fLink.SetDataField(AValue);
@@ -124,8 +120,7 @@ void TZCLCustEdit::SetDataField(const UnicodeString& AValue) {
 TField* TZCLCustEdit::Field() const { return fLink.Field(); }
 
 void TZCLCustEdit::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomMaskEdit::Notification(AComponent, Operation);
-  fLink.Notification(AComponent, Operation);
+  TZCLFieldControl<TCustomMaskEdit>::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == fPopup) fPopup = nullptr;
 }
 
@@ -149,9 +144,6 @@ void TZCLCustEdit::SetReadOnly(bool AValue) {
 }
 
 void TZCLCustEdit::SetEnabled(bool AValue) { TCustomMaskEdit::SetEnabled(AValue && DataProtectionAccessible()); }
-
-bool TZCLCustEdit::GetDataLinkEnabled() { return fLink.GetEnabled(); }
-void TZCLCustEdit::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 
 void TZCLCustEdit::Loaded() {
   TCustomMaskEdit::Loaded();

@@ -29,9 +29,9 @@ bool MemoPassingKey(char16_t AKey) {
 }  // namespace
 
 TZCLCustMemo::TZCLCustMemo(TComponent* AOwner)
-    : TCustomMemo(AOwner),
-      fLink(this, {[this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
-                   [this](TObject* s) { UpdateData(s); }, nullptr}) {
+    : TZCLFieldControl<TCustomMemo>(AOwner, {[this](TObject* s) { DataChange(s); },
+                                             [this](TObject* s) { EditingChange(s); },
+                                             [this](TObject* s) { UpdateData(s); }, nullptr}) {
   fControlStyle.Include(csReplicatable);
 }
 
@@ -41,20 +41,8 @@ HRESULT TZCLCustMemo::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TDataSource* TZCLCustMemo::DataSource() const { return fLink.DataSource(); }
-void TZCLCustMemo::SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
-UnicodeString TZCLCustMemo::DataField() const { return fLink.DataField(); }
-void TZCLCustMemo::SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
-
-void TZCLCustMemo::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomMemo::Notification(AComponent, Operation);
-  fLink.Notification(AComponent, Operation);
-}
-
 bool TZCLCustMemo::IsBound() const { return fLink.Active(); }
 TField* TZCLCustMemo::GetField() const { return fLink.Field(); }
-bool TZCLCustMemo::GetDataLinkEnabled() { return fLink.GetEnabled(); }
-void TZCLCustMemo::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 bool TZCLCustMemo::FieldProtected() const { return !fLink.Accessible(); }
 
 bool TZCLCustMemo::ReadOnly() const {

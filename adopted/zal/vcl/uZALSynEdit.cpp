@@ -14,9 +14,9 @@ constexpr const char16_t* kZalSynScrollingHookClass = u"TZCLScrollingStyleHook";
 }  // namespace
 
 TZALSynEdit::TZALSynEdit(TComponent* AOwner)
-    : TCustomSynEdit(AOwner),
-      fLink(this, {[this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
-                   [this](TObject* s) { UpdateData(s); }, nullptr}) {}
+    : TZCLFieldControl<TCustomSynEdit>(AOwner, {[this](TObject* s) { DataChange(s); },
+                                                [this](TObject* s) { EditingChange(s); },
+                                                [this](TObject* s) { UpdateData(s); }, nullptr}) {}
 
 TZALSynEdit::~TZALSynEdit() { fLink.Release(); }
 
@@ -24,21 +24,9 @@ HRESULT TZALSynEdit::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl>(this, iid, obj);
 }
 
-TDataSource* TZALSynEdit::DataSource() const { return fLink.DataSource(); }
-void TZALSynEdit::SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
-UnicodeString TZALSynEdit::DataField() const { return fLink.DataField(); }
-void TZALSynEdit::SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
-
-bool TZALSynEdit::IsDataLinkActive() { return fLink.Active(); }
-bool TZALSynEdit::GetDataLinkEnabled() { return fLink.GetEnabled(); }
-void TZALSynEdit::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 TField* TZALSynEdit::Field() const { return fLink.Field(); }
 bool TZALSynEdit::FieldAccessible() const { return fLink.Accessible(); }
 
-void TZALSynEdit::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomSynEdit::Notification(AComponent, Operation);
-  fLink.Notification(AComponent, Operation);
-}
 
 void TZALSynEdit::ShowText(const UnicodeString& AText) {
   fLoading = true;
