@@ -36,8 +36,8 @@ bool CbIsInteger(TField* F) { return IsIntegerFieldType(F->DataType()); }
 }  // namespace
 
 TZCLCustCheckBox::TZCLCustCheckBox(TComponent* AOwner)
-    : TCustomCheckBox(AOwner),
-      fLink(this, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { UpdateData(s); }) {
+    : TZCLFieldControl<TCustomCheckBox>(
+          AOwner, {[this](TObject* s) { DataChange(s); }, nullptr, [this](TObject* s) { UpdateData(s); }, nullptr}) {
   ControlStyle().Include(csReplicatable);
 }
 
@@ -47,22 +47,10 @@ HRESULT TZCLCustCheckBox::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TDataSource* TZCLCustCheckBox::DataSource() const { return fLink.DataSource(); }
-void TZCLCustCheckBox::SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
-UnicodeString TZCLCustCheckBox::DataField() const { return fLink.DataField(); }
-void TZCLCustCheckBox::SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
 TField* TZCLCustCheckBox::Field() const { return fLink.Field(); }
-
-void TZCLCustCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomCheckBox::Notification(AComponent, Operation);
-  fLink.Notification(AComponent, Operation);
-}
 
 bool TZCLCustCheckBox::LinkActive() const { return fLink.Active(); }
 bool TZCLCustCheckBox::FieldAccessible() const { return fLink.Accessible(); }
-bool TZCLCustCheckBox::IsDataLinkActive() { return fLink.Active(); }
-bool TZCLCustCheckBox::GetDataLinkEnabled() { return fLink.GetEnabled(); }
-void TZCLCustCheckBox::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 
 bool TZCLCustCheckBox::ReadOnly() { return TComponentHelper::DBAwareGetReadOnly(this, fLink.Link(), fReadOnly); }
 

@@ -19,22 +19,15 @@ class TDataSource;
 class TField;
 class TZvFieldDataLink;
 
-class TZCLCustCheckBox : public TCustomCheckBox, public virtual IZvDataLinkControl,
+class TZCLCustCheckBox : public TZCLFieldControl<TCustomCheckBox>,
                          public virtual IZvCorrectDataProtectionAccessible {
  public:
   explicit TZCLCustCheckBox(TComponent* AOwner);
   ~TZCLCustCheckBox() override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* AValue);
-  UnicodeString DataField() const;
-  void SetDataField(const UnicodeString& AValue);
   // The bound field while the link is active, else nil.
   TField* Field() const;
-  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   bool ReadOnly();
   void SetReadOnly(bool AValue);
   const UnicodeString& ValueChecked() const { return fValueCheck; }
@@ -60,9 +53,6 @@ class TZCLCustCheckBox : public TCustomCheckBox, public virtual IZvDataLinkContr
   // The caption's width on the control's font + 18.
   virtual int GetOptimalWidth();
 
-  bool IsDataLinkActive() override;
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   void Toggle() override;
@@ -76,7 +66,6 @@ class TZCLCustCheckBox : public TCustomCheckBox, public virtual IZvDataLinkContr
   void Dispatch(TMessage& Message) override;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void KeyPress(char16_t& Key) override;
   void CreateParams(TCreateParams& AParams) override;
   bool LinkActive() const;
@@ -85,7 +74,6 @@ class TZCLCustCheckBox : public TCustomCheckBox, public virtual IZvDataLinkContr
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
 
-  TZCLControlFieldLink fLink;
   bool fReadOnly = false;
   UnicodeString fValueCheck = u"True", fValueUncheck = u"False";
   bool fBaseReadOnly = false;

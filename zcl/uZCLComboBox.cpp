@@ -37,7 +37,10 @@ bool ComboPassingKey(char16_t AKey) {
 }  // namespace
 
 TZCLCustComboBox::TZCLCustComboBox(TComponent* AOwner)
-    : TCustomComboBox(AOwner), fValues(std::make_unique<TStringList>()) {
+    : TZCLFieldControl<TCustomComboBox>(AOwner, {[this](TObject* s) { DataChange(s); },
+                                                 [this](TObject* s) { EditingChange(s); },
+                                                 [this](TObject* s) { UpdateData(s); }, nullptr}),
+      fValues(std::make_unique<TStringList>()) {
   fControlStyle.Include(csReplicatable);
   fValues->OnChange = [this](TObject* s) { ValuesChanged(s); };
   SetStyle(csDropDown);
@@ -45,44 +48,16 @@ TZCLCustComboBox::TZCLCustComboBox(TComponent* AOwner)
 
 TZCLCustComboBox::~TZCLCustComboBox() {
   fValues->OnChange = nullptr;
-  ZvReleaseTextControlLink(fDataLink.get());
+  fLink.Release();
 }
 
 HRESULT TZCLCustComboBox::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TZvFieldDataLink* TZCLCustComboBox::CreateDataLink() {
-  return ZvTextControlLink(
-      this, fDataLink, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
-      [this](TObject* s) { UpdateData(s); });
-}
-
-TDataSource* TZCLCustComboBox::DataSource() const { return fDataLink ? fDataLink->DataSource() : nullptr; }
-void TZCLCustComboBox::SetDataSource(TDataSource* AValue) { ZvSetTextControlSource(this, CreateDataLink(), AValue); }
-
-UnicodeString TZCLCustComboBox::DataField() const { return fDataLink ? fDataLink->FieldName() : UnicodeString(); }
-void TZCLCustComboBox::SetDataField(const UnicodeString& AValue) { CreateDataLink()->SetFieldName(AValue); }
-
-void TZCLCustComboBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomComboBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && fDataLink && AComponent == fDataLink->DataSource()) SetDataSource(nullptr);
-}
-
-bool TZCLCustComboBox::IsBound() const {
-  return TComponentHelper::DBAwareIsActive(const_cast<TZCLCustComboBox*>(this), fDataLink.get());
-}
-
-TField* TZCLCustComboBox::GetField() const { return IsBound() ? fDataLink->Field() : nullptr; }
-
-bool TZCLCustComboBox::GetDataLinkEnabled() { return TComponentHelper::DBAwareGetEnabled(this, fDataLink.get()); }
-void TZCLCustComboBox::SetDataLinkEnabled(bool AValue) {
-  TComponentHelper::DBAwareSetEnabled(this, fDataLink.get(), AValue);
-}
-
-bool TZCLCustComboBox::FieldAccessible() const {
-  return TComponentHelper::DataProtectionAccessible(const_cast<TZCLCustComboBox*>(this), fDataLink.get());
-}
+bool TZCLCustComboBox::IsBound() const { return fLink.Active(); }
+TField* TZCLCustComboBox::GetField() const { return fLink.Field(); }
+bool TZCLCustComboBox::FieldAccessible() const { return fLink.Accessible(); }
 
 TStrings* TZCLCustComboBox::Values() const { return fValues.get(); }
 void TZCLCustComboBox::SetValues(const TStrings& AValue) { fValues->Assign(AValue); }
@@ -90,7 +65,7 @@ bool TZCLCustComboBox::EnableValues() const { return fValues->Count() > 0; }
 bool TZCLCustComboBox::IsValuesStored() const { return fValues->Count() > 0; }
 bool TZCLCustComboBox::IsItemIndexStored() { return !IsBound() && ItemIndex() != -1; }
 bool TZCLCustComboBox::IsTextStored() {
-  return TComponentHelper::DfmStoreProperty(this, fDataLink.get(), Text());
+  return TComponentHelper::DfmStoreProperty(this, fLink.Link(), Text());
 }
 
 void TZCLCustComboBox::ValuesChanged(TObject*) {
@@ -98,7 +73,7 @@ void TZCLCustComboBox::ValuesChanged(TObject*) {
 }
 
 bool TZCLCustComboBox::ReadOnly() const {
-  return TComponentHelper::DBAwareGetReadOnly(const_cast<TZCLCustComboBox*>(this), fDataLink.get(), FReadOnly);
+  return TComponentHelper::DBAwareGetReadOnly(const_cast<TZCLCustComboBox*>(this), fLink.Link(), FReadOnly);
 }
 
 void TZCLCustComboBox::SetEditReadOnly(bool AValue) {
@@ -114,18 +89,18 @@ void TZCLCustComboBox::SetReadOnly(bool AValue) {
   // A read-only combo box is disabled and skipped by the Tab key.
   SetEnabled(!effective);
   SetTabStop(!effective);
-  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fDataLink.get(), effective);
+  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fLink.Link(), effective);
 }
 
 void TZCLCustComboBox::Loaded() {
   TCustomComboBox::Loaded();
-  TComponentHelper::DBAwareSetReadOnly(this, fDataLink.get(), FReadOnly);
+  TComponentHelper::DBAwareSetReadOnly(this, fLink.Link(), FReadOnly);
   if (ComponentState().Contains(csDesigning)) DataChange(this);
 }
 
 void TZCLCustComboBox::SetName(const UnicodeString& AValue) {
   TCustomComboBox::SetName(AValue);
-  if (TComponentHelper::DfmImprintNameToProperty(this, fDataLink.get(), Text())) SetText(AValue);
+  if (TComponentHelper::DfmImprintNameToProperty(this, fLink.Link(), Text())) SetText(AValue);
 }
 
 UnicodeString TZCLCustComboBox::CurrentValue() {
@@ -195,7 +170,7 @@ void TZCLCustComboBox::DataChange(TObject*) {
 }
 
 void TZCLCustComboBox::SetStyle(TComboBoxStyle AValue) {
-  if (AValue == csSimple && fDataLink && fDataLink->DataSourceFixed())
+  if (AValue == csSimple && fLink.Link() && fLink.Link()->DataSourceFixed())
     throw EDatabaseError(u"Control cannot be used in a DBCtrlGrid");
   TCustomComboBox::SetStyle(AValue);
   if (!fDataProtectionChangingStyle) fOrigComboBoxStyle = AValue;
@@ -208,7 +183,7 @@ void TZCLCustComboBox::UpdateData(TObject*) {
 }
 
 void TZCLCustComboBox::EditingChange(TObject*) {
-  if (IsBound() && HasEditStyle()) SetEditReadOnly(!fDataLink->Editing());
+  if (IsBound() && HasEditStyle()) SetEditReadOnly(!fLink.Link()->Editing());
 }
 
 void TZCLCustComboBox::CreateWnd() {
@@ -221,19 +196,19 @@ void TZCLCustComboBox::Change() {
   // The inner edit's result, before the record's edit mode shows the field.
   if (fInInnerOperation) fOperationResult = Text();
   const bool bound = IsBound();
-  if (bound) fDataLink->Edit();
+  if (bound) fLink.Link()->Edit();
   TCustomComboBox::Change();
-  if (bound) fDataLink->Modified();
+  if (bound) fLink.Link()->Modified();
   if (OnValueChanged) OnValueChanged(this);
 }
 
 void TZCLCustComboBox::Click() {
   const bool bound = IsBound();
-  if (bound) fDataLink->Edit();
+  if (bound) fLink.Link()->Edit();
   TCustomComboBox::Click();
-  if (bound && fDataLink->Editing()) {
-    fDataLink->Modified();
-    fDataLink->UpdateRecord();
+  if (bound && fLink.Link()->Editing()) {
+    fLink.Link()->Modified();
+    fLink.Link()->UpdateRecord();
   }
 }
 
@@ -298,14 +273,14 @@ void TZCLCustComboBox::EditOperation(void (TZCLCustComboBox::*ABefore)(), void (
   const UnicodeString result = fHasTextBeforeOperation ? fOperationResult : Text();
   TZvEditOperationRun run;
   run.Control = this;
-  run.Link = fDataLink.get();
+  run.Link = fLink.Link();
   run.Bound = IsBound();
   // A record put into edit mode shows its field again: the inner edit's
   // result goes back in and is marked for writing.
   run.Operation = [this, result] {
     if (!IsBound()) return;
     if (Text() != result) SetText(result);
-    fDataLink->Modified();
+    fLink.Link()->Modified();
   };
   run.After = [this, AAfter] { (this->*AAfter)(); };
   run.AfterUnbound = [this] { AfterUnboundEdit(); };
@@ -317,7 +292,7 @@ void TZCLCustComboBox::EditOperation(void (TZCLCustComboBox::*ABefore)(), void (
 
 void TZCLCustComboBox::ComboWndProc(TMessage& Message, HWND AComboWnd) {
   if (IsBound() && !ComponentState().Contains(csDesigning) && Style() == csSimple && Message.Msg == WM_LBUTTONDOWN &&
-      AComboWnd != EditHandle() && !fDataLink->Edit())
+      AComboWnd != EditHandle() && !fLink.Link()->Edit())
     return;
   const bool operation = ZvIsEditOperation(Message.Msg) && AComboWnd && AComboWnd == EditHandle();
   if (!operation) {
@@ -341,17 +316,17 @@ void TZCLCustComboBox::WndProc(TMessage& Message) {
     switch (Message.Msg) {
       case WM_COMMAND:
       case CN_COMMAND:
-        if (Message.WParamHi() == CBN_SELCHANGE && !fDataLink->Edit()) {
+        if (Message.WParamHi() == CBN_SELCHANGE && !fLink.Link()->Edit()) {
           if (Style() != csSimple && HandleAllocated()) PostMessageW(Handle(), CB_SHOWDROPDOWN, 0, 0);
           return;
         }
         break;
       case CB_SHOWDROPDOWN:
         if (Message.WParam != 0) {
-          fDataLink->Edit();
+          fLink.Link()->Edit();
         } else {
           TCustomComboBox::WndProc(Message);
-          if (!fDataLink->Editing()) DataChange(this);
+          if (!fLink.Link()->Editing()) DataChange(this);
           return;
         }
         break;
@@ -362,18 +337,18 @@ void TZCLCustComboBox::WndProc(TMessage& Message) {
 }
 
 void TZCLCustComboBox::Dispatch(TMessage& Message) {
+  if (fLink.Dispatch(Message)) return;
   switch (Message.Msg) {
     case WM_CUT: EditOperation(&TZCLCustComboBox::BeforeCut, &TZCLCustComboBox::AfterCut); return;
     case WM_PASTE: EditOperation(&TZCLCustComboBox::BeforePaste, &TZCLCustComboBox::AfterPaste); return;
     case WM_CLEAR: EditOperation(&TZCLCustComboBox::BeforeClear, &TZCLCustComboBox::AfterClear); return;
     case WM_UNDO: EditOperation(&TZCLCustComboBox::BeforeUndo, &TZCLCustComboBox::AfterUndo); return;
-    case CM_GETDATALINK: Message.Result = IsBound() ? reinterpret_cast<LRESULT>(fDataLink.get()) : 0; return;
     case CM_ENTER:
       TCustomComboBox::Dispatch(Message);
-      if (IsBound() && fDataLink->CanModify()) SetEditReadOnly(false);
+      if (IsBound() && fLink.Link()->CanModify()) SetEditReadOnly(false);
       return;
     case CM_EXIT:
-      ZvTextControlExit(fDataLink.get(), IsBound(), ReadOnly(), [this] {
+      fLink.Exit(ReadOnly(), [this] {
         SelectAll();
         if (CanFocus()) SetFocus();
       });
@@ -388,11 +363,11 @@ void TZCLCustComboBox::Dispatch(TMessage& Message) {
 }
 
 bool TZCLCustComboBox::ExecuteAction(TBasicAction* Action) {
-  return TCustomComboBox::ExecuteAction(Action) || (IsBound() && fDataLink->ExecuteAction(Action));
+  return TCustomComboBox::ExecuteAction(Action) || (IsBound() && fLink.Link()->ExecuteAction(Action));
 }
 
 bool TZCLCustComboBox::UpdateAction(TBasicAction* Action) {
-  return TCustomComboBox::UpdateAction(Action) || (IsBound() && fDataLink->UpdateAction(Action));
+  return TCustomComboBox::UpdateAction(Action) || (IsBound() && fLink.Link()->UpdateAction(Action));
 }
 
 // ---------------------------------------------------------------------------
@@ -402,7 +377,7 @@ void TZCLCustComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomComboBox::KeyDown(Key, Shift);
   if (!IsBound() || !(Key == VK_BACK || (Key >= 32 && Key <= 255))) return;
   // The selection cannot move on a record that cannot be edited.
-  if (!fDataLink->Edit() && (Key == VK_UP || Key == VK_DOWN)) Key = 0;
+  if (!fLink.Link()->Edit() && (Key == VK_UP || Key == VK_DOWN)) Key = 0;
 }
 
 void TZCLCustComboBox::DeleteTextRange(int AStart, int ALength) {
@@ -504,14 +479,14 @@ void TZCLCustComboBox::KeyPress(char16_t& Key) {
     return;
   }
   if (Key == VK_ESCAPE) {
-    fDataLink->Reset();
+    fLink.Link()->Reset();
     SelectAll();
   } else if (Key != 0 && !ComboPassingKey(Key)) {
-    if (!fDataLink->Edit()) Key = 0;
+    if (!fLink.Link()->Edit()) Key = 0;
   }
-  if (fDataLink->Editing()) {
-    fDataLink->Modified();
-    fDataLink->UpdateRecord();
+  if (fLink.Link()->Editing()) {
+    fLink.Link()->Modified();
+    fLink.Link()->UpdateRecord();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "Styles.h"
 #include "iDataLinkControl.h"
 #include "iZCLEdit.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
@@ -23,20 +24,13 @@ class TZCLImageList;
 class TBitmap;
 class TCanvas;
 
-class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkControl,
+class TZCLCustComboBox : public TZCLFieldControl<TCustomComboBox>,
                          public virtual IZvCorrectDataProtectionAccessible {
  public:
   explicit TZCLCustComboBox(TComponent* AOwner);
   ~TZCLCustComboBox() override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* AValue);
-  UnicodeString DataField() const;
-  void SetDataField(const UnicodeString& AValue);
-  TZvFieldDataLink* DataLink() const { return fDataLink.get(); }
   // The bound field, nil when not bound.
   TField* GetField() const;
   bool ReadOnly() const;
@@ -60,9 +54,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   bool IsTextStored();
   bool IsValuesStored() const;
 
-  bool IsDataLinkActive() override { return IsBound(); }
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   // The edit-operation steps, in this class's order.
@@ -93,7 +84,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   void Loaded() override;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void SetName(const UnicodeString& AValue) override;
   // Shows V: selects its item, or (edit styles) sets the text.
@@ -105,7 +95,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   bool HasEditStyle() const { return Style() == csDropDown || Style() == csSimple; }
 
  private:
-  TZvFieldDataLink* CreateDataLink();
   void ValuesChanged(TObject* Sender);
   void EditOperation(void (TZCLCustComboBox::*ABefore)(), void (TZCLCustComboBox::*AAfter)());
   // The completion of the case-correcting mode; true when the key is used.
@@ -114,7 +103,6 @@ class TZCLCustComboBox : public TCustomComboBox, public virtual IZvDataLinkContr
   void DeleteTextRange(int AStart, int ALength);
   void SetEditReadOnly(bool AValue);
 
-  std::unique_ptr<TZvFieldDataLink> fDataLink;
   bool FReadOnly = false;
   bool fBaseReadOnly = false;
   TComboBoxStyle fOrigComboBoxStyle = csDropDown;

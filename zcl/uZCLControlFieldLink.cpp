@@ -11,24 +11,34 @@ namespace {
 constexpr UINT kFieldLinkRefocus = 0x8000 + 0x2B3;
 }  // namespace
 
-TZCLControlFieldLink::TZCLControlFieldLink(TWinControl* AControl, THandler AOnDataChange, THandler AOnUpdateData)
-    : fControl(AControl), fOnDataChange(std::move(AOnDataChange)), fOnUpdateData(std::move(AOnUpdateData)) {}
+TZCLControlFieldLink::TZCLControlFieldLink(TWinControl* AControl, TEvents AEvents)
+    : fControl(AControl), fEvents(std::move(AEvents)) {}
 
-TZCLControlFieldLink::~TZCLControlFieldLink() {
+TZCLControlFieldLink::TZCLControlFieldLink(TWinControl* AControl, THandler AOnDataChange, THandler AOnUpdateData)
+    : TZCLControlFieldLink(AControl, TEvents{std::move(AOnDataChange), nullptr, std::move(AOnUpdateData), nullptr}) {}
+
+TZCLControlFieldLink::~TZCLControlFieldLink() { Release(); }
+
+void TZCLControlFieldLink::Release() {
   if (!fLink) return;
-  // The control is being destroyed: leaving the data source tells it
-  // nothing.
+  // Leaving the data source tells the dying control nothing.
   fLink->OnDataChange = nullptr;
+  fLink->OnEditingChange = nullptr;
   fLink->OnUpdateData = nullptr;
+  fLink->OnActiveChange = nullptr;
+  fLink->SetDataSourceFixed(false);
   fLink->SetDataSource(nullptr);
+  fLink.reset();
 }
 
 TZvFieldDataLink* TZCLControlFieldLink::Ensure() {
   if (!fLink) {
     fLink = std::make_unique<TZvFieldDataLink>();
     fLink->SetControl(fControl);
-    fLink->OnDataChange = [this](TObject* s) { fOnDataChange(s); };
-    fLink->OnUpdateData = [this](TObject* s) { fOnUpdateData(s); };
+    if (fEvents.DataChange) fLink->OnDataChange = fEvents.DataChange;
+    if (fEvents.EditingChange) fLink->OnEditingChange = fEvents.EditingChange;
+    if (fEvents.UpdateData) fLink->OnUpdateData = fEvents.UpdateData;
+    if (fEvents.ActiveChange) fLink->OnActiveChange = fEvents.ActiveChange;
   }
   return fLink.get();
 }
@@ -59,10 +69,24 @@ void TZCLControlFieldLink::SetEnabled(bool AValue) {
   TComponentHelper::DBAwareSetEnabled(fControl, fLink.get(), AValue);
 }
 
-void TZCLControlFieldLink::Exit(bool AReadOnly) {
-  if (!Active() || !fLink->DataSet() || AReadOnly) return;
+bool TZCLControlFieldLink::RecordEditing(bool AReadOnly) const {
+  if (!Active() || !fLink->DataSet() || AReadOnly) return false;
   const TDataSetState state = fLink->DataSet()->State();
-  if (state != dsEdit && state != dsInsert && state != dsSetKey) return;
+  return state == dsEdit || state == dsInsert || state == dsSetKey;
+}
+
+void TZCLControlFieldLink::Exit(bool AReadOnly, const std::function<void()>& AOnFailure) {
+  if (!RecordEditing(AReadOnly)) return;
+  try {
+    fLink->UpdateRecord();
+  } catch (...) {
+    AOnFailure();
+    throw;
+  }
+}
+
+void TZCLControlFieldLink::Exit(bool AReadOnly) {
+  if (!RecordEditing(AReadOnly)) return;
   try {
     fLink->UpdateRecord();
   } catch (const EAbort&) {

@@ -1,7 +1,8 @@
 // The field link of a data-aware control of the framework, made on first
 // use: its data source watched by free notification, whether it is
 // usable and whether personal-data protection lets its field be shown,
-// the Enabled switch, and leaving the control (the record written).
+// the Enabled switch, and leaving the control (the record written). The
+// check box, radio group, edits, memo, combo box and syntax edit hold one.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "Classes.h"
 #include "Messages.h"
+#include "iDataLinkControl.h"
 
 class TDataSource;
 class TField;
@@ -18,6 +20,11 @@ class TZvFieldDataLink;
 class TZCLControlFieldLink {
  public:
   using THandler = std::function<void(TObject*)>;
+  // The link's events the control answers; an empty one stays unwired.
+  struct TEvents {
+    THandler DataChange, EditingChange, UpdateData, ActiveChange;
+  };
+  TZCLControlFieldLink(TWinControl* AControl, TEvents AEvents);
   TZCLControlFieldLink(TWinControl* AControl, THandler AOnDataChange, THandler AOnUpdateData);
   ~TZCLControlFieldLink();
   TZCLControlFieldLink(const TZCLControlFieldLink&) = delete;
@@ -47,9 +54,51 @@ class TZCLControlFieldLink {
   void Exit(bool AReadOnly);
   // The control's message: ARefocus (true: handled) and CM_GETDATALINK.
   bool Dispatch(TMessage& Message);
+  // The text controls' leaving: the record is written as by Exit, but any
+  // failure (an EAbort too) runs AOnFailure at once (focus and selection
+  // back) and goes on to the caller.
+  void Exit(bool AReadOnly, const std::function<void()>& AOnFailure);
+  // Active, not read-only, and the data set edits, inserts or sets a key:
+  // leaving or confirming the control writes the record.
+  bool RecordEditing(bool AReadOnly) const;
+  // The control is being destroyed: the events are unwired and the link
+  // lets go of its data source (also one fixed to it inside a control
+  // grid) and is freed. The destructor does it when the control did not.
+  void Release();
 
  private:
   TWinControl* fControl;
-  THandler fOnDataChange, fOnUpdateData;
+  TEvents fEvents;
   std::unique_ptr<TZvFieldDataLink> fLink;
+};
+
+// The surface every framework control bound to one field shares over its
+// platform class TBase: owned (not counted), its data source and field
+// through the field link, the source's removal let go of, and the
+// data-link face. The control answers the link's events it names.
+template <class TBase>
+class TZCLFieldControl : public TBase, public virtual IZvDataLinkControl {
+ public:
+  TZCLFieldControl(TComponent* AOwner, TZCLControlFieldLink::TEvents AEvents)
+      : TBase(AOwner), fLink(this, std::move(AEvents)) {}
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+  TDataSource* DataSource() const { return fLink.DataSource(); }
+  void SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
+  UnicodeString DataField() const { return fLink.DataField(); }
+  void SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
+  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
+
+  bool IsDataLinkActive() override { return fLink.Active(); }
+  bool GetDataLinkEnabled() override { return fLink.GetEnabled(); }
+  void SetDataLinkEnabled(bool AValue) override { fLink.SetEnabled(AValue); }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TBase::Notification(AComponent, Operation);
+    fLink.Notification(AComponent, Operation);
+  }
+
+  TZCLControlFieldLink fLink;
 };

@@ -68,19 +68,30 @@ void ZvEditDBAwareKeyPress(TCustomEdit* AEdit, TFieldDataLink* ALink, bool AVali
   }
 }
 
-TZCLCustEdit::TZCLCustEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
+TZCLCustEdit::TZCLCustEdit(TComponent* AOwner)
+    : TZCLFieldControl<TCustomMaskEdit>(
+          AOwner, {[this](TObject* Sender) {
+                     BeforeDataChange(Sender);
+                     if (IsBound()) DataChange();
+                   },
+                   [this](TObject* Sender) {
+                     BeforeEditingChange(Sender);
+                     if (IsBound()) EditingChange();
+                   },
+                   [this](TObject*) {
+                     if (!IsBound()) ZRLAssertFailed(u"Assertion failure", kEditUnit, __LINE__);
+                     BeforeUpdateData();
+                     UpdateData();
+                   },
+                   [this](TObject* Sender) {
+                     BeforeActiveChange(Sender);
+                     if (IsBound() && DataLink()->Active()) ActiveChange();
+                   }}) {
   fControlStyle.Include(csReplicatable);
 }
 
 TZCLCustEdit::~TZCLCustEdit() {
-  if (fDataLink) {
-    fDataLink->OnDataChange = nullptr;
-    fDataLink->OnEditingChange = nullptr;
-    fDataLink->OnUpdateData = nullptr;
-    fDataLink->OnActiveChange = nullptr;
-    fDataLink->SetDataSource(nullptr);
-    fDataLink.reset();
-  }
+  fLink.Release();
   fEditCanvas.reset();
   TZCLPopupWindow* p = fPopup;
   fPopup = nullptr;
@@ -94,68 +105,34 @@ HRESULT TZCLCustEdit::QueryInterface(const TGUID& iid, void** obj) {
 // ---------------------------------------------------------------------------
 // Binding
 
-void TZCLCustEdit::CreateDataLink() {
-  if (fDataLink) return;
-  fDataLink = std::make_unique<TZCLEditDataLink>();
-  fDataLink->SetControl(this);
-  fDataLink->OnUpdateData = [this](TObject*) {
-    if (!IsBound()) ZRLAssertFailed(u"Assertion failure", kEditUnit, __LINE__);
-    BeforeUpdateData();
-    UpdateData();
-  };
-  fDataLink->OnActiveChange = [this](TObject* Sender) {
-    BeforeActiveChange(Sender);
-    if (IsBound() && fDataLink->Active()) ActiveChange();
-  };
-  fDataLink->OnDataChange = [this](TObject* Sender) {
-    BeforeDataChange(Sender);
-    if (IsBound()) DataChange();
-  };
-  fDataLink->OnEditingChange = [this](TObject* Sender) {
-    BeforeEditingChange(Sender);
-    if (IsBound()) EditingChange();
-  };
-}
-
-bool TZCLCustEdit::IsBound() const {
-  return fDataLink && fDataLink->DataSource() && !fDataLink->FieldName().empty() && fDataLink->DataSet();
-}
-
-TDataSource* TZCLCustEdit::DataSource() const { return fDataLink ? fDataLink->DataSource() : nullptr; }
+bool TZCLCustEdit::IsBound() const { return fLink.Active(); }
 
 void TZCLCustEdit::SetDataSource(TDataSource* AValue) {
-  CreateDataLink();
-  if (TDataSource* old = fDataLink->DataSource()) old->RemoveFreeNotification(this);
-  fDataLink->SetDataSource(AValue);
-  if (AValue) AValue->FreeNotification(this);
+  fLink.SetDataSource(AValue);
   DataSourceChanged();
 }
 
-UnicodeString TZCLCustEdit::DataField() const { return fDataLink ? fDataLink->FieldName() : UnicodeString(); }
-
 void TZCLCustEdit::SetDataField(const UnicodeString& AValue) {
-  CreateDataLink();
-  fDataLink->SetFieldName(AValue);
+  fLink.SetDataField(AValue);
   DataFieldChanged();
 }
 
-TField* TZCLCustEdit::Field() const { return IsBound() ? fDataLink->Field() : nullptr; }
+TField* TZCLCustEdit::Field() const { return fLink.Field(); }
 
 void TZCLCustEdit::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomMaskEdit::Notification(AComponent, Operation);
-  if (Operation == opRemove && fDataLink && AComponent == fDataLink->DataSource()) SetDataSource(nullptr);
+  TZCLFieldControl<TCustomMaskEdit>::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == fPopup) fPopup = nullptr;
 }
 
 bool TZCLCustEdit::DataProtectionAccessible() const {
-  if (!fDataLink || !fDataLink->DataSource() || !fDataLink->DataSet() || fDataLink->FieldName().empty())
+  if (!DataLink() || !DataLink()->DataSource() || !DataLink()->DataSet() || DataLink()->FieldName().empty())
     return true;
-  return TComponentHelper::DataProtectionAccessible(const_cast<TZCLCustEdit*>(this), fDataLink->DataSet(),
-                                                    fDataLink->FieldName(), u"");
+  return TComponentHelper::DataProtectionAccessible(const_cast<TZCLCustEdit*>(this), DataLink()->DataSet(),
+                                                    DataLink()->FieldName(), u"");
 }
 
 bool TZCLCustEdit::ReadOnly() const {
-  if (fDataLink && fDataLink->DataSource()) return fDataLink->ReadOnly();
+  if (DataLink() && DataLink()->DataSource()) return DataLink()->ReadOnly();
   return TCustomEdit::ReadOnly();
 }
 
@@ -163,20 +140,14 @@ void TZCLCustEdit::SetReadOnly(bool AValue) {
   fBaseReadOnly = AValue;
   bool flag = AValue || !DataProtectionAccessible();
   SetEditReadOnly(flag);
-  if (fDataLink && fDataLink->DataSource() && !ComponentState().Contains(csLoading)) fDataLink->SetReadOnly(flag);
+  if (DataLink() && DataLink()->DataSource() && !ComponentState().Contains(csLoading)) DataLink()->SetReadOnly(flag);
 }
 
 void TZCLCustEdit::SetEnabled(bool AValue) { TCustomMaskEdit::SetEnabled(AValue && DataProtectionAccessible()); }
 
-bool TZCLCustEdit::GetDataLinkEnabled() { return IsBound() && fDataLink->Enabled; }
-
-void TZCLCustEdit::SetDataLinkEnabled(bool AValue) {
-  if (IsBound()) fDataLink->Enabled = AValue;
-}
-
 void TZCLCustEdit::Loaded() {
   TCustomMaskEdit::Loaded();
-  if (fDataLink && fDataLink->DataSource()) fDataLink->SetReadOnly(TCustomEdit::ReadOnly());
+  if (DataLink() && DataLink()->DataSource()) DataLink()->SetReadOnly(TCustomEdit::ReadOnly());
   if (ComponentState().Contains(csDesigning)) DataChange();
 }
 
@@ -185,22 +156,22 @@ bool TZCLCustEdit::IsTextStored() const {
 }
 
 bool TZCLCustEdit::ExecuteAction(TBasicAction* Action) {
-  return TCustomMaskEdit::ExecuteAction(Action) || (IsBound() && fDataLink->ExecuteAction(Action));
+  return TCustomMaskEdit::ExecuteAction(Action) || (IsBound() && DataLink()->ExecuteAction(Action));
 }
 
 bool TZCLCustEdit::UpdateAction(TBasicAction* Action) {
-  return TCustomMaskEdit::UpdateAction(Action) || (IsBound() && fDataLink->UpdateAction(Action));
+  return TCustomMaskEdit::UpdateAction(Action) || (IsBound() && DataLink()->UpdateAction(Action));
 }
 
 void TZCLCustEdit::UpdateData() {
-  if (!IsBound() || !fDataLink->Field()) ZRLAssertFailed(u"Assertion failure", kEditUnit, __LINE__);
+  if (!IsBound() || !DataLink()->Field()) ZRLAssertFailed(u"Assertion failure", kEditUnit, __LINE__);
   // A hidden field shows the mask, which must never reach the record.
   if (!DataProtectionAccessible()) return;
-  fDataLink->Field()->SetText(Text());
+  DataLink()->Field()->SetText(Text());
 }
 
 void TZCLCustEdit::DataChange() {
-  TField* f = fDataLink ? fDataLink->Field() : nullptr;
+  TField* f = DataLink() ? DataLink()->Field() : nullptr;
   if (!f) {
     fAlignment = taLeftJustify;
     SetEditMask(u"");
@@ -217,18 +188,18 @@ void TZCLCustEdit::DataChange() {
   }
   if (EditMask() != f->EditMask()) SetEditMask(f->EditMask());
   if (!ComponentState().Contains(csDesigning) && EditIsStringField(f) && MaxLength() == 0) SetMaxLength(f->Size());
-  if (Focused() && fDataLink->CanModify()) {
+  if (Focused() && DataLink()->CanModify()) {
     SetText(f->Text());
   } else {
     SetEditText(f->DisplayText());
-    if (fDataLink->Editing()) SetModified(true);
+    if (DataLink()->Editing()) SetModified(true);
   }
 }
 
-void TZCLCustEdit::EditingChange() { SetEditReadOnly(fDataLink->ReadOnly()); }
+void TZCLCustEdit::EditingChange() { SetEditReadOnly(DataLink()->ReadOnly()); }
 
 bool TZCLCustEdit::IsValidChar(char16_t AKey) {
-  if (IsBound() && fDataLink->Field()) return fDataLink->Field()->IsValidChar(AKey);
+  if (IsBound() && DataLink()->Field()) return DataLink()->Field()->IsValidChar(AKey);
   return true;
 }
 
@@ -236,18 +207,18 @@ bool TZCLCustEdit::IsValidChar(char16_t AKey) {
 // Typing
 
 bool TZCLCustEdit::EditCanModify() {
-  if (IsBound()) return fDataLink->Edit();
+  if (IsBound()) return DataLink()->Edit();
   return TCustomMaskEdit::EditCanModify();
 }
 
 void TZCLCustEdit::Change() {
-  if (IsBound()) fDataLink->Modified();
+  if (IsBound()) DataLink()->Modified();
   TCustomMaskEdit::Change();
 }
 
 void TZCLCustEdit::Reset() {
   if (IsBound()) {
-    fDataLink->Reset();
+    DataLink()->Reset();
     SelectAllText();
   } else {
     TCustomMaskEdit::Reset();
@@ -269,7 +240,7 @@ void TZCLCustEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     fPopup->EditorKeyDown(Key, Shift);
     return;
   }
-  ZvEditDBAwareKeyDown(fDataLink.get(), IsBound(), Key, Shift);
+  ZvEditDBAwareKeyDown(DataLink(), IsBound(), Key, Shift);
   TCustomMaskEdit::KeyDown(Key, Shift);
 }
 
@@ -283,10 +254,7 @@ void TZCLCustEdit::KeyPress(char16_t& Key) {
         PostMessageW(form->Handle(), CM_DIALOGKEY, static_cast<uint8_t>(Key), 0);
       if (Key == VK_RETURN) {
         if (!ReadOnly()) CanExit();
-        if (IsBound() && !ReadOnly() && fDataLink->DataSet() &&
-            (fDataLink->DataSet()->State() == dsEdit || fDataLink->DataSet()->State() == dsInsert ||
-             fDataLink->DataSet()->State() == dsSetKey))
-          fDataLink->UpdateRecord();
+        if (fLink.RecordEditing(ReadOnly())) DataLink()->UpdateRecord();
         char16_t enter = 13;
         TCustomMaskEdit::KeyPress(enter);
         Key = 0;
@@ -294,7 +262,7 @@ void TZCLCustEdit::KeyPress(char16_t& Key) {
     }
   }
   bool valid = IsValidChar(Key);
-  if (IsBound()) ZvEditDBAwareKeyPress(this, fDataLink.get(), valid, Key);
+  if (IsBound()) ZvEditDBAwareKeyPress(this, DataLink(), valid, Key);
   TCustomMaskEdit::KeyPress(Key);
 }
 
@@ -327,7 +295,7 @@ void TZCLCustEdit::GuardedClipboard(TMessage& Message, void (TZCLCustEdit::*ABef
       TCustomMaskEdit::Dispatch(Message);
       UnboundTextChanged();
       UpdateFocusState();
-    } else if (fDataLink->Edit()) {
+    } else if (DataLink()->Edit()) {
       TCustomMaskEdit::Dispatch(Message);
       (this->*AAfter)();
     }
@@ -343,15 +311,13 @@ void TZCLCustEdit::GuardedClipboard(TMessage& Message, void (TZCLCustEdit::*ABef
 // Messages
 
 void TZCLCustEdit::Dispatch(TMessage& Message) {
+  if (fLink.Dispatch(Message)) return;
   switch (Message.Msg) {
     case kEditRefocus:
       if (CanFocus()) SetFocus();
       return;
     case WM_GETDLGCODE:
       Message.Result = 133;  // arrows, all keys, characters; Tab stays the form's
-      return;
-    case CM_GETDATALINK:
-      Message.Result = IsBound() ? reinterpret_cast<LRESULT>(fDataLink.get()) : 0;
       return;
     case WM_CUT: GuardedClipboard(Message, &TZCLCustEdit::BeforeCut, &TZCLCustEdit::AfterCut); return;
     case WM_PASTE: GuardedClipboard(Message, &TZCLCustEdit::BeforePaste, &TZCLCustEdit::AfterPaste); return;
@@ -363,7 +329,7 @@ void TZCLCustEdit::Dispatch(TMessage& Message) {
       if (changed && fAlignment != taLeftJustify && !IsMasked()) Invalidate();
       UpdateFocusState();
       TCustomMaskEdit::Dispatch(Message);
-      if (IsBound() && !fDataLink->CanModify()) SetEditReadOnly(true);
+      if (IsBound() && !DataLink()->CanModify()) SetEditReadOnly(true);
       if (fAutoSelectOnEnter && !ReadOnly() && HandleAllocated()) PostMessageW(Handle(), kEditSetSel, 0, -1);
       return;
     }
@@ -373,11 +339,9 @@ void TZCLCustEdit::Dispatch(TMessage& Message) {
       try {
         canExit = CanExit();
         BeforeExitUpdate();
-        if (IsBound() && fDataLink->DataSet() &&
-            (fDataLink->DataSet()->State() == dsEdit || fDataLink->DataSet()->State() == dsInsert ||
-             fDataLink->DataSet()->State() == dsSetKey)) {
+        if (fLink.RecordEditing(false)) {
           try {
-            fDataLink->UpdateRecord();
+            DataLink()->UpdateRecord();
           } catch (const EAbort&) {
           }
         }
@@ -438,7 +402,7 @@ bool TZCLCustEdit::IsPopupVisible() {
 }
 
 void TZCLCustEdit::DropDown(bool ADisableEdit) {
-  if (IsBound()) fDataLink->Edit();
+  if (IsBound()) DataLink()->Edit();
   fDisableEditOnPopup = ADisableEdit;
   TZCLPopupWindow* p = GetPopup();
   if (!p || ReadOnly() || !Enabled() || p->Visible() || !Focused()) return;
@@ -456,7 +420,7 @@ void TZCLCustEdit::DropDown(bool ADisableEdit) {
 
 bool TZCLCustEdit::AcceptValueStep() {
   if (!IsPopupValueChanged()) return false;
-  if (IsBound()) fDataLink->Edit();
+  if (IsBound()) DataLink()->Edit();
   AcceptPopupValue();
   SelectAllText();
   return true;

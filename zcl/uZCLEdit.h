@@ -13,34 +13,24 @@
 #include "Mask.h"
 #include "Styles.h"
 #include "iZCLEdit.h"
+#include "uDataSetLinks.h"
+#include "uZCLControlFieldLink.h"
 
 class TZCLPopupWindow;
 class TCanvas;
 
-// The field data link of the edits: the platform's with an Enabled flag.
-class TZCLEditDataLink : public TFieldDataLink {
- public:
-  bool Enabled = true;
-};
-
-class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
-                     public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustEdit : public TZCLFieldControl<TCustomMaskEdit>, public virtual IZvCorrectDataProtectionAccessible {
  public:
   explicit TZCLCustEdit(TComponent* AOwner);
   ~TZCLCustEdit() override;
 
-  // Components are owned, not counted.
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  TDataSource* DataSource() const;
+  // Setting the source or the field runs its changed step.
   void SetDataSource(TDataSource* AValue);
-  UnicodeString DataField() const;
   void SetDataField(const UnicodeString& AValue);
   // The link's field while bound.
   TField* Field() const;
-  TZCLEditDataLink* DataLink() const { return fDataLink.get(); }
   bool ReadOnly() const;
   void SetReadOnly(bool AValue);
   void SetEnabled(bool AValue) override;
@@ -64,9 +54,6 @@ class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
   bool IsTextStored() const;
 
   // IZvDataLinkControl, IZvCorrectDataProtectionAccessible.
-  bool IsDataLinkActive() override { return IsBound(); }
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   // Introduced operations, in their slot order.
@@ -120,7 +107,6 @@ class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void CreateDataLink();
   void SelectAllText();
   // During a focus change (exit) the focus returns once the change is done.
   void TakeFocusBack(bool AAfterFocusChange = false);
@@ -130,7 +116,6 @@ class TZCLCustEdit : public TCustomMaskEdit, public virtual IZvDataLinkControl,
   // The value step of an accepted popup.
   bool AcceptValueStep();
 
-  std::unique_ptr<TZCLEditDataLink> fDataLink;
   bool fShowFrameOnFocus = true;
   // A canvas descendants may make for their painting.
   std::unique_ptr<TCanvas> fEditCanvas;

@@ -28,48 +28,25 @@ bool MemoPassingKey(char16_t AKey) {
 }
 }  // namespace
 
-TZCLCustMemo::TZCLCustMemo(TComponent* AOwner) : TCustomMemo(AOwner) { fControlStyle.Include(csReplicatable); }
+TZCLCustMemo::TZCLCustMemo(TComponent* AOwner)
+    : TZCLFieldControl<TCustomMemo>(AOwner, {[this](TObject* s) { DataChange(s); },
+                                             [this](TObject* s) { EditingChange(s); },
+                                             [this](TObject* s) { UpdateData(s); }, nullptr}) {
+  fControlStyle.Include(csReplicatable);
+}
 
-TZCLCustMemo::~TZCLCustMemo() { ZvReleaseTextControlLink(FDataLink.get()); }
+TZCLCustMemo::~TZCLCustMemo() = default;
 
 HRESULT TZCLCustMemo::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TZvFieldDataLink* TZCLCustMemo::CreateDataLink() {
-  return ZvTextControlLink(
-      this, FDataLink, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
-      [this](TObject* s) { UpdateData(s); });
-}
-
-TDataSource* TZCLCustMemo::DataSource() const { return FDataLink ? FDataLink->DataSource() : nullptr; }
-void TZCLCustMemo::SetDataSource(TDataSource* AValue) { ZvSetTextControlSource(this, CreateDataLink(), AValue); }
-
-UnicodeString TZCLCustMemo::DataField() const { return FDataLink ? FDataLink->FieldName() : UnicodeString(); }
-void TZCLCustMemo::SetDataField(const UnicodeString& AValue) { CreateDataLink()->SetFieldName(AValue); }
-
-void TZCLCustMemo::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomMemo::Notification(AComponent, Operation);
-  if (Operation == opRemove && FDataLink && AComponent == FDataLink->DataSource()) SetDataSource(nullptr);
-}
-
-bool TZCLCustMemo::IsBound() const {
-  return TComponentHelper::DBAwareIsActive(const_cast<TZCLCustMemo*>(this), FDataLink.get());
-}
-
-TField* TZCLCustMemo::GetField() const { return IsBound() ? FDataLink->Field() : nullptr; }
-
-bool TZCLCustMemo::GetDataLinkEnabled() { return TComponentHelper::DBAwareGetEnabled(this, FDataLink.get()); }
-void TZCLCustMemo::SetDataLinkEnabled(bool AValue) {
-  TComponentHelper::DBAwareSetEnabled(this, FDataLink.get(), AValue);
-}
-
-bool TZCLCustMemo::FieldProtected() const {
-  return !TComponentHelper::DataProtectionAccessible(const_cast<TZCLCustMemo*>(this), FDataLink.get());
-}
+bool TZCLCustMemo::IsBound() const { return fLink.Active(); }
+TField* TZCLCustMemo::GetField() const { return fLink.Field(); }
+bool TZCLCustMemo::FieldProtected() const { return !fLink.Accessible(); }
 
 bool TZCLCustMemo::ReadOnly() const {
-  return TComponentHelper::DBAwareGetReadOnly(const_cast<TZCLCustMemo*>(this), FDataLink.get(),
+  return TComponentHelper::DBAwareGetReadOnly(const_cast<TZCLCustMemo*>(this), fLink.Link(),
                                               TCustomMemo::ReadOnly());
 }
 
@@ -77,7 +54,7 @@ void TZCLCustMemo::SetReadOnly(bool AValue) {
   fBaseReadOnly = AValue;
   const bool effective = AValue || FieldProtected();
   TCustomMemo::SetReadOnly(effective);
-  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, FDataLink.get(), effective);
+  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fLink.Link(), effective);
 }
 
 void TZCLCustMemo::SetAutoDisplay(bool AValue) {
@@ -88,7 +65,7 @@ void TZCLCustMemo::SetAutoDisplay(bool AValue) {
 
 void TZCLCustMemo::Loaded() {
   TCustomMemo::Loaded();
-  TComponentHelper::DBAwareSetReadOnly(this, FDataLink.get(), TCustomMemo::ReadOnly());
+  TComponentHelper::DBAwareSetReadOnly(this, fLink.Link(), TCustomMemo::ReadOnly());
   if (ComponentState().Contains(csDesigning)) DataChange(this);
 }
 
@@ -102,12 +79,12 @@ void TZCLCustMemo::DataChange(TObject*) {
   TField* field = GetField();
   if (!field) return;
   const bool blob = field->IsBlob();
-  const bool loadNow = FAutoDisplay || (FDataLink->Editing() && FMemoLoaded);
+  const bool loadNow = FAutoDisplay || (fLink.Link()->Editing() && FMemoLoaded);
   if (FieldProtected()) {
     ShowText(kMemoProtectedText);
     FMemoLoaded = false;
   } else if (!blob) {
-    ShowText(FFocused && FDataLink->CanModify() ? field->Text() : field->DisplayText());
+    ShowText(FFocused && fLink.Link()->CanModify() ? field->Text() : field->DisplayText());
     FMemoLoaded = true;
   } else if (loadNow) {
     FMemoLoaded = false;
@@ -133,7 +110,7 @@ void TZCLCustMemo::LoadMemo() {
 }
 
 void TZCLCustMemo::EditingChange(TObject*) {
-  if (IsBound()) TCustomMemo::SetReadOnly(!(FDataLink->Editing() && FMemoLoaded));
+  if (IsBound()) TCustomMemo::SetReadOnly(!(fLink.Link()->Editing() && FMemoLoaded));
 }
 
 void TZCLCustMemo::UpdateData(TObject*) {
@@ -148,12 +125,12 @@ void TZCLCustMemo::SetFocused(bool AValue) {
   TField* field = GetField();
   // A blob keeps what it shows; a plain field switches between its edit
   // and display texts.
-  if (field && !field->IsBlob()) FDataLink->Reset();
+  if (field && !field->IsBlob()) fLink.Link()->Reset();
 }
 
 void TZCLCustMemo::Change() {
   if (!fShowing) {
-    if (IsBound() && FMemoLoaded) FDataLink->Modified();
+    if (IsBound() && FMemoLoaded) fLink.Link()->Modified();
     FMemoLoaded = true;
   }
   TCustomMemo::Change();
@@ -177,7 +154,7 @@ void TZCLCustMemo::EditOperation(TMessage& Message, void (TZCLCustMemo::*ABefore
   const UnicodeString saved = Lines()->Text();
   TZvEditOperationRun run;
   run.Control = this;
-  run.Link = FDataLink.get();
+  run.Link = fLink.Link();
   run.Bound = IsBound();
   run.Operation = [this, &Message] { TCustomMemo::Dispatch(Message); };
   run.After = [this, AAfter] { (this->*AAfter)(); };
@@ -189,12 +166,12 @@ void TZCLCustMemo::EditOperation(TMessage& Message, void (TZCLCustMemo::*ABefore
 }
 
 void TZCLCustMemo::Dispatch(TMessage& Message) {
+  if (fLink.Dispatch(Message)) return;
   switch (Message.Msg) {
     case WM_CUT: EditOperation(Message, &TZCLCustMemo::BeforeCut, &TZCLCustMemo::AfterCut); return;
     case WM_PASTE: EditOperation(Message, &TZCLCustMemo::BeforePaste, &TZCLCustMemo::AfterPaste); return;
     case WM_CLEAR: EditOperation(Message, &TZCLCustMemo::BeforeClear, &TZCLCustMemo::AfterClear); return;
     case WM_UNDO: EditOperation(Message, &TZCLCustMemo::BeforeUndo, &TZCLCustMemo::AfterUndo); return;
-    case CM_GETDATALINK: Message.Result = IsBound() ? reinterpret_cast<LRESULT>(FDataLink.get()) : 0; return;
     case WM_LBUTTONDBLCLK:
       if (!FMemoLoaded) {
         LoadMemo();
@@ -204,10 +181,10 @@ void TZCLCustMemo::Dispatch(TMessage& Message) {
     case CM_ENTER:
       SetFocused(true);
       TCustomMemo::Dispatch(Message);
-      if (IsBound() && FDataLink->CanModify()) TCustomMemo::SetReadOnly(false);
+      if (IsBound() && fLink.Link()->CanModify()) TCustomMemo::SetReadOnly(false);
       return;
     case CM_EXIT:
-      ZvTextControlExit(FDataLink.get(), IsBound(), ReadOnly(), [this] {
+      fLink.Exit(ReadOnly(), [this] {
         if (CanFocus()) SetFocus();
       });
       SetFocused(false);
@@ -219,7 +196,7 @@ void TZCLCustMemo::Dispatch(TMessage& Message) {
 
 void TZCLCustMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomMemo::KeyDown(Key, Shift);
-  if (IsBound() && FMemoLoaded && (Key == VK_DELETE || (Key == VK_INSERT && (Shift & 1)))) FDataLink->Edit();
+  if (IsBound() && FMemoLoaded && (Key == VK_DELETE || (Key == VK_INSERT && (Shift & 1)))) fLink.Link()->Edit();
   if (Key == u'A' && Shift == kMemoCtrl) SelectAll();
 }
 
@@ -240,16 +217,16 @@ void TZCLCustMemo::KeyPress(char16_t& Key) {
     MessageBeep(0);
     Key = 0;
   } else if (!MemoPassingKey(Key)) {
-    if (field && !FDataLink->Edit()) Key = 0;
+    if (field && !fLink.Link()->Edit()) Key = 0;
   }
 }
 
 bool TZCLCustMemo::ExecuteAction(TBasicAction* Action) {
-  return TCustomMemo::ExecuteAction(Action) || (IsBound() && FDataLink->ExecuteAction(Action));
+  return TCustomMemo::ExecuteAction(Action) || (IsBound() && fLink.Link()->ExecuteAction(Action));
 }
 
 bool TZCLCustMemo::UpdateAction(TBasicAction* Action) {
-  return TCustomMemo::UpdateAction(Action) || (IsBound() && FDataLink->UpdateAction(Action));
+  return TCustomMemo::UpdateAction(Action) || (IsBound() && fLink.Link()->UpdateAction(Action));
 }
 
 // ---------------------------------------------------------------------------

@@ -12,25 +12,18 @@
 #include "Styles.h"
 #include "iDataLinkControl.h"
 #include "iZCLEdit.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
 class TZvFieldDataLink;
 
-class TZCLCustMemo : public TCustomMemo, public virtual IZvDataLinkControl,
-                     public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustMemo : public TZCLFieldControl<TCustomMemo>, public virtual IZvCorrectDataProtectionAccessible {
  public:
   explicit TZCLCustMemo(TComponent* AOwner);
   ~TZCLCustMemo() override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* AValue);
-  UnicodeString DataField() const;
-  void SetDataField(const UnicodeString& AValue);
-  TZvFieldDataLink* DataLink() const { return FDataLink.get(); }
   // The bound field, nil when not bound.
   TField* GetField() const;
   bool ReadOnly() const;
@@ -43,9 +36,6 @@ class TZCLCustMemo : public TCustomMemo, public virtual IZvDataLinkControl,
   // Bound: the link has a data source, a field name and a data set.
   bool IsBound() const;
 
-  bool IsDataLinkActive() override { return IsBound(); }
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   // The edit-operation steps, in this class's order, then LoadMemo.
@@ -71,7 +61,6 @@ class TZCLCustMemo : public TCustomMemo, public virtual IZvDataLinkControl,
   bool UpdateAction(TBasicAction* Action) override;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void DataChange(TObject* Sender);
   void EditingChange(TObject* Sender);
   void UpdateData(TObject* Sender);
@@ -81,9 +70,7 @@ class TZCLCustMemo : public TCustomMemo, public virtual IZvDataLinkControl,
   void ShowText(const UnicodeString& AText);
 
  private:
-  TZvFieldDataLink* CreateDataLink();
   void EditOperation(TMessage& Message, void (TZCLCustMemo::*ABefore)(), void (TZCLCustMemo::*AAfter)());
-  std::unique_ptr<TZvFieldDataLink> FDataLink;
   bool FAutoDisplay = true;
   bool FFocused = false;
   bool FMemoLoaded = false;

@@ -25,8 +25,8 @@ bool RgCaptionEmpty(const UnicodeString& S) { return S.find_first_not_of(u' ') =
 }  // namespace
 
 TZCLRadioGroup::TZCLRadioGroup(TComponent* AOwner)
-    : TCustomRadioGroup(AOwner),
-      fLink(this, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { UpdateData(s); }),
+    : TZCLFieldControl<TCustomRadioGroup>(
+          AOwner, {[this](TObject* s) { DataChange(s); }, nullptr, [this](TObject* s) { UpdateData(s); }, nullptr}),
       fValues(std::make_unique<TStringList>()) {}
 
 TZCLRadioGroup::~TZCLRadioGroup() = default;
@@ -35,22 +35,10 @@ HRESULT TZCLRadioGroup::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
-TDataSource* TZCLRadioGroup::DataSource() const { return fLink.DataSource(); }
-void TZCLRadioGroup::SetDataSource(TDataSource* AValue) { fLink.SetDataSource(AValue); }
-UnicodeString TZCLRadioGroup::DataField() const { return fLink.DataField(); }
-void TZCLRadioGroup::SetDataField(const UnicodeString& AValue) { fLink.SetDataField(AValue); }
 TField* TZCLRadioGroup::Field() const { return fLink.Field(); }
-
-void TZCLRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomRadioGroup::Notification(AComponent, Operation);
-  fLink.Notification(AComponent, Operation);
-}
 
 bool TZCLRadioGroup::LinkActive() const { return fLink.Active(); }
 bool TZCLRadioGroup::FieldAccessible() const { return fLink.Accessible(); }
-bool TZCLRadioGroup::IsDataLinkActive() { return fLink.Active(); }
-bool TZCLRadioGroup::GetDataLinkEnabled() { return fLink.GetEnabled(); }
-void TZCLRadioGroup::SetDataLinkEnabled(bool AValue) { fLink.SetEnabled(AValue); }
 
 void TZCLRadioGroup::SetItems(const TStrings& AValue) {
   Items()->Assign(AValue);

@@ -19,21 +19,14 @@ class TField;
 class TStringList;
 class TZvFieldDataLink;
 
-class TZCLRadioGroup : public TCustomRadioGroup, public virtual IZvDataLinkControl,
+class TZCLRadioGroup : public TZCLFieldControl<TCustomRadioGroup>,
                        public virtual IZvCorrectDataProtectionAccessible {
  public:
   explicit TZCLRadioGroup(TComponent* AOwner);
   ~TZCLRadioGroup() override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* AValue);
-  UnicodeString DataField() const;
-  void SetDataField(const UnicodeString& AValue);
   TField* Field() const;
-  TZvFieldDataLink* DataLink() const { return fLink.Link(); }
   // Assigning the options or their values reads the field again.
   void SetItems(const TStrings& AValue);
   TStringList* Values() const { return fValues.get(); }
@@ -54,9 +47,6 @@ class TZCLRadioGroup : public TCustomRadioGroup, public virtual IZvDataLinkContr
   bool IsCaptionStored();
   TZvNotifyEvent OnChange;
 
-  bool IsDataLinkActive() override;
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
   void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   virtual void Change();
@@ -69,14 +59,12 @@ class TZCLRadioGroup : public TCustomRadioGroup, public virtual IZvDataLinkContr
   void Dispatch(TMessage& Message) override;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void KeyPress(char16_t& Key) override;
   bool LinkActive() const;
   bool FieldAccessible() const;
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
 
-  TZCLControlFieldLink fLink;
   UnicodeString fValue;
   std::unique_ptr<TStringList> fValues;
   bool fInSetValue = false;

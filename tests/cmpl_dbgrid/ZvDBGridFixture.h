@@ -9,14 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "../controls/ControlsFixture.h"
 #include "BusinessObjectStubs.h"
-#include "DbGridSupport.h"
-#include "Forms.h"
+#include "GridFormFixture.h"
 #include "TestSQLSession.h"
-#include "iAppContext.h"
 #include "oDummyGridColumnsManager.h"
-#include "uAppContext.h"
 #include "uProfilerACe.h"
 #include "uZvDBGrid.h"
 #include "uZvInfoGridPanel.h"
@@ -67,39 +63,19 @@ class TTestZvDBGrid : public TZvDBGrid {
   void Design(bool v) { TComponent::SetDesigning(v); }
 };
 
-class ZvDBGridTest : public ControlsTest {
+class ZvDBGridTest : public TGridFormTest<TZvDBGrid> {
  protected:
-  void SetUp() override {
-    ControlsTest::SetUp();
-    uZvDBGridInitialization();
-    Internals = Supports<IZvApplicationContextInternals>(AppContext());
-    ASSERT_TRUE(Internals);
+  ZvDBGridTest() : TGridFormTest<TZvDBGrid>(u"grd") {}
+  void StartUnit() override { uZvDBGridInitialization(); }
+  void EndUnit() override { uZvDBGridFinalization(); }
+  void RegisterDoubles() override {
     Internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(Services.get()));
-    fForm = std::make_unique<TForm>(nullptr);
-    fForm->SetBounds(0, 0, 500, 300);
-    fForm->Show();
   }
-  void TearDown() override {
-    fForm.reset();
-    fSource.reset();
-    fTable.reset();
-    Internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
-    uZvDBGridFinalization();
-    ControlsTest::TearDown();
-  }
+  void UnregisterDoubles() override { Internals->UnregisterExtension(IZvObjectFactoryACe::IID, false); }
   // A grid "grd" of the size over a table of ARows rows (no data source
   // when ARows is negative).
   TZvDBGrid* NewGrid(int ARows = 5, int W = 400, int H = 200) {
-    TZvDBGrid* g = new TTestZvDBGrid(fForm.get());
-    g->SetName(fGrids++ == 0 ? UnicodeString(u"grd") : u"grd" + IntToStr(fGrids));
-    g->SetParent(fForm.get());
-    g->SetBounds(0, 0, W, H);
-    if (ARows >= 0) {
-      fTable = std::make_unique<TGridTable>(ARows);
-      fSource = std::make_unique<TDataSource>(nullptr);
-      fSource->SetDataSet(fTable.get());
-      g->SetDataSource(fSource.get());
-    }
+    TZvDBGrid* g = PlaceGrid<TTestZvDBGrid>(ARows, W, H);
     ZvPump();
     return g;
   }
@@ -109,11 +85,6 @@ class ZvDBGridTest : public ControlsTest {
   void GiveObjectSpace(TZvDBGrid* g) {
     g->OnGetObjectSpace = [this](TObject*) { return IRef<IZvObjectSpace>(Space.get()); };
   }
-  IRef<IZvApplicationContextInternals> Internals;
   IRef<TGridServices> Services = MakeObj<TGridServices>();
   IRef<TGridObjectSpace> Space = MakeObj<TGridObjectSpace>();
-  std::unique_ptr<TForm> fForm;
-  std::unique_ptr<TGridTable> fTable;
-  std::unique_ptr<TDataSource> fSource;
-  int fGrids = 0;
 };

@@ -9,12 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "../controls/ControlsFixture.h"
-#include "DbGridSupport.h"
-#include "Forms.h"
+#include "GridFormFixture.h"
 #include "PictureCompare.h"
 #include "iKVORStylesACe.h"
-#include "uAppContext.h"
 #include "uZCLDBGrid.h"
 
 class TRecordingStyles : public TZvApplicationContextExtension, public virtual IZvKvorStyleManagerACe {
@@ -54,39 +51,19 @@ class TRecordingStyles : public TZvApplicationContextExtension, public virtual I
   std::map<UnicodeString, TColor> fColors;
 };
 
-class ZclDBGridTest : public ControlsTest {
+class ZclDBGridTest : public TGridFormTest<TZCLDBGrid> {
  protected:
-  void SetUp() override {
-    ControlsTest::SetUp();
-    uZCLDBGridInitialization();
-    Internals = Supports<IZvApplicationContextInternals>(AppContext());
-    ASSERT_TRUE(Internals);
+  ZclDBGridTest() : TGridFormTest<TZCLDBGrid>(u"Grid") {}
+  void StartUnit() override { uZCLDBGridInitialization(); }
+  void EndUnit() override { uZCLDBGridFinalization(); }
+  void RegisterDoubles() override {
     Internals->RegisterExtension(IZvKvorStyleManagerACe::IID, IRef<IZvApplicationContextExtension>(Styles.get()));
-    fForm = std::make_unique<TForm>(nullptr);
-    fForm->SetBounds(0, 0, 500, 300);
-    fForm->Show();
   }
-  void TearDown() override {
-    fForm.reset();
-    fSource.reset();
-    fTable.reset();
-    Internals->UnregisterExtension(IZvKvorStyleManagerACe::IID, false);
-    uZCLDBGridFinalization();
-    ControlsTest::TearDown();
-  }
+  void UnregisterDoubles() override { Internals->UnregisterExtension(IZvKvorStyleManagerACe::IID, false); }
   // A focused grid of the size over a table of ARows rows (no data source
   // when ARows is negative).
   TZCLDBGrid* NewGrid(int ARows = 20, int W = 400, int H = 200) {
-    auto* g = new TZCLDBGrid(fForm.get());
-    g->SetName(fGrids++ == 0 ? UnicodeString(u"Grid") : u"Grid" + IntToStr(fGrids));
-    g->SetParent(fForm.get());
-    g->SetBounds(0, 0, W, H);
-    if (ARows >= 0) {
-      fTable = std::make_unique<TGridTable>(ARows);
-      fSource = std::make_unique<TDataSource>(nullptr);
-      fSource->SetDataSet(fTable.get());
-      g->SetDataSource(fSource.get());
-    }
+    TZCLDBGrid* g = PlaceGrid(ARows, W, H);
     g->SetFocus();
     ZvPump();
     return g;
@@ -101,11 +78,6 @@ class ZclDBGridTest : public ControlsTest {
     }
     return fOther;
   }
-  IRef<IZvApplicationContextInternals> Internals;
   IRef<TRecordingStyles> Styles = MakeObj<TRecordingStyles>();
-  std::unique_ptr<TForm> fForm;
-  std::unique_ptr<TGridTable> fTable;
-  std::unique_ptr<TDataSource> fSource;
   TCustomControl* fOther = nullptr;
-  int fGrids = 0;
 };

@@ -21,6 +21,25 @@ TEST_F(EditTest, FieldSizeGivesMaxLengthOnlyWhenNoneIsSet) {
   EXPECT_EQ(AddEdit()->Field(), nullptr);
 }
 
+// The data-link switch every data-aware control has: while off the record's
+// changes do not reach the edit; switched on, it shows the record again.
+TEST_F(EditTest, TheDataLinkSwitchKeepsTheRecordAwayUntilItIsOnAgain) {
+  auto* e = AddEdit(u"Name", false);
+  void* face = nullptr;
+  ASSERT_EQ(e->QueryInterface(IZvDataLinkControl::IID, &face), S_OK);
+  auto* control = static_cast<IZvDataLinkControl*>(face);
+  EXPECT_TRUE(control->GetDataLinkEnabled());
+  control->SetDataLinkEnabled(false);
+  EXPECT_FALSE(control->GetDataLinkEnabled());
+  table->Edit();
+  table->FieldByName(u"Name")->SetAsString(u"Bob");
+  table->Post();
+  EXPECT_EQ(e->Text(), u"Alice") << "nothing reaches the edit";
+  control->SetDataLinkEnabled(true);
+  EXPECT_TRUE(control->GetDataLinkEnabled());
+  EXPECT_EQ(e->Text(), u"Bob") << "switched on, the record is shown again";
+}
+
 TEST_F(EditTest, AProtectedFieldStaysHiddenDisabledAndReadOnly) {
   auto* e = AddEdit(u"Secret", false);
   EXPECT_EQ(e->EditText(), u"*****");

@@ -5,7 +5,6 @@
 #include "iDatasetDataProtection.h"
 #include "iZRLScope.h"
 #include "uDataSetLinks.h"
-#include "uEditProtocol.h"
 #include "uZCLHookRegistry.h"
 
 namespace {
@@ -14,44 +13,20 @@ constexpr const char16_t* kZalSynProtectedText = u"*****";
 constexpr const char16_t* kZalSynScrollingHookClass = u"TZCLScrollingStyleHook";
 }  // namespace
 
-TZALSynEdit::TZALSynEdit(TComponent* AOwner) : TCustomSynEdit(AOwner) {}
+TZALSynEdit::TZALSynEdit(TComponent* AOwner)
+    : TZCLFieldControl<TCustomSynEdit>(AOwner, {[this](TObject* s) { DataChange(s); },
+                                                [this](TObject* s) { EditingChange(s); },
+                                                [this](TObject* s) { UpdateData(s); }, nullptr}) {}
 
-TZALSynEdit::~TZALSynEdit() { ZvReleaseTextControlLink(FDataLink.get()); }
+TZALSynEdit::~TZALSynEdit() { fLink.Release(); }
 
 HRESULT TZALSynEdit::QueryInterface(const TGUID& iid, void** obj) {
   return ZvQueryOwnInterfaces<IZvDataLinkControl>(this, iid, obj);
 }
 
-TZvFieldDataLink* TZALSynEdit::CreateDataLink() {
-  return ZvTextControlLink(
-      this, FDataLink, [this](TObject* s) { DataChange(s); }, [this](TObject* s) { EditingChange(s); },
-      [this](TObject* s) { UpdateData(s); });
-}
+TField* TZALSynEdit::Field() const { return fLink.Field(); }
+bool TZALSynEdit::FieldAccessible() const { return fLink.Accessible(); }
 
-TDataSource* TZALSynEdit::DataSource() const { return FDataLink ? FDataLink->DataSource() : nullptr; }
-void TZALSynEdit::SetDataSource(TDataSource* AValue) { ZvSetTextControlSource(this, CreateDataLink(), AValue); }
-UnicodeString TZALSynEdit::DataField() const { return FDataLink ? FDataLink->FieldName() : UnicodeString(); }
-void TZALSynEdit::SetDataField(const UnicodeString& AValue) { CreateDataLink()->SetFieldName(AValue); }
-
-bool TZALSynEdit::IsDataLinkActive() {
-  return TComponentHelper::DBAwareIsActive(this, FDataLink.get());
-}
-bool TZALSynEdit::GetDataLinkEnabled() { return TComponentHelper::DBAwareGetEnabled(this, FDataLink.get()); }
-void TZALSynEdit::SetDataLinkEnabled(bool AValue) { TComponentHelper::DBAwareSetEnabled(this, FDataLink.get(), AValue); }
-
-TField* TZALSynEdit::Field() const {
-  auto* self = const_cast<TZALSynEdit*>(this);
-  return self->IsDataLinkActive() ? FDataLink->Field() : nullptr;
-}
-
-bool TZALSynEdit::FieldAccessible() const {
-  return TComponentHelper::DataProtectionAccessible(const_cast<TZALSynEdit*>(this), FDataLink.get());
-}
-
-void TZALSynEdit::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomSynEdit::Notification(AComponent, Operation);
-  if (Operation == opRemove && FDataLink && AComponent == FDataLink->DataSource()) SetDataSource(nullptr);
-}
 
 void TZALSynEdit::ShowText(const UnicodeString& AText) {
   fLoading = true;
@@ -115,7 +90,7 @@ void TZALSynEdit::DataChange(TObject*) {
 }
 
 void TZALSynEdit::EditingChange(TObject*) {
-  if (IsDataLinkActive() && FDataLink->Editing() && FDataLink->DataSet()->State() != dsInsert) FBeginEdit = true;
+  if (IsDataLinkActive() && DataLink()->Editing() && DataLink()->DataSet()->State() != dsInsert) FBeginEdit = true;
 }
 
 void TZALSynEdit::UpdateData(TObject*) {
@@ -136,27 +111,24 @@ void TZALSynEdit::SetEditing(bool AValue) {
   fEditing = AValue;
   TField* field = Field();
   // A plain field switches between its display and its edit text.
-  if (field && !field->IsBlob()) FDataLink->Reset();
+  if (field && !field->IsBlob()) DataLink()->Reset();
 }
 
 void TZALSynEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case CM_GETDATALINK: Message.Result = reinterpret_cast<LRESULT>(FDataLink.get()); return;
+    case CM_GETDATALINK: Message.Result = reinterpret_cast<LRESULT>(DataLink()); return;
     case CM_ENTER:
       SetEditing(true);
       break;
     case CM_EXIT: {
-      if (IsDataLinkActive() && !ReadOnly()) {
-        const TDataSetState state = FDataLink->DataSet()->State();
-        if (state == dsEdit || state == dsInsert || state == dsSetKey) {
-          try {
-            FDataLink->UpdateRecord();
-          } catch (const EAbort&) {
-            // A silent abort leaves the editor as it is.
-          } catch (...) {
-            if (CanFocus()) SetFocus();
-            throw;
-          }
+      if (fLink.RecordEditing(ReadOnly())) {
+        try {
+          DataLink()->UpdateRecord();
+        } catch (const EAbort&) {
+          // A silent abort leaves the editor as it is.
+        } catch (...) {
+          if (CanFocus()) SetFocus();
+          throw;
         }
       }
       SetEditing(false);
@@ -168,19 +140,19 @@ void TZALSynEdit::Dispatch(TMessage& Message) {
 }
 
 void TZALSynEdit::DoChange() {
-  if (!fLoading && IsDataLinkActive()) FDataLink->Modified();
+  if (!fLoading && IsDataLinkActive()) DataLink()->Modified();
   TCustomSynEdit::DoChange();
 }
 
 void TZALSynEdit::LinesChanged() {
   TCustomSynEdit::LinesChanged();
   if (fLoading || !IsDataLinkActive()) return;
-  FDataLink->Modified();
-  if (FDataLink->Editing()) FDataLink->UpdateRecord();
+  DataLink()->Modified();
+  if (DataLink()->Editing()) DataLink()->UpdateRecord();
 }
 
 void TZALSynEdit::DragDrop(TObject* Source, int X, int Y) {
-  if (IsDataLinkActive()) FDataLink->Edit();
+  if (IsDataLinkActive()) DataLink()->Edit();
   TCustomSynEdit::DragDrop(Source, X, Y);
 }
 
@@ -189,16 +161,16 @@ void TZALSynEdit::ExecuteCommand(TSynEditorCommand ACommand, char16_t AChar, con
     if (ACommand == ecChar && AChar == 27) {
       // Esc throws the typing away: the field shows its value again.
       FBeginEdit = false;
-      FDataLink->Reset();
+      DataLink()->Reset();
     } else if (ZvSynIsEditingCommand(ACommand)) {
-      if (ReadOnly() || !FDataLink->Edit()) return;
+      if (ReadOnly() || !DataLink()->Edit()) return;
     }
   }
   TCustomSynEdit::ExecuteCommand(ACommand, AChar, AData);
 }
 
 bool TZALSynEdit::GetReadOnly() const {
-  if (FDataLink && FDataLink->DataSource()) return FDataLink->ReadOnly();
+  if (DataLink() && DataLink()->DataSource()) return DataLink()->ReadOnly();
   return TCustomSynEdit::GetReadOnly();
 }
 
@@ -206,12 +178,12 @@ void TZALSynEdit::SetReadOnlyValue(bool AValue) {
   fBaseReadOnly = AValue;
   const bool effective = AValue || !FieldAccessible();
   TCustomSynEdit::SetReadOnlyValue(effective);
-  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, FDataLink.get(), effective);
+  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, DataLink(), effective);
 }
 
 void TZALSynEdit::Loaded() {
   TCustomSynEdit::Loaded();
-  TComponentHelper::DBAwareSetReadOnly(this, FDataLink.get(), TCustomSynEdit::GetReadOnly());
+  TComponentHelper::DBAwareSetReadOnly(this, DataLink(), TCustomSynEdit::GetReadOnly());
   if (ComponentState().Contains(csDesigning)) DataChange(this);
 }
 

@@ -13,30 +13,21 @@
 #include "SynEdit.h"
 #include "SynHighlighterSQL.h"
 #include "iDataLinkControl.h"
+#include "uZCLControlFieldLink.h"
 
 class TDataSource;
 class TField;
 class TZvFieldDataLink;
 
-class TZALSynEdit : public TCustomSynEdit, public virtual IZvDataLinkControl {
+class TZALSynEdit : public TZCLFieldControl<TCustomSynEdit> {
  public:
   explicit TZALSynEdit(TComponent* AOwner);
   ~TZALSynEdit() override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* AValue);
-  UnicodeString DataField() const;
-  void SetDataField(const UnicodeString& AValue);
   // The bound field; nullptr when the link is not active.
   TField* Field() const;
-  TZvFieldDataLink* DataLink() const { return FDataLink.get(); }
 
-  bool IsDataLinkActive() override;
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
 
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
@@ -47,7 +38,6 @@ class TZALSynEdit : public TCustomSynEdit, public virtual IZvDataLinkControl {
   TZvNotifyEvent OnLoadData;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoChange() override;
   void LinesChanged() override;
   bool GetReadOnly() const override;
@@ -61,10 +51,8 @@ class TZALSynEdit : public TCustomSynEdit, public virtual IZvDataLinkControl {
   bool fEditing = false;
 
  private:
-  TZvFieldDataLink* CreateDataLink();
   // Text put in by the binding itself: no modified mark for the link.
   void ShowText(const UnicodeString& AText);
-  std::unique_ptr<TZvFieldDataLink> FDataLink;
   bool fLoading = false;
   // Read-only as asked for, before the field's protection adds to it.
   bool fBaseReadOnly = false;

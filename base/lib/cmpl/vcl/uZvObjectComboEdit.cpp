@@ -11,7 +11,7 @@
 namespace {
 int gObjectComboEditStarts = 0;
 
-TZvCustomObjectDataSet* ObjectDataSet(TZCLEditDataLink* ALink) {
+TZvCustomObjectDataSet* ObjectDataSet(TZvFieldDataLink* ALink) {
   if (!ALink || !ALink->DataSource()) return nullptr;
   return dynamic_cast<TZvCustomObjectDataSet*>(ALink->DataSet());
 }
