@@ -15,6 +15,7 @@
 #include "uSiteHelperObject.h"
 
 class TSiteForm;
+class TStrings;
 class TZvParameters;
 struct IZvContext;
 
