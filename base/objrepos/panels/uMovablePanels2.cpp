@@ -445,7 +445,7 @@ void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
       item->SetVisible(!item->GetHiddenByUser() && !item->GetHiddenByProgram());
       if (auto* combo = dynamic_cast<TZvCustomComboMovablePanel*>(item))
         if (TZvParameter* extra = AParams->ParamByName(u"ComboExtraPars"))
-          combo->InDBCombo_SetPackedExtraProperties(StringReplace(extra->GetAsString(), u"$", u";", {rfReplaceAll}));
+          combo->InDBCombo_SetPackedExtraProperties(StringReplace(extra->GetAsString(), u"$", u";", rfReplaceAll));
       if (fLastTabOrder >= 0) {
         item->SetInEditReadOnly(fLastReadOnlyState);
         if (item->TabOrder() > fLastTabOrder) AFocusOn = true;
