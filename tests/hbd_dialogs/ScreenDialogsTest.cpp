@@ -3,7 +3,9 @@
 // module's modal loop waits for them: the dialog is a window titled as the
 // dialog, a bank chosen with the keys and OK change the stored bank, Cancel
 // leaves the settings byte for byte, and a visible send that cannot write
-// shows its reason in a box that Enter closes.
+// shows its reason in a box that Enter closes. The dialog on the screen
+// is the picture its headless test reviewed, pixel for pixel within the
+// pictures' tolerance.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,8 +17,11 @@
 #include <string>
 #include <thread>
 
+#include "../zcl_base/ZclBaseFixture.h"
+#include "Canvas.h"
 #include "Forms.h"
 #include "ModalRunSupport.h"
+#include "PictureCompare.h"
 #include "StdCtrls.h"
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
@@ -43,6 +48,7 @@ struct TPlaces {
   std::mutex Lock;
   bool Known = false;
   TPoint GeneralTab, Bank, Ok, Cancel;
+  TRect Dialog;
   std::string Caption, BoxText, BoxCaption;
 };
 
@@ -55,9 +61,10 @@ std::string ReadWhole(const std::string& AFile) {
 
 TPoint Middle(TControl* AControl) { return AControl->ClientToScreen(TPoint{AControl->Width() / 2, AControl->Height() / 2}); }
 
-class ScreenDialogsTest : public ::testing::Test {
+class ScreenDialogsTest : public ZclBaseTest {
  protected:
   void SetUp() override {
+    ZclBaseTest::SetUp();
     Display = std::make_unique<TZvVirtualDisplay>();
     if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
     Run.Start();
@@ -71,6 +78,8 @@ class ScreenDialogsTest : public ::testing::Test {
       }
       auto* d = dynamic_cast<TSettingsDialog*>(Screen()->ActiveForm());
       if (!d) return;
+      // As the headless picture shows it.
+      if (OpenOnGeneralPage && !Places.Known) d->pgcMain->SetActivePage(d->TabGeneral);
       TRect tab = d->pgcMain->TabRect(d->TabGeneral->TabIndex());
       Places.GeneralTab = d->pgcMain->ClientToScreen(TPoint{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
       // The bank's page is not the one shown yet: its place on the page
@@ -80,17 +89,20 @@ class ScreenDialogsTest : public ::testing::Test {
       Places.Ok = Middle(d->btnOK);
       Places.Cancel = Middle(d->btnCancel);
       Places.Caption = U8(d->Caption());
+      Places.Dialog = d->BoundsRect();
       Places.Known = true;
     };
   }
   void TearDown() override {
-    if (!Display || !Display->Started()) return;
-    Display->Join();
-    Screen()->OnActiveFormChange = nullptr;
-    D.reset();
-    ZvStopScreen();
-    Run.Stop();
+    if (Display && Display->Started()) {
+      Display->Join();
+      Screen()->OnActiveFormChange = nullptr;
+      D.reset();
+      ZvStopScreen();
+      Run.Stop();
+    }
     Display.reset();
+    ZclBaseTest::TearDown();
   }
   void Settings(std::initializer_list<std::pair<const char16_t*, UnicodeString>> kv) {
     THBDParamsPtr p = HBDNewParams();
@@ -137,6 +149,7 @@ class ScreenDialogsTest : public ::testing::Test {
   TModalRun Run;
   std::unique_ptr<TZvMultiCashDriver> D;
   TPlaces Places;
+  bool OpenOnGeneralPage = false;
 };
 
 const char* kCaption = "MultiCash - nastavení parametrů";
@@ -217,4 +230,51 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   EXPECT_NE(Places.BoxText.find("nonexistent-olvar-export-folder"), std::string::npos) << Places.BoxText;
   // The box was a window of the screen, not an answer of the script.
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
+TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
+  // The look, the fonts and the settings of the dialog's picture test.
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
+            {HBDKey::Version, u"2"},
+            {HBDKey::ImportPath, u"/data/vypisy"},
+            {HBDKey::ExportPath, u"/data/prikazy"},
+            {HBDKey::StatementFileAfterProcess, u"1"},
+            {HBDKey::StatementFileMoveToDirectory, u"/data/hotovo"}});
+  OpenOnGeneralPage = true;
+  std::vector<uint32_t> shot;
+  TRect at;
+  Display->ActWhenShown(kCaption, [&] {
+    TPlaces& p = Known();
+    {
+      std::lock_guard<std::mutex> g(p.Lock);
+      at = p.Dialog;
+    }
+    // The server draws the mouse pointer into its frame buffer: it goes
+    // where the dialog is not.
+    Display->Xdotool({"mousemove", std::to_string(at.Right + 20), std::to_string(at.Bottom + 20)});
+    // The frame buffer once it stops changing: the dialog painted whole.
+    std::vector<uint32_t> last;
+    for (int i = 0; i < 40; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      shot = Display->Screenshot(at.Left, at.Top, at.Width(), at.Height());
+      if (!shot.empty() && shot == last) break;
+      last = shot;
+    }
+    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Click(p.Cancel);
+    CloseWhatStillShows();
+  });
+  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+  Display->Join();
+  ASSERT_EQ(shot.size(), size_t(at.Width()) * size_t(at.Height())) << "the dialog's place on the screen";
+  TZvCanvas picture(at.Width(), at.Height(), clWhite);
+  for (int y = 0; y < at.Height(); ++y) {
+    uint32_t* row = picture.PixelRow(y);
+    for (int x = 0; x < at.Width(); ++x) row[x] = 0xFF000000u | shot[size_t(y) * size_t(at.Width()) + size_t(x)];
+  }
+  picture.MarkDirty();
+  EXPECT_TRUE(ZvPictureMatches(picture, "tests/hbd_dialogs/pictures/settings-general.png",
+                               TZvPictureTolerance{24, ZvAllowedPixels(at.Width() * at.Height())}));
 }

@@ -7,12 +7,13 @@
 // sleeps until another thread ends it.
 #include <gtest/gtest.h>
 
-#include <sys/times.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -234,14 +235,24 @@ TEST_F(ScreenDisplayTest, AnIdleModalDialogSleepsUntilAnotherThreadEndsIt) {
   label->SetCaption(u"Opravdu odeslat?");
   HWND h = 0;
   dialog.OnShow = [&](TObject*) { h = dialog.Handle(); };
-  // The process's processor time, in clock ticks (all its threads).
-  auto cpu = [] {
-    tms t{};
-    times(&t);
-    return t.tms_utime + t.tms_stime;
+  // The process's processor time, in clock ticks (all its threads): the
+  // user and system times of /proc/self/stat (fields 14 and 15, after the
+  // command's closing parenthesis).
+  auto cpu = []() -> long {
+    std::ifstream f("/proc/self/stat");
+    std::string line;
+    std::getline(f, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+      if (i == 14) utime = std::stol(field);
+      if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
   };
   std::thread closer;
-  clock_t before = 0, after = 0;
+  long before = 0, after = 0;
   dialog.OnActivate = [&](TObject*) {
     if (closer.joinable()) return;
     closer = std::thread([&] {
