@@ -116,6 +116,16 @@ class ScreenDialogsTest : public ZclBaseTest {
     CFxHBDExports::GetPropertiesData(D.get(), b.data(), int32_t(b.size()));
     return b;
   }
+  // The bank the host reads back from the blob the exports give.
+  int BlobBank() {
+    std::vector<uint8_t> b = Blob();
+    TMemoryStream ms;
+    ms.WriteBuffer(b.data(), int64_t(b.size()));
+    ms.SetPosition(0);
+    THBDParamsPtr p = HBDNewParams();
+    HBDLoadParams(*p, ms);
+    return HBDParamInt(*p, HBDKey::Bank, -1);
+  }
   void Click(TPoint P) {
     Display->Xdotool({"mousemove", std::to_string(P.X), std::to_string(P.Y)});
     Display->Xdotool({"click", "1"});
@@ -153,14 +163,19 @@ class ScreenDialogsTest : public ZclBaseTest {
 };
 
 const char* kCaption = "MultiCash - nastavení parametrů";
+const std::string kTitle = TZvVirtualDisplay::TitlePattern(kCaption);
 
 }  // namespace
 
 TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse) {
   Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}});
-  Display->ActWhenShown(kCaption, [this] {
+  ASSERT_EQ(BlobBank(), int(hbbCSOB_SK));
+  std::atomic<bool> titled{false};
+  Display->ActWhenShown(kTitle, [&] {
+    // The desktop's window carries the dialog's caption as its title.
+    titled = Display->Xdotool({"search", "--onlyvisible", "--name", kTitle}) == 0;
     TPlaces& p = Known();
-    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
     Click(p.GeneralTab);
     // The bank list drops down at the click; the arrow and Enter take the
     // next bank.
@@ -177,17 +192,20 @@ TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse)
   }
   Display->Join();
   EXPECT_EQ(answer, 1);
+  EXPECT_TRUE(titled) << "no desktop window titled " << kCaption;
   EXPECT_EQ(Places.Caption, kCaption);
-  EXPECT_NE(HBDParamInt(D->Params(), HBDKey::Bank, hbbCSOB_SK), int(hbbCSOB_SK)) << "another bank stored";
+  const int bank = BlobBank();
+  EXPECT_NE(bank, int(hbbCSOB_SK)) << "another bank stored";
+  EXPECT_NE(bank, -1) << "a bank in the blob";
   EXPECT_FALSE(ZvScreenRunning()) << "the display is let go with the last window";
 }
 
 TEST_F(ScreenDialogsTest, CancelOnTheScreenLeavesTheSettingsByteForByte) {
   Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}, {HBDKey::ShortAccountName, u"Ucet"}});
   const std::vector<uint8_t> before = Blob();
-  Display->ActWhenShown(kCaption, [this] {
+  Display->ActWhenShown(kTitle, [this] {
     TPlaces& p = Known();
-    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
     Click(p.GeneralTab);
     Click(p.Bank);
     Display->Xdotool({"key", "--delay", "150", "Down", "Return"});
@@ -216,7 +234,8 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     shown = !caption.empty() &&
-            Display->Xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowfocus"}) == 0;
+            Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(caption),
+                              "windowfocus"}) == 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Display->Xdotool({"key", "Return"});
     CloseWhatStillShows();
@@ -245,7 +264,7 @@ TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
   OpenOnGeneralPage = true;
   std::vector<uint32_t> shot;
   TRect at;
-  Display->ActWhenShown(kCaption, [&] {
+  Display->ActWhenShown(kTitle, [&] {
     TPlaces& p = Known();
     {
       std::lock_guard<std::mutex> g(p.Lock);
@@ -262,7 +281,7 @@ TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
       if (!shot.empty() && shot == last) break;
       last = shot;
     }
-    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
     Click(p.Cancel);
     CloseWhatStillShows();
   });

@@ -70,7 +70,8 @@ class ScreenDisplayTest : public ::testing::Test {
     ASSERT_NE(ZvScreenWindowId(Form->Handle()), 0u);
     // No window manager gives the new window the keyboard: the user's
     // click would, the tool does it here.
-    Display->Xdotool({"search", "--onlyvisible", "--name", "^" + U8(Form->Caption()) + "$", "windowfocus"});
+    Display->Xdotool(
+        {"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(U8(Form->Caption())), "windowfocus"});
     Settle();
   }
   // xdotool at a point of a control.
